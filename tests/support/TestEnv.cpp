@@ -1,0 +1,52 @@
+#include "support/TestEnv.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace qortest {
+
+static std::string g_root;
+
+void InitTestEnvironment() {
+  char tmpl[] = "/tmp/qortest-XXXXXX";
+  const char* d = mkdtemp(tmpl);
+  if (!d) throw std::runtime_error("mkdtemp failed");
+  g_root = d;
+  // The scratch root goes away with the run unless asked to keep it.
+  if (!std::getenv("QOR_KEEP_TEST_FILES")) {
+    static struct Cleanup {
+      ~Cleanup() {
+        std::error_code ec;
+        if (!g_root.empty()) fs::remove_all(g_root, ec);
+      }
+    } cleanup;
+  }
+}
+
+std::string NewTempDir(const std::string& hint) {
+  static std::atomic<int> n{0};
+  std::string p = g_root + "/" + hint + std::to_string(++n) + "/";
+  fs::create_directories(p);
+  return p;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f << bytes;
+}
+
+}  // namespace qortest
