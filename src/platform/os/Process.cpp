@@ -1,0 +1,153 @@
+#include "platform/os/Process.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/os/Encoding.h"
+
+extern char** environ;
+
+namespace {
+
+int g_lastError = 0;
+bool g_recording = false;
+std::vector<std::string> g_requests;
+
+bool IsExecutableFile(const std::string& path) {
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// The file that exec would run for prog (UTF-8), searching PATH as the shell does.
+bool FindExecutable(const std::string& prog, std::string& found) {
+  if (prog.empty()) return false;
+  if (prog.find('/') != std::string::npos) {
+    found = prog;
+    return IsExecutableFile(prog);
+  }
+  const char* env = std::getenv("PATH");
+  std::string path = env && *env ? env : "/usr/local/bin:/usr/bin:/bin";
+  size_t i = 0;
+  while (i <= path.size()) {
+    size_t j = path.find(':', i);
+    if (j == std::string::npos) j = path.size();
+    std::string dir = path.substr(i, j - i);
+    if (dir.empty()) dir = ".";
+    std::string candidate = dir + "/" + prog;
+    if (IsExecutableFile(candidate)) {
+      found = candidate;
+      return true;
+    }
+    i = j + 1;
+  }
+  return false;
+}
+
+bool Spawn(const std::string& file, const std::vector<std::string>& argv, pid_t& pid) {
+  std::vector<char*> ptrs;
+  ptrs.reserve(argv.size() + 1);
+  for (const auto& a : argv) ptrs.push_back(const_cast<char*>(a.c_str()));
+  ptrs.push_back(nullptr);
+  int r = posix_spawn(&pid, file.c_str(), nullptr, nullptr, ptrs.data(), environ);
+  if (r != 0) {
+    g_lastError = r;
+    return false;
+  }
+  return true;
+}
+
+int WaitChild(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+bool Run(const std::string& file, const std::vector<std::string>& argv, int* exitCode) {
+  pid_t pid = 0;
+  if (!Spawn(file, argv, pid)) return false;
+  int code = WaitChild(pid);
+  if (exitCode) *exitCode = code;
+  return true;
+}
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+}  // namespace
+
+bool StartProcess(const std::string& program, const std::vector<std::string>& args, bool wait, int* exitCode) {
+  std::string prog = Cp1252ToUtf8(program);
+  std::string file;
+  if (!FindExecutable(prog, file)) {
+    g_lastError = (!file.empty() && access(file.c_str(), F_OK) == 0) ? EACCES : ENOENT;
+    return false;
+  }
+  std::vector<std::string> argv;
+  if (wait) {
+    argv.push_back(prog);
+    for (const auto& a : args) argv.push_back(Cp1252ToUtf8(a));
+    return Run(file, argv, exitCode);
+  }
+  // A short-lived shell starts the program in the background and ends, so that the program is
+  // nobody's child here: it runs on by itself and never lingers as a zombie.
+  argv = {"sh", "-c", "\"$0\" \"$@\" &", file};
+  for (const auto& a : args) argv.push_back(Cp1252ToUtf8(a));
+  int code = 0;
+  if (!Run("/bin/sh", argv, &code)) return false;
+  if (code != 0) {
+    g_lastError = ECHILD;
+    return false;
+  }
+  return true;
+}
+
+bool RunShellScript(const std::string& script, const std::vector<std::string>& args, int* exitCode) {
+  std::string s = Cp1252ToUtf8(script);
+  struct stat st{};
+  if (s.empty() || stat(s.c_str(), &st) != 0) {
+    g_lastError = s.empty() ? ENOENT : errno;
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    g_lastError = EISDIR;
+    return false;
+  }
+  std::vector<std::string> argv = {"sh", s};
+  for (const auto& a : args) argv.push_back(Cp1252ToUtf8(a));
+  return Run("/bin/sh", argv, exitCode);
+}
+
+int LastProcessError() { return g_lastError; }
+
+std::string LastProcessErrorText() {
+  char buf[256];
+  const char* msg = strerror_r(g_lastError, buf, sizeof buf);
+  return Utf8ToCp1252(msg ? msg : "");
+}
+
+bool ShellOpen(const std::string& target) {
+  if (g_recording || !HasDisplay()) {
+    g_requests.push_back(target);
+    return true;
+  }
+  return StartProcess("xdg-open", {target}, false);
+}
+
+void SetShellOpenRecording(bool on) { g_recording = on; }
+
+const std::vector<std::string>& ShellOpenRequests() { return g_requests; }
+
+void ClearShellOpenRequests() { g_requests.clear(); }

@@ -1,0 +1,23 @@
+#pragma once
+// Other programs: start and wait, shell scripts (the batch files' role), and opening a file,
+// folder or link with the desktop's program.
+#include <string>
+#include <vector>
+
+// Starts program (looked up in PATH when it holds no "/") with args. With wait, returns after it
+// ended and gives its exit code (128 + signal when killed); without, the program runs on by itself.
+// False when it could not be started (LastProcessError* tell why).
+bool StartProcess(const std::string& program, const std::vector<std::string>& args, bool wait = false,
+                  int* exitCode = nullptr);
+// Runs a shell script with /bin/sh and waits for its end.
+bool RunShellScript(const std::string& script, const std::vector<std::string>& args, int* exitCode = nullptr);
+int LastProcessError();               // errno of the last failed start
+std::string LastProcessErrorText();   // the system's text of it, Windows-1252
+
+// Opens a file, folder or link with the desktop (xdg-open); false when that could not be started.
+// Without a display (no DISPLAY nor WAYLAND_DISPLAY) or while recording, nothing is started:
+// the request is recorded and the call succeeds.
+bool ShellOpen(const std::string& target);
+void SetShellOpenRecording(bool on);
+const std::vector<std::string>& ShellOpenRequests();
+void ClearShellOpenRequests();

@@ -1,0 +1,854 @@
+#include "platform/os/QorFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/os/Encoding.h"
+
+namespace {
+
+thread_local int t_pending = 0;
+
+void SetPending(int code) {
+  if (t_pending == 0) t_pending = code;
+}
+
+std::string OsPath(const std::string& path) { return Cp1252ToUtf8(path); }
+
+bool IsDirUtf8(const std::string& osPath) {
+  struct stat st{};
+  return !osPath.empty() && stat(osPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A missing file and a missing folder on its way give different numbers, as they did.
+int ErrorForPath(int err, const std::string& path, bool writing = false) {
+  if (err == ENOENT) {
+    std::string dir = ExtractFilePath(path);
+    if (dir.empty()) return ioFileNotFound;
+    return IsDirUtf8(OsPath(dir)) ? ioFileNotFound : ioPathNotFound;
+  }
+  return IoErrorFromErrno(err, writing);
+}
+
+// The pending result of a failed call that works by name.
+bool FailName(int err, const std::string& path, bool writing = true) {
+  SetPending(ErrorForPath(err, path, writing));
+  return false;
+}
+
+TDateTime TimespecToDateTime(const timespec& ts) {
+  tm local{};
+  time_t secs = ts.tv_sec;
+  localtime_r(&secs, &local);
+  int sec = local.tm_sec > 59 ? 59 : local.tm_sec;
+  return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
+         EncodeTime(local.tm_hour, local.tm_min, sec, static_cast<int>(ts.tv_nsec / 1000000));
+}
+
+// Upper case of a Windows-1252 byte: ASCII, the accented letters and the few letters of 0x80..0x9F.
+unsigned char UpperCp1252(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return c - 32;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
+  switch (c) {
+    case 0x9A: return 0x8A;  // š
+    case 0x9C: return 0x8C;  // œ
+    case 0x9E: return 0x8E;  // ž
+    case 0xFF: return 0x9F;  // ÿ
+    default: return c;
+  }
+}
+
+std::string UpperName(const std::string& s) {
+  std::string r(s);
+  for (char& ch : r) ch = static_cast<char>(UpperCp1252(static_cast<unsigned char>(ch)));
+  return r;
+}
+
+// Writes all bytes at offset; false with errno set (ENOSPC when nothing more could be written).
+bool PwriteAll(int fd, const char* p, int64_t bytes, int64_t offset) {
+  while (bytes > 0) {
+    ssize_t n = pwrite(fd, p, static_cast<size_t>(bytes), offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    p += n;
+    bytes -= n;
+    offset += n;
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const char* p, size_t bytes) {
+  while (bytes > 0) {
+    ssize_t n = write(fd, p, bytes);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    p += n;
+    bytes -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Reads up to bytes at offset; the count read, -1 with errno on an error.
+int64_t PreadUpTo(int fd, char* p, int64_t bytes, int64_t offset) {
+  int64_t done = 0;
+  while (done < bytes) {
+    ssize_t n = pread(fd, p + done, static_cast<size_t>(bytes - done), offset + done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
+// Opens a file (never a folder) with O_CLOEXEC; -1 with errno set.
+int OpenFileFd(const std::string& osPath, int flags, mode_t mode = 0666) {
+  if (osPath.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  int fd;
+  do {
+    fd = open(osPath.c_str(), flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat st{};
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    close(fd);
+    errno = EISDIR;
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+int IoErrorFromErrno(int err, bool writing) {
+  switch (err) {
+    case 0: return ioOk;
+    case ENOENT: return ioFileNotFound;
+    case ENOTDIR:
+    case ELOOP: return ioPathNotFound;
+    case EMFILE:
+    case ENFILE: return ioTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return ioAccessDenied;
+    case EBADF: return ioInvalidHandle;
+    case EXDEV: return ioNotSameDevice;
+    case EBUSY:
+    case ETXTBSY: return ioSharingViolation;
+    case EAGAIN:
+    case EDEADLK:
+    case ENOLCK: return ioLockViolation;
+    case EINVAL: return ioInvalidParameter;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return ioDiskFull;
+    case EIO: return writing ? ioDiskFull : ioReadPastEnd;
+    case ENOTEMPTY: return ioDirNotEmpty;
+    case EEXIST: return ioAlreadyExists;
+    case ENAMETOOLONG: return ioNameTooLong;
+    default: return ioErrnoBase + err;
+  }
+}
+
+int IOResult() {
+  int r = t_pending;
+  t_pending = 0;
+  return r;
+}
+
+void SetIOResult(int code) { t_pending = code; }
+
+EInOutError::EInOutError(int code) : std::runtime_error("I/O error " + std::to_string(code)), ErrorCode(code) {}
+
+// ---------------------------------------------------------------- TQorFile
+
+TQorFile::~TQorFile() {
+  if (fd_ >= 0) close(fd_);
+}
+
+TQorFile::TQorFile(TQorFile&& other) noexcept
+    : fd_(other.fd_), recSize_(other.recSize_), pos_(other.pos_), lastError_(other.lastError_),
+      path_(std::move(other.path_)) {
+  other.fd_ = -1;
+}
+
+TQorFile& TQorFile::operator=(TQorFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = other.fd_;
+    recSize_ = other.recSize_;
+    pos_ = other.pos_;
+    lastError_ = other.lastError_;
+    path_ = std::move(other.path_);
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+bool TQorFile::Fail(int code) {
+  lastError_ = code;
+  SetPending(code);
+  return false;
+}
+
+bool TQorFile::Ok() {
+  lastError_ = 0;
+  return true;
+}
+
+bool TQorFile::Open(const std::string& path, int recordSize, int flags, bool append) {
+  if (fd_ >= 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+  path_ = path;
+  pos_ = 0;
+  if (recordSize <= 0) return Fail(ioInvalidParameter);
+  recSize_ = recordSize;
+  int fd = OpenFileFd(OsPath(path), flags);
+  if (fd < 0) return Fail(ErrorForPath(errno, path, (flags & O_ACCMODE) != O_RDONLY));
+  fd_ = fd;
+  if (append) {
+    off_t end = lseek(fd_, 0, SEEK_END);
+    pos_ = end < 0 ? 0 : end;
+  }
+  return Ok();
+}
+
+bool TQorFile::OpenRead(const std::string& path, int recordSize) { return Open(path, recordSize, O_RDONLY, false); }
+
+bool TQorFile::OpenReadWrite(const std::string& path, int recordSize) {
+  return Open(path, recordSize, O_RDWR, false);
+}
+
+bool TQorFile::Create(const std::string& path, int recordSize) {
+  return Open(path, recordSize, O_RDWR | O_CREAT | O_TRUNC, false);
+}
+
+bool TQorFile::OpenAppend(const std::string& path, int recordSize) {
+  return Open(path, recordSize, O_RDWR | O_CREAT, true);
+}
+
+bool TQorFile::Close() {
+  if (fd_ < 0) return Fail(ioFileNotOpen);
+  int r = close(fd_);
+  fd_ = -1;
+  pos_ = 0;
+  // close is not retried on EINTR: the descriptor is gone either way.
+  if (r != 0 && errno != EINTR) return Fail(IoErrorFromErrno(errno, true));
+  return Ok();
+}
+
+bool TQorFile::Seek(int64_t record) {
+  if (fd_ < 0) return Fail(ioFileNotOpen);
+  if (record < 0) return Fail(ioInvalidParameter);
+  pos_ = record * recSize_;
+  return Ok();
+}
+
+int64_t TQorFile::SizeBytes() const {
+  if (fd_ < 0) return -1;
+  struct stat st{};
+  if (fstat(fd_, &st) != 0) return -1;
+  return st.st_size;
+}
+
+int64_t TQorFile::Size() const {
+  int64_t b = SizeBytes();
+  return b < 0 ? -1 : b / recSize_;
+}
+
+bool TQorFile::Eof() const {
+  int64_t b = SizeBytes();
+  return b < 0 || pos_ >= b;
+}
+
+bool TQorFile::ReadRaw(void* buf, int64_t bytes) {
+  if (fd_ < 0) return Fail(ioFileNotOpen);
+  if (bytes < 0) return Fail(ioInvalidParameter);
+  int64_t n = PreadUpTo(fd_, static_cast<char*>(buf), bytes, pos_);
+  if (n < 0) return Fail(IoErrorFromErrno(errno, false));
+  if (n < bytes) return Fail(ioReadPastEnd);
+  pos_ += n;
+  return Ok();
+}
+
+bool TQorFile::WriteRaw(const void* buf, int64_t bytes) {
+  if (fd_ < 0) return Fail(ioFileNotOpen);
+  if (bytes < 0) return Fail(ioInvalidParameter);
+  if (!PwriteAll(fd_, static_cast<const char*>(buf), bytes, pos_))
+    return Fail(errno == EBADF ? ioNotOpenForOutput : IoErrorFromErrno(errno, true));
+  pos_ += bytes;
+  return Ok();
+}
+
+bool TQorFile::Read(void* buf, int64_t count) {
+  if (count < 0) return Fail(ioInvalidParameter);
+  return ReadRaw(buf, count * recSize_);
+}
+
+bool TQorFile::Write(const void* buf, int64_t count) {
+  if (count < 0) return Fail(ioInvalidParameter);
+  return WriteRaw(buf, count * recSize_);
+}
+
+bool TQorFile::ReadAt(int64_t record, void* buf, int64_t count) { return Seek(record) && Read(buf, count); }
+
+bool TQorFile::WriteAt(int64_t record, const void* buf, int64_t count) {
+  return Seek(record) && Write(buf, count);
+}
+
+bool TQorFile::ReadBytes(void* buf, int64_t bytes) { return ReadRaw(buf, bytes); }
+
+bool TQorFile::WriteBytes(const void* buf, int64_t bytes) { return WriteRaw(buf, bytes); }
+
+int64_t TQorFile::ReadSome(void* buf, int64_t count) {
+  if (fd_ < 0 || count < 0) {
+    Fail(fd_ < 0 ? ioFileNotOpen : ioInvalidParameter);
+    return -1;
+  }
+  int64_t n = PreadUpTo(fd_, static_cast<char*>(buf), count * recSize_, pos_);
+  if (n < 0) {
+    Fail(IoErrorFromErrno(errno, false));
+    return -1;
+  }
+  int64_t records = n / recSize_;
+  pos_ += records * recSize_;
+  lastError_ = 0;
+  return records;
+}
+
+bool TQorFile::Truncate() {
+  if (fd_ < 0) return Fail(ioFileNotOpen);
+  int r;
+  do {
+    r = ftruncate(fd_, pos_);
+  } while (r != 0 && errno == EINTR);
+  if (r != 0) return Fail(errno == EINVAL || errno == EBADF ? ioNotOpenForOutput : IoErrorFromErrno(errno, true));
+  return Ok();
+}
+
+bool TQorFile::Flush() {
+  if (fd_ < 0) return Fail(ioFileNotOpen);
+  // A read-only descriptor has nothing to hand over; EINVAL comes from files that cannot be synced.
+  if (fdatasync(fd_) != 0 && errno != EINVAL && errno != EBADF) return Fail(IoErrorFromErrno(errno, true));
+  return Ok();
+}
+
+void TQorFile::CheckedRead(void* buf, int64_t count) {
+  if (!Read(buf, count)) throw EInOutError(lastError_);
+}
+
+void TQorFile::CheckedWrite(const void* buf, int64_t count) {
+  if (!Write(buf, count)) throw EInOutError(lastError_);
+}
+
+void TQorFile::CheckedReadAt(int64_t record, void* buf, int64_t count) {
+  if (!ReadAt(record, buf, count)) throw EInOutError(lastError_);
+}
+
+void TQorFile::CheckedWriteAt(int64_t record, const void* buf, int64_t count) {
+  if (!WriteAt(record, buf, count)) throw EInOutError(lastError_);
+}
+
+void TQorFile::CheckedSeek(int64_t record) {
+  if (!Seek(record)) throw EInOutError(lastError_);
+}
+
+// ---------------------------------------------------------------- TQorTextFile
+
+namespace {
+constexpr size_t kTextChunk = 64 * 1024;
+}
+
+TQorTextFile::~TQorTextFile() {
+  if (fd_ >= 0) Close();
+}
+
+bool TQorTextFile::Fail(int code) {
+  lastError_ = code;
+  SetPending(code);
+  return false;
+}
+
+bool TQorTextFile::OpenRead(const std::string& path) {
+  if (fd_ >= 0) Close();
+  path_ = path;
+  buf_.clear();
+  bufPos_ = 0;
+  atEnd_ = false;
+  writing_ = false;
+  int fd = OpenFileFd(OsPath(path), O_RDONLY);
+  if (fd < 0) return Fail(ErrorForPath(errno, path));
+  fd_ = fd;
+  lastError_ = 0;
+  return true;
+}
+
+bool TQorTextFile::Create(const std::string& path) {
+  if (fd_ >= 0) Close();
+  path_ = path;
+  buf_.clear();
+  bufPos_ = 0;
+  atEnd_ = false;
+  writing_ = true;
+  int fd = OpenFileFd(OsPath(path), O_WRONLY | O_CREAT | O_TRUNC);
+  if (fd < 0) return Fail(ErrorForPath(errno, path, true));
+  fd_ = fd;
+  lastError_ = 0;
+  return true;
+}
+
+bool TQorTextFile::OpenAppend(const std::string& path) {
+  if (fd_ >= 0) Close();
+  path_ = path;
+  buf_.clear();
+  bufPos_ = 0;
+  atEnd_ = false;
+  writing_ = true;
+  // O_APPEND: lines of several workstations appending to one log land whole, one after the other.
+  int fd = OpenFileFd(OsPath(path), O_WRONLY | O_APPEND);
+  if (fd < 0) return Fail(ErrorForPath(errno, path, true));
+  fd_ = fd;
+  lastError_ = 0;
+  return true;
+}
+
+bool TQorTextFile::Flush() {
+  if (fd_ < 0) return Fail(ioFileNotOpen);
+  if (!writing_) return Fail(ioNotOpenForOutput);
+  if (!buf_.empty()) {
+    bool ok = WriteAll(fd_, buf_.data(), buf_.size());
+    buf_.clear();
+    if (!ok) return Fail(IoErrorFromErrno(errno, true));
+  }
+  lastError_ = 0;
+  return true;
+}
+
+bool TQorTextFile::Close() {
+  if (fd_ < 0) return Fail(ioFileNotOpen);
+  bool ok = true;
+  int err = 0;
+  if (writing_ && !buf_.empty()) {
+    ok = WriteAll(fd_, buf_.data(), buf_.size());
+    if (!ok) err = IoErrorFromErrno(errno, true);
+  }
+  if (close(fd_) != 0 && ok && errno != EINTR) {
+    ok = false;
+    err = IoErrorFromErrno(errno, writing_);
+  }
+  fd_ = -1;
+  buf_.clear();
+  bufPos_ = 0;
+  if (!ok) return Fail(err);
+  lastError_ = 0;
+  return true;
+}
+
+bool TQorTextFile::Write(const std::string& text) {
+  if (fd_ < 0) return Fail(ioFileNotOpen);
+  if (!writing_) return Fail(ioNotOpenForOutput);
+  buf_ += text;
+  if (buf_.size() >= kTextChunk) return Flush();
+  lastError_ = 0;
+  return true;
+}
+
+bool TQorTextFile::WriteLine(const std::string& line) {
+  if (fd_ < 0) return Fail(ioFileNotOpen);
+  if (!writing_) return Fail(ioNotOpenForOutput);
+  buf_ += line;
+  buf_ += "\r\n";
+  if (buf_.size() >= kTextChunk) return Flush();
+  lastError_ = 0;
+  return true;
+}
+
+// Reads the next chunk behind what is buffered; false on a read error.
+bool TQorTextFile::Fill() {
+  if (atEnd_) return true;
+  if (bufPos_ > 0) {
+    buf_.erase(0, bufPos_);
+    bufPos_ = 0;
+  }
+  size_t old = buf_.size();
+  buf_.resize(old + kTextChunk);
+  ssize_t n;
+  do {
+    n = read(fd_, &buf_[old], kTextChunk);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) {
+    int err = errno;
+    buf_.resize(old);
+    return Fail(IoErrorFromErrno(err, false));
+  }
+  buf_.resize(old + static_cast<size_t>(n));
+  if (n == 0) atEnd_ = true;
+  return true;
+}
+
+bool TQorTextFile::ReadLine(std::string& line) {
+  line.clear();
+  if (fd_ < 0) return Fail(ioFileNotOpen);
+  if (writing_) return Fail(ioNotOpenForInput);
+  size_t searchFrom = bufPos_;
+  for (;;) {
+    size_t nl = buf_.find('\n', searchFrom);
+    if (nl != std::string::npos) {
+      size_t end = nl;
+      if (end > bufPos_ && buf_[end - 1] == '\r') --end;
+      line.assign(buf_, bufPos_, end - bufPos_);
+      bufPos_ = nl + 1;
+      lastError_ = 0;
+      return true;
+    }
+    if (atEnd_) break;
+    size_t scanned = buf_.size() - bufPos_;
+    if (!Fill()) return false;
+    searchFrom = bufPos_ + scanned;
+  }
+  lastError_ = 0;
+  if (bufPos_ >= buf_.size()) return false;
+  // The last line without its line end.
+  size_t end = buf_.size();
+  if (buf_[end - 1] == '\r') --end;
+  line.assign(buf_, bufPos_, end - bufPos_);
+  bufPos_ = buf_.size();
+  return true;
+}
+
+bool TQorTextFile::Eof() {
+  if (fd_ < 0 || writing_) return true;
+  if (bufPos_ < buf_.size()) return false;
+  if (atEnd_) return true;
+  if (!Fill()) return true;
+  return bufPos_ >= buf_.size();
+}
+
+// ---------------------------------------------------------------- by name
+
+bool FileExists(const std::string& path) {
+  struct stat st{};
+  std::string p = OsPath(path);
+  return !p.empty() && stat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) { return IsDirUtf8(OsPath(path)); }
+
+bool CreateDir(const std::string& path) {
+  std::string p = OsPath(path);
+  if (p.empty()) return FailName(ENOENT, path);
+  if (mkdir(p.c_str(), 0777) != 0) {
+    // The parent of "a/b/" is "a/", not "a/b/".
+    std::string trimmed = path;
+    while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.pop_back();
+    return FailName(errno, trimmed);
+  }
+  return true;
+}
+
+bool ForceDirectories(const std::string& path) {
+  std::string dir = path;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (dir.empty()) return FailName(ENOENT, path);
+  if (DirectoryExists(dir)) return true;
+  std::string parent = ExtractFilePath(dir);
+  if (!parent.empty() && parent != "/" && !ForceDirectories(parent)) return false;
+  if (mkdir(OsPath(dir).c_str(), 0777) != 0) {
+    int err = errno;
+    if (err == EEXIST && DirectoryExists(dir)) return true;  // made meanwhile by somebody else
+    return FailName(err, dir);
+  }
+  return true;
+}
+
+bool DeleteFile(const std::string& path) {
+  std::string p = OsPath(path);
+  if (p.empty()) return FailName(ENOENT, path);
+  if (unlink(p.c_str()) != 0) return FailName(errno, path);
+  return true;
+}
+
+namespace {
+
+// Copies the bytes of an open source into target; the target is removed again when the copy
+// fails and it was made here.
+bool CopyOpenFile(int in, const struct stat& srcSt, const std::string& target, bool overwrite) {
+  std::string t = OsPath(target);
+  struct stat dst{};
+  bool existed = stat(t.c_str(), &dst) == 0;
+  if (existed) {
+    if (dst.st_dev == srcSt.st_dev && dst.st_ino == srcSt.st_ino) {
+      SetPending(ioSharingViolation);
+      return false;
+    }
+    if (!overwrite) {
+      SetPending(ioFileExists);
+      return false;
+    }
+  }
+  int out = OpenFileFd(t, O_WRONLY | O_CREAT | O_TRUNC, srcSt.st_mode & 0777);
+  if (out < 0) return FailName(errno, target);
+  std::string buf(kTextChunk, '\0');
+  int err = 0;
+  for (;;) {
+    ssize_t n = read(in, buf.data(), buf.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = IoErrorFromErrno(errno, false);
+      break;
+    }
+    if (n == 0) break;
+    if (!WriteAll(out, buf.data(), static_cast<size_t>(n))) {
+      err = IoErrorFromErrno(errno, true);
+      break;
+    }
+  }
+  if (err == 0) {
+    timespec times[2] = {srcSt.st_atim, srcSt.st_mtim};
+    futimens(out, times);
+  }
+  if (close(out) != 0 && err == 0 && errno != EINTR) err = IoErrorFromErrno(errno, true);
+  if (err != 0) {
+    if (!existed) unlink(t.c_str());
+    SetPending(err);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CopyFile(const std::string& source, const std::string& target, bool overwrite) {
+  int in = OpenFileFd(OsPath(source), O_RDONLY);
+  if (in < 0) return FailName(errno, source, false);
+  struct stat st{};
+  if (fstat(in, &st) != 0) {
+    int err = errno;
+    close(in);
+    return FailName(err, source, false);
+  }
+  bool ok = CopyOpenFile(in, st, target, overwrite);
+  close(in);
+  return ok;
+}
+
+bool RenameFile(const std::string& oldPath, const std::string& newPath) {
+  std::string o = OsPath(oldPath), n = OsPath(newPath);
+  struct stat st{};
+  if (o.empty() || lstat(o.c_str(), &st) != 0) return FailName(o.empty() ? ENOENT : errno, oldPath);
+  if (o == n) return true;
+  // Renaming never replaces an existing file.
+  if (renameat2(AT_FDCWD, o.c_str(), AT_FDCWD, n.c_str(), RENAME_NOREPLACE) == 0) return true;
+  int err = errno;
+  if (err == EINVAL || err == ENOSYS) {
+    // A file system without the no-replace rename: test first, then rename.
+    struct stat dst{};
+    if (lstat(n.c_str(), &dst) == 0) return FailName(EEXIST, newPath);
+    if (rename(o.c_str(), n.c_str()) == 0) return true;
+    err = errno;
+  }
+  if (err == EXDEV && S_ISREG(st.st_mode)) {
+    // Another disk: a file moves by copy and delete.
+    if (!CopyFile(oldPath, newPath, false)) return false;
+    if (unlink(o.c_str()) != 0) return FailName(errno, oldPath);
+    return true;
+  }
+  return FailName(err, newPath);
+}
+
+int64_t FileSize(const std::string& path) {
+  struct stat st{};
+  std::string p = OsPath(path);
+  if (p.empty() || stat(p.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+  return st.st_size;
+}
+
+bool FileAge(const std::string& path, TDateTime& when) {
+  struct stat st{};
+  std::string p = OsPath(path);
+  if (p.empty() || stat(p.c_str(), &st) != 0) return false;
+  when = TimespecToDateTime(st.st_mtim);
+  return true;
+}
+
+bool FileSetDate(const std::string& path, TDateTime when) {
+  int y, mo, d, h, mi, s, ms;
+  DecodeDate(when, y, mo, d);
+  DecodeTime(when, h, mi, s, ms);
+  if (y == 0) return FailName(EINVAL, path);
+  tm local{};
+  local.tm_year = y - 1900;
+  local.tm_mon = mo - 1;
+  local.tm_mday = d;
+  local.tm_hour = h;
+  local.tm_min = mi;
+  local.tm_sec = s;
+  local.tm_isdst = -1;
+  time_t secs = mktime(&local);
+  timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = secs;
+  times[1].tv_nsec = static_cast<long>(ms) * 1000000L;
+  std::string p = OsPath(path);
+  if (p.empty() || utimensat(AT_FDCWD, p.c_str(), times, 0) != 0) return FailName(errno, path);
+  return true;
+}
+
+bool MatchesMask(const std::string& name, const std::string& mask, bool ignoreCase) {
+  if (mask.empty() || mask == "*" || mask == "*.*") return true;
+  std::string n = ignoreCase ? UpperName(name) : name;
+  std::string m = ignoreCase ? UpperName(mask) : mask;
+  // Wildcard match with one backtracking point: the last "*" seen.
+  size_t i = 0, j = 0, star = std::string::npos, mark = 0;
+  while (i < n.size()) {
+    if (j < m.size() && (m[j] == '?' || m[j] == n[i])) {
+      ++i;
+      ++j;
+    } else if (j < m.size() && m[j] == '*') {
+      star = j++;
+      mark = i;
+    } else if (star != std::string::npos) {
+      j = star + 1;
+      i = ++mark;
+    } else {
+      return false;
+    }
+  }
+  while (j < m.size() && m[j] == '*') ++j;
+  return j == m.size();
+}
+
+std::vector<TFileInfo> ListFolder(const std::string& folder, const std::string& mask, int kinds, bool ignoreCase) {
+  std::vector<TFileInfo> out;
+  std::string dir = folder.empty() ? std::string(".") : OsPath(folder);
+  DIR* d = opendir(dir.c_str());
+  if (!d) return out;
+  int dfd = dirfd(d);
+  while (dirent* e = readdir(d)) {
+    std::string raw = e->d_name;
+    if (raw == "." || raw == "..") continue;
+    TFileInfo info;
+    info.Name = Utf8ToCp1252(raw);
+    if (!MatchesMask(info.Name, mask, ignoreCase)) continue;
+    struct stat st{};
+    if (fstatat(dfd, raw.c_str(), &st, 0) != 0 && fstatat(dfd, raw.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    info.IsDir = S_ISDIR(st.st_mode);
+    if (!(kinds & (info.IsDir ? lfFolders : lfFiles))) continue;
+    info.Size = info.IsDir ? 0 : st.st_size;
+    info.Time = TimespecToDateTime(st.st_mtim);
+    out.push_back(std::move(info));
+  }
+  closedir(d);
+  std::sort(out.begin(), out.end(), [](const TFileInfo& a, const TFileInfo& b) {
+    std::string ua = UpperName(a.Name), ub = UpperName(b.Name);
+    return ua != ub ? ua < ub : a.Name < b.Name;
+  });
+  return out;
+}
+
+int64_t DiskFree(const std::string& path) {
+  struct statvfs sv{};
+  std::string p = path.empty() ? std::string(".") : OsPath(path);
+  if (statvfs(p.c_str(), &sv) != 0) return -1;
+  return static_cast<int64_t>(sv.f_bavail) * static_cast<int64_t>(sv.f_frsize);
+}
+
+std::string GetCurrentDir() {
+  std::string buf(256, '\0');
+  for (;;) {
+    if (getcwd(buf.data(), buf.size())) {
+      buf.resize(std::char_traits<char>::length(buf.c_str()));
+      return Utf8ToCp1252(buf);
+    }
+    if (errno != ERANGE) return std::string();
+    buf.resize(buf.size() * 2);
+  }
+}
+
+bool SetCurrentDir(const std::string& path) {
+  std::string p = OsPath(path);
+  if (p.empty()) return FailName(ENOENT, path);
+  if (chdir(p.c_str()) != 0) return FailName(errno == ENOENT ? ENOTDIR : errno, path);
+  return true;
+}
+
+std::string ExtractFilePath(const std::string& path) {
+  size_t p = path.rfind('/');
+  return p == std::string::npos ? std::string() : path.substr(0, p + 1);
+}
+
+std::string ExtractFileName(const std::string& path) {
+  size_t p = path.rfind('/');
+  return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+std::string ExtractFileExt(const std::string& path) {
+  size_t p = path.find_last_of("./");
+  if (p == std::string::npos || path[p] != '.') return std::string();
+  return path.substr(p);
+}
+
+std::string ChangeFileExt(const std::string& path, const std::string& ext) {
+  size_t p = path.find_last_of("./");
+  if (p == std::string::npos || path[p] != '.') p = path.size();
+  return path.substr(0, p) + ext;
+}
+
+std::string IncludeTrailingPathDelimiter(const std::string& path) {
+  if (!path.empty() && path.back() == '/') return path;
+  return path + "/";
+}
+
+std::string ExpandFileName(const std::string& path) {
+  if (path.empty()) return std::string();
+  std::string full = path[0] == '/' ? path : IncludeTrailingPathDelimiter(GetCurrentDir()) + path;
+  bool trailing = full.back() == '/';
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i <= full.size()) {
+    size_t j = full.find('/', i);
+    if (j == std::string::npos) j = full.size();
+    std::string seg = full.substr(i, j - i);
+    if (seg == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!seg.empty() && seg != ".") {
+      parts.push_back(seg);
+    }
+    i = j + 1;
+  }
+  std::string out;
+  for (const auto& s : parts) out += "/" + s;
+  if (out.empty()) return "/";
+  if (trailing) out += "/";
+  return out;
+}

@@ -1,0 +1,196 @@
+#pragma once
+// Files and folders with the I/O result numbers of the old platform.
+// Paths are Windows-1252 text with "/" as separator; they reach the OS as UTF-8.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/os/Clock.h"
+
+// I/O result numbers that callers test and logs carry.
+enum : int {
+  ioOk = 0,
+  ioFileNotFound = 2,
+  ioPathNotFound = 3,
+  ioTooManyOpenFiles = 4,
+  ioAccessDenied = 5,
+  ioInvalidHandle = 6,
+  ioNotSameDevice = 17,
+  ioSharingViolation = 32,
+  ioLockViolation = 33,
+  ioFileExists = 80,
+  ioInvalidParameter = 87,
+  ioReadPastEnd = 100,
+  ioDiskFull = 101,
+  ioFileNotOpen = 103,
+  ioNotOpenForInput = 104,
+  ioNotOpenForOutput = 105,
+  ioDirNotEmpty = 145,
+  ioAlreadyExists = 183,
+  ioNameTooLong = 206,
+  // Anything else: 1000 + the system's errno.
+  ioErrnoBase = 1000,
+};
+
+// The I/O result number of a system errno; writing tells whether EIO came from a write (101) or a read (100).
+int IoErrorFromErrno(int err, bool writing = false);
+
+// The pending I/O result of this thread, cleared when read (the old platform's IOResult).
+// File operations set it when they fail and leave it alone when they succeed, so the
+// first failure stays until somebody reads it.
+int IOResult();
+// Sets the pending result by hand (tests, and code that detects its own failures); 0 clears it.
+void SetIOResult(int code);
+
+class EInOutError : public std::runtime_error {
+ public:
+  explicit EInOutError(int code);
+  int ErrorCode;
+};
+
+// A typed or untyped binary file: fixed-size records addressed by number (record size 1 for bytes).
+// Every method returns true on success; on failure it sets LastError() and the pending IOResult().
+// The Checked variants throw EInOutError instead of returning false.
+class TQorFile {
+ public:
+  TQorFile() = default;
+  ~TQorFile();
+  TQorFile(const TQorFile&) = delete;
+  TQorFile& operator=(const TQorFile&) = delete;
+  TQorFile(TQorFile&& other) noexcept;
+  TQorFile& operator=(TQorFile&& other) noexcept;
+
+  bool OpenRead(const std::string& path, int recordSize = 1);       // existing file, read only
+  bool OpenReadWrite(const std::string& path, int recordSize = 1);  // existing file, read and write
+  bool Create(const std::string& path, int recordSize = 1);         // created or emptied, read and write
+  bool OpenAppend(const std::string& path, int recordSize = 1);     // created when missing, positioned at the end
+  bool Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+  int RecordSize() const { return recSize_; }
+  const std::string& Path() const { return path_; }
+  int LastError() const { return lastError_; }
+  int Handle() const { return fd_; }  // the descriptor, for record locks
+
+  // Position and size in records. Seeking past the end is allowed; reading there fails with 100.
+  bool Seek(int64_t record);
+  int64_t Position() const { return recSize_ > 0 ? pos_ / recSize_ : 0; }
+  bool Eof() const;
+  int64_t Size() const;       // whole records, -1 when not open
+  int64_t SizeBytes() const;  // -1 when not open
+
+  // count records at the current position, which moves on. A short read fails with 100
+  // and leaves the position where it was.
+  bool Read(void* buf, int64_t count = 1);
+  bool Write(const void* buf, int64_t count = 1);
+  // The same at record n (the position ends after the records moved).
+  bool ReadAt(int64_t record, void* buf, int64_t count = 1);
+  bool WriteAt(int64_t record, const void* buf, int64_t count = 1);
+  // Bytes at the current position, whatever the record size.
+  bool ReadBytes(void* buf, int64_t bytes);
+  bool WriteBytes(const void* buf, int64_t bytes);
+  // Reads up to count records; gives how many whole records were read (0 at the end), -1 on an error.
+  int64_t ReadSome(void* buf, int64_t count);
+
+  bool Truncate();  // cuts the file at the current position
+  bool Flush();     // hands the written data to the disk
+
+  void CheckedRead(void* buf, int64_t count = 1);
+  void CheckedWrite(const void* buf, int64_t count = 1);
+  void CheckedReadAt(int64_t record, void* buf, int64_t count = 1);
+  void CheckedWriteAt(int64_t record, const void* buf, int64_t count = 1);
+  void CheckedSeek(int64_t record);
+
+ private:
+  bool Open(const std::string& path, int recordSize, int flags, bool append);
+  bool Fail(int code);
+  bool Ok();
+  bool ReadRaw(void* buf, int64_t bytes);
+  bool WriteRaw(const void* buf, int64_t bytes);
+
+  int fd_ = -1;
+  int recSize_ = 1;
+  int64_t pos_ = 0;  // bytes
+  int lastError_ = 0;
+  std::string path_;
+};
+
+// A text file read or written line by line, byte for byte (Windows-1252 passes through).
+// Lines end with CR LF when written; reading takes LF alone too and strips the CR before it.
+class TQorTextFile {
+ public:
+  TQorTextFile() = default;
+  ~TQorTextFile();
+  TQorTextFile(const TQorTextFile&) = delete;
+  TQorTextFile& operator=(const TQorTextFile&) = delete;
+
+  bool OpenRead(const std::string& path);
+  bool Create(const std::string& path);      // created or emptied
+  bool OpenAppend(const std::string& path);  // existing file only (2 when missing)
+  bool Close();                              // writes what is buffered; false when that fails
+  bool IsOpen() const { return fd_ >= 0; }
+  int LastError() const { return lastError_; }
+
+  // Next line into line; false at the end of the file (LastError 0) or on an error.
+  bool ReadLine(std::string& line);
+  bool Eof();
+  bool WriteLine(const std::string& line);  // the line and CR LF
+  bool Write(const std::string& text);      // as it is
+  bool Flush();
+
+ private:
+  bool Fail(int code);
+  bool Fill();
+
+  int fd_ = -1;
+  bool writing_ = false;
+  int lastError_ = 0;
+  std::string buf_;
+  size_t bufPos_ = 0;
+  bool atEnd_ = false;
+  std::string path_;
+};
+
+// Folders and files by name.
+bool FileExists(const std::string& path);       // a file, not a folder
+bool DirectoryExists(const std::string& path);  // a folder
+// The mutating calls set the pending IOResult() when they fail.
+bool CreateDir(const std::string& path);         // parent must exist
+bool ForceDirectories(const std::string& path);  // with every missing parent; true when the folder exists after
+bool DeleteFile(const std::string& path);
+bool RenameFile(const std::string& oldPath, const std::string& newPath);  // fails (183) when newPath exists
+// Copies the bytes and the date; without overwrite an existing target fails (80). Copying a file onto
+// itself fails (32) and leaves it whole.
+bool CopyFile(const std::string& source, const std::string& target, bool overwrite = true);
+int64_t FileSize(const std::string& path);  // -1 when missing
+// Last change of a file or folder in local time; false when missing.
+bool FileAge(const std::string& path, TDateTime& when);
+bool FileSetDate(const std::string& path, TDateTime when);
+
+struct TFileInfo {
+  std::string Name;  // no folder
+  bool IsDir = false;
+  int64_t Size = 0;
+  TDateTime Time = 0;
+};
+enum : int { lfFiles = 1, lfFolders = 2, lfAll = 3 };
+// Entries of a folder whose names match mask ("*" any run, "?" one character, "*.*" everything),
+// sorted by name without case; "." and ".." are never listed.
+std::vector<TFileInfo> ListFolder(const std::string& folder, const std::string& mask = "*", int kinds = lfAll,
+                                  bool ignoreCase = true);
+bool MatchesMask(const std::string& name, const std::string& mask, bool ignoreCase = true);
+
+int64_t DiskFree(const std::string& path);  // bytes free for this user on that disk, -1 when unknown
+
+std::string GetCurrentDir();  // without the trailing "/"
+bool SetCurrentDir(const std::string& path);
+
+// Names, with "/" as the only separator.
+std::string ExtractFilePath(const std::string& path);  // up to and with the last "/"
+std::string ExtractFileName(const std::string& path);  // after the last "/"
+std::string ExtractFileExt(const std::string& path);   // from the last "." of the name, "" when none
+std::string ChangeFileExt(const std::string& path, const std::string& ext);
+std::string IncludeTrailingPathDelimiter(const std::string& path);
+// An absolute path from the current folder, with "." and ".." resolved by name.
+std::string ExpandFileName(const std::string& path);

@@ -1,0 +1,189 @@
+#pragma once
+// Page controls, trees, progress and status bars, tool bars, spin edits, date pickers, timers.
+#include "platform/os/Clock.h"
+#include "platform/ui/Controls.h"
+
+class TMenuItem;
+class TPageControl;
+
+class TTabSheet : public TWinControl {
+ public:
+  explicit TTabSheet(TPageControl* owner = nullptr);
+  ~TTabSheet() override;
+  void SetPageControl(TPageControl* pc);
+  TPageControl* PageControl() const { return pc_; }
+  bool TabVisible = true;
+  int ImageIndex = -1;
+  int PageIndex() const;
+  TNotifyEvent OnShow, OnHide;
+
+ private:
+  friend class TPageControl;
+  TPageControl* pc_ = nullptr;
+};
+
+class TPageControl : public TWinControl {
+ public:
+  explicit TPageControl(TWinControl* parent = nullptr);
+  ~TPageControl() override;
+  int PageCount() const { return static_cast<int>(pages_.size()); }
+  TTabSheet* Pages(int i) const { return pages_.at(i); }
+  TTabSheet* ActivePage() const { return active_; }
+  int ActivePageIndex() const;
+  // Programmatic change: the old page's OnHide and the new one's OnShow run; OnChange does not.
+  void SetActivePage(TTabSheet* p);
+  void SetActivePageIndex(int i);
+  // What a user does: OnChanging may refuse, then the page changes and OnChange runs.
+  void SelectPage(int i);
+  std::function<void(TObject* Sender, bool& AllowChange)> OnChanging;
+  TNotifyEvent OnChange;
+  int TabHeight = 0;  // 0: the layer's default
+  TRect AlignRect() const override;
+  void Realign() override;
+
+ private:
+  friend class TTabSheet;
+  std::vector<TTabSheet*> pages_;
+  TTabSheet* active_ = nullptr;
+};
+
+class TTreeNode {
+ public:
+  std::string Text;
+  intptr_t Data = 0;
+  int ImageIndex = -1, SelectedIndex = -1, StateIndex = -1;
+  bool Expanded = false;
+  TTreeNode* Parent() const { return parent_; }
+  int Count() const { return static_cast<int>(children_.size()); }
+  TTreeNode* Item(int i) const { return children_.at(i).get(); }
+  TTreeNode* GetFirstChild() const { return children_.empty() ? nullptr : children_[0].get(); }
+  TTreeNode* GetNextSibling() const;
+  int Index() const;
+  int Level() const;
+  bool HasChildren() const { return !children_.empty(); }
+  void Expand(bool recurse);
+  void Collapse(bool recurse);
+
+ private:
+  friend class TTreeNodes;
+  TTreeNode* parent_ = nullptr;
+  std::vector<std::unique_ptr<TTreeNode>> children_;
+};
+
+class TTreeNodes {
+ public:
+  // Adds a node under parent (a root node when parent is null).
+  TTreeNode* AddChild(TTreeNode* parent, const std::string& text, intptr_t data = 0);
+  // Adds a node after the last sibling of sibling (a root node when sibling is null).
+  TTreeNode* Add(TTreeNode* sibling, const std::string& text);
+  void Delete(TTreeNode* node);
+  void Clear();
+  int Count() const;  // all nodes
+  TTreeNode* GetFirstNode() const { return roots_.empty() ? nullptr : roots_[0].get(); }
+  int RootCount() const { return static_cast<int>(roots_.size()); }
+  TTreeNode* Root(int i) const { return roots_.at(i).get(); }
+  // Nodes in display order (depth first).
+  std::vector<TTreeNode*> AllNodes() const;
+  std::function<void(TTreeNode*)> OnDeletion;  // the tree clears its selection
+
+ private:
+  std::vector<std::unique_ptr<TTreeNode>> roots_;
+};
+
+class TTreeView : public TWinControl {
+ public:
+  explicit TTreeView(TWinControl* parent = nullptr);
+  TTreeNodes Items;
+  TTreeNode* Selected = nullptr;
+  bool ReadOnly = true;
+  bool ShowLines = true, ShowRoot = true, ShowButtons = true, HideSelection = false;
+  std::function<void(TObject* Sender, TTreeNode* Node)> OnChange;
+  // What a user does: selecting a node fires OnChange then OnClick.
+  void Select(TTreeNode* node);
+  void FullExpand();
+};
+
+class TProgressBar : public TWinControl {
+ public:
+  explicit TProgressBar(TWinControl* parent = nullptr);
+  int Min = 0, Max = 100, Position = 0, Step = 10;
+  TColor BarColor = clDefault;
+  void StepIt();
+};
+
+struct TStatusPanel {
+  std::string Text;
+  int Width = 50;
+  TAlignment Alignment = taLeftJustify;
+};
+
+class TStatusBar : public TWinControl {
+ public:
+  explicit TStatusBar(TWinControl* parent = nullptr);
+  std::vector<TStatusPanel> Panels;
+  bool SimplePanel = false;
+  std::string SimpleText;
+};
+
+enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
+
+class TToolBar;
+
+class TToolButton : public TControl {
+ public:
+  explicit TToolButton(TToolBar* parent = nullptr);
+  TToolButtonStyle Style = tbsButton;
+  int ImageIndex = -1;
+  bool Down = false;
+  bool Grouped = false;
+  TMenuItem* MenuItem = nullptr;  // clicking runs the menu item
+  void Click() override;
+};
+
+class TToolBar : public TWinControl {
+ public:
+  explicit TToolBar(TWinControl* parent = nullptr);
+  int ButtonWidth = 23, ButtonHeight = 22;
+  bool ShowCaptions = false;
+  bool Flat = true;
+  bool Wrapable = true;
+  // Buttons stand left to right in the order they were added.
+  void Realign() override;
+};
+
+class TSpinEdit : public TWinControl {
+ public:
+  explicit TSpinEdit(TWinControl* parent = nullptr);
+  int Value = 0;
+  int MinValue = 0, MaxValue = 0;  // both 0: no limit
+  int Increment = 1;
+  bool ReadOnly = false;
+  TNotifyEvent OnChange;
+  // Sets the value within the limits and fires OnChange when it changed.
+  void SetValue(int v);
+};
+
+enum TDateTimeKind { dtkDate, dtkTime };
+
+class TDateTimePicker : public TWinControl {
+ public:
+  explicit TDateTimePicker(TWinControl* parent = nullptr);
+  TDateTime Date = 0;  // date and time in one value, as the old platform
+  TDateTimeKind Kind = dtkDate;
+  TNotifyEvent OnChange;
+  // What a user does: picking a value fires OnChange.
+  void Pick(TDateTime v);
+};
+
+// Fires OnTimer every Interval ms while enabled (driven by the backend; tests call Tick).
+class TTimer : public TComponent {
+ public:
+  explicit TTimer(TComponent* owner = nullptr);
+  ~TTimer() override;
+  bool Enabled = true;
+  int Interval = 1000;
+  TNotifyEvent OnTimer;
+  void Tick();
+  int64_t LastFired = 0;  // tick count of the last firing (the backend's bookkeeping)
+  static const std::vector<TTimer*>& All();
+};

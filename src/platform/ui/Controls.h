@@ -1,0 +1,144 @@
+#pragma once
+// Controls, their geometry (Left/Top/Width/Height, Align, Anchors) and event dispatch.
+#include <exception>
+
+#include "platform/gfx/GfxTypes.h"
+#include "platform/ui/Classes.h"
+
+class TWinControl;
+class TForm;
+class TPopupMenu;
+class TCanvas;
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+enum TAnchorKind : uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+using TAnchors = uint8_t;
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TTextLayout { tlTop, tlCenter, tlBottom };
+
+// Runs an event handler; an exception that escapes it goes to the application's handler
+// (an error box) and the program goes on.
+void HandleEventException(std::exception_ptr e);
+template <class F, class... A>
+void Fire(const F& f, A&&... args) {
+  if (!f) return;
+  try {
+    f(std::forward<A>(args)...);
+  } catch (...) {
+    HandleEventException(std::current_exception());
+  }
+}
+
+class TControl : public TComponent {
+ public:
+  explicit TControl(TWinControl* parent = nullptr);
+  ~TControl() override;
+
+  TWinControl* Parent() const { return parent_; }
+  void SetParent(TWinControl* p);
+  TForm* ParentForm() const;  // the form the control lies on (itself for a form)
+
+  // Geometry in pixels, relative to the parent's client area. Plain fields: the layout pass
+  // (Realign) applies Align and Anchors when the parent's client size changes.
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  TAlign Align = alNone;
+  TAnchors Anchors = akLeft | akTop;
+  void SetBounds(int l, int t, int w, int h);
+  TRect BoundsRect() const { return Bounds(Left, Top, Width, Height); }
+  virtual int ClientWidth() const { return Width; }
+  virtual int ClientHeight() const { return Height; }
+  TRect ClientRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }
+  // Position in the form's client area.
+  TPoint ClientToForm(TPoint p) const;
+
+  std::string Caption;
+  std::string Hint;
+  bool ShowHint = true;
+  bool Visible = true;
+  bool Enabled = true;
+  TColor Color = clBtnFace;
+  bool ParentColor = true;
+  TFont Font;
+  bool ParentFont = true;
+  TCursor Cursor = crDefault;
+  int TabOrder = 0;
+  bool TabStop = false;
+  TPopupMenu* PopupMenu = nullptr;
+  int HelpContext = 0;
+
+  TNotifyEvent OnClick, OnDblClick, OnResize;
+  TMouseEvent OnMouseDown, OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+
+  void Show() { Visible = true; Changed(); }
+  void Hide() { Visible = false; Changed(); }
+  // True when the control and all its parents are visible.
+  bool Showing() const;
+  // Visible and enabled up to the form.
+  bool EffectivelyEnabled() const;
+  TColor EffectiveColor() const;
+  const TFont& EffectiveFont() const;
+
+  // What a user does: a click fires OnClick (nothing on a disabled control).
+  virtual void Click();
+  virtual void DblClick();
+  void MouseDown(TMouseButton b, TShiftState s, int x, int y);
+  void MouseUp(TMouseButton b, TShiftState s, int x, int y);
+
+  // Tells the backend that properties changed outside an event (it refreshes the widget).
+  void Changed();
+  void Invalidate() { Repaint(); }
+  void Repaint();
+  void Update() { Repaint(); }
+  void BringToFront();
+  void SendToBack();
+
+ protected:
+  bool CanAct() const { return Visible && EffectivelyEnabled(); }
+
+ private:
+  TWinControl* parent_ = nullptr;
+};
+
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(TWinControl* parent = nullptr);
+  ~TWinControl() override;
+
+  const std::vector<TControl*>& Controls() const { return children_; }
+  int ControlCount() const { return static_cast<int>(children_.size()); }
+
+  // Applies anchors (by the change of client size since the last pass) and Align to the children,
+  // then lays out the children's own children.
+  virtual void Realign();
+  // The area the aligned children share (a group box leaves room for its caption).
+  virtual TRect AlignRect() const { return ClientRect(); }
+
+  TKeyEvent OnKeyDown, OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+  TNotifyEvent OnEnter, OnExit;
+
+  // What a user does. Keys go to the form first when its KeyPreview is on; a handler that
+  // sets the key to 0 swallows it.
+  void KeyDown(uint16_t key, TShiftState shift = 0);
+  void KeyUp(uint16_t key, TShiftState shift = 0);
+  void KeyPress(char ch);
+  // The same for a real keyboard (the GUI backend): returns the key the handlers left (0: they
+  // swallowed it); the control's built-in reaction runs only when asked, so that a widget that
+  // edits its own text (an edit's cursor, selection) can apply the character itself.
+  uint16_t DispatchKeyDown(uint16_t key, TShiftState shift, bool builtIn);
+  char DispatchKeyPress(char ch, bool builtIn);
+  void SetFocus();
+  bool Focused() const;
+  bool CanFocus() const { return Showing() && EffectivelyEnabled(); }
+
+ protected:
+  // Built-in reaction of a control to a key after the handlers (e.g. a grid moves its cursor).
+  virtual void DoKeyDown(uint16_t&, TShiftState) {}
+  virtual void DoKeyPress(char&) {}
+
+ private:
+  friend class TControl;
+  std::vector<TControl*> children_;
+  int layoutW_ = -1, layoutH_ = -1;  // client size at the last layout pass
+};

@@ -1,0 +1,310 @@
+#include "platform/ui/Forms.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <map>
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+// ---------------------------------------------------------------- TForm
+
+TForm::TForm(const std::string& className) : TWinControl(nullptr), className_(className) {
+  Visible = false;
+  ParentColor = false;
+  ParentFont = false;
+  Color = clBtnFace;
+  TabStop = false;
+  Width = 400;
+  Height = 300;
+}
+
+TForm::~TForm() {
+  auto& v = Application->shown_;
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  if (Application->MainForm == this) Application->MainForm = nullptr;
+}
+
+int TForm::FrameWidth() const { return BorderStyle == bsNone ? 0 : 16; }
+
+int TForm::FrameHeight() const {
+  int h = BorderStyle == bsNone ? 0 : 39;
+  if (Menu) h += 20;
+  return h;
+}
+
+int TForm::ClientWidth() const { return std::max(0, Width - FrameWidth()); }
+int TForm::ClientHeight() const { return std::max(0, Height - FrameHeight()); }
+
+void TForm::SetClientSize(int w, int h) { SetBounds(Left, Top, w + FrameWidth(), h + FrameHeight()); }
+
+void TForm::PlaceOnShow() {
+  if (placed_) return;
+  placed_ = true;
+  TForm* ref = nullptr;
+  switch (Position) {
+    case poMainFormCenter:
+    case poOwnerFormCenter:
+      ref = Application->MainForm != this ? Application->MainForm : nullptr;
+      if (ref && ref->Visible) {
+        Left = ref->Left + (ref->Width - Width) / 2;
+        Top = ref->Top + (ref->Height - Height) / 2;
+        break;
+      }
+      [[fallthrough]];
+    case poScreenCenter:
+    case poDesktopCenter:
+      Left = (Screen->Width - Width) / 2;
+      Top = (Screen->Height - Height) / 2;
+      break;
+    default:
+      break;
+  }
+}
+
+void TForm::DoShow() {
+  PlaceOnShow();
+  Realign();
+  Visible = true;
+  closeAccepted_ = false;
+  auto& v = Application->shown_;
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  v.push_back(this);
+  Fire(OnShow, this);
+  Fire(OnActivate, this);
+}
+
+void TForm::DoHide() {
+  Visible = false;
+  auto& v = Application->shown_;
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  Fire(OnHide, this);
+}
+
+TModalResult TForm::ShowModal() {
+  if (modal_ || Visible) throw std::logic_error("Impossibile rendere modale una finestra visibile");
+  ModalResult = mrNone;
+  modal_ = true;
+  DoShow();
+  try {
+    UiBackend().RunModal(*this);
+  } catch (...) {
+    modal_ = false;
+    DoHide();
+    throw;
+  }
+  TCloseAction action = caHide;
+  Fire(OnClose, this, action);
+  DoHide();
+  modal_ = false;
+  return ModalResult;
+}
+
+void TForm::Show() {
+  if (Visible) return;
+  DoShow();
+  UiBackend().ShowForm(*this);
+}
+
+void TForm::Hide() {
+  if (!Visible) return;
+  if (modal_) {
+    if (ModalResult == mrNone) ModalResult = mrCancel;
+    return;
+  }
+  DoHide();
+  UiBackend().HideForm(*this);
+}
+
+bool TForm::CloseQuery() {
+  bool can = true;
+  Fire(OnCloseQuery, this, can);
+  return can;
+}
+
+void TForm::Close() {
+  if (!CloseQuery()) return;
+  if (modal_) {
+    closeAccepted_ = true;
+    if (ModalResult == mrNone) ModalResult = mrCancel;
+    return;
+  }
+  TCloseAction action = caHide;
+  Fire(OnClose, this, action);
+  if (action != caNone) Hide();
+  if (Application->MainForm == this) Application->Terminate();
+}
+
+bool TForm::ModalEndAllowed() {
+  if (ModalResult == mrNone) return false;
+  if (closeAccepted_) return true;
+  if (CloseQuery()) {
+    closeAccepted_ = true;
+    return true;
+  }
+  ModalResult = mrNone;
+  return false;
+}
+
+static void CollectLabels(const TWinControl& w, std::string& out) {
+  for (TControl* c : w.Controls()) {
+    if (!c->Visible) continue;
+    if (auto* l = dynamic_cast<TLabel*>(c); l && !l->Caption.empty()) {
+      if (!out.empty()) out += " | ";
+      out += l->Caption;
+    }
+    if (auto* wc = dynamic_cast<TWinControl*>(c)) CollectLabels(*wc, out);
+  }
+}
+
+std::string TForm::RecordText() const {
+  std::string s;
+  CollectLabels(*this, s);
+  return s;
+}
+
+// ---------------------------------------------------------------- TApplication, TScreen
+
+static TApplication g_application;
+static TScreen g_screen;
+TApplication* Application = &g_application;
+TScreen* Screen = &g_screen;
+
+void TApplication::HandleException(std::exception_ptr e) {
+  std::string msg;
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::exception& ex) {
+    msg = ex.what();
+  } catch (...) {
+    msg = "Eccezione sconosciuta";
+  }
+  if (OnException) {
+    try {
+      OnException(msg);
+      return;
+    } catch (...) {
+      // The error box itself failed: fall through to the plain report.
+    }
+  }
+  std::fprintf(stderr, "%s\n", msg.c_str());
+}
+
+void TApplication::Run() {
+  Terminated = false;
+  if (MainForm) UiBackend().RunMainLoop(*MainForm);
+}
+
+void TApplication::ProcessMessages() { UiBackend().ProcessMessages(); }
+
+void TApplication::Terminate() {
+  Terminated = true;
+  UiBackend().QuitMainLoop();
+}
+
+void TScreen::SetCursor(TCursor c) {
+  Cursor = c;
+  UiBackend().CursorChanged();
+}
+
+TForm* TScreen::ActiveForm() const {
+  auto& v = Application->ShownForms();
+  return v.empty() ? nullptr : v.back();
+}
+
+// ---------------------------------------------------------------- modal driver
+
+namespace ModalDriver {
+namespace {
+template <class F>
+struct Entry {
+  F fn;
+  int times;
+};
+std::map<std::string, std::deque<Entry<FormScript>>> g_forms;
+std::map<std::string, std::deque<Entry<DialogScript>>> g_dialogs;
+std::vector<Record> g_records;
+
+template <class F>
+F Take(std::map<std::string, std::deque<Entry<F>>>& m, const std::string& cls) {
+  auto it = m.find(cls);
+  if (it == m.end() || it->second.empty()) return nullptr;
+  Entry<F>& e = it->second.front();
+  F fn = e.fn;
+  if (e.times > 0 && --e.times == 0) it->second.pop_front();
+  return fn;
+}
+}  // namespace
+
+void Script(const std::string& formClass, FormScript fn, int times) { g_forms[formClass].push_back({std::move(fn), times}); }
+void ScriptDialog(const std::string& dialogClass, DialogScript fn, int times) {
+  g_dialogs[dialogClass].push_back({std::move(fn), times});
+}
+const std::vector<Record>& Shown() { return g_records; }
+std::vector<Record> ShownOf(const std::string& formClass) {
+  std::vector<Record> r;
+  for (auto& x : g_records)
+    if (x.FormClass == formClass) r.push_back(x);
+  return r;
+}
+void Reset() {
+  g_forms.clear();
+  g_dialogs.clear();
+  g_records.clear();
+}
+int PendingScripts() {
+  int n = 0;
+  for (auto& [k, v] : g_forms)
+    for (auto& e : v) n += e.times > 0 ? 1 : 0;
+  for (auto& [k, v] : g_dialogs)
+    for (auto& e : v) n += e.times > 0 ? 1 : 0;
+  return n;
+}
+FormScript TakeScript(const std::string& formClass) { return Take(g_forms, formClass); }
+DialogScript TakeDialogScript(const std::string& dialogClass) { return Take(g_dialogs, dialogClass); }
+void AddRecord(Record r) { g_records.push_back(std::move(r)); }
+}  // namespace ModalDriver
+
+// ---------------------------------------------------------------- headless backend
+
+namespace {
+class THeadlessBackend : public TUiBackend {
+ public:
+  bool IsHeadless() const override { return true; }
+
+  void RunModal(TForm& f) override {
+    ModalDriver::Record rec{f.ClassName(), f.Caption, f.RecordText(), false, mrNone};
+    if (auto script = ModalDriver::TakeScript(f.ClassName())) {
+      rec.Scripted = true;
+      script(f);
+    }
+    // What the script left open is closed as by the close box; a refusal cannot wait here.
+    if (!f.ModalEndAllowed()) f.Close();
+    if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+    rec.Result = f.ModalResult;
+    ModalDriver::AddRecord(rec);
+  }
+  void ShowForm(TForm&) override {}
+  void HideForm(TForm&) override {}
+  void RunMainLoop(TForm& main) override { main.Show(); }
+  bool ExecuteDialog(TCommonDialog& d) override {
+    ModalDriver::Record rec{d.ClassName(), d.Title, "", false, mrCancel};
+    bool ok = false;
+    if (auto script = ModalDriver::TakeDialogScript(d.ClassName())) {
+      rec.Scripted = true;
+      ok = script(d);
+    }
+    rec.Result = ok ? mrOk : mrCancel;
+    ModalDriver::AddRecord(rec);
+    return ok;
+  }
+};
+
+THeadlessBackend g_headless;
+TUiBackend* g_backend = &g_headless;
+}  // namespace
+
+TUiBackend& UiBackend() { return *g_backend; }
+void SetUiBackend(TUiBackend* b) { g_backend = b ? b : &g_headless; }

@@ -1,0 +1,164 @@
+#pragma once
+// Forms, the application object, the screen, the backend that shows forms, and the modal driver
+// that works modal forms in tests.
+#include "platform/ui/Controls.h"
+
+class TMainMenu;
+class TCommonDialog;
+class TPopupMenu;
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TBorderIconBits : uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
+using TBorderIcons = uint8_t;
+enum TPosition { poDesigned, poDefault, poScreenCenter, poDesktopCenter, poMainFormCenter, poOwnerFormCenter };
+enum TFormStyle { fsNormal, fsStayOnTop, fsMDIChild, fsMDIForm };
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+class TForm : public TWinControl {
+ public:
+  // The class name is what the modal driver matches scripts on ("TFormDomand").
+  explicit TForm(const std::string& className);
+  ~TForm() override;
+  const std::string& ClassName() const { return className_; }
+
+  TFormBorderStyle BorderStyle = bsSizeable;
+  TBorderIcons BorderIcons = biSystemMenu | biMinimize | biMaximize;
+  TPosition Position = poDesigned;
+  TFormStyle FormStyle = fsNormal;
+  TWindowState WindowState = wsNormal;
+  bool KeyPreview = false;
+  TMainMenu* Menu = nullptr;
+  TWinControl* ActiveControl = nullptr;
+  TModalResult ModalResult = mrNone;
+  std::string HelpFile;
+
+  // Width/Height include the frame; the client area excludes frame and menu bar.
+  int ClientWidth() const override;
+  int ClientHeight() const override;
+  void SetClientSize(int w, int h);
+  void SetClientWidth(int w) { SetClientSize(w, ClientHeight()); }
+  void SetClientHeight(int h) { SetClientSize(ClientWidth(), h); }
+  int FrameWidth() const;   // frame width left + right
+  int FrameHeight() const;  // caption + frame top + bottom + menu
+
+  TNotifyEvent OnShow, OnHide, OnActivate, OnDeactivate, OnPaint;
+  std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
+  std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
+
+  TModalResult ShowModal();
+  void Show();   // modeless
+  void Hide();
+  // As the close box: OnCloseQuery, OnClose; a modal form ends with mrCancel, a modeless one hides.
+  void Close();
+  bool Modal() const { return modal_; }
+  bool Showing() const { return Visible; }
+
+  // Runs OnCloseQuery; false when it refuses.
+  bool CloseQuery();
+  // Asked by the backend once a modal result is set: true when the form may end (OnCloseQuery
+  // agreed, now or already in Close); otherwise the modal result is taken back.
+  bool ModalEndAllowed();
+  // The text the modal driver records for this form: the visible labels' captions.
+  virtual std::string RecordText() const;
+  // Places the form by its Position when it is shown.
+  void PlaceOnShow();
+
+ private:
+  void DoShow();
+  void DoHide();
+  std::string className_;
+  bool modal_ = false;
+  bool closeAccepted_ = false;
+  bool placed_ = false;
+};
+
+class TApplication : public TComponent {
+ public:
+  std::string Title;
+  std::string ExeName;
+  TForm* MainForm = nullptr;
+  bool Terminated = false;
+  std::string HelpFile;
+  // Shows an exception that escaped an event handler (the error box); set by the program.
+  std::function<void(const std::string& message)> OnException;
+  TNotifyEvent OnIdle;
+
+  void HandleException(std::exception_ptr e);
+  void Run();  // shows the main form and runs the loop until it closes
+  void ProcessMessages();
+  void Terminate();
+  // The forms that are shown now, most recent last.
+  const std::vector<TForm*>& ShownForms() const { return shown_; }
+
+ private:
+  friend class TForm;
+  std::vector<TForm*> shown_;
+};
+extern TApplication* Application;
+
+class TScreen {
+ public:
+  int Width = 1024, Height = 768;
+  TCursor Cursor = crDefault;
+  void SetCursor(TCursor c);
+  TForm* ActiveForm() const;
+};
+extern TScreen* Screen;
+
+// What shows forms: headless (tests and the default) or Qt.
+class TUiBackend {
+ public:
+  virtual ~TUiBackend() = default;
+  virtual bool IsHeadless() const = 0;
+  // Returns when the form's ModalResult is set and CloseQuery allowed it.
+  virtual void RunModal(TForm& f) = 0;
+  virtual void ShowForm(TForm& f) = 0;
+  virtual void HideForm(TForm& f) = 0;
+  virtual void RunMainLoop(TForm& main) = 0;
+  virtual bool ExecuteDialog(TCommonDialog& d) = 0;
+  virtual void ProcessMessages() {}
+  virtual void QuitMainLoop() {}
+  // Handlers changed properties outside an event: refresh what is shown.
+  virtual void Changed(TControl&) {}
+  virtual void Repaint(TControl&) {}
+  virtual void ControlDestroyed(TControl&) {}
+  virtual void CursorChanged() {}
+  virtual void Popup(TPopupMenu&, int, int) {}
+  virtual void Beep() {}
+};
+TUiBackend& UiBackend();
+// Installs a backend (the program installs Qt's); nullptr restores the headless one.
+void SetUiBackend(TUiBackend* b);
+
+// Scripts what modal forms and dialogs do in tests, and records what was shown.
+namespace ModalDriver {
+using FormScript = std::function<void(TForm&)>;
+using DialogScript = std::function<bool(TCommonDialog&)>;
+
+// The next `times` modal showings of forms of the class run the script (times < 0: every showing).
+// The script works the form (sets texts, clicks buttons); if it leaves no modal result the form
+// is closed as by its close box.
+void Script(const std::string& formClass, FormScript fn, int times = 1);
+void ScriptDialog(const std::string& dialogClass, DialogScript fn, int times = 1);
+
+struct Record {
+  std::string FormClass;
+  std::string Caption;
+  std::string Text;
+  bool Scripted = false;
+  TModalResult Result = mrNone;
+};
+const std::vector<Record>& Shown();
+// Records of one form class.
+std::vector<Record> ShownOf(const std::string& formClass);
+// Forgets scripts and records.
+void Reset();
+// Scripts not used up (a test may check that everything it expected was shown).
+int PendingScripts();
+
+// Used by the headless backend.
+FormScript TakeScript(const std::string& formClass);
+DialogScript TakeDialogScript(const std::string& dialogClass);
+void AddRecord(Record r);
+}  // namespace ModalDriver

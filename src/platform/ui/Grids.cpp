@@ -1,0 +1,198 @@
+#include "platform/ui/Grids.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/gfx/Canvas.h"
+#include "platform/ui/Forms.h"
+
+static const std::string kEmpty;
+
+TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent) {
+  Width = 320;
+  Height = 120;
+  Color = clWindow;
+  ParentColor = false;
+  cells_.assign(rowCount_, std::vector<std::string>(colCount_));
+}
+
+void TStringGrid::SetColCount(int n) {
+  n = std::max(n, 1);
+  colCount_ = n;
+  for (auto& r : cells_) r.resize(n);
+  if (static_cast<int>(colWidths_.size()) > n) colWidths_.resize(n);
+  if (FixedCols >= n) FixedCols = n - 1;
+  Col = std::clamp(Col, std::min(FixedCols, n - 1), n - 1);
+  Selection.Left = std::min(Selection.Left, n - 1);
+  Selection.Right = std::min(Selection.Right, n - 1);
+  Changed();
+}
+
+void TStringGrid::SetRowCount(int n) {
+  n = std::max(n, 1);
+  rowCount_ = n;
+  if (FixedRows >= n) FixedRows = n - 1;
+  cells_.resize(n, std::vector<std::string>(colCount_));
+  if (static_cast<int>(rowHeights_.size()) > n) rowHeights_.resize(n);
+  Row = std::clamp(Row, std::min(FixedRows, n - 1), n - 1);
+  TopRow = std::clamp(TopRow, std::min(FixedRows, n - 1), n - 1);
+  Selection.Top = std::min(Selection.Top, n - 1);
+  Selection.Bottom = std::min(Selection.Bottom, n - 1);
+  Changed();
+}
+
+int TStringGrid::ColWidths(int c) const {
+  return c >= 0 && c < static_cast<int>(colWidths_.size()) && colWidths_[c] >= 0 ? colWidths_[c] : DefaultColWidth;
+}
+
+void TStringGrid::SetColWidths(int c, int w) {
+  if (c < 0 || c >= colCount_) return;
+  if (static_cast<int>(colWidths_.size()) <= c) colWidths_.resize(c + 1, -1);
+  colWidths_[c] = w;
+  Changed();
+}
+
+int TStringGrid::RowHeights(int r) const {
+  return r >= 0 && r < static_cast<int>(rowHeights_.size()) && rowHeights_[r] >= 0 ? rowHeights_[r] : DefaultRowHeight;
+}
+
+void TStringGrid::SetRowHeights(int r, int h) {
+  if (r < 0 || r >= rowCount_) return;
+  if (static_cast<int>(rowHeights_.size()) <= r) rowHeights_.resize(r + 1, -1);
+  rowHeights_[r] = h;
+  Changed();
+}
+
+const std::string& TStringGrid::Cells(int c, int r) const {
+  if (c < 0 || r < 0 || c >= colCount_ || r >= rowCount_) return kEmpty;
+  return cells_[r][c];
+}
+
+std::string& TStringGrid::CellRef(int c, int r) {
+  if (c < 0 || r < 0 || c >= colCount_ || r >= rowCount_)
+    throw std::out_of_range("Cella " + std::to_string(c) + "," + std::to_string(r) + " fuori dalla griglia");
+  return cells_[r][c];
+}
+
+void TStringGrid::SetCells(int c, int r, const std::string& s) {
+  CellRef(c, r) = s;
+  Changed();
+}
+
+void TStringGrid::ClearCells() {
+  for (auto& r : cells_)
+    for (auto& c : r) c.clear();
+  Changed();
+}
+
+std::vector<std::string> TStringGrid::Rows(int r) const {
+  if (r < 0 || r >= rowCount_) return {};
+  return cells_[r];
+}
+
+void TStringGrid::SetRow(int r, const std::vector<std::string>& values) {
+  for (int c = 0; c < colCount_; ++c) CellRef(c, r) = c < static_cast<int>(values.size()) ? values[c] : std::string();
+  Changed();
+}
+
+TRect TStringGrid::CellRect(int c, int r) const {
+  auto pos = [](int idx, int fixed, int first, auto size) {
+    int p = 0;
+    for (int i = 0; i < fixed && i < idx; ++i) p += size(i) + 1;
+    if (idx < fixed) return p;
+    for (int i = first; i < idx; ++i) p += size(i) + 1;
+    return p;
+  };
+  if (c < 0 || r < 0 || c >= colCount_ || r >= rowCount_) return {};
+  if ((c >= FixedCols && c < LeftCol) || (r >= FixedRows && r < TopRow)) return {};
+  int x = pos(c, FixedCols, LeftCol, [this](int i) { return ColWidths(i); });
+  int y = pos(r, FixedRows, TopRow, [this](int i) { return RowHeights(i); });
+  return Bounds(x, y, ColWidths(c), RowHeights(r));
+}
+
+bool TStringGrid::MouseToCell(int x, int y, int& c, int& r) const {
+  for (int rr = 0; rr < rowCount_; ++rr)
+    for (int cc = 0; cc < colCount_; ++cc) {
+      TRect rc = CellRect(cc, rr);
+      if (rc.Width() > 0 && rc.Contains({x, y})) {
+        c = cc;
+        r = rr;
+        return true;
+      }
+    }
+  return false;
+}
+
+TGridDrawState TStringGrid::CellState(int c, int r) const {
+  TGridDrawState s = 0;
+  if (c < FixedCols || r < FixedRows) return gdFixed;
+  bool inSel = (Options & goRowSelect) ? (r >= Selection.Top && r <= Selection.Bottom)
+                                       : (c >= Selection.Left && c <= Selection.Right && r >= Selection.Top && r <= Selection.Bottom);
+  if (inSel) s |= gdSelected;
+  if (c == Col && r == Row && Focused()) s |= gdFocused;
+  return s;
+}
+
+bool TStringGrid::SelectCell(int c, int r) {
+  if (!CanAct() || c < FixedCols || r < FixedRows || c >= colCount_ || r >= rowCount_) return false;
+  bool can = true;
+  Fire(OnSelectCell, this, c, r, can);
+  if (!can) return false;
+  Col = c;
+  Row = r;
+  Selection = (Options & goRowSelect) ? TGridRect{FixedCols, r, colCount_ - 1, r} : TGridRect{c, r, c, r};
+  Changed();
+  Fire(OnClick, this);
+  return true;
+}
+
+void TStringGrid::EditCell(int c, int r, const std::string& s) {
+  if (!CanAct() || !(Options & goEditing)) return;
+  CellRef(c, r) = s;
+  Changed();
+  Fire(OnSetEditText, this, c, r, s);
+}
+
+void TStringGrid::DoKeyDown(uint16_t& key, TShiftState) {
+  int c = Col, r = Row;
+  switch (key) {
+    case VK_UP: --r; break;
+    case VK_DOWN: ++r; break;
+    case VK_LEFT: --c; break;
+    case VK_RIGHT: ++c; break;
+    case VK_HOME: r = FixedRows; break;
+    case VK_END: r = rowCount_ - 1; break;
+    default: return;
+  }
+  c = std::clamp(c, FixedCols, colCount_ - 1);
+  r = std::clamp(r, FixedRows, rowCount_ - 1);
+  if (c != Col || r != Row) SelectCell(c, r);
+}
+
+// ---------------------------------------------------------------- painting
+
+void TStringGrid::PaintCell(TCanvas& canvas, int c, int r) {
+  TRect rc = CellRect(c, r);
+  if (rc.Width() <= 0 || rc.Height() <= 0) return;
+  TGridDrawState state = CellState(c, r);
+  canvas.Font = EffectiveFont();
+  if (DefaultDrawing) {
+    // The old grid's look: fixed cells in FixedColor, the selection highlighted except the focused
+    // cell (unless the options ask for it), text two pixels in from the top left.
+    bool highlight = (state & gdSelected) &&
+                     (!(state & gdFocused) || (Options & (goDrawFocusSelected | goRowSelect)));
+    canvas.Brush.Style = bsSolid;
+    if (state & gdFixed) {
+      canvas.Brush.Color = FixedColor;
+    } else if (highlight) {
+      canvas.Brush.Color = clHighlight;
+      canvas.Font.Color = clHighlightText;
+    } else {
+      canvas.Brush.Color = EffectiveColor();
+    }
+    canvas.TextRect(rc, rc.Left + 2, rc.Top + 2, Cells(c, r));
+  }
+  Canvas = &canvas;
+  Fire(OnDrawCell, this, c, r, rc, state);
+  Canvas = nullptr;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Main and popup menus.
+#include "platform/ui/Classes.h"
+
+using TShortCut = uint16_t;
+// A shortcut as the old platform encoded it: key plus scShift/scCtrl/scAlt.
+enum : uint16_t { scShift = 0x2000, scCtrl = 0x4000, scAlt = 0x8000 };
+inline TShortCut ShortCut(uint16_t key, uint16_t mods) { return key | mods; }
+
+class TMenuItem : public TComponent {
+ public:
+  explicit TMenuItem(TComponent* owner = nullptr) : TComponent(owner) {}
+  std::string Caption;  // "-" is a separator
+  std::string Hint;
+  bool Checked = false, Enabled = true, Visible = true, RadioItem = false, AutoCheck = false;
+  int GroupIndex = 0;
+  int ImageIndex = -1;
+  TShortCut ShortCut = 0;
+  TNotifyEvent OnClick;
+
+  TMenuItem* Parent() const { return parent_; }
+  int Count() const { return static_cast<int>(items_.size()); }
+  TMenuItem* Items(int i) const { return items_.at(i).get(); }
+  // Adds a child item and returns it.
+  TMenuItem* Add(const std::string& caption, TNotifyEvent onClick = nullptr);
+  TMenuItem* AddSeparator() { return Add("-"); }
+  void Clear() { items_.clear(); }
+  TMenuItem* Find(const std::string& caption) const;  // by caption without "&", case-insensitive
+  bool IsSeparator() const { return Caption == "-"; }
+  // What a user does (nothing on a disabled or hidden item).
+  void Click();
+
+ private:
+  TMenuItem* parent_ = nullptr;
+  std::vector<std::unique_ptr<TMenuItem>> items_;
+};
+
+class TMainMenu : public TComponent {
+ public:
+  explicit TMainMenu(TComponent* owner = nullptr) : TComponent(owner) {}
+  TMenuItem Items;
+  // Finds the item whose shortcut matches and clicks it; true when one was found.
+  bool IsShortCut(uint16_t key, uint8_t shift);
+};
+
+class TPopupMenu : public TComponent {
+ public:
+  explicit TPopupMenu(TComponent* owner = nullptr) : TComponent(owner) {}
+  TMenuItem Items;
+  TNotifyEvent OnPopup;
+  TObject* PopupComponent = nullptr;
+  // Shows the menu at a screen point (headless: only OnPopup runs).
+  void Popup(int x, int y);
+};

@@ -1,0 +1,290 @@
+#include "platform/ui/StdCtrls.h"
+
+#include <algorithm>
+
+#include "platform/ui/Forms.h"
+
+TLabel::TLabel(TWinControl* parent) : TControl(parent) {
+  Width = 65;
+  Height = 13;
+}
+
+// ---------------------------------------------------------------- TEdit
+
+TEdit::TEdit(TWinControl* parent) : TWinControl(parent) {
+  Width = 121;
+  Height = 21;
+  Color = clWindow;
+  ParentColor = false;
+}
+
+static std::string CaseOf(std::string s, TEditCharCase cc) {
+  for (char& c : s) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (cc == ecUpperCase && ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7))) c = static_cast<char>(u - 32);
+    if (cc == ecLowerCase && ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))) c = static_cast<char>(u + 32);
+  }
+  return s;
+}
+
+void TEdit::SetText(const std::string& s) {
+  std::string v = CaseOf(s, CharCase);
+  if (MaxLength > 0 && static_cast<int>(v.size()) > MaxLength) v.resize(MaxLength);
+  if (v == Text) return;
+  Text = v;
+  Changed();
+  Fire(OnChange, this);
+}
+
+void TEdit::DoKeyPress(char& ch) {
+  // A typed character that the handlers let through lands in the text.
+  if (ReadOnly) return;
+  if (ch == '\b') {
+    if (!Text.empty()) SetText(Text.substr(0, Text.size() - 1));
+  } else if (static_cast<unsigned char>(ch) >= 32) {
+    SetText(Text + ch);
+  }
+}
+
+// ---------------------------------------------------------------- TMemo
+
+TMemo::TMemo(TWinControl* parent) : TWinControl(parent) {
+  Width = 185;
+  Height = 89;
+  Color = clWindow;
+  ParentColor = false;
+}
+
+void TMemo::SetText(const std::string& s) {
+  TStringList n;
+  n.SetText(s);
+  if (n == Lines) return;
+  Lines = n;
+  Changed();
+  Fire(OnChange, this);
+}
+
+// ---------------------------------------------------------------- buttons
+
+TButton::TButton(TWinControl* parent) : TWinControl(parent) {
+  Width = 75;
+  Height = 25;
+}
+
+void TButton::Click() {
+  if (!CanAct()) return;
+  Fire(OnClick, this);
+  if (ModalResult != mrNone)
+    if (TForm* f = ParentForm()) f->ModalResult = ModalResult;
+}
+
+TBitBtn::TBitBtn(TWinControl* parent) : TButton(parent) {}
+
+TSpeedButton::TSpeedButton(TWinControl* parent) : TControl(parent) {
+  Width = 23;
+  Height = 22;
+}
+
+void TSpeedButton::Click() {
+  if (!CanAct()) return;
+  if (GroupIndex != 0) {
+    if (Down && AllowAllUp) {
+      Down = false;
+    } else if (!Down) {
+      if (Parent())
+        for (TControl* c : Parent()->Controls())
+          if (auto* sb = dynamic_cast<TSpeedButton*>(c); sb && sb != this && sb->GroupIndex == GroupIndex) sb->Down = false;
+      Down = true;
+    }
+    Changed();
+  }
+  Fire(OnClick, this);
+}
+
+// ---------------------------------------------------------------- check and radio
+
+TCheckBox::TCheckBox(TWinControl* parent) : TWinControl(parent) {
+  Width = 97;
+  Height = 17;
+}
+
+void TCheckBox::SetChecked(bool v) {
+  if (v == Checked) return;
+  Checked = v;
+  Changed();
+  Fire(OnClick, this);
+}
+
+void TCheckBox::Click() {
+  if (!CanAct()) return;
+  SetChecked(!Checked);
+}
+
+TRadioButton::TRadioButton(TWinControl* parent) : TWinControl(parent) {
+  Width = 113;
+  Height = 17;
+}
+
+void TRadioButton::SetChecked(bool v) {
+  if (v == Checked) return;
+  Checked = v;
+  if (v && Parent())
+    for (TControl* c : Parent()->Controls())
+      if (auto* rb = dynamic_cast<TRadioButton*>(c); rb && rb != this && rb->Checked) {
+        rb->Checked = false;
+        rb->Changed();
+      }
+  Changed();
+  if (v) Fire(OnClick, this);
+}
+
+void TRadioButton::Click() {
+  if (!CanAct()) return;
+  if (!Checked)
+    SetChecked(true);
+  else
+    Fire(OnClick, this);
+}
+
+TGroupBox::TGroupBox(TWinControl* parent) : TWinControl(parent) {
+  Width = 185;
+  Height = 105;
+}
+
+TRect TGroupBox::AlignRect() const { return Rect(2, 15, std::max(2, Width - 2), std::max(15, Height - 2)); }
+
+TRadioGroup::TRadioGroup(TWinControl* parent) : TGroupBox(parent) {}
+
+void TRadioGroup::SetItemIndex(int i) {
+  if (i < -1 || i >= Items.Count()) i = -1;
+  if (i == ItemIndex) return;
+  ItemIndex = i;
+  Changed();
+  Fire(OnClick, this);
+}
+
+// ---------------------------------------------------------------- lists
+
+TComboBox::TComboBox(TWinControl* parent) : TWinControl(parent) {
+  Width = 145;
+  Height = 21;
+  Color = clWindow;
+  ParentColor = false;
+}
+
+void TComboBox::SetItemIndex(int i) {
+  if (i < -1 || i >= Items.Count()) i = -1;
+  ItemIndex = i;
+  Text = i >= 0 ? Items[i] : (Style == csDropDownList ? std::string() : Text);
+  Changed();
+}
+
+void TComboBox::Select(int i) {
+  if (!CanAct()) return;
+  SetItemIndex(i);
+  Fire(OnChange, this);
+  Fire(OnSelect, this);
+}
+
+void TComboBox::SetText(const std::string& s) {
+  if (s == Text) return;
+  Text = MaxLength > 0 && static_cast<int>(s.size()) > MaxLength ? s.substr(0, MaxLength) : s;
+  ItemIndex = Items.IndexOf(Text);
+  Changed();
+  Fire(OnChange, this);
+}
+
+TListBox::TListBox(TWinControl* parent) : TWinControl(parent) {
+  Width = 121;
+  Height = 97;
+  Color = clWindow;
+  ParentColor = false;
+}
+
+bool TListBox::IsSelected(int i) const {
+  if (!MultiSelect) return i == ItemIndex && i >= 0;
+  return i >= 0 && i < static_cast<int>(Selected.size()) && Selected[i];
+}
+
+void TListBox::SetSelected(int i, bool v) {
+  if (i < 0 || i >= Items.Count()) return;
+  if (!MultiSelect) {
+    if (v) ItemIndex = i;
+    else if (ItemIndex == i) ItemIndex = -1;
+  } else {
+    if (static_cast<int>(Selected.size()) < Items.Count()) Selected.resize(Items.Count(), false);
+    Selected[i] = v;
+  }
+  Changed();
+}
+
+int TListBox::SelCount() const {
+  if (!MultiSelect) return ItemIndex >= 0 ? 1 : 0;
+  return static_cast<int>(std::count(Selected.begin(), Selected.end(), true));
+}
+
+void TListBox::Select(int i) {
+  if (!CanAct() || i < -1 || i >= Items.Count()) return;
+  ItemIndex = i;
+  if (MultiSelect && i >= 0) SetSelected(i, true);
+  Changed();
+  Fire(OnClick, this);
+}
+
+TCheckListBox::TCheckListBox(TWinControl* parent) : TListBox(parent) {}
+
+bool TCheckListBox::Checked(int i) const {
+  return i >= 0 && i < static_cast<int>(CheckedItems.size()) && CheckedItems[i];
+}
+
+void TCheckListBox::SetChecked(int i, bool v) {
+  if (i < 0 || i >= Items.Count()) return;
+  if (static_cast<int>(CheckedItems.size()) < Items.Count()) CheckedItems.resize(Items.Count(), false);
+  CheckedItems[i] = v;
+  Changed();
+}
+
+void TCheckListBox::ToggleCheck(int i) {
+  if (!CanAct() || i < 0 || i >= Items.Count()) return;
+  SetChecked(i, !Checked(i));
+  Fire(OnClickCheck, this);
+}
+
+// ---------------------------------------------------------------- panels and pictures
+
+TPanel::TPanel(TWinControl* parent) : TWinControl(parent) {
+  Width = 185;
+  Height = 41;
+  TabStop = false;
+}
+
+TGradient::TGradient(TWinControl* parent) : TControl(parent) {
+  Width = 100;
+  Height = 41;
+}
+
+TBevel::TBevel(TWinControl* parent) : TControl(parent) {
+  Width = 50;
+  Height = 50;
+}
+
+TImage::TImage(TWinControl* parent) : TControl(parent) {
+  Width = 105;
+  Height = 105;
+}
+
+TPaintBox::TPaintBox(TWinControl* parent) : TControl(parent) {
+  Width = 105;
+  Height = 105;
+}
+
+void TPaintBox::PaintTo(TCanvas& c) {
+  Canvas = &c;
+  Fire(OnPaint, this);
+  Canvas = nullptr;
+}
+
+TShape::TShape(TWinControl* parent) : TControl(parent) {
+  Width = 65;
+  Height = 65;
+}

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/os/Clock.h"
+#include "platform/os/Process.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using qortest::NewTempDir;
+using qortest::ReadFileBytes;
+using qortest::WriteFileBytes;
+
+TEST(Process, StartAndWait) {
+  int code = -1;
+  EXPECT_TRUE(StartProcess("/bin/sh", {"-c", "exit 7"}, true, &code));
+  EXPECT_EQ(code, 7);
+  EXPECT_TRUE(StartProcess("sh", {"-c", "kill -9 $$"}, true, &code));  // found in PATH
+  EXPECT_EQ(code, 128 + 9);
+
+  // Arguments arrive one by one, blanks kept, Windows-1252 turned into UTF-8.
+  std::string dir = NewTempDir("proc");
+  EXPECT_TRUE(StartProcess("/bin/sh", {"-c", "printf '%s|' \"$@\" > \"$0\"", dir + "out", "a b", "già", ""}, true,
+                           &code));
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(ReadFileBytes(dir + "out"), "a b|gi\xC3\xA0||");
+
+  EXPECT_FALSE(StartProcess(dir + "missing-program", {}, true, &code));
+  EXPECT_EQ(LastProcessError(), ENOENT);
+  EXPECT_FALSE(LastProcessErrorText().empty());
+  EXPECT_FALSE(StartProcess("no-such-program-qorvane", {}, false));
+  WriteFileBytes(dir + "notexec", "true\n");
+  EXPECT_FALSE(StartProcess(dir + "notexec", {}, true));
+  EXPECT_EQ(LastProcessError(), EACCES);
+}
+
+TEST(Process, StartWithoutWaiting) {
+  std::string dir = NewTempDir("proc");
+  std::string done = dir + "done";
+  // The program waits for a file that the test makes only after the call returned: had the call
+  // waited for the program, it would find "late" instead.
+  const char* script =
+      "i=0; while [ ! -e \"$0/go\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done;"
+      "if [ -e \"$0/go\" ]; then echo ok; else echo late; fi > \"$0/done\"";
+  ASSERT_TRUE(StartProcess("/bin/sh", {"-c", script, dir}, false));
+  WriteFileBytes(dir + "go", "");
+  for (int i = 0; i < 400 && ReadFileBytes(done).empty(); ++i) SleepMs(50);
+  EXPECT_EQ(ReadFileBytes(done), "ok\n");
+}
+
+TEST(Process, ShellScript) {
+  std::string dir = NewTempDir("proc");
+  std::string script = dir + "RegCas.sh";
+  WriteFileBytes(script, "echo \"$1-$2\" > \"$(dirname \"$0\")/out.txt\"\nexit 3\n");  // not executable
+  int code = -1;
+  ASSERT_TRUE(RunShellScript(script, {"uno", "due tre"}, &code));
+  EXPECT_EQ(code, 3);
+  EXPECT_EQ(ReadFileBytes(dir + "out.txt"), "uno-due tre\n");
+  EXPECT_FALSE(RunShellScript(dir + "none.sh", {}, &code));
+  EXPECT_EQ(LastProcessError(), ENOENT);
+}
+
+class ShellOpenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Save("DISPLAY", display_);
+    Save("WAYLAND_DISPLAY", wayland_);
+    ClearShellOpenRequests();
+  }
+  void TearDown() override {
+    Restore("DISPLAY", display_);
+    Restore("WAYLAND_DISPLAY", wayland_);
+    SetShellOpenRecording(false);
+    ClearShellOpenRequests();
+  }
+  static void Save(const char* name, std::pair<bool, std::string>& keep) {
+    const char* v = std::getenv(name);
+    keep = {v != nullptr, v ? v : ""};
+  }
+  static void Restore(const char* name, const std::pair<bool, std::string>& keep) {
+    if (keep.first)
+      setenv(name, keep.second.c_str(), 1);
+    else
+      unsetenv(name);
+  }
+  std::pair<bool, std::string> display_, wayland_;
+};
+
+TEST_F(ShellOpenTest, HeadlessRequestsAreRecorded) {
+  unsetenv("DISPLAY");
+  setenv("WAYLAND_DISPLAY", "", 1);  // empty counts as none
+  EXPECT_TRUE(ShellOpen("/prog/Pdf/Fattura 1.pdf"));
+  EXPECT_TRUE(ShellOpen("https://example.com/"));
+  EXPECT_EQ(ShellOpenRequests(), (std::vector<std::string>{"/prog/Pdf/Fattura 1.pdf", "https://example.com/"}));
+  ClearShellOpenRequests();
+  EXPECT_TRUE(ShellOpenRequests().empty());
+}
+
+TEST_F(ShellOpenTest, RecordingWinsOverADisplay) {
+  setenv("DISPLAY", ":99", 1);
+  SetShellOpenRecording(true);
+  EXPECT_TRUE(ShellOpen("/prog/Dati/"));
+  EXPECT_EQ(ShellOpenRequests(), (std::vector<std::string>{"/prog/Dati/"}));
+}
+
+}  // namespace

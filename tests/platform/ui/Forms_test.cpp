@@ -1,0 +1,313 @@
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Grids.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "support/TestEnv.h"
+
+class FormsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ModalDriver::Reset(); }
+  void TearDown() override { ModalDriver::Reset(); }
+};
+
+namespace {
+class TFormProva : public TForm {
+ public:
+  TFormProva() : TForm("TFormProva") {
+    SetClientSize(300, 200);
+    Ok.ModalResult = mrOk;
+    Ok.Caption = "OK";
+    Nome.SetBounds(10, 10, 100, 21);
+    Etichetta.Caption = "Nome:";
+    OnShow = [this](TObject*) { ++mostrata; };
+    OnClose = [this](TObject*, TCloseAction&) { ++chiusa; };
+  }
+  TLabel Etichetta{this};
+  TEdit Nome{this};
+  TButton Ok{this};
+  int mostrata = 0, chiusa = 0;
+};
+}  // namespace
+
+TEST_F(FormsTest, UnscriptedModalFormClosesWithCancelAndIsRecorded) {
+  TFormProva f;
+  f.Caption = "Prova";
+  EXPECT_EQ(f.ShowModal(), mrCancel);
+  EXPECT_EQ(f.mostrata, 1);
+  EXPECT_EQ(f.chiusa, 1);
+  EXPECT_FALSE(f.Visible);
+  ASSERT_EQ(ModalDriver::Shown().size(), 1u);
+  auto r = ModalDriver::Shown()[0];
+  EXPECT_EQ(r.FormClass, "TFormProva");
+  EXPECT_EQ(r.Caption, "Prova");
+  EXPECT_EQ(r.Text, "Nome:");
+  EXPECT_FALSE(r.Scripted);
+  EXPECT_EQ(r.Result, mrCancel);
+}
+
+TEST_F(FormsTest, ScriptWorksTheFormAndItsButtons) {
+  TFormProva f;
+  std::string cambiato;
+  f.Nome.OnChange = [&](TObject*) { cambiato = f.Nome.Text; };
+  ModalDriver::Script("TFormProva", [](TForm& form) {
+    auto& p = static_cast<TFormProva&>(form);
+    EXPECT_TRUE(p.Visible);
+    EXPECT_TRUE(p.Modal());
+    p.Nome.SetText("Rossi");
+    p.Ok.Click();
+  });
+  EXPECT_EQ(f.ShowModal(), mrOk);
+  EXPECT_EQ(cambiato, "Rossi");
+  EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+  // Scripts with a count, and forever.
+  ModalDriver::Script("TFormProva", [](TForm& form) { form.ModalResult = mrYes; }, 2);
+  EXPECT_EQ(f.ShowModal(), mrYes);
+  EXPECT_EQ(f.ShowModal(), mrYes);
+  EXPECT_EQ(f.ShowModal(), mrCancel);
+  ModalDriver::Script("TFormProva", [](TForm& form) { form.ModalResult = mrNo; }, -1);
+  EXPECT_EQ(f.ShowModal(), mrNo);
+  EXPECT_EQ(f.ShowModal(), mrNo);
+}
+
+TEST_F(FormsTest, CloseQueryCanKeepTheFormOpen) {
+  TFormProva f;
+  int domande = 0;
+  bool consenti = false;
+  f.OnCloseQuery = [&](TObject*, bool& can) {
+    ++domande;
+    can = consenti;
+  };
+  ModalDriver::Script("TFormProva", [&](TForm& form) {
+    auto& p = static_cast<TFormProva&>(form);
+    p.Ok.Click();
+    EXPECT_FALSE(p.ModalEndAllowed());  // refused: the result is taken back
+    EXPECT_EQ(p.ModalResult, mrNone);
+    consenti = true;
+    p.Ok.Click();
+  });
+  EXPECT_EQ(f.ShowModal(), mrOk);
+  EXPECT_EQ(domande, 2);
+}
+
+TEST_F(FormsTest, NestedModalFormsAndDisabledControls) {
+  TFormProva esterna, interna;
+  interna.Ok.Enabled = false;
+  ModalDriver::Script("TFormProva", [&](TForm& form) {
+    EXPECT_EQ(&form, &esterna);
+    EXPECT_EQ(interna.ShowModal(), mrCancel);  // the next script is for the inner one
+    esterna.Ok.Click();
+  });
+  ModalDriver::Script("TFormProva", [&](TForm& form) {
+    EXPECT_EQ(&form, &interna);
+    interna.Ok.Click();  // disabled: nothing happens
+    EXPECT_EQ(form.ModalResult, mrNone);
+  });
+  EXPECT_EQ(esterna.ShowModal(), mrOk);
+  EXPECT_EQ(ModalDriver::Shown().size(), 2u);
+}
+
+TEST_F(FormsTest, KeysGoToTheFormFirstWithKeyPreview) {
+  TFormProva f;
+  std::string ordine;
+  f.KeyPreview = true;
+  f.OnKeyDown = [&](TObject*, uint16_t& k, TShiftState) {
+    ordine += "F";
+    if (k == VK_F1) k = 0;
+  };
+  f.Nome.OnKeyDown = [&](TObject*, uint16_t&, TShiftState) { ordine += "E"; };
+  f.Nome.KeyDown(VK_RETURN);
+  f.Nome.KeyDown(VK_F1);
+  EXPECT_EQ(ordine, "FEF");
+  f.Nome.OnKeyPress = [](TObject*, char& c) {
+    if (c == 'x') c = 0;
+  };
+  f.Nome.KeyPress('a');
+  f.Nome.KeyPress('x');
+  f.Nome.KeyPress('b');
+  EXPECT_EQ(f.Nome.Text, "ab");
+}
+
+TEST_F(FormsTest, ControlsBehaveAsTheOldPlatform) {
+  TForm f("TFormProva");
+  TCheckBox cb(&f);
+  int clic = 0;
+  cb.OnClick = [&](TObject*) { ++clic; };
+  cb.SetChecked(true);
+  cb.SetChecked(true);
+  cb.Click();
+  EXPECT_FALSE(cb.Checked);
+  EXPECT_EQ(clic, 2);
+
+  TRadioButton r1(&f), r2(&f);
+  r1.SetChecked(true);
+  r2.Click();
+  EXPECT_FALSE(r1.Checked);
+  EXPECT_TRUE(r2.Checked);
+
+  TEdit e(&f);
+  e.MaxLength = 3;
+  e.CharCase = ecUpperCase;
+  e.SetText("abcdè");
+  EXPECT_EQ(e.Text, "ABC");
+
+  TComboBox c(&f);
+  c.Items = {"uno", "due"};
+  int cambi = 0;
+  c.OnChange = [&](TObject*) { ++cambi; };
+  c.SetItemIndex(1);
+  EXPECT_EQ(c.Text, "due");
+  EXPECT_EQ(cambi, 0);
+  c.Select(0);
+  EXPECT_EQ(c.Text, "uno");
+  EXPECT_EQ(cambi, 1);
+
+  TSpinEdit s(&f);
+  s.MinValue = 1;
+  s.MaxValue = 10;
+  s.SetValue(50);
+  EXPECT_EQ(s.Value, 10);
+
+  TCheckListBox cl(&f);
+  cl.Items = {"a", "b"};
+  int spunte = 0;
+  cl.OnClickCheck = [&](TObject*) { ++spunte; };
+  cl.ToggleCheck(1);
+  EXPECT_TRUE(cl.Checked(1));
+  EXPECT_FALSE(cl.Checked(0));
+  EXPECT_EQ(spunte, 1);
+
+  TPageControl pc(&f);
+  TTabSheet t1(&pc), t2(&pc);
+  std::string ev;
+  t2.OnShow = [&](TObject*) { ev += "S2"; };
+  pc.OnChange = [&](TObject*) { ev += "C"; };
+  EXPECT_EQ(pc.ActivePage(), &t1);
+  pc.SetActivePageIndex(1);
+  EXPECT_EQ(ev, "S2");
+  pc.OnChanging = [](TObject*, bool& allow) { allow = false; };
+  pc.SelectPage(0);
+  EXPECT_EQ(pc.ActivePageIndex(), 1);
+  pc.OnChanging = nullptr;
+  pc.SelectPage(0);
+  EXPECT_EQ(ev, "S2C");
+  EXPECT_TRUE(t1.Visible);
+  EXPECT_FALSE(t2.Visible);
+}
+
+TEST_F(FormsTest, GridCellsCountsAndSelection) {
+  TForm f("TFormProva");
+  TStringGrid g(&f);
+  g.SetColCount(3);
+  g.SetRowCount(4);
+  g.SetCells(2, 3, "ultima");
+  g.SetCells(0, 0, "Codice");
+  EXPECT_EQ(g.Cells(2, 3), "ultima");
+  EXPECT_EQ(g.Cells(9, 9), "");
+  EXPECT_THROW(g.SetCells(3, 0, "x"), std::out_of_range);
+  g.SetRowCount(3);
+  g.SetRowCount(4);
+  EXPECT_EQ(g.Cells(2, 3), "");  // dropped with its row
+  EXPECT_EQ(g.Cells(0, 0), "Codice");
+
+  g.DefaultColWidth = 50;
+  g.DefaultRowHeight = 20;
+  g.SetColWidths(0, 30);
+  EXPECT_EQ(g.CellRect(0, 0), Bounds(0, 0, 30, 20));
+  EXPECT_EQ(g.CellRect(2, 1), Bounds(82, 21, 50, 20));
+  int c = -1, r = -1;
+  EXPECT_TRUE(g.MouseToCell(90, 25, c, r));
+  EXPECT_EQ(c, 2);
+  EXPECT_EQ(r, 1);
+
+  int clic = 0;
+  g.OnClick = [&](TObject*) { ++clic; };
+  g.OnSelectCell = [](TObject*, int col, int, bool& can) { can = col != 1; };
+  EXPECT_FALSE(g.SelectCell(1, 2));
+  EXPECT_TRUE(g.SelectCell(2, 2));
+  EXPECT_FALSE(g.SelectCell(0, 2));  // fixed column
+  EXPECT_EQ(g.Col, 2);
+  EXPECT_EQ(g.Row, 2);
+  EXPECT_EQ(clic, 1);
+  EXPECT_EQ(g.CellState(2, 2) & gdSelected, gdSelected);
+  EXPECT_EQ(g.CellState(0, 2), gdFixed);
+  g.KeyDown(VK_DOWN);
+  EXPECT_EQ(g.Row, 3);
+  g.KeyDown(VK_DOWN);
+  EXPECT_EQ(g.Row, 3);
+}
+
+TEST_F(FormsTest, MenusToolButtonsTimersAndDialogs) {
+  TMainMenu menu;
+  int n = 0;
+  TMenuItem* file = menu.Items.Add("&File");
+  TMenuItem* esci = file->Add("&Esci", [&](TObject*) { ++n; });
+  esci->ShortCut = ShortCut('Q', scCtrl);
+  EXPECT_EQ(menu.Items.Find("file"), file);
+  EXPECT_TRUE(menu.IsShortCut('Q', ssCtrl));
+  esci->Enabled = false;
+  esci->Click();
+  EXPECT_FALSE(menu.IsShortCut('Q', ssCtrl));
+  EXPECT_EQ(n, 1);
+
+  TForm f("TFormProva");
+  TToolBar tb(&f);
+  TToolButton b1(&tb), b2(&tb);
+  b2.MenuItem = file->Add("Apri", [&](TObject*) { n += 10; });
+  f.Realign();
+  EXPECT_EQ(b2.Left, b1.Left + tb.ButtonWidth);
+  b2.Click();
+  EXPECT_EQ(n, 11);
+
+  TTimer t;
+  int colpi = 0;
+  t.OnTimer = [&](TObject*) { ++colpi; };
+  t.Tick();
+  t.Enabled = false;
+  t.Tick();
+  EXPECT_EQ(colpi, 1);
+
+  TOpenDialog od;
+  EXPECT_FALSE(od.Execute());
+  ModalDriver::ScriptDialog("TOpenDialog", [](TCommonDialog& d) {
+    static_cast<TOpenDialog&>(d).FileName = "/tmp/a.txt";
+    return true;
+  });
+  EXPECT_TRUE(od.Execute());
+  EXPECT_EQ(od.FileName, "/tmp/a.txt");
+}
+
+TEST_F(FormsTest, ExceptionsInHandlersReachTheApplication) {
+  std::string visto;
+  auto prima = Application->OnException;
+  Application->OnException = [&](const std::string& m) { visto = m; };
+  TForm f("TFormProva");
+  TButton b(&f);
+  b.OnClick = [](TObject*) { throw std::runtime_error("rotto"); };
+  b.Click();
+  EXPECT_EQ(visto, "rotto");
+  Application->OnException = prima;
+}
+
+TEST_F(FormsTest, StringListTextAndFiles) {
+  TStringList l;
+  l.SetText("uno\r\ndue\nTre\r\n\r\nquattro");
+  EXPECT_EQ(l.Count(), 5);
+  EXPECT_EQ(l[3], "");
+  EXPECT_EQ(l.IndexOf("TRE"), 2);
+  EXPECT_EQ(l.Text(), "uno\r\ndue\r\nTre\r\n\r\nquattro\r\n");
+  std::string p = qortest::NewTempDir() + "l.txt";
+  ASSERT_TRUE(l.SaveToFile(p));
+  TStringList m;
+  ASSERT_TRUE(m.LoadFromFile(p));
+  EXPECT_EQ(m, l);
+  EXPECT_FALSE(m.LoadFromFile(p + ".manca"));
+  EXPECT_EQ(m.Count(), 0);
+  TStringList s;
+  s.Sorted = true;
+  s.Add("b");
+  s.Add("A");
+  s.Add("c");
+  EXPECT_EQ(s.CommaText(), "A,b,c");
+}
