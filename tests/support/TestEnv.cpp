@@ -1,5 +1,12 @@
 #include "support/TestEnv.h"
 
+#include "common/qoDomand.h"
+#include "common/qoGlobal.h"
+#include "common/qolibTxt.h"
+#include "platform/os/Beep.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/Forms.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +26,7 @@ void InitTestEnvironment() {
   const char* d = mkdtemp(tmpl);
   if (!d) throw std::runtime_error("mkdtemp failed");
   g_root = d;
+  InstallaGestoreEccezioni();
   // The scratch root goes away with the run unless asked to keep it.
   if (!std::getenv("QOR_KEEP_TEST_FILES")) {
     static struct Cleanup {
@@ -47,6 +55,22 @@ std::string ReadFileBytes(const std::string& path) {
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f << bytes;
+}
+
+void QorTest::SetUp() {
+  ModalDriver::Reset();
+  ResetBeepCount();
+  ResetClock();
+  AzzeraColoriGlobali();
+  dir = NewTempDir("prog");
+  ImpostaCartellaProgramma(dir);
+}
+
+void QorTest::TearDown() {
+  EXPECT_EQ(ModalDriver::PendingScripts(), 0) << "finestre attese e non mostrate";
+  ModalDriver::Reset();
+  ResetClock();
+  AzzeraCartelleProgramma();
 }
 
 }  // namespace qortest

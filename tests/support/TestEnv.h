@@ -14,3 +14,18 @@ std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 
 }  // namespace qortest
+
+#include <gtest/gtest.h>
+
+namespace qortest {
+
+// A test with its own empty program folder (CartellaProgramma), no pending modal scripts,
+// no beeps counted and the real clock. Scripts left unused fail the test.
+class QorTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::string dir;  // the program folder, ending with "/"
+};
+
+}  // namespace qortest

@@ -1,0 +1,199 @@
+#include "common/qoDomand.h"
+
+#include <cstdio>
+
+#include "common/qoDomandForm.h"
+#include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "common/qolibTxt.h"
+#include "platform/os/Beep.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Encoding.h"
+#include "platform/os/QorFile.h"
+
+int RisultatoDomanda = 0;
+
+namespace {
+constexpr int kLarghezzaBottone = 81;
+constexpr int kLeftSi = 28, kLeftNo = 114, kLeftTutti = 200, kLeftAnnulla = 286;
+}  // namespace
+
+TFormDomand::TFormDomand() : TForm("TFormDomand") {
+  BorderStyle = bsDialog;
+  BorderIcons = biSystemMenu;
+  FormStyle = fsStayOnTop;
+  Position = poMainFormCenter;
+  SetClientSize(392, 225);
+
+  for (TImage* im : {&Image1_pi, &Image_Ok, &Image_fr, &Image_Er}) {
+    im->SetBounds(172, 12, 48, 48);
+    im->Visible = false;
+  }
+  Image1_pi.StockIcon = siQuestion;
+  Image_Ok.StockIcon = siInformation;
+  Image_fr.StockIcon = siWarning;
+  Image_Er.StockIcon = siError;
+
+  Label1.SetBounds(12, 66, 368, 88);
+  Label1.Alignment = taCenter;
+  Label1.WordWrap = true;
+  Label1.AutoSize = false;
+  Label1.Anchors = akLeft | akTop | akRight | akBottom;
+  Label1.Font.Size = 10;
+
+  CheckBox1.Caption = "Messaggio letto";
+  CheckBox1.SetBounds(145, 158, 120, 17);
+  CheckBox1.Anchors = akBottom;
+  CheckBox1.OnClick = Evento(this, &TFormDomand::CheckBox1Click);
+
+  Panel1n.Align = alBottom;
+  Panel1n.Height = 41;
+  Panel1n.BevelOuter = bvNone;
+  JvGradient1.Align = alClient;
+  JvGradient1.Style = grVertical;
+
+  struct B {
+    TButton* b;
+    const char* cap;
+    int left;
+    void (TFormDomand::*h)(TObject*);
+  } bottoni[] = {{&Button1_si, "&Si", kLeftSi, &TFormDomand::Button1_siClick},
+                 {&Button2_no, "&No", kLeftNo, &TFormDomand::Button2_noClick},
+                 {&Button3_tutti, "&Tutti", kLeftTutti, &TFormDomand::Button3_tuttiClick},
+                 {&Button4_annulla, "&Annulla", kLeftAnnulla, &TFormDomand::Button4_annullaClick}};
+  for (auto& x : bottoni) {
+    x.b->Caption = x.cap;
+    x.b->SetBounds(x.left, 8, kLarghezzaBottone, 25);
+    x.b->OnClick = Evento(this, x.h);
+  }
+  OnShow = Evento(this, &TFormDomand::FormShow);
+  Realign();
+}
+
+void TFormDomand::FormShow(TObject*) {
+  Color = ColoreSfondo;
+  JvGradient1.StartColor = ColoreGradInizio;
+  JvGradient1.EndColor = ColoreGradFine;
+  Panel1n.Color = ColorePannello;
+  Panel1n.ParentColor = false;
+  AggiornaBottoneSi();
+}
+
+void TFormDomand::Button1_siClick(TObject*) {
+  RisultatoDomanda = 1;
+  Close();
+}
+void TFormDomand::Button2_noClick(TObject*) {
+  RisultatoDomanda = 2;
+  Close();
+}
+void TFormDomand::Button3_tuttiClick(TObject*) {
+  RisultatoDomanda = 3;
+  Close();
+}
+void TFormDomand::Button4_annullaClick(TObject*) {
+  RisultatoDomanda = 0;
+  Close();
+}
+void TFormDomand::CheckBox1Click(TObject*) { AggiornaBottoneSi(); }
+
+void TFormDomand::AggiornaBottoneSi() { Button1_si.Enabled = CheckBox1.Checked; }
+
+void TFormDomand::MostraIconaDomanda(int tipo) {
+  TImage* immagini[] = {&Image1_pi, &Image_Ok, &Image_fr, &Image_Er};
+  for (int i = 0; i < 4; ++i) {
+    immagini[i]->Visible = (i == tipo);
+    immagini[i]->Left = (ClientWidth() - immagini[i]->Width) / 2;
+  }
+}
+
+int ChiediDomanda(const std::string& caption, const std::string& domanda, bool mostraTutti, bool mostraAnnulla) {
+  TFormDomand f;
+  f.Caption = caption;
+  f.Label1.Caption = domanda;
+  f.Button3_tutti.Visible = mostraTutti;
+  f.Button4_annulla.Visible = mostraAnnulla;
+  // Close up the buttons that are left.
+  if (!mostraTutti && !mostraAnnulla) {
+    f.Button2_no.Left = kLeftAnnulla;
+  } else if (mostraAnnulla && !mostraTutti) {
+    f.Button2_no.Left = kLeftTutti - 38;
+  } else if (mostraTutti && !mostraAnnulla) {
+    f.Button2_no.Left = kLeftTutti - 38;
+    f.Button3_tutti.Left = kLeftAnnulla;
+  }
+  f.MostraIconaDomanda(0);
+  RisultatoDomanda = 0;
+  f.CheckBox1.Visible = false;
+  f.CheckBox1.Checked = true;
+  f.ShowModal();
+  return RisultatoDomanda;
+}
+
+bool ChiediSiNo(const std::string& domanda) { return ChiediDomanda("", domanda, false, false) == 1; }
+
+int ChiediSalvaModifiche() { return ChiediDomanda("", "Salvare le modifiche", false, true); }
+
+bool ConfermaCancellaRighe() { return ChiediSiNo("Confermi la cancellazione di tutte le righe"); }
+
+bool ConfermaRiscrittura(const std::string& nomeFile) {
+  if (!FileExists(nomeFile)) return true;
+  return ChiediSiNo("Confermi riscrittura " + nomeFile);
+}
+
+void MostraMessaggioOk(const std::string& caption, const std::string& testo, bool conConferma) {
+  TFormDomand f;
+  f.Caption = caption;
+  f.Label1.Caption = testo;
+  f.Button1_si.Caption = "&Ok";
+  f.Button2_no.Visible = false;
+  f.Button3_tutti.Visible = false;
+  f.Button4_annulla.Visible = false;
+  std::string su = Maiuscolo(testo);
+  if (su.find("ERROR") != std::string::npos)
+    f.MostraIconaDomanda(3);
+  else if (su.find("ATTENZION") != std::string::npos)
+    f.MostraIconaDomanda(2);
+  else
+    f.MostraIconaDomanda(1);
+  f.Button1_si.Left = (f.Panel1n.Width - f.Button1_si.Width) / 2;
+  RisultatoDomanda = 0;
+  f.CheckBox1.Visible = conConferma;
+  f.CheckBox1.Checked = !conConferma;
+  f.ShowModal();
+}
+
+void MostraMessaggio(const std::string& testo) { MostraMessaggioOk("", testo, false); }
+
+void MostraAttenzione(const std::string& testo) {
+  SystemBeep();
+  MostraMessaggioOk("", "Attenzione: " + testo, false);
+}
+
+void MostraErrore(const std::string& testo) {
+  SystemBeep();
+  MostraMessaggioOk("Errore", "Errore: " + testo, false);
+  RegistraErrore(testo);
+}
+
+std::string PercorsoLogErrori() { return PercorsoProgramma("ErrorNumGlobal.tmp"); }
+
+void RegistraErrore(const std::string& testo) { ScriviRigaLog(testo, PercorsoLogErrori(), true); }
+
+void ScriviRigaLog(const std::string& riga, const std::string& nomeFile, bool conOra) {
+  std::string linea = riga;
+  if (conOra) {
+    TDateTime t = Now();
+    linea = FormattaDataSistema(t) + " " + FormattaOraSistema(t) + " - " + riga;
+  }
+  linea += "\r\n";
+  // A log that cannot be written is skipped: the message has been shown anyway.
+  if (FILE* f = std::fopen(Cp1252ToUtf8(nomeFile).c_str(), "ab")) {
+    std::fwrite(linea.data(), 1, linea.size(), f);
+    std::fclose(f);
+  }
+}
+
+void InstallaGestoreEccezioni() {
+  Application->OnException = [](const std::string& messaggio) { MostraErrore(messaggio); };
+}

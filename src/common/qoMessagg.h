@@ -1,0 +1,16 @@
+#pragma once
+// The one shared progress window of long operations ("Attendere ...").
+#include <string>
+
+void ApriFinestraAttesa(const std::string& testo, bool conBarra);
+void MostraAttesa(const std::string& testo);
+void AggiornaAttesa(const std::string& testo, int passo, int totale);
+void AggiornaTestoAttesa(const std::string& testo);
+void AvanzaAttesa(int passo, int totale);
+void ChiudiAttesa();
+void LiberaFinestraAttesa();
+
+class TFormMessaggio;
+// The window when it has been created (tests and the program's shutdown), else null.
+TFormMessaggio* FinestraAttesa();
+bool FinestraAttesaMostrata();

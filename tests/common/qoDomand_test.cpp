@@ -1,0 +1,216 @@
+#include <cstdio>
+
+#include "common/qoDomand.h"
+#include "common/qoDomandForm.h"
+#include "platform/os/Beep.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
+#include "support/TestEnv.h"
+
+using qortest::QorTest;
+
+namespace {
+TFormDomand& Domand(TForm& f) { return dynamic_cast<TFormDomand&>(f); }
+
+// Answers the next box by clicking one of its buttons (0 = close box).
+void Rispondi(int bottone) {
+  ModalDriver::Script("TFormDomand", [bottone](TForm& f) {
+    auto& d = Domand(f);
+    TButton* b[] = {nullptr, &d.Button1_si, &d.Button2_no, &d.Button3_tutti, &d.Button4_annulla};
+    if (bottone == 0)
+      d.Close();
+    else
+      b[bottone]->Click();
+  });
+}
+}  // namespace
+
+class DomandTest : public QorTest {};
+
+TEST_F(DomandTest, ButtonsCloseUpByWhatIsShown) {
+  struct Caso {
+    bool tutti, annulla;
+    int no, tuttiLeft;
+  } casi[] = {{false, false, 286, 200}, {false, true, 162, 200}, {true, false, 162, 286}, {true, true, 114, 200}};
+  for (auto c : casi) {
+    ModalDriver::Script("TFormDomand", [c](TForm& f) {
+      auto& d = Domand(f);
+      EXPECT_EQ(d.Button1_si.Left, 28);
+      EXPECT_EQ(d.Button2_no.Left, c.no) << c.tutti << c.annulla;
+      EXPECT_EQ(d.Button3_tutti.Visible, c.tutti);
+      if (c.tutti) {
+        EXPECT_EQ(d.Button3_tutti.Left, c.tuttiLeft);
+      }
+      EXPECT_EQ(d.Button4_annulla.Visible, c.annulla);
+      EXPECT_EQ(d.Button4_annulla.Left, 286);
+      for (TButton* b : {&d.Button1_si, &d.Button2_no, &d.Button3_tutti, &d.Button4_annulla}) {
+        EXPECT_EQ(b->Top, 8);
+        EXPECT_EQ(b->Width, 81);
+        EXPECT_EQ(b->Height, 25);
+      }
+      EXPECT_TRUE(d.Image1_pi.Visible);
+      EXPECT_FALSE(d.Image_Ok.Visible || d.Image_fr.Visible || d.Image_Er.Visible);
+      EXPECT_FALSE(d.CheckBox1.Visible);
+      EXPECT_TRUE(d.Button1_si.Enabled);
+      EXPECT_EQ(d.Button1_si.Caption, "&Si");
+      d.Button2_no.Click();
+    });
+    EXPECT_EQ(ChiediDomanda("Titolo", "Procedo?", c.tutti, c.annulla), 2);
+  }
+  auto r = ModalDriver::ShownOf("TFormDomand");
+  ASSERT_EQ(r.size(), 4u);
+  EXPECT_EQ(r[0].Caption, "Titolo");
+  EXPECT_EQ(r[0].Text, "Procedo?");
+}
+
+TEST_F(DomandTest, AnswersOfEachButtonAndTheCloseBox) {
+  struct Caso {
+    int bottone, atteso;
+  } casi[] = {{1, 1}, {2, 2}, {3, 3}, {4, 0}, {0, 0}};
+  for (auto c : casi) {
+    Rispondi(c.bottone);
+    EXPECT_EQ(ChiediDomanda("", "Domanda", true, true), c.atteso) << c.bottone;
+  }
+  Rispondi(0);
+  EXPECT_FALSE(ChiediSiNo("Continuo?"));
+  Rispondi(1);
+  EXPECT_TRUE(ChiediSiNo("Continuo?"));
+  // Unanswered: closed like the close box.
+  EXPECT_EQ(ChiediDomanda("", "Nessuno risponde", false, true), 0);
+  EXPECT_FALSE(ModalDriver::Shown().back().Scripted);
+}
+
+TEST_F(DomandTest, SaveChangesAndDeleteRowsQuestions) {
+  ModalDriver::Script("TFormDomand", [](TForm& f) {
+    auto& d = Domand(f);
+    EXPECT_EQ(d.Label1.Caption, "Salvare le modifiche");
+    EXPECT_EQ(d.Button2_no.Left, 162);
+    EXPECT_TRUE(d.Button4_annulla.Visible);
+    EXPECT_EQ(d.Button4_annulla.Left, 286);
+    EXPECT_FALSE(d.Button3_tutti.Visible);
+    d.Button4_annulla.Click();
+  });
+  EXPECT_EQ(ChiediSalvaModifiche(), 0);
+  Rispondi(1);
+  EXPECT_TRUE(ConfermaCancellaRighe());
+  EXPECT_EQ(ModalDriver::Shown().back().Text, "Confermi la cancellazione di tutte le righe");
+}
+
+TEST_F(DomandTest, ConfirmOverwriteAsksOnlyForAnExistingFile) {
+  std::string f = dir + "esiste.txt";
+  EXPECT_TRUE(ConfermaRiscrittura(f));
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+  qortest::WriteFileBytes(f, "x");
+  Rispondi(2);
+  EXPECT_FALSE(ConfermaRiscrittura(f));
+  EXPECT_EQ(ModalDriver::Shown().back().Text, "Confermi riscrittura " + f);
+}
+
+TEST_F(DomandTest, MessagePictureFollowsTheText) {
+  struct Caso {
+    const char* testo;
+    int immagine;  // 1 information, 2 warning, 3 error
+  } casi[] = {{"Operazione completata", 1},
+              {"Nessun errore trovato", 3},
+              {"ERRORE grave", 3},
+              {"Prestare attenzione", 2},
+              {"Attenzione! errore", 3}};
+  for (auto c : casi) {
+    ModalDriver::Script("TFormDomand", [c](TForm& f) {
+      auto& d = Domand(f);
+      TImage* im[] = {&d.Image1_pi, &d.Image_Ok, &d.Image_fr, &d.Image_Er};
+      for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(im[i]->Visible, i == c.immagine) << c.testo << " " << i;
+        EXPECT_EQ(im[i]->Left, (392 - 48) / 2);
+      }
+      EXPECT_EQ(d.Button1_si.Caption, "&Ok");
+      EXPECT_EQ(d.Button1_si.Left, (392 - 81) / 2);
+      EXPECT_FALSE(d.Button2_no.Visible || d.Button3_tutti.Visible || d.Button4_annulla.Visible);
+      EXPECT_FALSE(d.CheckBox1.Visible);
+      EXPECT_TRUE(d.Button1_si.Enabled);
+      d.Button1_si.Click();
+    });
+    MostraMessaggio(c.testo);
+  }
+  EXPECT_EQ(BeepCount(), 0);
+}
+
+TEST_F(DomandTest, OkStaysDisabledUntilTheMessageIsMarkedRead) {
+  ModalDriver::Script("TFormDomand", [](TForm& f) {
+    auto& d = Domand(f);
+    EXPECT_TRUE(d.CheckBox1.Visible);
+    EXPECT_EQ(d.CheckBox1.Caption, "Messaggio letto");
+    EXPECT_FALSE(d.CheckBox1.Checked);
+    EXPECT_FALSE(d.Button1_si.Enabled);
+    d.Button1_si.Click();  // a disabled button does nothing
+    EXPECT_EQ(f.ModalResult, mrNone);
+    d.CheckBox1.Click();
+    EXPECT_TRUE(d.Button1_si.Enabled);
+    d.CheckBox1.Click();
+    EXPECT_FALSE(d.Button1_si.Enabled);
+    d.CheckBox1.Click();
+    d.Button1_si.Click();
+    EXPECT_NE(f.ModalResult, mrNone);
+  });
+  MostraMessaggioOk("Avviso", "Leggere con cura", true);
+  EXPECT_EQ(RisultatoDomanda, 1);
+  // The close box still closes it.
+  MostraMessaggioOk("Avviso", "Leggere con cura", true);
+  EXPECT_EQ(RisultatoDomanda, 0);
+}
+
+TEST_F(DomandTest, ErrorBeepsShowsAndLogsADatedLine) {
+  SetClock(EncodeDate(2026, 3, 7) + EncodeTime(9, 5, 3, 0));
+  std::string log = dir + "ErrorNumGlobal.tmp";
+  EXPECT_EQ(PercorsoLogErrori(), log);
+  MostraErrore("Archivio occupato");
+  EXPECT_EQ(BeepCount(), 1);
+  auto r = ModalDriver::Shown().back();
+  EXPECT_EQ(r.Caption, "Errore");
+  EXPECT_EQ(r.Text, "Errore: Archivio occupato");
+  EXPECT_EQ(qortest::ReadFileBytes(log), "07/03/2026 09:05:03 - Archivio occupato\r\n");
+  MostraAttenzione("Disco quasi pieno");
+  EXPECT_EQ(BeepCount(), 2);
+  EXPECT_EQ(ModalDriver::Shown().back().Text, "Attenzione: Disco quasi pieno");
+  EXPECT_EQ(ModalDriver::Shown().back().Caption, "");
+  MostraErrore("Secondo");
+  EXPECT_EQ(qortest::ReadFileBytes(log),
+            "07/03/2026 09:05:03 - Archivio occupato\r\n07/03/2026 09:05:03 - Secondo\r\n");
+}
+
+TEST_F(DomandTest, LogLinesWithAndWithoutTimeAndAnUnwritableLog) {
+  ScriviRigaLog("riga semplice", dir + "a.log", false);
+  ScriviRigaLog("con ora", dir + "a.log", true);
+  std::string t = qortest::ReadFileBytes(dir + "a.log");
+  const std::string prima = "riga semplice\r\n";
+  ASSERT_EQ(t.substr(0, prima.size()), prima);
+  // "gg/mm/aaaa hh:nn:ss - con ora"
+  std::string seconda = t.substr(prima.size());
+  int g, m, a, h, n, sec;
+  char testo[16] = {};
+  ASSERT_EQ(std::sscanf(seconda.c_str(), "%2d/%2d/%4d %2d:%2d:%2d - %15[^\r]", &g, &m, &a, &h, &n, &sec, testo), 7) << t;
+  EXPECT_STREQ(testo, "con ora");
+  EXPECT_EQ(seconda.size(), std::string("01/01/2026 00:00:00 - con ora\r\n").size());
+  ScriviRigaLog("perso", dir + "manca/cartella/x.log", true);  // silently skipped
+  SUCCEED();
+}
+
+TEST_F(DomandTest, ExceptionInAClickHandlerBecomesAnErrorBox) {
+  TForm f("TFormProva");
+  TButton b(&f);
+  int dopo = 0;
+  b.OnClick = [](TObject*) { throw std::runtime_error("Valore numerico errato (x)"); };
+  TButton b2(&f);
+  b2.OnClick = [&](TObject*) { ++dopo; };
+  ModalDriver::Script("TFormProva", [&](TForm&) {
+    b.Click();
+    b2.Click();  // the form is still working after the error
+  });
+  EXPECT_EQ(f.ShowModal(), mrCancel);
+  EXPECT_EQ(dopo, 1);
+  auto errori = ModalDriver::ShownOf("TFormDomand");
+  ASSERT_EQ(errori.size(), 1u);
+  EXPECT_EQ(errori[0].Text, "Errore: Valore numerico errato (x)");
+  EXPECT_NE(qortest::ReadFileBytes(dir + "ErrorNumGlobal.tmp").find(" - Valore numerico errato (x)\r\n"), std::string::npos);
+}
