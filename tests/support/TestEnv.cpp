@@ -5,6 +5,7 @@
 #include "common/qolibTxt.h"
 #include "platform/os/Beep.h"
 #include "platform/os/Clock.h"
+#include "platform/gfx/Printers.h"
 #include "platform/ui/Forms.h"
 
 #include <atomic>
@@ -27,6 +28,7 @@ void InitTestEnvironment() {
   if (!d) throw std::runtime_error("mkdtemp failed");
   g_root = d;
   InstallaGestoreEccezioni();
+  SetPrintHeadless(true);  // never send a test page to a real printer
   // The scratch root goes away with the run unless asked to keep it.
   if (!std::getenv("QOR_KEEP_TEST_FILES")) {
     static struct Cleanup {

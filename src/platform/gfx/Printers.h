@@ -1,0 +1,90 @@
+#pragma once
+// The printer: printers known to CUPS, the chosen one, copies, orientation and paper; a print job
+// is drawn page by page into a PDF and handed to CUPS with lp. With no printer, or headless, the
+// PDF stays in the print folder and the job is only recorded (tests read the record).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/PdfDocument.h"
+
+class TCanvas;
+
+// One finished print job.
+struct TPrintJob {
+  std::string Printer;  // empty: no printer was available
+  std::string Title;
+  int Copies = 1;
+  TPrinterOrientation Orientation = poPortrait;
+  int Pages = 0;
+  std::string FileName;  // the PDF; removed once CUPS has taken it
+  bool Sent = false;     // handed to CUPS
+};
+
+class TPrinter {
+ public:
+  TPrinter();
+  ~TPrinter();
+  TPrinter(const TPrinter&) = delete;
+  TPrinter& operator=(const TPrinter&) = delete;
+
+  // Device resolution: the canvas works in dots of this size.
+  static constexpr int kDotsPerInch = 600;
+
+  // Printer names as CUPS lists them (read on first use and by Refresh).
+  const std::vector<std::string>& Printers();
+  void Refresh();
+  // -1 is the default printer.
+  int PrinterIndex();
+  void SetPrinterIndex(int index);
+  // The chosen printer, or CUPS's default; empty when there is none.
+  std::string PrinterName();
+
+  int Copies = 1;
+  TPrinterOrientation Orientation = poPortrait;
+  TPaperSize Paper = kPaperA4;
+  std::string Title;  // job title
+
+  // Throws EPrinter when the job cannot be started, written or handed to CUPS.
+  void BeginDoc();
+  void NewPage();
+  void EndDoc();
+  void Abort();
+  bool Printing() const;
+  bool Aborted() const { return aborted_; }
+  int PageNumber() const;
+
+  TCanvas& Canvas();
+  // The current page in dots.
+  int PageWidth() const;
+  int PageHeight() const;
+
+ private:
+  void Load();
+  std::unique_ptr<TPdfDocument> doc_;
+  std::vector<std::string> printers_;
+  std::string default_;
+  bool loaded_ = false;
+  int index_ = -1;
+  bool aborted_ = false;
+};
+
+// The printer of the program.
+TPrinter& Printer();
+
+// Headless: jobs stay in the print folder and are recorded, never sent. By default the program is
+// headless when neither DISPLAY nor WAYLAND_DISPLAY is set; tests switch it on.
+void SetPrintHeadless(bool headless);
+void SetPrintHeadlessAuto();
+bool PrintHeadless();
+// Folder of the job PDFs (Windows-1252, ending with "/"); by default under the temporary folder.
+void SetPrintFolder(const std::string& folder);
+std::string PrintFolder();
+// The program that takes a job ("lp" by default; tests put a stand-in).
+void SetPrintCommand(const std::string& program);
+// Replaces the printers CUPS would give (tests); defaultIndex -1 means no default.
+void SetPrintersForTest(const std::vector<std::string>& names, int defaultIndex);
+// The jobs finished since the start or the last reset.
+const std::vector<TPrintJob>& PrintJobs();
+// Back to a fresh printer, CUPS's printers, the automatic headless rule, no jobs.
+void ResetPrinter();

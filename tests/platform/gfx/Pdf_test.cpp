@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/gfx/PdfDocument.h"
+#include "support/TestEnv.h"
+
+using qortest::NewTempDir;
+using qortest::ReadFileBytes;
+
+namespace {
+
+bool HaveProgram(const char* name) {
+  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+int Diff(TColor a, TColor b) {
+  return std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+         std::abs(GetBValue(a) - GetBValue(b));
+}
+
+// A photo-like picture: left half orange, right half teal.
+TPicture MakeJpeg(const std::string& dir) {
+  TBitmap b(120, 60);
+  b.Canvas().Brush.Color = RGB(240, 140, 20);
+  b.Canvas().FillRect(Rect(0, 0, 60, 60));
+  b.Canvas().Brush.Color = RGB(20, 140, 140);
+  b.Canvas().FillRect(Rect(60, 0, 120, 60));
+  b.SaveToJpegFile(dir + "foto.jpg");
+  TPicture p;
+  p.LoadFromFile(dir + "foto.jpg");
+  return p;
+}
+
+// One page of a document in tenths of a millimetre: title, boxes, lines, a picture.
+void DrawSamplePage(TCanvas& c, const TPicture& photo) {
+  c.Font.Name = "Arial";
+  c.Font.Size = 14;
+  c.Font.Style = fsBold;
+  c.Font.Color = clBlack;
+  c.Brush.Style = bsClear;
+  c.TextOut(150, 100, "Fattura n. 1/2024 - Qorvane è già qui");
+  c.Font.Style = 0;
+  c.Font.Size = 9;
+  for (int i = 0; i < 10; ++i) c.TextOut(150, 300 + i * 50, "Riga di dettaglio " + std::to_string(i + 1));
+  c.Pen.Color = clBlack;
+  c.Pen.Width = 3;
+  c.MoveTo(100, 250);
+  c.LineTo(2000, 250);
+  c.Brush.Style = bsSolid;
+  c.Brush.Color = clRed;
+  c.Rectangle(1000, 1000, 1600, 1400);  // red box, black frame
+  c.Brush.Color = RGB(0, 0, 160);
+  c.FillRect(Rect(200, 1000, 800, 1400));  // navy block
+  c.Brush.Color = clYellow;
+  c.Ellipse(1000, 1600, 1600, 2200);
+  c.StretchDraw(Rect(200, 2400, 800, 2700), photo);
+  c.Brush.Style = bsClear;
+  c.RoundRect(100, 50, 2000, 2900, 80, 80);
+}
+
+// Pixel checks shared by the bitmap and the rendered PDF, at 50 dots per inch.
+void CheckSamplePixels(const TBitmap& page, const std::string& what) {
+  auto at = [&](int x01mm, int y01mm) { return page.GetPixel(x01mm * 50 / 254, y01mm * 50 / 254); };
+  EXPECT_LT(Diff(at(1300, 1200), clRed), 40) << what;
+  EXPECT_LT(Diff(at(500, 1200), RGB(0, 0, 160)), 40) << what;
+  EXPECT_LT(Diff(at(1300, 1900), clYellow), 40) << what;
+  EXPECT_LT(Diff(at(350, 2550), RGB(240, 140, 20)), 60) << what;
+  EXPECT_LT(Diff(at(650, 2550), RGB(20, 140, 140)), 60) << what;
+  EXPECT_LT(Diff(at(1300, 800), clWhite), 10) << what;
+  EXPECT_LT(Diff(at(1800, 2700), clWhite), 10) << what;
+  // The title leaves dark pixels in its line.
+  int dark = 0;
+  for (int x = 150; x < 1500; x += 3)
+    for (int y = 100; y < 170; y += 3) {
+      TColor c = at(x, y);
+      dark += GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100;
+    }
+  EXPECT_GT(dark, 20) << what;
+}
+
+// The page sizes (in points) of a PDF as written by cairo.
+std::vector<std::pair<double, double>> MediaBoxes(const std::string& pdf) {
+  std::vector<std::pair<double, double>> boxes;
+  const std::string tag = "/MediaBox [";
+  for (size_t at = pdf.find(tag); at != std::string::npos; at = pdf.find(tag, at + 1)) {
+    double x0, y0, w, h;
+    if (std::sscanf(pdf.c_str() + at + tag.size(), "%lf %lf %lf %lf", &x0, &y0, &w, &h) == 4)
+      boxes.emplace_back(w - x0, h - y0);
+  }
+  return boxes;
+}
+
+}  // namespace
+
+TEST(Pdf, SamplePageToPdfAndToPng) {
+  std::string dir = NewTempDir("pdf");
+  TPicture photo = MakeJpeg(dir);
+
+  // The picture: A4 at 50 dots per inch, drawn in tenths of a millimetre.
+  TBitmap page(413, 585);
+  page.SetPixelsPerInch(50);
+  page.Canvas().SetUnitsPerMillimetre(10);
+  DrawSamplePage(page.Canvas(), photo);
+  page.SaveToFile(dir + "pagina.png");
+  TBitmap png;
+  png.LoadFromFile(dir + "pagina.png");
+  CheckSamplePixels(png, "png");
+
+  TPdfDocument pdf;
+  pdf.FileName = dir + "pagina.pdf";
+  pdf.Title = "Fattura è";
+  EXPECT_EQ(pdf.PageWidth(), 2100);
+  EXPECT_EQ(pdf.PageHeight(), 2970);
+  pdf.BeginDoc();
+  EXPECT_TRUE(pdf.Printing());
+  EXPECT_EQ(pdf.PageNumber(), 1);
+  DrawSamplePage(pdf.Canvas(), photo);
+  pdf.EndDoc();
+  EXPECT_FALSE(pdf.Printing());
+  EXPECT_EQ(pdf.PageCount(), 1);
+
+  std::string bytes = ReadFileBytes(dir + "pagina.pdf");
+  ASSERT_EQ(bytes.substr(0, 5), "%PDF-");
+  EXPECT_NE(bytes.find("/FlateDecode"), std::string::npos);  // compressed content
+  EXPECT_NE(bytes.find("/DCTDecode"), std::string::npos);    // the JPEG embedded as it is
+  EXPECT_NE(bytes.find("LiberationSans"), std::string::npos);
+  auto boxes = MediaBoxes(bytes);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NEAR(boxes[0].first, 595.28, 0.01);
+  EXPECT_NEAR(boxes[0].second, 841.89, 0.01);
+  // Nothing is left beside the finished file.
+  int files = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir)) files += e.path().extension() == ".pdf" ||
+                                                                   e.path().string().find(".tmp") != std::string::npos;
+  EXPECT_EQ(files, 1);
+
+  if (!HaveProgram("pdftoppm")) GTEST_SKIP() << "pdftoppm not installed: the PDF was not rendered";
+  std::string cmd = "pdftoppm -r 50 -png -singlefile '" + dir + "pagina.pdf' '" + dir + "resa' 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  TBitmap rendered;
+  rendered.LoadFromFile(dir + "resa.png");
+  EXPECT_NEAR(rendered.Width(), 413, 1);
+  EXPECT_NEAR(rendered.Height(), 585, 1);
+  CheckSamplePixels(rendered, "pdf");
+}
+
+TEST(Pdf, PagesTakeTheirOwnSizeAndOrientation) {
+  std::string dir = NewTempDir("pdf");
+  TPdfDocument pdf;
+  pdf.FileName = dir + "due.pdf";
+  pdf.Orientation = poLandscape;
+  EXPECT_EQ(pdf.PageWidth(), 2970);
+  pdf.BeginDoc();
+  EXPECT_EQ(pdf.PageWidth(), 2970);
+  EXPECT_EQ(pdf.PageHeight(), 2100);
+  pdf.Canvas().TextOut(100, 100, "Pagina 1");
+  pdf.NewPage();
+  EXPECT_EQ(pdf.PageNumber(), 2);
+  pdf.Canvas().TextOut(100, 100, "Pagina 2");
+  // A third page of another size: A5 portrait.
+  pdf.Paper = kPaperA5;
+  pdf.Orientation = poPortrait;
+  EXPECT_EQ(pdf.PageWidth(), 2970);  // the current page keeps its size
+  pdf.NewPage();
+  EXPECT_EQ(pdf.PageWidth(), 1480);
+  EXPECT_EQ(pdf.PageHeight(), 2100);
+  pdf.EndDoc();
+  EXPECT_EQ(pdf.PageCount(), 3);
+
+  auto boxes = MediaBoxes(ReadFileBytes(dir + "due.pdf"));
+  ASSERT_EQ(boxes.size(), 3u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(boxes[i].first, 841.89, 0.01);
+    EXPECT_NEAR(boxes[i].second, 595.28, 0.01);
+  }
+  EXPECT_NEAR(boxes[2].first, 419.53, 0.01);
+  EXPECT_NEAR(boxes[2].second, 595.28, 0.01);
+
+  if (!HaveProgram("pdfinfo")) GTEST_SKIP() << "pdfinfo not installed";
+  std::string out = dir + "info.txt";
+  ASSERT_EQ(std::system(("pdfinfo -f 1 -l 3 '" + dir + "due.pdf' > '" + out + "' 2>&1").c_str()), 0);
+  std::string info;
+  for (char ch : ReadFileBytes(out))
+    if (!(ch == ' ' && !info.empty() && info.back() == ' ')) info += ch;
+  EXPECT_NE(info.find("Pages: 3"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page 1 size: 841.89 x 595.276 pts"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page 2 size: 841.89 x 595.276 pts"), std::string::npos) << info;
+  EXPECT_NE(info.find("Page 3 size: 419.528 x 595.276 pts"), std::string::npos) << info;
+}
+
+TEST(Pdf, AbortAndFailuresLeaveNoFile) {
+  std::string dir = NewTempDir("pdf");
+  {
+    TPdfDocument pdf;
+    pdf.FileName = dir + "annullato.pdf";
+    pdf.BeginDoc();
+    pdf.Canvas().TextOut(10, 10, "x");
+    pdf.Abort();
+    EXPECT_FALSE(pdf.Printing());
+    // An open document given up by its owner goes the same way.
+    TPdfDocument left;
+    left.FileName = dir + "lasciato.pdf";
+    left.BeginDoc();
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+
+  TPdfDocument pdf;
+  EXPECT_THROW(pdf.BeginDoc(), EPrinter);  // no file name
+  EXPECT_THROW(pdf.NewPage(), EPrinter);
+  EXPECT_THROW(pdf.EndDoc(), EPrinter);
+  pdf.FileName = dir + "manca/x.pdf";
+  EXPECT_THROW(pdf.BeginDoc(), EPrinter);
+  pdf.FileName = dir + "doppio.pdf";
+  pdf.BeginDoc();
+  EXPECT_THROW(pdf.BeginDoc(), EPrinter);
+  pdf.EndDoc();
+  EXPECT_EQ(ReadFileBytes(dir + "doppio.pdf").substr(0, 5), "%PDF-");
+
+  // The canvas measures text before and after a document, at the document's resolution.
+  pdf.Canvas().Font.Name = "Arial";
+  pdf.Canvas().Font.Size = 10;
+  EXPECT_EQ(pdf.Canvas().FontEmHeight(), 35);
+  EXPECT_GT(pdf.Canvas().TextWidth("Qorvane"), 100);
+}

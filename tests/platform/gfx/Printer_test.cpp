@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Printers.h"
+#include "support/TestEnv.h"
+
+using qortest::NewTempDir;
+using qortest::ReadFileBytes;
+using qortest::WriteFileBytes;
+
+namespace {
+
+class PrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetPrinter();
+    folder = NewTempDir("stampe");
+    SetPrintFolder(folder);
+    SetPrintHeadless(true);
+    SetPrintersForTest({"Ufficio", "Magazzino"}, 1);
+  }
+  void TearDown() override { ResetPrinter(); }
+
+  // A stand-in for lp that writes its arguments, one a line, and ends with the given status.
+  std::string FakeLp(int status) {
+    std::string dir = NewTempDir("lp");
+    std::string script = dir + "lp";
+    WriteFileBytes(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + dir + "args'\nexit " +
+                               std::to_string(status) + "\n");
+    chmod(script.c_str(), 0755);
+    argsFile = dir + "args";
+    return script;
+  }
+
+  void PrintTwoPages() {
+    TPrinter& p = Printer();
+    p.BeginDoc();
+    p.Canvas().TextOut(300, 300, "Pagina uno");
+    p.NewPage();
+    p.Canvas().TextOut(300, 300, "Pagina due");
+    p.EndDoc();
+  }
+
+  std::string folder, argsFile;
+};
+
+}  // namespace
+
+TEST_F(PrinterTest, ChoosesAmongThePrintersAndTheDefault) {
+  TPrinter& p = Printer();
+  EXPECT_EQ(p.Printers(), (std::vector<std::string>{"Ufficio", "Magazzino"}));
+  EXPECT_EQ(p.PrinterIndex(), 1);  // the default one
+  EXPECT_EQ(p.PrinterName(), "Magazzino");
+  p.SetPrinterIndex(0);
+  EXPECT_EQ(p.PrinterName(), "Ufficio");
+  p.SetPrinterIndex(7);  // out of range: back to the default
+  EXPECT_EQ(p.PrinterName(), "Magazzino");
+
+  // The page in dots of 1/600 inch.
+  EXPECT_EQ(p.PageWidth(), 4961);
+  EXPECT_EQ(p.PageHeight(), 7016);
+  p.Orientation = poLandscape;
+  EXPECT_EQ(p.PageWidth(), 7016);
+  EXPECT_EQ(p.PageHeight(), 4961);
+  p.Canvas().Font.Size = 12;
+  EXPECT_EQ(p.Canvas().FontEmHeight(), 100);  // 12 pt at 600 dpi
+}
+
+TEST_F(PrinterTest, HeadlessJobsStayInTheFolderAndAreRecorded) {
+  TPrinter& p = Printer();
+  p.Title = "Fattura 12";
+  p.Copies = 2;
+  p.Orientation = poLandscape;
+  PrintTwoPages();
+  ASSERT_EQ(PrintJobs().size(), 1u);
+  const TPrintJob& job = PrintJobs()[0];
+  EXPECT_EQ(job.Printer, "Magazzino");
+  EXPECT_EQ(job.Title, "Fattura 12");
+  EXPECT_EQ(job.Copies, 2);
+  EXPECT_EQ(job.Orientation, poLandscape);
+  EXPECT_EQ(job.Pages, 2);
+  EXPECT_FALSE(job.Sent);
+  EXPECT_EQ(job.FileName.rfind(folder, 0), 0u);
+  EXPECT_EQ(ReadFileBytes(job.FileName).substr(0, 5), "%PDF-");
+  EXPECT_FALSE(p.Printing());
+
+  // An aborted job leaves neither a record nor a file.
+  p.BeginDoc();
+  EXPECT_THROW(p.BeginDoc(), EPrinter);
+  p.Canvas().TextOut(0, 0, "x");
+  p.Abort();
+  EXPECT_TRUE(p.Aborted());
+  EXPECT_EQ(PrintJobs().size(), 1u);
+  int files = 0;
+  for (auto& e : std::filesystem::directory_iterator(folder)) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(PrinterTest, JobsGoToCupsWithPrinterAndCopies) {
+  SetPrintHeadless(false);
+  SetPrintCommand(FakeLp(0));
+  TPrinter& p = Printer();
+  p.SetPrinterIndex(0);
+  p.Copies = 3;
+  p.Title = "Bolla è";
+  PrintTwoPages();
+  ASSERT_EQ(PrintJobs().size(), 1u);
+  const TPrintJob& job = PrintJobs()[0];
+  EXPECT_TRUE(job.Sent);
+  EXPECT_EQ(ReadFileBytes(argsFile), "-d\nUfficio\n-n\n3\n-t\nBolla \xC3\xA8\n" + job.FileName + "\n");
+  EXPECT_FALSE(std::filesystem::exists(job.FileName));  // CUPS has its own copy
+
+  // A refused job reports the failure and keeps its PDF.
+  SetPrintCommand(FakeLp(1));
+  EXPECT_THROW(PrintTwoPages(), EPrinter);
+  ASSERT_EQ(PrintJobs().size(), 2u);
+  EXPECT_FALSE(PrintJobs()[1].Sent);
+  EXPECT_TRUE(std::filesystem::exists(PrintJobs()[1].FileName));
+}
+
+TEST_F(PrinterTest, WithoutPrintersTheJobIsKept) {
+  SetPrintHeadless(false);
+  SetPrintersForTest({}, -1);
+  SetPrintCommand(FakeLp(0));
+  TPrinter& p = Printer();
+  EXPECT_TRUE(p.Printers().empty());
+  EXPECT_EQ(p.PrinterIndex(), -1);
+  PrintTwoPages();
+  ASSERT_EQ(PrintJobs().size(), 1u);
+  EXPECT_EQ(PrintJobs()[0].Printer, "");
+  EXPECT_FALSE(PrintJobs()[0].Sent);
+  EXPECT_TRUE(std::filesystem::exists(PrintJobs()[0].FileName));
+  EXPECT_FALSE(std::filesystem::exists(argsFile));  // lp was never called
+}
