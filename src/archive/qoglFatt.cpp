@@ -1,0 +1,428 @@
+#include "archive/qoglFatt.h"
+
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "common/qoGlobal.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+
+TipoDocumento TipoDocAttivo = 1;
+int32_t AnnoLavoro = 0;
+int32_t NumDocAttivo = 0;
+// Sales invoices (table 2) ship with named series.
+RecBollettari Bollettari[NUM_TABELLE_TIPI_DOC] = {
+    {}, {}, {false, 0, 0, {"Fatture", "Note di Credito", "con Rit. d’Acconto"}}, {}, {}, {}, {},
+};
+RecParametriDocumento ParametriDocumento;
+
+namespace {
+
+// What every routine derives from a kind. Quotes take their names from the user's renaming.
+struct InfoTipoDoc {
+  const char* prefisso;
+  char lettera;
+  const char* nomeBreve;
+  const char* nome;
+  const char* codice;
+  const char* chiave;
+  int indice;
+  int baseBlocco;
+  const char* fileSys;
+};
+
+const InfoTipoDoc kTipi[8] = {
+    {},
+    {"FT", 'F', "Fatture", "Fatture di Vendita", "RisFat", "KeyFat", 2, 70, "SysFat"},
+    {"DT", 'D', "DdT", "DdT di Vendita", "RisDdT", "KeyDdT", 1, 100, "SysDdt"},
+    {"OC", 'O', "Ordini", "Ordini Clienti", "RisOrC", "KeyOrC", 6, 160, "SysOrCl"},
+    {"PR", 'P', nullptr, nullptr, "RisPre", "KeyPre", 0, 160, "SysPre"},
+    {"FF", 'F', "Fatture", "Fatture di Acquisto", "RisDoF", "KeyDoF", 3, 310, "SysFatFo"},
+    {"DF", 'D', "DdT", "DdT di Acquisto", "RisDFo", "KeyDFo", 4, 340, "SysDdtFo"},
+    {"OF", 'O', "Ordini", "Ordini Fornitori", "RisOrF", "KeyOrF", 5, 370, "SysOrFo"},
+};
+
+constexpr TipoDocumento kTipoBanco = 30;  // the counter sale: on the sales-invoice files
+
+// The kind as the names, files and tables see it: the counter sale is a sales invoice there.
+TipoDocumento TipoEffettivo(TipoDocumento tipo) { return tipo == kTipoBanco ? 1 : tipo; }
+
+const InfoTipoDoc* TrovaTipo(TipoDocumento tipo) {
+  tipo = TipoEffettivo(tipo);
+  return tipo >= 1 && tipo <= 7 ? &kTipi[tipo] : nullptr;
+}
+
+std::string Cifre(int64_t n) { return std::to_string(n); }
+
+// The debug reports of a kind that no table knows; the caller goes on with the fixed value.
+int SegnalaTipoNumero(TipoDocumento tipo, int valore) {
+  ScriviMessaggioDebug("Attenzione! Il tipo documento non corrisponde (T=" + Cifre(tipo) + " n=" + Cifre(valore) + ")");
+  return valore;
+}
+char SegnalaTipoLettera(TipoDocumento tipo, char lettera) {
+  ScriviMessaggioDebug("Attenzione! Il tipo documento non corrisponde (T2=" + Cifre(tipo) + " c=" +
+                       std::string(1, lettera) + ")");
+  return lettera;
+}
+std::string SegnalaTipoTesto(TipoDocumento tipo, const std::string& testo) {
+  ScriviMessaggioDebug("Attenzione! Il tipo documento non corrisponde (T3=" + Cifre(tipo) + " s=" + testo + ")");
+  return testo;
+}
+
+// The kind's text of the table, the fallback when the kind is unknown.
+std::string TestoTipo(const char* InfoTipoDoc::*campo, const char* ripiego) {
+  const InfoTipoDoc* info = TrovaTipo(TipoDocAttivo);
+  if (!info) return SegnalaTipoTesto(TipoDocAttivo, ripiego);
+  return info->*campo;
+}
+
+int BaseBlocco() {
+  const InfoTipoDoc* info = TrovaTipo(TipoDocAttivo);
+  return info ? info->baseBlocco : SegnalaTipoNumero(TipoDocAttivo, 130);
+}
+
+RecBollettari& BollettariTipo() { return Bollettari[LeggiIndiceTipoDoc()]; }
+
+int LimitaBollettario(int n) { return LimitaValore(n, 0, NUM_BOLLETTARI - 1); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Context
+
+void SalvaContestoDoc(RecContestoDoc& contesto) {
+  contesto.Tipo = TipoDocAttivo;
+  contesto.Anno = AnnoLavoro;
+  contesto.Bollettario = LeggiBollettario();
+  contesto.Numero = NumDocAttivo;
+}
+
+void RipristinaContestoDoc(const RecContestoDoc& contesto) {
+  TipoDocAttivo = contesto.Tipo;
+  AnnoLavoro = contesto.Anno;
+  NumDocAttivo = contesto.Numero;
+  ImpostaBollettario(contesto.Bollettario);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sets
+
+bool TipoDocInInsieme(const InsiemeTipiDoc& insieme) {
+  return TipoDocAttivo < insieme.size() && insieme.test(TipoDocAttivo);
+}
+bool DocumentoVendita() { return TipoDocInInsieme(TipiDocVendita); }
+bool DocumentoAcquisto() { return TipoDocInInsieme(TipiDocAcquisto); }
+bool DocumentoConDestinazione() { return TipoDocInInsieme(TipiDocConDestinazione); }
+
+std::string FiltraTestoDestinazione(const std::string& testo) {
+  if (TipoDocInInsieme(TipiDocFiltroDestinazione) && PosizioneCarattere('|', testo) > 0) return {};
+  return testo;
+}
+
+std::string ScegliTestoPerTipo(const std::string& testoVendita, const std::string& testoAcquisto) {
+  return DocumentoVendita() ? testoVendita : testoAcquisto;
+}
+
+TColor LeggiColoreTipoDoc() {
+  switch (TipoEffettivo(TipoDocAttivo)) {
+    case 1: return 0xFFFFFF;
+    case 2: return 0xE8FFFF;
+    case 3:
+    case 4: return 0xD3EFE1;
+    default: return 0xFBF0E6;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Names and letters
+
+char LeggiLetteraTipoDoc() {
+  const InfoTipoDoc* info = TrovaTipo(TipoDocAttivo);
+  return info ? info->lettera : SegnalaTipoLettera(TipoDocAttivo, 'P');
+}
+
+std::string LeggiPrefissoFileDoc() { return TestoTipo(&InfoTipoDoc::prefisso, "PR"); }
+std::string LeggiCodiceTipoDoc() { return TestoTipo(&InfoTipoDoc::codice, "RisPre"); }
+std::string LeggiCodiceChiaveTipo() { return TestoTipo(&InfoTipoDoc::chiave, "KeyPre"); }
+
+std::string LeggiNomeBreveTipo() {
+  if (TipoEffettivo(TipoDocAttivo) == 4) return LeggiNomePreventivi();
+  return TestoTipo(&InfoTipoDoc::nomeBreve, "Preventivi");
+}
+
+std::string LeggiNomeTipoDoc() {
+  if (TipoEffettivo(TipoDocAttivo) == 4) return LeggiNomePreventivi();
+  return TestoTipo(&InfoTipoDoc::nome, "Preventivi");
+}
+
+std::string LeggiNomeTipoDocCompleto() {
+  std::string nome = LeggiNomeTipoDoc();
+  const TipoDocumento tipo = TipoEffettivo(TipoDocAttivo);
+  if (tipo == 1 || tipo == 5) {
+    const int sottoTipo = TestataDoc.SottoTipo;
+    nome += sottoTipo == 3 || sottoTipo == 11 ? " Immediata" : " Differita";
+  }
+  return nome;
+}
+
+std::string LeggiNomeDocumento(int sottoTipo) {
+  switch (TipoEffettivo(TipoDocAttivo)) {
+    case 1: return "Fattura";
+    case 2:
+    case 6: return "Ddt";
+    case 3:
+    case 7: return "Ordine";
+    case 4: return LeggiNomePreventivo();
+    case 5:
+      switch (sottoTipo) {
+        case 0: return "Ordine";
+        case 1: return "Ddt acquisto";
+        case 2:
+        case 10: return "Fattura Differita";
+        case 3:
+        case 11: return "Fattura Immediata";
+        default: return "Fattura";
+      }
+    default: return SegnalaTipoTesto(TipoDocAttivo, "Doc. di Acquisto");
+  }
+}
+
+std::string LeggiNomeDocumentoReso() {
+  switch (TipoEffettivo(TipoDocAttivo)) {
+    case 1:
+    case 5: return "Nota di Credito";
+    case 2:
+    case 6: return "DdT di Reso";
+    default: return {};
+  }
+}
+
+std::string LeggiTitoloImportoIva(bool ivaCompresa) { return ivaCompresa ? "Importo iva c." : "Importo iva e."; }
+
+std::string CreaSiglaEsportazione() {
+  return TipoDocAttivo <= 9 ? "ED" + Cifre(TipoDocAttivo) : std::string("EDX");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Numbering series
+
+void AzzeraNomiBollettari() {
+  for (RecBollettari& b : Bollettari)
+    for (std::string& nome : b.NomiBollettari) nome.clear();
+  RecBollettari& fatture = Bollettari[kTipi[1].indice];
+  fatture.NomiBollettari[0] = "Fatture";
+  fatture.NomiBollettari[1] = "Note di Credito";
+  fatture.NomiBollettari[2] = "con Rit. d’Acconto";
+}
+
+void AzzeraSceltaBollettari() {
+  for (RecBollettari& b : Bollettari) {
+    b.BollettarioUnicoOk = false;
+    b.BollettarioAttivo = 0;
+    b.BollettarioPredefinito = 0;
+  }
+}
+
+int LeggiIndiceTipoDoc() {
+  const InfoTipoDoc* info = TrovaTipo(TipoDocAttivo);
+  return info ? info->indice : SegnalaTipoNumero(TipoDocAttivo, 0);
+}
+
+int ImpostaBollettario(int n) {
+  const int indice = LeggiIndiceTipoDoc();
+  Bollettari[indice].BollettarioAttivo = n;
+  return indice;
+}
+
+int LeggiBollettario() { return LimitaBollettario(BollettariTipo().BollettarioAttivo); }
+
+int LeggiBollettarioPredefinito() {
+  const RecBollettari& b = BollettariTipo();
+  return b.BollettarioUnicoOk ? 0 : LimitaBollettario(b.BollettarioPredefinito);
+}
+
+bool BollettarioUnico() { return BollettariTipo().BollettarioUnicoOk; }
+
+char CalcolaLetteraBollettario(int n) { return n >= 1 && n <= 5 ? static_cast<char>('A' + n) : 'A'; }
+
+// Letters, file names and lock slots all follow the series as LeggiBollettario keeps it, so an
+// out-of-range series never names one set of files under another set's lock.
+char LeggiLetteraBollettario() { return CalcolaLetteraBollettario(LeggiBollettario()); }
+
+int CalcolaIndiceBollettario(const std::string& testo) {
+  char c = testo.empty() ? ' ' : testo[0];
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return LimitaBollettario(static_cast<unsigned char>(c) - 'A');
+}
+
+std::string NormalizzaLetteraBollettario(const std::string& testo) {
+  return std::string(1, CalcolaLetteraBollettario(CalcolaIndiceBollettario(testo)));
+}
+
+std::string FormattaSuffissoBollettario() {
+  const char lettera = LeggiLetteraBollettario();
+  return lettera == 'A' ? std::string() : "/" + std::string(1, lettera);
+}
+
+std::string FormattaBollettarioMulti() {
+  if (BollettarioUnico()) return {};
+  return "/" + std::string(1, LeggiLetteraBollettario());
+}
+
+std::string LeggiLetteraBollettarioMulti() {
+  if (BollettarioUnico() || LeggiBollettario() == 0) return {};
+  return std::string(1, LeggiLetteraBollettario());
+}
+
+std::string LeggiNomeBollettario(int n) {
+  // A series outside A to F is named as its letter says: A.
+  const int serie = n >= 0 && n < NUM_BOLLETTARI ? n : 0;
+  const std::string& nome = BollettariTipo().NomiBollettari[serie];
+  return TestoVuoto(nome) ? std::string(1, CalcolaLetteraBollettario(serie)) : nome;
+}
+
+std::string FormattaNomeBollettarioDoc() {
+  if (BollettarioUnico()) return {};
+  return " (bollettario " + LeggiNomeBollettario(LeggiBollettario()) + ")";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files and tables
+
+std::string LeggiNumeroArchivioDoc() {
+  const RecArchivio* archivio = DocumentoAcquisto() ? ArchFornitori : ArchClienti;
+  // Before the descriptors exist the archive number is 0, as in a descriptor not yet loaded.
+  return Cifre(archivio ? archivio->NUMARCH : 0);
+}
+
+std::string CreaNomeFileDoc(const std::string& estensione, bool gemello) {
+  std::string est = estensione;
+  if (gemello) {
+    // An extension too short to have a third character still gets a twin of its own.
+    if (est.size() >= 3)
+      est[2] = '_';
+    else
+      est += '_';
+  }
+  const std::string nome = LeggiPrefissoFileDoc() + FormattaAnnoBreve(AnnoLavoro) +
+                           std::string(1, LeggiLetteraBollettario()) + LeggiNumeroArchivioDoc() + "." + est;
+  return UnisciPercorso(CartellaDocumenti, nome);
+}
+
+std::string FormattaSiglaFileDoc() {
+  return "->" + LeggiPrefissoFileDoc() + FormattaAnnoBreve(AnnoLavoro) + std::string(1, LeggiLetteraBollettario());
+}
+
+std::string CreaNomeFileSysDoc(TipoDocumento tipo) {
+  const InfoTipoDoc* info = TrovaTipo(tipo);
+  const std::string base = info ? std::string(info->fileSys) : SegnalaTipoTesto(tipo, "SysPre");
+  return UnisciPercorso(CartellaDocumenti, base + std::string(1, LeggiLetteraBollettario()) + ".dat");
+}
+
+std::string CreaNomeDatiEmailDoc() { return PercorsoProgramma(LeggiCodiceTipoDoc() + "DatiEmail.dat"); }
+
+std::string CreaNomeTabellaFasi() { return "Fasi_" + LeggiCodiceTipoDoc(); }
+
+std::string CreaNomeTabellaDoc(int n) {
+  return LeggiCodiceTipoDoc() + FormattaInteroZero(n) + LeggiLetteraBollettarioMulti() + ".tab";
+}
+
+std::string UnisciNumeriTesto(const std::string& testo, int a, int b) { return Cifre(a) + testo + Cifre(b); }
+
+std::string FormattaAnnoSerieNumero() {
+  return UnisciNumeriTesto(std::string(1, LeggiLetteraBollettario()), AnnoLavoro, NumDocAttivo);
+}
+
+std::string CreaChiaveDocumento() { return LeggiCodiceChiaveTipo() + FormattaAnnoSerieNumero(); }
+
+std::string CreaNomeFileStampa(bool conSuffisso) {
+  std::string nome = CopiaTesto(TestataDoc.NomeDocumento, 1, 20) + " " + FormattaDueCifre(AnnoLavoro) + " " +
+                     std::string(1, LeggiLetteraBollettario()) + " " + AllineaDestraMinimo(LeggiNumeroDocumento(), 5);
+  if (conSuffisso) nome += "-B";
+  nome += " " + TestataDoc.NomeDestinatario;
+  return PulisciNomeFile(nome);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Locks
+
+int CalcolaSlotDocumenti() {
+  const int annoMod3 = ((AnnoLavoro % 3) + 3) % 3;
+  return BaseBlocco() + 3 * LeggiBollettario() + annoMod3;
+}
+
+bool BloccaDocumentiLettura() {
+  if (!MultiUtenteOk) return false;
+  return BloccaArchivio(CalcolaSlotDocumenti(), true);
+}
+
+bool BloccaDocumentiScrittura() {
+  if (!MultiUtenteOk) return false;
+  return BloccaArchivio(CalcolaSlotDocumenti(), false);
+}
+
+void SbloccaDocumenti() {
+  if (!MultiUtenteOk) return;
+  SbloccaArchivio(CalcolaSlotDocumenti(), false, false);
+}
+
+void SbloccaDocumentiSe(bool bloccato) {
+  if (bloccato && MultiUtenteOk) SbloccaDocumenti();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The header read by kind
+
+std::string FormattaNumeroZero(int n) {
+  if (n == 0) return {};
+  return n > 0 && n < 10 ? "0" + Cifre(n) : Cifre(n);
+}
+
+std::string LeggiNumeroDocumento() {
+  if (ParametriDocumento.NumeroAlfanumerico) return TestataDoc.NumeroDocTesto;
+  return FormattaNumeroZero(TestataDoc.NumeroDoc);
+}
+
+std::string FormattaNumeroCompleto() {
+  const std::string numero = LeggiNumeroDocumento();
+  const int progressivo = TestataDoc.Progressivo;
+  const std::string serie = LeggiBollettario() > 0 ? std::string(1, LeggiLetteraBollettario()) : std::string();
+  std::string parentesi;
+  if (progressivo > 0 && progressivo != TestataDoc.NumeroDoc)
+    parentesi = "[" + serie + Cifre(progressivo) + "]";
+  else if (!serie.empty())
+    parentesi = "[" + serie + "]";
+  std::string testo;
+  if (parentesi.empty())
+    testo = numero;
+  else if (numero.size() + parentesi.size() < 15)
+    testo = numero + " " + parentesi;
+  else if (numero.size() + parentesi.size() == 15)
+    testo = numero + parentesi;
+  else
+    testo = numero;
+  return TogliSpazi(testo);
+}
+
+std::string FormattaRiferimentoDoc(const std::string& nomeTipo, const std::string& numero, const std::string& data) {
+  std::string n = numero;
+  if (n.size() == 1 && n[0] >= '0' && n[0] <= '9') n = "0" + n;
+  return CopiaTesto(nomeTipo, 1, 1) + "." + n + FormattaSuffissoBollettario() + " di " + data + " ";
+}
+
+int ContaDomandeTestata() { return ParametriDocumento.DoppiaLunghezza ? 30 : 33; }
+
+int ContaDomandeDefinite() {
+  for (int n = ContaDomandeTestata(); n >= 1; --n)
+    if (TestoNonVuoto(ParametriDocumento.DatiTestataDoc[n - 1].DidascaliaDato)) return n;
+  return 0;
+}
+
+void AzzeraStatoDocumenti() {
+  TipoDocAttivo = 1;
+  AnnoLavoro = 0;
+  NumDocAttivo = 0;
+  AzzeraNomiBollettari();
+  AzzeraSceltaBollettari();
+  ParametriDocumento = RecParametriDocumento{};
+  AzzeraStatoTestata();
+}
