@@ -1,3 +1,5 @@
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Graphics.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -310,4 +312,27 @@ TEST_F(FormsTest, StringListTextAndFiles) {
   s.Add("A");
   s.Add("c");
   EXPECT_EQ(s.CommaText(), "A,b,c");
+}
+
+TEST_F(FormsTest, GridCellsPaintByDefaultThenByTheForm) {
+  TForm f("TFormProva");
+  TStringGrid g(&f);
+  g.SetColCount(2);
+  g.SetRowCount(2);
+  g.SetCells(1, 1, "x");
+  std::vector<std::pair<int, int>> disegnate;
+  g.OnDrawCell = [&](TObject*, int c, int r, TRect rc, TGridDrawState) {
+    EXPECT_NE(g.Canvas, nullptr);
+    g.Canvas->Brush.Color = clRed;
+    g.Canvas->FillRect(rc);
+    disegnate.push_back({c, r});
+  };
+  TBitmap bmp(200, 100);
+  TCanvas& cv = bmp.Canvas();
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) g.PaintCell(cv, c, r);
+  EXPECT_EQ(disegnate.size(), 4u);
+  EXPECT_EQ(g.Canvas, nullptr);
+  TRect rc = g.CellRect(1, 1);
+  EXPECT_EQ(bmp.GetPixel(rc.Left + 3, rc.Top + 3), clRed);
 }
