@@ -64,8 +64,19 @@ void TForm::PlaceOnShow() {
   }
 }
 
+TFormPlacementHooks& FormPlacementHooks() {
+  static TFormPlacementHooks h;
+  return h;
+}
+
+static bool UsesPlacementStore(const TForm& f) {
+  return f.RememberPlacement && !f.Name.empty() && (f.BorderStyle == bsSizeable || f.BorderStyle == bsSizeToolWin);
+}
+
 void TForm::DoShow() {
   PlaceOnShow();
+  if (UsesPlacementStore(*this) && FormPlacementHooks().OnShowing) Fire(FormPlacementHooks().OnShowing, *this);
+  OpeningBounds = BoundsRect();
   Realign();
   Visible = true;
   closeAccepted_ = false;
@@ -77,6 +88,7 @@ void TForm::DoShow() {
 }
 
 void TForm::DoHide() {
+  if (UsesPlacementStore(*this) && FormPlacementHooks().OnClosed) Fire(FormPlacementHooks().OnClosed, *this);
   Visible = false;
   auto& v = Application->shown_;
   v.erase(std::remove(v.begin(), v.end(), this), v.end());

@@ -28,6 +28,11 @@ class TForm : public TWinControl {
   TFormStyle FormStyle = fsNormal;
   TWindowState WindowState = wsNormal;
   bool KeyPreview = false;
+  // Resizable forms with a Name remember their place through the placement hooks; a form that
+  // places itself turns this off.
+  bool RememberPlacement = true;
+  // The place the form was given when shown (the placement store tells from it whether it moved).
+  TRect OpeningBounds;
   TMainMenu* Menu = nullptr;
   TWinControl* ActiveControl = nullptr;
   TModalResult ModalResult = mrNone;
@@ -72,6 +77,14 @@ class TForm : public TWinControl {
   bool closeAccepted_ = false;
   bool placed_ = false;
 };
+
+// Where the program keeps windows' places between runs: installed at start-up (and by tests).
+// OnShowing runs when a form is shown, after its designed placement; OnClosed when it has closed.
+struct TFormPlacementHooks {
+  std::function<void(TForm&)> OnShowing;
+  std::function<void(TForm&)> OnClosed;
+};
+TFormPlacementHooks& FormPlacementHooks();
 
 class TApplication : public TComponent {
  public:

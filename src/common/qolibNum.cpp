@@ -1,0 +1,723 @@
+#include "common/qolibNum.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+#include "common/qoDomand.h"
+#include "common/qolibDate.h"
+#include "common/qolibTxt.h"
+
+bool MigliaiaConSpazio = true;
+bool ArrotondamentoAttivo = true;
+bool OrdinaSoloAlfanumerici = true;
+bool EspressioniAbilitate = true;
+double CambioLireEuro = 1936.27;
+
+void AzzeraOpzioniLibrer() {
+  MigliaiaConSpazio = true;
+  ArrotondamentoAttivo = true;
+  OrdinaSoloAlfanumerici = true;
+  EspressioniAbilitate = true;
+  CambioLireEuro = 1936.27;
+  AzzeraOpzioniDate();
+}
+
+namespace {
+
+// Number of decimals of the code's family; 0 for the whole-number, tens, hundreds and
+// thousands codes and for the codes that are never rounded.
+int DecimaliCodice(int codice) {
+  switch (codice) {
+    case 21: case 22: return 1;
+    case 10: case 11: case 12: case 20: return 2;
+    case 13: case 14: case 15: case 23: return 3;
+    case 16: case 17: case 18: case 24: return 4;
+    case 25: case 26: case 27: case 28: return 6;
+    default: return 0;
+  }
+}
+
+// The unit the whole part is rounded to: 10, 100, 1000 for those families, else 0.
+double UnitaArrotondamento(int codice) {
+  switch (codice) {
+    case 2: case 6: return 10;
+    case 3: case 7: return 100;
+    case 4: case 8: return 1000;
+    default: return 0;
+  }
+}
+
+double PotenzaDieci(int k) {
+  static const double p[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+  return p[k];
+}
+
+// The text shown for a value whose decimals round away.
+const char* ZeroDecimali(int codice) {
+  switch (codice) {
+    case 22: return ",0";
+    case 12: case 23: case 24: case 28: return ",00";
+    case 20: return ":00";
+    case 15: return ",000";
+    case 18: return ",0000";
+    case 27: return ",000000";
+    default: return "";
+  }
+}
+
+// A truncated real as a small non-negative integer; anything outside 0..limite (a NaN
+// included) is clamped, so no conversion ever overflows.
+int TroncaLimitato(double v, int limite) {
+  if (!(v > 0)) return 0;
+  if (v >= limite) return limite;
+  return static_cast<int>(v);
+}
+
+double NegativoDiCodice(int codice) { return -static_cast<double>(codice); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Rounding
+
+int64_t Round(double x) {
+  double r = std::nearbyint(x);
+  if (std::isnan(r)) return 0;
+  if (r >= 9223372036854775807.0) return INT64_MAX;
+  if (r <= -9223372036854775808.0) return INT64_MIN;
+  return static_cast<int64_t>(r);
+}
+
+double ArrotondaIntero(double x) {
+  if (x >= 2147483648.0 || x <= -2147483647.0) {
+    return x > 0 ? std::trunc(x + 0.49999) : std::trunc(x - 0.49999);
+  }
+  return std::nearbyint(x + 0.00001);
+}
+
+double ArrotondaNumero(int codice, double x) {
+  if (!ArrotondamentoAttivo) return x;
+  if (codice < 0) {
+    double n = NegativoDiCodice(codice);
+    return ArrotondaIntero(Dividi(x, n)) * n;
+  }
+  switch (codice) {
+    case 0: case 1: case 5: return ArrotondaIntero(x);
+    default: break;
+  }
+  if (double u = UnitaArrotondamento(codice); u != 0) return ArrotondaIntero(x / u) * u;
+  if (int k = DecimaliCodice(codice); k != 0) {
+    double p = PotenzaDieci(k);
+    return ArrotondaIntero(x * p) / p;
+  }
+  return x;  // 9, 19 and the unknown codes
+}
+
+std::string FormattaNumero(int codice, bool vuotoSeZero, double x) {
+  if (vuotoSeZero && NumeroZero(x)) return "";
+  if (!std::isfinite(x)) return "Errore...";
+  bool negativo = x < 0;
+  x = std::fabs(x);
+
+  // Decimals.
+  std::string d;
+  if (int k = DecimaliCodice(codice); k != 0) {
+    double b, t;
+    switch (k) {
+      case 1: b = 0.05; t = 0.1; break;
+      case 2: b = 0.005; t = 0.01; break;
+      case 3: b = 0.0005; t = 0.001; break;
+      case 4: b = 0.00005; t = 0.0001; break;
+      default: b = 0.0000005; t = 0.000001; break;
+    }
+    double xb = x + b;
+    double c = ParteDecimale(xb);
+    if (c < t) {
+      d = ZeroDecimali(codice);
+    } else {
+      int cifre;
+      int larghezza;
+      // A fraction just short of the next unit must not show as ",100" or ":60".
+      if (codice == 20) {
+        cifre = TroncaLimitato(c * 60 + 0.0017, 59);
+        larghezza = 2;
+      } else {
+        cifre = TroncaLimitato(c * PotenzaDieci(k) + 0.001, static_cast<int>(PotenzaDieci(k)) - 1);
+        larghezza = k;
+      }
+      std::string s = std::to_string(cifre);
+      if (static_cast<int>(s.size()) < larghezza) s.insert(0, larghezza - s.size(), '0');
+      d = (codice == 20 ? ":" : ",") + s;
+      x = x - c;
+      size_t minimo = 0;
+      switch (codice) {
+        case 11: case 14: case 17: case 26: minimo = 1; break;
+        case 23: case 24: case 28: minimo = 3; break;
+        default: break;
+      }
+      if (minimo != 0) {
+        while (d.size() > minimo && d.back() == '0') d.pop_back();
+      }
+    }
+  }
+
+  // Whole part rounded to tens, hundreds, thousands or a multiple of n, whatever the option.
+  if (double u = UnitaArrotondamento(codice); u != 0) {
+    x = ArrotondaIntero(x / u) * u;
+  } else if (codice < 0) {
+    double n = NegativoDiCodice(codice);
+    x = ArrotondaIntero(Dividi(x, n)) * n;
+  }
+
+  std::string risultato;
+  double ore = std::floor(x + 0.5);
+  if (codice == 20 && x < 10 && ore < 10) {
+    // Hours below ten always show two digits.
+    risultato = "0";
+    risultato += static_cast<char>('0' + TroncaLimitato(ore, 9));
+    risultato += d;
+  } else {
+    // Written from the units upward into the end of a buffer; half a unit is added at every
+    // step, which rounds the whole part. The text that the guard measures is the digits
+    // written so far followed by d.
+    char buf[512];
+    int fine = sizeof(buf);
+    int inizio = fine;
+    for (auto it = d.rbegin(); it != d.rend(); ++it) buf[--inizio] = *it;
+    bool gruppi = codice != 0;
+    const char sep = MigliaiaConSpazio ? ' ' : '.';
+    int contatore = 0;
+    bool errore = false;
+    for (;;) {
+      if (fine - inizio == 24) {
+        if (gruppi) {
+          int w = fine;  // d holds no separator, so every one of them goes
+          for (int r = fine - 1; r >= inizio; --r) {
+            if (buf[r] != sep) buf[--w] = buf[r];
+          }
+          inizio = w;
+          gruppi = false;
+        }
+        if (fine - inizio == 24) {
+          errore = true;
+          break;
+        }
+      }
+      if (inizio < 2) {  // cannot happen for finite doubles; kept as a hard stop
+        errore = true;
+        break;
+      }
+      double t = x / 10 + 0.05;
+      x = std::trunc(t);
+      buf[--inizio] = static_cast<char>('0' + TroncaLimitato((t - x) * 10, 9));
+      if (gruppi) {
+        ++contatore;
+        if (contatore == 3 && x > 0) {
+          buf[--inizio] = sep;
+          contatore = 0;
+        }
+      }
+      if (x == 0) break;
+    }
+    if (errore) return "Errore...";
+    risultato.assign(buf + inizio, buf + fine);
+  }
+
+  // A negative value that shows as zero ("0", "0,00", "00:00") gets no sign.
+  if (negativo && risultato.find_first_of("123456789") != std::string::npos) risultato.insert(0, 1, '-');
+  if (vuotoSeZero && risultato == "0") risultato.clear();
+  if (codice >= 5 && codice <= 8 && !risultato.empty()) risultato += ",00";
+  return risultato;
+}
+
+std::string ArrotondaFormatta(double& x, int codice, bool vuotoSeZero) {
+  x = ArrotondaNumero(codice, x);
+  return FormattaNumero(codice, vuotoSeZero, x);
+}
+
+double CalcolaTolleranza(int codice) {
+  switch (codice) {
+    case 0: case 1: case 5: return 0.4;
+    case 2: case 6: return 4;
+    case 3: case 7: return 40;
+    case 4: case 8: return 400;
+    case 21: case 22: return 0.04;
+    case 10: case 11: case 12: case 20: return 0.004;
+    case 13: case 14: case 15: case 23: return 0.0004;
+    case 16: case 17: case 18: case 24: return 0.00004;
+    case 25: case 26: case 27: case 28: return 0.0000004;
+    default: return 0;
+  }
+}
+
+bool DifferiscePiuDi(double x, double y, double tolleranza) { return std::fabs(x - y) > tolleranza; }
+
+bool NumeroZero(double x) { return x >= -0.0000009 && x <= 0.0000009; }
+bool NumeroNonZero(double x) { return x < -0.0000009 || x > 0.0000009; }
+
+double Dividi(double a, double b) { return b == 0 ? 0 : a / b; }
+
+int DividiIntero(int a, int b) {
+  if (b == 0) return 0;
+  if (a == INT_MIN && b == -1) return INT_MAX;  // the one quotient an int cannot hold
+  return a / b;
+}
+
+double ParteDecimale(double x) {
+  double c = x - std::trunc(x);
+  return c > 0.9999999 ? 0 : c;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Integer and padding formatters
+
+std::string FormattaIntero(int n) { return FormattaNumero(1, false, n); }
+std::string FormattaInteroVuoto(int n) { return FormattaNumero(1, true, n); }
+std::string FormattaCifreVuoto(int n) { return FormattaNumero(0, true, n); }
+
+std::string FormattaInteroZero(int n) {
+  std::string s = FormattaIntero(n);
+  return n >= 0 && n <= 9 ? "0" + s : s;
+}
+
+std::string FormattaInteroSpazio(int n) {
+  std::string s = FormattaInteroVuoto(n);
+  return n >= 0 && n <= 9 ? " " + s : s;
+}
+
+std::string ConvertiInteroZero(int n) {
+  std::string s = std::to_string(n);
+  return n >= 0 && n <= 9 ? "0" + s : s;
+}
+
+std::string CompletaDueCifre(const std::string& testo) {
+  if (testo.size() == 1 && testo[0] >= '1' && testo[0] <= '9') return "0" + testo;
+  return testo;
+}
+
+std::string FormattaDueCifre(int n) {
+  if (n <= 0) return "00";
+  std::string s = std::to_string(n);
+  return n < 10 ? "0" + s : s;
+}
+
+std::string FormattaAnnoBreve(int n) { return FormattaDueCifre(n % 100); }
+
+std::string RiempiZeri(const std::string& testo, int larghezza) {
+  int mancano = larghezza - static_cast<int>(testo.size());
+  if (mancano <= 0) return testo;
+  if (mancano > 30) mancano = 30;
+  return std::string(mancano, '0') + testo;
+}
+
+std::string FissaLunghezzaZeri(const std::string& testo, int larghezza) {
+  if (larghezza <= 0) return "";
+  std::string s = RiempiZeri(testo, larghezza);
+  if (static_cast<int>(s.size()) > larghezza) s.resize(larghezza);
+  return s;
+}
+
+std::string FormattaInteroZeri(int n, int larghezza) {
+  return FissaLunghezzaZeri(FormattaNumero(0, false, n), larghezza);
+}
+
+std::string FormattaQuattroCifre(int n) { return FormattaInteroZeri(n, 4); }
+
+std::string IncolonnaDestra(const std::string& testo, int larghezza) {
+  if (larghezza <= 0) return "";
+  int mancano = larghezza - static_cast<int>(testo.size());
+  std::string s = testo;
+  if (mancano > 0) s.insert(0, std::min(mancano, 252), ' ');
+  if (static_cast<int>(s.size()) > larghezza) s.resize(larghezza);
+  return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Limits of integers
+
+int LimitaValore(int x, int minimo, int massimo) {
+  if (x <= minimo || massimo <= minimo) return minimo;
+  return x < massimo ? x : massimo;
+}
+
+int ValoreMassimo(int a, int b) { return a > b ? a : b; }
+
+int ValoreEntroLimiti(int x, int basso, int alto) { return basso < x && x < alto ? x : alto; }
+
+int LimitaIndice(int indice, int conteggio) {
+  if (indice == 0) return 0;
+  if (indice < conteggio) return indice;
+  return conteggio - 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Typed numbers
+
+std::string NormalizzaSeparatori(const std::string& testo) {
+  if (MigliaiaConSpazio || testo.find('.') == std::string::npos) return testo;
+  std::string s = testo;
+  if (s.find(',') == std::string::npos) {
+    // A lone "." may be the decimal mark; at most one is taken as such.
+    const size_t n = s.size();
+    if (s[0] == '.') {
+      s = "0," + s.substr(1);
+    } else if (s.compare(0, 2, "0.") == 0) {
+      s[1] = ',';
+    } else if (s.compare(0, 3, "-0.") == 0) {
+      s[2] = ',';
+    } else if (n >= 3 && s[n - 2] == '.') {
+      s[n - 2] = ',';
+    } else if (n >= 4 && s[n - 3] == '.') {
+      s[n - 3] = ',';
+    }
+  }
+  std::string r;
+  r.reserve(s.size());
+  for (char c : s) {
+    if (c != '.') r += c;
+  }
+  return r;
+}
+
+std::string ConvertiIntervalloOre(const std::string& testo) {
+  size_t p1 = testo.find(':');
+  if (p1 == std::string::npos || testo.find('-') == std::string::npos) return testo;
+  size_t p2 = testo.find('-', p1 + 1);
+  if (p2 == std::string::npos) return testo;
+  size_t p3 = testo.find(':', p2 + 1);
+  if (p3 == std::string::npos) return testo;
+  bool errore = false;
+  int h1 = LeggiIntero(testo.substr(0, p1), errore);
+  int m1 = LeggiIntero(testo.substr(p1 + 1, p2 - p1 - 1), errore);
+  int h2 = LeggiIntero(testo.substr(p2 + 1, p3 - p2 - 1), errore);
+  int m2 = LeggiIntero(testo.substr(p3 + 1), errore);
+  if (errore) return testo;
+  long long fineOre = h2;
+  if (h2 < h1) fineOre += 24;  // a span over midnight
+  auto centesimi = [](int m) {
+    std::string s = std::to_string(static_cast<long long>(std::nearbyint(m * 100.0 / 60)));
+    return s.size() < 2 ? "0" + s : s;
+  };
+  return std::to_string(fineOre) + "," + centesimi(m2) + "-" + std::to_string(h1) + "," + centesimi(m1);
+}
+
+namespace {
+
+bool SoloCifre(const std::string& s) {
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// Reads the whole part and the decimals of a text already stripped of its sign and rewritten;
+// false when it is not a plain number.
+bool LeggiNumeroSemplice(const std::string& s, int codice, double& valore) {
+  const int n = static_cast<int>(s.size());
+  int p = 0;  // 1-based position of the decimal mark, 0 when none
+  for (int i = n - 1; i >= 1 && i >= n - 6; --i) {
+    if (s[i - 1] == ',' || s[i - 1] == '.') {
+      p = i;
+      break;
+    }
+  }
+  std::string decimali;
+  std::string intera = s;
+  if (p != 0) {
+    decimali = s.substr(p);
+    intera = s.substr(0, p - 1);
+    if (!SoloCifre(decimali)) return false;
+  }
+  // Whole part from the right: after every group of three digits one " " or "." may follow.
+  std::string cifre;
+  int gruppo = 0;
+  for (int i = static_cast<int>(intera.size()) - 1; i >= 0; --i) {
+    char c = intera[i];
+    if (gruppo == 3) {
+      gruppo = 0;
+      if (c == ' ' || c == '.') continue;
+    }
+    if (c < '0' || c > '9') return false;
+    cifre += c;
+    ++gruppo;
+  }
+  std::string testoNumero(cifre.rbegin(), cifre.rend());
+  if (testoNumero.empty()) testoNumero = "0";
+  if (codice == 20 && !decimali.empty()) {
+    // Minutes after the hours: turned into hundredths of an hour.
+    double intero = 0;
+    auto [fine, ec] = std::from_chars(testoNumero.data(), testoNumero.data() + testoNumero.size(), intero);
+    if (ec != std::errc()) return false;
+    double g = 0;
+    for (char c : decimali) g = g * 10 + (c - '0');
+    valore = intero + std::nearbyint(g * 100 / 60) / 100;
+    return true;
+  }
+  if (!decimali.empty()) testoNumero += "." + decimali;
+  auto [fine, ec] = std::from_chars(testoNumero.data(), testoNumero.data() + testoNumero.size(), valore);
+  return ec == std::errc() && fine == testoNumero.data() + testoNumero.size();
+}
+
+}  // namespace
+
+bool ConvertiTestoNumero(const std::string& testo, double& valore, int codice) {
+  std::string s = ConvertiIntervalloOre(FiltraAscii(TogliSpazi(testo)));
+  const std::string perEspressione = s;
+  if (s.empty()) {
+    valore = 0;
+    return true;
+  }
+  bool negativo = false;
+  if (s[0] == '-') {
+    negativo = true;
+    s.erase(0, 1);
+  }
+  // "5+" is 5000, "5++" 5000000.
+  size_t piu = 0;
+  while (!s.empty() && s.back() == '+') {
+    s.pop_back();
+    ++piu;
+  }
+  for (size_t i = 0; i < piu; ++i) s += "000";
+  if (codice == 20) {
+    for (char& c : s) {
+      if (c == ':') c = ',';
+    }
+  }
+  if (codice >= 0) s = NormalizzaSeparatori(s);
+  double v = 0;
+  if (LeggiNumeroSemplice(s, codice, v)) {
+    v = ArrotondaNumero(codice, v);
+    valore = negativo && v != 0 ? -v : v;
+    return true;
+  }
+  if (EspressioniAbilitate) {
+    int posizione = 0;
+    int errore = 0;
+    valore = CalcolaEspressione(perEspressione, posizione, errore);
+    return errore == 0;
+  }
+  valore = 0;
+  return false;
+}
+
+double LeggiNumero(const std::string& testo, int codice, bool& errore) {
+  double v = 0;
+  if (ConvertiTestoNumero(testo, v, codice)) return v;
+  errore = true;
+  return 0;
+}
+
+double LeggiNumeroOZero(const std::string& testo, int codice) {
+  bool errore = false;
+  return LeggiNumero(testo, codice, errore);
+}
+
+double LeggiNumeroAvvisa(const std::string& testo, int codice) {
+  bool errore = false;
+  double v = LeggiNumero(testo, codice, errore);
+  if (errore) MostraErrore("Valore numerico errato (" + testo + ")");
+  return v;
+}
+
+int LeggiIntero(const std::string& testo, bool& errore) {
+  double v = 0;
+  if (ConvertiTestoNumero(testo, v, 0)) {
+    v = std::nearbyint(v);
+    // A value no 32-bit integer can hold is refused like a bad text.
+    if (v >= -2147483648.0 && v <= 2147483647.0) return static_cast<int>(v);
+  }
+  errore = true;
+  return 0;
+}
+
+int LeggiInteroOZero(const std::string& testo) {
+  bool errore = false;
+  return LeggiIntero(testo, errore);
+}
+
+int LeggiInteroAvvisa(const std::string& testo) {
+  bool errore = false;
+  int n = LeggiIntero(testo, errore);
+  if (errore) MostraErrore("Valore numerico errato (" + testo + ")");
+  return n;
+}
+
+void SegnalaDatiErrati(bool errore, const std::string& dove) {
+  if (!errore) return;
+  std::string testo = "Dati numerici errati";
+  if (!dove.empty()) testo += " in: " + dove;
+  MostraErrore(testo);
+}
+
+std::string ControllaNumero(const std::string& testo, int codice) {
+  double v = 0;
+  if (ConvertiTestoNumero(testo, v, codice)) return FormattaNumero(codice, true, v);
+  MostraErrore("Valore numerico errato (" + testo + ")");
+  return testo;
+}
+
+std::string ControllaNumeroCodice(const std::string& testo, int codice) {
+  std::string t = TogliSpazi(testo);
+  if (t.empty()) return t;
+  double v = 0;
+  if (!ConvertiTestoNumero(t, v, codice)) {
+    MostraErrore("Numero \"" + t + "\" errato");
+    return t;
+  }
+  bool vuotoSeZero;
+  switch (codice) {
+    case 0: case 1: case 2: case 3: case 4: case 10: case 13: case 16: case 21: case 25:
+      vuotoSeZero = false;
+      break;
+    default:
+      vuotoSeZero = true;
+      break;
+  }
+  return FormattaNumero(codice, vuotoSeZero, v);
+}
+
+std::string RiformattaNumero(const std::string& testo, int codice, bool vuotoSeZero) {
+  bool errore = false;
+  double v = LeggiNumero(testo, codice, errore);
+  if (errore) {
+    MostraErrore("dati numerici errati");
+    return testo;
+  }
+  return FormattaNumero(codice, vuotoSeZero, v);
+}
+
+std::string RiformattaCifreLimiti(const std::string& testo, int minimo, int massimo) {
+  bool errore = false;
+  int n = LeggiIntero(testo, errore);
+  if (errore) {
+    MostraErrore("dati numerici errati");
+    return testo;
+  }
+  return FormattaNumero(0, true, LimitaValore(n, minimo, massimo));
+}
+
+std::string RiformattaInteroLimiti(const std::string& testo, int minimo, int massimo) {
+  bool errore = false;
+  int n = LeggiIntero(testo, errore);
+  if (errore) {
+    MostraErrore("dati numerici errati");
+    return testo;
+  }
+  return FormattaInteroVuoto(LimitaValore(n, minimo, massimo));
+}
+
+std::string SommaTestiNumero(const std::string& testo1, const std::string& testo2, int codice) {
+  return FormattaNumero(codice, true, LeggiNumeroOZero(testo1, codice) + LeggiNumeroOZero(testo2, codice));
+}
+
+std::string SommaValoreTesto(const std::string& testo, int codice, double x) {
+  return FormattaNumero(codice, true, LeggiNumeroOZero(testo, codice) + x);
+}
+
+std::string DividiTestiNumero(const std::string& testo1, const std::string& testo2, int codice) {
+  return FormattaNumero(codice, true, Dividi(LeggiNumeroOZero(testo1, codice), LeggiNumeroOZero(testo2, codice)));
+}
+
+std::string SommaTestiConErrore(const std::string& testo1, const std::string& testo2, int codice, bool& errore) {
+  double a = LeggiNumero(testo1, codice, errore);
+  double b = LeggiNumero(testo2, codice, errore);
+  return FormattaNumero(codice, true, a + b);
+}
+
+int EstraiCampoIntero(std::string& testo) { return LeggiInteroOZero(EstraiCampo(testo)); }
+
+int EstraiCampoInteroOppure(std::string& testo, int predefinito) {
+  int n = EstraiCampoIntero(testo);
+  return n == 0 ? predefinito : n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Positions, counts and bit flags
+
+int CentraPosizione(int inizio, int dimensione, int propria) {
+  long long p = static_cast<long long>(inizio) + (static_cast<long long>(dimensione) - propria) / 2;
+  if (p < 1) return 1;
+  return p > INT_MAX ? INT_MAX : static_cast<int>(p);
+}
+
+int SommaFinoA(int n) {
+  if (n <= 0) return 0;
+  long long s = static_cast<long long>(n) * (static_cast<long long>(n) + 1) / 2;
+  return s > INT_MAX ? INT_MAX : static_cast<int>(s);
+}
+
+std::string ScegliPlurale(int conteggio, const std::string& singolare, const std::string& plurale) {
+  return conteggio < 2 ? singolare : plurale;
+}
+
+int DueAllaN(int n) {
+  if (n <= 0) return 1;
+  if (n > 31) return 0;
+  return static_cast<int>(static_cast<uint32_t>(1) << n);  // n = 31 gives the sign bit
+}
+
+bool ControllaBit(int maschera, int n) { return (maschera & DueAllaN(n - 1)) > 0; }
+
+int ValoreBit(bool flag, int n) { return flag ? DueAllaN(n - 1) : 0; }
+
+int ValoreBitMantenuto(bool flag, int maschera, int n) {
+  return flag || ControllaBit(maschera, n) ? DueAllaN(n - 1) : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Colours in cell texts
+
+std::string TogliColoreTesto(const std::string& testo) {
+  size_t p = testo.rfind('#');
+  std::string parte = p == std::string::npos ? testo : testo.substr(0, p);
+  if (parte.empty() || SoloCifre(parte)) return "";
+  return TogliSpazi(parte);
+}
+
+std::string LeggiColoreTesto(const std::string& testo) {
+  size_t p = testo.rfind('#');
+  std::string parte = p == std::string::npos ? testo : testo.substr(p + 1);
+  if (parte.size() > 20) parte.resize(20);
+  return EstraiCifre(parte);
+}
+
+std::string ImpostaColoreTesto(const std::string& testo, TColor colore) {
+  std::string s = AggiungiSuffissoSpazio(TogliColoreTesto(testo), " #");
+  // Written as the signed 32-bit number the settings have always held.
+  if (colore != 0) s += std::to_string(static_cast<int32_t>(colore));
+  return s;
+}
+
+TColor RegolaLuminosita(TColor colore, int delta) {
+  int32_t c = static_cast<int32_t>(ResolveColor(colore));
+  if (c < 0) c = c == INT32_MIN ? INT32_MAX : -c;
+  int r = c & 0xFF;
+  int g = (c >> 8) & 0xFF;
+  int b = (c >> 16) & 0xFF;
+  int media = (r + g + b) / 3;
+  double f = Dividi(LimitaValore(media + delta, 0, 255), media);
+  auto canale = [f](int v) { return LimitaValore(static_cast<int>(std::nearbyint(v * f)), 0, 255); };
+  return static_cast<TColor>(canale(b) * 65536 + canale(g) * 256 + canale(r));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sorting
+
+std::string ChiaveOrdinamento(const std::string& testo) {
+  return Maiuscolo(OrdinaSoloAlfanumerici ? EstraiAlfanumerici(testo) : testo);
+}
+
+bool ConfrontaTesti(bool numerico, bool crescente, const std::string& a, const std::string& b) {
+  if (numerico) {
+    bool errore = false;
+    double x = LeggiNumero(a, 17, errore);
+    double y = LeggiNumero(b, 17, errore);
+    if (!errore) return crescente ? x < y : x > y;
+  }
+  std::string ka = ChiaveOrdinamento(a);
+  std::string kb = ChiaveOrdinamento(b);
+  return crescente ? ka < kb : ka > kb;
+}

@@ -1,0 +1,138 @@
+#pragma once
+// Numbers of the general routines: format codes and rounding, typed numbers, the expression
+// evaluator, integer limits, bit flags, colours carried in cell texts and grid sort keys.
+//
+// A number-format code tells how a value is shown, rounded and read: 0 to 28 (9, 19 and 29 up
+// behave as 1 but are never rounded) and -n for a whole number rounded to a multiple of n.
+#include <cstdint>
+#include <string>
+
+#include "platform/gfx/GfxTypes.h"
+
+// ---------------------------------------------------------------------------------------------
+// Options of the general routines (settings readers set them; tests put them back with
+// AzzeraOpzioniLibrer).
+
+extern bool MigliaiaConSpazio;        // thousands separated by " " (on) or "." (off); on
+extern bool ArrotondamentoAttivo;     // ArrotondaNumero rounds (on) or returns its value; on
+extern bool OrdinaSoloAlfanumerici;   // sort keys keep only ASCII letters and digits; on
+extern bool EspressioniAbilitate;     // typed numbers may be expressions; off while one is computed
+extern double CambioLireEuro;         // the rate that "€" and "EURO" stand for; 1936.27
+
+// Every option of the general routines back to its value at start: the ones above and those
+// of the dates (AzzeraOpzioniDate).
+void AzzeraOpzioniLibrer();
+
+// ---------------------------------------------------------------------------------------------
+// Formatting and rounding
+
+// The old platform's Round: the nearest integer, an exact half to the even one (2.5 -> 2,
+// 3.5 -> 4). Use it wherever a whole number or a device unit is rounded. A value beyond the
+// 64-bit range stops at its end; a NaN gives 0.
+int64_t Round(double x);
+
+// The whole number nearest to x: half to even after a bias of 0.00001 (so 2.5 -> 3, -2.5 -> -2).
+double ArrotondaIntero(double x);
+double ArrotondaNumero(int codice, double x);
+std::string FormattaNumero(int codice, bool vuotoSeZero, double x);
+std::string ArrotondaFormatta(double& x, int codice, bool vuotoSeZero);
+double CalcolaTolleranza(int codice);
+bool DifferiscePiuDi(double x, double y, double tolleranza);
+
+// Zero within +-0.0000009: the only zero tests applied to reals.
+bool NumeroZero(double x);
+bool NumeroNonZero(double x);
+// a / b, 0 for a zero divisor.
+double Dividi(double a, double b);
+int DividiIntero(int a, int b);
+double ParteDecimale(double x);
+
+// ---------------------------------------------------------------------------------------------
+// Integer and padding formatters
+
+std::string FormattaIntero(int n);
+std::string FormattaInteroVuoto(int n);
+std::string FormattaCifreVuoto(int n);
+std::string FormattaInteroZero(int n);
+std::string FormattaInteroSpazio(int n);
+std::string ConvertiInteroZero(int n);
+std::string CompletaDueCifre(const std::string& testo);
+std::string FormattaDueCifre(int n);
+std::string FormattaAnnoBreve(int n);
+std::string RiempiZeri(const std::string& testo, int larghezza);
+std::string FissaLunghezzaZeri(const std::string& testo, int larghezza);
+std::string FormattaInteroZeri(int n, int larghezza);
+std::string FormattaQuattroCifre(int n);
+std::string IncolonnaDestra(const std::string& testo, int larghezza);
+
+// ---------------------------------------------------------------------------------------------
+// Limits of integers
+
+int LimitaValore(int x, int minimo, int massimo);
+int ValoreMassimo(int a, int b);
+int ValoreEntroLimiti(int x, int basso, int alto);
+int LimitaIndice(int indice, int conteggio);
+
+// ---------------------------------------------------------------------------------------------
+// Typed numbers (Italian form: "," decimal mark, "." or " " between thousands)
+
+bool ConvertiTestoNumero(const std::string& testo, double& valore, int codice);
+// The value, or 0 with errore set (never cleared, so one flag collects several fields).
+double LeggiNumero(const std::string& testo, int codice, bool& errore);
+double LeggiNumeroOZero(const std::string& testo, int codice);
+double LeggiNumeroAvvisa(const std::string& testo, int codice);
+int LeggiIntero(const std::string& testo, bool& errore);
+int LeggiInteroOZero(const std::string& testo);
+int LeggiInteroAvvisa(const std::string& testo);
+void SegnalaDatiErrati(bool errore, const std::string& dove);
+std::string ControllaNumero(const std::string& testo, int codice);
+std::string ControllaNumeroCodice(const std::string& testo, int codice);
+std::string RiformattaNumero(const std::string& testo, int codice, bool vuotoSeZero);
+std::string RiformattaCifreLimiti(const std::string& testo, int minimo, int massimo);
+std::string RiformattaInteroLimiti(const std::string& testo, int minimo, int massimo);
+std::string SommaTestiNumero(const std::string& testo1, const std::string& testo2, int codice);
+std::string SommaValoreTesto(const std::string& testo, int codice, double x);
+std::string DividiTestiNumero(const std::string& testo1, const std::string& testo2, int codice);
+std::string SommaTestiConErrore(const std::string& testo1, const std::string& testo2, int codice, bool& errore);
+// The next field of a "|" field list as an integer (taken off the text).
+int EstraiCampoIntero(std::string& testo);
+int EstraiCampoInteroOppure(std::string& testo, int predefinito);
+std::string NormalizzaSeparatori(const std::string& testo);
+std::string ConvertiIntervalloOre(const std::string& testo);
+
+// ---------------------------------------------------------------------------------------------
+// Expression evaluator
+
+// errore 0 and the value, or an error code (1 to 10) and 0; posizione is where parsing stopped
+// in the rewritten text (1-based, 0 when nothing was parsed).
+double CalcolaEspressione(const std::string& testo, int& posizione, int& errore);
+// The text of an error code; empty for 0 and for codes it does not know.
+std::string MessaggioErroreEspressione(int codice);
+std::string SostituisciEuro(const std::string& testo);
+
+// ---------------------------------------------------------------------------------------------
+// Positions, counts and bit flags
+
+int CentraPosizione(int inizio, int dimensione, int propria);
+int SommaFinoA(int n);
+std::string ScegliPlurale(int conteggio, const std::string& singolare, const std::string& plurale);
+int DueAllaN(int n);
+bool ControllaBit(int maschera, int n);
+int ValoreBit(bool flag, int n);
+int ValoreBitMantenuto(bool flag, int maschera, int n);
+
+// ---------------------------------------------------------------------------------------------
+// Colour carried at the end of a grid-cell text ("Rossi  #255") and shades of a colour.
+// Colours are 0x00BBGGRR values (system colours 0xFF0000nn resolved when needed).
+
+std::string TogliColoreTesto(const std::string& testo);
+std::string LeggiColoreTesto(const std::string& testo);
+std::string ImpostaColoreTesto(const std::string& testo, TColor colore);
+TColor RegolaLuminosita(TColor colore, int delta);
+
+// ---------------------------------------------------------------------------------------------
+// Sorting grids by a column
+
+std::string ChiaveOrdinamento(const std::string& testo);
+// True when the row of a comes after the row of b (before it when crescente is set).
+bool ConfrontaTesti(bool numerico, bool crescente, const std::string& a, const std::string& b);

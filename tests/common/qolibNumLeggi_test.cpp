@@ -1,0 +1,281 @@
+// Typed numbers: ConvertiTestoNumero under the format codes and the readers built on it.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+#include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class LetturaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AzzeraOpzioniLibrer();
+    ModalDriver::Reset();
+    ImpostaCartellaProgramma(qortest::NewTempDir("num"));  // the error log goes there
+  }
+  void TearDown() override {
+    AzzeraOpzioniLibrer();
+    ModalDriver::Reset();
+    AzzeraCartelleProgramma();
+  }
+  // The texts of the message boxes shown so far.
+  static std::vector<std::string> Messaggi() {
+    std::vector<std::string> v;
+    for (const auto& r : ModalDriver::ShownOf("TFormDomand")) v.push_back(r.Text);
+    return v;
+  }
+};
+
+struct Caso {
+  const char* testo;
+  int codice;
+  bool valido;
+  double valore;
+};
+
+void Verifica(const Caso& c) {
+  double v = -999;
+  bool ok = ConvertiTestoNumero(c.testo, v, c.codice);
+  EXPECT_EQ(ok, c.valido) << "\"" << c.testo << "\" codice " << c.codice;
+  if (ok && c.valido) {
+    EXPECT_DOUBLE_EQ(v, c.valore) << "\"" << c.testo << "\" codice " << c.codice;
+  }
+}
+
+TEST_F(LetturaTest, PuntoComeSeparatoreDelleMigliaia) {
+  MigliaiaConSpazio = false;
+  const Caso casi[] = {
+      {"1.234,56", 12, true, 1234.56},
+      {"1.234", 17, true, 1234},
+      {"1.5", 17, true, 1.5},
+      {"12.50", 17, true, 12.5},
+      {"1.25", 17, true, 1.25},
+      {"0.5", 17, true, 0.5},
+      {".5", 17, true, 0.5},
+      {"-0.5", 17, true, -0.5},
+      {"1.234.567", 17, true, 1234567},
+      {"1.234.567,89", 12, true, 1234567.89},
+      {"1 234", 17, true, 1234},
+      {"1 234 567,5", 17, true, 1234567.5},
+      {"12 34", 17, true, 1234},  // not a plain number: the evaluator drops the space
+  };
+  for (const auto& c : casi) Verifica(c);
+}
+
+TEST_F(LetturaTest, SpazioComeSeparatoreDelleMigliaia) {
+  const Caso casi[] = {
+      {"1.234", 17, true, 1.234},  // "." is a decimal mark here
+      {"1 234,5", 17, true, 1234.5},
+      {"1 234", 0, true, 1234},
+      {"12,5", 17, true, 12.5},
+      {"1,123456", 25, true, 1.123456},
+  };
+  for (const auto& c : casi) Verifica(c);
+}
+
+TEST_F(LetturaTest, FormeAmmesse) {
+  const Caso casi[] = {
+      {"-12,5", 12, true, -12.5},
+      {"5+", 0, true, 5000},
+      {"5++", 0, true, 5000000},
+      {"-5+", 0, true, -5000},
+      {"1,5+", 17, true, 1.5},  // "1,5000"
+      {"+", 0, true, 0},
+      {"", 12, true, 0},
+      {"   ", 12, true, 0},
+      {"\t 42 \r\n", 0, true, 42},
+      {",5", 17, true, 0.5},
+      {"10 \x80", 12, true, 10},   // the euro sign is dropped
+      {"1\xA0" "000", 0, true, 1000},  // and so is a no-break space
+      {"abc", 12, false, 0},
+      {"12,5a", 12, false, 0},
+      {"1.2.3", 12, false, 0},
+      {"1,005", 12, true, 1.01},
+      {"7,6", 0, true, 8},
+      {"2,5", 0, true, 3},
+      {"1234", -50, true, 1250},
+      {"1.234", -50, true, 0},  // negative codes keep "." as a decimal mark
+      // Seven decimals are not a plain number; the evaluator's value is not rounded.
+      {"1,1234567", 17, true, 1.1234567},
+      {"12*3,5", 12, true, 42},
+      {"100+22%", 12, true, 122},
+  };
+  for (const auto& c : casi) Verifica(c);
+}
+
+TEST_F(LetturaTest, ArrotondamentoSpento) {
+  ArrotondamentoAttivo = false;
+  Verifica({"1,005", 12, true, 1.005});
+  Verifica({"7,6", 0, true, 7.6});
+}
+
+TEST_F(LetturaTest, OreEMinuti) {
+  const Caso casi[] = {
+      {"1:30", 20, true, 1.5},
+      {"0:45", 20, true, 0.75},
+      {"1:05", 20, true, 1.08},
+      {"1:5", 20, true, 1.08},  // minutes, whatever their digits
+      {"12", 20, true, 12},
+      {"-1:30", 20, true, -1.5},
+      {"1.234:30", 20, true, 1234.5},  // as code 20 writes it with "." between thousands
+      {"8:30-12:15", 12, true, 3.75},
+      {"22:00-2:00", 12, true, 4},
+      {"8:00-12:05", 12, true, 4.08},
+      {"8:30-12:15", 20, true, 3.75},
+  };
+  MigliaiaConSpazio = false;
+  for (const auto& c : casi) Verifica(c);
+}
+
+TEST_F(LetturaTest, IntervalloOre) {
+  EXPECT_EQ(ConvertiIntervalloOre("8:30-12:15"), "12,25-8,50");
+  EXPECT_EQ(ConvertiIntervalloOre("22:00-2:00"), "26,00-22,00");
+  EXPECT_EQ(ConvertiIntervalloOre("8:00-12:05"), "12,08-8,00");
+  EXPECT_EQ(ConvertiIntervalloOre("1:30"), "1:30");
+  EXPECT_EQ(ConvertiIntervalloOre("-1:30"), "-1:30");
+  EXPECT_EQ(ConvertiIntervalloOre("8:a-12:00"), "8:a-12:00");
+  EXPECT_EQ(ConvertiIntervalloOre("5-3"), "5-3");
+}
+
+TEST_F(LetturaTest, NormalizzaSeparatori) {
+  MigliaiaConSpazio = false;
+  const std::pair<const char*, const char*> casi[] = {
+      {"1.234,5", "1234,5"}, {".5", "0,5"},      {"0.5", "0,5"},       {"-0.5", "-0,5"},
+      {"12.5", "12,5"},      {"1.25", "1,25"},    {"12.50", "12,50"},   {"1.234", "1234"},
+      {"1.234.567", "1234567"}, {"1.5", "1,5"},   {"12", "12"},         {"1,5", "1,5"},
+      {".5.3", "0,53"},
+  };
+  for (auto [testo, atteso] : casi) EXPECT_EQ(NormalizzaSeparatori(testo), atteso) << testo;
+  MigliaiaConSpazio = true;
+  EXPECT_EQ(NormalizzaSeparatori("1.234"), "1.234");
+}
+
+TEST_F(LetturaTest, SenzaEspressioni) {
+  EspressioniAbilitate = false;
+  double v = 7;
+  EXPECT_FALSE(ConvertiTestoNumero("2*3", v, 12));
+  EXPECT_EQ(v, 0);
+  EXPECT_FALSE(ConvertiTestoNumero("12 34", v, 0));
+  EXPECT_TRUE(ConvertiTestoNumero("12,5", v, 12));
+  EXPECT_EQ(v, 12.5);
+}
+
+TEST_F(LetturaTest, LeggiNumeroRaccoglieGliErrori) {
+  bool errore = false;
+  EXPECT_EQ(LeggiNumero("12,5", 12, errore), 12.5);
+  EXPECT_FALSE(errore);
+  EXPECT_EQ(LeggiNumero("x", 12, errore), 0);
+  EXPECT_TRUE(errore);
+  EXPECT_EQ(LeggiNumero("3", 12, errore), 3);
+  EXPECT_TRUE(errore);  // never cleared
+  EXPECT_EQ(LeggiNumeroOZero("x", 12), 0);
+  EXPECT_EQ(LeggiNumeroOZero("2,5", 12), 2.5);
+  EXPECT_TRUE(Messaggi().empty());
+}
+
+TEST_F(LetturaTest, LettoriInteri) {
+  bool errore = false;
+  EXPECT_EQ(LeggiIntero("12", errore), 12);
+  EXPECT_EQ(LeggiIntero("1 234", errore), 1234);
+  EXPECT_EQ(LeggiIntero("-7", errore), -7);
+  EXPECT_EQ(LeggiIntero("2,5", errore), 3);  // rounded by code 0 first
+  EXPECT_EQ(LeggiIntero("5/2", errore), 2);  // the evaluator's 2.5: half to even
+  EXPECT_EQ(LeggiIntero("2147483647", errore), 2147483647);
+  EXPECT_FALSE(errore);
+  EXPECT_EQ(LeggiIntero("3000000000", errore), 0);  // no 32-bit integer holds it
+  EXPECT_TRUE(errore);
+  EXPECT_EQ(LeggiInteroOZero("x"), 0);
+  EXPECT_EQ(LeggiInteroOZero("8"), 8);
+  EXPECT_TRUE(Messaggi().empty());
+}
+
+TEST_F(LetturaTest, LettoriCheAvvisano) {
+  EXPECT_EQ(LeggiNumeroAvvisa("12,5", 12), 12.5);
+  EXPECT_TRUE(Messaggi().empty());
+  EXPECT_EQ(LeggiNumeroAvvisa("x1", 12), 0);
+  EXPECT_EQ(LeggiInteroAvvisa("zz"), 0);
+  EXPECT_EQ(LeggiInteroAvvisa("4"), 4);
+  const std::vector<std::string> attesi = {"Errore: Valore numerico errato (x1)",
+                                           "Errore: Valore numerico errato (zz)"};
+  EXPECT_EQ(Messaggi(), attesi);
+}
+
+TEST_F(LetturaTest, SegnalaDatiErrati) {
+  SegnalaDatiErrati(false, "Clienti");
+  SegnalaDatiErrati(true, "Clienti");
+  SegnalaDatiErrati(true, "");
+  const std::vector<std::string> attesi = {"Errore: Dati numerici errati in: Clienti",
+                                           "Errore: Dati numerici errati"};
+  EXPECT_EQ(Messaggi(), attesi);
+}
+
+TEST_F(LetturaTest, ControllaNumero) {
+  EXPECT_EQ(ControllaNumero("1234,5", 12), "1 234,50");
+  EXPECT_EQ(ControllaNumero("0", 12), "");
+  EXPECT_EQ(ControllaNumero("", 12), "");
+  EXPECT_TRUE(Messaggi().empty());
+  EXPECT_EQ(ControllaNumero("zz", 12), "zz");
+  EXPECT_EQ(Messaggi(), std::vector<std::string>{"Errore: Valore numerico errato (zz)"});
+}
+
+TEST_F(LetturaTest, ControllaNumeroCodice) {
+  EXPECT_EQ(ControllaNumeroCodice("  ", 12), "");
+  EXPECT_EQ(ControllaNumeroCodice("0", 10), "0");
+  EXPECT_EQ(ControllaNumeroCodice("0", 0), "0");
+  EXPECT_EQ(ControllaNumeroCodice("0", 25), "0");
+  EXPECT_EQ(ControllaNumeroCodice("0", 12), "");
+  EXPECT_EQ(ControllaNumeroCodice("0", 11), "");
+  EXPECT_EQ(ControllaNumeroCodice(" 5 ", 12), "5,00");
+  EXPECT_TRUE(Messaggi().empty());
+  EXPECT_EQ(ControllaNumeroCodice(" x ", 12), "x");
+  EXPECT_EQ(Messaggi(), std::vector<std::string>{"Errore: Numero \"x\" errato"});
+}
+
+TEST_F(LetturaTest, Riformattazioni) {
+  EXPECT_EQ(RiformattaNumero("3", 12, false), "3,00");
+  EXPECT_EQ(RiformattaNumero("0", 12, true), "");
+  EXPECT_EQ(RiformattaCifreLimiti("50", 1, 10), "10");
+  EXPECT_EQ(RiformattaCifreLimiti("0", 1, 10), "1");
+  EXPECT_EQ(RiformattaCifreLimiti("5", 1, 10000), "5");
+  EXPECT_EQ(RiformattaCifreLimiti("5000", 1, 10000), "5000");
+  EXPECT_EQ(RiformattaInteroLimiti("5000", 1, 10000), "5 000");
+  EXPECT_TRUE(Messaggi().empty());
+  EXPECT_EQ(RiformattaNumero("q", 12, false), "q");
+  EXPECT_EQ(RiformattaCifreLimiti("q", 1, 10), "q");
+  EXPECT_EQ(RiformattaInteroLimiti("q", 1, 10), "q");
+  EXPECT_EQ(Messaggi(), std::vector<std::string>(3, "Errore: dati numerici errati"));
+}
+
+TEST_F(LetturaTest, SommeDiTesti) {
+  EXPECT_EQ(SommaTestiNumero("1,5", "2", 12), "3,50");
+  EXPECT_EQ(SommaTestiNumero("", "", 12), "");
+  EXPECT_EQ(SommaTestiNumero("x", "2", 12), "2,00");
+  EXPECT_EQ(SommaValoreTesto("1", 12, 0.5), "1,50");
+  EXPECT_EQ(DividiTestiNumero("10", "4", 12), "2,50");
+  EXPECT_EQ(DividiTestiNumero("1", "0", 12), "");
+  bool errore = false;
+  EXPECT_EQ(SommaTestiConErrore("1", "2", 12, errore), "3,00");
+  EXPECT_FALSE(errore);
+  EXPECT_EQ(SommaTestiConErrore("1", "x", 12, errore), "1,00");
+  EXPECT_TRUE(errore);
+  EXPECT_TRUE(Messaggi().empty());
+}
+
+TEST_F(LetturaTest, CampiInteriDiUnaLista) {
+  std::string riga = "12|S|0|x|";
+  EXPECT_EQ(EstraiCampoIntero(riga), 12);
+  EXPECT_EQ(riga, "S|0|x|");
+  EstraiCampo(riga);
+  EXPECT_EQ(EstraiCampoInteroOppure(riga, 5), 5);  // 0 takes the default
+  EXPECT_EQ(EstraiCampoInteroOppure(riga, 5), 5);  // so does a bad field
+  EXPECT_EQ(riga, "");
+  EXPECT_EQ(EstraiCampoIntero(riga), 0);
+  std::string altra = "7|";
+  EXPECT_EQ(EstraiCampoInteroOppure(altra, 5), 7);
+}
+
+}  // namespace

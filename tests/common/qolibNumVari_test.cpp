@@ -1,0 +1,127 @@
+// Positions, bit flags, colours carried in cell texts, shades of a colour and grid sort keys.
+#include <gtest/gtest.h>
+
+#include "common/qolibNum.h"
+
+namespace {
+
+class VariTest : public ::testing::Test {
+ protected:
+  void SetUp() override { AzzeraOpzioniLibrer(); }
+  void TearDown() override { AzzeraOpzioniLibrer(); }
+};
+
+TEST_F(VariTest, PosizioniEConteggi) {
+  EXPECT_EQ(CentraPosizione(100, 500, 200), 250);
+  EXPECT_EQ(CentraPosizione(10, 101, 0), 60);
+  EXPECT_EQ(CentraPosizione(0, 100, 300), 1);  // never before 1
+  EXPECT_EQ(CentraPosizione(0, 100, 99), 1);
+  EXPECT_EQ(SommaFinoA(4), 10);
+  EXPECT_EQ(SommaFinoA(1), 1);
+  EXPECT_EQ(SommaFinoA(0), 0);
+  EXPECT_EQ(SommaFinoA(-3), 0);
+  EXPECT_EQ(ScegliPlurale(0, "riga", "righe"), "riga");
+  EXPECT_EQ(ScegliPlurale(1, "riga", "righe"), "riga");
+  EXPECT_EQ(ScegliPlurale(2, "riga", "righe"), "righe");
+}
+
+TEST_F(VariTest, BitFlag) {
+  EXPECT_EQ(DueAllaN(0), 1);
+  EXPECT_EQ(DueAllaN(10), 1024);
+  EXPECT_EQ(DueAllaN(30), 1 << 30);
+  EXPECT_TRUE(ControllaBit(5, 1));
+  EXPECT_FALSE(ControllaBit(5, 2));
+  EXPECT_TRUE(ControllaBit(5, 3));
+  EXPECT_FALSE(ControllaBit(5, 4));
+  EXPECT_TRUE(ControllaBit(1 << 30, 31));
+  EXPECT_EQ(ValoreBit(true, 3), 4);
+  EXPECT_EQ(ValoreBit(false, 3), 0);
+  EXPECT_EQ(ValoreBit(true, 1), 1);
+  EXPECT_EQ(ValoreBitMantenuto(false, 4, 3), 4);
+  EXPECT_EQ(ValoreBitMantenuto(false, 0, 3), 0);
+  EXPECT_EQ(ValoreBitMantenuto(true, 0, 3), 4);
+
+  // A settings record packs its boxes and reads them back.
+  const bool caselle[] = {true, false, true, true, false, false, true};
+  int maschera = 0;
+  for (int n = 1; n <= 7; ++n) maschera += ValoreBit(caselle[n - 1], n);
+  EXPECT_EQ(maschera, 1 + 4 + 8 + 64);
+  for (int n = 1; n <= 7; ++n) EXPECT_EQ(ControllaBit(maschera, n), caselle[n - 1]) << n;
+}
+
+TEST_F(VariTest, ColoreNelTesto) {
+  EXPECT_EQ(ImpostaColoreTesto("Rossi", 255), "Rossi  #255");
+  EXPECT_EQ(TogliColoreTesto("Rossi  #255"), "Rossi");
+  EXPECT_EQ(LeggiColoreTesto("Rossi  #255"), "255");
+  EXPECT_EQ(ImpostaColoreTesto("", 255), "255");
+  EXPECT_EQ(ImpostaColoreTesto("   ", 255), "255");
+  EXPECT_EQ(ImpostaColoreTesto("Rossi  #255", 65280), "Rossi  #65280");
+  EXPECT_EQ(ImpostaColoreTesto("Rossi", 0), "Rossi  #");
+  EXPECT_EQ(ImpostaColoreTesto("Rossi", clBtnFace), "Rossi  #-16777201");
+  EXPECT_EQ(ImpostaColoreTesto("a#b  #12", 7), "a#b  #7");  // the last "#" counts
+
+  EXPECT_EQ(TogliColoreTesto("1234"), "");
+  EXPECT_EQ(TogliColoreTesto("255"), "");
+  EXPECT_EQ(TogliColoreTesto(""), "");
+  EXPECT_EQ(TogliColoreTesto("#255"), "");
+  EXPECT_EQ(TogliColoreTesto(" Verdi "), "Verdi");
+  EXPECT_EQ(TogliColoreTesto("12 #5"), "12");  // "12 " is not only digits
+
+  EXPECT_EQ(LeggiColoreTesto("255"), "255");
+  EXPECT_EQ(LeggiColoreTesto("Rossi"), "");
+  EXPECT_EQ(LeggiColoreTesto("#12a3"), "123");
+  EXPECT_EQ(LeggiColoreTesto("#" + std::string(25, '1')), std::string(20, '1'));
+}
+
+TEST_F(VariTest, Luminosita) {
+  EXPECT_EQ(RegolaLuminosita(0x000000, 64), 0x000000u);
+  EXPECT_EQ(RegolaLuminosita(0x000000, -64), 0x000000u);
+  EXPECT_EQ(RegolaLuminosita(0x808080, 64), 0xC0C0C0u);
+  EXPECT_EQ(RegolaLuminosita(0x808080, -64), 0x404040u);
+  EXPECT_EQ(RegolaLuminosita(0x808080, 0), 0x808080u);
+  EXPECT_EQ(RegolaLuminosita(0x808080, 500), 0xFFFFFFu);
+  EXPECT_EQ(RegolaLuminosita(0x808080, -500), 0x000000u);
+  // Proportions kept: red 100, green 50, blue 0 doubled.
+  EXPECT_EQ(RegolaLuminosita(RGB(100, 50, 0), 50), RGB(200, 100, 0));
+  // A channel that would pass 255 stops there.
+  EXPECT_EQ(RegolaLuminosita(RGB(255, 0, 0), 85), RGB(255, 0, 0));
+  // System colours are resolved first (button face is 0xF0F0F0).
+  EXPECT_EQ(RegolaLuminosita(clBtnFace, -48), 0xC0C0C0u);
+}
+
+TEST_F(VariTest, ChiaviDiOrdinamento) {
+  EXPECT_EQ(ChiaveOrdinamento("De Luca"), "DELUCA");
+  EXPECT_EQ(ChiaveOrdinamento("De Luca"), ChiaveOrdinamento("DELUCA"));
+  EXPECT_EQ(ChiaveOrdinamento("d'Àngelo-2"), "DNGELO2");
+  OrdinaSoloAlfanumerici = false;
+  EXPECT_EQ(ChiaveOrdinamento("De Luca"), "DE LUCA");
+  EXPECT_EQ(ChiaveOrdinamento("d'àngelo"), "D'ÀNGELO");
+}
+
+TEST_F(VariTest, ConfrontaTesti) {
+  struct Caso {
+    bool numerico, crescente;
+    const char *a, *b;
+    bool atteso;
+  } casi[] = {
+      {true, true, "9", "10", true},     // 9 < 10
+      {false, true, "9", "10", false},   // "9" sorts after "10" as text
+      {true, false, "10", "9", true},
+      {true, false, "9", "10", false},
+      {false, false, "9", "10", true},
+      {true, true, "1 234,5", "999", false},
+      {true, true, "-5", "2", true},
+      {true, true, "abc", "10", false},  // not both numbers: compared as text
+      {true, true, "", "5", true},       // an empty cell reads as 0
+      {false, true, "rossi", "Bianchi", false},
+      {false, true, "De Luca", "DELUCA", false},
+      {false, false, "De Luca", "DELUCA", false},
+      {false, true, "a", "b", true},
+  };
+  for (const auto& c : casi) {
+    EXPECT_EQ(ConfrontaTesti(c.numerico, c.crescente, c.a, c.b), c.atteso)
+        << c.numerico << c.crescente << " " << c.a << " " << c.b;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,301 @@
+// Format codes, rounding, zero tests, integer formatters and limits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "common/qolibNum.h"
+
+namespace {
+
+class FormatoTest : public ::testing::Test {
+ protected:
+  void SetUp() override { AzzeraOpzioniLibrer(); }
+  void TearDown() override { AzzeraOpzioniLibrer(); }
+};
+
+struct CasoFormato {
+  int codice;
+  double x;
+  const char* atteso;
+};
+
+// Every code on 1234.5 and on 2, with "." between thousands.
+TEST_F(FormatoTest, CodiciConPuntoMigliaia) {
+  MigliaiaConSpazio = false;
+  const CasoFormato casi[] = {
+      {0, 1234.5, "1235"},          {0, 2, "2"},
+      {1, 1234.5, "1.235"},         {1, 2, "2"},
+      {2, 1234.5, "1.230"},         {2, 2, "0"},
+      {3, 1234.5, "1.200"},         {3, 2, "0"},
+      {4, 1234.5, "1.000"},         {4, 2, "0"},
+      {5, 1234.5, "1.235,00"},      {5, 2, "2,00"},
+      {6, 1234.5, "1.230,00"},      {6, 2, "0,00"},
+      {7, 1234.5, "1.200,00"},      {7, 2, "0,00"},
+      {8, 1234.5, "1.000,00"},      {8, 2, "0,00"},
+      {9, 1234.5, "1.235"},         {19, 2, "2"},
+      {10, 1234.5, "1.234,50"},     {10, 2, "2"},
+      {11, 1234.5, "1.234,5"},      {11, 2, "2"},
+      {12, 1234.5, "1.234,50"},     {12, 2, "2,00"},
+      {13, 1234.5, "1.234,500"},    {13, 2, "2"},
+      {14, 1234.5, "1.234,5"},      {14, 2, "2"},
+      {15, 1234.5, "1.234,500"},    {15, 2, "2,000"},
+      {16, 1234.5, "1.234,5000"},   {16, 2, "2"},
+      {17, 1234.5, "1.234,5"},      {17, 2, "2"},
+      {18, 1234.5, "1.234,5000"},   {18, 2, "2,0000"},
+      {20, 1234.5, "1.234:30"},     {20, 2, "02:00"},
+      {21, 1234.5, "1.234,5"},      {21, 2, "2"},
+      {22, 1234.5, "1.234,5"},      {22, 2, "2,0"},
+      {23, 1234.5, "1.234,50"},     {23, 2, "2,00"},
+      {24, 1234.5, "1.234,50"},     {24, 2, "2,00"},
+      {25, 1234.5, "1.234,500000"}, {25, 2, "2"},
+      {26, 1234.5, "1.234,5"},      {26, 2, "2"},
+      {27, 1234.5, "1.234,500000"}, {27, 2, "2,000000"},
+      {28, 1234.5, "1.234,50"},     {28, 2, "2,00"},
+      {29, 1234.5, "1.235"},        {1000, 2, "2"},
+      {-50, 1234.5, "1.250"},       {-50, 2, "0"},
+  };
+  for (const auto& c : casi) {
+    EXPECT_EQ(FormattaNumero(c.codice, false, c.x), c.atteso) << "codice " << c.codice << " x " << c.x;
+  }
+}
+
+TEST_F(FormatoTest, CasiParticolari) {
+  MigliaiaConSpazio = false;
+  const CasoFormato casi[] = {
+      {12, -1234.5, "-1.234,50"},
+      {10, 1234, "1.234"},
+      {12, 0, "0,00"},
+      {10, 1.999, "2"},  // the fraction rounds away and the whole part rounds up
+      {12, 1.994, "1,99"},
+      {12, 1.995, "2,00"},
+      {12, 1.05, "1,05"},
+      {12, -0.5, "-0,50"},
+      {0, -0.4, "0"},  // shows as 0: no sign
+      {12, -0.001, "0,00"},
+      {12, -1e-17, "0,00"},
+      {20, -0.001, "00:00"},
+      {5, -0.3, "0,00"},
+      {12, -0.005, "-0,01"},
+      {1, 123.995, "124"},
+      {20, 1.5, "01:30"},
+      {20, 12.25, "12:15"},
+      {20, 0, "00:00"},
+      {20, 9.999, "10:00"},
+      {20, -1.5, "-01:30"},
+      {20, 1.99499, "01:59"},  // never ":60"
+      {12, 1.99499, "1,99"},   // never ",100"
+      {23, 2.5, "2,50"},
+      {23, 2.125, "2,125"},
+      {23, 2, "2,00"},
+      {14, 2.5, "2,5"},
+      {14, 2.05, "2,05"},
+      {-50, 1234, "1.250"},
+      {2, 1234, "1.230"},
+      {3, 1250, "1.300"},
+      {-1000, 1499, "1.000"},
+      {1, 1234567.891, "1.234.568"},
+      {0, 1234567.891, "1234568"},
+      {1, 999, "999"},
+      {1, 1000, "1.000"},
+      {1, 999.5, "1.000"},
+      {1, 1e15, "1.000.000.000.000.000"},
+  };
+  for (const auto& c : casi) {
+    EXPECT_EQ(FormattaNumero(c.codice, false, c.x), c.atteso) << "codice " << c.codice << " x " << c.x;
+  }
+}
+
+TEST_F(FormatoTest, SpazioComeSeparatoreDelleMigliaia) {
+  EXPECT_TRUE(MigliaiaConSpazio);  // the default
+  EXPECT_EQ(FormattaNumero(12, false, 1234.5), "1 234,50");
+  EXPECT_EQ(FormattaNumero(1, false, 1234567), "1 234 567");
+  EXPECT_EQ(FormattaNumero(20, false, 1234.5), "1 234:30");
+  EXPECT_EQ(FormattaNumero(0, false, 1234567), "1234567");
+}
+
+TEST_F(FormatoTest, VuotoSeZero) {
+  EXPECT_EQ(FormattaNumero(12, true, 0), "");
+  EXPECT_EQ(FormattaNumero(12, true, 0.0000005), "");
+  EXPECT_EQ(FormattaNumero(12, true, -0.0000009), "");
+  EXPECT_EQ(FormattaNumero(1, true, 0.3), "");   // shows as "0"
+  EXPECT_EQ(FormattaNumero(5, true, 0.3), "");   // no ",00" on an empty result
+  EXPECT_EQ(FormattaNumero(1, true, -0.3), "");
+  EXPECT_EQ(FormattaNumero(12, true, 0.001), "0,00");  // not "0": kept
+  EXPECT_EQ(FormattaNumero(20, true, 0), "");
+  EXPECT_EQ(FormattaNumero(12, true, 0.5), "0,50");
+}
+
+// Long numbers lose their separators; a number still too long becomes "Errore...".
+TEST_F(FormatoTest, NumeriLunghi) {
+  MigliaiaConSpazio = false;
+  EXPECT_EQ(FormattaNumero(1, false, 1e20), "100000000000000000000");
+  EXPECT_EQ(FormattaNumero(12, false, 1e18), "1000000000000000000,00");
+  EXPECT_EQ(FormattaNumero(12, false, -1e18), "-1000000000000000000,00");
+  EXPECT_EQ(FormattaNumero(0, false, std::ldexp(1.0, 79)).size(), 24u);  // 24 digits still fit
+  EXPECT_EQ(FormattaNumero(0, false, 1e25), "Errore...");
+  EXPECT_EQ(FormattaNumero(1, false, 1e25), "Errore...");
+  EXPECT_EQ(FormattaNumero(5, false, -1e25), "Errore...");
+  EXPECT_EQ(FormattaNumero(12, false, INFINITY), "Errore...");
+  EXPECT_EQ(FormattaNumero(12, false, NAN), "Errore...");
+}
+
+TEST_F(FormatoTest, RoundDellaPiattaforma) {
+  const std::pair<double, int64_t> casi[] = {
+      {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {2.4, 2}, {2.6, 3}, {-0.4, 0}, {1e10 + 0.5, 10000000000},
+  };
+  for (auto [x, atteso] : casi) EXPECT_EQ(Round(x), atteso) << x;
+  EXPECT_EQ(Round(1e300), INT64_MAX);
+  EXPECT_EQ(Round(-1e300), INT64_MIN);
+  EXPECT_EQ(Round(NAN), 0);
+}
+
+TEST_F(FormatoTest, ArrotondaIntero) {
+  const std::pair<double, double> casi[] = {
+      {2.5, 3},   {-2.5, -2},  {3.5, 4},  {1.5, 2},       {0.5, 1}, {-0.5, 0}, {0.499995, 1},
+      {0.49998, 0}, {-1.6, -2}, {2.4, 2}, {3000000000.3, 3000000000}, {3000000000.5, 3000000000},
+      {-3000000000.3, -3000000000}, {-3000000000.7, -3000000001}, {2147483647.4, 2147483647},
+  };
+  for (auto [x, atteso] : casi) EXPECT_EQ(ArrotondaIntero(x), atteso) << x;
+}
+
+TEST_F(FormatoTest, ArrotondaNumero) {
+  struct Caso {
+    int codice;
+    double x, atteso;
+  } casi[] = {
+      {12, 1.005, 1.01}, {0, 2.5, 3},      {1, 7.6, 8},         {5, 7.4, 7},      {2, 1234, 1230},
+      {6, 1235, 1240},   {3, 1250, 1300},  {4, 1499, 1000},     {8, 1500, 2000},  {21, 1.25, 1.3},
+      {10, 1.234, 1.23}, {20, 1.555, 1.56}, {13, 1.0005, 1.001}, {24, 1.23456, 1.2346},
+      {28, 1.2345675, 1.234568}, {-50, 1234, 1250}, {-50, 1224, 1200}, {9, 1234.56, 1234.56},
+      {19, 1.5, 1.5},    {29, 1.5, 1.5},   {-3, 10, 9},
+  };
+  for (const auto& c : casi) EXPECT_DOUBLE_EQ(ArrotondaNumero(c.codice, c.x), c.atteso) << c.codice << " " << c.x;
+
+  ArrotondamentoAttivo = false;
+  EXPECT_DOUBLE_EQ(ArrotondaNumero(12, 1.005), 1.005);
+  EXPECT_DOUBLE_EQ(ArrotondaNumero(-50, 1234), 1234);
+}
+
+TEST_F(FormatoTest, ArrotondaFormatta) {
+  double x = 1.005;
+  EXPECT_EQ(ArrotondaFormatta(x, 12, false), "1,01");
+  EXPECT_DOUBLE_EQ(x, 1.01);
+  x = 0.001;
+  EXPECT_EQ(ArrotondaFormatta(x, 12, true), "");
+  EXPECT_EQ(x, 0);
+}
+
+// The rounding of the shown whole part does not depend on the option.
+TEST_F(FormatoTest, FormatoIndipendenteDallOpzione) {
+  ArrotondamentoAttivo = false;
+  MigliaiaConSpazio = false;
+  EXPECT_EQ(FormattaNumero(2, false, 1234), "1.230");
+  EXPECT_EQ(FormattaNumero(12, false, 1.994), "1,99");
+}
+
+TEST_F(FormatoTest, Tolleranza) {
+  const std::pair<int, double> casi[] = {
+      {0, 0.4},     {1, 0.4},     {5, 0.4},      {2, 4},         {6, 4},         {3, 40},       {7, 40},
+      {4, 400},     {8, 400},     {21, 0.04},    {22, 0.04},     {10, 0.004},    {20, 0.004},   {12, 0.004},
+      {13, 0.0004}, {23, 0.0004}, {16, 0.00004}, {24, 0.00004},  {25, 0.0000004}, {28, 0.0000004},
+      {9, 0},       {19, 0},      {29, 0},       {-50, 0},
+  };
+  for (auto [codice, atteso] : casi) EXPECT_DOUBLE_EQ(CalcolaTolleranza(codice), atteso) << codice;
+  EXPECT_TRUE(DifferiscePiuDi(1.0, 1.005, 0.004));
+  EXPECT_FALSE(DifferiscePiuDi(1.0, 1.003, 0.004));
+  EXPECT_FALSE(DifferiscePiuDi(2, 2, 0));
+}
+
+TEST_F(FormatoTest, ZeroDivisioniParteDecimale) {
+  EXPECT_TRUE(NumeroZero(0.0000009));
+  EXPECT_TRUE(NumeroZero(-0.0000009));
+  EXPECT_FALSE(NumeroZero(0.000001));
+  EXPECT_FALSE(NumeroZero(-0.000001));
+  EXPECT_TRUE(NumeroNonZero(0.000001));
+  EXPECT_FALSE(NumeroNonZero(0));
+
+  EXPECT_EQ(Dividi(5, 0), 0);
+  EXPECT_EQ(Dividi(5, 2), 2.5);
+  EXPECT_DOUBLE_EQ(Dividi(5, 1e-300), 5e300);  // only an exact zero is refused
+  EXPECT_EQ(DividiIntero(-7, 2), -3);
+  EXPECT_EQ(DividiIntero(7, 2), 3);
+  EXPECT_EQ(DividiIntero(7, 0), 0);
+  EXPECT_EQ(DividiIntero(INT32_MIN, -1), INT32_MAX);
+
+  EXPECT_DOUBLE_EQ(ParteDecimale(2.75), 0.75);
+  EXPECT_DOUBLE_EQ(ParteDecimale(-2.75), -0.75);
+  EXPECT_EQ(ParteDecimale(2.99999999), 0);
+  EXPECT_EQ(ParteDecimale(3), 0);
+}
+
+TEST_F(FormatoTest, FormattatoriInteri) {
+  EXPECT_EQ(FormattaIntero(1234), "1 234");
+  EXPECT_EQ(FormattaIntero(0), "0");
+  EXPECT_EQ(FormattaInteroVuoto(0), "");
+  EXPECT_EQ(FormattaInteroVuoto(-1234), "-1 234");
+  EXPECT_EQ(FormattaCifreVuoto(1234), "1234");
+  EXPECT_EQ(FormattaCifreVuoto(0), "");
+  EXPECT_EQ(FormattaInteroZero(0), "00");
+  EXPECT_EQ(FormattaInteroZero(5), "05");
+  EXPECT_EQ(FormattaInteroZero(12), "12");
+  EXPECT_EQ(FormattaInteroZero(-5), "-5");
+  EXPECT_EQ(FormattaInteroSpazio(0), " ");
+  EXPECT_EQ(FormattaInteroSpazio(5), " 5");
+  EXPECT_EQ(FormattaInteroSpazio(12), "12");
+  EXPECT_EQ(ConvertiInteroZero(5), "05");
+  EXPECT_EQ(ConvertiInteroZero(0), "00");
+  EXPECT_EQ(ConvertiInteroZero(-5), "-5");
+  EXPECT_EQ(ConvertiInteroZero(12345), "12345");
+  EXPECT_EQ(CompletaDueCifre("7"), "07");
+  EXPECT_EQ(CompletaDueCifre("0"), "0");
+  EXPECT_EQ(CompletaDueCifre("12"), "12");
+  EXPECT_EQ(CompletaDueCifre("a"), "a");
+  EXPECT_EQ(CompletaDueCifre(""), "");
+  EXPECT_EQ(FormattaDueCifre(0), "00");
+  EXPECT_EQ(FormattaDueCifre(-3), "00");
+  EXPECT_EQ(FormattaDueCifre(7), "07");
+  EXPECT_EQ(FormattaDueCifre(123), "123");
+  EXPECT_EQ(FormattaAnnoBreve(2026), "26");
+  EXPECT_EQ(FormattaAnnoBreve(2007), "07");
+  EXPECT_EQ(FormattaAnnoBreve(2000), "00");
+}
+
+TEST_F(FormatoTest, RiempimentoEIncolonnamento) {
+  EXPECT_EQ(RiempiZeri("7", 3), "007");
+  EXPECT_EQ(RiempiZeri("1234", 3), "1234");
+  EXPECT_EQ(RiempiZeri("", 40), std::string(30, '0'));  // at most 30 added
+  EXPECT_EQ(FissaLunghezzaZeri("12345", 4), "1234");
+  EXPECT_EQ(FissaLunghezzaZeri("7", 3), "007");
+  EXPECT_EQ(FissaLunghezzaZeri("7", 0), "");
+  EXPECT_EQ(FormattaInteroZeri(42, 5), "00042");
+  EXPECT_EQ(FormattaInteroZeri(123456, 5), "12345");
+  EXPECT_EQ(FormattaQuattroCifre(7), "0007");
+  EXPECT_EQ(FormattaQuattroCifre(2026), "2026");
+  EXPECT_EQ(IncolonnaDestra("ab", 5), "   ab");
+  EXPECT_EQ(IncolonnaDestra(" a", 3), "  a");  // not trimmed
+  EXPECT_EQ(IncolonnaDestra("abcdef", 3), "abc");
+  EXPECT_EQ(IncolonnaDestra("", 300), std::string(252, ' '));  // at most 252 added
+  EXPECT_EQ(IncolonnaDestra("ab", 0), "");
+}
+
+TEST_F(FormatoTest, LimitiInteri) {
+  EXPECT_EQ(LimitaValore(5, 1, 10), 5);
+  EXPECT_EQ(LimitaValore(0, 1, 10), 1);
+  EXPECT_EQ(LimitaValore(1, 1, 10), 1);
+  EXPECT_EQ(LimitaValore(20, 1, 10), 10);
+  EXPECT_EQ(LimitaValore(10, 1, 10), 10);
+  EXPECT_EQ(LimitaValore(5, 10, 1), 10);
+  EXPECT_EQ(LimitaValore(5, 3, 3), 3);
+  EXPECT_EQ(ValoreMassimo(3, 7), 7);
+  EXPECT_EQ(ValoreMassimo(-3, -7), -3);
+  EXPECT_EQ(ValoreEntroLimiti(3, 0, 10), 3);
+  EXPECT_EQ(ValoreEntroLimiti(0, 0, 10), 10);
+  EXPECT_EQ(ValoreEntroLimiti(10, 0, 10), 10);
+  EXPECT_EQ(ValoreEntroLimiti(11, 0, 10), 10);
+  EXPECT_EQ(LimitaIndice(5, 3), 2);
+  EXPECT_EQ(LimitaIndice(2, 3), 2);
+  EXPECT_EQ(LimitaIndice(0, 0), 0);
+  EXPECT_EQ(LimitaIndice(3, 3), 2);
+}
+
+}  // namespace
