@@ -398,48 +398,26 @@ bool TQorTextFile::Fail(int code) {
   return false;
 }
 
-bool TQorTextFile::OpenRead(const std::string& path) {
+bool TQorTextFile::OpenAs(const std::string& path, int flags, bool writing) {
   if (fd_ >= 0) Close();
   path_ = path;
   buf_.clear();
   bufPos_ = 0;
   atEnd_ = false;
-  writing_ = false;
-  int fd = OpenFileFd(OsPath(path), O_RDONLY);
-  if (fd < 0) return Fail(ErrorForPath(errno, path));
+  writing_ = writing;
+  int fd = OpenFileFd(OsPath(path), flags);
+  if (fd < 0) return Fail(ErrorForPath(errno, path, writing));
   fd_ = fd;
   lastError_ = 0;
   return true;
 }
 
-bool TQorTextFile::Create(const std::string& path) {
-  if (fd_ >= 0) Close();
-  path_ = path;
-  buf_.clear();
-  bufPos_ = 0;
-  atEnd_ = false;
-  writing_ = true;
-  int fd = OpenFileFd(OsPath(path), O_WRONLY | O_CREAT | O_TRUNC);
-  if (fd < 0) return Fail(ErrorForPath(errno, path, true));
-  fd_ = fd;
-  lastError_ = 0;
-  return true;
-}
+bool TQorTextFile::OpenRead(const std::string& path) { return OpenAs(path, O_RDONLY, false); }
 
-bool TQorTextFile::OpenAppend(const std::string& path) {
-  if (fd_ >= 0) Close();
-  path_ = path;
-  buf_.clear();
-  bufPos_ = 0;
-  atEnd_ = false;
-  writing_ = true;
-  // O_APPEND: lines of several workstations appending to one log land whole, one after the other.
-  int fd = OpenFileFd(OsPath(path), O_WRONLY | O_APPEND);
-  if (fd < 0) return Fail(ErrorForPath(errno, path, true));
-  fd_ = fd;
-  lastError_ = 0;
-  return true;
-}
+bool TQorTextFile::Create(const std::string& path) { return OpenAs(path, O_WRONLY | O_CREAT | O_TRUNC, true); }
+
+// O_APPEND: lines of several workstations appending to one log land whole, one after the other.
+bool TQorTextFile::OpenAppend(const std::string& path) { return OpenAs(path, O_WRONLY | O_APPEND, true); }
 
 bool TQorTextFile::Flush() {
   if (fd_ < 0) return Fail(ioFileNotOpen);

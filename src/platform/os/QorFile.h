@@ -140,6 +140,7 @@ class TQorTextFile {
   bool Flush();
 
  private:
+  bool OpenAs(const std::string& path, int flags, bool writing);
   bool Fail(int code);
   bool Fill();
 
