@@ -63,7 +63,7 @@ void QorTest::SetUp() {
   ModalDriver::Reset();
   ResetBeepCount();
   ResetClock();
-  AzzeraColoriGlobali();
+  AzzeraStatoGlobale();
   dir = NewTempDir("prog");
   ImpostaCartellaProgramma(dir);
 }

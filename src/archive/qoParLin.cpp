@@ -1,0 +1,125 @@
+// Lines of the settings files and the working folders.
+#include "archive/qoParLin.h"
+
+#include "common/qoGlobal.h"
+#include "common/qoParFile.h"
+#include "common/qolibrer.h"
+#include "platform/os/QorFile.h"
+
+bool DatiNumericiErrati = false;
+
+void SegnalaDatiNumericiErrati(const std::string& percorso) {
+  SegnalaDatiErrati(DatiNumericiErrati, EstraiNomeFile(percorso));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Readers: at the end of the file (or on a read error) the value is left alone.
+
+bool LeggiRigaTesto(TQorTextFile& f, std::string& valore) {
+  std::string riga;
+  if (!f.ReadLine(riga)) return false;
+  valore = riga;
+  return true;
+}
+
+bool LeggiRigaTestoBreve(TQorTextFile& f, std::string& valore) {
+  std::string riga;
+  if (!f.ReadLine(riga)) return false;
+  valore = riga.substr(0, 5);
+  return true;
+}
+
+bool LeggiRigaCarattere(TQorTextFile& f, char& valore) {
+  std::string riga;
+  if (!f.ReadLine(riga)) return false;
+  if (!riga.empty()) valore = riga[0];
+  return true;
+}
+
+bool LeggiRigaIntero(TQorTextFile& f, int& valore) {
+  std::string riga;
+  if (!f.ReadLine(riga)) return false;
+  valore = LeggiIntero(riga, DatiNumericiErrati);
+  return true;
+}
+
+bool LeggiRigaReale(TQorTextFile& f, double& valore) {
+  std::string riga;
+  if (!f.ReadLine(riga)) return false;
+  valore = LeggiNumeroEsponente(riga, DatiNumericiErrati);
+  return true;
+}
+
+bool LeggiRigaSi(TQorTextFile& f, bool& valore) {
+  int n = 0;
+  if (!LeggiRigaIntero(f, n)) return false;
+  valore = n > 0;
+  return true;
+}
+
+bool LeggiRigaNo(TQorTextFile& f, bool& valore) {
+  int n = 0;
+  if (!LeggiRigaIntero(f, n)) return false;
+  valore = n <= 0;
+  return true;
+}
+
+bool LeggiRigaInvertita(TQorTextFile& f, bool& valore) {
+  int n = 0;
+  if (!LeggiRigaIntero(f, n)) return false;
+  valore = n == 0;
+  return true;
+}
+
+bool SaltaRiga(TQorTextFile& f) {
+  std::string riga;
+  return f.ReadLine(riga);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writers
+
+bool ScriviRigaTesto(TQorTextFile& f, const std::string& valore) { return f.WriteLine(PulisciTesto(valore)); }
+
+bool ScriviRigaCarattere(TQorTextFile& f, char valore) { return f.WriteLine(std::string(1, valore)); }
+
+bool ScriviRigaIntero(TQorTextFile& f, int valore) { return f.WriteLine(std::to_string(valore)); }
+
+bool ScriviRigaReale(TQorTextFile& f, double valore) { return f.WriteLine(FormattaNumero(26, false, valore)); }
+
+bool ScriviRigaSi(TQorTextFile& f, bool valore) { return f.WriteLine(valore ? "1" : "0"); }
+
+bool ScriviRigaNo(TQorTextFile& f, bool valore) { return f.WriteLine(valore ? "0" : "1"); }
+
+// ---------------------------------------------------------------------------------------------
+// Working folders
+
+void ImpostaCartelleLavoro(const std::string& server, const std::string& primaNota, const std::string& docDigitali,
+                           const std::string& scambio) {
+  CartellaServer = TogliSpazi(server);
+  CartellaArchivi = CartellaDocumenti = CartellaScadenze = CartellaPnotaMag = CartellaEstC = CartellaServer;
+  CartellaPrimaNota = TogliSpazi(primaNota);
+  CartellaDocDigitali = TogliSpazi(docDigitali);
+  CartellaScambio = TogliSpazi(scambio);
+  CartellaRegCassa.clear();
+}
+
+void ImpostaCartelleLavoroPredefinite() {
+  ImpostaCartelleLavoro(".Archivi", ".Archivi", ".Archivi\\DocPdf", ".Archivi\\Pdf");
+}
+
+bool CaricaCartelleLavoro() {
+  TQorTextFile f;
+  bool trovato = false;
+  const std::string percorso = PercorsoCartelleLavoro();
+  if (!ApriParametriLettura(f, trovato, percorso, true)) return false;
+  // Lines the file lacks keep the folders in force; the cash-register folder is emptied first.
+  std::string righe[5] = {CartellaServer, CartellaPrimaNota, CartellaDocDigitali, CartellaScambio, ""};
+  for (std::string& r : righe)
+    if (!LeggiRigaTesto(f, r)) break;
+  f.Close();
+  IOResult();
+  ImpostaCartelleLavoro(righe[0], righe[1], righe[2], righe[3]);
+  CartellaRegCassa = righe[4];
+  return true;
+}

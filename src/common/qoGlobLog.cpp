@@ -1,0 +1,110 @@
+// I/O checks, the activity logs of each area and the debug traces of the program folder.
+#include "common/qoDomand.h"
+#include "common/qoGlobal.h"
+#include "common/qolibrer.h"
+#include "platform/os/QorFile.h"
+
+namespace {
+
+// Date and time of a log line, in the system's short date and long time format.
+std::string DataOraLog() {
+  const TDateTime t = Now();
+  return FormattaDataSistema(t) + " " + FormattaOraSistema(t);
+}
+
+bool ControllaIo(const std::string& etichetta, const char* verso, bool nonTrovatoOk) {
+  const int r = IOResult();
+  if (r == 0 || (nonTrovatoOk && r == ioFileNotFound)) return true;
+  if (!etichetta.empty()) ScriviLogDebug(std::string("@ ") + verso + " " + etichetta + " Errore IO ", r);
+  return false;
+}
+
+}  // namespace
+
+bool ControllaIoLettura(const std::string& etichetta) { return ControllaIo(etichetta, "read", false); }
+
+bool ControllaIoScrittura(const std::string& etichetta) { return ControllaIo(etichetta, "write", true); }
+
+bool ChiediCreaFileVuoto(int modo, const std::string& percorso, const std::string& etichetta, bool silenzioso) {
+  // In network use a station never creates a shared file on its own unless asked to.
+  if (MultiUtenteOk && modo != 2) return false;
+  if (FileExists(percorso)) return false;
+  if (silenzioso) return true;
+  return ChiediSiNo(etichetta + " vuoto, lo creo?");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activity logs
+
+std::string CreaNomeFileLog(int area) {
+  static const char* const kParti[] = {"Anag", "Vend", "EstC", "PnMg", "PnCn", "Scad", "RtzM", "QtAt"};
+  const std::string parte = area >= 1 && area <= 8 ? kParti[area - 1] : "";
+  return PulisciNomeFile(Maiuscolo("qor8")) + "_" + parte + ".dat";
+}
+
+std::string LeggiNomeUtenteLog() {
+  if (TestoNonVuoto(UtenteAttivo)) return UtenteAttivo;
+  if (TestoNonVuoto(NomeUtentePostazione)) return NomeUtentePostazione;
+  return DatiIntestatario[0];
+}
+
+void ScriviLogFile(const std::string& nomeFile, const std::string& testo) {
+  const std::string percorso = UnisciPercorso(CartellaArchivi, nomeFile);
+  TQorTextFile f;
+  if (!f.OpenAppend(percorso) && !(!FileExists(percorso) && f.Create(percorso))) {
+    IOResult();
+    return;
+  }
+  IOResult();
+  std::string utente;
+  if (MultiUtenteOk) utente = FormattaInteroVuoto(NumPostazione);
+  if (ControlloAccessiOk) utente = AggiungiSuffisso(utente, "/") + UtenteAttivo;
+  if (TestoVuoto(utente)) utente = LeggiNomeUtenteLog();
+  if (TestoNonVuoto(utente)) utente = " - [" + utente + "] ";
+  f.WriteLine(DataOraLog() + " -> " + utente + testo);
+  f.Close();
+  IOResult();
+}
+
+void ScriviLogArchivio(int area, const std::string& testo) { ScriviLogFile(CreaNomeFileLog(area), testo); }
+
+void ScriviLogDoppio(int area, const std::string& nomeFile, const std::string& testo) {
+  ScriviLogFile(nomeFile, testo);
+  ScriviLogArchivio(area, testo);
+}
+
+std::string FormattaTipoMovimento(int tipo) {
+  static const char* const kTipi[] = {"Car-DdT",  "Car-Fat-Imm", "Car-Manuale",  "Vend-DdT",
+                                      "Vend-Fat-Imm", "Vend-Manuale", "Prod-Car", "Prod-Scar",
+                                      "Ins-Articolo", "Mod-Articolo", "Mod-Rapida", "Ricalcolata"};
+  std::string r = FormattaIntero(tipo) + " ";
+  if (tipo >= 0 && tipo <= 11) r += kTipi[tipo];
+  return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Traces of the program folder
+
+std::string CreaNomeLogAvvio() { return PercorsoProgramma("D_Avvio.txt"); }
+
+void ScriviLogAvvio(const std::string& testo) { ScriviRigaLog(testo, CreaNomeLogAvvio(), true); }
+
+std::string CreaNomeErroriArchivio() { return PercorsoProgramma("ErrArch.txt"); }
+
+void ScriviErroreArchivio(const std::string& testo) {
+  ScriviRigaLog(testo, CreaNomeErroriArchivio(), false);
+  ScriviLogDebugArchivi(testo);
+}
+
+void ScriviLogDebugArchivi(const std::string& testo) {
+  ScriviRigaLog(testo, PercorsoProgramma("ErrDebug3.dat"), false);
+}
+
+void ScriviLogDebug(const std::string& etichetta, int numero) {
+  ScriviRigaLog(etichetta + " = " + FormattaInteroVuoto(numero), PercorsoProgramma("ErrDebug.dat"), true);
+}
+
+void ScriviMessaggioDebug(const std::string& testo) {
+  ScriviRigaLog(testo, PercorsoProgramma("DebugMess.dat"), true);
+  MostraErrore(testo);
+}

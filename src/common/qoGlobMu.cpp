@@ -1,0 +1,522 @@
+// Locks between workstations that share one data folder: the slots of the lock file "InfoMu.dat"
+// and the named locks of the list "MultiNf.Dat".
+//
+// The files are the only coordination between stations. Every read-test-write of slots, and every
+// scan-and-append or rewrite of the list, runs under an fcntl write lock on a byte range of the
+// lock file, so that two stations never both find a slot (or a name) free and both take it, and a
+// release never drops a name another station has just added. The OS lock is held only for the few
+// file operations of one attempt, never across a wait or a question, and the kernel drops it when a
+// process dies. Record locks belong to the process and any close of the same file drops them, so the
+// guarded sections never open the lock file a second time.
+#include <cmath>
+#include <random>
+
+#include "common/qoDomand.h"
+#include "common/qoGlobal.h"
+#include "common/qolibrer.h"
+#include "platform/os/FileLock.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+
+namespace {
+
+constexpr int kUltimoSlot = 410;
+constexpr int kRecordInfoMu = kUltimoSlot + 1;
+constexpr int32_t kIntestazioneInfoMu = kUltimoSlot;  // header record: the number of slots
+constexpr int32_t kValoreScrittura = 10000;
+constexpr int32_t kAvvisoModifica = 3;
+// Change notices exist for the master-data slots only (51 to 58); any other slot plus the notice
+// offset would land on a lock of another file family.
+constexpr int kPrimoSlotAvvisi = 51, kUltimoSlotAvvisi = 58;
+// Byte ranges of the lock file guarded by the OS lock: the slots, and (past the end of the file,
+// which fcntl allows) one byte that stands for the named-lock list.
+constexpr int64_t kByteSlot = 4 * kRecordInfoMu;
+constexpr int64_t kByteLista = 1 << 20;
+
+const char* const kNomeLista = "MultiNf.Dat";
+const char* const kNomeListaPrecedente = "MultiNf.Sav";
+
+bool SlotConAvvisi(int slot) { return slot >= kPrimoSlotAvvisi && slot <= kUltimoSlotAvvisi; }
+int SlotAvviso(int slot, int postazione) { return slot + 140 + 10 * postazione; }
+
+bool LeggiSlot(TQorFile& f, int rec, int32_t& v) {
+  unsigned char b[4];
+  if (!f.ReadAt(rec, b, 1)) return false;
+  v = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                           static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+  return true;
+}
+
+void CodificaSlot(int32_t v, unsigned char* b) {
+  const uint32_t u = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; ++i) b[i] = static_cast<unsigned char>(u >> (8 * i));
+}
+
+bool ScriviSlot(TQorFile& f, int rec, int32_t v) {
+  unsigned char b[4];
+  CodificaSlot(v, b);
+  return f.WriteAt(rec, b, 1);
+}
+
+int32_t NuovoToken() {
+  std::random_device rd;
+  std::uniform_int_distribution<int32_t> d(1, 2147483637);
+  return d(rd);
+}
+
+void CursoreAttesa() { Screen->SetCursor(crHourGlass); }
+void CursoreNormale() { Screen->SetCursor(crDefault); }
+
+// The lock file opened for reading and writing under the OS lock of the slots. Ok() is false when
+// the file cannot be opened (the I/O check writes the debug line with the label).
+class TInfoMuBloccato {
+ public:
+  explicit TInfoMuBloccato(const std::string& etichetta) {
+    IOResult();
+    f_.OpenReadWrite(PercorsoInfoMu(), 4);
+    aperto_ = ControllaIoLettura(etichetta) && f_.IsOpen() && guardia_.Lock(f_.Handle(), 0, kByteSlot);
+  }
+  ~TInfoMuBloccato() {
+    guardia_.Unlock();
+    if (f_.IsOpen()) f_.Close();
+    IOResult();
+  }
+  bool Ok() const { return aperto_; }
+  TQorFile& File() { return f_; }
+
+ private:
+  TQorFile f_;
+  TFileLock guardia_;
+  bool aperto_ = false;
+};
+
+// One attempt of GestFileMultiUt: true when the file was opened and the slot read.
+bool TentaOperazione(int rec, int operazione, bool valore, bool& flag, bool& risultato) {
+  TInfoMuBloccato info("GestFileMultiUt " + FormattaInteroVuoto(operazione));
+  if (!info.Ok()) return false;
+  TQorFile& f = info.File();
+  int32_t v = 0;
+  if (!LeggiSlot(f, rec, v)) {
+    ControllaIoLettura("GestFileMultiUt " + FormattaInteroVuoto(operazione));
+    return false;
+  }
+  switch (operazione) {
+    case 0:  // take
+      if (v == 0 && ScriviSlot(f, rec, valore ? 1 : kValoreScrittura)) risultato = false;
+      break;
+    case 1: {  // release
+      bool avvisi = false;
+      if (v == 0) {
+        ScriviLogDebug("@06 Chiusura file", rec);
+      } else if (v >= kValoreScrittura) {
+        v = 0;
+        avvisi = valore && SlotConAvvisi(rec);
+      } else {
+        --v;
+      }
+      if (ScriviSlot(f, rec, v)) risultato = false;
+      if (avvisi)
+        for (int i = 1; i <= NumeroPostazioni; ++i)
+          if (i != NumPostazione) ScriviSlot(f, SlotAvviso(rec, i), kAvvisoModifica);
+      if (flag && SlotConAvvisi(rec)) ScriviSlot(f, SlotAvviso(rec, NumPostazione), 0);
+      break;
+    }
+    case 2:  // test and clear this station's notice
+      if (v == 0)
+        risultato = false;
+      else
+        ScriviSlot(f, rec, 0);
+      break;
+    case 3:  // session
+      if (!flag) {
+        if (v == 0)
+          flag = true;  // cleared, e.g. by a new lock file: start a new session
+        else if (v == TokenSessione)
+          risultato = false;
+      }
+      if (flag) {
+        TokenSessione = NuovoToken();
+        ScriviSlot(f, rec, TokenSessione);
+        flag = false;
+        risultato = false;
+      }
+      break;
+    default:
+      break;
+  }
+  ControllaIoScrittura("GestFileMultiUt " + FormattaInteroVuoto(operazione));
+  return true;
+}
+
+// Workstation 1 overrides a busy slot: the slot it was asked about (and no other) is taken over
+// with this station's own lock value, so that its later release frees its own lock and never a
+// lock that another station takes in the meantime. The override is logged.
+void ForzaSlot(int rec, bool lettura) {
+  TInfoMuBloccato info("GestFileMultiUt");
+  int32_t v = -1;
+  if (info.Ok()) LeggiSlot(info.File(), rec, v);
+  ScriviLogDebug("@07 Sbloccare l'Archivio " + FormattaIntero(rec), v);
+  if (info.Ok()) ScriviSlot(info.File(), rec, lettura ? 1 : kValoreScrittura);
+  ControllaIoScrittura("GestFileMultiUt");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Named-lock list
+
+std::string NomeBlocco(const std::string& nome) { return Maiuscolo(EstraiNomeFile(nome)); }
+
+std::string PercorsoListaPrecedente() { return UnisciPercorso(CartellaArchivi, kNomeListaPrecedente); }
+
+// The OS lock that makes each scan-and-append or rewrite of the list one step for other stations.
+class TGuardiaLista {
+ public:
+  TGuardiaLista() {
+    IOResult();
+    f_.OpenReadWrite(PercorsoInfoMu(), 4);
+    ok_ = ControllaIoLettura("GuardiaFileBloccati") && f_.IsOpen() && guardia_.Lock(f_.Handle(), kByteLista, 1);
+  }
+  ~TGuardiaLista() {
+    guardia_.Unlock();
+    if (f_.IsOpen()) f_.Close();
+    IOResult();
+  }
+  bool Ok() const { return ok_; }
+
+ private:
+  TQorFile f_;
+  TFileLock guardia_;
+  bool ok_ = false;
+};
+
+// Appends the (already reduced) name; the caller holds the guard.
+bool AppendiNome(const std::string& nome) {
+  const std::string p = PercorsoFileBloccati();
+  TQorTextFile f;
+  IOResult();
+  if (!f.OpenAppend(p)) {
+    IOResult();
+    f.Create(p);
+  }
+  if (!ControllaIoScrittura("AggiungiFileBloccato") || !f.IsOpen()) return false;
+  const bool ok = f.WriteLine(nome) && f.Close();
+  return ControllaIoScrittura("AggiungiFileBloccato") && ok;
+}
+
+enum class EsitoLista { Libero, Occupato, NonAperto };
+
+// One guarded attempt: scan the list for the name and append it when absent.
+EsitoLista TentaPrendi(const std::string& nome) {
+  TGuardiaLista g;
+  if (!g.Ok()) return EsitoLista::NonAperto;
+  TQorTextFile f;
+  IOResult();
+  f.OpenRead(PercorsoFileBloccati());
+  if (!ControllaIoLettura("PrendiFileBloccato") || !f.IsOpen()) return EsitoLista::NonAperto;
+  std::string riga;
+  bool trovato = false;
+  while (!trovato && f.ReadLine(riga)) trovato = riga == nome;
+  const bool letto = trovato || f.LastError() == 0;
+  f.Close();
+  IOResult();
+  if (!letto) return EsitoLista::NonAperto;
+  if (trovato) return EsitoLista::Occupato;
+  return AppendiNome(nome) ? EsitoLista::Libero : EsitoLista::NonAperto;
+}
+
+// One guarded attempt of a release: the list is renamed to its previous copy and written again
+// without the name. False when the copy could not be read.
+bool TentaRilascia(const std::string& nome) {
+  TGuardiaLista g;
+  if (!g.Ok()) return false;
+  const std::string lista = PercorsoFileBloccati(), copia = PercorsoListaPrecedente();
+  // When the list is missing, the copy left by an interrupted release is the latest list.
+  if (FileExists(lista) && !RinominaFile(lista, copia)) return false;
+  std::vector<std::string> righe;
+  {
+    TQorTextFile f;
+    IOResult();
+    f.OpenRead(copia);
+    if (!ControllaIoLettura("SbloccaFileArchivio") || !f.IsOpen()) return false;
+    std::string riga;
+    while (f.ReadLine(riga))
+      if (riga != nome) righe.push_back(riga);
+    const bool letto = f.LastError() == 0;
+    f.Close();
+    IOResult();
+    if (!letto) {
+      RinominaFile(copia, lista);
+      return false;
+    }
+  }
+  TQorTextFile n;
+  IOResult();
+  bool ok = n.Create(lista);
+  for (size_t i = 0; ok && i < righe.size(); ++i) ok = n.WriteLine(righe[i]);
+  if (n.IsOpen()) ok = n.Close() && ok;
+  if (!ControllaIoScrittura("SbloccaFileArchivio") || !ok) {
+    // Without a new list the old one goes back: no station loses its names.
+    CancellaFile(lista);
+    RinominaFile(copia, lista);
+  }
+  return true;
+}
+
+// The waits and the question between failed attempts on the list: true to try again.
+bool RiprovaLista(int& tentativo) {
+  ++tentativo;
+  if (tentativo < 4) {
+    AttendiSecondi(tentativo * 0.5);
+    return true;
+  }
+  CursoreNormale();
+  if (ChiediSiNo("Rete non disponibile, riprovare")) {
+    tentativo = 0;
+    return true;
+  }
+  ChiediUscitaRete();
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Lock file
+
+std::string PercorsoInfoMu() {
+  // The first request of the run comes before workstation 1 writes the file anew at start-up, so
+  // the file's date still tells whether this is the first start of the day.
+  if (StatoDataInfoMu == 0) ControllaDataInfoMu();
+  return UnisciPercorso(CartellaServer, "InfoMu.dat");
+}
+
+std::string PercorsoFileBloccati() { return UnisciPercorso(CartellaArchivi, kNomeLista); }
+
+void ControllaDataInfoMu() {
+  const TDateTime d = LeggiDataFile(UnisciPercorso(CartellaServer, "InfoMu.dat"));
+  if (d == 0 || CompattaDaData(Date()) - CompattaDaData(d) < 1)
+    StatoDataInfoMu = 2;
+  else
+    StatoDataInfoMu = 1;
+}
+
+bool PrimoAvvioDelGiorno() { return MultiUtenteOk && PrimaPostazioneOk && StatoDataInfoMu == 1; }
+
+bool ContrMaxRecMultiUt(int slot) {
+  if (slot >= 0 && slot <= kUltimoSlot) return false;
+  ScriviLogDebug("@05 ContrMaxRecMultiUt", slot);
+  return true;
+}
+
+bool GestFileMultiUt(int slot, int operazione, bool valore, bool& flag) {
+  if (!MultiUtenteOk) return false;
+  if (UscitaRete) return true;
+  int rec = slot;
+  if (operazione == 2)
+    rec = SlotAvviso(slot, NumPostazione);
+  else if (operazione == 3)
+    rec = LimitaValore(NumPostazione, 1, NumeroPostazioni);
+  if (ContrMaxRecMultiUt(rec)) return true;
+  // A slot without notices has no notice to test (the record would be another family's lock).
+  if (operazione == 2 && !SlotConAvvisi(slot)) return false;
+
+  bool nonFatto = true;  // the result: true until the operation is done
+  CursoreAttesa();
+  int tentativo = 0;
+  for (;;) {
+    const bool aperto = TentaOperazione(rec, operazione, valore, flag, nonFatto);
+    if (aperto && (operazione != 0 || !nonFatto)) break;
+    ++tentativo;
+    AttendiSecondi(tentativo * 0.5);
+    if (tentativo <= 3) continue;
+    tentativo = 0;
+    CursoreNormale();
+    if (ChiediSiNo(aperto ? "Archivio occupato, riprovare" : "Rete non disponibile, riprovare")) {
+      CursoreAttesa();
+      continue;
+    }
+    if (aperto) {
+      if (PrimaPostazioneOk && ChiediSiNo("Sbloccare l'Archivio")) {
+        ForzaSlot(rec, valore);
+        nonFatto = false;
+      }
+    } else {
+      ChiediUscitaRete();
+    }
+    break;
+  }
+  CursoreNormale();
+  return nonFatto;
+}
+
+bool BloccaArchivio(int slot, bool lettura) {
+  bool nessuno = false;
+  const bool nonPreso = GestFileMultiUt(slot, 0, lettura, nessuno);
+  return nonPreso;
+}
+
+bool SbloccaArchivio(int slot, bool notifica, bool azzeraAvviso) {
+  bool azzera = azzeraAvviso;
+  return GestFileMultiUt(slot, 1, notifica, azzera);
+}
+
+bool ControllaModificaArchivio(int slot) {
+  bool nessuno = false;
+  const bool avvisato = GestFileMultiUt(slot, 2, false, nessuno);
+  return avvisato;
+}
+
+bool ControllaSessioneUtente(bool& nuovaSessione) {
+  const TDateTime adesso = Now();
+  const double ora = adesso - std::floor(adesso);
+  if (ora <= OraControlloSessione) return false;
+  if (!nuovaSessione) {
+    OraControlloSessione = ora + 300.0 / 86400.0;
+    if (OraControlloSessione >= 1) OraControlloSessione = 0;
+  }
+  return GestFileMultiUt(1, 3, false, nuovaSessione);
+}
+
+void UtentiCollegati(bool azzera, std::string& lista) {
+  lista.clear();
+  if (!MultiUtenteOk || UscitaRete) return;
+  for (int tentativo = 1; tentativo <= 4; ++tentativo) {
+    {
+      TInfoMuBloccato info("UtentiCollegati");
+      if (info.Ok()) {
+        TQorFile& f = info.File();
+        const int64_t record = f.Size();
+        if (azzera) {
+          const int rec = LimitaValore(NumPostazione, 1, NumeroPostazioni);
+          if (record > rec) ScriviSlot(f, rec, 0);
+        } else {
+          for (int n = 1; n <= NumeroPostazioni; ++n) {
+            int32_t v = 0;
+            if (record > n && LeggiSlot(f, n, v) && v != 0)
+              lista = AggiungiSuffissoSpazio(lista, " - ") + FormattaIntero(n);
+          }
+        }
+        ControllaIoScrittura("UtentiCollegati");
+        return;
+      }
+    }
+    AttendiSecondi(tentativo * 0.5);
+  }
+}
+
+std::string LeggiUtentiCollegati() {
+  std::string lista;
+  UtentiCollegati(false, lista);
+  return lista;
+}
+
+void ScollegaUtente() {
+  std::string lista;
+  UtentiCollegati(true, lista);
+}
+
+void AvvisaUtentiCollegati() {
+  if (!MultiUtenteOk) return;
+  std::string lista = LeggiUtentiCollegati();
+  if (lista.size() <= 2) return;
+  lista = TogliSpazi(SostituisciTesto(lista, FormattaIntero(NumPostazione), " "));
+  MostraMessaggio(
+      "Attenzione! Per questioni di integrità dei dati fare uscire dal programma gli altri Utenti (utenti collegati " +
+      lista + ")");
+}
+
+bool CreaRecMultiUt() {
+  const std::string p = PercorsoInfoMu();
+  TQorFile f;
+  IOResult();
+  // Opened without emptying, so that the file is emptied only under the OS lock.
+  f.OpenAppend(p, 4);
+  ControllaIoScrittura("CreaRecMultiUt");
+  bool ok = f.IsOpen();
+  if (ok) {
+    TFileLock guardia(f.Handle(), 0, kByteSlot);
+    unsigned char dati[4 * kRecordInfoMu] = {};
+    CodificaSlot(kIntestazioneInfoMu, dati);
+    ok = guardia.Locked() && f.Seek(0) && f.Truncate() && f.Write(dati, kRecordInfoMu);
+    guardia.Unlock();
+    ok = f.Close() && ok;
+    ControllaIoScrittura("CreaRecMultiUt");
+  }
+  IOResult();
+  if (!ok) MostraErrore("Apertura file " + p);
+  return ok;
+}
+
+bool ControllaSoloServer() {
+  if (MultiUtenteOk && NumPostazione != 1) {
+    MostraErrore("Opzione utilizzabile solo dal Server");
+    return true;
+  }
+  return false;
+}
+
+void ChiediUscitaRete() { UscitaRete = ChiediSiNo("La rete potrebbe essere non attiva. Vuoi uscire dal programma"); }
+
+// ---------------------------------------------------------------------------------------------
+// Named-lock list
+
+bool PrendiFileBloccato(bool& aperto, const std::string& nome) {
+  aperto = true;
+  if (!MultiUtenteOk || UscitaRete) return true;
+  const std::string n = NomeBlocco(nome);
+  int tentativo = 0;
+  for (;;) {
+    const EsitoLista esito = TentaPrendi(n);
+    if (esito != EsitoLista::NonAperto) return esito == EsitoLista::Libero;
+    if (!RiprovaLista(tentativo)) {
+      aperto = false;
+      return false;
+    }
+  }
+}
+
+void AggiungiFileBloccato(const std::string& nome) {
+  if (!MultiUtenteOk || UscitaRete) return;
+  const std::string n = NomeBlocco(nome);
+  int tentativo = 0;
+  for (;;) {
+    {
+      TGuardiaLista g;
+      if (g.Ok() && AppendiNome(n)) return;
+    }
+    if (!RiprovaLista(tentativo)) return;
+  }
+}
+
+bool BloccaFileArchivio(const std::string& nome, const std::string& etichetta) {
+  if (!MultiUtenteOk) return true;
+  for (;;) {
+    bool aperto = false;
+    if (PrendiFileBloccato(aperto, nome)) return true;
+    if (!aperto) return false;
+    if (ChiediSiNo("Archivio \"" + etichetta + "\" occupato, riprovare")) continue;
+    if (PrimaPostazioneOk && ChiediSiNo("Sbloccare l'Archivio \"" + etichetta + "\"")) {
+      // The name stays listed and now stands for this station; its release removes it.
+      ScriviLogDebug("@08 Sbloccare l'Archivio " + NomeBlocco(nome), NumPostazione);
+      return true;
+    }
+    return false;
+  }
+}
+
+void SbloccaFileArchivio(const std::string& nome) {
+  if (!MultiUtenteOk || UscitaRete) return;
+  const std::string n = NomeBlocco(nome);
+  int tentativo = 0;
+  while (!TentaRilascia(n))
+    if (!RiprovaLista(tentativo)) return;
+}
+
+void AzzeraFileBloccati() {
+  if (!MultiUtenteOk) return;
+  {
+    TGuardiaLista g;
+    CancellaFile(PercorsoFileBloccati());
+    if (g.Ok() && !UscitaRete && AppendiNome(NomeBlocco("Inizio"))) return;
+  }
+  AggiungiFileBloccato("Inizio");
+}

@@ -1,0 +1,322 @@
+// Global state and the small routines every window shares.
+#include "common/qoGlobal.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "common/qoDomand.h"
+#include "common/qolibrer.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+
+bool MultiUtenteOk = false;
+int NumPostazione = 1;
+bool PrimaPostazioneOk = true;
+int NumeroPostazioni = 1;
+bool UscitaRete = false;
+int TokenSessione = 0;
+bool NuovaSessioneOk = true;
+double OraControlloSessione = 0;
+int StatoDataInfoMu = 0;
+int StatoInstallazione = 0;
+
+int IndiceColore = 0;
+int LarghezzaGriglia = 0;
+int LarghezzaUsata = 0;
+int FormatoLotto = 1;
+
+TColor ColoreSfondo = 0xF1EBEB;
+TColor ColoreGradInizio = 0xF7E1CC;
+TColor ColoreGradFine = 0x933E0D;
+TColor ColorePannello = 0xC18765;
+TColor ColoreFisso = clBtnFace;
+TColor ColoreBarraAttesa = 0x933E0D;
+
+std::string TitoloPreventivi;
+bool DataStampeOk = true;
+int ConvertiOperazioni = 1;
+int FormatoPercentuali = 14;
+bool ArchiviPersonalizzabiliOk = false;
+std::string NomeUtentePostazione;
+bool CopieParametriOk = false;
+std::array<std::string, 8> DatiIntestatario;
+std::string UtenteAttivo;
+bool ControlloAccessiOk = false;
+
+std::string CartellaServer = ".Archivi";
+std::string CartellaArchivi = ".Archivi";
+std::string CartellaDocumenti = ".Archivi";
+std::string CartellaScadenze = ".Archivi";
+std::string CartellaPnotaMag = ".Archivi";
+std::string CartellaEstC = ".Archivi";
+std::string CartellaPrimaNota = ".Archivi";
+std::string CartellaDocDigitali = ".Archivi\\DocPdf";
+std::string CartellaScambio = ".Archivi\\Pdf";
+std::string CartellaRegCassa;
+std::string CartellaSalva1 = ".Salva1";
+std::string CartellaSalva2 = ".Salva2";
+std::string CartellaSalva3 = ".Salva3";
+
+namespace {
+constexpr double kLireEuro = 1936.27;
+// The remote-assistance module is configured for the installation's support account.
+constexpr const char* kModuloTeleassistenza = "TeamViewerQS_it-idcqorvane.exe";
+}  // namespace
+
+void AzzeraColoriGlobali() {
+  ColoreSfondo = 0xF1EBEB;
+  ColoreGradInizio = 0xF7E1CC;
+  ColoreGradFine = 0x933E0D;
+  ColorePannello = 0xC18765;
+  ColoreFisso = clBtnFace;
+  ColoreBarraAttesa = 0x933E0D;
+}
+
+void AzzeraStatoGlobale() {
+  MultiUtenteOk = false;
+  NumPostazione = 1;
+  PrimaPostazioneOk = true;
+  NumeroPostazioni = 1;
+  UscitaRete = false;
+  TokenSessione = 0;
+  NuovaSessioneOk = true;
+  OraControlloSessione = 0;
+  StatoDataInfoMu = 0;
+  StatoInstallazione = 0;
+  IndiceColore = 0;
+  LarghezzaGriglia = 0;
+  LarghezzaUsata = 0;
+  FormatoLotto = 1;
+  AzzeraColoriGlobali();
+  TitoloPreventivi.clear();
+  DataStampeOk = true;
+  ConvertiOperazioni = 1;
+  FormatoPercentuali = 14;
+  ArchiviPersonalizzabiliOk = false;
+  NomeUtentePostazione.clear();
+  CopieParametriOk = false;
+  DatiIntestatario.fill(std::string());
+  UtenteAttivo.clear();
+  ControlloAccessiOk = false;
+  CartellaServer = CartellaArchivi = CartellaDocumenti = CartellaScadenze = CartellaPnotaMag = CartellaEstC =
+      ".Archivi";
+  CartellaPrimaNota = ".Archivi";
+  CartellaDocDigitali = ".Archivi\\DocPdf";
+  CartellaScambio = ".Archivi\\Pdf";
+  CartellaRegCassa.clear();
+  CartellaSalva1 = ".Salva1";
+  CartellaSalva2 = ".Salva2";
+  CartellaSalva3 = ".Salva3";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Currency and percentages
+
+double ConvertiInLire(double euro) { return euro * kLireEuro; }
+double ConvertiInEuro(double lire) { return Dividi(lire, kLireEuro); }
+std::string TestoValutaLire() { return "Lire"; }
+std::string TestoValutaEuro() { return "Euro"; }
+
+double CalcolaAliquotaEffettiva(double codice) {
+  if (codice > 100) return codice - 100.0 * static_cast<double>(static_cast<int64_t>(std::trunc(codice + 0.49)) / 100);
+  return codice > 0 ? codice : 0;
+}
+
+double CalcolaFattoreIva(double codice) { return 1 + CalcolaAliquotaEffettiva(codice) / 100; }
+
+double CalcolaFattoreIvaTesto(const std::string& codice) {
+  return CalcolaFattoreIva(LeggiNumeroOZero(codice, FormatoPercentuali));
+}
+
+double CalcolaFattorePercentuale(double percentuale) { return 1 + percentuale / 100; }
+
+TColor ScegliColoreImporto(const std::string& importo) {
+  if (TestoVuoto(importo)) return 0;
+  return LeggiNumeroOZero(importo, 10) >= 0 ? 32768 : 255;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grid column widths
+
+void IniziaLarghezzaColonne(int larghezza) {
+  LarghezzaGriglia = larghezza;
+  LarghezzaUsata = 2;
+}
+
+int CalcolaLarghezzaColonna(double frazione) {
+  const int r = static_cast<int>(Round(LarghezzaGriglia * frazione));
+  LarghezzaUsata += r + 1;
+  return r;
+}
+
+int CalcolaColonnaResidua() { return LarghezzaGriglia - LarghezzaUsata; }
+
+// ---------------------------------------------------------------------------------------------
+// Texts and captions
+
+std::string LeggiNomePreventivo() { return TestoVuoto(TitoloPreventivi) ? "Preventivo" : TitoloPreventivi; }
+std::string LeggiNomePreventivi() { return TestoVuoto(TitoloPreventivi) ? "Preventivi" : TitoloPreventivi; }
+
+std::string FormattaDataOggi() { return FormattaData(GiornoOggi, MeseOggi, AnnoOggi); }
+
+std::string FormattaDataStampa() { return DataStampeOk ? "[" + FormattaDataOggi() + "] " : std::string(); }
+
+std::string FormattaVoceOrdina(const std::string& titolo, int massimo) {
+  std::string t = titolo;
+  if (static_cast<int>(t.size()) > massimo) t = CopiaTesto(t, 1, massimo - 1) + ".";
+  return "Ordina x " + t;
+}
+
+std::string FormattaVoceOrdinaColonna(const std::string& titolo) {
+  return "Ordina rispetto alla colonna \"" + titolo + "\"";
+}
+
+bool ChiediConfermaOrdinamento(int righe) {
+  if (righe < 1500) return false;
+  return !ChiediSiNo("L'ordinamento può richiedere alcuni minuti. Continuo ?");
+}
+
+std::string ConvertiMaiuscoleOpzione(const std::string& testo) {
+  switch (ConvertiOperazioni) {
+    case 0: return Maiuscolo(testo);
+    case 2: return MaiuscoleInizialiParole(testo);
+    default: return testo;
+  }
+}
+
+std::string TroncaAlPiu(const std::string& testo) {
+  const int p = PosizioneCarattere('+', testo);
+  return p > 0 ? CopiaTesto(testo, 1, p - 1) : testo;
+}
+
+bool ControllaFlagSi(const std::string& flags, int indice) {
+  if (flags.empty()) return true;
+  return indice >= 0 && indice < static_cast<int>(flags.size()) && flags[static_cast<size_t>(indice)] == 'S';
+}
+
+bool ControllaFiltroSiNo(int scelta, bool flag) {
+  switch (scelta) {
+    case 0: return true;
+    case 1: return flag;
+    case 2: return !flag;
+    default: return false;
+  }
+}
+
+double LeggiNumeroEsponente(const std::string& testo, bool& errore) {
+  if (PosizioneCarattere('E', testo) <= 10) return LeggiNumero(testo, 26, errore);
+  // The runtime's own form: "." as decimal mark and an exponent, e.g. " 1.93627000000000E+0003".
+  const std::string t = TogliSpazi(testo);
+  char* fine = nullptr;
+  const double v = std::strtod(t.c_str(), &fine);
+  if (t.empty() || fine == nullptr || *fine != '\0' || !std::isfinite(v) ||
+      t.find_first_of("xXpPnN") != std::string::npos) {
+    errore = true;
+    return 0;
+  }
+  return v;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paths and folders
+
+std::string CreaPercorsoHelp(const std::string& nome) { return PercorsoProgramma("Help\\" + nome); }
+
+std::string CreaPercorsoNotaHelp(const std::string& base, int n) {
+  return CreaPercorsoHelp(base + FormattaInteroZero(n) + ".rtf");
+}
+
+std::string CreaPercorsoTeleassistenza() { return CreaPercorsoHelp(kModuloTeleassistenza); }
+
+std::string CreaNomeFileNote(char c) { return PercorsoProgramma(std::string("Note") + c + "StGraf.tmp"); }
+
+std::string LeggiCartellaDati() {
+  return TestoVuoto(CartellaServer) ? CartellaProgramma : RisolviCartella(CartellaServer);
+}
+
+std::string UnisciCartellaPdf(const std::string& nome) { return UnisciPercorso(CartellaScambio, nome); }
+
+std::string LeggiCartellaPdf() { return RisolviCartellaImpostata(CartellaScambio); }
+
+bool CreaCartella(const std::string& percorso) {
+  if (TestoVuoto(percorso)) return false;
+  const std::string p = NormalizzaSeparatoriPercorso(percorso);
+  if (DirectoryExists(p)) return true;
+  const bool ok = ForceDirectories(p);
+  IOResult();
+  return ok;
+}
+
+namespace {
+// The first entry (file or folder) matching a path that may hold "*" and "?".
+bool PrimoCorrispondente(const std::string& percorso, TFileInfo& trovato) {
+  const std::string p = NormalizzaSeparatoriPercorso(percorso);
+  if (TestoVuoto(p)) return false;
+  std::string cartella = ExtractFilePath(p);
+  if (cartella.empty()) cartella = "./";
+  const auto elenco = ListFolder(cartella, ExtractFileName(p), lfAll, false);
+  IOResult();
+  if (elenco.empty()) return false;
+  trovato = elenco.front();
+  return true;
+}
+}  // namespace
+
+TDateTime LeggiDataFile(const std::string& percorso) {
+  TFileInfo f;
+  return PrimoCorrispondente(percorso, f) ? f.Time : 0;
+}
+
+std::string TrovaPrimoFile(const std::string& maschera, const std::string& predefinito) {
+  TFileInfo f;
+  return PrimoCorrispondente(maschera, f) ? f.Name : predefinito;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Other
+
+TColor ComponiColore(int rosso, int verde, int blu) {
+  return static_cast<TColor>(rosso + 256 * verde + 65536 * blu);
+}
+
+TColor ScegliColoreSeguente() {
+  static const unsigned char kColori[24][3] = {
+      {255, 0, 0},     {0, 255, 0},     {0, 0, 255},     {255, 255, 0},   {128, 128, 255}, {255, 0, 255},
+      {0, 255, 255},   {128, 255, 128}, {255, 255, 128}, {0, 0, 128},     {0, 128, 0},     {128, 0, 0},
+      {255, 128, 255}, {128, 128, 0},   {128, 255, 255}, {128, 0, 128},   {0, 128, 128},   {255, 128, 128},
+      {255, 128, 0},   {128, 0, 255},   {0, 255, 128},   {128, 255, 0},   {255, 0, 128},   {0, 128, 255}};
+  IndiceColore = ((IndiceColore + 1) % 24 + 24) % 24;
+  const auto& c = kColori[IndiceColore];
+  return ComponiColore(c[0], c[1], c[2]);
+}
+
+int CalcolaLarghezzaSchermo() { return Screen->Width < 1024 ? Screen->Width : 1024; }
+
+bool ArchiviAggiuntiviAttivi() { return ArchiviPersonalizzabiliOk; }
+
+std::string CreaCodiceLottoData() {
+  int a, m, g;
+  DecodeDate(Date(), a, m, g);
+  const std::string dd = FormattaDueCifre(g), mm = FormattaDueCifre(m), yy = FormattaDueCifre(a % 100),
+                    yyyy = FormattaQuattroCifre(a), ggg = FormattaInteroZeri(ContaGiorni(1, 1, a, g, m, a) + 1, 3);
+  switch (FormatoLotto) {
+    case 0: return dd + mm + yy;
+    case 1: return dd + mm + yyyy;
+    case 2: return mm + yy;
+    case 3: return mm + yyyy;
+    case 4: return ggg + yy;
+    case 5: return ggg + yyyy;
+    case 6: return yy + mm + dd;
+    case 7: return yyyy + mm + dd;
+    case 8: return yy + mm;
+    case 9: return yyyy + mm;
+    case 10: return yy + ggg;
+    case 11: return yyyy + ggg;
+    default: return {};
+  }
+}
+
+void AttendiSecondi(double secondi) {
+  if (secondi > 0) SleepMs(static_cast<int>(Round(secondi * 1000)));
+}

@@ -1,0 +1,128 @@
+// Settings files: opening with retries and the "Old" fallback, spare copies before a save, the
+// block copy of a file, the working-folders file and the first-run marker.
+#include "common/qoParFile.h"
+
+#include <filesystem>
+#include <random>
+
+#include "common/qoDomand.h"
+#include "common/qoGlobal.h"
+#include "common/qolibrer.h"
+#include "platform/os/Encoding.h"
+#include "platform/os/QorFile.h"
+
+namespace {
+
+constexpr int kTentativi = 4;
+constexpr int kBlocco = 512;
+
+bool ApriLettura(TQorTextFile& f, const std::string& percorso) {
+  bool aperto = false;
+  for (int i = 0; i < kTentativi && !aperto; ++i) {
+    IOResult();
+    f.OpenRead(percorso);
+    aperto = ControllaIoLettura(percorso) && f.IsOpen();
+  }
+  return aperto;
+}
+
+// Two names of one file: equal apart from case and blanks (as the settings compare them), or the
+// same file reached by two paths (copying it onto itself would empty it).
+bool StessoFile(const std::string& a, const std::string& b) {
+  if (Maiuscolo(TogliSpazi(a)) == Maiuscolo(TogliSpazi(b))) return true;
+  std::error_code ec;
+  return std::filesystem::equivalent(std::filesystem::path(Cp1252ToUtf8(a)), std::filesystem::path(Cp1252ToUtf8(b)),
+                                     ec) &&
+         !ec;
+}
+
+int CifraCasuale() {
+  static std::mt19937 g{std::random_device{}()};
+  return std::uniform_int_distribution<int>(0, 8)(g);
+}
+
+}  // namespace
+
+bool ApriParametriLettura(TQorTextFile& f, bool& trovato, const std::string& percorso, bool avvisa) {
+  trovato = ApriLettura(f, percorso);
+  if (trovato) return true;
+  if (ApriLettura(f, CambiaEstensione(percorso, "Old"))) return true;
+  // On a first run the settings files are not there yet: nothing to warn about.
+  if (avvisa && StatoInstallazione == 1)
+    MostraMessaggio("Attenzione! File parametri \"" + EstraiNomeBase(percorso) + "\" non trovato");
+  return false;
+}
+
+bool ApriParametriScrittura(TQorTextFile& f, bool copie, const std::string& percorso) {
+  if (copie) {
+    CopiaFile(percorso, CambiaEstensione(percorso, "Old"));
+    CopiaFile(percorso, CambiaEstensione(percorso, "Sv" + std::to_string(CifraCasuale())));
+  }
+  bool aperto = false;
+  for (int i = 0; i < kTentativi && !aperto; ++i) {
+    IOResult();
+    f.Create(percorso);
+    aperto = ControllaIoLettura(percorso) && f.IsOpen();
+  }
+  return aperto;
+}
+
+bool CopiaFile(const std::string& origine, const std::string& destinazione) {
+  if (StessoFile(origine, destinazione) || !FileExists(origine)) return false;
+  bool ok = false;
+  {
+    TQorFile in, out;
+    IOResult();
+    if (in.OpenRead(origine) && CreaFileVuoto(destinazione) && out.OpenReadWrite(destinazione)) {
+      char buf[kBlocco];
+      ok = true;
+      for (;;) {
+        const int64_t n = in.ReadSome(buf, kBlocco);
+        if (n < 0 || (n > 0 && !out.Write(buf, n))) ok = false;
+        if (n <= 0 || !ok) break;
+      }
+      ok = out.Close() && ok;
+    }
+    if (in.IsOpen()) in.Close();
+  }
+  IOResult();
+  if (!ok) MostraErrore("Nell'apertura del file: " + origine);
+  return ok;
+}
+
+bool CreaFileVuoto(const std::string& percorso) {
+  TQorFile f;
+  IOResult();
+  bool ok = f.Create(percorso);
+  if (ok) ok = f.Close();
+  return ControllaIoScrittura("CreaFileVuoto " + percorso) && ok;
+}
+
+std::string PercorsoFileInstallazione() { return PercorsoProgramma("D_Install.txt"); }
+
+bool EsisteFileInstallazione() {
+  if (StatoInstallazione != 0) return true;
+  StatoInstallazione = FileExists(PercorsoFileInstallazione()) ? 1 : 2;
+  return StatoInstallazione == 1;
+}
+
+bool ScriviDataFile(const std::string& percorso) {
+  TQorTextFile f;
+  IOResult();
+  bool ok = f.Create(percorso) && f.WriteLine("T:" + FormattaDataSistema(Date()));
+  if (f.IsOpen()) ok = f.Close() && ok;
+  return ControllaIoScrittura(percorso) && ok;
+}
+
+std::string PercorsoCartelleLavoro() { return PercorsoProgramma("3Dir_Sys.dat"); }
+
+bool SalvaCartelleLavoro() {
+  TQorTextFile f;
+  if (!ApriParametriScrittura(f, CopieParametriOk, PercorsoCartelleLavoro())) return false;
+  bool ok = true;
+  for (const std::string* c : {&CartellaServer, &CartellaPrimaNota, &CartellaDocDigitali, &CartellaScambio,
+                               &CartellaRegCassa})
+    ok = f.WriteLine(PulisciTesto(*c)) && ok;
+  ok = f.Close() && ok;
+  return ControllaIoScrittura(PercorsoCartelleLavoro()) && ok;
+}

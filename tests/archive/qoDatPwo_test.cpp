@@ -1,0 +1,643 @@
+#include "archive/qoDatPwo.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/qoArcStr.h"
+#include "archive/qoPasswoForm.h"
+#include "archive/qoglArch.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qolibDate.h"
+#include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class UtentiTest : public qortest::QorTest {
+ protected:
+  void SetUp() override {
+    QorTest::SetUp();
+    AzzeraStatoGlobale();
+    AzzeraStatoArchivi();
+    AzzeraUtenti();
+    CartellaDocumenti = dir;
+    SetClock(EncodeDate(2026, 3, 7) + EncodeTime(9, 5, 3, 0));
+    AggiornaDataOggi();
+  }
+  void TearDown() override {
+    LiberaFinestraAttesa();
+    AzzeraUtenti();
+    AzzeraStatoArchivi();
+    AzzeraStatoGlobale();
+    QorTest::TearDown();
+  }
+
+  static void ImpostaUtente(int n, const std::string& nome, const std::string& password, const std::string& lettere,
+                            const std::string& parziali = "", bool abilitato = true) {
+    NomeUtente[n] = nome;
+    PasswordUtente[n] = password;
+    LettereAccesso[n] = lettere;
+    AccessiParziali[n] = parziali;
+    UtenteAbilitato[n] = abilitato;
+  }
+
+  // Logs a user in as the program would after a login.
+  static void Collega(const std::string& nome, int numero) {
+    ControlloAccessiOk = true;
+    UtenteAttivo = nome;
+    NumeroUtenteAttivo = numero;
+  }
+
+  // The next login dialog: the name typed (unless empty: left as proposed), the password, "OK".
+  static void Accedi(const std::string& nome, const std::string& password) {
+    ModalDriver::Script("TFormPassWord", [nome, password](TForm& f) {
+      auto& d = dynamic_cast<TFormPassWord&>(f);
+      if (!nome.empty()) d.Edit_Nome.SetText(nome);
+      d.Edit_Password.SetText(password);
+      d.BitBtn_Ok.Click();
+    });
+  }
+  static void Annulla() {
+    ModalDriver::Script("TFormPassWord", [](TForm& f) { dynamic_cast<TFormPassWord&>(f).BitBtn_Annulla.Click(); });
+  }
+
+  // Texts of the message boxes shown so far, then forgotten.
+  static std::vector<std::string> Mostrati() {
+    std::vector<std::string> r;
+    for (const auto& m : ModalDriver::ShownOf("TFormDomand")) r.push_back(m.Text);
+    ModalDriver::Reset();
+    return r;
+  }
+  static int Dialoghi() { return static_cast<int>(ModalDriver::ShownOf("TFormPassWord").size()); }
+
+  std::vector<std::string> RigheFile(const std::string& percorso) {
+    std::vector<std::string> righe;
+    TQorTextFile f;
+    if (!f.OpenRead(percorso)) return righe;
+    std::string r;
+    while (f.ReadLine(r)) righe.push_back(r);
+    return righe;
+  }
+};
+
+using Testi = std::vector<std::string>;
+
+// ---------------------------------------------------------------------------------------------
+// Scramble and users file
+
+TEST_F(UtentiTest, ScrambleIsItsOwnReverseAndLeavesNoPrintableCharacterInClear) {
+  for (int p = 1; p <= 26; ++p) {
+    for (int c = 32; c < 256; ++c) {
+      const char ch = static_cast<char>(c);
+      const char s = CifraCarattere(ch, p);
+      EXPECT_GE(static_cast<unsigned char>(s), 32) << c << " " << p;  // never a line break
+      EXPECT_EQ(CifraCarattere(s, p), ch) << c << " " << p;
+      if (c < 127) {
+        EXPECT_NE(s, ch) << c << " " << p;
+      }
+    }
+  }
+  // The key restarts with every text.
+  EXPECT_EQ(CifraTesto("PIPPO"), CifraTesto("PIPPOPIPPO").substr(0, 5));
+  EXPECT_EQ(CifraTesto(CifraTesto("Ufficio vendite à")), "Ufficio vendite à");
+}
+
+TEST_F(UtentiTest, LoadsTheUsersFileAndCompletesOldLetters) {
+  qortest::WriteFileBytes(dir + "QorPkey.dat",
+                          qortest::ReadFileBytes(std::string(QOR_TEST_DATA_DIR) + "/archive/users/QorPkey.dat"));
+  CaricaUtenti();
+  // 18 letters: areas 19 to 25 borrowed from areas 4, 9, 9, 17, 1, 9 and 18.
+  EXPECT_EQ(LettereAccesso[1], "LNBPLLLLNLLLLLLLBP" "PNNBLNP");
+  EXPECT_EQ(NoteUtente[1], "Ufficio vendite à");
+  EXPECT_EQ(NomeUtente[1], "MARIO");
+  EXPECT_EQ(PasswordUtente[1], "PIPPO");
+  EXPECT_EQ(AccessiParziali[1], "P01-P03");
+  EXPECT_TRUE(UtenteAbilitato[1]);
+  EXPECT_EQ(LettereAccesso[2], "LLLLLLLLLLLLLLLLLLLLLLLBL");
+  EXPECT_EQ(NomeUtente[2], "ANNA");
+  EXPECT_EQ(AccessiParziali[2], "BLOC");
+  EXPECT_FALSE(UtenteAbilitato[2]);  // "No Bool"
+  EXPECT_FALSE(UtenteAbilitato[3]);  // "Si bool" is not exactly "Si Bool"
+  EXPECT_EQ(NomeUtente[3], "LUCA");
+  for (int n = 4; n <= 100; ++n) {
+    EXPECT_TRUE(UtenteAbilitato[n]) << n;
+    EXPECT_EQ(NomeUtente[n] + LettereAccesso[n] + PasswordUtente[n], "") << n;
+  }
+  EXPECT_EQ(PasswordAmministratore, "SEGRETO");
+  EXPECT_TRUE(ControlloAccessiOk);
+}
+
+TEST_F(UtentiTest, CompletesLettersOfAreasAddedLater) {
+  const struct {
+    const char *prima, *dopo;
+  } casi[] = {
+      {"ABCDEFGHIJKLMNOPQR", "ABCDEFGHIJKLMNOPQRDIIQAIR"},
+      {"LLLLLLLLLLLLLLLLLLBBBBBBB", "LLLLLLLLLLLLLLLLLLBBBBBBB"},
+      {"LLLLLLLLLLLLLLLLNLL   B", "LLLLLLLLLLLLLLLLNLLLLNBLL"},  // only the blank positions borrow
+      {"LLNB", "LLNB              B   L"},  // 20, 21, 22, 24 and 25 borrow blanks
+      {"", ""},
+  };
+  for (const auto& c : casi) EXPECT_EQ(CompletaLettereAccesso(c.prima), c.dopo) << c.prima;
+}
+
+TEST_F(UtentiTest, SaveWritesSixHundredTwoScrambledLinesAndLoadsBackTheSame) {
+  ImpostaUtente(1, "MARIO", "PIPPO", "LLNB", "P01-P03");
+  NoteUtente[1] = "Magazzino è";
+  ImpostaUtente(7, "ANNA", "X1", "LLLLLLLLLLLLLLLLLLLLLLLLL", "BLOC", false);
+  ImpostaUtente(100, "ZETA", "Z", "B");
+  PasswordAmministratore = "NUOVA";
+  ControlloAccessiOk = true;
+  SalvaUtenti();
+
+  const std::string testo = qortest::ReadFileBytes(dir + "QorPkey.dat");
+  EXPECT_EQ(testo.find("PIPPO"), std::string::npos);
+  EXPECT_EQ(testo.find("MARIO"), std::string::npos);
+  EXPECT_EQ(testo.find("NUOVA"), std::string::npos);
+  EXPECT_FALSE(FileExists(dir + "QorPkey.tmp"));
+  auto righe = RigheFile(dir + "QorPkey.dat");
+  ASSERT_EQ(righe.size(), 602u);
+  EXPECT_EQ(std::count(testo.begin(), testo.end(), '\n'), 602);
+  EXPECT_EQ(std::count(testo.begin(), testo.end(), '\r'), 602);
+  EXPECT_EQ(CifraTesto(righe[2]), "MARIO");
+  EXPECT_EQ(CifraTesto(righe[5]), "Si Bool");
+  EXPECT_EQ(CifraTesto(righe[6 * 6 + 5]), "No Bool");
+  EXPECT_EQ(CifraTesto(righe[600]), "NUOVA");
+  EXPECT_EQ(CifraTesto(righe[601]), "Si Bool");
+
+  AzzeraUtenti();
+  CaricaUtenti();
+  EXPECT_EQ(NomeUtente[1], "MARIO");
+  EXPECT_EQ(PasswordUtente[1], "PIPPO");
+  EXPECT_EQ(NoteUtente[1], "Magazzino è");
+  EXPECT_EQ(AccessiParziali[1], "P01-P03");
+  EXPECT_EQ(LettereAccesso[1], "LLNB              B   L");  // completed when loaded
+  EXPECT_FALSE(UtenteAbilitato[7]);
+  EXPECT_EQ(LettereAccesso[7], "LLLLLLLLLLLLLLLLLLLLLLLLL");
+  EXPECT_EQ(NomeUtente[100], "ZETA");
+  EXPECT_EQ(PasswordAmministratore, "NUOVA");
+  EXPECT_TRUE(ControlloAccessiOk);
+}
+
+TEST_F(UtentiTest, MissingOrShortFileKeepsTheDefaults) {
+  ImpostaUtente(1, "MARIO", "PIPPO", "L", "", false);
+  PasswordAmministratore = "X";
+  ControlloAccessiOk = true;
+  CaricaUtenti();  // no file
+  EXPECT_EQ(NomeUtente[1], "");
+  EXPECT_TRUE(UtenteAbilitato[1]);
+  EXPECT_EQ(PasswordAmministratore, "SYSD CIE");
+  EXPECT_FALSE(ControlloAccessiOk);
+  EXPECT_TRUE(Mostrati().empty());
+
+  // A file cut after the first user and a half: what is there is read, the rest stays default.
+  std::string testo;
+  for (const char* r : {"LLB", "nota", "MARIO", "PIPPO", "", "No Bool", "BBB", "nota 2"})
+    testo += CifraTesto(r) + "\r\n";
+  qortest::WriteFileBytes(dir + "QorPkey.dat", testo);
+  CaricaUtenti();
+  EXPECT_EQ(NomeUtente[1], "MARIO");
+  EXPECT_FALSE(UtenteAbilitato[1]);
+  EXPECT_EQ(LettereAccesso[2], "BBB                   B");
+  EXPECT_EQ(NoteUtente[2], "nota 2");
+  EXPECT_TRUE(UtenteAbilitato[2]);
+  EXPECT_EQ(PasswordAmministratore, "SYSD CIE");
+  EXPECT_FALSE(ControlloAccessiOk);
+}
+
+TEST_F(UtentiTest, ASaveThatCannotWriteLeavesTheOldFileAndSaysNothing) {
+  ImpostaUtente(1, "MARIO", "PIPPO", "L");
+  SalvaUtenti();
+  const std::string prima = qortest::ReadFileBytes(dir + "QorPkey.dat");
+  ASSERT_TRUE(CreateDir(dir + "QorPkey.tmp"));  // the spare name is taken by a folder
+  NomeUtente[1] = "ALTRO";
+  SalvaUtenti();
+  EXPECT_EQ(qortest::ReadFileBytes(dir + "QorPkey.dat"), prima);
+  CartellaDocumenti = dir + "manca/";
+  SalvaUtenti();
+  EXPECT_TRUE(Mostrati().empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rights
+
+TEST_F(UtentiTest, AccessLettersDecide) {
+  ImpostaUtente(1, "MARIO", "PIPPO", "LNBX L");
+  Collega("MARIO", 1);
+  const struct {
+    int area;
+    bool modifica, atteso;
+  } casi[] = {
+      {1, false, true},  {1, true, true},    // L
+      {2, false, true},  {2, true, false},   // N: to look only
+      {3, false, false}, {3, true, false},   // B
+      {4, false, false},                     // an unknown letter
+      {5, false, false},                     // a blank
+      {6, true, true},                       // L after the blank
+      {7, false, false}, {25, false, false},  // beyond the stored letters
+      {0, false, false}, {26, false, false},
+  };
+  for (const auto& c : casi) EXPECT_EQ(ControllaAccesso(c.area, c.modifica, false), c.atteso) << c.area << c.modifica;
+  EXPECT_TRUE(Mostrati().empty());
+
+  EXPECT_FALSE(ControllaAccesso(3, false, true));
+  TitoloPreventivi = "Offerte";
+  EXPECT_FALSE(ControllaAccesso(4, false, true));
+  EXPECT_FALSE(ControllaAccesso(2, true, true));
+  EXPECT_EQ(Mostrati(), (Testi{"Errore: Accesso \"Anagrafica Articoli\" non autorizzato",
+                                  "Errore: Accesso \"Offerte\" non autorizzato",
+                                  "Errore: Accesso \"Anagrafica Fornitori\" non autorizzato"}));
+
+  // Nobody logged in with access control on: everything refused.
+  UtenteAttivo.clear();
+  EXPECT_FALSE(ControllaAccesso(1, false, false));
+}
+
+TEST_F(UtentiTest, AdministratorAndAccessControlOffPassEveryCheck) {
+  ImpostaUtente(100, "ZETA", "Z", "BBBBBBBBBBBBBBBBBBBBBBBBB");  // the slot an unknown name reads
+  UtenteAttivo = "MARIO";
+  for (int area = 1; area <= 25; ++area) EXPECT_TRUE(ControllaAccesso(area, true, true));
+  Collega("AMMINISTRATORE", 99);
+  for (int area = 1; area <= 25; ++area) EXPECT_TRUE(ControllaAccesso(area, true, true));
+  EXPECT_TRUE(ControllaAccessoCosti());
+  // The shared settings' switch alone turns access control on.
+  ControlloAccessiOk = false;
+  ControlloAccessiMultiOk = true;
+  UtenteAttivo = "MARIO";
+  EXPECT_FALSE(ControllaAccesso(1, false, false));
+  EXPECT_TRUE(Mostrati().empty());
+}
+
+TEST_F(UtentiTest, ProtectedAreaAsksTheSameUserAgain) {
+  ImpostaUtente(1, "MARIO", "PIPPO", "P");
+  ImpostaUtente(2, "ANNA", "X1", "L");
+  PasswordAmministratore = "SEGRETO";
+  Collega("MARIO", 1);
+
+  ModalDriver::Script("TFormPassWord", [](TForm& f) {
+    auto& d = dynamic_cast<TFormPassWord&>(f);
+    EXPECT_EQ(d.Edit_Nome.Text, "MARIO");
+    d.Edit_Password.SetText("PIPPO");
+    d.BitBtn_Ok.Click();
+  });
+  EXPECT_TRUE(ControllaAccesso(1, true, true));
+  EXPECT_EQ(NumeroUtenteAttivo, 1);
+
+  // A wrong password is told and asked again; another user's name is asked again silently.
+  Accedi("", "SBAGLIATA");
+  Accedi("ANNA", "X1");
+  Annulla();
+  EXPECT_FALSE(ControllaAccesso(1, false, true));
+  EXPECT_EQ(Mostrati(), (Testi{"Errore: Password non corretta", "Errore: Accesso \"Anagrafica Clienti\" non autorizzato"}));
+  EXPECT_EQ(NumeroUtenteAttivo, 1);  // a failed confirmation does not log anybody out
+
+  // The administrator may confirm for the user; the logged-in user stays who it was.
+  Accedi("AMMINISTRATORE", "SEGRETO");
+  EXPECT_TRUE(ControllaAccesso(1, false, true));
+  EXPECT_EQ(UtenteAttivo, "MARIO");
+  EXPECT_EQ(NumeroUtenteAttivo, 1);
+
+  // With access control off nothing is asked.
+  ControlloAccessiOk = false;
+  Mostrati();
+  EXPECT_TRUE(ChiediPasswordUtente());
+  EXPECT_EQ(Dialoghi(), 0);
+}
+
+TEST_F(UtentiTest, PartialAccessesCostsAndBlock) {
+  ImpostaUtente(1, "MARIO", "PIPPO", "LLLLLLLLLLLLBLLLLLLLLLLNL", "P01-P03 BLOC");
+  Collega("MARIO", 1);
+  const struct {
+    const char* codice;
+    bool atteso;
+  } casi[] = {{"P03", true}, {"P01", true}, {"P02", false}, {"P0", false}, {"P", false}, {"", false}};
+  for (const auto& c : casi) EXPECT_EQ(ControllaAccessoParziale(8, true, false, c.codice), c.atteso) << c.codice;
+  EXPECT_FALSE(ControllaAccessoParziale(10, false, true, "P02"));
+  EXPECT_EQ(Mostrati(), (Testi{"Errore: Accesso \"E/C Clienti\" non autorizzato"}));
+  // The right to the whole cash journal admits every account.
+  LettereAccesso[1][12] = 'L';
+  EXPECT_TRUE(ControllaAccessoParziale(8, true, false, "P02"));
+  EXPECT_TRUE(ControllaAccessoParziale(8, true, false, ""));
+
+  // Area 24 with "N": costs are a change, so hidden.
+  EXPECT_FALSE(ControllaAccessoCosti());
+  LettereAccesso[1][23] = 'L';
+  EXPECT_TRUE(ControllaAccessoCosti());
+
+  EXPECT_TRUE(ControllaBloccoUtente());
+  AccessiParziali[1] = "P01";
+  EXPECT_FALSE(ControllaBloccoUtente());
+  AccessiParziali[1] = "BLOC";
+  ControlloAccessiOk = false;
+  EXPECT_FALSE(ControllaBloccoUtente());
+  // The administrator has no slot: slot 100's list (what an unknown name reads) does not bind it.
+  AccessiParziali[100] = "BLOC";
+  Collega("AMMINISTRATORE", 99);
+  EXPECT_FALSE(ControllaBloccoUtente());
+  EXPECT_TRUE(Mostrati().empty());
+}
+
+TEST_F(UtentiTest, AreaLookUps) {
+  EXPECT_EQ(LeggiNomeAreaAccesso(1), "Anagrafica Clienti");
+  EXPECT_EQ(LeggiNomeAreaAccesso(4), "Preventivi");
+  EXPECT_EQ(LeggiNomeAreaAccesso(13), "Prima Nota");
+  EXPECT_EQ(LeggiNomeAreaAccesso(25), "Modifica Distina Base");
+  EXPECT_EQ(LeggiNomeAreaAccesso(26), "");
+  const struct {
+    Tarchivio tipo;
+    int anagrafica, estratto;
+  } archivi[] = {{AArticoli78, 3, 3}, {AClienti7, 1, 10}, {AFornitori7, 2, 11}, {APersonale78, 23, 23}};
+  for (const auto& a : archivi) {
+    EXPECT_EQ(TrovaModuloAnagrafica(a.tipo), a.anagrafica) << int(a.tipo);
+    EXPECT_EQ(TrovaModuloEstrattoConto(a.tipo), a.estratto) << int(a.tipo);
+  }
+  const int documenti[] = {0, 6, 5, 19, 4, 9, 21, 20};
+  for (int t = 1; t <= 7; ++t) EXPECT_EQ(TrovaModuloDocumento(t), documenti[t]) << t;
+  EXPECT_TRUE(Mostrati().empty());
+  EXPECT_EQ(TrovaModuloDocumento(30), 4);
+  EXPECT_EQ(Mostrati(), (Testi{"Errore: Attenzione! Il tipo documento non corrisponde (T=30 n=4)"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Logins
+
+TEST_F(UtentiTest, LoginChecksAndTheirMessages) {
+  ImpostaUtente(1, "MARIO", "PIPPO", "L");
+  ImpostaUtente(2, "ANNA", "X1", "L", "", false);
+  ImpostaUtente(100, "ZETA", "Z", "L");
+  PasswordAmministratore = "SEGRETO";
+  const struct {
+    const char *nome, *password;
+    int numero;         // 0: refused
+    const char* errore;  // nullptr: no message
+  } casi[] = {
+      {"MARIO", "PIPPO", 1, nullptr},
+      {"MARIO", "PIPPA", 0, "Password non corretta"},
+      {"ANNA", "X1", 0, "Utente non autorizzato"},
+      {"", "", 0, "Nome inesistente"},
+      {"   ", "PIPPO", 0, "Nome inesistente"},
+      {"GINO", "QQ", 0, "Password non corretta"},  // compared with slot 100
+      {"GINO", "Z", 0, "Nome inesistente"},
+      {"ZETA", "Z", 100, nullptr},
+      {"AMMINISTRATORE", "SEGRETO", 99, nullptr},
+      {"AMMINISTRATORE", "PIPPO", 0, "Password non corretta"},
+  };
+  for (const auto& c : casi) {
+    NumeroUtenteAttivo = 42;
+    EXPECT_EQ(ControllaUtente(c.nome, c.password, true), c.numero != 0) << c.nome;
+    EXPECT_EQ(NumeroUtenteAttivo, c.numero) << c.nome;
+    auto m = Mostrati();
+    if (c.errore)
+      EXPECT_EQ(m, Testi{std::string("Errore: ") + c.errore}) << c.nome;
+    else
+      EXPECT_TRUE(m.empty()) << c.nome;
+  }
+  UtenteAbilitato[100] = false;
+  EXPECT_FALSE(ControllaUtente("GINO", "Z", true));
+  EXPECT_EQ(Mostrati(), Testi{"Errore: Utente non autorizzato"});
+  EXPECT_FALSE(ControllaUtente("MARIO", "X", false));
+  EXPECT_TRUE(Mostrati().empty());
+
+  EXPECT_EQ(LeggiNomeUtente(1), "MARIO");
+  EXPECT_EQ(LeggiNomeUtente(99), "Amministratore");
+  EXPECT_EQ(LeggiNomeUtente(100), "ZETA");
+  EXPECT_EQ(LeggiNomeUtente(0), "");
+  EXPECT_EQ(LeggiNomeUtente(101), "");
+}
+
+TEST_F(UtentiTest, AdministratorPasswordAdmitsNoServiceCode) {
+  PasswordAmministratore = "SEGRETO";
+  EXPECT_TRUE(PasswordAmministratoreOk("SEGRETO"));
+  for (const char* p : {"", "segreto", "SEGRETO ", "SYSD CIE", "0", "99999999", "123456789012"})
+    EXPECT_FALSE(PasswordAmministratoreOk(p)) << p;
+  // No whole number in plain digits opens the door, whatever installation it is computed from.
+  for (int n = 0; n < 200000; ++n) ASSERT_FALSE(PasswordAmministratoreOk(std::to_string(n))) << n;
+  for (int64_t n = 1; n < 3000000000000000000LL; n = n * 3 + 7)
+    ASSERT_FALSE(ControllaUtente("AMMINISTRATORE", std::to_string(n), false)) << n;
+  EXPECT_EQ(NumeroUtenteAttivo, 0);
+}
+
+TEST_F(UtentiTest, StartWithAccessControlOffAsksNothingButAPauseDoes) {
+  NomeUtentePostazione = "CASSA 2";
+  EXPECT_TRUE(ChiediAccessoUtente(false));
+  EXPECT_EQ(Dialoghi(), 0);
+  EXPECT_EQ(qortest::ReadFileBytes(dir + "QorLog.dat"), "07/03/2026 09:05:03 - [1] Inizio:  CASSA 2\r\n");
+  EXPECT_EQ(StatoNascondiCosti, 0);
+
+  // After a pause the login is asked even with access control off; the administrator's default
+  // password stands while there is no users file.
+  Accedi("AMMINISTRATORE", "SYSD CIE");
+  EXPECT_TRUE(ChiediAccessoUtente(true));
+  EXPECT_EQ(UtenteAttivo, "AMMINISTRATORE");
+  EXPECT_EQ(NumeroUtenteAttivo, 99);
+  Annulla();
+  EXPECT_FALSE(ChiediAccessoUtente(true));
+}
+
+TEST_F(UtentiTest, StartLoginRetriesLogsAndRemembersTheUser) {
+  ImpostaUtente(1, "MARIO", "PIPPO", "L");
+  ImpostaUtente(2, "ANNA", "X1", "L");
+  ControlloAccessiOk = true;
+  SalvaUtenti();
+  AzzeraUtenti();
+  UtenteAttivo = "ANNA";  // the last user, proposed
+  NumPostazione = 2;
+  MostraAttesa("Caricamento archivi");
+
+  ModalDriver::Script("TFormPassWord", [](TForm& f) {
+    auto& d = dynamic_cast<TFormPassWord&>(f);
+    EXPECT_FALSE(FinestraAttesaMostrata());
+    EXPECT_EQ(d.Edit_Nome.Text, "ANNA");
+    d.Edit_Nome.SetText("mario");
+    d.Edit_Password.SetText("pippa");
+    d.BitBtn_Ok.Click();
+  });
+  ModalDriver::Script("TFormPassWord", [](TForm& f) {
+    auto& d = dynamic_cast<TFormPassWord&>(f);
+    EXPECT_EQ(d.Edit_Nome.Text, "MARIO");  // the name typed last is proposed again
+    d.Edit_Password.SetText("pippo");
+    d.BitBtn_Ok.Click();
+  });
+  EXPECT_TRUE(ChiediAccessoUtente(false));
+  EXPECT_EQ(UtenteAttivo, "MARIO");
+  EXPECT_EQ(NumeroUtenteAttivo, 1);
+  EXPECT_EQ(StatoNascondiCosti, 1);
+  EXPECT_EQ(Mostrati(), Testi{"Errore: Password non corretta"});
+  EXPECT_EQ(qortest::ReadFileBytes(dir + "QorLog.dat"),
+            "07/03/2026 09:05:03 - [2] ERRORE: MARIO\r\n"
+            "07/03/2026 09:05:03 - [2] Inizio: MARIO\r\n");
+
+  Accedi("", "PIPPO");
+  EXPECT_TRUE(ChiediAccessoUtente(true));
+  EXPECT_EQ(RigheFile(dir + "QorLog.dat").back(), "07/03/2026 09:05:03 - [2] Pausa: MARIO");
+}
+
+TEST_F(UtentiTest, FiveFailedLoginsOrCancelRefuse) {
+  ImpostaUtente(1, "MARIO", "PIPPO", "L");
+  SalvaUtenti();
+  ControlloAccessiMultiOk = true;  // the shared switch alone asks for the login
+  for (int i = 0; i < 5; ++i) Accedi("LUIGI", "X");
+  EXPECT_FALSE(ChiediAccessoUtente(false));
+  EXPECT_EQ(Dialoghi(), 5);
+  EXPECT_EQ(Mostrati().size(), 5u);
+  auto righe = RigheFile(dir + "QorLog.dat");
+  ASSERT_EQ(righe.size(), 5u);
+  for (const auto& r : righe) EXPECT_EQ(r, "07/03/2026 09:05:03 - [1] ERRORE: LUIGI");
+  EXPECT_EQ(UtenteAttivo, "");
+
+  Accedi("LUIGI", "X");
+  Annulla();
+  EXPECT_FALSE(ChiediAccessoUtente(false));
+  EXPECT_EQ(RigheFile(dir + "QorLog.dat").size(), 6u);
+}
+
+TEST_F(UtentiTest, AdministratorPasswordWindow) {
+  PasswordAmministratore = "SEGRETO";
+  NumeroUtenteAttivo = 5;
+  ModalDriver::Script("TFormPassWord", [](TForm& f) {
+    auto& d = dynamic_cast<TFormPassWord&>(f);
+    EXPECT_TRUE(d.CheckBox_Amministratore.Checked);
+    EXPECT_EQ(d.Edit_Nome.Text, "AMMINISTRATORE");
+    d.Edit_Password.SetText("segreto");
+    d.BitBtn_Ok.Click();
+  });
+  EXPECT_TRUE(ChiediPasswordAmministratore());
+  EXPECT_EQ(NumeroUtenteAttivo, 5);
+  EXPECT_TRUE(Mostrati().empty());
+
+  Accedi("", "PIPPO");
+  EXPECT_FALSE(ChiediPasswordAmministratore());
+  ModalDriver::Script("TFormPassWord", [](TForm& f) {
+    auto& d = dynamic_cast<TFormPassWord&>(f);
+    d.CheckBox_Amministratore.Click();
+    d.Edit_Nome.SetText("MARIO");
+    d.Edit_Password.SetText("SEGRETO");
+    d.BitBtn_Ok.Click();
+  });
+  EXPECT_FALSE(ChiediPasswordAmministratore());
+  Annulla();
+  EXPECT_FALSE(ChiediPasswordAmministratore());
+  EXPECT_EQ(Mostrati(), Testi(3, "Errore: Accesso consentito al solo Amministratore"));
+  EXPECT_EQ(NumeroUtenteAttivo, 5);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Purchase costs
+
+class CostiTest : public UtentiTest {
+ protected:
+  // An items archive of 14 fields, all active: field 1 the code, fields 2 to 12 the cost fields
+  // but "Costo Terzultimo" (30), which the layout lacks, field 13 the description, field 14 plays
+  // predefined 15 but lies beyond Arita once the layout is cut.
+  void Prepara(RecArchivio& a) {
+    a.TipoArc7 = AArticoli78;
+    a.DAT.TipoArchArticoliOk = true;
+    a.Arita = 13;
+    for (int i = 1; i <= 14; ++i)
+      for (int v = 0; v < 2; ++v) a.DatiCampi[i].CampoAttivoOk_0Ana1Ric_Def[v] = a.DatiCampi[i].CampoAttivoOk_0Ana1Ric_Att[v] = true;
+    a.DAT.CorrCampiDef[1] = 1;
+    a.DAT.CorrCampiDef[3] = 13;
+    const int costi[] = {28, 29, 31, 33, 41, 43, 44, 52, 60, 61};  // 15 and 30 left out
+    for (int i = 0; i < 10; ++i) a.DAT.CorrCampiDef[costi[i]] = i + 2;
+    a.DAT.CorrCampiDef[15] = 14;
+    CalcolaCampiAttivi(&a);
+  }
+  static bool Attivo(const RecArchivio& a, int f) {
+    const INF_CAMPI& c = a.DatiCampi[f];
+    return c.CampoAttivoOk_0Ana1Ric_Def[0] && c.CampoAttivoOk_0Ana1Ric_Def[1] && c.CampoAttivoOk_0Ana1Ric_Att[0] &&
+           c.CampoAttivoOk_0Ana1Ric_Att[1];
+  }
+  static bool Spento(const RecArchivio& a, int f) {
+    const INF_CAMPI& c = a.DatiCampi[f];
+    return !(c.CampoAttivoOk_0Ana1Ric_Def[0] || c.CampoAttivoOk_0Ana1Ric_Def[1] || c.CampoAttivoOk_0Ana1Ric_Att[0] ||
+             c.CampoAttivoOk_0Ana1Ric_Att[1]);
+  }
+};
+
+TEST_F(CostiTest, UserWithoutTheRightLosesTheCostFields) {
+  ImpostaUtente(1, "MARIO", "PIPPO", "LLLLLLLLLLLLLLLLLLLLLLLBL");
+  Collega("MARIO", 1);
+  StatoNascondiCosti = 1;
+  RecArchivio a;
+  Prepara(a);
+  NascondiCampiCosti(&a);
+  EXPECT_EQ(StatoNascondiCosti, 2);
+  EXPECT_TRUE(Attivo(a, 1));
+  for (int f = 2; f <= 11; ++f) EXPECT_TRUE(Spento(a, f)) << f;
+  EXPECT_TRUE(Attivo(a, 12));
+  EXPECT_TRUE(Attivo(a, 13));
+  EXPECT_TRUE(Attivo(a, 14));  // beyond the layout: no physical field, left alone
+  // The active maps are rebuilt: three fields left in both views.
+  EXPECT_EQ(a.AritaAtt2_0Ana1Ric[0], 3);
+  EXPECT_EQ(a.AritaAtt2_0Ana1Ric[1], 3);
+  EXPECT_EQ(a.DatiCampi[2].CorrDaAttANum21_0Ana1Ric[0], 12);
+
+  // Later loads hide them again while the state is 2.
+  RecArchivio b;
+  Prepara(b);
+  NascondiCampiCosti(&b);
+  EXPECT_TRUE(Spento(b, 5));
+  EXPECT_EQ(StatoNascondiCosti, 2);
+}
+
+TEST_F(CostiTest, NothingIsHiddenWhenNotDueOrNotAnItemsArchive) {
+  ImpostaUtente(1, "MARIO", "PIPPO", "LLLLLLLLLLLLLLLLLLLLLLLBL");
+  ImpostaUtente(2, "ANNA", "X1", "LLLLLLLLLLLLLLLLLLLLLLLLL");
+  Collega("MARIO", 1);
+  RecArchivio a;
+  Prepara(a);
+  StatoNascondiCosti = 0;  // no login asked for it
+  NascondiCampiCosti(&a);
+  EXPECT_TRUE(Attivo(a, 2));
+
+  StatoNascondiCosti = 1;
+  a.TipoArc7 = AClienti7;
+  a.DAT.TipoArchArticoliOk = false;
+  NascondiCampiCosti(&a);
+  EXPECT_TRUE(Attivo(a, 2));
+  EXPECT_EQ(StatoNascondiCosti, 1);  // still waiting for the items archive
+  NascondiCampiCosti(nullptr);
+
+  // A user with the right: decided once, nothing hidden.
+  Collega("ANNA", 2);
+  a.TipoArc7 = APersonale78;
+  a.DAT.TipoArchArticoliOk = true;
+  NascondiCampiCosti(&a);
+  EXPECT_EQ(StatoNascondiCosti, 0);
+  EXPECT_TRUE(Attivo(a, 2));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Access log
+
+TEST_F(UtentiTest, AccessLogLinesAndViewer) {
+  NumPostazione = 12;
+  ScriviLogAccessi("Inizio: MARIO");
+  AdvanceClock(EncodeTime(2, 0, 0, 0));
+  ScriviLogAccessi("Fine:  MARIO");
+  EXPECT_EQ(CreaNomeLogAccessi(), dir + "QorLog.dat");
+  EXPECT_EQ(qortest::ReadFileBytes(dir + "QorLog.dat"),
+            "07/03/2026 09:05:03 - [12] Inizio: MARIO\r\n"
+            "07/03/2026 11:05:03 - [12] Fine:  MARIO\r\n");
+  // A log that cannot be written is skipped without a word.
+  CartellaDocumenti = dir + "manca/";
+  ScriviLogAccessi("perso");
+  EXPECT_TRUE(Mostrati().empty());
+
+  static std::string titolo, percorso;
+  static bool conCancella;
+  VisualizzaLogAccessi();  // no viewer yet: nothing
+  MostraFileLogHook = [](const std::string& t, const std::string& p, bool c) {
+    titolo = t;
+    percorso = p;
+    conCancella = c;
+  };
+  CartellaDocumenti = dir;
+  conCancella = true;
+  VisualizzaLogAccessi();
+  EXPECT_EQ(titolo, "File Accessi");
+  EXPECT_EQ(percorso, dir + "QorLog.dat");
+  EXPECT_FALSE(conCancella);
+}
+
+}  // namespace

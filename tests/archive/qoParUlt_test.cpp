@@ -1,0 +1,276 @@
+#include "archive/qoParUlt.h"
+
+#include <vector>
+
+#include "archive/qoParLin.h"
+#include "archive/qoParSys.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglFatt.h"
+#include "common/qoGlobal.h"
+#include "common/qolibrer.h"
+#include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using qortest::ReadFileBytes;
+using qortest::WriteFileBytes;
+
+const std::string kDati = std::string(QOR_TEST_DATA_DIR) + "/archive/pref/";
+
+// The file of the checked-in fixture holds on every line a value of its own: integers the line
+// number, flags and inverted flags the line number's parity, reals the line number + 0.25, texts
+// "Testo riga " + the line number (line 18 "Città riga 18"); kinds 0 and 3 use a single series.
+class ParUltTest : public qortest::QorTest {
+ protected:
+  void SetUp() override {
+    QorTest::SetUp();
+    AzzeraStatoGlobale();
+    SetClock(EncodeDate(2024, 3, 15));  // the backup dates of the defaults: packed 1012120
+    AzzeraStatoParametriUltima();
+  }
+  void TearDown() override {
+    AzzeraStatoParametriUltima();
+    AzzeraStatoGlobale();
+    QorTest::TearDown();
+  }
+  std::string File() const { return dir + "qoultima.dat"; }
+
+  static std::vector<std::string> Righe(const std::string& testo) {
+    std::vector<std::string> r;
+    for (size_t p = 0; p < testo.size();) {
+      size_t q = testo.find("\r\n", p);
+      if (q == std::string::npos) q = testo.size();
+      r.push_back(testo.substr(p, q - p));
+      p = q + 2;
+    }
+    return r;
+  }
+  static std::string Unisci(const std::vector<std::string>& righe) {
+    std::string s;
+    for (const std::string& r : righe) s += r + "\r\n";
+    return s;
+  }
+  // The defaults file with some lines (numbered from 1) replaced.
+  void ScriviPredefiniti(std::initializer_list<std::pair<int, std::string>> cambi) {
+    std::vector<std::string> r = Righe(ReadFileBytes(kDati + "predefiniti.dat"));
+    for (auto& [n, v] : cambi) r[n - 1] = v;
+    WriteFileBytes(File(), Unisci(r));
+  }
+};
+
+TEST_F(ParUltTest, DefaultsAreWrittenLineByLine) {
+  ASSERT_FALSE(CaricaParametriUltima());  // nothing to read: the defaults stay
+  EXPECT_TRUE(CalcScientificaOk);
+  EXPECT_EQ(VenDetNome, "Vendita al dettaglio");
+  EXPECT_EQ(pSalTotConti, std::string(102, 'A'));
+  EXPECT_EQ(PnotTipoConto, 'C');
+  EXPECT_DOUBLE_EQ(CpxPalVal1, 2000);
+  EXPECT_EQ(SalvaUltimo1, CompattaData(15, 3, 2024));
+  EXPECT_TRUE(Fattm3Val7);  // the production module is in use by default
+  EXPECT_EQ(NomeArchPersonale, "CONTATTI");
+  EXPECT_EQ(RiBaNomeFile, "RiBaCost");
+  EXPECT_EQ(pSchedaPrefisso, "-> ");
+
+  ASSERT_TRUE(SalvaParametriUltima());
+  EXPECT_EQ(ReadFileBytes(File()), ReadFileBytes(kDati + "predefiniti.dat"));
+
+  // With the production module switched off, line 363 defaults to off.
+  ParametriSys.ProduzioneDisattivaOk = true;
+  AzzeraParametriUltima();
+  EXPECT_FALSE(Fattm3Val7);
+  AzzeraStatoParametriSys();
+}
+
+TEST_F(ParUltTest, FixtureReadsIntoItsFieldsAndIsWrittenBackUnchanged) {
+  WriteFileBytes(File(), ReadFileBytes(kDati + "qoultima.dat"));
+  // Values the windows changed before must not survive a reading.
+  VenDetNome = "altro";
+  Bollettari[1].BollettarioUnicoOk = true;
+  ASSERT_TRUE(CaricaParametriUltima());
+  EXPECT_TRUE(ParametriUltimaTrovatiOk);
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+
+  EXPECT_FALSE(CalcScientificaOk);  // 2
+  EXPECT_TRUE(VenDetNuovoClienteOk);
+  EXPECT_EQ(ListScNomi[0], "Testo riga 4");
+  EXPECT_EQ(ListScNomi[9], "Testo riga 13");
+  EXPECT_EQ(VenDetNumero, 14);
+  EXPECT_EQ(VenDetNome, "Città riga 18");
+  EXPECT_EQ(CalcDecimali, 23);
+  EXPECT_DOUBLE_EQ(StEstCVal1, 35.25);
+  EXPECT_EQ(ScScadCodice, "Testo riga 41");
+  EXPECT_EQ(PnotNumeroConto, "12345");  // 43
+  EXPECT_EQ(PnotDescrConto, "Testo riga 44");
+  EXPECT_EQ(PnotTipoConto, 'B');  // 46
+  EXPECT_EQ(LarghezzaFoglioOriz, 47);
+  EXPECT_FALSE(SeparatoreOrizzontaleOk);  // 48
+  EXPECT_DOUBLE_EQ(pStatVal1, 52.25);
+  EXPECT_FALSE(VenDetInsNuovoOk);  // 78
+  EXPECT_EQ(TestiStModu[0], "Testo riga 79");
+  EXPECT_EQ(TestiStModu[29], "Testo riga 108");
+  EXPECT_EQ(FattStUltimo, "Testo riga 109");
+  EXPECT_EQ(SalvaUltimo1, 125);
+  EXPECT_EQ(SalvaUltimo3, 127);
+  EXPECT_EQ(UtenteAttivo, "Testo riga 139");
+  EXPECT_EQ(LarghezzaFoglioVert, 155);
+  EXPECT_FALSE(RiepDtQualsiasiDatoOk);  // 187, inverted flag "1"
+  EXPECT_EQ(TestiStModu[30], "Testo riga 195");
+  EXPECT_EQ(TestiStModu[59], "Testo riga 224");
+  EXPECT_FALSE(VenDetSuModuloOk);  // 232
+  EXPECT_EQ(VenDetInd, "Testo riga 233");
+  EXPECT_EQ(RiBaNomeFile, "Testo riga 252");
+  EXPECT_TRUE(RicerVaiInizioOk);  // 258, inverted flag "0"
+  EXPECT_DOUBLE_EQ(CpxPalVal1, 273.25);
+  EXPECT_EQ(EstConColonne, "Testo riga 286");
+  EXPECT_TRUE(Bollettari[0].BollettarioUnicoOk);
+  EXPECT_EQ(Bollettari[0].BollettarioPredefinito, 0);
+  EXPECT_FALSE(Bollettari[1].BollettarioUnicoOk);
+  EXPECT_EQ(Bollettari[1].BollettarioPredefinito, 2);
+  EXPECT_TRUE(Bollettari[3].BollettarioUnicoOk);
+  EXPECT_EQ(Bollettari[6].BollettarioPredefinito, 2);
+  EXPECT_EQ(NomeArchPersonale, "Testo riga 327");
+  EXPECT_EQ(TestiStModu[60], "Testo riga 329");
+  EXPECT_EQ(TestiStModu[79], "Testo riga 348");
+  EXPECT_EQ(CodificaLotto, 349);
+  EXPECT_EQ(ExpTotDelimitatore, 356);
+  EXPECT_FALSE(Fattm3Val7);  // 363, inverted "1"
+  EXPECT_TRUE(ProduzVal7);   // 364, inverted "0"
+  EXPECT_EQ(VenDetValorePrezzo, "Testo riga 416");
+  EXPECT_DOUBLE_EQ(CalcInTasso, 452.25);
+  EXPECT_FALSE(DocXmlEspandiOk);  // 464
+  EXPECT_TRUE(DocXmlChiudiOk);    // 465
+
+  // Reserved lines included, a save gives the same file back.
+  ASSERT_TRUE(SalvaParametriUltima());
+  EXPECT_EQ(ReadFileBytes(File()), ReadFileBytes(kDati + "qoultima.dat"));
+}
+
+TEST_F(ParUltTest, ShortFileKeepsDefaultsAndExtraLinesAreIgnored) {
+  const std::vector<std::string> tutte = Righe(ReadFileBytes(kDati + "qoultima.dat"));
+  ASSERT_EQ(tutte.size(), size_t(NUM_RIGHE_ULTIMA));
+
+  WriteFileBytes(File(), Unisci({tutte.begin(), tutte.begin() + 200}));
+  ASSERT_TRUE(CaricaParametriUltima());
+  EXPECT_EQ(DisLavVal1, "Testo riga 121");
+  EXPECT_FALSE(DisLavQtaEsistenteOk);  // 194
+  EXPECT_EQ(TestiStModu[35], "Testo riga 200");
+  EXPECT_EQ(TestiStModu[36], "");      // 201 onwards: defaults
+  EXPECT_TRUE(PgmVal5);                // 230
+  EXPECT_EQ(VenDetBuono1, "Buono1");   // 234
+  EXPECT_EQ(RiBaNomeFile, "RiBaCost");
+  EXPECT_TRUE(DocXmlChiudiOk);
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+
+  std::vector<std::string> lunga = tutte;
+  lunga.push_back("1");
+  lunga.push_back("testo in più");
+  WriteFileBytes(File(), Unisci(lunga));
+  ASSERT_TRUE(CaricaParametriUltima());
+  ASSERT_TRUE(SalvaParametriUltima());
+  EXPECT_EQ(ReadFileBytes(File()), Unisci(tutte));
+}
+
+TEST_F(ParUltTest, RulesAppliedWhileReading) {
+  ScriviPredefiniti({{1, "7"}, {40, "0"}, {43, "1234567"}, {45, "0"}, {46, "Bank"}, {252, ""}});
+  ASSERT_TRUE(CaricaParametriUltima());
+  EXPECT_TRUE(RicerUnFornitoreOk);
+  EXPECT_EQ(PnotNumeroConto, "12345");
+  EXPECT_EQ(PnotTipoConto, 'B');
+  EXPECT_EQ(RiBaNomeFile, "RiBaCost");
+  ASSERT_TRUE(SalvaParametriUltima());
+  const std::vector<std::string> r = Righe(ReadFileBytes(File()));
+  ASSERT_EQ(r.size(), size_t(NUM_RIGHE_ULTIMA));
+  EXPECT_EQ(r[0], "33");  // whatever version was read
+  EXPECT_EQ(r[39], "1");
+  EXPECT_EQ(r[42], "12345");
+  EXPECT_EQ(r[44], "1");  // the reserved line 45 is turned on
+  EXPECT_EQ(r[45], "B");
+  EXPECT_EQ(r[251], "RiBaCost");
+}
+
+TEST_F(ParUltTest, VersionAndSingleSeriesRules) {
+  struct Caso {
+    const char* versione;
+    const char* flag;
+    const char* serie;
+    bool unico;
+    int predefinito;
+  } casi[] = {
+      {"0", "1", "3", false, 3},   // the first version: every kind back to several series
+      {"1", "0", "4", true, 0},    // the second: every kind on a single series, series 0
+      {"33", "1", "4", true, 0},   // a single-series kind proposes series 0
+      {"33", "0", "4", false, 4},
+      {"33", "2", "5", true, 0},   // a flag above 1 is on
+  };
+  for (const Caso& c : casi) {
+    ScriviPredefiniti({{1, c.versione}, {313, c.flag}, {314, c.serie}, {315, c.flag}, {316, c.serie},
+                       {317, c.flag}, {318, c.serie}, {319, c.flag}, {320, c.serie}, {321, c.flag},
+                       {322, c.serie}, {323, c.flag}, {324, c.serie}, {325, c.flag}, {326, c.serie}});
+    ASSERT_TRUE(CaricaParametriUltima());
+    for (int k = 0; k < NUM_TABELLE_TIPI_DOC; ++k) {
+      EXPECT_EQ(Bollettari[k].BollettarioUnicoOk, c.unico) << c.versione << " " << c.flag << " kind " << k;
+      EXPECT_EQ(Bollettari[k].BollettarioPredefinito, c.predefinito) << c.versione << " " << c.flag << " kind " << k;
+    }
+  }
+}
+
+TEST_F(ParUltTest, BadNumbersAreReportedOnceForTheDefaultFileOnly) {
+  ScriviPredefiniti({{14, "abc"}, {15, "7"}, {35, "x,1"}, {313, "?"}});
+  ASSERT_TRUE(CaricaParametriUltima());
+  EXPECT_EQ(VenDetNumero, 0);
+  EXPECT_EQ(VenDetVal1, 7);  // reading goes on after a bad line
+  EXPECT_DOUBLE_EQ(StEstCVal1, 0);
+  EXPECT_FALSE(Bollettari[0].BollettarioUnicoOk);
+  ASSERT_EQ(ModalDriver::Shown().size(), 1u);
+  EXPECT_EQ(ModalDriver::Shown()[0].Text, "Errore: Dati numerici errati in: qoultima.dat");
+
+  // A file imported from elsewhere is read the same way but not reported, and does not decide the
+  // spare copies of "qoultima.dat".
+  ModalDriver::Reset();
+  const std::string altro = dir + "Importa.dat";
+  WriteFileBytes(altro, ReadFileBytes(File()));
+  ParametriUltimaTrovatiOk = false;
+  ASSERT_TRUE(CaricaParametriUltima(altro));
+  EXPECT_EQ(VenDetVal1, 7);
+  EXPECT_FALSE(ParametriUltimaTrovatiOk);
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+}
+
+TEST_F(ParUltTest, MissingFiles) {
+  StatoInstallazione = 1;  // not a first run: a missing default file is warned about
+  VenDetNumero = 99;
+  EXPECT_FALSE(CaricaParametriUltima());
+  EXPECT_EQ(VenDetNumero, 1);
+  EXPECT_FALSE(ParametriUltimaTrovatiOk);
+  ASSERT_EQ(ModalDriver::Shown().size(), 1u);
+  EXPECT_EQ(ModalDriver::Shown()[0].Text, "Attenzione! File parametri \"qoultima\" non trovato");
+
+  ModalDriver::Reset();
+  EXPECT_FALSE(CaricaParametriUltima(dir + "nessuno.dat"));
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+}
+
+TEST_F(ParUltTest, SpareCopiesOnlyWhenTheFileItselfWasRead) {
+  // Read from its "Old" copy: the save does not rotate copies.
+  WriteFileBytes(dir + "qoultima.Old", ReadFileBytes(kDati + "qoultima.dat"));
+  ASSERT_TRUE(CaricaParametriUltima());
+  EXPECT_FALSE(ParametriUltimaTrovatiOk);
+  EXPECT_EQ(VenDetNumero, 14);
+  ASSERT_TRUE(SalvaParametriUltima());
+  EXPECT_EQ(ReadFileBytes(File()), ReadFileBytes(kDati + "qoultima.dat"));
+  EXPECT_FALSE(FileExists(dir + "qoultima.Sv0") || FileExists(dir + "qoultima.Sv4"));
+
+  // Read from the file itself: the save keeps the previous file as "Old".
+  ASSERT_TRUE(CaricaParametriUltima());
+  EXPECT_TRUE(ParametriUltimaTrovatiOk);
+  VenDetNumero = 5;
+  DeleteFile(dir + "qoultima.Old");
+  ASSERT_TRUE(SalvaParametriUltima());
+  EXPECT_EQ(ReadFileBytes(dir + "qoultima.Old"), ReadFileBytes(kDati + "qoultima.dat"));
+  EXPECT_EQ(Righe(ReadFileBytes(File()))[13], "5");
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+// Two real processes, two stations, one data folder.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "common/qoDomandForm.h"
+#include "common/qoGlobal.h"
+#include "common/qolibrer.h"
+#include "platform/os/FileLock.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using qortest::ReadFileBytes;
+using qortest::WriteFileBytes;
+
+// The retry waits of the protocol, a thousand times shorter.
+void AttesaBreve(int ms) { usleep(static_cast<useconds_t>(ms)); }
+
+// Runs corpo in a child process and gives its pid; the child ends with corpo's result.
+pid_t Avvia(const std::function<int()>& corpo) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    int rc = 99;
+    try {
+      rc = corpo();
+    } catch (...) {
+    }
+    _exit(rc);
+  }
+  return pid;
+}
+
+int Esito(pid_t pid) {
+  int st = 0;
+  if (pid <= 0 || waitpid(pid, &st, 0) != pid) return -1;
+  return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+}
+
+// Makes this process station n of the installation. Questions are answered Si (try again), up to
+// a bound: a lock that never comes free then fails the station instead of hanging the test.
+void Postazione(int n) {
+  NumPostazione = n;
+  PrimaPostazioneOk = false;  // no override: the stations must get along by themselves
+  SetSleepHook(AttesaBreve);
+  ModalDriver::Reset();
+  ModalDriver::Script(
+      "TFormDomand",
+      [](TForm& f) {
+        static int domande = 0;
+        auto& d = dynamic_cast<TFormDomand&>(f);
+        (++domande <= 50000 ? d.Button1_si : d.Button2_no).Click();
+      },
+      -1);
+}
+
+// A section only one station may be in: entering while the other is inside is a fault.
+bool Entra(const std::string& segno) {
+  const int fd = open(segno.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+class DueProcessiTest : public qortest::QorTest {
+ protected:
+  void SetUp() override {
+    QorTest::SetUp();
+    AzzeraStatoGlobale();
+    dati = dir + "Archivi/";
+    ForceDirectories(dati);
+    MultiUtenteOk = true;
+    NumeroPostazioni = 3;
+    NumPostazione = 3;
+    PrimaPostazioneOk = false;
+    ASSERT_TRUE(CreaRecMultiUt());
+    AzzeraFileBloccati();
+  }
+  void TearDown() override {
+    SetSleepHook(nullptr);
+    AzzeraStatoGlobale();
+    QorTest::TearDown();
+  }
+  int32_t Slot(int n) {
+    const std::string b = ReadFileBytes(dati + "InfoMu.dat");
+    const auto* p = reinterpret_cast<const unsigned char*>(b.data()) + 4 * n;
+    return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
+  }
+  std::vector<std::string> Righe() {
+    std::vector<std::string> r;
+    TQorTextFile f;
+    std::string riga;
+    if (f.OpenRead(dati + "MultiNf.Dat"))
+      while (f.ReadLine(riga)) r.push_back(riga);
+    return r;
+  }
+  std::string dati;
+};
+
+TEST_F(DueProcessiTest, TwoStationsNeverHoldOneSlotTogether) {
+  const int giri = 150;
+  const std::string segno = dir + "dentro", contatore = dir + "contatore";
+  WriteFileBytes(contatore, "0");
+  auto stazione = [&](int n, bool lettura) {
+    Postazione(n);
+    for (int i = 0; i < giri; ++i) {
+      if (BloccaArchivio(53, lettura)) return 1;
+      if (!Entra(segno)) return 2;
+      // A read-modify-write that only the lock keeps whole.
+      const int c = std::stoi(ReadFileBytes(contatore));
+      usleep(30);
+      WriteFileBytes(contatore, std::to_string(c + 1));
+      unlink(segno.c_str());
+      if (SbloccaArchivio(53, true, false)) return 3;
+    }
+    return 0;
+  };
+  const pid_t a = Avvia([&] { return stazione(1, false); });
+  const pid_t b = Avvia([&] { return stazione(2, true); });  // a reader is kept out the same way
+  EXPECT_EQ(Esito(a), 0);
+  EXPECT_EQ(Esito(b), 0);
+  EXPECT_EQ(ReadFileBytes(contatore), std::to_string(2 * giri));
+  EXPECT_EQ(Slot(53), 0);
+  EXPECT_EQ(Slot(213), 3) << "station 1's write releases told station 2";
+  EXPECT_EQ(Slot(223), 3) << "and station 3";
+  EXPECT_EQ(Slot(203), 0) << "read releases tell nobody";
+}
+
+TEST_F(DueProcessiTest, TwoStationsNeverLoseEachOthersNamedLocks) {
+  const int giri = 60;
+  const std::string segno = dir + "dentro";
+  auto stazione = [&](int n) {
+    Postazione(n);
+    for (int i = 0; i < giri; ++i) {
+      const std::string proprio = "RecArc" + std::to_string(n) + std::to_string(1000 + i);
+      if (!BloccaFileArchivio(proprio, "Anagrafica")) return 1;
+      // Both stations want this register now and then.
+      if (!BloccaFileArchivio(dati + "gsca0001.dat", "Scadenze")) return 2;
+      if (!Entra(segno)) return 3;
+      usleep(20);
+      unlink(segno.c_str());
+      SbloccaFileArchivio("GSCA0001.DAT");
+      // Station 2 lets its own names go at once: each release rewrites the list.
+      if (n == 2) SbloccaFileArchivio(proprio);
+    }
+    return 0;
+  };
+  const pid_t a = Avvia([&] { return stazione(1); });
+  const pid_t b = Avvia([&] { return stazione(2); });
+  EXPECT_EQ(Esito(a), 0);
+  EXPECT_EQ(Esito(b), 0);
+  std::vector<std::string> attese = {"INIZIO"};
+  for (int i = 0; i < giri; ++i) attese.push_back("RECARC1" + std::to_string(1000 + i));
+  std::vector<std::string> righe = Righe();
+  std::sort(righe.begin(), righe.end());
+  std::sort(attese.begin(), attese.end());
+  EXPECT_EQ(righe, attese);
+}
+
+TEST_F(DueProcessiTest, AStationThatDiesHoldingLocksBlocksOnlyUntilTheStationReset) {
+  const pid_t morto = Avvia([&] {
+    Postazione(2);
+    if (BloccaArchivio(53, false)) return 1;
+    if (!BloccaFileArchivio("RecArc1000012", "Anagrafica")) return 2;
+    return 0;  // ends without releasing anything
+  });
+  ASSERT_EQ(Esito(morto), 0);
+  EXPECT_EQ(Slot(53), 10000);
+
+  // Station 3 finds both busy and gives up when told so.
+  SetSleepHook(AttesaBreve);
+  for (int i = 0; i < 2; ++i)
+    ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); });
+  EXPECT_TRUE(BloccaArchivio(53, false));
+  EXPECT_FALSE(BloccaFileArchivio("RecArc1000012", "Anagrafica"));
+
+  // Station 1 starts again: a new lock file and an empty list.
+  const pid_t riavvio = Avvia([&] {
+    Postazione(1);
+    if (!CreaRecMultiUt()) return 1;
+    AzzeraFileBloccati();
+    return 0;
+  });
+  ASSERT_EQ(Esito(riavvio), 0);
+  const size_t domande = ModalDriver::Shown().size();
+  EXPECT_FALSE(BloccaArchivio(53, false));
+  EXPECT_TRUE(BloccaFileArchivio("RecArc1000012", "Anagrafica"));
+  EXPECT_EQ(ModalDriver::Shown().size(), domande) << "taken without a question";
+  EXPECT_FALSE(SbloccaArchivio(53, false, false));
+  SbloccaFileArchivio("RecArc1000012");
+}
+
+TEST_F(DueProcessiTest, AProcessDyingInsideALockStepReleasesIt) {
+  int canale[2];
+  ASSERT_EQ(pipe(canale), 0);
+  const std::string infoMu = dati + "InfoMu.dat";
+  const pid_t figlio = Avvia([&] {
+    TQorFile f;
+    if (!f.OpenReadWrite(infoMu, 4)) return 1;
+    TFileLock tutto(f.Handle());
+    if (!tutto.Locked()) return 2;
+    const char c = 'x';
+    if (write(canale[1], &c, 1) != 1) return 3;
+    usleep(200000);
+    _exit(0);  // dies holding the lock
+  });
+  char c = 0;
+  ASSERT_EQ(read(canale[0], &c, 1), 1);
+  close(canale[0]);
+  close(canale[1]);
+  EXPECT_FALSE(BloccaArchivio(54, false)) << "waits for the kernel to drop the dead process's lock";
+  EXPECT_EQ(Slot(54), 10000);
+  EXPECT_EQ(Esito(figlio), 0);
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+}
+
+TEST_F(DueProcessiTest, ASecondCopyWithTheSameStationNumberIsSeen) {
+  SetClock(EncodeDate(2024, 2, 5) + 0.5);
+  NumPostazione = 2;
+  EXPECT_FALSE(ControllaSessioneUtente(NuovaSessioneOk));
+  const int32_t mio = TokenSessione;
+  AdvanceClock(301.0 / 86400);
+  EXPECT_FALSE(ControllaSessioneUtente(NuovaSessioneOk));
+  // Another copy starts with the same number and writes its own token.
+  const pid_t altra = Avvia([&] {
+    Postazione(2);
+    NuovaSessioneOk = true;
+    OraControlloSessione = 0;
+    if (ControllaSessioneUtente(NuovaSessioneOk)) return 1;
+    return TokenSessione != mio ? 0 : 2;
+  });
+  ASSERT_EQ(Esito(altra), 0);
+  AdvanceClock(301.0 / 86400);
+  EXPECT_TRUE(ControllaSessioneUtente(NuovaSessioneOk));
+}
+
+}  // namespace

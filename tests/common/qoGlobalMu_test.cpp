@@ -1,0 +1,407 @@
+// The locks of one station against the files of the shared data folder (the other stations are
+// played by writing the files directly). Two real processes: qoGlobalMuProc_test.cpp.
+#include <vector>
+
+#include "common/qoDomandForm.h"
+#include "common/qoGlobal.h"
+#include "common/qolibrer.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using qortest::ReadFileBytes;
+using qortest::WriteFileBytes;
+
+std::vector<int> g_attese;
+void RegistraAttesa(int ms) { g_attese.push_back(ms); }
+
+// Answers the next boxes in turn: true Si, false No.
+void Rispondi(std::initializer_list<bool> risposte) {
+  for (bool si : risposte)
+    ModalDriver::Script("TFormDomand", [si](TForm& f) {
+      auto& d = dynamic_cast<TFormDomand&>(f);
+      (si ? d.Button1_si : d.Button2_no).Click();
+    });
+}
+
+std::vector<std::string> Domande() {
+  std::vector<std::string> r;
+  for (const auto& s : ModalDriver::ShownOf("TFormDomand")) r.push_back(s.Text);
+  return r;
+}
+
+class MultiUtenteTest : public qortest::QorTest {
+ protected:
+  void SetUp() override {
+    QorTest::SetUp();
+    AzzeraStatoGlobale();
+    dati = dir + "Archivi/";
+    ForceDirectories(dati);
+    g_attese.clear();
+    SetSleepHook(RegistraAttesa);
+    MultiUtenteOk = true;
+    NumeroPostazioni = 3;
+    NumPostazione = 2;
+    PrimaPostazioneOk = false;
+  }
+  void TearDown() override {
+    SetSleepHook(nullptr);
+    AzzeraStatoGlobale();
+    QorTest::TearDown();
+  }
+  int32_t Slot(int n) {
+    const std::string b = ReadFileBytes(dati + "InfoMu.dat");
+    const auto* p = reinterpret_cast<const unsigned char*>(b.data()) + 4 * n;
+    return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
+  }
+  void ImpostaSlot(int n, int32_t v) {
+    std::string b = ReadFileBytes(dati + "InfoMu.dat");
+    for (int i = 0; i < 4; ++i) b[static_cast<size_t>(4 * n + i)] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * i));
+    WriteFileBytes(dati + "InfoMu.dat", b);
+  }
+  std::string Lista() { return ReadFileBytes(dati + "MultiNf.Dat"); }
+  std::string Debug() { return ReadFileBytes(dir + "ErrDebug.dat"); }
+  std::string dati;
+};
+
+TEST_F(MultiUtenteTest, SingleUserTouchesNothing) {
+  MultiUtenteOk = false;
+  EXPECT_FALSE(BloccaArchivio(53, false));
+  EXPECT_FALSE(BloccaArchivio(53, true));
+  EXPECT_FALSE(SbloccaArchivio(53, true, true));
+  EXPECT_FALSE(ControllaModificaArchivio(53));
+  EXPECT_FALSE(ControllaSessioneUtente(NuovaSessioneOk));
+  EXPECT_TRUE(BloccaFileArchivio("RecArc1000012", "Anagrafica"));
+  SbloccaFileArchivio("RecArc1000012");
+  AzzeraFileBloccati();
+  EXPECT_EQ(LeggiUtentiCollegati(), "");
+  ScollegaUtente();
+  AvvisaUtentiCollegati();
+  EXPECT_FALSE(ControllaSoloServer());
+  EXPECT_TRUE(ListFolder(dati).empty());
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+  EXPECT_TRUE(g_attese.empty());
+  // Only the creation of the lock file works whatever the use.
+  ASSERT_TRUE(CreaRecMultiUt());
+  EXPECT_EQ(FileSize(dati + "InfoMu.dat"), 411 * 4);
+}
+
+TEST_F(MultiUtenteTest, LockFileCreationAndDayState) {
+  SetClock(EncodeDate(2024, 2, 5) + 0.4);
+  ASSERT_TRUE(CreaRecMultiUt());
+  EXPECT_EQ(StatoDataInfoMu, 2) << "no file before: a new day's file";
+  EXPECT_EQ(FileSize(dati + "InfoMu.dat"), 411 * 4);
+  for (int n = 1; n <= 410; ++n) ASSERT_EQ(Slot(n), 0) << n;
+  ImpostaSlot(53, 10000);
+  ASSERT_TRUE(CreaRecMultiUt());
+  EXPECT_EQ(Slot(53), 0) << "a new lock file frees every slot";
+
+  struct Caso {
+    TDateTime dataFile;
+    int stato;
+  } casi[] = {{EncodeDate(2024, 2, 4) + 0.9, 1}, {EncodeDate(2024, 2, 5) + 0.1, 2}, {EncodeDate(2024, 3, 1), 2}};
+  for (auto c : casi) {
+    ASSERT_TRUE(FileSetDate(dati + "InfoMu.dat", c.dataFile));
+    StatoDataInfoMu = 0;
+    PercorsoInfoMu();
+    EXPECT_EQ(StatoDataInfoMu, c.stato);
+    CreaRecMultiUt();
+    EXPECT_EQ(StatoDataInfoMu, c.stato) << "computed only at the first request of the run";
+  }
+  StatoDataInfoMu = 1;
+  PrimaPostazioneOk = true;
+  EXPECT_TRUE(PrimoAvvioDelGiorno());
+  PrimaPostazioneOk = false;
+  EXPECT_FALSE(PrimoAvvioDelGiorno());
+
+  CartellaServer = dir + "manca";
+  EXPECT_FALSE(CreaRecMultiUt());
+  EXPECT_EQ(Domande().back(), "Errore: Apertura file " + dir + "manca/InfoMu.dat");
+}
+
+TEST_F(MultiUtenteTest, ASlotIsTakenOnlyWhenFree) {
+  ASSERT_TRUE(CreaRecMultiUt());
+  EXPECT_FALSE(BloccaArchivio(53, false));
+  EXPECT_EQ(Slot(53), 10000);
+  EXPECT_FALSE(SbloccaArchivio(53, false, false));
+  EXPECT_EQ(Slot(53), 0);
+  EXPECT_FALSE(BloccaArchivio(70, true));
+  EXPECT_EQ(Slot(70), 1);
+  EXPECT_TRUE(g_attese.empty());
+
+  // A read lock of another station keeps out a second reader as well as a writer.
+  for (bool lettura : {true, false}) {
+    g_attese.clear();
+    Rispondi({false});
+    EXPECT_TRUE(BloccaArchivio(70, lettura));
+    EXPECT_EQ(g_attese, (std::vector<int>{500, 1000, 1500, 2000}));
+    EXPECT_EQ(Domande().back(), "Archivio occupato, riprovare");
+    EXPECT_EQ(Slot(70), 1);
+  }
+  EXPECT_EQ(Domande().size(), 2u) << "only station 1 is offered the override";
+
+  // Si goes on trying: the slot is taken as soon as the other station lets it go.
+  g_attese.clear();
+  ModalDriver::Script("TFormDomand", [this](TForm& f) {
+    ImpostaSlot(70, 0);
+    dynamic_cast<TFormDomand&>(f).Button1_si.Click();
+  });
+  EXPECT_FALSE(BloccaArchivio(70, false));
+  EXPECT_EQ(Slot(70), 10000);
+  EXPECT_EQ(g_attese, (std::vector<int>{500, 1000, 1500, 2000}));
+  EXPECT_EQ(Screen->Cursor, crDefault);
+}
+
+TEST_F(MultiUtenteTest, ReleaseAndChangeNotices) {
+  ASSERT_TRUE(CreaRecMultiUt());
+  // A read lock: one less reader, no notice even when asked.
+  ImpostaSlot(53, 1);
+  EXPECT_FALSE(SbloccaArchivio(53, true, false));
+  EXPECT_EQ(Slot(53), 0);
+  for (int n : {203, 213, 223}) EXPECT_EQ(Slot(n), 0);
+
+  // A write lock released by station 2 of 3 with notices: stations 1 and 3 are told.
+  ImpostaSlot(213, 3);
+  ASSERT_FALSE(BloccaArchivio(53, false));
+  EXPECT_FALSE(SbloccaArchivio(53, true, false));
+  EXPECT_EQ(Slot(53), 0);
+  EXPECT_EQ(Slot(203), 3);
+  EXPECT_EQ(Slot(223), 3);
+  EXPECT_EQ(Slot(213), 3) << "this station's own notice stays unless asked";
+  ASSERT_FALSE(BloccaArchivio(53, false));
+  EXPECT_FALSE(SbloccaArchivio(53, false, true));
+  EXPECT_EQ(Slot(213), 0);
+
+  // The notice is seen once.
+  ImpostaSlot(213, 3);
+  EXPECT_TRUE(ControllaModificaArchivio(53));
+  EXPECT_EQ(Slot(213), 0);
+  EXPECT_FALSE(ControllaModificaArchivio(53));
+  EXPECT_FALSE(ControllaModificaArchivio(51));
+
+  // Releasing a free slot leaves it free and says so in the debug log.
+  EXPECT_FALSE(SbloccaArchivio(57, true, false));
+  EXPECT_EQ(Slot(57), 0);
+  EXPECT_NE(Debug().find(" - @06 Chiusura file = 57\r\n"), std::string::npos);
+  EXPECT_TRUE(Domande().empty());
+}
+
+TEST_F(MultiUtenteTest, NoticesNeverLandOnAnotherFamilysLock) {
+  ASSERT_TRUE(CreaRecMultiUt());
+  // Customer orders of series A (160): notices would fall on the purchase-invoice slots 310 and 330.
+  ASSERT_FALSE(BloccaArchivio(160, false));
+  ASSERT_FALSE(BloccaArchivio(310, false));
+  EXPECT_FALSE(SbloccaArchivio(160, true, true));
+  EXPECT_EQ(Slot(160), 0);
+  EXPECT_EQ(Slot(310), 10000);
+  EXPECT_EQ(Slot(330), 0);
+  EXPECT_EQ(Slot(320), 0);
+  EXPECT_FALSE(ControllaModificaArchivio(160));
+  EXPECT_EQ(Slot(320), 0);
+}
+
+TEST_F(MultiUtenteTest, SlotBeyondTheFile) {
+  ASSERT_TRUE(CreaRecMultiUt());
+  EXPECT_TRUE(BloccaArchivio(411, false));
+  EXPECT_TRUE(SbloccaArchivio(-1, false, false));
+  EXPECT_TRUE(ControllaModificaArchivio(300));  // its notice record would be 460
+  const std::string d = Debug();
+  EXPECT_NE(d.find(" - @05 ContrMaxRecMultiUt = 411\r\n"), std::string::npos) << d;
+  EXPECT_NE(d.find(" - @05 ContrMaxRecMultiUt = -1\r\n"), std::string::npos) << d;
+  EXPECT_TRUE(Domande().empty());
+  EXPECT_EQ(FileSize(dati + "InfoMu.dat"), 411 * 4);
+}
+
+TEST_F(MultiUtenteTest, StationOneOverridesOnlyTheSlotItWasAskedAbout) {
+  PrimaPostazioneOk = true;
+  NumPostazione = 1;
+  ASSERT_TRUE(CreaRecMultiUt());
+  ImpostaSlot(53, 10000);  // left by a station that stopped without releasing
+  ImpostaSlot(51, 10000);
+  Rispondi({false, false});
+  EXPECT_TRUE(BloccaArchivio(53, false));
+  EXPECT_EQ(Domande(), (std::vector<std::string>{"Archivio occupato, riprovare", "Sbloccare l'Archivio"}));
+  EXPECT_EQ(Slot(53), 10000);
+
+  Rispondi({false, true});
+  EXPECT_FALSE(BloccaArchivio(53, true));
+  EXPECT_EQ(Slot(53), 1) << "taken over with this station's own lock";
+  EXPECT_EQ(Slot(51), 10000);
+  EXPECT_NE(Debug().find(" - @07 Sbloccare l'Archivio 53 = " + FormattaInteroVuoto(10000) + "\r\n"),
+            std::string::npos)
+      << Debug();
+  // Its release frees its own lock.
+  EXPECT_FALSE(SbloccaArchivio(53, false, false));
+  EXPECT_EQ(Slot(53), 0);
+}
+
+TEST_F(MultiUtenteTest, UnreachableNetwork) {
+  // No lock file: the network is taken for down.
+  Rispondi({true, false, true});
+  EXPECT_TRUE(BloccaArchivio(53, false));
+  EXPECT_EQ(Domande(), (std::vector<std::string>{"Rete non disponibile, riprovare", "Rete non disponibile, riprovare",
+                                                 "La rete potrebbe essere non attiva. Vuoi uscire dal programma"}));
+  EXPECT_EQ(g_attese.size(), 8u);
+  EXPECT_TRUE(UscitaRete);
+  EXPECT_NE(Debug().find("@ read GestFileMultiUt  Errore IO  = 2"), std::string::npos) << Debug();
+  // From now on nothing is touched: slots answer "not taken", names are granted.
+  ModalDriver::Reset();
+  EXPECT_TRUE(BloccaArchivio(53, true));
+  EXPECT_TRUE(SbloccaArchivio(53, false, false));
+  EXPECT_TRUE(BloccaFileArchivio("RecArc11", "Anagrafica"));
+  SbloccaFileArchivio("RecArc11");
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+  EXPECT_TRUE(ListFolder(dati).empty());
+}
+
+TEST_F(MultiUtenteTest, SessionCheck) {
+  SetClock(EncodeDate(2024, 2, 5) + 0.5);
+  ASSERT_TRUE(CreaRecMultiUt());
+  EXPECT_FALSE(ControllaSessioneUtente(NuovaSessioneOk));
+  EXPECT_FALSE(NuovaSessioneOk);
+  EXPECT_NE(TokenSessione, 0);
+  EXPECT_EQ(Slot(2), TokenSessione);
+  // The first call leaves the time alone, so the next one checks at once.
+  AdvanceClock(1.0 / 86400);
+  EXPECT_FALSE(ControllaSessioneUtente(NuovaSessioneOk));
+  EXPECT_NEAR(OraControlloSessione, 0.5 + 301.0 / 86400, 1e-9);
+  // Another copy takes this station's number: seen at the next check, not before 300 seconds.
+  ImpostaSlot(2, TokenSessione + 1);
+  AdvanceClock(299.0 / 86400);
+  EXPECT_FALSE(ControllaSessioneUtente(NuovaSessioneOk));
+  AdvanceClock(2.0 / 86400);
+  EXPECT_TRUE(ControllaSessioneUtente(NuovaSessioneOk));
+  // A slot cleared by a new lock file starts a new session instead of a clash.
+  ASSERT_TRUE(CreaRecMultiUt());
+  const int32_t vecchio = TokenSessione;
+  OraControlloSessione = 0;
+  EXPECT_FALSE(ControllaSessioneUtente(NuovaSessioneOk));
+  EXPECT_EQ(Slot(2), TokenSessione);
+  EXPECT_NE(TokenSessione, vecchio);
+  // Near midnight the next check is due from midnight on.
+  SetClock(EncodeDate(2024, 2, 5) + 1 - 100.0 / 86400);
+  OraControlloSessione = 0;
+  EXPECT_FALSE(ControllaSessioneUtente(NuovaSessioneOk));
+  EXPECT_EQ(OraControlloSessione, 0);
+}
+
+TEST_F(MultiUtenteTest, ConnectedStations) {
+  NumeroPostazioni = 4;
+  NumPostazione = 1;
+  ASSERT_TRUE(CreaRecMultiUt());
+  EXPECT_EQ(LeggiUtentiCollegati(), "");
+  ImpostaSlot(1, 11);
+  ImpostaSlot(2, 22);
+  ImpostaSlot(4, 44);
+  ImpostaSlot(5, 55);  // beyond the installation's stations
+  EXPECT_EQ(LeggiUtentiCollegati(), "1  - 2  - 4");
+  ScollegaUtente();
+  EXPECT_EQ(Slot(1), 0);
+  EXPECT_EQ(LeggiUtentiCollegati(), "2  - 4");
+
+  ImpostaSlot(1, 11);
+  ImpostaSlot(2, 0);
+  ImpostaSlot(4, 0);
+  ImpostaSlot(3, 33);
+  AvvisaUtentiCollegati();
+  ASSERT_EQ(Domande().size(), 1u);
+  EXPECT_EQ(Domande()[0],
+            "Attenzione! Per questioni di integrità dei dati fare uscire dal programma gli altri Utenti (utenti "
+            "collegati - 3)");
+  ImpostaSlot(3, 0);
+  AvvisaUtentiCollegati();
+  EXPECT_EQ(Domande().size(), 1u) << "alone: no warning";
+
+  // A missing lock file: four silent attempts and an empty list.
+  g_attese.clear();
+  CartellaServer = dir + "manca";
+  EXPECT_EQ(LeggiUtentiCollegati(), "");
+  EXPECT_EQ(g_attese, (std::vector<int>{500, 1000, 1500, 2000}));
+  EXPECT_EQ(Domande().size(), 1u);
+}
+
+TEST_F(MultiUtenteTest, ServerOnlyOptionAndLeavingTheNetwork) {
+  EXPECT_TRUE(ControllaSoloServer());
+  EXPECT_EQ(Domande().back(), "Errore: Opzione utilizzabile solo dal Server");
+  NumPostazione = 1;
+  EXPECT_FALSE(ControllaSoloServer());
+  Rispondi({false});
+  ChiediUscitaRete();
+  EXPECT_FALSE(UscitaRete);
+  Rispondi({true});
+  ChiediUscitaRete();
+  EXPECT_TRUE(UscitaRete);
+}
+
+TEST_F(MultiUtenteTest, NamedLocks) {
+  ASSERT_TRUE(CreaRecMultiUt());
+  AzzeraFileBloccati();
+  EXPECT_EQ(Lista(), "INIZIO\r\n");
+  AzzeraFileBloccati();
+  EXPECT_EQ(Lista(), "INIZIO\r\n");
+
+  EXPECT_TRUE(BloccaFileArchivio("RecArc1000012", "Anagrafica"));
+  // A path locks its file-name part, in upper case: both names are one lock.
+  EXPECT_TRUE(BloccaFileArchivio(dir + "Scad\\gsca0001.dat", "Scadenze"));
+  EXPECT_EQ(Lista(), "INIZIO\r\nRECARC1000012\r\nGSCA0001.DAT\r\n");
+  Rispondi({false});
+  EXPECT_FALSE(BloccaFileArchivio("GSCA0001.DAT", "Scadenze"));
+  EXPECT_EQ(Domande(), (std::vector<std::string>{"Archivio \"Scadenze\" occupato, riprovare"}));
+  EXPECT_TRUE(g_attese.empty()) << "a busy name is asked about at once";
+
+  // A release removes every line of the name and keeps the previous list.
+  WriteFileBytes(dati + "MultiNf.Dat", Lista() + "RECARC1000012\r\n");
+  SbloccaFileArchivio("recarc1000012");
+  EXPECT_EQ(Lista(), "INIZIO\r\nGSCA0001.DAT\r\n");
+  EXPECT_EQ(ReadFileBytes(dati + "MultiNf.Sav"), "INIZIO\r\nRECARC1000012\r\nGSCA0001.DAT\r\nRECARC1000012\r\n");
+  SbloccaFileArchivio("/x/GSCA0001.DAT");
+  EXPECT_EQ(Lista(), "INIZIO\r\n");
+  SbloccaFileArchivio("NESSUNO");
+  EXPECT_EQ(Lista(), "INIZIO\r\n");
+
+  // A release that finds the list missing (an interrupted release) starts again from the copy.
+  WriteFileBytes(dati + "MultiNf.Sav", "INIZIO\r\nRECESC25\r\nRECARC14\r\n");
+  DeleteFile(dati + "MultiNf.Dat");
+  SbloccaFileArchivio("RecEsC25");
+  EXPECT_EQ(Lista(), "INIZIO\r\nRECARC14\r\n");
+}
+
+TEST_F(MultiUtenteTest, NamedLockOverrideOnStationOne) {
+  ASSERT_TRUE(CreaRecMultiUt());
+  AzzeraFileBloccati();
+  AggiungiFileBloccato("RecEsC1000007");
+  Rispondi({true, false});
+  EXPECT_FALSE(BloccaFileArchivio("RecEsC1000007", "Estratti Conto"));
+  EXPECT_EQ(Domande().size(), 2u);
+
+  PrimaPostazioneOk = true;
+  NumPostazione = 1;
+  Rispondi({false, true});
+  EXPECT_TRUE(BloccaFileArchivio("RecEsC1000007", "Estratti Conto"));
+  EXPECT_EQ(Domande().back(), "Sbloccare l'Archivio \"Estratti Conto\"");
+  EXPECT_EQ(Lista(), "INIZIO\r\nRECESC1000007\r\n") << "the name stays listed for this station";
+  EXPECT_NE(Debug().find(" - @08 Sbloccare l'Archivio RECESC1000007 = 1\r\n"), std::string::npos) << Debug();
+  SbloccaFileArchivio("RecEsC1000007");
+  EXPECT_EQ(Lista(), "INIZIO\r\n");
+}
+
+TEST_F(MultiUtenteTest, NamedListUnreachable) {
+  ASSERT_TRUE(CreaRecMultiUt());
+  // No list yet: three silent waits, then the question; No offers to leave the network.
+  Rispondi({true, false, false});
+  bool aperto = true;
+  EXPECT_FALSE(PrendiFileBloccato(aperto, "RecArc11"));
+  EXPECT_FALSE(aperto);
+  EXPECT_EQ(Domande(), (std::vector<std::string>{"Rete non disponibile, riprovare", "Rete non disponibile, riprovare",
+                                                 "La rete potrebbe essere non attiva. Vuoi uscire dal programma"}));
+  EXPECT_EQ(g_attese, (std::vector<int>{500, 1000, 1500, 500, 1000, 1500}));
+  EXPECT_FALSE(UscitaRete);
+  EXPECT_FALSE(FileExists(dati + "MultiNf.Dat")) << "a missing list is never created by a take";
+  // BloccaFileArchivio gives up at once when the list cannot be read.
+  Rispondi({false, false});
+  EXPECT_FALSE(BloccaFileArchivio("RecArc11", "Anagrafica"));
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+#include "common/qoGlobal.h"
+
+#include "common/qoDomandForm.h"
+#include "common/qolibrer.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class GlobalTest : public qortest::QorTest {
+ protected:
+  void SetUp() override {
+    QorTest::SetUp();
+    AzzeraStatoGlobale();
+  }
+  void TearDown() override {
+    AzzeraStatoGlobale();
+    AzzeraOpzioniDate();
+    QorTest::TearDown();
+  }
+};
+
+void Rispondi(bool si) {
+  ModalDriver::Script("TFormDomand", [si](TForm& f) {
+    auto& d = dynamic_cast<TFormDomand&>(f);
+    (si ? d.Button1_si : d.Button2_no).Click();
+  });
+}
+
+TEST_F(GlobalTest, StartValuesAndReset) {
+  MultiUtenteOk = true;
+  NumPostazione = 4;
+  PrimaPostazioneOk = false;
+  NuovaSessioneOk = false;
+  FormatoLotto = 7;
+  ColoreSfondo = 0xF0FBFF;
+  CartellaServer = "/dati";
+  CartellaScambio = "x";
+  TitoloPreventivi = "Offerte";
+  AzzeraStatoGlobale();
+  EXPECT_FALSE(MultiUtenteOk);
+  EXPECT_EQ(NumPostazione, 1);
+  EXPECT_TRUE(PrimaPostazioneOk);
+  EXPECT_EQ(NumeroPostazioni, 1);
+  EXPECT_FALSE(UscitaRete);
+  EXPECT_TRUE(NuovaSessioneOk);
+  EXPECT_EQ(OraControlloSessione, 0);
+  EXPECT_EQ(StatoDataInfoMu, 0);
+  EXPECT_EQ(StatoInstallazione, 0);
+  EXPECT_EQ(FormatoLotto, 1);
+  EXPECT_EQ(ColoreSfondo, 0xF1EBEBu);
+  EXPECT_EQ(ColoreGradInizio, 0xF7E1CCu);
+  EXPECT_EQ(ColoreGradFine, 0x933E0Du);
+  EXPECT_EQ(ColorePannello, 0xC18765u);
+  EXPECT_EQ(ColoreFisso, clBtnFace);
+  EXPECT_EQ(ColoreBarraAttesa, 0x933E0Du);
+  EXPECT_EQ(CartellaServer, ".Archivi");
+  EXPECT_EQ(CartellaArchivi, ".Archivi");
+  EXPECT_EQ(CartellaPrimaNota, ".Archivi");
+  EXPECT_EQ(CartellaDocDigitali, ".Archivi\\DocPdf");
+  EXPECT_EQ(CartellaScambio, ".Archivi\\Pdf");
+  EXPECT_EQ(CartellaRegCassa, "");
+  EXPECT_EQ(CartellaSalva3, ".Salva3");
+  EXPECT_EQ(TitoloPreventivi, "");
+  EXPECT_TRUE(DataStampeOk);
+}
+
+TEST_F(GlobalTest, CurrencyAndVat) {
+  EXPECT_DOUBLE_EQ(ConvertiInLire(1), 1936.27);
+  EXPECT_DOUBLE_EQ(ConvertiInEuro(1936.27), 1);
+  EXPECT_EQ(TestoValutaLire(), "Lire");
+  EXPECT_EQ(TestoValutaEuro(), "Euro");
+  struct Caso {
+    double codice, aliquota;
+  } casi[] = {{122, 22}, {100, 100}, {-5, 0}, {104, 4}, {4, 4}, {0, 0}, {210, 10}, {22.5, 22.5}};
+  for (auto c : casi) EXPECT_DOUBLE_EQ(CalcolaAliquotaEffettiva(c.codice), c.aliquota) << c.codice;
+  EXPECT_DOUBLE_EQ(CalcolaFattoreIva(122), 1.22);
+  EXPECT_DOUBLE_EQ(CalcolaFattoreIvaTesto("10"), 1.1);
+  EXPECT_DOUBLE_EQ(CalcolaFattoreIvaTesto("abc"), 1);
+  EXPECT_DOUBLE_EQ(CalcolaFattorePercentuale(-20), 0.8);
+  EXPECT_EQ(ScegliColoreImporto(""), 0u);
+  EXPECT_EQ(ScegliColoreImporto("  "), 0u);
+  EXPECT_EQ(ScegliColoreImporto("0"), 32768u);
+  EXPECT_EQ(ScegliColoreImporto("1.234,50"), 32768u);
+  EXPECT_EQ(ScegliColoreImporto("-3,10"), 255u);
+}
+
+TEST_F(GlobalTest, ColumnWidthsRoundHalfToEven) {
+  IniziaLarghezzaColonne(205);
+  EXPECT_EQ(CalcolaLarghezzaColonna(0.1), 20);  // 20.5 -> 20
+  EXPECT_EQ(LarghezzaUsata, 2 + 21);
+  EXPECT_EQ(CalcolaLarghezzaColonna(0.3), 62);  // 61.5 -> 62
+  EXPECT_EQ(CalcolaColonnaResidua(), 205 - 2 - 21 - 63);
+}
+
+TEST_F(GlobalTest, CaptionsAndTexts) {
+  EXPECT_EQ(LeggiNomePreventivo(), "Preventivo");
+  EXPECT_EQ(LeggiNomePreventivi(), "Preventivi");
+  TitoloPreventivi = "F.Proforme";
+  EXPECT_EQ(LeggiNomePreventivo(), "F.Proforme");
+  EXPECT_EQ(LeggiNomePreventivi(), "F.Proforme");
+
+  GiornoOggi = 5;
+  MeseOggi = 2;
+  AnnoOggi = 2024;
+  EXPECT_EQ(FormattaDataOggi(), "05/02/2024");
+  EXPECT_EQ(FormattaDataStampa(), "[05/02/2024] ");
+  DataStampeOk = false;
+  EXPECT_EQ(FormattaDataStampa(), "");
+
+  EXPECT_EQ(FormattaVoceOrdina("Descrizione", 6), "Ordina x Descr.");
+  EXPECT_EQ(FormattaVoceOrdina("Codice", 6), "Ordina x Codice");
+  EXPECT_EQ(FormattaVoceOrdinaColonna("Prezzo"), "Ordina rispetto alla colonna \"Prezzo\"");
+
+  EXPECT_EQ(ConvertiMaiuscoleOpzione("mario rossi"), "mario rossi");
+  ConvertiOperazioni = 0;
+  EXPECT_EQ(ConvertiMaiuscoleOpzione("mario rossi"), "MARIO ROSSI");
+  ConvertiOperazioni = 2;
+  EXPECT_EQ(ConvertiMaiuscoleOpzione("mario rossi"), "Mario Rossi");
+
+  EXPECT_EQ(TroncaAlPiu("abc+def+g"), "abc");
+  EXPECT_EQ(TroncaAlPiu("abc"), "abc");
+
+  EXPECT_TRUE(ControllaFlagSi("", 7));
+  EXPECT_TRUE(ControllaFlagSi("SSN", 1));
+  EXPECT_FALSE(ControllaFlagSi("SSN", 2));
+  EXPECT_FALSE(ControllaFlagSi("SSN", 5));
+  EXPECT_FALSE(ControllaFlagSi("SSN", -1));
+  struct Filtro {
+    int scelta;
+    bool flag, atteso;
+  } filtri[] = {{0, false, true}, {1, true, true}, {1, false, false}, {2, false, true}, {2, true, false}, {3, true, false}};
+  for (auto c : filtri) EXPECT_EQ(ControllaFiltroSiNo(c.scelta, c.flag), c.atteso) << c.scelta << c.flag;
+}
+
+TEST_F(GlobalTest, SortConfirmationAsksFrom1500Rows) {
+  EXPECT_FALSE(ChiediConfermaOrdinamento(1499));
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+  Rispondi(false);
+  EXPECT_TRUE(ChiediConfermaOrdinamento(1500));
+  EXPECT_EQ(ModalDriver::Shown().back().Text, "L'ordinamento può richiedere alcuni minuti. Continuo ?");
+  Rispondi(true);
+  EXPECT_FALSE(ChiediConfermaOrdinamento(20000));
+}
+
+TEST_F(GlobalTest, RealsWithAndWithoutExponent) {
+  struct Caso {
+    const char* testo;
+    double valore;
+    bool errore;
+  } casi[] = {{"1936,270000", 1936.27, false},
+              {" 1.93627000000000E+0003", 1936.27, false},
+              {"-2.50000000000000E-0001", -0.25, false},
+              {"0", 0, false},
+              {"", 0, false},
+              {"abc", 0, true},
+              {"1.2345678E+03xx", 0, true}};
+  for (auto c : casi) {
+    bool errore = false;
+    EXPECT_DOUBLE_EQ(LeggiNumeroEsponente(c.testo, errore), c.valore) << c.testo;
+    EXPECT_EQ(errore, c.errore) << c.testo;
+  }
+}
+
+TEST_F(GlobalTest, PathsAndFolders) {
+  EXPECT_EQ(CreaPercorsoHelp("indice.html"), dir + "Help/indice.html");
+  EXPECT_EQ(CreaPercorsoNotaHelp("Nota", 3), dir + "Help/Nota03.rtf");
+  EXPECT_EQ(CreaPercorsoNotaHelp("Nota", 12), dir + "Help/Nota12.rtf");
+  EXPECT_EQ(CreaPercorsoTeleassistenza().rfind(dir + "Help/TeamViewerQS_it-", 0), 0u);
+  EXPECT_EQ(CreaNomeFileNote('1'), dir + "Note1StGraf.tmp");
+
+  EXPECT_EQ(LeggiCartellaDati(), dir + "Archivi");
+  CartellaServer = "";
+  EXPECT_EQ(LeggiCartellaDati(), dir);
+  CartellaServer = "/srv/dati";
+  EXPECT_EQ(LeggiCartellaDati(), "/srv/dati");
+
+  EXPECT_EQ(UnisciCartellaPdf("f.pdf"), dir + "Archivi/Pdf/f.pdf");
+  EXPECT_EQ(LeggiCartellaPdf(), dir + "Archivi/Pdf");
+  CartellaScambio = "";
+  EXPECT_EQ(LeggiCartellaPdf(), dir);
+
+  EXPECT_FALSE(CreaCartella("  "));
+  EXPECT_TRUE(CreaCartella(dir + "a\\b"));
+  EXPECT_TRUE(DirectoryExists(dir + "a/b"));
+  EXPECT_TRUE(CreaCartella(dir + "a/b"));
+  qortest::WriteFileBytes(dir + "file", "x");
+  EXPECT_FALSE(CreaCartella(dir + "file/sotto"));
+  EXPECT_EQ(IOResult(), 0);
+}
+
+TEST_F(GlobalTest, FileDateAndFirstFile) {
+  EXPECT_EQ(LeggiDataFile(dir + "FAT083*.pdp"), 0);
+  EXPECT_EQ(TrovaPrimoFile("FAT083*.pdp", "Default.pdp"), "Default.pdp");
+  qortest::WriteFileBytes(dir + "FAT083b.pdp", "x");
+  qortest::WriteFileBytes(dir + "FAT083a.pdp", "x");
+  const TDateTime quando = EncodeDate(2023, 3, 4) + EncodeTime(10, 20, 30, 0);
+  ASSERT_TRUE(FileSetDate(dir + "FAT083a.pdp", quando));
+  // Relative masks are looked up in the current folder, the program folder.
+  EXPECT_EQ(TrovaPrimoFile("FAT083*.pdp", "Default.pdp"), "FAT083a.pdp");
+  EXPECT_NEAR(LeggiDataFile(dir + "FAT083*.pdp"), quando, 1.0 / 86400);
+  EXPECT_NEAR(LeggiDataFile(dir + "FAT083a.pdp"), quando, 1.0 / 86400);
+  EXPECT_EQ(LeggiDataFile(dir + "manca.pdp"), 0);
+}
+
+TEST_F(GlobalTest, ColoursScreenAndArchives) {
+  EXPECT_EQ(ComponiColore(1, 2, 3), 1u + 512u + 196608u);
+  // The first call of a run gives index 1; the table wraps after 24.
+  EXPECT_EQ(ScegliColoreSeguente(), ComponiColore(0, 255, 0));
+  EXPECT_EQ(IndiceColore, 1);
+  IndiceColore = 22;
+  EXPECT_EQ(ScegliColoreSeguente(), ComponiColore(0, 128, 255));
+  EXPECT_EQ(ScegliColoreSeguente(), ComponiColore(255, 0, 0));
+  EXPECT_EQ(IndiceColore, 0);
+
+  const int larghezza = Screen->Width;
+  Screen->Width = 1920;
+  EXPECT_EQ(CalcolaLarghezzaSchermo(), 1024);
+  Screen->Width = 800;
+  EXPECT_EQ(CalcolaLarghezzaSchermo(), 800);
+  Screen->Width = larghezza;
+
+  EXPECT_FALSE(ArchiviAggiuntiviAttivi());
+  ArchiviPersonalizzabiliOk = true;
+  EXPECT_TRUE(ArchiviAggiuntiviAttivi());
+}
+
+TEST_F(GlobalTest, LotCodesFromTheClock) {
+  SetClock(EncodeDate(2024, 2, 5) + 0.5);
+  const char* attesi[] = {"050224", "05022024", "0224", "022024", "03624", "0362024",
+                          "240205", "20240205", "2402",   "202402", "24036",  "2024036"};
+  for (int i = 0; i < 12; ++i) {
+    FormatoLotto = i;
+    EXPECT_EQ(CreaCodiceLottoData(), attesi[i]) << i;
+  }
+  FormatoLotto = 12;
+  EXPECT_EQ(CreaCodiceLottoData(), "");
+  SetClock(EncodeDate(2024, 12, 31));
+  FormatoLotto = 4;
+  EXPECT_EQ(CreaCodiceLottoData(), "36624");
+  SetClock(EncodeDate(2023, 1, 1));
+  EXPECT_EQ(CreaCodiceLottoData(), "00123");
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+#include "common/qoParFile.h"
+
+#include "common/qoGlobal.h"
+#include "common/qolibrer.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using qortest::ReadFileBytes;
+using qortest::WriteFileBytes;
+
+class ParFileTest : public qortest::QorTest {
+ protected:
+  void SetUp() override {
+    QorTest::SetUp();
+    AzzeraStatoGlobale();
+  }
+  void TearDown() override {
+    AzzeraStatoGlobale();
+    QorTest::TearDown();
+  }
+  static std::string Leggi(TQorTextFile& f) {
+    std::string r, riga;
+    while (f.ReadLine(riga)) r += riga + "|";
+    f.Close();
+    return r;
+  }
+  static int Conta(const std::string& testo, const std::string& cosa) {
+    int n = 0;
+    for (size_t p = testo.find(cosa); p != std::string::npos; p = testo.find(cosa, p + 1)) ++n;
+    return n;
+  }
+  static bool Salva(const std::string& percorso, bool copie, const std::string& riga) {
+    TQorTextFile f;
+    if (!ApriParametriScrittura(f, copie, percorso)) return false;
+    f.WriteLine(riga);
+    return f.Close();
+  }
+};
+
+TEST_F(ParFileTest, OpensTheFileOrItsOldCopy) {
+  const std::string p = dir + "qoSys.dat";
+  TQorTextFile f;
+  bool trovato = false;
+  WriteFileBytes(p, "1\r\n2\r\n");
+  WriteFileBytes(dir + "qoSys.Old", "vecchio\r\n");
+  ASSERT_TRUE(ApriParametriLettura(f, trovato, p, true));
+  EXPECT_TRUE(trovato);
+  EXPECT_EQ(Leggi(f), "1|2|");
+
+  DeleteFile(p);
+  ASSERT_TRUE(ApriParametriLettura(f, trovato, p, true));
+  EXPECT_FALSE(trovato);
+  EXPECT_EQ(Leggi(f), "vecchio|");
+  // Four failed attempts on the file, each leaving its debug line.
+  EXPECT_EQ(Conta(ReadFileBytes(dir + "ErrDebug.dat"), "@ read " + p + " Errore IO "), 4);
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+}
+
+TEST_F(ParFileTest, MissingFileWarnsOnlyWhenNotAFirstRun) {
+  const std::string p = dir + "qoSys.dat";
+  TQorTextFile f;
+  bool trovato = true;
+  struct Caso {
+    int stato;
+    bool avvisa, messaggio;
+  } casi[] = {{1, true, true}, {2, true, false}, {1, false, false}, {0, true, false}};
+  for (auto c : casi) {
+    ModalDriver::Reset();
+    StatoInstallazione = c.stato;
+    EXPECT_FALSE(ApriParametriLettura(f, trovato, p, c.avvisa));
+    EXPECT_FALSE(trovato);
+    EXPECT_FALSE(f.IsOpen());
+    ASSERT_EQ(ModalDriver::Shown().size(), c.messaggio ? 1u : 0u) << c.stato << c.avvisa;
+    if (c.messaggio) {
+      EXPECT_EQ(ModalDriver::Shown()[0].Text, "Attenzione! File parametri \"qoSys\" non trovato");
+    }
+  }
+  const std::string debug = ReadFileBytes(dir + "ErrDebug.dat");
+  EXPECT_EQ(Conta(debug, "@ read " + dir + "qoSys.Old Errore IO  = 2"), 4 * 4);
+}
+
+TEST_F(ParFileTest, SavingKeepsSpareCopiesOnlyWhenAsked) {
+  const std::string p = dir + "qoultima.dat";
+  ASSERT_TRUE(Salva(p, true, "primo"));
+  EXPECT_FALSE(FileExists(dir + "qoultima.Old")) << "nothing to copy yet";
+  ASSERT_TRUE(Salva(p, true, "secondo"));
+  ASSERT_TRUE(Salva(p, true, "terzo"));
+  EXPECT_EQ(ReadFileBytes(p), "terzo\r\n");
+  EXPECT_EQ(ReadFileBytes(dir + "qoultima.Old"), "secondo\r\n");
+  const auto copie = ListFolder(dir, "qoultima.Sv*", lfFiles);
+  ASSERT_GE(copie.size(), 1u);
+  ASSERT_LE(copie.size(), 2u);
+  for (const auto& c : copie) {
+    ASSERT_EQ(c.Name.size(), std::string("qoultima.Sv0").size());
+    EXPECT_GE(c.Name.back(), '0');
+    EXPECT_LE(c.Name.back(), '8');
+    const std::string testo = ReadFileBytes(dir + c.Name);
+    EXPECT_TRUE(testo == "primo\r\n" || testo == "secondo\r\n") << testo;
+  }
+
+  // A file read from its "Old" copy is saved without copies.
+  ASSERT_TRUE(Salva(p, false, "quarto"));
+  EXPECT_EQ(ReadFileBytes(dir + "qoultima.Old"), "secondo\r\n");
+  EXPECT_EQ(ListFolder(dir, "qoultima.Sv*", lfFiles).size(), copie.size());
+
+  TQorTextFile f;
+  EXPECT_FALSE(ApriParametriScrittura(f, true, dir + "manca/qoultima.dat"));
+  EXPECT_EQ(Conta(ReadFileBytes(dir + "ErrDebug.dat"), "@ read " + dir + "manca/qoultima.dat Errore IO "), 4);
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+}
+
+TEST_F(ParFileTest, CopyFileBlockByBlock) {
+  std::string dati;
+  for (int i = 0; i < 1300; ++i) dati += static_cast<char>(i * 7);
+  WriteFileBytes(dir + "a.bin", dati);
+  WriteFileBytes(dir + "b.bin", std::string(5000, 'x'));
+  EXPECT_TRUE(CopiaFile(dir + "a.bin", dir + "b.bin"));
+  EXPECT_EQ(ReadFileBytes(dir + "b.bin"), dati) << "the target is emptied first";
+  WriteFileBytes(dir + "vuoto", "");
+  EXPECT_TRUE(CopiaFile(dir + "vuoto", dir + "c.bin"));
+  EXPECT_EQ(FileSize(dir + "c.bin"), 0);
+
+  // One file under two names is left alone.
+  EXPECT_FALSE(CopiaFile(dir + "a.bin", Maiuscolo(dir + "a.bin")));
+  EXPECT_FALSE(CopiaFile(dir + "a.bin", dir + "./a.bin"));
+  EXPECT_FALSE(CopiaFile(dir + "a.bin", "  " + dir + "a.bin"));
+  EXPECT_EQ(ReadFileBytes(dir + "a.bin"), dati);
+  // Without a source nothing happens.
+  EXPECT_FALSE(CopiaFile(dir + "manca", dir + "d.bin"));
+  EXPECT_FALSE(FileExists(dir + "d.bin"));
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+
+  EXPECT_FALSE(CopiaFile(dir + "a.bin", dir + "manca/d.bin"));
+  ASSERT_EQ(ModalDriver::Shown().size(), 1u);
+  EXPECT_EQ(ModalDriver::Shown()[0].Text, "Errore: Nell'apertura del file: " + dir + "a.bin");
+}
+
+TEST_F(ParFileTest, EmptyFile) {
+  WriteFileBytes(dir + "x.txt", "pieno");
+  EXPECT_TRUE(CreaFileVuoto(dir + "x.txt"));
+  EXPECT_EQ(FileSize(dir + "x.txt"), 0);
+  EXPECT_TRUE(CreaFileVuoto(dir + "y.txt"));
+  EXPECT_TRUE(FileExists(dir + "y.txt"));
+  EXPECT_FALSE(CreaFileVuoto(dir + "manca/y.txt"));
+}
+
+TEST_F(ParFileTest, FirstRunMarker) {
+  EXPECT_EQ(PercorsoFileInstallazione(), dir + "D_Install.txt");
+  EXPECT_FALSE(EsisteFileInstallazione());
+  EXPECT_EQ(StatoInstallazione, 2);
+  EXPECT_TRUE(EsisteFileInstallazione()) << "later calls answer true";
+  EXPECT_EQ(StatoInstallazione, 2);
+
+  SetClock(EncodeDate(2024, 2, 5) + 0.75);
+  ASSERT_TRUE(ScriviDataFile(PercorsoFileInstallazione()));
+  EXPECT_EQ(ReadFileBytes(dir + "D_Install.txt"), "T:05/02/2024\r\n");
+  StatoInstallazione = 0;
+  EXPECT_TRUE(EsisteFileInstallazione());
+  EXPECT_EQ(StatoInstallazione, 1);
+}
+
+TEST_F(ParFileTest, WorkingFoldersFile) {
+  CartellaServer = " \\\\server\\dati\t";
+  CartellaPrimaNota = "/pn";
+  CartellaDocDigitali = "";
+  CartellaScambio = ".Archivi\\Pdf";
+  CartellaRegCassa = "C:\\Reg\x01";
+  ASSERT_TRUE(SalvaCartelleLavoro());
+  EXPECT_EQ(ReadFileBytes(dir + "3Dir_Sys.dat"), "\\\\server\\dati\r\n/pn\r\n\r\n.Archivi\\Pdf\r\nC:\\Reg\r\n");
+  EXPECT_FALSE(FileExists(dir + "3Dir_Sys.Old"));
+  CopieParametriOk = true;
+  CartellaPrimaNota = ".Archivi";
+  ASSERT_TRUE(SalvaCartelleLavoro());
+  EXPECT_EQ(ReadFileBytes(dir + "3Dir_Sys.Old"), "\\\\server\\dati\r\n/pn\r\n\r\n.Archivi\\Pdf\r\nC:\\Reg\r\n");
+}
+
+}  // namespace
