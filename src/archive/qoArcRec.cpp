@@ -1,0 +1,319 @@
+#include "archive/qoArcRec.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "archive/qoArcFile.h"
+#include "archive/qoRecBuf.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobal.h"
+#include "common/qolibTxt.h"
+
+namespace {
+
+constexpr int CapacitaPezzo = 254;
+constexpr size_t InizioTesto = 5;  // code (4 bytes) and status (1 byte) come first
+
+// The 17 record-size codes: record bytes, full pieces of 254 and the capacity of the last,
+// shorter piece (0 when there is none).
+struct FormatoRecord {
+  int Codice;
+  int Dimensione;
+  int PezziPieni;
+  int Coda;
+};
+constexpr FormatoRecord Formati[] = {
+    {0, 33, 0, 27},     {8, 38, 0, 32},     {1, 56, 0, 50},     {2, 106, 0, 100},  {3, 136, 0, 130},
+    {4, 166, 0, 160},   {5, 196, 0, 190},   {6, 226, 0, 220},   {7, 260, 1, 0},    {101, 391, 1, 130},
+    {102, 515, 2, 0},   {103, 646, 2, 130}, {104, 770, 3, 0},   {105, 901, 3, 130}, {106, 1025, 4, 0},
+    {107, 1535, 6, 0},  {108, 2045, 8, 0},
+};
+
+const FormatoRecord* TrovaFormato(int codice) {
+  for (const auto& f : Formati)
+    if (f.Codice == codice) return &f;
+  return nullptr;
+}
+
+// Capacities of the pieces of a record, in order.
+std::vector<size_t> Pezzi(const FormatoRecord& f) {
+  std::vector<size_t> p(static_cast<size_t>(f.PezziPieni), CapacitaPezzo);
+  if (f.Coda > 0) p.push_back(static_cast<size_t>(f.Coda));
+  return p;
+}
+
+TRecBuf CodificaRecord(const FormatoRecord& f, int32_t codice, char stato, const std::string& testo) {
+  TRecBuf r(static_cast<size_t>(f.Dimensione));
+  r.SetI32(0, codice);
+  r.SetChr(4, stato);
+  size_t off = InizioTesto;
+  size_t da = 0;  // piece k takes the text from 254 * (k - 1) on
+  for (size_t cap : Pezzi(f)) {
+    r.SetStr(off, cap, da < testo.size() ? testo.substr(da, cap) : std::string());
+    off += cap + 1;
+    da += CapacitaPezzo;
+  }
+  return r;
+}
+
+std::string TestoRecord(const FormatoRecord& f, const TRecBuf& r) {
+  std::string testo;
+  size_t off = InizioTesto;
+  for (size_t cap : Pezzi(f)) {
+    testo += r.Str(off, cap);
+    off += cap + 1;
+  }
+  return testo;
+}
+
+std::string PercorsoRecord(const std::string& nome) { return UnisciPercorso(CartellaArchivi, nome + ".A1R"); }
+
+// The open record file of the archive; an operation on a closed one is a run-time I/O error.
+TFileArchivio& FileAperto(RecArchivio* a) {
+  if (!a || !a->FileRec || !a->FileRec->File.IsOpen()) throw EInOutError(ioFileNotOpen);
+  return *a->FileRec;
+}
+
+const FormatoRecord& FormatoAperto(const TFileArchivio& fa) {
+  const FormatoRecord* f = TrovaFormato(fa.Codice);
+  if (!f) throw EInOutError(ioInvalidParameter);
+  return *f;
+}
+
+TRecBuf LeggiRecord(TFileArchivio& fa, const FormatoRecord& f, int64_t n) {
+  TRecBuf r(static_cast<size_t>(f.Dimensione));
+  fa.File.CheckedReadAt(n, r.Data());
+  return r;
+}
+
+// Ends the open of an operation that opened the file itself, also when it is left by an exception.
+struct ChiusuraArchivio {
+  RecArchivio* a;
+  ~ChiusuraArchivio() { CHIUDI_ARC_REC(a); }
+};
+
+}  // namespace
+
+int DimensioneRecordArchivio(int codice) {
+  const FormatoRecord* f = TrovaFormato(codice);
+  return f ? f->Dimensione : 0;
+}
+
+int CapacitaTestoArchivio(int codice) {
+  const FormatoRecord* f = TrovaFormato(codice);
+  return f ? f->PezziPieni * CapacitaPezzo + f->Coda : 0;
+}
+
+bool CodiceRecordValido(int codice) { return TrovaFormato(codice) != nullptr; }
+
+// ---------------------------------------------------------------------------------------------
+// Opening and closing
+
+bool ApriArchivio(RecArchivio* archivio, bool mostraErrore, bool lettura) {
+  if (!archivio) return false;
+  ++archivio->NUM_APRI;
+  if (archivio->NUM_APRI >= 2) {
+    ScriviLogDebug("@01 Apertura Arch", archivio->NUM_APRI);
+    return true;
+  }
+  const int slot = TrovaNumeroBlocco(archivio);
+  if (BloccaArchivio(slot, lettura)) {
+    archivio->NUM_APRI = 0;
+    return false;
+  }
+  if (!archivio->FileRec) archivio->FileRec = std::make_unique<TFileArchivio>();
+  TFileArchivio& fa = *archivio->FileRec;
+  if (fa.File.IsOpen()) fa.File.Close();
+  IOResult();
+  const FormatoRecord* f = TrovaFormato(archivio->TP_ARC);
+  if (f) {
+    fa.File.OpenReadWrite(PercorsoRecord(archivio->NOME_ARCH7), f->Dimensione);
+    fa.Codice = archivio->TP_ARC;
+  }
+  const bool aperto = ControllaIoLettura("ApriArchivio") && f && fa.File.IsOpen();
+  if (!aperto) {
+    if (mostraErrore)
+      MostraErrore("Nell'apertura dell'archivio " + archivio->NOME_ARCH7);
+    else
+      ScriviLogDebug("@08 Apertura Arch" + archivio->NOME_ARCH7, archivio->NUM_APRI);
+    // Nothing was written: the release posts no change notice.
+    SbloccaArchivio(slot, false, false);
+    archivio->NUM_APRI = 0;
+    return false;
+  }
+  return true;
+}
+
+bool CHIUDI_ARC_REC(RecArchivio* archivio) {
+  if (!archivio) return true;
+  if (archivio->NUM_APRI <= 0) {
+    ScriviLogDebug("@03 Chiusura Arch", archivio->NUM_APRI);
+    return true;
+  }
+  --archivio->NUM_APRI;
+  if (archivio->NUM_APRI > 0) {
+    ScriviLogDebug("@04 Chiusura Arch", archivio->NUM_APRI);
+    return true;
+  }
+  IOResult();
+  if (archivio->FileRec)
+    archivio->FileRec->File.Close();
+  else
+    SetIOResult(ioFileNotOpen);
+  const bool ok = ControllaIoScrittura("CHIUDI_ARC_REC");
+  // The handle is gone even when the close reported an error: the lock is released all the same,
+  // or the archive would stay locked for every other workstation.
+  SbloccaArchivio(TrovaNumeroBlocco(archivio), true, false);
+  return ok;
+}
+
+bool CreaFileArchivio(RecArchivio* archivio, const std::string& nome, int codice, bool chiudi) {
+  if (!archivio) return false;
+  if (archivio->NUM_APRI > 0) {
+    ScriviLogDebug("@02 Crea Arch", archivio->NUM_APRI);
+    archivio->NUM_APRI = 1;
+    CHIUDI_ARC_REC(archivio);
+  }
+  const FormatoRecord* f = TrovaFormato(codice);
+  IOResult();
+  if (!chiudi) {
+    archivio->NUM_APRI = 1;
+    if (!archivio->FileRec) archivio->FileRec = std::make_unique<TFileArchivio>();
+    TFileArchivio& fa = *archivio->FileRec;
+    if (fa.File.IsOpen()) fa.File.Close();
+    fa.Codice = codice;
+    if (f) fa.File.Create(PercorsoRecord(nome), f->Dimensione);
+    return ControllaIoScrittura("CreaFileArchivio") && f && fa.File.IsOpen();
+  }
+  archivio->NUM_APRI = 0;
+  const int slot = TrovaNumeroBlocco(archivio);
+  if (BloccaArchivio(slot, true)) return false;
+  TQorFile file;
+  if (f) file.Create(PercorsoRecord(nome), f->Dimensione);
+  const bool ok = ControllaIoScrittura("CreaFileArchivio") && f && file.IsOpen();
+  if (file.IsOpen()) file.Close();
+  IOResult();
+  SbloccaArchivio(slot, true, false);
+  return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records of the open file
+
+int32_t ContaRecordArchivio(RecArchivio* archivio) {
+  return static_cast<int32_t>(FileAperto(archivio).File.Size());
+}
+
+int32_t AccodaAnagrafica(RecArchivio* archivio, const std::string& testo, int32_t& codice, bool alzaCodice) {
+  TFileArchivio& fa = FileAperto(archivio);
+  const FormatoRecord& f = FormatoAperto(fa);
+  archivio->DAT.ArchModifOk = true;
+  const int64_t n = fa.File.Size();
+  if (n < 0) throw EInOutError(ioFileNotOpen);
+  if (alzaCodice && n > 0) {
+    // Each workstation proposes a code from its own memory: the append keeps codes increasing
+    // in file order.
+    const int32_t ultimo = LeggiRecord(fa, f, n - 1).I32(0);
+    if (ultimo >= codice) codice = ultimo + 1;
+  }
+  fa.File.CheckedWriteAt(n, CodificaRecord(f, codice, 'R', testo).Data());
+  return static_cast<int32_t>(n);
+}
+
+int32_t AggiungiAnagrafica(RecArchivio* archivio, const std::string& testo, int32_t& codice) {
+  if (!ApriArchivio(archivio, true, false)) return -1;
+  ChiusuraArchivio chiusura{archivio};
+  return AccodaAnagrafica(archivio, testo, codice, MultiUtenteOk);
+}
+
+void AggiornaAnagrafica(RecArchivio* archivio, int32_t numRec, const std::string& testo, int32_t codice,
+                        bool codiceMemorizzato) {
+  if (numRec < 0) return;
+  TFileArchivio& fa = FileAperto(archivio);
+  const FormatoRecord& f = FormatoAperto(fa);
+  archivio->DAT.ArchModifOk = true;
+  if (codiceMemorizzato && numRec < fa.File.Size()) codice = LeggiRecord(fa, f, numRec).I32(0);
+  fa.File.CheckedWriteAt(numRec, CodificaRecord(f, codice, 'R', testo).Data());
+}
+
+void CancellaAnagrafica(RecArchivio* archivio, int32_t numRec) {
+  if (numRec < 0) return;
+  TFileArchivio& fa = FileAperto(archivio);
+  TRecBuf r = LeggiRecord(fa, FormatoAperto(fa), numRec);
+  r.SetChr(4, 'A');
+  fa.File.CheckedWriteAt(numRec, r.Data());
+}
+
+bool CancellaElemento(RecArchivio* archivio, ELEM* elem) {
+  if (!elem || !ApriArchivio(archivio, true, false)) return false;
+  ChiusuraArchivio chiusura{archivio};
+  CancellaAnagrafica(archivio, elem->NUM_REC);
+  return true;
+}
+
+void LeggiAnagrafica(RecArchivio* archivio, int32_t numRec, std::string& testo) {
+  testo.clear();
+  if (numRec < 0) return;
+  TFileArchivio& fa = FileAperto(archivio);
+  const FormatoRecord& f = FormatoAperto(fa);
+  testo = TestoRecord(f, LeggiRecord(fa, f, numRec));
+}
+
+bool LeggiRecordAnagrafica(RecArchivio* archivio, int32_t numRec, int32_t& codice, char& stato, std::string& testo) {
+  TFileArchivio& fa = FileAperto(archivio);
+  const FormatoRecord& f = FormatoAperto(fa);
+  if (numRec < 0 || numRec >= fa.File.Size()) return false;
+  const TRecBuf r = LeggiRecord(fa, f, numRec);
+  codice = r.I32(0);
+  stato = r.Chr(4);
+  testo = TestoRecord(f, r);
+  return true;
+}
+
+void RileggiTestoElemento(RecArchivio* archivio, ELEM* elem, std::string& testo) {
+  if (elem && !MultiUtenteOk) {
+    testo = elem->STR_ELEM.s;
+    return;
+  }
+  if (!elem || !ApriArchivio(archivio, true, true)) {
+    CreaRigaVuota(testo, true);
+    return;
+  }
+  ChiusuraArchivio chiusura{archivio};
+  LeggiAnagrafica(archivio, elem->NUM_REC, testo);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Internal codes
+
+int32_t CalcolaCodiceInterno(RecArchivio* archivio) {
+  if (!archivio) return 1;
+  if (archivio->MAX_NUMCOD_EL <= 0) {
+    int32_t massimo = 0, conta = 0;
+    for (const ELEM* e = archivio->PE; e; e = e->Psucc) {
+      massimo = std::max(massimo, e->CodiceInt);
+      ++conta;
+    }
+    archivio->MAX_NUMCOD_EL = massimo;
+    archivio->NUM_EL_ARCH = conta;
+  }
+  const int32_t m = archivio->MAX_NUMCOD_EL;
+  // In single-user use an archive with many deleted elements reuses low codes, so codes do not
+  // grow without bound; in multi-user use codes only grow, since another workstation may hold
+  // elements this one has not loaded.
+  const bool riusa = m >= 99999999 || (!MultiUtenteOk && m >= 900000 && m >= 5LL * archivio->NUM_EL_ARCH);
+  if (!riusa) {
+    archivio->MAX_NUMCOD_EL = m + 1;
+    ++archivio->NUM_EL_ARCH;
+    return m + 1;
+  }
+  // The lowest code from 1 that no element carries: with k elements it is at most k + 1.
+  size_t k = 0;
+  for (const ELEM* e = archivio->PE; e; e = e->Psucc) ++k;
+  std::vector<bool> usato(k + 2, false);
+  for (const ELEM* e = archivio->PE; e; e = e->Psucc)
+    if (e->CodiceInt >= 1 && static_cast<size_t>(e->CodiceInt) <= k + 1) usato[static_cast<size_t>(e->CodiceInt)] = true;
+  size_t c = 1;
+  while (usato[c]) ++c;
+  return static_cast<int32_t>(c);
+}

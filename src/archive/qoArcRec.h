@@ -1,0 +1,55 @@
+#pragma once
+// The record file of an archive, NAME.A1R in the archives folder: fixed-size records
+// (RecAnagrafica) whose size the archive's record-size code TP_ARC gives.
+//
+// Record: internal code (int32 at 0), status at 4 ("R" valid, "A" deleted), then the record text
+// in pieces of at most 254 characters, each a length byte followed by its capacity. Deleted
+// records keep their place, code and text until the archive is compacted.
+//
+// The file is opened with a nesting count (NUM_APRI): the first open takes the archive's slot of
+// the multi-user lock file, the last close releases it.
+#include <cstdint>
+#include <string>
+
+#include "archive/qoglArch.h"
+
+// Record size of a record-size code, 0 for a code that is not one of the 17.
+int DimensioneRecordArchivio(int codice);
+// Characters of record text a record of the code holds, 0 for a code that is not valid.
+int CapacitaTestoArchivio(int codice);
+bool CodiceRecordValido(int codice);
+
+// Opens the record file for reading and writing (true when open, already or now).
+bool ApriArchivio(RecArchivio* archivio, bool mostraErrore, bool lettura);
+// Ends one open; the last closes the file and releases the lock.
+bool CHIUDI_ARC_REC(RecArchivio* archivio);
+// Creates nome + ".A1R" empty with the record size of codice: left open (NUM_APRI 1) without
+// chiudi, else created under a read lock and closed. False when it could not be created.
+bool CreaFileArchivio(RecArchivio* archivio, const std::string& nome, int codice, bool chiudi);
+
+// Number of records of the open file.
+int32_t ContaRecordArchivio(RecArchivio* archivio);
+// Appends a valid record to the open file and returns its number. With alzaCodice, a code not
+// above the last record's is raised to that code + 1 (codice gives back the code written).
+int32_t AccodaAnagrafica(RecArchivio* archivio, const std::string& testo, int32_t& codice, bool alzaCodice);
+// Opens for writing, appends (raising the code in multi-user use), closes: the new record number,
+// or -1 when the file could not be opened.
+int32_t AggiungiAnagrafica(RecArchivio* archivio, const std::string& testo, int32_t& codice);
+// Rewrites record numRec as a valid record; with codiceMemorizzato the record keeps the code it
+// has. Nothing for a negative numRec.
+void AggiornaAnagrafica(RecArchivio* archivio, int32_t numRec, const std::string& testo, int32_t codice,
+                        bool codiceMemorizzato);
+// Marks record numRec deleted.
+void CancellaAnagrafica(RecArchivio* archivio, int32_t numRec);
+// Opens for writing, marks the element's record deleted, closes; false when not opened. The
+// element stays in the list.
+bool CancellaElemento(RecArchivio* archivio, ELEM* elem);
+// The record text of record numRec whatever its status; empty for a negative numRec.
+void LeggiAnagrafica(RecArchivio* archivio, int32_t numRec, std::string& testo);
+// The whole record numRec: false past the end of the file.
+bool LeggiRecordAnagrafica(RecArchivio* archivio, int32_t numRec, int32_t& codice, char& stato, std::string& testo);
+// The element's current text: in memory in single-user use, re-read from its record in
+// multi-user use; 2040 blanks for nil or when the file could not be opened.
+void RileggiTestoElemento(RecArchivio* archivio, ELEM* elem, std::string& testo);
+// The internal code for a new element.
+int32_t CalcolaCodiceInterno(RecArchivio* archivio);

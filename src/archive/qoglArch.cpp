@@ -1,0 +1,274 @@
+#include "archive/qoglArch.h"
+
+#include "archive/qoArcFile.h"
+#include "common/qoDomand.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+
+RecArchivio::RecArchivio() = default;
+
+RecArchivio::~RecArchivio() { LiberaElementi(this); }
+
+// ---------------------------------------------------------------------------------------------
+// Globals
+
+RecArchivio* ArchArticoli = nullptr;
+RecArchivio* ArchClienti = nullptr;
+RecArchivio* ArchFornitori = nullptr;
+RecArchivio* ArchPersonale = nullptr;
+std::string NomeArchPersonale = "CONTATTI";
+std::array<std::array<std::string, NumStoriaRicerche + 1>, 4> StoriaRicerche;
+bool ArchivioArticoliGrandeOk = false;
+int32_t StatoNascondiCosti = 0;
+
+void AzzeraStatoArchivi() {
+  for (RecArchivio** a : {&ArchArticoli, &ArchClienti, &ArchFornitori, &ArchPersonale}) {
+    delete *a;
+    *a = nullptr;
+  }
+  NomeArchPersonale = "CONTATTI";
+  for (auto& k : StoriaRicerche) k.fill(std::string());
+  ArchivioArticoliGrandeOk = false;
+  StatoNascondiCosti = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Element list
+
+ELEM* AccodaElemento(RecArchivio* archivio, ELEM* ultimo, int32_t codice, int32_t numRec, const std::string& testo) {
+  if (!archivio) return nullptr;
+  ELEM* e = new ELEM;
+  e->CodiceInt = codice;
+  e->NUM_REC = numRec;
+  e->STR_ELEM.s = testo;
+  if (!ultimo) {
+    ultimo = archivio->PE;
+    while (ultimo && ultimo->Psucc) ultimo = ultimo->Psucc;
+  }
+  if (ultimo) {
+    e->Psucc = ultimo->Psucc;
+    e->Pprec = ultimo;
+    if (ultimo->Psucc) ultimo->Psucc->Pprec = e;
+    ultimo->Psucc = e;
+  } else {
+    archivio->PE = e;
+  }
+  return e;
+}
+
+void LiberaElementi(RecArchivio* archivio) {
+  if (!archivio) return;
+  ELEM* e = archivio->PE;
+  while (e) {
+    ELEM* succ = e->Psucc;
+    delete e;
+    e = succ;
+  }
+  archivio->PE = nullptr;
+  archivio->PElemtr = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Kinds and families
+
+int TrovaFamigliaArchivio(const RecArchivio* archivio) {
+  if (!archivio) return 0;
+  switch (archivio->TipoArc7) {
+    case AArticoli78: return 0;
+    case AClienti7: return 1;
+    case APersonale78: return archivio->DAT.TipoArchArticoliOk ? 0 : 1;
+    default: return 2;
+  }
+}
+
+int TrovaIndiceArchivio(Tarchivio tipo) {
+  switch (tipo) {
+    case AArticoli78: return 0;
+    case AClienti7: return 1;
+    case APersonale78: return 3;
+    default: return 2;
+  }
+}
+
+int TrovaNumeroBlocco(const RecArchivio* archivio) {
+  switch (archivio ? archivio->TipoArc7 : AFornitori7) {
+    case AArticoli78: return 53;
+    case AClienti7: return 51;
+    case APersonale78: return 58;
+    default: return 52;
+  }
+}
+
+bool ControllaTipoArticoli(int valore, Tarchivio tipo) { return tipo == AArticoli78 || valore == 1; }
+
+void AggiornaRicercaRapida(RecArchivio* archivio) {
+  if (!archivio) return;
+  archivio->DAT.GestRicercaRapidaOk = archivio->DAT.EsisteCampoRicercaRapidaOk && archivio->DAT.GestireRicercaRapidaOk;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Element texts
+
+void CreaRigaVuota(std::string& testo, bool vuota) { testo = vuota ? std::string(LunghezzaRigaVuota, ' ') : std::string(); }
+
+void LeggiTestoElemento(const ELEM* elem, std::string& testo) { testo = elem ? elem->STR_ELEM.s : std::string(); }
+
+void ImpostaTestoElemento(ELEM*& elem, const std::string& testo) { ImpostaTestoElementoDiretto(elem, testo); }
+
+void ImpostaTestoElementoDiretto(ELEM* elem, const std::string& testo) {
+  if (elem) elem->STR_ELEM.s = testo;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fields
+
+bool ControllaNumCampo(int n, int conteggio) { return n >= 1 && n <= conteggio; }
+
+namespace {
+bool CampoValido(const RecArchivio* a, int n) {
+  return a && n <= MaxCampiArchivio && ControllaNumCampo(n, a->Arita);
+}
+}  // namespace
+
+int TrovaCampoDef(const RecArchivio* archivio, int d) {
+  if (!archivio || d < 1 || d > MaxCampoDef) return 0;
+  const int n = archivio->DAT.CorrCampiDef[static_cast<size_t>(d)];
+  return n < 0 || n > archivio->Arita ? 0 : n;
+}
+
+bool EsisteCampoDef(const RecArchivio* archivio, int d) {
+  return archivio && ControllaNumCampo(TrovaCampoDef(archivio, d), archivio->Arita);
+}
+
+void EstraiCampoRecord(const RecArchivio* archivio, const std::string& testo, int n, std::string& campo) {
+  campo.clear();
+  if (!CampoValido(archivio, n)) return;
+  const INF_CAMPI& c = archivio->DatiCampi[static_cast<size_t>(n)];
+  campo = CopiaTesto(testo, c.InizioCampo, c.LunghCampo);
+}
+
+void EstraiCampoRecordTrim(const RecArchivio* archivio, const std::string& testo, int n, std::string& campo) {
+  EstraiCampoRecord(archivio, testo, n, campo);
+  campo = TogliSpazi(campo);
+}
+
+void LeggiCampoElemento(const RecArchivio* archivio, const ELEM* elem, int n, std::string& campo) {
+  if (!elem) {
+    campo.clear();
+    return;
+  }
+  EstraiCampoRecord(archivio, elem->STR_ELEM.s, n, campo);
+}
+
+void LeggiCampoElementoTrim(const RecArchivio* archivio, const ELEM* elem, int n, std::string& campo) {
+  LeggiCampoElemento(archivio, elem, n, campo);
+  campo = TogliSpazi(campo);
+}
+
+void EstraiCampoDef(const RecArchivio* archivio, const std::string& testo, int d, std::string& campo) {
+  EstraiCampoRecordTrim(archivio, testo, TrovaCampoDef(archivio, d), campo);
+}
+
+void LeggiCampoDefElemento(const RecArchivio* archivio, const ELEM* elem, int d, std::string& campo) {
+  if (!elem) {
+    campo.clear();
+    return;
+  }
+  EstraiCampoDef(archivio, elem->STR_ELEM.s, d, campo);
+}
+
+std::string LeggiNomeCampo(const RecArchivio* archivio, int n) {
+  if (!CampoValido(archivio, n)) return {};
+  return archivio->DatiCampi[static_cast<size_t>(n)].NomeCampo;
+}
+
+std::string LeggiNomeCampoDef(const RecArchivio* archivio, int d) {
+  return LeggiNomeCampo(archivio, TrovaCampoDef(archivio, d));
+}
+
+bool EstraiValoreCampo(const RecArchivio* archivio, double& valore, const std::string& testo, int n) {
+  valore = 0;
+  if (!CampoValido(archivio, n)) return false;
+  std::string campo;
+  EstraiCampoRecordTrim(archivio, testo, n, campo);
+  return ConvertiTestoNumero(campo, valore, archivio->DatiCampi[static_cast<size_t>(n)].ARRNM);
+}
+
+bool LeggiValoreElemento(const RecArchivio* archivio, double& valore, const ELEM* elem, int n) {
+  if (!elem) {
+    valore = 0;
+    return false;
+  }
+  return EstraiValoreCampo(archivio, valore, elem->STR_ELEM.s, n);
+}
+
+void ScriviCampo(const RecArchivio* archivio, std::string& testo, const std::string& valore, int n) {
+  if (!CampoValido(archivio, n)) return;
+  const INF_CAMPI& c = archivio->DatiCampi[static_cast<size_t>(n)];
+  if (c.InizioCampo < 1 || c.LunghCampo < 0) return;
+  std::string v = PulisciTesto(valore);
+  v.resize(static_cast<size_t>(c.LunghCampo), ' ');
+  // A text that ends before the field is first padded with blanks, so the value lands at its
+  // own position and not at the end of a short text.
+  const size_t inizio = static_cast<size_t>(c.InizioCampo);
+  if (testo.size() < inizio - 1) testo.resize(inizio - 1, ' ');
+  CancellaTesto(testo, c.InizioCampo, c.LunghCampo);
+  InserisciTesto(v, testo, c.InizioCampo);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Names of archives
+
+namespace {
+const std::string& NomeTipo(Tarchivio tipo, int forma) {
+  static const std::string nomi[4][4] = {
+      {"Articoli", "Clienti", "Fornitori", "Personale"},
+      {"Articolo", "Cliente", "Fornitore", "Elemento"},
+      {"l'Articolo", "il Cliente", "il Fornitore", "l'Elemento"},
+      {"gli Articoli", "i Clienti", "i Fornitori", "gli Elementi"},
+  };
+  const int i = tipo <= AFornitori7 ? static_cast<int>(tipo) : 3;
+  return nomi[forma][i];
+}
+
+std::string NomeConRipiego(const RecArchivio* archivio, const std::string& nome) {
+  std::string r = PrimaMaiuscola(TogliSpazi(nome));
+  if (!r.empty() || !archivio) return r;
+  if (archivio->TipoArc7 == APersonale78) return PrimaMaiuscola(archivio->NOME_ARCH7);
+  return TrovaNomeTipo(archivio->TipoArc7);
+}
+}  // namespace
+
+std::string TrovaNomeTipo(Tarchivio tipo) { return NomeTipo(tipo, 0); }
+std::string TrovaNomeTipoSing(Tarchivio tipo) { return NomeTipo(tipo, 1); }
+std::string TrovaNomeTipoSingDet(Tarchivio tipo) { return NomeTipo(tipo, 2); }
+std::string TrovaNomeTipoPlurDet(Tarchivio tipo) { return NomeTipo(tipo, 3); }
+
+std::string LeggiNomeArchivio(const RecArchivio* archivio) {
+  return NomeConRipiego(archivio, archivio ? archivio->DAT.NomeFArchivio7 : std::string());
+}
+
+std::string LeggiNomeElemento(const RecArchivio* archivio) {
+  return NomeConRipiego(archivio, archivio ? archivio->DAT.NomeElementoArchivio7 : std::string());
+}
+
+bool ControllaArchivioFisso(const std::string& nome, bool avvisa) {
+  const std::string base = EstraiNomeBase(NormalizzaSeparatoriPercorso(nome));
+  const std::string m = Maiuscolo(base);
+  const bool fisso = m == "CLIENTI" || m == "FORNITOR" || m == "ARTICOLI";
+  if (fisso && avvisa) MostraErrore("Non è possibile selezionare l'archivio " + PrimaMaiuscola(base));
+  return fisso;
+}
+
+std::string CreaNomeFileCampo(int tipo, const std::string& nomeCampo, const std::string& corrente) {
+  if (TestoNonVuoto(corrente)) return corrente;
+  const char* prefisso = "X_";
+  switch (tipo) {
+    case AArticoli78: prefisso = "A_"; break;
+    case AClienti7: prefisso = "C_"; break;
+    case AFornitori7: prefisso = "F_"; break;
+    case APersonale78: prefisso = "P_"; break;
+    default: break;
+  }
+  return prefisso + CreaNomeFile(nomeCampo);
+}
