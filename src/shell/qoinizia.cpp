@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#include "archive/qoParMul.h"
+#include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
+#include "common/qoGlobal.h"
 #include "platform/os/QorFile.h"
 
 std::string CartellaProgrammaPredefinita() {
@@ -36,3 +40,12 @@ bool PreparaCartellaProgramma(const std::string& cartella, const std::string& ri
   if (!risorse.empty() && DirectoryExists(risorse)) CopiaMancanti(IncludeTrailingPathDelimiter(risorse), c);
   return true;
 }
+
+void CaricaImpostazioniAvvio() {
+  CaricaParametriUltima();
+  CaricaParametriSys();
+  ForceDirectories(LeggiCartellaDati());
+  CaricaParametriMulti();
+}
+
+void SalvaImpostazioniChiusura() { SalvaParametriUltima(); }

@@ -1,5 +1,7 @@
 #include <cstdlib>
 
+#include "common/qoGlobal.h"
+#include "platform/ui/Forms.h"
 #include "platform/os/QorFile.h"
 #include "shell/qoinizia.h"
 #include "support/TestEnv.h"
@@ -32,4 +34,15 @@ TEST(ProgramFolder, DefaultUnderTheUsersDataFolder) {
   setenv("HOME", "/home/anna", 1);
   EXPECT_EQ(CartellaProgrammaPredefinita(), "/home/anna/.local/share/qorvane/");
   if (!prima.empty()) setenv("XDG_DATA_HOME", prima.c_str(), 1);
+}
+
+class AvvioTest : public qortest::QorTest {};
+
+TEST_F(AvvioTest, FirstStartReadsDefaultsAndMakesTheDataFolder) {
+  CaricaImpostazioniAvvio();
+  EXPECT_EQ(CartellaServer, ".Archivi");
+  EXPECT_TRUE(DirectoryExists(dir + "Archivi"));
+  EXPECT_TRUE(ModalDriver::Shown().empty());  // a first run warns about no missing file
+  SalvaImpostazioniChiusura();
+  EXPECT_TRUE(FileExists(dir + "qoultima.dat"));
 }

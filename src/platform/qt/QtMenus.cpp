@@ -1,0 +1,148 @@
+// Menu bars and popup menus: QActions mirroring the layer's menu items.
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <tuple>
+
+#include "platform/qt/QtInternal.h"
+
+namespace qtb {
+
+namespace {
+using Shape = std::vector<std::tuple<TMenuItem*, int, bool>>;
+
+void ShapeOf(TMenuItem& items, Shape& out) {
+  for (int i = 0; i < items.Count(); ++i) {
+    TMenuItem* it = items.Items(i);
+    out.emplace_back(it, it->Count(), it->IsSeparator());
+    ShapeOf(*it, out);
+  }
+}
+
+void Apply(QAction* a, TMenuItem* it) {
+  QString text = ToQ(it->Caption);
+  if (a->text() != text) a->setText(text);
+  if (a->isEnabled() != it->Enabled) a->setEnabled(it->Enabled);
+  if (a->isVisible() != it->Visible) a->setVisible(it->Visible);
+  bool checkable = it->Count() == 0 && (it->Checked || it->AutoCheck || it->RadioItem);
+  if (a->isCheckable() != checkable) a->setCheckable(checkable);
+  if (checkable && a->isChecked() != it->Checked) a->setChecked(it->Checked);
+  QKeySequence ks = KeySequenceOf(it->ShortCut);
+  if (a->shortcut() != ks) a->setShortcut(ks);
+  QString tip = HintText(it->Hint);
+  if (a->statusTip() != tip) a->setStatusTip(tip);
+}
+
+// Adds the children of items to menu; with a context, choosing an item clicks it (a menu bar),
+// otherwise the caller clicks what exec returns (a popup). Every action is listed in `made`.
+void Fill(Backend& b, QMenu* menu, TMenuItem& items, QObject* ctx, std::vector<std::pair<TMenuItem*, QAction*>>& made) {
+  for (int i = 0; i < items.Count(); ++i) {
+    TMenuItem* it = items.Items(i);
+    QAction* a;
+    if (it->IsSeparator()) {
+      a = menu->addSeparator();
+      a->setVisible(it->Visible);
+      continue;
+    }
+    if (it->Count() > 0) {
+      QMenu* sub = menu->addMenu(ToQ(it->Caption));
+      a = sub->menuAction();
+      // An item that opens a submenu is clicked as it opens (handlers get the items ready).
+      if (ctx)
+        QObject::connect(sub, &QMenu::aboutToShow, ctx, [&b, it] { b.UserAction([it] { it->Click(); }); });
+      Fill(b, sub, *it, ctx, made);
+    } else {
+      a = menu->addAction(ToQ(it->Caption));
+      if (ctx) QObject::connect(a, &QAction::triggered, ctx, [&b, it] { b.UserAction([it] { it->Click(); }); });
+    }
+    a->setData(QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(it)));
+    Apply(a, it);
+    made.emplace_back(it, a);
+  }
+}
+}  // namespace
+
+struct MenuBarMirror::Impl {
+  Backend& b;
+  QPointer<QWidget> window;
+  QPointer<QMenuBar> bar;
+  std::unique_ptr<QObject> ctx;
+  Shape shape;
+  std::vector<std::pair<TMenuItem*, QAction*>> actions;
+  TMainMenu* menu = nullptr;
+
+  void Rebuild(TMainMenu& m) {
+    ctx = std::make_unique<QObject>();
+    QList<QAction*> old = bar->actions();
+    bar->clear();
+    for (QAction* a : old)
+      if (QMenu* sub = a->menu()) sub->deleteLater();
+    actions.clear();
+    for (int i = 0; i < m.Items.Count(); ++i) {
+      TMenuItem* it = m.Items.Items(i);
+      if (it->IsSeparator()) continue;
+      QAction* a;
+      if (it->Count() > 0) {
+        QMenu* sub = new QMenu(ToQ(it->Caption), bar);
+        bar->addMenu(sub);
+        a = sub->menuAction();
+        Backend* be = &b;
+        QObject::connect(sub, &QMenu::aboutToShow, ctx.get(), [be, it] { be->UserAction([it] { it->Click(); }); });
+        Fill(b, sub, *it, ctx.get(), actions);
+      } else {
+        a = bar->addAction(ToQ(it->Caption));
+        Backend* be = &b;
+        QObject::connect(a, &QAction::triggered, ctx.get(), [be, it] { be->UserAction([it] { it->Click(); }); });
+      }
+      actions.emplace_back(it, a);
+    }
+  }
+};
+
+MenuBarMirror::MenuBarMirror(Backend& b, QWidget* window)
+    : d_(std::make_unique<Impl>(Impl{b, window, nullptr, nullptr, {}, {}, nullptr})) {}
+
+MenuBarMirror::~MenuBarMirror() = default;
+
+QWidget* MenuBarMirror::Bar() const { return d_->bar; }
+
+int MenuBarMirror::Sync(TMainMenu* menu) {
+  if (!menu) {
+    if (d_->bar) d_->bar->hide();
+    d_->menu = nullptr;
+    return 0;
+  }
+  if (!d_->bar) {
+    if (!d_->window) return 0;
+    d_->bar = new QMenuBar(d_->window);
+    d_->bar->setNativeMenuBar(false);
+  }
+  Shape shape;
+  ShapeOf(menu->Items, shape);
+  if (menu != d_->menu || shape != d_->shape) {
+    d_->menu = menu;
+    d_->shape = shape;
+    d_->Rebuild(*menu);
+  } else {
+    for (auto& [it, a] : d_->actions) Apply(a, it);
+  }
+  if (d_->bar->isHidden()) d_->bar->show();
+  return d_->bar->sizeHint().height();
+}
+
+void Backend::ExecPopup(TMenuItem& items, const QPoint& at) {
+  QMenu menu;
+  std::vector<std::pair<TMenuItem*, QAction*>> made;
+  Fill(*this, &menu, items, nullptr, made);
+  QAction* chosen = menu.exec(at);
+  if (!chosen) return;
+  for (auto& [it, a] : made)
+    if (a == chosen) {
+      TMenuItem* item = it;
+      UserAction([item] { item->Click(); });
+      return;
+    }
+}
+
+}  // namespace qtb

@@ -1,0 +1,865 @@
+// The Qt backend on the offscreen platform: a form with every kind of control is shown as widgets;
+// what a user does on the widgets reaches the controls (and their events), and what handlers and
+// code change on the controls reaches the widgets.
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDateTimeEdit>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <functional>
+#include <stdexcept>
+#include <memory>
+
+#include "common/qoDomand.h"
+#include "common/qoDomandForm.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/os/Encoding.h"
+#include "platform/os/QorFile.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/qt/QtInternal.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Grids.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "support/TestEnv.h"
+
+using qtb::WidgetOf;
+using qtb::WindowOf;
+
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "test_qt";
+    static char* argv[] = {name, nullptr};
+    backend_ = CreaBackendQt(argc, argv);
+    SetUiBackend(backend_.get());
+  }
+  void TearDown() override {
+    SetUiBackend(nullptr);
+    backend_.reset();
+  }
+
+ private:
+  std::unique_ptr<TUiBackend> backend_;
+};
+::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+template <class W>
+W* As(const TControl& c) {
+  return qobject_cast<W*>(WidgetOf(c));
+}
+
+void Pump(int ms = 20) { QTest::qWait(ms); }
+
+// Runs f from the event loop once the next modal loop is running.
+void Later(int ms, std::function<void()> f) { QTimer::singleShot(ms, qApp, std::move(f)); }
+
+// Works a dialog of kind D as soon as one is shown.
+template <class D>
+void WhenShown(std::function<void(D*)> f, int tries = 100) {
+  QTimer::singleShot(30, qApp, [f, tries] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<D*>(w); d && d->isVisible()) {
+        f(d);
+        return;
+      }
+    if (tries > 0) WhenShown<D>(f, tries - 1);
+  });
+}
+
+class TFormProva : public TForm {
+ public:
+  TFormProva() : TForm("TFormProva") {
+    Caption = "Prova dei controlli";
+    Menu = &MainMenu1;
+    SetClientSize(700, 520);
+    Label1.Caption = "&Nome:";
+    Label1.SetBounds(8, 8, 60, 13);
+    Label1.AutoSize = false;
+    Edit1.SetBounds(70, 4, 150, 21);
+    Edit1.Hint = "Il nome|Scrivere il nome";
+    Memo1.SetBounds(230, 4, 150, 60);
+    Button1.Caption = "&Ok";
+    Button1.SetBounds(390, 4, 75, 25);
+    Button1.Default = true;
+    Button2.Caption = "Annulla";
+    Button2.SetBounds(470, 4, 75, 25);
+    Button2.Cancel = true;
+    Speed1.Caption = "S";
+    Speed1.SetBounds(550, 4, 23, 22);
+    Speed1.GroupIndex = 1;
+    Check1.Caption = "Attivo";
+    Check1.SetBounds(8, 70, 97, 17);
+    Radio1.Caption = "Uno";
+    Radio1.SetBounds(8, 90, 80, 17);
+    Radio1.Checked = true;
+    Radio2.Caption = "Due";
+    Radio2.SetBounds(90, 90, 80, 17);
+    Group1.Caption = "Gruppo";
+    Group1.SetBounds(8, 110, 180, 80);
+    InGroup.Caption = "Dentro";
+    InGroup.SetBounds(10, 20, 80, 13);
+    RadioGroup1.Caption = "Scelta";
+    RadioGroup1.SetBounds(200, 110, 180, 80);
+    RadioGroup1.Items = {"Rosso", "Verde", "Blu"};
+    Combo1.SetBounds(390, 40, 145, 21);
+    Combo1.Style = csDropDownList;
+    Combo1.Items = {"Gennaio", "Febbraio", "Marzo"};
+    List1.SetBounds(390, 70, 120, 80);
+    List1.Items = {"a", "b", "c"};
+    CheckList1.SetBounds(520, 70, 120, 80);
+    CheckList1.Items = {"x", "y", "z"};
+    Panel1.Caption = "Pannello";
+    Panel1.SetBounds(8, 200, 180, 60);
+    Gradient1.SetBounds(0, 0, 180, 20);
+    Bevel1.SetBounds(200, 200, 50, 50);
+    Image1.SetBounds(260, 200, 48, 48);
+    Image1.StockIcon = siWarning;
+    Bit1.Kind = bkOK;
+    Bit1.Caption = "Conferma";
+    Bit1.SetBounds(590, 4, 100, 25);
+    Image2.SetBounds(440, 200, 40, 40);
+    Image2.Stretch = true;
+    Image2.Picture = std::make_shared<TPicture>();
+    {
+      TBitmap bmp(4, 4);
+      bmp.Canvas().Brush.Color = clBlue;
+      bmp.Canvas().FillRect(Rect(0, 0, 4, 4));
+      Image2.Picture->Assign(bmp);
+    }
+    Paint1.SetBounds(320, 200, 60, 40);
+    Paint1.OnPaint = [this](TObject*) {
+      ++paints;
+      Paint1.Canvas->Brush.Color = clRed;
+      Paint1.Canvas->FillRect(Rect(0, 0, 10, 10));
+    };
+    Shape1.SetBounds(390, 200, 40, 40);
+    Shape1.Shape = stCircle;
+    Pages1.SetBounds(8, 270, 300, 140);
+    Sheet1.Caption = "Primo";
+    Sheet2.Caption = "&Secondo";
+    OnSheet2.SetBounds(10, 10, 100, 21);
+    Tree1.SetBounds(320, 270, 150, 140);
+    Radice = Tree1.Items.AddChild(nullptr, "Radice");
+    Figlio = Tree1.Items.AddChild(Radice, "Figlio");
+    Radice->Expanded = true;
+    Progress1.SetBounds(480, 270, 150, 17);
+    Progress1.Position = 40;
+    Spin1.SetBounds(480, 300, 80, 22);
+    Spin1.MinValue = 0;
+    Spin1.MaxValue = 10;
+    Spin1.Value = 5;
+    Date1.SetBounds(480, 330, 130, 21);
+    Date1.Date = EncodeDate(2024, 3, 15);
+    Grid1.SetBounds(8, 415, 400, 80);
+    Grid1.SetColCount(4);
+    Grid1.SetRowCount(20);
+    Grid1.SetColWidths(0, 30);
+    for (int r = 1; r < 20; ++r) Grid1.SetCells(1, r, "R" + std::to_string(r));
+    Grid1.SetCells(1, 0, "Titolo");
+    Tool1.Align = alNone;
+    Tool1.ShowCaptions = true;
+    Tool1.ButtonWidth = 40;
+    Tool1.SetBounds(550, 30, 140, 29);
+    ToolA.Caption = "Nuovo";
+    ToolSep.Style = tbsSeparator;
+    ToolB.Caption = "Apri";
+    Tool1.Realign();
+    File1 = MainMenu1.Items.Add("&File");
+    Apri1 = File1->Add("&Apri");
+    Apri1->ShortCut = ShortCut('O', scCtrl);
+    Esci1 = File1->Add("&Esci");
+    Popup1.Items.Add("Copia");
+    Edit1.PopupMenu = &Popup1;
+    Status1.SimplePanel = true;
+    Status1.SimpleText = "Pronto";
+    Realign();
+  }
+  TMainMenu MainMenu1{this};
+  TPopupMenu Popup1{this};
+  TMenuItem *File1, *Apri1, *Esci1;
+  TToolBar Tool1{this};
+  TToolButton ToolA{&Tool1};
+  TToolButton ToolSep{&Tool1};
+  TToolButton ToolB{&Tool1};
+  TStatusBar Status1{this};
+  TLabel Label1{this};
+  TEdit Edit1{this};
+  TMemo Memo1{this};
+  TButton Button1{this};
+  TButton Button2{this};
+  TSpeedButton Speed1{this};
+  TCheckBox Check1{this};
+  TRadioButton Radio1{this};
+  TRadioButton Radio2{this};
+  TGroupBox Group1{this};
+  TLabel InGroup{&Group1};
+  TRadioGroup RadioGroup1{this};
+  TComboBox Combo1{this};
+  TListBox List1{this};
+  TCheckListBox CheckList1{this};
+  TPanel Panel1{this};
+  TGradient Gradient1{&Panel1};
+  TBevel Bevel1{this};
+  TImage Image1{this};
+  TImage Image2{this};
+  TBitBtn Bit1{this};
+  TPaintBox Paint1{this};
+  TShape Shape1{this};
+  TPageControl Pages1{this};
+  TTabSheet Sheet1{&Pages1};
+  TTabSheet Sheet2{&Pages1};
+  TEdit OnSheet2{&Sheet2};
+  TTreeView Tree1{this};
+  TTreeNode *Radice, *Figlio;
+  TProgressBar Progress1{this};
+  TSpinEdit Spin1{this};
+  TDateTimePicker Date1{this};
+  TStringGrid Grid1{this};
+  int paints = 0;
+};
+
+class QtBackendTest : public qortest::QorTest {
+ protected:
+  void SetUp() override {
+    QorTest::SetUp();
+    Application->OnException = [this](const std::string& m) { errors.push_back(m); };
+    f = std::make_unique<TFormProva>();
+    f->Show();
+    Pump();
+  }
+  void TearDown() override {
+    f.reset();
+    Pump();
+    InstallaGestoreEccezioni();
+    QorTest::TearDown();
+  }
+  // Counts the firings of an event.
+  TNotifyEvent Count(int& n) {
+    return [&n](TObject*) { ++n; };
+  }
+  std::unique_ptr<TFormProva> f;
+  std::vector<std::string> errors;
+};
+
+// ---------------------------------------------------------------- what is shown
+
+TEST_F(QtBackendTest, EveryControlHasAWidgetAtItsPlaceWithItsLook) {
+  QWidget* win = WindowOf(*f);
+  ASSERT_NE(win, nullptr);
+  EXPECT_TRUE(win->isVisible());
+  EXPECT_EQ(win->windowTitle(), QStringLiteral("Prova dei controlli"));
+  // The client area is the form's, below the menu bar.
+  QWidget* host = As<QLabel>(f->Label1)->parentWidget();
+  EXPECT_EQ(host->size(), QSize(f->ClientWidth(), f->ClientHeight()));
+  EXPECT_EQ(win->findChild<QMenuBar*>()->actions().size(), 1);
+
+  for (TControl* c : std::initializer_list<TControl*>{
+           &f->Label1, &f->Edit1, &f->Memo1, &f->Button1, &f->Speed1, &f->Check1, &f->Radio1, &f->Group1,
+           &f->RadioGroup1, &f->Combo1, &f->List1, &f->CheckList1, &f->Panel1, &f->Bevel1, &f->Image1, &f->Paint1,
+           &f->Shape1, &f->Pages1, &f->Tree1, &f->Progress1, &f->Spin1, &f->Date1, &f->Grid1, &f->Tool1,
+           &f->ToolA, &f->Status1}) {
+    QWidget* w = WidgetOf(*c);
+    ASSERT_NE(w, nullptr) << c->Caption;
+    EXPECT_EQ(w->geometry(), QRect(c->Left, c->Top, c->Width, c->Height)) << w->metaObject()->className();
+    EXPECT_TRUE(w->isVisible()) << w->metaObject()->className();
+  }
+  // Children sit in their parent's widget, in the parent's coordinates; an auto-sized label is as
+  // wide as its text.
+  EXPECT_EQ(WidgetOf(f->InGroup)->parentWidget(), WidgetOf(f->Group1));
+  EXPECT_EQ(WidgetOf(f->InGroup)->pos(), QPoint(10, 20));
+  EXPECT_EQ(WidgetOf(f->InGroup)->width(), WidgetOf(f->InGroup)->sizeHint().width());
+  EXPECT_EQ(WidgetOf(f->Gradient1)->geometry(), QRect(0, 0, 180, 20));
+
+  EXPECT_EQ(As<QLabel>(f->Label1)->text(), QStringLiteral("Nome:"));
+  EXPECT_EQ(As<QPushButton>(f->Button1)->text(), QStringLiteral("&Ok"));
+  EXPECT_TRUE(As<QPushButton>(f->Button1)->isDefault());
+  EXPECT_EQ(WidgetOf(f->Edit1)->toolTip(), QStringLiteral("Il nome"));
+  EXPECT_TRUE(As<QRadioButton>(f->Radio1)->isChecked());
+  EXPECT_EQ(As<QComboBox>(f->Combo1)->count(), 3);
+  EXPECT_EQ(As<QListWidget>(f->CheckList1)->item(1)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(As<QProgressBar>(f->Progress1)->value(), 40);
+  EXPECT_EQ(As<QSpinBox>(f->Spin1)->value(), 5);
+  EXPECT_EQ(As<QDateTimeEdit>(f->Date1)->date(), QDate(2024, 3, 15));
+  auto* tree = As<QTreeWidget>(f->Tree1);
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  EXPECT_EQ(tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Figlio"));
+  EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
+  auto* tabs = WidgetOf(f->Pages1)->findChild<QTabBar*>();
+  ASSERT_EQ(tabs->count(), 2);
+  EXPECT_EQ(tabs->tabText(1), QStringLiteral("&Secondo"));
+  EXPECT_TRUE(WidgetOf(f->Sheet1)->isVisible());
+  EXPECT_FALSE(WidgetOf(f->Sheet2)->isVisible());
+  EXPECT_EQ(WidgetOf(f->ToolA)->geometry().left(), 0);
+  EXPECT_EQ(qobject_cast<QToolButton*>(WidgetOf(f->ToolB))->text(), QStringLiteral("Apri"));
+
+  // Windows fonts map to installed families; sizes are points at 96 dpi.
+  QFont font = WidgetOf(f->Edit1)->font();
+  EXPECT_EQ(font.family(), QStringLiteral("Liberation Sans"));
+  EXPECT_EQ(font.pixelSize(), 11);
+  // Colours 0x00BBGGRR, system colours resolved by the layer.
+  EXPECT_EQ(WidgetOf(f->Edit1)->palette().color(QPalette::Base), QColor(255, 255, 255));
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(QtBackendTest, DrawnControlsPaintThroughTheCanvas) {
+  int drawn = 0;
+  bool hadCanvas = true;
+  f->Grid1.OnDrawCell = [&](TObject*, int c, int r, TRect rc, TGridDrawState) {
+    ++drawn;
+    hadCanvas = hadCanvas && f->Grid1.Canvas;
+    if (c == 2 && r == 1) {
+      f->Grid1.Canvas->Brush.Color = clLime;
+      f->Grid1.Canvas->FillRect(rc);
+    }
+  };
+  f->Grid1.Invalidate();
+  QImage img = WindowOf(*f)->grab().toImage();
+  EXPECT_GT(drawn, 0);
+  EXPECT_TRUE(hadCanvas);
+  EXPECT_GT(f->paints, 0);
+  // The lime cell shows where the grid's cell (2, 1) is.
+  auto* grid = As<QAbstractScrollArea>(f->Grid1);
+  TRect rc = f->Grid1.CellRect(2, 1);
+  QPoint at = grid->viewport()->mapTo(WindowOf(*f), QPoint(rc.Left + 5, rc.Top + 5));
+  EXPECT_EQ(img.pixelColor(at), QColor(0, 255, 0));
+  // The paint box drew its red square; the picture is stretched over its control.
+  QPoint pb = WidgetOf(f->Paint1)->mapTo(WindowOf(*f), QPoint(3, 3));
+  EXPECT_EQ(img.pixelColor(pb), QColor(255, 0, 0));
+  QPoint pic = WidgetOf(f->Image2)->mapTo(WindowOf(*f), QPoint(35, 35));
+  EXPECT_EQ(img.pixelColor(pic), QColor(0, 0, 255));
+  // Stock symbols and kinds of bitmap buttons show the style's pictures.
+  QPoint warn = WidgetOf(f->Image1)->mapTo(WindowOf(*f), QPoint(24, 24));
+  EXPECT_NE(img.pixelColor(warn), WidgetOf(f->Image1)->palette().color(QPalette::Window));
+  EXPECT_FALSE(As<QPushButton>(f->Bit1)->icon().isNull());
+}
+
+// ---------------------------------------------------------------- widget -> control
+
+TEST_F(QtBackendTest, TypingReachesEditsThroughTheirKeyHandlers) {
+  int changes = 0;
+  f->Edit1.OnChange = Count(changes);
+  // A key handler that swallows 'x' and turns 'a' into 'A'.
+  f->Edit1.OnKeyPress = [](TObject*, char& k) {
+    if (k == 'x') k = 0;
+    if (k == 'a') k = 'A';
+  };
+  auto* le = As<QLineEdit>(f->Edit1);
+  QTest::keyClicks(le, QStringLiteral("xab"));
+  QTest::sendKeyEvent(QTest::Click, le, Qt::Key_Egrave, QStringLiteral("\u00e8"), Qt::NoModifier);
+  Pump();
+  EXPECT_EQ(f->Edit1.Text, "Ab\xE8");
+  EXPECT_EQ(le->text(), QStringLiteral("Ab\u00e8"));
+  EXPECT_EQ(changes, 3);
+
+  // The layer's rules come back to the widget: upper case.
+  f->Edit1.OnKeyPress = nullptr;
+  f->Edit1.CharCase = ecUpperCase;
+  QTest::keyClicks(le, QStringLiteral("cd"));
+  EXPECT_EQ(f->Edit1.Text, "AB\xC8" "CD");
+  EXPECT_EQ(le->text(), QStringLiteral("AB\u00c8CD"));
+
+  auto* memo = As<QPlainTextEdit>(f->Memo1);
+  QTest::keyClicks(memo, QStringLiteral("uno"));
+  QTest::keyClick(memo, Qt::Key_Return);
+  QTest::keyClicks(memo, QStringLiteral("due"));
+  EXPECT_EQ(f->Memo1.Lines.ToVector(), (std::vector<std::string>{"uno", "due"}));
+}
+
+TEST_F(QtBackendTest, KeysGoToTheFormPreviewAndToTheDefaultAndCancelButtons) {
+  std::vector<uint16_t> seen;
+  f->KeyPreview = true;
+  f->OnKeyDown = [&](TObject*, uint16_t& k, TShiftState) {
+    seen.push_back(k);
+    if (k == VK_F5) k = 0;
+  };
+  int ok = 0, annulla = 0, edit = 0;
+  f->Button1.OnClick = Count(ok);
+  f->Button2.OnClick = Count(annulla);
+  f->Edit1.OnKeyDown = [&](TObject*, uint16_t&, TShiftState) { ++edit; };
+  auto* le = As<QLineEdit>(f->Edit1);
+  QTest::keyClick(le, Qt::Key_F5);
+  EXPECT_EQ(edit, 0);  // swallowed by the form
+  QTest::keyClick(le, Qt::Key_Return);
+  QTest::keyClick(le, Qt::Key_Escape);
+  EXPECT_EQ(seen, (std::vector<uint16_t>{VK_F5, VK_RETURN, VK_ESCAPE}));
+  EXPECT_EQ(edit, 2);
+  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(annulla, 1);
+}
+
+TEST_F(QtBackendTest, ClicksReachButtonsChecksRadiosAndGroups) {
+  int clicks = 0, checks = 0, group = 0, speed = 0, tool = 0;
+  f->Button1.OnClick = Count(clicks);
+  f->Check1.OnClick = Count(checks);
+  f->RadioGroup1.OnClick = Count(group);
+  f->Speed1.OnClick = Count(speed);
+  f->ToolB.OnClick = Count(tool);
+  QTest::mouseClick(WidgetOf(f->Button1), Qt::LeftButton);
+  EXPECT_EQ(clicks, 1);
+
+  QTest::mouseClick(WidgetOf(f->Check1), Qt::LeftButton, {}, QPoint(7, 8));
+  EXPECT_TRUE(f->Check1.Checked);
+  EXPECT_EQ(checks, 1);
+  EXPECT_TRUE(As<QCheckBox>(f->Check1)->isChecked());
+
+  QTest::mouseClick(WidgetOf(f->Radio2), Qt::LeftButton, {}, QPoint(7, 8));
+  EXPECT_TRUE(f->Radio2.Checked);
+  EXPECT_FALSE(f->Radio1.Checked);
+  EXPECT_FALSE(As<QRadioButton>(f->Radio1)->isChecked());
+
+  auto buttons = WidgetOf(f->RadioGroup1)->findChildren<QRadioButton*>();
+  ASSERT_EQ(buttons.size(), 3);
+  QTest::mouseClick(buttons[1], Qt::LeftButton, {}, QPoint(7, buttons[1]->height() / 2));
+  EXPECT_EQ(f->RadioGroup1.ItemIndex, 1);
+  EXPECT_EQ(group, 1);
+
+  QTest::mouseClick(WidgetOf(f->Speed1), Qt::LeftButton);
+  EXPECT_TRUE(f->Speed1.Down);
+  EXPECT_EQ(speed, 1);
+  QTest::mouseClick(WidgetOf(f->ToolB), Qt::LeftButton);
+  EXPECT_EQ(tool, 1);
+
+  // Labels, panels and the form take clicks from the mouse.
+  int label = 0, panel = 0;
+  f->Label1.OnClick = Count(label);
+  f->Panel1.OnClick = Count(panel);
+  QTest::mouseClick(WidgetOf(f->Label1), Qt::LeftButton);
+  QTest::mouseClick(WidgetOf(f->Panel1), Qt::LeftButton, {}, QPoint(100, 40));
+  EXPECT_EQ(label, 1);
+  EXPECT_EQ(panel, 1);
+  // A disabled control does nothing.
+  f->Button1.Enabled = false;
+  f->Changed();
+  Pump();
+  EXPECT_FALSE(WidgetOf(f->Button1)->isEnabled());
+  QTest::mouseClick(WidgetOf(f->Button1), Qt::LeftButton);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(QtBackendTest, ListsCombosTreesAndPagesReportTheUsersChoice) {
+  int combo = 0, list = 0, check = 0, tree = 0, page = 0;
+  f->Combo1.OnSelect = Count(combo);
+  f->List1.OnClick = Count(list);
+  f->CheckList1.OnClickCheck = Count(check);
+  f->Tree1.OnChange = [&](TObject*, TTreeNode*) { ++tree; };
+  f->Pages1.OnChange = Count(page);
+
+  auto* cb = As<QComboBox>(f->Combo1);
+  cb->setFocus();
+  QTest::keyClick(cb, Qt::Key_Down);
+  EXPECT_EQ(f->Combo1.ItemIndex, 0);
+  EXPECT_EQ(f->Combo1.Text, "Gennaio");
+  EXPECT_EQ(combo, 1);
+
+  auto* lw = As<QListWidget>(f->List1);
+  QTest::mouseClick(lw->viewport(), Qt::LeftButton, {}, lw->visualItemRect(lw->item(2)).center());
+  EXPECT_EQ(f->List1.ItemIndex, 2);
+  EXPECT_EQ(list, 1);
+
+  auto* cl = As<QListWidget>(f->CheckList1);
+  cl->item(1)->setCheckState(Qt::Checked);  // what a click on the box does
+  EXPECT_TRUE(f->CheckList1.Checked(1));
+  EXPECT_EQ(check, 1);
+
+  auto* tw = As<QTreeWidget>(f->Tree1);
+  QTreeWidgetItem* child = tw->topLevelItem(0)->child(0);
+  QTest::mouseClick(tw->viewport(), Qt::LeftButton, {}, tw->visualItemRect(child).center());
+  EXPECT_EQ(f->Tree1.Selected, f->Figlio);
+  EXPECT_EQ(tree, 1);
+  tw->collapseItem(tw->topLevelItem(0));
+  EXPECT_FALSE(f->Radice->Expanded);
+
+  // Tabs: a refusal of OnChanging keeps the page, and the tab goes back.
+  auto* tabs = WidgetOf(f->Pages1)->findChild<QTabBar*>();
+  f->Pages1.OnChanging = [](TObject*, bool& allow) { allow = false; };
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  EXPECT_EQ(f->Pages1.ActivePageIndex(), 0);
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  f->Pages1.OnChanging = nullptr;
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+  EXPECT_EQ(f->Pages1.ActivePageIndex(), 1);
+  EXPECT_EQ(page, 1);
+  EXPECT_TRUE(WidgetOf(f->OnSheet2)->isVisible());
+  EXPECT_FALSE(WidgetOf(f->Sheet1)->isVisible());
+}
+
+TEST_F(QtBackendTest, SpinDateAndGridFollowTheUser) {
+  int spin = 0, date = 0, selects = 0, topLeft = 0;
+  f->Spin1.OnChange = Count(spin);
+  f->Date1.OnChange = Count(date);
+  f->Grid1.OnClick = Count(selects);
+  f->Grid1.OnTopLeftChanged = Count(topLeft);
+
+  auto* sb = As<QSpinBox>(f->Spin1);
+  QTest::keyClick(sb, Qt::Key_Up);
+  EXPECT_EQ(f->Spin1.Value, 6);
+  EXPECT_EQ(spin, 1);
+
+  auto* de = As<QDateTimeEdit>(f->Date1);
+  de->setCurrentSection(QDateTimeEdit::DaySection);
+  QTest::keyClick(de, Qt::Key_Up);
+  EXPECT_EQ(f->Date1.Date, EncodeDate(2024, 3, 16));
+  EXPECT_EQ(date, 1);
+
+  auto* grid = As<QAbstractScrollArea>(f->Grid1);
+  TRect rc = f->Grid1.CellRect(2, 2);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(rc.Left + 5, rc.Top + 5));
+  EXPECT_EQ(f->Grid1.Col, 2);
+  EXPECT_EQ(f->Grid1.Row, 2);
+  EXPECT_EQ(selects, 1);
+  // Down to a row below the visible ones scrolls the grid.
+  for (int i = 0; i < 10; ++i) QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(f->Grid1.Row, 12);
+  EXPECT_GT(f->Grid1.TopRow, 1);
+  EXPECT_GT(topLeft, 0);
+  TRect cur = f->Grid1.CellRect(2, 12);
+  EXPECT_GT(cur.Height(), 0);
+  EXPECT_LE(cur.Bottom, grid->viewport()->height());
+
+  // An editable grid takes typing into the current cell.
+  std::string edited;
+  f->Grid1.Options |= goEditing;
+  f->Grid1.OnSetEditText = [&](TObject*, int, int, const std::string& v) { edited = v; };
+  QTest::keyClicks(grid, QStringLiteral("7"));
+  QWidget* editor = grid->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, QStringLiteral("5"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_EQ(f->Grid1.Cells(2, 12), "75");
+  EXPECT_EQ(edited, "75");
+}
+
+TEST_F(QtBackendTest, MenusPopupsAndTheCloseBox) {
+  int apri = 0, file = 0, popup = 0;
+  f->Apri1->OnClick = Count(apri);
+  f->File1->OnClick = Count(file);
+  f->Popup1.OnPopup = Count(popup);
+  QMenuBar* bar = WindowOf(*f)->findChild<QMenuBar*>();
+  QMenu* menu = bar->actions().at(0)->menu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->actions().at(0)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+  // Opening the menu clicks "File" (handlers get the items ready), choosing an item clicks it.
+  f->File1->OnClick = [&](TObject*) {
+    ++file;
+    f->Esci1->Enabled = false;
+  };
+  // A click on the menu bar opens the menu (the form's own mouse handling leaves the bar alone).
+  Later(100, [] {
+    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+  });
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(bar->actions().at(0)).center());
+  Pump(150);
+  EXPECT_EQ(file, 1);
+  EXPECT_FALSE(menu->actions().at(1)->isEnabled());
+  menu->actions().at(0)->trigger();
+  EXPECT_EQ(apri, 1);
+
+  // The right button opens the control's popup menu.
+  Later(100, [] {
+    if (QWidget* p = QApplication::activePopupWidget()) p->close();
+  });
+  QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(5, 5), WidgetOf(f->Edit1)->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(WidgetOf(f->Edit1), &ev);
+  EXPECT_EQ(popup, 1);
+  EXPECT_EQ(f->Popup1.PopupComponent, &f->Edit1);
+
+  // The close box asks the form; a refusal keeps it.
+  int closes = 0;
+  bool allow = false;
+  f->OnCloseQuery = [&](TObject*, bool& can) { can = allow; };
+  f->OnClose = [&](TObject*, TCloseAction&) { ++closes; };
+  WindowOf(*f)->close();
+  Pump();
+  EXPECT_TRUE(f->Visible);
+  EXPECT_TRUE(WindowOf(*f)->isVisible());
+  allow = true;
+  WindowOf(*f)->close();
+  Pump();
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(f->Visible);
+  EXPECT_FALSE(WindowOf(*f)->isVisible());
+}
+
+TEST_F(QtBackendTest, FocusMovesBothWays) {
+  int enter = 0, exit = 0;
+  f->Memo1.OnEnter = Count(enter);
+  f->Memo1.OnExit = Count(exit);
+  WindowOf(*f)->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(WindowOf(*f)));
+  // The program moves the focus: the widget takes it.
+  f->Button1.OnClick = [&](TObject*) { f->Memo1.SetFocus(); };
+  QTest::mouseClick(WidgetOf(f->Button1), Qt::LeftButton);
+  EXPECT_EQ(enter, 1);
+  EXPECT_EQ(QApplication::focusWidget(), WidgetOf(f->Memo1));
+  // The user moves it: the form's active control follows, with its events.
+  WidgetOf(f->Edit1)->setFocus(Qt::MouseFocusReason);
+  Pump();
+  EXPECT_EQ(f->ActiveControl, &f->Edit1);
+  EXPECT_EQ(exit, 1);
+}
+
+// ---------------------------------------------------------------- control -> widget
+
+TEST_F(QtBackendTest, WhatHandlersChangeIsShownAfterTheEvent) {
+  int editChanges = 0, checkClicks = 0, memoChanges = 0, spinChanges = 0, pageChanges = 0, treeChanges = 0;
+  f->Edit1.OnChange = Count(editChanges);
+  f->Check1.OnClick = Count(checkClicks);
+  f->Memo1.OnChange = Count(memoChanges);
+  f->Spin1.OnChange = Count(spinChanges);
+  f->Pages1.OnChange = Count(pageChanges);
+  f->Tree1.OnChange = [&](TObject*, TTreeNode*) { ++treeChanges; };
+  f->Button1.OnClick = [&](TObject*) {
+    f->Edit1.Text = "Impostato";  // plain fields: no event of their own
+    f->Label1.Caption = "Città";
+    f->Check1.Checked = true;
+    f->Combo1.Items.Add("Aprile");
+    f->Combo1.SetItemIndex(3);
+    f->List1.Items.Delete(0);
+    f->Memo1.Lines = {"riga"};
+    f->Grid1.CellRef(1, 1) = "Nuovo";
+    f->Progress1.Position = 90;
+    f->Spin1.Value = 9;
+    f->Tree1.Selected = f->Tree1.Items.AddChild(f->Radice, "Altro");
+    f->Pages1.SetActivePageIndex(1);
+    f->Bevel1.Visible = false;
+    f->Memo1.Enabled = false;
+    f->Edit1.Color = clYellow;
+    f->Edit1.ParentFont = false;
+    f->Edit1.Font.Style = fsBold;
+    f->Esci1->Caption = "&Chiudi";
+    f->Status1.SimpleText = "Fatto";
+    f->Caption = "Nuovo titolo";
+    f->SetClientSize(720, 540);
+  };
+  QTest::mouseClick(WidgetOf(f->Button1), Qt::LeftButton);
+  EXPECT_EQ(As<QLineEdit>(f->Edit1)->text(), QStringLiteral("Impostato"));
+  EXPECT_EQ(As<QLabel>(f->Label1)->text(), QString::fromUtf8("Citt\xC3\xA0"));
+  EXPECT_TRUE(As<QCheckBox>(f->Check1)->isChecked());
+  EXPECT_EQ(As<QComboBox>(f->Combo1)->currentText(), QStringLiteral("Aprile"));
+  EXPECT_EQ(As<QListWidget>(f->List1)->count(), 2);
+  EXPECT_EQ(As<QPlainTextEdit>(f->Memo1)->toPlainText(), QStringLiteral("riga"));
+  EXPECT_EQ(As<QProgressBar>(f->Progress1)->value(), 90);
+  EXPECT_EQ(As<QSpinBox>(f->Spin1)->value(), 9);
+  EXPECT_EQ(As<QTreeWidget>(f->Tree1)->topLevelItem(0)->childCount(), 2);
+  EXPECT_EQ(WidgetOf(f->Pages1)->findChild<QTabBar*>()->currentIndex(), 1);
+  EXPECT_TRUE(WidgetOf(f->Bevel1)->isHidden());
+  EXPECT_FALSE(WidgetOf(f->Memo1)->isEnabled());
+  EXPECT_EQ(WidgetOf(f->Edit1)->palette().color(QPalette::Base), QColor(255, 255, 0));
+  EXPECT_TRUE(WidgetOf(f->Edit1)->font().bold());
+  QMenu* menu = WindowOf(*f)->findChild<QMenuBar*>()->actions().at(0)->menu();
+  EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("&Chiudi"));
+  EXPECT_EQ(WindowOf(*f)->windowTitle(), QStringLiteral("Nuovo titolo"));
+  EXPECT_EQ(As<QLabel>(f->Label1)->parentWidget()->size(), QSize(720, 540));
+  // What the backend wrote to the widgets fired no event of the controls.
+  EXPECT_EQ(editChanges + checkClicks + memoChanges + spinChanges + pageChanges + treeChanges, 0);
+  EXPECT_EQ(As<QTreeWidget>(f->Tree1)->currentItem()->text(0), QStringLiteral("Altro"));
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(QtBackendTest, ChangesOutsideEventsAndControlsMadeOrFreedAtRunTime) {
+  f->Edit1.Text = "Da codice";
+  f->Edit1.Changed();
+  Pump();
+  EXPECT_EQ(As<QLineEdit>(f->Edit1)->text(), QStringLiteral("Da codice"));
+
+  TLabel* extra = f->Create<TLabel>(&f->Panel1);
+  extra->Caption = "Aggiunta";
+  extra->SetBounds(5, 25, 80, 13);
+  Application->ProcessMessages();
+  ASSERT_NE(WidgetOf(*extra), nullptr);
+  EXPECT_EQ(WidgetOf(*extra)->parentWidget(), WidgetOf(f->Panel1));
+  EXPECT_TRUE(WidgetOf(*extra)->isVisible());
+  f->Free(extra);
+  Pump();
+  EXPECT_EQ(qtb::ActiveBackend()->MirrorOf(extra), nullptr);
+
+  // A user's resize of the window reaches the form: anchors and OnResize follow.
+  int resized = 0;
+  f->OnResize = Count(resized);
+  f->Edit1.Anchors = akLeft | akTop | akRight;
+  int w = f->Edit1.Width;
+  QWidget* win = WindowOf(*f);
+  win->resize(win->width() + 40, win->height());
+  Pump();
+  EXPECT_EQ(f->ClientWidth(), 740);
+  EXPECT_EQ(f->Edit1.Width, w + 40);
+  EXPECT_EQ(WidgetOf(f->Edit1)->width(), w + 40);
+  EXPECT_EQ(resized, 1);
+}
+
+TEST_F(QtBackendTest, ExceptionsOfHandlersStayInTheLayer) {
+  f->Button1.OnClick = [](TObject*) { throw std::runtime_error("Guasto nel gestore"); };
+  QTest::mouseClick(WidgetOf(f->Button1), Qt::LeftButton);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Guasto nel gestore");
+  EXPECT_TRUE(WindowOf(*f)->isVisible());
+}
+
+TEST_F(QtBackendTest, TimersFireFromTheEventLoopAndInsideModalLoops) {
+  TTimer t;
+  t.Interval = 20;
+  int fired = 0;
+  t.OnTimer = Count(fired);
+  QTest::qWait(150);
+  EXPECT_GE(fired, 2);
+  t.Enabled = false;
+  int before = fired;
+  QTest::qWait(80);
+  EXPECT_EQ(fired, before);
+
+  // A timer handler that runs a modal form: other timers go on inside it, the same one does not.
+  TTimer closer;
+  closer.Interval = 30;
+  closer.Enabled = false;
+  int inner = 0;
+  TForm dlg("TFormDialogo");
+  closer.OnTimer = [&](TObject*) {
+    if (++inner == 3) {
+      closer.Enabled = false;
+      dlg.ModalResult = mrOk;
+    }
+  };
+  TTimer opener;
+  opener.Interval = 10;
+  int opened = 0;
+  TModalResult result = mrNone;
+  opener.OnTimer = [&](TObject*) {
+    ++opened;
+    opener.Enabled = false;
+    closer.Enabled = true;
+    result = dlg.ShowModal();
+  };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return result != mrNone; }, 3000));
+  EXPECT_EQ(result, mrOk);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(inner, 3);
+}
+
+// ---------------------------------------------------------------- modal forms
+
+TEST_F(QtBackendTest, ModalFormsRunTheirOwnLoopUntilTheirResult) {
+  TForm dlg("TFormDialogo");
+  dlg.Caption = "Dialogo";
+  dlg.SetClientSize(200, 100);
+  TButton ok(&dlg);
+  ok.Caption = "Ok";
+  ok.ModalResult = mrOk;
+  ok.SetBounds(10, 10, 75, 25);
+  bool modalWhileShown = false;
+  Later(50, [&] {
+    modalWhileShown = WindowOf(dlg) && WindowOf(dlg)->isModal() && WindowOf(dlg)->isVisible();
+    QTest::mouseClick(WidgetOf(ok), Qt::LeftButton);
+  });
+  EXPECT_EQ(dlg.ShowModal(), mrOk);
+  EXPECT_TRUE(modalWhileShown);
+  EXPECT_FALSE(WindowOf(dlg)->isVisible());
+
+  // The close box ends it with mrCancel once OnCloseQuery agrees.
+  int asked = 0;
+  dlg.OnCloseQuery = [&](TObject*, bool& can) { can = ++asked > 1; };
+  Later(50, [&] { WindowOf(dlg)->close(); });
+  Later(100, [&] { WindowOf(dlg)->close(); });
+  EXPECT_EQ(dlg.ShowModal(), mrCancel);
+  EXPECT_EQ(asked, 2);
+}
+
+TEST_F(QtBackendTest, QuestionBoxIsARealDialog) {
+  QString text;
+  Later(50, [&] {
+    TFormDomand* d = nullptr;
+    for (TForm* s : Application->ShownForms())
+      if (auto* x = dynamic_cast<TFormDomand*>(s)) d = x;
+    if (!d) return;
+    text = As<QLabel>(d->Label1)->text();
+    QTest::mouseClick(WidgetOf(d->Button2_no), Qt::LeftButton);
+  });
+  EXPECT_EQ(ChiediDomanda("Titolo", "Procedere?", false, true), 2);
+  EXPECT_EQ(text, QStringLiteral("Procedere?"));
+}
+
+TEST_F(QtBackendTest, StandardDialogsAreQtsAndReportTheChoice) {
+  std::string cartella = dir + "scelta/";
+  ASSERT_TRUE(ForceDirectories(cartella));
+  qortest::WriteFileBytes(Cp1252ToUtf8(cartella + "Città.txt"), "x");
+  TOpenDialog open;
+  open.Filter = "Testo|*.txt|Tutti i file|*.*";
+  open.FilterIndex = 2;
+  open.InitialDir = cartella;
+  QStringList filters;
+  WhenShown<QFileDialog>([&](QFileDialog* d) {
+    filters = d->nameFilters();
+    d->selectNameFilter(filters.value(0));
+    d->selectFile(QString::fromUtf8("Citt\xC3\xA0.txt"));
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  ASSERT_TRUE(open.Execute());
+  EXPECT_EQ(filters, (QStringList{"Testo (*.txt)", "Tutti i file (*)"}));
+  EXPECT_EQ(open.FileName, cartella + "Città.txt");
+  EXPECT_EQ(open.FilterIndex, 1);
+
+  TColorDialog colour;
+  WhenShown<QColorDialog>([](QColorDialog* d) {
+    d->setCurrentColor(QColor(10, 20, 30));
+    d->accept();
+  });
+  ASSERT_TRUE(colour.Execute());
+  EXPECT_EQ(colour.Color, RGB(10, 20, 30));
+
+  TOpenDialog refused;
+  WhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
+  EXPECT_FALSE(refused.Execute());
+}
+
+// ---------------------------------------------------------------- helpers
+
+TEST(QtConvert, FileFiltersOfTheOldPlatform) {
+  struct Case {
+    std::string in;
+    QStringList out;
+  } cases[] = {
+      {"Testo|*.txt|Tutti i file|*.*", {"Testo (*.txt)", "Tutti i file (*)"}},
+      {"Immagini|*.jpg;*.bmp", {"Immagini (*.jpg *.bmp)"}},
+      {"File PDF (*.pdf)|*.pdf", {"File PDF (*.pdf)"}},
+      {"", {}},
+  };
+  for (auto& c : cases) EXPECT_EQ(qtb::FileFilters(c.in), c.out) << c.in;
+}
+
+TEST(QtConvert, KeysColoursAndCaptions) {
+  EXPECT_EQ(qtb::VirtualKeyOf(Qt::Key_Return), VK_RETURN);
+  EXPECT_EQ(qtb::VirtualKeyOf(Qt::Key_F10), VK_F10);
+  EXPECT_EQ(qtb::VirtualKeyOf(Qt::Key_A), 'A');
+  EXPECT_EQ(qtb::KeySequenceOf(ShortCut(VK_DELETE, scCtrl | scShift)), QKeySequence(QStringLiteral("Ctrl+Shift+Del")));
+  EXPECT_EQ(qtb::ToQColor(0x00336699), QColor(0x99, 0x66, 0x33));
+  EXPECT_EQ(qtb::ToQColor(clBtnFace), QColor(0xF0, 0xF0, 0xF0));
+  EXPECT_FALSE(qtb::ToQColor(clNone).isValid());
+  EXPECT_EQ(qtb::PlainCaption("&Salva && esci"), QStringLiteral("Salva & esci"));
+  EXPECT_EQ(qtb::FromQ(QString::fromUtf8("\xE2\x82\xAC 5")), "\x80 5");
+}
+
+}  // namespace
