@@ -111,16 +111,24 @@ TRect TStringGrid::CellRect(int c, int r) const {
 }
 
 bool TStringGrid::MouseToCell(int x, int y, int& c, int& r) const {
-  for (int rr = 0; rr < rowCount_; ++rr)
-    for (int cc = 0; cc < colCount_; ++cc) {
-      TRect rc = CellRect(cc, rr);
-      if (rc.Width() > 0 && rc.Contains({x, y})) {
-        c = cc;
-        r = rr;
-        return true;
-      }
+  // Walks the visible columns and rows once each: fixed ones first, then from LeftCol / TopRow.
+  auto find = [](int p, int count, int fixed, int first, auto size) {
+    int pos = 0;
+    for (int i = 0; i < count; ++i) {
+      if (i >= fixed && i < first) continue;
+      int next = pos + size(i);
+      if (p >= pos && p < next) return i;
+      pos = next + 1;
+      if (pos > p) break;
     }
-  return false;
+    return -1;
+  };
+  int cc = find(x, colCount_, FixedCols, LeftCol, [this](int i) { return ColWidths(i); });
+  int rr = find(y, rowCount_, FixedRows, TopRow, [this](int i) { return RowHeights(i); });
+  if (cc < 0 || rr < 0) return false;
+  c = cc;
+  r = rr;
+  return true;
 }
 
 TGridDrawState TStringGrid::CellState(int c, int r) const {

@@ -336,3 +336,31 @@ TEST_F(FormsTest, GridCellsPaintByDefaultThenByTheForm) {
   TRect rc = g.CellRect(1, 1);
   EXPECT_EQ(bmp.GetPixel(rc.Left + 3, rc.Top + 3), clRed);
 }
+
+TEST_F(FormsTest, MouseToCellAgreesWithCellRect) {
+  TForm f("TFormProva");
+  TStringGrid g(&f);
+  g.SetColCount(6);
+  g.SetRowCount(8);
+  g.FixedCols = 1;
+  g.FixedRows = 1;
+  g.SetColWidths(2, 10);
+  g.SetRowHeights(3, 40);
+  g.LeftCol = 2;
+  g.TopRow = 3;
+  for (int r = 0; r < g.RowCount(); ++r)
+    for (int c = 0; c < g.ColCount(); ++c) {
+      TRect rc = g.CellRect(c, r);
+      if (rc.Width() <= 0) continue;
+      int cc = -1, rr = -1;
+      ASSERT_TRUE(g.MouseToCell(rc.Left, rc.Top, cc, rr)) << c << "," << r;
+      EXPECT_EQ(cc, c);
+      EXPECT_EQ(rr, r);
+      ASSERT_TRUE(g.MouseToCell(rc.Right - 1, rc.Bottom - 1, cc, rr));
+      EXPECT_EQ(cc, c);
+      // The grid line between two cells belongs to none.
+      EXPECT_FALSE(g.MouseToCell(rc.Right, rc.Top, cc, rr) && cc == c);
+    }
+  int cc, rr;
+  EXPECT_FALSE(g.MouseToCell(5000, 5, cc, rr));
+}
