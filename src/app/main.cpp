@@ -1,4 +1,5 @@
 // The program's main block: program folder, application title, main window, message loop.
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -123,17 +124,24 @@ int main(int argc, char** argv) {
       return 0;
     }
   }
-  if (cartella.empty()) cartella = Cp1252ToUtf8(CartellaProgrammaPredefinita());
-  cartella = Utf8ToCp1252(cartella);
+  // Names from the command line and the environment are UTF-8; in memory they are Windows-1252.
+  const std::string cartellaUtf8 = cartella.empty() ? CartellaProgrammaPredefinita() : cartella;
+  cartella = Utf8ToCp1252(cartellaUtf8);
 
   auto backend = CreaBackendQt(argc, argv);
+  // Qt takes the user's locale; numbers in files are read and written with "." whatever it is.
+  std::setlocale(LC_NUMERIC, "C");
   SetUiBackend(backend.get());
   InstallaGestoreEccezioni();
   Application->Title = "Qorvane";
 
   std::string errore;
-  if (!PreparaCartellaProgramma(cartella, Utf8ToCp1252(QOR_RESOURCES_DIR), errore)) {
-    MostraErrore(errore);
+  if (Cp1252ToUtf8(cartella) != cartellaUtf8) {
+    errore = "Il nome della cartella del programma \"" + cartella + "\" contiene caratteri non ammessi";
+  }
+  if (!errore.empty() || !PreparaCartellaProgramma(cartella, Utf8ToCp1252(QOR_RESOURCES_DIR), errore)) {
+    // No program folder yet, so no error log: the box only.
+    MostraMessaggioOk("Errore", "Errore: " + errore, false);
     SetUiBackend(nullptr);
     return 1;
   }

@@ -49,6 +49,7 @@ TFormMessaggio::TFormMessaggio() : TForm("TFormMessaggio") {
     c->OnClick = clic;
   }
   OnShow = Evento(this, &TFormMessaggio::FormShow);
+  OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
   Realign();
 }
 
@@ -58,6 +59,11 @@ void TFormMessaggio::FormShow(TObject*) {
 }
 
 void TFormMessaggio::FormClick(TObject*) { ChiudiAttesa(); }
+
+void TFormMessaggio::FormClose(TObject*, TCloseAction&) {
+  g_mostrata = false;
+  Screen->SetCursor(crDefault);
+}
 
 void ApriFinestraAttesa(const std::string& testo, bool conBarra) {
   if (!g_finestra) g_finestra = std::make_unique<TFormMessaggio>();

@@ -14,4 +14,6 @@ class TFormMessaggio : public TForm {
   void FormShow(TObject* Sender);
   // A click anywhere hides the window while the work goes on; the next update brings it back.
   void FormClick(TObject* Sender);
+  // The close box hides it like a click: the next update brings it back.
+  void FormClose(TObject* Sender, TCloseAction& Action);
 };

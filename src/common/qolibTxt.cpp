@@ -1,6 +1,8 @@
 // Text routines: 1-based positions, trimming, case, flags, filters, joining, padding, field lists.
 #include "common/qolibTxt.h"
 
+#include "platform/os/Encoding.h"
+
 #include <algorithm>
 
 namespace {
@@ -138,31 +140,9 @@ std::string PrimaParola(const std::string& testo) {
 // ---------------------------------------------------------------------------------------------
 // Case: the Windows-1252 letters, as the Western European locale cases them
 
-char MaiuscoloCarattere(char c) {
-  const unsigned char u = U(c);
-  if (u >= 'a' && u <= 'z') return static_cast<char>(u - 32);
-  if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return static_cast<char>(u - 32);  // à..þ, not ÷
-  switch (u) {
-    case 0x9A: return static_cast<char>(0x8A);  // š
-    case 0x9C: return static_cast<char>(0x8C);  // œ
-    case 0x9E: return static_cast<char>(0x8E);  // ž
-    case 0xFF: return static_cast<char>(0x9F);  // ÿ
-    default: return c;
-  }
-}
+char MaiuscoloCarattere(char c) { return UpperCp1252(c); }
 
-char MinuscoloCarattere(char c) {
-  const unsigned char u = U(c);
-  if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
-  if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 32);  // À..Þ, not ×
-  switch (u) {
-    case 0x8A: return static_cast<char>(0x9A);
-    case 0x8C: return static_cast<char>(0x9C);
-    case 0x8E: return static_cast<char>(0x9E);
-    case 0x9F: return static_cast<char>(0xFF);
-    default: return c;
-  }
-}
+char MinuscoloCarattere(char c) { return LowerCp1252(c); }
 
 std::string Maiuscolo(const std::string& testo) {
   std::string r = testo;

@@ -5,7 +5,12 @@
 #include "archive/qoParMul.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
+#include "archive/qoParLin.h"
 #include "common/qoGlobal.h"
+#include "common/qoParFile.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
 
 std::string CartellaProgrammaPredefinita() {
@@ -41,11 +46,54 @@ bool PreparaCartellaProgramma(const std::string& cartella, const std::string& ri
   return true;
 }
 
+std::string PercorsoImpostazioniRete() { return PercorsoProgramma("qoRete.dat"); }
+
+void CaricaImpostazioniRete() {
+  MultiUtenteOk = false;
+  NumeroPostazioni = 1;
+  TQorTextFile f;
+  if (!f.OpenRead(PercorsoImpostazioniRete())) {
+    IOResult();  // no file: single-user use
+    return;
+  }
+  DatiNumericiErrati = false;
+  bool rete = false;
+  int postazioni = 1;
+  LeggiRigaSi(f, rete);
+  LeggiRigaIntero(f, postazioni);
+  f.Close();
+  IOResult();
+  MultiUtenteOk = rete;
+  NumeroPostazioni = LimitaValore(postazioni, 1, 10);
+  SegnalaDatiNumericiErrati(PercorsoImpostazioniRete());
+}
+
 void CaricaImpostazioniAvvio() {
+  ControllaFormatoData();
+  AggiornaDataOggi();
+  bool primoAvvio = !EsisteFileInstallazione();
+  CaricaImpostazioniRete();
   CaricaParametriUltima();
   CaricaParametriSys();
   ForceDirectories(LeggiCartellaDati());
   CaricaParametriMulti();
+  if (MultiUtenteOk && PrimaPostazioneOk) {
+    bool creato = false;
+    for (int tentativo = 0; tentativo < 3 && !creato; ++tentativo) creato = CreaRecMultiUt();
+    if (creato)
+      AzzeraFileBloccati();
+    else
+      UscitaRete = true;
+  }
+  if (primoAvvio) {
+    SalvaParametriUltima();
+    SalvaParametriSys();
+    SalvaParametriMulti();
+  }
 }
 
-void SalvaImpostazioniChiusura() { SalvaParametriUltima(); }
+void SalvaImpostazioniChiusura() {
+  ScollegaUtente();
+  ScriviDataFile(PercorsoFileInstallazione());
+  SalvaParametriUltima();
+}

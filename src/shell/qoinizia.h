@@ -2,7 +2,8 @@
 // Start-up of the program: its folder and the files it ships with.
 #include <string>
 
-// The program folder when none is given: ~/.local/share/qorvane/ (XDG_DATA_HOME when set).
+// The program folder when none is given: ~/.local/share/qorvane/ (XDG_DATA_HOME when set), as
+// the environment spells it (UTF-8).
 std::string CartellaProgrammaPredefinita();
 
 // Makes the program folder (with its default data folder "Archivi") when missing and lays into it
@@ -10,10 +11,20 @@ std::string CartellaProgrammaPredefinita();
 // False, with the reason in `errore`, when the folder cannot be made.
 bool PreparaCartellaProgramma(const std::string& cartella, const std::string& risorse, std::string& errore);
 
-// Reads the settings in the order the program has always read them: the preferences
-// "qoultima.dat", the system settings "qoSys.dat" (with the working folders and, in network use,
-// the shared "qoSysMul.dat"), then the shared settings "qouMulti.dat" of the data folder, which is
-// made when missing. Each file missing keeps its defaults.
+// The network installation: "qoRete.dat" in the program folder, two lines: network use (1 or 0)
+// and the number of workstations sharing the data folder (1 to 10). Missing: single-user use.
+// Read before the system settings, which hold this workstation's number.
+std::string PercorsoImpostazioniRete();
+void CaricaImpostazioniRete();
+
+// The start of the program's data: today's date, the first-run marker, the network installation,
+// then the settings in the order the program has always read them: the preferences "qoultima.dat",
+// the system settings "qoSys.dat" (with the working folders and, in network use, the shared
+// "qoSysMul.dat"), then the shared settings "qouMulti.dat" of the data folder, which is made when
+// missing. Each missing file keeps its defaults; on a first run the three files are written.
+// Workstation 1 of a network recreates the lock file (three attempts; the network is given up
+// when it cannot) and empties the named-lock list.
 void CaricaImpostazioniAvvio();
-// What the program keeps when it ends: the preferences and last-used values.
+// What the program keeps when it ends: the workstation's release in the lock file, the
+// first-run marker and the preferences.
 void SalvaImpostazioniChiusura();

@@ -2,6 +2,7 @@
 
 #include "common/qoDomand.h"
 #include "common/qoDomandForm.h"
+#include "common/qoGlobal.h"
 #include "platform/os/Beep.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Forms.h"
@@ -213,4 +214,20 @@ TEST_F(DomandTest, ExceptionInAClickHandlerBecomesAnErrorBox) {
   ASSERT_EQ(errori.size(), 1u);
   EXPECT_EQ(errori[0].Text, "Errore: Valore numerico errato (x)");
   EXPECT_NE(qortest::ReadFileBytes(dir + "ErrorNumGlobal.tmp").find(" - Valore numerico errato (x)\r\n"), std::string::npos);
+}
+
+TEST_F(DomandTest, TakesTheWindowColoursWhenShown) {
+  ColoreSfondo = 0x010203;
+  ColoreGradInizio = 0x040506;
+  ColoreGradFine = 0x070809;
+  ColorePannello = 0x0A0B0C;
+  ModalDriver::Script("TFormDomand", [](TForm& f) {
+    auto& d = Domand(f);
+    EXPECT_EQ(d.Color, 0x010203u);
+    EXPECT_EQ(d.JvGradient1.StartColor, 0x040506u);
+    EXPECT_EQ(d.JvGradient1.EndColor, 0x070809u);
+    EXPECT_EQ(d.Panel1n.EffectiveColor(), 0x0A0B0Cu);
+    EXPECT_EQ(d.Label1.EffectiveFont().Size, 10);
+  });
+  MostraMessaggio("Colori");
 }

@@ -1,3 +1,4 @@
+#include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qoMessaggForm.h"
 #include "support/TestEnv.h"
@@ -83,4 +84,22 @@ TEST_F(AttesaTest, NoNestingAndClickHidesUntilTheNextUpdate) {
   Screen->SetCursor(crHourGlass);
   ChiudiAttesa();
   EXPECT_EQ(Screen->Cursor, crDefault);
+}
+
+TEST_F(AttesaTest, TheCloseBoxHidesLikeAClick) {
+  ApriFinestraAttesa("lavoro", true);
+  F().Close();
+  EXPECT_FALSE(F().Visible);
+  EXPECT_FALSE(FinestraAttesaMostrata());
+  EXPECT_EQ(Screen->Cursor, crDefault);
+  AggiornaAttesa("lavoro", 5, 10);
+  EXPECT_TRUE(F().Visible);
+}
+
+TEST_F(AttesaTest, TakesTheWindowColoursWhenShown) {
+  ColoreSfondo = 0x123456;
+  ColoreBarraAttesa = 0x654321;
+  MostraAttesa("x");
+  EXPECT_EQ(F().Color, 0x123456u);
+  EXPECT_EQ(F().ProgressBar1.BarColor, 0x654321u);
 }

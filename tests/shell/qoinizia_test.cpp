@@ -1,6 +1,8 @@
 #include <cstdlib>
 
 #include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "platform/os/Clock.h"
 #include "platform/ui/Forms.h"
 #include "platform/os/QorFile.h"
 #include "shell/qoinizia.h"
@@ -36,13 +38,47 @@ TEST(ProgramFolder, DefaultUnderTheUsersDataFolder) {
   if (!prima.empty()) setenv("XDG_DATA_HOME", prima.c_str(), 1);
 }
 
-class AvvioTest : public qortest::QorTest {};
+class AvvioTest : public qortest::QorTest {
+ protected:
+  void TearDown() override {
+    AzzeraStatoGlobale();
+    QorTest::TearDown();
+  }
+};
 
-TEST_F(AvvioTest, FirstStartReadsDefaultsAndMakesTheDataFolder) {
+TEST_F(AvvioTest, FirstStartReadsDefaultsWritesTheSettingsAndMakesTheDataFolder) {
+  SetClock(EncodeDate(2026, 5, 4));
   CaricaImpostazioniAvvio();
+  EXPECT_EQ(GiornoOggi, 4);
+  EXPECT_EQ(MeseOggi, 5);
+  EXPECT_EQ(AnnoOggi, 2026);
+  EXPECT_EQ(StatoInstallazione, 2);
+  EXPECT_FALSE(MultiUtenteOk);
   EXPECT_EQ(CartellaServer, ".Archivi");
   EXPECT_TRUE(DirectoryExists(dir + "Archivi"));
   EXPECT_TRUE(ModalDriver::Shown().empty());  // a first run warns about no missing file
+  for (const char* f : {"qoultima.dat", "qoSys.dat", "Archivi/qouMulti.dat"}) EXPECT_TRUE(FileExists(dir + f)) << f;
+  EXPECT_FALSE(FileExists(dir + "Archivi/InfoMu.dat"));  // single-user use touches no lock file
   SalvaImpostazioniChiusura();
-  EXPECT_TRUE(FileExists(dir + "qoultima.dat"));
+  EXPECT_TRUE(FileExists(dir + "D_Install.txt"));
+}
+
+TEST_F(AvvioTest, NetworkInstallationAndWorkstationOneRecreatesTheLockFile) {
+  struct Caso {
+    const char* testo;
+    bool rete;
+    int postazioni;
+  } casi[] = {{"1\r\n3\r\n", true, 3}, {"0\r\n5\r\n", false, 5}, {"1\r\n40\r\n", true, 10}, {"1\r\n", true, 1}};
+  for (auto c : casi) {
+    qortest::WriteFileBytes(dir + "qoRete.dat", c.testo);
+    CaricaImpostazioniRete();
+    EXPECT_EQ(MultiUtenteOk, c.rete) << c.testo;
+    EXPECT_EQ(NumeroPostazioni, c.postazioni) << c.testo;
+  }
+  qortest::WriteFileBytes(dir + "qoRete.dat", "1\r\n2\r\n");
+  CaricaImpostazioniAvvio();
+  EXPECT_TRUE(MultiUtenteOk);
+  EXPECT_TRUE(PrimaPostazioneOk);
+  EXPECT_FALSE(UscitaRete);
+  EXPECT_EQ(qortest::ReadFileBytes(PercorsoInfoMu()).size(), 411u * 4);
 }

@@ -21,15 +21,8 @@ void TComponent::Free(TComponent* c) {
 static int CompareNoCase(const std::string& a, const std::string& b) {
   size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    // Windows-1252 letters: ASCII and the accented range fold the same way.
-    auto up = [](unsigned char c) -> unsigned char {
-      if (c >= 'a' && c <= 'z') return c - 32;
-      if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-      return c;
-    };
-    x = up(x);
-    y = up(y);
+    unsigned char x = static_cast<unsigned char>(UpperCp1252(a[i]));
+    unsigned char y = static_cast<unsigned char>(UpperCp1252(b[i]));
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);

@@ -71,15 +71,18 @@ bool TControl::EffectivelyEnabled() const {
   return true;
 }
 
+// As on the old platform, giving a control a colour or font of its own ends the inheritance: a
+// control still at the layer's default takes its parent's.
 TColor TControl::EffectiveColor() const {
   const TControl* c = this;
-  while (c->ParentColor && c->parent_) c = c->parent_;
+  while (c->ParentColor && c->Color == clBtnFace && c->parent_) c = c->parent_;
   return c->Color;
 }
 
 const TFont& TControl::EffectiveFont() const {
+  static const TFont kDefault;
   const TControl* c = this;
-  while (c->ParentFont && c->parent_) c = c->parent_;
+  while (c->ParentFont && c->Font == kDefault && c->parent_) c = c->parent_;
   return c->Font;
 }
 

@@ -56,6 +56,8 @@ class TControl : public TComponent {
   bool ShowHint = true;
   bool Visible = true;
   bool Enabled = true;
+  // A Color or Font set away from the default is the control's own (ParentColor / ParentFont
+  // then no longer apply), as assigning them did on the old platform.
   TColor Color = clBtnFace;
   bool ParentColor = true;
   TFont Font;

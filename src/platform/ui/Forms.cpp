@@ -41,8 +41,6 @@ int TForm::ClientHeight() const { return std::max(0, Height - FrameHeight()); }
 void TForm::SetClientSize(int w, int h) { SetBounds(Left, Top, w + FrameWidth(), h + FrameHeight()); }
 
 void TForm::PlaceOnShow() {
-  if (placed_) return;
-  placed_ = true;
   TForm* ref = nullptr;
   switch (Position) {
     case poMainFormCenter:
@@ -74,6 +72,8 @@ static bool UsesPlacementStore(const TForm& f) {
 }
 
 void TForm::DoShow() {
+  // The layout's baseline is the designed size, before the form is moved or resized for showing.
+  Realign();
   PlaceOnShow();
   if (UsesPlacementStore(*this) && FormPlacementHooks().OnShowing) Fire(FormPlacementHooks().OnShowing, *this);
   OpeningBounds = BoundsRect();
@@ -100,15 +100,23 @@ TModalResult TForm::ShowModal() {
   ModalResult = mrNone;
   modal_ = true;
   DoShow();
-  try {
-    UiBackend().RunModal(*this);
-  } catch (...) {
-    modal_ = false;
-    DoHide();
-    throw;
-  }
   TCloseAction action = caHide;
-  Fire(OnClose, this, action);
+  do {
+    try {
+      UiBackend().RunModal(*this);
+    } catch (...) {
+      modal_ = false;
+      DoHide();
+      throw;
+    }
+    action = caHide;
+    Fire(OnClose, this, action);
+    // OnClose may keep the form open; headless nobody could close it again, so it closes.
+    if (action == caNone && !UiBackend().IsHeadless()) {
+      ModalResult = mrNone;
+      closeAccepted_ = false;
+    }
+  } while (ModalResult == mrNone);
   DoHide();
   modal_ = false;
   return ModalResult;
@@ -145,7 +153,8 @@ void TForm::Close() {
   }
   TCloseAction action = caHide;
   Fire(OnClose, this, action);
-  if (action != caNone) Hide();
+  if (action == caNone) return;
+  Hide();
   if (Application->MainForm == this) Application->Terminate();
 }
 

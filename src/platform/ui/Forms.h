@@ -66,7 +66,7 @@ class TForm : public TWinControl {
   bool ModalEndAllowed();
   // The text the modal driver records for this form: the visible labels' captions.
   virtual std::string RecordText() const;
-  // Places the form by its Position when it is shown.
+  // Places the form by its Position each time it is shown (centred forms follow the main form).
   void PlaceOnShow();
 
  private:
@@ -75,7 +75,6 @@ class TForm : public TWinControl {
   std::string className_;
   bool modal_ = false;
   bool closeAccepted_ = false;
-  bool placed_ = false;
 };
 
 // Where the program keeps windows' places between runs: installed at start-up (and by tests).

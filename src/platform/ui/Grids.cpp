@@ -172,8 +172,9 @@ void TStringGrid::DoKeyDown(uint16_t& key, TShiftState) {
     case VK_END: r = rowCount_ - 1; break;
     default: return;
   }
-  c = std::clamp(c, FixedCols, colCount_ - 1);
-  r = std::clamp(r, FixedRows, rowCount_ - 1);
+  // FixedCols/FixedRows are plain fields: never let them invert the range.
+  c = std::clamp(c, std::min(FixedCols, colCount_ - 1), colCount_ - 1);
+  r = std::clamp(r, std::min(FixedRows, rowCount_ - 1), rowCount_ - 1);
   if (c != Col || r != Row) SelectCell(c, r);
 }
 

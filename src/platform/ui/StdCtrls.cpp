@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/os/Encoding.h"
 #include "platform/ui/Forms.h"
 
 TLabel::TLabel(TWinControl* parent) : TControl(parent) {
@@ -19,11 +20,8 @@ TEdit::TEdit(TWinControl* parent) : TWinControl(parent) {
 }
 
 static std::string CaseOf(std::string s, TEditCharCase cc) {
-  for (char& c : s) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (cc == ecUpperCase && ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7))) c = static_cast<char>(u - 32);
-    if (cc == ecLowerCase && ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))) c = static_cast<char>(u + 32);
-  }
+  if (cc == ecNormal) return s;
+  for (char& c : s) c = cc == ecUpperCase ? UpperCp1252(c) : LowerCp1252(c);
   return s;
 }
 

@@ -364,3 +364,59 @@ TEST_F(FormsTest, MouseToCellAgreesWithCellRect) {
   int cc, rr;
   EXPECT_FALSE(g.MouseToCell(5000, 5, cc, rr));
 }
+
+TEST_F(FormsTest, OnCloseCanKeepTheMainFormOpen) {
+  TFormProva f;
+  Application->MainForm = &f;
+  Application->Terminated = false;
+  bool tieni = true;
+  f.OnClose = [&](TObject*, TCloseAction& a) {
+    if (tieni) a = caNone;
+  };
+  f.Show();
+  f.Close();
+  EXPECT_TRUE(f.Visible);
+  EXPECT_FALSE(Application->Terminated);
+  tieni = false;
+  f.Close();
+  EXPECT_FALSE(f.Visible);
+  EXPECT_TRUE(Application->Terminated);
+  Application->MainForm = nullptr;
+  Application->Terminated = false;
+}
+
+TEST_F(FormsTest, AnchorsStartFromTheDesignedSizeWhenAPlacedFormIsShown) {
+  struct TFormAncorata : TForm {
+    TFormAncorata() : TForm("TFormAncorata") {
+      Name = "FormAncorata";
+      Width = 416;  // designed as plain fields: no layout pass yet
+      Height = 339;
+      Ok.SetBounds(300, 260, 80, 25);
+      Ok.Anchors = akRight | akBottom;
+    }
+    TButton Ok{this};
+  } f;
+  auto prima = FormPlacementHooks().OnShowing;
+  FormPlacementHooks().OnShowing = [](TForm& form) { form.SetBounds(0, 0, 616, 539); };
+  f.Show();
+  FormPlacementHooks().OnShowing = prima;
+  EXPECT_EQ(f.Ok.Left, 500);
+  EXPECT_EQ(f.Ok.Top, 460);
+  f.Hide();
+}
+
+TEST_F(FormsTest, AFontOrColourOfItsOwnEndsTheInheritance) {
+  TForm f("TFormProva");
+  f.Font.Name = "Arial";
+  f.Font.Size = 9;
+  f.Color = clWhite;
+  TPanel p(&f);
+  TLabel eredita(&p), propria(&p);
+  propria.Font.Size = 12;
+  EXPECT_EQ(eredita.EffectiveFont().Name, "Arial");
+  EXPECT_EQ(eredita.EffectiveFont().Size, 9);
+  EXPECT_EQ(propria.EffectiveFont().Size, 12);
+  EXPECT_EQ(eredita.EffectiveColor(), clWhite);
+  p.Color = clYellow;
+  EXPECT_EQ(eredita.EffectiveColor(), clYellow);
+}
