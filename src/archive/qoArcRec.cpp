@@ -183,7 +183,10 @@ bool CreaFileArchivio(RecArchivio* archivio, const std::string& nome, int codice
     if (fa.File.IsOpen()) fa.File.Close();
     fa.Codice = codice;
     if (f) fa.File.Create(PercorsoRecord(nome), f->Dimensione);
-    return ControllaIoScrittura("CreaFileArchivio") && f && fa.File.IsOpen();
+    if (ControllaIoScrittura("CreaFileArchivio") && f && fa.File.IsOpen()) return true;
+    // Nothing is open: the next close must not release a lock that was never taken.
+    archivio->NUM_APRI = 0;
+    return false;
   }
   archivio->NUM_APRI = 0;
   const int slot = TrovaNumeroBlocco(archivio);
@@ -207,15 +210,24 @@ int32_t ContaRecordArchivio(RecArchivio* archivio) {
 int32_t AccodaAnagrafica(RecArchivio* archivio, const std::string& testo, int32_t& codice, bool alzaCodice) {
   TFileArchivio& fa = FileAperto(archivio);
   const FormatoRecord& f = FormatoAperto(fa);
-  archivio->DAT.ArchModifOk = true;
   const int64_t n = fa.File.Size();
   if (n < 0) throw EInOutError(ioFileNotOpen);
   if (alzaCodice && n > 0) {
     // Each workstation proposes a code from its own memory: the append keeps codes increasing
     // in file order.
     const int32_t ultimo = LeggiRecord(fa, f, n - 1).I32(0);
-    if (ultimo >= codice) codice = ultimo + 1;
+    if (ultimo >= codice) {
+      // A damaged last code may lie at the end of the 32-bit range: no code above the highest
+      // internal code is handed out, and nothing is appended.
+      const int64_t nuovo = static_cast<int64_t>(ultimo) + 1;
+      if (nuovo > CodiceInternoMassimo) {
+        ScriviLogDebug("@09 Codice interno " + archivio->NOME_ARCH7, ultimo);
+        return -1;
+      }
+      codice = static_cast<int32_t>(nuovo);
+    }
   }
+  archivio->DAT.ArchModifOk = true;
   fa.File.CheckedWriteAt(n, CodificaRecord(f, codice, 'R', testo).Data());
   return static_cast<int32_t>(n);
 }
@@ -301,7 +313,7 @@ int32_t CalcolaCodiceInterno(RecArchivio* archivio) {
   // In single-user use an archive with many deleted elements reuses low codes, so codes do not
   // grow without bound; in multi-user use codes only grow, since another workstation may hold
   // elements this one has not loaded.
-  const bool riusa = m >= 99999999 || (!MultiUtenteOk && m >= 900000 && m >= 5LL * archivio->NUM_EL_ARCH);
+  const bool riusa = m >= CodiceInternoMassimo || (!MultiUtenteOk && m >= 900000 && m >= 5LL * archivio->NUM_EL_ARCH);
   if (!riusa) {
     archivio->MAX_NUMCOD_EL = m + 1;
     ++archivio->NUM_EL_ARCH;

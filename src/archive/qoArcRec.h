@@ -13,6 +13,9 @@
 
 #include "archive/qoglArch.h"
 
+// The highest internal code handed out; from it on new elements take the lowest free code.
+constexpr int32_t CodiceInternoMassimo = 99999999;
+
 // Record size of a record-size code, 0 for a code that is not one of the 17.
 int DimensioneRecordArchivio(int codice);
 // Characters of record text a record of the code holds, 0 for a code that is not valid.
@@ -30,10 +33,12 @@ bool CreaFileArchivio(RecArchivio* archivio, const std::string& nome, int codice
 // Number of records of the open file.
 int32_t ContaRecordArchivio(RecArchivio* archivio);
 // Appends a valid record to the open file and returns its number. With alzaCodice, a code not
-// above the last record's is raised to that code + 1 (codice gives back the code written).
+// above the last record's is raised to that code + 1 (codice gives back the code written); when
+// that would pass CodiceInternoMassimo (a damaged last record) nothing is written and the result
+// is -1.
 int32_t AccodaAnagrafica(RecArchivio* archivio, const std::string& testo, int32_t& codice, bool alzaCodice);
 // Opens for writing, appends (raising the code in multi-user use), closes: the new record number,
-// or -1 when the file could not be opened.
+// or -1 when the file could not be opened or the code could not be raised.
 int32_t AggiungiAnagrafica(RecArchivio* archivio, const std::string& testo, int32_t& codice);
 // Rewrites record numRec as a valid record; with codiceMemorizzato the record keeps the code it
 // has. Nothing for a negative numRec.

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "archive/qoArcDef.h"
 #include "archive/qoArcFile.h"
@@ -13,7 +11,6 @@
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
-#include "platform/os/Encoding.h"
 
 // ---------------------------------------------------------------------------------------------
 // Lines shared by every archive text file
@@ -81,6 +78,23 @@ std::string PercorsoArchivi(const std::string& nome, const std::string& est) {
 
 int LimitaArita(int n) { return n < 1 ? 1 : (n > MaxCampiArchivio ? MaxCampiArchivio : n); }
 
+// Start and length of a field as read: a damaged structure must not set a slice that no record
+// text holds (writing a field resizes the text to it). Older files store a start of 15000 + n,
+// which the archive load reduces; it stays as read. A number out of range is flagged and kept
+// within the record text.
+constexpr int kVecchioInizio = 15000;
+int32_t LimitaInizioCampo(int32_t n, bool& errore) {
+  if ((n >= 1 && n <= LunghezzaRigaVuota) || (n > kVecchioInizio && n <= kVecchioInizio + LunghezzaRigaVuota))
+    return n;
+  errore = true;
+  return n < 1 ? 1 : LunghezzaRigaVuota;
+}
+int32_t LimitaLunghezzaCampo(int32_t n, bool& errore) {
+  if (n >= 0 && n <= LunghezzaRigaVuota) return n;
+  errore = true;
+  return n < 0 ? 0 : LunghezzaRigaVuota;
+}
+
 INF_CAMPI& Campo(TINF_CAMPI& campi, int i) { return campi[static_cast<size_t>(i)]; }
 const INF_CAMPI& Campo(const TINF_CAMPI& campi, int i) { return campi[static_cast<size_t>(i)]; }
 
@@ -135,13 +149,6 @@ std::string NomeCopiaStruttura(const std::string& nome) {
   return scelta;
 }
 
-// Puts the new file in place of the old in one step.
-bool SostituisciFile(const std::string& nuovo, const std::string& destinazione) {
-  if (std::rename(Cp1252ToUtf8(nuovo).c_str(), Cp1252ToUtf8(destinazione).c_str()) == 0) return true;
-  SetIOResult(IoErrorFromErrno(errno, true));
-  return false;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -173,8 +180,8 @@ bool LOAD_A1K(const std::string& nome, int32_t& arita, int32_t& codiceRecord, in
       INF_CAMPI& c = Campo(campi, i);
       c.NomeCampo = r.Testo();
       if (TestoVuoto(c.NomeCampo)) c.NomeCampo.assign(1, '#');
-      c.InizioCampo = r.Intero();
-      c.LunghCampo = r.Intero();
+      c.InizioCampo = LimitaInizioCampo(r.Intero(), r.Errore);
+      c.LunghCampo = LimitaLunghezzaCampo(r.Intero(), r.Errore);
     }
     // A file that ends after the names and positions is a complete older structure.
     if (!r.Finito()) {
@@ -244,7 +251,10 @@ bool SAVE_A1K(const std::string& nome, int32_t arita, int32_t codiceRecord, int3
     CopyFile(percorso, NomeCopiaStruttura(nome), true);
     ControllaIoScrittura("SAVE_A1K copia");
   }
-  if (!SostituisciFile(temporaneo, percorso)) {
+  // The new file takes the old one's place in one step.
+  errno = 0;
+  if (!RinominaFile(temporaneo, percorso)) {
+    SetIOResult(IoErrorFromErrno(errno != 0 ? errno : EIO, true));
     ControllaIoScrittura("SAVE_A1K");
     DeleteFile(temporaneo);
     IOResult();
@@ -581,12 +591,17 @@ void CreaRecArchivio(RecArchivio*& archivio) {
 
 std::string FormattaRealeEsteso(double x) {
   if (!std::isfinite(x)) x = 0;
+  // d.dddddddddddddde[+-]xx from to_chars, which knows no locale (printf would write the user's
+  // decimal mark), then the writer's own sign column and four exponent digits.
   char mantissa[40];
-  std::snprintf(mantissa, sizeof mantissa, "%.14E", std::fabs(x));  // d.ddddddddddddddE+xx
-  const char* e = std::strchr(mantissa, 'E');
-  const int esponente = std::atoi(e + 1);
-  char r[48];
-  std::snprintf(r, sizeof r, "%c%.*sE%c%04d", x < 0 ? '-' : ' ', static_cast<int>(e - mantissa), mantissa,
-                esponente < 0 ? '-' : '+', std::abs(esponente));
-  return r;
+  const auto fine =
+      std::to_chars(mantissa, mantissa + sizeof mantissa, std::fabs(x), std::chars_format::scientific, 14);
+  const std::string m(mantissa, fine.ptr);
+  const size_t e = m.find('e');
+  int esponente = 0;
+  std::from_chars(m.data() + e + 2, m.data() + m.size(), esponente);
+  const bool negativo = m[e + 1] == '-';
+  std::string cifre = std::to_string(esponente);
+  cifre.insert(0, cifre.size() < 4 ? 4 - cifre.size() : 0, '0');
+  return std::string(1, x < 0 ? '-' : ' ') + m.substr(0, e) + "E" + (negativo ? '-' : '+') + cifre;
 }

@@ -3,6 +3,7 @@
 #include "archive/qoArcStr.h"
 #include "archive/qoPasswo.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglFatt.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
@@ -71,7 +72,6 @@ int TrovaSlotUtente(const std::string& nome) {
   return NumeroUtentiMax;
 }
 
-std::string Cifre(int n) { return std::to_string(n); }
 
 }  // namespace
 
@@ -134,8 +134,7 @@ int TrovaModuloEstrattoConto(Tarchivio tipo) { return ScegliPerTipoArchivio(tipo
 int TrovaModuloDocumento(int tipoDocumento) {
   static const int kModuli[] = {0, 6, 5, 19, 4, 9, 21, 20};
   if (tipoDocumento >= 1 && tipoDocumento <= 7) return kModuli[tipoDocumento];
-  ScriviMessaggioDebug("Attenzione! Il tipo documento non corrisponde (T=" + Cifre(tipoDocumento) + " n=4)");
-  return 4;
+  return SegnalaTipoNumero(static_cast<TipoDocumento>(tipoDocumento), 4);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -164,7 +163,10 @@ std::string CompletaLettereAccesso(const std::string& lettere) {
   std::string l = lettere + kSpaziLettere;
   for (const AreaCollegata& a : kAreeCollegate)
     if (l[a.area - 1] == ' ') l[a.area - 1] = l[a.da - 1];
-  return TogliSpazi(l);
+  // Only the padding goes: a blank letter (refused) at the start is area 1's and must stay, or
+  // every later area would take its neighbour's letter.
+  while (!l.empty() && static_cast<unsigned char>(l.back()) <= ' ') l.pop_back();
+  return l;
 }
 
 void CaricaUtenti() {
@@ -405,8 +407,7 @@ void NascondiCampiCosti(RecArchivio* archivio) {
 std::string CreaNomeLogAccessi() { return UnisciPercorso(CartellaDocumenti, "QorLog.dat"); }
 
 void ScriviLogAccessi(const std::string& testo) {
-  ScriviRigaLog(FormattaDataOggi() + " " + FormattaOraSistema(Now()) + " - [" + FormattaInteroVuoto(NumPostazione) +
-                    "] " + testo,
+  ScriviRigaLog(FormattaDataOraLog(true) + " - [" + FormattaInteroVuoto(NumPostazione) + "] " + testo,
                 CreaNomeLogAccessi(), false);
 }
 

@@ -107,9 +107,7 @@ bool SalvaParametriMulti() {
   const std::string percorso = PercorsoParametriMulti();
   TQorTextFile f;
   if (!ApriParametriScrittura(f, MultiTrovato, percorso)) return false;
-  bool ok = ScriviRighe(f, kRigheMulti, std::size(kRigheMulti));
-  ok = f.Close() && ok;
-  return ControllaIoScrittura(percorso) && ok;
+  return ChiudiParametriScrittura(f, ScriviRighe(f, kRigheMulti, std::size(kRigheMulti)), percorso);
 }
 
 void AzzeraStatoParametriMulti() {

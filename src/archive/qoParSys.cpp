@@ -236,11 +236,6 @@ void ControllaValoriSys() {
 // through this reader.
 bool LeggiFinestrePrincipale() { return ParametriSys.FinestrePrincipaleOk; }
 
-bool ChiudiScrittura(TQorTextFile& f, bool ok, const std::string& percorso) {
-  ok = f.Close() && ok;
-  return ControllaIoScrittura(percorso) && ok;
-}
-
 }  // namespace
 
 std::string PercorsoParametriSys() { return PercorsoProgramma(kNomeSys); }
@@ -318,7 +313,7 @@ bool SalvaParametriSys() {
   const std::string percorso = PercorsoParametriSys();
   TQorTextFile f;
   bool ok = ApriParametriScrittura(f, CopieParametriOk, percorso);
-  if (ok) ok = ChiudiScrittura(f, ScriviRighe(f, kRigheSys, std::size(kRigheSys)), percorso);
+  if (ok) ok = ChiudiParametriScrittura(f, ScriviRighe(f, kRigheSys, std::size(kRigheSys)), percorso);
   SalvaCartelleLavoro();
   if (MultiUtenteOk) SalvaParametriSysMul();
   return ok;
@@ -342,7 +337,7 @@ bool SalvaParametriSysMul() {
   const std::string percorso = PercorsoParametriSysMul();
   TQorTextFile f;
   if (!ApriParametriScrittura(f, SysMulTrovato, percorso)) return false;
-  return ChiudiScrittura(f, ScriviRighe(f, kRigheSysMul, std::size(kRigheSysMul)), percorso);
+  return ChiudiParametriScrittura(f, ScriviRighe(f, kRigheSysMul, std::size(kRigheSysMul)), percorso);
 }
 
 void AzzeraStatoParametriSys() {

@@ -596,6 +596,5 @@ bool SalvaParametriUltima() {
   ok = ScriviRigaCarattere(f, PnotTipoConto) && ok;
   ok = ScriviRighe(f, RigheUltimaB, std::size(RigheUltimaB)) && ok;
   ok = ScriviRighe(f, RigheUltima2, NumRigheUltima2) && ok;
-  ok = f.Close() && ok;
-  return ControllaIoScrittura(percorso) && ok;
+  return ChiudiParametriScrittura(f, ok, percorso);
 }

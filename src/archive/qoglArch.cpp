@@ -205,7 +205,11 @@ bool LeggiValoreElemento(const RecArchivio* archivio, double& valore, const ELEM
 void ScriviCampo(const RecArchivio* archivio, std::string& testo, const std::string& valore, int n) {
   if (!CampoValido(archivio, n)) return;
   const INF_CAMPI& c = archivio->DatiCampi[static_cast<size_t>(n)];
-  if (c.InizioCampo < 1 || c.LunghCampo < 0) return;
+  // A slice beyond the longest record text comes only from a damaged structure: writing it would
+  // grow the text to whatever the numbers say.
+  if (c.InizioCampo < 1 || c.LunghCampo < 0 ||
+      static_cast<int64_t>(c.InizioCampo) - 1 + c.LunghCampo > LunghezzaRigaVuota)
+    return;
   std::string v = PulisciTesto(valore);
   v.resize(static_cast<size_t>(c.LunghCampo), ' ');
   // A text that ends before the field is first padded with blanks, so the value lands at its

@@ -247,7 +247,7 @@ std::string LeggiNomeCampoDef(const RecArchivio* archivio, int d);
 bool EstraiValoreCampo(const RecArchivio* archivio, double& valore, const std::string& testo, int n);
 bool LeggiValoreElemento(const RecArchivio* archivio, double& valore, const ELEM* elem, int n);
 // Puts the cleaned value, padded or cut to the field's length, into field n; nothing when n is
-// not valid.
+// not valid or the field's slice ends beyond LunghezzaRigaVuota (a damaged structure).
 void ScriviCampo(const RecArchivio* archivio, std::string& testo, const std::string& valore, int n);
 
 // ---------------------------------------------------------------------------------------------

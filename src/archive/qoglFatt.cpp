@@ -53,11 +53,7 @@ const InfoTipoDoc* TrovaTipo(TipoDocumento tipo) {
 
 std::string Cifre(int64_t n) { return std::to_string(n); }
 
-// The debug reports of a kind that no table knows; the caller goes on with the fixed value.
-int SegnalaTipoNumero(TipoDocumento tipo, int valore) {
-  ScriviMessaggioDebug("Attenzione! Il tipo documento non corrisponde (T=" + Cifre(tipo) + " n=" + Cifre(valore) + ")");
-  return valore;
-}
+// The other debug reports of a kind that no table knows (SegnalaTipoNumero below).
 char SegnalaTipoLettera(TipoDocumento tipo, char lettera) {
   ScriviMessaggioDebug("Attenzione! Il tipo documento non corrisponde (T2=" + Cifre(tipo) + " c=" +
                        std::string(1, lettera) + ")");
@@ -85,6 +81,11 @@ RecBollettari& BollettariTipo() { return Bollettari[LeggiIndiceTipoDoc()]; }
 int LimitaBollettario(int n) { return LimitaValore(n, 0, NUM_BOLLETTARI - 1); }
 
 }  // namespace
+
+int SegnalaTipoNumero(TipoDocumento tipo, int valore) {
+  ScriviMessaggioDebug("Attenzione! Il tipo documento non corrisponde (T=" + Cifre(tipo) + " n=" + Cifre(valore) + ")");
+  return valore;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Context
@@ -372,10 +373,7 @@ void SbloccaDocumentiSe(bool bloccato) {
 // ---------------------------------------------------------------------------------------------
 // The header read by kind
 
-std::string FormattaNumeroZero(int n) {
-  if (n == 0) return {};
-  return n > 0 && n < 10 ? "0" + Cifre(n) : Cifre(n);
-}
+std::string FormattaNumeroZero(int n) { return n == 0 ? std::string() : ConvertiInteroZero(n); }
 
 std::string LeggiNumeroDocumento() {
   if (ParametriDocumento.NumeroAlfanumerico) return TestataDoc.NumeroDocTesto;

@@ -22,6 +22,9 @@ using TipoDocumento = uint32_t;
 extern TipoDocumento TipoDocAttivo;  // the current kind (1 at start)
 extern int32_t AnnoLavoro;           // working year of the document files
 extern int32_t NumDocAttivo;         // progressive number of the current document (its key record)
+// The debug report of a kind that no table knows ("Attenzione! Il tipo documento non corrisponde
+// (T=kind n=valore)"); gives valore back, the fixed value the caller goes on with.
+int SegnalaTipoNumero(TipoDocumento tipo, int valore);
 
 // A saved document context.
 struct RecContestoDoc {

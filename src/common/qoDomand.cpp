@@ -4,10 +4,8 @@
 
 #include "common/qoDomandForm.h"
 #include "common/qoGlobal.h"
-#include "common/qolibDate.h"
 #include "common/qolibTxt.h"
 #include "platform/os/Beep.h"
-#include "platform/os/Clock.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 
@@ -182,10 +180,7 @@ void RegistraErrore(const std::string& testo) { ScriviRigaLog(testo, PercorsoLog
 
 void ScriviRigaLog(const std::string& riga, const std::string& nomeFile, bool conOra) {
   std::string linea = riga;
-  if (conOra) {
-    TDateTime t = Now();
-    linea = FormattaDataSistema(t) + " " + FormattaOraSistema(t) + " - " + riga;
-  }
+  if (conOra) linea = FormattaDataOraLog() + " - " + riga;
   linea += "\r\n";
   // A log that cannot be written is skipped: the message has been shown anyway.
   if (FILE* f = std::fopen(Cp1252ToUtf8(nomeFile).c_str(), "ab")) {

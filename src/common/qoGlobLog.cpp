@@ -4,13 +4,22 @@
 #include "common/qolibrer.h"
 #include "platform/os/QorFile.h"
 
-namespace {
-
-// Date and time of a log line, in the system's short date and long time format.
-std::string DataOraLog() {
+std::string FormattaDataOraLog(bool formatoProgramma) {
+  // Date and time of one reading of the clock, so that a line written at midnight never joins
+  // one day's date to the next day's time.
   const TDateTime t = Now();
-  return FormattaDataSistema(t) + " " + FormattaOraSistema(t);
+  std::string data;
+  if (formatoProgramma) {
+    int a, m, g;
+    DecodeDate(t, a, m, g);
+    data = FormattaData(g, m, a);
+  } else {
+    data = FormattaDataSistema(t);
+  }
+  return data + " " + FormattaOraSistema(t);
 }
+
+namespace {
 
 bool ControllaIo(const std::string& etichetta, const char* verso, bool nonTrovatoOk) {
   const int r = IOResult();
@@ -61,7 +70,7 @@ void ScriviLogFile(const std::string& nomeFile, const std::string& testo) {
   if (ControlloAccessiOk) utente = AggiungiSuffisso(utente, "/") + UtenteAttivo;
   if (TestoVuoto(utente)) utente = LeggiNomeUtenteLog();
   if (TestoNonVuoto(utente)) utente = " - [" + utente + "] ";
-  f.WriteLine(DataOraLog() + " -> " + utente + testo);
+  f.WriteLine(FormattaDataOraLog() + " -> " + utente + testo);
   f.Close();
   IOResult();
 }

@@ -9,7 +9,9 @@
 // process dies. Record locks belong to the process and any close of the same file drops them, so the
 // guarded sections never open the lock file a second time.
 #include <cmath>
+#include <map>
 #include <random>
+#include <vector>
 
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
@@ -67,14 +69,19 @@ int32_t NuovoToken() {
 void CursoreAttesa() { Screen->SetCursor(crHourGlass); }
 void CursoreNormale() { Screen->SetCursor(crDefault); }
 
-// The lock file opened for reading and writing under the OS lock of the slots. Ok() is false when
-// the file cannot be opened (the I/O check writes the debug line with the label).
+// The lock file opened for reading and writing under the OS lock of one byte range: the slots, or
+// the byte that stands for the named-lock list. Ok() is false when the file cannot be opened (the
+// I/O check writes the debug line with the label) or the OS lock fails (a debug line with its error).
 class TInfoMuBloccato {
  public:
-  explicit TInfoMuBloccato(const std::string& etichetta) {
+  TInfoMuBloccato(const std::string& etichetta, int64_t inizio, int64_t lunghezza) {
     IOResult();
     f_.OpenReadWrite(PercorsoInfoMu(), 4);
-    aperto_ = ControllaIoLettura(etichetta) && f_.IsOpen() && guardia_.Lock(f_.Handle(), 0, kByteSlot);
+    aperto_ = ControllaIoLettura(etichetta) && f_.IsOpen();
+    if (aperto_ && !guardia_.Lock(f_.Handle(), inizio, lunghezza)) {
+      ScriviLogDebug("@ lock " + etichetta + " Errore IO ", guardia_.LastError());
+      aperto_ = false;
+    }
   }
   ~TInfoMuBloccato() {
     guardia_.Unlock();
@@ -90,9 +97,26 @@ class TInfoMuBloccato {
   bool aperto_ = false;
 };
 
-// One attempt of GestFileMultiUt: true when the file was opened and the slot read.
-bool TentaOperazione(int rec, int operazione, bool valore, bool& flag, bool& risultato) {
-  TInfoMuBloccato info("GestFileMultiUt " + FormattaInteroVuoto(operazione));
+// Slots that workstation 1 went on with after "Sbloccare l'Archivio": the slot was left as the
+// holder had it, so it is not this station's to release. One entry per override, true for a
+// write lock.
+std::map<int, std::vector<bool>> g_slotForzati;
+
+// The kind of this station's override of the slot, forgotten as its release comes: 0 none,
+// 1 read, 2 write.
+int PrendiForzatura(int rec) {
+  auto it = g_slotForzati.find(rec);
+  if (it == g_slotForzati.end()) return 0;
+  const bool scrittura = it->second.back();
+  it->second.pop_back();
+  if (it->second.empty()) g_slotForzati.erase(it);
+  return scrittura ? 2 : 1;
+}
+
+// One attempt of GestFileMultiUt: true when the file was opened and the slot read. forzatura is
+// the kind of this station's override of the slot being released (0 none, 1 read, 2 write).
+bool TentaOperazione(int rec, int operazione, bool valore, bool& flag, bool& risultato, int forzatura) {
+  TInfoMuBloccato info("GestFileMultiUt " + FormattaInteroVuoto(operazione), 0, kByteSlot);
   if (!info.Ok()) return false;
   TQorFile& f = info.File();
   int32_t v = 0;
@@ -106,7 +130,13 @@ bool TentaOperazione(int rec, int operazione, bool valore, bool& flag, bool& ris
       break;
     case 1: {  // release
       bool avvisi = false;
-      if (v == 0) {
+      if (forzatura != 0) {
+        // The slot's value is the holder's, not ours: it stays. What station 1 wrote under the
+        // override is still announced to the others.
+        ScriviLogDebug("@07 Fine sblocco archivio " + FormattaIntero(rec), v);
+        avvisi = forzatura == 2 && valore && SlotConAvvisi(rec);
+        risultato = false;
+      } else if (v == 0) {
         ScriviLogDebug("@06 Chiusura file", rec);
       } else if (v >= kValoreScrittura) {
         v = 0;
@@ -114,7 +144,7 @@ bool TentaOperazione(int rec, int operazione, bool valore, bool& flag, bool& ris
       } else {
         --v;
       }
-      if (ScriviSlot(f, rec, v)) risultato = false;
+      if (forzatura == 0 && ScriviSlot(f, rec, v)) risultato = false;
       if (avvisi)
         for (int i = 1; i <= NumeroPostazioni; ++i)
           if (i != NumPostazione) ScriviSlot(f, SlotAvviso(rec, i), kAvvisoModifica);
@@ -148,16 +178,18 @@ bool TentaOperazione(int rec, int operazione, bool valore, bool& flag, bool& ris
   return true;
 }
 
-// Workstation 1 overrides a busy slot: the slot it was asked about (and no other) is taken over
-// with this station's own lock value, so that its later release frees its own lock and never a
-// lock that another station takes in the meantime. The override is logged.
+// Workstation 1 goes on with a busy slot without writing it: the holder keeps its lock value (and
+// so its release and change notices), and this station remembers that it holds the slot by
+// override, so that its own release leaves the slot to whoever holds it then. The override is
+// logged with the value found.
 void ForzaSlot(int rec, bool lettura) {
-  TInfoMuBloccato info("GestFileMultiUt");
   int32_t v = -1;
-  if (info.Ok()) LeggiSlot(info.File(), rec, v);
+  {
+    TInfoMuBloccato info("GestFileMultiUt", 0, kByteSlot);
+    if (info.Ok()) LeggiSlot(info.File(), rec, v);
+  }
   ScriviLogDebug("@07 Sbloccare l'Archivio " + FormattaIntero(rec), v);
-  if (info.Ok()) ScriviSlot(info.File(), rec, lettura ? 1 : kValoreScrittura);
-  ControllaIoScrittura("GestFileMultiUt");
+  g_slotForzati[rec].push_back(!lettura);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -168,24 +200,9 @@ std::string NomeBlocco(const std::string& nome) { return Maiuscolo(EstraiNomeFil
 std::string PercorsoListaPrecedente() { return UnisciPercorso(CartellaArchivi, kNomeListaPrecedente); }
 
 // The OS lock that makes each scan-and-append or rewrite of the list one step for other stations.
-class TGuardiaLista {
+class TGuardiaLista : public TInfoMuBloccato {
  public:
-  TGuardiaLista() {
-    IOResult();
-    f_.OpenReadWrite(PercorsoInfoMu(), 4);
-    ok_ = ControllaIoLettura("GuardiaFileBloccati") && f_.IsOpen() && guardia_.Lock(f_.Handle(), kByteLista, 1);
-  }
-  ~TGuardiaLista() {
-    guardia_.Unlock();
-    if (f_.IsOpen()) f_.Close();
-    IOResult();
-  }
-  bool Ok() const { return ok_; }
-
- private:
-  TQorFile f_;
-  TFileLock guardia_;
-  bool ok_ = false;
+  TGuardiaLista() : TInfoMuBloccato("GuardiaFileBloccati", kByteLista, 1) {}
 };
 
 // Appends the (already reduced) name; the caller holds the guard.
@@ -299,6 +316,8 @@ void ControllaDataInfoMu() {
     StatoDataInfoMu = 1;
 }
 
+void AzzeraSlotForzati() { g_slotForzati.clear(); }
+
 bool PrimoAvvioDelGiorno() { return MultiUtenteOk && PrimaPostazioneOk && StatoDataInfoMu == 1; }
 
 bool ContrMaxRecMultiUt(int slot) {
@@ -319,11 +338,13 @@ bool GestFileMultiUt(int slot, int operazione, bool valore, bool& flag) {
   // A slot without notices has no notice to test (the record would be another family's lock).
   if (operazione == 2 && !SlotConAvvisi(slot)) return false;
 
+  // A release of a slot held by override is that override's end, whatever happens to the file.
+  const int forzatura = operazione == 1 ? PrendiForzatura(rec) : 0;
   bool nonFatto = true;  // the result: true until the operation is done
   CursoreAttesa();
   int tentativo = 0;
   for (;;) {
-    const bool aperto = TentaOperazione(rec, operazione, valore, flag, nonFatto);
+    const bool aperto = TentaOperazione(rec, operazione, valore, flag, nonFatto, forzatura);
     if (aperto && (operazione != 0 || !nonFatto)) break;
     ++tentativo;
     AttendiSecondi(tentativo * 0.5);
@@ -381,7 +402,7 @@ void UtentiCollegati(bool azzera, std::string& lista) {
   if (!MultiUtenteOk || UscitaRete) return;
   for (int tentativo = 1; tentativo <= 4; ++tentativo) {
     {
-      TInfoMuBloccato info("UtentiCollegati");
+      TInfoMuBloccato info("UtentiCollegati", 0, kByteSlot);
       if (info.Ok()) {
         TQorFile& f = info.File();
         const int64_t record = f.Size();
@@ -433,7 +454,9 @@ bool CreaRecMultiUt() {
   ControllaIoScrittura("CreaRecMultiUt");
   bool ok = f.IsOpen();
   if (ok) {
-    TFileLock guardia(f.Handle(), 0, kByteSlot);
+    TFileLock guardia;
+    if (!guardia.Lock(f.Handle(), 0, kByteSlot))
+      ScriviLogDebug("@ lock CreaRecMultiUt Errore IO ", guardia.LastError());
     unsigned char dati[4 * kRecordInfoMu] = {};
     CodificaSlot(kIntestazioneInfoMu, dati);
     ok = guardia.Locked() && f.Seek(0) && f.Truncate() && f.Write(dati, kRecordInfoMu);

@@ -1,6 +1,7 @@
 // Global state and the small routines every window shares.
 #include "common/qoGlobal.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -108,6 +109,7 @@ void AzzeraStatoGlobale() {
   CartellaSalva1 = ".Salva1";
   CartellaSalva2 = ".Salva2";
   CartellaSalva3 = ".Salva3";
+  AzzeraSlotForzati();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -119,7 +121,14 @@ std::string TestoValutaLire() { return "Lire"; }
 std::string TestoValutaEuro() { return "Euro"; }
 
 double CalcolaAliquotaEffettiva(double codice) {
-  if (codice > 100) return codice - 100.0 * static_cast<double>(static_cast<int64_t>(std::trunc(codice + 0.49)) / 100);
+  // No rate for a code that is not a number (a damaged field).
+  if (!std::isfinite(codice)) return 0;
+  if (codice > 100) {
+    // The hundreds of trunc(codice + 0.49), kept in reals: a code beyond the integers must not
+    // wrap. fmod is exact, so t - fmod(t, 100) is 100 * (t div 100).
+    const double t = std::trunc(codice + 0.49);
+    return codice - (t - std::fmod(t, 100.0));
+  }
   return codice > 0 ? codice : 0;
 }
 
@@ -207,11 +216,16 @@ bool ControllaFiltroSiNo(int scelta, bool flag) {
 double LeggiNumeroEsponente(const std::string& testo, bool& errore) {
   if (PosizioneCarattere('E', testo) <= 10) return LeggiNumero(testo, 26, errore);
   // The runtime's own form: "." as decimal mark and an exponent, e.g. " 1.93627000000000E+0003".
+  // Read without the C library's locale, whose decimal mark may be ",".
   const std::string t = TogliSpazi(testo);
-  char* fine = nullptr;
-  const double v = std::strtod(t.c_str(), &fine);
-  if (t.empty() || fine == nullptr || *fine != '\0' || !std::isfinite(v) ||
-      t.find_first_of("xXpPnN") != std::string::npos) {
+  const char* inizio = t.data();
+  const char* const fine = t.data() + t.size();
+  // A "+" sign is the runtime's too; from_chars takes only "-".
+  if (inizio != fine && *inizio == '+' && inizio + 1 != fine && *(inizio + 1) != '-') ++inizio;
+  double v = 0;
+  const auto [dove, ec] = std::from_chars(inizio, fine, v, std::chars_format::general);
+  // from_chars reads "inf" and "nan" too: only a finite value is a number here.
+  if (t.empty() || ec != std::errc() || dove != fine || !std::isfinite(v)) {
     errore = true;
     return 0;
   }

@@ -146,11 +146,16 @@ std::string PercorsoFileBloccati();  // "MultiNf.Dat" in CartellaArchivi
 // Takes the slot for reading (lettura) or writing. CAREFUL: the result is true when the lock was
 // NOT taken ("still locked by someone else"); false when it is held (and always in single-user
 // use). A caller that gets true abandons its operation and does not release.
+// Workstation 1 may go on with a busy slot ("Sbloccare l'Archivio"): the result is then false but
+// the slot is not written; the station remembers the override, and the matching release leaves
+// the slot's value alone (it belongs to its holder), posting only the change notices of a write.
 bool BloccaArchivio(int slot, bool lettura);
 // Releases the slot; notifica posts change notices to the other stations when a write lock is
 // released, azzeraAvviso clears this station's own notice of the slot. True when the lock file
 // could not be reached.
 bool SbloccaArchivio(int slot, bool notifica, bool azzeraAvviso);
+// Forgets the overrides of workstation 1 (AzzeraStatoGlobale calls it).
+void AzzeraSlotForzati();
 // True once after another station posted a change notice for the slot (the notice is cleared).
 bool ControllaModificaArchivio(int slot);
 // The session check, at most every 300 seconds: true when another running copy holds this
@@ -190,6 +195,10 @@ bool ControllaIoLettura(const std::string& etichetta);
 bool ControllaIoScrittura(const std::string& etichetta);
 // Whether a missing file is to be created (mode 2 allows it in network use).
 bool ChiediCreaFileVuoto(int modo, const std::string& percorso, const std::string& etichetta, bool silenzioso);
+
+// Date and time that begin a log line, both from the clock: the system's short date, or with
+// formatoProgramma the program's own date text (FormattaData), then a blank and the long time.
+std::string FormattaDataOraLog(bool formatoProgramma = false);
 
 // Activity logs in CartellaArchivi. Areas: 1 Anag, 2 Vend, 3 EstC, 4 PnMg, 5 PnCn, 6 Scad, 7 RtzM, 8 QtAt.
 void ScriviLogArchivio(int area, const std::string& testo);

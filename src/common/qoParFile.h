@@ -9,11 +9,16 @@ class TQorTextFile;
 // copy. trovato tells whether the file itself (not the copy) opened. When neither opens and avvisa
 // is set, a warning is shown unless this is the first run. True when a file is open.
 bool ApriParametriLettura(TQorTextFile& f, bool& trovato, const std::string& percorso, bool avvisa);
-// Opens a settings file for writing (created or emptied, four immediate attempts). With copie, the
-// file is first copied to its "Old" copy and to one of nine rotating copies ".Sv0" to ".Sv8".
-// Writers pass the trovato flag of their reader, so a file read from its "Old" copy (or not at all)
-// is saved without copies. True when the file is open.
+// Opens a settings file for writing (four immediate attempts). With copie, the file is first
+// copied to its "Old" copy and to one of nine rotating copies ".Sv0" to ".Sv8". Writers pass the
+// trovato flag of their reader, so a file read from its "Old" copy (or not at all) is saved without
+// copies. True when the file is open. The lines go to a file beside it (percorso + ".tmp"):
+// the writer ends with ChiudiParametriScrittura, which puts them in place.
 bool ApriParametriScrittura(TQorTextFile& f, bool copie, const std::string& percorso);
+// Closes a file opened by ApriParametriScrittura and, when every line was written (scritto) and
+// the close succeeded, renames it over percorso; otherwise percorso keeps its old content. True
+// when the new file is in place.
+bool ChiudiParametriScrittura(TQorTextFile& f, bool scritto, const std::string& percorso);
 
 // Copies a file block by block; nothing when the two names are one file or the source is missing.
 // A failure shows "Nell'apertura del file: " + source. True when the target holds the copy.

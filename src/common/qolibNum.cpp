@@ -24,10 +24,6 @@ void AzzeraOpzioniLibrer() {
   AzzeraOpzioniDate();
 }
 
-namespace {
-
-// Number of decimals of the code's family; 0 for the whole-number, tens, hundreds and
-// thousands codes and for the codes that are never rounded.
 int DecimaliCodice(int codice) {
   switch (codice) {
     case 21: case 22: return 1;
@@ -38,6 +34,8 @@ int DecimaliCodice(int codice) {
     default: return 0;
   }
 }
+
+namespace {
 
 // The unit the whole part is rounded to: 10, 100, 1000 for those families, else 0.
 double UnitaArrotondamento(int codice) {

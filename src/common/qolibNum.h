@@ -33,6 +33,9 @@ int64_t Round(double x);
 
 // The whole number nearest to x: half to even after a bias of 0.00001 (so 2.5 -> 3, -2.5 -> -2).
 double ArrotondaIntero(double x);
+// Number of decimals of the code's family (1, 2, 3, 4 or 6); 0 for the whole-number, tens,
+// hundreds and thousands codes and for the codes that are never rounded.
+int DecimaliCodice(int codice);
 double ArrotondaNumero(int codice, double x);
 std::string FormattaNumero(int codice, bool vuotoSeZero, double x);
 std::string ArrotondaFormatta(double& x, int codice, bool vuotoSeZero);

@@ -39,18 +39,6 @@ std::string Gruppo(int n) {
   return r;
 }
 
-// Decimals and rounding threshold of a number-format code's family; 0 decimals for the others.
-void DecimaliCodice(int codice, int& k, double& soglia) {
-  switch (codice) {
-    case 21: case 22: k = 1; soglia = 0.05; break;
-    case 10: case 11: case 12: case 20: k = 2; soglia = 0.005; break;
-    case 13: case 14: case 15: case 23: k = 3; soglia = 0.0005; break;
-    case 16: case 17: case 18: case 24: k = 4; soglia = 0.00005; break;
-    case 25: case 26: case 27: case 28: k = 6; soglia = 0.0000005; break;
-    default: k = 0; soglia = 0; break;
-  }
-}
-
 std::string InLettere(double x) {
   std::string r;
   NumeroInLettere(r, x);
@@ -118,12 +106,12 @@ std::string ImportoInLettere(int codice, int tipo, double x) {
   if (!std::isfinite(x)) return {};
   double intero = std::trunc(x);
   const double p = std::fabs(ParteDecimale(x));
-  int k;
-  double soglia;
-  DecimaliCodice(codice, k, soglia);
+  const int k = DecimaliCodice(codice);
+  const double scala = std::pow(10.0, k);
+  // Half of the last decimal: below it the decimals round away.
+  const double soglia = 0.5 / scala;
   if (k == 0 || p < soglia) return InLettere(intero);
 
-  const double scala = std::pow(10.0, k);
   auto d = static_cast<int64_t>(std::trunc((p + soglia) * scala));
   if (d >= static_cast<int64_t>(scala)) {
     // The decimals round up to a whole unit (12,996 with two decimals): the unit goes to the

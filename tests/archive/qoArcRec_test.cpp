@@ -289,6 +289,55 @@ TEST_F(ArcRecTest, AppendRaisesTheCodeAboveTheLastStoredOne) {
   EXPECT_EQ(a.NUM_APRI, 0);
 }
 
+TEST_F(ArcRecTest, ADamagedLastCodeIsNeverRaisedBeyondTheHighestCode) {
+  RecArchivio a;
+  Nuovo(a, 0);
+  ASSERT_TRUE(ApriArchivio(&a, true, false));
+  int32_t codice = 99999998;
+  ASSERT_EQ(AccodaAnagrafica(&a, "a", codice, false), 0);
+  codice = 7;
+  EXPECT_EQ(AccodaAnagrafica(&a, "b", codice, true), 1);
+  EXPECT_EQ(codice, 99999999) << "the highest code is still handed out";
+  for (int32_t ultimo : {99999999, 2147483647}) {
+    if (ultimo != 99999999) {
+      int32_t k = ultimo;
+      AccodaAnagrafica(&a, "rotto", k, false);
+    }
+    const int32_t prima = ContaRecordArchivio(&a);
+    codice = 7;
+    EXPECT_EQ(AccodaAnagrafica(&a, "c", codice, true), -1) << ultimo;
+    EXPECT_EQ(codice, 7);
+    EXPECT_EQ(ContaRecordArchivio(&a), prima) << "nothing appended";
+  }
+  CHIUDI_ARC_REC(&a);
+  EXPECT_NE(qortest::ReadFileBytes(dir + "ErrDebug.dat").find("@09 Codice interno CLIENTI = "), std::string::npos);
+
+  // In network use the add raises the code, finds no room and says so; the file is closed again.
+  Rete();
+  codice = 7;
+  EXPECT_EQ(AggiungiAnagrafica(&a, "d", codice), -1);
+  EXPECT_EQ(a.NUM_APRI, 0);
+  EXPECT_EQ(Slot(51), 0);
+}
+
+TEST_F(ArcRecTest, AFailedCreateLeavesNothingToRelease) {
+  Rete();
+  ImpostaSlot(51, 10000);  // another station's lock
+  RecArchivio a;
+  a.TipoArc7 = AClienti7;
+  EXPECT_FALSE(CreaFileArchivio(&a, "Manca/CLIENTI", 1, false));
+  EXPECT_EQ(a.NUM_APRI, 0);
+  EXPECT_FALSE(CreaFileArchivio(&a, "CLIENTI", 9, false));  // not a record-size code
+  EXPECT_EQ(a.NUM_APRI, 0);
+  EXPECT_TRUE(CHIUDI_ARC_REC(&a));
+  EXPECT_EQ(Slot(51), 10000) << "the close released nothing";
+
+  // A create that succeeds stays open until its close.
+  EXPECT_TRUE(CreaFileArchivio(&a, "CLIENTI", 1, false));
+  EXPECT_EQ(a.NUM_APRI, 1);
+  EXPECT_TRUE(FileExists(dati + "CLIENTI.A1R"));
+}
+
 TEST_F(ArcRecTest, NestedOpensTakeTheLockOnceAndNeedAsManyCloses) {
   Rete();
   RecArchivio a;

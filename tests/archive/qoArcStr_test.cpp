@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <locale.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "common/qoGlobal.h"
 #include "platform/os/QorFile.h"
@@ -133,6 +140,26 @@ TEST_F(ArcStrTest, MissingOrDamagedStructure) {
   EXPECT_EQ(a.DatiCampi[2].NomeCampo, "#");
   ASSERT_EQ(ModalDriver::Shown().size(), 1u);
   EXPECT_EQ(ModalDriver::Shown()[0].Text, "Errore: Dati numerici errati in: " + dati + "ROTTO.A1K");
+
+  // Starts and lengths that no record text holds: kept within it and reported; the older files'
+  // start of 15000 + n stays for the archive load to reduce.
+  const struct {
+    const char *inizio, *lungh;
+    int32_t inizioLetto, lunghLetto;
+    bool errore;
+  } casi[] = {{"1", "2040", 1, 2040, false},      {"2040", "0", 2040, 0, false},
+              {"15021", "130", 15021, 130, false}, {"0", "5", 1, 5, true},
+              {"2041", "5", 2040, 5, true},        {"15000", "5", 2040, 5, true},
+              {"2147483647", "5", 2040, 5, true},  {"7", "2000000000", 7, 2040, true},
+              {"7", "-3", 7, 0, true}};
+  for (const auto& c : casi) {
+    ModalDriver::Reset();
+    Scrivi(dati + "CAMPI.A1K", {"0", "1", "3", "1", "Campo", c.inizio, c.lungh});
+    ASSERT_TRUE(Carica(a, "CAMPI"));
+    EXPECT_EQ(a.DatiCampi[1].InizioCampo, c.inizioLetto) << c.inizio;
+    EXPECT_EQ(a.DatiCampi[1].LunghCampo, c.lunghLetto) << c.lungh;
+    EXPECT_EQ(ModalDriver::Shown().size(), c.errore ? 1u : 0u) << c.inizio << " " << c.lungh;
+  }
 }
 
 TEST_F(ArcStrTest, SaveThenLoadGivesTheSameArchive) {
@@ -521,11 +548,57 @@ TEST_F(ArcStrTest, CodeTablesAndDefaultFileNames) {
   EXPECT_FALSE(ControllaFileTabella(a.DatiCampi, 241));
 }
 
+// A C library locale whose decimal mark is ",": an installed Italian or German one, else one made
+// for the test with localedef (numbers only). Null when neither can be had.
+locale_t LocaleConVirgola(const std::string& cartella) {
+  for (const char* nome : {"it_IT.UTF-8", "it_IT.utf8", "it_IT", "de_DE.UTF-8", "de_DE.utf8", "de_DE"})
+    if (locale_t l = newlocale(LC_NUMERIC_MASK, nome, nullptr)) return l;
+  const std::string sorgente = cartella + "virgola.def";
+  qortest::WriteFileBytes(sorgente,
+                          "LC_NUMERIC\ndecimal_point \",\"\nthousands_sep \".\"\ngrouping 3;3\nEND LC_NUMERIC\n");
+  // localedef warns about the categories it is not given and still writes the locale.
+  const std::string comando =
+      "localedef -c -i '" + sorgente + "' -f UTF-8 '" + cartella + "qor_IT.UTF-8' >/dev/null 2>&1";
+  if (std::system(comando.c_str()) == -1) return nullptr;
+  setenv("LOCPATH", cartella.c_str(), 1);
+#if defined(__SANITIZE_ADDRESS__)
+  // The C library keeps the search path of a locale loaded this way for the whole process.
+  __lsan::ScopedDisabler cacheDellaLibreria;
+#endif
+  locale_t l = newlocale(LC_NUMERIC_MASK, "qor_IT.UTF-8", nullptr);
+  unsetenv("LOCPATH");
+  return l;
+}
+
+TEST_F(ArcStrTest, RealsKeepThePointWhateverTheUsersLocale) {
+  locale_t virgola = LocaleConVirgola(dir);
+  if (!virgola) GTEST_SKIP() << "no locale with a decimal comma can be set here";
+  const locale_t prima = uselocale(virgola);
+  // The locale bites: the C library's own conversions now use ",".
+  char prova[16];
+  std::snprintf(prova, sizeof prova, "%.1f", 1.5);
+  const double letto = std::strtod("2.5", nullptr);
+  const std::string scritto = FormattaRealeEsteso(21000000), negativo = FormattaRealeEsteso(-0.0125);
+  bool errore = false;
+  const double riletto = LeggiNumeroEsponente(" 8.01234567890100E+0012", errore);
+  uselocale(prima);
+  freelocale(virgola);
+  EXPECT_STREQ(prova, "1,5");
+  EXPECT_EQ(letto, 2);
+  EXPECT_EQ(scritto, " 2.10000000000000E+0007");
+  EXPECT_EQ(negativo, "-1.25000000000000E-0002");
+  EXPECT_FALSE(errore);
+  EXPECT_EQ(riletto, 8012345678901.0);
+}
+
 TEST_F(ArcStrTest, RealsInTheWritersDefaultForm) {
   EXPECT_EQ(FormattaRealeEsteso(21000000), " 2.10000000000000E+0007");
   EXPECT_EQ(FormattaRealeEsteso(0), " 0.00000000000000E+0000");
   EXPECT_EQ(FormattaRealeEsteso(-0.0125), "-1.25000000000000E-0002");
   EXPECT_EQ(FormattaRealeEsteso(8012345678901.0).size(), 23u);
+  EXPECT_EQ(FormattaRealeEsteso(1e-300), " 1.00000000000000E-0300");
+  EXPECT_EQ(FormattaRealeEsteso(0.1), " 1.00000000000000E-0001");
+  EXPECT_EQ(FormattaRealeEsteso(9.999999999999999), " 1.00000000000000E+0001") << "rounded into the next power";
 }
 
 }  // namespace

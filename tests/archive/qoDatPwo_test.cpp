@@ -137,8 +137,26 @@ TEST_F(UtentiTest, CompletesLettersOfAreasAddedLater) {
       {"LLLLLLLLLLLLLLLLNLL   B", "LLLLLLLLLLLLLLLLNLLLLNBLL"},  // only the blank positions borrow
       {"LLNB", "LLNB              B   L"},  // 20, 21, 22, 24 and 25 borrow blanks
       {"", ""},
+      // A refused area 1 keeps its blank: only the padding on the right goes.
+      {" LNBLLLLLLLLLLLLLLLLLLLLLL", " LNBLLLLLLLLLLLLLLLLLLLLLL"},
+      {" LNB", " LNB              B"},
   };
   for (const auto& c : casi) EXPECT_EQ(CompletaLettereAccesso(c.prima), c.dopo) << c.prima;
+}
+
+TEST_F(UtentiTest, AccessLogLinesTakeTheirDateFromTheClock) {
+  // Today's date of the program not set yet: the line still carries the date.
+  GiornoOggi = MeseOggi = AnnoOggi = 0;
+  ScriviLogAccessi("Inizio: MARIO");
+  // The date in the program's own form (two-digit years when so set), the clock's time.
+  AnnoDueCifre = true;
+  NumPostazione = 3;
+  AdvanceClock(1.0 + 2.0 / 86400);
+  ScriviLogAccessi("Fine:  MARIO");
+  AnnoDueCifre = false;
+  EXPECT_EQ(qortest::ReadFileBytes(dir + "QorLog.dat"),
+            "07/03/2026 09:05:03 - [1] Inizio: MARIO\r\n"
+            "08/03/26 09:05:05 - [3] Fine:  MARIO\r\n");
 }
 
 TEST_F(UtentiTest, SaveWritesSixHundredTwoScrambledLinesAndLoadsBackTheSame) {

@@ -124,6 +124,24 @@ TEST_F(ArchModelTest, FieldsAreReadAndWrittenInPlace) {
   ScriviCampo(&a, corto, "5", 3);
   EXPECT_EQ(corto, "Bianchi" + std::string(8, ' ') + "5" + std::string(9, ' '));
 
+  // A slice that no record text holds (a damaged structure) is not written: the text keeps its
+  // size instead of growing to what the numbers say.
+  const struct {
+    int32_t inizio, lungh;
+    bool scritto;
+  } fette[] = {{2031, 10, true}, {2031, 11, false}, {2041, 0, false}, {1, 2147483647, false},
+               {2147483647, 2147483647, false}, {0, 5, false}, {5, -1, false}};
+  for (const auto& f : fette) {
+    a.DatiCampi[2].InizioCampo = f.inizio;
+    a.DatiCampi[2].LunghCampo = f.lungh;
+    std::string r = t;
+    ScriviCampo(&a, r, "Zeta", 2);
+    EXPECT_EQ(r.size(), 2040u) << f.inizio << " " << f.lungh;
+    EXPECT_EQ(r != t, f.scritto) << f.inizio << " " << f.lungh;
+  }
+  a.DatiCampi[2].InizioCampo = 11;
+  a.DatiCampi[2].LunghCampo = 5;
+
   // Through an element.
   ELEM* e = AccodaElemento(&a, nullptr, 1, 0, t);
   LeggiCampoElementoTrim(&a, e, 1, campo);

@@ -223,6 +223,108 @@ TEST_F(DueProcessiTest, AProcessDyingInsideALockStepReleasesIt) {
   EXPECT_TRUE(ModalDriver::Shown().empty());
 }
 
+// Station 1, which may override a busy slot, answering the given questions in turn (true Si).
+void PrimaPostazione(std::initializer_list<bool> risposte) {
+  NumPostazione = 1;
+  PrimaPostazioneOk = true;
+  SetSleepHook(AttesaBreve);
+  ModalDriver::Reset();
+  for (bool si : risposte)
+    ModalDriver::Script("TFormDomand", [si](TForm& f) {
+      auto& d = dynamic_cast<TFormDomand&>(f);
+      (si ? d.Button1_si : d.Button2_no).Click();
+    });
+}
+
+// A station that does one lock step in a process of its own and ends: 0 when it went well.
+int InAltroProcesso(int postazione, const std::function<bool()>& passo) {
+  return Esito(Avvia([&] {
+    Postazione(postazione);
+    AzzeraSlotForzati();  // what station 1 remembers is not the other station's
+    return passo() ? 0 : 1;
+  }));
+}
+
+TEST_F(DueProcessiTest, AReadOverrideLeavesTheHoldersChangeNoticesAlone) {
+  ASSERT_EQ(InAltroProcesso(2, [] { return !BloccaArchivio(53, false); }), 0);
+  PrimaPostazione({false, true});  // "Archivio occupato, riprovare" No, "Sbloccare l'Archivio" Si
+  EXPECT_FALSE(BloccaArchivio(53, true));
+  EXPECT_EQ(Slot(53), 10000);
+
+  // The holder ends its write as usual and tells everyone, station 1 too.
+  ASSERT_EQ(InAltroProcesso(2, [] { return !SbloccaArchivio(53, true, false); }), 0);
+  EXPECT_EQ(Slot(53), 0);
+  EXPECT_EQ(Slot(223), 3);
+  EXPECT_TRUE(ControllaModificaArchivio(53)) << "station 1 learns that it must read the archive again";
+
+  EXPECT_FALSE(SbloccaArchivio(53, true, false));
+  EXPECT_EQ(Slot(53), 0);
+  EXPECT_EQ(ReadFileBytes(dir + "ErrDebug.dat").find("@06 Chiusura file"), std::string::npos)
+      << "station 1's release is not taken for a release of a free slot";
+}
+
+TEST_F(DueProcessiTest, StationOnesReleaseLeavesALockAnotherStationTookLater) {
+  ASSERT_EQ(InAltroProcesso(2, [] { return !BloccaArchivio(53, false); }), 0);
+  PrimaPostazione({false, true});
+  EXPECT_FALSE(BloccaArchivio(53, false));
+  ASSERT_EQ(InAltroProcesso(2, [] { return !SbloccaArchivio(53, true, false); }), 0);
+  // Station 3 comes and takes the free slot while station 1 still works under its override.
+  ASSERT_EQ(InAltroProcesso(3, [] { return !BloccaArchivio(53, false); }), 0);
+  EXPECT_EQ(Slot(53), 10000);
+
+  EXPECT_FALSE(SbloccaArchivio(53, true, false));
+  EXPECT_EQ(Slot(53), 10000) << "station 3 still holds it";
+  EXPECT_EQ(Slot(213), 3) << "what station 1 wrote is announced";
+  EXPECT_EQ(Slot(223), 3);
+  // Station 2 is kept out until station 3 lets go.
+  EXPECT_EQ(InAltroProcesso(2,
+                            [] {
+                              ModalDriver::Reset();
+                              ModalDriver::Script("TFormDomand", [](TForm& f) {
+                                dynamic_cast<TFormDomand&>(f).Button2_no.Click();
+                              });
+                              return BloccaArchivio(53, false);
+                            }),
+            0);
+  ASSERT_EQ(InAltroProcesso(3, [] { return !SbloccaArchivio(53, true, false); }), 0);
+  EXPECT_EQ(Slot(53), 0);
+}
+
+TEST_F(DueProcessiTest, AFailedOsLockLeavesADebugLine) {
+  // The other process holds the slots and waits for the byte of the named list, which this one
+  // holds: this station's wait for the slots would close the circle, and the kernel refuses it.
+  SetSleepHook(AttesaBreve);
+  const std::string infoMu = dati + "InfoMu.dat";
+  TQorFile proprio;
+  ASSERT_TRUE(proprio.OpenReadWrite(infoMu, 4));
+  TFileLock lista(proprio.Handle(), 1 << 20, 1);
+  ASSERT_TRUE(lista.Locked());
+  int canale[2];
+  ASSERT_EQ(pipe(canale), 0);
+  const pid_t figlio = Avvia([&] {
+    TQorFile f;
+    if (!f.OpenReadWrite(infoMu, 4)) return 1;
+    TFileLock slot(f.Handle(), 0, 4 * 411);
+    if (!slot.Locked()) return 2;
+    const char c = 'x';
+    if (write(canale[1], &c, 1) != 1) return 3;
+    TFileLock attesa(f.Handle(), 1 << 20, 1);  // waits until this station lets go
+    return attesa.Locked() ? 0 : 4;
+  });
+  char c = 0;
+  ASSERT_EQ(read(canale[0], &c, 1), 1);
+  close(canale[0]);
+  close(canale[1]);
+  usleep(200000);  // the other process is now waiting
+  // The refused attempt closes its descriptor, which drops this process's locks: the other process
+  // goes on and ends, and the next attempt takes the slot.
+  EXPECT_FALSE(BloccaArchivio(53, false));
+  EXPECT_EQ(Esito(figlio), 0);
+  EXPECT_EQ(Slot(53), 10000);
+  EXPECT_NE(ReadFileBytes(dir + "ErrDebug.dat").find(" - @ lock GestFileMultiUt  Errore IO  = "), std::string::npos)
+      << ReadFileBytes(dir + "ErrDebug.dat");
+}
+
 TEST_F(DueProcessiTest, ASecondCopyWithTheSameStationNumberIsSeen) {
   SetClock(EncodeDate(2024, 2, 5) + 0.5);
   NumPostazione = 2;

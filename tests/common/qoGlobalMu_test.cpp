@@ -227,12 +227,29 @@ TEST_F(MultiUtenteTest, StationOneOverridesOnlyTheSlotItWasAskedAbout) {
 
   Rispondi({false, true});
   EXPECT_FALSE(BloccaArchivio(53, true));
-  EXPECT_EQ(Slot(53), 1) << "taken over with this station's own lock";
+  EXPECT_EQ(Slot(53), 10000) << "the override writes nothing";
   EXPECT_EQ(Slot(51), 10000);
   EXPECT_NE(Debug().find(" - @07 Sbloccare l'Archivio 53 = " + FormattaInteroVuoto(10000) + "\r\n"),
             std::string::npos)
       << Debug();
-  // Its release frees its own lock.
+  // Its release leaves the holder's value alone and says so.
+  EXPECT_FALSE(SbloccaArchivio(53, true, false));
+  EXPECT_EQ(Slot(53), 10000);
+  EXPECT_EQ(Slot(203), 0) << "a read override has nothing to announce";
+  EXPECT_NE(Debug().find(" - @07 Fine sblocco archivio 53 = " + FormattaInteroVuoto(10000) + "\r\n"),
+            std::string::npos)
+      << Debug();
+
+  // A write override announces what this station wrote, and clears its own notice when asked.
+  ImpostaSlot(203, 3);
+  Rispondi({false, true});
+  EXPECT_FALSE(BloccaArchivio(53, false));
+  EXPECT_FALSE(SbloccaArchivio(53, true, true));
+  EXPECT_EQ(Slot(53), 10000);
+  EXPECT_EQ(Slot(213), 3);
+  EXPECT_EQ(Slot(223), 3);
+  EXPECT_EQ(Slot(203), 0);
+  // The override is over: the next release is an ordinary one.
   EXPECT_FALSE(SbloccaArchivio(53, false, false));
   EXPECT_EQ(Slot(53), 0);
 }

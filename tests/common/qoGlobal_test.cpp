@@ -1,5 +1,7 @@
 #include "common/qoGlobal.h"
 
+#include <cmath>
+
 #include "common/qoDomandForm.h"
 #include "common/qolibrer.h"
 #include "platform/os/QorFile.h"
@@ -75,6 +77,15 @@ TEST_F(GlobalTest, CurrencyAndVat) {
     double codice, aliquota;
   } casi[] = {{122, 22}, {100, 100}, {-5, 0}, {104, 4}, {4, 4}, {0, 0}, {210, 10}, {22.5, 22.5}};
   for (auto c : casi) EXPECT_DOUBLE_EQ(CalcolaAliquotaEffettiva(c.codice), c.aliquota) << c.codice;
+  // Codes beyond any integer (a damaged field) give a rate below 100, never a wrapped cast.
+  for (double enorme : {9.3e18, 1e19 + 22, 1e300}) {
+    const double r = CalcolaAliquotaEffettiva(enorme);
+    EXPECT_TRUE(r >= 0 && r < 100) << enorme << " " << r;
+  }
+  EXPECT_DOUBLE_EQ(CalcolaAliquotaEffettiva(4503599627370522.0), 22) << "2^52 + 26: still exact";
+  EXPECT_EQ(CalcolaAliquotaEffettiva(HUGE_VAL), 0);
+  EXPECT_EQ(CalcolaAliquotaEffettiva(-HUGE_VAL), 0);
+  EXPECT_EQ(CalcolaAliquotaEffettiva(std::nan("")), 0);
   EXPECT_DOUBLE_EQ(CalcolaFattoreIva(122), 1.22);
   EXPECT_DOUBLE_EQ(CalcolaFattoreIvaTesto("10"), 1.1);
   EXPECT_DOUBLE_EQ(CalcolaFattoreIvaTesto("abc"), 1);
@@ -155,7 +166,13 @@ TEST_F(GlobalTest, RealsWithAndWithoutExponent) {
               {"0", 0, false},
               {"", 0, false},
               {"abc", 0, true},
-              {"1.2345678E+03xx", 0, true}};
+              {"1.2345678E+03xx", 0, true},
+              {"+1.50000000000000E+0003", 1500, false},
+              {"+-1.5000000000000E+0003", 0, true},
+              {" 1.79769313486232E+0309", 0, true},  // beyond the reals
+              {"infinity  E", 0, true},
+              {"0x1.80000000000p+0003E", 0, true},
+              {"1,50000000000000E+0003", 0, true}};
   for (auto c : casi) {
     bool errore = false;
     EXPECT_DOUBLE_EQ(LeggiNumeroEsponente(c.testo, errore), c.valore) << c.testo;

@@ -1,5 +1,11 @@
 #include "common/qoParFile.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include "common/qoGlobal.h"
 #include "common/qolibrer.h"
 #include "platform/os/QorFile.h"
@@ -35,8 +41,7 @@ class ParFileTest : public qortest::QorTest {
   static bool Salva(const std::string& percorso, bool copie, const std::string& riga) {
     TQorTextFile f;
     if (!ApriParametriScrittura(f, copie, percorso)) return false;
-    f.WriteLine(riga);
-    return f.Close();
+    return ChiudiParametriScrittura(f, f.WriteLine(riga), percorso);
   }
 };
 
@@ -110,6 +115,36 @@ TEST_F(ParFileTest, SavingKeepsSpareCopiesOnlyWhenAsked) {
   EXPECT_FALSE(ApriParametriScrittura(f, true, dir + "manca/qoultima.dat"));
   EXPECT_EQ(Conta(ReadFileBytes(dir + "ErrDebug.dat"), "@ read " + dir + "manca/qoultima.dat Errore IO "), 4);
   EXPECT_TRUE(ModalDriver::Shown().empty());
+}
+
+TEST_F(ParFileTest, ASaveCutShortLeavesTheFileAsItWas) {
+  const std::string p = dir + "qoSys.dat";
+  WriteFileBytes(p, "vecchio\r\n");
+  // A process whose files may not grow beyond 100 bytes: the disk is full half-way.
+  std::fflush(nullptr);
+  const pid_t figlio = fork();
+  if (figlio == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limite{100, 100};
+    setrlimit(RLIMIT_FSIZE, &limite);
+    TQorTextFile f;
+    if (!ApriParametriScrittura(f, false, p)) _exit(1);
+    bool ok = true;
+    for (int i = 0; i < 50; ++i) ok = f.WriteLine(std::string(40, 'x')) && ok;
+    _exit(ChiudiParametriScrittura(f, ok, p) ? 2 : 0);
+  }
+  int stato = -1;
+  ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+  ASSERT_TRUE(WIFEXITED(stato));
+  EXPECT_EQ(WEXITSTATUS(stato), 0) << "the save reports its failure";
+  EXPECT_EQ(ReadFileBytes(p), "vecchio\r\n");
+  EXPECT_FALSE(FileExists(p + ".tmp"));
+  EXPECT_EQ(Conta(ReadFileBytes(dir + "ErrDebug.dat"), "@ write " + p + " Errore IO "), 1);
+
+  // A complete save replaces it and leaves nothing beside it.
+  ASSERT_TRUE(Salva(p, false, "nuovo"));
+  EXPECT_EQ(ReadFileBytes(p), "nuovo\r\n");
+  EXPECT_FALSE(FileExists(p + ".tmp"));
 }
 
 TEST_F(ParFileTest, CopyFileBlockByBlock) {
