@@ -712,6 +712,86 @@ TEST_F(QtBackendTest, ChangesOutsideEventsAndControlsMadeOrFreedAtRunTime) {
   EXPECT_EQ(resized, 1);
 }
 
+TEST_F(QtBackendTest, HandlersThatFreeTheirControlEndTheEvent) {
+  // Each handler frees its control last: nothing of the control may be touched after it.
+  auto newGrid = [&] {
+    TStringGrid* g = f->Create<TStringGrid>(f.get());
+    g->SetBounds(420, 415, 200, 80);
+    g->SetColCount(3);
+    g->SetRowCount(30);
+    g->Options |= goEditing;
+    Application->ProcessMessages();
+    return g;
+  };
+  auto dblClick = [](QWidget* w, QPoint at) {
+    QMouseEvent e(QEvent::MouseButtonDblClick, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(w, &e);
+  };
+
+  // A double click on an editable grid would open the cell editor after OnDblClick.
+  TStringGrid* g = newGrid();
+  int handled = 0;
+  g->OnDblClick = [&](TObject*) {
+    ++handled;
+    f->Free(g);
+  };
+  QPointer<QWidget> vp = As<QAbstractScrollArea>(*g)->viewport();
+  TRect rc = g->CellRect(1, 1);
+  dblClick(vp, QPoint(rc.Left + 3, rc.Top + 3));
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(qtb::ActiveBackend()->MirrorOf(g), nullptr);
+
+  // Page Down selects a row, then would scroll the grid to it.
+  g = newGrid();
+  g->OnClick = [&](TObject*) {
+    ++handled;
+    f->Free(g);
+  };
+  QTest::keyClick(WidgetOf(*g), Qt::Key_PageDown);
+  EXPECT_EQ(handled, 2);
+  EXPECT_EQ(qtb::ActiveBackend()->MirrorOf(g), nullptr);
+
+  // A double click on a plain control runs OnMouseDown, then OnDblClick.
+  TPanel* p = f->Create<TPanel>(f.get());
+  p->SetBounds(620, 200, 60, 40);
+  Application->ProcessMessages();
+  int dbl = 0;
+  p->OnDblClick = Count(dbl);
+  p->OnMouseDown = [&](TObject*, TMouseButton, TShiftState s, int, int) {
+    if (s & ssDouble) f->Free(p);
+  };
+  dblClick(WidgetOf(*p), QPoint(5, 5));
+  EXPECT_EQ(dbl, 0);
+
+  // A combo box freed as it drops down shows no list.
+  TComboBox* c = f->Create<TComboBox>(f.get());
+  c->SetBounds(620, 250, 70, 21);
+  c->Items = {"uno", "due"};
+  Application->ProcessMessages();
+  QPointer<QComboBox> cw = As<QComboBox>(*c);
+  c->OnDropDown = [&](TObject*) { f->Free(c); };
+  cw->showPopup();
+  EXPECT_FALSE(cw && cw->view()->isVisible());
+
+  // A popup menu whose items are rebuilt while it is open clicks nothing of the old ones.
+  int fresh = 0;
+  Later(100, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    f->Popup1.Items.Clear();
+    f->Popup1.Items.Add("Incolla", Count(fresh));
+    menu->setActiveAction(menu->actions().value(0));
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  Later(400, [] {
+    if (QWidget* w = QApplication::activePopupWidget()) w->close();
+  });
+  QContextMenuEvent ev(QContextMenuEvent::Mouse, QPoint(5, 5), WidgetOf(f->Edit1)->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(WidgetOf(f->Edit1), &ev);
+  EXPECT_EQ(fresh, 0);
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(QtBackendTest, ExceptionsOfHandlersStayInTheLayer) {
   f->Button1.OnClick = [](TObject*) { throw std::runtime_error("Guasto nel gestore"); };
   QTest::mouseClick(WidgetOf(f->Button1), Qt::LeftButton);
@@ -731,6 +811,13 @@ TEST_F(QtBackendTest, TimersFireFromTheEventLoopAndInsideModalLoops) {
   int before = fired;
   QTest::qWait(80);
   EXPECT_EQ(fired, before);
+  // With no timer enabled the loop sleeps until something happens.
+  EXPECT_FALSE(qtb::ActiveBackend()->TimersArmed());
+  t.Enabled = true;
+  Pump();
+  EXPECT_TRUE(qtb::ActiveBackend()->TimersArmed());
+  t.Enabled = false;
+  Pump();
 
   // A timer handler that runs a modal form: other timers go on inside it, the same one does not.
   TTimer closer;

@@ -54,6 +54,8 @@ TEST(QtSmoke, TheProgramShowsItsWindowsAndClosesCleanly) {
   const std::string dir = qortest::NewTempDir("smoke");
   const std::string shots = dir + "shots/", prova = dir + "prova/", out = dir + "out.txt";
 
+  ASSERT_EQ(std::system("command -v xwininfo >/dev/null 2>&1"), 0)
+      << "xwininfo is missing (x11-utils, see scripts/setup)";
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -64,7 +66,7 @@ TEST(QtSmoke, TheProgramShowsItsWindowsAndClosesCleanly) {
     _exit(127);
   }
   // While it runs, the display must know a window titled "Qorvane".
-  bool titled = false, xwininfo = std::system("command -v xwininfo >/dev/null 2>&1") == 0;
+  bool titled = false;
   int status = 0;
   auto start = std::chrono::steady_clock::now();
   for (;;) {
@@ -75,14 +77,12 @@ TEST(QtSmoke, TheProgramShowsItsWindowsAndClosesCleanly) {
       waitpid(pid, &status, 0);
       FAIL() << "the program did not end";
     }
-    if (xwininfo && !titled) titled = std::system("xwininfo -root -tree 2>/dev/null | grep -q '\"Qorvane\"'") == 0;
+    if (!titled) titled = std::system("xwininfo -root -tree 2>/dev/null | grep -q '\"Qorvane\"'") == 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
   }
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  if (xwininfo) {
-    EXPECT_TRUE(titled);
-  }
+  EXPECT_TRUE(titled);
   EXPECT_NE(Read(out).find("Risposta: 1"), std::string::npos) << Read(out);
 
   struct Finestra {

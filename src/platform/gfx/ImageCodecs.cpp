@@ -3,7 +3,6 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +13,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "platform/os/Encoding.h"
+#include "platform/os/QorFile.h"
 
 namespace gfxcodec {
 
@@ -352,41 +351,29 @@ struct Palette8 {
 // ---------------- files ----------------
 
 bool ReadFile(const std::string& path, std::string& bytes, std::string& err) {
-  FILE* f = std::fopen(Cp1252ToUtf8(path).c_str(), "rb");
-  if (!f) {
-    err = "impossibile aprire il file " + path + " (" + std::strerror(errno) + ")";
+  TQorFile f;
+  if (!f.OpenRead(path)) {
+    err = "impossibile aprire il file " + path + " (errore " + std::to_string(IOResult()) + ")";
     return false;
   }
-  bytes.clear();
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-    bytes.append(buf, n);
-    if (bytes.size() > kMaxFileBytes) {
-      std::fclose(f);
-      err = "file troppo grande: " + path;
-      return false;
-    }
+  int64_t size = f.SizeBytes();
+  if (size < 0 || static_cast<uint64_t>(size) > kMaxFileBytes) {
+    err = "file troppo grande: " + path;
+    return false;
   }
-  bool bad = std::ferror(f);
-  std::fclose(f);
-  if (bad) {
-    err = "errore di lettura del file " + path;
+  bytes.assign(static_cast<size_t>(size), '\0');
+  if (size > 0 && !f.ReadBytes(bytes.data(), size)) {
+    err = "errore di lettura del file " + path + " (errore " + std::to_string(IOResult()) + ")";
     return false;
   }
   return true;
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes, std::string& err) {
-  FILE* f = std::fopen(Cp1252ToUtf8(path).c_str(), "wb");
-  if (!f) {
-    err = "impossibile creare il file " + path + " (" + std::strerror(errno) + ")";
-    return false;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) err = "errore di scrittura del file " + path;
-  return ok;
+  // Written aside and put in place: a picture is never left half-written over the old one.
+  if (WriteWholeFile(path, bytes)) return true;
+  err = "impossibile scrivere il file " + path + " (errore " + std::to_string(IOResult()) + ")";
+  return false;
 }
 
 // ---------------- decoders ----------------

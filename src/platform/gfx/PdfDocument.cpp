@@ -2,18 +2,33 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 
 #include "platform/gfx/Canvas.h"
 #include "platform/os/Encoding.h"
+#include "platform/os/QorFile.h"
 
+// cairo hands the document over in many small pieces: they go out in blocks.
 struct TPdfDocument::Sink {
-  FILE* file = nullptr;
+  TFileAside file;
+  std::string buf;
   bool discard = false;  // an aborted document writes nothing more
   bool failed = false;
+
+  bool Put(const unsigned char* data, size_t length) {
+    if (discard) return true;
+    if (failed) return false;
+    buf.append(reinterpret_cast<const char*>(data), length);
+    return buf.size() < kBlock || Flush();
+  }
+  bool Flush() {
+    if (!failed && !buf.empty() && !file.Write(buf.data(), buf.size())) failed = true;
+    buf.clear();
+    return !failed;
+  }
+  static constexpr size_t kBlock = 64 * 1024;
 };
 
 namespace {
@@ -55,22 +70,15 @@ void TPdfDocument::BeginDoc() {
   if (Printing()) throw EPrinter("Documento PDF già aperto: " + FileName);
   if (FileName.empty()) throw EPrinter("Nome del file PDF non indicato");
   if (!(Paper.WidthMm > 0 && Paper.HeightMm > 0)) throw EPrinter("Formato della pagina non valido");
-  // Written aside and renamed at the end, so a file of that name is never half-written.
-  tmpPath_ = FileName + ".tmp" + std::to_string(getpid());
+  // Written aside and put in place at the end, so a file of that name is never half-written.
   sink_ = std::make_unique<Sink>();
-  sink_->file = std::fopen(Cp1252ToUtf8(tmpPath_).c_str(), "wb");
-  if (!sink_->file) {
+  if (!sink_->file.Create(FileName)) {
+    IOResult();
     sink_.reset();
     throw EPrinter("Impossibile creare il file PDF " + FileName);
   }
   auto write = [](void* closure, const unsigned char* data, unsigned int length) -> cairo_status_t {
-    Sink* s = static_cast<Sink*>(closure);
-    if (s->discard) return CAIRO_STATUS_SUCCESS;
-    if (s->failed || std::fwrite(data, 1, length, s->file) != length) {
-      s->failed = true;
-      return CAIRO_STATUS_WRITE_ERROR;
-    }
-    return CAIRO_STATUS_SUCCESS;
+    return static_cast<Sink*>(closure)->Put(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
   };
   surf_ = cairo_pdf_surface_create_for_stream(write, sink_.get(), MmToPoints(Paper.WidthMm), MmToPoints(Paper.HeightMm));
   if (cairo_surface_status(surf_) != CAIRO_STATUS_SUCCESS) {
@@ -125,12 +133,9 @@ void TPdfDocument::Close(bool keep) {
     cairo_surface_destroy(surf_);
     surf_ = nullptr;
   }
-  bool ok = st == CAIRO_STATUS_SUCCESS && sink_ && !sink_->failed;
-  if (sink_ && sink_->file) ok = (std::fclose(sink_->file) == 0) && ok;
-  sink_.reset();
+  bool ok = keep && st == CAIRO_STATUS_SUCCESS && sink_ && sink_->Flush() && sink_->file.Commit();
+  IOResult();  // the failure is reported here, not left pending for somebody else
+  sink_.reset();  // a document not put in place is removed
   page_ = 0;
-  std::string tmp = Cp1252ToUtf8(tmpPath_);
-  if (keep && ok && std::rename(tmp.c_str(), Cp1252ToUtf8(FileName).c_str()) == 0) return;
-  std::remove(tmp.c_str());
-  if (keep) throw EPrinter("Errore nella scrittura del file PDF " + FileName);
+  if (keep && !ok) throw EPrinter("Errore nella scrittura del file PDF " + FileName);
 }

@@ -68,7 +68,6 @@ class TPdfDocument {
   std::unique_ptr<TCanvas> canvas_;
   _cairo_surface* surf_ = nullptr;
   std::unique_ptr<Sink> sink_;
-  std::string tmpPath_;
   int page_ = 0;
   int pageW_ = 0, pageH_ = 0;  // the current page while printing
   int pages_ = 0;

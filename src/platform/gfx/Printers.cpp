@@ -1,8 +1,6 @@
 #include "platform/gfx/Printers.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,8 +13,7 @@
 
 #include "platform/gfx/Canvas.h"
 #include "platform/os/Encoding.h"
-
-extern char** environ;
+#include "platform/os/Process.h"
 
 namespace {
 
@@ -29,47 +26,76 @@ struct PrintState {
   int testDefault = -1;
   std::vector<TPrintJob> jobs;
   int counter = 0;
+  std::string defaultFolder;  // as the system takes it
+  bool madeFolder = false;    // made here with a name of its own
+  ~PrintState();
 };
+
+void ForgetDefaultFolder(PrintState& s);
+
+PrintState::~PrintState() { ForgetDefaultFolder(*this); }
 
 PrintState& State() {
   static PrintState s;
   return s;
 }
 
-// Lines a command prints (run by the shell, in the C locale so CUPS's words are English).
-std::vector<std::string> CommandLines(const std::string& cmd) {
+// Lines that lpstat prints, in the C locale so that CUPS's words are English; none without CUPS.
+std::vector<std::string> LpstatLines(const std::string& option) {
   std::vector<std::string> lines;
-  FILE* p = popen(("LC_ALL=C " + cmd + " 2>/dev/null").c_str(), "r");
-  if (!p) return lines;
-  char buf[1024];
-  while (std::fgets(buf, sizeof buf, p)) {
-    std::string s = buf;
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+  std::string out;
+  int code = 0;
+  if (!RunProgram("lpstat", {option}, &code, &out, {"LC_ALL=C"})) return lines;
+  size_t i = 0;
+  while (i < out.size()) {
+    size_t j = out.find('\n', i);
+    if (j == std::string::npos) j = out.size();
+    std::string s = out.substr(i, j - i);
+    if (!s.empty() && s.back() == '\r') s.pop_back();
     if (!s.empty()) lines.push_back(s);
+    i = j + 1;
   }
-  pclose(p);
   return lines;
 }
 
-// Runs a program with its arguments (no shell) and waits; true when it ends with status 0.
-bool RunProgram(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  if (rc != 0) return false;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return false;
+// A folder that only we can enter: a real folder (not a link) of ours, closed to others.
+bool PrivateFolder(const std::string& osPath) {
+  struct stat st{};
+  if (lstat(osPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return false;
+  return (st.st_mode & 077) == 0 || chmod(osPath.c_str(), 0700) == 0;
+}
+
+// The jobs' folder of this process, made on first use: in the user's runtime folder when there
+// is one, else a new folder of its own under the temporary folder. Empty when none can be had.
+std::string DefaultPrintFolder() {
+  PrintState& s = State();
+  if (!s.defaultFolder.empty() && PrivateFolder(s.defaultFolder)) return s.defaultFolder;
+  s.defaultFolder.clear();
+  s.madeFolder = false;
+  auto base = [](std::string d) {
+    while (d.size() > 1 && d.back() == '/') d.pop_back();
+    return d == "/" ? std::string() : d;
+  };
+  const char* rt = std::getenv("XDG_RUNTIME_DIR");
+  if (rt && *rt == '/') {
+    std::string d = base(rt) + "/qorvane-stampe";
+    if ((mkdir(d.c_str(), 0700) == 0 || errno == EEXIST) && PrivateFolder(d)) return s.defaultFolder = d;
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  std::error_code ec;
+  std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+  std::string pattern = base(ec ? std::string("/tmp") : tmp.string()) + "/qorvane-stampe-XXXXXX";
+  if (mkdtemp(pattern.data()) && PrivateFolder(pattern)) {
+    s.madeFolder = true;
+    return s.defaultFolder = pattern;
+  }
+  return std::string();
+}
+
+// A folder made for this process goes with it when nothing was left in it.
+void ForgetDefaultFolder(PrintState& s) {
+  if (s.madeFolder) rmdir(s.defaultFolder.c_str());
+  s.defaultFolder.clear();
+  s.madeFolder = false;
 }
 
 }  // namespace
@@ -95,10 +121,8 @@ void SetPrintFolder(const std::string& folder) {
 
 std::string PrintFolder() {
   if (!State().folder.empty()) return State().folder;
-  std::error_code ec;
-  std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
-  std::string base = ec ? std::string("/tmp") : tmp.string();
-  return Utf8ToCp1252(base + "/qorvane-stampe-" + std::to_string(getuid()) + "/");
+  std::string d = DefaultPrintFolder();
+  return d.empty() ? d : Utf8ToCp1252(d + "/");
 }
 
 void SetPrintCommand(const std::string& program) { State().command = program.empty() ? "lp" : program; }
@@ -120,6 +144,7 @@ void ResetPrinter() {
   s.testPrinters.reset();
   s.testDefault = -1;
   s.jobs.clear();
+  ForgetDefaultFolder(s);
 }
 
 TPrinter& Printer() {
@@ -144,12 +169,12 @@ void TPrinter::Load() {
     if (s.testDefault >= 0 && s.testDefault < static_cast<int>(printers_.size())) default_ = printers_[s.testDefault];
     return;
   }
-  for (const std::string& line : CommandLines("lpstat -e")) {
+  for (const std::string& line : LpstatLines("-e")) {
     std::string name = line.substr(0, line.find_first_of(" \t"));
     if (!name.empty()) printers_.push_back(Utf8ToCp1252(name));
   }
   const std::string tag = "system default destination: ";
-  for (const std::string& line : CommandLines("lpstat -d")) {
+  for (const std::string& line : LpstatLines("-d")) {
     if (line.rfind(tag, 0) == 0) default_ = Utf8ToCp1252(line.substr(tag.size()));
   }
 }
@@ -207,6 +232,7 @@ void TPrinter::BeginDoc() {
   if (Printing()) throw EPrinter("Stampa già in corso");
   aborted_ = false;
   std::string folder = PrintFolder();
+  if (folder.empty()) throw EPrinter("Impossibile creare una cartella riservata per le stampe");
   std::error_code ec;
   std::filesystem::create_directories(Cp1252ToUtf8(folder), ec);
   doc_->FileName = folder + "Stampa_" + std::to_string(getpid()) + "_" + std::to_string(++State().counter) + ".pdf";
@@ -240,10 +266,11 @@ void TPrinter::EndDoc() {
     State().jobs.push_back(job);
     return;
   }
-  std::vector<std::string> args = {State().command, "-d", Cp1252ToUtf8(job.Printer), "-n", std::to_string(job.Copies)};
-  if (!job.Title.empty()) args.insert(args.end(), {"-t", Cp1252ToUtf8(job.Title)});
-  args.push_back(Cp1252ToUtf8(job.FileName));
-  job.Sent = RunProgram(args);
+  std::vector<std::string> args = {"-d", job.Printer, "-n", std::to_string(job.Copies)};
+  if (!job.Title.empty()) args.insert(args.end(), {"-t", job.Title});
+  args.push_back(job.FileName);
+  int code = -1;
+  job.Sent = RunProgram(State().command, args, &code) && code == 0;
   // CUPS keeps its own copy of what it took; a job it refused keeps its PDF for a retry.
   if (job.Sent) std::remove(Cp1252ToUtf8(job.FileName).c_str());
   State().jobs.push_back(job);

@@ -77,7 +77,9 @@ TPrinter& Printer();
 void SetPrintHeadless(bool headless);
 void SetPrintHeadlessAuto();
 bool PrintHeadless();
-// Folder of the job PDFs (Windows-1252, ending with "/"); by default under the temporary folder.
+// Folder of the job PDFs (Windows-1252, ending with "/"). By default one only this user can enter:
+// "qorvane-stampe" in the user's runtime folder ($XDG_RUNTIME_DIR), else a folder of the process's
+// own under the temporary folder; empty when no such folder can be had.
 void SetPrintFolder(const std::string& folder);
 std::string PrintFolder();
 // The program that takes a job ("lp" by default; tests put a stand-in).

@@ -29,16 +29,21 @@ int64_t DayNumber(TDateTime dt) { return TotalMs(dt) / kMsPerDay + kDateDelta; }
 TDateTime SystemNow() {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
-  tm local{};
-  time_t secs = ts.tv_sec;
-  localtime_r(&secs, &local);
-  TDateTime d = EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-  // A leap second (tm_sec 60) is folded into the last second of the minute.
-  int sec = local.tm_sec > 59 ? 59 : local.tm_sec;
-  return d + EncodeTime(local.tm_hour, local.tm_min, sec, static_cast<int>(ts.tv_nsec / 1000000));
+  return LocalDateTimeOf(ts.tv_sec, ts.tv_nsec);
 }
 
 }  // namespace
+
+TDateTime LocalDateTimeOf(int64_t unixSeconds, long nanoseconds) {
+  tm local{};
+  time_t secs = static_cast<time_t>(unixSeconds);
+  if (!localtime_r(&secs, &local)) return 0;
+  TDateTime d = EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  // A leap second (tm_sec 60) is folded into the last second of the minute.
+  int sec = local.tm_sec > 59 ? 59 : local.tm_sec;
+  int ms = nanoseconds >= 0 && nanoseconds < 1000000000L ? static_cast<int>(nanoseconds / 1000000) : 0;
+  return d + EncodeTime(local.tm_hour, local.tm_min, sec, ms);
+}
 
 TDateTime Now() { return g_fixed ? g_fixedAt : SystemNow(); }
 

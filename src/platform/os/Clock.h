@@ -12,6 +12,8 @@ void SetClock(TDateTime fixed);  // freezes the clock at the given moment
 void AdvanceClock(double days);  // moves a frozen clock on (no effect on the real one)
 void ResetClock();               // back to the system clock
 bool ClockIsFixed();
+// A moment of the system's clock (seconds since 1 January 1970 UTC, and nanoseconds) in local time.
+TDateTime LocalDateTimeOf(int64_t unixSeconds, long nanoseconds = 0);
 
 bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);

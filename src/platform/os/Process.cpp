@@ -1,5 +1,6 @@
 #include "platform/os/Process.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -49,12 +50,21 @@ bool FindExecutable(const std::string& prog, std::string& found) {
   return false;
 }
 
-bool Spawn(const std::string& file, const std::vector<std::string>& argv, pid_t& pid) {
+// The file that runs for program (Windows-1252); false with the reason kept.
+bool Locate(const std::string& program, std::string& prog, std::string& file) {
+  prog = Cp1252ToUtf8(program);
+  if (FindExecutable(prog, file)) return true;
+  g_lastError = (!file.empty() && access(file.c_str(), F_OK) == 0) ? EACCES : ENOENT;
+  return false;
+}
+
+bool Spawn(const std::string& file, const std::vector<std::string>& argv, pid_t& pid,
+           const posix_spawn_file_actions_t* actions = nullptr, char* const* envp = environ) {
   std::vector<char*> ptrs;
   ptrs.reserve(argv.size() + 1);
   for (const auto& a : argv) ptrs.push_back(const_cast<char*>(a.c_str()));
   ptrs.push_back(nullptr);
-  int r = posix_spawn(&pid, file.c_str(), nullptr, nullptr, ptrs.data(), environ);
+  int r = posix_spawn(&pid, file.c_str(), actions, nullptr, ptrs.data(), envp);
   if (r != 0) {
     g_lastError = r;
     return false;
@@ -80,6 +90,20 @@ bool Run(const std::string& file, const std::vector<std::string>& argv, int* exi
   return true;
 }
 
+// Our environment with the settings of env ("NAME=value", UTF-8) in place.
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& env) {
+  auto name = [](const std::string& e) { return e.substr(0, e.find('=')); };
+  std::vector<std::string> out;
+  for (char** e = environ; e && *e; ++e) {
+    std::string v = *e;
+    bool replaced = false;
+    for (const auto& x : env) replaced = replaced || name(x) == name(v);
+    if (!replaced) out.push_back(v);
+  }
+  out.insert(out.end(), env.begin(), env.end());
+  return out;
+}
+
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -89,12 +113,8 @@ bool HasDisplay() {
 }  // namespace
 
 bool StartProcess(const std::string& program, const std::vector<std::string>& args, bool wait, int* exitCode) {
-  std::string prog = Cp1252ToUtf8(program);
-  std::string file;
-  if (!FindExecutable(prog, file)) {
-    g_lastError = (!file.empty() && access(file.c_str(), F_OK) == 0) ? EACCES : ENOENT;
-    return false;
-  }
+  std::string prog, file;
+  if (!Locate(program, prog, file)) return false;
   std::vector<std::string> argv;
   if (wait) {
     argv.push_back(prog);
@@ -128,6 +148,55 @@ bool RunShellScript(const std::string& script, const std::vector<std::string>& a
   std::vector<std::string> argv = {"sh", s};
   for (const auto& a : args) argv.push_back(Cp1252ToUtf8(a));
   return Run("/bin/sh", argv, exitCode);
+}
+
+bool RunProgram(const std::string& program, const std::vector<std::string>& args, int* exitCode, std::string* output,
+                const std::vector<std::string>& env) {
+  std::string prog, file;
+  if (!Locate(program, prog, file)) return false;
+  std::vector<std::string> argv = {prog};
+  for (const auto& a : args) argv.push_back(Cp1252ToUtf8(a));
+  std::vector<std::string> settings;
+  for (const auto& e : env) settings.push_back(Cp1252ToUtf8(e));
+  std::vector<std::string> envs = EnvironmentWith(settings);
+  std::vector<char*> envp;
+  for (auto& e : envs) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  int pipeFds[2] = {-1, -1};
+  if (output && pipe2(pipeFds, O_CLOEXEC) != 0) {
+    g_lastError = errno;
+    return false;
+  }
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  if (output)
+    posix_spawn_file_actions_adddup2(&fa, pipeFds[1], 1);
+  else
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  bool started = Spawn(file, argv, pid, &fa, envp.data());
+  posix_spawn_file_actions_destroy(&fa);
+  if (output) {
+    close(pipeFds[1]);  // the program holds the only writing end now: its end is our end of file
+    if (started) {
+      output->clear();
+      char buf[4096];
+      for (;;) {
+        ssize_t n = read(pipeFds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        output->append(buf, static_cast<size_t>(n));
+      }
+    }
+    close(pipeFds[0]);
+  }
+  if (!started) return false;
+  int code = WaitChild(pid);
+  if (exitCode) *exitCode = code;
+  return true;
 }
 
 int LastProcessError() { return g_lastError; }

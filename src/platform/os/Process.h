@@ -11,6 +11,11 @@ bool StartProcess(const std::string& program, const std::vector<std::string>& ar
                   int* exitCode = nullptr);
 // Runs a shell script with /bin/sh and waits for its end.
 bool RunShellScript(const std::string& script, const std::vector<std::string>& args, int* exitCode = nullptr);
+// Runs program (as StartProcess) and waits for its end, quietly: its input is empty, its errors go
+// nowhere, its output is kept in output as it wrote it (nullptr: dropped). env holds "NAME=value"
+// settings that replace or add to the program's copy of ours.
+bool RunProgram(const std::string& program, const std::vector<std::string>& args, int* exitCode,
+                std::string* output = nullptr, const std::vector<std::string>& env = {});
 int LastProcessError();               // errno of the last failed start
 std::string LastProcessErrorText();   // the system's text of it, Windows-1252
 

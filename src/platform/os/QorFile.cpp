@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "platform/os/Encoding.h"
@@ -45,14 +47,7 @@ bool FailName(int err, const std::string& path, bool writing = true) {
   return false;
 }
 
-TDateTime TimespecToDateTime(const timespec& ts) {
-  tm local{};
-  time_t secs = ts.tv_sec;
-  localtime_r(&secs, &local);
-  int sec = local.tm_sec > 59 ? 59 : local.tm_sec;
-  return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
-         EncodeTime(local.tm_hour, local.tm_min, sec, static_cast<int>(ts.tv_nsec / 1000000));
-}
+TDateTime TimespecToDateTime(const timespec& ts) { return LocalDateTimeOf(ts.tv_sec, ts.tv_nsec); }
 
 // Upper case of a Windows-1252 byte: ASCII, the accented letters and the few letters of 0x80..0x9F.
 unsigned char UpperCp1252(unsigned char c) {
@@ -142,6 +137,44 @@ int OpenFileFd(const std::string& osPath, int flags, mode_t mode = 0666) {
     return -1;
   }
   return fd;
+}
+
+// The umask, read without changing it (umask() would, for a moment, for every thread).
+mode_t ProcessUmask() {
+  static const mode_t mask = [] {
+    if (FILE* f = std::fopen("/proc/self/status", "re")) {
+      char line[256];
+      unsigned m = 0;
+      bool found = false;
+      while (!found && std::fgets(line, sizeof line, f)) found = std::sscanf(line, "Umask: %o", &m) == 1;
+      std::fclose(f);
+      if (found) return static_cast<mode_t>(m);
+    }
+    mode_t m = umask(022);
+    umask(m);
+    return m;
+  }();
+  return mask;
+}
+
+// Letters for names nobody guesses: from the kernel's random source, or from the clock and a
+// counter when that is not there (the exclusive creation still refuses any existing name).
+std::string RandomSuffix() {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char raw[8];
+  if (getrandom(raw, sizeof raw, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof raw)) {
+    static unsigned counter = 0;
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    uint64_t v = static_cast<uint64_t>(ts.tv_nsec) * 6364136223846793005ULL + (++counter) + getpid();
+    for (unsigned char& b : raw) {
+      b = static_cast<unsigned char>(v >> 56);
+      v = v * 6364136223846793005ULL + 1442695040888963407ULL;
+    }
+  }
+  std::string out;
+  for (unsigned char b : raw) out += kLetters[b % (sizeof kLetters - 1)];
+  return out;
 }
 
 }  // namespace
@@ -531,6 +564,82 @@ bool TQorTextFile::Eof() {
   return bufPos_ >= buf_.size();
 }
 
+// ---------------------------------------------------------------- written aside
+
+TFileAside::~TFileAside() { Discard(); }
+
+bool TFileAside::Create(const std::string& target) {
+  Discard();
+  target_ = OsPath(target);
+  if (target_.empty() || target_.back() == '/') return FailName(ENOENT, target);
+  for (int tries = 0; tries < 100; ++tries) {
+    std::string tmp = target_ + ".~" + RandomSuffix();
+    int fd;
+    do {
+      fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+      fd_ = fd;
+      tmp_ = tmp;
+      return true;
+    }
+    if (errno != EEXIST) return FailName(errno, target);
+  }
+  return FailName(EEXIST, target);
+}
+
+bool TFileAside::Write(const void* data, size_t bytes) {
+  if (fd_ < 0) {
+    SetPending(ioFileNotOpen);
+    return false;
+  }
+  if (WriteAll(fd_, static_cast<const char*>(data), bytes)) return true;
+  SetPending(IoErrorFromErrno(errno, true));
+  return false;
+}
+
+bool TFileAside::Commit(int mode, bool replace) {
+  if (fd_ < 0) {
+    SetPending(ioFileNotOpen);
+    return false;
+  }
+  int err = 0;
+  if (fchmod(fd_, static_cast<mode_t>(mode) & 07777 & ~ProcessUmask()) != 0) err = errno;
+  if (close(fd_) != 0 && err == 0 && errno != EINTR) err = errno;  // a late write error (NFS, quota)
+  fd_ = -1;
+  if (err == 0) {
+    if (replace) {
+      if (rename(tmp_.c_str(), target_.c_str()) != 0) err = errno;
+    } else if (renameat2(AT_FDCWD, tmp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) != 0) {
+      err = errno;
+      if (err == EINVAL || err == ENOSYS) {
+        // A file system without the no-replace rename: a hard link never replaces either.
+        err = link(tmp_.c_str(), target_.c_str()) == 0 ? 0 : errno;
+        if (err == 0) unlink(tmp_.c_str());
+      }
+    }
+  }
+  if (err != 0) {
+    Discard();
+    SetPending(err == EEXIST && !replace ? ioFileExists : ErrorForPath(err, Utf8ToCp1252(target_), true));
+    return false;
+  }
+  tmp_.clear();
+  return true;
+}
+
+void TFileAside::Discard() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (!tmp_.empty()) unlink(tmp_.c_str());
+  tmp_.clear();
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+  TFileAside f;
+  return f.Create(path) && f.Write(bytes.data(), bytes.size()) && f.Commit();
+}
+
 // ---------------------------------------------------------------- by name
 
 bool FileExists(const std::string& path) {
@@ -577,12 +686,13 @@ bool DeleteFile(const std::string& path) {
 
 namespace {
 
-// Copies the bytes of an open source into target; the target is removed again when the copy
-// fails and it was made here.
+// Copies the bytes of an open source into target: written aside and put in the target's place,
+// so that a failure half way leaves an existing target as it was.
 bool CopyOpenFile(int in, const struct stat& srcSt, const std::string& target, bool overwrite) {
   std::string t = OsPath(target);
   struct stat dst{};
   bool existed = stat(t.c_str(), &dst) == 0;
+  std::string place = target;
   if (existed) {
     if (dst.st_dev == srcSt.st_dev && dst.st_ino == srcSt.st_ino) {
       SetPending(ioSharingViolation);
@@ -592,35 +702,34 @@ bool CopyOpenFile(int in, const struct stat& srcSt, const std::string& target, b
       SetPending(ioFileExists);
       return false;
     }
+    // A file we may not write stays, as it did when it was written in place.
+    if (access(t.c_str(), W_OK) != 0) return FailName(errno, target);
+    // Through a link, the file it points at is replaced and the link stays.
+    struct stat ls{};
+    if (lstat(t.c_str(), &ls) == 0 && S_ISLNK(ls.st_mode)) {
+      if (char* real = realpath(t.c_str(), nullptr)) {
+        std::string r = Utf8ToCp1252(real);
+        if (OsPath(r) == real) place = r;
+        std::free(real);
+      }
+    }
   }
-  int out = OpenFileFd(t, O_WRONLY | O_CREAT | O_TRUNC, srcSt.st_mode & 0777);
-  if (out < 0) return FailName(errno, target);
+  TFileAside out;
+  if (!out.Create(place)) return false;
   std::string buf(kTextChunk, '\0');
-  int err = 0;
   for (;;) {
     ssize_t n = read(in, buf.data(), buf.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      err = IoErrorFromErrno(errno, false);
-      break;
+      SetPending(IoErrorFromErrno(errno, false));
+      return false;
     }
     if (n == 0) break;
-    if (!WriteAll(out, buf.data(), static_cast<size_t>(n))) {
-      err = IoErrorFromErrno(errno, true);
-      break;
-    }
+    if (!out.Write(buf.data(), static_cast<size_t>(n))) return false;
   }
-  if (err == 0) {
-    timespec times[2] = {srcSt.st_atim, srcSt.st_mtim};
-    futimens(out, times);
-  }
-  if (close(out) != 0 && err == 0 && errno != EINTR) err = IoErrorFromErrno(errno, true);
-  if (err != 0) {
-    if (!existed) unlink(t.c_str());
-    SetPending(err);
-    return false;
-  }
-  return true;
+  timespec times[2] = {srcSt.st_atim, srcSt.st_mtim};
+  futimens(out.Handle(), times);
+  return out.Commit(srcSt.st_mode & 0777, overwrite);
 }
 
 }  // namespace

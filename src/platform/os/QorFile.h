@@ -153,6 +153,34 @@ class TQorTextFile {
   std::string path_;
 };
 
+// A file written aside and put in the place of its target at the end, so that the target is never
+// left half-written: a new file in the target's folder under a name of its own, made exclusively
+// and never through a link (mode 0600 while it is written). Without Commit it is removed.
+// Failures return false with the pending IOResult() set.
+class TFileAside {
+ public:
+  TFileAside() = default;
+  ~TFileAside();
+  TFileAside(const TFileAside&) = delete;
+  TFileAside& operator=(const TFileAside&) = delete;
+
+  bool Create(const std::string& target);
+  bool IsOpen() const { return fd_ >= 0; }
+  int Handle() const { return fd_; }
+  bool Write(const void* data, size_t bytes);  // all of them, at the end
+  // Gives the file mode (less the umask, as any new file), closes it and puts it in the target's
+  // place. Without replace an existing target stays and the call fails (80).
+  bool Commit(int mode = 0666, bool replace = true);
+  void Discard();
+
+ private:
+  int fd_ = -1;
+  std::string target_, tmp_;  // as the system takes them
+};
+
+// Writes a whole file aside and puts it in path's place: a failure leaves the old file whole.
+bool WriteWholeFile(const std::string& path, const std::string& bytes);
+
 // Folders and files by name.
 bool FileExists(const std::string& path);       // a file, not a folder
 bool DirectoryExists(const std::string& path);  // a folder

@@ -2,6 +2,7 @@
 // user does to the controls.
 #include "platform/qt/QtBackend.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -17,6 +18,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -126,16 +129,22 @@ Backend::Backend(int& argc, char** argv) {
   }
   SetBeepHook(&QtBeep);
 
+  // The driver sleeps until the next enabled timer is due, and for good while none is. Handlers
+  // and code switch timers on and off as plain fields: each pass of any event loop looks again.
   timerDriver_ = new QTimer(this);
-  timerDriver_->setInterval(15);  // about the old platform's timer resolution
+  timerDriver_->setSingleShot(true);
   connect(timerDriver_, &QTimer::timeout, this, [this] { DriveTimers(); });
-  timerDriver_->start();
+  if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) {
+    connect(d, &QAbstractEventDispatcher::aboutToBlock, this, [this] { ArmTimers(); });
+    connect(d, &QAbstractEventDispatcher::awake, this, [this] { ArmTimers(); });
+  }
   g_active = this;
 }
 
 Backend::~Backend() {
   if (g_active == this) g_active = nullptr;
   SetBeepHook(nullptr);
+  if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) disconnect(d, nullptr, this, nullptr);
   timerDriver_->stop();
   qApp->removeEventFilter(this);
   disconnect(qApp, nullptr, this, nullptr);
@@ -421,39 +430,65 @@ void Backend::Popup(TPopupMenu& m, int x, int y) { ExecPopup(m.Items, QPoint(x, 
 // ---------------------------------------------------------------- timers
 
 void Backend::DriveTimers() {
-  if (holdTimers_) return;
+  if (holdTimers_) return;  // armed again at the loop's next pass
   try {
-    DueTimers();
+    for (TTimer* t : ScanTimers(true, nullptr)) {
+      // The handler runs from the event queue, not inside this toolkit timer: a handler that runs
+      // a loop of its own (a modal form) would otherwise stop every timer until it returns. Until
+      // it returns, the same timer does not fire again.
+      firing_.insert(t);
+      QMetaObject::invokeMethod(this, [this, t] { FireTimer(t); }, Qt::QueuedConnection);
+    }
   } catch (...) {
-    // Nothing may escape into the toolkit; the next tick tries again.
+    // Nothing may escape into the toolkit.
   }
 }
 
-void Backend::DueTimers() {
+void Backend::ArmTimers() {
+  int64_t next = INT64_MAX;
+  try {
+    ScanTimers(false, &next);
+  } catch (...) {
+    // Nothing may escape into the toolkit.
+  }
+  if (next == INT64_MAX) {
+    if (timerDriver_->isActive()) timerDriver_->stop();
+    return;
+  }
+  // Started again only when the moment moved: a restart at every wait would push it off.
+  if (timerDriver_->isActive() && armedFor_ == next) return;
+  armedFor_ = next;
+  timerDriver_->start(static_cast<int>(std::clamp<int64_t>(next - TickCount(), 0, INT_MAX)));
+}
+
+std::vector<TTimer*> Backend::ScanTimers(bool collectDue, int64_t* nextDue) {
   const int64_t now = TickCount();
-  std::vector<TTimer*> all = TTimer::All();
+  const std::vector<TTimer*>& all = TTimer::All();
   for (auto it = timers_.begin(); it != timers_.end();)
     if (std::find(all.begin(), all.end(), it->first) == all.end())
       it = timers_.erase(it);
     else
       ++it;
+  std::vector<TTimer*> due;
+  int64_t next = INT64_MAX;
   for (TTimer* t : all) {
-    const auto& live = TTimer::All();
-    if (std::find(live.begin(), live.end(), t) == live.end()) continue;  // freed by a handler
     TimerState& s = timers_[t];
     // Switching a timer on, or changing its interval, starts the interval again.
     if ((t->Enabled && !s.enabled) || t->Interval != s.interval) t->LastFired = now;
     s.enabled = t->Enabled;
     s.interval = t->Interval;
     if (!t->Enabled || t->Interval <= 0 || firing_.count(t)) continue;
-    if (TickCount() - t->LastFired < t->Interval) continue;
-    // The handler runs from the event queue, not inside this toolkit timer: a handler that runs
-    // a loop of its own (a modal form) would otherwise stop every timer until it returns. Until
-    // it returns, the same timer does not fire again.
-    firing_.insert(t);
-    QMetaObject::invokeMethod(this, [this, t] { FireTimer(t); }, Qt::QueuedConnection);
+    const int64_t at = t->LastFired + t->Interval;
+    if (collectDue && at <= now)
+      due.push_back(t);
+    else
+      next = std::min(next, at);
   }
+  if (nextDue) *nextDue = next;
+  return due;
 }
+
+bool Backend::TimersArmed() const { return timerDriver_ && timerDriver_->isActive(); }
 
 void Backend::FireTimer(TTimer* t) {
   if (holdTimers_) {
@@ -569,7 +604,7 @@ bool Backend::HandleMouse(QObject* o, QMouseEvent* e) {
       if (!m->DoubleClicks()) return false;
       UserAction([&] {
         c->MouseDown(b, shift | ssDouble, p.x(), p.y());
-        if (b == mbLeft) c->DblClick();
+        if (b == mbLeft && alive()) c->DblClick();  // OnMouseDown may have freed the control
       });
       return passive || !alive();
     case QEvent::MouseMove:

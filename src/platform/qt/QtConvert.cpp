@@ -13,17 +13,7 @@ QString ToQ(const std::string& cp1252) { return QString::fromStdString(Cp1252ToU
 
 std::string FromQ(const QString& s) { return Utf8ToCp1252(s.toStdString()); }
 
-QString PlainCaption(const std::string& caption) {
-  std::string r;
-  for (size_t i = 0; i < caption.size(); ++i) {
-    if (caption[i] == '&') {
-      if (i + 1 < caption.size() && caption[i + 1] == '&') r += caption[++i];
-      continue;
-    }
-    r += caption[i];
-  }
-  return ToQ(r);
-}
+QString PlainCaption(const std::string& caption) { return ToQ(StripAccelerator(caption)); }
 
 QColor ToQColor(TColor c) {
   if (c == clNone || c == clDefault) return QColor();

@@ -310,17 +310,19 @@ class GridMirror : public Mirror {
 
   void Press(QMouseEvent* e) {
     if (!Live()) return;
+    TStringGrid* g = &g_;
+    Backend* be = &backend;
+    GridMirror* self = this;
+    // Taking the focus runs the OnExit / OnEnter handlers, which may free the grid.
     q_->setFocus(Qt::MouseFocusReason);
+    if (be->MirrorOf(g) != self) return;
     QPoint p = e->position().toPoint();
     sizing_ = e->button() == Qt::LeftButton ? SizingColumnAt(p) : -1;
     if (sizing_ >= 0) return;
-    TStringGrid* g = &g_;
     TShiftState shift = ShiftOf(e->modifiers()) | (e->button() == Qt::RightButton ? ssRight : ssLeft);
     TMouseButton b = e->button() == Qt::RightButton ? mbRight : e->button() == Qt::MiddleButton ? mbMiddle : mbLeft;
     int c = -1, r = -1;
     CellAt(p, c, r);
-    Backend* be = &backend;
-    GridMirror* self = this;
     Act([be, self, g, p, shift, b, c, r] {
       // The grid selects first, then the handlers hear of the button (a handler may free the grid).
       if (b == mbLeft && c >= g->FixedCols && r >= g->FixedRows && g->SelectCell(c, r) && be->MirrorOf(g) == self)
@@ -363,7 +365,9 @@ class GridMirror : public Mirror {
   void DoubleClick(QMouseEvent* e) {
     if (!Live() || e->button() != Qt::LeftButton) return;
     TStringGrid* g = &g_;
+    Backend* be = &backend;
     Act([g] { g->DblClick(); });
+    if (be->MirrorOf(g) != this) return;  // the handler freed the grid (or its form)
     if (g_.Options & goEditing) OpenEditor(nullptr);
   }
 
@@ -385,8 +389,9 @@ class GridMirror : public Mirror {
         std::string before = editOriginal_;
         int c = editCol_, r = editRow_;
         TStringGrid* g = &g_;
-        CloseEditor();
-        if (g->Cells(c, r) != before) g->EditCell(c, r, before);
+        Backend* be = &backend;
+        CloseEditor();  // the focus goes back to the grid: its handlers may run
+        if (be->MirrorOf(g) == this && g->Cells(c, r) != before) g->EditCell(c, r, before);
         return true;
       }
     }
@@ -407,7 +412,10 @@ class GridMirror : public Mirror {
       case VK_NEXT: {
         int n = VisibleCount(true);
         int r = std::clamp(g_.Row + (key == VK_NEXT ? n : -n), g_.FixedRows, g_.RowCount() - 1);
-        if (r != g_.Row && g_.SelectCell(g_.Col, r)) EnsureVisible(true);
+        TStringGrid* g = &g_;
+        Backend* be = &backend;
+        // The selection's handlers may free the grid.
+        if (r != g_.Row && g_.SelectCell(g_.Col, r) && be->MirrorOf(g) == this) EnsureVisible(true);
         return true;
       }
       case VK_F2:
@@ -456,9 +464,11 @@ class GridMirror : public Mirror {
       editor_->setText(ToQ(replace ? *replace : editOriginal_));
     }
     editor_->show();
-    editor_->setFocus(Qt::OtherFocusReason);
+    TStringGrid* g = &g_;
+    Backend* be = &backend;
+    editor_->setFocus(Qt::OtherFocusReason);  // may run focus handlers that free the grid
+    if (be->MirrorOf(g) != this) return;
     if (replace) {
-      TStringGrid* g = &g_;
       int c = editCol_, r = editRow_;
       std::string s = *replace;
       Act([g, c, r, s] { g->EditCell(c, r, s); });

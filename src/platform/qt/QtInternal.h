@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <climits>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -238,6 +239,8 @@ class Backend : public QObject, public TUiBackend {
 
   // A popup menu shown at a screen point; the chosen item is clicked.
   void ExecPopup(TMenuItem& items, const QPoint& at);
+  // Whether the timers' driver is waiting to fire (only while some TTimer is enabled).
+  bool TimersArmed() const;
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override;
@@ -249,7 +252,10 @@ class Backend : public QObject, public TUiBackend {
   void SyncTree(TWinControl& parent, Mirror& pm, TForm* form);
   void ScheduleSync();
   void DriveTimers();
-  void DueTimers();
+  void ArmTimers();
+  // Brings the bookkeeping in step with the timers; gives the ones due (when asked) and the tick
+  // count at which the next one falls due (INT64_MAX: no enabled timer).
+  std::vector<TTimer*> ScanTimers(bool collectDue, int64_t* nextDue);
   void FireTimer(TTimer* t);
   void WaitExposed(QWidget* window);
   bool HandleKey(QObject* o, QKeyEvent* e);
@@ -266,6 +272,7 @@ class Backend : public QObject, public TUiBackend {
   bool syncScheduled_ = false;
   unsigned stamp_ = 0;
   QTimer* timerDriver_ = nullptr;
+  int64_t armedFor_ = 0;
   struct TimerState {
     bool enabled = false;
     int interval = 0;

@@ -61,6 +61,12 @@ void Fill(Backend& b, QMenu* menu, TMenuItem& items, QObject* ctx, std::vector<s
     made.emplace_back(it, a);
   }
 }
+
+bool Contains(const TMenuItem& items, const TMenuItem* it) {
+  for (int i = 0; i < items.Count(); ++i)
+    if (items.Items(i) == it || Contains(*items.Items(i), it)) return true;
+  return false;
+}
 }  // namespace
 
 struct MenuBarMirror::Impl {
@@ -139,7 +145,9 @@ void Backend::ExecPopup(TMenuItem& items, const QPoint& at) {
   if (!chosen) return;
   for (auto& [it, a] : made)
     if (a == chosen) {
+      // Timers run while the menu is open: their handlers may have rebuilt the items.
       TMenuItem* item = it;
+      if (!Contains(items, item)) return;
       UserAction([item] { item->Click(); });
       return;
     }

@@ -496,12 +496,20 @@ class QoComboBox : public QComboBox {
   explicit QoComboBox(QWidget* parent) : QComboBox(parent) {}
   std::function<void()> onDropDown, onCloseUp;
   void showPopup() override {
-    if (onDropDown) onDropDown();
+    if (onDropDown) {
+      // A copy runs: the handler may free the combo box, and its mirror clears these.
+      auto f = onDropDown;
+      f();
+      if (!isVisible()) return;  // freed or hidden by the handler
+    }
     QComboBox::showPopup();
   }
   void hidePopup() override {
     QComboBox::hidePopup();
-    if (onCloseUp) onCloseUp();
+    if (onCloseUp) {
+      auto f = onCloseUp;
+      f();
+    }
   }
 };
 

@@ -157,3 +157,15 @@ std::vector<std::string> TStringList::ToVector() const {
   for (auto& i : items_) v.push_back(i.s);
   return v;
 }
+
+std::string StripAccelerator(const std::string& caption) {
+  std::string r;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&') {
+      if (i + 1 < caption.size() && caption[i + 1] == '&') r += caption[++i];
+      continue;
+    }
+    r += caption[i];
+  }
+  return r;
+}

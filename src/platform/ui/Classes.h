@@ -124,3 +124,6 @@ class TStringList {
   std::vector<Item> items_;
 };
 using TStrings = TStringList;
+
+// A caption as plain text: "&x" loses its accelerator mark, "&&" stands for "&".
+std::string StripAccelerator(const std::string& caption);

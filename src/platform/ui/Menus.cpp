@@ -3,18 +3,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 
-static std::string StripAmp(const std::string& s) {
-  std::string r;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '&') {
-      if (i + 1 < s.size() && s[i + 1] == '&') r += s[++i];
-      continue;
-    }
-    r += s[i];
-  }
-  return r;
-}
-
 static bool EqualNoCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -33,7 +21,7 @@ TMenuItem* TMenuItem::Add(const std::string& caption, TNotifyEvent onClick) {
 
 TMenuItem* TMenuItem::Find(const std::string& caption) const {
   for (auto& i : items_)
-    if (EqualNoCase(StripAmp(i->Caption), StripAmp(caption))) return i.get();
+    if (EqualNoCase(StripAccelerator(i->Caption), StripAccelerator(caption))) return i.get();
   return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,9 +10,11 @@
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/PdfDocument.h"
 #include "support/TestEnv.h"
+#include "FileSizeLimit.h"
 
 using qortest::NewTempDir;
 using qortest::ReadFileBytes;
+using qortest::WriteFileBytes;
 
 namespace {
 
@@ -135,11 +139,11 @@ TEST(Pdf, SamplePageToPdfAndToPng) {
   EXPECT_NEAR(boxes[0].second, 841.89, 0.01);
   // Nothing is left beside the finished file.
   int files = 0;
-  for (auto& e : std::filesystem::directory_iterator(dir)) files += e.path().extension() == ".pdf" ||
-                                                                   e.path().string().find(".tmp") != std::string::npos;
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    files += e.path().string().find("pagina.pdf") != std::string::npos;
   EXPECT_EQ(files, 1);
 
-  if (!HaveProgram("pdftoppm")) GTEST_SKIP() << "pdftoppm not installed: the PDF was not rendered";
+  if (!HaveProgram("pdftoppm")) FAIL() << "pdftoppm is missing (poppler-utils, see scripts/setup)";
   std::string cmd = "pdftoppm -r 50 -png -singlefile '" + dir + "pagina.pdf' '" + dir + "resa' 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   TBitmap rendered;
@@ -181,7 +185,7 @@ TEST(Pdf, PagesTakeTheirOwnSizeAndOrientation) {
   EXPECT_NEAR(boxes[2].first, 419.53, 0.01);
   EXPECT_NEAR(boxes[2].second, 595.28, 0.01);
 
-  if (!HaveProgram("pdfinfo")) GTEST_SKIP() << "pdfinfo not installed";
+  if (!HaveProgram("pdfinfo")) FAIL() << "pdfinfo is missing (poppler-utils, see scripts/setup)";
   std::string out = dir + "info.txt";
   ASSERT_EQ(std::system(("pdfinfo -f 1 -l 3 '" + dir + "due.pdf' > '" + out + "' 2>&1").c_str()), 0);
   std::string info;
@@ -220,6 +224,29 @@ TEST(Pdf, AbortAndFailuresLeaveNoFile) {
   EXPECT_THROW(pdf.BeginDoc(), EPrinter);
   pdf.EndDoc();
   EXPECT_EQ(ReadFileBytes(dir + "doppio.pdf").substr(0, 5), "%PDF-");
+
+  // A link lying in wait where a document used to be written aside is never written through.
+  WriteFileBytes(dir + "vittima", "intatta");
+  std::string trap = dir + "doppio.pdf.tmp" + std::to_string(getpid());
+  ASSERT_EQ(symlink((dir + "vittima").c_str(), trap.c_str()), 0);
+  pdf.BeginDoc();
+  pdf.Canvas().TextOut(10, 10, "di nuovo");
+  pdf.EndDoc();
+  EXPECT_EQ(ReadFileBytes(dir + "vittima"), "intatta");
+  // A document that cannot be written whole leaves the file of that name as it was, and nothing beside.
+  std::string before = ReadFileBytes(dir + "doppio.pdf");
+  {
+    FileSizeLimit limit(200);
+    pdf.BeginDoc();
+    pdf.Canvas().TextOut(10, 10, "troppo");
+    EXPECT_THROW(pdf.EndDoc(), EPrinter);
+  }
+  EXPECT_FALSE(pdf.Printing());
+  EXPECT_EQ(ReadFileBytes(dir + "doppio.pdf"), before);
+  int files = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    files += e.path().string().find("doppio") != std::string::npos;
+  EXPECT_EQ(files, 2);  // the document and the trap
 
   // The canvas measures text before and after a document, at the document's resolution.
   pdf.Canvas().Font.Name = "Arial";

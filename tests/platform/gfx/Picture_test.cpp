@@ -5,6 +5,7 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Graphics.h"
 #include "support/TestEnv.h"
+#include "FileSizeLimit.h"
 
 using qortest::NewTempDir;
 using qortest::ReadFileBytes;
@@ -215,8 +216,13 @@ TEST(Picture, DamagedFilesGiveAnErrorNotACrash) {
   std::string badOffset = bmp;
   badOffset[10] = '\xFF', badOffset[11] = '\xFF', badOffset[12] = '\xFF';
   std::string rle = MakeBmp(2, 2, 8, 1, std::string(1024, '\0'), std::string(8, '\0'));
+  // The compressed picture after the scan header zeroed: the markers stay, the data is nonsense.
   std::string badJpegBody = jpg;
-  for (size_t i = jpg.size() / 3; i < jpg.size() - 2; ++i) badJpegBody[i] = '\x00';
+  size_t sos = jpg.find("\xFF\xDA");
+  ASSERT_NE(sos, std::string::npos);
+  size_t body = sos + 2 + (static_cast<unsigned char>(jpg[sos + 2]) << 8 | static_cast<unsigned char>(jpg[sos + 3]));
+  ASSERT_LT(body, jpg.size() - 2);
+  for (size_t i = body; i < jpg.size() - 2; ++i) badJpegBody[i] = '\x00';
   std::string badPngCrc = png;
   badPngCrc[30] ^= 0x55;
 
@@ -247,9 +253,17 @@ TEST(Picture, DamagedFilesGiveAnErrorNotACrash) {
     pic.LoadFromFile(dir + "ok.bmp");
     std::string err;
     bool ok = pic.TryLoadFromFile(path, &err);
-    // A JPEG with a damaged body may still decode (libjpeg recovers from corrupt data); a file
-    // that ends early or lies about its size may not.
-    if (std::string(k.name) == "jpeg body zeroed") continue;
+    if (std::string(k.name) == "jpeg body zeroed") {
+      // libjpeg makes what it can of damaged data, as other programs show it: a picture of the
+      // file's size, in place of an empty one.
+      TPicture fresh;
+      EXPECT_TRUE(ok) << err;
+      EXPECT_TRUE(fresh.TryLoadFromFile(path, &err)) << err;
+      EXPECT_EQ(fresh.Kind(), TGraphicKind::Jpeg);
+      EXPECT_EQ(fresh.Width(), 64);
+      EXPECT_EQ(fresh.Height(), 32);
+      continue;
+    }
     EXPECT_FALSE(ok) << k.name;
     EXPECT_FALSE(err.empty()) << k.name;
     // The picture keeps what it had.
@@ -261,6 +275,13 @@ TEST(Picture, DamagedFilesGiveAnErrorNotACrash) {
   EXPECT_FALSE(missing.TryLoadFromFile(dir + "nessuno.jpg", &err));
   EXPECT_NE(err.find("nessuno.jpg"), std::string::npos);
   EXPECT_THROW(good.SaveToFile(dir + "cartella-assente/x.png"), EInvalidGraphic);
+
+  // A picture that cannot be written whole leaves the old file as it was.
+  {
+    FileSizeLimit limit(100);
+    EXPECT_THROW(good.SaveToFile(dir + "ok.bmp"), EInvalidGraphic);
+  }
+  EXPECT_EQ(ReadFileBytes(dir + "ok.bmp"), bmp);
 }
 
 TEST(Picture, PixelsForTheWidgetToolkitAndScaling) {

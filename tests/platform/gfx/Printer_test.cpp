@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/gfx/Canvas.h"
@@ -120,6 +122,104 @@ TEST_F(PrinterTest, JobsGoToCupsWithPrinterAndCopies) {
   ASSERT_EQ(PrintJobs().size(), 2u);
   EXPECT_FALSE(PrintJobs()[1].Sent);
   EXPECT_TRUE(std::filesystem::exists(PrintJobs()[1].FileName));
+}
+
+namespace {
+
+// Sets an environment variable for a while.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    const char* v = std::getenv(name);
+    had_ = v != nullptr;
+    old_ = v ? v : "";
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~EnvVar() {
+    if (had_)
+      setenv(name_, old_.c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  bool had_;
+  std::string old_;
+};
+
+bool IsPrivateFolder(const std::string& path) {
+  struct stat st{};
+  return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 0777) == 0700;
+}
+
+}  // namespace
+
+TEST_F(PrinterTest, JobsGoToAFolderOnlyTheUserCanEnter) {
+  SetPrintFolder("");
+  std::string tmp = NewTempDir("tmp");
+  EnvVar tmpdir("TMPDIR", tmp.c_str());
+
+  // The user's runtime folder, when there is one.
+  std::string runtime = NewTempDir("run");
+  {
+    EnvVar xdg("XDG_RUNTIME_DIR", runtime.c_str());
+    EXPECT_EQ(PrintFolder(), runtime + "qorvane-stampe/");
+    EXPECT_TRUE(IsPrivateFolder(runtime + "qorvane-stampe"));
+    PrintTwoPages();
+    ASSERT_EQ(PrintJobs().size(), 1u);
+    EXPECT_EQ(PrintJobs()[0].FileName.rfind(runtime + "qorvane-stampe/", 0), 0u);
+  }
+
+  // Elsewhere a folder of the process's own, under a name nobody can guess: one put in its place
+  // beforehand (here a link in the runtime folder) is never used.
+  ResetPrinter();
+  SetPrintHeadless(true);
+  SetPrintersForTest({"Ufficio"}, 0);
+  std::string other = NewTempDir("run2"), elsewhere = NewTempDir("altrove");
+  ASSERT_EQ(symlink(elsewhere.c_str(), (other + "qorvane-stampe").c_str()), 0);
+  std::string made;
+  {
+    EnvVar xdg("XDG_RUNTIME_DIR", other.c_str());
+    made = PrintFolder();
+    ASSERT_EQ(made.rfind(tmp + "qorvane-stampe-", 0), 0u) << made;
+    EXPECT_EQ(made.size(), tmp.size() + std::string("qorvane-stampe-XXXXXX/").size());
+    EXPECT_TRUE(IsPrivateFolder(made));
+    EXPECT_EQ(PrintFolder(), made);  // the same for the whole run
+    PrintTwoPages();
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+  }
+  {
+    EnvVar xdg("XDG_RUNTIME_DIR", nullptr);
+    ResetPrinter();
+    std::string fresh = PrintFolder();
+    EXPECT_EQ(fresh.rfind(tmp + "qorvane-stampe-", 0), 0u) << fresh;
+    EXPECT_NE(fresh, made);
+    // Made for the process, it goes when nothing was left in it.
+    ResetPrinter();
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    EXPECT_TRUE(std::filesystem::exists(made));  // a recorded job stays
+  }
+}
+
+TEST_F(PrinterTest, PrintersComeFromLpstat) {
+  // A stand-in for lpstat, first in PATH; it answers only in the C locale and complains aside.
+  std::string bin = NewTempDir("bin");
+  WriteFileBytes(bin + "lpstat",
+                 "#!/bin/sh\n[ \"$LC_ALL\" = C ] || exit 1\necho rumore >&2\n"
+                 "case \"$1\" in\n-e) printf 'Ufficio\\nMagazzino_2 accepting requests\\r\\n\\n' ;;\n"
+                 "-d) echo 'system default destination: Magazzino_2' ;;\nesac\n");
+  chmod((bin + "lpstat").c_str(), 0755);
+  const char* path = std::getenv("PATH");
+  EnvVar withFake("PATH", (bin + ":" + (path ? path : "/usr/bin:/bin")).c_str());
+  ResetPrinter();
+  TPrinter& p = Printer();
+  EXPECT_EQ(p.Printers(), (std::vector<std::string>{"Ufficio", "Magazzino_2"}));
+  EXPECT_EQ(p.PrinterName(), "Magazzino_2");
+  EXPECT_EQ(p.PrinterIndex(), 1);
 }
 
 TEST_F(PrinterTest, WithoutPrintersTheJobIsKept) {

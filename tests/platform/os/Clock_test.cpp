@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 #include "platform/os/Clock.h"
 
@@ -136,6 +139,30 @@ TEST(Clock, FixedClock) {
   EXPECT_GT(real, EncodeDate(2020, 1, 1));
   EXPECT_LT(real, EncodeDate(2200, 1, 1));
   EXPECT_EQ(Date(), std::floor(Now()));
+}
+
+TEST(Clock, SystemMomentsInLocalTime) {
+  // A zone given by rule, so that the test needs no zone files: one hour east, two in summer.
+  const char* before = std::getenv("TZ");
+  std::string saved = before ? before : "";
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
+  struct Case {
+    int64_t secs;
+    long nsec;
+    TDateTime want;
+  } cases[] = {
+      {0, 0, EncodeDate(1970, 1, 1) + EncodeTime(1, 0, 0, 0)},
+      {1719835200, 123456789, EncodeDate(2024, 7, 1) + EncodeTime(14, 0, 0, 123)},  // summer time
+      {1735689599, 999999999, EncodeDate(2025, 1, 1) + EncodeTime(0, 59, 59, 999)},
+      {1735689600, -5, EncodeDate(2025, 1, 1) + EncodeTime(1, 0, 0, 0)},  // nonsense nanoseconds
+  };
+  for (const Case& c : cases) EXPECT_NEAR(LocalDateTimeOf(c.secs, c.nsec), c.want, 1e-9) << c.secs;
+  if (before)
+    setenv("TZ", saved.c_str(), 1);
+  else
+    unsetenv("TZ");
+  tzset();
 }
 
 int g_slept = 0;

@@ -64,6 +64,24 @@ TEST(Process, ShellScript) {
   EXPECT_EQ(LastProcessError(), ENOENT);
 }
 
+TEST(Process, RunQuietlyAndKeepTheOutput) {
+  const char* home = std::getenv("HOME");
+  std::string out;
+  int code = -1;
+  // Settings of our own replace the program's copy of ours; its input is empty, its errors go nowhere.
+  EXPECT_TRUE(RunProgram("sh", {"-c", "printf '%s|%s|' \"$QOR_PROVA\" \"$HOME\"; cat; echo errore >&2; exit 4"},
+                         &code, &out, {"QOR_PROVA=sì"}));
+  EXPECT_EQ(code, 4);
+  EXPECT_EQ(out, "s\xC3\xAC|" + std::string(home ? home : "") + "|");
+  // More than a pipe holds, read while the program writes it.
+  EXPECT_TRUE(RunProgram("/bin/sh", {"-c", "head -c 200000 /dev/zero"}, &code, &out));
+  EXPECT_EQ(out.size(), 200000u);
+  EXPECT_TRUE(RunProgram("/bin/sh", {"-c", "echo perso"}, &code));
+  EXPECT_EQ(code, 0);
+  EXPECT_FALSE(RunProgram("no-such-program-qorvane", {}, &code, &out));
+  EXPECT_EQ(LastProcessError(), ENOENT);
+}
+
 class ShellOpenTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "platform/os/QorFile.h"
@@ -379,6 +381,76 @@ TEST_F(QorFileTest, CopyFile) {
   EXPECT_FALSE(FileExists(dir + "x"));
   EXPECT_FALSE(CopyFile(src, dir + "none/x"));
   EXPECT_EQ(IOResult(), ioPathNotFound);
+}
+
+// Writes past a size fail while it lives (EFBIG, as a full disk): the process's file size limit.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldSignal_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit r = old_;
+    r.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &r);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldSignal_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t oldSignal_;
+};
+
+int FilesIn(const std::string& folder) {
+  int n = 0;
+  if (DIR* d = opendir(folder.c_str())) {
+    while (dirent* e = readdir(d)) n += std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0;
+    closedir(d);
+  }
+  return n;
+}
+
+TEST_F(QorFileTest, AFailedCopyOrWriteLeavesTheOldFileWhole) {
+  std::string big(200000, 'x');
+  WriteFileBytes(dir + "src.bin", big);
+  WriteFileBytes(dir + "dst.bin", "vecchio");
+
+  // The source fails to read half way (a file that cannot be read at all, here).
+  EXPECT_FALSE(CopyFile("/proc/self/mem", dir + "dst.bin"));
+  EXPECT_EQ(IOResult(), ioReadPastEnd);
+  EXPECT_EQ(ReadFileBytes(dir + "dst.bin"), "vecchio");
+  {
+    FileSizeLimit limit(50000);
+    // The disk fills up half way, for a copy and for a whole file.
+    EXPECT_FALSE(CopyFile(dir + "src.bin", dir + "dst.bin"));
+    EXPECT_EQ(IOResult(), ioDiskFull);
+    EXPECT_FALSE(WriteWholeFile(dir + "dst.bin", big));
+    EXPECT_EQ(IOResult(), ioDiskFull);
+  }
+  EXPECT_EQ(ReadFileBytes(dir + "dst.bin"), "vecchio");
+  EXPECT_EQ(FilesIn(dir), 2);  // nothing left aside
+
+  EXPECT_TRUE(WriteWholeFile(dir + "dst.bin", "nuovo"));
+  EXPECT_EQ(ReadFileBytes(dir + "dst.bin"), "nuovo");
+  EXPECT_FALSE(WriteWholeFile(dir + "none/x", "a"));
+  EXPECT_EQ(IOResult(), ioPathNotFound);
+
+  // A new file gets the usual mode, not the private one it had while it was written.
+  EXPECT_TRUE(WriteWholeFile(dir + "mode.txt", "m"));
+  mode_t mask = umask(022);
+  umask(mask);
+  struct stat st{};
+  ASSERT_EQ(stat((dir + "mode.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+
+  // Through a link the file it points at is replaced; the link stays a link.
+  ASSERT_EQ(symlink((dir + "dst.bin").c_str(), (dir + "link.bin").c_str()), 0);
+  EXPECT_TRUE(CopyFile(dir + "src.bin", dir + "link.bin"));
+  ASSERT_EQ(lstat((dir + "link.bin").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadFileBytes(dir + "dst.bin"), big);
 }
 
 TEST_F(QorFileTest, FileDates) {
