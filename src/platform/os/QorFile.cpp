@@ -49,22 +49,9 @@ bool FailName(int err, const std::string& path, bool writing = true) {
 
 TDateTime TimespecToDateTime(const timespec& ts) { return LocalDateTimeOf(ts.tv_sec, ts.tv_nsec); }
 
-// Upper case of a Windows-1252 byte: ASCII, the accented letters and the few letters of 0x80..0x9F.
-unsigned char UpperCp1252(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return c - 32;
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 32;
-  switch (c) {
-    case 0x9A: return 0x8A;  // š
-    case 0x9C: return 0x8C;  // œ
-    case 0x9E: return 0x8E;  // ž
-    case 0xFF: return 0x9F;  // ÿ
-    default: return c;
-  }
-}
-
 std::string UpperName(const std::string& s) {
   std::string r(s);
-  for (char& ch : r) ch = static_cast<char>(UpperCp1252(static_cast<unsigned char>(ch)));
+  for (char& ch : r) ch = UpperCp1252(ch);
   return r;
 }
 

@@ -1,12 +1,14 @@
 #include "platform/ui/Menus.h"
 
+#include "platform/os/Encoding.h"
+
 #include "platform/ui/Controls.h"
 #include "platform/ui/Forms.h"
 
 static bool EqualNoCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+    if (UpperCp1252(a[i]) != UpperCp1252(b[i])) return false;
   return true;
 }
 
