@@ -43,14 +43,6 @@ class ArcStrTest : public qortest::QorTest {
     CalcolaCampiAttivi(&a);
     return true;
   }
-  static std::vector<std::string> Righe(const std::string& percorso) {
-    std::vector<std::string> r;
-    TQorTextFile f;
-    EXPECT_TRUE(f.OpenRead(percorso));
-    std::string riga;
-    while (f.ReadLine(riga)) r.push_back(riga);
-    return r;
-  }
   static void Scrivi(const std::string& percorso, const std::vector<std::string>& righe) {
     std::string s;
     for (const auto& r : righe) s += r + "\r\n";
@@ -192,7 +184,7 @@ TEST_F(ArcStrTest, SaveThenLoadGivesTheSameArchive) {
   CalcolaCampiAttivi(&a);
   ASSERT_TRUE(SAVE_A1K(a.NOME_ARCH7, a.Arita, a.TP_ARC, a.NUMARCH, a.DatiCampi));
   EXPECT_FALSE(FileExists(dati + "FORNITOR.A1K.tmp"));
-  EXPECT_EQ(Righe(dati + "FORNITOR.A1K").size(), 4u + 4 * (3 + 2 + 5 + 1 + 1 + 3 + 1));
+  EXPECT_EQ(qortest::ReadLines(dati + "FORNITOR.A1K").size(), 4u + 4 * (3 + 2 + 5 + 1 + 1 + 3 + 1));
 
   RecArchivio b;
   b.TipoArc7 = AFornitori7;
@@ -278,8 +270,8 @@ TEST_F(ArcStrTest, SaveThenLoadGivesTheSameArchive) {
   d.SegnErrIndEmailOk = true;
   SalvaDatiArchivio(&o);
   EXPECT_EQ(d.PrecCodBar, d.UltimoCodBar);
-  EXPECT_EQ(Righe(dati + "FORNITOR.DAT").size(), 31u);
-  EXPECT_EQ(Righe(dir + "FORNITOR_m.Dat").size(), 66u);
+  EXPECT_EQ(qortest::ReadLines(dati + "FORNITOR.DAT").size(), 31u);
+  EXPECT_EQ(qortest::ReadLines(dir + "FORNITOR_m.Dat").size(), 66u);
 
   const REC_DATILOC salvato = d;
   StoriaRicerche[2] = {};
@@ -380,7 +372,7 @@ TEST_F(ArcStrTest, SavesKeepTheEarlierVersionsAsThreeBackups) {
     a.NUMARCH = versione;
     ASSERT_TRUE(SAVE_A1K("PROVA", a.Arita, a.TP_ARC, a.NUMARCH, a.DatiCampi));
   };
-  auto versione = [&](const std::string& est) { return Righe(dati + "PROVA." + est).at(2); };
+  auto versione = [&](const std::string& est) { return qortest::ReadLines(dati + "PROVA." + est).at(2); };
   salva(1);
   EXPECT_TRUE(ListFolder(dati, "*.Sk*").empty());
   salva(2);
@@ -400,7 +392,7 @@ TEST_F(ArcStrTest, SavesKeepTheEarlierVersionsAsThreeBackups) {
 
 TEST_F(ArcStrTest, SearchViewTakesTheEntryViewFlagsWhenItHasNone) {
   Fixture("CLIENTI.A1K");
-  std::vector<std::string> r = Righe(dati + "CLIENTI.A1K");
+  std::vector<std::string> r = qortest::ReadLines(dati + "CLIENTI.A1K");
   for (size_t i = r.size() - 3; i < r.size(); ++i) r[i] = "0";  // block G
   Scrivi(dati + "CLIENTI.A1K", r);
   RecArchivio a;
@@ -514,7 +506,7 @@ TEST_F(ArcStrTest, WorkstationActiveFieldsOnlyInNetworkUse) {
 
   MultiUtenteOk = true;
   SaveCorrispLoc(&a);
-  EXPECT_EQ(Righe(dir + "CLIENTI_c.Dat"), (std::vector<std::string>{"1", "0", "1", "0", "1", "1"}));
+  EXPECT_EQ(qortest::ReadLines(dir + "CLIENTI_c.Dat"), (std::vector<std::string>{"1", "0", "1", "0", "1", "1"}));
   RecArchivio b;
   ASSERT_TRUE(Carica(b, "CLIENTI"));
   EXPECT_TRUE(b.DatiCampi[3].CampoAttivoOk_0Ana1Ric_Att[0]);

@@ -71,14 +71,6 @@ class UtentiTest : public qortest::QorTest {
   }
   static int Dialoghi() { return static_cast<int>(ModalDriver::ShownOf("TFormPassWord").size()); }
 
-  std::vector<std::string> RigheFile(const std::string& percorso) {
-    std::vector<std::string> righe;
-    TQorTextFile f;
-    if (!f.OpenRead(percorso)) return righe;
-    std::string r;
-    while (f.ReadLine(r)) righe.push_back(r);
-    return righe;
-  }
 };
 
 using Testi = std::vector<std::string>;
@@ -173,7 +165,7 @@ TEST_F(UtentiTest, SaveWritesSixHundredTwoScrambledLinesAndLoadsBackTheSame) {
   EXPECT_EQ(testo.find("MARIO"), std::string::npos);
   EXPECT_EQ(testo.find("NUOVA"), std::string::npos);
   EXPECT_FALSE(FileExists(dir + "QorPkey.tmp"));
-  auto righe = RigheFile(dir + "QorPkey.dat");
+  auto righe = qortest::ReadLines(dir + "QorPkey.dat");
   ASSERT_EQ(righe.size(), 602u);
   EXPECT_EQ(std::count(testo.begin(), testo.end(), '\n'), 602);
   EXPECT_EQ(std::count(testo.begin(), testo.end(), '\r'), 602);
@@ -487,7 +479,7 @@ TEST_F(UtentiTest, StartLoginRetriesLogsAndRemembersTheUser) {
 
   Accedi("", "PIPPO");
   EXPECT_TRUE(ChiediAccessoUtente(true));
-  EXPECT_EQ(RigheFile(dir + "QorLog.dat").back(), "07/03/2026 09:05:03 - [2] Pausa: MARIO");
+  EXPECT_EQ(qortest::ReadLines(dir + "QorLog.dat").back(), "07/03/2026 09:05:03 - [2] Pausa: MARIO");
 }
 
 TEST_F(UtentiTest, FiveFailedLoginsOrCancelRefuse) {
@@ -498,7 +490,7 @@ TEST_F(UtentiTest, FiveFailedLoginsOrCancelRefuse) {
   EXPECT_FALSE(ChiediAccessoUtente(false));
   EXPECT_EQ(Dialoghi(), 5);
   EXPECT_EQ(Mostrati().size(), 5u);
-  auto righe = RigheFile(dir + "QorLog.dat");
+  auto righe = qortest::ReadLines(dir + "QorLog.dat");
   ASSERT_EQ(righe.size(), 5u);
   for (const auto& r : righe) EXPECT_EQ(r, "07/03/2026 09:05:03 - [1] ERRORE: LUIGI");
   EXPECT_EQ(UtenteAttivo, "");
@@ -506,7 +498,7 @@ TEST_F(UtentiTest, FiveFailedLoginsOrCancelRefuse) {
   Accedi("LUIGI", "X");
   Annulla();
   EXPECT_FALSE(ChiediAccessoUtente(false));
-  EXPECT_EQ(RigheFile(dir + "QorLog.dat").size(), 6u);
+  EXPECT_EQ(qortest::ReadLines(dir + "QorLog.dat").size(), 6u);
 }
 
 TEST_F(UtentiTest, AdministratorPasswordWindow) {

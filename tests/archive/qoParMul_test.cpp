@@ -18,20 +18,6 @@ using qortest::WriteFileBytes;
 
 const std::string kFixture = std::string(QOR_TEST_DATA_DIR) + "/archive/settings/qouMulti.dat";
 
-std::vector<std::string> Righe(const std::string& testo) {
-  std::vector<std::string> righe;
-  size_t inizio = 0;
-  for (size_t p; (p = testo.find("\r\n", inizio)) != std::string::npos; inizio = p + 2)
-    righe.push_back(testo.substr(inizio, p - inizio));
-  return righe;
-}
-
-std::string Unisci(const std::vector<std::string>& righe) {
-  std::string testo;
-  for (const std::string& r : righe) testo += r + "\r\n";
-  return testo;
-}
-
 // Series names by the kind's table index: 0 quotes, 1 sales delivery notes, 2 sales invoices,
 // 3 purchase invoices, 4 purchase delivery notes, 5 supplier orders, 6 customer orders.
 const std::string& Serie(int indice, int serie) { return Bollettari[indice].NomiBollettari[serie]; }
@@ -58,9 +44,9 @@ class ParMulTest : public qortest::QorTest {
   }
   // The file with line n (from 1) replaced.
   void ScriviConRiga(int n, const std::string& testo) {
-    std::vector<std::string> righe = Righe(ReadFileBytes(kFixture));
+    std::vector<std::string> righe = qortest::SplitLines(ReadFileBytes(kFixture));
     righe[n - 1] = testo;
-    WriteFileBytes(percorso, Unisci(righe));
+    WriteFileBytes(percorso, qortest::JoinLines(righe));
   }
   static std::vector<std::string> Messaggi() {
     std::vector<std::string> testi;
@@ -149,7 +135,7 @@ TEST_F(ParMulTest, MissingFileLeavesTheDefaults) {
   // The first save makes the file, without copies; reading it gives the defaults back.
   ASSERT_TRUE(SalvaParametriMulti());
   EXPECT_FALSE(FileExists(dir + "Archivi/qouMulti.Old"));
-  EXPECT_EQ(Righe(ReadFileBytes(percorso)).size(), 74u);
+  EXPECT_EQ(qortest::SplitLines(ReadFileBytes(percorso)).size(), 74u);
   ParametriMulti.GiornoGennaio = 1;
   ASSERT_TRUE(CaricaParametriMulti());
   EXPECT_TRUE(ParametriMulti == RecParametriMulti{});
@@ -193,14 +179,14 @@ TEST_F(ParMulTest, InvertedFlagsAreTrueForZeroOrLess) {
     ASSERT_TRUE(CaricaParametriMulti());
     EXPECT_EQ(ParametriMulti.ContiCategoriaDOk, c.atteso) << c.testo;
     ASSERT_TRUE(SalvaParametriMulti());
-    EXPECT_EQ(Righe(ReadFileBytes(percorso))[67], c.atteso ? "0" : "1");
+    EXPECT_EQ(qortest::SplitLines(ReadFileBytes(percorso))[67], c.atteso ? "0" : "1");
   }
 }
 
 TEST_F(ParMulTest, ShortFileKeepsTheDefaultsOfTheMissingLines) {
-  std::vector<std::string> righe = Righe(ReadFileBytes(kFixture));
+  std::vector<std::string> righe = qortest::SplitLines(ReadFileBytes(kFixture));
   righe.resize(37);
-  WriteFileBytes(percorso, Unisci(righe));
+  WriteFileBytes(percorso, qortest::JoinLines(righe));
   ASSERT_TRUE(CaricaParametriMulti());
   EXPECT_EQ(ParametriMulti.AnniSaldiRiportati, "2022|2023|");
   EXPECT_TRUE(ParametriMulti.RiservatoRiga37);
@@ -215,7 +201,7 @@ TEST_F(ParMulTest, ShortFileKeepsTheDefaultsOfTheMissingLines) {
 
   // Cut after line 12: the sales-invoice series keep their shipped names.
   righe.resize(12);
-  WriteFileBytes(percorso, Unisci(righe));
+  WriteFileBytes(percorso, qortest::JoinLines(righe));
   ASSERT_TRUE(CaricaParametriMulti());
   EXPECT_EQ(Serie(1, 5), "DdT F");
   EXPECT_EQ(Serie(2, 0), "Fatture");
@@ -226,9 +212,9 @@ TEST_F(ParMulTest, ShortFileKeepsTheDefaultsOfTheMissingLines) {
   EXPECT_TRUE(Messaggi().empty());
 
   // Lines past the 74th are not read.
-  righe = Righe(ReadFileBytes(kFixture));
+  righe = qortest::SplitLines(ReadFileBytes(kFixture));
   righe.insert(righe.end(), {"x", "1"});
-  WriteFileBytes(percorso, Unisci(righe));
+  WriteFileBytes(percorso, qortest::JoinLines(righe));
   ASSERT_TRUE(CaricaParametriMulti());
   EXPECT_TRUE(Messaggi().empty());
   ASSERT_TRUE(SalvaParametriMulti());
@@ -236,10 +222,10 @@ TEST_F(ParMulTest, ShortFileKeepsTheDefaultsOfTheMissingLines) {
 }
 
 TEST_F(ParMulTest, BadNumbersAreReportedOnce) {
-  std::vector<std::string> righe = Righe(ReadFileBytes(kFixture));
+  std::vector<std::string> righe = qortest::SplitLines(ReadFileBytes(kFixture));
   righe[29] = "23x";  // line 30
   righe[68] = "";     // line 69
-  WriteFileBytes(percorso, Unisci(righe));
+  WriteFileBytes(percorso, qortest::JoinLines(righe));
   ASSERT_TRUE(CaricaParametriMulti());
   EXPECT_EQ(ParametriMulti.GiornoDaDicembre, 0);
   EXPECT_EQ(ParametriMulti.LungMastroContab, 0);

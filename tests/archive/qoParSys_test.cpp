@@ -19,20 +19,6 @@ using qortest::WriteFileBytes;
 
 const std::string kFixture = std::string(QOR_TEST_DATA_DIR) + "/archive/settings/";
 
-std::vector<std::string> Righe(const std::string& testo) {
-  std::vector<std::string> righe;
-  size_t inizio = 0;
-  for (size_t p; (p = testo.find("\r\n", inizio)) != std::string::npos; inizio = p + 2)
-    righe.push_back(testo.substr(inizio, p - inizio));
-  return righe;
-}
-
-std::string Unisci(const std::vector<std::string>& righe) {
-  std::string testo;
-  for (const std::string& r : righe) testo += r + "\r\n";
-  return testo;
-}
-
 class ParSysTest : public qortest::QorTest {
  protected:
   void SetUp() override {
@@ -56,7 +42,7 @@ class ParSysTest : public qortest::QorTest {
   std::vector<std::string> RighePredefinite() {
     AzzeraParametriSys();
     EXPECT_TRUE(SalvaParametriSys());
-    std::vector<std::string> righe = Righe(ReadFileBytes(dir + "qoSys.dat"));
+    std::vector<std::string> righe = qortest::SplitLines(ReadFileBytes(dir + "qoSys.dat"));
     EXPECT_EQ(righe.size(), 124u);
     return righe;
   }
@@ -305,21 +291,21 @@ TEST_F(ParSysTest, LineRules) {
   for (const Caso& c : casi) {
     std::vector<std::string> righe = predefinite;
     righe[c.riga - 1] = c.testo;
-    WriteFileBytes(dir + "qoSys.dat", Unisci(righe));
+    WriteFileBytes(dir + "qoSys.dat", qortest::JoinLines(righe));
     ASSERT_TRUE(CaricaParametriSys());
     EXPECT_TRUE(c.verifica()) << "line " << c.riga << " = \"" << c.testo << "\"";
     ASSERT_TRUE(SalvaParametriSys());
     righe[c.riga - 1] = c.scritta ? c.scritta : c.testo;
-    EXPECT_EQ(ReadFileBytes(dir + "qoSys.dat"), Unisci(righe)) << "line " << c.riga << " = \"" << c.testo << "\"";
+    EXPECT_EQ(ReadFileBytes(dir + "qoSys.dat"), qortest::JoinLines(righe)) << "line " << c.riga << " = \"" << c.testo << "\"";
   }
   EXPECT_TRUE(Messaggi().empty());
 }
 
 TEST_F(ParSysTest, ShortAndLongFiles) {
   // Cut after line 60: the rest keeps the defaults, with no message.
-  std::vector<std::string> righe = Righe(Fixture("qoSys.dat"));
+  std::vector<std::string> righe = qortest::SplitLines(Fixture("qoSys.dat"));
   righe.resize(60);
-  WriteFileBytes(dir + "qoSys.dat", Unisci(righe));
+  WriteFileBytes(dir + "qoSys.dat", qortest::JoinLines(righe));
   ASSERT_TRUE(CaricaParametriSys());
   EXPECT_EQ(ParametriSys.FormatoImportiDoc, 16);
   EXPECT_FALSE(DataStampeOk);
@@ -332,9 +318,9 @@ TEST_F(ParSysTest, ShortAndLongFiles) {
   EXPECT_TRUE(Messaggi().empty());
 
   // Lines past the 124th are not read.
-  righe = Righe(Fixture("qoSys.dat"));
+  righe = qortest::SplitLines(Fixture("qoSys.dat"));
   righe.insert(righe.end(), {"abc", "1", "xyz"});
-  WriteFileBytes(dir + "qoSys.dat", Unisci(righe));
+  WriteFileBytes(dir + "qoSys.dat", qortest::JoinLines(righe));
   ASSERT_TRUE(CaricaParametriSys());
   EXPECT_FALSE(ParametriSys.DuplicaDistintaOk);
   EXPECT_TRUE(Messaggi().empty());
@@ -343,10 +329,10 @@ TEST_F(ParSysTest, ShortAndLongFiles) {
 }
 
 TEST_F(ParSysTest, BadNumbersAreReportedOnceForTheDefaultFile) {
-  std::vector<std::string> righe = Righe(Fixture("qoSys.dat"));
+  std::vector<std::string> righe = qortest::SplitLines(Fixture("qoSys.dat"));
   righe[6] = "abc";     // line 7
   righe[63] = "4,5x";   // line 64
-  WriteFileBytes(dir + "qoSys.dat", Unisci(righe));
+  WriteFileBytes(dir + "qoSys.dat", qortest::JoinLines(righe));
   ASSERT_TRUE(CaricaParametriSys());
   EXPECT_EQ(ParametriSys.FormatoPrezzi, 0);
   EXPECT_DOUBLE_EQ(ParametriSys.PercAumentoCosti, 0);
@@ -364,10 +350,10 @@ TEST_F(ParSysTest, FileGivenByNameSetsTheSettingsOnly) {
   CartellaRegCassa = "/opt/cassa";
   WriteFileBytes(DatiCondivisi(), Fixture("qoSysMul.dat"));
 
-  std::vector<std::string> righe = Righe(Fixture("qoSys.dat"));
+  std::vector<std::string> righe = qortest::SplitLines(Fixture("qoSys.dat"));
   righe[6] = "abc";
   const std::string altra = qortest::NewTempDir("altra") + "qoSys.dat";
-  WriteFileBytes(altra, Unisci(righe));
+  WriteFileBytes(altra, qortest::JoinLines(righe));
 
   ASSERT_TRUE(CaricaParametriSys(altra));
   EXPECT_TRUE(Messaggi().empty()) << "no report of bad numbers";
@@ -384,7 +370,7 @@ TEST_F(ParSysTest, FileGivenByNameSetsTheSettingsOnly) {
   MultiUtenteOk = false;
   ASSERT_TRUE(SalvaParametriSys());
   righe[6] = "0";
-  EXPECT_EQ(ReadFileBytes(dir + "qoSys.dat"), Unisci(righe));
+  EXPECT_EQ(ReadFileBytes(dir + "qoSys.dat"), qortest::JoinLines(righe));
   EXPECT_EQ(ReadFileBytes(dir + "3Dir_Sys.dat"), ".Archivi\r\n/srv/pn\r\n/srv/doc\r\n/srv/pdf\r\n/opt/cassa\r\n");
 }
 
@@ -463,15 +449,15 @@ TEST_F(ParSysTest, NetworkStationReadsTheSharedValuesOverItsOwn) {
   EXPECT_FALSE(p.GestStampaScontrinoOk);
 
   // Workstation 1 is the first station.
-  std::vector<std::string> righe = Righe(Fixture("qoSys.dat"));
+  std::vector<std::string> righe = qortest::SplitLines(Fixture("qoSys.dat"));
   righe[27] = "1";
-  WriteFileBytes(dir + "qoSys.dat", Unisci(righe));
+  WriteFileBytes(dir + "qoSys.dat", qortest::JoinLines(righe));
   ASSERT_TRUE(CaricaParametriSys());
   EXPECT_TRUE(PrimaPostazioneOk);
   // A bad number of the shared file is reported with its name.
-  righe = Righe(Fixture("qoSysMul.dat"));
+  righe = qortest::SplitLines(Fixture("qoSysMul.dat"));
   righe[6] = "x";
-  WriteFileBytes(DatiCondivisi(), Unisci(righe));
+  WriteFileBytes(DatiCondivisi(), qortest::JoinLines(righe));
   ASSERT_TRUE(CaricaParametriSys());
   EXPECT_EQ(ParametriSys.FormatoPrezzi, 0);
   EXPECT_EQ(Messaggi(), std::vector<std::string>{"Errore: Dati numerici errati in: qoSysMul.dat"});
@@ -486,7 +472,7 @@ TEST_F(ParSysTest, SharedFileMadeByOneStationReachesTheOthers) {
   // Station A: no shared file yet, so it works with its own values, and its save makes the file.
   righe[6] = "13";  // FormatoPrezzi
   righe[27] = "1";
-  WriteFileBytes(dir + "qoSys.dat", Unisci(righe));
+  WriteFileBytes(dir + "qoSys.dat", qortest::JoinLines(righe));
   ASSERT_TRUE(CaricaParametriSys());
   EXPECT_EQ(ParametriSys.FormatoPrezzi, 13);
   EXPECT_TRUE(ParametriSys.ControllaIntegritaOk) << "default in network use";
@@ -494,12 +480,12 @@ TEST_F(ParSysTest, SharedFileMadeByOneStationReachesTheOthers) {
   ASSERT_TRUE(SalvaParametriSys());
   ASSERT_TRUE(FileExists(condiviso));
   EXPECT_FALSE(FileExists(dir + "Archivi/qoSysMul.Old")) << "no copies of a file that was not found";
-  EXPECT_EQ(Righe(ReadFileBytes(condiviso)).size(), 57u);
+  EXPECT_EQ(qortest::SplitLines(ReadFileBytes(condiviso)).size(), 57u);
 
   // Station B, with 12 in its own file, works with 13.
   righe[6] = "12";
   righe[27] = "2";
-  WriteFileBytes(dir + "qoSys.dat", Unisci(righe));
+  WriteFileBytes(dir + "qoSys.dat", qortest::JoinLines(righe));
   ASSERT_TRUE(CaricaParametriSys());
   EXPECT_EQ(ParametriSys.FormatoPrezzi, 13);
   EXPECT_EQ(NumPostazione, 2);

@@ -38,26 +38,11 @@ class ParUltTest : public qortest::QorTest {
   }
   std::string File() const { return dir + "qoultima.dat"; }
 
-  static std::vector<std::string> Righe(const std::string& testo) {
-    std::vector<std::string> r;
-    for (size_t p = 0; p < testo.size();) {
-      size_t q = testo.find("\r\n", p);
-      if (q == std::string::npos) q = testo.size();
-      r.push_back(testo.substr(p, q - p));
-      p = q + 2;
-    }
-    return r;
-  }
-  static std::string Unisci(const std::vector<std::string>& righe) {
-    std::string s;
-    for (const std::string& r : righe) s += r + "\r\n";
-    return s;
-  }
   // The defaults file with some lines (numbered from 1) replaced.
   void ScriviPredefiniti(std::initializer_list<std::pair<int, std::string>> cambi) {
-    std::vector<std::string> r = Righe(ReadFileBytes(kDati + "predefiniti.dat"));
+    std::vector<std::string> r = qortest::SplitLines(ReadFileBytes(kDati + "predefiniti.dat"));
     for (auto& [n, v] : cambi) r[n - 1] = v;
-    WriteFileBytes(File(), Unisci(r));
+    WriteFileBytes(File(), qortest::JoinLines(r));
   }
 };
 
@@ -149,10 +134,10 @@ TEST_F(ParUltTest, FixtureReadsIntoItsFieldsAndIsWrittenBackUnchanged) {
 }
 
 TEST_F(ParUltTest, ShortFileKeepsDefaultsAndExtraLinesAreIgnored) {
-  const std::vector<std::string> tutte = Righe(ReadFileBytes(kDati + "qoultima.dat"));
+  const std::vector<std::string> tutte = qortest::SplitLines(ReadFileBytes(kDati + "qoultima.dat"));
   ASSERT_EQ(tutte.size(), size_t(NUM_RIGHE_ULTIMA));
 
-  WriteFileBytes(File(), Unisci({tutte.begin(), tutte.begin() + 200}));
+  WriteFileBytes(File(), qortest::JoinLines({tutte.begin(), tutte.begin() + 200}));
   ASSERT_TRUE(CaricaParametriUltima());
   EXPECT_EQ(DisLavVal1, "Testo riga 121");
   EXPECT_FALSE(DisLavQtaEsistenteOk);  // 194
@@ -167,10 +152,10 @@ TEST_F(ParUltTest, ShortFileKeepsDefaultsAndExtraLinesAreIgnored) {
   std::vector<std::string> lunga = tutte;
   lunga.push_back("1");
   lunga.push_back("testo in più");
-  WriteFileBytes(File(), Unisci(lunga));
+  WriteFileBytes(File(), qortest::JoinLines(lunga));
   ASSERT_TRUE(CaricaParametriUltima());
   ASSERT_TRUE(SalvaParametriUltima());
-  EXPECT_EQ(ReadFileBytes(File()), Unisci(tutte));
+  EXPECT_EQ(ReadFileBytes(File()), qortest::JoinLines(tutte));
 }
 
 TEST_F(ParUltTest, RulesAppliedWhileReading) {
@@ -181,7 +166,7 @@ TEST_F(ParUltTest, RulesAppliedWhileReading) {
   EXPECT_EQ(PnotTipoConto, 'B');
   EXPECT_EQ(RiBaNomeFile, "RiBaCost");
   ASSERT_TRUE(SalvaParametriUltima());
-  const std::vector<std::string> r = Righe(ReadFileBytes(File()));
+  const std::vector<std::string> r = qortest::SplitLines(ReadFileBytes(File()));
   ASSERT_EQ(r.size(), size_t(NUM_RIGHE_ULTIMA));
   EXPECT_EQ(r[0], "33");  // whatever version was read
   EXPECT_EQ(r[39], "1");
@@ -270,7 +255,7 @@ TEST_F(ParUltTest, SpareCopiesOnlyWhenTheFileItselfWasRead) {
   DeleteFile(dir + "qoultima.Old");
   ASSERT_TRUE(SalvaParametriUltima());
   EXPECT_EQ(ReadFileBytes(dir + "qoultima.Old"), ReadFileBytes(kDati + "qoultima.dat"));
-  EXPECT_EQ(Righe(ReadFileBytes(File()))[13], "5");
+  EXPECT_EQ(qortest::SplitLines(ReadFileBytes(File()))[13], "5");
 }
 
 }  // namespace

@@ -95,14 +95,7 @@ class DueProcessiTest : public qortest::QorTest {
     const auto* p = reinterpret_cast<const unsigned char*>(b.data()) + 4 * n;
     return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
   }
-  std::vector<std::string> Righe() {
-    std::vector<std::string> r;
-    TQorTextFile f;
-    std::string riga;
-    if (f.OpenRead(dati + "MultiNf.Dat"))
-      while (f.ReadLine(riga)) r.push_back(riga);
-    return r;
-  }
+  std::vector<std::string> Righe() { return qortest::ReadLines(dati + "MultiNf.Dat"); }
   std::string dati;
 };
 

@@ -5,6 +5,7 @@
 #include "common/qolibTxt.h"
 #include "platform/os/Beep.h"
 #include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
 #include "platform/gfx/Printers.h"
 #include "platform/ui/Forms.h"
 
@@ -57,6 +58,32 @@ std::string ReadFileBytes(const std::string& path) {
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f << bytes;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t p = 0; p < text.size();) {
+    size_t q = text.find("\r\n", p);
+    if (q == std::string::npos) q = text.size();
+    lines.push_back(text.substr(p, q - p));
+    p = q + 2;
+  }
+  return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  return text;
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::vector<std::string> lines;
+  TQorTextFile f;
+  std::string line;
+  if (f.OpenRead(path))
+    while (f.ReadLine(line)) lines.push_back(line);
+  return lines;
 }
 
 void QorTest::SetUp() {

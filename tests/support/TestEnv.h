@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace qortest {
 
@@ -12,6 +13,13 @@ std::string NewTempDir(const std::string& hint = "t");
 // Reads / writes a whole file as bytes.
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// The lines of a text split at CR LF (a last line without CR LF counts too), and back again with
+// CR LF after every line, as the program's text files are written.
+std::vector<std::string> SplitLines(const std::string& text);
+std::string JoinLines(const std::vector<std::string>& lines);
+// The lines of a text file as the program reads them (CR LF or LF); none when it cannot be opened.
+std::vector<std::string> ReadLines(const std::string& path);
 
 }  // namespace qortest
 
