@@ -66,11 +66,7 @@ TFormPassWord::TFormPassWord() : TForm("TFormPassWord") {
 }
 
 void TFormPassWord::FormShow(TObject*) {
-  Color = ColoreSfondo;
-  JvGradient1.StartColor = ColoreGradInizio;
-  JvGradient1.EndColor = ColoreGradFine;
-  Panel1n.Color = ColorePannello;
-  Panel1n.ParentColor = false;
+  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
   // With a name already there the user only has to type the password.
   if (Edit_Nome.Enabled && TestoVuoto(Edit_Nome.Text))
     Edit_Nome.SetFocus();

@@ -69,11 +69,7 @@ TFormDomand::TFormDomand() : TForm("TFormDomand") {
 }
 
 void TFormDomand::FormShow(TObject*) {
-  Color = ColoreSfondo;
-  JvGradient1.StartColor = ColoreGradInizio;
-  JvGradient1.EndColor = ColoreGradFine;
-  Panel1n.Color = ColorePannello;
-  Panel1n.ParentColor = false;
+  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
   AggiornaBottoneSi();
 }
 

@@ -1,6 +1,9 @@
 // Global state and the small routines every window shares.
 #include "common/qoGlobal.h"
 
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -333,4 +336,16 @@ std::string CreaCodiceLottoData() {
 
 void AttendiSecondi(double secondi) {
   if (secondi > 0) SleepMs(static_cast<int>(Round(secondi * 1000)));
+}
+
+void ApplicaColoriFinestra(TForm& finestra, TGradient* gradiente, TPanel* barra) {
+  finestra.Color = ColoreSfondo;
+  if (gradiente) {
+    gradiente->StartColor = ColoreGradInizio;
+    gradiente->EndColor = ColoreGradFine;
+  }
+  if (barra) {
+    barra->Color = ColorePannello;
+    barra->ParentColor = false;
+  }
 }

@@ -72,6 +72,12 @@ extern std::string CartellaSalva3;
 void AzzeraStatoGlobale();
 // Only the window colours back to their start-up values.
 void AzzeraColoriGlobali();
+// A window takes the window colours when it is shown: background, the gradient of its button bar
+// and the bar itself (either may be missing).
+class TForm;
+class TGradient;
+class TPanel;
+void ApplicaColoriFinestra(TForm& finestra, TGradient* gradiente, TPanel* barra);
 
 // =============================================================================================
 // Small routines

@@ -54,7 +54,7 @@ TFormMessaggio::TFormMessaggio() : TForm("TFormMessaggio") {
 }
 
 void TFormMessaggio::FormShow(TObject*) {
-  Color = ColoreSfondo;
+  ApplicaColoriFinestra(*this, nullptr, nullptr);
   ProgressBar1.BarColor = ColoreBarraAttesa;
 }
 
