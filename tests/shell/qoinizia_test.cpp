@@ -30,12 +30,14 @@ TEST(ProgramFolder, MadeOnFirstStartWithTheShippedFilesLaidInOnlyWhenMissing) {
 
 TEST(ProgramFolder, DefaultUnderTheUsersDataFolder) {
   std::string prima = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+  std::string casa = std::getenv("HOME") ? std::getenv("HOME") : "";
   setenv("XDG_DATA_HOME", "/srv/dati", 1);
   EXPECT_EQ(CartellaProgrammaPredefinita(), "/srv/dati/qorvane/");
   unsetenv("XDG_DATA_HOME");
   setenv("HOME", "/home/anna", 1);
   EXPECT_EQ(CartellaProgrammaPredefinita(), "/home/anna/.local/share/qorvane/");
   if (!prima.empty()) setenv("XDG_DATA_HOME", prima.c_str(), 1);
+  if (!casa.empty()) setenv("HOME", casa.c_str(), 1);
 }
 
 class AvvioTest : public qortest::QorTest {
