@@ -9,21 +9,8 @@
 
 namespace {
 
-class ArcDefTest : public qortest::QorTest {
+class ArcDefTest : public qortest::ArchiviTest {
  protected:
-  void SetUp() override {
-    QorTest::SetUp();
-    AzzeraStatoGlobale();
-    AzzeraStatoArchivi();
-    dati = dir + "Archivi/";
-    ForceDirectories(dati);
-    CartellaServer = CartellaArchivi = dati;
-  }
-  void TearDown() override {
-    AzzeraStatoArchivi();
-    AzzeraStatoGlobale();
-    QorTest::TearDown();
-  }
   // An archive whose fields have the given names, 10 characters each.
   static void Prepara(RecArchivio& a, Tarchivio tipo, const std::vector<std::string>& nomi) {
     a.TipoArc7 = tipo;
@@ -38,7 +25,6 @@ class ArcDefTest : public qortest::QorTest {
     CaricaNomiCampiDef(&a);
     AggiornaCorrCampiDef(&a);
   }
-  std::string dati;
 };
 
 TEST_F(ArcDefTest, FieldsLinkToRolesByNameWithoutCase) {

@@ -14,22 +14,15 @@
 
 namespace {
 
-class ArcRecTest : public qortest::QorTest {
+class ArcRecTest : public qortest::ArchiviTest {
  protected:
   void SetUp() override {
-    QorTest::SetUp();
-    AzzeraStatoGlobale();
-    AzzeraStatoArchivi();
+    ArchiviTest::SetUp();
     SetSleepHook([](int) {});
-    dati = dir + "Archivi/";
-    ForceDirectories(dati);
-    CartellaServer = CartellaArchivi = dati;
   }
   void TearDown() override {
     SetSleepHook(nullptr);
-    AzzeraStatoArchivi();
-    AzzeraStatoGlobale();
-    QorTest::TearDown();
+    ArchiviTest::TearDown();
   }
   // An archive with an empty record file of the code.
   void Nuovo(RecArchivio& a, int codice, const std::string& nome = "CLIENTI", Tarchivio tipo = AClienti7) {
@@ -55,7 +48,6 @@ class ArcRecTest : public qortest::QorTest {
   static void RispondiNo(int volte = 1) {
     ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); }, volte);
   }
-  std::string dati;
 };
 
 TEST_F(ArcRecTest, SeventeenCodesAndTheirPieceLayouts) {

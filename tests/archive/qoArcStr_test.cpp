@@ -18,21 +18,8 @@
 
 namespace {
 
-class ArcStrTest : public qortest::QorTest {
+class ArcStrTest : public qortest::ArchiviTest {
  protected:
-  void SetUp() override {
-    QorTest::SetUp();
-    AzzeraStatoGlobale();
-    AzzeraStatoArchivi();
-    dati = dir + "Archivi/";
-    ForceDirectories(dati);
-    CartellaServer = CartellaArchivi = dati;
-  }
-  void TearDown() override {
-    AzzeraStatoArchivi();
-    AzzeraStatoGlobale();
-    QorTest::TearDown();
-  }
   void Fixture(const std::string& nome) {
     ASSERT_TRUE(CopyFile(std::string(QOR_TEST_DATA_DIR) + "/archive/arch/" + nome, dati + nome));
   }
@@ -48,7 +35,6 @@ class ArcStrTest : public qortest::QorTest {
     for (const auto& r : righe) s += r + "\r\n";
     qortest::WriteFileBytes(percorso, s);
   }
-  std::string dati;
 };
 
 TEST_F(ArcStrTest, FixtureStructureLoads) {

@@ -10,16 +10,6 @@ namespace {
 
 class ArchModelTest : public qortest::QorTest {
  protected:
-  void SetUp() override {
-    QorTest::SetUp();
-    AzzeraStatoGlobale();
-    AzzeraStatoArchivi();
-  }
-  void TearDown() override {
-    AzzeraStatoArchivi();
-    AzzeraStatoGlobale();
-    QorTest::TearDown();
-  }
   // A clients archive of three fields: name 1..10, town 11..15, balance 16..25 (format 10).
   static void Prepara(RecArchivio& a) {
     a.TipoArc7 = AClienti7;

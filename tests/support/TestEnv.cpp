@@ -1,5 +1,6 @@
 #include "support/TestEnv.h"
 
+#include "archive/qoglArch.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qolibTxt.h"
@@ -91,6 +92,7 @@ void QorTest::SetUp() {
   ResetBeepCount();
   ResetClock();
   AzzeraStatoGlobale();
+  AzzeraStatoArchivi();
   dir = NewTempDir("prog");
   ImpostaCartellaProgramma(dir);
 }
@@ -99,7 +101,16 @@ void QorTest::TearDown() {
   EXPECT_EQ(ModalDriver::PendingScripts(), 0) << "finestre attese e non mostrate";
   ModalDriver::Reset();
   ResetClock();
+  AzzeraStatoArchivi();
+  AzzeraStatoGlobale();
   AzzeraCartelleProgramma();
+}
+
+void ArchiviTest::SetUp() {
+  QorTest::SetUp();
+  dati = dir + "Archivi/";
+  ForceDirectories(dati);
+  CartellaServer = CartellaArchivi = dati;
 }
 
 }  // namespace qortest

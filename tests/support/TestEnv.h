@@ -27,13 +27,21 @@ std::vector<std::string> ReadLines(const std::string& path);
 
 namespace qortest {
 
-// A test with its own empty program folder (CartellaProgramma), no pending modal scripts,
-// no beeps counted and the real clock. Scripts left unused fail the test.
+// A test with its own empty program folder (CartellaProgramma), the global and archive state
+// at their start values, no pending modal scripts, no beeps counted and the real clock. Scripts left unused fail the test.
 class QorTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
   std::string dir;  // the program folder, ending with "/"
+};
+
+// A QorTest whose data folder "Archivi/" of the program folder exists and is the server and
+// archives folder.
+class ArchiviTest : public QorTest {
+ protected:
+  void SetUp() override;
+  std::string dati;  // the data folder, ending with "/"
 };
 
 }  // namespace qortest
