@@ -1,0 +1,393 @@
+#pragma once
+// Tables of stored formats: each record or line file is described once, as a table of its fields
+// in stored order, and that one table drives both the reader and the writer, so load and save
+// cannot drift apart and the table reads as the format's documentation.
+//
+// Fixed binary records (CampoRecord): per field the offset, the kind (i16 u16 i32 u32 u8 char f32
+// f64, sN = a length byte and N bytes, reserved bytes written as zeros), an array's count and
+// step, the member it holds and an optional range a number read is kept within. Numbers are
+// little-endian. ControllaTabellaRecord proves, at compile time where the table is constexpr,
+// that the fields follow one another without overlap and cover every byte of the record.
+//
+// Line files (RigaRecord): one value per line in file order: flag, inverted flag, integer (with an
+// optional range or rule), real, text (written cleaned or only without control characters),
+// reserved line, or a line with reading and writing of its own. The reader and the writer take a
+// line source and sink (the archive units' LettoreRighe and ScrittoreRighe), so the table knows no
+// file and no number format.
+//
+// Members are named by member pointers: `Campo<&RecTestataDoc::GiornoDoc>(313)`.
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+#include "archive/qoRecBuf.h"
+
+// ---------------------------------------------------------------------------------------------
+// Members reached through a member pointer given as a template argument
+
+namespace qorec {
+
+// A C array or a std::array member is a series of elements; anything else is one value.
+template <class T>
+struct Serie_ {
+  using Valore = T;
+  static constexpr size_t Elementi = 1;
+};
+template <class T, size_t K>
+struct Serie_<T[K]> {
+  using Valore = T;
+  static constexpr size_t Elementi = K;
+};
+template <class T, size_t K>
+struct Serie_<std::array<T, K>> {
+  using Valore = T;
+  static constexpr size_t Elementi = K;
+};
+
+template <auto M>
+struct Membro;
+template <class R, class T, T R::*M>
+struct Membro<M> {
+  using Record = R;
+  using Valore = typename Serie_<T>::Valore;
+  static constexpr size_t Elementi = Serie_<T>::Elementi;
+  static void* Punta(R& r, size_t i) {
+    if constexpr (Elementi > 1)
+      return &(r.*M)[i];
+    else
+      return &(r.*M);
+  }
+};
+
+}  // namespace qorec
+
+// ---------------------------------------------------------------------------------------------
+// Fixed binary records
+
+enum class TipoCampo : uint8_t { I16, U16, I32, U32, U8, Car, F32, F64, Testo, Riservato };
+
+template <class R>
+struct CampoRecord {
+  size_t Offset = 0;
+  TipoCampo Tipo = TipoCampo::Riservato;
+  size_t Capacita = 0;     // sN: N; reserved: the bytes
+  size_t Elementi = 1;     // an array member: its elements, Passo bytes apart
+  size_t Passo = 0;
+  void* (*Punta)(R&, size_t) = nullptr;
+  bool Limitato = false;   // a number read is kept within Minimo..Massimo
+  double Minimo = 0, Massimo = 0;
+
+  // Bytes of one element as stored.
+  constexpr size_t Dimensione() const {
+    switch (Tipo) {
+      case TipoCampo::I16:
+      case TipoCampo::U16: return 2;
+      case TipoCampo::I32:
+      case TipoCampo::U32:
+      case TipoCampo::F32: return 4;
+      case TipoCampo::U8:
+      case TipoCampo::Car: return 1;
+      case TipoCampo::F64: return 8;
+      case TipoCampo::Testo: return Capacita + 1;
+      case TipoCampo::Riservato: return Capacita;
+    }
+    return 0;
+  }
+  constexpr size_t Fine() const { return Offset + (Elementi - 1) * Passo + Dimensione(); }
+  constexpr CampoRecord Limiti(double minimo, double massimo) const {
+    CampoRecord c = *this;
+    c.Limitato = true;
+    c.Minimo = minimo;
+    c.Massimo = massimo;
+    return c;
+  }
+};
+
+namespace qorec {
+
+template <class T>
+constexpr TipoCampo TipoDi() {
+  if constexpr (std::is_same_v<T, int16_t>) return TipoCampo::I16;
+  else if constexpr (std::is_same_v<T, uint16_t>) return TipoCampo::U16;
+  else if constexpr (std::is_same_v<T, int32_t>) return TipoCampo::I32;
+  else if constexpr (std::is_same_v<T, uint32_t>) return TipoCampo::U32;
+  else if constexpr (std::is_same_v<T, uint8_t>) return TipoCampo::U8;
+  else if constexpr (std::is_same_v<T, char>) return TipoCampo::Car;
+  else if constexpr (std::is_same_v<T, float>) return TipoCampo::F32;
+  else if constexpr (std::is_same_v<T, double>) return TipoCampo::F64;
+  else if constexpr (std::is_same_v<T, std::string>) return TipoCampo::Testo;
+  else static_assert(!sizeof(T), "tipo di campo non memorizzabile");
+}
+
+template <class T, class R>
+T Entro(T v, const CampoRecord<R>& c) {
+  if (!c.Limitato) return v;
+  // NaN compares false both ways and becomes the minimum.
+  const double d = static_cast<double>(v);
+  if (!(d >= c.Minimo)) return static_cast<T>(c.Minimo);
+  if (d > c.Massimo) return static_cast<T>(c.Massimo);
+  return v;
+}
+
+}  // namespace qorec
+
+// A number or character member, its kind from its type.
+template <auto M>
+constexpr CampoRecord<typename qorec::Membro<M>::Record> Campo(size_t offset) {
+  using Mb = qorec::Membro<M>;
+  static_assert(Mb::Elementi == 1, "una serie va descritta con Serie");
+  static_assert(!std::is_same_v<typename Mb::Valore, std::string>, "un testo va descritto con Testo");
+  return {offset, qorec::TipoDi<typename Mb::Valore>(), 0, 1, 0, &Mb::Punta};
+}
+// A text member stored as sN.
+template <auto M>
+constexpr CampoRecord<typename qorec::Membro<M>::Record> Testo(size_t offset, size_t capacita) {
+  using Mb = qorec::Membro<M>;
+  static_assert(std::is_same_v<typename Mb::Valore, std::string> && Mb::Elementi == 1);
+  return {offset, TipoCampo::Testo, capacita, 1, 0, &Mb::Punta};
+}
+// An array member: its elements from offset on, passo bytes apart; texts stored as sN.
+template <auto M>
+constexpr CampoRecord<typename qorec::Membro<M>::Record> Serie(size_t offset, size_t passo, size_t capacita = 0) {
+  using Mb = qorec::Membro<M>;
+  static_assert(Mb::Elementi > 1, "non e' una serie");
+  return {offset, qorec::TipoDi<typename Mb::Valore>(), capacita, Mb::Elementi, passo, &Mb::Punta};
+}
+// Bytes not kept in memory: ignored when read, written as zeros.
+template <class R>
+constexpr CampoRecord<R> Riservato(size_t offset, size_t byte) {
+  return {offset, TipoCampo::Riservato, byte, 1, 0, nullptr};
+}
+
+// True when the fields lie in offset order inside a record of `dimensione` bytes, an array's
+// elements do not overlap, and every byte belongs to exactly one field.
+template <class R, size_t N>
+constexpr bool ControllaTabellaRecord(const CampoRecord<R> (&t)[N], size_t dimensione) {
+  size_t pos = 0;
+  for (const CampoRecord<R>& c : t) {
+    if (c.Offset != pos) return false;
+    if (c.Elementi > 1 && c.Passo != c.Dimensione()) return false;
+    if (c.Tipo != TipoCampo::Riservato && !c.Punta) return false;
+    if (c.Tipo == TipoCampo::Testo && (c.Capacita == 0 || c.Capacita > 255)) return false;
+    pos = c.Fine();
+  }
+  return pos == dimensione;
+}
+
+// Every field from the record into r.
+template <class R, size_t N>
+void LeggiRecordTabella(const TRecBuf& b, R& r, const CampoRecord<R> (&t)[N]) {
+  for (const CampoRecord<R>& c : t) {
+    for (size_t i = 0; i < c.Elementi; ++i) {
+      const size_t o = c.Offset + i * c.Passo;
+      void* p = c.Punta ? c.Punta(r, i) : nullptr;
+      switch (c.Tipo) {
+        case TipoCampo::I16: *static_cast<int16_t*>(p) = qorec::Entro(b.I16(o), c); break;
+        case TipoCampo::U16: *static_cast<uint16_t*>(p) = qorec::Entro(b.U16(o), c); break;
+        case TipoCampo::I32: *static_cast<int32_t*>(p) = qorec::Entro(b.I32(o), c); break;
+        case TipoCampo::U32: *static_cast<uint32_t*>(p) = qorec::Entro(b.U32(o), c); break;
+        case TipoCampo::U8: *static_cast<uint8_t*>(p) = qorec::Entro(b.U8(o), c); break;
+        case TipoCampo::Car: *static_cast<char*>(p) = b.Chr(o); break;
+        case TipoCampo::F32: *static_cast<float*>(p) = qorec::Entro(std::bit_cast<float>(b.U32(o)), c); break;
+        case TipoCampo::F64: *static_cast<double*>(p) = qorec::Entro(b.F64(o), c); break;
+        case TipoCampo::Testo: *static_cast<std::string*>(p) = b.Str(o, c.Capacita); break;
+        case TipoCampo::Riservato: break;
+      }
+    }
+  }
+}
+
+// Every field of r into the record, which must already have its size; every byte is written
+// (texts past their length and reserved bytes as zeros).
+template <class R, size_t N>
+void ScriviRecordTabella(const R& r, TRecBuf& b, const CampoRecord<R> (&t)[N]) {
+  // The members are only read; the accessor is shared with the reader.
+  R& m = const_cast<R&>(r);
+  for (const CampoRecord<R>& c : t) {
+    for (size_t i = 0; i < c.Elementi; ++i) {
+      const size_t o = c.Offset + i * c.Passo;
+      const void* p = c.Punta ? c.Punta(m, i) : nullptr;
+      switch (c.Tipo) {
+        case TipoCampo::I16: b.SetI16(o, *static_cast<const int16_t*>(p)); break;
+        case TipoCampo::U16: b.SetU16(o, *static_cast<const uint16_t*>(p)); break;
+        case TipoCampo::I32: b.SetI32(o, *static_cast<const int32_t*>(p)); break;
+        case TipoCampo::U32: b.SetU32(o, *static_cast<const uint32_t*>(p)); break;
+        case TipoCampo::U8: b.SetU8(o, *static_cast<const uint8_t*>(p)); break;
+        case TipoCampo::Car: b.SetChr(o, *static_cast<const char*>(p)); break;
+        case TipoCampo::F32: b.SetU32(o, std::bit_cast<uint32_t>(*static_cast<const float*>(p))); break;
+        case TipoCampo::F64: b.SetF64(o, *static_cast<const double*>(p)); break;
+        case TipoCampo::Testo: b.SetStr(o, c.Capacita, *static_cast<const std::string*>(p)); break;
+        case TipoCampo::Riservato:
+          for (size_t k = 0; k < c.Capacita; ++k) b.SetU8(o + k, 0);
+          break;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line files
+
+enum class TipoRiga : uint8_t {
+  Flag,           // "1"/"0"; above 0 is true
+  FlagInvertito,  // "0" for true, "1" for false; only 0 reads true
+  Intero,
+  Reale,          // written in the file's real form
+  Testo,          // written without control characters, blanks kept; read whole
+  TestoPulito,    // written trimmed and cleaned; read whole
+  Riservato,      // read and ignored; written "0"
+  Proprio,        // the entry's own reading and writing
+};
+
+// C is what the lines fill (a record, a descriptor); the accessor reaches the member (element i
+// of an array) from it.
+template <class C>
+struct RigaRecord {
+  TipoRiga Tipo = TipoRiga::Riservato;
+  void* (*Punta)(C&, size_t) = nullptr;
+  size_t Primo = 0, Righe = 1;  // an array member: elements Primo .. Primo + Righe - 1, one a line
+  bool Limitato = false;         // an integer read is kept within Minimo..Massimo
+  int Minimo = 0, Massimo = 0;
+  int (*Regola)(int valore) = nullptr;                  // an integer read goes through it
+  void (*LeggiProprio)(C&, const std::string&, bool& errore) = nullptr;
+  std::string (*ScriviProprio)(const C&) = nullptr;
+
+  constexpr RigaRecord Limiti(int minimo, int massimo) const {
+    RigaRecord r = *this;
+    r.Limitato = true;
+    r.Minimo = minimo;
+    r.Massimo = massimo;
+    return r;
+  }
+  constexpr RigaRecord ConRegola(int (*regola)(int)) const {
+    RigaRecord r = *this;
+    r.Regola = regola;
+    return r;
+  }
+};
+
+namespace qorec {
+template <class T>
+constexpr TipoRiga TipoRigaDi() {
+  if constexpr (std::is_same_v<T, bool>) return TipoRiga::Flag;
+  else if constexpr (std::is_same_v<T, int32_t>) return TipoRiga::Intero;
+  else if constexpr (std::is_same_v<T, double>) return TipoRiga::Reale;
+  else if constexpr (std::is_same_v<T, std::string>) return TipoRiga::TestoPulito;
+  else static_assert(!sizeof(T), "tipo di riga non memorizzabile");
+}
+}  // namespace qorec
+
+// A member line, its kind from its type (bool flag, integer, real, cleaned text); an array member
+// gives the lines of its elements primo..ultimo.
+template <auto M>
+constexpr RigaRecord<typename qorec::Membro<M>::Record> Riga() {
+  using Mb = qorec::Membro<M>;
+  static_assert(Mb::Elementi == 1);
+  return {qorec::TipoRigaDi<typename Mb::Valore>(), &Mb::Punta};
+}
+template <auto M>
+constexpr RigaRecord<typename qorec::Membro<M>::Record> Riga(TipoRiga tipo) {
+  using Mb = qorec::Membro<M>;
+  return {tipo, &Mb::Punta};
+}
+template <auto M>
+constexpr RigaRecord<typename qorec::Membro<M>::Record> RigaElemento(size_t i, TipoRiga tipo) {
+  using Mb = qorec::Membro<M>;
+  return {tipo, &Mb::Punta, i, 1};
+}
+template <auto M>
+constexpr RigaRecord<typename qorec::Membro<M>::Record> RigheSerie(size_t primo, size_t ultimo, TipoRiga tipo) {
+  using Mb = qorec::Membro<M>;
+  return {tipo, &Mb::Punta, primo, ultimo - primo + 1};
+}
+// Lines reached through an accessor of their own (a global table indexed by the record, say).
+template <class C>
+constexpr RigaRecord<C> RigheAccesso(void* (*punta)(C&, size_t), size_t primo, size_t ultimo, TipoRiga tipo) {
+  return {tipo, punta, primo, ultimo - primo + 1};
+}
+template <class C>
+constexpr RigaRecord<C> RigaRiservata() {
+  return {TipoRiga::Riservato};
+}
+template <class C>
+constexpr RigaRecord<C> RigaPropria(void (*leggi)(C&, const std::string&, bool&), std::string (*scrivi)(const C&)) {
+  RigaRecord<C> r{TipoRiga::Proprio};
+  r.LeggiProprio = leggi;
+  r.ScriviProprio = scrivi;
+  return r;
+}
+
+// Number of lines a table describes.
+template <class C, size_t N>
+constexpr size_t ContaRighe(const RigaRecord<C> (&t)[N]) {
+  size_t n = 0;
+  for (const RigaRecord<C>& r : t) n += r.Tipo == TipoRiga::Riservato || r.Tipo == TipoRiga::Proprio ? 1 : r.Righe;
+  return n;
+}
+
+// Reads the lines in order from the source L (Testo(), Intero(), Reale(), Errore; a line past the
+// end of the file reads as an empty text).
+template <class C, size_t N, class L>
+void LeggiRigheTabella(L& l, C& c, const RigaRecord<C> (&t)[N]) {
+  for (const RigaRecord<C>& r : t) {
+    if (r.Tipo == TipoRiga::Riservato) {
+      l.Testo();
+      continue;
+    }
+    if (r.Tipo == TipoRiga::Proprio) {
+      r.LeggiProprio(c, l.Testo(), l.Errore);
+      continue;
+    }
+    for (size_t k = 0; k < r.Righe; ++k) {
+      void* p = r.Punta(c, r.Primo + k);
+      switch (r.Tipo) {
+        case TipoRiga::Flag: *static_cast<bool*>(p) = l.Intero() > 0; break;
+        case TipoRiga::FlagInvertito: *static_cast<bool*>(p) = l.Intero() == 0; break;
+        case TipoRiga::Intero: {
+          int v = l.Intero();
+          if (r.Limitato) v = v < r.Minimo ? r.Minimo : (v > r.Massimo ? r.Massimo : v);
+          if (r.Regola) v = r.Regola(v);
+          *static_cast<int32_t*>(p) = v;
+          break;
+        }
+        case TipoRiga::Reale: *static_cast<double*>(p) = l.Reale(); break;
+        case TipoRiga::Testo:
+        case TipoRiga::TestoPulito: *static_cast<std::string*>(p) = l.Testo(); break;
+        case TipoRiga::Riservato:
+        case TipoRiga::Proprio: break;
+      }
+    }
+  }
+}
+
+// Writes the lines in order to the sink W (Riga, Testo, Pulito, Intero, Flag, Reale).
+template <class C, size_t N, class W>
+void ScriviRigheTabella(W& w, const C& c, const RigaRecord<C> (&t)[N]) {
+  C& m = const_cast<C&>(c);  // only read; the accessor is shared with the reader
+  for (const RigaRecord<C>& r : t) {
+    if (r.Tipo == TipoRiga::Riservato) {
+      w.Intero(0);
+      continue;
+    }
+    if (r.Tipo == TipoRiga::Proprio) {
+      w.Riga(r.ScriviProprio(c));
+      continue;
+    }
+    for (size_t k = 0; k < r.Righe; ++k) {
+      const void* p = r.Punta(m, r.Primo + k);
+      switch (r.Tipo) {
+        case TipoRiga::Flag: w.Flag(*static_cast<const bool*>(p)); break;
+        case TipoRiga::FlagInvertito: w.Flag(!*static_cast<const bool*>(p)); break;
+        case TipoRiga::Intero: w.Intero(*static_cast<const int32_t*>(p)); break;
+        case TipoRiga::Reale: w.Reale(*static_cast<const double*>(p)); break;
+        case TipoRiga::Testo: w.Testo(*static_cast<const std::string*>(p)); break;
+        case TipoRiga::TestoPulito: w.Pulito(*static_cast<const std::string*>(p)); break;
+        case TipoRiga::Riservato:
+        case TipoRiga::Proprio: break;
+      }
+    }
+  }
+}
