@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archive/qoArcFile.h"
+#include "archive/qoRecTab.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
@@ -208,7 +209,10 @@ const CampoDef& VoceFamiglia(int n, int famiglia) {
   }
 }
 
-std::string PercorsoNcd(const RecArchivio* a) { return UnisciPercorso(CartellaArchivi, a->NOME_ARCH7 + ".NCD"); }
+std::string PercorsoNcd(const RecArchivio* a) { return PercorsoFileArchivio(a->NOME_ARCH7, ".NCD"); }
+
+// NAME.NCD: the predefined names 1 to 90, one a line.
+constexpr RigaRecord<RecArchivio> kRigheNcd[] = {RigheSerie<&RecArchivio::NomeCampiDef>(1, MaxNomiCampiDef, TipoRiga::TestoPulito)};
 
 }  // namespace
 
@@ -217,12 +221,9 @@ std::string PercorsoNcd(const RecArchivio* a) { return UnisciPercorso(CartellaAr
 
 void SaveNomeCampiDef(RecArchivio* archivio) {
   if (!archivio || UscitaRete) return;
-  TQorTextFile f;
-  f.Create(PercorsoNcd(archivio));
-  if (!ControllaIoScrittura("SaveNomeCampiDef") || !f.IsOpen()) return;
-  bool ok = true;
-  for (int n = 1; n <= MaxNomiCampiDef; ++n) ok = f.WriteLine(PulisciTesto(archivio->NomeCampiDef[static_cast<size_t>(n)])) && ok;
-  ChiudiFileScritto(f, ok, "SaveNomeCampiDef");
+  ScrittoreRighe w;
+  ScriviRigheTabella(w, *archivio, kRigheNcd);
+  ScriviFileArchivio(PercorsoNcd(archivio), w.Testo_, "SaveNomeCampiDef");
 }
 
 void LoadNomeCampiDef(RecArchivio* archivio) {
@@ -232,10 +233,9 @@ void LoadNomeCampiDef(RecArchivio* archivio) {
   TQorTextFile f;
   f.OpenRead(PercorsoNcd(archivio));
   if (ControllaIoLettura("LoadNomeCampiDef->" + archivio->NOME_ARCH7) && f.IsOpen()) {
-    std::string riga;
+    LettoreRighe r(f);
     // Lines missing at the end of a short file keep their built-in names.
-    for (int n = 1; n <= MaxNomiCampiDef && LeggiRigaArchivio(f, riga); ++n)
-      archivio->NomeCampiDef[static_cast<size_t>(n)] = riga;
+    LeggiRigheTabella(r, *archivio, kRigheNcd, true);
     f.Close();
     IOResult();
   }

@@ -1,6 +1,7 @@
 #pragma once
-// Private to the archive units: the open record file of an archive and the line reading and
-// writing that every archive text file shares.
+// Private to the archive units: the open record file of an archive, the line reading and writing
+// that every archive text file shares, and the check that turns a name read from a file into a
+// path.
 #include <string>
 
 #include "platform/os/QorFile.h"
@@ -8,6 +9,8 @@
 struct TFileArchivio {
   TQorFile File;
   int Codice = 0;  // record-size code the file was opened with
+  // The file's size was not a whole number of records when it was opened: it is only read.
+  bool SoloLettura = false;
 };
 
 // The next line into riga; false at the end of the file (riga empty). A read error after the
@@ -16,3 +19,47 @@ bool LeggiRigaArchivio(TQorTextFile& f, std::string& riga);
 // Closes a file that was written; when a write or the close failed, logs it with the label and
 // throws EInOutError, since the file on disk is then incomplete.
 void ChiudiFileScritto(TQorTextFile& f, bool scritto, const std::string& etichetta);
+
+// One value per line, the line source of the line tables (qoRecTab.h): a line past the end of the
+// file reads as an empty text (0, false); a line that is not a number sets the one error flag.
+class LettoreRighe {
+ public:
+  explicit LettoreRighe(TQorTextFile& f) : f_(f) {}
+  std::string Testo();
+  int Intero();
+  double Reale();
+  bool Finito();
+  bool Errore = false;
+
+ private:
+  TQorTextFile& f_;
+  bool fine_ = false;
+};
+
+// The line sink of the line tables: the lines gather in Testo, each ended by CR LF, and go to
+// disk whole (ScriviFileArchivio).
+class ScrittoreRighe {
+ public:
+  void Riga(const std::string& s) { Testo_ += s, Testo_ += "\r\n"; }
+  void Pulito(const std::string& s);  // trimmed and cleaned
+  void Testo(const std::string& s);   // blanks kept, never a line break of its own
+  void Intero(int n) { Riga(std::to_string(n)); }
+  void Flag(bool b) { Riga(b ? "1" : "0"); }
+  void Reale(double x);               // the writer's default real form
+  std::string Testo_;
+};
+
+// Writes a whole text file aside and puts it in the place of percorso, so a save that fails or is
+// killed leaves the old file whole. A file that cannot be created is only logged (false); a
+// failure after that is logged with the label and throws EInOutError.
+bool ScriviFileArchivio(const std::string& percorso, const std::string& testo, const std::string& etichetta);
+
+// A name read from a data file (a field's table or information file, a label layout, an
+// archive's name) names a file inside its folder: no folder separator ("/" or "\"), no drive
+// (":"), not "." or "..". False, after a line in the debug log that says where it came from,
+// otherwise.
+bool NomeFileInCartella(const std::string& nome, const std::string& origine);
+// The path of an archive's own file (name + extension) in the archives folder or, with
+// programma, in the program folder; empty, so that nothing opens, for a name that is not a file
+// name inside the folder.
+std::string PercorsoFileArchivio(const std::string& nome, const std::string& estensione, bool programma = false);

@@ -66,7 +66,7 @@ std::string TestoRecord(const FormatoRecord& f, const TRecBuf& r) {
   return testo;
 }
 
-std::string PercorsoRecord(const std::string& nome) { return UnisciPercorso(CartellaArchivi, nome + ".A1R"); }
+std::string PercorsoRecord(const std::string& nome) { return PercorsoFileArchivio(nome, ".A1R"); }
 
 // The open record file of the archive; an operation on a closed one is a run-time I/O error.
 TFileArchivio& FileAperto(RecArchivio* a) {
@@ -84,6 +84,31 @@ TRecBuf LeggiRecord(TFileArchivio& fa, const FormatoRecord& f, int64_t n) {
   TRecBuf r(static_cast<size_t>(f.Dimensione));
   fa.File.CheckedReadAt(n, r.Data());
   return r;
+}
+
+// A file that is not a whole number of records (a wrong record-size code in the structure, a
+// cut copy) is only read: an append would write over the tail of its last real record.
+void ControllaLunghezzaFile(const RecArchivio* a, TFileArchivio& fa, const FormatoRecord& f, bool avvisa) {
+  const int64_t byte = fa.File.SizeBytes();
+  fa.SoloLettura = byte >= 0 && byte % f.Dimensione != 0;
+  if (!fa.SoloLettura) return;
+  const std::string testo = "Archivio " + a->NOME_ARCH7 + ".A1R danneggiato: la lunghezza del file (" +
+                            std::to_string(byte) + ") non è un multiplo della lunghezza del record (" +
+                            std::to_string(f.Dimensione) + ")";
+  if (avvisa)
+    MostraErrore(testo);
+  else
+    ScriviLogDebugArchivi(testo);
+}
+
+// The open file, for a write: a damaged one refuses it (access denied).
+TFileArchivio& FileScrivibile(RecArchivio* a) {
+  TFileArchivio& fa = FileAperto(a);
+  if (fa.SoloLettura) {
+    ScriviLogDebug("@10 Scrittura rifiutata " + a->NOME_ARCH7, static_cast<int>(fa.File.Size()));
+    throw EInOutError(ioAccessDenied);
+  }
+  return fa;
 }
 
 // Ends the open of an operation that opened the file itself, also when it is left by an exception.
@@ -131,6 +156,7 @@ bool ApriArchivio(RecArchivio* archivio, bool mostraErrore, bool lettura) {
     fa.Codice = archivio->TP_ARC;
   }
   const bool aperto = ControllaIoLettura("ApriArchivio") && f && fa.File.IsOpen();
+  if (aperto) ControllaLunghezzaFile(archivio, fa, *f, !lettura);
   if (!aperto) {
     if (mostraErrore)
       MostraErrore("Nell'apertura dell'archivio " + archivio->NOME_ARCH7);
@@ -182,6 +208,7 @@ bool CreaFileArchivio(RecArchivio* archivio, const std::string& nome, int codice
     TFileArchivio& fa = *archivio->FileRec;
     if (fa.File.IsOpen()) fa.File.Close();
     fa.Codice = codice;
+    fa.SoloLettura = false;
     if (f) fa.File.Create(PercorsoRecord(nome), f->Dimensione);
     if (ControllaIoScrittura("CreaFileArchivio") && f && fa.File.IsOpen()) return true;
     // Nothing is open: the next close must not release a lock that was never taken.
@@ -209,6 +236,10 @@ int32_t ContaRecordArchivio(RecArchivio* archivio) {
 
 int32_t AccodaAnagrafica(RecArchivio* archivio, const std::string& testo, int32_t& codice, bool alzaCodice) {
   TFileArchivio& fa = FileAperto(archivio);
+  if (fa.SoloLettura) {
+    ScriviLogDebug("@10 Scrittura rifiutata " + archivio->NOME_ARCH7, static_cast<int>(fa.File.Size()));
+    return -1;
+  }
   const FormatoRecord& f = FormatoAperto(fa);
   const int64_t n = fa.File.Size();
   if (n < 0) throw EInOutError(ioFileNotOpen);
@@ -241,7 +272,7 @@ int32_t AggiungiAnagrafica(RecArchivio* archivio, const std::string& testo, int3
 void AggiornaAnagrafica(RecArchivio* archivio, int32_t numRec, const std::string& testo, int32_t codice,
                         bool codiceMemorizzato) {
   if (numRec < 0) return;
-  TFileArchivio& fa = FileAperto(archivio);
+  TFileArchivio& fa = FileScrivibile(archivio);
   const FormatoRecord& f = FormatoAperto(fa);
   archivio->DAT.ArchModifOk = true;
   if (codiceMemorizzato && numRec < fa.File.Size()) codice = LeggiRecord(fa, f, numRec).I32(0);
@@ -250,7 +281,7 @@ void AggiornaAnagrafica(RecArchivio* archivio, int32_t numRec, const std::string
 
 void CancellaAnagrafica(RecArchivio* archivio, int32_t numRec) {
   if (numRec < 0) return;
-  TFileArchivio& fa = FileAperto(archivio);
+  TFileArchivio& fa = FileScrivibile(archivio);
   TRecBuf r = LeggiRecord(fa, FormatoAperto(fa), numRec);
   r.SetChr(4, 'A');
   fa.File.CheckedWriteAt(numRec, r.Data());

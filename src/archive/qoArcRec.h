@@ -6,6 +6,10 @@
 // in pieces of at most 254 characters, each a length byte followed by its capacity. Deleted
 // records keep their place, code and text until the archive is compacted.
 //
+// The file's size is a whole number of records. One that is not (a wrong record-size code in the
+// structure, a cut copy) is reported at an open for writing ("Archivio NAME.A1R danneggiato: ...")
+// and only read: appends give -1, rewrites and deletions throw EInOutError (5).
+//
 // The file is opened with a nesting count (NUM_APRI): the first open takes the archive's slot of
 // the multi-user lock file, the last close releases it.
 #include <cstdint>

@@ -7,6 +7,7 @@
 
 #include "archive/qoArcDef.h"
 #include "archive/qoArcFile.h"
+#include "archive/qoRecTab.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
@@ -34,46 +35,38 @@ void ChiudiFileScritto(TQorTextFile& f, bool scritto, const std::string& etichet
   throw EInOutError(errore);
 }
 
+std::string LettoreRighe::Testo() {
+  std::string r;
+  if (!fine_ && !LeggiRigaArchivio(f_, r)) fine_ = true;
+  return r;
+}
+int LettoreRighe::Intero() { return LeggiIntero(Testo(), Errore); }
+double LettoreRighe::Reale() { return LeggiNumeroEsponente(Testo(), Errore); }
+bool LettoreRighe::Finito() { return fine_ || f_.Eof(); }
+
+void ScrittoreRighe::Pulito(const std::string& s) { Riga(PulisciTesto(s)); }
+void ScrittoreRighe::Testo(const std::string& s) { Riga(TogliCaratteriControllo(s)); }
+void ScrittoreRighe::Reale(double x) { Riga(FormattaRealeEsteso(x)); }
+
+bool ScriviFileArchivio(const std::string& percorso, const std::string& testo, const std::string& etichetta) {
+  IOResult();
+  TFileAside f;
+  if (!f.Create(percorso)) {
+    ControllaIoScrittura(etichetta);
+    return false;
+  }
+  if (f.Write(testo.data(), testo.size()) && f.Commit()) return true;
+  const int errore = IOResult();
+  f.Discard();
+  SetIOResult(errore != 0 ? errore : ioDiskFull);
+  ControllaIoScrittura(etichetta);
+  throw EInOutError(errore != 0 ? errore : ioDiskFull);
+}
+
 namespace {
 
-// Reads one value per line; a line past the end of the file reads as an empty text (0, false).
-// A line that is not a number sets the file's one error flag.
-class LettoreRighe {
- public:
-  explicit LettoreRighe(TQorTextFile& f) : f_(f) {}
-  std::string Testo() {
-    std::string r;
-    if (!fine_ && !LeggiRigaArchivio(f_, r)) fine_ = true;
-    return r;
-  }
-  int Intero() { return LeggiIntero(Testo(), Errore); }
-  bool Flag() { return Intero() > 0; }
-  double Reale() { return LeggiNumeroEsponente(Testo(), Errore); }
-  bool Finito() { return fine_ || f_.Eof(); }
-  bool Errore = false;
-
- private:
-  TQorTextFile& f_;
-  bool fine_ = false;
-};
-
-class ScrittoreRighe {
- public:
-  explicit ScrittoreRighe(TQorTextFile& f) : f_(f) {}
-  void Riga(const std::string& s) { Ok = f_.WriteLine(s) && Ok; }
-  void Pulito(const std::string& s) { Riga(PulisciTesto(s)); }
-  // A text without the cleaning keeps its blanks but never a line break of its own.
-  void Testo(const std::string& s) { Riga(TogliCaratteriControllo(s)); }
-  void Intero(int n) { Riga(std::to_string(n)); }
-  void Flag(bool b) { Riga(b ? "1" : "0"); }
-  bool Ok = true;
-
- private:
-  TQorTextFile& f_;
-};
-
-std::string PercorsoArchivi(const std::string& nome, const std::string& est) {
-  return UnisciPercorso(CartellaArchivi, nome + est);
+std::string PercorsoArchivi(const std::string& nome, const std::string& est, bool programma = false) {
+  return PercorsoFileArchivio(nome, est, programma);
 }
 
 int LimitaArita(int n) { return n < 1 ? 1 : (n > MaxCampiArchivio ? MaxCampiArchivio : n); }
@@ -98,38 +91,59 @@ int32_t LimitaLunghezzaCampo(int32_t n, bool& errore) {
 INF_CAMPI& Campo(TINF_CAMPI& campi, int i) { return campi[static_cast<size_t>(i)]; }
 const INF_CAMPI& Campo(const TINF_CAMPI& campi, int i) { return campi[static_cast<size_t>(i)]; }
 
+// ---------------------------------------------------------------------------------------------
+// NAME.A1K: four lines ("0", the field count, the archive number, the record-size code), then
+// the sections below in order, each holding its lines once for every field 1..count in turn. A
+// line missing at the end reads as 0 or an empty text.
+using RigaCampo = RigaRecord<INF_CAMPI>;
+constexpr RigaCampo kSezioneNomi[] = {
+    Riga<&INF_CAMPI::NomeCampo>(),                                  // blank: "#"
+    Riga<&INF_CAMPI::InizioCampo>().ConRegola(LimitaInizioCampo),   // from 1
+    Riga<&INF_CAMPI::LunghCampo>().ConRegola(LimitaLunghezzaCampo),
+};
+// An older structure ends after the names: its value kinds and formats stay 0.
+constexpr RigaCampo kSezioneTipi[] = {
+    Riga<&INF_CAMPI::NUMOK>(),
+    Riga<&INF_CAMPI::ARRNM>(),
+};
+constexpr RigaCampo kSezioneTesti[] = {
+    Riga<&INF_CAMPI::LHELP>(),
+    Riga<&INF_CAMPI::LFORM>(),
+    Riga<&INF_CAMPI::NFINF>(),  // a file name in the archives folder, else the default name
+    Riga<&INF_CAMPI::NFTAB>(),  // the same; blank: the default name
+    Riga<&INF_CAMPI::MODIF>(),
+};
+constexpr RigaCampo kSezioneAttiviScheda[] = {RigaElemento<&INF_CAMPI::CampoAttivoOk_0Ana1Ric_Def>(0, TipoRiga::Flag)};
+constexpr RigaCampo kSezioneTabelle[] = {Riga<&INF_CAMPI::EsisteTabOk>()};
+constexpr RigaCampo kSezioneVista[] = {
+    Riga<&INF_CAMPI::TpInfo>(),
+    Riga<&INF_CAMPI::Colore>(),
+    Riga<&INF_CAMPI::NumPgVis>(),
+};
+// None set: the search view takes the flags of the entry view.
+constexpr RigaCampo kSezioneAttiviRicerca[] = {RigaElemento<&INF_CAMPI::CampoAttivoOk_0Ana1Ric_Def>(1, TipoRiga::Flag)};
+
+template <class F>
+void SezioniStruttura(F&& f) {
+  f(kSezioneNomi);
+  f(kSezioneTipi);
+  f(kSezioneTesti);
+  f(kSezioneAttiviScheda);
+  f(kSezioneTabelle);
+  f(kSezioneVista);
+  f(kSezioneAttiviRicerca);
+}
+
 void ScriviStruttura(ScrittoreRighe& w, int32_t arita, int32_t codiceRecord, int32_t numeroArchivio,
                      const TINF_CAMPI& campi) {
-  const int f = std::min<int>(std::max<int>(arita, 0), MaxCampiArchivio);
+  const int n = std::min<int>(std::max<int>(arita, 0), MaxCampiArchivio);
   w.Intero(0);
-  w.Intero(f);
+  w.Intero(n);
   w.Intero(numeroArchivio);
   w.Intero(codiceRecord);
-  for (int i = 1; i <= f; ++i) {
-    w.Pulito(Campo(campi, i).NomeCampo);
-    w.Intero(Campo(campi, i).InizioCampo);
-    w.Intero(Campo(campi, i).LunghCampo);
-  }
-  for (int i = 1; i <= f; ++i) {
-    w.Intero(Campo(campi, i).NUMOK);
-    w.Intero(Campo(campi, i).ARRNM);
-  }
-  for (int i = 1; i <= f; ++i) {
-    const INF_CAMPI& c = Campo(campi, i);
-    w.Pulito(c.LHELP);
-    w.Pulito(c.LFORM);
-    w.Pulito(c.NFINF);
-    w.Pulito(c.NFTAB);
-    w.Intero(c.MODIF);
-  }
-  for (int i = 1; i <= f; ++i) w.Flag(Campo(campi, i).CampoAttivoOk_0Ana1Ric_Def[0]);
-  for (int i = 1; i <= f; ++i) w.Flag(Campo(campi, i).EsisteTabOk);
-  for (int i = 1; i <= f; ++i) {
-    w.Intero(Campo(campi, i).TpInfo);
-    w.Intero(Campo(campi, i).Colore);
-    w.Intero(Campo(campi, i).NumPgVis);
-  }
-  for (int i = 1; i <= f; ++i) w.Flag(Campo(campi, i).CampoAttivoOk_0Ana1Ric_Def[1]);
+  SezioniStruttura([&](const auto& sezione) {
+    for (int i = 1; i <= n; ++i) ScriviRigheTabella(w, Campo(campi, i), sezione);
+  });
 }
 
 // The backup name for the structure about to be replaced: a free one of NAME.Sk0 to NAME.Sk2,
@@ -148,6 +162,88 @@ std::string NomeCopiaStruttura(const std::string& nome) {
   }
   return scelta;
 }
+
+// ---------------------------------------------------------------------------------------------
+// NAME.DAT: the options every workstation shares, 31 lines.
+using R = REC_DATILOC;
+constexpr RigaRecord<R> kRigheDat[] = {
+    Riga<&R::ControllarePivaOk>(),                    // 1
+    Riga<&R::ControllareCFisOk>(),                    // 2
+    Riga<&R::ContrDuplInserOk>(),                     // 3
+    Riga<&R::InserCodAutoOk>(),                       // 4
+    Riga<&R::NUMC_CODICE_AUT>(),                      // 5
+    Riga<&R::CAMPO_EL_CONTR>(),                       // 6
+    Riga<&R::LUNG_CODICE_AUT>(),                      // 7
+    Riga<&R::TP_ORDINA_AUTO>(),                       // 8
+    Riga<&R::AggiornareCapOk>(),                      // 9
+    Riga<&R::N1CAMPO_ORDINA>(),                       // 10
+    Riga<&R::N2CAMPO_ORDINA>(),                       // 11
+    Riga<&R::ORDINA_CRESCENTE_OK>(),                  // 12
+    Riga<&R::ContrDuplFinalOk>(),                     // 13
+    Riga<&R::TpVisMessNote>(),                        // 14
+    RigaRiservata<R>(),                               // 15 "0"
+    Riga<&R::NomeFArchivio7>(),                       // 16
+    Riga<&R::InsCodBarAutoOk>(),                      // 17
+    Riga<&R::NumCCodBarAuto>(),                       // 18
+    Riga<&R::UltimoCodBar>(),                         // 19 real, " 2.10000000000000E+0007"
+    Riga<&R::GestScadenzaOk>(),                       // 20
+    Riga<&R::ggAvvisoScadenza>(),                     // 21
+    Riga<&R::NumCodFornit>().Limiti(1, 100),          // 22
+    Riga<&R::PasCodFornit>().Limiti(1, 30),           // 23
+    Riga<&R::NumDescrDoc>().Limiti(0, 100),           // 24
+    Riga<&R::NomeElementoArchivio7>(),                // 25
+    RigheSerie<&R::NomiPagInsAnag>(1, 5, TipoRiga::Testo),  // 26-30 blanks kept
+    Riga<&R::NumMagazzini>().Limiti(0, 100),          // 31
+};
+static_assert(ContaRighe(kRigheDat) == 31);
+
+// ---------------------------------------------------------------------------------------------
+// NAME_m.Dat: this workstation's options and search history, 66 lines.
+constexpr auto D = &RecArchivio::DAT;
+int RegolaElementiRicerca(int n, bool&) { return n < 100 || n > 99999999 ? 100 : n; }
+int RegolaRicercaAttiva(int n, bool&) { return n == 1 ? 2 : n; }
+void* StoriaArchivio(RecArchivio& a, size_t k) {
+  return &StoriaRicerche[static_cast<size_t>(TrovaIndiceArchivio(a.TipoArc7))][k];
+}
+void LeggiTipoArticoli(RecArchivio& a, const std::string& riga, bool& errore) {
+  a.DAT.TipoArchArticoliOk = ControllaTipoArticoli(LeggiIntero(riga, errore), a.TipoArc7);
+}
+std::string ScriviTipoArticoli(const RecArchivio& a) { return a.DAT.TipoArchArticoliOk ? "1" : "2"; }
+
+constexpr RigaRecord<RecArchivio> kRigheDatPostazione[] = {
+    Riga<D, &R::RicercaInversaOk>(),                                  // 1
+    Riga<D, &R::NumElemRicerca>().ConRegola(RegolaElementiRicerca),   // 2 100 to 99999999, else 100
+    Riga<D, &R::NomeFEtichette>(),                                    // 3 a file name in its folder
+    Riga<D, &R::GestFotoOk>(),                                        // 4
+    Riga<D, &R::VisFotoInsOk>(),                                      // 5
+    Riga<D, &R::VisFotoRicOk>(),                                      // 6
+    Riga<D, &R::GestColoreOk>(),                                      // 7
+    Riga<D, &R::VisColrRicOk>(),                                      // 8
+    Riga<D, &R::TpVisHelpIns>(),                                      // 9
+    Riga<D, &R::TpRicAttivo>().ConRegola(RegolaRicercaAttiva),        // 10 1 reads as 2
+    RigheAccesso<RecArchivio>(StoriaArchivio, 1, NumStoriaRicerche, TipoRiga::TestoPulito),  // 11-47
+    Riga<D, &R::VisCatgRicOk>(),                                      // 48
+    Riga<D, &R::VisCommTabAnaOk>(),                                   // 49
+    Riga<D, &R::GestNomiPagInsAnagOk>(),                              // 50
+    Riga<D, &R::GestCartInCampoOk>(),                                 // 51
+    RigheSerie<D, &R::VisPagInsAnagOk>(1, 5, TipoRiga::Flag),         // 52-56
+    Riga<D, &R::CreatoEC_Ok>(),                                       // 57
+    Riga<D, &R::StrRicercaRapida>(),                                  // 58
+    RigaPropria<RecArchivio>(LeggiTipoArticoli, ScriviTipoArticoli),  // 59 1 items type, 2 not
+    Riga<D, &R::RicSoloLettNumDefOk>(),                               // 60 also the one in force
+    Riga<D, &R::GestireRicercaRapidaOk>(TipoRiga::FlagInvertito),     // 61 a short file keeps it wanted
+    Riga<D, &R::CampoAggiuntivoStEstC>(),                             // 62
+    Riga<D, &R::StCampoAggEstContOk>(),                               // 63
+    Riga<D, &R::TpAttivaCampi>(),                                     // 64
+    Riga<D, &R::ChiediTabRicRapidaOk>(),                              // 65
+    Riga<D, &R::SegnErrIndEmailOk>(),                                 // 66
+};
+static_assert(ContaRighe(kRigheDatPostazione) == 66);
+
+// ---------------------------------------------------------------------------------------------
+// NAME_c.Dat: for every field 1..count, whether it is active in the entry view and in the search
+// view on this workstation.
+constexpr RigaCampo kRigheCorrisp[] = {RigheSerie<&INF_CAMPI::CampoAttivoOk_0Ana1Ric_Att>(0, 1, TipoRiga::Flag)};
 
 }  // namespace
 
@@ -176,40 +272,20 @@ bool LOAD_A1K(const std::string& nome, int32_t& arita, int32_t& codiceRecord, in
     numeroArchivio = r.Intero();
     codiceRecord = r.Intero();
     const int n = arita;
-    for (int i = 1; i <= n; ++i) {
-      INF_CAMPI& c = Campo(campi, i);
-      c.NomeCampo = r.Testo();
-      if (TestoVuoto(c.NomeCampo)) c.NomeCampo.assign(1, '#');
-      c.InizioCampo = LimitaInizioCampo(r.Intero(), r.Errore);
-      c.LunghCampo = LimitaLunghezzaCampo(r.Intero(), r.Errore);
-    }
-    // A file that ends after the names and positions is a complete older structure.
-    if (!r.Finito()) {
-      for (int i = 1; i <= n; ++i) {
-        Campo(campi, i).NUMOK = r.Intero();
-        Campo(campi, i).ARRNM = r.Intero();
-      }
-    }
-    for (int i = 1; i <= n; ++i) {
-      INF_CAMPI& c = Campo(campi, i);
-      c.LHELP = r.Testo();
-      c.LFORM = r.Testo();
-      c.NFINF = r.Testo();
-      c.NFTAB = r.Testo();
-      if (TestoVuoto(c.NFTAB)) c.NFTAB = CreaNomeFileCampo(4, c.NomeCampo, "");
-      c.MODIF = r.Intero();
-    }
-    for (int i = 1; i <= n; ++i) Campo(campi, i).CampoAttivoOk_0Ana1Ric_Def[0] = r.Flag();
-    for (int i = 1; i <= n; ++i) Campo(campi, i).EsisteTabOk = r.Flag();
-    for (int i = 1; i <= n; ++i) {
-      INF_CAMPI& c = Campo(campi, i);
-      c.TpInfo = r.Intero();
-      c.Colore = r.Intero();
-      c.NumPgVis = r.Intero();
-    }
+    SezioniStruttura([&](const auto& sezione) {
+      if (&sezione[0] == &kSezioneTipi[0] && r.Finito()) return;
+      for (int i = 1; i <= n; ++i) LeggiRigheTabella(r, Campo(campi, i), sezione);
+    });
     bool ricerca = false;
-    for (int i = 1; i <= n; ++i) ricerca = (Campo(campi, i).CampoAttivoOk_0Ana1Ric_Def[1] = r.Flag()) || ricerca;
-    // A structure without search-view flags gives the search view those of the entry view.
+    for (int i = 1; i <= n; ++i) {
+      INF_CAMPI& c = Campo(campi, i);
+      if (TestoVuoto(c.NomeCampo)) c.NomeCampo.assign(1, '#');
+      // A structure received from elsewhere must not point the program at files outside the folder.
+      if (!NomeFileInCartella(c.NFINF, percorso)) c.NFINF.clear();
+      if (!NomeFileInCartella(c.NFTAB, percorso)) c.NFTAB.clear();
+      if (TestoVuoto(c.NFTAB)) c.NFTAB = CreaNomeFileCampo(4, c.NomeCampo, "");
+      ricerca = c.CampoAttivoOk_0Ana1Ric_Def[1] || ricerca;
+    }
     if (!ricerca)
       for (int i = 1; i <= n; ++i) Campo(campi, i).CampoAttivoOk_0Ana1Ric_Def[1] = Campo(campi, i).CampoAttivoOk_0Ana1Ric_Def[0];
   } catch (...) {
@@ -229,6 +305,7 @@ bool SAVE_A1K(const std::string& nome, int32_t arita, int32_t codiceRecord, int3
   // The new structure goes to a file of its own first: the old one is replaced only once the new
   // one is complete, so a failed save never loses the layout.
   const std::string percorso = PercorsoArchivi(nome, ".A1K");
+  if (percorso.empty()) return false;
   const std::string temporaneo = percorso + ".tmp";
   IOResult();
   TQorTextFile f;
@@ -237,10 +314,11 @@ bool SAVE_A1K(const std::string& nome, int32_t arita, int32_t codiceRecord, int3
     ControllaIoScrittura("SAVE_A1K");
     return false;
   }
-  ScrittoreRighe w(f);
+  ScrittoreRighe w;
   ScriviStruttura(w, arita, codiceRecord, numeroArchivio, campi);
+  const bool scritto = f.Write(w.Testo_);
   const bool chiuso = f.Close();
-  if (!w.Ok || !chiuso) {
+  if (!scritto || !chiuso) {
     ControllaIoScrittura("SAVE_A1K");
     DeleteFile(temporaneo);
     IOResult();
@@ -343,41 +421,10 @@ void AzzeraDatiArchMulti(RecArchivio* archivio) {
 
 void SaveDatiArchMulti(RecArchivio* archivio) {
   if (!archivio || UscitaRete) return;
-  IOResult();
-  TQorTextFile f;
-  f.Create(PercorsoArchivi(archivio->NOME_ARCH7, ".DAT"));
-  if (!ControllaIoScrittura("SaveDatiArchMulti") || !f.IsOpen()) return;
-  REC_DATILOC& d = archivio->DAT;
-  ScrittoreRighe w(f);
-  w.Flag(d.ControllarePivaOk);
-  w.Flag(d.ControllareCFisOk);
-  w.Flag(d.ContrDuplInserOk);
-  w.Flag(d.InserCodAutoOk);
-  w.Intero(d.NUMC_CODICE_AUT);
-  w.Intero(d.CAMPO_EL_CONTR);
-  w.Intero(d.LUNG_CODICE_AUT);
-  w.Intero(d.TP_ORDINA_AUTO);
-  w.Flag(d.AggiornareCapOk);
-  w.Intero(d.N1CAMPO_ORDINA);
-  w.Intero(d.N2CAMPO_ORDINA);
-  w.Flag(d.ORDINA_CRESCENTE_OK);
-  w.Flag(d.ContrDuplFinalOk);
-  w.Intero(d.TpVisMessNote);
-  w.Intero(0);
-  w.Pulito(d.NomeFArchivio7);
-  w.Flag(d.InsCodBarAutoOk);
-  w.Intero(d.NumCCodBarAuto);
-  w.Riga(FormattaRealeEsteso(d.UltimoCodBar));
-  d.PrecCodBar = d.UltimoCodBar;
-  w.Flag(d.GestScadenzaOk);
-  w.Intero(d.ggAvvisoScadenza);
-  w.Intero(d.NumCodFornit);
-  w.Intero(d.PasCodFornit);
-  w.Intero(d.NumDescrDoc);
-  w.Pulito(d.NomeElementoArchivio7);
-  for (int k = 1; k <= 5; ++k) w.Testo(d.NomiPagInsAnag[static_cast<size_t>(k)]);
-  w.Intero(d.NumMagazzini);
-  ChiudiFileScritto(f, w.Ok, "SaveDatiArchMulti");
+  ScrittoreRighe w;
+  ScriviRigheTabella(w, archivio->DAT, kRigheDat);
+  archivio->DAT.PrecCodBar = archivio->DAT.UltimoCodBar;
+  ScriviFileArchivio(PercorsoArchivi(archivio->NOME_ARCH7, ".DAT"), w.Testo_, "SaveDatiArchMulti");
 }
 
 void LoadDatiArchMulti(RecArchivio* archivio) {
@@ -389,33 +436,8 @@ void LoadDatiArchMulti(RecArchivio* archivio) {
   f.OpenRead(PercorsoArchivi(archivio->NOME_ARCH7, ".DAT"));
   if (ControllaIoLettura("LoadDatiArchMulti") && f.IsOpen()) {
     LettoreRighe r(f);
-    d.ControllarePivaOk = r.Flag();
-    d.ControllareCFisOk = r.Flag();
-    d.ContrDuplInserOk = r.Flag();
-    d.InserCodAutoOk = r.Flag();
-    d.NUMC_CODICE_AUT = r.Intero();
-    d.CAMPO_EL_CONTR = r.Intero();
-    d.LUNG_CODICE_AUT = r.Intero();
-    d.TP_ORDINA_AUTO = r.Intero();
-    d.AggiornareCapOk = r.Flag();
-    d.N1CAMPO_ORDINA = r.Intero();
-    d.N2CAMPO_ORDINA = r.Intero();
-    d.ORDINA_CRESCENTE_OK = r.Flag();
-    d.ContrDuplFinalOk = r.Flag();
-    d.TpVisMessNote = r.Intero();
-    r.Intero();
-    d.NomeFArchivio7 = r.Testo();
-    d.InsCodBarAutoOk = r.Flag();
-    d.NumCCodBarAuto = r.Intero();
-    d.UltimoCodBar = d.PrecCodBar = r.Reale();
-    d.GestScadenzaOk = r.Flag();
-    d.ggAvvisoScadenza = r.Intero();
-    d.NumCodFornit = LimitaValore(r.Intero(), 1, 100);
-    d.PasCodFornit = LimitaValore(r.Intero(), 1, 30);
-    d.NumDescrDoc = LimitaValore(r.Intero(), 0, 100);
-    d.NomeElementoArchivio7 = r.Testo();
-    for (int k = 1; k <= 5; ++k) d.NomiPagInsAnag[static_cast<size_t>(k)] = r.Testo();
-    d.NumMagazzini = LimitaValore(r.Intero(), 0, 100);
+    LeggiRigheTabella(r, d, kRigheDat);
+    d.PrecCodBar = d.UltimoCodBar;
     f.Close();
     IOResult();
     SegnalaDatiErrati(r.Errore, archivio->NOME_ARCH7);
@@ -453,40 +475,9 @@ void AzzeraDatiArchMono(RecArchivio* archivio) {
 
 void SaveDatiArch(RecArchivio* archivio) {
   if (!archivio) return;
-  IOResult();
-  TQorTextFile f;
-  f.Create(PercorsoProgramma(archivio->NOME_ARCH7 + "_m.Dat"));
-  if (!ControllaIoScrittura("SaveDatiArch") || !f.IsOpen()) return;
-  const REC_DATILOC& d = archivio->DAT;
-  const auto& storia = StoriaRicerche[static_cast<size_t>(TrovaIndiceArchivio(archivio->TipoArc7))];
-  ScrittoreRighe w(f);
-  w.Flag(d.RicercaInversaOk);
-  w.Intero(d.NumElemRicerca);
-  w.Pulito(d.NomeFEtichette);
-  w.Flag(d.GestFotoOk);
-  w.Flag(d.VisFotoInsOk);
-  w.Flag(d.VisFotoRicOk);
-  w.Flag(d.GestColoreOk);
-  w.Flag(d.VisColrRicOk);
-  w.Intero(d.TpVisHelpIns);
-  w.Intero(d.TpRicAttivo);
-  for (int k = 1; k <= NumStoriaRicerche; ++k) w.Pulito(storia[static_cast<size_t>(k)]);
-  w.Flag(d.VisCatgRicOk);
-  w.Flag(d.VisCommTabAnaOk);
-  w.Flag(d.GestNomiPagInsAnagOk);
-  w.Flag(d.GestCartInCampoOk);
-  for (size_t k = 1; k <= 5; ++k) w.Flag(d.VisPagInsAnagOk[k]);
-  w.Flag(d.CreatoEC_Ok);
-  w.Pulito(d.StrRicercaRapida);
-  w.Intero(d.TipoArchArticoliOk ? 1 : 2);
-  w.Flag(d.RicSoloLettNumDefOk);
-  w.Intero(d.GestireRicercaRapidaOk ? 0 : 1);  // the one inverted flag
-  w.Pulito(d.CampoAggiuntivoStEstC);
-  w.Flag(d.StCampoAggEstContOk);
-  w.Intero(d.TpAttivaCampi);
-  w.Flag(d.ChiediTabRicRapidaOk);
-  w.Flag(d.SegnErrIndEmailOk);
-  ChiudiFileScritto(f, w.Ok, "SaveDatiArch");
+  ScrittoreRighe w;
+  ScriviRigheTabella(w, *archivio, kRigheDatPostazione);
+  ScriviFileArchivio(PercorsoArchivi(archivio->NOME_ARCH7, "_m.Dat", true), w.Testo_, "SaveDatiArch");
 }
 
 void LoadDatiArchMono(RecArchivio* archivio) {
@@ -495,41 +486,14 @@ void LoadDatiArchMono(RecArchivio* archivio) {
   LoadDatiArchMulti(archivio);
   if (UscitaRete) return;
   TQorTextFile f;
-  f.OpenRead(PercorsoProgramma(archivio->NOME_ARCH7 + "_m.Dat"));
+  f.OpenRead(PercorsoArchivi(archivio->NOME_ARCH7, "_m.Dat", true));
   if (!ControllaIoLettura("LoadDatiArchMono") || !f.IsOpen()) return;
   REC_DATILOC& d = archivio->DAT;
-  auto& storia = StoriaRicerche[static_cast<size_t>(TrovaIndiceArchivio(archivio->TipoArc7))];
   LettoreRighe r(f);
-  d.RicercaInversaOk = r.Flag();
-  d.NumElemRicerca = r.Intero();
-  if (d.NumElemRicerca < 100 || d.NumElemRicerca > 99999999) d.NumElemRicerca = 100;
-  d.NomeFEtichette = r.Testo();
-  d.GestFotoOk = r.Flag();
-  d.VisFotoInsOk = r.Flag();
-  d.VisFotoRicOk = r.Flag();
-  d.GestColoreOk = r.Flag();
-  d.VisColrRicOk = r.Flag();
-  d.TpVisHelpIns = r.Intero();
-  d.TpRicAttivo = r.Intero();
-  if (d.TpRicAttivo == 1) d.TpRicAttivo = 2;
-  for (int k = 1; k <= NumStoriaRicerche; ++k) storia[static_cast<size_t>(k)] = r.Testo();
-  d.VisCatgRicOk = r.Flag();
-  d.VisCommTabAnaOk = r.Flag();
-  d.GestNomiPagInsAnagOk = r.Flag();
-  d.GestCartInCampoOk = r.Flag();
-  for (size_t k = 1; k <= 5; ++k) d.VisPagInsAnagOk[k] = r.Flag();
-  d.CreatoEC_Ok = r.Flag();
-  d.StrRicercaRapida = r.Testo();
-  d.TipoArchArticoliOk = ControllaTipoArticoli(r.Intero(), archivio->TipoArc7);
-  d.RicSoloLettNumDefOk = d.RicSoloLettNumAttOk = r.Flag();
-  // Inverted: an older file that ends before this line keeps quick search wanted.
-  d.GestireRicercaRapidaOk = r.Intero() == 0;
+  LeggiRigheTabella(r, *archivio, kRigheDatPostazione);
+  if (!NomeFileInCartella(d.NomeFEtichette, archivio->NOME_ARCH7 + "_m.Dat")) d.NomeFEtichette.clear();
+  d.RicSoloLettNumAttOk = d.RicSoloLettNumDefOk;
   AggiornaRicercaRapida(archivio);
-  d.CampoAggiuntivoStEstC = r.Testo();
-  d.StCampoAggEstContOk = r.Flag();
-  d.TpAttivaCampi = r.Intero();
-  d.ChiediTabRicRapidaOk = r.Flag();
-  d.SegnErrIndEmailOk = r.Flag();
   f.Close();
   IOResult();
   SegnalaDatiErrati(r.Errore, archivio->NOME_ARCH7);
@@ -545,17 +509,10 @@ void SalvaDatiArchivio(RecArchivio* archivio) {
 
 void SaveCorrispLoc(RecArchivio* archivio) {
   if (!archivio || !MultiUtenteOk || UscitaRete) return;
-  IOResult();
-  TQorTextFile f;
-  f.Create(PercorsoProgramma(archivio->NOME_ARCH7 + "_c.Dat"));
-  if (!ControllaIoScrittura("SaveCorrispLoc") || !f.IsOpen()) return;
-  ScrittoreRighe w(f);
+  ScrittoreRighe w;
   const int arita = std::min(archivio->Arita, MaxCampiArchivio);
-  for (int i = 1; i <= arita; ++i) {
-    w.Flag(Campo(archivio->DatiCampi, i).CampoAttivoOk_0Ana1Ric_Att[0]);
-    w.Flag(Campo(archivio->DatiCampi, i).CampoAttivoOk_0Ana1Ric_Att[1]);
-  }
-  ChiudiFileScritto(f, w.Ok, "SaveCorrispLoc");
+  for (int i = 1; i <= arita; ++i) ScriviRigheTabella(w, Campo(archivio->DatiCampi, i), kRigheCorrisp);
+  ScriviFileArchivio(PercorsoArchivi(archivio->NOME_ARCH7, "_c.Dat", true), w.Testo_, "SaveCorrispLoc");
 }
 
 void LoadCorrispLoc(const std::string& nome, int32_t arita, TINF_CAMPI& campi) {
@@ -567,13 +524,10 @@ void LoadCorrispLoc(const std::string& nome, int32_t arita, TINF_CAMPI& campi) {
   }
   if (!MultiUtenteOk || UscitaRete) return;
   TQorTextFile f;
-  f.OpenRead(PercorsoProgramma(nome + "_c.Dat"));
+  f.OpenRead(PercorsoArchivi(nome, "_c.Dat", true));
   if (!ControllaIoLettura("LoadCorrispLoc") || !f.IsOpen()) return;
   LettoreRighe r(f);
-  for (int i = 1; i <= n; ++i) {
-    Campo(campi, i).CampoAttivoOk_0Ana1Ric_Att[0] = r.Flag();
-    Campo(campi, i).CampoAttivoOk_0Ana1Ric_Att[1] = r.Flag();
-  }
+  for (int i = 1; i <= n; ++i) LeggiRigheTabella(r, Campo(campi, i), kRigheCorrisp);
   f.Close();
   IOResult();
   SegnalaDatiErrati(r.Errore, nome + "_c.Dat");

@@ -4,9 +4,13 @@
 //   NAME.DAT   (archives folder)  shared options, 31 lines
 //   NAME_m.Dat (program folder)   this workstation's options and search history, 66 lines
 //   NAME_c.Dat (program folder)   this workstation's active-field flags (multi-user use only)
-// A line missing at the end of a short file reads as 0 (or an empty text), so older files load.
-// A file that cannot be created is only logged; a write that fails once the file is created
-// throws EInOutError.
+// The line tables in qoArcStr.cpp give each file's lines in order; one table drives both the
+// reader and the writer. A line missing at the end of a short file reads as 0 (or an empty text),
+// so older files load. The option files are written aside and put in place whole: a save that
+// fails leaves the old file. A file that cannot be created is only logged; a write that fails
+// once it is created throws EInOutError. File names read from these files (a field's table and
+// information files, the label layout) must name a file inside the folder; others are refused,
+// logged, and the default name is used.
 #include <cstdint>
 #include <string>
 

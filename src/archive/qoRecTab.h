@@ -47,7 +47,7 @@ struct Serie_<std::array<T, K>> {
   static constexpr size_t Elementi = K;
 };
 
-template <auto M>
+template <auto... M>
 struct Membro;
 template <class R, class T, T R::*M>
 struct Membro<M> {
@@ -59,6 +59,19 @@ struct Membro<M> {
       return &(r.*M)[i];
     else
       return &(r.*M);
+  }
+};
+// A member of a member: Membro<&RecArchivio::DAT, &REC_DATILOC::GestFotoOk>.
+template <class R, class S, S R::*M1, class T, T S::*M2>
+struct Membro<M1, M2> {
+  using Record = R;
+  using Valore = typename Serie_<T>::Valore;
+  static constexpr size_t Elementi = Serie_<T>::Elementi;
+  static void* Punta(R& r, size_t i) {
+    if constexpr (Elementi > 1)
+      return &((r.*M1).*M2)[i];
+    else
+      return &((r.*M1).*M2);
   }
 };
 
@@ -251,7 +264,7 @@ struct RigaRecord {
   size_t Primo = 0, Righe = 1;  // an array member: elements Primo .. Primo + Righe - 1, one a line
   bool Limitato = false;         // an integer read is kept within Minimo..Massimo
   int Minimo = 0, Massimo = 0;
-  int (*Regola)(int valore) = nullptr;                  // an integer read goes through it
+  int (*Regola)(int valore, bool& errore) = nullptr;     // an integer read goes through it
   void (*LeggiProprio)(C&, const std::string&, bool& errore) = nullptr;
   std::string (*ScriviProprio)(const C&) = nullptr;
 
@@ -262,7 +275,7 @@ struct RigaRecord {
     r.Massimo = massimo;
     return r;
   }
-  constexpr RigaRecord ConRegola(int (*regola)(int)) const {
+  constexpr RigaRecord ConRegola(int (*regola)(int, bool&)) const {
     RigaRecord r = *this;
     r.Regola = regola;
     return r;
@@ -282,25 +295,25 @@ constexpr TipoRiga TipoRigaDi() {
 
 // A member line, its kind from its type (bool flag, integer, real, cleaned text); an array member
 // gives the lines of its elements primo..ultimo.
-template <auto M>
-constexpr RigaRecord<typename qorec::Membro<M>::Record> Riga() {
-  using Mb = qorec::Membro<M>;
+template <auto... M>
+constexpr RigaRecord<typename qorec::Membro<M...>::Record> Riga() {
+  using Mb = qorec::Membro<M...>;
   static_assert(Mb::Elementi == 1);
   return {qorec::TipoRigaDi<typename Mb::Valore>(), &Mb::Punta};
 }
-template <auto M>
-constexpr RigaRecord<typename qorec::Membro<M>::Record> Riga(TipoRiga tipo) {
-  using Mb = qorec::Membro<M>;
+template <auto... M>
+constexpr RigaRecord<typename qorec::Membro<M...>::Record> Riga(TipoRiga tipo) {
+  using Mb = qorec::Membro<M...>;
   return {tipo, &Mb::Punta};
 }
-template <auto M>
-constexpr RigaRecord<typename qorec::Membro<M>::Record> RigaElemento(size_t i, TipoRiga tipo) {
-  using Mb = qorec::Membro<M>;
+template <auto... M>
+constexpr RigaRecord<typename qorec::Membro<M...>::Record> RigaElemento(size_t i, TipoRiga tipo) {
+  using Mb = qorec::Membro<M...>;
   return {tipo, &Mb::Punta, i, 1};
 }
-template <auto M>
-constexpr RigaRecord<typename qorec::Membro<M>::Record> RigheSerie(size_t primo, size_t ultimo, TipoRiga tipo) {
-  using Mb = qorec::Membro<M>;
+template <auto... M>
+constexpr RigaRecord<typename qorec::Membro<M...>::Record> RigheSerie(size_t primo, size_t ultimo, TipoRiga tipo) {
+  using Mb = qorec::Membro<M...>;
   return {tipo, &Mb::Punta, primo, ultimo - primo + 1};
 }
 // Lines reached through an accessor of their own (a global table indexed by the record, say).
@@ -328,13 +341,15 @@ constexpr size_t ContaRighe(const RigaRecord<C> (&t)[N]) {
   return n;
 }
 
-// Reads the lines in order from the source L (Testo(), Intero(), Reale(), Errore; a line past the
-// end of the file reads as an empty text).
+// Reads the lines in order from the source L (Testo(), Intero(), Reale(), Finito(), Errore; a
+// line past the end of the file reads as an empty text). With intatteOltreLaFine the lines a
+// short file lacks leave their members as they are.
 template <class C, size_t N, class L>
-void LeggiRigheTabella(L& l, C& c, const RigaRecord<C> (&t)[N]) {
+void LeggiRigheTabella(L& l, C& c, const RigaRecord<C> (&t)[N], bool intatteOltreLaFine = false) {
   for (const RigaRecord<C>& r : t) {
+    if (intatteOltreLaFine && l.Finito()) return;
     if (r.Tipo == TipoRiga::Riservato) {
-      l.Testo();
+      l.Intero();
       continue;
     }
     if (r.Tipo == TipoRiga::Proprio) {
@@ -342,6 +357,7 @@ void LeggiRigheTabella(L& l, C& c, const RigaRecord<C> (&t)[N]) {
       continue;
     }
     for (size_t k = 0; k < r.Righe; ++k) {
+      if (intatteOltreLaFine && l.Finito()) return;
       void* p = r.Punta(c, r.Primo + k);
       switch (r.Tipo) {
         case TipoRiga::Flag: *static_cast<bool*>(p) = l.Intero() > 0; break;
@@ -349,7 +365,7 @@ void LeggiRigheTabella(L& l, C& c, const RigaRecord<C> (&t)[N]) {
         case TipoRiga::Intero: {
           int v = l.Intero();
           if (r.Limitato) v = v < r.Minimo ? r.Minimo : (v > r.Massimo ? r.Massimo : v);
-          if (r.Regola) v = r.Regola(v);
+          if (r.Regola) v = r.Regola(v, l.Errore);
           *static_cast<int32_t*>(p) = v;
           break;
         }

@@ -2,6 +2,7 @@
 
 #include "archive/qoArcFile.h"
 #include "common/qoDomand.h"
+#include "common/qoGlobal.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 
@@ -262,6 +263,17 @@ bool ControllaArchivioFisso(const std::string& nome, bool avvisa) {
   const bool fisso = m == "CLIENTI" || m == "FORNITOR" || m == "ARTICOLI";
   if (fisso && avvisa) MostraErrore("Non è possibile selezionare l'archivio " + PrimaMaiuscola(base));
   return fisso;
+}
+
+bool NomeFileInCartella(const std::string& nome, const std::string& origine) {
+  const bool valido = nome.find_first_of(std::string("/\\:\0", 4)) == std::string::npos && nome != "." && nome != "..";
+  if (!valido) ScriviLogDebugArchivi("Nome di file rifiutato in " + origine + ": " + nome);
+  return valido;
+}
+
+std::string PercorsoFileArchivio(const std::string& nome, const std::string& estensione, bool programma) {
+  if (!NomeFileInCartella(nome, "nome dell'archivio")) return std::string();
+  return programma ? PercorsoProgramma(nome + estensione) : UnisciPercorso(CartellaArchivi, nome + estensione);
 }
 
 std::string CreaNomeFileCampo(int tipo, const std::string& nomeCampo, const std::string& corrente) {
