@@ -35,6 +35,9 @@ bool ScriviRigaTesto(TQorTextFile& f, const std::string& valore);
 bool ScriviRigaCarattere(TQorTextFile& f, char valore);
 bool ScriviRigaIntero(TQorTextFile& f, int valore);
 bool ScriviRigaReale(TQorTextFile& f, double valore);
+// The text of a real line: format code 26, or where that gives "Errore..." (beyond about 1e17)
+// the exponent form " 1.0000000000000000E+0300" that LeggiRigaReale reads back to the same value.
+std::string FormattaRigaReale(double valore);
 bool ScriviRigaSi(TQorTextFile& f, bool valore);
 bool ScriviRigaNo(TQorTextFile& f, bool valore);
 

@@ -1,7 +1,8 @@
 #pragma once
-// The line tables of the settings files: one entry per line, in file order, naming the line's type
-// and the variable it holds. One table drives both the reader and the writer of a file, so what a
+// The line tables of the settings files: one entry per line, in file order, naming the line's type,
+// the variable it holds and, for an integer, the range it is kept within when read. One table drives both the reader and the writer of a file, so what a
 // save writes is what a later read gives back. Used by the settings units only.
+#include <climits>
 #include <cstddef>
 #include <string>
 
@@ -23,12 +24,19 @@ struct RigaParametro {
   };
   Tipo tipo;
   void* campo;
+  // An integer read is kept within the range the program uses it in, so that no arithmetic on it
+  // can overflow; a line kept only as read has the whole range.
+  int minimo = INT_MIN;
+  int massimo = INT_MAX;
 };
 
 constexpr RigaParametro RigaSi(bool& v) { return {RigaParametro::Si, &v}; }
 constexpr RigaParametro RigaNo(bool& v) { return {RigaParametro::No, &v}; }
 constexpr RigaParametro RigaNoMulti(bool& v) { return {RigaParametro::NoMulti, &v}; }
 constexpr RigaParametro RigaIntero(int& v) { return {RigaParametro::Intero, &v}; }
+constexpr RigaParametro RigaIntero(int& v, int minimo, int massimo) {
+  return {RigaParametro::Intero, &v, minimo, massimo};
+}
 constexpr RigaParametro RigaColore(TColor& v) { return {RigaParametro::Colore, &v}; }
 constexpr RigaParametro RigaReale(double& v) { return {RigaParametro::Reale, &v}; }
 constexpr RigaParametro RigaTesto(std::string& v) { return {RigaParametro::Testo, &v}; }
@@ -45,7 +53,12 @@ inline void LeggiRighe(TQorTextFile& f, const RigaParametro* righe, size_t n) {
       case RigaParametro::Si: letta = LeggiRigaSi(f, *static_cast<bool*>(r.campo)); break;
       case RigaParametro::No: letta = LeggiRigaInvertita(f, *static_cast<bool*>(r.campo)); break;
       case RigaParametro::NoMulti: letta = LeggiRigaNo(f, *static_cast<bool*>(r.campo)); break;
-      case RigaParametro::Intero: letta = LeggiRigaIntero(f, *static_cast<int*>(r.campo)); break;
+      case RigaParametro::Intero: {
+        int& v = *static_cast<int*>(r.campo);
+        letta = LeggiRigaIntero(f, v);
+        v = v < r.minimo ? r.minimo : (v > r.massimo ? r.massimo : v);
+        break;
+      }
       case RigaParametro::Colore: {
         TColor& c = *static_cast<TColor*>(r.campo);
         int v = static_cast<int>(c);

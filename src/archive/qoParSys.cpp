@@ -1,6 +1,7 @@
 // The system settings "qoSys.dat" and their shared part "qoSysMul.dat".
 #include "archive/qoParSys.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "archive/qoParLin.h"
@@ -56,7 +57,7 @@ const RigaParametro kRigheSys[] = {
     RigaTesto(P.RiservatoTesto25),          // 25
     RigaTesto(P.RiservatoTesto26),          // 26
     RigaSi(P.SegnalaInserAnagOk),           // 27
-    RigaIntero(NumPostazione),              // 28
+    RigaIntero(NumPostazione, 1, 10),       // 28 then within NumeroPostazioni
     RigaVuota(),                            // 29
     RigaVuota(),                            // 30
     RigaVuota(),                            // 31
@@ -100,7 +101,7 @@ const RigaParametro kRigheSys[] = {
     RigaVuota(),                            // 69
     RigaIntero(P.RaggruppaPrimiCaratteri),  // 70
     RigaIntero(P.ModelloStampanteFiscale),  // 71
-    RigaIntero(P.RepartoPrincipale),        // 72
+    RigaIntero(P.RepartoPrincipale, 1, 99), // 72
     RigaIntero(P.IvaReparti[0]),            // 73
     RigaIntero(P.IvaReparti[1]),            // 74
     RigaIntero(P.IvaReparti[2]),            // 75
@@ -145,7 +146,7 @@ const RigaParametro kRigheSys[] = {
     RigaSi(P.ApriFileCreatiOk),             // 114
     RigaSi(P.EsportazioneConadOk),          // 115
     RigaSi(P.RicercaArticoliMagOk),         // 116
-    RigaIntero(P.MargineSxTabelle),         // 117
+    RigaIntero(P.MargineSxTabelle, -99, 99),// 117 grid text offset 3 - value
     RigaSi(P.TabellaPrezziQtaOk),           // 118
     RigaSi(P.TabellaPrezziUnicaOk),         // 119
     RigaSi(OrdinaSoloAlfanumerici),         // 120
@@ -223,7 +224,9 @@ static_assert(std::size(kRigheSysMul) == 57);
 void ControllaValoriSys() {
   P.RiservatoFlag15 = false;
   DimensioneCarattereTesto = P.DimCarattereStampa;
-  if (NumPostazione < 1) NumPostazione = 1;
+  // In network use the station's number picks its slots in the shared lock file: never one of
+  // another station. Alone, it is only shown, and kept as read.
+  NumPostazione = LimitaValore(NumPostazione, 1, MultiUtenteOk ? std::max(1, NumeroPostazioni) : 10);
   P.RepartoPrincipale = LimitaValore(P.RepartoPrincipale, 1, 99);
   if (P.MesiPnotaMag < 1) P.MesiPnotaMag = 6;
   // Colours are compared as the signed integers the file holds.

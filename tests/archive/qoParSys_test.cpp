@@ -346,6 +346,7 @@ TEST_F(ParSysTest, FileGivenByNameSetsTheSettingsOnly) {
   // Neither the working-folders file nor the shared file is read.
   WriteFileBytes(dir + "3Dir_Sys.dat", "/srv/altro\r\n");
   MultiUtenteOk = true;
+  NumeroPostazioni = 3;  // a network of three stations (qoRete.dat)
   ImpostaCartelleLavoro(".Archivi", "/srv/pn", "/srv/doc", "/srv/pdf");
   CartellaRegCassa = "/opt/cassa";
   WriteFileBytes(DatiCondivisi(), Fixture("qoSysMul.dat"));
@@ -376,6 +377,7 @@ TEST_F(ParSysTest, FileGivenByNameSetsTheSettingsOnly) {
 
 TEST_F(ParSysTest, NetworkStationReadsTheSharedValuesOverItsOwn) {
   MultiUtenteOk = true;
+  NumeroPostazioni = 3;  // a network of three stations (qoRete.dat)
   WriteFileBytes(dir + "qoSys.dat", Fixture("qoSys.dat"));
   WriteFileBytes(DatiCondivisi(), Fixture("qoSysMul.dat"));
   ASSERT_TRUE(CaricaParametriSys());
@@ -468,6 +470,7 @@ TEST_F(ParSysTest, SharedFileMadeByOneStationReachesTheOthers) {
   std::vector<std::string> righe = RighePredefinite();
   righe.resize(61);  // from line 62 (the integrity check) on, the defaults of network use
   MultiUtenteOk = true;
+  NumeroPostazioni = 3;  // a network of three stations (qoRete.dat)
 
   // Station A: no shared file yet, so it works with its own values, and its save makes the file.
   righe[6] = "13";  // FormatoPrezzi
