@@ -482,3 +482,42 @@ TEST_F(ArcRecTest, InternalCodeOfANewElement) {
 }
 
 }  // namespace
+
+namespace {
+
+// A record file that is not a whole number of records (a wrong record-size code): said once at an
+// open for writing, read as ever, never written.
+TEST_F(ArcRecTest, AFileNotAWholeNumberOfRecordsIsOnlyRead) {
+  RecArchivio a;
+  Nuovo(a, 1);  // 56-byte records
+  int32_t codice = 1;
+  ASSERT_EQ(AggiungiAnagrafica(&a, "Primo", codice), 0);
+  const std::string percorso = dati + "CLIENTI.A1R";
+  qortest::WriteFileBytes(percorso, qortest::ReadFileBytes(percorso) + std::string(20, 'x'));
+  const std::string prima = qortest::ReadFileBytes(percorso);
+
+  codice = 2;
+  EXPECT_EQ(AggiungiAnagrafica(&a, "Secondo", codice), -1);
+  ASSERT_EQ(ModalDriver::Shown().size(), 1u);
+  EXPECT_EQ(ModalDriver::Shown()[0].Text,
+            "Errore: Archivio CLIENTI.A1R danneggiato: la lunghezza del file (76) non è un multiplo della lunghezza "
+            "del record (56)");
+  ASSERT_TRUE(ApriArchivio(&a, true, false));
+  std::string testo;
+  LeggiAnagrafica(&a, 0, testo);
+  EXPECT_EQ(testo, "Primo");
+  EXPECT_THROW(AggiornaAnagrafica(&a, 0, "Cambiato", 1, false), EInOutError);
+  EXPECT_THROW(CancellaAnagrafica(&a, 0), EInOutError);
+  CHIUDI_ARC_REC(&a);
+  EXPECT_EQ(qortest::ReadFileBytes(percorso), prima);
+
+  // Reading alone says nothing on screen.
+  ModalDriver::Reset();
+  RileggiTestoElemento(&a, nullptr, testo);
+  ASSERT_TRUE(ApriArchivio(&a, true, true));
+  EXPECT_EQ(ContaRecordArchivio(&a), 1);
+  CHIUDI_ARC_REC(&a);
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+}
+
+}  // namespace

@@ -6,11 +6,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <locale.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "archive/qoArcDef.h"
 #include "common/qoGlobal.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
@@ -319,11 +325,122 @@ TEST_F(ArcStrTest, SaveThenLoadGivesTheSameArchive) {
   EXPECT_TRUE(e.ChiediTabRicRapidaOk);
   EXPECT_TRUE(e.SegnErrIndEmailOk);
   EXPECT_TRUE(ModalDriver::Shown().empty());
+}
 
-  // Options are written in place: a write that fails on the way is a run-time I/O error.
-  std::filesystem::remove(dati + "FORNITOR.DAT");
-  std::filesystem::create_symlink("/dev/full", dati + "FORNITOR.DAT");
-  EXPECT_THROW(SaveDatiArchMulti(&o), EInOutError);
+// Option files go to disk whole: a save that fails on the way (a file-size limit stands for a full
+// disk) is a run-time I/O error and leaves the old file; so does a save killed at any moment.
+TEST_F(ArcStrTest, AFailedOrKilledOptionsSaveLeavesTheOldFileWhole) {
+  RecArchivio o;
+  o.NOME_ARCH7 = "FORNITOR";
+  o.TipoArc7 = AFornitori7;
+  AzzeraDatiArchMono(&o);
+  o.DAT.NomeFArchivio7 = "Vecchio";
+  SaveDatiArchMulti(&o);
+  SaveDatiArch(&o);
+  SaveNomeCampiDef(&o);
+  const std::string vecchi[3] = {qortest::ReadFileBytes(dati + "FORNITOR.DAT"), qortest::ReadFileBytes(dir + "FORNITOR_m.Dat"),
+                                 qortest::ReadFileBytes(dati + "FORNITOR.NCD")};
+  ASSERT_EQ(qortest::SplitLines(vecchi[0]).size(), 31u);
+  o.DAT.NomeFArchivio7 = std::string(200, 'n');
+  o.DAT.NomeFEtichette = std::string(200, 'e');
+  o.NomeCampiDef[1] = std::string(200, 'c');
+
+  const std::function<void()> salvataggi[3] = {[&] { SaveDatiArchMulti(&o); }, [&] { SaveDatiArch(&o); },
+                                               [&] { SaveNomeCampiDef(&o); }};
+  for (int k = 0; k < 3; ++k) {
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+      signal(SIGXFSZ, SIG_IGN);
+      rlimit limite{64, 64};
+      setrlimit(RLIMIT_FSIZE, &limite);
+      try {
+        salvataggi[k]();
+      } catch (const EInOutError&) {
+        _exit(7);
+      }
+      _exit(0);
+    }
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 7) << "save " << k << " must report the failure";
+  }
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "FORNITOR.DAT"), vecchi[0]);
+  EXPECT_EQ(qortest::ReadFileBytes(dir + "FORNITOR_m.Dat"), vecchi[1]);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "FORNITOR.NCD"), vecchi[2]);
+
+  // Killed at random moments of repeated saves: always one whole file, old or new.
+  std::srand(12345);
+  for (int giro = 0; giro < 30; ++giro) {
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+      for (;;) {
+        o.DAT.NomeFArchivio7 = giro % 2 ? "Vecchio" : std::string(200, 'n');
+        SaveDatiArchMulti(&o);
+      }
+    }
+    usleep(static_cast<useconds_t>(std::rand() % 3000));
+    kill(figlio, SIGKILL);
+    waitpid(figlio, nullptr, 0);
+    const auto righe = qortest::SplitLines(qortest::ReadFileBytes(dati + "FORNITOR.DAT"));
+    ASSERT_EQ(righe.size(), 31u) << "round " << giro;
+    EXPECT_TRUE(righe[15] == "Vecchio" || righe[15] == std::string(200, 'n'));
+  }
+}
+
+// Names read from data files name files inside their folder: anything else is refused and logged.
+TEST_F(ArcStrTest, NamesReadFromFilesStayInsideTheirFolder) {
+  RecArchivio a;
+  a.Arita = 3;
+  a.TP_ARC = 1;
+  AzzeraDatiCampi(a.DatiCampi);
+  a.DatiCampi[1].NomeCampo = "Uno";
+  a.DatiCampi[1].NFTAB = "..\\..\\segreto";
+  a.DatiCampi[1].NFINF = "/etc/passwd";
+  a.DatiCampi[2].NomeCampo = "Due";
+  a.DatiCampi[2].NFTAB = "..";
+  a.DatiCampi[2].NFINF = "C:info";
+  a.DatiCampi[3].NomeCampo = "Tre";
+  a.DatiCampi[3].NFTAB = "Tab.Tre";
+  a.DatiCampi[3].NFINF = "Info..Tre";
+  ASSERT_TRUE(SAVE_A1K("PROVA", a.Arita, a.TP_ARC, a.NUMARCH, a.DatiCampi));
+  RecArchivio b;
+  ASSERT_TRUE(Carica(b, "PROVA"));
+  EXPECT_EQ(b.DatiCampi[1].NFTAB, CreaNomeFileCampo(4, "Uno", ""));
+  EXPECT_EQ(b.DatiCampi[1].NFINF, "");
+  EXPECT_EQ(b.DatiCampi[2].NFTAB, CreaNomeFileCampo(4, "Due", ""));
+  EXPECT_EQ(b.DatiCampi[2].NFINF, "");
+  EXPECT_EQ(b.DatiCampi[3].NFTAB, "Tab.Tre");
+  EXPECT_EQ(b.DatiCampi[3].NFINF, "Info..Tre");
+  const std::string log = qortest::ReadFileBytes(dir + "ErrDebug3.dat");
+  EXPECT_NE(log.find("/etc/passwd"), std::string::npos);
+  EXPECT_NE(log.find("segreto"), std::string::npos);
+
+  // The label layout of the workstation options.
+  RecArchivio o;
+  o.NOME_ARCH7 = "PROVA";
+  o.TipoArc7 = APersonale78;
+  AzzeraDatiArchMono(&o);
+  for (const std::string nome : {"../../etichette.lay", "/tmp/x.lay", "a\\b.lay", "Etich.lay"}) {
+    o.DAT.NomeFEtichette = nome;
+    SaveDatiArch(&o);
+    RecArchivio l;
+    l.NOME_ARCH7 = "PROVA";
+    l.TipoArc7 = APersonale78;
+    LoadDatiArchMono(&l);
+    EXPECT_EQ(l.DAT.NomeFEtichette, nome == "Etich.lay" ? nome : "") << nome;
+  }
+
+  // An archive's own name (the fourth archive's comes from the preferences) opens nothing outside.
+  qortest::WriteFileBytes(dir + "FUORI.A1K", qortest::ReadFileBytes(dati + "PROVA.A1K"));
+  RecArchivio f;
+  EXPECT_FALSE(Carica(f, "../FUORI"));
+  EXPECT_FALSE(SAVE_A1K("../FUORI", a.Arita, a.TP_ARC, a.NUMARCH, a.DatiCampi));
+  f.NOME_ARCH7 = "../FUORI";
+  SaveDatiArchMulti(&f);
+  EXPECT_FALSE(std::filesystem::exists(dir + "FUORI.DAT"));
+  EXPECT_NE(qortest::ReadFileBytes(dir + "ErrDebug3.dat").find("../FUORI"), std::string::npos);
 }
 
 TEST_F(ArcStrTest, AFailedStructureSaveKeepsTheOldLayout) {

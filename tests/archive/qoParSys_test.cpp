@@ -539,3 +539,47 @@ TEST_F(ParSysTest, RealsRoundTripWithEitherSeparator) {
 }
 
 }  // namespace
+
+namespace {
+
+// Extreme numbers in the settings: each integer line kept within the range it is used in, reals
+// of any size saved so that they read back the same.
+TEST_F(ParSysTest, ExtremeNumbersAreKeptWithinRangeAndReadBack) {
+  struct Caso {
+    int riga;
+    const char* testo;
+    std::function<bool()> verifica;
+  };
+  const RecParametriSys& p = ParametriSys;
+  const Caso casi[] = {
+      {117, "-2147483648", [&] { return p.MargineSxTabelle == -99 && p.ScostamentoTestoCelle == 102; }},
+      {117, "2147483647", [&] { return p.MargineSxTabelle == 99 && p.ScostamentoTestoCelle == -96; }},
+      {28, "2147483647", [&] { return NumPostazione == 3; }},
+      {28, "-2147483648", [&] { return NumPostazione == 1; }},
+      {72, "2147483647", [&] { return p.RepartoPrincipale == 99; }},
+      {3, "1e300", [&] { return p.IvaDefault == 1e300; }},
+      {3, "-1e18", [&] { return p.IvaDefault == -1e18; }},
+      {64, "1.7976931348623157e308", [&] { return p.PercAumentoCosti == 1.7976931348623157e308; }},
+      {16, "-1e18", [&] { return p.CambioEuroSys == -1e18; }},
+  };
+  MultiUtenteOk = true;
+  NumeroPostazioni = 3;
+  const std::vector<std::string> predefinite = RighePredefinite();
+  for (const Caso& c : casi) {
+    std::vector<std::string> righe = predefinite;
+    // Reals are written in the exponent form the reader knows once six decimals no longer fit.
+    righe[c.riga - 1] = c.riga == 3 || c.riga == 64 || c.riga == 16 ? FormattaRigaReale(std::stod(c.testo)) : c.testo;
+    WriteFileBytes(dir + "qoSys.dat", qortest::JoinLines(righe));
+    ASSERT_TRUE(CaricaParametriSys());
+    EXPECT_TRUE(c.verifica()) << "line " << c.riga << " = " << c.testo;
+    ASSERT_TRUE(SalvaParametriSys());
+    ASSERT_TRUE(CaricaParametriSys());
+    EXPECT_TRUE(c.verifica()) << "after a save, line " << c.riga << " = " << c.testo;
+    EXPECT_EQ(qortest::SplitLines(ReadFileBytes(dir + "qoSys.dat"))[c.riga - 1].find("Errore"), std::string::npos);
+  }
+  EXPECT_EQ(FormattaRigaReale(-1e300).substr(0, 3), "-1.");
+  EXPECT_EQ(FormattaRigaReale(-1e300).substr(19), "E+0300");
+  EXPECT_EQ(FormattaRigaReale(2.5), FormattaNumero(26, false, 2.5)) << "code 26 wherever it is not an error";
+}
+
+}  // namespace
