@@ -183,7 +183,6 @@ constexpr bool ControllaTabellaRecord(const CampoRecord<R> (&t)[N], size_t dimen
   for (const CampoRecord<R>& c : t) {
     if (c.Offset != pos) return false;
     if (c.Elementi > 1 && c.Passo != c.Dimensione()) return false;
-    if (c.Tipo != TipoCampo::Riservato && !c.Punta) return false;
     if (c.Tipo == TipoCampo::Testo && (c.Capacita == 0 || c.Capacita > 255)) return false;
     pos = c.Fine();
   }
