@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archive/qoArcFile.h"
+#include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
@@ -208,7 +209,7 @@ const CampoDef& VoceFamiglia(int n, int famiglia) {
   }
 }
 
-std::string PercorsoNcd(const RecArchivio* a) { return UnisciPercorso(CartellaArchivi, a->NOME_ARCH7 + ".NCD"); }
+std::string PercorsoNcd(const RecArchivio* a) { return UnisciPercorso(Cartelle.CartellaArchivi, a->NOME_ARCH7 + ".NCD"); }
 
 }  // namespace
 
@@ -216,7 +217,7 @@ std::string PercorsoNcd(const RecArchivio* a) { return UnisciPercorso(CartellaAr
 // The names file
 
 void SaveNomeCampiDef(RecArchivio* archivio) {
-  if (!archivio || UscitaRete) return;
+  if (!archivio || Rete.UscitaRete) return;
   TQorTextFile f;
   f.Create(PercorsoNcd(archivio));
   if (!ControllaIoScrittura("SaveNomeCampiDef") || !f.IsOpen()) return;
@@ -228,7 +229,7 @@ void SaveNomeCampiDef(RecArchivio* archivio) {
 void LoadNomeCampiDef(RecArchivio* archivio) {
   if (!archivio) return;
   CaricaNomiCampiDef(archivio);
-  if (UscitaRete) return;
+  if (Rete.UscitaRete) return;
   TQorTextFile f;
   f.OpenRead(PercorsoNcd(archivio));
   if (ControllaIoLettura("LoadNomeCampiDef->" + archivio->NOME_ARCH7) && f.IsOpen()) {

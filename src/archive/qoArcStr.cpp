@@ -8,6 +8,7 @@
 #include "archive/qoArcDef.h"
 #include "archive/qoArcFile.h"
 #include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
@@ -73,7 +74,7 @@ class ScrittoreRighe {
 };
 
 std::string PercorsoArchivi(const std::string& nome, const std::string& est) {
-  return UnisciPercorso(CartellaArchivi, nome + est);
+  return UnisciPercorso(Cartelle.CartellaArchivi, nome + est);
 }
 
 int LimitaArita(int n) { return n < 1 ? 1 : (n > MaxCampiArchivio ? MaxCampiArchivio : n); }
@@ -163,7 +164,7 @@ bool LOAD_A1K(const std::string& nome, int32_t& arita, int32_t& codiceRecord, in
     ControllaIoLettura("LOAD_A1K");
   }
   if (!f.IsOpen()) {
-    if (!UscitaRete && ControllaArchivioFisso(nome, false)) MostraErrore("L' archivio " + nome + " non e' su disco");
+    if (!Rete.UscitaRete && ControllaArchivioFisso(nome, false)) MostraErrore("L' archivio " + nome + " non e' su disco");
     return false;
   }
   LettoreRighe r(f);
@@ -292,7 +293,7 @@ void CalcolaCampiAttivi(RecArchivio* archivio) {
 bool ControllaFileTabella(TINF_CAMPI& campi, int n) {
   if (n < 0 || n > MaxCampiArchivio) return false;
   INF_CAMPI& c = Campo(campi, n);
-  c.EsisteTabOk = TestoNonVuoto(c.NFTAB) && FileExists(UnisciPercorso(CartellaArchivi, c.NFTAB + ".tab"));
+  c.EsisteTabOk = TestoNonVuoto(c.NFTAB) && FileExists(UnisciPercorso(Cartelle.CartellaArchivi, c.NFTAB + ".tab"));
   return c.EsisteTabOk;
 }
 
@@ -342,7 +343,7 @@ void AzzeraDatiArchMulti(RecArchivio* archivio) {
 }
 
 void SaveDatiArchMulti(RecArchivio* archivio) {
-  if (!archivio || UscitaRete) return;
+  if (!archivio || Rete.UscitaRete) return;
   IOResult();
   TQorTextFile f;
   f.Create(PercorsoArchivi(archivio->NOME_ARCH7, ".DAT"));
@@ -383,7 +384,7 @@ void SaveDatiArchMulti(RecArchivio* archivio) {
 void LoadDatiArchMulti(RecArchivio* archivio) {
   if (!archivio) return;
   AzzeraDatiArchMulti(archivio);
-  if (UscitaRete) return;
+  if (Rete.UscitaRete) return;
   REC_DATILOC& d = archivio->DAT;
   TQorTextFile f;
   f.OpenRead(PercorsoArchivi(archivio->NOME_ARCH7, ".DAT"));
@@ -493,7 +494,7 @@ void LoadDatiArchMono(RecArchivio* archivio) {
   if (!archivio) return;
   AzzeraDatiArchMono(archivio);
   LoadDatiArchMulti(archivio);
-  if (UscitaRete) return;
+  if (Rete.UscitaRete) return;
   TQorTextFile f;
   f.OpenRead(PercorsoProgramma(archivio->NOME_ARCH7 + "_m.Dat"));
   if (!ControllaIoLettura("LoadDatiArchMono") || !f.IsOpen()) return;
@@ -544,7 +545,7 @@ void SalvaDatiArchivio(RecArchivio* archivio) {
 // Active fields of this workstation NAME_c.Dat
 
 void SaveCorrispLoc(RecArchivio* archivio) {
-  if (!archivio || !MultiUtenteOk || UscitaRete) return;
+  if (!archivio || !Rete.MultiUtenteOk || Rete.UscitaRete) return;
   IOResult();
   TQorTextFile f;
   f.Create(PercorsoProgramma(archivio->NOME_ARCH7 + "_c.Dat"));
@@ -565,7 +566,7 @@ void LoadCorrispLoc(const std::string& nome, int32_t arita, TINF_CAMPI& campi) {
     c.CampoAttivoOk_0Ana1Ric_Att[0] = c.CampoAttivoOk_0Ana1Ric_Def[0];
     c.CampoAttivoOk_0Ana1Ric_Att[1] = c.CampoAttivoOk_0Ana1Ric_Def[1];
   }
-  if (!MultiUtenteOk || UscitaRete) return;
+  if (!Rete.MultiUtenteOk || Rete.UscitaRete) return;
   TQorTextFile f;
   f.OpenRead(PercorsoProgramma(nome + "_c.Dat"));
   if (!ControllaIoLettura("LoadCorrispLoc") || !f.IsOpen()) return;

@@ -1,5 +1,6 @@
 #include <cstdlib>
 
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "platform/os/Clock.h"
@@ -51,12 +52,12 @@ class AvvioTest : public qortest::QorTest {
 TEST_F(AvvioTest, FirstStartReadsDefaultsWritesTheSettingsAndMakesTheDataFolder) {
   SetClock(EncodeDate(2026, 5, 4));
   CaricaImpostazioniAvvio();
-  EXPECT_EQ(GiornoOggi, 4);
-  EXPECT_EQ(MeseOggi, 5);
-  EXPECT_EQ(AnnoOggi, 2026);
-  EXPECT_EQ(StatoInstallazione, 2);
-  EXPECT_FALSE(MultiUtenteOk);
-  EXPECT_EQ(CartellaServer, ".Archivi");
+  EXPECT_EQ(DataOggi.GiornoOggi, 4);
+  EXPECT_EQ(DataOggi.MeseOggi, 5);
+  EXPECT_EQ(DataOggi.AnnoOggi, 2026);
+  EXPECT_EQ(Rete.StatoInstallazione, 2);
+  EXPECT_FALSE(Rete.MultiUtenteOk);
+  EXPECT_EQ(Cartelle.CartellaServer, ".Archivi");
   EXPECT_TRUE(DirectoryExists(dir + "Archivi"));
   EXPECT_TRUE(ModalDriver::Shown().empty());  // a first run warns about no missing file
   for (const char* f : {"qoultima.dat", "qoSys.dat", "Archivi/qouMulti.dat"}) EXPECT_TRUE(FileExists(dir + f)) << f;
@@ -74,13 +75,13 @@ TEST_F(AvvioTest, NetworkInstallationAndWorkstationOneRecreatesTheLockFile) {
   for (auto c : casi) {
     qortest::WriteFileBytes(dir + "qoRete.dat", c.testo);
     CaricaImpostazioniRete();
-    EXPECT_EQ(MultiUtenteOk, c.rete) << c.testo;
-    EXPECT_EQ(NumeroPostazioni, c.postazioni) << c.testo;
+    EXPECT_EQ(Rete.MultiUtenteOk, c.rete) << c.testo;
+    EXPECT_EQ(Rete.NumeroPostazioni, c.postazioni) << c.testo;
   }
   qortest::WriteFileBytes(dir + "qoRete.dat", "1\r\n2\r\n");
   CaricaImpostazioniAvvio();
-  EXPECT_TRUE(MultiUtenteOk);
-  EXPECT_TRUE(PrimaPostazioneOk);
-  EXPECT_FALSE(UscitaRete);
+  EXPECT_TRUE(Rete.MultiUtenteOk);
+  EXPECT_TRUE(Rete.PrimaPostazioneOk);
+  EXPECT_FALSE(Rete.UscitaRete);
   EXPECT_EQ(qortest::ReadFileBytes(PercorsoInfoMu()).size(), 411u * 4);
 }
