@@ -176,8 +176,7 @@ struct RecUltimaDocumenti {
   std::string ImpDatVal1;  // [400] value remembered by the detail-line import parameters
   bool ImpDatVal2 = true;  // [401] value remembered by the detail-line import parameters
   // [402] value remembered by the detail-line import parameters and the production-run window, the
-  // document detail
-  // window
+  // document detail window
   int ImpDatVal3 = 0;
   bool TrasfDPrezziZeroOk = false;  // [411] document transfer: "Controlla se vi sono Prezzi = 0"
   bool TrasfDSoloSelezionaOk = false;  // [421] document transfer: "Usare solo il tasto Seleziona ..."
