@@ -20,7 +20,7 @@ std::string Cartella() {
     std::string d = "/tmp/bench-archivio-" + std::to_string(getpid()) + "/";
     std::filesystem::create_directories(d);
     ImpostaCartellaProgramma(d);
-    CartellaServer = CartellaArchivi = d;
+    Cartelle.CartellaServer = Cartelle.CartellaArchivi = d;
     return d;
   }();
   return c;

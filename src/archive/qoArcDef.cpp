@@ -5,6 +5,7 @@
 
 #include "archive/qoArcFile.h"
 #include "archive/qoRecTab.h"
+#include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
@@ -220,7 +221,7 @@ constexpr RigaRecord<RecArchivio> kRigheNcd[] = {RigheSerie<&RecArchivio::NomeCa
 // The names file
 
 void SaveNomeCampiDef(RecArchivio* archivio) {
-  if (!archivio || UscitaRete) return;
+  if (!archivio || Rete.UscitaRete) return;
   ScrittoreRighe w;
   ScriviRigheTabella(w, *archivio, kRigheNcd);
   ScriviFileArchivio(PercorsoNcd(archivio), w.Testo_, "SaveNomeCampiDef");
@@ -229,7 +230,7 @@ void SaveNomeCampiDef(RecArchivio* archivio) {
 void LoadNomeCampiDef(RecArchivio* archivio) {
   if (!archivio) return;
   CaricaNomiCampiDef(archivio);
-  if (UscitaRete) return;
+  if (Rete.UscitaRete) return;
   TQorTextFile f;
   f.OpenRead(PercorsoNcd(archivio));
   if (ControllaIoLettura("LoadNomeCampiDef->" + archivio->NOME_ARCH7) && f.IsOpen()) {

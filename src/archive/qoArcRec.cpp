@@ -6,6 +6,8 @@
 #include "archive/qoArcFile.h"
 #include "archive/qoRecBuf.h"
 #include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qolibTxt.h"
 
@@ -266,7 +268,7 @@ int32_t AccodaAnagrafica(RecArchivio* archivio, const std::string& testo, int32_
 int32_t AggiungiAnagrafica(RecArchivio* archivio, const std::string& testo, int32_t& codice) {
   if (!ApriArchivio(archivio, true, false)) return -1;
   ChiusuraArchivio chiusura{archivio};
-  return AccodaAnagrafica(archivio, testo, codice, MultiUtenteOk);
+  return AccodaAnagrafica(archivio, testo, codice, Rete.MultiUtenteOk);
 }
 
 void AggiornaAnagrafica(RecArchivio* archivio, int32_t numRec, const std::string& testo, int32_t codice,
@@ -314,7 +316,7 @@ bool LeggiRecordAnagrafica(RecArchivio* archivio, int32_t numRec, int32_t& codic
 }
 
 void RileggiTestoElemento(RecArchivio* archivio, ELEM* elem, std::string& testo) {
-  if (elem && !MultiUtenteOk) {
+  if (elem && !Rete.MultiUtenteOk) {
     testo = elem->STR_ELEM.s;
     return;
   }
@@ -344,7 +346,7 @@ int32_t CalcolaCodiceInterno(RecArchivio* archivio) {
   // In single-user use an archive with many deleted elements reuses low codes, so codes do not
   // grow without bound; in multi-user use codes only grow, since another workstation may hold
   // elements this one has not loaded.
-  const bool riusa = m >= CodiceInternoMassimo || (!MultiUtenteOk && m >= 900000 && m >= 5LL * archivio->NUM_EL_ARCH);
+  const bool riusa = m >= CodiceInternoMassimo || (!Rete.MultiUtenteOk && m >= 900000 && m >= 5LL * archivio->NUM_EL_ARCH);
   if (!riusa) {
     archivio->MAX_NUMCOD_EL = m + 1;
     ++archivio->NUM_EL_ARCH;

@@ -9,6 +9,7 @@
 #include "archive/qoArcFile.h"
 #include "archive/qoRecTab.h"
 #include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
@@ -259,7 +260,7 @@ bool LOAD_A1K(const std::string& nome, int32_t& arita, int32_t& codiceRecord, in
     ControllaIoLettura("LOAD_A1K");
   }
   if (!f.IsOpen()) {
-    if (!UscitaRete && ControllaArchivioFisso(nome, false)) MostraErrore("L' archivio " + nome + " non e' su disco");
+    if (!Rete.UscitaRete && ControllaArchivioFisso(nome, false)) MostraErrore("L' archivio " + nome + " non e' su disco");
     return false;
   }
   LettoreRighe r(f);
@@ -370,7 +371,7 @@ void CalcolaCampiAttivi(RecArchivio* archivio) {
 bool ControllaFileTabella(TINF_CAMPI& campi, int n) {
   if (n < 0 || n > MaxCampiArchivio) return false;
   INF_CAMPI& c = Campo(campi, n);
-  c.EsisteTabOk = TestoNonVuoto(c.NFTAB) && FileExists(UnisciPercorso(CartellaArchivi, c.NFTAB + ".tab"));
+  c.EsisteTabOk = TestoNonVuoto(c.NFTAB) && FileExists(UnisciPercorso(Cartelle.CartellaArchivi, c.NFTAB + ".tab"));
   return c.EsisteTabOk;
 }
 
@@ -420,7 +421,7 @@ void AzzeraDatiArchMulti(RecArchivio* archivio) {
 }
 
 void SaveDatiArchMulti(RecArchivio* archivio) {
-  if (!archivio || UscitaRete) return;
+  if (!archivio || Rete.UscitaRete) return;
   ScrittoreRighe w;
   ScriviRigheTabella(w, archivio->DAT, kRigheDat);
   archivio->DAT.PrecCodBar = archivio->DAT.UltimoCodBar;
@@ -430,7 +431,7 @@ void SaveDatiArchMulti(RecArchivio* archivio) {
 void LoadDatiArchMulti(RecArchivio* archivio) {
   if (!archivio) return;
   AzzeraDatiArchMulti(archivio);
-  if (UscitaRete) return;
+  if (Rete.UscitaRete) return;
   REC_DATILOC& d = archivio->DAT;
   TQorTextFile f;
   f.OpenRead(PercorsoArchivi(archivio->NOME_ARCH7, ".DAT"));
@@ -484,7 +485,7 @@ void LoadDatiArchMono(RecArchivio* archivio) {
   if (!archivio) return;
   AzzeraDatiArchMono(archivio);
   LoadDatiArchMulti(archivio);
-  if (UscitaRete) return;
+  if (Rete.UscitaRete) return;
   TQorTextFile f;
   f.OpenRead(PercorsoArchivi(archivio->NOME_ARCH7, "_m.Dat", true));
   if (!ControllaIoLettura("LoadDatiArchMono") || !f.IsOpen()) return;
@@ -508,7 +509,7 @@ void SalvaDatiArchivio(RecArchivio* archivio) {
 // Active fields of this workstation NAME_c.Dat
 
 void SaveCorrispLoc(RecArchivio* archivio) {
-  if (!archivio || !MultiUtenteOk || UscitaRete) return;
+  if (!archivio || !Rete.MultiUtenteOk || Rete.UscitaRete) return;
   ScrittoreRighe w;
   const int arita = std::min(archivio->Arita, MaxCampiArchivio);
   for (int i = 1; i <= arita; ++i) ScriviRigheTabella(w, Campo(archivio->DatiCampi, i), kRigheCorrisp);
@@ -522,7 +523,7 @@ void LoadCorrispLoc(const std::string& nome, int32_t arita, TINF_CAMPI& campi) {
     c.CampoAttivoOk_0Ana1Ric_Att[0] = c.CampoAttivoOk_0Ana1Ric_Def[0];
     c.CampoAttivoOk_0Ana1Ric_Att[1] = c.CampoAttivoOk_0Ana1Ric_Def[1];
   }
-  if (!MultiUtenteOk || UscitaRete) return;
+  if (!Rete.MultiUtenteOk || Rete.UscitaRete) return;
   TQorTextFile f;
   f.OpenRead(PercorsoArchivi(nome, "_c.Dat", true));
   if (!ControllaIoLettura("LoadCorrispLoc") || !f.IsOpen()) return;

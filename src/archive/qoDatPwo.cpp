@@ -5,6 +5,7 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
 #include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qolibDate.h"
@@ -62,7 +63,7 @@ void AzzeraTabellaUtenti() {
     UtenteAbilitato[i] = true;
   }
   PasswordAmministratore = kPasswordPredefinita;
-  ControlloAccessiOk = false;
+  Accesso.ControlloAccessiOk = false;
 }
 
 // The slot of a user name: the first of 1 to 99 with that name, else 100 (not compared).
@@ -77,7 +78,7 @@ int TrovaSlotUtente(const std::string& nome) {
 
 void AzzeraUtenti() {
   AzzeraTabellaUtenti();
-  UtenteAttivo.clear();
+  Accesso.UtenteAttivo.clear();
   NumeroUtenteAttivo = 0;
   ControlloAccessiMultiOk = false;
   MostraFileLogHook = nullptr;
@@ -157,7 +158,7 @@ std::string CifraTesto(const std::string& testo) {
 // ---------------------------------------------------------------------------------------------
 // Users file
 
-std::string CreaNomeFileUtenti() { return UnisciPercorso(CartellaDocumenti, "QorPkey.dat"); }
+std::string CreaNomeFileUtenti() { return UnisciPercorso(Cartelle.CartellaDocumenti, "QorPkey.dat"); }
 
 std::string CompletaLettereAccesso(const std::string& lettere) {
   std::string l = lettere + kSpaziLettere;
@@ -194,7 +195,7 @@ void CaricaUtenti() {
     ok = leggi(LettereAccesso[n]) && leggi(NoteUtente[n]) && leggi(NomeUtente[n]) && leggi(PasswordUtente[n]) &&
          leggi(AccessiParziali[n]) && leggiFlag(UtenteAbilitato[n]);
   }
-  ok = ok && leggi(PasswordAmministratore) && leggiFlag(ControlloAccessiOk);
+  ok = ok && leggi(PasswordAmministratore) && leggiFlag(Accesso.ControlloAccessiOk);
   const bool erroreLettura = !ok && f.LastError() != 0;
   f.Close();
   if (!ControllaIoLettura("CaricaUtenti") || erroreLettura) {
@@ -226,7 +227,7 @@ void SalvaUtenti() {
     scrivi(UtenteAbilitato[n] ? kSi : kNo);
   }
   scrivi(PasswordAmministratore);
-  scrivi(ControlloAccessiOk ? kSi : kNo);
+  scrivi(Accesso.ControlloAccessiOk ? kSi : kNo);
   ok = f.Close() && ok;
   if (!ControllaIoScrittura("SalvaUtenti") || !ok || !RinominaFile(temp, nome)) CancellaFile(temp);
 }
@@ -250,7 +251,7 @@ std::string LeggiNomeUtente(int numero) {
   return "";
 }
 
-bool ControlloAccessiAttivo() { return ControlloAccessiOk || ControlloAccessiMultiOk; }
+bool ControlloAccessiAttivo() { return Accesso.ControlloAccessiOk || ControlloAccessiMultiOk; }
 
 namespace {
 void MostraAccessoNegato(int area) {
@@ -259,9 +260,9 @@ void MostraAccessoNegato(int area) {
 }  // namespace
 
 bool ControllaAccesso(int area, bool modifica, bool mostra) {
-  if (!ControlloAccessiAttivo() || UtenteAttivo == NomeAmministratore) return true;
+  if (!ControlloAccessiAttivo() || Accesso.UtenteAttivo == NomeAmministratore) return true;
   bool ok;
-  switch (Carattere(LeggiLettereAccesso(UtenteAttivo), area)) {
+  switch (Carattere(LeggiLettereAccesso(Accesso.UtenteAttivo), area)) {
     case 'L': ok = true; break;
     case 'P': ok = ChiediPasswordUtente(); break;
     case 'N': ok = !modifica; break;
@@ -273,7 +274,7 @@ bool ControllaAccesso(int area, bool modifica, bool mostra) {
 
 bool ControllaAccessoParziale(int area, bool modifica, bool mostra, const std::string& codice) {
   bool ok = ControllaAccesso(kAreaPrimaNota, modifica, false);
-  if (!ok && codice.size() > 2) ok = PosizioneTesto(codice, LeggiAccessiParziali(UtenteAttivo)) > 0;
+  if (!ok && codice.size() > 2) ok = PosizioneTesto(codice, LeggiAccessiParziali(Accesso.UtenteAttivo)) > 0;
   if (!ok && mostra) MostraAccessoNegato(area);
   return ok;
 }
@@ -282,8 +283,8 @@ bool ControllaAccessoCosti() { return ControllaAccesso(kAreaCosti, true, false);
 
 bool ControllaBloccoUtente() {
   // The administrator has no slot, so no partial accesses that could block it.
-  if (!ControlloAccessiAttivo() || UtenteAttivo == NomeAmministratore) return false;
-  return PosizioneTesto("BLOC", LeggiAccessiParziali(UtenteAttivo)) > 0;
+  if (!ControlloAccessiAttivo() || Accesso.UtenteAttivo == NomeAmministratore) return false;
+  return PosizioneTesto("BLOC", LeggiAccessiParziali(Accesso.UtenteAttivo)) > 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -337,13 +338,13 @@ bool ChiediAccessoUtente(bool pausa) {
     return true;
   }
   ChiudiAttesa();
-  std::string nome = UtenteAttivo;
+  std::string nome = Accesso.UtenteAttivo;
   StatoNascondiCosti = 1;
   for (int giro = 1; giro <= 5; ++giro) {
     std::string password;
     if (!ChiediUtentePassword(nome, password)) return false;
     if (ControllaUtente(nome, password, true)) {
-      UtenteAttivo = nome;
+      Accesso.UtenteAttivo = nome;
       ScriviLogAccessi((pausa ? "Pausa: " : "Inizio: ") + nome);
       return true;
     }
@@ -358,9 +359,9 @@ bool ChiediPasswordUtente() {
   const int numero = NumeroUtenteAttivo;
   bool ok = false;
   for (;;) {
-    std::string nome = UtenteAttivo, password;
+    std::string nome = Accesso.UtenteAttivo, password;
     if (!ChiediUtentePassword(nome, password)) break;
-    if ((nome == UtenteAttivo || nome == NomeAmministratore) && ControllaUtente(nome, password, true)) {
+    if ((nome == Accesso.UtenteAttivo || nome == NomeAmministratore) && ControllaUtente(nome, password, true)) {
       ok = true;
       break;
     }
@@ -404,10 +405,10 @@ void NascondiCampiCosti(RecArchivio* archivio) {
 // ---------------------------------------------------------------------------------------------
 // Access log
 
-std::string CreaNomeLogAccessi() { return UnisciPercorso(CartellaDocumenti, "QorLog.dat"); }
+std::string CreaNomeLogAccessi() { return UnisciPercorso(Cartelle.CartellaDocumenti, "QorLog.dat"); }
 
 void ScriviLogAccessi(const std::string& testo) {
-  ScriviRigaLog(FormattaDataOraLog(true) + " - [" + FormattaInteroVuoto(NumPostazione) + "] " + testo,
+  ScriviRigaLog(FormattaDataOraLog(true) + " - [" + FormattaInteroVuoto(Rete.NumPostazione) + "] " + testo,
                 CreaNomeLogAccessi(), false);
 }
 

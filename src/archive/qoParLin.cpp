@@ -117,12 +117,12 @@ bool ScriviRigaNo(TQorTextFile& f, bool valore) { return f.WriteLine(valore ? "0
 
 void ImpostaCartelleLavoro(const std::string& server, const std::string& primaNota, const std::string& docDigitali,
                            const std::string& scambio) {
-  CartellaServer = TogliSpazi(server);
-  CartellaArchivi = CartellaDocumenti = CartellaScadenze = CartellaPnotaMag = CartellaEstC = CartellaServer;
-  CartellaPrimaNota = TogliSpazi(primaNota);
-  CartellaDocDigitali = TogliSpazi(docDigitali);
-  CartellaScambio = TogliSpazi(scambio);
-  CartellaRegCassa.clear();
+  Cartelle.CartellaServer = TogliSpazi(server);
+  Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = Cartelle.CartellaScadenze = Cartelle.CartellaPnotaMag = Cartelle.CartellaEstC = Cartelle.CartellaServer;
+  Cartelle.CartellaPrimaNota = TogliSpazi(primaNota);
+  Cartelle.CartellaDocDigitali = TogliSpazi(docDigitali);
+  Cartelle.CartellaScambio = TogliSpazi(scambio);
+  Cartelle.CartellaRegCassa.clear();
 }
 
 void ImpostaCartelleLavoroPredefinite() {
@@ -135,12 +135,12 @@ bool CaricaCartelleLavoro() {
   const std::string percorso = PercorsoCartelleLavoro();
   if (!ApriParametriLettura(f, trovato, percorso, true)) return false;
   // Lines the file lacks keep the folders in force; the cash-register folder is emptied first.
-  std::string righe[5] = {CartellaServer, CartellaPrimaNota, CartellaDocDigitali, CartellaScambio, ""};
+  std::string righe[5] = {Cartelle.CartellaServer, Cartelle.CartellaPrimaNota, Cartelle.CartellaDocDigitali, Cartelle.CartellaScambio, ""};
   for (std::string& r : righe)
     if (!LeggiRigaTesto(f, r)) break;
   f.Close();
   IOResult();
   ImpostaCartelleLavoro(righe[0], righe[1], righe[2], righe[3]);
-  CartellaRegCassa = righe[4];
+  Cartelle.CartellaRegCassa = righe[4];
   return true;
 }

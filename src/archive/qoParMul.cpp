@@ -78,7 +78,7 @@ void ControllaValoriMulti() {
 
 }  // namespace
 
-std::string PercorsoParametriMulti() { return UnisciPercorso(CartellaDocumenti, kNomeMulti); }
+std::string PercorsoParametriMulti() { return UnisciPercorso(Cartelle.CartellaDocumenti, kNomeMulti); }
 
 void AzzeraParametriMulti() {
   M = RecParametriMulti{};
@@ -88,7 +88,7 @@ void AzzeraParametriMulti() {
 
 bool CaricaParametriMulti() {
   AzzeraParametriMulti();
-  if (UscitaRete) return false;
+  if (Rete.UscitaRete) return false;
   TQorTextFile f;
   const bool letto = ApriParametriLettura(f, MultiTrovato, PercorsoParametriMulti(), false);
   if (letto) {
@@ -103,7 +103,7 @@ bool CaricaParametriMulti() {
 }
 
 bool SalvaParametriMulti() {
-  if (UscitaRete) return false;
+  if (Rete.UscitaRete) return false;
   const std::string percorso = PercorsoParametriMulti();
   TQorTextFile f;
   if (!ApriParametriScrittura(f, MultiTrovato, percorso)) return false;

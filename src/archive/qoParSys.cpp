@@ -30,8 +30,8 @@ RecParametriSys& P = ParametriSys;
 
 // "qoSys.dat", line by line.
 const RigaParametro kRigheSys[] = {
-    RigaSi(MigliaiaConSpazio),              // 1
-    RigaSi(ArrotondamentoAttivo),           // 2
+    RigaSi(OpzioniNumeri.MigliaiaConSpazio),              // 1
+    RigaSi(OpzioniNumeri.ArrotondamentoAttivo),           // 2
     RigaReale(P.IvaDefault),                // 3
     RigaSi(P.PrezziIvaCompresaOk),          // 4
     RigaSi(P.CostiIvaCompresaOk),           // 5
@@ -43,7 +43,7 @@ const RigaParametro kRigheSys[] = {
     RigaIntero(P.FormatoImportiEstC),       // 11
     RigaIntero(P.FormatoImportiScad),       // 12
     RigaIntero(P.FormatoQuantita),          // 13
-    RigaIntero(FormatoPercentuali),         // 14
+    RigaIntero(OpzioniComuni.FormatoPercentuali),         // 14
     RigaSempreFalso(P.RiservatoFlag15),     // 15
     RigaReale(P.CambioEuroSys),             // 16
     RigaSi(P.SaldoAvereMenoDareOk),         // 17
@@ -57,7 +57,7 @@ const RigaParametro kRigheSys[] = {
     RigaTesto(P.RiservatoTesto25),          // 25
     RigaTesto(P.RiservatoTesto26),          // 26
     RigaSi(P.SegnalaInserAnagOk),           // 27
-    RigaIntero(NumPostazione, 1, 10),       // 28 then within NumeroPostazioni
+    RigaIntero(Rete.NumPostazione, 1, 10),       // 28 then within NumeroPostazioni
     RigaVuota(),                            // 29
     RigaVuota(),                            // 30
     RigaVuota(),                            // 31
@@ -65,8 +65,8 @@ const RigaParametro kRigheSys[] = {
     RigaVuota(),                            // 33
     RigaVuota(),                            // 34
     RigaVuota(),                            // 35
-    RigaTesto(NomeUtentePostazione),        // 36
-    RigaIntero(ConvertiOperazioni),         // 37
+    RigaTesto(OpzioniComuni.NomeUtentePostazione),        // 36
+    RigaIntero(OpzioniComuni.ConvertiOperazioni),         // 37
     RigaSi(P.SalvataggioOk),                // 38
     RigaSi(P.ConfermaSalvataggioOk),        // 39
     RigaSi(P.OttimizzaSalvataggioOk),       // 40
@@ -81,15 +81,15 @@ const RigaParametro kRigheSys[] = {
     RigaIntero(P.SalvaOgniGiorni),          // 49
     RigaIntero(P.Cartella3MensileVal1),     // 50
     RigaIntero(P.Cartella3MensileVal2),     // 51
-    RigaTesto(CartellaSalva1),              // 52
-    RigaTesto(CartellaSalva2),              // 53
-    RigaTesto(CartellaSalva3),              // 54
+    RigaTesto(Cartelle.CartellaSalva1),              // 52
+    RigaTesto(Cartelle.CartellaSalva2),              // 53
+    RigaTesto(Cartelle.CartellaSalva3),              // 54
     RigaSi(P.ComandiConversioneOk),         // 55
     RigaIntero(P.FormatoImportiDoc),        // 56
     RigaIntero(P.MenuIconeIniziale),        // 57
     RigaSi(P.AggiornaContoPnotaOk),         // 58
-    RigaTesto(TitoloPreventivi),            // 59
-    RigaSi(DataStampeOk),                   // 60
+    RigaTesto(OpzioniComuni.TitoloPreventivi),            // 59
+    RigaSi(OpzioniComuni.DataStampeOk),                   // 60
     RigaIntero(P.IntegritaOgniGiorni),      // 61
     RigaSi(P.ControllaIntegritaOk),         // 62
     RigaIntero(P.FormatoCosti),             // 63
@@ -107,7 +107,7 @@ const RigaParametro kRigheSys[] = {
     RigaIntero(P.IvaReparti[2]),            // 75
     RigaIntero(P.IvaReparti[3]),            // 76
     RigaSi(P.RepartoVariabileIvaOk),        // 77
-    RigaSi(AnnoDueCifre),                   // 78
+    RigaSi(OpzioniDate.AnnoDueCifre),                   // 78
     RigaSi(P.NumUtenteCodCliente3Ok),       // 79
     RigaSi(P.GestImpegnatoOk),              // 80
     RigaIntero(P.ContoIva),                 // 81
@@ -121,7 +121,7 @@ const RigaParametro kRigheSys[] = {
     RigaSi(P.ProduzioneDisattivaOk),        // 89
     RigaSi(P.IvaEsenteImponibileOk),        // 90
     RigaIntero(P.MesiPnotaMag),             // 91
-    RigaNo(ArchiviPersonalizzabiliOk),      // 92
+    RigaNo(OpzioniComuni.ArchiviPersonalizzabiliOk),      // 92
     RigaSi(P.EsportazioneDocOk),            // 93
     RigaIntero(P.FormatoPercentualiNeg),    // 94
     RigaIntero(P.NumDocRiepilogo),          // 95
@@ -149,7 +149,7 @@ const RigaParametro kRigheSys[] = {
     RigaIntero(P.MargineSxTabelle, -99, 99),// 117 grid text offset 3 - value
     RigaSi(P.TabellaPrezziQtaOk),           // 118
     RigaSi(P.TabellaPrezziUnicaOk),         // 119
-    RigaSi(OrdinaSoloAlfanumerici),         // 120
+    RigaSi(OpzioniNumeri.OrdinaSoloAlfanumerici),         // 120
     RigaSi(P.FinestrePrincipaleOk),         // 121
     RigaNo(P.EvidenziaRigaAttivaOk),        // 122
     RigaSi(P.CostiUltimiFornitoriOk),       // 123
@@ -160,8 +160,8 @@ static_assert(std::size(kRigheSys) == 124);
 // "qoSysMul.dat": the settings that change the meaning of stored data, the same line types as in
 // "qoSys.dat".
 const RigaParametro kRigheSysMul[] = {
-    RigaSi(MigliaiaConSpazio),              // 1
-    RigaSi(ArrotondamentoAttivo),           // 2
+    RigaSi(OpzioniNumeri.MigliaiaConSpazio),              // 1
+    RigaSi(OpzioniNumeri.ArrotondamentoAttivo),           // 2
     RigaReale(P.IvaDefault),                // 3
     RigaSi(P.PrezziIvaCompresaOk),          // 4
     RigaSi(P.CostiIvaCompresaOk),           // 5
@@ -173,7 +173,7 @@ const RigaParametro kRigheSysMul[] = {
     RigaIntero(P.FormatoImportiEstC),       // 11
     RigaIntero(P.FormatoImportiScad),       // 12
     RigaIntero(P.FormatoQuantita),          // 13
-    RigaIntero(FormatoPercentuali),         // 14
+    RigaIntero(OpzioniComuni.FormatoPercentuali),         // 14
     RigaReale(P.CambioEuroSys),             // 15
     RigaSi(P.SaldoAvereMenoDareOk),         // 16
     RigaIntero(P.AggiornaAnagDaEstC),       // 17
@@ -181,9 +181,9 @@ const RigaParametro kRigheSysMul[] = {
     RigaIntero(P.MaxCaratteriUltFornitore), // 19
     RigaTesto(P.CodMovIncassi),             // 20
     RigaTesto(P.CodMovPagamenti),           // 21
-    RigaIntero(ConvertiOperazioni),         // 22
+    RigaIntero(OpzioniComuni.ConvertiOperazioni),         // 22
     RigaSi(P.AggiornaContoPnotaOk),         // 23
-    RigaTesto(TitoloPreventivi),            // 24
+    RigaTesto(OpzioniComuni.TitoloPreventivi),            // 24
     RigaIntero(P.FormatoCosti),             // 25
     RigaReale(P.PercAumentoCosti),          // 26
     RigaIntero(P.ContoIncassiPagamenti),    // 27
@@ -191,7 +191,7 @@ const RigaParametro kRigheSysMul[] = {
     RigaSi(P.SegnalaPrezzoCostoOk),         // 29
     RigaIntero(P.CalcoloProvvigioni),       // 30
     RigaIntero(P.RaggruppaPrimiCaratteri),  // 31
-    RigaSi(AnnoDueCifre),                   // 32
+    RigaSi(OpzioniDate.AnnoDueCifre),                   // 32
     RigaSi(P.NumUtenteCodCliente3Ok),       // 33
     RigaSi(P.GestImpegnatoOk),              // 34
     RigaIntero(P.ContoIva),                 // 35
@@ -214,7 +214,7 @@ const RigaParametro kRigheSysMul[] = {
     RigaIntero(P.GestioneCodiciMovimenti),  // 52
     RigaSi(P.TabellaPrezziQtaOk),           // 53
     RigaSi(P.TabellaPrezziUnicaOk),         // 54
-    RigaSi(OrdinaSoloAlfanumerici),         // 55
+    RigaSi(OpzioniNumeri.OrdinaSoloAlfanumerici),         // 55
     RigaSi(P.CostiUltimiFornitoriOk),       // 56
     RigaNo(P.DuplicaDistintaOk),            // 57
 };
@@ -226,7 +226,7 @@ void ControllaValoriSys() {
   DimensioneCarattereTesto = P.DimCarattereStampa;
   // In network use the station's number picks its slots in the shared lock file: never one of
   // another station. Alone, it is only shown, and kept as read.
-  NumPostazione = LimitaValore(NumPostazione, 1, MultiUtenteOk ? std::max(1, NumeroPostazioni) : 10);
+  Rete.NumPostazione = LimitaValore(Rete.NumPostazione, 1, Rete.MultiUtenteOk ? std::max(1, Rete.NumeroPostazioni) : 10);
   P.RepartoPrincipale = LimitaValore(P.RepartoPrincipale, 1, 99);
   if (P.MesiPnotaMag < 1) P.MesiPnotaMag = 6;
   // Colours are compared as the signed integers the file holds.
@@ -243,27 +243,27 @@ bool LeggiFinestrePrincipale() { return ParametriSys.FinestrePrincipaleOk; }
 
 std::string PercorsoParametriSys() { return PercorsoProgramma(kNomeSys); }
 
-std::string PercorsoParametriSysMul() { return UnisciPercorso(CartellaDocumenti, kNomeSysMul); }
+std::string PercorsoParametriSysMul() { return UnisciPercorso(Cartelle.CartellaDocumenti, kNomeSysMul); }
 
 void AzzeraParametriSys() {
   P = RecParametriSys{};
-  P.ControllaIntegritaOk = MultiUtenteOk;
-  MigliaiaConSpazio = true;
-  ArrotondamentoAttivo = true;
-  FormatoPercentuali = 14;
-  NumPostazione = 1;
-  NomeUtentePostazione.clear();
-  ConvertiOperazioni = 1;
-  CartellaSalva1 = ".Salva1";
-  CartellaSalva2 = ".Salva2";
-  CartellaSalva3 = ".Salva3";
-  TitoloPreventivi.clear();
-  DataStampeOk = true;
-  AnnoDueCifre = false;
-  ArchiviPersonalizzabiliOk = false;
+  P.ControllaIntegritaOk = Rete.MultiUtenteOk;
+  OpzioniNumeri.MigliaiaConSpazio = true;
+  OpzioniNumeri.ArrotondamentoAttivo = true;
+  OpzioniComuni.FormatoPercentuali = 14;
+  Rete.NumPostazione = 1;
+  OpzioniComuni.NomeUtentePostazione.clear();
+  OpzioniComuni.ConvertiOperazioni = 1;
+  Cartelle.CartellaSalva1 = ".Salva1";
+  Cartelle.CartellaSalva2 = ".Salva2";
+  Cartelle.CartellaSalva3 = ".Salva3";
+  OpzioniComuni.TitoloPreventivi.clear();
+  OpzioniComuni.DataStampeOk = true;
+  OpzioniDate.AnnoDueCifre = false;
+  OpzioniComuni.ArchiviPersonalizzabiliOk = false;
   ArrotondaImpostaOk = false;
-  OrdinaSoloAlfanumerici = true;
-  PrimaPostazioneOk = true;
+  OpzioniNumeri.OrdinaSoloAlfanumerici = true;
+  Rete.PrimaPostazioneOk = true;
   DimensioneCarattereTesto = 9;
   ImpostaCartelleLavoroPredefinite();
   ImpostaLetturaFinestrePrincipale(LeggiFinestrePrincipale);
@@ -275,18 +275,18 @@ bool CaricaParametriSys(const std::string& nome) {
 
   // The working folders are not in the file: reading another installation's settings must not
   // move this one's data folder (its save writes "3Dir_Sys.dat" as well).
-  const std::string cartelle[5] = {CartellaServer, CartellaPrimaNota, CartellaDocDigitali, CartellaScambio,
-                                   CartellaRegCassa};
+  const std::string cartelle[5] = {Cartelle.CartellaServer, Cartelle.CartellaPrimaNota, Cartelle.CartellaDocDigitali, Cartelle.CartellaScambio,
+                                   Cartelle.CartellaRegCassa};
   AzzeraParametriSys();
   if (!predefinito) {
     ImpostaCartelleLavoro(cartelle[0], cartelle[1], cartelle[2], cartelle[3]);
-    CartellaRegCassa = cartelle[4];
+    Cartelle.CartellaRegCassa = cartelle[4];
   }
 
   TQorTextFile f;
   bool trovato = false;
   const bool letto = ApriParametriLettura(f, trovato, percorso, predefinito);
-  CopieParametriOk = trovato;
+  OpzioniComuni.CopieParametriOk = trovato;
   if (letto) {
     DatiNumericiErrati = false;
     LeggiRighe(f, kRigheSys, std::size(kRigheSys));
@@ -296,35 +296,35 @@ bool CaricaParametriSys(const std::string& nome) {
   }
   ControllaValoriSys();
 
-  if (TestoVuoto(CartellaSalva1)) CartellaSalva1 = ".Salva1";
-  if (TestoVuoto(CartellaSalva2)) CartellaSalva2 = ".Salva2";
-  if (TestoVuoto(CartellaSalva3)) CartellaSalva3 = ".Salva3";
+  if (TestoVuoto(Cartelle.CartellaSalva1)) Cartelle.CartellaSalva1 = ".Salva1";
+  if (TestoVuoto(Cartelle.CartellaSalva2)) Cartelle.CartellaSalva2 = ".Salva2";
+  if (TestoVuoto(Cartelle.CartellaSalva3)) Cartelle.CartellaSalva3 = ".Salva3";
 
   if (predefinito) CaricaCartelleLavoro();
 
-  if (MultiUtenteOk) {
-    PrimaPostazioneOk = NumPostazione == 1;
+  if (Rete.MultiUtenteOk) {
+    Rete.PrimaPostazioneOk = Rete.NumPostazione == 1;
     if (predefinito) CaricaParametriSysMul();
   } else {
-    PrimaPostazioneOk = false;
+    Rete.PrimaPostazioneOk = false;
   }
-  CambioLireEuro = 1936.27;
+  OpzioniNumeri.CambioLireEuro = 1936.27;
   return letto;
 }
 
 bool SalvaParametriSys() {
   const std::string percorso = PercorsoParametriSys();
   TQorTextFile f;
-  bool ok = ApriParametriScrittura(f, CopieParametriOk, percorso);
+  bool ok = ApriParametriScrittura(f, OpzioniComuni.CopieParametriOk, percorso);
   if (ok) ok = ChiudiParametriScrittura(f, ScriviRighe(f, kRigheSys, std::size(kRigheSys)), percorso);
   SalvaCartelleLavoro();
-  if (MultiUtenteOk) SalvaParametriSysMul();
+  if (Rete.MultiUtenteOk) SalvaParametriSysMul();
   return ok;
 }
 
 bool CaricaParametriSysMul() {
   SysMulTrovato = false;
-  if (UscitaRete) return false;
+  if (Rete.UscitaRete) return false;
   TQorTextFile f;
   if (!ApriParametriLettura(f, SysMulTrovato, PercorsoParametriSysMul(), false)) return false;
   DatiNumericiErrati = false;
@@ -336,7 +336,7 @@ bool CaricaParametriSysMul() {
 }
 
 bool SalvaParametriSysMul() {
-  if (UscitaRete) return false;
+  if (Rete.UscitaRete) return false;
   const std::string percorso = PercorsoParametriSysMul();
   TQorTextFile f;
   if (!ApriParametriScrittura(f, SysMulTrovato, percorso)) return false;

@@ -1,6 +1,7 @@
 #include "archive/qoPasswo.h"
 
 #include "archive/qoPasswoForm.h"
+#include "common/qoColori.h"
 #include "common/qoGlobal.h"
 #include "common/qolibTxt.h"
 

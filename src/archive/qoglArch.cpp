@@ -2,6 +2,7 @@
 
 #include "archive/qoArcFile.h"
 #include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
@@ -273,7 +274,7 @@ bool NomeFileInCartella(const std::string& nome, const std::string& origine) {
 
 std::string PercorsoFileArchivio(const std::string& nome, const std::string& estensione, bool programma) {
   if (!NomeFileInCartella(nome, "nome dell'archivio")) return std::string();
-  return programma ? PercorsoProgramma(nome + estensione) : UnisciPercorso(CartellaArchivi, nome + estensione);
+  return programma ? PercorsoProgramma(nome + estensione) : UnisciPercorso(Cartelle.CartellaArchivi, nome + estensione);
 }
 
 std::string CreaNomeFileCampo(int tipo, const std::string& nomeCampo, const std::string& corrente) {

@@ -2,6 +2,8 @@
 
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
@@ -306,7 +308,7 @@ std::string CreaNomeFileDoc(const std::string& estensione, bool gemello) {
   }
   const std::string nome = LeggiPrefissoFileDoc() + FormattaAnnoBreve(AnnoLavoro) +
                            std::string(1, LeggiLetteraBollettario()) + LeggiNumeroArchivioDoc() + "." + est;
-  return UnisciPercorso(CartellaDocumenti, nome);
+  return UnisciPercorso(Cartelle.CartellaDocumenti, nome);
 }
 
 std::string FormattaSiglaFileDoc() {
@@ -316,7 +318,7 @@ std::string FormattaSiglaFileDoc() {
 std::string CreaNomeFileSysDoc(TipoDocumento tipo) {
   const InfoTipoDoc* info = TrovaTipo(tipo);
   const std::string base = info ? std::string(info->fileSys) : SegnalaTipoTesto(tipo, "SysPre");
-  return UnisciPercorso(CartellaDocumenti, base + std::string(1, LeggiLetteraBollettario()) + ".dat");
+  return UnisciPercorso(Cartelle.CartellaDocumenti, base + std::string(1, LeggiLetteraBollettario()) + ".dat");
 }
 
 std::string CreaNomeDatiEmailDoc() { return PercorsoProgramma(LeggiCodiceTipoDoc() + "DatiEmail.dat"); }
@@ -352,22 +354,22 @@ int CalcolaSlotDocumenti() {
 }
 
 bool BloccaDocumentiLettura() {
-  if (!MultiUtenteOk) return false;
+  if (!Rete.MultiUtenteOk) return false;
   return BloccaArchivio(CalcolaSlotDocumenti(), true);
 }
 
 bool BloccaDocumentiScrittura() {
-  if (!MultiUtenteOk) return false;
+  if (!Rete.MultiUtenteOk) return false;
   return BloccaArchivio(CalcolaSlotDocumenti(), false);
 }
 
 void SbloccaDocumenti() {
-  if (!MultiUtenteOk) return;
+  if (!Rete.MultiUtenteOk) return;
   SbloccaArchivio(CalcolaSlotDocumenti(), false, false);
 }
 
 void SbloccaDocumentiSe(bool bloccato) {
-  if (bloccato && MultiUtenteOk) SbloccaDocumenti();
+  if (bloccato && Rete.MultiUtenteOk) SbloccaDocumenti();
 }
 
 // ---------------------------------------------------------------------------------------------

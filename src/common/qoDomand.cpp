@@ -2,8 +2,9 @@
 
 #include <cstdio>
 
+#include "common/qoColori.h"
 #include "common/qoDomandForm.h"
-#include "common/qoGlobal.h"
+#include "common/qoGlobLog.h"
 #include "common/qolibTxt.h"
 #include "platform/os/Beep.h"
 #include "platform/os/Encoding.h"

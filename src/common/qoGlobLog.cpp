@@ -1,5 +1,6 @@
 // I/O checks, the activity logs of each area and the debug traces of the program folder.
 #include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qolibrer.h"
 #include "platform/os/QorFile.h"
@@ -36,7 +37,7 @@ bool ControllaIoScrittura(const std::string& etichetta) { return ControllaIo(eti
 
 bool ChiediCreaFileVuoto(int modo, const std::string& percorso, const std::string& etichetta, bool silenzioso) {
   // In network use a station never creates a shared file on its own unless asked to.
-  if (MultiUtenteOk && modo != 2) return false;
+  if (Rete.MultiUtenteOk && modo != 2) return false;
   if (FileExists(percorso)) return false;
   if (silenzioso) return true;
   return ChiediSiNo(etichetta + " vuoto, lo creo?");
@@ -52,13 +53,13 @@ std::string CreaNomeFileLog(int area) {
 }
 
 std::string LeggiNomeUtenteLog() {
-  if (TestoNonVuoto(UtenteAttivo)) return UtenteAttivo;
-  if (TestoNonVuoto(NomeUtentePostazione)) return NomeUtentePostazione;
-  return DatiIntestatario[0];
+  if (TestoNonVuoto(Accesso.UtenteAttivo)) return Accesso.UtenteAttivo;
+  if (TestoNonVuoto(OpzioniComuni.NomeUtentePostazione)) return OpzioniComuni.NomeUtentePostazione;
+  return OpzioniComuni.DatiIntestatario[0];
 }
 
 void ScriviLogFile(const std::string& nomeFile, const std::string& testo) {
-  const std::string percorso = UnisciPercorso(CartellaArchivi, nomeFile);
+  const std::string percorso = UnisciPercorso(Cartelle.CartellaArchivi, nomeFile);
   TQorTextFile f;
   if (!f.OpenAppend(percorso) && !(!FileExists(percorso) && f.Create(percorso))) {
     IOResult();
@@ -66,8 +67,8 @@ void ScriviLogFile(const std::string& nomeFile, const std::string& testo) {
   }
   IOResult();
   std::string utente;
-  if (MultiUtenteOk) utente = FormattaInteroVuoto(NumPostazione);
-  if (ControlloAccessiOk) utente = AggiungiSuffisso(utente, "/") + UtenteAttivo;
+  if (Rete.MultiUtenteOk) utente = FormattaInteroVuoto(Rete.NumPostazione);
+  if (Accesso.ControlloAccessiOk) utente = AggiungiSuffisso(utente, "/") + Accesso.UtenteAttivo;
   if (TestoVuoto(utente)) utente = LeggiNomeUtenteLog();
   if (TestoNonVuoto(utente)) utente = " - [" + utente + "] ";
   f.WriteLine(FormattaDataOraLog() + " -> " + utente + testo);

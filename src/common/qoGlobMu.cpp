@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qolibrer.h"
 #include "platform/os/FileLock.h"
@@ -146,9 +148,9 @@ bool TentaOperazione(int rec, int operazione, bool valore, bool& flag, bool& ris
       }
       if (forzatura == 0 && ScriviSlot(f, rec, v)) risultato = false;
       if (avvisi)
-        for (int i = 1; i <= NumeroPostazioni; ++i)
-          if (i != NumPostazione) ScriviSlot(f, SlotAvviso(rec, i), kAvvisoModifica);
-      if (flag && SlotConAvvisi(rec)) ScriviSlot(f, SlotAvviso(rec, NumPostazione), 0);
+        for (int i = 1; i <= Rete.NumeroPostazioni; ++i)
+          if (i != Rete.NumPostazione) ScriviSlot(f, SlotAvviso(rec, i), kAvvisoModifica);
+      if (flag && SlotConAvvisi(rec)) ScriviSlot(f, SlotAvviso(rec, Rete.NumPostazione), 0);
       break;
     }
     case 2:  // test and clear this station's notice
@@ -161,12 +163,12 @@ bool TentaOperazione(int rec, int operazione, bool valore, bool& flag, bool& ris
       if (!flag) {
         if (v == 0)
           flag = true;  // cleared, e.g. by a new lock file: start a new session
-        else if (v == TokenSessione)
+        else if (v == Rete.TokenSessione)
           risultato = false;
       }
       if (flag) {
-        TokenSessione = NuovoToken();
-        ScriviSlot(f, rec, TokenSessione);
+        Rete.TokenSessione = NuovoToken();
+        ScriviSlot(f, rec, Rete.TokenSessione);
         flag = false;
         risultato = false;
       }
@@ -197,7 +199,7 @@ void ForzaSlot(int rec, bool lettura) {
 
 std::string NomeBlocco(const std::string& nome) { return Maiuscolo(EstraiNomeFile(nome)); }
 
-std::string PercorsoListaPrecedente() { return UnisciPercorso(CartellaArchivi, kNomeListaPrecedente); }
+std::string PercorsoListaPrecedente() { return UnisciPercorso(Cartelle.CartellaArchivi, kNomeListaPrecedente); }
 
 // The OS lock that makes each scan-and-append or rewrite of the list one step for other stations.
 class TGuardiaLista : public TInfoMuBloccato {
@@ -302,23 +304,23 @@ bool RiprovaLista(int& tentativo) {
 std::string PercorsoInfoMu() {
   // The first request of the run comes before workstation 1 writes the file anew at start-up, so
   // the file's date still tells whether this is the first start of the day.
-  if (StatoDataInfoMu == 0) ControllaDataInfoMu();
-  return UnisciPercorso(CartellaServer, "InfoMu.dat");
+  if (Rete.StatoDataInfoMu == 0) ControllaDataInfoMu();
+  return UnisciPercorso(Cartelle.CartellaServer, "InfoMu.dat");
 }
 
-std::string PercorsoFileBloccati() { return UnisciPercorso(CartellaArchivi, kNomeLista); }
+std::string PercorsoFileBloccati() { return UnisciPercorso(Cartelle.CartellaArchivi, kNomeLista); }
 
 void ControllaDataInfoMu() {
-  const TDateTime d = LeggiDataFile(UnisciPercorso(CartellaServer, "InfoMu.dat"));
+  const TDateTime d = LeggiDataFile(UnisciPercorso(Cartelle.CartellaServer, "InfoMu.dat"));
   if (d == 0 || CompattaDaData(Date()) - CompattaDaData(d) < 1)
-    StatoDataInfoMu = 2;
+    Rete.StatoDataInfoMu = 2;
   else
-    StatoDataInfoMu = 1;
+    Rete.StatoDataInfoMu = 1;
 }
 
 void AzzeraSlotForzati() { g_slotForzati.clear(); }
 
-bool PrimoAvvioDelGiorno() { return MultiUtenteOk && PrimaPostazioneOk && StatoDataInfoMu == 1; }
+bool PrimoAvvioDelGiorno() { return Rete.MultiUtenteOk && Rete.PrimaPostazioneOk && Rete.StatoDataInfoMu == 1; }
 
 bool ContrMaxRecMultiUt(int slot) {
   if (slot >= 0 && slot <= kUltimoSlot) return false;
@@ -327,13 +329,13 @@ bool ContrMaxRecMultiUt(int slot) {
 }
 
 bool GestFileMultiUt(int slot, int operazione, bool valore, bool& flag) {
-  if (!MultiUtenteOk) return false;
-  if (UscitaRete) return true;
+  if (!Rete.MultiUtenteOk) return false;
+  if (Rete.UscitaRete) return true;
   int rec = slot;
   if (operazione == 2)
-    rec = SlotAvviso(slot, NumPostazione);
+    rec = SlotAvviso(slot, Rete.NumPostazione);
   else if (operazione == 3)
-    rec = LimitaValore(NumPostazione, 1, NumeroPostazioni);
+    rec = LimitaValore(Rete.NumPostazione, 1, Rete.NumeroPostazioni);
   if (ContrMaxRecMultiUt(rec)) return true;
   // A slot without notices has no notice to test (the record would be another family's lock).
   if (operazione == 2 && !SlotConAvvisi(slot)) return false;
@@ -356,7 +358,7 @@ bool GestFileMultiUt(int slot, int operazione, bool valore, bool& flag) {
       continue;
     }
     if (aperto) {
-      if (PrimaPostazioneOk && ChiediSiNo("Sbloccare l'Archivio")) {
+      if (Rete.PrimaPostazioneOk && ChiediSiNo("Sbloccare l'Archivio")) {
         ForzaSlot(rec, valore);
         nonFatto = false;
       }
@@ -389,17 +391,17 @@ bool ControllaModificaArchivio(int slot) {
 bool ControllaSessioneUtente(bool& nuovaSessione) {
   const TDateTime adesso = Now();
   const double ora = adesso - std::floor(adesso);
-  if (ora <= OraControlloSessione) return false;
+  if (ora <= Rete.OraControlloSessione) return false;
   if (!nuovaSessione) {
-    OraControlloSessione = ora + 300.0 / 86400.0;
-    if (OraControlloSessione >= 1) OraControlloSessione = 0;
+    Rete.OraControlloSessione = ora + 300.0 / 86400.0;
+    if (Rete.OraControlloSessione >= 1) Rete.OraControlloSessione = 0;
   }
   return GestFileMultiUt(1, 3, false, nuovaSessione);
 }
 
 void UtentiCollegati(bool azzera, std::string& lista) {
   lista.clear();
-  if (!MultiUtenteOk || UscitaRete) return;
+  if (!Rete.MultiUtenteOk || Rete.UscitaRete) return;
   for (int tentativo = 1; tentativo <= 4; ++tentativo) {
     {
       TInfoMuBloccato info("UtentiCollegati", 0, kByteSlot);
@@ -407,10 +409,10 @@ void UtentiCollegati(bool azzera, std::string& lista) {
         TQorFile& f = info.File();
         const int64_t record = f.Size();
         if (azzera) {
-          const int rec = LimitaValore(NumPostazione, 1, NumeroPostazioni);
+          const int rec = LimitaValore(Rete.NumPostazione, 1, Rete.NumeroPostazioni);
           if (record > rec) ScriviSlot(f, rec, 0);
         } else {
-          for (int n = 1; n <= NumeroPostazioni; ++n) {
+          for (int n = 1; n <= Rete.NumeroPostazioni; ++n) {
             int32_t v = 0;
             if (record > n && LeggiSlot(f, n, v) && v != 0)
               lista = AggiungiSuffissoSpazio(lista, " - ") + FormattaIntero(n);
@@ -436,10 +438,10 @@ void ScollegaUtente() {
 }
 
 void AvvisaUtentiCollegati() {
-  if (!MultiUtenteOk) return;
+  if (!Rete.MultiUtenteOk) return;
   std::string lista = LeggiUtentiCollegati();
   if (lista.size() <= 2) return;
-  lista = TogliSpazi(SostituisciTesto(lista, FormattaIntero(NumPostazione), " "));
+  lista = TogliSpazi(SostituisciTesto(lista, FormattaIntero(Rete.NumPostazione), " "));
   MostraMessaggio(
       "Attenzione! Per questioni di integrità dei dati fare uscire dal programma gli altri Utenti (utenti collegati " +
       lista + ")");
@@ -470,21 +472,21 @@ bool CreaRecMultiUt() {
 }
 
 bool ControllaSoloServer() {
-  if (MultiUtenteOk && NumPostazione != 1) {
+  if (Rete.MultiUtenteOk && Rete.NumPostazione != 1) {
     MostraErrore("Opzione utilizzabile solo dal Server");
     return true;
   }
   return false;
 }
 
-void ChiediUscitaRete() { UscitaRete = ChiediSiNo("La rete potrebbe essere non attiva. Vuoi uscire dal programma"); }
+void ChiediUscitaRete() { Rete.UscitaRete = ChiediSiNo("La rete potrebbe essere non attiva. Vuoi uscire dal programma"); }
 
 // ---------------------------------------------------------------------------------------------
 // Named-lock list
 
 bool PrendiFileBloccato(bool& aperto, const std::string& nome) {
   aperto = true;
-  if (!MultiUtenteOk || UscitaRete) return true;
+  if (!Rete.MultiUtenteOk || Rete.UscitaRete) return true;
   const std::string n = NomeBlocco(nome);
   int tentativo = 0;
   for (;;) {
@@ -498,7 +500,7 @@ bool PrendiFileBloccato(bool& aperto, const std::string& nome) {
 }
 
 void AggiungiFileBloccato(const std::string& nome) {
-  if (!MultiUtenteOk || UscitaRete) return;
+  if (!Rete.MultiUtenteOk || Rete.UscitaRete) return;
   const std::string n = NomeBlocco(nome);
   int tentativo = 0;
   for (;;) {
@@ -511,15 +513,15 @@ void AggiungiFileBloccato(const std::string& nome) {
 }
 
 bool BloccaFileArchivio(const std::string& nome, const std::string& etichetta) {
-  if (!MultiUtenteOk) return true;
+  if (!Rete.MultiUtenteOk) return true;
   for (;;) {
     bool aperto = false;
     if (PrendiFileBloccato(aperto, nome)) return true;
     if (!aperto) return false;
     if (ChiediSiNo("Archivio \"" + etichetta + "\" occupato, riprovare")) continue;
-    if (PrimaPostazioneOk && ChiediSiNo("Sbloccare l'Archivio \"" + etichetta + "\"")) {
+    if (Rete.PrimaPostazioneOk && ChiediSiNo("Sbloccare l'Archivio \"" + etichetta + "\"")) {
       // The name stays listed and now stands for this station; its release removes it.
-      ScriviLogDebug("@08 Sbloccare l'Archivio " + NomeBlocco(nome), NumPostazione);
+      ScriviLogDebug("@08 Sbloccare l'Archivio " + NomeBlocco(nome), Rete.NumPostazione);
       return true;
     }
     return false;
@@ -527,7 +529,7 @@ bool BloccaFileArchivio(const std::string& nome, const std::string& etichetta) {
 }
 
 void SbloccaFileArchivio(const std::string& nome) {
-  if (!MultiUtenteOk || UscitaRete) return;
+  if (!Rete.MultiUtenteOk || Rete.UscitaRete) return;
   const std::string n = NomeBlocco(nome);
   int tentativo = 0;
   while (!TentaRilascia(n))
@@ -535,11 +537,11 @@ void SbloccaFileArchivio(const std::string& nome) {
 }
 
 void AzzeraFileBloccati() {
-  if (!MultiUtenteOk) return;
+  if (!Rete.MultiUtenteOk) return;
   {
     TGuardiaLista g;
     CancellaFile(PercorsoFileBloccati());
-    if (g.Ok() && !UscitaRete && AppendiNome(NomeBlocco("Inizio"))) return;
+    if (g.Ok() && !Rete.UscitaRete && AppendiNome(NomeBlocco("Inizio"))) return;
   }
   AggiungiFileBloccato("Inizio");
 }

@@ -1,66 +1,23 @@
 // Global state and the small routines every window shares.
 #include "common/qoGlobal.h"
 
-#include "platform/ui/Forms.h"
-#include "platform/ui/StdCtrls.h"
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "common/qoColori.h"
 #include "common/qoDomand.h"
+#include "common/qoGlobMu.h"
 #include "common/qolibrer.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 
-bool MultiUtenteOk = false;
-int NumPostazione = 1;
-bool PrimaPostazioneOk = true;
-int NumeroPostazioni = 1;
-bool UscitaRete = false;
-int TokenSessione = 0;
-bool NuovaSessioneOk = true;
-double OraControlloSessione = 0;
-int StatoDataInfoMu = 0;
-int StatoInstallazione = 0;
-
-int IndiceColore = 0;
-int LarghezzaGriglia = 0;
-int LarghezzaUsata = 0;
-int FormatoLotto = 1;
-
-TColor ColoreSfondo = 0xF1EBEB;
-TColor ColoreGradInizio = 0xF7E1CC;
-TColor ColoreGradFine = 0x933E0D;
-TColor ColorePannello = 0xC18765;
-TColor ColoreFisso = clBtnFace;
-TColor ColoreBarraAttesa = 0x933E0D;
-
-std::string TitoloPreventivi;
-bool DataStampeOk = true;
-int ConvertiOperazioni = 1;
-int FormatoPercentuali = 14;
-bool ArchiviPersonalizzabiliOk = false;
-std::string NomeUtentePostazione;
-bool CopieParametriOk = false;
-std::array<std::string, 8> DatiIntestatario;
-std::string UtenteAttivo;
-bool ControlloAccessiOk = false;
-
-std::string CartellaServer = ".Archivi";
-std::string CartellaArchivi = ".Archivi";
-std::string CartellaDocumenti = ".Archivi";
-std::string CartellaScadenze = ".Archivi";
-std::string CartellaPnotaMag = ".Archivi";
-std::string CartellaEstC = ".Archivi";
-std::string CartellaPrimaNota = ".Archivi";
-std::string CartellaDocDigitali = ".Archivi\\DocPdf";
-std::string CartellaScambio = ".Archivi\\Pdf";
-std::string CartellaRegCassa;
-std::string CartellaSalva1 = ".Salva1";
-std::string CartellaSalva2 = ".Salva2";
-std::string CartellaSalva3 = ".Salva3";
+RecRete Rete;
+RecStatoRoutine StatoRoutine;
+RecOpzioniComuni OpzioniComuni;
+RecAccesso Accesso;
+RecCartelle Cartelle;
 
 namespace {
 constexpr double kLireEuro = 1936.27;
@@ -68,50 +25,13 @@ constexpr double kLireEuro = 1936.27;
 constexpr const char* kModuloTeleassistenza = "TeamViewerQS_it-idcqorvane.exe";
 }  // namespace
 
-void AzzeraColoriGlobali() {
-  ColoreSfondo = 0xF1EBEB;
-  ColoreGradInizio = 0xF7E1CC;
-  ColoreGradFine = 0x933E0D;
-  ColorePannello = 0xC18765;
-  ColoreFisso = clBtnFace;
-  ColoreBarraAttesa = 0x933E0D;
-}
-
 void AzzeraStatoGlobale() {
-  MultiUtenteOk = false;
-  NumPostazione = 1;
-  PrimaPostazioneOk = true;
-  NumeroPostazioni = 1;
-  UscitaRete = false;
-  TokenSessione = 0;
-  NuovaSessioneOk = true;
-  OraControlloSessione = 0;
-  StatoDataInfoMu = 0;
-  StatoInstallazione = 0;
-  IndiceColore = 0;
-  LarghezzaGriglia = 0;
-  LarghezzaUsata = 0;
-  FormatoLotto = 1;
-  AzzeraColoriGlobali();
-  TitoloPreventivi.clear();
-  DataStampeOk = true;
-  ConvertiOperazioni = 1;
-  FormatoPercentuali = 14;
-  ArchiviPersonalizzabiliOk = false;
-  NomeUtentePostazione.clear();
-  CopieParametriOk = false;
-  DatiIntestatario.fill(std::string());
-  UtenteAttivo.clear();
-  ControlloAccessiOk = false;
-  CartellaServer = CartellaArchivi = CartellaDocumenti = CartellaScadenze = CartellaPnotaMag = CartellaEstC =
-      ".Archivi";
-  CartellaPrimaNota = ".Archivi";
-  CartellaDocDigitali = ".Archivi\\DocPdf";
-  CartellaScambio = ".Archivi\\Pdf";
-  CartellaRegCassa.clear();
-  CartellaSalva1 = ".Salva1";
-  CartellaSalva2 = ".Salva2";
-  CartellaSalva3 = ".Salva3";
+  Rete = {};
+  StatoRoutine = {};
+  OpzioniComuni = {};
+  Accesso = {};
+  Cartelle = {};
+  AzzeraColoriFinestre();
   AzzeraSlotForzati();
 }
 
@@ -138,7 +58,7 @@ double CalcolaAliquotaEffettiva(double codice) {
 double CalcolaFattoreIva(double codice) { return 1 + CalcolaAliquotaEffettiva(codice) / 100; }
 
 double CalcolaFattoreIvaTesto(const std::string& codice) {
-  return CalcolaFattoreIva(LeggiNumeroOZero(codice, FormatoPercentuali));
+  return CalcolaFattoreIva(LeggiNumeroOZero(codice, OpzioniComuni.FormatoPercentuali));
 }
 
 double CalcolaFattorePercentuale(double percentuale) { return 1 + percentuale / 100; }
@@ -152,27 +72,27 @@ TColor ScegliColoreImporto(const std::string& importo) {
 // Grid column widths
 
 void IniziaLarghezzaColonne(int larghezza) {
-  LarghezzaGriglia = larghezza;
-  LarghezzaUsata = 2;
+  StatoRoutine.LarghezzaGriglia = larghezza;
+  StatoRoutine.LarghezzaUsata = 2;
 }
 
 int CalcolaLarghezzaColonna(double frazione) {
-  const int r = static_cast<int>(Round(LarghezzaGriglia * frazione));
-  LarghezzaUsata += r + 1;
+  const int r = static_cast<int>(Round(StatoRoutine.LarghezzaGriglia * frazione));
+  StatoRoutine.LarghezzaUsata += r + 1;
   return r;
 }
 
-int CalcolaColonnaResidua() { return LarghezzaGriglia - LarghezzaUsata; }
+int CalcolaColonnaResidua() { return StatoRoutine.LarghezzaGriglia - StatoRoutine.LarghezzaUsata; }
 
 // ---------------------------------------------------------------------------------------------
 // Texts and captions
 
-std::string LeggiNomePreventivo() { return TestoVuoto(TitoloPreventivi) ? "Preventivo" : TitoloPreventivi; }
-std::string LeggiNomePreventivi() { return TestoVuoto(TitoloPreventivi) ? "Preventivi" : TitoloPreventivi; }
+std::string LeggiNomePreventivo() { return TestoVuoto(OpzioniComuni.TitoloPreventivi) ? "Preventivo" : OpzioniComuni.TitoloPreventivi; }
+std::string LeggiNomePreventivi() { return TestoVuoto(OpzioniComuni.TitoloPreventivi) ? "Preventivi" : OpzioniComuni.TitoloPreventivi; }
 
-std::string FormattaDataOggi() { return FormattaData(GiornoOggi, MeseOggi, AnnoOggi); }
+std::string FormattaDataOggi() { return FormattaData(DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi); }
 
-std::string FormattaDataStampa() { return DataStampeOk ? "[" + FormattaDataOggi() + "] " : std::string(); }
+std::string FormattaDataStampa() { return OpzioniComuni.DataStampeOk ? "[" + FormattaDataOggi() + "] " : std::string(); }
 
 std::string FormattaVoceOrdina(const std::string& titolo, int massimo) {
   std::string t = titolo;
@@ -190,7 +110,7 @@ bool ChiediConfermaOrdinamento(int righe) {
 }
 
 std::string ConvertiMaiuscoleOpzione(const std::string& testo) {
-  switch (ConvertiOperazioni) {
+  switch (OpzioniComuni.ConvertiOperazioni) {
     case 0: return Maiuscolo(testo);
     case 2: return MaiuscoleInizialiParole(testo);
     default: return testo;
@@ -249,12 +169,12 @@ std::string CreaPercorsoTeleassistenza() { return CreaPercorsoHelp(kModuloTeleas
 std::string CreaNomeFileNote(char c) { return PercorsoProgramma(std::string("Note") + c + "StGraf.tmp"); }
 
 std::string LeggiCartellaDati() {
-  return TestoVuoto(CartellaServer) ? CartellaProgramma : RisolviCartella(CartellaServer);
+  return TestoVuoto(Cartelle.CartellaServer) ? CartelleProgramma.CartellaProgramma : RisolviCartella(Cartelle.CartellaServer);
 }
 
-std::string UnisciCartellaPdf(const std::string& nome) { return UnisciPercorso(CartellaScambio, nome); }
+std::string UnisciCartellaPdf(const std::string& nome) { return UnisciPercorso(Cartelle.CartellaScambio, nome); }
 
-std::string LeggiCartellaPdf() { return RisolviCartellaImpostata(CartellaScambio); }
+std::string LeggiCartellaPdf() { return RisolviCartellaImpostata(Cartelle.CartellaScambio); }
 
 bool CreaCartella(const std::string& percorso) {
   if (TestoVuoto(percorso)) return false;
@@ -303,21 +223,21 @@ TColor ScegliColoreSeguente() {
       {0, 255, 255},   {128, 255, 128}, {255, 255, 128}, {0, 0, 128},     {0, 128, 0},     {128, 0, 0},
       {255, 128, 255}, {128, 128, 0},   {128, 255, 255}, {128, 0, 128},   {0, 128, 128},   {255, 128, 128},
       {255, 128, 0},   {128, 0, 255},   {0, 255, 128},   {128, 255, 0},   {255, 0, 128},   {0, 128, 255}};
-  IndiceColore = ((IndiceColore + 1) % 24 + 24) % 24;
-  const auto& c = kColori[IndiceColore];
+  StatoRoutine.IndiceColore = ((StatoRoutine.IndiceColore + 1) % 24 + 24) % 24;
+  const auto& c = kColori[StatoRoutine.IndiceColore];
   return ComponiColore(c[0], c[1], c[2]);
 }
 
 int CalcolaLarghezzaSchermo() { return Screen->Width < 1024 ? Screen->Width : 1024; }
 
-bool ArchiviAggiuntiviAttivi() { return ArchiviPersonalizzabiliOk; }
+bool ArchiviAggiuntiviAttivi() { return OpzioniComuni.ArchiviPersonalizzabiliOk; }
 
 std::string CreaCodiceLottoData() {
   int a, m, g;
   DecodeDate(Date(), a, m, g);
   const std::string dd = FormattaDueCifre(g), mm = FormattaDueCifre(m), yy = FormattaDueCifre(a % 100),
                     yyyy = FormattaQuattroCifre(a), ggg = FormattaInteroZeri(ContaGiorni(1, 1, a, g, m, a) + 1, 3);
-  switch (FormatoLotto) {
+  switch (StatoRoutine.FormatoLotto) {
     case 0: return dd + mm + yy;
     case 1: return dd + mm + yyyy;
     case 2: return mm + yy;
@@ -336,16 +256,4 @@ std::string CreaCodiceLottoData() {
 
 void AttendiSecondi(double secondi) {
   if (secondi > 0) SleepMs(static_cast<int>(Round(secondi * 1000)));
-}
-
-void ApplicaColoriFinestra(TForm& finestra, TGradient* gradiente, TPanel* barra) {
-  finestra.Color = ColoreSfondo;
-  if (gradiente) {
-    gradiente->StartColor = ColoreGradInizio;
-    gradiente->EndColor = ColoreGradFine;
-  }
-  if (barra) {
-    barra->Color = ColorePannello;
-    barra->ParentColor = false;
-  }
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "common/qoGlobal.h"
+#include "common/qoColori.h"
 #include "common/qoMessaggForm.h"
 #include "common/qolibNum.h"
 
@@ -55,7 +55,7 @@ TFormMessaggio::TFormMessaggio() : TForm("TFormMessaggio") {
 
 void TFormMessaggio::FormShow(TObject*) {
   ApplicaColoriFinestra(*this, nullptr, nullptr);
-  ProgressBar1.BarColor = ColoreBarraAttesa;
+  ProgressBar1.BarColor = ColoriFinestre.ColoreBarraAttesa;
 }
 
 void TFormMessaggio::FormClick(TObject*) { ChiudiAttesa(); }

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qolibrer.h"
 #include "platform/os/Encoding.h"
@@ -53,7 +54,7 @@ bool ApriParametriLettura(TQorTextFile& f, bool& trovato, const std::string& per
   if (trovato) return true;
   if (ApriLettura(f, CambiaEstensione(percorso, "Old"))) return true;
   // On a first run the settings files are not there yet: nothing to warn about.
-  if (avvisa && StatoInstallazione == 1)
+  if (avvisa && Rete.StatoInstallazione == 1)
     MostraMessaggio("Attenzione! File parametri \"" + EstraiNomeBase(percorso) + "\" non trovato");
   return false;
 }
@@ -124,9 +125,9 @@ bool CreaFileVuoto(const std::string& percorso) {
 std::string PercorsoFileInstallazione() { return PercorsoProgramma("D_Install.txt"); }
 
 bool EsisteFileInstallazione() {
-  if (StatoInstallazione != 0) return true;
-  StatoInstallazione = FileExists(PercorsoFileInstallazione()) ? 1 : 2;
-  return StatoInstallazione == 1;
+  if (Rete.StatoInstallazione != 0) return true;
+  Rete.StatoInstallazione = FileExists(PercorsoFileInstallazione()) ? 1 : 2;
+  return Rete.StatoInstallazione == 1;
 }
 
 bool ScriviDataFile(const std::string& percorso) {
@@ -141,10 +142,10 @@ std::string PercorsoCartelleLavoro() { return PercorsoProgramma("3Dir_Sys.dat");
 
 bool SalvaCartelleLavoro() {
   TQorTextFile f;
-  if (!ApriParametriScrittura(f, CopieParametriOk, PercorsoCartelleLavoro())) return false;
+  if (!ApriParametriScrittura(f, OpzioniComuni.CopieParametriOk, PercorsoCartelleLavoro())) return false;
   bool ok = true;
-  for (const std::string* c : {&CartellaServer, &CartellaPrimaNota, &CartellaDocDigitali, &CartellaScambio,
-                               &CartellaRegCassa})
+  for (const std::string* c : {&Cartelle.CartellaServer, &Cartelle.CartellaPrimaNota, &Cartelle.CartellaDocDigitali, &Cartelle.CartellaScambio,
+                               &Cartelle.CartellaRegCassa})
     ok = f.WriteLine(PulisciTesto(*c)) && ok;
   return ChiudiParametriScrittura(f, ok, PercorsoCartelleLavoro());
 }

@@ -8,17 +8,8 @@
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 
-std::string FormatoDataBreve = "dd/MM/yyyy";
-char SeparatoreData = '/';
-std::string FormatoOraLunga = "hh:nn:ss";
-
-int16_t GiornoOggi = 0;
-int16_t MeseOggi = 0;
-int16_t AnnoOggi = 0;
-
-bool DataCompletaOggi = true;
-bool AnnoDueCifre = false;
-bool DataGiornoPrima = true;
+RecOpzioniDate OpzioniDate;
+RecDataOggi DataOggi;
 
 namespace {
 
@@ -55,26 +46,21 @@ std::string Cifre(int n, int almeno) {
 // State
 
 void AzzeraOpzioniDate() {
-  FormatoDataBreve = "dd/MM/yyyy";
-  SeparatoreData = '/';
-  FormatoOraLunga = "hh:nn:ss";
-  GiornoOggi = MeseOggi = AnnoOggi = 0;
-  DataCompletaOggi = true;
-  AnnoDueCifre = false;
-  DataGiornoPrima = true;
+  OpzioniDate = {};
+  DataOggi = {};
 }
 
 void AggiornaDataOggi() {
   int a, m, g;
   DecodeDate(Date(), a, m, g);
-  GiornoOggi = static_cast<int16_t>(g);
-  MeseOggi = static_cast<int16_t>(m);
-  AnnoOggi = static_cast<int16_t>(a);
+  DataOggi.GiornoOggi = static_cast<int16_t>(g);
+  DataOggi.MeseOggi = static_cast<int16_t>(m);
+  DataOggi.AnnoOggi = static_cast<int16_t>(a);
 }
 
 void ControllaFormatoData() {
   const std::string s = FormattaDataSistema(EncodeDate(2022, 6, 11));
-  DataGiornoPrima = !(!s.empty() && s[0] == '2');
+  OpzioniDate.DataGiornoPrima = !(!s.empty() && s[0] == '2');
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -167,13 +153,13 @@ std::string ConvertiCodiceInData(const std::string& testo) { return FormattaData
 
 std::string TimbroData(int giorno, int mese, int anno) {
   const std::string cifre = CompattaDataInTesto(giorno, mese, anno);
-  const std::string a = AnnoDueCifre ? FormattaDueCifre(anno % 100) : FormattaDueCifre(anno);
+  const std::string a = OpzioniDate.AnnoDueCifre ? FormattaDueCifre(anno % 100) : FormattaDueCifre(anno);
   return CopiaDa(cifre, 3) + " " + FormattaDueCifre(giorno) + "-" + FormattaDueCifre(mese) + "-" + a;
 }
 
 std::string TimbroDataOggi() {
   AggiornaDataOggi();
-  return TimbroData(GiornoOggi, MeseOggi, AnnoOggi);
+  return TimbroData(DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -197,14 +183,14 @@ bool LeggiData(const std::string& testo, int16_t& giorno, int16_t& mese, int16_t
   for (char& c : t)
     if (c < '0' || c > '9') c = '/';
 
-  int16_t oggi[3] = {GiornoOggi, MeseOggi, AnnoOggi};
+  int16_t oggi[3] = {DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi};
   int16_t parti[3] = {0, 0, 0};
   bool ok = true;
   std::string resto = t;
   for (int i = 0; i < 3; ++i) {
     const std::string parte = EstraiParte(resto, '/');
     if (TestoVuoto(parte)) {
-      parti[i] = DataCompletaOggi ? oggi[i] : 0;
+      parti[i] = OpzioniDate.DataCompletaOggi ? oggi[i] : 0;
     } else {
       bool errore = false;
       const int v = LeggiIntero(parte, errore);
@@ -216,19 +202,19 @@ bool LeggiData(const std::string& testo, int16_t& giorno, int16_t& mese, int16_t
   mese = parti[1];
   anno = parti[2];
   // Year-first systems type year/month/day.
-  if (!DataGiornoPrima && !vuoto) std::swap(giorno, anno);
+  if (!OpzioniDate.DataGiornoPrima && !vuoto) std::swap(giorno, anno);
   anno = static_cast<int16_t>(CompletaAnno(anno));
   return ok;
 }
 
 std::string FormattaData(int giorno, int mese, int anno) {
   if (!DataValida(giorno, mese, anno)) return {};
-  if (!DataGiornoPrima) {
+  if (!OpzioniDate.DataGiornoPrima) {
     TDateTime d;
     return TryEncodeDate(anno, mese, giorno, d) ? FormattaDataSistema(d) : std::string();
   }
-  const std::string a = AnnoDueCifre ? FormattaDueCifre(anno % 100) : FormattaDueCifre(anno);
-  return FormattaDueCifre(giorno) + SeparatoreData + FormattaDueCifre(mese) + SeparatoreData + a;
+  const std::string a = OpzioniDate.AnnoDueCifre ? FormattaDueCifre(anno % 100) : FormattaDueCifre(anno);
+  return FormattaDueCifre(giorno) + OpzioniDate.SeparatoreData + FormattaDueCifre(mese) + OpzioniDate.SeparatoreData + a;
 }
 
 std::string ControllaData(const std::string& testo) {
@@ -252,7 +238,7 @@ std::string FormattaDataSistema(TDateTime data) {
   int a, m, g;
   DecodeDate(data, a, m, g);
   std::string r;
-  const std::string& f = FormatoDataBreve;
+  const std::string& f = OpzioniDate.FormatoDataBreve;
   for (size_t i = 0; i < f.size();) {
     const char c = f[i];
     const int n = Ripetute(f, i);
@@ -263,7 +249,7 @@ std::string FormattaDataSistema(TDateTime data) {
     } else if (c == 'y' || c == 'Y') {
       r += n <= 2 ? Cifre(a % 100, 2) : Cifre(a, 4);
     } else if (c == '/') {
-      r += std::string(static_cast<size_t>(n), SeparatoreData);
+      r += std::string(static_cast<size_t>(n), OpzioniDate.SeparatoreData);
     } else {
       r += f.substr(i, static_cast<size_t>(n));
     }
@@ -276,7 +262,7 @@ std::string FormattaOraSistema(TDateTime ora) {
   int h, n, s, ms;
   DecodeTime(ora, h, n, s, ms);
   std::string r;
-  const std::string& f = FormatoOraLunga;
+  const std::string& f = OpzioniDate.FormatoOraLunga;
   for (size_t i = 0; i < f.size();) {
     const char c = f[i];
     const int k = Ripetute(f, i);

@@ -9,22 +9,24 @@
 #include "platform/os/Clock.h"
 
 // ---------------------------------------------------------------------------------------------
-// Regional settings of the system: the Italian ones.
-extern std::string FormatoDataBreve;  // "dd/MM/yyyy"
-extern char SeparatoreData;           // '/'
-extern std::string FormatoOraLunga;   // "hh:nn:ss"
+// Regional settings of the system (the Italian ones) and the options of the date routines.
+struct RecOpzioniDate {
+  std::string FormatoDataBreve = "dd/MM/yyyy";
+  char SeparatoreData = '/';
+  std::string FormatoOraLunga = "hh:nn:ss";
+  bool DataCompletaOggi = true;  // missing parts of a typed date take today's values (on), else 0
+  bool AnnoDueCifre = false;     // dates are written with a two-digit year (system settings)
+  bool DataGiornoPrima = true;   // the short date format does not begin with the year (ControllaFormatoData)
+};
+extern RecOpzioniDate OpzioniDate;
 
 // Today's date, filled by AggiornaDataOggi: the defaults for the parts a typed date leaves out.
-extern int16_t GiornoOggi;
-extern int16_t MeseOggi;
-extern int16_t AnnoOggi;
-
-// Missing parts of a typed date take today's values (on), else 0.
-extern bool DataCompletaOggi;
-// Dates are written with a two-digit year (system settings; off).
-extern bool AnnoDueCifre;
-// The short date format does not begin with the year (set by ControllaFormatoData).
-extern bool DataGiornoPrima;
+struct RecDataOggi {
+  int16_t GiornoOggi = 0;
+  int16_t MeseOggi = 0;
+  int16_t AnnoOggi = 0;
+};
+extern RecDataOggi DataOggi;
 
 // Options and regional settings back to their values at start; today's date to 0.
 void AzzeraOpzioniDate();

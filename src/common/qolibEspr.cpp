@@ -38,7 +38,7 @@ EsitoPercentuale TrattaPercentuale(std::string& t) {
   double f = operatore == '+' ? 1 + p / 100 : operatore == '-' ? 1 - p / 100 : p / 100;
   // Without thousands separators: a grouped factor would not read back as one number.
   std::string fattore;
-  const char separatore = MigliaiaConSpazio ? ' ' : '.';
+  const char separatore = OpzioniNumeri.MigliaiaConSpazio ? ' ' : '.';
   for (char c : FormattaNumero(17, false, f)) {
     if (c != separatore) fattore += c;
   }
@@ -231,15 +231,15 @@ class Analizzatore {
 
 // Expressions are off while one is computed, so that reading its numbers never comes back here.
 struct EspressioniSospese {
-  EspressioniSospese() { EspressioniAbilitate = false; }
-  ~EspressioniSospese() { EspressioniAbilitate = true; }
+  EspressioniSospese() { OpzioniNumeri.EspressioniAbilitate = false; }
+  ~EspressioniSospese() { OpzioniNumeri.EspressioniAbilitate = true; }
 };
 
 }  // namespace
 
 std::string SostituisciEuro(const std::string& testo) {
   std::string t = testo;
-  const std::string cambio = FormattaNumero(10, false, CambioLireEuro);
+  const std::string cambio = FormattaNumero(10, false, OpzioniNumeri.CambioLireEuro);
   SostituisciPrimo(t, "€", cambio);
   size_t p = Maiuscolo(t).find("EURO");
   if (p != std::string::npos) t.replace(p, 4, cambio);

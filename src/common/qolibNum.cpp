@@ -6,23 +6,11 @@
 #include <cstdint>
 
 #include "common/qoDomand.h"
-#include "common/qolibDate.h"
 #include "common/qolibTxt.h"
 
-bool MigliaiaConSpazio = true;
-bool ArrotondamentoAttivo = true;
-bool OrdinaSoloAlfanumerici = true;
-bool EspressioniAbilitate = true;
-double CambioLireEuro = 1936.27;
+RecOpzioniNumeri OpzioniNumeri;
 
-void AzzeraOpzioniLibrer() {
-  MigliaiaConSpazio = true;
-  ArrotondamentoAttivo = true;
-  OrdinaSoloAlfanumerici = true;
-  EspressioniAbilitate = true;
-  CambioLireEuro = 1936.27;
-  AzzeraOpzioniDate();
-}
+void AzzeraOpzioniNumeri() { OpzioniNumeri = {}; }
 
 int DecimaliCodice(int codice) {
   switch (codice) {
@@ -96,7 +84,7 @@ double ArrotondaIntero(double x) {
 }
 
 double ArrotondaNumero(int codice, double x) {
-  if (!ArrotondamentoAttivo) return x;
+  if (!OpzioniNumeri.ArrotondamentoAttivo) return x;
   if (codice < 0) {
     double n = NegativoDiCodice(codice);
     return ArrotondaIntero(Dividi(x, n)) * n;
@@ -185,7 +173,7 @@ std::string FormattaNumero(int codice, bool vuotoSeZero, double x) {
     int inizio = fine;
     for (auto it = d.rbegin(); it != d.rend(); ++it) buf[--inizio] = *it;
     bool gruppi = codice != 0;
-    const char sep = MigliaiaConSpazio ? ' ' : '.';
+    const char sep = OpzioniNumeri.MigliaiaConSpazio ? ' ' : '.';
     int contatore = 0;
     bool errore = false;
     for (;;) {
@@ -354,7 +342,7 @@ int LimitaIndice(int indice, int conteggio) {
 // Typed numbers
 
 std::string NormalizzaSeparatori(const std::string& testo) {
-  if (MigliaiaConSpazio || testo.find('.') == std::string::npos) return testo;
+  if (OpzioniNumeri.MigliaiaConSpazio || testo.find('.') == std::string::npos) return testo;
   std::string s = testo;
   if (s.find(',') == std::string::npos) {
     // A lone "." may be the decimal mark; at most one is taken as such.
@@ -491,7 +479,7 @@ bool ConvertiTestoNumero(const std::string& testo, double& valore, int codice) {
     valore = negativo && v != 0 ? -v : v;
     return true;
   }
-  if (EspressioniAbilitate) {
+  if (OpzioniNumeri.EspressioniAbilitate) {
     int posizione = 0;
     int errore = 0;
     valore = CalcolaEspressione(perEspressione, posizione, errore);
@@ -705,7 +693,7 @@ TColor RegolaLuminosita(TColor colore, int delta) {
 // Sorting
 
 std::string ChiaveOrdinamento(const std::string& testo) {
-  return Maiuscolo(OrdinaSoloAlfanumerici ? EstraiAlfanumerici(testo) : testo);
+  return Maiuscolo(OpzioniNumeri.OrdinaSoloAlfanumerici ? EstraiAlfanumerici(testo) : testo);
 }
 
 bool ConfrontaTesti(bool numerico, bool crescente, const std::string& a, const std::string& b) {

@@ -10,18 +10,17 @@
 #include "platform/gfx/GfxTypes.h"
 
 // ---------------------------------------------------------------------------------------------
-// Options of the general routines (settings readers set them; tests put them back with
-// AzzeraOpzioniLibrer).
+// Options of the number routines (settings readers set them; AzzeraOpzioniNumeri puts them back).
+struct RecOpzioniNumeri {
+  bool MigliaiaConSpazio = true;       // thousands separated by " " (on) or "." (off)
+  bool ArrotondamentoAttivo = true;    // ArrotondaNumero rounds (on) or returns its value
+  bool OrdinaSoloAlfanumerici = true;  // sort keys keep only ASCII letters and digits
+  bool EspressioniAbilitate = true;    // typed numbers may be expressions; off while one is computed
+  double CambioLireEuro = 1936.27;     // the rate that "€" and "EURO" stand for
+};
+extern RecOpzioniNumeri OpzioniNumeri;
 
-extern bool MigliaiaConSpazio;        // thousands separated by " " (on) or "." (off); on
-extern bool ArrotondamentoAttivo;     // ArrotondaNumero rounds (on) or returns its value; on
-extern bool OrdinaSoloAlfanumerici;   // sort keys keep only ASCII letters and digits; on
-extern bool EspressioniAbilitate;     // typed numbers may be expressions; off while one is computed
-extern double CambioLireEuro;         // the rate that "€" and "EURO" stand for; 1936.27
-
-// Every option of the general routines back to its value at start: the ones above and those
-// of the dates (AzzeraOpzioniDate).
-void AzzeraOpzioniLibrer();
+void AzzeraOpzioniNumeri();
 
 // ---------------------------------------------------------------------------------------------
 // Formatting and rounding

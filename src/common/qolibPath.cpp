@@ -9,8 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-std::string CartellaProgramma;
-std::string CartellaIniziale;
+RecCartelleProgramma CartelleProgramma;
 
 namespace {
 
@@ -34,25 +33,25 @@ std::string ConBarraFinale(const std::string& cartella) {
 // Program folder
 
 void ImpostaCartellaProgramma(const std::string& cartella) {
-  CartellaIniziale = GetCurrentDir();
+  CartelleProgramma.CartellaIniziale = GetCurrentDir();
   std::string c = NormalizzaSeparatoriPercorso(cartella);
   if (!c.empty() && c[0] != '/') c = ExpandFileName(c);
-  CartellaProgramma = c.empty() ? std::string() : ConBarraFinale(c);
+  CartelleProgramma.CartellaProgramma = c.empty() ? std::string() : ConBarraFinale(c);
   CambiaCartellaProgramma();
 }
 
 void AzzeraCartelleProgramma() {
-  if (!CartellaIniziale.empty()) {
-    SetCurrentDir(CartellaIniziale);
+  if (!CartelleProgramma.CartellaIniziale.empty()) {
+    SetCurrentDir(CartelleProgramma.CartellaIniziale);
     IOResult();
   }
-  CartellaProgramma.clear();
-  CartellaIniziale.clear();
+  CartelleProgramma.CartellaProgramma.clear();
+  CartelleProgramma.CartellaIniziale.clear();
 }
 
 void CambiaCartellaProgramma() {
-  if (CartellaProgramma.empty()) return;
-  SetCurrentDir(CartellaProgramma);
+  if (CartelleProgramma.CartellaProgramma.empty()) return;
+  SetCurrentDir(CartelleProgramma.CartellaProgramma);
   IOResult();  // nobody reports it: leave no pending error behind
 }
 
@@ -65,8 +64,8 @@ std::string NormalizzaSeparatoriPercorso(const std::string& percorso) {
 
 std::string PercorsoProgramma(const std::string& nome) {
   const std::string n = NormalizzaSeparatoriPercorso(nome);
-  if (CartellaProgramma.empty()) return n;
-  return ConBarraFinale(CartellaProgramma) + n;
+  if (CartelleProgramma.CartellaProgramma.empty()) return n;
+  return ConBarraFinale(CartelleProgramma.CartellaProgramma) + n;
 }
 
 std::string RisolviCartella(const std::string& percorso) {
@@ -74,7 +73,7 @@ std::string RisolviCartella(const std::string& percorso) {
   if (p.empty() || p[0] != '.') return p;
   const std::string resto = p.substr(1);
   // "." alone is the program folder itself (joining an empty name would warn and give "Temp").
-  if (resto.empty()) return CartellaProgramma;
+  if (resto.empty()) return CartelleProgramma.CartellaProgramma;
   return UnisciPercorso("", resto);
 }
 
@@ -111,7 +110,7 @@ std::string CartellaPdf(const std::string& cartella) { return UnisciSottocartell
 std::string CartellaDocPdf(const std::string& cartella) { return UnisciSottocartella(cartella, "DocPdf"); }
 
 std::string RisolviCartellaImpostata(const std::string& impostazione) {
-  if (TestoVuoto(impostazione)) return CartellaProgramma;
+  if (TestoVuoto(impostazione)) return CartelleProgramma.CartellaProgramma;
   return RisolviCartella(impostazione);
 }
 

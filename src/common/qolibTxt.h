@@ -156,9 +156,11 @@ bool TestoRomano(const std::string& testo);
 // turned into "/" when resolved. A folder setting that begins with "." lies under the program
 // folder; a name without a folder lies in the program folder.
 
-// The program folder (ending with "/") and the current folder found at start-up.
-extern std::string CartellaProgramma;
-extern std::string CartellaIniziale;
+struct RecCartelleProgramma {
+  std::string CartellaProgramma;  // the program folder, ending with "/"
+  std::string CartellaIniziale;   // the current folder found at start-up
+};
+extern RecCartelleProgramma CartelleProgramma;
 // Start-up: remembers the current folder in CartellaIniziale, makes folder (with a trailing
 // "/") the program folder and the current folder.
 void ImpostaCartellaProgramma(const std::string& cartella);

@@ -3,3 +3,6 @@
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "common/qolibDate.h"
+
+// Every option of the general routines back to its value at start: numbers and dates.
+void AzzeraOpzioniLibrer();

@@ -2,15 +2,19 @@
 
 #include <cstdlib>
 
+#include "archive/qoDatPwo.h"
+#include "archive/qoParLin.h"
 #include "archive/qoParMul.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
-#include "archive/qoParLin.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglFatt.h"
+#include "common/HelpHtml.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoParFile.h"
-#include "common/qolibDate.h"
-#include "common/qolibNum.h"
-#include "common/qolibTxt.h"
+#include "common/qolibrer.h"
 #include "platform/os/QorFile.h"
 
 std::string CartellaProgrammaPredefinita() {
@@ -49,8 +53,8 @@ bool PreparaCartellaProgramma(const std::string& cartella, const std::string& ri
 std::string PercorsoImpostazioniRete() { return PercorsoProgramma("qoRete.dat"); }
 
 void CaricaImpostazioniRete() {
-  MultiUtenteOk = false;
-  NumeroPostazioni = 1;
+  Rete.MultiUtenteOk = false;
+  Rete.NumeroPostazioni = 1;
   TQorTextFile f;
   if (!f.OpenRead(PercorsoImpostazioniRete())) {
     IOResult();  // no file: single-user use
@@ -63,8 +67,8 @@ void CaricaImpostazioniRete() {
   LeggiRigaIntero(f, postazioni);
   f.Close();
   IOResult();
-  MultiUtenteOk = rete;
-  NumeroPostazioni = LimitaValore(postazioni, 1, 10);
+  Rete.MultiUtenteOk = rete;
+  Rete.NumeroPostazioni = LimitaValore(postazioni, 1, 10);
   SegnalaDatiNumericiErrati(PercorsoImpostazioniRete());
 }
 
@@ -77,13 +81,13 @@ void CaricaImpostazioniAvvio() {
   CaricaParametriSys();
   ForceDirectories(LeggiCartellaDati());
   CaricaParametriMulti();
-  if (MultiUtenteOk && PrimaPostazioneOk) {
+  if (Rete.MultiUtenteOk && Rete.PrimaPostazioneOk) {
     bool creato = false;
     for (int tentativo = 0; tentativo < 3 && !creato; ++tentativo) creato = CreaRecMultiUt();
     if (creato)
       AzzeraFileBloccati();
     else
-      UscitaRete = true;
+      Rete.UscitaRete = true;
   }
   if (primoAvvio) {
     SalvaParametriUltima();
@@ -96,4 +100,22 @@ void SalvaImpostazioniChiusura() {
   ScollegaUtente();
   ScriviDataFile(PercorsoFileInstallazione());
   SalvaParametriUltima();
+}
+
+void AzzeraStatoProgramma() {
+  AzzeraOpzioniLibrer();
+  AzzeraStatoGlobale();
+  AzzeraCartelleProgramma();
+  AzzeraPosizioniFinestre();
+  RisultatoDomanda = 0;
+  DatiNumericiErrati = false;
+  // The system settings first: the defaults of the preferences read them.
+  AzzeraStatoParametriSys();
+  AzzeraStatoParametriMulti();
+  AzzeraStatoDocumenti();
+  AzzeraUtenti();
+  AzzeraStatoArchivi();
+  // Last: its defaults also set the active user, the fourth archive's name and the single-series
+  // choices of the document kinds.
+  AzzeraStatoParametriUltima();
 }

@@ -28,3 +28,9 @@ void CaricaImpostazioniAvvio();
 // What the program keeps when it ends: the workstation's release in the lock file, the
 // first-run marker and the preferences.
 void SalvaImpostazioniChiusura();
+
+// Every piece of program state back to its start value, unit by unit: the options of the general
+// routines, the global state and window colours, the window places, the settings of the three
+// files, the archives, the documents and the users; the program folder is forgotten. Tests start
+// from it; the program itself starts from the initialisers.
+void AzzeraStatoProgramma();

@@ -131,10 +131,10 @@ TEST_F(ArcDefTest, NamesFileLoadsOverTheBuiltInNames) {
   EXPECT_EQ(b.NomeCampiDef, a.NomeCampiDef);
 
   // While the program is leaving the file is neither read nor written.
-  UscitaRete = true;
+  Rete.UscitaRete = true;
   b.NomeCampiDef[2] = "Altro";
   SaveNomeCampiDef(&b);
-  UscitaRete = false;
+  Rete.UscitaRete = false;
   LoadNomeCampiDef(&b);
   EXPECT_EQ(b.NomeCampiDef[2], "Barre");
 }

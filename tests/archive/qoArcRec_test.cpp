@@ -4,6 +4,7 @@
 
 #include "archive/qoRecBuf.h"
 #include "common/qoDomandForm.h"
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qolibTxt.h"
 #include "platform/os/Clock.h"
@@ -33,10 +34,10 @@ class ArcRecTest : public qortest::ArchiviTest {
   }
   // Network use on station 2 of 3, with a fresh lock file.
   void Rete() {
-    MultiUtenteOk = true;
-    NumeroPostazioni = 3;
-    NumPostazione = 2;
-    PrimaPostazioneOk = false;
+    ::Rete.MultiUtenteOk = true;
+    ::Rete.NumeroPostazioni = 3;
+    ::Rete.NumPostazione = 2;
+    ::Rete.PrimaPostazioneOk = false;
     ASSERT_TRUE(CreaRecMultiUt());
   }
   int32_t Slot(int n) { return TRecBuf(qortest::ReadFileBytes(dati + "InfoMu.dat")).I32(4 * static_cast<size_t>(n)); }
@@ -469,7 +470,7 @@ TEST_F(ArcRecTest, InternalCodeOfANewElement) {
   EXPECT_EQ(CalcolaCodiceInterno(&a), 4);
 
   // In multi-user use codes only grow until 99,999,999.
-  MultiUtenteOk = true;
+  ::Rete.MultiUtenteOk = true;
   a.MAX_NUMCOD_EL = 950000;
   EXPECT_EQ(CalcolaCodiceInterno(&a), 950001);
   a.MAX_NUMCOD_EL = 99999998;

@@ -109,10 +109,10 @@ TEST_F(ArcStrTest, MissingOrDamagedStructure) {
   EXPECT_FALSE(Carica(a, "FORNITOR"));
   ASSERT_EQ(ModalDriver::Shown().size(), 1u);
   EXPECT_EQ(ModalDriver::Shown()[0].Text, "Errore: L' archivio FORNITOR non e' su disco");
-  UscitaRete = true;
+  Rete.UscitaRete = true;
   EXPECT_FALSE(Carica(a, "FORNITOR"));
   EXPECT_EQ(ModalDriver::Shown().size(), 1u);
-  UscitaRete = false;
+  Rete.UscitaRete = false;
 
   // A field count beyond 240 and a bad number: loaded within bounds, reported once.
   ModalDriver::Reset();
@@ -607,7 +607,7 @@ TEST_F(ArcStrTest, WorkstationActiveFieldsOnlyInNetworkUse) {
   SaveCorrispLoc(&a);  // single-user: nothing
   EXPECT_FALSE(FileExists(dir + "CLIENTI_c.Dat"));
 
-  MultiUtenteOk = true;
+  Rete.MultiUtenteOk = true;
   SaveCorrispLoc(&a);
   EXPECT_EQ(qortest::ReadLines(dir + "CLIENTI_c.Dat"), (std::vector<std::string>{"1", "0", "1", "0", "1", "1"}));
   RecArchivio b;
@@ -618,7 +618,7 @@ TEST_F(ArcStrTest, WorkstationActiveFieldsOnlyInNetworkUse) {
   EXPECT_EQ(b.AritaAtt2_0Ana1Ric[0], 3);
   EXPECT_EQ(b.AritaAtt2_0Ana1Ric[1], 1);
 
-  MultiUtenteOk = false;
+  Rete.MultiUtenteOk = false;
   RecArchivio c;
   ASSERT_TRUE(Carica(c, "CLIENTI"));
   EXPECT_FALSE(c.DatiCampi[3].CampoAttivoOk_0Ana1Ric_Att[0]);

@@ -21,7 +21,7 @@ class UtentiTest : public qortest::QorTest {
     AzzeraStatoGlobale();
     AzzeraStatoArchivi();
     AzzeraUtenti();
-    CartellaDocumenti = dir;
+    Cartelle.CartellaDocumenti = dir;
     SetClock(EncodeDate(2026, 3, 7) + EncodeTime(9, 5, 3, 0));
     AggiornaDataOggi();
   }
@@ -44,8 +44,8 @@ class UtentiTest : public qortest::QorTest {
 
   // Logs a user in as the program would after a login.
   static void Collega(const std::string& nome, int numero) {
-    ControlloAccessiOk = true;
-    UtenteAttivo = nome;
+    Accesso.ControlloAccessiOk = true;
+    Accesso.UtenteAttivo = nome;
     NumeroUtenteAttivo = numero;
   }
 
@@ -117,7 +117,7 @@ TEST_F(UtentiTest, LoadsTheUsersFileAndCompletesOldLetters) {
     EXPECT_EQ(NomeUtente[n] + LettereAccesso[n] + PasswordUtente[n], "") << n;
   }
   EXPECT_EQ(PasswordAmministratore, "SEGRETO");
-  EXPECT_TRUE(ControlloAccessiOk);
+  EXPECT_TRUE(Accesso.ControlloAccessiOk);
 }
 
 TEST_F(UtentiTest, CompletesLettersOfAreasAddedLater) {
@@ -138,14 +138,14 @@ TEST_F(UtentiTest, CompletesLettersOfAreasAddedLater) {
 
 TEST_F(UtentiTest, AccessLogLinesTakeTheirDateFromTheClock) {
   // Today's date of the program not set yet: the line still carries the date.
-  GiornoOggi = MeseOggi = AnnoOggi = 0;
+  DataOggi.GiornoOggi = DataOggi.MeseOggi = DataOggi.AnnoOggi = 0;
   ScriviLogAccessi("Inizio: MARIO");
   // The date in the program's own form (two-digit years when so set), the clock's time.
-  AnnoDueCifre = true;
-  NumPostazione = 3;
+  OpzioniDate.AnnoDueCifre = true;
+  Rete.NumPostazione = 3;
   AdvanceClock(1.0 + 2.0 / 86400);
   ScriviLogAccessi("Fine:  MARIO");
-  AnnoDueCifre = false;
+  OpzioniDate.AnnoDueCifre = false;
   EXPECT_EQ(qortest::ReadFileBytes(dir + "QorLog.dat"),
             "07/03/2026 09:05:03 - [1] Inizio: MARIO\r\n"
             "08/03/26 09:05:05 - [3] Fine:  MARIO\r\n");
@@ -157,7 +157,7 @@ TEST_F(UtentiTest, SaveWritesSixHundredTwoScrambledLinesAndLoadsBackTheSame) {
   ImpostaUtente(7, "ANNA", "X1", "LLLLLLLLLLLLLLLLLLLLLLLLL", "BLOC", false);
   ImpostaUtente(100, "ZETA", "Z", "B");
   PasswordAmministratore = "NUOVA";
-  ControlloAccessiOk = true;
+  Accesso.ControlloAccessiOk = true;
   SalvaUtenti();
 
   const std::string testo = qortest::ReadFileBytes(dir + "QorPkey.dat");
@@ -186,18 +186,18 @@ TEST_F(UtentiTest, SaveWritesSixHundredTwoScrambledLinesAndLoadsBackTheSame) {
   EXPECT_EQ(LettereAccesso[7], "LLLLLLLLLLLLLLLLLLLLLLLLL");
   EXPECT_EQ(NomeUtente[100], "ZETA");
   EXPECT_EQ(PasswordAmministratore, "NUOVA");
-  EXPECT_TRUE(ControlloAccessiOk);
+  EXPECT_TRUE(Accesso.ControlloAccessiOk);
 }
 
 TEST_F(UtentiTest, MissingOrShortFileKeepsTheDefaults) {
   ImpostaUtente(1, "MARIO", "PIPPO", "L", "", false);
   PasswordAmministratore = "X";
-  ControlloAccessiOk = true;
+  Accesso.ControlloAccessiOk = true;
   CaricaUtenti();  // no file
   EXPECT_EQ(NomeUtente[1], "");
   EXPECT_TRUE(UtenteAbilitato[1]);
   EXPECT_EQ(PasswordAmministratore, "SYSD CIE");
-  EXPECT_FALSE(ControlloAccessiOk);
+  EXPECT_FALSE(Accesso.ControlloAccessiOk);
   EXPECT_TRUE(Mostrati().empty());
 
   // A file cut after the first user and a half: what is there is read, the rest stays default.
@@ -212,7 +212,7 @@ TEST_F(UtentiTest, MissingOrShortFileKeepsTheDefaults) {
   EXPECT_EQ(NoteUtente[2], "nota 2");
   EXPECT_TRUE(UtenteAbilitato[2]);
   EXPECT_EQ(PasswordAmministratore, "SYSD CIE");
-  EXPECT_FALSE(ControlloAccessiOk);
+  EXPECT_FALSE(Accesso.ControlloAccessiOk);
 }
 
 TEST_F(UtentiTest, ASaveThatCannotWriteLeavesTheOldFileAndSaysNothing) {
@@ -223,7 +223,7 @@ TEST_F(UtentiTest, ASaveThatCannotWriteLeavesTheOldFileAndSaysNothing) {
   NomeUtente[1] = "ALTRO";
   SalvaUtenti();
   EXPECT_EQ(qortest::ReadFileBytes(dir + "QorPkey.dat"), prima);
-  CartellaDocumenti = dir + "manca/";
+  Cartelle.CartellaDocumenti = dir + "manca/";
   SalvaUtenti();
   EXPECT_TRUE(Mostrati().empty());
 }
@@ -251,7 +251,7 @@ TEST_F(UtentiTest, AccessLettersDecide) {
   EXPECT_TRUE(Mostrati().empty());
 
   EXPECT_FALSE(ControllaAccesso(3, false, true));
-  TitoloPreventivi = "Offerte";
+  OpzioniComuni.TitoloPreventivi = "Offerte";
   EXPECT_FALSE(ControllaAccesso(4, false, true));
   EXPECT_FALSE(ControllaAccesso(2, true, true));
   EXPECT_EQ(Mostrati(), (Testi{"Errore: Accesso \"Anagrafica Articoli\" non autorizzato",
@@ -259,21 +259,21 @@ TEST_F(UtentiTest, AccessLettersDecide) {
                                   "Errore: Accesso \"Anagrafica Fornitori\" non autorizzato"}));
 
   // Nobody logged in with access control on: everything refused.
-  UtenteAttivo.clear();
+  Accesso.UtenteAttivo.clear();
   EXPECT_FALSE(ControllaAccesso(1, false, false));
 }
 
 TEST_F(UtentiTest, AdministratorAndAccessControlOffPassEveryCheck) {
   ImpostaUtente(100, "ZETA", "Z", "BBBBBBBBBBBBBBBBBBBBBBBBB");  // the slot an unknown name reads
-  UtenteAttivo = "MARIO";
+  Accesso.UtenteAttivo = "MARIO";
   for (int area = 1; area <= 25; ++area) EXPECT_TRUE(ControllaAccesso(area, true, true));
   Collega("AMMINISTRATORE", 99);
   for (int area = 1; area <= 25; ++area) EXPECT_TRUE(ControllaAccesso(area, true, true));
   EXPECT_TRUE(ControllaAccessoCosti());
   // The shared settings' switch alone turns access control on.
-  ControlloAccessiOk = false;
+  Accesso.ControlloAccessiOk = false;
   ControlloAccessiMultiOk = true;
-  UtenteAttivo = "MARIO";
+  Accesso.UtenteAttivo = "MARIO";
   EXPECT_FALSE(ControllaAccesso(1, false, false));
   EXPECT_TRUE(Mostrati().empty());
 }
@@ -304,11 +304,11 @@ TEST_F(UtentiTest, ProtectedAreaAsksTheSameUserAgain) {
   // The administrator may confirm for the user; the logged-in user stays who it was.
   Accedi("AMMINISTRATORE", "SEGRETO");
   EXPECT_TRUE(ControllaAccesso(1, false, true));
-  EXPECT_EQ(UtenteAttivo, "MARIO");
+  EXPECT_EQ(Accesso.UtenteAttivo, "MARIO");
   EXPECT_EQ(NumeroUtenteAttivo, 1);
 
   // With access control off nothing is asked.
-  ControlloAccessiOk = false;
+  Accesso.ControlloAccessiOk = false;
   Mostrati();
   EXPECT_TRUE(ChiediPasswordUtente());
   EXPECT_EQ(Dialoghi(), 0);
@@ -338,7 +338,7 @@ TEST_F(UtentiTest, PartialAccessesCostsAndBlock) {
   AccessiParziali[1] = "P01";
   EXPECT_FALSE(ControllaBloccoUtente());
   AccessiParziali[1] = "BLOC";
-  ControlloAccessiOk = false;
+  Accesso.ControlloAccessiOk = false;
   EXPECT_FALSE(ControllaBloccoUtente());
   // The administrator has no slot: slot 100's list (what an unknown name reads) does not bind it.
   AccessiParziali[100] = "BLOC";
@@ -428,7 +428,7 @@ TEST_F(UtentiTest, AdministratorPasswordAdmitsNoServiceCode) {
 }
 
 TEST_F(UtentiTest, StartWithAccessControlOffAsksNothingButAPauseDoes) {
-  NomeUtentePostazione = "CASSA 2";
+  OpzioniComuni.NomeUtentePostazione = "CASSA 2";
   EXPECT_TRUE(ChiediAccessoUtente(false));
   EXPECT_EQ(Dialoghi(), 0);
   EXPECT_EQ(qortest::ReadFileBytes(dir + "QorLog.dat"), "07/03/2026 09:05:03 - [1] Inizio:  CASSA 2\r\n");
@@ -438,7 +438,7 @@ TEST_F(UtentiTest, StartWithAccessControlOffAsksNothingButAPauseDoes) {
   // password stands while there is no users file.
   Accedi("AMMINISTRATORE", "SYSD CIE");
   EXPECT_TRUE(ChiediAccessoUtente(true));
-  EXPECT_EQ(UtenteAttivo, "AMMINISTRATORE");
+  EXPECT_EQ(Accesso.UtenteAttivo, "AMMINISTRATORE");
   EXPECT_EQ(NumeroUtenteAttivo, 99);
   Annulla();
   EXPECT_FALSE(ChiediAccessoUtente(true));
@@ -447,11 +447,11 @@ TEST_F(UtentiTest, StartWithAccessControlOffAsksNothingButAPauseDoes) {
 TEST_F(UtentiTest, StartLoginRetriesLogsAndRemembersTheUser) {
   ImpostaUtente(1, "MARIO", "PIPPO", "L");
   ImpostaUtente(2, "ANNA", "X1", "L");
-  ControlloAccessiOk = true;
+  Accesso.ControlloAccessiOk = true;
   SalvaUtenti();
   AzzeraUtenti();
-  UtenteAttivo = "ANNA";  // the last user, proposed
-  NumPostazione = 2;
+  Accesso.UtenteAttivo = "ANNA";  // the last user, proposed
+  Rete.NumPostazione = 2;
   MostraAttesa("Caricamento archivi");
 
   ModalDriver::Script("TFormPassWord", [](TForm& f) {
@@ -469,7 +469,7 @@ TEST_F(UtentiTest, StartLoginRetriesLogsAndRemembersTheUser) {
     d.BitBtn_Ok.Click();
   });
   EXPECT_TRUE(ChiediAccessoUtente(false));
-  EXPECT_EQ(UtenteAttivo, "MARIO");
+  EXPECT_EQ(Accesso.UtenteAttivo, "MARIO");
   EXPECT_EQ(NumeroUtenteAttivo, 1);
   EXPECT_EQ(StatoNascondiCosti, 1);
   EXPECT_EQ(Mostrati(), Testi{"Errore: Password non corretta"});
@@ -493,7 +493,7 @@ TEST_F(UtentiTest, FiveFailedLoginsOrCancelRefuse) {
   auto righe = qortest::ReadLines(dir + "QorLog.dat");
   ASSERT_EQ(righe.size(), 5u);
   for (const auto& r : righe) EXPECT_EQ(r, "07/03/2026 09:05:03 - [1] ERRORE: LUIGI");
-  EXPECT_EQ(UtenteAttivo, "");
+  EXPECT_EQ(Accesso.UtenteAttivo, "");
 
   Accedi("LUIGI", "X");
   Annulla();
@@ -621,7 +621,7 @@ TEST_F(CostiTest, NothingIsHiddenWhenNotDueOrNotAnItemsArchive) {
 // Access log
 
 TEST_F(UtentiTest, AccessLogLinesAndViewer) {
-  NumPostazione = 12;
+  Rete.NumPostazione = 12;
   ScriviLogAccessi("Inizio: MARIO");
   AdvanceClock(EncodeTime(2, 0, 0, 0));
   ScriviLogAccessi("Fine:  MARIO");
@@ -630,7 +630,7 @@ TEST_F(UtentiTest, AccessLogLinesAndViewer) {
             "07/03/2026 09:05:03 - [12] Inizio: MARIO\r\n"
             "07/03/2026 11:05:03 - [12] Fine:  MARIO\r\n");
   // A log that cannot be written is skipped without a word.
-  CartellaDocumenti = dir + "manca/";
+  Cartelle.CartellaDocumenti = dir + "manca/";
   ScriviLogAccessi("perso");
   EXPECT_TRUE(Mostrati().empty());
 
@@ -642,7 +642,7 @@ TEST_F(UtentiTest, AccessLogLinesAndViewer) {
     percorso = p;
     conCancella = c;
   };
-  CartellaDocumenti = dir;
+  Cartelle.CartellaDocumenti = dir;
   conCancella = true;
   VisualizzaLogAccessi();
   EXPECT_EQ(titolo, "File Accessi");

@@ -160,33 +160,33 @@ TEST_F(ParLinTest, BadNumbersReadAsZeroAndAreReportedOnce) {
 
 TEST_F(ParLinTest, SettingTheWorkingFolders) {
   ImpostaCartelleLavoro("  /srv/dati ", " /srv/pn", " Doc ", " Pdf\t");
-  CartellaRegCassa = "x";
+  Cartelle.CartellaRegCassa = "x";
   ImpostaCartelleLavoro("  /srv/dati ", " /srv/pn", " Doc ", " Pdf\t");
-  for (const std::string* c : {&CartellaServer, &CartellaArchivi, &CartellaDocumenti, &CartellaScadenze,
-                               &CartellaPnotaMag, &CartellaEstC})
+  for (const std::string* c : {&Cartelle.CartellaServer, &Cartelle.CartellaArchivi, &Cartelle.CartellaDocumenti, &Cartelle.CartellaScadenze,
+                               &Cartelle.CartellaPnotaMag, &Cartelle.CartellaEstC})
     EXPECT_EQ(*c, "/srv/dati");
-  EXPECT_EQ(CartellaPrimaNota, "/srv/pn");
-  EXPECT_EQ(CartellaDocDigitali, "Doc");
-  EXPECT_EQ(CartellaScambio, "Pdf");
-  EXPECT_EQ(CartellaRegCassa, "");
+  EXPECT_EQ(Cartelle.CartellaPrimaNota, "/srv/pn");
+  EXPECT_EQ(Cartelle.CartellaDocDigitali, "Doc");
+  EXPECT_EQ(Cartelle.CartellaScambio, "Pdf");
+  EXPECT_EQ(Cartelle.CartellaRegCassa, "");
   ImpostaCartelleLavoroPredefinite();
-  EXPECT_EQ(CartellaServer, ".Archivi");
-  EXPECT_EQ(CartellaEstC, ".Archivi");
-  EXPECT_EQ(CartellaPrimaNota, ".Archivi");
-  EXPECT_EQ(CartellaDocDigitali, ".Archivi\\DocPdf");
-  EXPECT_EQ(CartellaScambio, ".Archivi\\Pdf");
+  EXPECT_EQ(Cartelle.CartellaServer, ".Archivi");
+  EXPECT_EQ(Cartelle.CartellaEstC, ".Archivi");
+  EXPECT_EQ(Cartelle.CartellaPrimaNota, ".Archivi");
+  EXPECT_EQ(Cartelle.CartellaDocDigitali, ".Archivi\\DocPdf");
+  EXPECT_EQ(Cartelle.CartellaScambio, ".Archivi\\Pdf");
 }
 
 TEST_F(ParLinTest, WorkingFoldersFileMissingGivesTheDefaultDataFolder) {
-  StatoInstallazione = 2;  // first run: no warning
+  Rete.StatoInstallazione = 2;  // first run: no warning
   EXPECT_FALSE(CaricaCartelleLavoro());
   EXPECT_TRUE(ModalDriver::Shown().empty());
-  EXPECT_EQ(CartellaServer, ".Archivi");
+  EXPECT_EQ(Cartelle.CartellaServer, ".Archivi");
   EXPECT_EQ(LeggiCartellaDati(), dir + "Archivi");
-  EXPECT_EQ(UnisciPercorso(CartellaArchivi, "CLIENTI.A1R"), dir + "Archivi/CLIENTI.A1R");
-  EXPECT_EQ(UnisciPercorso(CartellaScambio, "f.pdf"), dir + "Archivi/Pdf/f.pdf");
+  EXPECT_EQ(UnisciPercorso(Cartelle.CartellaArchivi, "CLIENTI.A1R"), dir + "Archivi/CLIENTI.A1R");
+  EXPECT_EQ(UnisciPercorso(Cartelle.CartellaScambio, "f.pdf"), dir + "Archivi/Pdf/f.pdf");
 
-  StatoInstallazione = 1;
+  Rete.StatoInstallazione = 1;
   EXPECT_FALSE(CaricaCartelleLavoro());
   ASSERT_EQ(ModalDriver::Shown().size(), 1u);
   EXPECT_EQ(ModalDriver::Shown()[0].Text, "Attenzione! File parametri \"3Dir_Sys\" non trovato");
@@ -194,26 +194,26 @@ TEST_F(ParLinTest, WorkingFoldersFileMissingGivesTheDefaultDataFolder) {
 
 TEST_F(ParLinTest, WorkingFoldersFileRoundTrip) {
   ImpostaCartelleLavoro("/srv/qor", "/srv/pn", ".Archivi\\DocPdf", "/home/u/pdf");
-  CartellaRegCassa = "/opt/cassa";
+  Cartelle.CartellaRegCassa = "/opt/cassa";
   ASSERT_TRUE(SalvaCartelleLavoro());
   ImpostaCartelleLavoroPredefinite();
   ASSERT_TRUE(CaricaCartelleLavoro());
-  EXPECT_EQ(CartellaServer, "/srv/qor");
-  EXPECT_EQ(CartellaDocumenti, "/srv/qor");
-  EXPECT_EQ(CartellaPrimaNota, "/srv/pn");
-  EXPECT_EQ(CartellaDocDigitali, ".Archivi\\DocPdf");
-  EXPECT_EQ(CartellaScambio, "/home/u/pdf");
-  EXPECT_EQ(CartellaRegCassa, "/opt/cassa");
+  EXPECT_EQ(Cartelle.CartellaServer, "/srv/qor");
+  EXPECT_EQ(Cartelle.CartellaDocumenti, "/srv/qor");
+  EXPECT_EQ(Cartelle.CartellaPrimaNota, "/srv/pn");
+  EXPECT_EQ(Cartelle.CartellaDocDigitali, ".Archivi\\DocPdf");
+  EXPECT_EQ(Cartelle.CartellaScambio, "/home/u/pdf");
+  EXPECT_EQ(Cartelle.CartellaRegCassa, "/opt/cassa");
   EXPECT_EQ(LeggiCartellaDati(), "/srv/qor");
 
   // A file of two lines sets the first two folders; the others stay, the cash-register one empties.
   WriteFileBytes(dir + "3Dir_Sys.dat", ".Dati2\r\n.Pn2\r\n");
   ASSERT_TRUE(CaricaCartelleLavoro());
-  EXPECT_EQ(CartellaServer, ".Dati2");
-  EXPECT_EQ(CartellaArchivi, ".Dati2");
-  EXPECT_EQ(CartellaPrimaNota, ".Pn2");
-  EXPECT_EQ(CartellaScambio, "/home/u/pdf");
-  EXPECT_EQ(CartellaRegCassa, "");
+  EXPECT_EQ(Cartelle.CartellaServer, ".Dati2");
+  EXPECT_EQ(Cartelle.CartellaArchivi, ".Dati2");
+  EXPECT_EQ(Cartelle.CartellaPrimaNota, ".Pn2");
+  EXPECT_EQ(Cartelle.CartellaScambio, "/home/u/pdf");
+  EXPECT_EQ(Cartelle.CartellaRegCassa, "");
   EXPECT_EQ(LeggiCartellaDati(), dir + "Dati2");
 }
 

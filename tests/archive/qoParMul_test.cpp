@@ -118,7 +118,7 @@ TEST_F(ParMulTest, FixtureReadsEveryLineAndSavesItBack) {
 }
 
 TEST_F(ParMulTest, MissingFileLeavesTheDefaults) {
-  StatoInstallazione = 1;  // not a first run: still no warning for this file
+  Rete.StatoInstallazione = 1;  // not a first run: still no warning for this file
   ParametriMulti.LargDescrLungaVendite = 20;
   ControlloAccessiMultiOk = true;
   Bollettari[2].NomiBollettari[0] = "x";
@@ -145,7 +145,7 @@ TEST_F(ParMulTest, MissingFileLeavesTheDefaults) {
 
 TEST_F(ParMulTest, NetworkGivenUpLeavesTheFileAlone) {
   WriteFileBytes(percorso, ReadFileBytes(kFixture));
-  UscitaRete = true;
+  Rete.UscitaRete = true;
   ParametriMulti.GiornoGennaio = 1;
   EXPECT_FALSE(CaricaParametriMulti());
   EXPECT_TRUE(ParametriMulti == RecParametriMulti{}) << "the defaults are set all the same";

@@ -63,11 +63,11 @@ TEST_F(ParSysTest, FixtureReadsEveryLineAndSavesItBack) {
   WriteFileBytes(dir + "qoSys.dat", fixture);
   ASSERT_TRUE(CaricaParametriSys());
   EXPECT_TRUE(Messaggi().empty());
-  EXPECT_TRUE(CopieParametriOk);
+  EXPECT_TRUE(OpzioniComuni.CopieParametriOk);
   const RecParametriSys& p = ParametriSys;
 
-  EXPECT_FALSE(MigliaiaConSpazio);
-  EXPECT_FALSE(ArrotondamentoAttivo);
+  EXPECT_FALSE(OpzioniNumeri.MigliaiaConSpazio);
+  EXPECT_FALSE(OpzioniNumeri.ArrotondamentoAttivo);
   EXPECT_DOUBLE_EQ(p.IvaDefault, 22);
   EXPECT_TRUE(p.PrezziIvaCompresaOk);
   EXPECT_TRUE(p.CostiIvaCompresaOk);
@@ -79,7 +79,7 @@ TEST_F(ParSysTest, FixtureReadsEveryLineAndSavesItBack) {
   EXPECT_EQ(p.FormatoImportiEstC, 5);
   EXPECT_EQ(p.FormatoImportiScad, 6);
   EXPECT_EQ(p.FormatoQuantita, 7);
-  EXPECT_EQ(FormatoPercentuali, 8);
+  EXPECT_EQ(OpzioniComuni.FormatoPercentuali, 8);
   EXPECT_DOUBLE_EQ(p.CambioEuroSys, 1936.5);
   EXPECT_FALSE(p.SaldoAvereMenoDareOk);
   EXPECT_EQ(p.AggiornaAnagDaEstC, 2);
@@ -93,9 +93,9 @@ TEST_F(ParSysTest, FixtureReadsEveryLineAndSavesItBack) {
   EXPECT_EQ(p.RiservatoTesto25, "R25");
   EXPECT_EQ(p.RiservatoTesto26, "R26");
   EXPECT_TRUE(p.SegnalaInserAnagOk);
-  EXPECT_EQ(NumPostazione, 2);
-  EXPECT_EQ(NomeUtentePostazione, "Cassa è 2");
-  EXPECT_EQ(ConvertiOperazioni, 0);
+  EXPECT_EQ(Rete.NumPostazione, 2);
+  EXPECT_EQ(OpzioniComuni.NomeUtentePostazione, "Cassa è 2");
+  EXPECT_EQ(OpzioniComuni.ConvertiOperazioni, 0);
   EXPECT_FALSE(p.SalvataggioOk);
   EXPECT_TRUE(p.ConfermaSalvataggioOk);
   EXPECT_FALSE(p.OttimizzaSalvataggioOk);
@@ -110,15 +110,15 @@ TEST_F(ParSysTest, FixtureReadsEveryLineAndSavesItBack) {
   EXPECT_EQ(p.SalvaOgniGiorni, 7);
   EXPECT_EQ(p.Cartella3MensileVal1, 10);
   EXPECT_EQ(p.Cartella3MensileVal2, 25);
-  EXPECT_EQ(CartellaSalva1, "/backup/uno");
-  EXPECT_EQ(CartellaSalva2, ".Salva2b");
-  EXPECT_EQ(CartellaSalva3, "/media/usb/Salva3");
+  EXPECT_EQ(Cartelle.CartellaSalva1, "/backup/uno");
+  EXPECT_EQ(Cartelle.CartellaSalva2, ".Salva2b");
+  EXPECT_EQ(Cartelle.CartellaSalva3, "/media/usb/Salva3");
   EXPECT_TRUE(p.ComandiConversioneOk);
   EXPECT_EQ(p.FormatoImportiDoc, 16);
   EXPECT_EQ(p.MenuIconeIniziale, 5);
   EXPECT_FALSE(p.AggiornaContoPnotaOk);
-  EXPECT_EQ(TitoloPreventivi, "Offerte");
-  EXPECT_FALSE(DataStampeOk);
+  EXPECT_EQ(OpzioniComuni.TitoloPreventivi, "Offerte");
+  EXPECT_FALSE(OpzioniComuni.DataStampeOk);
   EXPECT_EQ(p.IntegritaOgniGiorni, 30);
   EXPECT_TRUE(p.ControllaIntegritaOk);
   EXPECT_EQ(p.FormatoCosti, 17);
@@ -135,7 +135,7 @@ TEST_F(ParSysTest, FixtureReadsEveryLineAndSavesItBack) {
   EXPECT_EQ(p.IvaReparti[2], 4);
   EXPECT_EQ(p.IvaReparti[3], 5);
   EXPECT_TRUE(p.RepartoVariabileIvaOk);
-  EXPECT_TRUE(AnnoDueCifre);
+  EXPECT_TRUE(OpzioniDate.AnnoDueCifre);
   EXPECT_TRUE(p.NumUtenteCodCliente3Ok);
   EXPECT_TRUE(p.GestImpegnatoOk);
   EXPECT_EQ(p.ContoIva, 6);
@@ -149,7 +149,7 @@ TEST_F(ParSysTest, FixtureReadsEveryLineAndSavesItBack) {
   EXPECT_TRUE(p.ProduzioneDisattivaOk);
   EXPECT_TRUE(p.IvaEsenteImponibileOk);
   EXPECT_EQ(p.MesiPnotaMag, 12);
-  EXPECT_TRUE(ArchiviPersonalizzabiliOk) << "inverted flag: 0 is true";
+  EXPECT_TRUE(OpzioniComuni.ArchiviPersonalizzabiliOk) << "inverted flag: 0 is true";
   EXPECT_TRUE(p.EsportazioneDocOk);
   EXPECT_EQ(p.FormatoPercentualiNeg, 23);
   EXPECT_EQ(p.NumDocRiepilogo, 50);
@@ -178,14 +178,14 @@ TEST_F(ParSysTest, FixtureReadsEveryLineAndSavesItBack) {
   EXPECT_EQ(p.ScostamentoTestoCelle, 1);
   EXPECT_TRUE(p.TabellaPrezziQtaOk);
   EXPECT_FALSE(p.TabellaPrezziUnicaOk);
-  EXPECT_FALSE(OrdinaSoloAlfanumerici);
+  EXPECT_FALSE(OpzioniNumeri.OrdinaSoloAlfanumerici);
   EXPECT_TRUE(p.FinestrePrincipaleOk);
   EXPECT_TRUE(FinestreNellaPrincipaleOk()) << "the window-position store sees the setting";
   EXPECT_FALSE(p.EvidenziaRigaAttivaOk);
   EXPECT_TRUE(p.CostiUltimiFornitoriOk);
   EXPECT_FALSE(p.DuplicaDistintaOk);
-  EXPECT_FALSE(PrimaPostazioneOk) << "single-user use";
-  EXPECT_DOUBLE_EQ(CambioLireEuro, 1936.27);
+  EXPECT_FALSE(Rete.PrimaPostazioneOk) << "single-user use";
+  EXPECT_DOUBLE_EQ(OpzioniNumeri.CambioLireEuro, 1936.27);
 
   // The save writes what was read, and keeps the file it replaces as the "Old" copy.
   WriteFileBytes(dir + "qoSys.dat", "vecchio\r\n");
@@ -197,11 +197,11 @@ TEST_F(ParSysTest, FixtureReadsEveryLineAndSavesItBack) {
 }
 
 TEST_F(ParSysTest, MissingFileLeavesTheDefaults) {
-  MigliaiaConSpazio = false;
-  FormatoPercentuali = 3;
-  NumPostazione = 4;
-  CartellaSalva2.clear();
-  CambioLireEuro = 1;
+  OpzioniNumeri.MigliaiaConSpazio = false;
+  OpzioniComuni.FormatoPercentuali = 3;
+  Rete.NumPostazione = 4;
+  Cartelle.CartellaSalva2.clear();
+  OpzioniNumeri.CambioLireEuro = 1;
   ArrotondaImpostaOk = true;
   ParametriSys.FormatoPrezzi = 2;
   ImpostaCartelleLavoro("/srv/x", "/srv/x", "/srv/x", "/srv/x");
@@ -209,26 +209,26 @@ TEST_F(ParSysTest, MissingFileLeavesTheDefaults) {
   EXPECT_FALSE(CaricaParametriSys());
   EXPECT_TRUE(Messaggi().empty()) << "the first check of the installation has not run";
   EXPECT_TRUE(ParametriSys == RecParametriSys{});
-  EXPECT_TRUE(MigliaiaConSpazio);
-  EXPECT_TRUE(ArrotondamentoAttivo);
-  EXPECT_TRUE(OrdinaSoloAlfanumerici);
-  EXPECT_FALSE(AnnoDueCifre);
+  EXPECT_TRUE(OpzioniNumeri.MigliaiaConSpazio);
+  EXPECT_TRUE(OpzioniNumeri.ArrotondamentoAttivo);
+  EXPECT_TRUE(OpzioniNumeri.OrdinaSoloAlfanumerici);
+  EXPECT_FALSE(OpzioniDate.AnnoDueCifre);
   EXPECT_FALSE(ArrotondaImpostaOk);
-  EXPECT_EQ(FormatoPercentuali, 14);
-  EXPECT_EQ(NumPostazione, 1);
-  EXPECT_EQ(ConvertiOperazioni, 1);
-  EXPECT_TRUE(DataStampeOk);
-  EXPECT_EQ(CartellaSalva1, ".Salva1");
-  EXPECT_EQ(CartellaSalva2, ".Salva2");
-  EXPECT_EQ(CartellaSalva3, ".Salva3");
-  EXPECT_EQ(CartellaServer, ".Archivi");
-  EXPECT_EQ(CartellaScambio, ".Archivi\\Pdf");
+  EXPECT_EQ(OpzioniComuni.FormatoPercentuali, 14);
+  EXPECT_EQ(Rete.NumPostazione, 1);
+  EXPECT_EQ(OpzioniComuni.ConvertiOperazioni, 1);
+  EXPECT_TRUE(OpzioniComuni.DataStampeOk);
+  EXPECT_EQ(Cartelle.CartellaSalva1, ".Salva1");
+  EXPECT_EQ(Cartelle.CartellaSalva2, ".Salva2");
+  EXPECT_EQ(Cartelle.CartellaSalva3, ".Salva3");
+  EXPECT_EQ(Cartelle.CartellaServer, ".Archivi");
+  EXPECT_EQ(Cartelle.CartellaScambio, ".Archivi\\Pdf");
   EXPECT_EQ(DimensioneCarattereTesto, 9);
-  EXPECT_DOUBLE_EQ(CambioLireEuro, 1936.27);
-  EXPECT_FALSE(CopieParametriOk);
+  EXPECT_DOUBLE_EQ(OpzioniNumeri.CambioLireEuro, 1936.27);
+  EXPECT_FALSE(OpzioniComuni.CopieParametriOk);
 
   // On an installation that has run before, the missing file is announced.
-  StatoInstallazione = 1;
+  Rete.StatoInstallazione = 1;
   EXPECT_FALSE(CaricaParametriSys());
   ASSERT_FALSE(Messaggi().empty());
   EXPECT_EQ(Messaggi()[0], "Attenzione! File parametri \"qoSys\" non trovato");
@@ -238,10 +238,10 @@ TEST_F(ParSysTest, MissingFileLeavesTheDefaults) {
   ASSERT_TRUE(SalvaParametriSys());
   EXPECT_FALSE(FileExists(dir + "qoSys.Old"));
   ParametriSys.FormatoCosti = 1;
-  DataStampeOk = false;
+  OpzioniComuni.DataStampeOk = false;
   ASSERT_TRUE(CaricaParametriSys());
   EXPECT_TRUE(ParametriSys == RecParametriSys{});
-  EXPECT_TRUE(DataStampeOk);
+  EXPECT_TRUE(OpzioniComuni.DataStampeOk);
   EXPECT_TRUE(Messaggi().empty());
 }
 
@@ -258,9 +258,9 @@ TEST_F(ParSysTest, LineRules) {
       {17, "-1", [&] { return !p.SaldoAvereMenoDareOk; }, "0"},
       {15, "1", [&] { return !p.RiservatoFlag15; }, "0"},
       {19, "12", [&] { return DimensioneCarattereTesto == 12 && p.DimCarattereStampa == 12; }, nullptr},
-      {28, "0", [&] { return NumPostazione == 1; }, "1"},
-      {28, "-3", [&] { return NumPostazione == 1; }, "1"},
-      {28, "5", [&] { return NumPostazione == 5; }, nullptr},
+      {28, "0", [&] { return Rete.NumPostazione == 1; }, "1"},
+      {28, "-3", [&] { return Rete.NumPostazione == 1; }, "1"},
+      {28, "5", [&] { return Rete.NumPostazione == 5; }, nullptr},
       {72, "150", [&] { return p.RepartoPrincipale == 99; }, "99"},
       {72, "0", [&] { return p.RepartoPrincipale == 1; }, "1"},
       {72, "50", [&] { return p.RepartoPrincipale == 50; }, nullptr},
@@ -272,14 +272,14 @@ TEST_F(ParSysTest, LineRules) {
       {107, "9", [&] { return p.ColoreRigheGriglia2 == 0xFBEFE6u; }, "16510950"},
       {117, "2", [&] { return p.ScostamentoTestoCelle == 1; }, nullptr},
       {117, "-1", [&] { return p.ScostamentoTestoCelle == 4; }, nullptr},
-      {52, "", [&] { return CartellaSalva1 == ".Salva1"; }, ".Salva1"},
-      {54, "   ", [&] { return CartellaSalva3 == ".Salva3"; }, ".Salva3"},
-      {53, "  D:\\Copie  ", [&] { return CartellaSalva2 == "  D:\\Copie  "; }, "D:\\Copie"},
+      {52, "", [&] { return Cartelle.CartellaSalva1 == ".Salva1"; }, ".Salva1"},
+      {54, "   ", [&] { return Cartelle.CartellaSalva3 == ".Salva3"; }, ".Salva3"},
+      {53, "  D:\\Copie  ", [&] { return Cartelle.CartellaSalva2 == "  D:\\Copie  "; }, "D:\\Copie"},
       {29, "vecchio", [&] { return true; }, ""},
       {35, "vecchio", [&] { return true; }, ""},
       {69, "12", [&] { return true; }, ""},
-      {92, "0", [&] { return ArchiviPersonalizzabiliOk; }, nullptr},
-      {92, "-1", [&] { return !ArchiviPersonalizzabiliOk; }, "1"},
+      {92, "0", [&] { return OpzioniComuni.ArchiviPersonalizzabiliOk; }, nullptr},
+      {92, "-1", [&] { return !OpzioniComuni.ArchiviPersonalizzabiliOk; }, "1"},
       {108, "0", [&] { return p.SalvaFotoOk; }, nullptr},
       {108, "2", [&] { return !p.SalvaFotoOk; }, "1"},
       {122, "1", [&] { return !p.EvidenziaRigaAttivaOk; }, nullptr},
@@ -308,11 +308,11 @@ TEST_F(ParSysTest, ShortAndLongFiles) {
   WriteFileBytes(dir + "qoSys.dat", qortest::JoinLines(righe));
   ASSERT_TRUE(CaricaParametriSys());
   EXPECT_EQ(ParametriSys.FormatoImportiDoc, 16);
-  EXPECT_FALSE(DataStampeOk);
+  EXPECT_FALSE(OpzioniComuni.DataStampeOk);
   EXPECT_EQ(ParametriSys.IntegritaOgniGiorni, 15);
   EXPECT_FALSE(ParametriSys.ControllaIntegritaOk);
   EXPECT_EQ(ParametriSys.ColoreRigheGriglia, 0xE8FFFFu);
-  EXPECT_TRUE(OrdinaSoloAlfanumerici);
+  EXPECT_TRUE(OpzioniNumeri.OrdinaSoloAlfanumerici);
   EXPECT_TRUE(ParametriSys.DuplicaDistintaOk);
   EXPECT_EQ(ParametriSys.ScostamentoTestoCelle, 3);
   EXPECT_TRUE(Messaggi().empty());
@@ -345,10 +345,10 @@ TEST_F(ParSysTest, BadNumbersAreReportedOnceForTheDefaultFile) {
 TEST_F(ParSysTest, FileGivenByNameSetsTheSettingsOnly) {
   // Neither the working-folders file nor the shared file is read.
   WriteFileBytes(dir + "3Dir_Sys.dat", "/srv/altro\r\n");
-  MultiUtenteOk = true;
-  NumeroPostazioni = 3;  // a network of three stations (qoRete.dat)
+  Rete.MultiUtenteOk = true;
+  Rete.NumeroPostazioni = 3;  // a network of three stations (qoRete.dat)
   ImpostaCartelleLavoro(".Archivi", "/srv/pn", "/srv/doc", "/srv/pdf");
-  CartellaRegCassa = "/opt/cassa";
+  Cartelle.CartellaRegCassa = "/opt/cassa";
   WriteFileBytes(DatiCondivisi(), Fixture("qoSysMul.dat"));
 
   std::vector<std::string> righe = qortest::SplitLines(Fixture("qoSys.dat"));
@@ -360,15 +360,15 @@ TEST_F(ParSysTest, FileGivenByNameSetsTheSettingsOnly) {
   EXPECT_TRUE(Messaggi().empty()) << "no report of bad numbers";
   EXPECT_EQ(ParametriSys.FormatoPrezzi, 0);
   EXPECT_EQ(ParametriSys.FormatoImporti, 2) << "not the shared file's 15";
-  EXPECT_EQ(NumPostazione, 2);
-  EXPECT_FALSE(PrimaPostazioneOk);
-  EXPECT_EQ(CartellaServer, ".Archivi") << "the working folders stay";
-  EXPECT_EQ(CartellaDocumenti, ".Archivi");
-  EXPECT_EQ(CartellaPrimaNota, "/srv/pn");
-  EXPECT_EQ(CartellaRegCassa, "/opt/cassa");
+  EXPECT_EQ(Rete.NumPostazione, 2);
+  EXPECT_FALSE(Rete.PrimaPostazioneOk);
+  EXPECT_EQ(Cartelle.CartellaServer, ".Archivi") << "the working folders stay";
+  EXPECT_EQ(Cartelle.CartellaDocumenti, ".Archivi");
+  EXPECT_EQ(Cartelle.CartellaPrimaNota, "/srv/pn");
+  EXPECT_EQ(Cartelle.CartellaRegCassa, "/opt/cassa");
 
   // Written at once as this installation's own settings.
-  MultiUtenteOk = false;
+  Rete.MultiUtenteOk = false;
   ASSERT_TRUE(SalvaParametriSys());
   righe[6] = "0";
   EXPECT_EQ(ReadFileBytes(dir + "qoSys.dat"), qortest::JoinLines(righe));
@@ -376,8 +376,8 @@ TEST_F(ParSysTest, FileGivenByNameSetsTheSettingsOnly) {
 }
 
 TEST_F(ParSysTest, NetworkStationReadsTheSharedValuesOverItsOwn) {
-  MultiUtenteOk = true;
-  NumeroPostazioni = 3;  // a network of three stations (qoRete.dat)
+  Rete.MultiUtenteOk = true;
+  Rete.NumeroPostazioni = 3;  // a network of three stations (qoRete.dat)
   WriteFileBytes(dir + "qoSys.dat", Fixture("qoSys.dat"));
   WriteFileBytes(DatiCondivisi(), Fixture("qoSysMul.dat"));
   ASSERT_TRUE(CaricaParametriSys());
@@ -385,14 +385,14 @@ TEST_F(ParSysTest, NetworkStationReadsTheSharedValuesOverItsOwn) {
   const RecParametriSys& p = ParametriSys;
 
   // The 57 shared lines.
-  EXPECT_TRUE(MigliaiaConSpazio);
-  EXPECT_TRUE(ArrotondamentoAttivo);
+  EXPECT_TRUE(OpzioniNumeri.MigliaiaConSpazio);
+  EXPECT_TRUE(OpzioniNumeri.ArrotondamentoAttivo);
   EXPECT_DOUBLE_EQ(p.IvaDefault, 10);
   EXPECT_FALSE(p.PrezziIvaCompresaOk);
   EXPECT_FALSE(p.CostiIvaCompresaOk);
   EXPECT_EQ(p.TaglieColoriFacilitato, 1);
   for (int f : {p.FormatoPrezzi, p.FormatoImporti, p.FormatoImportiPnota, p.FormatoImportiEuro, p.FormatoImportiEstC,
-                p.FormatoImportiScad, p.FormatoQuantita, FormatoPercentuali})
+                p.FormatoImportiScad, p.FormatoQuantita, OpzioniComuni.FormatoPercentuali})
     EXPECT_EQ(f, 15);
   EXPECT_DOUBLE_EQ(p.CambioEuroSys, 1936.27) << "written with an exponent by older versions";
   EXPECT_TRUE(p.SaldoAvereMenoDareOk);
@@ -401,9 +401,9 @@ TEST_F(ParSysTest, NetworkStationReadsTheSharedValuesOverItsOwn) {
   EXPECT_EQ(p.MaxCaratteriUltFornitore, 30);
   EXPECT_EQ(p.CodMovIncassi, "EIM01");
   EXPECT_EQ(p.CodMovPagamenti, "UPM01");
-  EXPECT_EQ(ConvertiOperazioni, 2);
+  EXPECT_EQ(OpzioniComuni.ConvertiOperazioni, 2);
   EXPECT_TRUE(p.AggiornaContoPnotaOk);
-  EXPECT_EQ(TitoloPreventivi, "Proposte");
+  EXPECT_EQ(OpzioniComuni.TitoloPreventivi, "Proposte");
   EXPECT_EQ(p.FormatoCosti, 18);
   EXPECT_DOUBLE_EQ(p.PercAumentoCosti, 2.25);
   EXPECT_EQ(p.ContoIncassiPagamenti, 11);
@@ -411,7 +411,7 @@ TEST_F(ParSysTest, NetworkStationReadsTheSharedValuesOverItsOwn) {
   EXPECT_TRUE(p.SegnalaPrezzoCostoOk);
   EXPECT_EQ(p.CalcoloProvvigioni, 2);
   EXPECT_EQ(p.RaggruppaPrimiCaratteri, 4);
-  EXPECT_FALSE(AnnoDueCifre);
+  EXPECT_FALSE(OpzioniDate.AnnoDueCifre);
   EXPECT_FALSE(p.NumUtenteCodCliente3Ok);
   EXPECT_FALSE(p.GestImpegnatoOk);
   EXPECT_EQ(p.ContoIva, 7);
@@ -434,16 +434,16 @@ TEST_F(ParSysTest, NetworkStationReadsTheSharedValuesOverItsOwn) {
   EXPECT_EQ(p.GestioneCodiciMovimenti, 1);
   EXPECT_FALSE(p.TabellaPrezziQtaOk);
   EXPECT_TRUE(p.TabellaPrezziUnicaOk);
-  EXPECT_TRUE(OrdinaSoloAlfanumerici);
+  EXPECT_TRUE(OpzioniNumeri.OrdinaSoloAlfanumerici);
   EXPECT_FALSE(p.CostiUltimiFornitoriOk);
   EXPECT_TRUE(p.DuplicaDistintaOk) << "inverted flag: 0 is true";
 
   // The station's own settings stay.
-  EXPECT_EQ(NumPostazione, 2);
-  EXPECT_FALSE(PrimaPostazioneOk);
-  EXPECT_EQ(NomeUtentePostazione, "Cassa è 2");
+  EXPECT_EQ(Rete.NumPostazione, 2);
+  EXPECT_FALSE(Rete.PrimaPostazioneOk);
+  EXPECT_EQ(OpzioniComuni.NomeUtentePostazione, "Cassa è 2");
   EXPECT_EQ(p.SalvaOra, 19);
-  EXPECT_EQ(CartellaSalva1, "/backup/uno");
+  EXPECT_EQ(Cartelle.CartellaSalva1, "/backup/uno");
   EXPECT_EQ(p.ModelloStampanteFiscale, 3);
   EXPECT_EQ(p.ColoreRigheGriglia, 0xC0C0C0u);
   EXPECT_TRUE(p.FinestrePrincipaleOk);
@@ -455,7 +455,7 @@ TEST_F(ParSysTest, NetworkStationReadsTheSharedValuesOverItsOwn) {
   righe[27] = "1";
   WriteFileBytes(dir + "qoSys.dat", qortest::JoinLines(righe));
   ASSERT_TRUE(CaricaParametriSys());
-  EXPECT_TRUE(PrimaPostazioneOk);
+  EXPECT_TRUE(Rete.PrimaPostazioneOk);
   // A bad number of the shared file is reported with its name.
   righe = qortest::SplitLines(Fixture("qoSysMul.dat"));
   righe[6] = "x";
@@ -469,8 +469,8 @@ TEST_F(ParSysTest, SharedFileMadeByOneStationReachesTheOthers) {
   const std::string condiviso = DatiCondivisi();
   std::vector<std::string> righe = RighePredefinite();
   righe.resize(61);  // from line 62 (the integrity check) on, the defaults of network use
-  MultiUtenteOk = true;
-  NumeroPostazioni = 3;  // a network of three stations (qoRete.dat)
+  Rete.MultiUtenteOk = true;
+  Rete.NumeroPostazioni = 3;  // a network of three stations (qoRete.dat)
 
   // Station A: no shared file yet, so it works with its own values, and its save makes the file.
   righe[6] = "13";  // FormatoPrezzi
@@ -491,7 +491,7 @@ TEST_F(ParSysTest, SharedFileMadeByOneStationReachesTheOthers) {
   WriteFileBytes(dir + "qoSys.dat", qortest::JoinLines(righe));
   ASSERT_TRUE(CaricaParametriSys());
   EXPECT_EQ(ParametriSys.FormatoPrezzi, 13);
-  EXPECT_EQ(NumPostazione, 2);
+  EXPECT_EQ(Rete.NumPostazione, 2);
   // Its own save writes the shared file again, keeping the replaced one as its "Old" copy.
   ParametriSys.FormatoQuantita = 3;
   ASSERT_TRUE(SalvaParametriSys());
@@ -500,7 +500,7 @@ TEST_F(ParSysTest, SharedFileMadeByOneStationReachesTheOthers) {
   EXPECT_EQ(ParametriSys.FormatoQuantita, 3);
 
   // With the network given up the shared file is neither read nor written.
-  UscitaRete = true;
+  Rete.UscitaRete = true;
   ParametriSys.FormatoQuantita = 4;
   EXPECT_FALSE(SalvaParametriSysMul());
   EXPECT_FALSE(CaricaParametriSysMul());
@@ -513,7 +513,7 @@ TEST_F(ParSysTest, SingleUserNeverTouchesTheSharedFile) {
   WriteFileBytes(dir + "qoSys.dat", Fixture("qoSys.dat"));
   ASSERT_TRUE(CaricaParametriSys());
   EXPECT_EQ(ParametriSys.FormatoPrezzi, 13);
-  EXPECT_FALSE(MigliaiaConSpazio);
+  EXPECT_FALSE(OpzioniNumeri.MigliaiaConSpazio);
   ParametriSys.FormatoPrezzi = 2;
   ASSERT_TRUE(SalvaParametriSys());
   EXPECT_EQ(ReadFileBytes(condiviso), Fixture("qoSysMul.dat"));
@@ -523,14 +523,14 @@ TEST_F(ParSysTest, SingleUserNeverTouchesTheSharedFile) {
 TEST_F(ParSysTest, RealsRoundTripWithEitherSeparator) {
   for (bool spazio : {true, false}) {
     AzzeraParametriSys();
-    MigliaiaConSpazio = spazio;
+    OpzioniNumeri.MigliaiaConSpazio = spazio;
     ParametriSys.CambioEuroSys = 1234567.125;
     ParametriSys.IvaDefault = 22.5;
     ParametriSys.PercAumentoCosti = -0.000001;
     ASSERT_TRUE(SalvaParametriSys());
     AzzeraParametriSys();
     ASSERT_TRUE(CaricaParametriSys());
-    EXPECT_EQ(MigliaiaConSpazio, spazio);
+    EXPECT_EQ(OpzioniNumeri.MigliaiaConSpazio, spazio);
     EXPECT_DOUBLE_EQ(ParametriSys.CambioEuroSys, 1234567.125) << spazio;
     EXPECT_DOUBLE_EQ(ParametriSys.IvaDefault, 22.5);
     EXPECT_DOUBLE_EQ(ParametriSys.PercAumentoCosti, -0.000001);
@@ -554,16 +554,16 @@ TEST_F(ParSysTest, ExtremeNumbersAreKeptWithinRangeAndReadBack) {
   const Caso casi[] = {
       {117, "-2147483648", [&] { return p.MargineSxTabelle == -99 && p.ScostamentoTestoCelle == 102; }},
       {117, "2147483647", [&] { return p.MargineSxTabelle == 99 && p.ScostamentoTestoCelle == -96; }},
-      {28, "2147483647", [&] { return NumPostazione == 3; }},
-      {28, "-2147483648", [&] { return NumPostazione == 1; }},
+      {28, "2147483647", [&] { return Rete.NumPostazione == 3; }},
+      {28, "-2147483648", [&] { return Rete.NumPostazione == 1; }},
       {72, "2147483647", [&] { return p.RepartoPrincipale == 99; }},
       {3, "1e300", [&] { return p.IvaDefault == 1e300; }},
       {3, "-1e18", [&] { return p.IvaDefault == -1e18; }},
       {64, "1.7976931348623157e308", [&] { return p.PercAumentoCosti == 1.7976931348623157e308; }},
       {16, "-1e18", [&] { return p.CambioEuroSys == -1e18; }},
   };
-  MultiUtenteOk = true;
-  NumeroPostazioni = 3;
+  Rete.MultiUtenteOk = true;
+  Rete.NumeroPostazioni = 3;
   const std::vector<std::string> predefinite = RighePredefinite();
   for (const Caso& c : casi) {
     std::vector<std::string> righe = predefinite;

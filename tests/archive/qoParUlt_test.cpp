@@ -48,16 +48,16 @@ class ParUltTest : public qortest::QorTest {
 
 TEST_F(ParUltTest, DefaultsAreWrittenLineByLine) {
   ASSERT_FALSE(CaricaParametriUltima());  // nothing to read: the defaults stay
-  EXPECT_TRUE(CalcScientificaOk);
-  EXPECT_EQ(VenDetNome, "Vendita al dettaglio");
-  EXPECT_EQ(pSalTotConti, std::string(102, 'A'));
-  EXPECT_EQ(PnotTipoConto, 'C');
-  EXPECT_DOUBLE_EQ(CpxPalVal1, 2000);
-  EXPECT_EQ(SalvaUltimo1, CompattaData(15, 3, 2024));
-  EXPECT_TRUE(Fattm3Val7);  // the production module is in use by default
+  EXPECT_TRUE(UltCalc.CalcScientificaOk);
+  EXPECT_EQ(UltVenDet.VenDetNome, "Vendita al dettaglio");
+  EXPECT_EQ(UltConti.pSalTotConti, std::string(102, 'A'));
+  EXPECT_EQ(UltPnot.PnotTipoConto, 'C');
+  EXPECT_DOUBLE_EQ(UltArchivi.CpxPalVal1, 2000);
+  EXPECT_EQ(UltSalva.SalvaUltimo1, CompattaData(15, 3, 2024));
+  EXPECT_TRUE(UltFattm3.Fattm3Val7);  // the production module is in use by default
   EXPECT_EQ(NomeArchPersonale, "CONTATTI");
-  EXPECT_EQ(RiBaNomeFile, "RiBaCost");
-  EXPECT_EQ(pSchedaPrefisso, "-> ");
+  EXPECT_EQ(UltScadenze.RiBaNomeFile, "RiBaCost");
+  EXPECT_EQ(UltpScheda.pSchedaPrefisso, "-> ");
 
   ASSERT_TRUE(SalvaParametriUltima());
   EXPECT_EQ(ReadFileBytes(File()), ReadFileBytes(kDati + "predefiniti.dat"));
@@ -65,51 +65,51 @@ TEST_F(ParUltTest, DefaultsAreWrittenLineByLine) {
   // With the production module switched off, line 363 defaults to off.
   ParametriSys.ProduzioneDisattivaOk = true;
   AzzeraParametriUltima();
-  EXPECT_FALSE(Fattm3Val7);
+  EXPECT_FALSE(UltFattm3.Fattm3Val7);
   AzzeraStatoParametriSys();
 }
 
 TEST_F(ParUltTest, FixtureReadsIntoItsFieldsAndIsWrittenBackUnchanged) {
   WriteFileBytes(File(), ReadFileBytes(kDati + "qoultima.dat"));
   // Values the windows changed before must not survive a reading.
-  VenDetNome = "altro";
+  UltVenDet.VenDetNome = "altro";
   Bollettari[1].BollettarioUnicoOk = true;
   ASSERT_TRUE(CaricaParametriUltima());
   EXPECT_TRUE(ParametriUltimaTrovatiOk);
   EXPECT_TRUE(ModalDriver::Shown().empty());
 
-  EXPECT_FALSE(CalcScientificaOk);  // 2
-  EXPECT_TRUE(VenDetNuovoClienteOk);
-  EXPECT_EQ(ListScNomi[0], "Testo riga 4");
-  EXPECT_EQ(ListScNomi[9], "Testo riga 13");
-  EXPECT_EQ(VenDetNumero, 14);
-  EXPECT_EQ(VenDetNome, "Città riga 18");
-  EXPECT_EQ(CalcDecimali, 23);
-  EXPECT_DOUBLE_EQ(StEstCVal1, 35.25);
-  EXPECT_EQ(ScScadCodice, "Testo riga 41");
-  EXPECT_EQ(PnotNumeroConto, "12345");  // 43
-  EXPECT_EQ(PnotDescrConto, "Testo riga 44");
-  EXPECT_EQ(PnotTipoConto, 'B');  // 46
-  EXPECT_EQ(LarghezzaFoglioOriz, 47);
-  EXPECT_FALSE(SeparatoreOrizzontaleOk);  // 48
-  EXPECT_DOUBLE_EQ(pStatVal1, 52.25);
-  EXPECT_FALSE(VenDetInsNuovoOk);  // 78
-  EXPECT_EQ(TestiStModu[0], "Testo riga 79");
-  EXPECT_EQ(TestiStModu[29], "Testo riga 108");
-  EXPECT_EQ(FattStUltimo, "Testo riga 109");
-  EXPECT_EQ(SalvaUltimo1, 125);
-  EXPECT_EQ(SalvaUltimo3, 127);
-  EXPECT_EQ(UtenteAttivo, "Testo riga 139");
-  EXPECT_EQ(LarghezzaFoglioVert, 155);
-  EXPECT_FALSE(RiepDtQualsiasiDatoOk);  // 187, inverted flag "1"
-  EXPECT_EQ(TestiStModu[30], "Testo riga 195");
-  EXPECT_EQ(TestiStModu[59], "Testo riga 224");
-  EXPECT_FALSE(VenDetSuModuloOk);  // 232
-  EXPECT_EQ(VenDetInd, "Testo riga 233");
-  EXPECT_EQ(RiBaNomeFile, "Testo riga 252");
-  EXPECT_TRUE(RicerVaiInizioOk);  // 258, inverted flag "0"
-  EXPECT_DOUBLE_EQ(CpxPalVal1, 273.25);
-  EXPECT_EQ(EstConColonne, "Testo riga 286");
+  EXPECT_FALSE(UltCalc.CalcScientificaOk);  // 2
+  EXPECT_TRUE(UltVenDet.VenDetNuovoClienteOk);
+  EXPECT_EQ(UltDocumenti.ListScNomi[0], "Testo riga 4");
+  EXPECT_EQ(UltDocumenti.ListScNomi[9], "Testo riga 13");
+  EXPECT_EQ(UltVenDet.VenDetNumero, 14);
+  EXPECT_EQ(UltVenDet.VenDetNome, "Città riga 18");
+  EXPECT_EQ(UltCalc.CalcDecimali, 23);
+  EXPECT_DOUBLE_EQ(UltStEstC.StEstCVal1, 35.25);
+  EXPECT_EQ(UltScadenze.ScScadCodice, "Testo riga 41");
+  EXPECT_EQ(UltPnot.PnotNumeroConto, "12345");  // 43
+  EXPECT_EQ(UltPnot.PnotDescrConto, "Testo riga 44");
+  EXPECT_EQ(UltPnot.PnotTipoConto, 'B');  // 46
+  EXPECT_EQ(UltStampe.LarghezzaFoglioOriz, 47);
+  EXPECT_FALSE(UltStampe.SeparatoreOrizzontaleOk);  // 48
+  EXPECT_DOUBLE_EQ(UltpStat.pStatVal1, 52.25);
+  EXPECT_FALSE(UltVenDet.VenDetInsNuovoOk);  // 78
+  EXPECT_EQ(UltStampe.TestiStModu[0], "Testo riga 79");
+  EXPECT_EQ(UltStampe.TestiStModu[29], "Testo riga 108");
+  EXPECT_EQ(UltFattSt.FattStUltimo, "Testo riga 109");
+  EXPECT_EQ(UltSalva.SalvaUltimo1, 125);
+  EXPECT_EQ(UltSalva.SalvaUltimo3, 127);
+  EXPECT_EQ(Accesso.UtenteAttivo, "Testo riga 139");
+  EXPECT_EQ(UltStampe.LarghezzaFoglioVert, 155);
+  EXPECT_FALSE(UltRiepil.RiepDtQualsiasiDatoOk);  // 187, inverted flag "1"
+  EXPECT_EQ(UltStampe.TestiStModu[30], "Testo riga 195");
+  EXPECT_EQ(UltStampe.TestiStModu[59], "Testo riga 224");
+  EXPECT_FALSE(UltVenDet.VenDetSuModuloOk);  // 232
+  EXPECT_EQ(UltVenDet.VenDetInd, "Testo riga 233");
+  EXPECT_EQ(UltScadenze.RiBaNomeFile, "Testo riga 252");
+  EXPECT_TRUE(UltRicer.RicerVaiInizioOk);  // 258, inverted flag "0"
+  EXPECT_DOUBLE_EQ(UltArchivi.CpxPalVal1, 273.25);
+  EXPECT_EQ(UltEstCon.EstConColonne, "Testo riga 286");
   EXPECT_TRUE(Bollettari[0].BollettarioUnicoOk);
   EXPECT_EQ(Bollettari[0].BollettarioPredefinito, 0);
   EXPECT_FALSE(Bollettari[1].BollettarioUnicoOk);
@@ -117,16 +117,16 @@ TEST_F(ParUltTest, FixtureReadsIntoItsFieldsAndIsWrittenBackUnchanged) {
   EXPECT_TRUE(Bollettari[3].BollettarioUnicoOk);
   EXPECT_EQ(Bollettari[6].BollettarioPredefinito, 2);
   EXPECT_EQ(NomeArchPersonale, "Testo riga 327");
-  EXPECT_EQ(TestiStModu[60], "Testo riga 329");
-  EXPECT_EQ(TestiStModu[79], "Testo riga 348");
-  EXPECT_EQ(CodificaLotto, 349);
-  EXPECT_EQ(ExpTotDelimitatore, 356);
-  EXPECT_FALSE(Fattm3Val7);  // 363, inverted "1"
-  EXPECT_TRUE(ProduzVal7);   // 364, inverted "0"
-  EXPECT_EQ(VenDetValorePrezzo, "Testo riga 416");
-  EXPECT_DOUBLE_EQ(CalcInTasso, 452.25);
-  EXPECT_FALSE(DocXmlEspandiOk);  // 464
-  EXPECT_TRUE(DocXmlChiudiOk);    // 465
+  EXPECT_EQ(UltStampe.TestiStModu[60], "Testo riga 329");
+  EXPECT_EQ(UltStampe.TestiStModu[79], "Testo riga 348");
+  EXPECT_EQ(UltDocumenti.CodificaLotto, 349);
+  EXPECT_EQ(UltExpTot.ExpTotDelimitatore, 356);
+  EXPECT_FALSE(UltFattm3.Fattm3Val7);  // 363, inverted "1"
+  EXPECT_TRUE(UltProduz.ProduzVal7);   // 364, inverted "0"
+  EXPECT_EQ(UltVenDet.VenDetValorePrezzo, "Testo riga 416");
+  EXPECT_DOUBLE_EQ(UltCalc.CalcInTasso, 452.25);
+  EXPECT_FALSE(UltDocumenti.DocXmlEspandiOk);  // 464
+  EXPECT_TRUE(UltDocumenti.DocXmlChiudiOk);    // 465
 
   // Reserved lines included, a save gives the same file back.
   ASSERT_TRUE(SalvaParametriUltima());
@@ -139,14 +139,14 @@ TEST_F(ParUltTest, ShortFileKeepsDefaultsAndExtraLinesAreIgnored) {
 
   WriteFileBytes(File(), qortest::JoinLines({tutte.begin(), tutte.begin() + 200}));
   ASSERT_TRUE(CaricaParametriUltima());
-  EXPECT_EQ(DisLavVal1, "Testo riga 121");
-  EXPECT_FALSE(DisLavQtaEsistenteOk);  // 194
-  EXPECT_EQ(TestiStModu[35], "Testo riga 200");
-  EXPECT_EQ(TestiStModu[36], "");      // 201 onwards: defaults
-  EXPECT_TRUE(PgmVal5);                // 230
-  EXPECT_EQ(VenDetBuono1, "Buono1");   // 234
-  EXPECT_EQ(RiBaNomeFile, "RiBaCost");
-  EXPECT_TRUE(DocXmlChiudiOk);
+  EXPECT_EQ(UltDisLav.DisLavVal1, "Testo riga 121");
+  EXPECT_FALSE(UltDisLav.DisLavQtaEsistenteOk);  // 194
+  EXPECT_EQ(UltStampe.TestiStModu[35], "Testo riga 200");
+  EXPECT_EQ(UltStampe.TestiStModu[36], "");      // 201 onwards: defaults
+  EXPECT_TRUE(UltPgm.PgmVal5);                // 230
+  EXPECT_EQ(UltVenDet.VenDetBuono1, "Buono1");   // 234
+  EXPECT_EQ(UltScadenze.RiBaNomeFile, "RiBaCost");
+  EXPECT_TRUE(UltDocumenti.DocXmlChiudiOk);
   EXPECT_TRUE(ModalDriver::Shown().empty());
 
   std::vector<std::string> lunga = tutte;
@@ -161,10 +161,10 @@ TEST_F(ParUltTest, ShortFileKeepsDefaultsAndExtraLinesAreIgnored) {
 TEST_F(ParUltTest, RulesAppliedWhileReading) {
   ScriviPredefiniti({{1, "7"}, {40, "0"}, {43, "1234567"}, {45, "0"}, {46, "Bank"}, {252, ""}});
   ASSERT_TRUE(CaricaParametriUltima());
-  EXPECT_TRUE(RicerUnFornitoreOk);
-  EXPECT_EQ(PnotNumeroConto, "12345");
-  EXPECT_EQ(PnotTipoConto, 'B');
-  EXPECT_EQ(RiBaNomeFile, "RiBaCost");
+  EXPECT_TRUE(UltRicer.RicerUnFornitoreOk);
+  EXPECT_EQ(UltPnot.PnotNumeroConto, "12345");
+  EXPECT_EQ(UltPnot.PnotTipoConto, 'B');
+  EXPECT_EQ(UltScadenze.RiBaNomeFile, "RiBaCost");
   ASSERT_TRUE(SalvaParametriUltima());
   const std::vector<std::string> r = qortest::SplitLines(ReadFileBytes(File()));
   ASSERT_EQ(r.size(), size_t(NUM_RIGHE_ULTIMA));
@@ -205,9 +205,9 @@ TEST_F(ParUltTest, VersionAndSingleSeriesRules) {
 TEST_F(ParUltTest, BadNumbersAreReportedOnceForTheDefaultFileOnly) {
   ScriviPredefiniti({{14, "abc"}, {15, "7"}, {35, "x,1"}, {313, "?"}});
   ASSERT_TRUE(CaricaParametriUltima());
-  EXPECT_EQ(VenDetNumero, 0);
-  EXPECT_EQ(VenDetVal1, 7);  // reading goes on after a bad line
-  EXPECT_DOUBLE_EQ(StEstCVal1, 0);
+  EXPECT_EQ(UltVenDet.VenDetNumero, 0);
+  EXPECT_EQ(UltVenDet.VenDetVal1, 7);  // reading goes on after a bad line
+  EXPECT_DOUBLE_EQ(UltStEstC.StEstCVal1, 0);
   EXPECT_FALSE(Bollettari[0].BollettarioUnicoOk);
   ASSERT_EQ(ModalDriver::Shown().size(), 1u);
   EXPECT_EQ(ModalDriver::Shown()[0].Text, "Errore: Dati numerici errati in: qoultima.dat");
@@ -219,16 +219,16 @@ TEST_F(ParUltTest, BadNumbersAreReportedOnceForTheDefaultFileOnly) {
   WriteFileBytes(altro, ReadFileBytes(File()));
   ParametriUltimaTrovatiOk = false;
   ASSERT_TRUE(CaricaParametriUltima(altro));
-  EXPECT_EQ(VenDetVal1, 7);
+  EXPECT_EQ(UltVenDet.VenDetVal1, 7);
   EXPECT_FALSE(ParametriUltimaTrovatiOk);
   EXPECT_TRUE(ModalDriver::Shown().empty());
 }
 
 TEST_F(ParUltTest, MissingFiles) {
-  StatoInstallazione = 1;  // not a first run: a missing default file is warned about
-  VenDetNumero = 99;
+  Rete.StatoInstallazione = 1;  // not a first run: a missing default file is warned about
+  UltVenDet.VenDetNumero = 99;
   EXPECT_FALSE(CaricaParametriUltima());
-  EXPECT_EQ(VenDetNumero, 1);
+  EXPECT_EQ(UltVenDet.VenDetNumero, 1);
   EXPECT_FALSE(ParametriUltimaTrovatiOk);
   ASSERT_EQ(ModalDriver::Shown().size(), 1u);
   EXPECT_EQ(ModalDriver::Shown()[0].Text, "Attenzione! File parametri \"qoultima\" non trovato");
@@ -243,7 +243,7 @@ TEST_F(ParUltTest, SpareCopiesOnlyWhenTheFileItselfWasRead) {
   WriteFileBytes(dir + "qoultima.Old", ReadFileBytes(kDati + "qoultima.dat"));
   ASSERT_TRUE(CaricaParametriUltima());
   EXPECT_FALSE(ParametriUltimaTrovatiOk);
-  EXPECT_EQ(VenDetNumero, 14);
+  EXPECT_EQ(UltVenDet.VenDetNumero, 14);
   ASSERT_TRUE(SalvaParametriUltima());
   EXPECT_EQ(ReadFileBytes(File()), ReadFileBytes(kDati + "qoultima.dat"));
   EXPECT_FALSE(FileExists(dir + "qoultima.Sv0") || FileExists(dir + "qoultima.Sv4"));
@@ -251,7 +251,7 @@ TEST_F(ParUltTest, SpareCopiesOnlyWhenTheFileItselfWasRead) {
   // Read from the file itself: the save keeps the previous file as "Old".
   ASSERT_TRUE(CaricaParametriUltima());
   EXPECT_TRUE(ParametriUltimaTrovatiOk);
-  VenDetNumero = 5;
+  UltVenDet.VenDetNumero = 5;
   DeleteFile(dir + "qoultima.Old");
   ASSERT_TRUE(SalvaParametriUltima());
   EXPECT_EQ(ReadFileBytes(dir + "qoultima.Old"), ReadFileBytes(kDati + "qoultima.dat"));

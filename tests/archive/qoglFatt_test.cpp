@@ -6,6 +6,7 @@
 
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qolibTxt.h"
 #include "platform/ui/Forms.h"
@@ -24,7 +25,7 @@ class DocTest : public qortest::QorTest {
     ArchClienti->NUMARCH = 1;
     ArchFornitori = new RecArchivio;
     ArchFornitori->NUMARCH = 2;
-    CartellaDocumenti = dir + "Dati";
+    Cartelle.CartellaDocumenti = dir + "Dati";
     AnnoLavoro = 2024;
   }
   void TearDown() override {
@@ -139,7 +140,7 @@ TEST_F(DocTest, CounterSaleIsASalesInvoiceOutsideTheSets) {
 TEST_F(DocTest, QuoteNamesFollowTheUsersTitle) {
   Tipo(4);
   EXPECT_EQ(LeggiNomeDocumento(0), "Preventivo");
-  TitoloPreventivi = "Offerte";
+  OpzioniComuni.TitoloPreventivi = "Offerte";
   EXPECT_EQ(LeggiNomeBreveTipo(), "Offerte");
   EXPECT_EQ(LeggiNomeTipoDoc(), "Offerte");
   EXPECT_EQ(LeggiNomeDocumento(0), "Offerte");
@@ -360,7 +361,7 @@ TEST_F(DocTest, LockSlotsByKindSeriesAndYear) {
 }
 
 TEST_F(DocTest, LocksTakeTheSlotOnlyInNetworkUse) {
-  CartellaServer = dir;
+  Cartelle.CartellaServer = dir;
   Tipo(2, 1);
   AnnoLavoro = 2025;  // slot 103
   // Single-user use: nothing to take and no file touched.
@@ -369,7 +370,7 @@ TEST_F(DocTest, LocksTakeTheSlotOnlyInNetworkUse) {
   SbloccaDocumenti();
   EXPECT_FALSE(std::filesystem::exists(PercorsoInfoMu()));
 
-  MultiUtenteOk = true;
+  Rete.MultiUtenteOk = true;
   ASSERT_TRUE(CreaRecMultiUt());
   auto slot = [&](int n) {
     const std::string b = qortest::ReadFileBytes(PercorsoInfoMu());

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "common/qoColori.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobal.h"
@@ -217,10 +218,10 @@ TEST_F(DomandTest, ExceptionInAClickHandlerBecomesAnErrorBox) {
 }
 
 TEST_F(DomandTest, TakesTheWindowColoursWhenShown) {
-  ColoreSfondo = 0x010203;
-  ColoreGradInizio = 0x040506;
-  ColoreGradFine = 0x070809;
-  ColorePannello = 0x0A0B0C;
+  ColoriFinestre.ColoreSfondo = 0x010203;
+  ColoriFinestre.ColoreGradInizio = 0x040506;
+  ColoriFinestre.ColoreGradFine = 0x070809;
+  ColoriFinestre.ColorePannello = 0x0A0B0C;
   ModalDriver::Script("TFormDomand", [](TForm& f) {
     auto& d = Domand(f);
     EXPECT_EQ(d.Color, 0x010203u);

@@ -1,4 +1,6 @@
 #include "common/qoDomandForm.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qolibrer.h"
 #include "platform/os/QorFile.h"
@@ -65,12 +67,12 @@ TEST_F(GlobalLogTest, ActivityLineCarriesTheUserPart) {
   };
   int n = 0;
   for (auto c : casi) {
-    MultiUtenteOk = c.multi;
-    NumPostazione = c.postazione;
-    ControlloAccessiOk = c.accessi;
-    UtenteAttivo = c.utente;
-    NomeUtentePostazione = c.nomePostazione;
-    DatiIntestatario[0] = c.ditta;
+    Rete.MultiUtenteOk = c.multi;
+    Rete.NumPostazione = c.postazione;
+    Accesso.ControlloAccessiOk = c.accessi;
+    Accesso.UtenteAttivo = c.utente;
+    OpzioniComuni.NomeUtentePostazione = c.nomePostazione;
+    OpzioniComuni.DatiIntestatario[0] = c.ditta;
     const std::string testo = "riga " + std::to_string(++n);
     ScriviLogArchivio(1, testo);
     const std::string log = Log("QOR8_Anag.dat");
@@ -91,7 +93,7 @@ TEST_F(GlobalLogTest, AreaLogNamesAndTheDoubleLog) {
   EXPECT_EQ(Log("QOR8_RtzM.dat"), atteso);
 
   // The archives folder follows the setting; a folder that does not exist skips the log silently.
-  CartellaArchivi = dir + "manca";
+  Cartelle.CartellaArchivi = dir + "manca";
   ScriviLogArchivio(2, "perso");
   EXPECT_FALSE(DirectoryExists(dir + "manca"));
   EXPECT_TRUE(ModalDriver::Shown().empty());
@@ -114,7 +116,7 @@ TEST_F(GlobalLogTest, AskToCreateAnEmptyFile) {
   EXPECT_EQ(ModalDriver::Shown().back().Text, "Tabella vuoto, lo creo?");
   EXPECT_FALSE(ChiediCreaFileVuoto(0, manca, "Tabella", false)) << "unanswered: closed as No";
   EXPECT_TRUE(ChiediCreaFileVuoto(0, manca, "Tabella", true));
-  MultiUtenteOk = true;
+  Rete.MultiUtenteOk = true;
   EXPECT_FALSE(ChiediCreaFileVuoto(0, manca, "Tabella", true));
   EXPECT_TRUE(ChiediCreaFileVuoto(2, manca, "Tabella", true));
   qortest::WriteFileBytes(manca, "");

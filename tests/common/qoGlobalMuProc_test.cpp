@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/qoDomandForm.h"
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qolibrer.h"
 #include "platform/os/FileLock.h"
@@ -49,8 +50,8 @@ int Esito(pid_t pid) {
 // Makes this process station n of the installation. Questions are answered Si (try again), up to
 // a bound: a lock that never comes free then fails the station instead of hanging the test.
 void Postazione(int n) {
-  NumPostazione = n;
-  PrimaPostazioneOk = false;  // no override: the stations must get along by themselves
+  Rete.NumPostazione = n;
+  Rete.PrimaPostazioneOk = false;  // no override: the stations must get along by themselves
   SetSleepHook(AttesaBreve);
   ModalDriver::Reset();
   ModalDriver::Script(
@@ -78,10 +79,10 @@ class DueProcessiTest : public qortest::QorTest {
     AzzeraStatoGlobale();
     dati = dir + "Archivi/";
     ForceDirectories(dati);
-    MultiUtenteOk = true;
-    NumeroPostazioni = 3;
-    NumPostazione = 3;
-    PrimaPostazioneOk = false;
+    Rete.MultiUtenteOk = true;
+    Rete.NumeroPostazioni = 3;
+    Rete.NumPostazione = 3;
+    Rete.PrimaPostazioneOk = false;
     ASSERT_TRUE(CreaRecMultiUt());
     AzzeraFileBloccati();
   }
@@ -218,8 +219,8 @@ TEST_F(DueProcessiTest, AProcessDyingInsideALockStepReleasesIt) {
 
 // Station 1, which may override a busy slot, answering the given questions in turn (true Si).
 void PrimaPostazione(std::initializer_list<bool> risposte) {
-  NumPostazione = 1;
-  PrimaPostazioneOk = true;
+  Rete.NumPostazione = 1;
+  Rete.PrimaPostazioneOk = true;
   SetSleepHook(AttesaBreve);
   ModalDriver::Reset();
   for (bool si : risposte)
@@ -320,22 +321,22 @@ TEST_F(DueProcessiTest, AFailedOsLockLeavesADebugLine) {
 
 TEST_F(DueProcessiTest, ASecondCopyWithTheSameStationNumberIsSeen) {
   SetClock(EncodeDate(2024, 2, 5) + 0.5);
-  NumPostazione = 2;
-  EXPECT_FALSE(ControllaSessioneUtente(NuovaSessioneOk));
-  const int32_t mio = TokenSessione;
+  Rete.NumPostazione = 2;
+  EXPECT_FALSE(ControllaSessioneUtente(Rete.NuovaSessioneOk));
+  const int32_t mio = Rete.TokenSessione;
   AdvanceClock(301.0 / 86400);
-  EXPECT_FALSE(ControllaSessioneUtente(NuovaSessioneOk));
+  EXPECT_FALSE(ControllaSessioneUtente(Rete.NuovaSessioneOk));
   // Another copy starts with the same number and writes its own token.
   const pid_t altra = Avvia([&] {
     Postazione(2);
-    NuovaSessioneOk = true;
-    OraControlloSessione = 0;
-    if (ControllaSessioneUtente(NuovaSessioneOk)) return 1;
-    return TokenSessione != mio ? 0 : 2;
+    Rete.NuovaSessioneOk = true;
+    Rete.OraControlloSessione = 0;
+    if (ControllaSessioneUtente(Rete.NuovaSessioneOk)) return 1;
+    return Rete.TokenSessione != mio ? 0 : 2;
   });
   ASSERT_EQ(Esito(altra), 0);
   AdvanceClock(301.0 / 86400);
-  EXPECT_TRUE(ControllaSessioneUtente(NuovaSessioneOk));
+  EXPECT_TRUE(ControllaSessioneUtente(Rete.NuovaSessioneOk));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/qoDomandForm.h"
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qolibrer.h"
 #include "platform/os/QorFile.h"
@@ -41,10 +42,10 @@ class MultiUtenteTest : public qortest::QorTest {
     ForceDirectories(dati);
     g_attese.clear();
     SetSleepHook(RegistraAttesa);
-    MultiUtenteOk = true;
-    NumeroPostazioni = 3;
-    NumPostazione = 2;
-    PrimaPostazioneOk = false;
+    Rete.MultiUtenteOk = true;
+    Rete.NumeroPostazioni = 3;
+    Rete.NumPostazione = 2;
+    Rete.PrimaPostazioneOk = false;
   }
   void TearDown() override {
     SetSleepHook(nullptr);
@@ -67,12 +68,12 @@ class MultiUtenteTest : public qortest::QorTest {
 };
 
 TEST_F(MultiUtenteTest, SingleUserTouchesNothing) {
-  MultiUtenteOk = false;
+  Rete.MultiUtenteOk = false;
   EXPECT_FALSE(BloccaArchivio(53, false));
   EXPECT_FALSE(BloccaArchivio(53, true));
   EXPECT_FALSE(SbloccaArchivio(53, true, true));
   EXPECT_FALSE(ControllaModificaArchivio(53));
-  EXPECT_FALSE(ControllaSessioneUtente(NuovaSessioneOk));
+  EXPECT_FALSE(ControllaSessioneUtente(Rete.NuovaSessioneOk));
   EXPECT_TRUE(BloccaFileArchivio("RecArc1000012", "Anagrafica"));
   SbloccaFileArchivio("RecArc1000012");
   AzzeraFileBloccati();
@@ -91,7 +92,7 @@ TEST_F(MultiUtenteTest, SingleUserTouchesNothing) {
 TEST_F(MultiUtenteTest, LockFileCreationAndDayState) {
   SetClock(EncodeDate(2024, 2, 5) + 0.4);
   ASSERT_TRUE(CreaRecMultiUt());
-  EXPECT_EQ(StatoDataInfoMu, 2) << "no file before: a new day's file";
+  EXPECT_EQ(Rete.StatoDataInfoMu, 2) << "no file before: a new day's file";
   EXPECT_EQ(FileSize(dati + "InfoMu.dat"), 411 * 4);
   for (int n = 1; n <= 410; ++n) ASSERT_EQ(Slot(n), 0) << n;
   ImpostaSlot(53, 10000);
@@ -104,19 +105,19 @@ TEST_F(MultiUtenteTest, LockFileCreationAndDayState) {
   } casi[] = {{EncodeDate(2024, 2, 4) + 0.9, 1}, {EncodeDate(2024, 2, 5) + 0.1, 2}, {EncodeDate(2024, 3, 1), 2}};
   for (auto c : casi) {
     ASSERT_TRUE(FileSetDate(dati + "InfoMu.dat", c.dataFile));
-    StatoDataInfoMu = 0;
+    Rete.StatoDataInfoMu = 0;
     PercorsoInfoMu();
-    EXPECT_EQ(StatoDataInfoMu, c.stato);
+    EXPECT_EQ(Rete.StatoDataInfoMu, c.stato);
     CreaRecMultiUt();
-    EXPECT_EQ(StatoDataInfoMu, c.stato) << "computed only at the first request of the run";
+    EXPECT_EQ(Rete.StatoDataInfoMu, c.stato) << "computed only at the first request of the run";
   }
-  StatoDataInfoMu = 1;
-  PrimaPostazioneOk = true;
+  Rete.StatoDataInfoMu = 1;
+  Rete.PrimaPostazioneOk = true;
   EXPECT_TRUE(PrimoAvvioDelGiorno());
-  PrimaPostazioneOk = false;
+  Rete.PrimaPostazioneOk = false;
   EXPECT_FALSE(PrimoAvvioDelGiorno());
 
-  CartellaServer = dir + "manca";
+  Cartelle.CartellaServer = dir + "manca";
   EXPECT_FALSE(CreaRecMultiUt());
   EXPECT_EQ(Domande().back(), "Errore: Apertura file " + dir + "manca/InfoMu.dat");
 }
@@ -215,8 +216,8 @@ TEST_F(MultiUtenteTest, SlotBeyondTheFile) {
 }
 
 TEST_F(MultiUtenteTest, StationOneOverridesOnlyTheSlotItWasAskedAbout) {
-  PrimaPostazioneOk = true;
-  NumPostazione = 1;
+  Rete.PrimaPostazioneOk = true;
+  Rete.NumPostazione = 1;
   ASSERT_TRUE(CreaRecMultiUt());
   ImpostaSlot(53, 10000);  // left by a station that stopped without releasing
   ImpostaSlot(51, 10000);
@@ -261,7 +262,7 @@ TEST_F(MultiUtenteTest, UnreachableNetwork) {
   EXPECT_EQ(Domande(), (std::vector<std::string>{"Rete non disponibile, riprovare", "Rete non disponibile, riprovare",
                                                  "La rete potrebbe essere non attiva. Vuoi uscire dal programma"}));
   EXPECT_EQ(g_attese.size(), 8u);
-  EXPECT_TRUE(UscitaRete);
+  EXPECT_TRUE(Rete.UscitaRete);
   EXPECT_NE(Debug().find("@ read GestFileMultiUt  Errore IO  = 2"), std::string::npos) << Debug();
   // From now on nothing is touched: slots answer "not taken", names are granted.
   ModalDriver::Reset();
@@ -276,37 +277,37 @@ TEST_F(MultiUtenteTest, UnreachableNetwork) {
 TEST_F(MultiUtenteTest, SessionCheck) {
   SetClock(EncodeDate(2024, 2, 5) + 0.5);
   ASSERT_TRUE(CreaRecMultiUt());
-  EXPECT_FALSE(ControllaSessioneUtente(NuovaSessioneOk));
-  EXPECT_FALSE(NuovaSessioneOk);
-  EXPECT_NE(TokenSessione, 0);
-  EXPECT_EQ(Slot(2), TokenSessione);
+  EXPECT_FALSE(ControllaSessioneUtente(Rete.NuovaSessioneOk));
+  EXPECT_FALSE(Rete.NuovaSessioneOk);
+  EXPECT_NE(Rete.TokenSessione, 0);
+  EXPECT_EQ(Slot(2), Rete.TokenSessione);
   // The first call leaves the time alone, so the next one checks at once.
   AdvanceClock(1.0 / 86400);
-  EXPECT_FALSE(ControllaSessioneUtente(NuovaSessioneOk));
-  EXPECT_NEAR(OraControlloSessione, 0.5 + 301.0 / 86400, 1e-9);
+  EXPECT_FALSE(ControllaSessioneUtente(Rete.NuovaSessioneOk));
+  EXPECT_NEAR(Rete.OraControlloSessione, 0.5 + 301.0 / 86400, 1e-9);
   // Another copy takes this station's number: seen at the next check, not before 300 seconds.
-  ImpostaSlot(2, TokenSessione + 1);
+  ImpostaSlot(2, Rete.TokenSessione + 1);
   AdvanceClock(299.0 / 86400);
-  EXPECT_FALSE(ControllaSessioneUtente(NuovaSessioneOk));
+  EXPECT_FALSE(ControllaSessioneUtente(Rete.NuovaSessioneOk));
   AdvanceClock(2.0 / 86400);
-  EXPECT_TRUE(ControllaSessioneUtente(NuovaSessioneOk));
+  EXPECT_TRUE(ControllaSessioneUtente(Rete.NuovaSessioneOk));
   // A slot cleared by a new lock file starts a new session instead of a clash.
   ASSERT_TRUE(CreaRecMultiUt());
-  const int32_t vecchio = TokenSessione;
-  OraControlloSessione = 0;
-  EXPECT_FALSE(ControllaSessioneUtente(NuovaSessioneOk));
-  EXPECT_EQ(Slot(2), TokenSessione);
-  EXPECT_NE(TokenSessione, vecchio);
+  const int32_t vecchio = Rete.TokenSessione;
+  Rete.OraControlloSessione = 0;
+  EXPECT_FALSE(ControllaSessioneUtente(Rete.NuovaSessioneOk));
+  EXPECT_EQ(Slot(2), Rete.TokenSessione);
+  EXPECT_NE(Rete.TokenSessione, vecchio);
   // Near midnight the next check is due from midnight on.
   SetClock(EncodeDate(2024, 2, 5) + 1 - 100.0 / 86400);
-  OraControlloSessione = 0;
-  EXPECT_FALSE(ControllaSessioneUtente(NuovaSessioneOk));
-  EXPECT_EQ(OraControlloSessione, 0);
+  Rete.OraControlloSessione = 0;
+  EXPECT_FALSE(ControllaSessioneUtente(Rete.NuovaSessioneOk));
+  EXPECT_EQ(Rete.OraControlloSessione, 0);
 }
 
 TEST_F(MultiUtenteTest, ConnectedStations) {
-  NumeroPostazioni = 4;
-  NumPostazione = 1;
+  Rete.NumeroPostazioni = 4;
+  Rete.NumPostazione = 1;
   ASSERT_TRUE(CreaRecMultiUt());
   EXPECT_EQ(LeggiUtentiCollegati(), "");
   ImpostaSlot(1, 11);
@@ -333,7 +334,7 @@ TEST_F(MultiUtenteTest, ConnectedStations) {
 
   // A missing lock file: four silent attempts and an empty list.
   g_attese.clear();
-  CartellaServer = dir + "manca";
+  Cartelle.CartellaServer = dir + "manca";
   EXPECT_EQ(LeggiUtentiCollegati(), "");
   EXPECT_EQ(g_attese, (std::vector<int>{500, 1000, 1500, 2000}));
   EXPECT_EQ(Domande().size(), 1u);
@@ -342,14 +343,14 @@ TEST_F(MultiUtenteTest, ConnectedStations) {
 TEST_F(MultiUtenteTest, ServerOnlyOptionAndLeavingTheNetwork) {
   EXPECT_TRUE(ControllaSoloServer());
   EXPECT_EQ(Domande().back(), "Errore: Opzione utilizzabile solo dal Server");
-  NumPostazione = 1;
+  Rete.NumPostazione = 1;
   EXPECT_FALSE(ControllaSoloServer());
   Rispondi({false});
   ChiediUscitaRete();
-  EXPECT_FALSE(UscitaRete);
+  EXPECT_FALSE(Rete.UscitaRete);
   Rispondi({true});
   ChiediUscitaRete();
-  EXPECT_TRUE(UscitaRete);
+  EXPECT_TRUE(Rete.UscitaRete);
 }
 
 TEST_F(MultiUtenteTest, NamedLocks) {
@@ -393,8 +394,8 @@ TEST_F(MultiUtenteTest, NamedLockOverrideOnStationOne) {
   EXPECT_FALSE(BloccaFileArchivio("RecEsC1000007", "Estratti Conto"));
   EXPECT_EQ(Domande().size(), 2u);
 
-  PrimaPostazioneOk = true;
-  NumPostazione = 1;
+  Rete.PrimaPostazioneOk = true;
+  Rete.NumPostazione = 1;
   Rispondi({false, true});
   EXPECT_TRUE(BloccaFileArchivio("RecEsC1000007", "Estratti Conto"));
   EXPECT_EQ(Domande().back(), "Sbloccare l'Archivio \"Estratti Conto\"");
@@ -414,7 +415,7 @@ TEST_F(MultiUtenteTest, NamedListUnreachable) {
   EXPECT_EQ(Domande(), (std::vector<std::string>{"Rete non disponibile, riprovare", "Rete non disponibile, riprovare",
                                                  "La rete potrebbe essere non attiva. Vuoi uscire dal programma"}));
   EXPECT_EQ(g_attese, (std::vector<int>{500, 1000, 1500, 500, 1000, 1500}));
-  EXPECT_FALSE(UscitaRete);
+  EXPECT_FALSE(Rete.UscitaRete);
   EXPECT_FALSE(FileExists(dati + "MultiNf.Dat")) << "a missing list is never created by a take";
   // BloccaFileArchivio gives up at once when the list cannot be read.
   Rispondi({false, false});

@@ -1,3 +1,4 @@
+#include "common/qoColori.h"
 #include "common/qoGlobal.h"
 
 #include <cmath>
@@ -31,41 +32,41 @@ void Rispondi(bool si) {
 }
 
 TEST_F(GlobalTest, StartValuesAndReset) {
-  MultiUtenteOk = true;
-  NumPostazione = 4;
-  PrimaPostazioneOk = false;
-  NuovaSessioneOk = false;
-  FormatoLotto = 7;
-  ColoreSfondo = 0xF0FBFF;
-  CartellaServer = "/dati";
-  CartellaScambio = "x";
-  TitoloPreventivi = "Offerte";
+  Rete.MultiUtenteOk = true;
+  Rete.NumPostazione = 4;
+  Rete.PrimaPostazioneOk = false;
+  Rete.NuovaSessioneOk = false;
+  StatoRoutine.FormatoLotto = 7;
+  ColoriFinestre.ColoreSfondo = 0xF0FBFF;
+  Cartelle.CartellaServer = "/dati";
+  Cartelle.CartellaScambio = "x";
+  OpzioniComuni.TitoloPreventivi = "Offerte";
   AzzeraStatoGlobale();
-  EXPECT_FALSE(MultiUtenteOk);
-  EXPECT_EQ(NumPostazione, 1);
-  EXPECT_TRUE(PrimaPostazioneOk);
-  EXPECT_EQ(NumeroPostazioni, 1);
-  EXPECT_FALSE(UscitaRete);
-  EXPECT_TRUE(NuovaSessioneOk);
-  EXPECT_EQ(OraControlloSessione, 0);
-  EXPECT_EQ(StatoDataInfoMu, 0);
-  EXPECT_EQ(StatoInstallazione, 0);
-  EXPECT_EQ(FormatoLotto, 1);
-  EXPECT_EQ(ColoreSfondo, 0xF1EBEBu);
-  EXPECT_EQ(ColoreGradInizio, 0xF7E1CCu);
-  EXPECT_EQ(ColoreGradFine, 0x933E0Du);
-  EXPECT_EQ(ColorePannello, 0xC18765u);
-  EXPECT_EQ(ColoreFisso, clBtnFace);
-  EXPECT_EQ(ColoreBarraAttesa, 0x933E0Du);
-  EXPECT_EQ(CartellaServer, ".Archivi");
-  EXPECT_EQ(CartellaArchivi, ".Archivi");
-  EXPECT_EQ(CartellaPrimaNota, ".Archivi");
-  EXPECT_EQ(CartellaDocDigitali, ".Archivi\\DocPdf");
-  EXPECT_EQ(CartellaScambio, ".Archivi\\Pdf");
-  EXPECT_EQ(CartellaRegCassa, "");
-  EXPECT_EQ(CartellaSalva3, ".Salva3");
-  EXPECT_EQ(TitoloPreventivi, "");
-  EXPECT_TRUE(DataStampeOk);
+  EXPECT_FALSE(Rete.MultiUtenteOk);
+  EXPECT_EQ(Rete.NumPostazione, 1);
+  EXPECT_TRUE(Rete.PrimaPostazioneOk);
+  EXPECT_EQ(Rete.NumeroPostazioni, 1);
+  EXPECT_FALSE(Rete.UscitaRete);
+  EXPECT_TRUE(Rete.NuovaSessioneOk);
+  EXPECT_EQ(Rete.OraControlloSessione, 0);
+  EXPECT_EQ(Rete.StatoDataInfoMu, 0);
+  EXPECT_EQ(Rete.StatoInstallazione, 0);
+  EXPECT_EQ(StatoRoutine.FormatoLotto, 1);
+  EXPECT_EQ(ColoriFinestre.ColoreSfondo, 0xF1EBEBu);
+  EXPECT_EQ(ColoriFinestre.ColoreGradInizio, 0xF7E1CCu);
+  EXPECT_EQ(ColoriFinestre.ColoreGradFine, 0x933E0Du);
+  EXPECT_EQ(ColoriFinestre.ColorePannello, 0xC18765u);
+  EXPECT_EQ(ColoriFinestre.ColoreFisso, clBtnFace);
+  EXPECT_EQ(ColoriFinestre.ColoreBarraAttesa, 0x933E0Du);
+  EXPECT_EQ(Cartelle.CartellaServer, ".Archivi");
+  EXPECT_EQ(Cartelle.CartellaArchivi, ".Archivi");
+  EXPECT_EQ(Cartelle.CartellaPrimaNota, ".Archivi");
+  EXPECT_EQ(Cartelle.CartellaDocDigitali, ".Archivi\\DocPdf");
+  EXPECT_EQ(Cartelle.CartellaScambio, ".Archivi\\Pdf");
+  EXPECT_EQ(Cartelle.CartellaRegCassa, "");
+  EXPECT_EQ(Cartelle.CartellaSalva3, ".Salva3");
+  EXPECT_EQ(OpzioniComuni.TitoloPreventivi, "");
+  EXPECT_TRUE(OpzioniComuni.DataStampeOk);
 }
 
 TEST_F(GlobalTest, CurrencyAndVat) {
@@ -100,7 +101,7 @@ TEST_F(GlobalTest, CurrencyAndVat) {
 TEST_F(GlobalTest, ColumnWidthsRoundHalfToEven) {
   IniziaLarghezzaColonne(205);
   EXPECT_EQ(CalcolaLarghezzaColonna(0.1), 20);  // 20.5 -> 20
-  EXPECT_EQ(LarghezzaUsata, 2 + 21);
+  EXPECT_EQ(StatoRoutine.LarghezzaUsata, 2 + 21);
   EXPECT_EQ(CalcolaLarghezzaColonna(0.3), 62);  // 61.5 -> 62
   EXPECT_EQ(CalcolaColonnaResidua(), 205 - 2 - 21 - 63);
 }
@@ -108,16 +109,16 @@ TEST_F(GlobalTest, ColumnWidthsRoundHalfToEven) {
 TEST_F(GlobalTest, CaptionsAndTexts) {
   EXPECT_EQ(LeggiNomePreventivo(), "Preventivo");
   EXPECT_EQ(LeggiNomePreventivi(), "Preventivi");
-  TitoloPreventivi = "F.Proforme";
+  OpzioniComuni.TitoloPreventivi = "F.Proforme";
   EXPECT_EQ(LeggiNomePreventivo(), "F.Proforme");
   EXPECT_EQ(LeggiNomePreventivi(), "F.Proforme");
 
-  GiornoOggi = 5;
-  MeseOggi = 2;
-  AnnoOggi = 2024;
+  DataOggi.GiornoOggi = 5;
+  DataOggi.MeseOggi = 2;
+  DataOggi.AnnoOggi = 2024;
   EXPECT_EQ(FormattaDataOggi(), "05/02/2024");
   EXPECT_EQ(FormattaDataStampa(), "[05/02/2024] ");
-  DataStampeOk = false;
+  OpzioniComuni.DataStampeOk = false;
   EXPECT_EQ(FormattaDataStampa(), "");
 
   EXPECT_EQ(FormattaVoceOrdina("Descrizione", 6), "Ordina x Descr.");
@@ -125,9 +126,9 @@ TEST_F(GlobalTest, CaptionsAndTexts) {
   EXPECT_EQ(FormattaVoceOrdinaColonna("Prezzo"), "Ordina rispetto alla colonna \"Prezzo\"");
 
   EXPECT_EQ(ConvertiMaiuscoleOpzione("mario rossi"), "mario rossi");
-  ConvertiOperazioni = 0;
+  OpzioniComuni.ConvertiOperazioni = 0;
   EXPECT_EQ(ConvertiMaiuscoleOpzione("mario rossi"), "MARIO ROSSI");
-  ConvertiOperazioni = 2;
+  OpzioniComuni.ConvertiOperazioni = 2;
   EXPECT_EQ(ConvertiMaiuscoleOpzione("mario rossi"), "Mario Rossi");
 
   EXPECT_EQ(TroncaAlPiu("abc+def+g"), "abc");
@@ -188,14 +189,14 @@ TEST_F(GlobalTest, PathsAndFolders) {
   EXPECT_EQ(CreaNomeFileNote('1'), dir + "Note1StGraf.tmp");
 
   EXPECT_EQ(LeggiCartellaDati(), dir + "Archivi");
-  CartellaServer = "";
+  Cartelle.CartellaServer = "";
   EXPECT_EQ(LeggiCartellaDati(), dir);
-  CartellaServer = "/srv/dati";
+  Cartelle.CartellaServer = "/srv/dati";
   EXPECT_EQ(LeggiCartellaDati(), "/srv/dati");
 
   EXPECT_EQ(UnisciCartellaPdf("f.pdf"), dir + "Archivi/Pdf/f.pdf");
   EXPECT_EQ(LeggiCartellaPdf(), dir + "Archivi/Pdf");
-  CartellaScambio = "";
+  Cartelle.CartellaScambio = "";
   EXPECT_EQ(LeggiCartellaPdf(), dir);
 
   EXPECT_FALSE(CreaCartella("  "));
@@ -225,11 +226,11 @@ TEST_F(GlobalTest, ColoursScreenAndArchives) {
   EXPECT_EQ(ComponiColore(1, 2, 3), 1u + 512u + 196608u);
   // The first call of a run gives index 1; the table wraps after 24.
   EXPECT_EQ(ScegliColoreSeguente(), ComponiColore(0, 255, 0));
-  EXPECT_EQ(IndiceColore, 1);
-  IndiceColore = 22;
+  EXPECT_EQ(StatoRoutine.IndiceColore, 1);
+  StatoRoutine.IndiceColore = 22;
   EXPECT_EQ(ScegliColoreSeguente(), ComponiColore(0, 128, 255));
   EXPECT_EQ(ScegliColoreSeguente(), ComponiColore(255, 0, 0));
-  EXPECT_EQ(IndiceColore, 0);
+  EXPECT_EQ(StatoRoutine.IndiceColore, 0);
 
   const int larghezza = Screen->Width;
   Screen->Width = 1920;
@@ -239,7 +240,7 @@ TEST_F(GlobalTest, ColoursScreenAndArchives) {
   Screen->Width = larghezza;
 
   EXPECT_FALSE(ArchiviAggiuntiviAttivi());
-  ArchiviPersonalizzabiliOk = true;
+  OpzioniComuni.ArchiviPersonalizzabiliOk = true;
   EXPECT_TRUE(ArchiviAggiuntiviAttivi());
 }
 
@@ -248,13 +249,13 @@ TEST_F(GlobalTest, LotCodesFromTheClock) {
   const char* attesi[] = {"050224", "05022024", "0224", "022024", "03624", "0362024",
                           "240205", "20240205", "2402",   "202402", "24036",  "2024036"};
   for (int i = 0; i < 12; ++i) {
-    FormatoLotto = i;
+    StatoRoutine.FormatoLotto = i;
     EXPECT_EQ(CreaCodiceLottoData(), attesi[i]) << i;
   }
-  FormatoLotto = 12;
+  StatoRoutine.FormatoLotto = 12;
   EXPECT_EQ(CreaCodiceLottoData(), "");
   SetClock(EncodeDate(2024, 12, 31));
-  FormatoLotto = 4;
+  StatoRoutine.FormatoLotto = 4;
   EXPECT_EQ(CreaCodiceLottoData(), "36624");
   SetClock(EncodeDate(2023, 1, 1));
   EXPECT_EQ(CreaCodiceLottoData(), "00123");

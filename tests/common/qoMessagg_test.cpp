@@ -1,3 +1,4 @@
+#include "common/qoColori.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qoMessaggForm.h"
@@ -97,8 +98,8 @@ TEST_F(AttesaTest, TheCloseBoxHidesLikeAClick) {
 }
 
 TEST_F(AttesaTest, TakesTheWindowColoursWhenShown) {
-  ColoreSfondo = 0x123456;
-  ColoreBarraAttesa = 0x654321;
+  ColoriFinestre.ColoreSfondo = 0x123456;
+  ColoriFinestre.ColoreBarraAttesa = 0x654321;
   MostraAttesa("x");
   EXPECT_EQ(F().Color, 0x123456u);
   EXPECT_EQ(F().ProgressBar1.BarColor, 0x654321u);

@@ -74,7 +74,7 @@ TEST_F(ParFileTest, MissingFileWarnsOnlyWhenNotAFirstRun) {
   } casi[] = {{1, true, true}, {2, true, false}, {1, false, false}, {0, true, false}};
   for (auto c : casi) {
     ModalDriver::Reset();
-    StatoInstallazione = c.stato;
+    Rete.StatoInstallazione = c.stato;
     EXPECT_FALSE(ApriParametriLettura(f, trovato, p, c.avvisa));
     EXPECT_FALSE(trovato);
     EXPECT_FALSE(f.IsOpen());
@@ -185,29 +185,29 @@ TEST_F(ParFileTest, EmptyFile) {
 TEST_F(ParFileTest, FirstRunMarker) {
   EXPECT_EQ(PercorsoFileInstallazione(), dir + "D_Install.txt");
   EXPECT_FALSE(EsisteFileInstallazione());
-  EXPECT_EQ(StatoInstallazione, 2);
+  EXPECT_EQ(Rete.StatoInstallazione, 2);
   EXPECT_TRUE(EsisteFileInstallazione()) << "later calls answer true";
-  EXPECT_EQ(StatoInstallazione, 2);
+  EXPECT_EQ(Rete.StatoInstallazione, 2);
 
   SetClock(EncodeDate(2024, 2, 5) + 0.75);
   ASSERT_TRUE(ScriviDataFile(PercorsoFileInstallazione()));
   EXPECT_EQ(ReadFileBytes(dir + "D_Install.txt"), "T:05/02/2024\r\n");
-  StatoInstallazione = 0;
+  Rete.StatoInstallazione = 0;
   EXPECT_TRUE(EsisteFileInstallazione());
-  EXPECT_EQ(StatoInstallazione, 1);
+  EXPECT_EQ(Rete.StatoInstallazione, 1);
 }
 
 TEST_F(ParFileTest, WorkingFoldersFile) {
-  CartellaServer = " \\\\server\\dati\t";
-  CartellaPrimaNota = "/pn";
-  CartellaDocDigitali = "";
-  CartellaScambio = ".Archivi\\Pdf";
-  CartellaRegCassa = "C:\\Reg\x01";
+  Cartelle.CartellaServer = " \\\\server\\dati\t";
+  Cartelle.CartellaPrimaNota = "/pn";
+  Cartelle.CartellaDocDigitali = "";
+  Cartelle.CartellaScambio = ".Archivi\\Pdf";
+  Cartelle.CartellaRegCassa = "C:\\Reg\x01";
   ASSERT_TRUE(SalvaCartelleLavoro());
   EXPECT_EQ(ReadFileBytes(dir + "3Dir_Sys.dat"), "\\\\server\\dati\r\n/pn\r\n\r\n.Archivi\\Pdf\r\nC:\\Reg\r\n");
   EXPECT_FALSE(FileExists(dir + "3Dir_Sys.Old"));
-  CopieParametriOk = true;
-  CartellaPrimaNota = ".Archivi";
+  OpzioniComuni.CopieParametriOk = true;
+  Cartelle.CartellaPrimaNota = ".Archivi";
   ASSERT_TRUE(SalvaCartelleLavoro());
   EXPECT_EQ(ReadFileBytes(dir + "3Dir_Sys.Old"), "\\\\server\\dati\r\n/pn\r\n\r\n.Archivi\\Pdf\r\nC:\\Reg\r\n");
 }

@@ -40,9 +40,9 @@ Parti Leggi(const std::string& testo, bool* ok = nullptr) {
 }  // namespace
 
 TEST_F(DateTest, TodayComesFromTheClock) {
-  EXPECT_EQ(GiornoOggi, 14);
-  EXPECT_EQ(MeseOggi, 3);
-  EXPECT_EQ(AnnoOggi, 2025);
+  EXPECT_EQ(DataOggi.GiornoOggi, 14);
+  EXPECT_EQ(DataOggi.MeseOggi, 3);
+  EXPECT_EQ(DataOggi.AnnoOggi, 2025);
   EXPECT_EQ(TimbroDataOggi(), "12619 14-03-2025");
 }
 
@@ -86,26 +86,26 @@ TEST_F(DateTest, EveryTypedForm) {
 }
 
 TEST_F(DateTest, MissingPartsWithoutTodayAndYearFirstSystems) {
-  DataCompletaOggi = false;
+  OpzioniDate.DataCompletaOggi = false;
   EXPECT_EQ(Leggi("12"), (Parti{12, 0, 2000}));  // the missing year 0 is completed too
   EXPECT_EQ(Leggi(""), (Parti{0, 0, 2000}));
-  DataCompletaOggi = true;
+  OpzioniDate.DataCompletaOggi = true;
 
   // A system whose short date begins with the year.
-  FormatoDataBreve = "yyyy-MM-dd";
-  SeparatoreData = '-';
+  OpzioniDate.FormatoDataBreve = "yyyy-MM-dd";
+  OpzioniDate.SeparatoreData = '-';
   ControllaFormatoData();
-  EXPECT_FALSE(DataGiornoPrima);
+  EXPECT_FALSE(OpzioniDate.DataGiornoPrima);
   EXPECT_EQ(Leggi("2022-06-11"), (Parti{11, 6, 2022}));
   EXPECT_EQ(Leggi("22/6/11"), (Parti{11, 6, 2022}));
   EXPECT_EQ(Leggi(""), (Parti{14, 3, 2025}));  // today is not turned round
   EXPECT_EQ(FormattaData(11, 6, 2022), "2022-06-11");
   EXPECT_EQ(FormattaData(31, 6, 2022), "");
 
-  FormatoDataBreve = "dd/MM/yyyy";
-  SeparatoreData = '/';
+  OpzioniDate.FormatoDataBreve = "dd/MM/yyyy";
+  OpzioniDate.SeparatoreData = '/';
   ControllaFormatoData();
-  EXPECT_TRUE(DataGiornoPrima);
+  EXPECT_TRUE(OpzioniDate.DataGiornoPrima);
 }
 
 TEST_F(DateTest, WritingAndCheckingDates) {
@@ -119,11 +119,11 @@ TEST_F(DateTest, WritingAndCheckingDates) {
       {1, 13, 2023, ""},            {-1, 1, 2023, ""},          {5, 3, 150, "05/03/150"},
   };
   for (const auto& c : casi) EXPECT_EQ(FormattaData(c.g, c.m, c.a), c.atteso) << c.g << "/" << c.m << "/" << c.a;
-  AnnoDueCifre = true;
+  OpzioniDate.AnnoDueCifre = true;
   EXPECT_EQ(FormattaData(1, 6, 2023), "01/06/23");
   EXPECT_EQ(FormattaData(1, 6, 2000), "01/06/00");
   EXPECT_EQ(ControllaData("1.6.23"), "01/06/23");
-  AnnoDueCifre = false;
+  OpzioniDate.AnnoDueCifre = false;
 
   EXPECT_EQ(ControllaData("1.6.23"), "01/06/2023");
   EXPECT_EQ(ControllaData("12"), "12/03/2025");
@@ -219,7 +219,7 @@ TEST_F(DateTest, KeysAndPackedDates) {
   EXPECT_EQ(ConvertiCodiceInData("1013221"), "11/06/2026");
   EXPECT_EQ(ConvertiCodiceInData("abc"), "");
   EXPECT_EQ(TimbroData(11, 6, 2026), "13221 11-06-2026");
-  AnnoDueCifre = true;
+  OpzioniDate.AnnoDueCifre = true;
   EXPECT_EQ(TimbroData(11, 6, 2026), "13221 11-06-26");
 }
 

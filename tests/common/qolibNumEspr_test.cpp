@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/qolibNum.h"
+#include "common/qolibrer.h"
 
 namespace {
 
@@ -87,19 +88,19 @@ TEST_F(EspressioneTest, Euro) {
       {"€/1936,27", 1},
   };
   for (bool spazio : {true, false}) {
-    MigliaiaConSpazio = spazio;
+    OpzioniNumeri.MigliaiaConSpazio = spazio;
     for (const auto& c : casi) {
       int pos = 0, err = 0;
       EXPECT_NEAR(CalcolaEspressione(c.testo, pos, err), c.valore, 1e-9) << c.testo;
       EXPECT_EQ(err, 0) << c.testo;
     }
   }
-  MigliaiaConSpazio = true;
+  OpzioniNumeri.MigliaiaConSpazio = true;
   EXPECT_EQ(SostituisciEuro("€"), "1 936,27");
   EXPECT_EQ(SostituisciEuro("€+€"), "1 936,27+€");
   EXPECT_EQ(SostituisciEuro("1 Euro + 1 euro"), "1 1 936,27 + 1 euro");
   EXPECT_EQ(SostituisciEuro("12"), "12");
-  CambioLireEuro = 2;
+  OpzioniNumeri.CambioLireEuro = 2;
   EXPECT_EQ(SostituisciEuro("€"), "2");
 }
 
@@ -171,17 +172,17 @@ TEST_F(EspressioneTest, ParentesiMoltoAnnidateNonFannoCadere) {
 // The evaluator reads its numbers through ConvertiTestoNumero with expressions off, so it
 // never comes back into itself; the switch is on again when it ends, whatever the outcome.
 TEST_F(EspressioneTest, NessunRientro) {
-  MigliaiaConSpazio = false;
+  OpzioniNumeri.MigliaiaConSpazio = false;
   int pos = 0, err = 0;
   // "1.234.5" is no real for the platform: it is read as a typed number (1234.5).
   EXPECT_DOUBLE_EQ(CalcolaEspressione("1.234.5*2", pos, err), 2469);
   EXPECT_EQ(err, 0);
-  EXPECT_TRUE(EspressioniAbilitate);
+  EXPECT_TRUE(OpzioniNumeri.EspressioniAbilitate);
   CalcolaEspressione("2#", pos, err);
   EXPECT_EQ(err, 5);
-  EXPECT_TRUE(EspressioniAbilitate);
+  EXPECT_TRUE(OpzioniNumeri.EspressioniAbilitate);
   CalcolaEspressione("1/0", pos, err);
-  EXPECT_TRUE(EspressioniAbilitate);
+  EXPECT_TRUE(OpzioniNumeri.EspressioniAbilitate);
 }
 
 TEST_F(EspressioneTest, MessaggiDiErrore) {

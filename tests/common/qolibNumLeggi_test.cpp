@@ -5,6 +5,7 @@
 
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
+#include "common/qolibrer.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
 
@@ -47,7 +48,7 @@ void Verifica(const Caso& c) {
 }
 
 TEST_F(LetturaTest, PuntoComeSeparatoreDelleMigliaia) {
-  MigliaiaConSpazio = false;
+  OpzioniNumeri.MigliaiaConSpazio = false;
   const Caso casi[] = {
       {"1.234,56", 12, true, 1234.56},
       {"1.234", 17, true, 1234},
@@ -108,7 +109,7 @@ TEST_F(LetturaTest, FormeAmmesse) {
 }
 
 TEST_F(LetturaTest, ArrotondamentoSpento) {
-  ArrotondamentoAttivo = false;
+  OpzioniNumeri.ArrotondamentoAttivo = false;
   Verifica({"1,005", 12, true, 1.005});
   Verifica({"7,6", 0, true, 7.6});
 }
@@ -127,7 +128,7 @@ TEST_F(LetturaTest, OreEMinuti) {
       {"8:00-12:05", 12, true, 4.08},
       {"8:30-12:15", 20, true, 3.75},
   };
-  MigliaiaConSpazio = false;
+  OpzioniNumeri.MigliaiaConSpazio = false;
   for (const auto& c : casi) Verifica(c);
 }
 
@@ -142,7 +143,7 @@ TEST_F(LetturaTest, IntervalloOre) {
 }
 
 TEST_F(LetturaTest, NormalizzaSeparatori) {
-  MigliaiaConSpazio = false;
+  OpzioniNumeri.MigliaiaConSpazio = false;
   const std::pair<const char*, const char*> casi[] = {
       {"1.234,5", "1234,5"}, {".5", "0,5"},      {"0.5", "0,5"},       {"-0.5", "-0,5"},
       {"12.5", "12,5"},      {"1.25", "1,25"},    {"12.50", "12,50"},   {"1.234", "1234"},
@@ -150,12 +151,12 @@ TEST_F(LetturaTest, NormalizzaSeparatori) {
       {".5.3", "0,53"},
   };
   for (auto [testo, atteso] : casi) EXPECT_EQ(NormalizzaSeparatori(testo), atteso) << testo;
-  MigliaiaConSpazio = true;
+  OpzioniNumeri.MigliaiaConSpazio = true;
   EXPECT_EQ(NormalizzaSeparatori("1.234"), "1.234");
 }
 
 TEST_F(LetturaTest, SenzaEspressioni) {
-  EspressioniAbilitate = false;
+  OpzioniNumeri.EspressioniAbilitate = false;
   double v = 7;
   EXPECT_FALSE(ConvertiTestoNumero("2*3", v, 12));
   EXPECT_EQ(v, 0);

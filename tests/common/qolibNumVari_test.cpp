@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/qolibNum.h"
+#include "common/qolibrer.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ TEST_F(VariTest, ChiaviDiOrdinamento) {
   EXPECT_EQ(ChiaveOrdinamento("De Luca"), "DELUCA");
   EXPECT_EQ(ChiaveOrdinamento("De Luca"), ChiaveOrdinamento("DELUCA"));
   EXPECT_EQ(ChiaveOrdinamento("d'Àngelo-2"), "DNGELO2");
-  OrdinaSoloAlfanumerici = false;
+  OpzioniNumeri.OrdinaSoloAlfanumerici = false;
   EXPECT_EQ(ChiaveOrdinamento("De Luca"), "DE LUCA");
   EXPECT_EQ(ChiaveOrdinamento("d'àngelo"), "D'ÀNGELO");
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/qolibNum.h"
+#include "common/qolibrer.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ struct CasoFormato {
 
 // Every code on 1234.5 and on 2, with "." between thousands.
 TEST_F(FormatoTest, CodiciConPuntoMigliaia) {
-  MigliaiaConSpazio = false;
+  OpzioniNumeri.MigliaiaConSpazio = false;
   const CasoFormato casi[] = {
       {0, 1234.5, "1235"},          {0, 2, "2"},
       {1, 1234.5, "1.235"},         {1, 2, "2"},
@@ -60,7 +61,7 @@ TEST_F(FormatoTest, CodiciConPuntoMigliaia) {
 }
 
 TEST_F(FormatoTest, CasiParticolari) {
-  MigliaiaConSpazio = false;
+  OpzioniNumeri.MigliaiaConSpazio = false;
   const CasoFormato casi[] = {
       {12, -1234.5, "-1.234,50"},
       {10, 1234, "1.234"},
@@ -106,7 +107,7 @@ TEST_F(FormatoTest, CasiParticolari) {
 }
 
 TEST_F(FormatoTest, SpazioComeSeparatoreDelleMigliaia) {
-  EXPECT_TRUE(MigliaiaConSpazio);  // the default
+  EXPECT_TRUE(OpzioniNumeri.MigliaiaConSpazio);  // the default
   EXPECT_EQ(FormattaNumero(12, false, 1234.5), "1 234,50");
   EXPECT_EQ(FormattaNumero(1, false, 1234567), "1 234 567");
   EXPECT_EQ(FormattaNumero(20, false, 1234.5), "1 234:30");
@@ -127,7 +128,7 @@ TEST_F(FormatoTest, VuotoSeZero) {
 
 // Long numbers lose their separators; a number still too long becomes "Errore...".
 TEST_F(FormatoTest, NumeriLunghi) {
-  MigliaiaConSpazio = false;
+  OpzioniNumeri.MigliaiaConSpazio = false;
   EXPECT_EQ(FormattaNumero(1, false, 1e20), "100000000000000000000");
   EXPECT_EQ(FormattaNumero(12, false, 1e18), "1000000000000000000,00");
   EXPECT_EQ(FormattaNumero(12, false, -1e18), "-1000000000000000000,00");
@@ -171,7 +172,7 @@ TEST_F(FormatoTest, ArrotondaNumero) {
   };
   for (const auto& c : casi) EXPECT_DOUBLE_EQ(ArrotondaNumero(c.codice, c.x), c.atteso) << c.codice << " " << c.x;
 
-  ArrotondamentoAttivo = false;
+  OpzioniNumeri.ArrotondamentoAttivo = false;
   EXPECT_DOUBLE_EQ(ArrotondaNumero(12, 1.005), 1.005);
   EXPECT_DOUBLE_EQ(ArrotondaNumero(-50, 1234), 1234);
 }
@@ -187,8 +188,8 @@ TEST_F(FormatoTest, ArrotondaFormatta) {
 
 // The rounding of the shown whole part does not depend on the option.
 TEST_F(FormatoTest, FormatoIndipendenteDallOpzione) {
-  ArrotondamentoAttivo = false;
-  MigliaiaConSpazio = false;
+  OpzioniNumeri.ArrotondamentoAttivo = false;
+  OpzioniNumeri.MigliaiaConSpazio = false;
   EXPECT_EQ(FormattaNumero(2, false, 1234), "1.230");
   EXPECT_EQ(FormattaNumero(12, false, 1.994), "1,99");
 }

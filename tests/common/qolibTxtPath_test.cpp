@@ -19,7 +19,7 @@ class PercorsiTest : public QorTest {
  protected:
   void SetUp() override {
     QorTest::SetUp();
-    CartellaProgramma = "/prog/";
+    CartelleProgramma.CartellaProgramma = "/prog/";
   }
 };
 
@@ -75,7 +75,7 @@ TEST_F(PercorsiTest, FoldersRelativeToTheProgram) {
   EXPECT_EQ(CartellaDocPdf("/d"), "/d/DocPdf");
   EXPECT_TRUE(ModalDriver::Shown().empty());
 
-  CartellaProgramma.clear();
+  CartelleProgramma.CartellaProgramma.clear();
   EXPECT_EQ(PercorsoProgramma("a.txt"), "a.txt");
   EXPECT_EQ(UnisciPercorso("", "a.txt"), "a.txt");
 }
@@ -146,8 +146,8 @@ TEST_F(FileTest, ProgramFolderIsTheCurrentFolder) {
   const std::string prima = GetCurrentDir();
   const std::string altra = qortest::NewTempDir("altra");
   ImpostaCartellaProgramma(altra.substr(0, altra.size() - 1));  // without the final "/"
-  EXPECT_EQ(CartellaProgramma, altra);
-  EXPECT_EQ(CartellaIniziale, prima);
+  EXPECT_EQ(CartelleProgramma.CartellaProgramma, altra);
+  EXPECT_EQ(CartelleProgramma.CartellaIniziale, prima);
   EXPECT_EQ(GetCurrentDir() + "/", altra);
   SetCurrentDir("/");
   CambiaCartellaProgramma();

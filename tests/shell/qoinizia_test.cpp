@@ -1,5 +1,17 @@
 #include <cstdlib>
 
+#include "archive/qoDatPwo.h"
+#include "archive/qoParLin.h"
+#include "archive/qoParMul.h"
+#include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglFatt.h"
+#include "common/HelpHtml.h"
+#include "common/qoColori.h"
+#include "common/qoGlobMu.h"
+#include "common/qolibrer.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "platform/os/Clock.h"
@@ -51,12 +63,12 @@ class AvvioTest : public qortest::QorTest {
 TEST_F(AvvioTest, FirstStartReadsDefaultsWritesTheSettingsAndMakesTheDataFolder) {
   SetClock(EncodeDate(2026, 5, 4));
   CaricaImpostazioniAvvio();
-  EXPECT_EQ(GiornoOggi, 4);
-  EXPECT_EQ(MeseOggi, 5);
-  EXPECT_EQ(AnnoOggi, 2026);
-  EXPECT_EQ(StatoInstallazione, 2);
-  EXPECT_FALSE(MultiUtenteOk);
-  EXPECT_EQ(CartellaServer, ".Archivi");
+  EXPECT_EQ(DataOggi.GiornoOggi, 4);
+  EXPECT_EQ(DataOggi.MeseOggi, 5);
+  EXPECT_EQ(DataOggi.AnnoOggi, 2026);
+  EXPECT_EQ(Rete.StatoInstallazione, 2);
+  EXPECT_FALSE(Rete.MultiUtenteOk);
+  EXPECT_EQ(Cartelle.CartellaServer, ".Archivi");
   EXPECT_TRUE(DirectoryExists(dir + "Archivi"));
   EXPECT_TRUE(ModalDriver::Shown().empty());  // a first run warns about no missing file
   for (const char* f : {"qoultima.dat", "qoSys.dat", "Archivi/qouMulti.dat"}) EXPECT_TRUE(FileExists(dir + f)) << f;
@@ -74,13 +86,64 @@ TEST_F(AvvioTest, NetworkInstallationAndWorkstationOneRecreatesTheLockFile) {
   for (auto c : casi) {
     qortest::WriteFileBytes(dir + "qoRete.dat", c.testo);
     CaricaImpostazioniRete();
-    EXPECT_EQ(MultiUtenteOk, c.rete) << c.testo;
-    EXPECT_EQ(NumeroPostazioni, c.postazioni) << c.testo;
+    EXPECT_EQ(Rete.MultiUtenteOk, c.rete) << c.testo;
+    EXPECT_EQ(Rete.NumeroPostazioni, c.postazioni) << c.testo;
   }
   qortest::WriteFileBytes(dir + "qoRete.dat", "1\r\n2\r\n");
   CaricaImpostazioniAvvio();
-  EXPECT_TRUE(MultiUtenteOk);
-  EXPECT_TRUE(PrimaPostazioneOk);
-  EXPECT_FALSE(UscitaRete);
+  EXPECT_TRUE(Rete.MultiUtenteOk);
+  EXPECT_TRUE(Rete.PrimaPostazioneOk);
+  EXPECT_FALSE(Rete.UscitaRete);
   EXPECT_EQ(qortest::ReadFileBytes(PercorsoInfoMu()).size(), 411u * 4);
+}
+
+// One reset reaches the state of every unit, so that no test inherits what the previous one left.
+TEST_F(AvvioTest, OneResetPutsTheWholeProgramStateBack) {
+  SetClock(EncodeDate(2026, 5, 4));
+  CaricaImpostazioniAvvio();
+  // A sample of each unit's state, moved away from its start value.
+  OpzioniNumeri.MigliaiaConSpazio = false;
+  OpzioniDate.AnnoDueCifre = true;
+  Rete.NumPostazione = 3;
+  ColoriFinestre.ColoreSfondo = 0x123456;
+  Cartelle.CartellaScambio = "altrove";
+  GeometriaPrincipale.Larghezza = 800;
+  ParametriSys.IvaDefault = 22;
+  ParametriMulti.LargDescrLungaVendite = 10;
+  UltVenDet.VenDetNome = "Banco 2";
+  UltColonne.ColonneVenDet = "SN";
+  UltSalva.SalvaUltimo1 = 1;
+  RiservatiUltima.Flag45 = true;
+  Bollettari[0].BollettarioUnicoOk = true;
+  TestataDoc.NuovoCliente = 1;
+  NomeUtente[1] = "ANNA";
+  Accesso.UtenteAttivo = "ANNA";
+  NomeArchPersonale = "AGENDA";
+  DatiNumericiErrati = true;
+
+  AzzeraStatoProgramma();
+  EXPECT_TRUE(OpzioniNumeri.MigliaiaConSpazio);
+  EXPECT_FALSE(OpzioniDate.AnnoDueCifre);
+  EXPECT_EQ(DataOggi.AnnoOggi, 0);
+  EXPECT_EQ(Rete.NumPostazione, 1);
+  EXPECT_EQ(Rete.StatoInstallazione, 0);
+  EXPECT_EQ(ColoriFinestre.ColoreSfondo, 0xF1EBEBu);
+  EXPECT_EQ(Cartelle.CartellaScambio, ".Archivi\\Pdf");
+  EXPECT_EQ(CartelleProgramma.CartellaProgramma, "");
+  EXPECT_EQ(GeometriaPrincipale.Larghezza, 0);
+  EXPECT_EQ(ParametriSys.IvaDefault, 0);
+  EXPECT_EQ(ParametriMulti.LargDescrLungaVendite, 60);
+  EXPECT_EQ(UltVenDet.VenDetNome, "Vendita al dettaglio");
+  EXPECT_EQ(UltColonne.ColonneVenDet, "");
+  EXPECT_EQ(UltSalva.SalvaUltimo1, CompattaData(4, 5, 2026));  // the preferences' default: today
+  EXPECT_TRUE(UltFattm3.Fattm3Val7);
+  EXPECT_FALSE(RiservatiUltima.Flag45);
+  EXPECT_FALSE(ParametriUltimaTrovatiOk);
+  EXPECT_FALSE(Bollettari[0].BollettarioUnicoOk);
+  EXPECT_EQ(TestataDoc.NuovoCliente, 0);
+  EXPECT_EQ(NomeUtente[1], "");
+  EXPECT_EQ(Accesso.UtenteAttivo, "");
+  EXPECT_EQ(NomeArchPersonale, "CONTATTI");
+  EXPECT_FALSE(DatiNumericiErrati);
+  ImpostaCartellaProgramma(dir);  // the fixture's folder again, for its tear-down
 }

@@ -1,9 +1,9 @@
 #include "support/TestEnv.h"
 
-#include "archive/qoglArch.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qolibTxt.h"
+#include "shell/qoinizia.h"
 #include "platform/os/Beep.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
@@ -91,8 +91,7 @@ void QorTest::SetUp() {
   ModalDriver::Reset();
   ResetBeepCount();
   ResetClock();
-  AzzeraStatoGlobale();
-  AzzeraStatoArchivi();
+  AzzeraStatoProgramma();
   dir = NewTempDir("prog");
   ImpostaCartellaProgramma(dir);
 }
@@ -101,16 +100,14 @@ void QorTest::TearDown() {
   EXPECT_EQ(ModalDriver::PendingScripts(), 0) << "finestre attese e non mostrate";
   ModalDriver::Reset();
   ResetClock();
-  AzzeraStatoArchivi();
-  AzzeraStatoGlobale();
-  AzzeraCartelleProgramma();
+  AzzeraStatoProgramma();
 }
 
 void ArchiviTest::SetUp() {
   QorTest::SetUp();
   dati = dir + "Archivi/";
   ForceDirectories(dati);
-  CartellaServer = CartellaArchivi = dati;
+  Cartelle.CartellaServer = Cartelle.CartellaArchivi = dati;
 }
 
 }  // namespace qortest

@@ -27,8 +27,9 @@ std::vector<std::string> ReadLines(const std::string& path);
 
 namespace qortest {
 
-// A test with its own empty program folder (CartellaProgramma), the global and archive state
-// at their start values, no pending modal scripts, no beeps counted and the real clock. Scripts left unused fail the test.
+// A test with its own empty program folder (CartellaProgramma), the whole program state at its
+// start values (AzzeraStatoProgramma, before and after the test), no pending modal scripts, no
+// beeps counted and the real clock. Scripts left unused fail the test.
 class QorTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -1,0 +1,60 @@
+#pragma once
+// Preferences of the main window and the program tools: icon menu, backups, archive import, export
+// and checks.
+//
+// Each field carries its line of "qoultima.dat" in brackets and its default as initialiser; a
+// field is reset by assigning a fresh struct (AzzeraParametriUltima).
+#include <array>
+#include <string>
+
+// The main window: its remembered values and the icon menu.
+struct RecUltimaPgm {
+  int PgmVal1 = 0;  // [75] value remembered by the main window
+  bool PgmVal2 = false;  // [170] value remembered by the main window
+  int PgmVal3 = 2;  // [178] value remembered by the main window
+  bool PgmVal4 = false;  // [225] value remembered by the main window
+  bool PgmVal5 = true;  // [230] value remembered by the main window
+  int PgmVal6 = 0;  // [267] value remembered by the main window
+  std::string PgmVal7;  // [312] value remembered by the main window
+  // [361] first of three strings of the main window's icon menu: one letter per command, "N" hides it; the main
+  // window takes a string without any "S" as 16 letters "S"
+  std::string IconeMenu1;
+  bool PgmVal8 = true;  // [370] value remembered by the main window
+  std::string IconeMenu2;  // [376] second string of the icon menu, as line 361
+  // [381] "Le finestre di dialogo per i file": the standard open and save dialogs are used
+  bool DialoghiFileWindowsOk = false;
+  std::string IconeMenu3;  // [438] third string of the icon menu, as line 361
+  bool PgmVal9 = false;  // [448] value remembered by the main window
+  bool PgmVal10 = false;  // [461] value remembered by the main window
+};
+extern RecUltimaPgm UltPgm;
+
+// Backups: the packed date (CompattaData) of the last backup into each backup folder;
+// AzzeraParametriUltima sets all three to today.
+struct RecUltimaSalva {
+  int SalvaUltimo1 = 0;  // [125] packed date (CompattaData) of the last backup into backup folder 1
+  int SalvaUltimo2 = 0;  // [126] the same for backup folder 2
+  int SalvaUltimo3 = 0;  // [127] the same for backup folder 3
+};
+extern RecUltimaSalva UltSalva;
+
+// Archive tools: import, export and restore, configuration manager, integrity check, receipts.
+struct RecUltimaArchivi {
+  int CntArcVal1 = 0;  // [145] value remembered by the archive integrity check
+  double CntArcVal2 = 0;  // [150] value remembered by the archive integrity check
+  std::string ArImpoParametri = "ParamImporta";  // [262] item import: name of its saved parameters
+  std::string RicevtVal1;  // [264] value remembered by the receipt printing
+  std::string ImpTxtParamArticoli = "DatiImportaArt";  // [268] archive import: parameters name for items
+  double CpxPalVal1 = 2000;  // [273] value remembered by the archive export and restore window
+  std::string CpxPalVal2;  // [274] value remembered by the archive export and restore window
+  std::string CpxPalVal3;  // [275] value remembered by the archive export and restore window
+  std::string CpxPalVal4;  // [281] value remembered by the archive export and restore window
+  std::string CpxPalVal5;  // [309] value remembered by the archive export and restore window
+  std::string ImpTxtParamFornitori = "DatiImportaFor";  // [310] archive import: parameters name for suppliers
+  std::string ImpTxtParamClienti = "DatiImportaCli";  // [311] archive import: parameters name for clients
+  std::string CpxPalVal6;  // [350] value remembered by the archive export and restore window
+  // [429] archive import: parameters name for the fourth archive
+  std::string ImpTxtParamPersonale = "DatiImportaPrs";
+  int ScNfilVal1 = 0;  // [434] value remembered by the configuration manager
+};
+extern RecUltimaArchivi UltArchivi;

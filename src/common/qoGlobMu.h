@@ -1,0 +1,55 @@
+#pragma once
+// Locks between workstations that share one data folder. In single-user use nothing here touches
+// a file, except CreaRecMultiUt.
+#include <string>
+
+//
+// Lock file "InfoMu.dat" in CartellaServer: 411 little-endian 32-bit records; record 0 a header,
+// records 1 to 410 slots. A slot guarding a file family holds 0 (free), 1 (read lock) or 10000
+// (write lock) and is taken only when free. Each read-test-write runs under an fcntl lock of the
+// file, so that two stations never take one slot together.
+
+std::string PercorsoInfoMu();
+std::string PercorsoFileBloccati();  // "MultiNf.Dat" in CartellaArchivi
+
+// Takes the slot for reading (lettura) or writing. CAREFUL: the result is true when the lock was
+// NOT taken ("still locked by someone else"); false when it is held (and always in single-user
+// use). A caller that gets true abandons its operation and does not release.
+// Workstation 1 may go on with a busy slot ("Sbloccare l'Archivio"): the result is then false but
+// the slot is not written; the station remembers the override, and the matching release leaves
+// the slot's value alone (it belongs to its holder), posting only the change notices of a write.
+bool BloccaArchivio(int slot, bool lettura);
+// Releases the slot; notifica posts change notices to the other stations when a write lock is
+// released, azzeraAvviso clears this station's own notice of the slot. True when the lock file
+// could not be reached.
+bool SbloccaArchivio(int slot, bool notifica, bool azzeraAvviso);
+// Forgets the overrides of workstation 1 (AzzeraStatoGlobale calls it).
+void AzzeraSlotForzati();
+// True once after another station posted a change notice for the slot (the notice is cleared).
+bool ControllaModificaArchivio(int slot);
+// The session check, at most every 300 seconds: true when another running copy holds this
+// station's number. The caller passes NuovaSessioneOk.
+bool ControllaSessioneUtente(bool& nuovaSessione);
+// The worker: op 0 take, 1 release, 2 test-and-clear notice, 3 session check. The result is true
+// for "not done" (as BloccaArchivio).
+bool GestFileMultiUt(int slot, int operazione, bool valore, bool& flag);
+// Debug line "@05 ContrMaxRecMultiUt" for a slot beyond the file; true when it is.
+bool ContrMaxRecMultiUt(int slot);
+void UtentiCollegati(bool azzera, std::string& lista);
+std::string LeggiUtentiCollegati();
+void ScollegaUtente();
+void AvvisaUtentiCollegati();
+bool CreaRecMultiUt();
+void ControllaDataInfoMu();
+bool PrimoAvvioDelGiorno();
+bool ControllaSoloServer();
+void ChiediUscitaRete();
+
+// Named locks in "MultiNf.Dat": one name a line, the file-name part upper-cased.
+// True when the name is now locked by this station (always in single-user use).
+bool BloccaFileArchivio(const std::string& nome, const std::string& etichetta);
+void SbloccaFileArchivio(const std::string& nome);
+void AzzeraFileBloccati();
+// True when the name was free and is now listed; aperto tells whether the list could be read.
+bool PrendiFileBloccato(bool& aperto, const std::string& nome);
+void AggiungiFileBloccato(const std::string& nome);

@@ -1,0 +1,6 @@
+#include "common/qolibrer.h"
+
+void AzzeraOpzioniLibrer() {
+  AzzeraOpzioniNumeri();
+  AzzeraOpzioniDate();
+}
