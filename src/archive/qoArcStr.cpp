@@ -226,24 +226,23 @@ bool LOAD_A1K(const std::string& nome, int32_t& arita, int32_t& codiceRecord, in
 
 bool SAVE_A1K(const std::string& nome, int32_t arita, int32_t codiceRecord, int32_t numeroArchivio,
               const TINF_CAMPI& campi) {
-  // The new structure goes to a file of its own first: the old one is replaced only once the new
-  // one is complete, so a failed save never loses the layout.
+  // The new structure goes to a file of its own first (its own name, so two stations saving at
+  // once never mix): the old one is replaced only once the new one is complete, so a failed save
+  // never loses the layout.
   const std::string percorso = PercorsoArchivi(nome, ".A1K");
-  const std::string temporaneo = percorso + ".tmp";
   IOResult();
   TQorTextFile f;
-  f.Create(temporaneo);
+  f.CreateAside(percorso);
   if (!f.IsOpen()) {
     ControllaIoScrittura("SAVE_A1K");
     return false;
   }
   ScrittoreRighe w(f);
   ScriviStruttura(w, arita, codiceRecord, numeroArchivio, campi);
-  const bool chiuso = f.Close();
-  if (!w.Ok || !chiuso) {
+  // Everything written out before the old file is copied away: a save that fails leaves no copy.
+  if (!w.Ok || !f.Flush()) {
+    f.Close();
     ControllaIoScrittura("SAVE_A1K");
-    DeleteFile(temporaneo);
-    IOResult();
     return false;
   }
   // Up to three earlier versions stay beside it.
@@ -252,12 +251,8 @@ bool SAVE_A1K(const std::string& nome, int32_t arita, int32_t codiceRecord, int3
     ControllaIoScrittura("SAVE_A1K copia");
   }
   // The new file takes the old one's place in one step.
-  errno = 0;
-  if (!RinominaFile(temporaneo, percorso)) {
-    SetIOResult(IoErrorFromErrno(errno != 0 ? errno : EIO, true));
+  if (!f.Commit()) {
     ControllaIoScrittura("SAVE_A1K");
-    DeleteFile(temporaneo);
-    IOResult();
     return false;
   }
   return true;

@@ -412,6 +412,40 @@ TQorTextFile::~TQorTextFile() {
   if (fd_ >= 0) Close();
 }
 
+bool TQorTextFile::CreateAside(const std::string& path) {
+  if (fd_ >= 0) Close();
+  path_ = path;
+  buf_.clear();
+  bufPos_ = 0;
+  atEnd_ = false;
+  writing_ = true;
+  if (!aside_.Create(path)) {
+    lastError_ = aside_.LastError();
+    return false;
+  }
+  fd_ = aside_.Handle();
+  lastError_ = 0;
+  return true;
+}
+
+bool TQorTextFile::Commit() {
+  if (fd_ < 0 || !aside_.IsOpen()) return Fail(ioFileNotOpen);
+  bool ok = buf_.empty() || WriteAll(fd_, buf_.data(), buf_.size());
+  const int err = ok ? 0 : IoErrorFromErrno(errno, true);
+  buf_.clear();
+  fd_ = -1;
+  if (!ok) {
+    aside_.Discard();
+    return Fail(err);
+  }
+  if (!aside_.Commit()) {
+    lastError_ = aside_.LastError();
+    return false;
+  }
+  lastError_ = 0;
+  return true;
+}
+
 bool TQorTextFile::Fail(int code) {
   lastError_ = code;
   SetPending(code);
@@ -453,6 +487,15 @@ bool TQorTextFile::Flush() {
 
 bool TQorTextFile::Close() {
   if (fd_ < 0) return Fail(ioFileNotOpen);
+  if (aside_.IsOpen()) {
+    // Closed without Commit: the new file is given up and the target stays as it was.
+    aside_.Discard();
+    fd_ = -1;
+    buf_.clear();
+    bufPos_ = 0;
+    lastError_ = 0;
+    return true;
+  }
   bool ok = true;
   int err = 0;
   if (writing_ && !buf_.empty()) {
@@ -555,10 +598,17 @@ bool TQorTextFile::Eof() {
 
 TFileAside::~TFileAside() { Discard(); }
 
+bool TFileAside::Fail(int code) {
+  lastError_ = code;
+  SetPending(code);
+  return false;
+}
+
 bool TFileAside::Create(const std::string& target) {
   Discard();
+  lastError_ = 0;
   target_ = OsPath(target);
-  if (target_.empty() || target_.back() == '/') return FailName(ENOENT, target);
+  if (target_.empty() || target_.back() == '/') return Fail(ErrorForPath(ENOENT, target, true));
   for (int tries = 0; tries < 100; ++tries) {
     std::string tmp = target_ + ".~" + RandomSuffix();
     int fd;
@@ -570,28 +620,24 @@ bool TFileAside::Create(const std::string& target) {
       tmp_ = tmp;
       return true;
     }
-    if (errno != EEXIST) return FailName(errno, target);
+    if (errno != EEXIST) return Fail(ErrorForPath(errno, target, true));
   }
-  return FailName(EEXIST, target);
+  return Fail(ErrorForPath(EEXIST, target, true));
 }
 
 bool TFileAside::Write(const void* data, size_t bytes) {
-  if (fd_ < 0) {
-    SetPending(ioFileNotOpen);
-    return false;
-  }
+  if (fd_ < 0) return Fail(ioFileNotOpen);
   if (WriteAll(fd_, static_cast<const char*>(data), bytes)) return true;
-  SetPending(IoErrorFromErrno(errno, true));
-  return false;
+  return Fail(IoErrorFromErrno(errno, true));
 }
 
 bool TFileAside::Commit(int mode, bool replace) {
-  if (fd_ < 0) {
-    SetPending(ioFileNotOpen);
-    return false;
-  }
+  if (fd_ < 0) return Fail(ioFileNotOpen);
   int err = 0;
   if (fchmod(fd_, static_cast<mode_t>(mode) & 07777 & ~ProcessUmask()) != 0) err = errno;
+  // The data reaches the disk before the name does: after a crash the target is the old file or
+  // the whole new one, never a new name on missing blocks. EINVAL: a file system without sync.
+  if (err == 0 && fdatasync(fd_) != 0 && errno != EINVAL) err = errno;
   if (close(fd_) != 0 && err == 0 && errno != EINTR) err = errno;  // a late write error (NFS, quota)
   fd_ = -1;
   if (err == 0) {
@@ -608,10 +654,17 @@ bool TFileAside::Commit(int mode, bool replace) {
   }
   if (err != 0) {
     Discard();
-    SetPending(err == EEXIST && !replace ? ioFileExists : ErrorForPath(err, Utf8ToCp1252(target_), true));
-    return false;
+    return Fail(err == EEXIST && !replace ? ioFileExists : ErrorForPath(err, Utf8ToCp1252(target_), true));
   }
   tmp_.clear();
+  // The rename itself is made lasting with the folder (best effort: some file systems refuse).
+  std::string folder = ExtractFilePath(target_);
+  int dfd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+  lastError_ = 0;
   return true;
 }
 
