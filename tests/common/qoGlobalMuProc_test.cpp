@@ -15,6 +15,7 @@
 #include "platform/os/FileLock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -90,11 +91,7 @@ class DueProcessiTest : public qortest::QorTest {
     AzzeraStatoGlobale();
     QorTest::TearDown();
   }
-  int32_t Slot(int n) {
-    const std::string b = ReadFileBytes(dati + "InfoMu.dat");
-    const auto* p = reinterpret_cast<const unsigned char*>(b.data()) + 4 * n;
-    return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
-  }
+  int32_t Slot(int n) { return qortest::LeggiSlotInfoMu(dati + "InfoMu.dat", n); }
   std::vector<std::string> Righe() { return qortest::ReadLines(dati + "MultiNf.Dat"); }
   std::string dati;
 };
