@@ -237,7 +237,6 @@ void LoadNomeCampiDef(RecArchivio* archivio) {
     for (int n = 1; n <= MaxNomiCampiDef && LeggiRigaArchivio(f, riga); ++n)
       archivio->NomeCampiDef[static_cast<size_t>(n)] = riga;
     f.Close();
-    IOResult();
   }
   AggiornaCorrCampiDef(archivio);
 }

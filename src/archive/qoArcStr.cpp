@@ -20,7 +20,6 @@ bool LeggiRigaArchivio(TQorTextFile& f, std::string& riga) {
   riga.clear();
   const int errore = f.LastError();
   if (errore != 0) {
-    IOResult();
     throw EInOutError(errore);
   }
   return false;
@@ -167,7 +166,7 @@ bool LOAD_A1K(const std::string& nome, int32_t& arita, int32_t& codiceRecord, in
     return false;
   }
   LettoreRighe r(f);
-  try {
+  {
     AzzeraDatiCampi(campi);
     r.Testo();
     const int letti = r.Intero();
@@ -212,13 +211,8 @@ bool LOAD_A1K(const std::string& nome, int32_t& arita, int32_t& codiceRecord, in
     // A structure without search-view flags gives the search view those of the entry view.
     if (!ricerca)
       for (int i = 1; i <= n; ++i) Campo(campi, i).CampoAttivoOk_0Ana1Ric_Def[1] = Campo(campi, i).CampoAttivoOk_0Ana1Ric_Def[0];
-  } catch (...) {
-    f.Close();
-    IOResult();
-    throw;
   }
   f.Close();
-  IOResult();
   SegnalaDatiErrati(r.Errore, percorso);
   LoadCorrispLoc(nome, arita, campi);
   return true;
@@ -230,7 +224,6 @@ bool SAVE_A1K(const std::string& nome, int32_t arita, int32_t codiceRecord, int3
   // once never mix): the old one is replaced only once the new one is complete, so a failed save
   // never loses the layout.
   const std::string percorso = PercorsoArchivi(nome, ".A1K");
-  IOResult();
   TQorTextFile f;
   f.CreateAside(percorso);
   if (!f.IsOpen()) {
@@ -338,7 +331,6 @@ void AzzeraDatiArchMulti(RecArchivio* archivio) {
 
 void SaveDatiArchMulti(RecArchivio* archivio) {
   if (!archivio || UscitaRete) return;
-  IOResult();
   TQorTextFile f;
   f.Create(PercorsoArchivi(archivio->NOME_ARCH7, ".DAT"));
   if (!ControllaIoScrittura("SaveDatiArchMulti") || !f.IsOpen()) return;
@@ -412,7 +404,6 @@ void LoadDatiArchMulti(RecArchivio* archivio) {
     for (int k = 1; k <= 5; ++k) d.NomiPagInsAnag[static_cast<size_t>(k)] = r.Testo();
     d.NumMagazzini = LimitaValore(r.Intero(), 0, 100);
     f.Close();
-    IOResult();
     SegnalaDatiErrati(r.Errore, archivio->NOME_ARCH7);
   }
   d.NomeFArchivio7 = LeggiNomeArchivio(archivio);
@@ -448,7 +439,6 @@ void AzzeraDatiArchMono(RecArchivio* archivio) {
 
 void SaveDatiArch(RecArchivio* archivio) {
   if (!archivio) return;
-  IOResult();
   TQorTextFile f;
   f.Create(PercorsoProgramma(archivio->NOME_ARCH7 + "_m.Dat"));
   if (!ControllaIoScrittura("SaveDatiArch") || !f.IsOpen()) return;
@@ -526,7 +516,6 @@ void LoadDatiArchMono(RecArchivio* archivio) {
   d.ChiediTabRicRapidaOk = r.Flag();
   d.SegnErrIndEmailOk = r.Flag();
   f.Close();
-  IOResult();
   SegnalaDatiErrati(r.Errore, archivio->NOME_ARCH7);
 }
 
@@ -540,7 +529,6 @@ void SalvaDatiArchivio(RecArchivio* archivio) {
 
 void SaveCorrispLoc(RecArchivio* archivio) {
   if (!archivio || !MultiUtenteOk || UscitaRete) return;
-  IOResult();
   TQorTextFile f;
   f.Create(PercorsoProgramma(archivio->NOME_ARCH7 + "_c.Dat"));
   if (!ControllaIoScrittura("SaveCorrispLoc") || !f.IsOpen()) return;
@@ -570,7 +558,6 @@ void LoadCorrispLoc(const std::string& nome, int32_t arita, TINF_CAMPI& campi) {
     Campo(campi, i).CampoAttivoOk_0Ana1Ric_Att[1] = r.Flag();
   }
   f.Close();
-  IOResult();
   SegnalaDatiErrati(r.Errore, nome + "_c.Dat");
 }
 

@@ -288,7 +288,6 @@ bool CaricaParametriSys(const std::string& nome) {
     DatiNumericiErrati = false;
     LeggiRighe(f, kRigheSys, std::size(kRigheSys));
     f.Close();
-    IOResult();
     if (predefinito) SegnalaDatiNumericiErrati(kNomeSys);
   }
   ControllaValoriSys();
@@ -327,7 +326,6 @@ bool CaricaParametriSysMul() {
   DatiNumericiErrati = false;
   LeggiRighe(f, kRigheSysMul, std::size(kRigheSysMul));
   f.Close();
-  IOResult();
   SegnalaDatiNumericiErrati(kNomeSysMul);
   return true;
 }

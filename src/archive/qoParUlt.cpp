@@ -571,7 +571,6 @@ bool CaricaParametriUltima(const std::string& nomeFile) {
     LeggiRighe(f, RigheUltimaB, std::size(RigheUltimaB));
     LeggiRighe(f, RigheUltima2, NumRigheUltima2);
     f.Close();
-    IOResult();
 
     RicerUnFornitoreOk = true;
     if (PnotNumeroConto.size() > 5) PnotNumeroConto.resize(5);

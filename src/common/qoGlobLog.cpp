@@ -61,10 +61,8 @@ void ScriviLogFile(const std::string& nomeFile, const std::string& testo) {
   const std::string percorso = UnisciPercorso(CartellaArchivi, nomeFile);
   TQorTextFile f;
   if (!f.OpenAppend(percorso) && !(!FileExists(percorso) && f.Create(percorso))) {
-    IOResult();
     return;
   }
-  IOResult();
   std::string utente;
   if (MultiUtenteOk) utente = FormattaInteroVuoto(NumPostazione);
   if (ControlloAccessiOk) utente = AggiungiSuffisso(utente, "/") + UtenteAttivo;
@@ -72,7 +70,6 @@ void ScriviLogFile(const std::string& nomeFile, const std::string& testo) {
   if (TestoNonVuoto(utente)) utente = " - [" + utente + "] ";
   f.WriteLine(FormattaDataOraLog() + " -> " + utente + testo);
   f.Close();
-  IOResult();
 }
 
 void ScriviLogArchivio(int area, const std::string& testo) { ScriviLogFile(CreaNomeFileLog(area), testo); }

@@ -92,7 +92,6 @@ void CursoreNormale() { Screen->SetCursor(crDefault); }
 class TInfoMuBloccato {
  public:
   TInfoMuBloccato(const std::string& etichetta, int64_t inizio, int64_t lunghezza) {
-    IOResult();
     f_.OpenReadWrite(PercorsoInfoMu(), 4);
     aperto_ = ControllaIoLettura(etichetta) && f_.IsOpen();
     if (aperto_ && !guardia_.Lock(f_.Handle(), inizio, lunghezza)) {
@@ -103,7 +102,6 @@ class TInfoMuBloccato {
   ~TInfoMuBloccato() {
     guardia_.Unlock();
     if (f_.IsOpen()) f_.Close();
-    IOResult();
   }
   bool Ok() const { return aperto_; }
   TQorFile& File() { return f_; }
@@ -228,14 +226,12 @@ class TGuardiaLista : public TInfoMuBloccato {
 bool LeggiRigheLista(const std::string& percorso, const std::string& etichetta, std::vector<std::string>& righe) {
   righe.clear();
   TQorTextFile f;
-  IOResult();
   f.OpenRead(percorso);
   if (!ControllaIoLettura(etichetta) || !f.IsOpen()) return false;
   std::string riga;
   while (f.ReadLine(riga)) righe.push_back(riga);
   const bool letto = f.LastError() == 0;
   f.Close();
-  IOResult();
   return letto;
 }
 
@@ -243,7 +239,6 @@ bool LeggiRigheLista(const std::string& percorso, const std::string& etichetta, 
 // leaves the old list or the new one, never a missing or a short one. The caller holds the guard.
 bool ScriviLista(const std::vector<std::string>& righe, const std::string& etichetta) {
   TQorTextFile f;
-  IOResult();
   bool ok = f.CreateAside(PercorsoFileBloccati());
   for (size_t i = 0; ok && i < righe.size(); ++i) ok = f.WriteLine(righe[i]);
   ok = ok && f.Commit();
@@ -268,7 +263,6 @@ bool AppendiNome(const std::string& nome) {
   RecuperaLista("AggiungiFileBloccato");
   const std::string p = PercorsoFileBloccati();
   TQorFile f;
-  IOResult();
   f.OpenAppend(p);
   if (!ControllaIoScrittura("AggiungiFileBloccato") || !f.IsOpen()) return false;
   std::string riga = nome + "\r\n";
@@ -308,7 +302,6 @@ bool TentaRilascia(const std::string& nome) {
   const std::string lista = PercorsoFileBloccati();
   std::vector<std::string> righe;
   if (!LeggiRigheLista(lista, "SbloccaFileArchivio", righe)) return false;
-  IOResult();
   CopyFile(lista, PercorsoListaPrecedente(), true);
   ControllaIoScrittura("SbloccaFileArchivio");
   righe.erase(std::remove(righe.begin(), righe.end(), nome), righe.end());
@@ -492,7 +485,6 @@ void AvvisaUtentiCollegati() {
 bool CreaRecMultiUt() {
   const std::string p = PercorsoInfoMu();
   TQorFile f;
-  IOResult();
   // Opened without emptying, so that the file is emptied only under the OS lock.
   f.OpenAppend(p, 4);
   ControllaIoScrittura("CreaRecMultiUt");
@@ -508,7 +500,6 @@ bool CreaRecMultiUt() {
     ok = f.Close() && ok;
     ControllaIoScrittura("CreaRecMultiUt");
   }
-  IOResult();
   if (!ok) MostraErrore("Apertura file " + p);
   return ok;
 }

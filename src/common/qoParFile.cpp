@@ -19,7 +19,6 @@ constexpr int kBlocco = 512;
 bool ApriLettura(TQorTextFile& f, const std::string& percorso) {
   bool aperto = false;
   for (int i = 0; i < kTentativi && !aperto; ++i) {
-    IOResult();
     f.OpenRead(percorso);
     aperto = ControllaIoLettura(percorso) && f.IsOpen();
   }
@@ -60,7 +59,6 @@ bool ApriParametriScrittura(TQorTextFile& f, bool copie, const std::string& perc
   }
   bool aperto = false;
   for (int i = 0; i < kTentativi && !aperto; ++i) {
-    IOResult();
     // Written aside under a name of this save's own: a save cut short (a full disk, a crash) never
     // leaves a short file that would be read without a word, and two stations saving at once never
     // write into one file.
@@ -86,7 +84,6 @@ bool CopiaFile(const std::string& origine, const std::string& destinazione) {
   bool ok = false;
   {
     TQorFile in, out;
-    IOResult();
     if (in.OpenRead(origine) && CreaFileVuoto(destinazione) && out.OpenReadWrite(destinazione)) {
       char buf[kBlocco];
       ok = true;
@@ -99,14 +96,12 @@ bool CopiaFile(const std::string& origine, const std::string& destinazione) {
     }
     if (in.IsOpen()) in.Close();
   }
-  IOResult();
   if (!ok) MostraErrore("Nell'apertura del file: " + origine);
   return ok;
 }
 
 bool CreaFileVuoto(const std::string& percorso) {
   TQorFile f;
-  IOResult();
   bool ok = f.Create(percorso);
   if (ok) ok = f.Close();
   return ControllaIoScrittura("CreaFileVuoto " + percorso) && ok;
@@ -122,7 +117,6 @@ bool EsisteFileInstallazione() {
 
 bool ScriviDataFile(const std::string& percorso) {
   TQorTextFile f;
-  IOResult();
   bool ok = f.Create(percorso) && f.WriteLine("T:" + FormattaDataSistema(Date()));
   if (f.IsOpen()) ok = f.Close() && ok;
   return ControllaIoScrittura(percorso) && ok;

@@ -44,7 +44,6 @@ void ImpostaCartellaProgramma(const std::string& cartella) {
 void AzzeraCartelleProgramma() {
   if (!CartellaIniziale.empty()) {
     SetCurrentDir(CartellaIniziale);
-    IOResult();
   }
   CartellaProgramma.clear();
   CartellaIniziale.clear();
@@ -53,7 +52,6 @@ void AzzeraCartelleProgramma() {
 void CambiaCartellaProgramma() {
   if (CartellaProgramma.empty()) return;
   SetCurrentDir(CartellaProgramma);
-  IOResult();  // nobody reports it: leave no pending error behind
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -209,7 +207,6 @@ std::string TitoloNomeFile(const std::string& percorso) { return MaiuscoleInizia
 
 void CancellaFile(const std::string& nome) {
   if (FileExists(nome)) DeleteFile(nome);
-  IOResult();
 }
 
 bool RinominaFile(const std::string& vecchio, const std::string& nuovo) {
@@ -233,7 +230,6 @@ void CopiaFileTesto(const std::string& origine, const std::string& destinazione)
   {
     TQorTextFile f;
     if (!f.OpenRead(origine)) {
-      IOResult();
       return;
     }
     std::string riga;
@@ -242,13 +238,11 @@ void CopiaFileTesto(const std::string& origine, const std::string& destinazione)
   }
   TQorTextFile g;
   if (!g.Create(destinazione)) {
-    IOResult();
     return;
   }
   for (const std::string& riga : righe)
     if (!g.WriteLine(riga)) break;
   g.Close();
-  IOResult();
 }
 
 int64_t DimensioneFile(const std::string& nome) {
@@ -261,6 +255,5 @@ int64_t DimensioneFile(const std::string& nome) {
   } else if (FileExists(nome)) {
     r = FileSize(nome);
   }
-  IOResult();
   return r < 0 ? 0 : r;
 }

@@ -63,7 +63,6 @@ bool CaricaImpostazioniRete() {
   // No file: single-user use (a single station is installed so).
   if (!FileExists(percorso) && !DirectoryExists(percorso)) return true;
   TQorTextFile f;
-  IOResult();
   f.OpenRead(percorso);
   bool valido = ControllaIoLettura("CaricaImpostazioniRete") && f.IsOpen();
   bool rete = false;
@@ -80,7 +79,6 @@ bool CaricaImpostazioniRete() {
     if (valido) LeggiRigaIntero(f, postazioni);
     valido = valido && f.LastError() == 0;
     f.Close();
-    IOResult();
   }
   if (!valido) {
     // Run without locks on a folder other stations may share only when the user says so.

@@ -37,8 +37,11 @@ enum : int {
 int IoErrorFromErrno(int err, bool writing = false);
 
 // The pending I/O result of this thread, cleared when read (the old platform's IOResult).
-// File operations set it when they fail and leave it alone when they succeed, so the
-// first failure stays until somebody reads it.
+// Every operation starts by dropping what an earlier one left pending, so nobody clears it by hand
+// before an operation to be checked; a failure sets it. Only the first failure of one open file
+// stays while more operations of that file follow (the check after the writes and the close sees
+// it); opening a file and the calls by name always start afresh. A failure thrown as EInOutError
+// is not left pending.
 int IOResult();
 // Sets the pending result by hand (tests, and code that detects its own failures); 0 clears it.
 void SetIOResult(int code);
@@ -106,6 +109,7 @@ class TQorFile {
   bool Open(const std::string& path, int recordSize, int flags, bool append);
   bool Fail(int code);
   bool Ok();
+  [[noreturn]] void Throw();
   bool ReadRaw(void* buf, int64_t bytes);
   bool WriteRaw(const void* buf, int64_t bytes);
 
@@ -181,6 +185,7 @@ class TQorTextFile {
   bool Fill();
 
   TFileAside aside_;
+  bool asideFallito_ = false;  // a write to the aside file failed: Commit refuses it
   int fd_ = -1;
   bool writing_ = false;
   int lastError_ = 0;
