@@ -147,7 +147,10 @@ int main(int argc, char** argv) {
   }
   ImpostaCartellaProgramma(cartella);
   InstallaPosizioniFinestre();
-  CaricaImpostazioniAvvio();
+  if (!CaricaImpostazioniAvvio()) {
+    SetUiBackend(nullptr);
+    return 0;
+  }
   // With access control on, nobody goes further without a valid user and password.
   if (!ChiediAccessoUtente(false)) {
     SetUiBackend(nullptr);

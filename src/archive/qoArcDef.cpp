@@ -238,7 +238,6 @@ void LoadNomeCampiDef(RecArchivio* archivio) {
     // Lines missing at the end of a short file keep their built-in names.
     LeggiRigheTabella(r, *archivio, kRigheNcd, true);
     f.Close();
-    IOResult();
   }
   AggiornaCorrCampiDef(archivio);
 }

@@ -151,7 +151,6 @@ bool ApriArchivio(RecArchivio* archivio, bool mostraErrore, bool lettura) {
   if (!archivio->FileRec) archivio->FileRec = std::make_unique<TFileArchivio>();
   TFileArchivio& fa = *archivio->FileRec;
   if (fa.File.IsOpen()) fa.File.Close();
-  IOResult();
   const FormatoRecord* f = TrovaFormato(archivio->TP_ARC);
   if (f) {
     fa.File.OpenReadWrite(PercorsoRecord(archivio->NOME_ARCH7), f->Dimensione);
@@ -183,7 +182,6 @@ bool CHIUDI_ARC_REC(RecArchivio* archivio) {
     ScriviLogDebug("@04 Chiusura Arch", archivio->NUM_APRI);
     return true;
   }
-  IOResult();
   if (archivio->FileRec)
     archivio->FileRec->File.Close();
   else
@@ -203,7 +201,6 @@ bool CreaFileArchivio(RecArchivio* archivio, const std::string& nome, int codice
     CHIUDI_ARC_REC(archivio);
   }
   const FormatoRecord* f = TrovaFormato(codice);
-  IOResult();
   if (!chiudi) {
     archivio->NUM_APRI = 1;
     if (!archivio->FileRec) archivio->FileRec = std::make_unique<TFileArchivio>();
@@ -224,7 +221,6 @@ bool CreaFileArchivio(RecArchivio* archivio, const std::string& nome, int codice
   if (f) file.Create(PercorsoRecord(nome), f->Dimensione);
   const bool ok = ControllaIoScrittura("CreaFileArchivio") && f && file.IsOpen();
   if (file.IsOpen()) file.Close();
-  IOResult();
   SbloccaArchivio(slot, true, false);
   return ok;
 }

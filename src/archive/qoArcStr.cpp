@@ -22,7 +22,6 @@ bool LeggiRigaArchivio(TQorTextFile& f, std::string& riga) {
   riga.clear();
   const int errore = f.LastError();
   if (errore != 0) {
-    IOResult();
     throw EInOutError(errore);
   }
   return false;
@@ -264,7 +263,7 @@ bool LOAD_A1K(const std::string& nome, int32_t& arita, int32_t& codiceRecord, in
     return false;
   }
   LettoreRighe r(f);
-  try {
+  {
     AzzeraDatiCampi(campi);
     r.Testo();
     const int letti = r.Intero();
@@ -289,13 +288,8 @@ bool LOAD_A1K(const std::string& nome, int32_t& arita, int32_t& codiceRecord, in
     }
     if (!ricerca)
       for (int i = 1; i <= n; ++i) Campo(campi, i).CampoAttivoOk_0Ana1Ric_Def[1] = Campo(campi, i).CampoAttivoOk_0Ana1Ric_Def[0];
-  } catch (...) {
-    f.Close();
-    IOResult();
-    throw;
   }
   f.Close();
-  IOResult();
   SegnalaDatiErrati(r.Errore, percorso);
   LoadCorrispLoc(nome, arita, campi);
   return true;
@@ -303,26 +297,23 @@ bool LOAD_A1K(const std::string& nome, int32_t& arita, int32_t& codiceRecord, in
 
 bool SAVE_A1K(const std::string& nome, int32_t arita, int32_t codiceRecord, int32_t numeroArchivio,
               const TINF_CAMPI& campi) {
-  // The new structure goes to a file of its own first: the old one is replaced only once the new
-  // one is complete, so a failed save never loses the layout.
+  // The new structure goes to a file of its own first (its own name, so two stations saving at
+  // once never mix): the old one is replaced only once the new one is complete, so a failed save
+  // never loses the layout.
   const std::string percorso = PercorsoArchivi(nome, ".A1K");
   if (percorso.empty()) return false;
-  const std::string temporaneo = percorso + ".tmp";
-  IOResult();
   TQorTextFile f;
-  f.Create(temporaneo);
+  f.CreateAside(percorso);
   if (!f.IsOpen()) {
     ControllaIoScrittura("SAVE_A1K");
     return false;
   }
   ScrittoreRighe w;
   ScriviStruttura(w, arita, codiceRecord, numeroArchivio, campi);
-  const bool scritto = f.Write(w.Testo_);
-  const bool chiuso = f.Close();
-  if (!scritto || !chiuso) {
+  // Everything written out before the old file is copied away: a save that fails leaves no copy.
+  if (!f.Write(w.Testo_) || !f.Flush()) {
+    f.Close();
     ControllaIoScrittura("SAVE_A1K");
-    DeleteFile(temporaneo);
-    IOResult();
     return false;
   }
   // Up to three earlier versions stay beside it.
@@ -331,12 +322,8 @@ bool SAVE_A1K(const std::string& nome, int32_t arita, int32_t codiceRecord, int3
     ControllaIoScrittura("SAVE_A1K copia");
   }
   // The new file takes the old one's place in one step.
-  errno = 0;
-  if (!RinominaFile(temporaneo, percorso)) {
-    SetIOResult(IoErrorFromErrno(errno != 0 ? errno : EIO, true));
+  if (!f.Commit()) {
     ControllaIoScrittura("SAVE_A1K");
-    DeleteFile(temporaneo);
-    IOResult();
     return false;
   }
   return true;
@@ -440,7 +427,6 @@ void LoadDatiArchMulti(RecArchivio* archivio) {
     LeggiRigheTabella(r, d, kRigheDat);
     d.PrecCodBar = d.UltimoCodBar;
     f.Close();
-    IOResult();
     SegnalaDatiErrati(r.Errore, archivio->NOME_ARCH7);
   }
   d.NomeFArchivio7 = LeggiNomeArchivio(archivio);
@@ -496,7 +482,6 @@ void LoadDatiArchMono(RecArchivio* archivio) {
   d.RicSoloLettNumAttOk = d.RicSoloLettNumDefOk;
   AggiornaRicercaRapida(archivio);
   f.Close();
-  IOResult();
   SegnalaDatiErrati(r.Errore, archivio->NOME_ARCH7);
 }
 
@@ -530,7 +515,6 @@ void LoadCorrispLoc(const std::string& nome, int32_t arita, TINF_CAMPI& campi) {
   LettoreRighe r(f);
   for (int i = 1; i <= n; ++i) LeggiRigheTabella(r, Campo(campi, i), kRigheCorrisp);
   f.Close();
-  IOResult();
   SegnalaDatiErrati(r.Errore, nome + "_c.Dat");
 }
 

@@ -207,12 +207,12 @@ void CaricaUtenti() {
 }
 
 void SalvaUtenti() {
-  // Written aside and put in place only when complete, so that a failed save never leaves a
-  // truncated table (whose missing lines would read as defaults).
+  // Written aside under a name of this save's own and put in place only when complete, so that a
+  // failed save never leaves a truncated table (whose missing lines would read as defaults) and a
+  // station reading meanwhile finds the old table or the new one, never an empty one.
   const std::string nome = CreaNomeFileUtenti();
-  const std::string temp = ImpostaEstensione(nome, "tmp");
   TQorTextFile f;
-  if (!f.Create(temp)) {
+  if (!f.CreateAside(nome)) {
     ControllaIoScrittura("SalvaUtenti");
     return;
   }
@@ -228,8 +228,11 @@ void SalvaUtenti() {
   }
   scrivi(PasswordAmministratore);
   scrivi(Accesso.ControlloAccessiOk ? kSi : kNo);
-  ok = f.Close() && ok;
-  if (!ControllaIoScrittura("SalvaUtenti") || !ok || !RinominaFile(temp, nome)) CancellaFile(temp);
+  if (ok)
+    f.Commit();
+  else
+    f.Close();
+  ControllaIoScrittura("SalvaUtenti");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -139,7 +139,6 @@ bool CaricaCartelleLavoro() {
   for (std::string& r : righe)
     if (!LeggiRigaTesto(f, r)) break;
   f.Close();
-  IOResult();
   ImpostaCartelleLavoro(righe[0], righe[1], righe[2], righe[3]);
   Cartelle.CartellaRegCassa = righe[4];
   return true;

@@ -95,7 +95,6 @@ bool CaricaParametriMulti() {
     DatiNumericiErrati = false;
     LeggiRighe(f, kRigheMulti, std::size(kRigheMulti));
     f.Close();
-    IOResult();
     SegnalaDatiNumericiErrati(kNomeMulti);
   }
   ControllaValoriMulti();

@@ -291,7 +291,6 @@ bool CaricaParametriSys(const std::string& nome) {
     DatiNumericiErrati = false;
     LeggiRighe(f, kRigheSys, std::size(kRigheSys));
     f.Close();
-    IOResult();
     if (predefinito) SegnalaDatiNumericiErrati(kNomeSys);
   }
   ControllaValoriSys();
@@ -330,7 +329,6 @@ bool CaricaParametriSysMul() {
   DatiNumericiErrati = false;
   LeggiRighe(f, kRigheSysMul, std::size(kRigheSysMul));
   f.Close();
-  IOResult();
   SegnalaDatiNumericiErrati(kNomeSysMul);
   return true;
 }

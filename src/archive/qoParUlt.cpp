@@ -129,7 +129,6 @@ bool CaricaParametriUltima(const std::string& nomeFile) {
     LeggiRighe(f, RigheUltimaB, NumRigheUltimaB);
     LeggiRighe(f, RigheUltimaC, NumRigheUltimaC);
     f.Close();
-    IOResult();
 
     UltRicer.RicerUnFornitoreOk = true;
     if (UltPnot.PnotNumeroConto.size() > 5) UltPnot.PnotNumeroConto.resize(5);

@@ -103,11 +103,9 @@ void SalvaPosizioneFinestra(const std::string& nome, int larghezza, int altezza,
 
 bool ScriviFilePosizione(const std::string& nome, int larghezza, int altezza, int alto, int sinistra, int extra) {
   TQorTextFile f;
-  IOResult();
   bool ok = f.Create(PercorsoFilePosizione(nome));
   for (int v : {larghezza, altezza, alto, sinistra, extra}) ok = ok && f.WriteLine(std::to_string(v));
   if (f.IsOpen()) ok = f.Close() && ok;
-  IOResult();
   return ok;
 }
 
@@ -116,7 +114,6 @@ bool LeggiFilePosizione(const std::string& nome, int& larghezza, int& altezza, i
   int* valori[] = {&larghezza, &altezza, &alto, &sinistra, &extra};
   for (int* v : valori) *v = 0;
   TQorTextFile f;
-  IOResult();
   const bool aperto = f.OpenRead(PercorsoFilePosizione(nome));
   if (aperto) {
     std::string riga;
@@ -126,7 +123,6 @@ bool LeggiFilePosizione(const std::string& nome, int& larghezza, int& altezza, i
     }
     f.Close();
   }
-  IOResult();
   return aperto;
 }
 

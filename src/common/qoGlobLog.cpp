@@ -62,10 +62,8 @@ void ScriviLogFile(const std::string& nomeFile, const std::string& testo) {
   const std::string percorso = UnisciPercorso(Cartelle.CartellaArchivi, nomeFile);
   TQorTextFile f;
   if (!f.OpenAppend(percorso) && !(!FileExists(percorso) && f.Create(percorso))) {
-    IOResult();
     return;
   }
-  IOResult();
   std::string utente;
   if (Rete.MultiUtenteOk) utente = FormattaInteroVuoto(Rete.NumPostazione);
   if (Accesso.ControlloAccessiOk) utente = AggiungiSuffisso(utente, "/") + Accesso.UtenteAttivo;
@@ -73,7 +71,6 @@ void ScriviLogFile(const std::string& nomeFile, const std::string& testo) {
   if (TestoNonVuoto(utente)) utente = " - [" + utente + "] ";
   f.WriteLine(FormattaDataOraLog() + " -> " + utente + testo);
   f.Close();
-  IOResult();
 }
 
 void ScriviLogArchivio(int area, const std::string& testo) { ScriviLogFile(CreaNomeFileLog(area), testo); }

@@ -8,7 +8,9 @@
 // file operations of one attempt, never across a wait or a question, and the kernel drops it when a
 // process dies. Record locks belong to the process and any close of the same file drops them, so the
 // guarded sections never open the lock file a second time.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <random>
 #include <vector>
@@ -40,7 +42,22 @@ constexpr int64_t kByteLista = 1 << 20;
 const char* const kNomeLista = "MultiNf.Dat";
 const char* const kNomeListaPrecedente = "MultiNf.Sav";
 
+// Session slots and change notices exist for stations 1 to 10 only.
+constexpr int kMaxPostazioni = 10;
+
 bool SlotConAvvisi(int slot) { return slot >= kPrimoSlotAvvisi && slot <= kUltimoSlotAvvisi; }
+
+// The stations the slots are kept for, whatever the settings hold.
+int PostazioniInUso() { return LimitaValore(Rete.NumeroPostazioni, 1, kMaxPostazioni); }
+
+// Whether this station has slots of its own: a number beyond the installation's stations would
+// address another station's notices, or another file family's lock.
+bool PostazioneInUso() { return Rete.NumPostazione >= 1 && Rete.NumPostazione <= PostazioniInUso(); }
+
+// This station's session slot: its number kept within the installation's stations.
+int SlotSessione() { return LimitaValore(Rete.NumPostazione, 1, PostazioniInUso()); }
+
+// The notice of a master-data slot (51 to 58) for station 1 to 10: within 201 to 298.
 int SlotAvviso(int slot, int postazione) { return slot + 140 + 10 * postazione; }
 
 bool LeggiSlot(TQorFile& f, int rec, int32_t& v) {
@@ -77,7 +94,6 @@ void CursoreNormale() { Screen->SetCursor(crDefault); }
 class TInfoMuBloccato {
  public:
   TInfoMuBloccato(const std::string& etichetta, int64_t inizio, int64_t lunghezza) {
-    IOResult();
     f_.OpenReadWrite(PercorsoInfoMu(), 4);
     aperto_ = ControllaIoLettura(etichetta) && f_.IsOpen();
     if (aperto_ && !guardia_.Lock(f_.Handle(), inizio, lunghezza)) {
@@ -88,7 +104,6 @@ class TInfoMuBloccato {
   ~TInfoMuBloccato() {
     guardia_.Unlock();
     if (f_.IsOpen()) f_.Close();
-    IOResult();
   }
   bool Ok() const { return aperto_; }
   TQorFile& File() { return f_; }
@@ -143,14 +158,16 @@ bool TentaOperazione(int rec, int operazione, bool valore, bool& flag, bool& ris
       } else if (v >= kValoreScrittura) {
         v = 0;
         avvisi = valore && SlotConAvvisi(rec);
+      } else if (v < 0) {
+        v = 0;  // no lock value is negative: a damaged slot is left free
       } else {
         --v;
       }
       if (forzatura == 0 && ScriviSlot(f, rec, v)) risultato = false;
       if (avvisi)
-        for (int i = 1; i <= Rete.NumeroPostazioni; ++i)
+        for (int i = 1; i <= PostazioniInUso(); ++i)
           if (i != Rete.NumPostazione) ScriviSlot(f, SlotAvviso(rec, i), kAvvisoModifica);
-      if (flag && SlotConAvvisi(rec)) ScriviSlot(f, SlotAvviso(rec, Rete.NumPostazione), 0);
+      if (flag && SlotConAvvisi(rec) && PostazioneInUso()) ScriviSlot(f, SlotAvviso(rec, Rete.NumPostazione), 0);
       break;
     }
     case 2:  // test and clear this station's notice
@@ -207,17 +224,60 @@ class TGuardiaLista : public TInfoMuBloccato {
   TGuardiaLista() : TInfoMuBloccato("GuardiaFileBloccati", kByteLista, 1) {}
 };
 
-// Appends the (already reduced) name; the caller holds the guard.
-bool AppendiNome(const std::string& nome) {
-  const std::string p = PercorsoFileBloccati();
+// The lines of a list file; false when it cannot be opened or read (the I/O check logs it).
+bool LeggiRigheLista(const std::string& percorso, const std::string& etichetta, std::vector<std::string>& righe) {
+  righe.clear();
   TQorTextFile f;
-  IOResult();
-  if (!f.OpenAppend(p)) {
-    IOResult();
-    f.Create(p);
-  }
+  f.OpenRead(percorso);
+  if (!ControllaIoLettura(etichetta) || !f.IsOpen()) return false;
+  std::string riga;
+  while (f.ReadLine(riga)) righe.push_back(riga);
+  const bool letto = f.LastError() == 0;
+  f.Close();
+  return letto;
+}
+
+// Writes the whole list aside and puts it in place in one step: a station stopped at any moment
+// leaves the old list or the new one, never a missing or a short one. The caller holds the guard.
+bool ScriviLista(const std::vector<std::string>& righe, const std::string& etichetta) {
+  TQorTextFile f;
+  bool ok = f.CreateAside(PercorsoFileBloccati());
+  for (size_t i = 0; ok && i < righe.size(); ++i) ok = f.WriteLine(righe[i]);
+  ok = ok && f.Commit();
+  if (f.IsOpen()) f.Close();
+  return ControllaIoScrittura(etichetta) && ok;
+}
+
+// A list found missing (deleted by hand, or lost by an older version stopped during a release) is
+// taken back from its previous copy, so that the names it held stay held; without a copy it stays
+// missing and the callers retry as on an unreachable list. The caller holds the guard.
+void RecuperaLista(const std::string& etichetta) {
+  if (FileExists(PercorsoFileBloccati()) || !FileExists(PercorsoListaPrecedente())) return;
+  std::vector<std::string> righe;
+  if (LeggiRigheLista(PercorsoListaPrecedente(), etichetta, righe) && ScriviLista(righe, etichetta))
+    ScriviLogDebug("@09 Ripristino " + std::string(kNomeLista), static_cast<int>(righe.size()));
+}
+
+// Appends the (already reduced) name; the caller holds the guard. A last line left without its
+// line end is finished first, so that the name never glues onto it; the name and its line end go
+// in one write, so a station stopped meanwhile leaves the line whole or absent.
+bool AppendiNome(const std::string& nome) {
+  RecuperaLista("AggiungiFileBloccato");
+  const std::string p = PercorsoFileBloccati();
+  TQorFile f;
+  f.OpenAppend(p);
   if (!ControllaIoScrittura("AggiungiFileBloccato") || !f.IsOpen()) return false;
-  const bool ok = f.WriteLine(nome) && f.Close();
+  std::string riga = nome + "\r\n";
+  const int64_t lunghezza = f.SizeBytes();
+  char ultimo = '\n';
+  bool ok = lunghezza >= 0;
+  if (ok && lunghezza > 0) ok = f.ReadAt(lunghezza - 1, &ultimo, 1);
+  if (ultimo == '\r')
+    riga = "\n" + riga;
+  else if (ultimo != '\n')
+    riga = "\r\n" + riga;
+  ok = ok && f.Seek(lunghezza) && f.WriteBytes(riga.data(), static_cast<int64_t>(riga.size()));
+  ok = f.Close() && ok;
   return ControllaIoScrittura("AggiungiFileBloccato") && ok;
 }
 
@@ -227,56 +287,28 @@ enum class EsitoLista { Libero, Occupato, NonAperto };
 EsitoLista TentaPrendi(const std::string& nome) {
   TGuardiaLista g;
   if (!g.Ok()) return EsitoLista::NonAperto;
-  TQorTextFile f;
-  IOResult();
-  f.OpenRead(PercorsoFileBloccati());
-  if (!ControllaIoLettura("PrendiFileBloccato") || !f.IsOpen()) return EsitoLista::NonAperto;
-  std::string riga;
-  bool trovato = false;
-  while (!trovato && f.ReadLine(riga)) trovato = riga == nome;
-  const bool letto = trovato || f.LastError() == 0;
-  f.Close();
-  IOResult();
-  if (!letto) return EsitoLista::NonAperto;
-  if (trovato) return EsitoLista::Occupato;
+  RecuperaLista("PrendiFileBloccato");
+  std::vector<std::string> righe;
+  if (!LeggiRigheLista(PercorsoFileBloccati(), "PrendiFileBloccato", righe)) return EsitoLista::NonAperto;
+  if (std::find(righe.begin(), righe.end(), nome) != righe.end()) return EsitoLista::Occupato;
   return AppendiNome(nome) ? EsitoLista::Libero : EsitoLista::NonAperto;
 }
 
-// One guarded attempt of a release: the list is renamed to its previous copy and written again
-// without the name. False when the copy could not be read.
+// One guarded attempt of a release: the list as it stands becomes the previous copy
+// "MultiNf.Sav", then the list is written again without the name. Both files are replaced whole,
+// so the list never goes missing. False when the list could not be read.
 bool TentaRilascia(const std::string& nome) {
   TGuardiaLista g;
   if (!g.Ok()) return false;
-  const std::string lista = PercorsoFileBloccati(), copia = PercorsoListaPrecedente();
-  // When the list is missing, the copy left by an interrupted release is the latest list.
-  if (FileExists(lista) && !RinominaFile(lista, copia)) return false;
+  RecuperaLista("SbloccaFileArchivio");
+  const std::string lista = PercorsoFileBloccati();
   std::vector<std::string> righe;
-  {
-    TQorTextFile f;
-    IOResult();
-    f.OpenRead(copia);
-    if (!ControllaIoLettura("SbloccaFileArchivio") || !f.IsOpen()) return false;
-    std::string riga;
-    while (f.ReadLine(riga))
-      if (riga != nome) righe.push_back(riga);
-    const bool letto = f.LastError() == 0;
-    f.Close();
-    IOResult();
-    if (!letto) {
-      RinominaFile(copia, lista);
-      return false;
-    }
-  }
-  TQorTextFile n;
-  IOResult();
-  bool ok = n.Create(lista);
-  for (size_t i = 0; ok && i < righe.size(); ++i) ok = n.WriteLine(righe[i]);
-  if (n.IsOpen()) ok = n.Close() && ok;
-  if (!ControllaIoScrittura("SbloccaFileArchivio") || !ok) {
-    // Without a new list the old one goes back: no station loses its names.
-    CancellaFile(lista);
-    RinominaFile(copia, lista);
-  }
+  if (!LeggiRigheLista(lista, "SbloccaFileArchivio", righe)) return false;
+  CopyFile(lista, PercorsoListaPrecedente(), true);
+  ControllaIoScrittura("SbloccaFileArchivio");
+  righe.erase(std::remove(righe.begin(), righe.end(), nome), righe.end());
+  // Without a new list the old one stays: no station loses its names.
+  ScriviLista(righe, "SbloccaFileArchivio");
   return true;
 }
 
@@ -332,12 +364,17 @@ bool GestFileMultiUt(int slot, int operazione, bool valore, bool& flag) {
   if (!Rete.MultiUtenteOk) return false;
   if (Rete.UscitaRete) return true;
   int rec = slot;
-  if (operazione == 2)
-    rec = SlotAvviso(slot, Rete.NumPostazione);
-  else if (operazione == 3)
-    rec = LimitaValore(Rete.NumPostazione, 1, Rete.NumeroPostazioni);
+  if (operazione == 2) {
+    // A station without slots of its own has no notice to test (the record would be another
+    // station's notice or another family's lock).
+    if (!PostazioneInUso()) return false;
+    const int64_t avviso = static_cast<int64_t>(slot) + 140 + 10 * static_cast<int64_t>(Rete.NumPostazione);
+    rec = static_cast<int>(std::min<int64_t>(avviso, std::numeric_limits<int>::max()));
+  } else if (operazione == 3) {
+    rec = SlotSessione();
+  }
   if (ContrMaxRecMultiUt(rec)) return true;
-  // A slot without notices has no notice to test (the record would be another family's lock).
+  // A slot without notices has no notice to test either.
   if (operazione == 2 && !SlotConAvvisi(slot)) return false;
 
   // A release of a slot held by override is that override's end, whatever happens to the file.
@@ -409,10 +446,10 @@ void UtentiCollegati(bool azzera, std::string& lista) {
         TQorFile& f = info.File();
         const int64_t record = f.Size();
         if (azzera) {
-          const int rec = LimitaValore(Rete.NumPostazione, 1, Rete.NumeroPostazioni);
+          const int rec = SlotSessione();
           if (record > rec) ScriviSlot(f, rec, 0);
         } else {
-          for (int n = 1; n <= Rete.NumeroPostazioni; ++n) {
+          for (int n = 1; n <= PostazioniInUso(); ++n) {
             int32_t v = 0;
             if (record > n && LeggiSlot(f, n, v) && v != 0)
               lista = AggiungiSuffissoSpazio(lista, " - ") + FormattaIntero(n);
@@ -450,7 +487,6 @@ void AvvisaUtentiCollegati() {
 bool CreaRecMultiUt() {
   const std::string p = PercorsoInfoMu();
   TQorFile f;
-  IOResult();
   // Opened without emptying, so that the file is emptied only under the OS lock.
   f.OpenAppend(p, 4);
   ControllaIoScrittura("CreaRecMultiUt");
@@ -466,7 +502,6 @@ bool CreaRecMultiUt() {
     ok = f.Close() && ok;
     ControllaIoScrittura("CreaRecMultiUt");
   }
-  IOResult();
   if (!ok) MostraErrore("Apertura file " + p);
   return ok;
 }
@@ -537,11 +572,14 @@ void SbloccaFileArchivio(const std::string& nome) {
 }
 
 void AzzeraFileBloccati() {
-  if (!Rete.MultiUtenteOk) return;
-  {
-    TGuardiaLista g;
-    CancellaFile(PercorsoFileBloccati());
-    if (g.Ok() && !Rete.UscitaRete && AppendiNome(NomeBlocco("Inizio"))) return;
+  if (!Rete.MultiUtenteOk || Rete.UscitaRete) return;
+  // The list is replaced in one step by the single line "INIZIO".
+  int tentativo = 0;
+  for (;;) {
+    {
+      TGuardiaLista g;
+      if (g.Ok() && ScriviLista({NomeBlocco("Inizio")}, "AzzeraFileBloccati")) return;
+    }
+    if (!RiprovaLista(tentativo)) return;
   }
-  AggiungiFileBloccato("Inizio");
 }

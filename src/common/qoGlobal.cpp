@@ -181,7 +181,6 @@ bool CreaCartella(const std::string& percorso) {
   const std::string p = NormalizzaSeparatoriPercorso(percorso);
   if (DirectoryExists(p)) return true;
   const bool ok = ForceDirectories(p);
-  IOResult();
   return ok;
 }
 
@@ -193,7 +192,6 @@ bool PrimoCorrispondente(const std::string& percorso, TFileInfo& trovato) {
   std::string cartella = ExtractFilePath(p);
   if (cartella.empty()) cartella = "./";
   const auto elenco = ListFolder(cartella, ExtractFileName(p), lfAll, false);
-  IOResult();
   if (elenco.empty()) return false;
   trovato = elenco.front();
   return true;

@@ -2,7 +2,6 @@
 // block copy of a file, the working-folders file and the first-run marker.
 #include "common/qoParFile.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <random>
 
@@ -21,7 +20,6 @@ constexpr int kBlocco = 512;
 bool ApriLettura(TQorTextFile& f, const std::string& percorso) {
   bool aperto = false;
   for (int i = 0; i < kTentativi && !aperto; ++i) {
-    IOResult();
     f.OpenRead(percorso);
     aperto = ControllaIoLettura(percorso) && f.IsOpen();
   }
@@ -37,10 +35,6 @@ bool StessoFile(const std::string& a, const std::string& b) {
                                      ec) &&
          !ec;
 }
-
-// Where a settings file is written before it replaces the file: a save cut short (a full disk, a
-// crash) never leaves a short file that would be read without a word.
-std::string PercorsoScrittura(const std::string& percorso) { return percorso + ".tmp"; }
 
 int CifraCasuale() {
   static std::mt19937 g{std::random_device{}()};
@@ -66,29 +60,24 @@ bool ApriParametriScrittura(TQorTextFile& f, bool copie, const std::string& perc
   }
   bool aperto = false;
   for (int i = 0; i < kTentativi && !aperto; ++i) {
-    IOResult();
-    f.Create(PercorsoScrittura(percorso));
+    // Written aside under a name of this save's own: a save cut short (a full disk, a crash) never
+    // leaves a short file that would be read without a word, and two stations saving at once never
+    // write into one file.
+    f.CreateAside(percorso);
     aperto = ControllaIoLettura(percorso) && f.IsOpen();
   }
   return aperto;
 }
 
 bool ChiudiParametriScrittura(TQorTextFile& f, bool scritto, const std::string& percorso) {
-  const std::string temporaneo = PercorsoScrittura(percorso);
-  bool ok = f.Close() && scritto;
-  if (ok) {
-    // The complete new file takes the old one's place in one step.
-    errno = 0;
-    ok = RinominaFile(temporaneo, percorso);
-    if (!ok) SetIOResult(IoErrorFromErrno(errno != 0 ? errno : EIO, true));
-  }
-  ok = ControllaIoScrittura(percorso) && ok;
-  if (!ok) {
-    // The file keeps what it held before the save.
-    if (FileExists(temporaneo)) DeleteFile(temporaneo);
-    IOResult();
-  }
-  return ok;
+  // The complete new file takes the old one's place in one step; otherwise it is dropped and the
+  // file keeps what it held before the save.
+  bool ok = false;
+  if (scritto)
+    ok = f.Commit();
+  else if (f.IsOpen())
+    f.Close();
+  return ControllaIoScrittura(percorso) && ok;
 }
 
 bool CopiaFile(const std::string& origine, const std::string& destinazione) {
@@ -96,7 +85,6 @@ bool CopiaFile(const std::string& origine, const std::string& destinazione) {
   bool ok = false;
   {
     TQorFile in, out;
-    IOResult();
     if (in.OpenRead(origine) && CreaFileVuoto(destinazione) && out.OpenReadWrite(destinazione)) {
       char buf[kBlocco];
       ok = true;
@@ -109,14 +97,12 @@ bool CopiaFile(const std::string& origine, const std::string& destinazione) {
     }
     if (in.IsOpen()) in.Close();
   }
-  IOResult();
   if (!ok) MostraErrore("Nell'apertura del file: " + origine);
   return ok;
 }
 
 bool CreaFileVuoto(const std::string& percorso) {
   TQorFile f;
-  IOResult();
   bool ok = f.Create(percorso);
   if (ok) ok = f.Close();
   return ControllaIoScrittura("CreaFileVuoto " + percorso) && ok;
@@ -132,7 +118,6 @@ bool EsisteFileInstallazione() {
 
 bool ScriviDataFile(const std::string& percorso) {
   TQorTextFile f;
-  IOResult();
   bool ok = f.Create(percorso) && f.WriteLine("T:" + FormattaDataSistema(Date()));
   if (f.IsOpen()) ok = f.Close() && ok;
   return ControllaIoScrittura(percorso) && ok;

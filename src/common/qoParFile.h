@@ -12,12 +12,12 @@ bool ApriParametriLettura(TQorTextFile& f, bool& trovato, const std::string& per
 // Opens a settings file for writing (four immediate attempts). With copie, the file is first
 // copied to its "Old" copy and to one of nine rotating copies ".Sv0" to ".Sv8". Writers pass the
 // trovato flag of their reader, so a file read from its "Old" copy (or not at all) is saved without
-// copies. True when the file is open. The lines go to a file beside it (percorso + ".tmp"):
+// copies. True when the file is open. The lines go to a new file of this save's own beside it:
 // the writer ends with ChiudiParametriScrittura, which puts them in place.
 bool ApriParametriScrittura(TQorTextFile& f, bool copie, const std::string& percorso);
-// Closes a file opened by ApriParametriScrittura and, when every line was written (scritto) and
-// the close succeeded, renames it over percorso; otherwise percorso keeps its old content. True
-// when the new file is in place.
+// Ends a file opened by ApriParametriScrittura: when every line was written (scritto) the new file
+// takes percorso's place in one step (readers see the old file or the new one, whole); otherwise,
+// or when that fails, percorso keeps its old content. True when the new file is in place.
 bool ChiudiParametriScrittura(TQorTextFile& f, bool scritto, const std::string& percorso);
 
 // Copies a file block by block; nothing when the two names are one file or the source is missing.

@@ -43,7 +43,6 @@ void ImpostaCartellaProgramma(const std::string& cartella) {
 void AzzeraCartelleProgramma() {
   if (!CartelleProgramma.CartellaIniziale.empty()) {
     SetCurrentDir(CartelleProgramma.CartellaIniziale);
-    IOResult();
   }
   CartelleProgramma.CartellaProgramma.clear();
   CartelleProgramma.CartellaIniziale.clear();
@@ -52,7 +51,6 @@ void AzzeraCartelleProgramma() {
 void CambiaCartellaProgramma() {
   if (CartelleProgramma.CartellaProgramma.empty()) return;
   SetCurrentDir(CartelleProgramma.CartellaProgramma);
-  IOResult();  // nobody reports it: leave no pending error behind
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -208,7 +206,6 @@ std::string TitoloNomeFile(const std::string& percorso) { return MaiuscoleInizia
 
 void CancellaFile(const std::string& nome) {
   if (FileExists(nome)) DeleteFile(nome);
-  IOResult();
 }
 
 bool RinominaFile(const std::string& vecchio, const std::string& nuovo) {
@@ -232,7 +229,6 @@ void CopiaFileTesto(const std::string& origine, const std::string& destinazione)
   {
     TQorTextFile f;
     if (!f.OpenRead(origine)) {
-      IOResult();
       return;
     }
     std::string riga;
@@ -241,13 +237,11 @@ void CopiaFileTesto(const std::string& origine, const std::string& destinazione)
   }
   TQorTextFile g;
   if (!g.Create(destinazione)) {
-    IOResult();
     return;
   }
   for (const std::string& riga : righe)
     if (!g.WriteLine(riga)) break;
   g.Close();
-  IOResult();
 }
 
 int64_t DimensioneFile(const std::string& nome) {
@@ -260,6 +254,5 @@ int64_t DimensioneFile(const std::string& nome) {
   } else if (FileExists(nome)) {
     r = FileSize(nome);
   }
-  IOResult();
   return r < 0 ? 0 : r;
 }

@@ -11,6 +11,8 @@
 #include "archive/qoglFatt.h"
 #include "common/HelpHtml.h"
 #include "common/qoDomandForm.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoParFile.h"
@@ -50,33 +52,57 @@ bool PreparaCartellaProgramma(const std::string& cartella, const std::string& ri
   return true;
 }
 
-std::string PercorsoImpostazioniRete() { return PercorsoProgramma("qoRete.dat"); }
-
-void CaricaImpostazioniRete() {
-  Rete.MultiUtenteOk = false;
-  Rete.NumeroPostazioni = 1;
-  TQorTextFile f;
-  if (!f.OpenRead(PercorsoImpostazioniRete())) {
-    IOResult();  // no file: single-user use
-    return;
-  }
-  DatiNumericiErrati = false;
-  bool rete = false;
-  int postazioni = 1;
-  LeggiRigaSi(f, rete);
-  LeggiRigaIntero(f, postazioni);
-  f.Close();
-  IOResult();
-  Rete.MultiUtenteOk = rete;
-  Rete.NumeroPostazioni = LimitaValore(postazioni, 1, 10);
-  SegnalaDatiNumericiErrati(PercorsoImpostazioniRete());
+// A line that holds a whole number and nothing else (blanks around it aside).
+static bool NumeroIntero(const std::string& riga) {
+  const std::string t = TogliSpazi(riga);
+  const size_t inizio = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  return inizio < t.size() && t.find_first_not_of("0123456789", inizio) == std::string::npos;
 }
 
-void CaricaImpostazioniAvvio() {
+std::string PercorsoImpostazioniRete() { return PercorsoProgramma("qoRete.dat"); }
+
+bool CaricaImpostazioniRete() {
+  Rete.MultiUtenteOk = false;
+  Rete.NumeroPostazioni = 1;
+  const std::string percorso = PercorsoImpostazioniRete();
+  // No file: single-user use (a single station is installed so).
+  if (!FileExists(percorso) && !DirectoryExists(percorso)) return true;
+  TQorTextFile f;
+  f.OpenRead(percorso);
+  bool valido = ControllaIoLettura("CaricaImpostazioniRete") && f.IsOpen();
+  bool rete = false;
+  int postazioni = 1;
+  DatiNumericiErrati = false;
+  if (valido) {
+    // The first line decides the network use: without a number there, the file is damaged.
+    std::string riga;
+    valido = f.ReadLine(riga) && NumeroIntero(riga);
+    if (valido) {
+      rete = LeggiIntero(riga, DatiNumericiErrati) > 0;
+      valido = !DatiNumericiErrati;
+    }
+    if (valido) LeggiRigaIntero(f, postazioni);
+    valido = valido && f.LastError() == 0;
+    f.Close();
+  }
+  if (!valido) {
+    // Run without locks on a folder other stations may share only when the user says so.
+    DatiNumericiErrati = false;
+    return ChiediSiNo("Il file delle impostazioni di rete \"" + EstraiNomeFile(percorso) +
+                      "\" è danneggiato o illeggibile: il programma lavorerà come postazione singola, senza "
+                      "i blocchi della rete. Continuare");
+  }
+  Rete.MultiUtenteOk = rete;
+  Rete.NumeroPostazioni = LimitaValore(postazioni, 1, 10);
+  SegnalaDatiNumericiErrati(percorso);
+  return true;
+}
+
+bool CaricaImpostazioniAvvio() {
   ControllaFormatoData();
   AggiornaDataOggi();
   bool primoAvvio = !EsisteFileInstallazione();
-  CaricaImpostazioniRete();
+  if (!CaricaImpostazioniRete()) return false;
   CaricaParametriUltima();
   CaricaParametriSys();
   ForceDirectories(LeggiCartellaDati());
@@ -94,6 +120,7 @@ void CaricaImpostazioniAvvio() {
     SalvaParametriSys();
     SalvaParametriMulti();
   }
+  return true;
 }
 
 void SalvaImpostazioniChiusura() {

@@ -13,9 +13,12 @@ bool PreparaCartellaProgramma(const std::string& cartella, const std::string& ri
 
 // The network installation: "qoRete.dat" in the program folder, two lines: network use (1 or 0)
 // and the number of workstations sharing the data folder (1 to 10). Missing: single-user use.
-// Read before the system settings, which hold this workstation's number.
+// Read before the system settings, which hold this workstation's number. A file that is there but
+// cannot be read, or whose first line is no number, is reported with a question: Si goes on in
+// single-user use, No (false) stops the program, which must not run without locks on a folder
+// that other stations may share unless the user says so.
 std::string PercorsoImpostazioniRete();
-void CaricaImpostazioniRete();
+bool CaricaImpostazioniRete();
 
 // The start of the program's data: today's date, the first-run marker, the network installation,
 // then the settings in the order the program has always read them: the preferences "qoultima.dat",
@@ -23,8 +26,9 @@ void CaricaImpostazioniRete();
 // "qoSysMul.dat"), then the shared settings "qouMulti.dat" of the data folder, which is made when
 // missing. Each missing file keeps its defaults; on a first run the three files are written.
 // Workstation 1 of a network recreates the lock file (three attempts; the network is given up
-// when it cannot) and empties the named-lock list.
-void CaricaImpostazioniAvvio();
+// when it cannot) and empties the named-lock list. False when the user chose to stop at a damaged
+// network installation: nothing else is read or written.
+bool CaricaImpostazioniAvvio();
 // What the program keeps when it ends: the workstation's release in the lock file, the
 // first-run marker and the preferences.
 void SalvaImpostazioniChiusura();

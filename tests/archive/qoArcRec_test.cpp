@@ -11,6 +11,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -40,12 +41,8 @@ class ArcRecTest : public qortest::ArchiviTest {
     ::Rete.PrimaPostazioneOk = false;
     ASSERT_TRUE(CreaRecMultiUt());
   }
-  int32_t Slot(int n) { return TRecBuf(qortest::ReadFileBytes(dati + "InfoMu.dat")).I32(4 * static_cast<size_t>(n)); }
-  void ImpostaSlot(int n, int32_t v) {
-    TRecBuf b(qortest::ReadFileBytes(dati + "InfoMu.dat"));
-    b.SetI32(4 * static_cast<size_t>(n), v);
-    qortest::WriteFileBytes(dati + "InfoMu.dat", b.Bytes());
-  }
+  int32_t Slot(int n) { return qortest::LeggiSlotInfoMu(dati + "InfoMu.dat", n); }
+  void ImpostaSlot(int n, int32_t v) { qortest::ScriviSlotInfoMu(dati + "InfoMu.dat", n, v); }
   static void RispondiNo(int volte = 1) {
     ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); }, volte);
   }

@@ -12,6 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <locale.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -175,7 +180,7 @@ TEST_F(ArcStrTest, SaveThenLoadGivesTheSameArchive) {
   }
   CalcolaCampiAttivi(&a);
   ASSERT_TRUE(SAVE_A1K(a.NOME_ARCH7, a.Arita, a.TP_ARC, a.NUMARCH, a.DatiCampi));
-  EXPECT_FALSE(FileExists(dati + "FORNITOR.A1K.tmp"));
+  EXPECT_TRUE(ListFolder(dati, "FORNITOR.A1K.*").empty()) << "nothing left beside it";
   EXPECT_EQ(qortest::ReadLines(dati + "FORNITOR.A1K").size(), 4u + 4 * (3 + 2 + 5 + 1 + 1 + 3 + 1));
 
   RecArchivio b;
@@ -450,18 +455,29 @@ TEST_F(ArcStrTest, AFailedStructureSaveKeepsTheOldLayout) {
   ASSERT_TRUE(Carica(a, "CLIENTI"));
   a.DatiCampi[1].NomeCampo = "Nuovo nome";
 
-  // The new file cannot be written (a full disk stands behind its name): the old one stays.
-  std::filesystem::create_symlink("/dev/full", dati + "CLIENTI.A1K.tmp");
-  EXPECT_FALSE(SAVE_A1K("CLIENTI", a.Arita, a.TP_ARC, a.NUMARCH, a.DatiCampi));
+  // The new file cannot be written (the disk is full after 200 bytes): the old one stays.
+  std::fflush(nullptr);
+  const pid_t figlio = fork();
+  if (figlio == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limite{200, 200};
+    setrlimit(RLIMIT_FSIZE, &limite);
+    _exit(SAVE_A1K("CLIENTI", a.Arita, a.TP_ARC, a.NUMARCH, a.DatiCampi) ? 1 : 0);
+  }
+  int stato = -1;
+  ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+  ASSERT_TRUE(WIFEXITED(stato));
+  EXPECT_EQ(WEXITSTATUS(stato), 0) << "the save reports its failure";
   EXPECT_EQ(qortest::ReadFileBytes(dati + "CLIENTI.A1K"), prima);
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(dati + "CLIENTI.A1K.tmp")));
+  EXPECT_TRUE(ListFolder(dati, "CLIENTI.A1K.*").empty()) << "nothing left beside it";
   EXPECT_NE(qortest::ReadFileBytes(dir + "ErrDebug.dat").find("@ write SAVE_A1K Errore IO  = 101"), std::string::npos);
 
-  // It cannot even be created: the same.
-  ForceDirectories(dati + "CLIENTI.A1K.tmp");
+  // It cannot even be created (the folder is gone): nothing is made.
+  const std::string cartella = Cartelle.CartellaArchivi;
+  Cartelle.CartellaArchivi = dir + "manca/";
   EXPECT_FALSE(SAVE_A1K("CLIENTI", a.Arita, a.TP_ARC, a.NUMARCH, a.DatiCampi));
+  Cartelle.CartellaArchivi = cartella;
   EXPECT_EQ(qortest::ReadFileBytes(dati + "CLIENTI.A1K"), prima);
-  std::filesystem::remove(dati + "CLIENTI.A1K.tmp");
   EXPECT_TRUE(ListFolder(dati, "*.Sk*").empty());
 }
 

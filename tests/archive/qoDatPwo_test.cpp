@@ -1,6 +1,12 @@
 #include "archive/qoDatPwo.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 
 #include "archive/qoArcStr.h"
 #include "archive/qoPasswoForm.h"
@@ -164,7 +170,7 @@ TEST_F(UtentiTest, SaveWritesSixHundredTwoScrambledLinesAndLoadsBackTheSame) {
   EXPECT_EQ(testo.find("PIPPO"), std::string::npos);
   EXPECT_EQ(testo.find("MARIO"), std::string::npos);
   EXPECT_EQ(testo.find("NUOVA"), std::string::npos);
-  EXPECT_FALSE(FileExists(dir + "QorPkey.tmp"));
+  EXPECT_TRUE(ListFolder(dir, "QorPkey.dat.*").empty()) << "nothing left beside it";
   auto righe = qortest::ReadLines(dir + "QorPkey.dat");
   ASSERT_EQ(righe.size(), 602u);
   EXPECT_EQ(std::count(testo.begin(), testo.end(), '\n'), 602);
@@ -219,10 +225,22 @@ TEST_F(UtentiTest, ASaveThatCannotWriteLeavesTheOldFileAndSaysNothing) {
   ImpostaUtente(1, "MARIO", "PIPPO", "L");
   SalvaUtenti();
   const std::string prima = qortest::ReadFileBytes(dir + "QorPkey.dat");
-  ASSERT_TRUE(CreateDir(dir + "QorPkey.tmp"));  // the spare name is taken by a folder
   NomeUtente[1] = "ALTRO";
-  SalvaUtenti();
+  // The disk is full after 1,000 bytes.
+  std::fflush(nullptr);
+  const pid_t figlio = fork();
+  if (figlio == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limite{1000, 1000};
+    setrlimit(RLIMIT_FSIZE, &limite);
+    SalvaUtenti();
+    _exit(Mostrati().empty() ? 0 : 1);
+  }
+  int stato = -1;
+  ASSERT_EQ(waitpid(figlio, &stato, 0), figlio);
+  EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
   EXPECT_EQ(qortest::ReadFileBytes(dir + "QorPkey.dat"), prima);
+  EXPECT_TRUE(ListFolder(dir, "QorPkey.dat.*").empty()) << "nothing left beside it";
   Cartelle.CartellaDocumenti = dir + "manca/";
   SalvaUtenti();
   EXPECT_TRUE(Mostrati().empty());

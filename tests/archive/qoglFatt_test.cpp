@@ -10,6 +10,7 @@
 #include "common/qoGlobal.h"
 #include "common/qolibTxt.h"
 #include "platform/ui/Forms.h"
+#include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -372,10 +373,7 @@ TEST_F(DocTest, LocksTakeTheSlotOnlyInNetworkUse) {
 
   Rete.MultiUtenteOk = true;
   ASSERT_TRUE(CreaRecMultiUt());
-  auto slot = [&](int n) {
-    const std::string b = qortest::ReadFileBytes(PercorsoInfoMu());
-    return static_cast<int>(static_cast<unsigned char>(b[4 * n]) | static_cast<unsigned char>(b[4 * n + 1]) << 8);
-  };
+  auto slot = [&](int n) { return qortest::LeggiSlotInfoMu(PercorsoInfoMu(), n); };
   ASSERT_FALSE(BloccaDocumentiScrittura());
   EXPECT_EQ(slot(103), 10000);
   SbloccaDocumenti();

@@ -97,6 +97,9 @@ TEST_F(GlobalLogTest, AreaLogNamesAndTheDoubleLog) {
   ScriviLogArchivio(2, "perso");
   EXPECT_FALSE(DirectoryExists(dir + "manca"));
   EXPECT_TRUE(ModalDriver::Shown().empty());
+  // What it left unchecked never fails the next checked operation.
+  TQorFile dopo;
+  EXPECT_TRUE(dopo.Create(dir + "dopo.dat"));
   EXPECT_EQ(IOResult(), 0);
 }
 

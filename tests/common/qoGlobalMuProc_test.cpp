@@ -1,11 +1,13 @@
 // Two real processes, two stations, one data folder.
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "platform/os/FileLock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -91,11 +94,7 @@ class DueProcessiTest : public qortest::QorTest {
     AzzeraStatoGlobale();
     QorTest::TearDown();
   }
-  int32_t Slot(int n) {
-    const std::string b = ReadFileBytes(dati + "InfoMu.dat");
-    const auto* p = reinterpret_cast<const unsigned char*>(b.data()) + 4 * n;
-    return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
-  }
+  int32_t Slot(int n) { return qortest::LeggiSlotInfoMu(dati + "InfoMu.dat", n); }
   std::vector<std::string> Righe() { return qortest::ReadLines(dati + "MultiNf.Dat"); }
   std::string dati;
 };
@@ -158,6 +157,55 @@ TEST_F(DueProcessiTest, TwoStationsNeverLoseEachOthersNamedLocks) {
   std::sort(righe.begin(), righe.end());
   std::sort(attese.begin(), attese.end());
   EXPECT_EQ(righe, attese);
+}
+
+TEST_F(DueProcessiTest, AStationKilledDuringTakesAndReleasesNeverBreaksTheList) {
+  // Station 2 takes and releases names without end and is killed at a random moment; the list is
+  // then whole (one name a line, never missing), and a name it shows is refused to station 3
+  // while a name it does not show is given to station 3 once.
+  std::mt19937 caso(20240205);
+  const std::string condiviso = "RECARC1000099";
+  auto valida = [&](const std::string& r) {
+    return r == "INIZIO" || r == condiviso ||
+           (r.size() > 7 && r.compare(0, 7, "RECARC2") == 0 &&
+            r.find_first_not_of("0123456789", 7) == std::string::npos);
+  };
+  for (int giro = 0; giro < 60; ++giro) {
+    SCOPED_TRACE("round " + std::to_string(giro));
+    const pid_t stazione = Avvia([&] {
+      Postazione(2);
+      for (int i = 0; i < 100000; ++i) {
+        const std::string proprio = "RecArc2" + std::to_string(i);
+        if (!BloccaFileArchivio(proprio, "Anagrafica")) return 1;
+        if (!BloccaFileArchivio(condiviso, "Anagrafica")) return 2;
+        SbloccaFileArchivio(condiviso);
+        if (i % 2 == 0) SbloccaFileArchivio(proprio);
+      }
+      return 0;
+    });
+    usleep(std::uniform_int_distribution<useconds_t>(0, 8000)(caso));
+    kill(stazione, SIGKILL);
+    Esito(stazione);
+
+    ASSERT_TRUE(FileExists(dati + "MultiNf.Dat")) << "the list is never missing";
+    const std::vector<std::string> righe = Righe();
+    std::set<std::string> visti;
+    for (const std::string& r : righe) {
+      EXPECT_TRUE(valida(r)) << "a line glued or cut: " << r;
+      EXPECT_TRUE(visti.insert(r).second) << "listed twice: " << r;
+    }
+    const bool tenuto = visti.count(condiviso) != 0;
+    SetSleepHook(AttesaBreve);
+    ModalDriver::Reset();
+    if (tenuto)
+      ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); });
+    EXPECT_EQ(BloccaFileArchivio(condiviso, "Anagrafica"), !tenuto);
+    const std::vector<std::string> dopo = Righe();
+    EXPECT_EQ(std::count(dopo.begin(), dopo.end(), condiviso), 1);
+    // Station 1 starts again for the next round.
+    AzzeraFileBloccati();
+    ASSERT_EQ(Righe(), std::vector<std::string>{"INIZIO"});
+  }
 }
 
 TEST_F(DueProcessiTest, AStationThatDiesHoldingLocksBlocksOnlyUntilTheStationReset) {

@@ -1,5 +1,7 @@
 // The locks of one station against the files of the shared data folder (the other stations are
 // played by writing the files directly). Two real processes: qoGlobalMuProc_test.cpp.
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "common/qoDomandForm.h"
@@ -8,6 +10,7 @@
 #include "common/qolibrer.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -52,16 +55,8 @@ class MultiUtenteTest : public qortest::QorTest {
     AzzeraStatoGlobale();
     QorTest::TearDown();
   }
-  int32_t Slot(int n) {
-    const std::string b = ReadFileBytes(dati + "InfoMu.dat");
-    const auto* p = reinterpret_cast<const unsigned char*>(b.data()) + 4 * n;
-    return static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
-  }
-  void ImpostaSlot(int n, int32_t v) {
-    std::string b = ReadFileBytes(dati + "InfoMu.dat");
-    for (int i = 0; i < 4; ++i) b[static_cast<size_t>(4 * n + i)] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * i));
-    WriteFileBytes(dati + "InfoMu.dat", b);
-  }
+  int32_t Slot(int n) { return qortest::LeggiSlotInfoMu(dati + "InfoMu.dat", n); }
+  void ImpostaSlot(int n, int32_t v) { qortest::ScriviSlotInfoMu(dati + "InfoMu.dat", n, v); }
   std::string Lista() { return ReadFileBytes(dati + "MultiNf.Dat"); }
   std::string Debug() { return ReadFileBytes(dir + "ErrDebug.dat"); }
   std::string dati;
@@ -213,6 +208,89 @@ TEST_F(MultiUtenteTest, SlotBeyondTheFile) {
   EXPECT_NE(d.find(" - @05 ContrMaxRecMultiUt = -1\r\n"), std::string::npos) << d;
   EXPECT_TRUE(Domande().empty());
   EXPECT_EQ(FileSize(dati + "InfoMu.dat"), 411 * 4);
+}
+
+TEST_F(MultiUtenteTest, StationNumbersOutOfRangeNeverReachAnotherStationsSlots) {
+  // Whatever the settings hold, a station touches its own slots only, the notices go to stations
+  // 1 to 10 at most, and the lock file keeps its 411 records.
+  const int maxInt = std::numeric_limits<int>::max(), minInt = std::numeric_limits<int>::min();
+  const struct {
+    int postazione, postazioni;
+  } casi[] = {{12, 10}, {100000002, 10}, {maxInt, 10}, {0, 3}, {-7, 3}, {minInt, 10},
+              {2, 100000002}, {2, maxInt}, {maxInt, maxInt}, {2, 0}, {2, minInt}};
+  for (auto c : casi) {
+    SCOPED_TRACE(std::to_string(c.postazione) + " of " + std::to_string(c.postazioni));
+    Rete.NumPostazione = c.postazione;
+    Rete.NumeroPostazioni = c.postazioni;
+    const int inUso = std::clamp(c.postazioni, 1, 10);
+    const bool propria = c.postazione >= 1 && c.postazione <= inUso;
+    ASSERT_TRUE(CreaRecMultiUt());
+    for (int n = 311; n <= 327; ++n) ImpostaSlot(n, 10000);  // purchase invoices held elsewhere
+    ImpostaSlot(58 + 140 + 10 * 10, 3);  // station 10's notice of the fourth archive
+    EXPECT_FALSE(BloccaArchivio(53, false));
+    EXPECT_FALSE(SbloccaArchivio(53, true, true));
+    EXPECT_EQ(Slot(53), 0);
+    for (int i = 1; i <= 10; ++i)
+      EXPECT_EQ(Slot(53 + 140 + 10 * i), i <= inUso && i != c.postazione ? 3 : 0) << "notice of station " << i;
+    EXPECT_FALSE(ControllaModificaArchivio(58)) << "only station 10 had a notice of slot 58";
+    EXPECT_EQ(Slot(298), 3);
+    EXPECT_FALSE(ControllaModificaArchivio(53));
+    if (propria) {
+      EXPECT_EQ(Slot(53 + 140 + 10 * c.postazione), 0);
+    }
+    // The session check and the list of stations use the session slots 1 to 10 only.
+    Rete.OraControlloSessione = 0;
+    Rete.NuovaSessioneOk = true;
+    EXPECT_FALSE(ControllaSessioneUtente(Rete.NuovaSessioneOk));
+    const int sessione = std::clamp(c.postazione, 1, inUso);
+    EXPECT_EQ(Slot(sessione), Rete.TokenSessione);
+    EXPECT_EQ(LeggiUtentiCollegati(), std::to_string(sessione));
+    ScollegaUtente();
+    EXPECT_EQ(Slot(sessione), 0);
+    for (int n = 311; n <= 327; ++n) ASSERT_EQ(Slot(n), 10000) << n;
+    EXPECT_EQ(FileSize(dati + "InfoMu.dat"), 411 * 4);
+    EXPECT_TRUE(Domande().empty());
+  }
+  // A damaged slot with the lowest value is released as free.
+  Rete.NumPostazione = 2;
+  Rete.NumeroPostazioni = 3;
+  ImpostaSlot(54, minInt);
+  EXPECT_FALSE(SbloccaArchivio(54, false, false));
+  EXPECT_EQ(Slot(54), 0);
+  EXPECT_TRUE(ControllaModificaArchivio(maxInt)) << "beyond the file, without overflowing";
+}
+
+TEST_F(MultiUtenteTest, NamedListWithoutItsLastLineEndOrMissing) {
+  ASSERT_TRUE(CreaRecMultiUt());
+  // A last line without its line end is finished before the next name goes in.
+  for (const char* fine : {"", "\r"}) {
+    WriteFileBytes(dati + "MultiNf.Dat", std::string("INIZIO\r\nRECARC1000099") + fine);
+    EXPECT_TRUE(BloccaFileArchivio("RecArc1000098", "Anagrafica"));
+    EXPECT_EQ(Lista(), "INIZIO\r\nRECARC1000099\r\nRECARC1000098\r\n");
+    Rispondi({false});
+    EXPECT_FALSE(BloccaFileArchivio("RecArc1000099", "Anagrafica")) << "still held";
+    Rispondi({false});
+    EXPECT_FALSE(BloccaFileArchivio("RecArc1000098", "Anagrafica"));
+  }
+  // A missing list comes back from its previous copy, with every name it held.
+  WriteFileBytes(dati + "MultiNf.Sav", "INIZIO\r\nRECARC14\r\n");
+  DeleteFile(dati + "MultiNf.Dat");
+  Rispondi({false});
+  EXPECT_FALSE(BloccaFileArchivio("RecArc14", "Anagrafica"));
+  EXPECT_EQ(Lista(), "INIZIO\r\nRECARC14\r\n");
+  DeleteFile(dati + "MultiNf.Dat");
+  EXPECT_TRUE(BloccaFileArchivio("RecArc15", "Anagrafica"));
+  EXPECT_EQ(Lista(), "INIZIO\r\nRECARC14\r\nRECARC15\r\n");
+  DeleteFile(dati + "MultiNf.Dat");
+  AggiungiFileBloccato("RecArc16");
+  EXPECT_EQ(Lista(), "INIZIO\r\nRECARC14\r\nRECARC16\r\n");
+  EXPECT_NE(Debug().find(" - @09 Ripristino MultiNf.Dat = 2\r\n"), std::string::npos) << Debug();
+  // A reset replaces the list whole and leaves nothing beside it.
+  AzzeraFileBloccati();
+  EXPECT_EQ(Lista(), "INIZIO\r\n");
+  SbloccaFileArchivio("RecArc14");
+  EXPECT_EQ(ReadFileBytes(dati + "MultiNf.Sav"), "INIZIO\r\n");
+  EXPECT_EQ(ListFolder(dati, "MultiNf*").size(), 2u);
 }
 
 TEST_F(MultiUtenteTest, StationOneOverridesOnlyTheSlotItWasAskedAbout) {

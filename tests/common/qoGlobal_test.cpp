@@ -205,6 +205,9 @@ TEST_F(GlobalTest, PathsAndFolders) {
   EXPECT_TRUE(CreaCartella(dir + "a/b"));
   qortest::WriteFileBytes(dir + "file", "x");
   EXPECT_FALSE(CreaCartella(dir + "file/sotto"));
+  // What it left unchecked never fails the next checked operation.
+  TQorFile dopo;
+  EXPECT_TRUE(dopo.Create(dir + "dopo.dat"));
   EXPECT_EQ(IOResult(), 0);
 }
 

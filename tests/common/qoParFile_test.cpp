@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
+#include <random>
 
 #include "common/qoGlobal.h"
 #include "common/qolibrer.h"
@@ -138,13 +140,90 @@ TEST_F(ParFileTest, ASaveCutShortLeavesTheFileAsItWas) {
   ASSERT_TRUE(WIFEXITED(stato));
   EXPECT_EQ(WEXITSTATUS(stato), 0) << "the save reports its failure";
   EXPECT_EQ(ReadFileBytes(p), "vecchio\r\n");
-  EXPECT_FALSE(FileExists(p + ".tmp"));
+  EXPECT_TRUE(ListFolder(dir, "qoSys.dat.*").empty()) << "nothing left beside it";
   EXPECT_EQ(Conta(ReadFileBytes(dir + "ErrDebug.dat"), "@ write " + p + " Errore IO "), 1);
 
   // A complete save replaces it and leaves nothing beside it.
   ASSERT_TRUE(Salva(p, false, "nuovo"));
   EXPECT_EQ(ReadFileBytes(p), "nuovo\r\n");
-  EXPECT_FALSE(FileExists(p + ".tmp"));
+  EXPECT_TRUE(ListFolder(dir, "qoSys.dat.*").empty());
+}
+
+// Runs corpo in a child process; the child ends with corpo's result.
+pid_t Avvia(const std::function<int()>& corpo) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) _exit(corpo());
+  return pid;
+}
+
+int Esito(pid_t pid) {
+  int st = 0;
+  if (pid <= 0 || waitpid(pid, &st, 0) != pid) return -1;
+  return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+}
+
+// A settings file's whole text: 200 lines that tell which save wrote them.
+std::string Versione(char quale, int righe = 200) {
+  std::string t;
+  for (int i = 0; i < righe; ++i) t += std::string(1, quale) + std::to_string(1000 + i) + std::string(30, quale) + "\r\n";
+  return t;
+}
+
+bool SalvaVersione(const std::string& percorso, char quale) {
+  TQorTextFile f;
+  if (!ApriParametriScrittura(f, false, percorso)) return false;
+  bool ok = true;
+  for (int i = 0; i < 200; ++i) ok = f.WriteLine(std::string(1, quale) + std::to_string(1000 + i) + std::string(30, quale)) && ok;
+  return ChiudiParametriScrittura(f, ok, percorso);
+}
+
+TEST_F(ParFileTest, StationsSavingOneSharedFileNeverShowAReaderATornOrEmptyFile) {
+  // Two stations save the shared settings again and again while two others read them: every read
+  // finds one save's whole file, and the last save stands whole.
+  const std::string p = dir + "qouMulti.dat";
+  ASSERT_TRUE(SalvaVersione(p, 'A'));
+  const std::string a = Versione('A'), b = Versione('B');
+  ASSERT_EQ(ReadFileBytes(p), a);
+  const int salvataggi = 150, letture = 1500;
+  auto scrittore = [&](char quale) {
+    for (int i = 0; i < salvataggi; ++i)
+      if (!SalvaVersione(p, quale)) return 1;
+    return 0;
+  };
+  auto lettore = [&] {
+    for (int i = 0; i < letture; ++i) {
+      TQorTextFile f;
+      if (!f.OpenRead(p)) return 2;  // missing for a moment
+      std::string t, riga;
+      while (f.ReadLine(riga)) t += riga + "\r\n";
+      f.Close();
+      if (t != a && t != b) return t.empty() ? 3 : 4;  // empty, torn or mixed
+    }
+    return 0;
+  };
+  const pid_t figli[] = {Avvia([&] { return scrittore('A'); }), Avvia([&] { return scrittore('B'); }),
+                         Avvia(lettore), Avvia(lettore)};
+  for (pid_t f : figli) EXPECT_EQ(Esito(f), 0);
+  const std::string fine = ReadFileBytes(p);
+  EXPECT_TRUE(fine == a || fine == b);
+  EXPECT_TRUE(ListFolder(dir, "qouMulti.dat.*").empty()) << "every save cleans up after itself";
+}
+
+TEST_F(ParFileTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOneWhole) {
+  const std::string p = dir + "qoSys.dat";
+  ASSERT_TRUE(SalvaVersione(p, 'A'));
+  std::mt19937 caso(12345);
+  for (int giro = 0; giro < 40; ++giro) {
+    const std::string prima = ReadFileBytes(p);
+    const char nuova = prima == Versione('A') ? 'B' : 'A';
+    const pid_t figlio = Avvia([&] { return SalvaVersione(p, nuova) ? 0 : 1; });
+    usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(caso));
+    kill(figlio, SIGKILL);
+    Esito(figlio);
+    const std::string dopo = ReadFileBytes(p);
+    ASSERT_TRUE(dopo == prima || dopo == Versione(nuova)) << "round " << giro << ": " << dopo.size() << " bytes";
+  }
 }
 
 TEST_F(ParFileTest, CopyFileBlockByBlock) {

@@ -216,6 +216,9 @@ TEST_F(FileTest, TextCopyEndsEveryLine) {
   // A target that cannot be created: nothing happens.
   CopiaFileTesto(src, dir + "manca/x.txt");
   EXPECT_FALSE(FileExists(dir + "manca/x.txt"));
+  // What it left unchecked never fails the next checked operation.
+  TQorFile dopo;
+  EXPECT_TRUE(dopo.Create(dir + "dopo.dat"));
   EXPECT_EQ(IOResult(), 0);
 }
 

@@ -1,4 +1,7 @@
 #include <cstdlib>
+#include <filesystem>
+
+#include "common/qoDomandForm.h"
 
 #include "archive/qoDatPwo.h"
 #include "archive/qoParLin.h"
@@ -146,4 +149,51 @@ TEST_F(AvvioTest, OneResetPutsTheWholeProgramStateBack) {
   EXPECT_EQ(NomeArchPersonale, "CONTATTI");
   EXPECT_FALSE(DatiNumericiErrati);
   ImpostaCartellaProgramma(dir);  // the fixture's folder again, for its tear-down
+}
+
+TEST_F(AvvioTest, ADamagedNetworkInstallationIsAskedAboutAndNoStopsTheProgram) {
+  // A file that is there but says nothing usable: the station must not run without locks on a
+  // shared folder unless the user says so.
+  const std::string domanda =
+      "Il file delle impostazioni di rete \"qoRete.dat\" è danneggiato o illeggibile: il programma lavorerà come "
+      "postazione singola, senza i blocchi della rete. Continuare";
+  auto rispondi = [](bool si) {
+    ModalDriver::Script("TFormDomand", [si](TForm& f) {
+      auto& d = dynamic_cast<TFormDomand&>(f);
+      (si ? d.Button1_si : d.Button2_no).Click();
+    });
+  };
+  const char* danneggiati[] = {"", "\r\n3\r\n", "rete\r\n3\r\n", "\x01\x02\x03\xff"};
+  for (const char* testo : danneggiati) {
+    SCOPED_TRACE(testo);
+    qortest::WriteFileBytes(dir + "qoRete.dat", testo);
+    ModalDriver::Reset();
+    rispondi(true);
+    EXPECT_TRUE(CaricaImpostazioniRete());
+    EXPECT_FALSE(Rete.MultiUtenteOk);
+    EXPECT_EQ(Rete.NumeroPostazioni, 1);
+    ASSERT_EQ(ModalDriver::ShownOf("TFormDomand").size(), 1u);
+    EXPECT_EQ(ModalDriver::ShownOf("TFormDomand")[0].Text, domanda);
+  }
+  // A folder in its place cannot be read: the same question.
+  DeleteFile(dir + "qoRete.dat");
+  ASSERT_TRUE(CreateDir(dir + "qoRete.dat"));
+  ModalDriver::Reset();
+  rispondi(true);
+  EXPECT_TRUE(CaricaImpostazioniRete());
+  EXPECT_EQ(ModalDriver::ShownOf("TFormDomand").size(), 1u);
+
+  // No stops the start before anything else is read or written.
+  ModalDriver::Reset();
+  rispondi(false);
+  EXPECT_FALSE(CaricaImpostazioniAvvio());
+  EXPECT_FALSE(Rete.MultiUtenteOk);
+  for (const char* f : {"qoultima.dat", "qoSys.dat", "Archivi/qouMulti.dat"}) EXPECT_FALSE(FileExists(dir + f)) << f;
+
+  // A missing file is a single station, without a word.
+  std::filesystem::remove(dir + "qoRete.dat");
+  ModalDriver::Reset();
+  EXPECT_TRUE(CaricaImpostazioniRete());
+  EXPECT_FALSE(Rete.MultiUtenteOk);
+  EXPECT_TRUE(ModalDriver::Shown().empty());
 }

@@ -73,7 +73,6 @@ void TPdfDocument::BeginDoc() {
   // Written aside and put in place at the end, so a file of that name is never half-written.
   sink_ = std::make_unique<Sink>();
   if (!sink_->file.Create(FileName)) {
-    IOResult();
     sink_.reset();
     throw EPrinter("Impossibile creare il file PDF " + FileName);
   }
@@ -134,7 +133,6 @@ void TPdfDocument::Close(bool keep) {
     surf_ = nullptr;
   }
   bool ok = keep && st == CAIRO_STATUS_SUCCESS && sink_ && sink_->Flush() && sink_->file.Commit();
-  IOResult();  // the failure is reported here, not left pending for somebody else
   sink_.reset();  // a document not put in place is removed
   page_ = 0;
   if (keep && !ok) throw EPrinter("Errore nella scrittura del file PDF " + FileName);

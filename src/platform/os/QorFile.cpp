@@ -19,9 +19,42 @@
 namespace {
 
 thread_local int t_pending = 0;
+thread_local const void* t_owner = nullptr;  // the open file whose failure is pending; null: a call by name
 
-void SetPending(int code) {
-  if (t_pending == 0) t_pending = code;
+// Where an operation starts: what an earlier one left pending goes, so no caller has to clear it by
+// hand before its own check. Only the first failure of the same open file stays (who), so that a
+// check after a run of reads or writes and the close still sees it. Opening a file and the calls by
+// name start afresh (no who).
+void Begin(const void* who = nullptr) {
+  if (who == nullptr || t_owner != who) {
+    t_pending = 0;
+    t_owner = nullptr;
+  }
+}
+
+void SetPending(int code, const void* who = nullptr) {
+  if (t_pending == 0) {
+    t_pending = code;
+    t_owner = who;
+  }
+}
+
+// A file object that ends leaves its pending failure to nobody: the check right after still sees it,
+// the next operation of any file drops it (a new object at the same address must not inherit it).
+void Orphan(const void* who) {
+  if (t_owner == who) t_owner = nullptr;
+}
+
+void Adopt(const void* from, const void* to) {
+  if (t_owner == from) t_owner = to;
+}
+
+// A failure reported by an exception is not left pending as well.
+void Reported(const void* who) {
+  if (t_owner == who) {
+    t_pending = 0;
+    t_owner = nullptr;
+  }
 }
 
 std::string OsPath(const std::string& path) { return Cp1252ToUtf8(path); }
@@ -200,10 +233,14 @@ int IoErrorFromErrno(int err, bool writing) {
 int IOResult() {
   int r = t_pending;
   t_pending = 0;
+  t_owner = nullptr;
   return r;
 }
 
-void SetIOResult(int code) { t_pending = code; }
+void SetIOResult(int code) {
+  t_pending = code;
+  t_owner = nullptr;
+}
 
 EInOutError::EInOutError(int code) : std::runtime_error("I/O error " + std::to_string(code)), ErrorCode(code) {}
 
@@ -211,12 +248,14 @@ EInOutError::EInOutError(int code) : std::runtime_error("I/O error " + std::to_s
 
 TQorFile::~TQorFile() {
   if (fd_ >= 0) close(fd_);
+  Orphan(this);
 }
 
 TQorFile::TQorFile(TQorFile&& other) noexcept
     : fd_(other.fd_), recSize_(other.recSize_), pos_(other.pos_), lastError_(other.lastError_),
       path_(std::move(other.path_)) {
   other.fd_ = -1;
+  Adopt(&other, this);
 }
 
 TQorFile& TQorFile::operator=(TQorFile&& other) noexcept {
@@ -228,13 +267,14 @@ TQorFile& TQorFile::operator=(TQorFile&& other) noexcept {
     lastError_ = other.lastError_;
     path_ = std::move(other.path_);
     other.fd_ = -1;
+    Adopt(&other, this);
   }
   return *this;
 }
 
 bool TQorFile::Fail(int code) {
   lastError_ = code;
-  SetPending(code);
+  SetPending(code, this);
   return false;
 }
 
@@ -244,6 +284,7 @@ bool TQorFile::Ok() {
 }
 
 bool TQorFile::Open(const std::string& path, int recordSize, int flags, bool append) {
+  Begin();
   if (fd_ >= 0) {
     close(fd_);
     fd_ = -1;
@@ -277,6 +318,7 @@ bool TQorFile::OpenAppend(const std::string& path, int recordSize) {
 }
 
 bool TQorFile::Close() {
+  Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
   int r = close(fd_);
   fd_ = -1;
@@ -287,6 +329,7 @@ bool TQorFile::Close() {
 }
 
 bool TQorFile::Seek(int64_t record) {
+  Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
   if (record < 0) return Fail(ioInvalidParameter);
   pos_ = record * recSize_;
@@ -311,6 +354,7 @@ bool TQorFile::Eof() const {
 }
 
 bool TQorFile::ReadRaw(void* buf, int64_t bytes) {
+  Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
   if (bytes < 0) return Fail(ioInvalidParameter);
   int64_t n = PreadUpTo(fd_, static_cast<char*>(buf), bytes, pos_);
@@ -321,6 +365,7 @@ bool TQorFile::ReadRaw(void* buf, int64_t bytes) {
 }
 
 bool TQorFile::WriteRaw(const void* buf, int64_t bytes) {
+  Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
   if (bytes < 0) return Fail(ioInvalidParameter);
   if (!PwriteAll(fd_, static_cast<const char*>(buf), bytes, pos_))
@@ -330,11 +375,13 @@ bool TQorFile::WriteRaw(const void* buf, int64_t bytes) {
 }
 
 bool TQorFile::Read(void* buf, int64_t count) {
+  Begin(this);
   if (count < 0) return Fail(ioInvalidParameter);
   return ReadRaw(buf, count * recSize_);
 }
 
 bool TQorFile::Write(const void* buf, int64_t count) {
+  Begin(this);
   if (count < 0) return Fail(ioInvalidParameter);
   return WriteRaw(buf, count * recSize_);
 }
@@ -350,6 +397,7 @@ bool TQorFile::ReadBytes(void* buf, int64_t bytes) { return ReadRaw(buf, bytes);
 bool TQorFile::WriteBytes(const void* buf, int64_t bytes) { return WriteRaw(buf, bytes); }
 
 int64_t TQorFile::ReadSome(void* buf, int64_t count) {
+  Begin(this);
   if (fd_ < 0 || count < 0) {
     Fail(fd_ < 0 ? ioFileNotOpen : ioInvalidParameter);
     return -1;
@@ -366,6 +414,7 @@ int64_t TQorFile::ReadSome(void* buf, int64_t count) {
 }
 
 bool TQorFile::Truncate() {
+  Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
   int r;
   do {
@@ -376,30 +425,36 @@ bool TQorFile::Truncate() {
 }
 
 bool TQorFile::Flush() {
+  Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
   // A read-only descriptor has nothing to hand over; EINVAL comes from files that cannot be synced.
   if (fdatasync(fd_) != 0 && errno != EINVAL && errno != EBADF) return Fail(IoErrorFromErrno(errno, true));
   return Ok();
 }
 
+void TQorFile::Throw() {
+  Reported(this);
+  throw EInOutError(lastError_);
+}
+
 void TQorFile::CheckedRead(void* buf, int64_t count) {
-  if (!Read(buf, count)) throw EInOutError(lastError_);
+  if (!Read(buf, count)) Throw();
 }
 
 void TQorFile::CheckedWrite(const void* buf, int64_t count) {
-  if (!Write(buf, count)) throw EInOutError(lastError_);
+  if (!Write(buf, count)) Throw();
 }
 
 void TQorFile::CheckedReadAt(int64_t record, void* buf, int64_t count) {
-  if (!ReadAt(record, buf, count)) throw EInOutError(lastError_);
+  if (!ReadAt(record, buf, count)) Throw();
 }
 
 void TQorFile::CheckedWriteAt(int64_t record, const void* buf, int64_t count) {
-  if (!WriteAt(record, buf, count)) throw EInOutError(lastError_);
+  if (!WriteAt(record, buf, count)) Throw();
 }
 
 void TQorFile::CheckedSeek(int64_t record) {
-  if (!Seek(record)) throw EInOutError(lastError_);
+  if (!Seek(record)) Throw();
 }
 
 // ---------------------------------------------------------------- TQorTextFile
@@ -410,16 +465,63 @@ constexpr size_t kTextChunk = 64 * 1024;
 
 TQorTextFile::~TQorTextFile() {
   if (fd_ >= 0) Close();
+  Orphan(this);
+}
+
+bool TQorTextFile::CreateAside(const std::string& path) {
+  if (fd_ >= 0) Close();
+  asideFallito_ = false;
+  path_ = path;
+  buf_.clear();
+  bufPos_ = 0;
+  atEnd_ = false;
+  writing_ = true;
+  if (!aside_.Create(path)) {
+    lastError_ = aside_.LastError();
+    return false;
+  }
+  fd_ = aside_.Handle();
+  lastError_ = 0;
+  return true;
+}
+
+bool TQorTextFile::Commit() {
+  Begin(this);
+  if (fd_ < 0 || !aside_.IsOpen()) return Fail(ioFileNotOpen);
+  if (asideFallito_) {
+    // A write that failed (and was perhaps not checked) lost lines: the file is not put in place.
+    const int err = lastError_ != 0 ? lastError_ : ioDiskFull;
+    buf_.clear();
+    fd_ = -1;
+    aside_.Discard();
+    return Fail(err);
+  }
+  bool ok = buf_.empty() || WriteAll(fd_, buf_.data(), buf_.size());
+  const int err = ok ? 0 : IoErrorFromErrno(errno, true);
+  buf_.clear();
+  fd_ = -1;
+  if (!ok) {
+    aside_.Discard();
+    return Fail(err);
+  }
+  if (!aside_.Commit()) {
+    lastError_ = aside_.LastError();
+    return false;
+  }
+  lastError_ = 0;
+  return true;
 }
 
 bool TQorTextFile::Fail(int code) {
   lastError_ = code;
-  SetPending(code);
+  SetPending(code, this);
+  if (aside_.IsOpen()) asideFallito_ = true;
   return false;
 }
 
 bool TQorTextFile::OpenAs(const std::string& path, int flags, bool writing) {
   if (fd_ >= 0) Close();
+  Begin();
   path_ = path;
   buf_.clear();
   bufPos_ = 0;
@@ -440,6 +542,7 @@ bool TQorTextFile::Create(const std::string& path) { return OpenAs(path, O_WRONL
 bool TQorTextFile::OpenAppend(const std::string& path) { return OpenAs(path, O_WRONLY | O_APPEND, true); }
 
 bool TQorTextFile::Flush() {
+  Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
   if (!writing_) return Fail(ioNotOpenForOutput);
   if (!buf_.empty()) {
@@ -452,7 +555,17 @@ bool TQorTextFile::Flush() {
 }
 
 bool TQorTextFile::Close() {
+  Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
+  if (aside_.IsOpen()) {
+    // Closed without Commit: the new file is given up and the target stays as it was.
+    aside_.Discard();
+    fd_ = -1;
+    buf_.clear();
+    bufPos_ = 0;
+    lastError_ = 0;
+    return true;
+  }
   bool ok = true;
   int err = 0;
   if (writing_ && !buf_.empty()) {
@@ -472,6 +585,7 @@ bool TQorTextFile::Close() {
 }
 
 bool TQorTextFile::Write(const std::string& text) {
+  Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
   if (!writing_) return Fail(ioNotOpenForOutput);
   buf_ += text;
@@ -481,6 +595,7 @@ bool TQorTextFile::Write(const std::string& text) {
 }
 
 bool TQorTextFile::WriteLine(const std::string& line) {
+  Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
   if (!writing_) return Fail(ioNotOpenForOutput);
   buf_ += line;
@@ -514,6 +629,7 @@ bool TQorTextFile::Fill() {
 }
 
 bool TQorTextFile::ReadLine(std::string& line) {
+  Begin(this);
   line.clear();
   if (fd_ < 0) return Fail(ioFileNotOpen);
   if (writing_) return Fail(ioNotOpenForInput);
@@ -553,12 +669,23 @@ bool TQorTextFile::Eof() {
 
 // ---------------------------------------------------------------- written aside
 
-TFileAside::~TFileAside() { Discard(); }
+TFileAside::~TFileAside() {
+  Discard();
+  Orphan(this);
+}
+
+bool TFileAside::Fail(int code) {
+  lastError_ = code;
+  SetPending(code, this);
+  return false;
+}
 
 bool TFileAside::Create(const std::string& target) {
+  Begin();
   Discard();
+  lastError_ = 0;
   target_ = OsPath(target);
-  if (target_.empty() || target_.back() == '/') return FailName(ENOENT, target);
+  if (target_.empty() || target_.back() == '/') return Fail(ErrorForPath(ENOENT, target, true));
   for (int tries = 0; tries < 100; ++tries) {
     std::string tmp = target_ + ".~" + RandomSuffix();
     int fd;
@@ -570,28 +697,26 @@ bool TFileAside::Create(const std::string& target) {
       tmp_ = tmp;
       return true;
     }
-    if (errno != EEXIST) return FailName(errno, target);
+    if (errno != EEXIST) return Fail(ErrorForPath(errno, target, true));
   }
-  return FailName(EEXIST, target);
+  return Fail(ErrorForPath(EEXIST, target, true));
 }
 
 bool TFileAside::Write(const void* data, size_t bytes) {
-  if (fd_ < 0) {
-    SetPending(ioFileNotOpen);
-    return false;
-  }
+  Begin(this);
+  if (fd_ < 0) return Fail(ioFileNotOpen);
   if (WriteAll(fd_, static_cast<const char*>(data), bytes)) return true;
-  SetPending(IoErrorFromErrno(errno, true));
-  return false;
+  return Fail(IoErrorFromErrno(errno, true));
 }
 
 bool TFileAside::Commit(int mode, bool replace) {
-  if (fd_ < 0) {
-    SetPending(ioFileNotOpen);
-    return false;
-  }
+  Begin(this);
+  if (fd_ < 0) return Fail(ioFileNotOpen);
   int err = 0;
   if (fchmod(fd_, static_cast<mode_t>(mode) & 07777 & ~ProcessUmask()) != 0) err = errno;
+  // The data reaches the disk before the name does: after a crash the target is the old file or
+  // the whole new one, never a new name on missing blocks. EINVAL: a file system without sync.
+  if (err == 0 && fdatasync(fd_) != 0 && errno != EINVAL) err = errno;
   if (close(fd_) != 0 && err == 0 && errno != EINTR) err = errno;  // a late write error (NFS, quota)
   fd_ = -1;
   if (err == 0) {
@@ -608,10 +733,17 @@ bool TFileAside::Commit(int mode, bool replace) {
   }
   if (err != 0) {
     Discard();
-    SetPending(err == EEXIST && !replace ? ioFileExists : ErrorForPath(err, Utf8ToCp1252(target_), true));
-    return false;
+    return Fail(err == EEXIST && !replace ? ioFileExists : ErrorForPath(err, Utf8ToCp1252(target_), true));
   }
   tmp_.clear();
+  // The rename itself is made lasting with the folder (best effort: some file systems refuse).
+  std::string folder = ExtractFilePath(target_);
+  int dfd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
+  lastError_ = 0;
   return true;
 }
 
@@ -638,6 +770,7 @@ bool FileExists(const std::string& path) {
 bool DirectoryExists(const std::string& path) { return IsDirUtf8(OsPath(path)); }
 
 bool CreateDir(const std::string& path) {
+  Begin();
   std::string p = OsPath(path);
   if (p.empty()) return FailName(ENOENT, path);
   if (mkdir(p.c_str(), 0777) != 0) {
@@ -650,6 +783,7 @@ bool CreateDir(const std::string& path) {
 }
 
 bool ForceDirectories(const std::string& path) {
+  Begin();
   std::string dir = path;
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   if (dir.empty()) return FailName(ENOENT, path);
@@ -665,6 +799,7 @@ bool ForceDirectories(const std::string& path) {
 }
 
 bool DeleteFile(const std::string& path) {
+  Begin();
   std::string p = OsPath(path);
   if (p.empty()) return FailName(ENOENT, path);
   if (unlink(p.c_str()) != 0) return FailName(errno, path);
@@ -722,6 +857,7 @@ bool CopyOpenFile(int in, const struct stat& srcSt, const std::string& target, b
 }  // namespace
 
 bool CopyFile(const std::string& source, const std::string& target, bool overwrite) {
+  Begin();
   int in = OpenFileFd(OsPath(source), O_RDONLY);
   if (in < 0) return FailName(errno, source, false);
   struct stat st{};
@@ -736,6 +872,7 @@ bool CopyFile(const std::string& source, const std::string& target, bool overwri
 }
 
 bool RenameFile(const std::string& oldPath, const std::string& newPath) {
+  Begin();
   std::string o = OsPath(oldPath), n = OsPath(newPath);
   struct stat st{};
   if (o.empty() || lstat(o.c_str(), &st) != 0) return FailName(o.empty() ? ENOENT : errno, oldPath);
@@ -775,6 +912,7 @@ bool FileAge(const std::string& path, TDateTime& when) {
 }
 
 bool FileSetDate(const std::string& path, TDateTime when) {
+  Begin();
   int y, mo, d, h, mi, s, ms;
   DecodeDate(when, y, mo, d);
   DecodeTime(when, h, mi, s, ms);
@@ -870,6 +1008,7 @@ std::string GetCurrentDir() {
 }
 
 bool SetCurrentDir(const std::string& path) {
+  Begin();
   std::string p = OsPath(path);
   if (p.empty()) return FailName(ENOENT, path);
   if (chdir(p.c_str()) != 0) return FailName(errno == ENOENT ? ENOTDIR : errno, path);

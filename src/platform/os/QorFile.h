@@ -37,8 +37,11 @@ enum : int {
 int IoErrorFromErrno(int err, bool writing = false);
 
 // The pending I/O result of this thread, cleared when read (the old platform's IOResult).
-// File operations set it when they fail and leave it alone when they succeed, so the
-// first failure stays until somebody reads it.
+// Every operation starts by dropping what an earlier one left pending, so nobody clears it by hand
+// before an operation to be checked; a failure sets it. Only the first failure of one open file
+// stays while more operations of that file follow (the check after the writes and the close sees
+// it); opening a file and the calls by name always start afresh. A failure thrown as EInOutError
+// is not left pending.
 int IOResult();
 // Sets the pending result by hand (tests, and code that detects its own failures); 0 clears it.
 void SetIOResult(int code);
@@ -106,6 +109,7 @@ class TQorFile {
   bool Open(const std::string& path, int recordSize, int flags, bool append);
   bool Fail(int code);
   bool Ok();
+  [[noreturn]] void Throw();
   bool ReadRaw(void* buf, int64_t bytes);
   bool WriteRaw(const void* buf, int64_t bytes);
 
@@ -116,47 +120,13 @@ class TQorFile {
   std::string path_;
 };
 
-// A text file read or written line by line, byte for byte (Windows-1252 passes through).
-// Lines end with CR LF when written; reading takes LF alone too and strips the CR before it.
-class TQorTextFile {
- public:
-  TQorTextFile() = default;
-  ~TQorTextFile();
-  TQorTextFile(const TQorTextFile&) = delete;
-  TQorTextFile& operator=(const TQorTextFile&) = delete;
-
-  bool OpenRead(const std::string& path);
-  bool Create(const std::string& path);      // created or emptied
-  bool OpenAppend(const std::string& path);  // existing file only (2 when missing)
-  bool Close();                              // writes what is buffered; false when that fails
-  bool IsOpen() const { return fd_ >= 0; }
-  int LastError() const { return lastError_; }
-
-  // Next line into line; false at the end of the file (LastError 0) or on an error.
-  bool ReadLine(std::string& line);
-  bool Eof();
-  bool WriteLine(const std::string& line);  // the line and CR LF
-  bool Write(const std::string& text);      // as it is
-  bool Flush();
-
- private:
-  bool OpenAs(const std::string& path, int flags, bool writing);
-  bool Fail(int code);
-  bool Fill();
-
-  int fd_ = -1;
-  bool writing_ = false;
-  int lastError_ = 0;
-  std::string buf_;
-  size_t bufPos_ = 0;
-  bool atEnd_ = false;
-  std::string path_;
-};
-
 // A file written aside and put in the place of its target at the end, so that the target is never
 // left half-written: a new file in the target's folder under a name of its own, made exclusively
-// and never through a link (mode 0600 while it is written). Without Commit it is removed.
-// Failures return false with the pending IOResult() set.
+// and never through a link (mode 0600 while it is written), so that stations saving one shared file
+// at once never write into each other's file and a reader always finds one whole file, the old or
+// the new. Commit hands the data to the disk before the rename, so a crash cannot leave the new
+// name on an empty file. Without Commit it is removed.
+// Failures return false with the pending IOResult() and LastError() set.
 class TFileAside {
  public:
   TFileAside() = default;
@@ -172,10 +142,57 @@ class TFileAside {
   // place. Without replace an existing target stays and the call fails (80).
   bool Commit(int mode = 0666, bool replace = true);
   void Discard();
+  int LastError() const { return lastError_; }
 
  private:
+  bool Fail(int code);
+
   int fd_ = -1;
+  int lastError_ = 0;
   std::string target_, tmp_;  // as the system takes them
+};
+
+// A text file read or written line by line, byte for byte (Windows-1252 passes through).
+// Lines end with CR LF when written; reading takes LF alone too and strips the CR before it.
+class TQorTextFile {
+ public:
+  TQorTextFile() = default;
+  ~TQorTextFile();
+  TQorTextFile(const TQorTextFile&) = delete;
+  TQorTextFile& operator=(const TQorTextFile&) = delete;
+
+  bool OpenRead(const std::string& path);
+  bool Create(const std::string& path);      // created or emptied
+  bool OpenAppend(const std::string& path);  // existing file only (2 when missing)
+  // Written aside (TFileAside): the lines go to a new file of their own beside path, which Commit
+  // puts in path's place; Close or the destructor without Commit leave path as it was.
+  bool CreateAside(const std::string& path);
+  bool Commit();  // false, with path as it was, when anything failed
+  bool Close();   // writes what is buffered; false when that fails (an aside file is discarded)
+  bool IsOpen() const { return fd_ >= 0; }
+  int LastError() const { return lastError_; }
+
+  // Next line into line; false at the end of the file (LastError 0) or on an error.
+  bool ReadLine(std::string& line);
+  bool Eof();
+  bool WriteLine(const std::string& line);  // the line and CR LF
+  bool Write(const std::string& text);      // as it is
+  bool Flush();
+
+ private:
+  bool OpenAs(const std::string& path, int flags, bool writing);
+  bool Fail(int code);
+  bool Fill();
+
+  TFileAside aside_;
+  bool asideFallito_ = false;  // a write to the aside file failed: Commit refuses it
+  int fd_ = -1;
+  bool writing_ = false;
+  int lastError_ = 0;
+  std::string buf_;
+  size_t bufPos_ = 0;
+  bool atEnd_ = false;
+  std::string path_;
 };
 
 // Writes a whole file aside and puts it in path's place: a failure leaves the old file whole.

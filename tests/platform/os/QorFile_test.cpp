@@ -57,14 +57,95 @@ TEST_F(QorFileTest, OpenResults) {
   EXPECT_EQ(IOResult(), ioFileNotOpen);
 }
 
-TEST_F(QorFileTest, FirstFailureStaysPendingUntilRead) {
+TEST_F(QorFileTest, EachOperationStartsCleanButAFilesFirstFailureWaitsForItsCheck) {
+  // An opening, or a call by name, drops whatever an earlier operation left unchecked.
   TQorFile f;
   EXPECT_FALSE(f.OpenRead(dir + "a/missing"));
   EXPECT_FALSE(f.OpenRead(dir + "missing"));
+  EXPECT_EQ(IOResult(), ioFileNotFound) << "the last open's own result";
+  EXPECT_FALSE(f.OpenRead(dir + "a/missing"));
   EXPECT_TRUE(f.Create(dir + "ok.dat"));
   EXPECT_EQ(f.LastError(), 0);
-  EXPECT_EQ(IOResult(), ioPathNotFound);
   EXPECT_EQ(IOResult(), 0);
+  EXPECT_FALSE(DeleteFile(dir + "missing"));
+  EXPECT_TRUE(CreateDir(dir + "d"));
+  EXPECT_EQ(IOResult(), 0);
+
+  // Within one open file the first failure stays through the later operations and the close.
+  TQorFile pieno;
+  ASSERT_TRUE(pieno.OpenReadWrite("/dev/full"));
+  EXPECT_FALSE(pieno.WriteBytes("abc", 3));
+  EXPECT_TRUE(pieno.Seek(0));
+  EXPECT_TRUE(pieno.Close());
+  EXPECT_EQ(IOResult(), ioDiskFull);
+  // ... but an operation of another file drops it.
+  ASSERT_TRUE(pieno.OpenReadWrite("/dev/full"));
+  EXPECT_FALSE(pieno.WriteBytes("abc", 3));
+  EXPECT_TRUE(f.Seek(0));
+  EXPECT_EQ(IOResult(), 0);
+  // A failure thrown is not left pending as well.
+  EXPECT_THROW(pieno.CheckedWrite("x"), EInOutError);
+  EXPECT_EQ(IOResult(), 0);
+  pieno.Close();
+
+  // A file that ends leaves its failure for the check right after, and to nobody after that.
+  {
+    TQorTextFile t;
+    ASSERT_TRUE(t.OpenRead(dir + "ok.dat"));
+    EXPECT_FALSE(t.WriteLine("x"));
+  }
+  EXPECT_EQ(IOResult(), ioNotOpenForOutput);
+  {
+    TQorTextFile t;
+    ASSERT_TRUE(t.OpenRead(dir + "ok.dat"));
+    EXPECT_FALSE(t.WriteLine("x"));
+  }
+  TQorTextFile nuovo;  // likely at the same address
+  std::string riga;
+  ASSERT_TRUE(nuovo.OpenRead(dir + "ok.dat"));
+  EXPECT_FALSE(nuovo.ReadLine(riga));
+  EXPECT_EQ(IOResult(), 0);
+}
+
+TEST_F(QorFileTest, AnAsideTextFileWithAFailedWriteIsNeverPutInPlace) {
+  const std::string p = dir + "impostazioni.dat";
+  WriteFileBytes(p, "vecchio\r\n");
+  TQorTextFile t;
+  ASSERT_TRUE(t.CreateAside(p));
+  ASSERT_TRUE(t.WriteLine("nuovo"));
+  EXPECT_EQ(ReadFileBytes(p), "vecchio\r\n") << "nothing shows before Commit";
+  EXPECT_EQ(ListFolder(dir, "impostazioni.dat.*").size(), 1u);
+  ASSERT_TRUE(t.Commit());
+  EXPECT_EQ(ReadFileBytes(p), "nuovo\r\n");
+  EXPECT_TRUE(ListFolder(dir, "impostazioni.dat.*").empty());
+
+  // Closed without Commit: the target stays and nothing is left beside it.
+  ASSERT_TRUE(t.CreateAside(p));
+  ASSERT_TRUE(t.WriteLine("perso"));
+  EXPECT_TRUE(t.Close());
+  EXPECT_EQ(ReadFileBytes(p), "nuovo\r\n");
+  EXPECT_TRUE(ListFolder(dir, "impostazioni.dat.*").empty());
+
+  // A write that failed, even unchecked, keeps the file from its place.
+  ASSERT_TRUE(t.CreateAside(p));
+  std::string grande(70 * 1024, 'x');
+  {
+    // A line past the buffer's chunk goes out at once; the disk is full after 100 bytes for a moment.
+    rlimit prima{};
+    getrlimit(RLIMIT_FSIZE, &prima);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limite{100, prima.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limite);
+    const bool scritto = t.WriteLine(grande);
+    setrlimit(RLIMIT_FSIZE, &prima);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_FALSE(scritto);
+  }
+  EXPECT_TRUE(t.WriteLine("dopo"));
+  EXPECT_FALSE(t.Commit());
+  EXPECT_EQ(IOResult(), ioDiskFull);
+  EXPECT_EQ(ReadFileBytes(p), "nuovo\r\n");
+  EXPECT_TRUE(ListFolder(dir, "impostazioni.dat.*").empty());
 }
 
 TEST_F(QorFileTest, TypedRecords) {
