@@ -1,5 +1,7 @@
 #include "platform/os/QorFile.h"
 
+#include "platform/os/FileCase.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
@@ -24,7 +26,8 @@ void SetPending(int code) {
   if (t_pending == 0) t_pending = code;
 }
 
-std::string OsPath(const std::string& path) { return Cp1252ToUtf8(path); }
+// Every operation by name reaches the file that is there, whatever its letter case.
+std::string OsPath(const std::string& path) { return ResolveFileCase(Cp1252ToUtf8(path)); }
 
 bool IsDirUtf8(const std::string& osPath) {
   struct stat st{};
