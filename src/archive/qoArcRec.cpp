@@ -369,6 +369,7 @@ bool TLettoreArchivio::Prossimo(int32_t& codice, char& stato, std::string& testo
                                 static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
   stato = static_cast<char>(p[4]);
   testo.clear();
+  testo.reserve(static_cast<size_t>(f.PezziPieni * CapacitaPezzo + f.Coda));
   size_t off = InizioTesto;
   const auto pezzo = [&](size_t cap) {
     size_t n = p[off];
