@@ -235,8 +235,8 @@ void LoadNomeCampiDef(RecArchivio* archivio) {
   f.OpenRead(PercorsoNcd(archivio));
   if (ControllaIoLettura("LoadNomeCampiDef->" + archivio->NOME_ARCH7) && f.IsOpen()) {
     LettoreRighe r(f);
-    // Lines missing at the end of a short file keep their built-in names.
-    LeggiRigheTabella(r, *archivio, kRigheNcd, true);
+    // A line missing at the end of a short file reads as an empty name, as every line file does.
+    LeggiRigheTabella(r, *archivio, kRigheNcd);
     f.Close();
   }
   AggiornaCorrCampiDef(archivio);

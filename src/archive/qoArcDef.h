@@ -9,8 +9,8 @@
 #include "archive/qoglArch.h"
 
 void SaveNomeCampiDef(RecArchivio* archivio);
-// Built-in names, then the ".NCD" file (a missing file or missing lines keep the built-in
-// names), then the link.
+// Built-in names, then the ".NCD" file (a missing file keeps the built-in names, missing lines
+// at its end read as empty), then the link.
 void LoadNomeCampiDef(RecArchivio* archivio);
 
 // Built-in names: items 1 to 72, clients 1 to 52, suppliers 1 to 36; empty beyond.

@@ -25,6 +25,9 @@ int DimensioneRecordArchivio(int codice);
 // Characters of record text a record of the code holds, 0 for a code that is not valid.
 int CapacitaTestoArchivio(int codice);
 bool CodiceRecordValido(int codice);
+// One record as stored (a valid record-size code), and the record text of stored bytes.
+std::string CodificaRecordArchivio(int codiceFormato, int32_t codice, char stato, const std::string& testo);
+std::string TestoRecordArchivio(int codiceFormato, const std::string& record);
 
 // Opens the record file for reading and writing (true when open, already or now).
 bool ApriArchivio(RecArchivio* archivio, bool mostraErrore, bool lettura);
@@ -60,5 +63,21 @@ bool LeggiRecordAnagrafica(RecArchivio* archivio, int32_t numRec, int32_t& codic
 // The element's current text: in memory in single-user use, re-read from its record in
 // multi-user use; 2040 blanks for nil or when the file could not be opened.
 void RileggiTestoElemento(RecArchivio* archivio, ELEM* elem, std::string& testo);
+// Reads the open record file from its first record to its end in large blocks, so a whole
+// archive loads in one sequential pass: each call decodes the next record into the caller's
+// buffers (their storage is reused). False at the end; a read error throws EInOutError.
+class TLettoreArchivio {
+ public:
+  explicit TLettoreArchivio(RecArchivio* archivio);
+  bool Prossimo(int32_t& codice, char& stato, std::string& testo);
+  int32_t Letti() const { return static_cast<int32_t>(prossimo_); }  // records handed out so far
+
+ private:
+  RecArchivio* a_;
+  int dimensione_ = 0;
+  std::string blocco_;
+  int64_t inizioBlocco_ = 0, nelBlocco_ = 0, prossimo_ = 0;
+};
+
 // The internal code for a new element.
 int32_t CalcolaCodiceInterno(RecArchivio* archivio);

@@ -49,7 +49,6 @@ void ScrittoreRighe::Testo(const std::string& s) { Riga(TogliCaratteriControllo(
 void ScrittoreRighe::Reale(double x) { Riga(FormattaRealeEsteso(x)); }
 
 bool ScriviFileArchivio(const std::string& percorso, const std::string& testo, const std::string& etichetta) {
-  IOResult();
   TFileAside f;
   if (!f.Create(percorso)) {
     ControllaIoScrittura(etichetta);
@@ -76,10 +75,11 @@ int LimitaArita(int n) { return n < 1 ? 1 : (n > MaxCampiArchivio ? MaxCampiArch
 // which the archive load reduces; it stays as read. A number out of range is flagged and kept
 // within the record text.
 constexpr int kVecchioInizio = 15000;
-int32_t LimitaInizioCampo(int32_t n, bool& errore) {
-  if ((n >= 1 && n <= LunghezzaRigaVuota) || (n > kVecchioInizio && n <= kVecchioInizio + LunghezzaRigaVuota))
+// A start is converted silently, never reported: 0 and 15000 (an older file's first position)
+// are common.
+int32_t LimitaInizioCampo(int32_t n, bool&) {
+  if ((n >= 1 && n <= LunghezzaRigaVuota) || (n >= kVecchioInizio && n <= kVecchioInizio + LunghezzaRigaVuota))
     return n;
-  errore = true;
   return n < 1 ? 1 : LunghezzaRigaVuota;
 }
 int32_t LimitaLunghezzaCampo(int32_t n, bool& errore) {

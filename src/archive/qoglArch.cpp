@@ -1,5 +1,6 @@
 #include "archive/qoglArch.h"
 
+#include "archive/qoArcCar.h"
 #include "archive/qoArcFile.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
@@ -32,19 +33,25 @@ void AzzeraStatoArchivi() {
   for (auto& k : StoriaRicerche) k.fill(std::string());
   ArchivioArticoliGrandeOk = false;
   StatoNascondiCosti = 0;
+  AzzeraStatoCaricamento();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Element list
 
 ELEM* AccodaElemento(RecArchivio* archivio, ELEM* ultimo, int32_t codice, int32_t numRec, const std::string& testo) {
+  return AccodaElemento(archivio, ultimo, codice, numRec, std::string(testo));
+}
+
+ELEM* AccodaElemento(RecArchivio* archivio, ELEM* ultimo, int32_t codice, int32_t numRec, std::string&& testo) {
   if (!archivio) return nullptr;
   ELEM* e = new ELEM;
   e->CodiceInt = codice;
   e->NUM_REC = numRec;
-  e->STR_ELEM.s = testo;
+  e->STR_ELEM.s = std::move(testo);
   if (!ultimo) {
-    ultimo = archivio->PE;
+    // The remembered tail, else the first element; either way on to the real end.
+    ultimo = archivio->PCoda ? archivio->PCoda : archivio->PE;
     while (ultimo && ultimo->Psucc) ultimo = ultimo->Psucc;
   }
   if (ultimo) {
@@ -55,6 +62,7 @@ ELEM* AccodaElemento(RecArchivio* archivio, ELEM* ultimo, int32_t codice, int32_
   } else {
     archivio->PE = e;
   }
+  if (!e->Psucc) archivio->PCoda = e;
   return e;
 }
 
@@ -68,6 +76,7 @@ void LiberaElementi(RecArchivio* archivio) {
   }
   archivio->PE = nullptr;
   archivio->PElemtr = nullptr;
+  archivio->PCoda = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -169,6 +169,9 @@ struct RecArchivio {
   REC_DATILOC DAT;
   std::array<std::string, MaxNomiCampiDef + 1> NomeCampiDef;  // [1..90]
   ELEM* PElemtr = nullptr;       // cursor element, nil when none
+  // Last element as the list routines left it, so appends do not walk the list; nil means not
+  // known (the next append walks once). Code that links or unlinks elements by hand sets it nil.
+  ELEM* PCoda = nullptr;
 
   std::unique_ptr<TFileArchivio> FileRec;  // the record file while open (qoArcRec)
 };
@@ -198,6 +201,8 @@ void AzzeraStatoArchivi();
 // It is linked after `ultimo` (or at the end of the list when ultimo is nil; passing the last
 // element keeps a load linear) and returned.
 ELEM* AccodaElemento(RecArchivio* archivio, ELEM* ultimo, int32_t codice, int32_t numRec, const std::string& testo);
+// The same, taking the text over (the load hands each decoded text on without a copy).
+ELEM* AccodaElemento(RecArchivio* archivio, ELEM* ultimo, int32_t codice, int32_t numRec, std::string&& testo);
 // Frees every element of the list; PE and PElemtr become nil.
 void LiberaElementi(RecArchivio* archivio);
 

@@ -81,6 +81,9 @@ int BaseBlocco() {
 RecBollettari& BollettariTipo() { return Bollettari[LeggiIndiceTipoDoc()]; }
 
 int LimitaBollettario(int n) { return LimitaValore(n, 0, NUM_BOLLETTARI - 1); }
+// A stored series outside A to F is series A, whose letter CalcolaLetteraBollettario gives it:
+// letter, files and lock slots then all name series A.
+int SerieValida(int n) { return n >= 0 && n < NUM_BOLLETTARI ? n : 0; }
 
 }  // namespace
 
@@ -236,7 +239,7 @@ int ImpostaBollettario(int n) {
   return indice;
 }
 
-int LeggiBollettario() { return LimitaBollettario(BollettariTipo().BollettarioAttivo); }
+int LeggiBollettario() { return SerieValida(BollettariTipo().BollettarioAttivo); }
 
 int LeggiBollettarioPredefinito() {
   const RecBollettari& b = BollettariTipo();

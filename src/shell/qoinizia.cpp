@@ -4,6 +4,8 @@
 
 #include "archive/qoDatPwo.h"
 #include "archive/qoParLin.h"
+#include "archive/qoArcCar.h"
+#include "archive/qoArcStr.h"
 #include "archive/qoParMul.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
@@ -15,6 +17,7 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
 #include "common/qoParFile.h"
 #include "common/qolibrer.h"
 #include "platform/os/QorFile.h"
@@ -145,4 +148,59 @@ void AzzeraStatoProgramma() {
   // Last: its defaults also set the active user, the fourth archive's name and the single-series
   // choices of the document kinds.
   AzzeraStatoParametriUltima();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The archives of the whole run
+
+void CreaDescrittoreArchivio(RecArchivio*& archivio, Tarchivio tipo, const std::string& nome) {
+  archivio = new RecArchivio;
+  archivio->TipoArc7 = tipo;
+  archivio->NOME_ARCH7 = nome;
+  archivio->Arita = 1;
+  archivio->AritaAtt2_0Ana1Ric[0] = archivio->AritaAtt2_0Ana1Ric[1] = 1;
+  archivio->TP_ARC = 1;
+}
+
+namespace {
+
+// The main archives whose layout asks for it are sorted at start-up; the sort is not a change.
+void OrdinaArchiviAvvio(std::initializer_list<RecArchivio*> archivi) {
+  for (RecArchivio* a : archivi) {
+    if (!a || a->DAT.TP_ORDINA_AUTO != 1 || !OrdinaArchivio) continue;
+    OrdinaArchivio(a, a->DAT.N1CAMPO_ORDINA, a->DAT.N2CAMPO_ORDINA, a->DAT.ORDINA_CRESCENTE_OK);
+    a->DAT.ArchModifOk = false;
+  }
+}
+
+}  // namespace
+
+void IniziaDatiGlobali() {
+  AggiornaDataOggi();
+  CreaDescrittoreArchivio(ArchClienti, AClienti7, "CLIENTI");
+  CreaDescrittoreArchivio(ArchFornitori, AFornitori7, "FORNITOR");
+  CreaDescrittoreArchivio(ArchArticoli, AArticoli78, "ARTICOLI");
+  CreaDescrittoreArchivio(ArchPersonale, APersonale78, NomeArchPersonale);
+  // Compaction rewrites record numbers: only when no other station can be working yet.
+  const bool compatta = !Rete.MultiUtenteOk || PrimoAvvioDelGiorno();
+  CaricaArchivio(ArchClienti, "CLIENTI", compatta, true);
+  CaricaArchivio(ArchFornitori, "FORNITOR", compatta, true);
+  CaricaArchivio(ArchArticoli, "ARTICOLI", compatta, true);
+  if (compatta) OrdinaArchiviAvvio({ArchClienti, ArchFornitori, ArchArticoli, ArchPersonale});
+  for (RecArchivio* a : {ArchClienti, ArchFornitori, ArchArticoli}) ControllaTabelleCampi(a->DatiCampi);
+}
+
+void RiapriArchivioContatti() {
+  if (!ArchPersonale) return;
+  CaricaArchivio(ArchPersonale, NomeArchPersonale, !Rete.MultiUtenteOk || Rete.PrimaPostazioneOk, true);
+  OrdinaArchiviAvvio({ArchPersonale});
+}
+
+void TerminaProgramma() {
+  LiberaArchivi();
+  for (RecArchivio** a : {&ArchArticoli, &ArchClienti, &ArchFornitori, &ArchPersonale}) {
+    delete *a;
+    *a = nullptr;
+  }
+  LiberaFinestraAttesa();
 }

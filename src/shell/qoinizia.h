@@ -2,6 +2,8 @@
 // Start-up of the program: its folder and the files it ships with.
 #include <string>
 
+#include "archive/qoglArch.h"
+
 // The program folder when none is given: ~/.local/share/qorvane/ (XDG_DATA_HOME when set), as
 // the environment spells it (UTF-8).
 std::string CartellaProgrammaPredefinita();
@@ -38,3 +40,13 @@ void SalvaImpostazioniChiusura();
 // files, the archives, the documents and the users; the program folder is forgotten. Tests start
 // from it; the program itself starts from the initialisers.
 void AzzeraStatoProgramma();
+// The start of the archives: the four descriptors, then clients, suppliers and items loaded
+// (compaction allowed in single-user use or on the first start of the day, with the automatic
+// sort of the main archives), then the code-table flags of the three.
+void IniziaDatiGlobali();
+// The fourth archive loaded again under its current name, sorted as at start-up.
+void RiapriArchivioContatti();
+// The end: the lists and the descriptors of the four archives freed.
+void TerminaProgramma();
+// A descriptor as the start-up makes it: kind and name, one field, record-size code 1, no elements.
+void CreaDescrittoreArchivio(RecArchivio*& archivio, Tarchivio tipo, const std::string& nome);

@@ -114,7 +114,7 @@ TEST_F(ArcDefTest, NamesFileLoadsOverTheBuiltInNames) {
   EXPECT_EQ(TrovaCampoDef(&a, 71), 3);
   EXPECT_TRUE(a.DAT.GestRicercaRapidaOk);
 
-  // A short file: the lines it has replace the names, the rest stay built in.
+  // A short file: the lines it has replace the names, the lines it lacks read as empty.
   qortest::WriteFileBytes(dati + "ARTICOLI.NCD", "Codice\r\nBarre\r\nDescrizione articolo\r\n");
   a.DAT.GestireRicercaRapidaOk = false;
   LoadNomeCampiDef(&a);
@@ -122,7 +122,8 @@ TEST_F(ArcDefTest, NamesFileLoadsOverTheBuiltInNames) {
   EXPECT_EQ(a.NomeCampiDef[2], "Barre");
   EXPECT_EQ(TrovaCampoDef(&a, 1), 1);
   EXPECT_EQ(TrovaCampoDef(&a, 3), 2);
-  EXPECT_EQ(a.NomeCampiDef[22], "Quantità Attuale");
+  EXPECT_EQ(a.NomeCampiDef[22], "");
+  EXPECT_EQ(TrovaCampoDef(&a, 22), 0);
   EXPECT_FALSE(a.DAT.GestRicercaRapidaOk);
   SaveNomeCampiDef(&a);
   RecArchivio b;

@@ -130,16 +130,16 @@ TEST_F(ArcStrTest, MissingOrDamagedStructure) {
   ASSERT_EQ(ModalDriver::Shown().size(), 1u);
   EXPECT_EQ(ModalDriver::Shown()[0].Text, "Errore: Dati numerici errati in: " + dati + "ROTTO.A1K");
 
-  // Starts and lengths that no record text holds: kept within it and reported; the older files'
-  // start of 15000 + n stays for the archive load to reduce.
+  // Starts and lengths that no record text holds: kept within it; a bad length is reported, a
+  // start never is (0 and an older file's 15000 + n are converted by the archive load).
   const struct {
     const char *inizio, *lungh;
     int32_t inizioLetto, lunghLetto;
     bool errore;
   } casi[] = {{"1", "2040", 1, 2040, false},      {"2040", "0", 2040, 0, false},
-              {"15021", "130", 15021, 130, false}, {"0", "5", 1, 5, true},
-              {"2041", "5", 2040, 5, true},        {"15000", "5", 2040, 5, true},
-              {"2147483647", "5", 2040, 5, true},  {"7", "2000000000", 7, 2040, true},
+              {"15021", "130", 15021, 130, false}, {"0", "5", 1, 5, false},
+              {"2041", "5", 2040, 5, false},       {"15000", "5", 15000, 5, false},
+              {"2147483647", "5", 2040, 5, false}, {"7", "2000000000", 7, 2040, true},
               {"7", "-3", 7, 0, true}};
   for (const auto& c : casi) {
     ModalDriver::Reset();

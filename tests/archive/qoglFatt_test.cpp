@@ -210,13 +210,14 @@ TEST_F(DocTest, SeriesLettersAndIndexes) {
     EXPECT_EQ(NormalizzaLetteraBollettario(i.testo), std::string(1, CalcolaLetteraBollettario(i.indice)));
   }
 
-  // A series set out of range reads back clamped; letter, files and lock agree with it.
+  // A series set out of range reads back as series A, whose letter it has; files and lock agree
+  // with it.
   Tipo(1, 7);
   EXPECT_EQ(Bollettari[2].BollettarioAttivo, 7);
-  EXPECT_EQ(LeggiBollettario(), 5);
-  EXPECT_EQ(LeggiLetteraBollettario(), 'F');
-  EXPECT_EQ(CreaNomeFileDoc("KEY", false), Doc("FT24F1.KEY"));
-  EXPECT_EQ(CalcolaSlotDocumenti(), 70 + 15 + 2024 % 3);
+  EXPECT_EQ(LeggiBollettario(), 0);
+  EXPECT_EQ(LeggiLetteraBollettario(), 'A');
+  EXPECT_EQ(CreaNomeFileDoc("KEY", false), Doc("FT24A1.KEY"));
+  EXPECT_EQ(CalcolaSlotDocumenti(), 70 + 2024 % 3);
   Tipo(1, -3);
   EXPECT_EQ(LeggiBollettario(), 0);
   EXPECT_EQ(LeggiLetteraBollettario(), 'A');

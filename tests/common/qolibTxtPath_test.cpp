@@ -169,7 +169,9 @@ TEST_F(FileTest, DeleteAndRename) {
   WriteFileBytes(a, "A");
   EXPECT_FALSE(RinominaFile(a, dir + "A.TXT"));  // equal apart from case: nothing happens
   EXPECT_TRUE(FileExists(a));
-  EXPECT_FALSE(FileExists(dir + "A.TXT"));
+  // Names that differ only in case reach the one file: no second file appeared.
+  ASSERT_EQ(ListFolder(dir, "*.txt").size(), 1u);
+  EXPECT_EQ(ListFolder(dir, "*.txt")[0].Name, "a.txt");
 
   WriteFileBytes(b, "B");
   EXPECT_TRUE(RinominaFile(a, b));  // the old b is replaced

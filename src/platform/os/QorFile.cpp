@@ -1,5 +1,7 @@
 #include "platform/os/QorFile.h"
 
+#include "platform/os/FileCase.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/random.h>
@@ -57,7 +59,8 @@ void Reported(const void* who) {
   }
 }
 
-std::string OsPath(const std::string& path) { return Cp1252ToUtf8(path); }
+// Every operation by name reaches the file that is there, whatever its letter case.
+std::string OsPath(const std::string& path) { return ResolveFileCase(Cp1252ToUtf8(path)); }
 
 bool IsDirUtf8(const std::string& osPath) {
   struct stat st{};

@@ -1,0 +1,442 @@
+#include "archive/qoArcVal.h"
+
+#include <cmath>
+#include <unordered_map>
+
+#include "archive/qoArcEle.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoArcStr.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+
+namespace {
+
+bool CampoValido(const RecArchivio* a, int n) { return a && n <= MaxCampiArchivio && ControllaNumCampo(n, a->Arita); }
+const INF_CAMPI& Campo(const RecArchivio* a, int n) { return a->DatiCampi[static_cast<size_t>(n)]; }
+
+std::string CampoTrim(const RecArchivio* a, const std::string& testo, int n) {
+  std::string c;
+  EstraiCampoRecordTrim(a, testo, n, c);
+  return c;
+}
+
+// Every occurrence replaced in one forward scan: what a replacement inserts is not searched again.
+std::string SostituisciUnaVolta(const std::string& testo, const std::string& vecchio, const std::string& nuovo) {
+  if (vecchio.empty()) return testo;
+  std::string r;
+  size_t da = 0;
+  for (size_t p; (p = testo.find(vecchio, da)) != std::string::npos; da = p + vecchio.size()) r.append(testo, da, p - da) += nuovo;
+  return r.append(testo, da, std::string::npos);
+}
+
+// The same, finding the token without regard to case.
+std::string SostituisciSenzaMaiuscole(const std::string& testo, const std::string& token, const std::string& nuovo) {
+  const std::string m = Maiuscolo(testo), t = Maiuscolo(token);
+  std::string r;
+  size_t da = 0;
+  for (size_t p; (p = m.find(t, da)) != std::string::npos; da = p + t.size()) r.append(testo, da, p - da) += nuovo;
+  return r.append(testo, da, std::string::npos);
+}
+
+bool IniziaCon(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
+
+// Ends the open of an operation that opened the record file itself, also on an exception.
+struct Chiusura {
+  RecArchivio* a;
+  ~Chiusura() { CHIUDI_ARC_REC(a); }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Formulas
+
+std::string CalcolaFormulaCampo(int campo, const std::string& vecchio, const std::string& formula,
+                                const RecArchivio* archivio, const std::string& testo) {
+  if (!CampoValido(archivio, campo)) return {};
+  bool numerico = Campo(archivio, campo).NUMOK == 1;
+  bool soloPositivo = false;
+  std::string f = Maiuscolo(formula);
+  if (f.find("[DATA OGGI]") != std::string::npos) {
+    f = SostituisciUnaVolta(f, "[DATA OGGI]", TogliSpazi(FormattaDataOggi()));
+    numerico = false;
+  }
+  for (int k = 1; k <= archivio->Arita && k <= MaxCampiArchivio && f.find('[') != std::string::npos; ++k) {
+    const std::string token = "[" + Maiuscolo(Campo(archivio, k).NomeCampo) + "]";
+    if (f.find(token) == std::string::npos) continue;
+    std::string v = CampoTrim(archivio, testo, k);
+    if (Campo(archivio, k).NUMOK == 1) {
+      v = NormalizzaSeparatori(v);
+      if (TestoVuoto(v)) v = "0";
+    }
+    f = SostituisciUnaVolta(f, token, v);
+  }
+  if (TestoVuoto(f)) return f;
+  if (PrimoCarattere(f) == '#') f = TogliSpazi(CopiaDa(f, 2));
+  if (IniziaCon(f, "RISPOS")) {
+    f = TogliSpazi(CopiaDa(f, 7));
+    soloPositivo = true;
+  } else if (IniziaCon(f, "COD(")) {
+    f = CodificaCifre(f);
+    numerico = false;
+  } else if (IniziaCon(f, "[")) {
+    f = TogliSpazi(CopiaDa(f, 2));
+    numerico = false;
+  }
+  if (!numerico) return f;
+  int posizione = 0, errore = 0;
+  const double x = CalcolaEspressione(f, posizione, errore);
+  if (errore != 0) return f;
+  if (soloPositivo && !(x > 0)) return vecchio;
+  return FormattaNumero(Campo(archivio, campo).ARRNM, true, x);
+}
+
+void RicalcolaFormule(const RecArchivio* archivio, std::string& testo) {
+  if (!archivio) return;
+  // A cycle of formulas that feed each other stops after the first pass and 60 repetitions.
+  for (int passo = 0; passo < 61; ++passo) {
+    bool cambiato = false;
+    for (int i = 1; i <= archivio->Arita && i <= MaxCampiArchivio; ++i) {
+      const std::string& formula = Campo(archivio, i).LFORM;
+      if (TestoVuoto(formula) || formula.find('[') == std::string::npos) continue;
+      const std::string vecchio = CampoTrim(archivio, testo, i);
+      if (PrimoCarattere(TogliSpazi(formula)) == '#' && !vecchio.empty()) continue;
+      const std::string nuovo =
+          TogliSpazi(FormattaTestoCampo(archivio, CalcolaFormulaCampo(i, vecchio, formula, archivio, testo), i));
+      // An empty field does not become "0", nor "0" empty.
+      if (nuovo != vecchio && vecchio + nuovo != "0") {
+        ScriviCampo(archivio, testo, nuovo, i);
+        cambiato = true;
+      }
+    }
+    if (!cambiato) break;
+  }
+}
+
+std::string FormattaTestoCampo(const RecArchivio* archivio, const std::string& valore, int campo) {
+  if (!CampoValido(archivio, campo) || TestoVuoto(valore) || Campo(archivio, campo).NUMOK != 0) return valore;
+  const auto su = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+  switch (Campo(archivio, campo).ARRNM) {
+    case 1: return Maiuscolo(valore);
+    case 2: return Minuscolo(valore);
+    case 3: {
+      std::string r = Minuscolo(valore);
+      r[0] = su(r[0]);
+      return r;
+    }
+    case 4: {
+      std::string r = Minuscolo(valore);
+      for (size_t i = 0; i < r.size(); ++i)
+        if (i == 0 || r[i - 1] == ' ') r[i] = su(r[i]);
+      return r;
+    }
+    case 5: return MaiuscoleInizialiRomani(valore);
+    default: return valore;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving elements and fields
+
+void AggiornaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo) {
+  if (!elem) {
+    MostraErrore("Elemento nullo II°");
+    return;
+  }
+  RicalcolaFormule(archivio, testo);
+  elem->STR_ELEM.s = testo;
+  AggiornaAnagrafica(archivio, elem->NUM_REC, testo, elem->CodiceInt, true);
+}
+
+void SalvaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo) {
+  if (!elem) {
+    MostraErrore("Elemento nullo I°");
+    return;
+  }
+  elem->NumCodAuto = -1;
+  if (!ApriArchivio(archivio, true, false)) {
+    RicalcolaFormule(archivio, testo);
+    elem->STR_ELEM.s = testo;
+    return;
+  }
+  Chiusura chiusura{archivio};
+  AggiornaElemento(archivio, elem, testo);
+}
+
+namespace {
+
+// Re-reads the element's record, lets cambia set the field, and saves it; the file is open.
+template <class F>
+void RiscriviCampo(RecArchivio* a, ELEM* e, int k, const std::string& valore, F&& prima) {
+  std::string testo;
+  LeggiAnagrafica(a, e->NUM_REC, testo);
+  prima(testo);
+  ScriviCampo(a, testo, valore, k);
+  AggiornaElemento(a, e, testo);
+}
+
+}  // namespace
+
+bool ScriviCampoElemento(RecArchivio* archivio, ELEM* elem, int n, const std::string& valore) {
+  std::string modifica;
+  return ModificaCampoElemento(archivio, elem, 0, n, valore, modifica);
+}
+
+bool ModificaCampoElemento(RecArchivio* archivio, ELEM* elem, int campoEtichetta, int n, const std::string& valore,
+                           std::string& modifica) {
+  modifica.clear();
+  const int k = TrovaCampoDef(archivio, n);
+  if (!elem || !CampoValido(archivio, k)) return false;
+  // A record file that does not open gets nothing written.
+  if (!ApriArchivio(archivio, true, false)) return false;
+  Chiusura chiusura{archivio};
+  RiscriviCampo(archivio, elem, k, valore, [&](const std::string& testo) {
+    const std::string vecchio = CampoTrim(archivio, testo, k);
+    if (campoEtichetta > 0 && vecchio != valore) {
+      std::string etichetta;
+      EstraiCampoDef(archivio, testo, campoEtichetta, etichetta);
+      modifica = etichetta + " : " + vecchio + " -> " + valore;
+    }
+  });
+  return true;
+}
+
+bool ScriviCampoSelezionati(RecArchivio* archivio, int n, const std::string& valore, bool avvisa) {
+  const int k = TrovaCampoDef(archivio, n);
+  if (!CampoValido(archivio, k)) {
+    if (avvisa) MostraErrore("Campo anagrafica non definito");
+    return false;
+  }
+  if (!ApriArchivio(archivio, true, false)) return false;
+  Chiusura chiusura{archivio};
+  for (ELEM* e = archivio->PElemtr; e; e = e->Psucc)
+    if (e->ValidoSel) RiscriviCampo(archivio, e, k, valore, [](const std::string&) {});
+  return true;
+}
+
+std::string TroncaCampo(const std::string& valore, int lunghezzaMassima) {
+  std::string v = TogliSpazi(valore);
+  if (lunghezzaMassima >= 0 && v.size() > static_cast<size_t>(lunghezzaMassima)) {
+    MostraErrore(" Campo troppo lungo");
+    v.resize(static_cast<size_t>(lunghezzaMassima));
+  }
+  return v;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texts
+
+std::string CodificaCifre(const std::string& testo) {
+  const std::string t = TogliSpazi(testo);
+  // "COD(" + a code word of 11 characters + ")" + the value.
+  if (!IniziaCon(t, "COD(") || t.size() < 16 || t[15] != ')') return t;
+  const std::string parola = t.substr(4, 11);
+  std::string v = TogliSpazi(CopiaDa(t, 17));
+  for (char& c : v) {
+    if (c >= '0' && c <= '9')
+      c = parola[static_cast<size_t>(c - '0')];
+    else if (c == ',')
+      c = parola[10];
+  }
+  return v;
+}
+
+std::string SostituisciDataOra(const std::string& testo) {
+  std::string r = SostituisciSenzaMaiuscole(testo, "[DATA OGGI]", FormattaDataOggi());
+  return SostituisciSenzaMaiuscole(r, "[ORA OGGI]", FormattaOra(Now()));
+}
+
+std::string TrovaRegioneProvincia(const std::string& codice) {
+  // Only the codes listed here name a province.
+  static const std::pair<const char*, const char*> Regioni[] = {
+      {"ABRUZZO", "AQ CH PE TE"},
+      {"BASILICATA", "MT PZ"},
+      {"CALABRIA", "CS CZ KR RC VV"},
+      {"CAMPANIA", "AV BN CE NA SA"},
+      {"EMILIA ROMAGNA", "BO FC FE FO MO PC PR RA RE RN"},
+      {"FRIULI VENEZIA GIULIA", "GO PN TS UD"},
+      {"LAZIO", "FR LT RI RM VT"},
+      {"LIGURIA", "GE IM SP SV"},
+      {"LOMBARDIA", "BG BS CO CR LC LO MB MI MN PV SO VA"},
+      {"MARCHE", "AN AP FM MC PS PU"},
+      {"MOLISE", "CB IS"},
+      {"PIEMONTE", "AL AT BI CN NO TO VB VC"},
+      {"PUGLIA", "BA BR BT FG LE TA"},
+      {"SARDEGNA", "CA CI NU OG OR OT SS VS"},
+      {"SICILIA", "AG CL CT EN ME PA RG SR TP"},
+      {"TOSCANA", "AR FI GR LI LU MS PI PO PT SI"},
+      {"TRENTINO ALTO ADICE", "BZ TN"},
+      {"UMBRIA", "PG TR"},
+      {"VALLE D'AOSTA", "AO"},
+      {"STATO ESTERO", "EE ST"},
+  };
+  const std::string m = Maiuscolo(codice);
+  if (m.size() < 2 || m[0] < 'A' || m[0] > 'Z' || m[1] < 'A' || m[1] > 'Z') return {};
+  const std::string due = m.substr(0, 2);
+  for (const auto& [regione, sigle] : Regioni) {
+    const std::string s = sigle;
+    for (size_t i = 0; i + 1 < s.size(); i += 3)
+      if (s.compare(i, 2, due) == 0) return regione;
+  }
+  return {};
+}
+
+bool ControllaNotaDocumento(char lettera, const std::string& nota) {
+  const std::string m = Maiuscolo(nota);
+  return m.find("#T") != std::string::npos || m.find(std::string("#") + lettera) != std::string::npos;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Checks
+
+bool ControllaPartitaIva(const std::string& testo) {
+  if (testo.size() != 11) return false;
+  for (char c : testo)
+    if (c < '0' || c > '9') return false;
+  int somma = 0;
+  for (int i = 0; i < 10; ++i) {
+    const int d = testo[static_cast<size_t>(i)] - '0';
+    if (i % 2 == 0)
+      somma += d;
+    else
+      somma += 2 * d > 9 ? 2 * d - 9 : 2 * d;
+  }
+  if (testo[10] - '0' != (10 - somma % 10) % 10) return false;
+  const int ufficio = (testo[7] - '0') * 100 + (testo[8] - '0') * 10 + (testo[9] - '0');
+  return (ufficio >= 1 && ufficio <= 100) || ufficio == 120 || ufficio == 121 || ufficio == 888 || ufficio == 999;
+}
+
+char CalcolaControlloCf(const std::string& testo) {
+  static constexpr int Dispari[26] = {1, 0, 5, 7, 9, 13, 15, 17, 19, 21, 2, 4, 18,
+                                      20, 11, 3, 6, 8, 12, 14, 16, 10, 22, 25, 24, 23};
+  if (TestoVuoto(testo)) return '*';
+  int somma = 0;
+  for (size_t i = 0; i < testo.size() && i < 15; ++i) {
+    const char c = testo[i];
+    int v;
+    if (c >= 'A' && c <= 'Z')
+      v = c - 'A';
+    else if (c >= '0' && c <= '9')
+      v = c - '0';
+    else
+      return '*';
+    somma += i % 2 == 0 ? Dispari[v] : v;
+  }
+  return static_cast<char>('A' + somma % 26);
+}
+
+bool ControllaCodiceFiscale(const std::string& testo) {
+  return testo.size() == 16 && testo[15] == CalcolaControlloCf(testo);
+}
+
+bool ControllaDuplicato(const RecArchivio* archivio, const std::string& valore) {
+  if (!archivio || TestoVuoto(valore)) return false;
+  const int k = archivio->DAT.CAMPO_EL_CONTR;
+  if (!CampoValido(archivio, k)) return false;
+  const size_t l = static_cast<size_t>(std::max<int32_t>(0, Campo(archivio, k).LunghCampo));
+  std::string v = Maiuscolo(valore);
+  v.resize(l, ' ');
+  std::string c;
+  for (const ELEM* e = archivio->PE; e; e = e->Psucc) {
+    EstraiCampoRecord(archivio, e->STR_ELEM.s, k, c);
+    c.resize(l, ' ');
+    if (Maiuscolo(c) == v) return true;
+  }
+  return false;
+}
+
+double CalcolaCodiceAutomatico(RecArchivio* archivio, int lunghezzaMassima) {
+  if (!archivio || !CampoValido(archivio, archivio->DAT.NUMC_CODICE_AUT)) return 0;
+  if (lunghezzaMassima < 2 || lunghezzaMassima > 8) lunghezzaMassima = 12;
+  double massimo = 0;
+  std::string c;
+  for (ELEM* e = archivio->PE; e; e = e->Psucc) {
+    if (!(e->NumCodAuto > 0)) {
+      EstraiCampoRecord(archivio, e->STR_ELEM.s, archivio->DAT.NUMC_CODICE_AUT, c);
+      const std::string cifre = EstraiCifreIniziali(TogliSpazi(c));
+      if (!cifre.empty() && cifre.size() <= static_cast<size_t>(lunghezzaMassima)) e->NumCodAuto = std::stod(cifre);
+      if (!(e->NumCodAuto > 0)) e->NumCodAuto = 1;
+    }
+    massimo = std::max(massimo, e->NumCodAuto);
+  }
+  return massimo + 1;
+}
+
+bool ControllaEan(const std::string& testo) {
+  const std::string t = testo.substr(0, 24);
+  if (t.size() != 8 && t.size() != 13) return false;
+  // Only digits: any other character would count as some digit value and could pass.
+  for (char c : t)
+    if (c < '0' || c > '9') return false;
+  const auto d = [&](size_t i) { return t[i - 1] - '0'; };
+  int somma;
+  if (t.size() == 8)
+    somma = 3 * (d(1) + d(3) + d(5) + d(7)) + d(2) + d(4) + d(6);
+  else
+    somma = 3 * (d(2) + d(4) + d(6) + d(8) + d(10) + d(12)) + d(1) + d(3) + d(5) + d(7) + d(9) + d(11);
+  const int r = somma % 10;
+  return d(t.size()) == (r == 0 ? 0 : 10 - r);
+}
+
+bool ControllaEanNumero(double x) {
+  if (!std::isfinite(x) || x < 0 || x > 1e18) return false;
+  return ControllaEan(std::to_string(Round(x)));
+}
+
+void AvanzaCodiceEan(double& x) {
+  for (int i = 0; i < 100; ++i) {
+    x += 1;
+    if (ControllaEanNumero(x)) return;
+  }
+  x += 1;
+}
+
+bool CalcolaCodBarAuto(RecArchivio* archivio, double& ultimo) {
+  const auto entro = [](double v) {
+    return (v >= 10000000.0 && v <= 99999998.0) || (v >= 1000000000000.0 && v <= 9999999999998.0);
+  };
+  if (!archivio || !CampoValido(archivio, archivio->DAT.NumCCodBarAuto) || !entro(ultimo)) return false;
+  if (Rete.MultiUtenteOk) {
+    // Another station may have given codes since this one read the options.
+    LoadDatiArchMulti(archivio);
+    if (entro(archivio->DAT.UltimoCodBar)) ultimo = archivio->DAT.UltimoCodBar;
+  }
+  AvanzaCodiceEan(ultimo);
+  return ControllaEanNumero(ultimo);
+}
+
+bool CorreggiCodiciDoppi(RecArchivio* archivio) {
+  if (!archivio) return false;
+  // The first element of each code; a later one with the same code is a duplicate of it. One pass
+  // instead of comparing every pair: an archive of 100,000 elements is checked at start-up.
+  std::unordered_map<int32_t, ELEM*> primi;
+  bool trovato = false;
+  for (ELEM* b = archivio->PE; b; b = b->Psucc) {
+    auto [it, nuovo] = primi.emplace(b->CodiceInt, b);
+    if (nuovo) continue;
+    ELEM* a = it->second;
+    if (!trovato)
+      ScriviErroreArchivio("***** Errori su archivio " + LeggiNomeArchivio(archivio) + " rilevati il " + FormattaDataOggi());
+    trovato = true;
+    const bool articoli = archivio->DAT.TipoArchArticoliOk;
+    ScriviErroreArchivio((articoli ? LeggiCodiceDescrizione(archivio, a) : LeggiPrimoCampoDef(archivio, a)) + "  =  " +
+                         (articoli ? LeggiCodiceDescrizione(archivio, b) : LeggiPrimoCampoDef(archivio, b)) +
+                         " (modificato)");
+    if (!ApriArchivio(archivio, true, false)) continue;
+    Chiusura chiusura{archivio};
+    std::string testo;
+    LeggiAnagrafica(archivio, b->NUM_REC, testo);
+    const int32_t conta = archivio->NUM_EL_ARCH;  // no element is added
+    const int32_t codice = CalcolaCodiceInterno(archivio);
+    archivio->NUM_EL_ARCH = conta;
+    AggiornaAnagrafica(archivio, b->NUM_REC, testo, codice, false);
+    b->CodiceInt = codice;
+    primi.emplace(codice, b);
+  }
+  return trovato;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Field values of master data: formula fields recomputed whenever an element is saved, the letter
+// style of text fields, writing one field of one element or of the selected elements back to the
+// record file, the Italian VAT number and tax code checks, duplicates, automatic codes and EAN
+// barcodes, digits coded with a code word, date and time tokens, the region of a province code,
+// and the repair of repeated internal codes.
+//
+// A formula (LFORM) names fields in square brackets ("[PREZZO 1]*1,22"); "[DATA OGGI]" is today;
+// a leading "#" applies it only while the field is empty; "RISPOS" keeps the old value when the
+// result is not positive; "COD(" codes digits; a leading "[" after the replacements is a text.
+// Numeric fields evaluate what is left as an expression.
+#include <cstdint>
+#include <string>
+
+#include "archive/qoglArch.h"
+
+// Formulas and saving. Field numbers here are physical (1..Arita), n of the write routines a
+// predefined number.
+void RicalcolaFormule(const RecArchivio* archivio, std::string& testo);
+std::string CalcolaFormulaCampo(int campo, const std::string& vecchio, const std::string& formula,
+                                const RecArchivio* archivio, const std::string& testo);
+std::string FormattaTestoCampo(const RecArchivio* archivio, const std::string& valore, int campo);
+// Recomputes the formulas, stores the text in the element and rewrites its record in the open
+// record file (the stored internal code is kept).
+void AggiornaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo);
+// The same, opening and closing the record file itself; when it cannot be opened only the element
+// in memory changes.
+void SalvaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo);
+// Writes value into predefined field n of the element's stored record. False, with nothing
+// written, when the archive lacks the field or the record file cannot be opened.
+bool ScriviCampoElemento(RecArchivio* archivio, ELEM* elem, int n, const std::string& valore);
+// The same; modifica describes the change ("label : old -> new"), empty when the value is the same.
+bool ModificaCampoElemento(RecArchivio* archivio, ELEM* elem, int campoEtichetta, int n, const std::string& valore,
+                           std::string& modifica);
+// Writes value into predefined field n of every selected element from the cursor element on.
+bool ScriviCampoSelezionati(RecArchivio* archivio, int n, const std::string& valore, bool avvisa);
+std::string TroncaCampo(const std::string& valore, int lunghezzaMassima);
+
+// Texts.
+std::string CodificaCifre(const std::string& testo);
+std::string SostituisciDataOra(const std::string& testo);
+std::string TrovaRegioneProvincia(const std::string& codice);
+bool ControllaNotaDocumento(char lettera, const std::string& nota);
+
+// Checks and automatic values.
+bool ControllaPartitaIva(const std::string& testo);
+char CalcolaControlloCf(const std::string& testo);
+bool ControllaCodiceFiscale(const std::string& testo);
+bool ControllaDuplicato(const RecArchivio* archivio, const std::string& valore);
+double CalcolaCodiceAutomatico(RecArchivio* archivio, int lunghezzaMassima);
+bool ControllaEan(const std::string& testo);
+bool ControllaEanNumero(double x);
+void AvanzaCodiceEan(double& x);
+bool CalcolaCodBarAuto(RecArchivio* archivio, double& ultimo);
+// Gives a new internal code to every element that repeats the code of an earlier one, with a line
+// in the archive error list; true when any was found.
+bool CorreggiCodiciDoppi(RecArchivio* archivio);

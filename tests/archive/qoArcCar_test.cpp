@@ -1,0 +1,213 @@
+#include "archive/qoArcCar.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/qoArcRec.h"
+#include "archive/qoArcStr.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class ArcCarTest : public qortest::ArchiviTest {
+ protected:
+  // NAME.A1K with two text fields (code 1..10, description 11..30) and a record file holding n
+  // records, those in `cancellati` (record numbers) marked deleted. Codes are record + 1.
+  void Crea(const std::string& nome, int n, int cancellati, Tarchivio tipo = AClienti7) {
+    TINF_CAMPI campi;
+    AzzeraDatiCampi(campi);
+    campi[1].NomeCampo = "Codice", campi[1].InizioCampo = 1, campi[1].LunghCampo = 10;
+    campi[2].NomeCampo = "Descrizione", campi[2].InizioCampo = 11, campi[2].LunghCampo = 20;
+    ASSERT_TRUE(SAVE_A1K(nome, 2, 2, 5, campi));
+    RecArchivio a;
+    a.TipoArc7 = tipo;
+    a.NOME_ARCH7 = nome;
+    a.TP_ARC = 2;
+    ASSERT_TRUE(CreaFileArchivio(&a, nome, 2, false));
+    for (int i = 0; i < n; ++i) {
+      int32_t codice = i + 1;
+      AccodaAnagrafica(&a, "E" + std::to_string(i), codice, false);
+    }
+    // Every k-th record deleted, spread over the file.
+    for (int i = 0; i < cancellati; ++i) CancellaAnagrafica(&a, static_cast<int32_t>(i * (n / cancellati)));
+    CHIUDI_ARC_REC(&a);
+  }
+  int Conta(const RecArchivio& a) {
+    int n = 0;
+    for (const ELEM* e = a.PE; e; e = e->Psucc) ++n;
+    return n;
+  }
+};
+
+TEST_F(ArcCarTest, StartUpLoadCompactsOnlyWhenMoreThanOneRecordInTenIsDeleted) {
+  const struct {
+    int record, cancellati;
+    bool multi, prima, compatta;
+  } casi[] = {{1000, 80, false, true, false}, {1000, 120, false, true, true}, {100, 70, false, true, false},
+              {1000, 120, true, false, false}, {1000, 120, true, true, true}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::to_string(c.record) + "/" + std::to_string(c.cancellati) + (c.multi ? " rete" : ""));
+    Crea("CLIENTI", c.record, c.cancellati);
+    Rete.MultiUtenteOk = c.multi;
+    Rete.PrimaPostazioneOk = c.prima;
+    if (c.multi) {
+      ASSERT_TRUE(CreaRecMultiUt());
+    }
+    RecArchivio a;
+    a.TipoArc7 = AClienti7;
+    ASSERT_TRUE(CaricaArchivio(&a, "CLIENTI", true, true));
+    EXPECT_EQ(a.NUM_EL_ARCH, c.record - c.cancellati);
+    EXPECT_EQ(Conta(a), c.record - c.cancellati);
+    // Deleted codes count: the highest code is the last record's even when deleted.
+    EXPECT_EQ(a.MAX_NUMCOD_EL, c.record);
+    const int64_t righe = FileSize(dati + "CLIENTI.A1R") / 106;
+    EXPECT_EQ(righe, c.compatta ? c.record - c.cancellati : c.record);
+    if (c.compatta) {
+      // The records are renumbered in list order; the old file stays as a backup.
+      int32_t r = 0;
+      for (const ELEM* e = a.PE; e; e = e->Psucc) EXPECT_EQ(e->NUM_REC, r++);
+      EXPECT_EQ(ListFolder(dati, "CLIENTI.Sr?").size(), 1u);
+      EXPECT_EQ(FileSize(dati + ListFolder(dati, "CLIENTI.Sr?")[0].Name), c.record * 106);
+      // Each element still reads its own record.
+      ASSERT_TRUE(ApriArchivio(&a, true, true));
+      for (const ELEM* e = a.PE; e; e = e->Psucc) {
+        int32_t codice = 0;
+        char stato = 0;
+        std::string testo;
+        ASSERT_TRUE(LeggiRecordAnagrafica(&a, e->NUM_REC, codice, stato, testo));
+        ASSERT_EQ(codice, e->CodiceInt);
+        ASSERT_EQ(testo, e->STR_ELEM.s);
+      }
+      CHIUDI_ARC_REC(&a);
+    }
+    for (const auto& f : ListFolder(dati, "CLIENTI.Sr?")) DeleteFile(dati + f.Name);
+    Rete.MultiUtenteOk = false;
+  }
+}
+
+TEST_F(ArcCarTest, AFailedRewriteLeavesTheRecordFileWhole) {
+  Crea("CLIENTI", 200, 100);
+  RecArchivio a;
+  a.TipoArc7 = AClienti7;
+  ASSERT_TRUE(CaricaArchivio(&a, "CLIENTI", false, true));
+  const std::string prima = qortest::ReadFileBytes(dati + "CLIENTI.A1R");
+  // An element whose record is beyond the file: nothing is replaced, nothing renumbered.
+  a.PE->Psucc->NUM_REC = 5000;
+  EXPECT_FALSE(RiscriviArchivio(&a));
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "CLIENTI.A1R"), prima);
+  EXPECT_EQ(a.PE->NUM_REC, 1);
+  ASSERT_FALSE(ModalDriver::Shown().empty());
+  EXPECT_EQ(ModalDriver::Shown().back().Text, "Errore: Impossibile salvare l'archivio CLIENTI");
+  ModalDriver::Reset();
+  // A missing record file: "Copia SVR non presente su disco", and no empty file is left.
+  DeleteFile(dati + "CLIENTI.A1R");
+  a.PE->Psucc->NUM_REC = 2;
+  EXPECT_FALSE(RiscriviArchivio(&a));
+  EXPECT_FALSE(FileExists(dati + "CLIENTI.A1R"));
+  EXPECT_EQ(ModalDriver::Shown().back().Text, "Errore: Copia SVR non presente su disco");
+}
+
+TEST_F(ArcCarTest, AReadErrorInTheLoopClosesTheFileAndKeepsWhatWasRead) {
+  Crea("CLIENTI", 3, 0);
+  RecArchivio a;
+  a.TipoArc7 = AClienti7;
+  // A folder where the record file should be: it opens but every read fails.
+  DeleteFile(dati + "CLIENTI.A1R");
+  ForceDirectories(dati + "CLIENTI.A1R");
+  try {
+    CaricaArchivio(&a, "CLIENTI", false, false);
+  } catch (const EInOutError&) {
+  }
+  EXPECT_EQ(a.NUM_APRI, 0);
+  EXPECT_EQ(Conta(a), a.NUM_EL_ARCH);
+}
+
+TEST_F(ArcCarTest, MainArchivesAreReadOnlyWhenEmptyOrChanged) {
+  Crea("ARTICOLI", 5, 0, AArticoli78);
+  Crea("CLIENTI", 4, 0);
+  ArchArticoli = new RecArchivio;
+  ArchArticoli->TipoArc7 = AArticoli78;
+  ArchClienti = new RecArchivio;
+  ArchClienti->TipoArc7 = AClienti7;
+  ArchFornitori = new RecArchivio;
+  ArchFornitori->TipoArc7 = AFornitori7;
+  ArchPersonale = new RecArchivio;
+  ArchPersonale->TipoArc7 = APersonale78;
+  ASSERT_TRUE(CaricaArchiviTipo(AArtCli7));
+  EXPECT_EQ(ArchArticoli->NUM_EL_ARCH, 5);
+  EXPECT_EQ(ArchClienti->NUM_EL_ARCH, 4);
+  // Loaded and unchanged: nothing is read (a marker element would be lost by a reload).
+  ArchClienti->PE->CodiceInt = 777;
+  ASSERT_TRUE(CaricaArchiviTipo(AArtCli7));
+  EXPECT_EQ(ArchClienti->PE->CodiceInt, 777);
+  // A failed load names the archive that failed.
+  EXPECT_FALSE(CaricaArchiviTipo(AFornitori7));
+  EXPECT_EQ(ModalDriver::Shown().back().Text, "Errore: Archivio Fornitori non trovato");
+  DeleteFile(dati + "CLIENTI.A1K");
+  LiberaElementi(ArchClienti);
+  EXPECT_FALSE(CaricaArchiviTipo(AClienti7));
+  EXPECT_EQ(ModalDriver::Shown().back().Text, "Errore: Archivio Clienti non trovato");
+}
+
+TEST_F(ArcCarTest, CheckLetters) {
+  EXPECT_EQ(FormattaCodiceControllo(12), "C12");
+  EXPECT_EQ(FormattaCodiceControllo(0), "");
+  EXPECT_EQ(CalcolaLetteraControllo("a12"), '*');
+  EXPECT_EQ(CalcolaLetteraControllo(""), '*');
+  EXPECT_TRUE(ControllaLetteraControllo(""));
+  EXPECT_TRUE(ControllaLetteraControllo(" C12 "));
+  EXPECT_FALSE(ControllaLetteraControllo("D12"));
+  bool errore = false;
+  EXPECT_EQ(LeggiNumeroControllo("", errore), 0);
+  EXPECT_EQ(LeggiNumeroControllo("D12", errore), 0);
+  EXPECT_FALSE(errore);
+  for (int n : {1, 7, 12, 345, 99999999}) EXPECT_EQ(LeggiNumeroControllo(FormattaCodiceControllo(n), errore), n);
+  EXPECT_FALSE(errore);
+  // A letter that checks but a rest that is no number.
+  const std::string rotto = std::string(1, CalcolaLetteraControllo("12A")) + "12A";
+  EXPECT_EQ(LeggiNumeroControlloMsg(rotto), 0);
+  ASSERT_EQ(ModalDriver::Shown().size(), 1u);
+  EXPECT_EQ(ModalDriver::Shown()[0].Text, "Errore: Valore numerico errato (12A)");
+}
+
+TEST_F(ArcCarTest, ColumnWidthsRoundTrip) {
+  for (int i = 0; i < NumLarghColSG; ++i) ColonneSG.LarghColSG[static_cast<size_t>(i)] = 10 + i;
+  ColonneSG.ScalaColSG = 123456;
+  SaveLarghColSG(12);
+  const auto righe = qortest::ReadLines(dir + "LarCol12.DAT");
+  ASSERT_EQ(righe.size(), 92u);
+  EXPECT_EQ(righe[91], FormattaRealeEsteso(123456));
+  EXPECT_EQ(righe[91].size(), 23u);
+  AzzeraLarghColSG();
+  ASSERT_TRUE(LoadLarghColSG(12));
+  EXPECT_EQ(ColonneSG.LarghColSG[90], 100);
+  EXPECT_EQ(ColonneSG.ScalaColSG, 123456);
+  EXPECT_FALSE(LoadLarghColSG(13));
+  EXPECT_EQ(ColonneSG.LarghColSG[0], 0);
+}
+
+TEST_F(ArcCarTest, ProgressiveNumbersNeverRepeat) {
+  Cartelle.CartellaDocumenti = dati;
+  int32_t n = 0;
+  EXPECT_TRUE(LoadNumProgMulti(n, "NP_Ric2024"));
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "NP_Ric2024.dat"), "2\r\n");
+  EXPECT_TRUE(LoadNumProgMulti(n, "NP_Ric2024.xyz"));
+  EXPECT_EQ(n, 2);
+  // A damaged file is reported and the count goes on from what this station handed out.
+  qortest::WriteFileBytes(dati + "NP_Ric2024.dat", "rotto\r\n");
+  EXPECT_FALSE(LoadNumProgMulti(n, "NP_Ric2024"));
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(ModalDriver::Shown().back().Text, "Errore: Dati numerici errati in: " + dati + "NP_Ric2024.dat");
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "NP_Ric2024.dat"), "4\r\n");
+  // A number that went back on disk does not hand out one this station already gave.
+  qortest::WriteFileBytes(dati + "NP_Ric2024.dat", "2\r\n");
+  EXPECT_TRUE(LoadNumProgMulti(n, "NP_Ric2024"));
+  EXPECT_EQ(n, 4);
+}
+
+}  // namespace
