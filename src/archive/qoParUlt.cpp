@@ -7,6 +7,7 @@
 #include "archive/qoParUltRighe.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
+#include "archive/qoglScad.h"
 #include "common/qoGlobal.h"
 #include "common/qoParFile.h"
 #include "common/qolibrer.h"
@@ -141,6 +142,9 @@ bool CaricaParametriUltima(const std::string& nomeFile) {
   }
   for (RecBollettari& b : Bollettari)
     if (b.BollettarioUnicoOk) b.BollettarioPredefinito = 0;
+  // The last chosen due-date register is the current one.
+  ScadenzarioAttivo.CodiceScadenzario = UltScadenze.ScScadCodice;
+  ScadenzarioAttivo.ArchivioScadenzario = UltScadenze.ScScadArchivio;
   return aperto;
 }
 

@@ -11,6 +11,7 @@
 #include "archive/qoParUlt.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
+#include "archive/qoglScad.h"
 #include "common/HelpHtml.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDomand.h"
@@ -118,6 +119,8 @@ bool CaricaImpostazioniAvvio() {
     else
       Rete.UscitaRete = true;
   }
+  // Older register files take the current format, yearly due dates move into this year.
+  AggiornaFileScadenzari();
   if (primoAvvio) {
     SalvaParametriUltima();
     SalvaParametriSys();
@@ -145,6 +148,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoDocumenti();
   AzzeraUtenti();
   AzzeraStatoArchivi();
+  AzzeraStatoScadenze();
   // Last: its defaults also set the active user, the fourth archive's name and the single-series
   // choices of the document kinds.
   AzzeraStatoParametriUltima();

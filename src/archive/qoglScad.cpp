@@ -1,0 +1,736 @@
+#include "archive/qoglScad.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "archive/qoArcFile.h"
+#include "archive/qoArcStr.h"
+#include "archive/qoParMul.h"
+#include "archive/qoParSys.h"
+#include "archive/qoRecTab.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+
+RecListeScadenze ListeScadenze;
+RecScadenzarioAttivo ScadenzarioAttivo;
+RecRateScadenze RateScadenze;
+
+namespace {
+
+constexpr int kVersioneScadenze = 311;
+constexpr int kVersioneScadenzeBreve = 333;  // without payment date and note
+constexpr int kVersioneCodici = 312;
+constexpr int kVersioneCodiciBreve = 333;    // without the user
+const char* const kMarcaAnnotazioni = "#<+>#";
+const char* const kEtichettaBlocco = "Scadenze";
+const char* const kNomeCodici = "GSCACODS.DAT";
+
+// ---------------------------------------------------------------------------------------------
+// Lines of a file held whole (registers are small), read as the line tables want them: a line
+// past the end reads as an empty text, a bad number sets Errore.
+
+// A real as the runtime reads it: "." as the decimal mark, with or without an exponent.
+double LeggiRealePunto(const std::string& testo, bool& errore) {
+  std::string t = TogliSpazi(testo);
+  const char* inizio = t.data();
+  const char* const fine = t.data() + t.size();
+  if (inizio != fine && *inizio == '+') ++inizio;
+  double v = 0;
+  const auto [dove, ec] = std::from_chars(inizio, fine, v, std::chars_format::general);
+  if (t.empty() || ec != std::errc() || dove != fine || !std::isfinite(v)) {
+    errore = true;
+    return 0;
+  }
+  return v;
+}
+
+class RigheFile {
+ public:
+  std::vector<std::string> Righe;
+  size_t Pos = 0;
+  bool Errore = false;
+
+  std::string Testo() { return Pos < Righe.size() ? Righe[Pos++] : (++Pos, std::string()); }
+  int Intero() { return LeggiIntero(Testo(), Errore); }
+  double Reale() { return LeggiRealePunto(Testo(), Errore); }
+  bool Finito() const { return Pos >= Righe.size(); }
+  // Only blank lines are left: a file that ends with empty lines holds no further record.
+  bool SoloRigheVuote() const {
+    for (size_t i = Pos; i < Righe.size(); ++i)
+      if (TestoNonVuoto(Righe[i])) return false;
+    return true;
+  }
+  // The version of the first line when it is one of the two, consuming it; else 0.
+  int Versione(int a, int b) {
+    if (Righe.empty()) return 0;
+    bool errore = false;
+    const int v = LeggiIntero(Righe[0], errore);
+    if (errore || (v != a && v != b)) return 0;
+    Pos = 1;
+    return v;
+  }
+};
+
+// The lines of a text file; false when it could not be opened (logged). A read failure after
+// the open throws EInOutError.
+bool LeggiRigheFile(const std::string& percorso, RigheFile& r, const std::string& etichetta) {
+  r = RigheFile{};
+  if (percorso.empty()) return false;
+  TQorTextFile f;
+  f.OpenRead(percorso);
+  if (!ControllaIoLettura(etichetta) || !f.IsOpen()) return false;
+  std::string riga;
+  while (LeggiRigaArchivio(f, riga)) r.Righe.push_back(riga);
+  f.Close();
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Register records
+
+template <uint16_t RecGSCA::*M>
+void LeggiParteData(RecGSCA& s, const std::string& riga, bool& errore) {
+  s.*M = static_cast<uint16_t>(LimitaValore(LeggiIntero(riga, errore), 0, 65535));
+}
+template <uint16_t RecGSCA::*M>
+std::string ScriviParteData(const RecGSCA& s) {
+  return std::to_string(s.*M);
+}
+void LeggiImporto(RecGSCA& s, const std::string& riga, bool& errore) { s.IMPORTO = LeggiRealePunto(riga, errore); }
+std::string ScriviImporto(const RecGSCA& s) { return FormattaRealeEsteso(s.IMPORTO); }
+void LeggiPagato(RecGSCA& s, const std::string& riga, bool&) { s.Pagato = ControllaPagato(riga) ? 'P' : ' '; }
+std::string ScriviPagato(const RecGSCA& s) { return s.Pagato == 'P' || s.Pagato == 'p' ? "P" : " "; }
+
+using RigaScadenza = RigaRecord<RecGSCA>;
+// Every format begins with these.
+constexpr RigaScadenza kRigheScadenza[] = {
+    RigaPropria<RecGSCA>(LeggiParteData<&RecGSCA::SG>, ScriviParteData<&RecGSCA::SG>),  // 1 day
+    RigaPropria<RecGSCA>(LeggiParteData<&RecGSCA::SM>, ScriviParteData<&RecGSCA::SM>),  // 2 month
+    RigaPropria<RecGSCA>(LeggiParteData<&RecGSCA::SA>, ScriviParteData<&RecGSCA::SA>),  // 3 year
+    RigaPropria<RecGSCA>(LeggiImporto, ScriviImporto),                                  // 4 amount
+    Riga<&RecGSCA::Annotz>(),                                                           // 5 cleaned
+};
+// Format 333 and 311.
+constexpr RigaScadenza kRigheTipo[] = {
+    Riga<&RecGSCA::TIPOSC>(),                                                           // 6 cleaned
+    RigaPropria<RecGSCA>(LeggiPagato, ScriviPagato),                                    // 7 "P" or " "
+};
+// Format 311 only.
+constexpr RigaScadenza kRighePagamento[] = {
+    Riga<&RecGSCA::DataPag>(),                                                          // 8 packed
+    Riga<&RecGSCA::NotePag>(TipoRiga::Testo),                                           // 9 as held
+};
+static_assert(ContaRighe(kRigheScadenza) + ContaRighe(kRigheTipo) + ContaRighe(kRighePagamento) == 9);
+
+void ScriviScadenza(ScrittoreRighe& w, const RecGSCA& s) {
+  ScriviRigheTabella(w, s, kRigheScadenza);
+  ScriviRigheTabella(w, s, kRigheTipo);
+  ScriviRigheTabella(w, s, kRighePagamento);
+}
+
+// The records of a register file in whichever format it has.
+void LeggiScadenzeRighe(RigheFile& r, std::vector<RecGSCA>& lista) {
+  const int versione = r.Versione(kVersioneScadenze, kVersioneScadenzeBreve);
+  bool annotazioniAggiunte = false;  // the older layout once its marker has been seen
+  while (!r.Finito() && !r.SoloRigheVuote()) {
+    RecGSCA s;
+    LeggiRigheTabella(r, s, kRigheScadenza);
+    if (versione != 0) {
+      LeggiRigheTabella(r, s, kRigheTipo);
+      if (versione == kVersioneScadenze) LeggiRigheTabella(r, s, kRighePagamento);
+    } else {
+      const std::string tipo = CopiaTesto(r.Testo(), 1, 5);
+      if (tipo == kMarcaAnnotazioni) annotazioniAggiunte = true;
+      if (annotazioniAggiunte) {
+        LeggiRigheTabella(r, s, kRigheTipo);
+        for (int k = 0; k < 2; ++k) s.Annotz += " " + r.Testo();
+      } else {
+        s.TIPOSC = tipo;
+        s.Pagato = ControllaPagato(r.Testo()) ? 'P' : ' ';
+      }
+    }
+    lista.push_back(std::move(s));
+  }
+}
+
+// What a load does to every due date read.
+void PreparaScadenzaLetta(RecGSCA& s) {
+  s.Annotz = ConvertiMaiuscoleOpzione(s.Annotz);
+  if (s.SA < DataOggi.AnnoOggi && Maiuscolo(TogliSpazi(s.TIPOSC)) == "ANNUALE") {
+    s.SA = static_cast<uint16_t>(DataOggi.AnnoOggi);
+    s.Pagato = ' ';
+  }
+  s.Rd = ChiaveData(s.SG, s.SM, s.SA);
+}
+
+// Reads a register file into lista, prepared as a load leaves them (unsorted). False when the
+// file is there and could not be read; a missing file is an empty register.
+bool LeggiFileScadenze(const std::string& percorso, std::vector<RecGSCA>& lista, bool& errore) {
+  lista.clear();
+  errore = false;
+  if (percorso.empty()) return false;
+  if (!FileExists(percorso)) return true;
+  RigheFile r;
+  if (!LeggiRigheFile(percorso, r, "CaricaScadenze")) return false;
+  LeggiScadenzeRighe(r, lista);
+  errore = r.Errore;
+  for (RecGSCA& s : lista) PreparaScadenzaLetta(s);
+  return true;
+}
+
+// The file of a register in the current format, due dates with a blank annotation left out.
+std::string TestoScadenze(const std::vector<const RecGSCA*>& lista) {
+  ScrittoreRighe w;
+  w.Intero(kVersioneScadenze);
+  for (const RecGSCA* s : lista)
+    if (TestoNonVuoto(s->Annotz)) ScriviScadenza(w, *s);
+  return w.Testo_;
+}
+
+bool ScriviFileScadenze(const std::string& percorso, const std::vector<const RecGSCA*>& lista) {
+  if (percorso.empty()) return false;
+  if (lista.empty()) {
+    DeleteFile(percorso);
+    return ControllaIoScrittura("SalvaScadenze") && !FileExists(percorso);
+  }
+  return ScriviFileArchivio(percorso, TestoScadenze(lista), "SalvaScadenze");
+}
+
+// Due dates in the sort order: by key, then by annotation.
+bool PrecedeScadenza(const RecGSCA& a, const RecGSCA& b) {
+  if (a.Rd != b.Rd) return a.Rd < b.Rd;
+  return ChiaveOrdinamento(a.Annotz) < ChiaveOrdinamento(b.Annotz);
+}
+
+void OrdinaVettore(std::vector<RecGSCA>& v) { std::stable_sort(v.begin(), v.end(), PrecedeScadenza); }
+
+std::vector<const RecGSCA*> Puntatori(const std::vector<RecGSCA>& v) {
+  std::vector<const RecGSCA*> p;
+  p.reserve(v.size());
+  for (const RecGSCA& s : v) p.push_back(&s);
+  return p;
+}
+
+// Holds the named lock of a register file for one operation; chiedi asks the busy question,
+// else a busy file is simply not taken.
+class TBloccoScadenze {
+ public:
+  TBloccoScadenze(const std::string& percorso, bool chiedi) : percorso_(percorso) {
+    if (percorso_.empty()) return;
+    if (chiedi) {
+      preso_ = BloccaFileArchivio(percorso_, kEtichettaBlocco);
+    } else {
+      bool aperto = false;
+      preso_ = PrendiFileBloccato(aperto, percorso_);
+    }
+  }
+  ~TBloccoScadenze() {
+    if (preso_) SbloccaFileArchivio(percorso_);
+  }
+  TBloccoScadenze(const TBloccoScadenze&) = delete;
+  TBloccoScadenze& operator=(const TBloccoScadenze&) = delete;
+  bool Preso() const { return preso_; }
+
+ private:
+  std::string percorso_;
+  bool preso_ = false;
+};
+
+// A register about to receive appended records must be in the current format: an older one is
+// rewritten first. True when records in the current format may be appended (the file may be
+// missing); intestazione tells that the version line is still to be written.
+bool PreparaAccodamento(const std::string& percorso, bool& intestazione) {
+  intestazione = true;
+  if (!FileExists(percorso)) return true;
+  std::string prima;
+  {
+    TQorTextFile f;
+    f.OpenRead(percorso);
+    if (!ControllaIoLettura("RegistraScadenze") || !f.IsOpen()) return false;
+    if (!LeggiRigaArchivio(f, prima)) return true;  // empty: only the version line is missing
+    f.Close();
+  }
+  bool errore = false;
+  if (LeggiIntero(prima, errore) == kVersioneScadenze && !errore) {
+    intestazione = false;
+    return true;
+  }
+  std::vector<RecGSCA> lista;
+  if (!LeggiFileScadenze(percorso, lista, errore)) return false;
+  // A damaged file is neither rewritten from what could be made of it nor mixed with records of
+  // another layout: nothing is posted.
+  SegnalaDatiErrati(errore, percorso);
+  if (errore) return false;
+  OrdinaVettore(lista);
+  if (!ScriviFileArchivio(percorso, TestoScadenze(Puntatori(lista)), "RegistraScadenze")) return false;
+  intestazione = false;
+  return true;
+}
+
+// Appends the records to a register file under its named lock (taken here, with the busy
+// question). False when nothing was written.
+bool AccodaScadenze(const std::string& percorso, const std::vector<RecGSCA>& nuove, const std::string& etichetta) {
+  if (percorso.empty()) return false;
+  TBloccoScadenze blocco(percorso, true);
+  if (!blocco.Preso()) return false;
+  bool intestazione = true;
+  if (!PreparaAccodamento(percorso, intestazione)) return false;
+  TQorTextFile f;
+  // A file that is there but cannot be appended to is never emptied by creating it again.
+  if (FileExists(percorso))
+    f.OpenAppend(percorso);
+  else
+    f.Create(percorso);
+  if (!f.IsOpen()) {
+    ControllaIoScrittura(etichetta);
+    return false;
+  }
+  ScrittoreRighe w;
+  if (intestazione) w.Intero(kVersioneScadenze);
+  for (const RecGSCA& s : nuove) ScriviScadenza(w, s);
+  const bool scritto = f.Write(w.Testo_);
+  ChiudiFileScritto(f, scritto, etichetta);
+  return true;
+}
+
+int RegistroValido(int registro) { return LimitaValore(registro, 1, 9999); }
+
+// ---------------------------------------------------------------------------------------------
+// Register list records
+
+using RigaCodici = RigaRecord<CodS>;
+constexpr RigaCodici kRigheCodice[] = {
+    Riga<&CodS::Codice>(),    // 1
+    Riga<&CodS::Descr>(),     // 2 cleaned
+};
+// Format 333 and 312.
+constexpr RigaCodici kRigheAvviso[] = {
+    Riga<&CodS::AvvisoOk>(),  // 3 "1"/"0"
+    Riga<&CodS::ggPrima>(),   // 4
+    Riga<&CodS::ggDopo>(),    // 5
+};
+// Format 312 only.
+constexpr RigaCodici kRigheUtente[] = {
+    Riga<&CodS::Utente>(),    // 6
+};
+
+// The registers of the list file; false when it is there and could not be read.
+bool LeggiFileCodici(std::vector<CodS>& lista, bool& errore) {
+  lista.clear();
+  errore = false;
+  const std::string percorso = PercorsoCodiciScadenzari();
+  if (!FileExists(percorso)) return true;
+  RigheFile r;
+  if (!LeggiRigheFile(percorso, r, "CaricaCodiciScadenzari")) return false;
+  const int versione = r.Versione(kVersioneCodici, kVersioneCodiciBreve);
+  while (!r.Finito() && !r.SoloRigheVuote()) {
+    CodS c;
+    LeggiRigheTabella(r, c, kRigheCodice);
+    if (versione != 0) LeggiRigheTabella(r, c, kRigheAvviso);
+    if (versione == kVersioneCodici) LeggiRigheTabella(r, c, kRigheUtente);
+    lista.push_back(std::move(c));
+  }
+  errore = r.Errore;
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Registers and their files
+
+std::string NomeFileScadenzario(int registro) { return "GSCA" + FormattaQuattroCifre(RegistroValido(registro)) + ".DAT"; }
+
+std::string PercorsoScadenzario(const std::string& codice) {
+  const std::string nome = "GSCA" + codice + ".DAT";
+  if (!NomeFileInCartella(nome, "codice dello scadenzario")) return std::string();
+  return UnisciPercorso(Cartelle.CartellaScadenze, nome);
+}
+
+std::string PercorsoCodiciScadenzari() { return UnisciPercorso(Cartelle.CartellaScadenze, kNomeCodici); }
+
+void AccodaScadenza(RecGSCA* s) {
+  s->Psucc = nullptr;
+  s->Pprec = ListeScadenze.UltimaScadenza;
+  if (ListeScadenze.UltimaScadenza)
+    ListeScadenze.UltimaScadenza->Psucc = s;
+  else
+    ListeScadenze.PrimaScadenza = s;
+  ListeScadenze.UltimaScadenza = s;
+}
+
+void EliminaScadenza(RecGSCA* s) {
+  if (!s) return;
+  (s->Pprec ? s->Pprec->Psucc : ListeScadenze.PrimaScadenza) = s->Psucc;
+  (s->Psucc ? s->Psucc->Pprec : ListeScadenze.UltimaScadenza) = s->Pprec;
+  delete s;
+}
+
+void LiberaScadenze() {
+  for (RecGSCA* s = ListeScadenze.PrimaScadenza; s;) {
+    RecGSCA* succ = s->Psucc;
+    delete s;
+    s = succ;
+  }
+  ListeScadenze.PrimaScadenza = ListeScadenze.UltimaScadenza = nullptr;
+}
+
+void CalcolaChiaviScadenze() {
+  for (RecGSCA* s = ListeScadenze.PrimaScadenza; s; s = s->Psucc) s->Rd = ChiaveData(s->SG, s->SM, s->SA);
+}
+
+void OrdinaScadenze() {
+  std::vector<RecGSCA> v;
+  for (const RecGSCA* s = ListeScadenze.PrimaScadenza; s; s = s->Psucc) v.push_back(*s);
+  OrdinaVettore(v);
+  size_t i = 0;
+  for (RecGSCA* s = ListeScadenze.PrimaScadenza; s; s = s->Psucc, ++i) {
+    // The stored fields move; the links and the view's flag stay with the node.
+    RecGSCA* succ = s->Psucc;
+    RecGSCA* prec = s->Pprec;
+    const bool nascosto = s->Nascondi3;
+    *s = std::move(v[i]);
+    s->Psucc = succ;
+    s->Pprec = prec;
+    s->Nascondi3 = nascosto;
+  }
+}
+
+namespace {
+bool CaricaScadenzeErrore(bool& errore) {
+  LiberaScadenze();
+  std::vector<RecGSCA> lista;
+  const std::string percorso = PercorsoScadenzario(ScadenzarioAttivo.CodiceScadenzario);
+  const bool ok = LeggiFileScadenze(percorso, lista, errore);
+  for (RecGSCA& s : lista) AccodaScadenza(new RecGSCA(std::move(s)));
+  OrdinaScadenze();
+  SegnalaDatiErrati(errore, percorso);
+  return ok;
+}
+}  // namespace
+
+bool CaricaScadenze() {
+  bool errore = false;
+  return CaricaScadenzeErrore(errore);
+}
+
+bool SalvaScadenze() {
+  std::vector<const RecGSCA*> lista;
+  for (const RecGSCA* s = ListeScadenze.PrimaScadenza; s; s = s->Psucc) lista.push_back(s);
+  return ScriviFileScadenze(PercorsoScadenzario(ScadenzarioAttivo.CodiceScadenzario), lista);
+}
+
+bool CaricaCodiciScadenzari() {
+  LiberaCodiciScadenzari();
+  std::vector<CodS> lista;
+  bool errore = false;
+  const bool ok = LeggiFileCodici(lista, errore);
+  for (CodS& c : lista) {
+    CodS* n = new CodS(std::move(c));
+    n->Pprec = ListeScadenze.UltimoScadenzario;
+    (n->Pprec ? n->Pprec->Psucc : ListeScadenze.PrimoScadenzario) = n;
+    ListeScadenze.UltimoScadenzario = n;
+  }
+  SegnalaDatiErrati(errore, PercorsoCodiciScadenzari());
+  return ok;
+}
+
+bool SalvaCodiciScadenzari() {
+  ScrittoreRighe w;
+  w.Intero(kVersioneCodici);
+  for (const CodS* c = ListeScadenze.PrimoScadenzario; c; c = c->Psucc) {
+    if (TestoVuoto(c->Descr)) continue;
+    ScriviRigheTabella(w, *c, kRigheCodice);
+    ScriviRigheTabella(w, *c, kRigheAvviso);
+    ScriviRigheTabella(w, *c, kRigheUtente);
+  }
+  return ScriviFileArchivio(PercorsoCodiciScadenzari(), w.Testo_, "SalvaCodiciScadenzari");
+}
+
+void LiberaCodiciScadenzari() {
+  for (CodS* c = ListeScadenze.PrimoScadenzario; c;) {
+    CodS* succ = c->Psucc;
+    delete c;
+    c = succ;
+  }
+  ListeScadenze.PrimoScadenzario = ListeScadenze.UltimoScadenzario = nullptr;
+}
+
+std::string LeggiDescrScadenzario(int registro) {
+  if (ListeScadenze.PrimoScadenzario) {
+    for (const CodS* c = ListeScadenze.PrimoScadenzario; c; c = c->Psucc)
+      if (c->Codice == registro) return c->Descr;
+    return std::string();
+  }
+  std::vector<CodS> lista;
+  bool errore = false;
+  LeggiFileCodici(lista, errore);
+  for (const CodS& c : lista)
+    if (c.Codice == registro) return c.Descr;
+  return std::string();
+}
+
+void AggiornaFileScadenzari() {
+  const RecScadenzarioAttivo attivo = ScadenzarioAttivo;
+  CaricaCodiciScadenzari();
+  for (const CodS* c = ListeScadenze.PrimoScadenzario; c; c = c->Psucc) {
+    if (c->Codice < 1 || c->Codice > 9999) continue;
+    ScadenzarioAttivo.CodiceScadenzario = FormattaQuattroCifre(c->Codice);
+    ScadenzarioAttivo.DescrScadenzario = c->Descr;
+    const std::string percorso = PercorsoScadenzario(ScadenzarioAttivo.CodiceScadenzario);
+    if (!FileExists(percorso)) continue;
+    // A register another station is working on is left for the next start.
+    TBloccoScadenze blocco(percorso, false);
+    if (!blocco.Preso()) continue;
+    bool errore = false;
+    // A file that could not be read whole is not rewritten from what was made of it.
+    if (CaricaScadenzeErrore(errore) && !errore) SalvaScadenze();
+  }
+  LiberaScadenze();
+  LiberaCodiciScadenzari();
+  ScadenzarioAttivo = attivo;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Payment codes
+
+bool ControllaCodicePagamento(int32_t codice) {
+  int64_t c = std::llabs(static_cast<int64_t>(codice));
+  if (c > 1599200) return false;
+  if (c > 100000) c %= 100000;
+  if (c > 10000) c %= 10000;
+  if (c > 1000) c %= 1000;
+  return c >= 0 && c <= 299;
+}
+
+bool ScomponiCodicePagamento(int32_t codice, RecCodicePagamento& cp) {
+  if (!ControllaCodicePagamento(codice)) return false;
+  const int c = std::abs(codice);
+  cp.Negativo = codice < 0;
+  cp.GiorniAggiunti = c / 100000;
+  cp.Ritardo = c / 10000 % 10;
+  cp.Periodo = c / 1000 % 10;
+  cp.RegolaGiorno = c / 100 % 10;
+  cp.RateIndicate = c % 100 != 0;
+  cp.Rate = cp.RateIndicate ? c % 100 : 1;
+  return true;
+}
+
+void AvanzaPeriodi(int& giorno, int& mese, int& anno, int u) {
+  if (u <= 0) return;
+  if (ParametriMulti.GiorniEffettivi) {
+    SpostaGiorni(giorno, mese, anno, 15 * u);
+    return;
+  }
+  mese += u / 2;
+  if (u % 2 != 0) {
+    giorno += 15;
+    while (mese > 12) {
+      mese -= 12;
+      ++anno;
+    }
+    const int g = GiorniMese(mese, anno);
+    if (giorno > g) {
+      giorno -= g;
+      ++mese;
+    }
+  }
+  while (mese > 12) {
+    mese -= 12;
+    ++anno;
+  }
+  giorno = std::min(giorno, GiorniMese(mese, anno));
+}
+
+void SpostaMesiEsclusi(int& giorno, int& mese, int& anno) {
+  const RecParametriMulti& p = ParametriMulti;
+  const int32_t x = CompattaData(giorno, mese, anno);
+  if (p.SpostaDicembre && mese == 12 && x >= CompattaData(p.GiornoDaDicembre, 12, anno)) {
+    ++anno;
+    mese = 1;
+    giorno = p.GiornoGennaio;
+  }
+  if (p.SpostaAgosto && mese == 8 && x >= CompattaData(p.GiornoDaAgosto, 8, anno) &&
+      x <= CompattaData(p.GiornoAAgosto, 8, anno)) {
+    mese = p.MeseSpostaAgosto != 0 ? 9 : 8;
+    giorno = p.GiornoSpostaAgosto;
+  }
+}
+
+void CalcolaDataRata(const RecCodicePagamento& cp, int i, int& giorno, int& mese, int& anno) {
+  // A two-digit year is completed once; from then on every step keeps all four digits.
+  if (anno < 100) anno = CompletaAnno(anno);
+  int n = cp.RateIndicate ? cp.Ritardo + i : 0;
+  if (cp.Negativo) --n;
+  if (n > 0) AvanzaPeriodi(giorno, mese, anno, n * (cp.Periodo + 2));
+  if (cp.RegolaGiorno == 1)
+    giorno = GiorniMese(mese, anno);
+  else if (cp.RegolaGiorno == 2)
+    giorno = 15;
+  if (cp.GiorniAggiunti > 0 && !cp.Negativo)
+    SpostaGiorni(giorno, mese, anno, cp.RegolaGiorno == 1 ? cp.GiorniAggiunti : cp.GiorniAggiunti * i);
+  SpostaMesiEsclusi(giorno, mese, anno);
+}
+
+bool ControllaPagato(const std::string& testo) {
+  const std::string t = TogliSpazi(testo);
+  return !t.empty() && (t[0] == 'P' || t[0] == 'p');
+}
+
+void CalcolaScadenze(int giorno, int mese, int anno, int32_t codice, double totale, int& numeroRate,
+                     std::string& importoRata, bool& mostraUltima, std::string& date) {
+  RateScadenze.ImportoRata = 0;
+  importoRata.clear();
+  date.clear();
+  RecCodicePagamento cp;
+  if (!ScomponiCodicePagamento(codice, cp)) return;
+  numeroRate = cp.Rate;
+  const int formato = ParametriSys.FormatoImporti;
+  std::string ultima;
+  if (NumeroNonZero(totale)) {
+    const double rata = ArrotondaNumero(formato, totale / cp.Rate);
+    RateScadenze.ImportoRata = rata;
+    importoRata = FormattaNumero(formato, false, rata);
+    ultima = FormattaNumero(formato, false, totale - (cp.Rate - 1) * rata);
+  }
+  mostraUltima = mostraUltima && ultima != importoRata && TestoNonVuoto(ultima);
+  for (int i = 1; i <= cp.Rate; ++i) {
+    int g = giorno, m = mese, a = anno;
+    CalcolaDataRata(cp, i, g, m, a);
+    if (i == cp.Rate && mostraUltima) date += " (" + ultima + ")";
+    date += " " + FormattaData(g, m, CompletaAnno(a));
+  }
+  date = TogliSpazi(date);
+}
+
+std::string FormattaScadenze(int giorno, int mese, int anno, int32_t codice, int massimo, double totale) {
+  RateScadenze.ImportoRata = 0;
+  RateScadenze.TestoDateScadenze.clear();
+  if (!ControllaCodicePagamento(codice)) return std::string();
+  int rate = 0;
+  std::string importo, date;
+  bool mostraUltima = true;
+  CalcolaScadenze(giorno, mese, anno, codice, totale, rate, importo, mostraUltima, date);
+  RateScadenze.NumeroRate = rate;
+  RateScadenze.TestoDateScadenze = date;
+  std::string testo = NumeroNonZero(totale) ? "Euro " + importo + " - " + date : date;
+  if (massimo >= 0 && static_cast<int>(testo.size()) > massimo)
+    testo = testo.substr(0, static_cast<size_t>(std::max(massimo - 4, 0))) + " ...";
+  return testo;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Postings
+
+bool AggiungiScadenza(int registro, int giorno, int mese, int anno, const std::string& annotazione,
+                      const std::string& tipo, double importo, bool pagato, int32_t dataPagamento) {
+  RecGSCA s;
+  s.SG = static_cast<uint16_t>(LimitaValore(giorno, 0, 65535));
+  s.SM = static_cast<uint16_t>(LimitaValore(mese, 0, 65535));
+  s.SA = static_cast<uint16_t>(LimitaValore(anno, 0, 65535));
+  s.IMPORTO = importo;
+  s.Annotz = annotazione;
+  s.TIPOSC = tipo;
+  s.Pagato = pagato ? 'P' : ' ';
+  s.DataPag = dataPagamento;
+  const std::string percorso = UnisciPercorso(Cartelle.CartellaScadenze, NomeFileScadenzario(registro));
+  return AccodaScadenze(percorso, {s}, "AggiungiScadenza");
+}
+
+bool RegistraScadenzeDocumento(const std::string& nome, const std::string& numero, const std::string& testoAggiunto,
+                               const std::string& notaPagamento, double totale, int giornoDoc, int meseDoc,
+                               int annoDoc, int giornoInizio, int meseInizio, int annoInizio, bool vendita,
+                               bool pagato, int32_t codicePagamento, int registro, int rateMostrate,
+                               int32_t dataPagamento) {
+  const std::string nomeDoc = TogliSpazi(nome);
+  RecCodicePagamento cp;
+  if (!ScomponiCodicePagamento(codicePagamento, cp)) return false;
+  const std::string percorso =
+      UnisciPercorso(Cartelle.CartellaScadenze, NomeFileScadenzario(vendita ? 1 : registro));
+  const std::string tipo = (vendita ? "E." : "R.") + numero;
+  const int formato = ParametriSys.FormatoImporti;
+  const double rata = ArrotondaNumero(formato, totale / cp.Rate);
+  const int mostrate = rateMostrate > 0 ? rateMostrate : cp.Rate;
+  const std::string dataDoc = FormattaData(giornoDoc, meseDoc, annoDoc);
+  std::vector<RecGSCA> nuove;
+  double somma = 0;
+  for (int i = 1; i <= cp.Rate; ++i) {
+    int g = giornoInizio, m = meseInizio, a = annoInizio;
+    CalcolaDataRata(cp, i, g, m, a);
+    RecGSCA s;
+    s.SG = static_cast<uint16_t>(g);
+    s.SM = static_cast<uint16_t>(m);
+    s.SA = static_cast<uint16_t>(LimitaValore(CompletaAnno(a), 0, 65535));
+    if (i < cp.Rate) {
+      s.IMPORTO = rata;
+      somma += rata;
+    } else {
+      s.IMPORTO = ArrotondaNumero(formato, totale - somma);
+    }
+    s.Annotz = PulisciTesto(std::to_string(i) + "/" + std::to_string(mostrate) + " F " + numero + " del " + dataDoc +
+                            " " + nomeDoc + testoAggiunto);
+    s.TIPOSC = tipo;
+    if (ParametriSys.RiBaNelleScadenze && vendita) s.TIPOSC = i < cp.Rate ? "ACC." : "SALDO";
+    s.TIPOSC = PulisciTesto(s.TIPOSC);
+    s.Pagato = pagato ? 'P' : ' ';
+    s.DataPag = dataPagamento;
+    s.NotePag = PulisciTesto(notaPagamento);
+    nuove.push_back(std::move(s));
+  }
+  return AccodaScadenze(percorso, nuove, "RegistraScadenzeDocumento");
+}
+
+bool RegistraScadenzeTestata(const RecTestataDoc& t, const std::string& numero, const std::string& testoIndirizzo,
+                             const std::string& testoBanca) {
+  const double segno = t.NotaCredito != 0 ? -1 : 1;
+  const bool pagato = t.Incassato != 0;
+  const int32_t dataPagamento = pagato ? CompattaDataValida(t.GiornoPag, t.MesePag, t.AnnoPag) : 0;
+  return RegistraScadenzeDocumento(t.NomeDestinatario, numero, testoIndirizzo, testoBanca, segno * t.TotaleDocumento,
+                                   t.GiornoDoc, t.MeseDoc, t.AnnoDoc, t.GiornoDoc, t.MeseDoc, t.AnnoDoc, true, pagato,
+                                   t.CodiceScadenze, 1, 0, dataPagamento);
+}
+
+bool CancellaScadenzeDocumento(const std::string& nome, const std::string& numero, int giornoDoc, int meseDoc,
+                               int annoDoc, int registro) {
+  ScadenzarioAttivo.CodiceScadenzario = FormattaQuattroCifre(RegistroValido(registro));
+  const std::string percorso = PercorsoScadenzario(ScadenzarioAttivo.CodiceScadenzario);
+  // Load and rewrite are one step for the other stations, whose postings would otherwise be lost.
+  TBloccoScadenze blocco(percorso, true);
+  if (!blocco.Preso()) return false;
+  bool errore = false;
+  // A damaged register is not rewritten from what could be made of it.
+  if (!CaricaScadenzeErrore(errore) || errore) {
+    LiberaScadenze();
+    return false;
+  }
+  const std::string cerca = Maiuscolo(TogliSpazi(" F " + numero + " del " + FormattaData(giornoDoc, meseDoc, annoDoc)));
+  const std::string chi = Maiuscolo(TogliSpazi(nome));
+  bool tolte = false;
+  for (RecGSCA* s = ListeScadenze.PrimaScadenza; s;) {
+    RecGSCA* succ = s->Psucc;
+    const std::string a = Maiuscolo(s->Annotz);
+    if (a.find(cerca) != std::string::npos && a.find(chi) != std::string::npos) {
+      EliminaScadenza(s);
+      tolte = true;
+    }
+    s = succ;
+  }
+  if (tolte) SalvaScadenze();
+  LiberaScadenze();
+  return tolte;
+}
+
+void AzzeraStatoScadenze() {
+  LiberaScadenze();
+  LiberaCodiciScadenzari();
+  ListeScadenze = RecListeScadenze{};
+  ScadenzarioAttivo = RecScadenzarioAttivo{};
+  RateScadenze = RecRateScadenze{};
+}
