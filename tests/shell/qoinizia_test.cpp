@@ -11,6 +11,7 @@
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
+#include "archive/qoglScad.h"
 #include "common/HelpHtml.h"
 #include "common/qoColori.h"
 #include "common/qoGlobMu.h"
@@ -196,4 +197,25 @@ TEST_F(AvvioTest, ADamagedNetworkInstallationIsAskedAboutAndNoStopsTheProgram) {
   EXPECT_TRUE(CaricaImpostazioniRete());
   EXPECT_FALSE(Rete.MultiUtenteOk);
   EXPECT_TRUE(ModalDriver::Shown().empty());
+}
+
+// The start of the program's data brings the due-date registers to the current format and makes
+// the last chosen register the current one; the one reset forgets both.
+TEST_F(AvvioTest, StartUpRewritesOlderDueDateRegisters) {
+  SetClock(EncodeDate(2026, 5, 4));
+  ForceDirectories(dir + "Archivi");
+  qortest::WriteFileBytes(dir + "Archivi/GSCACODS.DAT", "1\r\nClienti\r\n");
+  qortest::WriteFileBytes(dir + "Archivi/GSCA0001.DAT", "333\r\n5\r\n3\r\n2025\r\n10\r\nAffitto\r\nANNUALE\r\nP\r\n");
+  UltScadenze.ScScadCodice = "0002";
+  ASSERT_TRUE(SalvaParametriUltima());
+  CaricaImpostazioniAvvio();
+  EXPECT_EQ(qortest::ReadLines(dir + "Archivi/GSCA0001.DAT"),
+            (std::vector<std::string>{"311", "5", "3", "2026", " 1.00000000000000E+0001", "Affitto", "ANNUALE", " ",
+                                      "0", ""}));
+  EXPECT_EQ(ScadenzarioAttivo.CodiceScadenzario, "0002");
+  ScadenzarioAttivo.DescrScadenzario = "Fornitori";
+  AzzeraStatoProgramma();
+  EXPECT_EQ(ScadenzarioAttivo.CodiceScadenzario, "0001");
+  EXPECT_EQ(ScadenzarioAttivo.DescrScadenzario, "");
+  ImpostaCartellaProgramma(dir);
 }
