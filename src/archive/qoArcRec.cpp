@@ -7,6 +7,7 @@
 #include "archive/qoRecBuf.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 
 namespace {

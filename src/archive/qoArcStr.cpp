@@ -10,6 +10,7 @@
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 
 // ---------------------------------------------------------------------------------------------

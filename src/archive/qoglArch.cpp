@@ -3,6 +3,7 @@
 #include "archive/qoArcFile.h"
 #include "common/qoDomand.h"
 #include "common/qolibNum.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 
 RecArchivio::RecArchivio() = default;

@@ -4,6 +4,7 @@
 #include "archive/qoglArch.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 
 TipoDocumento TipoDocAttivo = 1;

@@ -7,6 +7,7 @@
 
 #include "common/qoDomand.h"
 #include "common/qolibDate.h"
+#include "common/qolibEspr.h"
 #include "common/qolibTxt.h"
 
 bool MigliaiaConSpazio = true;

@@ -3,3 +3,6 @@
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "common/qolibDate.h"
+#include "common/qolibEspr.h"
+#include "common/qolibParole.h"
+#include "common/qolibPath.h"

@@ -7,6 +7,7 @@
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
 #include "common/qoGlobal.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"

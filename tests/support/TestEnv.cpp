@@ -3,6 +3,7 @@
 #include "archive/qoglArch.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/Beep.h"
 #include "platform/os/Clock.h"
