@@ -5,6 +5,7 @@
 #include "common/qoColori.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobLog.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/Beep.h"
 #include "platform/os/Encoding.h"
