@@ -11,6 +11,7 @@
 #include "archive/qoParUlt.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
+#include "archive/qoglPnot.h"
 #include "common/HelpHtml.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDomand.h"
@@ -148,6 +149,7 @@ void AzzeraStatoProgramma() {
   // Last: its defaults also set the active user, the fourth archive's name and the single-series
   // choices of the document kinds.
   AzzeraStatoParametriUltima();
+  AzzeraStatoPrimaNota();
 }
 
 // ---------------------------------------------------------------------------------------------
