@@ -11,6 +11,7 @@
 #include "archive/qoParUlt.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
+#include "archive/qoglEstC.h"
 #include "archive/qoglPnot.h"
 #include "common/HelpHtml.h"
 #include "common/qoDomandForm.h"
@@ -150,6 +151,7 @@ void AzzeraStatoProgramma() {
   // choices of the document kinds.
   AzzeraStatoParametriUltima();
   AzzeraStatoPrimaNota();
+  AzzeraStatoEstC();
 }
 
 // ---------------------------------------------------------------------------------------------
