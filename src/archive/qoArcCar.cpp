@@ -298,13 +298,13 @@ bool ScriviNumero(TQorFile& f, int32_t numero) {
 
 }  // namespace
 
-bool LoadNumProgMulti(int32_t& numero, const std::string& nome) {
-  const std::string percorso = PercorsoNumProg(nome);
-  int32_t& ultimo = UltimiNumProg[Maiuscolo(percorso)];
+bool PrendiNumeroFile(const std::string& percorso, int32_t primo, int32_t& ultimo, int32_t& numero,
+                      const std::string& etichettaLettura, const std::string& etichettaScrittura) {
   const bool esisteva = FileExists(percorso);
   TQorFile f;
   bool letto = false;
   if (f.OpenAppend(percorso)) {
+    // The whole read-increment-write under the file's lock: two stations never take one number.
     TFileLock blocco(f.Handle());
     std::string contenuto(64, '\0');
     f.Seek(0);
@@ -313,7 +313,7 @@ bool LoadNumProgMulti(int32_t& numero, const std::string& nome) {
     const std::string riga = TogliSpazi(PrimaRiga(contenuto));
     bool errore = false;
     if (!esisteva && riga.empty()) {
-      numero = 1;  // a first use
+      numero = primo;  // a first use
       letto = true;
     } else {
       numero = LeggiIntero(riga, errore);
@@ -328,31 +328,40 @@ bool LoadNumProgMulti(int32_t& numero, const std::string& nome) {
     blocco.Unlock();
     f.Close();
     if (!salvato) {
-      ControllaIoScrittura("SaveNumProgMulti");
+      ControllaIoScrittura(etichettaScrittura);
       MostraErrore("Impossibile salvare il numero progressivo in " + percorso);
       return false;
     }
     return letto;
   }
-  ControllaIoLettura("LoadNumProgMulti");
+  ControllaIoLettura(etichettaLettura);
   SegnalaDatiErrati(true, percorso);
   numero = ++ultimo;
   return false;
 }
 
-bool SaveNumProgMulti(int32_t numero, const std::string& nome) {
-  const std::string percorso = PercorsoNumProg(nome);
+bool ScriviNumeroFile(const std::string& percorso, int32_t numero, const std::string& etichetta) {
   TQorFile f;
   if (!f.OpenAppend(percorso)) {
-    ControllaIoScrittura("SaveNumProgMulti");
+    ControllaIoScrittura(etichetta);
     return false;
   }
   TFileLock blocco(f.Handle());
   const bool ok = ScriviNumero(f, numero);
   blocco.Unlock();
   f.Close();
-  if (!ok) ControllaIoScrittura("SaveNumProgMulti");
+  if (!ok) ControllaIoScrittura(etichetta);
   return ok;
+}
+
+bool LoadNumProgMulti(int32_t& numero, const std::string& nome) {
+  const std::string percorso = PercorsoNumProg(nome);
+  return PrendiNumeroFile(percorso, 1, UltimiNumProg[Maiuscolo(percorso)], numero, "LoadNumProgMulti",
+                          "SaveNumProgMulti");
+}
+
+bool SaveNumProgMulti(int32_t numero, const std::string& nome) {
+  return ScriviNumeroFile(PercorsoNumProg(nome), numero, "SaveNumProgMulti");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -69,6 +69,17 @@ bool LoadNumProgMulti(int32_t& numero, const std::string& nome);
 bool SaveNumProgMulti(int32_t numero, const std::string& nome);
 std::string PercorsoNumProg(const std::string& nome);
 
+// The counter files behind every progressive number shared by the stations (the routines above,
+// the cash-journal registration number): one line, the next number to hand out. The whole
+// read-increment-write runs under an OS lock of the file. A missing file starts at primo; an
+// unreadable one is reported ("Dati numerici errati") and the count goes on from ultimo, the
+// highest number this station knows, which the call raises to the number taken. The result is as
+// LoadNumProgMulti's; the labels go to the debug log with a failed read or write.
+bool PrendiNumeroFile(const std::string& percorso, int32_t primo, int32_t& ultimo, int32_t& numero,
+                      const std::string& etichettaLettura, const std::string& etichettaScrittura);
+// Writes numero as the next number to hand out, under the same lock; false (logged) on a failure.
+bool ScriviNumeroFile(const std::string& percorso, int32_t numero, const std::string& etichetta);
+
 // ---------------------------------------------------------------------------------------------
 // Saved column widths of the search grid
 

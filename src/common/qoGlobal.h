@@ -46,6 +46,7 @@ struct RecOpzioniComuni {
   std::string NomeUtentePostazione;      // name of this workstation for the logs
   bool CopieParametriOk = false;         // "qoSys.dat" itself was found: keep spare copies when saving
   std::array<std::string, 8> DatiIntestatario;  // the holder's heading lines of printed documents
+  bool ComandiRiservati = false;         // "Attiva tutti i comandi riservati del programma" (not stored)
 };
 extern RecOpzioniComuni OpzioniComuni;
 

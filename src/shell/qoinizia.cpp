@@ -12,6 +12,8 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglScad.h"
+#include "archive/qoglEstC.h"
+#include "archive/qoglPnot.h"
 #include "common/HelpHtml.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDomand.h"
@@ -156,6 +158,8 @@ void AzzeraStatoProgramma() {
   // Last: its defaults also set the active user, the fourth archive's name and the single-series
   // choices of the document kinds.
   AzzeraStatoParametriUltima();
+  AzzeraStatoPrimaNota();
+  AzzeraStatoEstC();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,703 @@
+#include "archive/qoglEstC.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "archive/qoArcEle.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoArcVal.h"
+#include "archive/qoParSys.h"
+#include "archive/qoRecBuf.h"
+#include "archive/qoRecTab.h"
+#include "archive/qoglPnot.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+#include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
+
+RecStatoEstC StatoEstC;
+
+void AzzeraStatoEstC() { StatoEstC = RecStatoEstC{}; }
+
+namespace {
+
+constexpr CampoRecord<RecChiaveEstC> kCampiChiaveEC[] = {
+    Campo<&RecChiaveEstC::CodiceInt>(0),
+    Campo<&RecChiaveEstC::PrimoMov>(4),
+    Campo<&RecChiaveEstC::Stato>(8),
+};
+static_assert(ControllaTabellaRecord(kCampiChiaveEC, DIM_CHIAVE_ESTC));
+
+constexpr CampoRecord<RecMovEstC> kCampiMovEstC[] = {
+    Campo<&RecMovEstC::Giorno>(0),
+    Campo<&RecMovEstC::Mese>(2),
+    Campo<&RecMovEstC::Anno>(4),
+    Testo<&RecMovEstC::Descrizione>(6, 72),
+    Testo<&RecMovEstC::Operazione>(79, 15),
+    Campo<&RecMovEstC::Avere>(95),
+    Campo<&RecMovEstC::Dare>(103),
+    Campo<&RecMovEstC::NumDoc>(111),
+    Campo<&RecMovEstC::AnnoDoc>(115),
+    Campo<&RecMovEstC::SerieDoc>(117),
+    Campo<&RecMovEstC::Progressivo>(118),
+    Riservato<RecMovEstC>(122, 20),
+    Campo<&RecMovEstC::Prossimo>(142),
+    Campo<&RecMovEstC::Proprietario>(146),
+    Campo<&RecMovEstC::Stato>(150),
+};
+static_assert(ControllaTabellaRecord(kCampiMovEstC, DIM_MOV_ESTC));
+
+bool NumeroRecordValido(int32_t n) { return n >= 0 && n < NessunRecordEC; }
+
+// Holds the archive's slot; true when taken.
+bool PrendiSlot(const RecArchivio* a, bool lettura) { return !BloccaArchivio(CalcolaSlotEC(a), lettura); }
+void RilasciaSlot(const RecArchivio* a, bool modificato) { SbloccaArchivio(CalcolaSlotEC(a), modificato, false); }
+
+// Opens a statement file with up to six attempts, waiting a little longer after each; a file that
+// is not there is not waited for.
+bool ApriFileEC(TQorFile& f, const std::string& percorso, int dimensione, bool scrittura) {
+  for (int n = 0; n < 6; ++n) {
+    const bool ok = scrittura ? f.OpenReadWrite(percorso, dimensione) : f.OpenRead(percorso, dimensione);
+    if (ok) return true;
+    if (!FileExists(percorso)) return false;
+    AttendiSecondi(0.15 * (n + 1));
+  }
+  return false;
+}
+
+// Opens for writing, creating the file after the question when it is missing.
+bool ApriOCreaFileEC(TQorFile& f, const std::string& percorso, int dimensione, const std::string& etichetta) {
+  if (ApriFileEC(f, percorso, dimensione, true)) return true;
+  ControllaIoLettura(etichetta);
+  if (!ChiediCreaFileVuoto(2, percorso, etichetta, false)) return false;
+  return f.Create(percorso, dimensione);
+}
+
+bool LeggiChiave(TQorFile& f, int32_t n, RecChiaveEstC& k) {
+  std::string b(DIM_CHIAVE_ESTC, '\0');
+  if (!f.ReadAt(n, b.data())) return false;
+  k = DecodificaChiaveEC(b);
+  return true;
+}
+bool ScriviChiave(TQorFile& f, int32_t n, const RecChiaveEstC& k) {
+  const std::string b = CodificaChiaveEC(k);
+  return f.WriteAt(n, b.data());
+}
+bool LeggiMov(TQorFile& f, int32_t n, RecMovEstC& m) {
+  std::string b(DIM_MOV_ESTC, '\0');
+  if (!f.ReadAt(n, b.data())) return false;
+  m = DecodificaMovimentoEC(b);
+  return true;
+}
+bool ScriviMov(TQorFile& f, int32_t n, const RecMovEstC& m) {
+  const std::string b = CodificaMovimentoEC(m);
+  return f.WriteAt(n, b.data());
+}
+
+bool FileTrovato(const RecArchivio* a) {
+  const auto& l = StatoEstC.ArchiviTrovati;
+  return std::find(l.begin(), l.end(), a->NUMARCH) != l.end();
+}
+void SegnaFileTrovato(const RecArchivio* a) {
+  if (!FileTrovato(a)) StatoEstC.ArchiviTrovati.push_back(a->NUMARCH);
+}
+
+std::string FormattaImportoEC(double x) { return FormattaNumero(ParametriSys.FormatoImportiEstC, false, x); }
+
+// "Dati errati di: ..." for a movement of another owner met in an element's chain.
+std::string DescriviRecordEstraneo(const RecArchivio* a, const ELEM* e, const RecMovEstC& m) {
+  return "Dati errati di: " + LeggiPrimoCampoDef(a, e) + " [" + std::to_string(e->CodiceInt) + "]\r\n" +
+         "Operazione: [" + std::to_string(m.Proprietario) + "] " + FormattaData(m.Giorno, m.Mese, m.Anno) + " " +
+         m.Descrizione + " " + m.Operazione + " " + FormattaImportoEC(m.Dare) + "-D  " + FormattaImportoEC(m.Avere) +
+         "-A";
+}
+
+// Days from 1/1/1 of a date (the proleptic Gregorian calendar).
+int64_t GiorniData(int g, int m, int a) {
+  a -= m <= 2;
+  const int64_t era = (a >= 0 ? a : a - 399) / 400;
+  const int64_t yoe = a - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + g - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Records
+
+std::string CodificaChiaveEC(const RecChiaveEstC& k) {
+  TRecBuf b(DIM_CHIAVE_ESTC);
+  ScriviRecordTabella(k, b, kCampiChiaveEC);
+  return b.Bytes();
+}
+RecChiaveEstC DecodificaChiaveEC(const std::string& byte) {
+  RecChiaveEstC k;
+  LeggiRecordTabella(TRecBuf(byte), k, kCampiChiaveEC);
+  return k;
+}
+std::string CodificaMovimentoEC(const RecMovEstC& m) {
+  TRecBuf b(DIM_MOV_ESTC);
+  ScriviRecordTabella(m, b, kCampiMovEstC);
+  return b.Bytes();
+}
+RecMovEstC DecodificaMovimentoEC(const std::string& byte) {
+  RecMovEstC m;
+  LeggiRecordTabella(TRecBuf(byte), m, kCampiMovEstC);
+  return m;
+}
+
+std::string PercorsoEC(int numeroArchivio, const std::string& estensione) {
+  return UnisciPercorso(Cartelle.CartellaEstC, "EstCon" + std::to_string(numeroArchivio) + "." + estensione);
+}
+
+int CalcolaSlotEC(const RecArchivio* archivio) { return archivio && archivio->TipoArc7 == AClienti7 ? 54 : 55; }
+
+// ---------------------------------------------------------------------------------------------
+// Small routines
+
+int LeggiSegnoEC() { return ParametriSys.SaldoAvereMenoDareOk ? 1 : -1; }
+
+int32_t EstraiNumeroOperazione(const std::string& testo) {
+  if (TestoVuoto(testo)) return 0;
+  const size_t a = testo.find('[');
+  if (a != std::string::npos) {
+    const size_t b = testo.find(']', a);
+    if (b != std::string::npos) {
+      bool errore = false;
+      const int n = LeggiIntero(TogliSpazi(testo.substr(a + 1, b - a - 1)), errore);
+      if (!errore && n > 0) return n;
+    }
+  }
+  bool errore = false;
+  const int n = LeggiIntero(TogliSpazi(testo), errore);
+  return errore ? 0 : n;
+}
+
+void SpostaTestoOperazioneEC(std::string& descrizione, std::string& operazione) {
+  if (operazione.size() <= 15) return;
+  const size_t trattino = operazione.substr(0, 16).rfind('-');
+  const size_t taglio = trattino == std::string::npos ? 15 : trattino + 1;
+  std::string resto = operazione.substr(taglio);
+  operazione.resize(taglio);
+  if (resto.size() + 1 + descrizione.size() > 72) {
+    const int n = 71 - static_cast<int>(descrizione.size());
+    if (n <= 9) return;
+    resto = AbbreviaTesto(resto, n);
+  }
+  descrizione = resto + " " + descrizione;
+}
+
+void CalcolaChiaviEC() {
+  for (RecMovEstC& m : StatoEstC.ListaEC) m.ChiaveData = ChiaveData(m.Giorno, m.Mese, m.Anno);
+}
+
+void OrdinaEC() {
+  // The exchange passes of the contents are a stable sort.
+  std::vector<RecMovEstC> v(StatoEstC.ListaEC.begin(), StatoEstC.ListaEC.end());
+  std::stable_sort(v.begin(), v.end(), [](const RecMovEstC& a, const RecMovEstC& b) {
+    return a.ChiaveData != b.ChiaveData ? a.ChiaveData < b.ChiaveData : a.Progressivo < b.Progressivo;
+  });
+  auto it = StatoEstC.ListaEC.begin();
+  for (RecMovEstC& m : v) *it++ = std::move(m);
+}
+
+void LiberaEC() { StatoEstC.ListaEC.clear(); }
+
+void TogliMovimentiVuotiEC() {
+  StatoEstC.ListaEC.remove_if([](const RecMovEstC& m) { return TestoVuoto(m.Descrizione); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+int32_t LeggiPrimoMovimentoEC(RecArchivio* archivio, const ELEM* elem) {
+  if (!archivio || !elem || !NumeroRecordValido(elem->NREC_FILE1)) return NessunRecordEC;
+  if (!PrendiSlot(archivio, true)) return NessunRecordEC;
+  int32_t primo = NessunRecordEC;
+  TQorFile f;
+  if (ApriFileEC(f, PercorsoEC(archivio->NUMARCH, "KEY"), DIM_CHIAVE_ESTC, false)) {
+    RecChiaveEstC k;
+    // A key of another element (a stale key number) gives none.
+    if (LeggiChiave(f, elem->NREC_FILE1, k) && k.CodiceInt == elem->CodiceInt && k.Stato != 'A') primo = k.PrimoMov;
+    f.Close();
+  }
+  RilasciaSlot(archivio, false);
+  return primo;
+}
+
+void ScriviChiaveEC(RecArchivio* archivio, ELEM* elem, int32_t primo) {
+  if (!archivio || !elem) return;
+  const bool senzaChiave = !NumeroRecordValido(elem->NREC_FILE1);
+  if (senzaChiave && primo >= NessunRecordEC) return;
+  if (!PrendiSlot(archivio, false)) return;
+  TQorFile f;
+  const bool aperto = ApriOCreaFileEC(f, PercorsoEC(archivio->NUMARCH, "KEY"), DIM_CHIAVE_ESTC,
+                                      "Archivio Key Estratti Conti");
+  if (aperto) {
+    RecChiaveEstC k;
+    if (!senzaChiave && LeggiChiave(f, elem->NREC_FILE1, k) && k.CodiceInt == elem->CodiceInt) {
+      k.PrimoMov = primo;
+      if (!ScriviChiave(f, elem->NREC_FILE1, k)) ControllaIoScrittura("ScriviChiaveEC");
+    } else {
+      const int32_t n = static_cast<int32_t>(f.Size());
+      k = RecChiaveEstC{elem->CodiceInt, primo, 'N'};
+      if (ScriviChiave(f, n, k))
+        elem->NREC_FILE1 = n;
+      else
+        ControllaIoScrittura("ScriviChiaveEC");
+    }
+    f.Close();
+  }
+  RilasciaSlot(archivio, aperto);
+}
+
+bool CaricaChiaviEC(RecArchivio* archivio, bool compatta, bool marca) {
+  if (!archivio) return false;
+  if (!PrendiSlot(archivio, !marca)) return false;
+  std::unordered_map<int32_t, ELEM*> perCodice;
+  for (ELEM* e = archivio->PE; e; e = e->Psucc) {
+    e->NREC_FILE1 = NessunRecordEC;
+    perCodice.emplace(e->CodiceInt, e);
+  }
+  int32_t cancellate = 0, tutte = 0;
+  bool modificato = false;
+  TQorFile f;
+  if (ApriFileEC(f, PercorsoEC(archivio->NUMARCH, "KEY"), DIM_CHIAVE_ESTC, marca)) {
+    const int64_t n = f.Size();
+    for (int32_t i = 0; i < n; ++i) {
+      RecChiaveEstC k;
+      if (!LeggiChiave(f, i, k)) break;
+      ++tutte;
+      if (k.Stato == 'A') {
+        ++cancellate;
+        continue;
+      }
+      const auto it = perCodice.find(k.CodiceInt);
+      if (it != perCodice.end()) {
+        it->second->NREC_FILE1 = i;
+      } else if (marca) {
+        k.Stato = 'A';
+        if (ScriviChiave(f, i, k)) modificato = true;
+        ++cancellate;
+      }
+    }
+    f.Close();
+  }
+  RilasciaSlot(archivio, modificato);
+  // More than 300 cancelled keys that are more than a fifth of all.
+  if (compatta && cancellate > 300 && static_cast<int64_t>(cancellate) * 5 > tutte) CompattaArchivioEC(archivio);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Chains
+
+void CancellaCatenaEC(RecArchivio* archivio, int32_t primo, int32_t proprietario) {
+  if (!archivio || !NumeroRecordValido(primo)) return;
+  if (!PrendiSlot(archivio, false)) return;
+  TQorFile f;
+  bool aperto = ApriFileEC(f, PercorsoEC(archivio->NUMARCH, "ARC"), DIM_MOV_ESTC, true);
+  if (aperto) {
+    const int64_t dimensione = f.Size();
+    int32_t n = primo;
+    // A damaged chain that loops ends after as many records as the file holds.
+    for (int64_t passi = 0; NumeroRecordValido(n) && n < dimensione && passi < dimensione; ++passi) {
+      RecMovEstC m;
+      if (!LeggiMov(f, n, m)) break;
+      if (proprietario > 0 && m.Proprietario != proprietario) break;
+      const int32_t prossimo = m.Prossimo;
+      m.Prossimo = NessunRecordEC;
+      m.Stato = 'A';
+      if (!ScriviMov(f, n, m)) {
+        ControllaIoScrittura("CancellaCatenaEC");
+        break;
+      }
+      n = prossimo;
+    }
+    f.Close();
+  }
+  RilasciaSlot(archivio, aperto);
+}
+
+bool CaricaEC(RecArchivio* archivio, ELEM* elem) {
+  LiberaEC();
+  if (!archivio || !elem) return false;
+  const int32_t primo = LeggiPrimoMovimentoEC(archivio, elem);
+  if (!PrendiSlot(archivio, true)) return false;
+  TQorFile f;
+  if (!ApriFileEC(f, PercorsoEC(archivio->NUMARCH, "ARC"), DIM_MOV_ESTC, false)) {
+    ControllaIoLettura("CaricaEC");
+    RilasciaSlot(archivio, false);
+    return false;
+  }
+  SegnaFileTrovato(archivio);
+  const int64_t dimensione = f.Size();
+  bool letto = true;
+  int32_t n = primo;
+  for (int64_t passi = 0; NumeroRecordValido(n) && passi < dimensione; ++passi) {
+    RecMovEstC m;
+    if (n >= dimensione || !LeggiMov(f, n, m)) {
+      // A chain that leads past the file: what follows cannot be read.
+      ControllaIoLettura("CaricaEC");
+      letto = false;
+      break;
+    }
+    if (m.Proprietario != elem->CodiceInt) {
+      const std::string testo = DescriviRecordEstraneo(archivio, elem, m);
+      if (!OpzioniComuni.ComandiRiservati) {
+        // Another element's movements are never taken (and later rewritten) as this one's.
+        ScriviErroreArchivio(testo + " *** Non caricato ***");
+        break;
+      }
+      const bool si = ChiediSiNo(testo + "\r\nConfermi lettura");
+      ScriviErroreArchivio(si ? testo + " *** Caricato ***" : testo);
+      if (!si) {
+        n = m.Prossimo;
+        continue;
+      }
+    }
+    m.Descrizione = ConvertiMaiuscoleOpzione(m.Descrizione);
+    n = m.Prossimo;
+    StatoEstC.ListaEC.push_back(m);
+  }
+  f.Close();
+  RilasciaSlot(archivio, false);
+  if (!letto) {
+    LiberaEC();
+    return false;
+  }
+  CalcolaChiaviEC();
+  OrdinaEC();
+  for (RecMovEstC& m : StatoEstC.ListaEC) {
+    if (m.Anno <= 2005 && m.NumDoc == 0 && m.Progressivo == 0) {
+      m.NumDoc = EstraiNumeroOperazione(m.Operazione);
+      m.AnnoDoc = m.Anno;
+      m.SerieDoc = 0;
+    }
+  }
+  return true;
+}
+
+bool SalvaEC(RecArchivio* archivio, ELEM* elem) {
+  if (!archivio || !elem) return false;
+  TogliMovimentiVuotiEC();
+  CalcolaChiaviEC();
+  OrdinaEC();
+  AggiornaCampiEC(archivio, elem);
+  const int32_t primoVecchio = LeggiPrimoMovimentoEC(archivio, elem);
+  if (StatoEstC.ListaEC.empty()) {
+    CancellaCatenaEC(archivio, primoVecchio, elem->CodiceInt);
+    ScriviChiaveEC(archivio, elem, NessunRecordEC);
+    return true;
+  }
+  if (!PrendiSlot(archivio, false)) return false;
+  TQorFile f;
+  if (!ApriOCreaFileEC(f, PercorsoEC(archivio->NUMARCH, "ARC"), DIM_MOV_ESTC, "Archivio Estratti Conti")) {
+    RilasciaSlot(archivio, false);
+    return false;
+  }
+  int64_t dimensione = f.Size();
+  int32_t corrente = primoVecchio < dimensione ? primoVecchio : NessunRecordEC;
+  int32_t precedente = NessunRecordEC;
+  int32_t nuovoPrimo = NessunRecordEC;
+  int32_t restoVecchio = NessunRecordEC;
+  bool ok = true;
+  size_t i = 0;
+  const size_t quanti = StatoEstC.ListaEC.size();
+  for (RecMovEstC m : StatoEstC.ListaEC) {
+    ++i;
+    if (m.NumDoc == 0) m.NumDoc = EstraiNumeroOperazione(m.Operazione);
+    if (m.AnnoDoc == 0) m.AnnoDoc = m.Anno;
+    m.Proprietario = elem->CodiceInt;
+    m.Stato = 'N';
+    RecMovEstC vecchio;
+    // The old chain is reused only while it is this element's.
+    if (NumeroRecordValido(corrente) &&
+        (corrente >= dimensione || !LeggiMov(f, corrente, vecchio) || vecchio.Proprietario != elem->CodiceInt))
+      corrente = NessunRecordEC;
+    if (!NumeroRecordValido(corrente)) {
+      const int32_t n = static_cast<int32_t>(dimensione);
+      m.Prossimo = NessunRecordEC;
+      if (!ScriviMov(f, n, m)) {
+        ok = false;
+        break;
+      }
+      ++dimensione;
+      if (NumeroRecordValido(precedente)) {
+        RecMovEstC p;
+        if (!LeggiMov(f, precedente, p)) {
+          ok = false;
+          break;
+        }
+        p.Prossimo = n;
+        if (!ScriviMov(f, precedente, p)) {
+          ok = false;
+          break;
+        }
+      } else {
+        nuovoPrimo = n;
+      }
+      precedente = n;
+    } else {
+      m.Prossimo = vecchio.Prossimo;
+      if (i == quanti) {
+        restoVecchio = vecchio.Prossimo;
+        m.Prossimo = NessunRecordEC;
+      }
+      if (!ScriviMov(f, corrente, m)) {
+        ok = false;
+        break;
+      }
+      precedente = corrente;
+      corrente = vecchio.Prossimo;
+    }
+  }
+  if (!ok) ControllaIoScrittura("SalvaEC");
+  f.Close();
+  RilasciaSlot(archivio, true);
+  if (NumeroRecordValido(nuovoPrimo)) ScriviChiaveEC(archivio, elem, nuovoPrimo);
+  CancellaCatenaEC(archivio, restoVecchio, elem->CodiceInt);
+  return ok;
+}
+
+bool AggiungiMovimentoEC(RecArchivio* archivio, ELEM* elem, const RecMovEstC& movimento) {
+  if (!CaricaEC(archivio, elem)) {
+    // A statement that exists but could not be read is never rewritten from an empty list: the
+    // element's movements would be lost.
+    if (FileTrovato(archivio) || FileExists(PercorsoEC(archivio->NUMARCH, "ARC"))) {
+      MostraErrore("Aggiornamento E/C non eseguito: estratto conto di " + LeggiPrimoCampoDef(archivio, elem) +
+                   " non leggibile");
+      return false;
+    }
+    if (!ChiediSiNo("Archivio E/C non trovato, Continuo aggiornamento")) return false;
+  }
+  StatoEstC.ListaEC.push_front(movimento);
+  const bool ok = SalvaEC(archivio, elem);
+  LiberaEC();
+  return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Posting and removal
+
+bool RegistraMovimentoEC(RecArchivio* archivio, ELEM* elem, int giorno, int mese, int anno, std::string descrizione,
+                         std::string operazione, double dare, double avere, int32_t numDoc, int annoDoc, int serieDoc) {
+  if (!archivio || !elem) {
+    MostraErrore("Aggiornamento E/C");
+    return false;
+  }
+  const std::string nome = CreaNomeFileElemento("RecEsC", archivio->TipoArc7, elem->CodiceInt);
+  if (!BloccaFileArchivio(nome, "Estratti Conto")) return false;
+  CaricaChiaviEC(archivio, false, false);
+  RecMovEstC m;
+  m.Progressivo = LeggiProssimoProgressivo();
+  if (TestoVuoto(descrizione)) descrizione = "-";
+  m.Giorno = static_cast<uint16_t>(giorno);
+  m.Mese = static_cast<uint16_t>(mese);
+  m.Anno = static_cast<uint16_t>(anno);
+  if (operazione.size() > 15) SpostaTestoOperazioneEC(descrizione, operazione);
+  m.Operazione = operazione.substr(0, std::min<size_t>(operazione.size(), 15));
+  m.Descrizione = descrizione.substr(0, std::min<size_t>(descrizione.size(), 72));
+  m.Dare = dare;
+  m.Avere = avere;
+  if (numDoc > 0) {
+    m.NumDoc = numDoc;
+    m.AnnoDoc = static_cast<uint16_t>(annoDoc);
+    m.SerieDoc = static_cast<uint8_t>(serieDoc);
+  } else {
+    m.NumDoc = EstraiNumeroOperazione(m.Operazione);
+    m.AnnoDoc = m.Anno;
+    m.SerieDoc = 0;
+  }
+  const bool ok = AggiungiMovimentoEC(archivio, elem, m);
+  SbloccaFileArchivio(nome);
+  return ok;
+}
+
+bool CancellaMovimentoEC(RecArchivio* archivio, ELEM* elem, int giorno, int mese, int anno, std::string descrizione,
+                         std::string operazione, int32_t numDoc, int annoDoc, int serieDoc) {
+  if (!archivio || !elem) return false;
+  CaricaChiaviEC(archivio, false, false);
+  if (TestoVuoto(descrizione)) descrizione = "-";
+  if (operazione.size() > 15) SpostaTestoOperazioneEC(descrizione, operazione);
+  if (!CaricaEC(archivio, elem)) {
+    LiberaEC();
+    return false;
+  }
+  const std::string d = Maiuscolo(TogliSpazi(descrizione));
+  const std::string op = operazione.substr(0, std::min<size_t>(operazione.size(), 15));
+  bool tolto = false;
+  for (auto it = StatoEstC.ListaEC.begin(); it != StatoEstC.ListaEC.end(); ++it) {
+    const bool perTesto = Maiuscolo(TogliSpazi(it->Descrizione)) == d && it->Giorno == giorno && it->Mese == mese &&
+                          it->Anno == anno && it->Operazione == op;
+    const bool perDocumento =
+        numDoc > 0 && it->NumDoc == numDoc && it->AnnoDoc == annoDoc && it->SerieDoc == serieDoc;
+    if (perTesto || perDocumento) {
+      StatoEstC.ListaEC.erase(it);
+      tolto = true;
+      break;
+    }
+  }
+  if (tolto) tolto = SalvaEC(archivio, elem);
+  LiberaEC();
+  return tolto;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Compaction
+
+bool CompattaArchivioEC(RecArchivio* archivio) {
+  if (!archivio) return false;
+  if (!PrendiSlot(archivio, false)) return false;
+  const std::string pKey = PercorsoEC(archivio->NUMARCH, "KEY");
+  const std::string pArc = PercorsoEC(archivio->NUMARCH, "ARC");
+  TQorFile vecchieChiavi, vecchiMov;
+  TFileAside nuoveChiavi, nuoviMov;
+  bool ok = vecchieChiavi.OpenRead(pKey, DIM_CHIAVE_ESTC) && vecchiMov.OpenRead(pArc, DIM_MOV_ESTC) &&
+            nuoveChiavi.Create(pKey) && nuoviMov.Create(pArc);
+  std::vector<std::pair<ELEM*, int32_t>> nuoviNumeri;
+  if (ok) {
+    const int64_t nChiavi = vecchieChiavi.Size(), nMov = vecchiMov.Size();
+    int32_t chiaviScritte = 0, movScritti = 0;
+    for (ELEM* e = archivio->PE; e && ok; e = e->Psucc) {
+      if (!NumeroRecordValido(e->NREC_FILE1) || e->NREC_FILE1 >= nChiavi) continue;
+      RecChiaveEstC k;
+      if (!LeggiChiave(vecchieChiavi, e->NREC_FILE1, k)) {
+        ok = false;
+        break;
+      }
+      if (k.Stato == 'A' || k.CodiceInt != e->CodiceInt || !NumeroRecordValido(k.PrimoMov)) continue;
+      // The chain first, so that a key is written only with its movements.
+      std::vector<RecMovEstC> catena;
+      for (int32_t n = k.PrimoMov; NumeroRecordValido(n) && n < nMov && static_cast<int64_t>(catena.size()) < nMov;) {
+        RecMovEstC m;
+        if (!LeggiMov(vecchiMov, n, m)) {
+          ok = false;
+          break;
+        }
+        if (m.Proprietario != e->CodiceInt) break;
+        n = m.Prossimo;
+        catena.push_back(m);
+      }
+      if (!ok) break;
+      k.PrimoMov = movScritti;
+      const std::string bk = CodificaChiaveEC(k);
+      ok = nuoveChiavi.Write(bk.data(), bk.size());
+      nuoviNumeri.emplace_back(e, chiaviScritte++);
+      for (size_t j = 0; j < catena.size() && ok; ++j) {
+        catena[j].Prossimo = j + 1 < catena.size() ? movScritti + 1 : NessunRecordEC;
+        const std::string bm = CodificaMovimentoEC(catena[j]);
+        ok = nuoviMov.Write(bm.data(), bm.size());
+        ++movScritti;
+      }
+    }
+  }
+  vecchieChiavi.Close();
+  vecchiMov.Close();
+  // The old files stay as the copies; the new ones take their place only when both are whole.
+  if (ok) ok = CopyFile(pKey, PercorsoEC(archivio->NUMARCH, "SVK")) && CopyFile(pArc, PercorsoEC(archivio->NUMARCH, "SVA"));
+  if (ok) ok = nuoviMov.Commit() && nuoveChiavi.Commit();
+  if (!ok) {
+    ControllaIoScrittura("CompattaArchivioEC");
+    nuoveChiavi.Discard();
+    nuoviMov.Discard();
+    RilasciaSlot(archivio, false);
+    return false;
+  }
+  for (ELEM* e = archivio->PE; e; e = e->Psucc) e->NREC_FILE1 = NessunRecordEC;
+  for (const auto& [e, n] : nuoviNumeri) e->NREC_FILE1 = n;
+  RilasciaSlot(archivio, true);
+  return true;
+}
+
+void RiscriviArchivioEC(RecArchivio* archivio) {
+  if (!ChiediSiNo("ATTENZIONE! Confermi riscrittura archivio?")) return;
+  CaricaChiaviEC(archivio, false, true);
+  CompattaArchivioEC(archivio);
+  CaricaChiaviEC(archivio, false, false);
+  MostraMessaggio("Riscrittura ultimata");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Summary fields
+
+void AggiornaCampiEC(RecArchivio* archivio, ELEM* elem) {
+  const int opzione = ParametriSys.AggiornaAnagDaEstC;
+  if (opzione != 1 && opzione != 2) return;
+  if (!archivio || !elem) return;
+  const bool clienti = archivio->TipoArc7 == AClienti7;
+  const int g = DataOggi.GiornoOggi, me = DataOggi.MeseOggi, a = DataOggi.AnnoOggi;
+  const int32_t inizioPrec = CompattaData(1, 1, a - 1);
+  const int32_t finePrec = opzione == 1 ? CompattaData(g, me, a - 1) : CompattaData(31, 12, a - 1);
+  const int32_t inizioCorr = CompattaData(1, 1, a);
+  double precedente = 0, corrente = 0, totale = 0, avere = 0, dare = 0, ultimoImporto = 0;
+  int32_t primaData = 0, ultimaData = 0;
+  const RecMovEstC* ultimo = nullptr;
+  for (const RecMovEstC& m : StatoEstC.ListaEC) {
+    const double fatturato = clienti ? m.Dare : m.Avere;
+    const int32_t d = CompattaData(m.Giorno, m.Mese, m.Anno);
+    avere += m.Avere;
+    dare += m.Dare;
+    if (NumeroZero(fatturato)) continue;
+    if (d >= inizioPrec && d <= finePrec) precedente += fatturato;
+    if (d >= inizioCorr) corrente += fatturato;
+    totale += fatturato;
+    if (!ultimo || d >= ultimaData) {
+      ultimo = &m;
+      ultimaData = d;
+      ultimoImporto = fatturato;
+    }
+    if (primaData == 0 || d < primaData) primaData = d;
+  }
+  const double saldo = (avere - dare) * LeggiSegnoEC();
+  const double aumento = NumeroZero(precedente) ? 0 : (corrente - precedente) / precedente * 100;
+  double media = 0;
+  if (primaData != 0) {
+    int g1 = 0, m1 = 0, a1 = 0, g2 = 0, m2 = 0, a2 = 0;
+    ScompattaData(primaData, g1, m1, a1);
+    ScompattaData(std::max(ultimaData, CompattaData(g, me, a)), g2, m2, a2);
+    const double anni = std::max(1.0, static_cast<double>(GiorniData(g2, m2, a2) - GiorniData(g1, m1, a1)) / 365.0);
+    media = totale / anni;
+  }
+
+  std::string testo;
+  RileggiTestoElemento(archivio, elem, testo);
+  auto scrivi = [&](int d, double valore, int formato, bool vuotoSeZero) {
+    const int n = TrovaCampoDef(archivio, d);
+    if (n <= 0) return;
+    const INF_CAMPI& c = archivio->DatiCampi[n];
+    const int codice = c.NUMOK == 1 ? c.ARRNM : formato;
+    const std::string v = vuotoSeZero && NumeroZero(valore) ? std::string() : FormattaNumero(codice, false, valore);
+    ScriviCampo(archivio, testo, v, n);
+  };
+  const int fi = ParametriSys.FormatoImportiEstC;
+  scrivi(11, precedente, fi, true);
+  scrivi(12, corrente, fi, true);
+  scrivi(13, aumento, 10, true);
+  scrivi(14, saldo, fi, false);
+  scrivi(15, totale, fi, true);
+  scrivi(17, ultimoImporto, fi, true);
+  scrivi(clienti ? 41 : 31, media, fi, true);
+  if (const int n = TrovaCampoDef(archivio, 16); n > 0) {
+    std::string v;
+    if (ultimo) {
+      v = FormattaData(ultimo->Giorno, ultimo->Mese, ultimo->Anno);
+      if (archivio->DatiCampi[n].LunghCampo >= 13) v += "-" + ultimo->Operazione;
+    }
+    ScriviCampo(archivio, testo, v, n);
+  }
+  if (ApriArchivio(archivio, false, false)) {
+    AggiornaElemento(archivio, elem, testo);
+    CHIUDI_ARC_REC(archivio);
+  }
+}

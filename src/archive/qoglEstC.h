@@ -1,0 +1,100 @@
+#pragma once
+// Account statements of clients and suppliers, one set of files per counterpart archive n in
+// CartellaEstC:
+//
+//   "EstCon" + n + ".KEY"   keys, 9-byte records (RecChiaveEstC): internal code i32 at 0, record
+//                           number of the first movement i32 at 4 (99999999 none), status at 8
+//                           ('N' valid, 'A' cancelled). One per element that ever had a statement.
+//   "EstCon" + n + ".ARC"   movements, 151-byte records (RecMovEstC, table kCampiMovEstC), chained
+//                           per element through the next number at 142 (99999999 last).
+//   ".SVK" / ".SVA"         the key and movement files as they were before the last compaction.
+//
+// Between stations: the archive's slot of the lock file (54 clients, 55 others) is taken shared
+// to read and exclusive to write; postings to one element are serialised by the named lock
+// "RecEsC" + kind digit + internal code.
+//
+// A chain never runs into another element's movements: a record of another owner ends it (and is
+// reported in the archive error list), unless the reserved commands are on and the user asks to
+// read it anyway. An element's statement that cannot be read is never rewritten.
+#include <cstdint>
+#include <list>
+#include <string>
+
+#include "archive/qoglArch.h"
+
+constexpr int DIM_CHIAVE_ESTC = 9;
+constexpr int DIM_MOV_ESTC = 151;
+constexpr int32_t NessunRecordEC = 99999999;
+
+struct RecChiaveEstC {
+  int32_t CodiceInt = 0;
+  int32_t PrimoMov = NessunRecordEC;
+  char Stato = 'N';
+};
+
+struct RecMovEstC {
+  uint16_t Giorno = 0, Mese = 0, Anno = 0;
+  std::string Descrizione;  // s72
+  std::string Operazione;   // s15, usually the document number
+  double Avere = 0;         // credit
+  double Dare = 0;          // debit
+  int32_t NumDoc = 0;       // progressive number of the source document (0 none)
+  uint16_t AnnoDoc = 0;
+  uint8_t SerieDoc = 0;     // 0..5
+  int32_t Progressivo = 0;  // from the cash-journal counter
+  int32_t Prossimo = NessunRecordEC;
+  int32_t Proprietario = 0;  // internal code of the owner element
+  char Stato = 'N';
+  double ChiaveData = 0;    // in memory only: ChiaveData of the date
+};
+
+// The stored bytes of the two records, and back.
+std::string CodificaChiaveEC(const RecChiaveEstC& k);
+RecChiaveEstC DecodificaChiaveEC(const std::string& byte);
+std::string CodificaMovimentoEC(const RecMovEstC& m);
+RecMovEstC DecodificaMovimentoEC(const std::string& byte);
+
+// State: the movements of one element at a time, and the archives whose statement file was found.
+struct RecStatoEstC {
+  std::list<RecMovEstC> ListaEC;
+  std::list<int32_t> ArchiviTrovati;  // NUMARCH of the archives whose ".ARC" opened
+};
+extern RecStatoEstC StatoEstC;
+void AzzeraStatoEstC();
+
+std::string PercorsoEC(int numeroArchivio, const std::string& estensione);
+int CalcolaSlotEC(const RecArchivio* archivio);
+
+// Posting and removal.
+bool RegistraMovimentoEC(RecArchivio* archivio, ELEM* elem, int giorno, int mese, int anno, std::string descrizione,
+                         std::string operazione, double dare, double avere, int32_t numDoc, int annoDoc, int serieDoc);
+bool CancellaMovimentoEC(RecArchivio* archivio, ELEM* elem, int giorno, int mese, int anno, std::string descrizione,
+                         std::string operazione, int32_t numDoc, int annoDoc, int serieDoc);
+// Loads the element's statement, puts the movement at its head and saves it. False, with nothing
+// written, when an existing statement could not be read (reported) or the user gave up.
+bool AggiungiMovimentoEC(RecArchivio* archivio, ELEM* elem, const RecMovEstC& movimento);
+
+// Files.
+bool CaricaChiaviEC(RecArchivio* archivio, bool compatta, bool marca);
+bool CaricaEC(RecArchivio* archivio, ELEM* elem);
+bool SalvaEC(RecArchivio* archivio, ELEM* elem);
+int32_t LeggiPrimoMovimentoEC(RecArchivio* archivio, const ELEM* elem);
+void ScriviChiaveEC(RecArchivio* archivio, ELEM* elem, int32_t primo);
+// Marks a chain cancelled; with proprietario above 0 it stops at a record of another owner.
+void CancellaCatenaEC(RecArchivio* archivio, int32_t primo, int32_t proprietario = 0);
+// Writes the compacted files aside and puts them in place only when both are complete; the old
+// ones stay as ".SVK" and ".SVA". False when nothing changed.
+bool CompattaArchivioEC(RecArchivio* archivio);
+void RiscriviArchivioEC(RecArchivio* archivio);
+
+// The loaded list.
+void CalcolaChiaviEC();
+void OrdinaEC();
+void LiberaEC();
+void TogliMovimentiVuotiEC();
+
+// Summary fields of the element's master record.
+void AggiornaCampiEC(RecArchivio* archivio, ELEM* elem);
+int LeggiSegnoEC();
+int32_t EstraiNumeroOperazione(const std::string& testo);
+void SpostaTestoOperazioneEC(std::string& descrizione, std::string& operazione);

@@ -1,0 +1,674 @@
+#include "archive/qoglPnot.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoArcFile.h"
+#include "archive/qoArcStr.h"
+#include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
+#include "archive/qoRecTab.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+#include "platform/os/QorFile.h"
+
+RecPrimaNota PrimaNota;
+
+void AzzeraStatoPrimaNota() { PrimaNota = RecPrimaNota{}; }
+
+namespace {
+
+constexpr size_t MaxAnnotazione = 250;
+constexpr size_t MaxCodice = 5;
+
+std::string Nella(const std::string& nome) { return UnisciPercorso(Cartelle.CartellaPrimaNota, nome); }
+
+// The lines of a text file, trailing blank lines dropped; none when it does not open.
+std::vector<std::string> LeggiRigheFile(const std::string& percorso) {
+  std::vector<std::string> righe;
+  TQorTextFile f;
+  if (!f.OpenRead(percorso)) return righe;
+  std::string riga;
+  while (LeggiRigaArchivio(f, riga)) righe.push_back(riga);
+  f.Close();
+  while (!righe.empty() && TestoVuoto(righe.back())) righe.pop_back();
+  return righe;
+}
+
+// The line source of the tables over lines already read: a line past the end reads empty.
+class LettoreVettore {
+ public:
+  explicit LettoreVettore(const std::vector<std::string>& r) : r_(r) {}
+  std::string Testo() { return i_ < r_.size() ? r_[i_++] : std::string(); }
+  int Intero() { return LeggiIntero(TogliSpazi(Testo()), Errore); }
+  double Reale() { return LeggiImportoScheda(Testo()); }
+  bool Finito() const { return i_ >= r_.size(); }
+  bool Errore = false;
+
+ private:
+  const std::vector<std::string>& r_;
+  size_t i_ = 0;
+};
+
+// "Conti.Dat": one account a pair of lines.
+struct RecConto {
+  std::string Codice;
+  std::string Descrizione;
+};
+constexpr RigaRecord<RecConto> kRigheConto[] = {
+    Riga<&RecConto::Codice>(TipoRiga::Testo),
+    Riga<&RecConto::Descrizione>(TipoRiga::Testo),
+};
+
+std::vector<RecConto> LeggiConti() {
+  const std::vector<std::string> righe = LeggiRigheFile(PercorsoConti());
+  std::vector<RecConto> conti;
+  LettoreVettore l(righe);
+  while (!l.Finito()) {
+    RecConto c;
+    LeggiRigheTabella(l, c, kRigheConto);
+    conti.push_back(c);
+  }
+  return conti;
+}
+
+// Code tables: a pair of lines per code.
+void LeggiCodiceRiga(RecCodMov& c, const std::string& riga, bool&) {
+  c.Codice = TogliSpazi(CopiaTesto(riga, 1, static_cast<int>(MaxCodice)));
+}
+std::string ScriviCodiceRiga(const RecCodMov& c) { return c.Codice; }
+void LeggiDescrCodice(RecCodMov& c, const std::string& riga, bool&) {
+  c.Descrizione = riga.substr(0, std::min(riga.size(), MaxAnnotazione));
+}
+std::string ScriviDescrCodice(const RecCodMov& c) { return c.Descrizione; }
+constexpr RigaRecord<RecCodMov> kRigheCodice[] = {
+    RigaPropria<RecCodMov>(LeggiCodiceRiga, ScriviCodiceRiga),
+    RigaPropria<RecCodMov>(LeggiDescrCodice, ScriviDescrCodice),
+};
+
+// A card movement: four lines.
+void LeggiDataMov(RecMovPnota& m, const std::string& riga, bool& errore) {
+  m.DataCompatta = LeggiIntero(TogliSpazi(riga), errore);
+  int g = 0, me = 0, a = 0;
+  ScompattaData(m.DataCompatta, g, me, a);
+  m.Giorno = g, m.Mese = me, m.Anno = a;
+}
+std::string ScriviDataMov(const RecMovPnota& m) { return std::to_string(m.DataCompatta); }
+void LeggiImportoMov(RecMovPnota& m, const std::string& riga, bool&) { m.Importo = LeggiImportoScheda(riga); }
+std::string ScriviImportoMov(const RecMovPnota& m) { return FormattaRealeEsteso(m.Importo); }
+void LeggiAnnotazioneMov(RecMovPnota& m, const std::string& riga, bool&) {
+  m.Annotazione = ConvertiMaiuscoleOpzione(riga);
+}
+std::string ScriviAnnotazioneMov(const RecMovPnota& m) {
+  const std::string t = PulisciTesto(m.Annotazione);
+  return t.substr(0, std::min(t.size(), MaxAnnotazione));
+}
+void LeggiCodiceMov(RecMovPnota& m, const std::string& riga, bool&) {
+  const size_t bar = riga.find('|');
+  const std::string codice = TogliSpazi(riga.substr(0, bar));
+  m.Codice = codice.substr(0, std::min(codice.size(), MaxCodice));
+  bool errore = false;
+  m.Progressivo = bar == std::string::npos ? 0 : LeggiIntero(TogliSpazi(riga.substr(bar + 1)), errore);
+  if (errore) m.Progressivo = 0;
+}
+std::string ScriviCodiceMov(const RecMovPnota& m) {
+  return PulisciTesto(FormattaCampoTesto(m.Codice) + std::to_string(m.Progressivo));
+}
+constexpr RigaRecord<RecMovPnota> kRigheMovimento[] = {
+    RigaPropria<RecMovPnota>(LeggiDataMov, ScriviDataMov),
+    RigaPropria<RecMovPnota>(LeggiImportoMov, ScriviImportoMov),
+    RigaPropria<RecMovPnota>(LeggiAnnotazioneMov, ScriviAnnotazioneMov),
+    RigaPropria<RecMovPnota>(LeggiCodiceMov, ScriviCodiceMov),
+};
+static_assert(ContaRighe(kRigheMovimento) == 4);
+
+// The balances file: the receipts of months 1 to 12, then the payments.
+void* PuntaEntrate(RecPrimaNota& p, size_t i) { return &p.EntrateMese[i]; }
+void* PuntaUscite(RecPrimaNota& p, size_t i) { return &p.UsciteMese[i]; }
+constexpr RigaRecord<RecPrimaNota> kRigheSaldi[] = {
+    RigheAccesso<RecPrimaNota>(PuntaEntrate, 1, 12, TipoRiga::Reale),
+    RigheAccesso<RecPrimaNota>(PuntaUscite, 1, 12, TipoRiga::Reale),
+};
+static_assert(ContaRighe(kRigheSaldi) == 24);
+
+std::string Maiuscolo5(const std::string& t) {
+  const std::string m = Maiuscolo(TogliSpazi(t));
+  return m.substr(0, std::min(m.size(), MaxCodice));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Paths
+
+std::string PercorsoConti() { return Nella("Conti.Dat"); }
+
+std::string PercorsoCodici() {
+  switch (UltPnot.PnotTipoConto) {
+    case 'B':
+    case 'N': return Nella("CodBanca.cmv");
+    case 'P':
+    case 'R': return Nella("Conto_" + UltPnot.PnotNumeroConto + ".cmv");
+    default: return Nella("CodCassa.cmv");
+  }
+}
+
+std::string PercorsoScheda(int mese, int anno) {
+  if (PrimaNota.SchedaUnicaOk) return Nella("Msc000" + UltPnot.PnotNumeroConto + ".Unc");
+  return Nella("M" + FormattaDueCifre(mese) + "000" + UltPnot.PnotNumeroConto + "." + FormattaAnnoBreve(anno));
+}
+
+std::string PercorsoSchedaUnica(int n) { return Nella("Msc000" + FormattaDueCifre(n) + ".Unc"); }
+
+std::string PercorsoSaldi(const std::string& conto, int anno) {
+  return Nella("SLD000" + conto + "." + FormattaAnnoBreve(anno));
+}
+
+std::string PercorsoPrNota(int mese, int anno) {
+  return Nella("PrNota" + FormattaDueCifre(mese) + "." + FormattaAnnoBreve(anno));
+}
+
+std::string PercorsoSchedaTmp() { return UnisciCartellaPdf("SchedaPn.tmp"); }
+
+std::string PercorsoNumProgrPNota() { return UnisciPercorso(Cartelle.CartellaDocumenti, "NumPrgPN.dat"); }
+
+// ---------------------------------------------------------------------------------------------
+// Accounts
+
+char LeggiTipoConto(const std::string& codice) {
+  const char c = MaiuscoloCarattere(PrimoCarattere(TogliSpazi(codice)));
+  switch (c) {
+    case 'B':
+    case 'C':
+    case 'N':
+    case 'P':
+    case 'R':
+    case 'S': return c;
+    default: return 'C';
+  }
+}
+
+bool ControllaSchedaUnica(const std::string& tipo) {
+  const char c = MaiuscoloCarattere(PrimoCarattere(TogliSpazi(tipo)));
+  return c == 'N' || c == 'R' || c == 'S';
+}
+
+void ImpostaTipoContoAttivo(char tipo) {
+  UltPnot.PnotTipoConto = tipo;
+  PrimaNota.SchedaUnicaOk = ControllaSchedaUnica(std::string(1, tipo));
+}
+
+std::string EstraiNumeroConto(const std::string& codice) {
+  const std::string t = TogliSpazi(codice);
+  return t.size() > 2 ? t.substr(t.size() - 2) : t;
+}
+
+std::string LeggiDescrizioneConto(const std::string& conto) {
+  bool errore = false;
+  const int n = LeggiIntero(EstraiNumeroConto(conto), errore);
+  if (errore || n <= 0) return conto;
+  const std::vector<RecConto> conti = LeggiConti();
+  if (static_cast<size_t>(n) > conti.size()) return conto;
+  return conti[n - 1].Descrizione;
+}
+
+std::string CercaCodiceConto(const std::string& descrizione) {
+  if (TestoVuoto(descrizione)) return {};
+  for (const RecConto& c : LeggiConti())
+    if (c.Descrizione == descrizione) return c.Codice;
+  return {};
+}
+
+char LeggiTipoContoNumero(int n) {
+  if (n <= 0 || n >= 100) return 'C';
+  const std::vector<RecConto> conti = LeggiConti();
+  if (static_cast<size_t>(n) > conti.size()) return 'C';
+  return LeggiTipoConto(conti[n - 1].Codice);
+}
+
+void ImpostaContoAttivo(const std::string& descrizione) {
+  const std::string codice = CercaCodiceConto(descrizione);
+  if (codice.empty()) return;
+  UltPnot.PnotNumeroConto = EstraiNumeroConto(codice);
+  UltPnot.PnotDescrConto = descrizione;
+  ImpostaTipoContoAttivo(LeggiTipoConto(codice));
+}
+
+void SalvaContoAttivo(TSaveContoAttivo& copia) {
+  copia.NumContoAttivo2 = UltPnot.PnotNumeroConto;
+  copia.DesContoAttivo2 = UltPnot.PnotDescrConto;
+  copia.TipContoAttivo2 = UltPnot.PnotTipoConto;
+  copia.MeseAttivo2 = PrimaNota.MeseAttivo;
+  copia.AnnoAttivo2 = PrimaNota.AnnoAttivo;
+  copia.SchedaUnicaOk2 = PrimaNota.SchedaUnicaOk;
+  copia.Controllo = MarcaContoAttivo;
+}
+
+void RipristinaContoAttivo(const TSaveContoAttivo& copia) {
+  if (copia.Controllo != MarcaContoAttivo) return;
+  UltPnot.PnotNumeroConto = copia.NumContoAttivo2;
+  UltPnot.PnotDescrConto = copia.DesContoAttivo2;
+  ImpostaTipoContoAttivo(copia.TipContoAttivo2);
+  PrimaNota.MeseAttivo = copia.MeseAttivo2;
+  PrimaNota.AnnoAttivo = copia.AnnoAttivo2;
+  PrimaNota.SchedaUnicaOk = copia.SchedaUnicaOk2;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Code tables
+
+int CaricaListaCodici(const std::string& percorso, bool azzera) {
+  if (azzera) PrimaNota.ListaCodMov.clear();
+  const std::vector<std::string> righe = LeggiRigheFile(percorso);
+  LettoreVettore l(righe);
+  int n = 0;
+  while (!l.Finito()) {
+    RecCodMov c;
+    LeggiRigheTabella(l, c, kRigheCodice);
+    PrimaNota.ListaCodMov.push_back(c);
+    ++n;
+  }
+  // Line 45 of the preferences: receipts and payments apart, each by description.
+  OrdinaCodici(!RiservatiUltima.Flag45);
+  return n;
+}
+
+void OrdinaCodici(bool perCodice) {
+  // The exchange sort of the contents is stable: a stable sort gives the same order.
+  auto chiave = [perCodice](const RecCodMov& c) {
+    return perCodice ? ChiaveOrdinamento(c.Codice) : ChiaveOrdinamento(c.Codice.substr(0, 1) + c.Descrizione);
+  };
+  std::vector<std::pair<std::string, RecCodMov>> v;
+  for (RecCodMov& c : PrimaNota.ListaCodMov) v.emplace_back(chiave(c), std::move(c));
+  std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  auto it = PrimaNota.ListaCodMov.begin();
+  for (auto& p : v) *it++ = std::move(p.second);
+}
+
+void LiberaListaCodici() { PrimaNota.ListaCodMov.clear(); }
+
+// ---------------------------------------------------------------------------------------------
+// Cards
+
+double LeggiImportoScheda(const std::string& testo) {
+  const std::string t = TogliSpazi(testo);
+  const char* p = t.data();
+  const char* const fine = p + t.size();
+  if (p != fine && *p == '+') ++p;
+  double v = 0;
+  const auto [dove, ec] = std::from_chars(p, fine, v, std::chars_format::general);
+  if (t.empty() || ec != std::errc() || dove != fine || !std::isfinite(v)) return 0;
+  return v;
+}
+
+int CaricaScheda(const std::string& percorso, bool azzera) {
+  if (azzera) PrimaNota.ListaMovPnota.clear();
+  const std::vector<std::string> righe = LeggiRigheFile(percorso);
+  LettoreVettore l(righe);
+  int n = 0;
+  while (!l.Finito()) {
+    RecMovPnota m;
+    LeggiRigheTabella(l, m, kRigheMovimento);
+    PrimaNota.ListaMovPnota.push_back(m);
+    ++n;
+  }
+  return n;
+}
+
+bool SalvaScheda(const std::string& percorso) {
+  ScrittoreRighe w;
+  for (const RecMovPnota& m : PrimaNota.ListaMovPnota) {
+    if (TestoVuoto(m.Codice) && TestoVuoto(m.Annotazione)) continue;
+    ScriviRigheTabella(w, m, kRigheMovimento);
+  }
+  if (w.Testo_.empty()) return !FileExists(percorso) || DeleteFile(percorso);
+  try {
+    return ScriviFileArchivio(percorso, w.Testo_, "SalvaScheda");
+  } catch (const EInOutError&) {
+    return false;
+  }
+}
+
+void OrdinaScheda() {
+  std::vector<RecMovPnota> v(PrimaNota.ListaMovPnota.begin(), PrimaNota.ListaMovPnota.end());
+  std::stable_sort(v.begin(), v.end(), [](const RecMovPnota& a, const RecMovPnota& b) {
+    return a.DataCompatta != b.DataCompatta ? a.DataCompatta < b.DataCompatta : a.Progressivo < b.Progressivo;
+  });
+  auto it = PrimaNota.ListaMovPnota.begin();
+  for (RecMovPnota& m : v) {
+    int g = 0, me = 0, a = 0;
+    ScompattaData(m.DataCompatta, g, me, a);
+    m.Giorno = g, m.Mese = me, m.Anno = a;
+    *it++ = std::move(m);
+  }
+}
+
+void LiberaScheda() { PrimaNota.ListaMovPnota.clear(); }
+
+// ---------------------------------------------------------------------------------------------
+// Balances
+
+void CaricaSaldi(const std::string& conto, int anno) {
+  PrimaNota.EntrateMese.fill(0);
+  PrimaNota.UsciteMese.fill(0);
+  const std::vector<std::string> righe = LeggiRigheFile(PercorsoSaldi(conto, anno));
+  if (righe.empty()) return;
+  LettoreVettore l(righe);
+  LeggiRigheTabella(l, PrimaNota, kRigheSaldi);
+}
+
+bool SalvaSaldi(const std::string& conto, int anno) {
+  ScrittoreRighe w;
+  ScriviRigheTabella(w, PrimaNota, kRigheSaldi);
+  bool ok = false;
+  try {
+    ok = ScriviFileArchivio(PercorsoSaldi(conto, anno), w.Testo_, "SalvaSaldi");
+  } catch (const EInOutError&) {
+    ok = false;
+  }
+  if (!ok) MostraErrore("Nel salvataggio saldi");
+  return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration numbers
+
+void LoadNumProgrPNota(bool forza) {
+  if (!forza && !Rete.MultiUtenteOk) return;
+  const std::string percorso = PercorsoNumProgrPNota();
+  if (!FileExists(percorso)) {
+    PrimaNota.NumProgrPNota = 1000;
+    return;
+  }
+  TQorTextFile f;
+  std::string riga;
+  bool errore = true;
+  int n = 0;
+  if (f.OpenRead(percorso)) {
+    f.ReadLine(riga);
+    f.Close();
+    n = LeggiIntero(TogliSpazi(riga), errore);
+  } else {
+    ControllaIoLettura("LoadNumProgrPNota");
+  }
+  // An unreadable number is reported; the count goes on from what this station knows.
+  if (errore || n < 1) {
+    SegnalaDatiErrati(true, percorso);
+    return;
+  }
+  PrimaNota.NumProgrPNota = n;
+}
+
+void SaveNumProgrPNota(bool forza) {
+  if (!forza && !Rete.MultiUtenteOk) return;
+  ScriviNumeroFile(PercorsoNumProgrPNota(), PrimaNota.NumProgrPNota, "SaveNumProgrPNota");
+}
+
+int32_t LeggiProssimoProgressivo() {
+  if (!Rete.MultiUtenteOk) return PrimaNota.NumProgrPNota++;
+  int32_t ultimo = PrimaNota.NumProgrPNota - 1;
+  int32_t n = 0;
+  PrendiNumeroFile(PercorsoNumProgrPNota(), 1000, ultimo, n, "LoadNumProgrPNota", "SaveNumProgrPNota");
+  PrimaNota.NumProgrPNota = n + 1;
+  return n;
+}
+
+std::string AssegnaNumeroProgressivo(const std::string& testo) {
+  if (TestoNonVuoto(testo)) return testo;
+  return FormattaNumero(0, false, LeggiProssimoProgressivo());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Posting
+
+namespace {
+
+// Makes account a the active one for the file names (its own kind); the caller restores.
+void ImpostaContoNumero(int conto) {
+  UltPnot.PnotNumeroConto = FormattaInteroZero(conto % 100);
+  ImpostaTipoContoAttivo(LeggiTipoContoNumero(conto));
+}
+
+}  // namespace
+
+bool AggiungiRegistrazione(int giorno, int mese, int anno, int conto, int32_t progressivo, const std::string& codice,
+                           const std::string& annotazione, double importo) {
+  if (conto <= 0) return false;
+  if (TestoVuoto(codice) && TestoVuoto(annotazione) && NumeroZero(importo)) return false;
+  TSaveContoAttivo copia;
+  SalvaContoAttivo(copia);
+  ImpostaContoNumero(conto);
+  const std::string scheda = PercorsoScheda(mese, anno);
+  if (!BloccaFileArchivio(scheda, "Prima Nota Contabile")) {
+    RipristinaContoAttivo(copia);
+    return false;
+  }
+  RecMovPnota m;
+  m.DataCompatta = CompattaData(giorno, mese, anno);
+  m.Codice = codice;
+  m.Annotazione = annotazione;
+  m.Importo = importo;
+  m.Progressivo = progressivo;
+  ScrittoreRighe w;
+  ScriviRigheTabella(w, m, kRigheMovimento);
+  TQorTextFile f;
+  bool aperto = f.OpenAppend(scheda);
+  if (!aperto) aperto = f.Create(scheda);
+  bool scritto = false;
+  if (aperto) {
+    scritto = f.Write(w.Testo_);
+    scritto = f.Close() && scritto;
+    if (!scritto) ControllaIoScrittura("AggiungiRegistrazione");
+  } else {
+    ControllaIoScrittura("AggiungiRegistrazione");
+  }
+  if (scritto && !PrimaNota.SchedaUnicaOk && mese >= 1 && mese <= 12) {
+    const std::string numero = UltPnot.PnotNumeroConto;
+    CaricaSaldi(numero, anno);
+    if (ControllaCodiceEntrata(codice))
+      PrimaNota.EntrateMese[mese] += importo;
+    else
+      PrimaNota.UsciteMese[mese] += importo;
+    SalvaSaldi(numero, anno);
+  }
+  SbloccaFileArchivio(scheda);
+  RipristinaContoAttivo(copia);
+  return scritto;
+}
+
+int32_t RegistraPrimaNota(int giorno, int mese, int anno, int conto, const std::string& codice,
+                          const std::string& annotazione, std::string testoConto, double importo, bool contropartita,
+                          bool incasso, bool annotazioneSemplice, bool avvisa, std::string& suffisso) {
+  suffisso.clear();
+  if (contropartita && avvisa && NumeroZero(importo))
+    MostraMessaggio("Attenzione. Reg. con importo = 0 su \"" + testoConto + "\"");
+  if (conto <= 0) {
+    conto = LeggiInteroAvvisa(CopiaTesto(testoConto, 1, 3));
+    testoConto = CopiaDa(testoConto, 3);
+  }
+  const int32_t p = LeggiProssimoProgressivo();
+  AggiungiRegistrazione(giorno, mese, anno, conto, p, codice, annotazione, importo);
+  if (ParametriSys.AggiornaContoPnotaOk && contropartita) {
+    std::string c2 = Maiuscolo5(incasso ? ParametriSys.CodMovIncassi : ParametriSys.CodMovPagamenti);
+    if (c2.empty()) c2 = codice;
+    if (c2 == "CONTO") c2 = std::string(incasso ? "E" : "U") + FormattaInteroZeri(conto, 4);
+    suffisso = (incasso ? " su " : " da ") + testoConto;
+    if (annotazioneSemplice) suffisso.clear();
+    AggiungiRegistrazione(giorno, mese, anno, ParametriSys.ContoIncassiPagamenti, p, c2, annotazione + suffisso,
+                          importo);
+  }
+  return p;
+}
+
+bool CancellaRegistrazione(int giorno, int mese, int anno, int conto, const std::string& codice,
+                           const std::string& annotazione) {
+  if (conto <= 0 || TestoVuoto(codice)) return false;
+  const std::string t = Maiuscolo(TogliSpazi(annotazione));
+  if (t.empty()) return false;  // an empty annotation matches no movement
+  TSaveContoAttivo copia;
+  SalvaContoAttivo(copia);
+  // The card of the account's own kind: single-card accounts keep theirs in one file.
+  ImpostaContoNumero(conto);
+  UltPnot.PnotDescrConto.clear();
+  const std::string scheda = PercorsoScheda(mese, anno);
+  if (!BloccaFileArchivio(scheda, "Prima Nota Contabile")) {
+    RipristinaContoAttivo(copia);
+    return false;
+  }
+  CaricaScheda(scheda, true);
+  bool tolto = false;
+  RecMovPnota rimosso;
+  for (auto it = PrimaNota.ListaMovPnota.begin(); it != PrimaNota.ListaMovPnota.end(); ++it) {
+    if (it->Giorno == giorno && PosizioneTesto(t, Maiuscolo(it->Annotazione)) > 0 && it->Codice == codice) {
+      rimosso = *it;
+      PrimaNota.ListaMovPnota.erase(it);
+      tolto = true;
+      break;
+    }
+  }
+  if (tolto) tolto = SalvaScheda(scheda);
+  // The month's total loses the amount while the card is still locked, so no other station
+  // sees the card and the total disagree.
+  if (tolto && !PrimaNota.SchedaUnicaOk && mese >= 1 && mese <= 12) {
+    const std::string numero = UltPnot.PnotNumeroConto;
+    CaricaSaldi(numero, anno);
+    if (ControllaCodiceEntrata(rimosso.Codice))
+      PrimaNota.EntrateMese[mese] -= rimosso.Importo;
+    else
+      PrimaNota.UsciteMese[mese] -= rimosso.Importo;
+    SalvaSaldi(numero, anno);
+  }
+  LiberaScheda();
+  SbloccaFileArchivio(scheda);
+  RipristinaContoAttivo(copia);
+  return tolto;
+}
+
+void RicalcolaSaldiConto(const std::string& conto, int anno) {
+  UltPnot.PnotNumeroConto = conto;
+  CaricaSaldi(conto, anno);
+  for (int mese = 1; mese <= 12; ++mese) {
+    CaricaScheda(PercorsoScheda(mese, anno), true);
+    double entrate = 0, uscite = 0;
+    for (const RecMovPnota& m : PrimaNota.ListaMovPnota) {
+      // A single card holds every month: only this month's movements count.
+      if (PrimaNota.SchedaUnicaOk && (m.Mese != mese || m.Anno != anno)) continue;
+      (ControllaCodiceEntrata(m.Codice) ? entrate : uscite) += m.Importo;
+    }
+    PrimaNota.EntrateMese[mese] = entrate;
+    PrimaNota.UsciteMese[mese] = uscite;
+  }
+  SalvaSaldi(conto, anno);
+  LiberaScheda();
+}
+
+double SommaEntrateMesi(int n) {
+  double s = 0;
+  for (int i = 1; i <= std::min(n, 12); ++i) s += PrimaNota.EntrateMese[i];
+  return s;
+}
+
+double SommaUsciteMesi(int n) {
+  double s = 0;
+  for (int i = 1; i <= std::min(n, 12); ++i) s += PrimaNota.UsciteMese[i];
+  return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Movement codes
+
+bool ControllaCodiceEntrata(const std::string& codice) { return PrimoCarattere(TogliSpazi(codice)) == 'E'; }
+
+uint32_t CalcolaColoreCodice(const std::string& codice) {
+  if (!UltEstCon.EstConEvidenziaRigheOk) return 0;
+  const char c = PrimoCarattere(TogliSpazi(codice));
+  if (c == 'E') return 0x008000;
+  if (c == 'U') return 0x0000FF;
+  return 0;
+}
+
+std::string FormattaCodiceMovimento(const std::string& codice, bool completa) {
+  std::string c = Maiuscolo(TogliSpazi(codice));
+  if (!c.empty() && c[0] == '+') c[0] = 'E';
+  if (!c.empty() && c[0] == '-') c[0] = 'U';
+  if (completa) {
+    if (c.size() == 3) c.insert(1, "00");
+    else if (c.size() == 2) c.insert(1, "000");
+  }
+  return c;
+}
+
+std::string TogliParentesiQuadre(const std::string& testo) {
+  std::string t = TogliSpazi(testo);
+  const size_t a = t.find('[');
+  if (a == std::string::npos) return t;
+  const size_t b = t.find(']', a);
+  if (b == std::string::npos) return t;
+  t.erase(a, b - a + 1);
+  return TogliSpazi(t);
+}
+
+double LeggiValoreParentesi(const std::string& testo) {
+  const size_t a = testo.find('[');
+  if (a == std::string::npos) return 0;
+  const size_t b = testo.find(']', a);
+  if (b == std::string::npos) return 0;
+  return LeggiNumeroOZero(TogliSpazi(testo.substr(a + 1, b - a - 1)), ParametriSys.FormatoImportiPnota);
+}
+
+std::string LeggiDescrizioneCodice(const std::string& codice) {
+  const std::string c = FormattaCodiceMovimento(codice, true);
+  const std::vector<std::string> righe = LeggiRigheFile(PercorsoCodici());
+  LettoreVettore l(righe);
+  while (!l.Finito()) {
+    RecCodMov m;
+    LeggiRigheTabella(l, m, kRigheCodice);
+    if (m.Codice == c) return m.Descrizione;
+  }
+  return {};
+}
+
+std::string TrovaDescrizioneCodice(const std::string& codice) {
+  for (const RecCodMov& c : PrimaNota.ListaCodMov)
+    if (c.Codice == codice) return c.Descrizione;
+  return {};
+}
+
+std::string TrovaCodiceDescrizione(const std::string& descrizione, bool incasso) {
+  for (const RecCodMov& c : PrimaNota.ListaCodMov)
+    if (c.Descrizione == descrizione && ControllaCodiceEntrata(c.Codice) == incasso) return c.Codice;
+  return {};
+}
+
+std::string CercaCodiceTesto(const std::string& testo) {
+  const std::string t = Maiuscolo(TogliSpazi(testo));
+  if (t == "X") {
+    for (const RecCodMov& c : PrimaNota.ListaCodMov)
+      if (PrimoCarattere(c.Codice) == 'X') return c.Codice;
+    return testo;
+  }
+  if (t.size() < 2) return testo;
+  if (t.size() <= 5 && std::string("+-EUX").find(t[0]) != std::string::npos) return testo;
+  for (const RecCodMov& c : PrimaNota.ListaCodMov)
+    if (PosizioneTesto(t, Maiuscolo(c.Descrizione)) > 0) return c.Codice;
+  for (const RecCodMov& c : PrimaNota.ListaCodMov)
+    if (PosizioneTesto(t, Maiuscolo(c.Codice)) > 0) return c.Codice;
+  return {};
+}
+
+std::string CompletaCodiceGruppo(const std::string& gruppo) {
+  std::string c = (InvertiTesto(gruppo) + "00000").substr(0, 5);
+  std::replace(c.begin(), c.end(), '*', '0');
+  if (c[4] == '0') c[4] = '1';
+  if (c[0] != 'E' && c[0] != 'U' && c[0] != 'X') c[0] = 'X';
+  return c;
+}

@@ -1,0 +1,163 @@
+#pragma once
+// Cash-journal files ("Prima Nota Contabile"), all text in CartellaPrimaNota, one value a line:
+//
+//   "Conti.Dat"            two lines per account, account n the n-th pair: the kind letter and the
+//                          number in four digits (C0001), then the description (empty: unused).
+//   "CodCassa.cmv"         movement codes of kinds C and S (and any unknown kind), "CodBanca.cmv"
+//                          of B and N, "Conto_" + number + ".cmv" of P and R: two lines per code,
+//                          the code (its first five characters, trimmed) and the description.
+//   "M" + mm + "000" + nn + "." + yy   monthly card of account nn; "Msc000" + nn + ".Unc" the one
+//                          card of a single-card account (N, R, S). Four lines per movement:
+//                          1 the packed date (CompattaData), 2 the amount in the writer's real form
+//                          (" 1.23450000000000E+0003", 23 characters; read back from any decimal or
+//                          scientific form with "."), 3 the annotation (cleaned, at most 250),
+//                          4 the code with "|" made blank, "|", the registration number (E0001|1234).
+//                          Trailing blank lines are ignored; a card left empty is deleted.
+//   "SLD000" + nn + "." + yy   24 reals: receipts of months 1 to 12, then payments of months 1 to 12.
+//   "PrNota" + mm + "." + yy   journal sheet (written by the journal-sheet window).
+//   "NumPrgPN.dat"         in CartellaDocumenti: the next registration number, one line.
+//
+// The registration number lives in memory in single-user use; in network use every number is
+// taken from the file under an OS lock (PrendiNumeroFile), so two stations never share one.
+#include <array>
+#include <cstdint>
+#include <list>
+#include <string>
+
+// A movement code of a code table.
+struct RecCodMov {
+  std::string Codice;       // at most 5 characters
+  std::string Descrizione;  // at most 250
+  int Lavoro = 0;           // work field of the windows
+};
+
+// A movement of a card.
+struct RecMovPnota {
+  int32_t DataCompatta = 0;  // CompattaData
+  int32_t Giorno = 0, Mese = 0, Anno = 0;  // unpacked from DataCompatta
+  std::string Codice;        // at most 5 characters
+  std::string Annotazione;   // at most 250
+  double Importo = 0;        // positive for receipts and payments alike
+  int32_t Progressivo = 0;   // registration number
+};
+
+// A copy of the active account, for a window to put back (RipristinaContoAttivo).
+constexpr int32_t MarcaContoAttivo = 0x4578131;
+struct TSaveContoAttivo {
+  std::string NumContoAttivo2;
+  std::string DesContoAttivo2;
+  char TipContoAttivo2 = 'C';
+  int32_t Controllo = 0;  // MarcaContoAttivo once filled
+  int32_t MeseAttivo2 = 0;
+  int32_t AnnoAttivo2 = 0;
+  bool SchedaUnicaOk2 = false;
+};
+
+// State of the cash journal. The number, description and kind of the active account are
+// preferences (UltPnot in qoParUltContab.h).
+struct RecPrimaNota {
+  std::list<RecCodMov> ListaCodMov;      // one code table at a time
+  std::list<RecMovPnota> ListaMovPnota;  // one card at a time
+  std::array<double, 13> EntrateMese{};  // [1..12]
+  std::array<double, 13> UsciteMese{};   // [1..12]
+  int32_t MeseAttivo = 0;
+  int32_t AnnoAttivo = 0;
+  bool SchedaUnicaOk = false;      // the active account's kind is N, R or S
+  int32_t NumProgrPNota = 1000;    // the next registration number
+};
+extern RecPrimaNota PrimaNota;
+void AzzeraStatoPrimaNota();
+
+// ---------------------------------------------------------------------------------------------
+// Paths (CartellaPrimaNota unless said)
+
+std::string PercorsoConti();
+std::string PercorsoCodici();  // the code table of the active account's kind
+std::string PercorsoScheda(int mese, int anno);  // the active account's card
+std::string PercorsoSchedaUnica(int n);
+std::string PercorsoSaldi(const std::string& conto, int anno);
+std::string PercorsoPrNota(int mese, int anno);
+std::string PercorsoSchedaTmp();
+std::string PercorsoNumProgrPNota();  // CartellaDocumenti
+
+// ---------------------------------------------------------------------------------------------
+// Accounts and the active account
+
+char LeggiTipoConto(const std::string& codice);  // B C N P R S; anything else C
+bool ControllaSchedaUnica(const std::string& tipo);
+void ImpostaTipoContoAttivo(char tipo);
+std::string EstraiNumeroConto(const std::string& codice);  // trimmed; its last two characters
+std::string LeggiDescrizioneConto(const std::string& conto);
+std::string CercaCodiceConto(const std::string& descrizione);
+char LeggiTipoContoNumero(int n);  // C for n of 100 or more without reading
+void ImpostaContoAttivo(const std::string& descrizione);
+void SalvaContoAttivo(TSaveContoAttivo& copia);
+void RipristinaContoAttivo(const TSaveContoAttivo& copia);
+
+// ---------------------------------------------------------------------------------------------
+// Code tables
+
+int CaricaListaCodici(const std::string& percorso, bool azzera);
+void OrdinaCodici(bool perCodice);
+void LiberaListaCodici();
+
+// ---------------------------------------------------------------------------------------------
+// Cards and balances
+
+int CaricaScheda(const std::string& percorso, bool azzera);
+// Rewrites the card from the list (movements with blank code and annotation skipped); deletes it
+// when nothing is left. False when it could not be written or deleted.
+bool SalvaScheda(const std::string& percorso);
+void OrdinaScheda();
+void LiberaScheda();
+// A card amount: any decimal or scientific form with "." as decimal mark; 0 when not a number.
+double LeggiImportoScheda(const std::string& testo);
+
+void CaricaSaldi(const std::string& conto, int anno);
+// False, after "Nel salvataggio saldi", when the file could not be written.
+bool SalvaSaldi(const std::string& conto, int anno);
+
+// ---------------------------------------------------------------------------------------------
+// Registration numbers
+
+// With forza or in network use: the number from "NumPrgPN.dat", 1000 when it is missing; an
+// unreadable file is reported and the number in memory stays.
+void LoadNumProgrPNota(bool forza);
+void SaveNumProgrPNota(bool forza);
+int32_t LeggiProssimoProgressivo();
+std::string AssegnaNumeroProgressivo(const std::string& testo);
+
+// ---------------------------------------------------------------------------------------------
+// Posting
+
+// Appends one movement to account a's card (and, for a monthly-card account, adds the amount to
+// the month's total); the active account is left as it was. False when nothing was written.
+bool AggiungiRegistrazione(int giorno, int mese, int anno, int conto, int32_t progressivo, const std::string& codice,
+                           const std::string& annotazione, double importo);
+// The registration of documents, collections and payments: gives the registration number used.
+int32_t RegistraPrimaNota(int giorno, int mese, int anno, int conto, const std::string& codice,
+                          const std::string& annotazione, std::string testoConto, double importo, bool contropartita,
+                          bool incasso, bool annotazioneSemplice, bool avvisa, std::string& suffisso);
+// Removes the first movement of day giorno whose code is codice and whose annotation contains
+// annotazione (case ignored), from the card of the account's own kind; a monthly-card account's
+// month total loses its amount under the same card lock, so callers must not subtract it again.
+bool CancellaRegistrazione(int giorno, int mese, int anno, int conto, const std::string& codice,
+                           const std::string& annotazione);
+// Rebuilds the balances of an account and year from its cards. Changes the active account number.
+void RicalcolaSaldiConto(const std::string& conto, int anno);
+double SommaEntrateMesi(int n);
+double SommaUsciteMesi(int n);
+
+// ---------------------------------------------------------------------------------------------
+// Movement codes
+
+bool ControllaCodiceEntrata(const std::string& codice);
+uint32_t CalcolaColoreCodice(const std::string& codice);
+std::string FormattaCodiceMovimento(const std::string& codice, bool completa);
+std::string TogliParentesiQuadre(const std::string& testo);
+double LeggiValoreParentesi(const std::string& testo);
+std::string LeggiDescrizioneCodice(const std::string& codice);
+std::string TrovaDescrizioneCodice(const std::string& codice);
+std::string TrovaCodiceDescrizione(const std::string& descrizione, bool incasso);
+std::string CercaCodiceTesto(const std::string& testo);
+std::string CompletaCodiceGruppo(const std::string& gruppo);

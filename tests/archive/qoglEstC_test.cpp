@@ -1,0 +1,392 @@
+#include "archive/qoglEstC.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "archive/qoArcEle.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoParSys.h"
+#include "archive/qoRecBuf.h"
+#include "archive/qoglPnot.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+#include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+const std::string kFixture = std::string(QOR_TEST_DATA_DIR) + "/archive/estc/";
+
+// Predefined fields of the test layout, one 20-character physical field each.
+constexpr int kDef[] = {1, 11, 12, 13, 14, 15, 16, 17, 41};
+
+class EstCTest : public qortest::ArchiviTest {
+ protected:
+  RecArchivio a;
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Cartelle.CartellaEstC = Cartelle.CartellaDocumenti = dati;
+    a.TipoArc7 = AClienti7;
+    a.NOME_ARCH7 = "CLIENTI";
+    a.NUMARCH = 1;
+    a.TP_ARC = 5;
+    int n = 0;
+    for (int d : kDef) {
+      ++n;
+      INF_CAMPI& c = a.DatiCampi[static_cast<size_t>(n)];
+      c.NomeCampo = "C" + std::to_string(d), c.InizioCampo = 1 + 20 * (n - 1), c.LunghCampo = 20;
+      a.DAT.CorrCampiDef[static_cast<size_t>(d)] = n;
+    }
+    a.Arita = n;
+    ASSERT_TRUE(CreaFileArchivio(&a, "CLIENTI", 5, true));
+    for (int codice : {7, 8, 9}) Elemento(codice, "Cliente " + std::to_string(codice));
+    ParametriSys.AggiornaAnagDaEstC = 0;
+  }
+  ELEM* Elemento(int32_t codice, const std::string& nome) {
+    std::string t(LunghezzaRigaVuota, ' ');
+    ScriviCampo(&a, t, nome, 1);
+    ApriArchivio(&a, false, false);
+    int32_t c = codice;
+    const int32_t r = AccodaAnagrafica(&a, t, c, false);
+    CHIUDI_ARC_REC(&a);
+    return AccodaElemento(&a, nullptr, codice, r, t);
+  }
+  ELEM* E(int32_t codice) { return TrovaElementoCodice(a.PE, codice); }
+  void Fixture() {
+    ASSERT_TRUE(CopyFile(kFixture + "EstCon1.KEY", dati + "EstCon1.KEY"));
+    ASSERT_TRUE(CopyFile(kFixture + "EstCon1.ARC", dati + "EstCon1.ARC"));
+  }
+  std::vector<RecMovEstC> Movimenti() {
+    const std::string b = qortest::ReadFileBytes(dati + "EstCon1.ARC");
+    std::vector<RecMovEstC> v;
+    for (size_t i = 0; i + DIM_MOV_ESTC <= b.size(); i += DIM_MOV_ESTC) v.push_back(DecodificaMovimentoEC(b.substr(i, DIM_MOV_ESTC)));
+    return v;
+  }
+  std::vector<RecChiaveEstC> Chiavi() {
+    const std::string b = qortest::ReadFileBytes(dati + "EstCon1.KEY");
+    std::vector<RecChiaveEstC> v;
+    for (size_t i = 0; i + DIM_CHIAVE_ESTC <= b.size(); i += DIM_CHIAVE_ESTC)
+      v.push_back(DecodificaChiaveEC(b.substr(i, DIM_CHIAVE_ESTC)));
+    return v;
+  }
+  std::string Campo(ELEM* e, int d) {
+    std::string c;
+    LeggiCampoDefElemento(&a, e, d, c);
+    return TogliSpazi(c);
+  }
+  static void Rispondi(bool si, int volte = 1) {
+    ModalDriver::Script(
+        "TFormDomand",
+        [si](TForm& f) {
+          auto& d = dynamic_cast<TFormDomand&>(f);
+          (si ? d.Button1_si : d.Button2_no).Click();
+        },
+        volte);
+  }
+};
+
+TEST_F(EstCTest, RecordsAtTheirOffsets) {
+  RecMovEstC m;
+  m.Giorno = 0x0102, m.Mese = 3, m.Anno = 2025;
+  m.Descrizione = "Descr";
+  m.Operazione = "Op";
+  m.Avere = 1.5, m.Dare = -2.25;
+  m.NumDoc = 0x01020304, m.AnnoDoc = 2024, m.SerieDoc = 5, m.Progressivo = 1234;
+  m.Prossimo = 77, m.Proprietario = 99, m.Stato = 'N';
+  const TRecBuf b(CodificaMovimentoEC(m));
+  ASSERT_EQ(b.Size(), 151u);
+  EXPECT_EQ(b.U16(0), 0x0102);
+  EXPECT_EQ(b.U16(2), 3);
+  EXPECT_EQ(b.U16(4), 2025);
+  EXPECT_EQ(b.Str(6, 72), "Descr");
+  EXPECT_EQ(b.U8(6 + 1 + 5), 0);  // zeros past the length
+  EXPECT_EQ(b.Str(79, 15), "Op");
+  EXPECT_DOUBLE_EQ(b.F64(95), 1.5);
+  EXPECT_DOUBLE_EQ(b.F64(103), -2.25);
+  EXPECT_EQ(b.I32(111), 0x01020304);
+  EXPECT_EQ(b.U16(115), 2024);
+  EXPECT_EQ(b.U8(117), 5);
+  EXPECT_EQ(b.I32(118), 1234);
+  for (size_t i = 122; i < 142; ++i) EXPECT_EQ(b.U8(i), 0) << i;
+  EXPECT_EQ(b.I32(142), 77);
+  EXPECT_EQ(b.I32(146), 99);
+  EXPECT_EQ(b.Chr(150), 'N');
+  const TRecBuf k(CodificaChiaveEC(RecChiaveEstC{7, 99999999, 'A'}));
+  ASSERT_EQ(k.Size(), 9u);
+  EXPECT_EQ(k.I32(0), 7);
+  EXPECT_EQ(k.I32(4), 99999999);
+  EXPECT_EQ(k.Chr(8), 'A');
+
+  // The fixture pair reads and writes back byte for byte.
+  const std::string arc = qortest::ReadFileBytes(kFixture + "EstCon1.ARC");
+  const std::string key = qortest::ReadFileBytes(kFixture + "EstCon1.KEY");
+  for (size_t i = 0; i < arc.size(); i += DIM_MOV_ESTC)
+    EXPECT_EQ(CodificaMovimentoEC(DecodificaMovimentoEC(arc.substr(i, DIM_MOV_ESTC))), arc.substr(i, DIM_MOV_ESTC));
+  for (size_t i = 0; i < key.size(); i += DIM_CHIAVE_ESTC)
+    EXPECT_EQ(CodificaChiaveEC(DecodificaChiaveEC(key.substr(i, DIM_CHIAVE_ESTC))), key.substr(i, DIM_CHIAVE_ESTC));
+}
+
+TEST_F(EstCTest, LoadingKeysAndAChainSortedByDateThenNumber) {
+  Fixture();
+  ASSERT_TRUE(CaricaChiaviEC(&a, false, false));
+  EXPECT_EQ(E(7)->NREC_FILE1, 0);
+  EXPECT_EQ(E(8)->NREC_FILE1, 2);
+  EXPECT_EQ(E(9)->NREC_FILE1, NessunRecordEC);  // its key is cancelled
+  ASSERT_TRUE(CaricaEC(&a, E(7)));
+  ASSERT_EQ(StatoEstC.ListaEC.size(), 2u);
+  EXPECT_EQ(StatoEstC.ListaEC.front().Descrizione, "Incasso fattura");  // same day, number 999 first
+  EXPECT_EQ(StatoEstC.ListaEC.back().Operazione, "12/A");
+  // An old movement without numbers takes its document number from its operation text.
+  ASSERT_TRUE(CaricaEC(&a, E(8)));
+  ASSERT_EQ(StatoEstC.ListaEC.size(), 1u);
+  EXPECT_EQ(StatoEstC.ListaEC.front().NumDoc, 33);
+  EXPECT_EQ(StatoEstC.ListaEC.front().AnnoDoc, 2005);
+  // An element without a key has an empty statement.
+  EXPECT_TRUE(CaricaEC(&a, E(9)));
+  EXPECT_TRUE(StatoEstC.ListaEC.empty());
+}
+
+TEST_F(EstCTest, PostingToAnElementWithoutStatementCreatesItsKey) {
+  Rispondi(true, 3);  // statement not found: go on; create the movement file; create the key file
+  ASSERT_TRUE(RegistraMovimentoEC(&a, E(7), 5, 3, 2025, "", "FT 12", 100, 0, 0, 0, 0));
+  const auto mov = Movimenti();
+  ASSERT_EQ(mov.size(), 1u);
+  EXPECT_EQ(mov[0].Descrizione, "-");
+  EXPECT_EQ(mov[0].Proprietario, 7);
+  EXPECT_EQ(mov[0].Prossimo, NessunRecordEC);
+  EXPECT_EQ(mov[0].Progressivo, 1000);
+  EXPECT_DOUBLE_EQ(mov[0].Dare, 100);
+  EXPECT_EQ(mov[0].AnnoDoc, 2025);
+  const auto chiavi = Chiavi();
+  ASSERT_EQ(chiavi.size(), 1u);
+  EXPECT_EQ(chiavi[0].CodiceInt, 7);
+  EXPECT_EQ(chiavi[0].PrimoMov, 0);
+  EXPECT_EQ(E(7)->NREC_FILE1, 0);
+  // The next posting finds the files.
+  ASSERT_TRUE(RegistraMovimentoEC(&a, E(7), 4, 3, 2025, "Incasso", "[15]", 0, 100, 0, 0, 0));
+  ASSERT_TRUE(CaricaEC(&a, E(7)));
+  ASSERT_EQ(StatoEstC.ListaEC.size(), 2u);
+  EXPECT_EQ(StatoEstC.ListaEC.front().NumDoc, 15);
+  EXPECT_EQ(Chiavi().size(), 1u);
+  // Without an element: the error, nothing else.
+  ModalDriver::Reset();
+  EXPECT_FALSE(RegistraMovimentoEC(&a, nullptr, 4, 3, 2025, "x", "", 0, 1, 0, 0, 0));
+  EXPECT_EQ(ModalDriver::Shown().back().Text, "Errore: Aggiornamento E/C");
+}
+
+TEST_F(EstCTest, AShorterListCancelsTheTailAndAnEmptyOneTheWholeChain) {
+  Fixture();
+  CaricaChiaviEC(&a, false, false);
+  ASSERT_TRUE(CaricaEC(&a, E(7)));
+  StatoEstC.ListaEC.pop_back();
+  ASSERT_TRUE(SalvaEC(&a, E(7)));
+  auto mov = Movimenti();
+  EXPECT_EQ(mov[1].Descrizione, "Incasso fattura");  // written in place of the first record
+  EXPECT_EQ(mov[1].Prossimo, NessunRecordEC);
+  EXPECT_EQ(mov[2].Stato, 'A');
+  EXPECT_EQ(mov[3].Stato, 'N');  // another element's chain is left alone
+  LiberaEC();
+
+  EXPECT_TRUE(CancellaMovimentoEC(&a, E(7), 5, 3, 2025, "incasso fattura", "", 0, 0, 0));
+  mov = Movimenti();
+  EXPECT_EQ(mov[1].Stato, 'A');
+  EXPECT_EQ(Chiavi()[0].PrimoMov, NessunRecordEC);
+  EXPECT_FALSE(CancellaMovimentoEC(&a, E(7), 5, 3, 2025, "incasso fattura", "", 0, 0, 0));
+  // By document number, year and series.
+  CaricaChiaviEC(&a, false, false);
+  EXPECT_TRUE(CancellaMovimentoEC(&a, E(8), 1, 1, 2000, "altro", "", 33, 2005, 0));
+}
+
+TEST_F(EstCTest, OperationTextsLongerThanFifteen) {
+  struct {
+    std::string descrizione, operazione, attesaDescr, attesaOp;
+  } casi[] = {
+      {"Fattura", "ABCDEFGHI-0123456789", "0123456789 Fattura", "ABCDEFGHI-"},
+      {"Fattura", "ABCDEFGHIJKLMNOPQRST", "PQRST Fattura", "ABCDEFGHIJKLMNO"},
+      {"Fattura", "corto", "Fattura", "corto"},
+      {std::string(65, 'd'), "ABCDEFGHI-0123456789", std::string(65, 'd'), "ABCDEFGHI-"},
+  };
+  for (auto c : casi) {
+    SpostaTestoOperazioneEC(c.descrizione, c.operazione);
+    EXPECT_EQ(c.descrizione, c.attesaDescr);
+    EXPECT_EQ(c.operazione, c.attesaOp);
+  }
+  std::string d(55, 'd'), op = "ABCDEFGHI-0123456789XYZ";
+  SpostaTestoOperazioneEC(d, op);
+  EXPECT_LE(d.size(), 72u);
+  EXPECT_EQ(d.substr(d.size() - 56), " " + std::string(55, 'd'));
+
+  EXPECT_EQ(EstraiNumeroOperazione("FT [42] del"), 42);
+  EXPECT_EQ(EstraiNumeroOperazione("[0]"), 0);
+  EXPECT_EQ(EstraiNumeroOperazione("17"), 17);
+  EXPECT_EQ(EstraiNumeroOperazione(""), 0);
+  EXPECT_EQ(EstraiNumeroOperazione("12/A"), 0);
+}
+
+TEST_F(EstCTest, AStatementThatCannotBeReadIsNotOverwritten) {
+  Fixture();
+  // Element 7's chain leads past the end of the movement file.
+  std::string arc = qortest::ReadFileBytes(dati + "EstCon1.ARC");
+  TRecBuf r(arc.substr(DIM_MOV_ESTC, DIM_MOV_ESTC));
+  r.SetI32(142, 40);
+  arc.replace(DIM_MOV_ESTC, DIM_MOV_ESTC, r.Bytes());
+  qortest::WriteFileBytes(dati + "EstCon1.ARC", arc);
+  ModalDriver::Reset();
+  EXPECT_FALSE(RegistraMovimentoEC(&a, E(7), 6, 3, 2025, "Nuovo", "", 1, 0, 0, 0, 0));
+  EXPECT_EQ(ModalDriver::Shown().back().Text,
+            "Errore: Aggiornamento E/C non eseguito: estratto conto di Cliente 7 non leggibile");
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.ARC"), arc);
+}
+
+TEST_F(EstCTest, AChainNeverReadsAnotherElementsMovements) {
+  Fixture();
+  // Element 7's last movement points into element 8's chain.
+  std::string arc = qortest::ReadFileBytes(dati + "EstCon1.ARC");
+  TRecBuf r(arc.substr(2 * DIM_MOV_ESTC, DIM_MOV_ESTC));
+  r.SetI32(142, 3);
+  arc.replace(2 * DIM_MOV_ESTC, DIM_MOV_ESTC, r.Bytes());
+  qortest::WriteFileBytes(dati + "EstCon1.ARC", arc);
+  CaricaChiaviEC(&a, false, false);
+
+  OpzioniComuni.ComandiRiservati = false;
+  ASSERT_TRUE(CaricaEC(&a, E(7)));
+  EXPECT_EQ(StatoEstC.ListaEC.size(), 2u);
+  const auto log = qortest::ReadLines(CreaNomeErroriArchivio());
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.back().find("*** Non caricato ***"), std::string::npos);
+  // Saving rewrites element 7's records only.
+  ASSERT_TRUE(SalvaEC(&a, E(7)));
+  EXPECT_EQ(Movimenti()[3].Proprietario, 8);
+  EXPECT_EQ(Movimenti()[3].Stato, 'N');
+  EXPECT_EQ(Movimenti()[3].Descrizione, "Vecchia fattura");
+  EXPECT_EQ(Movimenti()[2].Prossimo, NessunRecordEC);  // the wrong link is gone
+
+  // With the reserved commands the user may read it anyway.
+  qortest::WriteFileBytes(dati + "EstCon1.ARC", arc);
+  OpzioniComuni.ComandiRiservati = true;
+  Rispondi(true);
+  ASSERT_TRUE(CaricaEC(&a, E(7)));
+  EXPECT_EQ(StatoEstC.ListaEC.size(), 3u);
+  EXPECT_NE(qortest::ReadLines(CreaNomeErroriArchivio()).back().find("*** Caricato ***"), std::string::npos);
+  LiberaEC();
+}
+
+TEST_F(EstCTest, CompactionThresholdAndSafety) {
+  // Keys only: cancelled ones and one living element with a two-movement chain.
+  auto prepara = [&](int cancellate, int tutte) {
+    std::string key;
+    for (int i = 0; i < tutte - 1; ++i) key += CodificaChiaveEC(RecChiaveEstC{1000 + i, 0, i < cancellate ? 'A' : 'N'});
+    key += CodificaChiaveEC(RecChiaveEstC{7, 1, 'N'});
+    RecMovEstC m;
+    m.Descrizione = "morto", m.Stato = 'A', m.Proprietario = 5;
+    std::string arc = CodificaMovimentoEC(m);
+    m.Descrizione = "uno", m.Stato = 'N', m.Proprietario = 7, m.Prossimo = 2;
+    arc += CodificaMovimentoEC(m);
+    m.Descrizione = "due", m.Prossimo = NessunRecordEC;
+    arc += CodificaMovimentoEC(m);
+    qortest::WriteFileBytes(dati + "EstCon1.KEY", key);
+    qortest::WriteFileBytes(dati + "EstCon1.ARC", arc);
+    DeleteFile(dati + "EstCon1.SVK");
+    DeleteFile(dati + "EstCon1.SVA");
+  };
+  // 301 of 1505 is not more than a fifth; 300 of 1000 is not more than 300.
+  for (auto [c, t] : {std::pair{301, 1505}, std::pair{300, 1000}}) {
+    prepara(c, t);
+    CaricaChiaviEC(&a, true, false);
+    EXPECT_FALSE(FileExists(dati + "EstCon1.SVK")) << c << "/" << t;
+  }
+  prepara(301, 1504);
+  const std::string vecchieChiavi = qortest::ReadFileBytes(dati + "EstCon1.KEY");
+  const std::string vecchiMov = qortest::ReadFileBytes(dati + "EstCon1.ARC");
+  CaricaChiaviEC(&a, true, false);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.SVK"), vecchieChiavi);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.SVA"), vecchiMov);
+  ASSERT_EQ(Chiavi().size(), 1u);
+  EXPECT_EQ(Chiavi()[0].PrimoMov, 0);
+  EXPECT_EQ(E(7)->NREC_FILE1, 0);
+  const auto mov = Movimenti();
+  ASSERT_EQ(mov.size(), 2u);
+  EXPECT_EQ(mov[0].Descrizione, "uno");
+  EXPECT_EQ(mov[0].Prossimo, 1);
+  EXPECT_EQ(mov[1].Prossimo, NessunRecordEC);
+  ASSERT_TRUE(CaricaEC(&a, E(7)));
+  EXPECT_EQ(StatoEstC.ListaEC.size(), 2u);
+
+  // A compaction that cannot finish leaves the live files as they were.
+  prepara(301, 1504);
+  ForceDirectories(dati + "EstCon1.SVK");  // the copy cannot be made
+  CaricaChiaviEC(&a, false, false);
+  EXPECT_FALSE(CompattaArchivioEC(&a));
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.KEY"), vecchieChiavi);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.ARC"), vecchiMov);
+  EXPECT_EQ(E(7)->NREC_FILE1, 1503);
+}
+
+TEST_F(EstCTest, SummaryFieldsOfTheMasterRecord) {
+  SetClock(EncodeDate(2025, 6, 15));
+  AggiornaDataOggi();
+  auto mov = [](int g, int m, int y, double dare, double avere, const char* op, int32_t prog) {
+    RecMovEstC r;
+    r.Giorno = g, r.Mese = m, r.Anno = y, r.Dare = dare, r.Avere = avere, r.Operazione = op, r.Progressivo = prog;
+    r.Descrizione = "x";
+    return r;
+  };
+  auto carica = [&] {
+    StatoEstC.ListaEC = {mov(15, 6, 2024, 100, 0, "A1", 1), mov(16, 6, 2024, 50, 0, "A2", 2),
+                         mov(10, 2, 2025, 200, 0, "B1", 3), mov(11, 2, 2025, 0, 120, "P1", 4)};
+  };
+  const auto f = [](double x) { return FormattaNumero(ParametriSys.FormatoImportiEstC, false, x); };
+  ParametriSys.AggiornaAnagDaEstC = 1;
+  ParametriSys.SaldoAvereMenoDareOk = true;
+  carica();
+  AggiornaCampiEC(&a, E(7));
+  EXPECT_EQ(Campo(E(7), 11), f(100));  // today of last year counts, tomorrow does not
+  EXPECT_EQ(Campo(E(7), 12), f(200));
+  EXPECT_EQ(Campo(E(7), 13), FormattaNumero(10, false, 100));
+  EXPECT_EQ(Campo(E(7), 14), f(120 - 350));
+  EXPECT_EQ(Campo(E(7), 15), f(350));
+  EXPECT_EQ(Campo(E(7), 16), "10/02/2025-B1");
+  EXPECT_EQ(Campo(E(7), 17), f(200));
+  EXPECT_EQ(Campo(E(7), 41), f(350));  // less than a year: divided by 1
+  // Written to the record file too.
+  std::string t;
+  int32_t codice = 0;
+  char stato = 0;
+  ApriArchivio(&a, false, true);
+  LeggiRecordAnagrafica(&a, E(7)->NUM_REC, codice, stato, t);
+  CHIUDI_ARC_REC(&a);
+  EXPECT_EQ(t.substr(20, 20), E(7)->STR_ELEM.s.substr(20, 20));
+
+  ParametriSys.AggiornaAnagDaEstC = 2;
+  AggiornaCampiEC(&a, E(7));
+  EXPECT_EQ(Campo(E(7), 11), f(150));
+  EXPECT_EQ(Campo(E(7), 13), FormattaNumero(10, false, (200.0 - 150) / 150 * 100));
+
+  // Zero values are written empty, except the balance.
+  StatoEstC.ListaEC = {mov(1, 1, 2025, 0, 0, "", 1)};
+  AggiornaCampiEC(&a, E(7));
+  EXPECT_EQ(Campo(E(7), 11), "");
+  EXPECT_EQ(Campo(E(7), 16), "");
+  EXPECT_EQ(Campo(E(7), 14), f(0));
+  // A supplier's turnover is its credit, the average in field 31.
+  ParametriSys.AggiornaAnagDaEstC = 0;
+  StatoEstC.ListaEC = {mov(1, 1, 2025, 5, 0, "", 1)};
+  Elemento(20, "x");
+  ParametriSys.AggiornaAnagDaEstC = 1;
+  a.TipoArc7 = AFornitori7;
+  carica();
+  AggiornaCampiEC(&a, E(8));
+  EXPECT_EQ(Campo(E(8), 12), f(120));
+  LiberaEC();
+  ResetClock();
+}
+
+}  // namespace

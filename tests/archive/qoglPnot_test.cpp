@@ -1,0 +1,303 @@
+#include "archive/qoglPnot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "archive/qoArcStr.h"
+#include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+const std::string kFixture = std::string(QOR_TEST_DATA_DIR) + "/archive/pnot/";
+
+class PnotTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Cartelle.CartellaPrimaNota = Cartelle.CartellaDocumenti = dati;
+  }
+  void Copia(const std::string& nome, const std::string& come = "") {
+    ASSERT_TRUE(CopyFile(kFixture + nome, dati + (come.empty() ? nome : come)));
+  }
+  void Rete() {
+    ::Rete.MultiUtenteOk = true;
+    ::Rete.NumeroPostazioni = 3;
+    ::Rete.NumPostazione = 2;
+    ::Rete.PrimaPostazioneOk = false;
+    ASSERT_TRUE(CreaRecMultiUt());
+  }
+  std::vector<std::string> Righe(const std::string& nome) { return qortest::ReadLines(dati + nome); }
+};
+
+TEST_F(PnotTest, CardReadsAnyRealFormAndSavesSortedInTheWritersForm) {
+  Copia("M0300003.25");
+  UltPnot.PnotNumeroConto = "03";
+  PrimaNota.SchedaUnicaOk = false;
+  EXPECT_EQ(PercorsoScheda(3, 2025), dati + "M0300003.25");
+  ASSERT_EQ(CaricaScheda(PercorsoScheda(3, 2025), true), 4);  // the trailing blank lines are no movement
+  const RecMovPnota& m = PrimaNota.ListaMovPnota.front();
+  EXPECT_EQ(m.DataCompatta, CompattaData(5, 3, 2025));
+  EXPECT_EQ(m.Giorno, 5);
+  EXPECT_EQ(m.Mese, 3);
+  EXPECT_EQ(m.Anno, 2025);
+  EXPECT_DOUBLE_EQ(m.Importo, 1234.5);
+  EXPECT_EQ(m.Codice, "E0001");
+  EXPECT_EQ(m.Progressivo, 1005);
+  std::vector<double> importi;
+  for (const RecMovPnota& x : PrimaNota.ListaMovPnota) importi.push_back(x.Importo);
+  EXPECT_EQ(importi, (std::vector<double>{1234.5, 250.5, -70, 0}));  // "abc" reads as 0
+  EXPECT_EQ(PrimaNota.ListaMovPnota.back().Progressivo, 0);        // "x" too
+
+  OrdinaScheda();
+  ASSERT_TRUE(SalvaScheda(dati + "M0300003.25"));
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "M0300003.25"), qortest::ReadFileBytes(kFixture + "M0300003.25.salvata"));
+  EXPECT_EQ(FormattaRealeEsteso(1234.5), " 1.23450000000000E+0003");
+
+  // A card whose only movement is blank is deleted.
+  LiberaScheda();
+  PrimaNota.ListaMovPnota.push_back(RecMovPnota{CompattaData(1, 3, 2025), 1, 3, 2025, " ", "  ", 5, 7});
+  ASSERT_TRUE(SalvaScheda(dati + "M0300003.25"));
+  EXPECT_FALSE(FileExists(dati + "M0300003.25"));
+}
+
+TEST_F(PnotTest, BalancesFileRoundTripsByteForByte) {
+  Copia("SLD00003.25");
+  CaricaSaldi("03", 2025);
+  EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[3], 1500.75);
+  EXPECT_DOUBLE_EQ(SommaEntrateMesi(12), 100 * 11 + 1500.75);
+  EXPECT_DOUBLE_EQ(SommaUsciteMesi(2), 50);
+  EXPECT_DOUBLE_EQ(SommaUsciteMesi(0), 0);
+  EXPECT_DOUBLE_EQ(SommaUsciteMesi(40), 300);
+  ASSERT_TRUE(SalvaSaldi("03", 2025));
+  std::vector<std::string> attese = qortest::ReadLines(kFixture + "SLD00003.25");
+  attese[2] = FormattaRealeEsteso(1500.75);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "SLD00003.25"), qortest::JoinLines(attese));
+  // A missing file reads as zeros.
+  CaricaSaldi("03", 2024);
+  EXPECT_DOUBLE_EQ(SommaEntrateMesi(12), 0);
+}
+
+TEST_F(PnotTest, AccountsAndTheActiveAccount) {
+  Copia("Conti.Dat");
+  struct {
+    int n;
+    char tipo;
+  } casi[] = {{1, 'C'}, {2, 'B'}, {3, 'B'}, {4, 'C'}, {5, 'N'}, {7, 'C'}, {100, 'C'}, {0, 'C'}};
+  for (const auto& c : casi) EXPECT_EQ(LeggiTipoContoNumero(c.n), c.tipo) << c.n;
+  EXPECT_EQ(EstraiNumeroConto(" B0003 "), "03");
+  EXPECT_EQ(LeggiDescrizioneConto("B0003"), "Banca Sella");
+  EXPECT_EQ(LeggiDescrizioneConto("09"), "09");
+  EXPECT_EQ(CercaCodiceConto("Fondo spese"), "Z0004");
+  EXPECT_EQ(CercaCodiceConto(""), "");
+  // 100 is never looked up: a file with a hundred bank accounts still gives C.
+  std::string cento;
+  for (int i = 1; i <= 100; ++i) cento += "B0001\r\nBanca\r\n";
+  qortest::WriteFileBytes(dati + "Conti.Dat", cento);
+  EXPECT_EQ(LeggiTipoContoNumero(100), 'C');
+  EXPECT_EQ(LeggiTipoContoNumero(99), 'B');
+  Copia("Conti.Dat");
+
+  ImpostaContoAttivo("Banca Sella");
+  EXPECT_EQ(UltPnot.PnotNumeroConto, "03");
+  EXPECT_EQ(UltPnot.PnotTipoConto, 'B');
+  EXPECT_EQ(PercorsoCodici(), dati + "CodBanca.cmv");
+  ImpostaContoAttivo("Fondo spese");
+  EXPECT_EQ(UltPnot.PnotTipoConto, 'C');
+  ImpostaContoAttivo("non esiste");
+  EXPECT_EQ(UltPnot.PnotNumeroConto, "04");
+
+  TSaveContoAttivo copia;
+  SalvaContoAttivo(copia);
+  ImpostaContoAttivo("Conto unico");
+  EXPECT_TRUE(PrimaNota.SchedaUnicaOk);
+  EXPECT_EQ(PercorsoScheda(3, 2025), dati + "Msc00005.Unc");
+  TSaveContoAttivo vuota;
+  RipristinaContoAttivo(vuota);  // never filled: nothing changes
+  EXPECT_EQ(UltPnot.PnotDescrConto, "Conto unico");
+  RipristinaContoAttivo(copia);
+  EXPECT_EQ(UltPnot.PnotDescrConto, "Fondo spese");
+  EXPECT_FALSE(PrimaNota.SchedaUnicaOk);
+}
+
+TEST_F(PnotTest, RegistrationNumbers) {
+  // Single-user: in memory, the file untouched.
+  LoadNumProgrPNota(false);
+  EXPECT_EQ(LeggiProssimoProgressivo(), 1000);
+  EXPECT_EQ(LeggiProssimoProgressivo(), 1001);
+  EXPECT_FALSE(FileExists(dati + "NumPrgPN.dat"));
+  EXPECT_EQ(AssegnaNumeroProgressivo("A12"), "A12");
+  EXPECT_EQ(PrimaNota.NumProgrPNota, 1002);
+  EXPECT_EQ(AssegnaNumeroProgressivo(" "), "1002");
+  SaveNumProgrPNota(true);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "NumPrgPN.dat"), "1003\r\n");
+
+  // Network use without the file: 1000, and 1001 is left.
+  DeleteFile(dati + "NumPrgPN.dat");
+  PrimaNota = RecPrimaNota{};
+  Rete();
+  EXPECT_EQ(LeggiProssimoProgressivo(), 1000);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "NumPrgPN.dat"), "1001\r\n");
+  // Another station took numbers meanwhile.
+  qortest::WriteFileBytes(dati + "NumPrgPN.dat", "1500\r\n");
+  EXPECT_EQ(LeggiProssimoProgressivo(), 1500);
+  // An unreadable file is reported; the count goes on from this station's highest number.
+  ModalDriver::Reset();
+  qortest::WriteFileBytes(dati + "NumPrgPN.dat", "xx\r\n");
+  EXPECT_EQ(LeggiProssimoProgressivo(), 1501);
+  EXPECT_EQ(ModalDriver::Shown().back().Text, "Errore: Dati numerici errati in: " + dati + "NumPrgPN.dat");
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "NumPrgPN.dat"), "1502\r\n");
+  qortest::WriteFileBytes(dati + "NumPrgPN.dat", "xx\r\n");
+  LoadNumProgrPNota(true);
+  EXPECT_EQ(PrimaNota.NumProgrPNota, 1502);
+}
+
+TEST_F(PnotTest, PostingToMonthlyAndSingleCardAccountsWithTheCounterpart) {
+  Copia("Conti.Dat");
+  ParametriSys.AggiornaContoPnotaOk = true;
+  ParametriSys.ContoIncassiPagamenti = 2;
+  ParametriSys.CodMovIncassi = "conto";
+  UltPnot.PnotNumeroConto = "01";
+  UltPnot.PnotDescrConto = "Cassa";
+  std::string suffisso;
+  const int32_t p = RegistraPrimaNota(5, 3, 2025, 3, "E0001", "Fatt. 12", "Banca Sella", 100.5, true, true, false,
+                                      true, suffisso);
+  EXPECT_EQ(p, 1000);
+  EXPECT_EQ(suffisso, " su Banca Sella");
+  EXPECT_EQ(Righe("M0300003.25"),
+            (std::vector<std::string>{std::to_string(CompattaData(5, 3, 2025)), FormattaRealeEsteso(100.5), "Fatt. 12",
+                                      "E0001|1000"}));
+  EXPECT_EQ(Righe("M0300002.25"),
+            (std::vector<std::string>{std::to_string(CompattaData(5, 3, 2025)), FormattaRealeEsteso(100.5),
+                                      "Fatt. 12 su Banca Sella", "E0003|1000"}));
+  CaricaSaldi("03", 2025);
+  EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[3], 100.5);
+  // The active account is as it was.
+  EXPECT_EQ(UltPnot.PnotNumeroConto, "01");
+  EXPECT_EQ(UltPnot.PnotDescrConto, "Cassa");
+
+  // A single-card account: its one card, no balances.
+  const int32_t q = RegistraPrimaNota(6, 4, 2025, 5, "U0002", "Spese", "Conto unico", 7, false, false, false, true,
+                                      suffisso);
+  EXPECT_EQ(q, 1001);
+  EXPECT_EQ(Righe("Msc00005.Unc").size(), 4u);
+  EXPECT_FALSE(FileExists(dati + "SLD00005.25"));
+  RegistraPrimaNota(7, 5, 2025, 5, "U0002", "Altre", "Conto unico", 8, false, false, false, true, suffisso);
+  EXPECT_EQ(Righe("Msc00005.Unc").size(), 8u);
+
+  // A zero amount with a counterpart warns and still posts; the account comes from the text.
+  ModalDriver::Reset();
+  RegistraPrimaNota(8, 3, 2025, 0, "U0003", "Zero", "003Banca Sella", 0, true, false, true, true, suffisso);
+  ASSERT_FALSE(ModalDriver::Shown().empty());
+  EXPECT_EQ(ModalDriver::Shown().front().Text, "Attenzione. Reg. con importo = 0 su \"003Banca Sella\"");
+  EXPECT_EQ(suffisso, "");
+  EXPECT_EQ(Righe("M0300003.25").size(), 8u);
+  EXPECT_EQ(Righe("M0300002.25").back(), "UPF01|1003");
+}
+
+TEST_F(PnotTest, BalancesThatCannotBeWrittenAreReportedAndTheCardKeepsTheMovement) {
+  Copia("Conti.Dat");
+  ForceDirectories(dati + "SLD00001.25");  // a folder in the way of the balances file
+  ModalDriver::Reset();
+  EXPECT_TRUE(AggiungiRegistrazione(1, 2, 2025, 1, 7, "E0001", "Incasso", 10));
+  EXPECT_EQ(ModalDriver::Shown().back().Text, "Errore: Nel salvataggio saldi");
+  EXPECT_EQ(Righe("M0200001.25").size(), 4u);
+  // Nothing to post.
+  EXPECT_FALSE(AggiungiRegistrazione(1, 2, 2025, 1, 8, " ", "", 0));
+  EXPECT_FALSE(AggiungiRegistrazione(1, 2, 2025, 0, 8, "E0001", "x", 1));
+}
+
+TEST_F(PnotTest, ACardLockedByAnotherStationIsNotWritten) {
+  Copia("Conti.Dat");
+  Rete();
+  AggiungiFileBloccato(dati + "M0200001.25");  // as another station holds it
+  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); });
+  EXPECT_FALSE(AggiungiRegistrazione(1, 2, 2025, 1, 7, "E0001", "Incasso", 10));
+  EXPECT_FALSE(FileExists(dati + "M0200001.25"));
+  EXPECT_FALSE(FileExists(dati + "SLD00001.25"));
+  // Free again: the posting takes the lock and gives it back.
+  SbloccaFileArchivio(dati + "M0200001.25");
+  EXPECT_TRUE(AggiungiRegistrazione(1, 2, 2025, 1, 7, "E0001", "Incasso", 10));
+  bool aperto = false;
+  EXPECT_TRUE(PrendiFileBloccato(aperto, dati + "M0200001.25"));
+}
+
+TEST_F(PnotTest, RemovingARegistrationKeepsTheBalancesInStep) {
+  Copia("Conti.Dat");
+  AggiungiRegistrazione(4, 3, 2025, 1, 10, "U0001", "Affitto", 300);
+  AggiungiRegistrazione(4, 3, 2025, 1, 11, "U0001", "Affitto", 300);
+  AggiungiRegistrazione(4, 3, 2025, 1, 12, "E0001", "Vendita", 50);
+  CaricaSaldi("01", 2025);
+  EXPECT_DOUBLE_EQ(PrimaNota.UsciteMese[3], 600);
+
+  EXPECT_FALSE(CancellaRegistrazione(4, 3, 2025, 1, "U0001", ""));     // an empty text matches nothing
+  EXPECT_FALSE(CancellaRegistrazione(5, 3, 2025, 1, "U0001", "aff"));  // another day
+  EXPECT_TRUE(CancellaRegistrazione(4, 3, 2025, 1, "U0001", "aff"));
+  CaricaScheda(dati + "M0300001.25", true);
+  ASSERT_EQ(PrimaNota.ListaMovPnota.size(), 2u);
+  EXPECT_EQ(PrimaNota.ListaMovPnota.front().Progressivo, 11);  // only the first went
+  CaricaSaldi("01", 2025);
+  EXPECT_DOUBLE_EQ(PrimaNota.UsciteMese[3], 300);
+  EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[3], 50);
+  // Rebuilding gives the same totals.
+  RicalcolaSaldiConto("01", 2025);
+  EXPECT_DOUBLE_EQ(PrimaNota.UsciteMese[3], 300);
+  EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[3], 50);
+
+  // A single-card account's movements can be removed too.
+  AggiungiRegistrazione(9, 6, 2025, 5, 20, "E0004", "Deposito", 10);
+  EXPECT_TRUE(CancellaRegistrazione(9, 6, 2025, 5, "E0004", "depos"));
+  EXPECT_FALSE(FileExists(dati + "Msc00005.Unc"));
+}
+
+TEST_F(PnotTest, MovementCodes) {
+  struct {
+    const char* dato;
+    bool completa;
+    const char* atteso;
+  } formati[] = {{"+12", true, "E0012"}, {"u5", true, "U0005"}, {"+12", false, "E12"},
+                 {"E0001", true, "E0001"}};
+  for (const auto& c : formati) EXPECT_EQ(FormattaCodiceMovimento(c.dato, c.completa), c.atteso) << c.dato;
+  // " -123 " has four characters after the sign: nothing is inserted.
+  EXPECT_EQ(FormattaCodiceMovimento("-123", true), "U123");
+  EXPECT_EQ(FormattaCodiceMovimento("-1234", true), "U1234");
+
+  EXPECT_EQ(CompletaCodiceGruppo("*****"), "X0001");
+  EXPECT_EQ(CompletaCodiceGruppo("**1E"), "E1001");
+  EXPECT_EQ(CompletaCodiceGruppo("2*U"), "U0201");
+
+  qortest::WriteFileBytes(dati + "CodCassa.cmv",
+                          "U0002\r\nAffitto locali\r\nE0001\r\nVendite\r\nX0001\r\nGruppo\r\nE01\r\nCorto\r\n");
+  ASSERT_EQ(CaricaListaCodici(dati + "CodCassa.cmv", true), 4);
+  EXPECT_EQ(CercaCodiceTesto("aff"), "U0002");
+  EXPECT_EQ(CercaCodiceTesto("E01"), "E01");
+  EXPECT_EQ(CercaCodiceTesto("x"), "X0001");
+  EXPECT_EQ(CercaCodiceTesto("a"), "a");
+  EXPECT_EQ(CercaCodiceTesto("0002"), "U0002");  // by code when no description holds it
+  EXPECT_EQ(CercaCodiceTesto("niente"), "");
+  EXPECT_EQ(TrovaDescrizioneCodice("E0001"), "Vendite");
+  EXPECT_EQ(TrovaCodiceDescrizione("Vendite", true), "E0001");
+  EXPECT_EQ(TrovaCodiceDescrizione("Vendite", false), "");
+
+  UltPnot.PnotTipoConto = 'C';
+  EXPECT_EQ(LeggiDescrizioneCodice("u2"), "Affitto locali");
+  EXPECT_EQ(TogliParentesiQuadre(" Vendita [12,50] banco "), "Vendita  banco");
+  EXPECT_DOUBLE_EQ(LeggiValoreParentesi("Vendita [12,50] banco"), 12.5);
+  EXPECT_DOUBLE_EQ(LeggiValoreParentesi("Vendita"), 0);
+  UltEstCon.EstConEvidenziaRigheOk = true;
+  EXPECT_EQ(CalcolaColoreCodice("E0001"), 0x008000u);
+  EXPECT_EQ(CalcolaColoreCodice("U0001"), 0x0000FFu);
+  UltEstCon.EstConEvidenziaRigheOk = false;
+  EXPECT_EQ(CalcolaColoreCodice("E0001"), 0u);
+}
+
+}  // namespace
