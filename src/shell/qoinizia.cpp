@@ -11,6 +11,8 @@
 #include "archive/qoParUlt.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
+#include "archive/qoglPnoM.h"
+#include "archive/qoglProd.h"
 #include "common/HelpHtml.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDomand.h"
@@ -21,6 +23,7 @@
 #include "common/qoParFile.h"
 #include "common/qolibrer.h"
 #include "platform/os/QorFile.h"
+#include "warehouse/qoCanPnM.h"
 
 std::string CartellaProgrammaPredefinita() {
   std::string base;
@@ -143,6 +146,8 @@ void AzzeraStatoProgramma() {
   AzzeraStatoParametriSys();
   AzzeraStatoParametriMulti();
   AzzeraStatoDocumenti();
+  AzzeraStatoPnotaMag();
+  AzzeraStatoDistinte();
   AzzeraUtenti();
   AzzeraStatoArchivi();
   // Last: its defaults also set the active user, the fourth archive's name and the single-series
@@ -188,6 +193,9 @@ void IniziaDatiGlobali() {
   CaricaArchivio(ArchArticoli, "ARTICOLI", compatta, true);
   if (compatta) OrdinaArchiviAvvio({ArchClienti, ArchFornitori, ArchArticoli, ArchPersonale});
   for (RecArchivio* a : {ArchClienti, ArchFornitori, ArchArticoli}) ControllaTabelleCampi(a->DatiCampi);
+  // Older warehouse journals and bills of materials, once per run, with the items loaded.
+  ConvertiPnotaMagAnni();
+  ConvertiDistintaBase();
 }
 
 void RiapriArchivioContatti() {
