@@ -175,7 +175,10 @@ void LeggiCatena(FileDistinta& f, int32_t primo, std::vector<RecDistinta>& caten
   const int64_t n = f.Conta();
   int64_t r = Assoluto(primo);
   while (r < n && static_cast<int64_t>(catena.size()) < n) {
-    catena.push_back(f.Leggi(static_cast<int32_t>(r)));
+    RecDistinta d = f.Leggi(static_cast<int32_t>(r));
+    // A free record belongs to no chain: a number that points at one names a bill since deleted.
+    if (d.Stato == 'V') break;
+    catena.push_back(std::move(d));
     r = catena.back().Succ;
     if (r < 0) break;
   }
@@ -532,7 +535,10 @@ void DuplicaDistintaRiga(int32_t& numeroDistintaRiga) {
   const int32_t r = Assoluto(marcato);
   if (!CodiceValido(r)) return;
   CaricaDistintaDbd(r);
-  if (Distinte.ListaComponenti.Vuota()) {
+  bool vuota = true;
+  for (const RecComponente* c = Distinte.ListaComponenti.PrimoComponente; c && vuota; c = c->Psucc)
+    vuota = TestoVuoto(c->Dati.Codice);
+  if (vuota) {
     numeroDistintaRiga = NessunaDistinta;
     return;
   }
