@@ -64,13 +64,20 @@ bool Converti(int anno, IndiceArticoli& articoli) {
     std::string scritti;
     TRecBuf r(DIM_MOV_MAG);
     RecMovMag m;
+    int64_t numero = 0;
     for (;;) {
       const int64_t letti = in.ReadSome(blocco.data(), kBlocco);
       if (letti < 0) throw EInOutError(in.LastError());
       if (letti == 0) break;
       scritti.clear();
-      for (int64_t i = 0; i < letti; ++i) {
+      for (int64_t i = 0; i < letti; ++i, ++numero) {
         m = RecMovMag{};
+        if (numero == 0) {
+          // Record 0 is the journal's initial record, cleared whatever the old one held.
+          ScriviMovimentoRecord(m, r);
+          scritti += r.Bytes();
+          continue;
+        }
         LeggiRecordTabella(TRecBuf(blocco.substr(static_cast<size_t>(i) * DIM_MOV_MAG_VECCHIO, DIM_MOV_MAG_VECCHIO)),
                            m, kCampiMovMagVecchio);
         if (const ELEM* a = articoli.Trova(m.CodArt)) {

@@ -6,7 +6,8 @@
 // today's down to 1994 that still has such a file and no journal in the current layout, its
 // movements are rewritten in order as 295-byte RecMovMag records into "PnotaMag.s" + yy, which is
 // then renamed to the journal's name ("PnotaMag.a" + yy). The description and the unit come from
-// the item with that code ("???" and no unit when there is none), the discount is 0. The old file
+// the item with that code ("???" and no unit when there is none), the discount is 0; record 0
+// becomes the journal's cleared initial record. The old file
 // stays; a year whose conversion fails is tried again at the next start. No lock slot is taken:
 // it runs at start-up before anyone works.
 #include <string>
