@@ -1,6 +1,7 @@
 #include "archive/qoglPnoM.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "archive/qoParSys.h"
 #include "common/qoGlobLog.h"
@@ -287,4 +288,116 @@ void TLettorePnotaMag::Chiudi() {
   if (!aperto_) return;
   aperto_ = false;
   ChiudiPnot(anno_);
+}
+
+namespace {
+
+// Totals per item code while a journal is walked: an open-addressing table of slots that hold
+// the stored code's 16 bytes (the length byte, marked as taken, and the 15 bytes, those past the
+// length made zero) with the two totals, so that one lookup touches one slot. A block of
+// movements is hashed and its slots fetched ahead before it is summed, so that a million
+// movements cost about what reading the file costs.
+class TabellaCodici {
+ public:
+  struct Chiave {
+    uint64_t a = 0, b = 0;
+  };
+  static Chiave Leggi(const char* campo) {
+    const size_t n = std::min<size_t>(static_cast<unsigned char>(campo[0]), 15);
+    unsigned char b[16] = {};
+    b[0] = static_cast<unsigned char>(n | 0x80);
+    std::memcpy(b + 1, campo + 1, n);
+    Chiave k;
+    std::memcpy(&k.a, b, 8);
+    std::memcpy(&k.b, b + 8, 8);
+    return k;
+  }
+  static uint64_t Hash(const Chiave& k) {
+    // Every byte of the code must reach the low bits the table is indexed by.
+    uint64_t h = k.a ^ (k.b * 0x9E3779B97F4A7C15ull);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
+  }
+  // Room for n more codes at half load at most.
+  void Riserva(size_t n) {
+    if ((usati_ + n) * 2 <= posti_.size()) return;
+    size_t dim = posti_.empty() ? 1024 : posti_.size();
+    while ((usati_ + n) * 2 > dim) dim *= 2;
+    std::vector<Posto> vecchi(dim);
+    vecchi.swap(posti_);
+    for (const Posto& p : vecchi)
+      if (p.K.a != 0) Posa(p.K, Hash(p.K)) = p;
+  }
+  void Anticipa(uint64_t h) const { __builtin_prefetch(&posti_[h & (posti_.size() - 1)]); }
+  TotaliArticolo& Trova(const Chiave& k, uint64_t h) {
+    Posto& p = Posa(k, h);
+    if (p.K.a == 0) {
+      p.K = k;
+      ++usati_;
+    }
+    return p.Totali;
+  }
+  void Versa(SommeArticoli& somme) const {
+    for (const Posto& p : posti_) {
+      if (p.K.a == 0) continue;
+      unsigned char b[16];
+      std::memcpy(b, &p.K.a, 8);
+      std::memcpy(b + 8, &p.K.b, 8);
+      TotaliArticolo& t = somme[std::string(reinterpret_cast<const char*>(b + 1), b[0] & 0x7F)];
+      t.Entrate += p.Totali.Entrate;
+      t.Uscite += p.Totali.Uscite;
+    }
+  }
+
+ private:
+  struct Posto {
+    Chiave K;  // a == 0: free (a taken code has the mark in its length byte)
+    TotaliArticolo Totali;
+  };
+  // The slot of k: its own, or the free one where it goes.
+  Posto& Posa(const Chiave& k, uint64_t h) {
+    const size_t maschera = posti_.size() - 1;
+    for (size_t i = h & maschera;; i = (i + 1) & maschera) {
+      Posto& p = posti_[i];
+      if (p.K.a == 0 || (p.K.a == k.a && p.K.b == k.b)) return p;
+    }
+  }
+  std::vector<Posto> posti_;
+  size_t usati_ = 0;
+};
+
+}  // namespace
+
+bool SommaQuantitaArticoli(int anno, SommeArticoli& somme) {
+  TLettorePnotaMag lettore;
+  if (!lettore.Apri(anno, false)) return false;
+  TabellaCodici tabella;
+  const size_t codice = kCampiMovMag[kCodArt].Offset;
+  // Small runs, so that both passes find the run's records in the nearest cache.
+  constexpr size_t kPasso = 64;
+  TabellaCodici::Chiave chiavi[kPasso];
+  uint64_t hash[kPasso];
+  const char* dati = nullptr;
+  size_t n = 0;
+  while (lettore.Prossimo(dati, n)) {
+    tabella.Riserva(n);
+    for (size_t inizio = 0; inizio < n; inizio += kPasso) {
+      const size_t fine = std::min(n, inizio + kPasso);
+      for (size_t i = inizio; i < fine; ++i) {
+        chiavi[i - inizio] = TabellaCodici::Leggi(dati + i * DIM_MOV_MAG + codice);
+        hash[i - inizio] = TabellaCodici::Hash(chiavi[i - inizio]);
+        tabella.Anticipa(hash[i - inizio]);
+      }
+      for (size_t i = inizio; i < fine; ++i) {
+        const TVistaMovMag v(dati + i * DIM_MOV_MAG);
+        TotaliArticolo& t = tabella.Trova(chiavi[i - inizio], hash[i - inizio]);
+        (ControllaScarico(v.TipoMov()) ? t.Uscite : t.Entrate) += v.Qta();
+      }
+    }
+  }
+  tabella.Versa(somme);
+  return true;
 }

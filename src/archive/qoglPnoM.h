@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/qoRecTab.h"
@@ -220,3 +221,17 @@ class TLettorePnotaMag {
   bool primo_ = true;
   std::vector<char> buf_;
 };
+
+// Quantities of a year's journal per item code: what came in (kinds that are not unloads) and
+// what went out (unloads), each the sum of the stored quantities.
+struct TotaliArticolo {
+  double Entrate = 0;
+  double Uscite = 0;
+};
+struct HashCodice {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using SommeArticoli = std::unordered_map<std::string, TotaliArticolo, HashCodice, std::equal_to<>>;
+// Adds the year's movements to somme; false when the journal cannot be opened.
+bool SommaQuantitaArticoli(int anno, SommeArticoli& somme);

@@ -312,6 +312,12 @@ TEST_F(PnoMTest, BlockReaderWalksEveryMovement) {
   EXPECT_EQ(somme, attese);
   EXPECT_TRUE(ApriPnotaMag(2023, true, false));
   ChiudiPnot(2023);
+  SommeArticoli perArticolo;
+  ASSERT_TRUE(SommaQuantitaArticoli(2023, perArticolo));
+  ASSERT_EQ(perArticolo.size(), attese.size());
+  for (const auto& [codice, totale] : attese)
+    EXPECT_DOUBLE_EQ(perArticolo[codice].Entrate - perArticolo[codice].Uscite, totale) << codice;
+  EXPECT_FALSE(SommaQuantitaArticoli(2019, perArticolo));
   // A file with only its initial record has no movements.
   ASSERT_TRUE(ApriPnotaMag(2022, false, false));
   ChiudiPnot(2022);
