@@ -10,7 +10,7 @@
 
 #include "archive/qoglPnoM.h"
 #include "common/qoGlobal.h"
-#include "common/qolibTxt.h"
+#include "common/qolibPath.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
 
