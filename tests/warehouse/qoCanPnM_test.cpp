@@ -31,6 +31,11 @@ class CanPnMTest : public qortest::ArchiviTest {
     Articolo(1, "ALTRO", "Altro", "kg");
     Articolo(2, "ART-001", "Vite M6", "pz");
   }
+  void TearDown() override {
+    // The progress window lives past one test; it must go before the window layer does.
+    LiberaFinestraAttesa();
+    ArchiviTest::TearDown();
+  }
   void Articolo(int32_t codice, std::string cod, std::string descr, std::string um) {
     cod.resize(15, ' '), descr.resize(60, ' '), um.resize(9, ' ');
     AccodaElemento(ArchArticoli, nullptr, codice, codice, cod + descr + um);
