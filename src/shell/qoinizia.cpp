@@ -14,6 +14,8 @@
 #include "archive/qoglScad.h"
 #include "archive/qoglEstC.h"
 #include "archive/qoglPnot.h"
+#include "archive/qoglPnoM.h"
+#include "archive/qoglProd.h"
 #include "common/HelpHtml.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDomand.h"
@@ -28,6 +30,7 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
+#include "warehouse/qoCanPnM.h"
 
 std::string CartellaProgrammaPredefinita() {
   std::string base;
@@ -152,6 +155,8 @@ void AzzeraStatoProgramma() {
   AzzeraStatoParametriSys();
   AzzeraStatoParametriMulti();
   AzzeraStatoDocumenti();
+  AzzeraStatoPnotaMag();
+  AzzeraStatoDistinte();
   AzzeraUtenti();
   AzzeraStatoArchivi();
   AzzeraStatoScadenze();
@@ -200,6 +205,9 @@ void IniziaDatiGlobali() {
   CaricaArchivio(ArchArticoli, "ARTICOLI", compatta, true);
   if (compatta) OrdinaArchiviAvvio({ArchClienti, ArchFornitori, ArchArticoli, ArchPersonale});
   for (RecArchivio* a : {ArchClienti, ArchFornitori, ArchArticoli}) ControllaTabelleCampi(a->DatiCampi);
+  // Older warehouse journals and bills of materials, once per run, with the items loaded.
+  ConvertiPnotaMagAnni();
+  ConvertiDistintaBase();
 }
 
 void RiapriArchivioContatti() {

@@ -12,6 +12,8 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglScad.h"
+#include "archive/qoglPnoM.h"
+#include "archive/qoglProd.h"
 #include "common/HelpHtml.h"
 #include "common/qoColori.h"
 #include "common/qoGlobMu.h"
@@ -124,6 +126,9 @@ TEST_F(AvvioTest, OneResetPutsTheWholeProgramStateBack) {
   Accesso.UtenteAttivo = "ANNA";
   NomeArchPersonale = "AGENDA";
   DatiNumericiErrati = true;
+  StatoPnotaMag.Tentativi = 6;
+  Distinte.CodiceCompostoLetto = 5;
+  Distinte.ListaComponenti.Aggiungi(RecDistinta{}, nullptr);
 
   AzzeraStatoProgramma();
   EXPECT_TRUE(OpzioniNumeri.MigliaiaConSpazio);
@@ -149,6 +154,9 @@ TEST_F(AvvioTest, OneResetPutsTheWholeProgramStateBack) {
   EXPECT_EQ(Accesso.UtenteAttivo, "");
   EXPECT_EQ(NomeArchPersonale, "CONTATTI");
   EXPECT_FALSE(DatiNumericiErrati);
+  EXPECT_EQ(StatoPnotaMag.Tentativi, 0);
+  EXPECT_EQ(Distinte.CodiceCompostoLetto, NessunaDistinta);
+  EXPECT_TRUE(Distinte.ListaComponenti.Vuota());
   ImpostaCartellaProgramma(dir);  // the fixture's folder again, for its tear-down
 }
 
@@ -218,4 +226,21 @@ TEST_F(AvvioTest, StartUpRewritesOlderDueDateRegisters) {
   EXPECT_EQ(ScadenzarioAttivo.CodiceScadenzario, "0001");
   EXPECT_EQ(ScadenzarioAttivo.DescrScadenzario, "");
   ImpostaCartellaProgramma(dir);
+}
+
+// The start of the archives converts the older warehouse journals and bills of materials once.
+TEST_F(AvvioTest, TheStartConvertsOldJournalsAndBillsOnce) {
+  SetClock(EncodeDate(2026, 5, 4));
+  const std::string dati = dir + "Archivi/";
+  ForceDirectories(dati);
+  Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag = dati;
+  const std::string fonte = std::string(QOR_TEST_DATA_DIR) + "/archive/";
+  ASSERT_TRUE(CopyFile(fonte + "pnotamag/PnotaMag.03", dati + "PnotaMag.03"));
+  ASSERT_TRUE(CopyFile(fonte + "distinta/Dbase0.DTT", dati + "Dbase0.DTT"));
+  ASSERT_TRUE(CopyFile(fonte + "distinta/Dbase0.KEY", dati + "Dbase0.KEY"));
+  IniziaDatiGlobali();  // no archives here: their loads fail and are reported
+  EXPECT_EQ(FileSize(dati + "PnotaMag.a03"), 3 * DIM_MOV_MAG);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "DbaseN0.DTT"),
+            qortest::ReadFileBytes(fonte + "distinta/DbaseN0.DTT.atteso"));
+  TerminaProgramma();
 }

@@ -1,0 +1,404 @@
+#include "archive/qoglPnoM.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "archive/qoParSys.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "common/qolibNum.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+
+RecStatoPnotaMag StatoPnotaMag;
+
+void ScriviMovimentoRecord(const RecMovMag& m, TRecBuf& r) {
+  if (r.Size() != DIM_MOV_MAG) r = TRecBuf(DIM_MOV_MAG);
+  ScriviRecordTabella(m, r, kCampiMovMag);
+}
+
+void LeggiMovimentoRecord(const TRecBuf& r, RecMovMag& m) { LeggiRecordTabella(r, m, kCampiMovMag); }
+
+namespace {
+
+constexpr int kTentativiApertura = 6;
+
+// Positions in kCampiMovMag of the fields a pass over a whole journal reads in place.
+constexpr size_t kNumRec = 0, kTipoMov = 1, kQta = 5, kImporto = 6, kCosto = 7, kCodArt = 21, kStato = 27;
+static_assert(kCampiMovMag[kNumRec].Tipo == TipoCampo::I32 && kCampiMovMag[kNumRec].Offset == 0);
+static_assert(kCampiMovMag[kTipoMov].Tipo == TipoCampo::U16 && kCampiMovMag[kTipoMov].Offset == 4);
+static_assert(kCampiMovMag[kQta].Tipo == TipoCampo::F64 && kCampiMovMag[kQta].Offset == 12);
+static_assert(kCampiMovMag[kImporto].Tipo == TipoCampo::F64 && kCampiMovMag[kImporto].Offset == 20);
+static_assert(kCampiMovMag[kCosto].Tipo == TipoCampo::F64 && kCampiMovMag[kCosto].Offset == 28);
+static_assert(kCampiMovMag[kCodArt].Tipo == TipoCampo::Testo && kCampiMovMag[kCodArt].Offset == 91);
+static_assert(kCampiMovMag[kStato].Tipo == TipoCampo::Car && kCampiMovMag[kStato].Offset == 294);
+
+std::string Taglia(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
+
+void ScriviRecordAperto(int64_t n, const RecMovMag& m) {
+  TRecBuf b(DIM_MOV_MAG);
+  ScriviMovimentoRecord(m, b);
+  StatoPnotaMag.File.CheckedWriteAt(n, b.Data());
+}
+
+// Closes the year's file however the work in between ended.
+struct ChiusuraPnot {
+  int anno;
+  ~ChiusuraPnot() { ChiudiPnot(anno); }
+};
+
+}  // namespace
+
+void AzzeraStatoPnotaMag() {
+  if (StatoPnotaMag.File.IsOpen()) ChiudiPnot(StatoPnotaMag.AnnoAperto);
+  StatoPnotaMag = RecStatoPnotaMag{};
+}
+
+int SlotPnotaMag(int anno) { return ((anno % 10) + 10) % 10 + 60; }
+
+std::string PercorsoPnotaMag(int anno, bool quantita) {
+  return UnisciPercorso(Cartelle.CartellaPnotaMag,
+                        std::string("PnotaMag.") + (quantita ? "q" : "a") + FormattaAnnoBreve(anno));
+}
+
+void CancellaPnotaMag(int anno, bool quantita) {
+  const std::string percorso = PercorsoPnotaMag(anno, quantita);
+  if (FileExists(percorso)) DeleteFile(percorso);
+}
+
+bool ApriPnotaMag(int anno, bool soloLettura, bool quantita) {
+  RecStatoPnotaMag& s = StatoPnotaMag;
+  if (s.File.IsOpen()) {
+    // One journal file at a time: the one open keeps its slot; this open is refused.
+    ScriviLogDebug("@12 ApriPnotaMag gia' aperto " + FormattaIntero(s.AnnoAperto), anno);
+    return false;
+  }
+  const int slot = SlotPnotaMag(anno);
+  if (BloccaArchivio(slot, soloLettura)) return false;
+  const std::string percorso = PercorsoPnotaMag(anno, quantita);
+  int errore = 0;
+  s.Tentativi = 1;
+  do {
+    if (soloLettura)
+      s.File.OpenRead(percorso, DIM_MOV_MAG);
+    else
+      s.File.OpenReadWrite(percorso, DIM_MOV_MAG);
+    errore = IOResult();
+    ++s.Tentativi;
+  } while (errore != ioOk && s.Tentativi <= kTentativiApertura);
+  if (!s.File.IsOpen() && !soloLettura &&
+      ChiediCreaFileVuoto(errore == ioFileNotFound ? 2 : 0, percorso,
+                          "Archivio Prima Nota anno '" + FormattaAnnoBreve(anno), true)) {
+    if (s.File.Create(percorso, DIM_MOV_MAG)) {
+      TRecBuf b(DIM_MOV_MAG);
+      RecMovMag iniziale;
+      ScriviMovimentoRecord(iniziale, b);
+      if (!s.File.WriteAt(0, b.Data())) s.File.Close();
+    }
+    ControllaIoScrittura("ApriPnotaMag");
+  }
+  if (!s.File.IsOpen()) {
+    SbloccaArchivio(slot, false, false);
+    return false;
+  }
+  s.AnnoAperto = anno;
+  s.ApertoScrittura = !soloLettura;
+  return true;
+}
+
+void ChiudiPnot(int anno) {
+  RecStatoPnotaMag& s = StatoPnotaMag;
+  if (!s.File.IsOpen()) {
+    ScriviLogDebug("@13 ChiudiPnot non aperto", anno);
+    return;
+  }
+  s.File.Close();
+  ControllaIoScrittura("ChiudiPnot");
+  // The slot held is the one of the year that was opened; it is released even after a failed
+  // close, or the journal would stay locked for the rest of the run.
+  SbloccaArchivio(SlotPnotaMag(s.AnnoAperto), s.ApertoScrittura, false);
+  s.ApertoScrittura = false;
+}
+
+int32_t ContaRecordPnotaMag() {
+  const int64_t n = StatoPnotaMag.File.Size();
+  if (n < 0) throw EInOutError(ioFileNotOpen);
+  return static_cast<int32_t>(n);
+}
+
+void AggiungiMovimentoMag(RecMovMag& m) {
+  const int32_t n = ContaRecordPnotaMag();
+  m.NumRec = n;
+  m.Stato = 'N';
+  ScriviRecordAperto(n, m);
+}
+
+bool LeggiMovimentoMag(int32_t n, RecMovMag& m) {
+  if (n < 1 || n >= ContaRecordPnotaMag()) return false;
+  TRecBuf b(DIM_MOV_MAG);
+  StatoPnotaMag.File.CheckedReadAt(n, b.Data());
+  LeggiMovimentoRecord(b, m);
+  return true;
+}
+
+bool ScriviMovimentoMag(RecMovMag& m, bool quantita) {
+  if (!ApriPnotaMag(m.Anno, false, quantita)) return false;
+  ChiusuraPnot chiusura{m.Anno};
+  AggiungiMovimentoMag(m);
+  return true;
+}
+
+bool RiscriviMovimentoMag(RecMovMag& m, bool quantita) {
+  if (!ApriPnotaMag(m.Anno, false, quantita)) return false;
+  ChiusuraPnot chiusura{m.Anno};
+  if (m.NumRec < 1 || m.NumRec > ContaRecordPnotaMag()) return false;
+  m.Stato = 'N';
+  ScriviRecordAperto(m.NumRec, m);
+  return true;
+}
+
+int32_t ContaMovimentiMag(int anno, bool quantita) {
+  if (!ApriPnotaMag(anno, true, quantita)) return 0;
+  ChiusuraPnot chiusura{anno};
+  return std::max(ContaRecordPnotaMag() - 1, 0);
+}
+
+void AzzeraMovimentoMag(RecMovMag& m) {
+  const char stato = m.Stato;
+  m = RecMovMag{};
+  m.Stato = stato;
+}
+
+bool ControllaCarico(int tipo) { return tipo >= 0 && tipo <= 2; }
+bool ControllaVendita(int tipo) { return tipo >= 3 && tipo <= 5; }
+bool ControllaScarico(int tipo) { return ControllaVendita(tipo) || tipo == MovScaricoProduzione; }
+bool ControllaProduzione(int tipo) { return tipo == MovCaricoProduzione || tipo == MovScaricoProduzione; }
+
+double LeggiValoreMovimento(const RecMovMag& m) { return ControllaVendita(m.TipoMov) ? m.Importo : m.Costo; }
+
+std::string FormattaSiglaMovimento(int tipo) {
+  static const char* const kSigle[] = {"C-dif", "C-imm", "C-man", "V-dif", "V-imm", "V-man", "C-pro", "S-pro"};
+  std::string r = FormattaIntero(tipo) + " ";
+  if (tipo >= 0 && tipo <= 7) r += kSigle[tipo];
+  return r;
+}
+
+void RegistraMovimentoMag(int tipo, int giorno, int mese, int anno, double qta, double prima, double dopo,
+                          const std::string& codArt, const std::string& descrArt, const std::string& unMis,
+                          const std::string& numDoc, const std::string& nominativo, int32_t codProd0,
+                          int32_t codProd1, int32_t codProd2, int32_t codProd3) {
+  if (NumeroZero(qta)) return;
+  RecMovMag m;
+  m.TipoMov = static_cast<uint16_t>(tipo);
+  m.Giorno = static_cast<uint16_t>(giorno);
+  m.Mese = static_cast<uint16_t>(mese);
+  m.Anno = static_cast<uint16_t>(anno);
+  m.Qta = qta;
+  m.Importo = prima;
+  m.Costo = dopo;
+  m.CodProd0 = codProd0;
+  m.CodProd1 = codProd1;
+  m.CodProd2 = codProd2;
+  m.CodProd3 = codProd3;
+  m.CodArt = Taglia(codArt, 15);
+  m.DescrArt = Taglia(descrArt, 72);
+  m.UnMis = Taglia(unMis, 2);
+  m.NumDoc = Taglia(numDoc, 10);
+  m.Nominativo = Taglia(nominativo, 48);
+  ScriviMovimentoMag(m, true);
+}
+
+void RegistraVariazioneQta(int tipo, int giorno, int mese, int anno, const std::string& qta,
+                           const std::string& prima, const std::string& dopo, const std::string& codArt,
+                           const std::string& descrArt, const std::string& unMis, const std::string& numDoc,
+                           const std::string& nominativo) {
+  const int formato = ParametriSys.FormatoQuantita;
+  const double vPrima = LeggiNumeroOZero(prima, formato);
+  const double vDopo = LeggiNumeroOZero(dopo, formato);
+  const double vQta = TestoVuoto(qta) ? vDopo - vPrima : LeggiNumeroOZero(qta, formato);
+  RegistraMovimentoMag(tipo, giorno, mese, anno, vQta, vPrima, vDopo, codArt, descrArt, unMis, numDoc, nominativo, 0,
+                       0, 0, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading in place
+
+namespace {
+
+template <class T>
+T LeggiLe(const char* p) {
+  T v = 0;
+  for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<T>(static_cast<unsigned char>(p[i])) << (8 * i);
+  return v;
+}
+
+}  // namespace
+
+int32_t TVistaMovMag::NumRec() const {
+  return static_cast<int32_t>(LeggiLe<uint32_t>(p_ + kCampiMovMag[kNumRec].Offset));
+}
+uint16_t TVistaMovMag::TipoMov() const { return LeggiLe<uint16_t>(p_ + kCampiMovMag[kTipoMov].Offset); }
+double TVistaMovMag::Qta() const { return std::bit_cast<double>(LeggiLe<uint64_t>(p_ + kCampiMovMag[kQta].Offset)); }
+double TVistaMovMag::Importo() const {
+  return std::bit_cast<double>(LeggiLe<uint64_t>(p_ + kCampiMovMag[kImporto].Offset));
+}
+double TVistaMovMag::Costo() const {
+  return std::bit_cast<double>(LeggiLe<uint64_t>(p_ + kCampiMovMag[kCosto].Offset));
+}
+std::string_view TVistaMovMag::CodArt() const {
+  const CampoRecord<RecMovMag>& c = kCampiMovMag[kCodArt];
+  const char* p = p_ + c.Offset;
+  // A damaged length is cut to the capacity, as TRecBuf reads it.
+  const size_t n = std::min<size_t>(static_cast<unsigned char>(p[0]), c.Capacita);
+  return std::string_view(p + 1, n);
+}
+char TVistaMovMag::Stato() const { return p_[kCampiMovMag[kStato].Offset]; }
+
+void TVistaMovMag::Leggi(RecMovMag& m) const { LeggiMovimentoRecord(TRecBuf(std::string(p_, DIM_MOV_MAG)), m); }
+
+bool TLettorePnotaMag::Apri(int anno, bool quantita) {
+  Chiudi();
+  if (!ApriPnotaMag(anno, true, quantita)) return false;
+  anno_ = anno;
+  aperto_ = true;
+  primo_ = true;
+  return true;
+}
+
+bool TLettorePnotaMag::Prossimo(const char*& dati, size_t& n) {
+  if (!aperto_) return false;
+  // About a megabyte at a time: large enough that the reading costs what the disk does.
+  constexpr int64_t kBlocco = 4096;
+  buf_.resize(static_cast<size_t>(kBlocco) * DIM_MOV_MAG);
+  const int64_t letti = StatoPnotaMag.File.ReadSome(buf_.data(), kBlocco);
+  if (letti < 0) throw EInOutError(StatoPnotaMag.File.LastError());
+  dati = buf_.data();
+  n = static_cast<size_t>(letti);
+  if (primo_ && n > 0) {
+    // Record 0 is the initial record, not a movement.
+    primo_ = false;
+    dati += DIM_MOV_MAG;
+    --n;
+    if (n == 0) return Prossimo(dati, n);
+  }
+  return n > 0;
+}
+
+void TLettorePnotaMag::Chiudi() {
+  if (!aperto_) return;
+  aperto_ = false;
+  ChiudiPnot(anno_);
+}
+
+namespace {
+
+// Totals per item code while a journal is walked: an open-addressing table of slots that hold
+// the stored code's 16 bytes (the length byte, marked as taken, and the 15 bytes, those past the
+// length made zero) with the two totals, so that one lookup touches one slot. A block of
+// movements is hashed and its slots fetched ahead before it is summed, so that a million
+// movements cost about what reading the file costs.
+class TabellaCodici {
+ public:
+  struct Chiave {
+    uint64_t a = 0, b = 0;
+  };
+  static Chiave Leggi(const char* campo) {
+    const size_t n = std::min<size_t>(static_cast<unsigned char>(campo[0]), 15);
+    unsigned char b[16] = {};
+    b[0] = static_cast<unsigned char>(n | 0x80);
+    std::memcpy(b + 1, campo + 1, n);
+    Chiave k;
+    std::memcpy(&k.a, b, 8);
+    std::memcpy(&k.b, b + 8, 8);
+    return k;
+  }
+  static uint64_t Hash(const Chiave& k) {
+    // Every byte of the code must reach the low bits the table is indexed by.
+    uint64_t h = k.a ^ (k.b * 0x9E3779B97F4A7C15ull);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
+  }
+  // Room for n more codes at half load at most.
+  void Riserva(size_t n) {
+    if ((usati_ + n) * 2 <= posti_.size()) return;
+    size_t dim = posti_.empty() ? 1024 : posti_.size();
+    while ((usati_ + n) * 2 > dim) dim *= 2;
+    std::vector<Posto> vecchi(dim);
+    vecchi.swap(posti_);
+    for (const Posto& p : vecchi)
+      if (p.K.a != 0) Posa(p.K, Hash(p.K)) = p;
+  }
+  void Anticipa(uint64_t h) const { __builtin_prefetch(&posti_[h & (posti_.size() - 1)]); }
+  TotaliArticolo& Trova(const Chiave& k, uint64_t h) {
+    Posto& p = Posa(k, h);
+    if (p.K.a == 0) {
+      p.K = k;
+      ++usati_;
+    }
+    return p.Totali;
+  }
+  void Versa(SommeArticoli& somme) const {
+    for (const Posto& p : posti_) {
+      if (p.K.a == 0) continue;
+      unsigned char b[16];
+      std::memcpy(b, &p.K.a, 8);
+      std::memcpy(b + 8, &p.K.b, 8);
+      TotaliArticolo& t = somme[std::string(reinterpret_cast<const char*>(b + 1), b[0] & 0x7F)];
+      t.Entrate += p.Totali.Entrate;
+      t.Uscite += p.Totali.Uscite;
+    }
+  }
+
+ private:
+  struct Posto {
+    Chiave K;  // a == 0: free (a taken code has the mark in its length byte)
+    TotaliArticolo Totali;
+  };
+  // The slot of k: its own, or the free one where it goes.
+  Posto& Posa(const Chiave& k, uint64_t h) {
+    const size_t maschera = posti_.size() - 1;
+    for (size_t i = h & maschera;; i = (i + 1) & maschera) {
+      Posto& p = posti_[i];
+      if (p.K.a == 0 || (p.K.a == k.a && p.K.b == k.b)) return p;
+    }
+  }
+  std::vector<Posto> posti_;
+  size_t usati_ = 0;
+};
+
+}  // namespace
+
+bool SommaQuantitaArticoli(int anno, SommeArticoli& somme) {
+  TLettorePnotaMag lettore;
+  if (!lettore.Apri(anno, false)) return false;
+  TabellaCodici tabella;
+  const size_t codice = kCampiMovMag[kCodArt].Offset;
+  // Small runs, so that both passes find the run's records in the nearest cache.
+  constexpr size_t kPasso = 64;
+  TabellaCodici::Chiave chiavi[kPasso];
+  uint64_t hash[kPasso];
+  const char* dati = nullptr;
+  size_t n = 0;
+  while (lettore.Prossimo(dati, n)) {
+    tabella.Riserva(n);
+    for (size_t inizio = 0; inizio < n; inizio += kPasso) {
+      const size_t fine = std::min(n, inizio + kPasso);
+      for (size_t i = inizio; i < fine; ++i) {
+        chiavi[i - inizio] = TabellaCodici::Leggi(dati + i * DIM_MOV_MAG + codice);
+        hash[i - inizio] = TabellaCodici::Hash(chiavi[i - inizio]);
+        tabella.Anticipa(hash[i - inizio]);
+      }
+      for (size_t i = inizio; i < fine; ++i) {
+        const TVistaMovMag v(dati + i * DIM_MOV_MAG);
+        TotaliArticolo& t = tabella.Trova(chiavi[i - inizio], hash[i - inizio]);
+        (ControllaScarico(v.TipoMov()) ? t.Uscite : t.Entrate) += v.Qta();
+      }
+    }
+  }
+  tabella.Versa(somme);
+  return true;
+}

@@ -1,0 +1,620 @@
+#include "archive/qoglProd.h"
+
+#include <algorithm>
+#include <climits>
+#include <unordered_set>
+
+#include "archive/qoArcEle.h"
+#include "archive/qoParSys.h"
+#include "archive/qoglArch.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "common/qolibNum.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+#include "platform/os/QorFile.h"
+
+RecStatoDistinte Distinte;
+
+void ScriviDistintaRecord(const RecDistinta& d, TRecBuf& r) {
+  if (r.Size() != DIM_DISTINTA) r = TRecBuf(DIM_DISTINTA);
+  ScriviRecordTabella(d, r, kCampiDistinta);
+}
+
+void LeggiDistintaRecord(const TRecBuf& r, RecDistinta& d) { LeggiRecordTabella(r, d, kCampiDistinta); }
+
+// ---------------------------------------------------------------------------------------------
+// The component list
+
+TListaComponenti::TListaComponenti(TListaComponenti&& o) noexcept
+    : PrimoComponente(o.PrimoComponente), UltimoComponente(o.UltimoComponente) {
+  o.PrimoComponente = o.UltimoComponente = nullptr;
+}
+
+TListaComponenti& TListaComponenti::operator=(TListaComponenti&& o) noexcept {
+  if (this != &o) {
+    Libera();
+    PrimoComponente = o.PrimoComponente;
+    UltimoComponente = o.UltimoComponente;
+    o.PrimoComponente = o.UltimoComponente = nullptr;
+  }
+  return *this;
+}
+
+RecComponente* TListaComponenti::Aggiungi(const RecDistinta& dati, ELEM* articolo) {
+  auto* c = new RecComponente;
+  c->Dati = dati;
+  c->Articolo = articolo;
+  c->Pprec = UltimoComponente;
+  if (UltimoComponente)
+    UltimoComponente->Psucc = c;
+  else
+    PrimoComponente = c;
+  UltimoComponente = c;
+  return c;
+}
+
+void TListaComponenti::Rimuovi(RecComponente* c) {
+  if (!c) return;
+  (c->Pprec ? c->Pprec->Psucc : PrimoComponente) = c->Psucc;
+  (c->Psucc ? c->Psucc->Pprec : UltimoComponente) = c->Pprec;
+  delete c;
+}
+
+void TListaComponenti::Libera() {
+  for (RecComponente* c = PrimoComponente; c;) {
+    RecComponente* s = c->Psucc;
+    delete c;
+    c = s;
+  }
+  PrimoComponente = UltimoComponente = nullptr;
+}
+
+int TListaComponenti::Conta() const {
+  int n = 0;
+  for (const RecComponente* c = PrimoComponente; c; c = c->Psucc) ++n;
+  return n;
+}
+
+void AzzeraStatoDistinte() { Distinte = RecStatoDistinte{}; }
+
+TListaComponenti PrendiListaComponenti() { return std::move(Distinte.ListaComponenti); }
+
+// ---------------------------------------------------------------------------------------------
+// Files and items
+
+namespace {
+
+int NumeroArchivioArticoli() { return ArchArticoli ? ArchArticoli->NUMARCH : 0; }
+
+// |n| without the overflow of the lowest 32-bit number, which names nothing.
+int32_t Assoluto(int32_t n) {
+  if (n == INT32_MIN) return NessunaDistinta;
+  return n < 0 ? -n : n;
+}
+
+// An open file of 125-byte records, read and written record by record. Failures after the open
+// throw EInOutError.
+struct FileDistinta {
+  TQorFile File;
+  int64_t Conta() {
+    const int64_t n = File.Size();
+    if (n < 0) throw EInOutError(ioFileNotOpen);
+    return n;
+  }
+  RecDistinta Leggi(int32_t n) {
+    TRecBuf b(DIM_DISTINTA);
+    File.CheckedReadAt(n, b.Data());
+    RecDistinta d;
+    LeggiDistintaRecord(b, d);
+    return d;
+  }
+  void Scrivi(int32_t n, const RecDistinta& d) {
+    TRecBuf b(DIM_DISTINTA);
+    ScriviDistintaRecord(d, b);
+    File.CheckedWriteAt(n, b.Data());
+  }
+};
+
+// Up to six tries; a missing file is created silently (in network use only when it was not found)
+// with what `iniziale` writes into it. False when the file is not open.
+bool ApriScrittura(TQorFile& f, const std::string& percorso, int dimensione, const std::string& etichetta,
+                   bool (*iniziale)(TQorFile&)) {
+  int errore = 0;
+  for (int tentativo = 0; tentativo < 6; ++tentativo) {
+    f.OpenReadWrite(percorso, dimensione);
+    errore = IOResult();
+    if (errore == ioOk) return true;
+  }
+  if (!ChiediCreaFileVuoto(errore == ioFileNotFound ? 2 : 0, percorso, etichetta, true)) return false;
+  if (f.Create(percorso, dimensione) && !iniziale(f)) f.Close();
+  ControllaIoScrittura(etichetta);
+  return f.IsOpen();
+}
+
+RecDistinta TestaListaLibera() {
+  RecDistinta d;  // component fields cleared, next none, item and owner none, status 'V'
+  return d;
+}
+
+bool ScriviTestaLibera(TQorFile& f) {
+  TRecBuf b(DIM_DISTINTA);
+  ScriviDistintaRecord(TestaListaLibera(), b);
+  return f.WriteAt(0, b.Data());
+}
+
+bool NessunaInizializzazione(TQorFile&) { return true; }
+
+// The component part of a list node into a stored record of owner `proprietario`.
+void RiempiRecord(RecDistinta& r, const RecComponente& c, int32_t proprietario) {
+  const RecDistinta& d = c.Dati;
+  r.Codice = d.Codice;
+  r.Quantita = d.Quantita;
+  r.Sfrido = d.Sfrido;
+  r.Costo = d.Costo;
+  r.Pezzi = d.Pezzi;
+  r.UnMis = d.UnMis;
+  r.Descrizione = d.Descrizione;
+  r.RifDoc = d.RifDoc;
+  r.CodiceArticolo = c.Articolo ? c.Articolo->CodiceInt : NessunaDistinta;
+  r.CodiceComposto = proprietario;
+  r.Stato = 'N';
+}
+
+void SvuotaRecord(RecDistinta& r) {
+  const int32_t succ = r.Succ;
+  r = RecDistinta{};
+  r.Succ = succ;
+}
+
+// The chain from |primo| as stored, at most as many records as the file holds (a damaged chain
+// that loops ends there).
+void LeggiCatena(FileDistinta& f, int32_t primo, std::vector<RecDistinta>& catena) {
+  catena.clear();
+  const int64_t n = f.Conta();
+  int64_t r = Assoluto(primo);
+  while (r < n && static_cast<int64_t>(catena.size()) < n) {
+    RecDistinta d = f.Leggi(static_cast<int32_t>(r));
+    // A free record belongs to no chain: a number that points at one names a bill since deleted.
+    if (d.Stato == 'V') break;
+    catena.push_back(std::move(d));
+    r = catena.back().Succ;
+    if (r < 0) break;
+  }
+}
+
+// The chain written from the list, file open and slot 57 held.
+bool ScriviCatena(FileDistinta& f, int32_t& primo, int32_t proprietario) {
+  TListaComponenti& lista = Distinte.ListaComponenti;
+  primo = Assoluto(primo);
+  int32_t cursore = primo;
+  for (RecComponente* c = lista.PrimoComponente; c;) {
+    RecComponente* s = c->Psucc;
+    if (TestoVuoto(c->Dati.Codice)) lista.Rimuovi(c);
+    c = s;
+  }
+  int32_t nuovo = NessunaDistinta;
+  bool fresco = cursore >= NessunaDistinta;
+  int32_t daLiberare = lista.Vuota() ? cursore : NessunaDistinta;
+  bool cambiato = lista.Vuota() && cursore < NessunaDistinta;
+  int32_t prec = NessunaDistinta;
+  for (RecComponente* c = lista.PrimoComponente; c; c = c->Psucc) {
+    const bool ultimo = c->Psucc == nullptr;
+    // A record of the old chain past the end of the file (a damaged chain) is not reused.
+    if (cursore < NessunaDistinta && cursore >= 1 && cursore < f.Conta()) {
+      RecDistinta r = f.Leggi(cursore);
+      const int32_t succ = r.Succ;
+      RiempiRecord(r, *c, proprietario);
+      if (ultimo) {
+        daLiberare = succ;
+        r.Succ = NessunaDistinta;
+      }
+      f.Scrivi(cursore, r);
+      prec = cursore;
+      cursore = succ;
+      continue;
+    }
+    RecDistinta testa = f.Leggi(0);
+    int32_t libero = testa.Succ;
+    const int64_t conta = f.Conta();
+    RecDistinta r;
+    if (libero >= 1 && libero < conta) {
+      r = f.Leggi(libero);
+      testa.Succ = r.Succ;
+    } else {
+      // No free record (or a free list pointing outside the file): append.
+      libero = static_cast<int32_t>(conta);
+      testa.Succ = NessunaDistinta;
+    }
+    f.Scrivi(0, testa);
+    RiempiRecord(r, *c, proprietario);
+    r.Succ = NessunaDistinta;
+    f.Scrivi(libero, r);
+    if (prec < NessunaDistinta) {
+      RecDistinta p = f.Leggi(prec);
+      p.Succ = libero;
+      f.Scrivi(prec, p);
+    }
+    prec = libero;
+    if (fresco) {
+      nuovo = libero;
+      cambiato = true;
+      fresco = false;
+    }
+    cursore = NessunaDistinta;
+  }
+  if (daLiberare >= 1 && daLiberare < NessunaDistinta) {
+    RecDistinta testa = f.Leggi(0);
+    const int32_t vecchiaTesta = testa.Succ;
+    const int64_t conta = f.Conta();
+    int32_t r = daLiberare;
+    for (int64_t passi = 0; r >= 1 && r < conta && passi < conta; ++passi) {
+      RecDistinta d = f.Leggi(r);
+      const int32_t succ = d.Succ;
+      SvuotaRecord(d);
+      const bool fine = !(succ >= 1 && succ < conta) || passi + 1 >= conta;
+      d.Succ = fine ? vecchiaTesta : succ;
+      f.Scrivi(r, d);
+      if (fine) break;
+      r = succ;
+    }
+    testa.Succ = daLiberare;
+    f.Scrivi(0, testa);
+  }
+  if (cambiato) primo = nuovo;
+  return cambiato;
+}
+
+int64_t ContaChiavi(const std::string& percorso) {
+  const int64_t byte = FileSize(percorso);
+  return byte < 0 ? 0 : byte / DIM_CHIAVE_DISTINTA;
+}
+
+bool ChiaveScrivibile(const std::string& percorso, int32_t codice) {
+  if (codice >= NessunaDistinta) return false;
+  const int64_t n = std::max(codice, 1);
+  return n - ContaChiavi(percorso) < SaltoMassimoChiaveDistinta;
+}
+
+// The key written, slot 57 held.
+bool ScriviChiave(const std::string& percorso, int32_t codice, int32_t primo) {
+  if (!ChiaveScrivibile(percorso, codice)) {
+    if (codice < NessunaDistinta) MostraErrore("Codice interno fuori intervallo");
+    return false;
+  }
+  TQorFile f;
+  if (!ApriScrittura(f, percorso, DIM_CHIAVE_DISTINTA, "Archivio Key Distinta Base", NessunaInizializzazione))
+    return false;
+  const int32_t n = std::max(codice, 1);
+  int64_t conta = f.Size();
+  if (conta < 0) throw EInOutError(ioFileNotOpen);
+  TRecBuf b(DIM_CHIAVE_DISTINTA);
+  b.SetI32(0, NessunaDistinta);
+  // The gap as one block of 99999999.
+  if (conta < n) {
+    std::string vuoto;
+    vuoto.reserve(static_cast<size_t>(n - conta) * DIM_CHIAVE_DISTINTA);
+    for (int64_t i = conta; i < n; ++i) vuoto += b.Bytes();
+    f.CheckedWriteAt(conta, vuoto.data(), n - conta);
+  }
+  b.SetI32(0, primo);
+  f.CheckedWriteAt(n, b.Data());
+  f.Close();
+  return ControllaIoScrittura("ScriviChiaveDistinta");
+}
+
+// Holds slot 57 for the life of the object.
+struct BloccoDistinta {
+  bool Preso = !BloccaArchivio(SlotDistinta, false);
+  ~BloccoDistinta() {
+    if (Preso) SbloccaArchivio(SlotDistinta, true, false);
+  }
+};
+
+bool ScriviComponentiBloccato(int32_t& primo, const std::string& percorso, int32_t proprietario) {
+  FileDistinta f;
+  if (!ApriScrittura(f.File, percorso, DIM_DISTINTA, "Archivio Dettagli Distinta Base", ScriviTestaLibera))
+    return false;
+  const bool cambiato = ScriviCatena(f, primo, proprietario);
+  f.File.Close();
+  ControllaIoScrittura("ScriviComponenti");
+  return cambiato;
+}
+
+}  // namespace
+
+std::string PercorsoDistinta(const std::string& estensione) {
+  return UnisciPercorso(Cartelle.CartellaDocumenti, "DbaseN" + FormattaIntero(NumeroArchivioArticoli()) + "." + estensione);
+}
+
+std::string PercorsoDistintaVecchia(const std::string& estensione) {
+  return UnisciPercorso(Cartelle.CartellaDocumenti, "Dbase" + FormattaIntero(NumeroArchivioArticoli()) + "." + estensione);
+}
+
+bool CodiceValido(int32_t codice) { return codice != 0 && codice < NessunaDistinta; }
+
+ELEM* TrovaArticoloCodice(const std::string& codice) {
+  if (!ArchArticoli) return nullptr;
+  const std::string testo = Maiuscolo(TogliSpazi(codice));
+  if (testo.empty()) return nullptr;
+  const int campo = TrovaCampoDef(ArchArticoli, 1);
+  if (campo < 1) return nullptr;
+  const size_t lunghezza = static_cast<size_t>(std::max(ArchArticoli->DatiCampi[campo].LunghCampo, 0));
+  if (testo.size() > lunghezza) return nullptr;
+  const std::string cercato = testo + std::string(lunghezza - testo.size(), ' ');
+  std::string valore;
+  for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) {
+    EstraiCampoRecord(ArchArticoli, e->STR_ELEM.s, campo, valore);
+    if (valore.size() < lunghezza) valore.resize(lunghezza, ' ');
+    if (Maiuscolo(valore) == cercato) return e;
+  }
+  return nullptr;
+}
+
+ELEM* TrovaArticoloComponente(const RecDistinta& d) {
+  if (!ArchArticoli || d.CodiceArticolo < 0) return nullptr;
+  ELEM* e = nullptr;
+  if (!ParametriSys.PrioritaCodArticoloOk) e = TrovaElementoCodice(ArchArticoli->PE, d.CodiceArticolo);
+  if (!e) e = TrovaArticoloCodice(d.Codice);
+  return e;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Conversion of the older layout
+
+bool ConvertiDistintaBase() {
+  const std::string vecchiaChiave = PercorsoDistintaVecchia("KEY"), vecchioDtt = PercorsoDistintaVecchia("DTT");
+  const std::string chiave = PercorsoDistinta("KEY"), dtt = PercorsoDistinta("DTT");
+  // The ".DTT" is put in place last: a key without it is what a conversion cut short leaves.
+  if (!FileExists(vecchiaChiave) || !FileExists(vecchioDtt) || FileExists(dtt)) return false;
+  std::string vecchio, chiavi;
+  {
+    TQorFile f;
+    const int64_t byte = f.OpenRead(vecchioDtt) ? f.SizeBytes() : -1;
+    if (byte < 0 || !ControllaIoLettura("ConvertiDistintaBase")) return false;
+    vecchio.resize(static_cast<size_t>(byte));
+    if (byte > 0 && !f.ReadBytes(vecchio.data(), byte)) {
+      ControllaIoLettura("ConvertiDistintaBase");
+      return false;
+    }
+  }
+  {
+    TQorFile f;
+    const int64_t byte = f.OpenRead(vecchiaChiave) ? f.SizeBytes() : -1;
+    if (byte < 0 || !ControllaIoLettura("ConvertiDistintaBase")) return false;
+    chiavi.resize(static_cast<size_t>(byte));
+    if (byte > 0 && !f.ReadBytes(chiavi.data(), byte)) {
+      ControllaIoLettura("ConvertiDistintaBase");
+      return false;
+    }
+  }
+  const size_t record = vecchio.size() / DIM_DISTINTA_VECCHIA;
+  std::string nuovo;
+  nuovo.reserve(record * DIM_DISTINTA);
+  TRecBuf b(DIM_DISTINTA);
+  for (size_t i = 0; i < record; ++i) {
+    RecDistintaVecchia v;
+    LeggiRecordTabella(TRecBuf(vecchio.substr(i * DIM_DISTINTA_VECCHIA, DIM_DISTINTA_VECCHIA)), v,
+                       kCampiDistintaVecchia);
+    RecDistinta d;
+    d.Codice = v.Codice;
+    d.Quantita = static_cast<float>(v.Quantita);
+    d.Sfrido = static_cast<float>(v.Sfrido);
+    d.Costo = static_cast<float>(v.Costo);
+    d.Descrizione = v.Descrizione;
+    d.UnMis = v.UnMis;
+    d.Pezzi = 1;
+    d.RifDoc = 0;
+    d.Succ = v.Succ;
+    d.CodiceArticolo = v.CodiceArticolo;
+    d.CodiceComposto = v.CodiceComposto;
+    d.Stato = v.Stato;
+    ScriviDistintaRecord(d, b);
+    nuovo += b.Bytes();
+  }
+  const bool ok = WriteWholeFile(chiave, chiavi) && WriteWholeFile(dtt, nuovo);
+  ControllaIoScrittura("ConvertiDistintaBase");
+  return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+int32_t LeggiChiaveDistinta(const std::string& percorso, int32_t codice, bool avvisa) {
+  const int64_t n = std::max(codice, 1);
+  if (!FileExists(percorso)) {
+    if (avvisa && n > SaltoMassimoChiaveDistinta) MostraErrore("Codice interno fuori intervallo");
+    return NessunaDistinta;
+  }
+  TQorFile f;
+  f.OpenRead(percorso, DIM_CHIAVE_DISTINTA);
+  if (!ControllaIoLettura("LOAD_KEY_ELEMENTI Dbase") || !f.IsOpen()) return NessunaDistinta;
+  const int64_t conta = f.Size();
+  if (n >= conta) {
+    if (avvisa && n - conta > SaltoMassimoChiaveDistinta) MostraErrore("Codice interno fuori intervallo");
+    return NessunaDistinta;
+  }
+  TRecBuf b(DIM_CHIAVE_DISTINTA);
+  if (!f.ReadAt(n, b.Data())) {
+    ControllaIoLettura("LOAD_KEY_ELEMENTI Dbase");
+    return NessunaDistinta;
+  }
+  return b.I32(0);
+}
+
+bool ControllaChiaveDistinta(const std::string& percorso, int32_t codice) { return ChiaveScrivibile(percorso, codice); }
+
+bool ScriviChiaveDistinta(const std::string& percorso, int32_t codice, int32_t primo) {
+  if (codice >= NessunaDistinta) return false;
+  BloccoDistinta blocco;
+  if (!blocco.Preso) return false;
+  return ScriviChiave(percorso, codice, primo);
+}
+
+bool ControllaDistinta(int32_t codice) {
+  return LeggiChiaveDistinta(PercorsoDistinta("KEY"), codice, false) < NessunaDistinta;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading and saving
+
+void LiberaDistinta() { Distinte.ListaComponenti.Libera(); }
+
+void AzzeraComponente(RecComponente& c) {
+  RecDistinta& d = c.Dati;
+  d.Codice.clear();
+  d.Quantita = d.Sfrido = d.Costo = 0;
+  d.UnMis.clear();
+  d.Descrizione.clear();
+  d.RifDoc = 0;
+}
+
+void CaricaComponenti(int32_t primo, const std::string& percorso, bool /*avvisa*/) {
+  LiberaDistinta();
+  primo = Assoluto(primo);
+  if (primo > NessunaDistinta - 1 || !FileExists(percorso)) return;
+  FileDistinta f;
+  f.File.OpenRead(percorso, DIM_DISTINTA);
+  if (!ControllaIoLettura("CaricaComponenti") || !f.File.IsOpen()) return;
+  std::vector<RecDistinta> catena;
+  LeggiCatena(f, primo, catena);
+  f.File.Close();
+  for (const RecDistinta& d : catena) {
+    Distinte.CodiceCompostoLetto = d.CodiceComposto;
+    Distinte.ListaComponenti.Aggiungi(d, TrovaArticoloComponente(d));
+  }
+}
+
+void CaricaDistinta(int32_t codice, bool avvisa) {
+  const int32_t primo = LeggiChiaveDistinta(PercorsoDistinta("KEY"), codice, avvisa);
+  CaricaComponenti(primo, PercorsoDistinta("DTT"), avvisa);
+}
+
+void CaricaDistintaDbd(int32_t primo) { CaricaComponenti(primo, PercorsoDistinta("dbd"), false); }
+
+void CaricaDistintaRiga(int32_t numeroDistintaRiga, const ELEM* articolo) {
+  if (CodiceValido(numeroDistintaRiga))
+    CaricaDistintaDbd(numeroDistintaRiga);
+  else if (articolo)
+    CaricaDistinta(articolo->CodiceInt, false);
+  else
+    LiberaDistinta();
+}
+
+bool ScriviComponenti(int32_t& primo, const std::string& percorso, int32_t proprietario) {
+  primo = Assoluto(primo);
+  BloccoDistinta blocco;
+  if (!blocco.Preso) return false;
+  return ScriviComponentiBloccato(primo, percorso, proprietario);
+}
+
+bool SalvaDistinta(int32_t codice) {
+  const std::string chiave = PercorsoDistinta("KEY");
+  if (codice >= NessunaDistinta) return false;
+  BloccoDistinta blocco;
+  if (!blocco.Preso) return false;
+  // The key is checked before the chain is written: a chain whose key cannot be written would
+  // stay in the file, reachable from nowhere.
+  if (!ChiaveScrivibile(chiave, codice)) {
+    MostraErrore("Codice interno fuori intervallo");
+    return false;
+  }
+  int32_t primo = LeggiChiaveDistinta(chiave, codice, true);
+  if (!ScriviComponentiBloccato(primo, PercorsoDistinta("DTT"), codice)) return true;
+  return ScriviChiave(chiave, codice, primo);
+}
+
+bool SalvaDistintaDbd(int32_t& primo, int32_t proprietario) {
+  return ScriviComponenti(primo, PercorsoDistinta("dbd"), proprietario);
+}
+
+void DuplicaDistintaRiga(int32_t& numeroDistintaRiga) {
+  if (numeroDistintaRiga >= 0) return;
+  const int32_t marcato = numeroDistintaRiga;
+  const int32_t r = Assoluto(marcato);
+  if (!CodiceValido(r)) return;
+  CaricaDistintaDbd(r);
+  bool vuota = true;
+  for (const RecComponente* c = Distinte.ListaComponenti.PrimoComponente; c && vuota; c = c->Psucc)
+    vuota = TestoVuoto(c->Dati.Codice);
+  if (vuota) {
+    numeroDistintaRiga = NessunaDistinta;
+    return;
+  }
+  int32_t nuovo = NessunaDistinta;
+  numeroDistintaRiga = SalvaDistintaDbd(nuovo, Distinte.CodiceCompostoLetto) ? nuovo : marcato;
+}
+
+bool ControllaFormulaMisure(const std::string&) { return false; }
+double CalcolaQtaMisure(double valore, const std::string&) { return valore; }
+
+// ---------------------------------------------------------------------------------------------
+// Nested bills
+
+bool CercaDistintaCircolare(const ELEM* articolo, int32_t numeroDistintaRiga, std::string& codice) {
+  codice.clear();
+  const std::string percorsoChiave = PercorsoDistinta("KEY");
+  FileDistinta dtt, dbd;
+  if (FileExists(PercorsoDistinta("DTT"))) dtt.File.OpenRead(PercorsoDistinta("DTT"), DIM_DISTINTA);
+  const bool propria = CodiceValido(numeroDistintaRiga);
+  if (propria && FileExists(PercorsoDistinta("dbd"))) dbd.File.OpenRead(PercorsoDistinta("dbd"), DIM_DISTINTA);
+  ControllaIoLettura("CercaDistintaCircolare");
+  // Keys read once per item: the key file may be large, the items in a bill are few.
+  TQorFile chiavi;
+  int64_t numChiavi = 0;
+  if (FileExists(percorsoChiave) && chiavi.OpenRead(percorsoChiave, DIM_CHIAVE_DISTINTA)) numChiavi = chiavi.Size();
+  ControllaIoLettura("CercaDistintaCircolare");
+  auto primoDi = [&](int32_t c) -> int32_t {
+    const int64_t n = std::max(c, 1);
+    if (n >= numChiavi) return NessunaDistinta;
+    TRecBuf b(DIM_CHIAVE_DISTINTA);
+    chiavi.CheckedReadAt(n, b.Data());
+    return b.I32(0);
+  };
+  // Depth-first over the items below: an item met again while it is still on the path closes a
+  // loop; an item whose whole tree was walked is not walked twice.
+  struct Livello {
+    const ELEM* Articolo;
+    std::vector<RecDistinta> Catena;
+    size_t Prossimo = 0;
+  };
+  std::vector<Livello> percorso;
+  std::unordered_set<const ELEM*> sulPercorso, finiti;
+  auto entra = [&](const ELEM* a, FileDistinta& f, int32_t primo) {
+    Livello l{a, {}, 0};
+    if (f.File.IsOpen() && primo < NessunaDistinta) LeggiCatena(f, primo, l.Catena);
+    percorso.push_back(std::move(l));
+    if (a) sulPercorso.insert(a);
+  };
+  if (propria)
+    entra(articolo, dbd, Assoluto(numeroDistintaRiga));
+  else if (articolo)
+    entra(articolo, dtt, primoDi(articolo->CodiceInt));
+  else
+    return false;
+  while (!percorso.empty()) {
+    Livello& l = percorso.back();
+    if (l.Prossimo >= l.Catena.size()) {
+      if (l.Articolo) {
+        sulPercorso.erase(l.Articolo);
+        finiti.insert(l.Articolo);
+      }
+      percorso.pop_back();
+      continue;
+    }
+    const ELEM* a = TrovaArticoloComponente(l.Catena[l.Prossimo++]);
+    if (!a || finiti.count(a)) continue;
+    if (sulPercorso.count(a)) {
+      LeggiCampoDefElemento(ArchArticoli, a, 1, codice);
+      return true;
+    }
+    const int32_t primo = primoDi(a->CodiceInt);
+    if (primo < NessunaDistinta)
+      entra(a, dtt, primo);
+    else
+      finiti.insert(a);
+  }
+  return false;
+}
