@@ -529,19 +529,4 @@ void CreaRecArchivio(RecArchivio*& archivio) {
   AzzeraDatiCampi(archivio->DatiCampi);
 }
 
-std::string FormattaRealeEsteso(double x) {
-  if (!std::isfinite(x)) x = 0;
-  // d.dddddddddddddde[+-]xx from to_chars, which knows no locale (printf would write the user's
-  // decimal mark), then the writer's own sign column and four exponent digits.
-  char mantissa[40];
-  const auto fine =
-      std::to_chars(mantissa, mantissa + sizeof mantissa, std::fabs(x), std::chars_format::scientific, 14);
-  const std::string m(mantissa, fine.ptr);
-  const size_t e = m.find('e');
-  int esponente = 0;
-  std::from_chars(m.data() + e + 2, m.data() + m.size(), esponente);
-  const bool negativo = m[e + 1] == '-';
-  std::string cifre = std::to_string(esponente);
-  cifre.insert(0, cifre.size() < 4 ? 4 - cifre.size() : 0, '0');
-  return std::string(1, x < 0 ? '-' : ' ') + m.substr(0, e) + "E" + (negativo ? '-' : '+') + cifre;
-}
+std::string FormattaRealeEsteso(double x) { return FormattaRealeEsponente(x, 14); }

@@ -95,17 +95,7 @@ std::string FormattaRigaReale(double valore) {
   if (testo.rfind("Errore", 0) != 0) return testo;
   // Too large for six decimals: the exponent form, with the 17 significant digits that give back
   // the same double, and its "E" past the tenth character so the reader takes it as an exponent.
-  if (!std::isfinite(valore)) valore = 0;
-  char mantissa[40];
-  const auto fine =
-      std::to_chars(mantissa, mantissa + sizeof mantissa, std::fabs(valore), std::chars_format::scientific, 16);
-  const std::string m(mantissa, fine.ptr);
-  const size_t e = m.find('e');
-  int esponente = 0;
-  std::from_chars(m.data() + e + 2, m.data() + m.size(), esponente);
-  std::string cifre = std::to_string(esponente);
-  cifre.insert(0, cifre.size() < 4 ? 4 - cifre.size() : 0, '0');
-  return std::string(1, valore < 0 ? '-' : ' ') + m.substr(0, e) + "E" + m[e + 1] + cifre;
+  return FormattaRealeEsponente(valore, 16);
 }
 
 bool ScriviRigaSi(TQorTextFile& f, bool valore) { return f.WriteLine(valore ? "1" : "0"); }

@@ -37,20 +37,6 @@ const char* const kNomeCodici = "GSCACODS.DAT";
 // Lines of a file held whole (registers are small), read as the line tables want them: a line
 // past the end reads as an empty text, a bad number sets Errore.
 
-// A real as the runtime reads it: "." as the decimal mark, with or without an exponent.
-double LeggiRealePunto(const std::string& testo, bool& errore) {
-  std::string t = TogliSpazi(testo);
-  const char* inizio = t.data();
-  const char* const fine = t.data() + t.size();
-  if (inizio != fine && *inizio == '+') ++inizio;
-  double v = 0;
-  const auto [dove, ec] = std::from_chars(inizio, fine, v, std::chars_format::general);
-  if (t.empty() || ec != std::errc() || dove != fine || !std::isfinite(v)) {
-    errore = true;
-    return 0;
-  }
-  return v;
-}
 
 class RigheFile {
  public:

@@ -136,9 +136,7 @@ bool ControllaFiltroSiNo(int scelta, bool flag) {
   }
 }
 
-double LeggiNumeroEsponente(const std::string& testo, bool& errore) {
-  if (PosizioneCarattere('E', testo) <= 10) return LeggiNumero(testo, 26, errore);
-  // The runtime's own form: "." as decimal mark and an exponent, e.g. " 1.93627000000000E+0003".
+double LeggiRealePunto(const std::string& testo, bool& errore) {
   // Read without the C library's locale, whose decimal mark may be ",".
   const std::string t = TogliSpazi(testo);
   const char* inizio = t.data();
@@ -153,6 +151,28 @@ double LeggiNumeroEsponente(const std::string& testo, bool& errore) {
     return 0;
   }
   return v;
+}
+
+double LeggiNumeroEsponente(const std::string& testo, bool& errore) {
+  if (PosizioneCarattere('E', testo) <= 10) return LeggiNumero(testo, 26, errore);
+  // The runtime's own form: "." as decimal mark and an exponent, e.g. " 1.93627000000000E+0003".
+  return LeggiRealePunto(testo, errore);
+}
+
+std::string FormattaRealeEsponente(double x, int decimali) {
+  if (!std::isfinite(x)) x = 0;
+  // d.ddd...e[+-]xx from to_chars, which knows no locale (printf would write the user's decimal
+  // mark), then the runtime's own sign column and four exponent digits.
+  char mantissa[48];
+  const auto fine =
+      std::to_chars(mantissa, mantissa + sizeof mantissa, std::fabs(x), std::chars_format::scientific, decimali);
+  const std::string m(mantissa, fine.ptr);
+  const size_t e = m.find('e');
+  int esponente = 0;
+  std::from_chars(m.data() + e + 2, m.data() + m.size(), esponente);
+  std::string cifre = std::to_string(esponente);
+  cifre.insert(0, cifre.size() < 4 ? 4 - cifre.size() : 0, '0');
+  return std::string(1, x < 0 ? '-' : ' ') + m.substr(0, e) + "E" + m[e + 1] + cifre;
 }
 
 // ---------------------------------------------------------------------------------------------

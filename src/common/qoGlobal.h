@@ -116,6 +116,12 @@ bool ControllaFlagSi(const std::string& flags, int indice);  // indice from 0
 bool ControllaFiltroSiNo(int scelta, bool flag);
 // A real of a settings line; the runtime writes reals with their exponent late in the text.
 double LeggiNumeroEsponente(const std::string& testo, bool& errore);
+// A real in the runtime's own form: "." as the decimal mark, with or without an exponent; any
+// other text sets errore and gives 0.
+double LeggiRealePunto(const std::string& testo, bool& errore);
+// A real in the runtime's exponent form with `decimali` digits after the point and a four-digit
+// exponent, e.g. " 1.23450000000000E+0003" for 14 (the sign column holds "-" or a blank).
+std::string FormattaRealeEsponente(double x, int decimali);
 
 // Paths and folders.
 std::string CreaPercorsoHelp(const std::string& nome);
