@@ -10,6 +10,7 @@
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglDoc.h"
 #include "archive/qoglFatt.h"
 #include "common/HelpHtml.h"
 #include "common/qoDomandForm.h"
@@ -143,6 +144,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoParametriSys();
   AzzeraStatoParametriMulti();
   AzzeraStatoDocumenti();
+  AzzeraStatoDocumentiFile();
   AzzeraUtenti();
   AzzeraStatoArchivi();
   // Last: its defaults also set the active user, the fourth archive's name and the single-series
