@@ -601,8 +601,12 @@ void AggiornaUltimoNumero() {
   // the lower one win.
   if (BloccaDocumentiScrittura()) return;
   int32_t ultimo = 0;
-  LeggiUltimoNumero(ultimo);
-  if (NumDocAttivo >= ultimo + 1) ScriviPrimoNumero(CreaNomeFileDoc("NID", false), NumDocAttivo < 0 ? 0 : NumDocAttivo);
+  if (LeggiUltimoNumero(ultimo) == EsitoNumero::Letto) {
+    if (NumDocAttivo >= ultimo + 1) ScriviPrimoNumero(CreaNomeFileDoc("NID", false), NumDocAttivo < 0 ? 0 : NumDocAttivo);
+  } else {
+    // No readable last number: the keys (which already hold this document) give it back.
+    ScriviPrimoNumero(CreaNomeFileDoc("NID", false), NumDocAttivo > ultimo ? NumDocAttivo : ultimo);
+  }
   SbloccaDocumenti();
 }
 

@@ -4,6 +4,7 @@
 #include "archive/qoTestDoc.h"
 #include "archive/qoglFatt.h"
 #include "common/qoGlobLog.h"
+#include "common/qoGlobal.h"
 #include "common/qolibNum.h"
 #include "platform/os/QorFile.h"
 
@@ -138,12 +139,6 @@ void SalvaListaRighe(const std::string& percorso, bool accoda) {
 
 // ---------------------------------------------------------------------------------------------
 // Document lists
-
-bool ControllaFiltroSiNo(int filtro, bool valore) {
-  if (filtro == 1) return valore;
-  if (filtro == 2) return !valore;
-  return true;
-}
 
 void AggiungiListaDocumenti(RecListaDoc*& lista, int32_t progressivo, int32_t recordTestata, int32_t recordRiga) {
   RecListaDoc* n = new RecListaDoc;

@@ -84,11 +84,9 @@ struct RecListaDoc {
   RecListaDoc* Psucc = nullptr;
 };
 
-// Filters of CreaListaDocumenti: 0 any, 1 flag set, 2 flag clear.
-bool ControllaFiltroSiNo(int filtro, bool valore);
 // The used keys of the current kind and series, year by year from primoAnno to ultimoAnno
 // (AnnoLavoro stays at the last), progressives primoNumero..ultimoNumero, ChiaveData dates
-// primaData..ultimaData, by the three filters. The list runs from the last year to the first and
+// primaData..ultimaData, by the three filters (ControllaFiltroSiNo: 0 any, 1 set, 2 clear). The list runs from the last year to the first and
 // by ascending progressive within a year. With leggiNoteCredito the credit-note flags are read.
 void CreaListaDocumenti(RecListaDoc*& lista, int32_t primoNumero, int32_t ultimoNumero, int32_t primaData,
                         int32_t ultimaData, int filtroSegni, int filtroIncassato, int filtroAggiornamenti,
