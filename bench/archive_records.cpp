@@ -11,6 +11,7 @@
 #include "archive/qoArcRec.h"
 #include "archive/qoglArch.h"
 #include "common/qoGlobal.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 
 namespace {

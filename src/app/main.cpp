@@ -12,6 +12,7 @@
 #include "common/qoDomandForm.h"
 #include "common/qoMessagg.h"
 #include "common/qoMessaggForm.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Encoding.h"

@@ -8,6 +8,7 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
 

@@ -9,6 +9,7 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 
 namespace {

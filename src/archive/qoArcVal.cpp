@@ -12,6 +12,8 @@
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
+#include "common/qolibEspr.h"
+#include "common/qolibParole.h"
 #include "common/qolibTxt.h"
 
 namespace {

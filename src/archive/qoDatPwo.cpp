@@ -10,6 +10,7 @@
 #include "common/qoMessagg.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"

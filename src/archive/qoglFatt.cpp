@@ -6,6 +6,7 @@
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 
 TipoDocumento TipoDocAttivo = 1;

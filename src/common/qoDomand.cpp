@@ -4,7 +4,8 @@
 
 #include "common/qoColori.h"
 #include "common/qoDomandForm.h"
-#include "common/qoGlobLog.h"
+#include "common/qoDataOra.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/Beep.h"
 #include "platform/os/Encoding.h"
@@ -177,7 +178,7 @@ void RegistraErrore(const std::string& testo) { ScriviRigaLog(testo, PercorsoLog
 
 void ScriviRigaLog(const std::string& riga, const std::string& nomeFile, bool conOra) {
   std::string linea = riga;
-  if (conOra) linea = FormattaDataOraLog() + " - " + riga;
+  if (conOra) linea = FormattaDataOraSistema(Now()) + " - " + riga;
   linea += "\r\n";
   // A log that cannot be written is skipped: the message has been shown anyway.
   if (FILE* f = std::fopen(Cp1252ToUtf8(nomeFile).c_str(), "ab")) {

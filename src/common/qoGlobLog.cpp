@@ -9,15 +9,10 @@ std::string FormattaDataOraLog(bool formatoProgramma) {
   // Date and time of one reading of the clock, so that a line written at midnight never joins
   // one day's date to the next day's time.
   const TDateTime t = Now();
-  std::string data;
-  if (formatoProgramma) {
-    int a, m, g;
-    DecodeDate(t, a, m, g);
-    data = FormattaData(g, m, a);
-  } else {
-    data = FormattaDataSistema(t);
-  }
-  return data + " " + FormattaOraSistema(t);
+  if (!formatoProgramma) return FormattaDataOraSistema(t);
+  int a, m, g;
+  DecodeDate(t, a, m, g);
+  return FormattaData(g, m, a) + " " + FormattaOraSistema(t);
 }
 
 namespace {

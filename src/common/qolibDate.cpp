@@ -8,7 +8,6 @@
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 
-RecOpzioniDate OpzioniDate;
 RecDataOggi DataOggi;
 
 namespace {
@@ -27,26 +26,13 @@ bool DataValida(int giorno, int mese, int anno) {
   return mese >= 1 && mese <= 12 && giorno >= 1 && giorno <= GiorniMese(mese, anno);
 }
 
-// Counts the run of the same letter starting at i of a format pattern.
-int Ripetute(const std::string& f, size_t i) {
-  size_t j = i;
-  while (j < f.size() && (f[j] | 0x20) == (f[i] | 0x20)) ++j;
-  return static_cast<int>(j - i);
-}
-
-std::string Cifre(int n, int almeno) {
-  std::string s = std::to_string(n);
-  while (static_cast<int>(s.size()) < almeno) s.insert(0, 1, '0');
-  return s;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // State
 
 void AzzeraOpzioniDate() {
-  OpzioniDate = {};
+  AzzeraFormatiSistema();
   DataOggi = {};
 }
 
@@ -231,48 +217,6 @@ TDateTime CodificaData(int giorno, int mese, int anno) {
   // Dates the platform cannot hold (year 0) fall back like any other bad date.
   if (DataValida(giorno, mese, anno) && TryEncodeDate(anno, mese, giorno, d)) return d;
   return EncodeDate(2001, 1, 1);
-}
-
-std::string FormattaDataSistema(TDateTime data) {
-  if (data <= 1) return {};
-  int a, m, g;
-  DecodeDate(data, a, m, g);
-  std::string r;
-  const std::string& f = OpzioniDate.FormatoDataBreve;
-  for (size_t i = 0; i < f.size();) {
-    const char c = f[i];
-    const int n = Ripetute(f, i);
-    if (c == 'd' || c == 'D') {
-      r += Cifre(g, n >= 2 ? 2 : 1);
-    } else if (c == 'm' || c == 'M') {
-      r += Cifre(m, n >= 2 ? 2 : 1);
-    } else if (c == 'y' || c == 'Y') {
-      r += n <= 2 ? Cifre(a % 100, 2) : Cifre(a, 4);
-    } else if (c == '/') {
-      r += std::string(static_cast<size_t>(n), OpzioniDate.SeparatoreData);
-    } else {
-      r += f.substr(i, static_cast<size_t>(n));
-    }
-    i += static_cast<size_t>(n);
-  }
-  return r;
-}
-
-std::string FormattaOraSistema(TDateTime ora) {
-  int h, n, s, ms;
-  DecodeTime(ora, h, n, s, ms);
-  std::string r;
-  const std::string& f = OpzioniDate.FormatoOraLunga;
-  for (size_t i = 0; i < f.size();) {
-    const char c = f[i];
-    const int k = Ripetute(f, i);
-    if (c == 'h' || c == 'H') r += Cifre(h, k >= 2 ? 2 : 1);
-    else if (c == 'n' || c == 'N') r += Cifre(n, k >= 2 ? 2 : 1);
-    else if (c == 's' || c == 'S') r += Cifre(s, k >= 2 ? 2 : 1);
-    else r += f.substr(i, static_cast<size_t>(k));
-    i += static_cast<size_t>(k);
-  }
-  return r;
 }
 
 std::string FormattaDataGGMMAA(const std::string& testo) {

@@ -6,19 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/qoDataOra.h"
 #include "platform/os/Clock.h"
-
-// ---------------------------------------------------------------------------------------------
-// Regional settings of the system (the Italian ones) and the options of the date routines.
-struct RecOpzioniDate {
-  std::string FormatoDataBreve = "dd/MM/yyyy";
-  char SeparatoreData = '/';
-  std::string FormatoOraLunga = "hh:nn:ss";
-  bool DataCompletaOggi = true;  // missing parts of a typed date take today's values (on), else 0
-  bool AnnoDueCifre = false;     // dates are written with a two-digit year (system settings)
-  bool DataGiornoPrima = true;   // the short date format does not begin with the year (ControllaFormatoData)
-};
-extern RecOpzioniDate OpzioniDate;
 
 // Today's date, filled by AggiornaDataOggi: the defaults for the parts a typed date leaves out.
 struct RecDataOggi {
@@ -64,9 +53,6 @@ bool LeggiData(const std::string& testo, int16_t& giorno, int16_t& mese, int16_t
 std::string FormattaData(int giorno, int mese, int anno);
 std::string ControllaData(const std::string& testo);
 TDateTime CodificaData(int giorno, int mese, int anno);
-std::string FormattaDataSistema(TDateTime data);
-// A time in the system long time format.
-std::string FormattaOraSistema(TDateTime ora);
 std::string FormattaDataGGMMAA(const std::string& testo);
 std::string FormattaDataAAMMGG(const std::string& testo);
 std::string FormattaDataIso(const std::string& testo);

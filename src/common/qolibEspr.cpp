@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/qolibEspr.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/qoDomand.h"
+#include "common/qolibEspr.h"
 #include "common/qolibTxt.h"
 
 RecOpzioniNumeri OpzioniNumeri;
@@ -101,115 +102,128 @@ double ArrotondaNumero(int codice, double x) {
   return x;  // 9, 19 and the unknown codes
 }
 
+namespace {
+
+// The value as ArrotondaNumero rounds it for the code, whatever ArrotondamentoAttivo says (the
+// codes it leaves alone count as whole numbers), scaled by 10^k for a code with k decimals: a
+// whole number whose digits are exactly the ones shown. Rounding first and writing digits after
+// is what keeps a shown total equal to the stored one.
+double ValoreMostrato(int codice, double x, int k) {
+  if (codice < 0) {
+    double n = NegativoDiCodice(codice);
+    return ArrotondaIntero(Dividi(x, n)) * n;
+  }
+  if (double u = UnitaArrotondamento(codice); u != 0) return ArrotondaIntero(x / u) * u;
+  if (k != 0) return ArrotondaIntero(x * PotenzaDieci(k));
+  return ArrotondaIntero(x);
+}
+
+// The decimal digits of a whole number held in a double (exact: no digit comes from binary
+// arithmetic); empty when it is not finite.
+std::string CifreIntero(double n) {
+  if (!std::isfinite(n)) return "";
+  char buf[400];
+  auto [fine, ec] = std::to_chars(buf, buf + sizeof(buf), std::fabs(n), std::chars_format::fixed, 0);
+  if (ec != std::errc()) return "";
+  return std::string(buf, fine);
+}
+
+// The whole part of an hours value: digits written from the units upward adding half a unit at
+// every step, which rounds it (the minutes have been taken off already).
+std::string CifreOre(double x) {
+  std::string r;
+  for (int i = 0; i < 400; ++i) {
+    double t = x / 10 + 0.05;
+    x = std::trunc(t);
+    r.insert(r.begin(), static_cast<char>('0' + TroncaLimitato((t - x) * 10, 9)));
+    if (x == 0) break;
+  }
+  return r;
+}
+
+// The whole-part digits w put in front of d, from the units upward, grouped by three. A text
+// (digits so far followed by d) that reaches 24 characters loses its separators; one still 24
+// characters long is "Errore...".
+std::string ScriviParteIntera(const std::string& w, const std::string& d, bool gruppi) {
+  const char sep = OpzioniNumeri.MigliaiaConSpazio ? ' ' : '.';
+  std::string r(d.rbegin(), d.rend());  // reversed while it grows
+  int contatore = 0;
+  for (size_t i = w.size(); i-- > 0;) {
+    if (r.size() == 24) {
+      if (gruppi) {
+        std::erase(r, sep);  // d holds no separator, so every one of them goes
+        gruppi = false;
+      }
+      if (r.size() == 24) return "Errore...";
+    }
+    r += w[i];
+    if (gruppi && ++contatore == 3 && i > 0) {
+      r += sep;
+      contatore = 0;
+    }
+  }
+  return std::string(r.rbegin(), r.rend());
+}
+
+// Hours and two-digit minutes: the minutes are those of the fraction (never ":60"), hours below
+// ten show two digits.
+std::string FormattaOre(double x, bool& negativo) {
+  negativo = x < 0;
+  x = std::fabs(x);
+  std::string d = ":00";
+  double c = ParteDecimale(x + 0.005);
+  if (c >= 0.01) {
+    int minuti = TroncaLimitato(c * 60 + 0.0017, 59);
+    d = ":";
+    d += static_cast<char>('0' + minuti / 10);
+    d += static_cast<char>('0' + minuti % 10);
+    x = x - c;
+  }
+  double ore = std::floor(x + 0.5);
+  if (x < 10 && ore < 10) return "0" + std::string(1, static_cast<char>('0' + TroncaLimitato(ore, 9))) + d;
+  return ScriviParteIntera(CifreOre(x), d, true);
+}
+
+}  // namespace
+
 std::string FormattaNumero(int codice, bool vuotoSeZero, double x) {
   if (vuotoSeZero && NumeroZero(x)) return "";
   if (!std::isfinite(x)) return "Errore...";
-  bool negativo = x < 0;
-  x = std::fabs(x);
 
-  // Decimals.
-  std::string d;
-  if (int k = DecimaliCodice(codice); k != 0) {
-    double b, t;
-    switch (k) {
-      case 1: b = 0.05; t = 0.1; break;
-      case 2: b = 0.005; t = 0.01; break;
-      case 3: b = 0.0005; t = 0.001; break;
-      case 4: b = 0.00005; t = 0.0001; break;
-      default: b = 0.0000005; t = 0.000001; break;
-    }
-    double xb = x + b;
-    double c = ParteDecimale(xb);
-    if (c < t) {
-      d = ZeroDecimali(codice);
-    } else {
-      int cifre;
-      int larghezza;
-      // A fraction just short of the next unit must not show as ",100" or ":60".
-      if (codice == 20) {
-        cifre = TroncaLimitato(c * 60 + 0.0017, 59);
-        larghezza = 2;
-      } else {
-        cifre = TroncaLimitato(c * PotenzaDieci(k) + 0.001, static_cast<int>(PotenzaDieci(k)) - 1);
-        larghezza = k;
-      }
-      std::string s = std::to_string(cifre);
-      if (static_cast<int>(s.size()) < larghezza) s.insert(0, larghezza - s.size(), '0');
-      d = (codice == 20 ? ":" : ",") + s;
-      x = x - c;
-      size_t minimo = 0;
-      switch (codice) {
-        case 11: case 14: case 17: case 26: minimo = 1; break;
-        case 23: case 24: case 28: minimo = 3; break;
-        default: break;
-      }
-      if (minimo != 0) {
-        while (d.size() > minimo && d.back() == '0') d.pop_back();
-      }
-    }
-  }
-
-  // Whole part rounded to tens, hundreds, thousands or a multiple of n, whatever the option.
-  if (double u = UnitaArrotondamento(codice); u != 0) {
-    x = ArrotondaIntero(x / u) * u;
-  } else if (codice < 0) {
-    double n = NegativoDiCodice(codice);
-    x = ArrotondaIntero(Dividi(x, n)) * n;
-  }
-
+  bool negativo = false;
   std::string risultato;
-  double ore = std::floor(x + 0.5);
-  if (codice == 20 && x < 10 && ore < 10) {
-    // Hours below ten always show two digits.
-    risultato = "0";
-    risultato += static_cast<char>('0' + TroncaLimitato(ore, 9));
-    risultato += d;
+  if (codice == 20) {
+    risultato = FormattaOre(x, negativo);
   } else {
-    // Written from the units upward into the end of a buffer; half a unit is added at every
-    // step, which rounds the whole part. The text that the guard measures is the digits
-    // written so far followed by d.
-    char buf[512];
-    int fine = sizeof(buf);
-    int inizio = fine;
-    for (auto it = d.rbegin(); it != d.rend(); ++it) buf[--inizio] = *it;
-    bool gruppi = codice != 0;
-    const char sep = OpzioniNumeri.MigliaiaConSpazio ? ' ' : '.';
-    int contatore = 0;
-    bool errore = false;
-    for (;;) {
-      if (fine - inizio == 24) {
-        if (gruppi) {
-          int w = fine;  // d holds no separator, so every one of them goes
-          for (int r = fine - 1; r >= inizio; --r) {
-            if (buf[r] != sep) buf[--w] = buf[r];
-          }
-          inizio = w;
-          gruppi = false;
+    const int k = DecimaliCodice(codice);
+    const double n = ValoreMostrato(codice, x, k);
+    std::string w = CifreIntero(n);
+    if (w.empty()) return "Errore...";
+    negativo = n < 0;
+
+    std::string d;
+    if (k != 0) {
+      if (static_cast<int>(w.size()) <= k) w.insert(0, k + 1 - w.size(), '0');
+      std::string decimali = w.substr(w.size() - k);
+      w.resize(w.size() - k);
+      if (decimali.find_first_not_of('0') == std::string::npos) {
+        d = ZeroDecimali(codice);
+      } else {
+        d = "," + decimali;
+        size_t minimo = 0;
+        switch (codice) {
+          case 11: case 14: case 17: case 26: minimo = 1; break;
+          case 23: case 24: case 28: minimo = 3; break;
+          default: break;
         }
-        if (fine - inizio == 24) {
-          errore = true;
-          break;
-        }
-      }
-      if (inizio < 2) {  // cannot happen for finite doubles; kept as a hard stop
-        errore = true;
-        break;
-      }
-      double t = x / 10 + 0.05;
-      x = std::trunc(t);
-      buf[--inizio] = static_cast<char>('0' + TroncaLimitato((t - x) * 10, 9));
-      if (gruppi) {
-        ++contatore;
-        if (contatore == 3 && x > 0) {
-          buf[--inizio] = sep;
-          contatore = 0;
+        if (minimo != 0) {
+          while (d.size() > minimo && d.back() == '0') d.pop_back();
         }
       }
-      if (x == 0) break;
     }
-    if (errore) return "Errore...";
-    risultato.assign(buf + inizio, buf + fine);
+    risultato = ScriviParteIntera(w, d, codice != 0);
   }
+  if (risultato == "Errore...") return risultato;
 
   // A negative value that shows as zero ("0", "0,00", "00:00") gets no sign.
   if (negativo && risultato.find_first_of("123456789") != std::string::npos) risultato.insert(0, 1, '-');

@@ -1,6 +1,6 @@
 #pragma once
-// Numbers of the general routines: format codes and rounding, typed numbers, the expression
-// evaluator, integer limits, bit flags, colours carried in cell texts and grid sort keys.
+// Numbers of the general routines: format codes and rounding, typed numbers, integer limits,
+// bit flags, colours carried in cell texts and grid sort keys.
 //
 // A number-format code tells how a value is shown, rounded and read: 0 to 28 (9, 19 and 29 up
 // behave as 1 but are never rounded) and -n for a whole number rounded to a multiple of n.
@@ -101,16 +101,6 @@ int EstraiCampoIntero(std::string& testo);
 int EstraiCampoInteroOppure(std::string& testo, int predefinito);
 std::string NormalizzaSeparatori(const std::string& testo);
 std::string ConvertiIntervalloOre(const std::string& testo);
-
-// ---------------------------------------------------------------------------------------------
-// Expression evaluator
-
-// errore 0 and the value, or an error code (1 to 10) and 0; posizione is where parsing stopped
-// in the rewritten text (1-based, 0 when nothing was parsed).
-double CalcolaEspressione(const std::string& testo, int& posizione, int& errore);
-// The text of an error code; empty for 0 and for codes it does not know.
-std::string MessaggioErroreEspressione(int codice);
-std::string SostituisciEuro(const std::string& testo);
 
 // ---------------------------------------------------------------------------------------------
 // Positions, counts and bit flags

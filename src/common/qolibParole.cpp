@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "common/qolibNum.h"
+#include "common/qolibParole.h"
 #include "common/qolibTxt.h"
 
 namespace {

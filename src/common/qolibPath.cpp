@@ -1,6 +1,8 @@
 // Folders, file names, extensions and the few file operations every unit shares.
 // On disk the separator is "/"; a "\" coming from stored settings ("Dati\d5") is read as "/".
 #include "common/qoDomand.h"
+#include "common/qolibParole.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"

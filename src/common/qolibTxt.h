@@ -1,5 +1,5 @@
 #pragma once
-// Texts, amounts in words, capitalisation, paths and file names of the general routines.
+// Texts of the general routines: positions, trimming, case, filters, fields and padding.
 // Texts are Windows-1252 bytes; positions are 1-based; "blank" means empty or made only of
 // characters with code 32 or less.
 #include <bitset>
@@ -139,69 +139,3 @@ std::string FormattaCampoSiNo(bool flag);
 std::string FormattaCampoTesto(const std::string& testo);
 std::string LeggiCampoLista(const std::string& lista, int n);
 int CercaCampoLista(const std::string& nome, const std::string& lista);
-
-// ---------------------------------------------------------------------------------------------
-// Amounts in Italian words and title case
-
-void NumeroInLettere(std::string& testo, double x);
-std::string ImportoInLettere(int codice, int tipo, double x);
-std::string MaiuscoleIniziali(const std::string& testo);
-std::string MaiuscoleInizialiParole(const std::string& testo);
-std::string MaiuscoleInizialiRomani(const std::string& testo);
-std::string ArticoliMinuscoli(const std::string& testo);
-bool TestoRomano(const std::string& testo);
-
-// ---------------------------------------------------------------------------------------------
-// Folders and file names. On disk the separator is "/"; folder settings stored with "\" are
-// turned into "/" when resolved. A folder setting that begins with "." lies under the program
-// folder; a name without a folder lies in the program folder.
-
-struct RecCartelleProgramma {
-  std::string CartellaProgramma;  // the program folder, ending with "/"
-  std::string CartellaIniziale;   // the current folder found at start-up
-};
-extern RecCartelleProgramma CartelleProgramma;
-// Start-up: remembers the current folder in CartellaIniziale, makes folder (with a trailing
-// "/") the program folder and the current folder.
-void ImpostaCartellaProgramma(const std::string& cartella);
-// Back to the state before start-up (tests).
-void AzzeraCartelleProgramma();
-
-// "\" becomes "/".
-std::string NormalizzaSeparatoriPercorso(const std::string& percorso);
-std::string PercorsoProgramma(const std::string& nome);
-std::string RisolviCartella(const std::string& percorso);
-std::string UnisciPercorso(const std::string& cartella, const std::string& nome);
-std::string UnisciPercorsoRelativo(const std::string& cartella, const std::string& nome);
-std::string UnisciPercorsoEstensione(const std::string& cartella, const std::string& nome, const std::string& est);
-std::string UnisciSottocartella(const std::string& cartella, const std::string& sotto);
-std::string CartellaPdf(const std::string& cartella);
-std::string CartellaDocPdf(const std::string& cartella);
-std::string RisolviCartellaImpostata(const std::string& impostazione);
-std::string ScegliCartellaEsistente(const std::string& cartella, const std::string& predefinita);
-std::string CartellaSuperiore(const std::string& cartella);
-void CambiaCartellaProgramma();
-std::string EstraiNomeFile(const std::string& percorso);
-std::string EstraiCartella(const std::string& percorso);
-
-// Extensions: the part after the last "." that has at most 7 characters after it.
-int PosizioneEstensione(const std::string& nome);
-std::string TogliEstensione(const std::string& nome);
-std::string EstraiEstensione(const std::string& nome);
-std::string EstensioneOPredefinita(const std::string& nome, const std::string& predefinita);
-std::string ImpostaEstensione(const std::string& nome, const std::string& est);
-std::string AggiungiEstensione(const std::string& nome, const std::string& est);
-std::string CambiaEstensione(const std::string& nome, const std::string& est);
-
-// Texts into file names.
-std::string PulisciNomeFile(const std::string& testo);
-std::string EstraiNomeBase(const std::string& percorso);
-std::string CreaNomeFile(const std::string& testo);
-std::string TitoloNomeFile(const std::string& percorso);
-
-// Files.
-void CancellaFile(const std::string& nome);
-bool RinominaFile(const std::string& vecchio, const std::string& nuovo);
-bool RinominaEstensione(const std::string& nome, const std::string& est);
-void CopiaFileTesto(const std::string& origine, const std::string& destinazione);
-int64_t DimensioneFile(const std::string& nome);

@@ -6,3 +6,6 @@
 
 // Every option of the general routines back to its value at start: numbers and dates.
 void AzzeraOpzioniLibrer();
+#include "common/qolibEspr.h"
+#include "common/qolibParole.h"
+#include "common/qolibPath.h"

@@ -21,6 +21,10 @@
 #include "common/qoMessagg.h"
 #include "common/qoParFile.h"
 #include "common/qolibrer.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
 
 std::string CartellaProgrammaPredefinita() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/qoGlobal.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"

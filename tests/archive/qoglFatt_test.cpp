@@ -8,6 +8,7 @@
 #include "archive/qoglArch.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/ui/Forms.h"
 #include "support/SlotInfoMu.h"

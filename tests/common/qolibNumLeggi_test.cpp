@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/qolibNum.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "common/qolibrer.h"
 #include "platform/ui/Forms.h"

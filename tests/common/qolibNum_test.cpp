@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "common/qolibNum.h"
 #include "common/qolibrer.h"
@@ -76,7 +79,7 @@ TEST_F(FormatoTest, CasiParticolari) {
       {12, -1e-17, "0,00"},
       {20, -0.001, "00:00"},
       {5, -0.3, "0,00"},
-      {12, -0.005, "-0,01"},
+      {12, -0.005, "0,00"},  // ArrotondaNumero gives -0: the stored value is zero
       {1, 123.995, "124"},
       {20, 1.5, "01:30"},
       {20, 12.25, "12:15"},
@@ -138,6 +141,9 @@ TEST_F(FormatoTest, NumeriLunghi) {
   EXPECT_EQ(FormattaNumero(5, false, -1e25), "Errore...");
   EXPECT_EQ(FormattaNumero(12, false, INFINITY), "Errore...");
   EXPECT_EQ(FormattaNumero(12, false, NAN), "Errore...");
+  // Finite, but beyond any double once scaled to its decimals.
+  EXPECT_EQ(FormattaNumero(26, false, 1.7976931348623157e308), "Errore...");
+  EXPECT_EQ(FormattaNumero(-1000, false, -1.7976931348623157e308), "Errore...");
 }
 
 TEST_F(FormatoTest, RoundDellaPiattaforma) {
@@ -192,6 +198,67 @@ TEST_F(FormatoTest, FormatoIndipendenteDallOpzione) {
   OpzioniNumeri.MigliaiaConSpazio = false;
   EXPECT_EQ(FormattaNumero(2, false, 1234), "1.230");
   EXPECT_EQ(FormattaNumero(12, false, 1.994), "1,99");
+}
+
+// What is shown is what ArrotondaNumero stores: the digits come from the rounded value, never
+// from binary arithmetic on the fraction, with the option on or off and for the codes that
+// ArrotondaNumero leaves alone (shown as whole numbers rounded the same way).
+TEST_F(FormatoTest, MostraLeCifreDelValoreArrotondato) {
+  OpzioniNumeri.MigliaiaConSpazio = false;
+  const CasoFormato casi[] = {
+      {0, 3.5, "4"},         {1, 3.5, "4"},          {5, 3.5, "4,00"},      {9, 3.5, "4"},
+      {19, 2.5, "3"},        {29, 3.5, "4"},         {1000, 1234.5, "1.235"},
+      {0, -2.5, "-2"},       {0, -3.5, "-3"},        {0, 0.499995, "1"},    {1, 2147483648.5, "2.147.483.648"},
+      {12, 1.005, "1,01"},   {12, 45.4849926, "45,48"}, {12, 0.285, "0,29"}, {12, 2.675, "2,68"},
+      {10, 1.005, "1,01"},   {11, 1.005, "1,01"},    {20, 1.005, "01:00"},  {12, -1.005, "-1,00"},
+      {12, 1234567.005, "1.234.567,01"},             {12, 25000000.5, "25.000.000,50"},
+      {21, 2.25, "2,3"},     {22, 0.05, "0,1"},      {22, 0.04, "0,0"},
+      {13, 1.0005, "1,001"}, {14, 1.0005, "1,001"},  {15, 2.0004, "2,000"},  {23, 1.2345, "1,235"},
+      {16, 1.00005, "1,0001"}, {17, 1.00005, "1,0001"}, {18, 0.99995, "1,0000"}, {24, 1.23455, "1,2346"},
+      {25, 1.0000005, "1,000001"}, {26, 1.0000005, "1,000001"}, {27, 1.2345675, "1,234568"},
+      {28, 1.2, "1,20"},
+      {2, 15, "20"},         {6, 14.9, "10,00"},     {3, 1249.9, "1.200"},  {4, 1500, "2.000"},
+      {8, 499.9, "0,00"},    {-50, 1224, "1.200"},   {-3, 10, "9"},         {-50, -25, "0"},
+      {10, 9.999, "10"},     {12, 999.995, "1.000,00"},
+  };
+  for (bool attivo : {true, false}) {
+    OpzioniNumeri.ArrotondamentoAttivo = attivo;
+    for (const auto& c : casi) {
+      EXPECT_EQ(FormattaNumero(c.codice, false, c.x), c.atteso)
+          << "codice " << c.codice << " x " << c.x << " arrotondamento " << attivo;
+    }
+  }
+}
+
+// Across every code and a spread of values that binary fractions get wrong, the shown text reads
+// back as exactly ArrotondaNumero's value (with rounding on; the codes it leaves alone as code 0).
+TEST_F(FormatoTest, IlTestoMostratoRileggeIlValoreArrotondato) {
+  OpzioniNumeri.MigliaiaConSpazio = false;
+  const double valori[] = {0,        0.005,     0.015,      0.285,    1.005,     1.115,   2.675,
+                           8.345,    45.4849926, 1.0005,    1.00005,  1.0000005, 0.05,    0.45,
+                           3.5,      12.5,      1234.5,     1234.5675, 99.995,   999999.995, 0.125,
+                           7.0625,   1e-7,      123456789.123456, 4.35,  5.015,     10.075,  1.45};
+  std::vector<int> codici = {-50, -3, -1, 1000};
+  for (int c = 0; c <= 29; ++c)
+    if (c != 20) codici.push_back(c);
+  for (int codice : codici) {
+    const int regola = (codice == 9 || codice == 19 || codice > 28) ? 0 : codice;
+    for (double v : valori) {
+      for (double x : {v, -v}) {
+        OpzioniNumeri.ArrotondamentoAttivo = true;
+        const double arrotondato = ArrotondaNumero(regola, x);
+        for (bool attivo : {true, false}) {
+          OpzioniNumeri.ArrotondamentoAttivo = attivo;
+          std::string t = FormattaNumero(codice, false, x);
+          std::erase(t, '.');
+          for (char& ch : t)
+            if (ch == ',') ch = '.';
+          EXPECT_EQ(std::strtod(t.c_str(), nullptr), arrotondato)
+              << "codice " << codice << " x " << x << " mostrato " << FormattaNumero(codice, false, x);
+        }
+      }
+    }
+  }
 }
 
 TEST_F(FormatoTest, Tolleranza) {

@@ -2,6 +2,7 @@
 
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "shell/qoinizia.h"
 #include "platform/os/Beep.h"

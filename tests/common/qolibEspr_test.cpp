@@ -1,6 +1,7 @@
 // The expression evaluator: values, percentages, functions, error codes and the re-entry switch.
 #include <gtest/gtest.h>
 
+#include "common/qolibEspr.h"
 #include "common/qolibNum.h"
 #include "common/qolibrer.h"
 

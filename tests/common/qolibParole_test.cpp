@@ -1,6 +1,7 @@
 // Amounts in Italian words and title case.
 #include <gtest/gtest.h>
 
+#include "common/qolibParole.h"
 #include "common/qolibTxt.h"
 
 namespace {
