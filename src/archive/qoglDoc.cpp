@@ -549,13 +549,11 @@ bool SalvaDocumento(bool nuovo) {
   }
   CreaCopieDocMancanti();
   // The main set through ChiaveDoc, which keeps its record numbers; the twin through its own key.
-  const RecChiaveDoc prima = ChiaveDoc;
   bool spostato = false;
   ScriviTestata(ChiaveDoc, nuovo, false);
   const bool modificate = ScriviRighe(ChiaveDoc, nuovo, false);
   ScriviChiave(ChiaveDoc, nuovo, false, spostato);
   RecChiaveDoc gemello = ChiaveGemello(nuovo, ChiaveDoc);
-  (void)prima;
   bool spostatoGemello = false;
   ScriviTestata(gemello, nuovo, true);
   ScriviRighe(gemello, nuovo, true);

@@ -15,6 +15,7 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
 #include "common/qolibDate.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
@@ -649,6 +650,7 @@ TEST_F(DocFileTest, CheckOfAKindListsMismatchesAndBrokenChains) {
   EXPECT_TRUE(errori);
   EXPECT_EQ(ControlliDoc.ErroriTestata, 1);
   EXPECT_NE(ControlliDoc.Riepilogo.find("2024/A(2)"), std::string::npos) << ControlliDoc.Riepilogo;
+  LiberaFinestraAttesa();  // the progress window goes with the test, not with the program's exit
 }
 
 }  // namespace
