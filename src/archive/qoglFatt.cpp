@@ -16,7 +16,6 @@ int32_t NumDocAttivo = 0;
 RecBollettari Bollettari[NUM_TABELLE_TIPI_DOC] = {
     {}, {}, {false, 0, 0, {"Fatture", "Note di Credito", "con Rit. d’Acconto"}}, {}, {}, {}, {},
 };
-RecParametriDocumento ParametriDocumento;
 
 namespace {
 

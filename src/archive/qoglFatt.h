@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "archive/qoParDoc.h"
 #include "platform/gfx/GfxTypes.h"
 
 // Document kinds: 1 sales invoice, 2 sales delivery note, 3 customer order, 4 quote, 5 purchase
@@ -170,21 +171,8 @@ void SbloccaDocumenti();
 // SbloccaDocumenti only when `bloccato` is set (routines that took the lock only when asked to).
 void SbloccaDocumentiSe(bool bloccato);
 
-// ---------------------------------------------------------------------------------------------
-// Document parameters of the current kind and series that the document layer reads. The document
-// parameters unit loads them from the kind's file.
-
-struct RecDatoTestataDoc {
-  std::string DidascaliaDato;       // title of the header question (20 characters)
-  std::string RispostaPredefinita;  // default answer (45 characters)
-  int32_t CampoDato = 0;            // recipient archive field that fills the answer, 0 none
-};
-struct RecParametriDocumento {
-  RecDatoTestataDoc DatiTestataDoc[33];
-  bool NumeroAlfanumerico = false;  // "N. documento di tipo alfanumerico"
-  bool DoppiaLunghezza = false;     // "Doppia lunghezza per i tre dati della testata doc."
-};
-extern RecParametriDocumento ParametriDocumento;
+// The document parameters of the current kind and series (RecParametriDocumento, ParametriDocumento)
+// are in archive/qoParDoc.h.
 
 // ---------------------------------------------------------------------------------------------
 // The current header read by kind

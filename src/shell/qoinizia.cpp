@@ -10,6 +10,7 @@
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglDoc.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglScad.h"
 #include "archive/qoglEstC.h"
@@ -157,6 +158,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoDocumenti();
   AzzeraStatoPnotaMag();
   AzzeraStatoDistinte();
+  AzzeraStatoDocumentiFile();
   AzzeraUtenti();
   AzzeraStatoArchivi();
   AzzeraStatoScadenze();

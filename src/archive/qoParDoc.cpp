@@ -1,0 +1,5 @@
+#include "archive/qoParDoc.h"
+
+RecParametriDocumento ParametriDocumento;
+
+void AzzeraParametriDocumento() { ParametriDocumento = RecParametriDocumento{}; }

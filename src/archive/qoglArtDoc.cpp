@@ -1,0 +1,424 @@
+#include "archive/qoglArtDoc.h"
+
+#include <cmath>
+#include <vector>
+
+#include "archive/qoArcRec.h"
+#include "archive/qoArcVal.h"
+#include "archive/qoDocFile.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoServAnag.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+
+const char* const kArticoloNonInMagazzino = "ART-NO-MAG";
+int FormatoPeso = 13;
+
+namespace {
+// The last warnings given, so each is shown once per item or key.
+std::string UltimoAvvisoQuantita;
+std::string UltimoAvvisoPrezzo;
+
+// Field n (physical) of the element compared with the text: whole field (the text padded to the
+// field's length) or its first characters; texts upper-cased.
+bool CampoUguale(const RecArchivio* a, const ELEM* e, int n, const std::string& cercato, bool prefisso) {
+  std::string campo;
+  LeggiCampoElemento(a, e, n, campo);
+  if (a->DatiCampi[n].NUMOK == 0) campo = Maiuscolo(campo);
+  if (prefisso) return campo.compare(0, cercato.size(), cercato) == 0 && campo.size() >= cercato.size();
+  return campo == cercato;
+}
+
+ELEM* CercaCampo(const std::string& testo, int d, bool prefisso) {
+  RecArchivio* a = ArchArticoli;
+  const int n = TrovaCampoDef(a, d);
+  if (n <= 0) return nullptr;
+  std::string cercato = testo;
+  if (!prefisso) {
+    const size_t lung = static_cast<size_t>(a->DatiCampi[n].LunghCampo);
+    if (cercato.size() < lung) cercato += std::string(lung - cercato.size(), ' ');
+  }
+  for (ELEM* e = a->PE; e; e = e->Psucc)
+    if (CampoUguale(a, e, n, cercato, prefisso)) return e;
+  return nullptr;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Items
+
+ELEM* CercaArticolo(const std::string& testo, int modo) {
+  if (!ArchArticoli) return nullptr;
+  const std::string t = Maiuscolo(TogliSpazi(testo));
+  if (t.empty()) return nullptr;
+  switch (modo) {
+    case 1: return CercaCampo(t, 1, false);
+    case 2: return CercaCampo(t, 2, false);
+    case 3: {
+      ELEM* e = CercaCampo(t, 2, false);
+      return e ? e : CercaCampo(t, 1, false);
+    }
+    case 4: return CercaCampo(t, 3, true);
+    case 5: return CercaCampo(t, 2, true);
+    default: return nullptr;
+  }
+}
+
+bool ArticoloEsistente(const std::string& codice) { return CercaArticolo(TogliSpazi(codice), 1) != nullptr; }
+
+ELEM* LeggiArticoloRiga(RecRigaDoc* riga) {
+  if (!riga) return nullptr;
+  if (!riga->Articolo) {
+    riga->Articolo = CercaArticolo(riga->Riga.Codice, 1);
+    if (!riga->Articolo) riga->Articolo = CercaArticolo(riga->Riga.Descrizione, 4);
+  }
+  return riga->Articolo;
+}
+
+ELEM* LeggiArticoloRigaBarcode(RecRigaDoc* riga) {
+  if (!riga) return nullptr;
+  if (!riga->Articolo) {
+    riga->Articolo = CercaArticolo(riga->Riga.Codice, 3);
+    if (!riga->Articolo) riga->Articolo = CercaArticolo(riga->Riga.Descrizione, 4);
+  }
+  return riga->Articolo;
+}
+
+ELEM* LeggiArticoloRigaMagazzino(RecRigaDoc* riga) {
+  ELEM* e = LeggiArticoloRiga(riga);
+  if (e || !riga) return e;
+  const RecRigaLista& l = riga->Riga;
+  if (NumeroZero(l.Prezzo) || NumeroZero(l.Quantita)) return nullptr;
+  const double importo =
+      RigaOmaggio(l.Descrizione) ? 0 : l.Quantita * l.Prezzo * CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3);
+  if (NumeroZero(importo)) return nullptr;
+  e = CercaArticolo(kArticoloNonInMagazzino, 1);
+  if (e) riga->Articolo = e;
+  if (TogliSpazi(riga->Riga.Codice).empty()) riga->Riga.Codice = kArticoloNonInMagazzino;
+  return e;
+}
+
+void CercaArticoloCodiceInt(ELEM*& elem, int codice) {
+  elem = nullptr;
+  if (!ArchArticoli) return;
+  for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc)
+    if (e->CodiceInt == codice) {
+      elem = e;
+      return;
+    }
+}
+
+bool CercaArticoloCodici(const std::string& testo) {
+  RecArchivio* a = ArchArticoli;
+  if (!a) return false;
+  for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoSel = false;
+  const std::string t = Maiuscolo(TogliSpazi(testo));
+  if (t.empty()) return false;
+  std::vector<int> campi = {1, 2};
+  const int fornitori = a->DAT.NumCodFornit > 0 ? a->DAT.NumCodFornit : 1;
+  const int passo = a->DAT.PasCodFornit > 0 ? a->DAT.PasCodFornit : 1;
+  for (int i = 0; i < fornitori; ++i) campi.push_back(14 + i * passo);
+  for (ELEM* e = a->PE; e; e = e->Psucc) {
+    for (int d : campi) {
+      const int n = d <= 89 ? TrovaCampoDef(a, d) : 0;
+      if (n <= 0) continue;
+      std::string cercato = t;
+      const size_t lung = static_cast<size_t>(a->DatiCampi[n].LunghCampo);
+      if (cercato.size() < lung) cercato += std::string(lung - cercato.size(), ' ');
+      if (CampoUguale(a, e, n, cercato, false)) {
+        a->PElemtr = e;
+        e->ValidoSel = true;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+double LeggiValoreArticolo(const ELEM* articolo, int n) {
+  if (!articolo || !ArchArticoli) return 0;
+  double v = 0;
+  LeggiValoreElemento(ArchArticoli, v, articolo, TrovaCampoDef(ArchArticoli, n));
+  return v;
+}
+
+std::string LeggiDescrizioneArticolo(const std::string& codice) {
+  ELEM* e = CercaArticolo(codice, 1);
+  if (!e) return "???";
+  std::string d;
+  LeggiCampoElementoTrim(ArchArticoli, e, TrovaCampoDef(ArchArticoli, 3), d);
+  return d;
+}
+
+bool CampoArchivioPresente(const RecArchivio* archivio, int n) { return TrovaCampoDef(archivio, n) > 0; }
+bool CampoArticoloPresente(int n) { return CampoArchivioPresente(ArchArticoli, n); }
+bool ConaiSuPeso() { return CampoArticoloPresente(53) && ParametriDocumento.CalcoloSpeseVarie == 2; }
+bool ContributoConaiAttivo() { return CampoArticoloPresente(47) && ConaiSuPeso(); }
+
+void ImpostaDecimaliPeso() {
+  const int n = TrovaCampoDef(ArchArticoli, 48);
+  FormatoPeso = n > 0 ? ArchArticoli->DatiCampi[n].ARRNM : 13;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Committed and incoming quantities
+
+bool GestioneImpegnato() { return ParametriSys.GestImpegnatoOk && CampoArticoloPresente(47); }
+bool GestioneInArrivo() { return ParametriSys.GestImpegnatoOk && CampoArticoloPresente(49); }
+
+bool TipoDocImpegnaMerce() {
+  return (TipoDocAttivo == 3 && GestioneImpegnato()) || (TipoDocAttivo == 7 && GestioneInArrivo());
+}
+
+int AggiornaQuantitaImpegnata(int campo, int segno) {
+  RecArchivio* a = ArchArticoli;
+  if (!a || !ApriArchivio(a, true, false)) return 0;
+  int contati = 0;
+  MostraAttesa("Aggiorno Impegnato");
+  const int n = TrovaCampoDef(a, campo);
+  try {
+    for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r && n > 0; r = r->Psucc) {
+      ELEM* e = LeggiArticoloRiga(r);
+      if (!e || NumeroZero(r->Riga.Quantita)) continue;
+      std::string testo;
+      LeggiAnagrafica(a, e->NUM_REC, testo);
+      double vecchio = 0;
+      if (!EstraiValoreCampo(a, vecchio, testo, n)) continue;
+      ++contati;
+      double nuovo = segno * r->Riga.Quantita + vecchio;
+      if (nuovo < 0) nuovo = 0;
+      if (nuovo == vecchio) continue;
+      const std::string valore = NumeroZero(nuovo) ? "" : FormattaNumero(a->DatiCampi[n].ARRNM, true, nuovo);
+      ScriviCampo(a, testo, valore, n);
+      AggiornaElemento(a, e, testo);
+    }
+  } catch (...) {
+    CHIUDI_ARC_REC(a);
+    ChiudiAttesa();
+    throw;
+  }
+  CHIUDI_ARC_REC(a);
+  ChiudiAttesa();
+  return contati;
+}
+
+int AggiornaImpegnatoTipo(int segno) {
+  if (!ListaRigheDoc.PrimaRigaDoc) return 0;
+  if (TipoDocAttivo == 3) return AggiornaQuantitaImpegnata(47, segno);
+  if (TipoDocAttivo == 7) return AggiornaQuantitaImpegnata(49, segno);
+  return 0;
+}
+
+void AggiungiImpegnato() { AggiornaImpegnatoTipo(+1); }
+void TogliImpegnato() { AggiornaImpegnatoTipo(-1); }
+
+bool OrdiniPerProduzione() {
+  return !ParametriSys.ProduzioneDisattivaOk && ParametriDocumento.OrdiniProduzione && TipoDocAttivo == 3;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recipient
+
+void CercaDestinatario(RecArchivio* archivio, int codice, bool chiedi) {
+  if (!archivio) return;
+  if (!archivio->PE) {
+    MostraErrore("Archivio vuoto");
+    return;
+  }
+  for (ELEM* e = archivio->PE; e; e = e->Psucc)
+    if (e->CodiceInt == codice) {
+      archivio->PElemtr = e;
+      return;
+    }
+  if (!chiedi) return;
+  ELEM* trovato = nullptr;
+  const int n = TrovaCampoDef(archivio, 1);
+  const std::string nome = Maiuscolo(TogliSpazi(TestataDoc.NomeDestinatario));
+  if (n > 0) {
+    for (ELEM* e = archivio->PE; e && !trovato; e = e->Psucc) {
+      std::string campo;
+      LeggiCampoElementoTrim(archivio, e, n, campo);
+      if (Maiuscolo(campo) == nome) trovato = e;
+    }
+  }
+  if (!trovato && codice != 9999993 &&
+      ChiediSiNo("Destinatario (" + TestataDoc.NomeDestinatario + ") non trovato. Ricercare") && ApriRicerca &&
+      ApriRicerca(archivio, "Destinatario documento", RicercaSelezioneSingola))
+    trovato = archivio->PElemtr;
+  if (!trovato) return;
+  archivio->PElemtr = trovato;
+  ChiaveDoc.CodiceDestinatario = trovato->CodiceInt;
+  TestataDoc.CodiceDestinatario = trovato->CodiceInt;
+}
+
+void RaccogliDatiDestinatario() {
+  const RecTestataDoc& t = TestataDoc;
+  const bool vendita = DocumentoVendita();
+  AzzeraCampiPreimpostati();
+  PreimpostaCampo(t.NomeDestinatario, 1);
+  PreimpostaCampo(t.NomeDestinatario2, 2);
+  PreimpostaCampo(t.Indirizzo, 3);
+  PreimpostaCampo(t.Citta, 4);
+  PreimpostaCampo(t.Provincia, 5);
+  PreimpostaCampo(t.Cap, 6);
+  PreimpostaCampo(t.Regione, 7);
+  PreimpostaCampo(t.PartitaIva, 9);
+  PreimpostaCampo(t.CodiceFiscale, 10);
+  if (DocumentoConDestinazione()) {
+    PreimpostaCampo(t.NomeDestinazione, 25);
+    PreimpostaCampo(t.IndirizzoDestinazione, 26);
+    PreimpostaCampo(t.CittaDestinazione, 27);
+  }
+  const int perc = OpzioniComuni.FormatoPercentuali;
+  if (ParametriDocumento.GestisciRitenuta) {
+    PreimpostaCampo(FormattaNumero(perc, true, t.PercRitenuta), vendita ? 43 : 33);
+    PreimpostaCampo(FormattaNumero(perc, true, t.PercContributo), vendita ? 44 : 34);
+  } else if (vendita) {
+    PreimpostaCampo(FormattaNumero(perc, true, t.PercContributo), 47);
+  }
+  PreimpostaCampo(FormattaInteroVuoto(static_cast<int>(t.Listino)), 21);
+  if (vendita) {
+    PreimpostaCampo(FormattaInteroVuoto(t.CategoriaA), 22);
+    PreimpostaCampo(FormattaInteroVuoto(t.CategoriaB), 23);
+    PreimpostaCampo(FormattaInteroVuoto(t.CategoriaC), 24);
+  }
+  PreimpostaCampo(FormattaInteroVuoto(t.CodiceScadenze), 19);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Warnings
+
+void AvvisaQuantitaMancante(const std::string& codice) {
+  if (OrdiniPerProduzione() || !ParametriDocumento.SegnalaGiacenza) return;
+  if (codice == UltimoAvvisoQuantita) return;
+  UltimoAvvisoQuantita = codice;
+  if (GestioneImpegnato())
+    MostraAttenzione("Quantità NON disponibile (" + codice + ")");
+  else
+    MostraAttenzione("Quantità NON in magazzino (" + codice + ")");
+}
+
+void AvvisaArticoloMancante(const std::string& codice, const std::string& descrizione) {
+  if (!ParametriDocumento.SegnalaGiacenza || !TestoNonVuoto(codice) || !TestoNonVuoto(descrizione)) return;
+  MostraAttenzione("L’articolo (" + codice + " " + descrizione + " " + ") non è in anagrafica");
+}
+
+void ControllaPrezzoCosto(const std::string& codice, const std::string& prezzoTesto, const std::string& costoTesto,
+                          const std::string& iva, bool controlla, std::string& ricarico) {
+  if (DocumentoAcquisto()) return;
+  const int fmt = LeggiDecimaliPrezzo();
+  double prezzo = LeggiNumeroOZero(prezzoTesto, fmt);
+  double costo = LeggiNumeroOZero(costoTesto, fmt);
+  if (NumeroZero(prezzo) || NumeroZero(costo)) return;
+  if (ParametriSys.PrezziIvaCompresaOk) prezzo = Dividi(prezzo, CalcolaFattoreIvaTesto(iva));
+  if (ParametriSys.CostiIvaCompresaOk) costo = Dividi(costo, CalcolaFattoreIvaTesto(iva));
+  ricarico = FormattaNumero(ParametriSys.FormatoPercentualiNeg, false, prezzo / costo * 100 - 100);
+  if (!controlla || !ParametriSys.SegnalaPrezzoCostoOk || prezzo > costo) return;
+  const std::string chiave = codice + "#" + prezzoTesto + "*" + costoTesto + "-" + iva;
+  if (chiave == UltimoAvvisoPrezzo) return;
+  UltimoAvvisoPrezzo = chiave;
+  MostraAttenzione("\"" + codice + "\"" + " ha il Prezzo di vendita " + (prezzo == costo ? "uguale al" : "minore del") +
+                   " Costo di acquisto");
+}
+
+void AvvisaScaricoDifferita() {
+  if (!ParametriSys.SegnalaScaricoDifferitaOk || !TipoDocInInsieme(TipiDocFatture)) return;
+  if (TestataDoc.SottoTipo != 2 && TestataDoc.SottoTipo != 10) return;
+  MostraAttenzione("Scarico la fattura differita N. " + TestataDoc.NumeroDocTesto);
+}
+
+void AvvisaClienteSenzaPartitaIva() {
+  if (TipoDocAttivo != 1 || AnnoLavoro <= 2008) return;
+  if (TestoNonVuoto(TestataDoc.PartitaIva) || TestoNonVuoto(TestataDoc.CodiceFiscale)) return;
+  MostraAttenzione("Cliente (" + TestataDoc.NomeDestinatario + ") senza Partita IVA e/o Codice Fiscale");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Formatters
+
+std::string FormattaFasiDoc(int bit, const std::string& testo) {
+  const bool conTesto = TestoNonVuoto(testo);
+  if (TipoDocAttivo == 1 || TipoDocAttivo == 5) {
+    if (bit > 0 && (bit <= 14 || !conTesto)) {
+      std::string s;
+      if (bit & 1) s += "m";
+      if (bit & 2) s += "e";
+      if (bit & 4) s += "p";
+      if (bit & 8) s += "s";
+      return s;
+    }
+    return bit > 0 ? testo : "";
+  }
+  if (TipoDocAttivo == 3 || TipoDocAttivo == 4 || TipoDocAttivo == 7) {
+    std::string s;
+    if (bit & 1) s += "o";
+    if (bit & 2) s += "d";
+    if (bit & 4) s += "f";
+    return s;
+  }
+  return bit > 0 ? testo : "";
+}
+
+std::string FormattaStatoInvio(int bit) {
+  if (TipoDocAttivo < 1 || TipoDocAttivo > 7) return "";
+  std::string s;
+  if (bit & 1) s += "st ";
+  if (bit & 2) s += "pdf ";
+  if (bit & 4) s += "@";
+  return TogliSpazi(s);
+}
+
+std::string TestoSe(bool flag, const std::string& testo) { return flag ? testo : ""; }
+int ValoreODefault(int valore, int predefinito) { return valore >= 1 && valore <= 9999 ? valore : predefinito; }
+bool ConvertiNumeroTestoCopia(const std::string& testo, double& valore, int codice) {
+  return ConvertiTestoNumero(testo, valore, codice);
+}
+
+std::string EstraiTerzoCampo(const std::string& testo) {
+  size_t a = testo.find('|');
+  if (a == std::string::npos) return "";
+  size_t b = testo.find('|', a + 1);
+  if (b == std::string::npos) return "";
+  size_t c = testo.find('|', b + 1);
+  return testo.substr(b + 1, c == std::string::npos ? std::string::npos : c - b - 1);
+}
+
+std::string TogliMenoIniziale(const std::string& testo) {
+  std::string t = TogliSpazi(testo);
+  if (!t.empty() && t[0] == '-') t.erase(0, 1);
+  return t;
+}
+
+void DividiRiferimentoDoc(const std::string& testo, std::string& numero, int& anno, std::string& resto) {
+  numero.clear();
+  resto.clear();
+  anno = 0;
+  const std::string t = TogliMenoIniziale(testo);
+  const size_t meno = t.find('-');
+  const std::string prima = t.substr(0, meno);
+  if (meno != std::string::npos) resto = TogliSpazi(t.substr(meno + 1, 1000));
+  const size_t barra = prima.find('/');
+  numero = TogliSpazi(prima.substr(0, barra).substr(0, 10));
+  if (barra != std::string::npos) anno = LeggiInteroOZero(TogliSpazi(prima.substr(barra + 1, 10)));
+}
+
+void LeggiRiferimentoDoc(const std::string& testo, std::string& numero, std::string& resto) {
+  int anno = 0;
+  DividiRiferimentoDoc(testo, numero, anno, resto);
+  if (anno > 0) AnnoLavoro = anno;
+}
+
+void AzzeraStatoArticoliDoc() {
+  UltimoAvvisoQuantita.clear();
+  UltimoAvvisoPrezzo.clear();
+  FormatoPeso = 13;
+}

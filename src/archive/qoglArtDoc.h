@@ -1,0 +1,74 @@
+#pragma once
+// The items of document lines and the recipient of a document: finding a line's item in the
+// items archive (cached in the line), item values, the committed and incoming quantities of
+// orders, the recipient in the clients or suppliers archive, and the warnings and small
+// formatters of the document windows.
+//
+// Item fields by predefined number (TrovaCampoDef): 1 code, 2 barcode, 3 description, 5 VAT
+// code, 14 first supplier article code, 47 committed quantity, 48 weight, 49 incoming quantity,
+// 53 packaging contribution.
+#include <string>
+
+struct ELEM;
+struct RecArchivio;
+struct RecRigaDoc;
+
+// Finding items. Modes: 1 code, 2 and 5 barcode, 3 barcode then code, 4 description. Modes 1-3
+// compare the whole field, 4 and 5 its first characters; texts without case.
+ELEM* CercaArticolo(const std::string& testo, int modo);
+bool ArticoloEsistente(const std::string& codice);
+ELEM* LeggiArticoloRiga(RecRigaDoc* riga);
+ELEM* LeggiArticoloRigaBarcode(RecRigaDoc* riga);
+// Lines of goods not in the archive go to the catch-all item "ART-NO-MAG" when it exists.
+ELEM* LeggiArticoloRigaMagazzino(RecRigaDoc* riga);
+extern const char* const kArticoloNonInMagazzino;  // "ART-NO-MAG"
+void CercaArticoloCodiceInt(ELEM*& elem, int codice);
+bool CercaArticoloCodici(const std::string& testo);
+double LeggiValoreArticolo(const ELEM* articolo, int n);
+std::string LeggiDescrizioneArticolo(const std::string& codice);
+
+// Fields present
+bool CampoArchivioPresente(const RecArchivio* archivio, int n);
+bool CampoArticoloPresente(int n);
+bool ConaiSuPeso();
+bool ContributoConaiAttivo();
+extern int FormatoPeso;  // format code of weights (ImpostaDecimaliPeso)
+void ImpostaDecimaliPeso();
+
+// Committed and incoming quantities
+bool GestioneImpegnato();
+bool GestioneInArrivo();
+bool TipoDocImpegnaMerce();
+// Adds segno x quantity of every line to field campo (predefined) of its item, never below 0;
+// the number of lines whose item value could be read.
+int AggiornaQuantitaImpegnata(int campo, int segno);
+int AggiornaImpegnatoTipo(int segno);
+void AggiungiImpegnato();
+void TogliImpegnato();
+bool OrdiniPerProduzione();
+
+// Recipient
+void CercaDestinatario(RecArchivio* archivio, int codice, bool chiedi);
+void RaccogliDatiDestinatario();
+
+// Warnings (each once per item or key)
+void AvvisaQuantitaMancante(const std::string& codice);
+void AvvisaArticoloMancante(const std::string& codice, const std::string& descrizione);
+void ControllaPrezzoCosto(const std::string& codice, const std::string& prezzo, const std::string& costo,
+                          const std::string& iva, bool controlla, std::string& ricarico);
+void AvvisaScaricoDifferita();
+void AvvisaClienteSenzaPartitaIva();
+
+// Formatters
+std::string FormattaFasiDoc(int bit, const std::string& testo);
+std::string FormattaStatoInvio(int bit);
+std::string TestoSe(bool flag, const std::string& testo);
+int ValoreODefault(int valore, int predefinito);
+bool ConvertiNumeroTestoCopia(const std::string& testo, double& valore, int codice);
+std::string EstraiTerzoCampo(const std::string& testo);
+std::string TogliMenoIniziale(const std::string& testo);
+void DividiRiferimentoDoc(const std::string& testo, std::string& numero, int& anno, std::string& resto);
+void LeggiRiferimentoDoc(const std::string& testo, std::string& numero, std::string& resto);
+
+// The remembered warnings forgotten.
+void AzzeraStatoArticoliDoc();

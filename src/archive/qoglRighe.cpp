@@ -1,0 +1,249 @@
+#include "archive/qoglRighe.h"
+
+#include "archive/qoParSys.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglFatt.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobal.h"
+#include "common/qolibNum.h"
+#include "platform/os/QorFile.h"
+
+RecListaRigheDoc ListaRigheDoc;
+
+// ---------------------------------------------------------------------------------------------
+// Line list
+
+void AzzeraDatiRiga(RecRigaDoc* riga) {
+  riga->Riga = RecRigaLista{};
+  riga->Riga.CodiceIva = ParametriSys.IvaDefault;
+}
+
+void AzzeraRiga(RecRigaDoc* riga) {
+  *riga = RecRigaDoc{};
+  AzzeraDatiRiga(riga);
+}
+
+RecRigaDoc* NuovaRiga() {
+  RecRigaDoc* r = new RecRigaDoc;
+  AzzeraRiga(r);
+  return r;
+}
+
+void AccodaRiga(RecRigaDoc* riga) {
+  riga->Psucc = nullptr;
+  riga->Pprec = ListaRigheDoc.UltimaRigaDoc;
+  if (ListaRigheDoc.UltimaRigaDoc)
+    ListaRigheDoc.UltimaRigaDoc->Psucc = riga;
+  else
+    ListaRigheDoc.PrimaRigaDoc = riga;
+  ListaRigheDoc.UltimaRigaDoc = riga;
+}
+
+void EliminaRiga(RecRigaDoc* riga) {
+  if (!riga) return;
+  if (riga->Pprec)
+    riga->Pprec->Psucc = riga->Psucc;
+  else
+    ListaRigheDoc.PrimaRigaDoc = riga->Psucc;
+  if (riga->Psucc)
+    riga->Psucc->Pprec = riga->Pprec;
+  else
+    ListaRigheDoc.UltimaRigaDoc = riga->Pprec;
+  delete riga;
+}
+
+void SvuotaRighe() {
+  RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc;
+  while (r) {
+    RecRigaDoc* s = r->Psucc;
+    delete r;
+    r = s;
+  }
+  ListaRigheDoc = RecListaRigheDoc{};
+}
+
+int ContaRighe() {
+  int n = 0;
+  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) ++n;
+  return n;
+}
+
+double SommaQuantitaRighe() {
+  double s = 0;
+  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) s += r->Riga.Quantita;
+  return s;
+}
+
+double SommaColliRighe(const RecRigaDoc* riga) {
+  double s = 0;
+  for (const RecRigaDoc* r = riga; r; r = r->Psucc) s += r->Riga.Colli;
+  return s;
+}
+
+bool RigaSenzaPrezzo() {
+  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc)
+    if (NumeroNonZero(r->Riga.Quantita) && NumeroZero(r->Riga.Prezzo)) return true;
+  return false;
+}
+
+void MarcaRiferimentiRighe(bool mantieni) {
+  for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
+    if (r->Riga.DistintaBase > 0) r->Riga.DistintaBase = mantieni ? -r->Riga.DistintaBase : 0;
+  }
+}
+
+static bool DuplicaDistinta() { return ParametriSys.DistintaBaseDocOk && ParametriSys.DuplicaDistintaOk; }
+
+bool CaricaListaRighe(const std::string& percorso) {
+  TQorFile f;
+  if (!f.OpenRead(percorso, DIM_RIGA_LISTA)) {
+    ControllaIoLettura("");
+    return false;
+  }
+  const bool duplica = DuplicaDistinta();
+  TRecBuf b(DIM_RIGA_LISTA);
+  while (f.Read(b.Data())) {
+    RecRigaDoc* r = NuovaRiga();
+    LeggiRigaListaRecord(b, r->Riga);
+    if (!duplica) r->Riga.DistintaBase = 0;
+    AccodaRiga(r);
+  }
+  f.Close();
+  ControllaIoLettura("");
+  return true;
+}
+
+void SalvaListaRighe(const std::string& percorso, bool accoda) {
+  const RecRigaDoc* prima = ListaRigheDoc.PrimaRigaDoc;
+  if (percorso.empty() || !prima) return;
+  if (!prima->Psucc && prima->Riga.Descrizione.empty()) return;
+  std::string dati;
+  TRecBuf b(DIM_RIGA_LISTA);
+  for (const RecRigaDoc* r = prima; r; r = r->Psucc) {
+    ScriviRigaListaRecord(r->Riga, b);
+    dati += b.Bytes();
+  }
+  if (accoda && FileExists(percorso)) {
+    TQorFile f;
+    if (f.OpenReadWrite(percorso, 1) && f.Seek(f.Size()) && f.Write(dati.data(), static_cast<int64_t>(dati.size()))) {
+      f.Close();
+      ControllaIoScrittura(percorso);
+      return;
+    }
+    ControllaIoScrittura(percorso);
+    // A file that cannot be opened for the append is written anew with the lines.
+  }
+  WriteWholeFile(percorso, dati);
+  ControllaIoScrittura(percorso);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Document lists
+
+void AggiungiListaDocumenti(RecListaDoc*& lista, int32_t progressivo, int32_t recordTestata, int32_t recordRiga) {
+  RecListaDoc* n = new RecListaDoc;
+  n->Progressivo = progressivo;
+  n->Anno = AnnoLavoro;
+  n->RecordTestata = recordTestata;
+  n->RecordRiga = recordRiga;
+  n->NotaCredito = 0;
+  n->Psucc = lista;
+  lista = n;
+}
+
+void SvuotaListaDocumenti(RecListaDoc*& lista) {
+  while (lista) {
+    RecListaDoc* s = lista->Psucc;
+    delete lista;
+    lista = s;
+  }
+}
+
+void LeggiNoteCreditoLista(RecListaDoc* lista) {
+  if (BloccaDocumentiLettura()) return;
+  TQorFile f;
+  if (f.OpenRead(CreaNomeFileDoc("TST", false), DIM_TESTATA_DOC)) {
+    const int64_t n = f.Size();
+    TRecBuf b(DIM_TESTATA_DOC);
+    RecTestataDoc t;
+    for (RecListaDoc* d = lista; d; d = d->Psucc) {
+      if (d->Anno != AnnoLavoro || d->RecordTestata < 0 || d->RecordTestata >= n) continue;
+      if (!f.ReadAt(d->RecordTestata, b.Data())) break;
+      LeggiTestataRecord(b, t);
+      d->NotaCredito = t.NotaCredito;
+    }
+    f.Close();
+  }
+  ControllaIoLettura("LeggiNoteCreditoLista");
+  SbloccaDocumenti();
+}
+
+void CreaListaDocumenti(RecListaDoc*& lista, int32_t primoNumero, int32_t ultimoNumero, int32_t primaData,
+                        int32_t ultimaData, int filtroSegni, int filtroIncassato, int filtroAggiornamenti,
+                        int32_t primoAnno, int32_t ultimoAnno, bool leggiNoteCredito) {
+  SvuotaListaDocumenti(lista);
+  if (ultimoAnno < primoAnno) return;
+  TRecBuf b(DIM_CHIAVE_DOC);
+  RecChiaveDoc k;
+  for (int32_t anno = primoAnno; anno <= ultimoAnno; ++anno) {
+    AnnoLavoro = anno;
+    if (BloccaDocumentiLettura()) continue;
+    TQorFile f;
+    if (f.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC)) {
+      // Read downwards and pushed at the head: the year's nodes end up in ascending order.
+      int64_t da = f.Size() - 1;
+      if (ultimoNumero < da) da = ultimoNumero;
+      for (int64_t i = da; i >= primoNumero && i >= 0; --i) {
+        if (!f.ReadAt(i, b.Data())) break;
+        LeggiChiaveRecord(b, k);
+        if (ChiaveLibera(k)) continue;
+        if (k.DataChiave < primaData || k.DataChiave > ultimaData) continue;
+        if (!ControllaFiltroSiNo(filtroSegni, k.SegniUscita != 0) ||
+            !ControllaFiltroSiNo(filtroIncassato, k.Incassato != 0) ||
+            !ControllaFiltroSiNo(filtroAggiornamenti, k.Aggiornamenti != 0))
+          continue;
+        AggiungiListaDocumenti(lista, k.Progressivo, k.RecordTestata, k.RecordRiga);
+      }
+      f.Close();
+    }
+    ControllaIoLettura("CreaListaDocumenti");
+    SbloccaDocumenti();
+    if (leggiNoteCredito) LeggiNoteCreditoLista(lista);
+  }
+}
+
+void CaricaRigheListaDocumenti(const RecListaDoc* lista, int32_t primoAnno, int32_t ultimoAnno) {
+  SvuotaRighe();
+  TRecBuf b(DIM_DETTAGLIO_DOC);
+  RecDettaglioDoc d;
+  for (int32_t anno = primoAnno; anno <= ultimoAnno; ++anno) {
+    AnnoLavoro = anno;
+    TQorFile f;
+    if (!f.OpenRead(CreaNomeFileDoc("DTT", false), DIM_DETTAGLIO_DOC)) {
+      ControllaIoLettura("");
+      continue;
+    }
+    const int64_t n = f.Size();
+    for (const RecListaDoc* doc = lista; doc; doc = doc->Psucc) {
+      if (doc->Anno != anno) continue;
+      // A chain that loops back on itself would never end: it stops after as many records as the file holds.
+      int64_t passi = 0;
+      for (int64_t rec = doc->RecordRiga; rec >= 0 && rec < n && rec < 100000000 && passi < n; ++passi) {
+        if (!f.ReadAt(rec, b.Data())) break;
+        LeggiDettaglioRecord(b, d);
+        RecRigaDoc* r = NuovaRiga();
+        r->Riga = d.Riga;
+        r->Importo = doc->Progressivo;
+        r->Progressivo = doc->Progressivo;
+        r->Anno = anno;
+        if (doc->NotaCredito) r->Riga.Quantita = -r->Riga.Quantita;
+        AccodaRiga(r);
+        rec = d.Succ;
+      }
+    }
+    f.Close();
+    ControllaIoLettura("CaricaRigheListaDocumenti");
+  }
+}
+
+void AzzeraStatoRighe() { SvuotaRighe(); }

@@ -1,0 +1,367 @@
+#include "archive/qoglTot.h"
+
+#include <cmath>
+#include <vector>
+
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglRighe.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobal.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+
+const char* const kTroppeAliquoteIva = "Il documento contiene più di 4 aliquote IVA diverse";
+
+namespace {
+// State of one run of the totals.
+double TotaleOmaggi = 0;
+bool TroppeAliquote = false;
+
+double Arrotonda(int codice, double x) { return ArrotondaNumero(codice, x); }
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Discounts
+
+double CalcolaFattoreSconto(double d1, double d2, double d3) {
+  return (1 - d1 / 100) * (1 - d2 / 100) * (1 - d3 / 100);
+}
+
+void LeggiScontiTesto(double& d1, double& d2, double& d3, const std::string& testo, const std::string& proprietario) {
+  d1 = d2 = d3 = 0;
+  std::string t;
+  for (char c : testo)
+    if (c != '%') t += c;
+  if (!TestoNonVuoto(t)) return;
+  int parte = 0;
+  size_t inizio = 0;
+  for (;;) {
+    const size_t fine = t.find('+', inizio);
+    const std::string pezzo = TogliSpazi(t.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio));
+    ++parte;
+    if (!pezzo.empty()) {
+      double v = 0;
+      if (!ConvertiTestoNumero(pezzo, v, OpzioniComuni.FormatoPercentuali)) {
+        MostraErrore(proprietario + " ha lo sconto errato");
+      } else if (parte == 1) {
+        d1 = v;
+      } else if (parte == 2) {
+        d2 = static_cast<double>(Round(v));
+      } else if (parte == 3) {
+        d3 = static_cast<double>(Round(v));
+      } else if (parte == 4) {
+        d1 = (1 - (1 - d1 / 100) * (1 - d2 / 100) * (1 - d3 / 100) * (1 - v / 100)) * 100;
+        d2 = d3 = 0;
+      } else {
+        d1 = (1 - (1 - d1 / 100) * (1 - v / 100)) * 100;
+      }
+    }
+    if (fine == std::string::npos) break;
+    inizio = fine + 1;
+  }
+}
+
+double CalcolaFattoreScontoTesto(const std::string& proprietario, const std::string& testo) {
+  if (!TestoNonVuoto(testo)) return 1;
+  double d1, d2, d3;
+  LeggiScontiTesto(d1, d2, d3, testo, proprietario);
+  return CalcolaFattoreSconto(d1, d2, d3);
+}
+
+std::string FormattaScontiTesto(double d2, double d3, double d1) {
+  if (NumeroZero(d1)) return "";
+  std::string s = FormattaNumero(OpzioniComuni.FormatoPercentuali, true, d1);
+  if (NumeroNonZero(d2)) {
+    s += "+" + FormattaNumero(OpzioniComuni.FormatoPercentuali, true, d2);
+    if (NumeroNonZero(d3)) s += "+" + FormattaNumero(OpzioniComuni.FormatoPercentuali, true, d3);
+  }
+  return s;
+}
+
+std::string EstraiScontoFascia(const std::string& testo, int n) {
+  std::string t = testo;
+  for (char& c : t)
+    if (c == '%') c = ' ';
+  std::vector<std::string> parti;
+  size_t i = 0;
+  while (i < t.size()) {
+    while (i < t.size() && t[i] == ' ') ++i;
+    size_t j = i;
+    while (j < t.size() && t[j] != ' ') ++j;
+    if (j > i) parti.push_back(t.substr(i, j - i));
+    i = j;
+  }
+  if (parti.empty()) return "";
+  if (n < 1) n = 1;
+  return static_cast<size_t>(n) <= parti.size() ? parti[n - 1] : parti.back();
+}
+
+void CalcolaModoSconto(int& modo, int& tipo) {
+  if (modo != 3) return;
+  if (tipo == -1) modo = 1;
+  ++tipo;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lines and prices
+
+bool RigaOmaggio(const std::string& descrizione) {
+  return ParametriSys.IvaOmaggiOk && PosizioneTesto("OMAGGIO", Maiuscolo(descrizione)) > 0;
+}
+
+double CalcolaImportoRiga(const RecRigaDoc* riga) {
+  const RecRigaLista& r = riga->Riga;
+  if (RigaOmaggio(r.Descrizione)) return 0;
+  return r.Quantita * r.Prezzo * CalcolaFattoreSconto(r.Sconto1, r.Sconto2, r.Sconto3);
+}
+
+bool PrezziConIva(bool vendita) { return vendita ? ParametriSys.PrezziIvaCompresaOk : ParametriSys.CostiIvaCompresaOk; }
+bool PrezziConIvaDoc() { return PrezziConIva(TipoDocAttivo >= 1 && TipoDocAttivo <= 4); }
+
+void ScorporaIva(bool applica, double& importo, double codiceIva) {
+  if (applica) importo = Dividi(importo, CalcolaFattoreIva(codiceIva));
+}
+
+int LeggiDecimaliPrezzo() { return DocumentoAcquisto() ? ParametriSys.FormatoCosti : ParametriSys.FormatoPrezzi; }
+int LeggiDecimaliImporti() { return ParametriSys.FormatoImportiDoc; }
+
+std::string FormattaAliquotaIva(double aliquota) {
+  return aliquota > 0 ? FormattaNumero(OpzioniComuni.FormatoPercentuali, false, aliquota) : "";
+}
+
+std::string LeggiNomeListino(int n, bool numeri) {
+  if (!numeri) {
+    if (n == 6) return "Nessuno";
+    if (n == 7) return "Costo Ultimo";
+  }
+  return n == 0 ? "" : std::to_string(n);
+}
+
+std::string CalcolaColliDaPezzi(const std::string& quantita, const std::string& pezzi) {
+  if (!TestoNonVuoto(quantita) && !TestoNonVuoto(pezzi)) return "";
+  const double q = LeggiNumeroOZero(quantita, ParametriSys.FormatoQuantita);
+  const double p = LeggiNumeroOZero(pezzi, ParametriSys.FormatoQuantita);
+  double colli = static_cast<double>(Round(Dividi(q, p)));
+  if (q - 0.01 > colli * p) colli += 1;
+  return FormattaNumero(17, true, colli);
+}
+
+std::string CalcolaColliRiga(const std::string& quantita, const std::string& pezziPerConf) {
+  switch (ParametriDocumento.InizioColli) {
+    case 1: return quantita;
+    case 2: return CalcolaColliDaPezzi(quantita, pezziPerConf);
+    default: return "1";
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Totals
+
+void CalcolaRigaTotali(bool omaggio, double codiceIva, double fattoreDoc, double fattoreRiga, double lordo) {
+  RecTestataDoc& t = TestataDoc;
+  if (std::fabs(lordo) < 9e-7) return;
+  if (lordo < 0) t.TotaleNegativi += std::fabs(lordo);
+  const int fmt = ParametriSys.FormatoImportiDoc;
+  t.TotaleSconti += Arrotonda(fmt, lordo * (1 - fattoreRiga));
+  if (fattoreDoc != 1) t.TotaleSconti += Arrotonda(fmt, lordo * fattoreRiga * (1 - fattoreDoc));
+  const double netto = Arrotonda(fmt, lordo * fattoreRiga * fattoreDoc);
+  if (codiceIva != 0) {
+    int slot = -1;
+    for (int i = 0; i < NUM_SLOT_IVA; ++i) {
+      if (t.CodiceIva[i] == 0 || t.CodiceIva[i] == codiceIva) {
+        slot = i;
+        break;
+      }
+    }
+    if (slot < 0) {
+      // A fifth rate: taxing it at the fourth slot's rate (or the reverse) would be wrong either
+      // way; it is left out and the totals say so.
+      TroppeAliquote = true;
+      return;
+    }
+    if (omaggio) TotaleOmaggi += netto;
+    t.CodiceIva[slot] = codiceIva;
+    t.ImponibileIva[slot] += netto;
+  } else {
+    t.TotaleEsente += netto;
+  }
+}
+
+double CalcolaIvaSlot(int i) {
+  if (i < 1 || i > NUM_SLOT_IVA) return 0;
+  const RecTestataDoc& t = TestataDoc;
+  return Arrotonda(ParametriSys.FormatoImporti, CalcolaAliquotaEffettiva(t.CodiceIva[i - 1]) / 100 * t.ImponibileIva[i - 1]);
+}
+
+double CalcolaIvaAliquota(int i) {
+  const double iva = CalcolaIvaSlot(i);
+  const RecTestataDoc& t = TestataDoc;
+  if (t.ModoTotali != 2 && t.ModoTotali != 3) return iva;
+  double somma = 0;
+  int massimo = 1;
+  for (int k = 1; k <= NUM_SLOT_IVA; ++k) {
+    somma += CalcolaIvaSlot(k);
+    if (CalcolaIvaSlot(k) > CalcolaIvaSlot(massimo)) massimo = k;
+  }
+  if (i == massimo && Round((t.TotaleIva - somma) * 100) == 1) return iva + 0.01;
+  return iva;
+}
+
+double CalcolaArrotondamentoCentesimo(int modo, double totale, double totaleIva) {
+  if (modo == 2) return 0.01;
+  if (modo == 3 && NumeroNonZero(totaleIva) && Round(ParteDecimale(totale) * 100) == 99) return 0.01;
+  return 0;
+}
+
+int CodificaModoTotali(bool bloccato, bool opzioneCentesimo, bool seconda) {
+  if (bloccato) return 1;
+  if (opzioneCentesimo && seconda) return 2;
+  if (opzioneCentesimo) return 3;
+  return 0;
+}
+
+double LeggiContributoDaSottrarre() {
+  return TestataDoc.PercContributo < 0 ? TestataDoc.ImportoContributo : 0;
+}
+
+void CalcolaTotaliIva() {
+  RecTestataDoc& t = TestataDoc;
+  const bool arrotonda = OpzioniNumeri.ArrotondamentoAttivo;
+  const int fmt = ParametriSys.FormatoImporti;
+  if (arrotonda)
+    for (double& x : t.ImponibileIva) x = Arrotonda(fmt, x);
+  t.TotaleImponibile = 0;
+  t.TotaleIva = 0;
+  for (int i = 1; i <= NUM_SLOT_IVA; ++i) {
+    t.TotaleImponibile += t.ImponibileIva[i - 1];
+    t.TotaleIva += CalcolaIvaSlot(i);
+  }
+  if (ParametriSys.IvaOmaggiOk) t.TotaleImponibile -= TotaleOmaggi;
+  if (arrotonda) {
+    t.TotaleImponibile = Arrotonda(fmt, t.TotaleImponibile);
+    t.TotaleIva = Arrotonda(fmt, t.TotaleIva);
+    t.TotaleEsente = Arrotonda(fmt, t.TotaleEsente);
+  }
+  t.TotaleDocumento = Arrotonda(fmt, t.TotaleImponibile + t.TotaleIva + t.TotaleEsente - t.ImportoRitenuta -
+                                         LeggiContributoDaSottrarre());
+}
+
+bool CalcolaTotaliRighe(bool applicaSconto1) {
+  RecTestataDoc& t = TestataDoc;
+  if (t.ModoTotali == 1) return true;
+  TroppeAliquote = false;
+  const bool contributo = ParametriDocumento.CalcoloSpeseVarie >= 1 && CampoArticoloPresente(53);
+  const bool pesi = CampoArticoloPresente(48);
+  for (int i = 0; i < NUM_SLOT_IVA; ++i) {
+    t.CodiceIva[i] = 0;
+    t.ImponibileIva[i] = 0;
+  }
+  t.TotaleEsente = t.TotaleSconti = t.TotaleMerce = t.ImportoContributo = t.TotaleNegativi = t.ImportoRitenuta = 0;
+  t.PesoTotale = 0;
+  TotaleOmaggi = 0;
+  if (contributo) t.SpeseVarie = 0;
+
+  double fattoreDoc = 1;
+  if (ParametriSys.SommaScontiTestataOk)
+    fattoreDoc = CalcolaFattoreSconto(NumeroZero(t.ScontoForfettario) ? t.Sconto1 : 0, t.Sconto2, t.Sconto3);
+  if (applicaSconto1) fattoreDoc *= 1 - t.Sconto1 / 100;
+
+  const bool arrotonda = OpzioniNumeri.ArrotondamentoAttivo;
+  const int fmtPrezzo = LeggiDecimaliPrezzo();
+  double peso = 0;
+  for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
+    RecRigaLista& l = r->Riga;
+    if (NumeroNonZero(l.Prezzo)) {
+      if (arrotonda) {
+        l.Quantita = Arrotonda(ParametriSys.FormatoQuantita, l.Quantita);
+        l.Prezzo = Arrotonda(fmtPrezzo, l.Prezzo);
+      }
+      double prezzo = l.Prezzo;
+      if (PrezziConIvaDoc()) prezzo = Dividi(prezzo, CalcolaFattoreIva(l.CodiceIva));
+      prezzo = Arrotonda(fmtPrezzo, prezzo);
+      CalcolaRigaTotali(RigaOmaggio(l.Descrizione), l.CodiceIva, fattoreDoc,
+                        CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3), l.Quantita * prezzo);
+    }
+    if (pesi || contributo) {
+      ELEM* art = LeggiArticoloRiga(r);
+      r->Peso = pesi ? LeggiValoreArticolo(art, 48) : 0;
+      peso += r->Peso * l.Quantita;
+      if (contributo) {
+        r->Contributo = LeggiValoreArticolo(art, 53);
+        t.SpeseVarie += ParametriDocumento.CalcoloSpeseVarie == 2 ? r->Contributo * l.Quantita * r->Peso
+                                                                  : r->Contributo * l.Quantita;
+      }
+    }
+  }
+  t.PesoTotale = static_cast<float>(peso);
+  if (contributo && t.PercContributo != 0 && ContributoConaiAttivo())
+    t.SpeseVarie -= t.SpeseVarie * t.PercContributo / 100;
+  CalcolaTotaliIva();
+  t.TotaleMerce = t.TotaleImponibile + t.TotaleNegativi;
+  if (fattoreDoc != 1) t.TotaleMerce = Dividi(t.TotaleMerce, fattoreDoc);
+  if (NumeroNonZero(t.SpeseTrasporto)) {
+    const double trasporto =
+        std::fabs(t.SpeseTrasporto) >= 0.50 ? t.SpeseTrasporto : t.TotaleImponibile * t.SpeseTrasporto;
+    t.TrasportoCalcolato = static_cast<float>(trasporto);
+    CalcolaRigaTotali(false, t.IvaTrasporto, 1, 1, trasporto);
+  } else {
+    t.TrasportoCalcolato = 0;
+  }
+  CalcolaRigaTotali(false, 0, 1, 1, t.SpeseBolli);  // stamp duty never carries VAT
+  CalcolaRigaTotali(false, t.IvaSpeseVarie, 1, 1, t.SpeseVarie);
+  if (ParametriDocumento.GestisciRitenuta) {
+    CalcolaTotaliIva();
+    const int fmt = ParametriSys.FormatoImporti;
+    if (t.PercRitenuta != 0)
+      t.ImportoRitenuta = Arrotonda(fmt, t.PercRitenuta < 0 ? -t.PercRitenuta : t.TotaleImponibile * t.PercRitenuta / 100);
+    t.ImportoContributo = Arrotonda(fmt, std::fabs(t.PercContributo) * t.TotaleImponibile / 100);
+    if (t.PercContributo > 0) {
+      if (t.IvaContributo == 0) t.IvaContributo = static_cast<float>(ParametriSys.IvaDefault);
+      CalcolaRigaTotali(false, t.IvaContributo, 1, 1, t.ImportoContributo);
+    }
+  }
+  CalcolaTotaliIva();
+  if (t.ModoTotali == 2 || t.ModoTotali == 3) {
+    const double c = CalcolaArrotondamentoCentesimo(t.ModoTotali, t.TotaleDocumento, t.TotaleIva);
+    t.TotaleIva += c;
+    t.TotaleDocumento += c;
+  }
+  return !TroppeAliquote;
+}
+
+bool CalcolaTotaliDocumento() {
+  RecTestataDoc& t = TestataDoc;
+  const RecParametriDocumento& p = ParametriDocumento;
+  if (NumeroNonZero(t.ScontoForfettario)) t.Sconto1 = 0;
+  const bool permille = p.BolliPermille > 0.01 && p.BolliPermille < 1000;
+  if (p.BolliAutomatici && (NumeroNonZero(p.BolliSpesaAggiuntiva) || permille) && TestoNonVuoto(p.BolliFraseChiave) &&
+      PosizioneTesto(Maiuscolo(p.BolliFraseChiave), Maiuscolo(t.Risposte[0])) > 0) {
+    if (permille) {
+      t.SpeseBolli = 0;
+      CalcolaTotaliRighe(false);
+      t.SpeseBolli = t.TotaleDocumento * p.BolliPermille / 1000 + p.BolliSpesaAggiuntiva;
+    } else {
+      t.SpeseBolli = p.BolliSpesaAggiuntiva;
+    }
+  }
+  bool ok = CalcolaTotaliRighe(false);
+  if (NumeroNonZero(t.ScontoForfettario)) {
+    const double f = t.ScontoForfettario;
+    const double totale = t.TotaleDocumento;
+    const double obiettivo = totale - f;
+    double correzione = 0;
+    for (int i = 0; i < 10; ++i) {
+      t.Sconto1 = totale == 0 ? 0 : (f - correzione) / totale * 100;
+      ok = CalcolaTotaliRighe(true);
+      const double scarto = obiettivo - t.TotaleDocumento;
+      correzione += scarto;
+      if (std::fabs(scarto) < 0.005) break;
+    }
+  }
+  return ok;
+}

@@ -1,0 +1,656 @@
+// Document files: formats, reading, saving, twin repair and numbering; line list and lists.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "archive/qoDocFile.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglRighe.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qolibDate.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using qortest::ReadFileBytes;
+using qortest::WriteFileBytes;
+
+const std::string kFixture = std::string(QOR_TEST_DATA_DIR) + "/documenti/";
+
+class DocFileTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Cartelle.CartellaDocumenti = dati;
+    AnnoLavoro = 2024;
+    TipoDocAttivo = 1;
+  }
+  std::string Nome(const std::string& est, bool gemello = false) { return CreaNomeFileDoc(est, gemello); }
+  void CopiaFixture() {
+    for (const char* e : {"KEY", "TST", "DTT", "NID", "DAT"}) {
+      WriteFileBytes(Nome(e), ReadFileBytes(kFixture + "set." + e));
+      std::string t = e;
+      t[2] = '_';
+      WriteFileBytes(Nome(e, true), ReadFileBytes(kFixture + "set." + t));
+    }
+  }
+  static void Righe(std::initializer_list<std::pair<const char*, double>> righe) {
+    SvuotaRighe();
+    for (auto& r : righe) {
+      RecRigaDoc* n = NuovaRiga();
+      n->Riga.Codice = r.first;
+      n->Riga.Descrizione = std::string("Desc ") + r.first;
+      n->Riga.Quantita = r.second;
+      n->Riga.Prezzo = 2;
+      n->Riga.CodiceIva = 22;
+      AccodaRiga(n);
+    }
+  }
+  static std::vector<std::string> Codici() {
+    std::vector<std::string> v;
+    for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) v.push_back(r->Riga.Codice);
+    return v;
+  }
+  // A new document at NumDocAttivo with a recipient and the given lines.
+  void SalvaNuovo(const char* nome, std::initializer_list<std::pair<const char*, double>> righe) {
+    AzzeraChiave();
+    AzzeraTestata();
+    TestataDoc.NomeDestinatario = nome;
+    TestataDoc.NumeroDoc = NumDocAttivo;
+    ChiaveDoc.CodiceDestinatario = 7;
+    Righe(righe);
+    ASSERT_TRUE(SalvaDocumento(true));
+  }
+  RecChiaveDoc Chiave(int n, bool gemello = false) {
+    const std::string b = ReadFileBytes(Nome("KEY", gemello));
+    RecChiaveDoc k;
+    LeggiChiaveRecord(TRecBuf(b.substr(n * DIM_CHIAVE_DOC, DIM_CHIAVE_DOC)), k);
+    return k;
+  }
+  static std::vector<std::string> Testi() {
+    std::vector<std::string> v;
+    for (auto& s : ModalDriver::Shown()) {
+      std::string t = s.Text;
+      for (const char* p : {"Attenzione: ", "Errore: "})
+        if (t.rfind(p, 0) == 0) t.erase(0, std::string(p).size());
+      v.push_back(t);
+    }
+    return v;
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Formats
+
+TEST_F(DocFileTest, RecordsAreStoredAtTheirOffsets) {
+  RecChiaveDoc k;
+  k.RecordTestata = 0x01020304;
+  k.RecordRiga = 5;
+  k.CodiceDestinatario = -1;
+  k.Progressivo = 9;
+  k.NumeroDoc = 10;
+  k.DataChiave = ChiaveData(31, 12, 2023);
+  k.SegniUscita = 3;
+  k.Incassato = 1;
+  k.Aggiornamenti = 6;
+  k.Stato = 'N';
+  TRecBuf b;
+  ScriviChiaveRecord(k, b);
+  ASSERT_EQ(b.Size(), 33u);
+  EXPECT_EQ(b.I32(0), 0x01020304);
+  EXPECT_EQ(b.I32(4), 5);
+  EXPECT_EQ(b.I32(8), -1);
+  EXPECT_EQ(b.I32(12), 9);
+  EXPECT_EQ(b.I32(16), 10);
+  EXPECT_EQ(b.I32(20), 752959);
+  EXPECT_EQ(b.U8(24), 3);
+  EXPECT_EQ(b.U8(25), 1);
+  EXPECT_EQ(b.U8(26), 6);
+  EXPECT_EQ(b.Str(27, 4), "    ");
+  EXPECT_EQ(b.Chr(32), 'N');
+  RecChiaveDoc k2;
+  LeggiChiaveRecord(b, k2);
+  EXPECT_EQ(k2, k);
+
+  RecDettaglioDoc d;
+  d.Riga.Codice = "COD";
+  d.Riga.Descrizione = "Descrizione";
+  d.Riga.UnitaMisura = "KG";
+  d.Riga.Quantita = 1.5;
+  d.Riga.Colli = 2;
+  d.Riga.Prezzo = 3.25;
+  d.Riga.Costo = 1.75;
+  d.Riga.CodiceIva = 122;
+  d.Riga.Sconto1 = 18.5;
+  d.Riga.Sconto2 = 5;
+  d.Riga.Sconto3 = 2;
+  d.Riga.CategoriaA = 11;
+  d.Riga.CategoriaB = 12;
+  d.Riga.CategoriaC = 13;
+  d.Riga.CategoriaMerc = 14;
+  d.Riga.DistintaBase = -15;
+  d.Riga.TestoAggiuntivo = "extra";
+  d.Succ = 99999999;
+  d.Progressivo = 4;
+  d.CodiceArticolo = 77;
+  d.Stato = 'A';
+  ScriviDettaglioRecord(d, b);
+  ASSERT_EQ(b.Size(), 217u);
+  EXPECT_EQ(b.Str(0, 15), "COD");
+  EXPECT_EQ(b.Str(16, 60), "Descrizione");
+  EXPECT_EQ(b.Str(77, 2), "KG");
+  EXPECT_EQ(b.F64(80), 1.5);
+  EXPECT_EQ(b.F64(88), 2);
+  EXPECT_EQ(b.F64(96), 3.25);
+  EXPECT_EQ(b.F64(104), 1.75);
+  EXPECT_EQ(b.F64(112), 122);
+  EXPECT_EQ(b.F64(120), 18.5);
+  EXPECT_EQ(b.I32(128), 5);
+  EXPECT_EQ(b.I32(132), 2);
+  EXPECT_EQ(b.I32(136), 11);
+  EXPECT_EQ(b.I32(148), 14);
+  EXPECT_EQ(b.I32(152), -15);
+  EXPECT_EQ(b.Str(156, 26), "extra");
+  EXPECT_EQ(b.I32(183), 99999999);
+  EXPECT_EQ(b.I32(187), 4);
+  EXPECT_EQ(b.I32(191), 77);
+  EXPECT_EQ(b.Bytes().substr(195, 21), std::string(21, '\0'));
+  EXPECT_EQ(b.Chr(216), 'A');
+  RecDettaglioDoc d2;
+  LeggiDettaglioRecord(b, d2);
+  EXPECT_EQ(d2.Riga, d.Riga);
+  EXPECT_EQ(d2.CodiceArticolo, 77);
+}
+
+TEST_F(DocFileTest, FixtureMainAndTwinSetsReadBackEqual) {
+  CopiaFixture();
+  struct Atteso {
+    int n;
+    const char* nome;
+    std::vector<std::string> codici;
+  } casi[] = {{1, "ROSSI SPA", {"A1", "B2"}}, {2, "BIANCHI SRL", {"C3"}}};
+  for (const auto& c : casi) {
+    NumDocAttivo = c.n;
+    ASSERT_TRUE(LeggiDocumento());
+    EXPECT_EQ(TestataDoc.NomeDestinatario, c.nome);
+    EXPECT_EQ(Codici(), c.codici);
+    std::string errore;
+    LeggiRecordChiave(false, true);
+    LeggiRecordTestata(false, true);
+    LeggiRigheDocumento(true, false, false, errore, true);
+    EXPECT_TRUE(errore.empty()) << errore;
+    EXPECT_EQ(TestataDoc.NomeDestinatario, c.nome);
+    EXPECT_EQ(Codici(), c.codici);
+  }
+  // Nothing was rewritten by the reads.
+  EXPECT_EQ(ReadFileBytes(Nome("DTT")), ReadFileBytes(kFixture + "set.DTT"));
+  EXPECT_EQ(ReadFileBytes(Nome("TST")), ReadFileBytes(kFixture + "set.TST"));
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+TEST_F(DocFileTest, KeyGapIsFilledWithFreeKeysCarryingTheirNumbers) {
+  std::string k;
+  TRecBuf b;
+  for (int i = 0; i <= 4; ++i) {
+    RecChiaveDoc c = ChiaveAzzerata();
+    c.Progressivo = i;
+    ScriviChiaveRecord(c, b);
+    k += b.Bytes();
+  }
+  WriteFileBytes(Nome("KEY"), k);
+  NumDocAttivo = 8;
+  SalvaNuovo("VERDI", {{"X", 1}});
+  ASSERT_EQ(ReadFileBytes(Nome("KEY")).size(), 9u * 33);
+  for (int i = 5; i <= 7; ++i) {
+    EXPECT_EQ(Chiave(i).Stato, 'A');
+    EXPECT_EQ(Chiave(i).Progressivo, i);
+  }
+  EXPECT_EQ(Chiave(8).Stato, 'N');
+  EXPECT_EQ(Chiave(8).Progressivo, 8);
+}
+
+TEST_F(DocFileTest, TwinSetIsMadeOnceWhenItsKeyFileIsMissing) {
+  CopiaFixture();
+  for (const char* e : {"KE_", "TS_", "DT_", "NI_", "DA_"}) {
+    std::string m = e;
+    m[2] = m == "KE_" ? 'Y' : (m == "TS_" ? 'T' : (m == "DT_" ? 'T' : (m == "NI_" ? 'D' : 'T')));
+    DeleteFile(Nome(m, true));
+  }
+  CreaCopieDocMancanti();
+  for (const char* e : {"KEY", "TST", "DTT", "NID", "DAT"}) EXPECT_EQ(ReadFileBytes(Nome(e, true)), ReadFileBytes(Nome(e))) << e;
+  // Present: never copied again.
+  WriteFileBytes(Nome("NID"), "40\r\n");
+  CreaCopieDocMancanti();
+  EXPECT_EQ(ReadFileBytes(Nome("NID", true)), "2\r\n");
+}
+
+TEST_F(DocFileTest, StatisticsOfAnEmptyFileStartAtRecordZeroWithBatchOne) {
+  WriteFileBytes(Nome("DSV"), "");
+  NumDocAttivo = 1;
+  SalvaNuovo("VERDI", {{"X", 1}, {"Y", 2}});
+  const std::string s = ReadFileBytes(Nome("DSV"));
+  ASSERT_EQ(s.size(), 2u * 217);
+  TRecBuf r0(s.substr(0, 217)), r1(s.substr(217));
+  EXPECT_EQ(r0.Str(0, 15), "X");
+  EXPECT_EQ(r0.I32(191), 1);
+  EXPECT_EQ(r1.I32(191), 1);
+  EXPECT_EQ(r0.I32(187), 1);
+  EXPECT_EQ(r0.Chr(216), 'N');
+  // A second batch starts at the size before it.
+  LeggiDocumento();
+  ListaRigheDoc.PrimaRigaDoc->Riga.Quantita = 5;
+  SalvaDocumento(false);
+  const std::string s2 = ReadFileBytes(Nome("DSV"));
+  ASSERT_EQ(s2.size(), 4u * 217);
+  EXPECT_EQ(TRecBuf(s2.substr(2 * 217, 217)).I32(191), 2);
+}
+
+TEST_F(DocFileTest, SavedDocumentReadsBackFromBothSetsAndShorterSavesLeaveRecordsUnreferenced) {
+  NumDocAttivo = 1;
+  SalvaNuovo("VERDI", {{"A", 1}, {"B", 2}, {"C", 3}});
+  NumDocAttivo = 1;
+  ASSERT_TRUE(LeggiDocumento());
+  EXPECT_EQ(Codici(), (std::vector<std::string>{"A", "B", "C"}));
+  EliminaRiga(ListaRigheDoc.UltimaRigaDoc);
+  EXPECT_TRUE(ScriviRigheDocumento(false, true, false)) << "a shorter list changes the lines";
+  ASSERT_TRUE(LeggiDocumento());
+  EXPECT_EQ(Codici(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(ReadFileBytes(Nome("DTT")).size(), 3u * 217);
+  // A document without lines writes nothing to the lines file.
+  NumDocAttivo = 2;
+  SalvaNuovo("NERI", {});
+  EXPECT_EQ(Chiave(2).RecordRiga, 99999999);
+  EXPECT_EQ(ReadFileBytes(Nome("DTT")).size(), 3u * 217);
+}
+
+TEST_F(DocFileTest, TwoSavesWithoutAReadKeepEachSetsOwnRecords) {
+  // The twin set's records differ from the main set's: a document there first.
+  NumDocAttivo = 1;
+  SalvaNuovo("PRIMO", {{"P", 1}});
+  AnnoLavoro = 2024;
+  // Make the sets diverge: drop the twin and let it grow from an extra line.
+  NumDocAttivo = 2;
+  SalvaNuovo("SECONDO", {{"S1", 1}, {"S2", 1}});
+  const int32_t tstMain = ChiaveDoc.RecordTestata, dttMain = ChiaveDoc.RecordRiga;
+  EXPECT_EQ(Chiave(2).RecordTestata, tstMain) << "the key in memory is the main set's";
+  // Second save, no read in between, more lines.
+  Righe({{"S1", 1}, {"S2", 1}, {"S3", 4}});
+  ASSERT_TRUE(SalvaDocumento(false));
+  EXPECT_EQ(ChiaveDoc.RecordTestata, tstMain);
+  EXPECT_EQ(ChiaveDoc.RecordRiga, dttMain);
+  for (bool gemello : {false, true}) {
+    std::string errore;
+    NumDocAttivo = 1;
+    LeggiRecordChiave(false, gemello);
+    LeggiRecordTestata(false, gemello);
+    LeggiRigheDocumento(true, false, false, errore, gemello);
+    EXPECT_EQ(TestataDoc.NomeDestinatario, "PRIMO") << gemello;
+    EXPECT_EQ(Codici(), (std::vector<std::string>{"P"})) << gemello;
+    NumDocAttivo = 2;
+    LeggiRecordChiave(false, gemello);
+    LeggiRecordTestata(false, gemello);
+    LeggiRigheDocumento(true, false, false, errore, gemello);
+    EXPECT_TRUE(errore.empty()) << errore;
+    EXPECT_EQ(TestataDoc.NomeDestinatario, "SECONDO") << gemello;
+    EXPECT_EQ(Codici(), (std::vector<std::string>{"S1", "S2", "S3"})) << gemello;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Twin repair and broken chains
+
+TEST_F(DocFileTest, MainHeaderDisagreeingWithItsKeyIsRepairedFromTheTwin) {
+  CopiaFixture();
+  // Header of document 1 in the main set claims progressive 5.
+  std::string t = ReadFileBytes(Nome("TST"));
+  t[2977] = 5;
+  WriteFileBytes(Nome("TST"), t);
+  NumDocAttivo = 1;
+  ASSERT_TRUE(LeggiDocumento());
+  EXPECT_EQ(TestataDoc.NomeDestinatario, "ROSSI SPA");
+  EXPECT_EQ(Codici(), (std::vector<std::string>{"A1", "B2"}));
+  // Appended to the main set, and the key in memory points there.
+  EXPECT_EQ(Chiave(1).RecordTestata, 2);
+  EXPECT_EQ(ChiaveDoc.RecordTestata, 2);
+  EXPECT_EQ(Chiave(1).RecordRiga, 3);
+  EXPECT_EQ(ReadFileBytes(Nome("DTT")).size(), 5u * 217);
+  // The twin is untouched, document 2 unharmed, and the main set now reads by itself.
+  EXPECT_EQ(ReadFileBytes(Nome("TST", true)), ReadFileBytes(kFixture + "set.TS_"));
+  EXPECT_EQ(ReadFileBytes(Nome("DTT", true)), ReadFileBytes(kFixture + "set.DT_"));
+  std::string errore;
+  LeggiRecordChiave(false, false);
+  LeggiRecordTestata(false, false);
+  LeggiRigheDocumento(true, false, false, errore, false);
+  EXPECT_EQ(TestataDoc.Progressivo2, 1);
+  EXPECT_EQ(Codici(), (std::vector<std::string>{"A1", "B2"}));
+  NumDocAttivo = 2;
+  ASSERT_TRUE(LeggiDocumento());
+  EXPECT_EQ(Codici(), (std::vector<std::string>{"C3"}));
+}
+
+TEST_F(DocFileTest, ChainRunningIntoAnotherDocumentIsCut) {
+  CopiaFixture();
+  // Line 0 of document 1 points at record 1, a line of document 2, in both sets' copies.
+  for (bool gemello : {false, true}) {
+    std::string d = ReadFileBytes(Nome("DTT", gemello));
+    const int primo = gemello ? 1 : 0;
+    TRecBuf r(d.substr(primo * 217, 217));
+    r.SetI32(183, gemello ? 0 : 1);
+    d.replace(primo * 217, 217, r.Bytes());
+    WriteFileBytes(Nome("DTT", gemello), d);
+  }
+  NumDocAttivo = 1;
+  ModalDriver::Reset();
+  ASSERT_TRUE(LeggiDocumento());
+  EXPECT_EQ(Codici(), (std::vector<std::string>{"A1"}));
+  EXPECT_EQ(Testi(), (std::vector<std::string>{"Nella lettura del dettaglio del documento N. 1"}));
+  // Cut in the files: the first line now ends its chain.
+  EXPECT_EQ(TRecBuf(ReadFileBytes(Nome("DTT")).substr(0, 217)).I32(183), 99999999);
+  std::string errore;
+  LeggiRecordChiave(false, false);
+  LeggiRigheDocumento(true, false, false, errore, false);
+  EXPECT_TRUE(errore.empty());
+  NumDocAttivo = 2;
+  ASSERT_TRUE(LeggiDocumento());
+  EXPECT_EQ(Codici(), (std::vector<std::string>{"C3"}));
+}
+
+TEST_F(DocFileTest, SaveMeetingAForeignLineLogsAndAppends) {
+  CopiaFixture();
+  NumDocAttivo = 1;
+  ASSERT_TRUE(LeggiDocumento());
+  // The chain in memory says document 1 starts at record 1, which is document 2's line.
+  ChiaveDoc.RecordRiga = 1;
+  ASSERT_TRUE(ScriviRigheDocumento(false, false, false));
+  EXPECT_EQ(ChiaveDoc.RecordRiga, 3);
+  const auto log = qortest::ReadLines(dati + CreaNomeFileLog(2));
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.back().find("ERRORE >>> NUM. DOC. DIVERSO <<< LETNUMDOC=1 .NumDoc=2"), std::string::npos) << log.back();
+  NumDocAttivo = 2;
+  ASSERT_TRUE(LeggiDocumento());
+  EXPECT_EQ(Codici(), (std::vector<std::string>{"C3"})) << "document 2's line was not overwritten";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Numbers
+
+TEST_F(DocFileTest, NewDocumentAtAUsedNumberMovesOnInSingleUserUse) {
+  CopiaFixture();
+  NumDocAttivo = 2;
+  ModalDriver::Reset();
+  SalvaNuovo("NUOVO", {{"N", 1}});
+  EXPECT_EQ(NumDocAttivo, 3);
+  EXPECT_EQ(Testi().at(0), "Documento esistente. E' stato modificato il numero del nuovo documento da 2 a 3");
+  EXPECT_EQ(TestataDoc.NumeroDoc, 3);
+  EXPECT_EQ(TestataDoc.NumeroDocTesto, "03");
+  NumDocAttivo = 2;
+  LeggiDocumento();
+  EXPECT_EQ(TestataDoc.NomeDestinatario, "BIANCHI SRL") << "the used key was not overwritten";
+}
+
+TEST_F(DocFileTest, NextNumberWithoutALastNumberFileFollowsTheKeys) {
+  CopiaFixture();
+  EXPECT_TRUE(LeggiProssimoNumero());
+  EXPECT_EQ(NumDocAttivo, 3);
+  DeleteFile(Nome("NID"));
+  EXPECT_FALSE(LeggiProssimoNumero());
+  EXPECT_EQ(NumDocAttivo, 3);
+  WriteFileBytes(Nome("NID"), "rotto\r\n");
+  EXPECT_FALSE(LeggiProssimoNumero());
+  EXPECT_EQ(NumDocAttivo, 3);
+  // An empty set starts at 1.
+  AnnoLavoro = 2023;
+  EXPECT_FALSE(LeggiProssimoNumero());
+  EXPECT_EQ(NumDocAttivo, 1);
+}
+
+TEST_F(DocFileTest, LastNumberIsNeverLowered) {
+  WriteFileBytes(Nome("NID"), "10\r\n");
+  struct Caso {
+    int n;
+    const char* atteso;
+  } casi[] = {{5, "10\r\n"}, {10, "10\r\n"}, {11, "11\r\n"}, {14, "14\r\n"}, {12, "14\r\n"}};
+  for (auto c : casi) {
+    NumDocAttivo = c.n;
+    AggiornaUltimoNumero();
+    EXPECT_EQ(NumDocAttivo, c.n);
+    EXPECT_EQ(ReadFileBytes(Nome("NID")), c.atteso) << c.n;
+  }
+  EXPECT_EQ(CalcolaNumeroProposto(5, true), 4);
+  EXPECT_EQ(CalcolaNumeroProposto(1, true), 1);
+  EXPECT_EQ(CalcolaNumeroProposto(5, false), 5);
+}
+
+TEST_F(DocFileTest, SalesInvoicesWarnAboutAnEarlierHigherNumberOrLaterDate) {
+  CopiaFixture();
+  struct Caso {
+    uint32_t tipo;
+    int numero, giorno;
+    std::vector<std::string> attesi;
+  } casi[] = {
+      {1, 2, 7, {"Il numero del documento precedente è maggiore rispetto quello del documento attivo."}},
+      {1, 3, 1,
+       {"La data del documento precedente è successiva a quella del documento attivo. \r\nDoc. N.2 del 06/03/2024 - "
+        "Doc. N.3 del >>> 01/03/2024 <<<"}},
+      {1, 3, 7, {}},
+      {3, 1, 1, {}},
+  };
+  for (const auto& c : casi) {
+    TipoDocAttivo = c.tipo;
+    CopiaFixture();
+    WriteFileBytes(Nome("KEY"), ReadFileBytes(kFixture + "set.KEY") + std::string(33, '\0'));
+    NumDocAttivo = 3;
+    LeggiDocumento();
+    ModalDriver::Reset();
+    TestataDoc.NumeroDoc = c.numero;
+    TestataDoc.GiornoDoc = c.giorno;
+    TestataDoc.MeseDoc = 3;
+    TestataDoc.AnnoDoc = 2024;
+    ChiaveDoc.CodiceDestinatario = 1;
+    SalvaDocumento(false);
+    EXPECT_EQ(Testi(), c.attesi) << c.tipo << " " << c.numero;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Two stations
+
+pid_t Avvia(const std::function<int()>& corpo) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    int rc = 99;
+    try {
+      rc = corpo();
+    } catch (...) {
+    }
+    _exit(rc);
+  }
+  return pid;
+}
+int Esito(pid_t pid) {
+  int st = 0;
+  if (waitpid(pid, &st, 0) != pid) return -1;
+  return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+}
+void AttesaBreve(int ms) { usleep(static_cast<useconds_t>(ms) * 100); }
+
+TEST_F(DocFileTest, TwoStationsSavingNewDocumentsAtOneNumberNeverOverwriteEachOther) {
+  Rete.MultiUtenteOk = true;
+  Rete.NumeroPostazioni = 3;
+  Rete.NumPostazione = 3;
+  Rete.PrimaPostazioneOk = false;
+  ASSERT_TRUE(CreaRecMultiUt());
+  AzzeraFileBloccati();
+  const int giri = 15;
+  auto stazione = [&](int n) {
+    Rete.NumPostazione = n;
+    SetSleepHook(AttesaBreve);
+    ModalDriver::Reset();
+    ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button1_si.Click(); }, -1);
+    for (int i = 0; i < giri; ++i) {
+      // Both stations propose the number before either saves.
+      LeggiProssimoNumero();
+      if (i == 0) {
+        // Both stations hold the same proposed number before either saves.
+        WriteFileBytes(dir + "pronta" + std::to_string(n), "x");
+        for (int w = 0; w < 5000 && !FileExists(dir + "pronta" + std::to_string(3 - n)); ++w) usleep(1000);
+      }
+      usleep(2000);
+      AzzeraChiave();
+      AzzeraTestata();
+      TestataDoc.NomeDestinatario = "STAZIONE " + std::to_string(n);
+      TestataDoc.NomeDestinatario2 = std::to_string(i);
+      ChiaveDoc.CodiceDestinatario = n;
+      SvuotaRighe();
+      for (int k = 0; k < 3; ++k) {
+        RecRigaDoc* r = NuovaRiga();
+        r->Riga.Codice = std::to_string(n) + "-" + std::to_string(i) + "-" + std::to_string(k);
+        AccodaRiga(r);
+      }
+      if (!SalvaDocumento(true)) return 2;
+      AggiornaUltimoNumero();
+    }
+    // 10 when the station met the other's number and was told so.
+    for (auto& s : ModalDriver::Shown())
+      if (s.Text.find("Documento esistente. E' stato modificato il numero del nuovo documento da ") != std::string::npos)
+        return 10;
+    return 0;
+  };
+  const pid_t a = Avvia([&] { return stazione(1); });
+  const pid_t b = Avvia([&] { return stazione(2); });
+  const int ea = Esito(a), eb = Esito(b);
+  EXPECT_TRUE(ea == 0 || ea == 10) << ea;
+  EXPECT_TRUE(eb == 0 || eb == 10) << eb;
+  EXPECT_TRUE(ea == 10 || eb == 10) << "the stations never met at one number";
+  Rete.NumPostazione = 3;
+  // Every number 1..2*giri holds one whole document of one station, in both sets.
+  int per[3] = {0, 0, 0};
+  for (int n = 1; n <= 2 * giri; ++n) {
+    for (bool gemello : {false, true}) {
+      NumDocAttivo = n;
+      std::string errore;
+      LeggiRecordChiave(true, gemello);
+      ASSERT_EQ(ChiaveDoc.Stato, 'N') << n;
+      LeggiRecordTestata(true, gemello);
+      LeggiRigheDocumento(true, true, false, errore, gemello);
+      EXPECT_TRUE(errore.empty()) << errore;
+      EXPECT_EQ(TestataDoc.Progressivo2, n);
+      const int st = ChiaveDoc.CodiceDestinatario;
+      ASSERT_TRUE(st == 1 || st == 2);
+      EXPECT_EQ(TestataDoc.NomeDestinatario, "STAZIONE " + std::to_string(st));
+      ASSERT_EQ(ContaRighe(), 3);
+      const std::string pref = std::to_string(st) + "-" + TestataDoc.NomeDestinatario2 + "-";
+      EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc->Riga.Codice, pref + "0");
+      EXPECT_EQ(ListaRigheDoc.UltimaRigaDoc->Riga.Codice, pref + "2");
+      if (!gemello) ++per[st];
+    }
+  }
+  EXPECT_EQ(per[1], giri);
+  EXPECT_EQ(per[2], giri);
+  EXPECT_EQ(ReadFileBytes(Nome("NID")), std::to_string(2 * giri) + "\r\n");
+  SetSleepHook(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line list and document lists
+
+TEST_F(DocFileTest, LineListLinksAndFiles) {
+  Righe({{"A", 1}});
+  EliminaRiga(ListaRigheDoc.PrimaRigaDoc);
+  EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc, nullptr);
+  EXPECT_EQ(ListaRigheDoc.UltimaRigaDoc, nullptr);
+  Righe({{"A", 1}, {"B", 2}, {"C", 4}});
+  EliminaRiga(ListaRigheDoc.PrimaRigaDoc->Psucc);
+  EXPECT_EQ(Codici(), (std::vector<std::string>{"A", "C"}));
+  EXPECT_EQ(ListaRigheDoc.UltimaRigaDoc->Pprec, ListaRigheDoc.PrimaRigaDoc);
+  EXPECT_EQ(SommaQuantitaRighe(), 5);
+  ListaRigheDoc.PrimaRigaDoc->Riga.DistintaBase = 4;
+  MarcaRiferimentiRighe(true);
+  EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc->Riga.DistintaBase, -4);
+
+  const std::string f = dir + "lista.dat";
+  SalvaListaRighe(f, false);
+  EXPECT_EQ(ReadFileBytes(f).size(), 2u * 183);
+  SalvaListaRighe(f, true);
+  EXPECT_EQ(ReadFileBytes(f).size(), 4u * 183);
+  SvuotaRighe();
+  ParametriSys.DuplicaDistintaOk = false;
+  EXPECT_TRUE(CaricaListaRighe(f));
+  EXPECT_EQ(ContaRighe(), 4);
+  EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc->Riga.DistintaBase, 0);
+  EXPECT_FALSE(CaricaListaRighe(dir + "manca.dat"));
+  // One line without a description: nothing written.
+  Righe({{"X", 1}});
+  ListaRigheDoc.PrimaRigaDoc->Riga.Descrizione.clear();
+  SalvaListaRighe(dir + "vuota.dat", false);
+  EXPECT_FALSE(FileExists(dir + "vuota.dat"));
+}
+
+TEST_F(DocFileTest, DocumentListsRunFromTheLastYearAndSkipFreeKeys) {
+  // 2023: documents 1 and 2; 2024: 1, 2 (status 'V'), 3 (a credit note), 4 (no recipient).
+  AnnoLavoro = 2023;
+  for (int n = 1; n <= 2; ++n) {
+    NumDocAttivo = n;
+    SalvaNuovo("A", {{"L23", static_cast<double>(n)}});
+  }
+  AnnoLavoro = 2024;
+  for (int n = 1; n <= 4; ++n) {
+    NumDocAttivo = n;
+    AzzeraChiave();
+    AzzeraTestata();
+    TestataDoc.NotaCredito = n == 3;
+    ChiaveDoc.CodiceDestinatario = n == 4 ? -1 : 5;
+    Righe({{"L24", static_cast<double>(n)}});
+    SalvaDocumento(true);
+  }
+  std::string k = ReadFileBytes(Nome("KEY"));
+  k[2 * 33 + 32] = 'V';
+  WriteFileBytes(Nome("KEY"), k);
+  RecListaDoc* lista = nullptr;
+  CreaListaDocumenti(lista, 0, 999, 0, 99999999, 0, 0, 0, 2023, 2024, true);
+  std::vector<std::pair<int, int>> visti;
+  for (RecListaDoc* d = lista; d; d = d->Psucc) visti.push_back({d->Anno, d->Progressivo});
+  EXPECT_EQ(visti, (std::vector<std::pair<int, int>>{{2024, 1}, {2024, 3}, {2023, 1}, {2023, 2}}));
+  CaricaRigheListaDocumenti(lista, 2023, 2024);
+  std::vector<double> q;
+  for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) q.push_back(r->Riga.Quantita);
+  EXPECT_EQ(q, (std::vector<double>{1, 2, 1, -3}));
+  EXPECT_EQ(ListaRigheDoc.UltimaRigaDoc->Progressivo, 3);
+  EXPECT_EQ(ListaRigheDoc.UltimaRigaDoc->Importo, 3);
+  EXPECT_EQ(ListaRigheDoc.UltimaRigaDoc->Anno, 2024);
+  SvuotaListaDocumenti(lista);
+  EXPECT_EQ(lista, nullptr);
+}
+
+TEST_F(DocFileTest, CheckOfAKindListsMismatchesAndBrokenChains) {
+  CopiaFixture();
+  std::string t = ReadFileBytes(Nome("TST"));
+  t[2977] = 5;
+  WriteFileBytes(Nome("TST"), t);
+  Bollettari[0].BollettarioUnicoOk = true;
+  bool errori = false;
+  ControllaDocumentiTipo(1, DataOggi.AnnoOggi, DataOggi.AnnoOggi, errori);
+  EXPECT_FALSE(errori) << "only the current year's set is checked";
+  ControllaDocumentiTipo(1, 2024, 2024, errori);
+  EXPECT_TRUE(errori);
+  EXPECT_EQ(ControlliDoc.ErroriTestata, 1);
+  EXPECT_NE(ControlliDoc.Riepilogo.find("2024/A(2)"), std::string::npos) << ControlliDoc.Riepilogo;
+  LiberaFinestraAttesa();  // the progress window goes with the test, not with the program's exit
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// Totals, discount texts, and the master-data services the document routines use.
+#include <cmath>
+
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoServAnag.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
+#include "common/qoGlobal.h"
+#include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class TotaliTest : public qortest::QorTest {
+ protected:
+  void SetUp() override {
+    QorTest::SetUp();
+    TipoDocAttivo = 1;
+    AzzeraTestata();
+    TestataDoc.ModoTotali = 0;
+  }
+  static void Riga(double qta, double prezzo, double iva, const char* desc = "Merce") {
+    RecRigaDoc* r = NuovaRiga();
+    r->Riga.Descrizione = desc;
+    r->Riga.Quantita = qta;
+    r->Riga.Prezzo = prezzo;
+    r->Riga.CodiceIva = iva;
+    AccodaRiga(r);
+  }
+  static std::vector<std::string> Testi() {
+    std::vector<std::string> v;
+    for (auto& s : ModalDriver::Shown()) v.push_back(s.Text);
+    return v;
+  }
+};
+
+TEST_F(TotaliTest, DiscountTexts) {
+  struct Caso {
+    const char* testo;
+    double d1, d2, d3;
+  } casi[] = {{"10+5", 10, 5, 0},         {"10+5+2+3", 18.7237, 0, 0}, {"10++5", 10, 0, 5},
+              {"10%+5%", 10, 5, 0},       {"", 0, 0, 0},               {"10+5+2+3+50", 59.36185, 0, 0}};
+  for (auto c : casi) {
+    double d1, d2, d3;
+    LeggiScontiTesto(d1, d2, d3, c.testo, "Cliente X");
+    EXPECT_NEAR(d1, c.d1, 0.0001) << c.testo;
+    EXPECT_EQ(d2, c.d2) << c.testo;
+    EXPECT_EQ(d3, c.d3) << c.testo;
+  }
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+  double d1, d2, d3;
+  LeggiScontiTesto(d1, d2, d3, "abc", "Cliente X");
+  EXPECT_EQ(d1 + d2 + d3, 0);
+  ASSERT_EQ(ModalDriver::Shown().size(), 1u);
+  EXPECT_NE(ModalDriver::Shown()[0].Text.find("Cliente X ha lo sconto errato"), std::string::npos);
+  EXPECT_DOUBLE_EQ(CalcolaFattoreScontoTesto("x", "10+10"), 0.81);
+  EXPECT_EQ(CalcolaFattoreScontoTesto("x", " "), 1);
+}
+
+TEST_F(TotaliTest, FifthVatRateIsReportedNotTaxedAtTheFourth) {
+  for (double iva : {4.0, 10.0, 22.0, 5.0}) Riga(1, 100, iva);
+  EXPECT_TRUE(CalcolaTotaliDocumento());
+  Riga(1, 50, 21);
+  EXPECT_FALSE(CalcolaTotaliDocumento());
+  EXPECT_EQ(TestataDoc.CodiceIva[3], 5) << "slot 4 keeps its code";
+  EXPECT_EQ(TestataDoc.ImponibileIva[3], 100) << "and its amount";
+  EXPECT_TRUE(ModalDriver::Shown().empty()) << "no box: the detail window says it once";
+}
+
+TEST_F(TotaliTest, TransportStampsAndCentAdjustment) {
+  Riga(10, 100, 22);
+  TestataDoc.SpeseTrasporto = 0.10;
+  TestataDoc.IvaTrasporto = 22;
+  TestataDoc.SpeseBolli = 2;
+  CalcolaTotaliDocumento();
+  EXPECT_NEAR(TestataDoc.TrasportoCalcolato, 100, 1e-4);
+  EXPECT_NEAR(TestataDoc.TotaleImponibile, 1100, 1e-9);
+  EXPECT_NEAR(TestataDoc.TotaleIva, 242, 1e-9);
+  EXPECT_NEAR(TestataDoc.TotaleEsente, 2, 1e-9) << "stamp duty never carries VAT";
+  EXPECT_NEAR(TestataDoc.TotaleDocumento, 1344, 1e-9);
+  // Mode 3: a total ending in ,99 gains a cent.
+  SvuotaRighe();
+  TestataDoc = RecTestataDoc{};
+  TestataDoc.ModoTotali = 3;
+  Riga(1, 81.14, 22);  // 81.14 + 17.85 = 98.99
+  CalcolaTotaliDocumento();
+  EXPECT_NEAR(TestataDoc.TotaleDocumento, 99.00, 1e-9);
+  EXPECT_NEAR(TestataDoc.TotaleIva, 17.86, 1e-9);
+  EXPECT_EQ(CalcolaArrotondamentoCentesimo(2, 10.5, 0), 0.01);
+  EXPECT_EQ(CodificaModoTotali(false, true, false), 3);
+}
+
+TEST_F(TotaliTest, FlatDiscountAndGiftLines) {
+  Riga(1, 1000, 22);
+  Riga(3, 7.77, 10);
+  TestataDoc.ScontoForfettario = 100;
+  CalcolaTotaliDocumento();
+  const double atteso = (1000 * 1.22 + 3 * 7.77 * 1.10) - 100;
+  EXPECT_NEAR(TestataDoc.TotaleDocumento, atteso, 0.01);
+  // A gift line: its VAT is charged, its amount is not taxable.
+  SvuotaRighe();
+  TestataDoc = RecTestataDoc{};
+  ParametriSys.IvaOmaggiOk = true;
+  Riga(1, 100, 22);
+  Riga(1, 50, 22, "Omaggio cliente");
+  CalcolaTotaliDocumento();
+  EXPECT_NEAR(TestataDoc.TotaleImponibile, 100, 1e-9);
+  EXPECT_NEAR(TestataDoc.TotaleIva, 33, 1e-9);
+  EXPECT_NEAR(TestataDoc.TotaleDocumento, 133, 1e-9);
+}
+
+TEST_F(TotaliTest, PresetQueueAndCategoryFallback) {
+  AzzeraCampiPreimpostati();
+  PreimpostaCampo("Rossi | Figli", 1);
+  PreimpostaCampo("ignorato", 0);
+  PreimpostaCampoIndice("x", 14, 2);
+  EXPECT_EQ(CampiPreimpostati.Campi, "1|14|");
+  EXPECT_EQ(CampiPreimpostati.Valori, "Rossi   Figli|x|");
+  EXPECT_EQ(CampiPreimpostati.Offset, "|2|");
+  EXPECT_EQ(FormattaCategoria(5, 3, 0), "03");
+  EXPECT_EQ(FormattaCategoria(5, 300, 0), "");
+}
+
+TEST_F(TotaliTest, WarningsAreGivenOncePerItemAndOnlyWhereTheyApply) {
+  ParametriDocumento.SegnalaGiacenza = true;
+  ParametriSys.GestImpegnatoOk = false;
+  AvvisaQuantitaMancante("A1");
+  AvvisaQuantitaMancante("A1");
+  AvvisaQuantitaMancante("B2");
+  ASSERT_EQ(Testi().size(), 2u);
+  EXPECT_NE(Testi()[0].find("Quantità NON in magazzino (A1)"), std::string::npos);
+  ModalDriver::Reset();
+  struct Caso {
+    uint32_t tipo;
+    int anno;
+    bool avvisa;
+  } casi[] = {{1, 2008, false}, {1, 2009, true}, {2, 2024, false}, {5, 2024, false}};
+  for (auto c : casi) {
+    ModalDriver::Reset();
+    TipoDocAttivo = c.tipo;
+    AnnoLavoro = c.anno;
+    TestataDoc.NomeDestinatario = "ROSSI";
+    AvvisaClienteSenzaPartitaIva();
+    EXPECT_EQ(!ModalDriver::Shown().empty(), c.avvisa) << c.tipo << " " << c.anno;
+  }
+  TipoDocAttivo = 2;
+  EXPECT_EQ(FormattaFasiDoc(5, ""), "");
+  TipoDocAttivo = 1;
+  EXPECT_EQ(FormattaFasiDoc(5, ""), "mp");
+  EXPECT_EQ(FormattaStatoInvio(7), "st pdf @");
+  std::string n, r;
+  int anno = 0;
+  DividiRiferimentoDoc("-12/2023- resto", n, anno, r);
+  EXPECT_EQ(n, "12");
+  EXPECT_EQ(anno, 2023);
+  EXPECT_EQ(r, "resto");
+}
+
+}  // namespace
