@@ -176,11 +176,11 @@ class TFormProva : public TForm {
     Date1.SetBounds(480, 330, 130, 21);
     Date1.Date = EncodeDate(2024, 3, 15);
     Grid1.SetBounds(8, 415, 400, 80);
-    Grid1.SetColCount(4);
-    Grid1.SetRowCount(20);
-    Grid1.SetColWidths(0, 30);
-    for (int r = 1; r < 20; ++r) Grid1.SetCells(1, r, "R" + std::to_string(r));
-    Grid1.SetCells(1, 0, "Titolo");
+    Grid1.ColCount = 4;
+    Grid1.RowCount = 20;
+    Grid1.ColWidths(0) = 30;
+    for (int r = 1; r < 20; ++r) Grid1.Cells(1, r) = "R" + std::to_string(r);
+    Grid1.Cells(1, 0) = "Titolo";
     Tool1.Align = alNone;
     Tool1.ShowCaptions = true;
     Tool1.ButtonWidth = 40;
@@ -634,18 +634,18 @@ TEST_F(QtBackendTest, WhatHandlersChangeIsShownAfterTheEvent) {
   f->Pages1.OnChange = Count(pageChanges);
   f->Tree1.OnChange = [&](TObject*, TTreeNode*) { ++treeChanges; };
   f->Button1.OnClick = [&](TObject*) {
-    f->Edit1.Text = "Impostato";  // plain fields: no event of their own
+    f->Edit1.Text = "Impostato";  // the assignments fire their events once, as on the old platform
     f->Label1.Caption = "Città";
     f->Check1.Checked = true;
     f->Combo1.Items.Add("Aprile");
-    f->Combo1.SetItemIndex(3);
+    f->Combo1.ItemIndex = 3;
     f->List1.Items.Delete(0);
     f->Memo1.Lines = {"riga"};
-    f->Grid1.CellRef(1, 1) = "Nuovo";
+    f->Grid1.Cells(1, 1) = "Nuovo";
     f->Progress1.Position = 90;
     f->Spin1.Value = 9;
     f->Tree1.Selected = f->Tree1.Items.AddChild(f->Radice, "Altro");
-    f->Pages1.SetActivePageIndex(1);
+    f->Pages1.ActivePageIndex = 1;
     f->Bevel1.Visible = false;
     f->Memo1.Enabled = false;
     f->Edit1.Color = clYellow;
@@ -675,8 +675,14 @@ TEST_F(QtBackendTest, WhatHandlersChangeIsShownAfterTheEvent) {
   EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("&Chiudi"));
   EXPECT_EQ(WindowOf(*f)->windowTitle(), QStringLiteral("Nuovo titolo"));
   EXPECT_EQ(As<QLabel>(f->Label1)->parentWidget()->size(), QSize(720, 540));
-  // What the backend wrote to the widgets fired no event of the controls.
-  EXPECT_EQ(editChanges + checkClicks + memoChanges + spinChanges + pageChanges + treeChanges, 0);
+  // Each assignment fired its event once (a page assigned fires no OnChange); what the backend then
+  // wrote to the widgets fired nothing more.
+  EXPECT_EQ(editChanges, 1);
+  EXPECT_EQ(checkClicks, 1);
+  EXPECT_EQ(memoChanges, 1);
+  EXPECT_EQ(spinChanges, 1);
+  EXPECT_EQ(pageChanges, 0);
+  EXPECT_EQ(treeChanges, 1);
   EXPECT_EQ(As<QTreeWidget>(f->Tree1)->currentItem()->text(0), QStringLiteral("Altro"));
   EXPECT_TRUE(errors.empty());
 }
@@ -717,8 +723,8 @@ TEST_F(QtBackendTest, HandlersThatFreeTheirControlEndTheEvent) {
   auto newGrid = [&] {
     TStringGrid* g = f->Create<TStringGrid>(f.get());
     g->SetBounds(420, 415, 200, 80);
-    g->SetColCount(3);
-    g->SetRowCount(30);
+    g->ColCount = 3;
+    g->RowCount = 30;
     g->Options |= goEditing;
     Application->ProcessMessages();
     return g;

@@ -348,7 +348,7 @@ class SpinEditMirror : public Mirror {
     QObject::connect(q_, &QSpinBox::valueChanged, Ctx(), [this](int v) {
       if (!Live() || v == s_.Value) return;
       TSpinEdit* s = &s_;
-      Act([s, v] { s->SetValue(v); });
+      Act([s, v] { s->Value = v; });
     });
     return q_;
   }

@@ -265,11 +265,7 @@ void FormMirror::FinishSync() {
 }
 
 static void CollectTabOrder(Backend& b, TWinControl& parent, std::vector<TWinControl*>& out) {
-  std::vector<TWinControl*> kids;
-  for (TControl* c : parent.Controls())
-    if (auto* w = dynamic_cast<TWinControl*>(c)) kids.push_back(w);
-  std::stable_sort(kids.begin(), kids.end(), [](TWinControl* a, TWinControl* c) { return a->TabOrder < c->TabOrder; });
-  for (TWinControl* w : kids) {
+  for (TWinControl* w : parent.TabList()) {
     Mirror* m = b.MirrorOf(w);
     if (m && m->widget && m->widget->focusPolicy() != Qt::NoFocus) out.push_back(w);
     CollectTabOrder(b, *w, out);

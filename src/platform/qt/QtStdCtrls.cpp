@@ -140,7 +140,7 @@ class EditMirror : public Mirror {
       if (!Live()) return;
       TEdit* e = &e_;
       std::string s = FromQ(t);
-      Act([e, s] { e->SetText(s); });
+      Act([e, s] { e->Text = s; });
     });
     return q_;
   }
@@ -170,7 +170,7 @@ class EditMirror : public Mirror {
       }
       TEdit* e = &e_;
       std::string s = FromQ(q_->text());
-      Act([e, s] { e->SetText(s); });
+      Act([e, s] { e->Text = s; });
     }
     return true;
   }
@@ -193,7 +193,7 @@ class MemoMirror : public Mirror {
       if (!Live()) return;
       TMemo* m = &m_;
       std::string s = FromQ(q_->toPlainText());
-      Act([m, s] { m->SetText(s); });
+      Act([m, s] { m->Text = s; });
     });
     return q_;
   }
@@ -448,7 +448,7 @@ class RadioGroupMirror : public GroupBoxMirror {
         QObject::connect(b, &QRadioButton::clicked, Ctx(), [this, idx] {
           if (!Live()) return;
           TRadioGroup* r = &r_;
-          Act([r, idx] { r->SetItemIndex(idx); });
+          Act([r, idx] { r->ItemIndex = idx; });
         });
         buttons_.push_back(b);
         b->show();
@@ -552,7 +552,7 @@ class ComboBoxMirror : public Mirror {
           if (!Live()) return;
           TComboBox* c = &c_;
           std::string s = FromQ(t);
-          Act([c, s] { c->SetText(s); });
+          Act([c, s] { c->Text = s; });
         });
       }
     }
@@ -586,7 +586,7 @@ class ComboBoxMirror : public Mirror {
       }
       TComboBox* c = &c_;
       std::string s = FromQ(le->text());
-      Act([c, s] { c->SetText(s); });
+      Act([c, s] { c->Text = s; });
     }
     return true;
   }

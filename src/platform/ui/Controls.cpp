@@ -24,8 +24,13 @@ void TControl::SetParent(TWinControl* p) {
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
     if (TForm* f = parent_->ParentForm(); f && f->ActiveControl == this) f->ActiveControl = nullptr;
   }
+  if (windowed_ && parent_) {
+    auto& t = parent_->tabList_;
+    t.erase(std::remove(t.begin(), t.end(), static_cast<TWinControl*>(this)), t.end());
+  }
   parent_ = p;
   if (p) p->children_.push_back(this);
+  if (windowed_ && p) p->tabList_.push_back(static_cast<TWinControl*>(this));
 }
 
 TForm* TControl::ParentForm() const {
@@ -127,11 +132,39 @@ void TControl::SendToBack() {
 
 // ---------------------------------------------------------------- TWinControl
 
-TWinControl::TWinControl(TWinControl* parent) : TControl(parent) { TabStop = true; }
+TWinControl::TWinControl(TWinControl* parent) : TControl(parent) {
+  TabStop = true;
+  // The base put the control on its parent before it knew it was windowed.
+  windowed_ = true;
+  if (TWinControl* p = Parent()) p->tabList_.push_back(this);
+}
 
 TWinControl::~TWinControl() {
   // Children that outlive us (owned elsewhere) must not point back here.
   for (TControl* c : std::vector<TControl*>(children_)) c->SetParent(nullptr);
+  if (TWinControl* p = Parent()) {
+    auto& t = p->tabList_;
+    t.erase(std::remove(t.begin(), t.end(), this), t.end());
+  }
+  windowed_ = false;
+}
+
+int TWinControl::GetTabOrder() const {
+  if (!Parent()) return -1;
+  auto& t = Parent()->tabList_;
+  return static_cast<int>(std::find(t.begin(), t.end(), this) - t.begin());
+}
+
+void TWinControl::SetTabOrder(int v) {
+  TWinControl* p = Parent();
+  if (!p) return;
+  auto& t = p->tabList_;
+  int cur = GetTabOrder();
+  v = std::clamp(v, 0, static_cast<int>(t.size()) - 1);
+  if (v == cur) return;
+  t.erase(t.begin() + cur);
+  t.insert(t.begin() + v, this);
+  Changed();
 }
 
 static void Shift(int& pos, int& size, bool lo, bool hi, int delta) {

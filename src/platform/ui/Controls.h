@@ -63,7 +63,6 @@ class TControl : public TComponent {
   TFont Font;
   bool ParentFont = true;
   TCursor Cursor = crDefault;
-  int TabOrder = 0;
   bool TabStop = false;
   TPopupMenu* PopupMenu = nullptr;
   int HelpContext = 0;
@@ -99,16 +98,29 @@ class TControl : public TComponent {
   bool CanAct() const { return Visible && EffectivelyEnabled(); }
 
  private:
+  friend class TWinControl;
   TWinControl* parent_ = nullptr;
+  bool windowed_ = false;  // a TWinControl: it has a place in its parent's tab order
 };
 
 class TWinControl : public TControl {
+ private:
+  int GetTabOrder() const;
+  void SetTabOrder(int v);
+
  public:
   explicit TWinControl(TWinControl* parent = nullptr);
   ~TWinControl() override;
 
   const std::vector<TControl*>& Controls() const { return children_; }
   int ControlCount() const { return static_cast<int>(children_.size()); }
+
+  // The position among the windowed siblings that Tab walks through: a control takes the next one
+  // when it is put on its parent; assigning it moves the control there and the siblings after it
+  // move up by one, as on the old platform (-1 without a parent).
+  TPropRW<int, TWinControl, &TWinControl::GetTabOrder, &TWinControl::SetTabOrder> TabOrder{this};
+  // The windowed children in tab order.
+  const std::vector<TWinControl*>& TabList() const { return tabList_; }
 
   // Applies anchors (by the change of client size since the last pass) and Align to the children,
   // then lays out the children's own children.
@@ -142,5 +154,6 @@ class TWinControl : public TControl {
  private:
   friend class TControl;
   std::vector<TControl*> children_;
+  std::vector<TWinControl*> tabList_;
   int layoutW_ = -1, layoutH_ = -1;  // client size at the last layout pass
 };
