@@ -27,9 +27,11 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <memory>
 
+#include "archive/qoPasswoForm.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandForm.h"
 #include "platform/gfx/Canvas.h"
@@ -621,6 +623,69 @@ TEST_F(QtBackendTest, FocusMovesBothWays) {
   Pump();
   EXPECT_EQ(f->ActiveControl, &f->Edit1);
   EXPECT_EQ(exit, 1);
+}
+
+// The real focus chain follows the layer's tab order: in the login dialog Tab goes from the
+// name to the password (not to the OK button of the bar made before them), then to the box and
+// the bar's buttons; moving a control's TabOrder moves it in the chain too.
+TEST_F(QtBackendTest, TabFollowsTheTabOrderOfTheControls) {
+  TFormPassWord pw;
+  pw.Show();
+  Pump();
+  WindowOf(pw)->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(WindowOf(pw)));
+  WidgetOf(pw.Edit_Nome)->setFocus(Qt::OtherFocusReason);
+  Pump();
+  std::vector<TWinControl*> visti;
+  for (int i = 0; i < 4; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    Pump();
+    visti.push_back(pw.ActiveControl);
+    EXPECT_EQ(QApplication::focusWidget(), WidgetOf(*pw.ActiveControl));
+  }
+  EXPECT_EQ(visti, (std::vector<TWinControl*>{&pw.Edit_Password, &pw.CheckBox_Amministratore, &pw.BitBtn_Ok,
+                                              &pw.BitBtn_Annulla}));
+  pw.CheckBox_Amministratore.TabOrder = 0;
+  Pump();
+  WidgetOf(pw.BitBtn_Annulla)->setFocus(Qt::OtherFocusReason);
+  Pump();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  Pump();
+  EXPECT_EQ(pw.ActiveControl, &pw.CheckBox_Amministratore);
+  pw.Hide();
+  Pump();
+}
+
+// Every kind of control the layer has gets a mirror of its own, never the plain area that stands
+// in for a kind the backend does not know; a program's own subclass gets its base's.
+TEST_F(QtBackendTest, EveryKindOfControlHasItsOwnMirror) {
+  class TMioEdit : public TEdit {
+   public:
+    using TEdit::TEdit;
+  };
+  TForm prova("TFormTipi");
+  prova.SetClientSize(400, 300);
+  std::vector<std::pair<std::string, TControl*>> fatti;
+  for (const TControlKind& k : ControlKinds()) fatti.emplace_back(k.Name, k.Make(prova));
+  TMioEdit mio{&prova};
+  prova.Show();
+  Pump();
+  std::set<std::string> nomi;
+  for (auto& [nome, c] : fatti) {
+    SCOPED_TRACE(nome);
+    nomi.insert(nome);
+    ASSERT_NE(WidgetOf(*c), nullptr);
+    EXPECT_FALSE(qtb::ShownAsPlainArea(*c));
+  }
+  EXPECT_FALSE(qtb::ShownAsPlainArea(prova));
+  EXPECT_FALSE(qtb::ShownAsPlainArea(mio));
+  EXPECT_NE(qobject_cast<QLineEdit*>(WidgetOf(mio)), nullptr);
+  // The list is the layer's own: the kinds of each unit are there.
+  for (const char* n : {"TLabel", "TEdit", "TCheckListBox", "TBitBtn", "TTabSheet", "TToolButton", "TStringGrid"})
+    EXPECT_TRUE(nomi.count(n)) << n;
+  EXPECT_EQ(nomi.size(), fatti.size());
+  prova.Hide();
+  Pump();
 }
 
 // ---------------------------------------------------------------- control -> widget

@@ -523,9 +523,6 @@ void QoGrid::resizeEvent(QResizeEvent* e) {
 
 }  // namespace
 
-std::unique_ptr<Mirror> MakeGridMirror(Backend& b, TControl& c) {
-  if (auto* g = dynamic_cast<TStringGrid*>(&c)) return std::make_unique<GridMirror>(b, *g);
-  return nullptr;
-}
+void RegisterGridMirrors(MirrorRegistry& r) { r.Add<TStringGrid, GridMirror>(); }
 
 }  // namespace qtb

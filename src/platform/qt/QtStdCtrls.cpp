@@ -955,26 +955,26 @@ class ShapeMirror : public Mirror {
 
 }  // namespace
 
-std::unique_ptr<Mirror> MakeStdCtrlMirror(Backend& b, TControl& c) {
-  if (auto* x = dynamic_cast<TLabel*>(&c)) return std::make_unique<LabelMirror>(b, *x);
-  if (auto* x = dynamic_cast<TEdit*>(&c)) return std::make_unique<EditMirror>(b, *x);
-  if (auto* x = dynamic_cast<TMemo*>(&c)) return std::make_unique<MemoMirror>(b, *x);
-  if (auto* x = dynamic_cast<TButton*>(&c)) return std::make_unique<ButtonMirror>(b, *x);
-  if (auto* x = dynamic_cast<TSpeedButton*>(&c)) return std::make_unique<SpeedButtonMirror>(b, *x);
-  if (auto* x = dynamic_cast<TCheckBox*>(&c)) return std::make_unique<CheckBoxMirror>(b, *x);
-  if (auto* x = dynamic_cast<TRadioButton*>(&c)) return std::make_unique<RadioButtonMirror>(b, *x);
-  if (auto* x = dynamic_cast<TRadioGroup*>(&c)) return std::make_unique<RadioGroupMirror>(b, *x);
-  if (auto* x = dynamic_cast<TGroupBox*>(&c)) return std::make_unique<GroupBoxMirror>(b, *x);
-  if (auto* x = dynamic_cast<TComboBox*>(&c)) return std::make_unique<ComboBoxMirror>(b, *x);
-  if (auto* x = dynamic_cast<TCheckListBox*>(&c)) return std::make_unique<CheckListBoxMirror>(b, *x);
-  if (auto* x = dynamic_cast<TListBox*>(&c)) return std::make_unique<ListBoxMirror>(b, *x);
-  if (auto* x = dynamic_cast<TPanel*>(&c)) return std::make_unique<PanelMirror>(b, *x);
-  if (auto* x = dynamic_cast<TGradient*>(&c)) return std::make_unique<GradientMirror>(b, *x);
-  if (dynamic_cast<TBevel*>(&c)) return std::make_unique<BevelMirror>(b, c);
-  if (auto* x = dynamic_cast<TImage*>(&c)) return std::make_unique<ImageMirror>(b, *x);
-  if (auto* x = dynamic_cast<TPaintBox*>(&c)) return std::make_unique<PaintBoxMirror>(b, *x);
-  if (auto* x = dynamic_cast<TShape*>(&c)) return std::make_unique<ShapeMirror>(b, *x);
-  return nullptr;
+void RegisterStdCtrlMirrors(MirrorRegistry& r) {
+  r.Add<TLabel, LabelMirror>();
+  r.Add<TEdit, EditMirror>();
+  r.Add<TMemo, MemoMirror>();
+  r.Add<TBitBtn, ButtonMirror>();
+  r.Add<TButton, ButtonMirror>();
+  r.Add<TSpeedButton, SpeedButtonMirror>();
+  r.Add<TCheckBox, CheckBoxMirror>();
+  r.Add<TRadioButton, RadioButtonMirror>();
+  r.Add<TRadioGroup, RadioGroupMirror>();
+  r.Add<TGroupBox, GroupBoxMirror>();
+  r.Add<TComboBox, ComboBoxMirror>();
+  r.Add<TCheckListBox, CheckListBoxMirror>();
+  r.Add<TListBox, ListBoxMirror>();
+  r.Add<TPanel, PanelMirror>();
+  r.Add<TGradient, GradientMirror>();
+  r.Add<TBevel, BevelMirror>();
+  r.Add<TImage, ImageMirror>();
+  r.Add<TPaintBox, PaintBoxMirror>();
+  r.Add<TShape, ShapeMirror>();
 }
 
 }  // namespace qtb

@@ -327,3 +327,19 @@ void TTimer::Tick() {
 }
 
 const std::vector<TTimer*>& TTimer::All() { return Timers(); }
+
+// ---------------------------------------------------------------- kinds
+
+namespace {
+const bool kTipi = RegisterControlKinds({
+    {"TPageControl", [](TForm& f) -> TControl* { return f.Create<TPageControl>(&f); }},
+    {"TTabSheet", [](TForm& f) -> TControl* { return f.Create<TTabSheet>(f.Create<TPageControl>(&f)); }},
+    {"TTreeView", [](TForm& f) -> TControl* { return f.Create<TTreeView>(&f); }},
+    {"TProgressBar", [](TForm& f) -> TControl* { return f.Create<TProgressBar>(&f); }},
+    {"TStatusBar", [](TForm& f) -> TControl* { return f.Create<TStatusBar>(&f); }},
+    {"TToolBar", [](TForm& f) -> TControl* { return f.Create<TToolBar>(&f); }},
+    {"TToolButton", [](TForm& f) -> TControl* { return f.Create<TToolButton>(f.Create<TToolBar>(&f)); }},
+    {"TSpinEdit", [](TForm& f) -> TControl* { return f.Create<TSpinEdit>(&f); }},
+    {"TDateTimePicker", [](TForm& f) -> TControl* { return f.Create<TDateTimePicker>(&f); }},
+});
+}  // namespace

@@ -6,6 +6,7 @@
 #include "platform/ui/Classes.h"
 
 class TWinControl;
+class TControl;
 class TForm;
 class TPopupMenu;
 class TCanvas;
@@ -28,6 +29,16 @@ void Fire(const F& f, A&&... args) {
     HandleEventException(std::current_exception());
   }
 }
+
+// Every kind of control the layer has, each with a maker that puts one on a form (owned by it,
+// with the parent the kind needs): a GUI backend's test checks that each kind has its own widget.
+// Each unit of the layer lists its kinds next to them.
+struct TControlKind {
+  const char* Name;
+  TControl* (*Make)(TForm& on);
+};
+const std::vector<TControlKind>& ControlKinds();
+bool RegisterControlKinds(std::initializer_list<TControlKind> kinds);
 
 class TControl : public TComponent {
  public:
@@ -133,7 +144,7 @@ class TWinControl : public TControl {
   TNotifyEvent OnEnter, OnExit;
 
   // What a user does. Keys go to the form first when its KeyPreview is on; a handler that
-  // sets the key to 0 swallows it.
+  // sets the key to 0 swallows it. A Tab left by the handlers moves the focus in tab order.
   void KeyDown(uint16_t key, TShiftState shift = 0);
   void KeyUp(uint16_t key, TShiftState shift = 0);
   void KeyPress(char ch);
@@ -144,6 +155,13 @@ class TWinControl : public TControl {
   char DispatchKeyPress(char ch, bool builtIn);
   void SetFocus();
   bool Focused() const;
+  // The controls inside this one in the order Tab walks them (each followed by its own children).
+  std::vector<TWinControl*> TabOrderList() const;
+  // The control after (or before) current in tab order that can take the focus and, when asked,
+  // has TabStop; wraps around; null when there is none.
+  TWinControl* FindNextControl(TWinControl* current, bool forward, bool checkTabStop) const;
+  // Moves the focus as Tab (Shift+Tab) does on the form.
+  void SelectNext(TWinControl* current, bool forward, bool checkTabStop);
   bool CanFocus() const { return Showing() && EffectivelyEnabled(); }
 
  protected:

@@ -227,3 +227,11 @@ void TStringGrid::PaintCell(TCanvas& canvas, int c, int r) {
   Fire(OnDrawCell, this, c, r, rc, state);
   Canvas = nullptr;
 }
+
+// ---------------------------------------------------------------- kinds
+
+namespace {
+const bool kTipi = RegisterControlKinds({
+    {"TStringGrid", [](TForm& f) -> TControl* { return f.Create<TStringGrid>(&f); }},
+});
+}  // namespace

@@ -308,3 +308,29 @@ TShape::TShape(TWinControl* parent) : TControl(parent) {
   Width = 65;
   Height = 65;
 }
+
+// ---------------------------------------------------------------- kinds
+
+namespace {
+const bool kTipi = RegisterControlKinds({
+    {"TLabel", [](TForm& f) -> TControl* { return f.Create<TLabel>(&f); }},
+    {"TEdit", [](TForm& f) -> TControl* { return f.Create<TEdit>(&f); }},
+    {"TMemo", [](TForm& f) -> TControl* { return f.Create<TMemo>(&f); }},
+    {"TButton", [](TForm& f) -> TControl* { return f.Create<TButton>(&f); }},
+    {"TBitBtn", [](TForm& f) -> TControl* { return f.Create<TBitBtn>(&f); }},
+    {"TSpeedButton", [](TForm& f) -> TControl* { return f.Create<TSpeedButton>(&f); }},
+    {"TCheckBox", [](TForm& f) -> TControl* { return f.Create<TCheckBox>(&f); }},
+    {"TRadioButton", [](TForm& f) -> TControl* { return f.Create<TRadioButton>(&f); }},
+    {"TGroupBox", [](TForm& f) -> TControl* { return f.Create<TGroupBox>(&f); }},
+    {"TRadioGroup", [](TForm& f) -> TControl* { return f.Create<TRadioGroup>(&f); }},
+    {"TComboBox", [](TForm& f) -> TControl* { return f.Create<TComboBox>(&f); }},
+    {"TListBox", [](TForm& f) -> TControl* { return f.Create<TListBox>(&f); }},
+    {"TCheckListBox", [](TForm& f) -> TControl* { return f.Create<TCheckListBox>(&f); }},
+    {"TPanel", [](TForm& f) -> TControl* { return f.Create<TPanel>(&f); }},
+    {"TGradient", [](TForm& f) -> TControl* { return f.Create<TGradient>(&f); }},
+    {"TBevel", [](TForm& f) -> TControl* { return f.Create<TBevel>(&f); }},
+    {"TImage", [](TForm& f) -> TControl* { return f.Create<TImage>(&f); }},
+    {"TPaintBox", [](TForm& f) -> TControl* { return f.Create<TPaintBox>(&f); }},
+    {"TShape", [](TForm& f) -> TControl* { return f.Create<TShape>(&f); }},
+});
+}  // namespace
