@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "common/qoCartProg.h"
 #include "common/qoColori.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDataOra.h"
-#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/Beep.h"
 #include "platform/os/Encoding.h"
