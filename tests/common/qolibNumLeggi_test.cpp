@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "common/qolibrer.h"
@@ -278,6 +279,32 @@ TEST_F(LetturaTest, CampiInteriDiUnaLista) {
   EXPECT_EQ(EstraiCampoIntero(riga), 0);
   std::string altra = "7|";
   EXPECT_EQ(EstraiCampoInteroOppure(altra, 5), 7);
+}
+
+TEST_F(LetturaTest, ConfrontaTesti) {
+  struct Caso {
+    bool numerico, crescente;
+    const char *a, *b;
+    bool atteso;
+  } casi[] = {
+      {true, true, "9", "10", true},     // 9 < 10
+      {false, true, "9", "10", false},   // "9" sorts after "10" as text
+      {true, false, "10", "9", true},
+      {true, false, "9", "10", false},
+      {false, false, "9", "10", true},
+      {true, true, "1 234,5", "999", false},
+      {true, true, "-5", "2", true},
+      {true, true, "abc", "10", false},  // not both numbers: compared as text
+      {true, true, "", "5", true},       // an empty cell reads as 0
+      {false, true, "rossi", "Bianchi", false},
+      {false, true, "De Luca", "DELUCA", false},
+      {false, false, "De Luca", "DELUCA", false},
+      {false, true, "a", "b", true},
+  };
+  for (const auto& c : casi) {
+    EXPECT_EQ(ConfrontaTesti(c.numerico, c.crescente, c.a, c.b), c.atteso)
+        << c.numerico << c.crescente << " " << c.a << " " << c.b;
+  }
 }
 
 }  // namespace
