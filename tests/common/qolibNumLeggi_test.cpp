@@ -167,6 +167,45 @@ TEST_F(LetturaTest, SenzaEspressioni) {
   EXPECT_EQ(v, 12.5);
 }
 
+// The plain reader below the evaluator reads what ConvertiTestoNumero reads with expressions off
+// (on a text already trimmed), and never an expression or a span of hours, whatever the switch.
+TEST_F(LetturaTest, LetturaSemplice) {
+  struct Caso {
+    const char* testo;
+    int codice;
+  } casi[] = {{"12,5", 12}, {"1.234,56", 12}, {"1 234,5", 12}, {"-3,005", 12}, {"5+", 0},
+              {"5++", 10}, {"8:30", 20}, {"", 12}, {"-0", 0}, {"1.234.5", 16}, {",5", 21},
+              {"2*3", 12}, {"12 34", 0}, {"abc", 0}, {"8:30-12:15", 12}, {"1,2,3", 12}};
+  for (bool migliaiaConSpazio : {true, false}) {
+    OpzioniNumeri.MigliaiaConSpazio = migliaiaConSpazio;
+    for (const auto& c : casi) {
+      double semplice = 7, tipizzato = 7;
+      OpzioniNumeri.EspressioniAbilitate = true;
+      const bool ok = ConvertiNumeroSemplice(c.testo, semplice, c.codice);
+      EXPECT_TRUE(OpzioniNumeri.EspressioniAbilitate);
+      OpzioniNumeri.EspressioniAbilitate = false;
+      const bool atteso = ConvertiTestoNumero(c.testo, tipizzato, c.codice);
+      const std::string t = c.testo;
+      if (t.find_first_of("*:") != std::string::npos && t != "8:30") {
+        // An expression or a span of hours: the plain reader refuses it.
+        EXPECT_FALSE(ok) << c.testo;
+        EXPECT_EQ(semplice, 0) << c.testo;
+      } else {
+        EXPECT_EQ(ok, atteso) << c.testo << " " << migliaiaConSpazio;
+        EXPECT_EQ(semplice, tipizzato) << c.testo << " " << migliaiaConSpazio;
+      }
+    }
+  }
+  // With expressions on, only the typed reader computes them.
+  OpzioniNumeri.EspressioniAbilitate = true;
+  double v = 0;
+  EXPECT_TRUE(ConvertiTestoNumero("2*3", v, 12));
+  EXPECT_EQ(v, 6);
+  EXPECT_TRUE(ConvertiTestoNumero(" 8:30-12:15 ", v, 12));
+  EXPECT_DOUBLE_EQ(v, 3.75);
+  EXPECT_FALSE(ConvertiNumeroSemplice("8:30-12:15", v, 12));
+}
+
 TEST_F(LetturaTest, LeggiNumeroRaccoglieGliErrori) {
   bool errore = false;
   EXPECT_EQ(LeggiNumero("12,5", 12, errore), 12.5);
