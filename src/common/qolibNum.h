@@ -1,6 +1,7 @@
 #pragma once
-// Numbers of the general routines: format codes and rounding, typed numbers, integer limits,
-// bit flags, colours carried in cell texts and grid sort keys.
+// Numbers of the general routines: format codes and rounding, plain typed numbers, integer
+// limits, bit flags, colours carried in cell texts and grid sort keys. Below the expression
+// evaluator and the message box: the readers that take expressions or warn are in qolibNumLeggi.h.
 //
 // A number-format code tells how a value is shown, rounded and read: 0 to 28 (9, 19 and 29 up
 // behave as 1 but are never rounded) and -n for a whole number rounded to a multiple of n.
