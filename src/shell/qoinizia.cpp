@@ -148,6 +148,7 @@ void SalvaImpostazioniChiusura() {
 void AzzeraStatoProgramma() {
   AzzeraOpzioniLibrer();
   AzzeraStatoGlobale();
+  AzzeraSlotForzati();
   AzzeraCartelleProgramma();
   AzzeraPosizioniFinestre();
   RisultatoDomanda = 0;
