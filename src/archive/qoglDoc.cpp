@@ -11,6 +11,7 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
@@ -777,6 +778,7 @@ void LeggiDataProgramma(std::string& testo) {
 
 void AzzeraStatoDocumentiFile() {
   AzzeraStatoArticoliDoc();
+  AzzeraStatoTotali();
   AzzeraStatoServiziAnagrafica();
   AzzeraChiave();
   ControlliDoc = RecControlliDoc{};
