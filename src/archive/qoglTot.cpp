@@ -12,6 +12,7 @@
 #include "archive/qoglRighe.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
+#include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 
@@ -364,4 +365,22 @@ bool CalcolaTotaliDocumento() {
     }
   }
   return ok;
+}
+
+std::string LeggiPrezzoPromozione(const std::string& promozione, const std::string& normale,
+                                  const std::string& promozionale, bool& applicata) {
+  applicata = false;
+  const std::string t = TogliSpazi(promozione);
+  if (t.size() <= 10) return normale;
+  const size_t spazio = t.find(' ');
+  if (spazio == std::string::npos) return normale;
+  const int32_t dal = CompattaTestoData(t.substr(0, spazio));
+  const int32_t al = CompattaTestoData(TogliSpazi(t.substr(spazio + 1)));
+  const int32_t oggi = CompattaDaData(Date());
+  if (oggi <= 1000 || oggi < dal || oggi > al) return normale;
+  const double prezzo = LeggiNumeroOZero(promozionale, ParametriSys.FormatoPrezzi);
+  const double pieno = LeggiNumeroOZero(normale, ParametriSys.FormatoPrezzi);
+  if (prezzo <= 0.0000005 || prezzo >= pieno) return normale;
+  applicata = true;
+  return promozionale;
 }

@@ -46,4 +46,10 @@ void LeggiScontiTesto(double& d1, double& d2, double& d3, const std::string& tes
 double CalcolaFattoreScontoTesto(const std::string& proprietario, const std::string& testo);
 std::string FormattaScontiTesto(double d2, double d3, double d1);
 std::string EstraiScontoFascia(const std::string& testo, int n);
+// The price text to use for an item in promotion: the promotion text holds the first and last day
+// ("01/03/2025 31/03/2025"); when it is longer than 10 characters, today lies between the two days
+// inclusive and the promotional price (FormatoPrezzi) is above 0 and below the normal price, the
+// promotional price text, with `applicata` set; otherwise the normal price text.
+std::string LeggiPrezzoPromozione(const std::string& promozione, const std::string& normale,
+                                  const std::string& promozionale, bool& applicata);
 void CalcolaModoSconto(int& modo, int& tipo);
