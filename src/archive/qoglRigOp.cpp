@@ -125,7 +125,7 @@ double LeggiValore(const std::string& testo, bool& errore) {
 // Predefined field of the price list argument, 0 for none.
 int CampoListino(int listino) {
   if (listino <= 1) return 6;
-  if (listino <= 5) return 4 + listino;
+  if (listino <= 5) return 5 + listino;
   if (listino == 6) return 0;
   if (listino == 7) return 28;
   return 6;
