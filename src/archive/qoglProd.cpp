@@ -7,6 +7,8 @@
 #include "archive/qoArcEle.h"
 #include "archive/qoParSys.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglRighe.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
@@ -335,29 +337,11 @@ std::string PercorsoDistintaVecchia(const std::string& estensione) {
 
 bool CodiceValido(int32_t codice) { return codice != 0 && codice < NessunaDistinta; }
 
-ELEM* TrovaArticoloCodice(const std::string& codice) {
-  if (!ArchArticoli) return nullptr;
-  const std::string testo = Maiuscolo(TogliSpazi(codice));
-  if (testo.empty()) return nullptr;
-  const int campo = TrovaCampoDef(ArchArticoli, 1);
-  if (campo < 1) return nullptr;
-  const size_t lunghezza = static_cast<size_t>(std::max(ArchArticoli->DatiCampi[campo].LunghCampo, 0));
-  if (testo.size() > lunghezza) return nullptr;
-  const std::string cercato = testo + std::string(lunghezza - testo.size(), ' ');
-  std::string valore;
-  for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) {
-    EstraiCampoRecord(ArchArticoli, e->STR_ELEM.s, campo, valore);
-    if (valore.size() < lunghezza) valore.resize(lunghezza, ' ');
-    if (Maiuscolo(valore) == cercato) return e;
-  }
-  return nullptr;
-}
-
 ELEM* TrovaArticoloComponente(const RecDistinta& d) {
   if (!ArchArticoli || d.CodiceArticolo < 0) return nullptr;
   ELEM* e = nullptr;
-  if (!ParametriSys.PrioritaCodArticoloOk) e = TrovaElementoCodice(ArchArticoli->PE, d.CodiceArticolo);
-  if (!e) e = TrovaArticoloCodice(d.Codice);
+  if (!ParametriSys.PrioritaCodArticoloOk) CercaArticoloCodiceInt(e, d.CodiceArticolo);
+  if (!e) e = CercaArticolo(d.Codice, 1);
   return e;
 }
 
@@ -494,6 +478,14 @@ void CaricaDistinta(int32_t codice, bool avvisa) {
 
 void CaricaDistintaDbd(int32_t primo) { CaricaComponenti(primo, PercorsoDistinta("dbd"), false); }
 
+void CaricaDistintaRiga(RecRigaDoc* riga) {
+  if (!riga) {
+    LiberaDistinta();
+    return;
+  }
+  CaricaDistintaRiga(riga->Riga.DistintaBase, LeggiArticoloRiga(riga));
+}
+
 void CaricaDistintaRiga(int32_t numeroDistintaRiga, const ELEM* articolo) {
   if (CodiceValido(numeroDistintaRiga))
     CaricaDistintaDbd(numeroDistintaRiga);
@@ -545,6 +537,10 @@ void DuplicaDistintaRiga(int32_t& numeroDistintaRiga) {
   }
   int32_t nuovo = NessunaDistinta;
   numeroDistintaRiga = SalvaDistintaDbd(nuovo, Distinte.CodiceCompostoLetto) ? nuovo : marcato;
+}
+
+void DuplicaDistinteRighe() {
+  for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) DuplicaDistintaRiga(r->Riga.DistintaBase);
 }
 
 bool ControllaFormulaMisure(const std::string&) { return false; }

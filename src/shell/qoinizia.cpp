@@ -17,6 +17,7 @@
 #include "archive/qoglPnot.h"
 #include "archive/qoglPnoM.h"
 #include "archive/qoglProd.h"
+#include "archive/qoglRegMag.h"
 #include "common/HelpHtml.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDomand.h"
@@ -25,6 +26,7 @@
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qoParFile.h"
+#include "common/qoTestoTemp.h"
 #include "common/qolibrer.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
@@ -159,6 +161,8 @@ void AzzeraStatoProgramma() {
   AzzeraStatoDocumenti();
   AzzeraStatoPnotaMag();
   AzzeraStatoDistinte();
+  AzzeraStatoRegistraMag();
+  AzzeraStatoTestoTemp();
   AzzeraStatoDocumentiFile();
   AzzeraUtenti();
   AzzeraStatoArchivi();
