@@ -128,6 +128,7 @@ TEST_F(RigOpTest, ImportPromotionAndBadNumbers) {
   EXPECT_DOUBLE_EQ(Righe().at(0).Prezzo, 1.5);
   EXPECT_DOUBLE_EQ(Righe().at(0).Sconto1, 0) << "a promotional price takes no discount";
   SetClock(CodificaData(1, 4, 2025));
+  AggiornaDataOggi();
   SvuotaRighe();
   ImportaRigheDaTesto(File("VITE;1\r\n"), 3, 1, 0, 0, 0, 2, 0, true, false);
   EXPECT_DOUBLE_EQ(Righe().at(0).Prezzo, 2);
