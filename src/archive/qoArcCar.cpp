@@ -93,7 +93,7 @@ bool CaricaArchivio(RecArchivio* archivio, const std::string& nome, bool compatt
     }
   }
   archivio->NUM_EL_ARCH = c;
-  if (archivio->DAT.TipoArchArticoliOk) ArchivioArticoliGrandeOk = r >= 1500;
+  if (archivio->DAT.TipoArchArticoliOk) StatoArchivi.ArchivioArticoliGrandeOk = r >= 1500;
   // More than 70 deleted records and more than one in ten.
   if (compattaOk && (!Rete.MultiUtenteOk || Rete.PrimaPostazioneOk) && g > 70 && static_cast<double>(r) / g < 10)
     RiscriviArchivio(archivio);
@@ -191,7 +191,7 @@ int CaricaArchiviTipoEsito(Tarchivio tipo, bool liberaPrima) {
   const Voce voci[] = {{articoli, ArchArticoli, "ARTICOLI", AArticoli78},
                        {clienti, ArchClienti, "CLIENTI", AClienti7},
                        {fornitori, ArchFornitori, "FORNITOR", AFornitori7},
-                       {personale, ArchPersonale, NomeArchPersonale, APersonale78}};
+                       {personale, ArchPersonale, StatoArchivi.NomeArchPersonale, APersonale78}};
   int fallito = -1;
   for (const Voce& v : voci) {
     if (!v.serve) continue;

@@ -95,7 +95,7 @@ void AzzeraParametriUltima() {
     b.BollettarioUnicoOk = false;
     b.BollettarioPredefinito = 0;
   }
-  NomeArchPersonale = "CONTATTI";
+  StatoArchivi.NomeArchPersonale = "CONTATTI";
   // Defaults that depend on the day and on the system settings.
   UltSalva.SalvaUltimo1 = UltSalva.SalvaUltimo2 = UltSalva.SalvaUltimo3 = CompattaDaData(Date());
   UltFattm3.Fattm3Val7 = ModuloProduzioneAttivo();

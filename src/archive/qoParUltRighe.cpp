@@ -344,7 +344,7 @@ const RigaParametro RigheUltimaC[] = {
     /* 324 */ RigaIntero(Bollettari[5].BollettarioPredefinito),
     /* 325 */ RigaSi(Bollettari[6].BollettarioUnicoOk),
     /* 326 */ RigaIntero(Bollettari[6].BollettarioPredefinito),
-    /* 327 */ RigaTesto(NomeArchPersonale),
+    /* 327 */ RigaTesto(StatoArchivi.NomeArchPersonale),
     /* 328 */ RigaTesto(UltStAnag.StAnagVal1),
     /* 329 */ RigaTesto(UltStampe.TestiStModu[60]),
     /* 330 */ RigaTesto(UltStampe.TestiStModu[61]),

@@ -21,20 +21,14 @@ RecArchivio* ArchArticoli = nullptr;
 RecArchivio* ArchClienti = nullptr;
 RecArchivio* ArchFornitori = nullptr;
 RecArchivio* ArchPersonale = nullptr;
-std::string NomeArchPersonale = "CONTATTI";
-std::array<std::array<std::string, NumStoriaRicerche + 1>, 4> StoriaRicerche;
-bool ArchivioArticoliGrandeOk = false;
-int32_t StatoNascondiCosti = 0;
+RecStatoArchivi StatoArchivi;
 
 void AzzeraStatoArchivi() {
   for (RecArchivio** a : {&ArchArticoli, &ArchClienti, &ArchFornitori, &ArchPersonale}) {
     delete *a;
     *a = nullptr;
   }
-  NomeArchPersonale = "CONTATTI";
-  for (auto& k : StoriaRicerche) k.fill(std::string());
-  ArchivioArticoliGrandeOk = false;
-  StatoNascondiCosti = 0;
+  StatoArchivi = RecStatoArchivi{};
   AzzeraStatoCaricamento();
 }
 

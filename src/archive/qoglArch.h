@@ -184,12 +184,15 @@ extern RecArchivio* ArchArticoli;
 extern RecArchivio* ArchClienti;
 extern RecArchivio* ArchFornitori;
 extern RecArchivio* ArchPersonale;
-extern std::string NomeArchPersonale;  // name of the fourth archive, initially "CONTATTI"
 // Recent search texts of the search window, by kind index (TrovaIndiceArchivio) then 1 to 37.
 constexpr int NumStoriaRicerche = 37;
-extern std::array<std::array<std::string, NumStoriaRicerche + 1>, 4> StoriaRicerche;
-extern bool ArchivioArticoliGrandeOk;  // the last load of an items-type archive read 1500 records or more
-extern int32_t StatoNascondiCosti;     // 0 no hiding, 1 to be applied, 2 cost fields hidden
+struct RecStatoArchivi {
+  std::string NomeArchPersonale = "CONTATTI";  // name of the fourth archive
+  std::array<std::array<std::string, NumStoriaRicerche + 1>, 4> StoriaRicerche;
+  bool ArchivioArticoliGrandeOk = false;  // the last load of an items-type archive read 1500 records or more
+  int32_t StatoNascondiCosti = 0;         // 0 no hiding, 1 to be applied, 2 cost fields hidden
+};
+extern RecStatoArchivi StatoArchivi;
 
 // Back to the start: the four descriptors freed and nil, the other globals at their initial values.
 void AzzeraStatoArchivi();

@@ -153,7 +153,7 @@ class TRegistrazione {
     l.Riga.DistintaBase = 0;
     if (componenti.Vuota()) return false;
     const bool giornale = arg_.ScriviGiornale;
-    const bool forzaGiornale = TipoDocAttivo == 2 && arg_.Tipo == MovVenditaDifferita;
+    const bool forzaGiornale = DocAttivo.TipoDocAttivo == 2 && arg_.Tipo == MovVenditaDifferita;
     if (k != MovScaricoProduzione) {
       RecRigaDoc carico = l;
       if (forzaGiornale) arg_.ScriviGiornale = true;

@@ -204,7 +204,7 @@ void IniziaDatiGlobali() {
   CreaDescrittoreArchivio(ArchClienti, AClienti7, "CLIENTI");
   CreaDescrittoreArchivio(ArchFornitori, AFornitori7, "FORNITOR");
   CreaDescrittoreArchivio(ArchArticoli, AArticoli78, "ARTICOLI");
-  CreaDescrittoreArchivio(ArchPersonale, APersonale78, NomeArchPersonale);
+  CreaDescrittoreArchivio(ArchPersonale, APersonale78, StatoArchivi.NomeArchPersonale);
   // Compaction rewrites record numbers: only when no other station can be working yet.
   const bool compatta = !Rete.MultiUtenteOk || PrimoAvvioDelGiorno();
   CaricaArchivio(ArchClienti, "CLIENTI", compatta, true);
@@ -219,7 +219,7 @@ void IniziaDatiGlobali() {
 
 void RiapriArchivioContatti() {
   if (!ArchPersonale) return;
-  CaricaArchivio(ArchPersonale, NomeArchPersonale, !Rete.MultiUtenteOk || Rete.PrimaPostazioneOk, true);
+  CaricaArchivio(ArchPersonale, StatoArchivi.NomeArchPersonale, !Rete.MultiUtenteOk || Rete.PrimaPostazioneOk, true);
   OrdinaArchiviAvvio({ArchPersonale});
 }
 

@@ -55,7 +55,7 @@ TEST_F(ParUltTest, DefaultsAreWrittenLineByLine) {
   EXPECT_DOUBLE_EQ(UltArchivi.CpxPalVal1, 2000);
   EXPECT_EQ(UltSalva.SalvaUltimo1, CompattaData(15, 3, 2024));
   EXPECT_TRUE(UltFattm3.Fattm3Val7);  // the production module is in use by default
-  EXPECT_EQ(NomeArchPersonale, "CONTATTI");
+  EXPECT_EQ(StatoArchivi.NomeArchPersonale, "CONTATTI");
   EXPECT_EQ(UltScadenze.RiBaNomeFile, "RiBaCost");
   EXPECT_EQ(UltpScheda.pSchedaPrefisso, "-> ");
 
@@ -116,7 +116,7 @@ TEST_F(ParUltTest, FixtureReadsIntoItsFieldsAndIsWrittenBackUnchanged) {
   EXPECT_EQ(Bollettari[1].BollettarioPredefinito, 2);
   EXPECT_TRUE(Bollettari[3].BollettarioUnicoOk);
   EXPECT_EQ(Bollettari[6].BollettarioPredefinito, 2);
-  EXPECT_EQ(NomeArchPersonale, "Testo riga 327");
+  EXPECT_EQ(StatoArchivi.NomeArchPersonale, "Testo riga 327");
   EXPECT_EQ(UltStampe.TestiStModu[60], "Testo riga 329");
   EXPECT_EQ(UltStampe.TestiStModu[79], "Testo riga 348");
   EXPECT_EQ(UltDocumenti.CodificaLotto, 349);

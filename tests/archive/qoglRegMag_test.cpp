@@ -193,8 +193,11 @@ TEST_F(RegMagTest, CompositeSaleSplitsOnlyWhenStockCoversPart) {
     EXPECT_NEAR(Valore(vite, 22), 100 - c.viti, 1e-9);
     EXPECT_NEAR(Valore(dado, 22), c.viti > 0 ? 100 - c.viti / 2.2 : 100, 1e-9);
     // The components carry the composite's value spread by their cost: 20 x 5 = 3.3 + 0.5 per unit.
-    for (const RecMovMag& m : Movimenti(false))
-      if (m.CodArt == "VITE") EXPECT_NEAR(m.Importo, 0, 1e-9) << "an unload for production has no sale price";
+    for (const RecMovMag& m : Movimenti(false)) {
+      if (m.CodArt == "VITE") {
+        EXPECT_NEAR(m.Importo, 0, 1e-9) << "an unload for production has no sale price";
+      }
+    }
     // Every change of stock is in ".q", with the kind not converted.
     double somma = 0;
     for (const RecMovMag& m : Movimenti(true))

@@ -122,9 +122,9 @@ TEST_F(AvvioTest, OneResetPutsTheWholeProgramStateBack) {
   RiservatiUltima.Flag45 = true;
   Bollettari[0].BollettarioUnicoOk = true;
   TestataDoc.NuovoCliente = 1;
-  NomeUtente[1] = "ANNA";
+  Utenti.NomeUtente[1] = "ANNA";
   Accesso.UtenteAttivo = "ANNA";
-  NomeArchPersonale = "AGENDA";
+  StatoArchivi.NomeArchPersonale = "AGENDA";
   DatiNumericiErrati = true;
   StatoPnotaMag.Tentativi = 6;
   Distinte.CodiceCompostoLetto = 5;
@@ -150,9 +150,9 @@ TEST_F(AvvioTest, OneResetPutsTheWholeProgramStateBack) {
   EXPECT_FALSE(ParametriUltimaTrovatiOk);
   EXPECT_FALSE(Bollettari[0].BollettarioUnicoOk);
   EXPECT_EQ(TestataDoc.NuovoCliente, 0);
-  EXPECT_EQ(NomeUtente[1], "");
+  EXPECT_EQ(Utenti.NomeUtente[1], "");
   EXPECT_EQ(Accesso.UtenteAttivo, "");
-  EXPECT_EQ(NomeArchPersonale, "CONTATTI");
+  EXPECT_EQ(StatoArchivi.NomeArchPersonale, "CONTATTI");
   EXPECT_FALSE(DatiNumericiErrati);
   EXPECT_EQ(StatoPnotaMag.Tentativi, 0);
   EXPECT_EQ(Distinte.CodiceCompostoLetto, NessunaDistinta);
