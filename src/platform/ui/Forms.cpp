@@ -125,7 +125,8 @@ TModalResult TForm::ShowModal() {
 void TForm::Show() {
   if (Visible) return;
   DoShow();
-  UiBackend().ShowForm(*this);
+  // OnShow may have closed the form again (a start that ends at once): nothing to show then.
+  if (Visible) UiBackend().ShowForm(*this);
 }
 
 void TForm::Hide() {
