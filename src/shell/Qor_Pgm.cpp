@@ -134,10 +134,11 @@ TForm1::TForm1() : TForm("TForm1") {
   }
   PageControl1.ActivePageIndex = 0;
   PageControl1.OnChange = Evento(this, &TForm1::PageControl1Change);
+  Panel1.SetBounds(0, 130, ClientWidth(), ClientHeight() - 130);
   Panel1.Align = alClient;
   Panel1.BevelOuter = bvNone;
   BitBtn1.Caption = "F i n e";
-  BitBtn1.SetBounds(680, 380, 100, 36);
+  BitBtn1.SetBounds(Panel1.Width - 120, Panel1.Height - 52, 100, 36);
   BitBtn1.Anchors = akRight | akBottom;
   BitBtn1.OnClick = Evento(this, &TForm1::BitBtn1Click);
   Timer1.Enabled = false;

@@ -166,6 +166,8 @@ int ScegliCartellaSalvataggio() {
 
 void EseguiSalvataggioPeriodico() {
   if (!ParametriSys.SalvataggioOk) return;
+  // A program left running over midnight backs up under the day it is.
+  AggiornaDataOggi();
   const CartelleSalvataggio c = CalcolaCartelle();
   const int scelta = Scegli(c.Ritardo);
   if (scelta == 0) return;

@@ -310,12 +310,12 @@ void IniziaDatiGlobali() {
   CaricaParametriMulti();
   LoadNumProgrPNota(true);
   CreaBlocchiPostazione();
-  // Older register files take the current format, yearly due dates move into this year.
-  AggiornaFileScadenzari();
 
   AggiornaDataOggi();
   AnnoLavoro = DataOggi.AnnoOggi;
   ImpostaBollettario(0);
+  // Older register files take the current format, yearly due dates move into this year.
+  AggiornaFileScadenzari();
   CreaDescrittoreArchivio(ArchClienti, AClienti7, "CLIENTI");
   CreaDescrittoreArchivio(ArchFornitori, AFornitori7, "FORNITOR");
   CreaDescrittoreArchivio(ArchArticoli, AArticoli78, "ARTICOLI");

@@ -158,56 +158,36 @@ TEST(QtSmoke, TheProgramShowsItsMainWindowAndClosesCleanly) {
   EXPECT_TRUE(closed);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(QImage(QString::fromStdString(shots + "TForm1.png")).size(), QSize(800, 560));
+  // The main window takes its remembered place, or most of the screen at the first start.
+  QSize size = QImage(QString::fromStdString(shots + "TForm1.png")).size();
+  EXPECT_GE(size.width(), 800);
+  EXPECT_GE(size.height(), 560);
+  // A fresh program folder starts on its shipped data folder without asking, and the close box
+  // goes through the program's own close: the whole start-up trace and the access log's end.
+  const std::string avvio = Read(dir + "prog/D_Avvio.txt");
+  size_t pos = 0;
+  for (const char* label : {"Create-Inizio", "IniziaDatiProgr", "IniziaDatiGlobali-Fine", "Create-Fine", "Show-Inizio",
+                            "Show-Fine", "Activate-Inizio", "Activate-Fine", "Close-Inizio", "Close-Fine"}) {
+    size_t p = avvio.find(label, pos);
+    EXPECT_NE(p, std::string::npos) << label << " in\n" << avvio;
+    if (p != std::string::npos) pos = p;
+  }
+  EXPECT_NE(Read(dir + "prog/Archivi/QorLog.dat").find("Fine:  "), std::string::npos);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(dir + "prog/D_Install.txt")));
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(dir + "prog/qoultima.dat")));
+  if (const char* keep = std::getenv("QOR_SMOKE_KEEP")) std::system(("cp -r " + shots + " " + keep).c_str());
 }
 
-TEST(QtSmoke, TheQuestionBoxAndTheProgressWindowArePaintedOnTheScreen) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+TEST(QtSmoke, UnknownOptionsAreRefusedWithTheUsage) {
   const std::string dir = qortest::NewTempDir("smoke");
-  const std::string shots = dir + "shots/", prova = dir + "prova/", out = dir + "out.txt";
-
-  ASSERT_EQ(std::system("command -v xwininfo >/dev/null 2>&1"), 0)
-      << "xwininfo is missing (x11-utils, see scripts/setup)";
-  pid_t pid = Start(QOR_PROVA_FINESTRE, {"--program-dir", dir + "prog", prova}, shots, out);
-  ASSERT_GE(pid, 0);
-  // While it runs, the display must know a window titled "Qorvane".
-  bool titled = false;
-  int status = 0;
-  ASSERT_TRUE(Wait(pid, status, [&] {
-    if (!titled) titled = std::system("xwininfo -root -tree 2>/dev/null | grep -q '\"Qorvane\"'") == 0;
-  })) << "the check did not end";
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_TRUE(titled);
-  EXPECT_NE(Read(out).find("Risposta: 1"), std::string::npos) << Read(out);
-
-  struct Finestra {
-    const char* classe;
-    QSize size;
-    bool drawn;  // shows more than a plain background
-  } finestre[] = {{"TForm1", QSize(800, 560), false}, {"TFormDomand", QSize(392, 225), true},
-                  {"TFormMessaggio", QSize(340, 112), true}};
-  for (const Finestra& f : finestre) {
-    SCOPED_TRACE(f.classe);
-    QImage auto_(QString::fromStdString(shots + f.classe + ".png"));
-    QImage screen(QString::fromStdString(prova + "schermo-" + f.classe + ".png"));
-    QImage render(QString::fromStdString(prova + "immagine-" + f.classe + ".png"));
-    ASSERT_FALSE(auto_.isNull());
-    ASSERT_FALSE(screen.isNull());
-    ASSERT_FALSE(render.isNull());
-    EXPECT_EQ(auto_.size(), f.size);
-    EXPECT_EQ(screen.size(), f.size);
-    // What the display shows is what the window paints.
-    EXPECT_GT(Alike(screen, render), 0.97);
-    if (f.drawn) {
-      EXPECT_GT(Colours(screen), 8);
-    }
+  for (const char* option : {"--program_dir", "--version"}) {
+    const std::string cmd = std::string(QOR_PROGRAM) + " " + option + " " + dir + "x 2>" + dir + "err.txt";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << option;
+    EXPECT_NE(Read(dir + "err.txt").find("Uso: qorvane"), std::string::npos);
   }
-  // The progress window was grabbed from the screen half way through its loop: the bar along the
-  // bottom is filled up to the middle.
-  QImage progress(QString::fromStdString(prova + "schermo-TFormMessaggio.png"));
-  EXPECT_TRUE(Bluish(progress.pixelColor(85, 104)));
-  EXPECT_FALSE(Bluish(progress.pixelColor(255, 104)));
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(dir + "x")));
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ void TForm::DoShow() {
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
   v.push_back(this);
   Fire(OnShow, this);
-  Fire(OnActivate, this);
+  // A form that OnShow closed again is not activated.
+  if (Visible) Fire(OnActivate, this);
 }
 
 void TForm::DoHide() {
