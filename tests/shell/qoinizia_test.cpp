@@ -263,6 +263,7 @@ TEST_F(AvvioTest, TheStartConvertsOldJournalsAndBillsOnceBehindTheirMarkers) {
     TForm1 f;
     f.FormCreate(&f);
     ASSERT_FALSE(Rete.UscitaRete);
+    LiberaDescrittoriArchivi();
     IniziaDatiGlobali();  // the data alone converts nothing
     LiberaDescrittoriArchivi();
     EXPECT_FALSE(FileExists(dati + "PnotaMag.a03"));
