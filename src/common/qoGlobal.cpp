@@ -8,7 +8,6 @@
 
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
-#include "common/qoGlobMu.h"
 #include "common/qolibrer.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
@@ -35,7 +34,6 @@ void AzzeraStatoGlobale() {
   Cartelle = {};
   Prodotto = {};
   AzzeraColoriFinestre();
-  AzzeraSlotForzati();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -170,6 +170,7 @@ bool CaricaImpostazioniRete() {
 void AzzeraStatoProgramma() {
   AzzeraOpzioniLibrer();
   AzzeraStatoGlobale();
+  AzzeraSlotForzati();
   AzzeraCartelleProgramma();
   AzzeraPosizioniFinestre();
   RisultatoDomanda = 0;
