@@ -143,7 +143,7 @@ TEST_F(ParUltTest, ShortFileKeepsDefaultsAndExtraLinesAreIgnored) {
   EXPECT_FALSE(UltDisLav.DisLavQtaEsistenteOk);  // 194
   EXPECT_EQ(UltStampe.TestiStModu[35], "Testo riga 200");
   EXPECT_EQ(UltStampe.TestiStModu[36], "");      // 201 onwards: defaults
-  EXPECT_TRUE(UltPgm.PgmVal5);                // 230
+  EXPECT_TRUE(UltPgm.MostraVersioneAvvio);                // 230
   EXPECT_EQ(UltVenDet.VenDetBuono1, "Buono1");   // 234
   EXPECT_EQ(UltScadenze.RiBaNomeFile, "RiBaCost");
   EXPECT_TRUE(UltDocumenti.DocXmlChiudiOk);

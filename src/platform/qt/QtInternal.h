@@ -175,8 +175,11 @@ class FormMirror : public Mirror {
   void UserMoved();
   void CloseBox();
   void WindowStateChanged();
+  // The window became the active one again (after a dialog, another program): OnActivate.
+  void Activated();
 
  private:
+  bool activatedSinceShow_ = false;
   void SyncFocus();
   void SyncTabOrder();
   void PlaceClient();
