@@ -12,6 +12,7 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglDoc.h"
 #include "archive/qoglFatt.h"
+#include "archive/qoglLiPe.h"
 #include "archive/qoglScad.h"
 #include "archive/qoglEstC.h"
 #include "archive/qoglPnot.h"
@@ -158,6 +159,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoDocumenti();
   AzzeraStatoPnotaMag();
   AzzeraStatoDistinte();
+  AzzeraStatoListiniPers();
   AzzeraStatoDocumentiFile();
   AzzeraUtenti();
   AzzeraStatoArchivi();
