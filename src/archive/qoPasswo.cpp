@@ -2,6 +2,7 @@
 
 #include "archive/qoPasswoForm.h"
 #include "common/qoColori.h"
+#include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
 #include "common/qolibTxt.h"
 
@@ -25,8 +26,6 @@ TFormPassWord::TFormPassWord() : TForm("TFormPassWord") {
   Label_Nome.FocusControl = &Edit_Nome;
   Edit_Nome.SetBounds(104, 38, 180, 21);
   Edit_Nome.CharCase = ecUpperCase;
-  Edit_Nome.TabOrder = 0;
-  Edit_Nome.TabStop = true;
 
   Label_Password.Caption = "Password";
   Label_Password.SetBounds(16, 72, 80, 13);
@@ -34,33 +33,19 @@ TFormPassWord::TFormPassWord() : TForm("TFormPassWord") {
   Edit_Password.SetBounds(104, 68, 180, 21);
   Edit_Password.CharCase = ecUpperCase;
   Edit_Password.PasswordChar = '*';
-  Edit_Password.TabOrder = 1;
-  Edit_Password.TabStop = true;
 
   CheckBox_Amministratore.Caption = "Amministratore";
   CheckBox_Amministratore.SetBounds(104, 100, 120, 17);
-  CheckBox_Amministratore.TabOrder = 2;
-  CheckBox_Amministratore.TabStop = true;
   CheckBox_Amministratore.OnClick = Evento(this, &TFormPassWord::CheckBox_AmministratoreClick);
 
-  Panel1n.Align = alBottom;
-  Panel1n.Height = 41;
-  Panel1n.BevelOuter = bvNone;
-  JvGradient1.Align = alClient;
-  JvGradient1.Style = grVertical;
-
-  BitBtn_Ok.Caption = "OK";
+  // Tab walks the controls in the order they were put on the form: name, password, box, buttons.
+  PreparaBarraBottoni(Panel1n, JvGradient1);
+  PreparaBottone(BitBtn_Ok, "OK", 60, Evento(this, &TFormPassWord::BitBtn_OkClick));
   BitBtn_Ok.Kind = bkOK;
   BitBtn_Ok.Default = true;
-  BitBtn_Ok.SetBounds(60, 8, 81, 25);
-  BitBtn_Ok.TabOrder = 3;
-  BitBtn_Ok.OnClick = Evento(this, &TFormPassWord::BitBtn_OkClick);
-  BitBtn_Annulla.Caption = "Annulla";
+  PreparaBottone(BitBtn_Annulla, "Annulla", 160, Evento(this, &TFormPassWord::BitBtn_AnnullaClick));
   BitBtn_Annulla.Kind = bkCancel;
   BitBtn_Annulla.Cancel = true;
-  BitBtn_Annulla.SetBounds(160, 8, 81, 25);
-  BitBtn_Annulla.TabOrder = 4;
-  BitBtn_Annulla.OnClick = Evento(this, &TFormPassWord::BitBtn_AnnullaClick);
 
   OnShow = Evento(this, &TFormPassWord::FormShow);
   Realign();
@@ -77,10 +62,10 @@ void TFormPassWord::FormShow(TObject*) {
 
 void TFormPassWord::CheckBox_AmministratoreClick(TObject*) {
   if (CheckBox_Amministratore.Checked) {
-    Edit_Nome.SetText(NomeAmministratore);
+    Edit_Nome.Text = NomeAmministratore;
     Edit_Nome.Enabled = false;
   } else {
-    Edit_Nome.SetText(NomeProposto == NomeAmministratore ? std::string() : NomeProposto);
+    Edit_Nome.Text = NomeProposto == NomeAmministratore ? std::string() : NomeProposto;
     Edit_Nome.Enabled = true;
   }
   Edit_Nome.Changed();
@@ -93,8 +78,8 @@ void TFormPassWord::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
 bool ChiediUtentePassword(std::string& nome, std::string& password) {
   TFormPassWord f;
   f.NomeProposto = Maiuscolo(TogliSpazi(nome));
-  f.Edit_Nome.SetText(f.NomeProposto);
-  f.CheckBox_Amministratore.SetChecked(f.NomeProposto == NomeAmministratore);
+  f.Edit_Nome.Text = f.NomeProposto;
+  f.CheckBox_Amministratore.Checked = f.NomeProposto == NomeAmministratore;
   if (f.ShowModal() != mrOk) return false;
   nome = Maiuscolo(TogliSpazi(f.Edit_Nome.Text));
   password = Maiuscolo(TogliSpazi(f.Edit_Password.Text));

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/qoColori.h"
+#include "common/qoDomandBarra.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDataOra.h"
 #include "common/qolibPath.h"
@@ -14,7 +15,6 @@
 int RisultatoDomanda = 0;
 
 namespace {
-constexpr int kLarghezzaBottone = 81;
 constexpr int kLeftSi = 28, kLeftNo = 114, kLeftTutti = 200, kLeftAnnulla = 286;
 }  // namespace
 
@@ -46,26 +46,11 @@ TFormDomand::TFormDomand() : TForm("TFormDomand") {
   CheckBox1.Anchors = akBottom;
   CheckBox1.OnClick = Evento(this, &TFormDomand::CheckBox1Click);
 
-  Panel1n.Align = alBottom;
-  Panel1n.Height = 41;
-  Panel1n.BevelOuter = bvNone;
-  JvGradient1.Align = alClient;
-  JvGradient1.Style = grVertical;
-
-  struct B {
-    TButton* b;
-    const char* cap;
-    int left;
-    void (TFormDomand::*h)(TObject*);
-  } bottoni[] = {{&Button1_si, "&Si", kLeftSi, &TFormDomand::Button1_siClick},
-                 {&Button2_no, "&No", kLeftNo, &TFormDomand::Button2_noClick},
-                 {&Button3_tutti, "&Tutti", kLeftTutti, &TFormDomand::Button3_tuttiClick},
-                 {&Button4_annulla, "&Annulla", kLeftAnnulla, &TFormDomand::Button4_annullaClick}};
-  for (auto& x : bottoni) {
-    x.b->Caption = x.cap;
-    x.b->SetBounds(x.left, 8, kLarghezzaBottone, 25);
-    x.b->OnClick = Evento(this, x.h);
-  }
+  PreparaBarraBottoni(Panel1n, JvGradient1);
+  PreparaBottone(Button1_si, "&Si", kLeftSi, Evento(this, &TFormDomand::Button1_siClick));
+  PreparaBottone(Button2_no, "&No", kLeftNo, Evento(this, &TFormDomand::Button2_noClick));
+  PreparaBottone(Button3_tutti, "&Tutti", kLeftTutti, Evento(this, &TFormDomand::Button3_tuttiClick));
+  PreparaBottone(Button4_annulla, "&Annulla", kLeftAnnulla, Evento(this, &TFormDomand::Button4_annullaClick));
   OnShow = Evento(this, &TFormDomand::FormShow);
   Realign();
 }

@@ -59,8 +59,8 @@ class UtentiTest : public qortest::QorTest {
   static void Accedi(const std::string& nome, const std::string& password) {
     ModalDriver::Script("TFormPassWord", [nome, password](TForm& f) {
       auto& d = dynamic_cast<TFormPassWord&>(f);
-      if (!nome.empty()) d.Edit_Nome.SetText(nome);
-      d.Edit_Password.SetText(password);
+      if (!nome.empty()) d.Edit_Nome.Text = nome;
+      d.Edit_Password.Text = password;
       d.BitBtn_Ok.Click();
     });
   }
@@ -305,7 +305,7 @@ TEST_F(UtentiTest, ProtectedAreaAsksTheSameUserAgain) {
   ModalDriver::Script("TFormPassWord", [](TForm& f) {
     auto& d = dynamic_cast<TFormPassWord&>(f);
     EXPECT_EQ(d.Edit_Nome.Text, "MARIO");
-    d.Edit_Password.SetText("PIPPO");
+    d.Edit_Password.Text = "PIPPO";
     d.BitBtn_Ok.Click();
   });
   EXPECT_TRUE(ControllaAccesso(1, true, true));
@@ -476,14 +476,14 @@ TEST_F(UtentiTest, StartLoginRetriesLogsAndRemembersTheUser) {
     auto& d = dynamic_cast<TFormPassWord&>(f);
     EXPECT_FALSE(FinestraAttesaMostrata());
     EXPECT_EQ(d.Edit_Nome.Text, "ANNA");
-    d.Edit_Nome.SetText("mario");
-    d.Edit_Password.SetText("pippa");
+    d.Edit_Nome.Text = "mario";
+    d.Edit_Password.Text = "pippa";
     d.BitBtn_Ok.Click();
   });
   ModalDriver::Script("TFormPassWord", [](TForm& f) {
     auto& d = dynamic_cast<TFormPassWord&>(f);
     EXPECT_EQ(d.Edit_Nome.Text, "MARIO");  // the name typed last is proposed again
-    d.Edit_Password.SetText("pippo");
+    d.Edit_Password.Text = "pippo";
     d.BitBtn_Ok.Click();
   });
   EXPECT_TRUE(ChiediAccessoUtente(false));
@@ -526,7 +526,7 @@ TEST_F(UtentiTest, AdministratorPasswordWindow) {
     auto& d = dynamic_cast<TFormPassWord&>(f);
     EXPECT_TRUE(d.CheckBox_Amministratore.Checked);
     EXPECT_EQ(d.Edit_Nome.Text, "AMMINISTRATORE");
-    d.Edit_Password.SetText("segreto");
+    d.Edit_Password.Text = "segreto";
     d.BitBtn_Ok.Click();
   });
   EXPECT_TRUE(ChiediPasswordAmministratore());
@@ -538,8 +538,8 @@ TEST_F(UtentiTest, AdministratorPasswordWindow) {
   ModalDriver::Script("TFormPassWord", [](TForm& f) {
     auto& d = dynamic_cast<TFormPassWord&>(f);
     d.CheckBox_Amministratore.Click();
-    d.Edit_Nome.SetText("MARIO");
-    d.Edit_Password.SetText("SEGRETO");
+    d.Edit_Nome.Text = "MARIO";
+    d.Edit_Password.Text = "SEGRETO";
     d.BitBtn_Ok.Click();
   });
   EXPECT_FALSE(ChiediPasswordAmministratore());

@@ -106,3 +106,31 @@ TEST_F(PasswoTest, ProposedAdministratorStartsTickedAndUntickingEmptiesTheName) 
 }
 
 }  // namespace
+
+namespace {
+// Tab from "Nome Utente" goes to the password, not to the OK button of the bar: the controls take
+// their tab places in the order the dialog puts them on.
+TEST_F(PasswoTest, TabGoesFromTheNameToThePassword) {
+  std::vector<TWinControl*> visti;
+  ModalDriver::Script("TFormPassWord", [&](TForm& f) {
+    auto& d = Pw(f);
+    ASSERT_EQ(d.ActiveControl, &d.Edit_Nome);  // no name proposed: the name has the focus
+    for (int i = 0; i < 4; ++i) {
+      d.ActiveControl->KeyDown(VK_TAB);
+      visti.push_back(d.ActiveControl);
+    }
+    EXPECT_EQ(visti, (std::vector<TWinControl*>{&d.Edit_Password, &d.CheckBox_Amministratore, &d.BitBtn_Ok,
+                                                &d.BitBtn_Annulla}));
+    d.Edit_Nome.SetFocus();
+    Digita(d.Edit_Nome, "mario");
+    d.Edit_Nome.KeyDown(VK_TAB);
+    Digita(*static_cast<TEdit*>(d.ActiveControl), "pippo");
+    d.BitBtn_Ok.Click();
+  });
+  std::string nome, password;
+  ASSERT_TRUE(ChiediUtentePassword(nome, password));
+  EXPECT_EQ(nome, "MARIO");
+  EXPECT_EQ(password, "PIPPO");  // typed after Tab, it reached the password
+  EXPECT_EQ(visti.size(), 4u);
+}
+}  // namespace

@@ -27,9 +27,11 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <memory>
 
+#include "archive/qoPasswoForm.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandForm.h"
 #include "platform/gfx/Canvas.h"
@@ -176,11 +178,11 @@ class TFormProva : public TForm {
     Date1.SetBounds(480, 330, 130, 21);
     Date1.Date = EncodeDate(2024, 3, 15);
     Grid1.SetBounds(8, 415, 400, 80);
-    Grid1.SetColCount(4);
-    Grid1.SetRowCount(20);
-    Grid1.SetColWidths(0, 30);
-    for (int r = 1; r < 20; ++r) Grid1.SetCells(1, r, "R" + std::to_string(r));
-    Grid1.SetCells(1, 0, "Titolo");
+    Grid1.ColCount = 4;
+    Grid1.RowCount = 20;
+    Grid1.ColWidths(0) = 30;
+    for (int r = 1; r < 20; ++r) Grid1.Cells(1, r) = "R" + std::to_string(r);
+    Grid1.Cells(1, 0) = "Titolo";
     Tool1.Align = alNone;
     Tool1.ShowCaptions = true;
     Tool1.ButtonWidth = 40;
@@ -623,6 +625,69 @@ TEST_F(QtBackendTest, FocusMovesBothWays) {
   EXPECT_EQ(exit, 1);
 }
 
+// The real focus chain follows the layer's tab order: in the login dialog Tab goes from the
+// name to the password (not to the OK button of the bar made before them), then to the box and
+// the bar's buttons; moving a control's TabOrder moves it in the chain too.
+TEST_F(QtBackendTest, TabFollowsTheTabOrderOfTheControls) {
+  TFormPassWord pw;
+  pw.Show();
+  Pump();
+  WindowOf(pw)->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(WindowOf(pw)));
+  WidgetOf(pw.Edit_Nome)->setFocus(Qt::OtherFocusReason);
+  Pump();
+  std::vector<TWinControl*> visti;
+  for (int i = 0; i < 4; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    Pump();
+    visti.push_back(pw.ActiveControl);
+    EXPECT_EQ(QApplication::focusWidget(), WidgetOf(*pw.ActiveControl));
+  }
+  EXPECT_EQ(visti, (std::vector<TWinControl*>{&pw.Edit_Password, &pw.CheckBox_Amministratore, &pw.BitBtn_Ok,
+                                              &pw.BitBtn_Annulla}));
+  pw.CheckBox_Amministratore.TabOrder = 0;
+  Pump();
+  WidgetOf(pw.BitBtn_Annulla)->setFocus(Qt::OtherFocusReason);
+  Pump();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  Pump();
+  EXPECT_EQ(pw.ActiveControl, &pw.CheckBox_Amministratore);
+  pw.Hide();
+  Pump();
+}
+
+// Every kind of control the layer has gets a mirror of its own, never the plain area that stands
+// in for a kind the backend does not know; a program's own subclass gets its base's.
+TEST_F(QtBackendTest, EveryKindOfControlHasItsOwnMirror) {
+  class TMioEdit : public TEdit {
+   public:
+    using TEdit::TEdit;
+  };
+  TForm prova("TFormTipi");
+  prova.SetClientSize(400, 300);
+  std::vector<std::pair<std::string, TControl*>> fatti;
+  for (const TControlKind& k : ControlKinds()) fatti.emplace_back(k.Name, k.Make(prova));
+  TMioEdit mio{&prova};
+  prova.Show();
+  Pump();
+  std::set<std::string> nomi;
+  for (auto& [nome, c] : fatti) {
+    SCOPED_TRACE(nome);
+    nomi.insert(nome);
+    ASSERT_NE(WidgetOf(*c), nullptr);
+    EXPECT_FALSE(qtb::ShownAsPlainArea(*c));
+  }
+  EXPECT_FALSE(qtb::ShownAsPlainArea(prova));
+  EXPECT_FALSE(qtb::ShownAsPlainArea(mio));
+  EXPECT_NE(qobject_cast<QLineEdit*>(WidgetOf(mio)), nullptr);
+  // The list is the layer's own: the kinds of each unit are there.
+  for (const char* n : {"TLabel", "TEdit", "TCheckListBox", "TBitBtn", "TTabSheet", "TToolButton", "TStringGrid"})
+    EXPECT_TRUE(nomi.count(n)) << n;
+  EXPECT_EQ(nomi.size(), fatti.size());
+  prova.Hide();
+  Pump();
+}
+
 // ---------------------------------------------------------------- control -> widget
 
 TEST_F(QtBackendTest, WhatHandlersChangeIsShownAfterTheEvent) {
@@ -634,18 +699,18 @@ TEST_F(QtBackendTest, WhatHandlersChangeIsShownAfterTheEvent) {
   f->Pages1.OnChange = Count(pageChanges);
   f->Tree1.OnChange = [&](TObject*, TTreeNode*) { ++treeChanges; };
   f->Button1.OnClick = [&](TObject*) {
-    f->Edit1.Text = "Impostato";  // plain fields: no event of their own
+    f->Edit1.Text = "Impostato";  // the assignments fire their events once, as on the old platform
     f->Label1.Caption = "Città";
     f->Check1.Checked = true;
     f->Combo1.Items.Add("Aprile");
-    f->Combo1.SetItemIndex(3);
+    f->Combo1.ItemIndex = 3;
     f->List1.Items.Delete(0);
     f->Memo1.Lines = {"riga"};
-    f->Grid1.CellRef(1, 1) = "Nuovo";
+    f->Grid1.Cells(1, 1) = "Nuovo";
     f->Progress1.Position = 90;
     f->Spin1.Value = 9;
     f->Tree1.Selected = f->Tree1.Items.AddChild(f->Radice, "Altro");
-    f->Pages1.SetActivePageIndex(1);
+    f->Pages1.ActivePageIndex = 1;
     f->Bevel1.Visible = false;
     f->Memo1.Enabled = false;
     f->Edit1.Color = clYellow;
@@ -675,8 +740,14 @@ TEST_F(QtBackendTest, WhatHandlersChangeIsShownAfterTheEvent) {
   EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("&Chiudi"));
   EXPECT_EQ(WindowOf(*f)->windowTitle(), QStringLiteral("Nuovo titolo"));
   EXPECT_EQ(As<QLabel>(f->Label1)->parentWidget()->size(), QSize(720, 540));
-  // What the backend wrote to the widgets fired no event of the controls.
-  EXPECT_EQ(editChanges + checkClicks + memoChanges + spinChanges + pageChanges + treeChanges, 0);
+  // Each assignment fired its event once (a page assigned fires no OnChange); what the backend then
+  // wrote to the widgets fired nothing more.
+  EXPECT_EQ(editChanges, 1);
+  EXPECT_EQ(checkClicks, 1);
+  EXPECT_EQ(memoChanges, 1);
+  EXPECT_EQ(spinChanges, 1);
+  EXPECT_EQ(pageChanges, 0);
+  EXPECT_EQ(treeChanges, 1);
   EXPECT_EQ(As<QTreeWidget>(f->Tree1)->currentItem()->text(0), QStringLiteral("Altro"));
   EXPECT_TRUE(errors.empty());
 }
@@ -717,8 +788,8 @@ TEST_F(QtBackendTest, HandlersThatFreeTheirControlEndTheEvent) {
   auto newGrid = [&] {
     TStringGrid* g = f->Create<TStringGrid>(f.get());
     g->SetBounds(420, 415, 200, 80);
-    g->SetColCount(3);
-    g->SetRowCount(30);
+    g->ColCount = 3;
+    g->RowCount = 30;
     g->Options |= goEditing;
     Application->ProcessMessages();
     return g;

@@ -1,7 +1,9 @@
 // The real program on a real display (run under xvfb-run): its main window appears titled
-// "Qorvane", a question box and the progress window appear and are painted on the screen (the
-// progress window during a long loop), and closing the main window ends the program with 0.
+// "Qorvane" and painted, and its close box ends the program with 0. Then the windows' check tool
+// (built with the tests) shows a question box and the progress window, which must be painted on
+// the screen (the progress window during a long loop), and ends as cleanly.
 #include <QColor>
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -12,13 +14,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/TestEnv.h"
+
+// Last: Xlib defines short macros (None, Bool, Status...).
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 
 namespace {
 
@@ -49,37 +59,123 @@ int Colours(const QImage& img) {
 
 bool Bluish(QColor c) { return c.blue() > 100 && c.blue() > c.red() + 60; }
 
-TEST(QtSmoke, TheProgramShowsItsWindowsAndClosesCleanly) {
+
+// Whether the window takes the close box's message.
+bool TakesDelete(Display* d, Window w) {
+  Atom* protocols = nullptr;
+  int n = 0;
+  bool yes = false;
+  if (XGetWMProtocols(d, w, &protocols, &n)) {
+    Atom del = XInternAtom(d, "WM_DELETE_WINDOW", False);
+    for (int i = 0; i < n; ++i) yes = yes || protocols[i] == del;
+    XFree(protocols);
+  }
+  return yes;
+}
+
+// The window titled so that has a close box (toolkits keep hidden helper windows of the same
+// name), 0 when there is none.
+Window FindWindow(Display* d, Window w, const char* title) {
+  char* name = nullptr;
+  if (XFetchName(d, w, &name) && name) {
+    bool same = std::strcmp(name, title) == 0;
+    XFree(name);
+    if (same && TakesDelete(d, w)) return w;
+  }
+  Window root, parent, *kids = nullptr;
+  unsigned n = 0;
+  Window found = 0;
+  if (XQueryTree(d, w, &root, &parent, &kids, &n)) {
+    for (unsigned i = 0; i < n && !found; ++i) found = FindWindow(d, kids[i], title);
+    if (kids) XFree(kids);
+  }
+  return found;
+}
+
+// What a window manager sends when the user clicks the close box.
+bool CloseBox(const char* title) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return false;
+  Window w = FindWindow(d, DefaultRootWindow(d), title);
+  if (w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XFlush(d);
+  }
+  XCloseDisplay(d);
+  return w != 0;
+}
+
+// Starts a program with stdout to a file and the screenshots to a folder.
+pid_t Start(const char* program, const std::vector<std::string>& args, const std::string& shots,
+            const std::string& out) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    setenv("QOR_SCREENSHOT_DIR", shots.c_str(), 1);
+    if (!std::freopen(out.c_str(), "w", stdout)) _exit(126);
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program, argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// Waits for the end of the program (120 s at most); `each` runs between the checks.
+bool Wait(pid_t pid, int& status, const std::function<void()>& each) {
+  auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return true;
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(120)) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return false;
+    }
+    each();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  }
+}
+
+TEST(QtSmoke, TheProgramShowsItsMainWindowAndClosesCleanly) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  const std::string dir = qortest::NewTempDir("smoke");
+  const std::string shots = dir + "shots/";
+  pid_t pid = Start(QOR_PROGRAM, {"--program-dir", dir + "prog"}, shots, dir + "out.txt");
+  ASSERT_GE(pid, 0);
+  // Once the main window has been painted (its screenshot is there), its close box is used.
+  bool closed = false;
+  int status = 0;
+  ASSERT_TRUE(Wait(pid, status, [&] {
+    if (!closed && QFile::exists(QString::fromStdString(shots + "TForm1.png"))) closed = CloseBox("Qorvane");
+  })) << "the program did not end";
+  EXPECT_TRUE(closed);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(QImage(QString::fromStdString(shots + "TForm1.png")).size(), QSize(800, 560));
+}
+
+TEST(QtSmoke, TheQuestionBoxAndTheProgressWindowArePaintedOnTheScreen) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
   const std::string dir = qortest::NewTempDir("smoke");
   const std::string shots = dir + "shots/", prova = dir + "prova/", out = dir + "out.txt";
 
   ASSERT_EQ(std::system("command -v xwininfo >/dev/null 2>&1"), 0)
       << "xwininfo is missing (x11-utils, see scripts/setup)";
-  pid_t pid = fork();
+  pid_t pid = Start(QOR_PROVA_FINESTRE, {"--program-dir", dir + "prog", prova}, shots, out);
   ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    setenv("QOR_SCREENSHOT_DIR", shots.c_str(), 1);
-    if (!std::freopen(out.c_str(), "w", stdout)) _exit(126);
-    execl(QOR_PROGRAM, "qorvane", "--program-dir", (dir + "prog").c_str(), "--prova-finestre", prova.c_str(),
-          static_cast<char*>(nullptr));
-    _exit(127);
-  }
   // While it runs, the display must know a window titled "Qorvane".
   bool titled = false;
   int status = 0;
-  auto start = std::chrono::steady_clock::now();
-  for (;;) {
-    pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) break;
-    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(120)) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      FAIL() << "the program did not end";
-    }
+  ASSERT_TRUE(Wait(pid, status, [&] {
     if (!titled) titled = std::system("xwininfo -root -tree 2>/dev/null | grep -q '\"Qorvane\"'") == 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
-  }
+  })) << "the check did not end";
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(titled);

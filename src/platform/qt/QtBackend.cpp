@@ -191,7 +191,7 @@ void Backend::Attach(QWidget* part, Mirror* m) {
 Mirror* Backend::Ensure(TControl& c, QWidget* host, TForm* form) {
   Mirror* m = MirrorOf(&c);
   if (!m) {
-    auto up = CreateMirror(*this, c);
+    auto up = Mirrors().Create(*this, c);
     m = up.get();
     mirrors_[&c] = std::move(up);
   }

@@ -109,6 +109,16 @@ class AreaMirror : public Mirror {
   bool line_;
 };
 
+class SheetMirror : public AreaMirror {
+ public:
+  SheetMirror(Backend& b, TTabSheet& s) : AreaMirror(b, s, false) {}
+};
+
+class ToolBarMirror : public AreaMirror {
+ public:
+  ToolBarMirror(Backend& b, TToolBar& t) : AreaMirror(b, t, true) {}
+};
+
 // ---------------------------------------------------------------- tree
 
 class TreeViewMirror : public Mirror {
@@ -348,7 +358,7 @@ class SpinEditMirror : public Mirror {
     QObject::connect(q_, &QSpinBox::valueChanged, Ctx(), [this](int v) {
       if (!Live() || v == s_.Value) return;
       TSpinEdit* s = &s_;
-      Act([s, v] { s->SetValue(v); });
+      Act([s, v] { s->Value = v; });
     });
     return q_;
   }
@@ -431,17 +441,16 @@ class DatePickerMirror : public Mirror {
 
 }  // namespace
 
-std::unique_ptr<Mirror> MakeComCtrlMirror(Backend& b, TControl& c) {
-  if (auto* x = dynamic_cast<TPageControl*>(&c)) return std::make_unique<PageControlMirror>(b, *x);
-  if (dynamic_cast<TTabSheet*>(&c)) return std::make_unique<AreaMirror>(b, c, false);
-  if (auto* x = dynamic_cast<TTreeView*>(&c)) return std::make_unique<TreeViewMirror>(b, *x);
-  if (auto* x = dynamic_cast<TProgressBar*>(&c)) return std::make_unique<ProgressBarMirror>(b, *x);
-  if (auto* x = dynamic_cast<TStatusBar*>(&c)) return std::make_unique<StatusBarMirror>(b, *x);
-  if (dynamic_cast<TToolBar*>(&c)) return std::make_unique<AreaMirror>(b, c, true);
-  if (auto* x = dynamic_cast<TToolButton*>(&c)) return std::make_unique<ToolButtonMirror>(b, *x);
-  if (auto* x = dynamic_cast<TSpinEdit*>(&c)) return std::make_unique<SpinEditMirror>(b, *x);
-  if (auto* x = dynamic_cast<TDateTimePicker*>(&c)) return std::make_unique<DatePickerMirror>(b, *x);
-  return nullptr;
+void RegisterComCtrlMirrors(MirrorRegistry& r) {
+  r.Add<TPageControl, PageControlMirror>();
+  r.Add<TTabSheet, SheetMirror>();
+  r.Add<TTreeView, TreeViewMirror>();
+  r.Add<TProgressBar, ProgressBarMirror>();
+  r.Add<TStatusBar, StatusBarMirror>();
+  r.Add<TToolBar, ToolBarMirror>();
+  r.Add<TToolButton, ToolButtonMirror>();
+  r.Add<TSpinEdit, SpinEditMirror>();
+  r.Add<TDateTimePicker, DatePickerMirror>();
 }
 
 }  // namespace qtb

@@ -182,7 +182,7 @@ class GridMirror : public Mirror {
     size_t h = 0;
     auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
     std::hash<std::string> hs;
-    for (int v : {g_.ColCount(), g_.RowCount(), g_.FixedCols, g_.FixedRows, g_.TopRow, g_.LeftCol, g_.Col, g_.Row,
+    for (int v : {g_.ColCount(), g_.RowCount(), g_.FixedCols, g_.FixedRows, g_.TopRow, g_.LeftCol, g_.Col(), g_.Row(),
                   g_.Selection.Left, g_.Selection.Top, g_.Selection.Right, g_.Selection.Bottom, ViewW(), ViewH(),
                   static_cast<int>(g_.Options), g_.DefaultDrawing ? 1 : 0, g_.Focused() ? 1 : 0})
       mix(static_cast<size_t>(v));
@@ -338,7 +338,7 @@ class GridMirror : public Mirror {
       int w = std::max(0, p.x() - rc.Left);
       TStringGrid* g = &g_;
       int col = sizing_;
-      if (Live()) Act([g, col, w] { g->SetColWidths(col, w); });
+      if (Live()) Act([g, col, w] { g->ColWidths(col) = w; });
       return;
     }
     q_->viewport()->setCursor(SizingColumnAt(p) >= 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
@@ -523,9 +523,6 @@ void QoGrid::resizeEvent(QResizeEvent* e) {
 
 }  // namespace
 
-std::unique_ptr<Mirror> MakeGridMirror(Backend& b, TControl& c) {
-  if (auto* g = dynamic_cast<TStringGrid*>(&c)) return std::make_unique<GridMirror>(b, *g);
-  return nullptr;
-}
+void RegisterGridMirrors(MirrorRegistry& r) { r.Add<TStringGrid, GridMirror>(); }
 
 }  // namespace qtb

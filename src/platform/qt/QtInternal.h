@@ -21,6 +21,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -89,6 +91,8 @@ class Mirror {
   // Where the children's widgets go.
   virtual QWidget* Host() { return widget; }
   virtual bool IsWindow() const { return false; }
+  // The stand-in for kinds without a mirror of their own.
+  virtual bool Plain() const { return false; }
 
   // Common properties (geometry, visibility, state, hint, cursor, font, colours) then the kind's.
   void Sync();
@@ -305,12 +309,41 @@ class QoPanel : public QWidget {
   void paintEvent(QPaintEvent* e) override;
 };
 
-// Builds the mirror that fits the control's kind.
-std::unique_ptr<Mirror> CreateMirror(Backend& b, TControl& c);
-// The kinds of each unit of the layer (nullptr: not one of theirs).
-std::unique_ptr<Mirror> MakeStdCtrlMirror(Backend& b, TControl& c);
-std::unique_ptr<Mirror> MakeComCtrlMirror(Backend& b, TControl& c);
-std::unique_ptr<Mirror> MakeGridMirror(Backend& b, TControl& c);
+// Which mirror each kind of control gets: a table from the control's class to a maker. A control
+// of a class the table lacks (a program's own subclass) takes the mirror of the nearest class the
+// table has; one of no known class shows as a plain area, which the backend's test forbids for
+// every kind the layer has.
+class MirrorRegistry {
+ public:
+  using Maker = std::unique_ptr<Mirror> (*)(Backend&, TControl&);
+  using Match = bool (*)(const TControl&);
+  // Register kinds derived before their bases (TCheckListBox before TListBox).
+  template <class Control, class M>
+  void Add() {
+    entries_.push_back({typeid(Control),
+                        [](const TControl& c) { return dynamic_cast<const Control*>(&c) != nullptr; },
+                        [](Backend& b, TControl& c) -> std::unique_ptr<Mirror> {
+                          return std::make_unique<M>(b, static_cast<Control&>(c));
+                        }});
+  }
+  std::unique_ptr<Mirror> Create(Backend& b, TControl& c) const;
+
+ private:
+  struct Entry {
+    std::type_index type;
+    Match match;
+    Maker make;
+  };
+  std::vector<Entry> entries_;
+};
+// The kinds of each unit of the layer.
+void RegisterStdCtrlMirrors(MirrorRegistry& r);
+void RegisterComCtrlMirrors(MirrorRegistry& r);
+void RegisterGridMirrors(MirrorRegistry& r);
+// The table with every kind of the layer.
+const MirrorRegistry& Mirrors();
+// Whether the control is shown by the plain area that stands for a kind without a mirror.
+bool ShownAsPlainArea(const TControl& c);
 
 // The menu bar of a form, rebuilt when the items change and updated in place otherwise.
 class MenuBarMirror {

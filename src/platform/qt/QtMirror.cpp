@@ -265,11 +265,7 @@ void FormMirror::FinishSync() {
 }
 
 static void CollectTabOrder(Backend& b, TWinControl& parent, std::vector<TWinControl*>& out) {
-  std::vector<TWinControl*> kids;
-  for (TControl* c : parent.Controls())
-    if (auto* w = dynamic_cast<TWinControl*>(c)) kids.push_back(w);
-  std::stable_sort(kids.begin(), kids.end(), [](TWinControl* a, TWinControl* c) { return a->TabOrder < c->TabOrder; });
-  for (TWinControl* w : kids) {
+  for (TWinControl* w : parent.TabList()) {
     Mirror* m = b.MirrorOf(w);
     if (m && m->widget && m->widget->focusPolicy() != Qt::NoFocus) out.push_back(w);
     CollectTabOrder(b, *w, out);
@@ -380,15 +376,35 @@ class PlainMirror : public Mirror {
   using Mirror::Mirror;
   QWidget* Build(QWidget* parent) override { return new QWidget(parent); }
   bool ClicksFromMouse() const override { return true; }
+  bool Plain() const override { return true; }
 };
 }  // namespace
 
-std::unique_ptr<Mirror> CreateMirror(Backend& b, TControl& c) {
-  if (auto* f = dynamic_cast<TForm*>(&c)) return std::make_unique<FormMirror>(b, *f);
-  if (auto m = MakeGridMirror(b, c)) return m;
-  if (auto m = MakeComCtrlMirror(b, c)) return m;
-  if (auto m = MakeStdCtrlMirror(b, c)) return m;
+std::unique_ptr<Mirror> MirrorRegistry::Create(Backend& b, TControl& c) const {
+  const std::type_index t(typeid(c));
+  for (const Entry& e : entries_)
+    if (e.type == t) return e.make(b, c);
+  for (const Entry& e : entries_)
+    if (e.match(c)) return e.make(b, c);
   return std::make_unique<PlainMirror>(b, c);
+}
+
+const MirrorRegistry& Mirrors() {
+  static const MirrorRegistry r = [] {
+    MirrorRegistry m;
+    m.Add<TForm, FormMirror>();
+    RegisterGridMirrors(m);
+    RegisterComCtrlMirrors(m);
+    RegisterStdCtrlMirrors(m);
+    return m;
+  }();
+  return r;
+}
+
+bool ShownAsPlainArea(const TControl& c) {
+  Backend* b = ActiveBackend();
+  Mirror* m = b ? b->MirrorOf(&c) : nullptr;
+  return !m || m->Plain();
 }
 
 }  // namespace qtb

@@ -140,7 +140,7 @@ class EditMirror : public Mirror {
       if (!Live()) return;
       TEdit* e = &e_;
       std::string s = FromQ(t);
-      Act([e, s] { e->SetText(s); });
+      Act([e, s] { e->Text = s; });
     });
     return q_;
   }
@@ -170,7 +170,7 @@ class EditMirror : public Mirror {
       }
       TEdit* e = &e_;
       std::string s = FromQ(q_->text());
-      Act([e, s] { e->SetText(s); });
+      Act([e, s] { e->Text = s; });
     }
     return true;
   }
@@ -193,7 +193,7 @@ class MemoMirror : public Mirror {
       if (!Live()) return;
       TMemo* m = &m_;
       std::string s = FromQ(q_->toPlainText());
-      Act([m, s] { m->SetText(s); });
+      Act([m, s] { m->Text = s; });
     });
     return q_;
   }
@@ -448,7 +448,7 @@ class RadioGroupMirror : public GroupBoxMirror {
         QObject::connect(b, &QRadioButton::clicked, Ctx(), [this, idx] {
           if (!Live()) return;
           TRadioGroup* r = &r_;
-          Act([r, idx] { r->SetItemIndex(idx); });
+          Act([r, idx] { r->ItemIndex = idx; });
         });
         buttons_.push_back(b);
         b->show();
@@ -552,7 +552,7 @@ class ComboBoxMirror : public Mirror {
           if (!Live()) return;
           TComboBox* c = &c_;
           std::string s = FromQ(t);
-          Act([c, s] { c->SetText(s); });
+          Act([c, s] { c->Text = s; });
         });
       }
     }
@@ -586,7 +586,7 @@ class ComboBoxMirror : public Mirror {
       }
       TComboBox* c = &c_;
       std::string s = FromQ(le->text());
-      Act([c, s] { c->SetText(s); });
+      Act([c, s] { c->Text = s; });
     }
     return true;
   }
@@ -955,26 +955,26 @@ class ShapeMirror : public Mirror {
 
 }  // namespace
 
-std::unique_ptr<Mirror> MakeStdCtrlMirror(Backend& b, TControl& c) {
-  if (auto* x = dynamic_cast<TLabel*>(&c)) return std::make_unique<LabelMirror>(b, *x);
-  if (auto* x = dynamic_cast<TEdit*>(&c)) return std::make_unique<EditMirror>(b, *x);
-  if (auto* x = dynamic_cast<TMemo*>(&c)) return std::make_unique<MemoMirror>(b, *x);
-  if (auto* x = dynamic_cast<TButton*>(&c)) return std::make_unique<ButtonMirror>(b, *x);
-  if (auto* x = dynamic_cast<TSpeedButton*>(&c)) return std::make_unique<SpeedButtonMirror>(b, *x);
-  if (auto* x = dynamic_cast<TCheckBox*>(&c)) return std::make_unique<CheckBoxMirror>(b, *x);
-  if (auto* x = dynamic_cast<TRadioButton*>(&c)) return std::make_unique<RadioButtonMirror>(b, *x);
-  if (auto* x = dynamic_cast<TRadioGroup*>(&c)) return std::make_unique<RadioGroupMirror>(b, *x);
-  if (auto* x = dynamic_cast<TGroupBox*>(&c)) return std::make_unique<GroupBoxMirror>(b, *x);
-  if (auto* x = dynamic_cast<TComboBox*>(&c)) return std::make_unique<ComboBoxMirror>(b, *x);
-  if (auto* x = dynamic_cast<TCheckListBox*>(&c)) return std::make_unique<CheckListBoxMirror>(b, *x);
-  if (auto* x = dynamic_cast<TListBox*>(&c)) return std::make_unique<ListBoxMirror>(b, *x);
-  if (auto* x = dynamic_cast<TPanel*>(&c)) return std::make_unique<PanelMirror>(b, *x);
-  if (auto* x = dynamic_cast<TGradient*>(&c)) return std::make_unique<GradientMirror>(b, *x);
-  if (dynamic_cast<TBevel*>(&c)) return std::make_unique<BevelMirror>(b, c);
-  if (auto* x = dynamic_cast<TImage*>(&c)) return std::make_unique<ImageMirror>(b, *x);
-  if (auto* x = dynamic_cast<TPaintBox*>(&c)) return std::make_unique<PaintBoxMirror>(b, *x);
-  if (auto* x = dynamic_cast<TShape*>(&c)) return std::make_unique<ShapeMirror>(b, *x);
-  return nullptr;
+void RegisterStdCtrlMirrors(MirrorRegistry& r) {
+  r.Add<TLabel, LabelMirror>();
+  r.Add<TEdit, EditMirror>();
+  r.Add<TMemo, MemoMirror>();
+  r.Add<TBitBtn, ButtonMirror>();
+  r.Add<TButton, ButtonMirror>();
+  r.Add<TSpeedButton, SpeedButtonMirror>();
+  r.Add<TCheckBox, CheckBoxMirror>();
+  r.Add<TRadioButton, RadioButtonMirror>();
+  r.Add<TRadioGroup, RadioGroupMirror>();
+  r.Add<TGroupBox, GroupBoxMirror>();
+  r.Add<TComboBox, ComboBoxMirror>();
+  r.Add<TCheckListBox, CheckListBoxMirror>();
+  r.Add<TListBox, ListBoxMirror>();
+  r.Add<TPanel, PanelMirror>();
+  r.Add<TGradient, GradientMirror>();
+  r.Add<TBevel, BevelMirror>();
+  r.Add<TImage, ImageMirror>();
+  r.Add<TPaintBox, PaintBoxMirror>();
+  r.Add<TShape, ShapeMirror>();
 }
 
 }  // namespace qtb

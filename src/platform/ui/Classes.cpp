@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/os/Encoding.h"
+#include "platform/ui/Controls.h"
 
 TComponent::TComponent(TComponent* owner) : owner_(owner) {}
 
@@ -32,6 +33,37 @@ TStringList::TStringList(std::initializer_list<std::string> init) {
   for (auto& s : init) items_.push_back({s, 0});
 }
 
+// Handlers of a list's change must not end the program from inside a list operation.
+void TStringList::Changed() {
+  if (!OnChange) return;
+  try {
+    OnChange(nullptr);
+  } catch (...) {
+    HandleEventException(std::current_exception());
+  }
+}
+
+void TStringList::Put(int i, const std::string& s) {
+  Item& it = items_.at(i);
+  if (it.s == s) return;
+  it.s = s;
+  Changed();
+}
+
+void TStringList::SetObject(int i, intptr_t o) { items_.at(i).obj = o; }
+
+void TStringList::Clear() {
+  if (items_.empty()) return;
+  items_.clear();
+  Changed();
+}
+
+void TStringList::Assign(const TStringList& o) {
+  if (&o == this || items_ == o.items_) return;
+  items_ = o.items_;
+  Changed();
+}
+
 int TStringList::Add(const std::string& s) { return AddObject(s, 0); }
 
 int TStringList::AddObject(const std::string& s, intptr_t obj) {
@@ -41,28 +73,36 @@ int TStringList::AddObject(const std::string& s, intptr_t obj) {
     });
     int pos = static_cast<int>(it - items_.begin());
     items_.insert(it, {s, obj});
+    Changed();
     return pos;
   }
   items_.push_back({s, obj});
+  Changed();
   return Count() - 1;
 }
 
 void TStringList::Insert(int i, const std::string& s) {
   if (i < 0 || i > Count()) throw std::out_of_range("TStringList::Insert");
   items_.insert(items_.begin() + i, {s, 0});
+  Changed();
 }
 
 void TStringList::Delete(int i) {
   if (i < 0 || i >= Count()) throw std::out_of_range("TStringList::Delete");
   items_.erase(items_.begin() + i);
+  Changed();
 }
 
-void TStringList::Exchange(int a, int b) { std::swap(items_.at(a), items_.at(b)); }
+void TStringList::Exchange(int a, int b) {
+  std::swap(items_.at(a), items_.at(b));
+  Changed();
+}
 
 void TStringList::Move(int from, int to) {
   Item it = items_.at(from);
   items_.erase(items_.begin() + from);
   items_.insert(items_.begin() + std::clamp(to, 0, Count()), it);
+  Changed();
 }
 
 int TStringList::IndexOf(const std::string& s) const {
@@ -88,6 +128,7 @@ void TStringList::Sort() {
   std::stable_sort(items_.begin(), items_.end(), [this](const Item& a, const Item& b) {
     return CaseSensitive ? a.s < b.s : CompareNoCase(a.s, b.s) < 0;
   });
+  Changed();
 }
 
 std::string TStringList::Text() const {
@@ -100,7 +141,8 @@ std::string TStringList::Text() const {
 }
 
 void TStringList::SetText(const std::string& text) {
-  items_.clear();
+  std::vector<Item> before;
+  before.swap(items_);
   size_t i = 0, n = text.size();
   while (i < n) {
     size_t j = i;
@@ -110,6 +152,7 @@ void TStringList::SetText(const std::string& text) {
     if (j < n && text[j] == '\n') ++j;
     i = j;
   }
+  if (items_ != before) Changed();
 }
 
 std::string TStringList::CommaText() const {
@@ -133,9 +176,11 @@ std::string TStringList::CommaText() const {
 }
 
 bool TStringList::LoadFromFile(const std::string& path) {
-  items_.clear();
   std::ifstream f(Cp1252ToUtf8(path), std::ios::binary);
-  if (!f) return false;
+  if (!f) {
+    Clear();
+    return false;
+  }
   std::ostringstream s;
   s << f.rdbuf();
   SetText(s.str());

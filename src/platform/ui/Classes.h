@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 class TObject {
@@ -13,11 +15,87 @@ class TObject {
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
-// Binds a member handler of a form: Button1.OnClick = Evento(this, &TFormX::Button1Click).
-template <class C>
-TNotifyEvent Evento(C* obj, void (C::*m)(TObject*)) {
-  return [obj, m](TObject* s) { (obj->*m)(s); };
+// Binds a member handler of a form to an event of any signature:
+//   Button1.OnClick = Evento(this, &TFormX::Button1Click);
+//   OnClose = Evento(this, &TFormX::FormClose);  Grid1.OnSelectCell = Evento(this, &TFormX::Grid1SelectCell);
+template <class Obj, class C, class R, class... A>
+auto Evento(Obj* obj, R (C::*m)(A...)) {
+  C* o = obj;
+  return [o, m](A... a) -> R { return (o->*m)(static_cast<A>(a)...); };
 }
+
+// A property as on the old platform: reading gives the value, assigning runs the owner's setter,
+// which fires the event the old platform fired there (and nothing when the value stays). Only the
+// owner writes the stored value without its setter (friend).
+//   TProp<std::string, TEdit, &TEdit::SetText> Text{this};
+template <class T, class Owner, auto Setter>
+class TProp {
+ public:
+  explicit TProp(Owner* owner, T value = T()) : owner_(owner), v_(std::move(value)) {}
+  TProp(const TProp&) = delete;
+  TProp& operator=(const TProp& o) { return *this = o.v_; }
+  TProp& operator=(const T& v) {
+    (owner_->*Setter)(v);
+    return *this;
+  }
+  operator const T&() const { return v_; }
+  // The value itself, where a conversion does not happen by itself (members, templates).
+  const T& operator()() const { return v_; }
+  auto operator->() const {
+    if constexpr (std::is_pointer_v<T>)
+      return v_;
+    else
+      return &v_;
+  }
+  friend bool operator==(const TProp& a, const TProp& b) { return a.v_ == b.v_; }
+  friend bool operator==(const TProp& a, const T& b) { return a.v_ == b; }
+  template <class Os>
+  friend Os& operator<<(Os& os, const TProp& p) {
+    os << p.v_;
+    return os;
+  }
+
+ private:
+  friend Owner;
+  Owner* owner_;
+  T v_;
+};
+
+// A property whose value the owner computes (a position in a list, a cell of a grid): reading
+// runs Getter, assigning runs Setter, both with the indices the property was made with.
+//   TPropRW<int, TPageControl, &TPageControl::GetIndex, &TPageControl::SetIndex> ActivePageIndex{this};
+//   auto Cells(int c, int r) { return TPropRW<std::string, TStringGrid, &Get, &Set, int, int>(this, c, r); }
+template <class T, class Owner, auto Getter, auto Setter, class... Idx>
+class TPropRW {
+ public:
+  explicit TPropRW(Owner* owner, Idx... idx) : owner_(owner), idx_{idx...} {}
+  TPropRW(const TPropRW&) = default;
+  TPropRW& operator=(const TPropRW& o) { return *this = o(); }
+  TPropRW& operator=(const T& v) {
+    std::apply([&](Idx... i) { (owner_->*Setter)(i..., v); }, idx_);
+    return *this;
+  }
+  operator T() const { return (*this)(); }
+  T operator()() const {
+    return std::apply([&](Idx... i) -> T { return (owner_->*Getter)(i...); }, idx_);
+  }
+  T operator->() const
+    requires std::is_pointer_v<T>
+  {
+    return (*this)();
+  }
+  friend bool operator==(const TPropRW& a, const TPropRW& b) { return a() == b(); }
+  friend bool operator==(const TPropRW& a, const T& b) { return a() == b; }
+  template <class Os>
+  friend Os& operator<<(Os& os, const TPropRW& p) {
+    os << p();
+    return os;
+  }
+
+ private:
+  Owner* owner_;
+  std::tuple<Idx...> idx_;
+};
 
 enum TShiftStateBits : uint8_t { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
 using TShiftState = uint8_t;
@@ -74,26 +152,35 @@ class TComponent : public TObject {
 };
 
 // A list of byte strings with an optional integer per item (the old platform's TStringList).
+// Every change runs OnChange (a memo's lines fire the memo's OnChange through it); copying a list
+// copies its lines, not its OnChange.
 class TStringList {
  public:
   TStringList() = default;
   TStringList(std::initializer_list<std::string> init);
+  TStringList(const TStringList& o) : Sorted(o.Sorted), CaseSensitive(o.CaseSensitive), items_(o.items_) {}
+  TStringList& operator=(const TStringList& o) {
+    Assign(o);
+    return *this;
+  }
 
   int Count() const { return static_cast<int>(items_.size()); }
   const std::string& operator[](int i) const { return items_.at(i).s; }
-  std::string& operator[](int i) { return items_.at(i).s; }
   const std::string& Strings(int i) const { return items_.at(i).s; }
+  // Replaces line i (the old platform's Strings[i] := s).
+  void Put(int i, const std::string& s);
   intptr_t Objects(int i) const { return items_.at(i).obj; }
-  void SetObject(int i, intptr_t o) { items_.at(i).obj = o; }
+  void SetObject(int i, intptr_t o);
 
   int Add(const std::string& s);  // sorted lists insert in order
   int AddObject(const std::string& s, intptr_t obj);
   void Insert(int i, const std::string& s);
   void Delete(int i);
-  void Clear() { items_.clear(); }
+  void Clear();
   void Exchange(int a, int b);
   void Move(int from, int to);
-  void Assign(const TStringList& o) { items_ = o.items_; }
+  // Takes the other list's lines; OnChange runs when they differ.
+  void Assign(const TStringList& o);
   // Case-insensitive unless CaseSensitive, as the old platform.
   int IndexOf(const std::string& s) const;
   int IndexOfName(const std::string& name) const;  // "name=value" lines
@@ -112,10 +199,12 @@ class TStringList {
 
   bool Sorted = false;
   bool CaseSensitive = false;
+  TNotifyEvent OnChange;
   bool operator==(const TStringList& o) const;
   std::vector<std::string> ToVector() const;
 
  private:
+  void Changed();
   struct Item {
     std::string s;
     intptr_t obj = 0;

@@ -47,7 +47,7 @@ TPageControl::~TPageControl() {
   for (TTabSheet* p : std::vector<TTabSheet*>(pages_)) p->pc_ = nullptr;
 }
 
-int TPageControl::ActivePageIndex() const { return active_ ? active_->PageIndex() : -1; }
+int TPageControl::GetActivePageIndex() const { return active_ ? active_->PageIndex() : -1; }
 
 void TPageControl::SetActivePage(TTabSheet* p) {
   if (p == active_ || (p && p->pc_ != this)) return;
@@ -173,13 +173,20 @@ TTreeView::TTreeView(TWinControl* parent) : TWinControl(parent) {
   Color = clWindow;
   ParentColor = false;
   Items.OnDeletion = [this](TTreeNode* n) {
-    if (Selected == n) Selected = nullptr;
+    if (Selected.v_ == n) Selected.v_ = nullptr;
   };
+}
+
+void TTreeView::SetSelected(TTreeNode* const& n) {
+  if (n == Selected.v_) return;
+  Selected.v_ = n;
+  Changed();
+  Fire(OnChange, this, n);
 }
 
 void TTreeView::Select(TTreeNode* node) {
   if (!CanAct()) return;
-  Selected = node;
+  Selected.v_ = node;
   Changed();
   Fire(OnChange, this, node);
   Fire(OnClick, this);
@@ -267,10 +274,11 @@ TSpinEdit::TSpinEdit(TWinControl* parent) : TWinControl(parent) {
   ParentColor = false;
 }
 
-void TSpinEdit::SetValue(int v) {
+void TSpinEdit::SetValue(const int& value) {
+  int v = value;
   if (MinValue != 0 || MaxValue != 0) v = std::clamp(v, std::min(MinValue, MaxValue), std::max(MinValue, MaxValue));
-  if (v == Value) return;
-  Value = v;
+  if (v == Value.v_) return;
+  Value.v_ = v;
   Changed();
   Fire(OnChange, this);
 }
@@ -278,14 +286,20 @@ void TSpinEdit::SetValue(int v) {
 TDateTimePicker::TDateTimePicker(TWinControl* parent) : TWinControl(parent) {
   Width = 186;
   Height = 21;
-  Date = ::Date();
+  Date.v_ = ::Date();
   Color = clWindow;
   ParentColor = false;
 }
 
+void TDateTimePicker::SetDate(const TDateTime& v) {
+  if (v == Date.v_) return;
+  Date.v_ = v;
+  Changed();
+}
+
 void TDateTimePicker::Pick(TDateTime v) {
   if (!CanAct()) return;
-  Date = v;
+  Date.v_ = v;
   Changed();
   Fire(OnChange, this);
 }
@@ -313,3 +327,19 @@ void TTimer::Tick() {
 }
 
 const std::vector<TTimer*>& TTimer::All() { return Timers(); }
+
+// ---------------------------------------------------------------- kinds
+
+namespace {
+const bool kTipi = RegisterControlKinds({
+    {"TPageControl", [](TForm& f) -> TControl* { return f.Create<TPageControl>(&f); }},
+    {"TTabSheet", [](TForm& f) -> TControl* { return f.Create<TTabSheet>(f.Create<TPageControl>(&f)); }},
+    {"TTreeView", [](TForm& f) -> TControl* { return f.Create<TTreeView>(&f); }},
+    {"TProgressBar", [](TForm& f) -> TControl* { return f.Create<TProgressBar>(&f); }},
+    {"TStatusBar", [](TForm& f) -> TControl* { return f.Create<TStatusBar>(&f); }},
+    {"TToolBar", [](TForm& f) -> TControl* { return f.Create<TToolBar>(&f); }},
+    {"TToolButton", [](TForm& f) -> TControl* { return f.Create<TToolButton>(f.Create<TToolBar>(&f)); }},
+    {"TSpinEdit", [](TForm& f) -> TControl* { return f.Create<TSpinEdit>(&f); }},
+    {"TDateTimePicker", [](TForm& f) -> TControl* { return f.Create<TDateTimePicker>(&f); }},
+});
+}  // namespace

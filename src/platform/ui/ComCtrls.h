@@ -23,16 +23,20 @@ class TTabSheet : public TWinControl {
 };
 
 class TPageControl : public TWinControl {
+  TTabSheet* GetActivePage() const { return active_; }
+  void SetActivePage(TTabSheet* p);
+  int GetActivePageIndex() const;
+  void SetActivePageIndex(int i);
+
  public:
   explicit TPageControl(TWinControl* parent = nullptr);
   ~TPageControl() override;
   int PageCount() const { return static_cast<int>(pages_.size()); }
   TTabSheet* Pages(int i) const { return pages_.at(i); }
-  TTabSheet* ActivePage() const { return active_; }
-  int ActivePageIndex() const;
-  // Programmatic change: the old page's OnHide and the new one's OnShow run; OnChange does not.
-  void SetActivePage(TTabSheet* p);
-  void SetActivePageIndex(int i);
+  // Assigning the page (or its index) runs the old page's OnHide and the new one's OnShow; OnChange
+  // does not run, as on the old platform.
+  TPropRW<TTabSheet*, TPageControl, &TPageControl::GetActivePage, &TPageControl::SetActivePage> ActivePage{this};
+  TPropRW<int, TPageControl, &TPageControl::GetActivePageIndex, &TPageControl::SetActivePageIndex> ActivePageIndex{this};
   // What a user does: OnChanging may refuse, then the page changes and OnChange runs.
   void SelectPage(int i);
   std::function<void(TObject* Sender, bool& AllowChange)> OnChanging;
@@ -91,10 +95,13 @@ class TTreeNodes {
 };
 
 class TTreeView : public TWinControl {
+  void SetSelected(TTreeNode* const& n);
+
  public:
   explicit TTreeView(TWinControl* parent = nullptr);
   TTreeNodes Items;
-  TTreeNode* Selected = nullptr;
+  // Assigning another node fires OnChange (not OnClick), as on the old platform.
+  TProp<TTreeNode*, TTreeView, &TTreeView::SetSelected> Selected{this, nullptr};
   bool ReadOnly = true;
   bool ShowLines = true, ShowRoot = true, ShowButtons = true, HideSelection = false;
   std::function<void(TObject* Sender, TTreeNode* Node)> OnChange;
@@ -152,23 +159,28 @@ class TToolBar : public TWinControl {
 };
 
 class TSpinEdit : public TWinControl {
+  void SetValue(const int& v);
+
  public:
   explicit TSpinEdit(TWinControl* parent = nullptr);
-  int Value = 0;
+  // Assigning keeps the value within the limits and fires OnChange when it changed.
+  TProp<int, TSpinEdit, &TSpinEdit::SetValue> Value{this, 0};
   int MinValue = 0, MaxValue = 0;  // both 0: no limit
   int Increment = 1;
   bool ReadOnly = false;
   TNotifyEvent OnChange;
-  // Sets the value within the limits and fires OnChange when it changed.
-  void SetValue(int v);
 };
 
 enum TDateTimeKind { dtkDate, dtkTime };
 
 class TDateTimePicker : public TWinControl {
+  void SetDate(const TDateTime& v);
+
  public:
   explicit TDateTimePicker(TWinControl* parent = nullptr);
-  TDateTime Date = 0;  // date and time in one value, as the old platform
+  // Date and time in one value, as the old platform. Assigning fires nothing: only a user's pick
+  // fires OnChange there.
+  TProp<TDateTime, TDateTimePicker, &TDateTimePicker::SetDate> Date{this, 0};
   TDateTimeKind Kind = dtkDate;
   TNotifyEvent OnChange;
   // What a user does: picking a value fires OnChange.

@@ -6,6 +6,16 @@
 
 void HandleEventException(std::exception_ptr e) { Application->HandleException(e); }
 
+static std::vector<TControlKind>& Kinds() {
+  static std::vector<TControlKind> k;
+  return k;
+}
+const std::vector<TControlKind>& ControlKinds() { return Kinds(); }
+bool RegisterControlKinds(std::initializer_list<TControlKind> kinds) {
+  Kinds().insert(Kinds().end(), kinds.begin(), kinds.end());
+  return true;
+}
+
 // ---------------------------------------------------------------- TControl
 
 TControl::TControl(TWinControl* parent) : TComponent(nullptr) {
@@ -24,8 +34,13 @@ void TControl::SetParent(TWinControl* p) {
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
     if (TForm* f = parent_->ParentForm(); f && f->ActiveControl == this) f->ActiveControl = nullptr;
   }
+  if (windowed_ && parent_) {
+    auto& t = parent_->tabList_;
+    t.erase(std::remove(t.begin(), t.end(), static_cast<TWinControl*>(this)), t.end());
+  }
   parent_ = p;
   if (p) p->children_.push_back(this);
+  if (windowed_ && p) p->tabList_.push_back(static_cast<TWinControl*>(this));
 }
 
 TForm* TControl::ParentForm() const {
@@ -127,11 +142,39 @@ void TControl::SendToBack() {
 
 // ---------------------------------------------------------------- TWinControl
 
-TWinControl::TWinControl(TWinControl* parent) : TControl(parent) { TabStop = true; }
+TWinControl::TWinControl(TWinControl* parent) : TControl(parent) {
+  TabStop = true;
+  // The base put the control on its parent before it knew it was windowed.
+  windowed_ = true;
+  if (TWinControl* p = Parent()) p->tabList_.push_back(this);
+}
 
 TWinControl::~TWinControl() {
   // Children that outlive us (owned elsewhere) must not point back here.
   for (TControl* c : std::vector<TControl*>(children_)) c->SetParent(nullptr);
+  if (TWinControl* p = Parent()) {
+    auto& t = p->tabList_;
+    t.erase(std::remove(t.begin(), t.end(), this), t.end());
+  }
+  windowed_ = false;
+}
+
+int TWinControl::GetTabOrder() const {
+  if (!Parent()) return -1;
+  auto& t = Parent()->tabList_;
+  return static_cast<int>(std::find(t.begin(), t.end(), this) - t.begin());
+}
+
+void TWinControl::SetTabOrder(int v) {
+  TWinControl* p = Parent();
+  if (!p) return;
+  auto& t = p->tabList_;
+  int cur = GetTabOrder();
+  v = std::clamp(v, 0, static_cast<int>(t.size()) - 1);
+  if (v == cur) return;
+  t.erase(t.begin() + cur);
+  t.insert(t.begin() + v, this);
+  Changed();
 }
 
 static void Shift(int& pos, int& size, bool lo, bool hi, int delta) {
@@ -200,7 +243,47 @@ void TWinControl::Realign() {
     if (auto* w = dynamic_cast<TWinControl*>(c)) w->Realign();
 }
 
-void TWinControl::KeyDown(uint16_t key, TShiftState shift) { DispatchKeyDown(key, shift, true); }
+void TWinControl::KeyDown(uint16_t key, TShiftState shift) {
+  if (DispatchKeyDown(key, shift, true) != VK_TAB || (shift & (ssCtrl | ssAlt))) return;
+  if (TForm* f = ParentForm()) f->SelectNext(this, !(shift & ssShift), true);
+}
+
+static void CollectTabOrder(const TWinControl& w, std::vector<TWinControl*>& out) {
+  for (TWinControl* c : w.TabList()) {
+    out.push_back(c);
+    CollectTabOrder(*c, out);
+  }
+}
+
+std::vector<TWinControl*> TWinControl::TabOrderList() const {
+  std::vector<TWinControl*> out;
+  CollectTabOrder(*this, out);
+  return out;
+}
+
+TWinControl* TWinControl::FindNextControl(TWinControl* current, bool forward, bool checkTabStop) const {
+  std::vector<TWinControl*> list = TabOrderList();
+  const int n = static_cast<int>(list.size());
+  if (n == 0) return nullptr;
+  int start = static_cast<int>(std::find(list.begin(), list.end(), current) - list.begin());
+  if (start == n) start = forward ? n - 1 : 0;  // not found: from the first (or last) one
+  for (int k = 1; k <= n; ++k) {
+    TWinControl* c = list[((start + (forward ? k : -k)) % n + n) % n];
+    if (c == current) break;
+    if (c->CanFocus() && (!checkTabStop || c->TabStop) && c->TabList().empty()) return c;
+    // A container takes the focus only when it has no controls of its own to give it to.
+    if (c->CanFocus() && c->TabStop && !c->TabList().empty()) {
+      bool any = false;
+      for (TWinControl* k2 : c->TabOrderList()) any = any || (k2->CanFocus() && k2->TabStop);
+      if (!any) return c;
+    }
+  }
+  return nullptr;
+}
+
+void TWinControl::SelectNext(TWinControl* current, bool forward, bool checkTabStop) {
+  if (TWinControl* c = FindNextControl(current, forward, checkTabStop)) c->SetFocus();
+}
 
 uint16_t TWinControl::DispatchKeyDown(uint16_t key, TShiftState shift, bool builtIn) {
   if (!CanAct()) return key;

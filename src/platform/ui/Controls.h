@@ -6,6 +6,7 @@
 #include "platform/ui/Classes.h"
 
 class TWinControl;
+class TControl;
 class TForm;
 class TPopupMenu;
 class TCanvas;
@@ -28,6 +29,16 @@ void Fire(const F& f, A&&... args) {
     HandleEventException(std::current_exception());
   }
 }
+
+// Every kind of control the layer has, each with a maker that puts one on a form (owned by it,
+// with the parent the kind needs): a GUI backend's test checks that each kind has its own widget.
+// Each unit of the layer lists its kinds next to them.
+struct TControlKind {
+  const char* Name;
+  TControl* (*Make)(TForm& on);
+};
+const std::vector<TControlKind>& ControlKinds();
+bool RegisterControlKinds(std::initializer_list<TControlKind> kinds);
 
 class TControl : public TComponent {
  public:
@@ -63,7 +74,6 @@ class TControl : public TComponent {
   TFont Font;
   bool ParentFont = true;
   TCursor Cursor = crDefault;
-  int TabOrder = 0;
   bool TabStop = false;
   TPopupMenu* PopupMenu = nullptr;
   int HelpContext = 0;
@@ -99,16 +109,29 @@ class TControl : public TComponent {
   bool CanAct() const { return Visible && EffectivelyEnabled(); }
 
  private:
+  friend class TWinControl;
   TWinControl* parent_ = nullptr;
+  bool windowed_ = false;  // a TWinControl: it has a place in its parent's tab order
 };
 
 class TWinControl : public TControl {
+ private:
+  int GetTabOrder() const;
+  void SetTabOrder(int v);
+
  public:
   explicit TWinControl(TWinControl* parent = nullptr);
   ~TWinControl() override;
 
   const std::vector<TControl*>& Controls() const { return children_; }
   int ControlCount() const { return static_cast<int>(children_.size()); }
+
+  // The position among the windowed siblings that Tab walks through: a control takes the next one
+  // when it is put on its parent; assigning it moves the control there and the siblings after it
+  // move up by one, as on the old platform (-1 without a parent).
+  TPropRW<int, TWinControl, &TWinControl::GetTabOrder, &TWinControl::SetTabOrder> TabOrder{this};
+  // The windowed children in tab order.
+  const std::vector<TWinControl*>& TabList() const { return tabList_; }
 
   // Applies anchors (by the change of client size since the last pass) and Align to the children,
   // then lays out the children's own children.
@@ -121,7 +144,7 @@ class TWinControl : public TControl {
   TNotifyEvent OnEnter, OnExit;
 
   // What a user does. Keys go to the form first when its KeyPreview is on; a handler that
-  // sets the key to 0 swallows it.
+  // sets the key to 0 swallows it. A Tab left by the handlers moves the focus in tab order.
   void KeyDown(uint16_t key, TShiftState shift = 0);
   void KeyUp(uint16_t key, TShiftState shift = 0);
   void KeyPress(char ch);
@@ -132,6 +155,13 @@ class TWinControl : public TControl {
   char DispatchKeyPress(char ch, bool builtIn);
   void SetFocus();
   bool Focused() const;
+  // The controls inside this one in the order Tab walks them (each followed by its own children).
+  std::vector<TWinControl*> TabOrderList() const;
+  // The control after (or before) current in tab order that can take the focus and, when asked,
+  // has TabStop; wraps around; null when there is none.
+  TWinControl* FindNextControl(TWinControl* current, bool forward, bool checkTabStop) const;
+  // Moves the focus as Tab (Shift+Tab) does on the form.
+  void SelectNext(TWinControl* current, bool forward, bool checkTabStop);
   bool CanFocus() const { return Showing() && EffectivelyEnabled(); }
 
  protected:
@@ -142,5 +172,6 @@ class TWinControl : public TControl {
  private:
   friend class TControl;
   std::vector<TControl*> children_;
+  std::vector<TWinControl*> tabList_;
   int layoutW_ = -1, layoutH_ = -1;  // client size at the last layout pass
 };

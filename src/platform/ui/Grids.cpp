@@ -13,69 +13,70 @@ TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent) {
   Height = 120;
   Color = clWindow;
   ParentColor = false;
-  cells_.assign(rowCount_, std::vector<std::string>(colCount_));
+  cells_.assign(RowCount.v_, std::vector<std::string>(ColCount.v_));
 }
 
-void TStringGrid::SetColCount(int n) {
-  n = std::max(n, 1);
-  colCount_ = n;
+void TStringGrid::SetColCount(const int& count) {
+  int n = std::max(count, 1);
+  ColCount.v_ = n;
   for (auto& r : cells_) r.resize(n);
   if (static_cast<int>(colWidths_.size()) > n) colWidths_.resize(n);
   if (FixedCols >= n) FixedCols = n - 1;
-  Col = std::clamp(Col, std::min(FixedCols, n - 1), n - 1);
+  Col.v_ = std::clamp(Col.v_, std::min(FixedCols, n - 1), n - 1);
   Selection.Left = std::min(Selection.Left, n - 1);
   Selection.Right = std::min(Selection.Right, n - 1);
   Changed();
 }
 
-void TStringGrid::SetRowCount(int n) {
-  n = std::max(n, 1);
-  rowCount_ = n;
+void TStringGrid::SetRowCount(const int& count) {
+  int n = std::max(count, 1);
+  RowCount.v_ = n;
   if (FixedRows >= n) FixedRows = n - 1;
-  cells_.resize(n, std::vector<std::string>(colCount_));
+  cells_.resize(n, std::vector<std::string>(ColCount.v_));
   if (static_cast<int>(rowHeights_.size()) > n) rowHeights_.resize(n);
-  Row = std::clamp(Row, std::min(FixedRows, n - 1), n - 1);
+  Row.v_ = std::clamp(Row.v_, std::min(FixedRows, n - 1), n - 1);
   TopRow = std::clamp(TopRow, std::min(FixedRows, n - 1), n - 1);
   Selection.Top = std::min(Selection.Top, n - 1);
   Selection.Bottom = std::min(Selection.Bottom, n - 1);
   Changed();
 }
 
-int TStringGrid::ColWidths(int c) const {
+int TStringGrid::GetColWidth(int c) const {
   return c >= 0 && c < static_cast<int>(colWidths_.size()) && colWidths_[c] >= 0 ? colWidths_[c] : DefaultColWidth;
 }
 
-void TStringGrid::SetColWidths(int c, int w) {
-  if (c < 0 || c >= colCount_) return;
+void TStringGrid::SetColWidth(int c, const int& w) {
+  if (c < 0 || c >= ColCount.v_) return;
   if (static_cast<int>(colWidths_.size()) <= c) colWidths_.resize(c + 1, -1);
   colWidths_[c] = w;
   Changed();
 }
 
-int TStringGrid::RowHeights(int r) const {
+int TStringGrid::GetRowHeight(int r) const {
   return r >= 0 && r < static_cast<int>(rowHeights_.size()) && rowHeights_[r] >= 0 ? rowHeights_[r] : DefaultRowHeight;
 }
 
-void TStringGrid::SetRowHeights(int r, int h) {
-  if (r < 0 || r >= rowCount_) return;
+void TStringGrid::SetRowHeight(int r, const int& h) {
+  if (r < 0 || r >= RowCount.v_) return;
   if (static_cast<int>(rowHeights_.size()) <= r) rowHeights_.resize(r + 1, -1);
   rowHeights_[r] = h;
   Changed();
 }
 
-const std::string& TStringGrid::Cells(int c, int r) const {
-  if (c < 0 || r < 0 || c >= colCount_ || r >= rowCount_) return kEmpty;
+const std::string& TStringGrid::GetCell(int c, int r) const {
+  if (c < 0 || r < 0 || c >= ColCount.v_ || r >= RowCount.v_) return kEmpty;
   return cells_[r][c];
 }
 
-std::string& TStringGrid::CellRef(int c, int r) {
-  if (c < 0 || r < 0 || c >= colCount_ || r >= rowCount_)
+static void CheckCell(int c, int r, int cols, int rows) {
+  if (c < 0 || r < 0 || c >= cols || r >= rows)
     throw std::out_of_range("Cella " + std::to_string(c) + "," + std::to_string(r) + " fuori dalla griglia");
-  return cells_[r][c];
 }
 
-void TStringGrid::SetCells(int c, int r, const std::string& s) {
-  CellRef(c, r) = s;
+void TStringGrid::SetCell(int c, int r, const std::string& s) {
+  CheckCell(c, r, ColCount.v_, RowCount.v_);
+  if (cells_[r][c] == s) return;
+  cells_[r][c] = s;
   Changed();
 }
 
@@ -86,12 +87,13 @@ void TStringGrid::ClearCells() {
 }
 
 std::vector<std::string> TStringGrid::Rows(int r) const {
-  if (r < 0 || r >= rowCount_) return {};
+  if (r < 0 || r >= RowCount.v_) return {};
   return cells_[r];
 }
 
-void TStringGrid::SetRow(int r, const std::vector<std::string>& values) {
-  for (int c = 0; c < colCount_; ++c) CellRef(c, r) = c < static_cast<int>(values.size()) ? values[c] : std::string();
+void TStringGrid::SetRowCells(int r, const std::vector<std::string>& values) {
+  CheckCell(0, r, ColCount.v_, RowCount.v_);
+  for (int c = 0; c < ColCount.v_; ++c) cells_[r][c] = c < static_cast<int>(values.size()) ? values[c] : std::string();
   Changed();
 }
 
@@ -103,7 +105,7 @@ TRect TStringGrid::CellRect(int c, int r) const {
     for (int i = first; i < idx; ++i) p += size(i) + 1;
     return p;
   };
-  if (c < 0 || r < 0 || c >= colCount_ || r >= rowCount_) return {};
+  if (c < 0 || r < 0 || c >= ColCount.v_ || r >= RowCount.v_) return {};
   if ((c >= FixedCols && c < LeftCol) || (r >= FixedRows && r < TopRow)) return {};
   int x = pos(c, FixedCols, LeftCol, [this](int i) { return ColWidths(i); });
   int y = pos(r, FixedRows, TopRow, [this](int i) { return RowHeights(i); });
@@ -123,8 +125,8 @@ bool TStringGrid::MouseToCell(int x, int y, int& c, int& r) const {
     }
     return -1;
   };
-  int cc = find(x, colCount_, FixedCols, LeftCol, [this](int i) { return ColWidths(i); });
-  int rr = find(y, rowCount_, FixedRows, TopRow, [this](int i) { return RowHeights(i); });
+  int cc = find(x, ColCount.v_, FixedCols, LeftCol, [this](int i) { return ColWidths(i); });
+  int rr = find(y, RowCount.v_, FixedRows, TopRow, [this](int i) { return RowHeights(i); });
   if (cc < 0 || rr < 0) return false;
   c = cc;
   r = rr;
@@ -142,21 +144,41 @@ TGridDrawState TStringGrid::CellState(int c, int r) const {
 }
 
 bool TStringGrid::SelectCell(int c, int r) {
-  if (!CanAct() || c < FixedCols || r < FixedRows || c >= colCount_ || r >= rowCount_) return false;
+  if (!CanAct() || c < FixedCols || r < FixedRows || c >= ColCount.v_ || r >= RowCount.v_) return false;
   bool can = true;
   Fire(OnSelectCell, this, c, r, can);
   if (!can) return false;
-  Col = c;
-  Row = r;
-  Selection = (Options & goRowSelect) ? TGridRect{FixedCols, r, colCount_ - 1, r} : TGridRect{c, r, c, r};
+  Col.v_ = c;
+  Row.v_ = r;
+  Selection = (Options & goRowSelect) ? TGridRect{FixedCols, r, ColCount.v_ - 1, r} : TGridRect{c, r, c, r};
   Changed();
   Fire(OnClick, this);
   return true;
 }
 
+void TStringGrid::SetCol(const int& c) { FocusCell(c, Row.v_); }
+void TStringGrid::SetRow(const int& r) { FocusCell(Col.v_, r); }
+
+void TStringGrid::FocusCell(int c, int r) {
+  if (c == Col.v_ && r == Row.v_) return;
+  if (c < 0 || r < 0 || c >= ColCount.v_ || r >= RowCount.v_)
+    throw std::out_of_range("Indice della griglia fuori dai limiti");
+  if (c < FixedCols || r < FixedRows) return;
+  bool can = true;
+  Fire(OnSelectCell, this, c, r, can);
+  if (can) {
+    Col.v_ = c;
+    Row.v_ = r;
+    Selection = (Options & goRowSelect) ? TGridRect{FixedCols, r, ColCount.v_ - 1, r} : TGridRect{c, r, c, r};
+    Changed();
+  }
+  Fire(OnClick, this);
+}
+
 void TStringGrid::EditCell(int c, int r, const std::string& s) {
   if (!CanAct() || !(Options & goEditing)) return;
-  CellRef(c, r) = s;
+  CheckCell(c, r, ColCount.v_, RowCount.v_);
+  cells_[r][c] = s;
   Changed();
   Fire(OnSetEditText, this, c, r, s);
 }
@@ -169,12 +191,12 @@ void TStringGrid::DoKeyDown(uint16_t& key, TShiftState) {
     case VK_LEFT: --c; break;
     case VK_RIGHT: ++c; break;
     case VK_HOME: r = FixedRows; break;
-    case VK_END: r = rowCount_ - 1; break;
+    case VK_END: r = RowCount.v_ - 1; break;
     default: return;
   }
   // FixedCols/FixedRows are plain fields: never let them invert the range.
-  c = std::clamp(c, std::min(FixedCols, colCount_ - 1), colCount_ - 1);
-  r = std::clamp(r, std::min(FixedRows, rowCount_ - 1), rowCount_ - 1);
+  c = std::clamp(c, std::min(FixedCols, ColCount.v_ - 1), ColCount.v_ - 1);
+  r = std::clamp(r, std::min(FixedRows, RowCount.v_ - 1), RowCount.v_ - 1);
   if (c != Col || r != Row) SelectCell(c, r);
 }
 
@@ -205,3 +227,11 @@ void TStringGrid::PaintCell(TCanvas& canvas, int c, int r) {
   Fire(OnDrawCell, this, c, r, rc, state);
   Canvas = nullptr;
 }
+
+// ---------------------------------------------------------------- kinds
+
+namespace {
+const bool kTipi = RegisterControlKinds({
+    {"TStringGrid", [](TForm& f) -> TControl* { return f.Create<TStringGrid>(&f); }},
+});
+}  // namespace

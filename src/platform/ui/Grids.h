@@ -16,32 +16,51 @@ struct TGridRect {
   bool operator==(const TGridRect&) const = default;
 };
 
+// Every property of the grid reads and is assigned one way, as on the old platform:
+//   Grid1.ColCount = 4;  Grid1.Cells(1, 2) = "x";  std::string s = Grid1.Cells(1, 2);
+//   Grid1.ColWidths(0) = 80;  Grid1.Row = 3;  (OnSelectCell may refuse it; OnClick follows)
 class TStringGrid : public TWinControl {
+  void SetColCount(const int& n);
+  void SetRowCount(const int& n);
+  void SetCol(const int& c);
+  void SetRow(const int& r);
+  const std::string& GetCell(int c, int r) const;
+  void SetCell(int c, int r, const std::string& s);
+  int GetColWidth(int c) const;
+  void SetColWidth(int c, const int& w);
+  int GetRowHeight(int r) const;
+  void SetRowHeight(int r, const int& h);
+
  public:
+  using CellProp = TPropRW<std::string, TStringGrid, &TStringGrid::GetCell, &TStringGrid::SetCell, int, int>;
+  using ColWidthProp = TPropRW<int, TStringGrid, &TStringGrid::GetColWidth, &TStringGrid::SetColWidth, int>;
+  using RowHeightProp = TPropRW<int, TStringGrid, &TStringGrid::GetRowHeight, &TStringGrid::SetRowHeight, int>;
+
   explicit TStringGrid(TWinControl* parent = nullptr);
 
-  int ColCount() const { return colCount_; }
-  int RowCount() const { return rowCount_; }
   // Changing the counts keeps the cells that remain and drops the others.
-  void SetColCount(int n);
-  void SetRowCount(int n);
+  TProp<int, TStringGrid, &TStringGrid::SetColCount> ColCount{this, 5};
+  TProp<int, TStringGrid, &TStringGrid::SetRowCount> RowCount{this, 5};
   int FixedCols = 1, FixedRows = 1;
   int DefaultColWidth = 64, DefaultRowHeight = 24;
-  int ColWidths(int c) const;
-  void SetColWidths(int c, int w);
-  int RowHeights(int r) const;
-  void SetRowHeights(int r, int h);
+  ColWidthProp ColWidths(int c) { return ColWidthProp(this, c); }
+  int ColWidths(int c) const { return GetColWidth(c); }
+  RowHeightProp RowHeights(int r) { return RowHeightProp(this, r); }
+  int RowHeights(int r) const { return GetRowHeight(r); }
 
   // Cells outside the grid read as empty; writing outside it throws.
-  const std::string& Cells(int c, int r) const;
-  void SetCells(int c, int r, const std::string& s);
-  std::string& CellRef(int c, int r);
+  CellProp Cells(int c, int r) { return CellProp(this, c, r); }
+  const std::string& Cells(int c, int r) const { return GetCell(c, r); }
   void ClearCells();
-  // All cells of a row or a column.
+  // All cells of a row, read or replaced at once.
   std::vector<std::string> Rows(int r) const;
-  void SetRow(int r, const std::vector<std::string>& values);
+  void SetRowCells(int r, const std::vector<std::string>& values);
 
-  int Col = 1, Row = 1;
+  // The current cell. Assigning another one asks OnSelectCell, which may refuse it; then OnClick
+  // runs either way, as on the old platform. Outside the grid it throws; a fixed cell is refused.
+  TProp<int, TStringGrid, &TStringGrid::SetCol> Col{this, 1};
+  TProp<int, TStringGrid, &TStringGrid::SetRow> Row{this, 1};
+  // Scroll position: the layer and the backend keep it in view of the current cell.
   int TopRow = 1, LeftCol = 1;
   TGridRect Selection{1, 1, 1, 1};
   TGridOptions Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
@@ -73,7 +92,8 @@ class TStringGrid : public TWinControl {
   void DoKeyDown(uint16_t& key, TShiftState shift) override;
 
  private:
-  int colCount_ = 5, rowCount_ = 5;
+  // Moves the current cell as an assignment of Col or Row does.
+  void FocusCell(int c, int r);
   std::vector<std::vector<std::string>> cells_;  // [row][col]
   std::vector<int> colWidths_, rowHeights_;
 };

@@ -28,8 +28,8 @@ static std::string CaseOf(std::string s, TEditCharCase cc) {
 void TEdit::SetText(const std::string& s) {
   std::string v = CaseOf(s, CharCase);
   if (MaxLength > 0 && static_cast<int>(v.size()) > MaxLength) v.resize(MaxLength);
-  if (v == Text) return;
-  Text = v;
+  if (v == Text.v_) return;
+  Text.v_ = v;
   Changed();
   Fire(OnChange, this);
 }
@@ -38,9 +38,9 @@ void TEdit::DoKeyPress(char& ch) {
   // A typed character that the handlers let through lands in the text.
   if (ReadOnly) return;
   if (ch == '\b') {
-    if (!Text.empty()) SetText(Text.substr(0, Text.size() - 1));
+    if (!Text->empty()) SetText(Text->substr(0, Text->size() - 1));
   } else if (static_cast<unsigned char>(ch) >= 32) {
-    SetText(Text + ch);
+    SetText(Text() + ch);
   }
 }
 
@@ -51,15 +51,10 @@ TMemo::TMemo(TWinControl* parent) : TWinControl(parent) {
   Height = 89;
   Color = clWindow;
   ParentColor = false;
-}
-
-void TMemo::SetText(const std::string& s) {
-  TStringList n;
-  n.SetText(s);
-  if (n == Lines) return;
-  Lines = n;
-  Changed();
-  Fire(OnChange, this);
+  Lines.OnChange = [this](TObject*) {
+    Changed();
+    Fire(OnChange, this);
+  };
 }
 
 // ---------------------------------------------------------------- buttons
@@ -106,16 +101,16 @@ TCheckBox::TCheckBox(TWinControl* parent) : TWinControl(parent) {
   Height = 17;
 }
 
-void TCheckBox::SetChecked(bool v) {
-  if (v == Checked) return;
-  Checked = v;
+void TCheckBox::SetChecked(const bool& v) {
+  if (v == Checked.v_) return;
+  Checked.v_ = v;
   Changed();
   Fire(OnClick, this);
 }
 
 void TCheckBox::Click() {
   if (!CanAct()) return;
-  SetChecked(!Checked);
+  SetChecked(!Checked.v_);
 }
 
 TRadioButton::TRadioButton(TWinControl* parent) : TWinControl(parent) {
@@ -123,13 +118,13 @@ TRadioButton::TRadioButton(TWinControl* parent) : TWinControl(parent) {
   Height = 17;
 }
 
-void TRadioButton::SetChecked(bool v) {
-  if (v == Checked) return;
-  Checked = v;
+void TRadioButton::SetChecked(const bool& v) {
+  if (v == Checked.v_) return;
+  Checked.v_ = v;
   if (v && Parent())
     for (TControl* c : Parent()->Controls())
-      if (auto* rb = dynamic_cast<TRadioButton*>(c); rb && rb != this && rb->Checked) {
-        rb->Checked = false;
+      if (auto* rb = dynamic_cast<TRadioButton*>(c); rb && rb != this && rb->Checked.v_) {
+        rb->Checked.v_ = false;
         rb->Changed();
       }
   Changed();
@@ -153,10 +148,10 @@ TRect TGroupBox::AlignRect() const { return Rect(2, 15, std::max(2, Width - 2), 
 
 TRadioGroup::TRadioGroup(TWinControl* parent) : TGroupBox(parent) {}
 
-void TRadioGroup::SetItemIndex(int i) {
-  if (i < -1 || i >= Items.Count()) i = -1;
-  if (i == ItemIndex) return;
-  ItemIndex = i;
+void TRadioGroup::SetItemIndex(const int& index) {
+  int i = index < -1 || index >= Items.Count() ? -1 : index;
+  if (i == ItemIndex.v_) return;
+  ItemIndex.v_ = i;
   Changed();
   Fire(OnClick, this);
 }
@@ -170,10 +165,14 @@ TComboBox::TComboBox(TWinControl* parent) : TWinControl(parent) {
   ParentColor = false;
 }
 
-void TComboBox::SetItemIndex(int i) {
-  if (i < -1 || i >= Items.Count()) i = -1;
-  ItemIndex = i;
-  Text = i >= 0 ? Items[i] : (Style == csDropDownList ? std::string() : Text);
+void TComboBox::SetItemIndex(const int& index) {
+  int i = index < -1 || index >= Items.Count() ? -1 : index;
+  ItemIndex.v_ = i;
+  // Without a current item a drop-down list shows nothing; an editable box keeps what it shows.
+  if (i >= 0)
+    Text.v_ = Items[i];
+  else if (Style == csDropDownList)
+    Text.v_.clear();
   Changed();
 }
 
@@ -185,11 +184,19 @@ void TComboBox::Select(int i) {
 }
 
 void TComboBox::SetText(const std::string& s) {
-  if (s == Text) return;
-  Text = MaxLength > 0 && static_cast<int>(s.size()) > MaxLength ? s.substr(0, MaxLength) : s;
-  ItemIndex = Items.IndexOf(Text);
+  std::string v = MaxLength > 0 && static_cast<int>(s.size()) > MaxLength ? s.substr(0, MaxLength) : s;
+  if (v == Text.v_) return;
+  Text.v_ = v;
+  ItemIndex.v_ = Items.IndexOf(v);
   Changed();
   Fire(OnChange, this);
+}
+
+void TComboBox::Clear() {
+  Items.Clear();
+  ItemIndex.v_ = -1;
+  Text.v_.clear();
+  Changed();
 }
 
 TListBox::TListBox(TWinControl* parent) : TWinControl(parent) {
@@ -197,6 +204,20 @@ TListBox::TListBox(TWinControl* parent) : TWinControl(parent) {
   Height = 97;
   Color = clWindow;
   ParentColor = false;
+}
+
+void TListBox::SetItemIndex(const int& index) {
+  int i = index < -1 || index >= Items.Count() ? -1 : index;
+  if (i == ItemIndex.v_) return;
+  ItemIndex.v_ = i;
+  Changed();
+}
+
+void TListBox::Clear() {
+  Items.Clear();
+  ItemIndex.v_ = -1;
+  Selected.clear();
+  Changed();
 }
 
 bool TListBox::IsSelected(int i) const {
@@ -207,8 +228,8 @@ bool TListBox::IsSelected(int i) const {
 void TListBox::SetSelected(int i, bool v) {
   if (i < 0 || i >= Items.Count()) return;
   if (!MultiSelect) {
-    if (v) ItemIndex = i;
-    else if (ItemIndex == i) ItemIndex = -1;
+    if (v) ItemIndex.v_ = i;
+    else if (ItemIndex.v_ == i) ItemIndex.v_ = -1;
   } else {
     if (static_cast<int>(Selected.size()) < Items.Count()) Selected.resize(Items.Count(), false);
     Selected[i] = v;
@@ -223,7 +244,7 @@ int TListBox::SelCount() const {
 
 void TListBox::Select(int i) {
   if (!CanAct() || i < -1 || i >= Items.Count()) return;
-  ItemIndex = i;
+  ItemIndex.v_ = i;
   if (MultiSelect && i >= 0) SetSelected(i, true);
   Changed();
   Fire(OnClick, this);
@@ -231,20 +252,21 @@ void TListBox::Select(int i) {
 
 TCheckListBox::TCheckListBox(TWinControl* parent) : TListBox(parent) {}
 
-bool TCheckListBox::Checked(int i) const {
-  return i >= 0 && i < static_cast<int>(CheckedItems.size()) && CheckedItems[i];
+bool TCheckListBox::GetChecked(int i) const {
+  return i >= 0 && i < static_cast<int>(checked_.size()) && checked_[i];
 }
 
-void TCheckListBox::SetChecked(int i, bool v) {
+void TCheckListBox::SetChecked(int i, const bool& v) {
   if (i < 0 || i >= Items.Count()) return;
-  if (static_cast<int>(CheckedItems.size()) < Items.Count()) CheckedItems.resize(Items.Count(), false);
-  CheckedItems[i] = v;
+  if (static_cast<int>(checked_.size()) < Items.Count()) checked_.resize(Items.Count(), false);
+  if (checked_[i] == v) return;
+  checked_[i] = v;
   Changed();
 }
 
 void TCheckListBox::ToggleCheck(int i) {
   if (!CanAct() || i < 0 || i >= Items.Count()) return;
-  SetChecked(i, !Checked(i));
+  SetChecked(i, !GetChecked(i));
   Fire(OnClickCheck, this);
 }
 
@@ -286,3 +308,29 @@ TShape::TShape(TWinControl* parent) : TControl(parent) {
   Width = 65;
   Height = 65;
 }
+
+// ---------------------------------------------------------------- kinds
+
+namespace {
+const bool kTipi = RegisterControlKinds({
+    {"TLabel", [](TForm& f) -> TControl* { return f.Create<TLabel>(&f); }},
+    {"TEdit", [](TForm& f) -> TControl* { return f.Create<TEdit>(&f); }},
+    {"TMemo", [](TForm& f) -> TControl* { return f.Create<TMemo>(&f); }},
+    {"TButton", [](TForm& f) -> TControl* { return f.Create<TButton>(&f); }},
+    {"TBitBtn", [](TForm& f) -> TControl* { return f.Create<TBitBtn>(&f); }},
+    {"TSpeedButton", [](TForm& f) -> TControl* { return f.Create<TSpeedButton>(&f); }},
+    {"TCheckBox", [](TForm& f) -> TControl* { return f.Create<TCheckBox>(&f); }},
+    {"TRadioButton", [](TForm& f) -> TControl* { return f.Create<TRadioButton>(&f); }},
+    {"TGroupBox", [](TForm& f) -> TControl* { return f.Create<TGroupBox>(&f); }},
+    {"TRadioGroup", [](TForm& f) -> TControl* { return f.Create<TRadioGroup>(&f); }},
+    {"TComboBox", [](TForm& f) -> TControl* { return f.Create<TComboBox>(&f); }},
+    {"TListBox", [](TForm& f) -> TControl* { return f.Create<TListBox>(&f); }},
+    {"TCheckListBox", [](TForm& f) -> TControl* { return f.Create<TCheckListBox>(&f); }},
+    {"TPanel", [](TForm& f) -> TControl* { return f.Create<TPanel>(&f); }},
+    {"TGradient", [](TForm& f) -> TControl* { return f.Create<TGradient>(&f); }},
+    {"TBevel", [](TForm& f) -> TControl* { return f.Create<TBevel>(&f); }},
+    {"TImage", [](TForm& f) -> TControl* { return f.Create<TImage>(&f); }},
+    {"TPaintBox", [](TForm& f) -> TControl* { return f.Create<TPaintBox>(&f); }},
+    {"TShape", [](TForm& f) -> TControl* { return f.Create<TShape>(&f); }},
+});
+}  // namespace

@@ -18,17 +18,18 @@ class TLabel : public TControl {
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
 class TEdit : public TWinControl {
+  void SetText(const std::string& s);
+
  public:
   explicit TEdit(TWinControl* parent = nullptr);
-  std::string Text;
+  // Assigning cuts the text to MaxLength, cases it by CharCase, and fires OnChange when it changed.
+  TProp<std::string, TEdit, &TEdit::SetText> Text{this};
   int MaxLength = 0;  // 0: no limit
   bool ReadOnly = false;
   char PasswordChar = 0;
   TEditCharCase CharCase = ecNormal;
   TAlignment Alignment = taLeftJustify;
   TNotifyEvent OnChange;
-  // Sets the text (cut to MaxLength, case by CharCase) and fires OnChange when it changed.
-  void SetText(const std::string& s);
   void Clear() { SetText(""); }
   void SelectAll() {}
 
@@ -39,18 +40,22 @@ class TEdit : public TWinControl {
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 class TMemo : public TWinControl {
+  std::string GetText() const { return Lines.Text(); }
+  void SetText(const std::string& s) { Lines.SetText(s); }
+
  public:
   explicit TMemo(TWinControl* parent = nullptr);
+  // Every change of the lines (Add, Put, Delete, Clear, Text...) fires OnChange, as the old memo's
+  // lines were the control's own text; the memo keeps Lines.OnChange for that.
   TStringList Lines;
+  // The lines joined with CR LF; assigning replaces the lines (OnChange when they changed).
+  TPropRW<std::string, TMemo, &TMemo::GetText, &TMemo::SetText> Text{this};
   bool ReadOnly = false;
   bool WordWrap = true;
   TScrollStyle ScrollBars = ssNone;
   int MaxLength = 0;
   TNotifyEvent OnChange;
-  std::string Text() const { return Lines.Text(); }
-  // Replaces the lines and fires OnChange when they changed.
-  void SetText(const std::string& s);
-  void Clear() { SetText(""); }
+  void Clear() { Lines.Clear(); }
 };
 
 class TButton : public TWinControl {
@@ -85,21 +90,24 @@ class TSpeedButton : public TControl {
 enum TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
 
 class TCheckBox : public TWinControl {
+  void SetChecked(const bool& v);
+
  public:
   explicit TCheckBox(TWinControl* parent = nullptr);
-  bool Checked = false;
+  // Assigning fires OnClick when the state changes, as the old platform did.
+  TProp<bool, TCheckBox, &TCheckBox::SetChecked> Checked{this, false};
   TAlignment Alignment = taRightJustify;
-  // Fires OnClick when the state changes, as the old platform did.
-  void SetChecked(bool v);
   void Click() override;  // a user's click toggles the box
 };
 
 class TRadioButton : public TWinControl {
+  void SetChecked(const bool& v);
+
  public:
   explicit TRadioButton(TWinControl* parent = nullptr);
-  bool Checked = false;
-  // Checking one clears the other radio buttons of the same parent; fires OnClick when checked.
-  void SetChecked(bool v);
+  // Checking one clears the other radio buttons of the same parent and fires OnClick; clearing
+  // fires nothing.
+  TProp<bool, TRadioButton, &TRadioButton::SetChecked> Checked{this, false};
   void Click() override;
 };
 
@@ -110,41 +118,47 @@ class TGroupBox : public TWinControl {
 };
 
 class TRadioGroup : public TGroupBox {
+  void SetItemIndex(const int& i);
+
  public:
   explicit TRadioGroup(TWinControl* parent = nullptr);
   TStringList Items;
-  int ItemIndex = -1;
+  // Assigning fires OnClick when the index changes (an index outside the items is -1).
+  TProp<int, TRadioGroup, &TRadioGroup::SetItemIndex> ItemIndex{this, -1};
   int Columns = 1;
-  // Fires OnClick when the index changes.
-  void SetItemIndex(int i);
 };
 
 enum TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed };
 
 class TComboBox : public TWinControl {
+  void SetItemIndex(const int& i);
+  void SetText(const std::string& s);
+
  public:
   explicit TComboBox(TWinControl* parent = nullptr);
   TStringList Items;
-  int ItemIndex = -1;
-  std::string Text;
+  // Assigning selects the item and shows its text, and fires nothing, as on the old platform.
+  TProp<int, TComboBox, &TComboBox::SetItemIndex> ItemIndex{this, -1};
+  // Assigning fires OnChange when the text changed; the item with that text becomes the current one.
+  TProp<std::string, TComboBox, &TComboBox::SetText> Text{this};
   TComboBoxStyle Style = csDropDown;
   int DropDownCount = 8;
   bool Sorted = false;
   int MaxLength = 0;
   TNotifyEvent OnChange, OnSelect, OnDropDown, OnCloseUp;
-  // Programmatic: sets index and text without events.
-  void SetItemIndex(int i);
-  // What a user does: choosing an item fires OnChange then OnSelect; typing fires OnChange.
+  // What a user does: choosing an item fires OnChange then OnSelect (typing is an assignment of Text).
   void Select(int i);
-  void SetText(const std::string& s);
-  void Clear() { Items.Clear(); ItemIndex = -1; Text.clear(); }
+  void Clear();
 };
 
 class TListBox : public TWinControl {
+  void SetItemIndex(const int& i);
+
  public:
   explicit TListBox(TWinControl* parent = nullptr);
   TStringList Items;
-  int ItemIndex = -1;
+  // Assigning moves the current item and fires nothing, as on the old platform.
+  TProp<int, TListBox, &TListBox::SetItemIndex> ItemIndex{this, -1};
   bool MultiSelect = false;
   bool Sorted = false;
   int Columns = 0;
@@ -154,18 +168,26 @@ class TListBox : public TWinControl {
   int SelCount() const;
   // What a user does: selecting an item fires OnClick.
   void Select(int i);
-  void Clear() { Items.Clear(); ItemIndex = -1; Selected.clear(); }
+  void Clear();
 };
 
 class TCheckListBox : public TListBox {
+  bool GetChecked(int i) const;
+  void SetChecked(int i, const bool& v);
+
  public:
   explicit TCheckListBox(TWinControl* parent = nullptr);
-  std::vector<bool> CheckedItems;  // by item
-  bool Checked(int i) const;
-  void SetChecked(int i, bool v);  // no event
+  // The tick of item i: CheckList1.Checked(2) = true fires nothing, as on the old platform.
+  TPropRW<bool, TCheckListBox, &TCheckListBox::GetChecked, &TCheckListBox::SetChecked, int> Checked(int i) {
+    return TPropRW<bool, TCheckListBox, &TCheckListBox::GetChecked, &TCheckListBox::SetChecked, int>(this, i);
+  }
+  bool Checked(int i) const { return GetChecked(i); }
   TNotifyEvent OnClickCheck;
   // What a user does: ticking an item's box fires OnClickCheck.
   void ToggleCheck(int i);
+
+ private:
+  std::vector<bool> checked_;  // by item
 };
 
 enum TPanelBevel { bvNone, bvLowered, bvRaised, bvSpace };

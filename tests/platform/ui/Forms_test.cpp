@@ -57,7 +57,7 @@ TEST_F(FormsTest, ScriptWorksTheFormAndItsButtons) {
     auto& p = static_cast<TFormProva&>(form);
     EXPECT_TRUE(p.Visible);
     EXPECT_TRUE(p.Modal());
-    p.Nome.SetText("Rossi");
+    p.Nome.Text = "Rossi";
     p.Ok.Click();
   });
   EXPECT_EQ(f.ShowModal(), mrOk);
@@ -136,14 +136,14 @@ TEST_F(FormsTest, ControlsBehaveAsTheOldPlatform) {
   TCheckBox cb(&f);
   int clic = 0;
   cb.OnClick = [&](TObject*) { ++clic; };
-  cb.SetChecked(true);
-  cb.SetChecked(true);
+  cb.Checked = true;
+  cb.Checked = true;
   cb.Click();
   EXPECT_FALSE(cb.Checked);
   EXPECT_EQ(clic, 2);
 
   TRadioButton r1(&f), r2(&f);
-  r1.SetChecked(true);
+  r1.Checked = true;
   r2.Click();
   EXPECT_FALSE(r1.Checked);
   EXPECT_TRUE(r2.Checked);
@@ -151,14 +151,14 @@ TEST_F(FormsTest, ControlsBehaveAsTheOldPlatform) {
   TEdit e(&f);
   e.MaxLength = 3;
   e.CharCase = ecUpperCase;
-  e.SetText("abcdè");
+  e.Text = "abcdè";
   EXPECT_EQ(e.Text, "ABC");
 
   TComboBox c(&f);
   c.Items = {"uno", "due"};
   int cambi = 0;
   c.OnChange = [&](TObject*) { ++cambi; };
-  c.SetItemIndex(1);
+  c.ItemIndex = 1;
   EXPECT_EQ(c.Text, "due");
   EXPECT_EQ(cambi, 0);
   c.Select(0);
@@ -168,7 +168,7 @@ TEST_F(FormsTest, ControlsBehaveAsTheOldPlatform) {
   TSpinEdit s(&f);
   s.MinValue = 1;
   s.MaxValue = 10;
-  s.SetValue(50);
+  s.Value = 50;
   EXPECT_EQ(s.Value, 10);
 
   TCheckListBox cl(&f);
@@ -186,7 +186,7 @@ TEST_F(FormsTest, ControlsBehaveAsTheOldPlatform) {
   t2.OnShow = [&](TObject*) { ev += "S2"; };
   pc.OnChange = [&](TObject*) { ev += "C"; };
   EXPECT_EQ(pc.ActivePage(), &t1);
-  pc.SetActivePageIndex(1);
+  pc.ActivePageIndex = 1;
   EXPECT_EQ(ev, "S2");
   pc.OnChanging = [](TObject*, bool& allow) { allow = false; };
   pc.SelectPage(0);
@@ -201,21 +201,21 @@ TEST_F(FormsTest, ControlsBehaveAsTheOldPlatform) {
 TEST_F(FormsTest, GridCellsCountsAndSelection) {
   TForm f("TFormProva");
   TStringGrid g(&f);
-  g.SetColCount(3);
-  g.SetRowCount(4);
-  g.SetCells(2, 3, "ultima");
-  g.SetCells(0, 0, "Codice");
+  g.ColCount = 3;
+  g.RowCount = 4;
+  g.Cells(2, 3) = "ultima";
+  g.Cells(0, 0) = "Codice";
   EXPECT_EQ(g.Cells(2, 3), "ultima");
   EXPECT_EQ(g.Cells(9, 9), "");
-  EXPECT_THROW(g.SetCells(3, 0, "x"), std::out_of_range);
-  g.SetRowCount(3);
-  g.SetRowCount(4);
+  EXPECT_THROW(g.Cells(3, 0) = "x", std::out_of_range);
+  g.RowCount = 3;
+  g.RowCount = 4;
   EXPECT_EQ(g.Cells(2, 3), "");  // dropped with its row
   EXPECT_EQ(g.Cells(0, 0), "Codice");
 
   g.DefaultColWidth = 50;
   g.DefaultRowHeight = 20;
-  g.SetColWidths(0, 30);
+  g.ColWidths(0) = 30;
   EXPECT_EQ(g.CellRect(0, 0), Bounds(0, 0, 30, 20));
   EXPECT_EQ(g.CellRect(2, 1), Bounds(82, 21, 50, 20));
   int c = -1, r = -1;
@@ -317,9 +317,9 @@ TEST_F(FormsTest, StringListTextAndFiles) {
 TEST_F(FormsTest, GridCellsPaintByDefaultThenByTheForm) {
   TForm f("TFormProva");
   TStringGrid g(&f);
-  g.SetColCount(2);
-  g.SetRowCount(2);
-  g.SetCells(1, 1, "x");
+  g.ColCount = 2;
+  g.RowCount = 2;
+  g.Cells(1, 1) = "x";
   std::vector<std::pair<int, int>> disegnate;
   g.OnDrawCell = [&](TObject*, int c, int r, TRect rc, TGridDrawState) {
     EXPECT_NE(g.Canvas, nullptr);
@@ -340,12 +340,12 @@ TEST_F(FormsTest, GridCellsPaintByDefaultThenByTheForm) {
 TEST_F(FormsTest, MouseToCellAgreesWithCellRect) {
   TForm f("TFormProva");
   TStringGrid g(&f);
-  g.SetColCount(6);
-  g.SetRowCount(8);
+  g.ColCount = 6;
+  g.RowCount = 8;
   g.FixedCols = 1;
   g.FixedRows = 1;
-  g.SetColWidths(2, 10);
-  g.SetRowHeights(3, 40);
+  g.ColWidths(2) = 10;
+  g.RowHeights(3) = 40;
   g.LeftCol = 2;
   g.TopRow = 3;
   for (int r = 0; r < g.RowCount(); ++r)

@@ -1,0 +1,83 @@
+// The grid's current cell assigned as on the old platform: OnSelectCell is asked and may refuse,
+// OnClick follows either way, the same cell fires nothing, outside the grid it throws.
+#include <stdexcept>
+#include <string>
+
+#include "platform/ui/Forms.h"
+#include "platform/ui/Grids.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+struct Griglia {
+  TForm f{"TFormGriglia"};
+  TStringGrid g{&f};
+  std::string eventi;
+  bool rifiuta = false;
+  Griglia() {
+    f.Visible = true;
+    g.ColCount = 4;
+    g.RowCount = 6;
+    g.OnSelectCell = [this](TObject*, int c, int r, bool& can) {
+      eventi += "S" + std::to_string(c) + std::to_string(r);
+      can = !rifiuta;
+    };
+    g.OnClick = [this](TObject*) { eventi += "C"; };
+  }
+};
+
+TEST(Grid, AssigningColAndRowAsksOnSelectCellThenClicks) {
+  struct Caso {
+    const char* cosa;
+    bool rifiuta;
+    void (*assegna)(TStringGrid&);
+    const char* eventi;
+    int col, row;
+  } casi[] = {
+      {"Row", false, [](TStringGrid& g) { g.Row = 3; }, "S13C", 1, 3},
+      {"Col", false, [](TStringGrid& g) { g.Col = 2; }, "S21C", 2, 1},
+      {"Col e Row", false, [](TStringGrid& g) { g.Col = 2; g.Row = 4; }, "S21CS24C", 2, 4},
+      {"stessa cella", false, [](TStringGrid& g) { g.Row = 1; g.Col = 1; }, "", 1, 1},
+      {"rifiutata", true, [](TStringGrid& g) { g.Row = 5; }, "S15C", 1, 1},
+      {"cella fissa", false, [](TStringGrid& g) { g.Row = 0; }, "", 1, 1},
+  };
+  for (auto& c : casi) {
+    SCOPED_TRACE(c.cosa);
+    Griglia t;
+    t.rifiuta = c.rifiuta;
+    c.assegna(t.g);
+    EXPECT_EQ(t.eventi, c.eventi);
+    EXPECT_EQ(t.g.Col, c.col);
+    EXPECT_EQ(t.g.Row, c.row);
+  }
+  Griglia t;
+  EXPECT_THROW(t.g.Row = 6, std::out_of_range);
+  EXPECT_THROW(t.g.Col = -1, std::out_of_range);
+  EXPECT_EQ(t.eventi, "");
+}
+
+TEST(Grid, OneAccessorStyleForCellsCountsAndSizes) {
+  Griglia t;
+  TStringGrid& g = t.g;
+  g.Cells(1, 2) = "x";
+  EXPECT_EQ(g.Cells(1, 2), "x");
+  std::string letto = g.Cells(1, 2);
+  EXPECT_EQ(letto, "x");
+  g.Cells(2, 2) = g.Cells(1, 2);
+  EXPECT_EQ(g.Cells(2, 2), "x");
+  const TStringGrid& sola = g;
+  EXPECT_EQ(sola.Cells(2, 2), "x");
+  EXPECT_EQ(sola.Cells(9, 9), "");  // outside: empty
+  g.ColWidths(1) = 90;
+  g.RowHeights(2) = 30;
+  EXPECT_EQ(g.ColWidths(1), 90);
+  EXPECT_EQ(sola.RowHeights(2), 30);
+  EXPECT_EQ(g.ColCount + g.RowCount, 10);
+  g.Row = 5;
+  g.RowCount = 3;  // the current row follows the rows that remain
+  EXPECT_EQ(g.Row, 2);
+  EXPECT_EQ(g.Cells(1, 2), "x");
+  EXPECT_EQ(t.eventi, "S15C");  // counts and cells fire nothing
+}
+
+}  // namespace
