@@ -17,6 +17,7 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglDoc.h"
 #include "archive/qoglFatt.h"
+#include "archive/qoglLiPe.h"
 #include "archive/qoglScad.h"
 #include "archive/qoglEstC.h"
 #include "archive/qoglPnot.h"
@@ -185,6 +186,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoDistinte();
   AzzeraStatoRegistraMag();
   AzzeraStatoTestoTemp();
+  AzzeraStatoListiniPers();
   AzzeraStatoDocumentiFile();
   AzzeraUtenti();
   AzzeraStatoArchivi();
