@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "archive/qoDatPwo.h"
+#include "common/qoImpost.h"
 #include "archive/qoParLin.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoArcStr.h"
@@ -150,6 +151,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoGlobale();
   AzzeraCartelleProgramma();
   AzzeraPosizioniFinestre();
+  AzzeraImpostazioniComuni();
   RisultatoDomanda = 0;
   DatiNumericiErrati = false;
   // The system settings first: the defaults of the preferences read them.
