@@ -39,6 +39,8 @@ extern int DimensioneCarattereTesto;
 // Lot codes.
 struct RecOpzioniLotto {
   int CodificaLotto = 1;  // the coding last chosen in the name dialog
+  // The lot prefix of document lines (the document parameters set it).
+  std::string PrefissoLotto = "Lotto";
 };
 extern RecOpzioniLotto OpzioniLotto;
 

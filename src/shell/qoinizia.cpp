@@ -4,6 +4,8 @@
 
 #include "archive/qoDatPwo.h"
 #include "common/qoImpost.h"
+#include "common/qsLegStr.h"
+#include "common/hhLegStr.h"
 #include "archive/qoParLin.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoArcStr.h"
@@ -152,6 +154,8 @@ void AzzeraStatoProgramma() {
   AzzeraCartelleProgramma();
   AzzeraPosizioniFinestre();
   AzzeraImpostazioniComuni();
+  AzzeraRicercaFrase();
+  AzzeraNomiLink();
   RisultatoDomanda = 0;
   DatiNumericiErrati = false;
   // The system settings first: the defaults of the preferences read them.
