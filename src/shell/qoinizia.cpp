@@ -156,6 +156,7 @@ void AzzeraStatoProgramma() {
   AzzeraImpostazioniComuni();
   AzzeraRicercaFrase();
   AzzeraNomiLink();
+  AzzeraStatoGuida();
   RisultatoDomanda = 0;
   DatiNumericiErrati = false;
   // The system settings first: the defaults of the preferences read them.
