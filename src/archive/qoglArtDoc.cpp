@@ -18,6 +18,7 @@
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 
 const char* const kArticoloNonInMagazzino = "ART-NO-MAG";

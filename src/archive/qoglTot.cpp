@@ -13,6 +13,7 @@
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 
 const char* const kTroppeAliquoteIva = "Il documento contiene più di 4 aliquote IVA diverse";

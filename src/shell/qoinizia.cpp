@@ -151,6 +151,7 @@ void SalvaImpostazioniChiusura() {
 void AzzeraStatoProgramma() {
   AzzeraOpzioniLibrer();
   AzzeraStatoGlobale();
+  AzzeraSlotForzati();
   AzzeraCartelleProgramma();
   AzzeraPosizioniFinestre();
   AzzeraImpostazioniComuni();
