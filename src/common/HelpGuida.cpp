@@ -7,6 +7,7 @@
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/Clock.h"
