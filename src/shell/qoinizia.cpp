@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include "archive/qoDatPwo.h"
+#include "common/qoImpost.h"
+#include "common/qsLegStr.h"
+#include "common/hhLegStr.h"
 #include "archive/qoParLin.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoArcStr.h"
@@ -176,6 +179,10 @@ void AzzeraStatoProgramma() {
   AzzeraSlotForzati();
   AzzeraCartelleProgramma();
   AzzeraPosizioniFinestre();
+  AzzeraImpostazioniComuni();
+  AzzeraRicercaFrase();
+  AzzeraNomiLink();
+  AzzeraStatoGuida();
   RisultatoDomanda = 0;
   DatiNumericiErrati = false;
   // The system settings first: the defaults of the preferences read them.

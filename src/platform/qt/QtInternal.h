@@ -37,6 +37,7 @@ class QMouseEvent;
 class QPaintEvent;
 class QTimer;
 class TTimer;
+class TPrinterSetupDialog;
 
 namespace qtb {
 
@@ -343,6 +344,8 @@ class MirrorRegistry {
 void RegisterStdCtrlMirrors(MirrorRegistry& r);
 void RegisterComCtrlMirrors(MirrorRegistry& r);
 void RegisterGridMirrors(MirrorRegistry& r);
+void RegisterExtCtrlMirrors(MirrorRegistry& r);
+bool RunPrinterSetupDialog(TPrinterSetupDialog& d);
 // The table with every kind of the layer.
 const MirrorRegistry& Mirrors();
 // Whether the control is shown by the plain area that stands for a kind without a mirror.

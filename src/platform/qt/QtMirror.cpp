@@ -406,6 +406,7 @@ const MirrorRegistry& Mirrors() {
     MirrorRegistry m;
     m.Add<TForm, FormMirror>();
     RegisterGridMirrors(m);
+    RegisterExtCtrlMirrors(m);
     RegisterComCtrlMirrors(m);
     RegisterStdCtrlMirrors(m);
     return m;
