@@ -8,6 +8,7 @@
 
 #include "archive/qoDatPwo.h"
 #include "common/qoImpost.h"
+#include "common/qoUtilGr.h"
 #include "common/qsLegStr.h"
 #include "common/hhLegStr.h"
 #include "archive/qoParLin.h"
@@ -180,6 +181,7 @@ void AzzeraStatoProgramma() {
   AzzeraCartelleProgramma();
   AzzeraPosizioniFinestre();
   AzzeraImpostazioniComuni();
+  AzzeraUtilitaGriglie();
   AzzeraRicercaFrase();
   AzzeraNomiLink();
   AzzeraStatoGuida();

@@ -1,0 +1,58 @@
+#pragma once
+// Routines that every window shares for its string grids and combo boxes: the grid look taken from
+// the settings, the quick search of a combo's text in a grid, the sort of a grid by one column,
+// the conversion of a combo's list to and from one "|"-separated text, handing files and folders
+// to the desktop, and the help note shown beside some windows. The layer has one string grid, so
+// the "Jv" variants (the enhanced grids of the old program) take the same class.
+#include <string>
+
+class TStringGrid;
+class TComboBox;
+class TRichEdit;
+
+// Grid look: fixed colour, row height (15 to 50 only) and font step (1 to 19 only).
+void ImpostaAspettoGriglia(TStringGrid& griglia);
+void ImpostaAspettoJvGriglia(TStringGrid& griglia);
+bool AltezzaRigaImpostata();
+int CalcolaDimensioneFontGriglia();
+void ScegliNomeFontGriglia(const std::string& predefinito, std::string& nome);
+
+// Searches the combo's text (upper case; the standard variant trims it) in the grid, column by
+// column from (startRiga, startCol), each next column from minRiga. A hit moves the grid's current
+// cell there and gives its column in colTrovata; none turns the combo light red.
+bool CercaRapidaGriglia(int minRiga, int minCol, int startRiga, int startCol, int& colTrovata,
+                        TStringGrid& griglia, TComboBox& combo);
+bool CercaRapidaJvGriglia(int minRiga, int minCol, int startRiga, int startCol, int& colTrovata,
+                          TStringGrid& griglia, TComboBox& combo);
+constexpr unsigned ColoreRicercaFallita = 8421631;  // light red
+
+// Sorts rows primaRiga..ultimaRiga by colonna. ordine 1 ascending, 2 ascending for texts and
+// descending for numbers and dates, else descending; modoNumerico 1 numbers, 2 when the column
+// looks numeric; modoData 1 dates, 2 when it looks like dates (only for columns not numeric).
+// Equal rows keep their order. From 1500 rows the user is asked first.
+void OrdinaGriglia(TStringGrid& griglia, int colonna, int primaRiga, int ultimaRiga, int ordine, int modoNumerico,
+                   int modoData);
+
+// Combo lists.
+void AggiungiVoceCombo(TComboBox& combo);
+void UnisciVociCombo(const TComboBox& combo, std::string& testo);
+constexpr int MaxVociCombo = 100;
+void CaricaVociCombo(TComboBox& combo, const std::string& testo);
+
+// The desktop: open a file with its program, show a folder (a leading "." is the program folder),
+// and the file last created (OpzioniGriglie.NomeFileCreato) opened or announced.
+void ApriFileShell(const std::string& nomeFile);
+void EsploraCartella(const std::string& cartella);
+void MostraFileCreato(const std::string& messaggio);
+
+// Help notes: "Help/" + form name + two-digit page + ".rtf" in the program folder, loaded into the
+// rich edit once per page when shown and NoteAiutoOk is on. Windows set PaginaNotaAiuto to a
+// negative number before their first call to force a load.
+struct RecNotaAiuto {
+  int PaginaNotaAiuto = -1;
+  std::string FileNotaAiuto;  // the note last loaded; empty when none
+};
+extern RecNotaAiuto NotaAiuto;
+void CaricaNotaAiuto(TRichEdit& editor, bool mostra, const std::string& nomeForm, int pagina);
+
+void AzzeraUtilitaGriglie();
