@@ -8,6 +8,7 @@
 
 #include "archive/qoDatPwo.h"
 #include "common/qoImpost.h"
+#include "common/qoAntSt.h"
 #include "common/qoUtilGr.h"
 #include "common/qsLegStr.h"
 #include "common/hhLegStr.h"
@@ -182,6 +183,7 @@ void AzzeraStatoProgramma() {
   AzzeraPosizioniFinestre();
   AzzeraImpostazioniComuni();
   AzzeraUtilitaGriglie();
+  AzzeraAnteprima();
   AzzeraRicercaFrase();
   AzzeraNomiLink();
   AzzeraStatoGuida();
