@@ -105,6 +105,8 @@ bool ChiediNomeLink(const std::string& nome, const std::string& testo2, int modo
     f.LabeledEdit1.EditLabel.Caption = testo2;
     f.SetBounds(f.Left, f.Top, f.Width, 252);
     f.RadioGroup1.Top = 68;
+    // The group fills the room between its top and the button bar (its design height does not fit).
+    f.RadioGroup1.Height = f.ClientHeight() - kAltezzaBarraBottoni - 68 - 4;
     f.CheckBox1.Checked = false;
     f.RadioGroup1.Enabled = false;
   }

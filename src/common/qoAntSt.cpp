@@ -283,8 +283,6 @@ TFormAnteprimaSt::TFormAnteprimaSt() : TForm("TFormAnteprimaSt") {
   PreparaBottone(Button_parametri, "Parametri", 488, Evento(this, &TFormAnteprimaSt::Parametri1Click));
   PreparaBottone(Button_salva, "Salva", 572, Evento(this, &TFormAnteprimaSt::Button_salvaClick));
   PreparaBottone(Button_esci, "Esci", 656, Evento(this, &TFormAnteprimaSt::Esci1Click));
-  for (TButton* b : {&Button_stampa, &Button_vispag, &Button_parametri, &Button_salva, &Button_esci})
-    b->Anchors = akTop | akRight;
   Button_esci.Cancel = true;
 
   Editor.Align = alClient;
