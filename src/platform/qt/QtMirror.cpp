@@ -394,6 +394,7 @@ const MirrorRegistry& Mirrors() {
     MirrorRegistry m;
     m.Add<TForm, FormMirror>();
     RegisterGridMirrors(m);
+    RegisterComCtrlExMirrors(m);
     RegisterComCtrlMirrors(m);
     RegisterStdCtrlMirrors(m);
     return m;
