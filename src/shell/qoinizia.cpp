@@ -4,6 +4,7 @@
 
 #include "archive/qoDatPwo.h"
 #include "archive/qoParLin.h"
+#include "archive/qoArOrdi.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoArcStr.h"
 #include "archive/qoParMul.h"
@@ -186,7 +187,7 @@ namespace {
 // The main archives whose layout asks for it are sorted at start-up; the sort is not a change.
 void OrdinaArchiviAvvio(std::initializer_list<RecArchivio*> archivi) {
   for (RecArchivio* a : archivi) {
-    if (!a || a->DAT.TP_ORDINA_AUTO != 1 || !OrdinaArchivio) continue;
+    if (!a || a->DAT.TP_ORDINA_AUTO != 1) continue;
     OrdinaArchivio(a, a->DAT.N1CAMPO_ORDINA, a->DAT.N2CAMPO_ORDINA, a->DAT.ORDINA_CRESCENTE_OK);
     a->DAT.ArchModifOk = false;
   }
