@@ -18,6 +18,7 @@
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 
 const char* const kArticoloNonInMagazzino = "ART-NO-MAG";
@@ -33,6 +34,10 @@ std::string UltimoAvvisoPrezzo;
 bool CampoUguale(const RecArchivio* a, const ELEM* e, int n, const std::string& cercato, bool prefisso) {
   std::string campo;
   LeggiCampoElemento(a, e, n, campo);
+  // A record text that ends inside the field (saved before the field was added, or trimmed)
+  // holds blanks there.
+  const size_t lung = static_cast<size_t>(a->DatiCampi[n].LunghCampo);
+  if (campo.size() < lung) campo.append(lung - campo.size(), ' ');
   if (a->DatiCampi[n].NUMOK == 0) campo = Maiuscolo(campo);
   if (prefisso) return campo.compare(0, cercato.size(), cercato) == 0 && campo.size() >= cercato.size();
   return campo == cercato;
@@ -123,13 +128,15 @@ bool CercaArticoloCodici(const std::string& testo) {
   for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoSel = false;
   const std::string t = Maiuscolo(TogliSpazi(testo));
   if (t.empty()) return false;
+  // Code, barcode, then the supplier codes: predefined 14 and its repetitions every step.
+  // A repetition past the last predefined number has no field (TrovaCampoDef gives 0).
   std::vector<int> campi = {1, 2};
   const int fornitori = a->DAT.NumCodFornit > 0 ? a->DAT.NumCodFornit : 1;
   const int passo = a->DAT.PasCodFornit > 0 ? a->DAT.PasCodFornit : 1;
   for (int i = 0; i < fornitori; ++i) campi.push_back(14 + i * passo);
   for (ELEM* e = a->PE; e; e = e->Psucc) {
     for (int d : campi) {
-      const int n = d <= 89 ? TrovaCampoDef(a, d) : 0;
+      const int n = TrovaCampoDef(a, d);
       if (n <= 0) continue;
       std::string cercato = t;
       const size_t lung = static_cast<size_t>(a->DatiCampi[n].LunghCampo);
@@ -239,6 +246,8 @@ void CercaDestinatario(RecArchivio* archivio, int codice, bool chiedi) {
       archivio->PElemtr = e;
       return;
     }
+  // Not found: no element stays current, so no other recipient's data are taken for this one.
+  archivio->PElemtr = nullptr;
   if (!chiedi) return;
   ELEM* trovato = nullptr;
   const int n = TrovaCampoDef(archivio, 1);

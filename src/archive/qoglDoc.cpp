@@ -11,12 +11,14 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
 
@@ -432,17 +434,25 @@ bool LeggiDocumento() {
   if (errore.empty() && TestataDoc.Progressivo2 == ChiaveDoc.Progressivo) return true;
 
   const RecChiaveDoc principale = ChiaveDoc;
+  const RecTestataDoc testataPrincipale = TestataDoc;
   LeggiRecordChiave(false, true);
+  const RecChiaveDoc gemello = ChiaveDoc;
+  if (ChiaveLibera(gemello) || gemello.Progressivo != NumDocAttivo) {
+    // The twin does not hold this document: it has nothing better than the main set, whose
+    // reading stays (an empty document here would be saved over the main one).
+    ChiaveDoc = principale;
+    TestataDoc = testataPrincipale;
+    LeggiRigheDocumento(true, false, false, errore, false);
+    return true;
+  }
   LeggiRecordTestata(false, true);
   LeggiRigheDocumento(true, false, true, errore, true);
-  const RecChiaveDoc gemello = ChiaveDoc;
   // The key in memory points into the main set, whatever was read from the twin.
   ChiaveDoc.RecordTestata = principale.RecordTestata;
   ChiaveDoc.RecordRiga = principale.RecordRiga;
   if (!errore.empty()) return true;
-  // Only a twin that holds this very document can repair the main set.
-  if (ChiaveLibera(gemello) || gemello.Progressivo != NumDocAttivo || TestataDoc.Progressivo2 != gemello.Progressivo)
-    return true;
+  // Only a twin whose header belongs to its key can repair the main set.
+  if (TestataDoc.Progressivo2 != gemello.Progressivo) return true;
   // The repair appends header and lines to the main set: its own records are what disagreed.
   ChiaveDoc.RecordTestata = NESSUN_RECORD;
   ChiaveDoc.RecordRiga = NESSUN_RECORD;
@@ -777,6 +787,7 @@ void LeggiDataProgramma(std::string& testo) {
 
 void AzzeraStatoDocumentiFile() {
   AzzeraStatoArticoliDoc();
+  AzzeraStatoTotali();
   AzzeraStatoServiziAnagrafica();
   AzzeraChiave();
   ControlliDoc = RecControlliDoc{};

@@ -12,10 +12,14 @@
 #include "archive/qoglRighe.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
+#include "common/qolibDate.h"
 #include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 
 const char* const kTroppeAliquoteIva = "Il documento contiene più di 4 aliquote IVA diverse";
+const char* const kLettereCosto = "QUADRIGLEV";
+RecStatoPrezzi StatoPrezzi;
 
 namespace {
 // State of one run of the totals.
@@ -365,3 +369,38 @@ bool CalcolaTotaliDocumento() {
   }
   return ok;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Promotions and coded costs
+
+std::string LeggiPrezzoPromozione(const std::string& promozione, const std::string& prezzoNormale,
+                                  const std::string& prezzoPromozione) {
+  StatoPrezzi.PromozioneApplicata = false;
+  if (promozione.size() <= 10) return prezzoNormale;
+  const int32_t oggi = CompattaData(DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi);
+  if (oggi <= 1000) return prezzoNormale;
+  // "dd/mm/yyyy dd/mm/yyyy": the first blank after the first date parts the two.
+  const std::string t = TogliSpazi(promozione);
+  const size_t spazio = t.find(' ');
+  if (spazio == std::string::npos) return prezzoNormale;
+  const int32_t dal = CompattaTestoData(t.substr(0, spazio));
+  const int32_t al = CompattaTestoData(TogliSpazi(t.substr(spazio + 1)));
+  if (oggi < dal || oggi > al) return prezzoNormale;
+  const int fmt = ParametriSys.FormatoPrezzi;
+  const double normale = LeggiNumeroOZero(prezzoNormale, fmt);
+  const double promo = LeggiNumeroOZero(prezzoPromozione, fmt);
+  if (promo <= 0.0000005 || promo >= normale) return prezzoNormale;
+  StatoPrezzi.PromozioneApplicata = true;
+  return prezzoPromozione;
+}
+
+std::string CodificaCostoLettere(double costo) {
+  std::string s;
+  for (char c : FormattaNumero(ParametriSys.FormatoQuantita, false, costo)) {
+    if (c == '.') continue;
+    s += c >= '0' && c <= '9' ? kLettereCosto[c - '0'] : c;
+  }
+  return s;
+}
+
+void AzzeraStatoTotali() { StatoPrezzi = RecStatoPrezzi{}; }

@@ -38,6 +38,21 @@ std::string LeggiNomeListino(int n, bool numeri);
 std::string CalcolaColliDaPezzi(const std::string& quantita, const std::string& pezzi);
 std::string CalcolaColliRiga(const std::string& quantita, const std::string& pezziPerConf);
 
+// The price text of a line: the promotional one when the item's promotion text ("first-day
+// last-day") covers today and that price is positive and below the normal one; StatoPrezzi tells
+// whether it did.
+struct RecStatoPrezzi {
+  bool PromozioneApplicata = false;  // the last price read was a promotional one
+};
+extern RecStatoPrezzi StatoPrezzi;
+std::string LeggiPrezzoPromozione(const std::string& promozione, const std::string& prezzoNormale,
+                                  const std::string& prezzoPromozione);
+// A cost printed in letters (FormatoQuantita, no thousands dots, each digit a letter; the
+// decimal comma stays), so that the client reading a layout does not read the cost.
+std::string CodificaCostoLettere(double costo);
+extern const char* const kLettereCosto;  // the letter of digit d is kLettereCosto[d]
+void AzzeraStatoTotali();
+
 // Discount texts
 double CalcolaFattoreSconto(double d1, double d2, double d3);
 // "10+5+2" into d1, d2, d3 ("%" ignored; a fourth part and later fold into d1); a part that is

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
+#include "common/qoCartProg.h"
 #include "common/qoColori.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDataOra.h"
-#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/Beep.h"
 #include "platform/os/Encoding.h"

@@ -23,7 +23,7 @@ bool BloccaArchivio(int slot, bool lettura);
 // released, azzeraAvviso clears this station's own notice of the slot. True when the lock file
 // could not be reached.
 bool SbloccaArchivio(int slot, bool notifica, bool azzeraAvviso);
-// Forgets the overrides of workstation 1 (AzzeraStatoGlobale calls it).
+// Forgets the overrides of workstation 1 (AzzeraStatoProgramma calls it).
 void AzzeraSlotForzati();
 // True once after another station posted a change notice for the slot (the notice is cleared).
 bool ControllaModificaArchivio(int slot);

@@ -8,7 +8,6 @@
 
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
-#include "common/qoGlobMu.h"
 #include "common/qolibrer.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
@@ -32,7 +31,6 @@ void AzzeraStatoGlobale() {
   Accesso = {};
   Cartelle = {};
   AzzeraColoriFinestre();
-  AzzeraSlotForzati();
 }
 
 // ---------------------------------------------------------------------------------------------

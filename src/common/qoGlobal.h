@@ -76,8 +76,9 @@ struct RecCartelle {
 };
 extern RecCartelle Cartelle;
 
-// Every group above back to its start-up value, with the window colours (qoColori.h) and the lock
-// overrides of workstation 1 (AzzeraSlotForzati).
+// Every group above back to its start-up value, with the window colours (qoColori.h). The units
+// above that read this state (the locks of qoGlobMu.h, the logs of qoGlobLog.h) keep their own
+// state and reset it themselves; AzzeraStatoProgramma calls them all.
 void AzzeraStatoGlobale();
 
 // =============================================================================================

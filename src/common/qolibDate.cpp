@@ -6,6 +6,7 @@
 
 #include "common/qoDomand.h"
 #include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 
 RecDataOggi DataOggi;

@@ -35,7 +35,7 @@ EsitoPercentuale TrattaPercentuale(std::string& t) {
   char operatore = t[s - 1];
   if (operatore != '*' && operatore != '+' && operatore != '-') return EsitoPercentuale::NonValida;
   double p = 0;
-  if (!ConvertiTestoNumero(t.substr(s, q - s), p, 17)) return EsitoPercentuale::NonValida;
+  if (!ConvertiNumeroSemplice(t.substr(s, q - s), p, 17)) return EsitoPercentuale::NonValida;
   double f = operatore == '+' ? 1 + p / 100 : operatore == '-' ? 1 - p / 100 : p / 100;
   // Without thousands separators: a grouped factor would not read back as one number.
   std::string fattore;
@@ -217,8 +217,8 @@ class Analizzatore {
     double v = 0;
     auto [fine, ec] = std::from_chars(testo.data(), testo.data() + testo.size(), v);
     if (ec == std::errc() && fine == testo.data() + testo.size()) return v;
-    // "1.234.5" with "." between thousands. Expressions are off while this runs.
-    if (ConvertiTestoNumero(testo, v, 16)) return v;
+    // "1.234.5" with "." between thousands: read as a plain typed number, never as an expression.
+    if (ConvertiNumeroSemplice(testo, v, 16)) return v;
     SegnalaErrore(6);
     return 0;
   }
@@ -230,10 +230,12 @@ class Analizzatore {
   int profondita_ = 0;
 };
 
-// Expressions are off while one is computed, so that reading its numbers never comes back here.
+// Expressions are off while one is computed, so that nothing it calls can come back here; the
+// switch is then as it was (off stays off).
 struct EspressioniSospese {
+  const bool prima = OpzioniNumeri.EspressioniAbilitate;
   EspressioniSospese() { OpzioniNumeri.EspressioniAbilitate = false; }
-  ~EspressioniSospese() { OpzioniNumeri.EspressioniAbilitate = true; }
+  ~EspressioniSospese() { OpzioniNumeri.EspressioniAbilitate = prima; }
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // The arithmetic expressions that may be typed wherever a number is expected (12*3,5, 100+22%,
-// (1200-200)/3, SQRT(2)); typed numbers go through it while EspressioniAbilitate is on.
+// (1200-200)/3, SQRT(2)); the typed-number readers (qolibNumLeggi.h) come here while
+// EspressioniAbilitate is on. Its own numbers are read plainly (ConvertiNumeroSemplice).
 #include <string>
 
 // errore 0 and the value, or an error code (1 to 10) and 0; posizione is where parsing stopped

@@ -1,6 +1,7 @@
 #pragma once
-// Numbers of the general routines: format codes and rounding, typed numbers, integer limits,
-// bit flags, colours carried in cell texts and grid sort keys.
+// Numbers of the general routines: format codes and rounding, plain typed numbers, integer
+// limits, bit flags, colours carried in cell texts and grid sort keys. Below the expression
+// evaluator and the message box: the readers that take expressions or warn are in qolibNumLeggi.h.
 //
 // A number-format code tells how a value is shown, rounded and read: 0 to 28 (9, 19 and 29 up
 // behave as 1 but are never rounded) and -n for a whole number rounded to a multiple of n.
@@ -15,7 +16,7 @@ struct RecOpzioniNumeri {
   bool MigliaiaConSpazio = true;       // thousands separated by " " (on) or "." (off)
   bool ArrotondamentoAttivo = true;    // ArrotondaNumero rounds (on) or returns its value
   bool OrdinaSoloAlfanumerici = true;  // sort keys keep only ASCII letters and digits
-  bool EspressioniAbilitate = true;    // typed numbers may be expressions; off while one is computed
+  bool EspressioniAbilitate = true;    // typed numbers may be expressions (qolibNumLeggi.h); off while one is computed
   double CambioLireEuro = 1936.27;     // the rate that "€" and "EURO" stand for
 };
 extern RecOpzioniNumeri OpzioniNumeri;
@@ -76,31 +77,16 @@ int ValoreEntroLimiti(int x, int basso, int alto);
 int LimitaIndice(int indice, int conteggio);
 
 // ---------------------------------------------------------------------------------------------
-// Typed numbers (Italian form: "," decimal mark, "." or " " between thousands)
+// Plain typed numbers (Italian form: "," decimal mark, "." or " " between thousands). The readers
+// that also take expressions are in qolibNumLeggi.h.
 
-bool ConvertiTestoNumero(const std::string& testo, double& valore, int codice);
-// The value, or 0 with errore set (never cleared, so one flag collects several fields).
-double LeggiNumero(const std::string& testo, int codice, bool& errore);
-double LeggiNumeroOZero(const std::string& testo, int codice);
-double LeggiNumeroAvvisa(const std::string& testo, int codice);
-int LeggiIntero(const std::string& testo, bool& errore);
-int LeggiInteroOZero(const std::string& testo);
-int LeggiInteroAvvisa(const std::string& testo);
-void SegnalaDatiErrati(bool errore, const std::string& dove);
-std::string ControllaNumero(const std::string& testo, int codice);
-std::string ControllaNumeroCodice(const std::string& testo, int codice);
-std::string RiformattaNumero(const std::string& testo, int codice, bool vuotoSeZero);
-std::string RiformattaCifreLimiti(const std::string& testo, int minimo, int massimo);
-std::string RiformattaInteroLimiti(const std::string& testo, int minimo, int massimo);
-std::string SommaTestiNumero(const std::string& testo1, const std::string& testo2, int codice);
-std::string SommaValoreTesto(const std::string& testo, int codice, double x);
-std::string DividiTestiNumero(const std::string& testo1, const std::string& testo2, int codice);
-std::string SommaTestiConErrore(const std::string& testo1, const std::string& testo2, int codice, bool& errore);
-// The next field of a "|" field list as an integer (taken off the text).
-int EstraiCampoIntero(std::string& testo);
-int EstraiCampoInteroOppure(std::string& testo, int predefinito);
+// The text of a number as ConvertiTestoNumero reads it when it is no expression: the text as it
+// comes (already without blanks at its ends and characters outside ASCII), "" as 0, a leading
+// "-", "+" at the end for thousands, ":" for the minutes of code 20. False, with valore 0, when
+// it is not a plain number.
+bool ConvertiNumeroSemplice(const std::string& testo, double& valore, int codice);
+// "." between thousands (when MigliaiaConSpazio is off) taken off; a lone "." may be the decimal mark.
 std::string NormalizzaSeparatori(const std::string& testo);
-std::string ConvertiIntervalloOre(const std::string& testo);
 
 // ---------------------------------------------------------------------------------------------
 // Positions, counts and bit flags
@@ -123,8 +109,6 @@ std::string ImpostaColoreTesto(const std::string& testo, TColor colore);
 TColor RegolaLuminosita(TColor colore, int delta);
 
 // ---------------------------------------------------------------------------------------------
-// Sorting grids by a column
+// Sorting grids by a column (ConfrontaTesti, which reads numbers, is in qolibNumLeggi.h)
 
 std::string ChiaveOrdinamento(const std::string& testo);
-// True when the row of a comes after the row of b (before it when crescente is set).
-bool ConfrontaTesti(bool numerico, bool crescente, const std::string& a, const std::string& b);

@@ -1,5 +1,6 @@
 // Folders, file names, extensions and the few file operations every unit shares.
 // On disk the separator is "/"; a "\" coming from stored settings ("Dati\d5") is read as "/".
+#include "common/qoCartProg.h"
 #include "common/qoDomand.h"
 #include "common/qolibParole.h"
 #include "common/qolibPath.h"
@@ -10,8 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-
-RecCartelleProgramma CartelleProgramma;
 
 namespace {
 
@@ -24,49 +23,10 @@ int UltimoSeparatore(const std::string& s) {
   return 0;
 }
 
-std::string ConBarraFinale(const std::string& cartella) {
-  if (!cartella.empty() && cartella.back() == '/') return cartella;
-  return cartella + "/";
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-// Program folder
-
-void ImpostaCartellaProgramma(const std::string& cartella) {
-  CartelleProgramma.CartellaIniziale = GetCurrentDir();
-  std::string c = NormalizzaSeparatoriPercorso(cartella);
-  if (!c.empty() && c[0] != '/') c = ExpandFileName(c);
-  CartelleProgramma.CartellaProgramma = c.empty() ? std::string() : ConBarraFinale(c);
-  CambiaCartellaProgramma();
-}
-
-void AzzeraCartelleProgramma() {
-  if (!CartelleProgramma.CartellaIniziale.empty()) {
-    SetCurrentDir(CartelleProgramma.CartellaIniziale);
-  }
-  CartelleProgramma.CartellaProgramma.clear();
-  CartelleProgramma.CartellaIniziale.clear();
-}
-
-void CambiaCartellaProgramma() {
-  if (CartelleProgramma.CartellaProgramma.empty()) return;
-  SetCurrentDir(CartelleProgramma.CartellaProgramma);
-}
-
-// ---------------------------------------------------------------------------------------------
 // Folders and joining
-
-std::string NormalizzaSeparatoriPercorso(const std::string& percorso) {
-  return SostituisciCarattere(percorso, '\\', '/');
-}
-
-std::string PercorsoProgramma(const std::string& nome) {
-  const std::string n = NormalizzaSeparatoriPercorso(nome);
-  if (CartelleProgramma.CartellaProgramma.empty()) return n;
-  return ConBarraFinale(CartelleProgramma.CartellaProgramma) + n;
-}
 
 std::string RisolviCartella(const std::string& percorso) {
   const std::string p = NormalizzaSeparatoriPercorso(percorso);

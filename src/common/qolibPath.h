@@ -6,21 +6,8 @@
 #include <cstdint>
 #include <string>
 
-// The program folder (ending with "/") and the current folder found at start-up.
-struct RecCartelleProgramma {
-  std::string CartellaProgramma;  // the program folder, ending with "/"
-  std::string CartellaIniziale;   // the current folder found at start-up
-};
-extern RecCartelleProgramma CartelleProgramma;
-// Start-up: remembers the current folder in CartellaIniziale, makes folder (with a trailing
-// "/") the program folder and the current folder.
-void ImpostaCartellaProgramma(const std::string& cartella);
-// Back to the state before start-up (tests).
-void AzzeraCartelleProgramma();
+#include "common/qoCartProg.h"  // the program folder that names without a folder lie in
 
-// "\" becomes "/".
-std::string NormalizzaSeparatoriPercorso(const std::string& percorso);
-std::string PercorsoProgramma(const std::string& nome);
 std::string RisolviCartella(const std::string& percorso);
 std::string UnisciPercorso(const std::string& cartella, const std::string& nome);
 std::string UnisciPercorsoRelativo(const std::string& cartella, const std::string& nome);

@@ -1,6 +1,7 @@
 #pragma once
 // The general routines every unit uses: numbers, texts, words, paths, dates, limits.
 #include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "common/qolibDate.h"
 

@@ -149,6 +149,7 @@ void SalvaImpostazioniChiusura() {
 void AzzeraStatoProgramma() {
   AzzeraOpzioniLibrer();
   AzzeraStatoGlobale();
+  AzzeraSlotForzati();
   AzzeraCartelleProgramma();
   AzzeraPosizioniFinestre();
   RisultatoDomanda = 0;

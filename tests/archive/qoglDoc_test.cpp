@@ -342,6 +342,32 @@ TEST_F(DocFileTest, MainHeaderDisagreeingWithItsKeyIsRepairedFromTheTwin) {
   EXPECT_EQ(Codici(), (std::vector<std::string>{"C3"}));
 }
 
+TEST_F(DocFileTest, ATwinWithoutTheDocumentLeavesTheMainReading) {
+  CopiaFixture();
+  std::string t = ReadFileBytes(Nome("TST"));
+  t[2977] = 5;
+  WriteFileBytes(Nome("TST"), t);
+  // The twin's key 1 is free: the twin has nothing to repair with.
+  std::string k = ReadFileBytes(Nome("KEY", true));
+  TRecBuf b(DIM_CHIAVE_DOC);
+  ScriviChiaveRecord(ChiaveAzzerata(), b);
+  k.replace(DIM_CHIAVE_DOC, DIM_CHIAVE_DOC, b.Bytes());
+  WriteFileBytes(Nome("KEY", true), k);
+  const std::string tst = ReadFileBytes(Nome("TST")), dtt = ReadFileBytes(Nome("DTT")), key = ReadFileBytes(Nome("KEY"));
+  NumDocAttivo = 1;
+  ASSERT_TRUE(LeggiDocumento());
+  // The document as the main set holds it, not an empty one that a save would write over it.
+  EXPECT_EQ(TestataDoc.NomeDestinatario, "ROSSI SPA");
+  EXPECT_EQ(Codici(), (std::vector<std::string>{"A1", "B2"}));
+  EXPECT_EQ(ChiaveDoc.Progressivo, 1);
+  EXPECT_EQ(ChiaveDoc.Stato, 'N');
+  EXPECT_EQ(ChiaveDoc.RecordTestata, Chiave(1).RecordTestata);
+  EXPECT_EQ(ChiaveDoc.RecordRiga, Chiave(1).RecordRiga);
+  EXPECT_EQ(ReadFileBytes(Nome("TST")), tst);
+  EXPECT_EQ(ReadFileBytes(Nome("DTT")), dtt);
+  EXPECT_EQ(ReadFileBytes(Nome("KEY")), key);
+}
+
 TEST_F(DocFileTest, ChainRunningIntoAnotherDocumentIsCut) {
   CopiaFixture();
   // Line 0 of document 1 points at record 1, a line of document 2, in both sets' copies.

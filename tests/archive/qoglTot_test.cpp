@@ -10,6 +10,8 @@
 #include "archive/qoglRighe.h"
 #include "archive/qoglTot.h"
 #include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
 
@@ -111,6 +113,61 @@ TEST_F(TotaliTest, FlatDiscountAndGiftLines) {
   EXPECT_NEAR(TestataDoc.TotaleImponibile, 100, 1e-9);
   EXPECT_NEAR(TestataDoc.TotaleIva, 33, 1e-9);
   EXPECT_NEAR(TestataDoc.TotaleDocumento, 133, 1e-9);
+}
+
+TEST_F(TotaliTest, PromotionalPricesApplyOnlyWithinTheirDatesAndWhenLower) {
+  DataOggi = {15, 3, 2024};
+  struct Caso {
+    const char* promozione;
+    const char* normale;
+    const char* promo;
+    bool applicata;
+  } casi[] = {
+      {"01/03/2024 31/03/2024", "10,00", "8,50", true},
+      {"15/03/2024 15/03/2024", "10,00", "8,50", true},    // first and last day count
+      {"16/03/2024 31/03/2024", "10,00", "8,50", false},   // not yet
+      {"01/03/2024 14/03/2024", "10,00", "8,50", false},   // over
+      {"01/03/2024 31/03/2024", "10,00", "10,00", false},  // not lower
+      {"01/03/2024 31/03/2024", "10,00", "12", false},
+      {"01/03/2024 31/03/2024", "10,00", "0", false},      // no promotional price
+      {"01/03/2024 31/03/2024", "10,00", "", false},
+      {"01/03/2024", "10,00", "8,50", false},              // one date only
+      {"1/3/24 31/3/24", "10,00", "8,50", true},
+      {"", "10,00", "8,50", false},
+  };
+  for (auto c : casi) {
+    StatoPrezzi.PromozioneApplicata = !c.applicata;
+    EXPECT_EQ(LeggiPrezzoPromozione(c.promozione, c.normale, c.promo), c.applicata ? c.promo : c.normale) << c.promozione << " " << c.promo;
+    EXPECT_EQ(StatoPrezzi.PromozioneApplicata, c.applicata) << c.promozione << " " << c.promo;
+  }
+  // Without today's date nothing is promotional.
+  DataOggi = {};
+  EXPECT_EQ(LeggiPrezzoPromozione("01/01/0000 31/12/2099", "10", "8"), "10");
+  EXPECT_FALSE(StatoPrezzi.PromozioneApplicata);
+}
+
+TEST_F(TotaliTest, CodedCostsReplaceEveryDigitAndKeepTheComma) {
+  // Ten distinct letters, one per digit.
+  const std::string lettere = kLettereCosto;
+  ASSERT_EQ(lettere.size(), 10u);
+  for (size_t i = 0; i < lettere.size(); ++i) EXPECT_EQ(lettere.find(lettere[i]), i);
+  ParametriSys.FormatoQuantita = 14;
+  OpzioniNumeri.MigliaiaConSpazio = false;  // thousands with "."
+  for (double costo : {1234567.25, 0.0, 12.5, 9876.0, -3.75}) {
+    const std::string chiaro = FormattaNumero(14, false, costo);
+    const std::string codificato = CodificaCostoLettere(costo);
+    std::string atteso;
+    for (char c : chiaro)
+      if (c != '.') atteso += c >= '0' && c <= '9' ? lettere[c - '0'] : c;
+    EXPECT_EQ(codificato, atteso) << costo;
+    EXPECT_EQ(codificato.find_first_of("0123456789."), std::string::npos) << codificato;
+    EXPECT_FALSE(codificato.empty()) << "no blank for zero";
+  }
+  const std::string l1234 = std::string() + lettere[1] + lettere[2] + lettere[3] + lettere[4];
+  EXPECT_EQ(CodificaCostoLettere(1234.5), l1234 + "," + lettere[5]);
+  // Thousands by a blank: only the dot is a separator to drop, the blank stays.
+  OpzioniNumeri.MigliaiaConSpazio = true;
+  EXPECT_EQ(CodificaCostoLettere(1234.5), std::string() + lettere[1] + " " + lettere[2] + lettere[3] + lettere[4] + "," + lettere[5]);
 }
 
 TEST_F(TotaliTest, PresetQueueAndCategoryFallback) {

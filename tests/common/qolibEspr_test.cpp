@@ -170,8 +170,8 @@ TEST_F(EspressioneTest, ParentesiMoltoAnnidateNonFannoCadere) {
   EXPECT_EQ(err, 10);
 }
 
-// The evaluator reads its numbers through ConvertiTestoNumero with expressions off, so it
-// never comes back into itself; the switch is on again when it ends, whatever the outcome.
+// The evaluator reads its numbers plainly (ConvertiNumeroSemplice), so it never comes back into
+// itself; the switch is off while it runs and as it was when it ends, whatever the outcome.
 TEST_F(EspressioneTest, NessunRientro) {
   OpzioniNumeri.MigliaiaConSpazio = false;
   int pos = 0, err = 0;
@@ -184,6 +184,13 @@ TEST_F(EspressioneTest, NessunRientro) {
   EXPECT_TRUE(OpzioniNumeri.EspressioniAbilitate);
   CalcolaEspressione("1/0", pos, err);
   EXPECT_TRUE(OpzioniNumeri.EspressioniAbilitate);
+  // Called with the switch off, it computes all the same and leaves it off.
+  OpzioniNumeri.EspressioniAbilitate = false;
+  EXPECT_DOUBLE_EQ(CalcolaEspressione("2*3+10%", pos, err), 6.6);
+  EXPECT_EQ(err, 0);
+  EXPECT_FALSE(OpzioniNumeri.EspressioniAbilitate);
+  CalcolaEspressione("2#", pos, err);
+  EXPECT_FALSE(OpzioniNumeri.EspressioniAbilitate);
 }
 
 TEST_F(EspressioneTest, MessaggiDiErrore) {

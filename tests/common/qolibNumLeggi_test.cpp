@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "common/qolibrer.h"
@@ -166,6 +167,45 @@ TEST_F(LetturaTest, SenzaEspressioni) {
   EXPECT_EQ(v, 12.5);
 }
 
+// The plain reader below the evaluator reads what ConvertiTestoNumero reads with expressions off
+// (on a text already trimmed), and never an expression or a span of hours, whatever the switch.
+TEST_F(LetturaTest, LetturaSemplice) {
+  struct Caso {
+    const char* testo;
+    int codice;
+  } casi[] = {{"12,5", 12}, {"1.234,56", 12}, {"1 234,5", 12}, {"-3,005", 12}, {"5+", 0},
+              {"5++", 10}, {"8:30", 20}, {"", 12}, {"-0", 0}, {"1.234.5", 16}, {",5", 21},
+              {"2*3", 12}, {"12 34", 0}, {"abc", 0}, {"8:30-12:15", 12}, {"1,2,3", 12}};
+  for (bool migliaiaConSpazio : {true, false}) {
+    OpzioniNumeri.MigliaiaConSpazio = migliaiaConSpazio;
+    for (const auto& c : casi) {
+      double semplice = 7, tipizzato = 7;
+      OpzioniNumeri.EspressioniAbilitate = true;
+      const bool ok = ConvertiNumeroSemplice(c.testo, semplice, c.codice);
+      EXPECT_TRUE(OpzioniNumeri.EspressioniAbilitate);
+      OpzioniNumeri.EspressioniAbilitate = false;
+      const bool atteso = ConvertiTestoNumero(c.testo, tipizzato, c.codice);
+      const std::string t = c.testo;
+      if (t.find_first_of("*:") != std::string::npos && t != "8:30") {
+        // An expression or a span of hours: the plain reader refuses it.
+        EXPECT_FALSE(ok) << c.testo;
+        EXPECT_EQ(semplice, 0) << c.testo;
+      } else {
+        EXPECT_EQ(ok, atteso) << c.testo << " " << migliaiaConSpazio;
+        EXPECT_EQ(semplice, tipizzato) << c.testo << " " << migliaiaConSpazio;
+      }
+    }
+  }
+  // With expressions on, only the typed reader computes them.
+  OpzioniNumeri.EspressioniAbilitate = true;
+  double v = 0;
+  EXPECT_TRUE(ConvertiTestoNumero("2*3", v, 12));
+  EXPECT_EQ(v, 6);
+  EXPECT_TRUE(ConvertiTestoNumero(" 8:30-12:15 ", v, 12));
+  EXPECT_DOUBLE_EQ(v, 3.75);
+  EXPECT_FALSE(ConvertiNumeroSemplice("8:30-12:15", v, 12));
+}
+
 TEST_F(LetturaTest, LeggiNumeroRaccoglieGliErrori) {
   bool errore = false;
   EXPECT_EQ(LeggiNumero("12,5", 12, errore), 12.5);
@@ -278,6 +318,32 @@ TEST_F(LetturaTest, CampiInteriDiUnaLista) {
   EXPECT_EQ(EstraiCampoIntero(riga), 0);
   std::string altra = "7|";
   EXPECT_EQ(EstraiCampoInteroOppure(altra, 5), 7);
+}
+
+TEST_F(LetturaTest, ConfrontaTesti) {
+  struct Caso {
+    bool numerico, crescente;
+    const char *a, *b;
+    bool atteso;
+  } casi[] = {
+      {true, true, "9", "10", true},     // 9 < 10
+      {false, true, "9", "10", false},   // "9" sorts after "10" as text
+      {true, false, "10", "9", true},
+      {true, false, "9", "10", false},
+      {false, false, "9", "10", true},
+      {true, true, "1 234,5", "999", false},
+      {true, true, "-5", "2", true},
+      {true, true, "abc", "10", false},  // not both numbers: compared as text
+      {true, true, "", "5", true},       // an empty cell reads as 0
+      {false, true, "rossi", "Bianchi", false},
+      {false, true, "De Luca", "DELUCA", false},
+      {false, false, "De Luca", "DELUCA", false},
+      {false, true, "a", "b", true},
+  };
+  for (const auto& c : casi) {
+    EXPECT_EQ(ConfrontaTesti(c.numerico, c.crescente, c.a, c.b), c.atteso)
+        << c.numerico << c.crescente << " " << c.a << " " << c.b;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Positions, bit flags, colours carried in cell texts, shades of a colour and grid sort keys.
+// Positions, bit flags, colours carried in cell texts, shades of a colour and grid sort keys
+// (ConfrontaTesti, which reads the cells as numbers, with the readers in qolibNumLeggi_test.cpp).
 #include <gtest/gtest.h>
 
 #include "common/qolibNum.h"
@@ -97,32 +98,6 @@ TEST_F(VariTest, ChiaviDiOrdinamento) {
   OpzioniNumeri.OrdinaSoloAlfanumerici = false;
   EXPECT_EQ(ChiaveOrdinamento("De Luca"), "DE LUCA");
   EXPECT_EQ(ChiaveOrdinamento("d'àngelo"), "D'ÀNGELO");
-}
-
-TEST_F(VariTest, ConfrontaTesti) {
-  struct Caso {
-    bool numerico, crescente;
-    const char *a, *b;
-    bool atteso;
-  } casi[] = {
-      {true, true, "9", "10", true},     // 9 < 10
-      {false, true, "9", "10", false},   // "9" sorts after "10" as text
-      {true, false, "10", "9", true},
-      {true, false, "9", "10", false},
-      {false, false, "9", "10", true},
-      {true, true, "1 234,5", "999", false},
-      {true, true, "-5", "2", true},
-      {true, true, "abc", "10", false},  // not both numbers: compared as text
-      {true, true, "", "5", true},       // an empty cell reads as 0
-      {false, true, "rossi", "Bianchi", false},
-      {false, true, "De Luca", "DELUCA", false},
-      {false, false, "De Luca", "DELUCA", false},
-      {false, true, "a", "b", true},
-  };
-  for (const auto& c : casi) {
-    EXPECT_EQ(ConfrontaTesti(c.numerico, c.crescente, c.a, c.b), c.atteso)
-        << c.numerico << c.crescente << " " << c.a << " " << c.b;
-  }
 }
 
 }  // namespace

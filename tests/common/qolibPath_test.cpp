@@ -143,18 +143,6 @@ TEST_F(PercorsiTest, TextsIntoFileNames) {
   EXPECT_EQ(TitoloNomeFile("/x/LISTA DEL CLIENTE.txt"), "Lista del Cliente");
 }
 
-TEST_F(FileTest, ProgramFolderIsTheCurrentFolder) {
-  const std::string prima = GetCurrentDir();
-  const std::string altra = qortest::NewTempDir("altra");
-  ImpostaCartellaProgramma(altra.substr(0, altra.size() - 1));  // without the final "/"
-  EXPECT_EQ(CartelleProgramma.CartellaProgramma, altra);
-  EXPECT_EQ(CartelleProgramma.CartellaIniziale, prima);
-  EXPECT_EQ(GetCurrentDir() + "/", altra);
-  SetCurrentDir("/");
-  CambiaCartellaProgramma();
-  EXPECT_EQ(GetCurrentDir() + "/", altra);
-}
-
 TEST_F(FileTest, ExistingFolderOrDefault) {
   CreateDir(dir + "sub");
   EXPECT_EQ(ScegliCartellaEsistente(".sub", "def"), ".sub");

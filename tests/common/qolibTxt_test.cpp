@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The layer check on small trees: a clean one passes, each kind of upward include fails."""
+"""The layer check on small trees: a clean one passes, each kind of upward include fails, an include
+cycle between the units of common fails and one elsewhere is a warning."""
 import os
 import subprocess
 import sys
@@ -18,8 +19,13 @@ CLEAN = {
                                  '#include <qdrawutil.h>\n',
     "platform/qt/QtInternal.h": "#include <QtCore/QString>\n",
     "common/qolibTxt.h": "#include <cstdint>\n",
-    "common/qoDomand.cpp": '#include "qolibTxt.h"\n#include "platform/ui/Forms.h"\n#include "platform/xml/Xml.h"\n',
+    "common/qoDomand.cpp": '#include "qolibTxt.h"\n#include "platform/ui/Forms.h"\n#include "platform/xml/Xml.h"\n'
+                           '#include "common/qoDomand.h"\n#include "qoDomandForm.h"\n',
+    "common/qoDomandForm.h": '#include "common/qolibTxt.h"\n',  # a window's class belongs to its unit
+    "common/qolibNum.h": '#include "qolibTxt.h"\n',
+    "common/qolibPath.cpp": '#include "qolibNum.h"\n#include "common/qoDomand.h"\n',
     "archive/qoglArch.cpp": '#include "common/qolibTxt.h"\n#include "platform/gfx/Canvas.h"\n',
+    "archive/qoArcCar.cpp": '#include "archive/qoglArch.h"\n',
     "masterdata/qoAnag.cpp": '#include "archive/qoglArch.h"\n',
     "documents/qoDoc.cpp": '#include "masterdata/qoAnag.h"\n#include "../masterdata/qoAnag.cpp"\n',
     "exchange/qoFatPa.cpp": '#include "documents/qoDoc.h"\n#include "statistics/qoStat.h"\n',
@@ -48,6 +54,30 @@ UPWARD = [
     ("platform/ui/Forms.h", "#  include <QtCore/QString>", "Qt header <QtCore/QString>"),
     ("shell/qoinizia.cpp", "#include <qdrawutil.h>", "Qt header <qdrawutil.h>"),
     ("reports/qoReport.cpp", '#include "common/qolibTxt.h"', "no place in the layers"),
+]
+
+
+# Each planted cycle: the includes added, the exit status, and the line that must name it.
+CYCLES = [
+    # Two units of common.
+    ({"common/qolibTxt.h": '#include "common/qoDomand.h"\n'}, 1,
+     "common: include cycle between units qoDomand -> qolibTxt -> qoDomand "
+     "(common/qoDomand.cpp:1, common/qolibTxt.h:2)"),
+    # Through a window's class: qoDomandForm.h is qoDomand's.
+    ({"common/qolibTxt.h": '#include "qoDomandForm.h"\n'}, 1,
+     "common: include cycle between units qoDomand -> qolibTxt -> qoDomand"),
+    # Four units tied together (qolibNum too) are one line: the shortest way round from the first
+    # unit in order, with the include that makes each step.
+    ({"common/qolibTxt.h": '#include "common/qolibPath.h"\n'}, 1,
+     "common: include cycle between units qoDomand -> qolibTxt -> qolibPath -> qoDomand "
+     "(common/qoDomand.cpp:1, common/qolibTxt.h:2, common/qolibPath.cpp:2)"),
+    # Inside another folder only a warning, for now.
+    ({"archive/qoglArch.cpp": '#include "archive/qoArcCar.h"\n'}, 0,
+     "warning: archive: include cycle between units qoArcCar -> qoglArch -> qoArcCar "
+     "(archive/qoArcCar.cpp:1, archive/qoglArch.cpp:3)"),
+    ({"platform/ui/Forms.h": '#include "platform/ui/Controls.h"\n',
+      "platform/ui/Controls.cpp": '#include "Forms.h"\n'}, 0,
+     "warning: platform/ui: include cycle between units Controls -> Forms -> Controls"),
 ]
 
 
@@ -80,6 +110,26 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertIn(rel, r.stdout)
                 self.assertIn(message, r.stdout)
                 self.assertEqual(len(r.stdout.splitlines()), 1, r.stdout)  # only the planted one
+
+    def test_each_cycle_between_units_is_named(self):
+        for files, status, message in CYCLES:
+            with self.subTest(cycle=message), tempfile.TemporaryDirectory() as root:
+                write_tree(root, CLEAN)
+                write_tree(root, files)
+                r = run(root)
+                self.assertEqual(r.returncode, status, r.stdout + r.stderr)
+                self.assertIn(message, r.stdout)
+                self.assertEqual(len(r.stdout.splitlines()), 1 if status else 2, r.stdout)  # 0: the all-clear too
+
+    def test_cycle_and_upward_include_are_both_reported(self):
+        with tempfile.TemporaryDirectory() as root:
+            write_tree(root, CLEAN)
+            write_tree(root, {"common/qolibTxt.h": '#include "common/qoDomand.h"\n',
+                              "archive/qoglArch.cpp": '#include "masterdata/qoAnag.h"\n'})
+            r = run(root)
+            self.assertEqual(r.returncode, 1, r.stdout + r.stderr)
+            self.assertIn("archive may not include masterdata", r.stdout)
+            self.assertIn("include cycle between units qoDomand -> qolibTxt -> qoDomand", r.stdout)
 
 
 if __name__ == "__main__":

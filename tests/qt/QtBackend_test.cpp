@@ -80,9 +80,10 @@ void Pump(int ms = 20) { QTest::qWait(ms); }
 // Runs f from the event loop once the next modal loop is running.
 void Later(int ms, std::function<void()> f) { QTimer::singleShot(ms, qApp, std::move(f)); }
 
-// Works a dialog of kind D as soon as one is shown.
+// Works a dialog of kind D as soon as one is shown. A loaded machine can take seconds to show a
+// file dialog: giving up early would leave it open and the test waiting for ever.
 template <class D>
-void WhenShown(std::function<void(D*)> f, int tries = 100) {
+void WhenShown(std::function<void(D*)> f, int tries = 2000) {
   QTimer::singleShot(30, qApp, [f, tries] {
     for (QWidget* w : QApplication::topLevelWidgets())
       if (auto* d = qobject_cast<D*>(w); d && d->isVisible()) {

@@ -1,0 +1,192 @@
+// The readers of typed numbers: a plain number first, then (while EspressioniAbilitate is on)
+// an expression; those that warn show "Valore numerico errato".
+#include "common/qolibNumLeggi.h"
+
+#include <cmath>
+#include <string>
+
+#include "common/qoDomand.h"
+#include "common/qolibEspr.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+
+std::string ConvertiIntervalloOre(const std::string& testo) {
+  size_t p1 = testo.find(':');
+  if (p1 == std::string::npos || testo.find('-') == std::string::npos) return testo;
+  size_t p2 = testo.find('-', p1 + 1);
+  if (p2 == std::string::npos) return testo;
+  size_t p3 = testo.find(':', p2 + 1);
+  if (p3 == std::string::npos) return testo;
+  bool errore = false;
+  int h1 = LeggiIntero(testo.substr(0, p1), errore);
+  int m1 = LeggiIntero(testo.substr(p1 + 1, p2 - p1 - 1), errore);
+  int h2 = LeggiIntero(testo.substr(p2 + 1, p3 - p2 - 1), errore);
+  int m2 = LeggiIntero(testo.substr(p3 + 1), errore);
+  if (errore) return testo;
+  long long fineOre = h2;
+  if (h2 < h1) fineOre += 24;  // a span over midnight
+  auto centesimi = [](int m) {
+    std::string s = std::to_string(static_cast<long long>(std::nearbyint(m * 100.0 / 60)));
+    return s.size() < 2 ? "0" + s : s;
+  };
+  return std::to_string(fineOre) + "," + centesimi(m2) + "-" + std::to_string(h1) + "," + centesimi(m1);
+}
+
+bool ConvertiTestoNumero(const std::string& testo, double& valore, int codice) {
+  const std::string s = ConvertiIntervalloOre(FiltraAscii(TogliSpazi(testo)));
+  if (ConvertiNumeroSemplice(s, valore, codice)) return true;
+  if (OpzioniNumeri.EspressioniAbilitate) {
+    int posizione = 0;
+    int errore = 0;
+    valore = CalcolaEspressione(s, posizione, errore);
+    return errore == 0;
+  }
+  valore = 0;
+  return false;
+}
+
+double LeggiNumero(const std::string& testo, int codice, bool& errore) {
+  double v = 0;
+  if (ConvertiTestoNumero(testo, v, codice)) return v;
+  errore = true;
+  return 0;
+}
+
+double LeggiNumeroOZero(const std::string& testo, int codice) {
+  bool errore = false;
+  return LeggiNumero(testo, codice, errore);
+}
+
+double LeggiNumeroAvvisa(const std::string& testo, int codice) {
+  bool errore = false;
+  double v = LeggiNumero(testo, codice, errore);
+  if (errore) MostraErrore("Valore numerico errato (" + testo + ")");
+  return v;
+}
+
+int LeggiIntero(const std::string& testo, bool& errore) {
+  double v = 0;
+  if (ConvertiTestoNumero(testo, v, 0)) {
+    v = std::nearbyint(v);
+    // A value no 32-bit integer can hold is refused like a bad text.
+    if (v >= -2147483648.0 && v <= 2147483647.0) return static_cast<int>(v);
+  }
+  errore = true;
+  return 0;
+}
+
+int LeggiInteroOZero(const std::string& testo) {
+  bool errore = false;
+  return LeggiIntero(testo, errore);
+}
+
+int LeggiInteroAvvisa(const std::string& testo) {
+  bool errore = false;
+  int n = LeggiIntero(testo, errore);
+  if (errore) MostraErrore("Valore numerico errato (" + testo + ")");
+  return n;
+}
+
+void SegnalaDatiErrati(bool errore, const std::string& dove) {
+  if (!errore) return;
+  std::string testo = "Dati numerici errati";
+  if (!dove.empty()) testo += " in: " + dove;
+  MostraErrore(testo);
+}
+
+std::string ControllaNumero(const std::string& testo, int codice) {
+  double v = 0;
+  if (ConvertiTestoNumero(testo, v, codice)) return FormattaNumero(codice, true, v);
+  MostraErrore("Valore numerico errato (" + testo + ")");
+  return testo;
+}
+
+std::string ControllaNumeroCodice(const std::string& testo, int codice) {
+  std::string t = TogliSpazi(testo);
+  if (t.empty()) return t;
+  double v = 0;
+  if (!ConvertiTestoNumero(t, v, codice)) {
+    MostraErrore("Numero \"" + t + "\" errato");
+    return t;
+  }
+  bool vuotoSeZero;
+  switch (codice) {
+    case 0: case 1: case 2: case 3: case 4: case 10: case 13: case 16: case 21: case 25:
+      vuotoSeZero = false;
+      break;
+    default:
+      vuotoSeZero = true;
+      break;
+  }
+  return FormattaNumero(codice, vuotoSeZero, v);
+}
+
+std::string RiformattaNumero(const std::string& testo, int codice, bool vuotoSeZero) {
+  bool errore = false;
+  double v = LeggiNumero(testo, codice, errore);
+  if (errore) {
+    MostraErrore("dati numerici errati");
+    return testo;
+  }
+  return FormattaNumero(codice, vuotoSeZero, v);
+}
+
+std::string RiformattaCifreLimiti(const std::string& testo, int minimo, int massimo) {
+  bool errore = false;
+  int n = LeggiIntero(testo, errore);
+  if (errore) {
+    MostraErrore("dati numerici errati");
+    return testo;
+  }
+  return FormattaNumero(0, true, LimitaValore(n, minimo, massimo));
+}
+
+std::string RiformattaInteroLimiti(const std::string& testo, int minimo, int massimo) {
+  bool errore = false;
+  int n = LeggiIntero(testo, errore);
+  if (errore) {
+    MostraErrore("dati numerici errati");
+    return testo;
+  }
+  return FormattaInteroVuoto(LimitaValore(n, minimo, massimo));
+}
+
+std::string SommaTestiNumero(const std::string& testo1, const std::string& testo2, int codice) {
+  return FormattaNumero(codice, true, LeggiNumeroOZero(testo1, codice) + LeggiNumeroOZero(testo2, codice));
+}
+
+std::string SommaValoreTesto(const std::string& testo, int codice, double x) {
+  return FormattaNumero(codice, true, LeggiNumeroOZero(testo, codice) + x);
+}
+
+std::string DividiTestiNumero(const std::string& testo1, const std::string& testo2, int codice) {
+  return FormattaNumero(codice, true, Dividi(LeggiNumeroOZero(testo1, codice), LeggiNumeroOZero(testo2, codice)));
+}
+
+std::string SommaTestiConErrore(const std::string& testo1, const std::string& testo2, int codice, bool& errore) {
+  double a = LeggiNumero(testo1, codice, errore);
+  double b = LeggiNumero(testo2, codice, errore);
+  return FormattaNumero(codice, true, a + b);
+}
+
+int EstraiCampoIntero(std::string& testo) { return LeggiInteroOZero(EstraiCampo(testo)); }
+
+int EstraiCampoInteroOppure(std::string& testo, int predefinito) {
+  int n = EstraiCampoIntero(testo);
+  return n == 0 ? predefinito : n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sorting
+
+bool ConfrontaTesti(bool numerico, bool crescente, const std::string& a, const std::string& b) {
+  if (numerico) {
+    bool errore = false;
+    double x = LeggiNumero(a, 17, errore);
+    double y = LeggiNumero(b, 17, errore);
+    if (!errore) return crescente ? x < y : x > y;
+  }
+  std::string ka = ChiaveOrdinamento(a);
+  std::string kb = ChiaveOrdinamento(b);
+  return crescente ? ka < kb : ka > kb;
+}

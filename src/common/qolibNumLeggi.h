@@ -1,0 +1,35 @@
+#pragma once
+// Typed numbers (Italian form: "," decimal mark, "." or " " between thousands): the readers of
+// the texts typed in fields and cells, which take an expression (qolibEspr.h) where a plain
+// number is expected while EspressioniAbilitate is on, and those that show "Valore numerico
+// errato" for a bad text. Above the evaluator, which reads its own numbers plainly
+// (ConvertiNumeroSemplice in qolibNum.h); the format codes are those of qolibNum.h.
+#include <string>
+
+bool ConvertiTestoNumero(const std::string& testo, double& valore, int codice);
+// The value, or 0 with errore set (never cleared, so one flag collects several fields).
+double LeggiNumero(const std::string& testo, int codice, bool& errore);
+double LeggiNumeroOZero(const std::string& testo, int codice);
+double LeggiNumeroAvvisa(const std::string& testo, int codice);
+int LeggiIntero(const std::string& testo, bool& errore);
+int LeggiInteroOZero(const std::string& testo);
+int LeggiInteroAvvisa(const std::string& testo);
+void SegnalaDatiErrati(bool errore, const std::string& dove);
+std::string ControllaNumero(const std::string& testo, int codice);
+std::string ControllaNumeroCodice(const std::string& testo, int codice);
+std::string RiformattaNumero(const std::string& testo, int codice, bool vuotoSeZero);
+std::string RiformattaCifreLimiti(const std::string& testo, int minimo, int massimo);
+std::string RiformattaInteroLimiti(const std::string& testo, int minimo, int massimo);
+std::string SommaTestiNumero(const std::string& testo1, const std::string& testo2, int codice);
+std::string SommaValoreTesto(const std::string& testo, int codice, double x);
+std::string DividiTestiNumero(const std::string& testo1, const std::string& testo2, int codice);
+std::string SommaTestiConErrore(const std::string& testo1, const std::string& testo2, int codice, bool& errore);
+// The next field of a "|" field list as an integer (taken off the text).
+int EstraiCampoIntero(std::string& testo);
+int EstraiCampoInteroOppure(std::string& testo, int predefinito);
+// "8:30-12:15" (a span of hours) as "12,25-8,50", the later end first; other texts as they are.
+std::string ConvertiIntervalloOre(const std::string& testo);
+
+// Sorting grids by a column: true when the row of a comes after the row of b (before it when
+// crescente is set); numerico compares the values when both cells read as numbers.
+bool ConfrontaTesti(bool numerico, bool crescente, const std::string& a, const std::string& b);
