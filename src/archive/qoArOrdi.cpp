@@ -12,6 +12,7 @@
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "platform/os/Clock.h"
 

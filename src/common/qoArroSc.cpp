@@ -5,6 +5,7 @@
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
 
 namespace {
 
