@@ -23,7 +23,6 @@
 #include "common/qolibTxt.h"
 #include "platform/os/FileLock.h"
 
-std::function<void(RecArchivio*, int, int, bool)> OrdinaArchivio;
 StatoColonneSG ColonneSG;
 
 namespace {

@@ -407,6 +407,7 @@ const MirrorRegistry& Mirrors() {
     m.Add<TForm, FormMirror>();
     RegisterGridMirrors(m);
     RegisterExtCtrlMirrors(m);
+    RegisterComCtrlExMirrors(m);
     RegisterComCtrlMirrors(m);
     RegisterStdCtrlMirrors(m);
     return m;
