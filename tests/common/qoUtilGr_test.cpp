@@ -4,6 +4,7 @@
 #include "common/qoColori.h"
 #include "common/qoDomandForm.h"
 #include "common/qoImpost.h"
+#include "common/qoMessagg.h"
 #include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/ExtCtrls2.h"
@@ -13,7 +14,13 @@
 
 using qortest::QorTest;
 
-class UtilGrTest : public QorTest {};
+class UtilGrTest : public QorTest {
+ protected:
+  void TearDown() override {
+    LiberaFinestraAttesa();  // the sort's progress window goes with the test
+    QorTest::TearDown();
+  }
+};
 
 TEST_F(UtilGrTest, GridLookTakesOnlySaneSettings) {
   struct Caso {
