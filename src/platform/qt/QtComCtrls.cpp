@@ -2,6 +2,8 @@
 // edits and date pickers.
 #include <QApplication>
 #include <QDateTimeEdit>
+#include <QIcon>
+#include <QPixmap>
 #include <QPainter>
 #include <QProgressBar>
 #include <QSignalBlocker>
@@ -17,6 +19,7 @@
 
 #include "platform/qt/QtInternal.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -328,10 +331,17 @@ class ToolButtonMirror : public Mirror {
       q_->separator = sep;
       q_->update();
     }
-    // The layer has no image lists: a button shows its caption.
     QString cap = sep ? QString() : PlainCaption(t_.Caption);
     if (q_->text() != cap) q_->setText(cap);
     auto* bar = dynamic_cast<TToolBar*>(t_.Parent());
+    // A picture from the bar's image list above the caption; the caption alone otherwise.
+    const TBitmap* img = bar && bar->Images && !sep ? bar->Images->Image(t_.ImageIndex) : nullptr;
+    if (img != icon_) {
+      icon_ = img;
+      q_->setIcon(img ? QIcon(QPixmap::fromImage(ImageOf(*img))) : QIcon());
+      if (img) q_->setIconSize(QSize(img->Width(), img->Height()));
+      q_->setToolButtonStyle(img ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextOnly);
+    }
     bool flat = !bar || bar->Flat;
     if (q_->autoRaise() != flat) q_->setAutoRaise(flat);
     bool checkable = t_.Style == tbsCheck;
@@ -345,6 +355,7 @@ class ToolButtonMirror : public Mirror {
  private:
   TToolButton& t_;
   QoToolButton* q_ = nullptr;
+  const TBitmap* icon_ = nullptr;
 };
 
 // ---------------------------------------------------------------- spin edit, date picker

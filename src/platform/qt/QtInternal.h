@@ -343,6 +343,7 @@ class MirrorRegistry {
 void RegisterStdCtrlMirrors(MirrorRegistry& r);
 void RegisterComCtrlMirrors(MirrorRegistry& r);
 void RegisterGridMirrors(MirrorRegistry& r);
+void RegisterExtCtrlMirrors(MirrorRegistry& r);
 // The table with every kind of the layer.
 const MirrorRegistry& Mirrors();
 // Whether the control is shown by the plain area that stands for a kind without a mirror.

@@ -330,6 +330,8 @@ void FormMirror::HideWindow() {
 }
 
 void FormMirror::Painted() {
+  // The program hears of every repaint (the main window keeps its geometry current from it).
+  f.Paint();
   if (!grabPending_) return;
   QTimer::singleShot(0, Ctx(), [this] { GrabIfDue(); });
 }
@@ -408,6 +410,7 @@ const MirrorRegistry& Mirrors() {
     RegisterGridMirrors(m);
     RegisterComCtrlMirrors(m);
     RegisterStdCtrlMirrors(m);
+    RegisterExtCtrlMirrors(m);
     return m;
   }();
   return r;

@@ -4,6 +4,7 @@
 #include "platform/ui/Controls.h"
 
 class TMenuItem;
+class TImageList;
 class TPageControl;
 
 class TTabSheet : public TWinControl {
@@ -153,6 +154,7 @@ class TToolBar : public TWinControl {
   int ButtonWidth = 23, ButtonHeight = 22;
   bool ShowCaptions = false;
   bool Flat = true;
+  TImageList* Images = nullptr;  // the buttons' pictures by ImageIndex
   bool Wrapable = true;
   // Buttons stand left to right in the order they were added.
   void Realign() override;
