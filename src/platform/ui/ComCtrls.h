@@ -43,6 +43,7 @@ class TPageControl : public TWinControl {
   std::function<void(TObject* Sender, bool& AllowChange)> OnChanging;
   TNotifyEvent OnChange;
   int TabHeight = 0;  // 0: the layer's default
+  int TabWidth = 0;   // 0: each tab as wide as its caption
   TRect AlignRect() const override;
   void Realign() override;
 
