@@ -240,7 +240,7 @@ void ApriCategorie(int tipo) {
   Categorie.TipoAperto = tipo;
   if (!TipoValido(tipo)) return;
   if (!ControllaAccesso(15, true, true)) return;
-  if (CaricaArchiviTipo(AArtCli7)) return;
+  if (!CaricaArchiviTipo(AArtCli7)) return;
   TFormCateg f;
   f.StringGrid1.ColWidths(0) = f.StringGrid1.ClientWidth() * 16 / 100;
   f.StringGrid1.ColWidths(1) = f.StringGrid1.ClientWidth() - f.StringGrid1.ColWidths(0) - 4;

@@ -142,13 +142,14 @@ TForm1::TForm1() : TForm("TForm1") {
   // The window places itself from its own position file.
   RememberPlacement = false;
   Position = poDesigned;
+  Menu = &MainMenu1;
   SetClientSize(923, 743);
   Color = ColoriFinestre.ColoreSfondo;
   HelpContext = 11;
-  Menu = &MainMenu1;
 
   Bevel1.Align = alTop;
   Bevel1.Height = 12;
+  Bevel1.SendToBack();  // the band above the pages
   PageControl1.Align = alTop;
   PageControl1.Height = 130;
   PageControl1.TabHeight = 24;
@@ -200,6 +201,9 @@ TForm1::TForm1() : TForm("TForm1") {
   BitBtn1.Caption = "F i n e";
   BitBtn1.Anchors = akRight | akBottom;
   BitBtn1.OnClick = Evento(this, &TForm1::BitBtn1Click);
+  // Above the gradient and the picture that fill the panel.
+  Label_Luso.BringToFront();
+  BitBtn1.BringToFront();
   ImageList1.Width = ImageList1.Height = 24;
   ImageList2.Width = ImageList2.Height = 16;
   CreaComandi();

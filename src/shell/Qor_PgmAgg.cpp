@@ -218,14 +218,28 @@ void TForm1::AggiornaIntestazioniPagine() {
     TToolBar* b = Barre[t - 1];
     THeaderControl* h = Intestazioni[t - 1];
     b->Realign();
+    // The separators' left edges and, per group, whether any button shows.
     std::vector<int> sep;
+    std::vector<bool> pieno;
     for (TControl* c : b->Controls())
-      if (auto* tb = dynamic_cast<TToolButton*>(c); tb && tb->Style == tbsSeparator) sep.push_back(tb->Left);
+      if (auto* tb = dynamic_cast<TToolButton*>(c)) {
+        if (tb->Style == tbsSeparator) {
+          sep.push_back(tb->Left);
+          pieno.push_back(false);
+        } else if (tb->Visible && !pieno.empty()) {
+          pieno.back() = true;
+        }
+      }
     h->Sections[0].Width = t == 6 ? 6 : 4;
     bool nascondi = false;
     for (size_t s = 1; s < h->Sections.size() && s < sep.size(); ++s) {
-      int w = sep[s] - sep[s - 1] - 1;
-      if (w <= 8 - 1 && (t <= 4 || (t == 5 && s == 1))) {
+      // A group with every button hidden has no width.
+      int w = pieno[s - 1] ? sep[s] - sep[s - 1] - 1 : 0;
+      if (t == 1 && s == 4 && w <= 0) {  // the fourth archive switched off: its section stays empty
+        h->Sections[s].Width = 0;
+        continue;
+      }
+      if (w <= 0 && (t <= 4 || (t == 5 && s == 1))) {
         w = 50;
         nascondi = true;
       }
@@ -344,6 +358,10 @@ void TForm1::AggiornaLayout() {
   const int tab = (Width - 40) / 9;
   PageControl1.TabWidth = tab >= 80 ? tab : 0;
   Realign();
+  // The exit button at the bottom-right margin of the picture panel.
+  const int margine = Prodotto.ProdottoPrincipale ? 8 : static_cast<int>(Panel1.Height * 0.05 + 0.5);
+  BitBtn1.SetBounds(Panel1.Width - BitBtn1.Width - margine, Panel1.Height - BitBtn1.Height - margine, BitBtn1.Width,
+                    BitBtn1.Height);
   AggiornaPannelli();
 }
 

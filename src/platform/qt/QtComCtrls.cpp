@@ -84,6 +84,11 @@ class PageControlMirror : public Mirror {
     q_->tabHeight = th;
     QRect g(0, 0, pc_.Width, th);
     if (bar_->geometry() != g) bar_->setGeometry(g);
+    // Tabs of a fixed width when the control asks for one.
+    if (tabWidth_ != pc_.TabWidth) {
+      tabWidth_ = pc_.TabWidth;
+      bar_->setStyleSheet(tabWidth_ > 0 ? QStringLiteral("QTabBar::tab { width: %1px; }").arg(tabWidth_ - 12) : QString());
+    }
     bar_->raise();
   }
 
@@ -91,6 +96,7 @@ class PageControlMirror : public Mirror {
   TPageControl& pc_;
   QoPageFrame* q_ = nullptr;
   QTabBar* bar_ = nullptr;
+  int tabWidth_ = 0;
   std::vector<TTabSheet*> tabs_;
   std::vector<std::string> captions_;
 };
