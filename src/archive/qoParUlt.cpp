@@ -81,6 +81,8 @@ void AzzeraParametriUltima() {
   UltDisLav = {};
   UltColonne = {};
   UltStampe = {};
+  StampaTesto = {};
+  OpzioniLotto = {};
   UltStAnag = {};
   UltExpTot = {};
   UltRiepil = {};

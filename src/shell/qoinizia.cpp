@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include "archive/qoDatPwo.h"
+#include "common/qoImpost.h"
+#include "common/qsLegStr.h"
+#include "common/hhLegStr.h"
 #include "archive/qoParLin.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoArcStr.h"
@@ -17,6 +20,7 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglDoc.h"
 #include "archive/qoglFatt.h"
+#include "archive/qoglLiPe.h"
 #include "archive/qoglScad.h"
 #include "archive/qoglEstC.h"
 #include "archive/qoglPnot.h"
@@ -177,6 +181,10 @@ void AzzeraStatoProgramma() {
   AzzeraSlotForzati();
   AzzeraCartelleProgramma();
   AzzeraPosizioniFinestre();
+  AzzeraImpostazioniComuni();
+  AzzeraRicercaFrase();
+  AzzeraNomiLink();
+  AzzeraStatoGuida();
   RisultatoDomanda = 0;
   DatiNumericiErrati = false;
   // The system settings first: the defaults of the preferences read them.
@@ -187,6 +195,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoDistinte();
   AzzeraStatoRegistraMag();
   AzzeraStatoTestoTemp();
+  AzzeraStatoListiniPers();
   AzzeraStatoDocumentiFile();
   AzzeraUtenti();
   AzzeraStatoArchivi();

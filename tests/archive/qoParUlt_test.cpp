@@ -90,8 +90,8 @@ TEST_F(ParUltTest, FixtureReadsIntoItsFieldsAndIsWrittenBackUnchanged) {
   EXPECT_EQ(UltPnot.PnotNumeroConto, "12345");  // 43
   EXPECT_EQ(UltPnot.PnotDescrConto, "Testo riga 44");
   EXPECT_EQ(UltPnot.PnotTipoConto, 'B');  // 46
-  EXPECT_EQ(UltStampe.LarghezzaFoglioOriz, 47);
-  EXPECT_FALSE(UltStampe.SeparatoreOrizzontaleOk);  // 48
+  EXPECT_EQ(StampaTesto.LarghezzaFoglioOriz, 47);
+  EXPECT_FALSE(StampaTesto.SeparatoreOrizzontaleOk);  // 48
   EXPECT_DOUBLE_EQ(UltpStat.pStatVal1, 52.25);
   EXPECT_FALSE(UltVenDet.VenDetInsNuovoOk);  // 78
   EXPECT_EQ(UltStampe.TestiStModu[0], "Testo riga 79");
@@ -100,7 +100,7 @@ TEST_F(ParUltTest, FixtureReadsIntoItsFieldsAndIsWrittenBackUnchanged) {
   EXPECT_EQ(UltSalva.SalvaUltimo1, 125);
   EXPECT_EQ(UltSalva.SalvaUltimo3, 127);
   EXPECT_EQ(Accesso.UtenteAttivo, "Testo riga 139");
-  EXPECT_EQ(UltStampe.LarghezzaFoglioVert, 155);
+  EXPECT_EQ(StampaTesto.LarghezzaFoglioVert, 155);
   EXPECT_FALSE(UltRiepil.RiepDtQualsiasiDatoOk);  // 187, inverted flag "1"
   EXPECT_EQ(UltStampe.TestiStModu[30], "Testo riga 195");
   EXPECT_EQ(UltStampe.TestiStModu[59], "Testo riga 224");
@@ -119,7 +119,7 @@ TEST_F(ParUltTest, FixtureReadsIntoItsFieldsAndIsWrittenBackUnchanged) {
   EXPECT_EQ(StatoArchivi.NomeArchPersonale, "Testo riga 327");
   EXPECT_EQ(UltStampe.TestiStModu[60], "Testo riga 329");
   EXPECT_EQ(UltStampe.TestiStModu[79], "Testo riga 348");
-  EXPECT_EQ(UltDocumenti.CodificaLotto, 349);
+  EXPECT_EQ(OpzioniLotto.CodificaLotto, 349);
   EXPECT_EQ(UltExpTot.ExpTotDelimitatore, 356);
   EXPECT_FALSE(UltFattm3.Fattm3Val7);  // 363, inverted "1"
   EXPECT_TRUE(UltProduz.ProduzVal7);   // 364, inverted "0"

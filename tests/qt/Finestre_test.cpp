@@ -13,6 +13,7 @@
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtInternal.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/StdCtrls.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
@@ -74,10 +75,6 @@ TEST_F(FinestreQtTest, SideBarHeaderSplitterAndPaintReachTheLayer) {
   TRect p = f.Barra.PageButtonRect(1);
   QTest::mouseClick(barra, Qt::LeftButton, {}, QPoint(p.Left + 10, p.Top + 5));
   EXPECT_EQ(f.Barra.ActivePageIndex, 1);
-  QWidget* split = qtb::WidgetOf(f.Splitter1);
-  QTest::mousePress(split, Qt::LeftButton, {}, QPoint(50, 5));
-  QTest::mouseRelease(split, Qt::LeftButton, {}, QPoint(50, 35));
-  EXPECT_EQ(f.Alto.Height, 90);
   qtb::WindowOf(f)->repaint();
   Attendi();
   EXPECT_GT(dipinta, 0);

@@ -1,228 +1,282 @@
-// Mirrors of header controls, side bars and splitters: drawn widgets that hand clicks and drags
-// to the layer.
-#include <QLinearGradient>
+// The Qt mirrors of the labelled edit, the splitter, the rich edit and the web browser; the printer
+// setup dialog, the clipboard and the printing of web pages.
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPageLayout>
+#include <QPageSetupDialog>
 #include <QPainter>
-#include <qdrawutil.h>
+#include <QPrinter>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTemporaryDir>
+#include <QUrl>
 
-#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Printers.h"
+#include "platform/os/Process.h"
 #include "platform/qt/QtInternal.h"
-#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/ExtCtrls2.h"
 
 namespace qtb {
-
 namespace {
 
-// ---------------------------------------------------------------- header
+// ---------------------------------------------------------------- labelled edit
 
-class QoHeader : public QWidget {
+// The edit itself; its label is a label of the same parent with a mirror of its own.
+class LabeledEditMirror : public Mirror {
  public:
-  QoHeader(QWidget* parent, Mirror& m, THeaderControl& h) : QWidget(parent), m_(m), h_(h) {}
-  std::vector<THeaderSection> sections;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    int x = 0;
-    for (const THeaderSection& s : sections) {
-      QRect r(x, 0, s.Width, height());
-      if (s.Width > 0) {
-        qDrawShadePanel(&p, r, palette(), false, 1);
-        Qt::Alignment al = s.Alignment == taRightJustify ? Qt::AlignRight
-                           : s.Alignment == taCenter     ? Qt::AlignHCenter
-                                                         : Qt::AlignLeft;
-        p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(r.adjusted(3, 0, -3, 0), static_cast<int>(al | Qt::AlignVCenter), ToQ(s.Text));
-      }
-      x += s.Width;
-    }
-  }
-  void mousePressEvent(QMouseEvent* e) override {
-    if (!m_.Live() || e->button() != Qt::LeftButton) return;
-    int x = 0, i = 0;
-    const int px = static_cast<int>(e->position().x());
-    for (const THeaderSection& s : sections) {
-      if (px >= x && px < x + s.Width) {
-        THeaderControl* h = &h_;
-        m_.Act([h, i] { h->ClickSection(i); });
-        return;
-      }
-      x += s.Width;
-      ++i;
-    }
-  }
-
- private:
-  Mirror& m_;
-  THeaderControl& h_;
-};
-
-class HeaderControlMirror : public Mirror {
- public:
-  HeaderControlMirror(Backend& b, THeaderControl& h) : Mirror(b, h), h_(h) {}
+  LabeledEditMirror(Backend& b, TLabeledEdit& e) : Mirror(b, e), e_(e) {}
   QWidget* Build(QWidget* parent) override {
-    q_ = new QoHeader(parent, *this, h_);
-    q_->setAutoFillBackground(true);
+    q_ = new QLineEdit(parent);
+    QObject::connect(q_, &QLineEdit::textEdited, Ctx(), [this](const QString& t) {
+      if (!Live()) return;
+      TLabeledEdit* e = &e_;
+      std::string s = FromQ(t);
+      Act([e, s] { e->Text = s; });
+    });
     return q_;
   }
-  QPalette::ColorRole BackgroundRole() const override { return QPalette::Window; }
+  QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
   void SyncKind() override {
-    bool same = q_->sections.size() == h_.Sections.size();
-    for (size_t i = 0; same && i < h_.Sections.size(); ++i)
-      same = q_->sections[i].Text == h_.Sections[i].Text && q_->sections[i].Width == h_.Sections[i].Width &&
-             q_->sections[i].Alignment == h_.Sections[i].Alignment;
-    if (same) return;
-    q_->sections = h_.Sections;
-    q_->update();
-  }
-
- private:
-  THeaderControl& h_;
-  QoHeader* q_ = nullptr;
-};
-
-// ---------------------------------------------------------------- side bar
-
-class QoOutlookBar : public QWidget {
- public:
-  QoOutlookBar(QWidget* parent, Mirror& m, TOutlookBar& o) : QWidget(parent), m_(m), o_(o) {}
-  bool alive = true;
-
- protected:
-  // The bar draws itself through the layer's canvas (custom drawing included) on a bitmap.
-  void paintEvent(QPaintEvent*) override {
-    if (!alive || width() <= 0 || height() <= 0) return;
-    bmp_.SetSize(width(), height());
-    ++m_.backend.painting_;
-    try {
-      o_.PaintTo(bmp_.Canvas(), downPage_, downButton_);
-    } catch (...) {
+    if (FromQ(q_->text()) != e_.Text) {
+      QSignalBlocker block(q_);
+      q_->setText(ToQ(e_.Text));
     }
-    --m_.backend.painting_;
-    QPainter p(this);
-    p.drawImage(0, 0, ImageOf(bmp_));
-  }
-  void mousePressEvent(QMouseEvent* e) override {
-    if (e->button() != Qt::LeftButton) return;
-    const int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
-    downPage_ = o_.PageButtonAt(x, y);
-    downButton_ = downPage_ < 0 ? o_.ButtonAt(x, y) : -1;
-    update();
-  }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() != Qt::LeftButton) return;
-    const int x = static_cast<int>(e->position().x()), y = static_cast<int>(e->position().y());
-    const int page = downPage_, button = downButton_;
-    downPage_ = downButton_ = -1;
-    update();
-    if (!m_.Live()) return;
-    TOutlookBar* o = &o_;
-    if (page >= 0 && o_.PageButtonAt(x, y) == page)
-      m_.Act([o, page] { o->SelectPage(page); });
-    else if (button >= 0 && o_.ButtonAt(x, y) == button)
-      m_.Act([o, button] { o->ClickButton(button); });
+    int max = e_.MaxLength > 0 ? e_.MaxLength : 32767;
+    if (q_->maxLength() != max) q_->setMaxLength(max);
+    if (q_->isReadOnly() != e_.ReadOnly) q_->setReadOnly(e_.ReadOnly);
+    QLineEdit::EchoMode echo = e_.PasswordChar ? QLineEdit::Password : QLineEdit::Normal;
+    if (q_->echoMode() != echo) q_->setEchoMode(echo);
   }
 
  private:
-  Mirror& m_;
-  TOutlookBar& o_;
-  TBitmap bmp_;
-  int downPage_ = -1, downButton_ = -1;
-};
-
-class OutlookBarMirror : public Mirror {
- public:
-  OutlookBarMirror(Backend& b, TOutlookBar& o) : Mirror(b, o), o_(o) {}
-  ~OutlookBarMirror() override {
-    if (q_) q_->alive = false;
-  }
-  QWidget* Build(QWidget* parent) override {
-    q_ = new QoOutlookBar(parent, *this, o_);
-    return q_;
-  }
-  bool DoubleClicks() const override { return false; }
-  void SyncKind() override { q_->update(); }
-  void Refresh() override {
-    if (q_) q_->update();
-  }
-
- private:
-  TOutlookBar& o_;
-  QPointer<QoOutlookBar> q_;
+  TLabeledEdit& e_;
+  QLineEdit* q_ = nullptr;
 };
 
 // ---------------------------------------------------------------- splitter
 
-class QoSplitter : public QWidget {
+class QoSplitterBar : public QWidget {
  public:
-  QoSplitter(QWidget* parent, Mirror& m, TSplitter& s) : QWidget(parent), m_(m), s_(s) {}
-  QColor from, to;
+  QoSplitterBar(QWidget* parent, Mirror* m, TSplitter& s) : QWidget(parent), m_(m), s_(s) {}
 
  protected:
-  bool Vertical() const { return s_.Align == alTop || s_.Align == alBottom; }
+  void mousePressEvent(QMouseEvent* e) override {
+    start_ = e->globalPosition().toPoint();
+    e->accept();
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (!(e->buttons() & Qt::LeftButton)) return;
+    const QPoint now = e->globalPosition().toPoint();
+    const bool vertical = s_.Align == alLeft || s_.Align == alRight;
+    const int delta = vertical ? now.x() - start_.x() : now.y() - start_.y();
+    if (delta == 0) return;
+    start_ = now;
+    TSplitter* s = &s_;
+    m_->Act([s, delta] { s->DragBy(delta); });
+    e->accept();
+  }
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    if (from.isValid() && to.isValid()) {
-      QLinearGradient g(0, 0, Vertical() ? 0 : width(), Vertical() ? height() : 0);
-      g.setColorAt(0, from);
-      g.setColorAt(1, to);
-      p.fillRect(rect(), g);
-    } else {
-      p.fillRect(rect(), palette().color(QPalette::Window));
-    }
-  }
-  void mousePressEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton) start_ = Pos(e);
-  }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() != Qt::LeftButton || start_ < -9999) return;
-    const int delta = Pos(e) - start_;
-    start_ = -100000;
-    if (!m_.Live() || delta == 0) return;
-    TSplitter* s = &s_;
-    m_.Act([s, delta] { s->DragBy(delta); });
+    QLinearGradient g(0, 0, width(), 0);
+    g.setColorAt(0, ToQColor(s_.StartColor).isValid() ? ToQColor(s_.StartColor) : palette().button().color());
+    g.setColorAt(1, ToQColor(s_.EndColor).isValid() ? ToQColor(s_.EndColor) : palette().button().color());
+    p.fillRect(rect(), g);
   }
 
  private:
-  int Pos(QMouseEvent* e) const {
-    return static_cast<int>(Vertical() ? e->globalPosition().y() : e->globalPosition().x());
-  }
-  Mirror& m_;
+  Mirror* m_;
   TSplitter& s_;
-  int start_ = -100000;
+  QPoint start_;
 };
 
 class SplitterMirror : public Mirror {
  public:
   SplitterMirror(Backend& b, TSplitter& s) : Mirror(b, s), s_(s) {}
-  QWidget* Build(QWidget* parent) override {
-    q_ = new QoSplitter(parent, *this, s_);
-    return q_;
-  }
-  bool DoubleClicks() const override { return false; }
-  void SyncKind() override {
-    QColor a = s_.StartColor == clNone ? QColor() : ToQColor(s_.StartColor);
-    QColor z = s_.EndColor == clNone ? QColor() : ToQColor(s_.EndColor);
-    const bool vertical = s_.Align == alTop || s_.Align == alBottom;
-    const Qt::CursorShape shape = vertical ? Qt::SplitVCursor : Qt::SplitHCursor;
-    if (q_->cursor().shape() != shape) q_->setCursor(shape);
-    if (a == q_->from && z == q_->to) return;
-    q_->from = a;
-    q_->to = z;
-    q_->update();
-  }
+  QWidget* Build(QWidget* parent) override { return new QoSplitterBar(parent, this, s_); }
+  void SyncKind() override { widget->update(); }
 
  private:
   TSplitter& s_;
-  QoSplitter* q_ = nullptr;
 };
+
+// ---------------------------------------------------------------- rich edit
+
+QTextCharFormat FormatOf(const TFont& f) {
+  QTextCharFormat cf;
+  cf.setFont(ToQFont(f));
+  QColor c = ToQColor(f.Color);
+  if (c.isValid()) cf.setForeground(c);
+  return cf;
+}
+
+class RichEditMirror : public Mirror {
+ public:
+  RichEditMirror(Backend& b, TRichEdit& r) : Mirror(b, r), r_(r) {}
+  QWidget* Build(QWidget* parent) override {
+    q_ = new QTextEdit(parent);
+    q_->setAcceptRichText(false);
+    q_->setTabChangesFocus(false);
+    Attach(q_->viewport());
+    QObject::connect(q_, &QTextEdit::textChanged, Ctx(), [this] {
+      if (!Live()) return;
+      std::string t = FromQ(q_->toPlainText());
+      Act([this, t] {
+        r_.Lines.SetText(t);
+        r_.Modified = true;
+        shown_ = r_.Paragraphs();
+      });
+    });
+    QObject::connect(q_, &QTextEdit::selectionChanged, Ctx(), [this] {
+      if (!Live()) return;
+      QTextCursor c = q_->textCursor();
+      // Qt counts one character per line end, the layer two (CR LF).
+      auto layerPos = [this](int qpos) {
+        QTextBlock b = q_->document()->findBlock(qpos);
+        return qpos + b.blockNumber();
+      };
+      r_.SelStart = layerPos(c.selectionStart());
+      r_.SelLength = layerPos(c.selectionEnd()) - r_.SelStart;
+    });
+    return q_;
+  }
+  QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+  void SyncKind() override {
+    std::vector<TRichParagraph> ps = r_.Paragraphs();
+    if (ps != shown_) {
+      QSignalBlocker block(q_);
+      q_->clear();
+      QTextCursor c(q_->document());
+      for (size_t i = 0; i < ps.size(); ++i) {
+        if (i > 0) c.insertBlock();
+        for (const TRichRun& run : ps[i]) c.insertText(ToQ(run.Text), FormatOf(run.Font));
+      }
+      shown_ = ps;
+    }
+    if (q_->isReadOnly() != r_.ReadOnly) q_->setReadOnly(r_.ReadOnly);
+    QTextEdit::LineWrapMode wrap = r_.WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap;
+    if (q_->lineWrapMode() != wrap) q_->setLineWrapMode(wrap);
+  }
+
+ private:
+  TRichEdit& r_;
+  QTextEdit* q_ = nullptr;
+  std::vector<TRichParagraph> shown_;
+};
+
+// ---------------------------------------------------------------- web browser
+
+class WebBrowserMirror : public Mirror {
+ public:
+  WebBrowserMirror(Backend& b, TWebBrowser& w) : Mirror(b, w), w_(w) {}
+  QWidget* Build(QWidget* parent) override {
+    q_ = new QTextBrowser(parent);
+    q_->setOpenLinks(false);
+    Attach(q_->viewport());
+    QObject::connect(q_, &QTextBrowser::anchorClicked, Ctx(), [this](const QUrl& u) {
+      if (!Live()) return;
+      if (!u.isLocalFile() && !u.isRelative()) {
+        ShellOpen(FromQ(u.toString()));
+        return;
+      }
+      QString path = u.isRelative() ? QFileInfo(ToQ(w_.LocationURL())).dir().filePath(u.path()) : u.toLocalFile();
+      std::string p = FromQ(QDir::cleanPath(path));
+      TWebBrowser* w = &w_;
+      Act([w, p] { w->Navigate(p); });
+    });
+    return q_;
+  }
+  QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+  void SyncKind() override {
+    const std::string url = w_.LocationURL();
+    if (url == shown_) return;
+    shown_ = url;
+    QSignalBlocker block(q_);
+    if (url.empty()) {
+      q_->clear();
+    } else if (QFileInfo::exists(ToQ(url))) {
+      q_->setSource(QUrl::fromLocalFile(ToQ(url)));
+    } else {
+      q_->setHtml(QStringLiteral("<h3>Pagina non trovata</h3><p>%1</p>").arg(ToQ(url).toHtmlEscaped()));
+    }
+  }
+
+ private:
+  TWebBrowser& w_;
+  QTextBrowser* q_ = nullptr;
+  std::string shown_;
+};
+
+// A page rendered to PDF and handed to the printer.
+bool PrintPage(const std::string& url, const std::string& printer) {
+  QFile f(ToQ(url));
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  QTextDocument doc;
+  doc.setBaseUrl(QUrl::fromLocalFile(ToQ(url)));
+  doc.setHtml(QString::fromUtf8(f.readAll()));
+  QTemporaryDir dir;
+  if (!dir.isValid()) return false;
+  const QString pdf = dir.filePath("pagina.pdf");
+  QPrinter p(QPrinter::HighResolution);
+  p.setOutputFormat(QPrinter::PdfFormat);
+  p.setOutputFileName(pdf);
+  doc.print(&p);
+  std::vector<std::string> args;
+  if (!printer.empty()) args = {"-d", printer};
+  args.push_back(FromQ(pdf));
+  int code = 0;
+  return RunProgram("lp", args, &code) && code == 0;
+}
+
+const bool kInstallati = [] {
+  TWebBrowser::PrintHandler() = [](const std::string& url, const std::string& printer) {
+    if (!QApplication::instance() || PrintHeadless()) return false;
+    return PrintPage(url, printer);
+  };
+  TClipboard::SetProvider({[]() -> std::string {
+                             if (!QApplication::instance()) return {};
+                             return FromQ(QApplication::clipboard()->text());
+                           },
+                           [](const std::string& s) {
+                             if (QApplication::instance()) QApplication::clipboard()->setText(ToQ(s));
+                           }});
+  return true;
+}();
 
 }  // namespace
 
+bool RunPrinterSetupDialog(TPrinterSetupDialog& d) {
+  QPrinter printer;
+  TPrinter& tp = Printer();
+  const std::string name = d.PrinterName.empty() ? tp.PrinterName() : d.PrinterName;
+  if (!name.empty()) printer.setPrinterName(ToQ(name));
+  printer.setPageOrientation(tp.Orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  QPageSetupDialog dlg(&printer, QApplication::activeModalWidget());
+  if (!d.Title.empty()) dlg.setWindowTitle(ToQ(d.Title));
+  if (dlg.exec() != QDialog::Accepted) return false;
+  d.PrinterName = FromQ(printer.printerName());
+  d.Landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+  tp.Orientation = d.Landscape ? poLandscape : poPortrait;
+  const auto& names = tp.Printers();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == d.PrinterName) tp.SetPrinterIndex(static_cast<int>(i));
+  return true;
+}
+
 void RegisterExtCtrlMirrors(MirrorRegistry& r) {
-  r.Add<THeaderControl, HeaderControlMirror>();
-  r.Add<TOutlookBar, OutlookBarMirror>();
+  (void)kInstallati;
+  r.Add<TLabeledEdit, LabeledEditMirror>();
   r.Add<TSplitter, SplitterMirror>();
+  r.Add<TRichEdit, RichEditMirror>();
+  r.Add<TWebBrowser, WebBrowserMirror>();
 }
 
 }  // namespace qtb

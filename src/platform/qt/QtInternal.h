@@ -37,6 +37,7 @@ class QMouseEvent;
 class QPaintEvent;
 class QTimer;
 class TTimer;
+class TPrinterSetupDialog;
 
 namespace qtb {
 
@@ -344,6 +345,8 @@ void RegisterStdCtrlMirrors(MirrorRegistry& r);
 void RegisterComCtrlMirrors(MirrorRegistry& r);
 void RegisterGridMirrors(MirrorRegistry& r);
 void RegisterExtCtrlMirrors(MirrorRegistry& r);
+void RegisterBarMirrors(MirrorRegistry& r);
+bool RunPrinterSetupDialog(TPrinterSetupDialog& d);
 // The table with every kind of the layer.
 const MirrorRegistry& Mirrors();
 // Whether the control is shown by the plain area that stands for a kind without a mirror.

@@ -408,9 +408,10 @@ const MirrorRegistry& Mirrors() {
     MirrorRegistry m;
     m.Add<TForm, FormMirror>();
     RegisterGridMirrors(m);
+    RegisterExtCtrlMirrors(m);
+    RegisterBarMirrors(m);
     RegisterComCtrlMirrors(m);
     RegisterStdCtrlMirrors(m);
-    RegisterExtCtrlMirrors(m);
     return m;
   }();
   return r;

@@ -155,45 +155,11 @@ void TOutlookBar::ClickButton(int i) {
   Fire(b.OnClick, this);
 }
 
-// ---------------------------------------------------------------- splitter
-
-TSplitter::TSplitter(TWinControl* parent) : TControl(parent) {
-  Width = 3;
-  Height = 3;
-  Align = alLeft;
-  Cursor = crSizeWE;
-}
-
-TControl* TSplitter::Target() const {
-  if (!Parent()) return nullptr;
-  TControl* prima = nullptr;
-  for (TControl* c : Parent()->Controls()) {
-    if (c == this) break;
-    if (c->Visible && c->Align == Align) prima = c;
-  }
-  return prima;
-}
-
-void TSplitter::DragBy(int delta) {
-  TControl* t = Target();
-  if (!t || !CanAct() || delta == 0) return;
-  const bool verticale = Align == alTop || Align == alBottom;
-  const int segno = Align == alBottom || Align == alRight ? -1 : 1;
-  int& lato = verticale ? t->Height : t->Width;
-  const int nuovo = std::max(MinSize, lato + segno * delta);
-  if (nuovo == lato) return;
-  lato = nuovo;
-  if (Parent()) Parent()->Realign();
-  Changed();
-  Fire(OnMoved, this);
-}
-
 // ---------------------------------------------------------------- kinds
 
 namespace {
 const bool kTipi = RegisterControlKinds({
     {"THeaderControl", [](TForm& f) -> TControl* { return f.Create<THeaderControl>(&f); }},
     {"TOutlookBar", [](TForm& f) -> TControl* { return f.Create<TOutlookBar>(&f); }},
-    {"TSplitter", [](TForm& f) -> TControl* { return f.Create<TSplitter>(&f); }},
 });
 }  // namespace

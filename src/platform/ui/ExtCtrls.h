@@ -1,5 +1,5 @@
 #pragma once
-// Header controls, the side bar of pages with headings and buttons, image lists and splitters.
+// Header controls, the side bar of pages with headings and buttons, and image lists.
 #include <memory>
 
 #include "platform/gfx/Graphics.h"
@@ -92,17 +92,4 @@ class TOutlookBar : public TWinControl {
 
  private:
   int active_ = 0;
-};
-
-// A bar that moves the edge between the control before it and the rest.
-class TSplitter : public TControl {
- public:
-  explicit TSplitter(TWinControl* parent = nullptr);
-  int MinSize = 30;
-  TColor StartColor = clNone, EndColor = clNone;  // a gradient when both are set
-  TNotifyEvent OnMoved;
-  // The control the splitter resizes: the visible sibling aligned to the same side just before it.
-  TControl* Target() const;
-  // What a user does: drags the bar by delta pixels (the target grows or shrinks, not below MinSize).
-  void DragBy(int delta);
 };

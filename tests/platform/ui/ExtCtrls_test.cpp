@@ -15,8 +15,6 @@ class TFormBarre : public TForm {
  public:
   TFormBarre() : TForm("TFormBarre") { SetClientSize(400, 300); }
   THeaderControl Header1{this};
-  TPanel Alto{this};
-  TSplitter Splitter1{this};
   TPanel Resto{this};
   TOutlookBar Barra{&Resto};
   TImageList Immagini{this};
@@ -85,26 +83,6 @@ TEST(OutlookBar, PagesButtonsHeadingsAndCustomDrawing) {
   EXPECT_EQ(fasi[0], bdsBackground);
   EXPECT_EQ(fasi[1], bdsPageBody);
   EXPECT_EQ(std::count(fasi.begin(), fasi.end(), bdsPageButton), 3);
-}
-
-TEST(Splitter, DragResizesTheControlBeforeItNotBelowItsMinimum) {
-  TFormBarre f;
-  f.Alto.Align = alTop;
-  f.Alto.Height = 100;
-  f.Splitter1.Align = alTop;
-  f.Splitter1.Height = 12;
-  f.Resto.Align = alClient;
-  f.Realign();
-  int mosse = 0;
-  f.Splitter1.OnMoved = [&](TObject*) { ++mosse; };
-  EXPECT_EQ(f.Splitter1.Target(), &f.Alto);
-  f.Splitter1.DragBy(40);
-  EXPECT_EQ(f.Alto.Height, 140);
-  EXPECT_EQ(f.Splitter1.Top, 140);
-  EXPECT_EQ(f.Resto.Top, 152);
-  f.Splitter1.DragBy(-500);
-  EXPECT_EQ(f.Alto.Height, f.Splitter1.MinSize);
-  EXPECT_EQ(mosse, 2);
 }
 
 TEST(FormPaint, PaintFiresOnPaint) {
