@@ -23,7 +23,6 @@
 #include "common/qolibTxt.h"
 #include "platform/os/FileLock.h"
 
-std::function<void(RecArchivio*, int, int, bool)> OrdinaArchivio;
 StatoColonneSG ColonneSG;
 
 namespace {
@@ -55,7 +54,13 @@ struct ChiusuraCaricamento {
 bool CaricaArchivio(RecArchivio* archivio, const std::string& nome, bool compattaOk, bool mostraErrore) {
   if (!archivio) return false;
   archivio->NUM_APRI = 0;
-  LiberaElementi(archivio);
+  // The old list's nodes and text buffers are filled again by the records read; whatever the
+  // load does not take is freed on the way out, however it ends.
+  SvuotaElementi(archivio);
+  struct Rilascio {
+    RecArchivio* a;
+    ~Rilascio() { RilasciaElementiLiberi(a); }
+  } rilascio{archivio};
   archivio->DAT.MaskNumPrecRic = 0;
   if (!LOAD_A1K(nome, archivio->Arita, archivio->TP_ARC, archivio->NUMARCH, archivio->DatiCampi)) return false;
   NascondiCampiCosti(archivio);
@@ -79,9 +84,9 @@ bool CaricaArchivio(RecArchivio* archivio, const std::string& nome, bool compatt
         if (stato == 'A') {
           ++g;
         } else {
-          // The text moves into the element; the next record decodes into a fresh buffer.
+          // The text moves into the element, and the next record decodes into the buffer the
+          // element's node had from the list this load replaces.
           ultimo = AccodaElemento(archivio, ultimo, codice, r, std::move(testo));
-          testo.clear();
           ++c;
         }
         ++r;

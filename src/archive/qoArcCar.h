@@ -39,10 +39,6 @@ bool CaricaArchiviTipoInterno(Tarchivio tipo, bool liberaPrima);
 // code-table flags; ricarica loads the archive again, without compaction and error box.
 void SalvaStrutturaArchivio(RecArchivio* archivio, bool ricarica, bool conAttesa);
 
-// The archive sort (it lives with the sort window, above this folder): sorts the list by the two
-// fields, ascending or not, and rewrites the record file. Unset: nothing is sorted.
-extern std::function<void(RecArchivio* archivio, int campo1, int campo2, bool crescente)> OrdinaArchivio;
-
 // ---------------------------------------------------------------------------------------------
 // Numbers with a check letter ("C12"): the letter follows the check-character rule of the Italian
 // tax code over the digits.

@@ -6,6 +6,7 @@
 #include "archive/qoArcDef.h"
 #include "archive/qoArcFile.h"
 #include "archive/qoDatPwo.h"
+#include "common/HelpHtml.h"
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
@@ -222,7 +223,7 @@ void TFormCateg::Button_StampaClick(TObject*) { FunzioneNonDisponibile(); }
 
 void TFormCateg::Button_AnnullaClick(TObject*) { ModalResult = mrCancel; }
 
-void TFormCateg::Button_HelpClick(TObject*) { FunzioneNonDisponibile(); }
+void TFormCateg::Button_HelpClick(TObject*) { ApriGuida(HelpFile); }
 
 void TFormCateg::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
   if (Key != VK_RETURN) return;
@@ -254,6 +255,6 @@ void ApriCategorie(int tipo) {
     f.StringGrid1.Cells(1, i) = Categorie.Nomi[tipo][i];
   }
   f.StringGrid1.Row = 1;
-  f.HelpFile = tipo > 2 ? "analisi/categorie_articoli.html" : "analisi/categorie_clienti.html";
+  f.HelpFile = tipo > 2 ? "analisi\\categorie_articoli.html" : "analisi\\categorie_clienti.html";
   f.ShowModal();
 }

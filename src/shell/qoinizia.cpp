@@ -11,6 +11,7 @@
 #include "common/qsLegStr.h"
 #include "common/hhLegStr.h"
 #include "archive/qoParLin.h"
+#include "archive/qoArOrdi.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoArcStr.h"
 #include "archive/qoParMul.h"
@@ -232,7 +233,7 @@ void CreaDescrittoreArchivio(RecArchivio*& archivio, Tarchivio tipo, const std::
 
 void OrdinaArchivioAvvio(RecArchivio* archivio) {
   // The sort is not a change of the archive.
-  if (!archivio || archivio->DAT.TP_ORDINA_AUTO != 1 || !OrdinaArchivio) return;
+  if (!archivio || archivio->DAT.TP_ORDINA_AUTO != 1) return;
   OrdinaArchivio(archivio, archivio->DAT.N1CAMPO_ORDINA, archivio->DAT.N2CAMPO_ORDINA, archivio->DAT.ORDINA_CRESCENTE_OK);
   archivio->DAT.ArchModifOk = false;
 }

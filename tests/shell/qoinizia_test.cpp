@@ -3,6 +3,8 @@
 
 #include "common/qoDomandForm.h"
 
+#include "archive/qoArcRec.h"
+#include "archive/qoArcStr.h"
 #include "archive/qoDatPwo.h"
 #include "archive/qoParLin.h"
 #include "archive/qoParMul.h"
@@ -289,4 +291,40 @@ TEST_F(AvvioTest, TheStartConvertsOldJournalsAndBillsOnceBehindTheirMarkers) {
   }
   EXPECT_FALSE(FileExists(dati + "PnotaMag.a03"));
   EXPECT_FALSE(FileExists(dati + "DbaseN0.DTT"));
+}
+
+// A main archive whose options ask for it is sorted when the start may compact, and the sort does
+// not count as a change.
+TEST_F(AvvioTest, TheStartSortsTheMainArchivesThatAskForIt) {
+  const std::string dati = dir + "Archivi/";
+  ForceDirectories(dati);
+  Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag = dati;
+  TINF_CAMPI campi;
+  AzzeraDatiCampi(campi);
+  campi[1].NomeCampo = "Codice", campi[1].InizioCampo = 1, campi[1].LunghCampo = 5;
+  campi[2].NomeCampo = "Nome", campi[2].InizioCampo = 6, campi[2].LunghCampo = 10;
+  ASSERT_TRUE(SAVE_A1K("CLIENTI", 2, 2, 1, campi));
+  {
+    RecArchivio a;
+    a.TipoArc7 = AClienti7;
+    a.NOME_ARCH7 = "CLIENTI";
+    a.TP_ARC = 2;
+    ASSERT_TRUE(CreaFileArchivio(&a, "CLIENTI", 2, false));
+    for (const char* t : {"1    Rossi     ", "2    bianchi   ", "3    Verdi     "}) {
+      int32_t c = 0;
+      AccodaAnagrafica(&a, t, c, true);
+    }
+    CHIUDI_ARC_REC(&a);
+    a.Arita = 2;
+    a.DAT.TP_ORDINA_AUTO = 1;
+    a.DAT.N1CAMPO_ORDINA = a.DAT.N2CAMPO_ORDINA = 2;
+    a.DAT.ORDINA_CRESCENTE_OK = true;
+    SaveDatiArchMulti(&a);
+  }
+  IniziaDatiGlobali();  // the other archives are missing: their loads fail and are reported
+  std::vector<std::string> nomi;
+  for (const ELEM* e = ArchClienti->PE; e; e = e->Psucc) nomi.push_back(e->STR_ELEM.s.substr(5, 10));
+  EXPECT_EQ(nomi, (std::vector<std::string>{"bianchi   ", "Rossi     ", "Verdi     "}));
+  EXPECT_FALSE(ArchClienti->DAT.ArchModifOk);
+  TerminaProgramma();
 }

@@ -410,6 +410,7 @@ const MirrorRegistry& Mirrors() {
     RegisterGridMirrors(m);
     RegisterExtCtrlMirrors(m);
     RegisterBarMirrors(m);
+    RegisterComCtrlExMirrors(m);
     RegisterComCtrlMirrors(m);
     RegisterStdCtrlMirrors(m);
     return m;

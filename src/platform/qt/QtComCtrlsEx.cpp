@@ -1,0 +1,141 @@
+// Mirrors of the up-down arrows and of the combo box with pictures.
+#include <QComboBox>
+#include <QIcon>
+#include <QPixmap>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/gfx/Graphics.h"
+#include "platform/qt/QtInternal.h"
+#include "platform/ui/ComCtrlsEx.h"
+
+namespace qtb {
+
+namespace {
+
+// Two arrow buttons sharing the control's area (up over down, or left beside right).
+class UpDownMirror : public Mirror {
+ public:
+  UpDownMirror(Backend& b, TUpDown& u) : Mirror(b, u), u_(u) {}
+  QWidget* Build(QWidget* parent) override {
+    w_ = new QWidget(parent);
+    next_ = new QToolButton(w_);
+    prev_ = new QToolButton(w_);
+    for (QToolButton* t : {next_.data(), prev_.data()}) {
+      t->setAutoRepeat(true);
+      t->setFocusPolicy(Qt::NoFocus);
+      Attach(t);
+    }
+    Wire(next_, btNext);
+    Wire(prev_, btPrev);
+    orientation_ = -1;
+    return w_;
+  }
+  bool OwnMouse() const override { return true; }
+  void SyncKind() override {
+    int o = u_.Orientation;
+    QSize size(u_.Width, u_.Height);
+    if (o != orientation_ || size != size_) {
+      orientation_ = o;
+      size_ = size;
+      if (o == udVertical) {
+        next_->setArrowType(Qt::UpArrow);
+        prev_->setArrowType(Qt::DownArrow);
+        int h = u_.Height / 2;
+        next_->setGeometry(0, 0, u_.Width, h);
+        prev_->setGeometry(0, h, u_.Width, u_.Height - h);
+      } else {
+        next_->setArrowType(Qt::RightArrow);
+        prev_->setArrowType(Qt::LeftArrow);
+        int w = u_.Width / 2;
+        prev_->setGeometry(0, 0, w, u_.Height);
+        next_->setGeometry(w, 0, u_.Width - w, u_.Height);
+      }
+    }
+  }
+
+ private:
+  void Wire(QToolButton* t, TUDBtnType which) {
+    QObject::connect(t, &QToolButton::pressed, Ctx(), [this, which] {
+      if (!Live()) return;
+      TUpDown* u = &u_;
+      Act([u, which] { u->Step(which); });
+    });
+    QObject::connect(t, &QToolButton::released, Ctx(), [this, which] {
+      if (!Live()) return;
+      TUpDown* u = &u_;
+      int y = which == btNext ? u_.Height / 4 : u_.Height * 3 / 4;
+      Act([u, y] { u->MouseUp(mbLeft, 0, u->Width / 2, y); });
+    });
+  }
+  TUpDown& u_;
+  QPointer<QWidget> w_;
+  QPointer<QToolButton> next_, prev_;
+  int orientation_ = -1;
+  QSize size_;
+};
+
+// A drop-down list of texts, each item with its picture as the icon.
+class ComboBoxExMirror : public Mirror {
+ public:
+  ComboBoxExMirror(Backend& b, TComboBoxEx& c) : Mirror(b, c), c_(c) {}
+  QWidget* Build(QWidget* parent) override {
+    q_ = new QComboBox(parent);
+    QObject::connect(q_, &QComboBox::activated, Ctx(), [this](int i) {
+      if (!Live()) return;
+      TComboBoxEx* c = &c_;
+      Act([c, i] { c->Select(i); });
+    });
+    return q_;
+  }
+  QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+  void SyncKind() override {
+    QSignalBlocker block(q_);
+    std::vector<std::string> items;
+    std::vector<const void*> bits;
+    for (int i = 0; i < c_.Items.Count(); ++i) {
+      items.push_back(c_.Items[i]);
+      auto p = c_.ItemPicture(i);
+      bits.push_back(p && !p->Empty() ? p->Bitmap().Bits() : nullptr);
+    }
+    QSize icon(c_.ImageWidth, c_.ImageHeight);
+    if (items != items_ || bits != bits_ || icon != icon_) {
+      items_ = items;
+      bits_ = bits;
+      icon_ = icon;
+      q_->clear();
+      QSize largest(0, 0);
+      for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        auto p = c_.ItemPicture(i);
+        QIcon ic;
+        if (p && !p->Empty()) {
+          QPixmap px = QPixmap::fromImage(ImageOf(p->Bitmap()));
+          if (icon.width() > 0 && icon.height() > 0)
+            px = px.scaled(icon, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+          largest = largest.expandedTo(px.size());
+          ic = QIcon(px);
+        }
+        q_->addItem(ic, ToQ(items[i]));
+      }
+      if (!largest.isEmpty()) q_->setIconSize(largest);
+    }
+    if (q_->currentIndex() != c_.ItemIndex) q_->setCurrentIndex(c_.ItemIndex);
+  }
+
+ private:
+  TComboBoxEx& c_;
+  QPointer<QComboBox> q_;
+  std::vector<std::string> items_;
+  std::vector<const void*> bits_;
+  QSize icon_;
+};
+
+}  // namespace
+
+void RegisterComCtrlExMirrors(MirrorRegistry& r) {
+  r.Add<TUpDown, UpDownMirror>();
+  r.Add<TComboBoxEx, ComboBoxExMirror>();
+}
+
+}  // namespace qtb

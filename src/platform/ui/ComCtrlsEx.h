@@ -1,0 +1,47 @@
+#pragma once
+// Two common controls of the old platform that only a few windows use: the up-down arrows beside a
+// value (month and year of the date calculator) and the combo box whose items carry a picture
+// (the video lessons).
+#include <memory>
+#include <vector>
+
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+class TPicture;
+
+enum TUDBtnType { btNext, btPrev };
+enum TUDOrientation { udVertical, udHorizontal };
+
+// A pair of arrows that moves Position between Min and Max by Increment.
+class TUpDown : public TWinControl {
+  void SetPosition(const int& v);
+
+ public:
+  explicit TUpDown(TWinControl* parent = nullptr);
+  int Min = 0, Max = 100;
+  int Increment = 1;
+  bool Wrap = false;  // past one end the position comes round to the other
+  TUDOrientation Orientation = udVertical;
+  // Assigning keeps the value within Min..Max and fires nothing, as on the old platform.
+  TProp<int, TUpDown, &TUpDown::SetPosition> Position{this, 0};
+  // Before a user's step: AllowChange false keeps the position.
+  std::function<void(TObject* Sender, bool& AllowChange)> OnChanging;
+  std::function<void(TObject* Sender, TUDBtnType Button)> OnClick;
+  // What a user does with the mouse on an arrow: the press steps the position (OnChanging, then
+  // OnClick), the release fires OnMouseUp. Step is the press alone.
+  void Step(TUDBtnType button);
+  void ClickArrow(TUDBtnType button);
+};
+
+// A drop-down list whose items each show a picture before their text. Item i's picture is
+// ItemPicture(i) (none when null or past the pictures given).
+class TComboBoxEx : public TComboBox {
+ public:
+  explicit TComboBoxEx(TWinControl* parent = nullptr);
+  std::vector<std::shared_ptr<TPicture>> ItemPictures;
+  // Pictures are shown at this size (pixels); 0 takes the picture's own.
+  int ImageWidth = 0, ImageHeight = 0;
+  std::shared_ptr<TPicture> ItemPicture(int i) const;
+  void SetItemPicture(int i, std::shared_ptr<TPicture> p);
+};

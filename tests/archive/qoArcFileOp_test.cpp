@@ -1,0 +1,155 @@
+// Deleting and choosing customised archives, importing settings files.
+#include "archive/qoArcFileOp.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoArcStr.h"
+#include "archive/qoParSys.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobal.h"
+#include "common/qolibPath.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Dialogs.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class ArcFileOpTest : public qortest::ArchiviTest {
+ protected:
+  void CreaArchivio(const std::string& nome, int elementi) {
+    TINF_CAMPI campi;
+    AzzeraDatiCampi(campi);
+    campi[1].NomeCampo = "Nome", campi[1].InizioCampo = 1, campi[1].LunghCampo = 10;
+    ASSERT_TRUE(SAVE_A1K(nome, 1, 2, 9, campi));
+    RecArchivio a;
+    a.TipoArc7 = APersonale78;
+    a.NOME_ARCH7 = nome;
+    a.TP_ARC = 2;
+    ASSERT_TRUE(CreaFileArchivio(&a, nome, 2, false));
+    for (int i = 0; i < elementi; ++i) {
+      int32_t c = 0;
+      AccodaAnagrafica(&a, nome + std::to_string(i), c, true);
+    }
+    CHIUDI_ARC_REC(&a);
+    qortest::WriteFileBytes(dir + nome + "_m.Dat", "");
+  }
+  void ApriQuarto(const std::string& nome) {
+    ArchPersonale = new RecArchivio;
+    ArchPersonale->TipoArc7 = APersonale78;
+    ArchPersonale->NOME_ARCH7 = StatoArchivi.NomeArchPersonale = nome;
+    ASSERT_TRUE(CaricaArchivio(ArchPersonale, nome, false, true));
+  }
+  // The next open dialog picks this file (empty: cancelled).
+  void Scegli(const std::string& file) {
+    ModalDriver::ScriptDialog("TOpenDialog", [file](TCommonDialog& d) {
+      static_cast<TOpenDialog&>(d).FileName = file;
+      return !file.empty();
+    });
+  }
+  void Rispondi(bool si) {
+    ModalDriver::Script("TFormDomand", [si](TForm& f) {
+      auto& d = dynamic_cast<TFormDomand&>(f);
+      (si ? d.Button1_si : d.Button2_no).Click();
+    });
+  }
+  std::vector<std::string> Messaggi() {
+    std::vector<std::string> v;
+    for (const auto& r : ModalDriver::ShownOf("TFormDomand")) v.push_back(r.Text);
+    return v;
+  }
+};
+
+using V = std::vector<std::string>;
+
+TEST_F(ArcFileOpTest, FixedArchivesOtherFoldersAndMissingArchivesAreRefused) {
+  CreaArchivio("CLIENTI", 1);
+  std::string altrove = qortest::NewTempDir("altrove");
+  qortest::WriteFileBytes(altrove + "RUBRICA.A1K", "0\r\n");
+  Scegli(dati + "CLIENTI.A1K");
+  EXPECT_FALSE(CancellaArchivio());
+  Scegli(altrove + "RUBRICA.A1K");
+  EXPECT_FALSE(CancellaArchivio());
+  Rispondi(true);
+  EXPECT_FALSE(CancellaArchivioScelto(dati + "nessuno.a1k"));
+  Scegli("");
+  EXPECT_FALSE(CancellaArchivio());
+  const std::string cartella = RisolviCartella(Cartelle.CartellaArchivi);
+  EXPECT_EQ(Messaggi(), (V{"Errore: Non è possibile selezionare l'archivio Clienti",
+                           "Errore: L'archivio deve essere nella cartella: \"" + cartella + "\"",
+                           "Confermi cancellazione archivio \"nessuno\"", "Errore: Archivio non trovato [NESSUNO]"}));
+  EXPECT_TRUE(FileExists(dati + "CLIENTI.A1K"));
+}
+
+TEST_F(ArcFileOpTest, DeletingRemovesEveryFileOfTheArchiveAndTheOpenFourthAsksForAnother) {
+  CreaArchivio("RUBRICA", 2);
+  CreaArchivio("FORNITI", 3);
+  ApriQuarto("RUBRICA");
+  Scegli(dati + "rubrica.A1K");
+  Rispondi(true);
+  Scegli(dati + "FORNITI.A1K");  // the choice that follows at once
+  EXPECT_TRUE(CancellaArchivio());
+  for (const char* est : {".A1K", ".A1R"}) EXPECT_FALSE(FileExists(dati + std::string("RUBRICA") + est)) << est;
+  EXPECT_FALSE(FileExists(dir + "RUBRICA_m.Dat"));
+  EXPECT_TRUE(FileExists(dati + "FORNITI.A1K"));
+  EXPECT_EQ(StatoArchivi.NomeArchPersonale, "FORNITI");
+  EXPECT_EQ(ArchPersonale->NUM_EL_ARCH, 3);
+  auto m = Messaggi();
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_EQ(m[1], "Cancellazione archivio \"RUBRICA\" effettuata");
+  // Declining the question deletes nothing.
+  Scegli(dati + "FORNITI.A1K");
+  Rispondi(false);
+  EXPECT_FALSE(CancellaArchivio());
+  EXPECT_TRUE(FileExists(dati + "FORNITI.A1K"));
+}
+
+TEST_F(ArcFileOpTest, AFailedLoadKeepsThePreviousFourthArchive) {
+  CreaArchivio("RUBRICA", 2);
+  ApriQuarto("RUBRICA");
+  // A structure without its record file does not load.
+  CreaArchivio("ROTTO", 1);
+  DeleteFile(dati + "ROTTO.A1R");
+  Scegli(dati + "ROTTO.A1K");
+  EXPECT_FALSE(ApriArchivioContatti());
+  EXPECT_EQ(StatoArchivi.NomeArchPersonale, "RUBRICA");
+  EXPECT_EQ(ArchPersonale->NOME_ARCH7, "RUBRICA");
+  EXPECT_EQ(ArchPersonale->NUM_EL_ARCH, 2);
+  EXPECT_NE(ArchPersonale->PE, nullptr);
+}
+
+TEST_F(ArcFileOpTest, ImportReadsAnotherCopysSettingsAndAnUnreadableFileChangesNothing) {
+  ParametriSys.FormatoPrezzi = 10;
+  ASSERT_TRUE(SalvaParametriSys());
+  std::string altra = qortest::NewTempDir("altra");
+  CopiaFileTesto(PercorsoParametriSys(), altra + "qoSys.Sv3");
+  ParametriSys.FormatoPrezzi = 14;
+  ASSERT_TRUE(SalvaParametriSys());
+  const std::string prima = qortest::ReadFileBytes(PercorsoParametriSys());
+
+  // Unreadable: an error, the settings and the file as they were.
+  Rispondi(true);
+  Scegli(altra + "manca.dat");
+  ImportaParametri(true);
+  EXPECT_EQ(ParametriSys.FormatoPrezzi, 14);
+  EXPECT_EQ(qortest::ReadFileBytes(PercorsoParametriSys()), prima);
+  auto m = Messaggi();
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_EQ(m[0], "Confermi l’importazione dei Dati di Sistema");
+  EXPECT_EQ(m[1].rfind("Errore: Impossibile leggere il file dei parametri [", 0), 0u) << m[1];
+
+  Rispondi(true);
+  Scegli(altra + "qoSys.Sv3");
+  ImportaParametri(true);
+  EXPECT_EQ(ParametriSys.FormatoPrezzi, 10);
+  EXPECT_NE(qortest::ReadFileBytes(PercorsoParametriSys()), prima);
+  EXPECT_EQ(Messaggi().back(), "Importazione effettuata");
+
+  // Declined: no dialog.
+  Rispondi(false);
+  ImportaParametri(false);
+  EXPECT_EQ(Messaggi().back(), "Confermi l’importazione dei Parametri relativi alla personalizzazione del Programma");
+}
+
+}  // namespace
