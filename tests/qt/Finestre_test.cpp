@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "common/qoMessagg.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoCategForm.h"
 #include "platform/os/Encoding.h"
@@ -55,7 +56,14 @@ class TFormBarreQt : public TForm {
   int nuovi = 0;
 };
 
-class FinestreQtTest : public qortest::QorTest {};
+class FinestreQtTest : public qortest::QorTest {
+ protected:
+  // The progress window goes with the backend that shows it, not at the program's exit.
+  void TearDown() override {
+    LiberaFinestraAttesa();
+    QorTest::TearDown();
+  }
+};
 
 TEST_F(FinestreQtTest, SideBarHeaderSplitterAndPaintReachTheLayer) {
   TFormBarreQt f;
