@@ -17,6 +17,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/ui/Forms.h"
+#include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
 #include "shell/qoinizia.h"
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
   Avvio.CartellaRisorse = Utf8ToCp1252(QOR_RESOURCES_DIR);
   InstallaPosizioniFinestre();
 
+  RegistraServiziAvvio();
   auto principale = std::make_unique<TForm1>();
   principale->FormCreate(principale.get());
   Application->MainForm = principale.get();

@@ -26,10 +26,45 @@
 #include "shell/Qor_PgmForm.h"
 #include "shell/qoPgmServizi.h"
 #include "shell/qoSavPer.h"
+#include "shell/qoDirLav.h"
+#include "masterdata/qoCateg.h"
 #include "shell/qoinizia.h"
 #include "warehouse/qoCanPnM.h"
 
 RecServiziAvvio ServiziAvvio;
+RecServiziPrincipale ServiziPrincipale;
+
+void RegistraServiziAvvio() {
+  RecServiziAvvio& s = ServiziAvvio;
+  auto f = [](void (TForm1::*m)()) {
+    return [m] {
+      if (Form1) (Form1->*m)();
+    };
+  };
+  s.AggiornaCaptionCategorie = f(&TForm1::AggiornaDidascalieCategorie);
+  s.AggiornaMenuArchivi = f(&TForm1::AggiornaMenuArchivi);
+  s.RipristinaFinestraPrincipale = [] {
+    if (!Form1) return;
+    Form1->LeggiGeometriaPrincipale();
+    Form1->AggiornaLayout();
+  };
+  s.AggiornaPannelliAvvio = f(&TForm1::AggiornaMesiPrimaNota);
+  s.AggiornaPannelli = [] {
+    if (!Form1) return;
+    Form1->AggiornaPannelli();
+    Form1->AggiornaBarraStato();
+  };
+  s.AggiornaMenuMultiutenza = f(&TForm1::AggiornaMenuPostazione);
+  s.MemorizzaSceltePulsanti = f(&TForm1::SalvaSceltePulsanti);
+  s.AggiornaBarraStato = f(&TForm1::AggiornaBarraStato);
+  s.AggiornaDopoComando = [] {
+    if (!Form1) return;
+    Form1->AggiornaMenuArchivi();
+    Form1->AggiornaDidascalieCategorie();
+  };
+  s.ApriCartellaLavoro = [](const std::string& c) { ApriCartellaLavoro(c); };
+  s.CaricaCategorie = [] { CaricaCategorie(true); };
+}
 TForm1* Form1 = nullptr;
 
 namespace {
@@ -103,50 +138,85 @@ void RiarmaSalvataggioOrario() {
 
 TForm1::TForm1() : TForm("TForm1") {
   Name = "Form1";
-  Caption = "Qorvane";
-  Position = poScreenCenter;
-  SetClientSize(800, 560);
+  Caption = "Qorvista";
+  // The window places itself from its own position file.
+  RememberPlacement = false;
+  Position = poDesigned;
   Menu = &MainMenu1;
-  Anagrafica1 = MainMenu1.Items.Add("&Anagrafica");
-  Vendite1 = MainMenu1.Items.Add("&Vendite");
-  Acquisti1 = MainMenu1.Items.Add("A&cquisti");
-  EConti1 = MainMenu1.Items.Add("&E/Conti");
-  Magazzino1 = MainMenu1.Items.Add("&Magazzino");
-  PNota1 = MainMenu1.Items.Add("&P. nota");
-  Scadenze1 = MainMenu1.Items.Add("&Scadenze");
-  Analisi1 = MainMenu1.Items.Add("A&nalisi");
-  Archivi1 = MainMenu1.Items.Add("A&rchivi");
-  Utilita1 = MainMenu1.Items.Add("&Utilità");
-  Help1 = MainMenu1.Items.Add("&Help");
-  VideoIntroduttivo1 = Help1->Add("Video Introduttivo");
-  ManualeinPDF1 = Help1->Add("Manuale in PDF");
-  Caratteristiche1 = Help1->Add("Caratteristiche del programma");
-  VideoIntroduttivo1->Visible = ManualeinPDF1->Visible = Caratteristiche1->Visible = false;
+  SetClientSize(923, 743);
+  Color = ColoriFinestre.ColoreSfondo;
+  HelpContext = 11;
 
+  Bevel1.Align = alTop;
+  Bevel1.Height = 12;
+  Bevel1.SendToBack();  // the band above the pages
   PageControl1.Align = alTop;
   PageControl1.Height = 130;
+  PageControl1.TabHeight = 24;
+  PageControl1.TabWidth = 90;
   const char* titoli[] = {"Anagrafica", "Vendite", "Acquisti", "E/Conti", "Magazzino", "P.nota", "Scadenze", "Analisi"};
   TTabSheet* pagine[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4,
                          &TabSheet5, &TabSheet6, &TabSheet7, &TabSheet8};
   for (int i = 0; i < 8; ++i) {
     pagine[i]->Caption = titoli[i];
     pagine[i]->Tag = i + 1;
+    pagine[i]->OnShow = [this](TObject*) { AggiornaIntestazioniPagine(); };
   }
   PageControl1.ActivePageIndex = 0;
   PageControl1.OnChange = Evento(this, &TForm1::PageControl1Change);
-  Panel1.SetBounds(0, 130, ClientWidth(), ClientHeight() - 130);
+  Splitter1.Align = alTop;
+  Splitter1.Height = 12;
+  Splitter1.StartColor = ColoriFinestre.ColoreBarraDa;
+  Splitter1.EndColor = ColoriFinestre.ColoreBarraA;
+  Splitter1.OnMoved = [this](TObject*) { UltPgm.AltezzaPagine = PageControl1.Height; };
+  StatusBar1.Align = alBottom;
+  StatusBar1.Height = 22;
+  StatusBar1.Font.Name = "Arial";
+  StatusBar1.Font.Size = 9;  // 12 pixels
+  StatusBar1.Font.Color = clBlue;
+  StatusBar1.ParentFont = false;
+  StatusBar1.Panels.assign(4, TStatusPanel{});
+  StatusBar1.OnDblClick = Evento(this, &TForm1::StatusBar1DblClick);
+  Panel2.Align = alClient;
+  Panel2.BevelOuter = bvNone;
+  PanelMenuVert.Align = alLeft;
+  PanelMenuVert.Width = 192;
+  PanelMenuVert.BevelOuter = bvNone;
+  JvOutlookBar1.Align = alClient;
+  JvOutlookBar1.PageButtonHeight = 21;
+  JvOutlookBar1.OnCustomDraw = Evento(this, &TForm1::DoCustomDraw);
+  JvOutlookBar1.OnPageChange = Evento(this, &TForm1::JvOutlookBar1PageChange);
+  Panel1.SetParent(&Panel2);
   Panel1.Align = alClient;
   Panel1.BevelOuter = bvNone;
+  JvGradient1.Align = alClient;
+  JvGradient1.StartColor = ColoriFinestre.ColoreGradInizio;
+  JvGradient1.EndColor = ColoriFinestre.ColoreSfondo;
+  Image1.Align = alClient;
+  Image1.Stretch = true;
+  Image1.Center = true;
+  Image1.Transparent = true;
+  Label_Luso.Caption = "-";
+  Label_Luso.SetBounds(8, 4, 8, 13);
   BitBtn1.Caption = "F i n e";
-  BitBtn1.SetBounds(Panel1.Width - 120, Panel1.Height - 52, 100, 36);
   BitBtn1.Anchors = akRight | akBottom;
   BitBtn1.OnClick = Evento(this, &TForm1::BitBtn1Click);
+  // Above the gradient and the picture that fill the panel.
+  Label_Luso.BringToFront();
+  BitBtn1.BringToFront();
+  ImageList1.Width = ImageList1.Height = 24;
+  ImageList2.Width = ImageList2.Height = 16;
+  CreaComandi();
+  Realign();
+  BitBtn1.SetBounds(Panel1.Width - 100 - 8, Panel1.Height - 36 - 8, 100, 36);
   Timer1.Enabled = false;
   Timer1.Interval = 300000;
   Timer1.OnTimer = Evento(this, &TForm1::Timer1Timer);
   OnShow = Evento(this, &TForm1::FormShow);
   OnActivate = Evento(this, &TForm1::FormActivate);
   OnClose = Evento(this, &TForm1::FormClose);
+  OnResize = Evento(this, &TForm1::FormResize);
+  OnPaint = Evento(this, &TForm1::FormPaint);
   Form1 = this;
 }
 
@@ -194,6 +264,8 @@ void TForm1::FormCreate(TObject*) {
   Caption = Prodotto.TitoloProdotto;
   Color = ColoriFinestre.ColoreSfondo;
   Panel1.Color = ColoriFinestre.ColoreSfondo;
+  Splitter1.StartColor = ColoriFinestre.ColoreBarraDa;
+  Splitter1.EndColor = ColoriFinestre.ColoreBarraA;
 
   MostraAttesa("Avvio programma");
   ScriviLogAvvio("Create-IniziaDatiProgr");

@@ -21,3 +21,31 @@ void ControllaPostazioneDuplicata();
 
 // The "&Dati Sistema" command arms the timed backup again: on SalvaAdOra alone, whatever the time.
 void RiarmaSalvataggioOrario();
+
+// What the main window shows that the settings windows of later units keep: the icon pages, the
+// side bar, the transfer items, the production commands, the statement-registration button and
+// the price tables by quantity.
+struct RecMenuPrincipale {
+  bool MenuOrizzontale = false;
+  bool MenuVerticale = true;
+  std::string VociMenuTrasferisci;  // one "S"/"N" per transfer item; empty: all on
+  bool ProduzioneDisattivata = false;
+  bool RegistraMovimentoVisibile = false;
+  bool PrezziQuantita = false;
+  bool PrezziQuantitaUnica = false;
+};
+extern RecMenuPrincipale MenuPrincipale;
+void AzzeraStatoMenuPrincipale();
+
+// Routines of later units the main window calls.
+#include <functional>
+struct RecServiziPrincipale {
+  std::function<void(const std::string& file, const std::string& caption)> MostraTestoRtf;
+};
+extern RecServiziPrincipale ServiziPrincipale;
+
+// A side-bar heading of an archive: the long caption in capitals, spaced out up to 14 characters.
+std::string TitoloBarraArchivio(const std::string& lungo);
+
+// Fills the start-up's hooks with this program's windows and refreshes.
+void RegistraServiziAvvio();

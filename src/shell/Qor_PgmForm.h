@@ -3,7 +3,13 @@
 // start-up and shutdown use: the menu bar's eleven top menus, the timer of the timed backup, the
 // exit button and the page control of the eight icon pages (Tag 1 to 8). The rest of the window
 // (tool buttons, side bar, status bar, the menus' commands) is added to this class.
+#include <map>
+#include <string>
+#include <vector>
+
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -43,10 +49,72 @@ class TForm1 : public TForm {
   TBitBtn BitBtn1{&Panel1};  // "F i n e"
   TTimer Timer1{this};    // the timed backup, every five minutes
 
-  // The side bar's pages: their number and the one shown (the side bar itself comes with the
-  // main window's commands).
+  // The side bar's pages: their number and the one shown.
   int NumeroPagineBarra = 8;
   int PaginaBarraMostrata = 0;
+
+  // The rest of the window, top to bottom: band, pages, splitter, side bar and picture, status bar.
+  TBevel Bevel1{this};
+  TSplitter Splitter1{this};
+  TPanel Panel2{this};
+  TPanel PanelMenuVert{&Panel2};
+  TOutlookBar JvOutlookBar1{&PanelMenuVert};
+  TGradient JvGradient1{&Panel1};
+  TImage Image1{&Panel1};
+  TLabel Label_Luso{&Panel1};
+  TStatusBar StatusBar1{this};
+  TImageList ImageList1{this};  // tool buttons
+  TImageList ImageList2{this};  // side-bar buttons
+  // One tool bar and one header per page (index = Tag - 1).
+  TToolBar* Barre[8] = {};
+  THeaderControl* Intestazioni[8] = {};
+  // The page pop-ups of kept choices.
+  TPopupMenu PopupMenu_vend{this};
+  TPopupMenu PopupMenu_acqu{this};
+  TPopupMenu PopupMenu_vert{this};
+  std::vector<TMenuItem*> VociOrizzontali;  // Vendita1v .. Fatture4a, in the kept string's order
+  std::vector<TMenuItem*> VociVerticali;    // vVendita .. aFatture
+  TComboBox ComboBox1{this};  // the active account on the "P.nota" page
+
+  // Every menu item by its path of captions without "&" ("Utilità/Sblocca Archivi").
+  std::map<std::string, TMenuItem*> Voci;
+  TMenuItem* Voce(const std::string& percorso) const;
+  // Every tool button by page Tag and caption ("2/Nuovo" is the first "Nuovo" of "Vendite").
+  std::vector<std::pair<std::string, TToolButton*>> Pulsanti;
+  TToolButton* Pulsante(int tag, const std::string& caption, int n = 0) const;
+
+  // The refreshes of the window.
+  void AggiornaDidascalieCategorie();
+  void AggiornaTitoloFinestra();
+  void AggiornaMenuArchivi();
+  void AggiornaMenuQuartoArchivio();
+  void AggiornaMenuPostazione();
+  void AggiornaPannelli();
+  void AggiornaBarraStato();
+  void AggiornaMesiPrimaNota();
+  void AggiornaPulsantiPagine();
+  void AggiornaIntestazioniPagine();
+  void AggiornaBarraVerticale();
+  void AggiornaLayout();
+  void LeggiSceltePulsanti();
+  void SalvaSceltePulsanti();
+  void LeggiGeometriaPrincipale();
+  void ApriDatiSistemaPrincipale(int a, int b);
+  void ImpostaPulsanteBarra(int pagina, int pulsante, const std::string& caption, bool abilitato, int immagine);
+  void DoCustomDraw(TObject* Sender, TCanvas& Canvas, TRect R, TBarDrawStage Stage, int Index, bool Down,
+                    bool& DefaultDraw);
+  void FormResize(TObject* Sender);
+  void FormPaint(TObject* Sender);
+  void StatusBar1DblClick(TObject* Sender);
+  void JvOutlookBar1PageChange(TObject* Sender);
+  void Vendita1vClick(TObject* Sender);
+  void vVenditaClick(TObject* Sender);
+  void MettiInPausaClick(TObject* Sender);
+  void SbloccaArchiviClick(TObject* Sender);
+  // The category version last shown in the captions.
+  int VersioneCategorieVista = -1;
+  // Builds the menus, the tool bars and the side bar.
+  void CreaComandi();
 
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);

@@ -31,6 +31,8 @@
 #include "archive/qoglProd.h"
 #include "archive/qoglRegMag.h"
 #include "common/HelpHtml.h"
+#include "masterdata/qoCateg.h"
+#include "shell/Qor_Pgm.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
@@ -209,6 +211,8 @@ void AzzeraStatoProgramma() {
   AzzeraStatoPrimaNota();
   AzzeraStatoEstC();
   AzzeraStatoAvvio();
+  AzzeraStatoCategorie();
+  AzzeraStatoMenuPrincipale();
 }
 
 

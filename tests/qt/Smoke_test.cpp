@@ -153,7 +153,7 @@ TEST(QtSmoke, TheProgramShowsItsMainWindowAndClosesCleanly) {
   bool closed = false;
   int status = 0;
   ASSERT_TRUE(Wait(pid, status, [&] {
-    if (!closed && QFile::exists(QString::fromStdString(shots + "TForm1.png"))) closed = CloseBox("Qorvane");
+    if (!closed && QFile::exists(QString::fromStdString(shots + "TForm1.png"))) closed = CloseBox("QOR 8 - Qorvane");
   })) << "the program did not end";
   EXPECT_TRUE(closed);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);

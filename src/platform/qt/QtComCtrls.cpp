@@ -2,6 +2,8 @@
 // edits and date pickers.
 #include <QApplication>
 #include <QDateTimeEdit>
+#include <QIcon>
+#include <QPixmap>
 #include <QPainter>
 #include <QProgressBar>
 #include <QSignalBlocker>
@@ -17,6 +19,7 @@
 
 #include "platform/qt/QtInternal.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -81,6 +84,11 @@ class PageControlMirror : public Mirror {
     q_->tabHeight = th;
     QRect g(0, 0, pc_.Width, th);
     if (bar_->geometry() != g) bar_->setGeometry(g);
+    // Tabs of a fixed width when the control asks for one.
+    if (tabWidth_ != pc_.TabWidth) {
+      tabWidth_ = pc_.TabWidth;
+      bar_->setStyleSheet(tabWidth_ > 0 ? QStringLiteral("QTabBar::tab { width: %1px; }").arg(tabWidth_ - 12) : QString());
+    }
     bar_->raise();
   }
 
@@ -88,6 +96,7 @@ class PageControlMirror : public Mirror {
   TPageControl& pc_;
   QoPageFrame* q_ = nullptr;
   QTabBar* bar_ = nullptr;
+  int tabWidth_ = 0;
   std::vector<TTabSheet*> tabs_;
   std::vector<std::string> captions_;
 };
@@ -328,10 +337,17 @@ class ToolButtonMirror : public Mirror {
       q_->separator = sep;
       q_->update();
     }
-    // The layer has no image lists: a button shows its caption.
     QString cap = sep ? QString() : PlainCaption(t_.Caption);
     if (q_->text() != cap) q_->setText(cap);
     auto* bar = dynamic_cast<TToolBar*>(t_.Parent());
+    // A picture from the bar's image list above the caption; the caption alone otherwise.
+    const TBitmap* img = bar && bar->Images && !sep ? bar->Images->Image(t_.ImageIndex) : nullptr;
+    if (img != icon_) {
+      icon_ = img;
+      q_->setIcon(img ? QIcon(QPixmap::fromImage(ImageOf(*img))) : QIcon());
+      if (img) q_->setIconSize(QSize(img->Width(), img->Height()));
+      q_->setToolButtonStyle(img ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextOnly);
+    }
     bool flat = !bar || bar->Flat;
     if (q_->autoRaise() != flat) q_->setAutoRaise(flat);
     bool checkable = t_.Style == tbsCheck;
@@ -345,6 +361,7 @@ class ToolButtonMirror : public Mirror {
  private:
   TToolButton& t_;
   QoToolButton* q_ = nullptr;
+  const TBitmap* icon_ = nullptr;
 };
 
 // ---------------------------------------------------------------- spin edit, date picker

@@ -345,6 +345,7 @@ void RegisterStdCtrlMirrors(MirrorRegistry& r);
 void RegisterComCtrlMirrors(MirrorRegistry& r);
 void RegisterGridMirrors(MirrorRegistry& r);
 void RegisterExtCtrlMirrors(MirrorRegistry& r);
+void RegisterBarMirrors(MirrorRegistry& r);
 bool RunPrinterSetupDialog(TPrinterSetupDialog& d);
 void RegisterComCtrlExMirrors(MirrorRegistry& r);
 // The table with every kind of the layer.

@@ -330,6 +330,8 @@ void FormMirror::HideWindow() {
 }
 
 void FormMirror::Painted() {
+  // The program hears of every repaint (the main window keeps its geometry current from it).
+  f.Paint();
   if (!grabPending_) return;
   QTimer::singleShot(0, Ctx(), [this] { GrabIfDue(); });
 }
@@ -407,6 +409,7 @@ const MirrorRegistry& Mirrors() {
     m.Add<TForm, FormMirror>();
     RegisterGridMirrors(m);
     RegisterExtCtrlMirrors(m);
+    RegisterBarMirrors(m);
     RegisterComCtrlExMirrors(m);
     RegisterComCtrlMirrors(m);
     RegisterStdCtrlMirrors(m);

@@ -4,6 +4,7 @@
 #include "platform/ui/Controls.h"
 
 class TMenuItem;
+class TImageList;
 class TPageControl;
 
 class TTabSheet : public TWinControl {
@@ -42,6 +43,7 @@ class TPageControl : public TWinControl {
   std::function<void(TObject* Sender, bool& AllowChange)> OnChanging;
   TNotifyEvent OnChange;
   int TabHeight = 0;  // 0: the layer's default
+  int TabWidth = 0;   // 0: each tab as wide as its caption
   TRect AlignRect() const override;
   void Realign() override;
 
@@ -153,6 +155,7 @@ class TToolBar : public TWinControl {
   int ButtonWidth = 23, ButtonHeight = 22;
   bool ShowCaptions = false;
   bool Flat = true;
+  TImageList* Images = nullptr;  // the buttons' pictures by ImageIndex
   bool Wrapable = true;
   // Buttons stand left to right in the order they were added.
   void Realign() override;

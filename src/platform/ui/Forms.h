@@ -51,6 +51,9 @@ class TForm : public TWinControl {
   std::function<void(TObject* Sender, TCloseAction& Action)> OnClose;
   std::function<void(TObject* Sender, bool& CanClose)> OnCloseQuery;
 
+  // The window was painted (the backend after each repaint of its client area; tests call it).
+  void Paint() { Fire(OnPaint, this); }
+
   TModalResult ShowModal();
   void Show();   // modeless
   void Hide();

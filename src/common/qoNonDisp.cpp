@@ -1,0 +1,5 @@
+#include "common/qoNonDisp.h"
+
+#include "common/qoDomand.h"
+
+void FunzioneNonDisponibile() { MostraMessaggio(kFunzioneNonDisponibile); }

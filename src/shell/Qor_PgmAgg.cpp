@@ -1,0 +1,445 @@
+// The main window's refreshes: captions that follow the archives, categories and settings, the
+// panels and kept choices, the status bar, the side bar's look and the window's geometry.
+#include <algorithm>
+
+#include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
+#include "archive/qoglArch.h"
+#include "common/HelpHtml.h"
+#include "common/qoColori.h"
+#include "common/qoCartProg.h"
+#include "common/qoGlobal.h"
+#include "common/qoNonDisp.h"
+#include "common/qolibDate.h"
+#include "common/qolibTxt.h"
+#include "masterdata/qoCateg.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/os/QorFile.h"
+#include "shell/Qor_Pgm.h"
+#include "shell/Qor_PgmForm.h"
+#include "shell/qoPgmServizi.h"
+
+RecMenuPrincipale MenuPrincipale;
+void AzzeraStatoMenuPrincipale() { MenuPrincipale = RecMenuPrincipale{}; }
+
+namespace {
+std::string DataTesto(TDateTime d) {
+  int a = 0, m = 0, g = 0;
+  DecodeDate(d, a, m, g);
+  return FormattaData(g, m, a);
+}
+
+std::string SceltaCompleta(const std::string& s) {
+  return s.find('S') == std::string::npos ? std::string(16, 'S') : s;
+}
+bool Scelta(const std::string& s, size_t i) { return i >= s.size() || s[i] != 'N'; }
+
+std::string NomeArchivio(const RecArchivio* a, const char* predefinito) {
+  return a && !TestoVuoto(a->DAT.NomeFArchivio7) ? a->DAT.NomeFArchivio7 : predefinito;
+}
+}  // namespace
+
+std::string TitoloBarraArchivio(const std::string& lungo) {
+  std::string m;
+  for (char c : lungo) m += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  if (lungo.size() > 14) return m;
+  std::string r;
+  for (size_t i = 0; i < m.size(); ++i) r += i ? std::string(" ") + m[i] : std::string(1, m[i]);
+  return r;
+}
+
+void TForm1::AggiornaTitoloFinestra() {
+  std::string t = Prodotto.SiglaProdotto + " " + Prodotto.VersioneProdotto + " - " + Prodotto.TitoloProdotto;
+  if (Rete.MultiUtenteOk)
+    t += " - Utente " + std::to_string(Rete.NumPostazione) + "-" + std::to_string(Rete.NumeroPostazioni) + " " +
+         OpzioniComuni.NomeUtentePostazione;
+  Caption = t;
+}
+
+void TForm1::AggiornaDidascalieCategorie() {
+  if (VersioneCategorieVista != Categorie.VersioneCategorie) {
+    VersioneCategorieVista = Categorie.VersioneCategorie;
+    const std::pair<const char*, int> voci[] = {
+        {"Analisi/Categorie Clienti/Cod Cli 1", 0}, {"Analisi/Categorie Clienti/Cod Cli 2", 1},
+        {"Analisi/Categorie Clienti/Cod Cli 3", 2}, {"Analisi/Categorie Articoli/Tipo Artc", 6},
+        {"Analisi/Categorie Articoli/Cod Artc 1", 3}, {"Analisi/Categorie Articoli/Cod Artc 2", 4},
+        {"Analisi/Categorie Articoli/Cod Artc 3", 5}, {"Archivi/Tabelle/Clienti/Cod Cli 1", 0},
+        {"Archivi/Tabelle/Clienti/Cod Cli 2", 1}, {"Archivi/Tabelle/Clienti/Cod Cli 3", 2},
+        {"Archivi/Tabelle/Articoli/Tipo Artc", 6}, {"Archivi/Tabelle/Articoli/Cod Artc 1", 3},
+        {"Archivi/Tabelle/Articoli/Cod Artc 2", 4}, {"Archivi/Tabelle/Articoli/Cod Artc 3", 5}};
+    for (auto [p, tipo] : voci)
+      if (TMenuItem* v = Voce(p)) v->Caption = LeggiTitoloCategoria(tipo);
+  }
+  AggiornaTitoloFinestra();
+}
+
+void TForm1::AggiornaMenuArchivi() {
+  struct A {
+    RecArchivio* arc;
+    const char* nome;
+    int pagina0, pagina3, analisi;
+  } archivi[] = {{ArchClienti, "Clienti", 0, 0, 3}, {ArchFornitori, "Fornitori", 5, 7, 4}, {ArchArticoli, "Articoli", 10, -1, 5}};
+  for (const A& a : archivi) {
+    const std::string nome = NomeArchivio(a.arc, a.nome);
+    const std::string lungo = AbbreviaTesto(nome, 30), corto = AbbreviaTesto(nome, 14);
+    for (const char* m : {"Anagrafica/", "Archivi/", "Archivi/Tabelle/"})
+      if (TMenuItem* v = Voce(m + std::string(a.nome))) v->Caption = lungo;
+    if (TMenuItem* v = Voce("Utilità/Parametri/Archivio/" + std::string(a.nome))) v->Caption = corto;
+    if (TMenuItem* v = Voce("E/Conti/" + std::string(a.nome))) v->Caption = corto;
+    if (TMenuItem* v = Voce("Analisi/Archivio " + std::string(a.nome))) v->Caption = "Archivio " + corto;
+    if (TToolButton* b = Pulsante(8, a.nome)) b->Caption = corto;
+    const int g = a.pagina0 / 5 + 1;
+    Intestazioni[0]->Sections[static_cast<size_t>(g)].Text = corto;
+    if (a.pagina3 >= 0) Intestazioni[3]->Sections[static_cast<size_t>(a.pagina3 == 0 ? 1 : 2)].Text = corto;
+    JvOutlookBar1.Pages[0].Buttons[static_cast<size_t>(a.pagina0)].Caption = TitoloBarraArchivio(lungo);
+    if (a.pagina3 >= 0) JvOutlookBar1.Pages[3].Buttons[static_cast<size_t>(a.pagina3)].Caption = TitoloBarraArchivio(lungo);
+    JvOutlookBar1.Pages[7].Buttons[static_cast<size_t>(a.analisi)].Caption = "Archivio " + corto;
+  }
+  const std::string preventivi = LeggiNomePreventivi();
+  if (TMenuItem* v = Voce("Vendite/Preventivi")) v->Caption = preventivi;
+  Intestazioni[1]->Sections[1].Text = preventivi;
+  if (TMenuItem* v = Voce("Utilità/Parametri/Documenti/Preventivi")) v->Caption = preventivi;
+  JvOutlookBar1.Pages[1].Buttons[2].Caption = TitoloBarraArchivio(preventivi);
+  // Reserved commands.
+  const bool riservati = OpzioniComuni.ComandiRiservati;
+  for (const char* p : {"Anagrafica/Articoli/Importa Articoli", "Anagrafica/Articoli/Aggiorna prezzi",
+                        "E/Conti/Clienti/Riscrivi/Ottimizza", "E/Conti/Fornitori/Riscrivi/Ottimizza",
+                        "Utilità/Log Programma"})
+    if (TMenuItem* v = Voce(p)) v->Visible = riservati;
+  if (TMenuItem* v = Voce("Anagrafica/Articoli")) v->Items(11)->Visible = riservati;  // the separator
+  const bool produzione = !MenuPrincipale.ProduzioneDisattivata;
+  for (const char* c : {"Ins. D.B.", "Mod. D.B.", "Produzione"})
+    if (TToolButton* b = Pulsante(5, c)) b->Visible = produzione;
+  Voce("Magazzino/Produzione")->Visible = produzione;
+  Voce("Magazzino/Produzione/Aggiorna Costi di Produzione")->Visible = produzione;
+  Voce("Magazzino/Produzione/Trasforma D.B. prec. al 2011")->Visible =
+      riservati && produzione && (!Rete.MultiUtenteOk || Rete.NumPostazione == 1);
+  AggiornaMenuQuartoArchivio();
+  AggiornaMenuPostazione();
+  AggiornaIntestazioniPagine();
+  JvOutlookBar1.Changed();
+}
+
+void TForm1::AggiornaMenuQuartoArchivio() {
+  const bool attivo = ArchiviAggiuntiviAttivi();
+  const std::string nome = NomeArchivio(ArchPersonale, "Personale");
+  const std::string lungo = AbbreviaTesto(nome, 30), corto = AbbreviaTesto(nome, 14);
+  for (const char* p : {"Anagrafica/Personale", "Archivi/Personale", "Archivi/Tabelle/Personale"})
+    if (TMenuItem* v = Voce(p)) {
+      v->Visible = attivo;
+      v->Caption = lungo;
+    }
+  if (TMenuItem* v = Voce("Analisi/Archivio Personale")) {
+    v->Visible = attivo;
+    v->Caption = "Archivio " + corto;
+  }
+  if (TMenuItem* v = Voce("Utilità/Parametri/Archivio/Personale")) {
+    v->Visible = attivo;
+    v->Caption = corto;
+  }
+  for (const char* c : {"Nuovo", "Modifica", "Visualizza", "Stampa"})
+    if (TToolButton* b = Pulsante(1, c, 3)) b->Visible = attivo;
+  if (TToolButton* b = Pulsante(1, " Apri ")) b->Visible = attivo;
+  if (TToolButton* b = Pulsante(8, "Personale")) {
+    b->Visible = attivo;
+    b->Caption = corto;
+  }
+  Intestazioni[0]->Sections[4].Text = attivo ? corto : "";
+  auto& p0 = JvOutlookBar1.Pages[0].Buttons;
+  const char* cap[] = {"", "Nuovo", "Modifica", "Visualizza", "Stampa", "Apri"};
+  for (int i = 15; i <= 20; ++i)
+    p0[static_cast<size_t>(i)].Caption = !attivo ? "" : i == 15 ? TitoloBarraArchivio(lungo) : cap[i - 15];
+  JvOutlookBar1.Pages[7].Buttons[6].Caption = attivo ? "Archivio " + corto : "";
+}
+
+void TForm1::AggiornaMenuPostazione() {
+  const bool rete = Rete.MultiUtenteOk;
+  const bool secondaria = rete && Rete.NumPostazione != 1;
+  Voce("Utilità/Sblocca Archivi")->Visible = rete;
+  Voce("Utilità/Controllo Archivi")->Visible = !secondaria;
+  Voce("Utilità/Metti in Pausa")->Visible = Accesso.ControlloAccessiOk;
+  std::vector<std::string> struttura = {"Anagrafica/Clienti/Ordina", "Anagrafica/Fornitori/Ordina",
+                                        "Anagrafica/Articoli/Ordina", "Utilità/Controllo Archivi",
+                                        "Archivi/Personale/Crea Nuovo Archivio", "Archivi/Personale/Rinomina Archivio \"",
+                                        "Archivi/Personale/Duplica Archivio \"", "Archivi/Personale/Copia Elementi",
+                                        "Archivi/Personale/Cancella Archivio", "Utilità/Importa e Ripristina Archivi"};
+  for (const char* a : {"Clienti", "Fornitori", "Articoli", "Personale"})
+    for (const char* c : {"Lunghezza  \"", "Cancella  \"", "Aggiungi  \"", "Sposta    \""})
+      struttura.push_back(std::string("Archivi/") + a + "/" + c);
+  for (const std::string& p : struttura)
+    if (TMenuItem* v = Voce(p)) v->Enabled = !secondaria;
+}
+
+void TForm1::LeggiSceltePulsanti() {
+  UltPgm.IconeMenu1 = SceltaCompleta(UltPgm.IconeMenu1);
+  UltPgm.IconeMenu2 = SceltaCompleta(UltPgm.IconeMenu2);
+  if (MenuPrincipale.VociMenuTrasferisci.empty()) MenuPrincipale.VociMenuTrasferisci = std::string(16, 'S');
+  for (size_t i = 0; i < VociOrizzontali.size(); ++i) VociOrizzontali[i]->Checked = Scelta(UltPgm.IconeMenu1, i);
+  for (size_t i = 0; i < VociVerticali.size(); ++i) VociVerticali[i]->Checked = Scelta(UltPgm.IconeMenu2, i);
+  const char* trasf[] = {"Vendite/Preventivi/Trasferisci negli Ordini", "Vendite/Preventivi/Trasferisci nei DdT",
+                         "Vendite/Preventivi/Trasferisci nelle Fatture", "Vendite/Ordini/Trasferisci nei DdT",
+                         "Vendite/Ordini/Trasferisci nelle Fatture", "Vendite/DdT/Trasferisci nelle Fatture",
+                         "Acquisti/Ordini/Trasferisci nei DdT", "Acquisti/Ordini/Trasferisci nelle Fatture",
+                         "Acquisti/DdT/Trasferisci nelle Fatture"};
+  for (size_t i = 0; i < std::size(trasf); ++i)
+    if (TMenuItem* v = Voce(trasf[i])) v->Enabled = Scelta(MenuPrincipale.VociMenuTrasferisci, i);
+}
+
+void TForm1::SalvaSceltePulsanti() {
+  std::string o, v;
+  for (TMenuItem* m : VociOrizzontali) o += m->Checked ? 'S' : 'N';
+  for (TMenuItem* m : VociVerticali) v += m->Checked ? 'S' : 'N';
+  UltPgm.IconeMenu1 = o;
+  UltPgm.IconeMenu2 = v;
+}
+
+void TForm1::AggiornaPulsantiPagine() {
+  if (!MenuPrincipale.MenuOrizzontale) return;
+  auto segue = [&](int tag, const std::vector<std::pair<std::string, int>>& b, size_t voce) {
+    for (auto& [c, n] : b)
+      if (TToolButton* p = Pulsante(tag, c, n)) p->Visible = VociOrizzontali[voce]->Checked;
+  };
+  segue(2, {{"Dettaglio", 0}}, 0);
+  segue(2, {{"Incassi", 0}}, 1);
+  for (int g = 0; g < 4; ++g)
+    segue(2, {{"Nuovo", g}, {"Modifica", g}, {"Stampa", g}, {"Riepilogo", g}}, static_cast<size_t>(2 + g));
+  segue(3, {{"Carico", 0}}, 6);
+  segue(3, {{"Pagamento", 0}}, 7);
+  segue(3, {{"Nuovo", 0}, {"Modifica", 0}, {"Stampa", 0}, {"Riepilogo", 0}}, 8);
+  segue(3, {{"Nuovo", 1}, {"Modifica", 1}, {"Riepilogo", 1}}, 9);
+  segue(3, {{"Nuovo", 2}, {"Modifica", 2}, {"Riepilogo", 2}}, 10);
+  for (TToolBar* b : Barre) b->Realign();
+  AggiornaIntestazioniPagine();
+}
+
+void TForm1::AggiornaIntestazioniPagine() {
+  if (!MenuPrincipale.MenuOrizzontale) return;
+  for (int t = 1; t <= 8; ++t) {
+    TToolBar* b = Barre[t - 1];
+    THeaderControl* h = Intestazioni[t - 1];
+    b->Realign();
+    // The separators' left edges and, per group, whether any button shows.
+    std::vector<int> sep;
+    std::vector<bool> pieno;
+    for (TControl* c : b->Controls())
+      if (auto* tb = dynamic_cast<TToolButton*>(c)) {
+        if (tb->Style == tbsSeparator) {
+          sep.push_back(tb->Left);
+          pieno.push_back(false);
+        } else if (tb->Visible && !pieno.empty()) {
+          pieno.back() = true;
+        }
+      }
+    h->Sections[0].Width = t == 6 ? 6 : 4;
+    bool nascondi = false;
+    for (size_t s = 1; s < h->Sections.size() && s < sep.size(); ++s) {
+      // A group with every button hidden has no width.
+      int w = pieno[s - 1] ? sep[s] - sep[s - 1] - 1 : 0;
+      if (t == 1 && s == 4 && w <= 0) {  // the fourth archive switched off: its section stays empty
+        h->Sections[s].Width = 0;
+        continue;
+      }
+      if (w <= 0 && (t <= 4 || (t == 5 && s == 1))) {
+        w = 50;
+        nascondi = true;
+      }
+      if (t == 5 && s == 2 && MenuPrincipale.ProduzioneDisattivata) w = 4;
+      h->Sections[s].Width = w;
+    }
+    h->Visible = !nascondi;
+    h->Changed();
+  }
+}
+
+void TForm1::ImpostaPulsanteBarra(int pagina, int pulsante, const std::string& caption, bool abilitato, int immagine) {
+  if (pagina < 0 || pagina >= static_cast<int>(JvOutlookBar1.Pages.size())) return;
+  auto& bs = JvOutlookBar1.Pages[static_cast<size_t>(pagina)].Buttons;
+  if (pulsante < 0 || pulsante >= static_cast<int>(bs.size())) return;
+  TOutlookButton& b = bs[static_cast<size_t>(pulsante)];
+  b.Caption = abilitato ? caption : "";
+  b.ImageIndex = abilitato ? immagine : -1;
+}
+
+void TForm1::AggiornaBarraVerticale() {
+  if (!MenuPrincipale.MenuVerticale) return;
+  auto on = [&](size_t i) { return VociVerticali[i]->Checked; };
+  ImpostaPulsanteBarra(1, 0, "Vendita al dettaglio", on(0), 47);
+  ImpostaPulsanteBarra(1, 1, "Registra Incassi", on(1), 48);
+  const std::string titoli[] = {TitoloBarraArchivio(LeggiNomePreventivi()), "O R D I N I", "D  D  T", "F A T T U R E"};
+  const int img[4][4] = {{38, 65, 39, 40}, {44, 67, 45, 46}, {41, 66, 42, 43}, {74, 75, 77, 76}};
+  const char* cap[] = {"Nuovo", "Modifica", "Stampa", "Riepilogo"};
+  for (int g = 0; g < 4; ++g) {
+    const int base = 2 + g * 5;
+    ImpostaPulsanteBarra(1, base, titoli[g], on(static_cast<size_t>(2 + g)), -1);
+    for (int k = 0; k < 4; ++k) ImpostaPulsanteBarra(1, base + 1 + k, cap[k], on(static_cast<size_t>(2 + g)), img[g][k]);
+  }
+  ImpostaPulsanteBarra(2, 0, "Carico Manuale", on(6), 22);
+  ImpostaPulsanteBarra(2, 1, "Carico da Inventario", on(7), 85);
+  ImpostaPulsanteBarra(2, 2, "Registra Pagamento", on(8), 73);
+  ImpostaPulsanteBarra(2, 3, "ORDINI FORNITORE", on(9), -1);
+  for (int k = 0; k < 4; ++k) ImpostaPulsanteBarra(2, 4 + k, cap[k], on(9), img[1][k]);
+  ImpostaPulsanteBarra(2, 8, "D D T  ACQUISTI", on(10), -1);
+  const int ddt[] = {41, 66, 43}, fat[] = {74, 75, 76};
+  const char* cap3[] = {"Nuovo", "Modifica", "Riepilogo"};
+  for (int k = 0; k < 3; ++k) ImpostaPulsanteBarra(2, 9 + k, cap3[k], on(10), ddt[k]);
+  ImpostaPulsanteBarra(2, 12, "FATTURE ACQUISTI", on(11), -1);
+  for (int k = 0; k < 3; ++k) ImpostaPulsanteBarra(2, 13 + k, cap3[k], on(11), fat[k]);
+  JvOutlookBar1.Changed();
+}
+
+void TForm1::AggiornaPannelli() {
+  PageControl1.Visible = Bevel1.Visible = MenuPrincipale.MenuOrizzontale;
+  Splitter1.Visible = MenuPrincipale.MenuOrizzontale;
+  PanelMenuVert.Visible = MenuPrincipale.MenuVerticale && Panel1.Height > 201;
+  const bool regMov = MenuPrincipale.RegistraMovimentoVisibile;
+  for (int n = 0; n < 2; ++n)
+    if (TToolButton* b = Pulsante(4, "Reg. mov.", n)) b->Visible = regMov;
+  ImpostaPulsanteBarra(3, 6, "Registra Movimento", regMov, 48);
+  ImpostaPulsanteBarra(3, 13, "Registra Movimento", regMov, 73);
+  LeggiSceltePulsanti();
+  AggiornaPulsantiPagine();
+  AggiornaIntestazioniPagine();
+  AggiornaBarraVerticale();
+  if (TMenuItem* v = Voce("Archivi/Tabelle/Articoli/Prezzi x Quantità"))
+    v->Visible = MenuPrincipale.PrezziQuantita && !MenuPrincipale.PrezziQuantitaUnica;
+  Realign();
+}
+
+void TForm1::AggiornaBarraStato() {
+  TDateTime data = 0;
+  FileAge(Application ? Application->ExeName : std::string(), data);
+  const std::string dataPgm = data > 0 ? DataTesto(data) : "";
+  const std::string versione = Rete.MultiUtenteOk ? "Multiutente " + std::to_string(Rete.NumeroPostazioni) + " utenti"
+                                                  : "Monoutente";
+  StatusBar1.Panels.assign(4, TStatusPanel{});
+  StatusBar1.Panels[0].Text = " Versione: " + versione + " del " + dataPgm;
+  StatusBar1.Panels[1].Text = " Origine: " + CartelleProgramma.CartellaProgramma;
+  StatusBar1.Panels[2].Text = " Lavoro: " + Cartelle.CartellaServer;
+  StatusBar1.Panels[3].Text = "";
+  TCanvas misura;
+  misura.Font = StatusBar1.EffectiveFont();
+  int somma = 0;
+  for (int i = 0; i < 3; ++i) {
+    StatusBar1.Panels[static_cast<size_t>(i)].Width = misura.TextWidth(StatusBar1.Panels[static_cast<size_t>(i)].Text) + 6;
+    somma += StatusBar1.Panels[static_cast<size_t>(i)].Width;
+  }
+  const int resto = StatusBar1.Width - somma;
+  if (resto > 15 && StatusBar1.Width > 0) {
+    for (int i = 0; i < 3; ++i) {
+      int& w = StatusBar1.Panels[static_cast<size_t>(i)].Width;
+      w += resto * w / StatusBar1.Width;
+    }
+  }
+  StatusBar1.Changed();
+  // The update notes, once per new program date.
+  if (!dataPgm.empty() && dataPgm != UltPgm.DataProgrammaVista) {
+    const std::string note = PercorsoProgramma(Prodotto.ProdottoPrincipale ? "qoAggior.rtf" : "qoAggiorT.rtf");
+    TDateTime dataNote = 0;
+    if (FileAge(note, dataNote) && DataTesto(dataNote) == dataPgm)
+      Chiama(ServiziPrincipale.MostraTestoRtf, note, std::string("Ultimi aggiornamenti"));
+    UltPgm.DataProgrammaVista = dataPgm;
+  }
+}
+
+void TForm1::AggiornaMesiPrimaNota() {
+  const std::string m = NomeMese(DataOggi.MeseOggi), p = NomeMese(MesePrecedente(DataOggi.MeseOggi));
+  Voce("P. nota/Mese att")->Caption = "P.N. di " + m;
+  Voce("P. nota/Mese prec")->Caption = "P.N. di " + p;
+  if (TToolButton* b = Pulsante(6, "Mese at")) b->Hint = "Visualizza la scheda di Prima Nota del mese di " + m;
+  if (TToolButton* b = Pulsante(6, "Mese pr")) b->Hint = "Visualizza la scheda di Prima Nota del mese di " + p;
+  JvOutlookBar1.Pages[5].Buttons[4].Caption = m;
+  JvOutlookBar1.Pages[5].Buttons[3].Caption = p;
+}
+
+void TForm1::AggiornaLayout() {
+  int h = UltPgm.AltezzaPagine;
+  if (h < 70) h = Width <= 720 ? 130 : 90;
+  PageControl1.Height = h;
+  const int tab = (Width - 40) / 9;
+  PageControl1.TabWidth = tab >= 80 ? tab : 0;
+  Realign();
+  // The exit button at the bottom-right margin of the picture panel.
+  const int margine = Prodotto.ProdottoPrincipale ? 8 : static_cast<int>(Panel1.Height * 0.05 + 0.5);
+  BitBtn1.SetBounds(Panel1.Width - BitBtn1.Width - margine, Panel1.Height - BitBtn1.Height - margine, BitBtn1.Width,
+                    BitBtn1.Height);
+  AggiornaPannelli();
+}
+
+void TForm1::LeggiGeometriaPrincipale() {
+  int w = 1024, hh = 768, t = 0, l = 0;
+  LeggiPosizioneFinestra(Name, w, hh, t, l);
+  SetBounds(l, t, w, hh);
+  GeometriaPrincipale = {w, hh, t, l};
+}
+
+void TForm1::ApriDatiSistemaPrincipale(int a, int b) {
+  SalvaSceltePulsanti();
+  Chiama(ServiziAvvio.ApriDatiSistema, a, b);
+  if (!ServiziAvvio.ApriDatiSistema) FunzioneNonDisponibile();
+  AggiornaBarraStato();
+  AggiornaPannelli();
+  AggiornaMenuArchivi();
+}
+
+void TForm1::DoCustomDraw(TObject*, TCanvas& c, TRect r, TBarDrawStage s, int index, bool down, bool& def) {
+  auto gradiente = [&](TColor da, TColor a) {
+    da = ResolveColor(da);
+    a = ResolveColor(a);
+    const int h = std::max(1, r.Bottom - r.Top);
+    const int passi = std::min(255, h);
+    for (int i = 0; i < passi; ++i) {
+      auto mix = [&](int x, int y) { return static_cast<uint8_t>(x + (y - x) * i / std::max(1, passi - 1)); };
+      c.Brush.Color = RGB(mix(GetRValue(da), GetRValue(a)), mix(GetGValue(da), GetGValue(a)), mix(GetBValue(da), GetBValue(a)));
+      c.FillRect(Rect(r.Left, r.Top + h * i / passi, r.Right, r.Top + h * (i + 1) / passi));
+    }
+  };
+  const RecColoriFinestre& k = ColoriFinestre;
+  switch (s) {
+    case bdsBackground:
+      gradiente(k.ColoreNavDa, k.ColoreNavA);
+      break;
+    case bdsPageBody:
+      gradiente(k.ColoreCorpoBarraDa, k.ColoreCorpoBarraA);
+      break;
+    case bdsPageButton: {
+      gradiente(k.ColoreBarraDa, k.ColoreBarraA);
+      c.Font = JvOutlookBar1.EffectiveFont();
+      c.Font.Color = clWhite;
+      c.Brush.Style = bsClear;
+      TRect t = down ? Rect(r.Left + 1, r.Top + 1, r.Right + 1, r.Bottom + 1) : r;
+      c.TextBox(t, JvOutlookBar1.Pages[static_cast<size_t>(index)].Caption, THAlign::Center);
+      c.Brush.Style = bsSolid;
+      break;
+    }
+    case bdsButtonFrame:
+      c.Brush.Style = bsClear;
+      c.Pen.Color = down ? clRed : k.ColoreBarraA;
+      c.Rectangle(r);
+      if (!down) {
+        c.Pen.Color = clWhite;
+        c.Rectangle(Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1));
+      }
+      c.Brush.Style = bsSolid;
+      break;
+  }
+  def = false;
+}
+
+void TForm1::FormResize(TObject*) {
+  if (Rete.UscitaRete) return;
+  AggiornaLayout();
+}
+
+void TForm1::FormPaint(TObject*) { GeometriaPrincipale = {Width, Height, Top, Left}; }
+
+void TForm1::StatusBar1DblClick(TObject*) {
+  Chiama(ServiziAvvio.ApriDatiSistema, 1, 1);
+  if (!ServiziAvvio.ApriDatiSistema) FunzioneNonDisponibile();
+  AggiornaBarraStato();
+}
+
+void TForm1::JvOutlookBar1PageChange(TObject*) { PaginaBarraMostrata = JvOutlookBar1.ActivePageIndex; }
+
+void TForm1::Vendita1vClick(TObject*) { AggiornaPulsantiPagine(); }
+
+void TForm1::vVenditaClick(TObject*) { AggiornaBarraVerticale(); }

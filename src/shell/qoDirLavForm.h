@@ -1,0 +1,27 @@
+#pragma once
+// The window "Cartella di Lavoro" (tests reach its controls through this header).
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
+
+class TFormDirLav : public TForm {
+ public:
+  TFormDirLav();
+
+  TLabel Label1{this};  // "Cartella corrente: " + the program folder
+  TLabel Label2{this};
+  TEdit Edit1{this};
+  TButton JvXPButton1{this};  // "Seleziona"
+  TButton JvXPButton5{this};  // the default folder
+  TPanel Panel1{this};
+  TGradient JvGradient1{&Panel1};
+  TButton Button1_si{&Panel1};       // "OK"
+  TButton Button4_annulla{&Panel1};  // "&Annulla"
+
+  bool Confermato = false;
+
+  void FormShow(TObject* Sender);
+  void JvXPButton1Click(TObject* Sender);
+  void JvXPButton5Click(TObject* Sender);
+  void Button1_siClick(TObject* Sender);
+  void Button4_annullaClick(TObject* Sender);
+};

@@ -1,0 +1,139 @@
+// Categories: numbers read from field texts, names and titles, the file "CatAnalV.dat", and the
+// window that edits one kind.
+#include <filesystem>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoglArch.h"
+#include "common/qoGlobal.h"
+#include "common/qolibPath.h"
+#include "masterdata/qoCateg.h"
+#include "masterdata/qoCategForm.h"
+#include "platform/os/QorFile.h"
+#include "shell/qoinizia.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class CategTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    AzzeraStatoCategorie();
+    // The shipped default archives, with their category fields and tables.
+    for (const auto& e : std::filesystem::directory_iterator(std::string(QOR_RESOURCES_DIR) + "/Archivi"))
+      if (e.is_regular_file()) std::filesystem::copy_file(e.path(), dati + e.path().filename().string());
+    const std::pair<RecArchivio**, Tarchivio> descrittori[] = {
+        {&ArchArticoli, AArticoli78}, {&ArchClienti, AClienti7}, {&ArchFornitori, AFornitori7}, {&ArchPersonale, APersonale78}};
+    for (auto [a, t] : descrittori) {
+      *a = new RecArchivio;
+      (*a)->TipoArc7 = t;
+    }
+  }
+  void TearDown() override {
+    LiberaDescrittoriArchivi();
+    AzzeraStatoCategorie();
+    ArchiviTest::TearDown();
+  }
+};
+
+TEST(CategorieNumeri, LeadingDigitsAtMostThree) {
+  const std::pair<const char*, int> casi[] = {{"12-Pasta", 12}, {"12", 12}, {"1234", 123}, {"007 Vini", 7}};
+  for (auto [t, n] : casi) {
+    int letto = -1;
+    EXPECT_TRUE(LeggiNumeroCategoria(t, letto)) << t;
+    EXPECT_EQ(letto, n) << t;
+  }
+  int letto = -1;
+  EXPECT_FALSE(LeggiNumeroCategoria("A12", letto));
+  EXPECT_EQ(ConvertiNumeroCategoria("A12"), 0);
+}
+
+TEST(CategorieNomi, NumbersNamesAndTitles) {
+  AzzeraStatoCategorie();
+  Categorie.Nomi[3][5] = "Pasta";
+  EXPECT_EQ(FormattaCategoria(3, 5), "5-Pasta");
+  EXPECT_EQ(FormattaCategoria(3, 6), "6");
+  EXPECT_EQ(FormattaCategoria(3, 0), "");
+  EXPECT_EQ(FormattaCategoria(3, 300), "300");
+  EXPECT_EQ(LeggiNomeCategoria(3, 5, 1), "Pasta");
+  EXPECT_EQ(FormattaCategoriaCodice(3, 5, 0), "05 Pasta");
+  EXPECT_EQ(FormattaCategoriaCodice(3, 5, 1), "5 Pasta");
+  EXPECT_EQ(LeggiTitoloCategoria(5), "Cat. C o Magazzino");
+  Categorie.Titoli[5] = "Reparto";
+  EXPECT_EQ(LeggiTitoloCategoria(5), "Reparto");
+  EXPECT_EQ(LeggiTitoloCategoria(7), "");
+  AzzeraStatoCategorie();
+}
+
+TEST_F(CategTest, TheFileKeepsGapsNameTwoHundredFiftyAndEmptyKinds) {
+  Categorie.Titoli[0] = "Zona";
+  Categorie.Nomi[0][2] = "Nord";
+  Categorie.Nomi[0][4] = "Sud";
+  Categorie.Nomi[6][250] = "Ultima";
+  ASSERT_TRUE(SalvaCategorie(-1));
+  const auto righe = qortest::ReadLines(PercorsoCategorie());
+  std::vector<std::string> attese = {"Zona", "", "", "", "", "", "", "", "Nord", "", "Sud", kFineCategorie};
+  for (int k = 1; k <= 5; ++k) attese.push_back(kFineCategorie);
+  ASSERT_GE(righe.size(), attese.size());
+  EXPECT_EQ(std::vector<std::string>(righe.begin(), righe.begin() + static_cast<long>(attese.size())), attese);
+  EXPECT_EQ(righe.size(), attese.size() + 251);
+  AzzeraStatoCategorie();
+  CaricaCategorie(true);
+  EXPECT_EQ(Categorie.VersioneCategorie, 1);
+  EXPECT_EQ(Categorie.Titoli[0], "Zona");
+  EXPECT_EQ(Categorie.Nomi[0][3], "");
+  EXPECT_EQ(Categorie.Nomi[0][4], "Sud");
+  EXPECT_EQ(Categorie.Nomi[6][250], "Ultima");
+}
+
+TEST_F(CategTest, TheWindowSavesTheKindRenamesItsFieldAndCopiesTheRowAbove) {
+  const int versione = Categorie.VersioneCategorie;
+  ModalDriver::Script("TFormCateg", [](TForm& f) {
+    auto& c = dynamic_cast<TFormCateg&>(f);
+    EXPECT_EQ(c.Edit1.Text, "Categoria A");
+    EXPECT_EQ(c.StringGrid1.RowCount, 251);
+    EXPECT_EQ(c.StringGrid1.Cells(1, 0), "Categoria A");
+    c.Edit1.Text = "Linea";
+    c.StringGrid1.Cells(1, 1) = "Pasta";
+    c.StringGrid1.Row = 2;
+    c.StringGrid1.Col = 1;
+    c.StringGrid1.Cells(1, 2) = "+";
+    c.StringGrid1.KeyDown(VK_RETURN);
+    EXPECT_EQ(c.StringGrid1.Cells(1, 2), "Pasta");
+    EXPECT_EQ(c.StringGrid1.Row, 3);
+    c.Button_Ok.Click();
+  });
+  ApriCategorie(3);
+  EXPECT_TRUE(Categorie.Confermato);
+  EXPECT_EQ(Categorie.VersioneCategorie, versione + 1);
+  EXPECT_EQ(Categorie.Titoli[3], "Linea");
+  EXPECT_EQ(Categorie.Nomi[3][2], "Pasta");
+  const int campo = TrovaCampoDef(ArchArticoli, CampoDefCategoria(3));
+  ASSERT_GT(campo, 0);
+  EXPECT_EQ(ArchArticoli->DatiCampi[campo].NomeCampo, "Linea");
+  const std::string tab = ArchArticoli->DatiCampi[campo].NFTAB;
+  if (!tab.empty()) {
+    const auto righe = qortest::ReadLines(UnisciPercorso(RisolviCartella(Cartelle.CartellaArchivi), tab + ".tab"));
+    EXPECT_EQ(righe, (std::vector<std::string>{"1", "Pasta", "2", "Pasta"}));
+  }
+}
+
+TEST_F(CategTest, AnUnwritableFileIsToldAndTheWindowStaysOpenWithItsRows) {
+  Cartelle.CartellaDocumenti = dir + "manca/ancora";
+  ModalDriver::Script("TFormCateg", [](TForm& f) {
+    auto& c = dynamic_cast<TFormCateg&>(f);
+    c.StringGrid1.Cells(1, 1) = "Vini";
+    c.Button_Ok.Click();
+    EXPECT_EQ(c.ModalResult, mrNone);
+    EXPECT_EQ(c.StringGrid1.Cells(1, 1), "Vini");
+    c.Button_Annulla.Click();
+  });
+  ApriCategorie(0);
+  EXPECT_FALSE(Categorie.Confermato);
+  EXPECT_EQ(Categorie.Nomi[0][1], "");
+  bool errore = false;
+  for (auto& r : ModalDriver::Shown()) errore |= r.Text.find("Impossibile salvare le categorie") != std::string::npos;
+  EXPECT_TRUE(errore);
+}
+
+}  // namespace

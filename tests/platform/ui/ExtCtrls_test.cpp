@@ -1,0 +1,96 @@
+// Header controls, the side bar, image lists, splitters and the form's paint event, headless.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/Canvas.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class TFormBarre : public TForm {
+ public:
+  TFormBarre() : TForm("TFormBarre") { SetClientSize(400, 300); }
+  THeaderControl Header1{this};
+  TPanel Resto{this};
+  TOutlookBar Barra{&Resto};
+  TImageList Immagini{this};
+};
+
+TEST(HeaderControl, SectionsLieSideBySideAndAClickNamesTheSection) {
+  TFormBarre f;
+  f.Header1.Sections = {{"Clienti", 100}, {"Fornitori", 80}, {"Articoli", 60}};
+  EXPECT_EQ(f.Header1.SectionLeft(0), 0);
+  EXPECT_EQ(f.Header1.SectionLeft(2), 180);
+  std::vector<int> cliccate;
+  f.Header1.OnSectionClick = [&](TObject*, int i) { cliccate.push_back(i); };
+  f.Header1.ClickSection(1);
+  f.Header1.ClickSection(7);  // no such section
+  f.Header1.Enabled = false;
+  f.Header1.ClickSection(0);
+  EXPECT_EQ(cliccate, std::vector<int>{1});
+}
+
+TEST(ImageList, PicturesByNumberAndNoneOutside) {
+  TFormBarre f;
+  EXPECT_EQ(f.Immagini.Add(TBitmap(16, 16)), 0);
+  EXPECT_EQ(f.Immagini.Add(TBitmap(16, 16)), 1);
+  EXPECT_NE(f.Immagini.Image(1), nullptr);
+  EXPECT_EQ(f.Immagini.Image(-1), nullptr);
+  EXPECT_EQ(f.Immagini.Image(2), nullptr);
+}
+
+TEST(OutlookBar, PagesButtonsHeadingsAndCustomDrawing) {
+  TFormBarre f;
+  TOutlookBar& b = f.Barra;
+  b.SetBounds(0, 0, 192, 400);
+  int nuovi = 0, cambi = 0;
+  b.Pages = {{"A n a g r a f i c a", {{"C L I E N T I", -1, true, nullptr}, {"Nuovo", 1, true, [&](TObject*) { ++nuovi; }}}},
+             {"V e n d i t e", {{"Registra Incassi", 48, false, [&](TObject*) { ++nuovi; }}, {"", -1, true, [&](TObject*) { ++nuovi; }}}},
+             {"A c q u i s t i", {}}};
+  b.OnPageChange = [&](TObject*) { ++cambi; };
+  // Page buttons: up to the open one at the top, the rest at the bottom.
+  EXPECT_EQ(b.PageButtonRect(0).Top, 0);
+  EXPECT_EQ(b.PageButtonRect(1).Top, 400 - 2 * 21);
+  EXPECT_EQ(b.PageButtonAt(5, 400 - 30), 1);
+  EXPECT_EQ(b.ButtonAt(10, b.ButtonRect(1).Top + 2), 1);
+  b.ClickButton(0);  // a heading
+  b.ClickButton(1);
+  EXPECT_EQ(nuovi, 1);
+  b.SelectPage(1);
+  b.SelectPage(1);  // the same page: no change
+  EXPECT_EQ(cambi, 1);
+  EXPECT_EQ(b.PageButtonRect(1).Top, 21);
+  b.ClickButton(0);  // disabled
+  b.ClickButton(1);  // emptied: shows nothing
+  EXPECT_EQ(nuovi, 1);
+
+  std::vector<TBarDrawStage> fasi;
+  b.OnCustomDraw = [&](TObject*, TCanvas& c, TRect r, TBarDrawStage s, int, bool, bool& def) {
+    fasi.push_back(s);
+    if (s == bdsBackground) {
+      c.Brush.Color = clRed;
+      c.FillRect(r);
+      def = false;
+    }
+  };
+  TBitmap bmp(192, 400);
+  b.PaintTo(bmp.Canvas());
+  ASSERT_GE(fasi.size(), 3u);
+  EXPECT_EQ(fasi[0], bdsBackground);
+  EXPECT_EQ(fasi[1], bdsPageBody);
+  EXPECT_EQ(std::count(fasi.begin(), fasi.end(), bdsPageButton), 3);
+}
+
+TEST(FormPaint, PaintFiresOnPaint) {
+  TFormBarre f;
+  int n = 0;
+  f.OnPaint = [&](TObject*) { ++n; };
+  f.Paint();
+  EXPECT_EQ(n, 1);
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The side bar, header, splitter and paint event through Qt's widgets, and the main window, the
+// working-folder window and the category window as a user sees them (saved as pictures in
+// QOR_SCREENSHOT_DIR when it is set).
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <cstdlib>
+
+#include "common/qoMessagg.h"
+#include "masterdata/qoCateg.h"
+#include "masterdata/qoCategForm.h"
+#include "platform/os/Encoding.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/qt/QtInternal.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/ExtCtrls2.h"
+#include "platform/ui/StdCtrls.h"
+#include "shell/Qor_Pgm.h"
+#include "shell/Qor_PgmForm.h"
+#include "shell/qoDirLavForm.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+void Attendi(int ms = 30) { QTest::qWait(ms); }
+
+void Salva(const TForm& f, const std::string& nome) {
+  const char* d = std::getenv("QOR_SCREENSHOT_DIR");
+  if (!d || !*d) return;
+  SalvaImmagineFinestra(f, Utf8ToCp1252(d) + "/" + nome + ".png");
+}
+
+class TFormBarreQt : public TForm {
+ public:
+  TFormBarreQt() : TForm("TFormBarreQt") {
+    SetClientSize(400, 300);
+    Header1.Align = alTop;
+    Header1.Sections = {{"Clienti", 100}, {"Fornitori", 100}};
+    Alto.Align = alTop;
+    Alto.Height = 60;
+    Splitter1.Align = alTop;
+    Splitter1.Height = 12;
+    Splitter1.StartColor = clRed;
+    Splitter1.EndColor = clBlue;
+    Resto.Align = alClient;
+    Barra.Align = alLeft;
+    Barra.Width = 192;
+    Barra.Pages = {{"Uno", {{"Titolo", -1, true, nullptr}, {"Nuovo", -1, true, [this](TObject*) { ++nuovi; }}}}, {"Due", {}}};
+  }
+  THeaderControl Header1{this};
+  TPanel Alto{this};
+  TSplitter Splitter1{this};
+  TPanel Resto{this};
+  TOutlookBar Barra{&Resto};
+  int nuovi = 0;
+};
+
+class FinestreQtTest : public qortest::QorTest {
+ protected:
+  // The progress window goes with the backend that shows it, not at the program's exit.
+  void TearDown() override {
+    LiberaFinestraAttesa();
+    QorTest::TearDown();
+  }
+};
+
+TEST_F(FinestreQtTest, SideBarHeaderSplitterAndPaintReachTheLayer) {
+  TFormBarreQt f;
+  int sezione = -1, dipinta = 0;
+  f.Header1.OnSectionClick = [&](TObject*, int s) { sezione = s; };
+  f.OnPaint = [&](TObject*) { ++dipinta; };
+  f.Show();
+  Attendi();
+  QWidget* header = qtb::WidgetOf(f.Header1);
+  ASSERT_NE(header, nullptr);
+  QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(150, 5));
+  EXPECT_EQ(sezione, 1);
+  QWidget* barra = qtb::WidgetOf(f.Barra);
+  TRect r = f.Barra.ButtonRect(1);
+  QTest::mouseClick(barra, Qt::LeftButton, {}, QPoint(r.Left + 10, r.Top + 5));
+  EXPECT_EQ(f.nuovi, 1);
+  TRect p = f.Barra.PageButtonRect(1);
+  QTest::mouseClick(barra, Qt::LeftButton, {}, QPoint(p.Left + 10, p.Top + 5));
+  EXPECT_EQ(f.Barra.ActivePageIndex, 1);
+  qtb::WindowOf(f)->repaint();
+  Attendi();
+  EXPECT_GT(dipinta, 0);
+  EXPECT_FALSE(qtb::ShownAsPlainArea(f.Barra));
+  EXPECT_FALSE(qtb::ShownAsPlainArea(f.Header1));
+  EXPECT_FALSE(qtb::ShownAsPlainArea(f.Splitter1));
+  f.Hide();
+}
+
+TEST_F(FinestreQtTest, TheMainWindowWithAndWithoutThePages) {
+  for (bool pagine : {false, true}) {
+    MenuPrincipale.MenuOrizzontale = pagine;
+    TForm1 f;
+    f.SetBounds(0, 0, 1024, 768);
+    f.Show();
+    f.AggiornaMenuArchivi();
+    f.AggiornaMesiPrimaNota();
+    f.AggiornaLayout();
+    f.AggiornaBarraStato();
+    f.Changed();
+    Attendi(60);
+    EXPECT_EQ(f.PageControl1.Visible, pagine);
+    EXPECT_TRUE(f.PanelMenuVert.Visible);
+    Salva(f, pagine ? "TForm1-pagine" : "TForm1");
+    f.Hide();
+    Attendi();
+  }
+}
+
+TEST_F(FinestreQtTest, TheWorkingFolderAndCategoryWindows) {
+  TFormDirLav d;
+  d.Label1.Caption = "Cartella corrente: /home/utente/Qorvane/";
+  d.Edit1.Text = ".Archivi";
+  d.Show();
+  Attendi(60);
+  Salva(d, "TFormDirLav");
+  d.Hide();
+  TFormCateg c;
+  c.StringGrid1.ColWidths(0) = c.StringGrid1.ClientWidth() * 16 / 100;
+  c.StringGrid1.ColWidths(1) = c.StringGrid1.ClientWidth() - c.StringGrid1.ColWidths(0) - 4;
+  c.Edit1.Text = "Categoria A";
+  c.StringGrid1.RowCount = 251;
+  c.StringGrid1.Cells(0, 0) = "N.";
+  c.StringGrid1.Cells(1, 0) = "Categoria A";
+  for (int i = 1; i <= 250; ++i) c.StringGrid1.Cells(0, i) = std::to_string(i);
+  c.StringGrid1.Cells(1, 1) = "Pasta";
+  c.StringGrid1.Cells(1, 2) = "Conserve";
+  c.Show();
+  Attendi(60);
+  Salva(c, "TFormCateg");
+  c.Hide();
+}
+
+}  // namespace
