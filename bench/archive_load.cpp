@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "archive/qoArcCar.h"
@@ -13,6 +14,7 @@
 #include "archive/qoArcRec.h"
 #include "archive/qoArcStr.h"
 #include "archive/qoglArch.h"
+#include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
 #include "common/qolibTxt.h"
 
@@ -66,14 +68,51 @@ void BM_LetturaGrezza(benchmark::State& state) {
 }
 BENCHMARK(BM_LetturaGrezza)->Unit(benchmark::kMillisecond);
 
+// Into a fresh buffer of the file's size each time: the raw read that, like a first load, puts
+// the whole archive into memory the process has not touched yet.
+void BM_LetturaGrezzaMemoriaNuova(benchmark::State& state) {
+  const std::string p = Cartella() + "BENCH.A1R";
+  const size_t dim = std::filesystem::file_size(p);
+  for (auto _ : state) {
+    std::unique_ptr<char[]> buf(new char[dim]);
+    int fd = open(p.c_str(), O_RDONLY);
+    int64_t totale = 0;
+    for (ssize_t n; (n = read(fd, buf.get() + totale, dim - static_cast<size_t>(totale))) > 0;) totale += n;
+    close(fd);
+    benchmark::DoNotOptimize(buf.get());
+  }
+  state.SetItemsProcessed(state.iterations() * kElementi);
+}
+BENCHMARK(BM_LetturaGrezzaMemoriaNuova)->Unit(benchmark::kMillisecond);
+
+// A load into a descriptor that holds the archive already, as the program reloads an archive
+// another workstation changed. One descriptor across the repetitions, loaded once untimed, so
+// every timed load is alike.
 void BM_CaricaArchivio(benchmark::State& state) {
   Cartella();
-  RecArchivio a;
+  static RecArchivio a;
   a.TipoArc7 = AClienti7;
+  if (!a.PE) CaricaArchivio(&a, "BENCH", false, false);
   for (auto _ : state) benchmark::DoNotOptimize(CaricaArchivio(&a, "BENCH", false, false));
   state.SetItemsProcessed(state.iterations() * kElementi);
 }
 BENCHMARK(BM_CaricaArchivio)->Unit(benchmark::kMillisecond);
+
+// The first load of a new descriptor: every element's memory is touched for the first time.
+void BM_CaricaArchivioNuovo(benchmark::State& state) {
+  Cartella();
+  std::unique_ptr<RecArchivio> a;
+  for (auto _ : state) {
+    state.PauseTiming();  // freeing the last one is not this load's work
+    a.reset();
+    a = std::make_unique<RecArchivio>();
+    a->TipoArc7 = AClienti7;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(CaricaArchivio(a.get(), "BENCH", false, false));
+  }
+  state.SetItemsProcessed(state.iterations() * kElementi);
+}
+BENCHMARK(BM_CaricaArchivioNuovo)->Unit(benchmark::kMillisecond);
 
 void BM_CercaElementoContiene(benchmark::State& state) {
   Cartella();

@@ -20,8 +20,8 @@ void Prepara(int righe) {
   const std::string d = "/tmp/bench-doc-" + std::to_string(getpid()) + "-" + std::to_string(++giro) + "/";
   std::filesystem::create_directories(d);
   Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = d;
-  TipoDocAttivo = 1;
-  AnnoLavoro = 2024;
+  DocAttivo.TipoDocAttivo = 1;
+  DocAttivo.AnnoLavoro = 2024;
   SvuotaRighe();
   for (int i = 0; i < righe; ++i) {
     RecRigaDoc* r = NuovaRiga();
@@ -40,7 +40,7 @@ void SalvaELeggi(benchmark::State& state) {
     state.PauseTiming();
     Prepara(righe);
     state.ResumeTiming();
-    NumDocAttivo = 1;
+    DocAttivo.NumDocAttivo = 1;
     AzzeraChiave();
     AzzeraTestata();
     ChiaveDoc.CodiceDestinatario = 1;

@@ -1,33 +1,33 @@
-// The program's main block: program folder, application title, main window, message loop.
+// The program's main block: the options, the program folder, the application title, the main
+// window (whose creation runs the start-up), the message loop, and the close.
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#include "archive/qoDatPwo.h"
+#include <unistd.h>
+
 #include "common/HelpHtml.h"
 #include "common/qoDomand.h"
+#include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qolibPath.h"
-#include "common/qolibTxt.h"
 #include "platform/os/Encoding.h"
+#include "platform/os/QorFile.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/ui/Forms.h"
+#include "shell/Qor_PgmForm.h"
 #include "shell/qoinizia.h"
 
 namespace {
-// Until the main window's own unit comes, the main form is a plain window with the title.
-class TForm1 : public TForm {
- public:
-  TForm1() : TForm("TForm1") {
-    Caption = "Qorvane";
-    Position = poScreenCenter;
-    SetClientSize(800, 560);
-  }
-};
+void Uso(FILE* f) { std::fprintf(f, "Uso: qorvane [--program-dir CARTELLA]\n"); }
 
-void Uso() { std::fprintf(stderr, "Uso: qorvane [--program-dir CARTELLA]\n"); }
+std::string FileProgramma(const char* argv0) {
+  char buf[4096];
+  const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string(argv0);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,13 +36,18 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--program-dir") == 0 && i + 1 < argc) {
       cartella = argv[++i];
     } else if (std::strcmp(argv[i], "--help") == 0) {
-      Uso();
+      Uso(stdout);
       return 0;
+    } else {
+      // An option the program does not know must not start it on the default folder.
+      std::fprintf(stderr, "qorvane: opzione non riconosciuta: %s\n", argv[i]);
+      Uso(stderr);
+      return 2;
     }
   }
   // Names from the command line and the environment are UTF-8; in memory they are Windows-1252.
   const std::string cartellaUtf8 = cartella.empty() ? CartellaProgrammaPredefinita() : cartella;
-  cartella = Utf8ToCp1252(cartellaUtf8);
+  cartella = IncludeTrailingPathDelimiter(Utf8ToCp1252(cartellaUtf8));
 
   auto backend = CreaBackendQt(argc, argv);
   // Qt takes the user's locale; numbers in files are read and written with "." whatever it is.
@@ -50,34 +55,31 @@ int main(int argc, char** argv) {
   SetUiBackend(backend.get());
   InstallaGestoreEccezioni();
   Application->Title = "Qorvane";
+  Application->ExeName = Utf8ToCp1252(FileProgramma(argv[0]));
 
   std::string errore;
-  if (Cp1252ToUtf8(cartella) != cartellaUtf8) {
+  if (Cp1252ToUtf8(cartella) != IncludeTrailingPathDelimiter(cartellaUtf8))
     errore = "Il nome della cartella del programma \"" + cartella + "\" contiene caratteri non ammessi";
-  }
-  if (!errore.empty() || !PreparaCartellaProgramma(cartella, Utf8ToCp1252(QOR_RESOURCES_DIR), errore)) {
-    // No program folder yet, so no error log: the box only.
+  if (!errore.empty() || !CreaCartellaMotivata(cartella, errore)) {
+    // No program folder, so no error log: the box only.
     MostraMessaggioOk("Errore", "Errore: " + errore, false);
     SetUiBackend(nullptr);
     return 1;
   }
   ImpostaCartellaProgramma(cartella);
+  Avvio.CartellaRisorse = Utf8ToCp1252(QOR_RESOURCES_DIR);
   InstallaPosizioniFinestre();
-  if (!CaricaImpostazioniAvvio()) {
-    SetUiBackend(nullptr);
-    return 0;
-  }
-  // With access control on, nobody goes further without a valid user and password.
-  if (!ChiediAccessoUtente(false)) {
-    SetUiBackend(nullptr);
-    return 0;
-  }
 
   auto principale = std::make_unique<TForm1>();
+  principale->FormCreate(principale.get());
   Application->MainForm = principale.get();
   Application->Run();
-
-  SalvaImpostazioniChiusura();
+  // However the window went (the window system, the session), the close runs once.
+  if (!principale->ChiusuraFatta && !Rete.UscitaRete) {
+    TCloseAction azione = caHide;
+    principale->FormClose(principale.get(), azione);
+  }
+  LiberaDescrittoriArchivi();
   LiberaFinestraAttesa();
   principale.reset();
   SetUiBackend(nullptr);

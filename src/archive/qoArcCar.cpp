@@ -54,7 +54,13 @@ struct ChiusuraCaricamento {
 bool CaricaArchivio(RecArchivio* archivio, const std::string& nome, bool compattaOk, bool mostraErrore) {
   if (!archivio) return false;
   archivio->NUM_APRI = 0;
-  LiberaElementi(archivio);
+  // The old list's nodes and text buffers are filled again by the records read; whatever the
+  // load does not take is freed on the way out, however it ends.
+  SvuotaElementi(archivio);
+  struct Rilascio {
+    RecArchivio* a;
+    ~Rilascio() { RilasciaElementiLiberi(a); }
+  } rilascio{archivio};
   archivio->DAT.MaskNumPrecRic = 0;
   if (!LOAD_A1K(nome, archivio->Arita, archivio->TP_ARC, archivio->NUMARCH, archivio->DatiCampi)) return false;
   NascondiCampiCosti(archivio);
@@ -78,9 +84,9 @@ bool CaricaArchivio(RecArchivio* archivio, const std::string& nome, bool compatt
         if (stato == 'A') {
           ++g;
         } else {
-          // The text moves into the element; the next record decodes into a fresh buffer.
+          // The text moves into the element, and the next record decodes into the buffer the
+          // element's node had from the list this load replaces.
           ultimo = AccodaElemento(archivio, ultimo, codice, r, std::move(testo));
-          testo.clear();
           ++c;
         }
         ++r;
@@ -92,7 +98,7 @@ bool CaricaArchivio(RecArchivio* archivio, const std::string& nome, bool compatt
     }
   }
   archivio->NUM_EL_ARCH = c;
-  if (archivio->DAT.TipoArchArticoliOk) ArchivioArticoliGrandeOk = r >= 1500;
+  if (archivio->DAT.TipoArchArticoliOk) StatoArchivi.ArchivioArticoliGrandeOk = r >= 1500;
   // More than 70 deleted records and more than one in ten.
   if (compattaOk && (!Rete.MultiUtenteOk || Rete.PrimaPostazioneOk) && g > 70 && static_cast<double>(r) / g < 10)
     RiscriviArchivio(archivio);
@@ -190,7 +196,7 @@ int CaricaArchiviTipoEsito(Tarchivio tipo, bool liberaPrima) {
   const Voce voci[] = {{articoli, ArchArticoli, "ARTICOLI", AArticoli78},
                        {clienti, ArchClienti, "CLIENTI", AClienti7},
                        {fornitori, ArchFornitori, "FORNITOR", AFornitori7},
-                       {personale, ArchPersonale, NomeArchPersonale, APersonale78}};
+                       {personale, ArchPersonale, StatoArchivi.NomeArchPersonale, APersonale78}};
   int fallito = -1;
   for (const Voce& v : voci) {
     if (!v.serve) continue;

@@ -83,10 +83,10 @@ bool ApriArchivioContattiScelto(const std::string& scelto) {
     return false;
   }
   LiberaElementi(ArchPersonale);
-  NomeArchPersonale = nome;
+  StatoArchivi.NomeArchPersonale = nome;
   ArchPersonale->NOME_ARCH7 = nome;
   if (!CaricaArchiviTipo(APersonale78)) {
-    NomeArchPersonale = vecchio;
+    StatoArchivi.NomeArchPersonale = vecchio;
     ArchPersonale->NOME_ARCH7 = vecchio;
     LiberaElementi(ArchPersonale);
     CaricaArchivio(ArchPersonale, vecchio, false, true);

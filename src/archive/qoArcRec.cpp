@@ -341,43 +341,46 @@ void RileggiTestoElemento(RecArchivio* archivio, ELEM* elem, std::string& testo)
 // Sequential reading
 
 TLettoreArchivio::TLettoreArchivio(RecArchivio* archivio) : a_(archivio) {
+  const FormatoRecord& f = FormatoAperto(FileAperto(a_));
+  dimensione_ = f.Dimensione;
+  pezziPieni_ = f.PezziPieni;
+  coda_ = f.Coda;
+}
+
+bool TLettoreArchivio::Riempi() {
   TFileArchivio& fa = FileAperto(a_);
-  dimensione_ = FormatoAperto(fa).Dimensione;
+  // About 256 KiB a read: one call per block instead of one per record.
+  const int64_t perBlocco = std::max<int64_t>(1, (256 * 1024) / dimensione_);
+  blocco_.resize(static_cast<size_t>(perBlocco * dimensione_));
+  if (!fa.File.Seek(prossimo_)) throw EInOutError(IOResult());
+  const int64_t letti = fa.File.ReadSome(blocco_.data(), perBlocco);
+  if (letti < 0) {
+    const int errore = IOResult();
+    throw EInOutError(errore != 0 ? errore : ioReadPastEnd);
+  }
+  inizioBlocco_ = prossimo_;
+  nelBlocco_ = letti;
+  return letti > 0;
 }
 
 bool TLettoreArchivio::Prossimo(int32_t& codice, char& stato, std::string& testo) {
-  TFileArchivio& fa = FileAperto(a_);
-  const FormatoRecord& f = FormatoAperto(fa);
-  if (prossimo_ >= inizioBlocco_ + nelBlocco_) {
-    // About 256 KiB a read: one call per block instead of one per record.
-    const int64_t perBlocco = std::max<int64_t>(1, (256 * 1024) / dimensione_);
-    blocco_.resize(static_cast<size_t>(perBlocco * dimensione_));
-    if (!fa.File.Seek(prossimo_)) throw EInOutError(IOResult());
-    const int64_t letti = fa.File.ReadSome(blocco_.data(), perBlocco);
-    if (letti < 0) {
-      const int errore = IOResult();
-      throw EInOutError(errore != 0 ? errore : ioReadPastEnd);
-    }
-    inizioBlocco_ = prossimo_;
-    nelBlocco_ = letti;
-    if (letti == 0) return false;
-  }
+  if (prossimo_ >= inizioBlocco_ + nelBlocco_ && !Riempi()) return false;
   const unsigned char* p =
       reinterpret_cast<const unsigned char*>(blocco_.data()) + (prossimo_ - inizioBlocco_) * dimensione_;
   codice = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                                 static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
   stato = static_cast<char>(p[4]);
+  // Decoded into the caller's buffer: once it has held one record it holds any without growing.
   testo.clear();
-  testo.reserve(static_cast<size_t>(f.PezziPieni * CapacitaPezzo + f.Coda));
-  size_t off = InizioTesto;
-  const auto pezzo = [&](size_t cap) {
-    size_t n = p[off];
-    if (n > cap) n = cap;  // a damaged length is cut to the piece, as a single read does
-    testo.append(reinterpret_cast<const char*>(p + off + 1), n);
-    off += cap + 1;
+  testo.reserve(static_cast<size_t>(pezziPieni_ * CapacitaPezzo + coda_));
+  const unsigned char* pezzo = p + InizioTesto;
+  const auto aggiungi = [&](size_t cap) {
+    const size_t n = std::min<size_t>(pezzo[0], cap);  // a damaged length is cut to the piece, as a single read does
+    testo.append(reinterpret_cast<const char*>(pezzo + 1), n);
+    pezzo += cap + 1;
   };
-  for (int k = 0; k < f.PezziPieni; ++k) pezzo(CapacitaPezzo);
-  if (f.Coda > 0) pezzo(static_cast<size_t>(f.Coda));
+  for (int k = 0; k < pezziPieni_; ++k) aggiungi(CapacitaPezzo);
+  if (coda_ > 0) aggiungi(static_cast<size_t>(coda_));
   ++prossimo_;
   return true;
 }

@@ -73,8 +73,10 @@ class TLettoreArchivio {
   int32_t Letti() const { return static_cast<int32_t>(prossimo_); }  // records handed out so far
 
  private:
+  bool Riempi();  // the next block from prossimo_ on; false at the end
+
   RecArchivio* a_;
-  int dimensione_ = 0;
+  int dimensione_ = 0, pezziPieni_ = 0, coda_ = 0;
   std::string blocco_;
   int64_t inizioBlocco_ = 0, nelBlocco_ = 0, prossimo_ = 0;
 };

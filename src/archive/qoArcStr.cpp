@@ -205,7 +205,7 @@ constexpr auto D = &RecArchivio::DAT;
 int RegolaElementiRicerca(int n, bool&) { return n < 100 || n > 99999999 ? 100 : n; }
 int RegolaRicercaAttiva(int n, bool&) { return n == 1 ? 2 : n; }
 void* StoriaArchivio(RecArchivio& a, size_t k) {
-  return &StoriaRicerche[static_cast<size_t>(TrovaIndiceArchivio(a.TipoArc7))][k];
+  return &StatoArchivi.StoriaRicerche[static_cast<size_t>(TrovaIndiceArchivio(a.TipoArc7))][k];
 }
 void LeggiTipoArticoli(RecArchivio& a, const std::string& riga, bool& errore) {
   a.DAT.TipoArchArticoliOk = ControllaTipoArticoli(LeggiIntero(riga, errore), a.TipoArc7);
@@ -454,7 +454,7 @@ void AzzeraDatiArchMono(RecArchivio* archivio) {
   d.RicSoloLettNumDefOk = d.RicSoloLettNumAttOk = d.GestireRicercaRapidaOk = true;
   d.TpVisHelpIns = 1;
   d.TpRicAttivo = 2;
-  for (auto& s : StoriaRicerche[static_cast<size_t>(TrovaIndiceArchivio(archivio->TipoArc7))]) s.clear();
+  for (auto& s : StatoArchivi.StoriaRicerche[static_cast<size_t>(TrovaIndiceArchivio(archivio->TipoArc7))]) s.clear();
   d.StrRicercaRapida.clear();
   d.CampoAggiuntivoStEstC.clear();
   d.TpAttivaCampi = 0;

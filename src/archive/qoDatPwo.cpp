@@ -15,20 +15,11 @@
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 
-std::array<std::string, NumeroUtentiMax + 1> LettereAccesso;
-std::array<std::string, NumeroUtentiMax + 1> NoteUtente;
-std::array<std::string, NumeroUtentiMax + 1> NomeUtente;
-std::array<std::string, NumeroUtentiMax + 1> PasswordUtente;
-std::array<std::string, NumeroUtentiMax + 1> AccessiParziali;
-std::array<bool, NumeroUtentiMax + 1> UtenteAbilitato;
-std::string PasswordAmministratore;
-int NumeroUtenteAttivo = 0;
-bool ControlloAccessiMultiOk = false;
+RecUtenti Utenti;
 TMostraFileLog MostraFileLogHook = nullptr;
 
 namespace {
 
-const char* const kPasswordPredefinita = "SYSD CIE";
 const char* const kSi = "Si Bool";
 const char* const kNo = "No Bool";
 // Letters beyond the stored ones read as blanks, that is as refused.
@@ -55,22 +46,18 @@ constexpr int kAreaPrimaNota = 13;
 constexpr int kAreaCosti = 24;
 
 void AzzeraTabellaUtenti() {
-  for (int i = 0; i <= NumeroUtentiMax; ++i) {
-    LettereAccesso[i].clear();
-    NoteUtente[i].clear();
-    NomeUtente[i].clear();
-    PasswordUtente[i].clear();
-    AccessiParziali[i].clear();
-    UtenteAbilitato[i] = true;
-  }
-  PasswordAmministratore = kPasswordPredefinita;
+  // The table only: who is logged in stays.
+  RecUtenti nuovo;
+  nuovo.NumeroUtenteAttivo = Utenti.NumeroUtenteAttivo;
+  nuovo.ControlloAccessiMultiOk = Utenti.ControlloAccessiMultiOk;
+  Utenti = std::move(nuovo);
   Accesso.ControlloAccessiOk = false;
 }
 
 // The slot of a user name: the first of 1 to 99 with that name, else 100 (not compared).
 int TrovaSlotUtente(const std::string& nome) {
   for (int i = 1; i < NumeroUtentiMax; ++i)
-    if (NomeUtente[i] == nome) return i;
+    if (Utenti.NomeUtente[i] == nome) return i;
   return NumeroUtentiMax;
 }
 
@@ -80,8 +67,7 @@ int TrovaSlotUtente(const std::string& nome) {
 void AzzeraUtenti() {
   AzzeraTabellaUtenti();
   Accesso.UtenteAttivo.clear();
-  NumeroUtenteAttivo = 0;
-  ControlloAccessiMultiOk = false;
+  Utenti = RecUtenti{};
   MostraFileLogHook = nullptr;
 }
 
@@ -193,10 +179,10 @@ void CaricaUtenti() {
   };
   bool ok = true;
   for (int n = 1; ok && n <= NumeroUtentiMax; ++n) {
-    ok = leggi(LettereAccesso[n]) && leggi(NoteUtente[n]) && leggi(NomeUtente[n]) && leggi(PasswordUtente[n]) &&
-         leggi(AccessiParziali[n]) && leggiFlag(UtenteAbilitato[n]);
+    ok = leggi(Utenti.LettereAccesso[n]) && leggi(Utenti.NoteUtente[n]) && leggi(Utenti.NomeUtente[n]) && leggi(Utenti.PasswordUtente[n]) &&
+         leggi(Utenti.AccessiParziali[n]) && leggiFlag(Utenti.UtenteAbilitato[n]);
   }
-  ok = ok && leggi(PasswordAmministratore) && leggiFlag(Accesso.ControlloAccessiOk);
+  ok = ok && leggi(Utenti.PasswordAmministratore) && leggiFlag(Accesso.ControlloAccessiOk);
   const bool erroreLettura = !ok && f.LastError() != 0;
   f.Close();
   if (!ControllaIoLettura("CaricaUtenti") || erroreLettura) {
@@ -204,7 +190,7 @@ void CaricaUtenti() {
     AzzeraTabellaUtenti();
     return;
   }
-  for (int n = 1; n <= NumeroUtentiMax; ++n) LettereAccesso[n] = CompletaLettereAccesso(LettereAccesso[n]);
+  for (int n = 1; n <= NumeroUtentiMax; ++n) Utenti.LettereAccesso[n] = CompletaLettereAccesso(Utenti.LettereAccesso[n]);
 }
 
 void SalvaUtenti() {
@@ -220,14 +206,14 @@ void SalvaUtenti() {
   bool ok = true;
   auto scrivi = [&](const std::string& valore) { ok = ok && f.WriteLine(CifraTesto(valore)); };
   for (int n = 1; n <= NumeroUtentiMax; ++n) {
-    scrivi(LettereAccesso[n]);
-    scrivi(NoteUtente[n]);
-    scrivi(NomeUtente[n]);
-    scrivi(PasswordUtente[n]);
-    scrivi(AccessiParziali[n]);
-    scrivi(UtenteAbilitato[n] ? kSi : kNo);
+    scrivi(Utenti.LettereAccesso[n]);
+    scrivi(Utenti.NoteUtente[n]);
+    scrivi(Utenti.NomeUtente[n]);
+    scrivi(Utenti.PasswordUtente[n]);
+    scrivi(Utenti.AccessiParziali[n]);
+    scrivi(Utenti.UtenteAbilitato[n] ? kSi : kNo);
   }
-  scrivi(PasswordAmministratore);
+  scrivi(Utenti.PasswordAmministratore);
   scrivi(Accesso.ControlloAccessiOk ? kSi : kNo);
   if (ok)
     f.Commit();
@@ -241,21 +227,21 @@ void SalvaUtenti() {
 
 std::string LeggiLettereAccesso(const std::string& nome) {
   if (TestoVuoto(nome)) return kSpaziLettere;
-  return LettereAccesso[TrovaSlotUtente(nome)] + kSpaziLettere;
+  return Utenti.LettereAccesso[TrovaSlotUtente(nome)] + kSpaziLettere;
 }
 
 std::string LeggiAccessiParziali(const std::string& nome) {
   if (TestoVuoto(nome)) return kSpaziLettere;
-  return AccessiParziali[TrovaSlotUtente(nome)];
+  return Utenti.AccessiParziali[TrovaSlotUtente(nome)];
 }
 
 std::string LeggiNomeUtente(int numero) {
   if (numero == NumeroUtenteAmministratore) return "Amministratore";
-  if (numero >= 1 && numero <= NumeroUtentiMax) return NomeUtente[numero];
+  if (numero >= 1 && numero <= NumeroUtentiMax) return Utenti.NomeUtente[numero];
   return "";
 }
 
-bool ControlloAccessiAttivo() { return Accesso.ControlloAccessiOk || ControlloAccessiMultiOk; }
+bool ControlloAccessiAttivo() { return Accesso.ControlloAccessiOk || Utenti.ControlloAccessiMultiOk; }
 
 namespace {
 void MostraAccessoNegato(int area) {
@@ -296,7 +282,7 @@ bool ControllaBloccoUtente() {
 
 bool PasswordAmministratoreOk(const std::string& password) {
   // Only the administrator's own password: no code derived from the installation opens the door.
-  return password == PasswordAmministratore;
+  return password == Utenti.PasswordAmministratore;
 }
 
 void MostraErroreAccesso(int codice) {
@@ -309,26 +295,26 @@ void MostraErroreAccesso(int codice) {
 }
 
 bool ControllaUtente(const std::string& nome, const std::string& password, bool mostra) {
-  NumeroUtenteAttivo = 0;
+  Utenti.NumeroUtenteAttivo = 0;
   int codice = 1;
   bool ok = false;
   if (TestoVuoto(nome)) {
     // nothing to look for
   } else if (nome != NomeAmministratore) {
     const int i = TrovaSlotUtente(nome);
-    ok = nome == NomeUtente[i] && password == PasswordUtente[i] && UtenteAbilitato[i];
-    if (ok) NumeroUtenteAttivo = i;
-    if (!UtenteAbilitato[i])
+    ok = nome == Utenti.NomeUtente[i] && password == Utenti.PasswordUtente[i] && Utenti.UtenteAbilitato[i];
+    if (ok) Utenti.NumeroUtenteAttivo = i;
+    if (!Utenti.UtenteAbilitato[i])
       codice = 3;
-    else if (password != PasswordUtente[i])
+    else if (password != Utenti.PasswordUtente[i])
       codice = 2;
-    else if (nome != NomeUtente[i])
+    else if (nome != Utenti.NomeUtente[i])
       codice = 1;
     else
       codice = 0;
   } else {
     ok = PasswordAmministratoreOk(password);
-    if (ok) NumeroUtenteAttivo = NumeroUtenteAmministratore;
+    if (ok) Utenti.NumeroUtenteAttivo = NumeroUtenteAmministratore;
     codice = ok ? 0 : 2;
   }
   if (mostra) MostraErroreAccesso(codice);
@@ -343,7 +329,7 @@ bool ChiediAccessoUtente(bool pausa) {
   }
   ChiudiAttesa();
   std::string nome = Accesso.UtenteAttivo;
-  StatoNascondiCosti = 1;
+  StatoArchivi.StatoNascondiCosti = 1;
   for (int giro = 1; giro <= 5; ++giro) {
     std::string password;
     if (!ChiediUtentePassword(nome, password)) return false;
@@ -360,7 +346,7 @@ bool ChiediAccessoUtente(bool pausa) {
 bool ChiediPasswordUtente() {
   if (!ControlloAccessiAttivo()) return true;
   // A confirmation of who is already logged in: the user's number stays as it is.
-  const int numero = NumeroUtenteAttivo;
+  const int numero = Utenti.NumeroUtenteAttivo;
   bool ok = false;
   for (;;) {
     std::string nome = Accesso.UtenteAttivo, password;
@@ -370,7 +356,7 @@ bool ChiediPasswordUtente() {
       break;
     }
   }
-  NumeroUtenteAttivo = numero;
+  Utenti.NumeroUtenteAttivo = numero;
   return ok;
 }
 
@@ -396,12 +382,12 @@ void DisattivaCampoDef(RecArchivio* archivio, int n) {
 }
 
 void NascondiCampiCosti(RecArchivio* archivio) {
-  if (StatoNascondiCosti <= 0 || archivio == nullptr || !archivio->DAT.TipoArchArticoliOk) return;
+  if (StatoArchivi.StatoNascondiCosti <= 0 || archivio == nullptr || !archivio->DAT.TipoArchArticoliOk) return;
   if (ControllaAccessoCosti()) {
-    StatoNascondiCosti = 0;
+    StatoArchivi.StatoNascondiCosti = 0;
     return;
   }
-  StatoNascondiCosti = 2;
+  StatoArchivi.StatoNascondiCosti = 2;
   for (int n : kCampiCosti) DisattivaCampoDef(archivio, n);
   CalcolaCampiAttivi(archivio);
 }

@@ -12,22 +12,31 @@ constexpr int NumeroUtentiMax = 100;   // slots 1 to 100
 constexpr int NumeroAreeAccesso = 25;  // functional areas 1 to 25
 constexpr int NumeroUtenteAmministratore = 99;
 
-// User table, index 1 to 100 (index 0 unused).
-extern std::array<std::string, NumeroUtentiMax + 1> LettereAccesso;  // one letter per area
-extern std::array<std::string, NumeroUtentiMax + 1> NoteUtente;
-extern std::array<std::string, NumeroUtentiMax + 1> NomeUtente;       // trimmed, upper case
-extern std::array<std::string, NumeroUtentiMax + 1> PasswordUtente;   // trimmed, upper case
-extern std::array<std::string, NumeroUtentiMax + 1> AccessiParziali;  // "P01-P03", "BLOC"
-extern std::array<bool, NumeroUtentiMax + 1> UtenteAbilitato;
+// Password of the administrator in a new users file.
+inline constexpr const char* PasswordAmministratorePredefinita = "SYSD CIE";
 
-extern std::string PasswordAmministratore;
-// The logged-in user's number: 1 to 100, 99 for the administrator, 0 before a login. The name
-// (UtenteAttivo) and the switch of the users file (ControlloAccessiOk) are in common/qoGlobal.h,
-// since the activity logs read them.
-extern int NumeroUtenteAttivo;
-// The access-control switch of the shared multi-user settings; access control is on when this one
-// or ControlloAccessiOk is set. The reader of those settings sets it.
-extern bool ControlloAccessiMultiOk;
+// The users: the table of the users file, index 1 to 100 (index 0 unused), and who is logged in.
+struct RecUtenti {
+  std::array<std::string, NumeroUtentiMax + 1> LettereAccesso;   // one letter per area
+  std::array<std::string, NumeroUtentiMax + 1> NoteUtente;
+  std::array<std::string, NumeroUtentiMax + 1> NomeUtente;       // trimmed, upper case
+  std::array<std::string, NumeroUtentiMax + 1> PasswordUtente;   // trimmed, upper case
+  std::array<std::string, NumeroUtentiMax + 1> AccessiParziali;  // "P01-P03", "BLOC"
+  std::array<bool, NumeroUtentiMax + 1> UtenteAbilitato = [] {
+    std::array<bool, NumeroUtentiMax + 1> a;
+    a.fill(true);
+    return a;
+  }();
+  std::string PasswordAmministratore = PasswordAmministratorePredefinita;
+  // The logged-in user's number: 1 to 100, 99 for the administrator, 0 before a login. The name
+  // (UtenteAttivo) and the switch of the users file (ControlloAccessiOk) are in common/qoGlobal.h,
+  // since the activity logs read them.
+  int NumeroUtenteAttivo = 0;
+  // The access-control switch of the shared multi-user settings; access control is on when this
+  // one or ControlloAccessiOk is set. The reader of those settings sets it.
+  bool ControlloAccessiMultiOk = false;
+};
+extern RecUtenti Utenti;
 
 // The whole state back to the start of a run (tests).
 void AzzeraUtenti();

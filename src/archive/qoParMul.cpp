@@ -32,7 +32,7 @@ RecParametriMulti& M = ParametriMulti;
 const RigaParametro kRigheMulti[] = {
     // 1-24: quotes, sales delivery notes, sales invoices, purchase invoices
     SERIE(0), SERIE(1), SERIE(2), SERIE(3),
-    RigaSi(ControlloAccessiMultiOk),       // 25
+    RigaSi(Utenti.ControlloAccessiMultiOk),       // 25
     RigaSi(M.RiservatoRiga26),             // 26
     RigaIntero(M.LargDescrLungaVendite),   // 27
     RigaSi(M.SpostaDicembre),              // 28
@@ -83,7 +83,7 @@ std::string PercorsoParametriMulti() { return UnisciPercorso(Cartelle.CartellaDo
 void AzzeraParametriMulti() {
   M = RecParametriMulti{};
   AzzeraNomiBollettari();
-  ControlloAccessiMultiOk = false;
+  Utenti.ControlloAccessiMultiOk = false;
 }
 
 bool CaricaParametriMulti() {

@@ -14,7 +14,6 @@
 #include "platform/os/QorFile.h"
 
 RecParametriSys ParametriSys;
-int DimensioneCarattereTesto = 9;
 
 namespace {
 
@@ -125,7 +124,7 @@ const RigaParametro kRigheSys[] = {
     RigaSi(P.EsportazioneDocOk),            // 93
     RigaIntero(P.FormatoPercentualiNeg),    // 94
     RigaIntero(P.NumDocRiepilogo),          // 95
-    RigaIntero(P.AltezzaRigheGriglie),      // 96
+    RigaIntero(OpzioniGriglie.AltezzaRigheGriglie),// 96
     RigaTesto(P.FirmaLettere1),             // 97
     RigaTesto(P.FirmaLettere2),             // 98
     RigaTesto(P.FirmaLettere3),             // 99
@@ -135,7 +134,7 @@ const RigaParametro kRigheSys[] = {
     RigaSi(P.DistintaBaseDocOk),            // 103
     RigaSi(P.TaglieColoriCategoriaOk),      // 104
     RigaColore(P.ColoreRigheGriglia),       // 105
-    RigaIntero(P.PassoFontGriglie),         // 106
+    RigaIntero(OpzioniGriglie.PassoFontGriglie),// 106
     RigaColore(P.ColoreRigheGriglia2),      // 107
     RigaNo(P.SalvaFotoOk),                  // 108
     RigaSi(P.ImportiCentesimiOk),           // 109
@@ -143,7 +142,7 @@ const RigaParametro kRigheSys[] = {
     RigaSi(ArrotondaImpostaOk),             // 111
     RigaSi(P.PromozioniOk),                 // 112
     RigaIntero(P.GestioneCodiciMovimenti),  // 113
-    RigaSi(P.ApriFileCreatiOk),             // 114
+    RigaSi(OpzioniGriglie.ApriFileCreatiOk),// 114
     RigaSi(P.EsportazioneConadOk),          // 115
     RigaSi(P.RicercaArticoliMagOk),         // 116
     RigaIntero(P.MargineSxTabelle, -99, 99),// 117 grid text offset 3 - value
@@ -224,6 +223,7 @@ static_assert(std::size(kRigheSysMul) == 57);
 void ControllaValoriSys() {
   P.RiservatoFlag15 = false;
   DimensioneCarattereTesto = P.DimCarattereStampa;
+  FormatoImporti = P.FormatoImporti;
   // In network use the station's number picks its slots in the shared lock file: never one of
   // another station. Alone, it is only shown, and kept as read.
   Rete.NumPostazione = LimitaValore(Rete.NumPostazione, 1, Rete.MultiUtenteOk ? std::max(1, Rete.NumeroPostazioni) : 10);
@@ -247,6 +247,7 @@ std::string PercorsoParametriSysMul() { return UnisciPercorso(Cartelle.CartellaD
 
 void AzzeraParametriSys() {
   P = RecParametriSys{};
+  FormatoImporti = P.FormatoImporti;
   P.ControllaIntegritaOk = Rete.MultiUtenteOk;
   OpzioniNumeri.MigliaiaConSpazio = true;
   OpzioniNumeri.ArrotondamentoAttivo = true;
@@ -265,6 +266,9 @@ void AzzeraParametriSys() {
   OpzioniNumeri.OrdinaSoloAlfanumerici = true;
   Rete.PrimaPostazioneOk = true;
   DimensioneCarattereTesto = 9;
+  OpzioniGriglie.AltezzaRigheGriglie = 0;
+  OpzioniGriglie.PassoFontGriglie = 0;
+  OpzioniGriglie.ApriFileCreatiOk = false;
   ImpostaCartelleLavoroPredefinite();
   ImpostaLetturaFinestrePrincipale(LeggiFinestrePrincipale);
 }
@@ -344,5 +348,6 @@ bool SalvaParametriSysMul() {
 void AzzeraStatoParametriSys() {
   ParametriSys = RecParametriSys{};
   DimensioneCarattereTesto = 9;
+  FormatoImporti = ParametriSys.FormatoImporti;
   SysMulTrovato = false;
 }

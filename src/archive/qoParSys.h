@@ -9,6 +9,7 @@
 // ConvertiOperazioni, TitoloPreventivi, DataStampeOk, ArchiviPersonalizzabiliOk, CartellaSalva1 to
 // CartellaSalva3, PrimaPostazioneOk and CopieParametriOk (qoGlobal.h), ArrotondaImpostaOk
 // (qoTestDoc.h). Everything else is in ParametriSys.
+#include "common/qoImpost.h"
 #include <string>
 
 #include "platform/gfx/GfxTypes.h"
@@ -111,13 +112,12 @@ struct RecParametriSys {
   bool CostiUltimiFornitoriOk = false;
 
   // Look of grids and windows
-  int AltezzaRigheGriglie = 0;              // row height of grids (used when 15 to 50)
-  int PassoFontGriglie = 0;                 // points added to the grid font (used when 1 to 19)
+  // Row height and font step of grids: OpzioniGriglie (common/qoImpost.h)
   TColor ColoreRigheGriglia = 0xE8FFFF;     // first grid-row colour, background of clients
   TColor ColoreRigheGriglia2 = 0xFBEFE6;    // second grid-row colour, background of suppliers
   int MargineSxTabelle = 0;                 // left margin of grid cells
   int ScostamentoTestoCelle = 3;            // offset of text in grid cells: 3 - MargineSxTabelle (not stored)
-  bool ApriFileCreatiOk = false;            // created PDF and export files are opened
+  // Opening created files: OpzioniGriglie.ApriFileCreatiOk
   bool FinestrePrincipaleOk = false;        // windows open inside the main window
   bool EvidenziaRigaAttivaOk = true;        // the current grid row is highlighted
 
@@ -131,8 +131,7 @@ struct RecParametriSys {
 };
 extern RecParametriSys ParametriSys;
 
-// Font size of text printouts; the system settings' print font size sets it (9 at start).
-extern int DimensioneCarattereTesto;
+// Font size of text printouts (DimensioneCarattereTesto): the print font size sets it.
 
 // Every setting to its default (also the ones kept in other units, PrimaPostazioneOk on, the font
 // size of text printouts 9 and the working folders to their defaults). The integrity check

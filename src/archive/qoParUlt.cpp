@@ -38,7 +38,6 @@ RecUltimaPagDoc UltPagDoc;
 RecUltimaEstCon UltEstCon;
 RecUltimaStEstC UltStEstC;
 RecUltimaScadenze UltScadenze;
-RecUltimaCalc UltCalc;
 RecUltimaPnMag UltPnMag;
 RecUltimaValMag UltValMag;
 RecUltimaProduz UltProduz;
@@ -81,6 +80,8 @@ void AzzeraParametriUltima() {
   UltDisLav = {};
   UltColonne = {};
   UltStampe = {};
+  StampaTesto = {};
+  OpzioniLotto = {};
   UltStAnag = {};
   UltExpTot = {};
   UltRiepil = {};
@@ -95,7 +96,7 @@ void AzzeraParametriUltima() {
     b.BollettarioUnicoOk = false;
     b.BollettarioPredefinito = 0;
   }
-  NomeArchPersonale = "CONTATTI";
+  StatoArchivi.NomeArchPersonale = "CONTATTI";
   // Defaults that depend on the day and on the system settings.
   UltSalva.SalvaUltimo1 = UltSalva.SalvaUltimo2 = UltSalva.SalvaUltimo3 = CompattaDaData(Date());
   UltFattm3.Fattm3Val7 = ModuloProduzioneAttivo();

@@ -9,17 +9,17 @@
 
 // The main window: its remembered values and the icon menu.
 struct RecUltimaPgm {
-  int PgmVal1 = 0;  // [75] value remembered by the main window
-  bool PgmVal2 = false;  // [170] value remembered by the main window
-  int PgmVal3 = 2;  // [178] value remembered by the main window
-  bool PgmVal4 = false;  // [225] value remembered by the main window
-  bool PgmVal5 = true;  // [230] value remembered by the main window
-  int PgmVal6 = 0;  // [267] value remembered by the main window
-  std::string PgmVal7;  // [312] value remembered by the main window
+  int PaginaBarraAttiva = 0;  // [75] index of the side-bar page shown at close
+  bool IntegritaAvviata = false;  // [170] the start-up integrity check has been set going (off on a first run)
+  int PaginaAttiva = 2;  // [178] Tag (1 to 8) of the main window page shown at close
+  bool PnotaMagConvertita = false;  // [225] the old warehouse journals have been converted
+  bool MostraVersioneAvvio = true;  // [230] "Mostra questa finestra all'avvio del programma" of the About window
+  int AltezzaPagine = 0;  // [267] height of the main window page control, 0 automatic
+  std::string DataProgrammaVista;  // [312] date of the program file whose update notes were shown
   // [361] first of three strings of the main window's icon menu: one letter per command, "N" hides it; the main
   // window takes a string without any "S" as 16 letters "S"
   std::string IconeMenu1;
-  bool PgmVal8 = true;  // [370] value remembered by the main window
+  bool DistinteDaConvertire = true;  // [370] the old bills of materials are still to be converted
   std::string IconeMenu2;  // [376] second string of the icon menu, as line 361
   // [381] "Le finestre di dialogo per i file": the standard open and save dialogs are used
   bool DialoghiFileWindowsOk = false;

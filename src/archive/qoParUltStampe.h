@@ -4,6 +4,7 @@
 //
 // Each field carries its line of "qoultima.dat" in brackets and its default as initialiser; a
 // field is reset by assigning a fresh struct (AzzeraParametriUltima).
+#include "common/qoImpost.h"
 #include <array>
 #include <string>
 
@@ -79,22 +80,15 @@ struct RecUltimaColonne {
 };
 extern RecUltimaColonne UltColonne;
 
-// Text printouts and print modules.
+// Print modules. The text-print settings of lines 47, 48, 155, 226-229 and the printout kinds of
+// line 276 are StampaTesto's (common/qoImpost.h).
 struct RecUltimaStampe {
-  int LarghezzaFoglioOriz = 297;  // [47] text printouts: sheet width in mm, horizontal sheet
-  bool SeparatoreOrizzontaleOk = false;  // [48] text printouts: "Riga separatrice orizzontale"
   // The 80 texts that the print-module window keeps: texts 1 to 30 on lines 79-108, 31 to 60 on lines 195-224,
   // 61 to 80 on lines 329-348
   std::array<std::string, 80> TestiStModu;
-  int LarghezzaFoglioVert = 210;  // [155] text printouts: sheet width in mm, upright sheet
   bool SysFatVal1 = true;  // [190] value remembered by the document parameters window and text printouts
-  bool TroncaParoleOk = false;  // [226] text printouts: "Troncare le parole"
-  bool SeparatoreVerticaleOk = false;  // [227] text printouts: "Riga separatrice verticale"
-  int RigheAggiuntiveTesto = 1;  // [228] text printouts: "Righe aggiuntive"
-  bool DatiSuPiuRigheOk = false;  // [229] text printouts: "Stampare i dati su più righe"
   bool LogoOrizzontaleOk = false;  // [265] company data: "Orizzontale"
   bool LogoVerticaleOk = true;  // [266] company data: "Verticale" (inverted flag line)
-  std::string FlagTipoStampa;  // [276] one letter per printout number, "S" table print, "N" text preview
 };
 extern RecUltimaStampe UltStampe;
 

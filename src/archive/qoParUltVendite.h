@@ -4,6 +4,7 @@
 //
 // Each field carries its line of "qoultima.dat" in brackets and its default as initialiser; a
 // field is reset by assigning a fresh struct (AzzeraParametriUltima).
+#include "common/qoImpost.h"
 #include <array>
 #include <string>
 
@@ -169,7 +170,7 @@ struct RecUltimaDocumenti {
   std::array<std::string, 10> ListScNomi;
   bool CatImgVal1 = false;  // [240] value remembered by the photo viewer
   int LegTotVal1 = 0;  // [261] value remembered by the total entry dialog and the document detail window
-  int CodificaLotto = 1;  // [349] lot-code coding chosen in the link dialog
+  // [349] the lot-code coding: OpzioniLotto.CodificaLotto (common/qoImpost.h)
   int WriDocVal1 = 0;  // [377] value remembered by the letters window
   bool LegTotVal2 = false;  // [383] value remembered by the total entry dialog
   bool FtDescAutoOk = true;  // [391] long-description editor: "Auto" (inverted flag line)

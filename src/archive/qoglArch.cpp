@@ -1,5 +1,7 @@
 #include "archive/qoglArch.h"
 
+#include <algorithm>
+
 #include "archive/qoArcCar.h"
 #include "archive/qoArcFile.h"
 #include "common/qoDomand.h"
@@ -21,20 +23,14 @@ RecArchivio* ArchArticoli = nullptr;
 RecArchivio* ArchClienti = nullptr;
 RecArchivio* ArchFornitori = nullptr;
 RecArchivio* ArchPersonale = nullptr;
-std::string NomeArchPersonale = "CONTATTI";
-std::array<std::array<std::string, NumStoriaRicerche + 1>, 4> StoriaRicerche;
-bool ArchivioArticoliGrandeOk = false;
-int32_t StatoNascondiCosti = 0;
+RecStatoArchivi StatoArchivi;
 
 void AzzeraStatoArchivi() {
   for (RecArchivio** a : {&ArchArticoli, &ArchClienti, &ArchFornitori, &ArchPersonale}) {
     delete *a;
     *a = nullptr;
   }
-  NomeArchPersonale = "CONTATTI";
-  for (auto& k : StoriaRicerche) k.fill(std::string());
-  ArchivioArticoliGrandeOk = false;
-  StatoNascondiCosti = 0;
+  StatoArchivi = RecStatoArchivi{};
   AzzeraStatoCaricamento();
 }
 
@@ -45,12 +41,40 @@ ELEM* AccodaElemento(RecArchivio* archivio, ELEM* ultimo, int32_t codice, int32_
   return AccodaElemento(archivio, ultimo, codice, numRec, std::string(testo));
 }
 
+namespace {
+
+// Nodes per block: small for the many small lists, growing so a large archive takes few blocks.
+constexpr size_t kPrimoBlocco = 32, kMassimoBlocco = 4096;
+
+// The next free node of the archive's blocks, with every field as a new element has it; a node
+// handed out again keeps its text buffer.
+ELEM* NuovoNodo(RecArchivio* a) {
+  auto& blocchi = a->BlocchiElem;
+  while (a->BloccoLibero < blocchi.size() && a->PostoLibero == blocchi[a->BloccoLibero].Dim) {
+    ++a->BloccoLibero;
+    a->PostoLibero = 0;
+  }
+  if (a->BloccoLibero == blocchi.size()) {
+    const size_t dim = blocchi.empty() ? kPrimoBlocco : std::min(kMassimoBlocco, blocchi.back().Dim * 2);
+    blocchi.push_back({std::make_unique<ELEM[]>(dim), dim});
+    a->PostoLibero = 0;
+    return &blocchi.back().Nodi[a->PostoLibero++];
+  }
+  ELEM* e = &blocchi[a->BloccoLibero].Nodi[a->PostoLibero++];
+  std::string testo = std::move(e->STR_ELEM.s);
+  *e = ELEM{};
+  e->STR_ELEM.s = std::move(testo);
+  return e;
+}
+
+}  // namespace
+
 ELEM* AccodaElemento(RecArchivio* archivio, ELEM* ultimo, int32_t codice, int32_t numRec, std::string&& testo) {
   if (!archivio) return nullptr;
-  ELEM* e = new ELEM;
+  ELEM* e = NuovoNodo(archivio);
   e->CodiceInt = codice;
   e->NUM_REC = numRec;
-  e->STR_ELEM.s = std::move(testo);
+  e->STR_ELEM.s.swap(testo);
   if (!ultimo) {
     // The remembered tail, else the first element; either way on to the real end.
     ultimo = archivio->PCoda ? archivio->PCoda : archivio->PE;
@@ -68,17 +92,28 @@ ELEM* AccodaElemento(RecArchivio* archivio, ELEM* ultimo, int32_t codice, int32_
   return e;
 }
 
-void LiberaElementi(RecArchivio* archivio) {
+void SvuotaElementi(RecArchivio* archivio) {
   if (!archivio) return;
-  ELEM* e = archivio->PE;
-  while (e) {
-    ELEM* succ = e->Psucc;
-    delete e;
-    e = succ;
-  }
   archivio->PE = nullptr;
   archivio->PElemtr = nullptr;
   archivio->PCoda = nullptr;
+  archivio->BloccoLibero = archivio->PostoLibero = 0;
+}
+
+void RilasciaElementiLiberi(RecArchivio* archivio) {
+  if (!archivio) return;
+  auto& blocchi = archivio->BlocchiElem;
+  if (archivio->BloccoLibero >= blocchi.size()) return;
+  // The rest of the current block keeps its nodes without their texts; the blocks after it go.
+  RecArchivio::BloccoElementi& b = blocchi[archivio->BloccoLibero];
+  for (size_t i = archivio->PostoLibero; i < b.Dim; ++i) std::string().swap(b.Nodi[i].STR_ELEM.s);
+  blocchi.resize(archivio->BloccoLibero + 1);
+}
+
+void LiberaElementi(RecArchivio* archivio) {
+  if (!archivio) return;
+  SvuotaElementi(archivio);
+  archivio->BlocchiElem.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // Kind of an archive, or of a set of main archives that a window needs. Only 0, 1, 2 and 6 are
 // ever the kind of a descriptor.
@@ -173,6 +174,17 @@ struct RecArchivio {
   // known (the next append walks once). Code that links or unlinks elements by hand sets it nil.
   ELEM* PCoda = nullptr;
 
+  // Storage of the elements, used by the element-list routines only. Nodes are never freed one
+  // at a time, so they live in blocks the archive owns; a reload fills again the nodes (and the
+  // text buffers) of the list it replaces instead of allocating new ones. LiberaElementi frees
+  // the blocks.
+  struct BloccoElementi {
+    std::unique_ptr<ELEM[]> Nodi;
+    size_t Dim = 0;
+  };
+  std::vector<BloccoElementi> BlocchiElem;
+  size_t BloccoLibero = 0, PostoLibero = 0;  // the next node handed out
+
   std::unique_ptr<TFileArchivio> FileRec;  // the record file while open (qoArcRec)
 };
 
@@ -184,12 +196,15 @@ extern RecArchivio* ArchArticoli;
 extern RecArchivio* ArchClienti;
 extern RecArchivio* ArchFornitori;
 extern RecArchivio* ArchPersonale;
-extern std::string NomeArchPersonale;  // name of the fourth archive, initially "CONTATTI"
 // Recent search texts of the search window, by kind index (TrovaIndiceArchivio) then 1 to 37.
 constexpr int NumStoriaRicerche = 37;
-extern std::array<std::array<std::string, NumStoriaRicerche + 1>, 4> StoriaRicerche;
-extern bool ArchivioArticoliGrandeOk;  // the last load of an items-type archive read 1500 records or more
-extern int32_t StatoNascondiCosti;     // 0 no hiding, 1 to be applied, 2 cost fields hidden
+struct RecStatoArchivi {
+  std::string NomeArchPersonale = "CONTATTI";  // name of the fourth archive
+  std::array<std::array<std::string, NumStoriaRicerche + 1>, 4> StoriaRicerche;
+  bool ArchivioArticoliGrandeOk = false;  // the last load of an items-type archive read 1500 records or more
+  int32_t StatoNascondiCosti = 0;         // 0 no hiding, 1 to be applied, 2 cost fields hidden
+};
+extern RecStatoArchivi StatoArchivi;
 
 // Back to the start: the four descriptors freed and nil, the other globals at their initial values.
 void AzzeraStatoArchivi();
@@ -201,10 +216,15 @@ void AzzeraStatoArchivi();
 // It is linked after `ultimo` (or at the end of the list when ultimo is nil; passing the last
 // element keeps a load linear) and returned.
 ELEM* AccodaElemento(RecArchivio* archivio, ELEM* ultimo, int32_t codice, int32_t numRec, const std::string& testo);
-// The same, taking the text over (the load hands each decoded text on without a copy).
+// The same, taking the text over without a copy: testo is left holding the buffer the node had
+// before (its content unspecified), so a load decodes the next record into storage it already has.
 ELEM* AccodaElemento(RecArchivio* archivio, ELEM* ultimo, int32_t codice, int32_t numRec, std::string&& testo);
 // Frees every element of the list; PE and PElemtr become nil.
 void LiberaElementi(RecArchivio* archivio);
+// Empties the list as LiberaElementi does, but keeps the nodes and their text buffers for the
+// next appends (a reload); RilasciaElementiLiberi then frees what the reload did not take.
+void SvuotaElementi(RecArchivio* archivio);
+void RilasciaElementiLiberi(RecArchivio* archivio);
 
 // ---------------------------------------------------------------------------------------------
 // Kinds and families

@@ -183,7 +183,7 @@ bool GestioneImpegnato() { return ParametriSys.GestImpegnatoOk && CampoArticoloP
 bool GestioneInArrivo() { return ParametriSys.GestImpegnatoOk && CampoArticoloPresente(49); }
 
 bool TipoDocImpegnaMerce() {
-  return (TipoDocAttivo == 3 && GestioneImpegnato()) || (TipoDocAttivo == 7 && GestioneInArrivo());
+  return (DocAttivo.TipoDocAttivo == 3 && GestioneImpegnato()) || (DocAttivo.TipoDocAttivo == 7 && GestioneInArrivo());
 }
 
 int AggiornaQuantitaImpegnata(int campo, int segno) {
@@ -220,8 +220,8 @@ int AggiornaQuantitaImpegnata(int campo, int segno) {
 
 int AggiornaImpegnatoTipo(int segno) {
   if (!ListaRigheDoc.PrimaRigaDoc) return 0;
-  if (TipoDocAttivo == 3) return AggiornaQuantitaImpegnata(47, segno);
-  if (TipoDocAttivo == 7) return AggiornaQuantitaImpegnata(49, segno);
+  if (DocAttivo.TipoDocAttivo == 3) return AggiornaQuantitaImpegnata(47, segno);
+  if (DocAttivo.TipoDocAttivo == 7) return AggiornaQuantitaImpegnata(49, segno);
   return 0;
 }
 
@@ -229,7 +229,7 @@ void AggiungiImpegnato() { AggiornaImpegnatoTipo(+1); }
 void TogliImpegnato() { AggiornaImpegnatoTipo(-1); }
 
 bool OrdiniPerProduzione() {
-  return !ParametriSys.ProduzioneDisattivaOk && ParametriDocumento.OrdiniProduzione && TipoDocAttivo == 3;
+  return !ParametriSys.ProduzioneDisattivaOk && ParametriDocumento.OrdiniProduzione && DocAttivo.TipoDocAttivo == 3;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -346,7 +346,7 @@ void AvvisaScaricoDifferita() {
 }
 
 void AvvisaClienteSenzaPartitaIva() {
-  if (TipoDocAttivo != 1 || AnnoLavoro <= 2008) return;
+  if (DocAttivo.TipoDocAttivo != 1 || DocAttivo.AnnoLavoro <= 2008) return;
   if (TestoNonVuoto(TestataDoc.PartitaIva) || TestoNonVuoto(TestataDoc.CodiceFiscale)) return;
   MostraAttenzione("Cliente (" + TestataDoc.NomeDestinatario + ") senza Partita IVA e/o Codice Fiscale");
 }
@@ -356,7 +356,7 @@ void AvvisaClienteSenzaPartitaIva() {
 
 std::string FormattaFasiDoc(int bit, const std::string& testo) {
   const bool conTesto = TestoNonVuoto(testo);
-  if (TipoDocAttivo == 1 || TipoDocAttivo == 5) {
+  if (DocAttivo.TipoDocAttivo == 1 || DocAttivo.TipoDocAttivo == 5) {
     if (bit > 0 && (bit <= 14 || !conTesto)) {
       std::string s;
       if (bit & 1) s += "m";
@@ -367,7 +367,7 @@ std::string FormattaFasiDoc(int bit, const std::string& testo) {
     }
     return bit > 0 ? testo : "";
   }
-  if (TipoDocAttivo == 3 || TipoDocAttivo == 4 || TipoDocAttivo == 7) {
+  if (DocAttivo.TipoDocAttivo == 3 || DocAttivo.TipoDocAttivo == 4 || DocAttivo.TipoDocAttivo == 7) {
     std::string s;
     if (bit & 1) s += "o";
     if (bit & 2) s += "d";
@@ -378,7 +378,7 @@ std::string FormattaFasiDoc(int bit, const std::string& testo) {
 }
 
 std::string FormattaStatoInvio(int bit) {
-  if (TipoDocAttivo < 1 || TipoDocAttivo > 7) return "";
+  if (DocAttivo.TipoDocAttivo < 1 || DocAttivo.TipoDocAttivo > 7) return "";
   std::string s;
   if (bit & 1) s += "st ";
   if (bit & 2) s += "pdf ";
@@ -423,7 +423,7 @@ void DividiRiferimentoDoc(const std::string& testo, std::string& numero, int& an
 void LeggiRiferimentoDoc(const std::string& testo, std::string& numero, std::string& resto) {
   int anno = 0;
   DividiRiferimentoDoc(testo, numero, anno, resto);
-  if (anno > 0) AnnoLavoro = anno;
+  if (anno > 0) DocAttivo.AnnoLavoro = anno;
 }
 
 void AzzeraStatoArticoliDoc() {

@@ -28,7 +28,7 @@ namespace {
 
 constexpr int kTentativi = 6;
 
-std::string EtichettaAnno(const char* etichetta) { return std::string(etichetta) + FormattaAnnoBreve(AnnoLavoro); }
+std::string EtichettaAnno(const char* etichetta) { return std::string(etichetta) + FormattaAnnoBreve(DocAttivo.AnnoLavoro); }
 
 // Opens a file of the set for reading and writing: six attempts, then the question whether to
 // create it empty (a new document creates it without asking). False when it stays closed.
@@ -135,8 +135,8 @@ RecChiaveDoc ChiaveGemello(bool nuovo, const RecChiaveDoc& principale) {
   TQorFile f;
   if (f.OpenRead(CreaNomeFileDoc("KEY", true), DIM_CHIAVE_DOC)) {
     RecChiaveDoc g;
-    if (NumDocAttivo < f.Size() && LeggiChiaveA(f, NumDocAttivo, g) && !ChiaveLibera(g) &&
-        g.Progressivo == NumDocAttivo) {
+    if (DocAttivo.NumDocAttivo < f.Size() && LeggiChiaveA(f, DocAttivo.NumDocAttivo, g) && !ChiaveLibera(g) &&
+        g.Progressivo == DocAttivo.NumDocAttivo) {
       k.RecordTestata = g.RecordTestata;
       k.RecordRiga = g.RecordRiga;
     }
@@ -161,16 +161,16 @@ void ScriviTestata(RecChiaveDoc& k, bool nuovo, bool gemello) {
     RecTestataDoc altra;
     if (f.ReadAt(k.RecordTestata, b.Data())) {
       LeggiTestataRecord(b, altra);
-      if (altra.Stato == 'N' && altra.Progressivo2 > 0 && NumDocAttivo > 0 && altra.Progressivo2 != NumDocAttivo) {
-        RegistraLogDocumento(f.Path() + " ERRORE >>> TESTATA DI ALTRO DOC. <<< LETNUMDOC=" + std::to_string(NumDocAttivo) +
+      if (altra.Stato == 'N' && altra.Progressivo2 > 0 && DocAttivo.NumDocAttivo > 0 && altra.Progressivo2 != DocAttivo.NumDocAttivo) {
+        RegistraLogDocumento(f.Path() + " ERRORE >>> TESTATA DI ALTRO DOC. <<< LETNUMDOC=" + std::to_string(DocAttivo.NumDocAttivo) +
                              " .NumDoc=" + std::to_string(altra.Progressivo2));
         k.RecordTestata = static_cast<int32_t>(n);
       }
     }
   }
   TestataDoc.Stato = 'N';
-  TestataDoc.Progressivo = NumDocAttivo;
-  TestataDoc.Progressivo2 = NumDocAttivo;
+  TestataDoc.Progressivo = DocAttivo.NumDocAttivo;
+  TestataDoc.Progressivo2 = DocAttivo.NumDocAttivo;
   TRecBuf b(DIM_TESTATA_DOC);
   ScriviTestataRecord(TestataDoc, b);
   f.WriteAt(k.RecordTestata, b.Data());
@@ -209,8 +209,8 @@ bool ScriviRighe(RecChiaveDoc& k, bool nuovo, bool gemello) {
     const bool ultima = r->Psucc == nullptr;
     if (!accoda && corrente >= 0 && corrente < dimensione && !scritti.count(corrente)) {
       if (!LeggiDettaglioA(f, corrente, d)) break;
-      if (d.Progressivo != NumDocAttivo && d.Progressivo > 0 && NumDocAttivo > 0) {
-        RegistraLogDocumento(f.Path() + "ERRORE >>> NUM. DOC. DIVERSO <<< LETNUMDOC=" + std::to_string(NumDocAttivo) +
+      if (d.Progressivo != DocAttivo.NumDocAttivo && d.Progressivo > 0 && DocAttivo.NumDocAttivo > 0) {
+        RegistraLogDocumento(f.Path() + "ERRORE >>> NUM. DOC. DIVERSO <<< LETNUMDOC=" + std::to_string(DocAttivo.NumDocAttivo) +
                              " .NumDoc=" + std::to_string(d.Progressivo));
         accoda = true;
       } else {
@@ -218,7 +218,7 @@ bool ScriviRighe(RecChiaveDoc& k, bool nuovo, bool gemello) {
         const int32_t successiva = d.Succ;
         d.Riga = r->Riga;
         d.CodiceArticolo = r->Articolo ? r->Articolo->CodiceInt : NESSUN_RECORD;
-        d.Progressivo = NumDocAttivo;
+        d.Progressivo = DocAttivo.NumDocAttivo;
         d.Stato = 'N';
         if (ultima) {
           if (d.Succ != NESSUN_RECORD) modificate = true;
@@ -241,7 +241,7 @@ bool ScriviRighe(RecChiaveDoc& k, bool nuovo, bool gemello) {
     d = RecDettaglioDoc{};
     d.Riga = r->Riga;
     d.Succ = NESSUN_RECORD;
-    d.Progressivo = NumDocAttivo;
+    d.Progressivo = DocAttivo.NumDocAttivo;
     d.CodiceArticolo = r->Articolo ? r->Articolo->CodiceInt : NESSUN_RECORD;
     d.Stato = 'N';
     const int64_t nuovo_rec = dimensione;
@@ -271,7 +271,7 @@ bool ScriviRighe(RecChiaveDoc& k, bool nuovo, bool gemello) {
         LeggiDataProgramma(data);
         RegistraLogDocumento(f.Path() + " ERRORE >>> Numero di record su file <<< FileSize=" +
                              std::to_string(dimensionePrima) + " UltmFileSize=" + std::to_string(conteggio) +
-                             " LetNumDoc=" + std::to_string(NumDocAttivo) + " [v." + data + "]");
+                             " LetNumDoc=" + std::to_string(DocAttivo.NumDocAttivo) + " [v." + data + "]");
       }
       if (corto || conteggio < dimensione) ScriviContaRighe(static_cast<int32_t>(dimensione), false);
     }
@@ -282,10 +282,10 @@ bool ScriviRighe(RecChiaveDoc& k, bool nuovo, bool gemello) {
 // Writes the key; spostato tells whether a new document had to move past used keys.
 void ScriviChiave(RecChiaveDoc& k, bool nuovo, bool gemello, bool& spostato) {
   spostato = false;
-  if (NumDocAttivo < 1) {
-    RegistraLogDocumento("ERRORE >>> NUM. DOC. Minore di Zero <<< LETNUMDOC=" + std::to_string(NumDocAttivo) +
+  if (DocAttivo.NumDocAttivo < 1) {
+    RegistraLogDocumento("ERRORE >>> NUM. DOC. Minore di Zero <<< LETNUMDOC=" + std::to_string(DocAttivo.NumDocAttivo) +
                          " Testata.NumDoc=" + std::to_string(TestataDoc.Progressivo));
-    NumDocAttivo = nuovo ? 1 : (TestataDoc.Progressivo < 1 ? 1 : TestataDoc.Progressivo);
+    DocAttivo.NumDocAttivo = nuovo ? 1 : (TestataDoc.Progressivo < 1 ? 1 : TestataDoc.Progressivo);
   }
   k.NumeroDoc = TestataDoc.NumeroDoc;
   k.SegniUscita = TestataDoc.SegniUscita;
@@ -295,8 +295,8 @@ void ScriviChiave(RecChiaveDoc& k, bool nuovo, bool gemello, bool& spostato) {
   TQorFile f;
   if (!ApriScrittura(f, "KEY", DIM_CHIAVE_DOC, gemello, "Archivio Key doc. anno '", nuovo)) return;
   const int64_t n = f.Size();
-  if (n <= NumDocAttivo) {
-    for (int64_t i = n; i < NumDocAttivo; ++i) {
+  if (n <= DocAttivo.NumDocAttivo) {
+    for (int64_t i = n; i < DocAttivo.NumDocAttivo; ++i) {
       RecChiaveDoc vuota = ChiaveAzzerata();
       vuota.Progressivo = static_cast<int32_t>(i);
       if (!ScriviChiaveA(f, i, vuota)) break;
@@ -305,25 +305,25 @@ void ScriviChiave(RecChiaveDoc& k, bool nuovo, bool gemello, bool& spostato) {
     RecChiaveDoc altra;
     if (nuovo && !gemello) {
       // The twin follows the main set's number; only the main set decides it.
-      while (NumDocAttivo < f.Size() && LeggiChiaveA(f, NumDocAttivo, altra) && !ChiaveLibera(altra)) {
-        ++NumDocAttivo;
+      while (DocAttivo.NumDocAttivo < f.Size() && LeggiChiaveA(f, DocAttivo.NumDocAttivo, altra) && !ChiaveLibera(altra)) {
+        ++DocAttivo.NumDocAttivo;
         spostato = true;
       }
     }
-    if (!gemello && TipoDocInInsieme(TipiDocControlloSequenza) && NumDocAttivo > 1 && TestataDoc.NumeroDoc > 0 &&
-        NumDocAttivo - 1 < f.Size() && LeggiChiaveA(f, NumDocAttivo - 1, altra) && !ChiaveLibera(altra)) {
+    if (!gemello && TipoDocInInsieme(TipiDocControlloSequenza) && DocAttivo.NumDocAttivo > 1 && TestataDoc.NumeroDoc > 0 &&
+        DocAttivo.NumDocAttivo - 1 < f.Size() && LeggiChiaveA(f, DocAttivo.NumDocAttivo - 1, altra) && !ChiaveLibera(altra)) {
       if (altra.NumeroDoc >= TestataDoc.NumeroDoc)
         MostraAttenzione("Il numero del documento precedente è maggiore rispetto quello del documento attivo.");
       if (altra.DataChiave > k.DataChiave)
         MostraAttenzione("La data del documento precedente è successiva a quella del documento attivo. \r\nDoc. N." +
                          std::to_string(altra.Progressivo) + " del " + FormattaChiaveData(altra.DataChiave) +
-                         " - Doc. N." + std::to_string(NumDocAttivo) + " del >>> " +
+                         " - Doc. N." + std::to_string(DocAttivo.NumDocAttivo) + " del >>> " +
                          FormattaChiaveData(k.DataChiave) + " <<<");
     }
   }
   k.Stato = 'N';
-  k.Progressivo = NumDocAttivo;
-  ScriviChiaveA(f, NumDocAttivo, k);
+  k.Progressivo = DocAttivo.NumDocAttivo;
+  ScriviChiaveA(f, DocAttivo.NumDocAttivo, k);
   f.Close();
   ControllaIoScrittura(f.Path());
 }
@@ -335,11 +335,11 @@ void ScriviChiave(RecChiaveDoc& k, bool nuovo, bool gemello, bool& spostato) {
 
 void LeggiRecordChiave(bool blocca, bool gemello) {
   AzzeraChiave();
-  if (NumDocAttivo <= 0) NumDocAttivo = 1;
+  if (DocAttivo.NumDocAttivo <= 0) DocAttivo.NumDocAttivo = 1;
   if (blocca && BloccaDocumentiLettura()) return;
   TQorFile f;
   if (f.OpenRead(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC)) {
-    if (NumDocAttivo < f.Size()) LeggiChiaveA(f, NumDocAttivo, ChiaveDoc);
+    if (DocAttivo.NumDocAttivo < f.Size()) LeggiChiaveA(f, DocAttivo.NumDocAttivo, ChiaveDoc);
     if (ChiaveDoc.Stato == 'A') AzzeraChiave();
     f.Close();
   }
@@ -422,7 +422,7 @@ void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& 
 
 bool LeggiDocumento() {
   if (BloccaDocumentiLettura()) {
-    MostraErrore("Nella lettura del documento N." + std::to_string(NumDocAttivo));
+    MostraErrore("Nella lettura del documento N." + std::to_string(DocAttivo.NumDocAttivo));
     return false;
   }
   CreaCopieDocMancanti();
@@ -437,7 +437,7 @@ bool LeggiDocumento() {
   const RecTestataDoc testataPrincipale = TestataDoc;
   LeggiRecordChiave(false, true);
   const RecChiaveDoc gemello = ChiaveDoc;
-  if (ChiaveLibera(gemello) || gemello.Progressivo != NumDocAttivo) {
+  if (ChiaveLibera(gemello) || gemello.Progressivo != DocAttivo.NumDocAttivo) {
     // The twin does not hold this document: it has nothing better than the main set, whose
     // reading stays (an empty document here would be saved over the main one).
     ChiaveDoc = principale;
@@ -465,7 +465,7 @@ bool LeggiDocumento() {
 
 bool LeggiTestataDocumento() {
   if (BloccaDocumentiLettura()) {
-    MostraErrore("Nella lettura del documento N." + std::to_string(NumDocAttivo));
+    MostraErrore("Nella lettura del documento N." + std::to_string(DocAttivo.NumDocAttivo));
     return false;
   }
   LeggiRecordChiave(false, false);
@@ -511,7 +511,7 @@ void ScriviChiaveDocumento(bool nuovo, bool blocca, bool gemello) {
     ScriviChiave(ChiaveDoc, nuovo, false, spostato);
   }
   SbloccaDocumentiSe(blocca);
-  if (spostato) MostraAttenzione("E' stato modificato il numero doc. in " + std::to_string(NumDocAttivo));
+  if (spostato) MostraAttenzione("E' stato modificato il numero doc. in " + std::to_string(DocAttivo.NumDocAttivo));
 }
 
 void ScriviStatisticheRighe() {
@@ -536,7 +536,7 @@ void ScriviStatisticheRighe() {
     RecDettaglioDoc d;
     d.Riga = r->Riga;
     d.Succ = oggi;
-    d.Progressivo = NumDocAttivo;
+    d.Progressivo = DocAttivo.NumDocAttivo;
     d.CodiceArticolo = inizio;
     d.Stato = 'N';
     ScriviDettaglioRecord(d, b);
@@ -549,13 +549,13 @@ void ScriviStatisticheRighe() {
 
 bool SalvaDocumento(bool nuovo) {
   if (BloccaDocumentiScrittura()) {
-    MostraErrore("Nel salvataggio del documento N." + std::to_string(NumDocAttivo));
+    MostraErrore("Nel salvataggio del documento N." + std::to_string(DocAttivo.NumDocAttivo));
     return false;
   }
   // A new document never goes over a used key, in single-user use too.
   if (nuovo && !CercaNumeroLibero(false) && ParametriDocumento.InizializzaNumero) {
-    TestataDoc.NumeroDoc = NumDocAttivo;
-    TestataDoc.NumeroDocTesto = FormattaInteroZero(NumDocAttivo).substr(0, 10);
+    TestataDoc.NumeroDoc = DocAttivo.NumDocAttivo;
+    TestataDoc.NumeroDocTesto = FormattaInteroZero(DocAttivo.NumDocAttivo).substr(0, 10);
   }
   CreaCopieDocMancanti();
   // The main set through ChiaveDoc, which keeps its record numbers; the twin through its own key.
@@ -570,13 +570,13 @@ bool SalvaDocumento(bool nuovo) {
   ScriviChiave(gemello, nuovo, true, spostatoGemello);
   if (modificate) ScriviStatisticheRighe();
   SbloccaDocumenti();
-  if (spostato) MostraAttenzione("E' stato modificato il numero doc. in " + std::to_string(NumDocAttivo));
+  if (spostato) MostraAttenzione("E' stato modificato il numero doc. in " + std::to_string(DocAttivo.NumDocAttivo));
   return true;
 }
 
 bool SalvaTestataDocumento() {
   if (BloccaDocumentiScrittura()) {
-    MostraErrore("Nel salvataggio del documento N." + std::to_string(NumDocAttivo));
+    MostraErrore("Nel salvataggio del documento N." + std::to_string(DocAttivo.NumDocAttivo));
     return false;
   }
   bool spostato = false;
@@ -594,13 +594,13 @@ bool LeggiProssimoNumero() {
   int32_t ultimo = 0;
   const EsitoNumero esito = LeggiUltimoNumero(ultimo);
   SbloccaDocumenti();
-  NumDocAttivo = (ultimo < 0 ? 0 : ultimo) + 1;
+  DocAttivo.NumDocAttivo = (ultimo < 0 ? 0 : ultimo) + 1;
   return esito == EsitoNumero::Letto;
 }
 
 void ScriviUltimoNumero() {
   if (BloccaDocumentiScrittura()) return;
-  ScriviPrimoNumero(CreaNomeFileDoc("NID", false), NumDocAttivo < 0 ? 0 : NumDocAttivo);
+  ScriviPrimoNumero(CreaNomeFileDoc("NID", false), DocAttivo.NumDocAttivo < 0 ? 0 : DocAttivo.NumDocAttivo);
   SbloccaDocumenti();
 }
 
@@ -610,10 +610,10 @@ void AggiornaUltimoNumero() {
   if (BloccaDocumentiScrittura()) return;
   int32_t ultimo = 0;
   if (LeggiUltimoNumero(ultimo) == EsitoNumero::Letto) {
-    if (NumDocAttivo >= ultimo + 1) ScriviPrimoNumero(CreaNomeFileDoc("NID", false), NumDocAttivo < 0 ? 0 : NumDocAttivo);
+    if (DocAttivo.NumDocAttivo >= ultimo + 1) ScriviPrimoNumero(CreaNomeFileDoc("NID", false), DocAttivo.NumDocAttivo < 0 ? 0 : DocAttivo.NumDocAttivo);
   } else {
     // No readable last number: the keys (which already hold this document) give it back.
-    ScriviPrimoNumero(CreaNomeFileDoc("NID", false), NumDocAttivo > ultimo ? NumDocAttivo : ultimo);
+    ScriviPrimoNumero(CreaNomeFileDoc("NID", false), DocAttivo.NumDocAttivo > ultimo ? DocAttivo.NumDocAttivo : ultimo);
   }
   SbloccaDocumenti();
 }
@@ -625,19 +625,19 @@ int32_t CalcolaNumeroProposto(int32_t n, bool modifica) {
 
 bool CercaNumeroLibero(bool blocca) {
   if (blocca && BloccaDocumentiLettura()) return true;
-  const int32_t vecchio = NumDocAttivo < 1 ? 1 : NumDocAttivo;
+  const int32_t vecchio = DocAttivo.NumDocAttivo < 1 ? 1 : DocAttivo.NumDocAttivo;
   TQorFile f;
   if (f.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC)) {
     RecChiaveDoc k;
-    if (NumDocAttivo < 1) NumDocAttivo = 1;
-    while (NumDocAttivo < f.Size() && LeggiChiaveA(f, NumDocAttivo, k) && !ChiaveLibera(k)) ++NumDocAttivo;
+    if (DocAttivo.NumDocAttivo < 1) DocAttivo.NumDocAttivo = 1;
+    while (DocAttivo.NumDocAttivo < f.Size() && LeggiChiaveA(f, DocAttivo.NumDocAttivo, k) && !ChiaveLibera(k)) ++DocAttivo.NumDocAttivo;
     f.Close();
   }
   ControllaIoLettura("");
   SbloccaDocumentiSe(blocca);
-  if (NumDocAttivo == vecchio) return true;
+  if (DocAttivo.NumDocAttivo == vecchio) return true;
   MostraAttenzione("Documento esistente. E' stato modificato il numero del nuovo documento da " +
-                   std::to_string(vecchio) + " a " + std::to_string(NumDocAttivo));
+                   std::to_string(vecchio) + " a " + std::to_string(DocAttivo.NumDocAttivo));
   return false;
 }
 
@@ -716,7 +716,7 @@ int32_t CercaDocumentoDoppio(int32_t destinatario, int32_t progressivo, int gior
 }
 
 void ControllaDocumentiTipo(uint32_t tipo, int32_t primoAnno, int32_t ultimoAnno, bool& errori) {
-  TipoDocAttivo = tipo;
+  DocAttivo.TipoDocAttivo = tipo;
   AggiornaTestoAttesa("Controllo -> " + LeggiNomeTipoDoc());
   int primaSerie = 0, ultimaSerie = NUM_BOLLETTARI - 1;
   if (primoAnno == DataOggi.AnnoOggi && ultimoAnno == DataOggi.AnnoOggi && BollettarioUnico()) {
@@ -728,14 +728,14 @@ void ControllaDocumentiTipo(uint32_t tipo, int32_t primoAnno, int32_t ultimoAnno
     ImpostaBollettario(serie);
     const std::string lettera(1, LeggiLetteraBollettario());
     for (int32_t anno = primoAnno; anno <= ultimoAnno; ++anno) {
-      AnnoLavoro = anno;
+      DocAttivo.AnnoLavoro = anno;
       const int32_t lettiPrima = ControlliDoc.DocumentiLetti;
       TQorFile f;
       if (f.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC)) {
         const int64_t ultimo = f.Size() - 1;
         f.Close();
         for (int64_t i = 1; i <= ultimo; ++i) {
-          NumDocAttivo = static_cast<int32_t>(i);
+          DocAttivo.NumDocAttivo = static_cast<int32_t>(i);
           LeggiRecordChiave(true, false);
           if (ChiaveLibera(ChiaveDoc)) continue;
           LeggiRecordTestata(true, false);
@@ -771,7 +771,7 @@ void ControllaDocumentiTipo(uint32_t tipo, int32_t primoAnno, int32_t ultimoAnno
 }
 
 void RegistraLogDocumento(const std::string& testo) {
-  ScriviLogArchivio(2, testo + " [" + LeggiNomeTipoDocCompleto() + " ND=" + FormattaIntero(NumDocAttivo) +
+  ScriviLogArchivio(2, testo + " [" + LeggiNomeTipoDocCompleto() + " ND=" + FormattaIntero(DocAttivo.NumDocAttivo) +
                            FormattaSuffissoBollettario() + " NF=" + LeggiNumeroDocumento() + " - " +
                            TestataDoc.NomeDestinatario + "]" + FormattaSiglaFileDoc());
 }

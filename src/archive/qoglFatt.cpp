@@ -9,9 +9,7 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 
-TipoDocumento TipoDocAttivo = 1;
-int32_t AnnoLavoro = 0;
-int32_t NumDocAttivo = 0;
+RecDocAttivo DocAttivo;
 // Sales invoices (table 2) ship with named series.
 RecBollettari Bollettari[NUM_TABELLE_TIPI_DOC] = {
     {}, {}, {false, 0, 0, {"Fatture", "Note di Credito", "con Rit. d’Acconto"}}, {}, {}, {}, {},
@@ -68,14 +66,14 @@ std::string SegnalaTipoTesto(TipoDocumento tipo, const std::string& testo) {
 
 // The kind's text of the table, the fallback when the kind is unknown.
 std::string TestoTipo(const char* InfoTipoDoc::*campo, const char* ripiego) {
-  const InfoTipoDoc* info = TrovaTipo(TipoDocAttivo);
-  if (!info) return SegnalaTipoTesto(TipoDocAttivo, ripiego);
+  const InfoTipoDoc* info = TrovaTipo(DocAttivo.TipoDocAttivo);
+  if (!info) return SegnalaTipoTesto(DocAttivo.TipoDocAttivo, ripiego);
   return info->*campo;
 }
 
 int BaseBlocco() {
-  const InfoTipoDoc* info = TrovaTipo(TipoDocAttivo);
-  return info ? info->baseBlocco : SegnalaTipoNumero(TipoDocAttivo, 130);
+  const InfoTipoDoc* info = TrovaTipo(DocAttivo.TipoDocAttivo);
+  return info ? info->baseBlocco : SegnalaTipoNumero(DocAttivo.TipoDocAttivo, 130);
 }
 
 RecBollettari& BollettariTipo() { return Bollettari[LeggiIndiceTipoDoc()]; }
@@ -96,16 +94,16 @@ int SegnalaTipoNumero(TipoDocumento tipo, int valore) {
 // Context
 
 void SalvaContestoDoc(RecContestoDoc& contesto) {
-  contesto.Tipo = TipoDocAttivo;
-  contesto.Anno = AnnoLavoro;
+  contesto.Tipo = DocAttivo.TipoDocAttivo;
+  contesto.Anno = DocAttivo.AnnoLavoro;
   contesto.Bollettario = LeggiBollettario();
-  contesto.Numero = NumDocAttivo;
+  contesto.Numero = DocAttivo.NumDocAttivo;
 }
 
 void RipristinaContestoDoc(const RecContestoDoc& contesto) {
-  TipoDocAttivo = contesto.Tipo;
-  AnnoLavoro = contesto.Anno;
-  NumDocAttivo = contesto.Numero;
+  DocAttivo.TipoDocAttivo = contesto.Tipo;
+  DocAttivo.AnnoLavoro = contesto.Anno;
+  DocAttivo.NumDocAttivo = contesto.Numero;
   ImpostaBollettario(contesto.Bollettario);
 }
 
@@ -113,7 +111,7 @@ void RipristinaContestoDoc(const RecContestoDoc& contesto) {
 // Sets
 
 bool TipoDocInInsieme(const InsiemeTipiDoc& insieme) {
-  return TipoDocAttivo < insieme.size() && insieme.test(TipoDocAttivo);
+  return DocAttivo.TipoDocAttivo < insieme.size() && insieme.test(DocAttivo.TipoDocAttivo);
 }
 bool DocumentoVendita() { return TipoDocInInsieme(TipiDocVendita); }
 bool DocumentoAcquisto() { return TipoDocInInsieme(TipiDocAcquisto); }
@@ -129,7 +127,7 @@ std::string ScegliTestoPerTipo(const std::string& testoVendita, const std::strin
 }
 
 TColor LeggiColoreTipoDoc() {
-  switch (TipoEffettivo(TipoDocAttivo)) {
+  switch (TipoEffettivo(DocAttivo.TipoDocAttivo)) {
     case 1: return 0xFFFFFF;
     case 2: return 0xE8FFFF;
     case 3:
@@ -142,8 +140,8 @@ TColor LeggiColoreTipoDoc() {
 // Names and letters
 
 char LeggiLetteraTipoDoc() {
-  const InfoTipoDoc* info = TrovaTipo(TipoDocAttivo);
-  return info ? info->lettera : SegnalaTipoLettera(TipoDocAttivo, 'P');
+  const InfoTipoDoc* info = TrovaTipo(DocAttivo.TipoDocAttivo);
+  return info ? info->lettera : SegnalaTipoLettera(DocAttivo.TipoDocAttivo, 'P');
 }
 
 std::string LeggiPrefissoFileDoc() { return TestoTipo(&InfoTipoDoc::prefisso, "PR"); }
@@ -151,18 +149,18 @@ std::string LeggiCodiceTipoDoc() { return TestoTipo(&InfoTipoDoc::codice, "RisPr
 std::string LeggiCodiceChiaveTipo() { return TestoTipo(&InfoTipoDoc::chiave, "KeyPre"); }
 
 std::string LeggiNomeBreveTipo() {
-  if (TipoEffettivo(TipoDocAttivo) == 4) return LeggiNomePreventivi();
+  if (TipoEffettivo(DocAttivo.TipoDocAttivo) == 4) return LeggiNomePreventivi();
   return TestoTipo(&InfoTipoDoc::nomeBreve, "Preventivi");
 }
 
 std::string LeggiNomeTipoDoc() {
-  if (TipoEffettivo(TipoDocAttivo) == 4) return LeggiNomePreventivi();
+  if (TipoEffettivo(DocAttivo.TipoDocAttivo) == 4) return LeggiNomePreventivi();
   return TestoTipo(&InfoTipoDoc::nome, "Preventivi");
 }
 
 std::string LeggiNomeTipoDocCompleto() {
   std::string nome = LeggiNomeTipoDoc();
-  const TipoDocumento tipo = TipoEffettivo(TipoDocAttivo);
+  const TipoDocumento tipo = TipoEffettivo(DocAttivo.TipoDocAttivo);
   if (tipo == 1 || tipo == 5) {
     const int sottoTipo = TestataDoc.SottoTipo;
     nome += sottoTipo == 3 || sottoTipo == 11 ? " Immediata" : " Differita";
@@ -171,7 +169,7 @@ std::string LeggiNomeTipoDocCompleto() {
 }
 
 std::string LeggiNomeDocumento(int sottoTipo) {
-  switch (TipoEffettivo(TipoDocAttivo)) {
+  switch (TipoEffettivo(DocAttivo.TipoDocAttivo)) {
     case 1: return "Fattura";
     case 2:
     case 6: return "Ddt";
@@ -188,12 +186,12 @@ std::string LeggiNomeDocumento(int sottoTipo) {
         case 11: return "Fattura Immediata";
         default: return "Fattura";
       }
-    default: return SegnalaTipoTesto(TipoDocAttivo, "Doc. di Acquisto");
+    default: return SegnalaTipoTesto(DocAttivo.TipoDocAttivo, "Doc. di Acquisto");
   }
 }
 
 std::string LeggiNomeDocumentoReso() {
-  switch (TipoEffettivo(TipoDocAttivo)) {
+  switch (TipoEffettivo(DocAttivo.TipoDocAttivo)) {
     case 1:
     case 5: return "Nota di Credito";
     case 2:
@@ -205,7 +203,7 @@ std::string LeggiNomeDocumentoReso() {
 std::string LeggiTitoloImportoIva(bool ivaCompresa) { return ivaCompresa ? "Importo iva c." : "Importo iva e."; }
 
 std::string CreaSiglaEsportazione() {
-  return TipoDocAttivo <= 9 ? "ED" + Cifre(TipoDocAttivo) : std::string("EDX");
+  return DocAttivo.TipoDocAttivo <= 9 ? "ED" + Cifre(DocAttivo.TipoDocAttivo) : std::string("EDX");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -229,8 +227,8 @@ void AzzeraSceltaBollettari() {
 }
 
 int LeggiIndiceTipoDoc() {
-  const InfoTipoDoc* info = TrovaTipo(TipoDocAttivo);
-  return info ? info->indice : SegnalaTipoNumero(TipoDocAttivo, 0);
+  const InfoTipoDoc* info = TrovaTipo(DocAttivo.TipoDocAttivo);
+  return info ? info->indice : SegnalaTipoNumero(DocAttivo.TipoDocAttivo, 0);
 }
 
 int ImpostaBollettario(int n) {
@@ -309,13 +307,13 @@ std::string CreaNomeFileDoc(const std::string& estensione, bool gemello) {
     else
       est += '_';
   }
-  const std::string nome = LeggiPrefissoFileDoc() + FormattaAnnoBreve(AnnoLavoro) +
+  const std::string nome = LeggiPrefissoFileDoc() + FormattaAnnoBreve(DocAttivo.AnnoLavoro) +
                            std::string(1, LeggiLetteraBollettario()) + LeggiNumeroArchivioDoc() + "." + est;
   return UnisciPercorso(Cartelle.CartellaDocumenti, nome);
 }
 
 std::string FormattaSiglaFileDoc() {
-  return "->" + LeggiPrefissoFileDoc() + FormattaAnnoBreve(AnnoLavoro) + std::string(1, LeggiLetteraBollettario());
+  return "->" + LeggiPrefissoFileDoc() + FormattaAnnoBreve(DocAttivo.AnnoLavoro) + std::string(1, LeggiLetteraBollettario());
 }
 
 std::string CreaNomeFileSysDoc(TipoDocumento tipo) {
@@ -335,13 +333,13 @@ std::string CreaNomeTabellaDoc(int n) {
 std::string UnisciNumeriTesto(const std::string& testo, int a, int b) { return Cifre(a) + testo + Cifre(b); }
 
 std::string FormattaAnnoSerieNumero() {
-  return UnisciNumeriTesto(std::string(1, LeggiLetteraBollettario()), AnnoLavoro, NumDocAttivo);
+  return UnisciNumeriTesto(std::string(1, LeggiLetteraBollettario()), DocAttivo.AnnoLavoro, DocAttivo.NumDocAttivo);
 }
 
 std::string CreaChiaveDocumento() { return LeggiCodiceChiaveTipo() + FormattaAnnoSerieNumero(); }
 
 std::string CreaNomeFileStampa(bool conSuffisso) {
-  std::string nome = CopiaTesto(TestataDoc.NomeDocumento, 1, 20) + " " + FormattaDueCifre(AnnoLavoro) + " " +
+  std::string nome = CopiaTesto(TestataDoc.NomeDocumento, 1, 20) + " " + FormattaDueCifre(DocAttivo.AnnoLavoro) + " " +
                      std::string(1, LeggiLetteraBollettario()) + " " + AllineaDestraMinimo(LeggiNumeroDocumento(), 5);
   if (conSuffisso) nome += "-B";
   nome += " " + TestataDoc.NomeDestinatario;
@@ -352,7 +350,7 @@ std::string CreaNomeFileStampa(bool conSuffisso) {
 // Locks
 
 int CalcolaSlotDocumenti() {
-  const int annoMod3 = ((AnnoLavoro % 3) + 3) % 3;
+  const int annoMod3 = ((DocAttivo.AnnoLavoro % 3) + 3) % 3;
   return BaseBlocco() + 3 * LeggiBollettario() + annoMod3;
 }
 
@@ -421,9 +419,7 @@ int ContaDomandeDefinite() {
 }
 
 void AzzeraStatoDocumenti() {
-  TipoDocAttivo = 1;
-  AnnoLavoro = 0;
-  NumDocAttivo = 0;
+  DocAttivo = RecDocAttivo{};
   AzzeraNomiBollettari();
   AzzeraSceltaBollettari();
   ParametriDocumento = RecParametriDocumento{};

@@ -20,9 +20,12 @@ using TipoDocumento = uint32_t;
 // ---------------------------------------------------------------------------------------------
 // The current document context
 
-extern TipoDocumento TipoDocAttivo;  // the current kind (1 at start)
-extern int32_t AnnoLavoro;           // working year of the document files
-extern int32_t NumDocAttivo;         // progressive number of the current document (its key record)
+struct RecDocAttivo {
+  TipoDocumento TipoDocAttivo = 1;  // the current kind
+  int32_t AnnoLavoro = 0;           // working year of the document files
+  int32_t NumDocAttivo = 0;         // progressive number of the current document (its key record)
+};
+extern RecDocAttivo DocAttivo;
 // The debug report of a kind that no table knows ("Attenzione! Il tipo documento non corrisponde
 // (T=kind n=valore)"); gives valore back, the fixed value the caller goes on with.
 int SegnalaTipoNumero(TipoDocumento tipo, int valore);

@@ -1,6 +1,7 @@
 #include "archive/qoglPnoM.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "archive/qoParSys.h"
@@ -269,8 +270,9 @@ bool TLettorePnotaMag::Apri(int anno, bool quantita) {
 
 bool TLettorePnotaMag::Prossimo(const char*& dati, size_t& n) {
   if (!aperto_) return false;
-  // About a megabyte at a time: large enough that the reading costs what the disk does.
-  constexpr int64_t kBlocco = 4096;
+  // About 300 KiB at a time: large enough that the reading costs what the disk does, small
+  // enough that a pass over the block still finds it in the nearest caches.
+  constexpr int64_t kBlocco = 1024;
   buf_.resize(static_cast<size_t>(kBlocco) * DIM_MOV_MAG);
   const int64_t letti = StatoPnotaMag.File.ReadSome(buf_.data(), kBlocco);
   if (letti < 0) throw EInOutError(StatoPnotaMag.File.LastError());
@@ -301,27 +303,27 @@ namespace {
 // movements cost about what reading the file costs.
 class TabellaCodici {
  public:
+  // The 16 bytes as two little-endian numbers: byte i of the field is bits 8 * (i % 8) of a
+  // (i < 8) or b.
   struct Chiave {
     uint64_t a = 0, b = 0;
   };
   static Chiave Leggi(const char* campo) {
-    const size_t n = std::min<size_t>(static_cast<unsigned char>(campo[0]), 15);
-    unsigned char b[16] = {};
-    b[0] = static_cast<unsigned char>(n | 0x80);
-    std::memcpy(b + 1, campo + 1, n);
+    // Two whole words read and the bytes past the length masked off: no copy of a variable
+    // length, which would cost more than the rest of the lookup.
+    const uint64_t n = std::min<uint64_t>(static_cast<unsigned char>(campo[0]), 15);
+    const uint64_t a = LeggiLe<uint64_t>(campo), b = LeggiLe<uint64_t>(campo + 8);
+    // Bytes 1..n are the code: a keeps bytes 0..min(n, 7), b keeps bytes 8..n.
+    const uint64_t mascheraA = n >= 7 ? ~0ull : (1ull << (8 * (n + 1))) - 1;
+    const uint64_t mascheraB = n >= 15 ? ~0ull : n < 8 ? 0 : (1ull << (8 * (n - 7))) - 1;
     Chiave k;
-    std::memcpy(&k.a, b, 8);
-    std::memcpy(&k.b, b + 8, 8);
+    k.a = ((a & mascheraA) & ~0xFFull) | (n | 0x80);
+    k.b = b & mascheraB;
     return k;
   }
   static uint64_t Hash(const Chiave& k) {
-    // Every byte of the code must reach the low bits the table is indexed by.
-    uint64_t h = k.a ^ (k.b * 0x9E3779B97F4A7C15ull);
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53ull;
-    return h ^ (h >> 33);
+    // The slot is taken from the high bits of the product, which every bit of the code reaches.
+    return (k.a ^ (k.b * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull;
   }
   // Room for n more codes at half load at most.
   void Riserva(size_t n) {
@@ -330,11 +332,13 @@ class TabellaCodici {
     while ((usati_ + n) * 2 > dim) dim *= 2;
     std::vector<Posto> vecchi(dim);
     vecchi.swap(posti_);
+    spostamento_ = 64 - static_cast<unsigned>(std::countr_zero(dim));
     for (const Posto& p : vecchi)
       if (p.K.a != 0) Posa(p.K, Hash(p.K)) = p;
   }
-  void Anticipa(uint64_t h) const { __builtin_prefetch(&posti_[h & (posti_.size() - 1)]); }
-  TotaliArticolo& Trova(const Chiave& k, uint64_t h) {
+  void Anticipa(uint64_t h) const { __builtin_prefetch(&posti_[h >> spostamento_]); }
+  // The code's two totals: [0] what came in, [1] what went out.
+  double* Trova(const Chiave& k, uint64_t h) {
     Posto& p = Posa(k, h);
     if (p.K.a == 0) {
       p.K = k;
@@ -345,30 +349,33 @@ class TabellaCodici {
   void Versa(SommeArticoli& somme) const {
     for (const Posto& p : posti_) {
       if (p.K.a == 0) continue;
-      unsigned char b[16];
-      std::memcpy(b, &p.K.a, 8);
-      std::memcpy(b + 8, &p.K.b, 8);
-      TotaliArticolo& t = somme[std::string(reinterpret_cast<const char*>(b + 1), b[0] & 0x7F)];
-      t.Entrate += p.Totali.Entrate;
-      t.Uscite += p.Totali.Uscite;
+      char b[16];
+      for (int i = 0; i < 8; ++i) {
+        b[i] = static_cast<char>(p.K.a >> (8 * i));
+        b[8 + i] = static_cast<char>(p.K.b >> (8 * i));
+      }
+      TotaliArticolo& t = somme[std::string(b + 1, static_cast<size_t>(p.K.a & 0x7F))];
+      t.Entrate += p.Totali[0];
+      t.Uscite += p.Totali[1];
     }
   }
 
  private:
   struct Posto {
     Chiave K;  // a == 0: free (a taken code has the mark in its length byte)
-    TotaliArticolo Totali;
+    double Totali[2] = {0, 0};  // indexed by the direction, so the sum takes no branch
   };
   // The slot of k: its own, or the free one where it goes.
   Posto& Posa(const Chiave& k, uint64_t h) {
     const size_t maschera = posti_.size() - 1;
-    for (size_t i = h & maschera;; i = (i + 1) & maschera) {
+    for (size_t i = h >> spostamento_;; i = (i + 1) & maschera) {
       Posto& p = posti_[i];
       if (p.K.a == 0 || (p.K.a == k.a && p.K.b == k.b)) return p;
     }
   }
   std::vector<Posto> posti_;
   size_t usati_ = 0;
+  unsigned spostamento_ = 64;  // 64 - log2 of the slots: the hash's high bits index the table
 };
 
 }  // namespace
@@ -395,8 +402,8 @@ bool SommaQuantitaArticoli(int anno, SommeArticoli& somme) {
       }
       for (size_t i = inizio; i < fine; ++i) {
         const TVistaMovMag v(dati + i * DIM_MOV_MAG);
-        TotaliArticolo& t = tabella.Trova(chiavi[i - inizio], hash[i - inizio]);
-        (ControllaScarico(v.TipoMov()) ? t.Uscite : t.Entrate) += v.Qta();
+        // The kinds come in no order a branch could guess: the direction picks the total.
+        tabella.Trova(chiavi[i - inizio], hash[i - inizio])[ControllaScarico(v.TipoMov()) ? 1 : 0] += v.Qta();
       }
     }
   }

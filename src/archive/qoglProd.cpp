@@ -5,8 +5,11 @@
 #include <unordered_set>
 
 #include "archive/qoArcEle.h"
+#include "archive/qoCatena.h"
 #include "archive/qoParSys.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglRighe.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
@@ -95,57 +98,27 @@ int32_t Assoluto(int32_t n) {
   return n < 0 ? -n : n;
 }
 
-// An open file of 125-byte records, read and written record by record. Failures after the open
-// throw EInOutError.
+// An open file of 125-byte records (the records go through the chain routines of qoCatena).
 struct FileDistinta {
   TQorFile File;
-  int64_t Conta() {
-    const int64_t n = File.Size();
-    if (n < 0) throw EInOutError(ioFileNotOpen);
-    return n;
-  }
-  RecDistinta Leggi(int32_t n) {
-    TRecBuf b(DIM_DISTINTA);
-    File.CheckedReadAt(n, b.Data());
-    RecDistinta d;
-    LeggiDistintaRecord(b, d);
-    return d;
-  }
-  void Scrivi(int32_t n, const RecDistinta& d) {
-    TRecBuf b(DIM_DISTINTA);
-    ScriviDistintaRecord(d, b);
-    File.CheckedWriteAt(n, b.Data());
-  }
 };
 
-// Up to six tries; a missing file is created silently (in network use only when it was not found)
-// with what `iniziale` writes into it. False when the file is not open.
-bool ApriScrittura(TQorFile& f, const std::string& percorso, int dimensione, const std::string& etichetta,
-                   bool (*iniziale)(TQorFile&)) {
-  int errore = 0;
-  for (int tentativo = 0; tentativo < 6; ++tentativo) {
-    f.OpenReadWrite(percorso, dimensione);
-    errore = IOResult();
-    if (errore == ioOk) return true;
-  }
-  if (!ChiediCreaFileVuoto(errore == ioFileNotFound ? 2 : 0, percorso, etichetta, true)) return false;
-  if (f.Create(percorso, dimensione) && !iniziale(f)) f.Close();
-  ControllaIoScrittura(etichetta);
-  return f.IsOpen();
+// The stored shape of ".DTT" and ".dbd": record 0 and free records are a cleared component with
+// next, item and owner as the free list wants them.
+const FormatoCatena& FormatoDistinta() {
+  static const FormatoCatena formato{
+      DIM_DISTINTA, 112, "Archivio Dettagli Distinta Base",
+      [](TRecBuf& b) { ScriviDistintaRecord(RecDistinta{}, b); },
+      [](TRecBuf& b) {
+        RecDistinta d;
+        LeggiDistintaRecord(b, d);
+        const int32_t succ = d.Succ;
+        d = RecDistinta{};
+        d.Succ = succ;
+        ScriviDistintaRecord(d, b);
+      }};
+  return formato;
 }
-
-RecDistinta TestaListaLibera() {
-  RecDistinta d;  // component fields cleared, next none, item and owner none, status 'V'
-  return d;
-}
-
-bool ScriviTestaLibera(TQorFile& f) {
-  TRecBuf b(DIM_DISTINTA);
-  ScriviDistintaRecord(TestaListaLibera(), b);
-  return f.WriteAt(0, b.Data());
-}
-
-bool NessunaInizializzazione(TQorFile&) { return true; }
 
 // The component part of a list node into a stored record of owner `proprietario`.
 void RiempiRecord(RecDistinta& r, const RecComponente& c, int32_t proprietario) {
@@ -163,159 +136,58 @@ void RiempiRecord(RecDistinta& r, const RecComponente& c, int32_t proprietario) 
   r.Stato = 'N';
 }
 
-void SvuotaRecord(RecDistinta& r) {
-  const int32_t succ = r.Succ;
-  r = RecDistinta{};
-  r.Succ = succ;
-}
-
 // The chain from |primo| as stored, at most as many records as the file holds (a damaged chain
 // that loops ends there).
 void LeggiCatena(FileDistinta& f, int32_t primo, std::vector<RecDistinta>& catena) {
   catena.clear();
-  const int64_t n = f.Conta();
-  int64_t r = Assoluto(primo);
-  while (r < n && static_cast<int64_t>(catena.size()) < n) {
-    RecDistinta d = f.Leggi(static_cast<int32_t>(r));
+  LeggiCatenaRecord(f.File, FormatoDistinta(), Assoluto(primo), [&](int32_t, const TRecBuf& b) {
+    RecDistinta d;
+    LeggiDistintaRecord(b, d);
     // A free record belongs to no chain: a number that points at one names a bill since deleted.
-    if (d.Stato == 'V') break;
+    if (d.Stato == 'V') return false;
     catena.push_back(std::move(d));
-    r = catena.back().Succ;
-    if (r < 0) break;
-  }
+    return catena.back().Succ >= 0;
+  });
 }
 
 // The chain written from the list, file open and slot 57 held.
 bool ScriviCatena(FileDistinta& f, int32_t& primo, int32_t proprietario) {
   TListaComponenti& lista = Distinte.ListaComponenti;
   primo = Assoluto(primo);
-  int32_t cursore = primo;
+  std::vector<const RecComponente*> nodi;
   for (RecComponente* c = lista.PrimoComponente; c;) {
     RecComponente* s = c->Psucc;
-    if (TestoVuoto(c->Dati.Codice)) lista.Rimuovi(c);
+    if (TestoVuoto(c->Dati.Codice))
+      lista.Rimuovi(c);
+    else
+      nodi.push_back(c);
     c = s;
   }
-  int32_t nuovo = NessunaDistinta;
-  bool fresco = cursore >= NessunaDistinta;
-  int32_t daLiberare = lista.Vuota() ? cursore : NessunaDistinta;
-  bool cambiato = lista.Vuota() && cursore < NessunaDistinta;
-  int32_t prec = NessunaDistinta;
-  for (RecComponente* c = lista.PrimoComponente; c; c = c->Psucc) {
-    const bool ultimo = c->Psucc == nullptr;
-    // A record of the old chain past the end of the file (a damaged chain) is not reused.
-    if (cursore < NessunaDistinta && cursore >= 1 && cursore < f.Conta()) {
-      RecDistinta r = f.Leggi(cursore);
-      const int32_t succ = r.Succ;
-      RiempiRecord(r, *c, proprietario);
-      if (ultimo) {
-        daLiberare = succ;
-        r.Succ = NessunaDistinta;
-      }
-      f.Scrivi(cursore, r);
-      prec = cursore;
-      cursore = succ;
-      continue;
-    }
-    RecDistinta testa = f.Leggi(0);
-    int32_t libero = testa.Succ;
-    const int64_t conta = f.Conta();
+  return ScriviCatenaRecord(f.File, FormatoDistinta(), primo, nodi.size(), [&](size_t i, TRecBuf& b) {
     RecDistinta r;
-    if (libero >= 1 && libero < conta) {
-      r = f.Leggi(libero);
-      testa.Succ = r.Succ;
-    } else {
-      // No free record (or a free list pointing outside the file): append.
-      libero = static_cast<int32_t>(conta);
-      testa.Succ = NessunaDistinta;
-    }
-    f.Scrivi(0, testa);
-    RiempiRecord(r, *c, proprietario);
-    r.Succ = NessunaDistinta;
-    f.Scrivi(libero, r);
-    if (prec < NessunaDistinta) {
-      RecDistinta p = f.Leggi(prec);
-      p.Succ = libero;
-      f.Scrivi(prec, p);
-    }
-    prec = libero;
-    if (fresco) {
-      nuovo = libero;
-      cambiato = true;
-      fresco = false;
-    }
-    cursore = NessunaDistinta;
-  }
-  if (daLiberare >= 1 && daLiberare < NessunaDistinta) {
-    RecDistinta testa = f.Leggi(0);
-    const int32_t vecchiaTesta = testa.Succ;
-    const int64_t conta = f.Conta();
-    int32_t r = daLiberare;
-    for (int64_t passi = 0; r >= 1 && r < conta && passi < conta; ++passi) {
-      RecDistinta d = f.Leggi(r);
-      const int32_t succ = d.Succ;
-      SvuotaRecord(d);
-      const bool fine = !(succ >= 1 && succ < conta) || passi + 1 >= conta;
-      d.Succ = fine ? vecchiaTesta : succ;
-      f.Scrivi(r, d);
-      if (fine) break;
-      r = succ;
-    }
-    testa.Succ = daLiberare;
-    f.Scrivi(0, testa);
-  }
-  if (cambiato) primo = nuovo;
-  return cambiato;
-}
-
-int64_t ContaChiavi(const std::string& percorso) {
-  const int64_t byte = FileSize(percorso);
-  return byte < 0 ? 0 : byte / DIM_CHIAVE_DISTINTA;
+    LeggiDistintaRecord(b, r);
+    RiempiRecord(r, *nodi[i], proprietario);
+    ScriviDistintaRecord(r, b);
+  });
 }
 
 bool ChiaveScrivibile(const std::string& percorso, int32_t codice) {
-  if (codice >= NessunaDistinta) return false;
-  const int64_t n = std::max(codice, 1);
-  return n - ContaChiavi(percorso) < SaltoMassimoChiaveDistinta;
+  return ChiaveCatenaScrivibile(percorso, codice);
 }
 
 // The key written, slot 57 held.
 bool ScriviChiave(const std::string& percorso, int32_t codice, int32_t primo) {
-  if (!ChiaveScrivibile(percorso, codice)) {
-    if (codice < NessunaDistinta) MostraErrore("Codice interno fuori intervallo");
-    return false;
-  }
-  TQorFile f;
-  if (!ApriScrittura(f, percorso, DIM_CHIAVE_DISTINTA, "Archivio Key Distinta Base", NessunaInizializzazione))
-    return false;
-  const int32_t n = std::max(codice, 1);
-  int64_t conta = f.Size();
-  if (conta < 0) throw EInOutError(ioFileNotOpen);
-  TRecBuf b(DIM_CHIAVE_DISTINTA);
-  b.SetI32(0, NessunaDistinta);
-  // The gap as one block of 99999999.
-  if (conta < n) {
-    std::string vuoto;
-    vuoto.reserve(static_cast<size_t>(n - conta) * DIM_CHIAVE_DISTINTA);
-    for (int64_t i = conta; i < n; ++i) vuoto += b.Bytes();
-    f.CheckedWriteAt(conta, vuoto.data(), n - conta);
-  }
-  b.SetI32(0, primo);
-  f.CheckedWriteAt(n, b.Data());
-  f.Close();
-  return ControllaIoScrittura("ScriviChiaveDistinta");
+  return ScriviChiaveCatena(percorso, codice, primo, "Archivio Key Distinta Base", "ScriviChiaveDistinta");
 }
 
 // Holds slot 57 for the life of the object.
-struct BloccoDistinta {
-  bool Preso = !BloccaArchivio(SlotDistinta, false);
-  ~BloccoDistinta() {
-    if (Preso) SbloccaArchivio(SlotDistinta, true, false);
-  }
+struct BloccoDistinta : BloccoSlot {
+  BloccoDistinta() : BloccoSlot(SlotDistinta) {}
 };
 
 bool ScriviComponentiBloccato(int32_t& primo, const std::string& percorso, int32_t proprietario) {
   FileDistinta f;
-  if (!ApriScrittura(f.File, percorso, DIM_DISTINTA, "Archivio Dettagli Distinta Base", ScriviTestaLibera))
+  if (!ApriFileCatena(f.File, percorso, DIM_DISTINTA, FormatoDistinta().EtichettaFile, FormatoDistinta().Testa))
     return false;
   const bool cambiato = ScriviCatena(f, primo, proprietario);
   f.File.Close();
@@ -335,29 +207,11 @@ std::string PercorsoDistintaVecchia(const std::string& estensione) {
 
 bool CodiceValido(int32_t codice) { return codice != 0 && codice < NessunaDistinta; }
 
-ELEM* TrovaArticoloCodice(const std::string& codice) {
-  if (!ArchArticoli) return nullptr;
-  const std::string testo = Maiuscolo(TogliSpazi(codice));
-  if (testo.empty()) return nullptr;
-  const int campo = TrovaCampoDef(ArchArticoli, 1);
-  if (campo < 1) return nullptr;
-  const size_t lunghezza = static_cast<size_t>(std::max(ArchArticoli->DatiCampi[campo].LunghCampo, 0));
-  if (testo.size() > lunghezza) return nullptr;
-  const std::string cercato = testo + std::string(lunghezza - testo.size(), ' ');
-  std::string valore;
-  for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) {
-    EstraiCampoRecord(ArchArticoli, e->STR_ELEM.s, campo, valore);
-    if (valore.size() < lunghezza) valore.resize(lunghezza, ' ');
-    if (Maiuscolo(valore) == cercato) return e;
-  }
-  return nullptr;
-}
-
 ELEM* TrovaArticoloComponente(const RecDistinta& d) {
   if (!ArchArticoli || d.CodiceArticolo < 0) return nullptr;
   ELEM* e = nullptr;
-  if (!ParametriSys.PrioritaCodArticoloOk) e = TrovaElementoCodice(ArchArticoli->PE, d.CodiceArticolo);
-  if (!e) e = TrovaArticoloCodice(d.Codice);
+  if (!ParametriSys.PrioritaCodArticoloOk) CercaArticoloCodiceInt(e, d.CodiceArticolo);
+  if (!e) e = CercaArticolo(d.Codice, 1);
   return e;
 }
 
@@ -423,25 +277,8 @@ bool ConvertiDistintaBase() {
 // Keys
 
 int32_t LeggiChiaveDistinta(const std::string& percorso, int32_t codice, bool avvisa) {
-  const int64_t n = std::max(codice, 1);
-  if (!FileExists(percorso)) {
-    if (avvisa && n > SaltoMassimoChiaveDistinta) MostraErrore("Codice interno fuori intervallo");
-    return NessunaDistinta;
-  }
-  TQorFile f;
-  f.OpenRead(percorso, DIM_CHIAVE_DISTINTA);
-  if (!ControllaIoLettura("LOAD_KEY_ELEMENTI Dbase") || !f.IsOpen()) return NessunaDistinta;
-  const int64_t conta = f.Size();
-  if (n >= conta) {
-    if (avvisa && n - conta > SaltoMassimoChiaveDistinta) MostraErrore("Codice interno fuori intervallo");
-    return NessunaDistinta;
-  }
-  TRecBuf b(DIM_CHIAVE_DISTINTA);
-  if (!f.ReadAt(n, b.Data())) {
-    ControllaIoLettura("LOAD_KEY_ELEMENTI Dbase");
-    return NessunaDistinta;
-  }
-  return b.I32(0);
+  // Warned only when more than 120,000 records past the end.
+  return LeggiChiaveCatena(percorso, codice, avvisa, SaltoMassimoChiaveDistinta + 1, "LOAD_KEY_ELEMENTI Dbase");
 }
 
 bool ControllaChiaveDistinta(const std::string& percorso, int32_t codice) { return ChiaveScrivibile(percorso, codice); }
@@ -494,6 +331,14 @@ void CaricaDistinta(int32_t codice, bool avvisa) {
 
 void CaricaDistintaDbd(int32_t primo) { CaricaComponenti(primo, PercorsoDistinta("dbd"), false); }
 
+void CaricaDistintaRiga(RecRigaDoc* riga) {
+  if (!riga) {
+    LiberaDistinta();
+    return;
+  }
+  CaricaDistintaRiga(riga->Riga.DistintaBase, LeggiArticoloRiga(riga));
+}
+
 void CaricaDistintaRiga(int32_t numeroDistintaRiga, const ELEM* articolo) {
   if (CodiceValido(numeroDistintaRiga))
     CaricaDistintaDbd(numeroDistintaRiga);
@@ -545,6 +390,10 @@ void DuplicaDistintaRiga(int32_t& numeroDistintaRiga) {
   }
   int32_t nuovo = NessunaDistinta;
   numeroDistintaRiga = SalvaDistintaDbd(nuovo, Distinte.CodiceCompostoLetto) ? nuovo : marcato;
+}
+
+void DuplicaDistinteRighe() {
+  for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) DuplicaDistintaRiga(r->Riga.DistintaBase);
 }
 
 bool ControllaFormulaMisure(const std::string&) { return false; }

@@ -24,6 +24,8 @@
 #include "archive/qoRecTab.h"
 #include "archive/qoglArch.h"
 
+struct RecRigaDoc;
+
 constexpr int DIM_DISTINTA = 125;
 constexpr int DIM_DISTINTA_VECCHIA = 120;
 constexpr int DIM_CHIAVE_DISTINTA = 4;
@@ -186,6 +188,8 @@ void CaricaDistintaDbd(int32_t primo);
 // A document line's bill: its own chain in ".dbd" when its bill number is a valid code, else its
 // item's bill, else nothing.
 void CaricaDistintaRiga(int32_t numeroDistintaRiga, const ELEM* articolo);
+// The same for a line of a list, its item found as the line's (LeggiArticoloRiga, cached).
+void CaricaDistintaRiga(RecRigaDoc* riga);
 
 // Writes the list as the chain of owner `proprietario` starting at |primo| under slot 57 (empty
 // codes are dropped). True when the first record changed (new chain or emptied); primo then holds
@@ -200,6 +204,8 @@ bool SalvaDistintaDbd(int32_t& primo, int32_t proprietario);
 // of that chain in ".dbd"; 99999999 when the chain was empty. A copy that cannot be written leaves
 // the number as it was, so it is tried again.
 void DuplicaDistintaRiga(int32_t& numeroDistintaRiga);
+// Every line of the current list (ListaRigheDoc) with a negative bill number gets its own copy.
+void DuplicaDistinteRighe();
 
 // Measures formulas are not used.
 bool ControllaFormulaMisure(const std::string& testo);
@@ -208,11 +214,10 @@ double CalcolaQtaMisure(double valore, const std::string& misure);
 // ---------------------------------------------------------------------------------------------
 // Nested bills
 
-// The component's item as CaricaComponenti finds it.
+// The component's item as CaricaComponenti finds it: by its stored internal code
+// (CercaArticoloCodiceInt) unless PrioritaCodArticoloOk, then, or when none has it, by code
+// (CercaArticolo mode 1); nil for a stored internal code below 0.
 ELEM* TrovaArticoloComponente(const RecDistinta& d);
-// The item with that code: field 1 equal to the trimmed, upper-cased text padded to the field's
-// length, first in list order; nil for an empty text. (The search of document lines by code.)
-ELEM* TrovaArticoloCodice(const std::string& codice);
 
 // Walks the bills below an item (or a line's own chain when numeroDistintaRiga is a valid code)
 // at every depth, without touching the loaded list, and finds an item whose bill leads back to

@@ -143,7 +143,7 @@ void SalvaListaRighe(const std::string& percorso, bool accoda) {
 void AggiungiListaDocumenti(RecListaDoc*& lista, int32_t progressivo, int32_t recordTestata, int32_t recordRiga) {
   RecListaDoc* n = new RecListaDoc;
   n->Progressivo = progressivo;
-  n->Anno = AnnoLavoro;
+  n->Anno = DocAttivo.AnnoLavoro;
   n->RecordTestata = recordTestata;
   n->RecordRiga = recordRiga;
   n->NotaCredito = 0;
@@ -167,7 +167,7 @@ void LeggiNoteCreditoLista(RecListaDoc* lista) {
     TRecBuf b(DIM_TESTATA_DOC);
     RecTestataDoc t;
     for (RecListaDoc* d = lista; d; d = d->Psucc) {
-      if (d->Anno != AnnoLavoro || d->RecordTestata < 0 || d->RecordTestata >= n) continue;
+      if (d->Anno != DocAttivo.AnnoLavoro || d->RecordTestata < 0 || d->RecordTestata >= n) continue;
       if (!f.ReadAt(d->RecordTestata, b.Data())) break;
       LeggiTestataRecord(b, t);
       d->NotaCredito = t.NotaCredito;
@@ -186,7 +186,7 @@ void CreaListaDocumenti(RecListaDoc*& lista, int32_t primoNumero, int32_t ultimo
   TRecBuf b(DIM_CHIAVE_DOC);
   RecChiaveDoc k;
   for (int32_t anno = primoAnno; anno <= ultimoAnno; ++anno) {
-    AnnoLavoro = anno;
+    DocAttivo.AnnoLavoro = anno;
     if (BloccaDocumentiLettura()) continue;
     TQorFile f;
     if (f.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC)) {
@@ -217,7 +217,7 @@ void CaricaRigheListaDocumenti(const RecListaDoc* lista, int32_t primoAnno, int3
   TRecBuf b(DIM_DETTAGLIO_DOC);
   RecDettaglioDoc d;
   for (int32_t anno = primoAnno; anno <= ultimoAnno; ++anno) {
-    AnnoLavoro = anno;
+    DocAttivo.AnnoLavoro = anno;
     TQorFile f;
     if (!f.OpenRead(CreaNomeFileDoc("DTT", false), DIM_DETTAGLIO_DOC)) {
       ControllaIoLettura("");

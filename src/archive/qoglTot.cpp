@@ -125,7 +125,7 @@ double CalcolaImportoRiga(const RecRigaDoc* riga) {
 }
 
 bool PrezziConIva(bool vendita) { return vendita ? ParametriSys.PrezziIvaCompresaOk : ParametriSys.CostiIvaCompresaOk; }
-bool PrezziConIvaDoc() { return PrezziConIva(TipoDocAttivo >= 1 && TipoDocAttivo <= 4); }
+bool PrezziConIvaDoc() { return PrezziConIva(DocAttivo.TipoDocAttivo >= 1 && DocAttivo.TipoDocAttivo <= 4); }
 
 void ScorporaIva(bool applica, double& importo, double codiceIva) {
   if (applica) importo = Dividi(importo, CalcolaFattoreIva(codiceIva));

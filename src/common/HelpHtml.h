@@ -4,6 +4,7 @@
 // the window ("FormHelpHtml.pos"): width, height, top, left and one extra value, one a line.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The main window's width, height, top and left. All 0 until the main window has placed itself at
 // start-up; from then on it copies its geometry here whenever it repaints. The store only reads it.
@@ -58,3 +59,26 @@ bool LeggiFilePosizione(const std::string& nome, int& larghezza, int& altezza, i
 // Makes every resizable form with a name take its place from the store when it is shown and give it
 // back when it closes (the placement hooks of the form layer). The program runs it at start-up.
 void InstallaPosizioniFinestre();
+
+// ---------------------------------------------------------------- the help window
+// The manual is a set of HTML pages under "Manuale" in the program folder, with the topic index
+// "IndiceHelp.txt" there: one topic a line, "number|caption|page", one level per leading tab or
+// blank. Pages asked for but missing are logged in "Arg_Help.dat" of the program folder.
+
+// The topic pages by number 1 to 900 and the page shown, while the window is open.
+struct RecStatoGuida {
+  std::vector<std::string> Link = std::vector<std::string>(901);
+  std::string PaginaCorrente;
+};
+extern RecStatoGuida StatoGuida;
+void AzzeraStatoGuida();
+
+// Opens the help window on a page of the manual ("utilita\arrotondamenti": ".html" is added when
+// the name has no extension); a blank name opens the start page.
+void ApriGuida(const std::string& pagina);
+void ApriGuidaIndice();
+void ApriFinestraGuida(const std::string& caption, const std::string& nomeIndice, const std::string& pagina);
+// In the open window: a page of the manual, or the start page when it is missing (logged).
+void ApriPaginaGuida(const std::string& pagina);
+void NavigaGuida(const std::string& percorso);
+void RegistraPaginaMancante(const std::string& pagina);

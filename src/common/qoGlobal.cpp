@@ -24,12 +24,15 @@ constexpr double kLireEuro = 1936.27;
 constexpr const char* kModuloTeleassistenza = "TeamViewerQS_it-idcqorvane.exe";
 }  // namespace
 
+RecProdotto Prodotto;
+
 void AzzeraStatoGlobale() {
   Rete = {};
   StatoRoutine = {};
   OpzioniComuni = {};
   Accesso = {};
   Cartelle = {};
+  Prodotto = {};
   AzzeraColoriFinestre();
 }
 

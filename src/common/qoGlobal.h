@@ -18,7 +18,9 @@ struct RecRete {
   int NumPostazione = 1;              // this workstation's number (1 = the first)
   bool PrimaPostazioneOk = true;      // this is workstation 1 in network use; on until the settings say
   int NumeroPostazioni = 1;           // workstations of the installation, 1 to 10
-  bool UscitaRete = false;            // the network is given up for this run: locks answer at once
+  // The program is to end (a second copy, no data folder, no lock record, the user leaving after a
+  // network failure): a one-way switch that start-up steps, the main window and the locks test.
+  bool UscitaRete = false;
   int TokenSessione = 0;              // last session token written in this station's slot
   bool NuovaSessioneOk = true;        // the next session check writes a new token
   double OraControlloSessione = 0;    // time of day (fraction of a day) of the next session check
@@ -75,6 +77,17 @@ struct RecCartelle {
   std::string CartellaSalva3 = ".Salva3";
 };
 extern RecCartelle Cartelle;
+
+// The program's identity: its own branding, or the sibling branding Tarvo chosen by the program
+// file's name (set once by the main window's creation).
+struct RecProdotto {
+  bool ProdottoPrincipale = true;     // the own branding
+  std::string SiglaProdotto = "QOR";  // short name for logs and captions
+  std::string VersioneProdotto = "8";
+  std::string TitoloProdotto = "Qorvane";
+  std::string FileIconaProdotto = "Qor_v.bmp";
+};
+extern RecProdotto Prodotto;
 
 // Every group above back to its start-up value, with the window colours (qoColori.h). The units
 // above that read this state (the locks of qoGlobMu.h, the logs of qoGlobLog.h) keep their own

@@ -1,8 +1,15 @@
 #include "shell/qoinizia.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <ctime>
+
+#include <unistd.h>
 
 #include "archive/qoDatPwo.h"
+#include "common/qoImpost.h"
+#include "common/qsLegStr.h"
+#include "common/hhLegStr.h"
 #include "archive/qoParLin.h"
 #include "archive/qoArOrdi.h"
 #include "archive/qoArcCar.h"
@@ -10,14 +17,17 @@
 #include "archive/qoParMul.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
+#include "archive/qoArcFile.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglDoc.h"
 #include "archive/qoglFatt.h"
+#include "archive/qoglLiPe.h"
 #include "archive/qoglScad.h"
 #include "archive/qoglEstC.h"
 #include "archive/qoglPnot.h"
 #include "archive/qoglPnoM.h"
 #include "archive/qoglProd.h"
+#include "archive/qoglRegMag.h"
 #include "common/HelpHtml.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDomand.h"
@@ -26,12 +36,16 @@
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qoParFile.h"
+#include "common/qoTestoTemp.h"
 #include "common/qolibrer.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
+#include "platform/os/Encoding.h"
+#include "platform/os/FileCase.h"
 #include "platform/os/QorFile.h"
+#include "shell/qoPgmServizi.h"
 #include "warehouse/qoCanPnM.h"
 
 std::string CartellaProgrammaPredefinita() {
@@ -57,13 +71,60 @@ static void CopiaMancanti(const std::string& da, const std::string& a) {
   }
 }
 
+std::string MotivoErroreSistema(int codice) {
+  switch (codice) {
+    case EACCES:
+    case EPERM: return "permesso negato";
+    case EROFS: return "disco o cartella di sola lettura";
+    case ENOSPC: return "disco pieno";
+    case EDQUOT: return "spazio disponibile esaurito";
+    case ENOENT: return "percorso inesistente";
+    case ENOTDIR: return "una parte del percorso non è una cartella";
+    case EEXIST: return "esiste già un file con quel nome";
+    case ENAMETOOLONG: return "nome troppo lungo";
+    case EIO: return "errore del disco";
+    default: return std::string("errore di sistema ") + std::to_string(codice);
+  }
+}
+
+bool CartellaScrivibile(const std::string& cartella, std::string& motivo) {
+  const std::string os = ResolveFileCase(Cp1252ToUtf8(cartella));
+  if (::access(os.c_str(), W_OK | X_OK) == 0) return true;
+  motivo = MotivoErroreSistema(errno);
+  return false;
+}
+
+bool CreaCartellaMotivata(const std::string& cartella, std::string& errore) {
+  if (ForceDirectories(cartella)) return true;
+  std::string c = IncludeTrailingPathDelimiter(cartella), mancante = c;
+  // The nearest folder that exists is where it could not be written.
+  std::string su = c;
+  while (su.size() > 1) {
+    su = ExtractFilePath(su.substr(0, su.size() - 1));
+    if (su.empty() || DirectoryExists(su)) break;
+  }
+  std::string motivo;
+  if (!su.empty() && DirectoryExists(su) && !CartellaScrivibile(su, motivo))
+    errore = "Impossibile creare la cartella del programma \"" + c + "\": la cartella \"" + su +
+             "\" non è scrivibile (" + motivo + ")";
+  else
+    errore = "Impossibile creare la cartella del programma \"" + c + "\": " +
+             MotivoErroreSistema(errno ? errno : ENOTDIR);
+  return false;
+}
+
 bool PreparaCartellaProgramma(const std::string& cartella, const std::string& risorse, std::string& errore) {
   std::string c = IncludeTrailingPathDelimiter(cartella);
-  if (!ForceDirectories(c) || !ForceDirectories(c + "Archivi")) {
-    errore = "Impossibile creare la cartella del programma \"" + c + "\"";
-    return false;
+  if (!CreaCartellaMotivata(c, errore)) return false;
+  std::string motivo;
+  if (!CartellaScrivibile(c, motivo)) {
+    // The program can still show its data; what it would save is lost: the start says so.
+    errore = "La cartella del programma \"" + c + "\" non è scrivibile (" + motivo + ")";
+    return true;
   }
+  if (!CreaCartellaMotivata(c + "Archivi", errore)) return false;
   if (!risorse.empty() && DirectoryExists(risorse)) CopiaMancanti(IncludeTrailingPathDelimiter(risorse), c);
+  errore.clear();
   return true;
 }
 
@@ -113,45 +174,16 @@ bool CaricaImpostazioniRete() {
   return true;
 }
 
-bool CaricaImpostazioniAvvio() {
-  ControllaFormatoData();
-  AggiornaDataOggi();
-  bool primoAvvio = !EsisteFileInstallazione();
-  if (!CaricaImpostazioniRete()) return false;
-  CaricaParametriUltima();
-  CaricaParametriSys();
-  ForceDirectories(LeggiCartellaDati());
-  CaricaParametriMulti();
-  if (Rete.MultiUtenteOk && Rete.PrimaPostazioneOk) {
-    bool creato = false;
-    for (int tentativo = 0; tentativo < 3 && !creato; ++tentativo) creato = CreaRecMultiUt();
-    if (creato)
-      AzzeraFileBloccati();
-    else
-      Rete.UscitaRete = true;
-  }
-  // Older register files take the current format, yearly due dates move into this year.
-  AggiornaFileScadenzari();
-  if (primoAvvio) {
-    SalvaParametriUltima();
-    SalvaParametriSys();
-    SalvaParametriMulti();
-  }
-  return true;
-}
-
-void SalvaImpostazioniChiusura() {
-  ScollegaUtente();
-  ScriviDataFile(PercorsoFileInstallazione());
-  SalvaParametriUltima();
-}
-
 void AzzeraStatoProgramma() {
   AzzeraOpzioniLibrer();
   AzzeraStatoGlobale();
   AzzeraSlotForzati();
   AzzeraCartelleProgramma();
   AzzeraPosizioniFinestre();
+  AzzeraImpostazioniComuni();
+  AzzeraRicercaFrase();
+  AzzeraNomiLink();
+  AzzeraStatoGuida();
   RisultatoDomanda = 0;
   DatiNumericiErrati = false;
   // The system settings first: the defaults of the preferences read them.
@@ -160,6 +192,9 @@ void AzzeraStatoProgramma() {
   AzzeraStatoDocumenti();
   AzzeraStatoPnotaMag();
   AzzeraStatoDistinte();
+  AzzeraStatoRegistraMag();
+  AzzeraStatoTestoTemp();
+  AzzeraStatoListiniPers();
   AzzeraStatoDocumentiFile();
   AzzeraUtenti();
   AzzeraStatoArchivi();
@@ -169,10 +204,19 @@ void AzzeraStatoProgramma() {
   AzzeraStatoParametriUltima();
   AzzeraStatoPrimaNota();
   AzzeraStatoEstC();
+  AzzeraStatoAvvio();
 }
 
+
 // ---------------------------------------------------------------------------------------------
-// The archives of the whole run
+// Start-up
+
+RecAvvio Avvio;
+
+void AzzeraStatoAvvio() {
+  Avvio = {};
+  ArchClienti = ArchFornitori = ArchArticoli = ArchPersonale = nullptr;
+}
 
 void CreaDescrittoreArchivio(RecArchivio*& archivio, Tarchivio tipo, const std::string& nome) {
   archivio = new RecArchivio;
@@ -183,48 +227,178 @@ void CreaDescrittoreArchivio(RecArchivio*& archivio, Tarchivio tipo, const std::
   archivio->TP_ARC = 1;
 }
 
-namespace {
-
-// The main archives whose layout asks for it are sorted at start-up; the sort is not a change.
-void OrdinaArchiviAvvio(std::initializer_list<RecArchivio*> archivi) {
-  for (RecArchivio* a : archivi) {
-    if (!a || a->DAT.TP_ORDINA_AUTO != 1) continue;
-    OrdinaArchivio(a, a->DAT.N1CAMPO_ORDINA, a->DAT.N2CAMPO_ORDINA, a->DAT.ORDINA_CRESCENTE_OK);
-    a->DAT.ArchModifOk = false;
-  }
+void OrdinaArchivioAvvio(RecArchivio* archivio) {
+  // The sort is not a change of the archive.
+  if (!archivio || archivio->DAT.TP_ORDINA_AUTO != 1) return;
+  OrdinaArchivio(archivio, archivio->DAT.N1CAMPO_ORDINA, archivio->DAT.N2CAMPO_ORDINA, archivio->DAT.ORDINA_CRESCENTE_OK);
+  archivio->DAT.ArchModifOk = false;
 }
 
-}  // namespace
+bool CartellaPlausibile(const std::string& cartella) {
+  // A damaged "3Dir_Sys.dat" gives names with control bytes or no name at all: no folder is
+  // made of them.
+  if (cartella.empty() || cartella.size() > 1000) return false;
+  for (unsigned char c : cartella)
+    if (c < 32 || c == 127) return false;
+  return true;
+}
+
+bool MancaArchivioClienti() {
+  if (!CartellaPlausibile(Cartelle.CartellaServer) || !CartellaPlausibile(Cartelle.CartellaArchivi)) return true;
+  if (TestoVuoto(Cartelle.CartellaServer)) return false;
+  const std::string percorso = PercorsoFileArchivio("CLIENTI", ".A1R");
+  return percorso.empty() || !FileExists(percorso);
+}
+
+// The data folder named so that a damaged name shows as what it is.
+static std::string CartellaMostrata(const std::string& cartella) {
+  std::string t;
+  for (unsigned char c : cartella) t += (c < 32 || c == 127) ? '?' : static_cast<char>(c);
+  return t;
+}
+
+// The archives folder is where the clients archive is; otherwise the user finds it, takes the
+// default one or gives up (false).
+static bool ControllaCartellaDati() {
+  if (!MancaArchivioClienti()) return true;
+  if (ChiediSiNo("Percorso \"" + CartellaMostrata(Cartelle.CartellaServer) + "\" non trovato. Vuoi modificare il percorso"))
+    Chiama(ServiziAvvio.ApriCartellaLavoro, Cartelle.CartellaServer);
+  if (MancaArchivioClienti()) {
+    if (Cartelle.CartellaServer != ".Archivi" && ChiediSiNo("Percorso di Default \".Archivi\""))
+      ImpostaCartelleLavoro(".Archivi", ".Archivi", ".Archivi\\DocPdf", ".Archivi\\Pdf");
+    else
+      Chiama(ServiziAvvio.ApriCartellaLavoro, Cartelle.CartellaServer);
+  }
+  return !MancaArchivioClienti();
+}
+
+void IniziaDatiProgr() {
+  ScriviLogAvvio("IniziaDatiProgr");
+  ControllaFormatoData();
+  Rete.UscitaRete = false;
+  // The program folder was given by the main block; the shipped files go into it once.
+  std::string errore;
+  if (!PreparaCartellaProgramma(CartelleProgramma.CartellaProgramma, Avvio.CartellaRisorse, errore)) {
+    MostraErrore(errore);
+    Rete.UscitaRete = true;
+    return;
+  }
+  if (!errore.empty()) Avvio.AvvisiScrittura.push_back(errore);
+  IniziaDatiGlobali();
+}
+
+// Workstation 1 of a network makes the lock file's record anew; three failures end the run.
+static void CreaBlocchiPostazione() {
+  if (!Rete.MultiUtenteOk || !Rete.PrimaPostazioneOk) return;
+  bool creato = false;
+  for (int tentativo = 0; tentativo < 3 && !creato; ++tentativo) creato = CreaRecMultiUt();
+  if (!creato) Rete.UscitaRete = true;
+  AzzeraFileBloccati();
+}
+
+// Compaction rewrites record numbers: only when no other station can be working yet.
+static bool CaricamentoCompleto() { return !Rete.MultiUtenteOk || PrimoAvvioDelGiorno(); }
 
 void IniziaDatiGlobali() {
+  if (Rete.UscitaRete) return;
+  ScriviLogAvvio("IniziaDatiGlobali-Inizio");
+  DocAttivo.TipoDocAttivo = 4;
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  Avvio.PrimoAvvio = !EsisteFileInstallazione();
+  // The network installation decides how the settings and the data folder are shared.
+  if (!CaricaImpostazioniRete()) {
+    Rete.UscitaRete = true;
+    return;
+  }
+  CaricaParametriUltima();
+  CaricaParametriSys();
+  // No preferences yet: no backup has been made, so the first start makes one.
+  if (!ParametriUltimaTrovatiOk) UltSalva = {};
+  ScriviLogAvvio("IniziaDatiGlobali-dopo Load");
+  if (!ControllaCartellaDati()) {
+    Rete.UscitaRete = true;
+    return;
+  }
+  std::string motivo;
+  if (!CartellaScrivibile(LeggiCartellaDati(), motivo))
+    Avvio.AvvisiScrittura.push_back("La cartella dei dati \"" + LeggiCartellaDati() + "\" non è scrivibile (" + motivo + ")");
+  CaricaParametriMulti();
+  LoadNumProgrPNota(true);
+  CreaBlocchiPostazione();
+
   AggiornaDataOggi();
+  DocAttivo.AnnoLavoro = DataOggi.AnnoOggi;
+  ImpostaBollettario(0);
+  // Older register files take the current format, yearly due dates move into this year.
+  AggiornaFileScadenzari();
   CreaDescrittoreArchivio(ArchClienti, AClienti7, "CLIENTI");
   CreaDescrittoreArchivio(ArchFornitori, AFornitori7, "FORNITOR");
   CreaDescrittoreArchivio(ArchArticoli, AArticoli78, "ARTICOLI");
-  CreaDescrittoreArchivio(ArchPersonale, APersonale78, NomeArchPersonale);
-  // Compaction rewrites record numbers: only when no other station can be working yet.
-  const bool compatta = !Rete.MultiUtenteOk || PrimoAvvioDelGiorno();
-  CaricaArchivio(ArchClienti, "CLIENTI", compatta, true);
-  CaricaArchivio(ArchFornitori, "FORNITOR", compatta, true);
-  CaricaArchivio(ArchArticoli, "ARTICOLI", compatta, true);
-  if (compatta) OrdinaArchiviAvvio({ArchClienti, ArchFornitori, ArchArticoli, ArchPersonale});
-  for (RecArchivio* a : {ArchClienti, ArchFornitori, ArchArticoli}) ControllaTabelleCampi(a->DatiCampi);
-  // Older warehouse journals and bills of materials, once per run, with the items loaded.
-  ConvertiPnotaMagAnni();
-  ConvertiDistintaBase();
+  if (TestoVuoto(StatoArchivi.NomeArchPersonale)) StatoArchivi.NomeArchPersonale = "CONTATTI";
+  CreaDescrittoreArchivio(ArchPersonale, APersonale78, StatoArchivi.NomeArchPersonale);
+  ScriviLogAvvio("IniziaDatiGlobali-IniziaArchivio");
+  if (!Rete.UscitaRete) Chiama(ServiziAvvio.CaricaCategorie);
+  if (Rete.UscitaRete) return;
+
+  const bool completo = CaricamentoCompleto();
+  CaricaArchivio(ArchClienti, "CLIENTI", completo, true);
+  CaricaArchivio(ArchFornitori, "FORNITOR", completo, true);
+  CaricaArchivio(ArchArticoli, "ARTICOLI", completo, true);
+  CaricaArchivio(ArchPersonale, StatoArchivi.NomeArchPersonale, completo, false);
+  if (completo) {
+    for (RecArchivio* a : {ArchClienti, ArchFornitori, ArchArticoli, ArchPersonale}) OrdinaArchivioAvvio(a);
+    CaricaChiaviEC(ArchClienti, true, false);
+    CaricaChiaviEC(ArchFornitori, true, false);
+  }
+  for (RecArchivio* a : {ArchClienti, ArchFornitori, ArchArticoli, ArchPersonale}) ControllaTabelleCampi(a->DatiCampi);
+  ScriviLogAvvio("IniziaDatiGlobali-Load2");
+
+  const std::string dati = IncludeTrailingPathDelimiter(LeggiCartellaDati());
+  if (!DirectoryExists(dati + "Dati") && CreaCartella(dati + "Dati"))
+    for (int n = 0; n <= 9; ++n) CreaCartella(dati + "Dati/d" + std::to_string(n));
+  if (!DirectoryExists(dati + "File_Archiviati") && CreaCartella(dati + "File_Archiviati"))
+    for (const char* s : {"Clienti", "Fornitori", "Articoli"}) CreaCartella(dati + "File_Archiviati/" + s);
+  ScriviLogAvvio("IniziaDatiGlobali-Fine");
 }
 
 void RiapriArchivioContatti() {
   if (!ArchPersonale) return;
-  CaricaArchivio(ArchPersonale, NomeArchPersonale, !Rete.MultiUtenteOk || Rete.PrimaPostazioneOk, true);
-  OrdinaArchiviAvvio({ArchPersonale});
+  StatoArchivi.NomeArchPersonale = ArchPersonale->NOME_ARCH7;
+  const bool completo = !Rete.MultiUtenteOk || Rete.PrimaPostazioneOk;
+  CaricaArchivio(ArchPersonale, StatoArchivi.NomeArchPersonale, completo, false);
+  if (completo) OrdinaArchivioAvvio(ArchPersonale);
 }
 
 void TerminaProgramma() {
+  std::string data;
+  LeggiDataProgramma(data);
+  ScriviLogAccessi("Fine:  " + LeggiNomeUtenteLog() + " " + Prodotto.SiglaProdotto + Prodotto.VersioneProdotto + "-" + data);
+  ScollegaUtente();
+  // The marker is written only at the normal close of a first run.
+  if (Rete.StatoInstallazione == 2) ScriviDataFile(PercorsoFileInstallazione());
+  SalvaParametriUltima();
+  SaveNumProgrPNota(true);
+  LiberaDescrittoriArchivi();
+  LiberaFinestraAttesa();
+}
+
+void LiberaDescrittoriArchivi() {
+  if (!ArchArticoli && !ArchClienti && !ArchFornitori && !ArchPersonale) return;
   LiberaArchivi();
   for (RecArchivio** a : {&ArchArticoli, &ArchClienti, &ArchFornitori, &ArchPersonale}) {
     delete *a;
     *a = nullptr;
   }
-  LiberaFinestraAttesa();
+}
+
+void SbloccaArchiviMultiutenza() {
+  if (!ControllaAccesso(22, true, true)) return;
+  if (!ChiediSiNo("Confermi sblocco archivi")) return;
+  if (CreaRecMultiUt()) {
+    AzzeraFileBloccati();
+    MostraMessaggio("Archivi multiutenza sbloccati");
+  } else {
+    MostraErrore("Impossibile sbloccare gli archivi");
+    ChiediUscitaRete();
+  }
 }

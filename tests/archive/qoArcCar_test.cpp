@@ -126,6 +126,63 @@ TEST_F(ArcCarTest, AReadErrorInTheLoopClosesTheFileAndKeepsWhatWasRead) {
   EXPECT_EQ(Conta(a), a.NUM_EL_ARCH);
 }
 
+// A reload fills the nodes of the list it replaces: every element must come out as a fresh one
+// (the marks and totals of the old list gone, the text the record's whole text), whether the
+// file grew, shrank or lost records in between, and the list must stay usable afterwards.
+TEST_F(ArcCarTest, AReloadGivesFreshElementsWhateverTheOldListHeld) {
+  const struct {
+    int record, cancellati;
+  } passi[] = {{70, 0}, {3000, 0}, {3000, 300}, {40, 4}, {0, 0}, {5000, 0}};
+  RecArchivio a;
+  a.TipoArc7 = AClienti7;
+  for (const auto& p : passi) {
+    SCOPED_TRACE(std::to_string(p.record) + "/" + std::to_string(p.cancellati));
+    Crea("CLIENTI", p.record, p.cancellati);
+    ASSERT_TRUE(CaricaArchivio(&a, "CLIENTI", false, true));
+    ASSERT_EQ(a.NUM_EL_ARCH, p.record - p.cancellati);
+    ASSERT_EQ(Conta(a), a.NUM_EL_ARCH);
+    // The list read back as a reference, element by element, from the file itself.
+    ASSERT_TRUE(ApriArchivio(&a, true, true));
+    const ELEM* prec = nullptr;
+    int32_t r = 0;
+    for (const ELEM* e = a.PE; e; prec = e, e = e->Psucc, ++r) {
+      int32_t codice = 0;
+      char stato = 0;
+      std::string testo;
+      while (LeggiRecordAnagrafica(&a, r, codice, stato, testo) && stato == 'A') ++r;
+      ASSERT_EQ(e->NUM_REC, r);
+      ASSERT_EQ(e->CodiceInt, codice);
+      ASSERT_EQ(e->STR_ELEM.s, testo);
+      ASSERT_EQ(e->Pprec, prec);
+      ASSERT_FALSE(e->ValidoSel || e->ValidoGrd || e->Duplicato2Ok);
+      ASSERT_EQ(e->NumCodAuto, -1);
+      ASSERT_EQ(e->TotQta, 0);
+      ASSERT_EQ(e->NREC_FILE1, 0);
+    }
+    CHIUDI_ARC_REC(&a);
+    EXPECT_EQ(a.PCoda, prec);
+    EXPECT_EQ(a.PElemtr, nullptr);
+    // Marks and long texts that the next reload must not hand on.
+    for (ELEM* e = a.PE; e; e = e->Psucc) {
+      e->ValidoSel = e->ValidoGrd = e->Duplicato2Ok = true;
+      e->NumCodAuto = 7, e->TotQta = 3, e->NREC_FILE1 = 9;
+      e->STR_ELEM.s.assign(2040, 'x');
+    }
+    a.PElemtr = a.PE;
+  }
+  // Appends after a reload go at the end; freeing leaves nothing behind.
+  ELEM* ultimo = a.PCoda;
+  ELEM* e = AccodaElemento(&a, nullptr, 99999, -1, "nuovo");
+  EXPECT_EQ(e->Pprec, ultimo);
+  EXPECT_EQ(e->STR_ELEM.s, "nuovo");
+  EXPECT_EQ(Conta(a), 5001);
+  LiberaElementi(&a);
+  EXPECT_EQ(a.PE, nullptr);
+  EXPECT_TRUE(a.BlocchiElem.empty());
+  EXPECT_EQ(AccodaElemento(&a, nullptr, 1, 0, "uno"), a.PE);
+  EXPECT_EQ(Conta(a), 1);
+}
+
 TEST_F(ArcCarTest, MainArchivesAreReadOnlyWhenEmptyOrChanged) {
   Crea("ARTICOLI", 5, 0, AArticoli78);
   Crea("CLIENTI", 4, 0);

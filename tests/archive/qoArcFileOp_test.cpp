@@ -38,7 +38,7 @@ class ArcFileOpTest : public qortest::ArchiviTest {
   void ApriQuarto(const std::string& nome) {
     ArchPersonale = new RecArchivio;
     ArchPersonale->TipoArc7 = APersonale78;
-    ArchPersonale->NOME_ARCH7 = NomeArchPersonale = nome;
+    ArchPersonale->NOME_ARCH7 = StatoArchivi.NomeArchPersonale = nome;
     ASSERT_TRUE(CaricaArchivio(ArchPersonale, nome, false, true));
   }
   // The next open dialog picks this file (empty: cancelled).
@@ -93,7 +93,7 @@ TEST_F(ArcFileOpTest, DeletingRemovesEveryFileOfTheArchiveAndTheOpenFourthAsksFo
   for (const char* est : {".A1K", ".A1R"}) EXPECT_FALSE(FileExists(dati + std::string("RUBRICA") + est)) << est;
   EXPECT_FALSE(FileExists(dir + "RUBRICA_m.Dat"));
   EXPECT_TRUE(FileExists(dati + "FORNITI.A1K"));
-  EXPECT_EQ(NomeArchPersonale, "FORNITI");
+  EXPECT_EQ(StatoArchivi.NomeArchPersonale, "FORNITI");
   EXPECT_EQ(ArchPersonale->NUM_EL_ARCH, 3);
   auto m = Messaggi();
   ASSERT_EQ(m.size(), 2u);
@@ -113,7 +113,7 @@ TEST_F(ArcFileOpTest, AFailedLoadKeepsThePreviousFourthArchive) {
   DeleteFile(dati + "ROTTO.A1R");
   Scegli(dati + "ROTTO.A1K");
   EXPECT_FALSE(ApriArchivioContatti());
-  EXPECT_EQ(NomeArchPersonale, "RUBRICA");
+  EXPECT_EQ(StatoArchivi.NomeArchPersonale, "RUBRICA");
   EXPECT_EQ(ArchPersonale->NOME_ARCH7, "RUBRICA");
   EXPECT_EQ(ArchPersonale->NUM_EL_ARCH, 2);
   EXPECT_NE(ArchPersonale->PE, nullptr);

@@ -251,8 +251,8 @@ TEST_F(ArcStrTest, SaveThenLoadGivesTheSameArchive) {
   d.GestFotoOk = true;
   d.TpVisHelpIns = 3;
   d.TpRicAttivo = 4;
-  StoriaRicerche[2][1] = "rossi";
-  StoriaRicerche[2][37] = "ultima";
+  StatoArchivi.StoriaRicerche[2][1] = "rossi";
+  StatoArchivi.StoriaRicerche[2][37] = "ultima";
   d.VisCatgRicOk = true;
   d.GestNomiPagInsAnagOk = false;
   d.VisPagInsAnagOk[3] = false;
@@ -271,7 +271,7 @@ TEST_F(ArcStrTest, SaveThenLoadGivesTheSameArchive) {
   EXPECT_EQ(qortest::ReadLines(dir + "FORNITOR_m.Dat").size(), 66u);
 
   const REC_DATILOC salvato = d;
-  StoriaRicerche[2] = {};
+  StatoArchivi.StoriaRicerche[2] = {};
   RecArchivio l;
   l.TipoArc7 = AFornitori7;
   l.NOME_ARCH7 = "FORNITOR";
@@ -312,8 +312,8 @@ TEST_F(ArcStrTest, SaveThenLoadGivesTheSameArchive) {
   EXPECT_EQ(e.GestColoreOk, salvato.GestColoreOk);
   EXPECT_EQ(e.TpVisHelpIns, 3);
   EXPECT_EQ(e.TpRicAttivo, 4);
-  EXPECT_EQ(StoriaRicerche[2][1], "rossi");
-  EXPECT_EQ(StoriaRicerche[2][37], "ultima");
+  EXPECT_EQ(StatoArchivi.StoriaRicerche[2][1], "rossi");
+  EXPECT_EQ(StatoArchivi.StoriaRicerche[2][37], "ultima");
   EXPECT_TRUE(e.VisCatgRicOk);
   EXPECT_EQ(e.VisCommTabAnaOk, salvato.VisCommTabAnaOk);
   EXPECT_FALSE(e.GestNomiPagInsAnagOk);

@@ -41,18 +41,18 @@ class UtentiTest : public qortest::QorTest {
 
   static void ImpostaUtente(int n, const std::string& nome, const std::string& password, const std::string& lettere,
                             const std::string& parziali = "", bool abilitato = true) {
-    NomeUtente[n] = nome;
-    PasswordUtente[n] = password;
-    LettereAccesso[n] = lettere;
-    AccessiParziali[n] = parziali;
-    UtenteAbilitato[n] = abilitato;
+    Utenti.NomeUtente[n] = nome;
+    Utenti.PasswordUtente[n] = password;
+    Utenti.LettereAccesso[n] = lettere;
+    Utenti.AccessiParziali[n] = parziali;
+    Utenti.UtenteAbilitato[n] = abilitato;
   }
 
   // Logs a user in as the program would after a login.
   static void Collega(const std::string& nome, int numero) {
     Accesso.ControlloAccessiOk = true;
     Accesso.UtenteAttivo = nome;
-    NumeroUtenteAttivo = numero;
+    Utenti.NumeroUtenteAttivo = numero;
   }
 
   // The next login dialog: the name typed (unless empty: left as proposed), the password, "OK".
@@ -106,23 +106,23 @@ TEST_F(UtentiTest, LoadsTheUsersFileAndCompletesOldLetters) {
                           qortest::ReadFileBytes(std::string(QOR_TEST_DATA_DIR) + "/archive/users/QorPkey.dat"));
   CaricaUtenti();
   // 18 letters: areas 19 to 25 borrowed from areas 4, 9, 9, 17, 1, 9 and 18.
-  EXPECT_EQ(LettereAccesso[1], "LNBPLLLLNLLLLLLLBP" "PNNBLNP");
-  EXPECT_EQ(NoteUtente[1], "Ufficio vendite à");
-  EXPECT_EQ(NomeUtente[1], "MARIO");
-  EXPECT_EQ(PasswordUtente[1], "PIPPO");
-  EXPECT_EQ(AccessiParziali[1], "P01-P03");
-  EXPECT_TRUE(UtenteAbilitato[1]);
-  EXPECT_EQ(LettereAccesso[2], "LLLLLLLLLLLLLLLLLLLLLLLBL");
-  EXPECT_EQ(NomeUtente[2], "ANNA");
-  EXPECT_EQ(AccessiParziali[2], "BLOC");
-  EXPECT_FALSE(UtenteAbilitato[2]);  // "No Bool"
-  EXPECT_FALSE(UtenteAbilitato[3]);  // "Si bool" is not exactly "Si Bool"
-  EXPECT_EQ(NomeUtente[3], "LUCA");
+  EXPECT_EQ(Utenti.LettereAccesso[1], "LNBPLLLLNLLLLLLLBP" "PNNBLNP");
+  EXPECT_EQ(Utenti.NoteUtente[1], "Ufficio vendite à");
+  EXPECT_EQ(Utenti.NomeUtente[1], "MARIO");
+  EXPECT_EQ(Utenti.PasswordUtente[1], "PIPPO");
+  EXPECT_EQ(Utenti.AccessiParziali[1], "P01-P03");
+  EXPECT_TRUE(Utenti.UtenteAbilitato[1]);
+  EXPECT_EQ(Utenti.LettereAccesso[2], "LLLLLLLLLLLLLLLLLLLLLLLBL");
+  EXPECT_EQ(Utenti.NomeUtente[2], "ANNA");
+  EXPECT_EQ(Utenti.AccessiParziali[2], "BLOC");
+  EXPECT_FALSE(Utenti.UtenteAbilitato[2]);  // "No Bool"
+  EXPECT_FALSE(Utenti.UtenteAbilitato[3]);  // "Si bool" is not exactly "Si Bool"
+  EXPECT_EQ(Utenti.NomeUtente[3], "LUCA");
   for (int n = 4; n <= 100; ++n) {
-    EXPECT_TRUE(UtenteAbilitato[n]) << n;
-    EXPECT_EQ(NomeUtente[n] + LettereAccesso[n] + PasswordUtente[n], "") << n;
+    EXPECT_TRUE(Utenti.UtenteAbilitato[n]) << n;
+    EXPECT_EQ(Utenti.NomeUtente[n] + Utenti.LettereAccesso[n] + Utenti.PasswordUtente[n], "") << n;
   }
-  EXPECT_EQ(PasswordAmministratore, "SEGRETO");
+  EXPECT_EQ(Utenti.PasswordAmministratore, "SEGRETO");
   EXPECT_TRUE(Accesso.ControlloAccessiOk);
 }
 
@@ -159,10 +159,10 @@ TEST_F(UtentiTest, AccessLogLinesTakeTheirDateFromTheClock) {
 
 TEST_F(UtentiTest, SaveWritesSixHundredTwoScrambledLinesAndLoadsBackTheSame) {
   ImpostaUtente(1, "MARIO", "PIPPO", "LLNB", "P01-P03");
-  NoteUtente[1] = "Magazzino è";
+  Utenti.NoteUtente[1] = "Magazzino è";
   ImpostaUtente(7, "ANNA", "X1", "LLLLLLLLLLLLLLLLLLLLLLLLL", "BLOC", false);
   ImpostaUtente(100, "ZETA", "Z", "B");
-  PasswordAmministratore = "NUOVA";
+  Utenti.PasswordAmministratore = "NUOVA";
   Accesso.ControlloAccessiOk = true;
   SalvaUtenti();
 
@@ -183,26 +183,26 @@ TEST_F(UtentiTest, SaveWritesSixHundredTwoScrambledLinesAndLoadsBackTheSame) {
 
   AzzeraUtenti();
   CaricaUtenti();
-  EXPECT_EQ(NomeUtente[1], "MARIO");
-  EXPECT_EQ(PasswordUtente[1], "PIPPO");
-  EXPECT_EQ(NoteUtente[1], "Magazzino è");
-  EXPECT_EQ(AccessiParziali[1], "P01-P03");
-  EXPECT_EQ(LettereAccesso[1], "LLNB              B   L");  // completed when loaded
-  EXPECT_FALSE(UtenteAbilitato[7]);
-  EXPECT_EQ(LettereAccesso[7], "LLLLLLLLLLLLLLLLLLLLLLLLL");
-  EXPECT_EQ(NomeUtente[100], "ZETA");
-  EXPECT_EQ(PasswordAmministratore, "NUOVA");
+  EXPECT_EQ(Utenti.NomeUtente[1], "MARIO");
+  EXPECT_EQ(Utenti.PasswordUtente[1], "PIPPO");
+  EXPECT_EQ(Utenti.NoteUtente[1], "Magazzino è");
+  EXPECT_EQ(Utenti.AccessiParziali[1], "P01-P03");
+  EXPECT_EQ(Utenti.LettereAccesso[1], "LLNB              B   L");  // completed when loaded
+  EXPECT_FALSE(Utenti.UtenteAbilitato[7]);
+  EXPECT_EQ(Utenti.LettereAccesso[7], "LLLLLLLLLLLLLLLLLLLLLLLLL");
+  EXPECT_EQ(Utenti.NomeUtente[100], "ZETA");
+  EXPECT_EQ(Utenti.PasswordAmministratore, "NUOVA");
   EXPECT_TRUE(Accesso.ControlloAccessiOk);
 }
 
 TEST_F(UtentiTest, MissingOrShortFileKeepsTheDefaults) {
   ImpostaUtente(1, "MARIO", "PIPPO", "L", "", false);
-  PasswordAmministratore = "X";
+  Utenti.PasswordAmministratore = "X";
   Accesso.ControlloAccessiOk = true;
   CaricaUtenti();  // no file
-  EXPECT_EQ(NomeUtente[1], "");
-  EXPECT_TRUE(UtenteAbilitato[1]);
-  EXPECT_EQ(PasswordAmministratore, "SYSD CIE");
+  EXPECT_EQ(Utenti.NomeUtente[1], "");
+  EXPECT_TRUE(Utenti.UtenteAbilitato[1]);
+  EXPECT_EQ(Utenti.PasswordAmministratore, "SYSD CIE");
   EXPECT_FALSE(Accesso.ControlloAccessiOk);
   EXPECT_TRUE(Mostrati().empty());
 
@@ -212,12 +212,12 @@ TEST_F(UtentiTest, MissingOrShortFileKeepsTheDefaults) {
     testo += CifraTesto(r) + "\r\n";
   qortest::WriteFileBytes(dir + "QorPkey.dat", testo);
   CaricaUtenti();
-  EXPECT_EQ(NomeUtente[1], "MARIO");
-  EXPECT_FALSE(UtenteAbilitato[1]);
-  EXPECT_EQ(LettereAccesso[2], "BBB                   B");
-  EXPECT_EQ(NoteUtente[2], "nota 2");
-  EXPECT_TRUE(UtenteAbilitato[2]);
-  EXPECT_EQ(PasswordAmministratore, "SYSD CIE");
+  EXPECT_EQ(Utenti.NomeUtente[1], "MARIO");
+  EXPECT_FALSE(Utenti.UtenteAbilitato[1]);
+  EXPECT_EQ(Utenti.LettereAccesso[2], "BBB                   B");
+  EXPECT_EQ(Utenti.NoteUtente[2], "nota 2");
+  EXPECT_TRUE(Utenti.UtenteAbilitato[2]);
+  EXPECT_EQ(Utenti.PasswordAmministratore, "SYSD CIE");
   EXPECT_FALSE(Accesso.ControlloAccessiOk);
 }
 
@@ -225,7 +225,7 @@ TEST_F(UtentiTest, ASaveThatCannotWriteLeavesTheOldFileAndSaysNothing) {
   ImpostaUtente(1, "MARIO", "PIPPO", "L");
   SalvaUtenti();
   const std::string prima = qortest::ReadFileBytes(dir + "QorPkey.dat");
-  NomeUtente[1] = "ALTRO";
+  Utenti.NomeUtente[1] = "ALTRO";
   // The disk is full after 1,000 bytes.
   std::fflush(nullptr);
   const pid_t figlio = fork();
@@ -290,7 +290,7 @@ TEST_F(UtentiTest, AdministratorAndAccessControlOffPassEveryCheck) {
   EXPECT_TRUE(ControllaAccessoCosti());
   // The shared settings' switch alone turns access control on.
   Accesso.ControlloAccessiOk = false;
-  ControlloAccessiMultiOk = true;
+  Utenti.ControlloAccessiMultiOk = true;
   Accesso.UtenteAttivo = "MARIO";
   EXPECT_FALSE(ControllaAccesso(1, false, false));
   EXPECT_TRUE(Mostrati().empty());
@@ -299,7 +299,7 @@ TEST_F(UtentiTest, AdministratorAndAccessControlOffPassEveryCheck) {
 TEST_F(UtentiTest, ProtectedAreaAsksTheSameUserAgain) {
   ImpostaUtente(1, "MARIO", "PIPPO", "P");
   ImpostaUtente(2, "ANNA", "X1", "L");
-  PasswordAmministratore = "SEGRETO";
+  Utenti.PasswordAmministratore = "SEGRETO";
   Collega("MARIO", 1);
 
   ModalDriver::Script("TFormPassWord", [](TForm& f) {
@@ -309,7 +309,7 @@ TEST_F(UtentiTest, ProtectedAreaAsksTheSameUserAgain) {
     d.BitBtn_Ok.Click();
   });
   EXPECT_TRUE(ControllaAccesso(1, true, true));
-  EXPECT_EQ(NumeroUtenteAttivo, 1);
+  EXPECT_EQ(Utenti.NumeroUtenteAttivo, 1);
 
   // A wrong password is told and asked again; another user's name is asked again silently.
   Accedi("", "SBAGLIATA");
@@ -317,13 +317,13 @@ TEST_F(UtentiTest, ProtectedAreaAsksTheSameUserAgain) {
   Annulla();
   EXPECT_FALSE(ControllaAccesso(1, false, true));
   EXPECT_EQ(Mostrati(), (Testi{"Errore: Password non corretta", "Errore: Accesso \"Anagrafica Clienti\" non autorizzato"}));
-  EXPECT_EQ(NumeroUtenteAttivo, 1);  // a failed confirmation does not log anybody out
+  EXPECT_EQ(Utenti.NumeroUtenteAttivo, 1);  // a failed confirmation does not log anybody out
 
   // The administrator may confirm for the user; the logged-in user stays who it was.
   Accedi("AMMINISTRATORE", "SEGRETO");
   EXPECT_TRUE(ControllaAccesso(1, false, true));
   EXPECT_EQ(Accesso.UtenteAttivo, "MARIO");
-  EXPECT_EQ(NumeroUtenteAttivo, 1);
+  EXPECT_EQ(Utenti.NumeroUtenteAttivo, 1);
 
   // With access control off nothing is asked.
   Accesso.ControlloAccessiOk = false;
@@ -343,23 +343,23 @@ TEST_F(UtentiTest, PartialAccessesCostsAndBlock) {
   EXPECT_FALSE(ControllaAccessoParziale(10, false, true, "P02"));
   EXPECT_EQ(Mostrati(), (Testi{"Errore: Accesso \"E/C Clienti\" non autorizzato"}));
   // The right to the whole cash journal admits every account.
-  LettereAccesso[1][12] = 'L';
+  Utenti.LettereAccesso[1][12] = 'L';
   EXPECT_TRUE(ControllaAccessoParziale(8, true, false, "P02"));
   EXPECT_TRUE(ControllaAccessoParziale(8, true, false, ""));
 
   // Area 24 with "N": costs are a change, so hidden.
   EXPECT_FALSE(ControllaAccessoCosti());
-  LettereAccesso[1][23] = 'L';
+  Utenti.LettereAccesso[1][23] = 'L';
   EXPECT_TRUE(ControllaAccessoCosti());
 
   EXPECT_TRUE(ControllaBloccoUtente());
-  AccessiParziali[1] = "P01";
+  Utenti.AccessiParziali[1] = "P01";
   EXPECT_FALSE(ControllaBloccoUtente());
-  AccessiParziali[1] = "BLOC";
+  Utenti.AccessiParziali[1] = "BLOC";
   Accesso.ControlloAccessiOk = false;
   EXPECT_FALSE(ControllaBloccoUtente());
   // The administrator has no slot: slot 100's list (what an unknown name reads) does not bind it.
-  AccessiParziali[100] = "BLOC";
+  Utenti.AccessiParziali[100] = "BLOC";
   Collega("AMMINISTRATORE", 99);
   EXPECT_FALSE(ControllaBloccoUtente());
   EXPECT_TRUE(Mostrati().empty());
@@ -393,7 +393,7 @@ TEST_F(UtentiTest, LoginChecksAndTheirMessages) {
   ImpostaUtente(1, "MARIO", "PIPPO", "L");
   ImpostaUtente(2, "ANNA", "X1", "L", "", false);
   ImpostaUtente(100, "ZETA", "Z", "L");
-  PasswordAmministratore = "SEGRETO";
+  Utenti.PasswordAmministratore = "SEGRETO";
   const struct {
     const char *nome, *password;
     int numero;         // 0: refused
@@ -411,16 +411,16 @@ TEST_F(UtentiTest, LoginChecksAndTheirMessages) {
       {"AMMINISTRATORE", "PIPPO", 0, "Password non corretta"},
   };
   for (const auto& c : casi) {
-    NumeroUtenteAttivo = 42;
+    Utenti.NumeroUtenteAttivo = 42;
     EXPECT_EQ(ControllaUtente(c.nome, c.password, true), c.numero != 0) << c.nome;
-    EXPECT_EQ(NumeroUtenteAttivo, c.numero) << c.nome;
+    EXPECT_EQ(Utenti.NumeroUtenteAttivo, c.numero) << c.nome;
     auto m = Mostrati();
     if (c.errore)
       EXPECT_EQ(m, Testi{std::string("Errore: ") + c.errore}) << c.nome;
     else
       EXPECT_TRUE(m.empty()) << c.nome;
   }
-  UtenteAbilitato[100] = false;
+  Utenti.UtenteAbilitato[100] = false;
   EXPECT_FALSE(ControllaUtente("GINO", "Z", true));
   EXPECT_EQ(Mostrati(), Testi{"Errore: Utente non autorizzato"});
   EXPECT_FALSE(ControllaUtente("MARIO", "X", false));
@@ -434,7 +434,7 @@ TEST_F(UtentiTest, LoginChecksAndTheirMessages) {
 }
 
 TEST_F(UtentiTest, AdministratorPasswordAdmitsNoServiceCode) {
-  PasswordAmministratore = "SEGRETO";
+  Utenti.PasswordAmministratore = "SEGRETO";
   EXPECT_TRUE(PasswordAmministratoreOk("SEGRETO"));
   for (const char* p : {"", "segreto", "SEGRETO ", "SYSD CIE", "0", "99999999", "123456789012"})
     EXPECT_FALSE(PasswordAmministratoreOk(p)) << p;
@@ -442,7 +442,7 @@ TEST_F(UtentiTest, AdministratorPasswordAdmitsNoServiceCode) {
   for (int n = 0; n < 200000; ++n) ASSERT_FALSE(PasswordAmministratoreOk(std::to_string(n))) << n;
   for (int64_t n = 1; n < 3000000000000000000LL; n = n * 3 + 7)
     ASSERT_FALSE(ControllaUtente("AMMINISTRATORE", std::to_string(n), false)) << n;
-  EXPECT_EQ(NumeroUtenteAttivo, 0);
+  EXPECT_EQ(Utenti.NumeroUtenteAttivo, 0);
 }
 
 TEST_F(UtentiTest, StartWithAccessControlOffAsksNothingButAPauseDoes) {
@@ -450,14 +450,14 @@ TEST_F(UtentiTest, StartWithAccessControlOffAsksNothingButAPauseDoes) {
   EXPECT_TRUE(ChiediAccessoUtente(false));
   EXPECT_EQ(Dialoghi(), 0);
   EXPECT_EQ(qortest::ReadFileBytes(dir + "QorLog.dat"), "07/03/2026 09:05:03 - [1] Inizio:  CASSA 2\r\n");
-  EXPECT_EQ(StatoNascondiCosti, 0);
+  EXPECT_EQ(StatoArchivi.StatoNascondiCosti, 0);
 
   // After a pause the login is asked even with access control off; the administrator's default
   // password stands while there is no users file.
   Accedi("AMMINISTRATORE", "SYSD CIE");
   EXPECT_TRUE(ChiediAccessoUtente(true));
   EXPECT_EQ(Accesso.UtenteAttivo, "AMMINISTRATORE");
-  EXPECT_EQ(NumeroUtenteAttivo, 99);
+  EXPECT_EQ(Utenti.NumeroUtenteAttivo, 99);
   Annulla();
   EXPECT_FALSE(ChiediAccessoUtente(true));
 }
@@ -488,8 +488,8 @@ TEST_F(UtentiTest, StartLoginRetriesLogsAndRemembersTheUser) {
   });
   EXPECT_TRUE(ChiediAccessoUtente(false));
   EXPECT_EQ(Accesso.UtenteAttivo, "MARIO");
-  EXPECT_EQ(NumeroUtenteAttivo, 1);
-  EXPECT_EQ(StatoNascondiCosti, 1);
+  EXPECT_EQ(Utenti.NumeroUtenteAttivo, 1);
+  EXPECT_EQ(StatoArchivi.StatoNascondiCosti, 1);
   EXPECT_EQ(Mostrati(), Testi{"Errore: Password non corretta"});
   EXPECT_EQ(qortest::ReadFileBytes(dir + "QorLog.dat"),
             "07/03/2026 09:05:03 - [2] ERRORE: MARIO\r\n"
@@ -503,7 +503,7 @@ TEST_F(UtentiTest, StartLoginRetriesLogsAndRemembersTheUser) {
 TEST_F(UtentiTest, FiveFailedLoginsOrCancelRefuse) {
   ImpostaUtente(1, "MARIO", "PIPPO", "L");
   SalvaUtenti();
-  ControlloAccessiMultiOk = true;  // the shared switch alone asks for the login
+  Utenti.ControlloAccessiMultiOk = true;  // the shared switch alone asks for the login
   for (int i = 0; i < 5; ++i) Accedi("LUIGI", "X");
   EXPECT_FALSE(ChiediAccessoUtente(false));
   EXPECT_EQ(Dialoghi(), 5);
@@ -520,8 +520,8 @@ TEST_F(UtentiTest, FiveFailedLoginsOrCancelRefuse) {
 }
 
 TEST_F(UtentiTest, AdministratorPasswordWindow) {
-  PasswordAmministratore = "SEGRETO";
-  NumeroUtenteAttivo = 5;
+  Utenti.PasswordAmministratore = "SEGRETO";
+  Utenti.NumeroUtenteAttivo = 5;
   ModalDriver::Script("TFormPassWord", [](TForm& f) {
     auto& d = dynamic_cast<TFormPassWord&>(f);
     EXPECT_TRUE(d.CheckBox_Amministratore.Checked);
@@ -530,7 +530,7 @@ TEST_F(UtentiTest, AdministratorPasswordWindow) {
     d.BitBtn_Ok.Click();
   });
   EXPECT_TRUE(ChiediPasswordAmministratore());
-  EXPECT_EQ(NumeroUtenteAttivo, 5);
+  EXPECT_EQ(Utenti.NumeroUtenteAttivo, 5);
   EXPECT_TRUE(Mostrati().empty());
 
   Accedi("", "PIPPO");
@@ -546,7 +546,7 @@ TEST_F(UtentiTest, AdministratorPasswordWindow) {
   Annulla();
   EXPECT_FALSE(ChiediPasswordAmministratore());
   EXPECT_EQ(Mostrati(), Testi(3, "Errore: Accesso consentito al solo Amministratore"));
-  EXPECT_EQ(NumeroUtenteAttivo, 5);
+  EXPECT_EQ(Utenti.NumeroUtenteAttivo, 5);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -585,11 +585,11 @@ class CostiTest : public UtentiTest {
 TEST_F(CostiTest, UserWithoutTheRightLosesTheCostFields) {
   ImpostaUtente(1, "MARIO", "PIPPO", "LLLLLLLLLLLLLLLLLLLLLLLBL");
   Collega("MARIO", 1);
-  StatoNascondiCosti = 1;
+  StatoArchivi.StatoNascondiCosti = 1;
   RecArchivio a;
   Prepara(a);
   NascondiCampiCosti(&a);
-  EXPECT_EQ(StatoNascondiCosti, 2);
+  EXPECT_EQ(StatoArchivi.StatoNascondiCosti, 2);
   EXPECT_TRUE(Attivo(a, 1));
   for (int f = 2; f <= 11; ++f) EXPECT_TRUE(Spento(a, f)) << f;
   EXPECT_TRUE(Attivo(a, 12));
@@ -605,7 +605,7 @@ TEST_F(CostiTest, UserWithoutTheRightLosesTheCostFields) {
   Prepara(b);
   NascondiCampiCosti(&b);
   EXPECT_TRUE(Spento(b, 5));
-  EXPECT_EQ(StatoNascondiCosti, 2);
+  EXPECT_EQ(StatoArchivi.StatoNascondiCosti, 2);
 }
 
 TEST_F(CostiTest, NothingIsHiddenWhenNotDueOrNotAnItemsArchive) {
@@ -614,16 +614,16 @@ TEST_F(CostiTest, NothingIsHiddenWhenNotDueOrNotAnItemsArchive) {
   Collega("MARIO", 1);
   RecArchivio a;
   Prepara(a);
-  StatoNascondiCosti = 0;  // no login asked for it
+  StatoArchivi.StatoNascondiCosti = 0;  // no login asked for it
   NascondiCampiCosti(&a);
   EXPECT_TRUE(Attivo(a, 2));
 
-  StatoNascondiCosti = 1;
+  StatoArchivi.StatoNascondiCosti = 1;
   a.TipoArc7 = AClienti7;
   a.DAT.TipoArchArticoliOk = false;
   NascondiCampiCosti(&a);
   EXPECT_TRUE(Attivo(a, 2));
-  EXPECT_EQ(StatoNascondiCosti, 1);  // still waiting for the items archive
+  EXPECT_EQ(StatoArchivi.StatoNascondiCosti, 1);  // still waiting for the items archive
   NascondiCampiCosti(nullptr);
 
   // A user with the right: decided once, nothing hidden.
@@ -631,7 +631,7 @@ TEST_F(CostiTest, NothingIsHiddenWhenNotDueOrNotAnItemsArchive) {
   a.TipoArc7 = APersonale78;
   a.DAT.TipoArchArticoliOk = true;
   NascondiCampiCosti(&a);
-  EXPECT_EQ(StatoNascondiCosti, 0);
+  EXPECT_EQ(StatoArchivi.StatoNascondiCosti, 0);
   EXPECT_TRUE(Attivo(a, 2));
 }
 

@@ -77,7 +77,7 @@ TEST_F(ParMulTest, FixtureReadsEveryLineAndSavesItBack) {
   EXPECT_EQ(Serie(2, 2), "con Rit. d’Acconto");
   EXPECT_EQ(Serie(2, 5), "Fatture F");
 
-  EXPECT_TRUE(ControlloAccessiMultiOk);
+  EXPECT_TRUE(Utenti.ControlloAccessiMultiOk);
   EXPECT_TRUE(m.RiservatoRiga26);
   EXPECT_EQ(m.LargDescrLungaVendite, 48);
   EXPECT_TRUE(m.SpostaDicembre);
@@ -120,13 +120,13 @@ TEST_F(ParMulTest, FixtureReadsEveryLineAndSavesItBack) {
 TEST_F(ParMulTest, MissingFileLeavesTheDefaults) {
   Rete.StatoInstallazione = 1;  // not a first run: still no warning for this file
   ParametriMulti.LargDescrLungaVendite = 20;
-  ControlloAccessiMultiOk = true;
+  Utenti.ControlloAccessiMultiOk = true;
   Bollettari[2].NomiBollettari[0] = "x";
   Bollettari[6].NomiBollettari[5] = "y";
   EXPECT_FALSE(CaricaParametriMulti());
   EXPECT_TRUE(Messaggi().empty());
   EXPECT_TRUE(ParametriMulti == RecParametriMulti{});
-  EXPECT_FALSE(ControlloAccessiMultiOk);
+  EXPECT_FALSE(Utenti.ControlloAccessiMultiOk);
   EXPECT_EQ(Serie(2, 0), "Fatture");
   EXPECT_EQ(Serie(2, 1), "Note di Credito");
   EXPECT_EQ(Serie(2, 2), "con Rit. d’Acconto");
@@ -208,7 +208,7 @@ TEST_F(ParMulTest, ShortFileKeepsTheDefaultsOfTheMissingLines) {
   EXPECT_EQ(Serie(2, 1), "Note di Credito");
   EXPECT_EQ(Serie(2, 2), "con Rit. d’Acconto");
   EXPECT_EQ(Serie(2, 3), "");
-  EXPECT_FALSE(ControlloAccessiMultiOk);
+  EXPECT_FALSE(Utenti.ControlloAccessiMultiOk);
   EXPECT_TRUE(Messaggi().empty());
 
   // Lines past the 74th are not read.

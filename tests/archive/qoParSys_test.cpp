@@ -74,6 +74,7 @@ TEST_F(ParSysTest, FixtureReadsEveryLineAndSavesItBack) {
   EXPECT_EQ(p.TaglieColoriFacilitato, 2);
   EXPECT_EQ(p.FormatoPrezzi, 13);
   EXPECT_EQ(p.FormatoImporti, 2);
+  EXPECT_EQ(FormatoImporti, 2) << "the copy the shared routines read";
   EXPECT_EQ(p.FormatoImportiPnota, 3);
   EXPECT_EQ(p.FormatoImportiEuro, 4);
   EXPECT_EQ(p.FormatoImportiEstC, 5);
@@ -153,7 +154,7 @@ TEST_F(ParSysTest, FixtureReadsEveryLineAndSavesItBack) {
   EXPECT_TRUE(p.EsportazioneDocOk);
   EXPECT_EQ(p.FormatoPercentualiNeg, 23);
   EXPECT_EQ(p.NumDocRiepilogo, 50);
-  EXPECT_EQ(p.AltezzaRigheGriglie, 20);
+  EXPECT_EQ(OpzioniGriglie.AltezzaRigheGriglie, 20);
   EXPECT_EQ(p.FirmaLettere1, "Mario Rossi");
   EXPECT_EQ(p.FirmaLettere2, "Via Roma 1");
   EXPECT_EQ(p.FirmaLettere3, "Tel. 06 123");
@@ -163,7 +164,7 @@ TEST_F(ParSysTest, FixtureReadsEveryLineAndSavesItBack) {
   EXPECT_FALSE(p.DistintaBaseDocOk);
   EXPECT_TRUE(p.TaglieColoriCategoriaOk);
   EXPECT_EQ(p.ColoreRigheGriglia, 0xC0C0C0u);
-  EXPECT_EQ(p.PassoFontGriglie, 2);
+  EXPECT_EQ(OpzioniGriglie.PassoFontGriglie, 2);
   EXPECT_EQ(p.ColoreRigheGriglia2, 0xFFFFFFu);
   EXPECT_FALSE(p.SalvaFotoOk);
   EXPECT_TRUE(p.ImportiCentesimiOk);
@@ -171,7 +172,7 @@ TEST_F(ParSysTest, FixtureReadsEveryLineAndSavesItBack) {
   EXPECT_TRUE(ArrotondaImpostaOk);
   EXPECT_TRUE(p.PromozioniOk);
   EXPECT_EQ(p.GestioneCodiciMovimenti, 2);
-  EXPECT_TRUE(p.ApriFileCreatiOk);
+  EXPECT_TRUE(OpzioniGriglie.ApriFileCreatiOk);
   EXPECT_TRUE(p.EsportazioneConadOk);
   EXPECT_TRUE(p.RicercaArticoliMagOk);
   EXPECT_EQ(p.MargineSxTabelle, 2);

@@ -55,7 +55,7 @@ TEST_F(ParUltTest, DefaultsAreWrittenLineByLine) {
   EXPECT_DOUBLE_EQ(UltArchivi.CpxPalVal1, 2000);
   EXPECT_EQ(UltSalva.SalvaUltimo1, CompattaData(15, 3, 2024));
   EXPECT_TRUE(UltFattm3.Fattm3Val7);  // the production module is in use by default
-  EXPECT_EQ(NomeArchPersonale, "CONTATTI");
+  EXPECT_EQ(StatoArchivi.NomeArchPersonale, "CONTATTI");
   EXPECT_EQ(UltScadenze.RiBaNomeFile, "RiBaCost");
   EXPECT_EQ(UltpScheda.pSchedaPrefisso, "-> ");
 
@@ -90,8 +90,8 @@ TEST_F(ParUltTest, FixtureReadsIntoItsFieldsAndIsWrittenBackUnchanged) {
   EXPECT_EQ(UltPnot.PnotNumeroConto, "12345");  // 43
   EXPECT_EQ(UltPnot.PnotDescrConto, "Testo riga 44");
   EXPECT_EQ(UltPnot.PnotTipoConto, 'B');  // 46
-  EXPECT_EQ(UltStampe.LarghezzaFoglioOriz, 47);
-  EXPECT_FALSE(UltStampe.SeparatoreOrizzontaleOk);  // 48
+  EXPECT_EQ(StampaTesto.LarghezzaFoglioOriz, 47);
+  EXPECT_FALSE(StampaTesto.SeparatoreOrizzontaleOk);  // 48
   EXPECT_DOUBLE_EQ(UltpStat.pStatVal1, 52.25);
   EXPECT_FALSE(UltVenDet.VenDetInsNuovoOk);  // 78
   EXPECT_EQ(UltStampe.TestiStModu[0], "Testo riga 79");
@@ -100,7 +100,7 @@ TEST_F(ParUltTest, FixtureReadsIntoItsFieldsAndIsWrittenBackUnchanged) {
   EXPECT_EQ(UltSalva.SalvaUltimo1, 125);
   EXPECT_EQ(UltSalva.SalvaUltimo3, 127);
   EXPECT_EQ(Accesso.UtenteAttivo, "Testo riga 139");
-  EXPECT_EQ(UltStampe.LarghezzaFoglioVert, 155);
+  EXPECT_EQ(StampaTesto.LarghezzaFoglioVert, 155);
   EXPECT_FALSE(UltRiepil.RiepDtQualsiasiDatoOk);  // 187, inverted flag "1"
   EXPECT_EQ(UltStampe.TestiStModu[30], "Testo riga 195");
   EXPECT_EQ(UltStampe.TestiStModu[59], "Testo riga 224");
@@ -116,10 +116,10 @@ TEST_F(ParUltTest, FixtureReadsIntoItsFieldsAndIsWrittenBackUnchanged) {
   EXPECT_EQ(Bollettari[1].BollettarioPredefinito, 2);
   EXPECT_TRUE(Bollettari[3].BollettarioUnicoOk);
   EXPECT_EQ(Bollettari[6].BollettarioPredefinito, 2);
-  EXPECT_EQ(NomeArchPersonale, "Testo riga 327");
+  EXPECT_EQ(StatoArchivi.NomeArchPersonale, "Testo riga 327");
   EXPECT_EQ(UltStampe.TestiStModu[60], "Testo riga 329");
   EXPECT_EQ(UltStampe.TestiStModu[79], "Testo riga 348");
-  EXPECT_EQ(UltDocumenti.CodificaLotto, 349);
+  EXPECT_EQ(OpzioniLotto.CodificaLotto, 349);
   EXPECT_EQ(UltExpTot.ExpTotDelimitatore, 356);
   EXPECT_FALSE(UltFattm3.Fattm3Val7);  // 363, inverted "1"
   EXPECT_TRUE(UltProduz.ProduzVal7);   // 364, inverted "0"
@@ -143,7 +143,7 @@ TEST_F(ParUltTest, ShortFileKeepsDefaultsAndExtraLinesAreIgnored) {
   EXPECT_FALSE(UltDisLav.DisLavQtaEsistenteOk);  // 194
   EXPECT_EQ(UltStampe.TestiStModu[35], "Testo riga 200");
   EXPECT_EQ(UltStampe.TestiStModu[36], "");      // 201 onwards: defaults
-  EXPECT_TRUE(UltPgm.PgmVal5);                // 230
+  EXPECT_TRUE(UltPgm.MostraVersioneAvvio);                // 230
   EXPECT_EQ(UltVenDet.VenDetBuono1, "Buono1");   // 234
   EXPECT_EQ(UltScadenze.RiBaNomeFile, "RiBaCost");
   EXPECT_TRUE(UltDocumenti.DocXmlChiudiOk);

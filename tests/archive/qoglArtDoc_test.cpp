@@ -72,8 +72,8 @@ class ArticoliDocTest : public qortest::ArchiviTest {
     }
     CHIUDI_ARC_REC(&a);
     Carica();
-    TipoDocAttivo = 3;
-    AnnoLavoro = 2024;
+    DocAttivo.TipoDocAttivo = 3;
+    DocAttivo.AnnoLavoro = 2024;
   }
   void TearDown() override {
     ApriRicerca = nullptr;
@@ -278,7 +278,7 @@ TEST_F(ArticoliDocTest, CommittedQuantitiesNeverGoBelowZeroAndReachTheFile) {
   SvuotaRighe();
   Riga("A1", 2);
   for (const auto& c : casi) {
-    TipoDocAttivo = c.tipo;
+    DocAttivo.TipoDocAttivo = c.tipo;
     EXPECT_EQ(AggiornaImpegnatoTipo(+1), c.contati) << c.tipo;
     std::string arrivo;
     LeggiCampoElementoTrim(ArchArticoli, Elem(0), 5, arrivo);

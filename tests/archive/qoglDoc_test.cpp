@@ -33,8 +33,8 @@ class DocFileTest : public qortest::ArchiviTest {
   void SetUp() override {
     ArchiviTest::SetUp();
     Cartelle.CartellaDocumenti = dati;
-    AnnoLavoro = 2024;
-    TipoDocAttivo = 1;
+    DocAttivo.AnnoLavoro = 2024;
+    DocAttivo.TipoDocAttivo = 1;
   }
   std::string Nome(const std::string& est, bool gemello = false) { return CreaNomeFileDoc(est, gemello); }
   void CopiaFixture() {
@@ -67,7 +67,7 @@ class DocFileTest : public qortest::ArchiviTest {
     AzzeraChiave();
     AzzeraTestata();
     TestataDoc.NomeDestinatario = nome;
-    TestataDoc.NumeroDoc = NumDocAttivo;
+    TestataDoc.NumeroDoc = DocAttivo.NumDocAttivo;
     ChiaveDoc.CodiceDestinatario = 7;
     Righe(righe);
     ASSERT_TRUE(SalvaDocumento(true));
@@ -181,7 +181,7 @@ TEST_F(DocFileTest, FixtureMainAndTwinSetsReadBackEqual) {
     std::vector<std::string> codici;
   } casi[] = {{1, "ROSSI SPA", {"A1", "B2"}}, {2, "BIANCHI SRL", {"C3"}}};
   for (const auto& c : casi) {
-    NumDocAttivo = c.n;
+    DocAttivo.NumDocAttivo = c.n;
     ASSERT_TRUE(LeggiDocumento());
     EXPECT_EQ(TestataDoc.NomeDestinatario, c.nome);
     EXPECT_EQ(Codici(), c.codici);
@@ -212,7 +212,7 @@ TEST_F(DocFileTest, KeyGapIsFilledWithFreeKeysCarryingTheirNumbers) {
     k += b.Bytes();
   }
   WriteFileBytes(Nome("KEY"), k);
-  NumDocAttivo = 8;
+  DocAttivo.NumDocAttivo = 8;
   SalvaNuovo("VERDI", {{"X", 1}});
   ASSERT_EQ(ReadFileBytes(Nome("KEY")).size(), 9u * 33);
   for (int i = 5; i <= 7; ++i) {
@@ -240,7 +240,7 @@ TEST_F(DocFileTest, TwinSetIsMadeOnceWhenItsKeyFileIsMissing) {
 
 TEST_F(DocFileTest, StatisticsOfAnEmptyFileStartAtRecordZeroWithBatchOne) {
   WriteFileBytes(Nome("DSV"), "");
-  NumDocAttivo = 1;
+  DocAttivo.NumDocAttivo = 1;
   SalvaNuovo("VERDI", {{"X", 1}, {"Y", 2}});
   const std::string s = ReadFileBytes(Nome("DSV"));
   ASSERT_EQ(s.size(), 2u * 217);
@@ -260,9 +260,9 @@ TEST_F(DocFileTest, StatisticsOfAnEmptyFileStartAtRecordZeroWithBatchOne) {
 }
 
 TEST_F(DocFileTest, SavedDocumentReadsBackFromBothSetsAndShorterSavesLeaveRecordsUnreferenced) {
-  NumDocAttivo = 1;
+  DocAttivo.NumDocAttivo = 1;
   SalvaNuovo("VERDI", {{"A", 1}, {"B", 2}, {"C", 3}});
-  NumDocAttivo = 1;
+  DocAttivo.NumDocAttivo = 1;
   ASSERT_TRUE(LeggiDocumento());
   EXPECT_EQ(Codici(), (std::vector<std::string>{"A", "B", "C"}));
   EliminaRiga(ListaRigheDoc.UltimaRigaDoc);
@@ -271,7 +271,7 @@ TEST_F(DocFileTest, SavedDocumentReadsBackFromBothSetsAndShorterSavesLeaveRecord
   EXPECT_EQ(Codici(), (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(ReadFileBytes(Nome("DTT")).size(), 3u * 217);
   // A document without lines writes nothing to the lines file.
-  NumDocAttivo = 2;
+  DocAttivo.NumDocAttivo = 2;
   SalvaNuovo("NERI", {});
   EXPECT_EQ(Chiave(2).RecordRiga, 99999999);
   EXPECT_EQ(ReadFileBytes(Nome("DTT")).size(), 3u * 217);
@@ -279,11 +279,11 @@ TEST_F(DocFileTest, SavedDocumentReadsBackFromBothSetsAndShorterSavesLeaveRecord
 
 TEST_F(DocFileTest, TwoSavesWithoutAReadKeepEachSetsOwnRecords) {
   // The twin set's records differ from the main set's: a document there first.
-  NumDocAttivo = 1;
+  DocAttivo.NumDocAttivo = 1;
   SalvaNuovo("PRIMO", {{"P", 1}});
-  AnnoLavoro = 2024;
+  DocAttivo.AnnoLavoro = 2024;
   // Make the sets diverge: drop the twin and let it grow from an extra line.
-  NumDocAttivo = 2;
+  DocAttivo.NumDocAttivo = 2;
   SalvaNuovo("SECONDO", {{"S1", 1}, {"S2", 1}});
   const int32_t tstMain = ChiaveDoc.RecordTestata, dttMain = ChiaveDoc.RecordRiga;
   EXPECT_EQ(Chiave(2).RecordTestata, tstMain) << "the key in memory is the main set's";
@@ -294,13 +294,13 @@ TEST_F(DocFileTest, TwoSavesWithoutAReadKeepEachSetsOwnRecords) {
   EXPECT_EQ(ChiaveDoc.RecordRiga, dttMain);
   for (bool gemello : {false, true}) {
     std::string errore;
-    NumDocAttivo = 1;
+    DocAttivo.NumDocAttivo = 1;
     LeggiRecordChiave(false, gemello);
     LeggiRecordTestata(false, gemello);
     LeggiRigheDocumento(true, false, false, errore, gemello);
     EXPECT_EQ(TestataDoc.NomeDestinatario, "PRIMO") << gemello;
     EXPECT_EQ(Codici(), (std::vector<std::string>{"P"})) << gemello;
-    NumDocAttivo = 2;
+    DocAttivo.NumDocAttivo = 2;
     LeggiRecordChiave(false, gemello);
     LeggiRecordTestata(false, gemello);
     LeggiRigheDocumento(true, false, false, errore, gemello);
@@ -319,7 +319,7 @@ TEST_F(DocFileTest, MainHeaderDisagreeingWithItsKeyIsRepairedFromTheTwin) {
   std::string t = ReadFileBytes(Nome("TST"));
   t[2977] = 5;
   WriteFileBytes(Nome("TST"), t);
-  NumDocAttivo = 1;
+  DocAttivo.NumDocAttivo = 1;
   ASSERT_TRUE(LeggiDocumento());
   EXPECT_EQ(TestataDoc.NomeDestinatario, "ROSSI SPA");
   EXPECT_EQ(Codici(), (std::vector<std::string>{"A1", "B2"}));
@@ -337,7 +337,7 @@ TEST_F(DocFileTest, MainHeaderDisagreeingWithItsKeyIsRepairedFromTheTwin) {
   LeggiRigheDocumento(true, false, false, errore, false);
   EXPECT_EQ(TestataDoc.Progressivo2, 1);
   EXPECT_EQ(Codici(), (std::vector<std::string>{"A1", "B2"}));
-  NumDocAttivo = 2;
+  DocAttivo.NumDocAttivo = 2;
   ASSERT_TRUE(LeggiDocumento());
   EXPECT_EQ(Codici(), (std::vector<std::string>{"C3"}));
 }
@@ -354,7 +354,7 @@ TEST_F(DocFileTest, ATwinWithoutTheDocumentLeavesTheMainReading) {
   k.replace(DIM_CHIAVE_DOC, DIM_CHIAVE_DOC, b.Bytes());
   WriteFileBytes(Nome("KEY", true), k);
   const std::string tst = ReadFileBytes(Nome("TST")), dtt = ReadFileBytes(Nome("DTT")), key = ReadFileBytes(Nome("KEY"));
-  NumDocAttivo = 1;
+  DocAttivo.NumDocAttivo = 1;
   ASSERT_TRUE(LeggiDocumento());
   // The document as the main set holds it, not an empty one that a save would write over it.
   EXPECT_EQ(TestataDoc.NomeDestinatario, "ROSSI SPA");
@@ -379,7 +379,7 @@ TEST_F(DocFileTest, ChainRunningIntoAnotherDocumentIsCut) {
     d.replace(primo * 217, 217, r.Bytes());
     WriteFileBytes(Nome("DTT", gemello), d);
   }
-  NumDocAttivo = 1;
+  DocAttivo.NumDocAttivo = 1;
   ModalDriver::Reset();
   ASSERT_TRUE(LeggiDocumento());
   EXPECT_EQ(Codici(), (std::vector<std::string>{"A1"}));
@@ -390,14 +390,14 @@ TEST_F(DocFileTest, ChainRunningIntoAnotherDocumentIsCut) {
   LeggiRecordChiave(false, false);
   LeggiRigheDocumento(true, false, false, errore, false);
   EXPECT_TRUE(errore.empty());
-  NumDocAttivo = 2;
+  DocAttivo.NumDocAttivo = 2;
   ASSERT_TRUE(LeggiDocumento());
   EXPECT_EQ(Codici(), (std::vector<std::string>{"C3"}));
 }
 
 TEST_F(DocFileTest, SaveMeetingAForeignLineLogsAndAppends) {
   CopiaFixture();
-  NumDocAttivo = 1;
+  DocAttivo.NumDocAttivo = 1;
   ASSERT_TRUE(LeggiDocumento());
   // The chain in memory says document 1 starts at record 1, which is document 2's line.
   ChiaveDoc.RecordRiga = 1;
@@ -406,7 +406,7 @@ TEST_F(DocFileTest, SaveMeetingAForeignLineLogsAndAppends) {
   const auto log = qortest::ReadLines(dati + CreaNomeFileLog(2));
   ASSERT_FALSE(log.empty());
   EXPECT_NE(log.back().find("ERRORE >>> NUM. DOC. DIVERSO <<< LETNUMDOC=1 .NumDoc=2"), std::string::npos) << log.back();
-  NumDocAttivo = 2;
+  DocAttivo.NumDocAttivo = 2;
   ASSERT_TRUE(LeggiDocumento());
   EXPECT_EQ(Codici(), (std::vector<std::string>{"C3"})) << "document 2's line was not overwritten";
 }
@@ -416,14 +416,14 @@ TEST_F(DocFileTest, SaveMeetingAForeignLineLogsAndAppends) {
 
 TEST_F(DocFileTest, NewDocumentAtAUsedNumberMovesOnInSingleUserUse) {
   CopiaFixture();
-  NumDocAttivo = 2;
+  DocAttivo.NumDocAttivo = 2;
   ModalDriver::Reset();
   SalvaNuovo("NUOVO", {{"N", 1}});
-  EXPECT_EQ(NumDocAttivo, 3);
+  EXPECT_EQ(DocAttivo.NumDocAttivo, 3);
   EXPECT_EQ(Testi().at(0), "Documento esistente. E' stato modificato il numero del nuovo documento da 2 a 3");
   EXPECT_EQ(TestataDoc.NumeroDoc, 3);
   EXPECT_EQ(TestataDoc.NumeroDocTesto, "03");
-  NumDocAttivo = 2;
+  DocAttivo.NumDocAttivo = 2;
   LeggiDocumento();
   EXPECT_EQ(TestataDoc.NomeDestinatario, "BIANCHI SRL") << "the used key was not overwritten";
 }
@@ -431,17 +431,17 @@ TEST_F(DocFileTest, NewDocumentAtAUsedNumberMovesOnInSingleUserUse) {
 TEST_F(DocFileTest, NextNumberWithoutALastNumberFileFollowsTheKeys) {
   CopiaFixture();
   EXPECT_TRUE(LeggiProssimoNumero());
-  EXPECT_EQ(NumDocAttivo, 3);
+  EXPECT_EQ(DocAttivo.NumDocAttivo, 3);
   DeleteFile(Nome("NID"));
   EXPECT_FALSE(LeggiProssimoNumero());
-  EXPECT_EQ(NumDocAttivo, 3);
+  EXPECT_EQ(DocAttivo.NumDocAttivo, 3);
   WriteFileBytes(Nome("NID"), "rotto\r\n");
   EXPECT_FALSE(LeggiProssimoNumero());
-  EXPECT_EQ(NumDocAttivo, 3);
+  EXPECT_EQ(DocAttivo.NumDocAttivo, 3);
   // An empty set starts at 1.
-  AnnoLavoro = 2023;
+  DocAttivo.AnnoLavoro = 2023;
   EXPECT_FALSE(LeggiProssimoNumero());
-  EXPECT_EQ(NumDocAttivo, 1);
+  EXPECT_EQ(DocAttivo.NumDocAttivo, 1);
 }
 
 TEST_F(DocFileTest, LastNumberIsNeverLowered) {
@@ -451,9 +451,9 @@ TEST_F(DocFileTest, LastNumberIsNeverLowered) {
     const char* atteso;
   } casi[] = {{5, "10\r\n"}, {10, "10\r\n"}, {11, "11\r\n"}, {14, "14\r\n"}, {12, "14\r\n"}};
   for (auto c : casi) {
-    NumDocAttivo = c.n;
+    DocAttivo.NumDocAttivo = c.n;
     AggiornaUltimoNumero();
-    EXPECT_EQ(NumDocAttivo, c.n);
+    EXPECT_EQ(DocAttivo.NumDocAttivo, c.n);
     EXPECT_EQ(ReadFileBytes(Nome("NID")), c.atteso) << c.n;
   }
   EXPECT_EQ(CalcolaNumeroProposto(5, true), 4);
@@ -476,10 +476,10 @@ TEST_F(DocFileTest, SalesInvoicesWarnAboutAnEarlierHigherNumberOrLaterDate) {
       {3, 1, 1, {}},
   };
   for (const auto& c : casi) {
-    TipoDocAttivo = c.tipo;
+    DocAttivo.TipoDocAttivo = c.tipo;
     CopiaFixture();
     WriteFileBytes(Nome("KEY"), ReadFileBytes(kFixture + "set.KEY") + std::string(33, '\0'));
-    NumDocAttivo = 3;
+    DocAttivo.NumDocAttivo = 3;
     LeggiDocumento();
     ModalDriver::Reset();
     TestataDoc.NumeroDoc = c.numero;
@@ -568,7 +568,7 @@ TEST_F(DocFileTest, TwoStationsSavingNewDocumentsAtOneNumberNeverOverwriteEachOt
   int per[3] = {0, 0, 0};
   for (int n = 1; n <= 2 * giri; ++n) {
     for (bool gemello : {false, true}) {
-      NumDocAttivo = n;
+      DocAttivo.NumDocAttivo = n;
       std::string errore;
       LeggiRecordChiave(true, gemello);
       ASSERT_EQ(ChiaveDoc.Stato, 'N') << n;
@@ -629,14 +629,14 @@ TEST_F(DocFileTest, LineListLinksAndFiles) {
 
 TEST_F(DocFileTest, DocumentListsRunFromTheLastYearAndSkipFreeKeys) {
   // 2023: documents 1 and 2; 2024: 1, 2 (status 'V'), 3 (a credit note), 4 (no recipient).
-  AnnoLavoro = 2023;
+  DocAttivo.AnnoLavoro = 2023;
   for (int n = 1; n <= 2; ++n) {
-    NumDocAttivo = n;
+    DocAttivo.NumDocAttivo = n;
     SalvaNuovo("A", {{"L23", static_cast<double>(n)}});
   }
-  AnnoLavoro = 2024;
+  DocAttivo.AnnoLavoro = 2024;
   for (int n = 1; n <= 4; ++n) {
-    NumDocAttivo = n;
+    DocAttivo.NumDocAttivo = n;
     AzzeraChiave();
     AzzeraTestata();
     TestataDoc.NotaCredito = n == 3;

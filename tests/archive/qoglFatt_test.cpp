@@ -28,7 +28,7 @@ class DocTest : public qortest::QorTest {
     ArchFornitori = new RecArchivio;
     ArchFornitori->NUMARCH = 2;
     Cartelle.CartellaDocumenti = dir + "Dati";
-    AnnoLavoro = 2024;
+    DocAttivo.AnnoLavoro = 2024;
   }
   void TearDown() override {
     AzzeraStatoArchivi();
@@ -38,7 +38,7 @@ class DocTest : public qortest::QorTest {
   }
   // Kind and series of the current document.
   static void Tipo(TipoDocumento tipo, int serie = 0) {
-    TipoDocAttivo = tipo;
+    DocAttivo.TipoDocAttivo = tipo;
     ImpostaBollettario(serie);
   }
   std::string Doc(const std::string& nome) { return dir + "Dati/" + nome; }
@@ -69,7 +69,7 @@ TEST_F(DocTest, EveryKindDerivesItsNamesFilesAndLocks) {
       {7, "OF", 'O', "Ordini", "Ordini Fornitori", "RisOrF", "KeyOrF", 5, 370, "SysOrFo", 0xFBF0E6},
       {30, "FT", 'F', "Fatture", "Fatture di Vendita", "RisFat", "KeyFat", 2, 70, "SysFat", 0xFFFFFF},
   };
-  AnnoLavoro = 2025;  // 2025 mod 3 = 0: the slot of series A is the base
+  DocAttivo.AnnoLavoro = 2025;  // 2025 mod 3 = 0: the slot of series A is the base
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.tipo);
     Tipo(c.tipo);
@@ -101,7 +101,7 @@ TEST_F(DocTest, KindSets) {
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.tipo);
-    TipoDocAttivo = c.tipo;
+    DocAttivo.TipoDocAttivo = c.tipo;
     EXPECT_EQ(DocumentoVendita(), c.vendita);
     EXPECT_EQ(DocumentoAcquisto(), c.acquisto);
     EXPECT_EQ(DocumentoConDestinazione(), c.destinazione);
@@ -109,10 +109,10 @@ TEST_F(DocTest, KindSets) {
     EXPECT_EQ(FiltraTestoDestinazione("Via Roma 2"), "Via Roma 2");
     EXPECT_EQ(ScegliTestoPerTipo("V", "A"), c.vendita ? "V" : "A");
   }
-  TipoDocAttivo = 5;
+  DocAttivo.TipoDocAttivo = 5;
   EXPECT_TRUE(TipoDocInInsieme(TipiDocFatture) && TipoDocInInsieme(TipiDocNumeroFornitore));
   EXPECT_FALSE(TipoDocInInsieme(TipiDocControlloSequenza) || TipoDocInInsieme(TipiDocOrdini));
-  TipoDocAttivo = 4;
+  DocAttivo.TipoDocAttivo = 4;
   EXPECT_TRUE(TipoDocInInsieme(TipiDocOrdini));
   EXPECT_FALSE(TipoDocInInsieme(TipiDocDdt));
 }
@@ -120,7 +120,7 @@ TEST_F(DocTest, KindSets) {
 TEST_F(DocTest, CounterSaleIsASalesInvoiceOutsideTheSets) {
   Tipo(1, 2);
   Bollettari[2].BollettarioPredefinito = 3;
-  TipoDocAttivo = 30;
+  DocAttivo.TipoDocAttivo = 30;
   // Same series table as kind 1.
   EXPECT_EQ(LeggiBollettario(), 2);
   EXPECT_EQ(LeggiBollettarioPredefinito(), 3);
@@ -132,10 +132,10 @@ TEST_F(DocTest, CounterSaleIsASalesInvoiceOutsideTheSets) {
   EXPECT_EQ(CreaSiglaEsportazione(), "EDX");
   EXPECT_FALSE(DocumentoVendita());
   ImpostaBollettario(4);
-  TipoDocAttivo = 1;
+  DocAttivo.TipoDocAttivo = 1;
   EXPECT_EQ(LeggiBollettario(), 4);
   EXPECT_EQ(CreaSiglaEsportazione(), "ED1");
-  TipoDocAttivo = 0;
+  DocAttivo.TipoDocAttivo = 0;
   EXPECT_EQ(CreaSiglaEsportazione(), "ED0");
 }
 
@@ -160,7 +160,7 @@ TEST_F(DocTest, SingularNamesAndSubTypes) {
       {5, 3, "Fattura Immediata"}, {5, 11, "Fattura Immediata"}, {5, 4, "Fattura"},
   };
   for (const Caso& c : casi) {
-    TipoDocAttivo = c.tipo;
+    DocAttivo.TipoDocAttivo = c.tipo;
     EXPECT_EQ(LeggiNomeDocumento(c.sottoTipo), c.nome) << c.tipo << " " << c.sottoTipo;
   }
   // The full name of invoices carries the header's sub-type.
@@ -174,20 +174,20 @@ TEST_F(DocTest, SingularNamesAndSubTypes) {
       {5, 0, "Fatture di Acquisto Differita"}, {2, 11, "DdT di Vendita"},
   };
   for (const Completo& c : completi) {
-    TipoDocAttivo = c.tipo;
+    DocAttivo.TipoDocAttivo = c.tipo;
     TestataDoc.SottoTipo = c.sottoTipo;
     EXPECT_EQ(LeggiNomeTipoDocCompleto(), c.nome);
   }
   for (TipoDocumento t : {1u, 5u}) {
-    TipoDocAttivo = t;
+    DocAttivo.TipoDocAttivo = t;
     EXPECT_EQ(LeggiNomeDocumentoReso(), "Nota di Credito");
   }
   for (TipoDocumento t : {2u, 6u}) {
-    TipoDocAttivo = t;
+    DocAttivo.TipoDocAttivo = t;
     EXPECT_EQ(LeggiNomeDocumentoReso(), "DdT di Reso");
   }
   for (TipoDocumento t : {3u, 4u, 7u}) {
-    TipoDocAttivo = t;
+    DocAttivo.TipoDocAttivo = t;
     EXPECT_EQ(LeggiNomeDocumentoReso(), "");
   }
   EXPECT_EQ(LeggiTitoloImportoIva(true), "Importo iva c.");
@@ -264,8 +264,8 @@ TEST_F(DocTest, SingleAndMultipleSeriesTexts) {
 
 TEST_F(DocTest, ContextIsSavedAndRestored) {
   Tipo(3, 4);
-  AnnoLavoro = 2023;
-  NumDocAttivo = 17;
+  DocAttivo.AnnoLavoro = 2023;
+  DocAttivo.NumDocAttivo = 17;
   RecContestoDoc c;
   SalvaContestoDoc(c);
   EXPECT_EQ(c.Tipo, 3u);
@@ -273,18 +273,18 @@ TEST_F(DocTest, ContextIsSavedAndRestored) {
   EXPECT_EQ(c.Bollettario, 4);
   EXPECT_EQ(c.Numero, 17);
   Tipo(5, 1);
-  AnnoLavoro = 2020;
-  NumDocAttivo = 2;
+  DocAttivo.AnnoLavoro = 2020;
+  DocAttivo.NumDocAttivo = 2;
   ImpostaBollettario(1);
-  TipoDocAttivo = 3;
+  DocAttivo.TipoDocAttivo = 3;
   ImpostaBollettario(0);  // the other window changed the series of kind 3 as well
-  TipoDocAttivo = 5;
+  DocAttivo.TipoDocAttivo = 5;
   RipristinaContestoDoc(c);
-  EXPECT_EQ(TipoDocAttivo, 3u);
-  EXPECT_EQ(AnnoLavoro, 2023);
-  EXPECT_EQ(NumDocAttivo, 17);
+  EXPECT_EQ(DocAttivo.TipoDocAttivo, 3u);
+  EXPECT_EQ(DocAttivo.AnnoLavoro, 2023);
+  EXPECT_EQ(DocAttivo.NumDocAttivo, 17);
   EXPECT_EQ(LeggiBollettario(), 4);
-  TipoDocAttivo = 5;
+  DocAttivo.TipoDocAttivo = 5;
   EXPECT_EQ(LeggiBollettario(), 1);  // the other kind's series is left alone
 }
 
@@ -301,11 +301,11 @@ TEST_F(DocTest, DocumentFileNames) {
 
   // Purchase kinds are named after the suppliers archive.
   Tipo(5, 1);
-  AnnoLavoro = 2000;
+  DocAttivo.AnnoLavoro = 2000;
   EXPECT_EQ(CreaNomeFileDoc("KEY", false), Doc("FF00B2.KEY"));
   EXPECT_EQ(FormattaSiglaFileDoc(), "->FF00B");
   Tipo(6, 5);
-  AnnoLavoro = 2109;
+  DocAttivo.AnnoLavoro = 2109;
   EXPECT_EQ(CreaNomeFileDoc("DTT", true), Doc("DF09F2.DT_"));
   Tipo(4, 2);
   ArchClienti->NUMARCH = 12;
@@ -326,12 +326,12 @@ TEST_F(DocTest, DocumentFileNames) {
 
 TEST_F(DocTest, DocumentKeysAndPrintNames) {
   Tipo(1);
-  NumDocAttivo = 15;
+  DocAttivo.NumDocAttivo = 15;
   EXPECT_EQ(CreaChiaveDocumento(), "KeyFat2024A15");
   EXPECT_EQ(FormattaAnnoSerieNumero(), "2024A15");
   EXPECT_EQ(UnisciNumeriTesto("/", 7, -3), "7/-3");
   Tipo(7, 2);
-  NumDocAttivo = 1234;
+  DocAttivo.NumDocAttivo = 1234;
   EXPECT_EQ(CreaChiaveDocumento(), "KeyOrF2024C1234");
 
   Tipo(1, 1);
@@ -342,7 +342,7 @@ TEST_F(DocTest, DocumentKeysAndPrintNames) {
   EXPECT_EQ(CreaNomeFileStampa(true), "Fattura accompagnat 2024 B    07-B Caff Rossi  C srl");
   ParametriDocumento.NumeroAlfanumerico = true;
   TestataDoc.NumeroDocTesto = "AB/123456";
-  AnnoLavoro = 5;
+  DocAttivo.AnnoLavoro = 5;
   EXPECT_EQ(CreaNomeFileStampa(false), "Fattura accompagnat 05 B AB123456 Caff Rossi  C srl");
 }
 
@@ -358,7 +358,7 @@ TEST_F(DocTest, LockSlotsByKindSeriesAndYear) {
   };
   for (const Caso& c : casi) {
     Tipo(c.tipo, c.serie);
-    AnnoLavoro = c.anno;
+    DocAttivo.AnnoLavoro = c.anno;
     EXPECT_EQ(CalcolaSlotDocumenti(), c.slot) << c.tipo << " " << c.serie << " " << c.anno;
   }
 }
@@ -366,7 +366,7 @@ TEST_F(DocTest, LockSlotsByKindSeriesAndYear) {
 TEST_F(DocTest, LocksTakeTheSlotOnlyInNetworkUse) {
   Cartelle.CartellaServer = dir;
   Tipo(2, 1);
-  AnnoLavoro = 2025;  // slot 103
+  DocAttivo.AnnoLavoro = 2025;  // slot 103
   // Single-user use: nothing to take and no file touched.
   EXPECT_FALSE(BloccaDocumentiLettura());
   EXPECT_FALSE(BloccaDocumentiScrittura());
@@ -391,7 +391,7 @@ TEST_F(DocTest, LocksTakeTheSlotOnlyInNetworkUse) {
 }
 
 TEST_F(DocTest, UnknownKindIsReportedAndAnsweredWithFixedValues) {
-  TipoDocAttivo = 9;
+  DocAttivo.TipoDocAttivo = 9;
   EXPECT_EQ(LeggiPrefissoFileDoc(), "PR");
   EXPECT_EQ(LeggiLetteraTipoDoc(), 'P');
   EXPECT_EQ(LeggiIndiceTipoDoc(), 0);
@@ -405,7 +405,7 @@ TEST_F(DocTest, UnknownKindIsReportedAndAnsweredWithFixedValues) {
   EXPECT_EQ(LeggiNomeDocumentoReso(), "");
   EXPECT_EQ(CreaSiglaEsportazione(), "ED9");
   ImpostaBollettario(1);
-  AnnoLavoro = 2026;
+  DocAttivo.AnnoLavoro = 2026;
   EXPECT_EQ(CalcolaSlotDocumenti(), 130 + 3 + 1);
 
   const std::string log = qortest::ReadFileBytes(PercorsoProgramma("DebugMess.dat"));

@@ -325,4 +325,58 @@ TEST_F(PnoMTest, BlockReaderWalksEveryMovement) {
   EXPECT_FALSE(l.Prossimo(p, n));
 }
 
+// The per-item sums key by the stored code as the record reads it: every length from 0 to 15,
+// codes that differ only past their eighth character or only in length, bytes left past the
+// length by another writer, and a damaged length cut to 15, each in both directions.
+TEST_F(PnoMTest, ItemSumsKeyByTheCodeAsTheRecordReadsIt) {
+  std::vector<std::string> codici = {"", "ABCDEFG", "ABCDEFGH", "ABCDEFGH1", "ABCDEFGH2", "ABCDEFGHIJKLMNO",
+                                     "ABCDEFGHIJKLMNP", "A", std::string("A\0", 2), "\xC8"};
+  for (size_t n = 1; n <= 15; ++n) codici.push_back(std::string(n, static_cast<char>('a' + n)));
+  ASSERT_TRUE(ApriPnotaMag(2023, false, false));
+  for (int giro = 0; giro < 3; ++giro)
+    for (size_t i = 0; i < codici.size(); ++i) {
+      RecMovMag m = Movimento(2023, static_cast<int>((i + giro) % 8), codici[i], 1.0 + static_cast<double>(i) + giro * 100);
+      AggiungiMovimentoMag(m);
+    }
+  ChiudiPnot(2023);
+  // Two movements patched as another writer or a damage may leave them: junk past the length of
+  // "A" (still the code "A"), and a length of 200 over "ABCDEFGH1" (read as its 15 bytes, the
+  // zeros after the code included: a code of its own).
+  const std::string percorso = PercorsoPnotaMag(2023, false);
+  std::string byte = qortest::ReadFileBytes(percorso);
+  const size_t codice = 91;
+  const auto movimento = [&](size_t numero) { return numero * DIM_MOV_MAG + codice; };
+  const size_t conA = 8, conLungo = 4;  // record numbers of "A" and "ABCDEFGH1" in the first round
+  ASSERT_EQ(byte.substr(movimento(conA), 2), std::string("\x01" "A"));
+  byte.replace(movimento(conA) + 2, 5, "ZZZZZ");
+  byte[movimento(conLungo)] = static_cast<char>(200);
+  ASSERT_TRUE(WriteWholeFile(percorso, byte));
+
+  // The reference: the view of each stored record, summed in a plain map.
+  std::map<std::string, TotaliArticolo> attese;
+  TLettorePnotaMag l;
+  ASSERT_TRUE(l.Apri(2023, false));
+  const char* p = nullptr;
+  size_t n = 0;
+  while (l.Prossimo(p, n))
+    for (size_t i = 0; i < n; ++i) {
+      const TVistaMovMag v(p + i * DIM_MOV_MAG);
+      TotaliArticolo& t = attese[std::string(v.CodArt())];
+      (ControllaScarico(v.TipoMov()) ? t.Uscite : t.Entrate) += v.Qta();
+    }
+  l.Chiudi();
+  ASSERT_EQ(attese.count("A"), 1u);
+  ASSERT_EQ(attese.count(std::string("ABCDEFGH1\0\0\0\0\0\0", 15)), 1u);
+  ASSERT_EQ(attese.size(), codici.size() + 1);
+
+  SommeArticoli somme;
+  ASSERT_TRUE(SommaQuantitaArticoli(2023, somme));
+  ASSERT_EQ(somme.size(), attese.size());
+  for (const auto& [c, t] : attese) {
+    ASSERT_EQ(somme.count(c), 1u) << c;
+    EXPECT_DOUBLE_EQ(somme[c].Entrate, t.Entrate) << c;
+    EXPECT_DOUBLE_EQ(somme[c].Uscite, t.Uscite) << c;
+  }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "archive/qoParSys.h"
 #include "archive/qoRecBuf.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
@@ -54,7 +55,7 @@ class ProdTest : public qortest::ArchiviTest {
   // The list made of these components (their items by code).
   static void Lista(std::initializer_list<const char*> codici) {
     LiberaDistinta();
-    for (const char* c : codici) Distinte.ListaComponenti.Aggiungi(Dati(c), TrovaArticoloCodice(c));
+    for (const char* c : codici) Distinte.ListaComponenti.Aggiungi(Dati(c), CercaArticolo(c, 1));
   }
   std::vector<RecDistinta> Dtt(const std::string& est = "DTT") {
     const std::string b = qortest::ReadFileBytes(PercorsoDistinta(est));
@@ -249,10 +250,10 @@ TEST_F(ProdTest, ComponentItemsByInternalCodeOrByCode) {
   d.CodiceArticolo = -1;  // below 0: no item
   EXPECT_EQ(TrovaArticoloComponente(d), nullptr);
   // By code: case ignored, blanks around the text ignored, the whole field compared.
-  EXPECT_EQ(TrovaArticoloCodice(" vite ")->CodiceInt, 1);
-  EXPECT_EQ(TrovaArticoloCodice("VIT"), nullptr);
-  EXPECT_EQ(TrovaArticoloCodice(""), nullptr);
-  EXPECT_EQ(TrovaArticoloCodice(std::string(16, 'V')), nullptr);
+  EXPECT_EQ(CercaArticolo(" vite ", 1)->CodiceInt, 1);
+  EXPECT_EQ(CercaArticolo("VIT", 1), nullptr);
+  EXPECT_EQ(CercaArticolo("", 1), nullptr);
+  EXPECT_EQ(CercaArticolo(std::string(16, 'V'), 1), nullptr);
 }
 
 TEST_F(ProdTest, OldFilesConvertWithRecordNumbersUnchanged) {
@@ -318,9 +319,9 @@ TEST_F(ProdTest, ACopiedLineGetsItsOwnChain) {
   // A line's bill: its own chain when valid, else its item's, else nothing.
   Lista({"A"});
   ASSERT_TRUE(SalvaDistinta(2));
-  CaricaDistintaRiga(riga, TrovaArticoloCodice("B"));
+  CaricaDistintaRiga(riga, CercaArticolo("B", 1));
   EXPECT_EQ(Codici(), (std::vector<std::string>{"B"}));
-  CaricaDistintaRiga(0, TrovaArticoloCodice("B"));
+  CaricaDistintaRiga(0, CercaArticolo("B", 1));
   EXPECT_EQ(Codici(), (std::vector<std::string>{"A"}));
   CaricaDistintaRiga(0, nullptr);
   EXPECT_TRUE(Distinte.ListaComponenti.Vuota());
@@ -415,7 +416,7 @@ TEST_F(ProdTest, ABillContainingItsOwnCompositeIsFound) {
   EXPECT_FALSE(CercaDistintaCircolare(a, riga, codice));
   Lista({"B"});
   ASSERT_FALSE(SalvaDistintaDbd(riga, 1));
-  EXPECT_TRUE(CercaDistintaCircolare(TrovaArticoloCodice("C"), riga, codice));
+  EXPECT_TRUE(CercaDistintaCircolare(CercaArticolo("C", 1), riga, codice));
   EXPECT_EQ(codice, "C");
 }
 

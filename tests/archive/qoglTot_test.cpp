@@ -21,7 +21,7 @@ class TotaliTest : public qortest::QorTest {
  protected:
   void SetUp() override {
     QorTest::SetUp();
-    TipoDocAttivo = 1;
+    DocAttivo.TipoDocAttivo = 1;
     AzzeraTestata();
     TestataDoc.ModoTotali = 0;
   }
@@ -198,15 +198,15 @@ TEST_F(TotaliTest, WarningsAreGivenOncePerItemAndOnlyWhereTheyApply) {
   } casi[] = {{1, 2008, false}, {1, 2009, true}, {2, 2024, false}, {5, 2024, false}};
   for (auto c : casi) {
     ModalDriver::Reset();
-    TipoDocAttivo = c.tipo;
-    AnnoLavoro = c.anno;
+    DocAttivo.TipoDocAttivo = c.tipo;
+    DocAttivo.AnnoLavoro = c.anno;
     TestataDoc.NomeDestinatario = "ROSSI";
     AvvisaClienteSenzaPartitaIva();
     EXPECT_EQ(!ModalDriver::Shown().empty(), c.avvisa) << c.tipo << " " << c.anno;
   }
-  TipoDocAttivo = 2;
+  DocAttivo.TipoDocAttivo = 2;
   EXPECT_EQ(FormattaFasiDoc(5, ""), "");
-  TipoDocAttivo = 1;
+  DocAttivo.TipoDocAttivo = 1;
   EXPECT_EQ(FormattaFasiDoc(5, ""), "mp");
   EXPECT_EQ(FormattaStatoInvio(7), "st pdf @");
   std::string n, r;

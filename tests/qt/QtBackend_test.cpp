@@ -973,7 +973,13 @@ TEST_F(QtBackendTest, StandardDialogsAreQtsAndReportTheChoice) {
   WhenShown<QFileDialog>([&](QFileDialog* d) {
     filters = d->nameFilters();
     d->selectNameFilter(filters.value(0));
-    d->selectFile(QString::fromUtf8("Citt\xC3\xA0.txt"));
+    // selectFile leaves the name box alone while it has the focus, which it may or may not have
+    // yet: type the name into the box, as a user would.
+    const QString nome = QString::fromUtf8("Citt\xC3\xA0.txt");
+    if (auto* e = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      e->setText(nome);
+    else
+      d->selectFile(nome);
     QMetaObject::invokeMethod(d, "accept");
   });
   ASSERT_TRUE(open.Execute());

@@ -158,7 +158,24 @@ TEST(QtSmoke, TheProgramShowsItsMainWindowAndClosesCleanly) {
   EXPECT_TRUE(closed);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(QImage(QString::fromStdString(shots + "TForm1.png")).size(), QSize(800, 560));
+  // The main window takes its remembered place, or most of the screen at the first start.
+  QSize size = QImage(QString::fromStdString(shots + "TForm1.png")).size();
+  EXPECT_GE(size.width(), 800);
+  EXPECT_GE(size.height(), 560);
+  // A fresh program folder starts on its shipped data folder without asking, and the close box
+  // goes through the program's own close: the whole start-up trace and the access log's end.
+  const std::string avvio = Read(dir + "prog/D_Avvio.txt");
+  size_t pos = 0;
+  for (const char* label : {"Create-Inizio", "IniziaDatiProgr", "IniziaDatiGlobali-Fine", "Create-Fine", "Show-Inizio",
+                            "Show-Fine", "Activate-Inizio", "Activate-Fine", "Close-Inizio", "Close-Fine"}) {
+    size_t p = avvio.find(label, pos);
+    EXPECT_NE(p, std::string::npos) << label << " in\n" << avvio;
+    if (p != std::string::npos) pos = p;
+  }
+  EXPECT_NE(Read(dir + "prog/Archivi/QorLog.dat").find("Fine:  "), std::string::npos);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(dir + "prog/D_Install.txt")));
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(dir + "prog/qoultima.dat")));
+  if (const char* keep = std::getenv("QOR_SMOKE_KEEP")) std::system(("cp -r " + shots + " " + keep).c_str());
 }
 
 TEST(QtSmoke, TheQuestionBoxAndTheProgressWindowArePaintedOnTheScreen) {
@@ -208,6 +225,18 @@ TEST(QtSmoke, TheQuestionBoxAndTheProgressWindowArePaintedOnTheScreen) {
   QImage progress(QString::fromStdString(prova + "schermo-TFormMessaggio.png"));
   EXPECT_TRUE(Bluish(progress.pixelColor(85, 104)));
   EXPECT_FALSE(Bluish(progress.pixelColor(255, 104)));
+}
+
+TEST(QtSmoke, UnknownOptionsAreRefusedWithTheUsage) {
+  const std::string dir = qortest::NewTempDir("smoke");
+  for (const char* option : {"--program_dir", "--version"}) {
+    const std::string cmd = std::string(QOR_PROGRAM) + " " + option + " " + dir + "x 2>" + dir + "err.txt";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << option;
+    EXPECT_NE(Read(dir + "err.txt").find("Uso: qorvane"), std::string::npos);
+  }
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(dir + "x")));
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/Forms.h"
 #include "platform/os/QorFile.h"
+#include "shell/Qor_Pgm.h"
+#include "shell/Qor_PgmForm.h"
 #include "shell/qoinizia.h"
 #include "support/TestEnv.h"
 
@@ -62,15 +64,27 @@ TEST(ProgramFolder, DefaultUnderTheUsersDataFolder) {
 
 class AvvioTest : public qortest::QorTest {
  protected:
+  void SetUp() override {
+    QorTest::SetUp();
+    // The shipped files (the default data folder with its three empty archives) are laid in.
+    Avvio.CartellaRisorse = std::string(QOR_TEST_DATA_DIR) + "/../../resources/";
+  }
   void TearDown() override {
+    LiberaDescrittoriArchivi();
+    RilasciaCopiaUnica();
     AzzeraStatoGlobale();
     QorTest::TearDown();
+  }
+  // The start of the program's data as the main window's creation runs it.
+  bool Avvia() {
+    IniziaDatiProgr();
+    return !Rete.UscitaRete;
   }
 };
 
 TEST_F(AvvioTest, FirstStartReadsDefaultsWritesTheSettingsAndMakesTheDataFolder) {
   SetClock(EncodeDate(2026, 5, 4));
-  CaricaImpostazioniAvvio();
+  ASSERT_TRUE(Avvia());
   EXPECT_EQ(DataOggi.GiornoOggi, 4);
   EXPECT_EQ(DataOggi.MeseOggi, 5);
   EXPECT_EQ(DataOggi.AnnoOggi, 2026);
@@ -79,10 +93,15 @@ TEST_F(AvvioTest, FirstStartReadsDefaultsWritesTheSettingsAndMakesTheDataFolder)
   EXPECT_EQ(Cartelle.CartellaServer, ".Archivi");
   EXPECT_TRUE(DirectoryExists(dir + "Archivi"));
   EXPECT_TRUE(ModalDriver::Shown().empty());  // a first run warns about no missing file
-  for (const char* f : {"qoultima.dat", "qoSys.dat", "Archivi/qouMulti.dat"}) EXPECT_TRUE(FileExists(dir + f)) << f;
   EXPECT_FALSE(FileExists(dir + "Archivi/InfoMu.dat"));  // single-user use touches no lock file
-  SalvaImpostazioniChiusura();
+  EXPECT_TRUE(DirectoryExists(dir + "Archivi/Dati/d9"));
+  EXPECT_TRUE(DirectoryExists(dir + "Archivi/File_Archiviati/Fornitori"));
+  ASSERT_NE(ArchClienti, nullptr);
+  EXPECT_EQ(ArchClienti->Arita, 52);
+  EXPECT_EQ(LeggiNomeCampo(ArchClienti, 1), "Ragione Sociale");
+  TerminaProgramma();
   EXPECT_TRUE(FileExists(dir + "D_Install.txt"));
+  EXPECT_TRUE(FileExists(dir + "qoultima.dat"));
 }
 
 TEST_F(AvvioTest, NetworkInstallationAndWorkstationOneRecreatesTheLockFile) {
@@ -98,7 +117,7 @@ TEST_F(AvvioTest, NetworkInstallationAndWorkstationOneRecreatesTheLockFile) {
     EXPECT_EQ(Rete.NumeroPostazioni, c.postazioni) << c.testo;
   }
   qortest::WriteFileBytes(dir + "qoRete.dat", "1\r\n2\r\n");
-  CaricaImpostazioniAvvio();
+  ASSERT_TRUE(Avvia());
   EXPECT_TRUE(Rete.MultiUtenteOk);
   EXPECT_TRUE(Rete.PrimaPostazioneOk);
   EXPECT_FALSE(Rete.UscitaRete);
@@ -108,7 +127,8 @@ TEST_F(AvvioTest, NetworkInstallationAndWorkstationOneRecreatesTheLockFile) {
 // One reset reaches the state of every unit, so that no test inherits what the previous one left.
 TEST_F(AvvioTest, OneResetPutsTheWholeProgramStateBack) {
   SetClock(EncodeDate(2026, 5, 4));
-  CaricaImpostazioniAvvio();
+  ASSERT_TRUE(Avvia());
+  LiberaDescrittoriArchivi();
   // A sample of each unit's state, moved away from its start value.
   OpzioniNumeri.MigliaiaConSpazio = false;
   OpzioniDate.AnnoDueCifre = true;
@@ -124,9 +144,9 @@ TEST_F(AvvioTest, OneResetPutsTheWholeProgramStateBack) {
   RiservatiUltima.Flag45 = true;
   Bollettari[0].BollettarioUnicoOk = true;
   TestataDoc.NuovoCliente = 1;
-  NomeUtente[1] = "ANNA";
+  Utenti.NomeUtente[1] = "ANNA";
   Accesso.UtenteAttivo = "ANNA";
-  NomeArchPersonale = "AGENDA";
+  StatoArchivi.NomeArchPersonale = "AGENDA";
   DatiNumericiErrati = true;
   StatoPnotaMag.Tentativi = 6;
   Distinte.CodiceCompostoLetto = 5;
@@ -152,9 +172,9 @@ TEST_F(AvvioTest, OneResetPutsTheWholeProgramStateBack) {
   EXPECT_FALSE(ParametriUltimaTrovatiOk);
   EXPECT_FALSE(Bollettari[0].BollettarioUnicoOk);
   EXPECT_EQ(TestataDoc.NuovoCliente, 0);
-  EXPECT_EQ(NomeUtente[1], "");
+  EXPECT_EQ(Utenti.NomeUtente[1], "");
   EXPECT_EQ(Accesso.UtenteAttivo, "");
-  EXPECT_EQ(NomeArchPersonale, "CONTATTI");
+  EXPECT_EQ(StatoArchivi.NomeArchPersonale, "CONTATTI");
   EXPECT_FALSE(DatiNumericiErrati);
   EXPECT_EQ(StatoPnotaMag.Tentativi, 0);
   EXPECT_EQ(Distinte.CodiceCompostoLetto, NessunaDistinta);
@@ -197,7 +217,7 @@ TEST_F(AvvioTest, ADamagedNetworkInstallationIsAskedAboutAndNoStopsTheProgram) {
   // No stops the start before anything else is read or written.
   ModalDriver::Reset();
   rispondi(false);
-  EXPECT_FALSE(CaricaImpostazioniAvvio());
+  EXPECT_FALSE(Avvia());
   EXPECT_FALSE(Rete.MultiUtenteOk);
   for (const char* f : {"qoultima.dat", "qoSys.dat", "Archivi/qouMulti.dat"}) EXPECT_FALSE(FileExists(dir + f)) << f;
 
@@ -218,7 +238,8 @@ TEST_F(AvvioTest, StartUpRewritesOlderDueDateRegisters) {
   qortest::WriteFileBytes(dir + "Archivi/GSCA0001.DAT", "333\r\n5\r\n3\r\n2025\r\n10\r\nAffitto\r\nANNUALE\r\nP\r\n");
   UltScadenze.ScScadCodice = "0002";
   ASSERT_TRUE(SalvaParametriUltima());
-  CaricaImpostazioniAvvio();
+  ASSERT_TRUE(Avvia());
+  LiberaDescrittoriArchivi();
   EXPECT_EQ(qortest::ReadLines(dir + "Archivi/GSCA0001.DAT"),
             (std::vector<std::string>{"311", "5", "3", "2026", " 1.00000000000000E+0001", "Affitto", "ANNUALE", " ",
                                       "0", ""}));
@@ -230,21 +251,46 @@ TEST_F(AvvioTest, StartUpRewritesOlderDueDateRegisters) {
   ImpostaCartellaProgramma(dir);
 }
 
-// The start of the archives converts the older warehouse journals and bills of materials once.
-TEST_F(AvvioTest, TheStartConvertsOldJournalsAndBillsOnce) {
+// The older warehouse journals and bills of materials are converted once, by the main window's
+// first showing and activation, behind their markers; later starts leave them.
+TEST_F(AvvioTest, TheStartConvertsOldJournalsAndBillsOnceBehindTheirMarkers) {
   SetClock(EncodeDate(2026, 5, 4));
   const std::string dati = dir + "Archivi/";
   ForceDirectories(dati);
-  Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag = dati;
   const std::string fonte = std::string(QOR_TEST_DATA_DIR) + "/archive/";
   ASSERT_TRUE(CopyFile(fonte + "pnotamag/PnotaMag.03", dati + "PnotaMag.03"));
   ASSERT_TRUE(CopyFile(fonte + "distinta/Dbase0.DTT", dati + "Dbase0.DTT"));
   ASSERT_TRUE(CopyFile(fonte + "distinta/Dbase0.KEY", dati + "Dbase0.KEY"));
-  IniziaDatiGlobali();  // no archives here: their loads fail and are reported
+  {
+    TForm1 f;
+    f.FormCreate(&f);
+    ASSERT_FALSE(Rete.UscitaRete);
+    LiberaDescrittoriArchivi();
+    IniziaDatiGlobali();  // the data alone converts nothing
+    LiberaDescrittoriArchivi();
+    EXPECT_FALSE(FileExists(dati + "PnotaMag.a03"));
+    f.Show();
+    f.Close();
+  }
   EXPECT_EQ(FileSize(dati + "PnotaMag.a03"), 3 * DIM_MOV_MAG);
-  EXPECT_EQ(qortest::ReadFileBytes(dati + "DbaseN0.DTT"),
-            qortest::ReadFileBytes(fonte + "distinta/DbaseN0.DTT.atteso"));
-  TerminaProgramma();
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "DbaseN0.DTT"), qortest::ReadFileBytes(fonte + "distinta/DbaseN0.DTT.atteso"));
+  EXPECT_TRUE(UltPgm.PnotaMagConvertita);
+  EXPECT_FALSE(UltPgm.DistinteDaConvertire);
+  // The markers were saved: the next start converts nothing again.
+  DeleteFile(dati + "PnotaMag.a03");
+  DeleteFile(dati + "DbaseN0.DTT");
+  RilasciaCopiaUnica();
+  AzzeraStatoProgramma();
+  ImpostaCartellaProgramma(dir);
+  Avvio.CartellaRisorse = std::string(QOR_TEST_DATA_DIR) + "/../../resources/";
+  {
+    TForm1 f;
+    f.FormCreate(&f);
+    f.Show();
+    f.Close();
+  }
+  EXPECT_FALSE(FileExists(dati + "PnotaMag.a03"));
+  EXPECT_FALSE(FileExists(dati + "DbaseN0.DTT"));
 }
 
 // A main archive whose options ask for it is sorted when the start may compact, and the sort does

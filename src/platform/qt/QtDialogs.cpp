@@ -9,6 +9,7 @@
 
 #include "platform/gfx/Printers.h"
 #include "platform/qt/QtInternal.h"
+#include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Dialogs.h"
 
 namespace qtb {
@@ -92,6 +93,8 @@ bool Backend::ExecuteDialog(TCommonDialog& d) {
       ok = RunFileDialog(*s, true);
     } else if (auto* o = dynamic_cast<TOpenDialog*>(&d)) {
       ok = RunFileDialog(*o, false);
+    } else if (auto* ps = dynamic_cast<TPrinterSetupDialog*>(&d)) {
+      ok = RunPrinterSetupDialog(*ps);
     } else if (auto* p = dynamic_cast<TPrintDialog*>(&d)) {
       ok = RunPrintDialog(*p);
     } else if (auto* f = dynamic_cast<TFontDialog*>(&d)) {

@@ -37,6 +37,7 @@ class QMouseEvent;
 class QPaintEvent;
 class QTimer;
 class TTimer;
+class TPrinterSetupDialog;
 
 namespace qtb {
 
@@ -175,8 +176,11 @@ class FormMirror : public Mirror {
   void UserMoved();
   void CloseBox();
   void WindowStateChanged();
+  // The window became the active one again (after a dialog, another program): OnActivate.
+  void Activated();
 
  private:
+  bool activatedSinceShow_ = false;
   void SyncFocus();
   void SyncTabOrder();
   void PlaceClient();
@@ -341,6 +345,8 @@ void RegisterStdCtrlMirrors(MirrorRegistry& r);
 void RegisterComCtrlMirrors(MirrorRegistry& r);
 void RegisterGridMirrors(MirrorRegistry& r);
 void RegisterComCtrlExMirrors(MirrorRegistry& r);
+void RegisterExtCtrlMirrors(MirrorRegistry& r);
+bool RunPrinterSetupDialog(TPrinterSetupDialog& d);
 // The table with every kind of the layer.
 const MirrorRegistry& Mirrors();
 // Whether the control is shown by the plain area that stands for a kind without a mirror.

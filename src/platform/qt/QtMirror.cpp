@@ -150,6 +150,7 @@ class QoFormWindow : public QWidget {
   void changeEvent(QEvent* e) override {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::WindowStateChange && m_) m_->WindowStateChanged();
+    if (e->type() == QEvent::ActivationChange && m_ && isActiveWindow()) m_->Activated();
   }
   void paintEvent(QPaintEvent* e) override {
     QWidget::paintEvent(e);
@@ -319,6 +320,7 @@ void FormMirror::ShowWindow(bool modal) {
   if (QGuiApplication::platformName() != QStringLiteral("offscreen")) win_->raise();  // it has no stacking
   win_->activateWindow();
   active_ = nullptr;
+  activatedSinceShow_ = false;
   grabPending_ = !backend.ScreenshotDir().isEmpty();
 }
 
@@ -360,6 +362,16 @@ void FormMirror::CloseBox() {
   Act([form] { form->Close(); });
 }
 
+void FormMirror::Activated() {
+  // Showing the form already ran OnActivate: the window's first activation after it is the same.
+  if (activatedSinceShow_ == false) {
+    activatedSinceShow_ = true;
+    return;
+  }
+  TForm* form = &f;
+  Act([form] { Fire(form->OnActivate, form); });
+}
+
 void FormMirror::WindowStateChanged() {
   if (!win_) return;
   TWindowState s = win_->isMinimized() ? wsMinimized : win_->isMaximized() ? wsMaximized : wsNormal;
@@ -395,6 +407,7 @@ const MirrorRegistry& Mirrors() {
     m.Add<TForm, FormMirror>();
     RegisterGridMirrors(m);
     RegisterComCtrlExMirrors(m);
+    RegisterExtCtrlMirrors(m);
     RegisterComCtrlMirrors(m);
     RegisterStdCtrlMirrors(m);
     return m;

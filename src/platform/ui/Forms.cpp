@@ -84,7 +84,8 @@ void TForm::DoShow() {
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
   v.push_back(this);
   Fire(OnShow, this);
-  Fire(OnActivate, this);
+  // A form that OnShow closed again is not activated.
+  if (Visible) Fire(OnActivate, this);
 }
 
 void TForm::DoHide() {
@@ -125,7 +126,8 @@ TModalResult TForm::ShowModal() {
 void TForm::Show() {
   if (Visible) return;
   DoShow();
-  UiBackend().ShowForm(*this);
+  // OnShow may have closed the form again (a start that ends at once): nothing to show then.
+  if (Visible) UiBackend().ShowForm(*this);
 }
 
 void TForm::Hide() {

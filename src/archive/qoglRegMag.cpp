@@ -1,0 +1,528 @@
+#include "archive/qoglRegMag.h"
+
+#include <algorithm>
+
+#include "archive/qoArcEle.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoArcVal.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglPnoM.h"
+#include "archive/qoglProd.h"
+#include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibTxt.h"
+
+RecStatoRegistraMag StatoRegistraMag;
+void AzzeraStatoRegistraMag() { StatoRegistraMag = RecStatoRegistraMag{}; }
+
+bool ControllaUscitaMerce(int tipo, double quantita) {
+  return ControllaScarico(tipo) ? quantita >= 0 : quantita < 0;
+}
+
+int ConvertiTipoDifferito(int tipo, bool differito) {
+  if (!differito) return tipo;
+  if (tipo == MovCaricoImmediato) return MovCaricoDifferito;
+  if (tipo == MovVenditaImmediata) return MovVenditaDifferita;
+  return tipo;
+}
+
+int FormatoCampoArticolo(int campo, int predefinito) {
+  const RecArchivio* a = ArchArticoli;
+  if (!a || campo < 1 || campo > a->Arita || campo > MaxCampiArchivio) return predefinito;
+  const INF_CAMPI& c = a->DatiCampi[static_cast<size_t>(campo)];
+  return c.NUMOK == 1 ? c.ARRNM : predefinito;
+}
+
+namespace {
+
+std::string Taglia(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
+
+// How a posting of one line proceeds past its common steps.
+enum class Modo {
+  Libero,    // the explosion test decides
+  Normale,   // stock covers it: posted as it is
+  Esplodi,   // the part stock does not cover: exploded without the stock test
+};
+
+class TRegistrazione {
+ public:
+  explicit TRegistrazione(const ArgRegistraMag& arg) : arg_(arg), a_(ArchArticoli) {
+    arg_.Nominativo = Taglia(arg.Nominativo, 48);
+    arg_.NumDoc = Taglia(arg.NumDoc, 10);
+  }
+
+  void Registra(RisultatoMagazzino& esito) {
+    for (RecRigaDoc* r = arg_.PrimaRiga; r; r = r->Psucc) {
+      if (!RigaDaRegistrare(*r)) continue;
+      scaricoNegativo_ = arg_.Tipo == MovScaricoProduzione && r->Riga.Quantita < -0.00001;
+      RecRigaDoc copia = Copia(*r);
+      Posta(copia, arg_.Tipo, 1, Modo::Libero, arg_.Negativo);
+    }
+    esito.RigheSaltate = std::move(saltate_);
+  }
+
+  static bool RigaDaRegistrare(const RecRigaDoc& r) {
+    return TestoNonVuoto(r.Riga.Codice) || (NumeroNonZero(r.Riga.Prezzo) && NumeroNonZero(r.Riga.Quantita));
+  }
+
+  // A private copy of a line: the stored part and the item, no links.
+  static RecRigaDoc Copia(const RecRigaDoc& r) {
+    RecRigaDoc c;
+    c.Riga = r.Riga;
+    c.Articolo = r.Articolo;
+    return c;
+  }
+
+  // Whether the line would be exploded by this call (outgoing, with a bill).
+  bool PuoEsplodere(int tipo, double quantita, const ELEM* articolo, int32_t distintaRiga) const {
+    return StatoRegistraMag.ProduzioneOk && arg_.AggiornaGiacenza && ControllaUscitaMerce(tipo, quantita) &&
+           (CodiceValido(distintaRiga) || (articolo && ControllaDistinta(articolo->CodiceInt)));
+  }
+
+ private:
+  ArgRegistraMag arg_;
+  RecArchivio* a_;
+  int esplosioni_ = 0;
+  bool scaricoNegativo_ = false;
+  std::vector<std::string> saltate_;
+  // The line being posted and its item's record text.
+  RecRigaDoc* l_ = nullptr;
+  ELEM* articolo_ = nullptr;
+  std::string testo_;
+  int tipo_ = 0;
+
+  void Salta(const RecRigaDoc& l) {
+    const std::string c = TogliSpazi(l.Riga.Codice);
+    if (std::find(saltate_.begin(), saltate_.end(), c) == saltate_.end()) saltate_.push_back(c);
+  }
+
+  void Posta(RecRigaDoc& l, int k, int d, Modo modo, bool nega) {
+    if (d > ProfonditaMassimaMag) {
+      Salta(l);
+      return;
+    }
+    ELEM* articolo = LeggiArticoloRigaMagazzino(&l);
+    if (!articolo) return;
+    if (++esplosioni_ > EsplosioniMassimeMag) {
+      Salta(l);
+      return;
+    }
+    if (nega) l.Riga.Quantita = -l.Riga.Quantita;
+    if (modo != Modo::Normale && PuoEsplodere(k, l.Riga.Quantita, articolo, l.Riga.DistintaBase) &&
+        Esplodi(l, articolo, k, d, modo))
+      return;
+    PostaNormale(l, articolo, k);
+  }
+
+  // True when the line was exploded (or split); false to post it normally.
+  bool Esplodi(RecRigaDoc& l, ELEM* articolo, int k, int d, Modo modo) {
+    const double q = l.Riga.Quantita;
+    const int fq = ParametriSys.FormatoQuantita;
+    const bool libera = !(d == 1 && k == MovScaricoProduzione) && !scaricoNegativo_;
+    if (modo == Modo::Libero) {
+      std::string testo;
+      LeggiAnagrafica(a_, articolo->NUM_REC, testo);
+      double giacenza = 0;
+      EstraiValoreCampo(a_, giacenza, testo, TrovaCampoDef(a_, 22));
+      const double s = ArrotondaNumero(fq, giacenza);
+      if (s >= q && libera) return false;
+      // Stock covers part of it: that part is sold from stock, the rest produced. A stock of 0 or
+      // below covers nothing, and the whole quantity is produced.
+      if (s > 0 && s < q && libera) {
+        RecRigaDoc parte = l;
+        parte.Riga.Quantita = ArrotondaNumero(fq, s);
+        Posta(parte, k, d, Modo::Normale, false);
+        RecRigaDoc resto = l;
+        resto.Riga.Quantita = ArrotondaNumero(fq, q - s);
+        Posta(resto, k, d, Modo::Esplodi, false);
+        return true;
+      }
+    }
+    CaricaDistintaRiga(l.Riga.DistintaBase, articolo);
+    // The bill is taken over at once, so the postings below may load their own.
+    TListaComponenti componenti = PrendiListaComponenti();
+    l.Riga.DistintaBase = 0;
+    if (componenti.Vuota()) return false;
+    const bool giornale = arg_.ScriviGiornale;
+    const bool forzaGiornale = DocAttivo.TipoDocAttivo == 2 && arg_.Tipo == MovVenditaDifferita;
+    if (k != MovScaricoProduzione) {
+      RecRigaDoc carico = l;
+      if (forzaGiornale) arg_.ScriviGiornale = true;
+      Posta(carico, MovCaricoProduzione, d, Modo::Normale, false);
+      arg_.ScriviGiornale = giornale;
+      RecRigaDoc proprio = l;
+      Posta(proprio, k, d, Modo::Normale, false);
+    }
+    ++d;
+    double totale = 0;
+    for (RecComponente* c = componenti.PrimoComponente; c; c = c->Psucc) {
+      c->Valore = (1 + c->Dati.Sfrido / 100.0) * c->Dati.Quantita * c->Dati.Costo;
+      totale += c->Valore;
+    }
+    const RecRigaLista& rl = l.Riga;
+    const double rapporto = Dividi(CalcolaFattoreSconto(rl.Sconto1, rl.Sconto2, rl.Sconto3) * rl.Prezzo, totale);
+    for (RecComponente* c = componenti.PrimoComponente; c; c = c->Psucc) {
+      RecRigaDoc comp;
+      AzzeraRiga(&comp);
+      comp.Riga = l.Riga;
+      comp.Riga.Codice = c->Dati.Codice;
+      comp.Riga.Descrizione = Taglia(LeggiDescrizioneArticolo(c->Dati.Codice), 60);
+      comp.Riga.UnitaMisura = c->Dati.UnMis;
+      const double f = (1 + c->Dati.Sfrido / 100.0) * c->Dati.Quantita;
+      comp.Riga.Quantita = ArrotondaNumero(fq, q * f);
+      comp.Riga.Prezzo = Dividi(c->Valore * rapporto, f);
+      comp.Articolo = c->Articolo;
+      if (forzaGiornale) arg_.ScriviGiornale = true;
+      Posta(comp, arg_.Tipo == MovScaricoProduzione ? k : MovScaricoProduzione, d, Modo::Libero, false);
+      arg_.ScriviGiornale = giornale;
+    }
+    return true;
+  }
+
+  // ---------------------------------------------------------------------------------------------
+  // Fields of the item being posted
+
+  int Campo(int n) const { return TrovaCampoDef(a_, n); }
+  bool Presente(int n) const { return Campo(n) > 0; }
+
+  std::string Testo(int n) const {
+    std::string c;
+    EstraiCampoRecordTrim(a_, testo_, Campo(n), c);
+    return c;
+  }
+
+  double LeggiNumeroCampo(int n) const {
+    double v = 0;
+    if (!EstraiValoreCampo(a_, v, testo_, Campo(n))) return 0;
+    return v;
+  }
+
+  void ScriviTesto(int n, const std::string& valore) {
+    const int c = Campo(n);
+    if (c > 0) ScriviCampo(a_, testo_, valore, c);
+  }
+
+  void ScriviNumeroCampo(int n, int codice, double valore) {
+    const int c = Campo(n);
+    if (c > 0) ScriviCampo(a_, testo_, FormattaNumero(FormatoCampoArticolo(c, codice), false, valore), c);
+  }
+
+  void ScriviPrezzoCampo(int n, double valore) { ScriviNumeroCampo(n, LeggiDecimaliPrezzo(), valore); }
+
+  std::string Descrizione() const { return "\"" + TogliSpazi(l_->Riga.Descrizione) + "\" "; }
+
+  double AggiornaQuantitaCampo(int n, int codice, bool avvisa, const std::string& errore, const std::string& avviso,
+                               double delta) {
+    const int c = Campo(n);
+    if (c <= 0) return 0;
+    double valore = 0;
+    if (!EstraiValoreCampo(a_, valore, testo_, c)) {
+      MostraErrore(Descrizione() + errore);
+      return 0;
+    }
+    const double nuovo = valore + delta;
+    if (NumeroNonZero(delta)) {
+      ScriviNumeroCampo(n, codice, nuovo);
+      if (avvisa && nuovo < 0)
+        MostraAttenzione(Descrizione() + avviso + " (" + FormattaNumero(FormatoCampoArticolo(c, codice), false, nuovo) +
+                         ")");
+      if (n == 22) {
+        const RecRigaLista& r = l_->Riga;
+        RegistraMovimentoMag(tipo_, arg_.Giorno, arg_.Mese, arg_.Anno, delta, valore, nuovo, r.Codice, r.Descrizione,
+                             r.UnitaMisura, arg_.NumDoc, arg_.Nominativo, r.CategoriaMerc, r.CategoriaA, r.CategoriaB,
+                             r.CategoriaC);
+      }
+    }
+    return nuovo;
+  }
+
+  void AggiornaUltimiNomi(int n) {
+    const int c = Campo(n);
+    if (c <= 0) return;
+    const int massimo = ParametriSys.MaxCaratteriUltFornitore;
+    if (massimo <= 0) {
+      ScriviCampo(a_, testo_, TogliSpazi(arg_.Nominativo), c);
+      return;
+    }
+    const std::string nome = TogliSpazi(Taglia(TogliSpazi(arg_.Nominativo), static_cast<size_t>(std::min(massimo, 48))));
+    std::string vecchio;
+    EstraiCampoRecordTrim(a_, testo_, c, vecchio);
+    if (vecchio.find(nome) != std::string::npos) return;
+    ScriviCampo(a_, testo_, nome + "/" + vecchio, c);
+  }
+
+  // The date of the posting for a date field of the item.
+  std::string DataCampo(int n) const {
+    return FormattaDataCampo(a_, arg_.Giorno, arg_.Mese, arg_.Anno, Campo(n));
+  }
+
+  void StoriaCosti(double sconto, double lordo) {
+    const bool legaFornitori = ParametriSys.CostiUltimiFornitoriOk && Presente(23);
+    std::string s1, s2, s3;
+    if (legaFornitori) {
+      const std::string t = Testo(23);
+      const size_t p1 = t.find('/');
+      s1 = t.substr(0, p1);
+      if (p1 != std::string::npos) {
+        const size_t p2 = t.find('/', p1 + 1);
+        s2 = t.substr(p1 + 1, p2 == std::string::npos ? std::string::npos : p2 - p1 - 1);
+        if (p2 != std::string::npos) s3 = t.substr(p2 + 1);
+      }
+    }
+    double ultimo = 0;
+    if (ConvertiTestoNumero(Testo(28), ultimo, LeggiDecimaliPrezzo()) && ultimo != sconto) {
+      ScriviTesto(30, Testo(29));
+      ScriviTesto(29, Testo(28));
+      ScriviTesto(26, Testo(25));
+      ScriviTesto(25, Testo(24));
+      s3 = s2;
+      s2 = s1;
+    }
+    if (legaFornitori) {
+      s1 = arg_.Nominativo;
+      const int n = ParametriSys.MaxCaratteriUltFornitore;
+      if (n > 0) {
+        int m = (a_->DatiCampi[static_cast<size_t>(Campo(23))].LunghCampo - 2) / 3;
+        if (m < n) m = n;
+        s1 = TogliSpazi(Taglia(s1, static_cast<size_t>(std::max(m, 0))));
+      }
+      ScriviTesto(23, s1 + "/" + s2 + "/" + s3);
+    }
+    ScriviPrezzoCampo(28, sconto);
+    ScriviNumeroCampo(60, ParametriSys.FormatoPrezzi, lordo);
+    std::string data = DataCampo(24);
+    if (Presente(24) && a_->DatiCampi[static_cast<size_t>(Campo(24))].LunghCampo > 12) data += "-" + arg_.NumDoc;
+    ScriviTesto(24, data);
+  }
+
+  void StatisticheVendita(double q, double netto) {
+    const int fq = ParametriSys.FormatoQuantita;
+    const double valore = netto * q;
+    const double qs = AggiornaQuantitaCampo(34, fq, false, "ha il Venduto Qta errato", "", q);
+    if (NumeroNonZero(valore)) {
+      const double vs = AggiornaQuantitaCampo(35, ParametriSys.FormatoImporti, false, "ha il Venduto Valore errato", "",
+                                              valore);
+      double medio = Dividi(vs, qs);
+      if (ParametriSys.PrezziIvaCompresaOk) medio *= CalcolaFattoreIva(l_->Riga.CodiceIva);
+      ScriviPrezzoCampo(36, medio);
+    }
+    const int32_t oggi = ChiaveData(arg_.Giorno, arg_.Mese, arg_.Anno);
+    auto chiave = [&](int n, bool& valida) -> int32_t {
+      const std::string t = Testo(n);
+      int16_t g = 0, m = 0, y = 0;
+      valida = !t.empty() && LeggiData(t, g, m, y) && g > 0 && m > 0;
+      if (valida && y < 100) y = static_cast<int16_t>(CompletaAnno(y));
+      return valida ? ChiaveData(g, m, y) : 0;
+    };
+    bool ultimaValida = false, primaValida = false;
+    const int32_t ultima = chiave(39, ultimaValida);
+    if (!ultimaValida || ultima < oggi) ScriviTesto(39, DataCampo(39));
+    if (Testo(38).empty()) ScriviTesto(38, DataCampo(38));
+    const int32_t prima = chiave(38, primaValida);
+    const int32_t ultimaOra = chiave(39, ultimaValida);
+    if (primaValida && ultimaValida && ultimaOra >= prima) {
+      int g1, m1, y1, g2, m2, y2;
+      ScompattaChiaveData(prima, g1, m1, y1);
+      ScompattaChiaveData(ultimaOra, g2, m2, y2);
+      ScriviNumeroCampo(37, 11, Dividi(qs, ContaGiorni(g1, m1, y1, g2, m2, y2)));
+    }
+    AggiornaUltimiNomi(46);
+  }
+
+  void PostaNormale(RecRigaDoc& l, ELEM* articolo, int k) {
+    --esplosioni_;
+    l_ = &l;
+    articolo_ = articolo;
+    tipo_ = k;
+    RecRigaLista& r = l.Riga;
+    const bool vendita = ControllaVendita(k);
+    const bool carico = ControllaCarico(k);
+    double lordo = r.Prezzo;
+    double sconto = CalcolaFattoreSconto(r.Sconto1, r.Sconto2, r.Sconto3) * lordo;
+    double netto = sconto;
+    const double fattoreIva = CalcolaFattoreIva(r.CodiceIva);
+    if ((vendita && ParametriSys.PrezziIvaCompresaOk) || (!vendita && ParametriSys.CostiIvaCompresaOk)) {
+      netto = Dividi(sconto, fattoreIva);
+      lordo = Dividi(lordo, fattoreIva);
+    }
+    LeggiAnagrafica(a_, articolo->NUM_REC, testo_);
+    if (carico) {
+      const double c = LeggiNumeroCampo(69);
+      if (NumeroNonZero(c)) {
+        r.Quantita *= c;
+        r.Prezzo /= c;
+        r.Costo /= c;
+        sconto /= c;
+        netto /= c;
+        lordo /= c;
+      }
+    }
+    const double q = r.Quantita;
+    const double delta = ControllaScarico(k) ? -q : q;
+    const int fq = ParametriSys.FormatoQuantita;
+    double vecchiaGiacenza = 0;
+    if (arg_.AggiornaGiacenza || k == MovCaricoProduzione || k == MovScaricoProduzione) {
+      const int c22 = Campo(22);
+      const int w = r.CategoriaC;
+      if (c22 > 0 && a_->DAT.NumMagazzini > 1 && w >= 1 && w <= a_->DAT.NumMagazzini && NumeroNonZero(delta)) {
+        const int cm = c22 + w;
+        double v = 0;
+        if (cm >= 1 && cm <= a_->Arita && EstraiValoreCampo(a_, v, testo_, cm))
+          ScriviCampo(a_, testo_, FormattaNumero(FormatoCampoArticolo(cm, fq), false, v + delta), cm);
+      }
+      vecchiaGiacenza = AggiornaQuantitaCampo(22, fq, ParametriDocumento.SegnalaGiacenza, "ha la quantità attuale errata",
+                                              "ha la Giacenza < 0", delta) -
+                        delta;
+    }
+    const bool statistiche = arg_.ScriviGiornale && arg_.PrimaRegistrazione;
+    if (carico) {
+      if (arg_.AggiornaGiacenza && arg_.PrimaRegistrazione && !arg_.Negativo) {
+        ScriviNumeroCampo(27, fq, q);
+        if (k <= MovCaricoImmediato && !ParametriSys.CostiUltimiFornitoriOk) AggiornaUltimiNomi(23);
+      }
+      if (statistiche && !arg_.Negativo && NumeroNonZero(sconto)) StoriaCosti(sconto, lordo);
+      const double valore = netto * q;
+      if (statistiche && NumeroNonZero(q)) {
+        if (Presente(32) && Presente(33)) {
+          const double ql = AggiornaQuantitaCampo(32, fq, false, "ha il Carico Qta errato", "", q);
+          const double vl =
+              AggiornaQuantitaCampo(33, ParametriSys.FormatoImporti, false, "ha il Carico Valore errato", "", valore);
+          double medio = Dividi(vl, ql);
+          if (ParametriSys.CostiIvaCompresaOk) medio *= fattoreIva;
+          ScriviPrezzoCampo(31, medio);
+        }
+        // The stored average is VAT-inclusive when costs are: weighed without VAT like the load.
+        double medioAttuale = LeggiNumeroCampo(52);
+        if (ParametriSys.CostiIvaCompresaOk) medioAttuale = Dividi(medioAttuale, fattoreIva);
+        double nuovoMedio = Dividi(vecchiaGiacenza * medioAttuale + valore, vecchiaGiacenza + q);
+        if (ParametriSys.CostiIvaCompresaOk) nuovoMedio *= fattoreIva;
+        ScriviPrezzoCampo(52, nuovoMedio);
+      }
+    }
+    if (vendita && statistiche && NumeroNonZero(q)) StatisticheVendita(q, netto);
+    AggiornaElemento(a_, articolo, testo_);
+    if (arg_.ScriviGiornale) {
+      double costo = netto;
+      if (vendita || ControllaProduzione(k)) {
+        costo = LeggiNumeroCampo(28);
+        if (ParametriSys.CostiIvaCompresaOk) costo = Dividi(costo, fattoreIva);
+      }
+      RecMovMag m;
+      AzzeraMovimentoMag(m);
+      m.TipoMov = static_cast<uint16_t>(ConvertiTipoDifferito(k, arg_.ImmediatoComeDifferito));
+      m.Giorno = static_cast<uint16_t>(arg_.Giorno);
+      m.Mese = static_cast<uint16_t>(arg_.Mese);
+      m.Anno = static_cast<uint16_t>(arg_.Anno);
+      m.Qta = q;
+      m.Importo = vendita ? netto : 0;
+      m.Costo = NumeroNonZero(r.Costo) ? r.Costo : costo;
+      m.Sconto = (1 - CalcolaFattoreSconto(r.Sconto1, r.Sconto2, r.Sconto3)) * 100;
+      m.CodProd1 = r.CategoriaA;
+      m.CodProd2 = r.CategoriaB;
+      m.CodProd3 = r.CategoriaC;
+      m.CodProd0 = r.CategoriaMerc;
+      m.CodCli1 = arg_.CategoriaA;
+      m.CodCli2 = arg_.CategoriaB;
+      m.CodCli3 = arg_.CategoriaC;
+      m.Prov = Taglia(arg_.Prov, 2);
+      m.Cap = Taglia(arg_.Cap, 5);
+      m.Zona = Taglia(arg_.Zona, 5);
+      m.Citta = Taglia(arg_.Citta, 22);
+      m.NuovoCli = arg_.NuovoCliente;
+      m.UnMis = Taglia(r.UnitaMisura, 2);
+      m.CodArt = Taglia(r.Codice, 15);
+      m.DescrArt = Taglia(r.Descrizione, 72);
+      m.NumDoc = arg_.NumDoc;
+      m.Nominativo = arg_.Nominativo;
+      ScriviMovimentoMag(m, false);
+    }
+  }
+};
+
+}  // namespace
+
+RisultatoMagazzino RegistraMagazzinoRighe(const ArgRegistraMag& arg) {
+  RisultatoMagazzino esito;
+  RecArchivio* a = ArchArticoli;
+  TRegistrazione reg(arg);
+  // A bill that leads back to its own composite would be exploded without end: refused before
+  // anything changes.
+  if (StatoRegistraMag.ProduzioneOk && arg.AggiornaGiacenza) {
+    for (RecRigaDoc* r = arg.PrimaRiga; r; r = r->Psucc) {
+      if (!TRegistrazione::RigaDaRegistrare(*r)) continue;
+      RecRigaDoc copia = TRegistrazione::Copia(*r);
+      const ELEM* articolo = LeggiArticoloRigaMagazzino(&copia);
+      if (!articolo) continue;
+      const double q = arg.Negativo ? -copia.Riga.Quantita : copia.Riga.Quantita;
+      if (!reg.PuoEsplodere(arg.Tipo, q, articolo, copia.Riga.DistintaBase)) continue;
+      if (CercaDistintaCircolare(articolo, copia.Riga.DistintaBase, esito.CodiceCircolare)) {
+        esito.Esito = EsitoMagazzino::DistintaCircolare;
+        MostraErrore("La distinta base dell'articolo " + TogliSpazi(esito.CodiceCircolare) +
+                     " contiene l'articolo stesso");
+        return esito;
+      }
+    }
+  }
+  // With the journal to write, a year whose journal cannot be opened posts nothing: the stock
+  // would move without its movements.
+  if (arg.ScriviGiornale) {
+    if (!ApriPnotaMag(arg.Anno, false, false)) {
+      esito.Esito = EsitoMagazzino::GiornaleNonAperto;
+      return esito;
+    }
+    ChiudiPnot(arg.Anno);
+  }
+  if (!a || !ApriArchivio(a, true, false)) {
+    esito.Esito = EsitoMagazzino::ArchivioNonAperto;
+    return esito;
+  }
+  try {
+    if (StatoRegistraMag.ProduzioneOk && arg.AggiornaGiacenza && ControllaScarico(arg.Tipo))
+      ImpostaCampoQuantitaNumerico();
+    reg.Registra(esito);
+  } catch (...) {
+    CHIUDI_ARC_REC(a);
+    throw;
+  }
+  CHIUDI_ARC_REC(a);
+  if (!esito.RigheSaltate.empty()) {
+    std::string codici;
+    for (const std::string& c : esito.RigheSaltate) codici += (codici.empty() ? "" : ", ") + c;
+    MostraAttenzione("Righe non registrate in magazzino (distinta base troppo profonda o troppe esplosioni): " +
+                     codici);
+  }
+  return esito;
+}
+
+RisultatoMagazzino RegistraMagazzinoRighe(RecRigaDoc* primaRiga, const std::string& nominativo,
+                                          const std::string& numDoc, int tipo, int giorno, int mese, int anno,
+                                          int32_t categoriaA, int32_t categoriaB, int32_t categoriaC,
+                                          const std::string& prov, const std::string& cap, const std::string& zona,
+                                          const std::string& citta, uint8_t nuovoCliente, bool aggiornaGiacenza,
+                                          bool scriviGiornale, bool negativo, bool immediatoComeDifferito,
+                                          bool primaRegistrazione) {
+  ArgRegistraMag a;
+  a.PrimaRiga = primaRiga;
+  a.Nominativo = nominativo;
+  a.NumDoc = numDoc;
+  a.Tipo = tipo;
+  a.Giorno = giorno, a.Mese = mese, a.Anno = anno;
+  a.CategoriaA = categoriaA, a.CategoriaB = categoriaB, a.CategoriaC = categoriaC;
+  a.Prov = prov, a.Cap = cap, a.Zona = zona, a.Citta = citta;
+  a.NuovoCliente = nuovoCliente;
+  a.AggiornaGiacenza = aggiornaGiacenza;
+  a.ScriviGiornale = scriviGiornale;
+  a.Negativo = negativo;
+  a.ImmediatoComeDifferito = immediatoComeDifferito;
+  a.PrimaRegistrazione = primaRegistrazione;
+  return RegistraMagazzinoRighe(a);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Warehouse posting of document lines: RegistraMagazzinoRighe updates, for each line of a list
+// that names an item (or carries a price and a quantity, posted on "ART-NO-MAG"), the item's
+// stock and warehouse quantity, its purchase and sale statistics and cost history, logs every
+// change of "Quantità Attuale" in the ".q" file and appends the movement to the ".a" journal
+// (qoglPnoM.h). An outgoing line of a composite item whose stock does not cover it is exploded:
+// the missing quantity is loaded from production (kind 6) and the components of its bill of
+// materials (qoglProd.h) are unloaded for production (kind 7), recursively.
+//
+// Before anything is changed the call refuses a bill that contains its own composite at any
+// depth, and, when the journal is to be written, a year whose journal cannot be opened. Lines
+// skipped at depth 12 or past 100 explosions in one call are reported in the result.
+//
+// Item fields by predefined number: 22 "Quantità Attuale" (the warehouse quantities follow it
+// physically: warehouse w is its physical field + w), 23 "Fornitori", 24 "Data Ultima Fornitura",
+// 25/26 the two earlier dates, 27 "Quantità Ultima Fornitura", 28 "Costo Ultimo", 29/30 the two
+// earlier costs, 31 "Costo Medio Storico", 32/33 "Carico Quantità/Valore", 34/35 "Venduto
+// Quantità/Valore", 36 "Prezzo Medio Vendita", 37 "Venduto medio giornaliero", 38/39 "Data
+// Prima/Ultima Vendita", 46 "Ultimi Clienti", 52 "Costo Medio Attuale", 60 "Costo senza Sconto",
+// 69 "Fattore di Conversione". A field the layout lacks is skipped.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RecRigaDoc;
+
+// The arguments of one posting call.
+struct ArgRegistraMag {
+  RecRigaDoc* PrimaRiga = nullptr;  // lines visited through their next links
+  std::string Nominativo;           // cut to 48
+  std::string NumDoc;               // cut to 10
+  int Tipo = 0;                     // movement kind 0 to 7
+  int Giorno = 0, Mese = 0, Anno = 0;
+  int32_t CategoriaA = 0, CategoriaB = 0, CategoriaC = 0;  // the recipient's
+  std::string Prov, Cap, Zona, Citta;
+  uint8_t NuovoCliente = 0;
+  bool AggiornaGiacenza = false;    // change the stock (and allow explosions)
+  bool ScriviGiornale = false;      // append to ".a"; with PrimaRegistrazione also costs and statistics
+  bool Negativo = false;            // every quantity with the opposite sign
+  bool ImmediatoComeDifferito = false;  // in ".a", kind 1 written as 0 and 4 as 3
+  bool PrimaRegistrazione = false;  // statistics and cost history move
+};
+
+enum class EsitoMagazzino {
+  Registrato,          // posted (lines may have been skipped: RigheSaltate)
+  ArchivioNonAperto,   // the items record file could not be opened: nothing posted
+  DistintaCircolare,   // a bill contains its own composite: nothing posted
+  GiornaleNonAperto,   // the journal of the year could not be opened: nothing posted
+};
+
+struct RisultatoMagazzino {
+  EsitoMagazzino Esito = EsitoMagazzino::Registrato;
+  std::vector<std::string> RigheSaltate;  // codes of lines left out (depth or explosion limit)
+  std::string CodiceCircolare;            // the composite whose bill contains itself
+  bool Registrato() const { return Esito == EsitoMagazzino::Registrato; }
+};
+
+// Program-wide switch of the explosion of bills of materials, on for the whole run; the moves
+// between warehouses clear it around their postings.
+struct RecStatoRegistraMag {
+  bool ProduzioneOk = true;
+};
+extern RecStatoRegistraMag StatoRegistraMag;
+void AzzeraStatoRegistraMag();
+
+constexpr int ProfonditaMassimaMag = 12;
+constexpr int EsplosioniMassimeMag = 100;
+
+RisultatoMagazzino RegistraMagazzinoRighe(const ArgRegistraMag& arg);
+RisultatoMagazzino RegistraMagazzinoRighe(RecRigaDoc* primaRiga, const std::string& nominativo,
+                                          const std::string& numDoc, int tipo, int giorno, int mese, int anno,
+                                          int32_t categoriaA, int32_t categoriaB, int32_t categoriaC,
+                                          const std::string& prov, const std::string& cap, const std::string& zona,
+                                          const std::string& citta, uint8_t nuovoCliente, bool aggiornaGiacenza,
+                                          bool scriviGiornale, bool negativo, bool immediatoComeDifferito,
+                                          bool primaRegistrazione);
+
+// Small routines of the posting.
+// The movement takes goods out: an unload kind with quantity >= 0, or another kind with quantity < 0.
+bool ControllaUscitaMerce(int tipo, double quantita);
+// With the flag, 1 becomes 0 and 4 becomes 3.
+int ConvertiTipoDifferito(int tipo, bool differito);
+// The item field's own format code when it is a numeric field of the items archive, else the default.
+int FormatoCampoArticolo(int campo, int predefinito);

@@ -1,0 +1,282 @@
+// The Qt mirrors of the labelled edit, the splitter, the rich edit and the web browser; the printer
+// setup dialog, the clipboard and the printing of web pages.
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrinter>
+#include <QSignalBlocker>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "platform/gfx/Printers.h"
+#include "platform/os/Process.h"
+#include "platform/qt/QtInternal.h"
+#include "platform/ui/ExtCtrls2.h"
+
+namespace qtb {
+namespace {
+
+// ---------------------------------------------------------------- labelled edit
+
+// The edit itself; its label is a label of the same parent with a mirror of its own.
+class LabeledEditMirror : public Mirror {
+ public:
+  LabeledEditMirror(Backend& b, TLabeledEdit& e) : Mirror(b, e), e_(e) {}
+  QWidget* Build(QWidget* parent) override {
+    q_ = new QLineEdit(parent);
+    QObject::connect(q_, &QLineEdit::textEdited, Ctx(), [this](const QString& t) {
+      if (!Live()) return;
+      TLabeledEdit* e = &e_;
+      std::string s = FromQ(t);
+      Act([e, s] { e->Text = s; });
+    });
+    return q_;
+  }
+  QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+  void SyncKind() override {
+    if (FromQ(q_->text()) != e_.Text) {
+      QSignalBlocker block(q_);
+      q_->setText(ToQ(e_.Text));
+    }
+    int max = e_.MaxLength > 0 ? e_.MaxLength : 32767;
+    if (q_->maxLength() != max) q_->setMaxLength(max);
+    if (q_->isReadOnly() != e_.ReadOnly) q_->setReadOnly(e_.ReadOnly);
+    QLineEdit::EchoMode echo = e_.PasswordChar ? QLineEdit::Password : QLineEdit::Normal;
+    if (q_->echoMode() != echo) q_->setEchoMode(echo);
+  }
+
+ private:
+  TLabeledEdit& e_;
+  QLineEdit* q_ = nullptr;
+};
+
+// ---------------------------------------------------------------- splitter
+
+class QoSplitterBar : public QWidget {
+ public:
+  QoSplitterBar(QWidget* parent, Mirror* m, TSplitter& s) : QWidget(parent), m_(m), s_(s) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override {
+    start_ = e->globalPosition().toPoint();
+    e->accept();
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (!(e->buttons() & Qt::LeftButton)) return;
+    const QPoint now = e->globalPosition().toPoint();
+    const bool vertical = s_.Align == alLeft || s_.Align == alRight;
+    const int delta = vertical ? now.x() - start_.x() : now.y() - start_.y();
+    if (delta == 0) return;
+    start_ = now;
+    TSplitter* s = &s_;
+    m_->Act([s, delta] { s->DragBy(delta); });
+    e->accept();
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QLinearGradient g(0, 0, width(), 0);
+    g.setColorAt(0, ToQColor(s_.StartColor).isValid() ? ToQColor(s_.StartColor) : palette().button().color());
+    g.setColorAt(1, ToQColor(s_.EndColor).isValid() ? ToQColor(s_.EndColor) : palette().button().color());
+    p.fillRect(rect(), g);
+  }
+
+ private:
+  Mirror* m_;
+  TSplitter& s_;
+  QPoint start_;
+};
+
+class SplitterMirror : public Mirror {
+ public:
+  SplitterMirror(Backend& b, TSplitter& s) : Mirror(b, s), s_(s) {}
+  QWidget* Build(QWidget* parent) override { return new QoSplitterBar(parent, this, s_); }
+  void SyncKind() override { widget->update(); }
+
+ private:
+  TSplitter& s_;
+};
+
+// ---------------------------------------------------------------- rich edit
+
+QTextCharFormat FormatOf(const TFont& f) {
+  QTextCharFormat cf;
+  cf.setFont(ToQFont(f));
+  QColor c = ToQColor(f.Color);
+  if (c.isValid()) cf.setForeground(c);
+  return cf;
+}
+
+class RichEditMirror : public Mirror {
+ public:
+  RichEditMirror(Backend& b, TRichEdit& r) : Mirror(b, r), r_(r) {}
+  QWidget* Build(QWidget* parent) override {
+    q_ = new QTextEdit(parent);
+    q_->setAcceptRichText(false);
+    q_->setTabChangesFocus(false);
+    Attach(q_->viewport());
+    QObject::connect(q_, &QTextEdit::textChanged, Ctx(), [this] {
+      if (!Live()) return;
+      std::string t = FromQ(q_->toPlainText());
+      Act([this, t] {
+        r_.Lines.SetText(t);
+        r_.Modified = true;
+        shown_ = r_.Paragraphs();
+      });
+    });
+    QObject::connect(q_, &QTextEdit::selectionChanged, Ctx(), [this] {
+      if (!Live()) return;
+      QTextCursor c = q_->textCursor();
+      // Qt counts one character per line end, the layer two (CR LF).
+      auto layerPos = [this](int qpos) {
+        QTextBlock b = q_->document()->findBlock(qpos);
+        return qpos + b.blockNumber();
+      };
+      r_.SelStart = layerPos(c.selectionStart());
+      r_.SelLength = layerPos(c.selectionEnd()) - r_.SelStart;
+    });
+    return q_;
+  }
+  QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+  void SyncKind() override {
+    std::vector<TRichParagraph> ps = r_.Paragraphs();
+    if (ps != shown_) {
+      QSignalBlocker block(q_);
+      q_->clear();
+      QTextCursor c(q_->document());
+      for (size_t i = 0; i < ps.size(); ++i) {
+        if (i > 0) c.insertBlock();
+        for (const TRichRun& run : ps[i]) c.insertText(ToQ(run.Text), FormatOf(run.Font));
+      }
+      shown_ = ps;
+    }
+    if (q_->isReadOnly() != r_.ReadOnly) q_->setReadOnly(r_.ReadOnly);
+    QTextEdit::LineWrapMode wrap = r_.WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap;
+    if (q_->lineWrapMode() != wrap) q_->setLineWrapMode(wrap);
+  }
+
+ private:
+  TRichEdit& r_;
+  QTextEdit* q_ = nullptr;
+  std::vector<TRichParagraph> shown_;
+};
+
+// ---------------------------------------------------------------- web browser
+
+class WebBrowserMirror : public Mirror {
+ public:
+  WebBrowserMirror(Backend& b, TWebBrowser& w) : Mirror(b, w), w_(w) {}
+  QWidget* Build(QWidget* parent) override {
+    q_ = new QTextBrowser(parent);
+    q_->setOpenLinks(false);
+    Attach(q_->viewport());
+    QObject::connect(q_, &QTextBrowser::anchorClicked, Ctx(), [this](const QUrl& u) {
+      if (!Live()) return;
+      if (!u.isLocalFile() && !u.isRelative()) {
+        ShellOpen(FromQ(u.toString()));
+        return;
+      }
+      QString path = u.isRelative() ? QFileInfo(ToQ(w_.LocationURL())).dir().filePath(u.path()) : u.toLocalFile();
+      std::string p = FromQ(QDir::cleanPath(path));
+      TWebBrowser* w = &w_;
+      Act([w, p] { w->Navigate(p); });
+    });
+    return q_;
+  }
+  QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+  void SyncKind() override {
+    const std::string url = w_.LocationURL();
+    if (url == shown_) return;
+    shown_ = url;
+    QSignalBlocker block(q_);
+    if (url.empty()) {
+      q_->clear();
+    } else if (QFileInfo::exists(ToQ(url))) {
+      q_->setSource(QUrl::fromLocalFile(ToQ(url)));
+    } else {
+      q_->setHtml(QStringLiteral("<h3>Pagina non trovata</h3><p>%1</p>").arg(ToQ(url).toHtmlEscaped()));
+    }
+  }
+
+ private:
+  TWebBrowser& w_;
+  QTextBrowser* q_ = nullptr;
+  std::string shown_;
+};
+
+// A page rendered to PDF and handed to the printer.
+bool PrintPage(const std::string& url, const std::string& printer) {
+  QFile f(ToQ(url));
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  QTextDocument doc;
+  doc.setBaseUrl(QUrl::fromLocalFile(ToQ(url)));
+  doc.setHtml(QString::fromUtf8(f.readAll()));
+  QTemporaryDir dir;
+  if (!dir.isValid()) return false;
+  const QString pdf = dir.filePath("pagina.pdf");
+  QPrinter p(QPrinter::HighResolution);
+  p.setOutputFormat(QPrinter::PdfFormat);
+  p.setOutputFileName(pdf);
+  doc.print(&p);
+  std::vector<std::string> args;
+  if (!printer.empty()) args = {"-d", printer};
+  args.push_back(FromQ(pdf));
+  int code = 0;
+  return RunProgram("lp", args, &code) && code == 0;
+}
+
+const bool kInstallati = [] {
+  TWebBrowser::PrintHandler() = [](const std::string& url, const std::string& printer) {
+    if (!QApplication::instance() || PrintHeadless()) return false;
+    return PrintPage(url, printer);
+  };
+  TClipboard::SetProvider({[]() -> std::string {
+                             if (!QApplication::instance()) return {};
+                             return FromQ(QApplication::clipboard()->text());
+                           },
+                           [](const std::string& s) {
+                             if (QApplication::instance()) QApplication::clipboard()->setText(ToQ(s));
+                           }});
+  return true;
+}();
+
+}  // namespace
+
+bool RunPrinterSetupDialog(TPrinterSetupDialog& d) {
+  QPrinter printer;
+  TPrinter& tp = Printer();
+  const std::string name = d.PrinterName.empty() ? tp.PrinterName() : d.PrinterName;
+  if (!name.empty()) printer.setPrinterName(ToQ(name));
+  printer.setPageOrientation(tp.Orientation == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  QPageSetupDialog dlg(&printer, QApplication::activeModalWidget());
+  if (!d.Title.empty()) dlg.setWindowTitle(ToQ(d.Title));
+  if (dlg.exec() != QDialog::Accepted) return false;
+  d.PrinterName = FromQ(printer.printerName());
+  d.Landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+  tp.Orientation = d.Landscape ? poLandscape : poPortrait;
+  const auto& names = tp.Printers();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == d.PrinterName) tp.SetPrinterIndex(static_cast<int>(i));
+  return true;
+}
+
+void RegisterExtCtrlMirrors(MirrorRegistry& r) {
+  (void)kInstallati;
+  r.Add<TLabeledEdit, LabeledEditMirror>();
+  r.Add<TSplitter, SplitterMirror>();
+  r.Add<TRichEdit, RichEditMirror>();
+  r.Add<TWebBrowser, WebBrowserMirror>();
+}
+
+}  // namespace qtb

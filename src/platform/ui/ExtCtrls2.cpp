@@ -1,0 +1,719 @@
+#include "platform/ui/ExtCtrls2.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Printers.h"
+#include "platform/os/Encoding.h"
+#include "platform/ui/Forms.h"
+
+// ---------------------------------------------------------------- labelled edit
+
+TLabeledEdit::TLabeledEdit(TWinControl* parent) : TEdit(parent), EditLabel(parent) {
+  EditLabel.FocusControl = this;
+  Height = 21;
+}
+
+void TLabeledEdit::PlaceLabel() {
+  EditLabel.Visible = Visible;
+  const int h = EditLabel.Height > 0 ? EditLabel.Height : 13;
+  const int w = std::max(EditLabel.Width, static_cast<int>(StripAccelerator(EditLabel.Caption).size()) * 6 + 4);
+  switch (LabelPosition) {
+    case lpAbove:
+      EditLabel.SetBounds(Left, Top - h - LabelSpacing, w, h);
+      break;
+    case lpBelow:
+      EditLabel.SetBounds(Left, Top + Height + LabelSpacing, w, h);
+      break;
+    case lpLeft:
+      EditLabel.SetBounds(Left - w - LabelSpacing, Top + (Height - h) / 2, w, h);
+      break;
+    case lpRight:
+      EditLabel.SetBounds(Left + Width + LabelSpacing, Top + (Height - h) / 2, w, h);
+      break;
+  }
+  EditLabel.Changed();
+}
+
+// ---------------------------------------------------------------- splitter
+
+TSplitter::TSplitter(TWinControl* parent) : TControl(parent) {
+  Align = alLeft;
+  Width = 3;
+  Height = 100;
+  Cursor = crSizeWE;
+}
+
+TControl* TSplitter::Neighbour() const {
+  TWinControl* p = Parent();
+  if (!p) return nullptr;
+  TControl* best = nullptr;
+  for (TControl* c : p->Controls()) {
+    if (c == this || !c->Visible || c->Align != Align) continue;
+    switch (Align) {
+      case alLeft:
+        if (c->Left + c->Width <= Left && (!best || c->Left > best->Left)) best = c;
+        break;
+      case alRight:
+        if (c->Left >= Left + Width && (!best || c->Left < best->Left)) best = c;
+        break;
+      case alTop:
+        if (c->Top + c->Height <= Top && (!best || c->Top > best->Top)) best = c;
+        break;
+      case alBottom:
+        if (c->Top >= Top + Height && (!best || c->Top < best->Top)) best = c;
+        break;
+      default:
+        break;
+    }
+  }
+  return best;
+}
+
+void TSplitter::DragBy(int delta) {
+  if (!CanAct() || delta == 0) return;
+  TControl* n = Neighbour();
+  if (!n) return;
+  switch (Align) {
+    case alLeft: n->Width = std::max(MinSize, n->Width + delta); break;
+    case alRight: n->Width = std::max(MinSize, n->Width - delta); break;
+    case alTop: n->Height = std::max(MinSize, n->Height + delta); break;
+    case alBottom: n->Height = std::max(MinSize, n->Height - delta); break;
+    default: return;
+  }
+  Parent()->Realign();
+  n->Changed();
+  Changed();
+  Fire(OnMoved, this);
+}
+
+// ---------------------------------------------------------------- tree from indented text
+
+void LoadTreeFromLines(TTreeNodes& nodes, const std::vector<std::string>& lines) {
+  nodes.Clear();
+  std::vector<TTreeNode*> last;  // the last node of each level
+  int prev = -1;
+  for (const std::string& raw : lines) {
+    if (raw.find_first_not_of(" \t\r") == std::string::npos) continue;
+    size_t n = 0;
+    while (n < raw.size() && (raw[n] == '\t' || raw[n] == ' ')) ++n;
+    std::string text = raw.substr(n);
+    while (!text.empty() && text.back() == '\r') text.pop_back();
+    int level = prev < 0 ? 0 : static_cast<int>(n);
+    if (level > prev + 1) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%d", level);
+      throw ETreeViewError(std::string("Invalid level (") + buf + ") for item \"" + text + "\"");
+    }
+    TTreeNode* parent = level == 0 ? nullptr : last[static_cast<size_t>(level - 1)];
+    TTreeNode* node = nodes.AddChild(parent, text);
+    last.resize(static_cast<size_t>(level) + 1);
+    last[static_cast<size_t>(level)] = node;
+    prev = level;
+  }
+}
+
+namespace {
+// UTF-16 (little or big endian) to UTF-8.
+std::string Utf16ToUtf8(const std::string& b, bool bigEndian) {
+  std::string out;
+  auto unit = [&](size_t i) -> uint32_t {
+    auto lo = static_cast<unsigned char>(b[i]), hi = static_cast<unsigned char>(b[i + 1]);
+    return bigEndian ? (lo << 8 | hi) : (hi << 8 | lo);
+  };
+  for (size_t i = 0; i + 1 < b.size(); i += 2) {
+    uint32_t c = unit(i);
+    if (c >= 0xD800 && c < 0xDC00 && i + 3 < b.size()) {
+      uint32_t d = unit(i + 2);
+      if (d >= 0xDC00 && d < 0xE000) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00);
+        i += 2;
+      }
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | c >> 6);
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | c >> 12);
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | c >> 18);
+      out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+bool ReadBytes(const std::string& path, std::string& out) {
+  std::ifstream in(Cp1252ToUtf8(path), std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  out = ss.str();
+  return true;
+}
+}  // namespace
+
+bool LoadTreeFromFile(TTreeNodes& nodes, const std::string& path) {
+  nodes.Clear();
+  std::string b;
+  if (!ReadBytes(path, b)) return false;
+  if (b.size() >= 3 && b.compare(0, 3, "\xEF\xBB\xBF") == 0)
+    b = Utf8ToCp1252(b.substr(3));
+  else if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0xFF && static_cast<unsigned char>(b[1]) == 0xFE)
+    b = Utf8ToCp1252(Utf16ToUtf8(b.substr(2), false));
+  else if (b.size() >= 2 && static_cast<unsigned char>(b[0]) == 0xFE && static_cast<unsigned char>(b[1]) == 0xFF)
+    b = Utf8ToCp1252(Utf16ToUtf8(b.substr(2), true));
+  TStringList l;
+  l.SetText(b);
+  LoadTreeFromLines(nodes, l.ToVector());
+  return true;
+}
+
+// ---------------------------------------------------------------- RTF
+
+namespace {
+struct RtfState {
+  TFont font;
+  int fontIndex = 0;
+  int colorIndex = 0;
+  bool skip = false;
+  int dest = 0;  // 0 text, 1 font table, 2 colour table
+};
+
+bool IsSkippedDestination(const std::string& w) {
+  static const char* const kSkip[] = {"stylesheet", "info", "pict", "object", "listtable", "listoverridetable",
+                                      "generator", "themedata", "latentstyles", "rsidtbl", "xmlnstbl",
+                                      "header", "footer", "headerl", "headerr", "footerl", "footerr",
+                                      "filetbl", "revtbl", "datastore", "colorschememapping", "mmathPr"};
+  for (const char* s : kSkip)
+    if (w == s) return true;
+  return false;
+}
+
+TColor RtfColour(int r, int g, int b) { return static_cast<TColor>(r | g << 8 | b << 16); }
+}  // namespace
+
+std::vector<TRichParagraph> ReadRtf(const std::string& rtf, const TFont& base) {
+  std::vector<TRichParagraph> out(1);
+  std::vector<std::string> fonts;
+  std::vector<TColor> colours;
+  std::string fontName;  // being read in the font table
+  int r = 0, g = 0, b = 0;
+  bool colourSet = false;
+  RtfState st;
+  st.font = base;
+  std::vector<RtfState> stack;
+  int skipChars = 0;  // fallback characters after \uN
+  auto addChar = [&](char c) {
+    if (st.skip) return;
+    if (st.dest == 1) {
+      if (c == ';') {
+        fonts.resize(static_cast<size_t>(std::max<int>(st.fontIndex + 1, static_cast<int>(fonts.size()))));
+        while (!fontName.empty() && fontName.front() == ' ') fontName.erase(0, 1);
+        fonts[static_cast<size_t>(st.fontIndex)] = fontName;
+        fontName.clear();
+      } else {
+        fontName += c;
+      }
+      return;
+    }
+    if (st.dest == 2) {
+      if (c == ';') {
+        colours.push_back(colourSet ? RtfColour(r, g, b) : base.Color);
+        r = g = b = 0;
+        colourSet = false;
+      }
+      return;
+    }
+    if (skipChars > 0) {
+      --skipChars;
+      return;
+    }
+    TRichParagraph& p = out.back();
+    if (p.empty() || !(p.back().Font == st.font)) p.push_back({"", st.font});
+    p.back().Text += c;
+  };
+  size_t i = 0;
+  const size_t n = rtf.size();
+  bool newGroup = false;
+  while (i < n) {
+    char c = rtf[i];
+    if (c == '{') {
+      stack.push_back(st);
+      newGroup = true;
+      ++i;
+      continue;
+    }
+    if (c == '}') {
+      if (st.dest == 1 && !fontName.empty()) addChar(';');
+      if (!stack.empty()) {
+        st = stack.back();
+        stack.pop_back();
+      }
+      newGroup = false;
+      ++i;
+      continue;
+    }
+    if (c == '\r' || c == '\n') {
+      ++i;
+      continue;
+    }
+    if (c != '\\') {
+      newGroup = false;
+      addChar(c);
+      ++i;
+      continue;
+    }
+    // A control word or symbol.
+    ++i;
+    if (i >= n) break;
+    c = rtf[i];
+    if (c == '\'') {
+      if (i + 2 < n) {
+        unsigned v = 0;
+        if (std::sscanf(rtf.substr(i + 1, 2).c_str(), "%2x", &v) == 1) addChar(static_cast<char>(v));
+      }
+      i += 3;
+      newGroup = false;
+      continue;
+    }
+    if (c == '*') {
+      st.skip = true;
+      ++i;
+      continue;
+    }
+    if (!std::isalpha(static_cast<unsigned char>(c))) {
+      if (c == '\\' || c == '{' || c == '}') addChar(c);
+      else if (c == '~') addChar('\xA0');
+      else if (c == '-' || c == '_') addChar('-');
+      ++i;
+      newGroup = false;
+      continue;
+    }
+    std::string word;
+    while (i < n && std::isalpha(static_cast<unsigned char>(rtf[i]))) word += rtf[i++];
+    bool hasArg = false;
+    int arg = 0;
+    if (i < n && (rtf[i] == '-' || std::isdigit(static_cast<unsigned char>(rtf[i])))) {
+      size_t j = i;
+      if (rtf[j] == '-') ++j;
+      while (j < n && std::isdigit(static_cast<unsigned char>(rtf[j]))) ++j;
+      arg = std::atoi(rtf.substr(i, j - i).c_str());
+      hasArg = true;
+      i = j;
+    }
+    if (i < n && rtf[i] == ' ') ++i;
+    const bool first = newGroup;
+    newGroup = false;
+    if (first && IsSkippedDestination(word)) {
+      st.skip = true;
+      continue;
+    }
+    if (word == "fonttbl") { st.dest = 1; continue; }
+    if (word == "colortbl") { st.dest = 2; continue; }
+    if (st.dest == 2) {
+      if (word == "red") r = arg, colourSet = true;
+      else if (word == "green") g = arg, colourSet = true;
+      else if (word == "blue") b = arg, colourSet = true;
+      continue;
+    }
+    if (st.dest == 1) {
+      if (word == "f") st.fontIndex = arg;
+      continue;
+    }
+    if (word == "par" || word == "line") {
+      if (!st.skip) out.emplace_back();
+    } else if (word == "tab") {
+      addChar('\t');
+    } else if (word == "b") {
+      st.font.Style = (!hasArg || arg) ? (st.font.Style | fsBold) : (st.font.Style & ~fsBold);
+    } else if (word == "i") {
+      st.font.Style = (!hasArg || arg) ? (st.font.Style | fsItalic) : (st.font.Style & ~fsItalic);
+    } else if (word == "ul") {
+      st.font.Style = (!hasArg || arg) ? (st.font.Style | fsUnderline) : (st.font.Style & ~fsUnderline);
+    } else if (word == "ulnone") {
+      st.font.Style &= ~fsUnderline;
+    } else if (word == "plain") {
+      st.font.Style = 0;
+      st.font.Size = 12;
+      st.font.Color = base.Color;
+    } else if (word == "f") {
+      if (arg >= 0 && arg < static_cast<int>(fonts.size()) && !fonts[static_cast<size_t>(arg)].empty())
+        st.font.Name = fonts[static_cast<size_t>(arg)];
+    } else if (word == "fs") {
+      if (arg > 0) st.font.Size = (arg + 1) / 2;
+    } else if (word == "cf") {
+      // Entry 0 of the table is the automatic colour.
+      st.font.Color = (arg > 0 && arg < static_cast<int>(colours.size())) ? colours[static_cast<size_t>(arg)] : base.Color;
+    } else if (word == "u") {
+      int v = arg < 0 ? arg + 65536 : arg;
+      std::string u8;
+      if (v < 0x80) u8 = std::string(1, static_cast<char>(v));
+      else if (v < 0x800) u8 = {static_cast<char>(0xC0 | v >> 6), static_cast<char>(0x80 | (v & 0x3F))};
+      else u8 = {static_cast<char>(0xE0 | v >> 12), static_cast<char>(0x80 | (v >> 6 & 0x3F)), static_cast<char>(0x80 | (v & 0x3F))};
+      std::string cp = Utf8ToCp1252(u8);
+      for (char ch : cp) addChar(ch);
+      skipChars = 1;
+    } else if (word == "lquote") addChar('\x91');
+    else if (word == "rquote") addChar('\x92');
+    else if (word == "ldblquote") addChar('\x93');
+    else if (word == "rdblquote") addChar('\x94');
+    else if (word == "bullet") addChar('\x95');
+    else if (word == "endash") addChar('\x96');
+    else if (word == "emdash") addChar('\x97');
+  }
+  // "...\par}" ends with an empty paragraph that is no line of its own.
+  if (out.size() > 1 && out.back().empty()) out.pop_back();
+  return out;
+}
+
+namespace {
+std::string RtfEscape(const std::string& s) {
+  std::string o;
+  char buf[8];
+  for (char ch : s) {
+    auto u = static_cast<unsigned char>(ch);
+    if (ch == '\\' || ch == '{' || ch == '}') {
+      o += '\\';
+      o += ch;
+    } else if (ch == '\t') {
+      o += "\\tab ";
+    } else if (u >= 0x80 || u < 0x20) {
+      std::snprintf(buf, sizeof buf, "\\'%02x", u);
+      o += buf;
+    } else {
+      o += ch;
+    }
+  }
+  return o;
+}
+bool SystemColour(TColor c) { return (c & 0xFF000000u) != 0; }
+}  // namespace
+
+std::string WriteRtf(const std::vector<TRichParagraph>& ps) {
+  std::vector<std::string> fonts;
+  std::vector<TColor> colours;
+  auto fontIndex = [&](const std::string& name) {
+    auto it = std::find(fonts.begin(), fonts.end(), name);
+    if (it != fonts.end()) return static_cast<int>(it - fonts.begin());
+    fonts.push_back(name);
+    return static_cast<int>(fonts.size()) - 1;
+  };
+  auto colourIndex = [&](TColor c) {
+    if (SystemColour(c)) return 0;
+    auto it = std::find(colours.begin(), colours.end(), c);
+    if (it != colours.end()) return static_cast<int>(it - colours.begin()) + 1;
+    colours.push_back(c);
+    return static_cast<int>(colours.size());
+  };
+  for (const auto& p : ps)
+    for (const auto& r : p) {
+      fontIndex(r.Font.Name);
+      colourIndex(r.Font.Color);
+    }
+  if (fonts.empty()) fonts.push_back("Courier New");
+  std::string o = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
+  for (size_t i = 0; i < fonts.size(); ++i) o += "{\\f" + std::to_string(i) + "\\fnil " + fonts[i] + ";}";
+  o += "}\r\n{\\colortbl ;";
+  for (TColor c : colours)
+    o += "\\red" + std::to_string(c & 0xFF) + "\\green" + std::to_string(c >> 8 & 0xFF) + "\\blue" +
+         std::to_string(c >> 16 & 0xFF) + ";";
+  o += "}\r\n\\viewkind4\\uc1\\pard";
+  TFont cur;
+  cur.Name = "";
+  cur.Size = 0;
+  cur.Style = 0;
+  int curColour = -1;
+  for (const auto& p : ps) {
+    for (const auto& r : p) {
+      std::string w;
+      if (r.Font.Name != cur.Name) w += "\\f" + std::to_string(fontIndex(r.Font.Name));
+      if (r.Font.Size != cur.Size) w += "\\fs" + std::to_string(r.Font.Size * 2);
+      if (r.Font.Bold() != cur.Bold()) w += r.Font.Bold() ? "\\b" : "\\b0";
+      if (r.Font.Italic() != cur.Italic()) w += r.Font.Italic() ? "\\i" : "\\i0";
+      if (r.Font.Underline() != cur.Underline()) w += r.Font.Underline() ? "\\ul" : "\\ulnone";
+      int ci = colourIndex(r.Font.Color);
+      if (ci != curColour) w += "\\cf" + std::to_string(ci);
+      curColour = ci;
+      cur = r.Font;
+      if (!w.empty()) o += w + " ";
+      o += RtfEscape(r.Text);
+    }
+    o += "\\par\r\n";
+  }
+  o += "}\r\n";
+  return o;
+}
+
+// ---------------------------------------------------------------- rich edit
+
+TRichEdit::TRichEdit(TWinControl* parent) : TMemo(parent) {
+  Font.Name = "Courier New";
+  Font.Size = 9;
+  ParentFont = false;
+  auto memo = Lines.OnChange;
+  Lines.OnChange = [this, memo](TObject* s) {
+    Modified = true;
+    memo(s);
+  };
+}
+
+std::vector<TRichParagraph> TRichEdit::Paragraphs() const {
+  std::vector<TRichParagraph> ps;
+  for (int i = 0; i < Lines.Count(); ++i) {
+    const std::string& line = Lines[i];
+    if (static_cast<size_t>(i) < formats_.size()) {
+      std::string joined;
+      for (const auto& r : formats_[static_cast<size_t>(i)]) joined += r.Text;
+      if (joined == line && !formats_[static_cast<size_t>(i)].empty()) {
+        ps.push_back(formats_[static_cast<size_t>(i)]);
+        continue;
+      }
+    }
+    ps.push_back({TRichRun{line, Font}});
+  }
+  return ps;
+}
+
+void TRichEdit::SetParagraphs(const std::vector<TRichParagraph>& ps) {
+  formats_ = ps;
+  TStringList l;
+  for (const auto& p : ps) {
+    std::string s;
+    for (const auto& r : p) s += r.Text;
+    l.Add(s);
+  }
+  Lines.Assign(l);
+  Changed();
+}
+
+std::string TRichEdit::SelText() const {
+  std::string t = Text();
+  if (SelStart < 0 || SelStart >= static_cast<int>(t.size())) return "";
+  return t.substr(static_cast<size_t>(SelStart), static_cast<size_t>(std::max(0, SelLength)));
+}
+
+void TRichEdit::SelectAll() {
+  SelStart = 0;
+  SelLength = static_cast<int>(Text().size());
+}
+
+void TRichEdit::ClearSelection() {
+  if (ReadOnly || SelLength <= 0) return;
+  std::string t = Text();
+  if (SelStart >= static_cast<int>(t.size())) return;
+  t.erase(static_cast<size_t>(SelStart), static_cast<size_t>(SelLength));
+  // Text ends with a line end per line; keep the last line's own.
+  Text = t;
+  SelLength = 0;
+}
+
+void TRichEdit::CopyToClipboard() {
+  if (SelLength > 0) Clipboard().SetAsText(SelText());
+}
+void TRichEdit::CutToClipboard() {
+  CopyToClipboard();
+  ClearSelection();
+}
+void TRichEdit::PasteFromClipboard() {
+  if (ReadOnly) return;
+  std::string t = Text();
+  const size_t at = static_cast<size_t>(std::clamp(SelStart, 0, static_cast<int>(t.size())));
+  t.erase(at, static_cast<size_t>(std::max(0, std::min<int>(SelLength, static_cast<int>(t.size() - at)))));
+  std::string c = Clipboard().AsText();
+  t.insert(at, c);
+  Text = t;
+  SelStart = static_cast<int>(at + c.size());
+  SelLength = 0;
+}
+
+void TRichEdit::SetSelFont(const TFont& f) {
+  if (SelLength <= 0) return;
+  std::vector<TRichParagraph> ps = Paragraphs();
+  const int a = SelStart, z = SelStart + SelLength;
+  int off = 0;
+  for (auto& p : ps) {
+    TRichParagraph np;
+    for (auto& r : p) {
+      const int rs = off, re = off + static_cast<int>(r.Text.size());
+      const int s = std::clamp(a, rs, re), e = std::clamp(z, rs, re);
+      if (s > rs) np.push_back({r.Text.substr(0, static_cast<size_t>(s - rs)), r.Font});
+      if (e > s) np.push_back({r.Text.substr(static_cast<size_t>(s - rs), static_cast<size_t>(e - s)), f});
+      if (re > e) np.push_back({r.Text.substr(static_cast<size_t>(e - rs)), r.Font});
+      off = re;
+    }
+    p = np;
+    off += 2;  // CR LF
+  }
+  SetParagraphs(ps);
+  Modified = true;
+}
+
+std::string TRichEdit::Rtf() const { return WriteRtf(Paragraphs()); }
+
+void TRichEdit::LoadFromFile(const std::string& path) {
+  std::string b;
+  if (!ReadBytes(path, b)) throw std::runtime_error("Impossibile aprire il file " + path);
+  if (!PlainText && b.compare(0, 5, "{\\rtf") == 0) {
+    SetParagraphs(ReadRtf(b, Font));
+  } else {
+    formats_.clear();
+    Lines.SetText(b);
+  }
+  SelStart = SelLength = 0;
+  Modified = false;
+}
+
+void TRichEdit::SaveToFile(const std::string& path) const {
+  std::string data = PlainText ? Lines.Text() : Rtf();
+  std::ofstream out(Cp1252ToUtf8(path), std::ios::binary | std::ios::trunc);
+  if (!out) throw std::runtime_error("Impossibile creare il file " + path);
+  out.write(data.data(), static_cast<std::streamsize>(data.size()));
+  if (!out) throw std::runtime_error("Errore di scrittura del file " + path);
+}
+
+void TRichEdit::Print(const std::string& title) {
+  TPrinter& p = Printer();
+  p.Title = title;
+  p.BeginDoc();
+  TCanvas& c = p.Canvas();
+  c.SetUnitsPerMillimetre(10);
+  const int margin = 150;
+  const int bottom = p.PageHeight() * 254 / TPrinter::kDotsPerInch - margin;
+  int y = margin;
+  for (const auto& para : Paragraphs()) {
+    int height = 0;
+    for (const auto& r : para) height = std::max(height, r.Font.Size);
+    if (height == 0) height = Font.Size;
+    const int lineH = height * 254 * 12 / 720;  // points to tenths of a mm, with 20% leading
+    if (y + lineH > bottom) {
+      p.NewPage();
+      y = margin;
+    }
+    int x = margin;
+    for (const auto& r : para) {
+      c.Font = r.Font;
+      std::string t;
+      for (char ch : r.Text) {
+        if (ch == '\t')
+          t += std::string(8 - t.size() % 8, ' ');
+        else
+          t += ch;
+      }
+      c.TextOut(x, y, t);
+      x += c.TextWidth(t);
+    }
+    y += lineH;
+  }
+  p.EndDoc();
+}
+
+// ---------------------------------------------------------------- web browser
+
+TWebBrowser::TWebBrowser(TWinControl* parent) : TWinControl(parent) {
+  Width = 300;
+  Height = 150;
+  TabStop = true;
+}
+
+std::function<bool(const std::string&, const std::string&)>& TWebBrowser::PrintHandler() {
+  static std::function<bool(const std::string&, const std::string&)> h;
+  return h;
+}
+
+void TWebBrowser::NotifyStates(bool back0, bool fwd0) {
+  if (CanGoForward() != fwd0) Fire(OnCommandStateChange, this, static_cast<int>(CSC_NAVIGATEFORWARD), CanGoForward());
+  if (CanGoBack() != back0) Fire(OnCommandStateChange, this, static_cast<int>(CSC_NAVIGATEBACK), CanGoBack());
+}
+
+void TWebBrowser::Go(int pos) {
+  const bool back0 = CanGoBack(), fwd0 = CanGoForward();
+  pos_ = pos;
+  Navigations.push_back(history_[static_cast<size_t>(pos)]);
+  Changed();
+  NotifyStates(back0, fwd0);
+  Fire(OnNavigateComplete, this);
+}
+
+void TWebBrowser::Navigate(const std::string& url) {
+  if (pos_ >= 0 && history_[static_cast<size_t>(pos_)] == url) {
+    Navigations.push_back(url);
+    Changed();
+    Fire(OnNavigateComplete, this);
+    return;
+  }
+  const bool back0 = CanGoBack(), fwd0 = CanGoForward();
+  history_.resize(static_cast<size_t>(pos_ + 1));
+  history_.push_back(url);
+  pos_ = static_cast<int>(history_.size()) - 1;
+  Navigations.push_back(url);
+  Changed();
+  NotifyStates(back0, fwd0);
+  Fire(OnNavigateComplete, this);
+}
+
+void TWebBrowser::GoBack() {
+  if (CanGoBack()) Go(pos_ - 1);
+}
+void TWebBrowser::GoForward() {
+  if (CanGoForward()) Go(pos_ + 1);
+}
+
+void TWebBrowser::Print() {
+  if (LocationURL().empty()) return;
+  TPrintDialog d;
+  if (!d.Execute()) return;
+  if (PrintHandler() && PrintHandler()(LocationURL(), d.PrinterName)) return;
+  Prints.push_back(LocationURL());
+}
+
+// ---------------------------------------------------------------- clipboard
+
+namespace {
+TClipboard::Provider& ClipboardProvider() {
+  static TClipboard::Provider p;
+  return p;
+}
+std::string& ClipboardMemory() {
+  static std::string s;
+  return s;
+}
+}  // namespace
+
+std::string TClipboard::AsText() const {
+  const Provider& p = ClipboardProvider();
+  return p.Get ? p.Get() : ClipboardMemory();
+}
+void TClipboard::SetAsText(const std::string& s) {
+  const Provider& p = ClipboardProvider();
+  if (p.Set)
+    p.Set(s);
+  else
+    ClipboardMemory() = s;
+}
+void TClipboard::SetProvider(Provider p) { ClipboardProvider() = std::move(p); }
+TClipboard& Clipboard() {
+  static TClipboard c;
+  return c;
+}
+
+// ---------------------------------------------------------------- kinds
+
+namespace {
+const bool kTipi = RegisterControlKinds({
+    {"TLabeledEdit", [](TForm& f) -> TControl* { return f.Create<TLabeledEdit>(&f); }},
+    {"TSplitter", [](TForm& f) -> TControl* { return f.Create<TSplitter>(&f); }},
+    {"TRichEdit", [](TForm& f) -> TControl* { return f.Create<TRichEdit>(&f); }},
+    {"TWebBrowser", [](TForm& f) -> TControl* { return f.Create<TWebBrowser>(&f); }},
+});
+}  // namespace

@@ -1,0 +1,174 @@
+#pragma once
+// More controls: the edit with its own label, the splitter, the rich-text editor, the web browser
+// for local pages, the printer-setup dialog, a tree filled from indented text, and the clipboard.
+#include <stdexcept>
+
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/StdCtrls.h"
+
+// ---------------------------------------------------------------- labelled edit
+
+enum TLabelPosition { lpAbove, lpBelow, lpLeft, lpRight };
+
+// An edit with a label that stands beside it on the same parent and follows it when it moves.
+class TLabeledEdit : public TEdit {
+ public:
+  explicit TLabeledEdit(TWinControl* parent = nullptr);
+  TLabel EditLabel;
+  TLabelPosition LabelPosition = lpAbove;
+  int LabelSpacing = 3;
+  // Puts the label at its place beside the edit (the layer runs it on SetBounds and at layout).
+  void PlaceLabel();
+  void Realign() override {
+    TEdit::Realign();
+    PlaceLabel();
+  }
+};
+
+// ---------------------------------------------------------------- splitter
+
+// A bar the user drags to resize the control it is aligned against (the neighbour on its left, or
+// above it, with the same Align).
+class TSplitter : public TControl {
+ public:
+  explicit TSplitter(TWinControl* parent = nullptr);
+  int MinSize = 30;
+  bool Beveled = false;
+  TColor StartColor = clBtnFace, EndColor = clBtnFace;  // the look of a gradient bar
+  TNotifyEvent OnMoved;
+  // The control the splitter resizes (null when none stands against it).
+  TControl* Neighbour() const;
+  // What a user does: drags the bar by delta pixels (right or down positive). The neighbour keeps
+  // at least MinSize; the parent lays out again; OnMoved runs.
+  void DragBy(int delta);
+};
+
+// ---------------------------------------------------------------- tree from indented text
+
+// What the tree control reports for a line deeper than one level below the line before.
+class ETreeViewError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+// Fills the nodes from lines indented by tabs or blanks (one level per character), as the old
+// tree's LoadFromFile: the first line is a root whatever its indentation. The nodes are cleared
+// first. A line more than one level deeper than the line before throws ETreeViewError
+// "Invalid level (%d) for item "%s"".
+void LoadTreeFromLines(TTreeNodes& nodes, const std::vector<std::string>& lines);
+// The same from a file (Windows-1252, or UTF-8 / UTF-16 with a byte-order mark); false when it
+// cannot be read (the tree is then empty).
+bool LoadTreeFromFile(TTreeNodes& nodes, const std::string& path);
+
+// ---------------------------------------------------------------- rich edit
+
+// A piece of a paragraph in one font.
+struct TRichRun {
+  std::string Text;
+  TFont Font;
+  bool operator==(const TRichRun&) const = default;
+};
+using TRichParagraph = std::vector<TRichRun>;
+
+// The rich-text editor: the lines are the text, each line a paragraph; a paragraph keeps the fonts
+// it was read or formatted with as long as its text stays the same (a line changed as plain text
+// takes the editor's font). Files are read and written as RTF.
+class TRichEdit : public TMemo {
+ public:
+  explicit TRichEdit(TWinControl* parent = nullptr);
+  bool Modified = false;
+  bool PlainText = false;  // files are read and written as plain text
+  bool HideSelection = true;
+  // The selection, in characters of the text (lines joined with CR LF).
+  int SelStart = 0, SelLength = 0;
+  std::string SelText() const;
+  void SelectAll();
+  void ClearSelection();
+  void CopyToClipboard();
+  void CutToClipboard();
+  void PasteFromClipboard();
+  // Applies a font to the selected characters.
+  void SetSelFont(const TFont& f);
+
+  // The paragraphs with their fonts (one per line).
+  std::vector<TRichParagraph> Paragraphs() const;
+  void SetParagraphs(const std::vector<TRichParagraph>& ps);
+  // Reads RTF (or plain text when the file does not start with "{\rtf" or PlainText is on);
+  // throws std::runtime_error when the file cannot be read. Modified is cleared.
+  void LoadFromFile(const std::string& path);
+  // Writes RTF (plain text with PlainText); throws std::runtime_error on failure.
+  void SaveToFile(const std::string& path) const;
+  // Prints the text through the canvas and the printers as a job titled title.
+  void Print(const std::string& title);
+  // The text as RTF.
+  std::string Rtf() const;
+
+ private:
+  std::vector<TRichParagraph> formats_;  // by line; used while its text equals the line
+};
+
+// The RTF subset the program's files use: paragraphs, bold, italic, underline, font table, sizes,
+// colour table, "\'hh" escapes, \tab; unknown groups ("\*" destinations, pictures, styles) skipped.
+std::vector<TRichParagraph> ReadRtf(const std::string& rtf, const TFont& base);
+std::string WriteRtf(const std::vector<TRichParagraph>& ps);
+
+// ---------------------------------------------------------------- web browser
+
+// Shows local HTML pages. The layer keeps the history, so that back and forward work the same with
+// or without a GUI; the Qt backend shows LocationURL. Headless, navigations and prints are recorded.
+class TWebBrowser : public TWinControl {
+ public:
+  explicit TWebBrowser(TWinControl* parent = nullptr);
+  enum { CSC_NAVIGATEFORWARD = 1, CSC_NAVIGATEBACK = 2 };
+  void Navigate(const std::string& url);
+  void GoBack();
+  void GoForward();
+  bool CanGoBack() const { return pos_ > 0; }
+  bool CanGoForward() const { return pos_ + 1 < static_cast<int>(history_.size()); }
+  std::string LocationURL() const { return pos_ >= 0 ? history_[pos_] : std::string(); }
+  const std::vector<std::string>& History() const { return history_; }
+  // The browser's print command, with the print dialog (headless: recorded in Prints).
+  void Print();
+  std::vector<std::string> Prints;
+  // Every navigation, in order (the history loses the forward ones; this keeps them).
+  std::vector<std::string> Navigations;
+  // Command 1 forward, 2 back, with whether it is possible now: runs when that changes.
+  std::function<void(TObject* Sender, int Command, bool Enable)> OnCommandStateChange;
+  TNotifyEvent OnNavigateComplete;
+  // How a GUI prints a page (the Qt backend renders it to PDF and hands it to the printer).
+  static std::function<bool(const std::string& url, const std::string& title)>& PrintHandler();
+
+ private:
+  void Go(int pos);
+  void NotifyStates(bool back0, bool fwd0);
+  std::vector<std::string> history_;
+  int pos_ = -1;
+};
+
+// ---------------------------------------------------------------- printer setup dialog
+
+class TPrinterSetupDialog : public TCommonDialog {
+ public:
+  using TCommonDialog::TCommonDialog;
+  const char* ClassName() const override { return "TPrinterSetupDialog"; }
+  std::string PrinterName;
+  bool Landscape = false;
+};
+
+// ---------------------------------------------------------------- clipboard
+
+// The clipboard as text: Qt's when the backend runs, else in memory.
+class TClipboard {
+ public:
+  std::string AsText() const;
+  void SetAsText(const std::string& s);
+  bool HasText() const { return !AsText().empty(); }
+  void Clear() { SetAsText(""); }
+  struct Provider {
+    std::function<std::string()> Get;
+    std::function<void(const std::string&)> Set;
+  };
+  // The backend installs its clipboard; an empty provider brings back the one in memory.
+  static void SetProvider(Provider p);
+};
+TClipboard& Clipboard();

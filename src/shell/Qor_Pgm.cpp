@@ -1,0 +1,331 @@
+#include "shell/Qor_Pgm.h"
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "archive/qoDatPwo.h"
+#include "archive/qoParMul.h"
+#include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglProd.h"
+#include "archive/qoglScad.h"
+#include "common/HelpHtml.h"
+#include "common/qoColori.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qoParFile.h"
+#include "common/qolibDate.h"
+#include "common/qolibPath.h"
+#include "platform/os/QorFile.h"
+#include "platform/os/SingleInstance.h"
+#include "shell/Qor_PgmForm.h"
+#include "shell/qoPgmServizi.h"
+#include "shell/qoSavPer.h"
+#include "shell/qoinizia.h"
+#include "warehouse/qoCanPnM.h"
+
+RecServiziAvvio ServiziAvvio;
+TForm1* Form1 = nullptr;
+
+namespace {
+TSingleInstance& Guardia() {
+  static TSingleInstance g;
+  return g;
+}
+
+// The present time of day against hour:minute of the settings.
+double OraDelGiorno() {
+  const TDateTime t = Now();
+  return t - static_cast<long long>(t);
+}
+double OraSalvataggio() { return EncodeTime(ParametriSys.SalvaOra, ParametriSys.SalvaMinuti, 0, 0); }
+}  // namespace
+
+std::string PercorsoCopiaUnica() { return PercorsoProgramma("qorvane.lck"); }
+
+bool PrendiCopiaUnica() { return Guardia().Acquire(PercorsoCopiaUnica()); }
+
+void RilasciaCopiaUnica() { Guardia().Release(); }
+
+void ImpostaMarchio(const std::string& fileProgramma) {
+  std::string nome = ExtractFileName(fileProgramma);
+  for (char& c : nome) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  Prodotto = {};
+  Prodotto.ProdottoPrincipale = nome.find("TARVO") == std::string::npos;
+  if (Prodotto.ProdottoPrincipale) return;
+  Prodotto.SiglaProdotto = "TARVO";
+  Prodotto.VersioneProdotto = "5";
+  Prodotto.TitoloProdotto = "Tarvolia";
+  Prodotto.FileIconaProdotto = "Tarvo_v.bmp";
+  RecColoriFinestre& c = ColoriFinestre;
+  c.ColoreSfondo = 0xF0FBFF;
+  c.ColoreGradInizio = 0xF0FBFF;
+  c.ColoreGradFine = 0x000080;
+  c.ColorePannello = 0xF0FBFF;
+  c.ColoreFisso = clBtnFace;
+  c.ColoreElenchi = clInfoBk;
+  c.ColoreBarraDa = 0x0000BE;
+  c.ColoreBarraA = 0x000083;
+  c.ColoreNavA = 0x000080;
+  c.ColoreNavDa = 0x000080;
+  c.ColoreCorpoBarraDa = 0xFFFFFF;
+  c.ColoreCorpoBarraA = 0xAAAAEC;
+  c.ColoreEvidenzia1 = 0x92A0F8;
+  c.ColoreEvidenzia2 = 0xD1E3FC;
+}
+
+void ControllaPostazioneDuplicata() {
+  if (!Rete.MultiUtenteOk) return;
+  if (!ControllaSessioneUtente(Rete.NuovaSessioneOk)) return;
+  if (Rete.UscitaRete) {
+    if (Form1) Form1->Close();
+    return;
+  }
+  MostraErrore("Codice identificativo utente duplicato");
+  Chiama(ServiziAvvio.ApriDatiSistema, 1, 1);
+  Chiama(ServiziAvvio.AggiornaBarraStato);
+  // The next call checks at once.
+  Rete.OraControlloSessione = 0;
+  if (ControllaSessioneUtente(Rete.NuovaSessioneOk) && Form1) Form1->Close();
+}
+
+void RiarmaSalvataggioOrario() {
+  if (Form1) Form1->ArmaSalvataggioOrario(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+TForm1::TForm1() : TForm("TForm1") {
+  Name = "Form1";
+  Caption = "Qorvane";
+  Position = poScreenCenter;
+  SetClientSize(800, 560);
+  Menu = &MainMenu1;
+  Anagrafica1 = MainMenu1.Items.Add("&Anagrafica");
+  Vendite1 = MainMenu1.Items.Add("&Vendite");
+  Acquisti1 = MainMenu1.Items.Add("A&cquisti");
+  EConti1 = MainMenu1.Items.Add("&E/Conti");
+  Magazzino1 = MainMenu1.Items.Add("&Magazzino");
+  PNota1 = MainMenu1.Items.Add("&P. nota");
+  Scadenze1 = MainMenu1.Items.Add("&Scadenze");
+  Analisi1 = MainMenu1.Items.Add("A&nalisi");
+  Archivi1 = MainMenu1.Items.Add("A&rchivi");
+  Utilita1 = MainMenu1.Items.Add("&Utilità");
+  Help1 = MainMenu1.Items.Add("&Help");
+  VideoIntroduttivo1 = Help1->Add("Video Introduttivo");
+  ManualeinPDF1 = Help1->Add("Manuale in PDF");
+  Caratteristiche1 = Help1->Add("Caratteristiche del programma");
+  VideoIntroduttivo1->Visible = ManualeinPDF1->Visible = Caratteristiche1->Visible = false;
+
+  PageControl1.Align = alTop;
+  PageControl1.Height = 130;
+  const char* titoli[] = {"Anagrafica", "Vendite", "Acquisti", "E/Conti", "Magazzino", "P.nota", "Scadenze", "Analisi"};
+  TTabSheet* pagine[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4,
+                         &TabSheet5, &TabSheet6, &TabSheet7, &TabSheet8};
+  for (int i = 0; i < 8; ++i) {
+    pagine[i]->Caption = titoli[i];
+    pagine[i]->Tag = i + 1;
+  }
+  PageControl1.ActivePageIndex = 0;
+  PageControl1.OnChange = Evento(this, &TForm1::PageControl1Change);
+  Panel1.SetBounds(0, 130, ClientWidth(), ClientHeight() - 130);
+  Panel1.Align = alClient;
+  Panel1.BevelOuter = bvNone;
+  BitBtn1.Caption = "F i n e";
+  BitBtn1.SetBounds(Panel1.Width - 120, Panel1.Height - 52, 100, 36);
+  BitBtn1.Anchors = akRight | akBottom;
+  BitBtn1.OnClick = Evento(this, &TForm1::BitBtn1Click);
+  Timer1.Enabled = false;
+  Timer1.Interval = 300000;
+  Timer1.OnTimer = Evento(this, &TForm1::Timer1Timer);
+  OnShow = Evento(this, &TForm1::FormShow);
+  OnActivate = Evento(this, &TForm1::FormActivate);
+  OnClose = Evento(this, &TForm1::FormClose);
+  Form1 = this;
+}
+
+TForm1::~TForm1() {
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::AbilitaMenuPrincipali(bool abilita) {
+  for (int i = 0; i < MainMenu1.Items.Count(); ++i) MainMenu1.Items.Items(i)->Enabled = abilita;
+}
+
+TTabSheet* TForm1::PaginaDiTag(int n) {
+  for (int i = 0; i < PageControl1.PageCount(); ++i)
+    if (PageControl1.Pages(i)->Tag == n) return PageControl1.Pages(i);
+  return &TabSheet1;
+}
+
+void TForm1::ScegliPaginaIniziale() {
+  if (ParametriSys.MenuIconeIniziale > 0) {
+    UltPgm.PaginaAttiva = ParametriSys.MenuIconeIniziale;
+    UltPgm.PaginaBarraAttiva = ParametriSys.MenuIconeIniziale - 1;
+  }
+  // Tag 1 ("Anagrafica") for any value that is no page.
+  PageControl1.ActivePage = PaginaDiTag(UltPgm.PaginaAttiva >= 2 && UltPgm.PaginaAttiva <= 8 ? UltPgm.PaginaAttiva : 1);
+  if (UltPgm.PaginaBarraAttiva < 0 || UltPgm.PaginaBarraAttiva >= NumeroPagineBarra) UltPgm.PaginaBarraAttiva = 1;
+  PaginaBarraMostrata = UltPgm.PaginaBarraAttiva;
+}
+
+void TForm1::ArmaSalvataggioOrario(bool soloSePrima) {
+  TimerSalvataggioArmato = ParametriSys.SalvaOraOk && (!soloSePrima || OraDelGiorno() <= OraSalvataggio());
+  Timer1.Enabled = TimerSalvataggioArmato && ParametriSys.SalvaOraOk;
+}
+
+void TForm1::FormCreate(TObject*) {
+  DeleteFile(PercorsoProgramma(CreaNomeLogAvvio()));
+  ScriviLogAvvio("Create-Inizio");
+  if (!PrendiCopiaUnica()) {
+    MostraMessaggio("Esiste già una copia in esecuzione");
+    Rete.UscitaRete = true;
+    return;
+  }
+  ImpostaMarchio(Application->ExeName);
+  EsisteFileInstallazione();
+  if (!Prodotto.ProdottoPrincipale) BitBtn1.Glyph.reset();
+  Caption = Prodotto.TitoloProdotto;
+  Color = ColoriFinestre.ColoreSfondo;
+  Panel1.Color = ColoriFinestre.ColoreSfondo;
+
+  MostraAttesa("Avvio programma");
+  ScriviLogAvvio("Create-IniziaDatiProgr");
+  IniziaDatiProgr();
+  if (Rete.UscitaRete) {
+    ChiudiAttesa();
+    return;
+  }
+  if (!Avvio.AvvisiScrittura.empty()) {
+    std::string testo;
+    for (const std::string& a : Avvio.AvvisiScrittura) testo += a + ".\n";
+    MostraMessaggio("Attenzione: " + testo + "Le modifiche ai dati e alle impostazioni non potranno essere salvate.");
+  }
+  Chiama(ServiziAvvio.AggiornaCaptionCategorie);
+  if (ParametriSys.SalvaAvvioOk) EseguiSalvataggioPeriodico();
+  ArmaSalvataggioOrario(true);
+  ScegliPaginaIniziale();
+  Chiama(ServiziAvvio.AggiornaMenuArchivi);
+  ScriviLogAvvio("Create-Fine");
+}
+
+void TForm1::FormShow(TObject*) {
+  ScriviLogAvvio("Show-Inizio");
+  if (Rete.UscitaRete) {
+    Close();
+    return;
+  }
+  Chiama(ServiziAvvio.RipristinaFinestraPrincipale);
+  Chiama(ServiziAvvio.AggiornaPannelliAvvio);
+  AbilitaMenuPrincipali(false);
+  if (!ChiediAccessoUtente(false)) {
+    ChiudiAttesa();
+    Close();
+    return;
+  }
+  AbilitaMenuPrincipali(true);
+  ScriviLogAvvio("Show-dopo Controlla Accesso");
+  if (UltScadenze.ScadenzeAvvioOk) Chiama(ServiziAvvio.ApriScadenzario, 1, 0, 4);
+  Chiama(ServiziAvvio.AggiornaMenuArchivi);
+  const bool server = !Rete.MultiUtenteOk || Rete.PrimaPostazioneOk;
+  if (server) {
+    // The first start of an installation skips the integrity check.
+    if (UltPgm.IntegritaAvviata)
+      Chiama(ServiziAvvio.ControllaIntegritaArchivi, 0);
+    else
+      UltPgm.IntegritaAvviata = true;
+    if (!UltPgm.PnotaMagConvertita) {
+      ConvertiPnotaMagAnni();
+      UltPgm.PnotaMagConvertita = true;
+    }
+  }
+  ScriviLogAvvio("Show-dopo Controlla Dati");
+  Chiama(ServiziAvvio.AggiornaPannelli);
+  Chiama(ServiziAvvio.ImpostaContoCombo);
+  ChiudiAttesa();
+  if (Rete.StatoInstallazione == 2) {
+    // All three settings files exist after the first start. The preferences are written as they
+    // stand (reading them back would lose what this start set in them).
+    SalvaParametriUltima();
+    CaricaParametriMulti();
+    SalvaParametriMulti();
+    CaricaParametriSys();
+    SalvaParametriSys();
+    AggiornaFileScadenzari();
+  }
+  // The initial stock valuation of the years 2013 and 2014, once, without a search.
+  if (!ValutazioneFatta && (DataOggi.AnnoOggi == 2013 || DataOggi.AnnoOggi == 2014) && server && ArchArticoli &&
+      ArchArticoli->NUM_EL_ARCH > 3 && ServiziAvvio.ApriInventarioMagazzino) {
+    const std::string cartella = IncludeTrailingPathDelimiter(RisolviCartella(Cartelle.CartellaPnotaMag));
+    if (!FileExists(cartella + "PnotaMag13.q") && !FileExists(cartella + "PnotaMag14.q")) {
+      ValutazioneFatta = true;
+      const bool ricerca = ParametriSys.RicercaArticoliMagOk;
+      ParametriSys.RicercaArticoliMagOk = false;
+      ServiziAvvio.ApriInventarioMagazzino(1, 0, 1, 0);
+      ParametriSys.RicercaArticoliMagOk = ricerca;
+    }
+  }
+  Chiama(ServiziAvvio.RiduciFileLog);
+  ScriviLogAvvio("Show-Fine");
+}
+
+void TForm1::FormActivate(TObject*) {
+  ScriviLogAvvio("Activate-Inizio");
+  Chiama(ServiziAvvio.AggiornaCaptionCategorie);
+  if (Rete.UscitaRete) return;
+  Chiama(ServiziAvvio.AggiornaMenuMultiutenza);
+  if (PrimaAttivazione) {
+    PrimaAttivazione = false;
+    MostraAttesa("Inizio");
+    ChiudiAttesa();
+    if (UltPgm.DistinteDaConvertire && (!Rete.MultiUtenteOk || Rete.PrimaPostazioneOk)) {
+      UltPgm.DistinteDaConvertire = false;
+      ConvertiDistintaBase();
+    }
+    // The company data asked once after an installation; the marker stays until that window
+    // can open.
+    const std::string datiUtente = PercorsoProgramma("DatiUtente.txt");
+    if (FileExists(datiUtente) && ServiziAvvio.ApriDatiAttivita) {
+      ServiziAvvio.ApriDatiAttivita(1, 0);
+      Chiama(ServiziAvvio.AggiornaDopoComando);
+      DeleteFile(datiUtente);
+    }
+    if (UltPgm.MostraVersioneAvvio) Chiama(ServiziAvvio.ApriVersione);
+  }
+  ScriviLogAvvio("Activate-Fine");
+}
+
+void TForm1::FormClose(TObject*, TCloseAction&) {
+  ScriviLogAvvio("Close-Inizio");
+  if (Rete.UscitaRete || ChiusuraFatta) return;
+  ChiusuraFatta = true;
+  Timer1.Enabled = false;
+  if (ParametriSys.SalvaUscitaOk) EseguiSalvataggioPeriodico();
+  Chiama(ServiziAvvio.MemorizzaSceltePulsanti);
+  UltPgm.AltezzaPagine = PageControl1.Height;
+  if (TTabSheet* p = PageControl1.ActivePage) UltPgm.PaginaAttiva = static_cast<int>(p->Tag);
+  UltPgm.PaginaBarraAttiva = PaginaBarraMostrata;
+  TerminaProgramma();
+  ScriviFilePosizione(Name, Width, Height, Top, Left, 0);
+  ScriviLogAvvio("Close-Fine");
+}
+
+void TForm1::Timer1Timer(TObject*) {
+  if (!TimerSalvataggioArmato || OraDelGiorno() < OraSalvataggio()) return;
+  TimerSalvataggioArmato = false;
+  Timer1.Enabled = false;
+  EseguiSalvataggioPeriodico();
+}
+
+void TForm1::BitBtn1Click(TObject*) { Close(); }
+
+void TForm1::PageControl1Change(TObject*) {
+  TTabSheet* p = PageControl1.ActivePage;
+  if (p && p->Tag >= 3 && p->Tag <= 8) ControllaPostazioneDuplicata();
+}

@@ -1,0 +1,187 @@
+#include "shell/qoSavPer.h"
+
+#include <cctype>
+
+#include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qolibDate.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+#include "platform/os/QorFile.h"
+
+bool EstensioneEsclusa(const std::string& nomeFile) {
+  const std::string nome = ExtractFileName(nomeFile);
+  const size_t punto = nome.rfind('.');
+  if (punto == std::string::npos || punto == 0) return true;
+  std::string est = nome.substr(punto + 1);
+  for (char& c : est) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (est.size() < 2 || est.size() > 3) return true;
+  for (const char* x : {"EXE", "DLL", "HLP", "RTF", "INF", "DB", "CAP"})
+    if (est == x) return true;
+  return false;
+}
+
+bool CopiaFileAggiornato(const std::string& cartella, const std::string& origine, TDateTime dataOrigine) {
+  if (EstensioneEsclusa(origine)) return false;
+  const std::string destinazione = IncludeTrailingPathDelimiter(cartella) + ExtractFileName(origine);
+  TDateTime dataCopia = 0;
+  if (ParametriSys.OttimizzaSalvataggioOk && FileAge(destinazione, dataCopia) && dataCopia >= dataOrigine) return false;
+  // The platform's copy keeps the last-write time, which the next backup compares.
+  if (!CopyFile(origine, destinazione, true)) {
+    MostraErrore("Nell'apertura del file: " + origine);
+    return false;
+  }
+  return true;
+}
+
+void ScriviDataSalvataggio(const std::string& cartella) {
+  TQorTextFile f;
+  const std::string percorso = IncludeTrailingPathDelimiter(cartella) + "0-Data.txt";
+  // A date file that cannot be written is left out; the copy goes on.
+  if (!f.CreateAside(percorso)) return;
+  f.WriteLine(" >>> Ultimo salvataggio >>> " + FormattaDataOraLog());
+  f.Commit();
+}
+
+bool CopiaCartella(const std::string& origine, const std::string& destinazione, const std::string& maschera,
+                   bool mostraAttesa, std::set<std::string>* giaCopiati, const std::string& sottocartella) {
+  const std::string dest = IncludeTrailingPathDelimiter(destinazione);
+  if (!DirectoryExists(dest) && !ForceDirectories(dest)) {
+    MostraErrore("Impossibile creare la cartella di salvataggio \"" + dest + "\"");
+    return false;
+  }
+  const std::string m = TestoVuoto(maschera) ? "*.*" : maschera;
+  if (mostraAttesa) MostraAttesa("Copia di backup su " + dest);
+  ScriviDataSalvataggio(dest);
+  const std::string src = IncludeTrailingPathDelimiter(origine);
+  const auto voci = ListFolder(src, m, lfAll, true);
+  for (const TFileInfo& v : voci) {
+    if (v.IsDir) continue;
+    std::string nomeMaiuscolo = v.Name;
+    for (char& c : nomeMaiuscolo) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string cartella = dest;
+    if (giaCopiati && !sottocartella.empty() && giaCopiati->count(nomeMaiuscolo)) {
+      // A data file of the same name is already there: this one keeps its own place.
+      cartella = dest + sottocartella + "/";
+      if (!DirectoryExists(cartella) && !ForceDirectories(cartella)) {
+        MostraErrore("Impossibile creare la cartella di salvataggio \"" + cartella + "\"");
+        continue;
+      }
+    } else if (giaCopiati && !EstensioneEsclusa(v.Name)) {
+      giaCopiati->insert(nomeMaiuscolo);
+    }
+    CopiaFileAggiornato(cartella, src + v.Name, v.Time);
+  }
+  if (mostraAttesa) ChiudiAttesa();
+  return !voci.empty();
+}
+
+bool CopiaCartellaCompleta(const std::string& origine, const std::string& destinazione, const std::string& maschera,
+                           bool mostraAttesa) {
+  const bool prima = ParametriSys.OttimizzaSalvataggioOk;
+  ParametriSys.OttimizzaSalvataggioOk = false;
+  const bool esito = CopiaCartella(origine, destinazione, maschera, mostraAttesa);
+  ParametriSys.OttimizzaSalvataggioOk = prima;
+  return esito;
+}
+
+void CopiaFotoDati(const std::string& origine, const std::string& destinazione) {
+  if (!ParametriSys.SalvaFotoOk) return;
+  const std::string src = IncludeTrailingPathDelimiter(origine) + "Dati/";
+  const std::string dest = IncludeTrailingPathDelimiter(destinazione) + "Dati/";
+  if (!DirectoryExists(dest) && !ForceDirectories(dest)) return;
+  for (int n = 0; n <= 9; ++n) {
+    const std::string sotto = "d" + std::to_string(n) + "/";
+    if (!DirectoryExists(dest + sotto) && !ForceDirectories(dest + sotto)) continue;
+    for (const TFileInfo& v : ListFolder(src + sotto, "F*.jpg", lfFiles, true))
+      CopiaFileAggiornato(dest + sotto, src + sotto + v.Name, v.Time);
+  }
+}
+
+void CopiaFileImpostazioni(const std::string& destinazione) {
+  if (TestoVuoto(destinazione)) return;
+  const std::string dest = IncludeTrailingPathDelimiter(destinazione);
+  for (const char* nome : {"qoSys.dat", "qoultima.dat", "CLIENTI_m.Dat", "FORNITOR_m.Dat", "ARTICOLI_m.Dat"}) {
+    const std::string origine = PercorsoProgramma(nome);
+    if (FileExists(origine) && !CopyFile(origine, dest + nome, true)) MostraErrore("Nell'apertura del file: " + origine);
+  }
+}
+
+namespace {
+
+struct CartelleSalvataggio {
+  std::string Origine[3];
+  std::string Destinazione[3];
+  int Ritardo[3];
+};
+
+CartelleSalvataggio CalcolaCartelle() {
+  CartelleSalvataggio c;
+  const std::string programma = CartelleProgramma.CartellaProgramma;
+  c.Origine[0] = TestoVuoto(Cartelle.CartellaServer) ? programma : RisolviCartella(Cartelle.CartellaServer);
+  c.Origine[1] = TestoVuoto(Cartelle.CartellaPrimaNota) ? programma : RisolviCartella(Cartelle.CartellaPrimaNota);
+  c.Origine[2] = RisolviCartella(Cartelle.CartellaDocDigitali);
+  const int oggi = CompattaData(DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi);
+  std::string terza = Cartelle.CartellaSalva3;
+  if (ParametriSys.Cartella3MensileOk && !TestoVuoto(terza)) terza += "-" + NomeMeseBreve(DataOggi.MeseOggi);
+  const std::string impostate[3] = {Cartelle.CartellaSalva1, Cartelle.CartellaSalva2, terza};
+  const bool attive[3] = {ParametriSys.SalvaCartella1Ok, ParametriSys.SalvaCartella2Ok, ParametriSys.SalvaCartella3Ok};
+  const int ultimi[3] = {UltSalva.SalvaUltimo1, UltSalva.SalvaUltimo2, UltSalva.SalvaUltimo3};
+  // The intervals of folders 2 and 3 are the two "mensile" values of the settings.
+  const int giorni[3] = {ParametriSys.SalvaOgniGiorni, ParametriSys.Cartella3MensileVal1,
+                         ParametriSys.Cartella3MensileVal2};
+  for (int n = 0; n < 3; ++n) {
+    c.Destinazione[n] = TestoVuoto(impostate[n]) ? std::string() : RisolviCartella(impostate[n]);
+    c.Ritardo[n] = attive[n] && !TestoVuoto(impostate[n]) ? oggi - ultimi[n] - giorni[n] : -10;
+  }
+  return c;
+}
+
+int Scegli(const int d[3]) {
+  if (d[2] >= 0 && d[2] >= d[1] && d[2] >= d[0]) return 3;
+  if (d[1] >= 0 && d[1] >= d[2] && d[1] >= d[0]) return 2;
+  if (d[0] >= 0) return 1;
+  return 0;
+}
+
+// The last folder of a path: the name of the sub-folder that keeps a source's colliding files.
+std::string UltimaCartella(const std::string& percorso) {
+  std::string p = percorso;
+  while (!p.empty() && p.back() == '/') p.pop_back();
+  const size_t barra = p.rfind('/');
+  std::string nome = barra == std::string::npos ? p : p.substr(barra + 1);
+  return nome.empty() || nome == "." ? std::string("Altri") : nome;
+}
+
+}  // namespace
+
+int ScegliCartellaSalvataggio() {
+  if (!ParametriSys.SalvataggioOk) return 0;
+  return Scegli(CalcolaCartelle().Ritardo);
+}
+
+void EseguiSalvataggioPeriodico() {
+  if (!ParametriSys.SalvataggioOk) return;
+  // A program left running over midnight backs up under the day it is.
+  AggiornaDataOggi();
+  const CartelleSalvataggio c = CalcolaCartelle();
+  const int scelta = Scegli(c.Ritardo);
+  if (scelta == 0) return;
+  if (ParametriSys.ConfermaSalvataggioOk &&
+      !ChiediSiNo("Confermi salvataggio periodico dei dati (backup - copia di sicurezza)"))
+    return;
+  const std::string& dest = c.Destinazione[scelta - 1];
+  std::set<std::string> copiati;
+  if (!CopiaCartella(c.Origine[0], dest, "", true, &copiati)) return;
+  if (c.Origine[1] != c.Origine[0]) CopiaCartella(c.Origine[1], dest, "", true, &copiati, UltimaCartella(c.Origine[1]));
+  if (c.Origine[2] != c.Origine[0] && c.Origine[2] != c.Origine[1])
+    CopiaCartella(c.Origine[2], dest, "", true, &copiati, UltimaCartella(c.Origine[2]));
+  CopiaFotoDati(c.Origine[0], dest);
+  CopiaFileImpostazioni(dest);
+  const int oggi = CompattaData(DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi);
+  (scelta == 1 ? UltSalva.SalvaUltimo1 : scelta == 2 ? UltSalva.SalvaUltimo2 : UltSalva.SalvaUltimo3) = oggi;
+}

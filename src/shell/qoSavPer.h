@@ -1,0 +1,42 @@
+#pragma once
+// Backups of the data: the periodic one at start, at exit or at an hour of the day copies the data
+// folder, the cash-journal and digital-documents folders, the item photos and the settings files
+// into the most overdue of up to three backup folders. No archive file is made: files are copied
+// one by one, keeping their last-write times, beside "0-Data.txt" with the moment of the backup.
+//
+// Days are counted in day keys (CompattaData: day + 35 * month + 500 * year), so the step from
+// the last day of a month to the first of the next is more than one. Data files land flat in the
+// backup folder (a restore reads them there); a file of the cash-journal or digital-documents
+// folder whose name a data file already took goes into a sub-folder named after its source folder.
+#include <set>
+#include <string>
+
+#include "platform/os/Clock.h"
+
+// Extensions never copied: none, not 2 or 3 characters long, or "EXE", "DLL", "HLP", "RTF", "INF",
+// "DB", "CAP" (case ignored).
+bool EstensioneEsclusa(const std::string& nomeFile);
+// Copies one file into the folder under the backup rules (with "Ottimizzare controllando la data
+// di archiviazione" a copy that is not older is left alone). True when copied.
+bool CopiaFileAggiornato(const std::string& cartella, const std::string& origine, TDateTime dataOrigine);
+// Writes "0-Data.txt": " >>> Ultimo salvataggio >>> " and the present date and time.
+void ScriviDataSalvataggio(const std::string& cartella);
+// Copies the files of a folder (not its sub-folders) that match the mask ("" every file). False
+// when the target cannot be made (after an error naming it) or the source lists nothing.
+// giaCopiati, when given, holds the names (upper case) already in the target from this backup: a
+// file whose name is there goes into the sub-folder `sottocartella` instead; the copied names are
+// added.
+bool CopiaCartella(const std::string& origine, const std::string& destinazione, const std::string& maschera,
+                   bool mostraAttesa, std::set<std::string>* giaCopiati = nullptr,
+                   const std::string& sottocartella = "");
+// The same with every file copied whatever its date.
+bool CopiaCartellaCompleta(const std::string& origine, const std::string& destinazione, const std::string& maschera,
+                           bool mostraAttesa);
+// The item photos "Dati\d0" to "Dati\d9" ("F*.jpg"), when photos are saved.
+void CopiaFotoDati(const std::string& origine, const std::string& destinazione);
+// "qoSys.dat", "qoultima.dat" and the three column files of the program folder.
+void CopiaFileImpostazioni(const std::string& destinazione);
+// Which folder (1 to 3) the periodic backup of today would fill, 0 for none.
+int ScegliCartellaSalvataggio();
+// The periodic backup.
+void EseguiSalvataggioPeriodico();

@@ -1,0 +1,383 @@
+#include "archive/qoglRegMag.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "archive/qoArcEle.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoRecBuf.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglPnoM.h"
+#include "archive/qoglProd.h"
+#include "archive/qoglRighe.h"
+#include "common/qoGlobal.h"
+#include "common/qolibNum.h"
+#include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+constexpr int kAnno = 2025;
+
+// Physical layout of the test items archive: predefined number -> (length, numeric).
+struct CampoProva {
+  int Def;
+  int Lungh;
+  bool Numero;
+};
+const CampoProva kCampi[] = {
+    {1, 15, false}, {3, 40, false}, {4, 2, false},  {22, 12, true}, {23, 30, false}, {24, 10, false},
+    {25, 10, false}, {26, 10, false}, {27, 12, true}, {28, 12, true}, {29, 12, true}, {30, 12, true},
+    {31, 12, true}, {32, 12, true}, {33, 12, true}, {34, 12, true}, {35, 12, true}, {36, 12, true},
+    {37, 12, true}, {38, 10, false}, {39, 10, false}, {46, 30, false}, {52, 12, true}, {60, 12, true},
+    {69, 12, true},
+};
+
+class RegMagTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag = dati;
+    SetSleepHook([](int) {});
+    ArchArticoli = new RecArchivio;
+    RecArchivio& a = *ArchArticoli;
+    a.TipoArc7 = AArticoli78;
+    a.NOME_ARCH7 = "ARTICOLI";
+    int inizio = 1, n = 0;
+    for (const CampoProva& c : kCampi) {
+      ++n;
+      a.DatiCampi[n].NomeCampo = "C" + std::to_string(c.Def);
+      a.DatiCampi[n].InizioCampo = inizio;
+      a.DatiCampi[n].LunghCampo = c.Lungh;
+      a.DatiCampi[n].NUMOK = c.Numero ? 1 : 0;
+      a.DatiCampi[n].ARRNM = c.Numero ? 14 : 0;
+      a.DAT.CorrCampiDef[c.Def] = n;
+      inizio += c.Lungh;
+    }
+    a.Arita = n;
+    lunghezza_ = inizio - 1;
+    a.TP_ARC = CalcolaTipoRecord(lunghezza_);
+    ASSERT_TRUE(CreaFileArchivio(&a, "ARTICOLI", a.TP_ARC, true));
+  }
+  void TearDown() override {
+    SetSleepHook(nullptr);
+    ArchiviTest::TearDown();
+  }
+
+  // An item with its code, description, stock and further fields.
+  ELEM* Articolo(const std::string& codice, double giacenza, std::map<int, std::string> altri = {}) {
+    RecArchivio* a = ArchArticoli;
+    std::string t(static_cast<size_t>(lunghezza_), ' ');
+    altri[1] = codice;
+    altri[3] = "Descr " + codice;
+    altri[4] = "PZ";
+    altri[22] = FormattaNumero(14, false, giacenza);
+    for (const auto& [d, v] : altri) ScriviCampo(a, t, v, TrovaCampoDef(a, d));
+    int32_t codiceInt = ++ultimoCodice_;
+    const int32_t rec = AggiungiAnagrafica(a, t, codiceInt);
+    return AccodaElemento(a, nullptr, codiceInt, rec, t);
+  }
+  static double Valore(const ELEM* e, int d) {
+    double v = 0;
+    EstraiValoreCampo(ArchArticoli, v, e->STR_ELEM.s, TrovaCampoDef(ArchArticoli, d));
+    return v;
+  }
+  static std::string Testo(const ELEM* e, int d) {
+    std::string s;
+    LeggiCampoDefElemento(ArchArticoli, e, d, s);
+    return s;
+  }
+  // The stock as stored in the record file.
+  static double GiacenzaFile(const ELEM* e) {
+    std::string t;
+    EXPECT_TRUE(ApriArchivio(ArchArticoli, true, true));
+    LeggiAnagrafica(ArchArticoli, e->NUM_REC, t);
+    CHIUDI_ARC_REC(ArchArticoli);
+    double v = 0;
+    EstraiValoreCampo(ArchArticoli, v, t, TrovaCampoDef(ArchArticoli, 22));
+    return v;
+  }
+  // A bill of the item: components with quantity per unit, scrap % and unit cost.
+  static void Distinta(const ELEM* composto, std::vector<std::tuple<std::string, float, float, float>> comp) {
+    LiberaDistinta();
+    for (auto& [codice, q, sfrido, costo] : comp) {
+      RecDistinta d;
+      d.Codice = codice;
+      d.Quantita = q;
+      d.Sfrido = sfrido;
+      d.Costo = costo;
+      d.UnMis = "PZ";
+      Distinte.ListaComponenti.Aggiungi(d, CercaArticolo(codice, 1));
+    }
+    ASSERT_TRUE(SalvaDistinta(composto->CodiceInt));
+  }
+  static RecRigaDoc* Riga(const std::string& codice, double q, double prezzo = 10) {
+    RecRigaDoc* r = NuovaRiga();
+    r->Riga.Codice = codice;
+    r->Riga.Descrizione = "Riga " + codice;
+    r->Riga.Quantita = q;
+    r->Riga.Prezzo = prezzo;
+    r->Riga.CodiceIva = 22;
+    AccodaRiga(r);
+    return r;
+  }
+  static ArgRegistraMag Vendita(int tipo = MovVenditaImmediata) {
+    ArgRegistraMag a;
+    a.PrimaRiga = ListaRigheDoc.PrimaRigaDoc;
+    a.Nominativo = "Rossi Mario";
+    a.NumDoc = "12/A";
+    a.Tipo = tipo;
+    a.Giorno = 10, a.Mese = 3, a.Anno = kAnno;
+    a.AggiornaGiacenza = a.ScriviGiornale = a.PrimaRegistrazione = true;
+    return a;
+  }
+  static std::vector<RecMovMag> Movimenti(bool quantita) {
+    const std::string b = qortest::ReadFileBytes(PercorsoPnotaMag(kAnno, quantita));
+    std::vector<RecMovMag> r;
+    for (size_t i = DIM_MOV_MAG; i + DIM_MOV_MAG <= b.size(); i += DIM_MOV_MAG) {
+      RecMovMag m;
+      LeggiMovimentoRecord(TRecBuf(b.substr(i, DIM_MOV_MAG)), m);
+      r.push_back(m);
+    }
+    return r;
+  }
+  // "kind code quantity" of each movement.
+  static std::vector<std::string> Sintesi(bool quantita) {
+    std::vector<std::string> r;
+    for (const RecMovMag& m : Movimenti(quantita))
+      r.push_back(std::to_string(m.TipoMov) + " " + m.CodArt + " " + FormattaNumero(14, false, m.Qta));
+    return r;
+  }
+  static std::string Q(double x) { return FormattaNumero(14, false, x); }
+
+  int lunghezza_ = 0;
+  int32_t ultimoCodice_ = 0;
+};
+
+// A sale of 5 of a composite item against different stocks: the part the stock covers is sold
+// from stock, the rest loaded from production with its components unloaded.
+TEST_F(RegMagTest, CompositeSaleSplitsOnlyWhenStockCoversPart) {
+  struct Caso {
+    double giacenza;
+    std::vector<std::string> giornale;
+    double giacenzaFinale;
+    double viti;  // components unloaded: quantity x per unit x (1 + scrap)
+  };
+  const Caso casi[] = {
+      {2, {"4 KIT " + Q(2), "6 KIT " + Q(3), "4 KIT " + Q(3), "7 VITE " + Q(6.6), "7 DADO " + Q(3)}, 0, 6.6},
+      {0, {"6 KIT " + Q(5), "4 KIT " + Q(5), "7 VITE " + Q(11), "7 DADO " + Q(5)}, 0, 11},
+      // A negative stock covers nothing: the whole quantity is produced, never a negative sale.
+      {-1, {"6 KIT " + Q(5), "4 KIT " + Q(5), "7 VITE " + Q(11), "7 DADO " + Q(5)}, -1, 11},
+      {9, {"4 KIT " + Q(5)}, 4, 0},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.giacenza);
+    SetUp();
+    ELEM* vite = Articolo("VITE", 100);
+    ELEM* dado = Articolo("DADO", 100);
+    ELEM* kit = Articolo("KIT", c.giacenza);
+    Distinta(kit, {{"VITE", 2, 10, 1.5f}, {"DADO", 1, 0, 0.5f}});
+    Riga("KIT", 5, 20);
+    const RisultatoMagazzino r = RegistraMagazzinoRighe(Vendita());
+    EXPECT_TRUE(r.Registrato());
+    EXPECT_TRUE(r.RigheSaltate.empty());
+    EXPECT_EQ(Sintesi(false), c.giornale);
+    EXPECT_NEAR(Valore(kit, 22), c.giacenzaFinale, 1e-9);
+    EXPECT_NEAR(GiacenzaFile(kit), c.giacenzaFinale, 1e-9);
+    EXPECT_NEAR(Valore(vite, 22), 100 - c.viti, 1e-9);
+    EXPECT_NEAR(Valore(dado, 22), c.viti > 0 ? 100 - c.viti / 2.2 : 100, 1e-9);
+    // The components carry the composite's value spread by their cost: 20 x 5 = 3.3 + 0.5 per unit.
+    for (const RecMovMag& m : Movimenti(false)) {
+      if (m.CodArt == "VITE") {
+        EXPECT_NEAR(m.Importo, 0, 1e-9) << "an unload for production has no sale price";
+      }
+    }
+    // Every change of stock is in ".q", with the kind not converted.
+    double somma = 0;
+    for (const RecMovMag& m : Movimenti(true))
+      if (m.CodArt == "KIT") somma += m.Qta;
+    EXPECT_NEAR(somma, c.giacenzaFinale - c.giacenza, 1e-9);
+    TearDown();
+  }
+  SetUp();  // for the fixture's own TearDown
+}
+
+TEST_F(RegMagTest, PurchaseWithConversionFactorAndCostHistory) {
+  ELEM* e = Articolo("SCATOLA", 0, {{69, "12"}, {28, FormattaNumero(14, false, 1.5)}, {24, "01/01/2025"}});
+  Riga("SCATOLA", 2, 24);
+  ArgRegistraMag a = Vendita(MovCaricoImmediato);
+  ASSERT_TRUE(RegistraMagazzinoRighe(a).Registrato());
+  ASSERT_EQ(Movimenti(false).size(), 1u);
+  const RecMovMag m = Movimenti(false)[0];
+  EXPECT_EQ(m.TipoMov, MovCaricoImmediato);
+  EXPECT_NEAR(m.Qta, 24, 1e-9);
+  EXPECT_NEAR(m.Costo, 2, 1e-9);
+  EXPECT_NEAR(Valore(e, 22), 24, 1e-9);
+  EXPECT_NEAR(Valore(e, 27), 24, 1e-9);
+  EXPECT_NEAR(Valore(e, 28), 2, 1e-9);
+  EXPECT_NEAR(Valore(e, 29), 1.5, 1e-9) << "a changed price shifts the last cost";
+  
+  EXPECT_EQ(Testo(e, 25), "01/01/2025");
+  EXPECT_EQ(Testo(e, 24), "10/03/2025");
+  EXPECT_NEAR(Valore(e, 32), 24, 1e-9);
+  EXPECT_NEAR(Valore(e, 33), 48, 1e-9);
+  EXPECT_NEAR(Valore(e, 31), 2, 1e-9);
+  EXPECT_NEAR(Valore(e, 52), 2, 1e-9);
+  EXPECT_EQ(Testo(e, 23), "Rossi Mario");
+  // The same price again: nothing shifts, the last cost and date are written again.
+  a.Giorno = 20;
+  ASSERT_TRUE(RegistraMagazzinoRighe(a).Registrato());
+  EXPECT_NEAR(Valore(e, 29), 1.5, 1e-9);
+  EXPECT_EQ(Testo(e, 25), "01/01/2025");
+  EXPECT_EQ(Testo(e, 24), "20/03/2025");
+  EXPECT_NEAR(Valore(e, 22), 48, 1e-9);
+}
+
+TEST_F(RegMagTest, NegateAddsBackWithoutStatistics) {
+  ELEM* e = Articolo("PENNA", 10, {{34, "7"}});
+  Riga("PENNA", 3, 2);
+  ArgRegistraMag a = Vendita();
+  a.Negativo = true;
+  a.PrimaRegistrazione = false;
+  a.ScriviGiornale = false;
+  ASSERT_TRUE(RegistraMagazzinoRighe(a).Registrato());
+  EXPECT_NEAR(Valore(e, 22), 13, 1e-9);
+  EXPECT_NEAR(Valore(e, 34), 7, 1e-9);
+  EXPECT_EQ(Sintesi(true), (std::vector<std::string>{"4 PENNA " + Q(3)}));
+  const RecMovMag q = Movimenti(true)[0];
+  EXPECT_NEAR(q.Importo, 10, 1e-9);
+  EXPECT_NEAR(q.Costo, 13, 1e-9);
+  EXPECT_FALSE(FileExists(PercorsoPnotaMag(kAnno, false)));
+  EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc->Riga.Quantita, 3) << "the list is never changed";
+}
+
+TEST_F(RegMagTest, ImmediateAsDeferredOnlyInTheJournal) {
+  ELEM* e = Articolo("PENNA", 10);
+  Riga("PENNA", 3, 2);
+  ArgRegistraMag a = Vendita(MovVenditaImmediata);
+  a.ImmediatoComeDifferito = true;
+  ASSERT_TRUE(RegistraMagazzinoRighe(a).Registrato());
+  EXPECT_EQ(Sintesi(false), (std::vector<std::string>{"3 PENNA " + Q(3)}));
+  EXPECT_EQ(Sintesi(true), (std::vector<std::string>{"4 PENNA " + Q(-3)}));
+  EXPECT_NEAR(Valore(e, 34), 3, 1e-9);
+  EXPECT_NEAR(Valore(e, 35), 6 / 1.0, 1e-9);
+  EXPECT_EQ(Testo(e, 38), "10/03/2025");
+  EXPECT_EQ(Testo(e, 39), "10/03/2025");
+  EXPECT_EQ(Testo(e, 46), "Rossi Mario");
+  const RecMovMag m = Movimenti(false)[0];
+  EXPECT_EQ(m.NumDoc, "12/A");
+  EXPECT_EQ(m.Nominativo, "Rossi Mario");
+  EXPECT_NEAR(m.Importo, 2, 1e-9);
+}
+
+TEST_F(RegMagTest, LineWithoutCodePostsOnTheCatchAllItem) {
+  RecRigaDoc* r = Riga("", 2, 5);
+  ArgRegistraMag a = Vendita();
+  ASSERT_TRUE(RegistraMagazzinoRighe(a).Registrato());
+  EXPECT_TRUE(Movimenti(false).empty()) << "skipped without the item";
+  ELEM* e = Articolo(kArticoloNonInMagazzino, 0);
+  ASSERT_TRUE(RegistraMagazzinoRighe(a).Registrato());
+  EXPECT_NEAR(Valore(e, 22), -2, 1e-9);
+  EXPECT_EQ(Sintesi(false), (std::vector<std::string>{"4 ART-NO-MAG " + Q(2)}));
+  EXPECT_EQ(r->Riga.Codice, "");
+}
+
+TEST_F(RegMagTest, NegativeStockWarnedWhenTheKindAsks) {
+  Articolo("PENNA", 1);
+  Riga("PENNA", 3, 2);
+  ParametriDocumento.SegnalaGiacenza = true;
+  const size_t prima = ModalDriver::Shown().size();
+  ASSERT_TRUE(RegistraMagazzinoRighe(Vendita()).Registrato());
+  ASSERT_EQ(ModalDriver::Shown().size(), prima + 1);
+  EXPECT_NE(ModalDriver::Shown().back().Text.find("\"Riga PENNA\" ha la Giacenza < 0 ("), std::string::npos)
+      << ModalDriver::Shown().back().Text;
+  ParametriDocumento.SegnalaGiacenza = false;
+  ASSERT_TRUE(RegistraMagazzinoRighe(Vendita()).Registrato());
+  EXPECT_EQ(ModalDriver::Shown().size(), prima + 1);
+}
+
+TEST_F(RegMagTest, BillContainingItsOwnCompositeIsRefusedBeforeAnyChange) {
+  ELEM* a = Articolo("A", 0);
+  ELEM* b = Articolo("B", 0);
+  Articolo("C", 50);
+  Distinta(a, {{"B", 1, 0, 1}});
+  Distinta(b, {{"C", 1, 0, 1}, {"A", 1, 0, 1}});
+  Riga("C", 1);
+  Riga("A", 1);
+  const RisultatoMagazzino r = RegistraMagazzinoRighe(Vendita());
+  EXPECT_EQ(r.Esito, EsitoMagazzino::DistintaCircolare);
+  EXPECT_EQ(ModalDriver::Shown().back().Text.find("La distinta base dell'articolo A contiene l'articolo stesso") !=
+                std::string::npos ||
+                ModalDriver::Shown().back().Text.find("La distinta base dell'articolo B contiene l'articolo stesso") !=
+                    std::string::npos,
+            true)
+      << ModalDriver::Shown().back().Text;
+  EXPECT_FALSE(FileExists(PercorsoPnotaMag(kAnno, false)));
+  EXPECT_FALSE(FileExists(PercorsoPnotaMag(kAnno, true)));
+  EXPECT_NEAR(GiacenzaFile(CercaArticolo("C", 1)), 50, 1e-9) << "the line before it was not posted either";
+}
+
+TEST_F(RegMagTest, DeepBillsReportTheLinesLeftOut) {
+  // A1 -> A2 -> ... -> A14, nothing in stock: the component at depth 13 is left out.
+  std::vector<ELEM*> e;
+  for (int i = 1; i <= 14; ++i) e.push_back(Articolo("A" + std::to_string(i), 0));
+  for (int i = 0; i < 13; ++i) Distinta(e[static_cast<size_t>(i)], {{"A" + std::to_string(i + 2), 1, 0, 1}});
+  Riga("A1", 1);
+  const RisultatoMagazzino r = RegistraMagazzinoRighe(Vendita());
+  EXPECT_TRUE(r.Registrato());
+  EXPECT_EQ(r.RigheSaltate, (std::vector<std::string>{"A13"}));
+  EXPECT_NE(ModalDriver::Shown().back().Text.find("A13"), std::string::npos);
+}
+
+TEST_F(RegMagTest, MoreThanAHundredExplosionsStop) {
+  ELEM* kit = Articolo("KIT", 0);
+  Articolo("VITE", 1000);
+  Distinta(kit, {{"VITE", 1, 0, 1}});
+  for (int i = 0; i < 105; ++i) Riga("KIT", 1);
+  const RisultatoMagazzino r = RegistraMagazzinoRighe(Vendita());
+  EXPECT_TRUE(r.Registrato());
+  ASSERT_FALSE(r.RigheSaltate.empty());
+  EXPECT_EQ(r.RigheSaltate[0], "KIT");
+  EXPECT_NEAR(Valore(kit, 22), 0, 1e-9);
+  int vendite = 0;
+  for (const RecMovMag& m : Movimenti(false)) vendite += m.TipoMov == MovVenditaImmediata;
+  EXPECT_LT(vendite, 101);
+}
+
+TEST_F(RegMagTest, JournalThatCannotBeOpenedPostsNothing) {
+  ELEM* e = Articolo("PENNA", 10);
+  Riga("PENNA", 3, 2);
+  Cartelle.CartellaPnotaMag = dati + "manca/";
+  const RisultatoMagazzino r = RegistraMagazzinoRighe(Vendita());
+  EXPECT_EQ(r.Esito, EsitoMagazzino::GiornaleNonAperto);
+  EXPECT_NEAR(GiacenzaFile(e), 10, 1e-9);
+  EXPECT_NEAR(Valore(e, 22), 10, 1e-9);
+  // Without the journal to write, the stock moves.
+  ArgRegistraMag a = Vendita();
+  a.ScriviGiornale = false;
+  EXPECT_TRUE(RegistraMagazzinoRighe(a).Registrato());
+  EXPECT_NEAR(GiacenzaFile(e), 7, 1e-9);
+}
+
+TEST_F(RegMagTest, SmallRoutines) {
+  EXPECT_TRUE(ControllaUscitaMerce(MovVenditaImmediata, 0));
+  EXPECT_FALSE(ControllaUscitaMerce(MovVenditaImmediata, -1));
+  EXPECT_TRUE(ControllaUscitaMerce(MovCaricoImmediato, -1));
+  EXPECT_FALSE(ControllaUscitaMerce(MovCaricoProduzione, 1));
+  EXPECT_TRUE(ControllaUscitaMerce(MovScaricoProduzione, 1));
+  EXPECT_EQ(ConvertiTipoDifferito(1, true), 0);
+  EXPECT_EQ(ConvertiTipoDifferito(4, true), 3);
+  EXPECT_EQ(ConvertiTipoDifferito(4, false), 4);
+  EXPECT_EQ(ConvertiTipoDifferito(5, true), 5);
+  EXPECT_EQ(FormatoCampoArticolo(TrovaCampoDef(ArchArticoli, 22), 3), 14);
+  EXPECT_EQ(FormatoCampoArticolo(TrovaCampoDef(ArchArticoli, 3), 3), 3);
+  EXPECT_EQ(FormatoCampoArticolo(999, 3), 3);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include <filesystem>
+
+#include "common/HelpHtml.h"
+#include "common/HelpHtmlForm.h"
+#include "common/hhLegStrForm.h"
+#include "platform/os/QorFile.h"
+#include "support/TestEnv.h"
+
+using qortest::QorTest;
+using qortest::WriteFileBytes;
+
+namespace {
+TFormHelpHtml& Guida(TForm& f) { return dynamic_cast<TFormHelpHtml&>(f); }
+}  // namespace
+
+class GuidaTest : public QorTest {
+ protected:
+  void SetUp() override {
+    QorTest::SetUp();
+    std::filesystem::create_directories(dir + "Manuale/utilita");
+    WriteFileBytes(dir + "Manuale/introduzione.html", "<html>inizio</html>");
+    WriteFileBytes(dir + "Manuale/utilita/arrotondamenti.html", "<html>a</html>");
+  }
+};
+
+TEST_F(GuidaTest, PageWithoutExtensionOpensItsHtmlUnderManuale) {
+  std::string visto;
+  ModalDriver::Script("TFormHelpHtml", [&](TForm& f) {
+    visto = Guida(f).WebBrowser1.LocationURL();
+    EXPECT_EQ(f.Caption, "Help");
+    EXPECT_FALSE(Guida(f).JvXPButton_ex.Enabled);
+    EXPECT_FALSE(Guida(f).BitBtn_Ind.Enabled);
+  });
+  ApriGuida("utilita\\arrotondamenti");
+  EXPECT_EQ(visto, dir + "Manuale/utilita/arrotondamenti.html");
+  EXPECT_FALSE(FileExists(dir + "Arg_Help.dat"));
+}
+
+TEST_F(GuidaTest, MissingPageIsLoggedOnceAndTheStartPageShown) {
+  std::string visto;
+  ModalDriver::Script("TFormHelpHtml", [&](TForm& f) { visto = Guida(f).WebBrowser1.LocationURL(); });
+  ApriGuida("utilita/calcola_date.html");
+  EXPECT_EQ(visto, dir + "Manuale/introduzione.html");
+  TStringList l;
+  ASSERT_TRUE(l.LoadFromFile(dir + "Arg_Help.dat"));
+  ASSERT_EQ(l.Count(), 1);
+  EXPECT_NE(l[0].find(" -> utilita/calcola_date.html"), std::string::npos);
+  // The start page itself is not logged while it exists.
+  ModalDriver::Script("TFormHelpHtml", [](TForm&) {});
+  ApriGuida("");
+  l.LoadFromFile(dir + "Arg_Help.dat");
+  EXPECT_EQ(l.Count(), 1);
+}
+
+TEST_F(GuidaTest, IndexFillsTheTreeAndClicksOpenOnlyRealPages) {
+  // Unicode with a byte-order mark; a topic out of range, a placeholder, a line without "|".
+  WriteFileBytes(dir + "Manuale/IndiceHelp.txt",
+                 "\xEF\xBB\xBF" "1|Utilit\xC3\xA0|utilita\\arrotondamenti.html\r\n"
+                 "\t2|Vuoto|  ...  \r\n"
+                 "\t\t950|Fuori|utilita\\arrotondamenti.html\r\n"
+                 "\t\tSenza barre\r\n");
+  ModalDriver::Script("TFormHelpHtml", [&](TForm& f) {
+    auto& g = Guida(f);
+    auto nodi = g.TreeView1.Items.AllNodes();
+    ASSERT_EQ(nodi.size(), 4u);
+    EXPECT_EQ(nodi[0]->Text, "Utilit\xE0");
+    EXPECT_EQ(nodi[2]->Level(), 2);
+    EXPECT_EQ(nodi[3]->Text, "");
+    EXPECT_EQ(StatoGuida.Link[1], "utilita\\arrotondamenti.html");
+    const size_t prima = g.WebBrowser1.Navigations.size();
+    for (int i : {1, 2, 3}) g.TreeView1.Select(nodi[static_cast<size_t>(i)]);
+    EXPECT_EQ(g.WebBrowser1.Navigations.size(), prima);  // nothing opened
+    g.TreeView1.Select(nodi[0]);
+    EXPECT_EQ(g.WebBrowser1.LocationURL(), dir + "Manuale/utilita/arrotondamenti.html");
+    EXPECT_TRUE(g.JvXPButton_ex.Enabled);
+    EXPECT_TRUE(g.BitBtn_Ind.Enabled);  // back to the start page
+    g.BitBtn_Ind.Click();
+    EXPECT_TRUE(g.BitBtn_Av.Enabled);
+    EXPECT_FALSE(g.BitBtn_Ind.Enabled);
+    // "Modifica Link" empties the page: the topic shows the placeholder and opens nothing.
+    ModalDriver::Script("TFormLeggiNomeLink", [](TForm& d) {
+      auto& n = dynamic_cast<TFormLeggiNomeLink&>(d);
+      EXPECT_EQ(n.LabeledEdit2.Text(), "utilita\\arrotondamenti.html");
+      n.LabeledEdit2.Text = "";
+      n.LabeledEdit1.Text = "  Nuovo  ";
+      n.BitBtn1.Click();
+    });
+    g.PopupMenu1.Items.Find("Modifica Link")->Click();
+    EXPECT_EQ(nodi[0]->Text, "Nuovo");
+    EXPECT_EQ(StatoGuida.Link[1], "  ...  ");
+  });
+  ApriGuidaIndice();
+  // Nothing is written to the index.
+  TStringList l;
+  l.LoadFromFile(dir + "Manuale/IndiceHelp.txt");
+  EXPECT_NE(l[0].find("1|Utilit"), std::string::npos);
+}
+
+TEST_F(GuidaTest, TooDeepIndexLineShowsTheTreeErrorAndNoWindow) {
+  WriteFileBytes(dir + "Manuale/IndiceHelp.txt", "1|A|a.html\r\n\t\t2|B|b.html\r\n");
+  ModalDriver::Script("TFormDomand", [](TForm& f) {
+    EXPECT_NE(f.RecordText().find("Invalid level (2) for item \"2|B|b.html\""), std::string::npos);
+    f.Close();
+  });
+  ApriGuida("x");
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormHelpHtml").empty());
+}

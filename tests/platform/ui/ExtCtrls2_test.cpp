@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/gfx/Printers.h"
+#include "platform/ui/ExtCtrls2.h"
+#include "platform/ui/Forms.h"
+
+namespace {
+std::string Cartella() {
+  auto d = std::filesystem::temp_directory_path() / ("extctrls2_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(d);
+  return d.string();
+}
+void Scrivi(const std::string& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+}  // namespace
+
+TEST(LabeledEdit, LabelFollowsTheEditAndTypingFiresOnChange) {
+  TForm f("TFormProva");
+  TLabeledEdit e{&f};
+  e.EditLabel.Caption = "Nome";
+  e.SetBounds(8, 24, 200, 21);
+  EXPECT_EQ(e.EditLabel.Parent(), &f);
+  EXPECT_EQ(e.EditLabel.Left, 8);
+  EXPECT_EQ(e.EditLabel.Top + e.EditLabel.Height + e.LabelSpacing, 24);
+  e.SetBounds(91, 24, 100, 21);
+  EXPECT_EQ(e.EditLabel.Left, 91);
+  int cambi = 0;
+  e.OnChange = [&](TObject*) { ++cambi; };
+  e.Text = "x";
+  EXPECT_EQ(cambi, 1);
+}
+
+TEST(Splitter, DragResizesTheNeighbourAndKeepsMinSize) {
+  TForm f("TFormProva");
+  f.SetClientSize(400, 300);
+  TPanel sinistra{&f};
+  sinistra.Width = 150;
+  sinistra.Align = alLeft;
+  TSplitter s{&f};
+  s.Left = 150;
+  TPanel resto{&f};
+  resto.Align = alClient;
+  f.Realign();
+  ASSERT_EQ(s.Neighbour(), &sinistra);
+  int mossi = 0;
+  s.OnMoved = [&](TObject*) { ++mossi; };
+  s.DragBy(40);
+  EXPECT_EQ(sinistra.Width, 190);
+  EXPECT_EQ(s.Left, 190);
+  EXPECT_EQ(resto.Left, 193);
+  s.DragBy(-500);
+  EXPECT_EQ(sinistra.Width, s.MinSize);
+  EXPECT_EQ(mossi, 2);
+}
+
+TEST(TreeFromText, IndentationGivesLevelsAndTooDeepIsAnError) {
+  TTreeNodes n;
+  LoadTreeFromLines(n, {"\t\tRadice", "\tFiglio", "\t\tNipote", "\tSecondo", "Altra radice", " Figlio spazio"});
+  ASSERT_EQ(n.RootCount(), 2);
+  EXPECT_EQ(n.Root(0)->Text, "Radice");  // the first line is a root whatever its indentation
+  EXPECT_EQ(n.Root(0)->Count(), 2);
+  EXPECT_EQ(n.Root(0)->Item(0)->Item(0)->Text, "Nipote");
+  EXPECT_EQ(n.Root(1)->Item(0)->Text, "Figlio spazio");
+  try {
+    LoadTreeFromLines(n, {"Uno", "\t\t\tTroppo"});
+    FAIL();
+  } catch (const ETreeViewError& e) {
+    EXPECT_STREQ(e.what(), "Invalid level (3) for item \"Troppo\"");
+  }
+}
+
+TEST(TreeFromText, ReadsUnicodeFilesWithAByteOrderMark) {
+  std::string d = Cartella();
+  Scrivi(d + "/u8.txt", "\xEF\xBB\xBF" "Citt\xC3\xA0\r\n\tSotto\r\n");
+  Scrivi(d + "/u16.txt", std::string("\xFF\xFE" "C\0i\0t\0t\0\xE0\0\r\0\n\0\t\0S\0", 20));
+  for (const char* f : {"/u8.txt", "/u16.txt"}) {
+    TTreeNodes n;
+    ASSERT_TRUE(LoadTreeFromFile(n, d + f));
+    EXPECT_EQ(n.Root(0)->Text, "Citt\xE0") << f;
+    EXPECT_EQ(n.Root(0)->Count(), 1) << f;
+  }
+  TTreeNodes n;
+  EXPECT_FALSE(LoadTreeFromFile(n, d + "/manca.txt"));
+}
+
+TEST(Rtf, ReadsTheSubsetAndSkipsUnknownGroups) {
+  TFont base;
+  base.Name = "Courier New";
+  base.Size = 9;
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\froman Times New Roman;}}"
+      "{\\colortbl ;\\red255\\green0\\blue0;}{\\*\\generator Prova;}{\\info{\\title x}}"
+      "\\pard\\f0\\fs20 Normale \\b grassetto\\b0  \\i corsivo\\i0\\par\n"
+      "\\f1\\fs24\\cf1\\ul Citt\\'e0\\ulnone\\tab x \\{\\}\\par\n}";
+  auto ps = ReadRtf(rtf, base);
+  ASSERT_EQ(ps.size(), 2u);
+  ASSERT_EQ(ps[0].size(), 4u);
+  EXPECT_EQ(ps[0][0].Text, "Normale ");
+  EXPECT_EQ(ps[0][0].Font.Name, "Arial");
+  EXPECT_EQ(ps[0][0].Font.Size, 10);
+  EXPECT_EQ(ps[0][1].Text, "grassetto");
+  EXPECT_TRUE(ps[0][1].Font.Bold());
+  EXPECT_EQ(ps[0][2].Text, " ");  // the blank after the delimiter of \b0 is text
+  EXPECT_FALSE(ps[0][2].Font.Bold());
+  EXPECT_TRUE(ps[0][3].Font.Italic());
+  EXPECT_EQ(ps[1][0].Text, "Citt\xE0");
+  EXPECT_EQ(ps[1][0].Font.Name, "Times New Roman");
+  EXPECT_EQ(ps[1][0].Font.Color, 0x0000FFu);
+  EXPECT_TRUE(ps[1][0].Font.Underline());
+  EXPECT_EQ(ps[1][1].Text, "\tx {}");
+  // Written and read back, the same paragraphs.
+  EXPECT_EQ(ReadRtf(WriteRtf(ps), base), ps);
+}
+
+TEST(RichEdit, SavedAndReopenedKeepsTextAndFonts) {
+  std::string d = Cartella();
+  TForm f("TFormProva");
+  TRichEdit r{&f};
+  r.Lines.Add("Prima riga {con} graffe e \\ barra");
+  r.Lines.Add("Seconda: perch\xE9");
+  r.SelStart = 0;
+  r.SelLength = 5;
+  TFont g = r.Font;
+  g.Style = fsBold;
+  r.SetSelFont(g);
+  EXPECT_TRUE(r.Modified);
+  r.SaveToFile(d + "/a.rtf");
+  TRichEdit s{&f};
+  s.LoadFromFile(d + "/a.rtf");
+  EXPECT_FALSE(s.Modified);
+  EXPECT_EQ(s.Lines.Text(), r.Lines.Text());
+  EXPECT_EQ(s.Paragraphs(), r.Paragraphs());
+  EXPECT_TRUE(s.Paragraphs()[0][0].Font.Bold());
+  EXPECT_EQ(s.Paragraphs()[0][0].Text, "Prima");
+  // A plain text file reads as its lines.
+  Scrivi(d + "/b.txt", "uno\r\ndue\r\n");
+  s.LoadFromFile(d + "/b.txt");
+  EXPECT_EQ(s.Lines.Count(), 2);
+  EXPECT_THROW(s.LoadFromFile(d + "/manca.rtf"), std::runtime_error);
+}
+
+TEST(RichEdit, ClipboardCutCopyPaste) {
+  TForm f("TFormProva");
+  TRichEdit r{&f};
+  r.Text = "abcdef";
+  r.SelStart = 1;
+  r.SelLength = 2;
+  r.CutToClipboard();
+  EXPECT_EQ(Clipboard().AsText(), "bc");
+  EXPECT_EQ(r.Lines[0], "adef");
+  r.SelStart = 4;
+  r.SelLength = 0;
+  r.PasteFromClipboard();
+  EXPECT_EQ(r.Lines[0], "adefbc");
+  r.SelectAll();
+  r.CopyToClipboard();
+  EXPECT_TRUE(Clipboard().HasText());
+}
+
+TEST(RichEdit, PrintsThroughThePrinter) {
+  SetPrintHeadless(true);
+  ResetPrinter();
+  TForm f("TFormProva");
+  TRichEdit r{&f};
+  for (int i = 0; i < 120; ++i) r.Lines.Add("Riga " + std::to_string(i));
+  r.Print("Prova");
+  ASSERT_EQ(PrintJobs().size(), 1u);
+  EXPECT_EQ(PrintJobs()[0].Title, "Prova");
+  EXPECT_GE(PrintJobs()[0].Pages, 2);
+  ResetPrinter();
+}
+
+TEST(WebBrowser, HistoryBackForwardAndTheirNotifications) {
+  TForm f("TFormProva");
+  TWebBrowser w{&f};
+  std::vector<std::pair<int, bool>> stati;
+  w.OnCommandStateChange = [&](TObject*, int c, bool e) { stati.emplace_back(c, e); };
+  w.Navigate("/m/a.html");
+  EXPECT_TRUE(stati.empty());
+  w.Navigate("/m/b.html");
+  EXPECT_EQ(stati, (std::vector<std::pair<int, bool>>{{2, true}}));
+  w.GoBack();
+  EXPECT_EQ(w.LocationURL(), "/m/a.html");
+  EXPECT_TRUE(w.CanGoForward());
+  EXPECT_FALSE(w.CanGoBack());
+  w.Navigate("/m/c.html");  // drops the forward page
+  EXPECT_FALSE(w.CanGoForward());
+  EXPECT_EQ(w.History(), (std::vector<std::string>{"/m/a.html", "/m/c.html"}));
+  EXPECT_EQ(w.Navigations.size(), 4u);
+  // Printing asks the print dialog first; headless the print is recorded.
+  ModalDriver::Reset();
+  w.Print();
+  EXPECT_TRUE(w.Prints.empty());
+  ModalDriver::ScriptDialog("TPrintDialog", [](TCommonDialog&) { return true; });
+  w.Print();
+  EXPECT_EQ(w.Prints, std::vector<std::string>{"/m/c.html"});
+  ModalDriver::Reset();
+}
+
+TEST(PrinterSetupDialog, HeadlessIsScripted) {
+  ModalDriver::Reset();
+  TPrinterSetupDialog d;
+  EXPECT_FALSE(d.Execute());
+  ModalDriver::ScriptDialog("TPrinterSetupDialog", [](TCommonDialog& c) {
+    dynamic_cast<TPrinterSetupDialog&>(c).Landscape = true;
+    return true;
+  });
+  EXPECT_TRUE(d.Execute());
+  EXPECT_TRUE(d.Landscape);
+  ModalDriver::Reset();
+}

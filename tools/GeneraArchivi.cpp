@@ -1,0 +1,90 @@
+// Makes the default data folder that ships in resources/Archivi: the three fixed archives
+// (clients, suppliers, items), empty, each with the predefined fields of its kind as its fields.
+//   genera_archivi CARTELLA
+// The folder is made when missing; the files are written by the archive layer itself, so the
+// shipped archives are what the program would make.
+#include <cstdio>
+#include <cstdlib>
+
+#include <unistd.h>
+#include <string>
+
+#include "archive/qoArcDef.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoArcStr.h"
+#include "archive/qoParLin.h"
+#include "archive/qoglArch.h"
+#include "common/qoGlobal.h"
+#include "common/qolibPath.h"
+#include "platform/os/Encoding.h"
+#include "platform/os/QorFile.h"
+#include "shell/qoinizia.h"
+
+namespace {
+
+bool Genera(Tarchivio tipo, const std::string& nome) {
+  RecArchivio* a = nullptr;
+  CreaDescrittoreArchivio(a, tipo, nome);
+  int arita = 0, inizio = 1;
+  for (int n = 1; n <= MaxNomiCampiDef && arita < MaxCampiArchivio; ++n) {
+    const int lungh = TrovaLunghCampoDef(n, a);
+    const std::string nomeCampo = TrovaNomeDefArchivio(a, n);
+    if (lungh <= 0 || nomeCampo.empty()) continue;
+    INF_CAMPI& c = a->DatiCampi[++arita];
+    c.NomeCampo = nomeCampo;
+    c.InizioCampo = inizio;
+    c.LunghCampo = lungh;
+    TrovaFormatoCampoDef(n, tipo, c.NUMOK, c.ARRNM);
+    c.Colore = TrovaColoreCampoDef(n, a);
+    c.NumPgVis = TrovaPaginaCampoDef(n, a);
+    c.CampoAttivoOk_0Ana1Ric_Def[0] = c.CampoAttivoOk_0Ana1Ric_Def[1] = true;
+    c.CampoAttivoOk_0Ana1Ric_Att[0] = c.CampoAttivoOk_0Ana1Ric_Att[1] = true;
+    inizio += lungh;
+  }
+  // The smallest record that holds the fields.
+  int codice = -1;
+  for (int k : {0, 8, 1, 2, 3, 4, 5, 6, 7, 101, 102, 103, 104, 105, 106, 107, 108})
+    if (codice < 0 && CodiceRecordValido(k) && CapacitaTestoArchivio(k) >= inizio - 1) codice = k;
+  bool ok = codice >= 0;
+  a->Arita = arita;
+  a->TP_ARC = codice;
+  ok = ok && SAVE_A1K(nome, arita, codice, a->NUMARCH, a->DatiCampi);
+  ok = ok && CreaFileArchivio(a, nome, codice, true);
+  if (ok) {
+    CalcolaCampiAttivi(a);
+    CaricaNomiCampiDef(a);
+    AggiornaCorrCampiDef(a);
+    SaveDatiArchMulti(a);
+    SaveNomeCampiDef(a);
+  }
+  std::printf("%s: %d campi, %d caratteri, formato %d\n", nome.c_str(), arita, inizio - 1, codice);
+  delete a;
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "Uso: genera_archivi CARTELLA\n");
+    return 2;
+  }
+  std::string data = argv[1];
+  if (data.empty() || data[0] != '/') data = GetCurrentDir() + "/" + data;
+  const std::string cartella = IncludeTrailingPathDelimiter(Utf8ToCp1252(data));
+  if (!ForceDirectories(cartella)) {
+    std::fprintf(stderr, "Impossibile creare la cartella %s\n", argv[1]);
+    return 1;
+  }
+  // The workstation's own option files go to a program folder of their own, not into the data.
+  char modello[] = "/tmp/genera_archiviXXXXXX";
+  const char* programma = mkdtemp(modello);
+  if (!programma) return 1;
+  ImpostaCartellaProgramma(programma);
+  ImpostaCartelleLavoro(cartella, cartella, cartella, cartella);
+  bool ok = Genera(AClienti7, "CLIENTI") && Genera(AFornitori7, "FORNITOR") && Genera(AArticoli78, "ARTICOLI");
+  for (const TFileInfo& f : ListFolder(IncludeTrailingPathDelimiter(programma), "*", lfFiles))
+    DeleteFile(IncludeTrailingPathDelimiter(programma) + f.Name);
+  rmdir(programma);
+  return ok ? 0 : 1;
+}
