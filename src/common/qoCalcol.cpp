@@ -137,7 +137,7 @@ TFormCalc::TFormCalc() : TForm("TFormCalc") {
   CheckBox1.SetBounds(420, 230, 92, 17);
   CheckBox1.OnClick = Evento(this, &TFormCalc::CheckBox1Click);
 
-  Panel2.SetBounds(0, 262, 520, 257);
+  Panel2.SetBounds(0, 262, 520, 250);
   Panel2.BevelOuter = bvNone;
   for (const char* c : kTastiBase) {
     auto t = std::make_unique<TSpeedButton>(&Panel2);

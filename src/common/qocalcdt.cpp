@@ -125,14 +125,15 @@ TFormCalcDate::TFormCalcDate() : TForm("TFormCalcDate") {
   JvXPButton1.SetBounds(208, 8, 52, 24);
   JvXPButton1.OnClick = Evento(this, &TFormCalcDate::JvXPButton1Click);
 
-  StringGrid1.SetBounds(8, 38, 252, 170);
+  StringGrid1.SetBounds(8, 38, 252, 176);
   StringGrid1.Hint = "clic aggiorna data";
   StringGrid1.ColCount = 7;
   StringGrid1.RowCount = 7;
   StringGrid1.FixedCols = 1;
   StringGrid1.FixedRows = 0;
-  for (int c = 0; c < 7; ++c) StringGrid1.ColWidths(c) = 34;
-  for (int r = 0; r < 7; ++r) StringGrid1.RowHeights(r) = 23;
+  StringGrid1.TopRow = 0;
+  for (int c = 0; c < 7; ++c) StringGrid1.ColWidths(c) = 32;
+  for (int r = 0; r < 7; ++r) StringGrid1.RowHeights(r) = 21;
   StringGrid1.OnSelectCell = Evento(this, &TFormCalcDate::StringGrid1SelectCell);
   StringGrid1.OnDblClick = Evento(this, &TFormCalcDate::StringGrid1DblClick);
 
@@ -385,6 +386,8 @@ std::string MostraCalcolaDate(const std::string& data, bool riporta, bool soloSc
   f.TestoOggi = ControllaData(FormattaData(DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi));
   f.DataIniziale = TestoVuoto(data) ? f.TestoOggi : data;
   for (int r = 0; r < 7; ++r) f.StringGrid1.Cells(0, r) = kGiorniSettimana[r];
+  // The selection rests on the last cell, so that the first click on a day is a change of cell.
+  f.StringGrid1.Selection = TGridRect{6, 6, 6, 6};
   f.Edit1.Text = f.DataIniziale;
   f.Panel3.Caption = f.DataIniziale;
   f.Edit2.Text = f.TestoOggi;
