@@ -1,5 +1,6 @@
 #include "archive/qoArOrdi.h"
 
+#include "common/HelpHtml.h"
 #include <chrono>
 
 #include "archive/qoArOrdiForm.h"
@@ -240,7 +241,7 @@ void TFormArOrdi::BitBtn1Click(TObject*) {
 void TFormArOrdi::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
 
 void TFormArOrdi::BitBtn3Click(TObject*) {
-  // The help window (ApriGuida with HelpFile) is not in the program yet: the button opens nothing.
+  ApriGuida(HelpFile);
 }
 
 void MostraOrdinaArchivio(RecArchivio* archivio) {

@@ -223,6 +223,7 @@ static_assert(std::size(kRigheSysMul) == 57);
 void ControllaValoriSys() {
   P.RiservatoFlag15 = false;
   DimensioneCarattereTesto = P.DimCarattereStampa;
+  FormatoImporti = P.FormatoImporti;
   // In network use the station's number picks its slots in the shared lock file: never one of
   // another station. Alone, it is only shown, and kept as read.
   Rete.NumPostazione = LimitaValore(Rete.NumPostazione, 1, Rete.MultiUtenteOk ? std::max(1, Rete.NumeroPostazioni) : 10);
@@ -246,6 +247,7 @@ std::string PercorsoParametriSysMul() { return UnisciPercorso(Cartelle.CartellaD
 
 void AzzeraParametriSys() {
   P = RecParametriSys{};
+  FormatoImporti = P.FormatoImporti;
   P.ControllaIntegritaOk = Rete.MultiUtenteOk;
   OpzioniNumeri.MigliaiaConSpazio = true;
   OpzioniNumeri.ArrotondamentoAttivo = true;
@@ -346,5 +348,6 @@ bool SalvaParametriSysMul() {
 void AzzeraStatoParametriSys() {
   ParametriSys = RecParametriSys{};
   DimensioneCarattereTesto = 9;
+  FormatoImporti = ParametriSys.FormatoImporti;
   SysMulTrovato = false;
 }

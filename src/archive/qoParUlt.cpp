@@ -38,7 +38,6 @@ RecUltimaPagDoc UltPagDoc;
 RecUltimaEstCon UltEstCon;
 RecUltimaStEstC UltStEstC;
 RecUltimaScadenze UltScadenze;
-RecUltimaCalc UltCalc;
 RecUltimaPnMag UltPnMag;
 RecUltimaValMag UltValMag;
 RecUltimaProduz UltProduz;

@@ -141,12 +141,4 @@ struct RecUltimaScadenze {
 };
 extern RecUltimaScadenze UltScadenze;
 
-// The calculator and the interest calculator.
-struct RecUltimaCalc {
-  bool CalcScientificaOk = true;  // [2] scientific mode of the calculator
-  int CalcDecimali = 2;  // [23] decimals choice of the calculator
-  // [451] interest calculator: "capitalizzando gli interessi" (inverted flag line)
-  bool CalcInCapitalizzaOk = true;
-  double CalcInTasso = 5;  // [452] interest calculator: the rate
-};
-extern RecUltimaCalc UltCalc;
+// The calculator and the interest calculator: UltCalc (common/qoImpost.h).

@@ -1,5 +1,6 @@
 #include "common/qoArroSc.h"
 
+#include "common/HelpHtml.h"
 #include "common/qoArroScForm.h"
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
@@ -279,7 +280,7 @@ void TFormArroSc::BitBtn2Click(TObject*) {
   ModalResult = mrCancel;
 }
 void TFormArroSc::BitBtn3Click(TObject*) {
-  // The help window (ApriGuida with HelpFile) is not in the program yet: the button opens nothing.
+  ApriGuida(HelpFile);
 }
 
 int ChiediArrotondamento(const std::string& cosa, int codice) {

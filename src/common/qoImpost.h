@@ -44,5 +44,18 @@ struct RecOpzioniLotto {
 };
 extern RecOpzioniLotto OpzioniLotto;
 
+// The amounts' number-format code (the system settings set it).
+extern int FormatoImporti;
+
+// The calculator and the interest calculator.
+struct RecUltimaCalc {
+  bool CalcScientificaOk = true;  // scientific mode of the calculator
+  int CalcDecimali = 2;  // decimals choice of the calculator
+  // interest calculator: "capitalizzando gli interessi" (the preferences keep it inverted)
+  bool CalcInCapitalizzaOk = true;
+  double CalcInTasso = 5;  // interest calculator: the rate
+};
+extern RecUltimaCalc UltCalc;
+
 // All of the above back to their start-up values.
 void AzzeraImpostazioniComuni();

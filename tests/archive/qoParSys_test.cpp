@@ -74,6 +74,7 @@ TEST_F(ParSysTest, FixtureReadsEveryLineAndSavesItBack) {
   EXPECT_EQ(p.TaglieColoriFacilitato, 2);
   EXPECT_EQ(p.FormatoPrezzi, 13);
   EXPECT_EQ(p.FormatoImporti, 2);
+  EXPECT_EQ(FormatoImporti, 2) << "the copy the shared routines read";
   EXPECT_EQ(p.FormatoImportiPnota, 3);
   EXPECT_EQ(p.FormatoImportiEuro, 4);
   EXPECT_EQ(p.FormatoImportiEstC, 5);
