@@ -4,6 +4,7 @@
 
 #include "archive/qoDatPwo.h"
 #include "common/HelpHtml.h"
+#include "common/qoCalcol.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
@@ -720,6 +721,8 @@ void TForm1::CreaComandi() {
   Voce("Utilità/Sblocca Archivi")->OnClick = Evento(this, &TForm1::SbloccaArchiviClick);
   Voce("Utilità/Metti in Pausa")->OnClick = Evento(this, &TForm1::MettiInPausaClick);
   Voce("Help/Manuale")->OnClick = [](TObject*) { ApriGuidaIndice(); };
+  for (const char* p : {"Analisi/Calcolatrice", "Utilità/Calcolatrice"})
+    Voce(p)->OnClick = [](TObject*) { MostraCalcolatrice("", false); };
   Voce("Utilità/Dati Sistema")->OnClick = [this](TObject*) { ApriDatiSistemaPrincipale(0, 1); };
 
   // The tool bars of the pages: each group between two separators, its header section above.

@@ -137,6 +137,12 @@ TEST_F(PrincipaleTest, CommandsRunTheirHandlersOrSayTheyAreNotThereYet) {
   f.JvOutlookBar1.ClickButton(18);  // "F A T T U R E" Nuovo
   EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 3);
   EXPECT_EQ(f.Voce("Help/Manuale")->ShortCut, ShortCut('M', scCtrl));
+  // The calculator is there: both its items open it.
+  ModalDriver::Reset();
+  f.Voce("Analisi/Calcolatrice")->Click();
+  f.Voce("Utilità/Calcolatrice")->Click();
+  EXPECT_EQ(ModalDriver::ShownOf("TFormCalc").size(), 2u);
+  EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 0);
 }
 
 TEST_F(PrincipaleTest, GeometryIsReadFromThePositionFileAndKeptAtEveryRepaint) {
