@@ -10,6 +10,7 @@
 #include "common/qoImpost.h"
 #include "common/qoAntSt.h"
 #include "common/qoUtilGr.h"
+#include "common/qoModCol.h"
 #include "common/qsLegStr.h"
 #include "common/hhLegStr.h"
 #include "archive/qoParLin.h"
@@ -213,6 +214,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoAvvio();
   AzzeraStatoCategorie();
   AzzeraStatoMenuPrincipale();
+  AzzeraStatoModificaColonna();
 }
 
 
