@@ -8,6 +8,7 @@
 
 #include "common/qoCartProg.h"
 #include "common/qoModCol.h"
+#include "common/qoVdMulti.h"
 #include "platform/os/Encoding.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
     g.Col = 1;
     ModificaColonnaGriglia(g, 12, 3, {});
   }
+  // The chooser shows when the program folder's "Film" holds two lessons or more.
+  MostraFilmati();
   SetUiBackend(nullptr);
   return 0;
 }

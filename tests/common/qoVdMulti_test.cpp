@@ -1,0 +1,128 @@
+// The video lessons: where they are looked for, the chooser and the desktop's player.
+#include "common/qoVdMulti.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "common/qoVdMultiForm.h"
+#include "common/qolibPath.h"
+#include "platform/os/Process.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+// A program folder with its video folder, a PATH that holds (or not) an xdg-open, and the
+// desktop's opener recorded instead of run.
+class VdMultiTest : public qortest::QorTest {
+ protected:
+  void SetUp() override {
+    QorTest::SetUp();
+    const char* p = std::getenv("PATH");
+    pathPrima_ = p ? p : "";
+    bin_ = qortest::NewTempDir("bin");
+    setenv("PATH", bin_.c_str(), 1);
+    SetShellOpenRecording(true);
+    ClearShellOpenRequests();
+    mkdir((dir + "Film").c_str(), 0755);
+  }
+  void TearDown() override {
+    setenv("PATH", pathPrima_.c_str(), 1);
+    SetShellOpenRecording(false);
+    ClearShellOpenRequests();
+    ApriVideoCorsi = nullptr;
+    QorTest::TearDown();
+  }
+  void ConLettore() {
+    qortest::WriteFileBytes(bin_ + "xdg-open", "#!/bin/sh\nexit 0\n");
+    chmod((bin_ + "xdg-open").c_str(), 0755);
+  }
+  void Lezione(int i) { qortest::WriteFileBytes(dir + "Film/" + Filmati[i].File, "avi"); }
+  std::vector<std::string> Errori() {
+    std::vector<std::string> v;
+    for (const auto& r : ModalDriver::ShownOf("TFormDomand")) v.push_back(r.Text);
+    return v;
+  }
+  std::string pathPrima_, bin_;
+};
+
+TEST_F(VdMultiTest, LessonsNeedTheOpenerAndOneFileInTheVideoFolder) {
+  EXPECT_EQ(CartellaFilmati(), dir + "Film");
+  EXPECT_FALSE(ControllaFilmati());
+  Lezione(3);
+  EXPECT_FALSE(ControllaFilmati());  // no xdg-open on the path
+  ConLettore();
+  EXPECT_TRUE(ControllaFilmati());
+  EXPECT_TRUE(EsisteFilmato("fatturazione.avi"));
+  EXPECT_FALSE(EsisteFilmato("inventario.avi"));
+  EXPECT_FALSE(EsisteFilmato(""));
+  // Nothing installed: no window, nothing played.
+  MostraFilmati();
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormVdMulti").empty());
+}
+
+TEST_F(VdMultiTest, FewerThanTwoLessonsPlayTheFirstAtOnce) {
+  ConLettore();
+  Lezione(7);
+  MostraFilmati();
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormVdMulti").empty());
+  EXPECT_EQ(ShellOpenRequests(), std::vector<std::string>{dir + "Film/inventario.avi"});
+}
+
+TEST_F(VdMultiTest, TheChooserMarksMissingLessonsAndPlaysTheChosenOne) {
+  ConLettore();
+  Lezione(2);
+  Lezione(5);
+  ModalDriver::Script("TFormVdMulti", [](TForm& form) {
+    auto& f = dynamic_cast<TFormVdMulti&>(form);
+    EXPECT_EQ(f.Caption, "Filmati Qor");
+    EXPECT_EQ(f.ComboBoxEx1.Items.Count(), kNumeroFilmati);
+    EXPECT_EQ(f.ComboBoxEx1.Items[0], "* Non disponibile ...");
+    EXPECT_EQ(f.ComboBoxEx1.Items[2], "Trasferisci i Preventivi");
+    EXPECT_EQ(f.ComboBoxEx1.ItemIndex, 2);
+    EXPECT_TRUE(f.Label5.Visible);
+    EXPECT_FALSE(f.Button_VideoCorsi.Visible);  // nobody opens the on-line courses
+    f.ComboBoxEx1.Select(5);
+    f.BitBtn1.Click();
+    f.ComboBoxEx1.Select(0);  // missing: nothing is played
+    f.BitBtn1.Click();
+    f.BitBtn2.Click();
+  });
+  MostraFilmati();
+  EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+  EXPECT_EQ(ShellOpenRequests(), std::vector<std::string>{dir + "Film/registra_pagamenti.avi"});
+}
+
+TEST_F(VdMultiTest, AllLessonsHideTheNoteAndTheOnlineCoursesButtonCallsItsHook) {
+  ConLettore();
+  for (int i = 0; i < kNumeroFilmati; ++i) Lezione(i);
+  int aperti = 0;
+  ApriVideoCorsi = [&aperti] { ++aperti; };
+  ModalDriver::Script("TFormVdMulti", [](TForm& form) {
+    auto& f = dynamic_cast<TFormVdMulti&>(form);
+    EXPECT_FALSE(f.Label5.Visible);
+    EXPECT_EQ(f.ComboBoxEx1.ItemIndex, 0);
+    EXPECT_TRUE(f.Button_VideoCorsi.Visible);
+    f.Button_VideoCorsi.Click();
+    f.BitBtn2.Click();
+  });
+  MostraFilmati();
+  EXPECT_EQ(aperti, 1);
+}
+
+TEST_F(VdMultiTest, APlayerThatCannotStartIsReported) {
+  Lezione(0);
+  MostraFilmato("operazioni_preliminari.avi", 804, 605);  // no xdg-open on the path
+  ASSERT_EQ(Errori().size(), 1u);
+  EXPECT_NE(Errori()[0].find("Impossibile avviare il lettore video per il file " + dir + "Film/operazioni_preliminari.avi"),
+            std::string::npos);
+  EXPECT_TRUE(ShellOpenRequests().empty());
+  // A lesson that is not there plays nothing and says nothing.
+  ConLettore();
+  MostraFilmato("saldi.avi", 806, 605);
+  EXPECT_EQ(Errori().size(), 1u);
+  EXPECT_TRUE(ShellOpenRequests().empty());
+}
+
+}  // namespace
