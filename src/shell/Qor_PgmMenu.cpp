@@ -9,6 +9,7 @@
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
+#include "common/qoVdMulti.h"
 #include "masterdata/qoCateg.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
@@ -694,7 +695,10 @@ void TForm1::CreaComandi() {
   VideoIntroduttivo1 = Voce("Help/Video Introduttivo");
   ManualeinPDF1 = Voce("Help/Manuale in PDF");
   Caratteristiche1 = Voce("Help/Caratteristiche del programma");
-  VideoIntroduttivo1->Visible = ManualeinPDF1->Visible = Caratteristiche1->Visible = false;
+  ManualeinPDF1->Visible = Caratteristiche1->Visible = false;
+  // The lessons item shows only when a lesson and the player are there.
+  VideoIntroduttivo1->Visible = ControllaFilmati();
+  VideoIntroduttivo1->OnClick = [](TObject*) { MostraFilmati(); };
 
   // The top menus of the eight areas show their page and side-bar page.
   TMenuItem* aree[8] = {Anagrafica1, Vendite1, Acquisti1, EConti1, Magazzino1, PNota1, Scadenze1, Analisi1};

@@ -143,6 +143,10 @@ TEST_F(PrincipaleTest, CommandsRunTheirHandlersOrSayTheyAreNotThereYet) {
   f.Voce("Utilità/Calcolatrice")->Click();
   EXPECT_EQ(ModalDriver::ShownOf("TFormCalc").size(), 2u);
   EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 0);
+  // No lessons in the program folder: their item is hidden, and does nothing else.
+  EXPECT_FALSE(f.Voce("Help/Video Introduttivo")->Visible);
+  f.Voce("Help/Video Introduttivo")->Click();
+  EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 0);
 }
 
 TEST_F(PrincipaleTest, GeometryIsReadFromThePositionFileAndKeptAtEveryRepaint) {
