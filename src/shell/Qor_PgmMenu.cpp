@@ -2,6 +2,8 @@
 // A tool button and a side-bar button run the handler of the menu item of the same command.
 #include <cstring>
 
+#include "archive/qoArOrdi.h"
+#include "archive/qoArcFileOp.h"
 #include "archive/qoDatPwo.h"
 #include "common/HelpHtml.h"
 #include "common/qoCalcol.h"
@@ -727,6 +729,23 @@ void TForm1::CreaComandi() {
   Voce("Help/Manuale")->OnClick = [](TObject*) { ApriGuidaIndice(); };
   for (const char* p : {"Analisi/Calcolatrice", "Utilità/Calcolatrice"})
     Voce(p)->OnClick = [](TObject*) { MostraCalcolatrice("", false); };
+  // Sorting an archive, the fourth archive's files and the settings taken from another file.
+  const std::pair<const char*, RecArchivio**> ordina[] = {{"Anagrafica/Clienti/Ordina", &ArchClienti},
+                                                          {"Anagrafica/Fornitori/Ordina", &ArchFornitori},
+                                                          {"Anagrafica/Articoli/Ordina", &ArchArticoli},
+                                                          {"Anagrafica/Personale/Ordina", &ArchPersonale}};
+  for (auto [p, a] : ordina) Voce(p)->OnClick = [a](TObject*) { MostraOrdinaArchivio(*a); };
+  for (const char* p : {"Anagrafica/Personale/Apri", "Archivi/Personale/Apri"})
+    Voce(p)->OnClick = [this](TObject*) {
+      ApriArchivioContatti();
+      AggiornaMenuArchivi();
+    };
+  Voce("Archivi/Personale/Cancella Archivio")->OnClick = [this](TObject*) {
+    CancellaArchivio();
+    AggiornaMenuArchivi();
+  };
+  Voce("Utilità/Parametri/Importa .../Dati Sistema")->OnClick = [](TObject*) { ImportaParametri(true); };
+  Voce("Utilità/Parametri/Importa .../Personalizzazione")->OnClick = [](TObject*) { ImportaParametri(false); };
   Voce("Utilità/Dati Sistema")->OnClick = [this](TObject*) { ApriDatiSistemaPrincipale(0, 1); };
 
   // The tool bars of the pages: each group between two separators, its header section above.

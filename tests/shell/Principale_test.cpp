@@ -143,6 +143,15 @@ TEST_F(PrincipaleTest, CommandsRunTheirHandlersOrSayTheyAreNotThereYet) {
   f.Voce("Utilità/Calcolatrice")->Click();
   EXPECT_EQ(ModalDriver::ShownOf("TFormCalc").size(), 2u);
   EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 0);
+  // Sorting, the fourth archive's files and importing settings run their own routines.
+  for (const char* p : {"Anagrafica/Clienti/Ordina", "Anagrafica/Personale/Ordina", "Anagrafica/Personale/Apri",
+                        "Archivi/Personale/Apri", "Archivi/Personale/Cancella Archivio",
+                        "Utilità/Parametri/Importa .../Dati Sistema", "Utilità/Parametri/Importa .../Personalizzazione"}) {
+    ModalDriver::Reset();
+    f.Voce(p)->Click();
+    EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 0) << p;
+  }
+  ModalDriver::Reset();
   // No lessons in the program folder: their item is hidden, and does nothing else.
   EXPECT_FALSE(f.Voce("Help/Video Introduttivo")->Visible);
   f.Voce("Help/Video Introduttivo")->Click();
