@@ -28,40 +28,6 @@
 namespace qtb {
 namespace {
 
-// ---------------------------------------------------------------- labelled edit
-
-// The edit itself; its label is a label of the same parent with a mirror of its own.
-class LabeledEditMirror : public Mirror {
- public:
-  LabeledEditMirror(Backend& b, TLabeledEdit& e) : Mirror(b, e), e_(e) {}
-  QWidget* Build(QWidget* parent) override {
-    q_ = new QLineEdit(parent);
-    QObject::connect(q_, &QLineEdit::textEdited, Ctx(), [this](const QString& t) {
-      if (!Live()) return;
-      TLabeledEdit* e = &e_;
-      std::string s = FromQ(t);
-      Act([e, s] { e->Text = s; });
-    });
-    return q_;
-  }
-  QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
-  void SyncKind() override {
-    if (FromQ(q_->text()) != e_.Text) {
-      QSignalBlocker block(q_);
-      q_->setText(ToQ(e_.Text));
-    }
-    int max = e_.MaxLength > 0 ? e_.MaxLength : 32767;
-    if (q_->maxLength() != max) q_->setMaxLength(max);
-    if (q_->isReadOnly() != e_.ReadOnly) q_->setReadOnly(e_.ReadOnly);
-    QLineEdit::EchoMode echo = e_.PasswordChar ? QLineEdit::Password : QLineEdit::Normal;
-    if (q_->echoMode() != echo) q_->setEchoMode(echo);
-  }
-
- private:
-  TLabeledEdit& e_;
-  QLineEdit* q_ = nullptr;
-};
-
 // ---------------------------------------------------------------- splitter
 
 class QoSplitterBar : public QWidget {
@@ -273,7 +239,6 @@ bool RunPrinterSetupDialog(TPrinterSetupDialog& d) {
 
 void RegisterExtCtrlMirrors(MirrorRegistry& r) {
   (void)kInstallati;
-  r.Add<TLabeledEdit, LabeledEditMirror>();
   r.Add<TSplitter, SplitterMirror>();
   r.Add<TRichEdit, RichEditMirror>();
   r.Add<TWebBrowser, WebBrowserMirror>();

@@ -23,6 +23,7 @@
 
 #include "platform/gfx/Canvas.h"
 #include "platform/qt/QtInternal.h"
+#include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace qtb {
@@ -958,6 +959,8 @@ class ShapeMirror : public Mirror {
 void RegisterStdCtrlMirrors(MirrorRegistry& r) {
   r.Add<TLabel, LabelMirror>();
   r.Add<TEdit, EditMirror>();
+  // A labelled edit is an edit; its label is a label of the same parent with a mirror of its own.
+  r.Add<TLabeledEdit, EditMirror>();
   r.Add<TMemo, MemoMirror>();
   r.Add<TBitBtn, ButtonMirror>();
   r.Add<TButton, ButtonMirror>();
