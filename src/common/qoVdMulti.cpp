@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
@@ -10,6 +12,7 @@
 #include "common/qoVdMultiForm.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
+#include "platform/gfx/Graphics.h"
 #include "platform/os/Process.h"
 
 const FilmatoLezione Filmati[kNumeroFilmati] = {
@@ -48,6 +51,12 @@ bool LettoreDisponibile() {
 }
 
 }  // namespace
+
+std::string ImmagineFilmato(int i) {
+  char nome[32];
+  std::snprintf(nome, sizeof nome, "Lezione%02d.png", i + 1);
+  return nome;
+}
 
 std::string CartellaFilmati() { return RisolviCartella(".Film"); }
 
@@ -90,6 +99,9 @@ TFormVdMulti::TFormVdMulti() : TForm("TFormVdMulti") {
   ComboBoxEx1.SetBounds(12, 22, 352, 24);
   ComboBoxEx1.Style = csDropDownList;
   ComboBoxEx1.DropDownCount = kNumeroFilmati;
+  // The lessons' pictures are drawn at twice this size: halved they stay sharp in the box's height.
+  ComboBoxEx1.ImageWidth = 24;
+  ComboBoxEx1.ImageHeight = 16;
 
   Label5.Caption = "* I filmati non disponibili possono essere scaricati dal nostro sito o caricati dal CD d'installazione.";
   Label5.WordWrap = true;
@@ -122,12 +134,17 @@ void TFormVdMulti::Prepara() {
   Disponibili = 0;
   Primo = -1;
   ComboBoxEx1.Items.Clear();
+  ComboBoxEx1.ItemPictures.clear();
   for (int i = 0; i < kNumeroFilmati; ++i) {
     Disponibile[i] = EsisteFilmato(Filmati[i].File);
     if (Disponibile[i]) {
       ++Disponibili;
       if (Primo < 0) Primo = i;
       ComboBoxEx1.Items.Add(Filmati[i].Didascalia);
+      // A picture that cannot be read leaves the lesson without one; it still plays.
+      auto immagine = std::make_shared<TPicture>();
+      if (immagine->TryLoadFromFile(UnisciPercorso(CartellaFilmati(), ImmagineFilmato(i))))
+        ComboBoxEx1.SetItemPicture(i, immagine);
     } else {
       ComboBoxEx1.Items.Add("* Non disponibile ...");
       Label5.Visible = true;

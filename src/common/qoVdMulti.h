@@ -12,6 +12,9 @@ struct FilmatoLezione {
 inline constexpr int kNumeroFilmati = 11;
 extern const FilmatoLezione Filmati[kNumeroFilmati];
 
+// The file name of lesson i's picture ("Lezione01.png" ...), kept in the video folder; the program
+// folder gets them from the shipped files.
+std::string ImmagineFilmato(int i);
 // ".Film" under the program folder.
 std::string CartellaFilmati();
 // True when xdg-open is on the path and at least one lesson is in the video folder.

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
 #include "common/qoVdMultiForm.h"
 #include "common/qolibPath.h"
+#include "platform/gfx/Graphics.h"
 #include "platform/os/Process.h"
 #include "support/TestEnv.h"
 
@@ -109,6 +111,45 @@ TEST_F(VdMultiTest, AllLessonsHideTheNoteAndTheOnlineCoursesButtonCallsItsHook) 
   });
   MostraFilmati();
   EXPECT_EQ(aperti, 1);
+}
+
+// The shipped pictures, as a new program folder gets them.
+TEST_F(VdMultiTest, AvailableLessonsShowTheirPictureMissingOnesNone) {
+  ConLettore();
+  for (int i = 0; i < kNumeroFilmati; ++i)
+    qortest::WriteFileBytes(dir + "Film/" + ImmagineFilmato(i),
+                            qortest::ReadFileBytes(std::string(QOR_RESOURCES_DIR) + "/Film/" + ImmagineFilmato(i)));
+  for (int i : {1, 4, 10}) Lezione(i);
+  // Lesson 4's picture is damaged: the lesson keeps its caption and still plays.
+  qortest::WriteFileBytes(dir + "Film/" + ImmagineFilmato(4), "\x89PNG rotto");
+  TFormVdMulti f;
+  f.Prepara();
+  ASSERT_EQ(f.ComboBoxEx1.Items.Count(), kNumeroFilmati);
+  for (int i = 0; i < kNumeroFilmati; ++i) {
+    SCOPED_TRACE(i);
+    auto p = f.ComboBoxEx1.ItemPicture(i);
+    if (i == 1 || i == 10) {
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(p->Width(), 48);
+      EXPECT_EQ(p->Height(), 32);
+      EXPECT_EQ(f.ComboBoxEx1.Items[i], Filmati[i].Didascalia);
+    } else {
+      EXPECT_EQ(p, nullptr);
+      EXPECT_EQ(f.ComboBoxEx1.Items[i], i == 4 ? Filmati[4].Didascalia : "* Non disponibile ...");
+    }
+  }
+  // Each lesson has a picture of its own.
+  const std::string a = qortest::ReadFileBytes(dir + "Film/" + ImmagineFilmato(1));
+  EXPECT_NE(a, qortest::ReadFileBytes(dir + "Film/" + ImmagineFilmato(10)));
+  EXPECT_EQ(ImmagineFilmato(0), "Lezione01.png");
+  EXPECT_EQ(ImmagineFilmato(10), "Lezione11.png");
+
+  // Prepared again with fewer lessons, no picture of the earlier ones stays behind.
+  unlink((dir + "Film/" + Filmati[10].File).c_str());
+  f.Prepara();
+  EXPECT_NE(f.ComboBoxEx1.ItemPicture(1), nullptr);
+  EXPECT_EQ(f.ComboBoxEx1.ItemPicture(10), nullptr);
+  EXPECT_EQ(f.ComboBoxEx1.Items[10], "* Non disponibile ...");
 }
 
 TEST_F(VdMultiTest, APlayerThatCannotStartIsReported) {
