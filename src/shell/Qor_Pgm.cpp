@@ -11,6 +11,8 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglProd.h"
 #include "archive/qoglScad.h"
+#include "platform/os/Process.h"
+#include "common/qoVdMulti.h"
 #include "common/HelpHtml.h"
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
@@ -64,6 +66,8 @@ void RegistraServiziAvvio() {
   };
   s.ApriCartellaLavoro = [](const std::string& c) { ApriCartellaLavoro(c); };
   s.CaricaCategorie = [] { CaricaCategorie(true); };
+  // The maker's page of video courses, in the desktop's browser.
+  ApriVideoCorsi = [] { ShellOpen("https://www.qorvane.it/video-corsi"); };
 }
 TForm1* Form1 = nullptr;
 

@@ -701,6 +701,9 @@ void TForm1::CreaComandi() {
   // The lessons item shows only when a lesson and the player are there.
   VideoIntroduttivo1->Visible = ControllaFilmati();
   VideoIntroduttivo1->OnClick = [](TObject*) { MostraFilmati(); };
+  Voce("Help/Video Corsi")->OnClick = [](TObject*) {
+    if (ApriVideoCorsi) ApriVideoCorsi();
+  };
 
   // The top menus of the eight areas show their page and side-bar page.
   TMenuItem* aree[8] = {Anagrafica1, Vendite1, Acquisti1, EConti1, Magazzino1, PNota1, Scadenze1, Analisi1};

@@ -5,9 +5,11 @@
 #include "common/HelpHtml.h"
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
+#include "common/qoVdMulti.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "masterdata/qoCateg.h"
+#include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
@@ -143,6 +145,14 @@ TEST_F(PrincipaleTest, CommandsRunTheirHandlersOrSayTheyAreNotThereYet) {
   f.Voce("Utilità/Calcolatrice")->Click();
   EXPECT_EQ(ModalDriver::ShownOf("TFormCalc").size(), 2u);
   EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 0);
+  // "Video Corsi" opens the maker's page in the browser once the program has registered it.
+  RegistraServiziAvvio();
+  ClearShellOpenRequests();
+  f.Voce("Help/Video Corsi")->Click();
+  ASSERT_EQ(ShellOpenRequests().size(), 1u);
+  EXPECT_EQ(ShellOpenRequests()[0].rfind("https://", 0), 0u);
+  ApriVideoCorsi = nullptr;
+  ServiziAvvio = RecServiziAvvio{};
   // Sorting, the fourth archive's files and importing settings run their own routines.
   for (const char* p : {"Anagrafica/Clienti/Ordina", "Anagrafica/Personale/Ordina", "Anagrafica/Personale/Apri",
                         "Archivi/Personale/Apri", "Archivi/Personale/Cancella Archivio",
