@@ -25,6 +25,7 @@
 #include "common/qoGlobal.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -356,9 +357,7 @@ TEST_F(ArcStrTest, AFailedOrKilledOptionsSaveLeavesTheOldFileWhole) {
     const pid_t figlio = fork();
     ASSERT_GE(figlio, 0);
     if (figlio == 0) {
-      signal(SIGXFSZ, SIG_IGN);
-      rlimit limite{64, 64};
-      setrlimit(RLIMIT_FSIZE, &limite);
+      qortest::LimitaDimensioneFile(64);
       try {
         salvataggi[k]();
       } catch (const EInOutError&) {
@@ -459,9 +458,7 @@ TEST_F(ArcStrTest, AFailedStructureSaveKeepsTheOldLayout) {
   std::fflush(nullptr);
   const pid_t figlio = fork();
   if (figlio == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limite{200, 200};
-    setrlimit(RLIMIT_FSIZE, &limite);
+    qortest::LimitaDimensioneFile(200);
     _exit(SAVE_A1K("CLIENTI", a.Arita, a.TP_ARC, a.NUMARCH, a.DatiCampi) ? 1 : 0);
   }
   int stato = -1;

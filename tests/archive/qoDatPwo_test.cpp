@@ -16,6 +16,7 @@
 #include "common/qolibDate.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -230,9 +231,7 @@ TEST_F(UtentiTest, ASaveThatCannotWriteLeavesTheOldFileAndSaysNothing) {
   std::fflush(nullptr);
   const pid_t figlio = fork();
   if (figlio == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limite{1000, 1000};
-    setrlimit(RLIMIT_FSIZE, &limite);
+    qortest::LimitaDimensioneFile(1000);
     SalvaUtenti();
     _exit(Mostrati().empty() ? 0 : 1);
   }

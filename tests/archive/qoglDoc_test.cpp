@@ -19,6 +19,7 @@
 #include "common/qolibDate.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -491,28 +492,6 @@ TEST_F(DocFileTest, SalesInvoicesWarnAboutAnEarlierHigherNumberOrLaterDate) {
     EXPECT_EQ(Testi(), c.attesi) << c.tipo << " " << c.numero;
   }
 }
-
-// ---------------------------------------------------------------------------------------------
-// Two stations
-
-pid_t Avvia(const std::function<int()>& corpo) {
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    int rc = 99;
-    try {
-      rc = corpo();
-    } catch (...) {
-    }
-    _exit(rc);
-  }
-  return pid;
-}
-int Esito(pid_t pid) {
-  int st = 0;
-  if (waitpid(pid, &st, 0) != pid) return -1;
-  return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-}
 void AttesaBreve(int ms) { usleep(static_cast<useconds_t>(ms) * 100); }
 
 TEST_F(DocFileTest, TwoStationsSavingNewDocumentsAtOneNumberNeverOverwriteEachOther) {
@@ -557,9 +536,9 @@ TEST_F(DocFileTest, TwoStationsSavingNewDocumentsAtOneNumberNeverOverwriteEachOt
         return 10;
     return 0;
   };
-  const pid_t a = Avvia([&] { return stazione(1); });
-  const pid_t b = Avvia([&] { return stazione(2); });
-  const int ea = Esito(a), eb = Esito(b);
+  const pid_t a = qortest::AvviaFiglio([&] { return stazione(1); });
+  const pid_t b = qortest::AvviaFiglio([&] { return stazione(2); });
+  const int ea = qortest::EsitoFiglio(a), eb = qortest::EsitoFiglio(b);
   EXPECT_TRUE(ea == 0 || ea == 10) << ea;
   EXPECT_TRUE(eb == 0 || eb == 10) << eb;
   EXPECT_TRUE(ea == 10 || eb == 10) << "the stations never met at one number";

@@ -19,6 +19,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/SlotInfoMu.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -29,26 +30,6 @@ using qortest::WriteFileBytes;
 // The retry waits of the protocol, a thousand times shorter.
 void AttesaBreve(int ms) { usleep(static_cast<useconds_t>(ms)); }
 
-// Runs corpo in a child process and gives its pid; the child ends with corpo's result.
-pid_t Avvia(const std::function<int()>& corpo) {
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    int rc = 99;
-    try {
-      rc = corpo();
-    } catch (...) {
-    }
-    _exit(rc);
-  }
-  return pid;
-}
-
-int Esito(pid_t pid) {
-  int st = 0;
-  if (pid <= 0 || waitpid(pid, &st, 0) != pid) return -1;
-  return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-}
 
 // Makes this process station n of the installation. Questions are answered Si (try again), up to
 // a bound: a lock that never comes free then fails the station instead of hanging the test.
@@ -117,10 +98,10 @@ TEST_F(DueProcessiTest, TwoStationsNeverHoldOneSlotTogether) {
     }
     return 0;
   };
-  const pid_t a = Avvia([&] { return stazione(1, false); });
-  const pid_t b = Avvia([&] { return stazione(2, true); });  // a reader is kept out the same way
-  EXPECT_EQ(Esito(a), 0);
-  EXPECT_EQ(Esito(b), 0);
+  const pid_t a = qortest::AvviaFiglio([&] { return stazione(1, false); });
+  const pid_t b = qortest::AvviaFiglio([&] { return stazione(2, true); });  // a reader is kept out the same way
+  EXPECT_EQ(qortest::EsitoFiglio(a), 0);
+  EXPECT_EQ(qortest::EsitoFiglio(b), 0);
   EXPECT_EQ(ReadFileBytes(contatore), std::to_string(2 * giri));
   EXPECT_EQ(Slot(53), 0);
   EXPECT_EQ(Slot(213), 3) << "station 1's write releases told station 2";
@@ -147,10 +128,10 @@ TEST_F(DueProcessiTest, TwoStationsNeverLoseEachOthersNamedLocks) {
     }
     return 0;
   };
-  const pid_t a = Avvia([&] { return stazione(1); });
-  const pid_t b = Avvia([&] { return stazione(2); });
-  EXPECT_EQ(Esito(a), 0);
-  EXPECT_EQ(Esito(b), 0);
+  const pid_t a = qortest::AvviaFiglio([&] { return stazione(1); });
+  const pid_t b = qortest::AvviaFiglio([&] { return stazione(2); });
+  EXPECT_EQ(qortest::EsitoFiglio(a), 0);
+  EXPECT_EQ(qortest::EsitoFiglio(b), 0);
   std::vector<std::string> attese = {"INIZIO"};
   for (int i = 0; i < giri; ++i) attese.push_back("RECARC1" + std::to_string(1000 + i));
   std::vector<std::string> righe = Righe();
@@ -172,7 +153,7 @@ TEST_F(DueProcessiTest, AStationKilledDuringTakesAndReleasesNeverBreaksTheList) 
   };
   for (int giro = 0; giro < 60; ++giro) {
     SCOPED_TRACE("round " + std::to_string(giro));
-    const pid_t stazione = Avvia([&] {
+    const pid_t stazione = qortest::AvviaFiglio([&] {
       Postazione(2);
       for (int i = 0; i < 100000; ++i) {
         const std::string proprio = "RecArc2" + std::to_string(i);
@@ -185,7 +166,7 @@ TEST_F(DueProcessiTest, AStationKilledDuringTakesAndReleasesNeverBreaksTheList) 
     });
     usleep(std::uniform_int_distribution<useconds_t>(0, 8000)(caso));
     kill(stazione, SIGKILL);
-    Esito(stazione);
+    qortest::EsitoFiglio(stazione);
 
     ASSERT_TRUE(FileExists(dati + "MultiNf.Dat")) << "the list is never missing";
     const std::vector<std::string> righe = Righe();
@@ -209,13 +190,13 @@ TEST_F(DueProcessiTest, AStationKilledDuringTakesAndReleasesNeverBreaksTheList) 
 }
 
 TEST_F(DueProcessiTest, AStationThatDiesHoldingLocksBlocksOnlyUntilTheStationReset) {
-  const pid_t morto = Avvia([&] {
+  const pid_t morto = qortest::AvviaFiglio([&] {
     Postazione(2);
     if (BloccaArchivio(53, false)) return 1;
     if (!BloccaFileArchivio("RecArc1000012", "Anagrafica")) return 2;
     return 0;  // ends without releasing anything
   });
-  ASSERT_EQ(Esito(morto), 0);
+  ASSERT_EQ(qortest::EsitoFiglio(morto), 0);
   EXPECT_EQ(Slot(53), 10000);
 
   // Station 3 finds both busy and gives up when told so.
@@ -226,13 +207,13 @@ TEST_F(DueProcessiTest, AStationThatDiesHoldingLocksBlocksOnlyUntilTheStationRes
   EXPECT_FALSE(BloccaFileArchivio("RecArc1000012", "Anagrafica"));
 
   // Station 1 starts again: a new lock file and an empty list.
-  const pid_t riavvio = Avvia([&] {
+  const pid_t riavvio = qortest::AvviaFiglio([&] {
     Postazione(1);
     if (!CreaRecMultiUt()) return 1;
     AzzeraFileBloccati();
     return 0;
   });
-  ASSERT_EQ(Esito(riavvio), 0);
+  ASSERT_EQ(qortest::EsitoFiglio(riavvio), 0);
   const size_t domande = ModalDriver::Shown().size();
   EXPECT_FALSE(BloccaArchivio(53, false));
   EXPECT_TRUE(BloccaFileArchivio("RecArc1000012", "Anagrafica"));
@@ -245,7 +226,7 @@ TEST_F(DueProcessiTest, AProcessDyingInsideALockStepReleasesIt) {
   int canale[2];
   ASSERT_EQ(pipe(canale), 0);
   const std::string infoMu = dati + "InfoMu.dat";
-  const pid_t figlio = Avvia([&] {
+  const pid_t figlio = qortest::AvviaFiglio([&] {
     TQorFile f;
     if (!f.OpenReadWrite(infoMu, 4)) return 1;
     TFileLock tutto(f.Handle());
@@ -261,7 +242,7 @@ TEST_F(DueProcessiTest, AProcessDyingInsideALockStepReleasesIt) {
   close(canale[1]);
   EXPECT_FALSE(BloccaArchivio(54, false)) << "waits for the kernel to drop the dead process's lock";
   EXPECT_EQ(Slot(54), 10000);
-  EXPECT_EQ(Esito(figlio), 0);
+  EXPECT_EQ(qortest::EsitoFiglio(figlio), 0);
   EXPECT_TRUE(ModalDriver::Shown().empty());
 }
 
@@ -280,7 +261,7 @@ void PrimaPostazione(std::initializer_list<bool> risposte) {
 
 // A station that does one lock step in a process of its own and ends: 0 when it went well.
 int InAltroProcesso(int postazione, const std::function<bool()>& passo) {
-  return Esito(Avvia([&] {
+  return qortest::EsitoFiglio(qortest::AvviaFiglio([&] {
     Postazione(postazione);
     AzzeraSlotForzati();  // what station 1 remembers is not the other station's
     return passo() ? 0 : 1;
@@ -343,7 +324,7 @@ TEST_F(DueProcessiTest, AFailedOsLockLeavesADebugLine) {
   ASSERT_TRUE(lista.Locked());
   int canale[2];
   ASSERT_EQ(pipe(canale), 0);
-  const pid_t figlio = Avvia([&] {
+  const pid_t figlio = qortest::AvviaFiglio([&] {
     TQorFile f;
     if (!f.OpenReadWrite(infoMu, 4)) return 1;
     TFileLock slot(f.Handle(), 0, 4 * 411);
@@ -361,7 +342,7 @@ TEST_F(DueProcessiTest, AFailedOsLockLeavesADebugLine) {
   // The refused attempt closes its descriptor, which drops this process's locks: the other process
   // goes on and ends, and the next attempt takes the slot.
   EXPECT_FALSE(BloccaArchivio(53, false));
-  EXPECT_EQ(Esito(figlio), 0);
+  EXPECT_EQ(qortest::EsitoFiglio(figlio), 0);
   EXPECT_EQ(Slot(53), 10000);
   EXPECT_NE(ReadFileBytes(dir + "ErrDebug.dat").find(" - @ lock GestFileMultiUt  Errore IO  = "), std::string::npos)
       << ReadFileBytes(dir + "ErrDebug.dat");
@@ -375,14 +356,14 @@ TEST_F(DueProcessiTest, ASecondCopyWithTheSameStationNumberIsSeen) {
   AdvanceClock(301.0 / 86400);
   EXPECT_FALSE(ControllaSessioneUtente(Rete.NuovaSessioneOk));
   // Another copy starts with the same number and writes its own token.
-  const pid_t altra = Avvia([&] {
+  const pid_t altra = qortest::AvviaFiglio([&] {
     Postazione(2);
     Rete.NuovaSessioneOk = true;
     Rete.OraControlloSessione = 0;
     if (ControllaSessioneUtente(Rete.NuovaSessioneOk)) return 1;
     return Rete.TokenSessione != mio ? 0 : 2;
   });
-  ASSERT_EQ(Esito(altra), 0);
+  ASSERT_EQ(qortest::EsitoFiglio(altra), 0);
   AdvanceClock(301.0 / 86400);
   EXPECT_TRUE(ControllaSessioneUtente(Rete.NuovaSessioneOk));
 }

@@ -12,6 +12,7 @@
 #include "common/qolibrer.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -126,9 +127,7 @@ TEST_F(ParFileTest, ASaveCutShortLeavesTheFileAsItWas) {
   std::fflush(nullptr);
   const pid_t figlio = fork();
   if (figlio == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limite{100, 100};
-    setrlimit(RLIMIT_FSIZE, &limite);
+    qortest::LimitaDimensioneFile(100);
     TQorTextFile f;
     if (!ApriParametriScrittura(f, false, p)) _exit(1);
     bool ok = true;
@@ -149,19 +148,6 @@ TEST_F(ParFileTest, ASaveCutShortLeavesTheFileAsItWas) {
   EXPECT_TRUE(ListFolder(dir, "qoSys.dat.*").empty());
 }
 
-// Runs corpo in a child process; the child ends with corpo's result.
-pid_t Avvia(const std::function<int()>& corpo) {
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) _exit(corpo());
-  return pid;
-}
-
-int Esito(pid_t pid) {
-  int st = 0;
-  if (pid <= 0 || waitpid(pid, &st, 0) != pid) return -1;
-  return WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
-}
 
 // A settings file's whole text: 200 lines that tell which save wrote them.
 std::string Versione(char quale, int righe = 200) {
@@ -202,9 +188,9 @@ TEST_F(ParFileTest, StationsSavingOneSharedFileNeverShowAReaderATornOrEmptyFile)
     }
     return 0;
   };
-  const pid_t figli[] = {Avvia([&] { return scrittore('A'); }), Avvia([&] { return scrittore('B'); }),
-                         Avvia(lettore), Avvia(lettore)};
-  for (pid_t f : figli) EXPECT_EQ(Esito(f), 0);
+  const pid_t figli[] = {qortest::AvviaFiglio([&] { return scrittore('A'); }), qortest::AvviaFiglio([&] { return scrittore('B'); }),
+                         qortest::AvviaFiglio(lettore), qortest::AvviaFiglio(lettore)};
+  for (pid_t f : figli) EXPECT_EQ(qortest::EsitoFiglio(f), 0);
   const std::string fine = ReadFileBytes(p);
   EXPECT_TRUE(fine == a || fine == b);
   EXPECT_TRUE(ListFolder(dir, "qouMulti.dat.*").empty()) << "every save cleans up after itself";
@@ -217,10 +203,10 @@ TEST_F(ParFileTest, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOneWhole) {
   for (int giro = 0; giro < 40; ++giro) {
     const std::string prima = ReadFileBytes(p);
     const char nuova = prima == Versione('A') ? 'B' : 'A';
-    const pid_t figlio = Avvia([&] { return SalvaVersione(p, nuova) ? 0 : 1; });
+    const pid_t figlio = qortest::AvviaFiglio([&] { return SalvaVersione(p, nuova) ? 0 : 1; });
     usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(caso));
     kill(figlio, SIGKILL);
-    Esito(figlio);
+    qortest::EsitoFiglio(figlio);
     const std::string dopo = ReadFileBytes(p);
     ASSERT_TRUE(dopo == prima || dopo == Versione(nuova)) << "round " << giro << ": " << dopo.size() << " bytes";
   }

@@ -10,22 +10,12 @@
 #include "platform/os/FileLock.h"
 #include "platform/os/QorFile.h"
 #include "platform/os/SingleInstance.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 
 namespace {
 
 using qortest::NewTempDir;
-
-// Runs body in a child process and gives its exit code.
-template <class F>
-int InChild(F body) {
-  fflush(nullptr);
-  pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
-}
 
 TEST(SingleInstance, OneHolderAtATime) {
   std::string lock = NewTempDir("single") + "qorvane.lock";
@@ -34,7 +24,7 @@ TEST(SingleInstance, OneHolderAtATime) {
   EXPECT_TRUE(a.Held());
 
   // Another process is refused while we hold it.
-  EXPECT_EQ(InChild([&] {
+  EXPECT_EQ(qortest::EsitoInFiglio([&] {
               TSingleInstance b;
               return b.Acquire(lock) ? 1 : (b.Held() ? 2 : 0);
             }),
@@ -45,13 +35,13 @@ TEST(SingleInstance, OneHolderAtATime) {
   EXPECT_FALSE(c.Held());
 
   a.Release();
-  EXPECT_EQ(InChild([&] {
+  EXPECT_EQ(qortest::EsitoInFiglio([&] {
               TSingleInstance b;
               return b.Acquire(lock) && b.Held() ? 0 : 1;
             }),
             0);
   // A process that ends without releasing leaves the lock free.
-  EXPECT_EQ(InChild([&] {
+  EXPECT_EQ(qortest::EsitoInFiglio([&] {
               static TSingleInstance leaked;
               return leaked.Acquire(lock) ? 0 : 1;
             }),
@@ -125,7 +115,7 @@ TEST(FileLock, RangesAndRelease) {
   TFileLock held;
   ASSERT_TRUE(held.Lock(f.Handle(), 0, 4));
   auto childTry = [&](int64_t start, int64_t length) {
-    return InChild([&] {
+    return qortest::EsitoInFiglio([&] {
       TQorFile g;
       if (!g.OpenReadWrite(path)) return 9;
       TFileLock l;

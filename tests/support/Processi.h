@@ -1,0 +1,22 @@
+#pragma once
+// Child processes for the tests that need real stations: two processes on one data folder, a
+// save killed or cut short by a full disk.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+
+namespace qortest {
+
+// Runs corpo in a child process and gives its pid; the child ends with corpo's result (99 when it
+// throws).
+pid_t AvviaFiglio(const std::function<int()>& corpo);
+// Waits for the child: its exit code, 128 + the signal that ended it, or -1 when there is none.
+int EsitoFiglio(pid_t pid);
+// Both at once.
+int EsitoInFiglio(const std::function<int()>& corpo);
+// In a child: files may not grow beyond `byte` (a full disk), and the write that would fails
+// instead of killing the process.
+void LimitaDimensioneFile(int64_t byte);
+
+}  // namespace qortest
