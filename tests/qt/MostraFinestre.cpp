@@ -1,24 +1,27 @@
-// Shows the calculators one after the other on a real display, each closed by a timer, so that
-// QOR_SCREENSHOT_DIR keeps a picture of each.
-//   qorvane_mostra_calcolatrici --program-dir PROGRAMMA
+// Shows the small windows of the common routines on a real display (the calculators, the quick
+// column change, the video lessons chooser), each closed by a timer, so that QOR_SCREENSHOT_DIR
+// keeps a picture of each.
+//   qorvane_mostra_finestre --program-dir PROGRAMMA
 #include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "common/qoCalcIn.h"
 #include "common/qoCalcol.h"
+#include "common/qoCartProg.h"
+#include "common/qoModCol.h"
+#include "common/qoVdMulti.h"
 #include "common/qocalcdt.h"
 #include "platform/os/Encoding.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
-#include "common/qoCartProg.h"
+#include "platform/ui/Grids.h"
 
 int main(int argc, char** argv) {
   if (argc != 3 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_calcolatrici --program-dir PROGRAMMA\n");
+    std::fprintf(stderr, "Uso: qorvane_mostra_finestre --program-dir PROGRAMMA\n");
     return 2;
   }
   auto backend = CreaBackendQt(argc, argv);
@@ -37,6 +40,18 @@ int main(int argc, char** argv) {
   MostraCalcoloInteressi(riportato, "10.000,00");
   MostraCalcolaDate("10/05/2021", true, false);
   MostraCalcolatrice("12,5*2", true);
+  {
+    TForm base("TFormGriglia");
+    TStringGrid g(&base);
+    g.ColCount = 3;
+    g.RowCount = 4;
+    g.Cells(1, 0) = "Prezzo";
+    g.Cells(1, 1) = "100,00";
+    g.Col = 1;
+    ModificaColonnaGriglia(g, 12, 3, {});
+  }
+  // The chooser shows when the program folder's "Film" holds two lessons or more.
+  MostraFilmati();
   SetUiBackend(nullptr);
   return 0;
 }
