@@ -46,6 +46,7 @@ TFormAgg::TFormAgg() : TForm("TFormAgg") {
   SetClientSize(640, 460);
 
   PreparaBarraBottoni(Panel1, JvGradient1);
+  Realign();  // the bar takes the window's width before the buttons are anchored to its right
   PreparaBottone(BitBtn2, "OK", 8, Evento(this, &TFormAgg::BitBtn2Click));
   BitBtn2.Kind = bkOK;
   PreparaBottone(BitBtn4, "Stampa", 8 + kLarghezzaBottone + 8, Evento(this, &TFormAgg::BitBtn4Click));

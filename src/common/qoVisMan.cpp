@@ -42,6 +42,7 @@ TFormVisMan::TFormVisMan() : TForm("TFormVisMan") {
   SetClientSize(640, 480);
 
   PreparaBarraBottoni(Panel1, JvGradient1);
+  Realign();  // the bar takes the window's width before the buttons are anchored to its right
   int x = 8;
   PreparaBottone(BitBtn2, "Stampa", x, Evento(this, &TFormVisMan::BitBtn2Click));
   x += kLarghezzaBottone + 6;

@@ -42,6 +42,7 @@ TFormVisMes::TFormVisMes() : TForm("TFormVisMes") {
   SetClientSize(kLarghezza, kAltezza);
 
   PreparaBarraBottoni(Panel1, JvGradient1);
+  Realign();  // the bar takes the window's width before the buttons are anchored to its right
   int x = 8;
   PreparaBottone(BitBtn2, "Stampa", x, Evento(this, &TFormVisMes::BitBtn2Click));
   x += kLarghezzaBottone + 12;

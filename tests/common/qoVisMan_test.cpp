@@ -8,6 +8,8 @@
 #include "common/qoUtilGr.h"
 #include "common/qoVisAgg.h"
 #include "common/qoVisManForm.h"
+#include "common/qoVisAggForm.h"
+#include "common/qoVisMesForm.h"
 #include "platform/gfx/Printers.h"
 #include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
@@ -165,6 +167,32 @@ TEST_F(VisManTest, TheHelpNoteOpensEnlargedAndEditableWhenOneIsLoaded) {
     EXPECT_FALSE(f.NuovoRichEdit.ReadOnly);
   });
   MostraNotaAiuto();
+}
+
+// The buttons of the three viewers lie inside their bar, "Chiudi" at its right edge, also after a
+// resize.
+TEST_F(VisManTest, TheViewersButtonsStayInsideTheirBar) {
+  TFormAgg agg;
+  TFormVisMan man;
+  TFormVisMes mes;
+  struct Caso {
+    TForm* form;
+    TPanel* barra;
+    TBitBtn* chiudi;
+  };
+  for (const Caso& c : {Caso{&agg, &agg.Panel1, &agg.BitBtn1}, Caso{&man, &man.Panel1, &man.BitBtn1},
+                        Caso{&mes, &mes.Panel1, &mes.BitBtn1}}) {
+    for (int larghezza : {0, 900}) {
+      if (larghezza) {
+        c.form->SetClientSize(larghezza, 500);
+        c.form->Realign();
+      }
+      EXPECT_EQ(c.barra->Width, c.form->ClientWidth()) << c.form->ClassName();
+      EXPECT_EQ(c.chiudi->Left + c.chiudi->Width, c.barra->Width - 8) << c.form->ClassName();
+      for (TControl* b : c.barra->Controls())
+        EXPECT_LE(b->Left + b->Width, c.barra->Width) << c.form->ClassName() << " " << b->Caption;
+    }
+  }
 }
 
 }  // namespace
