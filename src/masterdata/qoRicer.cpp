@@ -850,6 +850,8 @@ TColor TFormRicer::ColoreRigaRicerca(int riga) {
     EstraiCampoRecord(a, e->STR_ELEM.s, a->DAT.iNcColSfo, v);
     const std::string cifre = EstraiCifre(v).substr(0, 10);
     c = cifre.empty() ? 0 : std::stoll(cifre);
+    // 100 or less means no colour of its own, so the due colour may still show.
+    if (c <= 100) c = 0;
   }
   if (a->DAT.GestScadenzaOk && ControllaNumCampo(a->DAT.iNcScadenza, a->Arita)) {
     EstraiCampoRecord(a, e->STR_ELEM.s, a->DAT.iNcScadenza, v);
@@ -1308,11 +1310,12 @@ bool ApriRicercaCampo(RecArchivio* archivio, const std::string& titolo, const st
   if (!InizioUso(archivio)) return false;
   S().ConsentiTuttiOk = ConsentiTutti;
   S().ConsentiFotoOk = ConsentiFoto;
+  // The remembered boxes already rule the opening's first fill.
+  f.CheckBox_VaiInizio.Checked = UltRicer.RicerVaiInizioOk;
+  f.CheckBox_Ottimizza.Checked = UltRicer.RicerOttimizzaColonneOk;
   f.PreparaFinestraRicerca(true);
   f.ImpostaTitoliRicerca(titolo, false, ConsentiNuovo);
   f.CheckBox1.Checked = UnoSolo || UltRicer.RicerUnFornitoreOk;
-  f.CheckBox_VaiInizio.Checked = UltRicer.RicerVaiInizioOk;
-  f.CheckBox_Ottimizza.Checked = UltRicer.RicerOttimizzaColonneOk;
   const int tipo = IndiceCampoPerTipo(archivio);
   if (campoDef <= 0) {
     const int pos = S().CampoPerTipo[static_cast<size_t>(tipo)];

@@ -33,6 +33,7 @@
 #include "archive/qoglRegMag.h"
 #include "common/HelpHtml.h"
 #include "masterdata/qoCateg.h"
+#include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
 #include "shell/Qor_Pgm.h"
 #include "common/qoDomandForm.h"
@@ -216,6 +217,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoCategorie();
   AzzeraStatoMenuPrincipale();
   AzzeraStatoModificaColonna();
+  AzzeraStatoRicerca();
   AzzeraStatoRicercaCond();
 }
 
