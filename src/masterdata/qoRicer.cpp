@@ -220,29 +220,29 @@ TFormRicer::TFormRicer() : TForm("TFormRicer") {
   Label_TuttiCampi.OnClick = Evento(this, &TFormRicer::Label_TuttiCampiClick);
   Button_Memorizza.Caption = "M+";
   Button_Memorizza.Hint = "Memorizza i parametri di ricerca";
-  Button_Memorizza.SetBounds(410, 58, 40, 21);
+  Button_Memorizza.SetBounds(560, 10, 44, 20);
   Button_Memorizza.OnClick = Evento(this, &TFormRicer::Button_MemorizzaClick);
   Button_Richiama.Caption = "MR";
   Button_Richiama.Hint = "Carica i parametri di ricerca";
-  Button_Richiama.SetBounds(454, 58, 40, 21);
+  Button_Richiama.SetBounds(608, 10, 44, 20);
   Button_Richiama.OnClick = Evento(this, &TFormRicer::Button_RichiamaClick);
 
   RadioGroup_Attivi.Caption = " Attivo ";
-  RadioGroup_Attivi.SetBounds(684, 4, 100, 74);
+  RadioGroup_Attivi.SetBounds(684, 4, 100, 58);
   for (const char* v : {"si", "no", "tutti"}) RadioGroup_Attivi.Items.Add(v);
   RadioGroup_Attivi.ItemIndex = AttiviSi;
   RadioGroup_Giacenza.Caption = " Giacenza ";
-  RadioGroup_Giacenza.SetBounds(790, 4, 104, 74);
+  RadioGroup_Giacenza.SetBounds(790, 4, 104, 58);
   RadioGroup_Giacenza.Items.Add("qualsiasi");
   RadioGroup_Giacenza.Items.Add("solo > 0");
   RadioGroup_Giacenza.ItemIndex = GiacenzaQualsiasi;
   CheckBox1.Caption = "Seleziona un solo elemento";
-  CheckBox1.SetBounds(684, 82, 210, 17);
+  CheckBox1.SetBounds(684, 66, 210, 17);
   CheckBox1.OnClick = Evento(this, &TFormRicer::CheckBox1Click);
   CheckBox_SoloLettere.Caption = "Ricerca solo lettere e numeri";
-  CheckBox_SoloLettere.SetBounds(684, 100, 210, 17);
+  CheckBox_SoloLettere.SetBounds(684, 86, 210, 17);
   CheckBox_Originale.Caption = "Nella ricerca dei duplicati visualizza anche l'originale";
-  CheckBox_Originale.SetBounds(500, 84, 340, 17);
+  CheckBox_Originale.SetBounds(232, 84, 340, 17);
   CheckBox_Originale.Visible = false;
 
   // The command column.
@@ -774,7 +774,30 @@ void TFormRicer::AggiornaEtichetteRicerca() {
   MenuRicPrecedente->Enabled = Button_RicPrecedente.Enabled;
   MenuScegliSelezionati->Enabled = Button_Ok.Visible;
   Label_Tempo.Caption = RicercaCond.TestoTempo;
+  DisponiComandi();
   Changed();
+}
+
+void TFormRicer::DisponiComandi() {
+  // The visible commands one under the other, a wider gap closing each group.
+  auto impila = [](std::initializer_list<std::pair<TControl*, bool>> voci, int y, int spazio) {
+    for (auto [c, fineGruppo] : voci) {
+      if (!c->Visible) continue;
+      c->Top = y;
+      y += c->Height + spazio + (fineGruppo ? 8 : 0);
+    }
+  };
+  impila({{&Button_CercaArchivio, false}, {&Button_CercaTabella, false}, {&Button_VisTutti, true}, {&Button_Gruppi, false},
+          {&Button_DBase, false}, {&Button_Rapida, true}, {&Button_Ok, false}, {&Button_TuttiTab, false},
+          {&Button_TuttoArchivio, false}, {&Button_Seleziona, true}, {&Button_RicPrecedente, false},
+          {&Button_RicSuccessiva, true}, {&Button_Nuovo, false}, {&Button_Grafico, false}, {&Button_Catalogo, false},
+          {&Button_InserisciFoto, true}, {&Button_Parametri, false}, {&Button_Annulla, false}},
+         4, 2);
+  impila({{&CheckBox_VaiInizio, false}, {&CheckBox_Ottimizza, false}, {&CheckBox_VisRisultati, false},
+          {&CheckBox_VisFoto, false}, {&CheckBox_VisColori, false}, {&CheckBox_Gruppi, true},
+          {&Button_OttimizzaColonne, false}, {&Button_ColonneDefault, false}, {&Button_AnalisiCampo, false},
+          {&Button_CreaTabella, true}, {&Button_ParametriOk, false}},
+         6, 5);
 }
 
 ELEM* TFormRicer::ElementoRigaRicerca(int riga) {

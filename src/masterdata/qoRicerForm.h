@@ -141,6 +141,8 @@ class TFormRicer : public TForm {
   // Fills the grid from the elements with ValidoGrd, through the filters when asked.
   void RiempiGriglia(bool conFiltri);
   void AggiornaEtichetteRicerca();
+  // Lays the visible commands of both pages one under the other.
+  void DisponiComandi();
   // The element of a grid row becomes the archive's PElemtr (nil for none) and is returned.
   ELEM* ElementoRigaRicerca(int riga);
   void InvertiSelezioneRiga(int riga);
