@@ -77,23 +77,39 @@ void ImpostaCursore(TCursor c) {
   if (Screen) Screen->SetCursor(c);
 }
 
-// Upper case of the Windows-1252 letters in place, without a new text.
-void MaiuscoloInPosto(std::string& s) {
-  for (char& c : s) c = MaiuscoloCarattere(c);
-}
-
-void SoloAlfanumericiInPosto(std::string& s) {
-  size_t k = 0;
-  for (char c : s)
-    if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) s[k++] = c;
-  s.resize(k);
+// Upper case of the Windows-1252 letters through a table made once from the library's rule: a
+// search upper-cases the field of every element.
+const std::array<char, 256>& TabellaMaiuscole() {
+  static const std::array<char, 256> t = [] {
+    std::array<char, 256> r{};
+    for (int i = 0; i < 256; ++i) r[static_cast<size_t>(i)] = MaiuscoloCarattere(static_cast<char>(i));
+    return r;
+  }();
+  return t;
 }
 
 // NormalizzaTestoRicerca: letters and digits only with that option, upper case with
 // MaiuscoloCampiOk.
 void NormalizzaTestoRicerca(std::string& valore) {
-  if (RicercaCond.Condizioni.SoloLettereNumeri) SoloAlfanumericiInPosto(valore);
-  if (RicercaCond.MaiuscoloCampiOk) MaiuscoloInPosto(valore);
+  if (RicercaCond.Condizioni.SoloLettereNumeri) {
+    size_t k = 0;
+    for (char c : valore)
+      if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) valore[k++] = c;
+    valore.resize(k);
+  }
+  if (RicercaCond.MaiuscoloCampiOk) {
+    const auto& t = TabellaMaiuscole();
+    for (char& c : valore) c = t[static_cast<unsigned char>(c)];
+  }
+}
+
+// The raw text of field n inside a record text, as LeggiCampoElemento gives it, without a copy.
+std::string_view FettaCampo(const RecArchivio* a, const std::string& testo, int n) {
+  const INF_CAMPI* c = InfoCampo(a, n);
+  if (!c || c->LunghCampo <= 0) return {};
+  const size_t da = static_cast<size_t>(c->InizioCampo < 1 ? 1 : c->InizioCampo) - 1;
+  if (da >= testo.size()) return {};
+  return std::string_view(testo).substr(da, static_cast<size_t>(c->LunghCampo));
 }
 
 // The comparison of a value already normalised (text kind) with the prepared pattern.
@@ -121,13 +137,15 @@ bool ConfrontaNormalizzato(std::string_view v) {
   }
 }
 
-bool ConfrontaValore(std::string& valore) {
+// One raw value against the pattern; buf is the caller's room for the normalised text.
+bool ConfrontaValore(std::string_view valore, std::string& buf) {
   if (RicercaCond.TipoConfronto != ConfrontoTesto) {
+    const std::string t = TogliSpazi(std::string(valore));
     double v;
     if (RicercaCond.TipoConfronto == ConfrontoNumero)
-      v = LeggiNumeroOZero(TogliSpazi(valore), 26);
+      v = LeggiNumeroOZero(t, 26);
     else
-      v = TestoVuoto(valore) ? 0 : CompattaTestoData(TogliSpazi(valore));
+      v = t.empty() ? 0 : CompattaTestoData(t);
     const double x = RicercaCond.ValoreCercato;
     switch (RicercaCond.TipoCondizione) {
       case 4: return v > x;
@@ -137,8 +155,10 @@ bool ConfrontaValore(std::string& valore) {
       default: return true;
     }
   }
-  NormalizzaTestoRicerca(valore);
-  return ConfrontaNormalizzato(valore);
+  if (!RicercaCond.Condizioni.SoloLettereNumeri && !RicercaCond.MaiuscoloCampiOk) return ConfrontaNormalizzato(valore);
+  buf.assign(valore);
+  NormalizzaTestoRicerca(buf);
+  return ConfrontaNormalizzato(buf);
 }
 
 // Pattern, comparison kind and upper-casing for the condition and field being applied.
@@ -180,7 +200,7 @@ void CercaDuplicati(RecArchivio* a, bool suArchivio) {
   std::string v;
   for (ELEM* e = a->PE; e; e = e->Psucc) {
     if (!suArchivio && !e->ValidoGrd) continue;
-    LeggiCampoElemento(a, e, RicercaCond.CampoRicerca, v);
+    v.assign(FettaCampo(a, e->STR_ELEM.s, RicercaCond.CampoRicerca));
     NormalizzaTestoRicerca(v);
     auto [it, nuovo] = visti.try_emplace(v, Originale{e, false});
     if (nuovo) continue;
@@ -260,8 +280,8 @@ void CodiceCondizione() {
 }
 
 bool ConfrontaValoreRicerca(const std::string& valore) {
-  std::string v = valore;
-  return ConfrontaValore(v);
+  std::string buf;
+  return ConfrontaValore(valore, buf);
 }
 
 void ApplicaCondizione(bool SuArchivio, bool Completa, bool MostraTutti, const std::string& testo, bool TuttiCampi) {
@@ -283,14 +303,14 @@ void ApplicaCondizione(bool SuArchivio, bool Completa, bool MostraTutti, const s
   } else {
     const bool testoIntero = TuttiCampi && RicercaCond.TipoCondizione == 1;
     const int campo = RicercaCond.CampoRicerca;
-    std::string v;
+    std::string buf;
     for (ELEM* e = a->PE; e; e = e->Psucc) {
       if (!SuArchivio && !e->ValidoGrd) continue;
-      if (testoIntero)
-        v = e->STR_ELEM.s;
-      else
-        LeggiCampoElemento(a, e, campo, v);
-      e->ValidoGrd = ConfrontaValore(v);
+      const std::string& testo = e->STR_ELEM.s;
+      const bool trovato = ConfrontaValore(testoIntero ? std::string_view(testo) : FettaCampo(a, testo, campo), buf);
+      // Written only when it changes: most elements keep their flag, and an archive of many
+      // elements is walked faster when its nodes are only read.
+      if (e->ValidoGrd != trovato) e->ValidoGrd = trovato;
     }
   }
 
@@ -515,7 +535,7 @@ void RegistraRicercaStorico() {
     if (e->ValidoGrd) {
       e->NumPrecRic |= m;
       qualcuno = true;
-    } else {
+    } else if (e->NumPrecRic & m) {
       e->NumPrecRic &= ~m;
     }
   }
