@@ -10,6 +10,7 @@
 #include "archive/qoglProd.h"
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
 #include "common/qoNonDisp.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
@@ -69,6 +70,7 @@ class RicerCondTest : public qortest::ArchiviTest {
     ScegliGruppoRicerca = nullptr;
     MostraCatalogoFoto = nullptr;
     ScegliFiltroRicercaRapida = nullptr;
+    LiberaFinestraAttesa();  // the duplicates' progress window goes with the test
     ArchiviTest::TearDown();
   }
 
