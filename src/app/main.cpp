@@ -20,6 +20,7 @@
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
 #include "shell/qoinizia.h"
+#include "masterdata/qoRicer.h"
 
 namespace {
 void Uso(FILE* f) { std::fprintf(f, "Uso: qorvane [--program-dir CARTELLA]\n"); }
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
   RegistraServiziAvvio();
   auto principale = std::make_unique<TForm1>();
   principale->FormCreate(principale.get());
+  // The resident windows, in their order after the main window.
+  CreaFinestraRicerca();
   Application->MainForm = principale.get();
   Application->Run();
   // However the window went (the window system, the session), the close runs once.
@@ -81,6 +84,7 @@ int main(int argc, char** argv) {
     TCloseAction azione = caHide;
     principale->FormClose(principale.get(), azione);
   }
+  LiberaFinestraRicerca();
   LiberaDescrittoriArchivi();
   LiberaFinestraAttesa();
   principale.reset();

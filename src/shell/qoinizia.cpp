@@ -34,6 +34,7 @@
 #include "archive/qoglRegMag.h"
 #include "common/HelpHtml.h"
 #include "masterdata/qoCateg.h"
+#include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
 #include "shell/Qor_Pgm.h"
 #include "common/qoDomandForm.h"
@@ -217,6 +218,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoCategorie();
   AzzeraStatoMenuPrincipale();
   AzzeraStatoModificaColonna();
+  AzzeraStatoRicerca();
   AzzeraStatoRicercaCond();
   AzzeraVisualizzatori();
 }
