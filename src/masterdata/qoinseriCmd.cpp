@@ -85,7 +85,8 @@ void TFormInser::FormShow(TObject*) {
     const int larghezza = std::clamp(Screen->Width * 93 / 100, 639, 799);
     const RecArchivio* a = ArchivioCorrente;
     const int minimo = a && (a->DAT.TpVisHelpIns > 0 || a->DAT.GestFotoOk) ? 504 : 392;
-    altezza = std::clamp(altezza, minimo, std::max(minimo, static_cast<int>(Screen->Height)));
+    // Between the minimum and the screen (a screen lower than the minimum wins).
+    altezza = std::min(std::max(altezza, minimo), static_cast<int>(Screen->Height));
     SetBounds((Screen->Width - larghezza) / 2, (Screen->Height - altezza) / 2, larghezza, altezza);
     Realign();
     Panel2.Width = static_cast<int>(0.3625 * larghezza);
@@ -638,6 +639,7 @@ void TFormInser::CopiaInAppunti() {
     if (campo > 0 && campo - 1 < StringGridk1.RowCount) StringGridk1.Cells(0, campo - 1) = StringGridk2.Cells(2, r);
   }
   TQorTextFile f;
+  ForceDirectories(EstraiCartella(PercorsoAppuntiAnagrafica()));
   bool ok = f.CreateAside(PercorsoAppuntiAnagrafica());
   for (int n = 1; ok && n <= a->Arita; ++n) ok = f.WriteLine(TogliControlloESpazi(StringGridk1.Cells(0, n - 1)));
   ok = ok && f.Commit();
