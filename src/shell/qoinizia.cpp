@@ -8,6 +8,7 @@
 
 #include "archive/qoDatPwo.h"
 #include "common/qoImpost.h"
+#include "common/qoTabell.h"
 #include "common/qoAntSt.h"
 #include "common/qoUtilGr.h"
 #include "common/qoModCol.h"
@@ -215,6 +216,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoCategorie();
   AzzeraStatoMenuPrincipale();
   AzzeraStatoModificaColonna();
+  AzzeraStatoTabella();
 }
 
 
