@@ -81,8 +81,9 @@ TFormTabell::TFormTabell() : TForm("TFormTabell") {
   KeyPreview = true;
   SetClientSize(720, 300);
 
+  // Placed at the form's width before its children, so that the right-anchored ones stay in view.
+  Panel_Cerca.SetBounds(0, 0, ClientWidth(), 32);
   Panel_Cerca.Align = alTop;
-  Panel_Cerca.Height = 32;
   Panel_Cerca.BevelOuter = bvNone;
   Label_Filtro.Caption = "Cerca ...";
   Label_Filtro.SetBounds(8, 9, 52, 13);
