@@ -20,6 +20,7 @@
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
 #include "common/qoServStampa.h"
+#include "common/qoTabell.h"
 #include "common/qoUtilGr.h"
 #include "common/qocalcdt.h"
 #include "common/qolibNum.h"
@@ -39,21 +40,23 @@ std::string NomePosizione(const TFormInser& f) {
   return f.Name + "-" + std::to_string(f.ArchivioCorrente ? f.ArchivioCorrente->NUMARCH : 0);
 }
 
-// The code-table window on a field's table: true when a row was chosen (its code and description).
+// The code-table window on a field's table: true when a row was chosen (its value and comment).
 bool ApriTabellaDelCampo(const std::string& nomeCampo, const std::string& tabella, const std::string& valore,
                          int tipoCategoria, bool modificabile, bool campoScadenza, std::string& scelto,
                          std::string& descrizione) {
-  (void)nomeCampo, (void)tabella, (void)valore, (void)tipoCategoria, (void)modificabile, (void)campoScadenza;
-  (void)scelto, (void)descrizione;
-  FunzioneNonDisponibile();
-  return false;
+  ApriTabella(nomeCampo, tabella, valore, campoScadenza, modificabile, true, tipoCategoria, scelto);
+  if (!StatoTabella.TabellaConfermata) return false;
+  descrizione = StatoTabella.CommentoTabella;
+  return true;
 }
 
 // The description of a value in a code table, as value + "    ---> " + description; empty when
 // the value is not listed.
 std::string DescrizioneDaTabella(const std::string& tabella, const std::string& valore) {
-  (void)tabella, (void)valore;
-  return "";
+  std::string v;
+  ApriTabella("", tabella, "", false, false, false, 0, v);
+  TrovaDescrizioneTabella(valore + "    ---> ", Maiuscolo(TogliSpazi(valore)), "", v);
+  return v;
 }
 
 // The text of the settings' letter signature, its lines joined as an e-mail body joins them.

@@ -22,6 +22,8 @@
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoServStampa.h"
+#include "common/qoTabell.h"
+#include "common/qoTabellForm.h"
 #include "common/qolibDate.h"
 #include "common/qolibPath.h"
 #include "masterdata/qoinseri.h"
@@ -57,6 +59,7 @@ class InserTest : public qortest::ArchiviTest {
   }
   void TearDown() override {
     LiberaFinestraElemento();
+    LiberaFinestraTabella();
     LiberaDescrittoriArchivi();
     ControlliInser = RecControlliInser{};
     AzzeraServiziLettere();
@@ -723,6 +726,43 @@ TEST_F(InserTest, CommandsIntoOtherWindowsGoThroughTheirHooks) {
   f->BitBtn_ECClick(nullptr);
   ASSERT_EQ(ModalDriver::ShownOf("TFormDomand").size(), 2u);
   EXPECT_EQ(ModalDriver::ShownOf("TFormDomand")[0].Text, "Funzione non ancora disponibile");
+}
+
+TEST_F(InserTest, FieldTableChosenIntoTheCellAndItsDescription) {
+  qortest::WriteFileBytes(dati + "Citta.tab", qortest::JoinLines({"MI", "Milano", "TO", "Torino"}));
+  ArchClienti->DatiCampi[4].NFTAB = "Citta";
+  ArchClienti->DatiCampi[4].EsisteTabOk = false;
+  ArchClienti->DAT.VisCommTabAnaOk = true;
+  Apri(ArchClienti, Ins);
+  const int r = f->RigaCampo(4);
+  EXPECT_EQ(f->StringGridk2.Cells(0, r), "4");
+  f->StringGridk2.Row = r;
+  ModalDriver::Script("TFormTabell", [](TForm& t) {
+    auto& tab = dynamic_cast<TFormTabell&>(t);
+    EXPECT_NE(tab.Caption.find("Citt"), std::string::npos);
+    tab.StringGrid1_Vis.Row = 2;
+    tab.BitBtn_Ok.Click();
+  });
+  f->Modificato = false;
+  f->ToolButton3Click(nullptr);
+  EXPECT_EQ(f->LeggiCampoGriglia(4), "TO");
+  EXPECT_TRUE(f->Modificato);
+  EXPECT_EQ(f->StringGridk2.Cells(0, r), "4 #") << "the table file now found";
+  EXPECT_EQ(f->DescrizioneTabellaCampo(r), "TO    ---> Torino");
+  EXPECT_EQ(f->Label2_Tab.Caption, "TO    ---> Torino");
+  // Not listed: no description; in view mode a choice changes nothing.
+  f->ScriviCampoGriglia(4, "RM");
+  EXPECT_EQ(f->DescrizioneTabellaCampo(r), "");
+  ELEM* e = Inserisci("Alfa", "A1");
+  Apri(ArchClienti, Vis, e);
+  f->StringGridk2.Row = r;
+  ModalDriver::Script("TFormTabell", [](TForm& t) {
+    auto& tab = dynamic_cast<TFormTabell&>(t);
+    tab.StringGrid1_Vis.Row = 1;
+    tab.BitBtn_Ok.Click();
+  });
+  f->StringGridk2DblClick(nullptr);
+  EXPECT_EQ(f->LeggiCampoGriglia(4), "");
 }
 
 TEST_F(InserTest, UnsetChecksOnlyCleanTheCell) {
