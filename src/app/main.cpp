@@ -12,7 +12,9 @@
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
+#include "common/qoTabell.h"
 #include "common/qolibPath.h"
+#include "masterdata/qoinseri.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 #include "platform/qt/QtBackend.h"
@@ -73,9 +75,12 @@ int main(int argc, char** argv) {
   InstallaPosizioniFinestre();
 
   RegistraServiziAvvio();
+  // The code-table window and its file and colour dialogs live for the whole run.
+  CreaFinestraTabella();
   auto principale = std::make_unique<TForm1>();
   principale->FormCreate(principale.get());
-  // The resident windows, in their order after the main window.
+  // The resident windows, made after the main window in the start-up order.
+  CreaFinestraElemento();
   CreaFinestraRicerca();
   Application->MainForm = principale.get();
   Application->Run();
@@ -85,9 +90,11 @@ int main(int argc, char** argv) {
     principale->FormClose(principale.get(), azione);
   }
   LiberaFinestraRicerca();
+  LiberaFinestraElemento();
   LiberaDescrittoriArchivi();
   LiberaFinestraAttesa();
   principale.reset();
+  LiberaFinestraTabella();
   SetUiBackend(nullptr);
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include "archive/qoDatPwo.h"
 #include "common/qoImpost.h"
+#include "common/qoTabell.h"
 #include "common/qoAntSt.h"
 #include "common/qoUtilGr.h"
 #include "common/qoVisAgg.h"
@@ -36,6 +37,7 @@
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
+#include "masterdata/qoinseri.h"
 #include "shell/Qor_Pgm.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDomand.h"
@@ -216,10 +218,12 @@ void AzzeraStatoProgramma() {
   AzzeraStatoEstC();
   AzzeraStatoAvvio();
   AzzeraStatoCategorie();
+  AzzeraStatoInser();
   AzzeraStatoMenuPrincipale();
   AzzeraStatoModificaColonna();
   AzzeraStatoRicerca();
   AzzeraStatoRicercaCond();
+  AzzeraStatoTabella();
   AzzeraVisualizzatori();
 }
 
