@@ -1,5 +1,7 @@
 #include "masterdata/qoRicerCond.h"
 
+#include "common/qoTabell.h"
+
 #include <chrono>
 #include <string_view>
 #include <unordered_map>
@@ -44,7 +46,6 @@ std::function<void(bool)> ConfermaRigheTrovate;
 std::function<void()> AggiornaLineeRicerca;
 std::function<int(int)> ScegliGruppoRicerca;
 std::function<bool(RecArchivio*, bool)> MostraCatalogoFoto;
-std::function<bool(const std::string&, std::string&)> ScegliFiltroRicercaRapida;
 
 void AzzeraStatoRicercaCond() { RicercaCond = RecStatoRicercaCond{}; }
 
@@ -408,12 +409,9 @@ bool EseguiRicercaRapida(bool ChiudiOk) {
   REC_DATILOC& d = a->DAT;
   if (d.GestRicercaRapidaOk && d.ChiediTabRicRapidaOk) {
     std::string valore = d.StrRicercaRapida;
-    bool confermato = false;
-    if (ScegliFiltroRicercaRapida)
-      confermato = ScegliFiltroRicercaRapida("Visualizzare nella Ricerca Rapida solo ...", valore);
-    else
-      FunzioneNonDisponibile();
-    if (!confermato) return false;
+    const std::string inizio = valore;
+    ScegliFiltroRicercaRapida(inizio, valore);
+    if (!StatoTabella.TabellaConfermata) return false;
     d.StrRicercaRapida = valore;
   }
   const bool conFiltro = d.GestRicercaRapidaOk && TestoNonVuoto(d.StrRicercaRapida);

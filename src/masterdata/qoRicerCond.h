@@ -109,9 +109,6 @@ extern std::function<int(int numArch)> ScegliGruppoRicerca;
 // The photo catalogue of the chosen elements: true when a photo was clicked (only that element is
 // then chosen). Unset: "Funzione non ancora disponibile" and false.
 extern std::function<bool(RecArchivio* archivio, bool stampa)> MostraCatalogoFoto;
-// The code table "RicRapid" of the archives folder titled as given, on the current value: true
-// when confirmed, the chosen code in valore. Unset: "Funzione non ancora disponibile" and false.
-extern std::function<bool(const std::string& titolo, std::string& valore)> ScegliFiltroRicercaRapida;
 
 // ---------------------------------------------------------------------------------------------
 // Fields of the condition lines

@@ -12,6 +12,7 @@
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qoNonDisp.h"
+#include "common/qoTabellForm.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
@@ -69,7 +70,6 @@ class RicerCondTest : public qortest::ArchiviTest {
     AggiornaLineeRicerca = nullptr;
     ScegliGruppoRicerca = nullptr;
     MostraCatalogoFoto = nullptr;
-    ScegliFiltroRicercaRapida = nullptr;
     LiberaFinestraAttesa();  // the duplicates' progress window goes with the test
     ArchiviTest::TearDown();
   }
@@ -629,21 +629,25 @@ TEST_F(RicerCondTest, QuickSearch) {
   EXPECT_EQ(Messaggi("Non esistono elementi con il campo \"Ricerca Rapida\" contrassegnato."), 1);
   // The filter asked in its table; a table not confirmed does nothing more.
   a->DAT.ChiediTabRicRapidaOk = true;
+  // The "RicRapid" code table of the archives folder: rows Z, A, B.
+  qortest::WriteFileBytes(dati + "RicRapid.tab", qortest::JoinLines({"Z", "", "A", "", "B", ""}));
   std::string titolo;
-  ScegliFiltroRicercaRapida = [&](const std::string& t, std::string& v) {
-    titolo = t;
-    EXPECT_EQ(v, "Z");
-    v = "A";
-    return true;
-  };
+  ModalDriver::Script("TFormTabell", [&](TForm& f) {
+    auto& t = dynamic_cast<TFormTabell&>(f);
+    titolo = t.Caption;
+    EXPECT_EQ(t.StringGrid1_Vis.Cells(0, t.StringGrid1_Vis.Row), "Z");  // on the current filter
+    t.StringGrid1_Vis.Row = 2;
+    t.BitBtn_Ok.Click();
+  });
   EseguiRicercaRapida(false);
-  EXPECT_EQ(titolo, "Visualizzare nella Ricerca Rapida solo ...");
+  EXPECT_EQ(titolo, "Tabella Visualizzare nella Ricerca Rapida solo ...");
   EXPECT_EQ(a->DAT.StrRicercaRapida, "A");
   EXPECT_EQ(Trovati(), "R1");
-  ScegliFiltroRicercaRapida = [&](const std::string&, std::string& v) {
-    v = "B";
-    return false;
-  };
+  // The table closed without a choice: nothing changes.
+  ModalDriver::Script("TFormTabell", [](TForm& f) {
+    auto& t = dynamic_cast<TFormTabell&>(f);
+    t.StringGrid1_Vis.Row = 3;
+  });
   EseguiRicercaRapida(false);
   EXPECT_EQ(a->DAT.StrRicercaRapida, "A");
   EXPECT_EQ(Trovati(), "R1");
