@@ -19,8 +19,10 @@
 #include "shell/Qor_PgmForm.h"
 #include "shell/qoPgmServizi.h"
 
-RecMenuPrincipale MenuPrincipale;
-void AzzeraStatoMenuPrincipale() { MenuPrincipale = RecMenuPrincipale{}; }
+bool MenuOrizzontale() { return UltPgm.PgmVal10; }
+bool MenuVerticale() { return !UltPgm.PgmVal9; }
+void ImpostaMenuOrizzontale(bool mostra) { UltPgm.PgmVal10 = mostra; }
+void ImpostaMenuVerticale(bool mostra) { UltPgm.PgmVal9 = !mostra; }
 
 namespace {
 std::string DataTesto(TDateTime d) {
@@ -107,7 +109,7 @@ void TForm1::AggiornaMenuArchivi() {
                         "Utilità/Log Programma"})
     if (TMenuItem* v = Voce(p)) v->Visible = riservati;
   if (TMenuItem* v = Voce("Anagrafica/Articoli")) v->Items(11)->Visible = riservati;  // the separator
-  const bool produzione = !MenuPrincipale.ProduzioneDisattivata;
+  const bool produzione = !ParametriSys.ProduzioneDisattivaOk;
   for (const char* c : {"Ins. D.B.", "Mod. D.B.", "Produzione"})
     if (TToolButton* b = Pulsante(5, c)) b->Visible = produzione;
   Voce("Magazzino/Produzione")->Visible = produzione;
@@ -173,7 +175,7 @@ void TForm1::AggiornaMenuPostazione() {
 void TForm1::LeggiSceltePulsanti() {
   UltPgm.IconeMenu1 = SceltaCompleta(UltPgm.IconeMenu1);
   UltPgm.IconeMenu2 = SceltaCompleta(UltPgm.IconeMenu2);
-  if (MenuPrincipale.VociMenuTrasferisci.empty()) MenuPrincipale.VociMenuTrasferisci = std::string(16, 'S');
+  if (UltPgm.IconeMenu3.empty()) UltPgm.IconeMenu3 = std::string(16, 'S');
   for (size_t i = 0; i < VociOrizzontali.size(); ++i) VociOrizzontali[i]->Checked = Scelta(UltPgm.IconeMenu1, i);
   for (size_t i = 0; i < VociVerticali.size(); ++i) VociVerticali[i]->Checked = Scelta(UltPgm.IconeMenu2, i);
   const char* trasf[] = {"Vendite/Preventivi/Trasferisci negli Ordini", "Vendite/Preventivi/Trasferisci nei DdT",
@@ -182,7 +184,7 @@ void TForm1::LeggiSceltePulsanti() {
                          "Acquisti/Ordini/Trasferisci nei DdT", "Acquisti/Ordini/Trasferisci nelle Fatture",
                          "Acquisti/DdT/Trasferisci nelle Fatture"};
   for (size_t i = 0; i < std::size(trasf); ++i)
-    if (TMenuItem* v = Voce(trasf[i])) v->Enabled = Scelta(MenuPrincipale.VociMenuTrasferisci, i);
+    if (TMenuItem* v = Voce(trasf[i])) v->Enabled = Scelta(UltPgm.IconeMenu3, i);
 }
 
 void TForm1::SalvaSceltePulsanti() {
@@ -194,7 +196,7 @@ void TForm1::SalvaSceltePulsanti() {
 }
 
 void TForm1::AggiornaPulsantiPagine() {
-  if (!MenuPrincipale.MenuOrizzontale) return;
+  if (!MenuOrizzontale()) return;
   auto segue = [&](int tag, const std::vector<std::pair<std::string, int>>& b, size_t voce) {
     for (auto& [c, n] : b)
       if (TToolButton* p = Pulsante(tag, c, n)) p->Visible = VociOrizzontali[voce]->Checked;
@@ -213,7 +215,7 @@ void TForm1::AggiornaPulsantiPagine() {
 }
 
 void TForm1::AggiornaIntestazioniPagine() {
-  if (!MenuPrincipale.MenuOrizzontale) return;
+  if (!MenuOrizzontale()) return;
   for (int t = 1; t <= 8; ++t) {
     TToolBar* b = Barre[t - 1];
     THeaderControl* h = Intestazioni[t - 1];
@@ -243,7 +245,7 @@ void TForm1::AggiornaIntestazioniPagine() {
         w = 50;
         nascondi = true;
       }
-      if (t == 5 && s == 2 && MenuPrincipale.ProduzioneDisattivata) w = 4;
+      if (t == 5 && s == 2 && ParametriSys.ProduzioneDisattivaOk) w = 4;
       h->Sections[s].Width = w;
     }
     h->Visible = !nascondi;
@@ -261,7 +263,7 @@ void TForm1::ImpostaPulsanteBarra(int pagina, int pulsante, const std::string& c
 }
 
 void TForm1::AggiornaBarraVerticale() {
-  if (!MenuPrincipale.MenuVerticale) return;
+  if (!MenuVerticale()) return;
   auto on = [&](size_t i) { return VociVerticali[i]->Checked; };
   ImpostaPulsanteBarra(1, 0, "Vendita al dettaglio", on(0), 47);
   ImpostaPulsanteBarra(1, 1, "Registra Incassi", on(1), 48);
@@ -288,10 +290,10 @@ void TForm1::AggiornaBarraVerticale() {
 }
 
 void TForm1::AggiornaPannelli() {
-  PageControl1.Visible = Bevel1.Visible = MenuPrincipale.MenuOrizzontale;
-  Splitter1.Visible = MenuPrincipale.MenuOrizzontale;
-  PanelMenuVert.Visible = MenuPrincipale.MenuVerticale && Panel1.Height > 201;
-  const bool regMov = MenuPrincipale.RegistraMovimentoVisibile;
+  PageControl1.Visible = Bevel1.Visible = MenuOrizzontale();
+  Splitter1.Visible = MenuOrizzontale();
+  PanelMenuVert.Visible = MenuVerticale() && Panel1.Height > 201;
+  const bool regMov = UltPagDoc.PagDocTastoMenuOk;
   for (int n = 0; n < 2; ++n)
     if (TToolButton* b = Pulsante(4, "Reg. mov.", n)) b->Visible = regMov;
   ImpostaPulsanteBarra(3, 6, "Registra Movimento", regMov, 48);
@@ -301,7 +303,7 @@ void TForm1::AggiornaPannelli() {
   AggiornaIntestazioniPagine();
   AggiornaBarraVerticale();
   if (TMenuItem* v = Voce("Archivi/Tabelle/Articoli/Prezzi x Quantità"))
-    v->Visible = MenuPrincipale.PrezziQuantita && !MenuPrincipale.PrezziQuantitaUnica;
+    v->Visible = ParametriSys.TabellaPrezziQtaOk && !ParametriSys.TabellaPrezziUnicaOk;
   Realign();
 }
 

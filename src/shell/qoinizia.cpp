@@ -213,7 +213,6 @@ void AzzeraStatoProgramma() {
   AzzeraStatoEstC();
   AzzeraStatoAvvio();
   AzzeraStatoCategorie();
-  AzzeraStatoMenuPrincipale();
   AzzeraStatoModificaColonna();
 }
 

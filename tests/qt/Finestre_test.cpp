@@ -94,7 +94,7 @@ TEST_F(FinestreQtTest, SideBarHeaderSplitterAndPaintReachTheLayer) {
 
 TEST_F(FinestreQtTest, TheMainWindowWithAndWithoutThePages) {
   for (bool pagine : {false, true}) {
-    MenuPrincipale.MenuOrizzontale = pagine;
+    ImpostaMenuOrizzontale(pagine);
     TForm1 f;
     f.SetBounds(0, 0, 1024, 768);
     f.Show();

@@ -24,11 +24,9 @@ class PrincipaleTest : public qortest::QorTest {
  protected:
   void SetUp() override {
     QorTest::SetUp();
-    AzzeraStatoMenuPrincipale();
     UltPgm = RecUltimaPgm{};
   }
   void TearDown() override {
-    AzzeraStatoMenuPrincipale();
     QorTest::TearDown();
   }
   static int Messaggi(const std::string& testo) {
@@ -88,7 +86,7 @@ TEST_F(PrincipaleTest, ArchiveHeadingsOfTheSideBar) {
 }
 
 TEST_F(PrincipaleTest, KeptChoicesComeBackWhenAllAreOffAndHideTheirButtons) {
-  MenuPrincipale.MenuOrizzontale = true;
+  ImpostaMenuOrizzontale(true);
   TForm1 f;
   UltPgm.IconeMenu1 = "NNNNNNNNNNN";
   f.LeggiSceltePulsanti();
@@ -105,6 +103,44 @@ TEST_F(PrincipaleTest, KeptChoicesComeBackWhenAllAreOffAndHideTheirButtons) {
   EXPECT_EQ(UltPgm.IconeMenu1, "SSNSSSSSSSS");
 }
 
+// The icon pages and the side bar are preferences: line 461 holds the pages, line 448 the side bar
+// inverted, so a fresh file shows the side bar alone and the choice survives a restart.
+TEST_F(PrincipaleTest, PagesAndSideBarAreKeptInThePreferences) {
+  AzzeraParametriUltima();
+  EXPECT_FALSE(MenuOrizzontale());
+  EXPECT_TRUE(MenuVerticale());
+  ASSERT_TRUE(SalvaParametriUltima());
+  auto righe = qortest::ReadLines(PercorsoParametriUltima());
+  ASSERT_GE(righe.size(), 461u);
+  EXPECT_EQ(righe[461 - 1], "0");
+  EXPECT_EQ(righe[448 - 1], "1");
+  ImpostaMenuOrizzontale(true);
+  ImpostaMenuVerticale(false);
+  UltPgm.IconeMenu3 = "SNSSSSSSN";
+  ASSERT_TRUE(SalvaParametriUltima());
+  righe = qortest::ReadLines(PercorsoParametriUltima());
+  EXPECT_EQ(righe[461 - 1], "1");
+  EXPECT_EQ(righe[448 - 1], "0");
+  AzzeraParametriUltima();
+  ASSERT_TRUE(CaricaParametriUltima());
+  EXPECT_TRUE(MenuOrizzontale());
+  EXPECT_FALSE(MenuVerticale());
+  // What the window shows of them: pages on, side bar off, the transfer items of the third string.
+  TForm1 f;
+  f.SetBounds(0, 0, 1024, 768);
+  f.AggiornaLayout();
+  EXPECT_TRUE(f.PageControl1.Visible);
+  EXPECT_FALSE(f.PanelMenuVert.Visible);
+  EXPECT_TRUE(f.Voce("Vendite/Preventivi/Trasferisci negli Ordini")->Enabled);
+  EXPECT_FALSE(f.Voce("Vendite/Preventivi/Trasferisci nei DdT")->Enabled);
+  EXPECT_FALSE(f.Voce("Acquisti/DdT/Trasferisci nelle Fatture")->Enabled);
+  // An empty third string enables every transfer item and is kept as sixteen "S".
+  UltPgm.IconeMenu3.clear();
+  f.AggiornaPannelli();
+  EXPECT_TRUE(f.Voce("Vendite/Preventivi/Trasferisci nei DdT")->Enabled);
+  EXPECT_EQ(UltPgm.IconeMenu3, std::string(16, 'S'));
+}
+
 TEST_F(PrincipaleTest, PanelsFollowTheSettingsAndTheHeightOfThePicture) {
   TForm1 f;
   f.SetBounds(0, 0, 1024, 768);
@@ -119,7 +155,7 @@ TEST_F(PrincipaleTest, PanelsFollowTheSettingsAndTheHeightOfThePicture) {
   ASSERT_LE(f.Panel1.Height, 201);
   EXPECT_FALSE(f.PanelMenuVert.Visible);
   UltPgm.AltezzaPagine = 150;
-  MenuPrincipale.MenuOrizzontale = true;
+  ImpostaMenuOrizzontale(true);
   f.AggiornaLayout();
   EXPECT_TRUE(f.PageControl1.Visible);
   EXPECT_EQ(f.PageControl1.Height, 150);
