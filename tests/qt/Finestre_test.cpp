@@ -112,6 +112,11 @@ TEST_F(FinestreQtTest, TheMainWindowWithAndWithoutThePages) {
     f.PosizionaPulsanteFine();
     f.AggiornaImmagineSfondo();
     f.AggiornaBarraStato();
+    if (pagine) {
+      // The cash-journal page with its account box, and the sales in the side bar.
+      f.PageControl1.ActivePage = &f.TabSheet6;
+      f.JvOutlookBar1.ActivePageIndex = 1;
+    }
     f.Changed();
     Attendi(60);
     EXPECT_EQ(f.PageControl1.Visible, pagine);

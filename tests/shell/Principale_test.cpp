@@ -359,7 +359,9 @@ TEST_F(PrincipaleTest, TheBackgroundPictureFollowsThePanelsHeightAndFallsBackToT
     const int larghezza = f.Image1.Picture ? f.Image1.Picture->Width() : 0;
     EXPECT_EQ(larghezza, c.larghezza) << c.altezzaFinestra;
     EXPECT_EQ(f.TipoSfondoCaricato, c.tipo) << c.altezzaFinestra;
-    if (c.larghezza) EXPECT_EQ(f.Image1.Stretch, c.tipo == TForm1::sfJpeg) << c.altezzaFinestra;
+    if (c.larghezza) {
+      EXPECT_EQ(f.Image1.Stretch, c.tipo == TForm1::sfJpeg) << c.altezzaFinestra;
+    }
   }
   EXPECT_TRUE(f.Image1.Visible);
   EXPECT_TRUE(f.ImageLogo.Visible);
