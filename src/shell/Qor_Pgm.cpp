@@ -274,6 +274,8 @@ void TForm1::ScegliPaginaIniziale() {
   PageControl1.ActivePage = PaginaDiTag(UltPgm.PaginaAttiva >= 2 && UltPgm.PaginaAttiva <= 8 ? UltPgm.PaginaAttiva : 1);
   if (UltPgm.PaginaBarraAttiva < 0 || UltPgm.PaginaBarraAttiva >= NumeroPagineBarra) UltPgm.PaginaBarraAttiva = 1;
   PaginaBarraMostrata = UltPgm.PaginaBarraAttiva;
+  // The bar opens on that page too (it stood on its first page whatever was kept).
+  JvOutlookBar1.ActivePageIndex = PaginaBarraMostrata;
 }
 
 void TForm1::ArmaSalvataggioOrario(bool soloSePrima) {
