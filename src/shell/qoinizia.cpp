@@ -10,6 +10,7 @@
 #include "common/qoImpost.h"
 #include "common/qoAntSt.h"
 #include "common/qoUtilGr.h"
+#include "common/qoVisAgg.h"
 #include "common/qoModCol.h"
 #include "common/qsLegStr.h"
 #include "common/hhLegStr.h"
@@ -214,6 +215,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoAvvio();
   AzzeraStatoCategorie();
   AzzeraStatoModificaColonna();
+  AzzeraVisualizzatori();
 }
 
 
