@@ -219,7 +219,6 @@ void AzzeraStatoProgramma() {
   AzzeraStatoAvvio();
   AzzeraStatoCategorie();
   AzzeraStatoInser();
-  AzzeraStatoMenuPrincipale();
   AzzeraStatoModificaColonna();
   AzzeraStatoRicerca();
   AzzeraStatoRicercaCond();
