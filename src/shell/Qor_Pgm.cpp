@@ -13,6 +13,8 @@
 #include "archive/qoglScad.h"
 #include "platform/os/Process.h"
 #include "common/qoVdMulti.h"
+#include "common/qoVisAgg.h"
+#include "common/qoVisMan.h"
 #include "common/HelpHtml.h"
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
@@ -68,6 +70,15 @@ void RegistraServiziAvvio() {
   s.CaricaCategorie = [] { CaricaCategorie(true); };
   // The maker's page of video courses, in the desktop's browser.
   ApriVideoCorsi = [] { ShellOpen("https://www.qorvane.it/video-corsi"); };
+  // The update notes in the rich-text viewer, with its print button.
+  ServiziPrincipale.MostraTestoRtf = [](const std::string& file, const std::string& caption) {
+    MostraTestoRtf(caption, file, true, false, false);
+  };
+  // The access log in the text viewer, read-only, until the log viewer takes it.
+  if (!MostraFileLogHook)
+    MostraFileLogHook = [](const std::string& titolo, const std::string& percorso, bool) {
+      MostraFileTesto(titolo, percorso, false, true, true, true);
+    };
 }
 TForm1* Form1 = nullptr;
 

@@ -7,12 +7,17 @@
 #include "archive/qoDatPwo.h"
 #include "common/HelpHtml.h"
 #include "common/qoCalcol.h"
+#include "common/qoCartProg.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
+#include "common/qoUtilGr.h"
 #include "common/qoVdMulti.h"
+#include "common/qoVisMan.h"
+#include "common/qoVisMes.h"
 #include "masterdata/qoCateg.h"
+#include "platform/os/QorFile.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
 #include "shell/qoPgmServizi.h"
@@ -697,7 +702,18 @@ void TForm1::CreaComandi() {
   VideoIntroduttivo1 = Voce("Help/Video Introduttivo");
   ManualeinPDF1 = Voce("Help/Manuale in PDF");
   Caratteristiche1 = Voce("Help/Caratteristiche del programma");
-  ManualeinPDF1->Visible = Caratteristiche1->Visible = false;
+  // The manual and the feature sheet show when they are in the Help folder.
+  ManualeinPDF1->Visible = FileExists(CreaPercorsoManualePdf());
+  Caratteristiche1->Visible = FileExists(CreaPercorsoCaratteristiche());
+  ManualeinPDF1->OnClick = [](TObject*) { ApriFileShell(CreaPercorsoManualePdf()); };
+  Caratteristiche1->OnClick = [](TObject*) { ApriFileShell(CreaPercorsoCaratteristiche()); };
+  Voce("Help/Assistenza Telefonica")->OnClick = [](TObject*) {
+    MostraFileInformazioni("File \"Assistenza Telefonica\" non trovato");
+  };
+  Voce("Help/Elenco Aggiornamenti")->OnClick = [](TObject*) {
+    MostraTestoRtf("Aggiornamenti", PercorsoProgramma(Prodotto.ProdottoPrincipale ? "qoAggior.rtf" : "qoAggiorT.rtf"),
+                   true, false, false);
+  };
   // The lessons item shows only when a lesson and the player are there.
   VideoIntroduttivo1->Visible = ControllaFilmati();
   VideoIntroduttivo1->OnClick = [](TObject*) { MostraFilmati(); };

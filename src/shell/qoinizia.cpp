@@ -11,6 +11,7 @@
 #include "common/qoTabell.h"
 #include "common/qoAntSt.h"
 #include "common/qoUtilGr.h"
+#include "common/qoVisAgg.h"
 #include "common/qoModCol.h"
 #include "common/qsLegStr.h"
 #include "common/hhLegStr.h"
@@ -217,6 +218,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoMenuPrincipale();
   AzzeraStatoModificaColonna();
   AzzeraStatoTabella();
+  AzzeraVisualizzatori();
 }
 
 
