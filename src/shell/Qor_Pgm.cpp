@@ -13,6 +13,7 @@
 #include "archive/qoglProd.h"
 #include "archive/qoglScad.h"
 #include "platform/os/Process.h"
+#include "common/qoServTab.h"
 #include "common/qoVdMulti.h"
 #include "common/qoVisAgg.h"
 #include "common/qoVisMan.h"
@@ -28,6 +29,7 @@
 #include "common/qolibPath.h"
 #include "platform/os/QorFile.h"
 #include "platform/os/SingleInstance.h"
+#include "masterdata/qoCateg.h"
 #include "shell/Qor_PgmForm.h"
 #include "shell/Qor_PgmImmagini.h"
 #include "shell/qoPgmServizi.h"
@@ -47,6 +49,8 @@ void RegistraServiziAvvio() {
       if (Form1) (Form1->*m)();
     };
   };
+  // "Modifica" in a category's code table opens the category window.
+  ApriCategorie = ApriFinestraCategorie;
   s.AggiornaCaptionCategorie = f(&TForm1::AggiornaDidascalieCategorie);
   s.AggiornaMenuArchivi = f(&TForm1::AggiornaMenuArchivi);
   s.RipristinaFinestraPrincipale = [] {

@@ -742,7 +742,7 @@ void TForm1::CreaComandi() {
       {"Archivi/Tabelle/Articoli/Cod Artc 3", 5}, {"Archivi/Tabelle/Articoli/Tipo Artc", 6}};
   for (auto [p, tipo] : categorie)
     Voce(p)->OnClick = [this, tipo](TObject*) {
-      ApriCategorie(tipo);
+      ApriFinestraCategorie(tipo);
       AggiornaDidascalieCategorie();
     };
   Voce("Utilità/Sblocca Archivi")->OnClick = Evento(this, &TForm1::SbloccaArchiviClick);

@@ -104,7 +104,7 @@ TEST_F(CategTest, TheWindowSavesTheKindRenamesItsFieldAndCopiesTheRowAbove) {
     EXPECT_EQ(c.StringGrid1.Row, 3);
     c.Button_Ok.Click();
   });
-  ApriCategorie(3);
+  ApriFinestraCategorie(3);
   EXPECT_TRUE(Categorie.Confermato);
   EXPECT_EQ(Categorie.VersioneCategorie, versione + 1);
   EXPECT_EQ(Categorie.Titoli[3], "Linea");
@@ -129,7 +129,7 @@ TEST_F(CategTest, AnUnwritableFileIsToldAndTheWindowStaysOpenWithItsRows) {
     EXPECT_EQ(c.StringGrid1.Cells(1, 1), "Vini");
     c.Button_Annulla.Click();
   });
-  ApriCategorie(0);
+  ApriFinestraCategorie(0);
   EXPECT_FALSE(Categorie.Confermato);
   EXPECT_EQ(Categorie.Nomi[0][1], "");
   bool errore = false;
@@ -156,7 +156,7 @@ TEST_F(CategTest, TheWindowIsRefusedWithoutTheRightToChangeTheAnalysisData) {
       ++aperte;
       dynamic_cast<TFormCateg&>(f).Button_Ok.Click();
     });
-    ApriCategorie(0);
+    ApriFinestraCategorie(0);
     EXPECT_EQ(aperte, apre ? 1 : 0) << lettera;
     EXPECT_EQ(Categorie.Confermato, apre) << lettera;
     EXPECT_EQ(FileExists(PercorsoCategorie()), apre) << lettera;

@@ -22,6 +22,7 @@
 #include "shell/qoDirLav.h"
 #include "shell/qoDirLavForm.h"
 #include "shell/qoPgmServizi.h"
+#include "common/qoServTab.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -448,6 +449,12 @@ TEST_F(PrincipaleTest, CommandsRunTheirHandlersOrSayTheyAreNotThereYet) {
   ASSERT_EQ(ShellOpenRequests().size(), 1u);
   EXPECT_EQ(ShellOpenRequests()[0].rfind("https://", 0), 0u);
   ApriVideoCorsi = nullptr;
+  // The code tables reach the category window through the hook the program registers.
+  ASSERT_TRUE(ApriCategorie);
+  ModalDriver::Reset();
+  ApriCategorie(0);  // the window, or its refusal without the archives: something the user sees
+  EXPECT_FALSE(ModalDriver::Shown().empty());
+  ApriCategorie = nullptr;
   ServiziAvvio = RecServiziAvvio{};
   // Sorting, the fourth archive's files and importing settings run their own routines.
   for (const char* p : {"Anagrafica/Clienti/Ordina", "Anagrafica/Personale/Ordina", "Anagrafica/Personale/Apri",
