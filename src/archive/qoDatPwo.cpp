@@ -17,6 +17,7 @@
 
 RecUtenti Utenti;
 TMostraFileLog MostraFileLogHook = nullptr;
+TMostraFileTesto MostraFileTestoHook;
 
 namespace {
 
@@ -69,6 +70,7 @@ void AzzeraUtenti() {
   Accesso.UtenteAttivo.clear();
   Utenti = RecUtenti{};
   MostraFileLogHook = nullptr;
+  MostraFileTestoHook = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
