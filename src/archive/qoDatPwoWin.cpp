@@ -56,9 +56,6 @@ TFormDatiPassword::TFormDatiPassword() : TForm("TFormDatiPassword") {
   BitBtn_Annulla.Cancel = true;
   PreparaBottone(BitBtn_Help, "Help", 588, Evento(this, &TFormDatiPassword::BitBtn_HelpClick));
   BitBtn_Help.Kind = bkHelp;
-  for (TControl* b : {static_cast<TControl*>(&BitBtn_Ok), static_cast<TControl*>(&BitBtn_Annulla),
-                      static_cast<TControl*>(&BitBtn_Help)})
-    b->Anchors = akTop | akRight;
 
   PageControl1.Align = alClient;
   TabSheet1.Caption = "Utente";

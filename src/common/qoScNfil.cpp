@@ -95,21 +95,16 @@ TFormScNfil::TFormScNfil() : TForm("TFormScNfil") {
   Button_Meno.Hint = "Riduce le scritte";
   Button_Meno.SetBounds(322, 5, 30, 25);
   Button_Meno.OnClick = Evento(this, &TFormScNfil::Button_MenoClick);
-  for (TControl* c : {static_cast<TControl*>(&Button_Standard), static_cast<TControl*>(&Button_Piu),
-                      static_cast<TControl*>(&Button_Meno)})
-    c->Anchors = akTop | akRight;
 
   Panel3.Align = alBottom;
   Panel3.Height = 52;
   Panel3.BevelOuter = bvNone;
   GroupBox2.Caption = " Nome ";
   GroupBox2.Align = alClient;
-  Edit1.SetBounds(10, 18, 320, 24);
-  Edit1.Anchors = akLeft | akTop | akRight;
+  Edit1.SetBounds(10, 18, 336, 24);
   Edit1.OnChange = Evento(this, &TFormScNfil::Edit1Change);
   Label_Nome.SetBounds(12, 18, 336, 20);
   Label_Nome.AutoSize = false;
-  Label_Nome.Anchors = akLeft | akTop | akRight;
   Label_Nome.Font.Style = fsBold;
   Label_Nome.ParentFont = false;
 
@@ -122,8 +117,7 @@ TFormScNfil::TFormScNfil() : TForm("TFormScNfil") {
   Label_Cerca.Caption = "Cerca ...";
   Label_Cerca.SetBounds(6, 8, 56, 16);
   Label_Cerca.FocusControl = &Edit_Cerca;
-  Edit_Cerca.SetBounds(64, 4, 268, 22);
-  Edit_Cerca.Anchors = akLeft | akTop | akRight;
+  Edit_Cerca.SetBounds(64, 4, 280, 22);
   Edit_Cerca.OnChange = Evento(this, &TFormScNfil::Edit_CercaChange);
   ListBox1.Align = alClient;
   ListBox1.Sorted = true;
@@ -131,6 +125,10 @@ TFormScNfil::TFormScNfil() : TForm("TFormScNfil") {
   ListBox1.OnClick = Evento(this, &TFormScNfil::ListBox1Click);
   ListBox1.OnDblClick = Evento(this, &TFormScNfil::ListBox1DblClick);
 
+  // Bottom panels stack by where they stand: the button bar lowest, the name above the tools.
+  Panel1n.Top = 1000;
+  Panel2.Top = 900;
+  Panel3.Top = 800;
   OnShow = Evento(this, &TFormScNfil::FormShow);
   Realign();
 }

@@ -7,13 +7,17 @@
 #include <cstring>
 #include <string>
 
+#include "archive/qoDatPwo.h"
+#include "archive/qoDatPwoForm.h"
 #include "common/qoCalcIn.h"
 #include "common/qoCalcol.h"
 #include "common/qoCartProg.h"
 #include "common/qoModCol.h"
+#include "common/qoScNfil.h"
 #include "common/qoVdMulti.h"
 #include "common/qocalcdt.h"
 #include "platform/os/Encoding.h"
+#include "platform/os/QorFile.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
@@ -52,6 +56,19 @@ int main(int argc, char** argv) {
   }
   // The chooser shows when the program folder's "Film" holds two lessons or more.
   MostraFilmati();
+  // The named-file dialog over a few saved configurations, and the rights window.
+  for (const char* n : {"Vendite di Marzo.~05", "Clienti del Nord.~05", "riepilogo (vecchio).~05"})
+    WriteWholeFile(PercorsoProgramma(n), "0\r\n");
+  ScegliFileElenco("", "", "", "", "~05", "", "", false, true);
+  {
+    Utenti.NomeUtente[1] = "MARIO";
+    Utenti.PasswordUtente[1] = "ROSSI";
+    Utenti.LettereAccesso[1] = "LLPBNLLLLLLLLLLLLLLLLLLLL";
+    Utenti.NoteUtente[1] = "Magazzino";
+    TFormDatiPassword d;
+    d.PreparaControlloAccessi();
+    d.ShowModal();
+  }
   SetUiBackend(nullptr);
   return 0;
 }
