@@ -12,7 +12,9 @@
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
+#include "common/qoTabell.h"
 #include "common/qolibPath.h"
+#include "masterdata/qoinseri.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 #include "platform/qt/QtBackend.h"
@@ -20,6 +22,7 @@
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
 #include "shell/qoinizia.h"
+#include "masterdata/qoRicer.h"
 
 namespace {
 void Uso(FILE* f) { std::fprintf(f, "Uso: qorvane [--program-dir CARTELLA]\n"); }
@@ -72,8 +75,13 @@ int main(int argc, char** argv) {
   InstallaPosizioniFinestre();
 
   RegistraServiziAvvio();
+  // The code-table window and its file and colour dialogs live for the whole run.
+  CreaFinestraTabella();
   auto principale = std::make_unique<TForm1>();
   principale->FormCreate(principale.get());
+  // The resident windows, made after the main window in the start-up order.
+  CreaFinestraElemento();
+  CreaFinestraRicerca();
   Application->MainForm = principale.get();
   Application->Run();
   // However the window went (the window system, the session), the close runs once.
@@ -81,9 +89,12 @@ int main(int argc, char** argv) {
     TCloseAction azione = caHide;
     principale->FormClose(principale.get(), azione);
   }
+  LiberaFinestraRicerca();
+  LiberaFinestraElemento();
   LiberaDescrittoriArchivi();
   LiberaFinestraAttesa();
   principale.reset();
+  LiberaFinestraTabella();
   SetUiBackend(nullptr);
   return 0;
 }

@@ -17,7 +17,6 @@
 
 RecUtenti Utenti;
 TMostraFileLog MostraFileLogHook = nullptr;
-TMostraFileTesto MostraFileTestoHook;
 
 namespace {
 
@@ -70,7 +69,6 @@ void AzzeraUtenti() {
   Accesso.UtenteAttivo.clear();
   Utenti = RecUtenti{};
   MostraFileLogHook = nullptr;
-  MostraFileTestoHook = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

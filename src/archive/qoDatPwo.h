@@ -3,7 +3,6 @@
 // opens or lets the user change data, the hiding of purchase costs and the access log.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 struct RecArchivio;
@@ -92,13 +91,6 @@ void ScriviLogAccessi(const std::string& testo);
 using TMostraFileLog = void (*)(const std::string& titolo, const std::string& percorso, bool conCancella);
 extern TMostraFileLog MostraFileLogHook;
 void VisualizzaLogAccessi();
-// Opens a text file in the program's text viewer (caption, path, editable, with a print button,
-// fixed-pitch font, both scroll bars); the common viewers provide it. The rights window's
-// "Modifica Accessi" edits the access log through it.
-using TMostraFileTesto = std::function<void(const std::string& caption, const std::string& percorso, bool modificabile,
-                                            bool conStampa, bool carattereFisso, bool dueBarre)>;
-extern TMostraFileTesto MostraFileTestoHook;
-
 // The administrator's window of users and rights: loads the table, asks the administrator's
 // password and shows the window (qoDatPwoWin.cpp).
 void ApriControlloAccessi();

@@ -10,6 +10,7 @@
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
 #include "common/qoUtilGr.h"
+#include "common/qoVisAgg.h"
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
@@ -284,7 +285,7 @@ void TFormDatiPassword::TabSheet3Hide(TObject*) {
 void TFormDatiPassword::Button_VisualizzaClick(TObject*) { VisualizzaLogAccessi(); }
 
 void TFormDatiPassword::Button_ModificaClick(TObject*) {
-  if (MostraFileTestoHook) MostraFileTestoHook("File Accessi", CreaNomeLogAccessi(), true, true, true, true);
+  MostraFileTesto("File Accessi", CreaNomeLogAccessi(), true, true, true, true);
 }
 
 void TFormDatiPassword::Button_CancellaArchivioClick(TObject*) {

@@ -10,7 +10,6 @@
 #include "archive/qoglScad.h"
 #include "common/qoGlobal.h"
 #include "common/qoParFile.h"
-#include "common/qoScNfil.h"
 #include "common/qolibrer.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
@@ -82,6 +81,7 @@ void AzzeraParametriUltima() {
   UltColonne = {};
   UltStampe = {};
   StampaTesto = {};
+  OpzioniDialoghi = {};
   OpzioniLotto = {};
   UltStAnag = {};
   UltExpTot = {};
@@ -101,8 +101,6 @@ void AzzeraParametriUltima() {
   // Defaults that depend on the day and on the system settings.
   UltSalva.SalvaUltimo1 = UltSalva.SalvaUltimo2 = UltSalva.SalvaUltimo3 = CompattaDaData(Date());
   UltFattm3.Fattm3Val7 = ModuloProduzioneAttivo();
-  // The file-name dialogs below ask this preference whether to use the standard dialogs.
-  ImpostaLetturaDialoghiFile([] { return UltPgm.DialoghiFileWindowsOk; });
 }
 
 void AzzeraStatoParametriUltima() {

@@ -6,18 +6,24 @@
 #include <functional>
 #include <string>
 
+#include "common/qoServTab.h"
+
 struct RecArchivio;
 
-// The search and selection window on an archive, with a title and the window's switches
-// (RicercaXxx bits below): true when the user confirmed a non-empty selection; the chosen
-// element is then the archive's current element (PElemtr), none when nothing was chosen.
+// The search and selection window on an archive, with a title and the window's switches in this
+// order: UnoSolo (one element is chosen by a double click), ConsentiTutti (the whole grid or the
+// whole archive may be chosen), ConsentiNuovo ("Nuovo" shown), ConsentiFoto (photos may be
+// inserted), SoloDistinta (items with a bill of materials only), RicercaRapida (the quick search
+// instead of the window). True when the user confirmed a non-empty choice: the chosen elements
+// carry ValidoSel and PElemtr is the first of them in list order, nil when nothing was chosen.
 // Registered by the search window; unset, nothing is searched and the result is false.
-enum : int { RicercaSelezioneSingola = 1, RicercaSoloLettura = 2 };
-extern std::function<bool(RecArchivio* archivio, const std::string& titolo, int opzioni)> ApriRicerca;
+using TApriRicerca = std::function<bool(RecArchivio* archivio, const std::string& titolo, bool UnoSolo,
+                                        bool ConsentiTutti, bool ConsentiNuovo, bool ConsentiFoto,
+                                        bool SoloDistinta, bool RicercaRapida)>;
+extern TApriRicerca ApriRicerca;
 
-// The category-name editor for category kind 0 to 6 ("Personalizza Categorie"). Registered by the
-// categories window; unset, nothing happens.
-extern std::function<void(int tipo)> ApriCategorie;
+// The category-name editor ApriCategorie is declared with the code tables, which open it too
+// (common/qoServTab.h).
 
 // Category n (1 to 250) of a kind as text: mode 0 the number in two digits, mode 1 padded with a
 // leading blank, other modes no number; then a blank and the category's name, trimmed; empty for

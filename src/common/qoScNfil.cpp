@@ -7,6 +7,7 @@
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
+#include "common/qoImpost.h"
 #include "common/qoScNfilForm.h"
 #include "common/qolibNum.h"
 #include "common/qolibParole.h"
@@ -18,8 +19,6 @@
 RecSceltaFile SceltaFile;
 
 namespace {
-
-LetturaDialoghiFile g_letturaDialoghi = nullptr;
 
 constexpr int kScritteMin = 6;
 constexpr int kScritteMax = 32;
@@ -47,10 +46,6 @@ int AltezzaVoce(int punti) { return static_cast<int>(Round(punti * 4.0 / 3.0)) +
 }  // namespace
 
 void AzzeraSceltaFile() { SceltaFile = {}; }
-
-void ImpostaLetturaDialoghiFile(LetturaDialoghiFile lettura) { g_letturaDialoghi = lettura; }
-
-bool DialoghiFileStandardOk() { return g_letturaDialoghi && g_letturaDialoghi(); }
 
 // ---------------------------------------------------------------------------------------------
 // The dialog
@@ -351,7 +346,7 @@ void ScegliConfigurazione(const std::string& titolo, const std::string& predefin
 bool ChiediNomeFile(const std::string& titolo, const std::string& bottone, const std::string& predefinito,
                     const std::string& cartella, const std::string& estensione, const std::string& filtro,
                     const std::string& prefisso, bool salva) {
-  if (!DialoghiFileStandardOk())
+  if (!OpzioniDialoghi.DialoghiFileWindowsOk)
     return ScegliFileElenco(titolo, bottone, predefinito, cartella, estensione, filtro, prefisso, salva, true);
   SceltaFile.NomeFileScelto.clear();
   TSaveDialog salvaDlg;

@@ -37,7 +37,8 @@ void ScegliConfigurazione(const std::string& titolo, const std::string& predefin
                           bool memorizza, bool consentiStandard, std::string& nomeFile);
 
 // Asks the name of a file to save (salva) or open: through the named-file dialog, or through the
-// standard save and open dialogs when the preferences ask for them. True when a name was chosen,
+// standard save and open dialogs when the preferences ask for them
+// (OpzioniDialoghi.DialoghiFileWindowsOk). True when a name was chosen,
 // which is then in SceltaFile.NomeFileScelto.
 bool ChiediNomeFile(const std::string& titolo, const std::string& bottone, const std::string& predefinito,
                     const std::string& cartella, const std::string& estensione, const std::string& filtro,
@@ -49,9 +50,3 @@ void ChiediNomePdf(const std::string& nome, std::string& nomeFile);
 // A folder, picked through a file of it; cartella := that folder with its final "/", or
 // predefinita when cancelled.
 void ScegliCartella(const std::string& predefinita, const std::string& titolo, std::string& cartella);
-
-// Whether the standard open and save dialogs replace the named-file dialog (the preferences' "Le
-// finestre di dialogo per i file"): read through the reader the preferences install; off with none.
-using LetturaDialoghiFile = bool (*)();
-void ImpostaLetturaDialoghiFile(LetturaDialoghiFile lettura);
-bool DialoghiFileStandardOk();

@@ -8,8 +8,10 @@
 
 #include "archive/qoDatPwo.h"
 #include "common/qoImpost.h"
+#include "common/qoTabell.h"
 #include "common/qoAntSt.h"
 #include "common/qoUtilGr.h"
+#include "common/qoVisAgg.h"
 #include "common/qoModCol.h"
 #include "common/qoScNfil.h"
 #include "common/qsLegStr.h"
@@ -34,6 +36,9 @@
 #include "archive/qoglRegMag.h"
 #include "common/HelpHtml.h"
 #include "masterdata/qoCateg.h"
+#include "masterdata/qoRicer.h"
+#include "masterdata/qoRicerCond.h"
+#include "masterdata/qoinseri.h"
 #include "shell/Qor_Pgm.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDomand.h"
@@ -215,8 +220,12 @@ void AzzeraStatoProgramma() {
   AzzeraStatoEstC();
   AzzeraStatoAvvio();
   AzzeraStatoCategorie();
-  AzzeraStatoMenuPrincipale();
+  AzzeraStatoInser();
   AzzeraStatoModificaColonna();
+  AzzeraStatoRicerca();
+  AzzeraStatoRicercaCond();
+  AzzeraStatoTabella();
+  AzzeraVisualizzatori();
 }
 
 

@@ -7,9 +7,9 @@
 #include "archive/qoArcRec.h"
 #include "archive/qoArcStr.h"
 #include "archive/qoParSys.h"
-#include "archive/qoParUlt.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobal.h"
+#include "common/qoImpost.h"
 #include "common/qoScNfilForm.h"
 #include "common/qolibPath.h"
 #include "platform/os/QorFile.h"
@@ -23,7 +23,7 @@ class ArcFileOpTest : public qortest::ArchiviTest {
   void SetUp() override {
     ArchiviTest::SetUp();
     // These tests pick files anywhere, as the standard open dialog lets the user do.
-    UltPgm.DialoghiFileWindowsOk = true;
+    OpzioniDialoghi.DialoghiFileWindowsOk = true;
   }
   void CreaArchivio(const std::string& nome, int elementi) {
     TINF_CAMPI campi;
@@ -128,7 +128,7 @@ TEST_F(ArcFileOpTest, AFailedLoadKeepsThePreviousFourthArchive) {
 
 // By default the archives are chosen in the program's named-file dialog, over the archives folder.
 TEST_F(ArcFileOpTest, TheNamedFileDialogListsTheArchivesOfTheDataFolder) {
-  UltPgm.DialoghiFileWindowsOk = false;
+  OpzioniDialoghi.DialoghiFileWindowsOk = false;
   CreaArchivio("RUBRICA", 2);
   CreaArchivio("AGENTI", 4);
   ApriQuarto("RUBRICA");

@@ -6,6 +6,7 @@
 #include "archive/qoParMul.h"
 #include "archive/qoPasswoForm.h"
 #include "common/qoDomandForm.h"
+#include "common/qoVisAggForm.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
@@ -311,11 +312,15 @@ TEST_F(DatiPasswordTest, AccessLogButtons) {
     EXPECT_FALSE(conCancella);
     ModalDriver::AddRecord({"log", titolo, percorso});
   };
-  MostraFileTestoHook = [](const std::string& caption, const std::string& percorso, bool modificabile, bool, bool, bool) {
-    EXPECT_EQ(percorso, CreaNomeLogAccessi());
-    EXPECT_TRUE(modificabile);
-    ModalDriver::AddRecord({"testo", caption, percorso});
-  };
+  // "Modifica Accessi": the log in the text viewer, edited and saved.
+  ModalDriver::Script("TFormAgg", [](TForm& f) {
+    auto& v = dynamic_cast<TFormAgg&>(f);
+    EXPECT_EQ(f.Caption, "File Accessi");
+    EXPECT_FALSE(v.Memo1.ReadOnly);
+    EXPECT_EQ(v.Memo1.Lines.Count(), 1);
+    v.Memo1.Lines.Add("aggiunta");
+    v.BitBtn2.Click();
+  });
   Amministratore();
   Rispondi(false);
   Rispondi(true);
@@ -324,6 +329,9 @@ TEST_F(DatiPasswordTest, AccessLogButtons) {
     d.PageControl1.SelectPage(2);
     d.Button_Visualizza.Click();
     d.Button_Modifica.Click();
+    auto righe = qortest::ReadLines(CreaNomeLogAccessi());
+    ASSERT_EQ(righe.size(), 2u);
+    EXPECT_EQ(righe[1], "aggiunta");
     EXPECT_FALSE(d.Button_Cancella.Visible);
     d.Button_CancellaArchivio.Click();
     EXPECT_TRUE(d.Button_Cancella.Visible);
@@ -336,7 +344,7 @@ TEST_F(DatiPasswordTest, AccessLogButtons) {
   });
   ApriControlloAccessi();
   EXPECT_EQ(ModalDriver::ShownOf("log").size(), 1u);
-  EXPECT_EQ(ModalDriver::ShownOf("testo").size(), 1u);
+  EXPECT_EQ(ModalDriver::ShownOf("TFormAgg").size(), 1u);
   EXPECT_EQ(Errori(), (std::vector<std::string>{"Confermi cancellazione archivio Accessi",
                                                 "Confermi cancellazione archivio Accessi"}));
 }

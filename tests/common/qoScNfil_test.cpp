@@ -7,6 +7,7 @@
 
 #include "common/qoDomandForm.h"
 #include "common/qoGlobal.h"
+#include "common/qoImpost.h"
 #include "common/qoScNfilForm.h"
 #include "common/qolibPath.h"
 #include "platform/os/QorFile.h"
@@ -19,20 +20,8 @@ TFormScNfil& Nf(TForm& f) { return dynamic_cast<TFormScNfil&>(f); }
 
 std::vector<std::string> Voci(const TFormScNfil& d) { return d.ListBox1.Items.ToVector(); }
 
-bool StandardAttivi = false;
-bool LeggiStandard() { return StandardAttivi; }
-
 class ScNfilTest : public qortest::QorTest {
  protected:
-  void SetUp() override {
-    QorTest::SetUp();
-    StandardAttivi = false;
-    ImpostaLetturaDialoghiFile(LeggiStandard);
-  }
-  void TearDown() override {
-    ImpostaLetturaDialoghiFile(nullptr);
-    QorTest::TearDown();
-  }
   void Crea(const std::string& nome, const std::string& testo = "x\r\n") { qortest::WriteFileBytes(dir + nome, testo); }
   void Rispondi(bool si) {
     ModalDriver::Script("TFormDomand", [si](TForm& f) {
@@ -345,7 +334,7 @@ TEST_F(ScNfilTest, PassingToTheStandardDialogTakesItsChoice) {
 }
 
 TEST_F(ScNfilTest, WithTheStandardDialogsOnTheNameGetsTheGivenExtension) {
-  StandardAttivi = true;
+  OpzioniDialoghi.DialoghiFileWindowsOk = true;
   struct Caso {
     bool salva;
     std::string classe, digitato, filtro, atteso;

@@ -160,6 +160,33 @@ TEST(RichEdit, ClipboardCutCopyPaste) {
   EXPECT_TRUE(Clipboard().HasText());
 }
 
+// The clipboard holds a text or a picture; putting one there replaces the other.
+TEST(Clipboard, PictureAndTextReplaceEachOther) {
+  TBitmap b(3, 2);
+  b.SetPixel(2, 1, 0x0000FF);
+  Clipboard().SetAsText("testo");
+  Clipboard().SetAsBitmap(b);
+  EXPECT_TRUE(Clipboard().HasPicture());
+  EXPECT_FALSE(Clipboard().HasText());
+  const TBitmap letta = Clipboard().AsBitmap();
+  ASSERT_EQ(letta.Width(), 3);
+  ASSERT_EQ(letta.Height(), 2);
+  EXPECT_EQ(letta.GetPixel(2, 1), 0x0000FFu);
+  EXPECT_EQ(letta.GetPixel(0, 0), 0xFFFFFFu);
+  Clipboard().SetAsText("altro");
+  EXPECT_FALSE(Clipboard().HasPicture());
+  EXPECT_EQ(Clipboard().AsText(), "altro");
+  // A provider (the desktop's clipboard) takes both kinds over.
+  TBitmap fuori;
+  TClipboard::SetProvider({[] { return std::string("x"); }, [](const std::string&) {}, [&fuori] { return fuori; },
+                           [&fuori](const TBitmap& x) { fuori = x; }});
+  Clipboard().SetAsBitmap(b);
+  EXPECT_EQ(fuori.Width(), 3);
+  EXPECT_EQ(Clipboard().AsBitmap().GetPixel(2, 1), 0x0000FFu);
+  TClipboard::SetProvider({});
+  Clipboard().Clear();
+}
+
 TEST(RichEdit, PrintsThroughThePrinter) {
   SetPrintHeadless(true);
   ResetPrinter();
@@ -171,6 +198,60 @@ TEST(RichEdit, PrintsThroughThePrinter) {
   EXPECT_EQ(PrintJobs()[0].Title, "Prova");
   EXPECT_GE(PrintJobs()[0].Pages, 2);
   ResetPrinter();
+}
+
+TEST(RichEdit, FindsTheAddressesOfALine) {
+  struct Caso {
+    std::string riga;
+    std::vector<std::pair<int, int>> attesi;
+  };
+  const Caso casi[] = {
+      {"Sito: http://www.esempio.it/pagina?a=1 per le novit\xE0", {{6, 32}}},
+      {"www.esempio.it.", {{0, 14}}},               // the full stop ends the sentence, not the address
+      {"(https://a.it/x), ftp://b.it", {{1, 14}, {18, 10}}},
+      {"Scrivere a MAILTO:aiuto@esempio.it", {{11, 23}}},  // prefixes in any case
+      {"\"www.a.it\"<www.b.it>", {{1, 8}, {11, 8}}},
+      {"xwww.a.it e http:// soli", {}},            // inside a word; a prefix alone
+      {"", {}},
+  };
+  for (const Caso& c : casi) EXPECT_EQ(FindUrls(c.riga), c.attesi) << c.riga;
+}
+
+TEST(RichEdit, AClickOnALinkRunsOnURLClickWithItsText) {
+  TForm f("TFormProva");
+  TRichEdit r{&f};
+  r.Lines.Add("Informazioni");
+  r.Lines.Add("Vedere www.qorvane.it oppure https://qorvane.it/aiuto.");
+  std::vector<std::string> aperti;
+  r.OnURLClick = [&](TObject*, const std::string& u) { aperti.push_back(u); };
+  // Without detection there are no links.
+  EXPECT_TRUE(r.Links().empty());
+  EXPECT_FALSE(r.ClickAt(1, 8));
+  r.AutoURLDetect = true;
+  const std::vector<TRichEdit::TLink> attesi = {{1, 7, 14, "www.qorvane.it"}, {1, 29, 24, "https://qorvane.it/aiuto"}};
+  EXPECT_EQ(r.Links(), attesi);
+  // Both ends of the first link, one past its end, the second link, another line.
+  EXPECT_TRUE(r.ClickAt(1, 7));
+  EXPECT_TRUE(r.ClickAt(1, 20));
+  EXPECT_FALSE(r.ClickAt(1, 21));
+  EXPECT_TRUE(r.ClickAt(1, 40));
+  EXPECT_FALSE(r.ClickAt(0, 7));
+  EXPECT_EQ(aperti, (std::vector<std::string>{"www.qorvane.it", "www.qorvane.it", "https://qorvane.it/aiuto"}));
+}
+
+TEST(RichEdit, ZoomLeavesFilesAndPrintsAlone) {
+  const std::string d = Cartella();
+  TForm f("TFormProva");
+  TRichEdit r{&f};
+  EXPECT_EQ(r.Zoom, 100);
+  r.Lines.Add("Testo");
+  const std::string prima = r.Rtf();
+  r.Zoom = 160;
+  EXPECT_EQ(r.Rtf(), prima);
+  r.SaveToFile(d + "/zoom.rtf");
+  TRichEdit s{&f};
+  s.LoadFromFile(d + "/zoom.rtf");
+  EXPECT_EQ(s.Paragraphs()[0][0].Font.Size, r.Font.Size);
 }
 
 TEST(WebBrowser, HistoryBackForwardAndTheirNotifications) {
