@@ -13,6 +13,7 @@
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qolibPath.h"
+#include "masterdata/qoinseri.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 #include "platform/qt/QtBackend.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
   RegistraServiziAvvio();
   auto principale = std::make_unique<TForm1>();
   principale->FormCreate(principale.get());
+  // The resident windows, made after the main window as the start-up order has it.
+  CreaFinestraElemento();
   Application->MainForm = principale.get();
   Application->Run();
   // However the window went (the window system, the session), the close runs once.
@@ -81,6 +84,7 @@ int main(int argc, char** argv) {
     TCloseAction azione = caHide;
     principale->FormClose(principale.get(), azione);
   }
+  LiberaFinestraElemento();
   LiberaDescrittoriArchivi();
   LiberaFinestraAttesa();
   principale.reset();

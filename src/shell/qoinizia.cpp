@@ -33,6 +33,7 @@
 #include "archive/qoglRegMag.h"
 #include "common/HelpHtml.h"
 #include "masterdata/qoCateg.h"
+#include "masterdata/qoinseri.h"
 #include "shell/Qor_Pgm.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDomand.h"
@@ -213,6 +214,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoEstC();
   AzzeraStatoAvvio();
   AzzeraStatoCategorie();
+  AzzeraStatoInser();
   AzzeraStatoMenuPrincipale();
   AzzeraStatoModificaColonna();
 }

@@ -1,7 +1,9 @@
 // Conversions between the layer's values and Qt's.
 #include <QFontInfo>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/gfx/Canvas.h"
 #include "platform/os/Encoding.h"
@@ -157,6 +159,18 @@ QStringList FileFilters(const std::string& filter) {
 QImage ImageOf(const TBitmap& b) {
   if (b.Empty()) return QImage();
   return QImage(b.Bits(), b.Width(), b.Height(), b.Stride(), QImage::Format_ARGB32_Premultiplied).copy();
+}
+
+TBitmap BitmapOf(const QImage& image) {
+  if (image.isNull()) return TBitmap();
+  const QImage src = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  TBitmap b(src.width(), src.height());
+  uint8_t* dst = b.MutableBits();
+  const size_t fila = static_cast<size_t>(std::min<qsizetype>(src.bytesPerLine(), b.Stride()));
+  for (int y = 0; y < src.height(); ++y)
+    std::memcpy(dst + static_cast<size_t>(y) * static_cast<size_t>(b.Stride()), src.constScanLine(y), fila);
+  b.BitsChanged();
+  return b;
 }
 
 }  // namespace qtb

@@ -213,6 +213,13 @@ const bool kInstallati = [] {
                            },
                            [](const std::string& s) {
                              if (QApplication::instance()) QApplication::clipboard()->setText(ToQ(s));
+                           },
+                           []() -> TBitmap {
+                             if (!QApplication::instance()) return {};
+                             return BitmapOf(QApplication::clipboard()->image());
+                           },
+                           [](const TBitmap& b) {
+                             if (QApplication::instance()) QApplication::clipboard()->setImage(ImageOf(b));
                            }});
   return true;
 }();

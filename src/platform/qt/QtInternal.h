@@ -66,6 +66,8 @@ Qt::CursorShape CursorShapeOf(TCursor c, bool* isDefault);
 QStringList FileFilters(const std::string& filter);
 // A copy of a bitmap's pixels (null for an empty bitmap).
 QImage ImageOf(const TBitmap& b);
+// A bitmap of an image's pixels (empty for a null image).
+TBitmap BitmapOf(const QImage& image);
 class Backend;
 
 // ---------------------------------------------------------------- mirrors

@@ -688,6 +688,10 @@ std::string& ClipboardMemory() {
   static std::string s;
   return s;
 }
+TBitmap& ClipboardPicture() {
+  static TBitmap b;
+  return b;
+}
 }  // namespace
 
 std::string TClipboard::AsText() const {
@@ -696,10 +700,25 @@ std::string TClipboard::AsText() const {
 }
 void TClipboard::SetAsText(const std::string& s) {
   const Provider& p = ClipboardProvider();
-  if (p.Set)
+  if (p.Set) {
     p.Set(s);
-  else
+  } else {
     ClipboardMemory() = s;
+    ClipboardPicture() = TBitmap();
+  }
+}
+TBitmap TClipboard::AsBitmap() const {
+  const Provider& p = ClipboardProvider();
+  return p.GetBitmap ? p.GetBitmap() : ClipboardPicture();
+}
+void TClipboard::SetAsBitmap(const TBitmap& b) {
+  const Provider& p = ClipboardProvider();
+  if (p.SetBitmap) {
+    p.SetBitmap(b);
+  } else {
+    ClipboardPicture() = b;
+    ClipboardMemory().clear();
+  }
 }
 void TClipboard::SetProvider(Provider p) { ClipboardProvider() = std::move(p); }
 TClipboard& Clipboard() {

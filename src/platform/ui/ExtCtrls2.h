@@ -3,6 +3,8 @@
 // for local pages, the printer-setup dialog, a tree filled from indented text, and the clipboard.
 #include <stdexcept>
 
+#include "platform/gfx/Graphics.h"
+
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/StdCtrls.h"
@@ -157,16 +159,23 @@ class TPrinterSetupDialog : public TCommonDialog {
 
 // ---------------------------------------------------------------- clipboard
 
-// The clipboard as text: Qt's when the backend runs, else in memory.
+// The clipboard, holding a text or a picture: Qt's when the backend runs, else in memory. As on
+// the desktop, putting one there replaces the other.
 class TClipboard {
  public:
   std::string AsText() const;
   void SetAsText(const std::string& s);
   bool HasText() const { return !AsText().empty(); }
+  // The picture as a bitmap; an empty bitmap when the clipboard holds none.
+  TBitmap AsBitmap() const;
+  void SetAsBitmap(const TBitmap& b);
+  bool HasPicture() const { return !AsBitmap().Empty(); }
   void Clear() { SetAsText(""); }
   struct Provider {
     std::function<std::string()> Get;
     std::function<void(const std::string&)> Set;
+    std::function<TBitmap()> GetBitmap;
+    std::function<void(const TBitmap&)> SetBitmap;
   };
   // The backend installs its clipboard; an empty provider brings back the one in memory.
   static void SetProvider(Provider p);
