@@ -14,6 +14,7 @@
 #include "common/qoMessagg.h"
 #include "common/qolibPath.h"
 #include "masterdata/qoinseri.h"
+#include "masterdata/qoinseriCtrl.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 #include "platform/qt/QtBackend.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
   principale->FormCreate(principale.get());
   // The resident windows, made after the main window as the start-up order has it.
   CreaFinestraElemento();
+  RegistraControlliCampo();
   Application->MainForm = principale.get();
   Application->Run();
   // However the window went (the window system, the session), the close runs once.

@@ -10,9 +10,21 @@ struct RecArchivio;
 
 // The search and selection window on an archive, with a title and the window's switches
 // (RicercaXxx bits below): true when the user confirmed a non-empty selection; the chosen
-// element is then the archive's current element (PElemtr), none when nothing was chosen.
+// element is then the archive's current element (PElemtr), none when nothing was chosen, and the
+// chosen elements carry ValidoSel.
 // Registered by the search window; unset, nothing is searched and the result is false.
-enum : int { RicercaSelezioneSingola = 1, RicercaSoloLettura = 2 };
+// The switches: select-one box checked at the start; "Tutti tab." and "Tutto l'archivio" may show;
+// "Nuovo" shows; "Inserisci Foto" shows; only items with a bill of materials at the start; the
+// quick search alone, without the window.
+enum : int {
+  RicercaSelezioneSingola = 1,
+  RicercaSoloLettura = 2,
+  RicercaConsentiTutti = 4,
+  RicercaConsentiNuovo = 8,
+  RicercaConsentiFoto = 16,
+  RicercaSoloDistinta = 32,
+  RicercaRapida = 64,
+};
 extern std::function<bool(RecArchivio* archivio, const std::string& titolo, int opzioni)> ApriRicerca;
 
 // The category-name editor for category kind 0 to 6 ("Personalizza Categorie"). Registered by the
