@@ -12,6 +12,7 @@
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
+#include "common/qoTabell.h"
 #include "common/qolibPath.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriCtrl.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
   InstallaPosizioniFinestre();
 
   RegistraServiziAvvio();
+  // The code-table window and its file and colour dialogs live for the whole run.
+  CreaFinestraTabella();
   auto principale = std::make_unique<TForm1>();
   principale->FormCreate(principale.get());
   // The resident windows, made after the main window as the start-up order has it.
@@ -90,6 +93,7 @@ int main(int argc, char** argv) {
   LiberaDescrittoriArchivi();
   LiberaFinestraAttesa();
   principale.reset();
+  LiberaFinestraTabella();
   SetUiBackend(nullptr);
   return 0;
 }

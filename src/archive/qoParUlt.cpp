@@ -81,6 +81,7 @@ void AzzeraParametriUltima() {
   UltColonne = {};
   UltStampe = {};
   StampaTesto = {};
+  OpzioniDialoghi = {};
   OpzioniLotto = {};
   UltStAnag = {};
   UltExpTot = {};

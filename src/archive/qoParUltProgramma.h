@@ -21,8 +21,7 @@ struct RecUltimaPgm {
   std::string IconeMenu1;
   bool DistinteDaConvertire = true;  // [370] the old bills of materials are still to be converted
   std::string IconeMenu2;  // [376] second string of the icon menu, as line 361
-  // [381] "Le finestre di dialogo per i file": the standard open and save dialogs are used
-  bool DialoghiFileWindowsOk = false;
+  // [381] "Le finestre di dialogo per i file" is OpzioniDialoghi.DialoghiFileWindowsOk (common/qoImpost.h)
   std::string IconeMenu3;  // [438] third string of the icon menu, as line 361
   bool PgmVal9 = false;  // [448] value remembered by the main window
   bool PgmVal10 = false;  // [461] value remembered by the main window

@@ -398,7 +398,7 @@ const RigaParametro RigheUltimaC[] = {
     /* 378 */ RigaNo(UltProduz.ProduzVal13),
     /* 379 */ RigaNo(UltProduz.ProduzVal14),
     /* 380 */ RigaTesto(UltRiepil.RpFattVal1),
-    /* 381 */ RigaSi(UltPgm.DialoghiFileWindowsOk),
+    /* 381 */ RigaSi(OpzioniDialoghi.DialoghiFileWindowsOk),
     /* 382 */ RigaSi(UltpScheda.pSchedaVal9),
     /* 383 */ RigaSi(UltDocumenti.LegTotVal2),
     /* 384 */ RigaTesto(UltConti.RegMulVal2),

@@ -4,7 +4,6 @@
 #include "common/qolibTxt.h"
 
 std::function<bool(RecArchivio*, const std::string&, int)> ApriRicerca;
-std::function<void(int)> ApriCategorie;
 std::function<void(int, int, int, std::string&)> FormattaCategoriaCodice;
 RecCampiPreimpostati CampiPreimpostati;
 

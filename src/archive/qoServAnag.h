@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "common/qoServTab.h"
+
 struct RecArchivio;
 
 // The search and selection window on an archive, with a title and the window's switches
@@ -27,9 +29,8 @@ enum : int {
 };
 extern std::function<bool(RecArchivio* archivio, const std::string& titolo, int opzioni)> ApriRicerca;
 
-// The category-name editor for category kind 0 to 6 ("Personalizza Categorie"). Registered by the
-// categories window; unset, nothing happens.
-extern std::function<void(int tipo)> ApriCategorie;
+// The category-name editor ApriCategorie is declared with the code tables, which open it too
+// (common/qoServTab.h).
 
 // Category n (1 to 250) of a kind as text: mode 0 the number in two digits, mode 1 padded with a
 // leading blank, other modes no number; then a blank and the category's name, trimmed; empty for

@@ -1,6 +1,7 @@
 #include "common/qoImpost.h"
 
 RecOpzioniGriglie OpzioniGriglie;
+RecOpzioniDialoghi OpzioniDialoghi;
 RecStampaTesto StampaTesto;
 int DimensioneCarattereTesto = 9;
 RecOpzioniLotto OpzioniLotto;
@@ -9,6 +10,7 @@ RecUltimaCalc UltCalc;
 
 void AzzeraImpostazioniComuni() {
   OpzioniGriglie = {};
+  OpzioniDialoghi = {};
   StampaTesto = {};
   DimensioneCarattereTesto = 9;
   OpzioniLotto = {};

@@ -13,8 +13,17 @@ struct RecOpzioniGriglie {
   bool ApriFileCreatiOk = false;  // created files are opened with their program instead of announced
   std::string NomeFileCreato;     // the file last created by an export or a print to file
   bool NoteAiutoOk = true;        // help notes beside windows are shown
+  // Grids that show the third dimension of sizes keep a layout of their own ("LCP_" width files).
+  bool TerzaDimensioneOk = false;
 };
 extern RecOpzioniGriglie OpzioniGriglie;
+
+// "Le finestre di dialogo per i file": the standard open and save dialogs instead of the program's
+// own list of named files (the preferences keep it).
+struct RecOpzioniDialoghi {
+  bool DialoghiFileWindowsOk = false;
+};
+extern RecOpzioniDialoghi OpzioniDialoghi;
 
 // Text printouts (the text preview of grids and its parameter dialog).
 struct RecStampaTesto {

@@ -82,7 +82,7 @@ void AssegnaCodiceBarre(TFormInser& f, bool scriviOpzioni) {
   if (ControlliInser.AssegnaCodiceBarre) ControlliInser.AssegnaCodiceBarre(f, scriviOpzioni);
 }
 
-std::string PercorsoAppuntiAnagrafica() { return UnisciCartellaPdf("AppuntiAnagrafica.txt"); }
+std::string PercorsoAppuntiAnagrafica() { return RisolviCartella(UnisciCartellaPdf("AppuntiAnagrafica.txt")); }
 
 bool EsistonoAppuntiAnagrafica() { return FileExists(PercorsoAppuntiAnagrafica()); }
 
@@ -826,7 +826,6 @@ bool TFormInser::SalvaDati(bool segnala, bool comeNuovo) {
     e->ValidoSel = true;
     e->NREC_FILE1 = 99999999;
     e->NREC_FILE2 = 99999999;
-    ++a->NUM_EL_ARCH;
     if (codice > a->MAX_NUMCOD_EL) a->MAX_NUMCOD_EL = codice;
     ScriviLogArchivio(1, Caption + ": " + campoDef(1));
     RecordBuffer.clear();

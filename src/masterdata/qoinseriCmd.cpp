@@ -20,6 +20,7 @@
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
 #include "common/qoServStampa.h"
+#include "common/qoTabell.h"
 #include "common/qoUtilGr.h"
 #include "common/qocalcdt.h"
 #include "common/qolibNum.h"
@@ -39,21 +40,23 @@ std::string NomePosizione(const TFormInser& f) {
   return f.Name + "-" + std::to_string(f.ArchivioCorrente ? f.ArchivioCorrente->NUMARCH : 0);
 }
 
-// The code-table window on a field's table: true when a row was chosen (its code and description).
+// The code-table window on a field's table: true when a row was chosen (its value and comment).
 bool ApriTabellaDelCampo(const std::string& nomeCampo, const std::string& tabella, const std::string& valore,
                          int tipoCategoria, bool modificabile, bool campoScadenza, std::string& scelto,
                          std::string& descrizione) {
-  (void)nomeCampo, (void)tabella, (void)valore, (void)tipoCategoria, (void)modificabile, (void)campoScadenza;
-  (void)scelto, (void)descrizione;
-  FunzioneNonDisponibile();
-  return false;
+  ApriTabella(nomeCampo, tabella, valore, campoScadenza, modificabile, true, tipoCategoria, scelto);
+  if (!StatoTabella.TabellaConfermata) return false;
+  descrizione = StatoTabella.CommentoTabella;
+  return true;
 }
 
 // The description of a value in a code table, as value + "    ---> " + description; empty when
 // the value is not listed.
 std::string DescrizioneDaTabella(const std::string& tabella, const std::string& valore) {
-  (void)tabella, (void)valore;
-  return "";
+  std::string v;
+  ApriTabella("", tabella, "", false, false, false, 0, v);
+  TrovaDescrizioneTabella(valore + "    ---> ", Maiuscolo(TogliSpazi(valore)), "", v);
+  return v;
 }
 
 // The text of the settings' letter signature, its lines joined as an e-mail body joins them.
@@ -85,7 +88,8 @@ void TFormInser::FormShow(TObject*) {
     const int larghezza = std::clamp(Screen->Width * 93 / 100, 639, 799);
     const RecArchivio* a = ArchivioCorrente;
     const int minimo = a && (a->DAT.TpVisHelpIns > 0 || a->DAT.GestFotoOk) ? 504 : 392;
-    altezza = std::clamp(altezza, minimo, std::max(minimo, static_cast<int>(Screen->Height)));
+    // Between the minimum and the screen (a screen lower than the minimum wins).
+    altezza = std::min(std::max(altezza, minimo), static_cast<int>(Screen->Height));
     SetBounds((Screen->Width - larghezza) / 2, (Screen->Height - altezza) / 2, larghezza, altezza);
     Realign();
     Panel2.Width = static_cast<int>(0.3625 * larghezza);
@@ -638,6 +642,7 @@ void TFormInser::CopiaInAppunti() {
     if (campo > 0 && campo - 1 < StringGridk1.RowCount) StringGridk1.Cells(0, campo - 1) = StringGridk2.Cells(2, r);
   }
   TQorTextFile f;
+  ForceDirectories(EstraiCartella(PercorsoAppuntiAnagrafica()));
   bool ok = f.CreateAside(PercorsoAppuntiAnagrafica());
   for (int n = 1; ok && n <= a->Arita; ++n) ok = f.WriteLine(TogliControlloESpazi(StringGridk1.Cells(0, n - 1)));
   ok = ok && f.Commit();

@@ -8,6 +8,7 @@
 
 #include "archive/qoDatPwo.h"
 #include "common/qoImpost.h"
+#include "common/qoTabell.h"
 #include "common/qoAntSt.h"
 #include "common/qoUtilGr.h"
 #include "common/qoModCol.h"
@@ -217,6 +218,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoInser();
   AzzeraStatoMenuPrincipale();
   AzzeraStatoModificaColonna();
+  AzzeraStatoTabella();
 }
 
 

@@ -160,6 +160,33 @@ TEST(RichEdit, ClipboardCutCopyPaste) {
   EXPECT_TRUE(Clipboard().HasText());
 }
 
+// The clipboard holds a text or a picture; putting one there replaces the other.
+TEST(Clipboard, PictureAndTextReplaceEachOther) {
+  TBitmap b(3, 2);
+  b.SetPixel(2, 1, 0x0000FF);
+  Clipboard().SetAsText("testo");
+  Clipboard().SetAsBitmap(b);
+  EXPECT_TRUE(Clipboard().HasPicture());
+  EXPECT_FALSE(Clipboard().HasText());
+  const TBitmap letta = Clipboard().AsBitmap();
+  ASSERT_EQ(letta.Width(), 3);
+  ASSERT_EQ(letta.Height(), 2);
+  EXPECT_EQ(letta.GetPixel(2, 1), 0x0000FFu);
+  EXPECT_EQ(letta.GetPixel(0, 0), 0xFFFFFFu);
+  Clipboard().SetAsText("altro");
+  EXPECT_FALSE(Clipboard().HasPicture());
+  EXPECT_EQ(Clipboard().AsText(), "altro");
+  // A provider (the desktop's clipboard) takes both kinds over.
+  TBitmap fuori;
+  TClipboard::SetProvider({[] { return std::string("x"); }, [](const std::string&) {}, [&fuori] { return fuori; },
+                           [&fuori](const TBitmap& x) { fuori = x; }});
+  Clipboard().SetAsBitmap(b);
+  EXPECT_EQ(fuori.Width(), 3);
+  EXPECT_EQ(Clipboard().AsBitmap().GetPixel(2, 1), 0x0000FFu);
+  TClipboard::SetProvider({});
+  Clipboard().Clear();
+}
+
 TEST(RichEdit, PrintsThroughThePrinter) {
   SetPrintHeadless(true);
   ResetPrinter();

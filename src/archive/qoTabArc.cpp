@@ -1,0 +1,51 @@
+#include "archive/qoTabArc.h"
+
+#include "archive/qoglArch.h"
+#include "common/qoGlobal.h"
+#include "common/qoTabell.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+
+namespace {
+
+// The field's definition when the archive has the predefined field; null otherwise.
+const INF_CAMPI* CampoConTabella(const RecArchivio* archivio, int campoDef) {
+  const int n = TrovaCampoDef(archivio, campoDef);
+  if (n < 1 || n > archivio->Arita || n > MaxCampiArchivio) return nullptr;
+  const INF_CAMPI& campo = archivio->DatiCampi[static_cast<size_t>(n)];
+  return TestoVuoto(campo.NFTAB) ? nullptr : &campo;
+}
+
+}  // namespace
+
+bool ControllaTabellaCampo(RecArchivio* archivio, int campoDef) { return CampoConTabella(archivio, campoDef); }
+
+void ApriTabellaCampo(RecArchivio* archivio, int campoDef) {
+  const INF_CAMPI* campo = CampoConTabella(archivio, campoDef);
+  if (!campo) return;
+  std::string valore;
+  ApriTabella(campo->NomeCampo, campo->NFTAB + ".tab", "", false, true, true, -1, valore);
+}
+
+void ScegliCodiceScadenze(const std::string& predefinito, RecArchivio* archivio, std::string& valore) {
+  const INF_CAMPI* campo = CampoConTabella(archivio, CampoDefCodiceScadenze);
+  const std::string tabella = campo ? campo->NFTAB + ".tab" : "ScadFat1.tab";
+  ApriTabella("Codice Scadenze", tabella, predefinito, true, true, true, -1, valore);
+}
+
+std::string LeggiDescrizioneAliquota(double aliquota) {
+  const INF_CAMPI* campo = CampoConTabella(ArchArticoli, CampoDefAliquotaIva);
+  if (!campo) return "";
+  std::string valore;
+  ApriTabella("", campo->NFTAB + ".tab", "", false, false, false, 0, valore);
+  TrovaDescrizioneTabella("", FormattaNumero(OpzioniComuni.FormatoPercentuali, false, aliquota), "", valore);
+  return valore;
+}
+
+std::string ScegliCodiceIva(const std::string& testo) {
+  const INF_CAMPI* campo = CampoConTabella(ArchArticoli, CampoDefAliquotaIva);
+  if (!campo) return testo;
+  std::string valore;
+  ApriTabella(campo->NomeCampo, campo->NFTAB + ".tab", testo, false, true, true, -1, valore);
+  return valore;
+}

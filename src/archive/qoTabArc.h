@@ -1,0 +1,26 @@
+#pragma once
+// The code tables linked to master-data fields: a field whose definition names a table (NFTAB)
+// takes its values from NFTAB + ".tab" in the archives folder. Fields are given by their
+// predefined number (1 to 89) and found in the archive's layout with TrovaCampoDef.
+#include <string>
+
+struct RecArchivio;
+
+// True when the archive has the predefined field and its definition names a table.
+bool ControllaTabellaCampo(RecArchivio* archivio, int campoDef);
+// Opens the field's table to view, edit and choose from (the field's name as title); the chosen
+// value is not used. Nothing happens when the field is missing or has no table.
+void ApriTabellaCampo(RecArchivio* archivio, int campoDef);
+// The due-date code table: the one of the archive's due-date code field (predefined 19), or
+// "ScadFat1.tab" when that field is missing or has none; "Scadenze" offered.
+void ScegliCodiceScadenze(const std::string& predefinito, RecArchivio* archivio, std::string& valore);
+// The description of a VAT rate in the table of the items' VAT field (predefined 5): the rate in
+// the percentages' format is the code looked up. Empty when the field has no table.
+std::string LeggiDescrizioneAliquota(double aliquota);
+// Opens that same table for a choice starting from testo; the chosen entry, testo when nothing was
+// chosen or the field has no table.
+std::string ScegliCodiceIva(const std::string& testo);
+
+// Predefined fields these routines use.
+constexpr int CampoDefAliquotaIva = 5;
+constexpr int CampoDefCodiceScadenze = 19;

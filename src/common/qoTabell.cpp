@@ -1,0 +1,595 @@
+#include "common/qoTabell.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+
+#include "common/HelpHtml.h"
+#include "common/qoAntSt.h"
+#include "common/qoColori.h"
+#include "common/qoDomand.h"
+#include "common/qoDomandBarra.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobal.h"
+#include "common/qoLarCol.h"
+#include "common/qoServTab.h"
+#include "common/qoTabellForm.h"
+#include "common/qoUtilGr.h"
+#include "common/qolibNum.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+#include "platform/os/QorFile.h"
+
+RecStatoTabella StatoTabella;
+std::function<void(const std::string&, bool, std::string&)> CreaCodiceScadenza;
+std::function<void(int)> ApriCategorie;
+
+namespace {
+
+constexpr int kRigheForm = 301;  // rows the grids start with
+constexpr int kRigheLibere = 30;  // empty rows always left after the last row read
+const char* const kIntestazioneCodice = "Valore da inserire nel campo";
+const char* const kIntestazioneCommento = "Commento";
+constexpr int kAltezzaMinima = 223;
+
+std::unique_ptr<TFormTabell> Finestra;
+
+void Intestazioni(TStringGrid& g) {
+  g.Cells(0, 0) = kIntestazioneCodice;
+  g.Cells(1, 0) = kIntestazioneCommento;
+}
+
+void PreparaGriglia(TStringGrid& g) {
+  g.ColCount = 2;
+  g.RowCount = kRigheForm;
+  g.FixedCols = 0;
+  g.FixedRows = 1;
+  g.Col = 0;
+  g.Row = 1;
+  Intestazioni(g);
+}
+
+void BlancaRighe(TStringGrid& g) {
+  for (int r = 1; r < g.RowCount; ++r)
+    for (int c = 0; c < g.ColCount; ++c) g.Cells(c, r) = "";
+}
+
+void Mostra(TControl& c, bool v) {
+  if (c.Visible == v) return;
+  c.Visible = v;
+  c.Changed();
+}
+
+void Bottone(TButton& b, const char* caption, int left, int width, TNotifyEvent click, const char* hint = "") {
+  b.Caption = caption;
+  b.SetBounds(left, 8, width, kAltezzaBottone);
+  b.Hint = hint;
+  b.OnClick = std::move(click);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+TFormTabell::TFormTabell() : TForm("TFormTabell") {
+  Name = "FormTabell";
+  Caption = "Tabella";
+  // The window sizes itself to the table shown, so it does not take a remembered place.
+  RememberPlacement = false;
+  BorderIcons = biSystemMenu | biMaximize;
+  KeyPreview = true;
+  SetClientSize(720, 300);
+
+  // Placed at the form's width before its children, so that the right-anchored ones stay in view.
+  Panel_Cerca.SetBounds(0, 0, ClientWidth(), 32);
+  Panel_Cerca.Align = alTop;
+  Panel_Cerca.BevelOuter = bvNone;
+  Label_Filtro.Caption = "Cerca ...";
+  Label_Filtro.SetBounds(8, 9, 52, 13);
+  Edit_Filtro.SetBounds(64, 5, 250, 21);
+  Edit_Filtro.Hint = "Mostra solo le righe che contengono il testo";
+  Edit_Filtro.OnChange = Evento(this, &TFormTabell::Edit_FiltroChange);
+  Label_Ric.Caption = "Trova";
+  Label_Ric.SetBounds(8, 9, 52, 13);
+  ComboBox_Ric.SetBounds(64, 5, 250, 21);
+  ComboBox_Ric.Sorted = true;
+  ComboBox_Ric.OnChange = Evento(this, &TFormTabell::ComboBox_RicChange);
+  ComboBox_Ric.OnKeyDown = Evento(this, &TFormTabell::ComboBox_RicKeyDown);
+  JvXPButton_Ric.Caption = "Continua";
+  JvXPButton_Ric.Hint = "Cerca ancora dalla riga seguente";
+  JvXPButton_Ric.SetBounds(318, 4, 70, 23);
+  JvXPButton_Ric.OnClick = Evento(this, &TFormTabell::JvXPButton_RicClick);
+  CheckBox_Commento.SetBounds(584, 7, 17, 17);
+  CheckBox_Commento.Anchors = akTop | akRight;
+  Label_Commento.Caption = "Riporta commento";
+  Label_Commento.SetBounds(604, 9, 100, 13);
+  Label_Commento.Anchors = akTop | akRight;
+  Label_Commento.OnClick = Evento(this, &TFormTabell::Label_CommentoClick);
+
+  PreparaBarraBottoni(Panel1n, JvGradient1);
+  Bottone(BitBtn_Modifica, "Modifica", 6, 70, Evento(this, &TFormTabell::BitBtn_ModificaClick));
+  Bottone(BitBtn_Importa, "Importa", 80, 64, Evento(this, &TFormTabell::BitBtn_ImportaClick),
+          "Copia i dati da un'altra tabella");
+  Bottone(BitBtn_Scadenze, "Scadenze", 148, 70, Evento(this, &TFormTabell::BitBtn_ScadenzeClick),
+          "Crea codice scadenze");
+  Bottone(Button1_colr, "Colore", 148, 56, Evento(this, &TFormTabell::Button1_colrClick),
+          "Colore del testo della cella");
+  Bottone(BitBtn_Ordina, "Ordina", 340, 60, Evento(this, &TFormTabell::BitBtn_OrdinaClick));
+  // The row buttons and "Azzera" stand to the left of "Ordina", each 1 pixel left of the next.
+  Bottone(BitBtn_Azzera, "Azzera", 0, 56, Evento(this, &TFormTabell::BitBtn_AzzeraClick));
+  Bottone(JvXPButton_giu, "Giù", 0, 32, Evento(this, &TFormTabell::JvXPButton_giuClick), "Sposta la riga in basso");
+  Bottone(JvXPButton_su, "Su", 0, 32, Evento(this, &TFormTabell::JvXPButton_suClick), "Sposta la riga in alto");
+  BitBtn_Azzera.Left = BitBtn_Ordina.Left - 1 - BitBtn_Azzera.Width;
+  JvXPButton_giu.Left = BitBtn_Azzera.Left - 1 - JvXPButton_giu.Width;
+  JvXPButton_su.Left = JvXPButton_giu.Left - 1 - JvXPButton_su.Width;
+  Bottone(BitBtn_Stampa, "Stampa", 404, 60, Evento(this, &TFormTabell::BitBtn_StampaClick));
+  Bottone(Button_2col, "2 Colonne", 468, 70, Evento(this, &TFormTabell::Button_2colClick),
+          "Mostra il valore e il commento");
+  Bottone(BitBtn_Help, "Help", 542, 48, Evento(this, &TFormTabell::BitBtn_HelpClick));
+  Bottone(BitBtn_Ok, "OK", 596, 56, Evento(this, &TFormTabell::BitBtn_OkClick));
+  BitBtn_Ok.Kind = bkOK;
+  Bottone(BitBtn_Annulla, "Annulla", 656, 58, Evento(this, &TFormTabell::BitBtn_AnnullaClick));
+  BitBtn_Annulla.Kind = bkCancel;
+  BitBtn_Annulla.Cancel = true;
+
+  for (TStringGrid* g : {&StringGrid1_Vis, &StringGrid2_Letto}) PreparaGriglia(*g);
+  StringGrid1_Vis.Align = alClient;
+  StringGrid1_Vis.TabStop = true;
+  StringGrid1_Vis.OnClick = Evento(this, &TFormTabell::StringGrid1_VisClick);
+  StringGrid1_Vis.OnDblClick = Evento(this, &TFormTabell::StringGrid1_VisDblClick);
+  StringGrid1_Vis.OnKeyDown = Evento(this, &TFormTabell::StringGrid1_VisKeyDown);
+  StringGrid2_Letto.Visible = false;
+
+  OpenDialog1.Title = "Apri";
+  SaveDialog1.Title = "Salva";
+
+  OnShow = Evento(this, &TFormTabell::FormShow);
+  OnResize = Evento(this, &TFormTabell::FormResize);
+  Realign();
+  AggiornaBottoni();
+}
+
+void TFormTabell::CaricaTabella(const std::string& nomeFile, bool normalizza) {
+  TStringGrid& g = StringGrid1_Vis;
+  Intestazioni(g);
+  StatoTabella.NumRigheTabella = 1;
+  DueColonne = false;
+  ConCommenti = false;
+  BlancaRighe(g);
+
+  TQorTextFile f;
+  if (f.OpenRead(nomeFile)) {
+    std::string codice, commento;
+    for (int n = 1; f.ReadLine(codice); ++n) {
+      if (!f.ReadLine(commento)) commento.clear();
+      StatoTabella.NumRigheTabella = n;
+      if (normalizza) codice = MaiuscoloPulito(codice);
+      g.Cells(0, n) = codice;
+      g.Cells(1, n) = commento;
+      if (!codice.empty() && (commento.empty() || !TestoNumerico(codice))) DueColonne = true;
+      if (!commento.empty()) ConCommenti = true;
+      if (n + 1 > g.RowCount - kRigheLibere) g.RowCount = n + kRigheLibere + 1;
+    }
+    f.Close();
+    ControllaIoLettura("CaricaTabella");
+  }
+  if (!ConCommenti) DueColonne = true;
+  AdattaColonne();
+
+  TStringGrid& l = StringGrid2_Letto;
+  l.RowCount = g.RowCount;
+  for (int r = 0; r < g.RowCount; ++r) l.SetRowCells(r, g.Rows(r));
+  FiltraTabella(true);
+}
+
+void TFormTabell::SalvaTabella() {
+  const TStringGrid& g = StringGrid1_Vis;
+  TQorTextFile f;
+  // The whole table is replaced: written aside, so that a failed save leaves the old one.
+  if (f.CreateAside(StatoTabella.NomeFileTabella)) {
+    bool ok = true;
+    for (int r = 1; r < g.RowCount && ok; ++r) {
+      if (TestoVuoto(g.Cells(0, r) + g.Cells(1, r))) continue;
+      ok = f.WriteLine(PulisciTesto(g.Cells(0, r))) && f.WriteLine(PulisciTesto(g.Cells(1, r)));
+    }
+    if (ok) f.Commit();
+    f.Close();
+  }
+  ControllaIoScrittura("SalvaTabella");
+}
+
+void TFormTabell::FiltraTabella(bool tutte) {
+  TStringGrid& g = StringGrid1_Vis;
+  const TStringGrid& l = StringGrid2_Letto;
+  const std::string filtro = Maiuscolo(Edit_Filtro.Text);
+  if (g.RowCount != l.RowCount) g.RowCount = l.RowCount;
+  if (tutte || filtro.empty()) {
+    for (int r = 0; r < l.RowCount; ++r) g.SetRowCells(r, l.Rows(r));
+  } else {
+    BlancaRighe(g);
+    int k = 1;
+    for (int r = 1; r < l.RowCount; ++r) {
+      bool trovato = false;
+      for (int c = 0; c < l.ColCount && !trovato; ++c)
+        trovato = Maiuscolo(l.Cells(c, r)).find(filtro) != std::string::npos;
+      if (trovato) g.SetRowCells(k++, l.Rows(r));
+    }
+  }
+  AdattaColonne();
+}
+
+int TFormTabell::UltimaRigaTabella() const {
+  const TStringGrid& g = StringGrid1_Vis;
+  for (int r = g.RowCount - 1; r >= 1; --r)
+    if (!TestoVuoto(g.Cells(0, r) + g.Cells(1, r))) return r;
+  return 0;
+}
+
+void TFormTabell::AdattaColonne() {
+  TStringGrid& g = StringGrid1_Vis;
+  if (DueColonne || Modifica) {
+    AdattaColonneGriglia(g, 0, 1, 0, g.RowCount - 1, 1, false);
+  } else {
+    // Every code is a number with a comment: the comment is what the user reads.
+    g.ColWidths(0) = 3;
+    g.ColWidths(1) = std::max(1, g.ClientWidth() - 4);
+  }
+  g.Changed();
+}
+
+void TFormTabell::DimensionaTabella(const std::string& nomeTabella) {
+  if (nomeTabella == StatoTabella.UltimaTabellaMostrata) return;
+  StatoTabella.UltimaTabellaMostrata = nomeTabella;
+  ImpostaAspettoGriglia(StringGrid1_Vis);
+  const int schermo = Screen->Height;
+  int voluta = (UltimaRigaTabella() + 2) * (StringGrid1_Vis.DefaultRowHeight + 1) + Panel1n.Height + 42;
+  voluta = std::min(voluta, static_cast<int>(Round(schermo * 0.9)));
+  if (voluta == Height) return;
+  Height = std::max(kAltezzaMinima, std::min(voluta, schermo - 30));
+  Top = std::clamp((schermo - voluta - 30) / 2, 1, 3000);
+  Left = std::max(0, (Screen->Width - Width) / 2);
+  Realign();
+}
+
+void TFormTabell::AggiornaBottoni() {
+  const bool ordinaria = TipoCategoria < 0;
+  const bool cerca = Modifica && ordinaria;
+  Mostra(Label_Filtro, !cerca);
+  Mostra(Edit_Filtro, !cerca);
+  Mostra(Label_Ric, cerca);
+  Mostra(ComboBox_Ric, cerca);
+  Mostra(JvXPButton_Ric, cerca);
+  Mostra(JvXPButton_su, cerca);
+  Mostra(JvXPButton_giu, cerca);
+  Mostra(BitBtn_Azzera, cerca);
+  Mostra(Button1_colr, cerca && !ModoScadenze);
+  Mostra(BitBtn_Modifica, !cerca);
+  Mostra(BitBtn_Importa, Modifica);
+  Mostra(BitBtn_Scadenze, ModoScadenze && static_cast<bool>(CreaCodiceScadenza));
+  Mostra(Button_2col, !Modifica && !DueColonne);
+  AggiornaFrecce();
+}
+
+void TFormTabell::AggiornaFrecce() {
+  const int r = StringGrid1_Vis.Row;
+  JvXPButton_su.Enabled = r > 1;
+  JvXPButton_giu.Enabled = r < StringGrid1_Vis.RowCount - 1;
+  JvXPButton_su.Changed();
+  JvXPButton_giu.Changed();
+}
+
+void TFormTabell::IniziaModifica() {
+  Modifica = true;
+  TStringGrid& g = StringGrid1_Vis;
+  g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs |
+              goThumbTracking;
+  if (TipoCategoria < 0) {
+    FiltraTabella(true);
+  } else {
+    if (ApriCategorie) ApriCategorie(TipoCategoria);
+    CaricaTabella(StatoTabella.NomeFileTabella, false);
+  }
+  AggiornaBottoni();
+  g.SetFocus();
+  g.Changed();
+}
+
+void TFormTabell::FormShow(TObject*) {
+  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
+  StringGrid1_Vis.FixedColor = ColoriFinestre.ColoreFisso;
+  if (BitBtn_Ok.Visible && BitBtn_Modifica.Visible && TipoCategoria < 0 && !Modifica && UltimaRigaTabella() == 0)
+    IniziaModifica();
+}
+
+void TFormTabell::FormResize(TObject*) { AdattaColonne(); }
+
+void TFormTabell::Edit_FiltroChange(TObject*) { FiltraTabella(false); }
+
+void TFormTabell::ComboBox_RicChange(TObject*) {
+  ColTrovata = 0;
+  if (CercaRapidaGriglia(1, 0, 1, 0, ColTrovata, StringGrid1_Vis, ComboBox_Ric)) JvXPButton_Ric.Enabled = true;
+  ComboBox_Ric.Changed();
+  JvXPButton_Ric.Changed();
+}
+
+void TFormTabell::ComboBox_RicKeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if (Key != VK_RETURN) return;
+  Key = 0;
+  BitBtn_OkClick(this);
+}
+
+void TFormTabell::JvXPButton_RicClick(TObject*) {
+  CercaRapidaGriglia(1, 0, StringGrid1_Vis.Row + 1, ColTrovata, ColTrovata, StringGrid1_Vis, ComboBox_Ric);
+  ComboBox_Ric.Changed();
+}
+
+void TFormTabell::StringGrid1_VisClick(TObject*) {
+  JvXPButton_Ric.Enabled = !std::string(ComboBox_Ric.Text).empty();
+  JvXPButton_Ric.Changed();
+  AggiornaFrecce();
+}
+
+void TFormTabell::StringGrid1_VisDblClick(TObject*) {
+  if (!Modifica) BitBtn_OkClick(this);
+}
+
+void TFormTabell::StringGrid1_VisKeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if (Key != VK_RETURN && Key != VK_TAB) return;
+  if (!Modifica) return;
+  TStringGrid& g = StringGrid1_Vis;
+  const int c = g.Col, r = g.Row;
+  // "+" repeats the cell above, as a ditto mark on paper.
+  if (r >= 2 && std::string(g.Cells(c, r)) == "+")
+    g.Cells(c, r) = std::string(g.Cells(c, r - 1));
+  else
+    g.Cells(c, r) = PulisciTesto(g.Cells(c, r));
+  if (c < g.ColCount - 1) {
+    g.Col = c + 1;
+  } else if (r < g.RowCount - 1) {
+    g.Row = r + 1;
+    g.Col = DueColonne ? 0 : 1;
+  }
+  Key = 0;
+  g.Changed();
+}
+
+void TFormTabell::ScambiaRighe(int a, int b) {
+  TStringGrid& g = StringGrid1_Vis;
+  const std::vector<std::string> ra = g.Rows(a);
+  g.SetRowCells(a, g.Rows(b));
+  g.SetRowCells(b, ra);
+  g.Row = b;
+  g.Changed();
+}
+
+void TFormTabell::BitBtn_ModificaClick(TObject*) { IniziaModifica(); }
+
+void TFormTabell::JvXPButton_suClick(TObject*) {
+  const int r = StringGrid1_Vis.Row;
+  if (r >= 2) ScambiaRighe(r, r - 1);
+  AggiornaFrecce();
+}
+
+void TFormTabell::JvXPButton_giuClick(TObject*) {
+  const int r = StringGrid1_Vis.Row;
+  if (r >= 1 && r < StringGrid1_Vis.RowCount - 1) ScambiaRighe(r, r + 1);
+  AggiornaFrecce();
+}
+
+void TFormTabell::BitBtn_AzzeraClick(TObject*) {
+  if (!ChiediSiNo("Confermi la cancellazione di tutti i dati contenuti nella Tabella")) return;
+  BlancaRighe(StringGrid1_Vis);
+  Intestazioni(StringGrid1_Vis);
+  StringGrid1_Vis.Changed();
+}
+
+void TFormTabell::Button1_colrClick(TObject*) {
+  TStringGrid& g = StringGrid1_Vis;
+  const int c = g.Col, r = g.Row;
+  if (r < 1) return;
+  try {
+    const std::string cifre = EstraiCifre(g.Cells(c, r));
+    int colore = 0;
+    const auto [fine, ec] = std::from_chars(cifre.data(), cifre.data() + cifre.size(), colore);
+    if (ec != std::errc() || fine != cifre.data() + cifre.size() || colore < 0) colore = 0;
+    ColorDialog1.Color = static_cast<TColor>(colore);
+    if (!ColorDialog1.Execute()) return;
+    g.Cells(c, r) = ImpostaColoreTesto(g.Cells(c, r), ColorDialog1.Color);
+    g.Changed();
+  } catch (const std::exception&) {
+    MostraErrore("Colore selezionato errato");
+  }
+}
+
+void TFormTabell::BitBtn_ImportaClick(TObject*) {
+  OpenDialog1.Title = "Tabella da copiare";
+  OpenDialog1.InitialDir = RisolviCartella(Cartelle.CartellaArchivi);
+  OpenDialog1.FileName = StatoTabella.NomeFileTabella;
+  OpenDialog1.DefaultExt = "tab";
+  OpenDialog1.Filter = "File  |*.tab";
+  if (!OpenDialog1.Execute() || OpenDialog1.FileName.empty()) return;
+  // The copy is loaded as stored; "OK" then saves it under this table's own name.
+  const bool modifica = Modifica;
+  CaricaTabella(OpenDialog1.FileName, false);
+  Modifica = modifica;
+  AggiornaBottoni();
+}
+
+void TFormTabell::BitBtn_ScadenzeClick(TObject*) {
+  if (!CreaCodiceScadenza) return;
+  TStringGrid& g = StringGrid1_Vis;
+  const int c = g.Col, r = g.Row;
+  if (r < 1) return;
+  const bool modificabile = Modifica && c == 0;
+  std::string codice = g.Cells(c, r);
+  CreaCodiceScadenza(std::string(g.Cells(c, r)), modificabile, codice);
+  if (modificabile) {
+    g.Cells(c, r) = codice;
+    g.Changed();
+  }
+}
+
+void TFormTabell::BitBtn_OrdinaClick(TObject*) {
+  const int ultima = UltimaRigaTabella();
+  if (ultima < 2) return;
+  OrdinaGriglia(StringGrid1_Vis, StringGrid1_Vis.Col, 1, ultima, 1, 0, 0);
+  StringGrid1_Vis.Changed();
+}
+
+void TFormTabell::BitBtn_StampaClick(TObject*) {
+  StampaDatiGriglia(StringGrid1_Vis, 36, 0, StringGrid1_Vis.ColCount - 1, 0, UltimaRigaTabella(), 0,
+                    {0, 1, 2, 3, 4, 5}, StatoTabella.FlagStampaTabella, FormattaDataStampa() + Caption, "");
+}
+
+void TFormTabell::Button_2colClick(TObject*) {
+  DueColonne = true;
+  AdattaColonne();
+  AggiornaBottoni();
+}
+
+void TFormTabell::BitBtn_HelpClick(TObject*) { ApriGuida("anagrafica\\visualizza_tabella.html"); }
+
+void TFormTabell::BitBtn_OkClick(TObject*) {
+  Confermato = true;
+  ModalResult = mrOk;
+}
+
+void TFormTabell::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
+
+void TFormTabell::Label_CommentoClick(TObject*) { CheckBox_Commento.Checked = !CheckBox_Commento.Checked; }
+
+// ---------------------------------------------------------------------------------------------
+// Routines
+
+void CreaFinestraTabella() {
+  if (!Finestra) Finestra = std::make_unique<TFormTabell>();
+}
+
+TFormTabell& FinestraTabella() {
+  CreaFinestraTabella();
+  return *Finestra;
+}
+
+void LiberaFinestraTabella() { Finestra.reset(); }
+
+void AzzeraStatoTabella() {
+  StatoTabella = {};
+  // The window stays (it lives for the run); what it remembers between showings goes.
+  if (Finestra) {
+    Finestra->ComboBox_Ric.Items.Clear();
+    Finestra->ComboBox_Ric.Text = "";
+    Finestra->CheckBox_Commento.Checked = false;
+  }
+}
+
+std::string NomeFileTabellaDi(const std::string& nomeTabella) {
+  const std::string nome = TogliSpazi(nomeTabella);
+  if (nome.empty() || nome[0] == '.') return "";
+  return UnisciPercorsoEstensione(Cartelle.CartellaArchivi, nome, "tab");
+}
+
+void ApriTabella(const std::string& Titolo, const std::string& NomeTabella, const std::string& Default,
+                 bool Scadenze, bool OkVisibile, bool Mostra, int Categoria, std::string& Valore) {
+  Valore = Default;
+  auto& s = StatoTabella;
+  // A look-up made from a window opened over the shown table must not touch that table: neither
+  // its grid nor what it is doing (editing, the file OK saves to).
+  if (s.TabellaInUso) return;
+  TFormTabell& f = FinestraTabella();
+  f.Modifica = false;
+  s.CommentoTabella.clear();
+  f.TipoCategoria = Categoria;
+  f.ModoScadenze = Scadenze;
+  f.Confermato = false;
+  s.TabellaConfermata = false;
+
+  const std::string file = NomeFileTabellaDi(NomeTabella);
+  if (file.empty()) return;
+  s.NomeFileTabella = file;
+  f.CaricaTabella(file, !Mostra);
+  if (!Mostra) return;
+
+  s.TabellaInUso = true;
+  struct Fine {
+    ~Fine() { StatoTabella.TabellaInUso = false; }
+  } fine;
+  TStringGrid& g = f.StringGrid1_Vis;
+  f.Edit_Filtro.Text = "";
+  f.ComboBox_Ric.Text = "";
+  f.ComboBox_Ric.Color = clWindow;
+  f.JvXPButton_Ric.Enabled = false;
+  const bool categoria = Categoria >= 0;
+  f.CheckBox_Commento.Visible = !categoria;
+  f.Label_Commento.Visible = !categoria;
+  if (categoria) f.CheckBox_Commento.Checked = false;
+  f.Caption = "Tabella " + Titolo;
+  g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goThumbTracking;
+  f.BitBtn_Ok.Visible = OkVisibile;
+  f.AggiornaBottoni();
+  f.DimensionaTabella(NomeTabella);
+  g.Row = 1;
+  g.Col = f.DueColonne ? 0 : 1;
+  f.Edit_Filtro.SetFocus();
+  f.AdattaColonne();
+  f.ShowModal();
+  s.TabellaInUso = false;
+  AggiungiVoceCombo(f.ComboBox_Ric);
+
+  if (f.Confermato) {
+    const std::string codice = g.Cells(0, g.Row);
+    s.CommentoTabella = g.Cells(1, g.Row);
+    if (TestoVuoto(codice) || f.CheckBox_Commento.Checked)
+      Valore = s.CommentoTabella;
+    else
+      Valore = codice;
+    if (Valore == "\"") Valore.clear();
+    if (f.Modifica) f.SalvaTabella();
+  }
+  s.TabellaConfermata = f.Confermato;
+}
+
+void TrovaDescrizioneTabella(const std::string& Prefisso, const std::string& Codice, const std::string& Suffisso,
+                             std::string& Valore) {
+  const std::string codice = MaiuscoloPulito(Codice);
+  const TStringGrid& g = FinestraTabella().StringGrid1_Vis;
+  const int righe = std::min(StatoTabella.NumRigheTabella, g.RowCount - 1);
+  std::string descrizione;
+  bool trovato = false;
+  for (int r = 1; r <= righe && !trovato; ++r)
+    if (g.Cells(0, r) == codice) {
+      descrizione = TroncaPrimaDi(g.Cells(1, r), "//");
+      trovato = true;
+    }
+  // A longer code may be a row's prefix (a family of codes sharing one description).
+  if (!trovato && codice.size() > 4)
+    for (int r = 1; r <= righe && !trovato; ++r)
+      if (g.Cells(0, r).compare(0, codice.size(), codice) == 0) {
+        descrizione = g.Cells(1, r);
+        trovato = true;
+      }
+  descrizione = TogliSpazi(descrizione);
+  Valore = descrizione.empty() ? std::string() : Prefisso + descrizione + Suffisso;
+}
+
+void CaricaCodiciTabella(const std::string& NomeTabella) {
+  std::string valore;
+  ApriTabella("", NomeTabella, "", false, false, false, 0, valore);
+  TFormTabell& f = FinestraTabella();
+  auto& s = StatoTabella;
+  s.NumCodiciTabella = f.UltimaRigaTabella();
+  s.CodiciTabella.clear();
+  for (int r = 1; r <= s.NumCodiciTabella; ++r) s.CodiciTabella += FormattaCampoTesto(f.StringGrid1_Vis.Cells(0, r));
+}
+
+void ScegliOggettoEmail(const std::string& Default, std::string& Valore) {
+  ApriTabella("Oggetto email", "OggEmail.tab", Default, false, true, true, -1, Valore);
+}
+
+void ScegliIndirizzoRubrica(const std::string& Default, std::string& Valore) {
+  ApriTabella("Rubrica", "RubEmail.tab", Default, false, true, true, -1, Valore);
+}
+
+void ScegliFiltroRicercaRapida(const std::string& Default, std::string& Valore) {
+  ApriTabella("Visualizzare nella Ricerca Rapida solo ...", "RicRapid", Default, false, true, true, -1, Valore);
+}

@@ -1,0 +1,785 @@
+// The element entry window, driven through its controls on copies of the shipped default archives
+// (52 client fields, all active, spread over five pages).
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoArcDef.h"
+#include "archive/qoArcEle.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoArcVal.h"
+#include "archive/qoParSys.h"
+#include "archive/qoServAnag.h"
+#include "archive/qoParUltVendite.h"
+#include "archive/qoglPnoM.h"
+#include "archive/qoServLett.h"
+#include "archive/qoglArch.h"
+#include "common/HelpHtml.h"
+#include "common/qoColori.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "common/qoServStampa.h"
+#include "common/qoTabell.h"
+#include "common/qoTabellForm.h"
+#include "common/qolibDate.h"
+#include "common/qolibPath.h"
+#include "masterdata/qoinseri.h"
+#include "masterdata/qoinseriForm.h"
+#include "platform/os/Beep.h"
+#include "platform/os/Process.h"
+#include "platform/os/QorFile.h"
+#include "shell/qoinizia.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+enum Modo { Ins = -1, Mod = 0, Vis = 1, Canc = 2 };
+
+class InserTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    for (const auto& e : std::filesystem::directory_iterator(std::string(QOR_RESOURCES_DIR) + "/Archivi"))
+      if (e.is_regular_file()) std::filesystem::copy_file(e.path(), dati + e.path().filename().string());
+    const std::pair<RecArchivio**, Tarchivio> descrittori[] = {
+        {&ArchArticoli, AArticoli78}, {&ArchClienti, AClienti7}, {&ArchFornitori, AFornitori7}, {&ArchPersonale, APersonale78}};
+    for (auto [a, t] : descrittori) {
+      *a = new RecArchivio;
+      (*a)->TipoArc7 = t;
+    }
+    ASSERT_TRUE(CaricaArchivio(ArchClienti, "CLIENTI", false, true));
+    ASSERT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
+    ASSERT_TRUE(CaricaArchivio(ArchFornitori, "FORNITOR", false, true));
+    AggiornaDataOggi();
+    CreaFinestraElemento();
+    f = FormInser;
+  }
+  void TearDown() override {
+    LiberaFinestraElemento();
+    LiberaFinestraTabella();
+    LiberaDescrittoriArchivi();
+    ControlliInser = RecControlliInser{};
+    AzzeraServiziLettere();
+    AzzeraServiziStampa();
+    ArchiviTest::TearDown();
+  }
+
+  // Opens the window as the element operations do, without showing it.
+  void Apri(RecArchivio* a, Modo modo, ELEM* e = nullptr, bool successione = false) {
+    f->AzzeraStato();
+    f->ModalResult = mrNone;
+    f->ArchivioCorrente = a;
+    f->ModoInserisci = modo == Ins;
+    f->ModoModifica = modo == Mod;
+    f->ModoVisualizza = modo == Vis;
+    f->ModoCancella = modo == Canc;
+    f->ElementoCorrente = e;
+    if (e) a->PElemtr = e;
+    f->CostruisciPagine();
+    f->PreparaFinestraElemento(false, successione);
+    f->RecordBuffer = e ? e->STR_ELEM.s : "";
+    f->CaricaCampiGriglie();
+    f->ApplicaPreimpostati(false);
+  }
+  // The value typed into physical field n's row.
+  void Scrivi(int n, const std::string& v) {
+    const int r = f->RigaCampo(n);
+    ASSERT_GE(r, 0);
+    f->StringGridk2.Row = r;
+    f->StringGridk2.EditCell(2, r, v);
+  }
+  // A client inserted through the window (no questions).
+  ELEM* Inserisci(const std::string& nome, const std::string& codice) {
+    Apri(ArchClienti, Ins);
+    Scrivi(1, nome);
+    Scrivi(8, codice);
+    f->BitBtn1Click(nullptr);
+    return TrovaUltimoElemento(ArchClienti->PE);
+  }
+  static void Rispondi(bool si, int volte = 1) {
+    ModalDriver::Script(
+        "TFormDomand",
+        [si](TForm& d) {
+          auto& q = dynamic_cast<TFormDomand&>(d);
+          (si ? q.Button1_si : q.Button2_no).Click();
+        },
+        volte);
+  }
+  std::string Campo(const ELEM* e, int n) {
+    std::string v;
+    LeggiCampoElementoTrim(ArchClienti, e, n, v);
+    return v;
+  }
+  // Status byte and text of record n of the clients' record file as stored.
+  char Stato(int n) {
+    int32_t codice = 0;
+    char stato = 0;
+    std::string testo;
+    EXPECT_TRUE(ApriArchivio(ArchClienti, true, true));
+    EXPECT_TRUE(LeggiRecordAnagrafica(ArchClienti, n, codice, stato, testo));
+    CHIUDI_ARC_REC(ArchClienti);
+    return stato;
+  }
+  int Record() {
+    EXPECT_TRUE(ApriArchivio(ArchClienti, true, true));
+    const int n = ContaRecordArchivio(ArchClienti);
+    CHIUDI_ARC_REC(ArchClienti);
+    return n;
+  }
+  std::string LogAnag() { return qortest::ReadFileBytes(UnisciPercorso(dati, CreaNomeFileLog(1))); }
+
+  TFormInser* f = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+TEST_F(InserTest, CaptionsAndTheSaveButtonByModeAndArchive) {
+  const struct {
+    Modo modo;
+    RecArchivio** arc;
+    const char *caption, *bottone, *hint;
+  } casi[] = {
+      {Ins, &ArchClienti, "Inserisci Cliente", "&Salva", "Salva le modifiche. Tasto rapido F2"},
+      {Mod, &ArchArticoli, "Modifica Articolo", "&Salva", "Salva le modifiche. Tasto rapido F2"},
+      {Vis, &ArchFornitori, "Visualizza Fornitore", "Ok", "Visualizza l'elemento successivo. Tasto rapido F2"},
+      {Canc, &ArchClienti, "Cancella Cliente", "Cancella", "Cancella l'elemento visualizzato"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caption);
+    Apri(*c.arc, c.modo);
+    EXPECT_EQ(f->Caption, c.caption);
+    EXPECT_EQ(f->BitBtn1.Caption, c.bottone);
+    EXPECT_EQ(f->BitBtn1.Hint, c.hint);
+    EXPECT_EQ(f->CheckBox1.Visible, c.modo == Ins || c.modo == Mod);
+    EXPECT_EQ(f->CheckBox_sav.Visible, c.modo == Mod);
+    EXPECT_EQ(f->Label3.Visible, c.modo != Canc);
+  }
+  // The fourth archive's singular name.
+  ArchPersonale->TipoArc7 = APersonale78;
+  ArchPersonale->Arita = 0;
+  Apri(ArchPersonale, Ins);
+  EXPECT_EQ(f->Caption, "Inserisci Elemento");
+}
+
+TEST_F(InserTest, RemainingElementsOkOnlyWhileMoreFollowAndDeleteAll) {
+  for (int i = 0; i < 3; ++i) Inserisci("Ditta " + std::to_string(i), "C" + std::to_string(i));
+  ImpostaValidoSel(ArchClienti->PE, true);
+  Apri(ArchClienti, Vis, ArchClienti->PE);
+  EXPECT_TRUE(f->BitBtn1.Visible);
+  EXPECT_TRUE(f->Label1.Visible);
+  EXPECT_EQ(f->Label1.Caption, "Restano 2");
+  Apri(ArchClienti, Vis, TrovaUltimoElemento(ArchClienti->PE));
+  EXPECT_FALSE(f->BitBtn1.Visible) << "the last chosen element has no Ok";
+  EXPECT_FALSE(f->Label1.Visible);
+  Apri(ArchClienti, Canc, ArchClienti->PE);
+  EXPECT_TRUE(f->CheckBox3.Visible);
+  EXPECT_EQ(f->CheckBox3.Caption, "Cancella tutti (3)");
+  Apri(ArchClienti, Ins);
+  EXPECT_EQ(f->Label1.Caption, "Ins.pos. 4");
+}
+
+TEST_F(InserTest, RowsShowPositionTableMarkAndDuplicateControlField) {
+  ArchClienti->DatiCampi[4].EsisteTabOk = true;
+  ArchClienti->DAT.CAMPO_EL_CONTR = 8;
+  Apri(ArchClienti, Ins);
+  ASSERT_EQ(f->StringGridk2.RowCount, 52);
+  EXPECT_EQ(f->StringGridk2.Cells(0, 0), "1");
+  EXPECT_EQ(f->StringGridk2.Cells(1, 0), "Ragione Sociale");
+  EXPECT_EQ(f->StringGridk2.Cells(0, 3), "4 #");
+  EXPECT_EQ(f->StringGridk2.Cells(1, 7), "* CODICE");
+  EXPECT_EQ(f->StringGridk1.RowCount, 52);
+  // Read and written by physical number: both grids.
+  f->ScriviCampoGriglia(9, " 01234560017 ");
+  EXPECT_EQ(f->LeggiCampoGriglia(9), "01234560017");
+  EXPECT_EQ(f->StringGridk1.Cells(0, 8), " 01234560017 ");
+  // A preset value cut to the field (Provincia, 2 characters) marks the element changed.
+  f->Modificato = false;
+  f->ImpostaCampoDef(5, 0, "  MILANO ");
+  EXPECT_EQ(f->LeggiCampoGriglia(5), "MI");
+  EXPECT_TRUE(f->Modificato);
+  f->ImpostaCampoDef(89, 0, "x");  // a predefined field the layout lacks: nothing
+}
+
+TEST_F(InserTest, PresetsQueuedBeforeOpeningAreApplied) {
+  AzzeraCampiPreimpostati();
+  PreimpostaCampo("Rossi|Bianchi", 1);
+  PreimpostaCampoIndice("Torino", 4, 0);
+  PreimpostaCampoIndice("ignored", 0, 0);
+  Apri(ArchClienti, Ins);
+  f->ApplicaPreimpostati(true);
+  EXPECT_EQ(f->LeggiCampoGriglia(1), "Rossi Bianchi");
+  EXPECT_EQ(f->LeggiCampoGriglia(4), "Torino");
+  EXPECT_TRUE(f->BitBtn2.Enabled);
+  EXPECT_EQ(f->StringGridk2.Row, 0);
+  AzzeraCampiPreimpostati();
+}
+
+TEST_F(InserTest, PagesOnlyWhenInUseEnabledAndNotEmpty) {
+  RecArchivio* a = ArchClienti;
+  a->DAT.GestNomiPagInsAnagOk = true;
+  a->DAT.NomiPagInsAnag = {"", "Indirizzo", "Fiscali", "Fatturato", "Banca", "Altro"};
+  a->DAT.VisPagInsAnagOk = {false, true, true, true, true, false};
+  // No field on page 4: its tab stays hidden although enabled.
+  for (int n = 1; n <= a->Arita; ++n)
+    if (a->DatiCampi[n].NumPgVis == 4) a->DatiCampi[n].NumPgVis = 0;
+  Apri(a, Mod);
+  ASSERT_TRUE(f->PagineInUso);
+  const bool attese[6] = {true, true, true, true, false, false};
+  for (int p = 1; p <= 5; ++p) {
+    SCOPED_TRACE(p);
+    EXPECT_EQ(f->Pagine[p]->TabVisible, attese[p]);
+    EXPECT_EQ(f->Pagine[p]->Caption, a->DAT.NomiPagInsAnag[p]);
+  }
+  EXPECT_EQ(f->StringGrid_pg1.RowCount, 10) << "fields 1-7 and 25-27";
+  EXPECT_EQ(f->StringGrid_pg2.Cells(1, 0), "Partita IVA");
+  EXPECT_EQ(f->StringGrid_pg2.Options & goEditing, 0u);
+  // A value typed on the main page reaches its page grid when that page is shown.
+  Scrivi(9, "01234560017");
+  f->PageControl1.SelectPage(f->TabSheet_pg2.PageIndex());
+  EXPECT_EQ(f->PaginaMostrata, 2);
+  EXPECT_EQ(f->StringGrid_pg2.Cells(2, 0), "01234560017");
+  EXPECT_FALSE(f->ToolButton5.Enabled) << "editing commands only on Anagrafica";
+  // Every active field without a page: only Anagrafica.
+  for (int n = 1; n <= a->Arita; ++n) a->DatiCampi[n].NumPgVis = 0;
+  Apri(a, Mod);
+  EXPECT_FALSE(f->PagineInUso);
+  for (int p = 1; p <= 5; ++p) EXPECT_FALSE(f->Pagine[p]->TabVisible);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Inserting and changing
+
+TEST_F(InserTest, InsertAppendsOneRecordAndLinksTheElementLast) {
+  ELEM* primo = Inserisci("Alfa Srl", "A1");
+  ASSERT_NE(primo, nullptr);
+  EXPECT_EQ(f->ModalResult, mrOk);
+  EXPECT_TRUE(f->Confermato);
+  Apri(ArchClienti, Ins);
+  Scrivi(1, "  Beta   Spa ");
+  f->StringGridk2.KeyDown(VK_RETURN);  // the cell is cleaned and the cursor moves on
+  EXPECT_EQ(f->StringGridk2.Row, 1);
+  Scrivi(8, "B2");
+  Scrivi(5, "MIL");  // longer than its field: cut when saved
+  f->BitBtn1Click(nullptr);
+  ASSERT_EQ(ArchClienti->NUM_EL_ARCH, 2);
+  ELEM* e = TrovaUltimoElemento(ArchClienti->PE);
+  EXPECT_EQ(ArchClienti->PE, primo);
+  EXPECT_EQ(primo->Psucc, e);
+  EXPECT_EQ(e->Pprec, primo);
+  EXPECT_EQ(f->ElementoCorrente, e);
+  EXPECT_TRUE(e->ValidoSel && e->ValidoGrd);
+  EXPECT_EQ(e->NREC_FILE1, 99999999);
+  EXPECT_EQ(e->NREC_FILE2, 99999999);
+  EXPECT_EQ(e->NumCodAuto, -1);
+  EXPECT_GT(e->CodiceInt, primo->CodiceInt);
+  EXPECT_EQ(Campo(e, 1), "Beta   Spa");
+  EXPECT_EQ(Campo(e, 5), "MI");
+  EXPECT_EQ(Record(), 2);
+  EXPECT_EQ(Stato(1), 'R');
+  // The record read back from the file is the element's text.
+  RecArchivio letto;
+  letto.TipoArc7 = AClienti7;
+  ASSERT_TRUE(CaricaArchivio(&letto, "CLIENTI", false, true));
+  ASSERT_EQ(letto.NUM_EL_ARCH, 2);
+  EXPECT_EQ(TrovaUltimoElemento(letto.PE)->STR_ELEM.s, e->STR_ELEM.s);
+  LiberaElementi(&letto);
+  EXPECT_NE(LogAnag().find("Inserisci Cliente: Alfa Srl"), std::string::npos);
+  EXPECT_NE(LogAnag().find("Inserisci Cliente: Beta   Spa"), std::string::npos);
+}
+
+TEST_F(InserTest, SuccessiveInsertionStaysOpenForTheNext) {
+  Apri(ArchClienti, Ins, nullptr, true);
+  ASSERT_TRUE(f->CheckBox4.Visible);
+  f->CheckBox4.Checked = true;
+  EXPECT_TRUE(f->CheckBox2.Visible);
+  f->CheckBox2.Checked = true;  // empty after each insertion
+  int codici = 0;
+  ControlliInser.AssegnaCodiciAutomatici = [&codici](TFormInser&) { ++codici; };
+  Scrivi(1, "Uno");
+  f->BitBtn1Click(nullptr);
+  EXPECT_EQ(f->ModalResult, mrNone);
+  EXPECT_EQ(f->ElementoCorrente, nullptr);
+  EXPECT_EQ(f->LeggiCampoGriglia(1), "");
+  EXPECT_EQ(codici, 1);
+  Scrivi(1, "Due");
+  f->BitBtn1Click(nullptr);
+  EXPECT_EQ(ArchClienti->NUM_EL_ARCH, 2);
+  EXPECT_EQ(f->Label1.Caption, "Ins.pos. 3");
+  // Closing remembers the boxes.
+  f->MemorizzaOpzioniFinestra();
+  EXPECT_TRUE(UltInser.InserVal3);
+  EXPECT_TRUE(UltInser.InserVal2);
+}
+
+TEST_F(InserTest, ModifyRewritesTheRecordInPlace) {
+  ELEM* e = Inserisci("Alfa", "A1");
+  const int32_t codice = e->CodiceInt;
+  Apri(ArchClienti, Mod, e);
+  EXPECT_EQ(f->LeggiCampoGriglia(1), "Alfa");
+  Scrivi(1, "Alfa Due");
+  EXPECT_TRUE(f->Modificato);
+  f->BitBtn1Click(nullptr);
+  EXPECT_EQ(f->ModalResult, mrOk);
+  EXPECT_EQ(Campo(e, 1), "Alfa Due");
+  EXPECT_EQ(e->CodiceInt, codice);
+  EXPECT_EQ(Record(), 1);
+  EXPECT_NE(LogAnag().find("Modifica Cliente: Alfa Due"), std::string::npos);
+}
+
+TEST_F(InserTest, ProtectDisablesSaveAndSaveAndContinueLocksClose) {
+  ELEM* e = Inserisci("Alfa", "A1");
+  Apri(ArchClienti, Mod, e);
+  f->CheckBox_sav.Checked = true;
+  EXPECT_FALSE(f->BitBtn1.Enabled);
+  EXPECT_FALSE(f->ToolButton_sav.Enabled);
+  f->BitBtn1Click(nullptr);
+  EXPECT_FALSE(f->Confermato);
+  f->CheckBox_sav.Checked = false;
+  Scrivi(3, "Via Roma 1");
+  f->ToolButton_savClick(nullptr);
+  EXPECT_TRUE(f->Confermato);
+  EXPECT_EQ(Campo(e, 3), "Via Roma 1");
+  EXPECT_FALSE(f->BitBtn2.Enabled);
+  EXPECT_FALSE(f->Esci1->Enabled);
+}
+
+// Declining the insertion question keeps everything typed: nothing written, the window open,
+// changed and unconfirmed (and "Salva come Nuovo" back on the element being changed).
+TEST_F(InserTest, DecliningTheKeyQuestionKeepsTheWindowAndItsData) {
+  ELEM* esistente = Inserisci("Alfa", "A1");
+  ArchClienti->DAT.CAMPO_EL_CONTR = 8;
+  ArchClienti->DAT.ContrDuplFinalOk = true;
+  const struct {
+    const char* codice;
+    bool comeNuovo;
+    const char* domanda;
+  } casi[] = {
+      {"", false, "Campo \"CODICE\" vuoto confermi inserimento"},
+      {"a1", false, "Campo \"CODICE\" duplicato confermi inserimento"},
+      {"", true, "Campo \"CODICE\" vuoto confermi inserimento"},
+      {"A1", true, "Campo \"CODICE\" duplicato confermi inserimento"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.codice) + (c.comeNuovo ? " come nuovo" : ""));
+    ModalDriver::Reset();
+    if (c.comeNuovo) {
+      Apri(ArchClienti, Mod, esistente);
+    } else {
+      Apri(ArchClienti, Ins);
+    }
+    Scrivi(1, "Gamma");
+    Scrivi(8, c.codice);
+    Rispondi(false);
+    if (c.comeNuovo)
+      f->ToolButton_InsNuClick(nullptr);
+    else
+      f->BitBtn1Click(nullptr);
+    ASSERT_EQ(ModalDriver::ShownOf("TFormDomand").size(), 1u);
+    EXPECT_EQ(ModalDriver::ShownOf("TFormDomand")[0].Text, c.domanda);
+    EXPECT_EQ(Record(), 1) << "nothing written";
+    EXPECT_EQ(ArchClienti->NUM_EL_ARCH, 1);
+    EXPECT_EQ(f->ModalResult, mrNone) << "the window stays open";
+    EXPECT_TRUE(f->Modificato);
+    EXPECT_FALSE(f->Confermato);
+    EXPECT_EQ(f->LeggiCampoGriglia(1), "Gamma");
+    if (c.comeNuovo) {
+      EXPECT_TRUE(f->ModoModifica);
+      EXPECT_FALSE(f->ModoInserisci);
+      EXPECT_FALSE(f->Interrompi);
+      EXPECT_EQ(Campo(esistente, 1), "Alfa") << "the element being changed is untouched";
+    }
+  }
+  // Answering Si inserts.
+  ModalDriver::Reset();
+  Apri(ArchClienti, Ins);
+  Scrivi(1, "Delta");
+  Rispondi(true);
+  f->BitBtn1Click(nullptr);
+  EXPECT_EQ(ArchClienti->NUM_EL_ARCH, 2);
+  EXPECT_EQ(f->ModalResult, mrOk);
+}
+
+TEST_F(InserTest, SaveAsNewInsertsACopyAndStopsTheWalk) {
+  ELEM* e = Inserisci("Alfa", "A1");
+  Apri(ArchClienti, Mod, e);
+  EXPECT_TRUE(f->ToolButton_InsNu.Visible);
+  EXPECT_EQ(f->ToolButton_InsNu.Hint, TrovaNomeTipoSingDet(AClienti7) + " che si sta modificando viene inserito come nuovo");
+  Scrivi(8, "A2");
+  f->ToolButton_InsNuClick(nullptr);  // "Inserimento effettuato" is shown unscripted
+  EXPECT_EQ(f->ModalResult, mrOk);
+  EXPECT_TRUE(f->Interrompi);
+  EXPECT_TRUE(f->Confermato);
+  ASSERT_EQ(ArchClienti->NUM_EL_ARCH, 2);
+  ELEM* nuovo = TrovaUltimoElemento(ArchClienti->PE);
+  EXPECT_NE(nuovo, e);
+  EXPECT_EQ(Campo(nuovo, 1), "Alfa");
+  EXPECT_EQ(Campo(nuovo, 8), "A2");
+  EXPECT_EQ(Campo(e, 8), "A1");
+  ASSERT_FALSE(ModalDriver::ShownOf("TFormDomand").empty());
+  EXPECT_EQ(ModalDriver::ShownOf("TFormDomand").back().Text, "Inserimento effettuato");
+}
+
+TEST_F(InserTest, ClosingWithChangesAsksToSave) {
+  ELEM* e = Inserisci("Alfa", "A1");
+  const struct {
+    int bottone;  // 1 Si, 2 No, 4 Annulla
+    bool chiude;
+    const char* atteso;
+  } casi[] = {{1, true, "Alfa Si"}, {2, true, "Alfa"}, {4, false, "Alfa"}};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.bottone);
+    Apri(ArchClienti, Mod, e);
+    Scrivi(1, "Alfa Si");
+    ModalDriver::Script("TFormDomand", [b = c.bottone](TForm& d) {
+      auto& q = dynamic_cast<TFormDomand&>(d);
+      (b == 1 ? q.Button1_si : b == 2 ? q.Button2_no : q.Button4_annulla).Click();
+    });
+    bool puo = true;
+    f->FormCloseQuery(f, puo);
+    EXPECT_EQ(puo, c.chiude);
+    EXPECT_EQ(Campo(e, 1), c.atteso);
+    EXPECT_EQ(f->Confermato, c.bottone == 1);
+    ScriviCampoElemento(ArchClienti, e, 1, "Alfa");
+  }
+  // Nothing changed: no question.
+  ModalDriver::Reset();
+  Apri(ArchClienti, Mod, e);
+  bool puo = true;
+  f->FormCloseQuery(f, puo);
+  EXPECT_TRUE(puo);
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormDomand").empty());
+}
+
+TEST_F(InserTest, ItemQuantityMovementsOnInsertAndChange) {
+  RecArchivio* a = ArchArticoli;
+  // An item layout: code, description, unit and current quantity on fields 1, 3, 4 and 11.
+  const std::pair<int, const char*> nomi[] = {{1, "Codice Articolo"}, {3, "Descrizione"}, {4, "Unità di Misura"},
+                                              {11, "Quantità Attuale"}};
+  for (auto [n, nome] : nomi) ImpostaNomeCampo(a, n, nome);
+  CaricaNomiCampiDef(a);
+  AggiornaCorrCampiDef(a);
+  const int qta = TrovaCampoDef(a, 22);
+  ASSERT_EQ(qta, 11);
+  Apri(a, Ins);
+  Scrivi(TrovaCampoDef(a, 1), "ART1");
+  Scrivi(TrovaCampoDef(a, 3), "Vite");
+  Scrivi(qta, "5");
+  f->BitBtn1Click(nullptr);
+  ELEM* e = TrovaUltimoElemento(a->PE);
+  ASSERT_NE(e, nullptr);
+  const std::string giornale = PercorsoPnotaMag(DataOggi.AnnoOggi, true);
+  auto testo = [&giornale] { return qortest::ReadFileBytes(RisolviCartella(giornale)); };
+  const std::string dopoInserimento = testo();
+  EXPECT_NE(dopoInserimento.find("Inserisci in Anagrafica"), std::string::npos);
+  EXPECT_NE(dopoInserimento.find("ART1"), std::string::npos);
+  Apri(a, Mod, e);
+  Scrivi(TrovaCampoDef(a, 3), "Vite lunga");
+  f->BitBtn1Click(nullptr);
+  EXPECT_EQ(testo(), dopoInserimento) << "quantity unchanged: no movement";
+  Apri(a, Mod, e);
+  Scrivi(qta, "7");
+  f->BitBtn1Click(nullptr);
+  EXPECT_NE(testo().find("Modifica Anagrafica"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deleting
+
+TEST_F(InserTest, DeleteMarksTheRecordAndUnlinksTheElement) {
+  ELEM* a = Inserisci("Alfa", "A1");
+  ELEM* b = Inserisci("Beta", "B1");
+  ELEM* c = Inserisci("Gamma", "C1");
+  Apri(ArchClienti, Canc, b);
+  f->BitBtn1Click(nullptr);
+  EXPECT_EQ(f->ModalResult, mrOk);
+  EXPECT_EQ(Stato(1), 'A');
+  EXPECT_EQ(a->Psucc, c);
+  EXPECT_EQ(c->Pprec, a);
+  EXPECT_EQ(f->ElementoCorrente, nullptr);
+  EXPECT_NE(LogAnag().find("Cancella Cliente: Beta"), std::string::npos);
+  // The first element: the head moves on.
+  Apri(ArchClienti, Canc, a);
+  f->BitBtn1Click(nullptr);
+  EXPECT_EQ(ArchClienti->PE, c);
+  EXPECT_EQ(c->Pprec, nullptr);
+  EXPECT_EQ(Stato(0), 'A');
+  EXPECT_EQ(Stato(2), 'R');
+  EXPECT_EQ(ArchClienti->NUM_EL_ARCH, 1);
+}
+
+TEST_F(InserTest, DeleteThatCannotWriteKeepsTheElement) {
+  ELEM* e = Inserisci("Alfa", "A1");
+  const std::string file = dati + "CLIENTI.A1R";
+  ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+  if (access(file.c_str(), W_OK) == 0) GTEST_SKIP() << "running as a user that writes read-only files";
+  Apri(ArchClienti, Canc, e);
+  f->BitBtn1Click(nullptr);
+  chmod(file.c_str(), 0644);
+  bool visto = false;
+  for (const auto& r : ModalDriver::ShownOf("TFormDomand"))
+    if (r.Text.find("Cancellazione non riuscita") != std::string::npos) visto = true;
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(ArchClienti->PE, e);
+  EXPECT_EQ(Stato(0), 'R');
+}
+
+// In bulk the caller holds the record file with its exclusive lock for the whole pass; the
+// deletion never switches multi-user use off and deletes nothing without that lock.
+TEST_F(InserTest, BulkDeleteNeedsTheCallersLockAndKeepsMultiUser) {
+  ELEM* a = Inserisci("Alfa", "A1");
+  ELEM* b = Inserisci("Beta", "B1");
+  const std::string log = LogAnag();
+  Rete.MultiUtenteOk = true;
+  Rete.NumeroPostazioni = 2;
+  ASSERT_TRUE(CreaRecMultiUt());
+  Apri(ArchClienti, Canc, a);
+  EXPECT_FALSE(f->CancellaElementoCorrente(true)) << "no lock held: nothing deleted";
+  EXPECT_EQ(Stato(0), 'R');
+  ASSERT_TRUE(ApriArchivio(ArchClienti, true, false));
+  bool multi = false;
+  ControlliInser.ControllaCampoCorrente = [&multi](TFormInser&, bool, bool) { multi = true; };
+  EXPECT_TRUE(f->CancellaElementoCorrente(true));
+  EXPECT_TRUE(Rete.MultiUtenteOk);
+  f->ElementoCorrente = b;
+  EXPECT_TRUE(f->CancellaElementoCorrente(true));
+  EXPECT_EQ(ArchClienti->NUM_APRI, 1) << "the caller's open is untouched";
+  CHIUDI_ARC_REC(ArchClienti);
+  EXPECT_EQ(Stato(0), 'A');
+  EXPECT_EQ(Stato(1), 'A');
+  EXPECT_EQ(ArchClienti->PE, nullptr);
+  EXPECT_EQ(LogAnag(), log) << "no log line per element in bulk";
+  Rete.MultiUtenteOk = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Colours, size, folder, clipboard
+
+TEST_F(InserTest, DueDateAndBackgroundColours) {
+  RecArchivio* a = ArchClienti;
+  a->DAT.GestScadenzaOk = true;
+  a->DAT.iNcScadenza = 31;
+  a->DAT.ggAvvisoScadenza = 10;
+  a->DAT.GestColoreOk = true;
+  a->DAT.iNcColSfo = 32;
+  const TColor archivio = TrovaColoreArchivio(AClienti7, true);
+  auto data = [](int giorni) {
+    int g = DataOggi.GiornoOggi, m = DataOggi.MeseOggi, y = DataOggi.AnnoOggi;
+    const TDateTime d = EncodeDate(y, m, g) + giorni;
+    DecodeDate(d, y, m, g);
+    return FormattaData(g, m, y);
+  };
+  const struct {
+    std::string scadenza, colore;
+    TColor atteso;
+  } casi[] = {
+      {data(5), "", ColoreScadenzaVicina},
+      {"", "", ColoreScadenzaVicina},
+      {data(-3), "", ColoreScadenzaVicina},
+      {data(60), "", archivio},
+      {data(5), "#123456", 123456},
+      {"", "#50", ColoreScadenzaVicina},  // 100 or less: no colour of its own
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.scadenza + "/" + c.colore);
+    Apri(a, Mod);
+    f->ScriviCampoGriglia(31, c.scadenza);
+    f->ScriviCampoGriglia(32, c.colore);
+    f->ImpostaColoriElemento();
+    EXPECT_EQ(f->StringGridk2.Color, c.atteso);
+    EXPECT_EQ(f->StringGrid_pg3.Color, c.atteso);
+  }
+}
+
+TEST_F(InserTest, SizeWithoutAStoredPlace) {
+  const struct {
+    int w, h, larghezza, altezza;
+    bool foto;
+  } casi[] = {
+      {1024, 768, 799, 691, false},   // 52 rows capped at 90% of the height
+      {640, 480, 639, 432, false},    // 93% of 640 is below 639; the panel at least 260
+      {800, 600, 744, 540, true},
+  };
+  ArchClienti->DAT.TpVisHelpIns = 0;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.w);
+    Screen->Width = c.w;
+    Screen->Height = c.h;
+    ArchClienti->DAT.GestFotoOk = c.foto;
+    Apri(ArchClienti, Ins);
+    f->FormShow(f);
+    EXPECT_EQ(f->Width, c.larghezza);
+    EXPECT_EQ(f->Height, c.altezza);
+    EXPECT_EQ(f->Panel2.Width, std::max(260, static_cast<int>(0.3625 * c.larghezza)));
+  }
+  // Few rows: the minimum, 392 without help view or photos, 504 with.
+  Screen->Width = 1024;
+  Screen->Height = 768;
+  ArchClienti->DAT.GestFotoOk = false;
+  for (int n = 6; n <= ArchClienti->Arita; ++n) ArchClienti->DatiCampi[n].CorrDaNumAAtt12_0Ana1Ric[0] = 0;
+  ArchClienti->AritaAtt2_0Ana1Ric[0] = 5;
+  Apri(ArchClienti, Ins);
+  f->FormShow(f);
+  EXPECT_EQ(f->Height, 392);
+  ArchClienti->DAT.TpVisHelpIns = 1;
+  f->FormShow(f);
+  EXPECT_EQ(f->Height, 504);
+  // The place is kept per archive with the panel width.
+  f->Width = 700;
+  TCloseAction az = caHide;
+  f->FormClose(f, az);
+  EXPECT_TRUE(FileExists(PercorsoFilePosizione("FormInser-" + std::to_string(ArchClienti->NUMARCH))));
+}
+
+TEST_F(InserTest, OpenFolderMakesTheElementsFolder) {
+  ELEM* e = Inserisci("Alfa", "A/1 ");
+  SetShellOpenRecording(true);
+  ClearShellOpenRequests();
+  Apri(ArchClienti, Mod, e);
+  f->ToolButton20Click(nullptr);
+  const std::string cartella = dati + "File_Archiviati/Clienti/" + PulisciNomeFile("A/1");
+  EXPECT_TRUE(std::filesystem::is_directory(cartella)) << cartella;
+  ASSERT_EQ(ShellOpenRequests().size(), 1u);
+  // No code: "Def".
+  ScriviCampoElemento(ArchClienti, e, 8, "");
+  Apri(ArchClienti, Mod, e);
+  f->ToolButton20Click(nullptr);
+  EXPECT_TRUE(std::filesystem::is_directory(dati + "File_Archiviati/Clienti/Def"));
+  // With the folder kept in a field that the archive lacks.
+  ArchClienti->DAT.GestCartInCampoOk = true;
+  ArchClienti->DAT.NcPrcCrt = 0;
+  Apri(ArchClienti, Mod, e);
+  f->ToolButton20Click(nullptr);
+  EXPECT_EQ(ModalDriver::ShownOf("TFormDomand").back().Text, "Errore: Campo \"Percorso cartella\" non definito");
+  SetShellOpenRecording(false);
+}
+
+TEST_F(InserTest, ElementClipboardCopyThenPasteGivesTheSameFieldsCut) {
+  ELEM* e = Inserisci("Alfa Srl", "A1");
+  Apri(ArchClienti, Mod, e);
+  Scrivi(3, "Via\tRoma  1 ");
+  Scrivi(9, "01234560017");
+  f->ToolButton9Click(nullptr);
+  const std::vector<std::string> righe = qortest::ReadLines(PercorsoAppuntiAnagrafica());
+  ASSERT_EQ(righe.size(), 52u);
+  EXPECT_EQ(righe[0], "Alfa Srl");
+  EXPECT_EQ(righe[2], "ViaRoma  1");
+  EXPECT_TRUE(f->ToolButton10.Enabled);
+  // A line longer than its field is cut when pasted.
+  std::vector<std::string> modificate = righe;
+  modificate[4] = "MILANO";
+  qortest::WriteFileBytes(PercorsoAppuntiAnagrafica(), qortest::JoinLines(modificate));
+  Apri(ArchClienti, Ins);
+  f->ToolButton10Click(nullptr);
+  EXPECT_EQ(f->LeggiCampoGriglia(1), "Alfa Srl");
+  EXPECT_EQ(f->LeggiCampoGriglia(3), "ViaRoma  1");
+  EXPECT_EQ(f->LeggiCampoGriglia(9), "01234560017");
+  EXPECT_EQ(f->LeggiCampoGriglia(5), "MI");
+  EXPECT_TRUE(f->Modificato);
+}
+
+TEST_F(InserTest, LengthLabelTurnsAquaPastTheLength) {
+  Apri(ArchClienti, Ins);
+  ResetBeepCount();
+  Scrivi(5, "M");
+  f->AggiornaEtichettaLunghezza();
+  EXPECT_EQ(f->Label3.Caption, "Lung. 1/2");
+  EXPECT_NE(f->Label3.Color, clAqua);
+  Scrivi(5, "MIL");
+  f->AggiornaEtichettaLunghezza();
+  EXPECT_EQ(f->Label3.Caption, "Lung. 3/2");
+  EXPECT_EQ(f->Label3.Color, clAqua);
+  EXPECT_EQ(BeepCount(), 1);
+  f->AggiornaEtichettaLunghezza();
+  EXPECT_EQ(BeepCount(), 1) << "a beep only while it grows";
+}
+
+TEST_F(InserTest, CommandsIntoOtherWindowsGoThroughTheirHooks) {
+  ELEM* e = Inserisci("Alfa", "A1");
+  ArchClienti->DAT.iNcEmail = 30;
+  ScriviCampoElemento(ArchClienti, e, 30, "alfa@example.it");
+  ParametriSys.FirmaLettere1 = "Mario Rossi";
+  Apri(ArchClienti, Mod, e);
+  EXPECT_TRUE(f->ToolButton_Email.Visible);
+  std::string a, b;
+  ApriEmailTesto = [&](const std::string& x, const std::string& y) { a = x, b = y; };
+  f->ToolButton_EmailClick(nullptr);
+  EXPECT_EQ(a, "alfa@example.it");
+  EXPECT_EQ(b, "%0A%0A__________________________%0AMario Rossi");
+  std::string editor;
+  ApriEditorLettere = [&](const std::string& x) { editor = x; };
+  f->ToolButton15Click(nullptr);
+  EXPECT_EQ(editor, "alfa@example.it");
+  RecArchivio* lettere = nullptr;
+  ApriScriviLettere = [&](RecArchivio* x) { lettere = x; };
+  ArchClienti->PElemtr = nullptr;
+  f->ToolButton18Click(nullptr);
+  EXPECT_EQ(lettere, ArchClienti);
+  EXPECT_EQ(ArchClienti->PElemtr, e);
+  // Unregistered: "Funzione non ancora disponibile".
+  AzzeraServiziLettere();
+  ModalDriver::Reset();
+  f->ToolButton15Click(nullptr);
+  f->BitBtn_ECClick(nullptr);
+  ASSERT_EQ(ModalDriver::ShownOf("TFormDomand").size(), 2u);
+  EXPECT_EQ(ModalDriver::ShownOf("TFormDomand")[0].Text, "Funzione non ancora disponibile");
+}
+
+TEST_F(InserTest, FieldTableChosenIntoTheCellAndItsDescription) {
+  qortest::WriteFileBytes(dati + "Citta.tab", qortest::JoinLines({"MI", "Milano", "TO", "Torino"}));
+  ArchClienti->DatiCampi[4].NFTAB = "Citta";
+  ArchClienti->DatiCampi[4].EsisteTabOk = false;
+  ArchClienti->DAT.VisCommTabAnaOk = true;
+  Apri(ArchClienti, Ins);
+  const int r = f->RigaCampo(4);
+  EXPECT_EQ(f->StringGridk2.Cells(0, r), "4");
+  f->StringGridk2.Row = r;
+  ModalDriver::Script("TFormTabell", [](TForm& t) {
+    auto& tab = dynamic_cast<TFormTabell&>(t);
+    EXPECT_NE(tab.Caption.find("Citt"), std::string::npos);
+    tab.StringGrid1_Vis.Row = 2;
+    tab.BitBtn_Ok.Click();
+  });
+  f->Modificato = false;
+  f->ToolButton3Click(nullptr);
+  EXPECT_EQ(f->LeggiCampoGriglia(4), "TO");
+  EXPECT_TRUE(f->Modificato);
+  EXPECT_EQ(f->StringGridk2.Cells(0, r), "4 #") << "the table file now found";
+  EXPECT_EQ(f->DescrizioneTabellaCampo(r), "TO    ---> Torino");
+  EXPECT_EQ(f->Label2_Tab.Caption, "TO    ---> Torino");
+  // Not listed: no description; in view mode a choice changes nothing.
+  f->ScriviCampoGriglia(4, "RM");
+  EXPECT_EQ(f->DescrizioneTabellaCampo(r), "");
+  ELEM* e = Inserisci("Alfa", "A1");
+  Apri(ArchClienti, Vis, e);
+  f->StringGridk2.Row = r;
+  ModalDriver::Script("TFormTabell", [](TForm& t) {
+    auto& tab = dynamic_cast<TFormTabell&>(t);
+    tab.StringGrid1_Vis.Row = 1;
+    tab.BitBtn_Ok.Click();
+  });
+  f->StringGridk2DblClick(nullptr);
+  EXPECT_EQ(f->LeggiCampoGriglia(4), "");
+}
+
+TEST_F(InserTest, UnsetChecksOnlyCleanTheCell) {
+  Apri(ArchClienti, Ins);
+  Scrivi(1, " \x01" "Alfa  ");
+  f->StringGridk2.KeyDown(VK_RETURN);
+  EXPECT_EQ(f->LeggiCampoGriglia(1), "Alfa");
+  EXPECT_EQ(f->StringGridk2.Cells(2, 0), "Alfa");
+  EXPECT_TRUE(f->Modificato);
+  // Registered checks replace it.
+  int chiamate = 0;
+  ControlliInser.ControllaCampoCorrente = [&chiamate](TFormInser&, bool avanza, bool) { chiamate += avanza ? 10 : 1; };
+  f->StringGridk2.Row = 0;
+  f->StringGridk2.KeyDown(VK_RETURN);
+  f->SalvaDati(false, false);
+  EXPECT_EQ(chiamate, 11);
+}
+
+
+}  // namespace

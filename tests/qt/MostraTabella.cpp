@@ -1,0 +1,59 @@
+// Shows the code-table window on a real display, closed by a timer, so that QOR_SCREENSHOT_DIR
+// keeps a picture of it: "commenti" a table of numbered comments (the one-column view), "due" a
+// table of codes and comments (both columns), "modifica" the same while editing.
+//   qorvane_mostra_tabella --program-dir PROGRAMMA commenti|due|modifica
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/qoCartProg.h"
+#include "common/qoGlobal.h"
+#include "common/qoTabell.h"
+#include "common/qoTabellForm.h"
+#include "platform/os/Encoding.h"
+#include "platform/os/QorFile.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
+
+int main(int argc, char** argv) {
+  if (argc != 4 || std::strcmp(argv[1], "--program-dir") != 0) {
+    std::fprintf(stderr, "Uso: qorvane_mostra_tabella --program-dir PROGRAMMA commenti|due|modifica\n");
+    return 2;
+  }
+  const std::string vista = argv[3];
+  auto backend = CreaBackendQt(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  SetUiBackend(backend.get());
+  const std::string cartella = IncludeTrailingPathDelimiter(Utf8ToCp1252(argv[2]));
+  ImpostaCartellaProgramma(cartella);
+  Cartelle.CartellaArchivi = cartella;
+  {
+    TQorTextFile f;
+    f.Create(cartella + "Prova.tab");
+    if (vista == "commenti") {
+      for (const char* r : {"1", "Pagamento alla consegna", "2", "Bonifico a 30 giorni", "3", "Ricevuta bancaria 60 giorni"})
+        f.WriteLine(r);
+    } else if (vista == "due") {
+      for (const char* r : {"IVA22", "Aliquota 22% // ordinaria", "IVA10", "Aliquota 10%", "IVA4", "Aliquota 4%",
+                            "ESE10", "Esente art. 10", "\"", "Nessuna aliquota"})
+        f.WriteLine(r);
+    }
+    f.Close();
+  }
+  // "modifica": the empty table opens for editing at once.
+  CreaFinestraTabella();
+  TTimer chiudi;
+  chiudi.Interval = 1500;
+  chiudi.OnTimer = [&](TObject*) {
+    const auto& f = Application->ShownForms();
+    if (f.empty()) return;
+    f.back()->ModalResult = mrCancel;
+  };
+  std::string valore;
+  ApriTabella("Prova", "Prova", "", false, true, true, -1, valore);
+  LiberaFinestraTabella();
+  SetUiBackend(nullptr);
+  return 0;
+}
