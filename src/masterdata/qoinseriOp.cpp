@@ -111,18 +111,19 @@ void ApriFinestraElemento(bool mostraEC) {
   f.MemorizzaOpzioniFinestra();
 }
 
-void ApriElementoBloccato(int modo, bool mostraEC) {
+bool ApriElementoBloccato(int modo, bool mostraEC) {
   TFormInser& f = Finestra();
   f.Confermato = false;
   f.Interrompi = false;
   const ELEM* e = f.ElementoCorrente;
   if ((modo == ModoElemModifica || modo == ModoElemCancella) && e && e->CodiceInt >= 1) {
     BloccoElemento blocco(NomeBloccoElemento(f.ArchivioCorrente, e->CodiceInt));
-    if (!blocco.Preso()) return;
+    if (!blocco.Preso()) return false;
     ApriFinestraElemento(mostraEC);
-    return;
+    return true;
   }
   ApriFinestraElemento(mostraEC);
+  return true;
 }
 
 void InserisciElemento(RecArchivio* archivio, bool applicaPreimpostati, bool consentiSuccessione, bool usaTestoPreparato,
@@ -201,8 +202,10 @@ void ModificaElementi(RecArchivio* archivio, int modo) {
     RileggiTestoElemento(archivio, e, f.RecordBuffer);
     if (modo == ModoElemCancella && f.CheckBox3.Checked) {
       if (!f.CancellaElementoCorrente(massa)) break;
-    } else {
-      ApriElementoBloccato(modo, true);
+    } else if (!ApriElementoBloccato(modo, true)) {
+      // Another station works on it: skipped.
+      e = prossimo;
+      continue;
     }
     if (!f.Confermato || f.Interrompi || f.ModoLottoProduzione) break;
     e = prossimo;

@@ -49,7 +49,7 @@ bool ApriElemento(RecArchivio* archivio, ELEM* elem, int modo, bool mostraEC);
 void ImpostaModoFinestra(int modo);
 // The pages, the help page of the mode, "cancella tutti" unchecked, the mode.
 void ImpostaModoElementi(int modo);
-// Opens the window's current element; modify and delete take the element's record lock first
-// (refused: nothing opens).
-void ApriElementoBloccato(int modo, bool mostraEC);
+// Opens the window's current element; modify and delete take the element's record lock first.
+// False when the lock was refused and nothing opened.
+bool ApriElementoBloccato(int modo, bool mostraEC);
 void ApriFinestraElemento(bool mostraEC);

@@ -439,7 +439,27 @@ TEST_F(OperazioniTest, ModifyTakesTheElementLockAndAnElementWithoutCodeTakesNone
   Rispondi(false);
   EXPECT_FALSE(ApriElemento(ArchClienti, e, ModoElemModifica, false));
   EXPECT_EQ(liste.size(), 3u);
+  // The walk skips it and goes on.
+  Clienti({"B"});
+  e = Elemento("A");
+  ModalDriver::Reset();
+  Rispondi(false);
+  Finestra([&](TFormInser& f) {
+    liste.push_back({});
+    Salva(f);
+  });
+  mostrati.clear();
+  Scegli({"A", "B"});
+  ModificaElementi(ArchClienti, ModoElemModifica);
+  EXPECT_EQ(mostrati, std::vector<std::string>{"B"});
+  EXPECT_EQ(Mostrati("occupato, riprovare"), 1);
   // A code of 0 takes no lock.
+  ModalDriver::Reset();
+  Finestra([&](TFormInser& f) {
+    liste.push_back({});
+    Chiudi(f);
+  });
+  liste.resize(3);
   e->CodiceInt = 0;
   ApriElemento(ArchClienti, e, ModoElemModifica, false);
   EXPECT_EQ(liste.size(), 4u);
