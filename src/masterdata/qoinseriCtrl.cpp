@@ -24,6 +24,14 @@ bool InserisciOModifica(const TFormInser& f) { return f.ModoInserisci || f.ModoM
 // The value column of the main grid.
 constexpr int ColValore = 2;
 
+// A value the program computed (formula, code, barcode): when it lands in the row the cursor
+// stands on, it is that row's value on arrival too, so leaving the row does not take it for a
+// change typed into a field that may not be changed.
+void ScriviCalcolato(TFormInser& f, int campo, const std::string& valore) {
+  f.ScriviCampoGriglia(campo, valore);
+  if (f.RigaIngresso >= 0 && f.RigaIngresso == f.RigaCampo(campo)) f.ValoreIngresso = valore;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -174,7 +182,7 @@ void CalcolaFormule(TFormInser& f) {
     const std::string& formula = Campo(a, campo).LFORM;
     if (!FormulaDaCalcolare(formula, TestoVuoto(vecchio))) return false;
     const std::string nuovo = CalcolaFormulaCampo(f, campo, vecchio, formula);
-    f.ScriviCampoGriglia(campo, nuovo);
+    ScriviCalcolato(f, campo, nuovo);
     return ValoreFormulaCambiato(vecchio, nuovo);
   };
   RipetiPassiFormule([&] {
@@ -192,7 +200,7 @@ void AssegnaCodiceAutomatico(TFormInser& f) {
   RecArchivio* a = f.ArchivioCorrente;
   const std::string codice = CalcolaTestoCodiceAutomatico(a);
   if (codice.empty()) return;
-  f.ScriviCampoGriglia(a->DAT.NUMC_CODICE_AUT, codice);
+  ScriviCalcolato(f, a->DAT.NUMC_CODICE_AUT, codice);
 }
 
 void AssegnaCodiceBarre(TFormInser& f, bool scriviOpzioni) {
@@ -202,7 +210,7 @@ void AssegnaCodiceBarre(TFormInser& f, bool scriviOpzioni) {
   const bool riuscito = CalcolaCodBarAuto(a, ultimo);
   if (!riuscito) return;
   a->DAT.UltimoCodBar = ultimo;
-  f.ScriviCampoGriglia(a->DAT.NumCCodBarAuto, FormattaNumero(0, false, ultimo));
+  ScriviCalcolato(f, a->DAT.NumCCodBarAuto, FormattaNumero(0, false, ultimo));
   if (scriviOpzioni) SaveDatiArchMulti(a);
 }
 

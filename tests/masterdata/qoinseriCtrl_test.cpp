@@ -385,6 +385,25 @@ TEST_F(FormuleTest, FormulasRunWhenACellIsCheckedInInsertAndModifyModeOnly) {
   }
 }
 
+TEST_F(FormuleTest, AFormulaStillFillsAFieldThatMayNotBeTyped) {
+  Campo(a, kSaldo + 1).MODIF = 2;
+  TFormInser& f = Con({{kSaldo + 1, "[SALDO ATTUALE]*10"}});
+  const int r = f.RigaCampo(kSaldo + 1);
+  Digita(f, kSaldo, "3");
+  // The cursor stands on the computed field, Enter computes and advances: no complaint.
+  f.StringGridk2.Row = r;
+  ControlliCampo::ControllaCampoCorrente(f, true, true);
+  EXPECT_EQ(f.StringGridk2.Row, r + 1);
+  EXPECT_EQ(Valore(f, kSaldo + 1), "30");
+  EXPECT_EQ(ModalDriver::ShownOf("TFormDomand").size(), 0u);
+  // Typed, it goes back.
+  f.StringGridk2.Row = r;
+  f.StringGridk2.Cells(2, r) = "99";
+  f.StringGridk2.Row = r + 1;
+  EXPECT_EQ(Valore(f, kSaldo + 1), "30");
+  EXPECT_EQ(Errori("Campo \"Fatturato Complessivo\" non modificabile (sbloccabile da Archivi ... Dati Campi)"), 1);
+}
+
 // Elements whose automatic-code field holds these texts.
 class CodiciTest : public ControlliTest {
  protected:
