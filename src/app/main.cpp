@@ -23,6 +23,7 @@
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
 #include "shell/qoinizia.h"
+#include "masterdata/qoRicer.h"
 
 namespace {
 void Uso(FILE* f) { std::fprintf(f, "Uso: qorvane [--program-dir CARTELLA]\n"); }
@@ -79,8 +80,9 @@ int main(int argc, char** argv) {
   CreaFinestraTabella();
   auto principale = std::make_unique<TForm1>();
   principale->FormCreate(principale.get());
-  // The resident windows, made after the main window as the start-up order has it.
+  // The resident windows, made after the main window in the start-up order.
   CreaFinestraElemento();
+  CreaFinestraRicerca();
   RegistraControlliCampo();
   Application->MainForm = principale.get();
   Application->Run();
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
     TCloseAction azione = caHide;
     principale->FormClose(principale.get(), azione);
   }
+  LiberaFinestraRicerca();
   LiberaFinestraElemento();
   LiberaDescrittoriArchivi();
   LiberaFinestraAttesa();

@@ -3,7 +3,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 
-std::function<bool(RecArchivio*, const std::string&, int)> ApriRicerca;
+TApriRicerca ApriRicerca;
 std::function<void(int, int, int, std::string&)> FormattaCategoriaCodice;
 RecCampiPreimpostati CampiPreimpostati;
 

@@ -10,24 +10,17 @@
 
 struct RecArchivio;
 
-// The search and selection window on an archive, with a title and the window's switches
-// (RicercaXxx bits below): true when the user confirmed a non-empty selection; the chosen
-// element is then the archive's current element (PElemtr), none when nothing was chosen, and the
-// chosen elements carry ValidoSel.
+// The search and selection window on an archive, with a title and the window's switches in this
+// order: UnoSolo (one element is chosen by a double click), ConsentiTutti (the whole grid or the
+// whole archive may be chosen), ConsentiNuovo ("Nuovo" shown), ConsentiFoto (photos may be
+// inserted), SoloDistinta (items with a bill of materials only), RicercaRapida (the quick search
+// instead of the window). True when the user confirmed a non-empty choice: the chosen elements
+// carry ValidoSel and PElemtr is the first of them in list order, nil when nothing was chosen.
 // Registered by the search window; unset, nothing is searched and the result is false.
-// The switches: select-one box checked at the start; "Tutti tab." and "Tutto l'archivio" may show;
-// "Nuovo" shows; "Inserisci Foto" shows; only items with a bill of materials at the start; the
-// quick search alone, without the window.
-enum : int {
-  RicercaSelezioneSingola = 1,
-  RicercaSoloLettura = 2,
-  RicercaConsentiTutti = 4,
-  RicercaConsentiNuovo = 8,
-  RicercaConsentiFoto = 16,
-  RicercaSoloDistinta = 32,
-  RicercaRapida = 64,
-};
-extern std::function<bool(RecArchivio* archivio, const std::string& titolo, int opzioni)> ApriRicerca;
+using TApriRicerca = std::function<bool(RecArchivio* archivio, const std::string& titolo, bool UnoSolo,
+                                        bool ConsentiTutti, bool ConsentiNuovo, bool ConsentiFoto,
+                                        bool SoloDistinta, bool RicercaRapida)>;
+extern TApriRicerca ApriRicerca;
 
 // The category-name editor ApriCategorie is declared with the code tables, which open it too
 // (common/qoServTab.h).

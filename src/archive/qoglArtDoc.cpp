@@ -261,7 +261,7 @@ void CercaDestinatario(RecArchivio* archivio, int codice, bool chiedi) {
   }
   if (!trovato && codice != 9999993 &&
       ChiediSiNo("Destinatario (" + TestataDoc.NomeDestinatario + ") non trovato. Ricercare") && ApriRicerca &&
-      ApriRicerca(archivio, "Destinatario documento", RicercaSelezioneSingola))
+      ApriRicerca(archivio, "Destinatario documento", true, false, false, false, false, false))
     trovato = archivio->PElemtr;
   if (!trovato) return;
   archivio->PElemtr = trovato;

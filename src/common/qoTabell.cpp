@@ -475,12 +475,8 @@ void LiberaFinestraTabella() { Finestra.reset(); }
 
 void AzzeraStatoTabella() {
   StatoTabella = {};
-  // The window stays (it lives for the run); what it remembers between showings goes.
-  if (Finestra) {
-    Finestra->ComboBox_Ric.Items.Clear();
-    Finestra->ComboBox_Ric.Text = "";
-    Finestra->CheckBox_Commento.Checked = false;
-  }
+  // The window goes too: the next use makes a fresh one (the program makes it at start).
+  LiberaFinestraTabella();
 }
 
 std::string NomeFileTabellaDi(const std::string& nomeTabella) {

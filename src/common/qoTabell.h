@@ -56,4 +56,5 @@ void CreaFinestraTabella();
 TFormTabell& FinestraTabella();
 void LiberaFinestraTabella();
 
+// The state back to its start and the window freed.
 void AzzeraStatoTabella();

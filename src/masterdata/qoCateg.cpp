@@ -236,7 +236,7 @@ void TFormCateg::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
   Key = 0;
 }
 
-void ApriCategorie(int tipo) {
+void ApriFinestraCategorie(int tipo) {
   Categorie.Confermato = false;
   Categorie.TipoAperto = tipo;
   if (!TipoValido(tipo)) return;

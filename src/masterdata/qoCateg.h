@@ -52,4 +52,4 @@ void CaricaCategorie(bool conta);
 // was) when the file could not be written.
 bool SalvaCategorie(int tipo);
 // The category window for a kind 0 to 6 (refused without the right of area 15 or the archives).
-void ApriCategorie(int tipo);
+void ApriFinestraCategorie(int tipo);

@@ -265,7 +265,7 @@ TFormInser::TFormInser() : TForm("TFormInser") {
                                                       &CheckBox_Hesci})
     c->Visible = false;
   Label1.SetBounds(604, 9, 100, 13);
-  Label3.SetBounds(604, 40, 100, 13);
+  Label3.SetBounds(620, 40, 90, 13);
   Label3.Caption = "Lung. 0/0";
   PreparaCheck(CheckBox1, "Segnala salvataggio", 6, 38, 130);
   PreparaCheck(CheckBox6, "Controlla", 140, 38, 76);
@@ -275,7 +275,7 @@ TFormInser::TFormInser() : TForm("TFormInser") {
   PreparaCheck(CheckBox_sav, "Proteggi", 220, 38, 76);
   CheckBox_sav.OnClick = Evento(this, &TFormInser::CheckBox_savClick);
   PreparaCheck(CheckBox3, "Cancella tutti", 220, 38, 160);
-  PreparaCheck(CheckBox_VsCm, "Commenti", 538, 38, 76);
+  PreparaCheck(CheckBox_VsCm, "Commenti", 538, 38, 78);
   CheckBox_VsCm.OnClick = Evento(this, &TFormInser::CheckBox_VsCmClick);
   CheckBox6.Checked = true;
 
@@ -452,7 +452,9 @@ void TFormInser::CostruisciPagine() {
   for (int p = 1; p <= 5; ++p) {
     const bool visibile = PagineInUso && a->DAT.VisPagInsAnagOk[static_cast<size_t>(p)] && righe[p] > 0;
     Pagine[p]->TabVisible = visibile;
-    Pagine[p]->Caption = a ? a->DAT.NomiPagInsAnag[static_cast<size_t>(p)] : "";
+    // A page without a name keeps its tab's own caption rather than an empty tab.
+    const std::string nome = a ? TogliSpazi(a->DAT.NomiPagInsAnag[static_cast<size_t>(p)]) : "";
+    Pagine[p]->Caption = nome.empty() ? "Pg" + std::to_string(p) : a->DAT.NomiPagInsAnag[static_cast<size_t>(p)];
     GrigliePagine[p]->RowCount = std::max(1, righe[p]);
     if (!visibile) GrigliePagine[p]->ClearCells();
   }

@@ -116,7 +116,10 @@ void TFormInser::DisponiColonne() {
     Panel2.Width = 260;
     Realign();
   }
-  const int cw = StringGridk2.ClientWidth();
+  int cw = StringGridk2.ClientWidth();
+  // Rows beyond the grid's height bring a vertical scroll bar, which takes its width from the
+  // columns: without that allowance the grid would scroll sideways and hide the names.
+  if (StringGridk2.RowCount * (StringGridk2.DefaultRowHeight + 1) > StringGridk2.ClientHeight()) cw -= 22;
   if (cw <= 0) return;
   int largo0 = 9, largo1 = cw * 27 / 100;
   TCanvas misura;
@@ -133,6 +136,7 @@ void TFormInser::DisponiColonne() {
     g->ColWidths(0) = largo0;
     g->ColWidths(1) = largo1;
     g->ColWidths(2) = largo2;
+    g->LeftCol = 1;
   }
   PosizionaBottoneTabella();
 }

@@ -178,10 +178,10 @@ void ModificaElementi(RecArchivio* archivio, int modo) {
     static const char* const Azioni[] = {"Modificare", "Visualizzare", "Cancella"};
     titolo = LeggiNomeElemento(archivio) + " da " + Azioni[modo >= 0 && modo <= 2 ? modo : 0];
   }
-  int opzioni = RicercaConsentiTutti;
-  if (f.ModoLottoProduzione) opzioni |= RicercaSelezioneSingola;
-  if (modo == ModoElemModifica) opzioni |= RicercaConsentiFoto;
-  if (!ApriRicerca || !ApriRicerca(archivio, titolo, opzioni)) return;
+  // One batch alone; the whole grid or archive may be chosen; photos may be added while modifying.
+  if (!ApriRicerca ||
+      !ApriRicerca(archivio, titolo, f.ModoLottoProduzione, true, false, modo == ModoElemModifica, false, false))
+    return;
 
   const int scelti = ContaValidoSel(archivio->PE);
   const bool massa = scelti > SogliaCancellazioneMassa;

@@ -9,8 +9,7 @@
 // lock the element's internal code; view takes no lock, nor does an element whose code is 0.
 //
 // The preset queue (values a caller puts into the next new element) is the archive layer's:
-// AzzeraCampiPreimpostati, PreimpostaCampo, PreimpostaCampoIndice in archive/qoServAnag.h (not
-// included here: the categories' header declares names of its hooks as routines).
+// AzzeraCampiPreimpostati, PreimpostaCampo, PreimpostaCampoIndice in archive/qoServAnag.h.
 #include <cstdint>
 #include <string>
 

@@ -9,10 +9,14 @@
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglPnot.h"
 #include "archive/qoglProd.h"
 #include "archive/qoglScad.h"
 #include "platform/os/Process.h"
+#include "common/qoServTab.h"
 #include "common/qoVdMulti.h"
+#include "common/qoVisAgg.h"
+#include "common/qoVisMan.h"
 #include "common/HelpHtml.h"
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
@@ -25,7 +29,9 @@
 #include "common/qolibPath.h"
 #include "platform/os/QorFile.h"
 #include "platform/os/SingleInstance.h"
+#include "masterdata/qoCateg.h"
 #include "shell/Qor_PgmForm.h"
+#include "shell/Qor_PgmImmagini.h"
 #include "shell/qoPgmServizi.h"
 #include "shell/qoSavPer.h"
 #include "shell/qoDirLav.h"
@@ -43,17 +49,32 @@ void RegistraServiziAvvio() {
       if (Form1) (Form1->*m)();
     };
   };
+  // "Modifica" in a category's code table opens the category window.
+  ApriCategorie = ApriFinestraCategorie;
   s.AggiornaCaptionCategorie = f(&TForm1::AggiornaDidascalieCategorie);
   s.AggiornaMenuArchivi = f(&TForm1::AggiornaMenuArchivi);
   s.RipristinaFinestraPrincipale = [] {
     if (!Form1) return;
     Form1->LeggiGeometriaPrincipale();
     Form1->AggiornaLayout();
+    Form1->AggiornaImmagineSfondo();
   };
-  s.AggiornaPannelliAvvio = f(&TForm1::AggiornaMesiPrimaNota);
+  s.AggiornaPannelliAvvio = [] {
+    if (!Form1) return;
+    Form1->PosizionaPulsanteFine();
+    Form1->CaricaComboConti();
+    Form1->AggiornaMesiPrimaNota();
+  };
   s.AggiornaPannelli = [] {
     if (!Form1) return;
     Form1->AggiornaPannelli();
+    Form1->AggiornaContoAttivo();
+  };
+  s.ImpostaContoCombo = [] {
+    if (!Form1) return;
+    if (!Form1->ComboBox1.Text().empty()) ImpostaContoAttivo(Form1->ComboBox1.Text);
+    Form1->AbilitaComandiMese();
+    Form1->AggiornaVociEC();
     Form1->AggiornaBarraStato();
   };
   s.AggiornaMenuMultiutenza = f(&TForm1::AggiornaMenuPostazione);
@@ -68,6 +89,15 @@ void RegistraServiziAvvio() {
   s.CaricaCategorie = [] { CaricaCategorie(true); };
   // The maker's page of video courses, in the desktop's browser.
   ApriVideoCorsi = [] { ShellOpen("https://www.qorvane.it/video-corsi"); };
+  // The update notes in the rich-text viewer, with its print button.
+  ServiziPrincipale.MostraTestoRtf = [](const std::string& file, const std::string& caption) {
+    MostraTestoRtf(caption, file, true, false, false);
+  };
+  // The access log in the text viewer, read-only, until the log viewer takes it.
+  if (!MostraFileLogHook)
+    MostraFileLogHook = [](const std::string& titolo, const std::string& percorso, bool) {
+      MostraFileTesto(titolo, percorso, false, true, true, true);
+    };
 }
 TForm1* Form1 = nullptr;
 
@@ -166,6 +196,9 @@ TForm1::TForm1() : TForm("TForm1") {
     pagine[i]->Tag = i + 1;
     pagine[i]->OnShow = [this](TObject*) { AggiornaIntestazioniPagine(); };
   }
+  // The duplicate-station check of pages 3 to 8 runs on the user's change of page
+  // (PageControl1Change); "P.nota" also brings its account box up to date.
+  TabSheet6.OnShow = Evento(this, &TForm1::TabSheet6Show);
   PageControl1.ActivePageIndex = 0;
   PageControl1.OnChange = Evento(this, &TForm1::PageControl1Change);
   Splitter1.Align = alTop;
@@ -208,11 +241,20 @@ TForm1::TForm1() : TForm("TForm1") {
   // Above the gradient and the picture that fill the panel.
   Label_Luso.BringToFront();
   BitBtn1.BringToFront();
-  ImageList1.Width = ImageList1.Height = 24;
-  ImageList2.Width = ImageList2.Height = 16;
+  DisegnaImmaginiPulsanti(ImageList1, 20);
+  DisegnaImmaginiPulsanti(ImageList2, 16);
+  BitBtn1.Glyph = std::make_shared<TPicture>();
+  BitBtn1.Glyph->Assign(DisegnaGlifoUscita(20));
+  ImageLogo.Picture = std::make_shared<TPicture>();
+  ImageLogo.Picture->Assign(DisegnaLogo());
+  ImageLogo.Transparent = true;
+  ImageLogo.Anchors = akLeft | akBottom;
+  ImageLogo.BringToFront();
   CreaComandi();
   Realign();
   BitBtn1.SetBounds(Panel1.Width - 100 - 8, Panel1.Height - 36 - 8, 100, 36);
+  ImageLogo.SetBounds(8, Panel1.Height - ImageLogo.Picture->Height() - 8, ImageLogo.Picture->Width(),
+                      ImageLogo.Picture->Height());
   Timer1.Enabled = false;
   Timer1.Interval = 300000;
   Timer1.OnTimer = Evento(this, &TForm1::Timer1Timer);
@@ -247,6 +289,8 @@ void TForm1::ScegliPaginaIniziale() {
   PageControl1.ActivePage = PaginaDiTag(UltPgm.PaginaAttiva >= 2 && UltPgm.PaginaAttiva <= 8 ? UltPgm.PaginaAttiva : 1);
   if (UltPgm.PaginaBarraAttiva < 0 || UltPgm.PaginaBarraAttiva >= NumeroPagineBarra) UltPgm.PaginaBarraAttiva = 1;
   PaginaBarraMostrata = UltPgm.PaginaBarraAttiva;
+  // The bar opens on that page too (it stood on its first page whatever was kept).
+  JvOutlookBar1.ActivePageIndex = PaginaBarraMostrata;
 }
 
 void TForm1::ArmaSalvataggioOrario(bool soloSePrima) {

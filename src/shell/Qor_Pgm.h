@@ -22,20 +22,16 @@ void ControllaPostazioneDuplicata();
 // The "&Dati Sistema" command arms the timed backup again: on SalvaAdOra alone, whatever the time.
 void RiarmaSalvataggioOrario();
 
-// What the main window shows that the settings windows of later units keep: the icon pages, the
-// side bar, the transfer items, the production commands, the statement-registration button and
-// the price tables by quantity.
-struct RecMenuPrincipale {
-  bool MenuOrizzontale = false;
-  bool MenuVerticale = true;
-  std::string VociMenuTrasferisci;  // one "S"/"N" per transfer item; empty: all on
-  bool ProduzioneDisattivata = false;
-  bool RegistraMovimentoVisibile = false;
-  bool PrezziQuantita = false;
-  bool PrezziQuantitaUnica = false;
-};
-extern RecMenuPrincipale MenuPrincipale;
-void AzzeraStatoMenuPrincipale();
+// What the main window shows follows the stored settings, read where they are kept and never
+// copied: the icon pages and the side bar (preferences, below), the kept choices of buttons
+// (UltPgm.IconeMenu1 to IconeMenu3: pages, side bar, transfer items), the production commands,
+// the price tables by quantity (system settings) and the statement-registration button (the
+// registration window's preference). The icon pages are preferences line 461; the side bar is
+// line 448, kept inverted (the line's value on hides the bar).
+bool MenuOrizzontale();
+bool MenuVerticale();
+void ImpostaMenuOrizzontale(bool mostra);
+void ImpostaMenuVerticale(bool mostra);
 
 // Routines of later units the main window calls.
 #include <functional>

@@ -2,7 +2,11 @@
 // panels and kept choices, the status bar, the side bar's look and the window's geometry.
 #include <algorithm>
 
+#include "archive/qoArcEle.h"
 #include "archive/qoParSys.h"
+#include "archive/qoPnotServizi.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglPnot.h"
 #include "archive/qoParUlt.h"
 #include "archive/qoglArch.h"
 #include "common/HelpHtml.h"
@@ -10,17 +14,22 @@
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
+#include "common/qoUtilGr.h"
 #include "common/qolibDate.h"
+#include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "masterdata/qoCateg.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/os/QorFile.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
+#include "shell/Qor_PgmImmagini.h"
 #include "shell/qoPgmServizi.h"
 
-RecMenuPrincipale MenuPrincipale;
-void AzzeraStatoMenuPrincipale() { MenuPrincipale = RecMenuPrincipale{}; }
+bool MenuOrizzontale() { return UltPgm.PgmVal10; }
+bool MenuVerticale() { return !UltPgm.PgmVal9; }
+void ImpostaMenuOrizzontale(bool mostra) { UltPgm.PgmVal10 = mostra; }
+void ImpostaMenuVerticale(bool mostra) { UltPgm.PgmVal9 = !mostra; }
 
 namespace {
 std::string DataTesto(TDateTime d) {
@@ -36,6 +45,25 @@ bool Scelta(const std::string& s, size_t i) { return i >= s.size() || s[i] != 'N
 
 std::string NomeArchivio(const RecArchivio* a, const char* predefinito) {
   return a && !TestoVuoto(a->DAT.NomeFArchivio7) ? a->DAT.NomeFArchivio7 : predefinito;
+}
+
+// The physical field of a predefined one, when the archive has it.
+int CampoPresente(const RecArchivio* a, int predefinito) {
+  if (!a) return 0;
+  const int n = TrovaCampoDef(a, predefinito);
+  return n >= 1 && n <= a->Arita ? n : 0;
+}
+
+// The archive's field of that predefined number has a code table of its own.
+bool CampoConTabella(const RecArchivio* a, int predefinito) {
+  const int n = CampoPresente(a, predefinito);
+  return n > 0 && !TestoVuoto(a->DatiCampi[static_cast<size_t>(n)].NFTAB);
+}
+
+// The archive has the field that takes the statements' figures: the average turnover, field 31
+// of the suppliers and 41 of any other archive.
+bool CampoDatiEC(const RecArchivio* a) {
+  return a && CampoPresente(a, a->TipoArc7 == AFornitori7 ? 31 : 41) > 0;
 }
 }  // namespace
 
@@ -107,17 +135,63 @@ void TForm1::AggiornaMenuArchivi() {
                         "Utilità/Log Programma"})
     if (TMenuItem* v = Voce(p)) v->Visible = riservati;
   if (TMenuItem* v = Voce("Anagrafica/Articoli")) v->Items(11)->Visible = riservati;  // the separator
-  const bool produzione = !MenuPrincipale.ProduzioneDisattivata;
+  const bool produzione = !ParametriSys.ProduzioneDisattivaOk;
   for (const char* c : {"Ins. D.B.", "Mod. D.B.", "Produzione"})
     if (TToolButton* b = Pulsante(5, c)) b->Visible = produzione;
   Voce("Magazzino/Produzione")->Visible = produzione;
   Voce("Magazzino/Produzione/Aggiorna Costi di Produzione")->Visible = produzione;
   Voce("Magazzino/Produzione/Trasforma D.B. prec. al 2011")->Visible =
       riservati && produzione && (!Rete.MultiUtenteOk || Rete.NumPostazione == 1);
+  // Exports that the settings switch on, the movement codes' picture (a tree or a table) and
+  // the remote assistance when its program is there.
+  for (const char* p : {"Vendite/Fatture/Esporta Dati x Contabilità", "Acquisti/Fatture/Esporta Dati x Contabilità"})
+    Voce(p)->Visible = ParametriSys.EsportazioneDocOk;
+  Voce("Vendite/Fatture/Crea file Filconad")->Visible = ParametriSys.EsportazioneConadOk;
+  const int codici = ParametriSys.GestioneCodiciMovimenti == 1 ? 113 : 10;
+  Voce("P. nota/Codici Movimento")->ImageIndex = codici;
+  if (TToolButton* b = Pulsante(6, "Codici")) b->ImageIndex = codici;
+  JvOutlookBar1.Pages[5].Buttons[11].ImageIndex = codici;
+  Voce("Help/Avvia Teleassistenza")->Visible = FileExists(CreaPercorsoTeleassistenza());
+  AggiornaMenuTabelle();
+  AggiornaVociEC();
   AggiornaMenuQuartoArchivio();
   AggiornaMenuPostazione();
   AggiornaIntestazioniPagine();
   JvOutlookBar1.Changed();
+}
+
+void TForm1::AggiornaMenuTabelle() {
+  struct T {
+    const char* voce;
+    RecArchivio* arc;
+    int campo;
+  };
+  const T voci[] = {{"Articoli/Sconti sulle Vendite", ArchArticoli, 11},
+                    {"Articoli/Sconti sugli Acquisti", ArchArticoli, 61},
+                    {"Articoli/Ricarico in %", ArchArticoli, 15},
+                    {"Articoli/Tipo Artc", ArchArticoli, 16},
+                    {"Articoli/Cod Artc 1", ArchArticoli, 17},
+                    {"Articoli/Cod Artc 2", ArchArticoli, 18},
+                    {"Articoli/Cod Artc 3", ArchArticoli, 19},
+                    {"Clienti/Listino", ArchClienti, 21},
+                    {"Clienti/Sconti", ArchClienti, 20},
+                    {"Clienti/Condizioni di Pagamento", ArchClienti, 37},
+                    {"Clienti/Cod Cli 1", ArchClienti, 22},
+                    {"Clienti/Cod Cli 2", ArchClienti, 23},
+                    {"Clienti/Cod Cli 3", ArchClienti, 24},
+                    {"Fornitori/Listino", ArchFornitori, 21},
+                    {"Fornitori/Condizioni di Pagamento", ArchFornitori, 29},
+                    {"Fornitori/Sconti", ArchFornitori, 20}};
+  for (const T& t : voci) Voce(std::string("Archivi/Tabelle/") + t.voce)->Visible = CampoConTabella(t.arc, t.campo);
+  const bool taglie = ControllaTaglieColori();
+  Voce("Archivi/Tabelle/Articoli/Taglia-Misura")->Visible = taglie;
+  Voce("Archivi/Tabelle/Articoli/Colore")->Visible = taglie;
+}
+
+void TForm1::AggiornaVociEC() {
+  const bool sempre = ParametriSys.AggiornaAnagDaEstC == 1;
+  Voce("E/Conti/Clienti/Aggiorna Dati E/C in Anagrafica")->Visible = sempre || CampoDatiEC(ArchClienti);
+  Voce("E/Conti/Fornitori/Aggiorna Dati E/C in Anagrafica")->Visible = sempre || CampoDatiEC(ArchFornitori);
 }
 
 void TForm1::AggiornaMenuQuartoArchivio() {
@@ -145,11 +219,12 @@ void TForm1::AggiornaMenuQuartoArchivio() {
     b->Caption = corto;
   }
   Intestazioni[0]->Sections[4].Text = attivo ? corto : "";
-  auto& p0 = JvOutlookBar1.Pages[0].Buttons;
-  const char* cap[] = {"", "Nuovo", "Modifica", "Visualizza", "Stampa", "Apri"};
-  for (int i = 15; i <= 20; ++i)
-    p0[static_cast<size_t>(i)].Caption = !attivo ? "" : i == 15 ? TitoloBarraArchivio(lungo) : cap[i - 15];
-  JvOutlookBar1.Pages[7].Buttons[6].Caption = attivo ? "Archivio " + corto : "";
+  // Switched off, its side-bar buttons stay but show nothing.
+  const char* cap[] = {"Nuovo", "Modifica", "Visualizza", "Stampa", "Apri"};
+  ImpostaPulsanteBarra(0, 15, TitoloBarraArchivio(lungo), attivo, -1);
+  for (int i = 16; i <= 20; ++i)
+    ImpostaPulsanteBarra(0, i, cap[i - 16], attivo, ImmagineComando(std::string("Anagrafica/Personale/") + cap[i - 16]));
+  ImpostaPulsanteBarra(7, 6, "Archivio " + corto, attivo, ImmagineComando("Analisi/Archivio Personale"));
 }
 
 void TForm1::AggiornaMenuPostazione() {
@@ -168,12 +243,18 @@ void TForm1::AggiornaMenuPostazione() {
       struttura.push_back(std::string("Archivi/") + a + "/" + c);
   for (const std::string& p : struttura)
     if (TMenuItem* v = Voce(p)) v->Enabled = !secondaria;
+  // The recounts of committed and incoming quantities, and their companions, where they are kept.
+  const bool impegnato = GestioneImpegnato(), inArrivo = GestioneInArrivo();
+  Voce("Vendite/Ordini/Ricalcola Quantità Impegnata")->Visible = impegnato;
+  Voce("Vendite/Ordini/Azzera solo \" \"")->Visible = impegnato;
+  Voce("Acquisti/Ordini/Ricalcola Quantità in Arrivo")->Visible = inArrivo;
+  Voce("Acquisti/Ordini/Azzera solo \" \"")->Visible = inArrivo;
 }
 
 void TForm1::LeggiSceltePulsanti() {
   UltPgm.IconeMenu1 = SceltaCompleta(UltPgm.IconeMenu1);
   UltPgm.IconeMenu2 = SceltaCompleta(UltPgm.IconeMenu2);
-  if (MenuPrincipale.VociMenuTrasferisci.empty()) MenuPrincipale.VociMenuTrasferisci = std::string(16, 'S');
+  if (UltPgm.IconeMenu3.empty()) UltPgm.IconeMenu3 = std::string(16, 'S');
   for (size_t i = 0; i < VociOrizzontali.size(); ++i) VociOrizzontali[i]->Checked = Scelta(UltPgm.IconeMenu1, i);
   for (size_t i = 0; i < VociVerticali.size(); ++i) VociVerticali[i]->Checked = Scelta(UltPgm.IconeMenu2, i);
   const char* trasf[] = {"Vendite/Preventivi/Trasferisci negli Ordini", "Vendite/Preventivi/Trasferisci nei DdT",
@@ -182,7 +263,7 @@ void TForm1::LeggiSceltePulsanti() {
                          "Acquisti/Ordini/Trasferisci nei DdT", "Acquisti/Ordini/Trasferisci nelle Fatture",
                          "Acquisti/DdT/Trasferisci nelle Fatture"};
   for (size_t i = 0; i < std::size(trasf); ++i)
-    if (TMenuItem* v = Voce(trasf[i])) v->Enabled = Scelta(MenuPrincipale.VociMenuTrasferisci, i);
+    if (TMenuItem* v = Voce(trasf[i])) v->Enabled = Scelta(UltPgm.IconeMenu3, i);
 }
 
 void TForm1::SalvaSceltePulsanti() {
@@ -194,7 +275,7 @@ void TForm1::SalvaSceltePulsanti() {
 }
 
 void TForm1::AggiornaPulsantiPagine() {
-  if (!MenuPrincipale.MenuOrizzontale) return;
+  if (!MenuOrizzontale()) return;
   auto segue = [&](int tag, const std::vector<std::pair<std::string, int>>& b, size_t voce) {
     for (auto& [c, n] : b)
       if (TToolButton* p = Pulsante(tag, c, n)) p->Visible = VociOrizzontali[voce]->Checked;
@@ -213,7 +294,7 @@ void TForm1::AggiornaPulsantiPagine() {
 }
 
 void TForm1::AggiornaIntestazioniPagine() {
-  if (!MenuPrincipale.MenuOrizzontale) return;
+  if (!MenuOrizzontale()) return;
   for (int t = 1; t <= 8; ++t) {
     TToolBar* b = Barre[t - 1];
     THeaderControl* h = Intestazioni[t - 1];
@@ -243,7 +324,7 @@ void TForm1::AggiornaIntestazioniPagine() {
         w = 50;
         nascondi = true;
       }
-      if (t == 5 && s == 2 && MenuPrincipale.ProduzioneDisattivata) w = 4;
+      if (t == 5 && s == 2 && ParametriSys.ProduzioneDisattivaOk) w = 4;
       h->Sections[s].Width = w;
     }
     h->Visible = !nascondi;
@@ -261,7 +342,7 @@ void TForm1::ImpostaPulsanteBarra(int pagina, int pulsante, const std::string& c
 }
 
 void TForm1::AggiornaBarraVerticale() {
-  if (!MenuPrincipale.MenuVerticale) return;
+  if (!MenuVerticale()) return;
   auto on = [&](size_t i) { return VociVerticali[i]->Checked; };
   ImpostaPulsanteBarra(1, 0, "Vendita al dettaglio", on(0), 47);
   ImpostaPulsanteBarra(1, 1, "Registra Incassi", on(1), 48);
@@ -288,10 +369,10 @@ void TForm1::AggiornaBarraVerticale() {
 }
 
 void TForm1::AggiornaPannelli() {
-  PageControl1.Visible = Bevel1.Visible = MenuPrincipale.MenuOrizzontale;
-  Splitter1.Visible = MenuPrincipale.MenuOrizzontale;
-  PanelMenuVert.Visible = MenuPrincipale.MenuVerticale && Panel1.Height > 201;
-  const bool regMov = MenuPrincipale.RegistraMovimentoVisibile;
+  PageControl1.Visible = Bevel1.Visible = MenuOrizzontale();
+  Splitter1.Visible = MenuOrizzontale();
+  PanelMenuVert.Visible = MenuVerticale() && Panel1.Height > 201;
+  const bool regMov = UltPagDoc.PagDocTastoMenuOk;
   for (int n = 0; n < 2; ++n)
     if (TToolButton* b = Pulsante(4, "Reg. mov.", n)) b->Visible = regMov;
   ImpostaPulsanteBarra(3, 6, "Registra Movimento", regMov, 48);
@@ -301,7 +382,7 @@ void TForm1::AggiornaPannelli() {
   AggiornaIntestazioniPagine();
   AggiornaBarraVerticale();
   if (TMenuItem* v = Voce("Archivi/Tabelle/Articoli/Prezzi x Quantità"))
-    v->Visible = MenuPrincipale.PrezziQuantita && !MenuPrincipale.PrezziQuantitaUnica;
+    v->Visible = ParametriSys.TabellaPrezziQtaOk && !ParametriSys.TabellaPrezziUnicaOk;
   Realign();
 }
 
@@ -347,8 +428,60 @@ void TForm1::AggiornaMesiPrimaNota() {
   Voce("P. nota/Mese prec")->Caption = "P.N. di " + p;
   if (TToolButton* b = Pulsante(6, "Mese at")) b->Hint = "Visualizza la scheda di Prima Nota del mese di " + m;
   if (TToolButton* b = Pulsante(6, "Mese pr")) b->Hint = "Visualizza la scheda di Prima Nota del mese di " + p;
+  if (TToolButton* b = Pulsante(6, "Mese at")) b->Caption = m.substr(0, 7);
+  if (TToolButton* b = Pulsante(6, "Mese pr")) b->Caption = p.substr(0, 7);
   JvOutlookBar1.Pages[5].Buttons[4].Caption = m;
   JvOutlookBar1.Pages[5].Buttons[3].Caption = p;
+}
+
+void TForm1::CaricaComboConti() {
+  ComboBox1.Items.Clear();
+  ComboBox1.ItemIndex = -1;
+  Chiama(ServiziPrimaNota.CaricaComboConti, ComboBox1, false);
+}
+
+void TForm1::MostraContoAttivo(const std::string& conto) {
+  ComboBox1.ItemIndex = ComboBox1.Items.IndexOf(conto);
+  const std::string breve = conto.substr(0, 21);
+  Voce("P. nota/. . .")->Caption = breve;
+  JvOutlookBar1.Pages[5].Buttons[0].Caption = breve;
+  JvOutlookBar1.Changed();
+}
+
+void TForm1::AggiornaContoAttivo() { MostraContoAttivo(UltPnot.PnotDescrConto); }
+
+void TForm1::AbilitaComandiMese() {
+  const bool mesi = !PrimaNota.SchedaUnicaOk;
+  for (const char* p : {"P. nota/Mese att", "P. nota/Mese prec", "P. nota/Saldi Mensili"}) Voce(p)->Enabled = mesi;
+  for (const char* c : {"Mese at", "Mese pr", "Saldi"})
+    if (TToolButton* b = Pulsante(6, c)) b->Enabled = mesi;
+  for (int i : {4, 3, 9}) JvOutlookBar1.Pages[5].Buttons[static_cast<size_t>(i)].Enabled = mesi;
+  JvOutlookBar1.Changed();
+}
+
+void TForm1::ComboBox1Change(TObject*) {
+  if (!ComboBox1.Text().empty()) ImpostaContoAttivo(ComboBox1.Text);
+  AggiornaContoAttivo();
+  AbilitaComandiMese();
+}
+
+void TForm1::ScegliContoClick(TObject*) {
+  if (!ServiziPrimaNota.ScegliContoAttivo) {
+    FunzioneNonDisponibile();
+    return;
+  }
+  ServiziPrimaNota.ScegliContoAttivo(1);
+  AggiornaContoAttivo();
+  AbilitaComandiMese();
+}
+
+void TForm1::TabSheet6Show(TObject*) {
+  AggiornaIntestazioniPagine();
+  if (Rete.MultiUtenteOk) CaricaComboConti();
+  AggiornaContoAttivo();
+  // An empty box (no accounts) leaves the active account as it is.
+  if (!ComboBox1.Text().empty()) ImpostaContoAttivo(ComboBox1.Text);
+  AbilitaComandiMese();
 }
 
 void TForm1::AggiornaLayout() {
@@ -358,11 +491,42 @@ void TForm1::AggiornaLayout() {
   const int tab = (Width - 40) / 9;
   PageControl1.TabWidth = tab >= 80 ? tab : 0;
   Realign();
-  // The exit button at the bottom-right margin of the picture panel.
-  const int margine = Prodotto.ProdottoPrincipale ? 8 : static_cast<int>(Panel1.Height * 0.05 + 0.5);
+  // A low panel shows neither background nor logo; the logo is the own branding's.
+  Image1.Visible = Panel1.Height > Round(2.4 * ImageLogo.Height);
+  ImageLogo.Visible = Prodotto.ProdottoPrincipale && Image1.Visible;
+  AggiornaPannelli();
+}
+
+void TForm1::PosizionaPulsanteFine() {
+  const int margine = Prodotto.ProdottoPrincipale ? 8 : static_cast<int>(Round(Image1.Height * 0.05));
   BitBtn1.SetBounds(Panel1.Width - BitBtn1.Width - margine, Panel1.Height - BitBtn1.Height - margine, BitBtn1.Width,
                     BitBtn1.Height);
-  AggiornaPannelli();
+  ImageLogo.SetBounds(margine, Panel1.Height - ImageLogo.Height - margine, ImageLogo.Width, ImageLogo.Height);
+}
+
+void TForm1::AggiornaImmagineSfondo() {
+  if (Image1.Height == AltezzaSfondoCaricato) return;
+  AltezzaSfondoCaricato = Image1.Height;
+  // The own branding has a tall picture and a short one; a PNG stands at its size, centred.
+  const std::string png = !Prodotto.ProdottoPrincipale                          ? "Tarvo-2.png"
+                          : 2 * Label_Luso.Height + 472 < Image1.Height ? "Qor-1.png"
+                                                                              : "Qor-3.png";
+  auto foto = std::make_shared<TPicture>();
+  const std::string jpg = PercorsoProgramma(Prodotto.SiglaProdotto + "-1.jpg");
+  // A file that cannot be read counts as missing.
+  if (FileExists(PercorsoProgramma(png)) && foto->TryLoadFromFile(PercorsoProgramma(png))) {
+    TipoSfondoCaricato = sfPng;
+    Image1.Stretch = false;
+  } else if (FileExists(jpg) && foto->TryLoadFromFile(jpg)) {
+    TipoSfondoCaricato = sfJpeg;
+    Image1.Stretch = true;
+  } else {
+    TipoSfondoCaricato = sfNessuno;
+    foto.reset();
+  }
+  Image1.Center = true;
+  Image1.Picture = foto;
+  Image1.Changed();
 }
 
 void TForm1::LeggiGeometriaPrincipale() {
@@ -428,6 +592,10 @@ void TForm1::DoCustomDraw(TObject*, TCanvas& c, TRect r, TBarDrawStage s, int in
 void TForm1::FormResize(TObject*) {
   if (Rete.UscitaRete) return;
   AggiornaLayout();
+  // The anchors keep the own branding's button and logo in place; the sibling's margin follows
+  // the picture's height.
+  if (!Prodotto.ProdottoPrincipale) PosizionaPulsanteFine();
+  AggiornaImmagineSfondo();
 }
 
 void TForm1::FormPaint(TObject*) { GeometriaPrincipale = {Width, Height, Top, Left}; }
@@ -438,7 +606,10 @@ void TForm1::StatusBar1DblClick(TObject*) {
   AggiornaBarraStato();
 }
 
-void TForm1::JvOutlookBar1PageChange(TObject*) { PaginaBarraMostrata = JvOutlookBar1.ActivePageIndex; }
+void TForm1::JvOutlookBar1PageChange(TObject*) {
+  PaginaBarraMostrata = JvOutlookBar1.ActivePageIndex;
+  if (PaginaBarraMostrata == 5) AggiornaContoAttivo();
+}
 
 void TForm1::Vendita1vClick(TObject*) { AggiornaPulsantiPagine(); }
 

@@ -96,6 +96,24 @@ class TForm1 : public TForm {
   void AggiornaIntestazioniPagine();
   void AggiornaBarraVerticale();
   void AggiornaLayout();
+  void AggiornaMenuTabelle();
+  void AggiornaVociEC();
+  // The cash-journal page: the accounts in ComboBox1, the active account's caption, the commands
+  // of the month that a single-card account does not have.
+  void CaricaComboConti();
+  void MostraContoAttivo(const std::string& conto);
+  void AggiornaContoAttivo();
+  void AbilitaComandiMese();
+  void ComboBox1Change(TObject* Sender);
+  void ScegliContoClick(TObject* Sender);
+  void TabSheet6Show(TObject* Sender);
+  void TabSheet9Show(TObject* Sender);
+  // The picture panel: exit button and logo at its margins, the background picture.
+  void PosizionaPulsanteFine();
+  void AggiornaImmagineSfondo();
+  TImage ImageLogo{&Panel1};
+  int AltezzaSfondoCaricato = -1;  // Image1's height at the last load of the background
+  enum TSfondo { sfNessuno, sfPng, sfJpeg } TipoSfondoCaricato = sfNessuno;
   void LeggiSceltePulsanti();
   void SalvaSceltePulsanti();
   void LeggiGeometriaPrincipale();

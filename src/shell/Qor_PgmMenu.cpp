@@ -7,15 +7,21 @@
 #include "archive/qoDatPwo.h"
 #include "common/HelpHtml.h"
 #include "common/qoCalcol.h"
+#include "common/qoCartProg.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
+#include "common/qoUtilGr.h"
 #include "common/qoVdMulti.h"
+#include "common/qoVisMan.h"
+#include "common/qoVisMes.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoinseriOp.h"
+#include "platform/os/QorFile.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
+#include "shell/Qor_PgmImmagini.h"
 #include "shell/qoPgmServizi.h"
 #include "shell/qoinizia.h"
 
@@ -698,7 +704,18 @@ void TForm1::CreaComandi() {
   VideoIntroduttivo1 = Voce("Help/Video Introduttivo");
   ManualeinPDF1 = Voce("Help/Manuale in PDF");
   Caratteristiche1 = Voce("Help/Caratteristiche del programma");
-  ManualeinPDF1->Visible = Caratteristiche1->Visible = false;
+  // The manual and the feature sheet show when they are in the Help folder.
+  ManualeinPDF1->Visible = FileExists(CreaPercorsoManualePdf());
+  Caratteristiche1->Visible = FileExists(CreaPercorsoCaratteristiche());
+  ManualeinPDF1->OnClick = [](TObject*) { ApriFileShell(CreaPercorsoManualePdf()); };
+  Caratteristiche1->OnClick = [](TObject*) { ApriFileShell(CreaPercorsoCaratteristiche()); };
+  Voce("Help/Assistenza Telefonica")->OnClick = [](TObject*) {
+    MostraFileInformazioni("File \"Assistenza Telefonica\" non trovato");
+  };
+  Voce("Help/Elenco Aggiornamenti")->OnClick = [](TObject*) {
+    MostraTestoRtf("Aggiornamenti", PercorsoProgramma(Prodotto.ProdottoPrincipale ? "qoAggior.rtf" : "qoAggiorT.rtf"),
+                   true, false, false);
+  };
   // The lessons item shows only when a lesson and the player are there.
   VideoIntroduttivo1->Visible = ControllaFilmati();
   VideoIntroduttivo1->OnClick = [](TObject*) { MostraFilmati(); };
@@ -713,6 +730,7 @@ void TForm1::CreaComandi() {
       PageControl1.ActivePage = PaginaDiTag(i + 1);
       JvOutlookBar1.ActivePageIndex = i;
       PaginaBarraMostrata = i;
+      if (i == 5) AggiornaContoAttivo();
     };
   // The categories of clients and items, and their twins in "Tabelle".
   const std::pair<const char*, int> categorie[] = {
@@ -725,7 +743,7 @@ void TForm1::CreaComandi() {
       {"Archivi/Tabelle/Articoli/Cod Artc 3", 5}, {"Archivi/Tabelle/Articoli/Tipo Artc", 6}};
   for (auto [p, tipo] : categorie)
     Voce(p)->OnClick = [this, tipo](TObject*) {
-      ApriCategorie(tipo);
+      ApriFinestraCategorie(tipo);
       AggiornaDidascalieCategorie();
     };
   Voce("Utilità/Sblocca Archivi")->OnClick = Evento(this, &TForm1::SbloccaArchiviClick);
@@ -756,6 +774,8 @@ void TForm1::CreaComandi() {
   Voce("Utilità/Parametri/Importa .../Dati Sistema")->OnClick = [](TObject*) { ImportaParametri(true); };
   Voce("Utilità/Parametri/Importa .../Personalizzazione")->OnClick = [](TObject*) { ImportaParametri(false); };
   Voce("Utilità/Dati Sistema")->OnClick = [this](TObject*) { ApriDatiSistemaPrincipale(0, 1); };
+  for (const char* p : {"P. nota/. . .", "P. nota/Scegli Conto"}) Voce(p)->OnClick = Evento(this, &TForm1::ScegliContoClick);
+  Voce("Help/Avvia Teleassistenza")->OnClick = [](TObject*) { ApriFileShell(CreaPercorsoTeleassistenza()); };
 
   // The tool bars of the pages: each group between two separators, its header section above.
   TTabSheet* pagine[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4,
@@ -780,8 +800,18 @@ void TForm1::CreaComandi() {
     for (const Gruppo& g : GruppiPagina(t)) {
       h->Sections.push_back({g.titolo, 50, taCenter});
       for (const ::Pulsante& p : g.pulsanti) {
+        if (t == 6 && p.caption == "Codici") {
+          // The active account's box stands in the row before the codes.
+          ComboBox1.SetParent(b);
+          ComboBox1.Style = csDropDownList;
+          ComboBox1.Sorted = true;
+          ComboBox1.Width = 160;
+          ComboBox1.Hint = "Conto attivo";
+          ComboBox1.OnChange = Evento(this, &TForm1::ComboBox1Change);
+        }
         auto* tb = Create<TToolButton>(b);
         tb->Caption = p.caption;
+        tb->ImageIndex = ImmagineComando(p.percorso);
         TMenuItem* v = Voce(p.percorso);
         tb->Hint = v ? SenzaE(v->Caption) : p.caption;
         tb->MenuItem = v;
@@ -790,10 +820,6 @@ void TForm1::CreaComandi() {
       separatore();
     }
     h->Sections.insert(h->Sections.begin(), THeaderSection{"", 4});
-    if (t == 6) {
-      ComboBox1.SetParent(pagine[5]);
-      ComboBox1.Style = csDropDownList;
-    }
   }
 
   // The side bar: every button runs its menu item's handler.
@@ -803,7 +829,7 @@ void TForm1::CreaComandi() {
     for (const ::Pulsante& p : pb.pulsanti) {
       TOutlookButton ob;
       ob.Caption = p.caption;
-      ob.ImageIndex = p.immagine;
+      ob.ImageIndex = p.immagine >= 0 || p.percorso.empty() ? p.immagine : ImmagineComando(p.percorso);
       if (!p.percorso.empty())
         if (TMenuItem* v = Voce(p.percorso)) ob.OnClick = [v](TObject* s) { Fire(v->OnClick, s); };
       pg.Buttons.push_back(ob);

@@ -11,6 +11,7 @@
 #include "common/qoTabell.h"
 #include "common/qoAntSt.h"
 #include "common/qoUtilGr.h"
+#include "common/qoVisAgg.h"
 #include "common/qoModCol.h"
 #include "common/qsLegStr.h"
 #include "common/hhLegStr.h"
@@ -34,6 +35,8 @@
 #include "archive/qoglRegMag.h"
 #include "common/HelpHtml.h"
 #include "masterdata/qoCateg.h"
+#include "masterdata/qoRicer.h"
+#include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
 #include "shell/Qor_Pgm.h"
 #include "common/qoDomandForm.h"
@@ -216,9 +219,11 @@ void AzzeraStatoProgramma() {
   AzzeraStatoAvvio();
   AzzeraStatoCategorie();
   AzzeraStatoInser();
-  AzzeraStatoMenuPrincipale();
   AzzeraStatoModificaColonna();
+  AzzeraStatoRicerca();
+  AzzeraStatoRicercaCond();
   AzzeraStatoTabella();
+  AzzeraVisualizzatori();
 }
 
 

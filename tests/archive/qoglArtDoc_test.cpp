@@ -387,9 +387,10 @@ TEST_F(DestinatarioTest, RecipientByCodeByNameOrBySearch) {
     ArchClienti->PElemtr = Cliente(0);
     int aperture = 0;
     std::string titolo;
-    int opzioni = 0;
-    ApriRicerca = [&](RecArchivio* a, const std::string& t, int o) {
-      ++aperture, titolo = t, opzioni = o;
+    bool unoSolo = false, altri = true;
+    ApriRicerca = [&](RecArchivio* a, const std::string& t, bool uno, bool tutti, bool nuovo, bool foto, bool distinta,
+                      bool rapida) {
+      ++aperture, titolo = t, unoSolo = uno, altri = tutti || nuovo || foto || distinta || rapida;
       EXPECT_EQ(a, ArchClienti);
       a->PElemtr = c.ricerca >= 0 ? Cliente(c.ricerca) : nullptr;
       return c.ricerca >= 0;
@@ -406,7 +407,8 @@ TEST_F(DestinatarioTest, RecipientByCodeByNameOrBySearch) {
     EXPECT_EQ(aperture, c.ricerca == -1 ? 0 : 1);
     if (aperture) {
       EXPECT_EQ(titolo, "Destinatario documento");
-      EXPECT_EQ(opzioni & RicercaSelezioneSingola, RicercaSelezioneSingola);
+      EXPECT_TRUE(unoSolo);
+      EXPECT_FALSE(altri);
     }
     EXPECT_EQ(ArchClienti->PElemtr, c.corrente >= 0 ? Cliente(c.corrente) : nullptr);
     EXPECT_EQ(TestataDoc.CodiceDestinatario, c.codiceDopo);

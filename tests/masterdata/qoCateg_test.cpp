@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "archive/qoArcCar.h"
+#include "archive/qoDatPwo.h"
 #include "archive/qoglArch.h"
 #include "common/qoGlobal.h"
 #include "common/qolibPath.h"
@@ -103,7 +104,7 @@ TEST_F(CategTest, TheWindowSavesTheKindRenamesItsFieldAndCopiesTheRowAbove) {
     EXPECT_EQ(c.StringGrid1.Row, 3);
     c.Button_Ok.Click();
   });
-  ApriCategorie(3);
+  ApriFinestraCategorie(3);
   EXPECT_TRUE(Categorie.Confermato);
   EXPECT_EQ(Categorie.VersioneCategorie, versione + 1);
   EXPECT_EQ(Categorie.Titoli[3], "Linea");
@@ -128,12 +129,43 @@ TEST_F(CategTest, AnUnwritableFileIsToldAndTheWindowStaysOpenWithItsRows) {
     EXPECT_EQ(c.StringGrid1.Cells(1, 1), "Vini");
     c.Button_Annulla.Click();
   });
-  ApriCategorie(0);
+  ApriFinestraCategorie(0);
   EXPECT_FALSE(Categorie.Confermato);
   EXPECT_EQ(Categorie.Nomi[0][1], "");
   bool errore = false;
   for (auto& r : ModalDriver::Shown()) errore |= r.Text.find("Impossibile salvare le categorie") != std::string::npos;
   EXPECT_TRUE(errore);
+}
+
+// The window edits the analysis data: a user whose letter for "Analisi Dati" (area 15) is not
+// "L" is told so and the window does not open; "N" (look only) is not enough, since the window
+// changes the categories.
+TEST_F(CategTest, TheWindowIsRefusedWithoutTheRightToChangeTheAnalysisData) {
+  const std::pair<char, bool> casi[] = {{'B', false}, {'N', false}, {'L', true}};
+  for (auto [lettera, apre] : casi) {
+    ModalDriver::Reset();
+    std::string lettere(NumeroAreeAccesso, 'L');
+    lettere[15 - 1] = lettera;
+    Utenti.NomeUtente[3] = "MARIO";
+    Utenti.LettereAccesso[3] = lettere;
+    Accesso.ControlloAccessiOk = true;
+    Accesso.UtenteAttivo = "MARIO";
+    Utenti.NumeroUtenteAttivo = 3;
+    int aperte = 0;
+    ModalDriver::Script("TFormCateg", [&](TForm& f) {
+      ++aperte;
+      dynamic_cast<TFormCateg&>(f).Button_Ok.Click();
+    });
+    ApriFinestraCategorie(0);
+    EXPECT_EQ(aperte, apre ? 1 : 0) << lettera;
+    EXPECT_EQ(Categorie.Confermato, apre) << lettera;
+    EXPECT_EQ(FileExists(PercorsoCategorie()), apre) << lettera;
+    int negati = 0;
+    for (auto& r : ModalDriver::Shown()) negati += r.Text == "Errore: Accesso \"Analisi Dati\" non autorizzato";
+    EXPECT_EQ(negati, apre ? 0 : 1) << lettera;
+  }
+  AzzeraUtenti();
+  Accesso = RecAccesso{};
 }
 
 }  // namespace

@@ -58,12 +58,15 @@ class OperazioniTest : public InserProva {
   // A search that chooses the named elements, and remembers how it was called.
   struct Ricerca {
     std::string titolo;
-    int opzioni = -1, volte = 0;
+    // UnoSolo, ConsentiTutti, ConsentiNuovo, ConsentiFoto, SoloDistinta, RicercaRapida.
+    std::vector<bool> opzioni;
+    int volte = 0;
   };
   void Scegli(const std::vector<std::string>& nomi, bool conferma = true) {
-    ApriRicerca = [this, nomi, conferma](RecArchivio* a, const std::string& titolo, int opzioni) {
+    ApriRicerca = [this, nomi, conferma](RecArchivio* a, const std::string& titolo, bool unoSolo, bool consentiTutti,
+                                         bool consentiNuovo, bool consentiFoto, bool soloDistinta, bool rapida) {
       ricerca.titolo = titolo;
-      ricerca.opzioni = opzioni;
+      ricerca.opzioni = {unoSolo, consentiTutti, consentiNuovo, consentiFoto, soloDistinta, rapida};
       ++ricerca.volte;
       ImpostaValidoSel(a->PE, false);
       for (const std::string& n : nomi)
@@ -223,12 +226,12 @@ TEST_F(OperazioniTest, SearchTitleAndSwitchesByMode) {
   struct Caso {
     int modo;
     std::string titolo;
-    int opzioni;
+    std::vector<bool> opzioni;
   };
   const Caso casi[] = {
-      {ModoElemModifica, nome + " da Modificare", RicercaConsentiTutti | RicercaConsentiFoto},
-      {ModoElemVisualizza, nome + " da Visualizzare", RicercaConsentiTutti},
-      {ModoElemCancella, nome + " da Cancella", RicercaConsentiTutti},
+      {ModoElemModifica, nome + " da Modificare", {false, true, false, true, false, false}},
+      {ModoElemVisualizza, nome + " da Visualizzare", {false, true, false, false, false, false}},
+      {ModoElemCancella, nome + " da Cancella", {false, true, false, false, false, false}},
   };
   for (const Caso& c : casi) {
     Scegli({}, false);
@@ -241,7 +244,7 @@ TEST_F(OperazioniTest, SearchTitleAndSwitchesByMode) {
   Scegli({}, false);
   ModificaElementi(ArchArticoli, ModoElemLotto);
   EXPECT_EQ(ricerca.titolo, "Articolo precedente lotto");
-  EXPECT_EQ(ricerca.opzioni, RicercaConsentiTutti | RicercaSelezioneSingola | RicercaConsentiFoto);
+  EXPECT_EQ(ricerca.opzioni, (std::vector<bool>{true, true, false, true, false, false}));
   EXPECT_TRUE(FormInser->ModoLottoProduzione);
   EXPECT_TRUE(FormInser->ModoModifica);
   // Not an item archive: plain modify.

@@ -248,6 +248,12 @@ TEST_F(InserTest, PagesOnlyWhenInUseEnabledAndNotEmpty) {
   Apri(a, Mod);
   EXPECT_FALSE(f->PagineInUso);
   for (int p = 1; p <= 5; ++p) EXPECT_FALSE(f->Pagine[p]->TabVisible);
+  // A page without a name keeps its own caption.
+  a->DAT.NomiPagInsAnag[3] = "  ";
+  a->DatiCampi[11].NumPgVis = 3;
+  Apri(a, Mod);
+  EXPECT_TRUE(f->Pagine[3]->TabVisible);
+  EXPECT_EQ(f->Pagine[3]->Caption, "Pg3");
 }
 
 // ---------------------------------------------------------------------------------------------

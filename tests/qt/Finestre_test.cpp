@@ -7,7 +7,10 @@
 
 #include <cstdlib>
 
+#include "common/qoCartProg.h"
 #include "common/qoMessagg.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Graphics.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoCategForm.h"
 #include "platform/os/Encoding.h"
@@ -93,20 +96,34 @@ TEST_F(FinestreQtTest, SideBarHeaderSplitterAndPaintReachTheLayer) {
 }
 
 TEST_F(FinestreQtTest, TheMainWindowWithAndWithoutThePages) {
+  // A background picture of the user's in the program folder.
+  TBitmap sfondo(360, 240);
+  sfondo.Canvas().Brush.Color = 0xE0C8A0;
+  sfondo.Canvas().Ellipse(10, 10, 350, 230);
+  sfondo.SaveToPngFile(PercorsoProgramma("Qor-1.png"));
   for (bool pagine : {false, true}) {
-    MenuPrincipale.MenuOrizzontale = pagine;
+    ImpostaMenuOrizzontale(pagine);
     TForm1 f;
     f.SetBounds(0, 0, 1024, 768);
     f.Show();
     f.AggiornaMenuArchivi();
     f.AggiornaMesiPrimaNota();
     f.AggiornaLayout();
+    f.PosizionaPulsanteFine();
+    f.AggiornaImmagineSfondo();
     f.AggiornaBarraStato();
+    if (pagine) {
+      // The cash-journal page with its account box, and the sales in the side bar.
+      f.PageControl1.ActivePage = &f.TabSheet6;
+      f.JvOutlookBar1.ActivePageIndex = 1;
+    }
     f.Changed();
     Attendi(60);
     EXPECT_EQ(f.PageControl1.Visible, pagine);
     EXPECT_TRUE(f.PanelMenuVert.Visible);
-    Salva(f, pagine ? "TForm1-pagine" : "TForm1");
+    EXPECT_TRUE(f.Image1.Picture && !f.Image1.Picture->Empty());
+    EXPECT_TRUE(f.ImageLogo.Visible);
+    Salva(f, pagine ? "TForm1-pagine" : "TForm1-barra");
     f.Hide();
     Attendi();
   }

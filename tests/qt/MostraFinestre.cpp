@@ -1,5 +1,5 @@
 // Shows the small windows of the common routines on a real display (the calculators, the quick
-// column change, the video lessons chooser), each closed by a timer, so that QOR_SCREENSHOT_DIR
+// column change, the video lessons chooser, the viewers), each closed by a timer, so that QOR_SCREENSHOT_DIR
 // keeps a picture of each.
 //   qorvane_mostra_finestre --program-dir PROGRAMMA
 #include <clocale>
@@ -13,6 +13,10 @@
 #include "common/qoModCol.h"
 #include "common/qoVdMulti.h"
 #include "common/qocalcdt.h"
+#include "common/qoVisAgg.h"
+#include "common/qoVisMan.h"
+#include "common/qoVisMes.h"
+#include "platform/os/QorFile.h"
 #include "platform/os/Encoding.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
@@ -52,6 +56,22 @@ int main(int argc, char** argv) {
   }
   // The chooser shows when the program folder's "Film" holds two lessons or more.
   MostraFilmati();
+  // The viewers, on files of their own in the program folder.
+  const std::string prog = CartelleProgramma.CartellaProgramma;
+  std::string testo;
+  for (int i = 1; i <= 40; ++i)
+    testo += "Riga " + std::to_string(i) + ": articolo 000" + std::to_string(i) + "  giacenza negativa\r\n";
+  WriteWholeFile(prog + "Errori.txt", testo);
+  MostraFileTesto("Controllo archivi", prog + "Errori.txt", true, true, true, false);
+  WriteWholeFile(prog + "Note.rtf",
+                 "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs28\\b Ultimi aggiornamenti\\b0\\par"
+                 "\\fs20 - Nuova stampa delle liste\\par - Correzioni nelle scadenze\\par}");
+  MostraTestoRtf("Ultimi aggiornamenti", prog + "Note.rtf", true, true, true);
+  ForceDirectories(prog + "Help");
+  WriteWholeFile(PercorsoFileInformazioni(),
+                 "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs22\\b Assistenza tecnica\\b0\\par"
+                 "\\fs20 Telefono: 0123 456789\\par Sito: https://www.qorvane.it/assistenza\\par}");
+  MostraFileInformazioni("");
   SetUiBackend(nullptr);
   return 0;
 }

@@ -1,21 +1,28 @@
 // The main window's captions, status bar, kept choices, menus and geometry, and the working-folder
 // window, driven headless.
 #include "archive/qoParSys.h"
+#include "archive/qoPnotServizi.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglPnot.h"
 #include "archive/qoParUlt.h"
 #include "common/HelpHtml.h"
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
 #include "common/qoVdMulti.h"
+#include "common/qolibNum.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "masterdata/qoCateg.h"
+#include "platform/gfx/Graphics.h"
 #include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
+#include "shell/Qor_PgmImmagini.h"
 #include "shell/qoDirLav.h"
 #include "shell/qoDirLavForm.h"
 #include "shell/qoPgmServizi.h"
+#include "common/qoServTab.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -24,11 +31,9 @@ class PrincipaleTest : public qortest::QorTest {
  protected:
   void SetUp() override {
     QorTest::SetUp();
-    AzzeraStatoMenuPrincipale();
     UltPgm = RecUltimaPgm{};
   }
   void TearDown() override {
-    AzzeraStatoMenuPrincipale();
     QorTest::TearDown();
   }
   static int Messaggi(const std::string& testo) {
@@ -88,7 +93,7 @@ TEST_F(PrincipaleTest, ArchiveHeadingsOfTheSideBar) {
 }
 
 TEST_F(PrincipaleTest, KeptChoicesComeBackWhenAllAreOffAndHideTheirButtons) {
-  MenuPrincipale.MenuOrizzontale = true;
+  ImpostaMenuOrizzontale(true);
   TForm1 f;
   UltPgm.IconeMenu1 = "NNNNNNNNNNN";
   f.LeggiSceltePulsanti();
@@ -105,6 +110,298 @@ TEST_F(PrincipaleTest, KeptChoicesComeBackWhenAllAreOffAndHideTheirButtons) {
   EXPECT_EQ(UltPgm.IconeMenu1, "SSNSSSSSSSS");
 }
 
+// The icon pages and the side bar are preferences: line 461 holds the pages, line 448 the side bar
+// inverted, so a fresh file shows the side bar alone and the choice survives a restart.
+TEST_F(PrincipaleTest, PagesAndSideBarAreKeptInThePreferences) {
+  AzzeraParametriUltima();
+  EXPECT_FALSE(MenuOrizzontale());
+  EXPECT_TRUE(MenuVerticale());
+  ASSERT_TRUE(SalvaParametriUltima());
+  auto righe = qortest::ReadLines(PercorsoParametriUltima());
+  ASSERT_GE(righe.size(), 461u);
+  EXPECT_EQ(righe[461 - 1], "0");
+  EXPECT_EQ(righe[448 - 1], "1");
+  ImpostaMenuOrizzontale(true);
+  ImpostaMenuVerticale(false);
+  UltPgm.IconeMenu3 = "SNSSSSSSN";
+  ASSERT_TRUE(SalvaParametriUltima());
+  righe = qortest::ReadLines(PercorsoParametriUltima());
+  EXPECT_EQ(righe[461 - 1], "1");
+  EXPECT_EQ(righe[448 - 1], "0");
+  AzzeraParametriUltima();
+  ASSERT_TRUE(CaricaParametriUltima());
+  EXPECT_TRUE(MenuOrizzontale());
+  EXPECT_FALSE(MenuVerticale());
+  // What the window shows of them: pages on, side bar off, the transfer items of the third string.
+  TForm1 f;
+  f.SetBounds(0, 0, 1024, 768);
+  f.AggiornaLayout();
+  EXPECT_TRUE(f.PageControl1.Visible);
+  EXPECT_FALSE(f.PanelMenuVert.Visible);
+  EXPECT_TRUE(f.Voce("Vendite/Preventivi/Trasferisci negli Ordini")->Enabled);
+  EXPECT_FALSE(f.Voce("Vendite/Preventivi/Trasferisci nei DdT")->Enabled);
+  EXPECT_FALSE(f.Voce("Acquisti/DdT/Trasferisci nelle Fatture")->Enabled);
+  // An empty third string enables every transfer item and is kept as sixteen "S".
+  UltPgm.IconeMenu3.clear();
+  f.AggiornaPannelli();
+  EXPECT_TRUE(f.Voce("Vendite/Preventivi/Trasferisci nei DdT")->Enabled);
+  EXPECT_EQ(UltPgm.IconeMenu3, std::string(16, 'S'));
+}
+
+// An archive descriptor with some predefined fields: {predefined number, table name}.
+struct ArchivioFinto {
+  RecArchivio a;
+  ArchivioFinto(Tarchivio tipo, std::initializer_list<std::pair<int, const char*>> campi) {
+    a.TipoArc7 = tipo;
+    for (auto [d, tab] : campi) {
+      ++a.Arita;
+      a.DAT.CorrCampiDef[static_cast<size_t>(d)] = a.Arita;
+      a.DatiCampi[static_cast<size_t>(a.Arita)].NomeCampo = "Campo";
+      a.DatiCampi[static_cast<size_t>(a.Arita)].NFTAB = tab;
+    }
+  }
+};
+
+// Items that only make sense with a field, a code table or a setting show only with it.
+TEST_F(PrincipaleTest, MenuItemsShowWithTheFieldsTablesAndSettingsTheyNeed) {
+  ArchivioFinto art(AArticoli78, {{11, "ScVend"}, {16, ""}, {47, ""}});
+  ArchivioFinto cli(AClienti7, {{21, "Listini"}, {41, ""}});
+  ArchivioFinto forn(AFornitori7, {{41, ""}});
+  ArchArticoli = &art.a;
+  ArchClienti = &cli.a;
+  ArchFornitori = &forn.a;
+  ParametriSys.GestImpegnatoOk = true;
+  ParametriSys.AggiornaAnagDaEstC = 2;
+  TForm1 f;
+  f.AggiornaMenuArchivi();
+  const std::pair<const char*, bool> attese[] = {
+      // A code table linked to the field.
+      {"Archivi/Tabelle/Articoli/Sconti sulle Vendite", true},
+      {"Archivi/Tabelle/Articoli/Sconti sugli Acquisti", false},
+      {"Archivi/Tabelle/Articoli/Tipo Artc", false},  // the field without a table
+      {"Archivi/Tabelle/Clienti/Listino", true},
+      {"Archivi/Tabelle/Clienti/Sconti", false},
+      {"Archivi/Tabelle/Fornitori/Listino", false},
+      {"Archivi/Tabelle/Articoli/Taglia-Misura", false},
+      // The statements' figures: the average turnover is field 41 of clients, 31 of suppliers.
+      {"E/Conti/Clienti/Aggiorna Dati E/C in Anagrafica", true},
+      {"E/Conti/Fornitori/Aggiorna Dati E/C in Anagrafica", false},
+      // Committed quantities kept (field 47), incoming ones not (no field 49).
+      {"Vendite/Ordini/Ricalcola Quantità Impegnata", true},
+      {"Vendite/Ordini/Azzera solo \" \"", true},
+      {"Acquisti/Ordini/Ricalcola Quantità in Arrivo", false},
+      {"Acquisti/Ordini/Azzera solo \" \"", false},
+      // Exports off by default; no remote-assistance program.
+      {"Vendite/Fatture/Esporta Dati x Contabilità", false},
+      {"Acquisti/Fatture/Esporta Dati x Contabilità", false},
+      {"Vendite/Fatture/Crea file Filconad", false},
+      {"Help/Avvia Teleassistenza", false}};
+  for (auto [voce, visibile] : attese) EXPECT_EQ(f.Voce(voce)->Visible, visibile) << voce;
+  EXPECT_EQ(f.Voce("P. nota/Codici Movimento")->ImageIndex, 10);
+  // The settings switched on, the assistance program in the Help folder.
+  ParametriSys.AggiornaAnagDaEstC = 1;
+  ParametriSys.EsportazioneDocOk = true;
+  ParametriSys.EsportazioneConadOk = true;
+  ParametriSys.GestioneCodiciMovimenti = 1;
+  ForceDirectories(ExtractFilePath(CreaPercorsoTeleassistenza()));
+  qortest::WriteFileBytes(CreaPercorsoTeleassistenza(), "x");
+  f.AggiornaMenuArchivi();
+  for (const char* voce : {"E/Conti/Fornitori/Aggiorna Dati E/C in Anagrafica", "Vendite/Fatture/Esporta Dati x Contabilità",
+                           "Acquisti/Fatture/Esporta Dati x Contabilità", "Vendite/Fatture/Crea file Filconad",
+                           "Help/Avvia Teleassistenza"})
+    EXPECT_TRUE(f.Voce(voce)->Visible) << voce;
+  // Movement codes as a tree: their item, tool button and side-bar button show the tree.
+  EXPECT_EQ(f.Voce("P. nota/Codici Movimento")->ImageIndex, 113);
+  EXPECT_EQ(f.Pulsante(6, "Codici")->ImageIndex, 113);
+  EXPECT_EQ(f.JvOutlookBar1.Pages[5].Buttons[11].ImageIndex, 113);
+  ClearShellOpenRequests();
+  f.Voce("Help/Avvia Teleassistenza")->Click();
+  ASSERT_EQ(ShellOpenRequests().size(), 1u);
+  EXPECT_NE(ShellOpenRequests()[0].find("TeamViewer"), std::string::npos);
+  ArchArticoli = ArchClienti = ArchFornitori = nullptr;
+}
+
+// The accounts of the cash journal come from the cash journal's own list; without it the box is
+// empty and the active account stays as it is.
+TEST_F(PrincipaleTest, TheActiveAccountFollowsTheBoxAndASingleCardAccountHasNoMonths) {
+  ForceDirectories(ExtractFilePath(PercorsoConti()));
+  qortest::WriteFileBytes(PercorsoConti(), qortest::JoinLines({"C0001", "Cassa", "B0002", "Banca", "S0003",
+                                                               "Carta prepagata aziendale"}));
+  ImpostaMenuOrizzontale(true);
+  TForm1 f;
+  auto mesi = [&] {
+    std::vector<bool> v = {f.Voce("P. nota/Mese att")->Enabled, f.Voce("P. nota/Mese prec")->Enabled,
+                           f.Voce("P. nota/Saldi Mensili")->Enabled, f.Pulsante(6, "Mese at")->Enabled,
+                           f.Pulsante(6, "Mese pr")->Enabled, f.Pulsante(6, "Saldi")->Enabled};
+    for (int i : {4, 3, 9}) v.push_back(f.JvOutlookBar1.Pages[5].Buttons[static_cast<size_t>(i)].Enabled);
+    return v;
+  };
+  // Nothing registered: no accounts, the active one shown as it is kept.
+  f.CaricaComboConti();
+  f.PageControl1.ActivePage = &f.TabSheet6;
+  EXPECT_EQ(f.ComboBox1.Items.Count(), 0);
+  EXPECT_EQ(f.Voce("P. nota/. . .")->Caption, "Cassa");
+  EXPECT_EQ(UltPnot.PnotDescrConto, "Cassa");
+  EXPECT_EQ(mesi(), std::vector<bool>(9, true));
+  ModalDriver::Reset();
+  f.Voce("P. nota/Scegli Conto")->Click();
+  EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 1);
+  // The cash journal's list: choosing the single-card account makes it active and takes the
+  // month commands away; its caption is cut at 21 characters.
+  int caricate = 0;
+  ServiziPrimaNota.CaricaComboConti = [&](TComboBox& c, bool numeri) {
+    EXPECT_FALSE(numeri);
+    ++caricate;
+    for (const char* d : {"Banca", "Carta prepagata aziendale", "Cassa"}) c.Items.Add(d);
+  };
+  f.CaricaComboConti();
+  f.ComboBox1.Select(1);
+  EXPECT_EQ(UltPnot.PnotDescrConto, "Carta prepagata aziendale");
+  EXPECT_EQ(UltPnot.PnotTipoConto, 'S');
+  EXPECT_EQ(f.JvOutlookBar1.Pages[5].Buttons[0].Caption, "Carta prepagata azien");
+  EXPECT_EQ(mesi(), std::vector<bool>(9, false));
+  f.ComboBox1.Select(0);
+  EXPECT_EQ(UltPnot.PnotDescrConto, "Banca");
+  EXPECT_EQ(mesi(), std::vector<bool>(9, true));
+  // The page shown again: the list is read again only in network use.
+  f.PageControl1.ActivePage = &f.TabSheet1;
+  f.PageControl1.ActivePage = &f.TabSheet6;
+  EXPECT_EQ(caricate, 1);
+  Rete.MultiUtenteOk = true;
+  f.PageControl1.ActivePage = &f.TabSheet1;
+  f.PageControl1.ActivePage = &f.TabSheet6;
+  EXPECT_EQ(caricate, 2);
+  EXPECT_EQ(f.ComboBox1.Text(), "Banca");
+  Rete.MultiUtenteOk = false;
+  // The chooser of the cash journal: its choice is shown at once.
+  ServiziPrimaNota.ScegliContoAttivo = [](int modo) {
+    EXPECT_EQ(modo, 1);
+    ImpostaContoAttivo("Cassa");
+    return true;
+  };
+  f.JvOutlookBar1.ActivePageIndex = 5;
+  f.JvOutlookBar1.ClickButton(1);  // "Scegli Conto"
+  EXPECT_EQ(f.JvOutlookBar1.Pages[5].Buttons[0].Caption, "Cassa");
+  EXPECT_EQ(f.ComboBox1.Text(), "Cassa");
+  ServiziPrimaNota = RecServiziPrimaNota{};
+}
+
+// Pixels of a picture that are not fully transparent.
+int PuntiVisibili(const TBitmap* b) {
+  if (!b) return 0;
+  int n = 0;
+  for (int y = 0; y < b->Height(); ++y)
+    for (int x = 0; x < b->Width(); ++x) n += b->Bits()[y * b->Stride() + x * 4 + 3] != 0;
+  return n;
+}
+
+// Every command button shows a picture; a side-bar button emptied (a hidden choice) shows none.
+TEST_F(PrincipaleTest, EveryCommandButtonHasAPictureAndEmptiedOnesNone) {
+  ImpostaMenuOrizzontale(true);
+  TForm1 f;
+  f.AggiornaPannelli();
+  f.AggiornaMenuArchivi();
+  for (TImageList* l : {&f.ImageList1, &f.ImageList2}) EXPECT_EQ(l->Count(), kUltimaImmagine + 1);
+  EXPECT_EQ(f.ImageList1.Image(38)->Width(), 20);
+  EXPECT_EQ(f.ImageList2.Image(38)->Width(), 16);
+  for (auto& [chiave, b] : f.Pulsanti) {
+    EXPECT_GE(b->ImageIndex, 0) << chiave;
+    EXPECT_GT(PuntiVisibili(f.ImageList1.Image(b->ImageIndex)), 20) << chiave;
+  }
+  for (size_t p = 0; p < f.JvOutlookBar1.Pages.size(); ++p)
+    for (size_t i = 0; i < f.JvOutlookBar1.Pages[p].Buttons.size(); ++i) {
+      const TOutlookButton& b = f.JvOutlookBar1.Pages[p].Buttons[i];
+      const bool titolo = !b.OnClick, conto = p == 5 && i == 0;
+      if (b.Caption.empty() || titolo || conto)
+        EXPECT_EQ(b.ImageIndex, -1) << p << "/" << i << " " << b.Caption;
+      else
+        EXPECT_GT(PuntiVisibili(f.ImageList2.Image(b.ImageIndex)), 10) << p << "/" << i << " " << b.Caption;
+    }
+  // The fourth archive switched off: its buttons stay, empty.
+  EXPECT_EQ(f.JvOutlookBar1.Pages[0].Buttons[16].Caption, "");
+  EXPECT_EQ(f.JvOutlookBar1.Pages[0].Buttons[16].ImageIndex, -1);
+  // Pictures of numbers no command uses are empty.
+  EXPECT_EQ(PuntiVisibili(f.ImageList2.Image(100)), 0);
+  EXPECT_TRUE(f.BitBtn1.Glyph && !f.BitBtn1.Glyph->Empty());
+}
+
+// The background: the user's PNG, tall or short by the panel's height, at its size; the JPEG
+// stretched when the PNG is missing or unreadable; loaded again only when the height changed.
+TEST_F(PrincipaleTest, TheBackgroundPictureFollowsThePanelsHeightAndFallsBackToTheJpeg) {
+  auto scrivi = [&](const std::string& nome, int w, int h) {
+    TBitmap b(w, h);
+    if (nome.ends_with(".png"))
+      b.SaveToPngFile(dir + nome);
+    else
+      b.SaveToJpegFile(dir + nome);
+  };
+  scrivi("Qor-1.png", 300, 200);
+  scrivi("Qor-3.png", 100, 50);
+  scrivi("QOR-1.jpg", 40, 30);
+  TForm1 f;
+  struct Caso {
+    int altezzaFinestra;
+    const char* togli;  // a file removed before the resize; "rotto" spoils Qor-3.png
+    int larghezza;      // of the picture shown; 0 none
+    TForm1::TSfondo tipo;
+  } casi[] = {{768, nullptr, 300, TForm1::sfPng},   // the panel higher than 2 x 13 + 472
+              {560, nullptr, 100, TForm1::sfPng},   // lower: the short picture
+              {560, "Qor-3.png", 100, TForm1::sfPng},  // the same height: nothing read again
+              {540, nullptr, 40, TForm1::sfJpeg},
+              {530, "rotto", 40, TForm1::sfJpeg},
+              {520, "QOR-1.jpg", 0, TForm1::sfNessuno}};
+  for (const Caso& c : casi) {
+    if (c.togli && std::string(c.togli) == "rotto")
+      qortest::WriteFileBytes(dir + "Qor-3.png", "non una figura");
+    else if (c.togli)
+      DeleteFile(dir + c.togli);
+    f.SetBounds(0, 0, 1024, c.altezzaFinestra);
+    f.FormResize(nullptr);
+    const int larghezza = f.Image1.Picture ? f.Image1.Picture->Width() : 0;
+    EXPECT_EQ(larghezza, c.larghezza) << c.altezzaFinestra;
+    EXPECT_EQ(f.TipoSfondoCaricato, c.tipo) << c.altezzaFinestra;
+    if (c.larghezza) {
+      EXPECT_EQ(f.Image1.Stretch, c.tipo == TForm1::sfJpeg) << c.altezzaFinestra;
+    }
+  }
+  EXPECT_TRUE(f.Image1.Visible);
+  EXPECT_TRUE(f.ImageLogo.Visible);
+}
+
+// Exit button and logo at the panel's margins; a panel not higher than 2.4 logos shows neither
+// picture nor logo, and the sibling branding has no logo.
+TEST_F(PrincipaleTest, ExitButtonAndLogoKeepTheirMarginsAndALowPanelHidesThePictures) {
+  TForm1 f;
+  f.SetBounds(0, 0, 1024, 768);
+  f.AggiornaLayout();
+  f.PosizionaPulsanteFine();
+  EXPECT_EQ(f.BitBtn1.Left + f.BitBtn1.Width, f.Panel1.Width - 8);
+  EXPECT_EQ(f.BitBtn1.Top + f.BitBtn1.Height, f.Panel1.Height - 8);
+  EXPECT_EQ(f.ImageLogo.Left, 8);
+  EXPECT_EQ(f.ImageLogo.Top + f.ImageLogo.Height, f.Panel1.Height - 8);
+  EXPECT_TRUE(f.ImageLogo.Visible);
+  const int soglia = static_cast<int>(Round(2.4 * f.ImageLogo.Height));
+  // Shrink the window until the panel is at the threshold, then one pixel higher.
+  int h = 768;
+  while (f.Panel1.Height > soglia) {
+    f.SetBounds(0, 0, 1024, --h);
+    f.AggiornaLayout();
+  }
+  EXPECT_FALSE(f.Image1.Visible);
+  EXPECT_FALSE(f.ImageLogo.Visible);
+  f.SetBounds(0, 0, 1024, h + 1);
+  f.AggiornaLayout();
+  EXPECT_TRUE(f.Image1.Visible);
+  EXPECT_TRUE(f.ImageLogo.Visible);
+  ImpostaMarchio("/opt/tarvo/TARVO.exe");
+  f.SetBounds(0, 0, 1024, 768);
+  f.FormResize(nullptr);
+  EXPECT_FALSE(f.ImageLogo.Visible);
+  const int margine = static_cast<int>(Round(f.Image1.Height * 0.05));
+  EXPECT_EQ(f.BitBtn1.Left + f.BitBtn1.Width, f.Panel1.Width - margine);
+  Prodotto = RecProdotto{};
+}
+
 TEST_F(PrincipaleTest, PanelsFollowTheSettingsAndTheHeightOfThePicture) {
   TForm1 f;
   f.SetBounds(0, 0, 1024, 768);
@@ -119,7 +416,7 @@ TEST_F(PrincipaleTest, PanelsFollowTheSettingsAndTheHeightOfThePicture) {
   ASSERT_LE(f.Panel1.Height, 201);
   EXPECT_FALSE(f.PanelMenuVert.Visible);
   UltPgm.AltezzaPagine = 150;
-  MenuPrincipale.MenuOrizzontale = true;
+  ImpostaMenuOrizzontale(true);
   f.AggiornaLayout();
   EXPECT_TRUE(f.PageControl1.Visible);
   EXPECT_EQ(f.PageControl1.Height, 150);
@@ -152,6 +449,12 @@ TEST_F(PrincipaleTest, CommandsRunTheirHandlersOrSayTheyAreNotThereYet) {
   ASSERT_EQ(ShellOpenRequests().size(), 1u);
   EXPECT_EQ(ShellOpenRequests()[0].rfind("https://", 0), 0u);
   ApriVideoCorsi = nullptr;
+  // The code tables reach the category window through the hook the program registers.
+  ASSERT_TRUE(ApriCategorie);
+  ModalDriver::Reset();
+  ApriCategorie(0);  // the window, or its refusal without the archives: something the user sees
+  EXPECT_FALSE(ModalDriver::Shown().empty());
+  ApriCategorie = nullptr;
   ServiziAvvio = RecServiziAvvio{};
   // Sorting, the fourth archive's files and importing settings run their own routines.
   for (const char* p : {"Anagrafica/Clienti/Ordina", "Anagrafica/Personale/Ordina", "Anagrafica/Personale/Apri",

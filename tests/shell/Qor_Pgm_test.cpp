@@ -275,6 +275,7 @@ TEST_F(PgmTest, TheFirstPageFollowsTheSettingOrTheLastClose) {
     f.ScegliPaginaIniziale();
     EXPECT_EQ(f.PageControl1.ActivePage, c.attesa) << c.menu << " " << c.pagina;
     EXPECT_EQ(f.PaginaBarraMostrata, c.barraAttesa);
+    EXPECT_EQ(f.JvOutlookBar1.ActivePageIndex, c.barraAttesa);
   }
 }
 

@@ -262,6 +262,19 @@ void TPrinter::EndDoc() {
   job.Orientation = Orientation;
   job.Pages = doc_->PageCount();
   job.FileName = doc_->FileName;
+  if (!OutputFile.empty()) {
+    const std::string destinazione = OutputFile;
+    OutputFile.clear();
+    std::error_code ec;
+    std::filesystem::copy_file(Cp1252ToUtf8(job.FileName), Cp1252ToUtf8(destinazione),
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    std::remove(Cp1252ToUtf8(job.FileName).c_str());
+    job.Printer.clear();
+    job.FileName = destinazione;
+    State().jobs.push_back(job);
+    if (ec) throw EPrinter("Impossibile scrivere il file di stampa " + destinazione);
+    return;
+  }
   if (PrintHeadless() || job.Printer.empty()) {
     State().jobs.push_back(job);
     return;
@@ -275,4 +288,51 @@ void TPrinter::EndDoc() {
   if (job.Sent) std::remove(Cp1252ToUtf8(job.FileName).c_str());
   State().jobs.push_back(job);
   if (!job.Sent) throw EPrinter("Stampa non riuscita sulla stampante " + job.Printer);
+}
+
+// ---------------------------------------------------------------- the printer as a text device
+
+TPrinterText::~TPrinterText() {
+  if (open_) p_.Abort();
+}
+
+void TPrinterText::Open(const std::string& title) {
+  if (open_) throw EPrinter("Stampa già in corso");
+  p_.Title = title;
+  p_.BeginDoc();
+  open_ = true;
+  y_ = Margin;
+  lines_ = 0;
+}
+
+void TPrinterText::WriteLine(const std::string& line) {
+  if (!open_) throw EPrinter("Stampa non avviata");
+  TCanvas& c = p_.Canvas();
+  c.SetUnitsPerMillimetre(10);
+  c.Font = Font;
+  const int altezza = std::max(1, c.TextHeight("Ag"));
+  const int fondo = p_.PageHeight() * 254 / TPrinter::kDotsPerInch - Margin;
+  if (y_ > Margin && y_ + altezza > fondo) {
+    p_.NewPage();
+    y_ = Margin;
+  }
+  std::string t;
+  for (char ch : line) {
+    if (ch == '\t')
+      t += std::string(8 - t.size() % 8, ' ');
+    else
+      t += ch;
+  }
+  const int destra = p_.PageWidth() * 254 / TPrinter::kDotsPerInch - Margin;
+  c.SetClipRect(TRect{Margin, y_, destra, y_ + altezza});
+  c.TextOut(Margin, y_, t);
+  c.ClearClip();
+  y_ += altezza;
+  ++lines_;
+}
+
+void TPrinterText::Close() {
+  if (!open_) return;
+  open_ = false;
+  p_.EndDoc();
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/GfxTypes.h"
 #include "platform/gfx/PdfDocument.h"
 
 class TCanvas;
@@ -44,6 +45,9 @@ class TPrinter {
   TPrinterOrientation Orientation = poPortrait;
   TPaperSize Paper = kPaperA4;
   std::string Title;  // job title
+  // Printing to a file: the next job's PDF is put under this name instead of going to a printer
+  // (the print dialog's "print to file"); cleared when that job ends.
+  std::string OutputFile;
 
   // Throws EPrinter when the job cannot be started, written or handed to CUPS.
   void BeginDoc();
@@ -90,3 +94,29 @@ void SetPrintersForTest(const std::vector<std::string>& names, int defaultIndex)
 const std::vector<TPrintJob>& PrintJobs();
 // Back to a fresh printer, CUPS's printers, the automatic headless rule, no jobs.
 void ResetPrinter();
+
+// The printer as a text device: lines written one under the other in one font from the top-left
+// margin, a new page when the next line does not fit. Tabs stand for blanks to the next multiple of
+// eight; a line wider than the page is cut at its edge, as on a text printer.
+class TPrinterText {
+ public:
+  explicit TPrinterText(TPrinter& printer = Printer()) : p_(printer) {}
+  ~TPrinterText();  // a job still open is abandoned, its PDF removed
+  TPrinterText(const TPrinterText&) = delete;
+  TPrinterText& operator=(const TPrinterText&) = delete;
+
+  TFont Font;
+  int Margin = 100;  // tenths of a millimetre on every side
+  // Starts the job titled title; throws EPrinter.
+  void Open(const std::string& title);
+  void WriteLine(const std::string& line);
+  // Ends the job and hands it to the printer; throws EPrinter.
+  void Close();
+  bool IsOpen() const { return open_; }
+  int LinesWritten() const { return lines_; }
+
+ private:
+  TPrinter& p_;
+  bool open_ = false;
+  int y_ = 0, lines_ = 0;
+};

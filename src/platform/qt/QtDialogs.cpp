@@ -81,6 +81,8 @@ bool RunPrintDialog(TPrintDialog& d) {
   for (size_t i = 0; i < names.size(); ++i)
     if (names[i] == d.PrinterName) p.SetPrinterIndex(static_cast<int>(i));
   p.Copies = d.Copies;
+  d.PrintFileName = FromQ(printer.outputFileName());
+  p.OutputFile = d.PrintFileName;
   return true;
 }
 

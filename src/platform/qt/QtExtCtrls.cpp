@@ -84,6 +84,34 @@ QTextCharFormat FormatOf(const TFont& f) {
   return cf;
 }
 
+// Clicks on the links of a rich edit's viewport (the hand over them), handed on untouched.
+class LinkClicks : public QObject {
+ public:
+  LinkClicks(QTextEdit* edit, std::function<void(int line, int col)> click)
+      : QObject(edit), edit_(edit), click_(std::move(click)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseMove) {
+      auto* m = static_cast<QMouseEvent*>(e);
+      const bool link = !edit_->anchorAt(m->position().toPoint()).isEmpty();
+      edit_->viewport()->setCursor(link ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    } else if (e->type() == QEvent::MouseButtonRelease) {
+      auto* m = static_cast<QMouseEvent*>(e);
+      const QPoint at = m->position().toPoint();
+      if (m->button() == Qt::LeftButton && !edit_->anchorAt(at).isEmpty()) {
+        QTextCursor c = edit_->cursorForPosition(at);
+        click_(c.block().blockNumber(), c.positionInBlock());
+      }
+    }
+    return false;
+  }
+
+ private:
+  QTextEdit* edit_;
+  std::function<void(int, int)> click_;
+};
+
 class RichEditMirror : public Mirror {
  public:
   RichEditMirror(Backend& b, TRichEdit& r) : Mirror(b, r), r_(r) {}
@@ -91,7 +119,13 @@ class RichEditMirror : public Mirror {
     q_ = new QTextEdit(parent);
     q_->setAcceptRichText(false);
     q_->setTabChangesFocus(false);
+    q_->viewport()->setMouseTracking(true);
     Attach(q_->viewport());
+    q_->viewport()->installEventFilter(new LinkClicks(q_, [this](int line, int col) {
+      if (!Live()) return;
+      TRichEdit* r = &r_;
+      Act([r, line, col] { r->ClickAt(line, col); });
+    }));
     QObject::connect(q_, &QTextEdit::textChanged, Ctx(), [this] {
       if (!Live()) return;
       std::string t = FromQ(q_->toPlainText());
@@ -117,25 +151,78 @@ class RichEditMirror : public Mirror {
   QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
   void SyncKind() override {
     std::vector<TRichParagraph> ps = r_.Paragraphs();
-    if (ps != shown_) {
+    const int zoom = std::max(1, r_.Zoom);
+    if (ps != shown_ || zoom != zoom_ || r_.AutoURLDetect != links_) {
       QSignalBlocker block(q_);
       q_->clear();
       QTextCursor c(q_->document());
+      const std::vector<TRichEdit::TLink> links = r_.Links();
+      size_t k = 0;
       for (size_t i = 0; i < ps.size(); ++i) {
         if (i > 0) c.insertBlock();
-        for (const TRichRun& run : ps[i]) c.insertText(ToQ(run.Text), FormatOf(run.Font));
+        int col = 0;
+        for (const TRichRun& run : ps[i]) {
+          QTextCharFormat f = FormatOf(run.Font);
+          QFont font = f.font();
+          font.setPointSizeF(run.Font.Size * zoom / 100.0);
+          f.setFont(font);
+          // The run in pieces: inside a link, outside it.
+          int at = 0;
+          const int n = static_cast<int>(run.Text.size());
+          while (at < n) {
+            while (k < links.size() && (links[k].Line < static_cast<int>(i) ||
+                                        (links[k].Line == static_cast<int>(i) &&
+                                         links[k].Start + links[k].Length <= col + at)))
+              ++k;
+            int fine = n;
+            bool dentro = false;
+            if (k < links.size() && links[k].Line == static_cast<int>(i)) {
+              const int a = links[k].Start - col, z = a + links[k].Length;
+              if (at >= a) {
+                dentro = true;
+                fine = std::min(n, z);
+              } else {
+                fine = std::min(n, a);
+              }
+            }
+            QTextCharFormat pf = f;
+            if (dentro) {
+              pf.setAnchor(true);
+              pf.setAnchorHref(ToQ(links[k].URL));
+              pf.setForeground(QColor(Qt::blue));
+              pf.setFontUnderline(true);
+            }
+            c.insertText(ToQ(run.Text.substr(static_cast<size_t>(at), static_cast<size_t>(fine - at))), pf);
+            at = fine;
+          }
+          col += n;
+        }
       }
       shown_ = ps;
+      zoom_ = zoom;
+      links_ = r_.AutoURLDetect;
     }
     if (q_->isReadOnly() != r_.ReadOnly) q_->setReadOnly(r_.ReadOnly);
     QTextEdit::LineWrapMode wrap = r_.WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap;
     if (q_->lineWrapMode() != wrap) q_->setLineWrapMode(wrap);
+    const bool vert = r_.ScrollBars == ssVertical || r_.ScrollBars == ssBoth;
+    const bool horz = r_.ScrollBars == ssHorizontal || r_.ScrollBars == ssBoth;
+    const auto v = vert ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+    const auto h = horz ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+    if (q_->verticalScrollBarPolicy() != v) q_->setVerticalScrollBarPolicy(v);
+    if (q_->horizontalScrollBarPolicy() != h) q_->setHorizontalScrollBarPolicy(h);
+  }
+  bool KeyDownLeft(uint16_t key, TShiftState shift) override {
+    if (key == VK_RETURN) return false;  // an editor takes Enter as a new paragraph
+    return Mirror::KeyDownLeft(key, shift);
   }
 
  private:
   TRichEdit& r_;
   QTextEdit* q_ = nullptr;
   std::vector<TRichParagraph> shown_;
+  int zoom_ = 100;
+  bool links_ = false;
 };
 
 // ---------------------------------------------------------------- web browser

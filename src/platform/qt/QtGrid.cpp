@@ -92,7 +92,9 @@ class GridMirror : public Mirror {
 
   void SyncKind() override {
     if (editing_ && (!(g_.Options & goEditing) || g_.Col != editCol_ || g_.Row != editRow_)) CloseEditor();
-    if (g_.Row != lastRow_ || g_.Col != lastCol_) {
+    // Scrolling to the current cell waits until the grid is on screen: a viewport not laid out yet
+    // would scroll a window's grid away from its first rows and columns for good.
+    if ((g_.Row != lastRow_ || g_.Col != lastCol_) && q_->isVisible()) {
       lastRow_ = g_.Row;
       lastCol_ = g_.Col;
       EnsureVisible(false);

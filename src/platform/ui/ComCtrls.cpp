@@ -250,18 +250,22 @@ TToolBar::TToolBar(TWinControl* parent) : TWinControl(parent) {
 void TToolBar::Realign() {
   int x = 0, y = 2;
   for (TControl* c : Controls()) {
+    if (!c->Visible) continue;
     auto* b = dynamic_cast<TToolButton*>(c);
-    if (!b || !b->Visible) continue;
-    bool sep = b->Style == tbsSeparator || b->Style == tbsDivider;
-    int w = sep ? 8 : ButtonWidth;
+    // Another control (a combo box) takes its place in the row at its own width, centred in the
+    // row's height.
+    bool sep = b && (b->Style == tbsSeparator || b->Style == tbsDivider);
+    int w = !b ? c->Width : sep ? 8 : ButtonWidth;
     if (Wrapable && x > 0 && x + w > Width) {
       x = 0;
       y += ButtonHeight;
     }
-    b->Left = x;
-    b->Top = y;
-    b->Width = w;
-    b->Height = ButtonHeight;
+    c->Left = x;
+    c->Top = b ? y : y + (ButtonHeight - c->Height) / 2;
+    if (b) {
+      b->Width = w;
+      b->Height = ButtonHeight;
+    }
     x += w;
   }
   TWinControl::Realign();

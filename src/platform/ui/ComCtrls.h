@@ -157,7 +157,8 @@ class TToolBar : public TWinControl {
   bool Flat = true;
   TImageList* Images = nullptr;  // the buttons' pictures by ImageIndex
   bool Wrapable = true;
-  // Buttons stand left to right in the order they were added.
+  // Buttons, and any other control at its own width, stand left to right in the order they were
+  // added.
   void Realign() override;
 };
 

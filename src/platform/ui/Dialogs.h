@@ -42,6 +42,9 @@ class TPrintDialog : public TCommonDialog {
   std::string PrinterName;
   int Copies = 1;
   int FromPage = 0, ToPage = 0, MinPage = 0, MaxPage = 0;
+  // The user chose to print to a file: its name (the program's printer then writes the next job
+  // there); empty for a printer.
+  std::string PrintFileName;
 };
 
 class TFontDialog : public TCommonDialog {

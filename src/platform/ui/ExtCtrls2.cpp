@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -616,6 +617,59 @@ void TRichEdit::Print(const std::string& title) {
     y += lineH;
   }
   p.EndDoc();
+}
+
+std::vector<std::pair<int, int>> FindUrls(const std::string& line) {
+  static const char* const kPrefissi[] = {"http://", "https://", "ftp://", "mailto:", "www."};
+  auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  auto startsAt = [&](size_t at, const char* p) {
+    for (size_t k = 0; p[k]; ++k)
+      if (at + k >= line.size() || lower(line[at + k]) != p[k]) return false;
+    return true;
+  };
+  auto ends = [](char c) {
+    return static_cast<unsigned char>(c) <= ' ' || c == '"' || c == '<' || c == '>' || c == '\'';
+  };
+  std::vector<std::pair<int, int>> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    // An address starts a word: "xwww.a.it" is no link.
+    const bool inizioParola = i == 0 || !std::isalnum(static_cast<unsigned char>(line[i - 1]));
+    const char* trovato = nullptr;
+    if (inizioParola)
+      for (const char* p : kPrefissi)
+        if (startsAt(i, p)) {
+          trovato = p;
+          break;
+        }
+    if (!trovato) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < line.size() && !ends(line[j])) ++j;
+    while (j > i && std::strchr(".,;:!?)]}", line[j - 1])) --j;
+    if (j > i + std::strlen(trovato)) out.emplace_back(static_cast<int>(i), static_cast<int>(j - i));
+    i = std::max(j, i + 1);
+  }
+  return out;
+}
+
+std::vector<TRichEdit::TLink> TRichEdit::Links() const {
+  std::vector<TLink> out;
+  if (!AutoURLDetect) return out;
+  for (int l = 0; l < Lines.Count(); ++l)
+    for (auto [a, n] : FindUrls(Lines[l])) out.push_back({l, a, n, Lines[l].substr(static_cast<size_t>(a), static_cast<size_t>(n))});
+  return out;
+}
+
+bool TRichEdit::ClickAt(int line, int col) {
+  for (const TLink& k : Links())
+    if (k.Line == line && col >= k.Start && col < k.Start + k.Length) {
+      Fire(OnURLClick, this, k.URL);
+      return true;
+    }
+  return false;
 }
 
 // ---------------------------------------------------------------- web browser

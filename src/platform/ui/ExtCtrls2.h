@@ -105,6 +105,25 @@ class TRichEdit : public TMemo {
   // The text as RTF.
   std::string Rtf() const;
 
+  // How large the text is shown, in per cent of its fonts (files and prints ignore it).
+  int Zoom = 100;
+  // Links: with AutoURLDetect on, the addresses in the text ("http://", "https://", "ftp://",
+  // "mailto:", "www.") are shown as links, and a left click on one runs OnURLClick with its text.
+  bool AutoURLDetect = false;
+  std::function<void(TObject* Sender, const std::string& URL)> OnURLClick;
+  struct TLink {
+    int Line = 0;    // 0-based
+    int Start = 0;   // 0-based character of the line
+    int Length = 0;
+    std::string URL;  // the link's text
+    bool operator==(const TLink&) const = default;
+  };
+  // The links of the text, in order (none while AutoURLDetect is off).
+  std::vector<TLink> Links() const;
+  // What a user does: a left click on character col (0-based) of a line. True when it fell on a
+  // link (OnURLClick has run).
+  bool ClickAt(int line, int col);
+
  private:
   std::vector<TRichParagraph> formats_;  // by line; used while its text equals the line
 };
@@ -113,6 +132,10 @@ class TRichEdit : public TMemo {
 // colour table, "\'hh" escapes, \tab; unknown groups ("\*" destinations, pictures, styles) skipped.
 std::vector<TRichParagraph> ReadRtf(const std::string& rtf, const TFont& base);
 std::string WriteRtf(const std::vector<TRichParagraph>& ps);
+// The addresses in one line of text: start (0-based) and length of each, in order. An address runs
+// from its prefix to the next blank, quote or angle bracket, without the punctuation that ends a
+// sentence.
+std::vector<std::pair<int, int>> FindUrls(const std::string& line);
 
 // ---------------------------------------------------------------- web browser
 

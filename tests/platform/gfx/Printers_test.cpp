@@ -236,3 +236,65 @@ TEST_F(PrinterTest, WithoutPrintersTheJobIsKept) {
   EXPECT_TRUE(std::filesystem::exists(PrintJobs()[0].FileName));
   EXPECT_FALSE(std::filesystem::exists(argsFile));  // lp was never called
 }
+
+// ---------------------------------------------------------------- the printer as a text device
+
+TEST_F(PrinterTest, TheTextDeviceFillsPagesByTheFontsHeight) {
+  // The same lines take more pages in a larger font; each size gives whole pages only.
+  struct Caso {
+    int size;
+    int righe;
+    int pagine;
+  };
+  for (const Caso& c : {Caso{9, 60, 1}, Caso{9, 200, 3}, Caso{30, 60, 3}}) {
+    ResetPrinter();
+    SetPrintFolder(folder);
+    SetPrintHeadless(true);
+    TPrinterText t;
+    t.Font.Name = "Courier New";
+    t.Font.Size = c.size;
+    t.Open("Elenco");
+    for (int i = 0; i < c.righe; ++i) t.WriteLine("Riga\t" + std::to_string(i));
+    t.Close();
+    EXPECT_EQ(t.LinesWritten(), c.righe);
+    ASSERT_EQ(PrintJobs().size(), 1u);
+    EXPECT_EQ(PrintJobs()[0].Title, "Elenco");
+    EXPECT_EQ(PrintJobs()[0].Pages, c.pagine) << c.size << " " << c.righe;
+  }
+}
+
+TEST_F(PrinterTest, ATextJobLeftOpenIsAbandonedAndTheNextOneStarts) {
+  {
+    TPrinterText t;
+    t.Open("Interrotta");
+    t.WriteLine("una riga");
+    EXPECT_THROW(t.Open("Ancora"), EPrinter);
+  }  // an error half-way: the job goes away
+  EXPECT_TRUE(PrintJobs().empty());
+  EXPECT_FALSE(Printer().Printing());
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  TPrinterText t;
+  EXPECT_THROW(t.WriteLine("prima di aprire"), EPrinter);
+  t.Open("Seconda");
+  t.WriteLine("riga");
+  t.Close();
+  ASSERT_EQ(PrintJobs().size(), 1u);
+}
+
+TEST_F(PrinterTest, PrintingToAFileWritesThePdfThereOnce) {
+  const std::string dest = NewTempDir("file") + "stampa.pdf";
+  Printer().OutputFile = dest;
+  SetPrintHeadless(false);
+  SetPrintCommand(FakeLp(0));
+  PrintTwoPages();
+  ASSERT_EQ(PrintJobs().size(), 1u);
+  EXPECT_EQ(PrintJobs()[0].FileName, dest);
+  EXPECT_FALSE(PrintJobs()[0].Sent);
+  EXPECT_EQ(ReadFileBytes(dest).substr(0, 5), "%PDF-");
+  EXPECT_FALSE(std::filesystem::exists(argsFile));  // lp was not asked
+  EXPECT_TRUE(Printer().OutputFile.empty());
+  // The next job goes to the printer again.
+  PrintTwoPages();
+  ASSERT_EQ(PrintJobs().size(), 2u);
+  EXPECT_TRUE(PrintJobs()[1].Sent);
+}

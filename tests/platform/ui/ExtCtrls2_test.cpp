@@ -200,6 +200,60 @@ TEST(RichEdit, PrintsThroughThePrinter) {
   ResetPrinter();
 }
 
+TEST(RichEdit, FindsTheAddressesOfALine) {
+  struct Caso {
+    std::string riga;
+    std::vector<std::pair<int, int>> attesi;
+  };
+  const Caso casi[] = {
+      {"Sito: http://www.esempio.it/pagina?a=1 per le novit\xE0", {{6, 32}}},
+      {"www.esempio.it.", {{0, 14}}},               // the full stop ends the sentence, not the address
+      {"(https://a.it/x), ftp://b.it", {{1, 14}, {18, 10}}},
+      {"Scrivere a MAILTO:aiuto@esempio.it", {{11, 23}}},  // prefixes in any case
+      {"\"www.a.it\"<www.b.it>", {{1, 8}, {11, 8}}},
+      {"xwww.a.it e http:// soli", {}},            // inside a word; a prefix alone
+      {"", {}},
+  };
+  for (const Caso& c : casi) EXPECT_EQ(FindUrls(c.riga), c.attesi) << c.riga;
+}
+
+TEST(RichEdit, AClickOnALinkRunsOnURLClickWithItsText) {
+  TForm f("TFormProva");
+  TRichEdit r{&f};
+  r.Lines.Add("Informazioni");
+  r.Lines.Add("Vedere www.qorvane.it oppure https://qorvane.it/aiuto.");
+  std::vector<std::string> aperti;
+  r.OnURLClick = [&](TObject*, const std::string& u) { aperti.push_back(u); };
+  // Without detection there are no links.
+  EXPECT_TRUE(r.Links().empty());
+  EXPECT_FALSE(r.ClickAt(1, 8));
+  r.AutoURLDetect = true;
+  const std::vector<TRichEdit::TLink> attesi = {{1, 7, 14, "www.qorvane.it"}, {1, 29, 24, "https://qorvane.it/aiuto"}};
+  EXPECT_EQ(r.Links(), attesi);
+  // Both ends of the first link, one past its end, the second link, another line.
+  EXPECT_TRUE(r.ClickAt(1, 7));
+  EXPECT_TRUE(r.ClickAt(1, 20));
+  EXPECT_FALSE(r.ClickAt(1, 21));
+  EXPECT_TRUE(r.ClickAt(1, 40));
+  EXPECT_FALSE(r.ClickAt(0, 7));
+  EXPECT_EQ(aperti, (std::vector<std::string>{"www.qorvane.it", "www.qorvane.it", "https://qorvane.it/aiuto"}));
+}
+
+TEST(RichEdit, ZoomLeavesFilesAndPrintsAlone) {
+  const std::string d = Cartella();
+  TForm f("TFormProva");
+  TRichEdit r{&f};
+  EXPECT_EQ(r.Zoom, 100);
+  r.Lines.Add("Testo");
+  const std::string prima = r.Rtf();
+  r.Zoom = 160;
+  EXPECT_EQ(r.Rtf(), prima);
+  r.SaveToFile(d + "/zoom.rtf");
+  TRichEdit s{&f};
+  s.LoadFromFile(d + "/zoom.rtf");
+  EXPECT_EQ(s.Paragraphs()[0][0].Font.Size, r.Font.Size);
+}
+
 TEST(WebBrowser, HistoryBackForwardAndTheirNotifications) {
   TForm f("TFormProva");
   TWebBrowser w{&f};

@@ -261,6 +261,21 @@ TEST_F(FormsTest, MenusToolButtonsTimersAndDialogs) {
   EXPECT_EQ(b2.Left, b1.Left + tb.ButtonWidth);
   b2.Click();
   EXPECT_EQ(n, 11);
+  // A combo box in the row keeps its width, centred in the buttons' height; the next button
+  // follows it.
+  TComboBox cb(&tb);
+  cb.Width = 100;
+  cb.Height = 20;
+  TToolButton b3(&tb);
+  tb.ButtonHeight = 36;
+  tb.Realign();
+  EXPECT_EQ(cb.Left, b2.Left + tb.ButtonWidth);
+  EXPECT_EQ(cb.Top, b1.Top + 8);
+  EXPECT_EQ(cb.Width, 100);
+  EXPECT_EQ(b3.Left, cb.Left + 100);
+  cb.Visible = false;
+  tb.Realign();
+  EXPECT_EQ(b3.Left, b2.Left + tb.ButtonWidth);
 
   TTimer t;
   int colpi = 0;

@@ -1,0 +1,3 @@
+#include "archive/qoPnotServizi.h"
+
+RecServiziPrimaNota ServiziPrimaNota;

@@ -1,0 +1,16 @@
+#pragma once
+// What windows below the cash journal call of its lists and windows, which come with the cash
+// journal itself: each is empty until that unit registers it. Without them the callers behave as
+// with no accounts (an empty list, nothing chosen).
+#include <functional>
+
+class TComboBox;
+
+struct RecServiziPrimaNota {
+  // Fills the combo box with the descriptions of the accounts of "Conti.Dat" (blank ones skipped),
+  // each after its two-digit number and two blanks when numeri is set.
+  std::function<void(TComboBox& combo, bool numeri)> CaricaComboConti;
+  // The window "Scelta Conto Attivo"; true when an account was chosen (it is then the active one).
+  std::function<bool(int modo)> ScegliContoAttivo;
+};
+extern RecServiziPrimaNota ServiziPrimaNota;

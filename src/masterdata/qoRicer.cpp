@@ -1,0 +1,1459 @@
+#include "masterdata/qoRicer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <unordered_set>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoArcEle.h"
+#include "archive/qoArcFile.h"
+#include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
+#include "archive/qoParUltVendite.h"
+#include "archive/qoServAnag.h"
+#include "common/HelpHtml.h"
+#include "common/qoColori.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobal.h"
+#include "common/qoNonDisp.h"
+#include "common/qoUtilGr.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+#include "common/qsLegStr.h"
+#include "masterdata/qoRicerCond.h"
+#include "masterdata/qoRicerForm.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/os/QorFile.h"
+
+RecStatoRicerca StatoRicerca;
+std::function<void(RecArchivio*, bool, bool, bool, bool)> InserisciElementoRicerca;
+std::function<void(RecArchivio*, ELEM*)> MostraAlberoDistinta;
+std::function<void(const std::string&, int, bool, int, double, double, double)> MostraCalcoloColonna;
+
+namespace {
+std::unique_ptr<TFormRicer> FormRicer;
+
+constexpr const char* kMarca = "###";
+constexpr TColor kColoreMarcata = 0xA6D5FF;
+constexpr TColor kColoreScaduta = 0xCCCEFF;
+constexpr int kLarghezzaComandi = 190;
+constexpr int kLarghezzaParametri = 330;
+
+RecStatoRicerca& S() { return StatoRicerca; }
+RecArchivio* Arch() { return StatoRicerca.ArchRicerca; }
+
+// The physical field shown at a search position (0 when none).
+int CampoPosizione(const RecArchivio* a, int pos) {
+  if (!a || pos < 1 || pos > MaxCampiArchivio) return 0;
+  const int n = a->DatiCampi[pos].CorrDaAttANum21_0Ana1Ric[1];
+  return ControllaNumCampo(n, a->Arita) ? n : 0;
+}
+// The search position of a physical field (0 when it is not active in the search view).
+int PosizioneDiCampo(const RecArchivio* a, int campo) {
+  if (!a || !ControllaNumCampo(campo, a->Arita)) return 0;
+  const int p = a->DatiCampi[campo].CorrDaNumAAtt12_0Ana1Ric[1];
+  return p >= 1 && p <= a->AritaAtt2_0Ana1Ric[1] ? p : 0;
+}
+int CampoColonna(const RecArchivio* a, int col) { return col >= 2 ? CampoPosizione(a, col - 1) : 0; }
+
+// Index of the archive kind in CampoPerTipo: clients, suppliers, personnel, items and others.
+int IndiceCampoPerTipo(const RecArchivio* a) {
+  switch (a->TipoArc7) {
+    case AClienti7: return 0;
+    case AFornitori7: return 1;
+    case APersonale78: return 2;
+    default: return 3;
+  }
+}
+
+bool Blank(const std::string& s) { return TestoVuoto(s); }
+const std::string& Cella(const TStringGrid& g, int c, int r) { return g.Cells(c, r); }
+
+void ImpostaCursore(TCursor c) {
+  if (Screen) Screen->SetCursor(c);
+}
+
+void RegistraAgganci() {
+  ApriRicerca = [](RecArchivio* a, const std::string& t, bool uno, bool tutti, bool nuovo, bool foto, bool distinta,
+                   bool rapida) { return ApriRicercaCampo(a, t, "", uno, tutti, nuovo, foto, distinta, rapida, 0, 0); };
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// State and the resident window
+
+void AzzeraStatoRicerca() {
+  FormRicer.reset();
+  StatoRicerca = RecStatoRicerca{};
+}
+
+TFormRicer& FinestraRicerca() {
+  if (!FormRicer) FormRicer = std::make_unique<TFormRicer>();
+  return *FormRicer;
+}
+
+void CreaFinestraRicerca() {
+  FinestraRicerca();
+  RegistraAgganci();
+}
+
+void LiberaFinestraRicerca() {
+  FormRicer.reset();
+  ApriRicerca = nullptr;
+}
+
+std::string PluraleRicerca(const std::string& t) {
+  return (t == "11" || (!t.empty() && t[0] == '8') ? "gli " : "i ") + t;
+}
+
+int LarghezzaColonnaDefault(const RecArchivio* archivio, int campo) {
+  const int l = archivio && ControllaNumCampo(campo, archivio->Arita) ? archivio->DatiCampi[campo].LunghCampo : 0;
+  return static_cast<int>(Round(std::max(l / 120.0, 0.04) * 800));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window's layout
+
+TFormRicer::TFormRicer() : TForm("TFormRicer") {
+  Name = "FormRicer";
+  Caption = "Ricerca";
+  HelpContext = 26;
+  HelpFile = "finestraricerca.html";
+  Position = poScreenCenter;
+  SetClientSize(900, 620);
+  Menu = &MainMenu1;
+
+  // Menu.
+  auto voce = [this](TMenuItem* padre, const std::string& caption, void (TFormRicer::*m)(TObject*), TShortCut sc = 0) {
+    TMenuItem* it = padre->Add(caption, m ? TNotifyEvent(Evento(this, m)) : TNotifyEvent());
+    it->ShortCut = sc;
+    return it;
+  };
+  MenuRicerca = MainMenu1.Items.Add("&Ricerca");
+  MenuCercaArchivio = voce(MenuRicerca, "Cerca su tutto l'archivio", &TFormRicer::Button_CercaArchivioClick, VK_F12);
+  MenuCercaTabella = voce(MenuRicerca, "Cerca sugli elementi in tabella", &TFormRicer::Button_CercaTabellaClick, VK_F9);
+  MenuVisTutto = voce(MenuRicerca, "Vis. tutto l'archivio", &TFormRicer::Button_VisTuttiClick);
+  MenuGruppi = voce(MenuRicerca, "Ricerca per Gruppi", &TFormRicer::Button_GruppiClick, VK_F5);
+  MenuRicerca->AddSeparator();
+  MenuRicPrecedente = voce(MenuRicerca, "Vis. Ric. precedente", &TFormRicer::Button_RicPrecedenteClick, VK_F6);
+  MenuRicSuccessiva = voce(MenuRicerca, "Vis. Ric. successiva", &TFormRicer::Button_RicSuccessivaClick, VK_F7);
+  MenuScelta = MainMenu1.Items.Add("&Scelta");
+  MenuScegliSelezionati = voce(MenuScelta, "Scegli gli elementi selezionati", &TFormRicer::Button_OkClick, VK_F2);
+  MenuScegliTabella = voce(MenuScelta, "Scegli tutti gli elementi in tabella", &TFormRicer::Button_TuttiTabClick, VK_F3);
+  MenuScegliArchivio = voce(MenuScelta, "Scegli tutto l'archivio", &TFormRicer::Button_TuttoArchivioClick, VK_F4);
+  MenuScelta->AddSeparator();
+  MenuSeleziona = voce(MenuScelta, "Seleziona / deseleziona", &TFormRicer::Button_SelezionaClick);
+  MenuUnoSolo = voce(MenuScelta, "Seleziona uno solo", &TFormRicer::MenuUnoSoloClick, VK_F8);
+  MenuNuovo = voce(MenuScelta, "Inserisci nuovo elemento", &TFormRicer::Button_NuovoClick);
+  MenuCampo = MainMenu1.Items.Add("&Campo");
+  MenuTabella = voce(MenuCampo, "Tabella associata al campo", &TFormRicer::Button_TabClick);
+  MenuCreaTabella = voce(MenuCampo, "Crea tabella ass. al campo", &TFormRicer::Button_CreaTabellaClick);
+  MenuAnalisi = voce(MenuCampo, "Analisi dati campo", &TFormRicer::Button_AnalisiCampoClick);
+  MenuCampo->AddSeparator();
+  MenuOttimizza = voce(MenuCampo, "Ottimizza larghezza colonne", &TFormRicer::Button_OttimizzaColonneClick);
+  MenuLarghDefault = voce(MenuCampo, "Larghezza colonne di default", &TFormRicer::Button_ColonneDefaultClick);
+  MenuCampo->AddSeparator();
+  MenuVisFoto = voce(MenuCampo, "Visualizza Foto", &TFormRicer::MenuVisFotoClick);
+  MenuHelp = MainMenu1.Items.Add("&Help");
+  MenuHelpVisualizza = voce(MenuHelp, "Visualizza", &TFormRicer::MenuHelpVisualizzaClick, VK_F1);
+
+  // The conditions panel: three lines of field, condition and value.
+  Panel_Condizioni.Align = alTop;
+  Panel_Condizioni.Height = StatoRicerca.AltezzaPannello;
+  Panel_Condizioni.BevelOuter = bvNone;
+  Label_Titolo.SetBounds(10, 4, 400, 16);
+  Label_Titolo.Font.Color = clRed;
+  Label_Titolo.Font.Style = fsBold;
+  Label_Titolo.ParentFont = false;
+  GroupBox_Seleziona.SetBounds(4, 20, 672, 106);
+  GroupBox_Seleziona.Anchors = akLeft | akTop | akBottom;
+  Label_Campo.Caption = "campo";
+  Label_Campo.SetBounds(34, 16, 60, 14);
+  Label_Condizione.Caption = "condizione";
+  Label_Condizione.SetBounds(234, 16, 80, 14);
+  Label_Valore.Caption = "valore";
+  Label_Valore.SetBounds(410, 16, 60, 14);
+  for (TLabel* l : {&Label_Campo, &Label_Condizione, &Label_Valore}) {
+    l->Font.Color = clNavy;
+    l->ParentFont = false;
+  }
+  Righe = {RigaCondizioneRicerca{nullptr, &ComboBox_Campo1, &ComboBox_Cond1, &ComboBox_Testo1, &Button_Tab1},
+           RigaCondizioneRicerca{&Button_Piu2, &ComboBox_Campo2, &ComboBox_Cond2, &ComboBox_Testo2, &Button_Tab2},
+           RigaCondizioneRicerca{&Button_Piu3, &ComboBox_Campo3, &ComboBox_Cond3, &ComboBox_Testo3, &Button_Tab3}};
+  for (int i = 0; i < 3; ++i) {
+    RigaCondizioneRicerca& r = Righe[static_cast<size_t>(i)];
+    const int y = 32 + 24 * i;
+    if (r.Piu) {
+      r.Piu->Caption = "+";
+      r.Piu->SetBounds(8, y, 22, 21);
+      r.Piu->Hint = i == 1 ? "Seconda condizione" : "Terza condizione";
+    }
+    r.Campo->SetBounds(34, y, 194, 21);
+    r.Campo->Style = csDropDownList;
+    r.Campo->DropDownCount = 20;
+    r.Condizione->SetBounds(232, y, 174, 21);
+    r.Condizione->Style = csDropDownList;
+    r.Condizione->DropDownCount = NumCondizioniRicerca;
+    for (const char* c : VociCondizioneRicerca) r.Condizione->Items.Add(c);
+    r.Condizione->ItemIndex = CondContengono;
+    r.Testo->SetBounds(410, y, 214, 21);
+    r.Testo->DropDownCount = 16;
+    r.Tabella->Caption = "...";
+    r.Tabella->Hint = "Tabella associata al campo";
+    r.Tabella->SetBounds(628, y, 24, 21);
+    r.Tabella->OnClick = Evento(this, &TFormRicer::Button_TabClick);
+    r.Campo->OnChange = Evento(this, &TFormRicer::RigaCondizioneChange);
+    r.Condizione->OnChange = Evento(this, &TFormRicer::RigaCondizioneChange);
+    r.Testo->OnKeyDown = Evento(this, &TFormRicer::ComboBox_TestoKeyDown);
+  }
+  Button_Piu2.OnClick = Evento(this, &TFormRicer::Button_Piu2Click);
+  Button_Piu3.OnClick = Evento(this, &TFormRicer::Button_Piu3Click);
+  Label_TuttiCampi.Caption = "T u t t i    i    c a m p i";
+  Label_TuttiCampi.SetBounds(34, 60, 194, 14);
+  Label_TuttiCampi.Font.Color = clBlue;
+  Label_TuttiCampi.ParentFont = false;
+  Label_TuttiCampi.Cursor = crHandPoint;
+  Label_TuttiCampi.OnClick = Evento(this, &TFormRicer::Label_TuttiCampiClick);
+  Button_Memorizza.Caption = "M+";
+  Button_Memorizza.Hint = "Memorizza i parametri di ricerca";
+  Button_Memorizza.SetBounds(560, 10, 44, 20);
+  Button_Memorizza.OnClick = Evento(this, &TFormRicer::Button_MemorizzaClick);
+  Button_Richiama.Caption = "MR";
+  Button_Richiama.Hint = "Carica i parametri di ricerca";
+  Button_Richiama.SetBounds(608, 10, 44, 20);
+  Button_Richiama.OnClick = Evento(this, &TFormRicer::Button_RichiamaClick);
+
+  RadioGroup_Attivi.Caption = " Attivo ";
+  RadioGroup_Attivi.SetBounds(684, 4, 100, 58);
+  for (const char* v : {"si", "no", "tutti"}) RadioGroup_Attivi.Items.Add(v);
+  RadioGroup_Attivi.ItemIndex = AttiviSi;
+  RadioGroup_Giacenza.Caption = " Giacenza ";
+  RadioGroup_Giacenza.SetBounds(790, 4, 104, 58);
+  RadioGroup_Giacenza.Items.Add("qualsiasi");
+  RadioGroup_Giacenza.Items.Add("solo > 0");
+  RadioGroup_Giacenza.ItemIndex = GiacenzaQualsiasi;
+  CheckBox1.Caption = "Seleziona un solo elemento";
+  CheckBox1.SetBounds(684, 66, 210, 17);
+  CheckBox1.OnClick = Evento(this, &TFormRicer::CheckBox1Click);
+  CheckBox_SoloLettere.Caption = "Ricerca solo lettere e numeri";
+  CheckBox_SoloLettere.SetBounds(684, 86, 210, 17);
+  CheckBox_Originale.Caption = "Nella ricerca dei duplicati visualizza anche l'originale";
+  CheckBox_Originale.SetBounds(232, 84, 340, 17);
+  CheckBox_Originale.Visible = false;
+
+  // The command column.
+  Panel_Comandi.Align = alRight;
+  Panel_Comandi.Width = kLarghezzaComandi;
+  Panel_Comandi.BevelOuter = bvNone;
+  Panel_PagComandi.Align = alClient;
+  Panel_PagComandi.BevelOuter = bvNone;
+  int y = 4;
+  auto comando = [this, &y](TButton& b, const std::string& caption, void (TFormRicer::*m)(TObject*), int salto = 27) {
+    b.Caption = caption;
+    b.SetBounds(8, y, kLarghezzaComandi - 16, 25);
+    b.OnClick = Evento(this, m);
+    y += salto;
+  };
+  comando(Button_CercaArchivio, "Ricerca su archivio", &TFormRicer::Button_CercaArchivioClick);
+  Button_CercaArchivio.Hint = "Cerca su tutto l'archivio (F12)";
+  comando(Button_CercaTabella, "Ricerca su tabella", &TFormRicer::Button_CercaTabellaClick);
+  comando(Button_VisTutti, "Vis. tutti", &TFormRicer::Button_VisTuttiClick, 33);
+  comando(Button_Gruppi, "Gruppi", &TFormRicer::Button_GruppiClick);
+  comando(Button_DBase, "D. Base", &TFormRicer::Button_DBaseClick);
+  comando(Button_Rapida, "Rapida", &TFormRicer::Button_RapidaClick, 33);
+  comando(Button_Ok, "Ok elemento attivo", &TFormRicer::Button_OkClick);
+  Button_Ok.Font.Style = fsBold;
+  Button_Ok.ParentFont = false;
+  comando(Button_TuttiTab, "Tutti tab.", &TFormRicer::Button_TuttiTabClick);
+  comando(Button_TuttoArchivio, "Tutto l'archivio", &TFormRicer::Button_TuttoArchivioClick);
+  comando(Button_Seleziona, "Seleziona", &TFormRicer::Button_SelezionaClick, 33);
+  comando(Button_RicPrecedente, "Vis. Ric. precedente", &TFormRicer::Button_RicPrecedenteClick);
+  comando(Button_RicSuccessiva, "Vis. Ric. successiva", &TFormRicer::Button_RicSuccessivaClick, 33);
+  comando(Button_Nuovo, "Nuovo", &TFormRicer::Button_NuovoClick);
+  comando(Button_Grafico, "Grafico", &TFormRicer::Button_GraficoClick);
+  comando(Button_Catalogo, "Catalogo", &TFormRicer::Button_CatalogoClick);
+  comando(Button_InserisciFoto, "Inserisci Foto", &TFormRicer::Button_InserisciFotoClick, 33);
+  comando(Button_Parametri, "Parametri", &TFormRicer::Button_ParametriClick);
+  comando(Button_Annulla, "Annulla", &TFormRicer::Button_AnnullaClick);
+  Button_Annulla.Cancel = true;
+
+  Panel_PagParametri.Align = alClient;
+  Panel_PagParametri.BevelOuter = bvNone;
+  Panel_PagParametri.Visible = false;
+  y = 6;
+  auto casella = [&y](TCheckBox& c, const std::string& caption, bool valore) {
+    c.Caption = caption;
+    c.SetBounds(8, y, kLarghezzaParametri - 16, 17);
+    c.Checked = valore;
+    y += 22;
+  };
+  casella(CheckBox_VaiInizio, "Vai all'inizio dopo ogni ricerca", true);
+  casella(CheckBox_Ottimizza, "Ottimizza la larghezza delle colonne ad ogni ricerca", true);
+  casella(CheckBox_VisRisultati, "Visualizza Risultati", true);
+  casella(CheckBox_VisFoto, "Visualizza Foto", false);
+  casella(CheckBox_VisColori, "Visualizza Colori", false);
+  casella(CheckBox_Gruppi, "Attiva Ricerca per Gruppi", false);
+  CheckBox_VisColori.OnClick = Evento(this, &TFormRicer::CheckBox_VisColoriClick);
+  y += 8;
+  auto tasto = [this, &y](TButton& b, const std::string& caption, void (TFormRicer::*m)(TObject*)) {
+    b.Caption = caption;
+    b.SetBounds(8, y, 200, 25);
+    b.OnClick = Evento(this, m);
+    y += 28;
+  };
+  tasto(Button_OttimizzaColonne, "Ottimizza larghezza colonne", &TFormRicer::Button_OttimizzaColonneClick);
+  tasto(Button_ColonneDefault, "Larghezza colonne di default", &TFormRicer::Button_ColonneDefaultClick);
+  tasto(Button_AnalisiCampo, "Analisi dati campo", &TFormRicer::Button_AnalisiCampoClick);
+  tasto(Button_CreaTabella, "Crea tabella ass. al campo", &TFormRicer::Button_CreaTabellaClick);
+  y += 8;
+  tasto(Button_ParametriOk, "OK", &TFormRicer::Button_ParametriOkClick);
+
+  // The counts along the bottom.
+  Panel_Basso.Align = alBottom;
+  Panel_Basso.Height = 30;
+  Panel_Basso.BevelOuter = bvNone;
+  Label_Ricercati.Caption = "Ricercati e visualizzati in tabella:";
+  Label_Ricercati.SetBounds(8, 8, 190, 14);
+  Label_NumTrovati.SetBounds(200, 8, 130, 14);
+  Label_NumTrovati.Font.Color = clRed;
+  Label_NumTrovati.Font.Style = fsBold;
+  Label_NumTrovati.ParentFont = false;
+  Label_Selezionati.Caption = "Selezionati:";
+  Label_Selezionati.SetBounds(340, 8, 70, 14);
+  Label_NumSelez.SetBounds(412, 8, 70, 14);
+  Label_NumSelez.Font.Color = clBlue;
+  Label_NumSelez.Font.Style = fsBold;
+  Label_NumSelez.ParentFont = false;
+  Button_Trova.Caption = " Trova ";
+  Button_Trova.Hint = "Cerca una frase nella tabella";
+  Button_Trova.SetBounds(500, 3, 64, 24);
+  Button_Trova.OnClick = Evento(this, &TFormRicer::Button_TrovaClick);
+  Button_TrovaAncora.Caption = ">>";
+  Button_TrovaAncora.Hint = "Continua la ricerca della frase";
+  Button_TrovaAncora.SetBounds(566, 3, 32, 24);
+  Button_TrovaAncora.OnClick = Evento(this, &TFormRicer::Button_TrovaAncoraClick);
+  Label_Tempo.SetBounds(ClientWidth() - 90, 8, 80, 14);
+  Label_Tempo.Anchors = akRight | akTop;
+  Label_Tempo.Alignment = taRightJustify;
+
+  // The grid.
+  StringGrid1.Align = alClient;
+  StringGrid1.ColCount = 2;
+  StringGrid1.RowCount = 2;
+  StringGrid1.FixedCols = 1;
+  StringGrid1.FixedRows = 1;
+  StringGrid1.DefaultRowHeight = 20;
+  StringGrid1.DefaultDrawing = false;
+  StringGrid1.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect | goColSizing |
+                        goThumbTracking;
+  StringGrid1.OnDrawCell = Evento(this, &TFormRicer::StringGrid1DrawCell);
+  StringGrid1.OnDblClick = Evento(this, &TFormRicer::StringGrid1DblClick);
+  StringGrid1.OnKeyDown = Evento(this, &TFormRicer::StringGrid1KeyDown);
+  StringGrid1.OnKeyPress = Evento(this, &TFormRicer::StringGrid1KeyPress);
+  StringGrid1.OnMouseDown = Evento(this, &TFormRicer::StringGrid1MouseDown);
+  StringGrid1.OnMouseUp = Evento(this, &TFormRicer::StringGrid1MouseUp);
+  StringGrid1.Hint = "Doppio clic per selezionare l'elemento";
+  StringGrid1.TabStop = true;
+
+  Panel_Foto.SetBounds(0, 0, 220, 220);
+  Panel_Foto.Visible = false;
+
+  OnShow = Evento(this, &TFormRicer::FormShow);
+  OnClose = Evento(this, &TFormRicer::FormClose);
+  Realign();
+
+  // The engine reaches the grid and the lines through its hooks.
+  RiempiGrigliaRicerca = [](bool conFiltri) {
+    if (FormRicer) FormRicer->RiempiGriglia(conFiltri);
+  };
+  ConfermaRigheTrovate = [](bool segna) {
+    if (!FormRicer || !Arch()) return;
+    TFormRicer& f = *FormRicer;
+    if (segna) {
+      for (int r = 1; r <= S().NumTrovati && r < f.StringGrid1.RowCount; ++r) f.StringGrid1.Cells(1, r) = kMarca;
+      f.ConfermaSelezioneGriglia();
+    } else {
+      for (int r = 1; r < f.StringGrid1.RowCount; ++r) f.StringGrid1.Cells(1, r) = "";
+      ImpostaValidoSel(Arch()->PE, false);
+      Arch()->PElemtr = nullptr;
+    }
+    f.AggiornaEtichetteRicerca();
+  };
+  AggiornaLineeRicerca = [] {
+    if (FormRicer) FormRicer->MostraCondizioni();
+  };
+}
+
+TFormRicer::~TFormRicer() {
+  RiempiGrigliaRicerca = nullptr;
+  ConfermaRigheTrovate = nullptr;
+  AggiornaLineeRicerca = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Condition lines
+
+int TFormRicer::PosizioneCampo1() const { return ComboBox_Campo1.ItemIndex; }
+
+void TFormRicer::LeggiCondizioni() {
+  CondizioniRicerca& c = RicercaCond.Condizioni;
+  for (size_t i = 0; i < 3; ++i) {
+    const RigaCondizioneRicerca& r = Righe[i];
+    c.Linee[i].Campo = r.Campo->ItemIndex >= 0 ? r.Campo->Items[r.Campo->ItemIndex] : "";
+    c.Linee[i].Condizione = std::max(0, static_cast<int>(r.Condizione->ItemIndex));
+    c.Linee[i].Testo = r.Testo->Text;
+  }
+  c.SoloLettereNumeri = CheckBox_SoloLettere.Checked;
+  c.VisualizzaOriginale = CheckBox_Originale.Checked;
+  c.SelezionaUno = CheckBox1.Checked;
+  c.Attivi = RadioGroup_Attivi.ItemIndex >= 0 ? static_cast<int>(RadioGroup_Attivi.ItemIndex) : AttiviTutti;
+  c.Giacenza = RadioGroup_Giacenza.ItemIndex >= 0 ? static_cast<int>(RadioGroup_Giacenza.ItemIndex) : GiacenzaQualsiasi;
+  RicercaCond.Archivio = Arch();
+}
+
+void TFormRicer::MostraCondizioni() {
+  const CondizioniRicerca& c = RicercaCond.Condizioni;
+  for (size_t i = 0; i < 3; ++i) {
+    const RigaCondizioneRicerca& r = Righe[i];
+    r.Campo->ItemIndex = r.Campo->Items.IndexOf(c.Linee[i].Campo);
+    r.Condizione->ItemIndex = std::clamp(c.Linee[i].Condizione, 0, NumCondizioniRicerca - 1);
+    r.Testo->Text = c.Linee[i].Testo;
+  }
+  CheckBox_SoloLettere.Checked = c.SoloLettereNumeri;
+  CheckBox_Originale.Checked = c.VisualizzaOriginale;
+  CheckBox1.Checked = c.SelezionaUno;
+  // A damaged parameters file may hold any number: the groups keep to their items.
+  RadioGroup_Attivi.ItemIndex = std::clamp(c.Attivi, 0, 2);
+  RadioGroup_Giacenza.ItemIndex = std::clamp(c.Giacenza, 0, 1);
+  AggiornaRigheCondizione();
+}
+
+void TFormRicer::ImpostaPrimaRiga(int posizione, int condizione, const std::string& testo) {
+  ComboBox_Campo1.ItemIndex = std::clamp(posizione, 0, std::max(0, ComboBox_Campo1.Items.Count() - 1));
+  ComboBox_Cond1.ItemIndex = std::clamp(condizione, 0, NumCondizioniRicerca - 1);
+  ComboBox_Testo1.Text = testo;
+  AggiornaRigheCondizione();
+}
+
+void TFormRicer::AggiornaRigheCondizione() {
+  CondizioniRicerca& c = RicercaCond.Condizioni;
+  RecArchivio* a = Arch();
+  bool negata = false;
+  for (size_t i = 0; i < 3; ++i) {
+    const RigaCondizioneRicerca& r = Righe[i];
+    const bool attiva = i == 0 || (i == 1 && c.SecondaCondizioneOk) || (i == 2 && c.SecondaCondizioneOk && c.TerzaCondizioneOk);
+    const int pos = r.Campo->ItemIndex;
+    const int campo = CampoPosizione(a, pos);
+    r.Tabella->Enabled = campo > 0 && a->DatiCampi[campo].EsisteTabOk;
+    r.Condizione->Enabled = pos >= 0;
+    // All fields are searched by their whole record text: only "contains" makes sense there.
+    if (pos == 0 && r.Condizione->ItemIndex != CondNonContengono && r.Condizione->ItemIndex != CondContengono)
+      r.Condizione->ItemIndex = CondContengono;
+    const bool duplicati = r.Condizione->ItemIndex == CondDuplicati || r.Condizione->ItemIndex == CondNonDuplicati;
+    r.Campo->Visible = attiva;
+    r.Condizione->Visible = attiva;
+    r.Testo->Visible = attiva && !duplicati;
+    r.Tabella->Visible = attiva && !duplicati;
+    if (i == 0) Label_Valore.Visible = !duplicati;
+    if (attiva && CondizioneNegata(r.Condizione->ItemIndex)) negata = true;
+  }
+  if (!c.SecondaCondizioneOk) c.TerzaCondizioneOk = false;
+  Button_Piu2.Caption = c.SecondaCondizioneOk ? "-" : "+";
+  Button_Piu3.Visible = c.SecondaCondizioneOk;
+  Button_Piu3.Caption = c.TerzaCondizioneOk ? "-" : "+";
+  const int altezza = c.TerzaCondizioneOk ? S().AltezzaPannello
+                                          : static_cast<int>(Round(S().AltezzaPannello * 107.0 / 130.0));
+  if (Panel_Condizioni.Height != altezza) {
+    Panel_Condizioni.Height = altezza;
+    Realign();
+  }
+  Label_TuttiCampi.Visible = ComboBox_Cond1.Enabled && !c.SecondaCondizioneOk;
+  const bool menuCampo = ComboBox_Testo1.Visible && !c.SecondaCondizioneOk && Label_TuttiCampi.Visible;
+  MenuTabella->Visible = menuCampo;
+  MenuCreaTabella->Visible = menuCampo;
+  MenuAnalisi->Visible = menuCampo;
+  const TColor colore = negata ? clRed : clNavy;
+  for (TLabel* l : {&Label_Campo, &Label_Condizione, &Label_Valore}) l->Font.Color = colore;
+  // The duplicates' option matters only while a line looks for duplicates.
+  bool dup = false;
+  for (const auto& r : Righe)
+    if (r.Condizione->Visible && (r.Condizione->ItemIndex == CondDuplicati || r.Condizione->ItemIndex == CondNonDuplicati))
+      dup = true;
+  CheckBox_Originale.Visible = dup;
+  const int pos = PosizioneCampo1();
+  S().CampoRicerca = CampoPosizione(a, pos);
+  S().ColonnaRicerca = pos > 0 ? pos + 1 : 1;
+  StringGrid1.Repaint();
+}
+
+void TFormRicer::RigaCondizioneChange(TObject*) {
+  if (S().FinestraAttivaOk) AggiornaRigheCondizione();
+}
+
+void TFormRicer::Button_Piu2Click(TObject*) {
+  if (!S().FinestraAttivaOk) return;
+  CondizioniRicerca& c = RicercaCond.Condizioni;
+  c.SecondaCondizioneOk = !c.SecondaCondizioneOk;
+  if (!c.SecondaCondizioneOk) c.TerzaCondizioneOk = false;
+  AggiornaRigheCondizione();
+}
+
+void TFormRicer::Button_Piu3Click(TObject*) {
+  CondizioniRicerca& c = RicercaCond.Condizioni;
+  if (!S().FinestraAttivaOk || !c.SecondaCondizioneOk) return;
+  c.TerzaCondizioneOk = !c.TerzaCondizioneOk;
+  AggiornaRigheCondizione();
+}
+
+void TFormRicer::Label_TuttiCampiClick(TObject*) {
+  ComboBox_Campo1.ItemIndex = 0;
+  AggiornaRigheCondizione();
+}
+
+void TFormRicer::ComboBox_TestoKeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if (Key != VK_RETURN) return;
+  Key = 0;
+  Button_CercaArchivioClick(this);
+}
+
+void TFormRicer::Button_TabClick(TObject*) { FunzioneNonDisponibile(); }
+
+void TFormRicer::Button_MemorizzaClick(TObject*) { FunzioneNonDisponibile(); }
+
+void TFormRicer::Button_RichiamaClick(TObject*) { FunzioneNonDisponibile(); }
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+void TFormRicer::PreparaFinestraRicerca(bool completa) {
+  RecArchivio* a = Arch();
+  const bool inversa = a->DAT.RicercaInversaOk;
+  // 1. The total.
+  const int n = ContaElementi(a->PE);
+  S().NumTotale = n;
+  S().TestoTotale = " / " + FormattaIntero(n);
+  // 2. The initial grid: the whole archive, or its first (last) elements.
+  const int quanti = a->DAT.NumElemRicerca;
+  int righe;
+  if (n < quanti) {
+    ImpostaValidoGrd(a->PE, true);
+    righe = std::max(101, n + 1);
+  } else {
+    if (inversa)
+      ImpostaUltimiValidoGrd(a->PE, quanti);
+    else
+      ImpostaPrimiValidoGrd(a->PE, quanti);
+    righe = quanti + 1;
+  }
+  StringGrid1.RowCount = std::max(2, righe);
+  CheckBox_VisRisultati.Checked = true;
+  // 3.
+  if (completa) ImpostaValidoSel(a->PE, false);
+  // 4. Columns and headers.
+  const int attivi = std::clamp(a->AritaAtt2_0Ana1Ric[1], 0, MaxCampiArchivio);
+  StringGrid1.ColCount = 2 + attivi;
+  S().ColoreRighe = TrovaColoreArchivio(a->TipoArc7, false);
+  StringGrid1.Cells(0, 0) = "N.";
+  StringGrid1.Cells(1, 0) = "Selez.";
+  for (int p = 1; p <= attivi; ++p) StringGrid1.Cells(p + 1, 0) = a->DatiCampi[CampoPosizione(a, p)].NomeCampo;
+  for (int r = 1; r < StringGrid1.RowCount; ++r) StringGrid1.Cells(0, r) = std::to_string(r);
+  righe_.clear();
+  // 5. The field lists and the widths.
+  const std::vector<std::string> campi = ElencoCampiRicerca(a);
+  for (const auto& r : Righe) {
+    const int prima = r.Campo->ItemIndex;
+    r.Campo->Items.Clear();
+    for (const auto& c : campi) r.Campo->Items.Add(c);
+    r.Campo->ItemIndex = std::min(prima, r.Campo->Items.Count() - 1);
+  }
+  ApplicaLarghezzeColonne();
+  // 6. Lines 2 and 3 off and reset.
+  CondizioniRicerca& c = RicercaCond.Condizioni;
+  c.SecondaCondizioneOk = false;
+  c.TerzaCondizioneOk = false;
+  for (size_t i = 1; i < 3; ++i) {
+    Righe[i].Campo->ItemIndex = 0;
+    Righe[i].Condizione->ItemIndex = CondContengono;
+    Righe[i].Testo->Text = "";
+  }
+  // 7. What only the full opening prepares.
+  if (completa) {
+    RiempiTestiRicordati(a);
+    for (const auto& r : Righe) {
+      r.Testo->Items.Clear();
+      for (const auto& t : RicercaCond.TestiRicordati) r.Testo->Items.Add(t);
+    }
+    const bool produzione = a->TipoArc7 == AArticoli78 && !ParametriSys.ProduzioneDisattivaOk;
+    Button_Grafico.Visible = produzione;
+    Button_DBase.Visible = produzione;
+    RadioGroup_Attivi.Visible = AttiviVisibile(a);
+    RadioGroup_Attivi.Caption = DidascaliaAttivi(a);
+    RadioGroup_Attivi.Hint = SuggerimentoAttivi(a);
+    RadioGroup_Attivi.ItemIndex = std::clamp(a->DAT.TpRicAttivo, 0, 2);
+    LeggiCondizioni();
+    RiempiGriglia(true);
+  }
+  // 8. The next history step.
+  InizioStoricoRicerca();
+}
+
+void TFormRicer::ImpostaTitoliRicerca(const std::string& titolo, bool giacenza, bool consentiNuovo) {
+  RecArchivio* a = Arch();
+  RadioGroup_Giacenza.Visible = GiacenzaVisibile(a);
+  RadioGroup_Giacenza.ItemIndex =
+      giacenza && UltInsRighe.RicercaQtaPositivaOk ? GiacenzaPositiva : GiacenzaQualsiasi;
+  Caption = titolo;
+  Label_Titolo.Caption = "Seleziona " + titolo;
+  GroupBox_Seleziona.Caption = " " + titolo + " ";
+  const std::string sing = TrovaNomeTipoSing(a->TipoArc7);
+  CheckBox1.Caption = "Seleziona un solo " + sing;
+  MenuUnoSolo->Caption = CheckBox1.Caption;
+  Button_Nuovo.Visible = consentiNuovo;
+  MenuNuovo->Visible = consentiNuovo;
+  Button_Nuovo.Hint = "Inserisci un nuovo " + sing;
+  const std::string det = a->TipoArc7 == AArticoli78    ? "l'" + sing
+                          : a->TipoArc7 == APersonale78 ? std::string("l'elemento")
+                                                        : "il " + sing;
+  StringGrid1.Hint = "Doppio clic per selezionare " + det;
+}
+
+void TFormRicer::PreparaComandiRicerca() {
+  RecArchivio* a = Arch();
+  // Search groups are a later subsystem's: none exist until it provides them.
+  const bool gruppi = false;
+  Button_Gruppi.Visible = gruppi;
+  CheckBox_Gruppi.Visible = gruppi;
+  MenuGruppi->Visible = gruppi;
+  CheckBox_Gruppi.Checked = a->DAT.VisCatgRicOk;
+  bool storia = false;
+  for (const ELEM* e = a->PE; e && !storia; e = e->Psucc) storia = e->NumPrecRic != 0;
+  RicercaCond.SuccessivaAbilitataOk = false;
+  RicercaCond.PrecedenteAbilitataOk = storia;
+  const bool foto = a->DAT.GestFotoOk;
+  Button_Catalogo.Visible = foto;
+  MenuVisFoto->Visible = foto;
+  CheckBox_VisFoto.Visible = foto;
+  Button_InserisciFoto.Visible = foto && S().ConsentiFotoOk && CheckBox_VisFoto.Checked;
+  AggiornaEtichetteRicerca();
+}
+
+void TFormRicer::FormShow(TObject*) {
+  RecArchivio* a = Arch();
+  ApplicaColoriFinestra(*this, nullptr, nullptr);
+  ImpostaAspettoGriglia(StringGrid1);
+  StringGrid1.FixedColor = ColoriFinestre.ColoreFisso;
+  if (a) {
+    CheckBox_VisFoto.Checked = a->DAT.VisFotoRicOk && a->DAT.GestFotoOk;
+    CheckBox_VisColori.Checked = a->DAT.VisColrRicOk;
+    Button_Rapida.Visible = a->DAT.GestRicercaRapidaOk;
+    CheckBox_SoloLettere.Checked = a->DAT.RicSoloLettNumAttOk;
+  }
+  Button_ParametriOkClick(this);
+  if (StringGrid1.CanFocus()) StringGrid1.SetFocus();
+}
+
+void TFormRicer::FormClose(TObject*, TCloseAction&) {
+  RecArchivio* a = Arch();
+  if (!a) return;
+  LeggiCondizioni();
+  SalvaTestiOpzioniRicerca(CheckBox_VisFoto.Checked, CheckBox_Gruppi.Checked, CheckBox_VisColori.Checked);
+  a->DAT.RicSoloLettNumAttOk = CheckBox_SoloLettere.Checked;
+  CheckBox_VisFoto.Checked = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The grid
+
+void TFormRicer::RiempiGriglia(bool conFiltri) {
+  RecArchivio* a = Arch();
+  if (!a) return;
+  ImpostaCursore(crHourGlass);
+  if (conFiltri) FiltraAttiviGiacenza(a->PE);
+  righe_.clear();
+  for (ELEM* e = a->PE; e; e = e->Psucc)
+    if (e->ValidoGrd) righe_.push_back(e);
+  if (a->DAT.RicercaInversaOk) std::reverse(righe_.begin(), righe_.end());
+  const int k = static_cast<int>(righe_.size());
+  const int colonne = StringGrid1.ColCount;
+  auto intestazioni = [&] {
+    StringGrid1.Cells(0, 0) = "N.";
+    StringGrid1.Cells(1, 0) = "Selez.";
+    for (int c = 2; c < colonne; ++c) StringGrid1.Cells(c, 0) = a->DatiCampi[CampoColonna(a, c)].NomeCampo;
+    for (int r = 1; r < StringGrid1.RowCount; ++r) StringGrid1.Cells(0, r) = std::to_string(r);
+  };
+  auto svuota = [&] {
+    for (int r = 1; r < StringGrid1.RowCount; ++r)
+      for (int c = 1; c < colonne; ++c)
+        if (!Cella(StringGrid1, c, r).empty()) StringGrid1.Cells(c, r) = "";
+  };
+  if (CheckBox_VisRisultati.Checked) {
+    if (StringGrid1.RowCount < k + 1) {
+      StringGrid1.RowCount = k + 1;
+      intestazioni();
+    }
+    svuota();
+    if (!CheckBox_VaiInizio.Checked) StringGrid1.Row = StringGrid1.RowCount - 1;
+    S().NumTrovati = k;
+    std::vector<int> campi(static_cast<size_t>(colonne), 0);
+    for (int c = 2; c < colonne; ++c) campi[static_cast<size_t>(c)] = CampoColonna(a, c);
+    std::string v;
+    for (int r = 1; r <= k; ++r) {
+      const ELEM* e = righe_[static_cast<size_t>(r - 1)];
+      if (e->ValidoSel) StringGrid1.Cells(1, r) = kMarca;
+      for (int c = 2; c < colonne; ++c) {
+        EstraiCampoRecordTrim(a, e->STR_ELEM.s, campi[static_cast<size_t>(c)], v);
+        if (!v.empty()) StringGrid1.Cells(c, r) = v;
+      }
+    }
+  } else {
+    // The results are counted, not shown.
+    StringGrid1.RowCount = 31;
+    intestazioni();
+    svuota();
+    S().NumTrovati = k;
+  }
+  if (StringGrid1.RowCount > 1) StringGrid1.Row = 1;
+  if (CheckBox_VaiInizio.Checked) StringGrid1.Col = StringGrid1.FixedCols;
+  StringGrid1.Repaint();
+  if (CheckBox_Ottimizza.Checked) OttimizzaLarghezzeColonne();
+  AggiornaEtichetteRicerca();
+  ImpostaCursore(crDefault);
+}
+
+int TFormRicer::ContaRigheSelezionate() const {
+  int s = 0;
+  for (int r = 1; r < StringGrid1.RowCount; ++r)
+    if (!Blank(StringGrid1.Cells(1, r))) ++s;
+  return s;
+}
+
+void TFormRicer::AggiornaEtichetteRicerca() {
+  const RecStatoRicerca& st = S();
+  const int s = ContaRigheSelezionate();
+  const std::string trovati = FormattaIntero(st.NumTrovati);
+  const std::string selez = FormattaIntero(s);
+  Label_NumTrovati.Caption = (st.NumTrovati > 0 ? trovati : std::string()) + st.TestoTotale;
+  Label_NumSelez.Caption = s > 0 ? selez : "";
+  Label_Selezionati.Visible = s > 0;
+  Label_Ricercati.Visible = st.NumTrovati > 0;
+  Button_VisTutti.Visible = st.NumTrovati != st.NumTotale;
+  Button_TuttiTab.Visible = st.NumTrovati > 1 && st.ConsentiTuttiOk;
+  Button_TuttoArchivio.Visible = st.ConsentiTuttiOk;
+  if (CheckBox_VisRisultati.Checked) {
+    Button_TuttiTab.Caption = "Tutti " + PluraleRicerca(trovati) + " in tabella";
+    Label_Ricercati.Caption = "Ricercati e visualizzati in tabella:";
+  } else {
+    Button_TuttiTab.Caption = "Tutti " + PluraleRicerca(trovati) + " trovati";
+    Label_Ricercati.Caption = "Trovati:";
+  }
+  Button_TuttiTab.Hint = "Seleziona e conferma " + Button_TuttiTab.Caption;
+  Button_CercaTabella.Caption = "Ricerca sui " + trovati;
+  Button_CercaTabella.Visible = st.NumTrovati > 0;
+  if (s == 0) {
+    Button_Ok.Caption = "Ok elemento attivo";
+    Button_Ok.Hint = "Conferma solo l'elemento attivo";
+  } else if (s == 1) {
+    Button_Ok.Caption = "Ok elemento selezionato";
+    Button_Ok.Hint = "Conferma solo l'elemento selezionato";
+  } else {
+    Button_Ok.Caption = "Ok " + PluraleRicerca(selez) + " selezionati";
+    Button_Ok.Hint = "Conferma solo " + PluraleRicerca(selez) + " elementi selezionati";
+  }
+  Button_Ok.Visible = Label_Selezionati.Visible || (st.NumTrovati > 0 && StringGrid1.Row <= st.NumTrovati);
+  Button_RicPrecedente.Enabled = RicercaCond.PrecedenteAbilitataOk;
+  Button_RicSuccessiva.Enabled = RicercaCond.SuccessivaAbilitataOk;
+  MenuUnoSolo->Checked = CheckBox1.Checked;
+  MenuCercaTabella->Enabled = Button_CercaTabella.Visible;
+  MenuScegliTabella->Enabled = Button_TuttiTab.Visible;
+  MenuScegliArchivio->Enabled = Button_TuttoArchivio.Visible;
+  MenuRicSuccessiva->Enabled = Button_RicSuccessiva.Enabled;
+  MenuRicPrecedente->Enabled = Button_RicPrecedente.Enabled;
+  MenuScegliSelezionati->Enabled = Button_Ok.Visible;
+  Label_Tempo.Caption = RicercaCond.TestoTempo;
+  DisponiComandi();
+  Changed();
+}
+
+void TFormRicer::DisponiComandi() {
+  // The visible commands one under the other, a wider gap closing each group.
+  auto impila = [](std::initializer_list<std::pair<TControl*, bool>> voci, int y, int spazio) {
+    for (auto [c, fineGruppo] : voci) {
+      if (!c->Visible) continue;
+      c->Top = y;
+      y += c->Height + spazio + (fineGruppo ? 8 : 0);
+    }
+  };
+  impila({{&Button_CercaArchivio, false}, {&Button_CercaTabella, false}, {&Button_VisTutti, true}, {&Button_Gruppi, false},
+          {&Button_DBase, false}, {&Button_Rapida, true}, {&Button_Ok, false}, {&Button_TuttiTab, false},
+          {&Button_TuttoArchivio, false}, {&Button_Seleziona, true}, {&Button_RicPrecedente, false},
+          {&Button_RicSuccessiva, true}, {&Button_Nuovo, false}, {&Button_Grafico, false}, {&Button_Catalogo, false},
+          {&Button_InserisciFoto, true}, {&Button_Parametri, false}, {&Button_Annulla, false}},
+         4, 2);
+  impila({{&CheckBox_VaiInizio, false}, {&CheckBox_Ottimizza, false}, {&CheckBox_VisRisultati, false},
+          {&CheckBox_VisFoto, false}, {&CheckBox_VisColori, false}, {&CheckBox_Gruppi, true},
+          {&Button_OttimizzaColonne, false}, {&Button_ColonneDefault, false}, {&Button_AnalisiCampo, false},
+          {&Button_CreaTabella, true}, {&Button_ParametriOk, false}},
+         6, 5);
+}
+
+ELEM* TFormRicer::ElementoRigaRicerca(int riga) {
+  RecArchivio* a = Arch();
+  if (!a) return nullptr;
+  a->PElemtr = nullptr;
+  const int k = ContaValidoGrd(a->PE);
+  if (riga < 1 || riga > k) return nullptr;
+  const int cercata = a->DAT.RicercaInversaOk ? k + 1 - riga : riga;
+  int i = 0;
+  for (ELEM* e = a->PE; e; e = e->Psucc)
+    if (e->ValidoGrd && ++i == cercata) {
+      a->PElemtr = e;
+      break;
+    }
+  return a->PElemtr;
+}
+
+void TFormRicer::InvertiSelezioneRiga(int riga) {
+  if (S().ConfermatoOk || riga < 1 || riga > S().NumTrovati || riga >= StringGrid1.RowCount) return;
+  const bool scelta = Blank(StringGrid1.Cells(1, riga));
+  StringGrid1.Cells(1, riga) = scelta ? kMarca : "";
+  if (scelta && CheckBox1.Checked) {
+    ConfermaSelezioneGriglia();
+    S().ConfermatoOk = true;
+    ModalResult = mrOk;
+    return;
+  }
+  AggiornaEtichetteRicerca();
+}
+
+void TFormRicer::SelezionaDaRiga(int riga) {
+  if (S().ConfermatoOk || riga < 1 || riga >= StringGrid1.RowCount) return;
+  const bool togli = StringGrid1.Cells(1, riga) == kMarca;
+  const int ultima = std::min(S().NumTrovati, StringGrid1.RowCount - 1);
+  for (int r = riga; r <= ultima; ++r) StringGrid1.Cells(1, r) = togli ? "" : kMarca;
+  AggiornaEtichetteRicerca();
+}
+
+void TFormRicer::ConfermaSelezioneGriglia() {
+  RecArchivio* a = Arch();
+  if (!a) return;
+  a->PElemtr = nullptr;
+  if (ContaRigheSelezionate() == 0 && StringGrid1.Row > 0 && StringGrid1.Row <= S().NumTrovati)
+    StringGrid1.Cells(1, StringGrid1.Row) = kMarca;
+  // The list is walked in its own order, whatever the order of the rows, so PElemtr is the first
+  // chosen element of the list.
+  const int k = ContaValidoGrd(a->PE);
+  const bool inversa = a->DAT.RicercaInversaOk;
+  int i = 0;
+  for (ELEM* e = a->PE; e; e = e->Psucc) {
+    if (!e->ValidoGrd) {
+      e->ValidoSel = false;
+      continue;
+    }
+    ++i;
+    const int riga = inversa ? k + 1 - i : i;
+    e->ValidoSel = riga < StringGrid1.RowCount && !Blank(StringGrid1.Cells(1, riga));
+    if (e->ValidoSel && !a->PElemtr) a->PElemtr = e;
+  }
+}
+
+TColor TFormRicer::ColoreRigaRicerca(int riga) {
+  RecArchivio* a = Arch();
+  const TColor base = S().ColoreRighe;
+  if (!a || !CheckBox_VisColori.Checked || !CheckBox_VisColori.Visible || riga < 1 ||
+      riga > static_cast<int>(righe_.size()))
+    return base;
+  const ELEM* e = righe_[static_cast<size_t>(riga - 1)];
+  int64_t c = 0;
+  std::string v;
+  if (a->DAT.GestColoreOk && ControllaNumCampo(a->DAT.iNcColSfo, a->Arita)) {
+    EstraiCampoRecord(a, e->STR_ELEM.s, a->DAT.iNcColSfo, v);
+    const std::string cifre = EstraiCifre(v).substr(0, 10);
+    c = cifre.empty() ? 0 : std::stoll(cifre);
+    // 100 or less means no colour of its own, so the due colour may still show.
+    if (c <= 100) c = 0;
+  }
+  if (a->DAT.GestScadenzaOk && ControllaNumCampo(a->DAT.iNcScadenza, a->Arita)) {
+    EstraiCampoRecord(a, e->STR_ELEM.s, a->DAT.iNcScadenza, v);
+    const int32_t data = TestoVuoto(v) ? 0 : CompattaTestoData(v);
+    const int32_t oggi = CompattaData(DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi);
+    // An element without a due date is not due.
+    if (data == 0 || data > oggi + a->DAT.ggAvvisoScadenza)
+      c = data == 0 ? c : 0;
+    else if (c == 0)
+      c = kColoreScaduta;
+  }
+  return c > 100 && c <= 0xFFFFFF ? static_cast<TColor>(c) : base;
+}
+
+TColor TFormRicer::ColoreSfondoCella(int col, int riga) {
+  TColor c = ColoreRigaRicerca(riga);
+  if (!Blank(StringGrid1.Cells(1, riga)))
+    c = CheckBox_VisColori.Checked && CheckBox_VisColori.Visible ? kColoreMarcata : RegolaLuminosita(c, -90);
+  else if (S().ColonnaRicerca > 1 && col == S().ColonnaRicerca)
+    c = RegolaLuminosita(c, -14);
+  if (riga % 2 == 0) c = RegolaLuminosita(c, 15);
+  return c;
+}
+
+void TFormRicer::StringGrid1DrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {
+  if (S().ConfermatoOk || !StringGrid1.Canvas) return;
+  TCanvas& cv = *StringGrid1.Canvas;
+  RecArchivio* a = Arch();
+  if (ACol < StringGrid1.FixedCols || ARow < StringGrid1.FixedRows) {
+    cv.Brush.Color = StringGrid1.FixedColor;
+    cv.Font.Color = clBlack;
+  } else if (ARow == StringGrid1.Row || (State & gdSelected)) {
+    cv.Brush.Color = clHighlight;
+    cv.Font.Color = clHighlightText;
+  } else {
+    cv.Brush.Color = ColoreSfondoCella(ACol, ARow);
+    cv.Font.Color = clBlack;
+    if (ACol == 1) {
+      cv.Font.Color = clRed;
+    } else if (ACol > 1 && a) {
+      const int campo = CampoColonna(a, ACol);
+      if (campo > 0 && a->DatiCampi[campo].Colore > 0) cv.Font.Color = static_cast<TColor>(a->DatiCampi[campo].Colore);
+    }
+  }
+  cv.FillRect(Rect);
+  const std::string& t = Cella(StringGrid1, ACol, ARow);
+  if (t.empty()) return;
+  const int campo = ARow > 0 ? CampoColonna(a, ACol) : 0;
+  if (campo > 0 && a->DatiCampi[campo].NUMOK == 1)
+    cv.TextRect(Rect, Rect.Right - 3 - cv.TextWidth(t), Rect.Top + 3, t);
+  else
+    cv.TextRect(Rect, Rect.Left + 2, Rect.Top + 3, t);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Column widths
+
+void TFormRicer::ApplicaLarghezzeColonne() {
+  RecArchivio* a = Arch();
+  if (a->NUMARCH != S().ArchLarghezze) {
+    LoadLarghColSG(a->NUMARCH);  // a failed read leaves every width 0: the defaults apply
+    S().ArchLarghezze = a->NUMARCH;
+  }
+  StringGrid1.ColWidths(0) = 44;
+  StringGrid1.ColWidths(1) = 40;
+  for (int c = 2; c < StringGrid1.ColCount; ++c) {
+    const int campo = CampoColonna(a, c);
+    const int salvata = campo >= 0 && campo < NumLarghColSG ? ColonneSG.LarghColSG[static_cast<size_t>(campo)] : 0;
+    StringGrid1.ColWidths(c) = salvata > 0 ? salvata : LarghezzaColonnaDefault(a, campo);
+  }
+}
+
+void TFormRicer::LarghezzeColonneDefault() {
+  for (int c = 2; c < StringGrid1.ColCount; ++c) StringGrid1.ColWidths(c) = LarghezzaColonnaDefault(Arch(), CampoColonna(Arch(), c));
+}
+
+void TFormRicer::OttimizzaLarghezzeColonne() {
+  const int colonne = StringGrid1.ColCount;
+  int m = 0;
+  if (colonne > 2)
+    for (int r = StringGrid1.RowCount - 1; r >= 1 && m == 0; --r)
+      if (!Blank(StringGrid1.Cells(2, r))) m = r;
+  TCanvas misura;
+  misura.Font = StringGrid1.EffectiveFont();
+  const int cw = StringGrid1.ClientWidth();
+  const int massimo = std::max(9, static_cast<int>(Round(cw * 0.8)));
+  std::vector<int> w(static_cast<size_t>(colonne));
+  int somma = 0;
+  const int ultima = std::min(m, 300);
+  for (int c = 0; c < colonne; ++c) {
+    int largo = 1;
+    for (int r = 0; r <= ultima; ++r) {
+      const std::string& t = Cella(StringGrid1, c, r);
+      if (!t.empty()) largo = std::max(largo, misura.TextWidth(t));
+    }
+    w[static_cast<size_t>(c)] = std::clamp(largo + 7, 9, massimo);
+    somma += w[static_cast<size_t>(c)];
+  }
+  if (somma + colonne < cw && somma + colonne > 0) {
+    const double f = static_cast<double>(cw) / (colonne + somma);
+    for (int& x : w) x = static_cast<int>(Round(x * f));
+  }
+  for (int c = 0; c < colonne; ++c) StringGrid1.ColWidths(c) = w[static_cast<size_t>(c)];
+}
+
+void TFormRicer::SalvaLarghezzeColonne() {
+  RecArchivio* a = Arch();
+  if (!a) return;
+  double firma = 0;
+  for (int c = 0; c < StringGrid1.ColCount; ++c) firma += static_cast<double>(StringGrid1.ColWidths(c)) * (c + 1);
+  if (std::fabs(firma - ColonneSG.ScalaColSG) <= 9e-7) return;
+  ColonneSG.ScalaColSG = firma;
+  for (int n = 0; n < NumLarghColSG; ++n) ColonneSG.LarghColSG[static_cast<size_t>(n)] = LarghezzaColonnaDefault(a, n);
+  for (int c = 2; c < StringGrid1.ColCount; ++c) {
+    const int campo = CampoColonna(a, c);
+    // The table covers fields 0 to 90: the columns of later fields keep their default width.
+    if (campo >= 1 && campo < NumLarghColSG) ColonneSG.LarghColSG[static_cast<size_t>(campo)] = StringGrid1.ColWidths(c);
+  }
+  SaveLarghColSG(a->NUMARCH);
+  S().ArchLarghezze = a->NUMARCH;
+}
+
+void TFormRicer::Button_OttimizzaColonneClick(TObject*) { OttimizzaLarghezzeColonne(); }
+
+void TFormRicer::Button_ColonneDefaultClick(TObject*) { LarghezzeColonneDefault(); }
+
+// ---------------------------------------------------------------------------------------------
+// Searches
+
+void TFormRicer::Cerca(bool suArchivio, bool completa, bool mostraTutti, bool conAggiunte) {
+  if (S().ConfermatoOk || !Arch()) return;
+  LeggiCondizioni();
+  EseguiRicerca(suArchivio, completa, mostraTutti, conAggiunte);
+  // The remembered texts may have a new first entry.
+  if (completa) {
+    const std::string testo = ComboBox_Testo1.Text;
+    ComboBox_Testo1.Items.Clear();
+    for (const auto& t : RicercaCond.TestiRicordati) ComboBox_Testo1.Items.Add(t);
+    if (ComboBox_Testo1.Text != testo) ComboBox_Testo1.Text = testo;
+  }
+  AggiornaEtichetteRicerca();
+  if (StringGrid1.CanFocus()) StringGrid1.SetFocus();
+}
+
+void TFormRicer::Button_CercaArchivioClick(TObject*) { Cerca(true, true, false, true); }
+
+void TFormRicer::Button_CercaTabellaClick(TObject*) { Cerca(false, true, false, true); }
+
+void TFormRicer::Button_VisTuttiClick(TObject*) { Cerca(false, false, true, false); }
+
+void TFormRicer::Button_GruppiClick(TObject*) {
+  if (S().ConfermatoOk) return;
+  LeggiCondizioni();
+  RicercaPerGruppi();
+  AggiornaEtichetteRicerca();
+}
+
+void TFormRicer::Button_DBaseClick(TObject*) {
+  if (S().ConfermatoOk) return;
+  LeggiCondizioni();
+  SoloConDistinta();
+  AggiornaEtichetteRicerca();
+}
+
+void TFormRicer::Button_RapidaClick(TObject*) {
+  if (S().ConfermatoOk) return;
+  LeggiCondizioni();
+  if (EseguiRicercaRapida(true)) {
+    S().ConfermatoOk = true;
+    ModalResult = mrOk;
+  }
+  AggiornaEtichetteRicerca();
+}
+
+void TFormRicer::Button_RicPrecedenteClick(TObject*) {
+  if (S().ConfermatoOk || !Button_RicPrecedente.Enabled) return;
+  LeggiCondizioni();
+  PassoStorico(true);
+  AggiornaEtichetteRicerca();
+}
+
+void TFormRicer::Button_RicSuccessivaClick(TObject*) {
+  if (S().ConfermatoOk || !Button_RicSuccessiva.Enabled) return;
+  LeggiCondizioni();
+  PassoStorico(false);
+  AggiornaEtichetteRicerca();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Choosing
+
+void TFormRicer::Button_OkClick(TObject*) {
+  if (S().ConfermatoOk) return;
+  if (S().NumTrovati == 1 && ContaRigheSelezionate() == 0) {
+    InvertiSelezioneRiga(1);
+    if (S().ConfermatoOk) return;
+  }
+  ConfermaSelezioneGriglia();
+  S().ConfermatoOk = true;
+  ModalResult = mrOk;
+}
+
+void TFormRicer::Button_TuttiTabClick(TObject*) {
+  RecArchivio* a = Arch();
+  if (S().ConfermatoOk || !a || !S().ConsentiTuttiOk) return;
+  a->PElemtr = nullptr;
+  if (S().NumTrovati > 0) {
+    for (ELEM* e = a->PE; e; e = e->Psucc) {
+      e->ValidoSel = e->ValidoGrd;
+      if (e->ValidoSel && !a->PElemtr) a->PElemtr = e;
+    }
+  } else {
+    ImpostaValidoSel(a->PE, true);
+    a->PElemtr = a->PE;
+  }
+  S().ConfermatoOk = true;
+  ModalResult = mrOk;
+}
+
+void TFormRicer::Button_TuttoArchivioClick(TObject*) {
+  RecArchivio* a = Arch();
+  if (S().ConfermatoOk || !a || !S().ConsentiTuttiOk) return;
+  ImpostaValidoGrdSel(a->PE, true);
+  a->PElemtr = a->PE;
+  S().ConfermatoOk = true;
+  ModalResult = mrOk;
+}
+
+void TFormRicer::Button_SelezionaClick(TObject*) {
+  SelezionaDaRiga(1);
+  if (StringGrid1.CanFocus()) StringGrid1.SetFocus();
+}
+
+void TFormRicer::MenuUnoSoloClick(TObject*) { CheckBox1.Checked = !CheckBox1.Checked; }
+
+void TFormRicer::CheckBox1Click(TObject*) { MenuUnoSolo->Checked = CheckBox1.Checked; }
+
+void TFormRicer::CheckBox_VisColoriClick(TObject*) { StringGrid1.Repaint(); }
+
+void TFormRicer::Button_NuovoClick(TObject*) {
+  if (S().ConfermatoOk || !Button_Nuovo.Visible) return;
+  S().NuovoElementoOk = true;
+  ModalResult = mrCancel;
+}
+
+void TFormRicer::Button_AnnullaClick(TObject*) { ModalResult = mrCancel; }
+
+void TFormRicer::Button_GraficoClick(TObject*) {
+  RecArchivio* a = Arch();
+  ELEM* e = ElementoRigaRicerca(StringGrid1.Row);
+  if (MostraAlberoDistinta)
+    MostraAlberoDistinta(a, e);
+  else
+    FunzioneNonDisponibile();
+}
+
+void TFormRicer::Button_CatalogoClick(TObject*) {
+  RecArchivio* a = Arch();
+  if (S().ConfermatoOk || !a) return;
+  const int r = CheckBox_VaiInizio.Checked ? 1 : static_cast<int>(StringGrid1.Row);
+  const bool nessuna = ContaRigheSelezionate() == 0;
+  if (nessuna) SelezionaDaRiga(r);
+  ConfermaSelezioneGriglia();
+  bool cliccata = false;
+  if (MostraCatalogoFoto)
+    cliccata = MostraCatalogoFoto(a, true);
+  else
+    FunzioneNonDisponibile();
+  if (cliccata) {
+    S().ConfermatoOk = true;
+    ModalResult = mrOk;
+    return;
+  }
+  ImpostaValidoSel(a->PE, false);
+  a->PElemtr = nullptr;
+  if (nessuna) SelezionaDaRiga(r);
+}
+
+void TFormRicer::Button_InserisciFotoClick(TObject*) { FunzioneNonDisponibile(); }
+
+void TFormRicer::MenuVisFotoClick(TObject*) { FunzioneNonDisponibile(); }
+
+void TFormRicer::MenuHelpVisualizzaClick(TObject*) { ApriGuida(HelpFile); }
+
+void TFormRicer::Button_ParametriClick(TObject*) {
+  Panel_PagComandi.Visible = false;
+  Panel_PagParametri.Visible = true;
+  Panel_Comandi.Width = kLarghezzaParametri;
+  Realign();
+}
+
+void TFormRicer::Button_ParametriOkClick(TObject*) {
+  Panel_PagParametri.Visible = false;
+  Panel_PagComandi.Visible = true;
+  Panel_Comandi.Width = kLarghezzaComandi;
+  Realign();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The field of line 1: its code table and its figures
+
+void TFormRicer::Button_CreaTabellaClick(TObject*) {
+  RecArchivio* a = Arch();
+  const int campo = S().CampoRicerca;
+  if (!a || campo < 1 || TestoVuoto(a->DatiCampi[campo].NFTAB)) return;
+  if (!ChiediSiNo("Confermi riscrittura tabella campo")) return;
+  const std::string nome = TogliSpazi(a->DatiCampi[campo].NFTAB);
+  if (!NomeFileInCartella(nome, "tabella del campo")) return;
+  const int col = S().ColonnaRicerca;
+  int ultima = 0;
+  for (int r = StringGrid1.RowCount - 1; r >= 1 && ultima == 0; --r)
+    if (!Blank(StringGrid1.Cells(col, r))) ultima = r;
+  // A value is written at its last occurrence only: walk upwards keeping what was seen below.
+  std::vector<std::string> valori;
+  std::unordered_set<std::string> sotto;
+  for (int r = ultima; r >= 1; --r) {
+    const std::string v = TogliControlloESpazi(StringGrid1.Cells(col, r));
+    if (v.empty() || !sotto.insert(v).second) continue;
+    valori.push_back(v);
+  }
+  std::string testo;
+  for (auto it = valori.rbegin(); it != valori.rend(); ++it) testo += *it + "\r\n\r\n";
+  WriteWholeFile(UnisciPercorso(RisolviCartella(Cartelle.CartellaArchivi), nome + ".tab"), testo);
+}
+
+void TFormRicer::Button_AnalisiCampoClick(TObject*) {
+  RecArchivio* a = Arch();
+  const int campo = S().CampoRicerca;
+  if (!a || campo < 1) return;
+  const INF_CAMPI& f = a->DatiCampi[campo];
+  const int col = S().ColonnaRicerca;
+  int n = 0;
+  for (int r = StringGrid1.RowCount - 1; r >= 1 && n == 0; --r)
+    if (!Blank(StringGrid1.Cells(col, r))) n = r;
+  const bool numero = f.NUMOK == 1;
+  double minimo = 99999999, massimo = -99999999, somma = 0;
+  int lunga = 0;
+  for (int r = 1; r <= n; ++r) {
+    const std::string& t = Cella(StringGrid1, col, r);
+    if (numero) {
+      const double x = LeggiNumeroOZero(t, f.ARRNM);
+      minimo = std::min(minimo, x);
+      massimo = std::max(massimo, x);
+      somma += x;
+    } else {
+      lunga = std::max(lunga, static_cast<int>(t.size()));
+    }
+  }
+  const std::string titolo = "Analisi dati campo: " + std::string(StringGrid1.Cells(col, 0));
+  if (!MostraCalcoloColonna) {
+    FunzioneNonDisponibile();
+  } else if (numero) {
+    MostraCalcoloColonna(titolo, f.ARRNM, true, n, minimo, massimo, somma);
+  } else {
+    MostraCalcoloColonna(titolo, 26, false, n, lunga, 0, 0);
+  }
+}
+
+void TFormRicer::Button_TrovaClick(TObject*) {
+  CercaFraseGriglia(true, StringGrid1, 1, S().NumTrovati);
+}
+
+void TFormRicer::Button_TrovaAncoraClick(TObject*) {
+  CercaFraseGriglia(false, StringGrid1, 1, S().NumTrovati);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse and keys on the grid
+
+void TFormRicer::StringGrid1DblClick(TObject*) {
+  if (S().ConfermatoOk) return;
+  InvertiSelezioneRiga(StringGrid1.Row);
+}
+
+void TFormRicer::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if (Key != VK_RETURN || S().ConfermatoOk) return;
+  Key = 0;
+  InvertiSelezioneRiga(StringGrid1.Row);
+  if (!S().ConfermatoOk && ModalResult == mrNone && StringGrid1.Row + 1 < StringGrid1.RowCount)
+    StringGrid1.Row = StringGrid1.Row + 1;
+}
+
+void TFormRicer::StringGrid1KeyPress(TObject*, char& Key) {
+  const unsigned char k = static_cast<unsigned char>(Key);
+  if (k < 32 || k > 122 || !ComboBox_Testo1.Visible) return;
+  ComboBox_Testo1.Text = std::string(1, Key);
+  if (ComboBox_Testo1.CanFocus()) ComboBox_Testo1.SetFocus();
+  Key = 0;
+}
+
+void TFormRicer::StringGrid1MouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (S().ConfermatoOk) return;
+  int c = 0, r = 0;
+  if (!StringGrid1.MouseToCell(X, Y, c, r)) return;
+  if (Button == mbRight) {
+    ComboBox_Campo1.ItemIndex = c >= 2 ? c - 1 : 0;
+    if (Shift & (ssShift | ssCtrl)) ComboBox_Testo1.Text = std::string(StringGrid1.Cells(c, r));
+    AggiornaRigheCondizione();
+  } else if (Button == mbLeft && (Shift & ssCtrl)) {
+    InvertiSelezioneRiga(r);
+  }
+}
+
+void TFormRicer::StringGrid1MouseUp(TObject*, TMouseButton Button, TShiftState, int, int) {
+  if (S().ConfermatoOk || Button != mbLeft) return;
+  const TGridRect s = StringGrid1.Selection;
+  if (s.Top < 1 || s.Bottom - s.Top < 1) return;
+  // A block of rows: each is toggled with the select-one box off for the moment.
+  const bool uno = CheckBox1.Checked;
+  if (uno) CheckBox1.Checked = false;
+  for (int r = s.Top; r <= s.Bottom; ++r) InvertiSelezioneRiga(r);
+  if (uno) {
+    CheckBox1.Checked = true;
+    ConfermaSelezioneGriglia();
+    S().ConfermatoOk = true;
+    ModalResult = mrOk;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry routines
+
+namespace {
+// What every entry routine does first; false when the archives could not be loaded.
+bool InizioUso(RecArchivio* archivio) {
+  S().ConfermatoOk = false;
+  S().NuovoElementoOk = false;
+  if (!archivio || !CaricaArchiviTipo(archivio->TipoArc7)) return false;
+  S().ArchRicerca = archivio;
+  RicercaCond.Archivio = archivio;
+  archivio->PElemtr = nullptr;
+  return true;
+}
+
+// The epilogue of a use of the window: widths, then a new element when asked.
+void FineUso(TFormRicer& f) {
+  S().FinestraAttivaOk = false;
+  f.SalvaLarghezzeColonne();
+  if (S().NuovoElementoOk) InserisciNuovoDaRicerca();
+}
+
+bool EsitoRicerca(RecArchivio* archivio) { return S().ConfermatoOk && ContaValidoSel(archivio->PE) > 0; }
+
+void MostraRicerca(TFormRicer& f) {
+  S().FinestraAttivaOk = true;
+  f.AggiornaRigheCondizione();
+  f.AggiornaEtichetteRicerca();
+  f.ShowModal();
+}
+}  // namespace
+
+bool ApriRicercaCampo(RecArchivio* archivio, const std::string& titolo, const std::string& testo, bool UnoSolo,
+                      bool ConsentiTutti, bool ConsentiNuovo, bool ConsentiFoto, bool SoloDistinta,
+                      bool RicercaRapida, int campoDef, int condizione) {
+  TFormRicer& f = FinestraRicerca();
+  if (!InizioUso(archivio)) return false;
+  S().ConsentiTuttiOk = ConsentiTutti;
+  S().ConsentiFotoOk = ConsentiFoto;
+  // The remembered boxes already rule the opening's first fill.
+  f.CheckBox_VaiInizio.Checked = UltRicer.RicerVaiInizioOk;
+  f.CheckBox_Ottimizza.Checked = UltRicer.RicerOttimizzaColonneOk;
+  f.PreparaFinestraRicerca(true);
+  f.ImpostaTitoliRicerca(titolo, false, ConsentiNuovo);
+  f.CheckBox1.Checked = UnoSolo || UltRicer.RicerUnFornitoreOk;
+  const int tipo = IndiceCampoPerTipo(archivio);
+  if (campoDef <= 0) {
+    const int pos = S().CampoPerTipo[static_cast<size_t>(tipo)];
+    f.ComboBox_Campo1.ItemIndex = pos >= 0 && pos < f.ComboBox_Campo1.Items.Count() ? pos : 0;
+  } else {
+    // A field not active in the search view is searched over all fields.
+    f.ImpostaPrimaRiga(PosizioneDiCampo(archivio, TrovaCampoDef(archivio, campoDef)), condizione, testo);
+  }
+  f.AggiornaRigheCondizione();
+  f.LeggiCondizioni();
+  CodiceCondizione();
+  f.MostraCondizioni();
+  f.PreparaComandiRicerca();
+  if (RicercaRapida) {
+    f.LeggiCondizioni();
+    if (EseguiRicercaRapida(false)) S().ConfermatoOk = true;
+  } else {
+    if (campoDef > 0) {
+      f.LeggiCondizioni();
+      EseguiRicerca(true, false, false, false);
+    }
+    bool annullata = false;
+    if (UnoSolo && f.Button_Gruppi.Visible && f.CheckBox_Gruppi.Checked) annullata = !RicercaPerGruppi();
+    if (annullata) {
+      S().FinestraAttivaOk = false;
+      return false;
+    }
+    if (SoloDistinta && f.Button_DBase.Visible) SoloConDistinta();
+    MostraRicerca(f);
+  }
+  S().CampoPerTipo[static_cast<size_t>(tipo)] = std::max(0, static_cast<int>(f.ComboBox_Campo1.ItemIndex));
+  if (!UnoSolo) UltRicer.RicerUnFornitoreOk = f.CheckBox1.Checked;
+  UltRicer.RicerVaiInizioOk = f.CheckBox_VaiInizio.Checked;
+  UltRicer.RicerOttimizzaColonneOk = f.CheckBox_Ottimizza.Checked;
+  FineUso(f);
+  return EsitoRicerca(archivio);
+}
+
+bool CercaArticoloRiga(RecArchivio* archivio, const std::string& testo, bool PerCodice, bool FiltroGiacenza) {
+  TFormRicer& f = FinestraRicerca();
+  if (!InizioUso(archivio)) return false;
+  S().ConsentiTuttiOk = true;
+  f.PreparaFinestraRicerca(false);
+  ImpostaValidoSel(archivio->PE, false);
+  f.ImpostaPrimaRiga(PosizioneDiCampo(archivio, TrovaCampoDef(archivio, PerCodice ? 1 : 3)), CondContengono, testo);
+  f.ImpostaTitoliRicerca("Articoli", FiltroGiacenza, true);
+  f.CheckBox1.Checked = true;
+  f.PreparaComandiRicerca();
+  // The first search looks at every item, active or not; the user's choice comes back after it.
+  const int attivi = f.RadioGroup_Attivi.ItemIndex;
+  f.RadioGroup_Attivi.ItemIndex = AttiviTutti;
+  f.LeggiCondizioni();
+  EseguiRicerca(true, false, false, false);
+  f.RadioGroup_Attivi.ItemIndex = attivi;
+  bool esito = false;
+  if (S().NumTrovati > 0) {
+    MostraRicerca(f);
+    if (FiltroGiacenza) UltInsRighe.RicercaQtaPositivaOk = f.RadioGroup_Giacenza.ItemIndex == GiacenzaPositiva;
+    FineUso(f);
+    esito = EsitoRicerca(archivio);
+  }
+  f.ComboBox_Testo1.Text = "";
+  return esito;
+}
+
+void ScegliValoreCampo(int campoDef, RecArchivio* archivio, const std::string& testo, std::string& valore) {
+  valore = testo;
+  TFormRicer& f = FinestraRicerca();
+  if (!InizioUso(archivio)) return;
+  S().ConsentiTuttiOk = true;
+  f.PreparaFinestraRicerca(false);
+  ImpostaValidoSel(archivio->PE, false);
+  const int campo = TrovaCampoDef(archivio, campoDef);
+  f.ImpostaPrimaRiga(PosizioneDiCampo(archivio, campo), CondContengono, testo);
+  f.ImpostaTitoliRicerca(TrovaNomeTipo(archivio->TipoArc7), false, true);
+  f.CheckBox1.Checked = true;
+  f.PreparaComandiRicerca();
+  f.LeggiCondizioni();
+  if (!TestoVuoto(testo) || S().NumTotale < 1000) {
+    EseguiRicerca(true, false, false, false);
+  } else {
+    // A large archive is not listed whole: the opening's first elements are shown, unsearched.
+    f.RiempiGriglia(false);
+  }
+  MostraRicerca(f);
+  FineUso(f);
+  if (S().ConfermatoOk && archivio->PElemtr) {
+    std::string v;
+    LeggiCampoElementoTrim(archivio, archivio->PElemtr, campo, v);
+    valore = v;
+  }
+  f.ComboBox_Testo1.Text = "";
+}
+
+bool SelezionaTuttiArticoli() {
+  if (ParametriSys.RicercaArticoliMagOk || !ArchArticoli) return false;
+  ImpostaValidoGrdSel(ArchArticoli->PE, true);
+  ArchArticoli->PElemtr = ArchArticoli->PE;
+  return true;
+}
+
+void InserisciNuovoDaRicerca() {
+  RecArchivio* a = Arch();
+  if (!a) return;
+  ELEM* ultimo = TrovaUltimoElemento(a->PE);
+  if (!InserisciElementoRicerca) {
+    FunzioneNonDisponibile();
+    return;
+  }
+  // One element, not a run of insertions: the caller takes the new element alone.
+  InserisciElementoRicerca(a, false, false, false, false);
+  ELEM* nuovo = TrovaUltimoElemento(a->PE);
+  if (!nuovo || nuovo == ultimo) return;
+  ImpostaValidoSel(a->PE, false);
+  nuovo->ValidoSel = true;
+  a->PElemtr = nuovo;
+  S().ConfermatoOk = true;
+}

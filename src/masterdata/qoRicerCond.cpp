@@ -1,0 +1,730 @@
+#include "masterdata/qoRicerCond.h"
+
+#include "common/qoTabell.h"
+
+#include <chrono>
+#include <string_view>
+#include <unordered_map>
+
+#include "archive/qoArcFile.h"
+#include "archive/qoArcStr.h"
+#include "archive/qoRecTab.h"
+#include "archive/qoglProd.h"
+#include "common/qoCartProg.h"
+#include "common/qoDataOra.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
+#include "common/qoMessagg.h"
+#include "common/qoNonDisp.h"
+#include "common/qolibDate.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibTxt.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+
+const std::array<const char*, NumCondizioniRicerca> VociCondizioneRicerca = {
+    "che iniziano con",
+    "che contengono",
+    "=   uguali a",
+    "#   diversi da",
+    ">   maggiore di",
+    "<   minore di",
+    ">=  maggiore o uguale di",
+    "<=  minore o uguale di",
+    "duplicati",
+    "contenuti nella lista",
+    "che NON iniziano con",
+    "che NON contengono",
+    "NON duplicati",
+    "NON contenuti nella lista",
+};
+
+RecStatoRicercaCond RicercaCond;
+
+std::function<void(bool)> RiempiGrigliaRicerca;
+std::function<void(bool)> ConfermaRigheTrovate;
+std::function<void()> AggiornaLineeRicerca;
+std::function<int(int)> ScegliGruppoRicerca;
+std::function<bool(RecArchivio*, bool)> MostraCatalogoFoto;
+
+void AzzeraStatoRicercaCond() { RicercaCond = RecStatoRicercaCond{}; }
+
+namespace {
+
+// Codes of the comparisons (the wildcard "iniziano" is 100).
+constexpr int kCodiceJolly = 100;
+// The history bits run 1, 2, 4 ... up to this one, which is then reused.
+constexpr int32_t kUltimoBitStorico = 1073741824;
+
+const INF_CAMPI* InfoCampo(const RecArchivio* a, int n) {
+  if (!a || n < 1 || n > a->Arita || n > MaxCampiArchivio) return nullptr;
+  return &a->DatiCampi[static_cast<size_t>(n)];
+}
+
+int CampiAttiviRicerca(const RecArchivio* a) {
+  if (!a) return 0;
+  const int n = a->AritaAtt2_0Ana1Ric[1];
+  return n < 0 ? 0 : (n > MaxCampiArchivio ? MaxCampiArchivio : n);
+}
+
+// The physical field standing at search position p (1 based), 0 when none.
+int CampoAPosizione(const RecArchivio* a, int p) {
+  if (p < 1 || p > CampiAttiviRicerca(a)) return 0;
+  const int n = a->DatiCampi[static_cast<size_t>(p)].CorrDaAttANum21_0Ana1Ric[1];
+  return InfoCampo(a, n) ? n : 0;
+}
+
+void ImpostaCursore(TCursor c) {
+  if (Screen) Screen->SetCursor(c);
+}
+
+// Upper case of the Windows-1252 letters through a table made once from the library's rule: a
+// search upper-cases the field of every element.
+const std::array<char, 256>& TabellaMaiuscole() {
+  static const std::array<char, 256> t = [] {
+    std::array<char, 256> r{};
+    for (int i = 0; i < 256; ++i) r[static_cast<size_t>(i)] = MaiuscoloCarattere(static_cast<char>(i));
+    return r;
+  }();
+  return t;
+}
+
+// NormalizzaTestoRicerca: letters and digits only with that option, upper case with
+// MaiuscoloCampiOk.
+void NormalizzaTestoRicerca(std::string& valore) {
+  if (RicercaCond.Condizioni.SoloLettereNumeri) {
+    size_t k = 0;
+    for (char c : valore)
+      if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) valore[k++] = c;
+    valore.resize(k);
+  }
+  if (RicercaCond.MaiuscoloCampiOk) {
+    const auto& t = TabellaMaiuscole();
+    for (char& c : valore) c = t[static_cast<unsigned char>(c)];
+  }
+}
+
+// The raw text of field n inside a record text, as LeggiCampoElemento gives it, without a copy.
+std::string_view FettaCampo(const RecArchivio* a, const std::string& testo, int n) {
+  const INF_CAMPI* c = InfoCampo(a, n);
+  if (!c || c->LunghCampo <= 0) return {};
+  const size_t da = static_cast<size_t>(c->InizioCampo < 1 ? 1 : c->InizioCampo) - 1;
+  if (da >= testo.size()) return {};
+  return std::string_view(testo).substr(da, static_cast<size_t>(c->LunghCampo));
+}
+
+// The comparison of a value already normalised (text kind) with the prepared pattern.
+bool ConfrontaNormalizzato(std::string_view v) {
+  const std::string& p = RicercaCond.TestoCercato;
+  switch (RicercaCond.TipoCondizione) {
+    case 0: return v.substr(0, p.size()) == p;
+    case 1: return p.empty() || v.find(p) != std::string_view::npos;
+    case 2:
+    case 8: return v == p;
+    case 3: return v != p;
+    case 4: return v > p;
+    case 5: return v < p;
+    case 6: return v >= p;
+    case 7: return v <= p;
+    case 9: {
+      const std::string t = TogliSpazi(std::string(v));
+      return !t.empty() && p.find(t) != std::string::npos;
+    }
+    case kCodiceJolly:
+      for (size_t i = 0; i < p.size() && i < v.size(); ++i)
+        if (p[i] != '*' && p[i] != v[i]) return false;
+      return true;
+    default: return true;
+  }
+}
+
+// One raw value against the pattern; buf is the caller's room for the normalised text.
+bool ConfrontaValore(std::string_view valore, std::string& buf) {
+  if (RicercaCond.TipoConfronto != ConfrontoTesto) {
+    const std::string t = TogliSpazi(std::string(valore));
+    double v;
+    if (RicercaCond.TipoConfronto == ConfrontoNumero)
+      v = LeggiNumeroOZero(t, 26);
+    else
+      v = t.empty() ? 0 : CompattaTestoData(t);
+    const double x = RicercaCond.ValoreCercato;
+    switch (RicercaCond.TipoCondizione) {
+      case 4: return v > x;
+      case 5: return v < x;
+      case 6: return v >= x;
+      case 7: return v <= x;
+      default: return true;
+    }
+  }
+  if (!RicercaCond.Condizioni.SoloLettereNumeri && !RicercaCond.MaiuscoloCampiOk) return ConfrontaNormalizzato(valore);
+  buf.assign(valore);
+  NormalizzaTestoRicerca(buf);
+  return ConfrontaNormalizzato(buf);
+}
+
+// Pattern, comparison kind and upper-casing for the condition and field being applied.
+void PreparaModello(const std::string& testo, bool tuttiCampi) {
+  RecStatoRicercaCond& s = RicercaCond;
+  const int codice = s.TipoCondizione;
+  const bool soloAlfa = s.Condizioni.SoloLettereNumeri;
+  if (codice == 1 && soloAlfa)
+    s.TestoCercato = Maiuscolo(EstraiAlfanumerici(TogliSpazi(testo)));
+  else
+    s.TestoCercato = MaiuscoloPulito(testo);
+  const INF_CAMPI* c = tuttiCampi ? nullptr : InfoCampo(s.Archivio, s.CampoRicerca);
+  const int numok = c ? c->NUMOK : 0;
+  s.TipoConfronto = ConfrontoTesto;
+  if (codice >= 4 && codice <= 7 && numok == 1) s.TipoConfronto = ConfrontoNumero;
+  if (codice >= 4 && codice <= 7 && numok == 2) s.TipoConfronto = ConfrontoData;
+  s.MaiuscoloCampiOk = tuttiCampi || numok == 0;
+  // Field values are compared in their raw, padded form.
+  if (codice >= 2 && codice <= 8 && !soloAlfa && c) s.TestoCercato = AllineaSinistra(s.TestoCercato, c->LunghCampo);
+  s.ValoreCercato = 0;
+  if (s.TipoConfronto == ConfrontoData) s.ValoreCercato = CompattaTestoData(s.TestoCercato);
+  if (s.TipoConfronto == ConfrontoNumero) s.ValoreCercato = LeggiNumeroOZero(s.TestoCercato, 26);
+}
+
+// The duplicates of the considered elements. Equal normalised values are gathered in one pass
+// (a value's first occurrence is its original), which marks what comparing every element with
+// every later one marks, without the quadratic time. An original is marked, when asked, only
+// once a later element repeats it: an element without repeats is no duplicate.
+void CercaDuplicati(RecArchivio* a, bool suArchivio) {
+  MostraAttesa("Ricerco duplicati");
+  for (ELEM* e = a->PE; e; e = e->Psucc) e->Duplicato2Ok = false;
+  const bool originale = RicercaCond.Condizioni.VisualizzaOriginale;
+  struct Originale {
+    ELEM* Elem;
+    bool Segnato;
+  };
+  std::unordered_map<std::string, Originale> visti;
+  visti.reserve(static_cast<size_t>(a->NUM_EL_ARCH > 0 ? a->NUM_EL_ARCH : 64));
+  std::string v;
+  for (ELEM* e = a->PE; e; e = e->Psucc) {
+    if (!suArchivio && !e->ValidoGrd) continue;
+    v.assign(FettaCampo(a, e->STR_ELEM.s, RicercaCond.CampoRicerca));
+    NormalizzaTestoRicerca(v);
+    auto [it, nuovo] = visti.try_emplace(v, Originale{e, false});
+    if (nuovo) continue;
+    e->Duplicato2Ok = true;
+    if (originale && !it->second.Segnato) {
+      it->second.Elem->Duplicato2Ok = true;
+      it->second.Segnato = true;
+    }
+  }
+  for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoGrd = e->Duplicato2Ok;
+  ChiudiAttesa();
+}
+
+void RiempiGriglia(bool conFiltri) {
+  if (RiempiGrigliaRicerca)
+    RiempiGrigliaRicerca(conFiltri);
+  else if (conFiltri && RicercaCond.Archivio)
+    FiltraAttiviGiacenza(RicercaCond.Archivio->PE);
+}
+
+bool QualcheValidoGrd(const RecArchivio* a) {
+  for (const ELEM* e = a->PE; e; e = e->Psucc)
+    if (e->ValidoGrd) return true;
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Fields of the condition lines
+
+int CodiceDaIndice(int indice, const std::string& testo) {
+  switch (indice) {
+    case CondIniziano:
+    case CondNonIniziano: return PrimoCarattere(MaiuscoloPulito(testo)) == '*' ? kCodiceJolly : 0;
+    case CondNonContengono: return 1;
+    case CondNonDuplicati: return 8;
+    case CondNonLista: return 9;
+    default: return indice;
+  }
+}
+
+std::vector<std::string> ElencoCampiRicerca(const RecArchivio* archivio) {
+  std::vector<std::string> r{kTuttiICampi};
+  const int n = CampiAttiviRicerca(archivio);
+  for (int p = 1; p <= n; ++p) {
+    const int c = CampoAPosizione(archivio, p);
+    r.push_back(c ? archivio->DatiCampi[static_cast<size_t>(c)].NomeCampo : std::string());
+  }
+  return r;
+}
+
+int PosizioneCampoRicerca(const RecArchivio* archivio, const std::string& campo) {
+  if (campo.empty()) return -1;
+  if (campo == kTuttiICampi) return 0;
+  const int n = CampiAttiviRicerca(archivio);
+  for (int p = 1; p <= n; ++p) {
+    const int c = CampoAPosizione(archivio, p);
+    if (c && archivio->DatiCampi[static_cast<size_t>(c)].NomeCampo == campo) return p;
+  }
+  return -1;
+}
+
+int CampoDaDidascalia(const RecArchivio* archivio, const std::string& campo) {
+  const int p = PosizioneCampoRicerca(archivio, campo);
+  return p > 0 ? CampoAPosizione(archivio, p) : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Searching
+
+void CodiceCondizione() {
+  LineaRicerca& l = RicercaCond.Condizioni.Linee[0];
+  if (TuttiICampi(l) && l.Condizione != CondContengono && l.Condizione != CondNonContengono)
+    l.Condizione = CondContengono;
+  RicercaCond.TipoCondizione = CodiceDaIndice(l.Condizione, l.Testo);
+}
+
+bool ConfrontaValoreRicerca(const std::string& valore) {
+  std::string buf;
+  return ConfrontaValore(valore, buf);
+}
+
+void ApplicaCondizione(bool SuArchivio, bool Completa, bool MostraTutti, const std::string& testo, bool TuttiCampi) {
+  RecArchivio* a = RicercaCond.Archivio;
+  if (!a) return;
+  if (MostraTutti) {
+    for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoGrd = true;
+    return;
+  }
+  RicercaCond.CampoRicerca = CampoDaDidascalia(a, RicercaCond.Condizioni.Linee[0].Campo);
+  CodiceCondizione();
+  PreparaModello(testo, TuttiCampi);
+  const bool negata = CondizioneNegata(RicercaCond.Condizioni.Linee[0].Condizione);
+  if (Completa && negata && !SuArchivio)
+    for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoGrdPrec = e->ValidoGrd;
+
+  if (RicercaCond.TipoCondizione == 8) {
+    CercaDuplicati(a, SuArchivio);
+  } else {
+    const bool testoIntero = TuttiCampi && RicercaCond.TipoCondizione == 1;
+    const int campo = RicercaCond.CampoRicerca;
+    std::string buf;
+    for (ELEM* e = a->PE; e; e = e->Psucc) {
+      if (!SuArchivio && !e->ValidoGrd) continue;
+      const std::string& testo = e->STR_ELEM.s;
+      const bool trovato = ConfrontaValore(testoIntero ? std::string_view(testo) : FettaCampo(a, testo, campo), buf);
+      // Written only when it changes: most elements keep their flag, and an archive of many
+      // elements is walked faster when its nodes are only read.
+      if (e->ValidoGrd != trovato) e->ValidoGrd = trovato;
+    }
+  }
+
+  if (Completa && negata) {
+    for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoGrd = SuArchivio ? !e->ValidoGrd : e->ValidoGrdPrec && !e->ValidoGrd;
+  }
+}
+
+void EseguiRicerca(bool SuArchivio, bool Completa, bool MostraTutti, bool ConAggiunte) {
+  RecArchivio* a = RicercaCond.Archivio;
+  if (!a) return;
+  const auto inizio = std::chrono::steady_clock::now();
+  ImpostaCursore(crHourGlass);
+  CondizioniRicerca& c = RicercaCond.Condizioni;
+  ApplicaCondizione(SuArchivio, Completa, MostraTutti, c.Linee[0].Testo, TuttiICampi(c.Linee[0]));
+  if (ConAggiunte && c.SecondaCondizioneOk) {
+    // The later lines narrow the result of the first: each is applied as the first line, on the grid.
+    const LineaRicerca prima = c.Linee[0];
+    for (size_t k = 1; k <= 2; ++k) {
+      if (k == 2 && !c.TerzaCondizioneOk) break;
+      c.Linee[0] = c.Linee[k];
+      ApplicaCondizione(false, true, false, c.Linee[0].Testo, TuttiICampi(c.Linee[0]));
+    }
+    c.Linee[0] = prima;
+    RicercaCond.CampoRicerca = CampoDaDidascalia(a, c.Linee[0].Campo);
+    CodiceCondizione();
+  }
+  ImpostaCursore(crDefault);
+  RiempiGriglia(!MostraTutti);
+  if (Completa && QualcheValidoGrd(a)) AggiungiTestoStorico();
+  if (!MostraTutti) RegistraRicercaStorico();
+  // Hundredths of a second read as seconds on a time of day.
+  const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
+  RicercaCond.TestoTempo = FormattaOraSistema(secondi * 100 / 86400.0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filters
+
+bool AttiviVisibile(const RecArchivio* archivio) { return archivio && archivio->DAT.iNcAttivo > 0; }
+
+bool GiacenzaVisibile(const RecArchivio* archivio) {
+  return archivio && (archivio->TipoArc7 == AArticoli78 || archivio->DAT.TipoArchArticoliOk);
+}
+
+std::string DidascaliaAttivi(const RecArchivio* archivio) {
+  const INF_CAMPI* c = archivio ? InfoCampo(archivio, archivio->DAT.iNcAttivo) : nullptr;
+  const std::string nome = c ? c->NomeCampo : std::string();
+  if (Maiuscolo(nome).find("ATTIV") != std::string::npos) return " Attivo ";
+  return " " + PrimaMaiuscola(CopiaTesto(nome, 1, 30)) + " ";
+}
+
+std::string SuggerimentoAttivi(const RecArchivio* archivio) {
+  if (!archivio) return {};
+  const INF_CAMPI* c = InfoCampo(archivio, archivio->DAT.iNcAttivo);
+  const std::string fine = " Attivi (controlla il campo \"" + (c ? c->NomeCampo : std::string()) + "\")";
+  if (archivio->TipoArc7 == AArticoli78) return "Per visualizzare solo gli Articoli" + fine;
+  return "Per visualizzare solo i " + LeggiNomeElemento(archivio) + fine;
+}
+
+bool PassaFiltriRicerca(const RecArchivio* archivio, const ELEM* elem) {
+  const CondizioniRicerca& c = RicercaCond.Condizioni;
+  std::string v;
+  if (AttiviVisibile(archivio) && (c.Attivi == AttiviSi || c.Attivi == AttiviNo)) {
+    LeggiCampoElementoTrim(archivio, elem, archivio->DAT.iNcAttivo, v);
+    if (TestoSiOVuoto(v) != (c.Attivi == AttiviSi)) return false;
+  }
+  if (GiacenzaVisibile(archivio) && c.Giacenza == GiacenzaPositiva) {
+    const int q = TrovaCampoDef(archivio, 22);  // "Quantità Attuale"
+    if (q > 0) {
+      LeggiCampoElementoTrim(archivio, elem, q, v);
+      if (LeggiNumeroOZero(v, 26) > 0) return true;
+      const int composto = TrovaCampoDef(archivio, 59);  // "Articolo composto"
+      if (composto <= 0) return false;
+      LeggiCampoElemento(archivio, elem, composto, v);
+      return TestoSi(v);
+    }
+  }
+  return true;
+}
+
+void FiltraAttiviGiacenza(ELEM* primo) {
+  const RecArchivio* a = RicercaCond.Archivio;
+  if (!a) return;
+  for (ELEM* e = primo; e; e = e->Psucc)
+    if (e->ValidoGrd && !PassaFiltriRicerca(a, e)) e->ValidoGrd = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Special searches
+
+bool EseguiRicercaRapida(bool ChiudiOk) {
+  RecArchivio* a = RicercaCond.Archivio;
+  if (!a) return false;
+  REC_DATILOC& d = a->DAT;
+  if (d.GestRicercaRapidaOk && d.ChiediTabRicRapidaOk) {
+    std::string valore = d.StrRicercaRapida;
+    const std::string inizio = valore;
+    ScegliFiltroRicercaRapida(inizio, valore);
+    if (!StatoTabella.TabellaConfermata) return false;
+    d.StrRicercaRapida = valore;
+  }
+  const bool conFiltro = d.GestRicercaRapidaOk && TestoNonVuoto(d.StrRicercaRapida);
+  const std::string filtro = TogliTuttiSpazi(d.StrRicercaRapida);
+  int trovati = 0;
+  std::string v;
+  for (ELEM* e = a->PE; e; e = e->Psucc) {
+    LeggiCampoElementoTrim(a, e, d.iNcRicRapd, v);
+    bool ok;
+    if (conFiltro)
+      ok = !v.empty() && v.find_first_of(filtro) != std::string::npos;
+    else
+      ok = !d.GestRicercaRapidaOk || !v.empty();
+    e->ValidoGrd = ok;
+    if (ok) ++trovati;
+  }
+  if (trovati > 0 || ChiudiOk) {
+    RiempiGriglia(true);
+    if (ConfermaRigheTrovate) {
+      ConfermaRigheTrovate(true);
+    } else {
+      a->PElemtr = nullptr;
+      for (ELEM* e = a->PE; e; e = e->Psucc) {
+        e->ValidoSel = e->ValidoGrd;
+        if (e->ValidoSel && !a->PElemtr) a->PElemtr = e;
+      }
+    }
+  }
+  if (trovati > 0) {
+    bool cliccata = false;
+    if (MostraCatalogoFoto)
+      cliccata = MostraCatalogoFoto(a, false);
+    else
+      FunzioneNonDisponibile();
+    if (cliccata) return true;
+  }
+  if (ChiudiOk) {
+    if (ConfermaRigheTrovate) {
+      ConfermaRigheTrovate(false);
+    } else {
+      for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoSel = false;
+      a->PElemtr = nullptr;
+    }
+  }
+  if (trovati == 0)
+    MostraAttenzione("Non esistono elementi con il campo \"Ricerca Rapida\" contrassegnato.");
+  return false;
+}
+
+bool RicercaPerGruppi() {
+  RecArchivio* a = RicercaCond.Archivio;
+  if (!a || a->DAT.iNcCatRic <= 0) return false;
+  int g = -3;
+  if (ScegliGruppoRicerca)
+    g = ScegliGruppoRicerca(a->NUMARCH);
+  else
+    FunzioneNonDisponibile();
+  if (g < -1) return false;
+  if (g >= 0) {
+    const std::string cerca = "|" + std::to_string(g) + "|";
+    std::string v;
+    for (ELEM* e = a->PE; e; e = e->Psucc) {
+      LeggiCampoElementoTrim(a, e, a->DAT.iNcCatRic, v);
+      e->ValidoGrd = v.find(cerca) != std::string::npos;
+    }
+    RiempiGriglia(true);
+    RegistraRicercaStorico();
+  }
+  return true;
+}
+
+void SoloConDistinta() {
+  RecArchivio* a = RicercaCond.Archivio;
+  if (!a) return;
+  for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoGrd = ControllaDistinta(e->CodiceInt);
+  RiempiGriglia(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// History
+
+std::string NomeFileStorico(const RecArchivio* archivio, int32_t maschera) {
+  return CartelleProgramma.CartellaProgramma + "Help/Ric_" + std::to_string(maschera) + "_" +
+         std::to_string(TrovaNumeroBlocco(archivio)) + ".tmp";
+}
+
+namespace {
+void AggiornaComandiStorico(const RecArchivio* a) {
+  const int32_t m = RicercaCond.MascheraCorrente;
+  RicercaCond.PrecedenteAbilitataOk = m > 1;
+  RicercaCond.SuccessivaAbilitataOk = a && static_cast<int64_t>(a->DAT.MaskNumPrecRic) >= 2 * static_cast<int64_t>(m);
+}
+}  // namespace
+
+void InizioStoricoRicerca() {
+  RecArchivio* a = RicercaCond.Archivio;
+  if (!a) return;
+  const int32_t m = a->DAT.MaskNumPrecRic;
+  RicercaCond.MascheraCorrente = m > kUltimoBitStorico - 2 ? m : m * 2;
+  AggiornaComandiStorico(a);
+}
+
+void RegistraRicercaStorico() {
+  RecArchivio* a = RicercaCond.Archivio;
+  if (!a) return;
+  int32_t& m = a->DAT.MaskNumPrecRic;
+  if (m < 1)
+    m = 1;
+  else if (m < kUltimoBitStorico - 1)
+    m *= 2;
+  RicercaCond.MascheraCorrente = m;
+  const std::string aiuto = CartelleProgramma.CartellaProgramma + "Help";
+  if (!DirectoryExists(aiuto)) ForceDirectories(aiuto);  // a failure shows in the save's own log line
+  SalvaParametriRicerca(NomeFileStorico(a, m));
+  // A reused bit (the last one) belongs to this search alone from now on: the step file was just
+  // rewritten, and the elements shown for the step must be the ones it describes.
+  bool qualcuno = false;
+  for (ELEM* e = a->PE; e; e = e->Psucc) {
+    if (e->ValidoGrd) {
+      e->NumPrecRic |= m;
+      qualcuno = true;
+    } else if (e->NumPrecRic & m) {
+      e->NumPrecRic &= ~m;
+    }
+  }
+  if (qualcuno) RicercaCond.PrecedenteAbilitataOk = true;
+}
+
+void MostraRicercaStorico(int32_t maschera) {
+  RecArchivio* a = RicercaCond.Archivio;
+  if (!a) return;
+  RicercaCond.MascheraCorrente = maschera;
+  for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoGrd = (e->NumPrecRic & maschera) != 0;
+  CaricaParametriRicerca(NomeFileStorico(a, maschera));
+  RiempiGriglia(false);
+}
+
+void PassoStorico(bool indietro) {
+  RecArchivio* a = RicercaCond.Archivio;
+  if (!a) return;
+  const int32_t m = RicercaCond.MascheraCorrente;
+  if (indietro && m > 1)
+    MostraRicercaStorico(m / 2);
+  else if (!indietro && m < a->DAT.MaskNumPrecRic)
+    MostraRicercaStorico(m * 2);
+  AggiornaComandiStorico(a);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parameter files
+
+namespace {
+
+template <size_t L, auto M>
+void* PuntaLinea(CondizioniRicerca& c, size_t) {
+  return &(c.Linee[L].*M);
+}
+
+// Booleans read as true for anything but "0".
+template <bool CondizioniRicerca::*M>
+void LeggiSiNo(CondizioniRicerca& c, const std::string& riga, bool&) {
+  c.*M = TogliSpazi(riga) != "0";
+}
+template <bool CondizioniRicerca::*M>
+std::string ScriviSiNo(const CondizioniRicerca& c) {
+  return c.*M ? "1" : "0";
+}
+template <bool CondizioniRicerca::*M>
+constexpr RigaRecord<CondizioniRicerca> RigaSiNo() {
+  return RigaPropria<CondizioniRicerca>(&LeggiSiNo<M>, &ScriviSiNo<M>);
+}
+template <size_t L>
+constexpr RigaRecord<CondizioniRicerca> RigaCampo() {
+  return RigheAccesso<CondizioniRicerca>(&PuntaLinea<L, &LineaRicerca::Campo>, 0, 0, TipoRiga::TestoPulito);
+}
+template <size_t L>
+constexpr RigaRecord<CondizioniRicerca> RigaTesto() {
+  return RigheAccesso<CondizioniRicerca>(&PuntaLinea<L, &LineaRicerca::Testo>, 0, 0, TipoRiga::TestoPulito);
+}
+// A damaged file must not choose an item outside its list.
+template <size_t L>
+constexpr RigaRecord<CondizioniRicerca> RigaCondizione() {
+  return RigheAccesso<CondizioniRicerca>(&PuntaLinea<L, &LineaRicerca::Condizione>, 0, 0, TipoRiga::Intero)
+      .Limiti(0, NumCondizioniRicerca - 1);
+}
+void IgnoraRiga(CondizioniRicerca&, const std::string&, bool&) {}
+std::string RigaVuota(const CondizioniRicerca&) { return {}; }
+std::string RigaMarca(const CondizioniRicerca&) { return kMarcaParametriRicerca; }
+
+constexpr RigaRecord<CondizioniRicerca> kRigheParametri[] = {
+    RigaSiNo<&CondizioniRicerca::VisualizzaOriginale>(),                          // 1
+    RigaCondizione<1>(),                                                           // 2
+    RigaSiNo<&CondizioniRicerca::SelezionaUno>(),                                 // 3
+    Riga<&CondizioniRicerca::Giacenza>(TipoRiga::Intero).Limiti(0, 1),            // 4
+    RigaCondizione<0>(),                                                           // 5
+    RigaCampo<0>(),                                                                // 6
+    RigaTesto<0>(),                                                                // 7
+    RigaCondizione<2>(),                                                           // 8
+    RigaTesto<1>(),                                                                // 9
+    Riga<&CondizioniRicerca::Attivi>(TipoRiga::Intero).Limiti(0, 2),              // 10
+    RigaCampo<1>(),                                                                // 11
+    RigaCampo<2>(),                                                                // 12
+    RigaTesto<2>(),                                                                // 13
+    RigaSiNo<&CondizioniRicerca::SecondaCondizioneOk>(),                          // 14
+    RigaSiNo<&CondizioniRicerca::TerzaCondizioneOk>(),                            // 15
+    RigaSiNo<&CondizioniRicerca::SoloLettereNumeri>(),                            // 16
+    // Twenty empty lines kept for later values, then the marker.
+    RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota), RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota),
+    RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota), RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota),
+    RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota), RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota),
+    RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota), RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota),
+    RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota), RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota),
+    RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota), RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota),
+    RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota), RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota),
+    RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota), RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota),
+    RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota), RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota),
+    RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota), RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaVuota),
+    RigaPropria<CondizioniRicerca>(&IgnoraRiga, &RigaMarca),
+};
+static_assert(ContaRighe(kRigheParametri) == 37);
+
+}  // namespace
+
+void SalvaParametriRicerca(const std::string& file) {
+  if (TestoVuoto(file)) return;
+  ScrittoreRighe w;
+  ScriviRigheTabella(w, RicercaCond.Condizioni, kRigheParametri);
+  try {
+    ScriviFileArchivio(file, w.Testo_, "SalvaIn");
+  } catch (const EInOutError&) {
+    // Already in the debug log; a search must not stop on its history file.
+  }
+}
+
+void CaricaParametriRicerca(const std::string& file) {
+  if (TestoVuoto(file)) return;
+  TQorTextFile f;
+  if (!f.OpenRead(file)) {
+    ControllaIoLettura("CaricaDa");
+    return;
+  }
+  LettoreRighe l(f);
+  CondizioniRicerca c = RicercaCond.Condizioni;
+  try {
+    LeggiRigheTabella(l, c, kRigheParametri);
+  } catch (const EInOutError&) {
+    ControllaIoLettura("CaricaDa");
+    return;
+  }
+  f.Close();
+  // A caption names the field of that caption; none when the archive has no such field.
+  if (RicercaCond.Archivio)
+    for (LineaRicerca& linea : c.Linee)
+      if (PosizioneCampoRicerca(RicercaCond.Archivio, linea.Campo) < 0) linea.Campo.clear();
+  RicercaCond.Condizioni = c;
+  SegnalaDatiErrati(l.Errore, file);
+  if (AggiornaLineeRicerca) AggiornaLineeRicerca();
+}
+
+std::string EstensioneParametriRicerca(const RecArchivio* archivio) {
+  switch (archivio ? archivio->TipoArc7 : AArticoli78) {
+    case AClienti7: return "~12";
+    case AFornitori7: return "~13";
+    case APersonale78: return "~15";
+    default: return "~14";
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Remembered texts
+
+void RiempiTestiRicordati(const RecArchivio* archivio) {
+  if (!archivio || archivio->NUMARCH == RicercaCond.NumArchTesti) return;
+  RicercaCond.NumArchTesti = archivio->NUMARCH;
+  RicercaCond.TestiRicordati.clear();
+  const auto& testi = StatoArchivi.StoriaRicerche[static_cast<size_t>(TrovaIndiceArchivio(archivio->TipoArc7))];
+  for (int k = 1; k <= NumStoriaRicerche; ++k)
+    if (TestoNonVuoto(testi[static_cast<size_t>(k)])) RicercaCond.TestiRicordati.push_back(testi[static_cast<size_t>(k)]);
+  RicercaCond.TestiModificatiOk = false;
+}
+
+void AggiungiTestoStorico() {
+  const std::string& testo = RicercaCond.Condizioni.Linee[0].Testo;
+  if (TestoVuoto(testo)) return;
+  std::vector<std::string>& l = RicercaCond.TestiRicordati;
+  for (auto it = l.begin(); it != l.end(); ++it)
+    if (*it == testo) {
+      l.erase(it);
+      break;
+    }
+  l.insert(l.begin(), testo);
+  RicercaCond.TestiModificatiOk = true;
+}
+
+void SalvaTestiOpzioniRicerca(bool visFoto, bool visCatg, bool visColr) {
+  RecArchivio* a = RicercaCond.Archivio;
+  if (!a) return;
+  REC_DATILOC& d = a->DAT;
+  d.RicSoloLettNumAttOk = RicercaCond.Condizioni.SoloLettereNumeri;
+  const bool testi = RicercaCond.TestiModificatiOk;
+  if (testi) {
+    auto& kind = StatoArchivi.StoriaRicerche[static_cast<size_t>(TrovaIndiceArchivio(a->TipoArc7))];
+    const std::vector<std::string>& l = RicercaCond.TestiRicordati;
+    for (int k = 1; k <= NumStoriaRicerche; ++k)
+      kind[static_cast<size_t>(k)] = static_cast<size_t>(k) <= l.size() ? l[static_cast<size_t>(k - 1)] : std::string();
+    RicercaCond.TestiModificatiOk = false;
+  }
+  if (testi || visFoto != d.VisFotoRicOk || visCatg != d.VisCatgRicOk || visColr != d.VisColrRicOk ||
+      RicercaCond.Condizioni.Attivi != d.TpRicAttivo) {
+    d.VisFotoRicOk = visFoto;
+    d.VisCatgRicOk = visCatg;
+    d.VisColrRicOk = visColr;
+    d.TpRicAttivo = RicercaCond.Condizioni.Attivi;
+    SaveDatiArch(a);
+  }
+}

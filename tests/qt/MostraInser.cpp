@@ -1,0 +1,71 @@
+// Shows the element entry window on a real display while a client is being inserted, closed by a
+// timer, so that QOR_SCREENSHOT_DIR keeps a picture of it. The shipped default archives are copied
+// into the program folder's data folder first.
+//   qorvane_mostra_inser --program-dir PROGRAMMA
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoglArch.h"
+#include "common/qoCartProg.h"
+#include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "masterdata/qoinseri.h"
+#include "masterdata/qoinseriForm.h"
+#include "platform/os/Encoding.h"
+#include "platform/os/QorFile.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3 || std::strcmp(argv[1], "--program-dir") != 0) {
+    std::fprintf(stderr, "Uso: qorvane_mostra_inser --program-dir PROGRAMMA\n");
+    return 2;
+  }
+  auto backend = CreaBackendQt(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  SetUiBackend(backend.get());
+  const std::string cartella = IncludeTrailingPathDelimiter(Utf8ToCp1252(argv[2]));
+  ImpostaCartellaProgramma(cartella);
+  const std::string dati = cartella + "Archivi/";
+  std::filesystem::create_directories(dati);
+  for (const auto& e : std::filesystem::directory_iterator(std::string(QOR_RESOURCES_DIR) + "/Archivi"))
+    if (e.is_regular_file())
+      std::filesystem::copy_file(e.path(), dati + e.path().filename().string(),
+                                 std::filesystem::copy_options::overwrite_existing);
+  Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = dati;
+  AggiornaDataOggi();
+  ArchClienti = new RecArchivio;
+  ArchClienti->TipoArc7 = AClienti7;
+  if (!CaricaArchivio(ArchClienti, "CLIENTI", false, true)) return 1;
+  CreaFinestraElemento();
+  TFormInser& f = *FormInser;
+  f.ArchivioCorrente = ArchClienti;
+  f.ModoInserisci = true;
+  f.CostruisciPagine();
+  f.PreparaFinestraElemento(false, true);
+  f.CaricaCampiGriglie();
+  f.ApplicaPreimpostati(false);
+  const std::pair<int, const char*> valori[] = {{1, "Rossi Mario & C. Snc"}, {3, "Via Garibaldi 12"},
+                                                {4, "Torino"}, {5, "TO"}, {6, "10121"}, {8, "C0001"}};
+  for (auto [n, v] : valori) f.ScriviCampoGriglia(n, v);
+  f.StringGridk2.Row = 3;
+  f.StringGridk2.TopRow = 0;
+  TTimer chiudi;
+  chiudi.Interval = 1500;
+  chiudi.OnTimer = [&](TObject*) {
+    f.Modificato = false;
+    f.ModalResult = mrCancel;
+  };
+  f.ShowModal();
+  LiberaFinestraElemento();
+  LiberaElementi(ArchClienti);
+  delete ArchClienti;
+  ArchClienti = nullptr;
+  SetUiBackend(nullptr);
+  return 0;
+}

@@ -1,0 +1,102 @@
+// The viewers as the program reaches them: the access log, the update notes and the Help items of
+// the main window.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "archive/qoDatPwo.h"
+#include "common/qoGlobal.h"
+#include "common/qoVdMulti.h"
+#include "common/qoVisAggForm.h"
+#include "common/qoVisManForm.h"
+#include "common/qoVisMes.h"
+#include "platform/os/Process.h"
+#include "shell/Qor_Pgm.h"
+#include "shell/Qor_PgmForm.h"
+#include "shell/qoPgmServizi.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class VisualizzatoriTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    SetShellOpenRecording(true);
+    ClearShellOpenRequests();
+    Cartelle.CartellaDocumenti = dati;
+  }
+  void TearDown() override {
+    ServiziAvvio = RecServiziAvvio{};
+    ServiziPrincipale = RecServiziPrincipale{};
+    ApriVideoCorsi = nullptr;
+    SetShellOpenRecording(false);
+    ClearShellOpenRequests();
+    ArchiviTest::TearDown();
+  }
+  std::vector<std::string> Errori() {
+    std::vector<std::string> v;
+    for (const auto& r : ModalDriver::ShownOf("TFormDomand")) v.push_back(r.Text);
+    return v;
+  }
+};
+
+TEST_F(VisualizzatoriTest, TheAccessLogOpensReadOnlyInTheTextViewer) {
+  VisualizzaLogAccessi();  // nothing registered yet: nothing shown
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormAgg").empty());
+  RegistraServiziAvvio();
+  qortest::WriteFileBytes(CreaNomeLogAccessi(), "01/03/2024 08:00 - [1] Inizio\r\n");
+  ModalDriver::Script("TFormAgg", [](TForm& form) {
+    auto& f = dynamic_cast<TFormAgg&>(form);
+    EXPECT_EQ(f.Caption, "File Accessi");
+    EXPECT_EQ(f.Memo1.Lines.ToVector(), std::vector<std::string>{"01/03/2024 08:00 - [1] Inizio"});
+    EXPECT_TRUE(f.Memo1.ReadOnly);
+    EXPECT_FALSE(f.BitBtn2.Visible);
+  });
+  VisualizzaLogAccessi();
+  // A log viewer registered before is kept.
+  static int propri = 0;
+  MostraFileLogHook = [](const std::string&, const std::string&, bool) { ++propri; };
+  RegistraServiziAvvio();
+  VisualizzaLogAccessi();
+  EXPECT_EQ(propri, 1);
+  EXPECT_EQ(ModalDriver::ShownOf("TFormAgg").size(), 1u);
+}
+
+TEST_F(VisualizzatoriTest, TheUpdateNotesAndTheHelpItemsOpenTheViewers) {
+  RegistraServiziAvvio();
+  qortest::WriteFileBytes(dir + "qoAggior.rtf", "{\\rtf1 Novit\\'e0\\par}");
+  std::vector<std::string> captions;
+  ModalDriver::Script("TFormVisMan", [&captions](TForm& form) {
+    captions.push_back(form.Caption);
+    EXPECT_TRUE(dynamic_cast<TFormVisMan&>(form).BitBtn2.Visible);
+    EXPECT_TRUE(dynamic_cast<TFormVisMan&>(form).NuovoRichEdit.ReadOnly);
+  }, 2);
+  ServiziPrincipale.MostraTestoRtf(dir + "qoAggior.rtf", "Ultimi aggiornamenti");
+  {
+    TForm1 f;
+    f.Voce("Help/Elenco Aggiornamenti")->Click();
+    // No information file yet: the error, no window.
+    f.Voce("Help/Assistenza Telefonica")->Click();
+    // No manual and no feature sheet in the Help folder: their items are hidden.
+    EXPECT_FALSE(f.ManualeinPDF1->Visible);
+    EXPECT_FALSE(f.Caratteristiche1->Visible);
+  }
+  EXPECT_EQ(captions, (std::vector<std::string>{"Ultimi aggiornamenti", "Aggiornamenti"}));
+  EXPECT_EQ(Errori(), std::vector<std::string>{"Errore: File \"Assistenza Telefonica\" non trovato"});
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormVisMes").empty());
+
+  mkdir((dir + "Help").c_str(), 0755);
+  qortest::WriteFileBytes(CreaPercorsoManualePdf(), "%PDF-");
+  qortest::WriteFileBytes(CreaPercorsoCaratteristiche(), "%PDF-");
+  qortest::WriteFileBytes(PercorsoFileInformazioni(), "{\\rtf1 Assistenza\\par}");
+  TForm1 f;
+  EXPECT_TRUE(f.ManualeinPDF1->Visible);
+  EXPECT_TRUE(f.Caratteristiche1->Visible);
+  f.ManualeinPDF1->Click();
+  f.Caratteristiche1->Click();
+  EXPECT_EQ(ShellOpenRequests(), (std::vector<std::string>{CreaPercorsoManualePdf(), CreaPercorsoCaratteristiche()}));
+  f.Voce("Help/Assistenza Telefonica")->Click();
+  EXPECT_EQ(ModalDriver::ShownOf("TFormVisMes").size(), 1u);
+}
+
+}  // namespace
