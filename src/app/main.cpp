@@ -15,6 +15,7 @@
 #include "common/qoTabell.h"
 #include "common/qolibPath.h"
 #include "masterdata/qoinseri.h"
+#include "masterdata/qoinseriCtrl.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 #include "platform/qt/QtBackend.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
   // The resident windows, made after the main window in the start-up order.
   CreaFinestraElemento();
   CreaFinestraRicerca();
+  RegistraControlliCampo();
   Application->MainForm = principale.get();
   Application->Run();
   // However the window went (the window system, the session), the close runs once.

@@ -17,6 +17,7 @@
 #include "common/qoVisMan.h"
 #include "common/qoVisMes.h"
 #include "masterdata/qoCateg.h"
+#include "masterdata/qoinseriOp.h"
 #include "platform/os/QorFile.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
@@ -757,6 +758,11 @@ void TForm1::CreaComandi() {
                                                           {"Anagrafica/Articoli/Ordina", &ArchArticoli},
                                                           {"Anagrafica/Personale/Ordina", &ArchPersonale}};
   for (auto [p, a] : ordina) Voce(p)->OnClick = [a](TObject*) { MostraOrdinaArchivio(*a); };
+  const std::pair<const char*, RecArchivio**> nuovo[] = {{"Anagrafica/Clienti/Nuovo", &ArchClienti},
+                                                         {"Anagrafica/Fornitori/Nuovo", &ArchFornitori},
+                                                         {"Anagrafica/Articoli/Nuovo", &ArchArticoli},
+                                                         {"Anagrafica/Personale/Nuovo", &ArchPersonale}};
+  for (auto [p, a] : nuovo) Voce(p)->OnClick = [a](TObject*) { InserisciElemento(*a, false, true, false, false); };
   for (const char* p : {"Anagrafica/Personale/Apri", "Archivi/Personale/Apri"})
     Voce(p)->OnClick = [this](TObject*) {
       ApriArchivioContatti();
