@@ -14,6 +14,15 @@ struct RecDatoTestataDoc {
 };
 
 struct RecParametriDocumento {
+  std::string NomeDocumento = "Fattura";  // name of the documents of this kind and series (20)
+  double SpeseBolli = 0;            // charges put into a new document's header
+  double SpeseVarie = 0;
+  double SpeseTrasporto = 0;
+  double IvaSpeseVarie = 0;         // VAT rates of the sundry and transport charges
+  double IvaTrasporto = 0;
+  double PercRitenuta = 0;          // withholding, contributions and their VAT rate
+  double PercContributi = 0;
+  double IvaContributi = 0;
   RecDatoTestataDoc DatiTestataDoc[33];
   bool NumeroAlfanumerico = false;  // "N. documento di tipo alfanumerico"
   bool DoppiaLunghezza = false;     // "Doppia lunghezza per i tre dati della testata doc."

@@ -11,6 +11,7 @@
 #include "common/qoDomandBarra.h"
 #include "common/qoNonDisp.h"
 #include "common/qolibTxt.h"
+#include "documents/qofattm3.h"
 #include "documents/qonumfatForm.h"
 
 RecStatoNumFat StatoNumFat;
@@ -262,8 +263,8 @@ bool ChiediNumeroDocumento(bool modifica, bool preimpostato, bool consentiMultip
   f.Aggiorna = true;
   f.AggiornaFinestraNumero();
   f.Pronto = true;
-  if (consentiMultipli && f.CheckBox2.Visible && StatoNumFat.InserimentiInSuccessione) f.CheckBox2.Checked = true;
-  if (StatoNumFat.InserimentiInSuccessione) {
+  if (consentiMultipli && f.CheckBox2.Visible && EntrataDoc.InserimentiInSuccessione) f.CheckBox2.Checked = true;
+  if (EntrataDoc.InserimentiInSuccessione) {
     // The run goes on in the series and year of its previous window.
     if (StatoNumFat.BollettarioRicordato >= 0) f.RadioGroup1.ItemIndex = StatoNumFat.BollettarioRicordato;
     if (StatoNumFat.AnnoRicordato >= 0) f.SpinEdit2.Value = StatoNumFat.AnnoRicordato;
@@ -272,12 +273,12 @@ bool ChiediNumeroDocumento(bool modifica, bool preimpostato, bool consentiMultip
   if (f.OkPremuto) {
     // The checks of a confirmed number come after the window has closed: No takes the proposal.
     f.ImpostaNumeroDaFinestra(true);
-    if (consentiMultipli && f.CheckBox2.Visible && f.CheckBox2.Checked) StatoNumFat.InserimentiInSuccessione = true;
+    if (consentiMultipli && f.CheckBox2.Visible && f.CheckBox2.Checked) EntrataDoc.InserimentiInSuccessione = true;
   } else {
     // The series last selected stays current although nothing was confirmed.
     ImpostaBollettario(f.RadioGroup1.ItemIndex);
   }
-  if (StatoNumFat.InserimentiInSuccessione) {
+  if (EntrataDoc.InserimentiInSuccessione) {
     StatoNumFat.BollettarioRicordato = f.RadioGroup1.ItemIndex;
     StatoNumFat.AnnoRicordato = f.SpinEdit2.Value;
   } else {

@@ -8,11 +8,10 @@
 #include <functional>
 #include <string>
 
-// What outlives the window: a run of several insertions in succession and the series and year of
-// its last window (-1 when no run is under way). The entry loop clears InserimentiInSuccessione
-// when it starts; the window only sets it.
+// What outlives the window: the series and year of the last window of a run of insertions (-1
+// when no run is under way). The run itself is EntrataDoc.InserimentiInSuccessione (qofattm3.h),
+// which the entry loop clears when it starts and this window only sets.
 struct RecStatoNumFat {
-  bool InserimentiInSuccessione = false;
   int32_t BollettarioRicordato = -1;
   int32_t AnnoRicordato = -1;
 };

@@ -52,6 +52,8 @@
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
+#include "documents/qoFattm1Dest.h"
+#include "documents/qonumfat.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCase.h"
 #include "platform/os/QorFile.h"
@@ -224,6 +226,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoRicercaCond();
   AzzeraStatoTabella();
   AzzeraVisualizzatori();
+  AzzeraStatoNumFat(); AzzeraStatoDestinatarioDoc();
 }
 
 
