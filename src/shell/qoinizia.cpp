@@ -55,6 +55,7 @@
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCase.h"
 #include "platform/os/QorFile.h"
+#include "documents/qoSysFat.h"
 #include "shell/qoPgmServizi.h"
 #include "warehouse/qoCanPnM.h"
 
@@ -224,6 +225,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoRicercaCond();
   AzzeraStatoTabella();
   AzzeraVisualizzatori();
+  AzzeraStatoSysFat();
 }
 
 
