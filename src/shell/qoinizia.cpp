@@ -57,6 +57,7 @@
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCase.h"
 #include "platform/os/QorFile.h"
+#include "documents/qoSysFat.h"
 #include "shell/qoPgmServizi.h"
 #include "warehouse/qoCanPnM.h"
 
@@ -227,6 +228,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoTabella();
   AzzeraVisualizzatori();
   AzzeraStatoNumFat(); AzzeraStatoDestinatarioDoc();
+  AzzeraStatoSysFat();
 }
 
 
