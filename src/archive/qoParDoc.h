@@ -11,10 +11,16 @@ struct RecDatoTestataDoc {
   std::string DidascaliaDato;       // title of the header question (20 characters)
   std::string RispostaPredefinita;  // default answer (45 characters)
   int32_t CampoDato = 0;            // recipient archive field that fills the answer, 0 none
+  bool AvvisaDatoVuoto = false;     // "Avvisare se vuoto": warn when the answer is left empty
 };
 
 struct RecParametriDocumento {
   RecDatoTestataDoc DatiTestataDoc[33];
+  std::string NomeDocumento = "Fattura";  // name of the documents of the kind and series
+  double IvaContributi = 0;          // VAT rate of the contributions
+  // "Modifica dei Documenti": 0 "Libera", 1 "Bloccata se trasf./scaricati", 2 "Sempre Bloccata".
+  int32_t ModificaDocumenti = 1;
+  bool GestisciFasi = false;         // "Gestire le fasi di lavorazione del documento"
   bool NumeroAlfanumerico = false;  // "N. documento di tipo alfanumerico"
   bool DoppiaLunghezza = false;     // "Doppia lunghezza per i tre dati della testata doc."
   // "Inizializzare il numero documento durante l'inserimento": a new document moved to a free

@@ -56,6 +56,7 @@
 #include "platform/os/FileCase.h"
 #include "platform/os/QorFile.h"
 #include "shell/qoPgmServizi.h"
+#include "documents/qoFattm1.h"
 #include "warehouse/qoCanPnM.h"
 
 std::string CartellaProgrammaPredefinita() {
@@ -223,6 +224,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoRicerca();
   AzzeraStatoRicercaCond();
   AzzeraStatoTabella();
+  AzzeraStatoTestateDocumento();
   AzzeraVisualizzatori();
 }
 
