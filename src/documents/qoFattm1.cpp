@@ -583,8 +583,8 @@ void TFormMfat1::Carica() {
   }
   Edit30.Text = Importo(t.ScontoForfettario);
   Edit13.Text = Percentuale(t.Sconto1);
-  Edit14.Text = FormattaIntero(t.Sconto2);
-  Edit15.Text = FormattaIntero(t.Sconto3);
+  Edit14.Text = std::to_string(t.Sconto2);
+  Edit15.Text = std::to_string(t.Sconto3);
   Edit16.Text = Percentuale(t.SpeseTrasporto);
   Edit17.Text = Percentuale(t.IvaTrasporto);
   Edit18.Text = Importo(t.SpeseVarie);
@@ -593,11 +593,11 @@ void TFormMfat1::Carica() {
   Edit28.Text = Percentuale(t.PercRitenuta);
   Edit29.Text = Percentuale(t.PercContributo);
   Edit31.Text = Percentuale(t.IvaContributo);
-  Edit27.Text = FormattaIntero(t.CodiceScadenze);
+  Edit27.Text = std::to_string(t.CodiceScadenze);
   Edit_TpPag.Text = t.TestoPagamento;
   Edit_ImPag.Text = Importo(t.ImportoPagamento);
   Edit_DtPag.Text = t.GiornoPag > 0 ? FormattaData(t.GiornoPag, t.MesePag, t.AnnoPag) : std::string();
-  Edit32.Text = FormattaIntero(t.FaseLavorazione);
+  Edit32.Text = std::to_string(t.FaseLavorazione);
   AggiornaDescrizioneFase();
   Label18.Caption = "Ins. da " + LeggiNomeUtente(t.NumeroUtente);
   TComboBox* combo[3] = {&ComboBox1, &ComboBox2, &ComboBox3};
@@ -612,7 +612,7 @@ void TFormMfat1::Carica() {
   CheckBox1.Checked = t.SegniUscita != 0;
   CheckBox2.Checked = t.Aggiornamenti != 0;
   CheckBox_Exp.Checked = t.EsportatoContabilita != 0;
-  Label1.Caption = "N. prog. " + FormattaIntero(t.Progressivo);
+  Label1.Caption = "N. prog. " + std::to_string(t.Progressivo);
   AggiornaScadenze();
 
   // The contribution's VAT rate when none is set: the first line rate of at least 0.1, else the
@@ -753,7 +753,7 @@ void TFormMfat1::NumeroExit(TObject* Sender) {
     MostraErrore("dati numerici errati");
     return;
   }
-  e->Text = codice == 0 ? FormattaIntero(static_cast<int>(ArrotondaIntero(x))) : RiformattaNumero(e->Text, codice, false);
+  e->Text = codice == 0 ? std::to_string(static_cast<int>(ArrotondaIntero(x))) : RiformattaNumero(e->Text, codice, false);
 }
 
 void TFormMfat1::DomandaExit(TObject* Sender) {
@@ -857,7 +857,7 @@ void TFormMfat1::Button_DestinazClick(TObject*) {
   }
   const std::string tabella =
       DocumentoVendita()
-          ? PulisciNomeFile("Dm_" + FormattaIntero(TestataDoc.CodiceDestinatario) + "_" + LeggiNumeroArchivioDoc() + ".tab")
+          ? PulisciNomeFile("Dm_" + std::to_string(TestataDoc.CodiceDestinatario) + "_" + LeggiNumeroArchivioDoc()) + ".tab"
           : std::string("DestMerceUtente.tab");
   std::string scelta;
   if (!ServiziTestata.ScegliDestinazioneMerce(tabella, "Tabella delle Destinazioni Merce di " + Edit3.Text(),
@@ -1003,7 +1003,7 @@ void TFormMfat1::BitBtn_ControllaClick(TObject*) {
   if (trovato <= 0)
     MostraMessaggio("Documento non duplicato");
   else
-    MostraErrore("Documento già inserito con il N. progressivo " + FormattaIntero(trovato));
+    MostraErrore("Documento già inserito con il N. progressivo " + std::to_string(trovato));
 }
 
 void TFormMfat1::BitBtn_HelpClick(TObject*) {
@@ -1153,7 +1153,7 @@ bool LeggiTestataDaFinestra(bool tutti, bool avvisaAnno) {
   bool dataInAnno = true;
   if (a != DocAttivo.AnnoLavoro && DocAttivo.AnnoLavoro > 0 && a > 0) {
     if (avvisaAnno)
-      MostraAttenzione("Attenzione! Anno diverso (Anno contabile " + FormattaIntero(DocAttivo.AnnoLavoro) +
+      MostraAttenzione("Attenzione! Anno diverso (Anno contabile " + std::to_string(DocAttivo.AnnoLavoro) +
                        " data doc. " + FormattaData(g, m, a) + ") la data del documento viene modificata.");
     a = DocAttivo.AnnoLavoro;
     if (m == 2 && g == 29 && !AnnoBisestile(a)) g = 28;
