@@ -102,7 +102,7 @@ TFormMfat1::TFormMfat1() : TForm("TFormMfat1") {
   BorderIcons = biSystemMenu | biMinimize;
   Position = poMainFormCenter;
   KeyPreview = true;
-  SetClientSize(792, 588);
+  SetClientSize(792, 612);
 
   auto etichetta = [](TLabel& l, const std::string& c, int x, int y, int w = 0) {
     l.Caption = c;
@@ -240,8 +240,8 @@ TFormMfat1::TFormMfat1() : TForm("TFormMfat1") {
   edit(Edit20, 322, 44, 78);
   etichetta(Label_Rit, "Ritenuta Acc.", 410, 48, 76);
   edit(Edit28, 488, 44, 54);
-  etichetta(Label_Contr, "Contrib", 620, 20, 50);
-  edit(Edit29, 672, 16, 50);
+  etichetta(Label_Contr, "Contrib", 620, 20, 76);
+  edit(Edit29, 698, 16, 50);
   etichetta(Label_IvaContr, "iva", 548, 48, 20);
   edit(Edit31, 570, 44, 40);
   for (TLabel* l : {&Label_Trasp, &Label_Spese, &Label_Bolli, &Label_Rit, &Label_Contr}) {
@@ -279,16 +279,13 @@ TFormMfat1::TFormMfat1() : TForm("TFormMfat1") {
   edit(Edit_DtPag, 476, 510, 80);
 
   // Status
-  Panel_Stato.SetBounds(0, 532, 792, 14 + 1);
-  Panel_Stato.SetBounds(8, 536, 776, 10);
-  Panel_Stato.BevelOuter = bvNone;
-  Panel_Stato.Align = alBottom;
-  Panel_Stato.Height = 28;
+  Panel_Stato.SetBounds(8, 538, 776, 28);
+  Panel_Stato.BevelOuter = bvLowered;
   TCheckBox* boxes[3] = {&CheckBox1, &CheckBox2, &CheckBox3};
   TLabel* etich[3] = {&Label_c1, &Label_c2, &Label_c3};
   for (int i = 0; i < 3; ++i) {
-    boxes[i]->SetBounds(8 + 150 * i, 6, 17, 17);
-    etich[i]->SetBounds(26 + 150 * i, 8, 120, 13);
+    boxes[i]->SetBounds(8 + 150 * i, 5, 17, 17);
+    etich[i]->SetBounds(26 + 150 * i, 7, 120, 13);
   }
   CheckBox1.OnClick = Evento(this, &TFormMfat1::CheckBox1Click);
   CheckBox2.OnClick = Evento(this, &TFormMfat1::CheckBox2Click);
@@ -297,12 +294,12 @@ TFormMfat1::TFormMfat1() : TForm("TFormMfat1") {
   Label_c3.OnClick = Evento(this, &TFormMfat1::Label_c3Click);
   CheckBox3.OnClick = Evento(this, &TFormMfat1::VariatoChange);
   CheckBox_Exp.Caption = "Esportato";
-  CheckBox_Exp.SetBounds(458, 6, 80, 17);
+  CheckBox_Exp.SetBounds(458, 5, 80, 17);
   CheckBox6.Caption = "Modifica";
-  CheckBox6.SetBounds(544, 6, 76, 17);
+  CheckBox6.SetBounds(544, 5, 76, 17);
   CheckBox6.OnClick = Evento(this, &TFormMfat1::CheckBox6Click);
   CheckBox_Imp.Caption = "Aggiorna Impegnato";
-  CheckBox_Imp.SetBounds(626, 6, 140, 17);
+  CheckBox_Imp.SetBounds(626, 5, 140, 17);
 
   // Buttons
   PreparaBarraBottoni(Panel1n, JvGradient1);

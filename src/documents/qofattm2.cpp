@@ -39,6 +39,8 @@ TFormMfat2::TFormMfat2() : TForm("TFormMfat2") {
   StringGrid1.DefaultRowHeight = kAltezzaRiga;
   StringGrid1.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goTabs |
                         goThumbTracking | goEditing;
+  StringGrid1.TopRow = 0;
+  StringGrid1.Row = 0;
   StringGrid1.OnKeyDown = Evento(this, &TFormMfat2::StringGrid1KeyDown);
   StringGrid1.OnDblClick = Evento(this, &TFormMfat2::StringGrid1DblClick);
 
@@ -222,6 +224,9 @@ void CaricaTestata2() {
     f.StringGrid1.Cells(0, r) = uso ? TestataDoc.Domande[q - 1] : std::string();
     f.StringGrid1.Cells(1, r) = uso ? TestataDoc.Risposte[q - 1] : std::string();
   }
+  f.StringGrid1.Row = 0;
+  f.StringGrid1.Col = 1;
+  f.StringGrid1.TopRow = 0;
   f.ImpostaAltezza();
   f.Caption = "Altri dati (Testata 2) " + StatoTestata.TestoTitoloDocumento;
   f.MettiNotaDestinazione();
