@@ -23,6 +23,9 @@
 #include "shell/Qor_PgmForm.h"
 #include "shell/qoinizia.h"
 #include "masterdata/qoRicer.h"
+#include "documents/qoFattm1.h"
+#include "documents/qoFtDesc.h"
+#include "documents/qofattm2.h"
 
 namespace {
 void Uso(FILE* f) { std::fprintf(f, "Uso: qorvane [--program-dir CARTELLA]\n"); }
@@ -82,6 +85,9 @@ int main(int argc, char** argv) {
   // The resident windows, made after the main window in the start-up order.
   CreaFinestraElemento();
   CreaFinestraRicerca();
+  CreaFinestraTestata();
+  CreaFinestraTestata2();
+  CreaFinestraDescrizioneLunga();
   Application->MainForm = principale.get();
   Application->Run();
   // However the window went (the window system, the session), the close runs once.
@@ -89,6 +95,9 @@ int main(int argc, char** argv) {
     TCloseAction azione = caHide;
     principale->FormClose(principale.get(), azione);
   }
+  LiberaFinestraDescrizioneLunga();
+  LiberaFinestraTestata2();
+  LiberaFinestraTestata();
   LiberaFinestraRicerca();
   LiberaFinestraElemento();
   LiberaDescrittoriArchivi();

@@ -18,6 +18,8 @@
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
+#include "documents/qoFattm1.h"
+#include "documents/qoSysFat.h"
 #include "documents/qofattm3.h"
 
 RecDestinatarioDoc DestinatarioDoc;
@@ -107,6 +109,8 @@ void InizializzaTestataNuova(bool impostaDate) {
   t.TestoPagamento.clear();
   t.ImportoPagamento = 0;
   t.EsportatoContabilita = 0;
+  StatoTestata.StatoStampaDoc = 0;
+  StatoTestata.StatoAggiornamentiDoc = 0;
 }
 
 void LeggiScontiDestinatario() {
@@ -132,7 +136,7 @@ bool ScegliDestinatarioDocumento(RecArchivio* archivio, bool& nuovoDestinatario,
                                  bool nuovaTestata) {
   nuovoDestinatario = false;
   DestinatarioDoc.MostraNotaDestinatario = false;
-  if (ServiziEntrata.CaricaParametriTipo) ServiziEntrata.CaricaParametriTipo(DocAttivo.TipoDocAttivo);
+  CaricaParametriTipo();
   RecTestataDoc& t = TestataDoc;
   const RecParametriDocumento& p = ParametriDocumento;
 
@@ -259,7 +263,7 @@ void CambiaDestinatario(bool senzaDomanda) {
   ChiaveDoc.CodiceDestinatario = -1;
   bool nuovo = false;
   if (ScegliDestinatarioDocumento(EntrataDoc.ArchDestinatario, nuovo, false, false)) {
-    if (ServiziEntrata.MostraTestataDocumento) ServiziEntrata.MostraTestataDocumento();
+    MostraTestataDocumento();
   } else {
     ChiaveDoc.CodiceDestinatario = vecchio;
     TestataDoc.CodiceDestinatario = vecchio;

@@ -38,6 +38,7 @@
 #include "masterdata/qoCateg.h"
 #include "shell/qoinizia.h"
 #include "warehouse/qoCanPnM.h"
+#include "documents/qoFtDesc.h"
 
 RecServiziAvvio ServiziAvvio;
 RecServiziPrincipale ServiziPrincipale;
@@ -51,6 +52,7 @@ void RegistraServiziAvvio() {
   };
   // "Modifica" in a category's code table opens the category window.
   ApriCategorie = ApriFinestraCategorie;
+  s.RiduciFileLog = [] { RiduciFileLog(); };
   s.AggiornaCaptionCategorie = f(&TForm1::AggiornaDidascalieCategorie);
   s.AggiornaMenuArchivi = f(&TForm1::AggiornaMenuArchivi);
   s.RipristinaFinestraPrincipale = [] {

@@ -59,6 +59,7 @@
 #include "platform/os/QorFile.h"
 #include "documents/qoSysFat.h"
 #include "shell/qoPgmServizi.h"
+#include "documents/qoFattm1.h"
 #include "warehouse/qoCanPnM.h"
 
 std::string CartellaProgrammaPredefinita() {
@@ -226,6 +227,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoRicerca();
   AzzeraStatoRicercaCond();
   AzzeraStatoTabella();
+  AzzeraStatoTestateDocumento();
   AzzeraVisualizzatori();
   AzzeraStatoNumFat(); AzzeraStatoDestinatarioDoc();
   AzzeraStatoSysFat();
