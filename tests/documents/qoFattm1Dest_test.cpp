@@ -17,6 +17,9 @@
 #include "common/qoDomandForm.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
+#include "documents/qoFattm1.h"
+#include "documents/qoFattm1Form.h"
+#include "documents/qoSysFat.h"
 #include "documents/qofattm3.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
@@ -34,10 +37,13 @@ class DestinatarioDocTest : public qortest::ArchiviTest {
  protected:
   void SetUp() override {
     ArchiviTest::SetUp();
-    AzzeraParametriDocumento();
     DocAttivo.TipoDocAttivo = 1;
     DocAttivo.AnnoLavoro = 2024;
     DocAttivo.NumDocAttivo = 7;
+    // The first load of the kind's parameters makes its file; the tests then change the record
+    // and write it back before each choice, which loads it again.
+    Cartelle.CartellaDocumenti = dati;
+    CaricaParametriTipo();
     Prepara(clienti, AClienti7);
     Prepara(fornitori, AFornitori7);
     AzzeraChiave();
@@ -53,6 +59,7 @@ class DestinatarioDocTest : public qortest::ArchiviTest {
   }
   void TearDown() override {
     ApriRicerca = nullptr;
+    LiberaFinestraTestata();
     LiberaElementi(&clienti);
     LiberaElementi(&fornitori);
     AzzeraParametriDocumento();
@@ -92,6 +99,7 @@ class DestinatarioDocTest : public qortest::ArchiviTest {
     return v;
   }
   bool Scegli(RecArchivio& a, bool& nuovo, bool deveEsistere = false, bool nuovaTestata = true) {
+    EXPECT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(DocAttivo.TipoDocAttivo)));
     return ScegliDestinatarioDocumento(&a, nuovo, deveEsistere, nuovaTestata);
   }
 
@@ -341,8 +349,6 @@ TEST_F(DestinatarioDocTest, ChangingTheRecipientKeepsNumberDateAndTotals) {
   TestataDoc.NumeroDoc = 15, TestataDoc.NumeroDocTesto = "15";
   TestataDoc.GiornoDoc = 3, TestataDoc.MeseDoc = 4, TestataDoc.AnnoDoc = 2024;
   TestataDoc.TotaleDocumento = 122, TestataDoc.SpeseBolli = 2;
-  int mostrate = 0;
-  ServiziEntrata.MostraTestataDocumento = [&] { ++mostrate; };
 
   // No: nothing happens.
   Rispondi(false);
@@ -355,7 +361,6 @@ TEST_F(DestinatarioDocTest, ChangingTheRecipientKeepsNumberDateAndTotals) {
   CambiaDestinatario(false);
   EXPECT_EQ(ChiaveDoc.CodiceDestinatario, 60);
   EXPECT_EQ(TestataDoc.CodiceDestinatario, 60);
-  EXPECT_EQ(mostrate, 0);
 
   scelto = nuovoCliente;
   CambiaDestinatario(true);
@@ -368,8 +373,8 @@ TEST_F(DestinatarioDocTest, ChangingTheRecipientKeepsNumberDateAndTotals) {
   EXPECT_EQ(TestataDoc.GiornoDoc, 3);
   EXPECT_EQ(TestataDoc.TotaleDocumento, 122);
   EXPECT_EQ(TestataDoc.SpeseBolli, 2);
-  EXPECT_EQ(mostrate, 1);
-  ServiziEntrata.MostraTestataDocumento = nullptr;
+  // The header window shows the new recipient.
+  EXPECT_EQ(FinestraTestata().Edit3.Text(), "Nuovo Srl");
 }
 
 }  // namespace

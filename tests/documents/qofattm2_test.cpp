@@ -18,6 +18,8 @@ class Testata2Test : public qortest::ArchiviTest {
     ArchiviTest::SetUp();
     DocAttivo.TipoDocAttivo = 1;
     AzzeraParametriDocumento();
+    // Single-length answers unless a test says otherwise (the kind's default is double length).
+    ParametriDocumento.DoppiaLunghezza = false;
     AzzeraTestata();
   }
   void TearDown() override {
