@@ -747,6 +747,7 @@ void TForm1::CreaComandi() {
     };
   Voce("Utilità/Sblocca Archivi")->OnClick = Evento(this, &TForm1::SbloccaArchiviClick);
   Voce("Utilità/Metti in Pausa")->OnClick = Evento(this, &TForm1::MettiInPausaClick);
+  Voce("Utilità/Controllo Accessi")->OnClick = [](TObject*) { ApriControlloAccessi(); };
   Voce("Help/Manuale")->OnClick = [](TObject*) { ApriGuidaIndice(); };
   for (const char* p : {"Analisi/Calcolatrice", "Utilità/Calcolatrice"})
     Voce(p)->OnClick = [](TObject*) { MostraCalcolatrice("", false); };

@@ -459,7 +459,8 @@ TEST_F(PrincipaleTest, CommandsRunTheirHandlersOrSayTheyAreNotThereYet) {
   // Sorting, the fourth archive's files and importing settings run their own routines.
   for (const char* p : {"Anagrafica/Clienti/Ordina", "Anagrafica/Personale/Ordina", "Anagrafica/Personale/Apri",
                         "Archivi/Personale/Apri", "Archivi/Personale/Cancella Archivio",
-                        "Utilità/Parametri/Importa .../Dati Sistema", "Utilità/Parametri/Importa .../Personalizzazione"}) {
+                        "Utilità/Parametri/Importa .../Dati Sistema", "Utilità/Parametri/Importa .../Personalizzazione",
+                        "Utilità/Controllo Accessi"}) {
     ModalDriver::Reset();
     f.Voce(p)->Click();
     EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 0) << p;
