@@ -14,6 +14,7 @@
 #include "documents/qoFtDesc.h"
 #include "documents/qofattm2.h"
 #include "platform/ui/Forms.h"
+#include "common/qoMessagg.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -41,6 +42,7 @@ class TestataTest : public qortest::ArchiviTest {
     LiberaFinestraTestata();
     LiberaFinestraTestata2();
     LiberaFinestraDescrizioneLunga();
+    LiberaFinestraAttesa();  // the progress window goes with the test
     ArchiviTest::TearDown();
   }
   // A new header of the kind dated 03/05/2016, number 12.

@@ -61,7 +61,9 @@ TEST_F(ScaricTest, BoxesByKindAndSet) {
       EXPECT_EQ(f.Label1.Caption, c.titolo);
       for (int i = 1; i <= 4; ++i) {
         EXPECT_EQ(f.Casella(i).Visible, !c.didascalie[i - 1].empty()) << i;
-        if (!c.didascalie[i - 1].empty()) EXPECT_EQ(f.Casella(i).Caption, c.didascalie[i - 1]) << i;
+        if (!c.didascalie[i - 1].empty()) {
+          EXPECT_EQ(f.Casella(i).Caption, c.didascalie[i - 1]) << i;
+        }
         EXPECT_EQ(f.Casella(i).Checked, c.spunte[i - 1]) << i;
       }
       EXPECT_EQ(f.Button_tutti.Visible, c.tutti);

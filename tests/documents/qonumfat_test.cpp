@@ -137,10 +137,7 @@ TEST_F(NumFatTest, GapsAndHugeNumbers) {
     });
     EXPECT_EQ(ChiediNumeroDocumento(false, false, false, "", 0), c.ok);
     EXPECT_EQ(Domande(), c.domande);
-    if (c.ok)
-      EXPECT_EQ(DocAttivo.NumDocAttivo, c.atteso);
-    else
-      EXPECT_EQ(mostrato, c.atteso);
+    EXPECT_EQ(c.ok ? DocAttivo.NumDocAttivo : mostrato, c.atteso);
   }
 }
 
@@ -162,9 +159,13 @@ TEST_F(NumFatTest, ModifyModeProposesTheLastNumberAndConfirmsOnlyStoredDocuments
       EXPECT_TRUE(f.SpinEdit1.Enabled);
       f.SpinEdit1.Value = c.numero;
       EXPECT_EQ(f.Label4.Visible, c.nome);
-      if (c.numero == 42) EXPECT_EQ(f.Label3.Caption, "Rossi && Figli");
+      if (c.numero == 42) {
+        EXPECT_EQ(f.Label3.Caption, "Rossi && Figli");
+      }
       EXPECT_EQ(f.BitBtn1.Caption, c.nome ? "Modifica" : "Inserisci");
-      if (c.nome) EXPECT_EQ(f.BitBtn1.Hint, "Modifica il documento");
+      if (c.nome) {
+        EXPECT_EQ(f.BitBtn1.Hint, "Modifica il documento");
+      }
       EXPECT_EQ(f.BitBtn1.Enabled, c.ok);
     });
     EXPECT_FALSE(ChiediNumeroDocumento(true, false, false, "", c.atteso));
