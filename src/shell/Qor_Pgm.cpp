@@ -39,6 +39,7 @@
 #include "masterdata/qoCateg.h"
 #include "shell/qoinizia.h"
 #include "warehouse/qoCanPnM.h"
+#include "documents/qoFtDesc.h"
 
 RecServiziAvvio ServiziAvvio;
 RecServiziPrincipale ServiziPrincipale;
@@ -56,6 +57,7 @@ void RegistraServiziAvvio() {
   FormattaCategoriaCodice = [](int tipo, int n, int modo, std::string& testo) {
     testo = FormattaCategoriaNumeroNome(tipo, n, modo);
   };
+  s.RiduciFileLog = [] { RiduciFileLog(); };
   s.AggiornaCaptionCategorie = f(&TForm1::AggiornaDidascalieCategorie);
   s.AggiornaMenuArchivi = f(&TForm1::AggiornaMenuArchivi);
   s.RipristinaFinestraPrincipale = [] {

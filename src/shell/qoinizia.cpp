@@ -53,10 +53,14 @@
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
+#include "documents/qoFattm1Dest.h"
+#include "documents/qonumfat.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCase.h"
 #include "platform/os/QorFile.h"
+#include "documents/qoSysFat.h"
 #include "shell/qoPgmServizi.h"
+#include "documents/qoFattm1.h"
 #include "warehouse/qoCanPnM.h"
 
 std::string CartellaProgrammaPredefinita() {
@@ -225,7 +229,10 @@ void AzzeraStatoProgramma() {
   AzzeraStatoRicerca();
   AzzeraStatoRicercaCond();
   AzzeraStatoTabella();
+  AzzeraStatoTestateDocumento();
   AzzeraVisualizzatori();
+  AzzeraStatoNumFat(); AzzeraStatoDestinatarioDoc();
+  AzzeraStatoSysFat();
 }
 
 

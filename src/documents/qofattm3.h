@@ -1,0 +1,177 @@
+#pragma once
+// Document entry and the detail window's totals.
+//
+// One document entry (ApriDettaglioDocumento) chooses the number, locks and reads the document,
+// then lets the header window, the second header page and the detail window TFormMfat3 take
+// turns: each window adds a step code to the entry's step (1 header, 2 second header, 3 detail;
+// above 3 the document is saved, above 29 it is also printed, below 1 the entry ends). Saving
+// happens only here, after the windows closed: in place, as a new copy, on another series or as
+// an export to another kind. The entry holds the named lock "KeyFat2024A15" (CreaChiaveDocumento)
+// in the "Documenti" list from before the read to its end, on every path.
+//
+// The detail window's totals are computed two ways: quickly over the grid cells while typing
+// (CalcolaTotaliGriglia) and, when "Calcola il totale complessivo che si avrà nella stampa" is
+// checked, by the document's own CalcolaTotaliDocumento after the grid is copied into the lines.
+//
+// The windows of the number, the header, the series and the export, the total dialog and the
+// print step belong to other units; the entry reaches them through ServiziEntrata, filled once
+// at start-up (and by tests). An empty service behaves as a cancelled window.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "archive/qoglFatt.h"
+
+struct RecArchivio;
+class TFormMfat3;
+
+// The header recipient code of a document whose recipient must be replaced (an export across
+// sides leaves it in key and header; opening such a document starts at the header).
+constexpr int32_t CODICE_DESTINATARIO_DA_SOSTITUIRE = 9999993;
+
+// Step codes of the detail window (PassoDettaglio).
+constexpr int32_t PASSO_SALVA = 10;
+constexpr int32_t PASSO_STAMPA = 30;
+constexpr int32_t PASSO_TESTATA2 = -1;
+constexpr int32_t PASSO_TESTATA = -2;
+constexpr int32_t PASSO_ANNULLA = -10;
+
+// Save modes (ModoSalvataggio).
+constexpr int32_t SALVA_SUL_POSTO = 0;
+constexpr int32_t SALVA_NUOVO = 1;         // "Salva come Nuovo Doc."
+constexpr int32_t SALVA_BOLLETTARIO = 2;   // "Salva su altro Bollettario"
+constexpr int32_t SALVA_ESPORTA = 3;       // "Salva su altro ..."
+
+// The entry's state, shared with the entry windows. Reset by assigning a fresh value.
+struct RecEntrataDoc {
+  int32_t PassoDettaglio = 0;         // code the detail window leaves before it closes
+  bool FatturaPAOk = false;           // the print step writes the e-invoice
+  int32_t ModoSalvataggio = SALVA_SUL_POSTO;
+  bool DocNuovo = false;              // the document did not exist
+  bool DocVendita = false;            // the current kind is a sales kind
+  bool InserimentiInSuccessione = false;  // a run of insertions (set by the number window)
+  int32_t DataUltimoDocSerie = -1;    // CompattaData of the last document of a run; -1 none
+  RecArchivio* ArchDestinatario = nullptr;  // clients for sales kinds, suppliers for purchases
+  // 0 untouched, 1 saved in place, 2 saved as a new copy (callers clear it before the call).
+  int32_t EsitoSalvataggioDoc = 0;
+  std::string TitoloDestinatario;     // "Destinatario" or "Mittente"
+  bool MostraPulsanteArticolo = false;  // the detail window offers "Visualizza Articolo"
+  bool ChiediConferma = false;        // "Chiedi conferma", kept from one document to the next
+};
+extern RecEntrataDoc EntrataDoc;
+
+// What the entry uses of the other document windows and of the later subsystems.
+struct RecServiziEntrata {
+  // Number window: 0 when cancelled; sets the current number, series and year, and
+  // EntrataDoc.InserimentiInSuccessione.
+  std::function<int(bool modifica, bool preimposta, bool piuInserimenti, const std::string& guida,
+                    int32_t destinatario)>
+      ChiediNumeroDocumento;
+  // Recipient of the document: takes it from the key, or asks it and fills a new header. False
+  // when there is none.
+  std::function<bool(RecArchivio* archivio, bool& nuovo, bool deveEsistere, bool nuovaTestata)>
+      ScegliDestinatarioDocumento;
+  std::function<void()> MostraNotaDestinatario;  // the recipient's note, when marked for the kind
+  std::function<void()> InizializzaTestataNuova;  // a new copy's status, marks and dates
+  std::function<bool(TipoDocumento tipo, bool forzato)> ScegliBollettario;
+  // Header windows.
+  std::function<void(int32_t& passo, bool testata2)> ApriTestataDocumento;
+  std::function<void(int32_t& passo)> ApriTestata2;
+  std::function<void()> MostraTestataDocumento;
+  // The header back from the window; false when the date check sent the user back to it.
+  std::function<bool(bool tutto, bool avvisaAnno)> LeggiTestataDaFinestra;
+  std::function<void()> LeggiTestata2;
+  std::function<bool()> Testata2InUso;
+  std::function<void()> CaricaTestata2;
+  std::function<void()> AggiornaModificabilita;
+  std::function<void()> AggiornaRiferimentoDocumento;
+  std::function<void()> AvvisaDomandeVuote;
+  // Document parameters of the kind (loads ParametriDocumento).
+  std::function<void(TipoDocumento tipo)> CaricaParametriTipo;
+  // Export dialog: true when confirmed; the current context is then the target.
+  std::function<bool(const std::string& guida)> ApriEsportaDocumento;
+  // Total dialog: true on "OK".
+  std::function<bool(const std::string& titolo, const std::string& etichetta, double& totale, bool& soloRigaAttuale,
+                     bool& perPrezzo, bool sceltaRiga, bool piuRighe, bool centesimo)>
+      ChiediTotaleDocumento;
+  // Print step: mode 1 the print window, 4 straight to the e-invoice.
+  std::function<void(TipoDocumento tipo, int32_t progressivo, int modo)> StampaDocumentoNumero;
+  // Posting settings of a purchase invoice into the header (salvato: the document is being saved).
+  std::function<void(bool salvato)> ImpostazioniContabilizzazione;
+};
+extern RecServiziEntrata ServiziEntrata;
+
+// The state of the document being edited that the header unit computes (editability, changes).
+struct RecStatoDocumento {
+  bool DocumentoModificabile = true;
+  bool DocumentoVariato = false;
+  bool DocumentoInModifica = false;
+  bool ScadenzeVariate = false;
+};
+extern RecStatoDocumento StatoDocumento;
+
+// ---------------------------------------------------------------------------------------------
+// Entry
+
+// (kind, 1, 0, 0, 0, 0, 1, 1) inserts; (kind, 3, 0, 1, 0, 0, 1, 0) changes. The working year is
+// the accounting year before and after.
+void ApriDocumentoDaMenu(TipoDocumento tipo, int32_t primoPasso, int32_t destinatario, bool modifica,
+                         bool saltaNumero, bool preimposta, bool mostraArticolo, bool piuInserimenti);
+// Repeats the entry while a run of insertions goes on and each document is saved.
+void ApriDettaglioRipeti(TipoDocumento tipo, int32_t primoPasso, int32_t destinatario, bool modifica,
+                         bool saltaNumero, bool preimposta, bool mostraArticolo, bool piuInserimenti);
+// One document; true when it was saved.
+bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t destinatario, bool modifica,
+                            bool saltaNumero, bool preimposta, bool mostraArticolo, bool piuInserimenti);
+// Shows the detail window and adds its code to passo.
+void MostraDettaglioDocumento(int32_t& passo, bool testata2Definita, bool testata2NelDettaglio);
+// Help page of the entry by kind and mode.
+std::string PaginaGuidaEntrata(TipoDocumento tipo, bool modifica);
+
+// ---------------------------------------------------------------------------------------------
+// The resident detail window
+
+void CreaFinestraDettaglio();
+void LiberaFinestraDettaglio();
+TFormMfat3* FinestraDettaglio();  // null before CreaFinestraDettaglio
+
+// Sets PassoDettaglio and closes the window.
+void ImpostaPassoEChiudi(int32_t codice);
+// Grid from ListaRigheDoc.
+void CaricaGrigliaDettaglio();
+// ListaRigheDoc from the grid (only the rows marked in "Copia" with soloCopiate, when any are).
+void CopiaGrigliaInRighe(bool soloCopiate);
+// Rows up to the last one whose code or description is not blank.
+int ContaRigheUsate();
+// Set-up for the kind, before the entry's windows.
+void ImpostaDettaglioDocumento();
+// The refresh after a change (the totals part).
+void AggiornaDettaglio(bool righeCambiate);
+
+// ---------------------------------------------------------------------------------------------
+// Line amounts and totals of the detail window
+
+// Quick totals over the grid, cleared together before each computation.
+struct RecTotaliGriglia {
+  double TotaleImponibile = 0;
+  double TotaleImposta = 0;
+  double TotaleSconto = 0;
+  double TotaleEsente = 0;
+  double TotaleRitenuta = 0;
+  double TotaleRate = 0;  // the total the instalments are computed on
+};
+extern RecTotaliGriglia TotaliGriglia;
+
+void AggiornaImportoRiga(int riga);
+void RicalcolaDaImporto(int riga);
+void SommaPerAliquota(double codiceIva, double importo);
+void CalcolaTotaliGriglia();
+void AggiornaTotali();
+bool RigaCorreggibile(int riga);
+void AssegnaTotaleDocumento();
+void ConvertiPrezzi(bool inLire);
+void InvertiQuantita();
+std::string SommaColli();
+
+// The whole state of the unit back to its start (the window stays).
+void AzzeraStatoDettaglio();
