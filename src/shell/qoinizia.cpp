@@ -55,6 +55,7 @@
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCase.h"
 #include "platform/os/QorFile.h"
+#include "documents/qoSysFat.h"
 #include "shell/qoPgmServizi.h"
 #include "documents/qoFattm1.h"
 #include "warehouse/qoCanPnM.h"
@@ -226,6 +227,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoTabella();
   AzzeraStatoTestateDocumento();
   AzzeraVisualizzatori();
+  AzzeraStatoSysFat();
 }
 
 
