@@ -18,6 +18,7 @@ class Testata2Test : public qortest::ArchiviTest {
     ArchiviTest::SetUp();
     DocAttivo.TipoDocAttivo = 1;
     AzzeraParametriDocumento();
+    ParametriDocumento.DoppiaLunghezza = false;  // 33 questions unless a test says otherwise
     AzzeraTestata();
   }
   void TearDown() override {
