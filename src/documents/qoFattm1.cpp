@@ -377,7 +377,7 @@ void TFormMfat1::RiempiCategorie() {
     combo[k]->Items.Clear();
     for (int n = 1; n <= 250; ++n)
       if (TestoNonVuoto(Categorie.Nomi[static_cast<size_t>(k)][static_cast<size_t>(n)]))
-        combo[k]->Items.Add(FormattaCategoriaCodice(k, n, 0));
+        combo[k]->Items.Add(FormattaCategoriaNumeroNome(k, n, 0));
     combo[k]->Changed();
   }
 }
@@ -601,7 +601,7 @@ void TFormMfat1::Carica() {
   const int32_t cat[3] = {t.CategoriaA, t.CategoriaB, t.CategoriaC};
   TLabel* titoli[3] = {&Label19, &Label20, &Label21};
   for (int k = 0; k < 3; ++k) {
-    combo[k]->Text = FormattaCategoriaCodice(k, cat[k], 0);
+    combo[k]->Text = FormattaCategoriaNumeroNome(k, cat[k], 0);
     titoli[k]->Caption = LeggiTitoloCategoria(k);
   }
   CheckBox4.Checked = t.NuovoCliente != 0;
@@ -921,7 +921,7 @@ void TFormMfat1::ComboCategoriaSelect(TObject* Sender) {
   auto* c = dynamic_cast<TComboBox*>(Sender);
   if (!c) return;
   const int n = ConvertiNumeroCategoria(TogliSpazi(c->Text));
-  c->Text = FormattaCategoriaCodice(static_cast<int>(c->Tag), n, 0);
+  c->Text = FormattaCategoriaNumeroNome(static_cast<int>(c->Tag), n, 0);
 }
 
 namespace {
