@@ -17,6 +17,9 @@ void CreaFinestreResidenti() {
   RegistraControlliCampo();
   // "Nuovo" in the search window inserts through the element window.
   InserisciElementoRicerca = InserisciElemento;
+  CreaFinestraTestata();
+  CreaFinestraTestata2();
+  CreaFinestraDescrizioneLunga();
 }
 
 void LiberaFinestreResidenti() {

@@ -6,6 +6,7 @@
 #include "archive/qoTestDoc.h"
 #include "archive/qoglFatt.h"
 #include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
 #include "common/qsLegStrForm.h"
 #include "archive/qoParSys.h"
 #include "common/qolibDate.h"
@@ -42,7 +43,8 @@ class TestataTest : public qortest::ArchiviTest {
     LiberaFinestraTestata();
     LiberaFinestraTestata2();
     LiberaFinestraDescrizioneLunga();
-    LiberaFinestraAttesa();  // the progress window goes with the test
+    // The duplicate check shows the progress window, which lives for the run.
+    LiberaFinestraAttesa();
     ArchiviTest::TearDown();
   }
   // A new header of the kind dated 03/05/2016, number 12.

@@ -18,8 +18,7 @@ class Testata2Test : public qortest::ArchiviTest {
     ArchiviTest::SetUp();
     DocAttivo.TipoDocAttivo = 1;
     AzzeraParametriDocumento();
-    // Single-length answers unless a test says otherwise (the kind's default is double length).
-    ParametriDocumento.DoppiaLunghezza = false;
+    ParametriDocumento.DoppiaLunghezza = false;  // 33 questions unless a test says otherwise
     AzzeraTestata();
   }
   void TearDown() override {
