@@ -1,6 +1,11 @@
 #include "shell/qoResidenti.h"
 
+#include "archive/qoArcEle.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglFatt.h"
 #include "documents/qoFattm1.h"
+#include "documents/qoFattm1Dest.h"
+#include "documents/qoScaric.h"
 #include "documents/qoFtDesc.h"
 #include "documents/qofattm2.h"
 #include "masterdata/qoRicer.h"
@@ -17,6 +22,14 @@ void CreaFinestreResidenti() {
   RegistraControlliCampo();
   // "Nuovo" in the search window inserts through the element window.
   InserisciElementoRicerca = InserisciElemento;
+  // The header window's commands into the recipient and postings routines and the element window.
+  ServiziTestata.CambiaDestinatario = CambiaDestinatario;
+  ServiziTestata.ModificaStatoDocumento = ModificaStatoDocumento;
+  ServiziTestata.ApriAnagraficaDestinatario = [](int32_t codice) {
+    RecArchivio* a = DocumentoAcquisto() ? ArchFornitori : ArchClienti;
+    // A recipient no longer in the archive opens nothing.
+    ApriElemento(a, a ? TrovaElementoCodice(a->PE, codice) : nullptr, 1, false);
+  };
   CreaFinestraTestata();
   CreaFinestraTestata2();
   CreaFinestraDescrizioneLunga();
@@ -24,6 +37,7 @@ void CreaFinestreResidenti() {
 
 void LiberaFinestreResidenti() {
   InserisciElementoRicerca = nullptr;
+  ServiziTestata = RecServiziTestata{};
   LiberaFinestraDescrizioneLunga();
   LiberaFinestraTestata2();
   LiberaFinestraTestata();

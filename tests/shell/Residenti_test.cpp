@@ -1,0 +1,30 @@
+#include "shell/qoResidenti.h"
+
+#include <gtest/gtest.h>
+
+#include "documents/qoFattm1.h"
+#include "masterdata/qoRicer.h"
+#include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class ResidentiTest : public qortest::QorTest {};
+
+// The resident windows bring the hooks by which neighbouring windows reach each other, and take
+// them away when they go.
+TEST_F(ResidentiTest, TheResidentWindowsRegisterTheirHooksAndTakeThemAway) {
+  CreaFinestreResidenti();
+  EXPECT_TRUE(InserisciElementoRicerca);
+  EXPECT_TRUE(ServiziTestata.CambiaDestinatario);
+  EXPECT_TRUE(ServiziTestata.ModificaStatoDocumento);
+  ASSERT_TRUE(ServiziTestata.ApriAnagraficaDestinatario);
+  // A recipient that is not in the archive (here: no archive at all) opens nothing.
+  ServiziTestata.ApriAnagraficaDestinatario(12345);
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+  LiberaFinestreResidenti();
+  EXPECT_FALSE(InserisciElementoRicerca);
+  EXPECT_FALSE(ServiziTestata.ApriAnagraficaDestinatario);
+}
+
+}  // namespace
