@@ -190,6 +190,7 @@ class TFormSysFat : public TForm {
   void AggiornaScadenzari();
   void AggiornaRigaDati();
   void ImpostaColonne();
+  void ColonnaEditabile(int col);
   void RiempiGriglia();
   void RiempiDidascalie();
   std::string PaginaGuida(const TTabSheet* pagina) const;

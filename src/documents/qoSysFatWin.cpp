@@ -582,6 +582,7 @@ void TFormSysFat::RiempiControlli() {
 
   Caption = "Parametri " + LeggiNomeDocumento(-1);
   RiempiGriglia();
+  ColonnaEditabile(StringGrid1.Col);
   AggiornaVisibilita();
   SelezionaModulo();
   AggiornaGruppiSconto();
@@ -829,13 +830,15 @@ void TFormSysFat::Edit_ModuloClick(TObject* Sender) {
     if (Sender == EditModulo(n)) RadioButton_Modulo[n - 1].Checked = true;
 }
 
-void TFormSysFat::StringGrid1SelectCell(TObject*, int ACol, int, bool&) {
+void TFormSysFat::ColonnaEditabile(int col) {
   // The captions come from the layout and the numbers from the rows: only answers and fields are typed.
-  if (ACol == 2 || ACol == 3)
+  if (col == 2 || col == 3)
     StringGrid1.Options = StringGrid1.Options | goEditing;
   else
     StringGrid1.Options = StringGrid1.Options & ~static_cast<TGridOptions>(goEditing);
 }
+
+void TFormSysFat::StringGrid1SelectCell(TObject*, int ACol, int, bool&) { ColonnaEditabile(ACol); }
 
 void TFormSysFat::StringGrid1Click(TObject*) { AggiornaRigaDati(); }
 
