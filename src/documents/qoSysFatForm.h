@@ -160,17 +160,19 @@ class TFormSysFat : public TForm {
   TSpinEdit SpinEdit1_scf{&TabSheet_Stampa};
   TLabel Label2_scf{&TabSheet_Stampa};
 
-  // ---- "Email"
-  TLabel Label_Oggetto{&TabSheet_Email};  // "Oggetto :"
-  TEdit Edit_Oggetto{&TabSheet_Email};
-  TBitBtn BitBtn_Oggetti{&TabSheet_Email};
-  TCheckBox CheckBox_Cc{&TabSheet_Email};
-  TEdit Edit_Cc{&TabSheet_Email};
-  TCheckBox CheckBox_Ccn{&TabSheet_Email};
-  TEdit Edit_Ccn{&TabSheet_Email};
+  // ---- "Email": subject and copies above, the body filling the rest, its buttons on the right
+  TPanel Panel_EmailTesta{&TabSheet_Email};
+  TLabel Label_Oggetto{&Panel_EmailTesta};  // "Oggetto :"
+  TEdit Edit_Oggetto{&Panel_EmailTesta};
+  TBitBtn BitBtn_Oggetti{&Panel_EmailTesta};
+  TCheckBox CheckBox_Cc{&Panel_EmailTesta};
+  TEdit Edit_Cc{&Panel_EmailTesta};
+  TCheckBox CheckBox_Ccn{&Panel_EmailTesta};
+  TEdit Edit_Ccn{&Panel_EmailTesta};
+  TPanel Panel_EmailBottoni{&TabSheet_Email};
+  TBitBtn BitBtn_Leggi{&Panel_EmailBottoni};
+  TBitBtn BitBtn_Salva{&Panel_EmailBottoni};
   TRichEdit RichEdit1{&TabSheet_Email};
-  TBitBtn BitBtn_Leggi{&TabSheet_Email};
-  TBitBtn BitBtn_Salva{&TabSheet_Email};
 
   TNoteAiuto NoteAiuto;
 

@@ -90,8 +90,9 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   PreparaBottone(BitBtn_Ripristina, "Ripristina", 384, Evento(this, &TFormSysFat::BitBtn_RipristinaClick));
   BitBtn_Ripristina.Hint = "Ripristina tutti i parametri di default del programma";
   Casella(CheckBox_Aiuto, "Note di aiuto", 680, 12, 110);
-  CheckBox_Aiuto.Anchors = akTop | akRight;
-
+  // The notes stand above the buttons.
+  Panel1n.Top = kAltezza;
+  Panel_Aiuto.Top = kAltezza - 100;
   Panel_Aiuto.Align = alBottom;
   Panel_Aiuto.Height = 64;
   Panel_Aiuto.BevelOuter = bvLowered;
@@ -385,6 +386,9 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   conNota(SpinEdit1_scf);
 
   // ---- "Email"
+  Panel_EmailTesta.Align = alTop;
+  Panel_EmailTesta.Height = 92;
+  Panel_EmailTesta.BevelOuter = bvNone;
   Etichetta(Label_Oggetto, "Oggetto :", 8, 12, 60);
   Posa(Edit_Oggetto, 72, 8, 600, 21);
   BitBtn_Oggetti.Caption = "...";
@@ -397,17 +401,17 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   Casella(CheckBox_Ccn, "Ccn :", 8, 64, 60);
   Posa(Edit_Ccn, 72, 62, 636, 21);
   Edit_Ccn.OnKeyDown = Evento(this, &TFormSysFat::Edit_CcnKeyDown);
-  Posa(RichEdit1, 8, 92, 700, 340);
-  RichEdit1.Anchors = akLeft | akTop | akRight | akBottom;
+  Panel_EmailBottoni.Align = alRight;
+  Panel_EmailBottoni.Width = 86;
+  Panel_EmailBottoni.BevelOuter = bvNone;
+  RichEdit1.Align = alClient;
   RichEdit1.ScrollBars = ssVertical;
   BitBtn_Leggi.Caption = "Leggi";
-  BitBtn_Leggi.SetBounds(716, 92, 72, 25);
-  BitBtn_Leggi.Anchors = akTop | akRight;
+  BitBtn_Leggi.SetBounds(8, 4, 72, 25);
   BitBtn_Leggi.Hint = "Consente di leggere da disco l'oggetto e il testo dell'email precedentemente salvati";
   BitBtn_Leggi.OnClick = Evento(this, &TFormSysFat::BitBtn_LeggiClick);
   BitBtn_Salva.Caption = "Salva";
-  BitBtn_Salva.SetBounds(716, 122, 72, 25);
-  BitBtn_Salva.Anchors = akTop | akRight;
+  BitBtn_Salva.SetBounds(8, 34, 72, 25);
   BitBtn_Salva.Hint = "Consente di salvare su disco l'oggetto e il testo dell'email ";
   BitBtn_Salva.OnClick = Evento(this, &TFormSysFat::BitBtn_SalvaClick);
   for (TControl* c : {static_cast<TControl*>(&Edit_Oggetto), static_cast<TControl*>(&CheckBox_Cc),
