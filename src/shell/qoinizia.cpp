@@ -13,6 +13,7 @@
 #include "common/qoUtilGr.h"
 #include "common/qoVisAgg.h"
 #include "common/qoModCol.h"
+#include "common/qoScNfil.h"
 #include "common/qsLegStr.h"
 #include "common/hhLegStr.h"
 #include "archive/qoParLin.h"
@@ -197,6 +198,7 @@ void AzzeraStatoProgramma() {
   AzzeraRicercaFrase();
   AzzeraNomiLink();
   AzzeraStatoGuida();
+  AzzeraSceltaFile();
   RisultatoDomanda = 0;
   DatiNumericiErrati = false;
   // The system settings first: the defaults of the preferences read them.

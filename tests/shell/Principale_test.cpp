@@ -459,7 +459,11 @@ TEST_F(PrincipaleTest, CommandsRunTheirHandlersOrSayTheyAreNotThereYet) {
   // Sorting, the fourth archive's files and importing settings run their own routines.
   for (const char* p : {"Anagrafica/Clienti/Ordina", "Anagrafica/Personale/Ordina", "Anagrafica/Personale/Apri",
                         "Archivi/Personale/Apri", "Archivi/Personale/Cancella Archivio",
-                        "Utilità/Parametri/Importa .../Dati Sistema", "Utilità/Parametri/Importa .../Personalizzazione"}) {
+                        "Utilità/Parametri/Importa .../Dati Sistema", "Utilità/Parametri/Importa .../Personalizzazione",
+                        "Utilità/Controllo Accessi", "Anagrafica/Clienti/Modifica", "Anagrafica/Fornitori/Visualizza",
+                        "Anagrafica/Articoli/Cancella", "Anagrafica/Personale/Modifica",
+                        "Archivi/Tabelle/Clienti/Listino", "Archivi/Tabelle/Fornitori/Scadenze",
+                        "Archivi/Tabelle/Articoli/Aliquote IVA", "Archivi/Tabelle/Articoli/Ricarico in %"}) {
     ModalDriver::Reset();
     f.Voce(p)->Click();
     EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 0) << p;
