@@ -20,6 +20,7 @@
 #include "common/qoGlobal.h"
 #include "common/qoImpost.h"
 #include "common/qoNonDisp.h"
+#include "common/qoScNfil.h"
 #include "common/qoTabell.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
@@ -916,24 +917,17 @@ void TFormSysFat::BitBtn_OggettiClick(TObject*) {
 }
 
 void TFormSysFat::BitBtn_LeggiClick(TObject*) {
-  TOpenDialog d;
-  d.Title = "Leggere il testo da ...";
-  d.Filter = "Testo Email|*.Tem";
-  d.DefaultExt = "Tem";
-  d.InitialDir = CartelleProgramma.CartellaProgramma;
-  if (!d.Execute() || d.FileName.empty()) return;
-  LeggiDatiEmail(d.FileName, Edit_Oggetto, RichEdit1);
+  if (!ChiediNomeFile("Leggere il testo da ...", "", "", CartelleProgramma.CartellaProgramma, "Tem",
+                      "Testo Email|*.Tem", "", false))
+    return;
+  LeggiDatiEmail(SceltaFile.NomeFileScelto, Edit_Oggetto, RichEdit1);
 }
 
 void TFormSysFat::BitBtn_SalvaClick(TObject*) {
-  TSaveDialog d;
-  d.Title = "Salvare il testo su...";
-  d.Filter = "Testo Email|*.Tem";
-  d.DefaultExt = "Tem";
-  d.InitialDir = CartelleProgramma.CartellaProgramma;
-  if (!d.Execute() || d.FileName.empty()) return;
-  std::string nome = d.FileName;
-  if (EstraiEstensione(nome).empty()) nome += ".Tem";
+  if (!ChiediNomeFile("Salvare il testo su...", "", "", CartelleProgramma.CartellaProgramma, "Tem",
+                      "Testo Email|*.Tem", "", true))
+    return;
+  const std::string nome = SceltaFile.NomeFileScelto;
   if (!SalvaDatiEmail(nome, Edit_Oggetto.Text, Edit_Cc.Text, Edit_Ccn.Text, "", CheckBox_Cc.Checked,
                       CheckBox_Ccn.Checked, RichEdit1))
     MostraErrore("Impossibile salvare il file " + nome);

@@ -9,6 +9,7 @@
 #include "common/qoColori.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobal.h"
+#include "common/qoImpost.h"
 #include "common/qoNonDisp.h"
 #include "common/qoTabell.h"
 #include "common/qoUtilGr.h"
@@ -515,6 +516,37 @@ TEST_F(SysFatWinTest, ReachedFromTheMainWindowsMenu) {
   for (const char* f : {"SysPreA.dat", "SysOrClA.dat", "SysDdtA.dat", "SysFatA.dat", "SysOrFoA.dat", "SysDdtFoA.dat",
                         "SysFatFoA.dat"})
     EXPECT_TRUE(FileExists(dati + f)) << f;
+}
+
+}  // namespace
+
+namespace {
+
+// The e-mail page saves its texts to a ".Tem" file and reads them back.
+TEST_F(SysFatWinTest, EmailTextsSavedAndReadFromTemFiles) {
+  OpzioniDialoghi.DialoghiFileWindowsOk = true;
+  ModalDriver::ScriptDialog("TSaveDialog", [&](TCommonDialog& d) {
+    static_cast<TSaveDialog&>(d).FileName = dir + "Saluti";
+    return true;
+  });
+  ModalDriver::ScriptDialog("TOpenDialog", [&](TCommonDialog& d) {
+    static_cast<TOpenDialog&>(d).FileName = dir + "Saluti.Tem";
+    return true;
+  });
+  Apri(1, [](TFormSysFat& f) {
+    f.PageControl1.SelectPage(f.TabSheet_Email.PageIndex());
+    f.Edit_Oggetto.Text = "Auguri";
+    f.RichEdit1.Text = "Buone feste";
+    f.BitBtn_Salva.Click();
+    f.Edit_Oggetto.Text = "";
+    f.RichEdit1.Text = "";
+    f.BitBtn_Leggi.Click();
+    EXPECT_EQ(f.Edit_Oggetto.Text(), "Auguri");
+    EXPECT_EQ(f.RichEdit1.Lines[0], "Buone feste");
+    f.BitBtn_Annulla.Click();
+  });
+  EXPECT_TRUE(FileExists(dir + "Saluti.Tem"));
+  EXPECT_FALSE(FileExists(dir + "RisFatDatiEmail.dat"));
 }
 
 }  // namespace
