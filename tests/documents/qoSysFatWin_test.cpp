@@ -162,7 +162,9 @@ TEST_F(SysFatWinTest, DiscountGroupsShowTheirLabels) {
       for (int i = 0; i < 4; ++i) {
         const bool usato = i < static_cast<int>(attese[g].size());
         EXPECT_EQ(sconti[i]->Visible, usato) << g << " " << i;
-        if (usato) EXPECT_EQ(f.Label_Gruppo[i].Caption, attese[g][i]);
+        if (usato) {
+          EXPECT_EQ(f.Label_Gruppo[i].Caption, attese[g][i]);
+        }
       }
     }
     f.RadioGroup1.ItemIndex = 1;
