@@ -203,7 +203,7 @@ const RigaParametro RigheUltimaB[] = {
     /* 187 */ RigaNo(UltRiepil.RiepDtQualsiasiDatoOk),
     /* 188 */ RigaIntero(UltCarPro.CarProVal7),
     /* 189 */ RigaSi(UltEstCon.EstConTuttiOk),
-    /* 190 */ RigaSi(UltStampe.SysFatVal1),
+    /* 190 */ RigaSi(UltStampe.MostraPannelloAiuto),
     /* 191 */ RigaSi(UltConti.GraficiVal2),
     /* 192 */ RigaSi(UltValMag.ValMagSenzaImportiOk),
     /* 193 */ RigaIntero(UltValMag.ValMagVal3),

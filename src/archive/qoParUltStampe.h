@@ -86,7 +86,8 @@ struct RecUltimaStampe {
   // The 80 texts that the print-module window keeps: texts 1 to 30 on lines 79-108, 31 to 60 on lines 195-224,
   // 61 to 80 on lines 329-348
   std::array<std::string, 80> TestiStModu;
-  bool SysFatVal1 = true;  // [190] value remembered by the document parameters window and text printouts
+  // [190] the help-note panel of the settings windows is shown (their check box keeps it)
+  bool MostraPannelloAiuto = true;
   bool LogoOrizzontaleOk = false;  // [265] company data: "Orizzontale"
   bool LogoVerticaleOk = true;  // [266] company data: "Verticale" (inverted flag line)
 };

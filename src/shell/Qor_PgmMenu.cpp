@@ -17,6 +17,7 @@
 #include "common/qoVdMulti.h"
 #include "common/qoVisMan.h"
 #include "common/qoVisMes.h"
+#include "documents/qoSysFat.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoinseriOp.h"
 #include "platform/os/QorFile.h"
@@ -811,6 +812,13 @@ void TForm1::CreaComandi() {
   Voce("Utilità/Parametri/Importa .../Dati Sistema")->OnClick = [](TObject*) { ImportaParametri(true); };
   Voce("Utilità/Parametri/Importa .../Personalizzazione")->OnClick = [](TObject*) { ImportaParametri(false); };
   Voce("Utilità/Dati Sistema")->OnClick = [this](TObject*) { ApriDatiSistemaPrincipale(0, 1); };
+  // The document parameters of each kind (its current series until the series can be chosen).
+  const std::pair<const char*, int> parametriDoc[] = {
+      {"Utilità/Parametri/Documenti/Preventivi", 4},         {"Utilità/Parametri/Documenti/Ordini da Clienti", 3},
+      {"Utilità/Parametri/Documenti/DdT di Vendita", 2},     {"Utilità/Parametri/Documenti/Fatture", 1},
+      {"Utilità/Parametri/Documenti/Ordini a Fornitore", 7}, {"Utilità/Parametri/Documenti/DdT di Acquisto", 6},
+      {"Utilità/Parametri/Documenti/Fatture di Acquisto", 5}};
+  for (auto [p, tipo] : parametriDoc) Voce(p)->OnClick = [tipo](TObject*) { ApriParametriDocumento(tipo); };
   for (const char* p : {"P. nota/. . .", "P. nota/Scegli Conto"}) Voce(p)->OnClick = Evento(this, &TForm1::ScegliContoClick);
   Voce("Help/Avvia Teleassistenza")->OnClick = [](TObject*) { ApriFileShell(CreaPercorsoTeleassistenza()); };
 

@@ -520,6 +520,9 @@ bool Backend::eventFilter(QObject* o, QEvent* e) {
         return o->isWidgetType() && HandleMouse(o, static_cast<QMouseEvent*>(e));
       case QEvent::ContextMenu:
         return o->isWidgetType() && HandleContextMenu(o, static_cast<QContextMenuEvent*>(e));
+      case QEvent::Enter:
+        if (o->isWidgetType()) HandleEnter(o);
+        return false;
       default:
         return false;
     }
@@ -613,6 +616,15 @@ bool Backend::HandleMouse(QObject* o, QMouseEvent* e) {
     default:
       return false;
   }
+}
+
+void Backend::HandleEnter(QObject* o) {
+  // The mouse came onto a control: the application's hint follows it.
+  Mirror* m = MirrorAt(o);
+  if (!m || m->IsWindow() || !Application) return;
+  TControl* c = &m->control;
+  if (c == Application->HintControl) return;
+  UserAction([&] { Application->ActivateHint(c); });
 }
 
 bool Backend::HandleContextMenu(QObject* o, QContextMenuEvent* e) {

@@ -271,6 +271,7 @@ class Backend : public QObject, public TUiBackend {
   bool HandleKey(QObject* o, QKeyEvent* e);
   bool HandleMouse(QObject* o, QMouseEvent* e);
   bool HandleContextMenu(QObject* o, QContextMenuEvent* e);
+  void HandleEnter(QObject* o);
   void FocusChanged(QWidget* old, QWidget* now);
   void Forget(Mirror* m);
 

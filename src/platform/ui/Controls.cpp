@@ -23,6 +23,7 @@ TControl::TControl(TWinControl* parent) : TComponent(nullptr) {
 }
 
 TControl::~TControl() {
+  if (Application && Application->HintControl == this) Application->HintControl = nullptr;
   UiBackend().ControlDestroyed(*this);
   SetParent(nullptr);
 }

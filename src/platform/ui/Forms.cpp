@@ -222,6 +222,13 @@ void TApplication::Run() {
 
 void TApplication::ProcessMessages() { UiBackend().ProcessMessages(); }
 
+void TApplication::ActivateHint(TControl* c) {
+  if (c == HintControl) return;
+  HintControl = c;
+  Hint = c && c->ShowHint ? c->Hint : std::string();
+  Fire(OnHint, this);
+}
+
 void TApplication::Terminate() {
   Terminated = true;
   UiBackend().QuitMainLoop();

@@ -98,6 +98,14 @@ class TApplication : public TComponent {
   // Shows an exception that escaped an event handler (the error box); set by the program.
   std::function<void(const std::string& message)> OnException;
   TNotifyEvent OnIdle;
+  // The hint of the control the mouse points at (empty when it shows none) and that control;
+  // OnHint runs each time the mouse comes onto another control, as the old application's hint
+  // event (the settings windows load their help notes from it).
+  std::string Hint;
+  TControl* HintControl = nullptr;
+  TNotifyEvent OnHint;
+  // What a user does: points at a control (the backend calls it when the mouse enters one).
+  void ActivateHint(TControl* c);
 
   void HandleException(std::exception_ptr e);
   void Run();  // shows the main form and runs the loop until it closes

@@ -435,3 +435,27 @@ TEST_F(FormsTest, AFontOrColourOfItsOwnEndsTheInheritance) {
   p.Color = clYellow;
   EXPECT_EQ(eredita.EffectiveColor(), clYellow);
 }
+
+// The application's hint follows the control the mouse points at: OnHint runs once per control,
+// the hint is empty for a control that shows none, and a freed control is forgotten.
+TEST_F(FormsTest, ApplicationHintFollowsThePointedControl) {
+  std::vector<std::string> visti;
+  Application->OnHint = [&](TObject*) { visti.push_back(Application->Hint); };
+  {
+    TForm f("TFormHint");
+    TButton a(&f), b(&f), c(&f);
+    a.Hint = "primo";
+    b.Hint = "nascosto";
+    b.ShowHint = false;
+    Application->ActivateHint(&a);
+    Application->ActivateHint(&a);
+    EXPECT_EQ(Application->HintControl, &a);
+    Application->ActivateHint(&b);
+    Application->ActivateHint(&c);
+    Application->ActivateHint(&a);
+  }
+  EXPECT_EQ(visti, (std::vector<std::string>{"primo", "", "", "primo"}));
+  EXPECT_EQ(Application->HintControl, nullptr);
+  Application->OnHint = nullptr;
+  Application->Hint.clear();
+}
