@@ -261,7 +261,7 @@ void PreparaModello(const std::string& testo, bool tuttiCampi) {
   if (s.TipoConfronto == ConfrontoNumero) s.ValoreCercato = LeggiNumeroOZero(s.TestoCercato, 26);
 }
 
-// The duplicates of the considered elements. Equal normalised values are gathered in one pass
+// The duplicates of the considered elements. Equal normalised values are gathered by their hashes
 // (a value's first occurrence is its original), which marks what comparing every element with
 // every later one marks, without the quadratic time. An original is marked, when asked, only
 // once a later element repeats it: an element without repeats is no duplicate.
