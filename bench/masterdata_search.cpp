@@ -1,6 +1,7 @@
 // The search engine on an archive of 100,000 elements in memory: "che contengono" on one field,
-// filling a grid with its 1,000 hits, against a plain loop that reads that field of every element;
-// and "duplicati" at 10,000 and 100,000 elements, whose times must grow about as the elements do.
+// through the search window's own click and grid fill with its 1,000 hits, against a plain loop
+// that reads that field of every element; and "duplicati" at 10,000 and 100,000 elements, whose
+// times must grow about as the elements do.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -11,8 +12,9 @@
 
 #include "archive/qoglArch.h"
 #include "common/qoCartProg.h"
+#include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
-#include "platform/ui/Grids.h"
+#include "masterdata/qoRicerForm.h"
 
 namespace {
 
@@ -62,26 +64,6 @@ std::unique_ptr<RecArchivio> CreaArchivio(int n, int diversi) {
   return a;
 }
 
-// The window's grid filled from the found elements: row number and the three fields.
-void RiempiGriglia(TStringGrid& g, RecArchivio* a) {
-  int righe = 0;
-  for (ELEM* e = a->PE; e; e = e->Psucc)
-    if (e->ValidoGrd) ++righe;
-  g.ColCount = 5;
-  g.RowCount = righe + 1;
-  int r = 0;
-  std::string v;
-  for (ELEM* e = a->PE; e; e = e->Psucc) {
-    if (!e->ValidoGrd) continue;
-    ++r;
-    g.Cells(0, r) = std::to_string(r);
-    for (int c = 1; c <= 3; ++c) {
-      LeggiCampoElemento(a, e, c, v);
-      g.Cells(c + 1, r) = v;
-    }
-  }
-}
-
 void BM_LetturaCampo(benchmark::State& state) {
   auto a = CreaArchivio(kElementi, kElementi);
   std::string v;
@@ -96,19 +78,27 @@ void BM_LetturaCampo(benchmark::State& state) {
 }
 BENCHMARK(BM_LetturaCampo)->Unit(benchmark::kMillisecond);
 
+// The user's search: the resident search window opened on the archive, line 1 set to "che
+// contengono" on the city, and its "Ricerca su archivio" clicked; the window's own fill lays the
+// 1,000 hits in its grid.
 void BM_CheContengono(benchmark::State& state) {
   Cartella();
   auto a = CreaArchivio(kElementi, kElementi);
-  TStringGrid griglia;
-  RicercaCond = RecStatoRicercaCond{};
-  RicercaCond.Archivio = a.get();
-  RiempiGrigliaRicerca = [&](bool) { RiempiGriglia(griglia, a.get()); };
-  for (auto _ : state) {
-    RicercaCond.Condizioni.Linee[0] = LineaRicerca{"Citta", CondContengono, "logn"};
-    EseguiRicerca(true, true, false, true);
-  }
-  if (griglia.RowCount != 1001) state.SkipWithError("the grid does not hold the 1,000 hits");
-  RiempiGrigliaRicerca = nullptr;
+  a->DAT.NumElemRicerca = 1000;
+  AzzeraStatoRicercaCond();
+  CreaFinestraRicerca();
+  TFormRicer& f = FinestraRicerca();
+  StatoRicerca.ArchRicerca = a.get();
+  f.PreparaFinestraRicerca(true);
+  f.ComboBox_Campo1.ItemIndex = PosizioneCampoRicerca(a.get(), "Citta");
+  f.ComboBox_Cond1.ItemIndex = CondContengono;
+  f.ComboBox_Testo1.Text = "logn";
+  for (auto _ : state) f.Button_CercaArchivio.Click();
+  if (StatoRicerca.NumTrovati != 1000 || f.StringGrid1.Cells(3, 1000) != "Bologna" ||
+      f.StringGrid1.Cells(3, 1001) != "")
+    state.SkipWithError("the grid does not hold the 1,000 hits");
+  LiberaFinestraRicerca();
+  AzzeraStatoRicerca();
 }
 BENCHMARK(BM_CheContengono)->Unit(benchmark::kMillisecond);
 

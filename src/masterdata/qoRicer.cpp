@@ -717,8 +717,14 @@ void TFormRicer::RiempiGriglia(bool conFiltri) {
   ImpostaCursore(crHourGlass);
   if (conFiltri) FiltraAttiviGiacenza(a->PE);
   righe_.clear();
-  for (ELEM* e = a->PE; e; e = e->Psucc)
-    if (e->ValidoGrd) righe_.push_back(e);
+  if (RicercaCond.TrovatiOk && RicercaCond.Archivio == a) {
+    // A search's own fill: its walk already gathered the found elements.
+    for (ELEM* e : RicercaCond.Trovati)
+      if (e->ValidoGrd) righe_.push_back(e);
+  } else {
+    for (ELEM* e = a->PE; e; e = e->Psucc)
+      if (e->ValidoGrd) righe_.push_back(e);
+  }
   if (a->DAT.RicercaInversaOk) std::reverse(righe_.begin(), righe_.end());
   const int k = static_cast<int>(righe_.size());
   const int colonne = StringGrid1.ColCount;

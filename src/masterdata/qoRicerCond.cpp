@@ -3,8 +3,8 @@
 #include "common/qoTabell.h"
 
 #include <chrono>
+#include <cstring>
 #include <string_view>
-#include <unordered_map>
 
 #include "archive/qoArcFile.h"
 #include "archive/qoArcStr.h"
@@ -55,6 +55,31 @@ namespace {
 constexpr int kCodiceJolly = 100;
 // The history bits run 1, 2, 4 ... up to this one, which is then reused.
 constexpr int32_t kUltimoBitStorico = 1073741824;
+
+// The history bit the next step of an archive whose last step is m takes.
+int32_t ProssimoBitStorico(int32_t m) {
+  if (m < 1) return 1;
+  return m < kUltimoBitStorico - 1 ? m * 2 : m;
+}
+
+// What a condition's last walk of the list notes of every element, so that the grid fill and the
+// history step after it need not walk the list again: the found elements (RicercaCond.Trovati)
+// and, while a search is running, the elements that already carry the bit its history step will
+// take (only the reused last bit has any).
+struct Annotazioni {
+  int32_t Bit = 0;  // 0: no search running
+  std::vector<ELEM*> Portatori;
+};
+Annotazioni Annota;
+
+void InizioAnnotazioni() {
+  RicercaCond.Trovati.clear();
+  Annota.Portatori.clear();
+}
+inline void AnnotaElemento(ELEM* e) {
+  if (e->ValidoGrd) RicercaCond.Trovati.push_back(e);
+  if (e->NumPrecRic & Annota.Bit) Annota.Portatori.push_back(e);
+}
 
 const INF_CAMPI* InfoCampo(const RecArchivio* a, int n) {
   if (!a || n < 1 || n > a->Arita || n > MaxCampiArchivio) return nullptr;
@@ -138,6 +163,54 @@ bool ConfrontaNormalizzato(std::string_view v) {
   }
 }
 
+// The bytes that upper-case to c: where a folded match of a pattern beginning with c may start.
+struct IniziMaiuscoli {
+  char Primo = 0;
+  int N = -1;  // -1: not made yet
+  std::array<unsigned char, 256> Byte{};
+};
+const IniziMaiuscoli& InizioMaiuscolo(char c) {
+  static IniziMaiuscoli m;
+  if (m.N < 0 || m.Primo != c) {
+    const auto& t = TabellaMaiuscole();
+    m.Primo = c;
+    m.N = 0;
+    for (int i = 0; i < 256; ++i)
+      if (t[static_cast<size_t>(i)] == c) m.Byte[static_cast<size_t>(m.N++)] = static_cast<unsigned char>(i);
+  }
+  return m;
+}
+
+// "che iniziano con" and "che contengono" on the upper case of v, read through the table instead
+// of making an upper-cased copy of every value: the same answer as comparing that copy.
+bool IniziaMaiuscolo(std::string_view v, const std::string& p) {
+  if (v.size() < p.size()) return false;
+  const auto& t = TabellaMaiuscole();
+  for (size_t i = 0; i < p.size(); ++i)
+    if (t[static_cast<unsigned char>(v[i])] != p[i]) return false;
+  return true;
+}
+bool ContieneMaiuscolo(std::string_view v, const std::string& p) {
+  if (p.empty()) return true;
+  if (v.size() < p.size()) return false;
+  const auto& t = TabellaMaiuscole();
+  const IniziMaiuscoli& inizi = InizioMaiuscolo(p[0]);
+  const size_t ultimo = v.size() - p.size();  // the last place a match may start
+  for (int k = 0; k < inizi.N; ++k) {
+    const char b = static_cast<char>(inizi.Byte[static_cast<size_t>(k)]);
+    for (size_t da = 0; da <= ultimo;) {
+      const void* q = std::memchr(v.data() + da, b, ultimo - da + 1);
+      if (!q) break;
+      const size_t i = static_cast<size_t>(static_cast<const char*>(q) - v.data());
+      size_t j = 1;
+      while (j < p.size() && t[static_cast<unsigned char>(v[i + j])] == p[j]) ++j;
+      if (j == p.size()) return true;
+      da = i + 1;
+    }
+  }
+  return false;
+}
+
 // One raw value against the pattern; buf is the caller's room for the normalised text.
 bool ConfrontaValore(std::string_view valore, std::string& buf) {
   if (RicercaCond.TipoConfronto != ConfrontoTesto) {
@@ -156,7 +229,11 @@ bool ConfrontaValore(std::string_view valore, std::string& buf) {
       default: return true;
     }
   }
-  if (!RicercaCond.Condizioni.SoloLettereNumeri && !RicercaCond.MaiuscoloCampiOk) return ConfrontaNormalizzato(valore);
+  if (!RicercaCond.Condizioni.SoloLettereNumeri) {
+    if (!RicercaCond.MaiuscoloCampiOk) return ConfrontaNormalizzato(valore);
+    if (RicercaCond.TipoCondizione == 0) return IniziaMaiuscolo(valore, RicercaCond.TestoCercato);
+    if (RicercaCond.TipoCondizione == 1) return ContieneMaiuscolo(valore, RicercaCond.TestoCercato);
+  }
   buf.assign(valore);
   NormalizzaTestoRicerca(buf);
   return ConfrontaNormalizzato(buf);
@@ -184,36 +261,72 @@ void PreparaModello(const std::string& testo, bool tuttiCampi) {
   if (s.TipoConfronto == ConfrontoNumero) s.ValoreCercato = LeggiNumeroOZero(s.TestoCercato, 26);
 }
 
-// The duplicates of the considered elements. Equal normalised values are gathered in one pass
+// The duplicates of the considered elements. Equal normalised values are gathered by their hashes
 // (a value's first occurrence is its original), which marks what comparing every element with
 // every later one marks, without the quadratic time. An original is marked, when asked, only
 // once a later element repeats it: an element without repeats is no duplicate.
+// The values are first laid one after the other in one text, then looked up in list order in an
+// open-addressed table of their hashes, a few places ahead being fetched while one is compared:
+// no allocation per element, and the table's cache misses overlap on a large archive.
 void CercaDuplicati(RecArchivio* a, bool suArchivio) {
   MostraAttesa("Ricerco duplicati");
-  for (ELEM* e = a->PE; e; e = e->Psucc) e->Duplicato2Ok = false;
   const bool originale = RicercaCond.Condizioni.VisualizzaOriginale;
-  struct Originale {
+  const int campo = RicercaCond.CampoRicerca;
+  struct Valore {
+    uint64_t Hash;
+    size_t Da, Lungh;  // the normalised value in testi
     ELEM* Elem;
-    bool Segnato;
   };
-  std::unordered_map<std::string, Originale> visti;
-  visti.reserve(static_cast<size_t>(a->NUM_EL_ARCH > 0 ? a->NUM_EL_ARCH : 64));
-  std::string v;
+  std::vector<Valore> valori;
+  valori.reserve(static_cast<size_t>(a->NUM_EL_ARCH > 0 ? a->NUM_EL_ARCH : 0));
+  std::string testi, v;
   for (ELEM* e = a->PE; e; e = e->Psucc) {
+    if (e->Duplicato2Ok) e->Duplicato2Ok = false;
     if (!suArchivio && !e->ValidoGrd) continue;
-    v.assign(FettaCampo(a, e->STR_ELEM.s, RicercaCond.CampoRicerca));
+    v.assign(FettaCampo(a, e->STR_ELEM.s, campo));
     NormalizzaTestoRicerca(v);
-    auto [it, nuovo] = visti.try_emplace(v, Originale{e, false});
-    if (nuovo) continue;
-    e->Duplicato2Ok = true;
-    if (originale && !it->second.Segnato) {
-      it->second.Elem->Duplicato2Ok = true;
-      it->second.Segnato = true;
-    }
+    valori.push_back(Valore{std::hash<std::string_view>{}(v), testi.size(), v.size(), e});
+    testi += v;
   }
-  for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoGrd = e->Duplicato2Ok;
+  // A slot holds the upper half of a hash and 1 + the index of its value's first occurrence; 0 is empty.
+  constexpr uint64_t kMetaAlta = 0xFFFFFFFF00000000ull;
+  constexpr size_t kAnticipo = 16;
+  size_t posti = 64;
+  while (posti < 2 * valori.size()) posti *= 2;
+  const size_t maschera = posti - 1;
+  std::vector<uint64_t> tabella(posti, 0);
+  const std::string_view t(testi);
+  for (size_t k = 0; k < valori.size(); ++k) {
+    if (k + kAnticipo < valori.size()) __builtin_prefetch(&tabella[valori[k + kAnticipo].Hash & maschera]);
+    const Valore& x = valori[k];
+    const uint64_t meta = x.Hash & kMetaAlta;
+    const std::string_view testo = t.substr(x.Da, x.Lungh);
+    size_t i = x.Hash & maschera;
+    const Valore* primo = nullptr;
+    for (; tabella[i] != 0; i = (i + 1) & maschera) {
+      if ((tabella[i] & kMetaAlta) != meta) continue;
+      const Valore& o = valori[static_cast<size_t>(tabella[i] & ~kMetaAlta) - 1];
+      if (o.Hash == x.Hash && t.substr(o.Da, o.Lungh) == testo) {
+        primo = &o;
+        break;
+      }
+    }
+    if (!primo) {
+      tabella[i] = meta | (k + 1);
+      continue;
+    }
+    x.Elem->Duplicato2Ok = true;
+    if (originale) primo->Elem->Duplicato2Ok = true;
+  }
+  InizioAnnotazioni();
+  for (ELEM* e = a->PE; e; e = e->Psucc) {
+    if (e->ValidoGrd != e->Duplicato2Ok) e->ValidoGrd = e->Duplicato2Ok;
+    AnnotaElemento(e);
+  }
   ChiudiAttesa();
 }
+
+void RegistraStorico(RecArchivio* a, bool annotato);
 
 void RiempiGriglia(bool conFiltri) {
   if (RiempiGrigliaRicerca)
@@ -223,6 +336,11 @@ void RiempiGriglia(bool conFiltri) {
 }
 
 bool QualcheValidoGrd(const RecArchivio* a) {
+  if (RicercaCond.TrovatiOk) {
+    for (const ELEM* e : RicercaCond.Trovati)
+      if (e->ValidoGrd) return true;
+    return false;
+  }
   for (const ELEM* e = a->PE; e; e = e->Psucc)
     if (e->ValidoGrd) return true;
   return false;
@@ -288,8 +406,12 @@ bool ConfrontaValoreRicerca(const std::string& valore) {
 void ApplicaCondizione(bool SuArchivio, bool Completa, bool MostraTutti, const std::string& testo, bool TuttiCampi) {
   RecArchivio* a = RicercaCond.Archivio;
   if (!a) return;
+  InizioAnnotazioni();
   if (MostraTutti) {
-    for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoGrd = true;
+    for (ELEM* e = a->PE; e; e = e->Psucc) {
+      e->ValidoGrd = true;
+      AnnotaElemento(e);
+    }
     return;
   }
   RicercaCond.CampoRicerca = CampoDaDidascalia(a, RicercaCond.Condizioni.Linee[0].Campo);
@@ -306,17 +428,23 @@ void ApplicaCondizione(bool SuArchivio, bool Completa, bool MostraTutti, const s
     const int campo = RicercaCond.CampoRicerca;
     std::string buf;
     for (ELEM* e = a->PE; e; e = e->Psucc) {
-      if (!SuArchivio && !e->ValidoGrd) continue;
-      const std::string& testo = e->STR_ELEM.s;
-      const bool trovato = ConfrontaValore(testoIntero ? std::string_view(testo) : FettaCampo(a, testo, campo), buf);
-      // Written only when it changes: most elements keep their flag, and an archive of many
-      // elements is walked faster when its nodes are only read.
-      if (e->ValidoGrd != trovato) e->ValidoGrd = trovato;
+      if (SuArchivio || e->ValidoGrd) {
+        const std::string& testo = e->STR_ELEM.s;
+        const bool trovato = ConfrontaValore(testoIntero ? std::string_view(testo) : FettaCampo(a, testo, campo), buf);
+        // Written only when it changes: most elements keep their flag, and an archive of many
+        // elements is walked faster when its nodes are only read.
+        if (e->ValidoGrd != trovato) e->ValidoGrd = trovato;
+      }
+      AnnotaElemento(e);
     }
   }
 
   if (Completa && negata) {
-    for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoGrd = SuArchivio ? !e->ValidoGrd : e->ValidoGrdPrec && !e->ValidoGrd;
+    InizioAnnotazioni();
+    for (ELEM* e = a->PE; e; e = e->Psucc) {
+      e->ValidoGrd = SuArchivio ? !e->ValidoGrd : e->ValidoGrdPrec && !e->ValidoGrd;
+      AnnotaElemento(e);
+    }
   }
 }
 
@@ -324,6 +452,15 @@ void EseguiRicerca(bool SuArchivio, bool Completa, bool MostraTutti, bool ConAgg
   RecArchivio* a = RicercaCond.Archivio;
   if (!a) return;
   const auto inizio = std::chrono::steady_clock::now();
+  // The walks of the conditions note what the fill and the history step need; the notes are
+  // trusted only up to this search's end.
+  struct FineRicerca {
+    ~FineRicerca() {
+      RicercaCond.TrovatiOk = false;
+      Annota.Bit = 0;
+    }
+  } fine;
+  Annota.Bit = MostraTutti ? 0 : ProssimoBitStorico(a->DAT.MaskNumPrecRic);
   ImpostaCursore(crHourGlass);
   CondizioniRicerca& c = RicercaCond.Condizioni;
   ApplicaCondizione(SuArchivio, Completa, MostraTutti, c.Linee[0].Testo, TuttiICampi(c.Linee[0]));
@@ -339,10 +476,11 @@ void EseguiRicerca(bool SuArchivio, bool Completa, bool MostraTutti, bool ConAgg
     RicercaCond.CampoRicerca = CampoDaDidascalia(a, c.Linee[0].Campo);
     CodiceCondizione();
   }
+  RicercaCond.TrovatiOk = true;
   ImpostaCursore(crDefault);
   RiempiGriglia(!MostraTutti);
   if (Completa && QualcheValidoGrd(a)) AggiungiTestoStorico();
-  if (!MostraTutti) RegistraRicercaStorico();
+  if (!MostraTutti) RegistraStorico(a, true);
   // Hundredths of a second read as seconds on a time of day.
   const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
   RicercaCond.TestoTempo = FormattaOraSistema(secondi * 100 / 86400.0);
@@ -393,9 +531,29 @@ bool PassaFiltriRicerca(const RecArchivio* archivio, const ELEM* elem) {
   return true;
 }
 
+namespace {
+// Whether PassaFiltriRicerca may reject anything: otherwise the filters pass every element.
+bool FiltriInUso(const RecArchivio* a) {
+  const CondizioniRicerca& c = RicercaCond.Condizioni;
+  return (AttiviVisibile(a) && (c.Attivi == AttiviSi || c.Attivi == AttiviNo)) ||
+         (GiacenzaVisibile(a) && c.Giacenza == GiacenzaPositiva && TrovaCampoDef(a, 22) > 0);
+}
+}  // namespace
+
 void FiltraAttiviGiacenza(ELEM* primo) {
   const RecArchivio* a = RicercaCond.Archivio;
-  if (!a) return;
+  if (!a || !FiltriInUso(a)) return;
+  if (RicercaCond.TrovatiOk && primo == a->PE) {
+    // Only found elements can be dropped; the rest keep ValidoGrd false.
+    std::vector<ELEM*>& t = RicercaCond.Trovati;
+    size_t k = 0;
+    for (ELEM* e : t) {
+      if (e->ValidoGrd && !PassaFiltriRicerca(a, e)) e->ValidoGrd = false;
+      if (e->ValidoGrd) t[k++] = e;
+    }
+    t.resize(k);
+    return;
+  }
   for (ELEM* e = primo; e; e = e->Psucc)
     if (e->ValidoGrd && !PassaFiltriRicerca(a, e)) e->ValidoGrd = false;
 }
@@ -514,30 +672,62 @@ void InizioStoricoRicerca() {
   AggiornaComandiStorico(a);
 }
 
-void RegistraRicercaStorico() {
-  RecArchivio* a = RicercaCond.Archivio;
-  if (!a) return;
+namespace {
+
+std::string TestoParametriRicerca();  // the text of a parameters file (below)
+
+// A step file is rewritten at every search, so it is written over in place and not waited for:
+// emptying a file first, or putting a new one in its place, makes the system write the old one
+// out and the next search wait for that. The named parameter files are the ones kept with care.
+void ScriviFileStorico(const std::string& file) {
+  const std::string testo = TestoParametriRicerca();
+  const auto n = static_cast<int64_t>(testo.size());
+  TQorFile f;
+  if (f.OpenAppend(file) && f.Seek(0) && f.WriteBytes(testo.data(), n) && (f.SizeBytes() <= n || f.Truncate()) &&
+      f.Close())
+    return;
+  ControllaIoScrittura("SalvaIn");  // logged; a search must not stop on its history file
+}
+
+// annotato: the search that just ran noted its found elements and the elements carrying the bit
+// (Annota), so the list need not be walked again.
+void RegistraStorico(RecArchivio* a, bool annotato) {
   int32_t& m = a->DAT.MaskNumPrecRic;
-  if (m < 1)
-    m = 1;
-  else if (m < kUltimoBitStorico - 1)
-    m *= 2;
+  m = ProssimoBitStorico(m);
   RicercaCond.MascheraCorrente = m;
   const std::string aiuto = CartelleProgramma.CartellaProgramma + "Help";
   if (!DirectoryExists(aiuto)) ForceDirectories(aiuto);  // a failure shows in the save's own log line
-  SalvaParametriRicerca(NomeFileStorico(a, m));
+  ScriviFileStorico(NomeFileStorico(a, m));
   // A reused bit (the last one) belongs to this search alone from now on: the step file was just
   // rewritten, and the elements shown for the step must be the ones it describes.
   bool qualcuno = false;
-  for (ELEM* e = a->PE; e; e = e->Psucc) {
-    if (e->ValidoGrd) {
-      e->NumPrecRic |= m;
-      qualcuno = true;
-    } else if (e->NumPrecRic & m) {
-      e->NumPrecRic &= ~m;
+  if (annotato && RicercaCond.TrovatiOk && Annota.Bit == m) {
+    for (ELEM* e : Annota.Portatori)
+      if (!e->ValidoGrd) e->NumPrecRic &= ~m;
+    for (ELEM* e : RicercaCond.Trovati)
+      if (e->ValidoGrd) {
+        e->NumPrecRic |= m;
+        qualcuno = true;
+      }
+  } else {
+    for (ELEM* e = a->PE; e; e = e->Psucc) {
+      if (e->ValidoGrd) {
+        e->NumPrecRic |= m;
+        qualcuno = true;
+      } else if (e->NumPrecRic & m) {
+        e->NumPrecRic &= ~m;
+      }
     }
   }
   if (qualcuno) RicercaCond.PrecedenteAbilitataOk = true;
+}
+
+}  // namespace
+
+void RegistraRicercaStorico() {
+  RecArchivio* a = RicercaCond.Archivio;
+  if (!a) return;
+  RegistraStorico(a, false);
 }
 
 void MostraRicercaStorico(int32_t maschera) {
@@ -633,14 +823,18 @@ constexpr RigaRecord<CondizioniRicerca> kRigheParametri[] = {
 };
 static_assert(ContaRighe(kRigheParametri) == 37);
 
+std::string TestoParametriRicerca() {
+  ScrittoreRighe w;
+  ScriviRigheTabella(w, RicercaCond.Condizioni, kRigheParametri);
+  return std::move(w.Testo_);
+}
+
 }  // namespace
 
 void SalvaParametriRicerca(const std::string& file) {
   if (TestoVuoto(file)) return;
-  ScrittoreRighe w;
-  ScriviRigheTabella(w, RicercaCond.Condizioni, kRigheParametri);
   try {
-    ScriviFileArchivio(file, w.Testo_, "SalvaIn");
+    ScriviFileArchivio(file, TestoParametriRicerca(), "SalvaIn");
   } catch (const EInOutError&) {
     // Already in the debug log; a search must not stop on its history file.
   }

@@ -88,6 +88,12 @@ struct RecStatoRicercaCond {
   bool TestiModificatiOk = false;
   int NumArchTesti = 0;  // archive whose remembered texts fill the list (0: none yet)
   std::string TestoTempo;  // the elapsed time of the last search, for Label_Tempo
+  // The elements with ValidoGrd in list order, as ApplicaCondizione leaves them. Trusted only while
+  // TrovatiOk, which EseguiRicerca raises from its condition lines to its history step: the grid
+  // fill and the filters then work on these instead of walking the whole archive. The filters
+  // keep it exact (FiltraAttiviGiacenza drops the elements it rejects).
+  std::vector<ELEM*> Trovati;
+  bool TrovatiOk = false;
 };
 extern RecStatoRicercaCond RicercaCond;
 void AzzeraStatoRicercaCond();
@@ -95,8 +101,9 @@ void AzzeraStatoRicercaCond();
 // ---------------------------------------------------------------------------------------------
 // Hooks. The search window registers the first three; the others are later subsystems'.
 
-// Fills the grid from the elements with ValidoGrd; with filters it first drops the elements the
-// filters reject (FiltraAttiviGiacenza). Unset: the filters alone run.
+// Fills the grid from the elements with ValidoGrd (RicercaCond.Trovati while TrovatiOk); with
+// filters it first drops the elements the filters reject (FiltraAttiviGiacenza). It may clear
+// ValidoGrd, never set it. Unset: the filters alone run.
 extern std::function<void(bool conFiltri)> RiempiGrigliaRicerca;
 // With segna, marks every found row and confirms the marks as the choice (ConfermaSelezioneGriglia);
 // without, clears the marks and the choice. Unset: ValidoSel follows ValidoGrd or is cleared.
@@ -144,7 +151,8 @@ std::string DidascaliaAttivi(const RecArchivio* archivio);
 std::string SuggerimentoAttivi(const RecArchivio* archivio);
 // Whether one element passes the two filters as RicercaCond.Condizioni stands.
 bool PassaFiltriRicerca(const RecArchivio* archivio, const ELEM* elem);
-// Clears ValidoGrd on every element from primo that the filters reject.
+// Clears ValidoGrd on every element from primo that the filters reject (from the archive's first
+// element while RicercaCond.TrovatiOk: on the found ones, which it keeps exact).
 void FiltraAttiviGiacenza(ELEM* primo);
 
 // Quick search: true when the photo catalogue confirmed an element (the window then sets
