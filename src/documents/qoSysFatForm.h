@@ -203,6 +203,7 @@ class TFormSysFat : public TForm {
   void BitBtn_OkClick(TObject* Sender);
   void BitBtn_AnnullaClick(TObject* Sender);
   void BitBtn_HelpClick(TObject* Sender);
+  void BitBtn_ImportaClick(TObject* Sender);
   void BitBtn_RipristinaClick(TObject* Sender);
   void BitBtn_SfogliaClick(TObject* Sender);
   void BitBtn_ModificaClick(TObject* Sender);

@@ -27,6 +27,7 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "documents/qoSysFat.h"
+#include "documents/qobolfat.h"
 #include "documents/qoSysFatForm.h"
 #include "documents/qoSysFatStampa.h"
 #include "masterdata/qoCateg.h"
@@ -84,10 +85,8 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   BitBtn_Annulla.Cancel = true;
   PreparaBottone(BitBtn_Help, "Help", 184, Evento(this, &TFormSysFat::BitBtn_HelpClick));
   BitBtn_Help.Kind = bkHelp;
-  PreparaBottone(BitBtn_Importa, "Importa", 296, nullptr);
+  PreparaBottone(BitBtn_Importa, "Importa", 296, Evento(this, &TFormSysFat::BitBtn_ImportaClick));
   BitBtn_Importa.Hint = "Importa i parametri di un altro bollettario";
-  // The series chooser is not there yet: one series at a time.
-  BitBtn_Importa.Visible = false;
   PreparaBottone(BitBtn_Ripristina, "Ripristina", 384, Evento(this, &TFormSysFat::BitBtn_RipristinaClick));
   BitBtn_Ripristina.Hint = "Ripristina tutti i parametri di default del programma";
   Casella(CheckBox_Aiuto, "Note di aiuto", 680, 12, 110);
@@ -807,6 +806,23 @@ void TFormSysFat::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
 
 void TFormSysFat::BitBtn_HelpClick(TObject*) { ApriGuida(PaginaAiuto); }
 
+// The parameters of another series of this kind, into the window only: "OK" writes them to this
+// series' file. The series being edited stays current whatever happens.
+void TFormSysFat::BitBtn_ImportaClick(TObject*) {
+  const int attuale = LeggiBollettario();
+  if (ScegliBollettario(static_cast<uint32_t>(Tipo), true) &&
+      ChiediSiNo(std::string("Confermi importazione dati del bollettario ") + LeggiLetteraBollettario())) {
+    LeggiParametriDocumento(CreaNomeFileSysDoc(DocAttivo.TipoDocAttivo));
+    LeggiDatiEmail(CreaNomeDatiEmailDoc(), Edit_Oggetto, RichEdit1);
+    Edit_Cc.Text = EmailDoc.EmailCc;
+    Edit_Ccn.Text = EmailDoc.EmailCcn;
+    CheckBox_Cc.Checked = EmailDoc.EmailCcAttivo;
+    CheckBox_Ccn.Checked = EmailDoc.EmailCcnAttivo;
+    RiempiControlli();
+  }
+  ImpostaBollettario(attuale);
+}
+
 void TFormSysFat::BitBtn_RipristinaClick(TObject*) {
   if (!ChiediSiNo("Confermi \"Ripristino\" parametri di default")) return;
   ImpostaParametriDefault();
@@ -974,7 +990,7 @@ bool ApriParametriDocumento(int tipo) {
   f.NoteAiuto.Collega(f, f.Name, f.RichEdit_Aiuto, f.Panel_Aiuto, f.CheckBox_Aiuto, UltStampe.MostraPannelloAiuto);
   f.NoteAiuto.ImpostaSuggerimenti({&f.CheckBox10, &f.CheckBox_bolli, &f.RadioGroup1, &f.RadioGroup2,
                                    &f.RadioGroup9, &f.RadioGroup_Pdf, &f.CheckBox_gmz});
-  f.BitBtn_Importa.Visible = false;
+  f.BitBtn_Importa.Visible = !BollettarioUnico();
   f.PageControl1.ActivePage = &f.TabSheet_Stampa;
   f.PaginaAiuto = f.PaginaGuida(&f.TabSheet_Stampa);
   f.AggiornaRigaDati();

@@ -18,6 +18,7 @@
 #include "common/qoVisMan.h"
 #include "common/qoVisMes.h"
 #include "documents/qoSysFat.h"
+#include "documents/qobolfat.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoinseriOp.h"
 #include "platform/os/QorFile.h"
@@ -818,7 +819,11 @@ void TForm1::CreaComandi() {
       {"Utilità/Parametri/Documenti/DdT di Vendita", 2},     {"Utilità/Parametri/Documenti/Fatture", 1},
       {"Utilità/Parametri/Documenti/Ordini a Fornitore", 7}, {"Utilità/Parametri/Documenti/DdT di Acquisto", 6},
       {"Utilità/Parametri/Documenti/Fatture di Acquisto", 5}};
-  for (auto [p, tipo] : parametriDoc) Voce(p)->OnClick = [tipo](TObject*) { ApriParametriDocumento(tipo); };
+  // The series is chosen first (the chooser shows even for a single-series kind).
+  for (auto [p, tipo] : parametriDoc)
+    Voce(p)->OnClick = [tipo](TObject*) {
+      if (ScegliBollettario(static_cast<uint32_t>(tipo), true)) ApriParametriDocumento(tipo);
+    };
   for (const char* p : {"P. nota/. . .", "P. nota/Scegli Conto"}) Voce(p)->OnClick = Evento(this, &TForm1::ScegliContoClick);
   Voce("Help/Avvia Teleassistenza")->OnClick = [](TObject*) { ApriFileShell(CreaPercorsoTeleassistenza()); };
 

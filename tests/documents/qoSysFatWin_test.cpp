@@ -16,6 +16,7 @@
 #include "common/qolibNum.h"
 #include "documents/qoSysFat.h"
 #include "documents/qoSysFatForm.h"
+#include "documents/qobolfatForm.h"
 #include "documents/qoSysFatStampa.h"
 #include "platform/os/QorFile.h"
 #include "shell/Qor_PgmForm.h"
@@ -510,6 +511,8 @@ TEST_F(SysFatWinTest, ReachedFromTheMainWindowsMenu) {
       {"Utilità/Parametri/Documenti/Fatture di Acquisto", "Parametri Fattura"}};
   for (auto [voce, caption] : voci) {
     ModalDriver::Reset();
+    // The series is chosen first.
+    ModalDriver::Script("TFormBolFat", [](TForm& f) { dynamic_cast<TFormBolFat&>(f).BitBtn1.Click(); });
     principale.Voce(voce)->Click();
     auto r = ModalDriver::ShownOf("TFormSysFat");
     ASSERT_EQ(r.size(), 1u) << voce;
@@ -518,6 +521,55 @@ TEST_F(SysFatWinTest, ReachedFromTheMainWindowsMenu) {
   for (const char* f : {"SysPreA.dat", "SysOrClA.dat", "SysDdtA.dat", "SysFatA.dat", "SysOrFoA.dat", "SysDdtFoA.dat",
                         "SysFatFoA.dat"})
     EXPECT_TRUE(FileExists(dati + f)) << f;
+  // The chooser cancelled: no parameters window.
+  ModalDriver::Reset();
+  ModalDriver::Script("TFormBolFat", [](TForm& f) { dynamic_cast<TFormBolFat&>(f).BitBtn2.Click(); });
+  principale.Voce("Utilità/Parametri/Documenti/Fatture")->Click();
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormSysFat").empty());
+}
+
+// "Importa" brings another series' parameters into the window only; the series being edited
+// stays current and its file changes only with "OK".
+TEST_F(SysFatWinTest, ImportTakesAnotherSeriesIntoTheWindowOnly) {
+  DocAttivo.TipoDocAttivo = 1;
+  ImpostaBollettario(1);  // series B: its own file
+  ImpostaParametriDefault();
+  ParametriDocumento.NomeDocumento = "Fattura B";
+  ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(1)));
+  ImpostaBollettario(2);  // series C
+  ImpostaParametriDefault();
+  ParametriDocumento.NomeDocumento = "Fattura C";
+  ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(1)));
+  const std::string fileC = CreaNomeFileSysDoc(1);
+  LeggiParametriDocumento(fileC);  // the first load fills the layout slots and writes them back
+  const std::string primaC = qortest::ReadFileBytes(fileC);
+  for (bool conferma : {false, true}) {
+    SCOPED_TRACE(conferma);
+    ModalDriver::Reset();
+    ModalDriver::Script("TFormSysFat", [conferma](TForm& form) {
+      auto& f = dynamic_cast<TFormSysFat&>(form);
+      EXPECT_TRUE(f.BitBtn_Importa.Visible);
+      ModalDriver::Script("TFormBolFat", [](TForm& b) {
+        auto& c = dynamic_cast<TFormBolFat&>(b);
+        c.RadioGroup1.ItemIndex = 1;  // B
+        c.BitBtn1.Click();
+      });
+      ModalDriver::Script("TFormDomand", [conferma](TForm& d) {
+        EXPECT_NE(d.RecordText().find("Confermi importazione dati del bollettario B"), std::string::npos);
+        auto& q = static_cast<TFormDomand&>(d);
+        if (conferma)
+          q.Button1_si.Click();
+        else
+          q.Button2_no.Click();
+      });
+      f.BitBtn_Importa.Click();
+      EXPECT_EQ(LeggiBollettario(), 2);  // C again
+      EXPECT_EQ(ParametriDocumento.NomeDocumento, conferma ? "Fattura B" : "Fattura C");
+      f.BitBtn_Annulla.Click();
+    });
+    ApriParametriDocumento(1);
+    EXPECT_EQ(qortest::ReadFileBytes(fileC), primaC);  // "Annulla": C's file as it was
+  }
 }
 
 }  // namespace
