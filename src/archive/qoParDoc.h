@@ -38,6 +38,12 @@ struct RecParametriDocumento {
   int32_t CalcoloSpeseVarie = 0;    // "Calcolare Spese Varie o contributo CONAI": 0 no, 1 quantity, 2 weight
   // Customer orders of the kind are handed to production.
   bool OrdiniProduzione = false;
+  // Read by the document entry and its detail window.
+  bool MostraPrimaFinestra = false;  // "Nella modifica visualizzare la prima finestra del doc."
+  bool MostraTestata2 = false;       // the detail window shows the second-header data
+  bool AggListiniInStampa = false;   // personalised price lists updated at print, not at save
+  bool PiuRigheDettaglio = false;    // "Aumentare numero di righe iniziali del dettaglio"
+  double IvaContributi = 0;          // VAT rate of the contributions
 };
 extern RecParametriDocumento ParametriDocumento;
 

@@ -96,6 +96,8 @@ struct RecServiziEntrata {
       ChiediTotaleDocumento;
   // Print step: mode 1 the print window, 4 straight to the e-invoice.
   std::function<void(TipoDocumento tipo, int32_t progressivo, int modo)> StampaDocumentoNumero;
+  // The header's "Aggiorna Impegnato" box.
+  std::function<bool()> AggiornaImpegnatoTestata;
   // Posting settings of a purchase invoice into the header (salvato: the document is being saved).
   std::function<void(bool salvato)> ImpostazioniContabilizzazione;
 };
@@ -172,6 +174,9 @@ void AssegnaTotaleDocumento();
 void ConvertiPrezzi(bool inLire);
 void InvertiQuantita();
 std::string SommaColli();
+
+// The random source of the total corrections (tests seed it).
+void ImpostaSemeCorrezioni(uint32_t seme);
 
 // The whole state of the unit back to its start (the window stays).
 void AzzeraStatoDettaglio();

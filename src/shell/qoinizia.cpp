@@ -54,6 +54,7 @@
 #include "common/qolibTxt.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCase.h"
+#include "documents/qofattm3.h"
 #include "platform/os/QorFile.h"
 #include "shell/qoPgmServizi.h"
 #include "warehouse/qoCanPnM.h"
@@ -223,6 +224,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoRicerca();
   AzzeraStatoRicercaCond();
   AzzeraStatoTabella();
+  AzzeraStatoDettaglio();
   AzzeraVisualizzatori();
 }
 
@@ -346,7 +348,8 @@ void IniziaDatiGlobali() {
   CreaBlocchiPostazione();
 
   AggiornaDataOggi();
-  DocAttivo.AnnoLavoro = DataOggi.AnnoOggi;
+  DocAttivo.AnnoContabile = DataOggi.AnnoOggi;
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   ImpostaBollettario(0);
   // Older register files take the current format, yearly due dates move into this year.
   AggiornaFileScadenzari();
