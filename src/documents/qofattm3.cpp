@@ -586,7 +586,7 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
   // Committed quantities: the stored lines' come off first.
   const bool aggiornaImpegnato = AggiornaImpegnatoScelto();
   bool tolto = false;
-  if (!nuovaCopia && c.DocAperto && aggiornaImpegnato && TipoDocImpegnaMerce() && StatoDocumento.DocumentoModificabile) {
+  if (!nuovaCopia && !e.DocNuovo && c.DocAperto && aggiornaImpegnato && TipoDocImpegnaMerce() && StatoDocumento.DocumentoModificabile) {
     ImpegnatoRigheSalvate(true);
     tolto = true;
   }
