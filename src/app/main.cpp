@@ -14,6 +14,7 @@
 #include "common/qoMessagg.h"
 #include "common/qoTabell.h"
 #include "common/qolibPath.h"
+#include "documents/qofattm3.h"
 #include "masterdata/qoinseri.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
   // The resident windows, made after the main window in the start-up order.
   CreaFinestraElemento();
   CreaFinestraRicerca();
+  CreaFinestraDettaglio();
   Application->MainForm = principale.get();
   Application->Run();
   // However the window went (the window system, the session), the close runs once.
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
     TCloseAction azione = caHide;
     principale->FormClose(principale.get(), azione);
   }
+  LiberaFinestraDettaglio();
   LiberaFinestraRicerca();
   LiberaFinestraElemento();
   LiberaDescrittoriArchivi();
