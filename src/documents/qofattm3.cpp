@@ -108,7 +108,7 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   BtnLire.Width = BtnEuro.Width = 80;
 
   PanelDestro.Align = alRight;
-  PanelDestro.Width = 262;
+  PanelDestro.Width = 330;
   PanelDestro.BevelOuter = bvNone;
   PageControl1.Align = alClient;
   TabSheetTotali.Caption = "Totali";
@@ -129,7 +129,7 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   for (const Riga& r : righe) {
     r.etichetta.Caption = r.testo;
     r.etichetta.SetBounds(10, r.top, 90, 16);
-    r.valore->SetBounds(104, r.top, 140, 16);
+    r.valore->SetBounds(104, r.top, 200, 16);
     r.valore->Alignment = taRightJustify;
     r.valore->AutoSize = false;
   }
@@ -141,22 +141,22 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   LabelPeso.SetBounds(10, 110, 234, 16);
   LabelSomma.Caption = "Totale:";
   LabelSomma.SetBounds(10, 130, 50, 16);
-  LabelValSomma.SetBounds(60, 130, 184, 16);
+  LabelValSomma.SetBounds(60, 130, 244, 16);
   LabelValSomma.Alignment = taRightJustify;
   LabelValSomma.AutoSize = false;
   CheckBoxTotaleCompleto.Caption = "Calcola il totale complessivo che si avrà nella stampa";
-  CheckBoxTotaleCompleto.SetBounds(8, 174, 240, 34);
+  CheckBoxTotaleCompleto.SetBounds(8, 174, 316, 20);
   CheckBoxTotaleCompleto.OnClick = Evento(this, &TFormMfat3::CheckBoxTotaleCompletoClick);
 
   GroupBoxTotali.Caption = " Modifica Totali ";
-  GroupBoxTotali.SetBounds(6, 214, 242, 160);
+  GroupBoxTotali.SetBounds(6, 204, 310, 160);
   const std::pair<TLabel*, TEdit*> editTotali[] = {
       {&LabelEditImponibile, &EditImponibile}, {&LabelEditIva, &EditIva}, {&LabelEditTotale, &EditTotale}};
   const char* titoli[] = {"Imponibile", "IVA", "Totale"};
   for (int i = 0; i < 3; ++i) {
     editTotali[i].first->Caption = titoli[i];
     editTotali[i].first->SetBounds(10, 26 + i * 28, 70, 16);
-    editTotali[i].second->SetBounds(90, 22 + i * 28, 140, 21);
+    editTotali[i].second->SetBounds(100, 22 + i * 28, 190, 21);
     editTotali[i].second->Alignment = taRightJustify;
     editTotali[i].second->OnExit = Evento(this, &TFormMfat3::EditTotaliExit);
   }
@@ -236,7 +236,8 @@ void TFormMfat3::FormShow(TObject*) {
     JvSg.ColWidths(c) = larghezza;
     usata += larghezza + 1;
   }
-  JvSg.ColWidths(colDescrizione) = std::max(120, w - usata - 2);
+  // The description keeps room to be read; the columns beyond scroll.
+  JvSg.ColWidths(colDescrizione) = std::max(w * 3 / 10, w - usata - 2);
   JvSg.SetFocus();
 }
 
