@@ -809,4 +809,5 @@ void AzzeraStatoDettaglio() {
     f.ImpostaOpzioneRicalcolo(ricalcolaNulla);
   }
   ImpostaSemeCorrezioni(5489u);
+  DimenticaLettureRighe();
 }

@@ -175,6 +175,8 @@ void ConvertiPrezzi(bool inLire);
 void InvertiQuantita();
 std::string SommaColli();
 
+// Forgets what the rows' cells were read as (the next refresh reads every row again).
+void DimenticaLettureRighe();
 // The random source of the total corrections (tests seed it).
 void ImpostaSemeCorrezioni(uint32_t seme);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
@@ -41,14 +42,51 @@ struct ValoriRiga {
   bool Omaggio = false;
 };
 
-ValoriRiga LeggiValoriRiga(int r, bool& errore) {
-  ValoriRiga v;
-  v.Quantita = LeggiNumero(Cella(colQuantita, r), ParametriSys.FormatoQuantita, errore);
-  v.Prezzo = LeggiNumero(Cella(colPrezzo, r), LeggiDecimaliPrezzo(), errore);
-  v.Iva = LeggiNumero(Cella(colIva, r), OpzioniComuni.FormatoPercentuali, errore);
-  v.Fattore = CalcolaFattoreScontoTesto(Cella(colDescrizione, r), Cella(colSconto, r));
-  v.Omaggio = RigaOmaggio(Cella(colDescrizione, r));
+// What a row's cells were last read as: the totals are refreshed after every key, and reading the
+// texts of every line each time would make typing a long document slow. A row is read again only
+// when one of its texts, or a setting that reads them, changed.
+struct LetturaRiga {
+  std::string Quantita, Prezzo, Iva, Sconto, Descrizione;
+  int CodiceQuantita = -1, CodicePrezzo = -1, CodicePercentuali = -1, CodiceImporti = -1;
+  bool OmaggiOk = false;
+  ValoriRiga Valori;
+  bool Errore = false;
+  std::string Importo;  // the amount cell it gives
+};
+std::vector<LetturaRiga>& Letture() {
+  static std::vector<LetturaRiga> v;
   return v;
+}
+
+const LetturaRiga& LeggiRiga(int r) {
+  auto& letture = Letture();
+  if (static_cast<size_t>(r) >= letture.size()) letture.resize(static_cast<size_t>(r) + 1);
+  LetturaRiga& l = letture[static_cast<size_t>(r)];
+  const int cq = ParametriSys.FormatoQuantita, cp = LeggiDecimaliPrezzo(), ci = OpzioniComuni.FormatoPercentuali,
+            ca = LeggiDecimaliImporti();
+  if (l.CodiceQuantita == cq && l.CodicePrezzo == cp && l.CodicePercentuali == ci && l.CodiceImporti == ca &&
+      l.OmaggiOk == ParametriSys.IvaOmaggiOk && l.Quantita == Cella(colQuantita, r) && l.Prezzo == Cella(colPrezzo, r) &&
+      l.Iva == Cella(colIva, r) && l.Sconto == Cella(colSconto, r) && l.Descrizione == Cella(colDescrizione, r))
+    return l;
+  l.Quantita = Cella(colQuantita, r), l.Prezzo = Cella(colPrezzo, r), l.Iva = Cella(colIva, r);
+  l.Sconto = Cella(colSconto, r), l.Descrizione = Cella(colDescrizione, r);
+  l.CodiceQuantita = cq, l.CodicePrezzo = cp, l.CodicePercentuali = ci, l.CodiceImporti = ca;
+  l.OmaggiOk = ParametriSys.IvaOmaggiOk;
+  l.Errore = false;
+  ValoriRiga& v = l.Valori;
+  v.Quantita = LeggiNumero(l.Quantita, cq, l.Errore);
+  v.Prezzo = LeggiNumero(l.Prezzo, cp, l.Errore);
+  v.Iva = LeggiNumero(l.Iva, ci, l.Errore);
+  v.Fattore = CalcolaFattoreScontoTesto(l.Descrizione, l.Sconto);
+  v.Omaggio = RigaOmaggio(l.Descrizione);
+  l.Importo = v.Omaggio ? std::string() : FormattaNumero(ca, true, v.Quantita * v.Prezzo * v.Fattore);
+  return l;
+}
+
+ValoriRiga LeggiValoriRiga(int r, bool& errore) {
+  const LetturaRiga& l = LeggiRiga(r);
+  if (l.Errore) errore = true;
+  return l.Valori;
 }
 
 bool DifferenzaNulla(double d) { return NumeroZero(ArrotondaNumero(FormatoTotali(), d)); }
@@ -75,18 +113,17 @@ double CorreggiRiga(int ancora, int giri, double obiettivo, double differenza) {
 
 void ImpostaSemeCorrezioni(uint32_t seme) { GeneratoreRighe().seed(seme); }
 
+void DimenticaLettureRighe() { Letture().clear(); }
+
 void AggiornaImportoRiga(int riga) {
   if (!StatoDocumento.DocumentoModificabile) return;
   TStringGrid& g = G();
-  if (RigaOmaggio(Cella(colDescrizione, riga))) {
-    g.Cells(colImporto, riga) = "";
-    return;
-  }
-  bool errore = false;
-  const ValoriRiga v = LeggiValoriRiga(riga, errore);
-  g.Cells(colImporto, riga) = FormattaNumero(LeggiDecimaliImporti(), true, v.Quantita * v.Prezzo * v.Fattore);
-  if (DocumentoAcquisto()) g.Cells(colCosto, riga) = FormattaNumero(ParametriSys.FormatoCosti, true, v.Prezzo * v.Fattore);
-  if (errore) {
+  const LetturaRiga& l = LeggiRiga(riga);
+  if (Cella(colImporto, riga) != l.Importo) g.Cells(colImporto, riga) = l.Importo;
+  if (l.Valori.Omaggio) return;
+  if (DocumentoAcquisto())
+    g.Cells(colCosto, riga) = FormattaNumero(ParametriSys.FormatoCosti, true, l.Valori.Prezzo * l.Valori.Fattore);
+  if (l.Errore) {
     SegnalaDatiErrati(true, "");
     F().AggiornamentoRichiesto = true;
   }
@@ -133,9 +170,17 @@ void CalcolaTotaliGriglia() {
   bool errore = false;
   const int n = ContaRigheUsate();
   const bool conIva = PrezziConIvaDoc();
+  const bool modificabile = StatoDocumento.DocumentoModificabile, acquisto = DocumentoAcquisto();
+  TStringGrid& g = G();
   for (int r = 1; r <= n; ++r) {
-    AggiornaImportoRiga(r);
-    const ValoriRiga v = LeggiValoriRiga(r, errore);
+    // The row's amount cell as AggiornaImportoRiga writes it, from one reading of the row.
+    const LetturaRiga& l = LeggiRiga(r);
+    const ValoriRiga& v = l.Valori;
+    errore = errore || l.Errore;
+    if (modificabile) {
+      if (Cella(colImporto, r) != l.Importo) g.Cells(colImporto, r) = l.Importo;
+      if (acquisto && !v.Omaggio) g.Cells(colCosto, r) = FormattaNumero(ParametriSys.FormatoCosti, true, v.Prezzo * v.Fattore);
+    }
     double lordo = v.Prezzo * v.Quantita;
     if (conIva) lordo = Dividi(lordo, CalcolaFattoreIva(v.Iva));
     t.TotaleSconto += lordo * (1 - v.Fattore);
