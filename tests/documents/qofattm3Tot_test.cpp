@@ -192,6 +192,25 @@ TEST_F(TotaliTest, TypedAmountRecomputesDiscountOrPrice) {
   }
 }
 
+TEST_F(TotaliTest, RowsAreReadAgainWhenACellOrASettingChanges) {
+  Righe({{"Penna OMAGGIO", "2", "", "10", "22"}});
+  CalcolaTotaliGriglia();
+  EXPECT_DOUBLE_EQ(TotaliGriglia.TotaleImponibile, 20);
+  ParametriSys.IvaOmaggiOk = true;
+  CalcolaTotaliGriglia();
+  EXPECT_DOUBLE_EQ(TotaliGriglia.TotaleImponibile, 0);
+  EXPECT_EQ(static_cast<const TStringGrid&>(G()).Cells(colImporto, 1), "");
+  G().Cells(colDescrizione, 1) = "Penna";
+  G().Cells(colQuantita, 1) = "3";
+  CalcolaTotaliGriglia();
+  EXPECT_DOUBLE_EQ(TotaliGriglia.TotaleImponibile, 30);
+  EXPECT_DOUBLE_EQ(Cella(colImporto, 1), 30);
+  // An amount typed over is put back by the next refresh.
+  G().Cells(colImporto, 1) = "1";
+  CalcolaTotaliGriglia();
+  EXPECT_DOUBLE_EQ(Cella(colImporto, 1), 30);
+}
+
 TEST_F(TotaliTest, ProtectedDocumentKeepsItsCells) {
   Righe({{"Merce", "2", "", "50", "22"}});
   G().Cells(colImporto, 1) = "7";
