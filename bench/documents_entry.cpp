@@ -20,6 +20,7 @@
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
+#include "documents/qoFattm1.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
 #include "platform/ui/Forms.h"

@@ -14,16 +14,14 @@
 #include "common/qoMessagg.h"
 #include "common/qoTabell.h"
 #include "common/qolibPath.h"
-#include "documents/qofattm3.h"
-#include "masterdata/qoinseri.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/ui/Forms.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
+#include "shell/qoResidenti.h"
 #include "shell/qoinizia.h"
-#include "masterdata/qoRicer.h"
 
 namespace {
 void Uso(FILE* f) { std::fprintf(f, "Uso: qorvane [--program-dir CARTELLA]\n"); }
@@ -80,10 +78,7 @@ int main(int argc, char** argv) {
   CreaFinestraTabella();
   auto principale = std::make_unique<TForm1>();
   principale->FormCreate(principale.get());
-  // The resident windows, made after the main window in the start-up order.
-  CreaFinestraElemento();
-  CreaFinestraRicerca();
-  CreaFinestraDettaglio();
+  CreaFinestreResidenti();
   Application->MainForm = principale.get();
   Application->Run();
   // However the window went (the window system, the session), the close runs once.
@@ -91,9 +86,7 @@ int main(int argc, char** argv) {
     TCloseAction azione = caHide;
     principale->FormClose(principale.get(), azione);
   }
-  LiberaFinestraDettaglio();
-  LiberaFinestraRicerca();
-  LiberaFinestraElemento();
+  LiberaFinestreResidenti();
   LiberaDescrittoriArchivi();
   LiberaFinestraAttesa();
   principale.reset();

@@ -7,6 +7,7 @@
 #include "archive/qoglArch.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
+#include "common/qoScNfil.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
@@ -14,16 +15,11 @@
 
 namespace {
 
-// The structure file the user picks in the archives folder (title, button caption, default name).
-std::string ScegliStruttura(const std::string& titolo, const std::string& predefinito) {
-  TOpenDialog d;
-  d.Title = titolo;
-  d.InitialDir = RisolviCartella(Cartelle.CartellaArchivi);
-  d.FileName = predefinito.empty() ? std::string() : predefinito + ".A1K";
-  d.Filter = "Archivi|*.A1K";
-  d.DefaultExt = "A1K";
-  d.Options = ofHideReadOnly | ofFileMustExist;
-  return d.Execute() ? d.FileName : std::string();
+// The structure file the user picks in the archives folder (title, button caption, default name);
+// empty when nothing was chosen.
+std::string ScegliStruttura(const std::string& titolo, const std::string& bottone, const std::string& predefinito) {
+  if (!ChiediNomeFile(titolo, bottone, predefinito, Cartelle.CartellaArchivi, "A1K", "", "", false)) return {};
+  return SceltaFile.NomeFileScelto;
 }
 
 std::string SenzaBarraFinale(std::string c) {
@@ -70,7 +66,7 @@ bool CancellaArchivioScelto(const std::string& scelto) {
 }
 
 bool CancellaArchivio() {
-  return CancellaArchivioScelto(ScegliStruttura("Archivio da Cancellare", ""));
+  return CancellaArchivioScelto(ScegliStruttura("Archivio da Cancellare", "", ""));
 }
 
 bool ApriArchivioContattiScelto(const std::string& scelto) {
@@ -97,7 +93,7 @@ bool ApriArchivioContattiScelto(const std::string& scelto) {
 
 bool ApriArchivioContatti() {
   if (!ArchPersonale) return false;
-  return ApriArchivioContattiScelto(ScegliStruttura("Archivio da aprire", ArchPersonale->NOME_ARCH7));
+  return ApriArchivioContattiScelto(ScegliStruttura("Archivio da aprire", "Apri", ArchPersonale->NOME_ARCH7));
 }
 
 void ImportaParametri(bool sistema) {

@@ -58,20 +58,14 @@ struct Chiusura {
 // ---------------------------------------------------------------------------------------------
 // Formulas
 
-std::string CalcolaFormulaCampo(int campo, const std::string& vecchio, const std::string& formula,
-                                const RecArchivio* archivio, const std::string& testo) {
+std::string ValutaFormula(const RecArchivio* archivio, int campo, const std::string& vecchio, std::string f,
+                          bool numerico, const std::function<std::string(int)>& valoreCampo) {
   if (!CampoValido(archivio, campo)) return {};
-  bool numerico = Campo(archivio, campo).NUMOK == 1;
   bool soloPositivo = false;
-  std::string f = Maiuscolo(formula);
-  if (f.find("[DATA OGGI]") != std::string::npos) {
-    f = SostituisciUnaVolta(f, "[DATA OGGI]", TogliSpazi(FormattaDataOggi()));
-    numerico = false;
-  }
   for (int k = 1; k <= archivio->Arita && k <= MaxCampiArchivio && f.find('[') != std::string::npos; ++k) {
     const std::string token = "[" + Maiuscolo(Campo(archivio, k).NomeCampo) + "]";
     if (f.find(token) == std::string::npos) continue;
-    std::string v = CampoTrim(archivio, testo, k);
+    std::string v = valoreCampo(k);
     if (Campo(archivio, k).NUMOK == 1) {
       v = NormalizzaSeparatori(v);
       if (TestoVuoto(v)) v = "0";
@@ -98,26 +92,51 @@ std::string CalcolaFormulaCampo(int campo, const std::string& vecchio, const std
   return FormattaNumero(Campo(archivio, campo).ARRNM, true, x);
 }
 
+bool FormulaDaCalcolare(const std::string& formula, bool campoVuoto) {
+  if (formula.find('[') == std::string::npos) return false;
+  return !(PrimoCarattere(TogliSpazi(formula)) == '#' && !campoVuoto);
+}
+
+bool ValoreFormulaCambiato(const std::string& vecchio, const std::string& nuovo) {
+  // An empty field does not become "0", nor "0" empty.
+  return nuovo != vecchio && vecchio + nuovo != "0";
+}
+
+void RipetiPassiFormule(const std::function<bool()>& passo) {
+  // A cycle of formulas that feed each other stops after the first pass and 60 repetitions.
+  for (int n = 0; n < PassiFormuleMassimi && passo(); ++n) {
+  }
+}
+
+std::string CalcolaFormulaCampo(int campo, const std::string& vecchio, const std::string& formula,
+                                const RecArchivio* archivio, const std::string& testo) {
+  if (!CampoValido(archivio, campo)) return {};
+  bool numerico = Campo(archivio, campo).NUMOK == 1;
+  std::string f = Maiuscolo(formula);
+  if (f.find("[DATA OGGI]") != std::string::npos) {
+    f = SostituisciUnaVolta(f, "[DATA OGGI]", TogliSpazi(FormattaDataOggi()));
+    numerico = false;
+  }
+  return ValutaFormula(archivio, campo, vecchio, f, numerico, [&](int k) { return CampoTrim(archivio, testo, k); });
+}
+
 void RicalcolaFormule(const RecArchivio* archivio, std::string& testo) {
   if (!archivio) return;
-  // A cycle of formulas that feed each other stops after the first pass and 60 repetitions.
-  for (int passo = 0; passo < 61; ++passo) {
+  RipetiPassiFormule([&] {
     bool cambiato = false;
     for (int i = 1; i <= archivio->Arita && i <= MaxCampiArchivio; ++i) {
       const std::string& formula = Campo(archivio, i).LFORM;
-      if (TestoVuoto(formula) || formula.find('[') == std::string::npos) continue;
       const std::string vecchio = CampoTrim(archivio, testo, i);
-      if (PrimoCarattere(TogliSpazi(formula)) == '#' && !vecchio.empty()) continue;
+      if (!FormulaDaCalcolare(formula, vecchio.empty())) continue;
       const std::string nuovo =
           TogliSpazi(FormattaTestoCampo(archivio, CalcolaFormulaCampo(i, vecchio, formula, archivio, testo), i));
-      // An empty field does not become "0", nor "0" empty.
-      if (nuovo != vecchio && vecchio + nuovo != "0") {
+      if (ValoreFormulaCambiato(vecchio, nuovo)) {
         ScriviCampo(archivio, testo, nuovo, i);
         cambiato = true;
       }
     }
-    if (!cambiato) break;
-  }
+    return cambiato;
+  });
 }
 
 std::string FormattaTestoCampo(const RecArchivio* archivio, const std::string& valore, int campo) {

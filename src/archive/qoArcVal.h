@@ -10,6 +10,7 @@
 // result is not positive; "COD(" codes digits; a leading "[" after the replacements is a text.
 // Numeric fields evaluate what is left as an expression.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "archive/qoglArch.h"
@@ -20,6 +21,20 @@ void RicalcolaFormule(const RecArchivio* archivio, std::string& testo);
 std::string CalcolaFormulaCampo(int campo, const std::string& vecchio, const std::string& formula,
                                 const RecArchivio* archivio, const std::string& testo);
 std::string FormattaTestoCampo(const RecArchivio* archivio, const std::string& valore, int campo);
+
+// The core both the saved record and the entry window use, once the formula is upper-cased and its
+// date token replaced: every "[NAME]" takes valoreCampo(k) of the field of that name (a numeric one
+// normalised, "0" when empty), then the leading "#", "RISPOS", "COD(" and "[" rules, then a numeric
+// field evaluates the expression (the substituted text itself on a syntax error).
+std::string ValutaFormula(const RecArchivio* archivio, int campo, const std::string& vecchio, std::string formula,
+                          bool numerico, const std::function<std::string(int)>& valoreCampo);
+// A formula is computed when it names a field; one that begins with "#" only into an empty field.
+bool FormulaDaCalcolare(const std::string& formula, bool campoVuoto);
+// A new value counts as a change unless it equals the old one or the two are empty and "0".
+bool ValoreFormulaCambiato(const std::string& vecchio, const std::string& nuovo);
+// Runs passo (true: it changed something) until a pass changes nothing, PassiFormuleMassimi at most.
+constexpr int PassiFormuleMassimi = 61;
+void RipetiPassiFormule(const std::function<bool()>& passo);
 // Recomputes the formulas, stores the text in the element and rewrites its record in the open
 // record file (the stored internal code is kept).
 void AggiornaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo);

@@ -91,3 +91,6 @@ void ScriviLogAccessi(const std::string& testo);
 using TMostraFileLog = void (*)(const std::string& titolo, const std::string& percorso, bool conCancella);
 extern TMostraFileLog MostraFileLogHook;
 void VisualizzaLogAccessi();
+// The administrator's window of users and rights: loads the table, asks the administrator's
+// password and shows the window (qoDatPwoWin.cpp).
+void ApriControlloAccessi();

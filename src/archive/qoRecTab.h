@@ -264,6 +264,7 @@ struct RigaRecord {
   bool Limitato = false;         // an integer read is kept within Minimo..Massimo
   int Minimo = 0, Massimo = 0;
   int (*Regola)(int valore, bool& errore) = nullptr;     // an integer read goes through it
+  size_t Capacita = 0;           // a text read is cut to this many characters (0: whole)
   void (*LeggiProprio)(C&, const std::string&, bool& errore) = nullptr;
   std::string (*ScriviProprio)(const C&) = nullptr;
 
@@ -277,6 +278,11 @@ struct RigaRecord {
   constexpr RigaRecord ConRegola(int (*regola)(int, bool&)) const {
     RigaRecord r = *this;
     r.Regola = regola;
+    return r;
+  }
+  constexpr RigaRecord Taglia(size_t capacita) const {
+    RigaRecord r = *this;
+    r.Capacita = capacita;
     return r;
   }
 };
@@ -370,7 +376,12 @@ void LeggiRigheTabella(L& l, C& c, const RigaRecord<C> (&t)[N], bool intatteOltr
         }
         case TipoRiga::Reale: *static_cast<double*>(p) = l.Reale(); break;
         case TipoRiga::Testo:
-        case TipoRiga::TestoPulito: *static_cast<std::string*>(p) = l.Testo(); break;
+        case TipoRiga::TestoPulito: {
+          std::string& t = *static_cast<std::string*>(p);
+          t = l.Testo();
+          if (r.Capacita > 0 && t.size() > r.Capacita) t.resize(r.Capacita);
+          break;
+        }
         case TipoRiga::Riservato:
         case TipoRiga::Proprio: break;
       }

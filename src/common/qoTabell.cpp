@@ -13,6 +13,7 @@
 #include "common/qoGlobal.h"
 #include "common/qoLarCol.h"
 #include "common/qoServTab.h"
+#include "common/qoScNfil.h"
 #include "common/qoTabellForm.h"
 #include "common/qoUtilGr.h"
 #include "common/qolibNum.h"
@@ -403,15 +404,12 @@ void TFormTabell::Button1_colrClick(TObject*) {
 }
 
 void TFormTabell::BitBtn_ImportaClick(TObject*) {
-  OpenDialog1.Title = "Tabella da copiare";
-  OpenDialog1.InitialDir = RisolviCartella(Cartelle.CartellaArchivi);
-  OpenDialog1.FileName = StatoTabella.NomeFileTabella;
-  OpenDialog1.DefaultExt = "tab";
-  OpenDialog1.Filter = "File  |*.tab";
-  if (!OpenDialog1.Execute() || OpenDialog1.FileName.empty()) return;
+  if (!ChiediNomeFile("Tabella da copiare", "Copia", StatoTabella.NomeFileTabella, Cartelle.CartellaArchivi, "tab", "",
+                      "", false))
+    return;
   // The copy is loaded as stored; "OK" then saves it under this table's own name.
   const bool modifica = Modifica;
-  CaricaTabella(OpenDialog1.FileName, false);
+  CaricaTabella(SceltaFile.NomeFileScelto, false);
   Modifica = modifica;
   AggiornaBottoni();
 }

@@ -1,5 +1,6 @@
 // Document entry: the step loop over the number, header and detail windows, and the save; and the
 // resident detail window with its grid of lines.
+#include "documents/qoFattm1.h"
 #include "documents/qofattm3.h"
 
 #include <memory>
@@ -29,12 +30,43 @@
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
+#include "documents/qoFattm1Dest.h"
+#include "documents/qoSysFat.h"
+#include "documents/qoSysFatStampa.h"
+#include "documents/qobolfat.h"
+#include "documents/qofattm2.h"
 #include "documents/qofattm3Form.h"
+#include "documents/qonumfat.h"
 #include "masterdata/qoCateg.h"
 
 RecEntrataDoc EntrataDoc;
-RecServiziEntrata ServiziEntrata;
-RecStatoDocumento StatoDocumento;
+RecServiziEntrata ServiziEntrata = ServiziEntrataPredefiniti();
+
+RecServiziEntrata ServiziEntrataPredefiniti() {
+  RecServiziEntrata s;
+  s.ChiediNumeroDocumento = [](bool modifica, bool preimposta, bool piu, const std::string& guida, int32_t destinatario) {
+    return ChiediNumeroDocumento(modifica, preimposta, piu, guida, destinatario) ? 1 : 0;
+  };
+  s.ScegliDestinatarioDocumento = ScegliDestinatarioDocumento;
+  s.InizializzaTestataNuova = InizializzaTestataNuova;
+  s.ScegliBollettario = ScegliBollettario;
+  s.ApriTestataDocumento = ApriTestataDocumento;
+  s.ApriTestata2 = ApriTestata2;
+  s.MostraTestataDocumento = MostraTestataDocumento;
+  s.LeggiTestataDaFinestra = LeggiTestataDaFinestra;
+  s.LeggiTestata2 = LeggiTestata2;
+  s.Testata2InUso = Testata2InUso;
+  s.CaricaTestata2 = CaricaTestata2;
+  s.AggiornaModificabilita = AggiornaModificabilita;
+  s.AggiornaRiferimentoDocumento = AggiornaRiferimentoDocumento;
+  s.AvvisaDomandeVuote = AvvisaDomandeVuote;
+  s.CaricaParametriTipo = [](TipoDocumento) { CaricaParametriTipo(); };
+  s.AggiornaImpegnatoTestata = AggiornaImpegnatoTestata;
+  s.StampaDocumentoNumero = [](TipoDocumento tipo, int32_t numero, int modo) {
+    StampaDocumentoNumero(static_cast<int>(tipo), numero, modo);
+  };
+  return s;
+}
 
 namespace {
 
@@ -209,7 +241,7 @@ void TFormMfat3::ImpostaOpzioneRicalcolo(int opzione) {
 
 void TFormMfat3::MostraStatoTotali() {
   const int modo = TestataDoc.ModoTotali;
-  const bool protetto = !StatoDocumento.DocumentoModificabile;
+  const bool protetto = !StatoTestata.DocumentoModificabile;
   LabelBloccato.Visible = modo == 1 || protetto;
   LabelBloccato.Caption = modo == 1 ? "--------->  bloccato  <---------" : "<<<Doc. Protetto>>>";
   CheckBoxCentesimo.Visible = modo != 1;
@@ -288,9 +320,9 @@ void TFormMfat3::EditTotaliExit(TObject* Sender) {
 
 void TFormMfat3::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState) {
   if (Key != VK_RETURN && Key != VK_TAB) return;
-  if (!StatoDocumento.DocumentoModificabile) return;
+  if (!StatoTestata.DocumentoModificabile) return;
   const int c = JvSg.Col, r = JvSg.Row;
-  StatoDocumento.DocumentoVariato = true;
+  StatoTestata.DocumentoVariato = true;
   const std::string testo = Cella(c, r);
   if (testo == "+" && r > 1)
     JvSg.Cells(c, r) = Cella(c, r - 1);
@@ -423,7 +455,7 @@ void CopiaGrigliaInRighe(bool soloCopiate) {
 void ImpostaDettaglioDocumento() {
   TFormMfat3& f = F();
   const bool vendita = DocumentoVendita();
-  f.SalvaNuovo1->Visible = StatoDocumento.DocumentoInModifica;
+  f.SalvaNuovo1->Visible = StatoTestata.DocumentoInModifica;
   f.BtnFatturaPA.Visible = DocAttivo.TipoDocAttivo == 1;
   f.BtnStampa.Visible = !(DocAttivo.TipoDocAttivo == 5 || DocAttivo.TipoDocAttivo == 6);
   f.RadioButtonPrezzo.Caption = std::string("il ") + (vendita ? "Prezzo" : "Costo");
@@ -451,7 +483,7 @@ void ImpostaDettaglioDocumento() {
 void AggiornaDettaglio(bool) {
   TFormMfat3& f = F();
   f.AggiornamentoRichiesto = false;
-  f.Caption = "Dati dettaglio documento" + std::string(StatoDocumento.DocumentoModificabile ? "" : " <<<Doc. Protetto>>>");
+  f.Caption = "Dati dettaglio documento" + std::string(StatoTestata.DocumentoModificabile ? "" : " <<<Doc. Protetto>>>");
   AggiornaTotali();
   f.MostraStatoTotali();
 }
@@ -494,7 +526,7 @@ void ApriDocumentoDaMenu(TipoDocumento tipo, int32_t primoPasso, int32_t destina
 void ApriDettaglioRipeti(TipoDocumento tipo, int32_t primoPasso, int32_t destinatario, bool modifica, bool saltaNumero,
                          bool preimposta, bool mostraArticolo, bool piuInserimenti) {
   EntrataDoc.InserimentiInSuccessione = false;
-  StatoDocumento.DocumentoInModifica = modifica;
+  StatoTestata.DocumentoInModifica = modifica;
   while (ApriDettaglioDocumento(tipo, primoPasso, destinatario, modifica, saltaNumero, preimposta, mostraArticolo,
                                 piuInserimenti) &&
          piuInserimenti && EntrataDoc.InserimentiInSuccessione) {
@@ -547,7 +579,7 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
   const int32_t modo = e.ModoSalvataggio;
   const bool venditaPrima = DocumentoVendita();
   bool nuovaCopia = false;
-  const std::string guida = PaginaGuidaEntrata(c.Tipo, StatoDocumento.DocumentoInModifica);
+  const std::string guida = PaginaGuidaEntrata(c.Tipo, StatoTestata.DocumentoInModifica);
   // A copy the user does not confirm, or with no series or kind chosen, is not saved over the
   // document being kept: back to the lines.
   auto annullaCopia = [&] {
@@ -577,7 +609,7 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
   }
   if (!c.Testata2NelDettaglio && s.LeggiTestata2) s.LeggiTestata2();
   CopiaGrigliaInRighe(false);
-  if ((StatoDocumento.DocumentoModificabile || nuovaCopia) && !CalcolaTotaliDocumento()) {
+  if ((StatoTestata.DocumentoModificabile || nuovaCopia) && !CalcolaTotaliDocumento()) {
     MostraErrore(kTroppeAliquoteIva);
     e.ModoSalvataggio = SALVA_SUL_POSTO;
     RipristinaContestoDoc(c.Letto);
@@ -587,7 +619,7 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
   // Committed quantities: the stored lines' come off first.
   const bool aggiornaImpegnato = AggiornaImpegnatoScelto();
   bool tolto = false;
-  if (!nuovaCopia && !e.DocNuovo && c.DocAperto && aggiornaImpegnato && TipoDocImpegnaMerce() && StatoDocumento.DocumentoModificabile) {
+  if (!nuovaCopia && !e.DocNuovo && c.DocAperto && aggiornaImpegnato && TipoDocImpegnaMerce() && StatoTestata.DocumentoModificabile) {
     ImpegnatoRigheSalvate(true);
     tolto = true;
   }
@@ -603,7 +635,7 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
                     " nel documento creato");
   }
   bool aggiunto = false;
-  if (!StatoChiuso() && aggiornaImpegnato && TipoDocImpegnaMerce() && (nuovaCopia || StatoDocumento.DocumentoModificabile)) {
+  if (!StatoChiuso() && aggiornaImpegnato && TipoDocImpegnaMerce() && (nuovaCopia || StatoTestata.DocumentoModificabile)) {
     AggiungiImpegnato();
     RegistraLogDocumento("Incrementa Impegnato");
     aggiunto = true;
@@ -613,12 +645,14 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
     ChiaveDoc.RecordTestata = NESSUN_RECORD;
     ChiaveDoc.RecordRiga = NESSUN_RECORD;
     LeggiProssimoNumero();
+    // An exported copy outside the current year keeps its dates.
+    const bool impostaDate = !esportato || DocAttivo.AnnoLavoro == DataOggi.AnnoOggi;
     if (s.InizializzaTestataNuova) {
-      s.InizializzaTestataNuova();
+      s.InizializzaTestataNuova(impostaDate);
     } else {
       // A new copy starts unmarked and dated today.
       TestataDoc.Aggiornamenti = TestataDoc.Incassato = TestataDoc.SegniUscita = 0;
-      if (!esportato || DocAttivo.AnnoLavoro == DataOggi.AnnoOggi) {
+      if (impostaDate) {
         TestataDoc.GiornoDoc = static_cast<uint16_t>(DataOggi.GiornoOggi);
         TestataDoc.MeseDoc = static_cast<uint16_t>(DataOggi.MeseOggi);
         TestataDoc.AnnoDoc = static_cast<uint16_t>(DataOggi.AnnoOggi);
@@ -640,7 +674,7 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
     ChiaveDoc.Aggiornamenti = TestataDoc.Aggiornamenti;
     ChiaveDoc.DataChiave = ChiaveData(TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc);
   }
-  if (StatoDocumento.DocumentoModificabile || nuovaCopia) CalcolaTotaliDocumento();
+  if (StatoTestata.DocumentoModificabile || nuovaCopia) CalcolaTotaliDocumento();
   if (nuovaCopia) MarcaRiferimentiRighe(ParametriSys.DuplicaDistintaOk);
   if (!nuovaCopia) RipristinaContestoDoc(c.Letto);
 
@@ -670,7 +704,7 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
     AggiornaListinoPersDoc(TestataDoc.CodiceDestinatario, TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc);
   if (!nuovaCopia && s.AvvisaDomandeVuote) s.AvvisaDomandeVuote();
   RegistraLogDocumento(e.DocNuovo || nuovaCopia ? "Ins." : "Mod.");
-  StatoDocumento.DocumentoVariato = false;
+  StatoTestata.DocumentoVariato = false;
   AggiornaUltimoNumero();
   if (passo > 29) {
     const int modoStampa = e.FatturaPAOk ? 4 : 1;
@@ -694,8 +728,8 @@ bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t dest
   e.ModoSalvataggio = SALVA_SUL_POSTO;
   e.DocNuovo = false;
   e.MostraPulsanteArticolo = mostraArticolo;
-  StatoDocumento.DocumentoVariato = false;
-  StatoDocumento.ScadenzeVariate = true;
+  StatoTestata.DocumentoVariato = false;
+  StatoTestata.ScadenzeVariate = true;
   DocAttivo.TipoDocAttivo = tipo;
   e.DocVendita = DocumentoVendita();
   if (s.CaricaParametriTipo) s.CaricaParametriTipo(tipo);
@@ -719,6 +753,7 @@ bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t dest
       (!s.ChiediNumeroDocumento || s.ChiediNumeroDocumento(modifica, preimposta, piuInserimenti, guida, destinatario) == 0))
     return fine(false);
 
+  TogliModificaTestata();
   // The document is guarded for the whole entry; every path below releases it.
   const std::string chiave = CreaChiaveDocumento();
   if (!BloccaFileArchivio(chiave, "Documenti")) return fine(false);
@@ -753,7 +788,7 @@ bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t dest
   ImpostaDettaglioDocumento();
   if (s.MostraTestataDocumento) s.MostraTestataDocumento();
   if (s.AggiornaModificabilita) s.AggiornaModificabilita();
-  if (StatoDocumento.DocumentoModificabile) CalcolaTotaliDocumento();
+  if (StatoTestata.DocumentoModificabile) CalcolaTotaliDocumento();
   if (s.CaricaTestata2) s.CaricaTestata2();
   CaricaGrigliaDettaglio();
   if (s.AggiornaRiferimentoDocumento) s.AggiornaRiferimentoDocumento();
@@ -784,7 +819,7 @@ bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t dest
       DocAttivo.TipoDocAttivo = tipo;
       e.DocVendita = DocumentoVendita();
     }
-    const bool salva = passo > 3 || (passo < 1 && StatoDocumento.DocumentoVariato && StatoDocumento.DocumentoModificabile &&
+    const bool salva = passo > 3 || (passo < 1 && StatoTestata.DocumentoVariato && StatoTestata.DocumentoModificabile &&
                                      ChiediSiNo("Vuoi salvare le modifiche"));
     if (!salva) break;
     const EsitoSalva esito = SalvaDaEntrata(c, passo);
@@ -797,7 +832,6 @@ bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t dest
 
 void AzzeraStatoDettaglio() {
   EntrataDoc = RecEntrataDoc{};
-  StatoDocumento = RecStatoDocumento{};
   TotaliGriglia = RecTotaliGriglia{};
   if (finestra) {
     TFormMfat3& f = *finestra;

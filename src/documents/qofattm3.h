@@ -14,8 +14,10 @@
 // checked, by the document's own CalcolaTotaliDocumento after the grid is copied into the lines.
 //
 // The windows of the number, the header, the series and the export, the total dialog and the
-// print step belong to other units; the entry reaches them through ServiziEntrata, filled once
-// at start-up (and by tests). An empty service behaves as a cancelled window.
+// print step belong to other units; the entry reaches them through ServiziEntrata, which holds
+// the program's own routines and which tests replace. An empty service behaves as a cancelled
+// window. The editability and change flags of the document are the header unit's (StatoTestata,
+// qoFattm1.h).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -72,7 +74,7 @@ struct RecServiziEntrata {
   std::function<bool(RecArchivio* archivio, bool& nuovo, bool deveEsistere, bool nuovaTestata)>
       ScegliDestinatarioDocumento;
   std::function<void()> MostraNotaDestinatario;  // the recipient's note, when marked for the kind
-  std::function<void()> InizializzaTestataNuova;  // a new copy's status, marks and dates
+  std::function<void(bool impostaDate)> InizializzaTestataNuova;  // a new copy's status, marks and dates
   std::function<bool(TipoDocumento tipo, bool forzato)> ScegliBollettario;
   // Header windows.
   std::function<void(int32_t& passo, bool testata2)> ApriTestataDocumento;
@@ -102,15 +104,10 @@ struct RecServiziEntrata {
   std::function<void(bool salvato)> ImpostazioniContabilizzazione;
 };
 extern RecServiziEntrata ServiziEntrata;
+// The program's own windows and routines (the export dialog, the total dialog, the recipient's
+// note and the purchase posting settings stay empty until their windows exist).
+RecServiziEntrata ServiziEntrataPredefiniti();
 
-// The state of the document being edited that the header unit computes (editability, changes).
-struct RecStatoDocumento {
-  bool DocumentoModificabile = true;
-  bool DocumentoVariato = false;
-  bool DocumentoInModifica = false;
-  bool ScadenzeVariate = false;
-};
-extern RecStatoDocumento StatoDocumento;
 
 // ---------------------------------------------------------------------------------------------
 // Entry

@@ -16,6 +16,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
+#include "documents/qoFattm1.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
 
@@ -116,7 +117,7 @@ void ImpostaSemeCorrezioni(uint32_t seme) { GeneratoreRighe().seed(seme); }
 void DimenticaLettureRighe() { Letture().clear(); }
 
 void AggiornaImportoRiga(int riga) {
-  if (!StatoDocumento.DocumentoModificabile) return;
+  if (!StatoTestata.DocumentoModificabile) return;
   TStringGrid& g = G();
   const LetturaRiga& l = LeggiRiga(riga);
   if (Cella(colImporto, riga) != l.Importo) g.Cells(colImporto, riga) = l.Importo;
@@ -170,7 +171,7 @@ void CalcolaTotaliGriglia() {
   bool errore = false;
   const int n = ContaRigheUsate();
   const bool conIva = PrezziConIvaDoc();
-  const bool modificabile = StatoDocumento.DocumentoModificabile, acquisto = DocumentoAcquisto();
+  const bool modificabile = StatoTestata.DocumentoModificabile, acquisto = DocumentoAcquisto();
   TStringGrid& g = G();
   for (int r = 1; r <= n; ++r) {
     // The row's amount cell as AggiornaImportoRiga writes it, from one reading of the row.
@@ -223,7 +224,7 @@ void AggiornaTotali() {
   double base = 0, imposta = 0, totale = 0;
   std::string testoImponibile, testoImposta, testoTotale;
   if (f.CheckBoxTotaleCompleto.Checked) {
-    if (StatoDocumento.DocumentoModificabile) {
+    if (StatoTestata.DocumentoModificabile) {
       CopiaGrigliaInRighe(false);
       CalcolaTotaliDocumento();
     }
@@ -284,7 +285,7 @@ bool RigaCorreggibile(int riga) {
 
 void AssegnaTotaleDocumento() {
   TFormMfat3& f = F();
-  if (!StatoDocumento.DocumentoModificabile || !f.CheckBoxTotaleCompleto.Checked || f.CheckBoxBlocca.Checked) return;
+  if (!StatoTestata.DocumentoModificabile || !f.CheckBoxTotaleCompleto.Checked || f.CheckBoxBlocca.Checked) return;
   const int n = ContaRigheUsate();
   for (int r = 1; r <= n; ++r) AggiornaImportoRiga(r);
   if (n == 0) return;
@@ -306,7 +307,7 @@ void AssegnaTotaleDocumento() {
   const int opzione = f.OpzioneRicalcolo();
   const bool completo = f.CheckBoxTotaleCompleto.Checked;
   f.ImpostaOpzioneRicalcolo(perPrezzo ? ricalcolaPrezzo : ricalcolaSconto);
-  StatoDocumento.DocumentoVariato = true;
+  StatoTestata.DocumentoVariato = true;
 
   int ancora = soloRiga ? (n == 1 ? 1 : attuale) : 0;
   if (!soloRiga) {
@@ -356,7 +357,7 @@ void AssegnaTotaleDocumento() {
 }
 
 void ConvertiPrezzi(bool inLire) {
-  if (!StatoDocumento.DocumentoModificabile) return;
+  if (!StatoTestata.DocumentoModificabile) return;
   bool errore = false;
   const int n = ContaRigheUsate();
   for (int r = 1; r <= n; ++r) {
@@ -370,7 +371,7 @@ void ConvertiPrezzi(bool inLire) {
 }
 
 void InvertiQuantita() {
-  if (!StatoDocumento.DocumentoModificabile) return;
+  if (!StatoTestata.DocumentoModificabile) return;
   bool errore = false;
   int invertite = 0;
   const int n = ContaRigheUsate();
@@ -387,7 +388,7 @@ void InvertiQuantita() {
     MostraErrore("Non vi sono quantità da invertire");
     return;
   }
-  StatoDocumento.DocumentoVariato = true;
+  StatoTestata.DocumentoVariato = true;
   AggiornaDettaglio(true);
   MostraMessaggio(invertite == 1 ? std::string("Una quantità invertita") : std::to_string(invertite) + " quantità invertite");
 }

@@ -112,7 +112,7 @@ std::string FormattaCategoriaTesto(int tipo, const std::string& testo) {
   return FormattaCategoria(tipo, ConvertiNumeroCategoria(testo));
 }
 
-std::string FormattaCategoriaCodice(int tipo, int numero, int modo) {
+std::string FormattaCategoriaNumeroNome(int tipo, int numero, int modo) {
   if (numero < 1 || numero > kMaxCategorie || (modo != 0 && modo != 1)) return "";
   const std::string n = modo == 0 ? FormattaDueCifre(numero) : FormattaInteroSpazio(numero);
   return TogliSpazi(n + " " + LeggiNomeCategoria(tipo, numero, 1));

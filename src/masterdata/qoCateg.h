@@ -39,7 +39,7 @@ std::string LeggiNomeCategoria(int tipo, int numero, int modo);
 std::string FormattaCategoria(int tipo, int numero);
 std::string FormattaCategoriaTesto(int tipo, const std::string& testo);
 // Mode 0: "05 Nome", mode 1: " 5 Nome"; empty for another mode or a number outside 1 to 250.
-std::string FormattaCategoriaCodice(int tipo, int numero, int modo);
+std::string FormattaCategoriaNumeroNome(int tipo, int numero, int modo);
 std::string TitoloPredefinitoCategoria(int tipo);
 std::string LeggiTitoloCategoria(int tipo);
 std::string TitoloCategoriaBreve(int tipo);

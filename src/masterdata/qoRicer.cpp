@@ -17,6 +17,9 @@
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
+#include "common/qoScNfil.h"
+#include "common/qoTabell.h"
+#include "common/qoCartProg.h"
 #include "common/qoUtilGr.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
@@ -24,6 +27,7 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "common/qsLegStr.h"
+#include "masterdata/qoCateg.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoRicerForm.h"
 #include "platform/gfx/Canvas.h"
@@ -520,11 +524,50 @@ void TFormRicer::ComboBox_TestoKeyDown(TObject*, uint16_t& Key, TShiftState) {
   Button_CercaArchivioClick(this);
 }
 
-void TFormRicer::Button_TabClick(TObject*) { FunzioneNonDisponibile(); }
+// The code table of a line's field, on the line's text; the code chosen becomes the text.
+void TFormRicer::Button_TabClick(TObject* Sender) {
+  RecArchivio* a = Arch();
+  if (!a) return;
+  // The menu item works on the first line.
+  const bool daMenu = std::none_of(Righe.begin(), Righe.end(), [Sender](const RigaCondizioneRicerca& r) {
+    return r.Tabella == Sender;
+  });
+  for (const RigaCondizioneRicerca& r : Righe) {
+    if (daMenu ? &r != &Righe[0] : r.Tabella != Sender) continue;
+    const std::string didascalia = r.Campo->ItemIndex >= 0 ? r.Campo->Items[r.Campo->ItemIndex] : "";
+    const int campo = CampoDaDidascalia(a, didascalia);
+    if (campo < 1 || campo > a->Arita) return;
+    const INF_CAMPI& def = a->DatiCampi[static_cast<size_t>(campo)];
+    std::string valore;
+    ApriTabella(def.NomeCampo, TogliSpazi(def.NFTAB) + ".tab", r.Testo->Text, ControllaCampoCodScad(a, campo), true,
+                true, TrovaTipoCategoria(a, campo), valore);
+    if (StatoTabella.TabellaConfermata) r.Testo->Text = valore;
+    return;
+  }
+}
 
-void TFormRicer::Button_MemorizzaClick(TObject*) { FunzioneNonDisponibile(); }
+// The lines and choices kept under a name, in the program folder, by the archive's kind.
+void TFormRicer::Button_MemorizzaClick(TObject*) {
+  RecArchivio* a = Arch();
+  if (!a) return;
+  std::string file;
+  ScegliConfigurazione("Memorizza parametri di ricerca", "", CartelleProgramma.CartellaProgramma,
+                       EstensioneParametriRicerca(a), "", "", true, false, file);
+  if (file.empty()) return;
+  LeggiCondizioni();
+  SalvaParametriRicerca(file);
+}
 
-void TFormRicer::Button_RichiamaClick(TObject*) { FunzioneNonDisponibile(); }
+void TFormRicer::Button_RichiamaClick(TObject*) {
+  RecArchivio* a = Arch();
+  if (!a) return;
+  std::string file;
+  ScegliConfigurazione("Richiama parametri di ricerca", "", CartelleProgramma.CartellaProgramma,
+                       EstensioneParametriRicerca(a), "", "", false, false, file);
+  if (file.empty()) return;
+  LeggiCondizioni();
+  CaricaParametriRicerca(file);  // shows the lines back through the engine's hook
+}
 
 // ---------------------------------------------------------------------------------------------
 // Opening

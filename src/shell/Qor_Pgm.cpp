@@ -8,6 +8,7 @@
 #include "archive/qoParMul.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
+#include "archive/qoServAnag.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglPnot.h"
 #include "archive/qoglProd.h"
@@ -38,6 +39,7 @@
 #include "masterdata/qoCateg.h"
 #include "shell/qoinizia.h"
 #include "warehouse/qoCanPnM.h"
+#include "documents/qoFtDesc.h"
 
 RecServiziAvvio ServiziAvvio;
 RecServiziPrincipale ServiziPrincipale;
@@ -51,6 +53,11 @@ void RegistraServiziAvvio() {
   };
   // "Modifica" in a category's code table opens the category window.
   ApriCategorie = ApriFinestraCategorie;
+  // Lower layers write a category code with its name.
+  FormattaCategoriaCodice = [](int tipo, int n, int modo, std::string& testo) {
+    testo = FormattaCategoriaNumeroNome(tipo, n, modo);
+  };
+  s.RiduciFileLog = [] { RiduciFileLog(); };
   s.AggiornaCaptionCategorie = f(&TForm1::AggiornaDidascalieCategorie);
   s.AggiornaMenuArchivi = f(&TForm1::AggiornaMenuArchivi);
   s.RipristinaFinestraPrincipale = [] {

@@ -2,6 +2,7 @@
 // A tool button and a side-bar button run the handler of the menu item of the same command.
 #include <cstring>
 
+#include "archive/qoTabArc.h"
 #include "archive/qoArOrdi.h"
 #include "archive/qoArcFileOp.h"
 #include "archive/qoDatPwo.h"
@@ -18,6 +19,7 @@
 #include "common/qoVisMan.h"
 #include "common/qoVisMes.h"
 #include "masterdata/qoCateg.h"
+#include "masterdata/qoinseriOp.h"
 #include "platform/os/QorFile.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
@@ -761,6 +763,7 @@ void TForm1::CreaComandi() {
   }
   Voce("Utilità/Sblocca Archivi")->OnClick = Evento(this, &TForm1::SbloccaArchiviClick);
   Voce("Utilità/Metti in Pausa")->OnClick = Evento(this, &TForm1::MettiInPausaClick);
+  Voce("Utilità/Controllo Accessi")->OnClick = [](TObject*) { ApriControlloAccessi(); };
   Voce("Help/Manuale")->OnClick = [](TObject*) { ApriGuidaIndice(); };
   for (const char* p : {"Analisi/Calcolatrice", "Utilità/Calcolatrice"})
     Voce(p)->OnClick = [](TObject*) { MostraCalcolatrice("", false); };
@@ -770,6 +773,46 @@ void TForm1::CreaComandi() {
                                                           {"Anagrafica/Articoli/Ordina", &ArchArticoli},
                                                           {"Anagrafica/Personale/Ordina", &ArchPersonale}};
   for (auto [p, a] : ordina) Voce(p)->OnClick = [a](TObject*) { MostraOrdinaArchivio(*a); };
+  const std::pair<const char*, RecArchivio**> nuovo[] = {{"Anagrafica/Clienti/Nuovo", &ArchClienti},
+                                                         {"Anagrafica/Fornitori/Nuovo", &ArchFornitori},
+                                                         {"Anagrafica/Articoli/Nuovo", &ArchArticoli},
+                                                         {"Anagrafica/Personale/Nuovo", &ArchPersonale}};
+  for (auto [p, a] : nuovo) Voce(p)->OnClick = [a](TObject*) { InserisciElemento(*a, false, true, false, false); };
+  // The code tables of archive fields, by predefined field number.
+  const struct {
+    const char* voce;
+    RecArchivio** archivio;
+    int campo;
+  } tabelle[] = {{"Archivi/Tabelle/Clienti/Listino", &ArchClienti, 21},
+                 {"Archivi/Tabelle/Clienti/Condizioni di Pagamento", &ArchClienti, 37},
+                 {"Archivi/Tabelle/Clienti/Sconti", &ArchClienti, 20},
+                 {"Archivi/Tabelle/Fornitori/Listino", &ArchFornitori, 21},
+                 {"Archivi/Tabelle/Fornitori/Condizioni di Pagamento", &ArchFornitori, 29},
+                 {"Archivi/Tabelle/Fornitori/Sconti", &ArchFornitori, 20},
+                 {"Archivi/Tabelle/Articoli/Aliquote IVA", &ArchArticoli, 5},
+                 {"Archivi/Tabelle/Articoli/Unità di Misura", &ArchArticoli, 4},
+                 {"Archivi/Tabelle/Articoli/Sconti sulle Vendite", &ArchArticoli, 11},
+                 {"Archivi/Tabelle/Articoli/Sconti sugli Acquisti", &ArchArticoli, 61},
+                 {"Archivi/Tabelle/Articoli/Taglia-Misura", &ArchArticoli, 50},
+                 {"Archivi/Tabelle/Articoli/Colore", &ArchArticoli, 51},
+                 {"Archivi/Tabelle/Articoli/Ricarico in %", &ArchArticoli, 15}};
+  for (const auto& t : tabelle)
+    Voce(t.voce)->OnClick = [a = t.archivio, n = t.campo](TObject*) { ApriTabellaCampo(*a, n); };
+  for (auto [p, a] : {std::pair<const char*, RecArchivio**>{"Archivi/Tabelle/Clienti/Scadenze", &ArchClienti},
+                      std::pair<const char*, RecArchivio**>{"Archivi/Tabelle/Fornitori/Scadenze", &ArchFornitori}})
+    Voce(p)->OnClick = [a](TObject*) {
+      std::string codice;
+      ScegliCodiceScadenze("", *a, codice);
+    };
+  // "Modifica", "Visualizza" and "Cancella" choose the elements in the search window, then open them.
+  const std::pair<const char*, RecArchivio**> archivi[] = {{"Anagrafica/Clienti/", &ArchClienti},
+                                                           {"Anagrafica/Fornitori/", &ArchFornitori},
+                                                           {"Anagrafica/Articoli/", &ArchArticoli},
+                                                           {"Anagrafica/Personale/", &ArchPersonale}};
+  const std::pair<const char*, int> modi[] = {{"Modifica", 0}, {"Visualizza", 1}, {"Cancella", 2}};
+  for (auto [radice, a] : archivi)
+    for (auto [voce, modo] : modi)
+      Voce(std::string(radice) + voce)->OnClick = [a, modo](TObject*) { ModificaElementi(*a, modo); };
   for (const char* p : {"Anagrafica/Personale/Apri", "Archivi/Personale/Apri"})
     Voce(p)->OnClick = [this](TObject*) {
       ApriArchivioContatti();

@@ -13,6 +13,7 @@
 #include "common/qoUtilGr.h"
 #include "common/qoVisAgg.h"
 #include "common/qoModCol.h"
+#include "common/qoScNfil.h"
 #include "common/qsLegStr.h"
 #include "common/hhLegStr.h"
 #include "archive/qoParLin.h"
@@ -52,11 +53,15 @@
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
+#include "documents/qoFattm1Dest.h"
+#include "documents/qonumfat.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCase.h"
 #include "documents/qofattm3.h"
 #include "platform/os/QorFile.h"
+#include "documents/qoSysFat.h"
 #include "shell/qoPgmServizi.h"
+#include "documents/qoFattm1.h"
 #include "warehouse/qoCanPnM.h"
 
 std::string CartellaProgrammaPredefinita() {
@@ -197,6 +202,7 @@ void AzzeraStatoProgramma() {
   AzzeraRicercaFrase();
   AzzeraNomiLink();
   AzzeraStatoGuida();
+  AzzeraSceltaFile();
   RisultatoDomanda = 0;
   DatiNumericiErrati = false;
   // The system settings first: the defaults of the preferences read them.
@@ -224,8 +230,11 @@ void AzzeraStatoProgramma() {
   AzzeraStatoRicerca();
   AzzeraStatoRicercaCond();
   AzzeraStatoTabella();
+  AzzeraStatoTestateDocumento();
   AzzeraStatoDettaglio();
   AzzeraVisualizzatori();
+  AzzeraStatoNumFat(); AzzeraStatoDestinatarioDoc();
+  AzzeraStatoSysFat();
 }
 
 

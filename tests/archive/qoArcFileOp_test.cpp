@@ -9,6 +9,8 @@
 #include "archive/qoParSys.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobal.h"
+#include "common/qoImpost.h"
+#include "common/qoScNfilForm.h"
 #include "common/qolibPath.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
@@ -18,6 +20,11 @@ namespace {
 
 class ArcFileOpTest : public qortest::ArchiviTest {
  protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    // These tests pick files anywhere, as the standard open dialog lets the user do.
+    OpzioniDialoghi.DialoghiFileWindowsOk = true;
+  }
   void CreaArchivio(const std::string& nome, int elementi) {
     TINF_CAMPI campi;
     AzzeraDatiCampi(campi);
@@ -117,6 +124,27 @@ TEST_F(ArcFileOpTest, AFailedLoadKeepsThePreviousFourthArchive) {
   EXPECT_EQ(ArchPersonale->NOME_ARCH7, "RUBRICA");
   EXPECT_EQ(ArchPersonale->NUM_EL_ARCH, 2);
   EXPECT_NE(ArchPersonale->PE, nullptr);
+}
+
+// By default the archives are chosen in the program's named-file dialog, over the archives folder.
+TEST_F(ArcFileOpTest, TheNamedFileDialogListsTheArchivesOfTheDataFolder) {
+  OpzioniDialoghi.DialoghiFileWindowsOk = false;
+  CreaArchivio("RUBRICA", 2);
+  CreaArchivio("AGENTI", 4);
+  ApriQuarto("RUBRICA");
+  ModalDriver::Script("TFormScNfil", [](TForm& f) {
+    auto& d = dynamic_cast<TFormScNfil&>(f);
+    EXPECT_EQ(d.Caption, "Archivio da aprire");
+    EXPECT_EQ(d.BitBtn_Ok.Caption, "Apri");
+    EXPECT_EQ(d.Label_Nome.Caption, "Rubrica");
+    EXPECT_EQ(d.ListBox1.Items.ToVector(), (V{"Agenti", "Rubrica"}));
+    d.ListBox1.Select(0);
+    d.BitBtn_Ok.Click();
+  });
+  EXPECT_TRUE(ApriArchivioContatti());
+  EXPECT_EQ(StatoArchivi.NomeArchPersonale, "AGENTI");
+  EXPECT_EQ(ArchPersonale->NUM_EL_ARCH, 4);
+  EXPECT_TRUE(ModalDriver::ShownOf("TOpenDialog").empty());
 }
 
 TEST_F(ArcFileOpTest, ImportReadsAnotherCopysSettingsAndAnUnreadableFileChangesNothing) {

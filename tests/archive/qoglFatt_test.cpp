@@ -465,6 +465,8 @@ TEST_F(DocTest, DocumentNumberTexts) {
 }
 
 TEST_F(DocTest, HeaderQuestionsInUse) {
+  // Double-length answers are on by default: single length first.
+  ParametriDocumento.DoppiaLunghezza = false;
   EXPECT_EQ(ContaDomandeTestata(), 33);
   EXPECT_EQ(ContaDomandeDefinite(), 0);
   ParametriDocumento.DatiTestataDoc[4].DidascaliaDato = "Vettore";

@@ -6,6 +6,7 @@
 
 #include "common/qoDomandForm.h"
 #include "common/qoServTab.h"
+#include "common/qoScNfilForm.h"
 #include "common/qoTabellForm.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
@@ -503,11 +504,12 @@ TEST_F(TabellTest, ImportLoadsAnotherTableAsStoredAndOkSavesItHere) {
   Scegli("Dest", [&](TFormTabell& f) {
     EXPECT_FALSE(f.BitBtn_Importa.Visible);
     f.BitBtn_Modifica.Click();
-    ModalDriver::ScriptDialog("TOpenDialog", [&](TCommonDialog& d) {
-      auto& o = dynamic_cast<TOpenDialog&>(d);
-      EXPECT_EQ(o.Title, "Tabella da copiare");
-      o.FileName = dati + "Fonte.tab";
-      return true;
+    ModalDriver::Script("TFormScNfil", [](TForm& d) {
+      auto& n = dynamic_cast<TFormScNfil&>(d);
+      EXPECT_EQ(n.Caption, "Tabella da copiare");
+      EXPECT_EQ(n.BitBtn_Ok.Caption, "Copia");
+      n.ListBox1.Select(n.ListBox1.Items.IndexOf("Fonte"));
+      n.BitBtn_Ok.Click();
     });
     f.BitBtn_Importa.Click();
     EXPECT_EQ(f.StringGrid1_Vis.Cells(0, 1), "x1");

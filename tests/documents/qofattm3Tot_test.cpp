@@ -10,6 +10,7 @@
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
+#include "documents/qoFattm1.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
 #include "platform/ui/Forms.h"
@@ -214,7 +215,7 @@ TEST_F(TotaliTest, RowsAreReadAgainWhenACellOrASettingChanges) {
 TEST_F(TotaliTest, ProtectedDocumentKeepsItsCells) {
   Righe({{"Merce", "2", "", "50", "22"}});
   G().Cells(colImporto, 1) = "7";
-  StatoDocumento.DocumentoModificabile = false;
+  StatoTestata.DocumentoModificabile = false;
   AggiornaImportoRiga(1);
   EXPECT_EQ(static_cast<const TStringGrid&>(G()).Cells(colImporto, 1), "7");
   InvertiQuantita();
@@ -273,7 +274,7 @@ TEST_F(AssegnaTotaleTest, SameTotalChangesNothing) {
   AssegnaTotaleDocumento();
   EXPECT_DOUBLE_EQ(proposto, 158.6);
   EXPECT_EQ(G().Rows(1), prima);
-  EXPECT_FALSE(StatoDocumento.DocumentoVariato);
+  EXPECT_FALSE(StatoTestata.DocumentoVariato);
 }
 
 TEST_F(AssegnaTotaleTest, ReachableTargetsAreMet) {
@@ -289,7 +290,7 @@ TEST_F(AssegnaTotaleTest, ReachableTargetsAreMet) {
     Rispondi(c.obiettivo, c.soloRiga, c.perPrezzo);
     AssegnaTotaleDocumento();
     EXPECT_NEAR(TestataDoc.TotaleDocumento, c.obiettivo, 0.001);
-    EXPECT_TRUE(StatoDocumento.DocumentoVariato);
+    EXPECT_TRUE(StatoTestata.DocumentoVariato);
     EXPECT_EQ(F().OpzioneRicalcolo(), ricalcolaNulla) << "the window's option comes back";
     EXPECT_TRUE(F().CheckBoxTotaleCompleto.Checked);
     if (c.soloRiga) {

@@ -24,6 +24,7 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "common/qolibPath.h"
+#include "documents/qoFattm1.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
 #include "platform/os/Clock.h"
@@ -57,7 +58,7 @@ void Scrivi(TFormMfat3& d, int r, const char* codice, const char* quantita, cons
   d.JvSg.Cells(colQuantita, r) = quantita;
   d.JvSg.Cells(colPrezzo, r) = prezzo;
   d.JvSg.Cells(colIva, r) = iva;
-  StatoDocumento.DocumentoVariato = true;
+  StatoTestata.DocumentoVariato = true;
 }
 
 class EntrataTest : public qortest::ArchiviTest {
@@ -115,7 +116,7 @@ class EntrataTest : public qortest::ArchiviTest {
     };
   }
   void TearDown() override {
-    ServiziEntrata = RecServiziEntrata{};
+    ServiziEntrata = ServiziEntrataPredefiniti();
     LiberaFinestraDettaglio();
     ArchiviTest::TearDown();
   }
@@ -141,7 +142,7 @@ class EntrataTest : public qortest::ArchiviTest {
   bool Apri(TipoDocumento tipo, int32_t n) {
     DocAttivo.TipoDocAttivo = tipo;
     DocAttivo.NumDocAttivo = n;
-    StatoDocumento.DocumentoInModifica = true;
+    StatoTestata.DocumentoInModifica = true;
     return ApriDettaglioDocumento(tipo, 3, 0, true, true, false, true, false);
   }
   // A stored invoice of one line, marked as posted.
@@ -291,7 +292,7 @@ TEST_F(EntrataTest, HeaderAndSecondPageStepsSave) {
     };
     ServiziEntrata.ApriTestata2 = [&](int32_t& passo) { passo += c.testata2; };
     if (c.detail) Dettaglio([](TFormMfat3& d) { d.BtnSalva.Click(); });
-    StatoDocumento.DocumentoVariato = false;
+    StatoTestata.DocumentoVariato = false;
     EXPECT_EQ(ApriDettaglioDocumento(1, 1, 0, false, false, false, true, false), c.salvato);
     EXPECT_EQ(ModalDriver::PendingScripts(), 0);
   }
@@ -299,6 +300,7 @@ TEST_F(EntrataTest, HeaderAndSecondPageStepsSave) {
 
 TEST_F(EntrataTest, RunOfInsertionsTakesTheFirstDateAndACancelEndsIt) {
   serie = true;
+  ServiziEntrata.ApriTestataDocumento = [](int32_t& passo, bool) { passo += 2; };
   int dettagli = 0;
   ModalDriver::Script(
       "TFormMfat3",
@@ -387,7 +389,7 @@ TEST_F(EntrataTest, UnconfirmedCopyGoesBackToTheLinesUnsaved) {
           auto& d = Dett(f);
           if (volte++ == 0) {
             d.JvSg.Cells(colQuantita, 1) = "9";
-            StatoDocumento.DocumentoVariato = true;
+            StatoTestata.DocumentoVariato = true;
             c.comando(d);
           } else {
             EXPECT_EQ(static_cast<const TStringGrid&>(d.JvSg).Cells(colQuantita, 1), "9") << "what was typed is there";

@@ -57,8 +57,8 @@ TEST(CategorieNomi, NumbersNamesAndTitles) {
   EXPECT_EQ(FormattaCategoria(3, 0), "");
   EXPECT_EQ(FormattaCategoria(3, 300), "300");
   EXPECT_EQ(LeggiNomeCategoria(3, 5, 1), "Pasta");
-  EXPECT_EQ(FormattaCategoriaCodice(3, 5, 0), "05 Pasta");
-  EXPECT_EQ(FormattaCategoriaCodice(3, 5, 1), "5 Pasta");
+  EXPECT_EQ(FormattaCategoriaNumeroNome(3, 5, 0), "05 Pasta");
+  EXPECT_EQ(FormattaCategoriaNumeroNome(3, 5, 1), "5 Pasta");
   EXPECT_EQ(LeggiTitoloCategoria(5), "Cat. C o Magazzino");
   Categorie.Titoli[5] = "Reparto";
   EXPECT_EQ(LeggiTitoloCategoria(5), "Reparto");

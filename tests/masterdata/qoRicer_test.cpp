@@ -14,6 +14,8 @@
 #include "archive/qoServAnag.h"
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
+#include "common/qoScNfilForm.h"
+#include "common/qoTabellForm.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "masterdata/qoRicerCond.h"
@@ -637,3 +639,45 @@ TEST_F(RicerTest, ConditionLinesFollowTheirSwitches) {
 }
 
 }  // namespace
+
+// The memory buttons keep the lines under a name of the program folder and bring them back; the
+// table button of a line puts the code chosen in its field's table into the line's text.
+TEST_F(RicerTest, MemoryButtonsAndTheTableOfALine) {
+  Elementi(3);
+  a->DatiCampi[2].NFTAB = "Descr";
+  a->DatiCampi[2].EsisteTabOk = true;
+  qortest::WriteFileBytes(dati + "Descr.tab", qortest::JoinLines({"ART C2", "", "ART C3", ""}));
+  ModalDriver::Script("TFormRicer", [](TForm& f) {
+    TFormRicer& r = F(f);
+    r.ImpostaPrimaRiga(r.ComboBox_Campo1.Items.IndexOf("Descrizione"), CondIniziano, "");
+    ModalDriver::Script("TFormTabell", [](TForm& t) {
+      auto& tab = dynamic_cast<TFormTabell&>(t);
+      EXPECT_EQ(tab.Caption, "Tabella Descrizione");
+      tab.StringGrid1_Vis.Row = 2;
+      tab.BitBtn_Ok.Click();
+    });
+    r.Button_Tab1.Click();
+    EXPECT_EQ(r.ComboBox_Testo1.Text, "ART C3");
+    ModalDriver::Script("TFormScNfil", [](TForm& d) {
+      auto& n = dynamic_cast<TFormScNfil&>(d);
+      EXPECT_EQ(n.BitBtn_Ok.Caption, "Memorizza");
+      n.Edit1.Text = "solo c3";
+      n.BitBtn_Ok.Click();
+    });
+    r.Button_Memorizza.Click();
+    r.ComboBox_Testo1.Text = "altro";
+    r.ComboBox_Cond1.ItemIndex = CondContengono;
+    ModalDriver::Script("TFormScNfil", [](TForm& d) {
+      auto& n = dynamic_cast<TFormScNfil&>(d);
+      EXPECT_EQ(n.BitBtn_Ok.Caption, "Seleziona");
+      n.BitBtn_Ok.Click();  // the only file is preselected
+    });
+    r.Button_Richiama.Click();
+    EXPECT_EQ(r.ComboBox_Testo1.Text, "ART C3");
+    EXPECT_EQ(r.ComboBox_Cond1.ItemIndex, CondIniziano);
+    EXPECT_EQ(r.ComboBox_Campo1.Items[r.ComboBox_Campo1.ItemIndex], "Descrizione");
+    r.Button_Annulla.Click();
+  });
+  Apri(false);
+  EXPECT_TRUE(FileExists(dir + "Solo C3.~14"));
+}

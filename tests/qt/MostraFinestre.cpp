@@ -1,5 +1,5 @@
 // Shows the small windows of the common routines on a real display (the calculators, the quick
-// column change, the video lessons chooser, the viewers), each closed by a timer, so that QOR_SCREENSHOT_DIR
+// column change, the video lessons chooser, the viewers, the named-file dialog, the rights window), each closed by a timer, so that QOR_SCREENSHOT_DIR
 // keeps a picture of each.
 //   qorvane_mostra_finestre --program-dir PROGRAMMA
 #include <clocale>
@@ -7,17 +7,20 @@
 #include <cstring>
 #include <string>
 
+#include "archive/qoDatPwo.h"
+#include "archive/qoDatPwoForm.h"
 #include "common/qoCalcIn.h"
 #include "common/qoCalcol.h"
 #include "common/qoCartProg.h"
 #include "common/qoModCol.h"
+#include "common/qoScNfil.h"
 #include "common/qoVdMulti.h"
 #include "common/qocalcdt.h"
 #include "common/qoVisAgg.h"
 #include "common/qoVisMan.h"
 #include "common/qoVisMes.h"
-#include "platform/os/QorFile.h"
 #include "platform/os/Encoding.h"
+#include "platform/os/QorFile.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
@@ -72,6 +75,19 @@ int main(int argc, char** argv) {
                  "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs22\\b Assistenza tecnica\\b0\\par"
                  "\\fs20 Telefono: 0123 456789\\par Sito: https://www.qorvane.it/assistenza\\par}");
   MostraFileInformazioni("");
+  // The named-file dialog over a few saved configurations, and the rights window.
+  for (const char* n : {"Vendite di Marzo.~05", "Clienti del Nord.~05", "riepilogo (vecchio).~05"})
+    WriteWholeFile(PercorsoProgramma(n), "0\r\n");
+  ScegliFileElenco("", "", "", "", "~05", "", "", false, true);
+  {
+    Utenti.NomeUtente[1] = "MARIO";
+    Utenti.PasswordUtente[1] = "ROSSI";
+    Utenti.LettereAccesso[1] = "LLPBNLLLLLLLLLLLLLLLLLLLL";
+    Utenti.NoteUtente[1] = "Magazzino";
+    TFormDatiPassword d;
+    d.PreparaControlloAccessi();
+    d.ShowModal();
+  }
   SetUiBackend(nullptr);
   return 0;
 }

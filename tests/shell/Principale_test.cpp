@@ -430,10 +430,10 @@ TEST_F(PrincipaleTest, CommandsRunTheirHandlersOrSayTheyAreNotThereYet) {
   EXPECT_EQ(f.JvOutlookBar1.ActivePageIndex, 6);
   // The menu item, its tool button and its side-bar button run the same command.
   ModalDriver::Reset();
-  f.Voce("Vendite/Fatture/Nuova")->Click();
-  f.Pulsante(2, "Nuovo", 3)->Click();
+  f.Voce("Vendite/Fatture/Riepilogo")->Click();
+  f.Pulsante(2, "Riepilogo", 3)->Click();
   f.JvOutlookBar1.ActivePageIndex = 1;
-  f.JvOutlookBar1.ClickButton(18);  // "F A T T U R E" Nuovo
+  f.JvOutlookBar1.ClickButton(21);  // "F A T T U R E" Riepilogo
   EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 3);
   EXPECT_EQ(f.Voce("Help/Manuale")->ShortCut, ShortCut('M', scCtrl));
   // The calculator is there: both its items open it.
@@ -459,7 +459,11 @@ TEST_F(PrincipaleTest, CommandsRunTheirHandlersOrSayTheyAreNotThereYet) {
   // Sorting, the fourth archive's files and importing settings run their own routines.
   for (const char* p : {"Anagrafica/Clienti/Ordina", "Anagrafica/Personale/Ordina", "Anagrafica/Personale/Apri",
                         "Archivi/Personale/Apri", "Archivi/Personale/Cancella Archivio",
-                        "Utilità/Parametri/Importa .../Dati Sistema", "Utilità/Parametri/Importa .../Personalizzazione"}) {
+                        "Utilità/Parametri/Importa .../Dati Sistema", "Utilità/Parametri/Importa .../Personalizzazione",
+                        "Utilità/Controllo Accessi", "Anagrafica/Clienti/Modifica", "Anagrafica/Fornitori/Visualizza",
+                        "Anagrafica/Articoli/Cancella", "Anagrafica/Personale/Modifica",
+                        "Archivi/Tabelle/Clienti/Listino", "Archivi/Tabelle/Fornitori/Scadenze",
+                        "Archivi/Tabelle/Articoli/Aliquote IVA", "Archivi/Tabelle/Articoli/Ricarico in %"}) {
     ModalDriver::Reset();
     f.Voce(p)->Click();
     EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 0) << p;

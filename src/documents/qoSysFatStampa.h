@@ -1,0 +1,36 @@
+#pragma once
+// What the document windows need of the printing subsystem, which lives above them: the layout
+// chooser and editor, the captions of a layout's data fields, and the print window on one
+// document. The printing subsystem fills ServiziStampaDoc at start-up; tests fill it with fakes.
+// The routines below call the registered service, or do without it:
+//   CaricaNomiCampiModello  nothing (the captions stay as they are)
+//   ScegliModelloStampa     a file dialog for "*.Pdp" in the documents folder
+//   ApriModificaModello     "Funzione non ancora disponibile", false
+//   StampaDocumentoNumero   "Funzione non ancora disponibile"
+#include <functional>
+#include <string>
+
+struct RecServiziStampaDoc {
+  std::function<void(const std::string& nomeModello, const std::string& estensione)> CaricaNomiCampiModello;
+  std::function<std::string(bool anteprima, const std::string& nomeAttuale, const std::string& numeroModulo)>
+      ScegliModelloStampa;
+  std::function<bool(const std::string& nomeModello, const std::string& estensione)> ApriModificaModello;
+  std::function<void(int tipo, int numero, int modo)> StampaDocumentoNumero;
+};
+extern RecServiziStampaDoc ServiziStampaDoc;
+
+// Loads the layout (documents folder + name + "." + extension) and copies its 33 data-field
+// captions into DidascaliaDato of ParametriDocumento, as 20-character texts.
+void CaricaNomiCampiModello(const std::string& nomeModello, const std::string& estensione);
+// Lets the user choose a layout file: with the layout chooser when anteprima is set, else a file
+// dialog for "*.Pdp". Returns the chosen name (without folder or extension), or nomeAttuale when
+// nothing was chosen. numeroModulo is the slot's number as text ("1" to "6").
+std::string ScegliModelloStampa(bool anteprima, const std::string& nomeAttuale, const std::string& numeroModulo);
+// Opens the layout editor on the layout for the current kind; true when it saved.
+bool ApriModificaModello(const std::string& nomeModello, const std::string& estensione);
+// The document print window on one document of a kind: modo 1 preset on the document, 4 straight
+// to the e-invoice.
+void StampaDocumentoNumero(int tipo, int numero, int modo);
+
+// The services unset again.
+void AzzeraServiziStampaDoc();

@@ -1,0 +1,235 @@
+#include "masterdata/qoinseriCtrl.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "archive/qoArcStr.h"
+#include "archive/qoArcVal.h"
+#include "common/qoColori.h"
+#include "common/qoDomand.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibTxt.h"
+#include "masterdata/qoinseri.h"
+#include "masterdata/qoinseriForm.h"
+
+namespace {
+
+bool CampoOk(const RecArchivio* a, int campo) { return a && campo <= MaxCampiArchivio && ControllaNumCampo(campo, a->Arita); }
+const INF_CAMPI& Campo(const RecArchivio* a, int n) { return a->DatiCampi[static_cast<size_t>(n)]; }
+
+bool InserisciOModifica(const TFormInser& f) { return f.ModoInserisci || f.ModoModifica; }
+
+// The value column of the main grid.
+constexpr int ColValore = 2;
+
+// A value the program computed (formula, code, barcode): when it lands in the row the cursor
+// stands on, it is that row's value on arrival too, so leaving the row does not take it for a
+// change typed into a field that may not be changed.
+void ScriviCalcolato(TFormInser& f, int campo, const std::string& valore) {
+  f.ScriviCampoGriglia(campo, valore);
+  if (f.RigaIngresso >= 0 && f.RigaIngresso == f.RigaCampo(campo)) f.ValoreIngresso = valore;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Values
+
+std::string FormattaValoreCampo(const RecArchivio* archivio, int campo, const std::string& valore, bool senzaSpazi) {
+  if (!CampoOk(archivio, campo)) return valore;
+  const INF_CAMPI& c = Campo(archivio, campo);
+  const size_t lunghezza = static_cast<size_t>(std::max<int32_t>(0, c.LunghCampo));
+  std::string v = valore;
+  if (c.NUMOK == 1) {
+    v = ControllaNumeroCodice(v, c.ARRNM);
+    // Thousands points that do not fit go first.
+    if (v.size() > lunghezza) v = TogliTuttiSpazi(SostituisciCarattere(v, '.', ' '));
+  } else if (c.NUMOK == 2) {
+    // An empty date stays empty: rebuilding it would fill in today.
+    if (!TestoVuoto(v)) v = AccorciaAnnoData(ControllaData(v), c.LunghCampo == 8);
+  } else if (c.ARRNM > 0) {
+    v = FormattaTestoCampo(archivio, v, campo);
+  }
+  if (senzaSpazi && v.size() > lunghezza) v = TogliTuttiSpazi(v);
+  if (v.size() > lunghezza) v.resize(lunghezza);
+  return v;
+}
+
+std::string ControllaDatiFiscali(std::string& valore, bool campoPiva, bool campoCodFisc) {
+  if (campoCodFisc) valore = Maiuscolo(valore);
+  const std::string v = TogliTuttiSpazi(valore);
+  if (v.empty() || (!campoPiva && !campoCodFisc)) return {};
+  const bool pivaOk = ControllaPartitaIva(v);
+  // A tax code may be a company's VAT number.
+  const bool codFiscOk = ControllaCodiceFiscale(v) || pivaOk;
+  if (campoPiva && campoCodFisc) return !pivaOk && !codFiscOk ? "Dati Fiscali errati" : "";
+  if (campoPiva) return pivaOk ? "" : "Partita IVA errata";
+  return codFiscOk ? "" : "Codice Fiscale errato";
+}
+
+std::string CalcolaTestoCodiceAutomatico(RecArchivio* archivio) {
+  if (!archivio || !CampoOk(archivio, archivio->DAT.NUMC_CODICE_AUT)) return {};
+  const int l = std::min(archivio->DAT.LUNG_CODICE_AUT, Campo(archivio, archivio->DAT.NUMC_CODICE_AUT).LunghCampo);
+  std::string codice = FormattaNumero(0, false, CalcolaCodiceAutomatico(archivio, l));
+  if (static_cast<int>(codice.size()) < l) codice.insert(0, static_cast<size_t>(l) - codice.size(), '0');
+  return codice;
+}
+
+std::string MessaggioCampo(const RecArchivio* archivio, int campo, const std::string& suffisso) {
+  const std::string nome = CampoOk(archivio, campo) ? Campo(archivio, campo).NomeCampo : std::string();
+  return "Campo \"" + nome + "\"" + suffisso;
+}
+
+// ---------------------------------------------------------------------------------------------
+// On the window
+
+namespace ControlliCampo {
+
+void ControllaCampoCorrente(TFormInser& f, bool avanza, bool segnaModificato) {
+  RecArchivio* a = f.ArchivioCorrente;
+  TStringGrid& g = f.StringGridk2;
+  const int riga = g.Row;
+  const int campo = f.CampoRiga(riga);
+  if (!CampoOk(a, campo) || riga < 0 || riga >= g.RowCount) return;
+
+  std::string v = g.Cells(ColValore, riga);
+  if (v == "+" && riga > 0)
+    v = g.Cells(ColValore, riga - 1);
+  else
+    v = CaratteriSignificativi(v);
+  if (segnaModificato) f.Modificato = true;
+  // The town stays as typed until the towns list is there.
+
+  const bool fiscale = campo == f.CampoPiva || campo == f.CampoCodFisc;
+  v = FormattaValoreCampo(a, campo, v, fiscale || campo == f.CampoColore);
+  const std::string errore = ControllaDatiFiscali(v, campo == f.CampoPiva, campo == f.CampoCodFisc);
+  f.ScriviCampoGriglia(campo, v);
+  bool fermo = false;
+  if (!errore.empty()) {
+    MostraErrore(errore);
+    fermo = true;
+  }
+  if (campo == f.CampoColore) {
+    const int c = std::atoi(LeggiColoreTesto(v).c_str());
+    f.Panel4_Colr.Color = c > 100 ? static_cast<TColor>(c) : ColoriFinestre.ColoreSfondo;
+  }
+  if (InserisciOModifica(f)) ControlliCampo::CalcolaFormule(f);
+  if (campo == f.CampoDuplicato && !TestoVuoto(v) && ControllaDuplicato(a, v)) {
+    MostraErrore("ATTENZIONE, campo duplicato");
+    fermo = true;
+  }
+  if (avanza && !fermo && riga + 1 < g.RowCount) g.Row = riga + 1;
+  if (f.RadioGroup_Help.ItemIndex == 2) f.AggiornaPannelloAiuto();
+}
+
+void ControllaUscitaRiga(TFormInser& f) {
+  RecArchivio* a = f.ArchivioCorrente;
+  TStringGrid& g = f.StringGridk2;
+  const int r = f.RigaIngresso;
+  const int campo = r >= 0 && r < g.RowCount ? f.CampoRiga(r) : 0;
+  if (InserisciOModifica(f) && CampoOk(a, campo)) {
+    const int modif = Campo(a, campo).MODIF;
+    if (f.CheckBox6.Checked || modif == 2) {
+      if (f.ModoModifica || modif == 2) {
+        if ((modif == 1 || modif == 2 || modif == 4) && g.Cells(ColValore, r) != f.ValoreIngresso &&
+            (modif == 2 || !ChiediSiNo("Confermi variazione"))) {
+          f.ScriviCampoGriglia(campo, f.ValoreIngresso);
+          if (modif == 2) MostraErrore(MessaggioCampo(a, campo, " non modificabile (sbloccabile da Archivi ... Dati Campi)"));
+        }
+      }
+      // The cursor is not held: the message only reminds.
+      if (modif == 3 && g.Row != r && TestoVuoto(g.Cells(ColValore, r)))
+        MostraErrore(MessaggioCampo(a, campo, " obbligatorio"));
+    }
+  }
+  f.RigaIngresso = g.Row;
+  f.ValoreIngresso = g.Row >= 0 && g.Row < g.RowCount ? g.Cells(ColValore, g.Row) : std::string();
+}
+
+void ControllaCampoDaNonInserire(TFormInser& f) {
+  RecArchivio* a = f.ArchivioCorrente;
+  const int campo = f.CampoCorrente();
+  if (f.ModoInserisci && f.CheckBox6.Checked && CampoOk(a, campo) && Campo(a, campo).MODIF == 4 &&
+      !std::string(f.StringGridk2.Cells(ColValore, f.StringGridk2.Row)).empty()) {
+    MostraErrore(MessaggioCampo(a, campo, " da non inserire"));
+    f.ScriviCampoGriglia(campo, "");
+  }
+}
+
+std::string CalcolaFormulaCampo(TFormInser& f, int campo, const std::string& vecchio, const std::string& formula) {
+  RecArchivio* a = f.ArchivioCorrente;
+  if (!CampoOk(a, campo)) return {};
+  const std::string fu = SostituisciDataOra(Maiuscolo(formula));
+  // The active fields' values as typed go to the hidden grid, which the tokens read.
+  for (int r = 0; r < f.StringGridk2.RowCount; ++r) {
+    const int k = f.CampoRiga(r);
+    if (CampoOk(a, k) && k - 1 < f.StringGridk1.RowCount) f.StringGridk1.Cells(0, k - 1) = f.StringGridk2.Cells(ColValore, r);
+  }
+  return ValutaFormula(a, campo, vecchio, fu, Campo(a, campo).NUMOK == 1, [&f](int k) {
+    return k - 1 < f.StringGridk1.RowCount ? TogliSpazi(f.StringGridk1.Cells(0, k - 1)) : std::string();
+  });
+}
+
+void CalcolaFormule(TFormInser& f) {
+  RecArchivio* a = f.ArchivioCorrente;
+  if (!a) return;
+  // One field: its formula, when it is to be computed, gives the new value (both grids take it);
+  // true when that is a change.
+  const auto calcola = [&](int campo, const std::string& vecchio) {
+    if (!CampoOk(a, campo)) return false;
+    const std::string& formula = Campo(a, campo).LFORM;
+    if (!FormulaDaCalcolare(formula, TestoVuoto(vecchio))) return false;
+    const std::string nuovo = CalcolaFormulaCampo(f, campo, vecchio, formula);
+    ScriviCalcolato(f, campo, nuovo);
+    return ValoreFormulaCambiato(vecchio, nuovo);
+  };
+  RipetiPassiFormule([&] {
+    bool cambiato = false;
+    // The rows shown first, then the fields that have no row (the hidden grid holds them).
+    for (int r = 0; r < f.StringGridk2.RowCount; ++r)
+      cambiato |= calcola(f.CampoRiga(r), f.StringGridk2.Cells(ColValore, r));
+    for (int k = 1; k <= a->Arita && k <= MaxCampiArchivio && k - 1 < f.StringGridk1.RowCount; ++k)
+      if (f.RigaCampo(k) < 0) cambiato |= calcola(k, f.StringGridk1.Cells(0, k - 1));
+    return cambiato;
+  });
+}
+
+void AssegnaCodiceAutomatico(TFormInser& f) {
+  RecArchivio* a = f.ArchivioCorrente;
+  const std::string codice = CalcolaTestoCodiceAutomatico(a);
+  if (codice.empty()) return;
+  ScriviCalcolato(f, a->DAT.NUMC_CODICE_AUT, codice);
+}
+
+void AssegnaCodiceBarre(TFormInser& f, bool scriviOpzioni) {
+  RecArchivio* a = f.ArchivioCorrente;
+  if (!a) return;
+  double ultimo = a->DAT.UltimoCodBar;
+  const bool riuscito = CalcolaCodBarAuto(a, ultimo);
+  if (!riuscito) return;
+  a->DAT.UltimoCodBar = ultimo;
+  ScriviCalcolato(f, a->DAT.NumCCodBarAuto, FormattaNumero(0, false, ultimo));
+  if (scriviOpzioni) SaveDatiArchMulti(a);
+}
+
+void AssegnaCodiciAutomatici(TFormInser& f) {
+  RecArchivio* a = f.ArchivioCorrente;
+  if (!a) return;
+  if (a->DAT.InserCodAutoOk) ControlliCampo::AssegnaCodiceAutomatico(f);
+  if (a->DAT.InsCodBarAutoOk) ControlliCampo::AssegnaCodiceBarre(f, false);
+}
+
+}  // namespace ControlliCampo
+
+void RegistraControlliCampo() {
+  RecControlliInser& c = ControlliInser;
+  c.ControllaCampoCorrente = ControlliCampo::ControllaCampoCorrente;
+  c.ControllaUscitaRiga = ControlliCampo::ControllaUscitaRiga;
+  c.ControllaCampoDaNonInserire = ControlliCampo::ControllaCampoDaNonInserire;
+  c.CalcolaFormule = ControlliCampo::CalcolaFormule;
+  c.AssegnaCodiciAutomatici = ControlliCampo::AssegnaCodiciAutomatici;
+  c.AssegnaCodiceAutomatico = ControlliCampo::AssegnaCodiceAutomatico;
+  c.AssegnaCodiceBarre = ControlliCampo::AssegnaCodiceBarre;
+}

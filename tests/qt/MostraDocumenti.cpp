@@ -1,0 +1,74 @@
+// Shows the document number window, the numbering-series chooser and the postings window on a real
+// display, each closed by a timer, so that QOR_SCREENSHOT_DIR keeps their pictures: "numero" a new
+// sales invoice in a run of insertions, "registrato" a posted invoice opened for change,
+// "bollettari" the series chooser of sales invoices, "scarico" the postings of an invoice.
+//   qorvane_mostra_documenti --program-dir PROGRAMMA numero|registrato|bollettari|scarico
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "archive/qoDocFile.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglRighe.h"
+#include "common/qoCartProg.h"
+#include "common/qoGlobal.h"
+#include "documents/qoScaric.h"
+#include "documents/qobolfat.h"
+#include "documents/qonumfat.h"
+#include "platform/os/Encoding.h"
+#include "platform/os/QorFile.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
+
+int main(int argc, char** argv) {
+  if (argc != 4 || std::strcmp(argv[1], "--program-dir") != 0) {
+    std::fprintf(stderr, "Uso: qorvane_mostra_documenti --program-dir PROGRAMMA numero|registrato|bollettari|scarico\n");
+    return 2;
+  }
+  const std::string vista = argv[3];
+  auto backend = CreaBackendQt(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  SetUiBackend(backend.get());
+  const std::string cartella = IncludeTrailingPathDelimiter(Utf8ToCp1252(argv[2]));
+  ImpostaCartellaProgramma(cartella);
+  Cartelle.CartellaArchivi = cartella;
+  Cartelle.CartellaDocumenti = cartella;
+  DocAttivo.TipoDocAttivo = 1;
+  DocAttivo.AnnoLavoro = 2024;
+  Bollettari[LeggiIndiceTipoDoc()].BollettarioPredefinito = 1;
+  ImpostaBollettario(1);
+  DocAttivo.NumDocAttivo = 42;
+  AzzeraChiave();
+  AzzeraTestata();
+  TestataDoc.NomeDestinatario = "Rossi Mario & Figli s.n.c.";
+  TestataDoc.CodiceDestinatario = 7;
+  TestataDoc.Aggiornamenti = 3;
+  ChiaveDoc.CodiceDestinatario = 7;
+  SvuotaRighe();
+  SalvaDocumento(true);
+  AggiornaUltimoNumero();
+
+  TTimer chiudi;
+  chiudi.Interval = 1500;
+  chiudi.OnTimer = [&](TObject*) {
+    const auto& f = Application->ShownForms();
+    if (f.empty()) return;
+    f.back()->ModalResult = mrCancel;
+  };
+  if (vista == "numero") {
+    ChiediNumeroDocumento(false, false, true, "", 0);
+  } else if (vista == "registrato") {
+    ChiediNumeroDocumento(true, false, false, "", 0);
+  } else if (vista == "bollettari") {
+    ScegliBollettario(1, true);
+  } else {
+    uint8_t valore = 5;
+    ModificaStatoDocumento(valore, true);
+  }
+  SetUiBackend(nullptr);
+  return 0;
+}
