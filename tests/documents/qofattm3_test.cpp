@@ -20,11 +20,13 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
 #include "common/qolibDate.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "common/qolibPath.h"
 #include "documents/qoFattm1.h"
+#include "documents/qofattm2.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
 #include "platform/os/Clock.h"
@@ -118,7 +120,11 @@ class EntrataTest : public qortest::ArchiviTest {
   void TearDown() override {
     ServiziEntrata = ServiziEntrataPredefiniti();
     LiberaFinestraDettaglio();
+    LiberaFinestraTestata();
+    LiberaFinestraTestata2();
     ArchiviTest::TearDown();
+    // Loading the archives shows the progress window, which otherwise outlives the backend.
+    LiberaFinestraAttesa();
   }
   // Key and header of a stored document of the current kind and year.
   bool Leggi(int32_t n) {
