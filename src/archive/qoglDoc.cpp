@@ -28,6 +28,10 @@ namespace {
 
 constexpr int kTentativi = 6;
 
+// Set by the writers when a file of the set could not be opened or a record not written: the save
+// that started it then reports that it wrote nothing reliable.
+bool scritturaFallita = false;
+
 std::string EtichettaAnno(const char* etichetta) { return std::string(etichetta) + FormattaAnnoBreve(DocAttivo.AnnoLavoro); }
 
 // Opens a file of the set for reading and writing: six attempts, then the question whether to
@@ -38,9 +42,13 @@ bool ApriScrittura(TQorFile& f, const std::string& est, int dim, bool gemello, c
     if (f.OpenReadWrite(percorso, dim)) return true;
   const int codice = f.LastError();
   ControllaIoLettura(percorso);
-  if (!ChiediCreaFileVuoto(codice, percorso, EtichettaAnno(etichetta), nuovo)) return false;
+  if (!ChiediCreaFileVuoto(codice, percorso, EtichettaAnno(etichetta), nuovo)) {
+    scritturaFallita = true;
+    return false;
+  }
   if (f.Create(percorso, dim)) return true;
   ControllaIoScrittura(percorso);
+  scritturaFallita = true;
   return false;
 }
 
@@ -173,7 +181,7 @@ void ScriviTestata(RecChiaveDoc& k, bool nuovo, bool gemello) {
   TestataDoc.Progressivo2 = DocAttivo.NumDocAttivo;
   TRecBuf b(DIM_TESTATA_DOC);
   ScriviTestataRecord(TestataDoc, b);
-  f.WriteAt(k.RecordTestata, b.Data());
+  if (!f.WriteAt(k.RecordTestata, b.Data())) scritturaFallita = true;
   f.Close();
   ControllaIoScrittura(f.Path());
 }
@@ -224,7 +232,10 @@ bool ScriviRighe(RecChiaveDoc& k, bool nuovo, bool gemello) {
           if (d.Succ != NESSUN_RECORD) modificate = true;
           d.Succ = NESSUN_RECORD;
         }
-        if (!ScriviDettaglioA(f, corrente, d)) break;
+        if (!ScriviDettaglioA(f, corrente, d)) {
+        scritturaFallita = true;
+        break;
+      }
         scritti.insert(corrente);
         precedente = corrente;
         corrente = successiva;
@@ -245,14 +256,20 @@ bool ScriviRighe(RecChiaveDoc& k, bool nuovo, bool gemello) {
     d.CodiceArticolo = r->Articolo ? r->Articolo->CodiceInt : NESSUN_RECORD;
     d.Stato = 'N';
     const int64_t nuovo_rec = dimensione;
-    if (!ScriviDettaglioA(f, nuovo_rec, d)) break;
+    if (!ScriviDettaglioA(f, nuovo_rec, d)) {
+        scritturaFallita = true;
+        break;
+      }
     ++dimensione;
     scritti.insert(nuovo_rec);
     if (precedente != NESSUN_RECORD) {
       RecDettaglioDoc p;
       if (!LeggiDettaglioA(f, precedente, p)) break;
       p.Succ = static_cast<int32_t>(nuovo_rec);
-      if (!ScriviDettaglioA(f, precedente, p)) break;
+      if (!ScriviDettaglioA(f, precedente, p)) {
+        scritturaFallita = true;
+        break;
+      }
     } else {
       k.RecordRiga = static_cast<int32_t>(nuovo_rec);
     }
@@ -323,7 +340,7 @@ void ScriviChiave(RecChiaveDoc& k, bool nuovo, bool gemello, bool& spostato) {
   }
   k.Stato = 'N';
   k.Progressivo = DocAttivo.NumDocAttivo;
-  ScriviChiaveA(f, DocAttivo.NumDocAttivo, k);
+  if (!ScriviChiaveA(f, DocAttivo.NumDocAttivo, k)) scritturaFallita = true;
   f.Close();
   ControllaIoScrittura(f.Path());
 }
@@ -559,10 +576,17 @@ bool SalvaDocumento(bool nuovo) {
   }
   CreaCopieDocMancanti();
   // The main set through ChiaveDoc, which keeps its record numbers; the twin through its own key.
+  scritturaFallita = false;
   bool spostato = false;
   ScriviTestata(ChiaveDoc, nuovo, false);
   const bool modificate = ScriviRighe(ChiaveDoc, nuovo, false);
   ScriviChiave(ChiaveDoc, nuovo, false, spostato);
+  if (scritturaFallita) {
+    // The main set did not take the document: the twin is left as it was, so that it still
+    // matches what the main set held.
+    SbloccaDocumenti();
+    return false;
+  }
   RecChiaveDoc gemello = ChiaveGemello(nuovo, ChiaveDoc);
   bool spostatoGemello = false;
   ScriviTestata(gemello, nuovo, true);

@@ -42,7 +42,9 @@ void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& 
 
 // Saving
 // Key, header and lines to the main set, then to the twin set, under the exclusive lock. False,
-// with "Nel salvataggio del documento N." + number, when the lock cannot be taken.
+// with "Nel salvataggio del documento N." + number, when the lock cannot be taken; false too when
+// a file of the main set could not be opened or created or a record not written (reported by the
+// I/O checks), and the twin set is then left alone.
 bool SalvaDocumento(bool nuovo);
 // Header and key only, main set.
 bool SalvaTestataDocumento();

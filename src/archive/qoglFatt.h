@@ -24,6 +24,7 @@ struct RecDocAttivo {
   TipoDocumento TipoDocAttivo = 1;  // the current kind
   int32_t AnnoLavoro = 0;           // working year of the document files
   int32_t NumDocAttivo = 0;         // progressive number of the current document (its key record)
+  int32_t AnnoContabile = 0;        // the accounting year the user works in; entries start there
 };
 extern RecDocAttivo DocAttivo;
 // The debug report of a kind that no table knows ("Attenzione! Il tipo documento non corrisponde

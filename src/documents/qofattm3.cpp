@@ -1,6 +1,847 @@
-// Document entry: the step loop over the number, header and detail windows, and the save.
+// Document entry: the step loop over the number, header and detail windows, and the save; and the
+// resident detail window with its grid of lines.
+#include "documents/qoFattm1.h"
 #include "documents/qofattm3.h"
 
+#include <memory>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoDatPwo.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglLiPe.h"
+#include "archive/qoglPnot.h"
+#include "archive/qoglProd.h"
+#include "archive/qoglRighe.h"
+#include "archive/qoglScad.h"
+#include "archive/qoglTot.h"
+#include "common/qoColori.h"
+#include "common/qoDomand.h"
+#include "common/qoDomandBarra.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "common/qoNonDisp.h"
+#include "common/qoUtilGr.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibTxt.h"
+#include "documents/qoFattm1Dest.h"
+#include "documents/qoSysFat.h"
+#include "documents/qoSysFatStampa.h"
+#include "documents/qobolfat.h"
+#include "documents/qofattm2.h"
+#include "documents/qofattm3Form.h"
+#include "documents/qonumfat.h"
+#include "masterdata/qoCateg.h"
+
 RecEntrataDoc EntrataDoc;
-RecServiziEntrata ServiziEntrata;
-RecStatoDocumento StatoDocumento;
+RecServiziEntrata ServiziEntrata = ServiziEntrataPredefiniti();
+
+RecServiziEntrata ServiziEntrataPredefiniti() {
+  RecServiziEntrata s;
+  s.ChiediNumeroDocumento = [](bool modifica, bool preimposta, bool piu, const std::string& guida, int32_t destinatario) {
+    return ChiediNumeroDocumento(modifica, preimposta, piu, guida, destinatario) ? 1 : 0;
+  };
+  s.ScegliDestinatarioDocumento = ScegliDestinatarioDocumento;
+  s.InizializzaTestataNuova = InizializzaTestataNuova;
+  s.ScegliBollettario = ScegliBollettario;
+  s.ApriTestataDocumento = ApriTestataDocumento;
+  s.ApriTestata2 = ApriTestata2;
+  s.MostraTestataDocumento = MostraTestataDocumento;
+  s.LeggiTestataDaFinestra = LeggiTestataDaFinestra;
+  s.LeggiTestata2 = LeggiTestata2;
+  s.Testata2InUso = Testata2InUso;
+  s.CaricaTestata2 = CaricaTestata2;
+  s.AggiornaModificabilita = AggiornaModificabilita;
+  s.AggiornaRiferimentoDocumento = AggiornaRiferimentoDocumento;
+  s.AvvisaDomandeVuote = AvvisaDomandeVuote;
+  s.CaricaParametriTipo = [](TipoDocumento) { CaricaParametriTipo(); };
+  s.AggiornaImpegnatoTestata = AggiornaImpegnatoTestata;
+  s.StampaDocumentoNumero = [](TipoDocumento tipo, int32_t numero, int modo) {
+    StampaDocumentoNumero(static_cast<int>(tipo), numero, modo);
+  };
+  return s;
+}
+
+namespace {
+
+std::unique_ptr<TFormMfat3> finestra;
+
+// Category kinds of the columns 10 to 13.
+constexpr int kTipiCategoriaColonne[4] = {6, 3, 4, 5};
+constexpr int kCodiceColli = 17;
+constexpr int kLunghezzaCodice = 15;
+constexpr int kLunghezzaDescrizione = 60;
+constexpr const char* kPrefissoSostituire = "N.B. >>> sostituire >>> ";
+
+TFormMfat3& F() {
+  CreaFinestraDettaglio();
+  return *finestra;
+}
+
+const std::string& Cella(int c, int r) { return static_cast<const TStringGrid&>(F().JvSg).Cells(c, r); }
+
+int32_t* CategoriaRiga(RecRigaLista& l, int colonna) {
+  switch (colonna) {
+    case colCatMerce: return &l.CategoriaMerc;
+    case colCatA: return &l.CategoriaA;
+    case colCatB: return &l.CategoriaB;
+    default: return &l.CategoriaC;
+  }
+}
+
+bool VediCosti() { return ControllaAccessoCosti(); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
+  Name = "FormMfat3";
+  Caption = "Dati dettaglio documento";
+  Menu = &MainMenu1;
+  SetClientSize(1000, 600);
+  Position = poScreenCenter;
+
+  File1 = MainMenu1.Items.Add("&File");
+  SalvaEsci1 = File1->Add("Salva ed &Esci", Evento(this, &TFormMfat3::BtnSalvaClick));
+  SalvaStampa1 = File1->Add("Salva e &Stampa", Evento(this, &TFormMfat3::BtnStampaClick));
+  SalvaStampa1->ShortCut = VK_F4;
+  SalvaNuovo1 = File1->Add("Salva come Nuovo Doc.", Evento(this, &TFormMfat3::SalvaNuovo1Click));
+  SalvaBollettario1 = File1->Add("Salva su altro Bollettario", Evento(this, &TFormMfat3::SalvaBollettario1Click));
+  SalvaAltro1 = File1->Add("Salva su altro ...", Evento(this, &TFormMfat3::SalvaAltro1Click));
+  File1->AddSeparator();
+  AnnullaEsci1 = File1->Add("&Annulla ed Esci", Evento(this, &TFormMfat3::BtnAnnullaClick));
+  Modifica1 = MainMenu1.Items.Add("&Modifica");
+  AssegnaTotale1 = Modifica1->Add("Assegna il totale uguale a ...", [](TObject*) { AssegnaTotaleDocumento(); });
+  AssegnaTotale1->ShortCut = ShortCut('U', scCtrl);
+  InvertiQuantita1 = Modifica1->Add("Inverti Quantità", [](TObject*) { InvertiQuantita(); });
+  ConvertiLire1 = Modifica1->Add("Converte gli importi in Lire", [](TObject*) { ConvertiPrezzi(true); });
+  ConvertiEuro1 = Modifica1->Add("Converte gli importi in Euro", [](TObject*) { ConvertiPrezzi(false); });
+
+  // The bar of the step buttons.
+  PreparaBarraBottoni(PanelPulsanti, JvGradient1);
+  PreparaBottone(BtnTestata, "&Testata", 8, Evento(this, &TFormMfat3::BtnTestataClick));
+  PreparaBottone(BtnTestata2, "Testata &2", 96, Evento(this, &TFormMfat3::BtnTestata2Click));
+  PreparaBottone(BtnSalva, "Salva", 200, Evento(this, &TFormMfat3::BtnSalvaClick));
+  PreparaBottone(BtnStampa, "&Stampa", 288, Evento(this, &TFormMfat3::BtnStampaClick));
+  PreparaBottone(BtnFatturaPA, "Fattura PA", 376, Evento(this, &TFormMfat3::BtnFatturaPAClick));
+  PreparaBottone(BtnAnnulla, "Annulla", 480, Evento(this, &TFormMfat3::BtnAnnullaClick));
+  LabelConverti.Caption = "Converti";
+  LabelConverti.SetBounds(600, 14, 50, 13);
+  PreparaBottone(BtnLire, "Lire", 656, [](TObject*) { ConvertiPrezzi(true); });
+  PreparaBottone(BtnEuro, "Euro", 744, [](TObject*) { ConvertiPrezzi(false); });
+  BtnLire.Width = BtnEuro.Width = 80;
+
+  PanelDestro.Align = alRight;
+  PanelDestro.Width = 330;
+  PanelDestro.BevelOuter = bvNone;
+  PageControl1.Align = alClient;
+  TabSheetTotali.Caption = "Totali";
+  TabSheetParametri.Caption = "Parametri";
+
+  // Page "Totali".
+  struct Riga {
+    TLabel& etichetta;
+    TLabel* valore;
+    const char* testo;
+    int top;
+  };
+  const Riga righe[] = {{LabelImponibile, &LabelValImponibile, "Imponibile", 10},
+                        {LabelImposta, &LabelValImposta, "Imposta", 30},
+                        {LabelEsente, &LabelValEsente, "Esente", 50},
+                        {LabelTotale, &LabelValTotale, "Totale", 70},
+                        {LabelSconto, &LabelValSconto, "Sconto", 150}};
+  for (const Riga& r : righe) {
+    r.etichetta.Caption = r.testo;
+    r.etichetta.SetBounds(10, r.top, 90, 16);
+    r.valore->SetBounds(104, r.top, 200, 16);
+    r.valore->Alignment = taRightJustify;
+    r.valore->AutoSize = false;
+  }
+  LabelTotale.Font.Style = fsBold;
+  LabelTotale.ParentFont = false;
+  LabelValTotale.Font.Style = fsBold;
+  LabelValTotale.ParentFont = false;
+  LabelRitenuta.SetBounds(10, 90, 234, 16);
+  LabelPeso.SetBounds(10, 110, 234, 16);
+  LabelSomma.Caption = "Totale:";
+  LabelSomma.SetBounds(10, 130, 50, 16);
+  LabelValSomma.SetBounds(60, 130, 244, 16);
+  LabelValSomma.Alignment = taRightJustify;
+  LabelValSomma.AutoSize = false;
+  CheckBoxTotaleCompleto.Caption = "Calcola il totale complessivo che si avrà nella stampa";
+  CheckBoxTotaleCompleto.SetBounds(8, 174, 316, 20);
+  CheckBoxTotaleCompleto.OnClick = Evento(this, &TFormMfat3::CheckBoxTotaleCompletoClick);
+
+  GroupBoxTotali.Caption = " Modifica Totali ";
+  GroupBoxTotali.SetBounds(6, 204, 310, 160);
+  const std::pair<TLabel*, TEdit*> editTotali[] = {
+      {&LabelEditImponibile, &EditImponibile}, {&LabelEditIva, &EditIva}, {&LabelEditTotale, &EditTotale}};
+  const char* titoli[] = {"Imponibile", "IVA", "Totale"};
+  for (int i = 0; i < 3; ++i) {
+    editTotali[i].first->Caption = titoli[i];
+    editTotali[i].first->SetBounds(10, 26 + i * 28, 70, 16);
+    editTotali[i].second->SetBounds(100, 22 + i * 28, 190, 21);
+    editTotali[i].second->Alignment = taRightJustify;
+    editTotali[i].second->OnExit = Evento(this, &TFormMfat3::EditTotaliExit);
+  }
+  CheckBoxBlocca.Caption = "Blocca";
+  CheckBoxBlocca.Hint = "Blocca il ricalcolo dei totali e lascia quelli sopra impostati ";
+  CheckBoxBlocca.SetBounds(10, 108, 80, 17);
+  CheckBoxBlocca.OnClick = Evento(this, &TFormMfat3::CheckBoxBloccaClick);
+  CheckBoxCentesimo.Caption = "+0.01 su IVA";
+  CheckBoxCentesimo.Hint = "Indica se riportare eventuale arrotondamento di un centesimo nell'imposta";
+  CheckBoxCentesimo.SetBounds(110, 108, 120, 17);
+  CheckBoxCentesimo.OnClick = Evento(this, &TFormMfat3::CheckBoxCentesimoClick);
+  LabelBloccato.SetBounds(10, 134, 220, 16);
+  LabelBloccato.Font.Color = clRed;
+  LabelBloccato.ParentFont = false;
+  LabelBloccato.Visible = false;
+
+  // Page "Parametri".
+  CheckBoxRicalcola.Caption = "Quando si modifica l'importo ricalcolare ...";
+  CheckBoxRicalcola.SetBounds(8, 10, 240, 17);
+  RadioButtonSconto.Caption = "lo Sconto";
+  RadioButtonSconto.SetBounds(24, 32, 120, 17);
+  RadioButtonSconto.Checked = true;
+  RadioButtonPrezzo.Caption = "il Prezzo";
+  RadioButtonPrezzo.SetBounds(24, 52, 120, 17);
+
+  // The lines.
+  JvSg.Align = alClient;
+  JvSg.ColCount = NUM_COLONNE_DETTAGLIO;
+  JvSg.RowCount = 1 + RigheLibere;
+  JvSg.FixedCols = 1;
+  JvSg.FixedRows = 1;
+  JvSg.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
+  JvSg.OnKeyDown = Evento(this, &TFormMfat3::JvSgKeyDown);
+
+  OnShow = Evento(this, &TFormMfat3::FormShow);
+  OnClose = Evento(this, &TFormMfat3::FormClose);
+  Realign();
+}
+
+int TFormMfat3::OpzioneRicalcolo() const {
+  if (!CheckBoxRicalcola.Checked) return ricalcolaNulla;
+  return RadioButtonSconto.Checked ? ricalcolaSconto : ricalcolaPrezzo;
+}
+
+void TFormMfat3::ImpostaOpzioneRicalcolo(int opzione) {
+  CheckBoxRicalcola.Checked = opzione != ricalcolaNulla;
+  if (opzione == ricalcolaSconto) RadioButtonSconto.Checked = true;
+  if (opzione == ricalcolaPrezzo) RadioButtonPrezzo.Checked = true;
+}
+
+void TFormMfat3::MostraStatoTotali() {
+  const int modo = TestataDoc.ModoTotali;
+  const bool protetto = !StatoTestata.DocumentoModificabile;
+  LabelBloccato.Visible = modo == 1 || protetto;
+  LabelBloccato.Caption = modo == 1 ? "--------->  bloccato  <---------" : "<<<Doc. Protetto>>>";
+  CheckBoxCentesimo.Visible = modo != 1;
+  const bool acquistoContabilizzato = (DocAttivo.TipoDocAttivo == 5 || DocAttivo.TipoDocAttivo == 6) && TestataDoc.Aggiornamenti != 0;
+  GroupBoxTotali.Caption = modo == 1 ? " Totali BLOCCATI " : acquistoContabilizzato ? " Importi " : " Modifica Totali ";
+  GroupBoxTotali.Enabled = !protetto;
+  AssegnaTotale1->Enabled = !protetto && CheckBoxTotaleCompleto.Checked && modo != 1;
+  Changed();
+}
+
+void TFormMfat3::FormShow(TObject*) {
+  ApplicaColoriFinestra(*this, &JvGradient1, &PanelPulsanti);
+  ImpostaAspettoJvGriglia(JvSg);
+  const int w = JvSg.ClientWidth();
+  // Shares of the grid width; the description takes the rest.
+  const double quote[NUM_COLONNE_DETTAGLIO] = {0.03, 0.12, 0, 0.08, 0.05, 0.08, 0.09, 0.04, 0.04,
+                                               0.08, 0.12, 0.12, 0.12, 0.12, 0.08, 0.08, 0, 0};
+  int usata = 0;
+  for (int c = 0; c < NUM_COLONNE_DETTAGLIO; ++c) {
+    if (c == colDescrizione) continue;
+    int larghezza = static_cast<int>(Round(quote[c] * w));
+    if (c == colColore || c == colDistinta) larghezza = 3;
+    if (c == colCosto && !VediCosti()) larghezza = 1;
+    JvSg.ColWidths(c) = larghezza;
+    usata += larghezza + 1;
+  }
+  // The description keeps room to be read; the columns beyond scroll.
+  JvSg.ColWidths(colDescrizione) = std::max(w * 3 / 10, w - usata - 2);
+  JvSg.SetFocus();
+}
+
+void TFormMfat3::FormClose(TObject*, TCloseAction&) {
+  // The close box behaves as "Annulla".
+  if (EntrataDoc.PassoDettaglio == 0) EntrataDoc.PassoDettaglio = PASSO_ANNULLA;
+}
+
+void TFormMfat3::BtnTestataClick(TObject*) { ImpostaPassoEChiudi(PASSO_TESTATA); }
+void TFormMfat3::BtnTestata2Click(TObject*) { ImpostaPassoEChiudi(PASSO_TESTATA2); }
+void TFormMfat3::BtnSalvaClick(TObject*) { ImpostaPassoEChiudi(PASSO_SALVA); }
+void TFormMfat3::BtnStampaClick(TObject*) { ImpostaPassoEChiudi(PASSO_STAMPA); }
+void TFormMfat3::BtnFatturaPAClick(TObject*) {
+  EntrataDoc.FatturaPAOk = true;
+  ImpostaPassoEChiudi(PASSO_STAMPA);
+}
+void TFormMfat3::BtnAnnullaClick(TObject*) { ImpostaPassoEChiudi(PASSO_ANNULLA); }
+void TFormMfat3::SalvaNuovo1Click(TObject*) {
+  EntrataDoc.ModoSalvataggio = SALVA_NUOVO;
+  ImpostaPassoEChiudi(PASSO_SALVA);
+}
+void TFormMfat3::SalvaBollettario1Click(TObject*) {
+  EntrataDoc.ModoSalvataggio = SALVA_BOLLETTARIO;
+  ImpostaPassoEChiudi(PASSO_SALVA);
+}
+void TFormMfat3::SalvaAltro1Click(TObject*) {
+  EntrataDoc.ModoSalvataggio = SALVA_ESPORTA;
+  ImpostaPassoEChiudi(PASSO_SALVA);
+}
+
+void TFormMfat3::CheckBoxBloccaClick(TObject*) {
+  TestataDoc.ModoTotali = static_cast<uint8_t>(CodificaModoTotali(CheckBoxBlocca.Checked, CheckBoxCentesimo.Checked, CentesimoApplicato));
+  MostraStatoTotali();
+  if (Showing()) AggiornaTotali();
+}
+
+void TFormMfat3::CheckBoxCentesimoClick(TObject* s) { CheckBoxBloccaClick(s); }
+
+void TFormMfat3::CheckBoxTotaleCompletoClick(TObject*) {
+  MostraStatoTotali();
+  if (Showing()) AggiornaTotali();
+}
+
+void TFormMfat3::EditTotaliExit(TObject* Sender) {
+  TEdit* e = static_cast<TEdit*>(Sender);
+  e->Text = RiformattaNumero(e->Text, ParametriSys.FormatoImporti, true);
+}
+
+void TFormMfat3::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if (Key != VK_RETURN && Key != VK_TAB) return;
+  if (!StatoTestata.DocumentoModificabile) return;
+  const int c = JvSg.Col, r = JvSg.Row;
+  StatoTestata.DocumentoVariato = true;
+  const std::string testo = Cella(c, r);
+  if (testo == "+" && r > 1)
+    JvSg.Cells(c, r) = Cella(c, r - 1);
+  else
+    JvSg.Cells(c, r) = TogliControlloESpazi(testo);
+  switch (c) {
+    case colQuantita: JvSg.Cells(c, r) = RiformattaNumero(Cella(c, r), ParametriSys.FormatoQuantita, true); break;
+    case colPrezzo: JvSg.Cells(c, r) = RiformattaNumero(Cella(c, r), LeggiDecimaliPrezzo(), true); break;
+    case colIva: JvSg.Cells(c, r) = RiformattaNumero(Cella(c, r), OpzioniComuni.FormatoPercentuali, true); break;
+    case colImporto: RicalcolaDaImporto(r); break;
+    default: break;
+  }
+  if (c == colQuantita || c == colSconto || c == colPrezzo || c == colIva || (c == colDescrizione && ParametriSys.IvaOmaggiOk))
+    AggiornaImportoRiga(r);
+  AggiornaDettaglio(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The resident window and its grid
+
+void CreaFinestraDettaglio() {
+  if (!finestra) finestra = std::make_unique<TFormMfat3>();
+}
+
+void LiberaFinestraDettaglio() { finestra.reset(); }
+
+TFormMfat3* FinestraDettaglio() {
+  CreaFinestraDettaglio();
+  return finestra.get();
+}
+
+void ImpostaPassoEChiudi(int32_t codice) {
+  EntrataDoc.PassoDettaglio = codice;
+  TFormMfat3& f = F();
+  if (f.Showing()) f.ModalResult = mrOk;
+}
+
+int ContaRigheUsate() {
+  const TFormMfat3& f = F();
+  for (int r = f.JvSg.RowCount - 1; r >= 1; --r)
+    if (!TestoVuoto(f.JvSg.Cells(colCodice, r)) || !TestoVuoto(f.JvSg.Cells(colDescrizione, r))) return r;
+  return 0;
+}
+
+void CaricaGrigliaDettaglio() {
+  TFormMfat3& f = F();
+  TStringGrid& g = f.JvSg;
+  const int righe = ContaRighe();
+  g.RowCount = 1 + righe + f.RigheLibere;
+  for (int r = 1; r < g.RowCount; ++r) {
+    std::vector<std::string> vuota(NUM_COLONNE_DETTAGLIO);
+    vuota[colNumero] = std::to_string(r);
+    g.SetRowCells(r, vuota);
+  }
+  const bool costiVisibili = VediCosti();
+  const int fmtPrezzo = LeggiDecimaliPrezzo();
+  int r = 1;
+  for (RecRigaDoc* riga = ListaRigheDoc.PrimaRigaDoc; riga; riga = riga->Psucc, ++r) {
+    RecRigaLista& l = riga->Riga;
+    const double quantita = ArrotondaNumero(ParametriSys.FormatoQuantita, l.Quantita);
+    const double prezzo = ArrotondaNumero(fmtPrezzo, l.Prezzo);
+    riga->Importo = quantita * prezzo * CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3);
+    std::vector<std::string> v(NUM_COLONNE_DETTAGLIO);
+    v[colNumero] = std::to_string(r);
+    v[colCodice] = l.Codice;
+    v[colDescrizione] = l.Descrizione;
+    v[colQuantita] = FormattaNumero(ParametriSys.FormatoQuantita, true, quantita);
+    v[colSconto] = FormattaScontiTesto(l.Sconto2, l.Sconto3, l.Sconto1);
+    v[colPrezzo] = FormattaNumero(fmtPrezzo, true, prezzo);
+    v[colImporto] = RigaOmaggio(l.Descrizione) ? std::string() : FormattaNumero(LeggiDecimaliImporti(), true, riga->Importo);
+    v[colIva] = FormattaNumero(OpzioniComuni.FormatoPercentuali, true, l.CodiceIva);
+    v[colUnita] = l.UnitaMisura;
+    v[colColli] = FormattaNumero(kCodiceColli, true, l.Colli);
+    for (int k = 0; k < 4; ++k) {
+      const int n = *CategoriaRiga(l, colCatMerce + k);
+      v[colCatMerce + k] = n == 0 ? std::string() : FormattaCategoria(kTipiCategoriaColonne[k], n);
+    }
+    const std::string costo = FormattaNumero(ParametriSys.FormatoCosti, true, l.Costo);
+    v[colCosto] = costiVisibili ? costo : CifraTesto(costo);
+    v[colDistinta] = FormattaCodiceControllo(l.DistintaBase);
+    g.SetRowCells(r, v);
+  }
+  g.Row = 1;
+  f.Changed();
+}
+
+void CopiaGrigliaInRighe(bool soloCopiate) {
+  TFormMfat3& f = F();
+  const int n = ContaRigheUsate();
+  bool marcate = false;
+  if (soloCopiate)
+    for (int r = 1; r <= n && !marcate; ++r) marcate = !TestoVuoto(Cella(colCopia, r));
+  SvuotaRighe();
+  bool errore = false;
+  const bool costiVisibili = VediCosti();
+  for (int r = 1; r <= n; ++r) {
+    if (marcate && TestoVuoto(Cella(colCopia, r))) continue;
+    RecRigaDoc* riga = NuovaRiga();
+    RecRigaLista& l = riga->Riga;
+    l.Codice = CopiaTesto(TogliControlloESpazi(Cella(colCodice, r)), 1, kLunghezzaCodice);
+    l.Descrizione = CopiaTesto(TogliControlloESpazi(Cella(colDescrizione, r)), 1, kLunghezzaDescrizione);
+    l.Quantita = LeggiNumero(Cella(colQuantita, r), ParametriSys.FormatoQuantita, errore);
+    double d1 = 0, d2 = 0, d3 = 0;
+    LeggiScontiTesto(d1, d2, d3, Cella(colSconto, r), Cella(colDescrizione, r));
+    l.Sconto1 = d1;
+    l.Sconto2 = static_cast<int32_t>(d2);
+    l.Sconto3 = static_cast<int32_t>(d3);
+    l.Prezzo = LeggiNumero(Cella(colPrezzo, r), LeggiDecimaliPrezzo(), errore);
+    l.CodiceIva = LeggiNumero(Cella(colIva, r), OpzioniComuni.FormatoPercentuali, errore);
+    l.UnitaMisura = CopiaTesto(Cella(colUnita, r), 1, 2);
+    l.Colli = LeggiNumero(Cella(colColli, r), kCodiceColli, errore);
+    for (int k = 0; k < 4; ++k) *CategoriaRiga(l, colCatMerce + k) = ConvertiNumeroCategoria(Cella(colCatMerce + k, r));
+    const std::string costo = costiVisibili ? Cella(colCosto, r) : CifraTesto(Cella(colCosto, r));
+    l.Costo = LeggiNumero(costo, ParametriSys.FormatoCosti, errore);
+    l.DistintaBase = LeggiNumeroControllo(Cella(colDistinta, r), errore);
+    riga->Articolo = nullptr;
+    AccodaRiga(riga);
+  }
+  TestataDoc.ModoTotali =
+      static_cast<uint8_t>(CodificaModoTotali(f.CheckBoxBlocca.Checked, f.CheckBoxCentesimo.Checked, f.CentesimoApplicato));
+  if (TestataDoc.ModoTotali == 1) {
+    const int fmt = ParametriSys.FormatoImporti;
+    TestataDoc.TotaleImponibile = LeggiNumero(f.EditImponibile.Text, fmt, errore);
+    TestataDoc.TotaleIva = LeggiNumero(f.EditIva.Text, fmt, errore);
+    TestataDoc.TotaleDocumento = LeggiNumero(f.EditTotale.Text, fmt, errore);
+  }
+  SegnalaDatiErrati(errore, "nel dettaglio doc");
+}
+
+void ImpostaDettaglioDocumento() {
+  TFormMfat3& f = F();
+  const bool vendita = DocumentoVendita();
+  f.SalvaNuovo1->Visible = StatoTestata.DocumentoInModifica;
+  f.BtnFatturaPA.Visible = DocAttivo.TipoDocAttivo == 1;
+  f.BtnStampa.Visible = !(DocAttivo.TipoDocAttivo == 5 || DocAttivo.TipoDocAttivo == 6);
+  f.RadioButtonPrezzo.Caption = std::string("il ") + (vendita ? "Prezzo" : "Costo");
+  const bool conversione = ParametriSys.ComandiConversioneOk;
+  f.LabelConverti.Visible = f.BtnLire.Visible = f.BtnEuro.Visible = conversione;
+  f.ConvertiLire1->Visible = f.ConvertiEuro1->Visible = conversione;
+  TStringGrid& g = f.JvSg;
+  const char* intestazioni[NUM_COLONNE_DETTAGLIO] = {"", "Codice", "Descrizione", "Quantità", "%Sc", "", "", "IVA", "UM",
+                                                     "Colli", "", "", "", "", "", "Copia", "", ""};
+  for (int c = 0; c < NUM_COLONNE_DETTAGLIO; ++c) g.Cells(c, 0) = intestazioni[c];
+  g.Cells(colPrezzo, 0) = vendita ? "Prezzo vend" : "Costo acqu";
+  g.Cells(colImporto, 0) = LeggiTitoloImportoIva(PrezziConIvaDoc());
+  for (int k = 0; k < 4; ++k) g.Cells(colCatMerce + k, 0) = LeggiTitoloCategoria(kTipiCategoriaColonne[k]);
+  g.Cells(colCosto, 0) = VediCosti() ? "Costo" : "";
+  g.Color = LeggiColoreTipoDoc();
+  f.RigheLibere = ParametriDocumento.PiuRigheDettaglio ? 601 : 101;
+  f.CentesimoApplicato = false;
+  f.CheckBoxBlocca.Checked = TestataDoc.ModoTotali == 1;
+  f.CheckBoxCentesimo.Checked = TestataDoc.ModoTotali == 2 || TestataDoc.ModoTotali == 3;
+  f.CentesimoApplicato = TestataDoc.ModoTotali == 2;
+  f.MostraStatoTotali();
+  f.Changed();
+}
+
+void AggiornaDettaglio(bool) {
+  TFormMfat3& f = F();
+  f.AggiornamentoRichiesto = false;
+  f.Caption = "Dati dettaglio documento" + std::string(StatoTestata.DocumentoModificabile ? "" : " <<<Doc. Protetto>>>");
+  AggiornaTotali();
+  f.MostraStatoTotali();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry
+
+std::string PaginaGuidaEntrata(TipoDocumento tipo, bool modifica) {
+  static const char* const modifiche[] = {"vendite\\modifica_fatture.html",     "vendite\\modifica_ddt.html",
+                                          "vendite\\modifica_ordine.html",      "vendite\\modifica_preventivi.html",
+                                          "acquisti\\modifica_fat_ac.html",     "acquisti\\modifica_ddt_ac.html",
+                                          "acquisti\\modifica_ordine_forn.html"};
+  static const char* const inserimenti[] = {"vendite\\ins_fatture.html",   "vendite\\ins_ddt.html",
+                                            "vendite\\ins_ordine.html",    "vendite\\ins_preventivi.html",
+                                            "acquisti\\ins_fat_ac.html",   "acquisti\\ins_ddt_ac.html",
+                                            "acquisti\\ins_ordine_forn.html"};
+  const int i = tipo >= 1 && tipo <= 7 ? static_cast<int>(tipo) - 1 : 6;
+  return modifica ? modifiche[i] : inserimenti[i];
+}
+
+void MostraDettaglioDocumento(int32_t& passo, bool testata2Definita, bool testata2NelDettaglio) {
+  TSaveContoAttivo conto;
+  EntrataDoc.PassoDettaglio = 0;
+  if (ServiziEntrata.LeggiTestataDaFinestra) ServiziEntrata.LeggiTestataDaFinestra(false, true);
+  TFormMfat3& f = F();
+  f.BtnTestata2.Visible = testata2Definita && !testata2NelDettaglio;
+  AggiornaDettaglio(true);
+  f.ShowModal();
+  if (EntrataDoc.PassoDettaglio != 0) passo += EntrataDoc.PassoDettaglio;
+}
+
+void ApriDocumentoDaMenu(TipoDocumento tipo, int32_t primoPasso, int32_t destinatario, bool modifica, bool saltaNumero,
+                         bool preimposta, bool mostraArticolo, bool piuInserimenti) {
+  if (DocAttivo.AnnoContabile <= 0) DocAttivo.AnnoContabile = DataOggi.AnnoOggi;
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+  ApriDettaglioRipeti(tipo, primoPasso, destinatario, modifica, saltaNumero, preimposta, mostraArticolo, piuInserimenti);
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+}
+
+void ApriDettaglioRipeti(TipoDocumento tipo, int32_t primoPasso, int32_t destinatario, bool modifica, bool saltaNumero,
+                         bool preimposta, bool mostraArticolo, bool piuInserimenti) {
+  EntrataDoc.InserimentiInSuccessione = false;
+  StatoTestata.DocumentoInModifica = modifica;
+  while (ApriDettaglioDocumento(tipo, primoPasso, destinatario, modifica, saltaNumero, preimposta, mostraArticolo,
+                                piuInserimenti) &&
+         piuInserimenti && EntrataDoc.InserimentiInSuccessione) {
+  }
+}
+
+namespace {
+
+enum class EsitoSalva { Salvato, Testata, Dettaglio };
+
+// What a save changes in the document before it reaches the files, to be put back when the files
+// refuse it, so that the user finds the document as it was typed.
+struct CopiaDocumento {
+  RecTestataDoc Testata = TestataDoc;
+  RecChiaveDoc Chiave = ChiaveDoc;
+  void Ripristina() const {
+    TestataDoc = Testata;
+    ChiaveDoc = Chiave;
+  }
+};
+
+bool AggiornaImpegnatoScelto() { return ServiziEntrata.AggiornaImpegnatoTestata && ServiziEntrata.AggiornaImpegnatoTestata(); }
+
+bool StatoChiuso() { return TestataDoc.Aggiornamenti != 0 || TestataDoc.Incassato != 0; }
+
+// The stored lines' quantities taken off (tolgo) or put back; the list then holds the grid again.
+void ImpegnatoRigheSalvate(bool togli) {
+  std::string errore;
+  LeggiRigheDocumento(true, true, false, errore, false);
+  if (togli) {
+    TogliImpegnato();
+    RegistraLogDocumento("Decrementa Impegnato");
+  } else {
+    AggiungiImpegnato();
+    RegistraLogDocumento("Incrementa Impegnato");
+  }
+  CopiaGrigliaInRighe(false);
+}
+
+struct ContestoEntrata {
+  TipoDocumento Tipo = 1;
+  RecContestoDoc Letto;  // the document as read: a save in place goes there
+  bool DocAperto = true;
+  bool Testata2NelDettaglio = false;
+};
+
+EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
+  RecEntrataDoc& e = EntrataDoc;
+  const RecServiziEntrata& s = ServiziEntrata;
+  const int32_t modo = e.ModoSalvataggio;
+  const bool venditaPrima = DocumentoVendita();
+  bool nuovaCopia = false;
+  const std::string guida = PaginaGuidaEntrata(c.Tipo, StatoTestata.DocumentoInModifica);
+  // A copy the user does not confirm, or with no series or kind chosen, is not saved over the
+  // document being kept: back to the lines.
+  auto annullaCopia = [&] {
+    e.ModoSalvataggio = SALVA_SUL_POSTO;
+    RipristinaContestoDoc(c.Letto);
+    return EsitoSalva::Dettaglio;
+  };
+  if (modo == SALVA_NUOVO) {
+    if (!ChiediSiNo("Confermi salvataggio come nuovo doc.")) return annullaCopia();
+    nuovaCopia = true;
+  } else if (modo == SALVA_BOLLETTARIO) {
+    if (!s.ScegliBollettario || !s.ScegliBollettario(DocAttivo.TipoDocAttivo, false)) return annullaCopia();
+    nuovaCopia = true;
+  } else if (modo == SALVA_ESPORTA) {
+    if (!s.ApriEsportaDocumento || !s.ApriEsportaDocumento(guida)) return annullaCopia();
+    nuovaCopia = true;
+  }
+  const bool esportato = nuovaCopia && modo == SALVA_ESPORTA;
+
+  // The checks come before anything is changed: a date the header check corrected goes back to
+  // the header, a fifth VAT code back to the lines.
+  const CopiaDocumento originale;
+  if (s.LeggiTestataDaFinestra && !s.LeggiTestataDaFinestra(true, !esportato)) {
+    e.ModoSalvataggio = SALVA_SUL_POSTO;
+    RipristinaContestoDoc(c.Letto);
+    return EsitoSalva::Testata;
+  }
+  if (!c.Testata2NelDettaglio && s.LeggiTestata2) s.LeggiTestata2();
+  CopiaGrigliaInRighe(false);
+  if ((StatoTestata.DocumentoModificabile || nuovaCopia) && !CalcolaTotaliDocumento()) {
+    MostraErrore(kTroppeAliquoteIva);
+    e.ModoSalvataggio = SALVA_SUL_POSTO;
+    RipristinaContestoDoc(c.Letto);
+    return EsitoSalva::Dettaglio;
+  }
+
+  // Committed quantities: the stored lines' come off first.
+  const bool aggiornaImpegnato = AggiornaImpegnatoScelto();
+  bool tolto = false;
+  if (!nuovaCopia && !e.DocNuovo && c.DocAperto && aggiornaImpegnato && TipoDocImpegnaMerce() && StatoTestata.DocumentoModificabile) {
+    ImpegnatoRigheSalvate(true);
+    tolto = true;
+  }
+  if (nuovaCopia)
+    RegistraLogDocumento(modo == SALVA_NUOVO ? "Salva come Nuovo doc." : modo == SALVA_BOLLETTARIO ? "Salva su altro bollettario"
+                                                                                                     : "Esporta doc.");
+  // A copy on the other side keeps a placeholder recipient until the user replaces it.
+  if (esportato && venditaPrima != DocumentoVendita()) {
+    TestataDoc.CodiceDestinatario = CODICE_DESTINATARIO_DA_SOSTITUIRE;
+    ChiaveDoc.CodiceDestinatario = CODICE_DESTINATARIO_DA_SOSTITUIRE;
+    TestataDoc.NomeDestinatario = CopiaTesto(kPrefissoSostituire + TestataDoc.NomeDestinatario, 1, 45);
+    MostraMessaggio(std::string("Ricordarsi di sostituire il ") + (venditaPrima ? "Cliente" : "Fornitore") +
+                    " nel documento creato");
+  }
+  bool aggiunto = false;
+  if (!StatoChiuso() && aggiornaImpegnato && TipoDocImpegnaMerce() && (nuovaCopia || StatoTestata.DocumentoModificabile)) {
+    AggiungiImpegnato();
+    RegistraLogDocumento("Incrementa Impegnato");
+    aggiunto = true;
+  }
+  if (nuovaCopia) {
+    if (!esportato) DocAttivo.AnnoLavoro = DataOggi.AnnoOggi;
+    ChiaveDoc.RecordTestata = NESSUN_RECORD;
+    ChiaveDoc.RecordRiga = NESSUN_RECORD;
+    LeggiProssimoNumero();
+    // An exported copy outside the current year keeps its dates.
+    const bool impostaDate = !esportato || DocAttivo.AnnoLavoro == DataOggi.AnnoOggi;
+    if (s.InizializzaTestataNuova) {
+      s.InizializzaTestataNuova(impostaDate);
+    } else {
+      // A new copy starts unmarked and dated today.
+      TestataDoc.Aggiornamenti = TestataDoc.Incassato = TestataDoc.SegniUscita = 0;
+      if (impostaDate) {
+        TestataDoc.GiornoDoc = static_cast<uint16_t>(DataOggi.GiornoOggi);
+        TestataDoc.MeseDoc = static_cast<uint16_t>(DataOggi.MeseOggi);
+        TestataDoc.AnnoDoc = static_cast<uint16_t>(DataOggi.AnnoOggi);
+      }
+    }
+    if (esportato) {
+      // An exported copy's dates fall in the working year (29 February becomes the 28th).
+      auto anno = [](uint16_t& giorno, uint16_t mese, uint16_t& a) {
+        if (a == 0) return;
+        a = static_cast<uint16_t>(DocAttivo.AnnoLavoro);
+        if (mese == 2 && giorno == 29 && !AnnoBisestile(a)) giorno = 28;
+      };
+      anno(TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc);
+    }
+    ChiaveDoc.Progressivo = DocAttivo.NumDocAttivo;
+    ChiaveDoc.NumeroDoc = TestataDoc.NumeroDoc;
+    ChiaveDoc.SegniUscita = TestataDoc.SegniUscita;
+    ChiaveDoc.Incassato = TestataDoc.Incassato;
+    ChiaveDoc.Aggiornamenti = TestataDoc.Aggiornamenti;
+    ChiaveDoc.DataChiave = ChiaveData(TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc);
+  }
+  if (StatoTestata.DocumentoModificabile || nuovaCopia) CalcolaTotaliDocumento();
+  if (nuovaCopia) MarcaRiferimentiRighe(ParametriSys.DuplicaDistintaOk);
+  if (!nuovaCopia) RipristinaContestoDoc(c.Letto);
+
+  if (!SalvaDocumento(e.DocNuovo || nuovaCopia)) {
+    // Nothing reached the files: the quantities go back and the user finds what was typed.
+    if (aggiunto) {
+      TogliImpegnato();
+      RegistraLogDocumento("Decrementa Impegnato");
+    }
+    RipristinaContestoDoc(c.Letto);
+    originale.Ripristina();
+    if (tolto) ImpegnatoRigheSalvate(false);
+    CopiaGrigliaInRighe(false);
+    e.ModoSalvataggio = SALVA_SUL_POSTO;
+    return EsitoSalva::Dettaglio;
+  }
+  e.EsitoSalvataggioDoc = nuovaCopia ? 2 : 1;
+  // What follows a save that took place.
+  bool distinte = false;
+  for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r && !distinte; r = r->Psucc) distinte = r->Riga.DistintaBase < 0;
+  if (distinte) {
+    DuplicaDistinteRighe();
+    SalvaDocumento(false);
+  }
+  if (s.ImpostazioniContabilizzazione && DocAttivo.TipoDocAttivo == 5) s.ImpostazioniContabilizzazione(true);
+  if (!ParametriDocumento.AggListiniInStampa && ParametriDocumento.AggiornaListiniPers > 0)
+    AggiornaListinoPersDoc(TestataDoc.CodiceDestinatario, TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc);
+  if (!nuovaCopia && s.AvvisaDomandeVuote) s.AvvisaDomandeVuote();
+  RegistraLogDocumento(e.DocNuovo || nuovaCopia ? "Ins." : "Mod.");
+  StatoTestata.DocumentoVariato = false;
+  AggiornaUltimoNumero();
+  if (passo > 29) {
+    const int modoStampa = e.FatturaPAOk ? 4 : 1;
+    if (s.StampaDocumentoNumero)
+      s.StampaDocumentoNumero(DocAttivo.TipoDocAttivo, DocAttivo.NumDocAttivo, modoStampa);
+    else
+      FunzioneNonDisponibile();
+  }
+  return EsitoSalva::Salvato;
+}
+
+}  // namespace
+
+bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t destinatario, bool modifica, bool saltaNumero,
+                            bool preimposta, bool mostraArticolo, bool piuInserimenti) {
+  RecEntrataDoc& e = EntrataDoc;
+  const RecServiziEntrata& s = ServiziEntrata;
+  RecContestoDoc contestoIniziale;
+  SalvaContestoDoc(contestoIniziale);
+  e.FatturaPAOk = false;
+  e.ModoSalvataggio = SALVA_SUL_POSTO;
+  e.DocNuovo = false;
+  e.MostraPulsanteArticolo = mostraArticolo;
+  StatoTestata.DocumentoVariato = false;
+  StatoTestata.ScadenzeVariate = true;
+  DocAttivo.TipoDocAttivo = tipo;
+  e.DocVendita = DocumentoVendita();
+  if (s.CaricaParametriTipo) s.CaricaParametriTipo(tipo);
+
+  if (!ControllaAccesso(TrovaModuloDocumento(static_cast<int>(tipo)), modifica, true)) {
+    RipristinaContestoDoc(contestoIniziale);
+    return false;
+  }
+  const bool acquisto = !e.DocVendita;
+  if (acquisto) CaricaCodiciScadenzari();
+  auto fine = [&](bool salvato) {
+    if (acquisto) LiberaCodiciScadenzari();
+    RipristinaContestoDoc(contestoIniziale);
+    return salvato;
+  };
+  if (!CaricaArchiviTipo(AArtCliFor7)) return fine(false);
+  e.ArchDestinatario = e.DocVendita ? ArchClienti : ArchFornitori;
+  e.TitoloDestinatario = e.DocVendita ? "Destinatario" : "Mittente";
+  const std::string guida = PaginaGuidaEntrata(tipo, modifica);
+  if (!saltaNumero &&
+      (!s.ChiediNumeroDocumento || s.ChiediNumeroDocumento(modifica, preimposta, piuInserimenti, guida, destinatario) == 0))
+    return fine(false);
+
+  TogliModificaTestata();
+  // The document is guarded for the whole entry; every path below releases it.
+  const std::string chiave = CreaChiaveDocumento();
+  if (!BloccaFileArchivio(chiave, "Documenti")) return fine(false);
+  const bool inSerie = piuInserimenti && !saltaNumero && e.InserimentiInSuccessione;
+  auto termina = [&](bool salvato) {
+    if (inSerie)
+      e.DataUltimoDocSerie = CompattaDataValida(TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc);
+    else
+      e.DataUltimoDocSerie = -1;
+    SbloccaFileArchivio(chiave);
+    return fine(salvato);
+  };
+  if (!LeggiDocumento()) return termina(false);
+  ContestoEntrata c;
+  c.Tipo = tipo;
+  SalvaContestoDoc(c.Letto);
+  const bool dataSerie = inSerie && ChiaveDoc.CodiceDestinatario < 0 && e.DataUltimoDocSerie > 0;
+  bool nuovo = false;
+  if (!s.ScegliDestinatarioDocumento || !s.ScegliDestinatarioDocumento(e.ArchDestinatario, nuovo, saltaNumero, true))
+    return termina(false);
+  e.DocNuovo = nuovo;
+  if (s.MostraNotaDestinatario) s.MostraNotaDestinatario();
+  if (dataSerie) {
+    int g = 0, m = 0, a = 0;
+    ScompattaData(e.DataUltimoDocSerie, g, m, a);
+    TestataDoc.GiornoDoc = static_cast<uint16_t>(g);
+    TestataDoc.MeseDoc = static_cast<uint16_t>(m);
+    TestataDoc.AnnoDoc = static_cast<uint16_t>(a);
+  }
+
+  if (ParametriDocumento.AggiornaListiniPers > 0) CaricaListinoPers(TestataDoc.CodiceDestinatario, false);
+  ImpostaDettaglioDocumento();
+  if (s.MostraTestataDocumento) s.MostraTestataDocumento();
+  if (s.AggiornaModificabilita) s.AggiornaModificabilita();
+  if (StatoTestata.DocumentoModificabile) CalcolaTotaliDocumento();
+  if (s.CaricaTestata2) s.CaricaTestata2();
+  CaricaGrigliaDettaglio();
+  if (s.AggiornaRiferimentoDocumento) s.AggiornaRiferimentoDocumento();
+
+  int32_t passo = ParametriDocumento.MostraPrimaFinestra || TestataDoc.CodiceDestinatario == CODICE_DESTINATARIO_DA_SOSTITUIRE
+                      ? 1
+                      : primoPasso;
+  const bool testata2Definita = s.Testata2InUso && s.Testata2InUso();
+  c.Testata2NelDettaglio = testata2Definita && ParametriDocumento.MostraTestata2;
+  const bool testata2Separata = testata2Definita && !ParametriDocumento.MostraTestata2;
+  c.DocAperto = !StatoChiuso();
+
+  for (;;) {
+    while (passo >= 1 && passo <= 3) {
+      if (s.AggiornaModificabilita) s.AggiornaModificabilita();
+      if (passo == 1) {
+        if (s.ApriTestataDocumento)
+          s.ApriTestataDocumento(passo, testata2Separata);
+        else
+          passo += 2;  // no header window: on to the lines
+      } else if (passo == 3 || !testata2Separata) {
+        MostraDettaglioDocumento(passo, testata2Definita, ParametriDocumento.MostraTestata2);
+      } else if (s.ApriTestata2) {
+        s.ApriTestata2(passo);
+      } else {
+        passo = 3;
+      }
+      DocAttivo.TipoDocAttivo = tipo;
+      e.DocVendita = DocumentoVendita();
+    }
+    const bool salva = passo > 3 || (passo < 1 && StatoTestata.DocumentoVariato && StatoTestata.DocumentoModificabile &&
+                                     ChiediSiNo("Vuoi salvare le modifiche"));
+    if (!salva) break;
+    const EsitoSalva esito = SalvaDaEntrata(c, passo);
+    if (esito == EsitoSalva::Salvato) return termina(true);
+    passo = esito == EsitoSalva::Testata ? 1 : 3;
+  }
+  if (s.ImpostazioniContabilizzazione && tipo == 5) s.ImpostazioniContabilizzazione(false);
+  return termina(false);
+}
+
+void AzzeraStatoDettaglio() {
+  EntrataDoc = RecEntrataDoc{};
+  TotaliGriglia = RecTotaliGriglia{};
+  if (finestra) {
+    TFormMfat3& f = *finestra;
+    f.JvSg.ClearCells();
+    f.CentesimoApplicato = false;
+    f.CheckBoxBlocca.Checked = false;
+    f.CheckBoxCentesimo.Checked = false;
+    f.CheckBoxTotaleCompleto.Checked = false;
+    f.ImpostaOpzioneRicalcolo(ricalcolaNulla);
+  }
+  ImpostaSemeCorrezioni(5489u);
+  DimenticaLettureRighe();
+}

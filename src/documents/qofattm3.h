@@ -14,8 +14,10 @@
 // checked, by the document's own CalcolaTotaliDocumento after the grid is copied into the lines.
 //
 // The windows of the number, the header, the series and the export, the total dialog and the
-// print step belong to other units; the entry reaches them through ServiziEntrata, filled once
-// at start-up (and by tests). An empty service behaves as a cancelled window.
+// print step belong to other units; the entry reaches them through ServiziEntrata, which holds
+// the program's own routines and which tests replace. An empty service behaves as a cancelled
+// window. The editability and change flags of the document are the header unit's (StatoTestata,
+// qoFattm1.h).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -72,7 +74,7 @@ struct RecServiziEntrata {
   std::function<bool(RecArchivio* archivio, bool& nuovo, bool deveEsistere, bool nuovaTestata)>
       ScegliDestinatarioDocumento;
   std::function<void()> MostraNotaDestinatario;  // the recipient's note, when marked for the kind
-  std::function<void()> InizializzaTestataNuova;  // a new copy's status, marks and dates
+  std::function<void(bool impostaDate)> InizializzaTestataNuova;  // a new copy's status, marks and dates
   std::function<bool(TipoDocumento tipo, bool forzato)> ScegliBollettario;
   // Header windows.
   std::function<void(int32_t& passo, bool testata2)> ApriTestataDocumento;
@@ -96,19 +98,16 @@ struct RecServiziEntrata {
       ChiediTotaleDocumento;
   // Print step: mode 1 the print window, 4 straight to the e-invoice.
   std::function<void(TipoDocumento tipo, int32_t progressivo, int modo)> StampaDocumentoNumero;
+  // The header's "Aggiorna Impegnato" box.
+  std::function<bool()> AggiornaImpegnatoTestata;
   // Posting settings of a purchase invoice into the header (salvato: the document is being saved).
   std::function<void(bool salvato)> ImpostazioniContabilizzazione;
 };
 extern RecServiziEntrata ServiziEntrata;
+// The program's own windows and routines (the export dialog, the total dialog, the recipient's
+// note and the purchase posting settings stay empty until their windows exist).
+RecServiziEntrata ServiziEntrataPredefiniti();
 
-// The state of the document being edited that the header unit computes (editability, changes).
-struct RecStatoDocumento {
-  bool DocumentoModificabile = true;
-  bool DocumentoVariato = false;
-  bool DocumentoInModifica = false;
-  bool ScadenzeVariate = false;
-};
-extern RecStatoDocumento StatoDocumento;
 
 // ---------------------------------------------------------------------------------------------
 // Entry
@@ -172,6 +171,11 @@ void AssegnaTotaleDocumento();
 void ConvertiPrezzi(bool inLire);
 void InvertiQuantita();
 std::string SommaColli();
+
+// Forgets what the rows' cells were read as (the next refresh reads every row again).
+void DimenticaLettureRighe();
+// The random source of the total corrections (tests seed it).
+void ImpostaSemeCorrezioni(uint32_t seme);
 
 // The whole state of the unit back to its start (the window stays).
 void AzzeraStatoDettaglio();

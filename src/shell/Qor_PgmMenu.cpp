@@ -7,6 +7,7 @@
 #include "archive/qoArcFileOp.h"
 #include "archive/qoDatPwo.h"
 #include "common/HelpHtml.h"
+#include "documents/qofattm3.h"
 #include "common/qoCalcol.h"
 #include "common/qoCartProg.h"
 #include "common/qoDomand.h"
@@ -749,6 +750,19 @@ void TForm1::CreaComandi() {
       ApriFinestraCategorie(tipo);
       AggiornaDidascalieCategorie();
     };
+  // "Nuovo"/"Nuova" and "Modifica" of the seven document kinds.
+  const std::pair<const char*, TipoDocumento> documenti[] = {{"Vendite/Preventivi/", 4}, {"Vendite/Ordini/", 3},
+                                                              {"Vendite/DdT/", 2},       {"Vendite/Fatture/", 1},
+                                                              {"Acquisti/Ordini/", 7},   {"Acquisti/DdT/", 6},
+                                                              {"Acquisti/Fatture/", 5}};
+  for (auto [base, tipo] : documenti) {
+    Voce(std::string(base) + (tipo == 1 || tipo == 5 ? "Nuova" : "Nuovo"))->OnClick = [tipo](TObject*) {
+      ApriDocumentoDaMenu(tipo, 1, 0, false, false, false, true, true);
+    };
+    Voce(std::string(base) + "Modifica")->OnClick = [tipo](TObject*) {
+      ApriDocumentoDaMenu(tipo, 3, 0, true, false, false, true, false);
+    };
+  }
   Voce("Utilità/Sblocca Archivi")->OnClick = Evento(this, &TForm1::SbloccaArchiviClick);
   Voce("Utilità/Metti in Pausa")->OnClick = Evento(this, &TForm1::MettiInPausaClick);
   Voce("Utilità/Controllo Accessi")->OnClick = [](TObject*) { ApriControlloAccessi(); };

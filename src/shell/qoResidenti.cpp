@@ -8,6 +8,7 @@
 #include "documents/qoScaric.h"
 #include "documents/qoFtDesc.h"
 #include "documents/qofattm2.h"
+#include "documents/qofattm3.h"
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriCtrl.h"
@@ -18,6 +19,7 @@ void CreaFinestreResidenti() {
   CreaFinestraRicerca();
   CreaFinestraTestata();
   CreaFinestraTestata2();
+  CreaFinestraDettaglio();
   CreaFinestraDescrizioneLunga();
   RegistraControlliCampo();
   // "Nuovo" in the search window inserts through the element window.
@@ -39,6 +41,7 @@ void LiberaFinestreResidenti() {
   InserisciElementoRicerca = nullptr;
   ServiziTestata = RecServiziTestata{};
   LiberaFinestraDescrizioneLunga();
+  LiberaFinestraDettaglio();
   LiberaFinestraTestata2();
   LiberaFinestraTestata();
   LiberaFinestraRicerca();

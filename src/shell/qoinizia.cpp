@@ -57,6 +57,7 @@
 #include "documents/qonumfat.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCase.h"
+#include "documents/qofattm3.h"
 #include "platform/os/QorFile.h"
 #include "documents/qoSysFat.h"
 #include "shell/qoPgmServizi.h"
@@ -230,6 +231,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoRicercaCond();
   AzzeraStatoTabella();
   AzzeraStatoTestateDocumento();
+  AzzeraStatoDettaglio();
   AzzeraVisualizzatori();
   AzzeraStatoNumFat(); AzzeraStatoDestinatarioDoc();
   AzzeraStatoSysFat();
@@ -355,7 +357,8 @@ void IniziaDatiGlobali() {
   CreaBlocchiPostazione();
 
   AggiornaDataOggi();
-  DocAttivo.AnnoLavoro = DataOggi.AnnoOggi;
+  DocAttivo.AnnoContabile = DataOggi.AnnoOggi;
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   ImpostaBollettario(0);
   // Older register files take the current format, yearly due dates move into this year.
   AggiornaFileScadenzari();

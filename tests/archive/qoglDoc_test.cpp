@@ -1,4 +1,5 @@
 // Document files: formats, reading, saving, twin repair and numbering; line list and lists.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -656,6 +657,26 @@ TEST_F(DocFileTest, CheckOfAKindListsMismatchesAndBrokenChains) {
   EXPECT_EQ(ControlliDoc.ErroriTestata, 1);
   EXPECT_NE(ControlliDoc.Riepilogo.find("2024/A(2)"), std::string::npos) << ControlliDoc.Riepilogo;
   LiberaFinestraAttesa();  // the progress window goes with the test, not with the program's exit
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocFileTest, SaveThatCannotWriteTheMainSetSaysSoAndLeavesTheTwinAlone) {
+  Righe({{"A", 1}});
+  AzzeraChiave();
+  AzzeraTestata();
+  DocAttivo.NumDocAttivo = 1;
+  ChiaveDoc.CodiceDestinatario = 1;
+  // The header file cannot be made: a folder stands in its place.
+  ASSERT_EQ(mkdir(Nome("TST").c_str(), 0755), 0);
+  EXPECT_FALSE(SalvaDocumento(true));
+  EXPECT_FALSE(FileExists(Nome("TST", true)));
+  EXPECT_FALSE(FileExists(Nome("KEY", true)));
+  rmdir(Nome("TST").c_str());
+  EXPECT_TRUE(SalvaDocumento(true));
+  EXPECT_TRUE(FileExists(Nome("TST", true)));
 }
 
 }  // namespace

@@ -430,10 +430,10 @@ TEST_F(PrincipaleTest, CommandsRunTheirHandlersOrSayTheyAreNotThereYet) {
   EXPECT_EQ(f.JvOutlookBar1.ActivePageIndex, 6);
   // The menu item, its tool button and its side-bar button run the same command.
   ModalDriver::Reset();
-  f.Voce("Vendite/Fatture/Nuova")->Click();
-  f.Pulsante(2, "Nuovo", 3)->Click();
+  f.Voce("Vendite/Fatture/Riepilogo")->Click();
+  f.Pulsante(2, "Riepilogo", 3)->Click();
   f.JvOutlookBar1.ActivePageIndex = 1;
-  f.JvOutlookBar1.ClickButton(18);  // "F A T T U R E" Nuovo
+  f.JvOutlookBar1.ClickButton(21);  // "F A T T U R E" Riepilogo
   EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 3);
   EXPECT_EQ(f.Voce("Help/Manuale")->ShortCut, ShortCut('M', scCtrl));
   // The calculator is there: both its items open it.

@@ -1,0 +1,109 @@
+#pragma once
+// The document detail window (tests reach its controls through this header). Made once at
+// start-up and shown by the document entry for every document; it never saves: its buttons leave
+// a step code in EntrataDoc.PassoDettaglio and close it.
+#include <string>
+
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls2.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Grids.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+// Columns of the lines grid.
+enum ColonnaDettaglio : int {
+  colNumero = 0, colCodice = 1, colDescrizione = 2, colQuantita = 3, colSconto = 4, colPrezzo = 5,
+  colImporto = 6, colIva = 7, colUnita = 8, colColli = 9, colCatMerce = 10, colCatA = 11, colCatB = 12,
+  colCatC = 13, colCosto = 14, colCopia = 15, colColore = 16, colDistinta = 17, NUM_COLONNE_DETTAGLIO = 18
+};
+
+// "Quando si modifica l'importo ricalcolare ...": 0 only the amount, 1 the discount, 2 the price.
+enum OpzioneImporto : int { ricalcolaNulla = 0, ricalcolaSconto = 1, ricalcolaPrezzo = 2 };
+
+class TFormMfat3 : public TForm {
+ public:
+  TFormMfat3();
+
+  TMainMenu MainMenu1{this};
+  TMenuItem *File1, *SalvaEsci1, *SalvaStampa1, *SalvaNuovo1, *SalvaBollettario1, *SalvaAltro1, *AnnullaEsci1;
+  TMenuItem *Modifica1, *AssegnaTotale1, *InvertiQuantita1, *ConvertiLire1, *ConvertiEuro1;
+
+  // Bottom bar: the step buttons.
+  TPanel PanelPulsanti{this};
+  TGradient JvGradient1{&PanelPulsanti};
+  TButton BtnTestata{&PanelPulsanti};
+  TButton BtnTestata2{&PanelPulsanti};
+  TButton BtnSalva{&PanelPulsanti};
+  TButton BtnStampa{&PanelPulsanti};
+  TButton BtnFatturaPA{&PanelPulsanti};
+  TButton BtnAnnulla{&PanelPulsanti};
+  TLabel LabelConverti{&PanelPulsanti};
+  TButton BtnLire{&PanelPulsanti};
+  TButton BtnEuro{&PanelPulsanti};
+
+  // Right side: the pages.
+  TPanel PanelDestro{this};
+  TPageControl PageControl1{&PanelDestro};
+  TTabSheet TabSheetTotali{&PageControl1};
+  TTabSheet TabSheetParametri{&PageControl1};
+
+  // Page "Totali": the figures shown.
+  TLabel LabelImponibile{&TabSheetTotali}, LabelValImponibile{&TabSheetTotali};
+  TLabel LabelImposta{&TabSheetTotali}, LabelValImposta{&TabSheetTotali};
+  TLabel LabelEsente{&TabSheetTotali}, LabelValEsente{&TabSheetTotali};
+  TLabel LabelRitenuta{&TabSheetTotali};
+  TLabel LabelPeso{&TabSheetTotali};
+  TLabel LabelTotale{&TabSheetTotali}, LabelValTotale{&TabSheetTotali};
+  TLabel LabelSomma{&TabSheetTotali}, LabelValSomma{&TabSheetTotali};
+  TLabel LabelSconto{&TabSheetTotali}, LabelValSconto{&TabSheetTotali};
+  TCheckBox CheckBoxTotaleCompleto{&TabSheetTotali};
+  // The group of the editable totals.
+  TGroupBox GroupBoxTotali{&TabSheetTotali};
+  TLabel LabelEditImponibile{&GroupBoxTotali};
+  TEdit EditImponibile{&GroupBoxTotali};
+  TLabel LabelEditIva{&GroupBoxTotali};
+  TEdit EditIva{&GroupBoxTotali};
+  TLabel LabelEditTotale{&GroupBoxTotali};
+  TEdit EditTotale{&GroupBoxTotali};
+  TCheckBox CheckBoxBlocca{&GroupBoxTotali};
+  TCheckBox CheckBoxCentesimo{&GroupBoxTotali};
+  TLabel LabelBloccato{&GroupBoxTotali};
+
+  // Page "Parametri": the amount option.
+  TCheckBox CheckBoxRicalcola{&TabSheetParametri};
+  TRadioButton RadioButtonSconto{&TabSheetParametri};
+  TRadioButton RadioButtonPrezzo{&TabSheetParametri};
+
+  // The lines.
+  TStringGrid JvSg{this};
+
+  // Set when the last assignment of a total moved one cent onto the VAT.
+  bool CentesimoApplicato = false;
+  // A refresh of the totals is due (a bad number was met while recomputing).
+  bool AggiornamentoRichiesto = false;
+  // Rows the grid has beyond the lines.
+  int RigheLibere = 101;
+
+  int OpzioneRicalcolo() const;
+  void ImpostaOpzioneRicalcolo(int opzione);
+  // The totals-mode boxes and captions by the header's mode and the document's protection.
+  void MostraStatoTotali();
+
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void BtnTestataClick(TObject* Sender);
+  void BtnTestata2Click(TObject* Sender);
+  void BtnSalvaClick(TObject* Sender);
+  void BtnStampaClick(TObject* Sender);
+  void BtnFatturaPAClick(TObject* Sender);
+  void BtnAnnullaClick(TObject* Sender);
+  void SalvaNuovo1Click(TObject* Sender);
+  void SalvaBollettario1Click(TObject* Sender);
+  void SalvaAltro1Click(TObject* Sender);
+  void CheckBoxBloccaClick(TObject* Sender);
+  void CheckBoxCentesimoClick(TObject* Sender);
+  void CheckBoxTotaleCompletoClick(TObject* Sender);
+  void EditTotaliExit(TObject* Sender);
+  void JvSgKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+};

@@ -1,0 +1,603 @@
+// The document entry: steps between the windows, the save in its modes, the lock, runs of
+// insertions, committed quantities, and what happens when the checks or the files refuse.
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoArcDef.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoArcStr.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qolibDate.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibTxt.h"
+#include "common/qolibPath.h"
+#include "documents/qoFattm1.h"
+#include "documents/qofattm2.h"
+#include "documents/qofattm3.h"
+#include "documents/qofattm3Form.h"
+#include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using qortest::ReadFileBytes;
+
+TFormMfat3& Dett(TForm& f) { return dynamic_cast<TFormMfat3&>(f); }
+
+// The next detail window works as fn says.
+void Dettaglio(std::function<void(TFormMfat3&)> fn) {
+  ModalDriver::Script("TFormMfat3", [fn](TForm& f) { fn(Dett(f)); });
+}
+
+// The next question is answered Si (true) or No.
+void Rispondi(bool si) {
+  ModalDriver::Script("TFormDomand", [si](TForm& f) {
+    auto& d = dynamic_cast<TFormDomand&>(f);
+    (si ? d.Button1_si : d.Button2_no).Click();
+  });
+}
+
+// One line typed in a row of the detail grid.
+void Scrivi(TFormMfat3& d, int r, const char* codice, const char* quantita, const char* prezzo, const char* iva = "22") {
+  d.JvSg.Cells(colCodice, r) = codice;
+  d.JvSg.Cells(colDescrizione, r) = std::string("Articolo ") + codice;
+  d.JvSg.Cells(colQuantita, r) = quantita;
+  d.JvSg.Cells(colPrezzo, r) = prezzo;
+  d.JvSg.Cells(colIva, r) = iva;
+  StatoTestata.DocumentoVariato = true;
+}
+
+class EntrataTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Cartelle.CartellaDocumenti = dati;
+    AggiornaDataOggi();
+    DocAttivo.AnnoContabile = DataOggi.AnnoOggi;
+    DocAttivo.AnnoLavoro = DataOggi.AnnoOggi;
+    for (auto [nome, tipo] : {std::pair{"ARTICOLI", AArticoli78}, {"CLIENTI", AClienti7}, {"FORNITOR", AFornitori7}}) {
+      TINF_CAMPI campi;
+      AzzeraDatiCampi(campi);
+      campi[1].NomeCampo = "Codice", campi[1].InizioCampo = 1, campi[1].LunghCampo = 10;
+      ASSERT_TRUE(SAVE_A1K(nome, 1, 1, 5, campi));
+      RecArchivio a;
+      a.TipoArc7 = tipo;
+      a.NOME_ARCH7 = nome;
+      a.TP_ARC = 2;
+      ASSERT_TRUE(CreaFileArchivio(&a, nome, 2, false));
+      int32_t codice = 1;
+      AccodaAnagrafica(&a, "Rossi", codice, false);
+      CHIUDI_ARC_REC(&a);
+    }
+    for (auto [p, tipo] : {std::pair{&ArchArticoli, AArticoli78}, {&ArchClienti, AClienti7}, {&ArchFornitori, AFornitori7},
+                           {&ArchPersonale, APersonale78}}) {
+      *p = new RecArchivio;
+      (*p)->TipoArc7 = tipo;
+    }
+    CreaFinestraDettaglio();
+    RecServiziEntrata& s = ServiziEntrata;
+    s.ChiediNumeroDocumento = [this](bool, bool, bool, const std::string& guida, int32_t) {
+      ++numeri;
+      guide.push_back(guida);
+      if (numero > 0)
+        DocAttivo.NumDocAttivo = numero;
+      else
+        LeggiProssimoNumero();
+      EntrataDoc.InserimentiInSuccessione = serie;
+      return 1;
+    };
+    s.ScegliDestinatarioDocumento = [this](RecArchivio*, bool& nuovo, bool, bool) {
+      if (ChiaveDoc.CodiceDestinatario < 0) {
+        nuovo = true;
+        AzzeraTestata();
+        TestataDoc.CodiceDestinatario = 1;
+        TestataDoc.NomeDestinatario = nome;
+        ChiaveDoc.CodiceDestinatario = 1;
+      }
+      return true;
+    };
+    s.LeggiTestataDaFinestra = [this](bool tutto, bool) {
+      if (tutto) ++raccolte;
+      return !tutto || dataValida;
+    };
+  }
+  void TearDown() override {
+    ServiziEntrata = ServiziEntrataPredefiniti();
+    LiberaFinestraDettaglio();
+    LiberaFinestraTestata();
+    LiberaFinestraTestata2();
+    ArchiviTest::TearDown();
+    // Loading the archives shows the progress window, which otherwise outlives the backend.
+    LiberaFinestraAttesa();
+  }
+  // Key and header of a stored document of the current kind and year.
+  bool Leggi(int32_t n) {
+    DocAttivo.NumDocAttivo = n;
+    return LeggiDocumento() && ChiaveDoc.Stato == 'N';
+  }
+  // The items keep their committed quantity in their first field.
+  static void ImpegnatoNegliArticoli() {
+    ASSERT_TRUE(CaricaArchiviTipo(AArtCliFor7));
+    ArchArticoli->DAT.CorrCampiDef[47] = 1;
+  }
+  std::string Log() { return ReadFileBytes(UnisciPercorso(Cartelle.CartellaArchivi, CreaNomeFileLog(2))); }
+  static std::vector<std::string> Messaggi() {
+    std::vector<std::string> v;
+    for (auto& r : ModalDriver::ShownOf("TFormDomand")) v.push_back(r.Text);
+    return v;
+  }
+  bool Nuovo(TipoDocumento tipo) {
+    return ApriDettaglioDocumento(tipo, 3, 0, false, false, false, true, false);
+  }
+  bool Apri(TipoDocumento tipo, int32_t n) {
+    DocAttivo.TipoDocAttivo = tipo;
+    DocAttivo.NumDocAttivo = n;
+    StatoTestata.DocumentoInModifica = true;
+    return ApriDettaglioDocumento(tipo, 3, 0, true, true, false, true, false);
+  }
+  // A stored invoice of one line, marked as posted.
+  void SalvaFattura() {
+    Dettaglio([](TFormMfat3& d) {
+      Scrivi(d, 1, "A1", "2", "10");
+      Scrivi(d, 2, "A2", "1", "5");
+      d.BtnSalva.Click();
+    });
+    ASSERT_TRUE(Nuovo(1));
+  }
+
+  int numeri = 0, raccolte = 0;
+  int32_t numero = 0;
+  bool serie = false, dataValida = true;
+  std::string nome = "Rossi";
+  std::vector<std::string> guide;
+};
+
+TEST_F(EntrataTest, StepCodesOfTheDetailWindow) {
+  struct Caso {
+    const char* nome;
+    std::function<void(TFormMfat3&)> azione;
+    int32_t passo;
+    int32_t modo;
+    bool fatturaPA;
+  } casi[] = {
+      {"&Testata", [](TFormMfat3& d) { d.BtnTestata.Click(); }, 1, 0, false},
+      {"Testata &2", [](TFormMfat3& d) { d.BtnTestata2.Click(); }, 2, 0, false},
+      {"Salva", [](TFormMfat3& d) { d.BtnSalva.Click(); }, 13, 0, false},
+      {"Salva ed Esci", [](TFormMfat3& d) { d.SalvaEsci1->Click(); }, 13, 0, false},
+      {"&Stampa", [](TFormMfat3& d) { d.BtnStampa.Click(); }, 33, 0, false},
+      {"Salva e Stampa", [](TFormMfat3& d) { d.SalvaStampa1->Click(); }, 33, 0, false},
+      {"Fattura PA", [](TFormMfat3& d) { d.BtnFatturaPA.Click(); }, 33, 0, true},
+      {"Salva come Nuovo Doc.", [](TFormMfat3& d) { d.SalvaNuovo1->Click(); }, 13, 1, false},
+      {"Salva su altro Bollettario", [](TFormMfat3& d) { d.SalvaBollettario1->Click(); }, 13, 2, false},
+      {"Salva su altro ...", [](TFormMfat3& d) { d.SalvaAltro1->Click(); }, 13, 3, false},
+      {"Annulla", [](TFormMfat3& d) { d.BtnAnnulla.Click(); }, -7, 0, false},
+      {"close box", [](TFormMfat3& d) { d.Close(); }, -7, 0, false},
+  };
+  for (auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    EntrataDoc = RecEntrataDoc{};
+    Dettaglio(c.azione);
+    int32_t passo = 3;
+    MostraDettaglioDocumento(passo, true, false);
+    EXPECT_EQ(passo, c.passo);
+    EXPECT_EQ(EntrataDoc.ModoSalvataggio, c.modo);
+    EXPECT_EQ(EntrataDoc.FatturaPAOk, c.fatturaPA);
+  }
+}
+
+TEST_F(EntrataTest, SaveAndPrintByButton) {
+  struct Caso {
+    const char* nome;
+    std::function<void(TFormMfat3&)> pulsante;
+    int modoStampa;  // 0: no print
+  } casi[] = {{"Salva", [](TFormMfat3& d) { d.BtnSalva.Click(); }, 0},
+              {"&Stampa", [](TFormMfat3& d) { d.BtnStampa.Click(); }, 1},
+              {"Fattura PA", [](TFormMfat3& d) { d.BtnFatturaPA.Click(); }, 4}};
+  int32_t atteso = 0;
+  for (auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    std::vector<std::tuple<TipoDocumento, int32_t, int>> stampe;
+    ServiziEntrata.StampaDocumentoNumero = [&](TipoDocumento t, int32_t n, int m) { stampe.emplace_back(t, n, m); };
+    Dettaglio([&](TFormMfat3& d) {
+      EXPECT_TRUE(d.BtnFatturaPA.Visible) << "sales invoices offer the e-invoice";
+      Scrivi(d, 1, "A1", "2", "10");
+      c.pulsante(d);
+    });
+    EntrataDoc.EsitoSalvataggioDoc = 0;
+    EXPECT_TRUE(Nuovo(1));
+    ++atteso;
+    EXPECT_EQ(EntrataDoc.EsitoSalvataggioDoc, 1);
+    if (c.modoStampa)
+      EXPECT_EQ(stampe, (std::vector<std::tuple<TipoDocumento, int32_t, int>>{{1, atteso, c.modoStampa}}));
+    else
+      EXPECT_TRUE(stampe.empty());
+    ASSERT_TRUE(Leggi(atteso));
+    ASSERT_EQ(ContaRighe(), 1);
+    EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc->Riga.Codice, "A1");
+    EXPECT_DOUBLE_EQ(TestataDoc.TotaleDocumento, 24.4);
+  }
+  EXPECT_NE(Log().find("Ins. [Fatture di Vendita"), std::string::npos);
+  EXPECT_EQ(guide.front(), "vendite\\ins_fatture.html");
+}
+
+TEST_F(EntrataTest, PrintStepWithoutPrintingSaysSoAfterTheSave) {
+  Dettaglio([](TFormMfat3& d) {
+    Scrivi(d, 1, "A1", "1", "10");
+    d.BtnStampa.Click();
+  });
+  EXPECT_TRUE(Nuovo(1));
+  EXPECT_TRUE(Leggi(1));
+  EXPECT_EQ(Messaggi(), std::vector<std::string>{"Funzione non ancora disponibile"});
+}
+
+TEST_F(EntrataTest, LeavingWithChangesAsksAndNoWritesNothing) {
+  for (bool chiudi : {true, false}) {
+    Dettaglio([chiudi](TFormMfat3& d) {
+      Scrivi(d, 1, "A1", "1", "10");
+      if (chiudi)
+        d.Close();
+      else
+        d.BtnAnnulla.Click();
+    });
+    Rispondi(false);
+    EXPECT_FALSE(Nuovo(1));
+    EXPECT_EQ(ModalDriver::ShownOf("TFormDomand").back().Text, "Vuoi salvare le modifiche");
+  }
+  EXPECT_FALSE(FileExists(CreaNomeFileDoc("KEY", false)));
+  EXPECT_EQ(Log(), "");
+  // Si saves; without changes nothing is asked.
+  Dettaglio([](TFormMfat3& d) {
+    Scrivi(d, 1, "A1", "1", "10");
+    d.Close();
+  });
+  Rispondi(true);
+  EXPECT_TRUE(Nuovo(1));
+  EXPECT_TRUE(Leggi(1));
+  ModalDriver::Reset();
+  Dettaglio([](TFormMfat3& d) { d.BtnAnnulla.Click(); });
+  EXPECT_FALSE(Apri(1, 1));
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormDomand").empty());
+}
+
+TEST_F(EntrataTest, HeaderAndSecondPageStepsSave) {
+  struct Caso {
+    int32_t testata, testata2;
+    bool salvato;
+    int detail;
+  } casi[] = {
+      {10, 0, true, 0},    // header "Salva": 11
+      {1, 10, true, 0},    // second page "Salva": 12
+      {2, 0, true, 1},     // header "&Dettaglio", then the detail window saves
+      {-10, 0, false, 0},  // header "Annulla"
+      {1, -1, false, 0},   // second page back to the header, then "Annulla" there
+  };
+  for (auto c : casi) {
+    SCOPED_TRACE(std::to_string(c.testata) + " " + std::to_string(c.testata2));
+    AzzeraStatoDocumentiFile();
+    int visteTestata = 0;
+    ServiziEntrata.Testata2InUso = [] { return true; };
+    ServiziEntrata.ApriTestataDocumento = [&](int32_t& passo, bool separata) {
+      EXPECT_TRUE(separata);
+      passo += visteTestata++ == 0 ? c.testata : -10;
+    };
+    ServiziEntrata.ApriTestata2 = [&](int32_t& passo) { passo += c.testata2; };
+    if (c.detail) Dettaglio([](TFormMfat3& d) { d.BtnSalva.Click(); });
+    StatoTestata.DocumentoVariato = false;
+    EXPECT_EQ(ApriDettaglioDocumento(1, 1, 0, false, false, false, true, false), c.salvato);
+    EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+  }
+}
+
+TEST_F(EntrataTest, RunOfInsertionsTakesTheFirstDateAndACancelEndsIt) {
+  serie = true;
+  ServiziEntrata.ApriTestataDocumento = [](int32_t& passo, bool) { passo += 2; };
+  int dettagli = 0;
+  ModalDriver::Script(
+      "TFormMfat3",
+      [&](TForm& f) {
+        auto& d = Dett(f);
+        if (dettagli++ == 0) {
+          TestataDoc.GiornoDoc = 5, TestataDoc.MeseDoc = 3, TestataDoc.AnnoDoc = 2020;
+          Scrivi(d, 1, "A1", "1", "10");
+          d.BtnSalva.Click();
+        } else {
+          EXPECT_EQ(TestataDoc.GiornoDoc, 5);
+          EXPECT_EQ(TestataDoc.MeseDoc, 3);
+          EXPECT_EQ(TestataDoc.AnnoDoc, 2020);
+          d.BtnAnnulla.Click();
+        }
+      },
+      2);
+  ApriDocumentoDaMenu(1, 1, 0, false, false, false, true, true);
+  EXPECT_EQ(numeri, 2);
+  EXPECT_EQ(dettagli, 2);
+  EXPECT_EQ(EntrataDoc.DataUltimoDocSerie, CompattaDataValida(5, 3, 2020));
+  EXPECT_EQ(DocAttivo.AnnoLavoro, DocAttivo.AnnoContabile);
+}
+
+TEST_F(EntrataTest, SaveInPlaceGoesToTheNumberRead) {
+  SalvaFattura();
+  Dettaglio([](TFormMfat3& d) {
+    DocAttivo.NumDocAttivo = 5;
+    Scrivi(d, 1, "B1", "3", "10");
+    d.BtnSalva.Click();
+  });
+  EXPECT_TRUE(Apri(1, 1));
+  EXPECT_EQ(EntrataDoc.EsitoSalvataggioDoc, 1);
+  EXPECT_FALSE(Leggi(5));
+  ASSERT_TRUE(Leggi(1));
+  EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc->Riga.Codice, "B1");
+  EXPECT_NE(Log().find("Mod. ["), std::string::npos) << Log();
+}
+
+TEST_F(EntrataTest, SaveAsNewKeepsLinesTakesNextNumberTodayAndClearsMarks) {
+  SalvaFattura();
+  ASSERT_TRUE(Leggi(1));
+  TestataDoc.Aggiornamenti = 3;
+  TestataDoc.SegniUscita = 1;
+  TestataDoc.GiornoDoc = 1, TestataDoc.MeseDoc = 1, TestataDoc.AnnoDoc = 2020;
+  ASSERT_TRUE(SalvaTestataDocumento());
+  Dettaglio([](TFormMfat3& d) {
+    EXPECT_TRUE(d.SalvaNuovo1->Visible);
+    d.SalvaNuovo1->Click();
+  });
+  Rispondi(true);
+  EXPECT_TRUE(Apri(1, 1));
+  EXPECT_EQ(EntrataDoc.EsitoSalvataggioDoc, 2);
+  ASSERT_TRUE(Leggi(2));
+  EXPECT_EQ(ContaRighe(), 2);
+  EXPECT_EQ(TestataDoc.Aggiornamenti, 0);
+  EXPECT_EQ(TestataDoc.SegniUscita, 0);
+  EXPECT_EQ(TestataDoc.GiornoDoc, DataOggi.GiornoOggi);
+  EXPECT_EQ(TestataDoc.AnnoDoc, DataOggi.AnnoOggi);
+  ASSERT_TRUE(Leggi(1));
+  EXPECT_EQ(TestataDoc.Aggiornamenti, 3) << "the document copied from stays as it was";
+  const std::string log = Log();
+  EXPECT_LT(log.find("Salva come Nuovo doc."), log.find("Ins. [Fatture di Vendita ND=2"));
+}
+
+TEST_F(EntrataTest, UnconfirmedCopyGoesBackToTheLinesUnsaved) {
+  SalvaFattura();
+  const std::string prima = ReadFileBytes(CreaNomeFileDoc("KEY", false));
+  struct Caso {
+    const char* nome;
+    std::function<void(TFormMfat3&)> comando;
+    std::function<void()> prepara;
+  } casi[] = {
+      {"new copy refused", [](TFormMfat3& d) { d.SalvaNuovo1->Click(); }, [] { Rispondi(false); }},
+      {"no series chosen", [](TFormMfat3& d) { d.SalvaBollettario1->Click(); },
+       [] { ServiziEntrata.ScegliBollettario = [](TipoDocumento, bool) { return false; }; }},
+      {"no kind chosen", [](TFormMfat3& d) { d.SalvaAltro1->Click(); },
+       [] { ServiziEntrata.ApriEsportaDocumento = [](const std::string&) { return false; }; }},
+  };
+  for (auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    int volte = 0;
+    ModalDriver::Script(
+        "TFormMfat3",
+        [&](TForm& f) {
+          auto& d = Dett(f);
+          if (volte++ == 0) {
+            d.JvSg.Cells(colQuantita, 1) = "9";
+            StatoTestata.DocumentoVariato = true;
+            c.comando(d);
+          } else {
+            EXPECT_EQ(static_cast<const TStringGrid&>(d.JvSg).Cells(colQuantita, 1), "9") << "what was typed is there";
+            EXPECT_EQ(EntrataDoc.ModoSalvataggio, 0);
+            d.BtnAnnulla.Click();
+          }
+        },
+        2);
+    c.prepara();
+    Rispondi(false);  // "Vuoi salvare le modifiche"
+    EXPECT_FALSE(Apri(1, 1));
+    EXPECT_EQ(volte, 2);
+    EXPECT_EQ(ReadFileBytes(CreaNomeFileDoc("KEY", false)), prima);
+  }
+}
+
+TEST_F(EntrataTest, ExportToTheOtherSideLeavesARecipientToReplace) {
+  nome = "Una ragione sociale lunga quarantacinque caratt";
+  SalvaFattura();
+  ServiziEntrata.ApriEsportaDocumento = [](const std::string&) {
+    DocAttivo.TipoDocAttivo = 5;
+    LeggiProssimoNumero();
+    return true;
+  };
+  Dettaglio([](TFormMfat3& d) { d.SalvaAltro1->Click(); });
+  EXPECT_TRUE(Apri(1, 1));
+  EXPECT_EQ(EntrataDoc.EsitoSalvataggioDoc, 2);
+  EXPECT_EQ(Messaggi(), std::vector<std::string>{"Ricordarsi di sostituire il Cliente nel documento creato"});
+  DocAttivo.TipoDocAttivo = 5;
+  ASSERT_TRUE(Leggi(1));
+  EXPECT_EQ(ChiaveDoc.CodiceDestinatario, CODICE_DESTINATARIO_DA_SOSTITUIRE);
+  EXPECT_EQ(TestataDoc.CodiceDestinatario, CODICE_DESTINATARIO_DA_SOSTITUIRE);
+  EXPECT_EQ(TestataDoc.NomeDestinatario, CopiaTesto("N.B. >>> sostituire >>> " + nome, 1, 45));
+  EXPECT_EQ(ContaRighe(), 2);
+  EXPECT_NE(Log().find("Esporta doc."), std::string::npos);
+  // Opened again, the copy starts at the header.
+  int testate = 0;
+  ServiziEntrata.ApriTestataDocumento = [&](int32_t& passo, bool) { ++testate, passo -= 10; };
+  EXPECT_FALSE(Apri(5, 1));
+  EXPECT_EQ(testate, 1);
+}
+
+TEST_F(EntrataTest, OrderWithCommittedQuantitiesTakesOffTheStoredAndAddsTheNew) {
+  ParametriSys.GestImpegnatoOk = true;
+  ImpegnatoNegliArticoli();
+  ServiziEntrata.AggiornaImpegnatoTestata = [] { return true; };
+  Dettaglio([](TFormMfat3& d) {
+    Scrivi(d, 1, "A1", "2", "10");
+    d.BtnSalva.Click();
+  });
+  EXPECT_TRUE(Nuovo(3));
+  Dettaglio([](TFormMfat3& d) {
+    d.JvSg.Cells(colQuantita, 1) = "5";
+    d.BtnSalva.Click();
+  });
+  EXPECT_TRUE(Apri(3, 1));
+  const std::string log = Log();
+  const auto dec = log.find("Decrementa Impegnato");
+  ASSERT_NE(dec, std::string::npos);
+  EXPECT_LT(log.find("Incrementa Impegnato"), dec) << "the first save only adds";
+  EXPECT_LT(dec, log.find("Incrementa Impegnato", dec));
+}
+
+TEST_F(EntrataTest, ChecksBeforeTheSaveSendTheUserBack) {
+  // A date the header check corrected: back to the header, nothing written.
+  dataValida = false;
+  int testate = 0;
+  ServiziEntrata.ApriTestataDocumento = [&](int32_t& passo, bool) {
+    ++testate;
+    passo += 2;
+  };
+  int dettagli = 0;
+  ModalDriver::Script(
+      "TFormMfat3",
+      [&](TForm& f) {
+        auto& d = Dett(f);
+        if (dettagli++ == 0) {
+          Scrivi(d, 1, "A1", "1", "10");
+          d.BtnSalva.Click();
+        } else {
+          dataValida = true;
+          d.BtnSalva.Click();
+        }
+      },
+      2);
+  EXPECT_TRUE(ApriDettaglioDocumento(1, 3, 0, false, false, false, true, false));
+  EXPECT_EQ(testate, 1);
+  EXPECT_EQ(raccolte, 2);
+  EXPECT_TRUE(Leggi(1));
+
+  // Five VAT codes: the error, back to the lines.
+  dettagli = 0;
+  ModalDriver::Script(
+      "TFormMfat3",
+      [&](TForm& f) {
+        auto& d = Dett(f);
+        if (dettagli++ == 0) {
+          const char* codici[] = {"4", "5", "10", "22", "21"};
+          for (int r = 1; r <= 5; ++r) Scrivi(d, r, "A", "1", "10", codici[r - 1]);
+          d.BtnSalva.Click();
+        } else {
+          d.BtnAnnulla.Click();
+        }
+      },
+      2);
+  Rispondi(false);
+  EXPECT_FALSE(ApriDettaglioDocumento(1, 3, 0, false, false, false, true, false));
+  EXPECT_FALSE(Leggi(2));
+  const auto messaggi = Messaggi();
+  EXPECT_NE(std::find(messaggi.begin(), messaggi.end(), std::string("Errore: ") + kTroppeAliquoteIva), messaggi.end());
+}
+
+TEST_F(EntrataTest, SaveThatWritesNothingReturnsToTheLinesWithWhatWasTyped) {
+  ParametriSys.GestImpegnatoOk = true;
+  ImpegnatoNegliArticoli();
+  ServiziEntrata.AggiornaImpegnatoTestata = [] { return true; };
+  // The header file cannot be made: the document is not written anywhere.
+  DocAttivo.TipoDocAttivo = 3;
+  ASSERT_EQ(mkdir(CreaNomeFileDoc("TST", false).c_str(), 0755), 0);
+  std::vector<std::tuple<TipoDocumento, int32_t, int>> stampe;
+  ServiziEntrata.StampaDocumentoNumero = [&](TipoDocumento t, int32_t n, int m) { stampe.emplace_back(t, n, m); };
+  int dettagli = 0;
+  ModalDriver::Script(
+      "TFormMfat3",
+      [&](TForm& f) {
+        auto& d = Dett(f);
+        if (dettagli++ == 0) {
+          Scrivi(d, 1, "A1", "2", "10");
+          d.BtnStampa.Click();
+        } else {
+          EXPECT_EQ(static_cast<const TStringGrid&>(d.JvSg).Cells(colCodice, 1), "A1");
+          EXPECT_EQ(DocAttivo.NumDocAttivo, 1);
+          d.BtnAnnulla.Click();
+        }
+      },
+      2);
+  Rispondi(false);
+  EXPECT_FALSE(ApriDettaglioDocumento(3, 3, 0, false, false, false, true, false));
+  EXPECT_EQ(dettagli, 2);
+  EXPECT_TRUE(stampe.empty());
+  const std::string log = Log();
+  EXPECT_EQ(log.find("Ins."), std::string::npos);
+  const auto inc = log.find("Incrementa Impegnato");
+  ASSERT_NE(inc, std::string::npos);
+  EXPECT_NE(log.find("Decrementa Impegnato", inc), std::string::npos) << "the quantities go back";
+}
+
+class EntrataReteTest : public EntrataTest {
+ protected:
+  void SetUp() override {
+    EntrataTest::SetUp();
+    Rete.MultiUtenteOk = true;
+    Rete.NumeroPostazioni = 3;
+    Rete.PrimaPostazioneOk = false;
+    SetSleepHook([](int) {});
+    ASSERT_TRUE(CreaRecMultiUt());
+    AzzeraFileBloccati();
+  }
+  void TearDown() override {
+    SetSleepHook(nullptr);
+    EntrataTest::TearDown();
+  }
+  void Postazione(int n) {
+    Rete.NumPostazione = n;
+    Rete.PrimaPostazioneOk = n == 1;
+  }
+};
+
+TEST_F(EntrataReteTest, TheDocumentIsLockedForTheWholeEntryAndReleasedOnEveryPath) {
+  Postazione(2);
+  numero = 1;
+  const std::string chiave = [] {
+    DocAttivo.TipoDocAttivo = 1;
+    DocAttivo.NumDocAttivo = 1;
+    return std::string("KeyFat") + std::to_string(DocAttivo.AnnoLavoro) + "A1";
+  }();
+  EXPECT_EQ(CreaChiaveDocumento(), chiave);
+  // While the window is open another station cannot take the document.
+  Dettaglio([&](TFormMfat3& d) {
+    Postazione(3);
+    bool aperto = false;
+    EXPECT_FALSE(PrendiFileBloccato(aperto, chiave));
+    EXPECT_TRUE(aperto);
+    Postazione(2);
+    d.BtnAnnulla.Click();
+  });
+  EXPECT_FALSE(Nuovo(1));
+  // Released: station 3 takes it now and station 2's entry ends without showing anything.
+  Postazione(3);
+  ASSERT_TRUE(BloccaFileArchivio(chiave, "Documenti"));
+  Postazione(2);
+  Rispondi(false);  // "Archivio "Documenti" occupato, riprovare"
+  EXPECT_FALSE(Nuovo(1));
+  EXPECT_EQ(ModalDriver::ShownOf("TFormMfat3").size(), 1u);
+  // A refused recipient releases it too.
+  Postazione(3);
+  SbloccaFileArchivio(chiave);
+  Postazione(2);
+  ServiziEntrata.ScegliDestinatarioDocumento = [](RecArchivio*, bool&, bool, bool) { return false; };
+  EXPECT_FALSE(Nuovo(1));
+  Postazione(3);
+  EXPECT_TRUE(BloccaFileArchivio(chiave, "Documenti"));
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// Shows the document detail window on a real display with a few lines and their totals, closed by
+// a timer, so that QOR_SCREENSHOT_DIR keeps its picture.
+//   qorvane_mostra_dettaglio --program-dir PROGRAMMA
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+
+#include "archive/qoTestDoc.h"
+#include "archive/qoglFatt.h"
+#include "common/qoCartProg.h"
+#include "documents/qofattm3.h"
+#include "documents/qofattm3Form.h"
+#include "platform/os/Encoding.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3 || std::strcmp(argv[1], "--program-dir") != 0) {
+    std::fprintf(stderr, "Uso: qorvane_mostra_dettaglio --program-dir PROGRAMMA\n");
+    return 2;
+  }
+  auto backend = CreaBackendQt(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  SetUiBackend(backend.get());
+  ImpostaCartellaProgramma(Utf8ToCp1252(argv[2]));
+  DocAttivo.TipoDocAttivo = 1;
+  AzzeraTestata();
+  CreaFinestraDettaglio();
+  ImpostaDettaglioDocumento();
+  TFormMfat3& f = *FinestraDettaglio();
+  const char* righe[][5] = {{"A001", "Vite a testa esagonale M6", "100", "10+5", "0,12"},
+                            {"B200", "Trapano a percussione 750 W", "2", "", "89,90"},
+                            {"C015", "Cassetta portautensili", "1", "20", "34,50"},
+                            {"", "Trasporto a cura del mittente", "", "", ""}};
+  for (int r = 0; r < 4; ++r) {
+    f.JvSg.Cells(colCodice, r + 1) = righe[r][0];
+    f.JvSg.Cells(colDescrizione, r + 1) = righe[r][1];
+    f.JvSg.Cells(colQuantita, r + 1) = righe[r][2];
+    f.JvSg.Cells(colSconto, r + 1) = righe[r][3];
+    f.JvSg.Cells(colPrezzo, r + 1) = righe[r][4];
+    if (*righe[r][2]) f.JvSg.Cells(colIva, r + 1) = "22";
+  }
+  for (int r = 1; r < f.JvSg.RowCount; ++r) f.JvSg.Cells(colNumero, r) = std::to_string(r);
+  f.CheckBoxCentesimo.Checked = true;
+  AggiornaDettaglio(true);
+  TTimer chiudi(nullptr);
+  chiudi.Interval = 1500;
+  chiudi.OnTimer = [&](TObject*) {
+    chiudi.Enabled = false;
+    f.BtnAnnulla.Click();
+  };
+  f.ShowModal();
+  LiberaFinestraDettaglio();
+  SetUiBackend(nullptr);
+  return 0;
+}
