@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "archive/qoTabArc.h"
+#include "archive/qoglFatt.h"
+#include "common/qsLegStr.h"
 #include "archive/qoArOrdi.h"
 #include "archive/qoArcFileOp.h"
 #include "archive/qoDatPwo.h"
@@ -805,6 +807,13 @@ void TForm1::CreaComandi() {
     Voce(p)->OnClick = [a](TObject*) {
       std::string codice;
       ScegliCodiceScadenze("", *a, codice);
+    };
+  // The accounting year every document window opens on (cancelled: the year stays).
+  for (const char* p : {"Vendite/Cambio Anno Contabile", "Acquisti/Cambio Anno Contabile"})
+    Voce(p)->OnClick = [](TObject*) {
+      DocAttivo.AnnoContabile =
+          ChiediAnno("Anno Contabile su cui si vuole lavorare", "Anno Contabile", DocAttivo.AnnoContabile);
+      DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
     };
   // "Modifica", "Visualizza" and "Cancella" choose the elements in the search window, then open them.
   const std::pair<const char*, RecArchivio**> archivi[] = {{"Anagrafica/Clienti/", &ArchClienti},

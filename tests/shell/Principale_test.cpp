@@ -23,6 +23,8 @@
 #include "shell/qoDirLavForm.h"
 #include "shell/qoPgmServizi.h"
 #include "common/qoServTab.h"
+#include "common/qsLegStrForm.h"
+#include "archive/qoglFatt.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -517,3 +519,27 @@ TEST_F(PrincipaleTest, WorkingFolderOkSetsAllFourFoldersAndCancelWritesNothing) 
 }
 
 }  // namespace
+
+// "Cambio Anno Contabile" sets the accounting and working years; cancelled, the year stays.
+TEST_F(PrincipaleTest, ChangingTheAccountingYear) {
+  TForm1 f;
+  DocAttivo.AnnoContabile = 2026;
+  DocAttivo.AnnoLavoro = 2026;
+  ModalDriver::Script("TFormLeggiStr", [](TForm& d) {
+    auto& l = dynamic_cast<TFormLeggiStr&>(d);
+    EXPECT_EQ(l.Caption, "Anno Contabile su cui si vuole lavorare");
+    l.SpinEdit2.Value = 2025;
+    l.BitBtn1.Click();
+  });
+  f.Voce("Vendite/Cambio Anno Contabile")->Click();
+  EXPECT_EQ(DocAttivo.AnnoContabile, 2025);
+  EXPECT_EQ(DocAttivo.AnnoLavoro, 2025);
+  ModalDriver::Script("TFormLeggiStr", [](TForm& d) {
+    auto& l = dynamic_cast<TFormLeggiStr&>(d);
+    l.SpinEdit2.Value = 2020;
+    l.BitBtn2.Click();
+  });
+  f.Voce("Acquisti/Cambio Anno Contabile")->Click();
+  EXPECT_EQ(DocAttivo.AnnoContabile, 2025);
+  EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 0);
+}
