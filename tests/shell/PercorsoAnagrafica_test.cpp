@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive/qoArcCar.h"
+#include "archive/qoArcDef.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoArcStr.h"
 #include "archive/qoDatPwo.h"
@@ -260,6 +261,51 @@ TEST_F(PercorsoAnagraficaTest, NewClientWithFiscalChecksThenItsAddressChangedThr
       "IniziaDatiGlobali-Fine", "Create-Fine", "Show-Inizio", "Show-dopo Controlla Accesso",
       "Show-dopo Controlla Dati", "Show-Fine", "Activate-Inizio", "Activate-Fine", "Close-Inizio", "Close-Fine"};
   EXPECT_EQ(Traccia(), traccia);
+}
+
+// The archives a fresh program folder starts with: each with the fields of its own kind and the
+// program's default options (the fiscal checks of clients and suppliers, the name controlled for
+// duplicates, the automatic codes), as an archive whose options file were missing would have.
+TEST_F(PercorsoAnagraficaTest, AFreshProgramFolderStartsWithEachArchivesOwnFieldsAndDefaultOptions) {
+  IniziaDatiProgr();
+  ASSERT_FALSE(Rete.UscitaRete);
+  const struct {
+    RecArchivio* a;
+    const char* campo1;
+    bool articoli;
+  } casi[] = {{ArchClienti, "Ragione Sociale", false},
+              {ArchFornitori, "Ragione Sociale", false},
+              {ArchArticoli, "Codice Articolo", true}};
+  for (const auto& c : casi) {
+    ASSERT_NE(c.a, nullptr) << c.campo1;
+    SCOPED_TRACE(c.a->NOME_ARCH7);
+    EXPECT_EQ(c.a->DAT.TipoArchArticoliOk, c.articoli);
+    EXPECT_EQ(LeggiNomeCampo(c.a, 1), c.campo1);
+    // Every field carries the name of the predefined field it plays.
+    for (int d = 1; d <= MaxNomiCampiDef; ++d) {
+      const int n = TrovaCampoDef(c.a, d);
+      if (n > 0) EXPECT_EQ(LeggiNomeCampo(c.a, n), TrovaNomeDefArchivio(c.a, d)) << d;
+    }
+    RecArchivio atteso;
+    atteso.TipoArc7 = c.a->TipoArc7;
+    atteso.DAT.TipoArchArticoliOk = c.articoli;
+    AzzeraDatiArchMulti(&atteso);
+    const REC_DATILOC& d = c.a->DAT;
+    const REC_DATILOC& e = atteso.DAT;
+    EXPECT_EQ(d.ControllarePivaOk, !c.articoli);
+    EXPECT_EQ(d.ControllareCFisOk, !c.articoli);
+    EXPECT_EQ(d.ControllarePivaOk, e.ControllarePivaOk);
+    EXPECT_EQ(d.ContrDuplInserOk, e.ContrDuplInserOk);
+    EXPECT_EQ(d.ContrDuplFinalOk, e.ContrDuplFinalOk);
+    EXPECT_EQ(d.InserCodAutoOk, e.InserCodAutoOk);
+    EXPECT_EQ(d.CAMPO_EL_CONTR, e.CAMPO_EL_CONTR);
+    EXPECT_EQ(d.NUMC_CODICE_AUT, e.NUMC_CODICE_AUT);
+    EXPECT_EQ(d.LUNG_CODICE_AUT, e.LUNG_CODICE_AUT);
+    EXPECT_EQ(d.N1CAMPO_ORDINA, e.N1CAMPO_ORDINA);
+    EXPECT_EQ(d.UltimoCodBar, e.UltimoCodBar);
+    EXPECT_EQ(d.InsCodBarAutoOk, e.InsCodBarAutoOk);
+    EXPECT_EQ(d.NumCodFornit, e.NumCodFornit);
+  }
 }
 
 }  // namespace
