@@ -12,11 +12,10 @@
 #include "archive/qoDatPwo.h"
 #include "archive/qoPasswoForm.h"
 #include "archive/qoglArch.h"
-#include "common/qoDomandForm.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
-#include "common/qoTabell.h"
 #include "common/qoMessagg.h"
+#include "common/qoTabell.h"
 #include "common/qolibDate.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
@@ -118,7 +117,7 @@ class PercorsoAnagraficaTest : public qortest::QorTest {
 };
 
 TEST_F(PercorsoAnagraficaTest, NewClientWithFiscalChecksThenItsAddressChangedThroughTheSearch) {
-  PreparaUtenti();
+  ASSERT_NO_FATAL_FAILURE(PreparaUtenti());
 
   // The program as its main block builds it.
   RegistraServiziAvvio();
