@@ -25,6 +25,11 @@ namespace {
 bool Genera(Tarchivio tipo, const std::string& nome) {
   RecArchivio* a = nullptr;
   CreaDescrittoreArchivio(a, tipo, nome);
+  // The shared options start from the program's own defaults (the fiscal checks of clients and
+  // suppliers, the duplicate control, the automatic codes), as for an archive whose options file
+  // is missing: a bare descriptor would ship them all off.
+  a->DAT.TipoArchArticoliOk = ControllaTipoArticoli(0, tipo);
+  AzzeraDatiArchMono(a);
   int arita = 0, inizio = 1;
   for (int n = 1; n <= MaxNomiCampiDef && arita < MaxCampiArchivio; ++n) {
     const int lungh = TrovaLunghCampoDef(n, a);

@@ -32,6 +32,9 @@ class InserProva : public ArchiviTest {
     }
     ASSERT_TRUE(CaricaArchivio(ArchClienti, "CLIENTI", false, true));
     ASSERT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
+    // No key-field control and no automatic code unless a test asks for them (the shipped
+    // archives control the name and number new elements).
+    for (RecArchivio* a : {ArchClienti, ArchArticoli}) SenzaControlloChiave(a);
     RegistraControlliCampo();
     CreaFinestraElemento();
     ModalDriver::Reset();
@@ -44,6 +47,12 @@ class InserProva : public ArchiviTest {
     ArchiviTest::TearDown();
   }
 
+  // Written back, so that a reload keeps it.
+  static void SenzaControlloChiave(RecArchivio* a) {
+    a->DAT.CAMPO_EL_CONTR = a->DAT.NUMC_CODICE_AUT = 0;
+    a->DAT.ContrDuplInserOk = a->DAT.ContrDuplFinalOk = a->DAT.InserCodAutoOk = false;
+    SaveDatiArchMulti(a);
+  }
   // Structure and options written back, so that a reload keeps what a test changed.
   static void Salva(RecArchivio* a) {
     SAVE_A1K(a->NOME_ARCH7, a->Arita, a->TP_ARC, a->NUMARCH, a->DatiCampi);

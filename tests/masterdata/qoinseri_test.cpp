@@ -8,6 +8,7 @@
 #include "archive/qoArcDef.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
+#include "archive/qoArcStr.h"
 #include "archive/qoArcVal.h"
 #include "archive/qoParSys.h"
 #include "archive/qoServAnag.h"
@@ -53,6 +54,13 @@ class InserTest : public qortest::ArchiviTest {
     ASSERT_TRUE(CaricaArchivio(ArchClienti, "CLIENTI", false, true));
     ASSERT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
     ASSERT_TRUE(CaricaArchivio(ArchFornitori, "FORNITOR", false, true));
+    // No key-field control and no automatic code unless a test asks for them (the shipped
+    // archives control the name and number new elements); written back, so a reload keeps it.
+    for (RecArchivio* a : {ArchClienti, ArchArticoli, ArchFornitori}) {
+      a->DAT.CAMPO_EL_CONTR = a->DAT.NUMC_CODICE_AUT = 0;
+      a->DAT.ContrDuplInserOk = a->DAT.ContrDuplFinalOk = a->DAT.InserCodAutoOk = false;
+      SaveDatiArchMulti(a);
+    }
     AggiornaDataOggi();
     CreaFinestraElemento();
     f = FormInser;
