@@ -459,6 +459,16 @@ void TForm1::AbilitaComandiMese() {
   JvOutlookBar1.Changed();
 }
 
+void TForm1::AggiornaContoEMesi() {
+  AggiornaContoAttivo();
+  AbilitaComandiMese();
+}
+
+void TForm1::AggiornaMenuEConto() {
+  AggiornaMenuArchivi();
+  AggiornaContoEMesi();
+}
+
 void TForm1::ComboBox1Change(TObject*) {
   if (!ComboBox1.Text().empty()) ImpostaContoAttivo(ComboBox1.Text);
   AggiornaContoAttivo();

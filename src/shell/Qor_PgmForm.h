@@ -104,6 +104,10 @@ class TForm1 : public TForm {
   void MostraContoAttivo(const std::string& conto);
   void AggiornaContoAttivo();
   void AbilitaComandiMese();
+  // The refreshes after a command: the active account's caption and the month commands; the
+  // archive menus, then those.
+  void AggiornaContoEMesi();
+  void AggiornaMenuEConto();
   void ComboBox1Change(TObject* Sender);
   void ScegliContoClick(TObject* Sender);
   void TabSheet6Show(TObject* Sender);

@@ -758,11 +758,13 @@ void TForm1::CreaComandi() {
                                                               {"Acquisti/Ordini/", 7},   {"Acquisti/DdT/", 6},
                                                               {"Acquisti/Fatture/", 5}};
   for (auto [base, tipo] : documenti) {
-    Voce(std::string(base) + (tipo == 1 || tipo == 5 ? "Nuova" : "Nuovo"))->OnClick = [tipo](TObject*) {
+    Voce(std::string(base) + (tipo == 1 || tipo == 5 ? "Nuova" : "Nuovo"))->OnClick = [this, tipo](TObject*) {
       ApriDocumentoDaMenu(tipo, 1, 0, false, false, false, true, true);
+      AggiornaMenuEConto();
     };
-    Voce(std::string(base) + "Modifica")->OnClick = [tipo](TObject*) {
+    Voce(std::string(base) + "Modifica")->OnClick = [this, tipo](TObject*) {
       ApriDocumentoDaMenu(tipo, 3, 0, true, false, false, true, false);
+      AggiornaMenuEConto();
     };
   }
   Voce("Utilità/Sblocca Archivi")->OnClick = Evento(this, &TForm1::SbloccaArchiviClick);
