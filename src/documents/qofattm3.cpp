@@ -124,6 +124,18 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   InvertiQuantita1 = Modifica1->Add("Inverti Quantità", [](TObject*) { InvertiQuantita(); });
   ConvertiLire1 = Modifica1->Add("Converte gli importi in Lire", [](TObject*) { ConvertiPrezzi(true); });
   ConvertiEuro1 = Modifica1->Add("Converte gli importi in Euro", [](TObject*) { ConvertiPrezzi(false); });
+  Modifica1->AddSeparator();
+  InserisciRiga1 = Modifica1->Add("Inserisci riga", Evento(this, &TFormMfat3::InserisciRiga1Click));
+  CancellaRiga1 = Modifica1->Add("Cancella riga", Evento(this, &TFormMfat3::CancellaRiga1Click));
+  AzzeraTutto1 = Modifica1->Add("Azzera tutto", Evento(this, &TFormMfat3::AzzeraTutto1Click));
+  DigitaFino1 = Modifica1->Add("Digita fino a ...", Evento(this, &TFormMfat3::DigitaFino1Click));
+  ArticoloDuplicato1 = Modifica1->Add("Articolo Duplicato", Evento(this, &TFormMfat3::ArticoloDuplicato1Click));
+  SbloccaDoc1 = Modifica1->Add("Sblocca il documento", Evento(this, &TFormMfat3::SbloccaDoc1Click));
+  SbloccaDoc1->Visible = false;
+  Seriali1 = MainMenu1.Items.Add("Seriali");
+  SerialiCarica1 = Seriali1->Add("Carica/Scarica", [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); });
+  SerialiRicerca1 = Seriali1->Add("Ricerca", [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 4 : 3); });
+  SerialiApri1 = Seriali1->Add("Apri Programma", [](TObject*) { AvviaProgrammaSeriali(0); });
 
   // The bar of the step buttons.
   PreparaBarraBottoni(PanelPulsanti, JvGradient1);
@@ -138,13 +150,39 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   PreparaBottone(BtnLire, "Lire", 656, [](TObject*) { ConvertiPrezzi(true); });
   PreparaBottone(BtnEuro, "Euro", 744, [](TObject*) { ConvertiPrezzi(false); });
   BtnLire.Width = BtnEuro.Width = 80;
+  PreparaBottone(BtnSeriali, "Num. Seriali", 832, [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); });
+  PreparaBottone(BtnSblocca, "Sblocca", 920, Evento(this, &TFormMfat3::SbloccaDoc1Click));
+  BtnSblocca.Visible = false;
+  LabelLunghezza.Caption = "Lung. 0/60";
+  LabelLunghezza.SetBounds(600, 32, 90, 13);
 
   PanelDestro.Align = alRight;
   PanelDestro.Width = 330;
   PanelDestro.BevelOuter = bvNone;
   PageControl1.Align = alClient;
   TabSheetTotali.Caption = "Totali";
+  TabSheetVari.Caption = "Vari";
   TabSheetParametri.Caption = "Parametri";
+
+  // Page "Vari".
+  GroupBoxOrdina.Caption = " Ordinamento ";
+  GroupBoxOrdina.SetBounds(6, 8, 310, 110);
+  RadioGroupOrdina.Caption = "";
+  RadioGroupOrdina.Items.Add("Nessuno");
+  RadioGroupOrdina.Items.Add("Codice");
+  RadioGroupOrdina.Items.Add("Descrizione");
+  RadioGroupOrdina.ItemIndex = 0;
+  RadioGroupOrdina.SetBounds(8, 18, 150, 84);
+  CheckBoxCrescente.Caption = "crescente";
+  CheckBoxCrescente.Checked = true;
+  CheckBoxCrescente.SetBounds(170, 26, 120, 17);
+  BtnOrdina.Caption = "Ordina";
+  BtnOrdina.SetBounds(170, 60, 120, 25);
+  BtnOrdina.OnClick = Evento(this, &TFormMfat3::BtnOrdinaClick);
+  CheckBoxIva.Caption = "IVA";
+  CheckBoxIva.Hint = "Indica se si vuole l’inserimento automatico dell’IVA nel dettaglio";
+  CheckBoxIva.Checked = true;
+  CheckBoxIva.SetBounds(8, 128, 120, 17);
 
   // Page "Totali".
   struct Riga {
@@ -222,6 +260,7 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   JvSg.FixedRows = 1;
   JvSg.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
   JvSg.OnKeyDown = Evento(this, &TFormMfat3::JvSgKeyDown);
+  JvSg.OnKeyUp = Evento(this, &TFormMfat3::JvSgKeyUp);
 
   OnShow = Evento(this, &TFormMfat3::FormShow);
   OnClose = Evento(this, &TFormMfat3::FormClose);
@@ -316,28 +355,6 @@ void TFormMfat3::CheckBoxTotaleCompletoClick(TObject*) {
 void TFormMfat3::EditTotaliExit(TObject* Sender) {
   TEdit* e = static_cast<TEdit*>(Sender);
   e->Text = RiformattaNumero(e->Text, ParametriSys.FormatoImporti, true);
-}
-
-void TFormMfat3::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState) {
-  if (Key != VK_RETURN && Key != VK_TAB) return;
-  if (!StatoTestata.DocumentoModificabile) return;
-  const int c = JvSg.Col, r = JvSg.Row;
-  StatoTestata.DocumentoVariato = true;
-  const std::string testo = Cella(c, r);
-  if (testo == "+" && r > 1)
-    JvSg.Cells(c, r) = Cella(c, r - 1);
-  else
-    JvSg.Cells(c, r) = TogliControlloESpazi(testo);
-  switch (c) {
-    case colQuantita: JvSg.Cells(c, r) = RiformattaNumero(Cella(c, r), ParametriSys.FormatoQuantita, true); break;
-    case colPrezzo: JvSg.Cells(c, r) = RiformattaNumero(Cella(c, r), LeggiDecimaliPrezzo(), true); break;
-    case colIva: JvSg.Cells(c, r) = RiformattaNumero(Cella(c, r), OpzioniComuni.FormatoPercentuali, true); break;
-    case colImporto: RicalcolaDaImporto(r); break;
-    default: break;
-  }
-  if (c == colQuantita || c == colSconto || c == colPrezzo || c == colIva || (c == colDescrizione && ParametriSys.IvaOmaggiOk))
-    AggiornaImportoRiga(r);
-  AggiornaDettaglio(true);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -463,29 +480,24 @@ void ImpostaDettaglioDocumento() {
   f.LabelConverti.Visible = f.BtnLire.Visible = f.BtnEuro.Visible = conversione;
   f.ConvertiLire1->Visible = f.ConvertiEuro1->Visible = conversione;
   TStringGrid& g = f.JvSg;
-  const char* intestazioni[NUM_COLONNE_DETTAGLIO] = {"", "Codice", "Descrizione", "Quantità", "%Sc", "", "", "IVA", "UM",
-                                                     "Colli", "", "", "", "", "", "Copia", "", ""};
-  for (int c = 0; c < NUM_COLONNE_DETTAGLIO; ++c) g.Cells(c, 0) = intestazioni[c];
-  g.Cells(colPrezzo, 0) = vendita ? "Prezzo vend" : "Costo acqu";
-  g.Cells(colImporto, 0) = LeggiTitoloImportoIva(PrezziConIvaDoc());
-  for (int k = 0; k < 4; ++k) g.Cells(colCatMerce + k, 0) = LeggiTitoloCategoria(kTipiCategoriaColonne[k]);
-  g.Cells(colCosto, 0) = VediCosti() ? "Costo" : "";
+  f.ColonnaFine = ParametriDocumento.ColonnaFineDigitazione;
+  f.ScriviIntestazioni();
   g.Color = LeggiColoreTipoDoc();
   f.RigheLibere = ParametriDocumento.PiuRigheDettaglio ? 601 : 101;
   f.CentesimoApplicato = false;
   f.CheckBoxBlocca.Checked = TestataDoc.ModoTotali == 1;
   f.CheckBoxCentesimo.Checked = TestataDoc.ModoTotali == 2 || TestataDoc.ModoTotali == 3;
   f.CentesimoApplicato = TestataDoc.ModoTotali == 2;
-  f.MostraStatoTotali();
+  ImpostaIvaDestinatario();
+  AbilitaDettaglio();
   f.Changed();
 }
 
 void AggiornaDettaglio(bool) {
   TFormMfat3& f = F();
   f.AggiornamentoRichiesto = false;
-  f.Caption = "Dati dettaglio documento" + std::string(StatoTestata.DocumentoModificabile ? "" : " <<<Doc. Protetto>>>");
   AggiornaTotali();
-  f.MostraStatoTotali();
+  AbilitaDettaglio();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -146,6 +146,21 @@ int ContaRigheUsate();
 void ImpostaDettaglioDocumento();
 // The refresh after a change (the totals part).
 void AggiornaDettaglio(bool righeCambiate);
+// The "IVA" box and the recipient's VAT code for new lines, from the recipient read last.
+void ImpostaIvaDestinatario();
+// Editing and the line commands by DocumentoModificabile; the caption with the lock mark.
+void AbilitaDettaglio();
+// Sorts the used rows by column 0 (as numbers), 1 or 2; equal keys keep their order. False when
+// the user stopped it.
+bool OrdinaRigheDettaglio(int colonna, bool crescente);
+// The first item code found twice in the used rows; empty when none.
+std::string CercaArticoloDuplicato();
+// Starts the serial-number program "Seriali.EXE" of the program folder, not waited for: codice 0
+// without a parameter, else codice + "|" + row code + "|" + number + "|" + date + "|". False (after
+// an error naming the program) when it could not be started.
+bool AvviaProgrammaSeriali(int codice);
+std::string ParametroSeriali(int codice, const std::string& articolo, const std::string& numero,
+                             const std::string& data);
 
 // ---------------------------------------------------------------------------------------------
 // Line amounts and totals of the detail window

@@ -28,6 +28,8 @@ class TFormMfat3 : public TForm {
   TMainMenu MainMenu1{this};
   TMenuItem *File1, *SalvaEsci1, *SalvaStampa1, *SalvaNuovo1, *SalvaBollettario1, *SalvaAltro1, *AnnullaEsci1;
   TMenuItem *Modifica1, *AssegnaTotale1, *InvertiQuantita1, *ConvertiLire1, *ConvertiEuro1;
+  TMenuItem *CancellaRiga1, *InserisciRiga1, *AzzeraTutto1, *ArticoloDuplicato1, *DigitaFino1, *SbloccaDoc1;
+  TMenuItem *Seriali1, *SerialiCarica1, *SerialiRicerca1, *SerialiApri1;
 
   // Bottom bar: the step buttons.
   TPanel PanelPulsanti{this};
@@ -38,6 +40,9 @@ class TFormMfat3 : public TForm {
   TButton BtnStampa{&PanelPulsanti};
   TButton BtnFatturaPA{&PanelPulsanti};
   TButton BtnAnnulla{&PanelPulsanti};
+  TButton BtnSblocca{&PanelPulsanti};
+  TButton BtnSeriali{&PanelPulsanti};
+  TLabel LabelLunghezza{&PanelPulsanti};
   TLabel LabelConverti{&PanelPulsanti};
   TButton BtnLire{&PanelPulsanti};
   TButton BtnEuro{&PanelPulsanti};
@@ -46,6 +51,7 @@ class TFormMfat3 : public TForm {
   TPanel PanelDestro{this};
   TPageControl PageControl1{&PanelDestro};
   TTabSheet TabSheetTotali{&PageControl1};
+  TTabSheet TabSheetVari{&PageControl1};
   TTabSheet TabSheetParametri{&PageControl1};
 
   // Page "Totali": the figures shown.
@@ -70,6 +76,13 @@ class TFormMfat3 : public TForm {
   TCheckBox CheckBoxCentesimo{&GroupBoxTotali};
   TLabel LabelBloccato{&GroupBoxTotali};
 
+  // Page "Vari": the sort of the rows and the automatic VAT.
+  TGroupBox GroupBoxOrdina{&TabSheetVari};
+  TRadioGroup RadioGroupOrdina{&GroupBoxOrdina};  // "Nessuno" (row numbers), "Codice", "Descrizione"
+  TCheckBox CheckBoxCrescente{&GroupBoxOrdina};
+  TButton BtnOrdina{&GroupBoxOrdina};
+  TCheckBox CheckBoxIva{&TabSheetVari};
+
   // Page "Parametri": the amount option.
   TCheckBox CheckBoxRicalcola{&TabSheetParametri};
   TRadioButton RadioButtonSconto{&TabSheetParametri};
@@ -84,6 +97,19 @@ class TFormMfat3 : public TForm {
   bool AggiornamentoRichiesto = false;
   // Rows the grid has beyond the lines.
   int RigheLibere = 101;
+  // The column after which Enter goes to the next row (its heading carries a "*").
+  int ColonnaFine = 6;
+  // The recipient's VAT code for new lines (0: the default VAT of the settings).
+  double IvaDestinatario = 0;
+  // The last action inserted an item (Enter from the code then goes to the description).
+  bool UltimoInserito = false;
+  // Length of the description when the key before was released (a beep only when it grew).
+  int UltimaLunghezza = 0;
+  // Long-description line length of the kind's side.
+  int LunghezzaRigaLunga = 60;
+
+  // Headings of the grid, with the "*" before the end column's.
+  void ScriviIntestazioni();
 
   int OpzioneRicalcolo() const;
   void ImpostaOpzioneRicalcolo(int opzione);
@@ -106,4 +132,12 @@ class TFormMfat3 : public TForm {
   void CheckBoxTotaleCompletoClick(TObject* Sender);
   void EditTotaliExit(TObject* Sender);
   void JvSgKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void JvSgKeyUp(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void BtnOrdinaClick(TObject* Sender);
+  void CancellaRiga1Click(TObject* Sender);
+  void InserisciRiga1Click(TObject* Sender);
+  void AzzeraTutto1Click(TObject* Sender);
+  void ArticoloDuplicato1Click(TObject* Sender);
+  void DigitaFino1Click(TObject* Sender);
+  void SbloccaDoc1Click(TObject* Sender);
 };

@@ -1,0 +1,306 @@
+// The detail window's own commands: the keys of the lines grid, the row commands, the sort, the
+// lock and the external serial-number program.
+#include <vector>
+
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglRighe.h"
+#include "common/qoCartProg.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobal.h"
+#include "common/qoNonDisp.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibTxt.h"
+#include "documents/qoFattm1.h"
+#include "documents/qoFattm1Dest.h"
+#include "documents/qoFattm1Form.h"
+#include "documents/qofattm3.h"
+#include "documents/qofattm3Form.h"
+#include "masterdata/qoCateg.h"
+#include "platform/os/Beep.h"
+#include "platform/os/Process.h"
+
+namespace {
+
+constexpr int kTipiCategorieColonne[4] = {6, 3, 4, 5};
+constexpr const char* kProgrammaSeriali = "Seriali.EXE";
+// Predefined field "IVA sui documenti" of the clients and of the suppliers.
+constexpr int kCampoIvaClienti = 46;
+constexpr int kCampoIvaFornitori = 36;
+
+TFormMfat3& Fin() { return *FinestraDettaglio(); }
+
+const std::string& CellaDett(int c, int r) { return static_cast<const TStringGrid&>(Fin().JvSg).Cells(c, r); }
+
+void RinumeraRighe(TStringGrid& g, int da) {
+  for (int r = std::max(da, 1); r < g.RowCount; ++r) g.Cells(colNumero, r) = std::to_string(r);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Headings, the recipient's VAT and the lock
+
+void TFormMfat3::ScriviIntestazioni() {
+  const bool vendita = DocumentoVendita();
+  const char* intestazioni[NUM_COLONNE_DETTAGLIO] = {"", "Codice", "Descrizione", "Quantità", "%Sc", "", "", "IVA", "UM",
+                                                     "Colli", "", "", "", "", "", "Copia", "", ""};
+  for (int c = 0; c < NUM_COLONNE_DETTAGLIO; ++c) JvSg.Cells(c, 0) = intestazioni[c];
+  JvSg.Cells(colPrezzo, 0) = vendita ? "Prezzo vend" : "Costo acqu";
+  JvSg.Cells(colImporto, 0) = LeggiTitoloImportoIva(PrezziConIvaDoc());
+  for (int k = 0; k < 4; ++k) JvSg.Cells(colCatMerce + k, 0) = LeggiTitoloCategoria(kTipiCategorieColonne[k]);
+  JvSg.Cells(colCosto, 0) = ControllaAccessoCosti() ? "Costo" : "";
+  if (ColonnaFine >= 1 && ColonnaFine < NUM_COLONNE_DETTAGLIO)
+    JvSg.Cells(ColonnaFine, 0) = "*" + std::string(static_cast<const TStringGrid&>(JvSg).Cells(ColonnaFine, 0));
+}
+
+void ImpostaIvaDestinatario() {
+  TFormMfat3& f = Fin();
+  const bool vendita = DocumentoVendita();
+  const int campo = vendita ? kCampoIvaClienti : kCampoIvaFornitori;
+  const bool definito = EsisteCampoDef(DestinatarioDoc.Archivio, campo);
+  f.CheckBoxIva.Visible = definito;
+  f.IvaDestinatario = 0;
+  if (!definito) {
+    f.CheckBoxIva.Checked = true;
+    return;
+  }
+  const std::string valore = Maiuscolo(TogliSpazi(LeggiCampoDestinatario(campo)));
+  f.CheckBoxIva.Checked = valore != "N";
+  if (f.CheckBoxIva.Checked && !valore.empty()) {
+    bool errore = false;
+    f.IvaDestinatario = LeggiNumero(valore, OpzioniComuni.FormatoPercentuali, errore);
+    if (errore) f.IvaDestinatario = 0;
+  }
+}
+
+void AbilitaDettaglio() {
+  TFormMfat3& f = Fin();
+  const bool mod = StatoTestata.DocumentoModificabile;
+  if (mod)
+    f.JvSg.Options = f.JvSg.Options | goEditing;
+  else
+    f.JvSg.Options = f.JvSg.Options & ~goEditing;
+  for (TMenuItem* m : {f.CancellaRiga1, f.InserisciRiga1, f.AzzeraTutto1, f.AssegnaTotale1, f.InvertiQuantita1})
+    m->Enabled = mod;
+  f.GroupBoxTotali.Enabled = mod;
+  f.BtnOrdina.Enabled = mod;
+  f.SbloccaDoc1->Visible = !mod;
+  f.BtnSblocca.Visible = !mod;
+  std::string titolo = TogliSpazi(TestataDoc.NomeDocumento);
+  if (titolo.empty()) titolo = TogliSpazi(ParametriDocumento.NomeDocumento);
+  f.Caption = "Dati dettaglio " + titolo + (mod ? "" : " <<<Doc. Protetto>>>");
+  // The total commands follow the totals mode too.
+  f.MostraStatoTotali();
+}
+
+void TFormMfat3::SbloccaDoc1Click(TObject*) {
+  FinestraTestata().CheckBox6.Checked = true;
+  if (ServiziEntrata.AggiornaModificabilita) ServiziEntrata.AggiornaModificabilita();
+  AbilitaDettaglio();
+  AggiornaDettaglio(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys
+
+void TFormMfat3::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
+  const int c = JvSg.Col, r = JvSg.Row;
+  if (Key != VK_RETURN && Key != VK_TAB) {
+    // Typing a quantity clears the packages the kind derives from it.
+    if (c == colQuantita && (ParametriDocumento.InizioColli == 1 || ParametriDocumento.InizioColli == 2))
+      JvSg.Cells(colColli, r) = "";
+    return;
+  }
+  if (!StatoTestata.DocumentoModificabile) return;
+  StatoTestata.DocumentoVariato = true;
+  const std::string testo = CellaDett(c, r);
+  if (TogliSpazi(testo) == "+" && r > 1)
+    JvSg.Cells(c, r) = CellaDett(c, r - 1);
+  else
+    JvSg.Cells(c, r) = TogliControlloESpazi(testo);
+  switch (c) {
+    case colQuantita: JvSg.Cells(c, r) = RiformattaNumero(CellaDett(c, r), ParametriSys.FormatoQuantita, true); break;
+    case colPrezzo: JvSg.Cells(c, r) = RiformattaNumero(CellaDett(c, r), LeggiDecimaliPrezzo(), true); break;
+    case colIva: JvSg.Cells(c, r) = RiformattaNumero(CellaDett(c, r), OpzioniComuni.FormatoPercentuali, true); break;
+    case colImporto: RicalcolaDaImporto(r); break;
+    case colCatMerce:
+    case colCatA:
+    case colCatB:
+    case colCatC: {
+      const int n = ConvertiNumeroCategoria(CellaDett(c, r));
+      JvSg.Cells(c, r) = n == 0 ? std::string() : FormattaCategoria(kTipiCategorieColonne[c - colCatMerce], n);
+      break;
+    }
+    case colCosto:
+      if (ControllaAccessoCosti()) JvSg.Cells(c, r) = RiformattaNumero(CellaDett(c, r), ParametriSys.FormatoCosti, true);
+      break;
+    default: break;
+  }
+  bool ivaMessa = false;
+  if (CheckBoxIva.Checked && TestoVuoto(CellaDett(colIva, r)) && !TestoVuoto(CellaDett(colQuantita, r)) &&
+      !TestoVuoto(CellaDett(colDescrizione, r))) {
+    const double iva = IvaDestinatario > 0 ? IvaDestinatario : ParametriSys.IvaDefault;
+    if (iva != 0) {
+      JvSg.Cells(colIva, r) = FormattaNumero(OpzioniComuni.FormatoPercentuali, true, iva);
+      ivaMessa = true;
+    }
+  }
+  if (ivaMessa || c == colQuantita || c == colSconto || c == colPrezzo || c == colIva ||
+      (c == colDescrizione && ParametriSys.IvaOmaggiOk))
+    AggiornaImportoRiga(r);
+
+  if (Key == VK_RETURN && Shift == TShiftState{}) {
+    const int fine = ColonnaFine;
+    if (fine > 2 && c == colCodice && !TestoVuoto(CellaDett(colCodice, r)) &&
+        (ParametriDocumento.GestisciLotto || UltimoInserito)) {
+      JvSg.Col = colDescrizione;
+    } else if (c == fine || c > colCatC) {
+      if (fine == 1) SystemBeep();
+      if (r + 1 >= JvSg.RowCount) JvSg.RowCount = JvSg.RowCount + 150;
+      RinumeraRighe(JvSg, r + 1);
+      JvSg.Row = r + 1;
+      JvSg.Col = colCodice;
+    } else {
+      JvSg.Col = c + 1;
+    }
+    UltimoInserito = false;
+  }
+  AggiornaDettaglio(true);
+}
+
+void TFormMfat3::JvSgKeyUp(TObject*, uint16_t& Key, TShiftState) {
+  if (Key == VK_RETURN || JvSg.Col != colDescrizione) return;
+  const int n = static_cast<int>(CellaDett(colDescrizione, JvSg.Row).size());
+  LabelLunghezza.Caption = "Lung. " + std::to_string(n) + "/60";
+  const bool oltre = n > LunghezzaRigaLunga;
+  LabelLunghezza.Color = oltre ? clAqua : clBtnFace;
+  if (oltre && n > UltimaLunghezza) SystemBeep();
+  UltimaLunghezza = n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Row commands
+
+void TFormMfat3::CancellaRiga1Click(TObject*) {
+  if (!StatoTestata.DocumentoModificabile) return;
+  const int r0 = JvSg.Row;
+  for (int r = r0; r + 1 < JvSg.RowCount; ++r) JvSg.SetRowCells(r, JvSg.Rows(r + 1));
+  JvSg.SetRowCells(JvSg.RowCount - 1, std::vector<std::string>(NUM_COLONNE_DETTAGLIO));
+  RinumeraRighe(JvSg, r0);
+  StatoTestata.DocumentoVariato = true;
+  AggiornaDettaglio(true);
+}
+
+void TFormMfat3::InserisciRiga1Click(TObject*) {
+  if (!StatoTestata.DocumentoModificabile) return;
+  const int r0 = JvSg.Row;
+  // Room is made near the end so the last used row is never pushed out.
+  if (ContaRigheUsate() + 15 >= JvSg.RowCount) JvSg.RowCount = JvSg.RowCount + 150;
+  for (int r = JvSg.RowCount - 1; r > r0; --r) JvSg.SetRowCells(r, JvSg.Rows(r - 1));
+  JvSg.SetRowCells(r0, std::vector<std::string>(NUM_COLONNE_DETTAGLIO));
+  RinumeraRighe(JvSg, r0);
+  StatoTestata.DocumentoVariato = true;
+  AggiornaDettaglio(true);
+}
+
+void TFormMfat3::AzzeraTutto1Click(TObject*) {
+  if (!StatoTestata.DocumentoModificabile || !ConfermaCancellaRighe()) return;
+  for (int r = 1; r < JvSg.RowCount; ++r) JvSg.SetRowCells(r, std::vector<std::string>(NUM_COLONNE_DETTAGLIO));
+  RinumeraRighe(JvSg, 1);
+  StatoTestata.DocumentoVariato = true;
+  AggiornaDettaglio(true);
+}
+
+void TFormMfat3::DigitaFino1Click(TObject*) {
+  ColonnaFine = JvSg.Col;
+  ScriviIntestazioni();
+  Changed();
+}
+
+bool OrdinaRigheDettaglio(int colonna, bool crescente) {
+  TFormMfat3& f = Fin();
+  TStringGrid& g = f.JvSg;
+  const int n = ContaRigheUsate();
+  if (ChiediConfermaOrdinamento(n)) return false;
+  const bool numerico = colonna == colNumero;
+  // Neighbours strictly out of order are exchanged, from the last row upwards; the rows above a
+  // pass's last (topmost) exchange are in place, so the next pass stops there. Equal keys are
+  // never exchanged and keep their order.
+  const TCursor prima = Screen ? Screen->Cursor : crDefault;
+  if (Screen) Screen->SetCursor(crHourGlass);
+  int limite = 1;
+  while (true) {
+    int ultimo = 0;
+    for (int r = n; r > limite; --r) {
+      if (ConfrontaTesti(numerico, crescente, g.Cells(colonna, r - 1), g.Cells(colonna, r))) {
+        std::vector<std::string> sopra = g.Rows(r - 1);
+        g.SetRowCells(r - 1, g.Rows(r));
+        g.SetRowCells(r, sopra);
+        ultimo = r;
+      }
+    }
+    if (ultimo == 0) break;
+    limite = ultimo;
+  }
+  if (Screen) Screen->SetCursor(prima);
+  f.Changed();
+  return true;
+}
+
+void TFormMfat3::BtnOrdinaClick(TObject*) {
+  const int scelta = RadioGroupOrdina.ItemIndex;
+  const int colonna = scelta == 1 ? colCodice : scelta == 2 ? colDescrizione : colNumero;
+  if (OrdinaRigheDettaglio(colonna, CheckBoxCrescente.Checked)) {
+    StatoTestata.DocumentoVariato = true;
+    AggiornaDettaglio(true);
+  }
+}
+
+std::string CercaArticoloDuplicato() {
+  const int n = ContaRigheUsate();
+  for (int r = 1; r <= n; ++r) {
+    const std::string codice = TogliSpazi(CellaDett(colCodice, r));
+    if (codice.empty()) continue;
+    for (int s = r + 1; s <= n; ++s)
+      if (TogliSpazi(CellaDett(colCodice, s)) == codice) return codice;
+  }
+  return {};
+}
+
+void TFormMfat3::ArticoloDuplicato1Click(TObject*) {
+  const std::string codice = CercaArticoloDuplicato();
+  if (codice.empty())
+    MostraMessaggio("Nessun Articolo Duplicato");
+  else
+    MostraAttenzione("Articolo (" + codice + ") duplicato");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The serial-number program
+
+std::string ParametroSeriali(int codice, const std::string& articolo, const std::string& numero,
+                             const std::string& data) {
+  std::string t = std::to_string(codice) + "|";
+  for (const std::string* v : {&articolo, &numero, &data}) t += SostituisciCarattere(*v, '|', ' ') + "|";
+  return t;
+}
+
+bool AvviaProgrammaSeriali(int codice) {
+  const std::string programma = CartelleProgramma.CartellaProgramma + kProgrammaSeriali;
+  std::vector<std::string> argomenti;
+  if (codice != 0) {
+    TFormMfat3& f = Fin();
+    argomenti.push_back(ParametroSeriali(codice, TogliSpazi(CellaDett(colCodice, f.JvSg.Row)),
+                                         TogliSpazi(TestataDoc.NumeroDocTesto),
+                                         FormattaData(TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc)));
+  }
+  // Started directly, the text as one argument: typed codes never reach a shell.
+  if (StartProcess(programma, argomenti, false)) return true;
+  MostraErrore("Impossibile avviare il programma " + programma + ": " + LastProcessErrorText());
+  return false;
+}
