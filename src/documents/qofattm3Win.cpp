@@ -237,7 +237,7 @@ bool OrdinaRigheDettaglio(int colonna, bool crescente) {
   while (true) {
     int ultimo = 0;
     for (int r = n; r > limite; --r) {
-      if (ConfrontaTesti(numerico, crescente, g.Cells(colonna, r - 1), g.Cells(colonna, r))) {
+      if (ConfrontaTesti(numerico, crescente, g.Cells(colonna, r), g.Cells(colonna, r - 1))) {
         std::vector<std::string> sopra = g.Rows(r - 1);
         g.SetRowCells(r - 1, g.Rows(r));
         g.SetRowCells(r, sopra);

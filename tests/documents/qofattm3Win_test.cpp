@@ -1,0 +1,352 @@
+// The detail window's own commands: Enter and the end column, the recipient's VAT on new lines,
+// the row commands, the sort, the duplicate check, the lock and the serial-number program.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
+
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglFatt.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "documents/qoFattm1.h"
+#include "documents/qoFattm1Form.h"
+#include "documents/qofattm3.h"
+#include "documents/qofattm3Form.h"
+#include "platform/os/Beep.h"
+#include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using qortest::ReadFileBytes;
+
+// The next question is answered Si (true) or No.
+void RispondiDettaglio(bool si) {
+  ModalDriver::Script("TFormDomand", [si](TForm& f) {
+    auto& d = dynamic_cast<TFormDomand&>(f);
+    (si ? d.Button1_si : d.Button2_no).Click();
+  });
+}
+
+class DettaglioWinTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    DocAttivo.TipoDocAttivo = 1;
+    DocAttivo.AnnoLavoro = 2024;
+    CreaFinestraDettaglio();
+    AzzeraStatoDettaglio();
+    StatoTestata.DocumentoModificabile = true;
+  }
+  void TearDown() override {
+    LiberaFinestraDettaglio();
+    LiberaFinestraTestata();
+    ArchiviTest::TearDown();
+  }
+  static TFormMfat3& F() { return *FinestraDettaglio(); }
+  static TStringGrid& G() { return F().JvSg; }
+  static const std::string& C(int c, int r) { return static_cast<const TStringGrid&>(G()).Cells(c, r); }
+  // Rows of code and description from row 1.
+  static void Righe(std::initializer_list<std::pair<const char*, const char*>> righe) {
+    G().ClearCells();
+    int r = 1;
+    for (auto [codice, descrizione] : righe) {
+      G().Cells(colNumero, r) = std::to_string(r);
+      G().Cells(colCodice, r) = codice;
+      G().Cells(colDescrizione, r) = descrizione;
+      ++r;
+    }
+  }
+  static void Tasto(uint16_t tasto) { F().JvSgKeyDown(&G(), tasto, TShiftState{}); }
+  static void Vai(int c, int r) {
+    G().Row = r;
+    G().Col = c;
+  }
+  static std::vector<std::string> Colonna(int c, int n) {
+    std::vector<std::string> v;
+    for (int r = 1; r <= n; ++r) v.push_back(C(c, r));
+    return v;
+  }
+  static std::vector<std::string> Messaggi() {
+    std::vector<std::string> v;
+    for (auto& r : ModalDriver::ShownOf("TFormDomand")) v.push_back(r.Text);
+    return v;
+  }
+};
+
+TEST_F(DettaglioWinTest, PlusTakesTheCellAboveAndOtherCellsAreCleaned) {
+  Righe({{"A1", "Vite"}, {"A2", "Dado"}, {"A3", "+"}});
+  Vai(colDescrizione, 3);
+  Tasto(VK_RETURN);
+  EXPECT_EQ(C(colDescrizione, 3), "Dado");
+  EXPECT_TRUE(StatoTestata.DocumentoVariato);
+  // On the first row there is nothing above: the "+" stays as typed.
+  Righe({{"A1", "+"}});
+  Vai(colDescrizione, 1);
+  Tasto(VK_RETURN);
+  EXPECT_EQ(C(colDescrizione, 1), "+");
+  Righe({{"A1", "  Vite\t "}});
+  Vai(colDescrizione, 1);
+  Tasto(VK_TAB);
+  EXPECT_EQ(C(colDescrizione, 1), "Vite");
+}
+
+TEST_F(DettaglioWinTest, EnterMovesByTheEndColumn) {
+  struct Caso {
+    int fine, col;
+    int rigaDopo, colDopo, bip;
+  } casi[] = {
+      {7, colIva, 2, colCodice, 0},        // the end column: first column of the next row
+      {7, colPrezzo, 1, colImporto, 0},    // before it: one column right
+      {7, colCatC + 1, 2, colCodice, 0},   // beyond 13 always wraps
+      {1, colCodice, 2, colCodice, 1},     // end column 1 beeps
+      {0, colCatC, 1, colCosto, 0},        // "all columns": up to 13, then the next row
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(std::to_string(k.fine) + "/" + std::to_string(k.col));
+    ParametriDocumento.ColonnaFineDigitazione = k.fine;
+    ImpostaDettaglioDocumento();
+    Righe({{"A1", "Vite"}});
+    Vai(k.col, 1);
+    ResetBeepCount();
+    Tasto(VK_RETURN);
+    EXPECT_EQ(G().Row, k.rigaDopo);
+    EXPECT_EQ(G().Col, k.colDopo);
+    EXPECT_EQ(BeepCount(), k.bip);
+  }
+  // The end column's heading carries the mark, the others do not.
+  ParametriDocumento.ColonnaFineDigitazione = 7;
+  ImpostaDettaglioDocumento();
+  EXPECT_EQ(C(colIva, 0), "*IVA");
+  EXPECT_EQ(C(colQuantita, 0), "Quantità");
+  Vai(colQuantita, 1);
+  F().DigitaFino1Click(nullptr);
+  EXPECT_EQ(C(colQuantita, 0), "*Quantità");
+  EXPECT_EQ(C(colIva, 0), "IVA");
+  // Tab leaves the moving to the grid.
+  Righe({{"A1", "Vite"}});
+  Vai(colQuantita, 1);
+  Tasto(VK_TAB);
+  EXPECT_EQ(G().Col, colQuantita);
+}
+
+TEST_F(DettaglioWinTest, EnterOnTheLastRowMakesRoom) {
+  ParametriDocumento.ColonnaFineDigitazione = 7;
+  ImpostaDettaglioDocumento();
+  G().RowCount = 3;
+  Righe({{"A1", "Vite"}, {"A2", "Dado"}});
+  Vai(colIva, 2);
+  Tasto(VK_RETURN);
+  EXPECT_EQ(G().Row, 3);
+  Vai(colIva, 3);
+  Tasto(VK_RETURN);
+  EXPECT_EQ(G().Row, 4);
+  EXPECT_GE(G().RowCount, 150);
+  EXPECT_EQ(C(colNumero, 4), "4");
+}
+
+TEST_F(DettaglioWinTest, BlankVatTakesTheRecipientsOrTheDefault) {
+  ParametriSys.IvaDefault = 22;
+  struct Caso {
+    bool iva;
+    double destinatario;
+    const char* quantita;
+    const char* descrizione;
+    double attesa;  // -1: left blank
+  } casi[] = {
+      {true, 10, "2", "Vite", 10},
+      {true, 0, "2", "Vite", 22},
+      {false, 10, "2", "Vite", -1},
+      {true, 10, "", "Vite", -1},
+      {true, 10, "2", "", -1},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(std::to_string(k.iva) + " " + k.quantita + "/" + k.descrizione);
+    Righe({{"A1", k.descrizione}});
+    G().Cells(colQuantita, 1) = k.quantita;
+    G().Cells(colPrezzo, 1) = "5";
+    F().CheckBoxIva.Checked = k.iva;
+    F().IvaDestinatario = k.destinatario;
+    Vai(colPrezzo, 1);
+    Tasto(VK_RETURN);
+    if (k.attesa < 0) {
+      EXPECT_EQ(C(colIva, 1), "");
+    } else {
+      EXPECT_EQ(LeggiNumeroOZero(C(colIva, 1), 26), k.attesa);
+    }
+  }
+  // No recipient's code and no default: the cell stays blank.
+  ParametriSys.IvaDefault = 0;
+  Righe({{"A1", "Vite"}});
+  G().Cells(colQuantita, 1) = "2";
+  F().CheckBoxIva.Checked = true;
+  F().IvaDestinatario = 0;
+  Vai(colQuantita, 1);
+  Tasto(VK_RETURN);
+  EXPECT_EQ(C(colIva, 1), "");
+}
+
+TEST_F(DettaglioWinTest, WithoutTheRecipientFieldTheBoxIsHiddenAndTicked) {
+  F().CheckBoxIva.Checked = false;
+  F().IvaDestinatario = 7;
+  ImpostaIvaDestinatario();
+  EXPECT_FALSE(F().CheckBoxIva.Visible);
+  EXPECT_TRUE(F().CheckBoxIva.Checked);
+  EXPECT_EQ(F().IvaDestinatario, 0);
+}
+
+TEST_F(DettaglioWinTest, TypingAQuantityClearsDerivedPackages) {
+  for (int inizio : {0, 1, 2, 3}) {
+    ParametriDocumento.InizioColli = inizio;
+    Righe({{"A1", "Vite"}});
+    G().Cells(colColli, 1) = "4";
+    Vai(colQuantita, 1);
+    Tasto('5');
+    EXPECT_EQ(C(colColli, 1), inizio == 1 || inizio == 2 ? "" : "4") << inizio;
+  }
+}
+
+TEST_F(DettaglioWinTest, SortKeepsEqualKeysInOrder) {
+  struct Caso {
+    int colonna;
+    bool crescente;
+    std::vector<std::string> descrizioni;  // after the sort
+  } casi[] = {
+      {colCodice, true, {"a1", "a2", "b1", "b2", "c1"}},
+      {colCodice, false, {"c1", "b1", "b2", "a1", "a2"}},
+      {colDescrizione, false, {"c1", "b2", "b1", "a2", "a1"}},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(std::to_string(k.colonna) + (k.crescente ? "+" : "-"));
+    Righe({{"B", "b1"}, {"A", "a1"}, {"C", "c1"}, {"A", "a2"}, {"B", "b2"}});
+    ASSERT_TRUE(OrdinaRigheDettaglio(k.colonna, k.crescente));
+    const std::vector<std::string>& attese = k.descrizioni;
+    EXPECT_EQ(Colonna(colDescrizione, 5), attese);
+  }
+  // By row numbers, compared as numbers (10 after 9), whole rows moving.
+  Righe({{"X", "x"}, {"Y", "y"}, {"Z", "z"}});
+  G().Cells(colNumero, 1) = "10";
+  G().Cells(colNumero, 2) = "9";
+  G().Cells(colNumero, 3) = "2";
+  ASSERT_TRUE(OrdinaRigheDettaglio(colNumero, true));
+  EXPECT_EQ(Colonna(colNumero, 3), (std::vector<std::string>{"2", "9", "10"}));
+  EXPECT_EQ(Colonna(colCodice, 3), (std::vector<std::string>{"Z", "Y", "X"}));
+}
+
+TEST_F(DettaglioWinTest, SortOfManyRowsAsksFirst) {
+  G().RowCount = 1600;
+  for (int r = 1; r <= 1500; ++r) {
+    G().Cells(colCodice, r) = std::to_string(1500 - r);
+    G().Cells(colDescrizione, r) = "d";
+  }
+  RispondiDettaglio(false);
+  EXPECT_FALSE(OrdinaRigheDettaglio(colCodice, true));
+  EXPECT_EQ(C(colCodice, 1), "1499");
+  EXPECT_EQ(Messaggi().size(), 1u);
+}
+
+TEST_F(DettaglioWinTest, DuplicateItemCodes) {
+  Righe({{"A1", "x"}, {"B2", "y"}, {"", "z"}, {"", "w"}, {"B2", "v"}, {"A1", "u"}});
+  EXPECT_EQ(CercaArticoloDuplicato(), "A1");
+  F().ArticoloDuplicato1Click(nullptr);
+  Righe({{"A1", "x"}, {"", "z"}, {"", "w"}, {"B2", "v"}});
+  EXPECT_EQ(CercaArticoloDuplicato(), "");
+  F().ArticoloDuplicato1Click(nullptr);
+  auto m = Messaggi();
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_NE(m[0].find("Articolo (A1) duplicato"), std::string::npos);
+  EXPECT_EQ(m[1], "Nessun Articolo Duplicato");
+}
+
+TEST_F(DettaglioWinTest, RowCommandsMoveWholeRowsAndRenumber) {
+  Righe({{"A", "a"}, {"B", "b"}, {"C", "c"}});
+  G().Cells(colQuantita, 2) = "5";
+  Vai(colCodice, 2);
+  F().InserisciRiga1Click(nullptr);
+  EXPECT_EQ(Colonna(colCodice, 4), (std::vector<std::string>{"A", "", "B", "C"}));
+  EXPECT_EQ(C(colQuantita, 3), "5");
+  EXPECT_EQ(Colonna(colNumero, 4), (std::vector<std::string>{"1", "2", "3", "4"}));
+  Vai(colCodice, 1);
+  F().CancellaRiga1Click(nullptr);
+  EXPECT_EQ(Colonna(colCodice, 3), (std::vector<std::string>{"", "B", "C"}));
+  EXPECT_EQ(C(colQuantita, 2), "5");
+  EXPECT_EQ(C(colNumero, 1), "1");
+  EXPECT_EQ(C(colCodice, G().RowCount - 1), "");
+  // A protected document keeps its rows.
+  StatoTestata.DocumentoModificabile = false;
+  F().CancellaRiga1Click(nullptr);
+  F().InserisciRiga1Click(nullptr);
+  F().AzzeraTutto1Click(nullptr);
+  EXPECT_EQ(ContaRigheUsate(), 3);
+  // "Azzera tutto" asks first.
+  StatoTestata.DocumentoModificabile = true;
+  RispondiDettaglio(false);
+  F().AzzeraTutto1Click(nullptr);
+  EXPECT_EQ(ContaRigheUsate(), 3);
+  RispondiDettaglio(true);
+  F().AzzeraTutto1Click(nullptr);
+  EXPECT_EQ(ContaRigheUsate(), 0);
+}
+
+TEST_F(DettaglioWinTest, LockedDocumentShowsTheMarkAndUnlocks) {
+  TestataDoc.NomeDocumento = "Fattura";
+  ParametriDocumento.ModificaDocumenti = 2;
+  StatoTestata.DocumentoInModifica = true;
+  AggiornaModificabilita();
+  ASSERT_FALSE(StatoTestata.DocumentoModificabile);
+  AbilitaDettaglio();
+  EXPECT_EQ(F().Caption, "Dati dettaglio Fattura <<<Doc. Protetto>>>");
+  EXPECT_TRUE(F().SbloccaDoc1->Visible);
+  EXPECT_TRUE(F().BtnSblocca.Visible);
+  EXPECT_FALSE(F().CancellaRiga1->Enabled);
+  EXPECT_FALSE(G().Options & goEditing);
+  F().SbloccaDoc1Click(nullptr);
+  EXPECT_TRUE(StatoTestata.DocumentoModificabile);
+  EXPECT_EQ(F().Caption, "Dati dettaglio Fattura");
+  EXPECT_FALSE(F().SbloccaDoc1->Visible);
+  EXPECT_TRUE(F().CancellaRiga1->Enabled);
+  EXPECT_TRUE(G().Options & goEditing);
+}
+
+TEST_F(DettaglioWinTest, SerialProgramTextReplacesBars) {
+  EXPECT_EQ(ParametroSeriali(2, "A|1", "15", "01/02/2024"), "2|A 1|15|01/02/2024|");
+  EXPECT_EQ(ParametroSeriali(3, "", "1|B", ""), "3||1 B||");
+}
+
+TEST_F(DettaglioWinTest, SerialProgramGetsTheTextAsOneArgumentWithoutAShell) {
+  const std::string uscita = dir + "argomenti.txt";
+  const std::string programma = dir + "Seriali.EXE";
+  {
+    FILE* f = fopen(programma.c_str(), "w");
+    ASSERT_TRUE(f);
+    fprintf(f, "#!/bin/sh\nprintf '%%s\\n' \"$#\" \"$@\" > \"%s.tmp\"\nmv \"%s.tmp\" \"%s\"\n", uscita.c_str(),
+            uscita.c_str(), uscita.c_str());
+    fclose(f);
+    chmod(programma.c_str(), 0755);
+  }
+  Righe({{"A;touch x $(id)", "Vite"}});
+  Vai(colCodice, 1);
+  TestataDoc.NumeroDocTesto = "15";
+  TestataDoc.GiornoDoc = 1, TestataDoc.MeseDoc = 2, TestataDoc.AnnoDoc = 2024;
+  ASSERT_TRUE(AvviaProgrammaSeriali(2));
+  std::string letto;
+  for (int i = 0; i < 200 && (letto = ReadFileBytes(uscita)).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(letto, "1\n2|A;touch x $(id)|15|" + FormattaData(1, 2, 2024) + "|\n");
+  EXPECT_TRUE(Messaggi().empty());
+}
+
+TEST_F(DettaglioWinTest, MissingSerialProgramIsNamedInTheError) {
+  EXPECT_FALSE(AvviaProgrammaSeriali(0));
+  auto m = Messaggi();
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_NE(m[0].find("Impossibile avviare il programma " + dir + "Seriali.EXE"), std::string::npos) << m[0];
+}
+
+}  // namespace
