@@ -9,6 +9,7 @@
 #include "archive/qoDatPwo.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglArtDoc.h"
@@ -132,6 +133,18 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   ArticoloDuplicato1 = Modifica1->Add("Articolo Duplicato", Evento(this, &TFormMfat3::ArticoloDuplicato1Click));
   SbloccaDoc1 = Modifica1->Add("Sblocca il documento", Evento(this, &TFormMfat3::SbloccaDoc1Click));
   SbloccaDoc1->Visible = false;
+  Righe1 = MainMenu1.Items.Add("&Righe");
+  CopiaRighe1 = Righe1->Add("Copia tutte le righe su", [](TObject*) { CopiaRigheSuLista(false); });
+  AggiungiRighe1 = Righe1->Add("Aggiungi tutte le righe su", [](TObject*) { CopiaRigheSuLista(true); });
+  IncollaDa1 = Righe1->Add("Incolla da", [](TObject*) { IncollaRigheDaLista(); });
+  Righe1->AddSeparator();
+  DescrizioneLunga1 = Righe1->Add("Digita descrizione lunga", [](TObject*) { DescrizioneLungaRiga(); });
+  DescrizioneLunga1->ShortCut = VK_F8;
+  Righe1->AddSeparator();
+  ProduzioneManuale1 = Righe1->Add("Produzione Manuale", [](TObject*) { AvviaProduzioneDettaglio(false); });
+  ProduzioneManuale1->ShortCut = VK_F2;
+  ProduzioneAutomatica1 = Righe1->Add("Produzione Automatica", [](TObject*) { AvviaProduzioneDettaglio(true); });
+  ProduzioneAutomatica1->ShortCut = ShortCut(VK_F2, scCtrl);
   Seriali1 = MainMenu1.Items.Add("Seriali");
   SerialiCarica1 = Seriali1->Add("Carica/Scarica", [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); });
   SerialiRicerca1 = Seriali1->Add("Ricerca", [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 4 : 3); });
@@ -488,6 +501,7 @@ void ImpostaDettaglioDocumento() {
   f.CheckBoxBlocca.Checked = TestataDoc.ModoTotali == 1;
   f.CheckBoxCentesimo.Checked = TestataDoc.ModoTotali == 2 || TestataDoc.ModoTotali == 3;
   f.CentesimoApplicato = TestataDoc.ModoTotali == 2;
+  f.ProduzioneManuale1->Visible = f.ProduzioneAutomatica1->Visible = vendita && ModuloProduzioneAttivo();
   ImpostaIvaDestinatario();
   AbilitaDettaglio();
   f.Changed();

@@ -102,6 +102,9 @@ struct RecServiziEntrata {
   std::function<bool()> AggiornaImpegnatoTestata;
   // Posting settings of a purchase invoice into the header (salvato: the document is being saved).
   std::function<void(bool salvato)> ImpostazioniContabilizzazione;
+  // The production run on the lines handed over in "NfDisLav.tmp" (manual or automatic launch);
+  // true when it was launched. Empty until the production windows exist.
+  std::function<bool(bool manuale)> ApriProduzione;
 };
 extern RecServiziEntrata ServiziEntrata;
 // The program's own windows and routines (the export dialog, the total dialog, the recipient's
@@ -159,6 +162,22 @@ std::string CercaArticoloDuplicato();
 // without a parameter, else codice + "|" + row code + "|" + number + "|" + date + "|". False (after
 // an error naming the program) when it could not be started.
 bool AvviaProgrammaSeriali(int codice);
+// "Copia tutte le righe su" (accoda off) and "Aggiungi tutte le righe su": the rows marked in
+// "Copia" (all when none is) into a ".Laa" list chosen by the user. False when cancelled.
+bool CopiaRigheSuLista(bool accoda);
+// "Incolla da": the lines of a chosen ".Laa" list appended to the document's.
+bool IncollaRigheDaLista();
+// The production hand-over file "NfDisLav.tmp" in the program folder (one per station).
+std::string PercorsoDisLavTmp();
+// Writes it anew: nine lines per used row (purchase quantities negated). False on a write error.
+bool ScriviConsegnaProduzione();
+// "Produzione Manuale" / "Produzione Automatica".
+void AvviaProduzioneDettaglio(bool automatica);
+// The long-description line length of the current kind's side (15 to 60).
+int LunghezzaDescrizioneLunga();
+// "Digita descrizione lunga" on the current row (daTabella: the text chosen in the descriptions
+// table, split without the window).
+void DescrizioneLungaRiga(const std::string* daTabella = nullptr);
 std::string ParametroSeriali(int codice, const std::string& articolo, const std::string& numero,
                              const std::string& data);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
@@ -29,6 +30,8 @@ class TFormMfat3 : public TForm {
   TMenuItem *File1, *SalvaEsci1, *SalvaStampa1, *SalvaNuovo1, *SalvaBollettario1, *SalvaAltro1, *AnnullaEsci1;
   TMenuItem *Modifica1, *AssegnaTotale1, *InvertiQuantita1, *ConvertiLire1, *ConvertiEuro1;
   TMenuItem *CancellaRiga1, *InserisciRiga1, *AzzeraTutto1, *ArticoloDuplicato1, *DigitaFino1, *SbloccaDoc1;
+  TMenuItem *Righe1, *CopiaRighe1, *AggiungiRighe1, *IncollaDa1, *DescrizioneLunga1, *ProduzioneManuale1,
+      *ProduzioneAutomatica1;
   TMenuItem *Seriali1, *SerialiCarica1, *SerialiRicerca1, *SerialiApri1;
 
   // Bottom bar: the step buttons.
@@ -90,6 +93,8 @@ class TFormMfat3 : public TForm {
 
   // The lines.
   TStringGrid JvSg{this};
+  TSaveDialog SaveDialog1{this};
+  TOpenDialog OpenDialog1{this};
 
   // Set when the last assignment of a total moved one cent onto the VAT.
   bool CentesimoApplicato = false;

@@ -3,12 +3,15 @@
 #include <vector>
 
 #include "archive/qoParDoc.h"
+#include "archive/qoParMul.h"
 #include "archive/qoParSys.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
 #include "archive/qoglRighe.h"
 #include "common/qoCartProg.h"
 #include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
 #include "common/qolibDate.h"
@@ -18,11 +21,13 @@
 #include "documents/qoFattm1.h"
 #include "documents/qoFattm1Dest.h"
 #include "documents/qoFattm1Form.h"
+#include "documents/qoFtDesc.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
 #include "masterdata/qoCateg.h"
 #include "platform/os/Beep.h"
 #include "platform/os/Process.h"
+#include "platform/os/QorFile.h"
 
 namespace {
 
@@ -85,8 +90,13 @@ void AbilitaDettaglio() {
     f.JvSg.Options = f.JvSg.Options | goEditing;
   else
     f.JvSg.Options = f.JvSg.Options & ~goEditing;
-  for (TMenuItem* m : {f.CancellaRiga1, f.InserisciRiga1, f.AzzeraTutto1, f.AssegnaTotale1, f.InvertiQuantita1})
+  for (TMenuItem* m : {f.CancellaRiga1, f.InserisciRiga1, f.AzzeraTutto1, f.AssegnaTotale1, f.InvertiQuantita1,
+                       f.IncollaDa1, f.DescrizioneLunga1})
     m->Enabled = mod;
+  // Commands that work on the lines need some.
+  const bool righe = ContaRigheUsate() > 0;
+  for (TMenuItem* m : {f.CopiaRighe1, f.AggiungiRighe1, f.ProduzioneManuale1, f.ProduzioneAutomatica1})
+    m->Enabled = righe;
   f.GroupBoxTotali.Enabled = mod;
   f.BtnOrdina.Enabled = mod;
   f.SbloccaDoc1->Visible = !mod;
@@ -303,4 +313,143 @@ bool AvviaProgrammaSeriali(int codice) {
   if (StartProcess(programma, argomenti, false)) return true;
   MostraErrore("Impossibile avviare il programma " + programma + ": " + LastProcessErrorText());
   return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Line lists
+
+namespace {
+
+std::string NomeListaProposto() {
+  std::string nome = TogliSpazi(TestataDoc.NomeDocumento);
+  if (nome.empty()) nome = TogliSpazi(ParametriDocumento.NomeDocumento);
+  const std::string numero = TogliSpazi(TestataDoc.NumeroDocTesto);
+  if (!numero.empty()) nome += " " + numero;
+  return SostituisciCarattere(SostituisciCarattere(nome, '/', '-'), '\\', '-') + ".Laa";
+}
+
+}  // namespace
+
+bool CopiaRigheSuLista(bool accoda) {
+  TFormMfat3& f = Fin();
+  f.SaveDialog1.Title = "Salvare su...";
+  f.SaveDialog1.Filter = "Lista Articoli|*.Laa";
+  f.SaveDialog1.DefaultExt = "Laa";
+  f.SaveDialog1.InitialDir = Cartelle.CartellaDocumenti;
+  f.SaveDialog1.FileName = NomeListaProposto();
+  if (!f.SaveDialog1.Execute()) return false;
+  CopiaGrigliaInRighe(true);
+  MarcaRiferimentiRighe(ParametriSys.DuplicaDistintaOk);
+  SalvaListaRighe(f.SaveDialog1.FileName, accoda);
+  return true;
+}
+
+bool IncollaRigheDaLista() {
+  TFormMfat3& f = Fin();
+  if (!StatoTestata.DocumentoModificabile) return false;
+  f.OpenDialog1.Title = "Incollare da...";
+  f.OpenDialog1.Filter = "Lista Articoli|*.Laa";
+  f.OpenDialog1.InitialDir = Cartelle.CartellaDocumenti;
+  f.OpenDialog1.FileName = "";
+  if (!f.OpenDialog1.Execute()) return false;
+  CopiaGrigliaInRighe(false);
+  CaricaListaRighe(f.OpenDialog1.FileName);
+  CaricaGrigliaDettaglio();
+  StatoTestata.DocumentoVariato = true;
+  AggiornaDettaglio(true);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Production hand-over
+
+std::string PercorsoDisLavTmp() { return CartelleProgramma.CartellaProgramma + "NfDisLav.tmp"; }
+
+bool ScriviConsegnaProduzione() {
+  const int n = ContaRigheUsate();
+  const bool acquisto = !DocumentoVendita();
+  TQorTextFile file;
+  bool ok = file.CreateAside(PercorsoDisLavTmp());
+  for (int r = 1; ok && r <= n; ++r) {
+    for (int c : {colCodice, colDescrizione, colQuantita, colUnita, colCatMerce, colCatA, colCatB, colCatC, colDistinta}) {
+      std::string v = TogliControlloESpazi(CellaDett(c, r));
+      if (c == colQuantita && acquisto && !v.empty()) {
+        bool errore = false;
+        const double q = LeggiNumero(v, ParametriSys.FormatoQuantita, errore);
+        v = FormattaNumero(ParametriSys.FormatoQuantita, true, -q);
+      }
+      ok = file.WriteLine(v);
+      if (!ok) break;
+    }
+  }
+  ok = ok && file.Commit();
+  if (!ControllaIoScrittura(PercorsoDisLavTmp()) || !ok) return false;
+  return true;
+}
+
+void AvviaProduzioneDettaglio(bool automatica) {
+  if (!ScriviConsegnaProduzione()) return;
+  if (!ServiziEntrata.ApriProduzione) {
+    FunzioneNonDisponibile();
+    return;
+  }
+  // The header's first status box reads "In Prod." for kinds that hand orders to production.
+  if (ServiziEntrata.ApriProduzione(!automatica) && OrdiniPerProduzione()) {
+    FinestraTestata().CheckBox1.Checked = true;
+    StatoTestata.DocumentoVariato = true;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Long description
+
+int LunghezzaDescrizioneLunga() {
+  const int n = DocumentoVendita() ? ParametriMulti.LargDescrLungaVendite : ParametriMulti.LargDescrLungaAcquisti;
+  return n < 15 || n > 60 ? 60 : n;
+}
+
+void DescrizioneLungaRiga(const std::string* daTabella) {
+  TFormMfat3& f = Fin();
+  TStringGrid& g = f.JvSg;
+  if (!StatoTestata.DocumentoModificabile) return;
+  const int r0 = g.Row;
+  int n = LunghezzaDescrizioneLunga();
+  std::string testo;
+  int righeUsate = 1;
+  if (daTabella) {
+    testo = *daTabella;
+  } else {
+    int32_t lunghezza = n;
+    righeUsate = 0;
+    for (int r = r0; r < g.RowCount && !TestoVuoto(CellaDett(colDescrizione, r)); ++r, ++righeUsate)
+      testo += (righeUsate ? "|" : "") + CellaDett(colDescrizione, r);
+    if (!ApriDescrizioneLunga(testo, lunghezza)) return;
+    const int nuova = ValoreEntroLimiti(lunghezza, 14, 61);
+    if (nuova != n) {
+      (DocumentoVendita() ? ParametriMulti.LargDescrLungaVendite : ParametriMulti.LargDescrLungaAcquisti) = nuova;
+      SalvaParametriMulti();
+      n = nuova;
+    }
+    testo.clear();
+    for (const std::string& riga : RigheDescrizioneLunga()) testo += (testo.empty() ? "" : " ") + riga;
+  }
+  const bool inserisci = daTabella || righeUsate <= 1;
+  int r = r0;
+  bool prima = true;
+  while (!TogliSpazi(testo).empty() || prima) {
+    const std::string pezzo = TogliSpazi(TagliaRiga(testo, n));
+    if (!prima) {
+      ++r;
+      if (r >= g.RowCount - 1) g.RowCount = g.RowCount + 300;
+      if (inserisci) {
+        for (int s = g.RowCount - 1; s > r; --s) g.SetRowCells(s, g.Rows(s - 1));
+        g.SetRowCells(r, std::vector<std::string>(NUM_COLONNE_DETTAGLIO));
+      }
+    }
+    g.Cells(colDescrizione, r) = pezzo;
+    prima = false;
+  }
+  RinumeraRighe(g, r0);
+  StatoTestata.DocumentoVariato = true;
+  AggiornaDettaglio(true);
 }
