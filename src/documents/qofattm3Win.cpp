@@ -424,7 +424,7 @@ void DescrizioneLungaRiga(const std::string* daTabella) {
     for (int r = r0; r < g.RowCount && !TestoVuoto(CellaDett(colDescrizione, r)); ++r, ++righeUsate)
       testo += (righeUsate ? "|" : "") + CellaDett(colDescrizione, r);
     if (!ApriDescrizioneLunga(testo, lunghezza)) return;
-    const int nuova = ValoreEntroLimiti(lunghezza, 14, 61);
+    const int nuova = lunghezza >= 15 && lunghezza <= 60 ? lunghezza : 60;
     if (nuova != n) {
       (DocumentoVendita() ? ParametriMulti.LargDescrLungaVendite : ParametriMulti.LargDescrLungaAcquisti) = nuova;
       SalvaParametriMulti();

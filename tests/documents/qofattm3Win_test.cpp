@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "archive/qoParDoc.h"
+#include "archive/qoParMul.h"
+#include "archive/qoglRighe.h"
 #include "archive/qoParSys.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglFatt.h"
@@ -14,8 +16,11 @@
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
+#include "common/qolibPath.h"
+#include "documents/qoFtDesc.h"
 #include "documents/qoFattm1.h"
 #include "documents/qoFattm1Form.h"
+#include "documents/qoFtDescForm.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
 #include "platform/os/Beep.h"
@@ -47,6 +52,7 @@ class DettaglioWinTest : public qortest::ArchiviTest {
   void TearDown() override {
     LiberaFinestraDettaglio();
     LiberaFinestraTestata();
+    LiberaFinestraDescrizioneLunga();
     ArchiviTest::TearDown();
   }
   static TFormMfat3& F() { return *FinestraDettaglio(); }
@@ -347,6 +353,152 @@ TEST_F(DettaglioWinTest, MissingSerialProgramIsNamedInTheError) {
   auto m = Messaggi();
   ASSERT_EQ(m.size(), 1u);
   EXPECT_NE(m[0].find("Impossibile avviare il programma " + dir + "Seriali.EXE"), std::string::npos) << m[0];
+}
+
+// The next file dialog answers with path (empty: cancelled).
+void FileScelto(const std::string& classe, const std::string& percorso, std::string* titolo = nullptr) {
+  ModalDriver::ScriptDialog(classe, [percorso, titolo](TCommonDialog& d) {
+    if (titolo) *titolo = d.Title;
+    if (percorso.empty()) return false;
+    static_cast<TOpenDialog&>(d).FileName = percorso;
+    return true;
+  });
+}
+
+TEST_F(DettaglioWinTest, LineListsCopyMarkedRowsAppendAndPaste) {
+  Cartelle.CartellaDocumenti = dati;
+  const std::string lista = dati + "righe.Laa";
+  Righe({{"A", "uno"}, {"B", "due"}, {"C", "tre"}});
+  G().Cells(colCopia, 2) = "x";
+  std::string titolo;
+  FileScelto("TSaveDialog", lista, &titolo);
+  ASSERT_TRUE(CopiaRigheSuLista(false));
+  EXPECT_EQ(titolo, "Salvare su...");
+  // Only the marked row, the file rewritten each time.
+  FileScelto("TSaveDialog", lista);
+  ASSERT_TRUE(CopiaRigheSuLista(false));
+  SvuotaRighe();
+  ASSERT_TRUE(CaricaListaRighe(lista));
+  ASSERT_EQ(ContaRighe(), 1);
+  EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc->Riga.Codice, "B");
+  // Without marks every row, appended.
+  G().Cells(colCopia, 2) = "";
+  FileScelto("TSaveDialog", lista);
+  ASSERT_TRUE(CopiaRigheSuLista(true));
+  SvuotaRighe();
+  ASSERT_TRUE(CaricaListaRighe(lista));
+  EXPECT_EQ(ContaRighe(), 4);
+  // A cancelled choice writes nothing.
+  FileScelto("TSaveDialog", "");
+  EXPECT_FALSE(CopiaRigheSuLista(false));
+  // Pasting appends the file's lines after the typed rows.
+  Righe({{"Z", "zeta"}});
+  FileScelto("TOpenDialog", lista, &titolo);
+  ASSERT_TRUE(IncollaRigheDaLista());
+  EXPECT_EQ(titolo, "Incollare da...");
+  EXPECT_EQ(Colonna(colCodice, 6), (std::vector<std::string>{"Z", "B", "A", "B", "C", ""}));
+  EXPECT_TRUE(StatoTestata.DocumentoVariato);
+}
+
+TEST_F(DettaglioWinTest, ProductionHandOverWritesNineLinesPerRow) {
+  struct Caso {
+    int tipo;
+    const char* quantita;
+  } casi[] = {{1, "3"}, {5, "-3"}};
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.tipo);
+    DocAttivo.TipoDocAttivo = k.tipo;
+    Righe({{" A1 ", "Vite\tM6"}, {"", "Nota"}});
+    G().Cells(colQuantita, 1) = "3";
+    G().Cells(colUnita, 1) = "PZ";
+    G().Cells(colDistinta, 1) = "7K";
+    ASSERT_TRUE(ScriviConsegnaProduzione());
+    EXPECT_EQ(PercorsoDisLavTmp(), dir + "NfDisLav.tmp");
+    EXPECT_EQ(ReadFileBytes(PercorsoDisLavTmp()), std::string("A1\r\nViteM6\r\n") + k.quantita +
+                                                      "\r\nPZ\r\n\r\n\r\n\r\n\r\n7K\r\n" + "\r\nNota\r\n" +
+                                                      "\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
+  }
+  // Without the production windows the command says so after writing the file.
+  DocAttivo.TipoDocAttivo = 1;
+  AvviaProduzioneDettaglio(false);
+  EXPECT_EQ(Messaggi().size(), 1u);
+}
+
+// The long description window confirms with these lines and this length.
+void DescrizioneScritta(std::vector<std::string> righe, int lunghezza, std::string* visto = nullptr) {
+  ModalDriver::Script("TFormFtDesc", [righe, lunghezza, visto](TForm& f) {
+    auto& d = dynamic_cast<TFormFtDesc&>(f);
+    if (visto) {
+      *visto = "";
+      for (const std::string& r : d.Memo1.Lines.ToVector()) *visto += r + "|";
+    }
+    d.Memo1.Clear();
+    for (const std::string& r : righe) d.Memo1.Lines.Add(r);
+    d.SpinEdit1.Value = lunghezza;
+    d.BitBtn_OkClick(&d);
+  });
+}
+
+TEST_F(DettaglioWinTest, LongDescriptionIsJoinedAndCutAgain) {
+  Cartelle.CartellaDocumenti = dati;
+  // A single row: further pieces go into new rows inserted below.
+  Righe({{"A", "primo"}, {"", ""}, {"B", "dopo"}});
+  Vai(colDescrizione, 1);
+  std::string visto;
+  DescrizioneScritta({"una vite lunga", "con dado zincato"}, 20, &visto);
+  DescrizioneLungaRiga();
+  EXPECT_EQ(visto, "primo|");
+  EXPECT_EQ(Colonna(colDescrizione, 4), (std::vector<std::string>{"una vite lunga con", "dado zincato", "", "dopo"}));
+  EXPECT_EQ(C(colCodice, 4), "B");
+  EXPECT_EQ(C(colNumero, 4), "4");
+  // The new length is kept for the side.
+  EXPECT_EQ(ParametriMulti.LargDescrLungaVendite, 20);
+  EXPECT_EQ(LunghezzaDescrizioneLunga(), 20);
+  // Several rows: the text spans them and the pieces overwrite the following rows.
+  Righe({{"A", "aaa"}, {"", "bbb"}, {"", ""}, {"C", "ccc"}});
+  Vai(colDescrizione, 1);
+  DescrizioneScritta({"uno due tre quattro cinque"}, 15, &visto);
+  DescrizioneLungaRiga();
+  EXPECT_EQ(visto, "aaa|bbb|");
+  EXPECT_EQ(Colonna(colDescrizione, 4), (std::vector<std::string>{"uno due tre", "quattro cinque", "", "ccc"}));
+  // Lengths outside 15..60 become 60.
+  Vai(colDescrizione, 1);
+  DescrizioneScritta({"x"}, 70);
+  DescrizioneLungaRiga();
+  EXPECT_EQ(ParametriMulti.LargDescrLungaVendite, 60);
+  // A purchase kind keeps its own length.
+  DocAttivo.TipoDocAttivo = 5;
+  Vai(colDescrizione, 1);
+  DescrizioneScritta({"x"}, 30);
+  DescrizioneLungaRiga();
+  EXPECT_EQ(ParametriMulti.LargDescrLungaAcquisti, 30);
+  EXPECT_EQ(ParametriMulti.LargDescrLungaVendite, 60);
+  // From the descriptions table, without the window.
+  DocAttivo.TipoDocAttivo = 1;
+  Righe({{"A", "a"}, {"B", "b"}});
+  Vai(colDescrizione, 1);
+  // (the rows below are not part of a chosen text: "b" moves down)
+  const std::string tabella = std::string(70, 'x') + " fine";
+  DescrizioneLungaRiga(&tabella);
+  EXPECT_EQ(Colonna(colDescrizione, 4), (std::vector<std::string>{std::string(60, 'x'), std::string(10, 'x') + " fine",
+                                                                    "b", ""}));
+}
+
+TEST_F(DettaglioWinTest, LengthLabelTurnsAquaAndBeepsOnlyWhileGrowing) {
+  F().LunghezzaRigaLunga = 10;
+  Righe({{"A", "12345678901"}});
+  Vai(colDescrizione, 1);
+  ResetBeepCount();
+  uint16_t k = 'x';
+  F().JvSgKeyUp(&G(), k, TShiftState{});
+  EXPECT_EQ(F().LabelLunghezza.Caption, "Lung. 11/60");
+  EXPECT_EQ(F().LabelLunghezza.Color, clAqua);
+  EXPECT_EQ(BeepCount(), 1);
+  F().JvSgKeyUp(&G(), k, TShiftState{});
+  EXPECT_EQ(BeepCount(), 1);
+  G().Cells(colDescrizione, 1) = "123";
+  F().JvSgKeyUp(&G(), k, TShiftState{});
+  EXPECT_NE(F().LabelLunghezza.Color, clAqua);
 }
 
 }  // namespace
