@@ -196,6 +196,27 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   CheckBoxIva.Hint = "Indica se si vuole l’inserimento automatico dell’IVA nel dettaglio";
   CheckBoxIva.Checked = true;
   CheckBoxIva.SetBounds(8, 128, 120, 17);
+  GroupBoxDate.Caption = " Date ";
+  GroupBoxDate.SetBounds(6, 156, 310, 84);
+  struct Data {
+    TLabel& etichetta;
+    TDateTimePicker& data;
+    TButton& bottone;
+    const char* testo;
+    int top;
+  } date[] = {{LabelRegistrazione, DateTimePickerReg, BtnDataReg, "Registrazione", 22},
+              {LabelCompetenza, DateTimePickerComp, BtnDataComp, "Competenza", 50}};
+  for (Data& d : date) {
+    d.etichetta.Caption = d.testo;
+    d.etichetta.SetBounds(8, d.top + 3, 90, 16);
+    d.data.SetBounds(100, d.top, 130, 22);
+    d.bottone.Caption = "=";
+    d.bottone.Hint = "Rendi uguale alla data del documento";
+    d.bottone.ShowHint = true;
+    d.bottone.SetBounds(236, d.top, 26, 22);
+  }
+  BtnDataReg.OnClick = Evento(this, &TFormMfat3::BtnDataRegClick);
+  BtnDataComp.OnClick = Evento(this, &TFormMfat3::BtnDataCompClick);
 
   // Page "Totali".
   struct Riga {
@@ -436,6 +457,7 @@ void CaricaGrigliaDettaglio() {
     g.SetRowCells(r, v);
   }
   g.Row = 1;
+  CaricaDateDettaglio();
   f.Changed();
 }
 
@@ -471,6 +493,7 @@ void CopiaGrigliaInRighe(bool soloCopiate) {
     riga->Articolo = nullptr;
     AccodaRiga(riga);
   }
+  ScriviDateDettaglio();
   TestataDoc.ModoTotali =
       static_cast<uint8_t>(CodificaModoTotali(f.CheckBoxBlocca.Checked, f.CheckBoxCentesimo.Checked, f.CentesimoApplicato));
   if (TestataDoc.ModoTotali == 1) {
@@ -501,6 +524,7 @@ void ImpostaDettaglioDocumento() {
   f.CheckBoxBlocca.Checked = TestataDoc.ModoTotali == 1;
   f.CheckBoxCentesimo.Checked = TestataDoc.ModoTotali == 2 || TestataDoc.ModoTotali == 3;
   f.CentesimoApplicato = TestataDoc.ModoTotali == 2;
+  f.GroupBoxDate.Visible = DocAttivo.TipoDocAttivo == 1 || DocAttivo.TipoDocAttivo == 5;
   f.ProduzioneManuale1->Visible = f.ProduzioneAutomatica1->Visible = vendita && ModuloProduzioneAttivo();
   ImpostaIvaDestinatario();
   AbilitaDettaglio();
@@ -536,6 +560,7 @@ void MostraDettaglioDocumento(int32_t& passo, bool testata2Definita, bool testat
   if (ServiziEntrata.LeggiTestataDaFinestra) ServiziEntrata.LeggiTestataDaFinestra(false, true);
   TFormMfat3& f = F();
   f.BtnTestata2.Visible = testata2Definita && !testata2NelDettaglio;
+  AggiornaDateDettaglio();
   AggiornaDettaglio(true);
   f.ShowModal();
   if (EntrataDoc.PassoDettaglio != 0) passo += EntrataDoc.PassoDettaglio;

@@ -162,6 +162,13 @@ std::string CercaArticoloDuplicato();
 // without a parameter, else codice + "|" + row code + "|" + number + "|" + date + "|". False (after
 // an error naming the program) when it could not be started.
 bool AvviaProgrammaSeriali(int codice);
+// The " Date " pickers: from the header (the document date where a date has no day or month)
+// when the grid is filled; at a showing, the new document date after a change in the header
+// window, and always for a hidden picker.
+void CaricaDateDettaglio();
+void AggiornaDateDettaglio();
+// The pickers back into the header, with the warning when registration precedes the document.
+void ScriviDateDettaglio();
 // "Copia tutte le righe su" (accoda off) and "Aggiungi tutte le righe su": the rows marked in
 // "Copia" (all when none is) into a ".Laa" list chosen by the user. False when cancelled.
 bool CopiaRigheSuLista(bool accoda);

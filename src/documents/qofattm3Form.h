@@ -85,6 +85,14 @@ class TFormMfat3 : public TForm {
   TCheckBox CheckBoxCrescente{&GroupBoxOrdina};
   TButton BtnOrdina{&GroupBoxOrdina};
   TCheckBox CheckBoxIva{&TabSheetVari};
+  // " Date ": registration and competence dates of invoices.
+  TGroupBox GroupBoxDate{&TabSheetVari};
+  TLabel LabelRegistrazione{&GroupBoxDate};
+  TDateTimePicker DateTimePickerReg{&GroupBoxDate};
+  TButton BtnDataReg{&GroupBoxDate};
+  TLabel LabelCompetenza{&GroupBoxDate};
+  TDateTimePicker DateTimePickerComp{&GroupBoxDate};
+  TButton BtnDataComp{&GroupBoxDate};
 
   // Page "Parametri": the amount option.
   TCheckBox CheckBoxRicalcola{&TabSheetParametri};
@@ -112,6 +120,8 @@ class TFormMfat3 : public TForm {
   int UltimaLunghezza = 0;
   // Long-description line length of the kind's side.
   int LunghezzaRigaLunga = 60;
+  // The dates followed a document date just changed in the header window (no warning then).
+  bool DataDocAppenaVariata = false;
 
   // Headings of the grid, with the "*" before the end column's.
   void ScriviIntestazioni();
@@ -145,4 +155,6 @@ class TFormMfat3 : public TForm {
   void ArticoloDuplicato1Click(TObject* Sender);
   void DigitaFino1Click(TObject* Sender);
   void SbloccaDoc1Click(TObject* Sender);
+  void BtnDataRegClick(TObject* Sender);
+  void BtnDataCompClick(TObject* Sender);
 };

@@ -26,6 +26,7 @@
 #include "documents/qofattm3Form.h"
 #include "masterdata/qoCateg.h"
 #include "platform/os/Beep.h"
+#include "platform/os/Clock.h"
 #include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
 
@@ -452,4 +453,64 @@ void DescrizioneLungaRiga(const std::string* daTabella) {
   RinumeraRighe(g, r0);
   StatoTestata.DocumentoVariato = true;
   AggiornaDettaglio(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dates
+
+namespace {
+
+TDateTime DataDocumento() { return CodificaData(TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc); }
+
+// A header date, or the document date when it has no day or no month.
+TDateTime DataOppureDocumento(int giorno, int mese, int anno) {
+  if (giorno == 0 || mese == 0) return DataDocumento();
+  return CodificaData(giorno, mese, anno);
+}
+
+}  // namespace
+
+void CaricaDateDettaglio() {
+  TFormMfat3& f = Fin();
+  f.DateTimePickerReg.Date =
+      DataOppureDocumento(TestataDoc.GiornoRegistrazione, TestataDoc.MeseRegistrazione, TestataDoc.AnnoRegistrazione);
+  f.DateTimePickerComp.Date =
+      DataOppureDocumento(TestataDoc.GiornoCompetenza, TestataDoc.MeseCompetenza, TestataDoc.AnnoCompetenza);
+  f.DataDocAppenaVariata = false;
+}
+
+void AggiornaDateDettaglio() {
+  TFormMfat3& f = Fin();
+  const bool variata = StatoTestata.DataDocumentoVariata;
+  if (variata || !f.DateTimePickerReg.Visible) f.DateTimePickerReg.Date = DataDocumento();
+  if (variata || !f.DateTimePickerComp.Visible) f.DateTimePickerComp.Date = DataDocumento();
+  if (variata) f.DataDocAppenaVariata = true;
+  StatoTestata.DataDocumentoVariata = false;
+}
+
+void ScriviDateDettaglio() {
+  TFormMfat3& f = Fin();
+  if (!f.GroupBoxDate.Visible) return;
+  int a = 0, m = 0, g = 0;
+  DecodeDate(f.DateTimePickerReg.Date, a, m, g);
+  TestataDoc.GiornoRegistrazione = static_cast<uint8_t>(g);
+  TestataDoc.MeseRegistrazione = static_cast<uint8_t>(m);
+  TestataDoc.AnnoRegistrazione = static_cast<uint16_t>(a);
+  DecodeDate(f.DateTimePickerComp.Date, a, m, g);
+  TestataDoc.GiornoCompetenza = static_cast<uint8_t>(g);
+  TestataDoc.MeseCompetenza = static_cast<uint8_t>(m);
+  TestataDoc.AnnoCompetenza = static_cast<uint16_t>(a);
+  if (!f.DataDocAppenaVariata && static_cast<int>(f.DateTimePickerReg.Date) < static_cast<int>(DataDocumento()))
+    MostraAttenzione("La data di registrazione è precedente alla data del documento");
+}
+
+void TFormMfat3::BtnDataRegClick(TObject*) {
+  DateTimePickerReg.Date = DataDocumento();
+  if (!DateTimePickerComp.Visible) DateTimePickerComp.Date = DataDocumento();
+  StatoTestata.DocumentoVariato = true;
+}
+
+void TFormMfat3::BtnDataCompClick(TObject*) {
+  DateTimePickerComp.Date = DataDocumento();
+  StatoTestata.DocumentoVariato = true;
 }

@@ -501,4 +501,48 @@ TEST_F(DettaglioWinTest, LengthLabelTurnsAquaAndBeepsOnlyWhileGrowing) {
   EXPECT_NE(F().LabelLunghezza.Color, clAqua);
 }
 
+TEST_F(DettaglioWinTest, DatesFollowTheHeaderAndWarnWhenRegistrationPrecedesTheDocument) {
+  AzzeraTestata();
+  TestataDoc.GiornoDoc = 10, TestataDoc.MeseDoc = 3, TestataDoc.AnnoDoc = 2024;
+  TestataDoc.GiornoRegistrazione = 12, TestataDoc.MeseRegistrazione = 3, TestataDoc.AnnoRegistrazione = 2024;
+  TestataDoc.GiornoCompetenza = 0, TestataDoc.MeseCompetenza = 0, TestataDoc.AnnoCompetenza = 0;
+  ImpostaDettaglioDocumento();
+  ASSERT_TRUE(F().GroupBoxDate.Visible);
+  SvuotaRighe();
+  CaricaGrigliaDettaglio();
+  EXPECT_EQ(F().DateTimePickerReg.Date, CodificaData(12, 3, 2024));
+  EXPECT_EQ(F().DateTimePickerComp.Date, CodificaData(10, 3, 2024));  // no day: the document date
+  // Back into the header with the lines.
+  F().DateTimePickerComp.Date = CodificaData(1, 4, 2024);
+  CopiaGrigliaInRighe(false);
+  EXPECT_EQ(TestataDoc.GiornoCompetenza, 1);
+  EXPECT_EQ(TestataDoc.MeseCompetenza, 4);
+  EXPECT_EQ(TestataDoc.AnnoCompetenza, 2024);
+  EXPECT_TRUE(Messaggi().empty());
+  // Registration before the document: the warning.
+  F().DateTimePickerReg.Date = CodificaData(9, 3, 2024);
+  CopiaGrigliaInRighe(false);
+  ASSERT_EQ(Messaggi().size(), 1u);
+  EXPECT_NE(Messaggi()[0].find("La data di registrazione è precedente alla data del documento"), std::string::npos);
+  EXPECT_EQ(TestataDoc.GiornoRegistrazione, 9);
+  // A document date changed in the header window moves both, and no warning right after.
+  TestataDoc.GiornoDoc = 20;
+  StatoTestata.DataDocumentoVariata = true;
+  AggiornaDateDettaglio();
+  EXPECT_FALSE(StatoTestata.DataDocumentoVariata);
+  EXPECT_EQ(F().DateTimePickerReg.Date, CodificaData(20, 3, 2024));
+  EXPECT_EQ(F().DateTimePickerComp.Date, CodificaData(20, 3, 2024));
+  // The buttons take the document date.
+  F().DateTimePickerReg.Date = CodificaData(1, 1, 2024);
+  F().BtnDataReg.Click();
+  EXPECT_EQ(F().DateTimePickerReg.Date, CodificaData(20, 3, 2024));
+  // Delivery notes have no dates group and leave the header's alone.
+  DocAttivo.TipoDocAttivo = 2;
+  ImpostaDettaglioDocumento();
+  EXPECT_FALSE(F().GroupBoxDate.Visible);
+  F().DateTimePickerReg.Date = CodificaData(1, 1, 2020);
+  CopiaGrigliaInRighe(false);
+  EXPECT_EQ(TestataDoc.AnnoRegistrazione, 2024);
+}
+
 }  // namespace
