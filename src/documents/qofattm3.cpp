@@ -175,6 +175,29 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   PageControl1.Align = alClient;
   TabSheetTotali.Caption = "Totali";
   TabSheetVari.Caption = "Vari";
+  TabSheetTestata2.Caption = "Testata 2";
+  TabSheetTestata2.TabVisible = false;
+  StringGrid1dd.SetBounds(4, 4, 314, 420);
+  StringGrid1dd.ColCount = 2;
+  StringGrid1dd.RowCount = NUM_DOMANDE_TESTATA - 3;
+  StringGrid1dd.FixedCols = 1;
+  StringGrid1dd.FixedRows = 0;
+  StringGrid1dd.ColWidths(0) = 120;
+  StringGrid1dd.ColWidths(1) = 186;
+  StringGrid1dd.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
+  StringGrid1dd.OnKeyDown = Evento(this, &TFormMfat3::StringGrid1ddKeyDown);
+  StringGrid1dd.OnDblClick = Evento(this, &TFormMfat3::BtnTabellaDomandaClick);
+  BtnTabellaDomanda.Caption = "Tabella";
+  BtnTabellaDomanda.Hint = "Visualizza tabella associata al campo attivo";
+  BtnTabellaDomanda.SetBounds(4, 430, 80, 25);
+  BtnTabellaDomanda.OnClick = Evento(this, &TFormMfat3::BtnTabellaDomandaClick);
+  BtnModificaDomande.Caption = "modifica domande";
+  BtnModificaDomande.SetBounds(90, 430, 110, 25);
+  BtnModificaDomande.OnClick = Evento(this, &TFormMfat3::BtnModificaDomandeClick);
+  BtnDomandeDefault.Caption = "domande di default";
+  BtnDomandeDefault.Hint = "Riporta le domande attualmente di default";
+  BtnDomandeDefault.SetBounds(206, 430, 110, 25);
+  BtnDomandeDefault.OnClick = Evento(this, &TFormMfat3::BtnDomandeDefaultClick);
   TabSheetParametri.Caption = "Parametri";
 
   // Page "Vari".
@@ -352,7 +375,15 @@ void TFormMfat3::FormClose(TObject*, TCloseAction&) {
 }
 
 void TFormMfat3::BtnTestataClick(TObject*) { ImpostaPassoEChiudi(PASSO_TESTATA); }
-void TFormMfat3::BtnTestata2Click(TObject*) { ImpostaPassoEChiudi(PASSO_TESTATA2); }
+void TFormMfat3::BtnTestata2Click(TObject*) {
+  // With the second header inside this window the button only shows its page.
+  if (TabSheetTestata2.TabVisible) {
+    PageControl1.ActivePage = &TabSheetTestata2;
+    Changed();
+    return;
+  }
+  ImpostaPassoEChiudi(PASSO_TESTATA2);
+}
 void TFormMfat3::BtnSalvaClick(TObject*) { ImpostaPassoEChiudi(PASSO_SALVA); }
 void TFormMfat3::BtnStampaClick(TObject*) { ImpostaPassoEChiudi(PASSO_STAMPA); }
 void TFormMfat3::BtnFatturaPAClick(TObject*) {
@@ -560,6 +591,8 @@ void MostraDettaglioDocumento(int32_t& passo, bool testata2Definita, bool testat
   if (ServiziEntrata.LeggiTestataDaFinestra) ServiziEntrata.LeggiTestataDaFinestra(false, true);
   TFormMfat3& f = F();
   f.BtnTestata2.Visible = testata2Definita && !testata2NelDettaglio;
+  f.TabSheetTestata2.TabVisible = testata2NelDettaglio;
+  if (testata2NelDettaglio) CaricaTestata2Dettaglio();
   AggiornaDateDettaglio();
   AggiornaDettaglio(true);
   f.ShowModal();
@@ -658,7 +691,10 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
     RipristinaContestoDoc(c.Letto);
     return EsitoSalva::Testata;
   }
-  if (!c.Testata2NelDettaglio && s.LeggiTestata2) s.LeggiTestata2();
+  if (c.Testata2NelDettaglio)
+    LeggiTestata2Dettaglio();
+  else if (s.LeggiTestata2)
+    s.LeggiTestata2();
   CopiaGrigliaInRighe(false);
   if ((StatoTestata.DocumentoModificabile || nuovaCopia) && !CalcolaTotaliDocumento()) {
     MostraErrore(kTroppeAliquoteIva);

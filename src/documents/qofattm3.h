@@ -169,6 +169,9 @@ void CaricaDateDettaglio();
 void AggiornaDateDettaglio();
 // The pickers back into the header, with the warning when registration precedes the document.
 void ScriviDateDettaglio();
+// The page "Testata 2": filled from the header at each showing, read back before the save.
+void CaricaTestata2Dettaglio();
+void LeggiTestata2Dettaglio();
 // "Copia tutte le righe su" (accoda off) and "Aggiungi tutte le righe su": the rows marked in
 // "Copia" (all when none is) into a ".Laa" list chosen by the user. False when cancelled.
 bool CopiaRigheSuLista(bool accoda);

@@ -55,6 +55,7 @@ class TFormMfat3 : public TForm {
   TPageControl PageControl1{&PanelDestro};
   TTabSheet TabSheetTotali{&PageControl1};
   TTabSheet TabSheetVari{&PageControl1};
+  TTabSheet TabSheetTestata2{&PageControl1};
   TTabSheet TabSheetParametri{&PageControl1};
 
   // Page "Totali": the figures shown.
@@ -93,6 +94,13 @@ class TFormMfat3 : public TForm {
   TLabel LabelCompetenza{&GroupBoxDate};
   TDateTimePicker DateTimePickerComp{&GroupBoxDate};
   TButton BtnDataComp{&GroupBoxDate};
+
+  // Page "Testata 2": questions 4 on of the header (row r: question r + 4), when the kind's
+  // parameters place the second header here.
+  TStringGrid StringGrid1dd{&TabSheetTestata2};
+  TButton BtnTabellaDomanda{&TabSheetTestata2};
+  TButton BtnModificaDomande{&TabSheetTestata2};
+  TButton BtnDomandeDefault{&TabSheetTestata2};
 
   // Page "Parametri": the amount option.
   TCheckBox CheckBoxRicalcola{&TabSheetParametri};
@@ -156,5 +164,9 @@ class TFormMfat3 : public TForm {
   void DigitaFino1Click(TObject* Sender);
   void SbloccaDoc1Click(TObject* Sender);
   void BtnDataRegClick(TObject* Sender);
+  void BtnTabellaDomandaClick(TObject* Sender);
+  void BtnModificaDomandeClick(TObject* Sender);
+  void BtnDomandeDefaultClick(TObject* Sender);
+  void StringGrid1ddKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void BtnDataCompClick(TObject* Sender);
 };

@@ -6,14 +6,17 @@
 #include "archive/qoParMul.h"
 #include "archive/qoParSys.h"
 #include "archive/qoTestDoc.h"
+#include "archive/qoArcEle.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglArtDoc.h"
+#include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
 #include "common/qoCartProg.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
+#include "common/qoTabell.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
@@ -513,4 +516,97 @@ void TFormMfat3::BtnDataRegClick(TObject*) {
 void TFormMfat3::BtnDataCompClick(TObject*) {
   DateTimePickerComp.Date = DataDocumento();
   StatoTestata.DocumentoVariato = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page "Testata 2"
+
+namespace {
+
+// The pending goods-destination note goes into the answer of question 6 once.
+void NotaDestinazioneDettaglio() {
+  TFormMfat3& f = Fin();
+  if (ParametriSys.EsportazioneConadOk && TestoNonVuoto(StatoTestata.DestinazioneNotaDettaglio))
+    f.StringGrid1dd.Cells(1, 2) = StatoTestata.DestinazioneNotaDettaglio;
+  StatoTestata.DestinazioneNotaDettaglio.clear();
+}
+
+}  // namespace
+
+void CaricaTestata2Dettaglio() {
+  TFormMfat3& f = Fin();
+  TStringGrid& g = f.StringGrid1dd;
+  g.FixedCols = 1;
+  f.BtnModificaDomande.Enabled = true;
+  const int n = ContaDomandeTestata();
+  for (int r = 0; r < g.RowCount; ++r) {
+    const int q = r + 4;
+    const bool uso = q <= n;
+    g.Cells(0, r) = uso ? TestataDoc.Domande[q - 1] : std::string();
+    g.Cells(1, r) = uso ? TestataDoc.Risposte[q - 1] : std::string();
+  }
+  NotaDestinazioneDettaglio();
+  const bool mod = StatoTestata.DocumentoModificabile;
+  if (mod)
+    g.Options = g.Options | goEditing;
+  else
+    g.Options = g.Options & ~goEditing;
+  for (TButton* b : {&f.BtnTabellaDomanda, &f.BtnModificaDomande, &f.BtnDomandeDefault}) b->Enabled = mod;
+  f.Changed();
+}
+
+void LeggiTestata2Dettaglio() {
+  TFormMfat3& f = Fin();
+  NotaDestinazioneDettaglio();
+  const int n = ContaDomandeTestata();
+  const TStringGrid& g = f.StringGrid1dd;
+  for (int r = 0; r <= n - 4; ++r) {
+    TestataDoc.Domande[r + 3] = CopiaTesto(g.Cells(0, r), 1, 20);
+    TestataDoc.Risposte[r + 3] = CopiaTesto(g.Cells(1, r), 1, 45);
+  }
+}
+
+void TFormMfat3::BtnModificaDomandeClick(TObject*) {
+  StringGrid1dd.FixedCols = 0;
+  BtnModificaDomande.Enabled = false;
+  Changed();
+}
+
+void TFormMfat3::BtnDomandeDefaultClick(TObject*) {
+  const int n = ContaDomandeTestata();
+  for (int r = 0; r <= n - 4; ++r) StringGrid1dd.Cells(0, r) = ParametriDocumento.DatiTestataDoc[r + 3].DidascaliaDato;
+}
+
+void TFormMfat3::BtnTabellaDomandaClick(TObject*) {
+  if (!StatoTestata.DocumentoModificabile) return;
+  const int r = StringGrid1dd.Row;
+  const int q = r + 4;
+  const int n = ContaDomandeTestata();
+  std::string tabella = CreaNomeTabellaDoc(q);
+  std::string nome;
+  bool scadenze = false;
+  if (q <= n && q <= NUM_DATI_TESTATA_DOC) {
+    const RecDatoTestataDoc& dato = ParametriDocumento.DatiTestataDoc[q - 1];
+    nome = dato.DidascaliaDato;
+    RecArchivio* archivio = DocumentoVendita() ? ArchClienti : ArchFornitori;
+    const int campo = dato.CampoDato;
+    if (archivio && campo >= 1 && campo <= archivio->Arita && campo <= MaxCampiArchivio &&
+        TestoNonVuoto(archivio->DatiCampi[static_cast<size_t>(campo)].NFTAB)) {
+      const INF_CAMPI& inf = archivio->DatiCampi[static_cast<size_t>(campo)];
+      tabella = inf.NFTAB + ".tab";
+      if (TestoVuoto(nome)) nome = inf.NomeCampo;
+      scadenze = ControllaCampoCodScad(archivio, campo);
+    }
+  }
+  if (TestoVuoto(nome)) nome = "Domanda " + FormattaNumeroZero(q);
+  const std::string attuale = StringGrid1dd.Cells(1, r);
+  std::string valore = attuale;
+  ApriTabella(nome, tabella, attuale, scadenze, true, true, -1, valore);
+  StringGrid1dd.Cells(1, r) = valore;
+}
+
+void TFormMfat3::StringGrid1ddKeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if (Key != VK_RETURN) return;
+  StatoTestata.DocumentoVariato = true;
+  if (StringGrid1dd.Row + 1 < StringGrid1dd.RowCount) StringGrid1dd.Row = StringGrid1dd.Row + 1;
 }

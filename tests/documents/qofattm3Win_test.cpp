@@ -58,6 +58,7 @@ class DettaglioWinTest : public qortest::ArchiviTest {
   static TFormMfat3& F() { return *FinestraDettaglio(); }
   static TStringGrid& G() { return F().JvSg; }
   static const std::string& C(int c, int r) { return static_cast<const TStringGrid&>(G()).Cells(c, r); }
+  static const std::string& C2(int c, int r) { return static_cast<const TStringGrid&>(F().StringGrid1dd).Cells(c, r); }
   // Rows of code and description from row 1.
   static void Righe(std::initializer_list<std::pair<const char*, const char*>> righe) {
     G().ClearCells();
@@ -543,6 +544,59 @@ TEST_F(DettaglioWinTest, DatesFollowTheHeaderAndWarnWhenRegistrationPrecedesTheD
   F().DateTimePickerReg.Date = CodificaData(1, 1, 2020);
   CopiaGrigliaInRighe(false);
   EXPECT_EQ(TestataDoc.AnnoRegistrazione, 2024);
+}
+
+TEST_F(DettaglioWinTest, SecondHeaderPageFillsAndReadsBack) {
+  AzzeraTestata();
+  for (bool doppia : {false, true}) {
+    SCOPED_TRACE(doppia);
+    ParametriDocumento.DoppiaLunghezza = doppia;  // 30 questions instead of 33
+    const int n = ContaDomandeTestata();
+    for (int q = 1; q <= NUM_DOMANDE_TESTATA; ++q) {
+      TestataDoc.Domande[q - 1] = "D" + std::to_string(q);
+      TestataDoc.Risposte[q - 1] = "R" + std::to_string(q);
+    }
+    TStringGrid& g = F().StringGrid1dd;
+    g.Cells(0, 29) = "vecchio";
+    CaricaTestata2Dettaglio();
+    EXPECT_EQ(g.Cells(0, 0), "D4");
+    EXPECT_EQ(g.Cells(1, 0), "R4");
+    EXPECT_EQ(g.Cells(1, n - 4), "R" + std::to_string(n));
+    if (n < NUM_DOMANDE_TESTATA) EXPECT_EQ(g.Cells(0, n - 3), "");  // beyond the kind's questions: emptied
+    // Titles cut to 20 characters, answers to 45.
+    g.Cells(0, 1) = std::string(25, 't');
+    g.Cells(1, 1) = std::string(50, 'r');
+    if (n < NUM_DOMANDE_TESTATA) g.Cells(1, n - 3) = "oltre";
+    LeggiTestata2Dettaglio();
+    EXPECT_EQ(TestataDoc.Domande[4], std::string(20, 't'));
+    EXPECT_EQ(TestataDoc.Risposte[4], std::string(45, 'r'));
+    EXPECT_EQ(TestataDoc.Risposte[n - 1], "R" + std::to_string(n));
+    if (n < NUM_DOMANDE_TESTATA) EXPECT_EQ(TestataDoc.Risposte[n], "R" + std::to_string(n + 1));
+  }
+  // "modifica domande" frees the titles once; "domande di default" takes the kind's.
+  ParametriDocumento.DoppiaLunghezza = false;
+  CaricaTestata2Dettaglio();
+  F().BtnModificaDomandeClick(nullptr);
+  EXPECT_EQ(F().StringGrid1dd.FixedCols, 0);
+  EXPECT_FALSE(F().BtnModificaDomande.Enabled);
+  ParametriDocumento.DatiTestataDoc[3].DidascaliaDato = "Vettore";
+  F().BtnDomandeDefaultClick(nullptr);
+  EXPECT_EQ(C2(0, 0), "Vettore");
+  // Enter moves down, not beyond the last row.
+  F().StringGrid1dd.Row = 0;
+  uint16_t invio = VK_RETURN;
+  F().StringGrid1ddKeyDown(nullptr, invio, TShiftState{});
+  EXPECT_EQ(F().StringGrid1dd.Row, 1);
+  EXPECT_TRUE(StatoTestata.DocumentoVariato);
+  F().StringGrid1dd.Row = F().StringGrid1dd.RowCount - 1;
+  F().StringGrid1ddKeyDown(nullptr, invio, TShiftState{});
+  EXPECT_EQ(F().StringGrid1dd.Row, F().StringGrid1dd.RowCount - 1);
+  // The goods-destination note of an export takes the answer of question 6, once.
+  ParametriSys.EsportazioneConadOk = true;
+  StatoTestata.DestinazioneNotaDettaglio = "Magazzino Nord";
+  CaricaTestata2Dettaglio();
+  EXPECT_EQ(C2(1, 2), "Magazzino Nord");
+  EXPECT_EQ(StatoTestata.DestinazioneNotaDettaglio, "");
 }
 
 }  // namespace
