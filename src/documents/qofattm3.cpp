@@ -145,6 +145,40 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   ProduzioneManuale1->ShortCut = VK_F2;
   ProduzioneAutomatica1 = Righe1->Add("Produzione Automatica", [](TObject*) { AvviaProduzioneDettaglio(true); });
   ProduzioneAutomatica1->ShortCut = ShortCut(VK_F2, scCtrl);
+  // The item commands whose windows come later.
+  Articoli1 = MainMenu1.Items.Add("&Articoli");
+  struct Voce {
+    const char* testo;
+    TShortCut tasto;
+  };
+  const Voce daFare[] = {{"&Ricerca", VK_F5},
+                         {"Ricerca Rapida", ShortCut(VK_F5, scCtrl)},
+                         {"&Crea e inserisci", VK_F6},
+                         {"Crea con Dati riga", VK_F10},
+                         {"Visualizza Anagrafica", VK_F7},
+                         {"Visualizza Foto", 0},
+                         {"Catalogo Foto", 0},
+                         {"Scelta Listino", VK_F9},
+                         {"Tabella delle Descrizioni", ShortCut('T', scCtrl)},
+                         {"Importa Dati", ShortCut('I', scCtrl)},
+                         {"Raggruppa Articoli", VK_F12},
+                         {"Aggiorna i Dati del dettaglio", ShortCut('D', scCtrl)},
+                         {"Distinta Base", 0},
+                         {"Grafico Esplosione D.B.", 0},
+                         {"Analisi dei Costi", 0},
+                         {"Visualizza lo Storico del Dettaglio", 0},
+                         {"Tabella Prezzi x Quantità", 0},
+                         {"Scelta Magazzini", ShortCut('M', scCtrl)},
+                         {"Sposta Merce fra Magazzini", 0},
+                         {"Stampa Etichette", VK_F11},
+                         {"Stampa Bozza", 0},
+                         {"Word Interno", 0}};
+  for (const Voce& v : daFare) {
+    TMenuItem* m = Articoli1->Add(v.testo, [](TObject*) { FunzioneNonDisponibile(); });
+    m->ShortCut = v.tasto;
+  }
+  ListinoPersonale1 = Articoli1->Add("Listino Personale del Cliente", [](TObject*) { FunzioneNonDisponibile(); });
+  ListinoPersonale1->ShortCut = ShortCut('L', scCtrl | scAlt);
   Seriali1 = MainMenu1.Items.Add("Seriali");
   SerialiCarica1 = Seriali1->Add("Carica/Scarica", [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); });
   SerialiRicerca1 = Seriali1->Add("Ricerca", [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 4 : 3); });
@@ -308,6 +342,22 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   RadioButtonSconto.Checked = true;
   RadioButtonPrezzo.Caption = "il Prezzo";
   RadioButtonPrezzo.SetBounds(24, 52, 120, 17);
+
+  struct Opzione {
+    TCheckBox& box;
+    const char* testo;
+  } opzioni[] = {{CheckBoxParteCodice, "Consenti la ricerca con parte del codice articolo"},
+                 {CheckBoxAggiornaQta, "Nella sostituzione aggiorna Q.tà e Sc.%"},
+                 {CheckBoxParteDescrizione, "Consenti la ricerca con parte della descrizione "},
+                 {CheckBoxQtaPositiva, "Ricerca solo gli articoli con quantità > 0"},
+                 {CheckBoxRiportaCodice, "Riporta il codice articolo digitato in inserimento"}};
+  int alto = 84;
+  for (Opzione& o : opzioni) {
+    o.box.Caption = o.testo;
+    o.box.SetBounds(8, alto, 310, 17);
+    o.box.OnClick = Evento(this, &TFormMfat3::OpzioniParametriClick);
+    alto += 22;
+  }
 
   // The lines.
   JvSg.Align = alClient;
@@ -556,6 +606,8 @@ void ImpostaDettaglioDocumento() {
   f.CheckBoxCentesimo.Checked = TestataDoc.ModoTotali == 2 || TestataDoc.ModoTotali == 3;
   f.CentesimoApplicato = TestataDoc.ModoTotali == 2;
   f.GroupBoxDate.Visible = DocAttivo.TipoDocAttivo == 1 || DocAttivo.TipoDocAttivo == 5;
+  CaricaOpzioniDettaglio();
+  f.ListinoPersonale1->Visible = vendita;
   f.ProduzioneManuale1->Visible = f.ProduzioneAutomatica1->Visible = vendita && ModuloProduzioneAttivo();
   ImpostaIvaDestinatario();
   AbilitaDettaglio();

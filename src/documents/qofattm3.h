@@ -169,6 +169,8 @@ void CaricaDateDettaglio();
 void AggiornaDateDettaglio();
 // The pickers back into the header, with the warning when registration precedes the document.
 void ScriviDateDettaglio();
+// The line-entry options of the page "Parametri" from the preferences (each click writes back).
+void CaricaOpzioniDettaglio();
 // The page "Testata 2": filled from the header at each showing, read back before the save.
 void CaricaTestata2Dettaglio();
 void LeggiTestata2Dettaglio();

@@ -32,6 +32,7 @@ class TFormMfat3 : public TForm {
   TMenuItem *CancellaRiga1, *InserisciRiga1, *AzzeraTutto1, *ArticoloDuplicato1, *DigitaFino1, *SbloccaDoc1;
   TMenuItem *Righe1, *CopiaRighe1, *AggiungiRighe1, *IncollaDa1, *DescrizioneLunga1, *ProduzioneManuale1,
       *ProduzioneAutomatica1;
+  TMenuItem *Articoli1, *ListinoPersonale1;
   TMenuItem *Seriali1, *SerialiCarica1, *SerialiRicerca1, *SerialiApri1;
 
   // Bottom bar: the step buttons.
@@ -106,6 +107,12 @@ class TFormMfat3 : public TForm {
   TCheckBox CheckBoxRicalcola{&TabSheetParametri};
   TRadioButton RadioButtonSconto{&TabSheetParametri};
   TRadioButton RadioButtonPrezzo{&TabSheetParametri};
+  // The line-entry options kept in the preferences.
+  TCheckBox CheckBoxParteCodice{&TabSheetParametri};
+  TCheckBox CheckBoxAggiornaQta{&TabSheetParametri};
+  TCheckBox CheckBoxParteDescrizione{&TabSheetParametri};
+  TCheckBox CheckBoxQtaPositiva{&TabSheetParametri};
+  TCheckBox CheckBoxRiportaCodice{&TabSheetParametri};
 
   // The lines.
   TStringGrid JvSg{this};
@@ -167,6 +174,7 @@ class TFormMfat3 : public TForm {
   void BtnTabellaDomandaClick(TObject* Sender);
   void BtnModificaDomandeClick(TObject* Sender);
   void BtnDomandeDefaultClick(TObject* Sender);
+  void OpzioniParametriClick(TObject* Sender);
   void StringGrid1ddKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void BtnDataCompClick(TObject* Sender);
 };

@@ -4,6 +4,7 @@
 
 #include "archive/qoParDoc.h"
 #include "archive/qoParMul.h"
+#include "archive/qoParUltVendite.h"
 #include "archive/qoParSys.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoArcEle.h"
@@ -105,7 +106,9 @@ void AbilitaDettaglio() {
   f.BtnOrdina.Enabled = mod;
   f.SbloccaDoc1->Visible = !mod;
   f.BtnSblocca.Visible = !mod;
-  std::string titolo = TogliSpazi(TestataDoc.NomeDocumento);
+  // The header window's title of the document; before it was shown, the document's name.
+  std::string titolo = StatoTestata.TestoTitoloDocumento;
+  if (TestoVuoto(titolo)) titolo = TogliSpazi(TestataDoc.NomeDocumento);
   if (titolo.empty()) titolo = TogliSpazi(ParametriDocumento.NomeDocumento);
   f.Caption = "Dati dettaglio " + titolo + (mod ? "" : " <<<Doc. Protetto>>>");
   // The total commands follow the totals mode too.
@@ -609,4 +612,32 @@ void TFormMfat3::StringGrid1ddKeyDown(TObject*, uint16_t& Key, TShiftState) {
   if (Key != VK_RETURN) return;
   StatoTestata.DocumentoVariato = true;
   if (StringGrid1dd.Row + 1 < StringGrid1dd.RowCount) StringGrid1dd.Row = StringGrid1dd.Row + 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page "Parametri"
+
+void CaricaOpzioniDettaglio() {
+  TFormMfat3& f = Fin();
+  // Loading must not write back what it just read.
+  const TNotifyEvent scrivi = f.CheckBoxParteCodice.OnClick;
+  for (TCheckBox* b : {&f.CheckBoxParteCodice, &f.CheckBoxAggiornaQta, &f.CheckBoxParteDescrizione, &f.CheckBoxQtaPositiva,
+                       &f.CheckBoxRiportaCodice})
+    b->OnClick = nullptr;
+  f.CheckBoxParteCodice.Checked = UltInsRighe.RicercaParteCodiceOk;
+  f.CheckBoxAggiornaQta.Checked = UltInsRighe.AggiornaQtaScontoOk;
+  f.CheckBoxParteDescrizione.Checked = UltInsRighe.RicercaParteDescrOk;
+  f.CheckBoxQtaPositiva.Checked = UltInsRighe.RicercaQtaPositivaOk;
+  f.CheckBoxRiportaCodice.Checked = UltInsRighe.RiportaCodiceOk;
+  for (TCheckBox* b : {&f.CheckBoxParteCodice, &f.CheckBoxAggiornaQta, &f.CheckBoxParteDescrizione, &f.CheckBoxQtaPositiva,
+                       &f.CheckBoxRiportaCodice})
+    b->OnClick = scrivi;
+}
+
+void TFormMfat3::OpzioniParametriClick(TObject*) {
+  UltInsRighe.RicercaParteCodiceOk = CheckBoxParteCodice.Checked;
+  UltInsRighe.AggiornaQtaScontoOk = CheckBoxAggiornaQta.Checked;
+  UltInsRighe.RicercaParteDescrOk = CheckBoxParteDescrizione.Checked;
+  UltInsRighe.RicercaQtaPositivaOk = CheckBoxQtaPositiva.Checked;
+  UltInsRighe.RiportaCodiceOk = CheckBoxRiportaCodice.Checked;
 }

@@ -7,6 +7,7 @@
 
 #include "archive/qoParDoc.h"
 #include "archive/qoParMul.h"
+#include "archive/qoParUltVendite.h"
 #include "archive/qoglRighe.h"
 #include "archive/qoParSys.h"
 #include "archive/qoTestDoc.h"
@@ -597,6 +598,21 @@ TEST_F(DettaglioWinTest, SecondHeaderPageFillsAndReadsBack) {
   CaricaTestata2Dettaglio();
   EXPECT_EQ(C2(1, 2), "Magazzino Nord");
   EXPECT_EQ(StatoTestata.DestinazioneNotaDettaglio, "");
+}
+
+TEST_F(DettaglioWinTest, ParametersPageKeepsTheLineEntryOptionsAndLaterCommandsSaySo) {
+  UltInsRighe.RicercaParteCodiceOk = false;
+  UltInsRighe.RicercaQtaPositivaOk = true;
+  ImpostaDettaglioDocumento();
+  EXPECT_FALSE(F().CheckBoxParteCodice.Checked);
+  EXPECT_TRUE(F().CheckBoxQtaPositiva.Checked);
+  F().CheckBoxParteCodice.Checked = true;
+  F().CheckBoxQtaPositiva.Checked = false;
+  EXPECT_TRUE(UltInsRighe.RicercaParteCodiceOk);
+  EXPECT_FALSE(UltInsRighe.RicercaQtaPositivaOk);
+  // Ctrl+Alt+L reaches the client's personal list, which answers as not yet available.
+  EXPECT_TRUE(F().MainMenu1.IsShortCut('L', ssCtrl | ssAlt));
+  EXPECT_EQ(Messaggi(), (std::vector<std::string>{"Funzione non ancora disponibile"}));
 }
 
 }  // namespace
