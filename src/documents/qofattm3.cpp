@@ -201,7 +201,7 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   PreparaBottone(BtnSblocca, "Sblocca", 920, Evento(this, &TFormMfat3::SbloccaDoc1Click));
   BtnSblocca.Visible = false;
   LabelLunghezza.Caption = "Lung. 0/60";
-  LabelLunghezza.SetBounds(600, 32, 90, 13);
+  LabelLunghezza.SetBounds(10, 376, 120, 16);
 
   PanelDestro.Align = alRight;
   PanelDestro.Width = 330;

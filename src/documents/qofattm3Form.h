@@ -46,7 +46,6 @@ class TFormMfat3 : public TForm {
   TButton BtnAnnulla{&PanelPulsanti};
   TButton BtnSblocca{&PanelPulsanti};
   TButton BtnSeriali{&PanelPulsanti};
-  TLabel LabelLunghezza{&PanelPulsanti};
   TLabel LabelConverti{&PanelPulsanti};
   TButton BtnLire{&PanelPulsanti};
   TButton BtnEuro{&PanelPulsanti};
@@ -69,6 +68,7 @@ class TFormMfat3 : public TForm {
   TLabel LabelSomma{&TabSheetTotali}, LabelValSomma{&TabSheetTotali};
   TLabel LabelSconto{&TabSheetTotali}, LabelValSconto{&TabSheetTotali};
   TCheckBox CheckBoxTotaleCompleto{&TabSheetTotali};
+  TLabel LabelLunghezza{&TabSheetTotali};  // "Lung. " + length of the description + "/60"
   // The group of the editable totals.
   TGroupBox GroupBoxTotali{&TabSheetTotali};
   TLabel LabelEditImponibile{&GroupBoxTotali};

@@ -548,6 +548,9 @@ void CaricaTestata2Dettaglio() {
     g.Cells(0, r) = uso ? TestataDoc.Domande[q - 1] : std::string();
     g.Cells(1, r) = uso ? TestataDoc.Risposte[q - 1] : std::string();
   }
+  g.Row = 0;
+  g.Col = 1;
+  g.TopRow = 0;
   NotaDestinazioneDettaglio();
   const bool mod = StatoTestata.DocumentoModificabile;
   if (mod)

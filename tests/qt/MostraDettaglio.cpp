@@ -3,7 +3,9 @@
 //   qorvane_mostra_dettaglio --program-dir PROGRAMMA
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "archive/qoTestDoc.h"
 #include "archive/qoglFatt.h"
@@ -44,11 +46,28 @@ int main(int argc, char** argv) {
   for (int r = 1; r < f.JvSg.RowCount; ++r) f.JvSg.Cells(colNumero, r) = std::to_string(r);
   f.CheckBoxCentesimo.Checked = true;
   AggiornaDettaglio(true);
+  // The second header inside the window, with a few questions.
+  for (int q = 4; q <= 7; ++q) {
+    TestataDoc.Domande[q - 1] = "Domanda " + std::to_string(q);
+    TestataDoc.Risposte[q - 1] = "Risposta " + std::to_string(q);
+  }
+  f.TabSheetTestata2.TabVisible = true;
+  CaricaTestata2Dettaglio();
+  // Each page in turn ("Totali", "Vari", "Testata 2", "Parametri"), then the close.
   TTimer chiudi(nullptr);
-  chiudi.Interval = 1500;
+  chiudi.Interval = 700;
+  int pagina = -1;
+  const char* nomi[] = {"Totali", "Vari", "Testata2", "Parametri"};
   chiudi.OnTimer = [&](TObject*) {
-    chiudi.Enabled = false;
-    f.BtnAnnulla.Click();
+    if (pagina >= 0)
+      if (const char* d = std::getenv("QOR_SCREENSHOT_DIR"))
+        SalvaImmagineFinestra(f, std::string(d) + "/TFormMfat3-" + nomi[pagina] + ".png");
+    if (++pagina >= 4) {
+      chiudi.Enabled = false;
+      f.BtnAnnulla.Click();
+      return;
+    }
+    f.PageControl1.SelectPage(pagina);
   };
   f.ShowModal();
   LiberaFinestraDettaglio();
