@@ -32,9 +32,6 @@ void CreaFinestreResidenti() {
     // A recipient no longer in the archive opens nothing.
     ApriElemento(a, a ? TrovaElementoCodice(a->PE, codice) : nullptr, 1, false);
   };
-  CreaFinestraTestata();
-  CreaFinestraTestata2();
-  CreaFinestraDescrizioneLunga();
 }
 
 void LiberaFinestreResidenti() {
