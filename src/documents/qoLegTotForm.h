@@ -22,8 +22,11 @@ class TFormLegTot : public TForm {
   TRadioGroup RadioGroupRighe{this};   // " Modifica solo ... "
   TRadioGroup RadioGroupModifica{this};  // " Modifica ... "
   TLabel LabelCentesimo{this};         // the one-cent rounding note
-  TButton ButtonOk{this};
-  TButton ButtonAnnulla{this};
+  TPanel Panel1n{this};
+  TGradient JvGradient1{&Panel1n};
+  TBitBtn ButtonOk{&Panel1n};
+  TBitBtn ButtonAnnulla{&Panel1n};
+  bool OkPremuto = false;
 
   double TotaleBase = 0;     // B: what the buttons start from; only the calculator changes it
   double TotaleIniziale = 0;
@@ -38,4 +41,6 @@ class TFormLegTot : public TForm {
   void ButtonArrUnitaClick(TObject* Sender);
   void ButtonArrDecineClick(TObject* Sender);
   void ButtonRipristinaClick(TObject* Sender);
+  void ButtonOkClick(TObject* Sender);
+  void ButtonAnnullaClick(TObject* Sender);
 };

@@ -13,10 +13,15 @@ class TFormpAggDet : public TForm {
   TCheckListBox CheckListBox1{&GroupBox1};
   TButton ButtonSelTutti{this};    // "Seleziona tutti"
   TButton ButtonDeselTutti{this};  // "Deseleziona tutti"
-  TButton ButtonAggiorna{this};
-  TButton ButtonAnnulla{this};
+  TPanel Panel1n{this};
+  TGradient JvGradient1{&Panel1n};
+  TBitBtn ButtonAggiorna{&Panel1n};
+  TBitBtn ButtonAnnulla{&Panel1n};
+  bool AggiornaPremuto = false;
 
   void FormShow(TObject* Sender);
   void ButtonSelTuttiClick(TObject* Sender);
   void ButtonDeselTuttiClick(TObject* Sender);
+  void ButtonAggiornaClick(TObject* Sender);
+  void ButtonAnnullaClick(TObject* Sender);
 };
