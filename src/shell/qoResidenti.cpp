@@ -35,9 +35,6 @@ void CreaFinestreResidenti() {
   };
   // The detail window's "Assegna Totale Documento" asks through the total dialog.
   ServiziEntrata.ChiediTotaleDocumento = ChiediTotaleDocumento;
-  CreaFinestraTestata();
-  CreaFinestraTestata2();
-  CreaFinestraDescrizioneLunga();
 }
 
 void LiberaFinestreResidenti() {
