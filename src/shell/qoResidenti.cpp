@@ -9,6 +9,7 @@
 #include "documents/qoFtDesc.h"
 #include "documents/qofattm2.h"
 #include "documents/qofattm3.h"
+#include "documents/qoLegTot.h"
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriCtrl.h"
@@ -32,11 +33,14 @@ void CreaFinestreResidenti() {
     // A recipient no longer in the archive opens nothing.
     ApriElemento(a, a ? TrovaElementoCodice(a->PE, codice) : nullptr, 1, false);
   };
+  // The detail window's "Assegna Totale Documento" asks through the total dialog.
+  ServiziEntrata.ChiediTotaleDocumento = ChiediTotaleDocumento;
 }
 
 void LiberaFinestreResidenti() {
   InserisciElementoRicerca = nullptr;
   ServiziTestata = RecServiziTestata{};
+  ServiziEntrata.ChiediTotaleDocumento = nullptr;
   LiberaFinestraDescrizioneLunga();
   LiberaFinestraDettaglio();
   LiberaFinestraTestata2();

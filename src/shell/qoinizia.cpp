@@ -60,6 +60,8 @@
 #include "documents/qofattm3.h"
 #include "platform/os/QorFile.h"
 #include "documents/qoSysFat.h"
+#include "documents/qoGrigliaRighe.h"
+#include "documents/qoLegTot.h"
 #include "shell/qoPgmServizi.h"
 #include "documents/qoFattm1.h"
 #include "warehouse/qoCanPnM.h"
@@ -235,6 +237,7 @@ void AzzeraStatoProgramma() {
   AzzeraVisualizzatori();
   AzzeraStatoNumFat(); AzzeraStatoDestinatarioDoc();
   AzzeraStatoSysFat();
+  AzzeraStatoGrigliaRighe(); AzzeraStatoLegTot();
 }
 
 

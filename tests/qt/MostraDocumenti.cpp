@@ -1,8 +1,9 @@
 // Shows the document number window, the numbering-series chooser and the postings window on a real
 // display, each closed by a timer, so that QOR_SCREENSHOT_DIR keeps their pictures: "numero" a new
 // sales invoice in a run of insertions, "registrato" a posted invoice opened for change,
-// "bollettari" the series chooser of sales invoices, "scarico" the postings of an invoice.
-//   qorvane_mostra_documenti --program-dir PROGRAMMA numero|registrato|bollettari|scarico
+// "bollettari" the series chooser of sales invoices, "scarico" the postings of an invoice,
+// "totale" the total dialog, "aggiorna" the refresh dialog.
+//   qorvane_mostra_documenti --program-dir PROGRAMMA numero|registrato|bollettari|scarico|totale|aggiorna
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -15,9 +16,11 @@
 #include "archive/qoglRighe.h"
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
+#include "documents/qoLegTot.h"
 #include "documents/qoScaric.h"
 #include "documents/qobolfat.h"
 #include "documents/qonumfat.h"
+#include "documents/qopAggDet.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 #include "platform/qt/QtBackend.h"
@@ -26,7 +29,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 4 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_documenti --program-dir PROGRAMMA numero|registrato|bollettari|scarico\n");
+    std::fprintf(stderr, "Uso: qorvane_mostra_documenti --program-dir PROGRAMMA numero|registrato|bollettari|scarico|totale|aggiorna\n");
     return 2;
   }
   const std::string vista = argv[3];
@@ -65,6 +68,13 @@ int main(int argc, char** argv) {
     ChiediNumeroDocumento(true, false, false, "", 0);
   } else if (vista == "bollettari") {
     ScegliBollettario(1, true);
+  } else if (vista == "totale") {
+    double totale = 1234.56;
+    bool soloRiga = false, perPrezzo = true;
+    ChiediTotaleDocumento("Assegna Totale Documento", "Totale Documento", totale, soloRiga, perPrezzo, true, true, true);
+  } else if (vista == "aggiorna") {
+    std::string scelta = "SNS";
+    ScegliDatiDaAggiornare("Descrizione|Prezzo|IVA|Unità di Misura|Categorie|Costo", scelta);
   } else {
     uint8_t valore = 5;
     ModificaStatoDocumento(valore, true);
