@@ -20,7 +20,9 @@
 #include "archive/qoglRighe.h"
 #include "archive/qoglScad.h"
 #include "archive/qoglTot.h"
+#include "common/HelpHtml.h"
 #include "common/qoColori.h"
+#include "common/qoLarCol.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobMu.h"
@@ -183,6 +185,11 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   SerialiCarica1 = Seriali1->Add("Carica/Scarica", [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); });
   SerialiRicerca1 = Seriali1->Add("Ricerca", [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 4 : 3); });
   SerialiApri1 = Seriali1->Add("Apri Programma", [](TObject*) { AvviaProgrammaSeriali(0); });
+  Modifica1->AddSeparator();
+  SalvaLarghezze1 = Modifica1->Add("Salva Larghezza Colonne", Evento(this, &TFormMfat3::SalvaLarghezze1Click));
+  DefaultLarghezze1 = Modifica1->Add("Default Larghezza Colonne", Evento(this, &TFormMfat3::DefaultLarghezze1Click));
+  PopDigitaFino1 = PopupMenu1.Items.Add("Digita fino a ...", Evento(this, &TFormMfat3::DigitaFino1Click));
+  PopupMenu1.OnPopup = Evento(this, &TFormMfat3::PopupMenu1Popup);
 
   // The bar of the step buttons.
   PreparaBarraBottoni(PanelPulsanti, JvGradient1);
@@ -200,6 +207,8 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   PreparaBottone(BtnSeriali, "Num. Seriali", 832, [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); });
   PreparaBottone(BtnSblocca, "Sblocca", 920, Evento(this, &TFormMfat3::SbloccaDoc1Click));
   BtnSblocca.Visible = false;
+  PreparaBottone(BtnAiuto, "?", 1008, Evento(this, &TFormMfat3::BtnAiutoClick));
+  BtnAiuto.Width = 30;
   LabelLunghezza.Caption = "Lung. 0/60";
   LabelLunghezza.SetBounds(10, 376, 120, 16);
 
@@ -274,6 +283,12 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   }
   BtnDataReg.OnClick = Evento(this, &TFormMfat3::BtnDataRegClick);
   BtnDataComp.OnClick = Evento(this, &TFormMfat3::BtnDataCompClick);
+  CheckBoxPagato.Caption = "Doc. incassato";
+  CheckBoxPagato.SetBounds(8, 250, 120, 17);
+  CheckBoxPagato.Enabled = false;  // the header's flag: changed in the header window only
+  LabelPagamento.Caption = " il ";
+  LabelPagamento.SetBounds(130, 251, 20, 16);
+  DateTimePickerPag.SetBounds(154, 248, 130, 22);
 
   // Page "Totali".
   struct Riga {
@@ -368,6 +383,8 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   JvSg.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
   JvSg.OnKeyDown = Evento(this, &TFormMfat3::JvSgKeyDown);
   JvSg.OnKeyUp = Evento(this, &TFormMfat3::JvSgKeyUp);
+  JvSg.PopupMenu = &PopupMenu1;
+  JvSg.OnDrawCell = Evento(this, &TFormMfat3::JvSgDrawCell);
 
   OnShow = Evento(this, &TFormMfat3::FormShow);
   OnClose = Evento(this, &TFormMfat3::FormClose);
@@ -401,6 +418,16 @@ void TFormMfat3::MostraStatoTotali() {
 void TFormMfat3::FormShow(TObject*) {
   ApplicaColoriFinestra(*this, &JvGradient1, &PanelPulsanti);
   ImpostaAspettoJvGriglia(JvSg);
+  ImpostaLarghezzeColonne();
+  JvSg.SetFocus();
+}
+
+void TFormMfat3::ImpostaLarghezzeColonne() {
+  if (CaricaLarghezzeColonne(JvSg, kNomeGrigliaDettaglio)) {
+    // Hidden costs stay hidden whatever was saved.
+    if (!VediCosti()) JvSg.ColWidths(colCosto) = 1;
+    return;
+  }
   const int w = JvSg.ClientWidth();
   // Shares of the grid width; the description takes the rest.
   const double quote[NUM_COLONNE_DETTAGLIO] = {0.03, 0.12, 0, 0.08, 0.05, 0.08, 0.09, 0.04, 0.04,
@@ -416,7 +443,23 @@ void TFormMfat3::FormShow(TObject*) {
   }
   // The description keeps room to be read; the columns beyond scroll.
   JvSg.ColWidths(colDescrizione) = std::max(w * 3 / 10, w - usata - 2);
-  JvSg.SetFocus();
+}
+
+void TFormMfat3::SalvaLarghezze1Click(TObject*) { SaveColJvSg(JvSg, kNomeGrigliaDettaglio); }
+
+void TFormMfat3::DefaultLarghezze1Click(TObject*) {
+  CancellaLarghezzeColonne(kNomeGrigliaDettaglio);
+  ImpostaLarghezzeColonne();
+  Changed();
+}
+
+void TFormMfat3::BtnAiutoClick(TObject*) { ApriGuida(PaginaGuidaDettaglio(static_cast<TipoDocumento>(DocAttivo.TipoDocAttivo))); }
+
+void TFormMfat3::PopupMenu1Popup(TObject*) {
+  const int c = JvSg.Col;
+  std::string titolo = static_cast<const TStringGrid&>(JvSg).Cells(c, 0);
+  if (!titolo.empty() && titolo[0] == '*') titolo.erase(0, 1);
+  PopDigitaFino1->Caption = "Digita fino a \"" + titolo + "\"";
 }
 
 void TFormMfat3::FormClose(TObject*, TCloseAction&) {
@@ -606,6 +649,7 @@ void ImpostaDettaglioDocumento() {
   f.CheckBoxCentesimo.Checked = TestataDoc.ModoTotali == 2 || TestataDoc.ModoTotali == 3;
   f.CentesimoApplicato = TestataDoc.ModoTotali == 2;
   f.GroupBoxDate.Visible = DocAttivo.TipoDocAttivo == 1 || DocAttivo.TipoDocAttivo == 5;
+  f.CheckBoxPagato.Caption = vendita ? "Doc. incassato" : "Doc. pagato";
   CaricaOpzioniDettaglio();
   f.ListinoPersonale1->Visible = vendita;
   f.ProduzioneManuale1->Visible = f.ProduzioneAutomatica1->Visible = vendita && ModuloProduzioneAttivo();
@@ -623,6 +667,14 @@ void AggiornaDettaglio(bool) {
 
 // ---------------------------------------------------------------------------------------------
 // Entry
+
+std::string PaginaGuidaDettaglio(TipoDocumento tipo) {
+  static const char* const pagine[] = {"vendite\\test3_fatture.html",   "vendite\\test3_ddt.html",
+                                       "vendite\\test3_ordini.html",    "vendite\\test3_preventivi.html",
+                                       "acquisti\\test3_fat_ac.html",   "acquisti\\test3_ddt_ac.html",
+                                       "acquisti\\test3_ord_forn.html"};
+  return pagine[tipo >= 1 && tipo <= 7 ? static_cast<int>(tipo) - 1 : 0];
+}
 
 std::string PaginaGuidaEntrata(TipoDocumento tipo, bool modifica) {
   static const char* const modifiche[] = {"vendite\\modifica_fatture.html",     "vendite\\modifica_ddt.html",

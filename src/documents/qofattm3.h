@@ -23,6 +23,7 @@
 #include <string>
 
 #include "archive/qoglFatt.h"
+#include "platform/gfx/GfxTypes.h"
 
 struct RecArchivio;
 class TFormMfat3;
@@ -129,6 +130,18 @@ bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t dest
 void MostraDettaglioDocumento(int32_t& passo, bool testata2Definita, bool testata2NelDettaglio);
 // Help page of the entry by kind and mode.
 std::string PaginaGuidaEntrata(TipoDocumento tipo, bool modifica);
+// The "Doc. pagato"/"Doc. incassato" box and the payment date from the header (shown only).
+void MostraPagamentoDettaglio();
+// Drawing of the lines: text colour by column (costs hidden: white), background from the row's
+// colour mark (even rows lighter, quantity and amount darker; the current row highlighted when
+// the setting asks), right-aligned numeric columns.
+TColor ColoreTestoDettaglio(int col, bool costiNascosti);
+TColor SfondoCellaDettaglio(TColor base, int col, int riga, bool rigaCorrente, bool evidenzia);
+bool ColonnaDettaglioADestra(int col);
+// Help page of the detail window by kind.
+std::string PaginaGuidaDettaglio(TipoDocumento tipo);
+// Name of the detail grid's width file.
+inline constexpr const char* kNomeGrigliaDettaglio = "JvSgDettaglio";
 
 // ---------------------------------------------------------------------------------------------
 // The resident detail window

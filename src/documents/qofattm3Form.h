@@ -34,6 +34,10 @@ class TFormMfat3 : public TForm {
       *ProduzioneAutomatica1;
   TMenuItem *Articoli1, *ListinoPersonale1;
   TMenuItem *Seriali1, *SerialiCarica1, *SerialiRicerca1, *SerialiApri1;
+  TMenuItem *SalvaLarghezze1, *DefaultLarghezze1;
+  // The grid's popup: "Digita fino a " + the current column's heading.
+  TPopupMenu PopupMenu1{this};
+  TMenuItem* PopDigitaFino1;
 
   // Bottom bar: the step buttons.
   TPanel PanelPulsanti{this};
@@ -45,6 +49,7 @@ class TFormMfat3 : public TForm {
   TButton BtnFatturaPA{&PanelPulsanti};
   TButton BtnAnnulla{&PanelPulsanti};
   TButton BtnSblocca{&PanelPulsanti};
+  TButton BtnAiuto{&PanelPulsanti};
   TButton BtnSeriali{&PanelPulsanti};
   TLabel LabelConverti{&PanelPulsanti};
   TButton BtnLire{&PanelPulsanti};
@@ -95,6 +100,10 @@ class TFormMfat3 : public TForm {
   TLabel LabelCompetenza{&GroupBoxDate};
   TDateTimePicker DateTimePickerComp{&GroupBoxDate};
   TButton BtnDataComp{&GroupBoxDate};
+  // "Doc. pagato" / "Doc. incassato": the header's flag and payment date, shown only.
+  TCheckBox CheckBoxPagato{&TabSheetVari};
+  TLabel LabelPagamento{&TabSheetVari};
+  TDateTimePicker DateTimePickerPag{&TabSheetVari};
 
   // Page "Testata 2": questions 4 on of the header (row r: question r + 4), when the kind's
   // parameters place the second header here.
@@ -177,4 +186,11 @@ class TFormMfat3 : public TForm {
   void OpzioniParametriClick(TObject* Sender);
   void StringGrid1ddKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void BtnDataCompClick(TObject* Sender);
+  void BtnAiutoClick(TObject* Sender);
+  void PopupMenu1Popup(TObject* Sender);
+  void SalvaLarghezze1Click(TObject* Sender);
+  void DefaultLarghezze1Click(TObject* Sender);
+  // Column widths: the saved ones when a width file exists, else the shares of the grid width.
+  void ImpostaLarghezzeColonne();
+  void JvSgDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
 };

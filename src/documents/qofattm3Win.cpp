@@ -13,6 +13,7 @@
 #include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
 #include "common/qoCartProg.h"
+#include "common/qoColori.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
@@ -29,6 +30,7 @@
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
 #include "masterdata/qoCateg.h"
+#include "platform/gfx/Canvas.h"
 #include "platform/os/Beep.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Process.h"
@@ -483,6 +485,23 @@ void CaricaDateDettaglio() {
   f.DateTimePickerComp.Date =
       DataOppureDocumento(TestataDoc.GiornoCompetenza, TestataDoc.MeseCompetenza, TestataDoc.AnnoCompetenza);
   f.DataDocAppenaVariata = false;
+  MostraPagamentoDettaglio();
+}
+
+void MostraPagamentoDettaglio() {
+  TFormMfat3& f = Fin();
+  const int tipo = DocAttivo.TipoDocAttivo;
+  const bool fattura = tipo == 1 || tipo == 5;
+  f.CheckBoxPagato.Checked = TestataDoc.Incassato != 0;
+  const bool data = fattura && f.CheckBoxPagato.Checked;
+  f.LabelPagamento.Visible = f.DateTimePickerPag.Visible = data;
+  if (TestataDoc.GiornoPag > 0 && TestataDoc.MesePag > 0)
+    f.DateTimePickerPag.Date = CodificaData(TestataDoc.GiornoPag, TestataDoc.MesePag, TestataDoc.AnnoPag);
+  else
+    f.DateTimePickerPag.Date = DataDocumento();
+  // Only an unposted purchase invoice of sub-type 2 or more may show it active.
+  f.DateTimePickerPag.Enabled =
+      data && tipo == 5 && TestataDoc.SottoTipo >= 2 && TestataDoc.Aggiornamenti == 0 && StatoTestata.DocumentoModificabile;
 }
 
 void AggiornaDateDettaglio() {
@@ -643,4 +662,60 @@ void TFormMfat3::OpzioniParametriClick(TObject*) {
   UltInsRighe.RicercaParteDescrOk = CheckBoxParteDescrizione.Checked;
   UltInsRighe.RicercaQtaPositivaOk = CheckBoxQtaPositiva.Checked;
   UltInsRighe.RiportaCodiceOk = CheckBoxRiportaCodice.Checked;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing of the lines
+
+TColor ColoreTestoDettaglio(int col, bool costiNascosti) {
+  switch (col) {
+    case colCodice:
+    case colDescrizione:
+      return clNavy;
+    case colSconto:
+      return clRed;
+    case colPrezzo:
+      return clMaroon;
+    case colColore:
+    case colDistinta:
+      return clWhite;
+    case colCosto:
+      return costiNascosti ? clWhite : clBlack;
+    default:
+      return clBlack;
+  }
+}
+
+TColor SfondoCellaDettaglio(TColor base, int col, int riga, bool rigaCorrente, bool evidenzia) {
+  if (rigaCorrente) return evidenzia ? ColoriFinestre.ColoreEvidenzia2 : base;
+  TColor c = base;
+  if (riga % 2 == 0) c = RegolaLuminosita(c, 15);
+  if (col == colQuantita || col == colImporto) c = RegolaLuminosita(c, -6);
+  return c;
+}
+
+bool ColonnaDettaglioADestra(int col) { return (col >= colQuantita && col <= colIva) || col == colCosto; }
+
+void TFormMfat3::JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {
+  // Headings, row numbers and the cell being typed keep the grid's own look.
+  if (ACol < 1 || ARow < 1 || (State & gdFocused) || !JvSg.Canvas) return;
+  TCanvas& cv = *JvSg.Canvas;
+  const TStringGrid& g = JvSg;
+  // The row's colour mark, when one was computed; white otherwise.
+  TColor base = clWhite;
+  const std::string& marca = g.Cells(colColore, ARow);
+  if (!TestoVuoto(marca)) {
+    bool errore = false;
+    const double v = LeggiNumero(marca, 0, errore);
+    if (!errore && v >= 0) base = static_cast<TColor>(static_cast<uint32_t>(v));
+  }
+  cv.Brush.Color = SfondoCellaDettaglio(base, ACol, ARow, ARow == g.Row, ParametriSys.EvidenziaRigaAttivaOk);
+  cv.Font.Color = ColoreTestoDettaglio(ACol, !ControllaAccessoCosti());
+  cv.FillRect(Rect);
+  const std::string& t = g.Cells(ACol, ARow);
+  if (t.empty()) return;
+  if (ColonnaDettaglioADestra(ACol))
+    cv.TextRect(Rect, Rect.Right - 3 - cv.TextWidth(t), Rect.Top + 2, t);
+  else
+    cv.TextRect(Rect, Rect.Left + 2, Rect.Top + 2, t);
 }
