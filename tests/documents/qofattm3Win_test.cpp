@@ -24,7 +24,12 @@
 #include "documents/qoFtDescForm.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
+#include "common/qoColori.h"
+#include "common/qoLarCol.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Graphics.h"
 #include "platform/os/Beep.h"
+#include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
 
@@ -613,6 +618,142 @@ TEST_F(DettaglioWinTest, ParametersPageKeepsTheLineEntryOptionsAndLaterCommandsS
   // Ctrl+Alt+L reaches the client's personal list, which answers as not yet available.
   EXPECT_TRUE(F().MainMenu1.IsShortCut('L', ssCtrl | ssAlt));
   EXPECT_EQ(Messaggi(), (std::vector<std::string>{"Funzione non ancora disponibile"}));
+}
+
+TEST_F(DettaglioWinTest, HelpPageByKind) {
+  const std::pair<TipoDocumento, const char*> casi[] = {
+      {static_cast<TipoDocumento>(1), "vendite\\test3_fatture.html"},
+      {static_cast<TipoDocumento>(2), "vendite\\test3_ddt.html"},
+      {static_cast<TipoDocumento>(3), "vendite\\test3_ordini.html"},
+      {static_cast<TipoDocumento>(4), "vendite\\test3_preventivi.html"},
+      {static_cast<TipoDocumento>(5), "acquisti\\test3_fat_ac.html"},
+      {static_cast<TipoDocumento>(6), "acquisti\\test3_ddt_ac.html"},
+      {static_cast<TipoDocumento>(7), "acquisti\\test3_ord_forn.html"}};
+  for (auto [tipo, pagina] : casi) EXPECT_EQ(PaginaGuidaDettaglio(tipo), pagina) << static_cast<int>(tipo);
+  EXPECT_EQ(F().BtnAiuto.Parent(), &F().PanelPulsanti);
+}
+
+TEST_F(DettaglioWinTest, SavedColumnWidthsComeBackAndDefaultsDropThem) {
+  F().ImpostaLarghezzeColonne();
+  const int predefinita = G().ColWidths(colCodice);
+  ASSERT_GT(predefinita, 0);
+  G().ColWidths(colCodice) = predefinita + 37;
+  G().ColWidths(colQuantita) = 55;
+  F().SalvaLarghezze1->Click();
+  ASSERT_TRUE(FileExists(CreaNomeLarghezzeColonne(kNomeGrigliaDettaglio)));
+  // The next showing takes the saved widths, not the shares.
+  G().ColWidths(colCodice) = 10;
+  G().ColWidths(colQuantita) = 10;
+  F().ImpostaLarghezzeColonne();
+  EXPECT_EQ(G().ColWidths(colCodice), predefinita + 37);
+  EXPECT_EQ(G().ColWidths(colQuantita), 55);
+  // "Default Larghezza Colonne" deletes the file and applies the shares again.
+  F().DefaultLarghezze1->Click();
+  EXPECT_FALSE(FileExists(CreaNomeLarghezzeColonne(kNomeGrigliaDettaglio)));
+  EXPECT_EQ(G().ColWidths(colCodice), predefinita);
+  EXPECT_EQ(G().ColWidths(colColore), 3);
+}
+
+TEST_F(DettaglioWinTest, PopupNamesTheCurrentColumnAndMovesTheEndColumn) {
+  Righe({{"A", "uno"}});
+  ImpostaDettaglioDocumento();
+  Vai(colIva, 1);
+  F().PopupMenu1.Popup(0, 0);
+  EXPECT_EQ(F().PopDigitaFino1->Caption, "Digita fino a \"IVA\"");
+  F().PopDigitaFino1->Click();
+  EXPECT_EQ(F().ColonnaFine, colIva);
+  EXPECT_EQ(C(colIva, 0), "*IVA");
+  // The heading that carries the mark is named without it.
+  F().PopupMenu1.Popup(0, 0);
+  EXPECT_EQ(F().PopDigitaFino1->Caption, "Digita fino a \"IVA\"");
+  Vai(colQuantita, 1);
+  F().PopupMenu1.Popup(0, 0);
+  EXPECT_EQ(F().PopDigitaFino1->Caption, "Digita fino a \"Quantità\"");
+}
+
+TEST_F(DettaglioWinTest, PaidBoxShowsTheHeaderFlagAndDate) {
+  struct Caso {
+    int tipo;
+    uint8_t incassato, sottoTipo, aggiornamenti;
+    bool modificabile;
+    const char* titolo;
+    bool dataVisibile, dataAttiva;
+  } casi[] = {
+      {1, 1, 11, 0, true, "Doc. incassato", true, false},  // sales invoice: shown only
+      {1, 0, 11, 0, true, "Doc. incassato", false, false},
+      {2, 1, 11, 0, true, "Doc. incassato", false, false},  // delivery notes have no date
+      {5, 1, 2, 0, true, "Doc. pagato", true, true},        // purchase invoice sub-type 2, not posted
+      {5, 1, 1, 0, true, "Doc. pagato", true, false},
+      {5, 1, 3, 1, true, "Doc. pagato", true, false},       // posted
+      {5, 1, 2, 0, false, "Doc. pagato", true, false},      // protected
+  };
+  for (const Caso& c : casi) {
+    DocAttivo.TipoDocAttivo = c.tipo;
+    TestataDoc = RecTestataDoc{};
+    TestataDoc.GiornoDoc = 10, TestataDoc.MeseDoc = 3, TestataDoc.AnnoDoc = 2024;
+    TestataDoc.GiornoPag = 20, TestataDoc.MesePag = 4, TestataDoc.AnnoPag = 2024;
+    TestataDoc.Incassato = c.incassato;
+    TestataDoc.SottoTipo = c.sottoTipo;
+    TestataDoc.Aggiornamenti = c.aggiornamenti;
+    StatoTestata.DocumentoModificabile = c.modificabile;
+    ImpostaDettaglioDocumento();
+    CaricaGrigliaDettaglio();
+    SCOPED_TRACE(c.tipo * 1000 + c.sottoTipo * 10 + c.aggiornamenti);
+    EXPECT_EQ(F().CheckBoxPagato.Caption, c.titolo);
+    EXPECT_EQ(F().CheckBoxPagato.Checked, c.incassato != 0);
+    EXPECT_FALSE(F().CheckBoxPagato.Enabled);
+    EXPECT_EQ(F().DateTimePickerPag.Visible, c.dataVisibile);
+    EXPECT_EQ(F().LabelPagamento.Visible, c.dataVisibile);
+    EXPECT_EQ(F().DateTimePickerPag.Enabled, c.dataAttiva);
+    EXPECT_EQ(F().DateTimePickerPag.Date, CodificaData(20, 4, 2024));
+  }
+}
+
+TEST_F(DettaglioWinTest, CellColoursAndAlignment) {
+  // Text colour by column; costs hidden are white like the two mark columns.
+  const std::tuple<int, bool, TColor> testi[] = {
+      {colCodice, false, clNavy},  {colDescrizione, false, clNavy}, {colSconto, false, clRed},
+      {colPrezzo, false, clMaroon}, {colQuantita, false, clBlack},  {colColore, false, clWhite},
+      {colDistinta, false, clWhite}, {colCosto, false, clBlack},    {colCosto, true, clWhite}};
+  for (auto [col, nascosti, colore] : testi) EXPECT_EQ(ColoreTestoDettaglio(col, nascosti), colore) << col;
+  for (int c = 1; c < NUM_COLONNE_DETTAGLIO; ++c)
+    EXPECT_EQ(ColonnaDettaglioADestra(c), (c >= colQuantita && c <= colIva) || c == colCosto) << c;
+  // Even rows lighter, quantity and amount darker, the current row highlighted only by the setting.
+  const TColor base = 0x808080;
+  EXPECT_EQ(SfondoCellaDettaglio(base, colCodice, 1, false, true), base);
+  EXPECT_EQ(SfondoCellaDettaglio(base, colCodice, 2, false, true), RegolaLuminosita(base, 15));
+  EXPECT_EQ(SfondoCellaDettaglio(base, colImporto, 1, false, true), RegolaLuminosita(base, -6));
+  EXPECT_EQ(SfondoCellaDettaglio(base, colQuantita, 2, false, true), RegolaLuminosita(RegolaLuminosita(base, 15), -6));
+  EXPECT_EQ(SfondoCellaDettaglio(base, colImporto, 2, true, true), ColoriFinestre.ColoreEvidenzia2);
+  EXPECT_EQ(SfondoCellaDettaglio(base, colImporto, 2, true, false), base);
+}
+
+TEST_F(DettaglioWinTest, DrawnCellsTakeTheRowMarkAndRightAlignNumbers) {
+  Righe({{"A", "uno"}, {"B", "due"}, {"C", "tre"}});
+  G().Cells(colColore, 3) = std::to_string(0x00C0FF);
+  G().Cells(colQuantita, 3) = "1";
+  G().Cells(colCodice, 3) = "C";
+  Vai(colCodice, 1);
+  ParametriSys.EvidenziaRigaAttivaOk = false;
+  TBitmap bmp(1400, 400);
+  for (int c : {colCodice, colQuantita}) G().PaintCell(bmp.Canvas(), c, 3);
+  const TRect q = G().CellRect(colQuantita, 3);
+  const TRect k = G().CellRect(colCodice, 3);
+  // Background from the row's mark (row 3 is odd: not lightened; quantity darker).
+  EXPECT_EQ(bmp.GetPixel(k.Right - 2, k.Bottom - 2), static_cast<TColor>(0x00C0FF));
+  EXPECT_EQ(bmp.GetPixel(q.Left + 1, q.Bottom - 2), RegolaLuminosita(0x00C0FF, -6));
+  // The quantity's digit lies at the right edge, the code's letter at the left.
+  auto inchiostro = [&](const TRect& r, int da, int a, TColor sfondo) {
+    for (int x = da; x < a; ++x)
+      for (int y = r.Top + 1; y < r.Bottom - 1; ++y)
+        if (bmp.GetPixel(x, y) != sfondo) return true;
+    return false;
+  };
+  const TColor sfondoQ = RegolaLuminosita(0x00C0FF, -6);
+  EXPECT_TRUE(inchiostro(q, q.Right - 14, q.Right, sfondoQ));
+  EXPECT_FALSE(inchiostro(q, q.Left, q.Left + (q.Right - q.Left) / 2, sfondoQ));
+  EXPECT_TRUE(inchiostro(k, k.Left, k.Left + 14, 0x00C0FF));
+  EXPECT_FALSE(inchiostro(k, k.Right - 14, k.Right, 0x00C0FF));
 }
 
 }  // namespace
