@@ -173,12 +173,12 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
                          {"Scelta Magazzini", ShortCut('M', scCtrl)},
                          {"Sposta Merce fra Magazzini", 0},
                          {"Stampa Etichette", VK_F11},
-                         {"Stampa Bozza", 0},
                          {"Word Interno", 0}};
   for (const Voce& v : daFare) {
     TMenuItem* m = Articoli1->Add(v.testo, [](TObject*) { FunzioneNonDisponibile(); });
     m->ShortCut = v.tasto;
   }
+  StampaBozza1 = Articoli1->Add("Stampa Bozza", [](TObject*) { StampaBozzaDettaglio(); });
   ListinoPersonale1 = Articoli1->Add("Listino Personale del Cliente", [](TObject*) { FunzioneNonDisponibile(); });
   ListinoPersonale1->ShortCut = ShortCut('L', scCtrl | scAlt);
   Seriali1 = MainMenu1.Items.Add("Seriali");

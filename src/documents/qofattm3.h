@@ -138,6 +138,10 @@ void MostraPagamentoDettaglio();
 TColor ColoreTestoDettaglio(int col, bool costiNascosti);
 TColor SfondoCellaDettaglio(TColor base, int col, int riga, bool rigaCorrente, bool evidenzia);
 bool ColonnaDettaglioADestra(int col);
+// "Stampa Bozza": the lines with the recipient block above and the totals below, through the text
+// preview (or the table print).
+void StampaBozzaDettaglio();
+std::string TestoTotaleBozza();
 // Help page of the detail window by kind.
 std::string PaginaGuidaDettaglio(TipoDocumento tipo);
 // Name of the detail grid's width file.

@@ -32,7 +32,7 @@ class TFormMfat3 : public TForm {
   TMenuItem *CancellaRiga1, *InserisciRiga1, *AzzeraTutto1, *ArticoloDuplicato1, *DigitaFino1, *SbloccaDoc1;
   TMenuItem *Righe1, *CopiaRighe1, *AggiungiRighe1, *IncollaDa1, *DescrizioneLunga1, *ProduzioneManuale1,
       *ProduzioneAutomatica1;
-  TMenuItem *Articoli1, *ListinoPersonale1;
+  TMenuItem *Articoli1, *ListinoPersonale1, *StampaBozza1;
   TMenuItem *Seriali1, *SerialiCarica1, *SerialiRicerca1, *SerialiApri1;
   TMenuItem *SalvaLarghezze1, *DefaultLarghezze1;
   // The grid's popup: "Digita fino a " + the current column's heading.

@@ -12,6 +12,8 @@
 #include "archive/qoglArtDoc.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
+#include "common/qoAntSt.h"
+#include "common/qoAntStForm.h"
 #include "common/qoCartProg.h"
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
@@ -19,6 +21,7 @@
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
 #include "common/qoTabell.h"
+#include "common/qoTestoTemp.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
@@ -718,4 +721,49 @@ void TFormMfat3::JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDra
     cv.TextRect(Rect, Rect.Right - 3 - cv.TextWidth(t), Rect.Top + 2, t);
   else
     cv.TextRect(Rect, Rect.Left + 2, Rect.Top + 2, t);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Proof print
+
+namespace {
+// Indent of the recipient block in the heading notes, to the right of the page.
+constexpr int kRientroDestinatarioBozza = 45;
+constexpr int kStampaBozzaDettaglio = 41;
+}  // namespace
+
+std::string TestoTotaleBozza() {
+  TFormMfat3& f = Fin();
+  std::string t = "Totale: " + TogliSpazi(f.LabelValImponibile.Caption);
+  // Only the figures the totals page shows.
+  if (f.LabelValImposta.Visible && !TestoVuoto(f.LabelValImposta.Caption)) t += " + " + TogliSpazi(f.LabelValImposta.Caption);
+  if (f.LabelValEsente.Visible && !TestoVuoto(f.LabelValEsente.Caption)) t += " + " + TogliSpazi(f.LabelValEsente.Caption);
+  return t + " = " + TogliSpazi(f.LabelValTotale.Caption);
+}
+
+void StampaBozzaDettaglio() {
+  TFormMfat3& f = Fin();
+  CopiaGrigliaAnteprima(f.JvSg);
+  const RecTestataDoc& h = TestataDoc;
+  const std::string rientro = "(" + std::string(kRientroDestinatarioBozza, ' ');
+  const std::string sotto = rientro + std::string(10, ' ');  // under the name, past "Spett.le: "
+  SvuotaTestoTemp();
+  AggiungiRigaTemp(rientro + "Spett.le: " + TogliSpazi(h.NomeDestinatario));
+  if (!TestoVuoto(h.NomeDestinatario2)) AggiungiRigaTemp(sotto + TogliSpazi(h.NomeDestinatario2));
+  AggiungiRigaTemp(sotto + TogliSpazi(h.Indirizzo));
+  std::string localita = TogliSpazi(h.Cap);
+  if (!TestoVuoto(h.Citta)) localita += (localita.empty() ? "" : " ") + TogliSpazi(h.Citta);
+  if (!TestoVuoto(h.Provincia)) localita += " (" + TogliSpazi(h.Provincia) + ")";
+  AggiungiRigaTemp(sotto + localita);
+  AggiungiRigaTemp("");
+  AggiungiRigaTemp("");
+  SalvaTestoTemp(49);
+  SvuotaTestoTemp();
+  AggiungiRigaTemp(TestoTotaleBozza());
+  SalvaTestoTemp(50);
+  TStringGrid& g = FinestraAnteprimaSt().StringGrid_st;
+  std::string flag;
+  const std::string titolo = TogliSpazi(h.NomeDocumento) + " " + TogliSpazi(h.NumeroDocTesto);
+  StampaDatiGrigliaNote(g, kStampaBozzaDettaglio, 0, 9, 0, ContaRigheUsate(), 0, {colCodice, colDescrizione, colUnita}, flag,
+                        titolo, true, true);
 }

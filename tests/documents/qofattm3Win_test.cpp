@@ -24,6 +24,8 @@
 #include "documents/qoFtDescForm.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
+#include "common/qoAntSt.h"
+#include "common/qoAntStForm.h"
 #include "common/qoColori.h"
 #include "common/qoLarCol.h"
 #include "platform/gfx/Canvas.h"
@@ -754,6 +756,55 @@ TEST_F(DettaglioWinTest, DrawnCellsTakeTheRowMarkAndRightAlignNumbers) {
   EXPECT_FALSE(inchiostro(q, q.Left, q.Left + (q.Right - q.Left) / 2, sfondoQ));
   EXPECT_TRUE(inchiostro(k, k.Left, k.Left + 14, 0x00C0FF));
   EXPECT_FALSE(inchiostro(k, k.Right - 14, k.Right, 0x00C0FF));
+}
+
+TEST_F(DettaglioWinTest, ProofPrintPutsTheRecipientAboveAndTheTotalsBelowTheLines) {
+  TestataDoc.NomeDestinatario = "Rossi Srl";
+  TestataDoc.NomeDestinatario2 = "Divisione Nord";
+  TestataDoc.Indirizzo = "Via Roma 1";
+  TestataDoc.Cap = "20100";
+  TestataDoc.Citta = "Milano";
+  TestataDoc.Provincia = "MI";
+  TestataDoc.NomeDocumento = "Fattura";
+  TestataDoc.NumeroDocTesto = "17";
+  Righe({{"A1", "Vite"}, {"B2", "Dado"}});
+  G().Cells(colCopia, 1) = "ZZCOPIA";  // beyond the last printed column
+  F().LabelValImponibile.Caption = "100,00";
+  F().LabelValImposta.Caption = "22,00";
+  F().LabelValImposta.Visible = true;
+  F().LabelValEsente.Caption = "5,00";
+  F().LabelValEsente.Visible = false;  // not shown: not in the sum
+  F().LabelValTotale.Caption = "122,00";
+  EXPECT_EQ(TestoTotaleBozza(), "Totale: 100,00 + 22,00 = 122,00");
+  F().LabelValEsente.Visible = true;
+  EXPECT_EQ(TestoTotaleBozza(), "Totale: 100,00 + 22,00 + 5,00 = 122,00");
+  std::string testo;
+  ModalDriver::Script("TFormAnteprimaSt", [&](TForm& f) {
+    auto& a = dynamic_cast<TFormAnteprimaSt&>(f);
+    testo = a.Editor.Text();
+    a.Button_esci.Click();
+  });
+  F().StampaBozza1->Click();
+  ASSERT_FALSE(testo.empty());
+  const std::string rientro = "(" + std::string(45, ' ');
+  const size_t titolo = testo.find("Fattura 17");
+  const size_t spett = testo.find(rientro + "Spett.le: Rossi Srl");
+  const size_t nome2 = testo.find("Divisione Nord");
+  const size_t via = testo.find("Via Roma 1");
+  const size_t citta = testo.find("20100 Milano (MI)");
+  const size_t riga = testo.find("Dado");
+  const size_t totale = testo.find("Totale: 100,00 + 22,00 + 5,00 = 122,00");
+  for (size_t p : {titolo, spett, nome2, via, citta, riga, totale}) ASSERT_NE(p, std::string::npos) << testo;
+  EXPECT_LT(titolo, spett);
+  EXPECT_LT(spett, nome2);
+  EXPECT_LT(nome2, via);
+  EXPECT_LT(via, citta);
+  EXPECT_LT(citta, riga);
+  EXPECT_LT(riga, totale);
+  EXPECT_EQ(testo.find("ZZCOPIA"), std::string::npos);
+  // The notes are the print's own: gone afterwards.
+  EXPECT_FALSE(FileExists(CreaNomeFileNote('1')));
+  EXPECT_FALSE(FileExists(CreaNomeFileNote('2')));
 }
 
 }  // namespace
