@@ -365,7 +365,9 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
                  {CheckBoxAggiornaQta, "Nella sostituzione aggiorna Q.tà e Sc.%"},
                  {CheckBoxParteDescrizione, "Consenti la ricerca con parte della descrizione "},
                  {CheckBoxQtaPositiva, "Ricerca solo gli articoli con quantità > 0"},
-                 {CheckBoxRiportaCodice, "Riporta il codice articolo digitato in inserimento"}};
+                 {CheckBoxRiportaCodice, "Riporta il codice articolo digitato in inserimento"},
+                 {CheckBoxInserisciNuovo, "Inserisci un nuovo articolo se il codice digitato non esiste"},
+                 {CheckBoxMaiuscolo, "Trasforma in maiuscolo codice e descrizione digitata"}};
   int alto = 84;
   for (Opzione& o : opzioni) {
     o.box.Caption = o.testo;
@@ -543,6 +545,7 @@ int ContaRigheUsate() {
 }
 
 void CaricaGrigliaDettaglio() {
+  const bool maiuscolo = F().CheckBoxMaiuscolo.Checked;
   TFormMfat3& f = F();
   TStringGrid& g = f.JvSg;
   const int righe = ContaRighe();
@@ -562,8 +565,8 @@ void CaricaGrigliaDettaglio() {
     riga->Importo = quantita * prezzo * CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3);
     std::vector<std::string> v(NUM_COLONNE_DETTAGLIO);
     v[colNumero] = std::to_string(r);
-    v[colCodice] = l.Codice;
-    v[colDescrizione] = l.Descrizione;
+    v[colCodice] = maiuscolo ? Maiuscolo(l.Codice) : l.Codice;
+    v[colDescrizione] = maiuscolo ? Maiuscolo(l.Descrizione) : l.Descrizione;
     v[colQuantita] = FormattaNumero(ParametriSys.FormatoQuantita, true, quantita);
     v[colSconto] = FormattaScontiTesto(l.Sconto2, l.Sconto3, l.Sconto1);
     v[colPrezzo] = FormattaNumero(fmtPrezzo, true, prezzo);

@@ -122,6 +122,9 @@ class TFormMfat3 : public TForm {
   TCheckBox CheckBoxParteDescrizione{&TabSheetParametri};
   TCheckBox CheckBoxQtaPositiva{&TabSheetParametri};
   TCheckBox CheckBoxRiportaCodice{&TabSheetParametri};
+  // Kept apart for sales and for purchase kinds.
+  TCheckBox CheckBoxInserisciNuovo{&TabSheetParametri};
+  TCheckBox CheckBoxMaiuscolo{&TabSheetParametri};
 
   // The lines.
   TStringGrid JvSg{this};

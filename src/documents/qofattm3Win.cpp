@@ -642,21 +642,32 @@ void TFormMfat3::StringGrid1ddKeyDown(TObject*, uint16_t& Key, TShiftState) {
 // ---------------------------------------------------------------------------------------------
 // Page "Parametri"
 
+namespace {
+// The options kept apart for the two sides: sales in one pair of remembered values, purchases in
+// the other.
+bool& InserisciNuovoDelLato(bool vendita) { return vendita ? UltFattm3.Fattm3Val4 : UltFattm3.Fattm3Val6; }
+bool& MaiuscoloDelLato(bool vendita) { return vendita ? UltFattm3.Fattm3Val9 : UltFattm3.Fattm3Val10; }
+
+std::vector<TCheckBox*> BoxOpzioni(TFormMfat3& f) {
+  return {&f.CheckBoxParteCodice, &f.CheckBoxAggiornaQta, &f.CheckBoxParteDescrizione, &f.CheckBoxQtaPositiva,
+          &f.CheckBoxRiportaCodice, &f.CheckBoxInserisciNuovo, &f.CheckBoxMaiuscolo};
+}
+}  // namespace
+
 void CaricaOpzioniDettaglio() {
   TFormMfat3& f = Fin();
   // Loading must not write back what it just read.
   const TNotifyEvent scrivi = f.CheckBoxParteCodice.OnClick;
-  for (TCheckBox* b : {&f.CheckBoxParteCodice, &f.CheckBoxAggiornaQta, &f.CheckBoxParteDescrizione, &f.CheckBoxQtaPositiva,
-                       &f.CheckBoxRiportaCodice})
-    b->OnClick = nullptr;
+  for (TCheckBox* b : BoxOpzioni(f)) b->OnClick = nullptr;
+  const bool vendita = DocumentoVendita();
   f.CheckBoxParteCodice.Checked = UltInsRighe.RicercaParteCodiceOk;
   f.CheckBoxAggiornaQta.Checked = UltInsRighe.AggiornaQtaScontoOk;
   f.CheckBoxParteDescrizione.Checked = UltInsRighe.RicercaParteDescrOk;
   f.CheckBoxQtaPositiva.Checked = UltInsRighe.RicercaQtaPositivaOk;
   f.CheckBoxRiportaCodice.Checked = UltInsRighe.RiportaCodiceOk;
-  for (TCheckBox* b : {&f.CheckBoxParteCodice, &f.CheckBoxAggiornaQta, &f.CheckBoxParteDescrizione, &f.CheckBoxQtaPositiva,
-                       &f.CheckBoxRiportaCodice})
-    b->OnClick = scrivi;
+  f.CheckBoxInserisciNuovo.Checked = InserisciNuovoDelLato(vendita);
+  f.CheckBoxMaiuscolo.Checked = MaiuscoloDelLato(vendita);
+  for (TCheckBox* b : BoxOpzioni(f)) b->OnClick = scrivi;
 }
 
 void TFormMfat3::OpzioniParametriClick(TObject*) {
@@ -665,6 +676,9 @@ void TFormMfat3::OpzioniParametriClick(TObject*) {
   UltInsRighe.RicercaParteDescrOk = CheckBoxParteDescrizione.Checked;
   UltInsRighe.RicercaQtaPositivaOk = CheckBoxQtaPositiva.Checked;
   UltInsRighe.RiportaCodiceOk = CheckBoxRiportaCodice.Checked;
+  const bool vendita = DocumentoVendita();
+  InserisciNuovoDelLato(vendita) = CheckBoxInserisciNuovo.Checked;
+  MaiuscoloDelLato(vendita) = CheckBoxMaiuscolo.Checked;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -807,4 +807,35 @@ TEST_F(DettaglioWinTest, ProofPrintPutsTheRecipientAboveAndTheTotalsBelowTheLine
   EXPECT_FALSE(FileExists(CreaNomeFileNote('2')));
 }
 
+TEST_F(DettaglioWinTest, NewItemAndUpperCaseOptionsAreKeptPerSide) {
+  UltFattm3 = RecUltimaFattm3{};
+  DocAttivo.TipoDocAttivo = 1;
+  ImpostaDettaglioDocumento();
+  EXPECT_TRUE(F().CheckBoxInserisciNuovo.Checked);
+  EXPECT_FALSE(F().CheckBoxMaiuscolo.Checked);
+  F().CheckBoxInserisciNuovo.Checked = false;
+  F().CheckBoxMaiuscolo.Checked = true;
+  // A purchase kind has its own pair, untouched by the sales choice.
+  DocAttivo.TipoDocAttivo = 5;
+  ImpostaDettaglioDocumento();
+  EXPECT_TRUE(F().CheckBoxInserisciNuovo.Checked);
+  EXPECT_FALSE(F().CheckBoxMaiuscolo.Checked);
+  DocAttivo.TipoDocAttivo = 2;
+  ImpostaDettaglioDocumento();
+  EXPECT_FALSE(F().CheckBoxInserisciNuovo.Checked);
+  EXPECT_TRUE(F().CheckBoxMaiuscolo.Checked);
+  // With upper-casing on, the grid shows code and description in capitals.
+  Righe({{"ab1", "vite zincata"}});
+  CopiaGrigliaInRighe(false);
+  CaricaGrigliaDettaglio();
+  EXPECT_EQ(C(colCodice, 1), "AB1");
+  EXPECT_EQ(C(colDescrizione, 1), "VITE ZINCATA");
+  F().CheckBoxMaiuscolo.Checked = false;
+  Righe({{"ab1", "vite zincata"}});
+  CopiaGrigliaInRighe(false);
+  CaricaGrigliaDettaglio();
+  EXPECT_EQ(C(colCodice, 1), "ab1");
+  EXPECT_EQ(C(colDescrizione, 1), "vite zincata");
+}
+
 }  // namespace
