@@ -207,7 +207,7 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   PreparaBottone(BtnSeriali, "Num. Seriali", 832, [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); });
   PreparaBottone(BtnSblocca, "Sblocca", 920, Evento(this, &TFormMfat3::SbloccaDoc1Click));
   BtnSblocca.Visible = false;
-  PreparaBottone(BtnAiuto, "?", 1008, Evento(this, &TFormMfat3::BtnAiutoClick));
+  PreparaBottone(BtnAiuto, "?", 566, Evento(this, &TFormMfat3::BtnAiutoClick));
   BtnAiuto.Width = 30;
   LabelLunghezza.Caption = "Lung. 0/60";
   LabelLunghezza.SetBounds(10, 376, 120, 16);
@@ -289,6 +289,7 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   LabelPagamento.Caption = " il ";
   LabelPagamento.SetBounds(130, 251, 20, 16);
   DateTimePickerPag.SetBounds(154, 248, 130, 22);
+  LabelPagamento.Visible = DateTimePickerPag.Visible = false;  // only for a paid invoice
 
   // Page "Totali".
   struct Riga {
