@@ -929,16 +929,18 @@ namespace {
 bool AggiornandoStato = false;
 }  // namespace
 
-void TFormMfat1::CheckBox1Click(TObject*) {
-  if (AggiornandoStato || !Tracciamento || !CheckBox1.Enabled) return;
+// The print marks (box 1) and the postings (box 2) edited in the postings window; a delivery note's
+// postings are only on or off, without a window.
+void TFormMfat1::CambiaStatoDocumento(TCheckBox& casella, uint8_t& stato, bool aggiornamenti) {
+  if (AggiornandoStato || !Tracciamento || !casella.Enabled) return;
   AggiornandoStato = true;
-  uint8_t valore = StatoTestata.StatoStampaDoc;
-  if (ServiziTestata.ModificaStatoDocumento) {
-    if (ServiziTestata.ModificaStatoDocumento(valore, false)) StatoTestata.StatoStampaDoc = valore;
+  uint8_t valore = stato;
+  if (ServiziTestata.ModificaStatoDocumento && !(aggiornamenti && TipoIn({2, 6}))) {
+    if (ServiziTestata.ModificaStatoDocumento(valore, aggiornamenti)) stato = valore;
   } else {
-    StatoTestata.StatoStampaDoc = valore ? 0 : 1;
+    stato = valore ? 0 : 1;
   }
-  CheckBox1.Checked = StatoTestata.StatoStampaDoc != 0;
+  casella.Checked = stato != 0;
   AggiornandoStato = false;
   StatoTestata.DocumentoVariato = true;
   AggiornaEtichetteStato();
@@ -946,22 +948,10 @@ void TFormMfat1::CheckBox1Click(TObject*) {
   AggiornaAbilitazione();
 }
 
+void TFormMfat1::CheckBox1Click(TObject*) { CambiaStatoDocumento(CheckBox1, StatoTestata.StatoStampaDoc, false); }
+
 void TFormMfat1::CheckBox2Click(TObject*) {
-  if (AggiornandoStato || !Tracciamento || !CheckBox2.Enabled) return;
-  AggiornandoStato = true;
-  uint8_t valore = StatoTestata.StatoAggiornamentiDoc;
-  if (ServiziTestata.ModificaStatoDocumento && !TipoIn({2, 6})) {
-    if (ServiziTestata.ModificaStatoDocumento(valore, true)) StatoTestata.StatoAggiornamentiDoc = valore;
-  } else {
-    // A delivery note is posted or not: no window.
-    StatoTestata.StatoAggiornamentiDoc = valore ? 0 : 1;
-  }
-  CheckBox2.Checked = StatoTestata.StatoAggiornamentiDoc != 0;
-  AggiornandoStato = false;
-  StatoTestata.DocumentoVariato = true;
-  AggiornaEtichetteStato();
-  AggiornaModificabilita();
-  AggiornaAbilitazione();
+  CambiaStatoDocumento(CheckBox2, StatoTestata.StatoAggiornamentiDoc, true);
 }
 
 void TFormMfat1::Label_c3Click(TObject*) {

@@ -193,6 +193,7 @@ class TFormMfat1 : public TForm {
   void ComboCategoriaSelect(TObject* Sender);
   void CheckBox1Click(TObject* Sender);
   void CheckBox2Click(TObject* Sender);
+  void CambiaStatoDocumento(TCheckBox& casella, uint8_t& stato, bool aggiornamenti);
   void Label_c3Click(TObject* Sender);
   void BitBtn_Testata2Click(TObject* Sender);
   void BitBtn_DettaglioClick(TObject* Sender);
