@@ -37,6 +37,7 @@
 #include "shell/qoSavPer.h"
 #include "shell/qoDirLav.h"
 #include "masterdata/qoCateg.h"
+#include "shell/qoDatSys.h"
 #include "shell/qoinizia.h"
 #include "warehouse/qoCanPnM.h"
 #include "documents/qoFtDesc.h"
@@ -58,6 +59,7 @@ void RegistraServiziAvvio() {
     testo = FormattaCategoriaNumeroNome(tipo, n, modo);
   };
   s.RiduciFileLog = [] { RiduciFileLog(); };
+  s.ApriDatiSistema = [](int solo, int complete) { ApriDatiSistema(solo != 0, complete != 0); };
   s.AggiornaCaptionCategorie = f(&TForm1::AggiornaDidascalieCategorie);
   s.AggiornaMenuArchivi = f(&TForm1::AggiornaMenuArchivi);
   s.RipristinaFinestraPrincipale = [] {
