@@ -37,7 +37,7 @@
 
 namespace {
 
-constexpr int kLarghezza = 680;
+constexpr int kLarghezza = 780;
 constexpr int kAltezza = 560;
 
 const char* const kDidascalieArr[kRigheArrotondamento] = {
@@ -162,7 +162,7 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   BitBtn_Annulla.Cancel = true;
   Casella(CheckBox_AttPar, "Modifica", 372, 12, 80);
   CheckBox_AttPar.OnClick = Evento(this, &TFormDatSys::VisibilitaClick);
-  Casella(CheckBox_Aiuto, "Note di aiuto", 560, 12, 110);
+  Casella(CheckBox_Aiuto, "Note di aiuto", 660, 12, 110);
   Panel1n.Top = kAltezza;
   Panel_Aiuto.Top = kAltezza - 100;
   Panel_Aiuto.Align = alBottom;
@@ -175,7 +175,7 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   Panel_Origine.Align = alBottom;
   Panel_Origine.Height = 20;
   Panel_Origine.BevelOuter = bvNone;
-  Etichetta(Label_Origine, "Origine :   ", 8, 4, 660);
+  Etichetta(Label_Origine, "Origine :   ", 8, 4, 760);
 
   PageControl1.Align = alClient;
   const std::pair<TTabSheet*, const char*> pagine[] = {
@@ -232,13 +232,13 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   CheckBox_prod.OnClick = Evento(this, &TFormDatSys::CheckBox_prodClick);
   // ---- "Predefiniti": right column
   GroupBox_Segnala.Caption = "Segnalare con un messaggio ...";
-  Posa(GroupBox_Segnala, 346, 4, 322, 84);
+  Posa(GroupBox_Segnala, 440, 4, 330, 84);
   Casella(CheckBox_ScDiff, "Se viene scaricata o contabilizzata una fattura differita", 8, 18, 310);
-  Casella(CheckBox24, "Se il prezzo di vendita è minore o uguale al costo di acquisto", 8, 38, 310);
+  Casella(CheckBox24, "Se il prezzo di vendita è minore o uguale al costo di acquisto", 8, 38, 318);
   Casella(CheckBox11, "L'inserimento dell'anagrafica", 8, 58, 310);
   for (TCheckBox* c : {&CheckBox_ScDiff, &CheckBox24, &CheckBox11}) conNota(*c);
   GroupBox_Gestire.Caption = "Gestire:";
-  Posa(GroupBox_Gestire, 436, 92, 232, 236);
+  Posa(GroupBox_Gestire, 440, 92, 330, 236);
   const std::pair<TCheckBox*, const char*> gestire[] = {
       {&CheckBox_TabPrz, "La Tabella dei Prezzi x Quantità"},
       {&CheckBox_TabUnc, "Tabella unica per ogni articolo"},
