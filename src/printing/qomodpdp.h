@@ -190,10 +190,13 @@ void AzzeraModello();
 // itself when none or when it exists as written.
 std::string TrovaFileModello(const std::string& percorso);
 
-// When nomeModello is not blank: loads the layout documents folder + name with the extension
-// estensione, then copies TitoloDomandaTestata(1..33), each cut to 20 characters, into the
-// question titles of the current kind's document parameters.
-void CaricaNomiCampiModello(const std::string& nomeModello, const std::string& estensione);
+// CaricaNomiCampiModello (documents/qoSysFatStampa.h), which the document windows call through
+// their printing services: when nomeModello is not blank, loads the layout documents folder +
+// name with the extension estensione, then copies TitoloDomandaTestata(1..33), each cut to 20
+// characters, into the question titles of the current kind's document parameters.
+void CopiaNomiCampiModello(const std::string& nomeModello, const std::string& estensione);
+// Puts this unit's routines into the document windows' printing services (at start-up).
+void RegistraServiziModello();
 
 // ---------------------------------------------------------------------------------------------
 // Captions of item n (1-based); "-" for an item without one. They follow ModelloAttivo.TipoModello
