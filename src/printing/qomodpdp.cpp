@@ -388,16 +388,6 @@ bool IntestazioneValida(const std::string& riga) { return riga == IntestazioneMo
 // ---------------------------------------------------------------------------------------------
 // Reading and writing
 
-std::string TrovaFileModello(const std::string& percorso) {
-  if (percorso.empty() || FileExists(percorso)) return percorso;
-  const std::string nome = ExtractFileName(percorso);
-  if (nome.empty() || nome.find_first_of("*?") != std::string::npos) return percorso;
-  const std::string cartella = ExtractFilePath(percorso);
-  for (const TFileInfo& f : ListFolder(cartella.empty() ? "." : cartella, nome, lfFiles, true))
-    return cartella + f.Name;
-  return percorso;
-}
-
 bool LeggiFileModello(const std::string& percorso, bool soloNote) {
   R& m = ParametriModello;
   if (soloNote)
@@ -405,7 +395,7 @@ bool LeggiFileModello(const std::string& percorso, bool soloNote) {
   else
     AzzeraModello();
   TQorTextFile f;
-  if (!f.OpenRead(TrovaFileModello(percorso))) {
+  if (!f.OpenRead(percorso)) {
     ControllaIoLettura("");
     return false;
   }
@@ -446,14 +436,13 @@ bool SalvaModello(const std::string& percorso) {
   w.Testo_.reserve(200000);
   w.Testo(IntestazioneModello);
   ScriviRigheTabella(w, ParametriModello, Tabella().Righe);
-  const std::string destinazione = TrovaFileModello(percorso);
   bool ok = false;
   try {
-    ok = ScriviFileArchivio(destinazione, w.Testo_, "SalvaModello");
+    ok = ScriviFileArchivio(percorso, w.Testo_, "SalvaModello");
   } catch (const EInOutError&) {
     ok = false;  // written aside: the old layout is whole
   }
-  if (!ok) MostraErrore("Impossibile salvare il file " + destinazione);
+  if (!ok) MostraErrore("Impossibile salvare il file " + percorso);
   return ok;
 }
 

@@ -176,8 +176,8 @@ extern RecNomiSpese NomiSpese;
 void CaricaModello(const std::string& percorso);
 // With soloNote only Annotazioni is cleared and read, the rest of the layout stays as it is.
 // True when the file could be opened, whatever its content; a wrong first line shows "File
-// parametri errato" and leaves the defaults. The file's name is matched without regard to case
-// when the exact name is missing.
+// parametri errato" and leaves the defaults. Like every file name, the layout's is matched without
+// regard to case ("Fattura def" opens "Fattura Def.Pdp"), and a save under another case replaces it.
 bool LeggiFileModello(const std::string& percorso, bool soloNote);
 // The description of a layout file; empty when it does not open or has a wrong first line.
 std::string LeggiAnnotazioniModello(const std::string& percorso);
@@ -186,9 +186,6 @@ std::string LeggiAnnotazioniModello(const std::string& percorso);
 bool SalvaModello(const std::string& percorso);
 // Every value to its default.
 void AzzeraModello();
-// The path of an existing file whose name matches percorso's without regard to case; percorso
-// itself when none or when it exists as written.
-std::string TrovaFileModello(const std::string& percorso);
 
 // CaricaNomiCampiModello (documents/qoSysFatStampa.h), which the document windows call through
 // their printing services: when nomeModello is not blank, loads the layout documents folder +
