@@ -554,4 +554,249 @@ TEST_F(ModelloTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(ListFolder(dir + "Dati", "*").size(), 1u);  // nothing left aside
 }
 
+TEST_F(ModelloTest, HeaderCaptionsFollowTheLayoutKindAndTheDocumentKind) {
+  OpzioniComuni.TitoloPreventivi = "Offerta";
+  NomiSpese.Trasporto = "Porto";
+  NomiSpese.SpeseVarie = "Imballo";
+  NomiSpese.SpeseBolli = "Bollo";
+  NomiSpese.Ritenuta = "Rit.";
+  NomiSpese.Contributi = "Cassa";
+  ParametriSys.IvaPerCassaOk = true;
+  const struct {
+    int modello;
+    TipoDocumento tipo;
+    int n;
+    const char* titolo;
+  } casi[] = {
+      {0, 1, 1, "Nome destinatario"},
+      {0, 1, 4, "CAP/Città/Pr destinatario"},
+      {0, 1, 5, "Nome dest. merce"},
+      {0, 6, 7, "Città dest. merce"},
+      {0, 5, 5, "-"},  // purchase invoices carry no goods destination
+      {0, 5, 7, "-"},
+      {0, 1, 8, "Tipo Documento"},
+      {0, 4, 8, "Tipo Offerta"},
+      {0, 1, 9, "Numero Fattura"},
+      {0, 5, 9, "Numero Fattura"},
+      {0, 2, 9, "Numero Ddt"},
+      {0, 6, 9, "Numero Ddt"},
+      {0, 3, 9, "Numero riferimento"},
+      {0, 7, 9, "Numero riferimento"},
+      {0, 4, 9, "Numero documento trasferito"},
+      {0, 1, 10, "Data Fattura"},
+      {0, 2, 10, "Data Ddt"},
+      {0, 3, 10, "Data"},
+      {0, 4, 10, "Data"},
+      {0, 1, 18, "Sconro 2 %"},
+      {0, 1, 20, "Porto"},
+      {0, 1, 22, "Imballo"},
+      {0, 1, 24, "Bollo"},
+      {0, 1, 25, "Cassa %"},
+      {0, 5, 26, "Rit. %"},
+      {0, 2, 25, "-"},
+      {0, 3, 26, "-"},
+      {0, 1, 29, "Annotazione IVA \"per cassa\""},
+      {0, 2, 29, "-"},
+      {0, 1, 34, "Provincia destinatario"},
+      {0, 1, 35, "-"},
+      {0, 1, 60, "-"},
+      {0, 1, 0, "-"},
+      {1, 1, 1, "Nome"},
+      {1, 1, 2, "-"},
+      {2, 1, 2, "Cont. Nome"},
+      {1, 1, 4, "Città"},
+      {1, 1, 5, "Zona"},
+      {2, 1, 5, "Importo in lettere"},
+      {1, 1, 9, "Numero"},
+      {2, 1, 10, "Data"},
+      {1, 1, 13, "Numero Pagina"},
+      {2, 1, 14, "Scritta * * * SEGUE * * *"},
+      {1, 1, 8, "-"},
+      {2, 1, 20, "-"},
+  };
+  for (const auto& c : casi) {
+    ModelloAttivo.TipoModello = c.modello;
+    DocAttivo.TipoDocAttivo = c.tipo;
+    EXPECT_EQ(TitoloVoceTestata(c.n), c.titolo) << "modello " << c.modello << " tipo " << c.tipo << " voce " << c.n;
+  }
+  ParametriSys.IvaPerCassaOk = false;
+  ModelloAttivo.TipoModello = 0;
+  DocAttivo.TipoDocAttivo = 1;
+  EXPECT_EQ(TitoloVoceTestata(29), "-");
+}
+
+TEST_F(ModelloTest, LineAndTotalsCaptions) {
+  NomiSpese.Ritenuta = "Ritenuta";
+  NomiSpese.Contributi = "Enasarco";
+  ParametriModello.CampoAggiuntivoDettaglio = "Peso";
+  const struct {
+    int modello;
+    bool dettaglio;
+    int n;
+    const char* titolo;
+  } casi[] = {
+      {0, true, 1, "Codice Articolo"},
+      {0, true, 17, "Importo scontato in Lire"},
+      {0, true, 18, "Peso"},
+      {0, true, 20, "Importo IVA compresa"},
+      {0, true, 21, "-"},
+      {0, true, 27, "Cat. Merceologica"},
+      {0, true, 28, "Categoria A"},
+      {0, true, 29, "Categoria B"},
+      {0, true, 30, "Cat. C o Magazzino"},
+      {0, true, 31, "Annotazioni nel dettaglio"},
+      {0, true, 33, "-"},
+      {1, true, 3, "Quantità"},
+      {2, true, 2, "Descrizione articolo"},
+      {2, true, 1, "-"},
+      {2, true, 3, "-"},
+      {0, false, 1, "Aliquota IVA 1"},
+      {0, false, 5, "Totale imponibile 2"},
+      {0, false, 12, "Totale imposta 4"},
+      {0, false, 15, "TOTALE documento"},
+      {0, false, 20, "TOTALE in Lire"},
+      {0, false, 24, "TOTALE imponibile in Lire"},
+      {0, false, 25, "TOTALE imposta in Lire"},
+      {0, false, 26, "TOTALE Enasarco"},
+      {0, false, 27, "TOTALE Ritenuta"},
+      {0, false, 30, "Descrizione IVA 1"},
+      {0, false, 33, "Descrizione IVA 4"},
+      {0, false, 35, "Acconti a detrarre"},
+      {0, false, 36, "-"},
+      {1, false, 13, "TOTALE imponibile"},
+      {1, false, 18, "TOTALE IVA esente"},
+      {1, false, 19, "-"},
+      {1, false, 20, "TOTALE in Lire"},
+      {1, false, 23, "-"},
+      {1, false, 25, "TOTALE imposta in Lire"},
+      {1, false, 26, "-"},
+      {1, false, 1, "-"},
+      {2, false, 15, "TOTALE documento"},
+      {2, false, 13, "-"},
+  };
+  for (const auto& c : casi) {
+    ModelloAttivo.TipoModello = c.modello;
+    EXPECT_EQ(c.dettaglio ? TitoloVoceDettaglio(c.n) : TitoloVoceTotali(c.n), c.titolo)
+        << "modello " << c.modello << (c.dettaglio ? " dettaglio " : " totali ") << c.n;
+  }
+  ModelloAttivo.TipoModello = 0;
+  ParametriModello.CampoAggiuntivoDettaglio = "";
+  EXPECT_EQ(TitoloVoceDettaglio(18), "Campo aggiuntivo dettaglio");
+}
+
+TEST_F(ModelloTest, QuestionCaptionsComeFromTheLayoutOrTheKind) {
+  for (int n = 1; n <= NUM_DATI_TESTATA_DOC; ++n)
+    ParametriDocumento.DatiTestataDoc[n - 1].DidascaliaDato = "Tipo " + std::to_string(n);
+  ParametriDocumento.DoppiaLunghezza = true;  // 30 questions in use
+  ParametriModello.NomiTestata2[3] = "Vettore";
+  // The first three names blank: the kind's titles up to the questions in use.
+  EXPECT_EQ(TitoloDomandaTestata(1), "Tipo 1");
+  EXPECT_EQ(TitoloDomandaTestata(4), "Tipo 4");
+  EXPECT_EQ(TitoloDomandaTestata(30), "Tipo 30");
+  EXPECT_EQ(TitoloDomandaTestata(31), "");
+  ParametriDocumento.DoppiaLunghezza = false;
+  EXPECT_EQ(TitoloDomandaTestata(33), "Tipo 33");
+  // One of the first three named: the layout's names for all.
+  ParametriModello.NomiTestata2[2] = "Porto";
+  EXPECT_EQ(TitoloDomandaTestata(1), "");
+  EXPECT_EQ(TitoloDomandaTestata(3), "Porto");
+  EXPECT_EQ(TitoloDomandaTestata(4), "Vettore");
+  EXPECT_EQ(TitoloDomandaTestata(0), "-");
+  EXPECT_EQ(TitoloDomandaTestata(34), "-");
+}
+
+TEST_F(ModelloTest, ChargeNamesComeFromTheSharedSettingsByKind) {
+  ForceDirectories(dir + "Dati");
+  ParametriMulti.NomiSpeseVendite = "Porto|| Bolli |  |Cassa prev.|";
+  ParametriMulti.NomiSpeseAcquisti = "Nolo|Varie";
+  ASSERT_TRUE(SalvaParametriMulti());
+  AzzeraParametriMulti();
+  const struct {
+    TipoDocumento tipo;
+    RecNomiSpese attesi;
+  } casi[] = {
+      {1, {"Porto", "Spese varie", "Bolli", "Ritenuta d'Acc.", "Cassa prev."}},
+      {4, {"Porto", "Spese varie", "Bolli", "Ritenuta d'Acc.", "Cassa prev."}},
+      {5, {"Nolo", "Varie", "Spese bolli", "Ritenuta d'Acc.", "Contributi"}},
+  };
+  for (const auto& c : casi) {
+    DocAttivo.TipoDocAttivo = c.tipo;
+    NomiSpese = RecNomiSpese{"x", "x", "x", "x", "x"};
+    CaricaNomiSpese();
+    EXPECT_EQ(NomiSpese.Trasporto, c.attesi.Trasporto) << c.tipo;
+    EXPECT_EQ(NomiSpese.SpeseVarie, c.attesi.SpeseVarie) << c.tipo;
+    EXPECT_EQ(NomiSpese.SpeseBolli, c.attesi.SpeseBolli) << c.tipo;
+    EXPECT_EQ(NomiSpese.Ritenuta, c.attesi.Ritenuta) << c.tipo;
+    EXPECT_EQ(NomiSpese.Contributi, c.attesi.Contributi) << c.tipo;
+  }
+}
+
+TEST_F(ModelloTest, TheLayoutsQuestionNamesGoIntoTheDocumentParameters) {
+  RecParametriModello m;
+  m.NomiTestata2[0] = "Aspetto esteriore dei beni";  // 26 characters
+  m.NomiTestata2[1] = "Vettore";
+  ParametriModello = m;
+  ASSERT_TRUE(SalvaModello(dir + "Dati/Fattura Def.Pdp"));
+  AzzeraModello();
+  for (int n = 1; n <= NUM_DATI_TESTATA_DOC; ++n)
+    ParametriDocumento.DatiTestataDoc[n - 1].DidascaliaDato = "Vecchia " + std::to_string(n);
+
+  // Reached as the document windows reach it; a blank name changes nothing.
+  RegistraServiziModello();
+  CaricaNomiCampiModello("  ", "Pdp");
+  EXPECT_EQ(ParametriDocumento.DatiTestataDoc[0].DidascaliaDato, "Vecchia 1");
+  CaricaNomiCampiModello("Fattura def", "Pdp");
+  EXPECT_EQ(ParametriDocumento.DatiTestataDoc[0].DidascaliaDato, "Aspetto esteriore de");
+  EXPECT_EQ(ParametriDocumento.DatiTestataDoc[1].DidascaliaDato, "Vettore");
+  EXPECT_EQ(ParametriDocumento.DatiTestataDoc[2].DidascaliaDato, "");
+  EXPECT_EQ(ParametriModello.NomiTestata2[1], "Vettore");
+
+  // A layout without names keeps the kind's own titles.
+  ParametriModello = RecParametriModello{};
+  ASSERT_TRUE(SalvaModello(dir + "Dati/Vuoto.Pdp"));
+  ParametriDocumento.DoppiaLunghezza = false;
+  ParametriDocumento.DatiTestataDoc[0].DidascaliaDato = "Causale del trasporto lunga";
+  ParametriDocumento.DatiTestataDoc[32].DidascaliaDato = "Ultima";
+  CopiaNomiCampiModello("Vuoto", "Pdp");
+  EXPECT_EQ(ParametriDocumento.DatiTestataDoc[0].DidascaliaDato, "Causale del trasport");
+  EXPECT_EQ(ParametriDocumento.DatiTestataDoc[32].DidascaliaDato, "Ultima");
+}
+
+TEST_F(ModelloTest, FigureKindsAndClipboardFiles) {
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(LeggiTipoFigura(NomeTipoFigura(k)), k);
+  const struct {
+    const char* didascalia;
+    int tipo;
+  } letture[] = {{"3-Rettangolo arrotondato", 3}, {"Linea", 0}, {"", 0}, {"6", 6}, {" 2-Linea", 0}};
+  for (const auto& l : letture) EXPECT_EQ(LeggiTipoFigura(l.didascalia), l.tipo) << l.didascalia;
+  EXPECT_EQ(NomeTipoFigura(2), "2-Linea");
+  EXPECT_EQ(NomeTipoFigura(6), "6-Rettangolo arrotondato pieno");
+  EXPECT_EQ(NomeTipoFigura(0), "");
+
+  const std::string pdf = dir + "Scambio/";
+  const struct {
+    int griglia;
+    const char* nome;
+  } file[] = {{GRIGLIA_SCHEMA, "AppModPdpSch.tmp"},   {GRIGLIA_DETTAGLIO, "AppModPdpDet.tmp"},
+              {GRIGLIA_NOMI_DETTAGLIO, "AppModPdpDet.tmp"}, {GRIGLIA_ARTICOLI, "AppModPdpDet.tmp"},
+              {GRIGLIA_TESTATA, "AppModPdp.tmp"},     {GRIGLIA_TESTATA2, "AppModPdp.tmp"},
+              {GRIGLIA_TOTALI, "AppModPdp.tmp"},      {GRIGLIA_ANAGRAFICA, "AppModPdp.tmp"},
+              {GRIGLIA_COSTANTI, "AppModPdp.tmp"}};
+  for (const auto& f : file) EXPECT_EQ(NomeFileAppunti(f.griglia), pdf + f.nome) << f.griglia;
+}
+
+TEST_F(ModelloTest, AnItemIsActiveWhenSizedAndNotSwitchedOff) {
+  const struct {
+    double lung1, lung2;
+    bool disattiva, attiva;
+  } casi[] = {{0, 0, false, false}, {5, 0, false, true}, {0, 0.5, false, true}, {5, 5, true, false}, {-1, 0, false, false}};
+  for (const auto& c : casi) {
+    RecParDoc2 v;
+    v.Lung1 = c.lung1;
+    v.Lung2 = c.lung2;
+    v.DisParamOk = c.disattiva;
+    EXPECT_EQ(VoceAttiva(v), c.attiva) << c.lung1 << " " << c.lung2 << " " << c.disattiva;
+  }
+}
+
 }  // namespace
