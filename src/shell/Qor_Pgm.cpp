@@ -39,6 +39,7 @@
 #include "masterdata/qoCateg.h"
 #include "shell/qoDatSys.h"
 #include "shell/qoinizia.h"
+#include "printing/qomodpdp.h"
 #include "warehouse/qoCanPnM.h"
 #include "documents/qoFtDesc.h"
 
@@ -58,6 +59,8 @@ void RegistraServiziAvvio() {
   FormattaCategoriaCodice = [](int tipo, int n, int modo, std::string& testo) {
     testo = FormattaCategoriaNumeroNome(tipo, n, modo);
   };
+  // The document windows read a layout's data-field captions through the printing services.
+  RegistraServiziModello();
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.ApriDatiSistema = [](int solo, int complete) { ApriDatiSistema(solo != 0, complete != 0); };
   s.AggiornaCaptionCategorie = f(&TForm1::AggiornaDidascalieCategorie);
