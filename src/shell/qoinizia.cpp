@@ -36,6 +36,7 @@
 #include "archive/qoglRegMag.h"
 #include "common/HelpHtml.h"
 #include "masterdata/qoCateg.h"
+#include "masterdata/qoTabPrz.h"
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
@@ -227,6 +228,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoEstC();
   AzzeraStatoAvvio();
   AzzeraStatoCategorie();
+  AzzeraStatoTabPrz();
   AzzeraStatoInser();
   AzzeraStatoModificaColonna();
   AzzeraStatoRicerca();
