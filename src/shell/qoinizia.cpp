@@ -37,6 +37,7 @@
 #include "common/HelpHtml.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoTabPrz.h"
+#include "masterdata/qoArNote.h"
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
@@ -229,6 +230,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoAvvio();
   AzzeraStatoCategorie();
   AzzeraStatoTabPrz();
+  AzzeraStatoArNote();
   AzzeraStatoInser();
   AzzeraStatoModificaColonna();
   AzzeraStatoRicerca();
