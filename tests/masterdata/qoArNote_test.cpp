@@ -130,8 +130,12 @@ TEST_F(ArNoteTest, AWarningShowsAsTheArchiveSays) {
     std::string r;
     MostraNoteElemento("Viti", "§ #A Pagare prima", &a, r, true, 1);
     EXPECT_EQ(r, "§ #A Pagare prima");
-    if (c.modo == 0) EXPECT_TRUE(ModalDriver::Shown().empty());
-    if (c.modo >= 2) EXPECT_TRUE(Mostrato("ATTENZIONE!  Pagare prima")) << c.modo;
+    if (c.modo == 0) {
+      EXPECT_TRUE(ModalDriver::Shown().empty());
+    }
+    if (c.modo >= 2) {
+      EXPECT_TRUE(Mostrato("ATTENZIONE!  Pagare prima")) << c.modo;
+    }
     EXPECT_EQ(ModalDriver::ShownOf("TFormArNote").size(), c.modo == 1 ? 1u : 0u);
   }
 }
