@@ -24,6 +24,7 @@ TFormListSc::TFormListSc() : TForm("TFormListSc") {
     b[i]->Caption = testi[i];
     b[i]->SetBounds(12, 20 + static_cast<int>(i) * 27, 33, 17);
   }
+  RadioButton10.Width = 42;
   RadioButton11.Width = 280;
   for (size_t i = 0; i < 10; ++i) n[i]->SetBounds(160, 18 + static_cast<int>(i) * 27, 144, 21);
   CheckBox1.Caption = "Aggiornare i prezzi degli articoli già inseriti";
