@@ -37,6 +37,8 @@
 #include "archive/qoglRegMag.h"
 #include "common/HelpHtml.h"
 #include "masterdata/qoCateg.h"
+#include "masterdata/qoTabPrz.h"
+#include "masterdata/qoArNote.h"
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
@@ -230,6 +232,8 @@ void AzzeraStatoProgramma() {
   AzzeraStatoEstC();
   AzzeraStatoAvvio();
   AzzeraStatoCategorie();
+  AzzeraStatoTabPrz();
+  AzzeraStatoArNote();
   AzzeraStatoInser();
   AzzeraStatoModificaColonna();
   AzzeraStatoRicerca();
