@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -32,6 +33,9 @@ namespace {
 
 std::unique_ptr<TBitmap> bitmapAnteprima;
 std::unique_ptr<TPdfDocument> pdfModello;
+// The layout pictures read in this print, kept until the next one: decoded once, and alive until
+// the PDF is finished, so a JPEG logo is embedded once as it is rather than once a page.
+std::map<std::string, std::unique_ptr<TBitmap>> immaginiStampa;
 
 int I(int64_t v) { return static_cast<int>(v); }
 
@@ -222,6 +226,7 @@ void ImpostaScalaStampa() {
 }
 
 void IniziaStampaModello(int dimensioneCarattere) {
+  immaginiStampa.clear();
   CacheCarattere = RecCacheCarattere{};
   StatoStampa.SommaLordi = StatoStampa.SommaScontati = 0;
   StatoStampa.CodicePrecedente.clear();
@@ -478,13 +483,19 @@ void DisegnaImmagineModello(double offsetX, double offsetY, int n) {
     MostraErrore("File immagine \"" + percorso + "\" non trovato");
     return;
   }
-  TBitmap bmp;
-  try {
-    bmp.LoadFromFile(percorso);
-  } catch (const EInvalidGraphic&) {
-    MostraErrore("File immagine \"" + percorso + "\" non trovato");
-    return;
+  std::unique_ptr<TBitmap>& letta = immaginiStampa[percorso];
+  if (!letta) {
+    auto nuova = std::make_unique<TBitmap>();
+    try {
+      nuova->LoadFromFile(percorso);
+    } catch (const EInvalidGraphic&) {
+      immaginiStampa.erase(percorso);
+      MostraErrore("File immagine \"" + percorso + "\" non trovato");
+      return;
+    }
+    letta = std::move(nuova);
   }
+  const TBitmap& bmp = *letta;
   const int pw = bmp.Width(), ph = bmp.Height();
   if (im.x2 == 0 && im.y2 == 0) im.y2 = im.y1 + 15;
   if (im.x2 == 0) im.x2 = im.x1 + (ph != 0 ? I(Round(static_cast<double>(pw) * (im.y2 - im.y1) / ph)) : 0);
@@ -602,5 +613,6 @@ void AzzeraStatoRenderer() {
   CacheCarattere = RecCacheCarattere{};
   CorniciDati = RecCorniciDati{};
   bitmapAnteprima.reset();
+  immaginiStampa.clear();
   pdfModello.reset();
 }

@@ -83,7 +83,8 @@ extern std::function<void(TCanvas& canvas, int x, int y, const TBitmap& bmp, int
 // Scale and half-page offsets for the current target; once per print, before any drawing.
 void ImpostaScalaStampa();
 // Start of a print after the scale: font cache to "Arial" at size, colour 0, style 0; running sums
-// cleared; brush white and clear; pen colour 0.
+// cleared; brush white and clear; pen colour 0. The layout pictures read by the last print are
+// let go here: they are kept through a print, read once for all its pages.
 void IniziaStampaModello(int dimensioneCarattere);
 // A new page: the cached style back to 0, the cached colour invalid, the ditto memory cleared.
 void NuovaPaginaModello();

@@ -849,6 +849,27 @@ TEST_F(Renderer, PdfRectanglesLandOnTheLayoutsMillimetres) {
   }
 }
 
+TEST_F(Renderer, JpegLogoIsEmbeddedOnceForAllPages) {
+  TBitmap j(300, 120);
+  j.Canvas().Brush.Color = clNavy;
+  j.Canvas().FillRect(Rect(0, 0, 150, 120));
+  j.SaveToJpegFile(dir + "Logo1.jpg");
+  ParametriModello.ImmaginiModello[0] = {true, "Logo1.jpg", 10, 60, 10, 30, true, true};
+  std::string pdf = SuPdf([] {
+    for (int pagina = 1; pagina <= 4; ++pagina) {
+      if (pagina > 1) {
+        PdfModello().NewPage();
+        NuovaPaginaModello();
+      }
+      DisegnaImmagineModello(0, 0, 1);
+    }
+  });
+  std::string bytes = qortest::ReadFileBytes(pdf);
+  size_t n = 0;
+  for (size_t p = bytes.find("/DCTDecode"); p != std::string::npos; p = bytes.find("/DCTDecode", p + 1)) ++n;
+  EXPECT_EQ(n, 1u);
+}
+
 TEST_F(Renderer, PdfIsLandscapeForSideBySideCopies) {
   ParametriModello.StampaDoppiaOriz = true;
   PreparaPdfModello(dir + "x.pdf");
