@@ -20,6 +20,7 @@
 #include "archive/qoArOrdi.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoArcStr.h"
+#include "archive/qoParInt.h"
 #include "archive/qoParMul.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
@@ -212,6 +213,7 @@ void AzzeraStatoProgramma() {
   // The system settings first: the defaults of the preferences read them.
   AzzeraStatoParametriSys();
   AzzeraStatoParametriMulti();
+  AzzeraStatoDatiIntestatario();
   AzzeraStatoDocumenti();
   AzzeraStatoPnotaMag();
   AzzeraStatoDistinte();
@@ -359,6 +361,7 @@ void IniziaDatiGlobali() {
   if (!CartellaScrivibile(LeggiCartellaDati(), motivo))
     Avvio.AvvisiScrittura.push_back("La cartella dei dati \"" + LeggiCartellaDati() + "\" non è scrivibile (" + motivo + ")");
   CaricaParametriMulti();
+  CaricaDatiIntestatario();
   LoadNumProgrPNota(true);
   CreaBlocchiPostazione();
 
