@@ -58,6 +58,7 @@
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCase.h"
 #include "documents/qofattm3.h"
+#include "documents/qoContAcq.h"
 #include "platform/os/QorFile.h"
 #include "documents/qoSysFat.h"
 #include "documents/qoGrigliaRighe.h"
@@ -234,6 +235,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoTabella();
   AzzeraStatoTestateDocumento();
   AzzeraStatoDettaglio();
+  AzzeraStatoContAcq();
   AzzeraVisualizzatori();
   AzzeraStatoNumFat(); AzzeraStatoDestinatarioDoc();
   AzzeraStatoSysFat();
