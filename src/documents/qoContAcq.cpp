@@ -373,7 +373,8 @@ void ContabilizzaDocAcquisto(bool soloMagazzino) {
       if (TStringGrid* g = ContabAcq.GrigliaRate) {
         for (int r = 1; r < g->RowCount; ++r) {
           Rata rata{};
-          if (!LeggiData(g->Cells(2, r), rata.g, rata.m, rata.a)) continue;
+          // An empty cell would read as today's date.
+          if (TestoVuoto(g->Cells(2, r)) || !LeggiData(g->Cells(2, r), rata.g, rata.m, rata.a)) continue;
           bool errore = false;
           rata.importo = LeggiNumero(g->Cells(3, r), ParametriSys.FormatoImportiScad, errore);
           if (errore) rata.importo = 0;
