@@ -58,6 +58,7 @@
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCase.h"
 #include "documents/qofattm3.h"
+#include "documents/qoPrezziRiga.h"
 #include "platform/os/QorFile.h"
 #include "documents/qoSysFat.h"
 #include "documents/qoGrigliaRighe.h"
@@ -233,7 +234,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoRicercaCond();
   AzzeraStatoTabella();
   AzzeraStatoTestateDocumento();
-  AzzeraStatoDettaglio();
+  AzzeraStatoDettaglio(); AzzeraStatoPrezziRiga();
   AzzeraVisualizzatori();
   AzzeraStatoNumFat(); AzzeraStatoDestinatarioDoc();
   AzzeraStatoSysFat();
