@@ -300,8 +300,10 @@ void InserisciArticoliScelti(bool daSottoscorta) {
       }
     }
     if (r + 15 >= g.RowCount) g.RowCount = g.RowCount + 150;
-    const bool sostituisci =
-        f.CheckBoxAggiornaQta.Checked || (TestoVuoto(CellaPR(colCodice, r)) && TestoVuoto(CellaPR(colDescrizione, r)));
+    // A row counts as new while it has neither description nor quantity: the code just typed to
+    // look the item up does not make it an existing line whose quantity must be kept.
+    const bool sostituisci = f.CheckBoxAggiornaQta.Checked ||
+                             (TestoVuoto(CellaPR(colDescrizione, r)) && TestoVuoto(CellaPR(colQuantita, r)));
     const std::string codice = CampoArticolo(e, 1);
     StatoPrezziRiga.CodiciInseriti += codice + "|";
     g.Cells(colNumero, r) = std::to_string(r);
@@ -398,7 +400,7 @@ void RicercaArticoli(bool altroArchivio, bool rapida) {
     if (j == std::string::npos) break;
     i = j + 1;
   }
-  if (!doppi.empty()) MostraAttenzione("Attenzione. Codice Articolo duplicato: " + doppi);
+  if (!doppi.empty()) MostraMessaggio("Attenzione. Codice Articolo duplicato: " + doppi);
 }
 
 void RicercaSottoscortaDettaglio() {
