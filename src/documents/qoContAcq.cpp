@@ -26,6 +26,7 @@
 #include "documents/qoFattm1.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
+#include "documents/qofattm3Scad.h"
 
 RecServiziFramePnco ServiziFramePnco;
 RecContAcq ContabAcq;
@@ -217,6 +218,7 @@ void AbilitaContabilizzazione() {
   if (acquisto && TestataDoc.ModoTotali != 1)
     f.GroupBoxTotali.Caption = contabilizzato ? " Importi " : " Importi da contabilizzare: ";
   f.TabSheetPrimaNota.TabVisible = fattura && pn;
+  AggiornaPaginaScadenze(fattura && f.CheckBox_Sc.Checked);
   if (ServiziFramePnco.AbilitaFrameDatPnco) ServiziFramePnco.AbilitaFrameDatPnco(!contabilizzato);
   f.Changed();
 }
@@ -253,7 +255,7 @@ void LeggiImpostazioniContabili() {
   f.CheckBox_Sc.Checked = imp.Scadenze;
   f.CheckBox_Pn.Checked = imp.PrimaNota;
   f.CheckBox_ec.Checked = imp.EstrattoConto;
-  ContabAcq.Registro = imp.Registro;
+  f.SpinEdit5.Value = imp.Registro;
   f.CheckBox_conf.Checked = EntrataDoc.ChiediConferma;
   AbilitaContabilizzazione();
 }
@@ -275,7 +277,7 @@ void SalvaImpostazioniContabili(bool aFornitore) {
   imp.Scadenze = f.CheckBox_Sc.Checked;
   imp.PrimaNota = f.CheckBox_Pn.Checked;
   imp.EstrattoConto = f.CheckBox_ec.Checked;
-  imp.Registro = ContabAcq.Registro;
+  imp.Registro = f.SpinEdit5.Value;
   imp.Magazzino = f.CheckBox_Mag.Checked;
   ScriviImpostazioniTestata(ComponiImpostazioniContabili(imp));
 }
@@ -370,17 +372,17 @@ void ContabilizzaDocAcquisto(bool soloMagazzino) {
         bool pagato;
       };
       std::vector<Rata> rate;
-      if (TStringGrid* g = ContabAcq.GrigliaRate) {
-        for (int r = 1; r < g->RowCount; ++r) {
-          Rata rata{};
-          // An empty cell would read as today's date.
-          if (TestoVuoto(g->Cells(2, r)) || !LeggiData(g->Cells(2, r), rata.g, rata.m, rata.a)) continue;
-          bool errore = false;
-          rata.importo = LeggiNumero(g->Cells(3, r), ParametriSys.FormatoImportiScad, errore);
-          if (errore) rata.importo = 0;
-          rata.pagato = ControllaPagato(g->Cells(4, r));
-          rate.push_back(rata);
-        }
+      // The instalment grid: rows from 1, column 2 the date, 3 the amount, 4 "P" when paid.
+      const TStringGrid& g = f.StringGrid2;
+      for (int r = 1; r < g.RowCount; ++r) {
+        Rata rata{};
+        // An empty cell would read as today's date.
+        if (TestoVuoto(g.Cells(2, r)) || !LeggiData(g.Cells(2, r), rata.g, rata.m, rata.a)) continue;
+        bool errore = false;
+        rata.importo = LeggiNumero(g.Cells(3, r), ParametriSys.FormatoImportiScad, errore);
+        if (errore) rata.importo = 0;
+        rata.pagato = ControllaPagato(g.Cells(4, r));
+        rate.push_back(rata);
       }
       bool ok = true;
       int n = 0;
@@ -388,7 +390,7 @@ void ContabilizzaDocAcquisto(bool soloMagazzino) {
         ++n;
         ok = RegistraRataDocumento(TestataDoc.NomeDestinatario, FormattaNumeroCompleto(), r.importo * segno,
                                    TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc, r.g, r.m, r.a,
-                                   false, r.pagato, ContabAcq.Registro, n, static_cast<int>(rate.size()),
+                                   false, r.pagato, f.SpinEdit5.Value, n, static_cast<int>(rate.size()),
                                    dataPagamento) &&
              ok;
       }

@@ -47,10 +47,6 @@ constexpr int BIT_MAGAZZINO = 1, BIT_ESTRATTO_CONTO = 2, BIT_PRIMA_NOTA = 3, BIT
 struct RecContAcq {
   // The frame's part of the posting text as read from the header (kept while there is no frame).
   std::string TestoFrame;
-  // The due-date register of the instalments (1 to 9999).
-  int Registro = 2;
-  // The instalment grid of the detail window (rows from 1: column 2 date, 3 amount, 4 "P").
-  TStringGrid* GrigliaRate = nullptr;
   // The document has been posted (its boxes are then locked).
   bool Contabilizzato = false;
 };

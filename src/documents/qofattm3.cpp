@@ -40,6 +40,8 @@
 #include "documents/qoContAcq.h"
 #include "documents/qofattm2.h"
 #include "documents/qofattm3Form.h"
+#include "documents/qofattm3Scad.h"
+#include "documents/qoPrezziRiga.h"
 #include "documents/qonumfat.h"
 #include "masterdata/qoCateg.h"
 
@@ -183,6 +185,8 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   StampaBozza1 = Articoli1->Add("Stampa Bozza", [](TObject*) { StampaBozzaDettaglio(); });
   ListinoPersonale1 = Articoli1->Add("Listino Personale del Cliente", [](TObject*) { FunzioneNonDisponibile(); });
   ListinoPersonale1->ShortCut = ShortCut('L', scCtrl | scAlt);
+  CollegaComandiArticoli(*this);
+  PreparaPaginaScadenze(*this);
   Seriali1 = MainMenu1.Items.Add("Seriali");
   SerialiCarica1 = Seriali1->Add("Carica/Scarica", [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); });
   SerialiRicerca1 = Seriali1->Add("Ricerca", [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 4 : 3); });
@@ -625,6 +629,7 @@ void CopiaGrigliaInRighe(bool soloCopiate) {
     AccodaRiga(riga);
   }
   ScriviDateDettaglio();
+  LeggiCodiceScadenzeDettaglio();
   TestataDoc.ModoTotali =
       static_cast<uint8_t>(CodificaModoTotali(f.CheckBoxBlocca.Checked, f.CheckBoxCentesimo.Checked, f.CentesimoApplicato));
   if (TestataDoc.ModoTotali == 1) {
@@ -661,6 +666,7 @@ void ImpostaDettaglioDocumento() {
   f.ListinoPersonale1->Visible = vendita;
   f.ProduzioneManuale1->Visible = f.ProduzioneAutomatica1->Visible = vendita && ModuloProduzioneAttivo();
   ImpostaIvaDestinatario();
+  ImpostaScadenzeDettaglio(ParametriDocumento.AggiornaScadenzario);
   AbilitaDettaglio();
   f.Changed();
 }

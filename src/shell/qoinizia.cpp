@@ -59,6 +59,7 @@
 #include "platform/os/FileCase.h"
 #include "documents/qofattm3.h"
 #include "documents/qoContAcq.h"
+#include "documents/qoPrezziRiga.h"
 #include "platform/os/QorFile.h"
 #include "documents/qoSysFat.h"
 #include "documents/qoGrigliaRighe.h"
@@ -234,7 +235,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoRicercaCond();
   AzzeraStatoTabella();
   AzzeraStatoTestateDocumento();
-  AzzeraStatoDettaglio();
+  AzzeraStatoDettaglio(); AzzeraStatoPrezziRiga();
   AzzeraStatoContAcq();
   AzzeraVisualizzatori();
   AzzeraStatoNumFat(); AzzeraStatoDestinatarioDoc();

@@ -61,7 +61,6 @@ bool Contiene(const std::vector<std::string>& v, const std::string& s) {
 
 class ContAcqTest : public qortest::ArchiviTest {
  protected:
-  TStringGrid rate;
   std::map<int, RigaFramePnco> righe;
 
   void SetUp() override {
@@ -92,9 +91,6 @@ class ContAcqTest : public qortest::ArchiviTest {
     }
     CreaFinestraDettaglio();
     ServiziEntrata.LeggiTestataDaFinestra = [](bool, bool) { return true; };
-    rate.ColCount = 5;
-    rate.RowCount = 25;
-    ContabAcq.GrigliaRate = &rate;
     UltPnot.PnotNumeroConto = "03";
     PrimaNota.SchedaUnicaOk = false;
     ServiziFramePnco.RigaFrameDatPnco = [this](int r) { return righe[r]; };
@@ -142,10 +138,13 @@ class ContAcqTest : public qortest::ArchiviTest {
     D().EditImponibile.Text = "1000,00";
     D().EditIva.Text = "220,00";
     D().EditTotale.Text = "1220,00";
+    TStringGrid& rate = D().StringGrid2;
+    for (int r = 1; r < rate.RowCount; ++r)
+      for (int c = 0; c < rate.ColCount; ++c) rate.Cells(c, r) = "";
     rate.Cells(2, 1) = "10/04/2024", rate.Cells(3, 1) = "600,00", rate.Cells(4, 1) = "P";
     rate.Cells(2, 2) = "10/05/2024", rate.Cells(3, 2) = "620,00", rate.Cells(4, 2) = "";
     rate.Cells(2, 3) = "", rate.Cells(3, 3) = "5,00";  // no date: not posted
-    ContabAcq.Registro = 7;
+    D().SpinEdit5.Value = 7;
     righe[0] = {true, "3", "UPF01"};
     righe[1] = {true, "3", "UPF02"};
     righe[2] = {true, "3", "UPF03"};
