@@ -10,6 +10,7 @@
 #include "archive/qoTestDoc.h"
 #include "archive/qoglFatt.h"
 #include "common/qoCartProg.h"
+#include "documents/qoContAcq.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
 #include "platform/os/Encoding.h"
@@ -26,7 +27,9 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   SetUiBackend(backend.get());
   ImpostaCartellaProgramma(Utf8ToCp1252(argv[2]));
-  DocAttivo.TipoDocAttivo = 1;
+  // QOR_TIPO_DOC=5 shows a purchase invoice (its posting boxes on the page "Vari").
+  const char* tipo = std::getenv("QOR_TIPO_DOC");
+  DocAttivo.TipoDocAttivo = tipo ? static_cast<TipoDocumento>(std::atoi(tipo)) : 1;
   AzzeraTestata();
   CreaFinestraDettaglio();
   ImpostaDettaglioDocumento();
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
   for (int r = 1; r < f.JvSg.RowCount; ++r) f.JvSg.Cells(colNumero, r) = std::to_string(r);
   f.CheckBoxCentesimo.Checked = true;
   AggiornaDettaglio(true);
+  if (DocAttivo.TipoDocAttivo == 5 || DocAttivo.TipoDocAttivo == 6) LeggiImpostazioniContabili();
   // The second header inside the window, with a few questions.
   for (int q = 4; q <= 7; ++q) {
     TestataDoc.Domande[q - 1] = "Domanda " + std::to_string(q);
