@@ -37,6 +37,7 @@
 #include "documents/qoSysFat.h"
 #include "documents/qoSysFatStampa.h"
 #include "documents/qobolfat.h"
+#include "documents/qoContAcq.h"
 #include "documents/qofattm2.h"
 #include "documents/qofattm3Form.h"
 #include "documents/qofattm3Scad.h"
@@ -67,6 +68,7 @@ RecServiziEntrata ServiziEntrataPredefiniti() {
   s.AvvisaDomandeVuote = AvvisaDomandeVuote;
   s.CaricaParametriTipo = [](TipoDocumento) { CaricaParametriTipo(); };
   s.AggiornaImpegnatoTestata = AggiornaImpegnatoTestata;
+  s.ImpostazioniContabilizzazione = SalvaImpostazioniContabili;
   s.StampaDocumentoNumero = [](TipoDocumento tipo, int32_t numero, int modo) {
     StampaDocumentoNumero(static_cast<int>(tipo), numero, modo);
   };
@@ -294,6 +296,7 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   LabelPagamento.SetBounds(130, 251, 20, 16);
   DateTimePickerPag.SetBounds(154, 248, 130, 22);
   LabelPagamento.Visible = DateTimePickerPag.Visible = false;  // only for a paid invoice
+  PreparaContabilizzazione(*this);
 
   // Page "Totali".
   struct Riga {
@@ -992,6 +995,7 @@ bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t dest
   if (StatoTestata.DocumentoModificabile) CalcolaTotaliDocumento();
   if (s.CaricaTestata2) s.CaricaTestata2();
   CaricaGrigliaDettaglio();
+  LeggiImpostazioniContabili();
   if (s.AggiornaRiferimentoDocumento) s.AggiornaRiferimentoDocumento();
 
   int32_t passo = ParametriDocumento.MostraPrimaFinestra || TestataDoc.CodiceDestinatario == CODICE_DESTINATARIO_DA_SOSTITUIRE

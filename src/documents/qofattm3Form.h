@@ -121,6 +121,20 @@ class TFormMfat3 : public TForm {
   TLabel LabelPagamento{&TabSheetVari};
   TDateTimePicker DateTimePickerPag{&TabSheetVari};
 
+  // Page "Vari": the postings of a purchase document (laid out by PreparaContabilizzazione).
+  TGroupBox GroupBoxAggiorna{&TabSheetVari};  // " Aggiornare: "
+  TCheckBox CheckBox_Mag{&GroupBoxAggiorna};
+  TCheckBox CheckBox_ec{&GroupBoxAggiorna};
+  TCheckBox CheckBox_Pn{&GroupBoxAggiorna};
+  TCheckBox CheckBox_Sc{&GroupBoxAggiorna};
+  TCheckBox CheckBox_conf{&GroupBoxAggiorna};
+  TButton BtnContabilizza{&GroupBoxAggiorna};
+  TButton BtnMagazzino{&GroupBoxAggiorna};
+  TLabel LabelContabilizza{&TabSheetVari};
+  TMenuItem* Contabilizza1 = nullptr;
+  // Page "Prima Nota": the posting frame's place (shown once the frame is registered).
+  TTabSheet TabSheetPrimaNota{&PageControl1};
+
   // Page "Testata 2": questions 4 on of the header (row r: question r + 4), when the kind's
   // parameters place the second header here.
   TStringGrid StringGrid1dd{&TabSheetTestata2};

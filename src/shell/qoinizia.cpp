@@ -58,6 +58,7 @@
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCase.h"
 #include "documents/qofattm3.h"
+#include "documents/qoContAcq.h"
 #include "documents/qoPrezziRiga.h"
 #include "platform/os/QorFile.h"
 #include "documents/qoSysFat.h"
@@ -235,6 +236,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoTabella();
   AzzeraStatoTestateDocumento();
   AzzeraStatoDettaglio(); AzzeraStatoPrezziRiga();
+  AzzeraStatoContAcq();
   AzzeraVisualizzatori();
   AzzeraStatoNumFat(); AzzeraStatoDestinatarioDoc();
   AzzeraStatoSysFat();
