@@ -18,6 +18,7 @@
 #include "archive/qoglTot.h"
 #include "archive/qoArcFileOp.h"
 #include "archive/qoArcCar.h"
+#include "archive/qoTabArc.h"
 #include "archive/qoglProd.h"
 #include "archive/qoParUlt.h"
 #include "common/hhLegStr.h"
@@ -364,8 +365,11 @@ void CercaCodiceRiga(const std::string& testo) {
 
 void CercaDescrizioneRiga(const std::string& descrizione) {
   if (!ArchArticoli || TestoVuoto(descrizione) || !FinPR().CheckBoxParteDescrizione.Checked) return;
-  if (CercaArticoloRiga(ArchArticoli, TogliSpazi(descrizione), false, FinPR().CheckBoxQtaPositiva.Checked))
-    InserisciArticoliScelti(false);
+  if (!CercaArticoloRiga(ArchArticoli, TogliSpazi(descrizione), false, FinPR().CheckBoxQtaPositiva.Checked)) return;
+  // The text typed to search is not a description of the line: the row takes the item's data.
+  TStringGrid& g = GrigliaPR();
+  if (g.Row >= 1) g.Cells(colDescrizione, g.Row) = "";
+  InserisciArticoliScelti(false);
 }
 
 void RicercaArticoli(bool altroArchivio, bool rapida) {
@@ -638,6 +642,20 @@ void CollegaComandiArticoli(TFormMfat3& f) {
   collega("Scelta Listino", [](TObject*) { ScegliListinoDettaglio(); });
   collega("Aggiorna i Dati del dettaglio", [](TObject*) { AggiornaRigheDaArticoli(); });
   collega("Distinta Base", [](TObject*) { DistintaRiga(); });
+  // Double click: the VAT table in the VAT column, else the item search on a row without code.
+  f.JvSg.OnDblClick = [](TObject*) {
+    TStringGrid& g = GrigliaPR();
+    const int r = g.Row;
+    if (!StatoTestata.DocumentoModificabile || r < 1) return;
+    if (g.Col == colIva) {
+      g.Cells(colIva, r) = ScegliCodiceIva(CellaPR(colIva, r));
+      StatoTestata.DocumentoVariato = true;
+      AggiornaImportoRiga(r);
+      AggiornaDettaglio(true);
+    } else if (TestoVuoto(CellaPR(colCodice, r))) {
+      RicercaArticoli(false, ArchArticoli && ArchArticoli->DAT.GestRicercaRapidaOk);
+    }
+  };
   f.CreaTuttiSuccessione1 = a->Add("Crea tutti in Successione", [](TObject*) { CreaTuttiDaRighe(false, true); });
   f.CreaTuttiSuccessione1->ShortCut = ShortCut(VK_F6, scCtrl);
   f.CreaTuttiAutomatico1 = a->Add("Crea tutti in Modo Automatico", [](TObject*) { CreaTuttiDaRighe(true, true); });

@@ -97,7 +97,6 @@ void PreparaPaginaScadenze(TFormMfat3& f) {
   const int larghezze[5] = {34, 34, 80, 100, 20};
   for (int c = 0; c < 5; ++c) g.ColWidths(c) = larghezze[c];
   g.Options = g.Options | goEditing | goTabs;
-  g.DefaultDrawing = false;
   g.OnDrawCell = DisegnaRata;
   g.OnKeyDown = [](TObject*, uint16_t& Key, TShiftState) { TastoRateDettaglio(Key); };
   f.LabelScadenzario.Caption = "Scadenzario";

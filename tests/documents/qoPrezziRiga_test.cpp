@@ -32,6 +32,8 @@
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
 #include "masterdata/qoinseriForm.h"
+#include "masterdata/qoRicer.h"
+#include "masterdata/qoRicerForm.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
@@ -113,6 +115,7 @@ class PrezziRigaTest : public qortest::ArchiviTest {
     delete ArchPersonale;
     ArchPersonale = nullptr;
     LiberaFinestraDettaglio();
+    LiberaFinestraRicerca();
     LiberaFinestraAttesa();
     ArchiviTest::TearDown();
   }
@@ -507,6 +510,39 @@ TEST_F(PrezziRigaTest, LaterWindowsAreNotYetAvailable) {
   ScegliListinoDettaglio();
   EXPECT_EQ(C(colPrezzo, 1), "20,00");
   EXPECT_EQ(LeggiNumeroOZero(C(colImporto, 1), 12), 40);
+}
+
+TEST_F(PrezziRigaTest, DescriptionSearchAndDoubleClickInsertTheChosenItem) {
+  // Part of a description with a blank code: the search window, the item chosen fills the row.
+  F().CheckBoxParteDescrizione.Checked = true;
+  ModalDriver::Script("TFormRicer", [](TForm& form) {
+    auto& r = dynamic_cast<TFormRicer&>(form);
+    r.StringGrid1.SelectCell(2, 1);
+    r.Button_Ok.Click();
+  });
+  Digita(colDescrizione, 1, "rondel");
+  EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+  EXPECT_EQ(C(colCodice, 1), "C3");
+  EXPECT_EQ(C(colDescrizione, 1), "Rondelle");
+  EXPECT_EQ(LeggiNumeroOZero(C(colQuantita, 1), 14), 6) << "the typed search text is no existing line";
+  // Nothing matches: no window, the text stays.
+  Digita(colDescrizione, 2, "zzz");
+  EXPECT_EQ(C(colDescrizione, 2), "zzz");
+  EXPECT_EQ(C(colCodice, 2), "");
+  // A double click on a row without code opens the item search; on a row with one nothing.
+  int ricerche = 0;
+  ApriRicerca = [&](RecArchivio* a, const std::string& titolo, bool, bool, bool, bool, bool, bool) {
+    ++ricerche;
+    EXPECT_EQ(titolo, "Articolo da inserire");
+    for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoSel = e == Elem("D4");
+    return true;
+  };
+  G().Row = 3;
+  G().Col = colDescrizione;
+  G().OnDblClick(&G());
+  EXPECT_EQ(C(colCodice, 3), "D4");
+  G().OnDblClick(&G());
+  EXPECT_EQ(ricerche, 1);
 }
 
 }  // namespace
