@@ -105,7 +105,7 @@ bool LoadParImp(const std::string& percorso, RecParImp& p) {
   TQorTextFile f;
   if (!f.OpenRead(percorso)) {
     ControllaIoLettura("LoadParImp");
-    MostraAttenzione("Attenzione! Parametri d'importazione non trovati (" + percorso + ")");
+    MostraMessaggio("Attenzione! Parametri d'importazione non trovati (" + percorso + ")");
     return false;
   }
   LettoreRighe l(f);
