@@ -35,6 +35,7 @@
 #include "archive/qoglProd.h"
 #include "archive/qoglRegMag.h"
 #include "common/HelpHtml.h"
+#include "masterdata/qoArModR.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
@@ -238,6 +239,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoNumFat(); AzzeraStatoDestinatarioDoc();
   AzzeraStatoSysFat();
   AzzeraStatoGrigliaRighe(); AzzeraStatoLegTot();
+  AzzeraStatoModificaRapida();
 }
 
 
