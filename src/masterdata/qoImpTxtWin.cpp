@@ -38,9 +38,9 @@ TFormImpTxt::TFormImpTxt() : TForm("TFormImpTxt") {
   Name = "FormImpTxt";
   Caption = "Importa Dati";
   Position = poScreenCenter;
-  SetClientSize(780, 580);
+  SetClientSize(800, 580);
   Posa(Label_Descr, 12, 8, 756, 16);
-  Posa(PageControl1, 8, 30, 764, 500);
+  Posa(PageControl1, 8, 30, 784, 500);
   TabParametri.Caption = "Parametri";
   TabCampi.Caption = "Campi";
   TabDati.Caption = "Dati";
@@ -73,14 +73,14 @@ TFormImpTxt::TFormImpTxt() : TForm("TFormImpTxt") {
   Posa(RadioGroup_Separatore, 384, 170, 180, 82);
   for (const char* s : {"nessuno", "\"", "'"}) RadioGroup_Separatore.Items.Add(s);
 
-  Spunta(CheckBox_Conferma, "Chiedere conferma per ogni elemento", 572, 84, 180);
-  Spunta(CheckBox_Monitora, "Monitorare il risultato", 572, 104, 180);
-  Spunta(CheckBox_Anteprima, "Anteprima file txt", 572, 124, 180);
-  Spunta(CheckBox_NomiPrimaRiga, "Nome campi sulla prima riga", 572, 144, 180);
+  Spunta(CheckBox_Conferma, "Chiedere conferma per ogni elemento", 572, 84, 200);
+  Spunta(CheckBox_Monitora, "Monitorare il risultato", 572, 104, 200);
+  Spunta(CheckBox_Anteprima, "Anteprima file txt", 572, 124, 200);
+  Spunta(CheckBox_NomiPrimaRiga, "Nome campi sulla prima riga", 572, 144, 200);
   Spunta(CheckBox_Salta, "Salta le prime", 572, 164, 110);
   Posa(Edit_Salta, 684, 162, 50, 21);
-  Spunta(CheckBox_Successione, "Importa in successione", 572, 188, 180);
-  Spunta(CheckBox_Primi1000, "Visualizza solo i primi 1000", 572, 208, 180);
+  Spunta(CheckBox_Successione, "Importa in successione", 572, 188, 200);
+  Spunta(CheckBox_Primi1000, "Visualizza solo i primi 1000", 572, 208, 200);
   Spunta(CheckBox_Metel, "Importazione listini METEL°", 8, 310, 200);
   Bottone(Button_Metel, "Listini   METEL°", 8, 306, 120);
   Spunta(CheckBox_Moltiplica, "Moltiplicare i prezzi per", 210, 310, 170);

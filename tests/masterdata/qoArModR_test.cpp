@@ -316,3 +316,60 @@ TEST_F(ModRapidaTest, BarcodeProgressiveStoresTheLastCode) {
 
 }  // namespace
 }  // namespace qortest
+
+#include "masterdata/qoArModRForm.h"
+
+namespace qortest {
+namespace {
+
+// The window from its opening routine: captions, the region kind for clients only, the page that
+// follows the kind, and a change run from "Modifica"; the target is proposed again next time.
+TEST_F(ModRapidaTest, WindowRunsTheChosenKindAndRemembersTheTarget) {
+  RecArchivio* a = ArchClienti;
+  Aggiungi(a, {{1, "Uno"}, {5, "MI"}});
+  Aggiungi(a, {{1, "Due"}, {5, "RM"}});
+  ApriRicerca = [](RecArchivio* r, const std::string& titolo, bool, bool, bool, bool, bool, bool) {
+    EXPECT_EQ(titolo, LeggiNomeElemento(r) + " da modificare rapid.");
+    ImpostaValidoSel(r->PE, true);
+    r->PElemtr = r->PE;
+    return true;
+  };
+  const int citta = TrovaCampoDef(a, 4);
+  std::string voceCitta;
+  for (const std::string& v : ElencoCampiModifica(a))
+    if (CampoDaVoce(a, v) == citta) voceCitta = v;
+  ASSERT_FALSE(voceCitta.empty());
+  ModalDriver::Script("TFormArModR", [&](TForm& f) {
+    auto& w = dynamic_cast<TFormArModR&>(f);
+    EXPECT_EQ(w.Caption, "Modifica rapida dell'anagrafica Clienti");
+    EXPECT_EQ(w.RadioGroup_Tipo.Items.Count(), 7);
+    w.ComboBox_Campo.Text = voceCitta;
+    EXPECT_EQ(w.Descr[0].Caption, "Inserisce nel campo \"" + a->DatiCampi[citta].NomeCampo +
+                                      "\" dei 2 elementi ricercati il seguente valore");
+    w.RadioGroup_Tipo.ItemIndex = MrRegione;
+    EXPECT_EQ(w.PageControl1.ActivePage, &w.TabRegione);
+    EXPECT_EQ(CampoDaVoce(a, w.ComboBox_Provincia.Text), TrovaCampoDef(a, 5));
+    w.RadioGroup_Tipo.ItemIndex = MrCopia;
+    w.RadioGroup_Copia.ItemIndex = 5;
+    EXPECT_TRUE(w.Edit_Prefisso.Visible);
+    EXPECT_FALSE(w.Edit_Separatore.Visible);
+    w.RadioGroup_Tipo.ItemIndex = MrRegione;
+    w.Button_Modifica.Click();
+    EXPECT_EQ(w.UltimoEsito.Modificati, 2);
+  });
+  ApriModificaRapida(a);
+  EXPECT_EQ(Campo(a, a->PE, 4), TrovaRegioneProvincia("MI"));
+  // Items: no region kind; the clients' target is proposed again for clients.
+  ModalDriver::Script("TFormArModR", [&](TForm& f) {
+    auto& w = dynamic_cast<TFormArModR&>(f);
+    EXPECT_EQ(w.RadioGroup_Tipo.Items.Count(), 6);
+  });
+  ApriModificaRapida(ArchArticoli);
+  ModalDriver::Script("TFormArModR", [&](TForm& f) {
+    EXPECT_EQ(std::string(dynamic_cast<TFormArModR&>(f).ComboBox_Campo.Text), voceCitta);
+  });
+  ApriModificaRapida(a);
+}
+
+}  // namespace
+}  // namespace qortest

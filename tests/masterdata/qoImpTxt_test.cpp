@@ -7,6 +7,7 @@
 #include "InserProva.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
+#include "archive/qoParUlt.h"
 #include "common/qoDomandForm.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
@@ -369,6 +370,59 @@ TEST_F(ImpTxtTest, VeryBigFileInsertsARepeatedNewKeyOnce) {
   // Reloaded from its files after the run.
   EXPECT_EQ(ContaElementi(a->PE), prima + 10002);
   EXPECT_EQ(Conta(a, 1, "Cliente 3"), 1);
+}
+
+}  // namespace
+}  // namespace qortest
+
+#include "masterdata/qoImpTxtForm.h"
+
+namespace qortest {
+namespace {
+
+// The window, from its opening routine: captions by mode, a run over a chosen file with the
+// settings saved automatically, and the remembered parameter name.
+TEST_F(ImpTxtTest, WindowImportsAndSavesItsParameters) {
+  const std::string dati = Dati({"Verdi Srl;Genova", "Neri Spa;Pisa"});
+  ModalDriver::Reset();
+  ModalDriver::Script("TFormImpTxt", [&](TForm& f) {
+    auto& w = dynamic_cast<TFormImpTxt&>(f);
+    EXPECT_EQ(w.Caption, "Importa Nuovi " + LeggiNomeElemento(ArchClienti));
+    EXPECT_EQ(w.Button_Importa.Caption, "Importa");
+    EXPECT_EQ(w.StringGrid1.ColCount, ColonneImporta);
+    EXPECT_EQ(w.StringGrid1.Cells(5, 0), "Leggi S/N");
+    EXPECT_TRUE(w.CheckBox_Automatico.Checked);
+    EXPECT_FALSE(w.CheckBox_Moltiplica.Visible);  // items only
+    ModalDriver::ScriptDialog("TOpenDialog", [&](TCommonDialog& d) {
+      EXPECT_EQ(d.Title, "Archivio da importare");
+      static_cast<TOpenDialog&>(d).FileName = dati;
+      return true;
+    });
+    w.Button_Scegli.Click();
+    EXPECT_EQ(w.NumRighe, 2);
+    EXPECT_EQ(w.Label_Conta.Caption, LeggiNomeElemento(ArchClienti) + " da leggere 2");
+    EXPECT_TRUE(w.TabDati.TabVisible);
+    w.RadioGroup_Delimitatore.ItemIndex = 3;
+    w.RadioGroup_Chiave.ItemIndex = 1;
+    for (int r = 1; r < w.StringGrid1.RowCount; ++r) w.StringGrid1.Cells(5, r) = "N";
+    const int nome = TrovaCampoDef(ArchClienti, 1), citta = TrovaCampoDef(ArchClienti, 4);
+    w.StringGrid1.Cells(3, nome) = "1";
+    w.StringGrid1.Cells(5, nome) = "S";
+    w.StringGrid1.Cells(3, citta) = "2";
+    w.StringGrid1.Cells(5, citta) = "S";
+    w.Button_Visualizza.Click();
+    EXPECT_EQ(w.StringGrid3.Cells(nome, 2), "Neri Spa");
+    EXPECT_EQ(w.StringGrid3.Cells(citta, 1), "Genova");
+    w.Button_Importa.Click();
+  });
+  ApriImportaDati(ArchClienti, true);
+  EXPECT_EQ(Conta(ArchClienti, 1, "Verdi Srl"), 1);
+  EXPECT_EQ(Campo(ArchClienti, Trova(ArchClienti, 1, "Neri Spa"), 4), "Pisa");
+  const auto l = ReadLines(this->dati + "DatiImportaCli.fpi");
+  ASSERT_GT(l.size(), 10u);
+  EXPECT_EQ(l[3], dati);
+  EXPECT_EQ(l[7], "3");
+  EXPECT_EQ(UltArchivi.ImpTxtParamClienti, "DatiImportaCli");
 }
 
 }  // namespace
