@@ -117,11 +117,15 @@ bool LoadParImp(const std::string& percorso, RecParImp& p) {
   if (p.Chiave < -1) p.Chiave = -1;
   SaltaAMarcatore(f);
   LettoreRighe celle(f);
-  for (int r = 1; r <= righe; ++r)
+  for (int r = 1; r <= righe; ++r) {
     for (int c = 2; c <= colonne; ++c) {
       std::string v = celle.Testo();
       if (r < static_cast<int>(p.Campi.size()) && c < p.Colonne) p.Campi[r][c] = TogliControlloESpazi(v);
     }
+    // Columns the file does not have (an update file read for an import) are blank.
+    if (r < static_cast<int>(p.Campi.size()))
+      for (int c = std::max(colonne + 1, 2); c < p.Colonne; ++c) p.Campi[r][c].clear();
+  }
   errore = errore || celle.Errore;
   SegnalaDatiErrati(errore, percorso);
   return true;

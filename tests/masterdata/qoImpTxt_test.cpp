@@ -126,7 +126,8 @@ TEST_F(ImpTxtTest, UpdateFileReadIntoImportTableLeavesLastColumnsBlank) {
     EXPECT_EQ(i.Campi[r][3], std::to_string(r));
     EXPECT_EQ(i.Campi[r][5], "N");
   }
-  EXPECT_EQ(i.Campi[3][6], "S");  // not in the file: kept as it was
+  EXPECT_EQ(i.Campi[3][6], "");  // not in the file: blank
+  EXPECT_EQ(i.Campi[3][7], "");
   // And an import file read into an update table fills columns 2 to 5 only.
   RecParImp a = Parametri(ArchClienti, true);
   a.Campi[2][7] = "costante";
