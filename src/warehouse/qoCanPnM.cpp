@@ -1,14 +1,21 @@
 #include "warehouse/qoCanPnM.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "archive/qoglArch.h"
 #include "archive/qoglProd.h"
+#include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
@@ -121,4 +128,134 @@ void ConvertiPnotaMagAnni() {
   IndiceArticoli articoli;
   for (int anno = DataOggi.AnnoOggi; anno >= kPrimoAnno; --anno) Converti(anno, articoli);
   ChiudiAttesa();
+}
+
+namespace {
+
+// Fields of a stored movement read straight from its bytes (offsets of kCampiMovMag).
+uint16_t LeggiU16(const char* p, int off) {
+  uint16_t v;
+  std::memcpy(&v, p + off, sizeof v);
+  return v;
+}
+std::string_view LeggiTestoMov(const char* p, int off, int max) {
+  const int n = std::min<int>(static_cast<unsigned char>(p[off]), max);
+  return std::string_view(p + off + 1, static_cast<size_t>(n));
+}
+std::string_view Rifila(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+bool UgualeMaiuscolo(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (MaiuscoloCarattere(a[i]) != b[i]) return false;
+  return true;
+}
+
+// A kept registration: its sort key and its place in the old file.
+struct NodoMov {
+  double Chiave;
+  int64_t Record;
+};
+
+}  // namespace
+
+bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, const std::string& nome, bool quantita) {
+  const int slot = SlotPnotaMag(anno);
+  if (BloccaArchivio(slot, false)) return false;
+  const std::string percorso = PercorsoPnotaMag(anno, quantita);
+  const std::string salvato = percorso + ".SAV";
+  const std::string documento = TogliSpazi(numDoc);
+  const std::string nominativo = Maiuscolo(TogliSpazi(nome));
+  const char* etichetta = "CancellaRegistrazioniMag";
+  int64_t cancellati = 0;
+  bool ok = false;
+  {
+    TQorFile in;
+    if (!FileExists(percorso) || !in.OpenRead(percorso, DIM_MOV_MAG)) {
+      SbloccaArchivio(slot, true, false);
+      if (!FileExists(percorso)) CancellaFile(salvato);
+      MostraErrore(quantita ? "Movimenti non trovati" : "Registrazioni di prima nota magazzino non trovate");
+      return false;
+    }
+    try {
+      // The whole file: the rewrite writes every kept record again in a new order.
+      const int64_t totale = in.Size();
+      std::string dati(static_cast<size_t>(std::max<int64_t>(totale, 0)) * DIM_MOV_MAG, '\0');
+      if (totale > 0) in.CheckedRead(dati.data(), totale);
+      in.Close();
+      // Scanned from the last record down, as the sort key's divisor grows with the scan.
+      std::vector<NodoMov> nodi;
+      nodi.reserve(static_cast<size_t>(std::max<int64_t>(totale, 1)));
+      double divisore = 1;
+      for (int64_t n = totale - 1; n >= 1; --n) {
+        const char* p = dati.data() + n * DIM_MOV_MAG;
+        if (Rifila(LeggiTestoMov(p, 91, 15)).empty()) continue;  // blank registration
+        const std::string_view doc = Rifila(LeggiTestoMov(p, 107, 10));
+        if (LeggiU16(p, 4) == tipo && doc == documento &&
+            UgualeMaiuscolo(Rifila(LeggiTestoMov(p, 118, 48)), nominativo)) {
+          ++cancellati;
+          continue;
+        }
+        bool errore = false;
+        double numero = doc.empty() ? 0 : LeggiNumero(std::string(doc.substr(0, 9)), 0, errore);
+        if (errore) numero = 0;
+        numero = std::fabs(numero);
+        divisore = std::max(divisore, numero + 1);
+        const double chiave = ChiaveData(LeggiU16(p, 6), LeggiU16(p, 8), LeggiU16(p, 10)) + numero / divisore;
+        nodi.push_back({chiave, n});
+      }
+      if (cancellati == 0) {
+        // Nothing of the document: the file stays as it is.
+        SbloccaArchivio(slot, true, false);
+        MostraErrore(quantita ? "Movimenti non trovati" : "Registrazioni di prima nota magazzino non trovate");
+        return false;
+      }
+      // Back into file order, then by key; equal keys keep their file order.
+      std::reverse(nodi.begin(), nodi.end());
+      std::stable_sort(nodi.begin(), nodi.end(), [](const NodoMov& a, const NodoMov& b) { return a.Chiave < b.Chiave; });
+      std::string uscita(static_cast<size_t>(nodi.size() + 1) * DIM_MOV_MAG, '\0');
+      TRecBuf r(DIM_MOV_MAG);
+      RecMovMag vuoto;
+      ScriviMovimentoRecord(vuoto, r);
+      std::memcpy(uscita.data(), r.Bytes().data(), DIM_MOV_MAG);
+      int32_t numero = 0;
+      for (const NodoMov& nodo : nodi) {
+        char* q = uscita.data() + static_cast<size_t>(++numero) * DIM_MOV_MAG;
+        std::memcpy(q, dati.data() + nodo.Record * DIM_MOV_MAG, DIM_MOV_MAG);
+        std::memcpy(q, &numero, sizeof numero);
+      }
+      // Written aside: the year's file changes only once the new one is complete.
+      TFileAside nuovo;
+      if (!nuovo.Create(percorso) || !nuovo.Write(uscita.data(), uscita.size())) {
+        ScriviLogDebug(std::string(etichetta) + " " + percorso, nuovo.LastError());
+        nuovo.Discard();
+      } else {
+        CancellaFile(salvato);
+        if (!RenameFile(percorso, salvato)) {
+          ScriviLogDebug(std::string(etichetta) + " " + salvato, 0);
+          nuovo.Discard();
+        } else if (!nuovo.Commit()) {
+          ScriviLogDebug(std::string(etichetta) + " " + percorso, nuovo.LastError());
+          RenameFile(salvato, percorso);
+        } else {
+          ok = true;
+        }
+      }
+    } catch (const EInOutError& e) {
+      ScriviLogDebug(std::string(etichetta) + " " + percorso, e.ErrorCode);
+    }
+  }
+  SbloccaArchivio(slot, true, false);
+  if (!ok) MostraErrore("Errore nella riscrittura di " + percorso);
+  return ok;
+}
+
+bool CancellaMovimentiDocumentoMag(int anno, int tipo, const std::string& numDoc, const std::string& nome,
+                                   bool conQuantita) {
+  bool ok = true;
+  if (conQuantita) ok = CancellaRegistrazioniMag(anno, tipo, numDoc, nome, true);
+  return CancellaRegistrazioniMag(anno, tipo, numDoc, nome, false) && ok;
 }
