@@ -258,8 +258,8 @@ void TFormDdtCan::BitBtn_aggClick(TObject*) {
 void TFormDdtCan::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
 void TFormDdtCan::BitBtn3Click(TObject*) { ApriGuida(PaginaAiuto); }
 
-void ApriCancellaDdt(TipoDocumento tipo, bool soloAggiornamenti, bool preimpostato, int bollettario, int anno,
-                     int32_t numero) {
+void ApriFinestraCancellaDdt(TipoDocumento tipo, bool soloAggiornamenti, bool preimpostato, int bollettario, int anno,
+                             int32_t numero) {
   if (!ControllaAccesso(TrovaModuloDocumento(static_cast<int>(tipo)), true, true)) return;
   if (!CaricaArchiviTipo(AArtCliFor7)) return;
   RecContestoDoc contesto;

@@ -8,9 +8,9 @@
 
 // Opens the window for kind 2 or 6. With preimpostato it starts on the series, year and number
 // given, otherwise on the default series, AnnoLavoro and the last number. The document context
-// is kept.
-void ApriCancellaDdt(TipoDocumento tipo, bool soloAggiornamenti, bool preimpostato, int bollettario, int anno,
-                     int32_t numero);
+// is kept. Reached through the hook ApriCancellaDdt (qonumfat.h).
+void ApriFinestraCancellaDdt(TipoDocumento tipo, bool soloAggiornamenti, bool preimpostato, int bollettario, int anno,
+                             int32_t numero);
 
 // The warehouse undo shared with the invoices: the current document's lines posted back with the
 // opposite sign, then its movements of kind tipoMov removed from the journal of the document's

@@ -509,8 +509,8 @@ void TFormFtCanc::BitBtn_aggClick(TObject*) {
 void TFormFtCanc::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
 void TFormFtCanc::BitBtn3Click(TObject*) { ApriGuida(PaginaAiuto); }
 
-void ApriCancellaFattura(TipoDocumento tipo, bool soloAggiornamenti, bool preimpostato, int bollettario, int anno,
-                         int32_t numero) {
+void ApriFinestraCancellaFattura(TipoDocumento tipo, bool soloAggiornamenti, bool preimpostato, int bollettario,
+                                 int anno, int32_t numero) {
   if (!ControllaAccesso(TrovaModuloDocumento(static_cast<int>(tipo)), true, true)) return;
   if (!CaricaArchiviTipo(AArtCliFor7)) return;
   RecContestoDoc contesto;

@@ -41,5 +41,7 @@ struct SceltaCancellaFt {
 // only when every undo asked for succeeded. True when everything asked was done.
 bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornamenti);
 
-void ApriCancellaFattura(TipoDocumento tipo, bool soloAggiornamenti, bool preimpostato, int bollettario, int anno,
-                         int32_t numero);
+// The window, as ApriFinestraCancellaDdt, keeping the active cash-journal account too. Reached
+// through the hook ApriCancellaFattura (qonumfat.h).
+void ApriFinestraCancellaFattura(TipoDocumento tipo, bool soloAggiornamenti, bool preimpostato, int bollettario,
+                                 int anno, int32_t numero);

@@ -39,6 +39,8 @@
 #include "masterdata/qoCateg.h"
 #include "shell/qoDatSys.h"
 #include "shell/qoinizia.h"
+#include "documents/qoCancDc.h"
+#include "warehouse/qoCanPnM.h"
 #include "printing/qomodpdp.h"
 #include "warehouse/qoCanPnM.h"
 #include "documents/qoFtDesc.h"
@@ -55,6 +57,8 @@ void RegistraServiziAvvio() {
   };
   // "Modifica" in a category's code table opens the category window.
   ApriCategorie = ApriFinestraCategorie;
+  // Cancelled delivery notes and invoices take their movements out of the warehouse journal.
+  CancellaMovimentiDocMag = CancellaMovimentiDocumentoMag;
   // Lower layers write a category code with its name.
   FormattaCategoriaCodice = [](int tipo, int n, int modo, std::string& testo) {
     testo = FormattaCategoriaNumeroNome(tipo, n, modo);
