@@ -107,7 +107,7 @@ TEST_F(CancDcTest, DeletingMarksKeyHeaderAndLinesInBothSetsAndFreesTheNumbers) {
   AzzeraChiave();
   LeggiTestataDocumento();
   EXPECT_TRUE(ChiaveLibera(ChiaveDoc));
-  const auto log = qortest::ReadLines(CreaNomeFileLog(2));
+  const auto log = qortest::ReadLines(dati + CreaNomeFileLog(2));
   ASSERT_FALSE(log.empty());
   EXPECT_NE(log.back().find("Cancellati Documenti: 5 6 7 (" + LeggiNomeTipoDoc() + ") " + FormattaSiglaFileDoc()),
             std::string::npos)
@@ -133,7 +133,7 @@ TEST_F(CancDcTest, AMissingLineFileLeavesThatSetUntouched) {
   ModalDriver::Reset();
   EXPECT_FALSE(CancellaDocumenti(2, 2));
   EXPECT_EQ(Messaggi(), std::vector<std::string>{
-                            "Attenzione! Archivio dettaglio documento non trovato, cancellazione annullata."});
+                            "Errore: Attenzione! Archivio dettaglio documento non trovato, cancellazione annullata."});
   EXPECT_EQ(qortest::ReadFileBytes(CreaNomeFileDoc("KEY", false)), chiavi);
 }
 

@@ -101,15 +101,15 @@ TEST_F(CanPnMDocTest, BothFilesKeepTheirOwnBackupAndAMissIsReported) {
   const std::string ora = qortest::ReadFileBytes(PercorsoPnotaMag(2025, false));
   ModalDriver::Reset();
   EXPECT_FALSE(CancellaMovimentiDocumentoMag(2025, 3, "5", "Rossi", true));
-  EXPECT_EQ(Errori(), (std::vector<std::string>{"Movimenti non trovati",
-                                                "Registrazioni di prima nota magazzino non trovate"}));
+  EXPECT_EQ(Errori(), (std::vector<std::string>{"Errore: Movimenti non trovati",
+                                                "Errore: Registrazioni di prima nota magazzino non trovate"}));
   EXPECT_EQ(qortest::ReadFileBytes(PercorsoPnotaMag(2025, false)), ora);
 }
 
 TEST_F(CanPnMDocTest, AYearWithoutAFileChangesNothing) {
   EXPECT_FALSE(CancellaRegistrazioniMag(2024, 3, "5", "Rossi", false));
   EXPECT_FALSE(FileExists(PercorsoPnotaMag(2024, false)));
-  EXPECT_EQ(Errori(), std::vector<std::string>{"Registrazioni di prima nota magazzino non trovate"});
+  EXPECT_EQ(Errori(), std::vector<std::string>{"Errore: Registrazioni di prima nota magazzino non trovate"});
 }
 
 }  // namespace
