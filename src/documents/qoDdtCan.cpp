@@ -173,7 +173,7 @@ void TFormDdtCan::Inizia(bool preimpostato, int bollettario, int anno, int32_t n
   for (int i = 0; i < NUM_BOLLETTARI; ++i) RadioGroup1.Items.Add(LeggiNomeBollettario(i));
   RadioGroup1.Visible = !BollettarioUnico();
   SpinEdit5.Value = DocAttivo.AnnoLavoro;
-  Label4.Caption = LeggiNomeDocumento(0);
+  Label4.Caption = LeggiNomeDocumento(-1);
   Caption = "Cancella " + Label4.Caption;
   PaginaAiuto = DocumentoAcquisto() ? "acquisti\\cancella_ddt_ac.html" : "vendite\\cancella_ddt.html";
   RadioGroup1.ItemIndex = LeggiBollettarioPredefinito();

@@ -205,7 +205,7 @@ TEST_F(FtCancTest, TheDeliveryNoteWindowOffersThePostingsOnlyForAPostedDocument)
   TFormDdtCan w;
   w.SoloAggiornamenti = true;
   w.Inizia(false, 0, 0, 0);
-  EXPECT_EQ(w.Caption, "Cancella " + LeggiNomeDocumento(0));
+  EXPECT_EQ(w.Caption, "Cancella " + LeggiNomeDocumento(-1));
   EXPECT_EQ(w.SpinEdit4.Value, 2);
   EXPECT_FALSE(w.BitBtn_agg.Enabled) << "not posted";
   EXPECT_TRUE(w.Label1_att.Visible);
