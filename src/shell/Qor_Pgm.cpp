@@ -39,6 +39,7 @@
 #include "masterdata/qoCateg.h"
 #include "shell/qoinizia.h"
 #include "printing/qomodpdp.h"
+#include "printing/qomodpdpBarre.h"
 #include "warehouse/qoCanPnM.h"
 #include "documents/qoFtDesc.h"
 
@@ -60,6 +61,8 @@ void RegistraServiziAvvio() {
   };
   // The document windows read a layout's data-field captions through the printing services.
   RegistraServiziModello();
+  // Data fields draw their barcode part with the printing's own barcodes.
+  RegistraCodiciBarre();
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.AggiornaCaptionCategorie = f(&TForm1::AggiornaDidascalieCategorie);
   s.AggiornaMenuArchivi = f(&TForm1::AggiornaMenuArchivi);
