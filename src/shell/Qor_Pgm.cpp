@@ -37,6 +37,7 @@
 #include "shell/qoSavPer.h"
 #include "shell/qoDirLav.h"
 #include "masterdata/qoCateg.h"
+#include "shell/qoDatSys.h"
 #include "shell/qoinizia.h"
 #include "printing/qomodpdp.h"
 #include "printing/qomodpdpBarre.h"
@@ -64,6 +65,7 @@ void RegistraServiziAvvio() {
   // Data fields draw their barcode part with the printing's own barcodes.
   RegistraCodiciBarre();
   s.RiduciFileLog = [] { RiduciFileLog(); };
+  s.ApriDatiSistema = [](int solo, int complete) { ApriDatiSistema(solo != 0, complete != 0); };
   s.AggiornaCaptionCategorie = f(&TForm1::AggiornaDidascalieCategorie);
   s.AggiornaMenuArchivi = f(&TForm1::AggiornaMenuArchivi);
   s.RipristinaFinestraPrincipale = [] {

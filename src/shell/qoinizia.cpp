@@ -20,6 +20,7 @@
 #include "archive/qoArOrdi.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoArcStr.h"
+#include "archive/qoParInt.h"
 #include "archive/qoParMul.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
@@ -36,6 +37,8 @@
 #include "archive/qoglRegMag.h"
 #include "common/HelpHtml.h"
 #include "masterdata/qoCateg.h"
+#include "masterdata/qoTabPrz.h"
+#include "masterdata/qoArNote.h"
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
@@ -61,6 +64,8 @@
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCase.h"
 #include "documents/qofattm3.h"
+#include "documents/qoContAcq.h"
+#include "documents/qoPrezziRiga.h"
 #include "platform/os/QorFile.h"
 #include "documents/qoSysFat.h"
 #include "documents/qoGrigliaRighe.h"
@@ -213,6 +218,7 @@ void AzzeraStatoProgramma() {
   // The system settings first: the defaults of the preferences read them.
   AzzeraStatoParametriSys();
   AzzeraStatoParametriMulti();
+  AzzeraStatoDatiIntestatario();
   AzzeraStatoDocumenti();
   AzzeraStatoPnotaMag();
   AzzeraStatoDistinte();
@@ -230,13 +236,16 @@ void AzzeraStatoProgramma() {
   AzzeraStatoEstC();
   AzzeraStatoAvvio();
   AzzeraStatoCategorie();
+  AzzeraStatoTabPrz();
+  AzzeraStatoArNote();
   AzzeraStatoInser();
   AzzeraStatoModificaColonna();
   AzzeraStatoRicerca();
   AzzeraStatoRicercaCond();
   AzzeraStatoTabella();
   AzzeraStatoTestateDocumento();
-  AzzeraStatoDettaglio();
+  AzzeraStatoDettaglio(); AzzeraStatoPrezziRiga();
+  AzzeraStatoContAcq();
   AzzeraVisualizzatori();
   AzzeraStatoNumFat(); AzzeraStatoDestinatarioDoc();
   AzzeraStatoSysFat();
@@ -360,6 +369,7 @@ void IniziaDatiGlobali() {
   if (!CartellaScrivibile(LeggiCartellaDati(), motivo))
     Avvio.AvvisiScrittura.push_back("La cartella dei dati \"" + LeggiCartellaDati() + "\" non è scrivibile (" + motivo + ")");
   CaricaParametriMulti();
+  CaricaDatiIntestatario();
   LoadNumProgrPNota(true);
   CreaBlocchiPostazione();
 
