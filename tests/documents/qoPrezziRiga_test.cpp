@@ -31,6 +31,7 @@
 #include "documents/qoFattm1.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
+#include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerForm.h"
@@ -116,6 +117,7 @@ class PrezziRigaTest : public qortest::ArchiviTest {
     ArchPersonale = nullptr;
     LiberaFinestraDettaglio();
     LiberaFinestraRicerca();
+    LiberaFinestraElemento();
     LiberaFinestraAttesa();
     ArchiviTest::TearDown();
   }
