@@ -148,7 +148,7 @@ std::string RiferimentoPrimaNota() {
 
 void PreparaContabilizzazione(TFormMfat3& f) {
   f.GroupBoxAggiorna.Caption = " Aggiornare: ";
-  f.GroupBoxAggiorna.SetBounds(6, 280, 310, 150);
+  f.GroupBoxAggiorna.SetBounds(6, 280, 310, 124);
   struct Casella {
     TCheckBox& box;
     const char* testo;
@@ -176,7 +176,7 @@ void PreparaContabilizzazione(TFormMfat3& f) {
   f.BtnMagazzino.Hint = "Carica solo il Magazzino";
   f.BtnMagazzino.SetBounds(196, 88, 100, 25);
   f.BtnMagazzino.OnClick = [](TObject*) { ComandoMagazzino(); };
-  f.LabelContabilizza.SetBounds(8, 436, 300, 16);
+  f.LabelContabilizza.SetBounds(8, 410, 300, 16);
   f.LabelContabilizza.Font.Color = clRed;
   f.LabelContabilizza.ParentFont = false;
   f.Contabilizza1 = f.Modifica1->Add("Contabilizza Documento", [](TObject*) { ComandoContabilizza(); });

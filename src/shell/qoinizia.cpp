@@ -20,6 +20,7 @@
 #include "archive/qoArOrdi.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoArcStr.h"
+#include "archive/qoParInt.h"
 #include "archive/qoParMul.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
@@ -36,10 +37,13 @@
 #include "archive/qoglRegMag.h"
 #include "common/HelpHtml.h"
 #include "masterdata/qoCateg.h"
+#include "masterdata/qoTabPrz.h"
+#include "masterdata/qoArNote.h"
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
 #include "printing/qomodpdp.h"
+#include "printing/qomodpdpDis.h"
 #include "shell/Qor_Pgm.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDomand.h"
@@ -213,6 +217,7 @@ void AzzeraStatoProgramma() {
   // The system settings first: the defaults of the preferences read them.
   AzzeraStatoParametriSys();
   AzzeraStatoParametriMulti();
+  AzzeraStatoDatiIntestatario();
   AzzeraStatoDocumenti();
   AzzeraStatoPnotaMag();
   AzzeraStatoDistinte();
@@ -230,6 +235,8 @@ void AzzeraStatoProgramma() {
   AzzeraStatoEstC();
   AzzeraStatoAvvio();
   AzzeraStatoCategorie();
+  AzzeraStatoTabPrz();
+  AzzeraStatoArNote();
   AzzeraStatoInser();
   AzzeraStatoModificaColonna();
   AzzeraStatoRicerca();
@@ -242,7 +249,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoNumFat(); AzzeraStatoDestinatarioDoc();
   AzzeraStatoSysFat();
   AzzeraStatoGrigliaRighe(); AzzeraStatoLegTot();
-  AzzeraStatoModello();
+  AzzeraStatoModello(); AzzeraStatoRenderer();
 }
 
 
@@ -361,6 +368,7 @@ void IniziaDatiGlobali() {
   if (!CartellaScrivibile(LeggiCartellaDati(), motivo))
     Avvio.AvvisiScrittura.push_back("La cartella dei dati \"" + LeggiCartellaDati() + "\" non è scrivibile (" + motivo + ")");
   CaricaParametriMulti();
+  CaricaDatiIntestatario();
   LoadNumProgrPNota(true);
   CreaBlocchiPostazione();
 

@@ -117,6 +117,7 @@ class PrezziRigaTest : public qortest::ArchiviTest {
     ArchPersonale = nullptr;
     LiberaFinestraDettaglio();
     LiberaFinestraRicerca();
+    // The element window opened by an item creation outlives the backend otherwise.
     LiberaFinestraElemento();
     LiberaFinestraAttesa();
     ArchiviTest::TearDown();

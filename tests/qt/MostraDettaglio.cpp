@@ -11,6 +11,7 @@
 #include "archive/qoTestDoc.h"
 #include "archive/qoglFatt.h"
 #include "common/qoCartProg.h"
+#include "documents/qoContAcq.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
 #include "documents/qofattm3Scad.h"
@@ -29,7 +30,9 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   SetUiBackend(backend.get());
   ImpostaCartellaProgramma(Utf8ToCp1252(argv[2]));
-  DocAttivo.TipoDocAttivo = scadenze ? 5 : 1;
+  // QOR_TIPO_DOC=5 (or the instalments view) shows a purchase invoice with its posting boxes.
+  const char* tipo = std::getenv("QOR_TIPO_DOC");
+  DocAttivo.TipoDocAttivo = scadenze ? 5 : tipo ? static_cast<TipoDocumento>(std::atoi(tipo)) : 1;
   AzzeraTestata();
   if (scadenze) {
     TestataDoc.GiornoDoc = 15, TestataDoc.MeseDoc = 1, TestataDoc.AnnoDoc = 2026;
@@ -55,6 +58,7 @@ int main(int argc, char** argv) {
   f.CheckBoxCentesimo.Checked = true;
   if (scadenze) ImpostaScadenzeDettaglio(true);
   AggiornaDettaglio(true);
+  if (DocAttivo.TipoDocAttivo == 5 || DocAttivo.TipoDocAttivo == 6) LeggiImpostazioniContabili();
   // The second header inside the window, with a few questions.
   for (int q = 4; q <= 7; ++q) {
     TestataDoc.Domande[q - 1] = "Domanda " + std::to_string(q);
