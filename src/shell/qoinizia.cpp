@@ -36,6 +36,7 @@
 #include "archive/qoglProd.h"
 #include "archive/qoglRegMag.h"
 #include "common/HelpHtml.h"
+#include "masterdata/qoArModR.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoTabPrz.h"
 #include "masterdata/qoArNote.h"
@@ -250,6 +251,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoSysFat();
   AzzeraStatoGrigliaRighe(); AzzeraStatoLegTot();
   AzzeraStatoModello(); AzzeraStatoRenderer();
+  AzzeraStatoModificaRapida();
 }
 
 
