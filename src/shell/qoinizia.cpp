@@ -36,6 +36,7 @@
 #include "archive/qoglRegMag.h"
 #include "common/HelpHtml.h"
 #include "masterdata/qoCateg.h"
+#include "masterdata/qoSchede.h"
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
@@ -231,6 +232,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoModificaColonna();
   AzzeraStatoRicerca();
   AzzeraStatoRicercaCond();
+  AzzeraSchedeAnagrafiche();
   AzzeraStatoTabella();
   AzzeraStatoTestateDocumento();
   AzzeraStatoDettaglio();
