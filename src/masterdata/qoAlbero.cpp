@@ -147,6 +147,7 @@ TFormAlbero::TFormAlbero() : TForm("TFormAlbero") {
   BitBtn_Chiudi.Cancel = true;
   OnShow = Evento(this, &TFormAlbero::FormShow);
   Realign();
+  BitBtn_Chiudi.Left = Panel1n.ClientWidth() - BitBtn_Chiudi.Width - 8;
 }
 
 bool TFormAlbero::LeggiFoto(TImage& immagine, ELEM* elem) {

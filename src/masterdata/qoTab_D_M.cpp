@@ -143,6 +143,7 @@ void TFormTab_D_M::CaricaTabella(const std::string& percorso) {
   g.SetRowCells(0, titoli);
   for (size_t i = 0; i < righe.size(); ++i) g.SetRowCells(static_cast<int>(i) + 1, righe[i]);
   AdattaColonneGriglia(g, 0, colonne - 1, 0, UltimaRigaUsata(), -1, false);
+  g.LeftCol = 0;
   StringGrid2_Letto.ColCount = g.ColCount;
   StringGrid2_Letto.RowCount = g.RowCount;
   for (int r = 0; r < g.RowCount; ++r) StringGrid2_Letto.SetRowCells(r, g.Rows(r));
