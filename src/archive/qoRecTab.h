@@ -252,6 +252,7 @@ enum class TipoRiga : uint8_t {
   TestoPulito,    // written trimmed and cleaned; read whole
   Riservato,      // read and ignored; written "0"
   Proprio,        // the entry's own reading and writing
+  ProprioElemento,  // element i of a series read and written by the entry's own pair
 };
 
 // C is what the lines fill (a record, a descriptor); the accessor reaches the member (element i
@@ -267,6 +268,8 @@ struct RigaRecord {
   size_t Capacita = 0;           // a text read is cut to this many characters (0: whole)
   void (*LeggiProprio)(C&, const std::string&, bool& errore) = nullptr;
   std::string (*ScriviProprio)(const C&) = nullptr;
+  void (*LeggiElemento)(C&, size_t i, const std::string&, bool& errore) = nullptr;
+  std::string (*ScriviElemento)(const C&, size_t i) = nullptr;
 
   constexpr RigaRecord Limiti(int minimo, int massimo) const {
     RigaRecord r = *this;
@@ -338,6 +341,17 @@ constexpr RigaRecord<C> RigaPropria(void (*leggi)(C&, const std::string&, bool&)
   return r;
 }
 
+// Lines primo..ultimo, one element each, read and written by a pair of the entry's own that is
+// given the element (a value stored in a form of its own, or read with a rule of its own).
+template <class C>
+constexpr RigaRecord<C> RigheProprie(void (*leggi)(C&, size_t, const std::string&, bool&),
+                                     std::string (*scrivi)(const C&, size_t), size_t primo, size_t ultimo) {
+  RigaRecord<C> r{TipoRiga::ProprioElemento, nullptr, primo, ultimo - primo + 1};
+  r.LeggiElemento = leggi;
+  r.ScriviElemento = scrivi;
+  return r;
+}
+
 // Number of lines a table describes.
 template <class C, size_t N>
 constexpr size_t ContaRighe(const RigaRecord<C> (&t)[N]) {
@@ -363,6 +377,10 @@ void LeggiRigheTabella(L& l, C& c, const RigaRecord<C> (&t)[N], bool intatteOltr
     }
     for (size_t k = 0; k < r.Righe; ++k) {
       if (intatteOltreLaFine && l.Finito()) return;
+      if (r.Tipo == TipoRiga::ProprioElemento) {
+        r.LeggiElemento(c, r.Primo + k, l.Testo(), l.Errore);
+        continue;
+      }
       void* p = r.Punta(c, r.Primo + k);
       switch (r.Tipo) {
         case TipoRiga::Flag: *static_cast<bool*>(p) = l.Intero() > 0; break;
@@ -383,7 +401,8 @@ void LeggiRigheTabella(L& l, C& c, const RigaRecord<C> (&t)[N], bool intatteOltr
           break;
         }
         case TipoRiga::Riservato:
-        case TipoRiga::Proprio: break;
+        case TipoRiga::Proprio:
+        case TipoRiga::ProprioElemento: break;
       }
     }
   }
@@ -403,6 +422,10 @@ void ScriviRigheTabella(W& w, const C& c, const RigaRecord<C> (&t)[N]) {
       continue;
     }
     for (size_t k = 0; k < r.Righe; ++k) {
+      if (r.Tipo == TipoRiga::ProprioElemento) {
+        w.Riga(r.ScriviElemento(c, r.Primo + k));
+        continue;
+      }
       const void* p = r.Punta(m, r.Primo + k);
       switch (r.Tipo) {
         case TipoRiga::Flag: w.Flag(*static_cast<const bool*>(p)); break;
@@ -412,7 +435,8 @@ void ScriviRigheTabella(W& w, const C& c, const RigaRecord<C> (&t)[N]) {
         case TipoRiga::Testo: w.Testo(*static_cast<const std::string*>(p)); break;
         case TipoRiga::TestoPulito: w.Pulito(*static_cast<const std::string*>(p)); break;
         case TipoRiga::Riservato:
-        case TipoRiga::Proprio: break;
+        case TipoRiga::Proprio:
+        case TipoRiga::ProprioElemento: break;
       }
     }
   }

@@ -38,6 +38,7 @@
 #include "shell/qoDirLav.h"
 #include "masterdata/qoCateg.h"
 #include "shell/qoinizia.h"
+#include "printing/qomodpdp.h"
 #include "warehouse/qoCanPnM.h"
 #include "documents/qoFtDesc.h"
 
@@ -57,6 +58,8 @@ void RegistraServiziAvvio() {
   FormattaCategoriaCodice = [](int tipo, int n, int modo, std::string& testo) {
     testo = FormattaCategoriaNumeroNome(tipo, n, modo);
   };
+  // The document windows read a layout's data-field captions through the printing services.
+  RegistraServiziModello();
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.AggiornaCaptionCategorie = f(&TForm1::AggiornaDidascalieCategorie);
   s.AggiornaMenuArchivi = f(&TForm1::AggiornaMenuArchivi);

@@ -40,6 +40,7 @@
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
+#include "printing/qomodpdp.h"
 #include "shell/Qor_Pgm.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDomand.h"
@@ -240,6 +241,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoNumFat(); AzzeraStatoDestinatarioDoc();
   AzzeraStatoSysFat();
   AzzeraStatoGrigliaRighe(); AzzeraStatoLegTot();
+  AzzeraStatoModello();
 }
 
 
