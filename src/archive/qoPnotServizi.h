@@ -3,6 +3,7 @@
 // journal itself: each is empty until that unit registers it. Without them the callers behave as
 // with no accounts (an empty list, nothing chosen).
 #include <functional>
+#include <string>
 
 class TComboBox;
 
@@ -12,5 +13,8 @@ struct RecServiziPrimaNota {
   std::function<void(TComboBox& combo, bool numeri)> CaricaComboConti;
   // The window "Scelta Conto Attivo"; true when an account was chosen (it is then the active one).
   std::function<bool(int modo)> ScegliContoAttivo;
+  // The movement-code chooser of the active account; true when a code was picked (with its
+  // description).
+  std::function<bool(std::string& codice, std::string& descrizione)> ScegliCodiceMovimento;
 };
 extern RecServiziPrimaNota ServiziPrimaNota;

@@ -31,6 +31,9 @@
 #include "masterdata/qoTab_D_M.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
+#include "masterdata/qoArNote.h"
+#include "masterdata/qoTabPrz.h"
+#include "common/qolibNumLeggi.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/os/Beep.h"
 #include "platform/os/QorFile.h"
@@ -749,8 +752,17 @@ void TFormInser::BitBtn_NoteClick(TObject*) {
     TaglieColori();
     return;
   }
-  if (!ElementoCorrente) return;
-  FunzioneNonDisponibile();
+  RecArchivio* a = ArchivioCorrente;
+  if (!ElementoCorrente || !a) return;
+  const int campo = a->DAT.NcNote > 0 ? TrovaCampoDef(a, a->DAT.NcNote) : 0;
+  std::string risultato;
+  MostraNoteElemento(LeggiCampoGriglia(TrovaCampoDef(a, 3)), campo > 0 ? LeggiCampoGriglia(campo) : "", a, risultato,
+                     false, ElementoCorrente->CodiceInt);
+  if (campo > 0 && risultato != LeggiCampoGriglia(campo)) {
+    ScriviCampoGriglia(campo, risultato);
+    Modificato = true;
+    CopiaPagine();
+  }
 }
 
 void TFormInser::TaglieColori() { FunzioneNonDisponibile(); }
@@ -830,7 +842,19 @@ void TFormInser::ApriCartellaElemento() {
 
 void TFormInser::ToolButton22Click(TObject*) { FunzioneNonDisponibile(); }
 void TFormInser::ToolButton6Click(TObject*) { FunzioneNonDisponibile(); }
-void TFormInser::ToolButton_TabPrzClick(TObject*) { FunzioneNonDisponibile(); }
+void TFormInser::ToolButton_TabPrzClick(TObject*) {
+  RecArchivio* a = ArchivioCorrente;
+  if (!a) return;
+  const int campo = a->DAT.iNcTabPrz;
+  const bool propria = ParametriSys.TabellaPrezziUnicaOk && ElementoCorrente;
+  const int numero = propria ? ElementoCorrente->CodiceInt : campo > 0 ? LeggiInteroOZero(LeggiCampoGriglia(campo)) : 0;
+  const int scelta = static_cast<int>(ApriTabellaPrezzi(numero, LeggiCampoGriglia(TrovaCampoDef(a, 3)), 1, 0, 0));
+  if (scelta > 0 && scelta != numero && campo > 0) {
+    ScriviCampoGriglia(campo, std::to_string(scelta));
+    Modificato = true;
+    CopiaPagine();
+  }
+}
 void TFormInser::BitBtn_ECClick(TObject*) { FunzioneNonDisponibile(); }
 void TFormInser::BitBtnCatRicClick(TObject*) { FunzioneNonDisponibile(); }
 

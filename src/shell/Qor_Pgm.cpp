@@ -37,6 +37,7 @@
 #include "shell/qoSavPer.h"
 #include "shell/qoDirLav.h"
 #include "masterdata/qoCateg.h"
+#include "shell/qoDatSys.h"
 #include "shell/qoinizia.h"
 #include "printing/qomodpdp.h"
 #include "warehouse/qoCanPnM.h"
@@ -61,6 +62,7 @@ void RegistraServiziAvvio() {
   // The document windows read a layout's data-field captions through the printing services.
   RegistraServiziModello();
   s.RiduciFileLog = [] { RiduciFileLog(); };
+  s.ApriDatiSistema = [](int solo, int complete) { ApriDatiSistema(solo != 0, complete != 0); };
   s.AggiornaCaptionCategorie = f(&TForm1::AggiornaDidascalieCategorie);
   s.AggiornaMenuArchivi = f(&TForm1::AggiornaMenuArchivi);
   s.RipristinaFinestraPrincipale = [] {

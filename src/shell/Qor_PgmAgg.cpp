@@ -550,9 +550,12 @@ void TForm1::ApriDatiSistemaPrincipale(int a, int b) {
   SalvaSceltePulsanti();
   Chiama(ServiziAvvio.ApriDatiSistema, a, b);
   if (!ServiziAvvio.ApriDatiSistema) FunzioneNonDisponibile();
+  // The window may have changed the menus' choices and the backup's hour.
+  LeggiSceltePulsanti();
   AggiornaBarraStato();
   AggiornaPannelli();
   AggiornaMenuArchivi();
+  ArmaSalvataggioOrario(false);
 }
 
 void TForm1::DoCustomDraw(TObject*, TCanvas& c, TRect r, TBarDrawStage s, int index, bool down, bool& def) {

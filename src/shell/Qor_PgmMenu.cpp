@@ -27,6 +27,7 @@
 #include "platform/os/QorFile.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
+#include "shell/qoSavPer.h"
 #include "shell/Qor_PgmImmagini.h"
 #include "shell/qoPgmServizi.h"
 #include "shell/qoinizia.h"
@@ -838,6 +839,7 @@ void TForm1::CreaComandi() {
   Voce("Utilità/Parametri/Importa .../Dati Sistema")->OnClick = [](TObject*) { ImportaParametri(true); };
   Voce("Utilità/Parametri/Importa .../Personalizzazione")->OnClick = [](TObject*) { ImportaParametri(false); };
   Voce("Utilità/Dati Sistema")->OnClick = [this](TObject*) { ApriDatiSistemaPrincipale(0, 1); };
+  Voce("Utilità/Salvataggio Dati")->OnClick = [](TObject*) { ApriSalvataggiDati(); };
   // The document parameters of each kind (its current series until the series can be chosen).
   const std::pair<const char*, int> parametriDoc[] = {
       {"Utilità/Parametri/Documenti/Preventivi", 4},         {"Utilità/Parametri/Documenti/Ordini da Clienti", 3},

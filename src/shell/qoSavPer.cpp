@@ -12,6 +12,7 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
+#include "common/qoCartProg.h"
 
 bool EstensioneEsclusa(const std::string& nomeFile) {
   const std::string nome = ExtractFileName(nomeFile);
@@ -164,19 +165,20 @@ int ScegliCartellaSalvataggio() {
   return Scegli(CalcolaCartelle().Ritardo);
 }
 
-void EseguiSalvataggioPeriodico() {
-  if (!ParametriSys.SalvataggioOk) return;
+EsitoSalvataggio EseguiSalvataggio() {
+  if (!ParametriSys.SalvataggioOk) return EsitoSalvataggio::Disattivo;
   // A program left running over midnight backs up under the day it is.
   AggiornaDataOggi();
   const CartelleSalvataggio c = CalcolaCartelle();
   const int scelta = Scegli(c.Ritardo);
-  if (scelta == 0) return;
+  if (scelta == 0) return EsitoSalvataggio::NonDovuto;
   if (ParametriSys.ConfermaSalvataggioOk &&
       !ChiediSiNo("Confermi salvataggio periodico dei dati (backup - copia di sicurezza)"))
-    return;
+    return EsitoSalvataggio::Rifiutato;
   const std::string& dest = c.Destinazione[scelta - 1];
   std::set<std::string> copiati;
-  if (!CopiaCartella(c.Origine[0], dest, "", true, &copiati)) return;
+  if (!CopiaCartella(c.Origine[0], dest, "", true, &copiati))
+    return DirectoryExists(dest) ? EsitoSalvataggio::DatiNonLetti : EsitoSalvataggio::CartellaNonCreata;
   if (c.Origine[1] != c.Origine[0]) CopiaCartella(c.Origine[1], dest, "", true, &copiati, UltimaCartella(c.Origine[1]));
   if (c.Origine[2] != c.Origine[0] && c.Origine[2] != c.Origine[1])
     CopiaCartella(c.Origine[2], dest, "", true, &copiati, UltimaCartella(c.Origine[2]));
@@ -184,4 +186,81 @@ void EseguiSalvataggioPeriodico() {
   CopiaFileImpostazioni(dest);
   const int oggi = CompattaData(DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi);
   (scelta == 1 ? UltSalva.SalvaUltimo1 : scelta == 2 ? UltSalva.SalvaUltimo2 : UltSalva.SalvaUltimo3) = oggi;
+  return EsitoSalvataggio::Eseguito;
+}
+
+void EseguiSalvataggioPeriodico() { EseguiSalvataggio(); }
+
+std::string SottocartellaSalvataggio(int scelta) {
+  const std::string nome = "Salvataggio " + Prodotto.SiglaProdotto;
+  if (scelta == 1) return nome;
+  if (scelta == 2) return nome + " " + TimbroDataOggi();
+  return {};
+}
+
+EsitoSalvataggio EseguiSalvataggioManuale(int cartella, const std::string& percorso, bool ottimizza,
+                                          const std::string& sottocartella) {
+  if (cartella < 1 || cartella > 3) return EsitoSalvataggio::NonDovuto;
+  RecParametriSys& P = ParametriSys;
+  const RecParametriSys primaSys = P;
+  const RecCartelle primaCartelle = Cartelle;
+  std::string* const cartelle[3] = {&Cartelle.CartellaSalva1, &Cartelle.CartellaSalva2, &Cartelle.CartellaSalva3};
+  int* const ultimi[3] = {&UltSalva.SalvaUltimo1, &UltSalva.SalvaUltimo2, &UltSalva.SalvaUltimo3};
+  std::string scelta = TogliSpazi(percorso);
+  if (!TestoVuoto(scelta) && !TestoVuoto(sottocartella)) {
+    while (scelta.size() > 1 && (scelta.back() == '/' || scelta.back() == '\\')) scelta.pop_back();
+    scelta += "/" + sottocartella;
+  }
+  // Only the settings' own folder keeps the date of this copy: another folder has its own history,
+  // and a stamp on the settings' folder would skip its periodic backup and date an old copy today.
+  const bool cartellaImpostata = scelta == TogliSpazi(*cartelle[cartella - 1]);
+  const int ultimoPrima = *ultimi[cartella - 1];
+  if (!cartellaImpostata) *ultimi[cartella - 1] = 0;
+
+  P.SalvataggioOk = true;
+  P.ConfermaSalvataggioOk = false;
+  P.OttimizzaSalvataggioOk = ottimizza;
+  P.SalvaOgniGiorni = P.Cartella3MensileVal1 = P.Cartella3MensileVal2 = 0;
+  P.SalvaCartella1Ok = cartella == 1;
+  P.SalvaCartella2Ok = cartella == 2;
+  P.SalvaCartella3Ok = cartella == 3;
+  *cartelle[cartella - 1] = scelta;
+  const EsitoSalvataggio esito = EseguiSalvataggio();
+
+  P.SalvataggioOk = primaSys.SalvataggioOk;
+  P.ConfermaSalvataggioOk = primaSys.ConfermaSalvataggioOk;
+  P.OttimizzaSalvataggioOk = primaSys.OttimizzaSalvataggioOk;
+  P.SalvaOgniGiorni = primaSys.SalvaOgniGiorni;
+  P.Cartella3MensileVal1 = primaSys.Cartella3MensileVal1;
+  P.Cartella3MensileVal2 = primaSys.Cartella3MensileVal2;
+  P.SalvaCartella1Ok = primaSys.SalvaCartella1Ok;
+  P.SalvaCartella2Ok = primaSys.SalvaCartella2Ok;
+  P.SalvaCartella3Ok = primaSys.SalvaCartella3Ok;
+  Cartelle.CartellaSalva1 = primaCartelle.CartellaSalva1;
+  Cartelle.CartellaSalva2 = primaCartelle.CartellaSalva2;
+  Cartelle.CartellaSalva3 = primaCartelle.CartellaSalva3;
+  if (!cartellaImpostata) *ultimi[cartella - 1] = ultimoPrima;
+
+  switch (esito) {
+    case EsitoSalvataggio::Eseguito:
+      MostraMessaggio("Salvataggio Dati terminato");
+      break;
+    case EsitoSalvataggio::NonDovuto:
+      MostraErrore(TestoVuoto(scelta)
+                       ? std::string("Nessun dato salvato: cartella di salvataggio non indicata")
+                       : "Nessun dato salvato: la data dell'ultimo salvataggio nella cartella (" +
+                             FormattaDataCompatta(*ultimi[cartella - 1]) + ") è successiva alla data odierna");
+      break;
+    case EsitoSalvataggio::CartellaNonCreata:
+      MostraErrore("Nessun dato salvato: impossibile creare la cartella di salvataggio \"" + scelta + "\"");
+      break;
+    case EsitoSalvataggio::DatiNonLetti:
+      MostraErrore("Nessun dato salvato: nessun file trovato nella cartella dei dati \"" +
+                   RisolviCartellaImpostata(Cartelle.CartellaServer) + "\"");
+      break;
+    case EsitoSalvataggio::Disattivo:
+    case EsitoSalvataggio::Rifiutato:
+      break;
+  }
+  return esito;
 }

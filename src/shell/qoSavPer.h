@@ -40,3 +40,28 @@ void CopiaFileImpostazioni(const std::string& destinazione);
 int ScegliCartellaSalvataggio();
 // The periodic backup.
 void EseguiSalvataggioPeriodico();
+
+// What a backup did.
+enum class EsitoSalvataggio {
+  Eseguito,           // the data folder was copied, the folder's date is today
+  Disattivo,          // backups are off
+  NonDovuto,          // no folder due (or none set)
+  Rifiutato,          // the user said "No" to the confirmation
+  CartellaNonCreata,  // the backup folder could not be made
+  DatiNonLetti        // the data folder listed nothing
+};
+// The periodic backup, telling what it did.
+EsitoSalvataggio EseguiSalvataggio();
+
+// The sub-folder of the manual backup: 0 none, 1 "Salvataggio " + the product's short name, 2 the
+// same followed by " " and today's stamp.
+std::string SottocartellaSalvataggio(int scelta);
+// The backup at once into folder `cartella` (1 to 3) set to `percorso` (+ "/" + sottocartella when
+// given), whatever its interval, with "Ottimizzare controllando la data di archiviazione" as given;
+// the settings are as before afterwards. The folder's last-backup date becomes today only when
+// percorso is the settings' own folder. Ends with "Salvataggio Dati terminato" or with why nothing
+// was saved.
+EsitoSalvataggio EseguiSalvataggioManuale(int cartella, const std::string& percorso, bool ottimizza,
+                                          const std::string& sottocartella);
+// The window "Salvataggi Dati", refused without the right of area 17.
+void ApriSalvataggiDati();

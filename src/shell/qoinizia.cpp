@@ -20,6 +20,7 @@
 #include "archive/qoArOrdi.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoArcStr.h"
+#include "archive/qoParInt.h"
 #include "archive/qoParMul.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
@@ -37,10 +38,13 @@
 #include "common/HelpHtml.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoSchede.h"
+#include "masterdata/qoTabPrz.h"
+#include "masterdata/qoArNote.h"
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
 #include "printing/qomodpdp.h"
+#include "printing/qomodpdpDis.h"
 #include "shell/Qor_Pgm.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDomand.h"
@@ -60,6 +64,8 @@
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCase.h"
 #include "documents/qofattm3.h"
+#include "documents/qoContAcq.h"
+#include "documents/qoPrezziRiga.h"
 #include "platform/os/QorFile.h"
 #include "documents/qoSysFat.h"
 #include "documents/qoGrigliaRighe.h"
@@ -212,6 +218,7 @@ void AzzeraStatoProgramma() {
   // The system settings first: the defaults of the preferences read them.
   AzzeraStatoParametriSys();
   AzzeraStatoParametriMulti();
+  AzzeraStatoDatiIntestatario();
   AzzeraStatoDocumenti();
   AzzeraStatoPnotaMag();
   AzzeraStatoDistinte();
@@ -229,6 +236,8 @@ void AzzeraStatoProgramma() {
   AzzeraStatoEstC();
   AzzeraStatoAvvio();
   AzzeraStatoCategorie();
+  AzzeraStatoTabPrz();
+  AzzeraStatoArNote();
   AzzeraStatoInser();
   AzzeraStatoModificaColonna();
   AzzeraStatoRicerca();
@@ -236,12 +245,13 @@ void AzzeraStatoProgramma() {
   AzzeraSchedeAnagrafiche();
   AzzeraStatoTabella();
   AzzeraStatoTestateDocumento();
-  AzzeraStatoDettaglio();
+  AzzeraStatoDettaglio(); AzzeraStatoPrezziRiga();
+  AzzeraStatoContAcq();
   AzzeraVisualizzatori();
   AzzeraStatoNumFat(); AzzeraStatoDestinatarioDoc();
   AzzeraStatoSysFat();
   AzzeraStatoGrigliaRighe(); AzzeraStatoLegTot();
-  AzzeraStatoModello();
+  AzzeraStatoModello(); AzzeraStatoRenderer();
 }
 
 
@@ -360,6 +370,7 @@ void IniziaDatiGlobali() {
   if (!CartellaScrivibile(LeggiCartellaDati(), motivo))
     Avvio.AvvisiScrittura.push_back("La cartella dei dati \"" + LeggiCartellaDati() + "\" non è scrivibile (" + motivo + ")");
   CaricaParametriMulti();
+  CaricaDatiIntestatario();
   LoadNumProgrPNota(true);
   CreaBlocchiPostazione();
 
