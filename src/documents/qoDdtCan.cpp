@@ -76,7 +76,9 @@ bool EseguiCancellaDdt(bool soloAggiornamenti) {
     ok = AnnullaMagazzinoDocumento(tipoMov, true, false, false, true);
     // A delivery note has only its warehouse posting.
     if (ok) TestataDoc.Aggiornamenti = 0;
-    if (soloAggiornamenti || !ok) SalvaTestataDocumento();
+    // Written in either mode: should the deletion then be refused, a retry must not post the
+    // stock back a second time.
+    SalvaTestataDocumento();
   }
   if (Screen) Screen->SetCursor(prima);
   if (!ok) {

@@ -174,9 +174,9 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
     }
     if (Screen) Screen->SetCursor(prima);
   }
-  // The header keeps the postings still to undo, so that a retry finds them.
-  const bool cambiato = TestataDoc.Aggiornamenti != primaAggiornamenti;
-  if (cambiato && (soloAggiornamenti || !falliti.empty())) SalvaTestataDocumento();
+  // The header keeps the postings still to undo, so that a retry finds them; written before the
+  // deletion too, which may yet be refused.
+  if (TestataDoc.Aggiornamenti != primaAggiornamenti) SalvaTestataDocumento();
   std::string nonFatti;
   for (const std::string& f : falliti) nonFatti += (nonFatti.empty() ? "" : ", ") + f;
   if (soloAggiornamenti) {
