@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -154,6 +155,26 @@ bool UgualeMaiuscolo(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The absolute value of the number a document number starts with (its first nine characters),
+// 0 when they are not a number. Plain digits, the usual case, are read here; anything else goes
+// through the number reader.
+double NumeroDocumentoMov(std::string_view testo) {
+  if (testo.empty()) return 0;
+  size_t i = (testo[0] == '-' || testo[0] == '+') ? 1 : 0;
+  double v = 0;
+  bool cifre = i < testo.size();
+  for (size_t k = i; k < testo.size() && cifre; ++k) {
+    if (testo[k] < '0' || testo[k] > '9')
+      cifre = false;
+    else
+      v = v * 10 + (testo[k] - '0');
+  }
+  if (cifre) return v;
+  bool errore = false;
+  const double n = LeggiNumero(std::string(testo), 0, errore);
+  return errore ? 0 : std::fabs(n);
+}
+
 // A kept registration: its sort key and its place in the old file.
 struct NodoMov {
   double Chiave;
@@ -183,15 +204,16 @@ bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, con
     try {
       // The whole file: the rewrite writes every kept record again in a new order.
       const int64_t totale = in.Size();
-      std::string dati(static_cast<size_t>(std::max<int64_t>(totale, 0)) * DIM_MOV_MAG, '\0');
-      if (totale > 0) in.CheckedRead(dati.data(), totale);
+      // Not cleared first: the read fills it, and clearing would touch every page twice.
+      std::unique_ptr<char[]> dati(new char[static_cast<size_t>(std::max<int64_t>(totale, 1)) * DIM_MOV_MAG]);
+      if (totale > 0) in.CheckedRead(dati.get(), totale);
       in.Close();
       // Scanned from the last record down, as the sort key's divisor grows with the scan.
       std::vector<NodoMov> nodi;
       nodi.reserve(static_cast<size_t>(std::max<int64_t>(totale, 1)));
       double divisore = 1;
       for (int64_t n = totale - 1; n >= 1; --n) {
-        const char* p = dati.data() + n * DIM_MOV_MAG;
+        const char* p = dati.get() + n * DIM_MOV_MAG;
         if (Rifila(LeggiTestoMov(p, 91, 15)).empty()) continue;  // blank registration
         const std::string_view doc = Rifila(LeggiTestoMov(p, 107, 10));
         if (LeggiU16(p, 4) == tipo && doc == documento &&
@@ -199,10 +221,7 @@ bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, con
           ++cancellati;
           continue;
         }
-        bool errore = false;
-        double numero = doc.empty() ? 0 : LeggiNumero(std::string(doc.substr(0, 9)), 0, errore);
-        if (errore) numero = 0;
-        numero = std::fabs(numero);
+        double numero = NumeroDocumentoMov(doc.substr(0, std::min<size_t>(doc.size(), 9)));
         divisore = std::max(divisore, numero + 1);
         const double chiave = ChiaveData(LeggiU16(p, 6), LeggiU16(p, 8), LeggiU16(p, 10)) + numero / divisore;
         nodi.push_back({chiave, n});
@@ -216,20 +235,32 @@ bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, con
       // Back into file order, then by key; equal keys keep their file order.
       std::reverse(nodi.begin(), nodi.end());
       std::stable_sort(nodi.begin(), nodi.end(), [](const NodoMov& a, const NodoMov& b) { return a.Chiave < b.Chiave; });
-      std::string uscita(static_cast<size_t>(nodi.size() + 1) * DIM_MOV_MAG, '\0');
-      TRecBuf r(DIM_MOV_MAG);
-      RecMovMag vuoto;
-      ScriviMovimentoRecord(vuoto, r);
-      std::memcpy(uscita.data(), r.Bytes().data(), DIM_MOV_MAG);
-      int32_t numero = 0;
-      for (const NodoMov& nodo : nodi) {
-        char* q = uscita.data() + static_cast<size_t>(++numero) * DIM_MOV_MAG;
-        std::memcpy(q, dati.data() + nodo.Record * DIM_MOV_MAG, DIM_MOV_MAG);
-        std::memcpy(q, &numero, sizeof numero);
-      }
-      // Written aside: the year's file changes only once the new one is complete.
+      // Written aside in blocks: the year's file changes only once the new one is complete.
       TFileAside nuovo;
-      if (!nuovo.Create(percorso) || !nuovo.Write(uscita.data(), uscita.size())) {
+      bool scritto = nuovo.Create(percorso);
+      constexpr size_t kBlocco = 4096;
+      std::string blocco;
+      blocco.reserve(kBlocco * DIM_MOV_MAG);
+      {
+        TRecBuf r(DIM_MOV_MAG);
+        RecMovMag vuoto;
+        ScriviMovimentoRecord(vuoto, r);
+        blocco += r.Bytes();
+      }
+      int32_t numero = 0;
+      for (size_t i = 0; i <= nodi.size() && scritto; ++i) {
+        if (i < nodi.size()) {
+          const size_t pos = blocco.size();
+          blocco.append(dati.get() + nodi[i].Record * DIM_MOV_MAG, DIM_MOV_MAG);
+          ++numero;
+          std::memcpy(blocco.data() + pos, &numero, sizeof numero);
+        }
+        if (blocco.size() >= kBlocco * DIM_MOV_MAG || i == nodi.size()) {
+          scritto = nuovo.Write(blocco.data(), blocco.size());
+          blocco.clear();
+        }
+      }
+      if (!scritto) {
         ScriviLogDebug(std::string(etichetta) + " " + percorso, nuovo.LastError());
         nuovo.Discard();
       } else {
