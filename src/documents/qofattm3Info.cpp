@@ -363,6 +363,8 @@ void AggiornaInfoDettaglio() {
   p.LabelMagazzini.Visible = e != nullptr && ArchArticoli && ArchArticoli->DAT.NumMagazzini > 1;
   p.GroupBoxAnalisi.Visible = e != nullptr && !(!vendita && ArchArticoli && ArchArticoli->DAT.NumMagazzini <= 1);
   p.PanelFoto.Visible = e != nullptr && p.CheckBoxFoto.Checked;
+  // The photo takes the analysis group's place.
+  if (p.PanelFoto.Visible) p.GroupBoxAnalisi.Visible = false;
   for (TRigaInfoDettaglio* l : {&p.T(itPrezzo), &p.T(itScorta), &p.T(itRestano)}) {
     ColoraInfo(l->Titolo, ColoriFinestre.ColoreSfondo);
     ColoraInfo(l->Valore, ColoriFinestre.ColoreSfondo);
@@ -538,24 +540,25 @@ TInfoDettaglio::TInfoDettaglio(TPageControl* pagine, TTabSheet* totali) : Pagine
 
   const char* titoliTotali[NUM_RIGHE_TOTALI_INFO] = {"Quantità in Mag.", "Scorta minima", "Restano", "",
                                                      "Prezzo scontato", "IVA", "", ""};
+  // Stock and price under the totals; the VAT views on the page "Info", below its rows.
+  const int topTotali[NUM_RIGHE_TOTALI_INFO] = {414, 430, 446, 462, 478, 354, 371, 388};
   for (int i = 0; i < NUM_RIGHE_TOTALI_INFO; ++i) {
     auto& riga = RigheTotali[static_cast<size_t>(i)];
-    riga = std::make_unique<TRigaInfoDettaglio>(Totali);
+    const bool info = i >= itIva;
+    riga = std::make_unique<TRigaInfoDettaglio>(info ? static_cast<TWinControl*>(&TabSheetInfo) : Totali);
     riga->Titolo.Caption = titoliTotali[i];
-    const int top = 418 + i * 18;
-    riga->Titolo.SetBounds(10, top, 120, 16);
-    riga->Valore.SetBounds(134, top, 180, 16);
+    riga->Titolo.SetBounds(info ? 8 : 10, topTotali[i], info ? 130 : 120, 16);
+    riga->Valore.SetBounds(info ? 140 : 134, topTotali[i], info ? 178 : 180, 16);
     riga->Titolo.AutoSize = riga->Valore.AutoSize = false;
     riga->Mostra(false);
   }
-  T(itIva).Titolo.Width = 40;
-  T(itIva).Valore.SetBounds(52, T(itIva).Valore.Top, 80, 16);
-  LabelCostiIva.SetBounds(134, T(itIva).Titolo.Top, 180, 16);
+  T(itIva).Titolo.Width = 30;
+  T(itIva).Valore.SetBounds(40, T(itIva).Valore.Top, 80, 16);
+  LabelCostiIva.SetBounds(140, T(itIva).Titolo.Top, 178, 16);
   LabelCostiIva.Visible = false;
-  const int sotto = 418 + NUM_RIGHE_TOTALI_INFO * 18;
-  LabelColli.SetBounds(10, sotto, 300, 16);
-  LabelMagazzini.SetBounds(10, sotto + 18, 300, 16);
-  LabelFido.SetBounds(10, sotto + 36, 300, 16);
+  LabelColli.SetBounds(10, 494, 190, 16);
+  LabelMagazzini.SetBounds(204, 494, 110, 16);
+  LabelFido.SetBounds(10, 510, 304, 16);
   LabelFido.Font.Style = fsBold;
   for (TLabel* l : {&LabelColli, &LabelMagazzini, &LabelFido}) l->Visible = false;
   LabelMagazzini.Cursor = crHandPoint;
@@ -568,7 +571,7 @@ TInfoDettaglio::TInfoDettaglio(TPageControl* pagine, TTabSheet* totali) : Pagine
   };
 
   GroupBoxAnalisi.Caption = " Per l'analisi dei dati ";
-  GroupBoxAnalisi.SetBounds(6, sotto + 58, 310, 110);
+  GroupBoxAnalisi.SetBounds(6, 408, 312, 112);
   for (int k = 0; k < 4; ++k) {
     auto& t = TitoliCategorie[static_cast<size_t>(k)];
     auto& l = ListeCategorie[static_cast<size_t>(k)];
@@ -581,7 +584,7 @@ TInfoDettaglio::TInfoDettaglio(TPageControl* pagine, TTabSheet* totali) : Pagine
     l->OnChange = [k](TObject*) { SceltaCategoriaDettaglio(k); };
   }
   GroupBoxAnalisi.Visible = false;
-  PanelFoto.SetBounds(6, sotto + 172, 310, 120);
+  PanelFoto.SetBounds(6, 408, 312, 112);
   PanelFoto.Visible = false;
 
   const char* titoliInfo[NUM_RIGHE_PAGINA_INFO] = {
@@ -593,7 +596,7 @@ TInfoDettaglio::TInfoDettaglio(TPageControl* pagine, TTabSheet* totali) : Pagine
     auto& riga = RigheInfo[static_cast<size_t>(i)];
     riga = std::make_unique<TRigaInfoDettaglio>(&TabSheetInfo);
     riga->Titolo.Caption = titoliInfo[i];
-    const int top = 10 + i * 20;
+    const int top = 8 + i * 17;
     riga->Titolo.SetBounds(8, top, 112, 16);
     riga->Valore.SetBounds(122, top, 196, 16);
     riga->Titolo.AutoSize = riga->Valore.AutoSize = false;

@@ -1,6 +1,7 @@
 #pragma once
-// The item information beside the lines of the detail window: the controls of the page "Totali"
-// below the totals and of the page "Info". A member of TFormMfat3 (qofattm3Form.h), built after
+// The item information beside the lines of the detail window: stock, price, packages and credit
+// on the page "Totali" below the totals; prices, costs, VAT views, categories and photo on the page
+// "Info". A member of TFormMfat3 (qofattm3Form.h), built after
 // its pages; tests reach the labels through it.
 #include <array>
 #include <memory>
@@ -52,16 +53,16 @@ class TInfoDettaglio {
   TCheckBox CheckBoxSottoscorta{Totali};  // "Sottoscorta"
   std::array<std::unique_ptr<TRigaInfoDettaglio>, NUM_RIGHE_TOTALI_INFO> RigheTotali;
   std::array<std::unique_ptr<TRigaInfoDettaglio>, NUM_RIGHE_PAGINA_INFO> RigheInfo;
-  TLabel LabelCostiIva{Totali};    // "Costi IVA compresa" / "Costi IVA esclusa"
+  TLabel LabelCostiIva{&TabSheetInfo};    // "Costi IVA compresa" / "Costi IVA esclusa"
   TLabel LabelFido{Totali};        // credit and balance of the recipient
   TLabel LabelColli{Totali};       // "Colli " + package total
   TLabel LabelMagazzini{Totali};   // "(" quantities of the warehouses ")"
   // " Per l'analisi dei dati ": the four categories of the current row.
-  TGroupBox GroupBoxAnalisi{Totali};
+  TGroupBox GroupBoxAnalisi{&TabSheetInfo};
   std::array<std::unique_ptr<TLabel>, 4> TitoliCategorie;
   std::array<std::unique_ptr<TComboBox>, 4> ListeCategorie;
-  // Where the photo of the item is shown.
-  TPanel PanelFoto{Totali};
+  // Where the photo of the item is shown (in place of the analysis group).
+  TPanel PanelFoto{&TabSheetInfo};
 
   TRigaInfoDettaglio& T(int i) { return *RigheTotali[static_cast<size_t>(i)]; }
   TRigaInfoDettaglio& I(int i) { return *RigheInfo[static_cast<size_t>(i)]; }
