@@ -266,3 +266,15 @@ int AllineamentoCampoRiga(int n) {
   return n == 1 || n == 2 || n == 4 || n == 15 || n == 18 || n == 19 || n == 31 ? 1 : 3;
 }
 int AllineamentoCampoTotali(int n) { return n >= 30 && n <= 33 ? 1 : 3; }
+
+std::string ValoreCampoTotali(int) { return {}; }
+std::string DescrizioneIvaTotali(int) { return {}; }
+
+void StampaCampoTestata(int n) {
+  const RecParDoc2& voce = ParametriModello.VociTestata[static_cast<size_t>(n - 1)];
+  StampaCampoModello(voce, TogliSpazi(ValoreCampoTestata(n)), TitoloVoceTestata(n), AllineamentoCampoTestata(n));
+}
+void StampaCampiTestata() {}
+void StampaCampoRiga(const RecParDoc2&, const std::string&, const std::string&, bool, RecRigaDoc&, double, int) {}
+bool StampaRigaDettaglio(RecRigaDoc&, double, bool) { return false; }
+void StampaCampiTotali() {}

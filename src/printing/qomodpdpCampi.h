@@ -9,6 +9,7 @@
 #include <string>
 
 struct RecRigaDoc;
+struct RecParDoc2;
 
 // Line values -------------------------------------------------------------------------------
 
@@ -50,3 +51,29 @@ std::string ValoreCampoTestata(int n);
 int AllineamentoCampoTestata(int n);
 int AllineamentoCampoRiga(int n);
 int AllineamentoCampoTotali(int n);
+
+// Totals values ------------------------------------------------------------------------------
+
+// Totals field n (1..60; values for 1..35) of the current document.
+std::string ValoreCampoTotali(int n);
+// The description of the VAT rate of slot 1..4 of the header; empty for an empty slot.
+std::string DescrizioneIvaTotali(int slot);
+
+// Printing routines of the print driver -------------------------------------------------------
+
+// Header field n: its text parts when the item is active and n is not 14 (the driver prints the
+// continuation text itself), always its barcode part.
+void StampaCampoTestata(int n);
+// The header fields of a page (all but the last-page set: 16..26 and 31) and the 33 additional
+// header fields.
+void StampaCampiTestata();
+// One item of a detail line: the item moved down to the line's y; nothing for a blank text. With
+// marcatori a "[DB" n "]" marker in the text is replaced by the line's component n.
+void StampaCampoRiga(const RecParDoc2& voce, const std::string& testo, const std::string& didascalia,
+                     bool marcatori, RecRigaDoc& riga, double y, int allineamentoDefault);
+// One document line at y: its fields, detail texts, item fields (with campiArticoli), photo, EAN
+// and separator. True when the line printed as an annotation: the driver then advances by
+// PassoAnnotazioni instead of PassoDettaglio.
+bool StampaRigaDettaglio(RecRigaDoc& riga, double y, bool campiArticoli);
+// The last page: the header fields kept for it, then the totals fields from 60 down to 1.
+void StampaCampiTotali();
