@@ -38,6 +38,7 @@
 #include "shell/qoDirLav.h"
 #include "masterdata/qoCateg.h"
 #include "shell/qoDatSys.h"
+#include "shell/qoSysAzi.h"
 #include "shell/qoinizia.h"
 #include "printing/qomodpdp.h"
 #include "warehouse/qoCanPnM.h"
@@ -63,6 +64,7 @@ void RegistraServiziAvvio() {
   RegistraServiziModello();
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.ApriDatiSistema = [](int solo, int complete) { ApriDatiSistema(solo != 0, complete != 0); };
+  s.ApriDatiAttivita = [](int primo, int solo) { ApriDatiAttivita(primo != 0, solo != 0); };
   s.AggiornaCaptionCategorie = f(&TForm1::AggiornaDidascalieCategorie);
   s.AggiornaMenuArchivi = f(&TForm1::AggiornaMenuArchivi);
   s.RipristinaFinestraPrincipale = [] {
