@@ -204,6 +204,9 @@ TFormArchDt::TFormArchDt() : TForm("TFormArchDt") {
   Label1.SetBounds(280, 14, 570, 13);
   Label1.Transparent = true;
 
+  // Bottom to top: the button bar, then the groups.
+  Panel1n.Top = kAltezzaDt;
+  Panel_Controlli.Top = kAltezzaDt - 200;
   Panel_Controlli.Align = alBottom;
   Panel_Controlli.Height = 170;
   Panel_Controlli.BevelOuter = bvNone;

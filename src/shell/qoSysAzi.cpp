@@ -423,6 +423,8 @@ TFormSysAzi::TFormSysAzi() : TForm("TFormSysAzi") {
   BitBtn_Annulla.Cancel = true;
   CheckBox_Aiuto.Caption = "Note di aiuto";
   Posa(CheckBox_Aiuto, 520, 12, 110, 17);
+  Panel1n.Top = kAltezzaAzi;
+  Panel_Aiuto.Top = kAltezzaAzi - 100;
   Panel_Aiuto.Align = alBottom;
   Panel_Aiuto.Height = 56;
   Panel_Aiuto.BevelOuter = bvLowered;

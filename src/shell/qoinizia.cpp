@@ -136,7 +136,8 @@ bool CreaCartellaMotivata(const std::string& cartella, std::string& errore) {
 
 bool PreparaCartellaProgramma(const std::string& cartella, const std::string& risorse, std::string& errore) {
   std::string c = IncludeTrailingPathDelimiter(cartella);
-  const bool nuova = !DirectoryExists(c);
+  // Before the first run's end the installation marker is not there yet.
+  const bool nuova = !FileExists(c + "D_Install.txt");
   if (!CreaCartellaMotivata(c, errore)) return false;
   std::string motivo;
   if (!CartellaScrivibile(c, motivo)) {
