@@ -488,7 +488,8 @@ bool AggiungiRegistrazione(int giorno, int mese, int anno, int conto, int32_t pr
 
 int32_t RegistraPrimaNota(int giorno, int mese, int anno, int conto, const std::string& codice,
                           const std::string& annotazione, std::string testoConto, double importo, bool contropartita,
-                          bool incasso, bool annotazioneSemplice, bool avvisa, std::string& suffisso) {
+                          bool incasso, bool annotazioneSemplice, bool avvisa, std::string& suffisso,
+                          bool* scritto) {
   suffisso.clear();
   if (contropartita && avvisa && NumeroZero(importo))
     MostraMessaggio("Attenzione. Reg. con importo = 0 su \"" + testoConto + "\"");
@@ -497,16 +498,17 @@ int32_t RegistraPrimaNota(int giorno, int mese, int anno, int conto, const std::
     testoConto = CopiaDa(testoConto, 3);
   }
   const int32_t p = LeggiProssimoProgressivo();
-  AggiungiRegistrazione(giorno, mese, anno, conto, p, codice, annotazione, importo);
+  bool ok = AggiungiRegistrazione(giorno, mese, anno, conto, p, codice, annotazione, importo);
   if (ParametriSys.AggiornaContoPnotaOk && contropartita) {
     std::string c2 = Maiuscolo5(incasso ? ParametriSys.CodMovIncassi : ParametriSys.CodMovPagamenti);
     if (c2.empty()) c2 = codice;
     if (c2 == "CONTO") c2 = std::string(incasso ? "E" : "U") + FormattaInteroZeri(conto, 4);
     suffisso = (incasso ? " su " : " da ") + testoConto;
     if (annotazioneSemplice) suffisso.clear();
-    AggiungiRegistrazione(giorno, mese, anno, ParametriSys.ContoIncassiPagamenti, p, c2, annotazione + suffisso,
-                          importo);
+    ok = AggiungiRegistrazione(giorno, mese, anno, ParametriSys.ContoIncassiPagamenti, p, c2, annotazione + suffisso,
+                               importo) && ok;
   }
+  if (scritto) *scritto = ok;
   return p;
 }
 

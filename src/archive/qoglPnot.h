@@ -135,9 +135,11 @@ std::string AssegnaNumeroProgressivo(const std::string& testo);
 bool AggiungiRegistrazione(int giorno, int mese, int anno, int conto, int32_t progressivo, const std::string& codice,
                            const std::string& annotazione, double importo);
 // The registration of documents, collections and payments: gives the registration number used.
+// scritto, when given, tells whether the movement (and its counter entry) reached the cards.
 int32_t RegistraPrimaNota(int giorno, int mese, int anno, int conto, const std::string& codice,
                           const std::string& annotazione, std::string testoConto, double importo, bool contropartita,
-                          bool incasso, bool annotazioneSemplice, bool avvisa, std::string& suffisso);
+                          bool incasso, bool annotazioneSemplice, bool avvisa, std::string& suffisso,
+                          bool* scritto = nullptr);
 // Removes the first movement of day giorno whose code is codice and whose annotation contains
 // annotazione (case ignored), from the card of the account's own kind; a monthly-card account's
 // month total loses its amount under the same card lock, so callers must not subtract it again.

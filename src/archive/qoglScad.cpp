@@ -675,6 +675,24 @@ bool RegistraScadenzeDocumento(const std::string& nome, const std::string& numer
   return AccodaScadenze(percorso, nuove, "RegistraScadenzeDocumento");
 }
 
+bool RegistraRataDocumento(const std::string& nome, const std::string& numero, double importo, int giornoDoc,
+                           int meseDoc, int annoDoc, int giorno, int mese, int anno, bool vendita, bool pagato,
+                           int registro, int rata, int rate, int32_t dataPagamento) {
+  const std::string percorso =
+      UnisciPercorso(Cartelle.CartellaScadenze, NomeFileScadenzario(vendita ? 1 : registro));
+  RecGSCA s;
+  s.SG = static_cast<uint16_t>(LimitaValore(giorno, 0, 65535));
+  s.SM = static_cast<uint16_t>(LimitaValore(mese, 0, 65535));
+  s.SA = static_cast<uint16_t>(LimitaValore(CompletaAnno(anno), 0, 65535));
+  s.IMPORTO = ArrotondaNumero(ParametriSys.FormatoImporti, importo);
+  s.Annotz = PulisciTesto(std::to_string(rata) + "/" + std::to_string(rate) + " F " + numero + " del " +
+                          FormattaData(giornoDoc, meseDoc, annoDoc) + " " + TogliSpazi(nome));
+  s.TIPOSC = PulisciTesto((vendita ? "E." : "R.") + numero);
+  s.Pagato = pagato ? 'P' : ' ';
+  s.DataPag = dataPagamento;
+  return AccodaScadenze(percorso, {s}, "RegistraScadenzeDocumento");
+}
+
 bool RegistraScadenzeTestata(const RecTestataDoc& t, const std::string& numero, const std::string& testoIndirizzo,
                              const std::string& testoBanca) {
   const double segno = t.NotaCredito != 0 ? -1 : 1;

@@ -173,6 +173,12 @@ bool RegistraScadenzeDocumento(const std::string& nome, const std::string& numer
                                int annoDoc, int giornoInizio, int meseInizio, int annoInizio, bool vendita,
                                bool pagato, int32_t codicePagamento, int registro, int rateMostrate,
                                int32_t dataPagamento);
+// One instalment of a document on its own date and amount, as RegistraScadenzeDocumento writes
+// each of its rows (annotation "rata/rate F number del date name", kind "E."/"R." + number).
+// False when nothing was written.
+bool RegistraRataDocumento(const std::string& nome, const std::string& numero, double importo, int giornoDoc,
+                           int meseDoc, int annoDoc, int giorno, int mese, int anno, bool vendita, bool pagato,
+                           int registro, int rata, int rate, int32_t dataPagamento);
 // The posting of a sales document from its header: the recipient, the total (negative for a
 // credit note), the document date as both date and start, the header's payment code, paid flag
 // and (when paid) payment date, into register 1. numero is the full document number; the address

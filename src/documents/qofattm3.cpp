@@ -37,9 +37,14 @@
 #include "documents/qoSysFat.h"
 #include "documents/qoSysFatStampa.h"
 #include "documents/qobolfat.h"
+#include "documents/qoContAcq.h"
 #include "documents/qofattm2.h"
 #include "documents/qofattm3Form.h"
+#include "documents/qofattm3Scad.h"
+#include "documents/qoPrezziRiga.h"
 #include "documents/qonumfat.h"
+#include "masterdata/qoAlbero.h"
+#include "masterdata/qoCatMulti.h"
 #include "masterdata/qoCateg.h"
 
 RecEntrataDoc EntrataDoc;
@@ -65,6 +70,7 @@ RecServiziEntrata ServiziEntrataPredefiniti() {
   s.AvvisaDomandeVuote = AvvisaDomandeVuote;
   s.CaricaParametriTipo = [](TipoDocumento) { CaricaParametriTipo(); };
   s.AggiornaImpegnatoTestata = AggiornaImpegnatoTestata;
+  s.ImpostazioniContabilizzazione = SalvaImpostazioniContabili;
   s.StampaDocumentoNumero = [](TipoDocumento tipo, int32_t numero, int modo) {
     StampaDocumentoNumero(static_cast<int>(tipo), numero, modo);
   };
@@ -177,10 +183,14 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   for (const Voce& v : daFare) {
     TMenuItem* m = Articoli1->Add(v.testo, [](TObject*) { FunzioneNonDisponibile(); });
     m->ShortCut = v.tasto;
+    if (std::string(v.testo) == "Grafico Esplosione D.B.") m->OnClick = [this](TObject*) { AlberoRigaDettaglio(); };
+    if (std::string(v.testo) == "Catalogo Foto") m->OnClick = [this](TObject*) { CatalogoRigheDettaglio(); };
   }
   StampaBozza1 = Articoli1->Add("Stampa Bozza", [](TObject*) { StampaBozzaDettaglio(); });
   ListinoPersonale1 = Articoli1->Add("Listino Personale del Cliente", [](TObject*) { FunzioneNonDisponibile(); });
   ListinoPersonale1->ShortCut = ShortCut('L', scCtrl | scAlt);
+  CollegaComandiArticoli(*this);
+  PreparaPaginaScadenze(*this);
   Seriali1 = MainMenu1.Items.Add("Seriali");
   SerialiCarica1 = Seriali1->Add("Carica/Scarica", [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); });
   SerialiRicerca1 = Seriali1->Add("Ricerca", [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 4 : 3); });
@@ -290,6 +300,7 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   LabelPagamento.SetBounds(130, 251, 20, 16);
   DateTimePickerPag.SetBounds(154, 248, 130, 22);
   LabelPagamento.Visible = DateTimePickerPag.Visible = false;  // only for a paid invoice
+  PreparaContabilizzazione(*this);
 
   // Page "Totali".
   struct Riga {
@@ -622,6 +633,7 @@ void CopiaGrigliaInRighe(bool soloCopiate) {
     AccodaRiga(riga);
   }
   ScriviDateDettaglio();
+  LeggiCodiceScadenzeDettaglio();
   TestataDoc.ModoTotali =
       static_cast<uint8_t>(CodificaModoTotali(f.CheckBoxBlocca.Checked, f.CheckBoxCentesimo.Checked, f.CentesimoApplicato));
   if (TestataDoc.ModoTotali == 1) {
@@ -658,6 +670,7 @@ void ImpostaDettaglioDocumento() {
   f.ListinoPersonale1->Visible = vendita;
   f.ProduzioneManuale1->Visible = f.ProduzioneAutomatica1->Visible = vendita && ModuloProduzioneAttivo();
   ImpostaIvaDestinatario();
+  ImpostaScadenzeDettaglio(ParametriDocumento.AggiornaScadenzario);
   AbilitaDettaglio();
   f.Changed();
 }
@@ -986,6 +999,7 @@ bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t dest
   if (StatoTestata.DocumentoModificabile) CalcolaTotaliDocumento();
   if (s.CaricaTestata2) s.CaricaTestata2();
   CaricaGrigliaDettaglio();
+  LeggiImpostazioniContabili();
   if (s.AggiornaRiferimentoDocumento) s.AggiornaRiferimentoDocumento();
 
   int32_t passo = ParametriDocumento.MostraPrimaFinestra || TestataDoc.CodiceDestinatario == CODICE_DESTINATARIO_DA_SOSTITUIRE
@@ -1039,4 +1053,29 @@ void AzzeraStatoDettaglio() {
   }
   ImpostaSemeCorrezioni(5489u);
   DimenticaLettureRighe();
+}
+
+// The bill-of-materials tree of the current row's item.
+void TFormMfat3::AlberoRigaDettaglio() {
+  const std::string codice = TogliSpazi(static_cast<const TStringGrid&>(JvSg).Cells(colCodice, JvSg.Row));
+  ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
+  if (e) MostraAlberoDistinta(ArchArticoli, e);
+}
+
+// The items of the rows, chosen, in the photo catalogue (no printing from here).
+void TFormMfat3::CatalogoRigheDettaglio() {
+  RecArchivio* a = ArchArticoli;
+  if (!a) return;
+  for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoSel = false;
+  a->PElemtr = nullptr;
+  const int n = ContaRigheUsate();
+  for (int r = 1; r <= n; ++r) {
+    ELEM* e = CercaArticolo(static_cast<const TStringGrid&>(JvSg).Cells(colCodice, r), 1);
+    if (e) e->ValidoSel = true;
+  }
+  for (ELEM* e = a->PE; e && !a->PElemtr; e = e->Psucc)
+    if (e->ValidoSel) a->PElemtr = e;
+  if (a->PElemtr) catalogo::MostraCatalogoFoto(a, false);
+  for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoSel = false;
+  a->PElemtr = nullptr;
 }

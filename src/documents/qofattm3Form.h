@@ -33,6 +33,9 @@ class TFormMfat3 : public TForm {
   TMenuItem *Righe1, *CopiaRighe1, *AggiungiRighe1, *IncollaDa1, *DescrizioneLunga1, *ProduzioneManuale1,
       *ProduzioneAutomatica1;
   TMenuItem *Articoli1, *ListinoPersonale1, *StampaBozza1;
+  // Item commands added by the lines' item unit (qoPrezziRiga).
+  TMenuItem *CreaTuttiSuccessione1 = nullptr, *CreaTuttiAutomatico1 = nullptr, *RicercaAltro1 = nullptr,
+            *Sottoscorta1 = nullptr, *AggiornaCosti1 = nullptr, *PrezziQuantita1 = nullptr;
   TMenuItem *Seriali1, *SerialiCarica1, *SerialiRicerca1, *SerialiApri1;
   TMenuItem *SalvaLarghezze1, *DefaultLarghezze1;
   // The grid's popup: "Digita fino a " + the current column's heading.
@@ -62,6 +65,19 @@ class TFormMfat3 : public TForm {
   TTabSheet TabSheetVari{&PageControl1};
   TTabSheet TabSheetTestata2{&PageControl1};
   TTabSheet TabSheetParametri{&PageControl1};
+  TTabSheet TabSheetScadenze{&PageControl1};
+
+  // Page "Scadenze": the instalments of a purchase invoice (qofattm3Scad).
+  TGroupBox GroupBoxScadenze{&TabSheetScadenze};  // " Importi scadenze "
+  TStringGrid StringGrid2{&GroupBoxScadenze};
+  TLabel LabelCodiceScadenze{&GroupBoxScadenze};
+  TEdit EditCodiceScadenze{&GroupBoxScadenze};
+  TSpeedButton SpeedButton3{&GroupBoxScadenze};
+  TRadioGroup RadioGroup2{&GroupBoxScadenze};  // " Calcolo rate ": "automatico ", "manuale"
+  TButton Button3{&GroupBoxScadenze};           // "Calcola"
+  TLabel LabelScadenzario{&GroupBoxScadenze};
+  TSpinEdit SpinEdit5{&GroupBoxScadenze};
+  TLabel Label82{&GroupBoxScadenze};
 
   // Page "Totali": the figures shown.
   TLabel LabelImponibile{&TabSheetTotali}, LabelValImponibile{&TabSheetTotali};
@@ -104,6 +120,20 @@ class TFormMfat3 : public TForm {
   TCheckBox CheckBoxPagato{&TabSheetVari};
   TLabel LabelPagamento{&TabSheetVari};
   TDateTimePicker DateTimePickerPag{&TabSheetVari};
+
+  // Page "Vari": the postings of a purchase document (laid out by PreparaContabilizzazione).
+  TGroupBox GroupBoxAggiorna{&TabSheetVari};  // " Aggiornare: "
+  TCheckBox CheckBox_Mag{&GroupBoxAggiorna};
+  TCheckBox CheckBox_ec{&GroupBoxAggiorna};
+  TCheckBox CheckBox_Pn{&GroupBoxAggiorna};
+  TCheckBox CheckBox_Sc{&GroupBoxAggiorna};
+  TCheckBox CheckBox_conf{&GroupBoxAggiorna};
+  TButton BtnContabilizza{&GroupBoxAggiorna};
+  TButton BtnMagazzino{&GroupBoxAggiorna};
+  TLabel LabelContabilizza{&TabSheetVari};
+  TMenuItem* Contabilizza1 = nullptr;
+  // Page "Prima Nota": the posting frame's place (shown once the frame is registered).
+  TTabSheet TabSheetPrimaNota{&PageControl1};
 
   // Page "Testata 2": questions 4 on of the header (row r: question r + 4), when the kind's
   // parameters place the second header here.
@@ -160,6 +190,8 @@ class TFormMfat3 : public TForm {
 
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
+  void AlberoRigaDettaglio();
+  void CatalogoRigheDettaglio();
   void BtnTestataClick(TObject* Sender);
   void BtnTestata2Click(TObject* Sender);
   void BtnSalvaClick(TObject* Sender);

@@ -19,6 +19,7 @@
 #include "documents/qoFattm1.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
+#include "documents/qofattm3Scad.h"
 
 RecTotaliGriglia TotaliGriglia;
 
@@ -267,7 +268,7 @@ void AggiornaTotali() {
   f.LabelValImposta.Caption = testoImposta;
   f.LabelValTotale.Caption = testoTotale;
   f.LabelValSomma.Caption = ComponiSomma(testoImponibile, testoImposta, testoTotale);
-  TotaliGriglia.TotaleRate = totale;
+  ImpostaTotaleRate(totale);
   if (!f.CheckBoxBlocca.Checked) {
     f.EditImponibile.Text = FormattaNumero(fmt, true, base);
     f.EditIva.Text = FormattaNumero(fmt, true, imposta);

@@ -32,6 +32,7 @@
 #include "documents/qoFtDesc.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
+#include "documents/qoPrezziRiga.h"
 #include "masterdata/qoCateg.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/os/Beep.h"
@@ -146,7 +147,16 @@ void TFormMfat3::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState Shift) {
   else
     JvSg.Cells(c, r) = TogliControlloESpazi(testo);
   switch (c) {
-    case colQuantita: JvSg.Cells(c, r) = RiformattaNumero(CellaDett(c, r), ParametriSys.FormatoQuantita, true); break;
+    case colCodice:
+      if (TestoVuoto(CellaDett(colDescrizione, r))) CercaCodiceRiga(CellaDett(colCodice, r));
+      break;
+    case colDescrizione:
+      if (TestoVuoto(CellaDett(colCodice, r))) CercaDescrizioneRiga(CellaDett(colDescrizione, r));
+      break;
+    case colQuantita:
+      JvSg.Cells(c, r) = RiformattaNumero(CellaDett(c, r), ParametriSys.FormatoQuantita, true);
+      QuantitaDigitataRiga(r);
+      break;
     case colPrezzo: JvSg.Cells(c, r) = RiformattaNumero(CellaDett(c, r), LeggiDecimaliPrezzo(), true); break;
     case colIva: JvSg.Cells(c, r) = RiformattaNumero(CellaDett(c, r), OpzioniComuni.FormatoPercentuali, true); break;
     case colImporto: RicalcolaDaImporto(r); break;

@@ -22,7 +22,10 @@
 #include "common/qoVisMes.h"
 #include "documents/qoSysFat.h"
 #include "documents/qobolfat.h"
+#include "masterdata/qoArModR.h"
 #include "masterdata/qoCateg.h"
+#include "masterdata/qoImpTxt.h"
+#include "masterdata/qoImportaDati.h"
 #include "masterdata/qoinseriOp.h"
 #include "platform/os/QorFile.h"
 #include "shell/Qor_Pgm.h"
@@ -829,6 +832,18 @@ void TForm1::CreaComandi() {
   for (auto [radice, a] : archivi)
     for (auto [voce, modo] : modi)
       Voce(std::string(radice) + voce)->OnClick = [a, modo](TObject*) { ModificaElementi(*a, modo); };
+  // Imports, updates from a text file and the bulk change of a field.
+  for (auto [radice, a] : archivi) Voce(std::string(radice) + "Modifica Rapida")->OnClick = [a](TObject*) { ApriModificaRapida(*a); };
+  const std::pair<const char*, RecArchivio**> importazioni[] = {{"Archivi/Clienti/", &ArchClienti},
+                                                                {"Archivi/Fornitori/", &ArchFornitori},
+                                                                {"Archivi/Articoli/", &ArchArticoli},
+                                                                {"Archivi/Personale/", &ArchPersonale}};
+  for (auto [radice, a] : importazioni) {
+    Voce(std::string(radice) + "Importa")->OnClick = [a](TObject*) { ApriImportaDati(*a, true); };
+    Voce(std::string(radice) + "Aggiorna")->OnClick = [a](TObject*) { ApriImportaDati(*a, false); };
+  }
+  Voce("Anagrafica/Articoli/Importa Articoli")->OnClick = [](TObject*) { ApriImportaDatiArticoli(ArchArticoli, true); };
+  Voce("Anagrafica/Articoli/Aggiorna prezzi")->OnClick = [](TObject*) { ApriImportaDatiArticoli(ArchArticoli, false); };
   for (const char* p : {"Anagrafica/Personale/Apri", "Archivi/Personale/Apri"})
     Voce(p)->OnClick = [this](TObject*) {
       ApriArchivioContatti();

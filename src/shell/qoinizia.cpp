@@ -36,11 +36,17 @@
 #include "archive/qoglProd.h"
 #include "archive/qoglRegMag.h"
 #include "common/HelpHtml.h"
+#include "masterdata/qoArModR.h"
 #include "masterdata/qoCateg.h"
+#include "masterdata/qoSchede.h"
+#include "masterdata/qoTabPrz.h"
+#include "masterdata/qoArNote.h"
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
 #include "printing/qomodpdp.h"
+#include "printing/qomodpdpBarre.h"
+#include "printing/qomodpdpDis.h"
 #include "shell/Qor_Pgm.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDomand.h"
@@ -60,6 +66,8 @@
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCase.h"
 #include "documents/qofattm3.h"
+#include "documents/qoContAcq.h"
+#include "documents/qoPrezziRiga.h"
 #include "platform/os/QorFile.h"
 #include "documents/qoSysFat.h"
 #include "documents/qoGrigliaRighe.h"
@@ -235,19 +243,26 @@ void AzzeraStatoProgramma() {
   AzzeraStatoEstC();
   AzzeraStatoAvvio();
   AzzeraStatoCategorie();
+  AzzeraStatoTabPrz();
+  AzzeraStatoArNote();
   AzzeraStatoInser();
   AzzeraStatoModificaColonna();
   AzzeraStatoRicerca();
   AzzeraStatoRicercaCond();
+  AzzeraSchedeAnagrafiche();
   AzzeraStatoTabella();
   AzzeraStatoTestateDocumento();
-  AzzeraStatoDettaglio();
+  AzzeraStatoDettaglio(); AzzeraStatoPrezziRiga();
+  AzzeraStatoContAcq();
   AzzeraVisualizzatori();
   AzzeraStatoNumFat(); AzzeraStatoDestinatarioDoc();
   AzzeraStatoSysFat();
   AzzeraStatoGrigliaRighe(); AzzeraStatoLegTot();
   AzzeraStatoModello();
   AzzeraStatoSysAzi();
+  AzzeraStatoRenderer();
+  AzzeraStatoCodiciBarre();
+  AzzeraStatoModificaRapida();
 }
 
 

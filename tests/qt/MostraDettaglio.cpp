@@ -1,6 +1,7 @@
 // Shows the document detail window on a real display with a few lines and their totals, closed by
 // a timer, so that QOR_SCREENSHOT_DIR keeps its picture.
-//   qorvane_mostra_dettaglio --program-dir PROGRAMMA
+//   qorvane_mostra_dettaglio --program-dir PROGRAMMA [--scadenze]
+// With --scadenze a purchase invoice with three instalments shows its page "Scadenze".
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -10,24 +11,34 @@
 #include "archive/qoTestDoc.h"
 #include "archive/qoglFatt.h"
 #include "common/qoCartProg.h"
+#include "documents/qoContAcq.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
+#include "documents/qofattm3Scad.h"
 #include "platform/os/Encoding.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_dettaglio --program-dir PROGRAMMA\n");
+  if ((argc != 3 && argc != 4) || std::strcmp(argv[1], "--program-dir") != 0) {
+    std::fprintf(stderr, "Uso: qorvane_mostra_dettaglio --program-dir PROGRAMMA [--scadenze]\n");
     return 2;
   }
+  const bool scadenze = argc == 4 && std::strcmp(argv[3], "--scadenze") == 0;
   auto backend = CreaBackendQt(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   SetUiBackend(backend.get());
   ImpostaCartellaProgramma(Utf8ToCp1252(argv[2]));
-  DocAttivo.TipoDocAttivo = 1;
+  // QOR_TIPO_DOC=5 (or the instalments view) shows a purchase invoice with its posting boxes.
+  const char* tipo = std::getenv("QOR_TIPO_DOC");
+  DocAttivo.TipoDocAttivo = scadenze ? 5 : tipo ? static_cast<TipoDocumento>(std::atoi(tipo)) : 1;
   AzzeraTestata();
+  if (scadenze) {
+    TestataDoc.GiornoDoc = 15, TestataDoc.MeseDoc = 1, TestataDoc.AnnoDoc = 2026;
+    TestataDoc.SottoTipo = 3;
+    TestataDoc.CodiceScadenze = 3;
+  }
   CreaFinestraDettaglio();
   ImpostaDettaglioDocumento();
   TFormMfat3& f = *FinestraDettaglio();
@@ -45,7 +56,9 @@ int main(int argc, char** argv) {
   }
   for (int r = 1; r < f.JvSg.RowCount; ++r) f.JvSg.Cells(colNumero, r) = std::to_string(r);
   f.CheckBoxCentesimo.Checked = true;
+  if (scadenze) ImpostaScadenzeDettaglio(true);
   AggiornaDettaglio(true);
+  if (DocAttivo.TipoDocAttivo == 5 || DocAttivo.TipoDocAttivo == 6) LeggiImpostazioniContabili();
   // The second header inside the window, with a few questions.
   for (int q = 4; q <= 7; ++q) {
     TestataDoc.Domande[q - 1] = "Domanda " + std::to_string(q);
@@ -53,16 +66,17 @@ int main(int argc, char** argv) {
   }
   f.TabSheetTestata2.TabVisible = true;
   CaricaTestata2Dettaglio();
-  // Each page in turn ("Totali", "Vari", "Testata 2", "Parametri"), then the close.
+  // Each page in turn ("Totali", "Vari", "Testata 2", "Parametri", "Scadenze"), then the close.
   TTimer chiudi(nullptr);
   chiudi.Interval = 700;
   int pagina = -1;
-  const char* nomi[] = {"Totali", "Vari", "Testata2", "Parametri"};
+  const char* nomi[] = {"Totali", "Vari", "Testata2", "Parametri", "Scadenze"};
+  const int pagine = scadenze ? 5 : 4;
   chiudi.OnTimer = [&](TObject*) {
     if (pagina >= 0)
       if (const char* d = std::getenv("QOR_SCREENSHOT_DIR"))
         SalvaImmagineFinestra(f, std::string(d) + "/TFormMfat3-" + nomi[pagina] + ".png");
-    if (++pagina >= 4) {
+    if (++pagina >= pagine) {
       chiudi.Enabled = false;
       f.BtnAnnulla.Click();
       return;

@@ -478,7 +478,9 @@ void TCanvas::StretchDraw(const TRect& rc, const TBitmap& bmp) {
   cairo_scale(cr_, W / bmp.Width(), H / bmp.Height());
   cairo_set_source_surface(cr_, bmp.Surface(), 0, 0);
   cairo_pattern_t* p = cairo_get_source(cr_);
-  cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+  // Padding keeps a raster picture's edges from fading; on a PDF page it would make cairo embed a
+  // padded copy of the pixels instead of a JPEG as it is, at any scale but a whole one.
+  if (raster_) cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
   cairo_pattern_set_filter(p, CAIRO_FILTER_GOOD);
   cairo_rectangle(cr_, 0, 0, bmp.Width(), bmp.Height());
   cairo_fill(cr_);

@@ -187,6 +187,7 @@ uint8_t* TBitmap::MutableBits() {
 void TBitmap::BitsChanged() {
   // Changed pixels no longer match a JPEG they were read from.
   cairo_surface_set_mime_data(surf_, CAIRO_MIME_TYPE_JPEG, nullptr, 0, nullptr, nullptr);
+  cairo_surface_set_mime_data(surf_, CAIRO_MIME_TYPE_UNIQUE_ID, nullptr, 0, nullptr, nullptr);
   cairo_surface_mark_dirty(surf_);
 }
 

@@ -671,7 +671,19 @@ void AttachJpegData(_cairo_surface* s, const std::string& bytes) {
   cairo_status_t st = cairo_surface_set_mime_data(
       s, CAIRO_MIME_TYPE_JPEG, reinterpret_cast<const unsigned char*>(copy->data()), copy->size(),
       [](void* d) { delete static_cast<std::string*>(d); }, copy);
-  if (st != CAIRO_STATUS_SUCCESS) delete copy;
+  if (st != CAIRO_STATUS_SUCCESS) {
+    delete copy;
+    return;
+  }
+  // The same picture read again (a layout's logo on every page) has the same bytes: with one id
+  // the PDF embeds it once instead of once per reading.
+  uint64_t h = 1469598103934665603ULL;
+  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ULL;
+  auto* id = new std::string("qorjpeg-" + std::to_string(bytes.size()) + "-" + std::to_string(h));
+  st = cairo_surface_set_mime_data(
+      s, CAIRO_MIME_TYPE_UNIQUE_ID, reinterpret_cast<const unsigned char*>(id->data()), id->size(),
+      [](void* d) { delete static_cast<std::string*>(d); }, id);
+  if (st != CAIRO_STATUS_SUCCESS) delete id;
 }
 
 void FlushForReading(_cairo_surface* s) {

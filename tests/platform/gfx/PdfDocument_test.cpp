@@ -254,3 +254,43 @@ TEST(Pdf, AbortAndFailuresLeaveNoFile) {
   EXPECT_EQ(pdf.Canvas().FontEmHeight(), 35);
   EXPECT_GT(pdf.Canvas().TextWidth("Qorvane"), 100);
 }
+
+namespace {
+
+size_t Occorrenze(const std::string& s, const std::string& what) {
+  size_t n = 0;
+  for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+// A JPEG goes into the PDF as it is, at any scale, and read again from the same file (a layout's
+// logo loaded for every page) it is embedded once; a picture changed after reading is its own.
+TEST(Pdf, SameJpegReadAgainIsEmbeddedOnce) {
+  std::string dir = NewTempDir("pdfjpeg");
+  MakeJpeg(dir);
+  const std::string file = dir + "logo.pdf";
+  auto documento = [&](bool cambiaUltima) {
+    TPdfDocument pdf;
+    pdf.FileName = file;
+    pdf.BeginDoc();
+    std::vector<TBitmap> loghi(5);  // each read of its own, alive until the end
+    for (int pagina = 1; pagina <= 5; ++pagina) {
+      if (pagina > 1) pdf.NewPage();
+      TBitmap& logo = loghi[pagina - 1];
+      logo.LoadFromFile(dir + "foto.jpg");
+      if (cambiaUltima && pagina == 5) {
+        logo.Canvas().Brush.Color = clBlack;
+        logo.Canvas().FillRect(Rect(0, 0, 10, 10));
+      }
+      pdf.Canvas().StretchDraw(Rect(100, 100, 650, 333), logo);  // no whole scale
+    }
+    pdf.EndDoc();
+    return ReadFileBytes(file);
+  };
+  std::string una = documento(false);
+  EXPECT_EQ(Occorrenze(una, "/DCTDecode"), 1u);
+  EXPECT_EQ(Occorrenze(documento(true), "/DCTDecode") + 0, 1u);  // the changed one is not a JPEG
+  EXPECT_GE(Occorrenze(documento(true), "/Subtype /Image"), 2u);
+}

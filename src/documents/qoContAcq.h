@@ -1,0 +1,89 @@
+#pragma once
+// Posting of purchase invoices (kind 5) and purchase delivery notes (kind 6) from the detail
+// window: the goods into the warehouse and, for invoices, the supplier's account statement, the
+// due dates and the cash-journal rows, as the four boxes of the page "Vari" choose.
+//
+// What a posting did is kept in the header's postings byte (bit 1 warehouse, 2 account statement,
+// 3 cash journal, 4 due dates). A bit is set only when its posting wrote, and a posting whose bit
+// is set is not run again; the document counts as posted once every ticked posting went through.
+//
+// Posting settings of a purchase invoice: one text of at most 80 characters, the first 45 in the
+// header's first destination line (offset 92), the rest in its second (offset 210):
+//   <the posting frame's rows> S|N "Scadenze" | S|N "Prima nota contabile" | S|N "Estratto Conto" |
+//   <due-date register> | S|N "Magazzino" |
+// The frame's part is the frame's own; while the frame is absent it is kept as it was read.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TFormMfat3;
+class TStringGrid;
+
+// One row of the posting frame: A "Imponibile", B "Imposta", C "Totale", D "Pagamento".
+struct RigaFramePnco {
+  bool Attiva = false;
+  std::string Conto;   // the account's number, or a text whose first three characters are it
+  std::string Codice;  // movement code
+};
+
+// The cash journal's posting frame shown on the page "Prima Nota"; empty until the cash journal
+// registers it. Without it the page and the box "Prima nota contabile" stay hidden.
+struct RecServiziFramePnco {
+  // Fills the four rows from the coded text, the last used text serving as default.
+  std::function<void(const std::string& righe, const std::string& predefinito)> InizioFrameDatPnco;
+  // The coded text of the four rows (the frame keeps it as the last used text).
+  std::function<std::string()> FineFrameDatPnco;
+  // Row 0 (A) to 3 (D).
+  std::function<RigaFramePnco(int riga)> RigaFrameDatPnco;
+  // Rows enabled, and row D hidden and unticked.
+  std::function<void(bool abilita)> AbilitaFrameDatPnco;
+};
+extern RecServiziFramePnco ServiziFramePnco;
+
+// Posting bits of the header's postings byte.
+constexpr int BIT_MAGAZZINO = 1, BIT_ESTRATTO_CONTO = 2, BIT_PRIMA_NOTA = 3, BIT_SCADENZE = 4;
+
+struct RecContAcq {
+  // The frame's part of the posting text as read from the header (kept while there is no frame).
+  std::string TestoFrame;
+  // The document has been posted (its boxes are then locked).
+  bool Contabilizzato = false;
+};
+extern RecContAcq ContabAcq;
+
+// Decoded posting settings; a field left blank in the text stays as in the default.
+struct ImpostazioniContabili {
+  std::string Frame;
+  bool Scadenze = false, PrimaNota = false, EstrattoConto = false, Magazzino = false;
+  int Registro = 2;
+};
+std::string ComponiImpostazioniContabili(const ImpostazioniContabili& imp);
+// The text split over the two header fields (45 + 35) and read back.
+void ScriviImpostazioniTestata(const std::string& testo);
+std::string LeggiImpostazioniTestata();
+// Decodes text into imp; fields that are blank (or a register out of 1..9999) keep imp's value.
+void ScomponiImpostazioniContabili(const std::string& testo, ImpostazioniContabili& imp);
+
+// Statement description: "V/s " + the supplier's number (24 at most), else "V/s Nota di Credito"
+// or "V/s Fattura"; the due dates in " [...]" when given and not a credit note.
+std::string DescrizioneMovimentoFornitore(const std::string& numeroFornitore, bool notaCredito,
+                                          const std::string& scadenze);
+// "Contabilizza doc. (M/E/P/S)" with the letters of the ticked boxes.
+std::string DidascaliaContabilizza(bool mag, bool ec, bool pn, bool sc);
+// The document's reference in the cash-journal annotations.
+std::string RiferimentoPrimaNota();
+
+// Builds the controls of the posting on the detail window (called once by its constructor).
+void PreparaContabilizzazione(TFormMfat3& f);
+void AbilitaContabilizzazione();
+void LeggiImpostazioniContabili();
+void SalvaImpostazioniContabili(bool aFornitore);
+bool ControllaContiPrimaNota();
+// soloMagazzino: the button "Magazzino" (the warehouse alone, posted status unchanged).
+void ContabilizzaDocAcquisto(bool soloMagazzino);
+// The two commands: "Contabilizza doc." (with its questions) and "Magazzino".
+void ComandoContabilizza();
+void ComandoMagazzino();
+
+void AzzeraStatoContAcq();

@@ -1,0 +1,86 @@
+#pragma once
+// Items and prices of the detail window's lines: the item found for a typed code or description,
+// the chosen items written into the grid from the current row, the price a line gets (price list,
+// discount band, the client's personal list, promotion, price table by quantity), the discount it
+// gets (header, item, band, quantity steps, fixed quantity groups), lines refreshed from their
+// items and items created from lines.
+//
+// Item data are read by predefined field (TrovaCampoDef): 1 code, 3 description, 4 unit, 5 VAT,
+// 6-10 "Prezzo 1"-"Prezzo 5", 11 sales discounts, 12 minimum stock, 15 markup, 16-19 categories,
+// 22 quantity, 28 last cost, 42 pieces per pack, 61 purchase discounts, 62 default quantity,
+// 68 available quantity, 69 conversion factor, 70 promotion dates, 72 price table.
+//
+// Price lists: 1-5 the item prices, 6 none, 7 last cost. The kind's discount mode
+// (TipoScontoDettaglio) 0 none, 1 header, 2 item, 3 bands, 4 quantity steps, 5 fixed groups;
+// the effective one comes from CalcolaModoSconto.
+#include <functional>
+#include <string>
+
+struct ELEM;
+
+// State of the line filling, reset with the window's state.
+struct RecStatoPrezziRiga {
+  // Pieces per pack of the current item in the quantity modes (4, 5); -1 otherwise. Above 1 the
+  // personal list does not replace price and discount.
+  double PezziConfezione = -1;
+  bool PrezzoDaTabella = false;  // the last price came from a price table by quantity
+  std::string CodiciInseriti;    // codes inserted by the last search, each followed by "|"
+  // Purchase prices from the last cost are multiplied by the item's conversion factor.
+  bool ConversioneCosti = false;
+};
+extern RecStatoPrezziRiga StatoPrezziRiga;
+void AzzeraStatoPrezziRiga();
+
+// What the later subsystems give the lines. Unset: no price table (the list price holds), and the
+// price-list choice, the line's bill of materials and the under-stock search show
+// "Funzione non ancora disponibile".
+struct RecServiziPrezziRiga {
+  // The price of a table for a quantity (the table's number is the item's internal code or its
+  // field 72); false when the table gives none.
+  std::function<bool(int32_t tabella, double quantita, double& prezzo)> ApriTabellaPrezzi;
+  // May change TestataDoc.Listino; true when updating the rows was left checked.
+  std::function<bool(bool proponiAggiornamento)> ScegliListino;
+  // The line's own bill of materials; true when confirmed. riferimento in/out; costo and
+  // aggiornaPrezzo give what the window's options ask.
+  std::function<bool(int riga, int32_t& riferimento, double& costo, bool& usaCosto)> ModificaDistintaRiga;
+  // The under-stock search of a supplier order: leaves the chosen items selected; true to insert.
+  std::function<bool(const std::string& fornitore)> RicercaSottoscorta;
+  // The under-stock quantity of a chosen item (fromUnderStock insertion); the row's quantity as given.
+  std::function<double(const ELEM* articolo, double quantitaRiga)> QuantitaSottoscorta;
+};
+extern RecServiziPrezziRiga ServiziPrezziRiga;
+// Gives the lines the price tables and the price-list choice of the items.
+void RegistraServiziPrezziRiga();
+
+// Item values of the current item (ArchArticoli->PElemtr) or of a given one.
+std::string CampoArticolo(const ELEM* articolo, int campoDef);
+
+// Prices and discounts for the current item.
+std::string PrezzoListino(int listino, double quantita = 0);
+std::string PrezzoRiga(const std::string& codice, double quantita, bool personale, bool promozione);
+std::string ScontoRiga(const std::string& codice);
+std::string QuantitaDefault();
+// The discount of a typed quantity for the fixed groups (mode 5) or the item's steps (mode 4);
+// false when the mode gives none (the cell is left alone).
+bool ScontoQuantita(const ELEM* articolo, double quantita, std::string& sconto);
+
+// Line commands of the detail window.
+void CercaCodiceRiga(const std::string& codice);
+void CercaDescrizioneRiga(const std::string& descrizione);
+void InserisciArticoliScelti(bool daSottoscorta);
+void RicercaArticoli(bool altroArchivio, bool rapida);
+void RicercaSottoscortaDettaglio();
+void CreaEInserisci(const std::string& codice);
+void CreaDaRiga(int riga, bool silenzioso);
+void CreaTuttiDaRighe(bool silenzioso, bool chiedi);
+void AggiornaRigheDaArticoli();
+void AggiornaColonnaCosti();
+void AggiornaPrezziQuantita();
+void ScegliListinoDettaglio();
+void DistintaRiga();
+// After a quantity was typed in row r: discount and, with price tables, price by quantity.
+void QuantitaDigitataRiga(int riga);
+
+class TFormMfat3;
+// The item commands of the detail window's menu "&Articoli" wired to the routines above.
+void CollegaComandiArticoli(TFormMfat3& f);

@@ -1,0 +1,214 @@
+// The instalments page of the detail window.
+#include "documents/qofattm3Scad.h"
+
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoTabArc.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglScad.h"
+#include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibTxt.h"
+#include "documents/qoFattm1.h"
+#include "documents/qoFattm1Dest.h"
+#include "documents/qofattm3.h"
+#include "documents/qofattm3Form.h"
+#include "platform/gfx/Canvas.h"
+
+namespace {
+
+constexpr int kColRata = 0, kColGiorno = 1, kColData = 2, kColImporto = 3, kColPagata = 4;
+constexpr int kRigheRate = 25;
+
+TFormMfat3& FinSc() { return *FinestraDettaglio(); }
+TStringGrid& G2() { return FinSc().StringGrid2; }
+const std::string& Cella2(int c, int r) { return static_cast<const TStringGrid&>(G2()).Cells(c, r); }
+
+bool Manuale() { return FinSc().RadioGroup2.ItemIndex == 1; }
+
+int32_t CodiceDigitato() { return static_cast<int32_t>(LeggiNumeroOZero(FinSc().EditCodiceScadenze.Text, 0)); }
+
+void DisegnaRata(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {
+  TStringGrid& g = G2();
+  if (ACol < 2 || ARow < 1 || (State & gdFocused) || !g.Canvas) return;
+  TCanvas& cv = *g.Canvas;
+  cv.Brush.Color = SfondoRata(ACol, ARow, DocumentoVendita() ? ParametriSys.ColoreRigheGriglia : ParametriSys.ColoreRigheGriglia2);
+  cv.Font.Color = ColoreTestoRata(ACol);
+  cv.FillRect(Rect);
+  const std::string& t = Cella2(ACol, ARow);
+  if (t.empty()) return;
+  if (ACol == kColImporto)
+    cv.TextRect(Rect, Rect.Right - 3 - cv.TextWidth(t), Rect.Top + 2, t);
+  else
+    cv.TextRect(Rect, Rect.Left + 2, Rect.Top + 2, t);
+}
+
+}  // namespace
+
+TColor ColoreTestoRata(int col) {
+  switch (col) {
+    case kColData: return clNavy;
+    case kColImporto: return clMaroon;
+    case kColPagata: return clRed;
+    default: return clBlack;
+  }
+}
+
+TColor SfondoRata(int col, int riga, TColor alternato) {
+  TColor c = riga % 2 == 1 ? clWhite : alternato;
+  if (col == kColPagata) c = RegolaLuminosita(c, -6);
+  return c;
+}
+
+void PreparaPaginaScadenze(TFormMfat3& f) {
+  f.TabSheetScadenze.Caption = "Scadenze";
+  f.TabSheetScadenze.TabVisible = false;
+  f.GroupBoxScadenze.Caption = " Importi scadenze ";
+  f.GroupBoxScadenze.SetBounds(4, 4, 314, 470);
+  f.GroupBoxScadenze.Visible = false;
+  f.LabelCodiceScadenze.Caption = "Codice scadenze";
+  f.LabelCodiceScadenze.SetBounds(8, 22, 90, 13);
+  f.EditCodiceScadenze.SetBounds(100, 18, 60, 21);
+  f.EditCodiceScadenze.OnExit = [](TObject*) { CalcolaRateDettaglio(); };
+  f.SpeedButton3.Caption = "...";
+  f.SpeedButton3.Hint = "Visualizza tabella associata alle scadenze";
+  f.SpeedButton3.SetBounds(164, 18, 23, 21);
+  f.SpeedButton3.OnClick = [](TObject*) { ScegliCodiceScadenzeDettaglio(); };
+  f.RadioGroup2.Caption = " Calcolo rate ";
+  f.RadioGroup2.Items.Add("automatico ");
+  f.RadioGroup2.Items.Add("manuale");
+  f.RadioGroup2.ItemIndex = 0;
+  f.RadioGroup2.SetBounds(8, 46, 200, 40);
+  f.RadioGroup2.Columns = 2;
+  f.RadioGroup2.OnClick = [](TObject*) { AggiornaPaginaScadenze(FinSc().GroupBoxScadenze.Visible); };
+  f.Button3.Caption = "Calcola";
+  f.Button3.SetBounds(216, 54, 80, 25);
+  f.Button3.OnClick = [](TObject*) { CalcolaRateDettaglio(); };
+  f.Button3.Visible = false;
+  TStringGrid& g = f.StringGrid2;
+  g.SetBounds(8, 92, 298, 330);
+  g.ColCount = 5;
+  g.RowCount = kRigheRate;
+  g.FixedCols = 1;
+  g.FixedRows = 1;
+  const int larghezze[5] = {34, 34, 80, 100, 20};
+  for (int c = 0; c < 5; ++c) g.ColWidths(c) = larghezze[c];
+  g.Options = g.Options | goEditing | goTabs;
+  g.OnDrawCell = DisegnaRata;
+  g.OnKeyDown = [](TObject*, uint16_t& Key, TShiftState) { TastoRateDettaglio(Key); };
+  f.LabelScadenzario.Caption = "Scadenzario";
+  f.LabelScadenzario.SetBounds(8, 434, 70, 13);
+  f.SpinEdit5.SetBounds(80, 430, 60, 21);
+  f.SpinEdit5.MinValue = 1;
+  f.SpinEdit5.MaxValue = 9999;
+  f.SpinEdit5.Value = 1;
+  f.SpinEdit5.OnChange = [](TObject*) {
+    TFormMfat3& d = FinSc();
+    if (d.GroupBoxScadenze.Visible) d.Label82.Caption = LeggiDescrScadenzario(d.SpinEdit5.Value);
+  };
+  f.Label82.SetBounds(146, 434, 160, 13);
+}
+
+void CalcolaRateDettaglio() {
+  if (!FinestraDettaglio()) return;
+  TFormMfat3& f = FinSc();
+  TStringGrid& g = G2();
+  StatoTestata.ScadenzeVariate = false;
+  const char* titoli[5] = {"Rata", "", "Data", "Importo", "P"};
+  for (int c = 0; c < 5; ++c) g.Cells(c, 0) = titoli[c];
+  int rate = 0;
+  std::string importoRata, date;
+  bool mostraUltima = false;
+  const RecTestataDoc& t = TestataDoc;
+  const double totale = TotaliGriglia.TotaleRate;
+  CalcolaScadenze(t.GiornoDoc, t.MeseDoc, t.AnnoDoc, CodiceDigitato(), totale, rate, importoRata, mostraUltima, date);
+  const std::string pagata = f.CheckBoxPagato.Checked ? "P" : "";
+  const int fmt = ParametriSys.FormatoImporti;
+  const double importo = LeggiNumeroOZero(importoRata, fmt);
+  std::string resto = TogliSpazi(date);
+  for (int r = 1; r < g.RowCount; ++r) {
+    g.Cells(kColRata, r) = std::to_string(r);
+    const size_t spazio = resto.find(' ');
+    const std::string data = TogliSpazi(resto.substr(0, spazio));
+    resto = spazio == std::string::npos ? std::string() : TogliSpazi(resto.substr(spazio + 1));
+    g.Cells(kColData, r) = data;
+    if (data.empty()) {
+      g.Cells(kColGiorno, r) = "";
+      g.Cells(kColImporto, r) = "";
+      g.Cells(kColPagata, r) = "";
+      continue;
+    }
+    g.Cells(kColGiorno, r) = NomeGiornoBreveData(data);
+    // The last instalment takes what the rounded ones leave.
+    g.Cells(kColImporto, r) = r < rate ? importoRata : FormattaNumero(fmt, false, totale - (r - 1) * importo);
+    g.Cells(kColPagata, r) = pagata;
+  }
+}
+
+void ImpostaTotaleRate(double totale) {
+  const bool variato = NumeroNonZero(totale - TotaliGriglia.TotaleRate);
+  TotaliGriglia.TotaleRate = totale;
+  if (variato && FinestraDettaglio() && (StatoTestata.ScadenzeVariate || !Manuale())) CalcolaRateDettaglio();
+}
+
+void ScegliCodiceScadenzeDettaglio() {
+  if (!FinestraDettaglio()) return;
+  TFormMfat3& f = FinSc();
+  RecArchivio* archivio = DestinatarioDoc.Archivio ? DestinatarioDoc.Archivio : ArchFornitori;
+  std::string valore = TogliSpazi(f.EditCodiceScadenze.Text);
+  ScegliCodiceScadenze(valore, archivio, valore);
+  const int32_t codice = static_cast<int32_t>(LeggiNumeroOZero(valore, 0));
+  f.EditCodiceScadenze.Text = codice == 0 ? std::string() : std::to_string(codice);
+  CalcolaRateDettaglio();
+}
+
+void AggiornaPaginaScadenze(bool scadenze) {
+  if (!FinestraDettaglio()) return;
+  TFormMfat3& f = FinSc();
+  const bool visibile = DocAttivo.TipoDocAttivo == 5 && (TestataDoc.SottoTipo >= 2) &&
+                        StatoTestata.StatoAggiornamentiDoc == 0 && scadenze;
+  f.GroupBoxScadenze.Visible = visibile;
+  f.TabSheetScadenze.TabVisible = visibile;
+  f.Button3.Visible = visibile && Manuale();
+  if (visibile) f.Label82.Caption = LeggiDescrScadenzario(f.SpinEdit5.Value);
+}
+
+void ImpostaScadenzeDettaglio(bool scadenze) {
+  if (!FinestraDettaglio()) return;
+  TFormMfat3& f = FinSc();
+  f.EditCodiceScadenze.Text = TestataDoc.CodiceScadenze == 0 ? std::string() : std::to_string(TestataDoc.CodiceScadenze);
+  f.SpinEdit5.Value = ParametriDocumento.ScadenzarioFornitori;
+  AggiornaPaginaScadenze(scadenze);
+  if (StatoTestata.ScadenzeVariate || !Manuale()) CalcolaRateDettaglio();
+}
+
+void LeggiCodiceScadenzeDettaglio() {
+  if (!FinestraDettaglio() || !FinSc().GroupBoxScadenze.Visible) return;
+  TestataDoc.CodiceScadenze = CodiceDigitato();
+}
+
+void TastoRateDettaglio(uint16_t& Key) {
+  if (Key != VK_RETURN && Key != VK_TAB) return;
+  TStringGrid& g = G2();
+  const int c = g.Col, r = g.Row;
+  if (r < 1) return;
+  if (c == kColData) {
+    const std::string testo = TogliSpazi(Cella2(c, r));
+    g.Cells(c, r) = testo.empty() ? FormattaDataOggi() : ControllaData(testo);
+    g.Cells(kColGiorno, r) = NomeGiornoBreveData(Cella2(c, r));
+  } else if (c == kColImporto) {
+    g.Cells(c, r) = RiformattaNumero(Cella2(c, r), ParametriSys.FormatoImportiScad, false);
+  }
+  if (Key != VK_RETURN) return;
+  if (c > kColData) {
+    if (r + 1 < g.RowCount) {
+      g.Row = r + 1;
+      g.Col = kColData;
+    }
+  } else if (c + 1 < g.ColCount) {
+    g.Col = c + 1;
+  }
+}

@@ -1,0 +1,336 @@
+#include "masterdata/qoArNote.h"
+
+#include <algorithm>
+#include <set>
+
+#include "archive/qoArcEle.h"
+#include "archive/qoCatena.h"
+#include "archive/qoglArch.h"
+#include "common/qoColori.h"
+#include "common/qoDomand.h"
+#include "common/qoDomandBarra.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobal.h"
+#include "common/qoTabell.h"
+#include "common/qolibNum.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+#include "masterdata/qoArNoteForm.h"
+#include "platform/os/QorFile.h"
+
+RecStatoArNote ArNote;
+
+void AzzeraStatoArNote() { ArNote = RecStatoArNote{}; }
+
+namespace {
+constexpr int32_t kNessuno = NessunRecordCatena;
+
+std::string NumeroArchivio(const RecArchivio* a) { return FormattaInteroZeri(a ? a->NUMARCH : 0, 3); }
+
+// Opens an existing file, two tries.
+bool ApriEsistente(TQorFile& f, const std::string& percorso, int dimensione) {
+  for (int i = 0; i < 2; ++i) {
+    if (f.OpenReadWrite(percorso, dimensione)) return true;
+  }
+  ControllaIoLettura("");
+  return false;
+}
+
+bool LeggiNota(TQorFile& f, int32_t n, RecNota& r) {
+  TRecBuf b(DIM_NOTA);
+  if (!f.ReadAt(n, b.Data())) return false;
+  LeggiRecordTabella(b, r, kCampiNota);
+  return true;
+}
+
+void ScriviNota(TQorFile& f, int32_t n, const RecNota& r) {
+  TRecBuf b(DIM_NOTA);
+  ScriviRecordTabella(r, b, kCampiNota);
+  f.CheckedWriteAt(n, b.Data());
+}
+
+struct Pezzo {
+  std::string testo;
+  bool fine;
+};
+
+std::vector<Pezzo> Pezzi(const std::vector<std::string>& righe) {
+  std::vector<Pezzo> p;
+  for (const std::string& r : righe) {
+    if (r.empty()) p.push_back({"", true});
+    for (size_t i = 0; i < r.size(); i += DIM_PEZZO_NOTA)
+      p.push_back({r.substr(i, DIM_PEZZO_NOTA), i + DIM_PEZZO_NOTA >= r.size()});
+  }
+  return p;
+}
+}  // namespace
+
+std::string PercorsoNoteChiave(const RecArchivio* archivio) {
+  return UnisciPercorso(RisolviCartella(Cartelle.CartellaArchivi), "Note_" + NumeroArchivio(archivio) + ".key");
+}
+
+std::string PercorsoNoteTesto(const RecArchivio* archivio) {
+  return UnisciPercorso(RisolviCartella(Cartelle.CartellaArchivi), "Note_" + NumeroArchivio(archivio) + ".rec");
+}
+
+std::string PercorsoAppuntiNote() { return UnisciCartellaPdf("App_Note.tmp"); }
+
+std::vector<std::string> LeggiRigheNote(const RecArchivio* archivio, int32_t codice) {
+  std::vector<std::string> righe;
+  const std::string chiave = PercorsoNoteChiave(archivio);
+  if (!FileExists(chiave)) return righe;
+  const int32_t primo = LeggiChiaveCatena(chiave, codice, false, 0, "LeggiNote");
+  if (primo < 1 || primo >= kNessuno) return righe;
+  const std::string testo = PercorsoNoteTesto(archivio);
+  TQorFile f;
+  if (!f.OpenRead(testo, DIM_NOTA) && !f.OpenRead(testo, DIM_NOTA)) {
+    ControllaIoLettura("");
+    MostraErrore("File [" + testo + "] non trovato");
+    return righe;
+  }
+  const int64_t dim = f.Size();
+  std::string riga;
+  RecNota r;
+  // A damaged chain that comes back on itself stops after as many records as the file holds.
+  int64_t passi = 0;
+  for (int32_t n = primo; n > 0 && n < dim && passi <= dim; ++passi) {
+    if (!LeggiNota(f, n, r)) break;
+    riga += r.Testo;
+    if (r.FineRiga) {
+      righe.push_back(riga);
+      riga.clear();
+    }
+    n = r.Succ;
+  }
+  if (!riga.empty()) righe.push_back(riga);
+  return righe;
+}
+
+void LeggiNoteElemento(int32_t codice, const RecArchivio* archivio, TMemo& testo) {
+  testo.Lines.Clear();
+  for (const std::string& r : LeggiRigheNote(archivio, codice)) testo.Lines.Add(r);
+}
+
+std::string SommarioNote(const std::vector<std::string>& righe) {
+  std::string s = "§";
+  for (const std::string& r : righe)
+    if (s.size() < 100) s += " " + TogliSpazi(r);
+  return s;
+}
+
+bool ScriviChiaveNote(const RecArchivio* archivio, int32_t codice, int32_t primo) {
+  if (codice >= kNessuno) return true;
+  return ScriviChiaveCatena(PercorsoNoteChiave(archivio), codice, primo, "Note", "ScriviChiaveNote");
+}
+
+bool SalvaNoteElemento(const RecArchivio* archivio, int32_t codice, const std::vector<std::string>& righe,
+                       std::string& sommario) {
+  sommario = SommarioNote(righe);
+  const std::string chiave = PercorsoNoteChiave(archivio);
+  const std::string testo = PercorsoNoteTesto(archivio);
+  if (codice >= kNessuno || !ChiaveCatenaScrivibile(chiave, codice)) {
+    MostraErrore("Codice interno fuori intervallo");
+    return false;
+  }
+  // Text and key under one exclusive slot: another station must not append between our records.
+  BloccoSlot blocco(TrovaNumeroBlocco(archivio));
+  if (!blocco.Preso) {
+    MostraErrore("Le note non sono state salvate: l'archivio è in uso su un'altra postazione. Riprovare più tardi.");
+    return false;
+  }
+  const int32_t vecchio = LeggiChiaveCatena(chiave, codice, false, 0, "LeggiNote");
+  if (righe.empty()) {
+    // An emptied text removes the notes.
+    if (vecchio == kNessuno) return true;
+    if (ScriviChiaveNote(archivio, codice, kNessuno)) return true;
+    MostraErrore("Impossibile salvare le note nel file \"" + chiave + "\"");
+    return false;
+  }
+  TQorFile f;
+  if (!FileExists(testo)) {
+    TRecBuf zero(DIM_NOTA);
+    if ((!f.Create(testo, DIM_NOTA) && !f.Create(testo, DIM_NOTA)) || !f.WriteAt(0, zero.Data())) {
+      ControllaIoScrittura("SalvaNote");
+      MostraErrore("File [" + testo + "] non trovato");
+      return false;
+    }
+  } else if (!ApriEsistente(f, testo, DIM_NOTA)) {
+    MostraErrore("File [" + testo + "] non trovato");
+    return false;
+  }
+  int64_t dim = f.Size();
+  const std::vector<Pezzo> pezzi = Pezzi(righe);
+  int32_t primo = kNessuno, prec = kNessuno;
+  int32_t cur = vecchio > 0 && vecchio < dim ? vecchio : kNessuno;
+  std::set<int32_t> riusati;
+  RecNota r;
+  for (size_t i = 0; i < pezzi.size(); ++i) {
+    const bool ultimo = i + 1 == pezzi.size();
+    // The old chain is reused while it lies inside the file and has not come back on itself.
+    if (cur > 0 && cur < dim && !riusati.count(cur) && LeggiNota(f, cur, r)) {
+      riusati.insert(cur);
+      const int32_t succ = r.Succ;
+      r.Testo = pezzi[i].testo;
+      r.FineRiga = pezzi[i].fine ? 1 : 0;
+      if (ultimo) r.Succ = kNessuno;
+      ScriviNota(f, cur, r);
+      if (primo == kNessuno) primo = cur;
+      prec = cur;
+      cur = succ;
+      continue;
+    }
+    const int32_t nuovo = static_cast<int32_t>(dim++);
+    r = RecNota{};
+    r.Testo = pezzi[i].testo;
+    r.FineRiga = pezzi[i].fine ? 1 : 0;
+    ScriviNota(f, nuovo, r);
+    if (prec != kNessuno) {
+      RecNota p;
+      if (LeggiNota(f, prec, p)) {
+        p.Succ = nuovo;
+        ScriviNota(f, prec, p);
+      }
+    } else {
+      primo = nuovo;
+    }
+    prec = nuovo;
+    cur = kNessuno;
+  }
+  f.Close();
+  if (!ControllaIoScrittura("SalvaNote")) {
+    MostraErrore("Impossibile salvare le note nel file \"" + testo + "\"");
+    return false;
+  }
+  if (primo != vecchio && !ScriviChiaveNote(archivio, codice, primo)) {
+    MostraErrore("Impossibile salvare le note nel file \"" + chiave + "\"");
+    return false;
+  }
+  return true;
+}
+
+std::string TestoAvvisoNote(const std::string& campoNote) {
+  const size_t p = campoNote.find('#');
+  if (p == std::string::npos) return "";
+  return "ATTENZIONE!  " + CopiaTesto(TogliSpazi(campoNote.substr(std::min(campoNote.size(), p + 2))), 1, 200);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+TFormArNote::TFormArNote() : TForm("TFormArNote") {
+  Name = "FormArNote";
+  Caption = "Note";
+  Position = poScreenCenter;
+  SetClientSize(560, 400);
+  RichEdit1.Align = alClient;
+  RichEdit1.ScrollBars = ssVertical;
+  PreparaBarraBottoni(Panel1, JvGradient1);
+  PreparaBottone(BitBtn1, "OK", 8, Evento(this, &TFormArNote::BitBtn1Click));
+  BitBtn1.Hint = "Salva le Note ed esce";
+  PreparaBottone(Button_Copia, "Copia in", 94, Evento(this, &TFormArNote::Button_CopiaClick));
+  Button_Copia.Hint = "Copia in Appunti";
+  PreparaBottone(Button_Incolla, "Incolla da", 180, Evento(this, &TFormArNote::Button_IncollaClick));
+  Button_Incolla.Hint = "Incolla da Appunti";
+  PreparaBottone(Button_Stampa, "Stampa", 266, Evento(this, &TFormArNote::Button_StampaClick));
+  Button_Stampa.Hint = "Stampa le Note";
+  PreparaBottone(Button_Frasi, "Frasi", 352, Evento(this, &TFormArNote::Button_FrasiClick));
+  Button_Frasi.Hint = "Visualizza la tabella con delle frasi di default";
+  PreparaBottone(BitBtn2, "Annulla", 438, Evento(this, &TFormArNote::BitBtn2Click));
+  BitBtn2.Hint = "Esce senza salvare le Note";
+  BitBtn2.Cancel = true;
+  for (TLabel* l : {&Label1, &Label2}) {
+    l->Caption = "A V V I S O";
+    l->Visible = false;
+    l->Font.Style = fsBold;
+    l->Font.Color = clRed;
+  }
+  OnShow = Evento(this, &TFormArNote::FormShow);
+  Realign();
+}
+
+void TFormArNote::ImpostaAvviso() {
+  RichEdit1.ReadOnly = true;
+  for (TButton* b : {&BitBtn1, &Button_Copia, &Button_Incolla, &Button_Stampa, &Button_Frasi}) b->Visible = false;
+  BitBtn2.Caption = "Chiudi";
+  BitBtn2.Left = (Panel1.Width - BitBtn2.Width) / 2;
+  Label1.Visible = Label2.Visible = true;
+  Label1.SetBounds(BitBtn2.Left - 110, BitBtn2.Top + 6, 100, 13);
+  Label2.SetBounds(BitBtn2.Left + BitBtn2.Width + 10, BitBtn2.Top + 6, 100, 13);
+  ActiveControl = &BitBtn2;
+}
+
+void TFormArNote::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
+
+void TFormArNote::BitBtn1Click(TObject*) {
+  std::vector<std::string> righe;
+  for (int i = 0; i < RichEdit1.Lines.Count(); ++i) righe.push_back(RichEdit1.Lines[i]);
+  // A failed save keeps the window open with the text typed.
+  if (!SalvaNoteElemento(Archivio, Codice, righe, Sommario)) return;
+  Salvato = true;
+  ModalResult = mrOk;
+}
+
+void TFormArNote::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
+
+void TFormArNote::Button_CopiaClick(TObject*) {
+  TQorTextFile f;
+  bool ok = f.CreateAside(PercorsoAppuntiNote());
+  for (int i = 0; ok && i < RichEdit1.Lines.Count(); ++i) ok = f.WriteLine(RichEdit1.Lines[i]);
+  ok = ok && f.Commit();
+  if (!ok) f.Close();
+  ControllaIoScrittura("CopiaNote");
+}
+
+void TFormArNote::Button_IncollaClick(TObject*) {
+  TQorTextFile f;
+  if (!FileExists(PercorsoAppuntiNote()) || !f.OpenRead(PercorsoAppuntiNote())) return;
+  RichEdit1.Lines.Clear();
+  std::string riga;
+  while (f.ReadLine(riga)) RichEdit1.Lines.Add(riga);
+}
+
+void TFormArNote::Button_StampaClick(TObject*) { RichEdit1.Print("Stampa"); }
+
+void TFormArNote::Button_FrasiClick(TObject*) {
+  std::string valore;
+  ApriTabella("Annotazioni", "TabNote_" + NumeroArchivio(Archivio), "", false, true, true, -1, valore);
+  if (TestoVuoto(valore)) return;
+  const std::string frase = " " + valore + " ";
+  RichEdit1.ClearSelection();
+  std::string t = RichEdit1.Text;
+  const size_t p = std::min<size_t>(static_cast<size_t>(std::max(0, RichEdit1.SelStart)), t.size());
+  t.insert(p, frase);
+  RichEdit1.Text = t;
+  RichEdit1.SelStart = static_cast<int>(p + frase.size());
+}
+
+void MostraNoteElemento(const std::string& nome, const std::string& campoNote, const RecArchivio* archivio,
+                        std::string& risultato, bool avviso, int32_t codice) {
+  risultato = campoNote;
+  ArNote.Archivio = archivio;
+  if (avviso) {
+    const std::string testo = TestoAvvisoNote(campoNote);
+    const int modo = archivio ? archivio->DAT.TpVisMessNote : 1;
+    if (modo == 0) return;
+    if (modo == 2) {
+      MostraMessaggio(testo);
+      return;
+    }
+    if (modo == 3) {
+      MostraMessaggioOk("Avviso", testo, false);
+      return;
+    }
+  }
+  TFormArNote f;
+  f.Archivio = archivio;
+  f.Codice = codice;
+  LeggiNoteElemento(codice, archivio, f.RichEdit1);
+  f.Caption = "Note di : " + nome;
+  if (archivio) f.RichEdit1.Color = TrovaColoreArchivio(archivio->TipoArc7, true);
+  if (avviso)
+    f.ImpostaAvviso();
+  else
+    f.ActiveControl = &f.RichEdit1;
+  f.ShowModal();
+  if (f.Salvato) risultato = TogliSpazi(f.Sommario);
+}

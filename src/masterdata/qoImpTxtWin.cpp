@@ -1,0 +1,523 @@
+// The window of the archive import: its controls, the settings they hold, the preview, the data
+// grid and the opening routine.
+#include "archive/qoArcCar.h"
+#include "archive/qoDatPwo.h"
+#include "archive/qoServAnag.h"
+#include "common/HelpHtml.h"
+#include "common/qoColori.h"
+#include "common/qoDomandBarra.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobal.h"
+#include "common/qoLarCol.h"
+#include "common/qoMessagg.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+#include "common/qsLegStr.h"
+#include "masterdata/qoImpTxtForm.h"
+#include "platform/os/QorFile.h"
+
+namespace {
+constexpr const char* kFiltroDati = "File Dati|*.txt;*.csv|File testo|*.txt|File csv|*.csv|Tutti i file|*.*";
+const char* const kDelimitatori[] = {"niente",        ", virgola",   "  tabulazione", "; punto e virgola",
+                                     ": due punti",   "  spazio",    "$ dollaro",     "# cancelletto",
+                                     "@ chiocciola",  "|  barra",    "* asterisco",   "invio"};
+
+void Posa(TControl& c, int x, int y, int w, int h) { c.SetBounds(x, y, w, h); }
+void Spunta(TCheckBox& c, const char* caption, int x, int y, int w) {
+  c.Caption = caption;
+  c.SetBounds(x, y, w, 17);
+}
+void Bottone(TButton& b, const char* caption, int x, int y, int w) {
+  b.Caption = caption;
+  b.SetBounds(x, y, w, 23);
+}
+}  // namespace
+
+TFormImpTxt::TFormImpTxt() : TForm("TFormImpTxt") {
+  Name = "FormImpTxt";
+  Caption = "Importa Dati";
+  Position = poScreenCenter;
+  SetClientSize(800, 580);
+  Posa(Label_Descr, 12, 8, 756, 16);
+  Posa(PageControl1, 8, 30, 784, 500);
+  TabParametri.Caption = "Parametri";
+  TabCampi.Caption = "Campi";
+  TabDati.Caption = "Dati";
+
+  Label_File.Caption = "File dati";
+  Posa(Label_File, 8, 10, 100, 16);
+  Posa(Edit_File, 8, 28, 560, 21);
+  Bottone(Button_Scegli, "Scegli ...", 574, 27, 90);
+  Posa(Label_Conta, 8, 54, 400, 16);
+  Label_RighePerRecord.Caption = "Numero di campi che compongono un record su disco";
+  Posa(Label_RighePerRecord, 8, 54, 320, 16);
+  Posa(Edit_RighePerRecord, 330, 52, 50, 21);
+  Edit_RighePerRecord.Text = "1";
+
+  RadioGroup_Importare.Caption = "Importare:";
+  Posa(RadioGroup_Importare, 8, 80, 180, 62);
+  RadioGroup_Importare.Items.Add("solo i nuovi");
+  RadioGroup_Importare.Items.Add("tutti");
+  RadioGroup_Chiave.Caption = " Ricerca gli elementi per: ";
+  Posa(RadioGroup_Chiave, 196, 80, 180, 82);
+  RadioGroup_TipoRiga.Caption = " Tipo di riga ";
+  Posa(RadioGroup_TipoRiga, 384, 80, 180, 62);
+  RadioGroup_TipoRiga.Items.Add("campi delimitati");
+  RadioGroup_TipoRiga.Items.Add("campi a lunghezza fissa");
+  RadioGroup_Delimitatore.Caption = " Delimitatore di campo ";
+  Posa(RadioGroup_Delimitatore, 8, 170, 368, 130);
+  RadioGroup_Delimitatore.Columns = 3;
+  for (const char* d : kDelimitatori) RadioGroup_Delimitatore.Items.Add(d);
+  RadioGroup_Separatore.Caption = " Separatore di testo ";
+  Posa(RadioGroup_Separatore, 384, 170, 180, 82);
+  for (const char* s : {"nessuno", "\"", "'"}) RadioGroup_Separatore.Items.Add(s);
+
+  Spunta(CheckBox_Conferma, "Chiedere conferma per ogni elemento", 572, 84, 200);
+  Spunta(CheckBox_Monitora, "Monitorare il risultato", 572, 104, 200);
+  Spunta(CheckBox_Anteprima, "Anteprima file txt", 572, 124, 200);
+  Spunta(CheckBox_NomiPrimaRiga, "Nome campi sulla prima riga", 572, 144, 200);
+  Spunta(CheckBox_Salta, "Salta le prime", 572, 164, 110);
+  Posa(Edit_Salta, 684, 162, 50, 21);
+  Spunta(CheckBox_Successione, "Importa in successione", 572, 188, 200);
+  Spunta(CheckBox_Primi1000, "Visualizza solo i primi 1000", 572, 208, 200);
+  Spunta(CheckBox_Metel, "Importazione listini METEL°", 8, 310, 200);
+  Bottone(Button_Metel, "Listini   METEL°", 8, 306, 120);
+  Spunta(CheckBox_Moltiplica, "Moltiplicare i prezzi per", 210, 310, 170);
+  Posa(Edit_Moltiplicatore, 382, 308, 80, 21);
+  Spunta(CheckBox_Divisore, "Divisore prezzi", 470, 310, 120);
+  Posa(Edit_DivPosizione, 592, 308, 50, 21);
+  Posa(Edit_DivLunghezza, 648, 308, 50, 21);
+  Spunta(CheckBox_Intervallo, "", 8, 340, 320);
+  Posa(Edit_Dalla, 330, 338, 70, 21);
+  Label_Alla.Caption = "alla";
+  Posa(Label_Alla, 406, 341, 30, 16);
+  Posa(Edit_Alla, 438, 338, 70, 21);
+  Posa(Edit_Riga, 8, 368, 744, 21);
+  Edit_Riga.ReadOnly = true;
+
+  GroupBox_Parametri.Caption = " Parametri ";
+  Posa(GroupBox_Parametri, 8, 396, 744, 70);
+  Posa(Edit_Parametri, 8, 18, 220, 21);
+  Edit_Parametri.Enabled = false;
+  Bottone(Button_Leggi, "Leggi", 234, 17, 70);
+  Bottone(Button_Salva, "Salva", 310, 17, 70);
+  Bottone(Button_Modifica, "Modifica", 386, 17, 80);
+  Bottone(Button_Inizializza, "Inizializza", 472, 17, 80);
+  Spunta(CheckBox_Automatico, "Carica e salva i parametri in modo automatico", 8, 46, 300);
+  Spunta(CheckBox_Percorso, "Anche percorso", 320, 46, 150);
+
+  Posa(StringGrid1, 4, 4, 470, 460);
+  StringGrid1.FixedCols = 2;
+  StringGrid1.Options = StringGrid1.Options | goEditing;
+  StringGrid1.OnKeyDown = Evento(this, &TFormImpTxt::StringGrid1KeyDown);
+  Posa(RichEdit1, 480, 4, 272, 200);
+  RichEdit1.ReadOnly = true;
+  Posa(StringGrid2, 480, 210, 272, 220);
+  StringGrid2.ColCount = 2;
+  Bottone(Button_LeggiNomi, "Leggi", 480, 436, 70);
+  Bottone(Button_RicavaPos, "Ricava pos.", 556, 436, 90);
+  Bottone(Button_InitTabella, "I", 652, 436, 28);
+  Button_InitTabella.Hint = "Inizializza la tabella dei campi";
+  Bottone(Button_InitLunghezze, "L", 684, 436, 28);
+  Button_InitLunghezze.Hint = "Inizializza le Lunghezze e i nomi dei campi";
+
+  Posa(StringGrid3, 4, 34, 748, 430);
+  Bottone(Button_Visualizza, "Visualizza in tabella", 4, 4, 150);
+  Bottone(Button_Inizio, "Inizio", 160, 4, 70);
+  Bottone(Button_Continua, "Continua", 236, 4, 70);
+
+  PreparaBarraBottoni(Panel1, JvGradient1);
+  PreparaBottone(Button_Importa, "Importa", 8, Evento(this, &TFormImpTxt::Button_ImportaClick));
+  PreparaBottone(Button_Help, "Help", 94, Evento(this, &TFormImpTxt::Button_HelpClick));
+  PreparaBottone(Button_Chiudi, "Chiudi", 180, Evento(this, &TFormImpTxt::Button_ChiudiClick));
+  Button_Chiudi.Cancel = true;
+
+  Button_Scegli.OnClick = Evento(this, &TFormImpTxt::Button_ScegliClick);
+  Button_Salva.OnClick = Evento(this, &TFormImpTxt::Button_SalvaClick);
+  Button_Leggi.OnClick = Evento(this, &TFormImpTxt::Button_LeggiClick);
+  Button_Inizializza.OnClick = Evento(this, &TFormImpTxt::Button_InizializzaClick);
+  Button_Modifica.OnClick = Evento(this, &TFormImpTxt::Button_ModificaClick);
+  Button_Metel.OnClick = Evento(this, &TFormImpTxt::Button_MetelClick);
+  Button_LeggiNomi.OnClick = Evento(this, &TFormImpTxt::Button_LeggiNomiClick);
+  Button_RicavaPos.OnClick = Evento(this, &TFormImpTxt::Button_RicavaPosClick);
+  Button_Visualizza.OnClick = Evento(this, &TFormImpTxt::Button_VisualizzaClick);
+  Button_Inizio.OnClick = Evento(this, &TFormImpTxt::Button_InizioClick);
+  Button_Continua.OnClick = Evento(this, &TFormImpTxt::Button_ContinuaClick);
+  Button_InitTabella.OnClick = Evento(this, &TFormImpTxt::Button_InitTabellaClick);
+  Button_InitLunghezze.OnClick = Evento(this, &TFormImpTxt::Button_InitLunghezzeClick);
+  for (TRadioGroup* g : {&RadioGroup_Importare, &RadioGroup_TipoRiga, &RadioGroup_Delimitatore, &RadioGroup_Separatore})
+    g->OnClick = Evento(this, &TFormImpTxt::CambioImpostazioni);
+  for (TCheckBox* c : {&CheckBox_Anteprima, &CheckBox_Metel, &CheckBox_Salta, &CheckBox_Conferma, &CheckBox_Monitora})
+    c->OnClick = Evento(this, &TFormImpTxt::CambioImpostazioni);
+  Edit_File.OnChange = Evento(this, &TFormImpTxt::CambioImpostazioni);
+  Edit_Parametri.OnChange = Evento(this, &TFormImpTxt::CambioImpostazioni);
+  Edit_DivPosizione.OnChange = Evento(this, &TFormImpTxt::Edit_DivisoreChange);
+  Edit_DivLunghezza.OnChange = Evento(this, &TFormImpTxt::Edit_DivisoreChange);
+  OnShow = Evento(this, &TFormImpTxt::FormShow);
+  OnClose = Evento(this, &TFormImpTxt::FormClose);
+  Realign();
+}
+
+void TFormImpTxt::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
+
+void TFormImpTxt::FormClose(TObject*, TCloseAction&) {
+  NomeParImpRicordato(Archivio) = CheckBox_Automatico.Checked ? std::string(Edit_Parametri.Text) : "";
+}
+
+void TFormImpTxt::InizializzaTabella() {
+  RecParImp p;
+  p.TipoRiga = RadioGroup_TipoRiga.ItemIndex == 1;
+  InizializzaCampiImp(Archivio, p, Importa);
+  StringGrid1.ColCount = p.Colonne;
+  StringGrid1.RowCount = std::max<int>(static_cast<int>(p.Campi.size()), 2);
+  StringGrid1.ClearCells();
+  for (size_t r = 0; r < p.Campi.size(); ++r)
+    for (int c = 0; c < p.Colonne; ++c) StringGrid1.Cells(c, static_cast<int>(r)) = p.Campi[r][c];
+  const int w = StringGrid1.ClientWidth();
+  const double frazioni[] = {0.05, 0, 0.06, 0.08, 0.08, 0.1, 0.1, 0.18};
+  double resto = 1;
+  for (int c = 0; c < p.Colonne; ++c)
+    if (c != 1) {
+      StringGrid1.ColWidths(c) = static_cast<int>(w * frazioni[c]);
+      resto -= frazioni[c];
+    }
+  StringGrid1.ColWidths(1) = static_cast<int>(w * resto) - 4;
+  StringGrid2.RowCount = 151;
+  StringGrid2.Cells(0, 0) = "Pos.";
+  StringGrid2.Cells(1, 0) = "Nome campo";
+  RadioGroup_Chiave.Items.Clear();
+  for (const std::string& s : ScelteChiaveImp(Archivio)) RadioGroup_Chiave.Items.Add(s);
+}
+
+RecParImp TFormImpTxt::LeggiParametri() const {
+  RecParImp p;
+  p.NomeFileDati = Edit_File.Text;
+  p.Importare = std::max<int>(RadioGroup_Importare.ItemIndex, 0);
+  p.Chiave = RadioGroup_Chiave.ItemIndex;
+  p.TipoRiga = std::max<int>(RadioGroup_TipoRiga.ItemIndex, 0);
+  p.Delimitatore = std::max<int>(RadioGroup_Delimitatore.ItemIndex, 0);
+  p.Salta = LeggiInteroOZero(Edit_Salta.Text);
+  p.RighePerRecord = LeggiInteroOZero(Edit_RighePerRecord.Text);
+  p.ConfermaOk = CheckBox_Conferma.Checked;
+  p.SaltaOk = CheckBox_Salta.Checked;
+  p.AnteprimaOk = CheckBox_Anteprima.Checked;
+  p.NomiPrimaRigaOk = CheckBox_NomiPrimaRiga.Checked;
+  p.MetelOk = CheckBox_Metel.Checked;
+  p.MoltiplicaOk = CheckBox_Moltiplica.Checked;
+  p.Moltiplicatore = Edit_Moltiplicatore.Text;
+  p.AutomaticoOk = CheckBox_Automatico.Checked;
+  p.InSuccessioneOk = CheckBox_Successione.Checked;
+  p.Separatore = RadioGroup_Separatore.Visible ? std::max<int>(RadioGroup_Separatore.ItemIndex, 0) : 0;
+  p.DivisoreOk = CheckBox_Divisore.Checked;
+  p.DivPosizione = Edit_DivPosizione.Text;
+  p.DivLunghezza = Edit_DivLunghezza.Text;
+  p.Colonne = Importa ? ColonneImporta : ColonneAggiorna;
+  p.Campi.assign(std::max(StringGrid1.RowCount - 0, 1), RigaCampoImp{});
+  for (int r = 0; r < StringGrid1.RowCount; ++r)
+    for (int c = 0; c < p.Colonne; ++c) p.Campi[r][c] = StringGrid1.Cells(c, r);
+  p.IntervalloOk = CheckBox_Intervallo.Checked;
+  p.Dalla = LeggiInteroOZero(Edit_Dalla.Text);
+  p.Alla = LeggiInteroOZero(Edit_Alla.Text);
+  p.MonitoraOk = CheckBox_Monitora.Checked;
+  return p;
+}
+
+void TFormImpTxt::MostraParametri(const RecParImp& p) {
+  Edit_File.Text = p.NomeFileDati;
+  RadioGroup_Importare.ItemIndex = p.Importare;
+  RadioGroup_Chiave.ItemIndex = p.Chiave;
+  RadioGroup_TipoRiga.ItemIndex = p.TipoRiga;
+  RadioGroup_Delimitatore.ItemIndex = p.Delimitatore;
+  Edit_Salta.Text = std::to_string(p.Salta);
+  Edit_RighePerRecord.Text = std::to_string(p.RighePerRecord);
+  CheckBox_Conferma.Checked = p.ConfermaOk;
+  CheckBox_Salta.Checked = p.SaltaOk;
+  CheckBox_Anteprima.Checked = p.AnteprimaOk;
+  CheckBox_NomiPrimaRiga.Checked = p.NomiPrimaRigaOk;
+  CheckBox_Metel.Checked = p.MetelOk;
+  CheckBox_Moltiplica.Checked = p.MoltiplicaOk;
+  Edit_Moltiplicatore.Text = p.Moltiplicatore;
+  CheckBox_Successione.Checked = p.InSuccessioneOk;
+  RadioGroup_Separatore.ItemIndex = p.Separatore;
+  CheckBox_Divisore.Checked = p.DivisoreOk;
+  Edit_DivPosizione.Text = p.DivPosizione;
+  Edit_DivLunghezza.Text = p.DivLunghezza;
+  StringGrid1.Cells(3, 0) = p.TipoRiga == 1 ? "Da car." : "Posiz.";
+  for (int r = 1; r < static_cast<int>(p.Campi.size()) && r < StringGrid1.RowCount; ++r)
+    for (int c = 2; c < p.Colonne && c < StringGrid1.ColCount; ++c) StringGrid1.Cells(c, r) = p.Campi[r][c];
+  AggiornaVisibilita();
+}
+
+bool TFormImpTxt::LoadParImp() {
+  RecParImp p = LeggiParametri();
+  const std::string percorso = PercorsoParImp(Edit_Parametri.Text);
+  if (!::LoadParImp(percorso, p)) return false;
+  MostraParametri(p);
+  CaricaAnteprima();
+  return true;
+}
+
+void TFormImpTxt::SaveParImp() { ::SaveParImp(PercorsoParImp(Edit_Parametri.Text), LeggiParametri()); }
+
+void TFormImpTxt::CaricaAnteprima() {
+  const std::string nome = TogliSpazi(Edit_File.Text);
+  RichEdit1.Clear();
+  if (!nome.empty() && CheckBox_Anteprima.Checked && RichEdit1.Lines.LoadFromFile(nome)) {
+    RichEdit1.Hint = " " + nome + " ";
+    NumRighe = RichEdit1.Lines.Count();
+  } else {
+    NumRighe = nome.empty() ? -1 : 0;
+  }
+  AggiornaVisibilita();
+}
+
+void TFormImpTxt::AggiornaVisibilita() {
+  const RecParImp p = LeggiParametri();
+  const bool articoli = Archivio && Archivio->DAT.TipoArchArticoliOk;
+  const bool delimitato = p.TipoRiga == 0;
+  const bool grande = NumRighe > RigheFileGrande;
+  Button_Importa.Visible = TestoNonVuoto(Edit_File.Text);
+  Button_Salva.Visible = TestoNonVuoto(Edit_Parametri.Text);
+  RadioGroup_Importare.Visible = Importa;
+  RadioGroup_Chiave.Visible = !(Importa && p.Importare == 1);
+  RadioGroup_Delimitatore.Visible = RadioGroup_Separatore.Visible = delimitato;
+  RichEdit1.Visible = p.AnteprimaOk;
+  StringGrid2.Visible = delimitato && p.AnteprimaOk && NumRighe > 0;
+  const bool invio = delimitato && p.Delimitatore == DelimitatoreInvio;
+  Label_RighePerRecord.Visible = Edit_RighePerRecord.Visible = invio;
+  Label_Conta.Visible = !invio;
+  TabDati.TabVisible = NumRighe > 0;
+  CheckBox_Primi1000.Visible = grande;
+  if (!grande && CheckBox_Primi1000.Checked) CheckBox_Primi1000.Checked = false;
+  CheckBox_Metel.Visible = articoli && p.MetelOk;
+  Button_Metel.Visible = articoli && !p.MetelOk;
+  for (TControl* c : std::initializer_list<TControl*>{&CheckBox_Moltiplica, &Edit_Moltiplicatore, &CheckBox_Divisore,
+                                                      &Edit_DivPosizione, &Edit_DivLunghezza})
+    c->Visible = articoli;
+  const bool metel = articoli && p.MetelOk;
+  RadioGroup_TipoRiga.Enabled = CheckBox_Salta.Enabled = Edit_Salta.Enabled = !metel;
+  int n = NumRighe;
+  if (p.SaltaOk) n -= p.Salta;
+  if (invio) n = DividiIntero(n, p.RighePerRecord);
+  Label_Conta.Caption = n > 0 ? LeggiNomeElemento(Archivio) + " da leggere " + std::to_string(n) : "";
+  Changed();
+}
+
+void TFormImpTxt::CambioImpostazioni(TObject*) { AggiornaVisibilita(); }
+
+void TFormImpTxt::Edit_DivisoreChange(TObject*) {
+  Edit_Moltiplicatore.Text = RiformattaNumero(Edit_Moltiplicatore.Text, 26, true);
+}
+
+void TFormImpTxt::Button_ScegliClick(TObject*) {
+  OpenDialog1.Title = "Archivio da importare";
+  OpenDialog1.Filter = kFiltroDati;
+  if (!OpenDialog1.Execute()) return;
+  Edit_File.Text = OpenDialog1.FileName;
+  CaricaAnteprima();
+}
+
+void TFormImpTxt::Button_ImportaClick(TObject*) {
+  const RecParImp p = LeggiParametri();
+  TImportazione imp(Archivio, p, Importa, NumRighe);
+  imp.Caption = Caption;
+  RichEdit1.Clear();
+  RichEdit1.Hint = " Risultati ";
+  RichEdit1.Visible = true;
+  imp.Risultato = [this](const std::string& s) { RichEdit1.Lines.Add(s); };
+  imp.Monitor = [this](const std::string& riga, int n) {
+    Edit_Riga.Text = riga;
+    Label_Conta.Caption = "Lette N. di righe: " + std::to_string(n);
+    Repaint();
+  };
+  imp.ImportaAggiorna();
+  PageControl1.ActivePage = &TabCampi;
+  if (CheckBox_Automatico.Checked && TestoNonVuoto(Edit_Parametri.Text)) SaveParImp();
+  if (!CheckBox_Successione.Checked) ModalResult = mrOk;
+}
+
+void TFormImpTxt::Button_SalvaClick(TObject*) { SaveParImp(); }
+
+void TFormImpTxt::Button_LeggiClick(TObject*) {
+  OpenDialog1.Title = "File Parametri";
+  OpenDialog1.Filter = "File Parametri|*.fpi";
+  if (!OpenDialog1.Execute()) return;
+  std::string nome = CambiaEstensione(OpenDialog1.FileName, "fpi");
+  if (!CheckBox_Percorso.Checked) nome = EstraiNomeFile(nome);
+  Edit_Parametri.Text = nome;
+  LoadParImp();
+}
+
+void TFormImpTxt::Button_InizializzaClick(TObject*) {
+  Edit_Parametri.Text = PrimaMaiuscola(Minuscolo(Archivio ? Archivio->NOME_ARCH7 : ""));
+}
+
+void TFormImpTxt::Button_ModificaClick(TObject*) {
+  Edit_Parametri.Enabled = true;
+  Button_Leggi.Visible = CheckBox_Automatico.Visible = CheckBox_Percorso.Visible = Button_Inizializza.Visible = true;
+  Changed();
+}
+
+void TFormImpTxt::Button_MetelClick(TObject*) {
+  RecParImp p = LeggiParametri();
+  ImpostaListiniMetel(Archivio, p);
+  MostraParametri(p);
+}
+
+void TFormImpTxt::Button_LeggiNomiClick(TObject*) {
+  std::string riga;
+  const RecParImp p = LeggiParametri();
+  const int k = p.Delimitatore == DelimitatoreInvio ? std::max(p.RighePerRecord, 1) : 1;
+  for (int i = 0; i < k && i < RichEdit1.Lines.Count(); ++i)
+    riga += k > 1 ? TogliSpazi(RichEdit1.Lines[i]) + "\t" : RichEdit1.Lines[i];
+  const std::vector<std::string> nomi = LeggiNomiCampiRiga(riga, p);
+  for (int r = 1; r <= 150; ++r) {
+    StringGrid2.Cells(0, r) = std::to_string(r);
+    StringGrid2.Cells(1, r) = nomi[r - 1];
+  }
+}
+
+void TFormImpTxt::Button_RicavaPosClick(TObject*) {
+  if (TestoVuoto(StringGrid2.Cells(1, 1))) Button_LeggiNomiClick(this);
+  std::vector<std::string> nomi;
+  for (int r = 1; r <= 150; ++r) nomi.push_back(StringGrid2.Cells(1, r));
+  RecParImp p = LeggiParametri();
+  RicavaPosizioniCampi(nomi, p);
+  for (int r = 1; r < static_cast<int>(p.Campi.size()); ++r) StringGrid1.Cells(3, r) = p.Campi[r][3];
+}
+
+void TFormImpTxt::VisualizzaDatiImportati() {
+  const RecParImp p = LeggiParametri();
+  TImportazione imp(Archivio, p, Importa, NumRighe);
+  const int salta = p.SaltaOk ? p.Salta : 0;
+  int righe = std::max(NumRighe - salta + 1, 2);
+  if (CheckBox_Primi1000.Checked) righe = std::min(righe, 1003);
+  const int n = Archivio ? Archivio->Arita : 0;
+  StringGrid3.ColCount = n + 1;
+  StringGrid3.RowCount = righe;
+  StringGrid3.ClearCells();
+  Edit_Dalla.Text = "1";
+  Edit_Alla.Text = std::to_string(righe - 1);
+  StringGrid3.Cells(0, 0) = "N.";
+  std::vector<std::string> intestazioni;
+  if (p.NomiPrimaRigaOk && RichEdit1.Lines.Count() > 0) imp.ValoriRiga(RichEdit1.Lines[0], intestazioni);
+  for (int c = 1; c <= n; ++c) {
+    std::string h = "Cp-" + std::to_string(c);
+    if (p.NomiPrimaRigaOk && c < static_cast<int>(intestazioni.size()))
+      h = intestazioni[c];
+    else if (LeggiInteroOZero(p.Campi[c][3]) > 0 && LeggiInteroOZero(p.Campi[c][4]) > 0)
+      h = TogliSpazi(p.Campi[c][1]);
+    StringGrid3.Cells(c, 0) = h;
+  }
+  std::vector<std::string> valori;
+  int r = 1;
+  const int passo = p.Delimitatore == DelimitatoreInvio ? std::max(p.RighePerRecord, 1) : 1;
+  for (int i = salta; i < RichEdit1.Lines.Count(); i += passo) {
+    if (CheckBox_Primi1000.Checked && r > 1000) break;
+    std::string riga;
+    if (passo > 1)
+      for (int k = i; k < i + passo && k < RichEdit1.Lines.Count(); ++k) riga += TogliSpazi(RichEdit1.Lines[k]) + "\t";
+    else
+      riga = RichEdit1.Lines[i];
+    const bool ok = imp.ValoriRiga(riga, valori);
+    if (r >= StringGrid3.RowCount) StringGrid3.RowCount = r + 100;
+    StringGrid3.Cells(0, r) = std::to_string(r);
+    for (int c = 1; c <= n && c < static_cast<int>(valori.size()); ++c) StringGrid3.Cells(c, r) = valori[c];
+    ++r;
+    if (!ok) break;
+  }
+  AdattaColonneGriglia(StringGrid3, 0, n, 0, std::min(r, StringGrid3.RowCount - 1), n, false);
+}
+
+void TFormImpTxt::Button_VisualizzaClick(TObject*) {
+  VisualizzaDatiImportati();
+  PageControl1.ActivePage = &TabDati;
+  if (CheckBox_Automatico.Checked && TestoNonVuoto(Edit_Parametri.Text)) SaveParImp();
+}
+
+void TFormImpTxt::Button_InizioClick(TObject*) { CercaFraseGriglia(true, StringGrid3, 1, 0); }
+void TFormImpTxt::Button_ContinuaClick(TObject*) { CercaFraseGriglia(false, StringGrid3, StringGrid3.Row + 1, 0); }
+void TFormImpTxt::Button_InitTabellaClick(TObject*) { InizializzaTabella(); }
+
+void TFormImpTxt::Button_InitLunghezzeClick(TObject*) {
+  for (int r = 1; Archivio && r <= Archivio->Arita && r < StringGrid1.RowCount; ++r) {
+    StringGrid1.Cells(0, r) = std::to_string(r);
+    StringGrid1.Cells(1, r) = Archivio->DatiCampi[r].NomeCampo;
+    StringGrid1.Cells(2, r) = std::to_string(Archivio->DatiCampi[r].LunghCampo);
+  }
+}
+
+void TFormImpTxt::Button_HelpClick(TObject*) { ApriGuida(PaginaAiuto); }
+void TFormImpTxt::Button_ChiudiClick(TObject*) { ModalResult = mrCancel; }
+
+void TFormImpTxt::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if (Key != VK_RETURN && Key != VK_TAB) return;
+  const int r = StringGrid1.Row, c = StringGrid1.Col;
+  std::string v = StringGrid1.Cells(c, r);
+  if (r >= 2 && v == "+")
+    v = StringGrid1.Cells(c, r - 1);
+  else
+    v = TogliControlloESpazi(v);
+  if (c == 3 || c == 4) v = ControllaNumero(v, 0);
+  if (c == 5 || c == 6) v = Maiuscolo(TogliSpazi(v));
+  StringGrid1.Cells(c, r) = v;
+  if (Key == VK_RETURN) {
+    if (c + 1 < StringGrid1.ColCount)
+      StringGrid1.Col = c + 1;
+    else if (r + 1 < StringGrid1.RowCount) {
+      StringGrid1.Row = r + 1;
+      StringGrid1.Col = StringGrid1.FixedCols;
+    }
+    Key = 0;
+  }
+}
+
+void ApriImportaDati(RecArchivio* archivio, bool importa) {
+  if (!archivio) return;
+  if (!ControllaAccesso(1, true, true)) return;
+  if (importa) {
+    if (!CaricaArchiviTipo(archivio->TipoArc7)) return;
+  } else if (!ApriRicerca || !ApriRicerca(archivio, "Elementi su cui effettuare l'aggiornamento", false, true, false,
+                                          false, false, false)) {
+    return;
+  }
+  TFormImpTxt f;
+  f.Archivio = archivio;
+  f.Importa = importa;
+  f.RadioGroup_TipoRiga.ItemIndex = 0;
+  f.RadioGroup_Delimitatore.ItemIndex = 0;
+  f.RadioGroup_Importare.ItemIndex = 0;
+  f.RadioGroup_Separatore.ItemIndex = 0;
+  f.CheckBox_Anteprima.Checked = true;
+  f.InizializzaTabella();
+  const std::string nome = LeggiNomeElemento(archivio);
+  static const char* const pagine[2][4] = {
+      {"archivi2\\aggiorna_dati_articoli.html", "archivi2\\aggiorna_dati_clienti.html",
+       "archivi2\\aggiorna_dati_fornitori.html", "archivi2\\aggiorna_dati_personale.html"},
+      {"archivi2\\importa_articoli_arc.html", "archivi2\\importa_clienti_arc.html",
+       "archivi2\\importa_fornitori_arc.html", "archivi2\\importa_personale_arc.html"}};
+  const int k = archivio->TipoArc7 == AArticoli78 ? 0 : archivio->TipoArc7 == AClienti7 ? 1
+                : archivio->TipoArc7 == AFornitori7 ? 2 : 3;
+  f.PaginaAiuto = pagine[importa][k];
+  if (importa) {
+    f.Caption = "Importa Nuovi " + nome;
+    f.Label_Descr.Caption = "Consente di importare " + nome + " da un file di testo";
+    f.Button_Importa.Caption = "Importa";
+    f.CheckBox_Intervallo.Caption = "Per l'importazione utilizza solo le righe dalla";
+  } else {
+    f.Caption = "Aggiorna Dati " + nome;
+    f.Label_Descr.Caption = "Consente di aggiornare i dati degli elementi ricercati leggendoli da un file di testo";
+    f.Button_Importa.Caption = "Aggiorna";
+    f.CheckBox_Intervallo.Caption = "Per l'aggiornamento utilizza solo le righe dalla";
+  }
+  f.Edit_Parametri.Text = NomeParImpRicordato(archivio);
+  f.CheckBox_Automatico.Checked = TestoNonVuoto(f.Edit_Parametri.Text);
+  if (f.CheckBox_Automatico.Checked) f.LoadParImp();
+  f.Button_Leggi.Visible = f.CheckBox_Automatico.Visible = f.CheckBox_Percorso.Visible = f.Button_Inizializza.Visible =
+      false;
+  f.PageControl1.ActivePage = &f.TabParametri;
+  f.OpenDialog1.InitialDir = RisolviCartella(Cartelle.CartellaArchivi);
+  f.AggiornaVisibilita();
+  f.ShowModal();
+}

@@ -1,0 +1,449 @@
+#include "masterdata/qoImportaDati.h"
+
+#include <algorithm>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoArcFile.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoArcVal.h"
+#include "archive/qoDatPwo.h"
+#include "archive/qoParUlt.h"
+#include "archive/qoServAnag.h"
+#include "common/HelpHtml.h"
+#include "common/qoCartProg.h"
+#include "common/qoColori.h"
+#include "common/qoDomand.h"
+#include "common/qoDomandBarra.h"
+#include "common/qoGlobLog.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+#include "masterdata/qoImportaDatiForm.h"
+#include "platform/os/QorFile.h"
+
+namespace {
+constexpr const char* kFiltroDatiArticoli = "File Dati|*.txt;*.csv|File testo|*.txt|File csv|*.csv|Tutti i file|*.*";
+
+void Zeri(ScrittoreRighe& w, int n) {
+  for (int i = 0; i < n; ++i) w.Intero(0);
+  w.Riga(FineDatiIda);
+}
+void SaltaFine(TQorTextFile& f) {
+  std::string s;
+  while (f.ReadLine(s))
+    if (TogliSpazi(s) == FineDatiIda) return;
+}
+bool Si(const std::string& s) { return !s.empty() && (s[0] == 'S' || s[0] == 's'); }
+}  // namespace
+
+void InizializzaCampiIda(const RecArchivio* a, RecParIda& p, bool importa) {
+  const int n = a ? a->Arita : 0;
+  p.Colonne = importa ? ColonneImportaArt : ColonneAggiornaArt;
+  p.Campi.assign(n + 1, RigaCampoIda{});
+  p.Campi[0] = {"N", "Nome campo", "posiz. DA", "lunghezza", importa ? "leggi S/N" : "aggiorna S/N",
+                importa ? "iniz. S/N" : "", importa ? "valore da assegnare" : ""};
+  for (int r = 1; r <= n; ++r) {
+    p.Campi[r][0] = std::to_string(r);
+    p.Campi[r][1] = a->DatiCampi[r].NomeCampo;
+  }
+}
+
+std::string PercorsoParIda(const std::string& nome) {
+  return PercorsoProgramma(CambiaEstensione(TogliSpazi(nome), "ida"));
+}
+
+bool LeggiParIda(const std::string& percorso, RecParIda& p) {
+  TQorTextFile f;
+  if (!f.OpenRead(percorso)) return false;
+  LettoreRighe l(f);
+  p.NomeFileDati = TogliSpazi(l.Testo());
+  p.Prefisso = TogliSpazi(l.Testo());
+  p.Chiave = std::clamp(l.Intero(), 0, 2);
+  bool errore = l.Errore;
+  SaltaFine(f);
+  LettoreRighe g(f);
+  p.PrefissoOk = g.Intero() > 0;
+  p.ConfermaOk = g.Intero() > 0;
+  p.SaltaOk = g.Intero() > 0;
+  p.Salta = g.Intero();
+  errore = errore || g.Errore;
+  SaltaFine(f);
+  for (size_t r = 1; r < p.Campi.size(); ++r) {
+    LettoreRighe c(f);
+    for (int k = 2; k < p.Colonne; ++k) p.Campi[r][k] = TogliControlloESpazi(c.Testo());
+    SaltaFine(f);
+  }
+  SegnalaDatiErrati(errore, percorso);
+  return true;
+}
+
+bool SalvaParIda(const std::string& percorso, const RecParIda& p) {
+  ScrittoreRighe w;
+  w.Pulito(p.NomeFileDati);
+  w.Pulito(p.Prefisso);
+  w.Intero(p.Chiave);
+  Zeri(w, 30);
+  w.Flag(p.PrefissoOk);
+  w.Flag(p.ConfermaOk);
+  w.Flag(p.SaltaOk);
+  w.Intero(p.Salta);
+  Zeri(w, 30);
+  for (size_t r = 1; r < p.Campi.size(); ++r) {
+    for (int k = 2; k < p.Colonne; ++k) w.Pulito(p.Campi[r][k]);
+    Zeri(w, 10);
+  }
+  Zeri(w, 30);
+  bool ok = false;
+  try {
+    ok = ScriviFileArchivio(percorso, w.Testo_, "SalvaParIda");
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  if (!ok) MostraErrore("Nel salvataggio dei parametri d'importazione (" + percorso + ")");
+  return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The run
+
+TImportaArticoli::TImportaArticoli(RecArchivio* archivio, const RecParIda& p, bool importa)
+    : a_(archivio), p_(p), importa_(importa) {
+  const int n = std::min<int>(a_->Arita, static_cast<int>(p_.Campi.size()) - 1);
+  for (int r = 1; r <= n && r <= MaxCampiArchivio; ++r) {
+    const RigaCampoIda& c = p_.Campi[r];
+    letto_[r] = Si(c[4]) && TestoNonVuoto(c[2]) && TestoNonVuoto(c[3]);
+    iniz_[r] = importa_ && Si(c[5]) && TestoNonVuoto(c[6]);
+  }
+  const int chiaveDef = p_.Chiave == 2 ? 2 : (p_.Chiave == 1 ? 14 : 1);
+  CampoChiave = TrovaCampoDef(a_, chiaveDef);
+  CampoAltroCodice = TrovaCampoDef(a_, p_.Chiave == 0 ? 14 : 1);
+  CampoDescrizione = TrovaCampoDef(a_, 3);
+  if (p_.Chiave == 1) {
+    // Every repeated supplier-code field, in order.
+    const int passo = std::max(a_->DAT.PasCodFornit, 1);
+    for (int k = 0; k < std::max(a_->DAT.NumCodFornit, 1); ++k) {
+      const int n2 = TrovaCampoDef(a_, 14 + k * passo);
+      if (n2 > 0) campiChiave_.push_back(n2);
+    }
+  } else if (CampoChiave > 0) {
+    campiChiave_.push_back(CampoChiave);
+  }
+  CreaRigaVuota(testo_, false);
+}
+
+std::string TImportaArticoli::ValoreCampo(int r) {
+  if (r < 1 || r >= static_cast<int>(p_.Campi.size())) return "";
+  bool errore = false;
+  const int pos = LeggiIntero(p_.Campi[r][2], errore);
+  const int lung = LeggiIntero(p_.Campi[r][3], errore);
+  if (errore) {
+    ErroreNumerico = true;
+    if (ChiediSiNo("Errore nei dati numerici, continuo")) ErroreNumerico = false;
+    return "";
+  }
+  return pos > 0 && lung > 0 ? TogliSpazi(CopiaTesto(riga_, pos, lung)) : "";
+}
+
+void TImportaArticoli::Indicizza() {
+  indici_.assign(campiChiave_.size(), {});
+  std::string k;
+  for (size_t i = 0; i < campiChiave_.size(); ++i)
+    for (ELEM* e = a_->PE; e; e = e->Psucc) {
+      if (!importa_ && !e->ValidoSel) continue;
+      LeggiCampoElemento(a_, e, campiChiave_[i], k);
+      k = Maiuscolo(TogliSpazi(k));
+      if (!k.empty()) indici_[i].emplace(k, e);
+    }
+  indicizzato_ = true;
+}
+
+ELEM* TImportaArticoli::CercaArticoloChiave(const std::string& chiave, bool& trovato) {
+  trovato = false;
+  const std::string k = Maiuscolo(TogliSpazi(chiave));
+  if (k.empty()) return nullptr;
+  if (!indicizzato_) Indicizza();
+  for (const auto& indice : indici_) {
+    auto it = indice.find(k);
+    if (it != indice.end()) {
+      trovato = true;
+      return it->second;
+    }
+  }
+  return nullptr;
+}
+
+bool TImportaArticoli::Conferma() {
+  if (!p_.ConfermaOk) return true;
+  const int r = ChiediDomanda("", ValoreCampo(CampoDescrizione) + ", confermi", false, true);
+  if (r == 1) return true;
+  if (r == 0) Stop = true;
+  return false;
+}
+
+void TImportaArticoli::Inserisci(const std::string& chiave) {
+  CreaRigaVuota(testo_, false);
+  for (int r = 1; r < static_cast<int>(p_.Campi.size()) && r <= a_->Arita; ++r) {
+    std::string v;
+    if (importa_ && p_.PrefissoOk && r == CampoAltroCodice)
+      v = p_.Prefisso + chiave;
+    else if (letto_[r])
+      v = ValoreCampo(r);
+    else if (iniz_[r])
+      v = p_.Campi[r][6];
+    ScriviCampo(a_, testo_, v, r);
+  }
+  if (ErroreNumerico || Stop) return;
+  int32_t codice = CalcolaCodiceInterno(a_);
+  const int32_t numRec = AggiungiAnagrafica(a_, testo_, codice);
+  if (numRec < 0) {
+    Stop = true;
+    return;
+  }
+  ELEM* e = AccodaElemento(a_, nullptr, codice, numRec, testo_);
+  e->ValidoGrd = e->ValidoSel = true;
+  e->NREC_FILE1 = e->NREC_FILE2 = 99999999;
+  ++Inseriti;
+  std::string k;
+  for (size_t i = 0; i < campiChiave_.size(); ++i) {
+    EstraiCampoRecord(a_, testo_, campiChiave_[i], k);
+    k = Maiuscolo(TogliSpazi(k));
+    if (!k.empty()) indici_[i].emplace(k, e);
+  }
+  CreaRigaVuota(testo_, false);
+}
+
+void TImportaArticoli::Aggiorna(ELEM* e) {
+  RileggiTestoElemento(a_, e, testo_);
+  for (int r = 1; r < static_cast<int>(p_.Campi.size()) && r <= a_->Arita; ++r)
+    if (letto_[r]) ScriviCampo(a_, testo_, ValoreCampo(r), r);
+  if (ErroreNumerico) return;
+  SalvaElemento(a_, e, testo_);
+  ++Aggiornati;
+}
+
+bool TImportaArticoli::Esegui() {
+  if (TestoVuoto(p_.NomeFileDati)) return false;
+  TQorTextFile f;
+  if (!f.OpenRead(p_.NomeFileDati)) {
+    ControllaIoLettura("ImportaAggiorna");
+    MostraErrore("Nell'apertura del file " + p_.NomeFileDati);
+    return false;
+  }
+  if (!indicizzato_) Indicizza();
+  std::string riga;
+  if (p_.SaltaOk)
+    for (int i = 0; i < p_.Salta; ++i)
+      if (!f.ReadLine(riga)) break;
+  while (!ErroreNumerico && !Stop && f.ReadLine(riga)) {
+    riga_ = riga;
+    const std::string chiave = CampoChiave > 0 ? ValoreCampo(CampoChiave) : "";
+    if (TestoVuoto(chiave)) continue;
+    bool trovato = false;
+    ELEM* e = CercaArticoloChiave(chiave, trovato);
+    ++Contatore;
+    if (Monitor) Monitor(riga, Contatore);
+    if (importa_) {
+      if (!trovato && Conferma()) Inserisci(chiave);
+    } else if (e && Conferma()) {
+      Aggiorna(e);
+    }
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+TFormImportaDati::TFormImportaDati() : TForm("TFormImportaDati") {
+  Name = "FormImportaDati";
+  Position = poScreenCenter;
+  SetClientSize(620, 470);
+  Label_Descr1.SetBounds(12, 8, 596, 16);
+  Label_Descr2.SetBounds(12, 26, 596, 16);
+  PageControl1.SetBounds(8, 48, 604, 370);
+  TabArchivio.Caption = "Archivio";
+  TabCampi.Caption = "Campi";
+  Label_File.Caption = "File da importare";
+  Label_File.SetBounds(8, 12, 150, 16);
+  Edit_File.SetBounds(8, 30, 480, 21);
+  Edit_File.OnChange = Evento(this, &TFormImportaDati::Edit_FileChange);
+  Button_Scegli.Caption = "Scegli";
+  Button_Scegli.SetBounds(496, 29, 90, 23);
+  Button_Scegli.OnClick = Evento(this, &TFormImportaDati::Button_ScegliClick);
+  Label_Conta.SetBounds(8, 56, 300, 16);
+  CheckBox_Prefisso.Caption = "Inizializzare il codice dei nuovi articoli aggiungendo un eventuale prefisso";
+  CheckBox_Prefisso.SetBounds(8, 80, 560, 17);
+  CheckBox_Prefisso.OnClick = Evento(this, &TFormImportaDati::CheckBox_PrefissoClick);
+  Label_Prefisso.Caption = "eventuale prefisso da aggiungere";
+  Label_Prefisso.SetBounds(28, 104, 200, 16);
+  Edit_Prefisso.SetBounds(230, 101, 120, 21);
+  RadioGroup_Chiave.Caption = " Controlla gli articoli utilizzando ... ";
+  RadioGroup_Chiave.SetBounds(8, 130, 280, 90);
+  for (const char* c : {"Codice articolo", "Codice Fornitore", "Codice a Barre"}) RadioGroup_Chiave.Items.Add(c);
+  CheckBox_Conferma.Caption = "Chiedere conferma per ogni articolo";
+  CheckBox_Conferma.SetBounds(300, 138, 290, 17);
+  CheckBox_Salta.Caption = "Salta le prime";
+  CheckBox_Salta.SetBounds(300, 166, 120, 17);
+  Edit_Salta.SetBounds(420, 164, 50, 21);
+  Label_Righe.Caption = "righe";
+  Label_Righe.SetBounds(476, 167, 60, 16);
+  Edit_Riga.SetBounds(8, 232, 580, 21);
+  Edit_Riga.ReadOnly = true;
+  Label_Letta.SetBounds(8, 258, 300, 16);
+  Label_Parametri.Caption = "Nome file parametri";
+  Label_Parametri.SetBounds(8, 290, 150, 16);
+  Edit_Parametri.SetBounds(8, 308, 300, 21);
+  Button_Cambia.Caption = "Cambia";
+  Button_Cambia.SetBounds(316, 307, 90, 23);
+  Button_Cambia.OnClick = Evento(this, &TFormImportaDati::Button_CambiaClick);
+  Button_Salva.Caption = "Salva";
+  Button_Salva.SetBounds(412, 307, 90, 23);
+  Button_Salva.OnClick = Evento(this, &TFormImportaDati::Button_SalvaClick);
+  StringGrid1.Align = alClient;
+  StringGrid1.FixedCols = 2;
+  StringGrid1.Options = StringGrid1.Options | goEditing;
+  PreparaBarraBottoni(Panel1, JvGradient1);
+  PreparaBottone(Button_Importa, "Importa", 8, Evento(this, &TFormImportaDati::Button_ImportaClick));
+  PreparaBottone(Button_Help, "Help", 94, Evento(this, &TFormImportaDati::Button_HelpClick));
+  PreparaBottone(Button_Annulla, "Annulla", 180, Evento(this, &TFormImportaDati::Button_AnnullaClick));
+  Button_Annulla.Cancel = true;
+  OnShow = Evento(this, &TFormImportaDati::FormShow);
+  Realign();
+}
+
+void TFormImportaDati::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
+
+void TFormImportaDati::InizializzaTabella() {
+  RecParIda p;
+  InizializzaCampiIda(Archivio, p, Importa);
+  StringGrid1.ColCount = p.Colonne;
+  StringGrid1.RowCount = std::max<int>(static_cast<int>(p.Campi.size()), 2);
+  for (size_t r = 0; r < p.Campi.size(); ++r)
+    for (int c = 0; c < p.Colonne; ++c) StringGrid1.Cells(c, static_cast<int>(r)) = p.Campi[r][c];
+  const double f = Importa ? 0.1 : 0.15;
+  const int w = StringGrid1.ClientWidth();
+  StringGrid1.ColWidths(0) = static_cast<int>(w * 0.06);
+  StringGrid1.ColWidths(1) = static_cast<int>(w * (f + 0.34));
+  for (int c = 2; c <= 4; ++c) StringGrid1.ColWidths(c) = static_cast<int>(w * f);
+  if (Importa) {
+    StringGrid1.ColWidths(5) = static_cast<int>(w * f);
+    StringGrid1.ColWidths(6) = static_cast<int>(w * 3 * f);
+  }
+}
+
+void TFormImportaDati::AggiornaVisibilita() {
+  Button_Importa.Visible = TestoNonVuoto(Edit_File.Text);
+  CheckBox_Prefisso.Visible = Importa;
+  Label_Prefisso.Visible = Edit_Prefisso.Visible = Importa && CheckBox_Prefisso.Checked;
+  Changed();
+}
+
+RecParIda TFormImportaDati::LeggiParametri() const {
+  RecParIda p;
+  InizializzaCampiIda(Archivio, p, Importa);
+  p.NomeFileDati = Edit_File.Text;
+  p.Prefisso = Edit_Prefisso.Text;
+  p.Chiave = std::max<int>(RadioGroup_Chiave.ItemIndex, 0);
+  p.PrefissoOk = CheckBox_Prefisso.Checked;
+  p.ConfermaOk = CheckBox_Conferma.Checked;
+  p.SaltaOk = CheckBox_Salta.Checked;
+  p.Salta = LeggiInteroOZero(Edit_Salta.Text);
+  for (size_t r = 1; r < p.Campi.size(); ++r)
+    for (int c = 2; c < p.Colonne; ++c) p.Campi[r][c] = StringGrid1.Cells(c, static_cast<int>(r));
+  return p;
+}
+
+void TFormImportaDati::MostraParametri(const RecParIda& p) {
+  Edit_File.Text = p.NomeFileDati;
+  Edit_Prefisso.Text = p.Prefisso;
+  RadioGroup_Chiave.ItemIndex = p.Chiave;
+  CheckBox_Prefisso.Checked = p.PrefissoOk;
+  CheckBox_Conferma.Checked = p.ConfermaOk;
+  CheckBox_Salta.Checked = p.SaltaOk;
+  Edit_Salta.Text = std::to_string(p.Salta);
+  for (size_t r = 1; r < p.Campi.size() && static_cast<int>(r) < StringGrid1.RowCount; ++r)
+    for (int c = 2; c < p.Colonne; ++c) StringGrid1.Cells(c, static_cast<int>(r)) = p.Campi[r][c];
+  AggiornaVisibilita();
+}
+
+std::string TFormImportaDati::Percorso() const { return PercorsoParIda(Edit_Parametri.Text); }
+
+void TFormImportaDati::Edit_FileChange(TObject*) { AggiornaVisibilita(); }
+void TFormImportaDati::CheckBox_PrefissoClick(TObject*) { AggiornaVisibilita(); }
+
+void TFormImportaDati::Button_ScegliClick(TObject*) {
+  OpenDialog1.Title = "Archivio da importare";
+  OpenDialog1.Filter = kFiltroDatiArticoli;
+  if (!OpenDialog1.Execute()) return;
+  Edit_File.Text = OpenDialog1.FileName;
+  TQorTextFile f;
+  int n = 0;
+  if (f.OpenRead(OpenDialog1.FileName)) {
+    std::string s;
+    while (f.ReadLine(s)) ++n;
+  } else {
+    ControllaIoLettura("ContaRighe");
+  }
+  Label_Conta.Caption = "Articoli da leggere " + std::to_string(n);
+}
+
+void TFormImportaDati::Button_ImportaClick(TObject*) {
+  const RecParIda p = LeggiParametri();
+  TImportaArticoli imp(Archivio, p, Importa);
+  imp.Monitor = [this](const std::string& riga, int n) {
+    Edit_Riga.Text = riga;
+    Label_Letta.Caption = "Letta riga N. " + std::to_string(n);
+    Repaint();
+  };
+  imp.Esegui();
+  // Written whether the run ended or was stopped.
+  SalvaParIda(Percorso(), p);
+  ModalResult = mrOk;
+}
+
+void TFormImportaDati::Button_CambiaClick(TObject*) {
+  OpenDialog1.Title = "File parametri";
+  OpenDialog1.Filter = "File parametri|*.ida";
+  if (!OpenDialog1.Execute()) return;
+  Edit_Parametri.Text = TogliEstensione(EstraiNomeFile(OpenDialog1.FileName));
+  RecParIda p = LeggiParametri();
+  if (LeggiParIda(OpenDialog1.FileName, p)) MostraParametri(p);
+}
+
+void TFormImportaDati::Button_SalvaClick(TObject*) { SalvaParIda(Percorso(), LeggiParametri()); }
+
+void TFormImportaDati::Button_HelpClick(TObject*) {
+  ApriGuida(Importa ? "anagrafica\\importa_articoli.html" : "anagrafica\\aggiorna_prezzi.html");
+}
+
+void TFormImportaDati::Button_AnnullaClick(TObject*) { ModalResult = mrCancel; }
+
+void ApriImportaDatiArticoli(RecArchivio* archivio, bool importa) {
+  if (!archivio) return;
+  if (!ControllaAccesso(3, true, true)) return;
+  if (importa) {
+    if (!CaricaArchiviTipo(archivio->TipoArc7)) return;
+  } else if (!ApriRicerca || !ApriRicerca(archivio, "Articoli su cui effettuare l'aggiornamento", false, true, false,
+                                          false, false, false)) {
+    return;
+  }
+  TFormImportaDati f;
+  f.Archivio = archivio;
+  f.Importa = importa;
+  f.Caption = importa ? "Importa Nuovi Articoli" : "Aggiorna Prezzi/Dati Articoli";
+  f.Label_Descr1.Caption = importa ? "Consente di importare gli articoli nuovi" : "Consente di aggiornare i prezzi o gli altri dati";
+  f.Label_Descr2.Caption = importa ? "(cioè non in archivio) da un file di testo"
+                                   : "degli articoli ricercati leggendoli da un file di testo";
+  f.InizializzaTabella();
+  std::string nome = TogliSpazi(UltArchivi.ArImpoParametri);
+  if (nome.empty()) nome = "ParamImporta";
+  f.Edit_Parametri.Text = nome;
+  RecParIda p = f.LeggiParametri();
+  if (LeggiParIda(f.Percorso(), p)) f.MostraParametri(p);
+  if (f.RadioGroup_Chiave.ItemIndex < 0) f.RadioGroup_Chiave.ItemIndex = 0;
+  f.OpenDialog1.InitialDir = PercorsoProgramma("");
+  f.PageControl1.ActivePage = &f.TabArchivio;
+  f.AggiornaVisibilita();
+  f.ShowModal();
+  UltArchivi.ArImpoParametri = f.Edit_Parametri.Text;
+}

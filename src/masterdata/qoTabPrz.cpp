@@ -1,0 +1,541 @@
+#include "masterdata/qoTabPrz.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "archive/qoParSys.h"
+#include "common/HelpHtml.h"
+#include "common/qoAntSt.h"
+#include "common/qoColori.h"
+#include "common/qoDomand.h"
+#include "common/qoDomandBarra.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobal.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+#include "masterdata/qoTabPrzForm.h"
+#include "platform/os/QorFile.h"
+
+RecStatoTabPrz TabPrz;
+
+void AzzeraStatoTabPrz() { TabPrz = RecStatoTabPrz{}; }
+
+bool TabellaTrovataOk() { return TabPrz.TabellaTrovataOk; }
+
+namespace {
+// Increments of the creation boxes are read and shown with this code.
+constexpr int kCodiceIncremento = 17;
+const char* const kTitoliPredefiniti[10] = {"", "500", "2500", "500", "500", "3000", "500", "0", "100", "10"};
+
+int CodiceQuantita() { return ParametriSys.FormatoQuantita; }
+int CodicePrezzo() { return ParametriSys.FormatoPrezzi; }
+
+double LeggiCella(const std::string& testo, int codice, bool& errore) {
+  return TestoVuoto(testo) ? 0.0 : LeggiNumero(testo, codice, errore);
+}
+
+void ScriviIntestazioni(RecTabellaPrezzi& t) {
+  t.ImpostaCella(0, 0, "Quantità");
+  t.ImpostaCella(0, 1, "Prezzo");
+}
+}  // namespace
+
+std::string RecTabellaPrezzi::Cella(int col, int riga) const {
+  if (col < 0 || riga < 0 || col >= Colonne || riga >= Righe) return {};
+  return Celle[static_cast<size_t>(riga) * static_cast<size_t>(Colonne) + static_cast<size_t>(col)];
+}
+
+void RecTabellaPrezzi::ImpostaCella(int col, int riga, const std::string& v) {
+  if (col < 0 || riga < 0 || col >= Colonne || riga >= Righe) return;
+  Celle[static_cast<size_t>(riga) * static_cast<size_t>(Colonne) + static_cast<size_t>(col)] = v;
+}
+
+void RecTabellaPrezzi::Dimensiona(int colonne, int righe) {
+  colonne = std::max(1, colonne);
+  righe = std::max(1, righe);
+  std::vector<std::string> nuove(static_cast<size_t>(colonne) * static_cast<size_t>(righe));
+  for (int r = 0; r < std::min(righe, Righe); ++r)
+    for (int c = 0; c < std::min(colonne, Colonne); ++c)
+      nuove[static_cast<size_t>(r) * static_cast<size_t>(colonne) + static_cast<size_t>(c)] = Cella(c, r);
+  Celle = std::move(nuove);
+  Colonne = colonne;
+  Righe = righe;
+}
+
+std::string PercorsoTabellaPrezzi(int numero) {
+  return UnisciPercorsoEstensione(RisolviCartella(Cartelle.CartellaArchivi), "TabPrz" + std::to_string(numero), "tbp");
+}
+
+std::string PercorsoAppuntiTabellaPrezzi() {
+  return UnisciPercorsoEstensione(RisolviCartella(Cartelle.CartellaScambio), "TabPrzApp", "tbp");
+}
+
+RecTabellaPrezzi TabellaPrezziVuota(int colonne) {
+  RecTabellaPrezzi t;
+  for (int i = 0; i < 10; ++i) t.Titolo[static_cast<size_t>(i)] = kTitoliPredefiniti[i];
+  t.Colonne = 0;
+  t.Righe = 0;
+  t.Celle.clear();
+  t.Dimensiona(colonne, 2);
+  ScriviIntestazioni(t);
+  return t;
+}
+
+RecTabellaPrezzi CreaTabellaQuantita(const std::string& da, const std::string& a, const std::string& incremento) {
+  bool errore = false;
+  const double vDa = LeggiCella(da, CodiceQuantita(), errore);
+  const double vA = LeggiCella(a, CodiceQuantita(), errore);
+  const double vInc = LeggiCella(incremento, kCodiceIncremento, errore);
+  int colonne = 2;
+  if (!errore && vInc > 0 && vDa < vA) {
+    const double n = ArrotondaIntero((vA - vDa) / vInc) + 2;
+    colonne = n > kMaxColonneTabPrz ? kMaxColonneTabPrz : static_cast<int>(n);
+  }
+  RecTabellaPrezzi t = TabellaPrezziVuota(colonne);
+  t.Titolo[7] = da;
+  t.Titolo[8] = a;
+  t.Titolo[9] = incremento;
+  if (colonne > 2) {
+    int c = 1;
+    for (double q = vDa; c <= colonne - 2 && q <= vA + 1e-9; q = vDa + c * vInc, ++c)
+      t.ImpostaCella(c, 0, FormattaNumero(CodiceQuantita(), false, q));
+    t.ImpostaCella(c, 0, FormattaNumero(CodiceQuantita(), false, vA));
+  }
+  SegnalaDatiErrati(errore, "");
+  return t;
+}
+
+bool LeggiFileTabellaPrezzi(const std::string& percorso, RecTabellaPrezzi& t) {
+  if (TestoVuoto(percorso)) return false;
+  TQorTextFile f;
+  if (!f.OpenRead(percorso)) {
+    ControllaIoLettura("CaricaDa");
+    return false;
+  }
+  RecTabellaPrezzi letta = TabellaPrezziVuota(2);
+  std::string riga;
+  bool ok = f.ReadLine(riga);
+  for (int i = 0; ok && i < 10; ++i) letta.Titolo[static_cast<size_t>(i)] = LeggiCampoLista(riga, i);
+  bool marcatore = false;
+  for (int i = 0; ok && !marcatore && i < 1001 && f.ReadLine(riga); ++i) marcatore = riga == kFineTitoloTabPrz;
+  bool errore = !marcatore;
+  std::string sr, sc;
+  if (!errore && f.ReadLine(sr) && f.ReadLine(sc)) {
+    const int righe = LeggiIntero(TogliSpazi(sr), errore), colonne = LeggiIntero(TogliSpazi(sc), errore);
+    // A size the window never writes means a damaged file: it would only fill the memory.
+    if (errore || righe < 1 || colonne < 1 || righe > kMaxRigheTabPrz || colonne > kMaxColonneTabPrz) {
+      errore = true;
+    } else {
+      letta.Righe = letta.Colonne = 0;
+      letta.Celle.clear();
+      letta.Dimensiona(colonne, righe);
+      for (int r = 0; r < righe; ++r)
+        for (int c = 0; c < colonne; ++c) {
+          if (!f.ReadLine(riga)) riga.clear();
+          letta.ImpostaCella(c, r, TogliControlloESpazi(riga));
+        }
+    }
+  } else {
+    errore = true;
+  }
+  f.Close();
+  if (errore) {
+    SegnalaDatiErrati(true, percorso);
+    return false;
+  }
+  t = std::move(letta);
+  return true;
+}
+
+bool ScriviFileTabellaPrezzi(const std::string& percorso, const RecTabellaPrezzi& t) {
+  if (TestoVuoto(percorso)) return false;
+  std::string titolo;
+  for (const std::string& v : t.Titolo) titolo += FormattaCampoTesto(v);
+  TQorTextFile f;
+  bool ok = f.CreateAside(percorso);
+  if (ok) ok = f.WriteLine(TogliControlloESpazi(titolo));
+  for (int i = 0; ok && i < 12; ++i) ok = f.WriteLine("");
+  if (ok) ok = f.WriteLine(kFineTitoloTabPrz) && f.WriteLine(std::to_string(t.Righe)) &&
+               f.WriteLine(std::to_string(t.Colonne));
+  for (int r = 0; ok && r < t.Righe; ++r)
+    for (int c = 0; ok && c < t.Colonne; ++c) ok = f.WriteLine(TogliControlloESpazi(t.Cella(c, r)));
+  ok = ok && f.Commit();
+  if (!ok) f.Close();
+  ControllaIoScrittura("SalvaIn");
+  return ok;
+}
+
+double CalcolaPrezzoTabella(const RecTabellaPrezzi& t, double quantita) {
+  bool errore = false;
+  int c = 1;
+  while (c < t.Colonne - 1 && LeggiCella(t.Cella(c + 1, 0), CodiceQuantita(), errore) <= quantita) ++c;
+  const double prezzo = LeggiCella(t.Cella(c, 1), CodicePrezzo(), errore);
+  SegnalaDatiErrati(errore, "");
+  return prezzo;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+namespace {
+void Posa(TControl& c, int l, int t, int w, int h) { c.SetBounds(l, t, w, h); }
+}  // namespace
+
+TFormTabPrz::TFormTabPrz() : TForm("TFormTabPrz") {
+  Name = "FormTabPrz";
+  Caption = "Tabella Prezzi x Quantità";
+  Position = poScreenCenter;
+  SetClientSize(720, 420);
+
+  Panel_Alto.Align = alTop;
+  Panel_Alto.Height = 64;
+  Label_N.Caption = "N.";
+  Posa(Label_N, 8, 12, 20, 13);
+  Posa(SpinEdit1, 30, 8, 90, 22);
+  SpinEdit1.MinValue = 1;
+  SpinEdit1.MaxValue = 99999999;
+  Button_Carica.Caption = "Carica";
+  Posa(Button_Carica, 126, 7, 75, 25);
+  Button_Carica.OnClick = Evento(this, &TFormTabPrz::Button_CaricaClick);
+  Button_Modifica.Caption = "Modifica";
+  Posa(Button_Modifica, 210, 7, 75, 25);
+  Button_Modifica.OnClick = Evento(this, &TFormTabPrz::Button_ModificaClick);
+  Label_Annot.Caption = "Annotazioni";
+  Posa(Label_Annot, 8, 42, 70, 13);
+  Posa(Edit_Annot, 80, 38, 590, 22);
+  BitBtn5.Caption = "...";
+  Posa(BitBtn5, 676, 37, 30, 24);
+  BitBtn5.Hint = "Riporta la descrizione dell’articolo nelle Annotazioni";
+  BitBtn5.OnClick = Evento(this, &TFormTabPrz::BitBtn5Click);
+
+  PageControl1.Align = alTop;
+  PageControl1.Height = 76;
+  TabSheet2_Mis.Caption = "Crea Tabella con le Misure";
+  Label_Lar.Caption = "Larghezza da / a / incremento";
+  Posa(Label_Lar, 8, 10, 170, 13);
+  Posa(Edit_LarDa, 180, 6, 70, 22);
+  Posa(Edit_LarA, 256, 6, 70, 22);
+  Posa(Edit_LarInc, 332, 6, 70, 22);
+  Label_Alt.Caption = "Altezza da / a / incremento";
+  Posa(Label_Alt, 8, 34, 170, 13);
+  Posa(Edit_AltDa, 180, 30, 70, 22);
+  Posa(Edit_AltA, 256, 30, 70, 22);
+  Posa(Edit_AltInc, 332, 30, 70, 22);
+  TabSheet3_Qta.Caption = "Crea Tabella con le Quantità";
+  Label_QtaDa.Caption = "da";
+  Posa(Label_QtaDa, 8, 14, 20, 13);
+  Posa(Edit_QtaDa, 30, 10, 80, 22);
+  Label_QtaA.Caption = "a";
+  Posa(Label_QtaA, 120, 14, 12, 13);
+  Posa(Edit_QtaA, 134, 10, 80, 22);
+  Label_QtaInc.Caption = "incremento";
+  Posa(Label_QtaInc, 224, 14, 64, 13);
+  Posa(Edit_QtaInc, 290, 10, 80, 22);
+  Button_CreaQta.Caption = "Crea";
+  Posa(Button_CreaQta, 384, 8, 75, 25);
+  Button_CreaQta.OnClick = Evento(this, &TFormTabPrz::Button_CreaQtaClick);
+  for (TEdit* e : {&Edit_QtaDa, &Edit_QtaA, &Edit_LarDa, &Edit_LarA, &Edit_AltDa, &Edit_AltA})
+    e->OnExit = Evento(this, &TFormTabPrz::EditQtaExit);
+  for (TEdit* e : {&Edit_QtaInc, &Edit_LarInc, &Edit_AltInc}) e->OnExit = Evento(this, &TFormTabPrz::EditIncExit);
+  TabSheet4.Caption = "Crea Tabella Vuota";
+  Label_Col.Caption = "N. colonne";
+  Posa(Label_Col, 8, 14, 60, 13);
+  Posa(SpinEdit_Col, 70, 10, 70, 22);
+  SpinEdit_Col.MinValue = 1;
+  SpinEdit_Col.MaxValue = kMaxColonneTabPrz - 1;
+  Label_Righe.Caption = "N. righe";
+  Posa(Label_Righe, 150, 14, 50, 13);
+  Posa(SpinEdit_Righe, 202, 10, 60, 22);
+  Button_CreaVuota.Caption = "Crea";
+  Button_CreaVuota.Hint = "Crea la tabella in base al numero di colonne che è stato impostato";
+  Posa(Button_CreaVuota, 272, 8, 75, 25);
+  Button_CreaVuota.OnClick = Evento(this, &TFormTabPrz::Button_CreaVuotaClick);
+  Button_Ridimensiona.Caption = "Ridimensiona";
+  Posa(Button_Ridimensiona, 352, 8, 90, 25);
+  Button_Ridimensiona.OnClick = Evento(this, &TFormTabPrz::Button_RidimensionaClick);
+  CheckBox_ModManuale.Caption = "Modifica Manuale";
+  Posa(CheckBox_ModManuale, 456, 12, 130, 17);
+  CheckBox_ModManuale.OnClick = Evento(this, &TFormTabPrz::CheckBox_ModQtaClick);
+
+  CheckBox_ModQta.Caption = "Consenti la modifica delle Quantità";
+  CheckBox_ModQta.Hint = "Consente la modifica delle quantità contenute sulla prima riga";
+  CheckBox_ModQta.Align = alTop;
+  CheckBox_ModQta.Height = 22;
+  CheckBox_ModQta.OnClick = Evento(this, &TFormTabPrz::CheckBox_ModQtaClick);
+
+  JvSg_TabPrz.Align = alClient;
+  JvSg_TabPrz.ColCount = 2;
+  JvSg_TabPrz.RowCount = 2;
+  JvSg_TabPrz.OnKeyDown = Evento(this, &TFormTabPrz::JvSg_TabPrzKeyDown);
+
+  PreparaBarraBottoni(Panel1, JvGradient1);
+  PreparaBottone(Button_Seleziona, "Seleziona", 8, Evento(this, &TFormTabPrz::Button_SelezionaClick));
+  PreparaBottone(Button_Salva, "Salva", 88, Evento(this, &TFormTabPrz::Button_SalvaClick));
+  PreparaBottone(Button_Copia, "Copia", 168, Evento(this, &TFormTabPrz::Button_CopiaClick));
+  PreparaBottone(Button_Incolla, "Incolla", 248, Evento(this, &TFormTabPrz::Button_IncollaClick));
+  PreparaBottone(Button_Azzera, "Azzera", 328, Evento(this, &TFormTabPrz::Button_AzzeraClick));
+  PreparaBottone(Button_CancTab, "Canc.Tab.", 408, Evento(this, &TFormTabPrz::Button_CancTabClick));
+  PreparaBottone(Button_Stampa, "Stampa", 488, Evento(this, &TFormTabPrz::Button_StampaClick));
+  PreparaBottone(Button_Chiudi, "Chiudi", 568, Evento(this, &TFormTabPrz::Button_ChiudiClick));
+  Button_Chiudi.Cancel = true;
+
+  // Hints and captions: a first text, the noun and a last text.
+  const std::string nome = "Tabella";
+  Button_Carica.Hint = "Consente di caricare la " + nome + " N. ...";
+  Button_Seleziona.Hint = "Seleziona la " + nome + " N. ...";
+  Button_Salva.Hint = "Salva la " + nome;
+  Button_Modifica.Hint = "Consente la modifica dei dati in " + nome;
+  Button_Copia.Hint = "Copia la " + nome + " negli appunti";
+  Button_Incolla.Hint = "Incolla la " + nome + " dagli appunti";
+  Button_Azzera.Hint = "Cancella tutti i prezzi in " + nome;
+  Button_CancTab.Hint = "Cancella l’intera " + nome + " dall’archivio";
+  Button_Ridimensiona.Hint = "Ridimensiona la " + nome + " con il nuovo numero di righe e di colonne impostate";
+  TabSheet2_Mis.Caption = "Crea " + nome + " con le Misure";
+  TabSheet3_Qta.Caption = "Crea " + nome + " con le Quantità";
+  TabSheet4.Caption = "Crea " + nome + " Vuota";
+
+  OnShow = Evento(this, &TFormTabPrz::FormShow);
+  OnClose = Evento(this, &TFormTabPrz::FormClose);
+  Realign();
+}
+
+RecTabellaPrezzi TFormTabPrz::TabellaGriglia() const {
+  RecTabellaPrezzi t;
+  t.Righe = t.Colonne = 0;
+  t.Celle.clear();
+  t.Dimensiona(JvSg_TabPrz.ColCount, JvSg_TabPrz.RowCount);
+  for (int r = 0; r < t.Righe; ++r)
+    for (int c = 0; c < t.Colonne; ++c) t.ImpostaCella(c, r, JvSg_TabPrz.Cells(c, r));
+  const TEdit* box[10] = {&Edit_Annot, &Edit_LarDa, &Edit_LarA, &Edit_LarInc, &Edit_AltDa,
+                          &Edit_AltA,  &Edit_AltInc, &Edit_QtaDa, &Edit_QtaA, &Edit_QtaInc};
+  for (size_t i = 0; i < 10; ++i) t.Titolo[i] = box[i]->Text;
+  return t;
+}
+
+void TFormTabPrz::MostraTabella(const RecTabellaPrezzi& t) {
+  JvSg_TabPrz.ColCount = t.Colonne;
+  JvSg_TabPrz.RowCount = t.Righe;
+  for (int r = 0; r < t.Righe; ++r)
+    for (int c = 0; c < t.Colonne; ++c) JvSg_TabPrz.Cells(c, r) = t.Cella(c, r);
+  SpinEdit_Col.Value = std::max(1, t.Colonne - 1);
+  SpinEdit_Righe.Value = t.Righe;
+  ImpostaRigheFisse();
+  ImpostaLarghezze();
+}
+
+bool TFormTabPrz::CaricaTabellaPrezzi(const std::string& file) {
+  RecTabellaPrezzi t = TabellaPrezziVuota(2);
+  t.Titolo[0] = TabPrz.DescrizioneTabella;
+  if (TestoVuoto(file)) {
+    MostraTabella(t);
+    return false;
+  }
+  if (!LeggiFileTabellaPrezzi(file, t)) {
+    // No file: the default table of the quantities page, without prices.
+    RecTabellaPrezzi d = CreaTabellaQuantita(kTitoliPredefiniti[7], kTitoliPredefiniti[8], kTitoliPredefiniti[9]);
+    d.Titolo[0] = TabPrz.DescrizioneTabella;
+    t = d;
+    TEdit* box[10] = {&Edit_Annot, &Edit_LarDa, &Edit_LarA, &Edit_LarInc, &Edit_AltDa,
+                      &Edit_AltA,  &Edit_AltInc, &Edit_QtaDa, &Edit_QtaA, &Edit_QtaInc};
+    for (size_t i = 0; i < 10; ++i) box[i]->Text = t.Titolo[i];
+    MostraTabella(t);
+    return false;
+  }
+  TabPrz.UltimaTabellaPrezzi = SpinEdit1.Value;
+  TEdit* box[10] = {&Edit_Annot, &Edit_LarDa, &Edit_LarA, &Edit_LarInc, &Edit_AltDa,
+                    &Edit_AltA,  &Edit_AltInc, &Edit_QtaDa, &Edit_QtaA, &Edit_QtaInc};
+  for (size_t i = 0; i < 10; ++i) box[i]->Text = t.Titolo[i];
+  MostraTabella(t);
+  return true;
+}
+
+bool TFormTabPrz::SalvaTabellaPrezzi(const std::string& file) {
+  if (TestoVuoto(file)) return false;
+  if (ScriviFileTabellaPrezzi(file, TabellaGriglia())) return true;
+  MostraErrore("Impossibile salvare la tabella prezzi nel file \"" + file + "\"");
+  return false;
+}
+
+void TFormTabPrz::ImpostaRigheFisse() {
+  JvSg_TabPrz.FixedCols = JvSg_TabPrz.ColCount > 1 ? 1 : 0;
+  const bool quantita = TabPrz.ModificaOk && (CheckBox_ModQta.Checked || CheckBox_ModManuale.Checked);
+  JvSg_TabPrz.FixedRows = quantita || JvSg_TabPrz.RowCount < 2 ? 0 : 1;
+}
+
+void TFormTabPrz::ImpostaLarghezze() {
+  const int n = std::max(1, static_cast<int>(JvSg_TabPrz.ColCount));
+  const int w = std::max(60, (JvSg_TabPrz.ClientWidth() - n - 2) / n);
+  for (int c = 0; c < n; ++c) JvSg_TabPrz.ColWidths(c) = w;
+}
+
+void TFormTabPrz::ImpostaModifica(bool modifica) {
+  TabPrz.ModificaOk = modifica;
+  if (modifica)
+    JvSg_TabPrz.Options = JvSg_TabPrz.Options | goEditing;
+  else
+    JvSg_TabPrz.Options = JvSg_TabPrz.Options & ~goEditing;
+  PageControl1.Visible = modifica;
+  for (TControl* c : std::initializer_list<TControl*>{&Button_Azzera, &Button_Copia, &Button_Incolla, &Button_Salva,
+                                                      &Button_CancTab, &CheckBox_ModQta})
+    c->Visible = modifica;
+  Edit_Annot.ReadOnly = !modifica;
+  BitBtn5.Visible = modifica && ParametriSys.TabellaPrezziUnicaOk;
+  Button_Modifica.Visible = !modifica;
+  ImpostaRigheFisse();
+}
+
+void TFormTabPrz::FormShow(TObject*) {
+  int larghezza = 0, altezza = 0, alto = 0, sinistra = 0;
+  if (LeggiPosizioneFinestra(Name, larghezza, altezza, alto, sinistra))
+    SetBounds(sinistra, alto, larghezza, altezza);
+  Apertura = BoundsRect();
+  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1);
+  ImpostaLarghezze();
+}
+
+void TFormTabPrz::FormClose(TObject*, TCloseAction&) {
+  SalvaPosizioneFinestra(Name, Width, Height, Top, Left, Apertura.Width(), Apertura.Height(), Apertura.Top,
+                         Apertura.Left);
+}
+
+void TFormTabPrz::Button_CaricaClick(TObject*) { CaricaTabellaPrezzi(PercorsoTabellaPrezzi(SpinEdit1.Value)); }
+
+void TFormTabPrz::Button_SelezionaClick(TObject*) {
+  // Numbers above 999999 would all land on table 999999 and overwrite it.
+  if (SpinEdit1.Value > 999999) {
+    MostraErrore("Il numero della tabella non può superare 999999");
+    return;
+  }
+  TabPrz.SelezionaOk = true;
+  ModalResult = mrOk;
+}
+
+void TFormTabPrz::Button_SalvaClick(TObject*) {
+  if (!SalvaTabellaPrezzi(PercorsoTabellaPrezzi(SpinEdit1.Value))) return;
+  if (ParametriSys.TabellaPrezziUnicaOk) ModalResult = mrOk;
+}
+
+void TFormTabPrz::Button_ModificaClick(TObject*) { ImpostaModifica(true); }
+
+void TFormTabPrz::Button_CreaQtaClick(TObject*) {
+  RecTabellaPrezzi t = CreaTabellaQuantita(Edit_QtaDa.Text, Edit_QtaA.Text, Edit_QtaInc.Text);
+  MostraTabella(t);
+}
+
+void TFormTabPrz::Button_CreaVuotaClick(TObject*) {
+  MostraTabella(TabellaPrezziVuota(SpinEdit_Col.Value + 1));
+}
+
+void TFormTabPrz::Button_RidimensionaClick(TObject*) {
+  RecTabellaPrezzi t = TabellaGriglia();
+  t.Dimensiona(SpinEdit_Col.Value + 1, 2);
+  MostraTabella(t);
+}
+
+void TFormTabPrz::CheckBox_ModQtaClick(TObject*) { ImpostaRigheFisse(); }
+
+void TFormTabPrz::Button_AzzeraClick(TObject*) {
+  for (int r = 1; r < JvSg_TabPrz.RowCount; ++r)
+    for (int c = 1; c < JvSg_TabPrz.ColCount; ++c) JvSg_TabPrz.Cells(c, r) = "";
+}
+
+void TFormTabPrz::Button_CopiaClick(TObject*) {
+  ForceDirectories(EstraiCartella(PercorsoAppuntiTabellaPrezzi()));
+  SalvaTabellaPrezzi(PercorsoAppuntiTabellaPrezzi());
+}
+
+void TFormTabPrz::Button_IncollaClick(TObject*) {
+  RecTabellaPrezzi t;
+  if (!LeggiFileTabellaPrezzi(PercorsoAppuntiTabellaPrezzi(), t)) return;
+  TEdit* box[10] = {&Edit_Annot, &Edit_LarDa, &Edit_LarA, &Edit_LarInc, &Edit_AltDa,
+                    &Edit_AltA,  &Edit_AltInc, &Edit_QtaDa, &Edit_QtaA, &Edit_QtaInc};
+  for (size_t i = 0; i < 10; ++i) box[i]->Text = t.Titolo[i];
+  MostraTabella(t);
+}
+
+void TFormTabPrz::Button_CancTabClick(TObject*) {
+  if (!ChiediSiNo("Confermi la cancellazione della Tabella dall’archivio")) return;
+  const std::string f = PercorsoTabellaPrezzi(SpinEdit1.Value);
+  if (FileExists(f)) DeleteFile(f);
+  ModalResult = mrOk;
+}
+
+void TFormTabPrz::Button_StampaClick(TObject*) {
+  CopiaGrigliaAnteprima(JvSg_TabPrz);
+  StampaDatiGriglia(JvSg_TabPrz, 43, 0, JvSg_TabPrz.ColCount - 1, 0, -1, -1, {}, TabPrz.ColonneStampa,
+                    FormattaDataStampa() + std::string(Caption), "");
+}
+
+void TFormTabPrz::BitBtn5Click(TObject*) { Edit_Annot.Text = TabPrz.DescrizioneTabella; }
+
+void TFormTabPrz::Button_ChiudiClick(TObject*) { ModalResult = mrCancel; }
+
+void TFormTabPrz::EditQtaExit(TObject* Sender) {
+  auto* e = dynamic_cast<TEdit*>(Sender);
+  if (e) e->Text = RiformattaNumero(e->Text, CodiceQuantita(), true);
+}
+
+void TFormTabPrz::EditIncExit(TObject* Sender) {
+  auto* e = dynamic_cast<TEdit*>(Sender);
+  if (e) e->Text = RiformattaNumero(e->Text, kCodiceIncremento, true);
+}
+
+void TFormTabPrz::JvSg_TabPrzKeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if (Key != VK_RETURN && Key != VK_TAB) return;
+  const int r = JvSg_TabPrz.Row, c = JvSg_TabPrz.Col;
+  if (r == 0 && c == 0) {
+    JvSg_TabPrz.Cells(0, 0) = "Quantità";
+    if (JvSg_TabPrz.RowCount > 1) JvSg_TabPrz.Cells(0, 1) = "Prezzo";
+  } else {
+    if (r >= 2 && JvSg_TabPrz.Cells(c, r) == "+")
+      JvSg_TabPrz.Cells(c, r) = std::string(JvSg_TabPrz.Cells(c, r - 1));
+    else
+      JvSg_TabPrz.Cells(c, r) = TogliControlloESpazi(JvSg_TabPrz.Cells(c, r));
+    const std::string v = JvSg_TabPrz.Cells(c, r);
+    if (!TestoVuoto(v))
+      JvSg_TabPrz.Cells(c, r) = ControllaNumero(v, r > 0 && c > 0 ? CodicePrezzo() : CodiceQuantita());
+  }
+  if (Key != VK_RETURN) return;
+  Key = 0;
+  if (c + 1 < JvSg_TabPrz.ColCount)
+    JvSg_TabPrz.Col = c + 1;
+  else if (r + 1 < JvSg_TabPrz.RowCount) {
+    JvSg_TabPrz.Col = JvSg_TabPrz.FixedCols;
+    JvSg_TabPrz.Row = r + 1;
+  }
+}
+
+double ApriTabellaPrezzi(int NumeroTabella, const std::string& Descrizione, int Modo, double Quantita, double) {
+  TabPrz.DescrizioneTabella = Descrizione;
+  TabPrz.ModificaOk = false;
+  TabPrz.SelezionaOk = false;
+  TabPrz.TabellaTrovataOk = NumeroTabella > 0;
+  if (Modo == 2) {
+    if (NumeroTabella <= 0) return 0;
+    // No readable file means no table: the caller keeps the list price.
+    RecTabellaPrezzi t;
+    if (!LeggiFileTabellaPrezzi(PercorsoTabellaPrezzi(NumeroTabella), t)) {
+      TabPrz.TabellaTrovataOk = false;
+      return 0;
+    }
+    return CalcolaPrezzoTabella(t, Quantita);
+  }
+  TFormTabPrz f;
+  f.SpinEdit1.Value = std::clamp(NumeroTabella, 1, 99999999);
+  const bool unica = ParametriSys.TabellaPrezziUnicaOk;
+  f.TabSheet2_Mis.TabVisible = false;
+  f.SpinEdit_Righe.Visible = f.Label_Righe.Visible = false;
+  f.Button_Seleziona.Visible = Modo == 1 && !unica;
+  f.Label_N.Visible = f.SpinEdit1.Visible = f.Button_Carica.Visible = !unica;
+  if (!TestoVuoto(Descrizione)) f.Caption = "Tabella Prezzi x Quantità dell'articolo : " + Descrizione;
+  f.PageControl1.ActivePage = &f.TabSheet3_Qta;
+  f.CaricaTabellaPrezzi(PercorsoTabellaPrezzi(f.SpinEdit1.Value));
+  f.ImpostaModifica(false);
+  f.ShowModal();
+  if (!TabPrz.SelezionaOk) return 0;
+  const int n = std::clamp<int>(f.SpinEdit1.Value, 1, 999999);
+  if (!f.SalvaTabellaPrezzi(PercorsoTabellaPrezzi(n))) return 0;
+  return n;
+}

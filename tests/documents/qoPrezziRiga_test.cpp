@@ -1,0 +1,579 @@
+// Items and prices of the detail window's lines over a small items archive: the price and the
+// discount each price list and discount mode give, quantity discounts, personal lists,
+// promotions, the look-up of typed codes, insertion into the grid, items created from rows and
+// the rows refreshed from the items.
+#include "documents/qoPrezziRiga.h"
+#include "masterdata/qoListScForm.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoArcStr.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoParUltVendite.h"
+#include "archive/qoServAnag.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglLiPe.h"
+#include "archive/qoglTot.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qoNonDisp.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoDatPwo.h"
+#include "common/qolibTxt.h"
+#include "documents/qoFattm1.h"
+#include "documents/qofattm3.h"
+#include "documents/qofattm3Form.h"
+#include "masterdata/qoinseri.h"
+#include "masterdata/qoinseriForm.h"
+#include "masterdata/qoRicer.h"
+#include "masterdata/qoRicerForm.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+// Physical fields of the test items archive and the predefined number each plays.
+struct CampoProvaPR {
+  const char* nome;
+  int lungh;
+  int def;
+};
+const CampoProvaPR kCampiArticoliPR[] = {
+    {"Codice Articolo", 10, 1},  {"Codice a Barre", 13, 2},     {"Descrizione", 30, 3},
+    {"Descrizione 2", 30, 0},    {"Unità di Misura", 2, 4},     {"IVA", 5, 5},
+    {"Prezzo 1", 10, 6},         {"Prezzo 2", 10, 7},           {"Prezzo 3", 10, 8},
+    {"Prezzo 4", 10, 9},         {"Prezzo 5", 10, 10},          {"Sconti sulle Vendite", 15, 11},
+    {"Costo Ultimo", 10, 28},    {"Pezzi x Confezione", 15, 42}, {"Sconti sugli Acquisti", 15, 61},
+    {"Q.tà di default", 10, 62}, {"Fattore di Conversione", 10, 69}, {"In promozione dal al", 21, 70},
+};
+constexpr int kNumCampiPR = sizeof(kCampiArticoliPR) / sizeof(kCampiArticoliPR[0]);
+
+using Valori = std::vector<std::string>;  // one per field of kCampiArticoliPR, missing ones blank
+
+std::string Record(const Valori& v) {
+  std::string s;
+  for (int i = 0; i < kNumCampiPR; ++i) {
+    std::string x = i < static_cast<int>(v.size()) ? v[i] : "";
+    x.resize(static_cast<size_t>(kCampiArticoliPR[i].lungh), ' ');
+    s += x;
+  }
+  return s;
+}
+
+//                  code   barcode          descr             descr2        um    iva   p1       p2       p3       p4       p5      sconti      costo   pezzi     sc.acq  qta   fatt  promo
+const Valori kA = {"A1", "8001234567895", "Bulloni M6",       "",           "PZ", "22", "10,00", "20,00", "30,00", "40,00", "5,00", "10+5",     "8,00", "",       "3+2",  "",   "2",  "01/05/2026 31/05/2026"};
+const Valori kB = {"B2", "",              "Viti a fasce",     "",           "KG", "10", "10,00", "20,00", "30,00", "40,00", "50,00", "10 -2 5", "4,00", "",       "",     "",   "",   ""};
+const Valori kC = {"C3", "",              "Rondelle",         "in acciaio", "PZ", "",   "1,00",  "",      "",      "",      "",     "",         "0,50", "12",     "",     "6",  "",   ""};
+const Valori kD = {"D4", "",              "Dadi a scaglioni", "",           "PZ", "4",  "2,00",  "",      "",      "",      "",     "5 10 15",  "",     "10 20 50", "",   "",   "",   ""};
+
+class PrezziRigaTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    SetClock(EncodeDate(2026, 5, 4) + EncodeTime(9, 0, 0, 0));
+    AggiornaDataOggi();
+    TINF_CAMPI campi;
+    AzzeraDatiCampi(campi);
+    int inizio = 1;
+    for (int i = 0; i < kNumCampiPR; ++i) {
+      INF_CAMPI& c = campi[i + 1];
+      c.NomeCampo = kCampiArticoliPR[i].nome, c.InizioCampo = inizio, c.LunghCampo = kCampiArticoliPR[i].lungh, c.ARRNM = 14;
+      inizio += kCampiArticoliPR[i].lungh;
+    }
+    ASSERT_TRUE(SAVE_A1K("ARTICOLI", kNumCampiPR, 7, 1, campi));
+    RecArchivio a;
+    a.TipoArc7 = AArticoli78;
+    a.NOME_ARCH7 = "ARTICOLI";
+    a.TP_ARC = 7;
+    ASSERT_TRUE(CreaFileArchivio(&a, "ARTICOLI", 7, false));
+    int32_t codice = 1;
+    for (const Valori* v : {&kA, &kB, &kC, &kD}) AccodaAnagrafica(&a, Record(*v), codice, false), ++codice;
+    CHIUDI_ARC_REC(&a);
+    ArchArticoli = Carica();
+    DocAttivo.TipoDocAttivo = 1;
+    DocAttivo.AnnoLavoro = 2026;
+    CreaFinestraDettaglio();
+    AzzeraStatoDettaglio();
+    StatoTestata.DocumentoModificabile = true;
+    G().RowCount = 40;
+    TestataDoc.Listino = 1;
+    ParametriDocumento.TipoScontoDettaglio = 2;
+    F().CheckBoxIva.Checked = true;
+    F().IvaDestinatario = 0;
+  }
+  void TearDown() override {
+    ServiziPrezziRiga = {};
+    ApriRicerca = nullptr;
+    delete ArchPersonale;
+    ArchPersonale = nullptr;
+    LiberaFinestraDettaglio();
+    LiberaFinestraRicerca();
+    // The element window opened by an item creation outlives the backend otherwise.
+    LiberaFinestraElemento();
+    LiberaFinestraAttesa();
+    ArchiviTest::TearDown();
+  }
+  static RecArchivio* Carica() {
+    auto* a = new RecArchivio;
+    a->TipoArc7 = AArticoli78;
+    EXPECT_TRUE(CaricaArchivio(a, "ARTICOLI", false, true));
+    auto& c = a->DAT.CorrCampiDef;
+    c.fill(0);
+    for (int i = 0; i < kNumCampiPR; ++i)
+      if (kCampiArticoliPR[i].def) c[static_cast<size_t>(kCampiArticoliPR[i].def)] = i + 1;
+    a->DAT.NumCodFornit = 1;
+    a->DAT.NumDescrDoc = 1;
+    return a;
+  }
+  static TFormMfat3& F() { return *FinestraDettaglio(); }
+  static TStringGrid& G() { return F().JvSg; }
+  static std::string C(int c, int r) { return static_cast<const TStringGrid&>(G()).Cells(c, r); }
+  static ELEM* Elem(const std::string& codice) {
+    for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc)
+      if (TogliSpazi(e->STR_ELEM.s.substr(0, 10)) == codice) return e;
+    return nullptr;
+  }
+  // The user types in a cell and presses Enter.
+  static void Digita(int c, int r, const std::string& testo) {
+    G().Row = r;
+    G().Col = c;
+    G().Cells(c, r) = testo;
+    uint16_t invio = VK_RETURN;
+    F().JvSgKeyDown(&G(), invio, TShiftState{});
+  }
+  static std::vector<std::string> Mostrati() {
+    std::vector<std::string> v;
+    for (auto& s : ModalDriver::Shown()) v.push_back(s.Text);
+    return v;
+  }
+  static void Rispondi(bool si) {
+    ModalDriver::Script("TFormDomand", [si](TForm& f) {
+      auto& d = dynamic_cast<TFormDomand&>(f);
+      (si ? d.Button1_si : d.Button2_no).Click();
+    });
+  }
+};
+
+std::string Costo(double v) { return FormattaNumero(ParametriSys.FormatoCosti, false, v); }
+
+TEST_F(PrezziRigaTest, PriceAndDiscountByListModeAndSide) {
+  const struct {
+    const char* codice;
+    int tipoDoc, listino, modo;
+    bool conversione, sommaSconti;
+    std::string prezzo, sconto;
+  } casi[] = {
+      {"A1", 1, 1, 2, false, false, "10,00", "10+5"},    // item discount of sales
+      {"A1", 5, 1, 2, false, false, "10,00", "3+2"},     // ... of purchases
+      {"A1", 1, 2, 0, false, false, "20,00", ""},        // list 2, no discount
+      {"A1", 1, 5, 0, false, false, "5,00", ""},
+      {"A1", 1, 6, 2, false, false, "", "10+5"},         // "Nessuno"
+      {"A1", 5, 7, 0, false, false, "8,00", ""},         // last cost
+      {"A1", 5, 7, 0, true, false, Costo(16), ""},        // times the conversion factor for purchases
+      {"A1", 1, 7, 0, true, false, "8,00", ""},          // never for sales
+      {"C3", 5, 7, 0, true, false, "0,50", ""},          // no factor: the cost
+      {"A1", 1, 1, 1, false, false, "10,00", "10+5+2"},  // header discounts
+      {"A1", 1, 1, 1, false, true, "10,00", ""},         // ... blank when they add to the lines'
+      {"B2", 1, 2, 3, false, false, "20,00", ""},        // band -2 selects "Prezzo 2"
+      {"B2", 1, 1, 3, false, false, "10,00", "10"},      // bands price from list 1
+      {"B2", 1, 3, 3, false, false, "10,00", "5"},
+      {"B2", 1, 9, 3, false, false, "10,00", "5"},       // past the last band: the last
+      {"B2", 1, 0, 4, false, false, "10,00", ""},        // an unknown list: "Prezzo 1"
+  };
+  TestataDoc.Sconto1 = 10, TestataDoc.Sconto2 = 5, TestataDoc.Sconto3 = 2;
+  for (const auto& c : casi) {
+    SCOPED_TRACE(std::string(c.codice) + " list " + std::to_string(c.listino) + " mode " + std::to_string(c.modo));
+    DocAttivo.TipoDocAttivo = c.tipoDoc;
+    TestataDoc.Listino = static_cast<uint32_t>(c.listino);
+    ParametriDocumento.TipoScontoDettaglio = c.modo;
+    StatoPrezziRiga.ConversioneCosti = c.conversione;
+    ParametriSys.SommaScontiTestataOk = c.sommaSconti;
+    ArchArticoli->PElemtr = Elem(c.codice);
+    EXPECT_EQ(PrezzoRiga(c.codice, 1, true, true), c.prezzo);
+    EXPECT_EQ(ScontoRiga(c.codice), c.sconto);
+  }
+}
+
+TEST_F(PrezziRigaTest, FixedGroupsAndQuantityStepsGiveTheDiscount) {
+  ParametriDocumento.ScontoGruppo1 = 1, ParametriDocumento.ScontoGruppo2 = 2;
+  ParametriDocumento.ScontoGruppo3 = 3, ParametriDocumento.ScontoGruppo4 = 4;
+  ParametriDocumento.TipoScontoDettaglio = 5;
+  const struct {
+    int gruppi;
+    double q;
+    int gruppo;
+  } fisse[] = {{2, 4, 1}, {2, 5, 2}, {2, 12, 3}, {2, 13, 4},  // four groups, 12 pieces
+               {1, 6, 1}, {1, 7, 2}, {1, 12, 2}, {1, 13, 3},  // three
+               {0, 12, 1}, {0, 13, 2}};                       // two
+  for (const auto& c : fisse) {
+    ParametriDocumento.GruppiSconto = c.gruppi;
+    std::string s;
+    ASSERT_TRUE(ScontoQuantita(Elem("C3"), c.q, s));
+    EXPECT_EQ(s, FormattaNumero(OpzioniComuni.FormatoPercentuali, true, c.gruppo)) << c.gruppi << " " << c.q;
+  }
+  std::string s = "x";
+  EXPECT_FALSE(ScontoQuantita(Elem("A1"), 5, s)) << "no pieces per pack: nothing";
+  ParametriDocumento.TipoScontoDettaglio = 4;
+  const struct {
+    double q;
+    const char* sconto;
+  } scaglioni[] = {{5, ""}, {10, ""}, {11, "5"}, {30, "10"}, {100, "15"}};
+  for (const auto& c : scaglioni) {
+    ASSERT_TRUE(ScontoQuantita(Elem("D4"), c.q, s));
+    EXPECT_EQ(s, c.sconto) << c.q;
+  }
+  // Typing the quantity of a row rewrites its discount and amount.
+  ParametriDocumento.TipoScontoDettaglio = 5;
+  ParametriDocumento.GruppiSconto = 2;
+  Digita(colCodice, 1, "C3");
+  Digita(colQuantita, 1, "13");
+  EXPECT_EQ(LeggiNumeroOZero(C(colSconto, 1), 14), 4);
+  EXPECT_EQ(LeggiNumeroOZero(C(colImporto, 1), 12), 12.48);
+}
+
+TEST_F(PrezziRigaTest, PersonalListProposesLastPriceAndDiscount) {
+  RigaListinoPers* p = AggiungiRigaListinoPers();
+  p->Dati.Codice = "A1";
+  p->Dati.Prezzo = 7.5;
+  p->Dati.Sconto1 = 3;
+  ArchArticoli->PElemtr = Elem("A1");
+  const struct {
+    int gestione;
+    double pezzi;
+    const char *prezzo, *sconto;
+  } casi[] = {{0, -1, "10,00", "10+5"}, {1, -1, "10,00", "10+5"}, {2, -1, "7,50", "10+5"},
+              {3, -1, "10,00", "3"},    {4, -1, "7,50", "3"},      {4, 12, "10,00", "10+5"}};
+  for (const auto& c : casi) {
+    ParametriDocumento.GestisciListiniPers = c.gestione;
+    StatoPrezziRiga.PezziConfezione = c.pezzi;
+    EXPECT_EQ(LeggiNumeroOZero(PrezzoRiga("A1", 1, true, false), 12), LeggiNumeroOZero(c.prezzo, 12)) << c.gestione;
+    EXPECT_EQ(TogliSpazi(ScontoRiga("A1")), c.sconto) << c.gestione;
+  }
+  ParametriDocumento.GestisciListiniPers = 2;
+  StatoPrezziRiga.PezziConfezione = -1;
+  EXPECT_EQ(PrezzoRiga("A1", 1, false, false), "10,00") << "without the personal list asked";
+  EXPECT_EQ((ArchArticoli->PElemtr = Elem("B2"), PrezzoRiga("B2", 1, true, false)), "10,00") << "absent: the list price";
+}
+
+TEST_F(PrezziRigaTest, PromotionOnlyForSalesWhenLowerAndWithinItsDates) {
+  ParametriSys.PromozioniOk = true;
+  ArchArticoli->PElemtr = Elem("A1");
+  const struct {
+    int tipoDoc, listino;
+    TDateTime oggi;
+    bool promozioniOk;
+    const char* prezzo;
+  } casi[] = {
+      {1, 1, EncodeDate(2026, 5, 4), true, "5,00"},    // "Prezzo 5" below "Prezzo 1"
+      {5, 1, EncodeDate(2026, 5, 4), true, "10,00"},   // purchases: never
+      {1, 1, EncodeDate(2026, 6, 1), true, "10,00"},   // after the last day
+      {1, 1, EncodeDate(2026, 4, 30), true, "10,00"},  // before the first
+      {1, 5, EncodeDate(2026, 5, 4), true, "5,00"},    // not lower: the list price (the same here)
+      {1, 1, EncodeDate(2026, 5, 4), false, "10,00"},  // promotions off
+  };
+  for (const auto& c : casi) {
+    DocAttivo.TipoDocAttivo = c.tipoDoc;
+    TestataDoc.Listino = static_cast<uint32_t>(c.listino);
+    ParametriSys.PromozioniOk = c.promozioniOk;
+    SetClock(c.oggi);
+    AggiornaDataOggi();
+    EXPECT_EQ(PrezzoRiga("A1", 1, false, true), c.prezzo) << c.tipoDoc << " " << c.listino;
+    EXPECT_EQ(StatoPrezzi.PromozioneApplicata, c.listino == 1 && std::string(c.prezzo) == "5,00");
+  }
+  // Inserted with a promotion, the line's discount stays blank.
+  DocAttivo.TipoDocAttivo = 1, TestataDoc.Listino = 1, ParametriSys.PromozioniOk = true;
+  SetClock(EncodeDate(2026, 5, 4));
+  AggiornaDataOggi();
+  Digita(colCodice, 1, "A1");
+  EXPECT_EQ(C(colPrezzo, 1), "5,00");
+  EXPECT_EQ(C(colSconto, 1), "");
+}
+
+TEST_F(PrezziRigaTest, TypedCodeFillsTheLineByCodeOrBarcode) {
+  F().IvaDestinatario = 0;
+  Digita(colCodice, 1, "a1");
+  EXPECT_EQ(C(colCodice, 1), "A1");
+  EXPECT_EQ(C(colDescrizione, 1), "Bulloni M6");
+  EXPECT_EQ(LeggiNumeroOZero(C(colQuantita, 1), 14), 1) << "the kind's initial quantity";
+  EXPECT_EQ(C(colPrezzo, 1), "10,00");
+  EXPECT_EQ(C(colSconto, 1), "10+5");
+  EXPECT_EQ(LeggiNumeroOZero(C(colIva, 1), 14), 22);
+  EXPECT_EQ(C(colUnita, 1), "PZ");
+  EXPECT_EQ(LeggiNumeroOZero(C(colImporto, 1), 12), 8.55);
+  EXPECT_EQ(G().Col, colDescrizione) << "Enter after an inserted item goes to the description";
+  EXPECT_TRUE(StatoTestata.DocumentoVariato);
+  // The barcode finds the item too; the item's default quantity; upper-casing by option.
+  F().CheckBoxMaiuscolo.Checked = true;
+  Digita(colCodice, 2, "8001234567895");
+  EXPECT_EQ(C(colCodice, 2), "A1");
+  EXPECT_EQ(C(colDescrizione, 2), "BULLONI M6");
+  Digita(colCodice, 3, "c3");
+  EXPECT_EQ(LeggiNumeroOZero(C(colQuantita, 3), 14), 6);
+  // A code typed over a described row is not looked up.
+  G().Cells(colDescrizione, 4) = "Testo libero";
+  Digita(colCodice, 4, "B2");
+  EXPECT_EQ(C(colDescrizione, 4), "Testo libero");
+  EXPECT_EQ(C(colPrezzo, 4), "");
+}
+
+TEST_F(PrezziRigaTest, VatOfInsertedLinesAndQuantityKeptOnReplacement) {
+  const struct {
+    bool iva;
+    double destinatario;
+    const char* codice;
+    double attesa;  // -1: blank
+  } casi[] = {{false, 4, "A1", -1}, {true, 4, "A1", 4}, {true, 0, "A1", 22}, {true, 0, "C3", -1}};
+  int r = 1;
+  for (const auto& c : casi) {
+    F().CheckBoxIva.Checked = c.iva;
+    F().IvaDestinatario = c.destinatario;
+    G().Row = r;
+    ArchArticoli->PElemtr = nullptr;
+    for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) e->ValidoSel = TogliSpazi(e->STR_ELEM.s.substr(0, 10)) == c.codice;
+    InserisciArticoliScelti(false);
+    if (c.attesa < 0)
+      EXPECT_EQ(TogliSpazi(C(colIva, r)), "") << r;
+    else
+      EXPECT_EQ(LeggiNumeroOZero(C(colIva, r), 14), c.attesa) << r;
+    ++r;
+  }
+  // Replacing the item of a row keeps its quantity and discount unless the option says so.
+  F().CheckBoxIva.Checked = true;
+  G().Cells(colQuantita, 1) = "7";
+  G().Cells(colSconto, 1) = "50";
+  for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) e->ValidoSel = e == Elem("B2");
+  G().Row = 1;
+  InserisciArticoliScelti(false);
+  EXPECT_EQ(C(colCodice, 1), "B2");
+  EXPECT_EQ(C(colQuantita, 1), "7");
+  EXPECT_EQ(C(colSconto, 1), "50");
+  F().CheckBoxAggiornaQta.Checked = true;
+  G().Row = 1;
+  InserisciArticoliScelti(false);
+  EXPECT_EQ(LeggiNumeroOZero(C(colQuantita, 1), 14), 1);
+  EXPECT_EQ(C(colSconto, 1), "10 -2 5") << "the item's discount field";
+}
+
+TEST_F(PrezziRigaTest, SeveralDescriptionLinesFillTheFollowingBlankRows) {
+  ArchArticoli->DAT.NumDescrDoc = 2;
+  G().Cells(colDescrizione, 3) = "occupata";
+  for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) e->ValidoSel = e == Elem("C3") || e == Elem("D4");
+  G().Row = 1;
+  InserisciArticoliScelti(false);
+  EXPECT_EQ(C(colCodice, 1), "C3");
+  EXPECT_EQ(C(colDescrizione, 2), "in acciaio");
+  EXPECT_EQ(C(colCodice, 2), "");
+  EXPECT_EQ(C(colCodice, 3), "D4") << "the next item follows the extra line";
+  EXPECT_EQ(StatoPrezziRiga.CodiciInseriti, "C3|D4|");
+  EXPECT_EQ(G().Row, 3);
+}
+
+TEST_F(PrezziRigaTest, BatchIsAskedAndCancellingStops) {
+  ParametriDocumento.GestisciLotto = true;
+  ParametriSys.ProduzioneDisattivaOk = false;
+  for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) e->ValidoSel = e == Elem("A1");
+  G().Row = 1;
+  InserisciArticoliScelti(false);  // the batch window, not scripted, is cancelled
+  ASSERT_EQ(ModalDriver::ShownOf("TFormLeggiNomeLink").size(), 1u);
+  EXPECT_EQ(C(colCodice, 1), "") << "cancelling the batch inserts nothing";
+}
+
+TEST_F(PrezziRigaTest, UnknownCodeOpensANewItemPresetByOption) {
+  const struct {
+    bool riporta;
+    const char* codice;
+    int campo;  // predefined field preset, 0 none
+  } casi[] = {{false, "ZZ9", 0}, {true, "ZZ9", 1}, {true, "4006381333931", 2}};
+  for (const auto& c : casi) {
+    F().CheckBoxInserisciNuovo.Checked = true;
+    F().CheckBoxRiportaCodice.Checked = c.riporta;
+    UltInser.InserVal3 = true;
+    std::string campi, valori;
+    bool successione = true;
+    ModalDriver::Script("TFormInser", [&](TForm& f) {
+      campi = CampiPreimpostati.Campi;
+      valori = CampiPreimpostati.Valori;
+      successione = UltInser.InserVal3;
+    });
+    Digita(colCodice, 1, c.codice);
+    EXPECT_EQ(ModalDriver::PendingScripts(), 0) << c.codice;
+    EXPECT_FALSE(successione) << "no run of insertions for the call";
+    EXPECT_TRUE(UltInser.InserVal3) << "restored after";
+    if (c.campo == 0) {
+      EXPECT_EQ(campi, "");
+    } else {
+      EXPECT_EQ(campi, std::to_string(c.campo) + "|");
+      EXPECT_EQ(valori, std::string(c.codice) + "|");
+    }
+    G().Cells(colCodice, 1) = "";
+  }
+  // Without the option nothing opens.
+  F().CheckBoxInserisciNuovo.Checked = false;
+  Digita(colCodice, 1, "ZZ9");
+  EXPECT_EQ(C(colDescrizione, 1), "");
+}
+
+TEST_F(PrezziRigaTest, ItemsCreatedFromRows) {
+  G().Cells(colCodice, 1) = "A1";
+  G().Cells(colDescrizione, 1) = "Bulloni";
+  G().Cells(colCodice, 2) = "NUOVO1";
+  G().Cells(colDescrizione, 2) = "Nuovo articolo";
+  G().Cells(colPrezzo, 2) = "3,50";
+  G().Cells(colIva, 2) = "22";
+  // A known code asks first; "No" creates nothing.
+  Rispondi(false);
+  CreaDaRiga(1, true);
+  ASSERT_FALSE(Mostrati().empty());
+  EXPECT_EQ(Mostrati().back(), "Codice articolo \"A1\" esistente. Confermi creazione.");
+  EXPECT_EQ(ArchArticoli->NUM_EL_ARCH, 4);
+  // Every code known: nothing asked, nothing created.
+  G().Cells(colCodice, 2) = "B2";
+  const size_t prima = ModalDriver::Shown().size();
+  CreaTuttiDaRighe(true, true);
+  EXPECT_EQ(ModalDriver::Shown().size(), prima);
+  EXPECT_EQ(C(colNumero, 2), "2");
+  // One unknown: marked "New", the count asked.
+  G().Cells(colCodice, 2) = "NUOVO1";
+  Rispondi(false);
+  CreaTuttiDaRighe(true, true);
+  EXPECT_EQ(Mostrati().back(), "Confermi la creazione di 1 art.");
+  EXPECT_EQ(C(colNumero, 2), "New");
+  EXPECT_EQ(C(colNumero, 1), "1");
+  // Confirmed: created silently with the row's data.
+  Rispondi(true);
+  CreaTuttiDaRighe(true, true);
+  EXPECT_EQ(C(colNumero, 2), "2");
+  EXPECT_TRUE(ArticoloEsistente("NUOVO1"));
+  ArchArticoli->PElemtr = CercaArticolo("NUOVO1", 1);
+  EXPECT_EQ(CampoArticolo(ArchArticoli->PElemtr, 3), "Nuovo articolo");
+  EXPECT_EQ(CampoArticolo(ArchArticoli->PElemtr, 6), "3,50") << "price into the header's list";
+}
+
+TEST_F(PrezziRigaTest, CostColumnAndOtherArchiveReports) {
+  AggiornaColonnaCosti();
+  EXPECT_EQ(Mostrati().back(), "Nessun articolo aggiornato");
+  G().Cells(colCodice, 1) = "A1";
+  G().Cells(colCodice, 2) = "ZZ";
+  G().Cells(colCodice, 3) = "B2";
+  AggiornaColonnaCosti();
+  EXPECT_EQ(Mostrati().back(), "Aggiornati: 2 Art.");
+  EXPECT_EQ(C(colCosto, 3), ControllaAccessoCosti() ? Costo(4) : CifraTesto(Costo(4)));
+  // The other archive: the codes inserted that the items archive also holds are reported.
+  ArchPersonale = Carica();
+  ApriRicerca = [](RecArchivio* a, const std::string&, bool, bool, bool, bool, bool, bool) {
+    for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoSel = e == a->PE || e == a->PE->Psucc;
+    a->PElemtr = a->PE;
+    return true;
+  };
+  RecArchivio* articoli = ArchArticoli;
+  G().Row = 5;
+  RicercaArticoli(true, false);
+  EXPECT_EQ(ArchArticoli, articoli) << "the items archive comes back";
+  EXPECT_EQ(C(colCodice, 5), "A1");
+  EXPECT_EQ(Mostrati().back(), "Attenzione. Codice Articolo duplicato: \"A1\"  \"B2\"  ");
+}
+
+TEST_F(PrezziRigaTest, LaterWindowsAreNotYetAvailable) {
+  G().Cells(colCodice, 1) = "A1";
+  for (void (*comando)() : {ScegliListinoDettaglio, DistintaRiga, RicercaSottoscortaDettaglio}) {
+    comando();
+    ASSERT_FALSE(Mostrati().empty());
+    EXPECT_EQ(Mostrati().back(), kFunzioneNonDisponibile);
+  }
+  // No price table registered: the list price holds, with tables on.
+  ParametriSys.TabellaPrezziQtaOk = true;
+  ArchArticoli->PElemtr = Elem("A1");
+  EXPECT_EQ(PrezzoListino(1, 100), "10,00");
+  // A table's price wins for sales and is marked.
+  ServiziPrezziRiga.ApriTabellaPrezzi = [](int32_t, double q, double& p) {
+    p = q >= 10 ? 9 : 0;
+    return q >= 10;
+  };
+  EXPECT_EQ(PrezzoListino(1, 100), "9,00");
+  EXPECT_TRUE(StatoPrezziRiga.PrezzoDaTabella);
+  EXPECT_EQ(PrezzoListino(1, 1), "10,00");
+  EXPECT_FALSE(StatoPrezziRiga.PrezzoDaTabella);
+  // The price-list choice updates the rows when asked.
+  ServiziPrezziRiga.ScegliListino = [](bool proponi) {
+    EXPECT_TRUE(proponi);
+    TestataDoc.Listino = 2;
+    return true;
+  };
+  ParametriSys.TabellaPrezziQtaOk = false;
+  G().Cells(colQuantita, 1) = "2";
+  ScegliListinoDettaglio();
+  EXPECT_EQ(C(colPrezzo, 1), "20,00");
+  EXPECT_EQ(LeggiNumeroOZero(C(colImporto, 1), 12), 40);
+}
+
+TEST_F(PrezziRigaTest, RegisteredPriceListChoiceSetsTheHeaderAndRepricesTheRows) {
+  RegistraServiziPrezziRiga();
+  G().Cells(colCodice, 1) = "A1";
+  ArchArticoli->PElemtr = Elem("A1");
+  G().Cells(colQuantita, 1) = "2";
+  TestataDoc.Listino = 1;
+  ModalDriver::Script("TFormListSc", [](TForm& f) {
+    auto& w = dynamic_cast<TFormListSc&>(f);
+    EXPECT_TRUE(w.CheckBox1.Visible) << "rows in use: updating them is offered";
+    w.RadioButton2.Checked = true;
+    w.CheckBox1.Checked = true;
+    w.Button_Ok.Click();
+  });
+  ScegliListinoDettaglio();
+  EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+  EXPECT_EQ(TestataDoc.Listino, 2u);
+  EXPECT_EQ(C(colPrezzo, 1), "20,00");
+  // Cancelled: the header's list stays.
+  ModalDriver::Script("TFormListSc", [](TForm& f) { dynamic_cast<TFormListSc&>(f).Button_Annulla.Click(); });
+  ScegliListinoDettaglio();
+  EXPECT_EQ(TestataDoc.Listino, 2u);
+  // No table file for the item: no table price, the list price holds.
+  ParametriSys.TabellaPrezziQtaOk = true;
+  EXPECT_EQ(PrezzoListino(1, 100), "10,00");
+  EXPECT_FALSE(StatoPrezziRiga.PrezzoDaTabella);
+}
+
+TEST_F(PrezziRigaTest, DescriptionSearchAndDoubleClickInsertTheChosenItem) {
+  // Part of a description with a blank code: the search window, the item chosen fills the row.
+  F().CheckBoxParteDescrizione.Checked = true;
+  ModalDriver::Script("TFormRicer", [](TForm& form) {
+    auto& r = dynamic_cast<TFormRicer&>(form);
+    r.StringGrid1.SelectCell(2, 1);
+    r.Button_Ok.Click();
+  });
+  Digita(colDescrizione, 1, "rondel");
+  EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+  EXPECT_EQ(C(colCodice, 1), "C3");
+  EXPECT_EQ(C(colDescrizione, 1), "Rondelle");
+  EXPECT_EQ(LeggiNumeroOZero(C(colQuantita, 1), 14), 6) << "the typed search text is no existing line";
+  // Nothing matches: no window, the text stays.
+  Digita(colDescrizione, 2, "zzz");
+  EXPECT_EQ(C(colDescrizione, 2), "zzz");
+  EXPECT_EQ(C(colCodice, 2), "");
+  // A double click on a row without code opens the item search; on a row with one nothing.
+  int ricerche = 0;
+  ApriRicerca = [&](RecArchivio* a, const std::string& titolo, bool, bool, bool, bool, bool, bool) {
+    ++ricerche;
+    EXPECT_EQ(titolo, "Articolo da inserire");
+    for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoSel = e == Elem("D4");
+    return true;
+  };
+  G().Row = 3;
+  G().Col = colDescrizione;
+  G().OnDblClick(&G());
+  EXPECT_EQ(C(colCodice, 3), "D4");
+  G().OnDblClick(&G());
+  EXPECT_EQ(ricerche, 1);
+}
+
+}  // namespace

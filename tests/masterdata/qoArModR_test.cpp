@@ -1,0 +1,375 @@
+// Bulk change of a field over the chosen elements of real archives.
+#include "masterdata/qoArModR.h"
+
+#include <gtest/gtest.h>
+
+#include "InserProva.h"
+#include "archive/qoArcEle.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoArcVal.h"
+#include "common/qolibDate.h"
+#include "archive/qoglPnoM.h"
+#include "common/qoDomandForm.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+#include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
+
+namespace qortest {
+namespace {
+
+class ModRapidaTest : public InserProva {
+ protected:
+  static ELEM* Aggiungi(RecArchivio* a, const std::vector<std::pair<int, std::string>>& campi) {
+    std::string t;
+    CreaRigaVuota(t, false);
+    for (const auto& [d, v] : campi) ScriviCampo(a, t, v, TrovaCampoDef(a, d));
+    int32_t codice = CalcolaCodiceInterno(a);
+    const int32_t n = AggiungiAnagrafica(a, t, codice);
+    EXPECT_GE(n, 0);
+    ELEM* e = AccodaElemento(a, nullptr, codice, n, t);
+    e->ValidoSel = true;
+    if (!a->PElemtr) a->PElemtr = e;
+    return e;
+  }
+  static std::string Campo(RecArchivio* a, ELEM* e, int d) {
+    std::string s;
+    LeggiCampoElementoTrim(a, e, TrovaCampoDef(a, d), s);
+    return s;
+  }
+  // The field as stored on disk.
+  static std::string SuDisco(RecArchivio* a, ELEM* e, int d) {
+    std::string t, s;
+    EXPECT_TRUE(ApriArchivio(a, true, true));
+    LeggiAnagrafica(a, e->NUM_REC, t);
+    CHIUDI_ARC_REC(a);
+    EstraiCampoRecordTrim(a, t, TrovaCampoDef(a, d), s);
+    return s;
+  }
+  static RecModRapida Modifica(RecArchivio* a, int tipo, int def) {
+    RecModRapida m;
+    m.Tipo = tipo;
+    m.Campo = TrovaCampoDef(a, def);
+    return m;
+  }
+  static std::string UltimoMessaggio() {
+    const auto s = ModalDriver::ShownOf("TFormDomand");
+    return s.empty() ? "" : s.back().Text;
+  }
+};
+
+TEST_F(ModRapidaTest, PageDescriptionAndFieldEntries) {
+  EXPECT_EQ(DescrizionePaginaModifica("Città", 1, "il seguente valore"),
+            "Inserisce nel campo \"Città\" dell'elemento ricercato il seguente valore");
+  EXPECT_EQ(DescrizionePaginaModifica("Città", 3, "il seguente valore"),
+            "Inserisce nel campo \"Città\" dei 3 elementi ricercati il seguente valore");
+  RecArchivio* a = ArchClienti;
+  const auto voci = ElencoCampiModifica(a);
+  ASSERT_EQ(static_cast<int>(voci.size()), a->AritaAtt2_0Ana1Ric[0]);
+  for (size_t k = 0; k < voci.size(); ++k) {
+    const int n = CampoDaVoce(a, voci[k]);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(voci[k], FormattaDueCifre(static_cast<int>(k) + 1) + "  " + a->DatiCampi[n].NomeCampo);
+  }
+  EXPECT_EQ(CampoDaVoce(a, "999  x"), 0);
+  EXPECT_EQ(CampoDaVoce(a, "ab  x"), 0);
+  EXPECT_EQ(UltimoMessaggio(), "Errore: Valore numerico errato (ab)");
+}
+
+TEST_F(ModRapidaTest, ConstantProgressiveAndRandom) {
+  RecArchivio* a = ArchClienti;
+  ELEM* e1 = Aggiungi(a, {{1, "Uno"}});
+  ELEM* e2 = Aggiungi(a, {{1, "Due"}});
+  ELEM* e3 = Aggiungi(a, {{1, "Tre"}});
+  EsitoModRapida esito;
+  RecModRapida m = Modifica(a, MrCostante, 4);
+  m.Costante = "Roma";
+  ASSERT_TRUE(EseguiModificaRapida(a, m, esito));
+  EXPECT_EQ(esito.Modificati, 3);
+  for (ELEM* e : {e1, e2, e3}) EXPECT_EQ(SuDisco(a, e, 4), "Roma");
+  EXPECT_EQ(UltimoMessaggio(), "Trasformazione archivio terminata");
+
+  // Progressive from 0: the first number is blank, then zero-padded.
+  m = Modifica(a, MrProgressivo, 4);
+  m.NumIniziale = "0";
+  m.Incremento = "5";
+  m.LunghMinima = "4";
+  ASSERT_TRUE(EseguiModificaRapida(a, m, esito));
+  EXPECT_EQ(std::make_tuple(Campo(a, e1, 4), Campo(a, e2, 4), Campo(a, e3, 4)),
+            std::make_tuple(std::string("0000"), std::string("0005"), std::string("0010")));
+
+  // Equal random bounds are valid and give that number.
+  ImpostaSemeModificaRapida(7);
+  m = Modifica(a, MrCasuale, 4);
+  m.DaNumero = m.ANumero = "42";
+  ASSERT_TRUE(EseguiModificaRapida(a, m, esito));
+  EXPECT_EQ(Campo(a, e2, 4), "42");
+  // A wrong range changes nothing.
+  m.DaNumero = "5";
+  m.ANumero = "3";
+  EXPECT_FALSE(EseguiModificaRapida(a, m, esito));
+  EXPECT_EQ(UltimoMessaggio(), "Errore: Intervallo Da 5 A 3 sbagliato");
+  // Seeded: two runs give the same numbers.
+  m.DaNumero = "1";
+  m.ANumero = "1000";
+  ImpostaSemeModificaRapida(11);
+  EseguiModificaRapida(a, m, esito);
+  const std::string r1 = Campo(a, e1, 4) + "/" + Campo(a, e3, 4);
+  ImpostaSemeModificaRapida(11);
+  EseguiModificaRapida(a, m, esito);
+  EXPECT_EQ(Campo(a, e1, 4) + "/" + Campo(a, e3, 4), r1);
+  // Elements not chosen are left alone.
+  e2->ValidoSel = false;
+  m = Modifica(a, MrCostante, 4);
+  m.Costante = "Bari";
+  EseguiModificaRapida(a, m, esito);
+  EXPECT_EQ(esito.Modificati, 2);
+  EXPECT_NE(Campo(a, e2, 4), "Bari");
+  // No target: nothing runs.
+  m.Campo = 0;
+  EXPECT_FALSE(EseguiModificaRapida(a, m, esito));
+  EXPECT_EQ(UltimoMessaggio(), "Errore: Campo non definito");
+}
+
+TEST_F(ModRapidaTest, CopyKinds) {
+  RecArchivio* a = ArchClienti;
+  struct Caso {
+    int tipo;
+    std::string origine, sep;
+    std::string atteso, origineDopo;
+  };
+  const Caso casi[] = {
+      {1, "Mario Rossi", "", "Mario Rossi", "Mario Rossi"},
+      {2, "Mario Rossi", "", "Mario", "Mario Rossi"},
+      {2, "Mario", "-", "Mario", "Mario"},   // no separator: the whole text
+      {4, "Mario", "-", "Mario", ""},        // moved whole: the source empties
+      {4, "Mario Rossi", "", "Mario", "Rossi"},
+      {3, "Mario Paolo Rossi", "", "Rossi", "Mario Paolo Rossi"},
+      {5, "Mario Paolo Rossi", "", "Rossi", "Mario Paolo"},
+      {7, "Mario Rossi", "", "MARIO ROSSI", "Mario Rossi"},
+      {8, "Mario Rossi", "", "mario rossi", "Mario Rossi"},
+      {10, "Via 12 B/4", "", "124", "Via 12 B/4"},
+  };
+  for (const Caso& c : casi) {
+    ImpostaValidoSel(a->PE, false);
+    a->PElemtr = nullptr;
+    ELEM* e = Aggiungi(a, {{1, "x"}, {4, c.origine}});
+    RecModRapida m = Modifica(a, MrCopia, 1);
+    m.Origine = TrovaCampoDef(a, 4);
+    m.TipoCopia = c.tipo;
+    m.Separatore = c.sep;
+    EsitoModRapida esito;
+    ASSERT_TRUE(EseguiModificaRapida(a, m, esito));
+    EXPECT_EQ(SuDisco(a, e, 1), c.atteso) << c.tipo << " " << c.origine;
+    EXPECT_EQ(SuDisco(a, e, 4), c.origineDopo) << c.tipo << " " << c.origine;
+  }
+  // Prefix and suffix with a blank; blanks taken away.
+  ImpostaValidoSel(a->PE, false);
+  a->PElemtr = nullptr;
+  ELEM* e = Aggiungi(a, {{1, "x"}, {4, "Roma"}});
+  RecModRapida m = Modifica(a, MrCopia, 1);
+  m.Origine = TrovaCampoDef(a, 4);
+  m.TipoCopia = 6;
+  m.Prefisso = " Sede ";
+  m.Suffisso = "(RM)";
+  m.InserireSpazio = true;
+  EsitoModRapida esito;
+  EseguiModificaRapida(a, m, esito);
+  EXPECT_EQ(Campo(a, e, 1), "Sede Roma (RM)");
+  m.TogliereSpazi = true;
+  EseguiModificaRapida(a, m, esito);
+  EXPECT_EQ(Campo(a, e, 1), "SedeRoma(RM)");
+}
+
+TEST_F(ModRapidaTest, FormulaReferencesAndErrors) {
+  RecArchivio* a = ArchArticoli;
+  const int prezzo1 = TrovaCampoDef(a, 6), prezzo2 = TrovaCampoDef(a, 7);
+  ASSERT_GT(prezzo1, 0);
+  ELEM* e = Aggiungi(a, {{1, "A1"}, {6, "1.234,50"}});
+  std::string t;
+  LeggiTestoElemento(e, t);
+  const std::string ref = "@" + FormattaDueCifre(prezzo1);
+  EXPECT_EQ(SostituisciCampiFormula(a, t, ref + "*2", true), "1234,50*2");
+  EXPECT_EQ(SostituisciCampiFormula(a, t, ref + "*2", false), "1.234,50*2");
+  EXPECT_EQ(SostituisciCampiFormula(a, t, "@" + FormattaDueCifre(prezzo2) + "+1", true), "0+1");
+  // "@10" is not read inside "@100" (a field number past the archive stays as written).
+  ASSERT_LT(a->Arita, 900);
+  EXPECT_EQ(SostituisciCampiFormula(a, t, ref + "0+" + ref, false), ref + "0+1.234,50");
+
+  RecModRapida m = Modifica(a, MrCalcola, 7);
+  m.FormulaOk = true;
+  m.Formula = ref + "*2";
+  EsitoModRapida esito;
+  ASSERT_TRUE(EseguiModificaRapida(a, m, esito));
+  EXPECT_EQ(Campo(a, e, 7), TogliSpazi(FormattaNumero(a->DatiCampi[prezzo2].ARRNM, true, 2469)));
+  m.SoloSostituire = true;
+  m.Campo = TrovaCampoDef(a, 3);
+  EseguiModificaRapida(a, m, esito);
+  EXPECT_EQ(Campo(a, e, 3), "1.234,50*2");
+
+  // Lire.
+  m = Modifica(a, MrCalcola, 7);
+  m.ConvertiLireOk = true;
+  Aggiungi(a, {{1, "A2"}});
+  ScriviCampoElemento(a, e, 7, "10");
+  EseguiModificaRapida(a, m, esito);
+  EXPECT_EQ(Campo(a, e, 7), TogliSpazi(FormattaNumero(a->DatiCampi[prezzo2].ARRNM, true, 19362.7)));
+  // Checks that stop the run.
+  m.ConvertiLireOk = false;
+  EXPECT_FALSE(EseguiModificaRapida(a, m, esito));
+  EXPECT_EQ(UltimoMessaggio(), "Errore: Nessuna scelta effettuata");
+  m.FormulaOk = true;
+  EXPECT_FALSE(EseguiModificaRapida(a, m, esito));
+  EXPECT_EQ(UltimoMessaggio(), "Errore: Formula non definita");
+}
+
+TEST_F(ModRapidaTest, FailingFormulaLeavesElementsUnchangedAndCountsThem) {
+  RecArchivio* a = ArchArticoli;
+  const int p1 = TrovaCampoDef(a, 6);
+  ELEM* buono = Aggiungi(a, {{1, "B1"}, {6, "10"}, {7, "1"}});
+  ELEM* cattivo1 = Aggiungi(a, {{1, "C1"}, {6, "0"}, {7, "7"}});
+  ELEM* cattivo2 = Aggiungi(a, {{1, "C2"}, {6, "0"}, {7, "8"}});
+  RecModRapida m = Modifica(a, MrCalcola, 7);
+  m.FormulaOk = true;
+  m.Formula = "100/@" + FormattaDueCifre(p1);
+  // The evaluator's error, then "Continuo trasformazione": Si.
+  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button1_si.Click(); }, 2);
+  EsitoModRapida esito;
+  ASSERT_TRUE(EseguiModificaRapida(a, m, esito));
+  EXPECT_EQ(esito.Modificati, 1);
+  EXPECT_EQ(esito.Falliti, 2);
+  EXPECT_EQ(SuDisco(a, cattivo1, 7), "7");
+  EXPECT_EQ(SuDisco(a, cattivo2, 7), "8");
+  EXPECT_NE(SuDisco(a, buono, 7), "1");
+  EXPECT_EQ(UltimoMessaggio(), "Trasformazione archivio terminata\n2 elementi lasciati invariati per errore nella formula");
+  const auto domande = ModalDriver::ShownOf("TFormDomand");
+  ASSERT_GE(domande.size(), 3u);
+  EXPECT_EQ(domande[1].Text, "Continuo trasformazione");
+}
+
+TEST_F(ModRapidaTest, KeyFieldQuestion) {
+  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); }, 2);
+  EXPECT_FALSE(ConfermaCampoChiave(ArchArticoli, TrovaCampoDef(ArchArticoli, 1)));
+  EXPECT_FALSE(ConfermaCampoChiave(ArchClienti, TrovaCampoDef(ArchClienti, 9)));
+  EXPECT_TRUE(ConfermaCampoChiave(ArchClienti, TrovaCampoDef(ArchClienti, 4)));
+  const auto d = ModalDriver::ShownOf("TFormDomand");
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[0].Text, "Sei sicuro di voler modificare il Codice Articolo");
+  EXPECT_EQ(d[1].Text, "Sei sicuro di voler modificare la Partita IVA");
+}
+
+TEST_F(ModRapidaTest, RegionReplaceAndQuantityMovement) {
+  RecArchivio* c = ArchClienti;
+  ELEM* e = Aggiungi(c, {{1, "x"}, {5, " to "}});
+  RecModRapida m = Modifica(c, MrRegione, 4);
+  m.Provincia = TrovaCampoDef(c, 5);
+  EsitoModRapida esito;
+  ASSERT_TRUE(EseguiModificaRapida(c, m, esito));
+  EXPECT_EQ(Campo(c, e, 4), TrovaRegioneProvincia("to"));
+  EXPECT_FALSE(Campo(c, e, 4).empty());
+  m = Modifica(c, MrSostituisci, 1);
+  ScriviCampoElemento(c, e, 1, "Bar Sport Sport");
+  m.Ricercare = "Sport";
+  m.SostituireCon = "Roma";
+  EseguiModificaRapida(c, m, esito);
+  EXPECT_EQ(Campo(c, e, 1), "Bar Roma Roma");
+
+  RecArchivio* a = ArchArticoli;
+  const int qta = TrovaCampoDef(a, 22);
+  ASSERT_GT(qta, 0);
+  ELEM* i1 = Aggiungi(a, {{1, "Q1"}, {3, "Vite"}, {22, "5"}});
+  ELEM* i2 = Aggiungi(a, {{1, "Q2"}, {3, "Dado"}, {22, "7"}});
+  (void)i1;
+  (void)i2;
+  m = Modifica(a, MrCostante, 22);
+  m.Costante = "7";
+  ASSERT_TRUE(EseguiModificaRapida(a, m, esito));
+  // One movement: only Q1's quantity text changed.
+  ASSERT_EQ(ContaMovimentiMag(DataOggi.AnnoOggi, true), 1);
+  ASSERT_TRUE(ApriPnotaMag(DataOggi.AnnoOggi, true, true));
+  RecMovMag mov;
+  ASSERT_TRUE(LeggiMovimentoMag(1, mov));
+  ChiudiPnot(DataOggi.AnnoOggi);
+  EXPECT_EQ(mov.TipoMov, 10);
+}
+
+TEST_F(ModRapidaTest, BarcodeProgressiveStoresTheLastCode) {
+  RecArchivio* a = ArchArticoli;
+  ELEM* e1 = Aggiungi(a, {{1, "B1"}});
+  ELEM* e2 = Aggiungi(a, {{1, "B2"}});
+  a->DAT.UltimoCodBar = 2000000000008;
+  RecModRapida m = Modifica(a, MrProgressivo, 2);
+  m.CodiceBarre = true;
+  EsitoModRapida esito;
+  ASSERT_TRUE(EseguiModificaRapida(a, m, esito));
+  double x = 2000000000008;
+  AvanzaCodiceEan(x);
+  EXPECT_EQ(Campo(a, e1, 2), FormattaNumero(0, true, x));
+  AvanzaCodiceEan(x);
+  EXPECT_EQ(Campo(a, e2, 2), FormattaNumero(0, true, x));
+  EXPECT_TRUE(ControllaEan(Campo(a, e2, 2)));
+  // Stored with the archive's options: a reload reads it back.
+  a->DAT.UltimoCodBar = 0;
+  ASSERT_TRUE(CaricaArchivio(a, a->NOME_ARCH7, false, true));
+  EXPECT_EQ(a->DAT.UltimoCodBar, x);
+}
+
+}  // namespace
+}  // namespace qortest
+
+#include "masterdata/qoArModRForm.h"
+
+namespace qortest {
+namespace {
+
+// The window from its opening routine: captions, the region kind for clients only, the page that
+// follows the kind, and a change run from "Modifica"; the target is proposed again next time.
+TEST_F(ModRapidaTest, WindowRunsTheChosenKindAndRemembersTheTarget) {
+  RecArchivio* a = ArchClienti;
+  Aggiungi(a, {{1, "Uno"}, {5, "MI"}});
+  Aggiungi(a, {{1, "Due"}, {5, "RM"}});
+  ApriRicerca = [](RecArchivio* r, const std::string& titolo, bool, bool, bool, bool, bool, bool) {
+    EXPECT_EQ(titolo, LeggiNomeElemento(r) + " da modificare rapid.");
+    ImpostaValidoSel(r->PE, true);
+    r->PElemtr = r->PE;
+    return true;
+  };
+  const int citta = TrovaCampoDef(a, 4);
+  std::string voceCitta;
+  for (const std::string& v : ElencoCampiModifica(a))
+    if (CampoDaVoce(a, v) == citta) voceCitta = v;
+  ASSERT_FALSE(voceCitta.empty());
+  ModalDriver::Script("TFormArModR", [&](TForm& f) {
+    auto& w = dynamic_cast<TFormArModR&>(f);
+    EXPECT_EQ(w.Caption, "Modifica rapida dell'anagrafica Clienti");
+    EXPECT_EQ(w.RadioGroup_Tipo.Items.Count(), 7);
+    w.ComboBox_Campo.Text = voceCitta;
+    EXPECT_EQ(w.Descr[0].Caption, "Inserisce nel campo \"" + a->DatiCampi[citta].NomeCampo +
+                                      "\" dei 2 elementi ricercati il seguente valore");
+    w.RadioGroup_Tipo.ItemIndex = MrRegione;
+    EXPECT_EQ(w.PageControl1.ActivePage, &w.TabRegione);
+    EXPECT_EQ(CampoDaVoce(a, w.ComboBox_Provincia.Text), TrovaCampoDef(a, 5));
+    w.RadioGroup_Tipo.ItemIndex = MrCopia;
+    w.RadioGroup_Copia.ItemIndex = 5;
+    EXPECT_TRUE(w.Edit_Prefisso.Visible);
+    EXPECT_FALSE(w.Edit_Separatore.Visible);
+    w.RadioGroup_Tipo.ItemIndex = MrRegione;
+    w.Button_Modifica.Click();
+    EXPECT_EQ(w.UltimoEsito.Modificati, 2);
+  });
+  ApriModificaRapida(a);
+  EXPECT_EQ(Campo(a, a->PE, 4), TrovaRegioneProvincia("MI"));
+  // Items: no region kind; the clients' target is proposed again for clients.
+  ModalDriver::Script("TFormArModR", [&](TForm& f) {
+    auto& w = dynamic_cast<TFormArModR&>(f);
+    EXPECT_EQ(w.RadioGroup_Tipo.Items.Count(), 6);
+  });
+  ApriModificaRapida(ArchArticoli);
+  ModalDriver::Script("TFormArModR", [&](TForm& f) {
+    EXPECT_EQ(std::string(dynamic_cast<TFormArModR&>(f).ComboBox_Campo.Text), voceCitta);
+  });
+  ApriModificaRapida(a);
+}
+
+}  // namespace
+}  // namespace qortest

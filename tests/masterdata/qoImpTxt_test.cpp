@@ -1,0 +1,430 @@
+// Import of archives from text files: the parameter file, the values of a line, the METEL preset
+// and runs over real archives.
+#include "masterdata/qoImpTxt.h"
+
+#include <gtest/gtest.h>
+
+#include "InserProva.h"
+#include "archive/qoArcEle.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoParUlt.h"
+#include "common/qoDomandForm.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+#include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
+
+namespace qortest {
+namespace {
+
+class ImpTxtTest : public InserProva {
+ protected:
+  RecParImp Parametri(RecArchivio* a, bool importa) {
+    RecParImp p;
+    InizializzaCampiImp(a, p, importa);
+    for (size_t r = 1; r < p.Campi.size(); ++r) p.Campi[r][5] = "N";
+    return p;
+  }
+  // Field of predefined number d read from position pos (delimited) or character pos (fixed).
+  static void Leggi(RecArchivio* a, RecParImp& p, int d, int pos, int lung = 99) {
+    const int n = TrovaCampoDef(a, d);
+    ASSERT_GT(n, 0);
+    p.Campi[n][3] = std::to_string(pos);
+    p.Campi[n][4] = std::to_string(lung);
+    p.Campi[n][5] = "S";
+  }
+  std::string Dati(const std::vector<std::string>& righe) {
+    const std::string path = dir + "dati.txt";
+    WriteFileBytes(path, JoinLines(righe));
+    return path;
+  }
+  static std::string Campo(RecArchivio* a, ELEM* e, int d) {
+    std::string s;
+    LeggiCampoElementoTrim(a, e, TrovaCampoDef(a, d), s);
+    return s;
+  }
+  static ELEM* Trova(RecArchivio* a, int d, const std::string& v) {
+    for (ELEM* e = a->PE; e; e = e->Psucc)
+      if (Campo(a, e, d) == v) return e;
+    return nullptr;
+  }
+  // A new element with these predefined fields, on disk and at the end of the list.
+  static ELEM* Aggiungi(RecArchivio* a, const std::vector<std::pair<int, std::string>>& campi) {
+    std::string t;
+    CreaRigaVuota(t, false);
+    for (const auto& [d, v] : campi) ScriviCampo(a, t, v, TrovaCampoDef(a, d));
+    int32_t codice = CalcolaCodiceInterno(a);
+    const int32_t n = AggiungiAnagrafica(a, t, codice);
+    EXPECT_GE(n, 0);
+    return AccodaElemento(a, nullptr, codice, n, t);
+  }
+  static int Conta(RecArchivio* a, int d, const std::string& v) {
+    int n = 0;
+    for (ELEM* e = a->PE; e; e = e->Psucc) n += Campo(a, e, d) == v;
+    return n;
+  }
+};
+
+TEST_F(ImpTxtTest, ParameterFileLayoutAndRoundTrip) {
+  RecParImp p = Parametri(ArchClienti, true);
+  p.NomeFileDati = "  c:\\dati\\clienti.csv ";
+  p.Importare = 1;
+  p.Chiave = 0;
+  p.Delimitatore = 3;
+  p.Salta = 2;
+  p.RighePerRecord = 4;
+  p.ConfermaOk = p.SaltaOk = p.MoltiplicaOk = p.DivisoreOk = true;
+  p.AnteprimaOk = false;
+  p.Moltiplicatore = "0,5";
+  p.Separatore = 1;
+  p.DivPosizione = "120";
+  p.DivLunghezza = "6";
+  p.Campi[1][3] = "2";
+  p.Campi[1][6] = "S";
+  p.Campi[1][7] = "valore\x01";
+  const std::string path = PercorsoParImp("Prova");
+  EXPECT_EQ(path, dati + "Prova.fpi");
+  ASSERT_TRUE(SaveParImp(path, p));
+  const std::vector<std::string> l = ReadLines(path);
+  const int n = ArchClienti->Arita;
+  ASSERT_EQ(l.size(), static_cast<size_t>(54 + 6 * n + 31));
+  EXPECT_EQ(l[0], "VersZOZ_30.09_2003");
+  EXPECT_EQ(l[1], std::to_string(n));
+  EXPECT_EQ(l[2], "7");
+  const std::vector<std::string> testata = {"c:\\dati\\clienti.csv", "1", "0", "0", "3", "2", "4", "1", "1", "0",
+                                            "0", "0", "1", "0,5", "0", "0", "1", "1", "120", "6"};
+  for (size_t i = 0; i < testata.size(); ++i) EXPECT_EQ(l[3 + i], testata[i]) << "line " << 4 + i;
+  for (int i = 23; i < 53; ++i) EXPECT_EQ(l[i], "0");
+  EXPECT_EQ(l[53], "##FineDatiParImp##");
+  // Row 1: columns 2 to 7.
+  const std::vector<std::string> riga1 = {p.Campi[1][2], "2", p.Campi[1][4], "N", "S", "valore"};
+  for (size_t i = 0; i < riga1.size(); ++i) EXPECT_EQ(l[54 + i], riga1[i]);
+  for (size_t i = 54 + 6 * n; i < l.size() - 1; ++i) EXPECT_EQ(l[i], "0");
+  EXPECT_EQ(l.back(), "##FineDatiParImp##");
+
+  RecParImp q = Parametri(ArchClienti, true);
+  ASSERT_TRUE(LoadParImp(path, q));
+  EXPECT_EQ(q.NomeFileDati, "c:\\dati\\clienti.csv");
+  EXPECT_EQ(q.Moltiplicatore, "0,5");
+  EXPECT_EQ(std::make_tuple(q.Importare, q.Chiave, q.Delimitatore, q.Salta, q.RighePerRecord, q.Separatore),
+            std::make_tuple(1, 0, 3, 2, 4, 1));
+  EXPECT_TRUE(q.ConfermaOk && q.SaltaOk && q.MoltiplicaOk && q.DivisoreOk && !q.AnteprimaOk);
+  p.Campi[1][7] = "valore";
+  EXPECT_EQ(q.Campi, p.Campi);
+}
+
+TEST_F(ImpTxtTest, UpdateFileReadIntoImportTableLeavesLastColumnsBlank) {
+  RecParImp u = Parametri(ArchClienti, false);
+  for (size_t r = 1; r < u.Campi.size(); ++r) u.Campi[r][3] = std::to_string(r);
+  ASSERT_TRUE(SaveParImp(PercorsoParImp("Agg"), u));
+  EXPECT_EQ(ReadLines(dati + "Agg.fpi")[2], "5");
+  RecParImp i = Parametri(ArchClienti, true);
+  i.Campi[3][6] = "S";
+  i.Campi[3][7] = "x";
+  ASSERT_TRUE(LoadParImp(PercorsoParImp("Agg"), i));
+  for (size_t r = 1; r < i.Campi.size(); ++r) {
+    EXPECT_EQ(i.Campi[r][3], std::to_string(r));
+    EXPECT_EQ(i.Campi[r][5], "N");
+  }
+  EXPECT_EQ(i.Campi[3][6], "");  // not in the file: blank
+  EXPECT_EQ(i.Campi[3][7], "");
+  // And an import file read into an update table fills columns 2 to 5 only.
+  RecParImp a = Parametri(ArchClienti, true);
+  a.Campi[2][7] = "costante";
+  ASSERT_TRUE(SaveParImp(PercorsoParImp("Imp"), a));
+  RecParImp b = Parametri(ArchClienti, false);
+  ASSERT_TRUE(LoadParImp(PercorsoParImp("Imp"), b));
+  EXPECT_EQ(b.Campi[2][7], "");
+  EXPECT_EQ(b.Campi[2][5], "N");
+}
+
+TEST_F(ImpTxtTest, MissingParameterFileWarnsAndKeepsSettings) {
+  RecParImp p = Parametri(ArchClienti, true);
+  p.Delimitatore = 5;
+  EXPECT_FALSE(LoadParImp(dati + "Manca.fpi", p));
+  EXPECT_EQ(p.Delimitatore, 5);
+  const auto shown = ModalDriver::ShownOf("TFormDomand");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].Text, "Attenzione! Parametri d'importazione non trovati (" + dati + "Manca.fpi)");
+}
+
+TEST_F(ImpTxtTest, DelimitersSplitTheLine) {
+  struct Caso {
+    int scelta;
+    std::string riga;
+    std::vector<std::string> valori;
+  };
+  const Caso casi[] = {
+      {0, "a,b;c", {"a,b;c"}},         {1, "a,b,,d", {"a", "b", "", "d"}}, {2, "a\tb", {"a", "b"}},
+      {3, "a;b", {"a", "b"}},          {4, "a:b", {"a", "b"}},             {5, "a b", {"a", "b"}},
+      {6, "a$b", {"a", "b"}},          {7, "a#b", {"a", "b"}},             {8, "a@b", {"a", "b"}},
+      {9, "a|b", {"a", "b"}},          {10, "a*b", {"a", "b"}},            {11, "a\tb\t", {"a", "b", ""}},
+  };
+  for (const Caso& c : casi)
+    EXPECT_EQ(DividiRiga(c.riga, DelimitatoreScelto(c.scelta), 0), c.valori) << "delimiter " << c.scelta;
+}
+
+TEST_F(ImpTxtTest, QuotedValuesKeepTheirDelimiter) {
+  struct Caso {
+    std::string riga;
+    char q;
+    std::vector<std::string> valori;
+  };
+  const Caso casi[] = {
+      {"\"Rossi, Mario\",Roma", '"', {"Rossi, Mario", "Roma"}},
+      {"\"Bar \"\"Sport\"\"\",TO", '"', {"Bar \"Sport\"", "TO"}},
+      {"'l''arte',x", '\'', {"l'arte", "x"}},
+      {"\"Rossi, Mario\",Roma", 0, {"\"Rossi", " Mario\"", "Roma"}},  // no separator: split as before
+  };
+  for (const Caso& c : casi) EXPECT_EQ(DividiRiga(c.riga, ",", c.q), c.valori) << c.riga;
+}
+
+TEST_F(ImpTxtTest, ValuesOfFields) {
+  RecArchivio* a = ArchArticoli;
+  const int prezzo = TrovaCampoDef(a, 6), codice = TrovaCampoDef(a, 1);
+  ASSERT_GT(prezzo, 0);
+  ASSERT_EQ(a->DatiCampi[prezzo].NUMOK, 1);
+  const int arr = a->DatiCampi[prezzo].ARRNM;
+  struct Caso {
+    int tipoRiga, delim;
+    bool molt;
+    std::string fattore;
+    bool div;
+    std::string riga, posizione, lunghezza;
+    int campo;
+    std::string atteso;
+  };
+  const std::string metel = std::string(108, ' ') + "00000012345" + std::string(100, ' ');
+  std::string conDiv = metel;
+  conDiv.replace(119, 6, "000010");
+  std::string divZero = metel;
+  divZero.replace(119, 6, "000000");
+  const Caso casi[] = {
+      {0, 1, false, "", false, "A1,B2", "3", "10", codice, ""},                      // fewer values
+      {0, 0, false, "", false, "A1,B2", "1", "10", codice, "A1,B2"},                 // niente: value 1
+      {0, 0, false, "", false, "A1,B2", "2", "10", codice, ""},                      // niente: only 1
+      {0, 1, false, "", false, "ABCDEF,x", "1", "3", codice, "ABC"},                 // cut to the length
+      {1, 0, false, "", false, "  XYZ  12", "3", "3", codice, "XYZ"},               // fixed width
+      {0, 1, false, "", false, "a,1234,5", "2", "20", prezzo, FormattaNumero(arr, true, 1234)},
+      {1, 0, true, "0.01", false, metel, "109", "11", prezzo, FormattaNumero(arr, true, 123.45)},
+      {1, 0, true, "0.01", true, conDiv, "109", "11", prezzo, FormattaNumero(arr, true, 12.345)},
+      {1, 0, true, "0.01", true, divZero, "109", "11", prezzo, FormattaNumero(arr, true, 123.45)},
+      {0, 1, false, "", false, "a,0", "2", "20", prezzo, ""},                        // blank for zero
+  };
+  for (const Caso& c : casi) {
+    RecParImp p = Parametri(a, true);
+    p.TipoRiga = c.tipoRiga;
+    p.Delimitatore = c.delim;
+    p.MoltiplicaOk = c.molt;
+    p.Moltiplicatore = c.fattore;
+    p.DivisoreOk = c.div;
+    p.DivPosizione = "120";
+    p.DivLunghezza = "6";
+    p.Campi[c.campo][3] = c.posizione;
+    p.Campi[c.campo][4] = c.lunghezza;
+    p.Campi[c.campo][5] = "S";
+    TImportazione imp(a, p, true, 1);
+    imp.ImpostaRiga(c.riga);
+    EXPECT_EQ(imp.EstraiValoreRiga(c.campo), c.atteso) << c.riga << " @" << c.posizione;
+  }
+}
+
+TEST_F(ImpTxtTest, MetelPresetFillsTheItemLayout) {
+  RecArchivio* a = ArchArticoli;
+  RecParImp p = Parametri(a, true);
+  p.Campi[TrovaCampoDef(a, 8)][5] = "S";
+  ImpostaListiniMetel(a, p);
+  EXPECT_TRUE(p.MetelOk && p.SaltaOk && p.MoltiplicaOk && p.DivisoreOk);
+  EXPECT_EQ(std::make_tuple(p.TipoRiga, p.Salta, p.Moltiplicatore, p.DivPosizione, p.DivLunghezza),
+            std::make_tuple(1, 1, std::string("0.01"), std::string("120"), std::string("6")));
+  const std::pair<int, std::pair<int, int>> attesi[] = {{1, {1, 16}},  {2, {20, 13}}, {3, {33, 43}},
+                                                        {42, {76, 5}}, {6, {109, 11}}, {4, {129, 3}}};
+  int letti = 0;
+  for (size_t r = 1; r < p.Campi.size(); ++r) letti += p.Campi[r][5] == "S";
+  for (auto [d, pl] : attesi) {
+    const int n = TrovaCampoDef(a, d);
+    if (n < 1) continue;
+    EXPECT_EQ(p.Campi[n][3], std::to_string(pl.first)) << d;
+    EXPECT_EQ(p.Campi[n][4], std::to_string(pl.second)) << d;
+    EXPECT_EQ(p.Campi[n][5], "S");
+  }
+  int presenti = 0;
+  for (auto [d, pl] : attesi) presenti += TrovaCampoDef(a, d) > 0;
+  EXPECT_EQ(letti, presenti);
+  EXPECT_EQ(p.Campi[TrovaCampoDef(a, 5)][6], "S");
+  EXPECT_EQ(p.Campi[TrovaCampoDef(a, 5)][7], "22");
+  // Not for a clients archive.
+  RecParImp c = Parametri(ArchClienti, true);
+  ImpostaListiniMetel(ArchClienti, c);
+  EXPECT_FALSE(c.MetelOk);
+
+  // A METEL line imported: header skipped, price converted, VAT set.
+  std::string riga = std::string(200, ' ');
+  auto metti = [&](int pos, const std::string& s) { riga.replace(pos - 1, s.size(), s); };
+  metti(1, "MET-001");
+  metti(33, "Cavo unipolare");
+  metti(109, "00000012345");
+  metti(120, "000001");
+  metti(129, "MT");
+  p.NomeFileDati = Dati({"intestazione METEL", riga});
+  TImportazione imp(a, p, true, 2);
+  imp.ImportaAggiorna();
+  ELEM* e = Trova(a, 1, "MET-001");
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(Campo(a, e, 3), "Cavo unipolare");
+  EXPECT_EQ(Campo(a, e, 6), TogliSpazi(FormattaNumero(a->DatiCampi[TrovaCampoDef(a, 6)].ARRNM, true, 123.45)));
+  EXPECT_EQ(Campo(a, e, 5), "22");
+  EXPECT_EQ(imp.LetteRighe, 1);
+}
+
+TEST_F(ImpTxtTest, ImportMatchesKeysAndSkipsBlankLines) {
+  RecArchivio* a = ArchClienti;
+  RecParImp p = Parametri(a, true);
+  p.Delimitatore = 3;
+  p.Chiave = 1;  // "Nome"
+  Leggi(a, p, 1, 1);
+  Leggi(a, p, 4, 2);
+  Aggiungi(a, {{1, "Bianchi Spa"}, {4, "Torino"}});
+  const std::string esistente = "Bianchi Spa";
+  const int prima = ContaElementi(a->PE);
+  p.NomeFileDati = Dati({"  " + Minuscolo(esistente) + "  ;Altrove", "Nuovo Srl;Roma", "NUOVO SRL ;Milano", ";",
+                         "Altro;Bari"});
+  std::vector<std::string> risultati;
+  TImportazione imp(a, p, true, 5);
+  imp.Caption = "Importa Nuovi Clienti";
+  imp.Risultato = [&](const std::string& s) { risultati.push_back(s); };
+  imp.ImportaAggiorna();
+  EXPECT_EQ(ContaElementi(a->PE), prima + 2);
+  EXPECT_EQ(Conta(a, 1, "Nuovo Srl"), 1);
+  EXPECT_EQ(Campo(a, Trova(a, 1, "Nuovo Srl"), 4), "Roma");
+  EXPECT_EQ(Conta(a, 1, "Altro"), 1);
+  EXPECT_EQ(imp.LetteRighe, 5);
+  // The blank line was attempted (and counted) but created nothing.
+  EXPECT_EQ(risultati, (std::vector<std::string>{"Inizio - Importa Nuovi Clienti", "02 - 01: Nuovo Srl", "04 - 02: ",
+                                                 "05 - 03: Altro", "Fine - Importa Nuovi Clienti"}));
+  // The records are on disk: a reload finds them.
+  ASSERT_TRUE(CaricaArchivio(a, a->NOME_ARCH7, false, true));
+  EXPECT_EQ(ContaElementi(a->PE), prima + 2);
+  EXPECT_EQ(ModalDriver::ShownOf("TFormDomand").back().Text, "Operazione Terminata");
+}
+
+TEST_F(ImpTxtTest, UpdateTouchesOnlySelectedElements) {
+  RecArchivio* a = ArchClienti;
+  ELEM* e1 = Aggiungi(a, {{1, "Uno"}, {4, "Torino"}});
+  ELEM* e2 = Aggiungi(a, {{1, "Due"}, {4, "Torino"}});
+  const std::string n1 = Campo(a, e1, 1), n2 = Campo(a, e2, 1);
+  ImpostaValidoSel(a->PE, false);
+  e1->ValidoSel = true;
+  RecParImp p = Parametri(a, false);
+  p.Delimitatore = 1;
+  p.Chiave = 1;
+  Leggi(a, p, 1, 1);
+  Leggi(a, p, 4, 2);
+  p.NomeFileDati = Dati({n1 + ",Nuova1", n2 + ",Nuova2", " ,Vuota"});
+  TImportazione imp(a, p, false, 3);
+  imp.ImportaAggiorna();
+  EXPECT_EQ(Campo(a, e1, 4), "Nuova1");
+  EXPECT_NE(Campo(a, e2, 4), "Nuova2");
+  EXPECT_EQ(imp.Aggiornati, 1);
+  std::string disco;
+  ASSERT_TRUE(ApriArchivio(a, true, true));
+  LeggiAnagrafica(a, e1->NUM_REC, disco);
+  CHIUDI_ARC_REC(a);
+  std::string campo;
+  EstraiCampoRecordTrim(a, disco, TrovaCampoDef(a, 4), campo);
+  EXPECT_EQ(campo, "Nuova1");
+}
+
+TEST_F(ImpTxtTest, NumericErrorAsksAndNoEndsTheRun) {
+  RecArchivio* a = ArchArticoli;
+  RecParImp p = Parametri(a, true);
+  p.Delimitatore = 1;
+  p.Chiave = 0;
+  Leggi(a, p, 1, 1);
+  const int prezzo = TrovaCampoDef(a, 6);
+  p.Campi[prezzo][3] = "2";
+  p.Campi[prezzo][4] = "10";
+  p.Campi[prezzo][5] = "S";
+  p.NomeFileDati = Dati({"ERR-1,12", "ERR-2,abc", "ERR-3,5"});
+  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); });
+  TImportazione imp(a, p, true, 3);
+  imp.ImportaAggiorna();
+  EXPECT_NE(Trova(a, 1, "ERR-1"), nullptr);
+  EXPECT_EQ(Trova(a, 1, "ERR-2"), nullptr);
+  EXPECT_EQ(Trova(a, 1, "ERR-3"), nullptr);
+  EXPECT_EQ(ModalDriver::ShownOf("TFormDomand")[0].Text, "Errore nei dati numerici, continuo");
+}
+
+TEST_F(ImpTxtTest, VeryBigFileInsertsARepeatedNewKeyOnce) {
+  RecArchivio* a = ArchClienti;
+  RecParImp p = Parametri(a, true);
+  p.Delimitatore = 1;
+  p.Chiave = 1;
+  Leggi(a, p, 1, 1);
+  std::vector<std::string> righe;
+  for (int i = 0; i < 10005; ++i) righe.push_back("Cliente " + std::to_string(i % 10002));
+  p.NomeFileDati = Dati(righe);
+  const int prima = ContaElementi(a->PE);
+  TImportazione imp(a, p, true, static_cast<int>(righe.size()));
+  imp.ImportaAggiorna();
+  EXPECT_EQ(imp.Inseriti, 10002);
+  // Reloaded from its files after the run.
+  EXPECT_EQ(ContaElementi(a->PE), prima + 10002);
+  EXPECT_EQ(Conta(a, 1, "Cliente 3"), 1);
+}
+
+}  // namespace
+}  // namespace qortest
+
+#include "masterdata/qoImpTxtForm.h"
+
+namespace qortest {
+namespace {
+
+// The window, from its opening routine: captions by mode, a run over a chosen file with the
+// settings saved automatically, and the remembered parameter name.
+TEST_F(ImpTxtTest, WindowImportsAndSavesItsParameters) {
+  const std::string dati = Dati({"Verdi Srl;Genova", "Neri Spa;Pisa"});
+  ModalDriver::Reset();
+  ModalDriver::Script("TFormImpTxt", [&](TForm& f) {
+    auto& w = dynamic_cast<TFormImpTxt&>(f);
+    EXPECT_EQ(w.Caption, "Importa Nuovi " + LeggiNomeElemento(ArchClienti));
+    EXPECT_EQ(w.Button_Importa.Caption, "Importa");
+    EXPECT_EQ(w.StringGrid1.ColCount, ColonneImporta);
+    EXPECT_EQ(w.StringGrid1.Cells(5, 0), "Leggi S/N");
+    EXPECT_TRUE(w.CheckBox_Automatico.Checked);
+    EXPECT_FALSE(w.CheckBox_Moltiplica.Visible);  // items only
+    ModalDriver::ScriptDialog("TOpenDialog", [&](TCommonDialog& d) {
+      EXPECT_EQ(d.Title, "Archivio da importare");
+      static_cast<TOpenDialog&>(d).FileName = dati;
+      return true;
+    });
+    w.Button_Scegli.Click();
+    EXPECT_EQ(w.NumRighe, 2);
+    EXPECT_EQ(w.Label_Conta.Caption, LeggiNomeElemento(ArchClienti) + " da leggere 2");
+    EXPECT_TRUE(w.TabDati.TabVisible);
+    w.RadioGroup_Delimitatore.ItemIndex = 3;
+    w.RadioGroup_Chiave.ItemIndex = 1;
+    for (int r = 1; r < w.StringGrid1.RowCount; ++r) w.StringGrid1.Cells(5, r) = "N";
+    const int nome = TrovaCampoDef(ArchClienti, 1), citta = TrovaCampoDef(ArchClienti, 4);
+    w.StringGrid1.Cells(3, nome) = "1";
+    w.StringGrid1.Cells(5, nome) = "S";
+    w.StringGrid1.Cells(3, citta) = "2";
+    w.StringGrid1.Cells(5, citta) = "S";
+    w.Button_Visualizza.Click();
+    EXPECT_EQ(w.StringGrid3.Cells(nome, 2), "Neri Spa");
+    EXPECT_EQ(w.StringGrid3.Cells(citta, 1), "Genova");
+    w.Button_Importa.Click();
+  });
+  ApriImportaDati(ArchClienti, true);
+  EXPECT_EQ(Conta(ArchClienti, 1, "Verdi Srl"), 1);
+  EXPECT_EQ(Campo(ArchClienti, Trova(ArchClienti, 1, "Neri Spa"), 4), "Pisa");
+  const auto l = ReadLines(this->dati + "DatiImportaCli.fpi");
+  ASSERT_GT(l.size(), 10u);
+  EXPECT_EQ(l[3], dati);
+  EXPECT_EQ(l[7], "3");
+  EXPECT_EQ(UltArchivi.ImpTxtParamClienti, "DatiImportaCli");
+}
+
+}  // namespace
+}  // namespace qortest
