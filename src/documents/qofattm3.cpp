@@ -38,6 +38,7 @@
 #include "documents/qoSysFatStampa.h"
 #include "documents/qobolfat.h"
 #include "documents/qoContAcq.h"
+#include "documents/qoExpDoc.h"
 #include "documents/qofattm2.h"
 #include "documents/qofattm3Form.h"
 #include "documents/qofattm3Scad.h"
@@ -67,6 +68,7 @@ RecServiziEntrata ServiziEntrataPredefiniti() {
   s.AggiornaRiferimentoDocumento = AggiornaRiferimentoDocumento;
   s.AvvisaDomandeVuote = AvvisaDomandeVuote;
   s.CaricaParametriTipo = [](TipoDocumento) { CaricaParametriTipo(); };
+  s.ApriEsportaDocumento = [](const std::string& guida) { return ApriEsportaDocumento(guida) == 1; };
   s.AggiornaImpegnatoTestata = AggiornaImpegnatoTestata;
   s.ImpostazioniContabilizzazione = SalvaImpostazioniContabili;
   s.StampaDocumentoNumero = [](TipoDocumento tipo, int32_t numero, int modo) {
