@@ -40,6 +40,7 @@
 #include "documents/qoContAcq.h"
 #include "documents/qoExpDoc.h"
 #include "documents/qofattm2.h"
+#include "documents/qofattm3Altri.h"
 #include "documents/qofattm3Form.h"
 #include "documents/qofattm3Scad.h"
 #include "documents/qoPrezziRiga.h"
@@ -188,6 +189,7 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   ListinoPersonale1 = Articoli1->Add("Listino Personale del Cliente", [](TObject*) { FunzioneNonDisponibile(); });
   ListinoPersonale1->ShortCut = ShortCut('L', scCtrl | scAlt);
   CollegaComandiArticoli(*this);
+  CollegaComandiAltri(*this);
   PreparaPaginaScadenze(*this);
   Seriali1 = MainMenu1.Items.Add("Seriali");
   SerialiCarica1 = Seriali1->Add("Carica/Scarica", [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); });
