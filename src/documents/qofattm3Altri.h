@@ -9,3 +9,7 @@ void CollegaComandiAltri(TFormMfat3& f);
 // "Importa Dati": lines from the chosen text file appended to the document's; false when nothing
 // was chosen or the document may not be changed.
 bool ImportaDatiDettaglio();
+
+// "Analisi dei Costi": the analysis of the grid's lines; a price list applied there comes back
+// into the grid and marks the document changed.
+void AnalisiCostiDettaglio();
