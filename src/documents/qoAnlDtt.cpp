@@ -63,6 +63,8 @@ TFormAnlDtt::TFormAnlDtt() : TForm("TFormAnlDtt") {
   } opzioni[] = {{CheckBox1, Label1, "Raggruppa articoli", 8},
                  {CheckBox2, Label2, "CalcolaTotali", 150},
                  {CheckBox3, Label3, "Analizza anche gli importi = 0", 260}};
+  // Ticked before the handlers are bound: the grid is not there yet.
+  CheckBox2.Checked = true;
   for (auto& o : opzioni) {
     o.casella.SetBounds(o.sinistra, 8, 17, 17);
     o.casella.OnClick = Evento(this, &TFormAnlDtt::OpzioneClick);
@@ -72,7 +74,6 @@ TFormAnlDtt::TFormAnlDtt() : TForm("TFormAnlDtt") {
     TCheckBox* c = &o.casella;
     o.etichetta.OnClick = [c](TObject*) { c->Checked = !c->Checked; };
   }
-  CheckBox2.Checked = true;
   Label_NB.Caption = "N.B. Prezzi e costo IVA esclusa";
   Label_NB.SetBounds(8, 36, 220, 13);
   Label_NB.Font.Color = clMaroon;
@@ -103,6 +104,8 @@ TFormAnlDtt::TFormAnlDtt() : TForm("TFormAnlDtt") {
   StringGrid1.RowCount = 101;
   StringGrid1.FixedCols = 0;
   StringGrid1.FixedRows = 1;
+  StringGrid1.LeftCol = 0;
+  StringGrid1.Col = 0;
   StringGrid1.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goRowSelect;
   StringGrid1.OnDrawCell = Evento(this, &TFormAnlDtt::StringGrid1DrawCell);
 

@@ -171,6 +171,7 @@ TEST_F(AnlDttTest, HeadingsColoursAndPriceListsBySide) {
       EXPECT_EQ(a.Caption, "Titolo");
     });
     ApriAnalisiDocumento("Titolo", c.vendita, c.applicabile);
+    EXPECT_TRUE(ModalDriver::ShownOf("TFormDomand").empty()) << "no error on the way";
     EXPECT_EQ(listini, c.listini);
     EXPECT_EQ(prezzo, c.prezzo);
     EXPECT_EQ(utile, c.utile);
