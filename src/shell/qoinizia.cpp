@@ -38,12 +38,14 @@
 #include "common/HelpHtml.h"
 #include "masterdata/qoArModR.h"
 #include "masterdata/qoCateg.h"
+#include "masterdata/qoSchede.h"
 #include "masterdata/qoTabPrz.h"
 #include "masterdata/qoArNote.h"
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
 #include "printing/qomodpdp.h"
+#include "printing/qomodpdpBarre.h"
 #include "printing/qomodpdpDis.h"
 #include "shell/Qor_Pgm.h"
 #include "common/qoDomandForm.h"
@@ -242,6 +244,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoModificaColonna();
   AzzeraStatoRicerca();
   AzzeraStatoRicercaCond();
+  AzzeraSchedeAnagrafiche();
   AzzeraStatoTabella();
   AzzeraStatoTestateDocumento();
   AzzeraStatoDettaglio(); AzzeraStatoPrezziRiga();
@@ -250,7 +253,9 @@ void AzzeraStatoProgramma() {
   AzzeraStatoNumFat(); AzzeraStatoDestinatarioDoc();
   AzzeraStatoSysFat();
   AzzeraStatoGrigliaRighe(); AzzeraStatoLegTot();
-  AzzeraStatoModello(); AzzeraStatoRenderer();
+  AzzeraStatoModello();
+  AzzeraStatoRenderer();
+  AzzeraStatoCodiciBarre();
   AzzeraStatoModificaRapida();
 }
 
