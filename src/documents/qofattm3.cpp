@@ -42,6 +42,7 @@
 #include "documents/qofattm2.h"
 #include "documents/qofattm3Altri.h"
 #include "documents/qofattm3Form.h"
+#include "documents/qofattm3Info.h"
 #include "documents/qofattm3Scad.h"
 #include "documents/qoPrezziRiga.h"
 #include "documents/qonumfat.h"
@@ -600,6 +601,8 @@ void CaricaGrigliaDettaglio() {
     g.SetRowCells(r, v);
   }
   g.Row = 1;
+  // Marking looks every item up: only short documents are marked at once.
+  if (righe <= 100) MarcaRighe();
   CaricaDateDettaglio();
   f.Changed();
 }
@@ -683,6 +686,7 @@ void AggiornaDettaglio(bool) {
   TFormMfat3& f = F();
   f.AggiornamentoRichiesto = false;
   AggiornaTotali();
+  AggiornaInfoDettaglio();
   AbilitaDettaglio();
 }
 
