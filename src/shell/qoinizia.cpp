@@ -40,6 +40,7 @@
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoTabPrz.h"
 #include "masterdata/qoArNote.h"
+#include "masterdata/qoCatImg.h"
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
@@ -238,6 +239,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoCategorie();
   AzzeraStatoTabPrz();
   AzzeraStatoArNote();
+  AzzeraStatoCatImg();
   AzzeraStatoInser();
   AzzeraStatoModificaColonna();
   AzzeraStatoRicerca();
