@@ -181,5 +181,34 @@ TEST_F(FotoTest, ItemPhotoByCode) {
   EXPECT_EQ(FotoVisualizzata.NomeFile, CreaNomeFoto(a, e));
 }
 
+// The element window shows the element's photo on its page "Foto"; "Zoom" opens it enlarged, and
+// with "Foto" unticked it neither loads nor zooms.
+TEST_F(FotoTest, TheElementWindowShowsAndZoomsThePhoto) {
+  RecArchivio* a = ArchArticoli;
+  a->DAT.GestFotoOk = true;
+  a->DAT.VisFotoInsOk = true;
+  ELEM* e = Aggiungi(a, "FOTO6");
+  ELEM* senza = Aggiungi(a, "FOTO7");
+  ScriviFoto(CreaNomeFoto(a, e), 60, 30);
+  TFormInser& f = Apri(a, 0, e);
+  ASSERT_TRUE(f.CheckBox_VisFoto.Checked);
+  EXPECT_TRUE(f.Image_Foto.Visible);
+  EXPECT_EQ(f.Image_Foto.Picture->Width(), 60);
+  ModalDriver::Script("TFormCatImg", [](TForm& w) { w.ModalResult = mrCancel; });
+  f.Button_FotoZoom.Click();
+  EXPECT_EQ(ModalDriver::ShownOf("TFormCatImg").size(), 1u);
+  EXPECT_EQ(ModalDriver::ShownOf("TFormNonDisp").size(), 0u);
+  f.CheckBox_VisFoto.Checked = false;
+  EXPECT_FALSE(f.Image_Foto.Visible);
+  f.Button_FotoZoom.Click();
+  EXPECT_EQ(ModalDriver::ShownOf("TFormCatImg").size(), 1u);
+  // Another element without a photo: nothing shows.
+  f.CheckBox_VisFoto.Checked = true;
+  f.ElementoCorrente = senza;
+  f.RecordBuffer = senza->STR_ELEM.s;
+  f.CaricaCampiGriglie();
+  EXPECT_FALSE(f.Image_Foto.Visible);
+}
+
 }  // namespace
 }  // namespace qortest
