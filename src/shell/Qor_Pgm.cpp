@@ -40,6 +40,7 @@
 #include "shell/qoDatSys.h"
 #include "shell/qoinizia.h"
 #include "printing/qomodpdp.h"
+#include "printing/qomodpdpBarre.h"
 #include "warehouse/qoCanPnM.h"
 #include "documents/qoFtDesc.h"
 
@@ -61,6 +62,8 @@ void RegistraServiziAvvio() {
   };
   // The document windows read a layout's data-field captions through the printing services.
   RegistraServiziModello();
+  // Data fields draw their barcode part with the printing's own barcodes.
+  RegistraCodiciBarre();
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.ApriDatiSistema = [](int solo, int complete) { ApriDatiSistema(solo != 0, complete != 0); };
   s.AggiornaCaptionCategorie = f(&TForm1::AggiornaDidascalieCategorie);

@@ -45,6 +45,7 @@
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
 #include "printing/qomodpdp.h"
+#include "printing/qomodpdpBarre.h"
 #include "printing/qomodpdpDis.h"
 #include "shell/Qor_Pgm.h"
 #include "common/qoDomandForm.h"
@@ -252,7 +253,9 @@ void AzzeraStatoProgramma() {
   AzzeraStatoNumFat(); AzzeraStatoDestinatarioDoc();
   AzzeraStatoSysFat();
   AzzeraStatoGrigliaRighe(); AzzeraStatoLegTot();
-  AzzeraStatoModello(); AzzeraStatoRenderer();
+  AzzeraStatoModello();
+  AzzeraStatoRenderer();
+  AzzeraStatoCodiciBarre();
   AzzeraStatoModificaRapida();
 }
 
