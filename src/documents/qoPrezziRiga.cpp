@@ -35,6 +35,8 @@
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoinseriOp.h"
+#include "masterdata/qoListSc.h"
+#include "masterdata/qoTabPrz.h"
 
 RecStatoPrezziRiga StatoPrezziRiga;
 RecServiziPrezziRiga ServiziPrezziRiga;
@@ -667,4 +669,19 @@ void CollegaComandiArticoli(TFormMfat3& f) {
   f.AggiornaCosti1 = a->Add("Aggiorna colonna \"Costo\"", [](TObject*) { AggiornaColonnaCosti(); });
   f.PrezziQuantita1 = a->Add("Aggiorna Prezzi x Quantità", [](TObject*) { AggiornaPrezziQuantita(); });
   f.PrezziQuantita1->ShortCut = ShortCut('P', scCtrl);
+}
+
+void RegistraServiziPrezziRiga() {
+  ServiziPrezziRiga.ApriTabellaPrezzi = [](int32_t tabella, double quantita, double& prezzo) {
+    prezzo = ApriTabellaPrezzi(tabella, "", 2, quantita, 0);
+    return TabellaTrovataOk();
+  };
+  ServiziPrezziRiga.ScegliListino = [](bool proponiAggiornamento) {
+    uint8_t aggiorna = proponiAggiornamento ? 1 : 0;
+    // In band mode the header keeps -1 for the client's own discount field.
+    int listino = static_cast<int32_t>(TestataDoc.Listino);
+    if (!ScegliListino(aggiorna, listino, ModoScontoEffettivo() == 3 ? 1 : 0)) return false;
+    TestataDoc.Listino = static_cast<uint32_t>(listino);
+    return aggiorna != 0;
+  };
 }

@@ -49,6 +49,8 @@ struct RecServiziPrezziRiga {
   std::function<double(const ELEM* articolo, double quantitaRiga)> QuantitaSottoscorta;
 };
 extern RecServiziPrezziRiga ServiziPrezziRiga;
+// Gives the lines the price tables and the price-list choice of the items.
+void RegistraServiziPrezziRiga();
 
 // Item values of the current item (ArchArticoli->PElemtr) or of a given one.
 std::string CampoArticolo(const ELEM* articolo, int campoDef);

@@ -40,6 +40,7 @@
 #include "shell/qoDatSys.h"
 #include "shell/qoinizia.h"
 #include "printing/qomodpdp.h"
+#include "documents/qoPrezziRiga.h"
 #include "printing/qomodpdpBarre.h"
 #include "warehouse/qoCanPnM.h"
 #include "documents/qoFtDesc.h"
@@ -62,6 +63,7 @@ void RegistraServiziAvvio() {
   };
   // The document windows read a layout's data-field captions through the printing services.
   RegistraServiziModello();
+  RegistraServiziPrezziRiga();
   // Data fields draw their barcode part with the printing's own barcodes.
   RegistraCodiciBarre();
   s.RiduciFileLog = [] { RiduciFileLog(); };

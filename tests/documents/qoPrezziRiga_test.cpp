@@ -3,6 +3,7 @@
 // promotions, the look-up of typed codes, insertion into the grid, items created from rows and
 // the rows refreshed from the items.
 #include "documents/qoPrezziRiga.h"
+#include "masterdata/qoListScForm.h"
 
 #include <gtest/gtest.h>
 
@@ -513,6 +514,33 @@ TEST_F(PrezziRigaTest, LaterWindowsAreNotYetAvailable) {
   ScegliListinoDettaglio();
   EXPECT_EQ(C(colPrezzo, 1), "20,00");
   EXPECT_EQ(LeggiNumeroOZero(C(colImporto, 1), 12), 40);
+}
+
+TEST_F(PrezziRigaTest, RegisteredPriceListChoiceSetsTheHeaderAndRepricesTheRows) {
+  RegistraServiziPrezziRiga();
+  G().Cells(colCodice, 1) = "A1";
+  ArchArticoli->PElemtr = Elem("A1");
+  G().Cells(colQuantita, 1) = "2";
+  TestataDoc.Listino = 1;
+  ModalDriver::Script("TFormListSc", [](TForm& f) {
+    auto& w = dynamic_cast<TFormListSc&>(f);
+    EXPECT_TRUE(w.CheckBox1.Visible) << "rows in use: updating them is offered";
+    w.RadioButton2.Checked = true;
+    w.CheckBox1.Checked = true;
+    w.Button_Ok.Click();
+  });
+  ScegliListinoDettaglio();
+  EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+  EXPECT_EQ(TestataDoc.Listino, 2u);
+  EXPECT_EQ(C(colPrezzo, 1), "20,00");
+  // Cancelled: the header's list stays.
+  ModalDriver::Script("TFormListSc", [](TForm& f) { dynamic_cast<TFormListSc&>(f).Button_Annulla.Click(); });
+  ScegliListinoDettaglio();
+  EXPECT_EQ(TestataDoc.Listino, 2u);
+  // No table file for the item: no table price, the list price holds.
+  ParametriSys.TabellaPrezziQtaOk = true;
+  EXPECT_EQ(PrezzoListino(1, 100), "10,00");
+  EXPECT_FALSE(StatoPrezziRiga.PrezzoDaTabella);
 }
 
 TEST_F(PrezziRigaTest, DescriptionSearchAndDoubleClickInsertTheChosenItem) {
