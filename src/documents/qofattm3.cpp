@@ -38,8 +38,11 @@
 #include "documents/qoSysFatStampa.h"
 #include "documents/qobolfat.h"
 #include "documents/qoContAcq.h"
+#include "documents/qoExpDoc.h"
 #include "documents/qofattm2.h"
+#include "documents/qofattm3Altri.h"
 #include "documents/qofattm3Form.h"
+#include "documents/qofattm3Info.h"
 #include "documents/qofattm3Scad.h"
 #include "documents/qoPrezziRiga.h"
 #include "documents/qonumfat.h"
@@ -69,6 +72,7 @@ RecServiziEntrata ServiziEntrataPredefiniti() {
   s.AggiornaRiferimentoDocumento = AggiornaRiferimentoDocumento;
   s.AvvisaDomandeVuote = AvvisaDomandeVuote;
   s.CaricaParametriTipo = [](TipoDocumento) { CaricaParametriTipo(); };
+  s.ApriEsportaDocumento = [](const std::string& guida) { return ApriEsportaDocumento(guida) == 1; };
   s.AggiornaImpegnatoTestata = AggiornaImpegnatoTestata;
   s.ImpostazioniContabilizzazione = SalvaImpostazioniContabili;
   s.StampaDocumentoNumero = [](TipoDocumento tipo, int32_t numero, int modo) {
@@ -190,6 +194,7 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   ListinoPersonale1 = Articoli1->Add("Listino Personale del Cliente", [](TObject*) { FunzioneNonDisponibile(); });
   ListinoPersonale1->ShortCut = ShortCut('L', scCtrl | scAlt);
   CollegaComandiArticoli(*this);
+  CollegaComandiAltri(*this);
   PreparaPaginaScadenze(*this);
   Seriali1 = MainMenu1.Items.Add("Seriali");
   SerialiCarica1 = Seriali1->Add("Carica/Scarica", [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); });
@@ -596,6 +601,8 @@ void CaricaGrigliaDettaglio() {
     g.SetRowCells(r, v);
   }
   g.Row = 1;
+  // Marking looks every item up: only short documents are marked at once.
+  if (righe <= 100) MarcaRighe();
   CaricaDateDettaglio();
   f.Changed();
 }
@@ -660,6 +667,8 @@ void ImpostaDettaglioDocumento() {
   f.ScriviIntestazioni();
   g.Color = LeggiColoreTipoDoc();
   f.RigheLibere = ParametriDocumento.PiuRigheDettaglio ? 601 : 101;
+  // The item panel's labels take the colours of the item fields they show, once per entry.
+  ColoriEtichette();
   f.CentesimoApplicato = false;
   f.CheckBoxBlocca.Checked = TestataDoc.ModoTotali == 1;
   f.CheckBoxCentesimo.Checked = TestataDoc.ModoTotali == 2 || TestataDoc.ModoTotali == 3;
@@ -679,6 +688,7 @@ void AggiornaDettaglio(bool) {
   TFormMfat3& f = F();
   f.AggiornamentoRichiesto = false;
   AggiornaTotali();
+  AggiornaInfoDettaglio();
   AbilitaDettaglio();
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 
 struct RecRigaDoc;
+struct RecParDoc2;
+struct ELEM;
 
 // Line values -------------------------------------------------------------------------------
 
@@ -46,7 +48,46 @@ std::string SostituisciComponenteDistinta(RecRigaDoc& riga, const std::string& t
 
 // Header field n of the current document (the fields 1..34 have values).
 std::string ValoreCampoTestata(int n);
+// Additional header field n (1..33): the document's free header text n; with the document
+// parameters' double length, fields 1 to 3 run on into their second 45-character part.
+std::string ValoreCampoTestata2(int n);
+// Header field 12: the digit-to-letter code of line field 10 (CodificaCostoLettere).
+std::string LegendaCodificaQuantita();
 // Default alignments (1 left, 3 right) of the header, line and totals fields.
 int AllineamentoCampoTestata(int n);
 int AllineamentoCampoRiga(int n);
 int AllineamentoCampoTotali(int n);
+
+// Totals values ------------------------------------------------------------------------------
+
+// Totals field n (1..60; values for 1..35) of the current document.
+std::string ValoreCampoTotali(int n);
+// The description of the VAT rate of slot 1..4 of the header; empty for an empty slot.
+// With DecodificaSoloEsente only for a slot whose VAT is zero.
+std::string DescrizioneIvaTotali(int slot);
+// VAT of gift lines: the header's VAT total less the VAT of the four slots; non-zero puts the
+// totals in gift mode (field 10 empty, 11 "Omaggio", 12 this VAT).
+double IvaOmaggioDocumento();
+// Field n of a line's item as printed among the item fields: trimmed; a category field, when
+// StampaCategorie asks for it, as its category text ("Cat. " before a number without a name
+// unless the field names are printed).
+std::string ValoreCampoArticolo(const ELEM* articolo, int n);
+
+// Printing routines of the print driver -------------------------------------------------------
+
+// Header field n: its text parts when the item is active and n is not 14 (the driver prints the
+// continuation text itself), always its barcode part.
+void StampaCampoTestata(int n);
+// The header fields of a page (all but the last-page set: 16..26 and 31) and the 33 additional
+// header fields.
+void StampaCampiTestata();
+// One item of a detail line: the item moved down to the line's y; nothing for a blank text. With
+// marcatori a "[DB" n "]" marker in the text is replaced by the line's component n.
+void StampaCampoRiga(const RecParDoc2& voce, const std::string& testo, const std::string& didascalia,
+                     bool marcatori, RecRigaDoc& riga, double y, int allineamentoDefault);
+// One document line at y: its fields, detail texts, item fields (with campiArticoli), photo, EAN
+// and separator. True when the line printed as an annotation: the driver then advances by
+// PassoAnnotazioni instead of PassoDettaglio.
+bool StampaRigaDettaglio(RecRigaDoc& riga, double y, bool campiArticoli);
+// The last page: the header fields kept for it, then the totals fields from 60 down to 1.
+void StampaCampiTotali();

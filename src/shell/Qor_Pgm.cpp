@@ -38,6 +38,7 @@
 #include "shell/qoDirLav.h"
 #include "masterdata/qoCateg.h"
 #include "shell/qoDatSys.h"
+#include "shell/qoSysAzi.h"
 #include "shell/qoinizia.h"
 #include "printing/qomodpdp.h"
 #include "documents/qoPrezziRiga.h"
@@ -68,6 +69,7 @@ void RegistraServiziAvvio() {
   RegistraCodiciBarre();
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.ApriDatiSistema = [](int solo, int complete) { ApriDatiSistema(solo != 0, complete != 0); };
+  s.ApriDatiAttivita = [](int primo, int solo) { ApriDatiAttivita(primo != 0, solo != 0); };
   s.AggiornaCaptionCategorie = f(&TForm1::AggiornaDidascalieCategorie);
   s.AggiornaMenuArchivi = f(&TForm1::AggiornaMenuArchivi);
   s.RipristinaFinestraPrincipale = [] {

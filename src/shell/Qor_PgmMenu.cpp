@@ -31,7 +31,9 @@
 #include "platform/os/QorFile.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
+#include "shell/qoArchDt.h"
 #include "shell/qoSavPer.h"
+#include "shell/qoSysAzi.h"
 #include "shell/Qor_PgmImmagini.h"
 #include "shell/qoPgmServizi.h"
 #include "shell/qoinizia.h"
@@ -859,6 +861,22 @@ void TForm1::CreaComandi() {
   Voce("Utilità/Parametri/Importa .../Dati Sistema")->OnClick = [](TObject*) { ImportaParametri(true); };
   Voce("Utilità/Parametri/Importa .../Personalizzazione")->OnClick = [](TObject*) { ImportaParametri(false); };
   Voce("Utilità/Dati Sistema")->OnClick = [this](TObject*) { ApriDatiSistemaPrincipale(0, 1); };
+  Voce("Utilità/Parametri/Dati Utente")->OnClick = [this](TObject*) { ApriDatiAttivitaMenu(); };
+  // The field definitions of each archive: every attribute, or the names alone.
+  const std::pair<const char*, RecArchivio**> campi[] = {{"Archivi/Clienti/", &ArchClienti},
+                                                         {"Archivi/Fornitori/", &ArchFornitori},
+                                                         {"Archivi/Articoli/", &ArchArticoli},
+                                                         {"Archivi/Personale/", &ArchPersonale}};
+  for (auto [radice, a] : campi) {
+    Voce(std::string(radice) + "Dati      Campi")->OnClick = [this, a](TObject*) {
+      ApriDatiCampi(*a, true);
+      AggiornaMenuArchivi();
+    };
+    Voce(std::string(radice) + "Rinomina  \"")->OnClick = [this, a](TObject*) {
+      ApriDatiCampi(*a, false);
+      AggiornaMenuArchivi();
+    };
+  }
   Voce("Utilità/Salvataggio Dati")->OnClick = [](TObject*) { ApriSalvataggiDati(); };
   // The document parameters of each kind (its current series until the series can be chosen).
   const std::pair<const char*, int> parametriDoc[] = {

@@ -67,6 +67,7 @@
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCase.h"
 #include "documents/qofattm3.h"
+#include "documents/qofattm3Info.h"
 #include "documents/qoContAcq.h"
 #include "documents/qoPrezziRiga.h"
 #include "platform/os/QorFile.h"
@@ -74,6 +75,7 @@
 #include "documents/qoGrigliaRighe.h"
 #include "documents/qoLegTot.h"
 #include "shell/qoPgmServizi.h"
+#include "shell/qoSysAzi.h"
 #include "documents/qoFattm1.h"
 #include "warehouse/qoCanPnM.h"
 
@@ -144,6 +146,8 @@ bool CreaCartellaMotivata(const std::string& cartella, std::string& errore) {
 
 bool PreparaCartellaProgramma(const std::string& cartella, const std::string& risorse, std::string& errore) {
   std::string c = IncludeTrailingPathDelimiter(cartella);
+  // Before the first run's end the installation marker is not there yet.
+  const bool nuova = !FileExists(c + "D_Install.txt");
   if (!CreaCartellaMotivata(c, errore)) return false;
   std::string motivo;
   if (!CartellaScrivibile(c, motivo)) {
@@ -153,6 +157,8 @@ bool PreparaCartellaProgramma(const std::string& cartella, const std::string& ri
   }
   if (!CreaCartellaMotivata(c + "Archivi", errore)) return false;
   if (!risorse.empty() && DirectoryExists(risorse)) CopiaMancanti(IncludeTrailingPathDelimiter(risorse), c);
+  // A new installation asks for its company data at its first start (the marker is laid once).
+  if (nuova) WriteWholeFile(c + "DatiUtente.txt", "Dati utente da inserire\r\n");
   errore.clear();
   return true;
 }
@@ -249,13 +255,14 @@ void AzzeraStatoProgramma() {
   AzzeraSchedeAnagrafiche();
   AzzeraStatoTabella();
   AzzeraStatoTestateDocumento();
-  AzzeraStatoDettaglio(); AzzeraStatoPrezziRiga();
+  AzzeraStatoDettaglio(); AzzeraStatoPrezziRiga(); AzzeraStatoInfoDettaglio();
   AzzeraStatoContAcq();
   AzzeraVisualizzatori();
   AzzeraStatoNumFat(); AzzeraStatoDestinatarioDoc();
   AzzeraStatoSysFat();
   AzzeraStatoGrigliaRighe(); AzzeraStatoLegTot();
   AzzeraStatoModello();
+  AzzeraStatoSysAzi();
   AzzeraStatoRenderer();
   AzzeraStatoCodiciBarre();
   AzzeraStatoModificaRapida();
