@@ -46,6 +46,7 @@
 #include "printing/qomodpdp.h"
 #include "printing/qomodpdpBarre.h"
 #include "printing/qomodpdpDis.h"
+#include "printing/qomodpdpStampa.h"
 #include "shell/Qor_Pgm.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDomand.h"
@@ -253,6 +254,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoGrigliaRighe(); AzzeraStatoLegTot();
   AzzeraStatoModello();
   AzzeraStatoRenderer();
+  AzzeraStatoStampaModello();
   AzzeraStatoCodiciBarre();
   AzzeraStatoModificaRapida();
 }
