@@ -288,12 +288,13 @@ std::string TrovaRegioneProvincia(const std::string& codice) {
       {"MOLISE", "CB IS"},
       {"PIEMONTE", "AL AT BI CN NO TO VB VC"},
       {"PUGLIA", "BA BR BT FG LE TA"},
-      {"SARDEGNA", "CA CI NU OG OR OT SS VS"},
+      {"SARDEGNA", "CA CI NU OG OR OT SS SU VS"},
       {"SICILIA", "AG CL CT EN ME PA RG SR TP"},
       {"TOSCANA", "AR FI GR LI LU MS PI PO PT SI"},
       {"TRENTINO ALTO ADICE", "BZ TN"},
       {"UMBRIA", "PG TR"},
       {"VALLE D'AOSTA", "AO"},
+      {"VENETO", "BL PD RO TV VE VI VR"},
       {"STATO ESTERO", "EE ST"},
   };
   const std::string m = Maiuscolo(codice);

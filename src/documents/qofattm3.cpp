@@ -43,6 +43,8 @@
 #include "documents/qofattm3Scad.h"
 #include "documents/qoPrezziRiga.h"
 #include "documents/qonumfat.h"
+#include "masterdata/qoAlbero.h"
+#include "masterdata/qoCatMulti.h"
 #include "masterdata/qoCateg.h"
 
 RecEntrataDoc EntrataDoc;
@@ -181,6 +183,8 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   for (const Voce& v : daFare) {
     TMenuItem* m = Articoli1->Add(v.testo, [](TObject*) { FunzioneNonDisponibile(); });
     m->ShortCut = v.tasto;
+    if (std::string(v.testo) == "Grafico Esplosione D.B.") m->OnClick = [this](TObject*) { AlberoRigaDettaglio(); };
+    if (std::string(v.testo) == "Catalogo Foto") m->OnClick = [this](TObject*) { CatalogoRigheDettaglio(); };
   }
   StampaBozza1 = Articoli1->Add("Stampa Bozza", [](TObject*) { StampaBozzaDettaglio(); });
   ListinoPersonale1 = Articoli1->Add("Listino Personale del Cliente", [](TObject*) { FunzioneNonDisponibile(); });
@@ -1049,4 +1053,29 @@ void AzzeraStatoDettaglio() {
   }
   ImpostaSemeCorrezioni(5489u);
   DimenticaLettureRighe();
+}
+
+// The bill-of-materials tree of the current row's item.
+void TFormMfat3::AlberoRigaDettaglio() {
+  const std::string codice = TogliSpazi(static_cast<const TStringGrid&>(JvSg).Cells(colCodice, JvSg.Row));
+  ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
+  if (e) MostraAlberoDistinta(ArchArticoli, e);
+}
+
+// The items of the rows, chosen, in the photo catalogue (no printing from here).
+void TFormMfat3::CatalogoRigheDettaglio() {
+  RecArchivio* a = ArchArticoli;
+  if (!a) return;
+  for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoSel = false;
+  a->PElemtr = nullptr;
+  const int n = ContaRigheUsate();
+  for (int r = 1; r <= n; ++r) {
+    ELEM* e = CercaArticolo(static_cast<const TStringGrid&>(JvSg).Cells(colCodice, r), 1);
+    if (e) e->ValidoSel = true;
+  }
+  for (ELEM* e = a->PE; e && !a->PElemtr; e = e->Psucc)
+    if (e->ValidoSel) a->PElemtr = e;
+  if (a->PElemtr) catalogo::MostraCatalogoFoto(a, false);
+  for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoSel = false;
+  a->PElemtr = nullptr;
 }

@@ -190,6 +190,8 @@ class TFormMfat3 : public TForm {
 
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
+  void AlberoRigaDettaglio();
+  void CatalogoRigheDettaglio();
   void BtnTestataClick(TObject* Sender);
   void BtnTestata2Click(TObject* Sender);
   void BtnSalvaClick(TObject* Sender);

@@ -23,7 +23,6 @@ const char* const kDelimitatori[] = {"niente",        ", virgola",   "  tabulazi
                                      ": due punti",   "  spazio",    "$ dollaro",     "# cancelletto",
                                      "@ chiocciola",  "|  barra",    "* asterisco",   "invio"};
 
-void Posa(TControl& c, int x, int y, int w, int h) { c.SetBounds(x, y, w, h); }
 void Spunta(TCheckBox& c, const char* caption, int x, int y, int w) {
   c.Caption = caption;
   c.SetBounds(x, y, w, 17);
@@ -39,38 +38,38 @@ TFormImpTxt::TFormImpTxt() : TForm("TFormImpTxt") {
   Caption = "Importa Dati";
   Position = poScreenCenter;
   SetClientSize(800, 580);
-  Posa(Label_Descr, 12, 8, 756, 16);
-  Posa(PageControl1, 8, 30, 784, 500);
+  Label_Descr.SetBounds(12, 8, 756, 16);
+  PageControl1.SetBounds(8, 30, 784, 500);
   TabParametri.Caption = "Parametri";
   TabCampi.Caption = "Campi";
   TabDati.Caption = "Dati";
 
   Label_File.Caption = "File dati";
-  Posa(Label_File, 8, 10, 100, 16);
-  Posa(Edit_File, 8, 28, 560, 21);
+  Label_File.SetBounds(8, 10, 100, 16);
+  Edit_File.SetBounds(8, 28, 560, 21);
   Bottone(Button_Scegli, "Scegli ...", 574, 27, 90);
-  Posa(Label_Conta, 8, 54, 400, 16);
+  Label_Conta.SetBounds(8, 54, 400, 16);
   Label_RighePerRecord.Caption = "Numero di campi che compongono un record su disco";
-  Posa(Label_RighePerRecord, 8, 54, 320, 16);
-  Posa(Edit_RighePerRecord, 330, 52, 50, 21);
+  Label_RighePerRecord.SetBounds(8, 54, 320, 16);
+  Edit_RighePerRecord.SetBounds(330, 52, 50, 21);
   Edit_RighePerRecord.Text = "1";
 
   RadioGroup_Importare.Caption = "Importare:";
-  Posa(RadioGroup_Importare, 8, 80, 180, 62);
+  RadioGroup_Importare.SetBounds(8, 80, 180, 62);
   RadioGroup_Importare.Items.Add("solo i nuovi");
   RadioGroup_Importare.Items.Add("tutti");
   RadioGroup_Chiave.Caption = " Ricerca gli elementi per: ";
-  Posa(RadioGroup_Chiave, 196, 80, 180, 82);
+  RadioGroup_Chiave.SetBounds(196, 80, 180, 82);
   RadioGroup_TipoRiga.Caption = " Tipo di riga ";
-  Posa(RadioGroup_TipoRiga, 384, 80, 180, 62);
+  RadioGroup_TipoRiga.SetBounds(384, 80, 180, 62);
   RadioGroup_TipoRiga.Items.Add("campi delimitati");
   RadioGroup_TipoRiga.Items.Add("campi a lunghezza fissa");
   RadioGroup_Delimitatore.Caption = " Delimitatore di campo ";
-  Posa(RadioGroup_Delimitatore, 8, 170, 368, 130);
+  RadioGroup_Delimitatore.SetBounds(8, 170, 368, 130);
   RadioGroup_Delimitatore.Columns = 3;
   for (const char* d : kDelimitatori) RadioGroup_Delimitatore.Items.Add(d);
   RadioGroup_Separatore.Caption = " Separatore di testo ";
-  Posa(RadioGroup_Separatore, 384, 170, 180, 82);
+  RadioGroup_Separatore.SetBounds(384, 170, 180, 82);
   for (const char* s : {"nessuno", "\"", "'"}) RadioGroup_Separatore.Items.Add(s);
 
   Spunta(CheckBox_Conferma, "Chiedere conferma per ogni elemento", 572, 84, 200);
@@ -78,27 +77,27 @@ TFormImpTxt::TFormImpTxt() : TForm("TFormImpTxt") {
   Spunta(CheckBox_Anteprima, "Anteprima file txt", 572, 124, 200);
   Spunta(CheckBox_NomiPrimaRiga, "Nome campi sulla prima riga", 572, 144, 200);
   Spunta(CheckBox_Salta, "Salta le prime", 572, 164, 110);
-  Posa(Edit_Salta, 684, 162, 50, 21);
+  Edit_Salta.SetBounds(684, 162, 50, 21);
   Spunta(CheckBox_Successione, "Importa in successione", 572, 188, 200);
   Spunta(CheckBox_Primi1000, "Visualizza solo i primi 1000", 572, 208, 200);
   Spunta(CheckBox_Metel, "Importazione listini METEL°", 8, 310, 200);
   Bottone(Button_Metel, "Listini   METEL°", 8, 306, 120);
   Spunta(CheckBox_Moltiplica, "Moltiplicare i prezzi per", 210, 310, 170);
-  Posa(Edit_Moltiplicatore, 382, 308, 80, 21);
+  Edit_Moltiplicatore.SetBounds(382, 308, 80, 21);
   Spunta(CheckBox_Divisore, "Divisore prezzi", 470, 310, 120);
-  Posa(Edit_DivPosizione, 592, 308, 50, 21);
-  Posa(Edit_DivLunghezza, 648, 308, 50, 21);
+  Edit_DivPosizione.SetBounds(592, 308, 50, 21);
+  Edit_DivLunghezza.SetBounds(648, 308, 50, 21);
   Spunta(CheckBox_Intervallo, "", 8, 340, 320);
-  Posa(Edit_Dalla, 330, 338, 70, 21);
+  Edit_Dalla.SetBounds(330, 338, 70, 21);
   Label_Alla.Caption = "alla";
-  Posa(Label_Alla, 406, 341, 30, 16);
-  Posa(Edit_Alla, 438, 338, 70, 21);
-  Posa(Edit_Riga, 8, 368, 744, 21);
+  Label_Alla.SetBounds(406, 341, 30, 16);
+  Edit_Alla.SetBounds(438, 338, 70, 21);
+  Edit_Riga.SetBounds(8, 368, 744, 21);
   Edit_Riga.ReadOnly = true;
 
   GroupBox_Parametri.Caption = " Parametri ";
-  Posa(GroupBox_Parametri, 8, 396, 744, 70);
-  Posa(Edit_Parametri, 8, 18, 220, 21);
+  GroupBox_Parametri.SetBounds(8, 396, 744, 70);
+  Edit_Parametri.SetBounds(8, 18, 220, 21);
   Edit_Parametri.Enabled = false;
   Bottone(Button_Leggi, "Leggi", 234, 17, 70);
   Bottone(Button_Salva, "Salva", 310, 17, 70);
@@ -107,13 +106,13 @@ TFormImpTxt::TFormImpTxt() : TForm("TFormImpTxt") {
   Spunta(CheckBox_Automatico, "Carica e salva i parametri in modo automatico", 8, 46, 300);
   Spunta(CheckBox_Percorso, "Anche percorso", 320, 46, 150);
 
-  Posa(StringGrid1, 4, 4, 470, 460);
+  StringGrid1.SetBounds(4, 4, 470, 460);
   StringGrid1.FixedCols = 2;
   StringGrid1.Options = StringGrid1.Options | goEditing;
   StringGrid1.OnKeyDown = Evento(this, &TFormImpTxt::StringGrid1KeyDown);
-  Posa(RichEdit1, 480, 4, 272, 200);
+  RichEdit1.SetBounds(480, 4, 272, 200);
   RichEdit1.ReadOnly = true;
-  Posa(StringGrid2, 480, 210, 272, 220);
+  StringGrid2.SetBounds(480, 210, 272, 220);
   StringGrid2.ColCount = 2;
   Bottone(Button_LeggiNomi, "Leggi", 480, 436, 70);
   Bottone(Button_RicavaPos, "Ricava pos.", 556, 436, 90);
@@ -122,7 +121,7 @@ TFormImpTxt::TFormImpTxt() : TForm("TFormImpTxt") {
   Bottone(Button_InitLunghezze, "L", 684, 436, 28);
   Button_InitLunghezze.Hint = "Inizializza le Lunghezze e i nomi dei campi";
 
-  Posa(StringGrid3, 4, 34, 748, 430);
+  StringGrid3.SetBounds(4, 34, 748, 430);
   Bottone(Button_Visualizza, "Visualizza in tabella", 4, 4, 150);
   Bottone(Button_Inizio, "Inizio", 160, 4, 70);
   Bottone(Button_Continua, "Continua", 236, 4, 70);

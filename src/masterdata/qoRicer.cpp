@@ -27,6 +27,8 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "common/qsLegStr.h"
+#include "masterdata/qoAlbero.h"
+#include "masterdata/qoArSomm.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoRicerForm.h"
@@ -35,8 +37,6 @@
 
 RecStatoRicerca StatoRicerca;
 std::function<void(RecArchivio*, bool, bool, bool, bool)> InserisciElementoRicerca;
-std::function<void(RecArchivio*, ELEM*)> MostraAlberoDistinta;
-std::function<void(const std::string&, int, bool, int, double, double, double)> MostraCalcoloColonna;
 
 namespace {
 std::unique_ptr<TFormRicer> FormRicer;
@@ -1174,10 +1174,7 @@ void TFormRicer::Button_AnnullaClick(TObject*) { ModalResult = mrCancel; }
 void TFormRicer::Button_GraficoClick(TObject*) {
   RecArchivio* a = Arch();
   ELEM* e = ElementoRigaRicerca(StringGrid1.Row);
-  if (MostraAlberoDistinta)
-    MostraAlberoDistinta(a, e);
-  else
-    FunzioneNonDisponibile();
+  MostraAlberoDistinta(a, e);
 }
 
 void TFormRicer::Button_CatalogoClick(TObject*) {
@@ -1273,9 +1270,7 @@ void TFormRicer::Button_AnalisiCampoClick(TObject*) {
     }
   }
   const std::string titolo = "Analisi dati campo: " + std::string(StringGrid1.Cells(col, 0));
-  if (!MostraCalcoloColonna) {
-    FunzioneNonDisponibile();
-  } else if (numero) {
+  if (numero) {
     MostraCalcoloColonna(titolo, f.ARRNM, true, n, minimo, massimo, somma);
   } else {
     MostraCalcoloColonna(titolo, 26, false, n, lunga, 0, 0);

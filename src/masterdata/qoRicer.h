@@ -85,10 +85,3 @@ std::string PluraleRicerca(const std::string& t);
 extern std::function<void(RecArchivio* archivio, bool preimpostati, bool successione, bool testoPreparato,
                           bool silenzioso)>
     InserisciElementoRicerca;
-// The bill-of-materials tree of an item. Unset: "Funzione non ancora disponibile".
-extern std::function<void(RecArchivio* archivio, ELEM* elem)> MostraAlberoDistinta;
-// The column figures window (title, format code, numeric, count, minimum, maximum, sum; a text
-// column passes its greatest length as the minimum). Unset: "Funzione non ancora disponibile".
-extern std::function<void(const std::string& titolo, int formato, bool numerico, int conteggio, double minimo,
-                          double massimo, double somma)>
-    MostraCalcoloColonna;

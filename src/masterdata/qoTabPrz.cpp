@@ -180,7 +180,6 @@ double CalcolaPrezzoTabella(const RecTabellaPrezzi& t, double quantita) {
 // The window
 
 namespace {
-void Posa(TControl& c, int l, int t, int w, int h) { c.SetBounds(l, t, w, h); }
 }  // namespace
 
 TFormTabPrz::TFormTabPrz() : TForm("TFormTabPrz") {
@@ -192,21 +191,21 @@ TFormTabPrz::TFormTabPrz() : TForm("TFormTabPrz") {
   Panel_Alto.Align = alTop;
   Panel_Alto.Height = 64;
   Label_N.Caption = "N.";
-  Posa(Label_N, 8, 12, 20, 13);
-  Posa(SpinEdit1, 30, 8, 90, 22);
+  Label_N.SetBounds(8, 12, 20, 13);
+  SpinEdit1.SetBounds(30, 8, 90, 22);
   SpinEdit1.MinValue = 1;
   SpinEdit1.MaxValue = 99999999;
   Button_Carica.Caption = "Carica";
-  Posa(Button_Carica, 126, 7, 75, 25);
+  Button_Carica.SetBounds(126, 7, 75, 25);
   Button_Carica.OnClick = Evento(this, &TFormTabPrz::Button_CaricaClick);
   Button_Modifica.Caption = "Modifica";
-  Posa(Button_Modifica, 210, 7, 75, 25);
+  Button_Modifica.SetBounds(210, 7, 75, 25);
   Button_Modifica.OnClick = Evento(this, &TFormTabPrz::Button_ModificaClick);
   Label_Annot.Caption = "Annotazioni";
-  Posa(Label_Annot, 8, 42, 70, 13);
-  Posa(Edit_Annot, 80, 38, 590, 22);
+  Label_Annot.SetBounds(8, 42, 70, 13);
+  Edit_Annot.SetBounds(80, 38, 590, 22);
   BitBtn5.Caption = "...";
-  Posa(BitBtn5, 676, 37, 30, 24);
+  BitBtn5.SetBounds(676, 37, 30, 24);
   BitBtn5.Hint = "Riporta la descrizione dell’articolo nelle Annotazioni";
   BitBtn5.OnClick = Evento(this, &TFormTabPrz::BitBtn5Click);
 
@@ -214,49 +213,49 @@ TFormTabPrz::TFormTabPrz() : TForm("TFormTabPrz") {
   PageControl1.Height = 76;
   TabSheet2_Mis.Caption = "Crea Tabella con le Misure";
   Label_Lar.Caption = "Larghezza da / a / incremento";
-  Posa(Label_Lar, 8, 10, 170, 13);
-  Posa(Edit_LarDa, 180, 6, 70, 22);
-  Posa(Edit_LarA, 256, 6, 70, 22);
-  Posa(Edit_LarInc, 332, 6, 70, 22);
+  Label_Lar.SetBounds(8, 10, 170, 13);
+  Edit_LarDa.SetBounds(180, 6, 70, 22);
+  Edit_LarA.SetBounds(256, 6, 70, 22);
+  Edit_LarInc.SetBounds(332, 6, 70, 22);
   Label_Alt.Caption = "Altezza da / a / incremento";
-  Posa(Label_Alt, 8, 34, 170, 13);
-  Posa(Edit_AltDa, 180, 30, 70, 22);
-  Posa(Edit_AltA, 256, 30, 70, 22);
-  Posa(Edit_AltInc, 332, 30, 70, 22);
+  Label_Alt.SetBounds(8, 34, 170, 13);
+  Edit_AltDa.SetBounds(180, 30, 70, 22);
+  Edit_AltA.SetBounds(256, 30, 70, 22);
+  Edit_AltInc.SetBounds(332, 30, 70, 22);
   TabSheet3_Qta.Caption = "Crea Tabella con le Quantità";
   Label_QtaDa.Caption = "da";
-  Posa(Label_QtaDa, 8, 14, 20, 13);
-  Posa(Edit_QtaDa, 30, 10, 80, 22);
+  Label_QtaDa.SetBounds(8, 14, 20, 13);
+  Edit_QtaDa.SetBounds(30, 10, 80, 22);
   Label_QtaA.Caption = "a";
-  Posa(Label_QtaA, 120, 14, 12, 13);
-  Posa(Edit_QtaA, 134, 10, 80, 22);
+  Label_QtaA.SetBounds(120, 14, 12, 13);
+  Edit_QtaA.SetBounds(134, 10, 80, 22);
   Label_QtaInc.Caption = "incremento";
-  Posa(Label_QtaInc, 224, 14, 64, 13);
-  Posa(Edit_QtaInc, 290, 10, 80, 22);
+  Label_QtaInc.SetBounds(224, 14, 64, 13);
+  Edit_QtaInc.SetBounds(290, 10, 80, 22);
   Button_CreaQta.Caption = "Crea";
-  Posa(Button_CreaQta, 384, 8, 75, 25);
+  Button_CreaQta.SetBounds(384, 8, 75, 25);
   Button_CreaQta.OnClick = Evento(this, &TFormTabPrz::Button_CreaQtaClick);
   for (TEdit* e : {&Edit_QtaDa, &Edit_QtaA, &Edit_LarDa, &Edit_LarA, &Edit_AltDa, &Edit_AltA})
     e->OnExit = Evento(this, &TFormTabPrz::EditQtaExit);
   for (TEdit* e : {&Edit_QtaInc, &Edit_LarInc, &Edit_AltInc}) e->OnExit = Evento(this, &TFormTabPrz::EditIncExit);
   TabSheet4.Caption = "Crea Tabella Vuota";
   Label_Col.Caption = "N. colonne";
-  Posa(Label_Col, 8, 14, 60, 13);
-  Posa(SpinEdit_Col, 70, 10, 70, 22);
+  Label_Col.SetBounds(8, 14, 60, 13);
+  SpinEdit_Col.SetBounds(70, 10, 70, 22);
   SpinEdit_Col.MinValue = 1;
   SpinEdit_Col.MaxValue = kMaxColonneTabPrz - 1;
   Label_Righe.Caption = "N. righe";
-  Posa(Label_Righe, 150, 14, 50, 13);
-  Posa(SpinEdit_Righe, 202, 10, 60, 22);
+  Label_Righe.SetBounds(150, 14, 50, 13);
+  SpinEdit_Righe.SetBounds(202, 10, 60, 22);
   Button_CreaVuota.Caption = "Crea";
   Button_CreaVuota.Hint = "Crea la tabella in base al numero di colonne che è stato impostato";
-  Posa(Button_CreaVuota, 272, 8, 75, 25);
+  Button_CreaVuota.SetBounds(272, 8, 75, 25);
   Button_CreaVuota.OnClick = Evento(this, &TFormTabPrz::Button_CreaVuotaClick);
   Button_Ridimensiona.Caption = "Ridimensiona";
-  Posa(Button_Ridimensiona, 352, 8, 90, 25);
+  Button_Ridimensiona.SetBounds(352, 8, 90, 25);
   Button_Ridimensiona.OnClick = Evento(this, &TFormTabPrz::Button_RidimensionaClick);
   CheckBox_ModManuale.Caption = "Modifica Manuale";
-  Posa(CheckBox_ModManuale, 456, 12, 130, 17);
+  CheckBox_ModManuale.SetBounds(456, 12, 130, 17);
   CheckBox_ModManuale.OnClick = Evento(this, &TFormTabPrz::CheckBox_ModQtaClick);
 
   CheckBox_ModQta.Caption = "Consenti la modifica delle Quantità";

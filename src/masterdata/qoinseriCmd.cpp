@@ -27,6 +27,8 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "masterdata/qoCateg.h"
+#include "masterdata/qoCodFis.h"
+#include "masterdata/qoTab_D_M.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
 #include "masterdata/qoArNote.h"
@@ -301,6 +303,34 @@ std::string TFormInser::DescrizioneTabellaCampo(int riga) {
   return d;
 }
 
+// The client's own destinations table; a choice fills the three destination fields, whose tables
+// then list this client's destinations.
+void TFormInser::ScegliDestinazioniElemento() {
+  RecArchivio* a = ArchivioCorrente;
+  const std::string tabella =
+      PulisciNomeFile("Dm_" + FormattaIntero(ElementoCorrente->CodiceInt) + "_" + FormattaIntero(a->NUMARCH)) + ".tab";
+  const std::string attuale = LeggiCampoGriglia(TrovaCampoDef(a, 25)) + "|" + LeggiCampoGriglia(TrovaCampoDef(a, 26)) +
+                              "|" + LeggiCampoGriglia(TrovaCampoDef(a, 27));
+  std::string scelta;
+  if (!ScegliDestinazioneMerce("Tabella delle Destinazioni Merce", tabella, attuale, scelta)) return;
+  std::string resto = scelta;
+  for (int d : {25, 26, 27}) {
+    const size_t b = resto.find('|');
+    ImpostaCampoDef(d, 0, resto.substr(0, b));
+    resto = b == std::string::npos ? std::string() : resto.substr(b + 1);
+  }
+  const std::string origine = UnisciPercorso(Cartelle.CartellaArchivi, tabella);
+  if (FileExists(origine)) {
+    for (int d : {25, 26, 27}) {
+      const int c = TrovaCampoDef(a, d);
+      if (!CampoOk(a, c)) continue;
+      const std::string nome = TogliSpazi(a->DatiCampi[static_cast<size_t>(c)].NFTAB);
+      if (!nome.empty()) CopiaFileTesto(origine, UnisciPercorso(Cartelle.CartellaArchivi, nome + ".tab"));
+    }
+  }
+  CopiaPagine();
+}
+
 void TFormInser::ApriTabellaCampoCorrente() {
   RecArchivio* a = ArchivioCorrente;
   const int r = StringGridk2.Row;
@@ -318,7 +348,7 @@ void TFormInser::ApriTabellaCampoCorrente() {
       MostraErrore("La tabella delle \"Destinazioni Merce\" è visualizzabile solo in fase di modifica del Cliente.");
       return;
     }
-    FunzioneNonDisponibile();
+    ScegliDestinazioniElemento();
     return;
   }
   std::string tabella = TogliSpazi(def.NFTAB);
@@ -692,8 +722,16 @@ void TFormInser::ToolButton12Click(TObject*) {
   if (ArchivioCorrente && ArchivioCorrente->DAT.TipoArchArticoliOk) {
     AssegnaCodiceBarre(*this, true);
     CopiaPagine();
-  } else {
-    FunzioneNonDisponibile();
+  } else if (ArchivioCorrente) {
+    RecArchivio* a = ArchivioCorrente;
+    const bool insMod = ModoInserisci || ModoModifica;
+    std::string codice;
+    CalcolaCodiceFiscale(LeggiCampoGriglia(TrovaCampoDef(a, 1)), LeggiCampoGriglia(TrovaCampoDef(a, 4)),
+                         LeggiCampoGriglia(TrovaCampoDef(a, 10)), codice, insMod);
+    if (insMod) {
+      ImpostaCampoDef(10, 0, codice);
+      CopiaPagine();
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
+#include "masterdata/qoAggCap.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
 
@@ -100,7 +101,12 @@ void ControllaCampoCorrente(TFormInser& f, bool avanza, bool segnaModificato) {
   else
     v = CaratteriSignificativi(v);
   if (segnaModificato) f.Modificato = true;
-  // The town stays as typed until the towns list is there.
+  if (campo == f.CampoCitta && !TestoVuoto(v) && ScegliComune(v, kModoCap)) {
+    v = SceltaComune.Citta;
+    f.ImpostaCampoDef(5, 0, SceltaComune.Provincia);
+    f.ImpostaCampoDef(6, 0, SceltaComune.Codice);
+    f.ImpostaCampoDef(7, 0, SceltaComune.Regione);
+  }
 
   const bool fiscale = campo == f.CampoPiva || campo == f.CampoCodFisc;
   v = FormattaValoreCampo(a, campo, v, fiscale || campo == f.CampoColore);

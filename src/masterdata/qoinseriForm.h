@@ -191,6 +191,7 @@ class TFormInser : public TForm, public RecStatoInser {
   void ScriviCampoGriglia(int campo, const std::string& testo);
   void ImpostaCampoDef(int n, int k, const std::string& testo);
   void ApriTabellaCampoCorrente();
+  void ScegliDestinazioniElemento();
   void ImpostaColoriElemento();
   void CopiaPagine();
   void AzzeraGriglie();

@@ -10,6 +10,7 @@
 
 struct RecRigaDoc;
 struct RecParDoc2;
+struct ELEM;
 
 // Line values -------------------------------------------------------------------------------
 
@@ -47,6 +48,11 @@ std::string SostituisciComponenteDistinta(RecRigaDoc& riga, const std::string& t
 
 // Header field n of the current document (the fields 1..34 have values).
 std::string ValoreCampoTestata(int n);
+// Additional header field n (1..33): the document's free header text n; with the document
+// parameters' double length, fields 1 to 3 run on into their second 45-character part.
+std::string ValoreCampoTestata2(int n);
+// Header field 12: the digit-to-letter code of line field 10 (CodificaCostoLettere).
+std::string LegendaCodificaQuantita();
 // Default alignments (1 left, 3 right) of the header, line and totals fields.
 int AllineamentoCampoTestata(int n);
 int AllineamentoCampoRiga(int n);
@@ -57,7 +63,15 @@ int AllineamentoCampoTotali(int n);
 // Totals field n (1..60; values for 1..35) of the current document.
 std::string ValoreCampoTotali(int n);
 // The description of the VAT rate of slot 1..4 of the header; empty for an empty slot.
+// With DecodificaSoloEsente only for a slot whose VAT is zero.
 std::string DescrizioneIvaTotali(int slot);
+// VAT of gift lines: the header's VAT total less the VAT of the four slots; non-zero puts the
+// totals in gift mode (field 10 empty, 11 "Omaggio", 12 this VAT).
+double IvaOmaggioDocumento();
+// Field n of a line's item as printed among the item fields: trimmed; a category field, when
+// StampaCategorie asks for it, as its category text ("Cat. " before a number without a name
+// unless the field names are printed).
+std::string ValoreCampoArticolo(const ELEM* articolo, int n);
 
 // Printing routines of the print driver -------------------------------------------------------
 

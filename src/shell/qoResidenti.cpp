@@ -11,6 +11,9 @@
 #include "documents/qofattm3.h"
 #include "documents/qoLegTot.h"
 #include "masterdata/qoRicer.h"
+#include "masterdata/qoAggCap.h"
+#include "masterdata/qoSchede.h"
+#include "masterdata/qoTab_D_M.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriCtrl.h"
 #include "masterdata/qoinseriOp.h"
@@ -32,6 +35,21 @@ void CreaFinestreResidenti() {
     RecArchivio* a = DocumentoAcquisto() ? ArchFornitori : ArchClienti;
     // A recipient no longer in the archive opens nothing.
     ApriElemento(a, a ? TrovaElementoCodice(a->PE, codice) : nullptr, 1, false);
+  };
+  RegistraSchedeAnagrafiche();
+  // The header's destinations and town through the master-data windows.
+  ServiziTestata.ScegliDestinazioneMerce = [](const std::string& tabella, const std::string& titolo,
+                                              const std::string& attuale, std::string& scelta) {
+    return ScegliDestinazioneMerce(titolo, tabella, attuale, scelta);
+  };
+  ServiziTestata.ScegliComune = [](const std::string& testo, std::string& citta, std::string& cap,
+                                   std::string& provincia, std::string& regione) {
+    if (!ScegliComune(testo, kModoCap)) return false;
+    citta = SceltaComune.Citta;
+    cap = SceltaComune.Codice;
+    provincia = SceltaComune.Provincia;
+    regione = SceltaComune.Regione;
+    return true;
   };
   // The detail window's "Assegna Totale Documento" asks through the total dialog.
   ServiziEntrata.ChiediTotaleDocumento = ChiediTotaleDocumento;

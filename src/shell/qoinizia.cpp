@@ -38,6 +38,7 @@
 #include "common/HelpHtml.h"
 #include "masterdata/qoArModR.h"
 #include "masterdata/qoCateg.h"
+#include "masterdata/qoSchede.h"
 #include "masterdata/qoTabPrz.h"
 #include "masterdata/qoArNote.h"
 #include "masterdata/qoRicer.h"
@@ -244,6 +245,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoModificaColonna();
   AzzeraStatoRicerca();
   AzzeraStatoRicercaCond();
+  AzzeraSchedeAnagrafiche();
   AzzeraStatoTabella();
   AzzeraStatoTestateDocumento();
   AzzeraStatoDettaglio(); AzzeraStatoPrezziRiga();

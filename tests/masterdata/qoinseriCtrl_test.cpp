@@ -10,6 +10,7 @@
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "masterdata/InserProva.h"
+#include "masterdata/qoCodFisForm.h"
 #include "platform/os/Beep.h"
 
 namespace {
@@ -511,6 +512,41 @@ TEST_F(CodiciTest, BarcodeNeedsAnEightOrThirteenDigitCounter) {
       EXPECT_EQ(a->DAT.UltimoCodBar, c.contatore);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A typed town brings province, postcode and region from the postcode list; the tax-code
+// calculator writes its result into the tax-code field.
+TEST_F(ControlliTest, TownFieldAndTaxCodeCalculator) {
+  a->DAT.AggiornareCapOk = true;
+  for (const char* n : {"Cap2009.cap", "Capcf02.cap"})
+    qortest::WriteFileBytes(dir + n, qortest::ReadFileBytes(std::string(QOR_RESOURCES_DIR) + "/" + n));
+  TFormInser& f = Apri(a, ModoElemInserisci);
+  ASSERT_GT(f.CampoCitta, 0);
+  Digita(f, f.CampoCitta, "venezia");
+  ControlliCampo::ControllaCampoCorrente(f, false, true);
+  EXPECT_EQ(Valore(f, f.CampoCitta), "VENEZIA");
+  const std::pair<int, const char*> attesi[] = {{5, "VE"}, {6, "30100"}, {7, "VENET"}};  // the shipped region field holds five characters
+  for (auto [d, v] : attesi)
+    if (EsisteCampoDef(a, d)) EXPECT_EQ(Valore(f, TrovaCampoDef(a, d)), v) << d;
+  // An unknown town stays as typed when the list is cancelled.
+  ModalDriver::Script("TFormAggCap", [](TForm& w) { w.ModalResult = mrCancel; });
+  Digita(f, f.CampoCitta, "Atlantide");
+  ControlliCampo::ControllaCampoCorrente(f, false, true);
+  EXPECT_EQ(Valore(f, f.CampoCitta), "Atlantide");
+
+  Digita(f, kNome, "ROSSI MARIO");
+  Digita(f, f.CampoCitta, "Roma");
+  ModalDriver::Script("TFormCodFis", [](TForm& w) {
+    auto& c = static_cast<TFormCodFis&>(w);
+    c.Button_CalcolaClick(nullptr);
+    c.BitBtn_RiportaClick(nullptr);
+  });
+  f.ToolButton12Click(nullptr);
+  EXPECT_EQ(Valore(f, kCodFisc).substr(0, 15), "RSSMRA60A01H501");
 }
 
 }  // namespace

@@ -2,17 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
+#include "archive/qoParUltVendite.h"
+#include "archive/qoDatPwo.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglTot.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
+#include "common/qoGlobal.h"
+#include "common/qolibNum.h"
 #include "masterdata/qoCateg.h"
 #include "printing/qomodpdp.h"
 #include "printing/qomodpdpDis.h"
+#include "platform/gfx/PdfDocument.h"
 #include "support/TestEnv.h"
 
 namespace test_campi {
@@ -207,6 +216,379 @@ TEST_F(CampiModello, DefaultAlignments) {
   EXPECT_EQ(testata, "LLLLLLLLLLLLLLLRRRRRRRRRRRLLLLRLLL");
   EXPECT_EQ(riga, "LLRLRRRRRRRRRRLRRLLRRRRRRRRRRRLRR");
   EXPECT_EQ(totali, "RRRRRRRRRRRRRRRRRRRRRRRRRRRRRLLLLRR");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header and totals values
+
+TEST_F(CampiModello, RemainingHeaderValues) {
+  RecTestataDoc& t = TestataDoc;
+  t.GiornoDoc = 10, t.MeseDoc = 1, t.AnnoDoc = 2024;
+  t.CodiceScadenze = 3;  // three monthly instalments
+  t.TotaleDocumento = 100;
+  t.NumeroUtente = NumeroUtenteAmministratore;
+  EXPECT_EQ(ValoreCampoTestata(10), "10/01/2024");
+  EXPECT_EQ(ValoreCampoTestata(15), "Euro 33,33 - 10/02/2024 10/03/2024 (33,34) 10/04/2024");
+  EXPECT_EQ(ValoreCampoTestata(30), "Amministratore");
+  t.NumeroUtente = 0;
+  EXPECT_EQ(ValoreCampoTestata(30), "");
+
+  // The deferred-VAT note needs both the setting and the document's mark.
+  const std::string differita = "Operazione con imposta ad esigibilit\xE0 differita, ex art. 7, DL n. 185/2008";
+  struct Caso {
+    bool impostazione;
+    uint8_t documento;
+    bool stampa;
+  } casi[] = {{true, 1, true}, {true, 0, false}, {false, 1, false}};
+  for (const Caso& k : casi) {
+    ParametriSys.IvaPerCassaOk = k.impostazione;
+    t.IvaPerCassa = k.documento;
+    EXPECT_EQ(ValoreCampoTestata(29), k.stampa ? differita : "") << k.impostazione << " " << int(k.documento);
+  }
+
+  // The legend gives each digit the very letter that line field 10 prints for it.
+  const std::string legenda = ValoreCampoTestata(12);
+  for (int d = 0; d <= 9; ++d)
+    EXPECT_NE(legenda.find(" " + std::to_string(d) + "=" + CodificaCostoLettere(d)), std::string::npos) << d;
+  RecRigaDoc r = Riga("A1", "Vite", 1234567890, 1, 22);
+  for (char c : ValoreCampoRiga(10, r, true))
+    if (c >= 'A' && c <= 'Z') {
+      EXPECT_NE(legenda.find(std::string("=") + c), std::string::npos) << c;
+    }
+}
+
+TEST_F(CampiModello, AdditionalHeaderFieldsRunOnWithDoubleLength) {
+  const std::string prima(45, 'a'), seconda = "continua";
+  TestataDoc.Risposte[0] = prima;
+  TestataDoc.Risposte[32] = seconda;  // the second part of answer 1
+  TestataDoc.Risposte[3] = "Quarta";
+  TestataDoc.Risposte[29] = "Trentesima";  // 30 is a field of its own, never a second part
+  ParametriDocumento.DoppiaLunghezza = true;
+  EXPECT_EQ(ValoreCampoTestata2(1), prima + seconda);
+  EXPECT_EQ(ValoreCampoTestata2(1).size(), 53u);
+  EXPECT_EQ(ValoreCampoTestata2(4), "Quarta");
+  EXPECT_EQ(ValoreCampoTestata2(30), "Trentesima");
+  EXPECT_EQ(ValoreCampoTestata2(33), seconda);
+  ParametriDocumento.DoppiaLunghezza = false;
+  EXPECT_EQ(ValoreCampoTestata2(1), prima);
+  EXPECT_EQ(ValoreCampoTestata2(0), "");
+  EXPECT_EQ(ValoreCampoTestata2(34), "");
+}
+
+class TotaliModello : public CampiModello {
+ protected:
+  void SetUp() override {
+    CampiModello::SetUp();
+    RecTestataDoc& t = TestataDoc;
+    t.CodiceIva[0] = 22, t.ImponibileIva[0] = 100;
+    t.CodiceIva[1] = 10, t.ImponibileIva[1] = 50;
+    t.TotaleImponibile = 150, t.TotaleIva = 27, t.TotaleDocumento = 177;
+    t.TotaleSconti = 50, t.TotaleEsente = 10, t.SpeseBolli = 2, t.TotaleNegativi = 5, t.TotaleMerce = 160;
+    t.ImportoContributo = 3, t.ImportoRitenuta = 4, t.PesoTotale = 12.5;
+    for (auto [qta, colli] : {std::pair{4.0, 2.0}, std::pair{6.0, 3.0}}) {
+      RecRigaDoc* r = NuovaRiga();
+      r->Riga.Quantita = qta;
+      r->Riga.Colli = colli;
+      AccodaRiga(r);
+    }
+  }
+};
+
+TEST_F(TotaliModello, Values) {
+  struct Caso {
+    int n;
+    const char* atteso;
+  } casi[] = {
+      {1, "22"}, {2, "100,00"}, {3, "22,00"}, {4, "10"}, {5, "50,00"}, {6, "5,00"}, {7, ""}, {8, ""}, {9, ""},
+      {10, ""}, {11, ""}, {12, ""}, {13, "150,00"}, {14, "27,00"}, {15, "177,00"}, {16, "50,00"},
+      {17, "25"},  // 50 of (150 + 50)
+      {18, "10,00"}, {19, "5"}, {21, "213,00"}, {22, "163,00"}, {23, "160,00"}, {26, "3,00"}, {27, "4,00"},
+      {28, "181,00"}, {29, "12,5"}, {34, "10"}, {35, "5,00"}, {36, ""}, {60, ""},
+  };
+  for (const Caso& k : casi) EXPECT_EQ(ValoreCampoTotali(k.n), k.atteso) << k.n;
+  // The old currency: taxable (290,440.5) and VAT (52,279.29) each rounded to the lira, then the
+  // exempt total less withholding (11,617.62) added, the sum rounded as it prints.
+  EXPECT_EQ(ValoreCampoTotali(24), "290 441");
+  EXPECT_EQ(ValoreCampoTotali(25), "52 279");
+  EXPECT_EQ(ValoreCampoTotali(20), "354 338");
+}
+
+TEST_F(TotaliModello, GiftModeZeroTotalsAndWeight) {
+  // VAT beyond the four slots is the VAT of gift lines.
+  TestataDoc.TotaleIva = 31.4;
+  EXPECT_NEAR(IvaOmaggioDocumento(), 4.4, 1e-9);
+  EXPECT_EQ(ValoreCampoTotali(10), "");
+  EXPECT_EQ(ValoreCampoTotali(11), "Omaggio");
+  EXPECT_EQ(ValoreCampoTotali(12), "4,40");
+  EXPECT_EQ(ValoreCampoTotali(14), "31,40");
+
+  // The document total prints even when it is zero; the other zeros print nothing.
+  TestataDoc = RecTestataDoc{};
+  EXPECT_EQ(ValoreCampoTotali(15), "0,00");
+  EXPECT_EQ(ValoreCampoTotali(13), "");
+  EXPECT_EQ(ValoreCampoTotali(17), "") << "no base, no cumulative discount";
+  TestataDoc.TotaleSconti = 10;
+  TestataDoc.TotaleImponibile = -10;
+  EXPECT_EQ(ValoreCampoTotali(17), "");
+
+  TestataDoc.PesoTotale = 3;
+  EXPECT_EQ(ValoreCampoTotali(29), "3");
+  UltFattSt.FattStNoPesoOk = true;  // "Non stampare peso"
+  EXPECT_EQ(ValoreCampoTotali(29), "");
+}
+
+TEST_F(TotaliModello, VatDescriptionsOnlyForUsedSlots) {
+  // Slot 3 is free: no description whatever the option; slots with VAT are left out under
+  // DecodificaSoloEsente.
+  ParametriModello.DecodificaSoloEsente = true;
+  for (int slot : {1, 2, 3, 4}) EXPECT_EQ(DescrizioneIvaTotali(slot), "") << slot;
+  EXPECT_EQ(ValoreCampoTotali(30), "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Printing routines. Every item gets a barcode part whose x names it (list x 1000 + item); a fake
+// barcode hook records what each item was handed, so the tests see values and positions of all
+// items, printed or not, without reading pixels.
+
+enum { L_TESTATA = 1, L_TESTATA2, L_DETTAGLIO, L_TOTALI, L_NOMI, L_ARTICOLI };
+
+struct Stampato {
+  int lista, n;
+  std::string valore;
+  double y1, yCodBar;
+};
+
+class StampaCampi : public CampiModello {
+ protected:
+  void SetUp() override {
+    CampiModello::SetUp();
+    prima = DisegnaCodiceBarreCampo;
+    DisegnaCodiceBarreCampo = [this](const RecParDoc2& v, const std::string& valore, double, double) {
+      const int id = static_cast<int>(v.xCodBar);
+      stampati.push_back({id / 1000, id % 1000, valore, v.y1, v.yCodBar});
+    };
+    RecParametriModello& m = ParametriModello;
+    Marca(m.VociTestata, L_TESTATA);
+    Marca(m.VociTestata2, L_TESTATA2);
+    Marca(m.VociDettaglio, L_DETTAGLIO);
+    Marca(m.VociTotali, L_TOTALI);
+    Marca(m.VociNomiDettaglio, L_NOMI);
+    Marca(m.VociArticoli, L_ARTICOLI);
+  }
+  void TearDown() override {
+    DisegnaCodiceBarreCampo = prima;
+    ArchArticoli = nullptr;
+    CampiModello::TearDown();
+  }
+  template <typename A>
+  static void Marca(A& voci, int lista) {
+    for (size_t i = 0; i < voci.size(); ++i) {
+      voci[i].xCodBar = lista * 1000 + static_cast<int>(i) + 1;
+      voci[i].hCodBar = 5;
+    }
+  }
+  std::vector<int> Numeri(int lista) const {
+    std::vector<int> r;
+    for (const Stampato& s : stampati)
+      if (s.lista == lista) r.push_back(s.n);
+    return r;
+  }
+  const Stampato* Trova(int lista, int n) const {
+    for (const Stampato& s : stampati)
+      if (s.lista == lista && s.n == n) return &s;
+    return nullptr;
+  }
+  std::function<void(const RecParDoc2&, const std::string&, double, double)> prima;
+  std::vector<Stampato> stampati;
+  RecArchivio articoli;
+};
+
+TEST_F(StampaCampi, LastPageHeaderFieldsWaitForTheTotals) {
+  TestataDoc.SpeseBolli = 2;  // header field 24
+  TestataDoc.NomeDestinatario = "  Rossi  ";
+  for (int n = 1; n <= 33; ++n) TestataDoc.Risposte[n - 1] = "R" + std::to_string(n);
+  StampaCampiTestata();
+  std::vector<int> pagina, ultima;
+  for (int n = 1; n <= 60; ++n) ((n >= 16 && n <= 26) || n == 31 ? ultima : pagina).push_back(n);
+  EXPECT_EQ(Numeri(L_TESTATA), pagina) << "14's barcode goes with the others";
+  EXPECT_EQ(Trova(L_TESTATA, 1)->valore, "Rossi") << "values are trimmed";
+  EXPECT_EQ(Numeri(L_TESTATA2).size(), 33u);
+  EXPECT_EQ(Trova(L_TESTATA2, 7)->valore, "R7");
+  EXPECT_TRUE(Numeri(L_TOTALI).empty());
+
+  stampati.clear();
+  StampaCampiTotali();
+  EXPECT_EQ(Numeri(L_TESTATA), ultima);
+  EXPECT_EQ(Trova(L_TESTATA, 24)->valore, "2,00");
+  std::vector<int> discesa;
+  for (int n = 60; n >= 1; --n) discesa.push_back(n);
+  EXPECT_EQ(Numeri(L_TOTALI), discesa);
+  ASSERT_FALSE(stampati.empty());
+  EXPECT_EQ(stampati.front().lista, L_TESTATA) << "the header's last-page fields come first";
+
+  // With the frames the additional fields show the layout's names of the fields.
+  stampati.clear();
+  ParametriModello.NomiTestata2[6] = "Nome sette";
+  CorniciDati.Attive = true;
+  StampaCampiTestata();
+  EXPECT_EQ(Trova(L_TESTATA2, 7)->valore, "Nome sette");
+}
+
+TEST_F(StampaCampi, ContinuationTextIsNotPrintedWithTheHeader) {
+  // On a real page: item 13 (the page number) and 14 (the continuation text) both active.
+  const std::string file = dir + "testata.pdf";
+  ParametriModello.LarghezzaFoglio = 210;
+  for (int n : {13, 14}) {
+    RecParDoc2& v = ParametriModello.VociTestata[static_cast<size_t>(n - 1)];
+    v.Lung1 = 80, v.x1 = 20, v.y1 = 20 + n * 10, v.Size1 = 10, v.Cart1 = "Arial", v.Alln1 = 1;
+  }
+  StatoStampa.Destinazione = DEST_PDF;
+  StatoStampa.NumeroPagina = 4;
+  PreparaPdfModello(file);
+  PdfModello().BeginDoc();
+  ImpostaScalaStampa();
+  IniziaStampaModello(10);
+  StampaCampiTestata();
+  PdfModello().EndDoc();
+  std::string testo;
+  if (FILE* p = popen(("pdftotext '" + file + "' -").c_str(), "r")) {
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) testo.append(buf, n);
+    pclose(p);
+  }
+  EXPECT_NE(testo.find('4'), std::string::npos) << testo;
+  EXPECT_EQ(testo.find("SEGUE"), std::string::npos) << testo;
+}
+
+TEST_F(StampaCampi, DetailLineFieldsFollowTheLine) {
+  ParametriSys.IvaOmaggiOk = true;
+  ParametriModello.VociDettaglio[2].y1 = 1.5;  // quantity, 1.5 below the line
+  ParametriModello.TestiNomiDettaglio[0] = "  Etichetta  ";
+  ParametriModello.TestiNomiDettaglio[1] = "Comp.: [DB2]";  // no bill: nothing
+  RecRigaDoc r = Riga("A1", "Vite", 2, 100, 22);
+  EXPECT_FALSE(StampaRigaDettaglio(r, 50, false));
+  EXPECT_EQ(Numeri(L_DETTAGLIO), (std::vector<int>{1, 2, 3, 5, 6, 7, 8, 9, 10, 15, 17, 20}))
+      << "blank values print nothing, item 31 only for annotations";
+  const Stampato* q = Trova(L_DETTAGLIO, 3);
+  EXPECT_EQ(q->valore, "2");
+  EXPECT_DOUBLE_EQ(q->y1, 51.5);
+  EXPECT_DOUBLE_EQ(q->yCodBar, 50) << "the barcode moves with its line";
+  EXPECT_EQ(Numeri(L_NOMI), std::vector<int>{1});
+  EXPECT_EQ(Trova(L_NOMI, 1)->valore, "Etichetta");
+  EXPECT_DOUBLE_EQ(StatoStampa.SommaLordi, 200);
+
+  // A gift line prints its price and quantity but no amounts.
+  stampati.clear();
+  RecRigaDoc omaggio = Riga("A2", "Vite in omaggio", 1, 10, 22);
+  StampaRigaDettaglio(omaggio, 60, false);
+  EXPECT_EQ(Numeri(L_DETTAGLIO), (std::vector<int>{1, 2, 3, 5, 6, 8, 10, 15, 17, 20}));
+  EXPECT_DOUBLE_EQ(StatoStampa.SommaLordi, 200);
+}
+
+TEST_F(StampaCampi, AnnotationLines) {
+  auto attiva = [](int n, double lung) { ParametriModello.VociDettaglio[static_cast<size_t>(n - 1)].Lung1 = lung; };
+  for (int n : {1, 2, 3, 5, 7}) attiva(n, 20);
+  ParametriModello.VociDettaglio[1].y1 = 4;  // the description item sits 4 below its line
+  struct Caso {
+    const char* nome;
+    bool differenzia;
+    double lung31;
+    const char* codice;
+    double prezzo;
+    bool annotazione;
+    int voce;  // the item that prints the description
+    double y1;
+  } casi[] = {
+      {"annotation item", true, 30, "", 0, true, 31, 80},
+      {"description item on the line's own y", true, 0, "", 0, true, 2, 80},
+      {"option off", false, 30, "", 0, false, 2, 84},
+      {"a code", true, 30, "A1", 0, false, 2, 84},
+      {"a price", true, 30, "", 5, false, 2, 84},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.nome);
+    stampati.clear();
+    ParametriModello.DifferenziaAnnotazioni = k.differenzia;
+    attiva(31, k.lung31);
+    RecRigaDoc r = Riga(k.codice, "Nota di consegna", 0, k.prezzo, 22);
+    EXPECT_EQ(StampaRigaDettaglio(r, 80, false), k.annotazione);
+    const Stampato* d = Trova(L_DETTAGLIO, k.voce);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->valore, "Nota di consegna");
+    EXPECT_DOUBLE_EQ(d->y1, k.y1);
+    if (k.annotazione) {
+      EXPECT_EQ(stampati.size(), 1u) << "nothing else of the line";
+    }
+  }
+
+  // Looking for an annotation takes the amounts without adding them: the sum holds each line once.
+  ParametriModello.DifferenziaAnnotazioni = true;
+  for (int n : {1, 3, 5}) attiva(n, 0);
+  StatoStampa.SommaLordi = 0;
+  RecRigaDoc r = Riga("", "Montaggio", 1, 30, 22);
+  EXPECT_FALSE(StampaRigaDettaglio(r, 90, false));
+  EXPECT_DOUBLE_EQ(StatoStampa.SommaLordi, 30);
+}
+
+TEST_F(StampaCampi, ItemFieldsWithCategoriesAndNames) {
+  // Items: code (5), description (20), goods category (3), kind 6 by its predefined field 16.
+  RecArchivio& a = articoli;
+  a.TipoArc7 = AArticoli78;
+  a.DAT.TipoArchArticoliOk = true;
+  a.Arita = 3;
+  const char* nomi[] = {"Codice", "Descrizione", "Categoria"};
+  int inizio = 1;
+  for (int i = 1; i <= 3; ++i) {
+    a.DatiCampi[i].InizioCampo = inizio;
+    a.DatiCampi[i].LunghCampo = i == 1 ? 5 : i == 2 ? 20 : 3;
+    a.DatiCampi[i].NomeCampo = nomi[i - 1];
+    inizio += a.DatiCampi[i].LunghCampo;
+  }
+  a.DAT.CorrCampiDef[1] = 1, a.DAT.CorrCampiDef[3] = 2, a.DAT.CorrCampiDef[16] = 3;
+  ArchArticoli = &a;
+  Categorie.Nomi[6][12] = "Ferramenta";
+  auto articolo = [&](const char* categoria) {
+    std::string cat = categoria;
+    cat.resize(3, ' ');
+    return AccodaElemento(&a, nullptr, 1, 1, std::string("A1   Vite                ") + cat);
+  };
+  struct Caso {
+    int stampaCategorie;
+    bool nomiCampi;
+    const char* categoria;
+    const char* atteso;
+  } casi[] = {
+      {2, false, "12", "12-Ferramenta"},
+      {1, false, "12", "Ferramenta"},
+      {0, false, "12", "12"},
+      {2, false, "13", "Cat. 13"},  // no name
+      {2, true, "13", "Categoria: 13"},
+      {2, true, "12", "Categoria: 12-Ferramenta"},
+      {2, false, "251", "251"},
+      {2, false, "0", ""},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(testing::Message() << k.stampaCategorie << " " << k.nomiCampi << " " << k.categoria);
+    stampati.clear();
+    ParametriModello.StampaCategorie = k.stampaCategorie;
+    ParametriModello.NomeCampiArticoli = k.nomiCampi;
+    RecRigaDoc r = Riga("A1", "Vite", 1, 1, 22);
+    r.Articolo = articolo(k.categoria);
+    StampaRigaDettaglio(r, 40, true);
+    const Stampato* c = Trova(L_ARTICOLI, 3);
+    EXPECT_EQ(c ? c->valore : "", k.atteso);
+    const Stampato* d = Trova(L_ARTICOLI, 2);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->valore, k.nomiCampi ? "Descrizione: Vite" : "Vite") << "trimmed";
+    EXPECT_EQ(Trova(L_ARTICOLI, 4), nullptr) << "no such field";
+  }
+  // Without the item fields flag, or without an item, none is printed.
+  stampati.clear();
+  RecRigaDoc r = Riga("A1", "Vite", 1, 1, 22);
+  r.Articolo = articolo("12");
+  StampaRigaDettaglio(r, 40, false);
+  EXPECT_TRUE(Numeri(L_ARTICOLI).empty());
 }
 
 }  // namespace test_campi

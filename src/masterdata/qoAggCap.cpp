@@ -1,0 +1,318 @@
+#include "masterdata/qoAggCap.h"
+
+#include <algorithm>
+
+#include "archive/qoArcVal.h"
+#include "archive/qoRecTab.h"
+#include "common/qoCartProg.h"
+#include "common/qoColori.h"
+#include "common/qoDomandBarra.h"
+#include "common/qoGlobLog.h"
+#include "common/qoUtilGr.h"
+#include "common/qolibTxt.h"
+#include "common/qsLegStr.h"
+#include "masterdata/qoAggCapForm.h"
+#include "platform/os/QorFile.h"
+
+RecSceltaComune SceltaComune;
+
+void AzzeraSceltaComune() { SceltaComune = {}; }
+
+namespace {
+
+constexpr CampoRecord<RecComuneCap> kCampiComune[] = {
+    Serie<&RecComuneCap::Testa>(0, 1),
+    Testo<&RecComuneCap::Testo>(5, 50),
+};
+static_assert(ControllaTabellaRecord(kCampiComune, kDimRecordComune));
+
+std::string AdattaCap(const std::string& t, size_t n) {
+  std::string s = t.substr(0, std::min(t.size(), n));
+  s.resize(n, ' ');
+  return s;
+}
+
+// The town as listed: "+" as a space, trimmed.
+std::string CittaListataCap(const std::string& testo) {
+  std::string c = testo.substr(0, std::min<size_t>(testo.size(), 40));
+  std::replace(c.begin(), c.end(), '+', ' ');
+  return TogliSpazi(c);
+}
+
+std::string ParteCap(const std::string& testo, size_t da, size_t n) {
+  return da < testo.size() ? TogliSpazi(testo.substr(da, n)) : std::string();
+}
+
+void PrendiRisultatiCap(const std::string& citta, const std::string& provincia, const std::string& codice) {
+  SceltaComune.Citta = citta;
+  SceltaComune.Provincia = provincia;
+  SceltaComune.Codice = codice;
+  SceltaComune.Regione = TrovaRegioneProvincia(provincia);
+}
+
+void PrendiRecordCap(const std::string& testo) {
+  PrendiRisultatiCap(CittaListataCap(testo), ParteCap(testo, 40, 2), ParteCap(testo, 42, 5));
+}
+
+bool LeggiRecordCap(TQorFile& f, int64_t n, RecComuneCap& r) {
+  std::string b(kDimRecordComune, '\0');
+  if (!f.ReadAt(n, b.data())) return false;
+  r = LeggiRecordComune(b);
+  return true;
+}
+
+std::string Chiave40Cap(const std::string& testo) { return AdattaCap(testo, 40); }
+
+}  // namespace
+
+RecComuneCap LeggiRecordComune(const std::string& byte56) {
+  RecComuneCap r;
+  LeggiRecordTabella(TRecBuf(byte56), r, kCampiComune);
+  return r;
+}
+
+std::string ScriviRecordComune(const RecComuneCap& r) {
+  TRecBuf b(kDimRecordComune);
+  ScriviRecordTabella(r, b, kCampiComune);
+  return b.Bytes();
+}
+
+std::string TestoRecordComune(const std::string& citta, const std::string& provincia, const std::string& codice,
+                              char segno) {
+  return AdattaCap(AdattaCap(citta, 40) + AdattaCap(provincia, 2) + AdattaCap(codice, 5) + segno, 50);
+}
+
+std::string ChiaveComune(const std::string& nome) { return Maiuscolo(nome + std::string(40, ' ')).substr(0, 40); }
+
+std::string FileElencoComuni(int modo) {
+  const char* const cap[] = {"Cap2009.cap", "Cap2001.cap", "Cap2001.arc"};
+  const char* const cf[] = {"Capcf02.cap", "Capcf02.arc"};
+  if (modo == kModoCap) {
+    for (const char* n : cap)
+      if (FileExists(PercorsoProgramma(n))) return PercorsoProgramma(n);
+  } else {
+    for (const char* n : cf)
+      if (FileExists(PercorsoProgramma(n))) return PercorsoProgramma(n);
+  }
+  return {};
+}
+
+bool CercaComune(const std::string& nome, bool& aperto) {
+  aperto = false;
+  SceltaComune.UltimoProvato = -1;
+  SceltaComune.PrimoUguale = -1;
+  const std::string percorso = FileElencoComuni(SceltaComune.Modo);
+  if (percorso.empty()) return false;
+  TQorFile f;
+  if (!f.OpenRead(percorso, kDimRecordComune)) {
+    ControllaIoLettura(percorso);
+    return false;
+  }
+  aperto = true;
+  if (TogliSpazi(nome).empty()) return false;
+  const std::string chiave = ChiaveComune(nome);
+  int64_t basso = 0, alto = f.Size() - 1;
+  RecComuneCap r;
+  while (basso <= alto) {
+    const int64_t medio = basso + (alto - basso) / 2;
+    if (!LeggiRecordCap(f, medio, r)) {
+      ControllaIoLettura(percorso);
+      return false;
+    }
+    SceltaComune.UltimoProvato = medio;
+    const int c = chiave.compare(Chiave40Cap(r.Testo));
+    if (c < 0) {
+      alto = medio - 1;
+    } else if (c > 0) {
+      basso = medio + 1;
+    } else {
+      // A name held by two towns (Castro BG and LE) is not taken at random: the list opens on
+      // the first of them.
+      int64_t primo = medio, ultimo = medio;
+      RecComuneCap v;
+      while (primo > 0 && LeggiRecordCap(f, primo - 1, v) && Chiave40Cap(v.Testo) == chiave) --primo;
+      while (ultimo + 1 < f.Size() && LeggiRecordCap(f, ultimo + 1, v) && Chiave40Cap(v.Testo) == chiave) ++ultimo;
+      if (primo != ultimo) {
+        SceltaComune.PrimoUguale = primo;
+        return false;
+      }
+      PrendiRecordCap(r.Testo);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ScegliComune(const std::string& nome, int modo) {
+  SceltaComune.ConfermatoOk = false;
+  SceltaComune.Modo = modo;
+  PrendiRisultatiCap(nome, "", "");
+  SceltaComune.Regione.clear();
+  SceltaComune.FraseRicerca = MaiuscoloPulito(nome);
+  bool aperto = false;
+  if (CercaComune(nome, aperto)) return true;
+  if (!aperto) return false;
+  TFormAggCap f;
+  f.NomeFile = FileElencoComuni(modo);
+  f.CaricaElenco();
+  const int ultima = f.StringGrid1.RowCount - 1;
+  int riga;
+  if (SceltaComune.PrimoUguale >= 0) {
+    riga = static_cast<int>(SceltaComune.PrimoUguale) + 1;
+  } else {
+    riga = static_cast<int>(SceltaComune.UltimoProvato) + 2;
+    riga = std::clamp(riga, 1, std::max(1, ultima));
+    while (riga < ultima && f.StringGrid1.Cells(1, riga) == f.StringGrid1.Cells(1, riga + 1)) ++riga;
+  }
+  f.RigaIniziale = std::clamp(riga, 1, std::max(1, ultima));
+  f.ShowModal();
+  SceltaComune.ConfermatoOk = f.Scelto;
+  return f.Scelto;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The list window
+
+TFormAggCap::TFormAggCap() : TForm("TFormAggCap") {
+  Caption = "Elenco Comuni d'Italia";
+  Position = poScreenCenter;
+  SetClientSize(620, std::max(300, static_cast<int>(Screen->Height * 0.9) - 40));
+
+  StringGrid1.Align = alClient;
+  StringGrid1.ColCount = 5;
+  StringGrid1.RowCount = 2;
+  StringGrid1.FixedCols = 1;
+  StringGrid1.FixedRows = 1;
+  StringGrid1.DefaultRowHeight = 18;
+  StringGrid1.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect;
+  StringGrid1.OnDblClick = Evento(this, &TFormAggCap::StringGrid1DblClick);
+  StringGrid1.OnKeyDown = Evento(this, &TFormAggCap::StringGrid1KeyDown);
+
+  Panel1n.Align = alBottom;
+  Panel1n.Height = 44;
+  PreparaBarraBottoni(Panel1n, JvGradient1);
+  CheckBox1.SetBounds(8, 14, 16, 17);
+  CheckBox1.OnClick = Evento(this, &TFormAggCap::CheckBox1Click);
+  Label1.Caption = "Consentire la modifica";
+  Label1.SetBounds(26, 15, 120, 15);
+  Label1.OnClick = Evento(this, &TFormAggCap::Label1Click);
+  PreparaBottone(Button_Salva, "Salva riga", 150, Evento(this, &TFormAggCap::Button_SalvaClick));
+  Button_Salva.Visible = false;
+  PreparaBottone(JvXPButton_Cerca, "Cerca", 240, Evento(this, &TFormAggCap::JvXPButton_CercaClick));
+  JvXPButton_Cerca.Hint = "Consente la ricerca di una frase all'interno della tabella";
+  PreparaBottone(JvXPButton_Continua, "Continua", 330, Evento(this, &TFormAggCap::JvXPButton_ContinuaClick));
+  JvXPButton_Continua.Hint = "Continua la ricerca della frase all'interno della tabella";
+  PreparaBottone(BitBtn_Ok, "OK", 440, Evento(this, &TFormAggCap::BitBtn_OkClick));
+  BitBtn_Ok.Default = true;
+  PreparaBottone(BitBtn_Annulla, "Annulla", 530, Evento(this, &TFormAggCap::BitBtn_AnnullaClick));
+  BitBtn_Annulla.Cancel = true;
+
+  OnShow = Evento(this, &TFormAggCap::FormShow);
+  OnActivate = Evento(this, &TFormAggCap::FormActivate);
+  OnResize = Evento(this, &TFormAggCap::FormResize);
+  Realign();
+  FormResize(nullptr);
+}
+
+void TFormAggCap::CaricaElenco() {
+  TStringGrid& g = StringGrid1;
+  const char* const titoli[] = {"", "Città", "Prov", "Cod", "Regione"};
+  Screen->SetCursor(crHourGlass);
+  TQorFile f;
+  int64_t n = 0;
+  if (!NomeFile.empty() && f.OpenRead(NomeFile, kDimRecordComune)) n = std::max<int64_t>(0, f.Size());
+  // Every record has its row, the last one too.
+  g.RowCount = static_cast<int>(std::max<int64_t>(2, n + 1));
+  for (int c = 0; c < 5; ++c) g.Cells(c, 0) = titoli[c];
+  RecComuneCap r;
+  for (int64_t i = 0; i < n; ++i) {
+    if (!LeggiRecordCap(f, i, r)) {
+      ControllaIoLettura(NomeFile);
+      break;
+    }
+    const int riga = static_cast<int>(i) + 1;
+    const std::string prov = ParteCap(r.Testo, 40, 2);
+    g.SetRowCells(riga, {std::to_string(riga), CittaListataCap(r.Testo), prov, ParteCap(r.Testo, 42, 5),
+                         TrovaRegioneProvincia(prov)});
+  }
+  Screen->SetCursor(crDefault);
+}
+
+void TFormAggCap::FormShow(TObject*) {
+  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
+  ImpostaAspettoGriglia(StringGrid1);
+}
+
+void TFormAggCap::FormActivate(TObject*) {
+  if (RigaIniziale >= 1 && RigaIniziale < StringGrid1.RowCount) StringGrid1.Row = RigaIniziale;
+}
+
+void TFormAggCap::FormResize(TObject*) {
+  const int w = std::max(100, StringGrid1.ClientWidth() - 24);
+  const int c0 = w * 7 / 100, c2 = w * 5 / 100, c3 = w * 8 / 100, c4 = w * 25 / 100;
+  StringGrid1.ColWidths(0) = c0;
+  StringGrid1.ColWidths(2) = c2;
+  StringGrid1.ColWidths(3) = c3;
+  StringGrid1.ColWidths(4) = c4;
+  StringGrid1.ColWidths(1) = w - c0 - c2 - c3 - c4;
+}
+
+void TFormAggCap::FormClose(TObject*, TCloseAction&) {}
+
+void TFormAggCap::BitBtn_OkClick(TObject*) {
+  const int r = StringGrid1.Row;
+  if (r < 1 || r >= StringGrid1.RowCount || TogliSpazi(StringGrid1.Cells(1, r)).empty()) return;
+  PrendiRisultatiCap(CittaListataCap(StringGrid1.Cells(1, r)), TogliSpazi(StringGrid1.Cells(2, r)),
+                  TogliSpazi(StringGrid1.Cells(3, r)));
+  Scelto = true;
+  ModalResult = mrOk;
+}
+
+void TFormAggCap::StringGrid1DblClick(TObject* s) { BitBtn_OkClick(s); }
+
+void TFormAggCap::StringGrid1KeyDown(TObject* s, uint16_t& Key, TShiftState) {
+  if (Key == VK_RETURN && !CheckBox1.Checked) {
+    Key = 0;
+    BitBtn_OkClick(s);
+  }
+}
+
+void TFormAggCap::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
+
+void TFormAggCap::Label1Click(TObject*) { CheckBox1.Checked = !CheckBox1.Checked; }
+
+void TFormAggCap::CheckBox1Click(TObject*) {
+  const bool modifica = CheckBox1.Checked;
+  StringGrid1.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine |
+                        (modifica ? static_cast<TGridOptions>(goEditing) : static_cast<TGridOptions>(goRowSelect));
+  Button_Salva.Visible = modifica;
+}
+
+void TFormAggCap::Button_SalvaClick(TObject*) {
+  const int r = StringGrid1.Row;
+  if (NomeFile.empty() || r < 1) return;
+  TQorFile f;
+  if (!f.OpenReadWrite(NomeFile, kDimRecordComune)) {
+    ControllaIoScrittura(NomeFile);
+    return;
+  }
+  const int64_t n = r - 1;
+  if (n >= f.Size()) return;
+  RecComuneCap rec;
+  if (!LeggiRecordCap(f, n, rec)) {
+    ControllaIoLettura(NomeFile);
+    return;
+  }
+  rec.Testo = TestoRecordComune(TogliSpazi(StringGrid1.Cells(1, r)), TogliSpazi(StringGrid1.Cells(2, r)),
+                                TogliSpazi(StringGrid1.Cells(3, r)), 'N');
+  const std::string b = ScriviRecordComune(rec);
+  if (!f.WriteAt(n, b.data())) ControllaIoScrittura(NomeFile);
+}
+
+void TFormAggCap::JvXPButton_CercaClick(TObject*) {
+  CercaFraseGriglia(true, StringGrid1, 1, StringGrid1.RowCount - 1);
+}
+
+void TFormAggCap::JvXPButton_ContinuaClick(TObject*) {
+  CercaFraseGriglia(false, StringGrid1, 1, StringGrid1.RowCount - 1);
+}

@@ -1,0 +1,341 @@
+#include "masterdata/qoTab_D_M.h"
+
+#include <algorithm>
+
+#include "archive/qoParSys.h"
+#include "common/qoAntSt.h"
+#include "common/qoColori.h"
+#include "common/qoDomand.h"
+#include "common/qoDomandBarra.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobal.h"
+#include "common/qoLarCol.h"
+#include "common/qoScNfil.h"
+#include "common/qoUtilGr.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+#include "masterdata/qoTab_D_MForm.h"
+#include "platform/os/QorFile.h"
+
+RecDestinazioni Destinazioni;
+
+void AzzeraDestinazioni() { Destinazioni = {}; }
+
+namespace {
+
+constexpr int kRigheVuoteDest = 30;  // empty rows kept beyond the last one read
+
+std::string PulitoDest(const std::string& t) { return TogliSpazi(TogliCaratteriControllo(t)); }
+
+std::vector<std::string> PartiDest(const std::string& riga) {
+  std::vector<std::string> p;
+  size_t da = 0;
+  while (da < riga.size()) {
+    const size_t b = riga.find('|', da);
+    p.push_back(riga.substr(da, b == std::string::npos ? std::string::npos : b - da));
+    if (b == std::string::npos) break;
+    da = b + 1;
+  }
+  return p;
+}
+
+}  // namespace
+
+std::string TestoDestinazione(const std::vector<std::string>& celle) {
+  std::string t;
+  for (std::string v : celle) {
+    std::replace(v.begin(), v.end(), '|', ' ');
+    t += TogliSpazi(v) + "|";
+  }
+  return PulitoDest(t);
+}
+
+TFormTab_D_M::TFormTab_D_M() : TForm("TFormTab_D_M") {
+  Caption = "Tabella Destinazione Merce";
+  Position = poScreenCenter;
+  SetClientSize(760, 420);
+
+  Panel_Cerca.Align = alTop;
+  Panel_Cerca.Height = 30;
+  Label_Filtro.Caption = "Cerca ...";
+  Label_Filtro.SetBounds(8, 8, 50, 15);
+  Edit_Cerca.SetBounds(60, 4, 240, 21);
+  Edit_Cerca.Hint = "Consente di ricercare un testo all'interno dell'elenco";
+  Edit_Cerca.OnChange = Evento(this, &TFormTab_D_M::Edit_CercaChange);
+  Label_Ric.Caption = "Trova";
+  Label_Ric.SetBounds(320, 8, 34, 15);
+  ComboBox_Ric.SetBounds(356, 4, 200, 21);
+  ComboBox_Ric.OnKeyDown = Evento(this, &TFormTab_D_M::ComboBox_RicKeyDown);
+  JvXPButton_Ric.Caption = ">>";
+  JvXPButton_Ric.Hint = "Continua la ricerca";
+  JvXPButton_Ric.SetBounds(560, 3, 30, 23);
+  JvXPButton_Ric.OnClick = Evento(this, &TFormTab_D_M::JvXPButton_RicClick);
+
+  StringGrid1.Align = alClient;
+  StringGrid1.FixedCols = 0;
+  StringGrid1.FixedRows = 1;
+  StringGrid1.OnKeyDown = Evento(this, &TFormTab_D_M::StringGrid1KeyDown);
+  StringGrid1.OnClick = Evento(this, &TFormTab_D_M::StringGrid1Click);
+  StringGrid1.OnDblClick = Evento(this, &TFormTab_D_M::StringGrid1DblClick);
+  StringGrid2_Letto.Visible = false;
+  StringGrid2_Letto.FixedCols = 0;
+
+  Panel1n.Align = alBottom;
+  Panel1n.Height = 44;
+  PreparaBarraBottoni(Panel1n, JvGradient1);
+  PreparaBottone(BitBtn_Modifica, "Modifica", 8, Evento(this, &TFormTab_D_M::BitBtn_ModificaClick));
+  BitBtn_Modifica.Hint = "Consente la modifica dei dati in tabella";
+  PreparaBottone(BitBtn_Importa, "Importa", 8, Evento(this, &TFormTab_D_M::BitBtn_ImportaClick));
+  BitBtn_Importa.Hint = "Consente di importare i dati da un\x92" "altra tabella";
+  PreparaBottone(BitBtn_Riga, "Riga", 96, Evento(this, &TFormTab_D_M::BitBtn_RigaClick));
+  BitBtn_Riga.Hint = "Cancella i dati sulla riga attiva";
+  PreparaBottone(BitBtn_Azzera, "Azzera", 184, Evento(this, &TFormTab_D_M::BitBtn_AzzeraClick));
+  BitBtn_Azzera.Hint = "Cancella tutti i dati in tabella";
+  PreparaBottone(JvXPButton_su, "Su", 272, Evento(this, &TFormTab_D_M::JvXPButton_suClick));
+  JvXPButton_su.Width = 36;
+  JvXPButton_su.Hint = "Sposta la riga attuale nella posizione precedente";
+  PreparaBottone(JvXPButton_giu, "Giù", 310, Evento(this, &TFormTab_D_M::JvXPButton_giuClick));
+  JvXPButton_giu.Width = 36;
+  JvXPButton_giu.Hint = "Sposta la riga attuale nella posizione successiva";
+  PreparaBottone(BitBtn_Ordina, "Ordina", 352, Evento(this, &TFormTab_D_M::BitBtn_OrdinaClick));
+  BitBtn_Ordina.Hint = "Ordina i dati rispetto alla colonna attiva";
+  PreparaBottone(BitBtn_Stampa, "Stampa", 440, Evento(this, &TFormTab_D_M::BitBtn_StampaClick));
+  PreparaBottone(BitBtn_Ok, "OK", 580, Evento(this, &TFormTab_D_M::BitBtn_OkClick));
+  PreparaBottone(BitBtn_Annulla, "Annulla", 668, Evento(this, &TFormTab_D_M::BitBtn_AnnullaClick));
+  BitBtn_Annulla.Cancel = true;
+
+  OnShow = Evento(this, &TFormTab_D_M::FormShow);
+  Realign();
+}
+
+int TFormTab_D_M::UltimaRigaUsata() const {
+  const TStringGrid& g = StringGrid1;
+  for (int r = g.RowCount - 1; r >= 1; --r)
+    for (int c = 0; c < g.ColCount; ++c)
+      if (!TogliSpazi(g.Cells(c, r)).empty()) return r;
+  return 0;
+}
+
+void TFormTab_D_M::CaricaTabella(const std::string& percorso) {
+  TStringGrid& g = StringGrid1;
+  std::vector<std::string> titoli = {"Ragione Sociale", "Indirizzo", "Città"};
+  if (ColonnaCodice) titoli.push_back("Codice PV");
+  titoli.push_back("Commento");
+  const int colonne = static_cast<int>(titoli.size());
+  std::vector<std::vector<std::string>> righe;
+  TQorTextFile f;
+  // A table that cannot be opened (a new client's) is empty.
+  if (FileExists(percorso) && f.OpenRead(percorso)) {
+    std::string a, b;
+    while (f.ReadLine(a)) {
+      if (!f.ReadLine(b)) b.clear();
+      std::vector<std::string> r(static_cast<size_t>(colonne));
+      const auto p = PartiDest(a);
+      for (int c = 0; c < colonne - 1 && c < static_cast<int>(p.size()); ++c) r[static_cast<size_t>(c)] = p[static_cast<size_t>(c)];
+      r.back() = b;
+      righe.push_back(r);
+    }
+    ControllaIoLettura(percorso);
+  }
+  g.ColCount = colonne;
+  g.RowCount = static_cast<int>(righe.size()) + 1 + kRigheVuoteDest;
+  g.ClearCells();
+  g.SetRowCells(0, titoli);
+  for (size_t i = 0; i < righe.size(); ++i) g.SetRowCells(static_cast<int>(i) + 1, righe[i]);
+  AdattaColonneGriglia(g, 0, colonne - 1, 0, UltimaRigaUsata(), -1, false);
+  g.LeftCol = 0;
+  StringGrid2_Letto.ColCount = g.ColCount;
+  StringGrid2_Letto.RowCount = g.RowCount;
+  for (int r = 0; r < g.RowCount; ++r) StringGrid2_Letto.SetRowCells(r, g.Rows(r));
+}
+
+std::string TFormTab_D_M::TestoRiga(int r) const {
+  std::vector<std::string> celle;
+  for (int c = 0; c < ColCommento(); ++c) celle.push_back(StringGrid1.Cells(c, r));
+  return TestoDestinazione(celle);
+}
+
+bool TFormTab_D_M::ScriviTabella() {
+  const TStringGrid& g = StringGrid1;
+  std::string testo;
+  for (int r = 1; r < g.RowCount; ++r) {
+    if (TogliSpazi(g.Cells(0, r) + g.Cells(1, r)).empty()) continue;
+    testo += TestoRiga(r) + "\r\n" + PulitoDest(g.Cells(ColCommento(), r)) + "\r\n";
+  }
+  // Aside and renamed: a failure keeps the old table whole and the window its rows.
+  if (!WriteWholeFile(NomeFile, testo)) {
+    MostraErrore("Impossibile salvare la tabella \"" + NomeFile + "\"");
+    return false;
+  }
+  return true;
+}
+
+void TFormTab_D_M::AggiornaBottoni() {
+  BitBtn_Modifica.Visible = !Modifica;
+  for (TControl* c : std::initializer_list<TControl*>{&BitBtn_Importa, &BitBtn_Riga, &JvXPButton_su, &JvXPButton_giu,
+                                                      &BitBtn_Azzera, &Label_Ric, &ComboBox_Ric, &JvXPButton_Ric})
+    c->Visible = Modifica;
+  Label_Filtro.Visible = !Modifica;
+  Edit_Cerca.Visible = !Modifica;
+  StringGrid1.Options = Modifica ? (StringGrid1.Options | goEditing) : (StringGrid1.Options & ~goEditing);
+  StringGrid1Click(nullptr);
+}
+
+void TFormTab_D_M::FormShow(TObject*) {
+  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
+  ImpostaAspettoGriglia(StringGrid1);
+}
+
+void TFormTab_D_M::Filtra() {
+  const std::string cerca = Maiuscolo(Edit_Cerca.Text);
+  const TStringGrid& l = StringGrid2_Letto;
+  TStringGrid& g = StringGrid1;
+  int riga = 1;
+  for (int r = 1; r < l.RowCount; ++r) {
+    bool ok = cerca.empty();
+    for (int c = 0; c < l.ColCount && !ok; ++c) ok = Maiuscolo(l.Cells(c, r)).find(cerca) != std::string::npos;
+    if (!ok) continue;
+    g.SetRowCells(riga++, l.Rows(r));
+  }
+  for (int r = riga; r < g.RowCount; ++r) g.SetRowCells(r, std::vector<std::string>(static_cast<size_t>(g.ColCount)));
+  if (g.RowCount > 1) g.Row = 1;
+}
+
+void TFormTab_D_M::Edit_CercaChange(TObject*) { Filtra(); }
+
+void TFormTab_D_M::ComboBox_RicKeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if (Key == VK_RETURN || Key == VK_TAB) {
+    Key = 0;
+    BitBtn_OkClick(nullptr);
+  }
+}
+
+void TFormTab_D_M::JvXPButton_RicClick(TObject*) {
+  TStringGrid& g = StringGrid1;
+  CercaRapidaGriglia(1, 0, g.Row + 1, g.Col, ColTrovata, g, ComboBox_Ric);
+}
+
+void TFormTab_D_M::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if (Key != VK_RETURN && Key != VK_TAB) return;
+  TStringGrid& g = StringGrid1;
+  const int c = g.Col, r = g.Row;
+  if (Modifica) {
+    const std::string v = g.Cells(c, r);
+    if (v == "+" && r >= 2)
+      g.Cells(c, r) = std::string(g.Cells(c, r - 1));
+    else
+      g.Cells(c, r) = PulitoDest(v);
+  }
+  if (Key == VK_RETURN) {
+    Key = 0;
+    if (!Modifica) {
+      BitBtn_OkClick(nullptr);
+      return;
+    }
+    if (c + 1 < g.ColCount)
+      g.Col = c + 1;
+    else if (r + 1 < g.RowCount) {
+      g.Col = 0;
+      g.Row = r + 1;
+    }
+  }
+}
+
+void TFormTab_D_M::StringGrid1Click(TObject*) {
+  const int r = StringGrid1.Row, ultima = std::max(1, UltimaRigaUsata());
+  JvXPButton_su.Enabled = r > 1;
+  JvXPButton_giu.Enabled = r < ultima;
+}
+
+void TFormTab_D_M::StringGrid1DblClick(TObject*) { BitBtn_OkClick(nullptr); }
+
+void TFormTab_D_M::BitBtn_ModificaClick(TObject*) {
+  if (!Edit_Cerca.Text().empty()) Edit_Cerca.Text = "";
+  Filtra();
+  Modifica = true;
+  AggiornaBottoni();
+}
+
+void TFormTab_D_M::BitBtn_ImportaClick(TObject*) {
+  if (!ChiediNomeFile("Tabella da copiare", "Copia", NomeFile, Cartelle.CartellaArchivi, "tab", "", "", false))
+    return;
+  CaricaTabella(SceltaFile.NomeFileScelto);
+  AggiornaBottoni();
+}
+
+void TFormTab_D_M::BitBtn_RigaClick(TObject*) {
+  StringGrid1.SetRowCells(StringGrid1.Row, std::vector<std::string>(static_cast<size_t>(StringGrid1.ColCount)));
+}
+
+void TFormTab_D_M::BitBtn_AzzeraClick(TObject*) {
+  for (int r = 1; r < StringGrid1.RowCount; ++r)
+    StringGrid1.SetRowCells(r, std::vector<std::string>(static_cast<size_t>(StringGrid1.ColCount)));
+}
+
+void TFormTab_D_M::JvXPButton_suClick(TObject*) {
+  TStringGrid& g = StringGrid1;
+  const int r = g.Row;
+  if (r <= 1) return;
+  const auto a = g.Rows(r), b = g.Rows(r - 1);
+  g.SetRowCells(r, b);
+  g.SetRowCells(r - 1, a);
+  g.Row = r - 1;
+}
+
+void TFormTab_D_M::JvXPButton_giuClick(TObject*) {
+  TStringGrid& g = StringGrid1;
+  const int r = g.Row;
+  if (r >= UltimaRigaUsata() || r + 1 >= g.RowCount) return;
+  const auto a = g.Rows(r), b = g.Rows(r + 1);
+  g.SetRowCells(r, b);
+  g.SetRowCells(r + 1, a);
+  g.Row = r + 1;
+}
+
+void TFormTab_D_M::BitBtn_OrdinaClick(TObject*) {
+  const int ultima = UltimaRigaUsata();
+  if (ultima < 2) return;
+  OrdinaGriglia(StringGrid1, StringGrid1.Col, 1, ultima, 1, 2, 0);
+}
+
+void TFormTab_D_M::BitBtn_StampaClick(TObject*) {
+  std::string flag;
+  StampaDatiGriglia(StringGrid1, 36, 0, StringGrid1.ColCount - 1, 0, UltimaRigaUsata(), 0, {0, 1, 2, 3, 4}, flag,
+                    FormattaDataStampa() + Caption, "");
+}
+
+void TFormTab_D_M::BitBtn_OkClick(TObject*) {
+  if (Modifica && !ScriviTabella()) return;
+  Confermato = true;
+  ModalResult = mrOk;
+}
+
+void TFormTab_D_M::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
+
+bool ScegliDestinazioneMerce(const std::string& titolo, const std::string& tabella, const std::string& attuale,
+                             std::string& risultato) {
+  risultato = attuale;
+  Destinazioni.ConfermatoOk = false;
+  const std::string nome = TogliSpazi(tabella);
+  if (nome.empty() || nome[0] == '.') return false;
+  TFormTab_D_M f;
+  f.ColonnaCodice = ParametriSys.EsportazioneConadOk;
+  f.NomeFile = UnisciPercorsoEstensione(Cartelle.CartellaArchivi, nome, "tab");
+  f.CaricaTabella(f.NomeFile);
+  f.Caption = titolo;
+  f.AggiornaBottoni();
+  const int righe = f.UltimaRigaUsata();
+  const int schermo = Screen->Height;
+  int altezza = (righe + 2) * (f.StringGrid1.DefaultRowHeight + 1) + f.Panel1n.Height + f.Panel_Cerca.Height + 42;
+  altezza = std::min(altezza, static_cast<int>(schermo * 0.9));
+  altezza = std::clamp(altezza, 223, std::max(223, schermo - 30));
+  f.Height = altezza;
+  f.Top = std::clamp((schermo - altezza) / 2, 1, 3000);
+  f.StringGrid1.Row = 1;
+  f.ShowModal();
+  AggiungiVoceCombo(f.ComboBox_Ric);
+  if (!f.Confermato) return false;
+  risultato = f.TestoRiga(f.StringGrid1.Row);
+  Destinazioni.ConfermatoOk = true;
+  return true;
+}
