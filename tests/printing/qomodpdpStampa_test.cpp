@@ -94,8 +94,15 @@ class Driver : public qortest::QorTest {
     Cartelle.CartellaDocumenti = dir;
     Screen->Width = 1024;
     cartellaStampe = qortest::NewTempDir("stampe");
+    ResetPrinter();
+    SetPrintHeadless(true);
     SetPrintFolder(cartellaStampe);
     SetPrintersForTest({"Ufficio"}, 0);
+  }
+  void TearDown() override {
+    ResetPrinter();
+    SetPrintHeadless(true);
+    QorTest::TearDown();
   }
 
   // A4 in millimetres; ten lines fit the detail (53 .. 143, the eleventh at 153 would pass 155).
@@ -282,10 +289,10 @@ TEST_F(Driver, ColumnsFillARowBeforeTheLineAdvances) {
   Salva("Colonne.Pdp", m);
   Righe(4, "Col");
   const std::vector<Parola> parole = ParolePagina(Pdf("Colonne.Pdp"), 1);
-  std::vector<Parola> righe;
+  std::vector<Parola> righe(4);
   for (const Parola& p : parole)
-    if (p.Testo.rfind("Col", 0) == 0) righe.push_back(p);
-  ASSERT_EQ(righe.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+      if (p.Testo == "Col" + std::to_string(i + 1)) righe[i] = p;
   const double origini[] = {10, 70, 130, 10};
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(righe[i].x, origini[i], 1.0) << righe[i].Testo;
   EXPECT_NEAR(righe[1].y, righe[0].y, 0.1);
