@@ -39,6 +39,7 @@
 #include "masterdata/qoCateg.h"
 #include "shell/qoDatSys.h"
 #include "shell/qoinizia.h"
+#include "printing/qoAntpSt.h"
 #include "printing/qomodpdp.h"
 #include "documents/qoPrezziRiga.h"
 #include "printing/qomodpdpBarre.h"
@@ -66,6 +67,8 @@ void RegistraServiziAvvio() {
   RegistraServiziPrezziRiga();
   // Data fields draw their barcode part with the printing's own barcodes.
   RegistraCodiciBarre();
+  // Layout pictures go to the printer through their pixels.
+  RegistraStampaBitmap();
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.ApriDatiSistema = [](int solo, int complete) { ApriDatiSistema(solo != 0, complete != 0); };
   s.AggiornaCaptionCategorie = f(&TForm1::AggiornaDidascalieCategorie);

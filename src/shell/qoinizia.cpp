@@ -44,6 +44,7 @@
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
+#include "printing/qoAntpSt.h"
 #include "printing/qomodpdp.h"
 #include "printing/qomodpdpBarre.h"
 #include "printing/qomodpdpDis.h"
@@ -256,7 +257,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoGrigliaRighe(); AzzeraStatoLegTot();
   AzzeraStatoModello();
   AzzeraStatoRenderer();
-  AzzeraStatoStampaModello();
+  AzzeraStatoStampaModello(); AzzeraStatoAnteprimaImmagine();
   AzzeraStatoCodiciBarre();
   AzzeraStatoModificaRapida();
 }
