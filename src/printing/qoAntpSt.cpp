@@ -35,7 +35,8 @@ int Coordinata(int pixel, double scala, double margine, int offset) {
 TFormAntpSt::TFormAntpSt() : TForm("TFormAntpSt") {
   Caption = "Anteprima di Stampa";
   Position = poMainFormCenter;
-  SetClientSize(800, 600);
+  // Wide enough for a whole A4 page picture of a 1024 screen and its scroll bar.
+  SetClientSize(990, 700);
 
   ScrollBox1.Align = alClient;
   ScrollBox1.Color = clWhite;
