@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/gfx/Printers.h"
 #include "platform/ui/ExtCtrls2.h"
@@ -323,4 +325,33 @@ TEST(ScrollBox, ContentFollowsTheChildrenAndScrollingStaysWithinIt) {
   box.ScrollTo(40, 40);
   EXPECT_EQ(box.HorzPosition(), 0);
   EXPECT_EQ(box.VertPosition(), 0);
+}
+
+TEST(PrintDialog, WithoutPrintersItSaysSoAndReturnsAsCancelled) {
+  ModalDriver::Reset();
+  ResetPrinter();
+  SetPrintHeadless(false);
+  std::vector<std::string> detti;
+  auto prima = Application->OnException;
+  Application->OnException = [&](const std::string& m) { detti.push_back(m); };
+  SetPrintersForTest({}, -1);
+  ModalDriver::ScriptDialog("TPrintDialog", [](TCommonDialog&) { return true; });
+  TPrintDialog d;
+  EXPECT_FALSE(d.Execute());
+  EXPECT_EQ(detti, std::vector<std::string>{kNessunaStampante});
+  EXPECT_EQ(ModalDriver::PendingScripts(), 1);  // the dialog itself never showed
+  // With a printer the dialog shows.
+  SetPrintersForTest({"Ufficio"}, 0);
+  EXPECT_TRUE(d.Execute());
+  EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+  // Headless runs keep going without printers.
+  SetPrintHeadless(true);
+  SetPrintersForTest({}, -1);
+  ModalDriver::ScriptDialog("TPrintDialog", [](TCommonDialog&) { return true; });
+  EXPECT_TRUE(d.Execute());
+  EXPECT_EQ(detti.size(), 1u);
+  Application->OnException = prima;
+  ResetPrinter();
+  SetPrintHeadless(true);
+  ModalDriver::Reset();
 }
