@@ -152,6 +152,7 @@ TEST_F(Anteprima, CopyPutsThePictureOnTheClipboard) {
 }
 
 TEST_F(Anteprima, BitmapPrintingStretchesTheWholeBitmapIntoTheRectangle) {
+  const auto prima = StampaBitmap;
   StampaBitmap = nullptr;
   RegistraStampaBitmap();
   ASSERT_TRUE(StampaBitmap);
@@ -165,6 +166,7 @@ TEST_F(Anteprima, BitmapPrintingStretchesTheWholeBitmapIntoTheRectangle) {
   EXPECT_EQ(pagina.GetPixel(18, 50), clWhite);
   EXPECT_EQ(pagina.GetPixel(72, 50), clWhite);
   EXPECT_EQ(pagina.GetPixel(40, 72), clWhite);
+  StampaBitmap = prima;
 }
 
 }  // namespace anteprima_test

@@ -168,6 +168,7 @@ TEST_F(Driver, LayoutMessagesOnlyWithShowErrorsAndNothingPrinted) {
 
 TEST_F(Driver, BarcodeErrorsAreReportedAfterThePrintWhateverShowErrorsSays) {
   Righe(1);
+  const auto registrato = DisegnaCodiceBarreCampo;
   // The barcode drawing stands in: it raises the flags as a code it cannot draw does.
   DisegnaCodiceBarreCampo = [](const RecParDoc2&, const std::string&, double, double) {
     ErroriCodiceBarre.ErroreCodiceCode = true;
@@ -187,7 +188,35 @@ TEST_F(Driver, BarcodeErrorsAreReportedAfterThePrintWhateverShowErrorsSays) {
   };
   StampaModello("Fattura.Pdp", true, false, false, 0);
   EXPECT_EQ(Messaggi(), std::vector<std::string>{"Nella stampa del codice a barre (num)"});
-  DisegnaCodiceBarreCampo = nullptr;
+  DisegnaCodiceBarreCampo = registrato;
+}
+
+TEST_F(Driver, ALayoutKindPrintsAsASalesInvoiceAndTheDocumentKindComesBack) {
+  Salva("Scontrino.Pdp", Modello());
+  Righe(1);
+  const auto registrato = DisegnaCodiceBarreCampo;
+  struct Caso {
+    int tipo;
+    TipoDocumento documento;
+  };
+  for (const Caso& c : {Caso{0, 5}, Caso{1, 5}, Caso{2, 2}}) {
+    DocAttivo.TipoDocAttivo = c.documento;
+    TipoDocumento durante = 0;
+    // The item fields read the kind while the lines print: a hook of the renderer sees it.
+    RecParametriModello m = Modello();
+    m.VociCostanti[0] = Voce(10, 20, 50);
+    m.VociCostanti[0].hCodBar = 10;
+    m.TestiCostanti[0] = "X";
+    Salva("Scontrino.Pdp", m);
+    DisegnaCodiceBarreCampo = [&](const RecParDoc2&, const std::string&, double, double) {
+      durante = DocAttivo.TipoDocAttivo;
+    };
+    EXPECT_TRUE(StampaModello("Scontrino.Pdp", true, false, true, c.tipo));
+    EXPECT_EQ(durante, c.tipo != 0 ? 1u : c.documento) << c.tipo;
+    EXPECT_EQ(DocAttivo.TipoDocAttivo, c.documento) << c.tipo;
+    EXPECT_EQ(ModelloAttivo.TipoModello, c.tipo);
+  }
+  DisegnaCodiceBarreCampo = registrato;
 }
 
 // ------------------------------------------------------------------------------------ PDF lookup
