@@ -40,6 +40,7 @@
 #include "documents/qoContAcq.h"
 #include "documents/qofattm2.h"
 #include "documents/qofattm3Form.h"
+#include "documents/qofattm3Info.h"
 #include "documents/qofattm3Scad.h"
 #include "documents/qoPrezziRiga.h"
 #include "documents/qonumfat.h"
@@ -596,6 +597,8 @@ void CaricaGrigliaDettaglio() {
     g.SetRowCells(r, v);
   }
   g.Row = 1;
+  // Marking looks every item up: only short documents are marked at once.
+  if (righe <= 100) MarcaRighe();
   CaricaDateDettaglio();
   f.Changed();
 }
@@ -679,6 +682,7 @@ void AggiornaDettaglio(bool) {
   TFormMfat3& f = F();
   f.AggiornamentoRichiesto = false;
   AggiornaTotali();
+  AggiornaInfoDettaglio();
   AbilitaDettaglio();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "documents/qofattm3InfoForm.h"
 
 // Columns of the lines grid.
 enum ColonnaDettaglio : int {
@@ -155,6 +156,9 @@ class TFormMfat3 : public TForm {
   // Kept apart for sales and for purchase kinds.
   TCheckBox CheckBoxInserisciNuovo{&TabSheetParametri};
   TCheckBox CheckBoxMaiuscolo{&TabSheetParametri};
+
+  // The item information beside the lines (qofattm3Info).
+  TInfoDettaglio Info{&PageControl1, &TabSheetTotali};
 
   // The lines.
   TStringGrid JvSg{this};

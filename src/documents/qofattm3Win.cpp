@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "archive/qoParDoc.h"
+#include "archive/qoDatPwo.h"
+#include "archive/qoglTot.h"
 #include "archive/qoParMul.h"
 #include "archive/qoParUltVendite.h"
 #include "archive/qoParSys.h"
@@ -32,6 +34,7 @@
 #include "documents/qoFtDesc.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
+#include "documents/qofattm3Info.h"
 #include "documents/qoPrezziRiga.h"
 #include "masterdata/qoCateg.h"
 #include "platform/gfx/Canvas.h"
@@ -728,14 +731,8 @@ void TFormMfat3::JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDra
   if (ACol < 1 || ARow < 1 || (State & gdFocused) || !JvSg.Canvas) return;
   TCanvas& cv = *JvSg.Canvas;
   const TStringGrid& g = JvSg;
-  // The row's colour mark, when one was computed; white otherwise.
-  TColor base = clWhite;
-  const std::string& marca = g.Cells(colColore, ARow);
-  if (!TestoVuoto(marca)) {
-    bool errore = false;
-    const double v = LeggiNumero(marca, 0, errore);
-    if (!errore && v >= 0) base = static_cast<TColor>(static_cast<uint32_t>(v));
-  }
+  // The row's colour mark: stock state, unknown code or the item's own colour.
+  const TColor base = ColoreMarcaRiga(g.Cells(colColore, ARow), ARow, g.Color);
   cv.Brush.Color = SfondoCellaDettaglio(base, ACol, ARow, ARow == g.Row, ParametriSys.EvidenziaRigaAttivaOk);
   cv.Font.Color = ColoreTestoDettaglio(ACol, !ControllaAccessoCosti());
   cv.FillRect(Rect);

@@ -68,6 +68,7 @@
 #include "platform/os/Encoding.h"
 #include "platform/os/FileCase.h"
 #include "documents/qofattm3.h"
+#include "documents/qofattm3Info.h"
 #include "documents/qoContAcq.h"
 #include "documents/qoPrezziRiga.h"
 #include "platform/os/QorFile.h"
@@ -249,7 +250,7 @@ void AzzeraStatoProgramma() {
   AzzeraSchedeAnagrafiche();
   AzzeraStatoTabella();
   AzzeraStatoTestateDocumento();
-  AzzeraStatoDettaglio(); AzzeraStatoPrezziRiga();
+  AzzeraStatoDettaglio(); AzzeraStatoPrezziRiga(); AzzeraStatoInfoDettaglio();
   AzzeraStatoContAcq();
   AzzeraVisualizzatori();
   AzzeraStatoNumFat(); AzzeraStatoDestinatarioDoc();

@@ -12,6 +12,8 @@
 #include "archive/qoParUltVendite.h"
 #include "archive/qoDatPwo.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglProd.h"
 #include "archive/qoglTot.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglFatt.h"
@@ -22,6 +24,7 @@
 #include "printing/qomodpdp.h"
 #include "printing/qomodpdpDis.h"
 #include "platform/gfx/PdfDocument.h"
+#include "platform/os/Clock.h"
 #include "support/TestEnv.h"
 
 namespace test_campi {
@@ -589,6 +592,62 @@ TEST_F(StampaCampi, ItemFieldsWithCategoriesAndNames) {
   r.Articolo = articolo("12");
   StampaRigaDettaglio(r, 40, false);
   EXPECT_TRUE(Numeri(L_ARTICOLI).empty());
+}
+
+TEST_F(StampaCampi, DetailTextsTakeTheComponentOfTheLinesBill) {
+  Cartelle.CartellaDocumenti = dir;
+  SetSleepHook([](int) {});
+  // Items: code (15), description (60), unit (9); the kit's bill holds a screw and a nut.
+  RecArchivio& a = articoli;
+  a.TipoArc7 = AArticoli78;
+  a.Arita = 3;
+  a.DatiCampi[1].InizioCampo = 1, a.DatiCampi[1].LunghCampo = 15;
+  a.DatiCampi[2].InizioCampo = 16, a.DatiCampi[2].LunghCampo = 60;
+  a.DatiCampi[3].InizioCampo = 76, a.DatiCampi[3].LunghCampo = 9;
+  a.DAT.CorrCampiDef[1] = 1, a.DAT.CorrCampiDef[3] = 2, a.DAT.CorrCampiDef[4] = 3;
+  ArchArticoli = &a;
+  auto articolo = [&](int32_t codice, std::string cod, std::string descr) {
+    cod.resize(15, ' '), descr.resize(69, ' ');
+    return AccodaElemento(&a, nullptr, codice, codice, cod + descr);
+  };
+  ELEM* kit = articolo(1, "KIT", "Kit di montaggio");
+  articolo(2, "VITE", "Vite M6");
+  articolo(3, "DADO", "");  // a component without a description
+  articolo(4, "SFUSO", "Sfuso");
+  LiberaDistinta();
+  for (const char* c : {"VITE", "DADO"}) {
+    RecDistinta d;
+    d.Codice = c;
+    d.Quantita = 1;
+    d.Pezzi = 1;
+    Distinte.ListaComponenti.Aggiungi(d, CercaArticolo(c, 1));
+  }
+  ASSERT_TRUE(SalvaDistinta(1));
+  LiberaDistinta();
+
+  const char* testi[] = {"Comp.: [DB1]", "[DB2] senza descrizione", "[db3] oltre la distinta", "Fisso"};
+  for (size_t i = 0; i < 4; ++i) ParametriModello.TestiNomiDettaglio[i] = testi[i];
+  struct Caso {
+    const char* codice;
+    std::vector<std::string> attesi;
+  } casi[] = {
+      {"KIT", {"Comp.: Vite M6", "Fisso"}},
+      {"SFUSO", {"Fisso"}},  // no bill: every marker text prints nothing
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.codice);
+    stampati.clear();
+    RecRigaDoc r = Riga(k.codice, "Riga", 1, 1, 22);
+    if (std::string(k.codice) == "KIT") {
+      EXPECT_EQ(LeggiArticoloRiga(&r), kit);
+    }
+    StampaRigaDettaglio(r, 10, false);
+    std::vector<std::string> valori;
+    for (const Stampato& s : stampati)
+      if (s.lista == L_NOMI) valori.push_back(s.valore);
+    EXPECT_EQ(valori, k.attesi);
+  }
+  SetSleepHook(nullptr);
 }
 
 }  // namespace test_campi

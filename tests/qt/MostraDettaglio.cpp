@@ -14,6 +14,9 @@
 #include "documents/qoContAcq.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
+#include "documents/qofattm3Info.h"
+#include "archive/qoglArch.h"
+#include "documents/qoFattm1Dest.h"
 #include "documents/qofattm3Scad.h"
 #include "platform/os/Encoding.h"
 #include "platform/qt/QtBackend.h"
@@ -39,8 +42,44 @@ int main(int argc, char** argv) {
     TestataDoc.SottoTipo = 3;
     TestataDoc.CodiceScadenze = 3;
   }
+  // A small items archive in memory, so that the item panel has something to show.
+  struct Campo {
+    const char* nome;
+    int lungh;
+    int def;
+  } campi[] = {{"Codice Articolo", 10, 1}, {"Descrizione", 30, 3},  {"Prezzo 1", 10, 6},
+               {"Scorta Minima", 8, 12},   {"Quantità Attuale", 8, 22}, {"Fornitori", 60, 23},
+               {"Costo Ultimo", 10, 28},   {"Pezzi x Confezione", 5, 42}};
+  const char* articoli[][8] = {
+      {"A001", "Vite a testa esagonale M6", "0,15", "50", "120", "Bulloneria Rossi srl, Ferramenta Bianchi & C.", "0,08", "100"},
+      {"B200", "Trapano a percussione 750 W", "99,00", "2", "1", "Utensili Verdi spa", "61,50", ""}};
+  RecArchivio articoliProva;
+  articoliProva.Arita = 8;
+  int inizio = 1;
+  for (int i = 0; i < 8; ++i) {
+    INF_CAMPI& c = articoliProva.DatiCampi[static_cast<size_t>(i + 1)];
+    c.NomeCampo = Utf8ToCp1252(campi[i].nome), c.InizioCampo = inizio, c.LunghCampo = campi[i].lungh, c.ARRNM = 14;
+    inizio += campi[i].lungh;
+    articoliProva.DAT.CorrCampiDef[static_cast<size_t>(campi[i].def)] = i + 1;
+  }
+  ELEM* ultimo = nullptr;
+  for (int a = 0; a < 2; ++a) {
+    auto* e = new ELEM;
+    e->CodiceInt = a + 1;
+    for (int i = 0; i < 8; ++i) {
+      std::string v = Utf8ToCp1252(articoli[a][i]);
+      v.resize(static_cast<size_t>(campi[i].lungh), ' ');
+      e->STR_ELEM.s += v;
+    }
+    (ultimo ? ultimo->Psucc : articoliProva.PE) = e;
+    e->Pprec = ultimo;
+    ultimo = e;
+  }
+  ArchArticoli = &articoliProva;
+  DestinatarioDoc.SaldoDestinatario = 120;
   CreaFinestraDettaglio();
   ImpostaDettaglioDocumento();
+  FinestraDettaglio()->Info.CheckBoxSottoscorta.Checked = true;
   TFormMfat3& f = *FinestraDettaglio();
   const char* righe[][5] = {{"A001", "Vite a testa esagonale M6", "100", "10+5", "0,12"},
                             {"B200", "Trapano a percussione 750 W", "2", "", "89,90"},
@@ -66,12 +105,18 @@ int main(int argc, char** argv) {
   }
   f.TabSheetTestata2.TabVisible = true;
   CaricaTestata2Dettaglio();
+  f.JvSg.Row = 2;
+  f.JvSg.Col = colQuantita;
+  MarcaRighe();
+  AggiornaDettaglio(true);
   // Each page in turn ("Totali", "Vari", "Testata 2", "Parametri", "Scadenze"), then the close.
   TTimer chiudi(nullptr);
   chiudi.Interval = 700;
   int pagina = -1;
-  const char* nomi[] = {"Totali", "Vari", "Testata2", "Parametri", "Scadenze"};
-  const int pagine = scadenze ? 5 : 4;
+  const char* nomi[] = {"Totali", "Vari", "Testata2", "Parametri", "Scadenze", "Info"};
+  TTabSheet* fogli[] = {&f.TabSheetTotali, &f.TabSheetVari, &f.TabSheetTestata2, &f.TabSheetParametri,
+                        &f.TabSheetScadenze, &f.Info.TabSheetInfo};
+  const int pagine = 6;
   chiudi.OnTimer = [&](TObject*) {
     if (pagina >= 0)
       if (const char* d = std::getenv("QOR_SCREENSHOT_DIR"))
@@ -81,10 +126,12 @@ int main(int argc, char** argv) {
       f.BtnAnnulla.Click();
       return;
     }
-    f.PageControl1.SelectPage(pagina);
+    if (pagina == 4 && !scadenze) ++pagina;
+    f.PageControl1.ActivePage = fogli[pagina];
   };
   f.ShowModal();
   LiberaFinestraDettaglio();
+  ArchArticoli = nullptr;
   SetUiBackend(nullptr);
   return 0;
 }

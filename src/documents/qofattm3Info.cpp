@@ -1,0 +1,605 @@
+// The item information panel of the detail window and the colour marks of its rows.
+#include "documents/qofattm3Info.h"
+
+#include <cmath>
+
+#include "archive/qoArcEle.h"
+#include "archive/qoArcVal.h"
+#include "archive/qoDatPwo.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglEstC.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglLiPe.h"
+#include "archive/qoglTot.h"
+#include "archive/qoServAnag.h"
+#include "common/qoColori.h"
+#include "common/qoGlobal.h"
+#include "common/qoNonDisp.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibTxt.h"
+#include "documents/qoFattm1Dest.h"
+#include "documents/qoPrezziRiga.h"
+#include "documents/qofattm3.h"
+#include "documents/qofattm3Form.h"
+#include "masterdata/qoArNote.h"
+#include "masterdata/qoCateg.h"
+#include "platform/gfx/Canvas.h"
+
+RecStatoInfoDettaglio StatoInfoDettaglio;
+RecServiziInfoDettaglio ServiziInfoDettaglio;
+
+void AzzeraStatoInfoDettaglio() { StatoInfoDettaglio = RecStatoInfoDettaglio{}; }
+
+namespace {
+
+constexpr int kTipiCategorieInfo[4] = {6, 3, 4, 5};
+// Below this a remaining quantity counts as negative (the rounding of typed quantities).
+constexpr double kSogliaNegativaInfo = -0.000005;
+// A colour field below this holds no colour; from it the mark is drawn as the colour itself.
+constexpr int kPrimoColoreMarcaInfo = 200;
+
+TFormMfat3& FinInfo() { return *FinestraDettaglio(); }
+const std::string& CellaInfo(int c, int r) { return static_cast<const TStringGrid&>(FinInfo().JvSg).Cells(c, r); }
+double NumeroInfo(const std::string& t, int formato) { return LeggiNumeroOZero(t, formato); }
+
+bool KindVenditaInfo() { return DocumentoVendita(); }
+bool TipoFatturaInfo() { return DocAttivo.TipoDocAttivo == 1 || DocAttivo.TipoDocAttivo == 5; }
+bool CompostoInfo(const ELEM* e) { return Maiuscolo(CampoArticolo(e, 59)) == "S"; }
+bool PostatoMagazzinoInfo() { return ControllaBit(TestataDoc.Aggiornamenti, 1); }
+
+// The row's quantity with the sign of the goods' movement: purchases and sales credit notes bring
+// goods in.
+double QuantitaMovimentoInfo(int r) {
+  double q = NumeroInfo(CellaInfo(colQuantita, r), ParametriSys.FormatoQuantita);
+  const bool entrata = !KindVenditaInfo();
+  if (entrata != (TestataDoc.NotaCredito != 0)) q = -q;
+  return q;
+}
+
+// The mark a row's item colour gives: the digits of its colour field when the archive manages
+// colours and the field holds one.
+std::string MarcaColoreInfo(const ELEM* e) {
+  if (!e || !ControllaTaglieColori() || !ArchArticoli || ArchArticoli->DAT.iNcColArt <= 0) return "";
+  std::string campo;
+  LeggiCampoElemento(ArchArticoli, e, ArchArticoli->DAT.iNcColArt, campo);
+  const std::string colore = TogliSpazi(LeggiColoreTesto(campo));
+  bool errore = false;
+  const double v = LeggiNumero(colore, 0, errore);
+  if (errore || colore.empty() || v <= 100) return "";
+  return colore;
+}
+
+void ScriviMarcaInfo(int r, const std::string& marca) {
+  TFormMfat3& f = FinInfo();
+  if (CellaInfo(colColore, r) == marca) return;
+  f.JvSg.Cells(colColore, r) = marca;
+  f.JvSg.Invalidate();
+}
+
+std::string ImportoInfo(double v) { return FormattaNumero(ParametriSys.FormatoImporti, false, v); }
+std::string ConSegnoInfo(double v) { return (v > 0 ? "+" : "") + ImportoInfo(v); }
+
+void ColoraInfo(TLabel& l, TColor sfondo) {
+  l.Transparent = false;
+  l.Color = sfondo;
+}
+
+// The price caption by the document's price list.
+std::string TitoloPrezzoInfo() {
+  int modo = ParametriDocumento.TipoScontoDettaglio;
+  int listino = static_cast<int>(TestataDoc.Listino);
+  CalcolaModoSconto(modo, listino);
+  if (modo == 3) return "Prezzo di Vendita";
+  switch (TestataDoc.Listino) {
+    case 1: return "Prezzo di Vendita";
+    case 2: case 3: case 4: case 5: return "Prezzo di Vend." + std::to_string(TestataDoc.Listino);
+    case 7: return "Costo Ultimo";
+    default: return "";
+  }
+}
+
+double FattoreIvaInfo(double codice) { return 1 + CalcolaAliquotaEffettiva(codice) / 100; }
+
+std::string CampoConNomeInfo(const ELEM* e, int def) {
+  if (!ArchArticoli || !EsisteCampoDef(ArchArticoli, def)) return "";
+  return TogliSpazi(ArchArticoli->DatiCampi[static_cast<size_t>(TrovaCampoDef(ArchArticoli, def))].NomeCampo) + " " +
+         CampoArticolo(e, def);
+}
+
+// The quantities of the warehouses: the fields after "Quantità Attuale".
+std::string TestoMagazziniInfo(const ELEM* e) {
+  if (!e || !ArchArticoli || ArchArticoli->DAT.NumMagazzini < 2 || !EsisteCampoDef(ArchArticoli, 22)) return "";
+  const int primo = TrovaCampoDef(ArchArticoli, 22);
+  std::string t = "(";
+  for (int k = 1; k <= ArchArticoli->DAT.NumMagazzini && primo + k <= ArchArticoli->Arita; ++k) {
+    std::string q;
+    LeggiCampoElemento(ArchArticoli, e, primo + k, q);
+    q = TogliTuttiSpazi(q);
+    if (k > 1) t += "/";
+    t += q.empty() ? "0" : q;
+  }
+  return t + ")";
+}
+
+void MostraCreditoInfo(TFormMfat3& f) {
+  TLabel& l = f.Info.LabelFido;
+  l.Visible = TipoFatturaInfo();
+  if (!l.Visible) return;
+  double importo = 0;
+  if (!PostatoMagazzinoInfo()) {
+    importo = NumeroInfo(f.LabelValTotale.Caption, ParametriSys.FormatoImporti);
+    if (TestataDoc.NotaCredito != 0) importo = -importo;
+  }
+  const int segno = KindVenditaInfo() ? LeggiSegnoEC() : -LeggiSegnoEC();
+  double risultato = 0;
+  l.Caption = TestoFidoSaldo(DestinatarioDoc.FidoDestinatario, DestinatarioDoc.SaldoDestinatario, importo, segno, risultato);
+  l.Font.Color = risultato >= 0 ? clGreen : clRed;
+  l.ParentFont = false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Pure parts
+
+TColor ColoreMarcaRiga(const std::string& marca, int riga, TColor alternato) {
+  const std::string m = TogliSpazi(marca);
+  if (m == "1") return kColoreSottoscorta;
+  if (m == "2") return kColoreGiacenzaNegativa;
+  if (m == "3") return kColoreCodiceSconosciuto;
+  bool errore = false;
+  const double v = m.empty() ? 0 : LeggiNumero(m, 0, errore);
+  if (!errore && v >= kPrimoColoreMarcaInfo && v <= 0xFFFFFF) return static_cast<TColor>(static_cast<uint32_t>(v));
+  return riga % 2 == 0 ? alternato : clWhite;
+}
+
+std::string TestoFidoSaldo(double fido, double saldo, double importo, int segno, double& risultato) {
+  std::string t;
+  int nonZero = (NumeroNonZero(fido) ? 1 : 0) + (NumeroNonZero(saldo) ? 1 : 0) + (NumeroNonZero(importo) ? 1 : 0);
+  auto aggiungi = [&t](double v) {
+    if (NumeroNonZero(v)) t += ConSegnoInfo(v);
+  };
+  if (NumeroNonZero(fido)) {
+    risultato = fido + saldo * segno - importo;
+    t = "Fido: " + ImportoInfo(fido);
+    aggiungi(saldo * segno);
+    aggiungi(-importo);
+  } else {
+    risultato = saldo - importo * segno;
+    t = "Saldo: " + ImportoInfo(saldo);
+    aggiungi(-importo * segno);
+  }
+  if (nonZero > 1) t += "=" + ImportoInfo(risultato);
+  return t;
+}
+
+std::string AccorciaFornitori(const std::string& testo, int larghezza, const std::function<int(const std::string&)>& misura) {
+  std::string resto = testo, t = testo;
+  while (t.size() > 15 && misura(t) > larghezza) {
+    resto.resize(resto.size() > 10 ? resto.size() - 10 : 0);
+    t = resto + "...";
+  }
+  return t;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Marks
+
+void MarcaRiga(int r) {
+  TFormMfat3& f = FinInfo();
+  const std::string codice = TogliSpazi(CellaInfo(colCodice, r));
+  if (codice.empty()) {
+    ScriviMarcaInfo(r, "");
+    return;
+  }
+  const ELEM* e = CercaArticolo(codice, 1);
+  std::string marca;
+  if (!e) {
+    marca = "3";
+  } else {
+    if (f.Info.CheckBoxSottoscorta.Checked && KindVenditaInfo() && !CompostoInfo(e)) {
+      const double q = NumeroInfo(CellaInfo(colQuantita, r), ParametriSys.FormatoQuantita);
+      const double s = NumeroInfo(CampoArticolo(e, 22), ParametriSys.FormatoQuantita);
+      const double resta = PostatoMagazzinoInfo() ? s : s - q;
+      const double minima = NumeroInfo(CampoArticolo(e, 12), ParametriSys.FormatoQuantita);
+      if (resta < kSogliaNegativaInfo)
+        marca = "2";
+      else if (NumeroNonZero(minima) && s - q < minima)
+        marca = "1";
+    }
+    if (marca.empty() && f.Info.CheckBoxColori.Checked && f.Info.CheckBoxColori.Visible) marca = MarcaColoreInfo(e);
+  }
+  ScriviMarcaInfo(r, marca);
+}
+
+void MarcaRighe() {
+  const int n = ContaRigheUsate();
+  for (int r = 1; r <= n; ++r) MarcaRiga(r);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Categories
+
+bool CaricaCategorieDettaglio() {
+  if (StatoInfoDettaglio.VersioneCategorie == Categorie.VersioneCategorie && StatoInfoDettaglio.VersioneCategorie >= 0)
+    return false;
+  StatoInfoDettaglio.VersioneCategorie = Categorie.VersioneCategorie;
+  TFormMfat3& f = FinInfo();
+  for (int k = 0; k < 4; ++k) {
+    const std::string titolo = LeggiTitoloCategoria(kTipiCategorieInfo[k]);
+    f.Info.TitoliCategorie[static_cast<size_t>(k)]->Caption = titolo;
+    TComboBox& lista = *f.Info.ListeCategorie[static_cast<size_t>(k)];
+    lista.Items.Clear();
+    for (int n = 1; n <= 250; ++n) {
+      if (TestoVuoto(Categorie.Nomi[static_cast<size_t>(kTipiCategorieInfo[k])][static_cast<size_t>(n)])) continue;
+      std::string testo;
+      if (FormattaCategoriaCodice) FormattaCategoriaCodice(kTipiCategorieInfo[k], n, 1, testo);
+      if (testo.empty()) testo = FormattaCategoriaNumeroNome(kTipiCategorieInfo[k], n, 1);
+      lista.Items.Add(testo);
+    }
+  }
+  f.ScriviIntestazioni();
+  return true;
+}
+
+namespace {
+
+// Each list shows the category of the row.
+void SelezionaCategorieRigaInfo(TFormMfat3& f, int r) {
+  for (int k = 0; k < 4; ++k) {
+    TComboBox& lista = *f.Info.ListeCategorie[static_cast<size_t>(k)];
+    const int n = ConvertiNumeroCategoria(CellaInfo(colCatMerce + k, r));
+    int indice = -1;
+    for (int i = 0; i < lista.Items.Count(); ++i)
+      if (ConvertiNumeroCategoria(lista.Items[i]) == n) indice = i;
+    lista.ItemIndex = n > 0 ? indice : -1;
+  }
+}
+
+}  // namespace
+
+// Choosing in a list writes the category into the row.
+void SceltaCategoriaDettaglio(int k) {
+  TFormMfat3& f = FinInfo();
+  TComboBox& lista = *f.Info.ListeCategorie[static_cast<size_t>(k)];
+  const int n = ConvertiNumeroCategoria(lista.Text);
+  const std::string testo = n > 0 ? FormattaCategoria(kTipiCategorieInfo[k], n) : std::string();
+  if (n <= 0 || TestoVuoto(LeggiNomeCategoria(kTipiCategorieInfo[k], n, 1))) return;
+  for (int i = 0; i < lista.Items.Count(); ++i)
+    if (ConvertiNumeroCategoria(lista.Items[i]) == n) lista.ItemIndex = i;
+  const int r = f.JvSg.Row;
+  if (r < 1 || !StatoTestata.DocumentoModificabile) return;
+  f.JvSg.Cells(colCatMerce + k, r) = testo;
+  StatoTestata.DocumentoVariato = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Label colours
+
+void ColoriEtichette() {
+  TInfoDettaglio& p = FinInfo().Info;
+  struct Colore {
+    TRigaInfoDettaglio& riga;
+    int campo;
+    TColor valore;
+  };
+  const Colore colori[] = {{p.T(itQuantita), 22, clBlue},       {p.T(itScorta), 12, clNavy},
+                           {p.T(itPrezzo), 5 + static_cast<int>(std::clamp<uint32_t>(TestataDoc.Listino, 1, 5)), clMaroon},
+                           {p.I(ipQuantita), 22, clBlue},       {p.I(ipPrezzo1), 6, clMaroon},
+                           {p.I(ipPrezzo2), 7, clMaroon},       {p.I(ipPrezzo3), 8, clMaroon},
+                           {p.I(ipPrezzo4), 9, clMaroon},       {p.I(ipPrezzo5), 10, clMaroon},
+                           {p.I(ipPrezzoMedio), 36, clNavy},    {p.I(ipCostoUltimo), 28, clFuchsia},
+                           {p.I(ipCostoPenultimo), 29, clFuchsia}, {p.I(ipCostoTerzultimo), 30, clFuchsia},
+                           {p.I(ipCostoMedio), 31, clFuchsia},  {p.I(ipRicaricoArticolo), 15, clNavy},
+                           {p.I(ipFornitori), 23, clNavy},      {p.I(ipInfo), 45, clNavy}};
+  for (const Colore& c : colori) {
+    c.riga.Titolo.Font.Color = TrovaColoreCampoArticoli(c.campo, clBlack, true);
+    c.riga.Titolo.ParentFont = false;
+    c.riga.Valore.Font.Color = TrovaColoreCampoArticoli(c.campo, c.valore, false);
+    c.riga.Valore.ParentFont = false;
+  }
+  // The list's name takes the colour of the price.
+  p.I(ipListino).Valore.Font.Color = p.T(itPrezzo).Valore.Font.Color;
+  p.I(ipListino).Valore.ParentFont = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The refresh
+
+void AggiornaInfoDettaglio() {
+  TFormMfat3& f = FinInfo();
+  TInfoDettaglio& p = f.Info;
+  TStringGrid& g = f.JvSg;
+  const bool vendita = KindVenditaInfo();
+  const bool vediCosti = ControllaAccessoCosti();
+  CaricaCategorieDettaglio();
+
+  // The row shown: the one above when the cursor waits in the code of an empty row.
+  int r = std::max(1, static_cast<int>(g.Row));
+  if (g.Col == colCodice && r > 1 && TestoVuoto(CellaInfo(colCodice, r)) && TestoVuoto(CellaInfo(colDescrizione, r))) --r;
+  StatoInfoDettaglio.RigaMostrata = r;
+  const std::string codice = TogliSpazi(CellaInfo(colCodice, r));
+  const std::string descrizione = TogliSpazi(CellaInfo(colDescrizione, r));
+
+  // "Crea con Dati riga" names the row's code.
+  for (int i = 0; f.Articoli1 && i < f.Articoli1->Count(); ++i) {
+    TMenuItem* m = f.Articoli1->Items(i);
+    if (m->Caption.rfind("Crea con Dati riga", 0) == 0 || m->Caption.rfind("Crea \"", 0) == 0) {
+      m->Caption = "Crea \"" + codice + "\"";
+      m->Enabled = !codice.empty() || !descrizione.empty();
+    }
+  }
+
+  const bool nascondi = p.CheckBoxNascondi.Checked;
+  ELEM* e = nascondi || codice.empty() ? nullptr : CercaArticolo(codice, 1);
+  StatoInfoDettaglio.ArticoloTrovato = e != nullptr;
+  if (e && ArchArticoli) ArchArticoli->PElemtr = e;
+  std::string marca;
+  if (!nascondi && !codice.empty() && !e) {
+    marca = "3";
+    if (p.CheckBoxSottoscorta.Checked) AvvisaArticoloMancante(codice, descrizione);
+  }
+
+  // What is shown at all.
+  for (int i : {itQuantita, itScorta, itPrezzo, itIva}) p.T(i).Mostra(e != nullptr);
+  for (int i : {ipQuantita, ipPrezzo1, ipPrezzo2, ipPrezzo3, ipPrezzo4, ipPrezzo5, ipScontoConsigliato,
+                ipScontoEffettivo, ipListino, ipPrezzoMedio, ipFornitori, ipPersonale, ipInfo})
+    p.I(i).Mostra(e != nullptr);
+  for (int i : {ipCostoUltimo, ipCostoPenultimo, ipCostoTerzultimo, ipCostoMedio, ipRicaricoArticolo,
+                ipRicaricoEffettivo})
+    p.I(i).Mostra(e && vediCosti);
+  p.I(ipCostoIva).Mostra(e && vediCosti && ParametriSys.PrezziIvaCompresaOk && !ParametriSys.CostiIvaCompresaOk);
+  p.T(itPrezzoIva).Mostra(e && vediCosti);
+  p.T(itImportoIva).Mostra(e && vediCosti);
+  p.LabelCostiIva.Visible = e && vediCosti;
+  p.T(itPrezzoScontato).Mostra(false);
+  p.T(itRestano).Mostra(false);
+  p.LabelColli.Visible = e != nullptr;
+  p.LabelMagazzini.Visible = e != nullptr && ArchArticoli && ArchArticoli->DAT.NumMagazzini > 1;
+  p.GroupBoxAnalisi.Visible = e != nullptr && !(!vendita && ArchArticoli && ArchArticoli->DAT.NumMagazzini <= 1);
+  p.PanelFoto.Visible = e != nullptr && p.CheckBoxFoto.Checked;
+  // The photo takes the analysis group's place.
+  if (p.PanelFoto.Visible) p.GroupBoxAnalisi.Visible = false;
+  for (TRigaInfoDettaglio* l : {&p.T(itPrezzo), &p.T(itScorta), &p.T(itRestano)}) {
+    ColoraInfo(l->Titolo, ColoriFinestre.ColoreSfondo);
+    ColoraInfo(l->Valore, ColoriFinestre.ColoreSfondo);
+  }
+  SelezionaCategorieRigaInfo(f, r);
+  MostraCreditoInfo(f);
+
+  if (e) {
+    const int fq = ParametriSys.FormatoQuantita;
+    // Price of the list and its check against the last cost.
+    p.T(itPrezzo).Titolo.Caption = TitoloPrezzoInfo();
+    const double qRiga = NumeroInfo(CellaInfo(colQuantita, r), fq);
+    std::string prezzo = PrezzoRiga("", qRiga, false, false);
+    const bool daTabella = StatoPrezziRiga.PrezzoDaTabella;
+    p.T(itPrezzo).Valore.Caption = prezzo + (daTabella ? " (Tab)" : "");
+    const double fattore = CalcolaFattoreScontoTesto(CellaInfo(colDescrizione, r), CellaInfo(colSconto, r));
+    const double netto = NumeroInfo(CellaInfo(colPrezzo, r), LeggiDecimaliPrezzo()) * fattore;
+    const double costo = NumeroInfo(CampoArticolo(e, 28), ParametriSys.FormatoCosti);
+    if (!vendita && costo > 0 && netto / costo > 1 + ParametriSys.PercAumentoCosti / 100) {
+      ColoraInfo(p.T(itPrezzo).Titolo, clFuchsia);
+      ColoraInfo(p.T(itPrezzo).Valore, clFuchsia);
+    }
+    if (!TestoVuoto(CellaInfo(colSconto, r)) && fattore != 1) {
+      p.T(itPrezzoScontato).Mostra(true);
+      p.T(itPrezzoScontato).Valore.Caption = FormattaNumero(LeggiDecimaliImporti(), false, netto);
+    }
+
+    // A note marked for the kind, once while the cursor stays on the item.
+    const int campoNote = ArchArticoli->DAT.NcNote;
+    const std::string nota = campoNote > 0 ? CampoArticolo(e, campoNote) : std::string();
+    if (!nota.empty() && ControllaNotaDocumento(LeggiLetteraTipoDoc(), nota) && codice != StatoInfoDettaglio.UltimoCodiceNota) {
+      StatoInfoDettaglio.UltimoCodiceNota = codice;
+      std::string risultato = nota;
+      MostraNoteElemento(CampoArticolo(e, 3), nota, ArchArticoli, risultato, true, e->CodiceInt);
+    }
+
+    // Stock.
+    const std::string attuale = CampoArticolo(e, 22);
+    std::string testoQta = attuale.empty() ? "0" : attuale;
+    const bool impegnato = ParametriSys.GestImpegnatoOk;
+    if (impegnato && ServiziInfoDettaglio.FormattaQtaDisponibile) testoQta += ServiziInfoDettaglio.FormattaQtaDisponibile(e);
+    p.T(itQuantita).Valore.Caption = testoQta;
+    p.T(itQuantita).Valore.Hint =
+        impegnato ? "Quantità in magazzino (+ in arrivo - impegnata = disponibile)" : "Quantità in magazzino";
+    p.T(itQuantita).Valore.Cursor = impegnato ? crHandPoint : crDefault;
+    p.I(ipQuantita).Valore.Caption = testoQta;
+    const std::string minimaTesto = CampoArticolo(e, 12);
+    p.T(itScorta).Valore.Caption = minimaTesto.empty() ? "0" : minimaTesto;
+
+    // What remains after the line.
+    const double q = QuantitaMovimentoInfo(r);
+    if (vendita && NumeroNonZero(q) && TestataDoc.SottoTipo == 11) {
+      const std::string disponibile = CampoArticolo(e, 68);
+      const double s = NumeroInfo(impegnato && !disponibile.empty() ? disponibile : attuale, fq);
+      const double resta = PostatoMagazzinoInfo() ? s : s - q;
+      TRigaInfoDettaglio& l = p.T(itRestano);
+      l.Mostra(true);
+      l.Valore.Caption = FormattaNumero(fq, false, resta);
+      const bool composto = CompostoInfo(e);
+      if (resta < kSogliaNegativaInfo) {
+        ColoraInfo(l.Titolo, kColoreRestanoNegativo);
+        ColoraInfo(l.Valore, kColoreRestanoNegativo);
+        l.Valore.Caption += " <<< ";
+        if (!PostatoMagazzinoInfo()) AvvisaQuantitaMancante(codice);
+        if (p.CheckBoxSottoscorta.Checked && !composto) marca = "2";
+      }
+      const double minima = NumeroInfo(minimaTesto, fq);
+      if (NumeroNonZero(minima) && s - q < minima) {
+        ColoraInfo(p.T(itScorta).Titolo, kColoreSottoScortaMinima);
+        ColoraInfo(p.T(itScorta).Valore, kColoreSottoScortaMinima);
+        p.T(itScorta).Valore.Caption += " <<< ";
+        if (p.CheckBoxSottoscorta.Checked && marca.empty() && !composto) marca = "1";
+      }
+    }
+
+    // The "Info" page.
+    for (int k = 0; k < 5; ++k) p.I(ipPrezzo1 + k).Valore.Caption = CampoArticolo(e, 6 + k);
+    if (CampoArticolo(e, 6).empty() && daTabella) p.I(ipPrezzo1).Valore.Caption = "Tab x Q.tà";
+    p.I(ipScontoConsigliato).Valore.Caption = CampoArticolo(e, vendita ? 11 : 61);
+    p.I(ipScontoEffettivo).Valore.Caption = TogliSpazi(CellaInfo(colSconto, r));
+    p.I(ipListino).Valore.Caption = LeggiNomeListino(static_cast<int>(TestataDoc.Listino), false);
+    p.I(ipPrezzoMedio).Valore.Caption = CampoArticolo(e, 36);
+    const int dateCosti[3] = {24, 25, 26};
+    for (int k = 0; k < 3; ++k) {
+      std::string t = CampoArticolo(e, 28 + k);
+      const std::string data = CampoArticolo(e, dateCosti[k]);
+      if (!data.empty()) t += "  " + data;
+      p.I(ipCostoUltimo + k).Valore.Caption = t;
+    }
+    p.I(ipCostoMedio).Valore.Caption = CampoArticolo(e, 31) + std::string(6, ' ') + CampoArticolo(e, 52);
+    p.I(ipRicaricoArticolo).Valore.Caption = CampoArticolo(e, 15);
+    std::string ricarico;
+    ControllaPrezzoCosto(descrizione, FormattaNumero(LeggiDecimaliPrezzo(), false, netto), CampoArticolo(e, 28),
+                         CellaInfo(colIva, r), vendita, ricarico);
+    p.I(ipRicaricoEffettivo).Valore.Caption = ricarico;
+    const double iva = NumeroInfo(CellaInfo(colIva, r), OpzioniComuni.FormatoPercentuali);
+    p.I(ipCostoIva).Valore.Caption = FormattaNumero(ParametriSys.FormatoPrezzi, false, costo * FattoreIvaInfo(iva));
+    {
+      TCanvas misura;
+      misura.Font = p.I(ipFornitori).Valore.Font;
+      const int larghezza = p.TabSheetInfo.ClientWidth() - p.I(ipFornitori).Valore.Left - 4;
+      p.I(ipFornitori).Valore.Caption =
+          AccorciaFornitori(CampoArticolo(e, 23), larghezza, [&misura](const std::string& t) { return misura.TextWidth(t); });
+    }
+    const std::string personale = ArchPersonale ? FormattaPrezzoListinoPers(codice) : std::string();
+    p.I(ipPersonale).Mostra(!personale.empty());
+    p.I(ipPersonale).Valore.Caption = personale;
+    p.I(ipInfo).Valore.Caption = CampoConNomeInfo(e, 45);
+
+    // VAT views.
+    p.T(itIva).Valore.Caption = ParametriSys.PrezziIvaCompresaOk ? "compresa" : "esclusa";
+    p.LabelCostiIva.Caption = ParametriSys.CostiIvaCompresaOk ? "Costi IVA compresa" : "Costi IVA esclusa";
+    const bool ivaNeiPrezzi = vendita ? ParametriSys.PrezziIvaCompresaOk : ParametriSys.CostiIvaCompresaOk;
+    const double fIva = FattoreIvaInfo(iva);
+    const double importo = NumeroInfo(CellaInfo(colImporto, r), LeggiDecimaliImporti());
+    const double qAss = NumeroInfo(CellaInfo(colQuantita, r), fq);
+    const std::string parola = vendita ? "Prezzo" : "Costo";
+    const int fp = LeggiDecimaliPrezzo(), fi = LeggiDecimaliImporti();
+    if (ivaNeiPrezzi) {
+      p.T(itPrezzoIva).Titolo.Caption = parola + " IVA esclusa";
+      p.T(itPrezzoIva).Valore.Caption = FormattaNumero(fp, false, qAss * fIva != 0 ? importo / (qAss * fIva) : 0);
+      p.T(itImportoIva).Titolo.Caption = "Importo IVA esclusa";
+      p.T(itImportoIva).Valore.Caption = FormattaNumero(fi, false, importo / fIva);
+    } else {
+      p.T(itPrezzoIva).Titolo.Caption = parola + " IVA compresa";
+      p.T(itPrezzoIva).Valore.Caption = FormattaNumero(fp, false, qAss != 0 ? importo * fIva / qAss : 0);
+      p.T(itImportoIva).Titolo.Caption = "Importo IVA compresa";
+      p.T(itImportoIva).Valore.Caption = FormattaNumero(fi, false, importo * fIva);
+    }
+
+    // Packages and warehouses.
+    const std::string pezzi = CampoArticolo(e, 42);
+    if (ParametriDocumento.InizioColli != 0 && TestoVuoto(CellaInfo(colColli, r)) && StatoTestata.DocumentoModificabile)
+      g.Cells(colColli, r) = CalcolaColliRiga(CellaInfo(colQuantita, r), pezzi);
+    const std::string colli = SommaColli();
+    p.LabelColli.Caption = "Colli " + (TestoVuoto(colli) ? std::string() : TogliSpazi(colli)) + "   " + CampoConNomeInfo(e, 42);
+    p.LabelMagazzini.Caption = TestoMagazziniInfo(e);
+    if (p.PanelFoto.Visible && ServiziInfoDettaglio.MostraFotoArticolo) ServiziInfoDettaglio.MostraFotoArticolo(codice);
+  }
+
+  // The item's colour.
+  if (!nascondi) {
+    if (!codice.empty() && marca.empty() && e && p.CheckBoxColori.Checked && p.CheckBoxColori.Visible) marca = MarcaColoreInfo(e);
+    ScriviMarcaInfo(r, marca);
+  }
+  f.Changed();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The controls
+
+TInfoDettaglio::TInfoDettaglio(TPageControl* pagine, TTabSheet* totali) : Pagine(pagine), Totali(totali) {
+  TabSheetInfo.Caption = "Info";
+  struct Casella {
+    TCheckBox& box;
+    const char* testo;
+    int left;
+  } caselle[] = {{CheckBoxNascondi, "Nascondi dati", 8},
+                 {CheckBoxFoto, "Foto", 112},
+                 {CheckBoxColori, "Colori", 160},
+                 {CheckBoxSottoscorta, "Sottoscorta", 222}};
+  for (Casella& c : caselle) {
+    c.box.Caption = c.testo;
+    c.box.SetBounds(c.left, 396, c.left == 8 ? 100 : 60, 17);
+    c.box.OnClick = [](TObject*) {
+      if (!FinestraDettaglio() || !FinestraDettaglio()->Showing()) return;
+      MarcaRighe();
+      AggiornaInfoDettaglio();
+    };
+  }
+  CheckBoxSottoscorta.Width = 96;
+  CheckBoxNascondi.Hint = "Visualizza solo alcuni dati";
+
+  const char* titoliTotali[NUM_RIGHE_TOTALI_INFO] = {"Quantità in Mag.", "Scorta minima", "Restano", "",
+                                                     "Prezzo scontato", "IVA", "", ""};
+  // Stock and price under the totals; the VAT views on the page "Info", below its rows.
+  const int topTotali[NUM_RIGHE_TOTALI_INFO] = {414, 430, 446, 462, 478, 354, 371, 388};
+  for (int i = 0; i < NUM_RIGHE_TOTALI_INFO; ++i) {
+    auto& riga = RigheTotali[static_cast<size_t>(i)];
+    const bool info = i >= itIva;
+    riga = std::make_unique<TRigaInfoDettaglio>(info ? static_cast<TWinControl*>(&TabSheetInfo) : Totali);
+    riga->Titolo.Caption = titoliTotali[i];
+    riga->Titolo.SetBounds(info ? 8 : 10, topTotali[i], info ? 130 : 120, 16);
+    riga->Valore.SetBounds(info ? 140 : 134, topTotali[i], info ? 178 : 180, 16);
+    riga->Titolo.AutoSize = riga->Valore.AutoSize = false;
+    riga->Mostra(false);
+  }
+  T(itIva).Titolo.Width = 30;
+  T(itIva).Valore.SetBounds(40, T(itIva).Valore.Top, 80, 16);
+  LabelCostiIva.SetBounds(140, T(itIva).Titolo.Top, 178, 16);
+  LabelCostiIva.Visible = false;
+  LabelColli.SetBounds(10, 494, 190, 16);
+  LabelMagazzini.SetBounds(204, 494, 110, 16);
+  LabelFido.SetBounds(10, 510, 304, 16);
+  LabelFido.Font.Style = fsBold;
+  for (TLabel* l : {&LabelColli, &LabelMagazzini, &LabelFido}) l->Visible = false;
+  LabelMagazzini.Cursor = crHandPoint;
+  T(itQuantita).Valore.OnClick = [](TObject*) {
+    if (!ParametriSys.GestImpegnatoOk || !StatoInfoDettaglio.ArticoloTrovato || !ArchArticoli) return;
+    if (ServiziInfoDettaglio.MostraQtaDisponibile)
+      ServiziInfoDettaglio.MostraQtaDisponibile(ArchArticoli->PElemtr);
+    else
+      FunzioneNonDisponibile();
+  };
+
+  GroupBoxAnalisi.Caption = " Per l'analisi dei dati ";
+  GroupBoxAnalisi.SetBounds(6, 408, 312, 112);
+  for (int k = 0; k < 4; ++k) {
+    auto& t = TitoliCategorie[static_cast<size_t>(k)];
+    auto& l = ListeCategorie[static_cast<size_t>(k)];
+    t = std::make_unique<TLabel>(&GroupBoxAnalisi);
+    l = std::make_unique<TComboBox>(&GroupBoxAnalisi);
+    t->SetBounds(8, 20 + k * 22, 100, 16);
+    t->Cursor = crHandPoint;
+    l->SetBounds(110, 17 + k * 22, 192, 21);
+    l->Style = csDropDownList;
+    l->OnChange = [k](TObject*) { SceltaCategoriaDettaglio(k); };
+  }
+  GroupBoxAnalisi.Visible = false;
+  PanelFoto.SetBounds(6, 408, 312, 112);
+  PanelFoto.Visible = false;
+
+  const char* titoliInfo[NUM_RIGHE_PAGINA_INFO] = {
+      "Quantità in Mag.", "Prezzo 1",   "Prezzo 2",   "Prezzo 3",         "Prezzo 4",           "Prezzo 5",
+      "Sconto consigliato", "Sconto effettivo", "Listino", "Prezzo medio", "C. ultimo",          "C. penult.",
+      "C. terzult.",      "C. medio",   "Ricarico articolo", "Ricarico effettivo", "C.u.+ IVA", "Fornitori:",
+      "Personale",        "Info"};
+  for (int i = 0; i < NUM_RIGHE_PAGINA_INFO; ++i) {
+    auto& riga = RigheInfo[static_cast<size_t>(i)];
+    riga = std::make_unique<TRigaInfoDettaglio>(&TabSheetInfo);
+    riga->Titolo.Caption = titoliInfo[i];
+    const int top = 8 + i * 17;
+    riga->Titolo.SetBounds(8, top, 112, 16);
+    riga->Valore.SetBounds(122, top, 196, 16);
+    riga->Titolo.AutoSize = riga->Valore.AutoSize = false;
+    riga->Mostra(false);
+  }
+}

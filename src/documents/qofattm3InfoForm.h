@@ -1,0 +1,69 @@
+#pragma once
+// The item information beside the lines of the detail window: stock, price, packages and credit
+// on the page "Totali" below the totals; prices, costs, VAT views, categories and photo on the page
+// "Info". A member of TFormMfat3 (qofattm3Form.h), built after
+// its pages; tests reach the labels through it.
+#include <array>
+#include <memory>
+
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+// A caption with its value.
+struct TRigaInfoDettaglio {
+  explicit TRigaInfoDettaglio(TWinControl* pagina) : Titolo(pagina), Valore(pagina) {}
+  TLabel Titolo;
+  TLabel Valore;
+  void Mostra(bool visibile) { Titolo.Visible = Valore.Visible = visibile; }
+};
+
+// Rows of the page "Totali".
+enum RigaTotaliInfo : int {
+  itQuantita = 0,   // "Quantità in Mag."
+  itScorta,         // "Scorta minima"
+  itRestano,        // "Restano" (sales) / "Totale" (purchases)
+  itPrezzo,         // the price of the document's list
+  itPrezzoScontato, // "Prezzo scontato"
+  itIva,            // "IVA": "compresa" / "esclusa"
+  itPrezzoIva,      // "Prezzo IVA esclusa" / "Prezzo IVA compresa"
+  itImportoIva,     // "Importo IVA esclusa" / "Importo IVA compresa"
+  NUM_RIGHE_TOTALI_INFO
+};
+
+// Rows of the page "Info".
+enum RigaPaginaInfo : int {
+  ipQuantita = 0, ipPrezzo1, ipPrezzo2, ipPrezzo3, ipPrezzo4, ipPrezzo5, ipScontoConsigliato, ipScontoEffettivo,
+  ipListino, ipPrezzoMedio, ipCostoUltimo, ipCostoPenultimo, ipCostoTerzultimo, ipCostoMedio, ipRicaricoArticolo,
+  ipRicaricoEffettivo, ipCostoIva, ipFornitori, ipPersonale, ipInfo, NUM_RIGHE_PAGINA_INFO
+};
+
+class TInfoDettaglio {
+ public:
+  TInfoDettaglio(TPageControl* pagine, TTabSheet* totali);
+  TPageControl* const Pagine;
+  TTabSheet* const Totali;
+
+  // The page "Info".
+  TTabSheet TabSheetInfo{Pagine};
+  // What the panel shows and how the rows are coloured.
+  TCheckBox CheckBoxNascondi{Totali};     // "Nascondi dati"
+  TCheckBox CheckBoxFoto{Totali};         // "Foto"
+  TCheckBox CheckBoxColori{Totali};       // "Colori"
+  TCheckBox CheckBoxSottoscorta{Totali};  // "Sottoscorta"
+  std::array<std::unique_ptr<TRigaInfoDettaglio>, NUM_RIGHE_TOTALI_INFO> RigheTotali;
+  std::array<std::unique_ptr<TRigaInfoDettaglio>, NUM_RIGHE_PAGINA_INFO> RigheInfo;
+  TLabel LabelCostiIva{&TabSheetInfo};    // "Costi IVA compresa" / "Costi IVA esclusa"
+  TLabel LabelFido{Totali};        // credit and balance of the recipient
+  TLabel LabelColli{Totali};       // "Colli " + package total
+  TLabel LabelMagazzini{Totali};   // "(" quantities of the warehouses ")"
+  // " Per l'analisi dei dati ": the four categories of the current row.
+  TGroupBox GroupBoxAnalisi{&TabSheetInfo};
+  std::array<std::unique_ptr<TLabel>, 4> TitoliCategorie;
+  std::array<std::unique_ptr<TComboBox>, 4> ListeCategorie;
+  // Where the photo of the item is shown (in place of the analysis group).
+  TPanel PanelFoto{&TabSheetInfo};
+
+  TRigaInfoDettaglio& T(int i) { return *RigheTotali[static_cast<size_t>(i)]; }
+  TRigaInfoDettaglio& I(int i) { return *RigheInfo[static_cast<size_t>(i)]; }
+};

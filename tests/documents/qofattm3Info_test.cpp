@@ -1,0 +1,414 @@
+// The item information panel of the detail window over a small items archive: the row shown, what
+// remains after a line and its colours, the colour marks of the rows and how they are drawn, the
+// price check against the last cost, the recipient's credit, packages, warehouses, suppliers and
+// the item's note.
+#include "documents/qofattm3Info.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoArcStr.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglRighe.h"
+#include "common/qoColori.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qolibDate.h"
+#include "common/qolibTxt.h"
+#include "documents/qoFattm1.h"
+#include "documents/qoFattm1Dest.h"
+#include "documents/qofattm3.h"
+#include "documents/qofattm3Form.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+struct CampoProvaInfo {
+  const char* nome;
+  int lungh;
+  int def;
+};
+// The warehouse quantities follow "Quantità Attuale".
+const CampoProvaInfo kCampiInfo[] = {
+    {"Codice Articolo", 10, 1}, {"Descrizione", 30, 3},       {"IVA", 5, 5},         {"Prezzo 1", 10, 6},
+    {"Scorta Minima", 8, 12},   {"Quantità Attuale", 8, 22},  {"Mag. 1", 6, 0},      {"Mag. 2", 6, 0},
+    {"Fornitori", 60, 23},      {"Costo Ultimo", 10, 28},     {"Pezzi x Confezione", 5, 42},
+    {"Colore", 16, 51},         {"Note ...", 30, 55},         {"Articolo composto", 1, 59},
+};
+constexpr int kNumCampiInfo = sizeof(kCampiInfo) / sizeof(kCampiInfo[0]);
+using Valori = std::vector<std::string>;
+
+std::string Record(const Valori& v) {
+  std::string s;
+  for (int i = 0; i < kNumCampiInfo; ++i) {
+    std::string x = i < static_cast<int>(v.size()) ? v[i] : "";
+    x.resize(static_cast<size_t>(kCampiInfo[i].lungh), ' ');
+    s += x;
+  }
+  return s;
+}
+
+//                 code   descr          iva   p1      min  qta   m1   m2   fornitori                                       costo   pezzi colore        note            composto
+const Valori kA = {"A1", "Bulloni",      "22", "10,00", "0", "3",  "1", "2", "Rossi Ferramenta srl, Bianchi & Figli spa, Verdi", "8,00", "12", "",            "",             ""};
+const Valori kB = {"B2", "Viti",         "22", "5,00",  "8", "10", "",  "4", "Neri",                                           "4,00", "",   "Rosso #255",  "",             ""};
+const Valori kC = {"C3", "Kit composto", "22", "5,00",  "0", "1",  "",  "",  "",                                               "",     "",   "",            "",             "S"};
+const Valori kD = {"D4", "Rondelle",     "22", "1,00",  "0", "50", "",  "",  "",                                               "0,50", "",   "Blu #16711680", "ATTENZIONE #F fragile", ""};
+
+class InfoDettaglioTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    SetClock(EncodeDate(2026, 5, 4) + EncodeTime(9, 0, 0, 0));
+    AggiornaDataOggi();
+    TINF_CAMPI campi;
+    AzzeraDatiCampi(campi);
+    int inizio = 1;
+    for (int i = 0; i < kNumCampiInfo; ++i) {
+      INF_CAMPI& c = campi[i + 1];
+      c.NomeCampo = kCampiInfo[i].nome, c.InizioCampo = inizio, c.LunghCampo = kCampiInfo[i].lungh, c.ARRNM = 14;
+      inizio += kCampiInfo[i].lungh;
+    }
+    ASSERT_TRUE(SAVE_A1K("ARTICOLI", kNumCampiInfo, 7, 1, campi));
+    RecArchivio a;
+    a.TipoArc7 = AArticoli78;
+    a.NOME_ARCH7 = "ARTICOLI";
+    a.TP_ARC = 7;
+    ASSERT_TRUE(CreaFileArchivio(&a, "ARTICOLI", 7, false));
+    int32_t codice = 1;
+    for (const Valori* v : {&kA, &kB, &kC, &kD}) AccodaAnagrafica(&a, Record(*v), codice, false), ++codice;
+    CHIUDI_ARC_REC(&a);
+    ArchArticoli = new RecArchivio;
+    ArchArticoli->TipoArc7 = AArticoli78;
+    ASSERT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
+    auto& c = ArchArticoli->DAT.CorrCampiDef;
+    c.fill(0);
+    for (int i = 0; i < kNumCampiInfo; ++i)
+      if (kCampiInfo[i].def) c[static_cast<size_t>(kCampiInfo[i].def)] = i + 1;
+    ArchArticoli->DAT.NcNote = 55;
+    ArchArticoli->DAT.iNcColArt = 12;  // physical field "Colore"
+    ArchArticoli->DAT.TpVisMessNote = 2;
+    DocAttivo.TipoDocAttivo = 1;
+    DocAttivo.AnnoLavoro = 2026;
+    AzzeraTestata();
+    TestataDoc.SottoTipo = 11;
+    TestataDoc.Listino = 1;
+    CreaFinestraDettaglio();
+    AzzeraStatoDettaglio();
+    AzzeraStatoInfoDettaglio();
+    StatoTestata.DocumentoModificabile = true;
+    G().RowCount = 130;
+  }
+  void TearDown() override {
+    ServiziInfoDettaglio = {};
+    LiberaFinestraDettaglio();
+    LiberaFinestraAttesa();
+    ArchiviTest::TearDown();
+  }
+  static TFormMfat3& F() { return *FinestraDettaglio(); }
+  static TInfoDettaglio& P() { return F().Info; }
+  static TStringGrid& G() { return F().JvSg; }
+  static std::string C(int c, int r) { return static_cast<const TStringGrid&>(G()).Cells(c, r); }
+  static void Riga(int r, const std::string& codice, const std::string& quantita, const std::string& prezzo = "",
+                   const std::string& sconto = "") {
+    G().Cells(colCodice, r) = codice;
+    G().Cells(colDescrizione, r) = codice.empty() ? "" : "riga " + codice;
+    G().Cells(colQuantita, r) = quantita;
+    G().Cells(colPrezzo, r) = prezzo;
+    G().Cells(colSconto, r) = sconto;
+    G().Cells(colIva, r) = quantita.empty() ? "" : "22";
+  }
+  static void Su(int r, int c = colDescrizione) {
+    G().Row = r;
+    G().Col = c;
+    AggiornaInfoDettaglio();
+  }
+};
+
+TEST_F(InfoDettaglioTest, EmptyNewRowInTheCodeColumnShowsTheLineAbove) {
+  Riga(1, "A1", "1");
+  Su(2, colCodice);
+  EXPECT_EQ(StatoInfoDettaglio.RigaMostrata, 1);
+  EXPECT_TRUE(StatoInfoDettaglio.ArticoloTrovato);
+  EXPECT_TRUE(P().T(itQuantita).Valore.Visible);
+  EXPECT_EQ(P().T(itQuantita).Valore.Caption, "3");
+  // Elsewhere in the empty row nothing is shown.
+  Su(2, colQuantita);
+  EXPECT_EQ(StatoInfoDettaglio.RigaMostrata, 2);
+  EXPECT_FALSE(StatoInfoDettaglio.ArticoloTrovato);
+  EXPECT_FALSE(P().T(itQuantita).Valore.Visible);
+  EXPECT_EQ(C(colColore, 2), "");
+}
+
+TEST_F(InfoDettaglioTest, HiddenDataLooksNothingUpAndMarksNothing) {
+  Riga(1, "ZZ", "1");
+  Riga(2, "A1", "1");
+  P().CheckBoxNascondi.Checked = true;
+  Su(1);
+  EXPECT_FALSE(StatoInfoDettaglio.ArticoloTrovato);
+  EXPECT_EQ(C(colColore, 1), "");
+  Su(2);
+  EXPECT_FALSE(StatoInfoDettaglio.ArticoloTrovato);
+  EXPECT_FALSE(P().T(itPrezzo).Titolo.Visible);
+  EXPECT_FALSE(P().T(itPrezzo).Valore.Visible);
+  P().CheckBoxNascondi.Checked = false;
+  Su(2);
+  EXPECT_TRUE(P().T(itPrezzo).Valore.Visible);
+  EXPECT_EQ(P().T(itPrezzo).Titolo.Caption, "Prezzo di Vendita");
+  EXPECT_EQ(P().T(itPrezzo).Valore.Caption, "10,00");
+}
+
+TEST_F(InfoDettaglioTest, RemainingStockAndMinimumColoursAndMarks) {
+  P().CheckBoxSottoscorta.Checked = true;
+  ParametriDocumento.SegnalaGiacenza = true;
+  struct Caso {
+    const char* codice;
+    const char* quantita;
+    uint8_t sottoTipo;
+    uint8_t aggiornamenti;
+    bool restanoVisibile;
+    const char* restano;
+    TColor coloreRestano;
+    TColor coloreScorta;
+    const char* marca;
+  };
+  const TColor sfondo = ColoriFinestre.ColoreSfondo;
+  const Caso casi[] = {
+      // 5 of a stock of 3: -2, light red, missing quantity, mark "2".
+      {"A1", "5", 11, 0, true, "-2 <<< ", kColoreRestanoNegativo, sfondo, "2"},
+      // Already posted to the warehouse: what remains is the stock itself.
+      {"A1", "5", 11, 1, true, "3", sfondo, sfondo, ""},
+      // Another sub-type shows nothing.
+      {"A1", "5", 10, 0, false, "", sfondo, sfondo, ""},
+      // 10 in stock, minimum 8, 5 taken: the minimum turns its colour, mark "1".
+      {"B2", "5", 11, 0, true, "5", sfondo, kColoreSottoScortaMinima, "1"},
+      {"B2", "1", 11, 0, true, "9", sfondo, sfondo, "#"},
+      // A composite item never gets a stock mark.
+      {"C3", "5", 11, 0, true, "-4 <<< ", kColoreRestanoNegativo, sfondo, ""},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(std::string(k.codice) + " x " + k.quantita + " sub-type " + std::to_string(k.sottoTipo));
+    TestataDoc.SottoTipo = k.sottoTipo;
+    TestataDoc.Aggiornamenti = k.aggiornamenti;
+    G().Cells(colColore, 1) = "";
+    Riga(1, k.codice, k.quantita);
+    Su(1);
+    TRigaInfoDettaglio& r = P().T(itRestano);
+    EXPECT_EQ(r.Valore.Visible, k.restanoVisibile);
+    if (k.restanoVisibile) EXPECT_EQ(r.Valore.Caption, k.restano);
+    EXPECT_EQ(r.Valore.Color, k.coloreRestano);
+    EXPECT_EQ(r.Titolo.Color, k.coloreRestano);
+    EXPECT_EQ(P().T(itScorta).Valore.Color, k.coloreScorta);
+    // "#": no stock mark, and "Colori" is off.
+    EXPECT_EQ(C(colColore, 1), std::string(k.marca) == "#" ? "" : k.marca);
+  }
+  EXPECT_EQ(P().T(itScorta).Valore.Caption, "0");
+  // The missing quantity was reported for the unposted line.
+  bool avvisato = false;
+  for (auto& m : ModalDriver::ShownOf("TFormDomand")) avvisato |= m.Text.find("(A1)") != std::string::npos;
+  EXPECT_TRUE(avvisato);
+}
+
+TEST_F(InfoDettaglioTest, RowMarksAndHowTheyAreDrawn) {
+  P().CheckBoxSottoscorta.Checked = true;
+  P().CheckBoxColori.Checked = true;
+  P().CheckBoxColori.Visible = true;
+  ParametriSys.TaglieColoriFacilitato = 1;
+  Riga(1, "A1", "5");   // stock 3: negative
+  Riga(2, "B2", "5");   // below minimum
+  Riga(3, "B2", "1");   // the item's colour 255
+  Riga(4, "ZZ", "1");   // unknown
+  Riga(5, "", "");      // a text row
+  G().Cells(colDescrizione, 5) = "Trasporto";
+  Riga(6, "D4", "1");   // colour 16711680
+  MarcaRighe();
+  const char* attese[] = {"", "2", "1", "255", "3", "", "16711680"};
+  for (int r = 1; r <= 6; ++r) EXPECT_EQ(C(colColore, r), attese[r]) << "row " << r;
+  // Without "Sottoscorta" a stock problem gives way to the colour.
+  P().CheckBoxSottoscorta.Checked = false;
+  MarcaRiga(1);
+  EXPECT_EQ(C(colColore, 1), "");
+  MarcaRiga(2);
+  EXPECT_EQ(C(colColore, 2), "255");
+
+  const TColor alt = 0xE8FFFF;
+  struct Caso {
+    const char* marca;
+    int riga;
+    TColor atteso;
+  } casi[] = {{"1", 1, kColoreSottoscorta},   {"2", 2, kColoreGiacenzaNegativa}, {"3", 3, kColoreCodiceSconosciuto},
+              {"255", 1, 0x0000FF},           {"200", 2, 200},                   {"199", 1, clWhite},
+              {"199", 2, alt},                {"", 1, clWhite},                  {"", 2, alt},
+              {"abc", 4, alt}};
+  for (const Caso& k : casi) EXPECT_EQ(ColoreMarcaRiga(k.marca, k.riga, alt), k.atteso) << k.marca << " row " << k.riga;
+}
+
+TEST_F(InfoDettaglioTest, FillingMarksOnlyShortDocuments) {
+  for (int n : {100, 101}) {
+    SCOPED_TRACE(n);
+    SvuotaRighe();
+    for (int i = 0; i < n; ++i) {
+      RecRigaDoc* r = NuovaRiga();
+      r->Riga.Codice = i == 0 ? "ZZ" : "A1";
+      r->Riga.Descrizione = "riga";
+      r->Riga.Quantita = 1;
+      AccodaRiga(r);
+    }
+    CaricaGrigliaDettaglio();
+    EXPECT_EQ(C(colColore, 1), n <= 100 ? "3" : "");
+    // A click on a row still computes that row.
+    Su(1);
+    EXPECT_EQ(C(colColore, 1), "3");
+  }
+  SvuotaRighe();
+}
+
+TEST_F(InfoDettaglioTest, PurchasePriceAboveTheLastCostTurnsMagenta) {
+  DocAttivo.TipoDocAttivo = 5;
+  TestataDoc.SottoTipo = 1;
+  ParametriSys.PercAumentoCosti = 3;
+  struct Caso {
+    const char* prezzo;
+    const char* sconto;
+    bool magenta;
+  } casi[] = {{"8,00", "", false}, {"8,24", "", false}, {"8,25", "", true}, {"9,00", "10", false}, {"10,00", "10", true}};
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(std::string(k.prezzo) + " -" + k.sconto);
+    Riga(1, "A1", "1", k.prezzo, k.sconto);
+    Su(1);
+    const TColor atteso = k.magenta ? clFuchsia : ColoriFinestre.ColoreSfondo;
+    EXPECT_EQ(P().T(itPrezzo).Valore.Color, atteso);
+    EXPECT_EQ(P().T(itPrezzo).Titolo.Color, atteso);
+    EXPECT_EQ(P().T(itPrezzoScontato).Valore.Visible, *k.sconto != 0);
+  }
+  EXPECT_EQ(P().T(itPrezzoScontato).Valore.Caption, "9,00");
+  // Sales lines are never checked against the cost.
+  DocAttivo.TipoDocAttivo = 1;
+  Su(1);
+  EXPECT_EQ(P().T(itPrezzo).Valore.Color, ColoriFinestre.ColoreSfondo);
+}
+
+TEST_F(InfoDettaglioTest, CreditAndBalanceTexts) {
+  struct Caso {
+    double fido, saldo, importo;
+    int segno;
+    const char* testo;
+    double risultato;
+  } casi[] = {
+      {0, 100, 50, 1, "Saldo: 100,00-50,00=50,00", 50},
+      {0, 100, 150, 1, "Saldo: 100,00-150,00=-50,00", -50},
+      {0, 100, 0, 1, "Saldo: 100,00", 100},
+      {0, 0, 50, 1, "Saldo: 0,00-50,00", -50},
+      {0, 100, 50, -1, "Saldo: 100,00+50,00=150,00", 150},
+      {500, 100, 50, 1, "Fido: 500,00+100,00-50,00=550,00", 550},
+      {500, -300, 0, -1, "Fido: 500,00+300,00=800,00", 800},
+      {500, 0, 0, 1, "Fido: 500,00", 500},
+  };
+  for (const Caso& k : casi) {
+    double r = -999;
+    EXPECT_EQ(TestoFidoSaldo(k.fido, k.saldo, k.importo, k.segno, r), k.testo);
+    EXPECT_DOUBLE_EQ(r, k.risultato) << k.testo;
+  }
+}
+
+TEST_F(InfoDettaglioTest, CreditLabelOfTheDocumentIsGreenOrRed) {
+  DestinatarioDoc.SaldoDestinatario = 100;
+  DestinatarioDoc.FidoDestinatario = 0;
+  Riga(1, "B2", "5", "10,00");  // 50 + 22% VAT
+  G().Cells(colIva, 1) = "0";
+  AggiornaDettaglio(true);
+  EXPECT_TRUE(P().LabelFido.Visible);
+  EXPECT_EQ(P().LabelFido.Caption, "Saldo: 100,00-50,00=50,00");
+  EXPECT_EQ(P().LabelFido.Font.Color, clGreen);
+  G().Cells(colQuantita, 1) = "20";
+  AggiornaDettaglio(true);
+  EXPECT_EQ(P().LabelFido.Caption, "Saldo: 100,00-200,00=-100,00");
+  EXPECT_EQ(P().LabelFido.Font.Color, clRed);
+  // Once posted to the warehouse the document no longer counts.
+  TestataDoc.Aggiornamenti = 1;
+  AggiornaDettaglio(true);
+  EXPECT_EQ(P().LabelFido.Caption, "Saldo: 100,00");
+  // Orders show no credit.
+  DocAttivo.TipoDocAttivo = 3;
+  AggiornaDettaglio(true);
+  EXPECT_FALSE(P().LabelFido.Visible);
+}
+
+TEST_F(InfoDettaglioTest, PackagesWarehousesAndSuppliers) {
+  ArchArticoli->DAT.NumMagazzini = 2;
+  ParametriDocumento.InizioColli = 2;
+  Riga(1, "A1", "30");
+  Riga(2, "B2", "1");
+  G().Cells(colColli, 2) = "4";
+  Su(1);
+  // 30 pieces in packs of 12: three packages written into the blank cell.
+  EXPECT_EQ(C(colColli, 1), "3");
+  EXPECT_EQ(P().LabelColli.Caption, "Colli 7   Pezzi x Confezione 12");
+  EXPECT_EQ(P().LabelMagazzini.Caption, "(1/2)");
+  Su(2);
+  EXPECT_EQ(P().LabelMagazzini.Caption, "(0/4)");
+  EXPECT_EQ(P().I(ipFornitori).Valore.Caption, "Neri");
+
+  auto misura = [](const std::string& t) { return static_cast<int>(t.size()) * 6; };
+  EXPECT_EQ(AccorciaFornitori("Rossi, Bianchi, Verdi", 1000, misura), "Rossi, Bianchi, Verdi");
+  EXPECT_EQ(AccorciaFornitori("Rossi, Bianchi, Verdi", 100, misura), "Rossi, Bian...");
+  EXPECT_EQ(AccorciaFornitori("0123456789012345678901234567890123456789", 130, misura), "0123456789...");
+  EXPECT_EQ(AccorciaFornitori("0123456789012345", 10, misura), "012345...");
+  // Never below 16 characters while a cut is possible, and a short text stays whole.
+  EXPECT_EQ(AccorciaFornitori("Rossi srl", 10, misura), "Rossi srl");
+}
+
+TEST_F(InfoDettaglioTest, NoteMarkedForTheKindIsShownOncePerItem) {
+  Riga(1, "D4", "1");
+  Riga(2, "A1", "1");
+  auto note = [] {
+    int n = 0;
+    for (auto& m : ModalDriver::ShownOf("TFormDomand")) n += m.Text.find("fragile") != std::string::npos;
+    return n;
+  };
+  Su(1);
+  EXPECT_EQ(note(), 1);
+  Su(1);
+  Su(1, colQuantita);
+  EXPECT_EQ(note(), 1);
+  Su(2);
+  Su(1);
+  EXPECT_EQ(note(), 1) << "the last item remembered is the one whose note was shown";
+  // A delivery note ('D') is not marked by "#F".
+  StatoInfoDettaglio.UltimoCodiceNota.clear();
+  DocAttivo.TipoDocAttivo = 2;
+  Su(1);
+  EXPECT_EQ(note(), 1);
+}
+
+TEST_F(InfoDettaglioTest, InfoPageAndAvailabilityHook) {
+  ParametriSys.GestImpegnatoOk = true;
+  ServiziInfoDettaglio.FormattaQtaDisponibile = [](const ELEM*) { return std::string(" (+2 -1 =4)"); };
+  const ELEM* aperto = nullptr;
+  ServiziInfoDettaglio.MostraQtaDisponibile = [&aperto](const ELEM* e) { aperto = e; };
+  Riga(1, "A1", "1", "10,00");
+  AggiornaImportoRiga(1);
+  Su(1);
+  EXPECT_EQ(P().T(itQuantita).Valore.Caption, "3 (+2 -1 =4)");
+  EXPECT_EQ(P().I(ipQuantita).Valore.Caption, "3 (+2 -1 =4)");
+  EXPECT_EQ(P().T(itQuantita).Valore.Hint, "Quantità in magazzino (+ in arrivo - impegnata = disponibile)");
+  P().T(itQuantita).Valore.Click();
+  ASSERT_NE(aperto, nullptr);
+  EXPECT_EQ(aperto, ArchArticoli->PElemtr);
+  EXPECT_EQ(P().I(ipPrezzo1).Valore.Caption, "10,00");
+  EXPECT_EQ(P().T(itIva).Valore.Caption, "esclusa");
+  EXPECT_EQ(P().T(itPrezzoIva).Titolo.Caption, "Prezzo IVA compresa");
+  EXPECT_EQ(P().T(itPrezzoIva).Valore.Caption, "12,20");
+  ParametriSys.GestImpegnatoOk = false;
+  Su(1);
+  EXPECT_EQ(P().T(itQuantita).Valore.Caption, "3");
+  EXPECT_EQ(P().T(itQuantita).Valore.Hint, "Quantità in magazzino");
+}
+
+}  // namespace
