@@ -663,6 +663,8 @@ void ImpostaDettaglioDocumento() {
   f.ScriviIntestazioni();
   g.Color = LeggiColoreTipoDoc();
   f.RigheLibere = ParametriDocumento.PiuRigheDettaglio ? 601 : 101;
+  // The item panel's labels take the colours of the item fields they show, once per entry.
+  ColoriEtichette();
   f.CentesimoApplicato = false;
   f.CheckBoxBlocca.Checked = TestataDoc.ModoTotali == 1;
   f.CheckBoxCentesimo.Checked = TestataDoc.ModoTotali == 2 || TestataDoc.ModoTotali == 3;

@@ -412,3 +412,14 @@ TEST_F(InfoDettaglioTest, InfoPageAndAvailabilityHook) {
 }
 
 }  // namespace
+
+TEST_F(InfoDettaglioTest, EachEntryColoursTheLabelsByTheItemFields) {
+  // Field 22 (stock) of the archive gets a colour of its own; the others keep the defaults.
+  const int k = TrovaCampoDef(ArchArticoli, 22);
+  ASSERT_GT(k, 0);
+  ArchArticoli->DatiCampi[static_cast<size_t>(k)].Colore = static_cast<int32_t>(clGreen);
+  ImpostaDettaglioDocumento();
+  EXPECT_EQ(P().T(itQuantita).Valore.Font.Color, clGreen);
+  EXPECT_EQ(P().I(ipCostoUltimo).Valore.Font.Color, clFuchsia);
+  EXPECT_EQ(P().I(ipListino).Valore.Font.Color, P().T(itPrezzo).Valore.Font.Color);
+}
