@@ -1,5 +1,6 @@
 // Makes the default data folder that ships in resources/Archivi: the three fixed archives
-// (clients, suppliers, items), empty, each with the predefined fields of its kind as its fields.
+// (clients, suppliers, items), empty, each with the predefined fields of its kind as its fields, and
+// the code tables of the field definitions window.
 //   genera_archivi CARTELLA
 // The folder is made when missing; the files are written by the archive layer itself, so the
 // shipped archives are what the program would make.
@@ -8,6 +9,8 @@
 
 #include <unistd.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "archive/qoArcDef.h"
 #include "archive/qoArcRec.h"
@@ -69,6 +72,36 @@ bool Genera(Tarchivio tipo, const std::string& nome) {
 
 }  // namespace
 
+// The code tables the field definitions window offers for the kind of value, the rounding, the
+// letter style and the change rule of a field: code and comment, line by line.
+bool GeneraTabelleCampi(const std::string& cartella) {
+  const std::pair<const char*, std::vector<std::pair<const char*, const char*>>> tabelle[] = {
+      {"ArchDtNum", {{"0", "alfanumerico"}, {"1", "numerico"}, {"2", "data"}}},
+      {"ArchDtArr",
+       {{"0", "nessun arrotondamento"}, {"1", "unità"}, {"2", "decine"}, {"3", "centinaia"}, {"4", "migliaia"},
+        {"5", "unità con due zeri (...,00)"}, {"6", "decine con due zeri (...,00)"},
+        {"7", "centinaia con due zeri (...,00)"}, {"8", "migliaia con due zeri (...,00)"},
+        {"10", "2 decimali se diversi da zero"}, {"11", "2 decimali quanti ne servono"}, {"12", "2 decimali sempre"},
+        {"13", "3 decimali se diversi da zero"}, {"14", "3 decimali quanti ne servono"}, {"15", "3 decimali sempre"},
+        {"16", "4 decimali se diversi da zero"}, {"17", "4 decimali quanti ne servono"}, {"18", "4 decimali sempre"},
+        {"21", "1 decimale se diverso da zero"}, {"22", "1 decimale"}, {"23", "3 decimali minimo due"},
+        {"24", "4 decimali minimo due"}, {"25", "6 decimali se diversi da zero"},
+        {"26", "6 decimali quanti ne servono"}, {"27", "6 decimali sempre"}, {"28", "6 decimali minimo due"}}},
+      {"ArchDtTras",
+       {{"0", "nessuna trasformazione"}, {"1", "tutte maiuscole (VIA PIO IX)"}, {"2", "tutte minuscole (via pio ix)"},
+        {"3", "prima lettera maiuscola (Via pio ix)"}, {"4", "iniziali maiuscole (Via Pio Ix)"},
+        {"5", "iniziali maiuscole e numeri romani (Via Pio IX)"}}},
+      {"ArchDtMod",
+       {{"0", "libera"}, {"1", "con conferma"}, {"2", "non ammessa"}, {"3", "dato obbligatorio"},
+        {"4", "con conferma e da non inserire"}}}};
+  for (const auto& [nome, righe] : tabelle) {
+    std::string testo;
+    for (const auto& [codice, commento] : righe) testo += std::string(codice) + "\r\n" + commento + "\r\n";
+    if (!WriteWholeFile(cartella + nome + ".tab", testo)) return false;
+  }
+  return true;
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "Uso: genera_archivi CARTELLA\n");
@@ -87,7 +120,8 @@ int main(int argc, char** argv) {
   if (!programma) return 1;
   ImpostaCartellaProgramma(programma);
   ImpostaCartelleLavoro(cartella, cartella, cartella, cartella);
-  bool ok = Genera(AClienti7, "CLIENTI") && Genera(AFornitori7, "FORNITOR") && Genera(AArticoli78, "ARTICOLI");
+  bool ok = Genera(AClienti7, "CLIENTI") && Genera(AFornitori7, "FORNITOR") && Genera(AArticoli78, "ARTICOLI") &&
+            GeneraTabelleCampi(cartella);
   for (const TFileInfo& f : ListFolder(IncludeTrailingPathDelimiter(programma), "*", lfFiles))
     DeleteFile(IncludeTrailingPathDelimiter(programma) + f.Name);
   rmdir(programma);

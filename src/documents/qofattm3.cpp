@@ -38,7 +38,9 @@
 #include "documents/qoSysFatStampa.h"
 #include "documents/qobolfat.h"
 #include "documents/qoContAcq.h"
+#include "documents/qoExpDoc.h"
 #include "documents/qofattm2.h"
+#include "documents/qofattm3Altri.h"
 #include "documents/qofattm3Form.h"
 #include "documents/qofattm3Info.h"
 #include "documents/qofattm3Scad.h"
@@ -70,6 +72,7 @@ RecServiziEntrata ServiziEntrataPredefiniti() {
   s.AggiornaRiferimentoDocumento = AggiornaRiferimentoDocumento;
   s.AvvisaDomandeVuote = AvvisaDomandeVuote;
   s.CaricaParametriTipo = [](TipoDocumento) { CaricaParametriTipo(); };
+  s.ApriEsportaDocumento = [](const std::string& guida) { return ApriEsportaDocumento(guida) == 1; };
   s.AggiornaImpegnatoTestata = AggiornaImpegnatoTestata;
   s.ImpostazioniContabilizzazione = SalvaImpostazioniContabili;
   s.StampaDocumentoNumero = [](TipoDocumento tipo, int32_t numero, int modo) {
@@ -191,6 +194,7 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   ListinoPersonale1 = Articoli1->Add("Listino Personale del Cliente", [](TObject*) { FunzioneNonDisponibile(); });
   ListinoPersonale1->ShortCut = ShortCut('L', scCtrl | scAlt);
   CollegaComandiArticoli(*this);
+  CollegaComandiAltri(*this);
   PreparaPaginaScadenze(*this);
   Seriali1 = MainMenu1.Items.Add("Seriali");
   SerialiCarica1 = Seriali1->Add("Carica/Scarica", [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); });

@@ -108,7 +108,7 @@ struct RecServiziEntrata {
   std::function<bool(bool manuale)> ApriProduzione;
 };
 extern RecServiziEntrata ServiziEntrata;
-// The program's own windows and routines (the export dialog, the total dialog, the recipient's
+// The program's own windows and routines (the total dialog, the recipient's
 // note and the purchase posting settings stay empty until their windows exist).
 RecServiziEntrata ServiziEntrataPredefiniti();
 

@@ -5,6 +5,7 @@
 #include "archive/qoParSys.h"
 #include "archive/qoTabArc.h"
 #include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglScad.h"
 #include "common/qoGlobal.h"

@@ -38,8 +38,11 @@
 #include "shell/qoDirLav.h"
 #include "masterdata/qoCateg.h"
 #include "shell/qoDatSys.h"
+#include "shell/qoSysAzi.h"
 #include "shell/qoinizia.h"
 #include "printing/qoAntpSt.h"
+#include "documents/qoCancDc.h"
+#include "warehouse/qoCanPnM.h"
 #include "printing/qomodpdp.h"
 #include "documents/qoPrezziRiga.h"
 #include "printing/qomodpdpBarre.h"
@@ -58,6 +61,8 @@ void RegistraServiziAvvio() {
   };
   // "Modifica" in a category's code table opens the category window.
   ApriCategorie = ApriFinestraCategorie;
+  // Cancelled delivery notes and invoices take their movements out of the warehouse journal.
+  CancellaMovimentiDocMag = CancellaMovimentiDocumentoMag;
   // Lower layers write a category code with its name.
   FormattaCategoriaCodice = [](int tipo, int n, int modo, std::string& testo) {
     testo = FormattaCategoriaNumeroNome(tipo, n, modo);
@@ -71,6 +76,7 @@ void RegistraServiziAvvio() {
   RegistraStampaBitmap();
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.ApriDatiSistema = [](int solo, int complete) { ApriDatiSistema(solo != 0, complete != 0); };
+  s.ApriDatiAttivita = [](int primo, int solo) { ApriDatiAttivita(primo != 0, solo != 0); };
   s.AggiornaCaptionCategorie = f(&TForm1::AggiornaDidascalieCategorie);
   s.AggiornaMenuArchivi = f(&TForm1::AggiornaMenuArchivi);
   s.RipristinaFinestraPrincipale = [] {

@@ -25,6 +25,7 @@
 #include "shell/Qor_PgmForm.h"
 #include "shell/Qor_PgmImmagini.h"
 #include "shell/qoPgmServizi.h"
+#include "shell/qoSysAzi.h"
 
 bool MenuOrizzontale() { return UltPgm.PgmVal10; }
 bool MenuVerticale() { return !UltPgm.PgmVal9; }
@@ -556,6 +557,17 @@ void TForm1::ApriDatiSistemaPrincipale(int a, int b) {
   AggiornaPannelli();
   AggiornaMenuArchivi();
   ArmaSalvataggioOrario(false);
+}
+
+void TForm1::ApriDatiAttivitaMenu() {
+  SalvaSceltePulsanti();
+  ApriDatiAttivita(false, false);
+  // Menus, captions and the archives' names may have changed with the kind of business.
+  LeggiSceltePulsanti();
+  AggiornaDidascalieCategorie();
+  AggiornaBarraStato();
+  AggiornaPannelli();
+  AggiornaMenuArchivi();
 }
 
 void TForm1::DoCustomDraw(TObject*, TCanvas& c, TRect r, TBarDrawStage s, int index, bool down, bool& def) {

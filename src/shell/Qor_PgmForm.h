@@ -122,6 +122,7 @@ class TForm1 : public TForm {
   void SalvaSceltePulsanti();
   void LeggiGeometriaPrincipale();
   void ApriDatiSistemaPrincipale(int a, int b);
+  void ApriDatiAttivitaMenu();
   void ImpostaPulsanteBarra(int pagina, int pulsante, const std::string& caption, bool abilitato, int immagine);
   void DoCustomDraw(TObject* Sender, TCanvas& Canvas, TRect R, TBarDrawStage Stage, int Index, bool Down,
                     bool& DefaultDraw);

@@ -16,6 +16,8 @@
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
+#include "documents/qoCancDc.h"
+#include "documents/qonumfat.h"
 #include "common/qoUtilGr.h"
 #include "common/qoVdMulti.h"
 #include "common/qoVisMan.h"
@@ -30,7 +32,9 @@
 #include "platform/os/QorFile.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
+#include "shell/qoArchDt.h"
 #include "shell/qoSavPer.h"
+#include "shell/qoSysAzi.h"
 #include "shell/Qor_PgmImmagini.h"
 #include "shell/qoPgmServizi.h"
 #include "shell/qoinizia.h"
@@ -771,6 +775,25 @@ void TForm1::CreaComandi() {
       AggiornaMenuEConto();
     };
   }
+  // "Cancella": the cancellation, refresh and check of stored documents, and the single delivery
+  // note or invoice with its postings.
+  for (auto [base, tipo] : documenti) {
+    const std::string cancella = std::string(base) + "Cancella/";
+    const std::pair<const char*, int> modi[] = {{"solo i Documenti", ModoCancellaDoc},
+                                                {"Aggiorna Domande Testata", ModoAggiornaDomande},
+                                                {"Aggiorna Dati/Domande", ModoAggiornaScelta},
+                                                {"Controllo dei Documenti", ModoControllaDoc}};
+    for (auto [voce, modo] : modi)
+      if (TMenuItem* v = Voce(cancella + voce)) v->OnClick = [tipo, modo](TObject*) { ApriCancellaDocumenti(tipo, modo); };
+    const bool fattura = tipo == 1 || tipo == 5;
+    for (auto [voce, solo] : {std::pair<const char*, bool>{"Documenti e Aggiornamenti", false}, {"solo gli Aggiornamenti", true}})
+      if (TMenuItem* v = Voce(cancella + voce))
+        v->OnClick = [this, tipo, solo, fattura](TObject*) {
+          const TApriCancellaDocumento& apri = fattura ? ApriCancellaFattura : ApriCancellaDdt;
+          if (apri) apri(tipo, false, solo, 0, 0, 0);
+          if (fattura) AggiornaContoEMesi();
+        };
+  }
   Voce("Utilità/Sblocca Archivi")->OnClick = Evento(this, &TForm1::SbloccaArchiviClick);
   Voce("Utilità/Metti in Pausa")->OnClick = Evento(this, &TForm1::MettiInPausaClick);
   Voce("Utilità/Controllo Accessi")->OnClick = [](TObject*) { ApriControlloAccessi(); };
@@ -854,6 +877,22 @@ void TForm1::CreaComandi() {
   Voce("Utilità/Parametri/Importa .../Dati Sistema")->OnClick = [](TObject*) { ImportaParametri(true); };
   Voce("Utilità/Parametri/Importa .../Personalizzazione")->OnClick = [](TObject*) { ImportaParametri(false); };
   Voce("Utilità/Dati Sistema")->OnClick = [this](TObject*) { ApriDatiSistemaPrincipale(0, 1); };
+  Voce("Utilità/Parametri/Dati Utente")->OnClick = [this](TObject*) { ApriDatiAttivitaMenu(); };
+  // The field definitions of each archive: every attribute, or the names alone.
+  const std::pair<const char*, RecArchivio**> campi[] = {{"Archivi/Clienti/", &ArchClienti},
+                                                         {"Archivi/Fornitori/", &ArchFornitori},
+                                                         {"Archivi/Articoli/", &ArchArticoli},
+                                                         {"Archivi/Personale/", &ArchPersonale}};
+  for (auto [radice, a] : campi) {
+    Voce(std::string(radice) + "Dati      Campi")->OnClick = [this, a](TObject*) {
+      ApriDatiCampi(*a, true);
+      AggiornaMenuArchivi();
+    };
+    Voce(std::string(radice) + "Rinomina  \"")->OnClick = [this, a](TObject*) {
+      ApriDatiCampi(*a, false);
+      AggiornaMenuArchivi();
+    };
+  }
   Voce("Utilità/Salvataggio Dati")->OnClick = [](TObject*) { ApriSalvataggiDati(); };
   // The document parameters of each kind (its current series until the series can be chosen).
   const std::pair<const char*, int> parametriDoc[] = {

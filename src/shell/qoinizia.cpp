@@ -76,6 +76,7 @@
 #include "documents/qoGrigliaRighe.h"
 #include "documents/qoLegTot.h"
 #include "shell/qoPgmServizi.h"
+#include "shell/qoSysAzi.h"
 #include "documents/qoFattm1.h"
 #include "warehouse/qoCanPnM.h"
 
@@ -146,6 +147,8 @@ bool CreaCartellaMotivata(const std::string& cartella, std::string& errore) {
 
 bool PreparaCartellaProgramma(const std::string& cartella, const std::string& risorse, std::string& errore) {
   std::string c = IncludeTrailingPathDelimiter(cartella);
+  // Before the first run's end the installation marker is not there yet.
+  const bool nuova = !FileExists(c + "D_Install.txt");
   if (!CreaCartellaMotivata(c, errore)) return false;
   std::string motivo;
   if (!CartellaScrivibile(c, motivo)) {
@@ -155,6 +158,8 @@ bool PreparaCartellaProgramma(const std::string& cartella, const std::string& ri
   }
   if (!CreaCartellaMotivata(c + "Archivi", errore)) return false;
   if (!risorse.empty() && DirectoryExists(risorse)) CopiaMancanti(IncludeTrailingPathDelimiter(risorse), c);
+  // A new installation asks for its company data at its first start (the marker is laid once).
+  if (nuova) WriteWholeFile(c + "DatiUtente.txt", "Dati utente da inserire\r\n");
   errore.clear();
   return true;
 }
@@ -257,6 +262,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoSysFat();
   AzzeraStatoGrigliaRighe(); AzzeraStatoLegTot();
   AzzeraStatoModello();
+  AzzeraStatoSysAzi();
   AzzeraStatoRenderer();
   AzzeraStatoStampaModello(); AzzeraStatoAnteprimaImmagine();
   AzzeraStatoCodiciBarre();

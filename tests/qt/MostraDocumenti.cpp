@@ -2,8 +2,9 @@
 // display, each closed by a timer, so that QOR_SCREENSHOT_DIR keeps their pictures: "numero" a new
 // sales invoice in a run of insertions, "registrato" a posted invoice opened for change,
 // "bollettari" the series chooser of sales invoices, "scarico" the postings of an invoice,
-// "totale" the total dialog, "aggiorna" the refresh dialog.
-//   qorvane_mostra_documenti --program-dir PROGRAMMA numero|registrato|bollettari|scarico|totale|aggiorna
+// "totale" the total dialog, "aggiorna" the refresh dialog, "esporta" the copy-target window,
+// "importa" the line import settings, "analisi" the analysis of three lines.
+//   qorvane_mostra_documenti --program-dir PROGRAMMA numero|registrato|bollettari|scarico|totale|aggiorna|esporta|importa|analisi
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,9 @@
 #include "archive/qoglRighe.h"
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
+#include "documents/qoAnlDtt.h"
+#include "documents/qoExpDoc.h"
+#include "documents/qoImpDat.h"
 #include "documents/qoLegTot.h"
 #include "documents/qoScaric.h"
 #include "documents/qobolfat.h"
@@ -29,7 +33,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 4 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_documenti --program-dir PROGRAMMA numero|registrato|bollettari|scarico|totale|aggiorna\n");
+    std::fprintf(stderr, "Uso: qorvane_mostra_documenti --program-dir PROGRAMMA numero|registrato|bollettari|scarico|totale|aggiorna|esporta|importa|analisi\n");
     return 2;
   }
   const std::string vista = argv[3];
@@ -75,6 +79,30 @@ int main(int argc, char** argv) {
   } else if (vista == "aggiorna") {
     std::string scelta = "SNS";
     ScegliDatiDaAggiornare("Descrizione|Prezzo|IVA|Unità di Misura|Categorie|Costo", scelta);
+  } else if (vista == "esporta") {
+    ApriEsportaDocumento("");
+  } else if (vista == "importa") {
+    ApriParametriImportazione();
+  } else if (vista == "analisi") {
+    const struct {
+      const char* codice;
+      const char* descrizione;
+      double quantita, prezzo, costo, sconto;
+    } righe[] = {{"A100", "Bulloni M6 zincati", 10, 1.5, 0.8, 10}, {"B200", "Viti autofilettanti", 4, 12, 13, 0},
+                 {"C300", "Rondelle", 100, 0.1, 0, 0}};
+    for (const auto& r : righe) {
+      RecRigaDoc* n = NuovaRiga();
+      n->Riga.Codice = r.codice;
+      n->Riga.Descrizione = r.descrizione;
+      n->Riga.UnitaMisura = "PZ";
+      n->Riga.Quantita = r.quantita;
+      n->Riga.Prezzo = r.prezzo;
+      n->Riga.Costo = r.costo;
+      n->Riga.Sconto1 = r.sconto;
+      n->Riga.CodiceIva = 22;
+      AccodaRiga(n);
+    }
+    ApriAnalisiDocumento("Analisi Dati dettaglio Fattura N. 42", true);
   } else {
     uint8_t valore = 5;
     ModificaStatoDocumento(valore, true);

@@ -73,12 +73,13 @@ bool TakesDelete(Display* d, Window w) {
   return yes;
 }
 
-// The window titled so that has a close box (toolkits keep hidden helper windows of the same
-// name), 0 when there is none.
+// The window titled so (a title ending with "*": beginning so) that has a close box (toolkits keep
+// hidden helper windows of the same name), 0 when there is none.
 Window FindWindow(Display* d, Window w, const char* title) {
   char* name = nullptr;
   if (XFetchName(d, w, &name) && name) {
-    bool same = std::strcmp(name, title) == 0;
+    const size_t n = std::strlen(title);
+    bool same = n > 0 && title[n - 1] == '*' ? std::strncmp(name, title, n - 1) == 0 : std::strcmp(name, title) == 0;
     XFree(name);
     if (same && TakesDelete(d, w)) return w;
   }
@@ -149,13 +150,20 @@ TEST(QtSmoke, TheProgramShowsItsMainWindowAndClosesCleanly) {
   const std::string shots = dir + "shots/";
   pid_t pid = Start(QOR_PROGRAM, {"--program-dir", dir + "prog"}, shots, dir + "out.txt");
   ASSERT_GE(pid, 0);
-  // Once the main window has been painted (its screenshot is there), its close box is used.
-  bool closed = false;
+  // A new program folder first asks for the company data: that window is closed by its close box;
+  // then, once the main window has been painted (its screenshot is there), the main one's.
+  bool wizard = false, closed = false;
   int status = 0;
   ASSERT_TRUE(Wait(pid, status, [&] {
-    if (!closed && QFile::exists(QString::fromStdString(shots + "TForm1.png"))) closed = CloseBox("QOR 8 - Qorvane");
+    if (!wizard && QFile::exists(QString::fromStdString(shots + "TFormSysAzi.png")))
+      wizard = CloseBox("Dati globali relativi all*");
+    if (wizard && !closed && QFile::exists(QString::fromStdString(shots + "TForm1.png")))
+      closed = CloseBox("QOR 8 - Qorvane");
   })) << "the program did not end";
+  EXPECT_TRUE(wizard);
   EXPECT_TRUE(closed);
+  // The company data are asked once.
+  EXPECT_FALSE(QFile::exists(QString::fromStdString(dir + "prog/DatiUtente.txt")));
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
   // The main window takes its remembered place, or most of the screen at the first start.

@@ -1,0 +1,827 @@
+// The company data window and the change of business.
+#include "shell/qoSysAzi.h"
+
+#include <algorithm>
+
+#include "archive/qoArcEle.h"
+#include "archive/qoArcStr.h"
+#include "archive/qoDatPwo.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoParInt.h"
+#include "archive/qoParMul.h"
+#include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
+#include "archive/qoParUltProgramma.h"
+#include "archive/qoParUltStampe.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglFatt.h"
+#include "common/HelpHtml.h"
+#include "common/qoColori.h"
+#include "common/qoDomand.h"
+#include "common/qoDomandBarra.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "common/qolibNum.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+#include "documents/qoSysFat.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
+#include "shell/Qor_Pgm.h"
+#include "shell/qoSostFile.h"
+#include "shell/qoSysAziForm.h"
+
+RecStatoSysAzi StatoSysAzi;
+void AzzeraStatoSysAzi() { StatoSysAzi = RecStatoSysAzi(); }
+
+namespace {
+
+constexpr int kLarghezzaAzi = 640;
+constexpr int kAltezzaAzi = 470;
+
+const char* const kAttivita[] = {
+      "Abbigliamento",
+      "Abiti da sposa",
+      "Accessori Auto",
+      "Accessori Moto",
+      "Agente di Commercio",
+      "Agenti",
+      "Agenzie di Vigilanza,",
+      "Agenzie viaggi e turismo",
+      "Agricoltura Produzione",
+      "Agricoltura Vendita",
+      "Agriturismo",
+      "Albergo",
+      "Alimentari Produzione",
+      "Alimentari Vendita",
+      "Allevamento Bestiame",
+      "Alluminio lavorazione",
+      "Animali  Vendita",
+      "Antincendio",
+      "Architetti",
+      "Arredamento Produzione",
+      "Arredamento Vendita",
+      "Arti grafiche",
+      "Artigianato",
+      "Assicurazioni",
+      "Associazioni",
+      "Auto Vendita",
+      "Autofficine",
+      "Autolavaggi",
+      "Autonoleggio",
+      "Azienda Fornitrice Grande Distribuzione Organizzata (GDO)",
+      "Bar caffè",
+      "Biancheria - Tessuti - Sartorie",
+      "Bibite Ingrosso",
+      "Bigiotteria",
+      "Birrerie e pubs",
+      "Bricolage",
+      "Calcestruzzo",
+      "Calzature",
+      "Campeggi",
+      "Cancelleria",
+      "Cantiere navale",
+      "Carpenteria metallica",
+      "Carrozzieri",
+      "Cartolerie",
+      "Casalinghi",
+      "Caseificio",
+      "Catering",
+      "Cemento",
+      "Ceramiche artistiche",
+      "Cereali e granaglie Vendita",
+      "Commercialisti",
+      "Concessionarie",
+      "Cooperative",
+      "Corrieri",
+      "Costruttori",
+      "Costruzioni elettromeccaniche",
+      "Cucine componibili",
+      "Depurazione",
+      "Detersivi",
+      "Dischi, CD, DVD Vendita",
+      "Elettrauto",
+      "Elettricisti",
+      "Elettrodomestici",
+      "Energia",
+      "Ente",
+      "Estetisti",
+      "Estintori",
+      "Fabbri,",
+      "Falegnamerie",
+      "Ferramenta",
+      "Formaggi e latticini",
+      "Fornitore Grande Distribuzione Organizzata (GDO)",
+      "Fotografi, servizi fotografici,",
+      "Fotografia, sviluppo e stampa, Fotoincisioni",
+      "Funghi Lavorazione",
+      "Gelaterie",
+      "Geometri",
+      "Giardinaggio",
+      "Giocattoli",
+      "Gioielleria",
+      "Gommisti",
+      "Grafica pubblicitaria",
+      "Hotel",
+      "Illuminazione - Lampadari",
+      "Impianti Elettrici",
+      "Impianti Idraulici",
+      "Impianti Termici",
+      "Imprese di Pulizia",
+      "Imprese Edili",
+      "Inerti",
+      "Infissi",
+      "Ingegneri",
+      "Insegne luminose",
+      "Intimo",
+      "Istituti di bellezza",
+      "Laminati plastici",
+      "Lattonieri",
+      "Lavanderia",
+      "Lavorazione Lamiere, Acciai, Profilati",
+      "Legname da costruzione",
+      "Legname da lavoro",
+      "Legno compensato e profilati, Segherie",
+      "Liquori",
+      "Litografie",
+      "Lubrificanti, prodotti Petroliferi",
+      "Macchine impianti",
+      "Macellerie",
+      "Manufatti Prefabbricati",
+      "Marmo, granito e pietre",
+      "Materassi",
+      "Materiale Elettrico",
+      "Materiali Edili",
+      "Materie plastiche",
+      "Mattatoi",
+      "Meccanici",
+      "Mercerie",
+      "Mobilieri",
+      "Moto Vendita",
+      "Motocicli",
+      "Mulini",
+      "Nautica, Motoscafi",
+      "Negozi per l'infanzia",
+      "Oli Carburanti, Gas, nafta,",
+      "Oreficeria, Orologiai",
+      "Ortofrutta, Frutta e verdura",
+      "Ostelli",
+      "Palestre e fitness, Sport",
+      "Panifici",
+      "Paste alimentari",
+      "Pasticcerie",
+      "Pastifici",
+      "Pelletterie",
+      "Pellicce e pelli",
+      "Pelliccerie",
+      "Periti",
+      "Pescheria",
+      "Piscine ed accessori",
+      "Pizzerie",
+      "Plexiglas",
+      "Pneumatici",
+      "Porcellane",
+      "Porte",
+      "Pozzi artesiani",
+      "Pratiche automobilistiche",
+      "Profumerie",
+      "Pubblicità",
+      "Rappresentanti",
+      "Regali",
+      "Ricambi Auto",
+      "Ricambi Moto",
+      "Rifiuti - trattamento",
+      "Riparazione motori - pezzi meccanici",
+      "Ristorante",
+      "Rivenditore Computer, Software",
+      "Rosticcerie",
+      "RSU impianti di smaltimento,",
+      "Salumifici",
+      "Sanitaria",
+      "Sementi e bulbi",
+      "Serigrafia",
+      "Serramenti",
+      "Serrande",
+      "Servizi alle Imprese",
+      "Siderurgia e metallurgia",
+      "Stampa digitale",
+      "Strumenti Musicali",
+      "Studi Associati",
+      "Studi Commerciali",
+      "Studi Professionali ",
+      "Tabaccherie",
+      "Targhe",
+      "Telecomunicazioni",
+      "Telefoni cellulari",
+      "Telefonia",
+      "Tende e tendaggi, Tende da sole",
+      "Terrecotte",
+      "Tipografia",
+      "Trasporti",
+      "Utensili, Colori, Vernici",
+      "Vendita articoli sportivi",
+      "Vendita Fiori e piante",
+      "Vetrate",
+      "Vetreria",
+      "Vetrerie artistiche",
+      "Vetri, cristalli e specchi",
+      "Vigilanza e sorveglianza",
+      "Vigili del fuoco",
+      "Vivaio "
+};
+
+const char* const kCaptionAttivita[8] = {"Taglie e Colori", "Lotti di Produzione", "Concessionaria",
+                                         "Rifatturazione FILCONAD", "Ritenuta d’acconto", "Contributo CONAI",
+                                         "Altro ...", "Nessuna"};
+
+bool Contiene(const std::string& t, std::initializer_list<const char*> parole) {
+  for (const char* p : parole)
+    if (t.find(p) != std::string::npos) return true;
+  return false;
+}
+
+std::string Cartella(const std::string& c) {
+  std::string r = c;
+  if (!r.empty() && r.back() != '/') r += '/';
+  return r;
+}
+
+void Posa(TControl& c, int l, int t, int w, int h) { c.SetBounds(l, t, w, h); }
+
+// Other stations are connected (those AvvisaUtentiCollegati names).
+bool AltriUtentiCollegati() {
+  if (!Rete.MultiUtenteOk) return false;
+  std::string lista = LeggiUtentiCollegati();
+  if (lista.size() <= 2) return false;
+  return !TogliSpazi(SostituisciTesto(lista, FormattaIntero(Rete.NumPostazione), " ")).empty();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Trades and the change of business
+
+const std::vector<std::string>& ElencoAttivita() {
+  static const std::vector<std::string> elenco(std::begin(kAttivita), std::end(kAttivita));
+  return elenco;
+}
+
+std::vector<std::string> FiltraAttivita(const std::string& cerca, bool dopoNessuna) {
+  const std::string t = Maiuscolo(TogliSpazi(cerca));
+  std::vector<std::string> r;
+  if (t.empty() || dopoNessuna) {
+    r.push_back(dopoNessuna ? "< Nessuna >" : "< Scegliere il tipo di attività svolta >");
+    for (const std::string& a : ElencoAttivita()) r.push_back(a);
+    return r;
+  }
+  for (const std::string& a : ElencoAttivita())
+    if (Maiuscolo(a).find(t) != std::string::npos) r.push_back(a);
+  if (r.empty()) r.push_back("<Nessuna>");
+  return r;
+}
+
+std::string CartellaSicurezzaAttivita() {
+  const TDateTime adesso = Now();
+  int a = 0, m = 0, g = 0, h = 0, n = 0, s = 0, ms = 0;
+  DecodeDate(adesso, a, m, g);
+  DecodeTime(adesso, h, n, s, ms);
+  char cifre[32];
+  std::snprintf(cifre, sizeof cifre, "%02d%02d%04d%02d%02d%02d", g, m, a, h, n, s);
+  return PercorsoProgramma(std::string("ArchDef/") + cifre);
+}
+
+bool InstallaArchiviAttivita(const std::string& set, const std::string& maschera, const std::string& sicurezza) {
+  const std::string origine = PercorsoProgramma("ArchDef/" + set);
+  if (SostituisciFileCartella(origine, Cartella(Cartelle.CartellaServer), maschera, sicurezza)) return true;
+  MostraErrore("Installazione dei dati predefiniti \"" + set + "\" non eseguita: i file dell'archivio sono rimasti invariati");
+  return false;
+}
+
+void ImpostaAttivitaDocumento(int tipo, int attivita, bool applica, const std::string& nome) {
+  DocAttivo.TipoDocAttivo = static_cast<TipoDocumento>(tipo);
+  ImpostaBollettario(0);
+  ImpostaParametriDefault();
+  RecParametriDocumento& p = ParametriDocumento;
+  if (applica && attivita == 1) {
+    p.ModuloPredefinito = 1;
+    p.Modulo1 = "Ritenuta_Acc";
+    p.GestisciLotto = false;
+    p.SegnalaGiacenza = false;
+    p.DatiTestataDoc[0].DidascaliaDato = "Note";
+    p.DatiTestataDoc[1].DidascaliaDato = "\"";
+    p.DatiTestataDoc[2].DidascaliaDato = "\"";
+    p.GestisciRitenuta = true;
+    p.IvaContributi = 22;
+  } else if (applica && attivita == 2) {
+    p.GestisciLotto = true;
+  }
+  if (!nome.empty()) p.NomeDocumento = nome.substr(0, 20);
+  SalvaParametriDocumento(CreaNomeFileSysDoc(DocAttivo.TipoDocAttivo));
+}
+
+bool ApplicaAttivita(TipoAttivita tipo, const std::string& mestiere) {
+  std::string t;
+  if (tipo == atAltro) {
+    t = Maiuscolo(TogliSpazi(mestiere));
+    if (t.empty() || t[0] == '<') return true;
+  }
+  StatoSysAzi.AttivitaCambiata = true;
+  const std::string sicurezza = CartellaSicurezzaAttivita();
+  bool ok = true;
+  // The parameters of series A about to be reset are kept first.
+  const std::string documenti = Cartella(Cartelle.CartellaDocumenti);
+  ok = CopiaFileMaschera(documenti, sicurezza, "SysPreA.dat") && CopiaFileMaschera(documenti, sicurezza, "SysFatA.dat") &&
+       CopiaFileMaschera(documenti, sicurezza, "SysDdtA.dat");
+  if (!ok) {
+    MostraErrore("Copia di sicurezza non eseguita in " + sicurezza + ": il tipo di Attività non è stato cambiato");
+    return false;
+  }
+  RecContestoDoc contesto;
+  SalvaContestoDoc(contesto);
+  ImpostaAttivitaDocumento(4, 0, false, "");
+  ImpostaAttivitaDocumento(1, 0, false, "");
+
+  const bool altro = tipo == atAltro;
+  auto parola = [&](std::initializer_list<const char*> p) { return altro && Contiene(t, p); };
+  RecArchivio* articoli = ArchArticoli;
+  if (tipo == atRitenuta ||
+      parola({"ARCHITETTI", "PERITI", "INGEGNERI", "GEOMETRI", "STUDI", "COMMERCIALISTI"})) {
+    ImpostaAttivitaDocumento(4, 1, true, "Fattura Proforma");
+    ImpostaAttivitaDocumento(1, 1, true, "");
+    if (articoli) articoli->DAT.NomeFArchivio7 = articoli->DAT.NomeElementoArchivio7 = "Servizi";
+    OpzioniComuni.TitoloPreventivi = "F.Proforme";
+    UltPgm.IconeMenu1 = "NSSNNSNSSNSSSSS";
+    UltPgm.IconeMenu2 = "NSSNNSNNSSNSSSS";
+    ImpostaMenuOrizzontale(true);
+    ImpostaMenuVerticale(false);
+    for (const char* m : {"Clienti.*", "Articoli.*", "A_CategoriaArticol*.tab"})
+      ok = InstallaArchiviAttivita("Studio", m, sicurezza) && ok;
+  } else {
+    if (articoli) articoli->DAT.NomeFArchivio7 = articoli->DAT.NomeElementoArchivio7 = "Articoli";
+    OpzioniComuni.TitoloPreventivi = "Preventivi";
+    UltPgm.IconeMenu1 = UltPgm.IconeMenu2 = "SSSSSSSSSSSSSSSS";
+    ImpostaMenuOrizzontale(false);
+    ImpostaMenuVerticale(true);
+  }
+  if (articoli) SalvaDatiArchivio(articoli);
+  if (tipo == atTaglieColori || parola({"ABBIGLIAMENTO", "ABITI", "MERCERIE", "INTIMO", "PELLICCE", "INFANZIA",
+                                        "SANITARIA", "CALZATURE", "PELLETTERIE", "SPORTIVI"})) {
+    ParametriSys.TaglieColoriFacilitato = 2;
+    for (const char* m : {"Articoli.*", "A_C*.tab", "A_Ta*.tab"})
+      ok = InstallaArchiviAttivita("Abbigliamento", m, sicurezza) && ok;
+  } else {
+    ParametriSys.TaglieColoriFacilitato = 0;
+  }
+  if (tipo == atLotti ||
+      parola({"AGRICOLTURA", "AGRITURISMO", "ALIMENTARI", "ALLEVAMENTO", "CASEIFICIO", "CATERING", "FORMAGGI",
+              "FUNGHI", "LIQUORI", "MACELLERIE", "FRUTTA", "PANIFICI", "PAST", "PIZZERIE", "PESCHERIA", "RISTORANTE",
+              "ROSTICCERIE", "SALUMIFICI"})) {
+    ImpostaAttivitaDocumento(2, 2, true, "");
+    ImpostaAttivitaDocumento(1, 2, true, "");
+    for (const char* m : {"Articoli.*", "A_CategoriaArticol*.tab"})
+      ok = InstallaArchiviAttivita("Alimentare", m, sicurezza) && ok;
+  }
+  if (tipo == atConcessionaria || parola({"AUTO VENDITA", "CONCESSIONARIE", "MOTO VENDITA"}))
+    for (const char* m : {"Articoli.*", "A_Cat*.tab", "Fattura*.pdp", "Preventivo*.pdp"})
+      ok = InstallaArchiviAttivita("Auto", m, sicurezza) && ok;
+  if (tipo == atFilconad || parola({"GDO", "GRANDE DISTRIBUZIONE ORGANIZZATA"})) {
+    ParametriSys.EsportazioneConadOk = true;
+    for (const char* m : {"Clienti.*", "Sys*.dat", "*.pdp"}) ok = InstallaArchiviAttivita("GDO", m, sicurezza) && ok;
+  } else {
+    ParametriSys.EsportazioneConadOk = false;
+  }
+  if (tipo == atConai || parola({"CONAI"})) {
+    for (const char* m : {"Articoli.*", "Clienti.*", "*.Dat", "Fattura*.pdp", "Preventivo*.pdp"})
+      ok = InstallaArchiviAttivita("CONAI", m, sicurezza) && ok;
+    ParametriMulti.NomiSpeseVendite = "Trasporto|CONAI|Bolli|Ritenuta Acc.|Esenz.|";
+  }
+  RipristinaContestoDoc(contesto);
+  return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+const char* const TFormSysAzi::kNomiLogo[2] = {"Logo1", "Logo1-f"};
+
+TFormSysAzi::TFormSysAzi() : TForm("TFormSysAzi") {
+  Name = "FormSysAzi";
+  Caption = "Dati globali relativi all'attività che si vuole gestire";
+  Position = poScreenCenter;
+  SetClientSize(kLarghezzaAzi, kAltezzaAzi);
+  OnShow = Evento(this, &TFormSysAzi::FormShow);
+  OnClose = Evento(this, &TFormSysAzi::FormClose);
+
+  PreparaBarraBottoni(Panel1n, JvGradient1);
+  PreparaBottone(BitBtn_Ok, "OK", 8, Evento(this, &TFormSysAzi::BitBtn_OkClick));
+  BitBtn_Ok.Kind = bkOK;
+  PreparaBottone(BitBtn_Help, "Help", 96, Evento(this, &TFormSysAzi::BitBtn_HelpClick));
+  BitBtn_Help.Kind = bkHelp;
+  PreparaBottone(BitBtn_Annulla, "Annulla", 184, Evento(this, &TFormSysAzi::BitBtn_AnnullaClick));
+  BitBtn_Annulla.Kind = bkCancel;
+  BitBtn_Annulla.Cancel = true;
+  CheckBox_Aiuto.Caption = "Note di aiuto";
+  Posa(CheckBox_Aiuto, 520, 12, 110, 17);
+  Panel1n.Top = kAltezzaAzi;
+  Panel_Aiuto.Top = kAltezzaAzi - 100;
+  Panel_Aiuto.Align = alBottom;
+  Panel_Aiuto.Height = 56;
+  Panel_Aiuto.BevelOuter = bvLowered;
+  RichEdit_Aiuto.Align = alClient;
+  RichEdit_Aiuto.ReadOnly = true;
+  RichEdit_Aiuto.Color = clInfoBk;
+
+  PageControl1.Align = alClient;
+  TTabSheet* pagine[5] = {&TabSheet_Dati, &TabSheet_Att, &TabSheet_Par, &TabSheet_Logo, &TabSheet_Menu};
+  const char* titoli[5] = {"Dati Utente", "Attività", "Parametri Programma", "Logo Utente", "Menu"};
+  for (int i = 0; i < 5; ++i) {
+    pagine[i]->Caption = titoli[i];
+    Avanti[i].SetParent(pagine[i]);
+    Avanti[i].Caption = "&Avanti";
+    Posa(Avanti[i], 530, 296, 90, 25);
+    Avanti[i].OnClick = Evento(this, &TFormSysAzi::AvantiClick);
+    Avanti[i].Visible = i < 4;
+    Indietro[i].SetParent(pagine[i]);
+    Indietro[i].Caption = "&Indietro";
+    Posa(Indietro[i], 430, 296, 90, 25);
+    Indietro[i].OnClick = Evento(this, &TFormSysAzi::IndietroClick);
+    Indietro[i].Visible = i > 0;
+  }
+  int nota = 1;
+  for (TTabSheet* p : pagine) p->Tag = nota++;
+
+  // "Dati Utente"
+  GroupBox_Dati.Caption = "Questi dati vengono riportati automaticamente su tutte le stampe dei documenti ";
+  Posa(GroupBox_Dati, 8, 8, 616, 280);
+  for (int i = 0; i < 8; ++i) {
+    LabelRiga[i].SetParent(&GroupBox_Dati);
+    EditRiga[i].SetParent(&GroupBox_Dati);
+    LabelRiga[i].Caption = i == 0 ? "Riga 1°" : "  \"   " + std::to_string(i + 1) + "°";
+    Posa(LabelRiga[i], 12, 28 + i * 30, 60, 13);
+    Posa(EditRiga[i], 80, 24 + i * 30, 520, 21);
+    EditRiga[i].Tag = 10;
+  }
+
+  // "Attività"
+  Label_Att.Caption = "Selezionare il tipo di gestione adatto alla propria Attività";
+  Posa(Label_Att, 8, 8, 500, 13);
+  Label_Att.Font.Style = fsBold;
+  Posa(GroupBox_Tipo, 8, 28, 190, 260);
+  for (int i = 0; i < 8; ++i) {
+    RadioAttivita[i].SetParent(&GroupBox_Tipo);
+    RadioAttivita[i].Caption = kCaptionAttivita[i];
+    Posa(RadioAttivita[i], 10, 16 + i * 29, 170, 17);
+    RadioAttivita[i].OnClick = Evento(this, &TFormSysAzi::AttivitaClick);
+    RadioAttivita[i].Tag = 20 + i;
+  }
+  GroupBox_Altro.Caption = " Attività che si vuole gestire ";
+  Posa(GroupBox_Altro, 206, 28, 418, 260);
+  Posa(Edit_Cerca, 10, 20, 200, 21);
+  Edit_Cerca.Hint = "Consente la ricerca delle attività";
+  Edit_Cerca.ShowHint = true;
+  Edit_Cerca.OnChange = Evento(this, &TFormSysAzi::Edit_CercaChange);
+  Button_Nessuna.Caption = "Nessuna";
+  Posa(Button_Nessuna, 218, 19, 80, 23);
+  Button_Nessuna.OnClick = Evento(this, &TFormSysAzi::Button_NessunaClick);
+  CheckBox_Scegli.Caption = "Scegli";
+  Posa(CheckBox_Scegli, 310, 22, 90, 17);
+  CheckBox_Scegli.OnClick = Evento(this, &TFormSysAzi::AttivitaClick);
+  Posa(ListBox_Attivita, 10, 50, 398, 200);
+  ListBox_Attivita.Hint = "Elenco delle Attività svolte dai nostri Clienti che utilizzano il programma Qor";
+  ListBox_Attivita.ShowHint = true;
+
+  // "Parametri Programma"
+  GroupBox_Gestisci.Caption = "Si vuole che il programma gestisca:";
+  Posa(GroupBox_Gestisci, 8, 8, 616, 100);
+  CheckBox_Impegnata.Caption = "La quantità articolo impegnata, in arrivo e disponibile";
+  CheckBox_Archivi.Caption = "Gli archivi aggiuntivi personalizzabili (Es. Contatti) ";
+  CheckBox_Distinta.Caption = "La distinta base differenziabile per ogni documento";
+  int y = 22;
+  for (TCheckBox* c : {&CheckBox_Impegnata, &CheckBox_Archivi, &CheckBox_Distinta}) {
+    Posa(*c, 12, y, 580, 17);
+    y += 24;
+  }
+  GroupBox_Attenzione.Caption = "Attenzione!";
+  Posa(GroupBox_Attenzione, 8, 116, 616, 170);
+  Label_Attenzione.Caption =
+      "Definire bene questi due parametri all'inizio e non modificarli durante il funzionamento del programma";
+  Posa(Label_Attenzione, 12, 20, 590, 13);
+  RadioGroup_Prezzi.Caption = "Prezzi di Vendita:";
+  RadioGroup_Costi.Caption = "Costi d'acquisto:";
+  for (TRadioGroup* g : {&RadioGroup_Prezzi, &RadioGroup_Costi}) {
+    g->Items.Add("IVA   Compresa");
+    g->Items.Add("IVA   Esclusa");
+    g->OnClick = Evento(this, &TFormSysAzi::PrezziClick);
+  }
+  Posa(RadioGroup_Prezzi, 12, 44, 280, 90);
+  Posa(RadioGroup_Costi, 310, 44, 280, 90);
+
+  // "Logo Utente"
+  const char* gruppi[2] = {" Logo Intestazione ", " Logo con effetto filigrana "};
+  for (int i = 0; i < 2; ++i) {
+    GroupBoxLogo[i].SetParent(&TabSheet_Logo);
+    GroupBoxLogo[i].Caption = gruppi[i];
+    Posa(GroupBoxLogo[i], 8 + i * 312, 8, 304, 280);
+    ImageLogo[i].SetParent(&GroupBoxLogo[i]);
+    Posa(ImageLogo[i], 12, 22, 280, 180);
+    ImageLogo[i].Stretch = true;
+    ImageLogo[i].Proportional = true;
+    ImageLogo[i].Picture = std::make_shared<TPicture>();
+    for (TButton* b : {&ButtonLeggi[i], &ButtonIncolla[i], &ButtonNessuno[i]}) b->SetParent(&GroupBoxLogo[i]);
+    ButtonLeggi[i].Caption = "Leggi e Importa";
+    ButtonLeggi[i].Hint = i == 0 ? "Consente di leggere da file ed importare il logo per l'intestazione dei documenti"
+                                 : "Consente di leggere da file ed importare il logo con effetto filigrana";
+    ButtonIncolla[i].Caption = "Incolla";
+    ButtonIncolla[i].Hint = "Incolla nel logo l’immagine contenuta negli appunti";
+    ButtonNessuno[i].Caption = "Nessuno";
+    ButtonNessuno[i].Hint = "Cancella il logo e nei documenti non viene utilizzato nessun logo.";
+    Posa(ButtonLeggi[i], 12, 212, 110, 25);
+    Posa(ButtonIncolla[i], 128, 212, 80, 25);
+    Posa(ButtonNessuno[i], 214, 212, 78, 25);
+    for (TButton* b : {&ButtonLeggi[i], &ButtonIncolla[i], &ButtonNessuno[i]}) {
+      b->ShowHint = true;
+      b->Tag = 40 + i;
+    }
+    ButtonLeggi[i].OnClick = Evento(this, &TFormSysAzi::ButtonLeggiClick);
+    ButtonIncolla[i].OnClick = Evento(this, &TFormSysAzi::ButtonIncollaClick);
+    ButtonNessuno[i].OnClick = Evento(this, &TFormSysAzi::ButtonNessunoClick);
+  }
+  OpenPictureDialog1.Title = "Selezionare il proprio logo da inserire";
+  OpenPictureDialog1.Filter = "Immagini|*.bmp;*.jpg;*.jpeg;*.png|Tutti i file|*.*";
+
+  // "Menu"
+  Label_Menu.Caption = "Attivare il menu:";
+  Posa(Label_Menu, 12, 12, 120, 13);
+  CheckBox_Oriz.Caption = "Orizzontale";
+  CheckBox_Vert.Caption = "Verticale";
+  Posa(CheckBox_Oriz, 140, 10, 110, 17);
+  Posa(CheckBox_Vert, 260, 10, 110, 17);
+  CheckBox_Oriz.OnClick = CheckBox_Vert.OnClick = Evento(this, &TFormSysAzi::MenuClick);
+  Posa(Image_Menu, 12, 36, 600, 250);
+  Image_Menu.Stretch = true;
+  Image_Menu.Proportional = true;
+}
+
+int TFormSysAzi::TipoScelto() const {
+  for (int i = 0; i < 8; ++i)
+    if (RadioAttivita[i].Checked) return i;
+  return atNessuna;
+}
+
+std::string TFormSysAzi::MestiereScelto() const {
+  if (TipoScelto() != atAltro || !CheckBox_Scegli.Checked) return {};
+  const int i = ListBox_Attivita.ItemIndex;
+  if (i < 0 || i >= ListBox_Attivita.Items.Count()) return {};
+  const std::string m = ListBox_Attivita.Items[i];
+  return !m.empty() && m[0] == '<' ? std::string() : m;
+}
+
+bool TFormSysAzi::CambioRichiesto() const {
+  const int t = TipoScelto();
+  if (t == atAltro) return !MestiereScelto().empty();
+  return t != atNessuna;
+}
+
+void TFormSysAzi::AggiornaElencoAttivita() {
+  ListBox_Attivita.Items.Clear();
+  for (const std::string& a : FiltraAttivita(Edit_Cerca.Text, DopoNessuna)) ListBox_Attivita.Items.Add(a);
+  ListBox_Attivita.ItemIndex = 0;
+}
+
+void TFormSysAzi::AggiornaAltro() {
+  GroupBox_Altro.Visible = RadioAttivita[atAltro].Checked;
+  const bool scegli = CheckBox_Scegli.Checked;
+  Edit_Cerca.Enabled = ListBox_Attivita.Enabled = Button_Nessuna.Enabled = scegli;
+}
+
+void TFormSysAzi::AggiornaImmagineMenu() {
+  const bool o = CheckBox_Oriz.Checked, v = CheckBox_Vert.Checked;
+  const char* nome = o && v ? "menu-o-v" : o ? "menu-o" : v ? "menu-v" : "menu";
+  auto immagine = std::make_shared<TPicture>();
+  if (immagine->TryLoadFromFile(CreaPercorsoHelp(std::string(nome) + ".png"))) {
+    Image_Menu.Picture = immagine;
+    Image_Menu.Visible = true;
+  } else {
+    Image_Menu.Picture.reset();
+    Image_Menu.Visible = false;
+  }
+}
+
+void TFormSysAzi::AggiornaGrassetto() {
+  // The ticked choice of each VAT group in bold: the group's font follows its choice.
+  RadioGroup_Prezzi.Font.Style = RadioGroup_Prezzi.ItemIndex() == 0 ? TFontStyles{fsBold} : TFontStyles{};
+  RadioGroup_Costi.Font.Style = RadioGroup_Costi.ItemIndex() == 0 ? TFontStyles{fsBold} : TFontStyles{};
+}
+
+void TFormSysAzi::RiempiControlli() {
+  const RecParametriSys& P = ParametriSys;
+  RadioGroup_Prezzi.ItemIndex = P.PrezziIvaCompresaOk ? 0 : 1;
+  RadioGroup_Costi.ItemIndex = P.CostiIvaCompresaOk ? 0 : 1;
+  AggiornaGrassetto();
+  CheckBox_Impegnata.Checked = P.GestImpegnatoOk;
+  CheckBox_Archivi.Checked = OpzioniComuni.ArchiviPersonalizzabiliOk;
+  CheckBox_Distinta.Checked = P.DistintaBaseDocOk;
+  CheckBox_Distinta.Visible = !Rete.MultiUtenteOk || Rete.PrimaPostazioneOk;
+  for (int i = 0; i < 8; ++i) EditRiga[i].Text = OpzioniComuni.DatiIntestatario[i];
+  const std::string dati = Cartella(Cartelle.CartellaServer);
+  for (int i = 0; i < 2; ++i) {
+    const std::string file = dati + kNomiLogo[i] + ".bmp";
+    if (FileExists(file)) ImageLogo[i].Picture->TryLoadFromFile(file);
+  }
+  CheckBox_Oriz.Checked = MenuOrizzontale();
+  CheckBox_Vert.Checked = MenuVerticale();
+  AggiornaImmagineMenu();
+  CheckBox_Scegli.Checked = PrimoAvvio;
+  RadioAttivita[atNessuna].Checked = true;
+  AggiornaElencoAttivita();
+  AggiornaAltro();
+}
+
+void TFormSysAzi::CopiaControlli() {
+  bool cambiate = false;
+  for (int i = 0; i < 8; ++i) cambiate = cambiate || EditRiga[i].Text() != OpzioniComuni.DatiIntestatario[i];
+  if (cambiate) {
+    for (int i = 0; i < 8; ++i) OpzioniComuni.DatiIntestatario[i] = EditRiga[i].Text;
+    if (!SalvaDatiIntestatario()) MostraErrore("Nel salvataggio del file: " + PercorsoDatiIntestatario());
+  }
+  RecParametriSys& P = ParametriSys;
+  P.PrezziIvaCompresaOk = RadioGroup_Prezzi.ItemIndex() == 0;
+  P.CostiIvaCompresaOk = RadioGroup_Costi.ItemIndex() == 0;
+  OpzioniComuni.ArchiviPersonalizzabiliOk = CheckBox_Archivi.Checked;
+  P.GestImpegnatoOk = CheckBox_Impegnata.Checked;
+  P.DistintaBaseDocOk = CheckBox_Distinta.Checked;
+  ImpostaMenuOrizzontale(CheckBox_Oriz.Checked);
+  ImpostaMenuVerticale(CheckBox_Vert.Checked);
+  SalvaLoghi();
+}
+
+void TFormSysAzi::SalvaLoghi() {
+  const std::string dati = Cartella(Cartelle.CartellaServer);
+  for (int i = 0; i < 2; ++i) {
+    if (NomeLogo[i].empty()) continue;
+    const std::string file = dati + NomeLogo[i] + ".bmp";
+    const std::string nuovo = dati + NomeLogo[i] + ".new.bmp";
+    const std::string sav = dati + NomeLogo[i] + "sav.bmp";
+    // The new picture is written whole before the old one moves aside.
+    try {
+      ImageLogo[i].Picture->Bitmap().SaveToBmpFile(nuovo);
+    } catch (const std::exception&) {
+      DeleteFile(nuovo);
+      MostraErrore("Nel salvataggio del file: " + file);
+      continue;
+    }
+    if (FileExists(file)) {
+      DeleteFile(sav);
+      RenameFile(file, sav);
+    }
+    if (!RenameFile(nuovo, file)) MostraErrore("Nel salvataggio del file: " + file);
+  }
+}
+
+TTabSheet* TFormSysAzi::PaginaSeguente(TTabSheet* p) const {
+  if (p == &TabSheet_Dati) return AttivitaConsentita ? const_cast<TTabSheet*>(&TabSheet_Att)
+                                                     : const_cast<TTabSheet*>(&TabSheet_Par);
+  if (p == &TabSheet_Att) return const_cast<TTabSheet*>(&TabSheet_Par);
+  if (p == &TabSheet_Par) return const_cast<TTabSheet*>(&TabSheet_Logo);
+  return const_cast<TTabSheet*>(&TabSheet_Menu);
+}
+
+TTabSheet* TFormSysAzi::PaginaPrecedente(TTabSheet* p) const {
+  if (p == &TabSheet_Menu) return const_cast<TTabSheet*>(&TabSheet_Logo);
+  if (p == &TabSheet_Logo) return const_cast<TTabSheet*>(&TabSheet_Par);
+  if (p == &TabSheet_Par) return AttivitaConsentita ? const_cast<TTabSheet*>(&TabSheet_Att)
+                                                    : const_cast<TTabSheet*>(&TabSheet_Dati);
+  return const_cast<TTabSheet*>(&TabSheet_Dati);
+}
+
+void TFormSysAzi::AvantiClick(TObject*) { PageControl1.ActivePage = PaginaSeguente(PageControl1.ActivePage); }
+void TFormSysAzi::IndietroClick(TObject*) { PageControl1.ActivePage = PaginaPrecedente(PageControl1.ActivePage); }
+
+void TFormSysAzi::Edit_CercaChange(TObject*) {
+  DopoNessuna = false;
+  AggiornaElencoAttivita();
+}
+
+void TFormSysAzi::Button_NessunaClick(TObject*) {
+  DopoNessuna = true;
+  AggiornaElencoAttivita();
+}
+
+void TFormSysAzi::AttivitaClick(TObject*) { AggiornaAltro(); }
+void TFormSysAzi::MenuClick(TObject*) { AggiornaImmagineMenu(); }
+void TFormSysAzi::PrezziClick(TObject*) { AggiornaGrassetto(); }
+
+namespace {
+int IndiceLogo(const TFormSysAzi& f, TObject* s, const std::array<TButton, 2>& b) {
+  (void)f;
+  return s == &b[1] ? 1 : 0;
+}
+}  // namespace
+
+void TFormSysAzi::ButtonLeggiClick(TObject* Sender) {
+  const int i = IndiceLogo(*this, Sender, ButtonLeggi);
+  if (!OpenPictureDialog1.Execute()) return;
+  const std::string bmp = CambiaEstensione(OpenPictureDialog1.FileName, "bmp");
+  if (!FileExists(bmp)) return;
+  auto p = std::make_shared<TPicture>();
+  if (!p->TryLoadFromFile(bmp)) return;
+  ImageLogo[i].Picture = p;
+  NomeLogo[i] = kNomiLogo[i];
+}
+
+void TFormSysAzi::ButtonIncollaClick(TObject* Sender) {
+  const int i = IndiceLogo(*this, Sender, ButtonIncolla);
+  if (!Clipboard().HasPicture()) {
+    MostraAttenzione("L’immagine contenuta negli appunti non è compatibile");
+    return;
+  }
+  auto p = std::make_shared<TPicture>();
+  p->Assign(Clipboard().AsBitmap());
+  ImageLogo[i].Picture = p;
+  NomeLogo[i] = kNomiLogo[i];
+}
+
+void TFormSysAzi::ButtonNessunoClick(TObject* Sender) {
+  const int i = IndiceLogo(*this, Sender, ButtonNessuno);
+  const int w = ImageLogo[i].Picture ? ImageLogo[i].Picture->Width() : 0;
+  const int h = ImageLogo[i].Picture ? ImageLogo[i].Picture->Height() : 0;
+  auto p = std::make_shared<TPicture>();
+  p->Assign(TBitmap(w, h));
+  ImageLogo[i].Picture = p;
+  NomeLogo[i] = kNomiLogo[i];
+}
+
+void TFormSysAzi::FormShow(TObject*) {
+  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
+  int w = Width, h = Height, t = Top, l = Left;
+  if (LeggiPosizioneFinestra(Name, w, h, t, l)) SetBounds(l, t, std::max<int>(w, Width), std::max<int>(h, Height));
+  Posizione = {Width, Height, Top, Left};
+}
+
+void TFormSysAzi::FormClose(TObject*, TCloseAction&) {
+  SalvaPosizioneFinestra(Name, Width, Height, Top, Left, Posizione[0], Posizione[1], Posizione[2], Posizione[3]);
+}
+
+void TFormSysAzi::BitBtn_OkClick(TObject*) {
+  Confermato = true;
+  ModalResult = mrOk;
+}
+void TFormSysAzi::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
+void TFormSysAzi::BitBtn_HelpClick(TObject*) { ApriGuida("utilita\\parametri_dati_utente.html"); }
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+void ApriDatiAttivita(bool primoAvvio, bool soloAttivita) {
+  if (!ControllaAccesso(17, true, true)) return;
+  if (primoAvvio && Rete.MultiUtenteOk && !Rete.PrimaPostazioneOk) return;
+  const bool consentita =
+      (primoAvvio || OpzioniComuni.ComandiRiservati) && (!Rete.MultiUtenteOk || Rete.PrimaPostazioneOk);
+  if (soloAttivita && !consentita) return;
+
+  TFormSysAzi f;
+  StatoSysAzi.AttivitaCambiata = false;
+  f.PrimoAvvio = primoAvvio;
+  f.AttivitaConsentita = consentita;
+  CaricaParametriSys();
+  CaricaParametriMulti();
+  SalvaParametriUltima();
+  f.RiempiControlli();
+  f.NoteAiuto.Collega(f, f.Name, f.RichEdit_Aiuto, f.Panel_Aiuto, f.CheckBox_Aiuto, UltStampe.MostraPannelloAiuto);
+  f.CheckBox_Aiuto.Checked = UltStampe.MostraPannelloAiuto;
+  f.TabSheet_Att.TabVisible = consentita;
+  if (soloAttivita) {
+    for (TTabSheet* p : {&f.TabSheet_Dati, &f.TabSheet_Par, &f.TabSheet_Logo, &f.TabSheet_Menu}) p->TabVisible = false;
+    f.Avanti[1].Visible = f.Indietro[1].Visible = false;
+    f.PageControl1.ActivePage = &f.TabSheet_Att;
+  } else {
+    f.PageControl1.ActivePage = &f.TabSheet_Dati;
+  }
+  f.ShowModal();
+
+  if (!f.Confermato) {
+    CaricaParametriUltima();
+    CaricaParametriSys();
+    return;
+  }
+  f.CopiaControlli();
+  ControllaCampiImpegnato();
+  if (f.CambioRichiesto()) {
+    const bool conferma =
+        primoAvvio ||
+        ChiediSiNo("Confermi il cambio del tipo di Attività da gestire con il programma.\r\nAttenzione!  Il cambio di "
+                   "Attività comporta l'azzeramento di alcuni archivi del programma.");
+    if (conferma) {
+      // Files other stations may hold open are about to be replaced.
+      if (AltriUtentiCollegati()) {
+        AvvisaUtentiCollegati();
+      } else {
+        ApplicaAttivita(static_cast<TipoAttivita>(f.TipoScelto()), f.MestiereScelto());
+      }
+    }
+  }
+  SalvaParametriSys();
+  SalvaParametriMulti();
+  SalvaParametriUltima();
+}

@@ -1,0 +1,89 @@
+// The detail window's commands into the line import, the line history and the analysis: what
+// reaches the grid and the document's changed mark.
+#include "documents/qofattm3Altri.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/qoParUltVendite.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglRighe.h"
+#include "documents/qoFattm1.h"
+#include "documents/qoFtDesc.h"
+#include "documents/qoImpDatForm.h"
+#include "documents/qofattm3.h"
+#include "documents/qofattm3Form.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Menus.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class DettaglioAltriTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    DocAttivo.TipoDocAttivo = 1;
+    DocAttivo.AnnoLavoro = 2024;
+    CreaFinestraDettaglio();
+    AzzeraStatoDettaglio();
+    StatoTestata.DocumentoModificabile = true;
+    StatoTestata.DocumentoVariato = false;
+  }
+  void TearDown() override {
+    LiberaFinestraDettaglio();
+    LiberaFinestraTestata();
+    LiberaFinestraDescrizioneLunga();
+    ArchiviTest::TearDown();
+  }
+  static TFormMfat3& F() { return *FinestraDettaglio(); }
+  static const std::string& C(int c, int r) { return static_cast<const TStringGrid&>(F().JvSg).Cells(c, r); }
+  std::string File(const std::string& nome, const std::string& testo) {
+    const std::string p = dati + nome;
+    TQorTextFile f;
+    EXPECT_TRUE(f.CreateAside(p));
+    f.Write(testo);
+    EXPECT_TRUE(f.Commit());
+    return p;
+  }
+};
+
+TEST_F(DettaglioAltriTest, ImportAppendsTheFileLinesToTheGridAndMarksTheDocument) {
+  F().JvSg.Cells(colCodice, 1) = "TIPO";
+  F().JvSg.Cells(colDescrizione, 1) = "scritta a mano";
+  UltDocumenti.ImpDatVal1 = File("righe.csv", "A1;2;3\r\nB2;4;5\r\n");
+  UltDocumenti.ImpDatVal2 = false;
+  UltDocumenti.ImpDatVal3 = 2;
+  F().Articoli1->Find("Importa Dati")->Click();
+  EXPECT_TRUE(ModalDriver::ShownOf("TOpenDialog").empty()) << "the stored file, no dialog";
+  EXPECT_EQ(C(colCodice, 1), "TIPO");
+  EXPECT_EQ(C(colCodice, 2), "A1");
+  EXPECT_EQ(C(colCodice, 3), "B2");
+  EXPECT_EQ(C(colCodice, 4), "");
+  EXPECT_TRUE(StatoTestata.DocumentoVariato);
+
+  // Cancelling the dialog imports nothing and leaves the document as it was.
+  StatoTestata.DocumentoVariato = false;
+  UltDocumenti.ImpDatVal2 = true;
+  ModalDriver::ScriptDialog("TOpenDialog", [](TCommonDialog&) { return false; });
+  EXPECT_FALSE(ImportaDatiDettaglio());
+  EXPECT_EQ(C(colCodice, 4), "");
+  EXPECT_FALSE(StatoTestata.DocumentoVariato);
+
+  // A document that may not be changed is not touched.
+  StatoTestata.DocumentoModificabile = false;
+  UltDocumenti.ImpDatVal2 = false;
+  EXPECT_FALSE(ImportaDatiDettaglio());
+  EXPECT_EQ(C(colCodice, 4), "");
+}
+
+TEST_F(DettaglioAltriTest, ImportParametersItemOpensTheSettingsWindow) {
+  TMenuItem* m = F().Articoli1->Find("Parametri Importa Dati");
+  ASSERT_NE(m, nullptr);
+  m->Click();
+  EXPECT_EQ(ModalDriver::ShownOf("TFormpImpDat").size(), 1u);
+}
+
+}  // namespace
