@@ -138,11 +138,11 @@ TFormDttSto::TFormDttSto() : TForm("TFormDttSto") {
   Panel1.Height = 44;
   Panel1.BevelOuter = bvNone;
   Label1.Caption = "Cerca Sessione N.";
-  Label1.SetBounds(8, 4, 100, 13);
-  Edit_Cerca1.SetBounds(8, 18, 80, 21);
+  Label1.SetBounds(8, 4, 104, 13);
+  Edit_Cerca1.SetBounds(8, 18, 104, 21);
   Label2.Caption = "Cerca su tutto";
-  Label2.SetBounds(96, 4, 150, 13);
-  Edit_Cerca2.SetBounds(96, 18, 170, 21);
+  Label2.SetBounds(120, 4, 146, 13);
+  Edit_Cerca2.SetBounds(120, 18, 146, 21);
   struct Pulsante {
     TButton& b;
     const char* testo;
