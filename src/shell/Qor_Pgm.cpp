@@ -39,6 +39,7 @@
 #include "masterdata/qoCateg.h"
 #include "shell/qoDatSys.h"
 #include "shell/qoSysAzi.h"
+#include "shell/qoVisLog.h"
 #include "shell/qoinizia.h"
 #include "printing/qomodpdp.h"
 #include "documents/qoPrezziRiga.h"
@@ -112,11 +113,8 @@ void RegistraServiziAvvio() {
   ServiziPrincipale.MostraTestoRtf = [](const std::string& file, const std::string& caption) {
     MostraTestoRtf(caption, file, true, false, false);
   };
-  // The access log in the text viewer, read-only, until the log viewer takes it.
-  if (!MostraFileLogHook)
-    MostraFileLogHook = [](const std::string& titolo, const std::string& percorso, bool) {
-      MostraFileTesto(titolo, percorso, false, true, true, true);
-    };
+  // The access log in the log viewer (one registered before, as tests do, is kept).
+  if (!MostraFileLogHook) MostraFileLogHook = &MostraFileLog;
 }
 TForm1* Form1 = nullptr;
 

@@ -75,6 +75,7 @@
 #include "documents/qoLegTot.h"
 #include "shell/qoPgmServizi.h"
 #include "shell/qoSysAzi.h"
+#include "shell/qoVisLog.h"
 #include "documents/qoFattm1.h"
 #include "warehouse/qoCanPnM.h"
 
@@ -264,6 +265,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoRenderer();
   AzzeraStatoCodiciBarre();
   AzzeraStatoModificaRapida();
+  AzzeraVisLog();
 }
 
 
