@@ -39,6 +39,7 @@
 #include "masterdata/qoCateg.h"
 #include "shell/qoDatSys.h"
 #include "shell/qoSysAzi.h"
+#include "shell/qoAbout.h"
 #include "shell/qoVisLog.h"
 #include "shell/qoinizia.h"
 #include "printing/qomodpdp.h"
@@ -106,6 +107,7 @@ void RegistraServiziAvvio() {
     Form1->AggiornaDidascalieCategorie();
   };
   s.ApriCartellaLavoro = [](const std::string& c) { ApriCartellaLavoro(c); };
+  s.ApriVersione = [] { ApriVersione(); };
   s.CaricaCategorie = [] { CaricaCategorie(true); };
   // The maker's page of video courses, in the desktop's browser.
   ApriVideoCorsi = [] { ShellOpen("https://www.qorvane.it/video-corsi"); };

@@ -15,6 +15,7 @@
 #include "common/qoDomand.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
 #include "common/qoNonDisp.h"
 #include "common/qoUtilGr.h"
 #include "common/qoVdMulti.h"
@@ -36,6 +37,7 @@
 #include "shell/Qor_PgmImmagini.h"
 #include "shell/qoPgmServizi.h"
 #include "shell/qoinizia.h"
+#include "shell/qoAbout.h"
 #include "shell/qoLogDoc.h"
 #include "shell/qoVisLog.h"
 
@@ -888,6 +890,15 @@ void TForm1::CreaComandi() {
     };
   for (const char* p : {"P. nota/. . .", "P. nota/Scegli Conto"}) Voce(p)->OnClick = Evento(this, &TForm1::ScegliContoClick);
   Voce("Help/Avvia Teleassistenza")->OnClick = [](TObject*) { ApriFileShell(CreaPercorsoTeleassistenza()); };
+  // The About window, also from the background picture and the logo.
+  auto versione = [](TObject*) {
+    MostraAttesa("Versione");
+    ChiudiAttesa();
+    ApriVersione();
+  };
+  Voce("Help/Versione")->OnClick = versione;
+  Image1.OnDblClick = versione;
+  ImageLogo.OnClick = versione;
   // The reserved logs of the areas, the raw document records and the error list.
   const std::pair<const char*, int> logAree[] = {{"Anagrafica", 1},        {"Vendite/Acquisti", 2},
                                                  {"Estratti Conto", 3},    {"Quantità  Attuale", 8},
