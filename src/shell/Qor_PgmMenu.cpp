@@ -38,6 +38,7 @@
 #include "shell/qoPgmServizi.h"
 #include "shell/qoinizia.h"
 #include "shell/qoAbout.h"
+#include "shell/qoInvDat.h"
 #include "shell/qoLogDoc.h"
 #include "shell/qoVisLog.h"
 
@@ -899,6 +900,7 @@ void TForm1::CreaComandi() {
   Voce("Help/Versione")->OnClick = versione;
   Image1.OnDblClick = versione;
   ImageLogo.OnClick = versione;
+  Voce("Help/Invio Dati in Assistenza")->OnClick = [](TObject*) { ApriInvioAssistenza(); };
   // The reserved logs of the areas, the raw document records and the error list.
   const std::pair<const char*, int> logAree[] = {{"Anagrafica", 1},        {"Vendite/Acquisti", 2},
                                                  {"Estratti Conto", 3},    {"Quantità  Attuale", 8},
