@@ -47,8 +47,6 @@ TAboutBox::TAboutBox() : TForm("TAboutBox") {
   BorderStyle = bsDialog;
   SetClientSize(420, 330);
 
-  Panel1.Align = alClient;
-  Panel1.BevelOuter = bvNone;
   ProgramIcon.SetBounds(16, 16, 64, 64);
   ProgramIcon.Stretch = true;
   ProductName.SetBounds(96, 18, 300, 24);

@@ -8,18 +8,17 @@ class TAboutBox : public TForm {
  public:
   TAboutBox();
 
-  TPanel Panel1{this};  // the picture and the texts
-  TImage ProgramIcon{&Panel1};
-  TLabel ProductName{&Panel1};
-  TLabel Version{&Panel1};
-  TLabel Comments{&Panel1};  // "Aggiornata al " + the program file's date
-  TLabel Label4{&Panel1};    // "Per aggiornamenti ... visitate il sito:"
-  TLabel Label_Sito{&Panel1};
-  TLabel Label_Email{&Panel1};
-  TLabel Label_acq{&Panel1};  // "Aggiornamenti online"
-  TLabel Label_Memoria{&Panel1};  // "Memoria:", hidden; a double click shows the two below
-  TLabel Label_Memoria1{&Panel1}, Label_Memoria2{&Panel1};
-  TCheckBox CheckBox1{&Panel1};  // "Mostra questa finestra all'avvio del programma"
+  TImage ProgramIcon{this};
+  TLabel ProductName{this};
+  TLabel Version{this};
+  TLabel Comments{this};  // "Aggiornata al " + the program file's date
+  TLabel Label4{this};    // "Per aggiornamenti ... visitate il sito:"
+  TLabel Label_Sito{this};
+  TLabel Label_Email{this};
+  TLabel Label_acq{this};  // "Aggiornamenti online"
+  TLabel Label_Memoria{this};  // "Memoria:", hidden; a double click shows the two below
+  TLabel Label_Memoria1{this}, Label_Memoria2{this};
+  TCheckBox CheckBox1{this};  // "Mostra questa finestra all'avvio del programma"
   TPanel Panel2{this};
   TGradient JvGradient1{&Panel2};
   TBitBtn BitBtn2{&Panel2};      // "Video corsi": the lessons on this computer

@@ -121,8 +121,6 @@ TFormInvDat::TFormInvDat() : TForm("TFormInvDat") {
   BorderStyle = bsDialog;
   SetClientSize(640, 520);
 
-  Panel1.Align = alClient;
-  Panel1.BevelOuter = bvNone;
   Label_Info.Caption = "Consente la creazione di una Cartella Dati da inviare per analisi in Assistenza";
   Label_Info.SetBounds(12, 8, 600, 16);
   Label_Info.Font.Style = fsBold;

@@ -10,11 +10,10 @@ class TFormInvDat : public TForm {
  public:
   TFormInvDat();
 
-  TPanel Panel1{this};
-  TLabel Label_Info{&Panel1};  // what the window is for, and the steps
-  TLabel Label_Passi{&Panel1};
-  TLabel Label_Passo1{&Panel1}, Label_Passo2{&Panel1}, Label_Passo3{&Panel1}, Label_Passo4{&Panel1};
-  TGroupBox GroupBox1{&Panel1};  // " Dati da Copiare "
+  TLabel Label_Info{this};  // what the window is for, and the steps
+  TLabel Label_Passi{this};
+  TLabel Label_Passo1{this}, Label_Passo2{this}, Label_Passo3{this}, Label_Passo4{this};
+  TGroupBox GroupBox1{this};  // " Dati da Copiare "
   TLabel Label_Anagrafica{&GroupBox1};
   TCheckBox CheckBox_Clienti{&GroupBox1}, CheckBox_Fornitori{&GroupBox1}, CheckBox_Articoli{&GroupBox1},
       CheckBox_Personale{&GroupBox1};
@@ -29,7 +28,7 @@ class TFormInvDat : public TForm {
   TSpinEdit SpinEdit1{&GroupBox1};  // "Anno"
   TCheckBox CheckBox_PnMagazzino{&GroupBox1}, CheckBox_PnContabile{&GroupBox1}, CheckBox_Etichette{&GroupBox1},
       CheckBox_Moduli{&GroupBox1}, CheckBox_Produzione{&GroupBox1}, CheckBox_Altri{&GroupBox1};
-  TGroupBox GroupBox2{&Panel1};
+  TGroupBox GroupBox2{this};
   TCheckBox CheckBox_Tutti{&GroupBox2};  // "Copia tutti gli archivi del programma"
   TPanel Panel2{this};
   TGradient JvGradient1{&Panel2};

@@ -135,12 +135,14 @@ TFormLogDoc::TFormLogDoc() : TForm("TFormLogDoc") {
   OnClose = Evento(this, &TFormLogDoc::FormClose);
   OnResize = Evento(this, &TFormLogDoc::FormResize);
   Realign();
+  for (int c = 0; c < 6; ++c) StringGrid1_Vis.Cells(c, 0) = kTipiRecord[0].colonne[c];
   LarghezzeColonne();
 }
 
 void TFormLogDoc::LarghezzeColonne() {
   const TipoRecord& t = kTipiRecord[std::clamp(RadioGroup_Rec.ItemIndex(), 0, 2)];
-  IniziaLarghezzaColonne(StringGrid1_Vis.ClientWidth());
+  // Less the vertical scroll bar and the grid lines, so that no horizontal bar appears.
+  IniziaLarghezzaColonne(StringGrid1_Vis.ClientWidth() - 24);
   for (int c = 0; c < 5; ++c) StringGrid1_Vis.ColWidths(c) = CalcolaLarghezzaColonna(t.larghezze[c]);
   StringGrid1_Vis.ColWidths(5) = std::max(20, CalcolaColonnaResidua());
 }
