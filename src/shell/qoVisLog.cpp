@@ -112,11 +112,14 @@ void TFormVisLog::AdattaColonne() {
 }
 
 void TFormVisLog::CaricaFile(const std::string& percorso) {
-  TStringGrid& g = StringGrid1_Vis;
-  g.ClearCells();
-  g.RowCount = kRigheLibere + 2;
-  g.Cells(0, 0) = "N.";
-  g.Cells(1, 0) = "Riferimento";
+  // Both grids are filled in the one pass over the file: the log is read once and not copied.
+  TStringGrid* griglie[] = {&StringGrid1_Vis, &StringGrid2_Letto};
+  for (TStringGrid* g : griglie) {
+    g->ClearCells();
+    g->RowCount = kRigheLibere + 2;
+    g->Cells(0, 0) = "N.";
+    g->Cells(1, 0) = "Riferimento";
+  }
   TQorTextFile f;
   int n = 0;
   if (f.OpenRead(percorso)) {
@@ -124,18 +127,19 @@ void TFormVisLog::CaricaFile(const std::string& percorso) {
     while (f.ReadLine(riga)) {
       if (RigaVuota(riga)) continue;
       ++n;
-      // The grid grows in steps, keeping a margin of empty rows below the last line.
-      if (g.RowCount - 1 - n < kRigheLibere) g.RowCount = n + kRigheLibere + 1;
-      g.Cells(0, n) = FormattaInteroVuoto(n);
-      g.Cells(1, n) = riga;
+      const std::string numero = FormattaInteroVuoto(n);
+      for (TStringGrid* g : griglie) {
+        // The grid grows in steps, keeping a margin of empty rows below the last line.
+        if (g->RowCount - 1 - n < kRigheLibere) g->RowCount = n + kRigheLibere + 1;
+        g->Cells(0, n) = numero;
+        g->Cells(1, n) = riga;
+      }
     }
     f.Close();
   }
   AdattaColonne();
-  CopiaGriglia(g, StringGrid2_Letto);
-  MostraTutto();
   // The end of the log in view.
-  g.Row = std::clamp(n - 3, 1, g.RowCount - 1);
+  StringGrid1_Vis.Row = std::clamp(n - 3, 1, StringGrid1_Vis.RowCount - 1);
 }
 
 void TFormVisLog::MostraTutto() { CopiaGriglia(StringGrid2_Letto, StringGrid1_Vis); }
