@@ -39,6 +39,8 @@
 #include "masterdata/qoCateg.h"
 #include "shell/qoDatSys.h"
 #include "shell/qoSysAzi.h"
+#include "shell/qoAbout.h"
+#include "shell/qoVisLog.h"
 #include "shell/qoinizia.h"
 #include "printing/qoAntpSt.h"
 #include "documents/qoCancDc.h"
@@ -112,6 +114,7 @@ void RegistraServiziAvvio() {
     Form1->AggiornaDidascalieCategorie();
   };
   s.ApriCartellaLavoro = [](const std::string& c) { ApriCartellaLavoro(c); };
+  s.ApriVersione = [] { ApriVersione(); };
   s.CaricaCategorie = [] { CaricaCategorie(true); };
   // The maker's page of video courses, in the desktop's browser.
   ApriVideoCorsi = [] { ShellOpen("https://www.qorvane.it/video-corsi"); };
@@ -119,11 +122,8 @@ void RegistraServiziAvvio() {
   ServiziPrincipale.MostraTestoRtf = [](const std::string& file, const std::string& caption) {
     MostraTestoRtf(caption, file, true, false, false);
   };
-  // The access log in the text viewer, read-only, until the log viewer takes it.
-  if (!MostraFileLogHook)
-    MostraFileLogHook = [](const std::string& titolo, const std::string& percorso, bool) {
-      MostraFileTesto(titolo, percorso, false, true, true, true);
-    };
+  // The access log in the log viewer (one registered before, as tests do, is kept).
+  if (!MostraFileLogHook) MostraFileLogHook = &MostraFileLog;
 }
 TForm1* Form1 = nullptr;
 

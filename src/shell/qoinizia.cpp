@@ -78,6 +78,7 @@
 #include "documents/qoLegTot.h"
 #include "shell/qoPgmServizi.h"
 #include "shell/qoSysAzi.h"
+#include "shell/qoVisLog.h"
 #include "documents/qoFattm1.h"
 #include "warehouse/qoCanPnM.h"
 
@@ -269,6 +270,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoStampaModello(); AzzeraStatoAnteprimaImmagine();
   AzzeraStatoCodiciBarre();
   AzzeraStatoModificaRapida();
+  AzzeraVisLog();
 }
 
 
