@@ -13,6 +13,7 @@
 #include "archive/qoParSys.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
 #include "common/qoColori.h"
@@ -583,3 +584,64 @@ TEST_F(InfoDettaglioTest, CategoryTitlesNameTheMenuAndOpenTheirCategories) {
   ApriCategorie = apriPrima;
 }
 
+
+TEST_F(InfoDettaglioTest, F7OpensTheRowsItemAndASavedItemRewritesTheRow) {
+  CreaFinestraElemento();
+  Riga(1, "A1", "4", "10,00");
+  AggiornaImportoRiga(1);
+  // The element window changes "Prezzo 1" and saves, or closes without saving.
+  int aperte = 0;
+  auto scrivePrezzo = [&aperte](const std::string& prezzo, bool salva, int volte = 1) {
+    ModalDriver::Script("TFormInser", [&aperte, prezzo, salva](TForm& form) {
+      auto& w = dynamic_cast<TFormInser&>(form);
+      ++aperte;
+      EXPECT_TRUE(w.ModoModifica);
+      EXPECT_EQ(w.ElementoCorrente, CercaArticolo("A1", 1));
+      const int r = w.RigaCampo(4);
+      ASSERT_GE(r, 0);
+      w.StringGridk2.Row = r;
+      w.StringGridk2.Cells(2, r) = prezzo;
+      (salva ? w.BitBtn1 : w.BitBtn2).Click();
+    }, volte);
+  };
+  struct Caso {
+    const char* prezzo;
+    bool salva, modificabile;
+    const char* atteso;  // the row's price afterwards
+  } casi[] = {
+      {"12,00", true, true, "12,00"},
+      // Closed without saving, or a protected document: the row stays as it was.
+      {"13,00", false, true, "12,00"},
+      {"14,00", true, false, "12,00"},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.prezzo);
+    StatoTestata.DocumentoModificabile = k.modificabile;
+    StatoTestata.DocumentoVariato = false;
+    scrivePrezzo(k.prezzo, k.salva);
+    // The cursor waits in the code of the empty row below: the line above is the one opened.
+    G().Row = 2;
+    G().Col = colCodice;
+    const int prima = aperte;
+    ASSERT_TRUE(F().MainMenu1.IsShortCut(VK_F7, 0));
+    EXPECT_EQ(aperte, prima + 1);
+    EXPECT_EQ(C(colPrezzo, 1), k.atteso);
+    EXPECT_EQ(C(colQuantita, 1), "4") << "the line keeps its quantity";
+    EXPECT_EQ(C(colImporto, 1), std::string(k.atteso) == "12,00" ? "48,00" : "40,00");
+    EXPECT_EQ(StatoTestata.DocumentoVariato, k.salva && k.modificabile);
+    EXPECT_EQ(G().Row, 2) << "the cursor stays where it was";
+    EXPECT_TRUE(TestoVuoto(C(colCodice, 2)));
+  }
+  // The popup item and the button do the same; a row without item opens nothing.
+  StatoTestata.DocumentoModificabile = true;
+  scrivePrezzo("12,00", false, 2);
+  EntrataDoc.MostraPulsanteArticolo = true;
+  Su(1);
+  P().PopVisModAnagrafica1->Click();
+  P().BtnVisualizzaArticolo.Click();
+  EXPECT_EQ(aperte, 5);
+  Riga(1, "ZZ", "1");
+  P().PopVisModAnagrafica1->Click();
+  EXPECT_EQ(aperte, 5);
+  LiberaFinestraElemento();
+}
