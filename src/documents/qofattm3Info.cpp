@@ -386,10 +386,13 @@ void AggiornaInfoDettaglio() {
   p.LabelColli.Visible = e != nullptr;
   p.LabelMagazzini.Visible = e != nullptr && ArchArticoli && ArchArticoli->DAT.NumMagazzini > 1;
   p.PanelFoto.Visible = e != nullptr && p.CheckBoxFoto.Checked && p.CheckBoxFoto.Visible;
-  // In a narrow window the photo takes the analysis group's place; in a wide one it goes below.
-  const bool fotoAlPosto = p.PanelFoto.Visible && f.Width < kLarghezzaFotoAnalisi;
+  // In a narrow window the photo takes the analysis group's place; in a wide one it goes below,
+  // unless the page is too short to hold both.
+  const int sottoGruppo = p.GroupBoxAnalisi.Top + p.GroupBoxAnalisi.Height + 4;
+  const bool fotoAlPosto = p.PanelFoto.Visible && (f.Width < kLarghezzaFotoAnalisi ||
+                                                   p.TabSheetInfo.ClientHeight() < sottoGruppo + p.PanelFoto.Height);
   p.GroupBoxAnalisi.Visible = e != nullptr && !fotoAlPosto && !(!vendita && ArchArticoli && ArchArticoli->DAT.NumMagazzini <= 1);
-  p.PanelFoto.Top = p.GroupBoxAnalisi.Visible ? p.GroupBoxAnalisi.Top + p.GroupBoxAnalisi.Height + 4 : p.GroupBoxAnalisi.Top;
+  p.PanelFoto.Top = p.GroupBoxAnalisi.Visible ? sottoGruppo : p.GroupBoxAnalisi.Top;
   MostraComandiArticoloInfo(f, e != nullptr);
   for (TRigaInfoDettaglio* l : {&p.T(itPrezzo), &p.T(itScorta), &p.T(itRestano)}) {
     ColoraInfo(l->Titolo, ColoriFinestre.ColoreSfondo);
@@ -681,7 +684,7 @@ TInfoDettaglio::TInfoDettaglio(TPageControl* pagine, TTabSheet* totali) : Pagine
   PanelFoto.SetBounds(6, 408, 312, 112);
   PanelFoto.Visible = false;
   BtnVisualizzaArticolo.Caption = "Visualizza Articolo";
-  BtnVisualizzaArticolo.SetBounds(10, 530, 130, 23);
+  BtnVisualizzaArticolo.SetBounds(186, 372, 130, 22);
   BtnVisualizzaArticolo.Visible = false;
 
   const char* titoliInfo[NUM_RIGHE_PAGINA_INFO] = {

@@ -484,18 +484,19 @@ TEST_F(InfoDettaglioTest, AnalysisGroupGivesWayToThePhotoInANarrowWindow) {
     uint8_t tipo;
     int magazzini;
     bool foto;
-    int larghezza;
+    int larghezza, altezza;
     bool gruppo, pannelloFoto;
   } casi[] = {
-      {1, 1, false, 800, true, false},
-      {1, 1, true, 800, false, true},
-      {1, 1, true, 890, false, true},
-      // Wide enough for both: the photo goes below the group.
-      {1, 1, true, 891, true, true},
+      {1, 1, false, 800, 800, true, false},
+      {1, 1, true, 800, 800, false, true},
+      {1, 1, true, 890, 800, false, true},
+      // Wide enough for both: the photo goes below the group, when the page is tall enough.
+      {1, 1, true, 891, 800, true, true},
+      {1, 1, true, 1000, 600, false, true},
       // Purchases with one warehouse have no analysis group.
-      {5, 1, false, 1000, false, false},
-      {5, 1, true, 1000, false, true},
-      {5, 2, false, 1000, true, false},
+      {5, 1, false, 1000, 800, false, false},
+      {5, 1, true, 1000, 800, false, true},
+      {5, 2, false, 1000, 800, true, false},
   };
   Riga(1, "A1", "1");
   P().CheckBoxFoto.Visible = true;
@@ -505,11 +506,16 @@ TEST_F(InfoDettaglioTest, AnalysisGroupGivesWayToThePhotoInANarrowWindow) {
     ArchArticoli->DAT.NumMagazzini = k.magazzini;
     P().CheckBoxFoto.Checked = k.foto;
     F().Width = k.larghezza;
+    F().Height = k.altezza;
+    F().Realign();
     Su(1);
     EXPECT_EQ(P().GroupBoxAnalisi.Visible, k.gruppo);
     EXPECT_EQ(P().PanelFoto.Visible, k.pannelloFoto);
     // Never one over the other.
-    if (k.gruppo && k.pannelloFoto) EXPECT_GE(P().PanelFoto.Top, P().GroupBoxAnalisi.Top + P().GroupBoxAnalisi.Height);
+    if (k.gruppo && k.pannelloFoto) {
+      EXPECT_GE(P().PanelFoto.Top, P().GroupBoxAnalisi.Top + P().GroupBoxAnalisi.Height);
+      EXPECT_LE(P().PanelFoto.Top + P().PanelFoto.Height, P().TabSheetInfo.ClientHeight());
+    }
   }
   // No item, neither.
   Riga(1, "ZZ", "1");
