@@ -40,6 +40,8 @@
 #include "shell/qoDatSys.h"
 #include "shell/qoSysAzi.h"
 #include "shell/qoinizia.h"
+#include "documents/qoCancDc.h"
+#include "warehouse/qoCanPnM.h"
 #include "printing/qomodpdp.h"
 #include "documents/qoPrezziRiga.h"
 #include "printing/qomodpdpBarre.h"
@@ -58,6 +60,8 @@ void RegistraServiziAvvio() {
   };
   // "Modifica" in a category's code table opens the category window.
   ApriCategorie = ApriFinestraCategorie;
+  // Cancelled delivery notes and invoices take their movements out of the warehouse journal.
+  CancellaMovimentiDocMag = CancellaMovimentiDocumentoMag;
   // Lower layers write a category code with its name.
   FormattaCategoriaCodice = [](int tipo, int n, int modo, std::string& testo) {
     testo = FormattaCategoriaNumeroNome(tipo, n, modo);
