@@ -196,6 +196,7 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   ListinoPersonale1->ShortCut = ShortCut('L', scCtrl | scAlt);
   CollegaComandiArticoli(*this);
   CollegaComandiAltri(*this);
+  CollegaComandiInfo(*this);
   PreparaPaginaScadenze(*this);
   Seriali1 = MainMenu1.Items.Add("Seriali");
   SerialiCarica1 = Seriali1->Add("Carica/Scarica", [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); });
@@ -670,6 +671,7 @@ void ImpostaDettaglioDocumento() {
   f.RigheLibere = ParametriDocumento.PiuRigheDettaglio ? 601 : 101;
   // The item panel's labels take the colours of the item fields they show, once per entry.
   ColoriEtichette();
+  MostraCaselleInfo();
   f.CentesimoApplicato = false;
   f.CheckBoxBlocca.Checked = TestataDoc.ModoTotali == 1;
   f.CheckBoxCentesimo.Checked = TestataDoc.ModoTotali == 2 || TestataDoc.ModoTotali == 3;
