@@ -101,7 +101,8 @@ TFormInsMis::TFormInsMis() : TForm("TFormInsMis") {
 
   StringGridk2_Tgl.Align = alClient;
   StringGridk2_Tgl.OnKeyDown = Evento(this, &TFormInsMis::StringGridk2_TglKeyDown);
-  StringGridk2_Tgl.OnClick = Evento(this, &TFormInsMis::StringGridk2_TglClick);
+  // A mouse click, not every change of the current cell: moving with the keys marks nothing.
+  StringGridk2_Tgl.OnMouseUp = Evento(this, &TFormInsMis::StringGridk2_TglMouseUp);
   StringGridk2_Tgl.OnDblClick = Evento(this, &TFormInsMis::StringGridk2_TglDblClick);
   StringGridk1_Arc.Visible = false;
   StringGridk1_Arc.FixedCols = 0;
@@ -179,7 +180,7 @@ void TFormInsMis::CopiaRigaModello(int r) {
     double ultimo = a->DAT.UltimoCodBar;
     if (CalcolaCodBarAuto(a, ultimo)) {
       a->DAT.UltimoCodBar = ultimo;
-      ScriviCella(a->DAT.NumCCodBarAuto, r, ultimo == 0 ? "" : FormattaIntero(static_cast<int64_t>(ultimo)));
+      ScriviCella(a->DAT.NumCCodBarAuto, r, ultimo == 0 ? "" : std::to_string(static_cast<int64_t>(ultimo)));
       if (Rete.MultiUtenteOk) SaveDatiArchMulti(a);
     }
   }
@@ -379,11 +380,11 @@ void TFormInsMis::StringGridk2_TglKeyDown(TObject*, uint16_t& Key, TShiftState) 
   g.Row = r + 1;
 }
 
-void TFormInsMis::StringGridk2_TglClick(TObject*) {
+void TFormInsMis::StringGridk2_TglMouseUp(TObject*, TMouseButton, TShiftState, int X, int Y) {
   if (!ModoTabella()) return;
   TStringGrid& g = StringGridk2_Tgl;
-  const int c = g.Col, r = g.Row;
-  if (c < 1 || r < 1) return;
+  int c = 0, r = 0;
+  if (!g.MouseToCell(X, Y, c, r) || c < 1 || r < 1) return;
   g.Cells(c, r) = TogliSpazi(g.Cells(c, r)).empty() ? MarcaCella(c, r) : "";
 }
 

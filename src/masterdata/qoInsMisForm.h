@@ -52,7 +52,7 @@ class TFormInsMis : public TForm {
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
   void StringGridk2_TglKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
-  void StringGridk2_TglClick(TObject* Sender);
+  void StringGridk2_TglMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void StringGridk2_TglDblClick(TObject* Sender);
   void BitBtn_MisureClick(TObject* Sender);
   void BitBtn_TuttiClick(TObject* Sender);
