@@ -193,10 +193,15 @@ void TFormInsMis::RicostruisciRigaMisure(int r) {
   const std::string colore = TogliSpazi(g.Cells(2, r));
   const int defs[2] = {1, 3};
   const int car[2] = {CarColoreCodice(), CarColoreDescr()};
+  // The template is copied once: a second copy (for a blank description) would undo the code.
+  bool copiato = false;
   for (int i = 0; i < 2; ++i) {
     const int campo = TrovaCampoDef(s.Archivio, defs[i]);
     if (campo <= 0 || (taglia.empty() && colore.empty())) continue;
-    if (TogliSpazi(LeggiCella(campo, r)).empty()) CopiaRigaModello(r);
+    if (!copiato && TogliSpazi(LeggiCella(campo, r)).empty()) {
+      CopiaRigaModello(r);
+      copiato = true;
+    }
     std::string v = TogliSpazi(StringGridk1_Arc.Cells(campo - 1, 0)) + "-";
     if (!taglia.empty()) v += taglia.substr(0, 4) + " -";
     v += TogliColoreTesto(colore).substr(0, static_cast<size_t>(car[i]));
@@ -239,10 +244,14 @@ void TFormInsMis::CostruisciRigheMisure() {
       const std::string t = TogliSpazi(g.Cells(c, 0)), col = TogliSpazi(g.Cells(0, r));
       const int defs[2] = {codice, descr};
       const int car[2] = {CarColoreCodice(), CarColoreDescr()};
+      bool copiato = false;
       for (int i = 0; i < 2; ++i) {
         const int campo = defs[i];
         if (campo <= 0 || (t.empty() && col.empty())) continue;
-        if (TogliSpazi(k.Cells(campo - 1, n)).empty()) CopiaRigaModello(n);
+        if (!copiato && TogliSpazi(k.Cells(campo - 1, n)).empty()) {
+          CopiaRigaModello(n);
+          copiato = true;
+        }
         const std::string v = TogliSpazi(k.Cells(campo - 1, 0)) + "-" + t.substr(0, 3) + "-" +
                               col.substr(0, static_cast<size_t>(car[i]));
         k.Cells(campo - 1, n) = v;

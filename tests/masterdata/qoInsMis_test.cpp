@@ -236,4 +236,37 @@ TEST_F(InsMisTest, ParametersComeFromAndGoBackToThePreferences) {
   EXPECT_EQ(UltInsMis.InsMisCarColoreDescr, 5);
 }
 
+// The element window in insert mode offers "Taglie"; three confirmed variants are three new items.
+TEST_F(InsMisTest, ElementWindowSavesEachVariantAsANewItem) {
+  ParametriSys.TaglieColoriFacilitato = 1;
+  TFormInser& e = Apri(a, ModoElemInserisci);
+  ASSERT_TRUE(e.ModoTaglieColori);
+  EXPECT_EQ(e.BitBtn_Note.Caption, "Taglie");
+  Digita(e, codice, "ART1");
+  const int prima = a->NUM_EL_ARCH;
+  TFormInsMis& f = FinestraMisureColori();
+  ModalDriver::Script("TFormInsMis", [&](TForm&) {
+    Tasto(f, 1, 1, "S");
+    Tasto(f, 1, 2, "M");
+    Tasto(f, 1, 3, "L");
+    f.BitBtn_Ok.Click();
+  });
+  e.BitBtn_Note.Click();
+  ASSERT_EQ(a->NUM_EL_ARCH, prima + 3);
+  std::vector<std::string> codici;
+  std::string c;
+  for (const ELEM* x = a->PE; x; x = x->Psucc) {
+    EstraiCampoRecordTrim(a, x->STR_ELEM.s, codice, c);
+    codici.push_back(c);
+  }
+  EXPECT_EQ(codici, (std::vector<std::string>{"ART1-S -", "ART1-M -", "ART1-L -"}));
+}
+
+TEST_F(InsMisTest, ElementWindowKeepsNotesOutsideSizesAndColours) {
+  ParametriSys.TaglieColoriFacilitato = 0;
+  EXPECT_FALSE(Apri(a, ModoElemInserisci).ModoTaglieColori);
+  ParametriSys.TaglieColoriFacilitato = 1;
+  EXPECT_FALSE(Apri(ArchClienti, ModoElemInserisci).ModoTaglieColori);
+}
+
 }  // namespace
