@@ -42,6 +42,7 @@
 #include "masterdata/qoTabPrz.h"
 #include "masterdata/qoArNote.h"
 #include "masterdata/qoCatImg.h"
+#include "masterdata/qoInsMis.h"
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
@@ -252,6 +253,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoArNote();
   AzzeraStatoCatImg();
   AzzeraStatoInser();
+  AzzeraStatoInsMis();
   AzzeraStatoModificaColonna();
   AzzeraStatoRicerca();
   AzzeraStatoRicercaCond();
