@@ -40,6 +40,7 @@
 #include "shell/qoDatSys.h"
 #include "shell/qoSysAzi.h"
 #include "shell/qoinizia.h"
+#include "printing/qoAntpSt.h"
 #include "printing/qomodpdp.h"
 #include "documents/qoPrezziRiga.h"
 #include "printing/qomodpdpBarre.h"
@@ -67,6 +68,8 @@ void RegistraServiziAvvio() {
   RegistraServiziPrezziRiga();
   // Data fields draw their barcode part with the printing's own barcodes.
   RegistraCodiciBarre();
+  // Layout pictures go to the printer through their pixels.
+  RegistraStampaBitmap();
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.ApriDatiSistema = [](int solo, int complete) { ApriDatiSistema(solo != 0, complete != 0); };
   s.ApriDatiAttivita = [](int primo, int solo) { ApriDatiAttivita(primo != 0, solo != 0); };

@@ -44,9 +44,11 @@
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
+#include "printing/qoAntpSt.h"
 #include "printing/qomodpdp.h"
 #include "printing/qomodpdpBarre.h"
 #include "printing/qomodpdpDis.h"
+#include "printing/qomodpdpStampa.h"
 #include "shell/Qor_Pgm.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDomand.h"
@@ -262,6 +264,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoModello();
   AzzeraStatoSysAzi();
   AzzeraStatoRenderer();
+  AzzeraStatoStampaModello(); AzzeraStatoAnteprimaImmagine();
   AzzeraStatoCodiciBarre();
   AzzeraStatoModificaRapida();
 }
