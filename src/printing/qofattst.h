@@ -84,3 +84,14 @@ void StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool
                              bool soloStampa = false);
 
 void AzzeraStatoFattSt();
+
+// The window. ApriStampaDocumenti opens it on a kind in a mode (0 export, 1 print, 2 Filconad,
+// 3 and 4 e-invoice) from the working year; StampaDocumentoNumeroFinestra on one document.
+void ApriStampaDocumenti(int tipo, int modo);
+void StampaDocumentoNumeroFinestra(int tipo, int numero, int modo);
+// Name, caption and ticks of the single document chosen in the open window.
+void AggiornaDatiDocumento();
+// "-> PDF" of the chosen documents ("File " + name + " creato").
+void CreaPdfDocumenti();
+// The document windows reach the print window through ServiziStampaDoc.
+void RegistraServiziFattSt();

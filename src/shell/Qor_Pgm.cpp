@@ -41,6 +41,7 @@
 #include "shell/qoSysAzi.h"
 #include "shell/qoinizia.h"
 #include "printing/qoAntpSt.h"
+#include "printing/qofattst.h"
 #include "printing/qomodpdp.h"
 #include "documents/qoPrezziRiga.h"
 #include "printing/qomodpdpBarre.h"
@@ -65,6 +66,8 @@ void RegistraServiziAvvio() {
   };
   // The document windows read a layout's data-field captions through the printing services.
   RegistraServiziModello();
+  // The detail window's print step opens the print window on its document.
+  RegistraServiziFattSt();
   RegistraServiziPrezziRiga();
   // Data fields draw their barcode part with the printing's own barcodes.
   RegistraCodiciBarre();
