@@ -61,6 +61,7 @@ class TFormFattSt : public TForm {
   TButton ButtonSalva{&TabPrimaNota};   // "Salva in default"
   TButton ButtonIniz{&TabPrimaNota};    // "Inizializza"
   TButton ButtonAzzera{&TabPrimaNota};  // "Azzera"
+  TLabel LabelAiuto1{&TabPrimaNota}, LabelAiuto2{&TabPrimaNota};
 
   // Bottom bar
   TPanel Panel1{this};

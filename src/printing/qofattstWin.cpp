@@ -76,9 +76,9 @@ TFormFattSt::TFormFattSt() : TForm("TFormFattSt") {
   Posiziona(SpinEdit1, 222, 90, 80, 22);
   Posiziona(LabelA, 310, 92, 56, 18, "a numero");
   Posiziona(SpinEdit2, 368, 90, 80, 22);
-  Posiziona(LabelAnno, 262, 62, 36, 18, "Anno");
-  Posiziona(SpinEdit5, 300, 60, 70, 22);
-  Posiziona(RadioGroup1, 392, 4, 140, 82, " Bollettario ");
+  Posiziona(LabelAnno, 256, 62, 36, 18, "Anno");
+  Posiziona(SpinEdit5, 290, 60, 68, 22);
+  Posiziona(RadioGroup1, 366, 4, 176, 82, " Bollettario ");
   RadioGroup1.Columns = 2;
   Posiziona(GroupAgg, 12, 120, 260, 140, "Aggiornare:");
   Posiziona(CheckBox1_Mag, 10, 18, 200, 20, "Magazzino");
@@ -122,6 +122,10 @@ TFormFattSt::TFormFattSt() : TForm("TFormFattSt") {
   Posiziona(ButtonSalva, 140, 150, 120, 24, "Salva in default");
   Posiziona(ButtonIniz, 268, 150, 100, 24, "Inizializza");
   Posiziona(ButtonAzzera, 376, 150, 80, 24, "Azzera");
+  Posiziona(LabelAiuto1, 12, 186, 530, 18,
+            "Le eventuali variazioni apportate sono attive e vengono utilizzate finché non si esce da");
+  Posiziona(LabelAiuto2, 12, 204, 530, 18,
+            "questa finestra; per renderle definitive bisogna salvarli con il tasto \"Salva in default\"");
 
   PreparaBarraBottoni(Panel1, JvGradient1);
   PreparaBottone(BitBtn1, "Stampa", 8, Evento(this, &TFormFattSt::BitBtn1Click));
@@ -307,6 +311,7 @@ void TFormFattSt::RigheClick(TObject*) {
 void TFormFattSt::CheckBox12Click(TObject*) {
   const bool v = CheckBox12.Checked;
   ButtonLeggi.Visible = ButtonSalva.Visible = ButtonIniz.Visible = ButtonAzzera.Visible = v;
+  LabelAiuto1.Visible = LabelAiuto2.Visible = v;
   MostraRighe();
 }
 void TFormFattSt::ButtonLeggiClick(TObject*) {
