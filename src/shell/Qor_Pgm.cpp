@@ -42,6 +42,8 @@
 #include "shell/qoinizia.h"
 #include "printing/qoAntpSt.h"
 #include "printing/qofattst.h"
+#include "documents/qoCancDc.h"
+#include "warehouse/qoCanPnM.h"
 #include "printing/qomodpdp.h"
 #include "documents/qoPrezziRiga.h"
 #include "printing/qomodpdpBarre.h"
@@ -60,6 +62,8 @@ void RegistraServiziAvvio() {
   };
   // "Modifica" in a category's code table opens the category window.
   ApriCategorie = ApriFinestraCategorie;
+  // Cancelled delivery notes and invoices take their movements out of the warehouse journal.
+  CancellaMovimentiDocMag = CancellaMovimentiDocumentoMag;
   // Lower layers write a category code with its name.
   FormattaCategoriaCodice = [](int tipo, int n, int modo, std::string& testo) {
     testo = FormattaCategoriaNumeroNome(tipo, n, modo);

@@ -17,6 +17,8 @@
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
+#include "documents/qoCancDc.h"
+#include "documents/qonumfat.h"
 #include "common/qoUtilGr.h"
 #include "common/qoVdMulti.h"
 #include "common/qoVisMan.h"
@@ -777,6 +779,25 @@ void TForm1::CreaComandi() {
       ApriStampaDocumenti(static_cast<int>(tipo), 1);
       AggiornaMenuEConto();
     };
+  }
+  // "Cancella": the cancellation, refresh and check of stored documents, and the single delivery
+  // note or invoice with its postings.
+  for (auto [base, tipo] : documenti) {
+    const std::string cancella = std::string(base) + "Cancella/";
+    const std::pair<const char*, int> modi[] = {{"solo i Documenti", ModoCancellaDoc},
+                                                {"Aggiorna Domande Testata", ModoAggiornaDomande},
+                                                {"Aggiorna Dati/Domande", ModoAggiornaScelta},
+                                                {"Controllo dei Documenti", ModoControllaDoc}};
+    for (auto [voce, modo] : modi)
+      if (TMenuItem* v = Voce(cancella + voce)) v->OnClick = [tipo, modo](TObject*) { ApriCancellaDocumenti(tipo, modo); };
+    const bool fattura = tipo == 1 || tipo == 5;
+    for (auto [voce, solo] : {std::pair<const char*, bool>{"Documenti e Aggiornamenti", false}, {"solo gli Aggiornamenti", true}})
+      if (TMenuItem* v = Voce(cancella + voce))
+        v->OnClick = [this, tipo, solo, fattura](TObject*) {
+          const TApriCancellaDocumento& apri = fattura ? ApriCancellaFattura : ApriCancellaDdt;
+          if (apri) apri(tipo, false, solo, 0, 0, 0);
+          if (fattura) AggiornaContoEMesi();
+        };
   }
   Voce("Utilità/Sblocca Archivi")->OnClick = Evento(this, &TForm1::SbloccaArchiviClick);
   Voce("Utilità/Metti in Pausa")->OnClick = Evento(this, &TForm1::MettiInPausaClick);
