@@ -76,6 +76,32 @@ void BM_LetturaScritturaGrezza(benchmark::State& state) {
 }
 BENCHMARK(BM_LetturaScritturaGrezza)->Unit(benchmark::kMillisecond);
 
+// The same copy made durable as the rewrite makes it: flushed to disk, then renamed into place.
+void BM_LetturaScritturaSicura(benchmark::State& state) {
+  Originale();
+  Ripristina();
+  const std::string p = PercorsoPnotaMag(kAnno, false);
+  const std::string q = p + ".tmp";
+  std::string buf(Originale().size(), '\0');
+  for (auto _ : state) {
+    int fd = open(p.c_str(), O_RDONLY);
+    size_t letti = 0;
+    for (ssize_t n; (n = read(fd, buf.data() + letti, buf.size() - letti)) > 0;) letti += static_cast<size_t>(n);
+    close(fd);
+    int out = open(q.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    for (size_t scritti = 0; scritti < letti;) {
+      const ssize_t n = write(out, buf.data() + scritti, letti - scritti);
+      if (n <= 0) break;
+      scritti += static_cast<size_t>(n);
+    }
+    fdatasync(out);
+    close(out);
+    rename(q.c_str(), p.c_str());
+    benchmark::DoNotOptimize(letti);
+  }
+}
+BENCHMARK(BM_LetturaScritturaSicura)->Unit(benchmark::kMillisecond);
+
 void BM_CancellaMovimentiFattura(benchmark::State& state) {
   Originale();
   const std::string nome = "Cliente " + std::to_string(30001 / 5 % 700);

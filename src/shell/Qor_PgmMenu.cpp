@@ -29,6 +29,7 @@
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoImpTxt.h"
 #include "masterdata/qoImportaDati.h"
+#include "masterdata/qoTabPrz.h"
 #include "masterdata/qoinseriOp.h"
 #include "platform/os/QorFile.h"
 #include "shell/Qor_Pgm.h"
@@ -836,6 +837,10 @@ void TForm1::CreaComandi() {
                  {"Archivi/Tabelle/Articoli/Ricarico in %", &ArchArticoli, 15}};
   for (const auto& t : tabelle)
     Voce(t.voce)->OnClick = [a = t.archivio, n = t.campo](TObject*) { ApriTabellaCampo(*a, n); };
+  // The price tables by quantity open on the last table used.
+  Voce("Archivi/Tabelle/Articoli/Prezzi x Quantità")->OnClick = [](TObject*) {
+    ApriTabellaPrezzi(TabPrz.UltimaTabellaPrezzi, "", 0, 0, 0);
+  };
   for (auto [p, a] : {std::pair<const char*, RecArchivio**>{"Archivi/Tabelle/Clienti/Scadenze", &ArchClienti},
                       std::pair<const char*, RecArchivio**>{"Archivi/Tabelle/Fornitori/Scadenze", &ArchFornitori}})
     Voce(p)->OnClick = [a](TObject*) {

@@ -41,6 +41,7 @@
 #include "masterdata/qoSchede.h"
 #include "masterdata/qoTabPrz.h"
 #include "masterdata/qoArNote.h"
+#include "masterdata/qoCatImg.h"
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
@@ -249,6 +250,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoCategorie();
   AzzeraStatoTabPrz();
   AzzeraStatoArNote();
+  AzzeraStatoCatImg();
   AzzeraStatoInser();
   AzzeraStatoModificaColonna();
   AzzeraStatoRicerca();

@@ -238,27 +238,24 @@ bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, con
       // Written aside in blocks: the year's file changes only once the new one is complete.
       TFileAside nuovo;
       bool scritto = nuovo.Create(percorso);
-      constexpr size_t kBlocco = 4096;
-      std::string blocco;
-      blocco.reserve(kBlocco * DIM_MOV_MAG);
       {
         TRecBuf r(DIM_MOV_MAG);
         RecMovMag vuoto;
         ScriviMovimentoRecord(vuoto, r);
-        blocco += r.Bytes();
+        scritto = scritto && nuovo.Write(r.Bytes().data(), r.Bytes().size());
       }
+      // Renumbered in the buffer itself, then written in runs of records that keep their file
+      // order: a journal already in date order goes out in a few large writes, with no copying.
       int32_t numero = 0;
-      for (size_t i = 0; i <= nodi.size() && scritto; ++i) {
-        if (i < nodi.size()) {
-          const size_t pos = blocco.size();
-          blocco.append(dati.get() + nodi[i].Record * DIM_MOV_MAG, DIM_MOV_MAG);
+      for (size_t i = 0; i < nodi.size() && scritto;) {
+        size_t j = i;
+        do {
           ++numero;
-          std::memcpy(blocco.data() + pos, &numero, sizeof numero);
-        }
-        if (blocco.size() >= kBlocco * DIM_MOV_MAG || i == nodi.size()) {
-          scritto = nuovo.Write(blocco.data(), blocco.size());
-          blocco.clear();
-        }
+          std::memcpy(dati.get() + nodi[j].Record * DIM_MOV_MAG, &numero, sizeof numero);
+          ++j;
+        } while (j < nodi.size() && nodi[j].Record == nodi[j - 1].Record + 1);
+        scritto = nuovo.Write(dati.get() + nodi[i].Record * DIM_MOV_MAG, (j - i) * DIM_MOV_MAG);
+        i = j;
       }
       if (!scritto) {
         ScriviLogDebug(std::string(etichetta) + " " + percorso, nuovo.LastError());

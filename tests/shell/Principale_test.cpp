@@ -26,6 +26,8 @@
 #include "common/qsLegStrForm.h"
 #include "archive/qoglFatt.h"
 #include "documents/qonumfat.h"
+#include "masterdata/qoTabPrz.h"
+#include "masterdata/qoTabPrzForm.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -471,6 +473,15 @@ TEST_F(PrincipaleTest, CommandsRunTheirHandlersOrSayTheyAreNotThereYet) {
     f.Voce(p)->Click();
     EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 0) << p;
   }
+  // The price tables by quantity open on the last table used.
+  ModalDriver::Reset();
+  TabPrz.UltimaTabellaPrezzi = 7;
+  int tabella = 0;
+  ModalDriver::Script("TFormTabPrz", [&](TForm& w) { tabella = dynamic_cast<TFormTabPrz&>(w).SpinEdit1.Value; });
+  f.Voce("Archivi/Tabelle/Articoli/Prezzi x Quantità")->Click();
+  EXPECT_EQ(ModalDriver::ShownOf("TFormTabPrz").size(), 1u);
+  EXPECT_EQ(tabella, 7);
+  EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 0);
   ModalDriver::Reset();
   // No lessons in the program folder: their item is hidden, and does nothing else.
   EXPECT_FALSE(f.Voce("Help/Video Introduttivo")->Visible);
