@@ -147,7 +147,7 @@ void ImpostaSceltePredefinite(int flags, const bool visibili[4]) {
 
 std::string NomeModelloAttivo(int n) {
   const RecScelteStampaDoc& s = StatoFattSt.Scelte;
-  if (n < 1) n = s.ModuloAttivo;
+  if (n < 1) n = std::clamp(s.ModuloAttivo, 1, 6);
   if (n > 6) n = 6;
   // With the association on, module 1 of a sales invoice is the deferred-invoice module (sub-type
   // 10, or 2) and module 2 the immediate one, as the window's labels say.

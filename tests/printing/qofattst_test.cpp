@@ -303,6 +303,9 @@ TEST_F(FattStTest, ModuleOfAnInvoice) {
     TestataDoc.SottoTipo = static_cast<uint8_t>(c.sottoTipo);
     EXPECT_EQ(NomeModelloAttivo(c.chiesto), c.atteso) << c.associa << " " << c.sottoTipo << " " << c.chiesto;
   }
+  s.ModuloAttivo = 0;  // an unset active module reads as the first
+  ParametriDocumento.Moduli1Differite2Immediate = false;
+  EXPECT_EQ(NomeModelloAttivo(0), "M1.Pdp");
 }
 
 TEST_F(FattStTest, OutputBitsAreKept) {
