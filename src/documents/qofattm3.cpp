@@ -189,6 +189,7 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
     m->ShortCut = v.tasto;
     if (std::string(v.testo) == "Grafico Esplosione D.B.") m->OnClick = [this](TObject*) { AlberoRigaDettaglio(); };
     if (std::string(v.testo) == "Catalogo Foto") m->OnClick = [this](TObject*) { CatalogoRigheDettaglio(); };
+    if (std::string(v.testo) == "Visualizza lo Storico del Dettaglio") m->OnClick = [](TObject*) { StoricoRigheDettaglio(); };
   }
   StampaBozza1 = Articoli1->Add("Stampa Bozza", [](TObject*) { StampaBozzaDettaglio(); });
   ListinoPersonale1 = Articoli1->Add("Listino Personale del Cliente", [](TObject*) { FunzioneNonDisponibile(); });
