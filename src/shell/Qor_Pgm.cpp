@@ -43,6 +43,7 @@
 #include "shell/qoVisLog.h"
 #include "shell/qoinizia.h"
 #include "printing/qoAntpSt.h"
+#include "printing/qofattst.h"
 #include "documents/qoCancDc.h"
 #include "warehouse/qoCanPnM.h"
 #include "printing/qomodpdp.h"
@@ -71,6 +72,8 @@ void RegistraServiziAvvio() {
   };
   // The document windows read a layout's data-field captions through the printing services.
   RegistraServiziModello();
+  // The detail window's print step opens the print window on its document.
+  RegistraServiziFattSt();
   RegistraServiziPrezziRiga();
   // Data fields draw their barcode part with the printing's own barcodes.
   RegistraCodiciBarre();

@@ -2,6 +2,7 @@
 // A tool button and a side-bar button run the handler of the menu item of the same command.
 #include <cstring>
 
+#include "printing/qofattst.h"
 #include "archive/qoTabArc.h"
 #include "archive/qoglFatt.h"
 #include "common/qsLegStr.h"
@@ -778,6 +779,10 @@ void TForm1::CreaComandi() {
     };
     Voce(std::string(base) + "Modifica")->OnClick = [this, tipo](TObject*) {
       ApriDocumentoDaMenu(tipo, 3, 0, true, false, false, true, false);
+      AggiornaMenuEConto();
+    };
+    Voce(std::string(base) + "Stampa")->OnClick = [this, tipo](TObject*) {
+      ApriStampaDocumenti(static_cast<int>(tipo), 1);
       AggiornaMenuEConto();
     };
   }

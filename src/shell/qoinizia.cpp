@@ -51,6 +51,7 @@
 #include "printing/qomodpdpBarre.h"
 #include "printing/qomodpdpDis.h"
 #include "printing/qomodpdpStampa.h"
+#include "printing/qofattst.h"
 #include "shell/Qor_Pgm.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDomand.h"
@@ -269,7 +270,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoModello();
   AzzeraStatoSysAzi();
   AzzeraStatoRenderer();
-  AzzeraStatoStampaModello(); AzzeraStatoAnteprimaImmagine();
+  AzzeraStatoStampaModello(); AzzeraStatoAnteprimaImmagine(); AzzeraStatoFattSt();
   AzzeraStatoCodiciBarre();
   AzzeraStatoModificaRapida();
   AzzeraVisLog();
