@@ -108,6 +108,9 @@ void BM_CancellaMovimentiFattura(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     Ripristina();
+    // The restored copy goes to disk before the clock runs again, so its writeback is not
+    // counted against the removal.
+    sync();
     state.ResumeTiming();
     if (!CancellaRegistrazioniMag(kAnno, 4, std::to_string(1 + 30001 / 5), nome, false)) state.SkipWithError("not found");
   }
