@@ -31,6 +31,7 @@
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
 #include "shell/qoArchDt.h"
+#include "shell/qoArchNm.h"
 #include "shell/qoSavPer.h"
 #include "shell/qoSysAzi.h"
 #include "shell/Qor_PgmImmagini.h"
@@ -870,6 +871,11 @@ void TForm1::CreaComandi() {
     Voce(std::string(radice) + "Rinomina  \"")->OnClick = [this, a](TObject*) {
       ApriDatiCampi(*a, false);
       AggiornaMenuArchivi();
+    };
+    Voce(std::string(radice) + "Assegna   \"")->OnClick = [this, a](TObject*) {
+      ApriCorrispondenzaCampi(*a);
+      AggiornaVociEC();
+      AggiornaMenuTabelle();
     };
   }
   Voce("Utilità/Salvataggio Dati")->OnClick = [](TObject*) { ApriSalvataggiDati(); };
