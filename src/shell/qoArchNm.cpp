@@ -14,6 +14,7 @@
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "common/qsLegStr.h"
 #include "platform/gfx/Canvas.h"

@@ -13,7 +13,10 @@
 #include "common/qoDomandForm.h"
 #include "common/qolibPath.h"
 #include "platform/os/QorFile.h"
+#include "common/qoGlobal.h"
+#include "common/qoGlobLog.h"
 #include "shell/qoArchst.h"
+#include "shell/qoArchstForm.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -263,6 +266,165 @@ TEST_F(ArchstTest, AWorkFileThatCannotBeWrittenLeavesTheArchiveAsItWas) {
   EXPECT_EQ(a->Arita, 2);
   EXPECT_FALSE(StatoStruttura.StrutturaModificata);
   EXPECT_EQ(Contenuto(), (Righe{{"10", "a", "b"}, {"20", "c", "d"}}));
+}
+
+// ------------------------------------------------------------------ the window
+
+void Rispondi(bool si) {
+  ModalDriver::Script("TFormDomand", [si](TForm& f) {
+    auto& d = dynamic_cast<TFormDomand&>(f);
+    (si ? d.Button1_si : d.Button2_no).Click();
+  });
+}
+
+class ArchstFinestraTest : public ArchstTest {
+ protected:
+  void SetUp() override {
+    ArchstTest::SetUp();
+    Crea({30, 20, 5}, {{"Rossi", "Roma", "x"}, {"Bianchi", "Milano", "y"}});
+  }
+  void TearDown() override {
+    if (ArchClienti == a.get()) ArchClienti = nullptr;
+    Rete = RecRete{};
+    ArchstTest::TearDown();
+  }
+  void Apri(TFormArchst& f, int modo) {
+    f.Archivio = a.get();
+    f.Modo = modo;
+    f.RiempiGrigliaStruttura();
+  }
+  std::string Log() { return qortest::ReadFileBytes(UnisciPercorso(Cartelle.CartellaArchivi, CreaNomeFileLog(1))); }
+};
+
+TEST_F(ArchstFinestraTest, FillingFollowsTheMode) {
+  struct Caso {
+    int modo;
+    int righe, corrente;
+    bool lunghezza, finale, nome;
+  };
+  const Caso casi[] = {{kStrLunghezza, 4, 1, true, false, false}, {kStrElimina, 4, 1, true, false, false},
+                       {kStrAggiungi, 5, 4, true, false, true},   {kStrSposta, 4, 1, true, true, false},
+                       {kStrScegli, 4, 1, false, false, false}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.modo);
+    TFormArchst f;
+    Apri(f, c.modo);
+    EXPECT_EQ(f.StringGrid1.RowCount(), c.righe);
+    EXPECT_EQ(f.StringGrid1.Row(), c.corrente);
+    EXPECT_EQ(f.SpinEdit2.Visible, c.lunghezza);
+    EXPECT_EQ(f.CheckBox1.Visible, c.lunghezza);
+    EXPECT_EQ(f.Label5.Visible, c.finale);
+    EXPECT_EQ(f.Edit1.Visible, c.nome);
+    EXPECT_EQ(f.Label6.Visible, c.nome);
+  }
+  TFormArchst f;
+  Apri(f, kStrLunghezza);
+  EXPECT_EQ(f.Label8.Caption, "Lunghezza totale campi = 55 caratteri (max 2032)");
+  EXPECT_EQ(f.Label3.Caption, "Campo 1");
+  EXPECT_EQ(f.SpinEdit2.Value(), 30);
+  f.SpinEdit1.Value = 2;
+  EXPECT_EQ(f.StringGrid1.Row(), 2);
+  EXPECT_EQ(f.Label3.Caption, "Campo 2");
+}
+
+TEST_F(ArchstFinestraTest, TheWarningNamesTheActionAndMovesAlternate) {
+  {
+    TFormArchst f;
+    Apri(f, kStrAggiungi);
+    EXPECT_EQ(f.Label_h1.Caption, "");  // the extra last row
+    f.StringGrid1.Row = 2;
+    EXPECT_EQ(f.Label_h1.Caption, "ATTENZIONE. L'aggiunta di un campo comporta la");
+    EXPECT_EQ(f.Label_h2.Caption, "ridefinizione di alcuni parametri legati all'anagrafica");
+    EXPECT_EQ(f.Label_h3.Caption, "(Es. etichette, moduli, stampa documenti, ecc.).");
+  }
+  {
+    TFormArchst f;
+    Apri(f, kStrElimina);
+    EXPECT_EQ(f.Label_h1.Caption, "ATTENZIONE. L'Eliminazione di un campo comporta la");
+  }
+  TFormArchst f;
+  StatoStruttura.SecondoClicSposta = false;
+  Apri(f, kStrSposta);  // the filling is the first click
+  EXPECT_EQ(f.Label_h1.Caption, "ATTENZIONE. Lo spostamento di un campo comporta la");
+  EXPECT_EQ(f.SpinEdit1.Value(), 1);
+  f.StringGrid1.Row = 3;
+  EXPECT_EQ(f.SpinEdit2.Value(), 3);
+  EXPECT_EQ(f.Label5.Caption, "Campo 3");
+  f.StringGrid1.Row = 2;
+  EXPECT_EQ(f.SpinEdit1.Value(), 2);
+  EXPECT_EQ(f.SpinEdit2.Value(), 3);
+}
+
+TEST_F(ArchstFinestraTest, DeleteAsksFirstAndLogsTheActionWithTheName) {
+  TFormArchst f;
+  Apri(f, kStrElimina);
+  f.Label1.Caption = "Elimina un campo";
+  f.StringGrid1.Row = 2;
+  Rispondi(false);
+  f.BitBtn1Click(nullptr);
+  EXPECT_EQ(a->Arita, 3);
+  EXPECT_EQ(f.ModalResult, mrNone);
+  Rispondi(true);
+  f.BitBtn1Click(nullptr);
+  EXPECT_EQ(a->Arita, 2);
+  EXPECT_EQ(f.ModalResult, mrOk);
+  EXPECT_NE(Log().find("Elimina un campo \"Campo 2\""), std::string::npos);
+  EXPECT_EQ(Contenuto(), (Righe{{"10", "Rossi", "x"}, {"20", "Bianchi", "y"}}));
+}
+
+TEST_F(ArchstFinestraTest, InSuccessionTheWindowStaysAndIsFilledAgain) {
+  TFormArchst f;
+  Apri(f, kStrAggiungi);
+  f.CheckBox1.Checked = true;
+  f.Edit1.Text = "Cap";
+  f.SpinEdit2.Value = 5;
+  f.BitBtn1Click(nullptr);
+  EXPECT_EQ(f.ModalResult, mrNone);
+  EXPECT_EQ(f.StringGrid1.RowCount(), 6);
+  EXPECT_EQ(f.StringGrid1.Cells(1, 4), "Cap");
+  EXPECT_EQ(f.Label7.Caption, "");
+  EXPECT_TRUE(f.Panel1.Enabled);
+}
+
+TEST_F(ArchstFinestraTest, ThePredefinedFieldButtonBringsLengthKindAndName) {
+  TFormArchst f;
+  Apri(f, kStrAggiungi);
+  ASSERT_TRUE(f.GroupBox1.Visible);
+  const int iva = f.ComboBox3.Items.IndexOf("Partita IVA");
+  ASSERT_GE(iva, 0);
+  f.ComboBox3.ItemIndex = iva;
+  f.JvXPButton1Click(nullptr);
+  EXPECT_EQ(f.Edit1.Text(), "Partita IVA");
+  EXPECT_EQ(f.SpinEdit2.Value(), TrovaLunghCampoDef(9, a.get()));
+  int32_t tipo = -1, formato = -1;
+  TrovaFormatoCampoDef(9, AClienti7, tipo, formato);
+  EXPECT_EQ(StatoStruttura.TipoValoreDef, tipo);
+  EXPECT_EQ(StatoStruttura.FormatoDef, formato);
+}
+
+TEST_F(ArchstFinestraTest, ChoosingReturnsTheFieldAndWritesNothingEvenOnAClient) {
+  ArchClienti = a.get();
+  Rete.MultiUtenteOk = true;
+  Rete.NumPostazione = 2;
+  const std::string prima = qortest::ReadFileBytes(PercorsoFileArchivio("CLIENTI", ".A1R"));
+  std::string titolo;
+  ModalDriver::Script("TFormArchst", [&titolo](TForm& form) {
+    auto& f = dynamic_cast<TFormArchst&>(form);
+    titolo = f.Caption;
+    f.StringGrid1.Row = 2;
+    f.StringGrid1DblClick(nullptr);
+  });
+  ApriStrutturaArchivio(ArchClienti, kStrScegli);
+  EXPECT_EQ(titolo, "Scelta Campo Archivio Clienti");
+  EXPECT_EQ(StatoStruttura.CampoScelto, "2");
+  EXPECT_EQ(StatoStruttura.NomeScelto, "Campo 2");
+  EXPECT_EQ(qortest::ReadFileBytes(PercorsoFileArchivio("CLIENTI", ".A1R")), prima);
+  EXPECT_TRUE(Errori().empty());
+  // Changing the layout is the server's alone.
+  ApriStrutturaArchivio(ArchClienti, kStrAggiungi);
+  EXPECT_EQ(Errori().back(), "Errore: Opzione utilizzabile solo dal Server");
+  EXPECT_EQ(ModalDriver::ShownOf("TFormArchst").size(), 1u);
+  EXPECT_TRUE(StatoStruttura.CampoScelto.empty());
 }
 
 }  // namespace
