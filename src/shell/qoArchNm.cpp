@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int kLarghezzaNm = 720;
+constexpr int kLarghezzaNm = 760;
 constexpr int kAltezzaNm = 540;
 const char* const kNessuno = "   < Nessuno >";
 const char* const kSegno = " * ";
@@ -56,9 +56,9 @@ TFormArchNm::TFormArchNm() : TForm("TFormArchNm") {
   PreparaBottone(Button_ric, "Ricerca", 370, Evento(this, &TFormArchNm::Button_ricClick));
   CheckBox1.Caption = "Ricerca su tutti i campi";
   CheckBox1.SetBounds(456, 12, 150, 17);
-  PreparaBottone(Button_trov, "Trova", 612, Evento(this, &TFormArchNm::Button_trovClick));
+  PreparaBottone(Button_trov, "Trova", 652, Evento(this, &TFormArchNm::Button_trovClick));
   Button_trov.Width = 48;
-  PreparaBottone(Button_succ, "Succ.", 662, Evento(this, &TFormArchNm::Button_succClick));
+  PreparaBottone(Button_succ, "Succ.", 702, Evento(this, &TFormArchNm::Button_succClick));
   Button_succ.Width = 48;
 
   PageControl1.Align = alClient;
@@ -67,28 +67,29 @@ TFormArchNm::TFormArchNm() : TForm("TFormArchNm") {
   TabCampi.Caption = "Campi";
 
   GroupBox2.Caption = " Corrispondenza con i campi dell'anagrafica ";
-  GroupBox2.SetBounds(4, 4, 490, 462);
-  StringGrid2.SetBounds(8, 18, 474, 436);
+  GroupBox2.SetBounds(4, 4, 556, 462);
+  StringGrid2.SetBounds(8, 18, 364, 436);
   StringGrid2.ColCount = 3;
   StringGrid2.FixedCols = 0;
+  StringGrid2.LeftCol = 0;
   StringGrid2.DefaultRowHeight = 20;
   StringGrid2.Options = StringGrid2.Options | goRowSelect;
   StringGrid2.OnClick = Evento(this, &TFormArchNm::StringGrid2Click);
   StringGrid2.DefaultDrawing = false;
   StringGrid2.OnDrawCell = Evento(this, &TFormArchNm::StringGrid2DrawCell);
   GroupBox_sc.Caption = " Scelta campo dell'archivio ";
-  GroupBox_sc.SetBounds(250, 40, 228, 48);
-  ComboBox3.SetBounds(8, 18, 180, 21);
+  GroupBox_sc.SetBounds(378, 40, 172, 48);
+  ComboBox3.SetBounds(8, 18, 126, 21);
   ComboBox3.Style = csDropDownList;
   ComboBox3.Sorted = true;
   ComboBox3.DropDownCount = 20;
   ComboBox3.OnSelect = Evento(this, &TFormArchNm::Button_scClick);
   Button_sc.Caption = "<";
-  Button_sc.SetBounds(194, 17, 26, 23);
+  Button_sc.SetBounds(138, 17, 26, 23);
   Button_sc.OnClick = Evento(this, &TFormArchNm::Button_scClick);
   GroupBox3.Caption = " Campi senza corrispondenza ";
-  GroupBox3.SetBounds(500, 4, 208, 462);
-  Memo2.SetBounds(8, 18, 192, 436);
+  GroupBox3.SetBounds(566, 4, 184, 462);
+  Memo2.SetBounds(8, 18, 168, 436);
   Memo2.ReadOnly = true;
   Memo2.ScrollBars = ssVertical;
 
@@ -189,7 +190,15 @@ void TFormArchNm::SalvaCorrispondenze() {
   ScriviLogArchivio(1, "Mod. " + Caption);
 }
 
-// The choice group sits beside the current row, inside the grid.
+// Number 6 %, built-in name 45 %, the rest (less the scroll bar) to the archive field.
+void TFormArchNm::DimensionaColonne() {
+  const int w = StringGrid2.Width - 22;
+  StringGrid2.ColWidths(kNmNumero) = w * 6 / 100;
+  StringGrid2.ColWidths(kNmPredefinito) = w * 45 / 100;
+  StringGrid2.ColWidths(kNmCampo) = w - StringGrid2.ColWidths(kNmNumero) - StringGrid2.ColWidths(kNmPredefinito);
+}
+
+// The choice group sits beside the current row.
 void TFormArchNm::PosizionaScelta() {
   const int riga = StringGrid2.Row() - StringGrid2.TopRow + 1;
   int top = StringGrid2.Top + riga * (StringGrid2.DefaultRowHeight + 1);
@@ -289,10 +298,7 @@ void ApriCorrispondenzaCampi(RecArchivio* archivio) {
   TFormArchNm f;
   f.Archivio = archivio;
   LoadNomeCampiDef(archivio);
-  const int w = f.StringGrid2.Width;
-  f.StringGrid2.ColWidths(kNmNumero) = w * 6 / 100;
-  f.StringGrid2.ColWidths(kNmPredefinito) = w * 45 / 100;
-  f.StringGrid2.ColWidths(kNmCampo) = w - f.StringGrid2.ColWidths(kNmNumero) - f.StringGrid2.ColWidths(kNmPredefinito) - 4;
+  f.DimensionaColonne();
   f.RiempiCorrispondenze();
   switch (archivio->TipoArc7) {
     case AArticoli78: f.PaginaGuida = "archivi2\\assegna_campi_articoli.html"; break;

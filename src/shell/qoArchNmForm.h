@@ -54,6 +54,7 @@ class TFormArchNm : public TForm {
   int CercaCorrispondenze();
   void SalvaCorrispondenze();
   void PosizionaScelta();
+  void DimensionaColonne();
 
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);

@@ -113,10 +113,19 @@ TFormArchst::TFormArchst() : TForm("TFormArchst") {
   StringGrid1.Align = alClient;
   StringGrid1.ColCount = 3;
   StringGrid1.FixedCols = 0;
+  StringGrid1.LeftCol = 0;
   StringGrid1.DefaultRowHeight = 18;
   StringGrid1.Options = StringGrid1.Options | goRowSelect;
   StringGrid1.OnClick = Evento(this, &TFormArchst::StringGrid1Click);
   StringGrid1.OnDblClick = Evento(this, &TFormArchst::StringGrid1DblClick);
+}
+
+// Number and length 15 % of the grid each (mode 5 keeps the length's own width), the name the rest.
+void TFormArchst::DimensionaColonne() {
+  const int w = kLarghezzaSt - kLarghezzaPannello - 22;
+  StringGrid1.ColWidths(0) = w * 15 / 100;
+  StringGrid1.ColWidths(2) = Modo != kStrScegli ? w * 15 / 100 : StringGrid1.DefaultColWidth;
+  StringGrid1.ColWidths(1) = w - StringGrid1.ColWidths(0) - StringGrid1.ColWidths(2);
 }
 
 void TFormArchst::RiempiGrigliaStruttura() {
@@ -285,10 +294,7 @@ void ApriStrutturaArchivio(RecArchivio* archivio, int modo) {
     f.Label2.Caption = d.etichetta2;
     f.Label4.Caption = d.etichetta4;
     f.BitBtn1.Caption = d.ok;
-    const int w = f.StringGrid1.Width > 0 ? f.StringGrid1.Width : kLarghezzaSt - kLarghezzaPannello;
-    f.StringGrid1.ColWidths(0) = w * 15 / 100;
-    if (modo != kStrScegli) f.StringGrid1.ColWidths(2) = w * 15 / 100;
-    f.StringGrid1.ColWidths(1) = w - f.StringGrid1.ColWidths(0) - f.StringGrid1.ColWidths(2) - 6;
+    f.DimensionaColonne();
     f.RiempiGrigliaStruttura();
     if (modo != kStrScegli) {
       std::string suffisso;

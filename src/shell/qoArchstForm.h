@@ -47,6 +47,7 @@ class TFormArchst : public TForm {
   std::string PaginaGuida;
   std::array<int, 4> Posizione{};
 
+  void DimensionaColonne();
   void RiempiGrigliaStruttura();
   void EseguiPassoStruttura();
   void ClickRiga(int riga);
