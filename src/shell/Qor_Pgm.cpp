@@ -38,6 +38,8 @@
 #include "shell/qoDirLav.h"
 #include "masterdata/qoCateg.h"
 #include "shell/qoDatSys.h"
+#include "shell/qoArchst.h"
+#include "documents/qoSceltaCampo.h"
 #include "shell/qoSysAzi.h"
 #include "shell/qoinizia.h"
 #include "printing/qomodpdp.h"
@@ -56,6 +58,8 @@ void RegistraServiziAvvio() {
       if (Form1) (Form1->*m)();
     };
   };
+  // The document parameters pick a field of the archive in the structure editor.
+  ScegliCampoArchivio = ScegliNumeroCampo;
   // "Modifica" in a category's code table opens the category window.
   ApriCategorie = ApriFinestraCategorie;
   // Lower layers write a category code with its name.

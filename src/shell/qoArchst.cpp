@@ -315,12 +315,17 @@ void ApriStrutturaArchivio(RecArchivio* archivio, int modo) {
     MostraMessaggio("Attenzione. E' consigliabile riavviare il programma sui client");
 }
 
-void ScegliTabellaCampo(RecArchivio* archivio) {
-  if (!archivio) return;
+int ScegliNumeroCampo(RecArchivio* archivio) {
   ApriStrutturaArchivio(archivio, kStrScegli);
   bool errore = false;
   const int n = LeggiIntero(StatoStruttura.CampoScelto, errore);
-  if (errore || n < 1 || n > archivio->Arita) return;
+  return errore || n < 0 ? 0 : n;
+}
+
+void ScegliTabellaCampo(RecArchivio* archivio) {
+  if (!archivio) return;
+  const int n = ScegliNumeroCampo(archivio);
+  if (n < 1 || n > archivio->Arita) return;
   const INF_CAMPI& c = archivio->DatiCampi[static_cast<size_t>(n)];
   if (TogliSpazi(c.NFTAB).empty()) return;
   std::string valore;

@@ -29,6 +29,8 @@ void AzzeraStatoArchst();
 // Opens the editor on the archive in a mode (1 to 5). Modes 1 to 4 refuse on a client station of
 // a network installation; every mode needs the archives of the kind and the right to change area 16.
 void ApriStrutturaArchivio(RecArchivio* archivio, int modo);
+// Picks a field (mode 5): its number, 0 when none was picked.
+int ScegliNumeroCampo(RecArchivio* archivio);
 // Picks a field (mode 5) and opens its code table for editing.
 void ScegliTabellaCampo(RecArchivio* archivio);
 

@@ -74,6 +74,7 @@
 #include "documents/qoGrigliaRighe.h"
 #include "documents/qoLegTot.h"
 #include "shell/qoPgmServizi.h"
+#include "shell/qoArchst.h"
 #include "shell/qoSysAzi.h"
 #include "documents/qoFattm1.h"
 #include "warehouse/qoCanPnM.h"
@@ -264,6 +265,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoRenderer();
   AzzeraStatoCodiciBarre();
   AzzeraStatoModificaRapida();
+  AzzeraStatoArchst();
 }
 
 
