@@ -1,7 +1,8 @@
 // A 100-page document to PDF through the layout renderer as the print driver calls it (a JPEG
 // logo, a few boxes, 60 header fields, 30 lines of 10 fields with separators on every page),
 // against a plain loop that draws the same texts, lines, boxes and picture straight with cairo on
-// a PDF surface. Figures are per page.
+// a PDF surface; and a 3,000-line invoice of 100 pages through the print driver to PDF. Figures are
+// per page.
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -10,12 +11,14 @@
 #include <cstdio>
 #include <string>
 
+#include "archive/qoglRighe.h"
 #include "common/qoGlobal.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/PdfDocument.h"
 #include "platform/os/Encoding.h"
 #include "printing/qomodpdpDis.h"
+#include "printing/qomodpdpStampa.h"
 
 namespace {
 
@@ -112,6 +115,32 @@ void BM_RendererPdf(benchmark::State& state) {
                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RendererPdf)->Unit(benchmark::kMillisecond);
+
+// A 3,000-line invoice through the whole print driver to PDF: the same layout with the detail
+// cut at 30 lines a page (100 pages), the document's lines printed by the driver's own fields.
+void BM_StampaModelloPdf(benchmark::State& state) {
+  PreparaModello();
+  ParametriModello.YFineDettaglio = 255;  // lines at 103 + 5 k fit up to k = 29
+  SalvaModello(Cartella() + "Fattura.Pdp");
+  SvuotaRighe();
+  for (int i = 1; i <= 30 * kPagine; ++i) {
+    RecRigaDoc* r = NuovaRiga();
+    r->Riga.Codice = "ART" + std::to_string(i);
+    r->Riga.Descrizione = "Articolo numero " + std::to_string(i);
+    r->Riga.Quantita = i % 7 + 1;
+    r->Riga.Prezzo = 10 + i % 13;
+    AccodaRiga(r);
+  }
+  StampaModelloStato.NomeFilePdf = Cartella() + "driver.pdf";
+  for (auto _ : state) {
+    if (!StampaModello("Fattura.Pdp", false, true, false, 0)) state.SkipWithError("stampa non riuscita");
+  }
+  if (PdfModello().PageCount() != kPagine) state.SkipWithError("pagine diverse da 100");
+  state.counters["s_per_pagina"] = benchmark::Counter(static_cast<double>(state.iterations()) * kPagine,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  SvuotaRighe();
+}
+BENCHMARK(BM_StampaModelloPdf)->Unit(benchmark::kMillisecond);
 
 // The same drawing straight with cairo: one millimetre is 72 / 25.4 points.
 void BM_CairoPdf(benchmark::State& state) {

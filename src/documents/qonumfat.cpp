@@ -11,12 +11,20 @@
 #include "common/qoDomandBarra.h"
 #include "common/qoNonDisp.h"
 #include "common/qolibTxt.h"
+#include "documents/qoDdtCan.h"
+#include "documents/qoFtCanc.h"
 #include "documents/qofattm3.h"
 #include "documents/qonumfatForm.h"
 
 RecStatoNumFat StatoNumFat;
-TApriCancellaDocumento ApriCancellaFattura;
-TApriCancellaDocumento ApriCancellaDdt;
+TApriCancellaDocumento ApriCancellaFattura = [](uint32_t tipo, bool preimpostato, bool solo, int serie, int anno,
+                                                 int32_t numero) {
+  ApriFinestraCancellaFattura(tipo, solo, preimpostato, serie, anno, numero);
+};
+TApriCancellaDocumento ApriCancellaDdt = [](uint32_t tipo, bool preimpostato, bool solo, int serie, int anno,
+                                            int32_t numero) {
+  ApriFinestraCancellaDdt(tipo, solo, preimpostato, serie, anno, numero);
+};
 
 void AzzeraStatoNumFat() { StatoNumFat = RecStatoNumFat{}; }
 

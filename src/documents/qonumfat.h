@@ -34,9 +34,9 @@ constexpr int kUltimoAnnoDocumenti = 2093;
 bool ChiediNumeroDocumento(bool modifica, bool preimpostato, bool consentiMultipli, const std::string& paginaAiuto,
                            int32_t codiceDestinatario);
 
-// The cancellation of the postings of a posted invoice or delivery note, which live in a later
-// unit: kind, preset on the number, postings only, series, year, number. Unset, "Canc. Agg."
-// answers that the function is not available yet.
+// The cancellation windows of an invoice or a delivery note (qoFtCanc.h, qoDdtCan.h): kind, preset
+// on the number, postings only, series, year, number. Tests put fakes in their place; unset,
+// "Canc. Agg." answers that the function is not available yet.
 using TApriCancellaDocumento =
     std::function<void(uint32_t tipo, bool preimpostato, bool soloAggiornamenti, int bollettario, int anno, int32_t numero)>;
 extern TApriCancellaDocumento ApriCancellaFattura;

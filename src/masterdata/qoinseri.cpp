@@ -336,9 +336,8 @@ TFormInser::TFormInser() : TForm("TFormInser") {
   Button_FotoZoom.Caption = "Zoom";
   Button_FotoZoom.SetBounds(233, 28, 40, 23);
   Button_FotoZoom.OnClick = Evento(this, &TFormInser::Button_FotoZoomClick);
-  Image_Foto.Align = alClient;
-  Image_Foto.Proportional = true;
-  Image_Foto.Center = true;
+  FrameVsFt.Align = alClient;
+  FrameVsFt.CheckBox_VisFoto.Visible = false;
   // The photo page belongs to the photo frame, which is not part of the program yet.
   TabSheet_Foto.TabVisible = false;
   PageControl2.ActivePage = &TabSheet_Help;
@@ -667,7 +666,7 @@ void TFormInser::CaricaCampiGriglie() {
   }
   ImpostaColoriElemento();
   if (ModoInserisci) Label1.Caption = "Ins.pos. " + FormattaIntero(a->NUM_EL_ARCH + 1);
-  Image_Foto.Visible = CheckBox_VisFoto.Checked;
+  MostraFotoElemento();
   StringGrid_Tab.ClearCells();
   if (a->DAT.GestFotoOk) {
     Button_FotoInc.Caption = "Incolla";

@@ -523,7 +523,7 @@ void TFormInser::BitBtn1Click(TObject*) {
   if (ModoInserisci && CheckBox4.Visible && CheckBox4.Checked) {
     AssegnaCodiciAutomatici(*this);
     ElementoCorrente = nullptr;
-    Image_Foto.Visible = CheckBox_VisFoto.Checked;
+    MostraFotoElemento();
     CopiaPagine();
     return;
   }
@@ -924,11 +924,22 @@ void TFormInser::CheckBox_savClick(TObject*) { ImpostaBottoniSalva(); }
 void TFormInser::CheckBox_VsCmClick(TObject*) {
   for (TStringGrid* g : GrigliePagine) g->Repaint();
 }
-void TFormInser::CheckBox_VisFotoClick(TObject*) { Image_Foto.Visible = CheckBox_VisFoto.Checked; }
+void TFormInser::CheckBox_VisFotoClick(TObject*) {
+  FrameVsFt.CheckBox_VisFoto.Checked = CheckBox_VisFoto.Checked;
+}
+
+void TFormInser::MostraFotoElemento() {
+  FrameVsFt.CheckBox_VisFoto.Checked = CheckBox_VisFoto.Checked;
+  RecArchivio* a = ArchivioCorrente;
+  if (a && a->DAT.GestFotoOk)
+    FrameVsFt.LeggiFoto(a, ElementoCorrente, true);
+  else
+    Image_Foto.Visible = false;
+}
 
 // ---------------------------------------------------------------------------------------------
-// Photo commands: the picture frame that loads, centres and zooms pictures is not part of the
-// program yet; removing a photo is the window's own.
+// Photo commands: the frame loads, centres and zooms the picture; choosing and pasting one are
+// not part of the program yet.
 
 void TFormInser::Button_FotoInsClick(TObject*) { FunzioneNonDisponibile(); }
 
@@ -945,7 +956,7 @@ void TFormInser::Button_FotoCopClick(TObject*) {
   if (Image_Foto.Picture && !Image_Foto.Picture->Empty()) Clipboard().SetAsBitmap(Image_Foto.Picture->Bitmap());
 }
 
-void TFormInser::Button_FotoZoomClick(TObject*) { FunzioneNonDisponibile(); }
+void TFormInser::Button_FotoZoomClick(TObject* Sender) { FrameVsFt.Image_FotoClick(Sender); }
 
 // The help text's pop-up menu.
 void TFormInser::TagliaHelpClick(TObject*) { RichEdit_Help.CutToClipboard(); }

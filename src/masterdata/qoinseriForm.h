@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/qoglArch.h"
+#include "masterdata/qoVsFt.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls2.h"
@@ -139,7 +140,8 @@ class TFormInser : public TForm, public RecStatoInser {
   TButton Button_FotoInc{&Panel_Foto};
   TButton Button_FotoCop{&Panel_Foto};
   TButton Button_FotoZoom{&Panel_Foto};
-  TImage Image_Foto{&TabSheet_Foto};
+  TFrameVsFt FrameVsFt{&TabSheet_Foto};  // the picture; the window's own box drives it
+  TImage& Image_Foto = FrameVsFt.Image_Foto;
 
   // The value pages.
   TPageControl PageControl1{this};
@@ -247,6 +249,8 @@ class TFormInser : public TForm, public RecStatoInser {
   void CheckBox_savClick(TObject* Sender);
   void CheckBox_VsCmClick(TObject* Sender);
   void CheckBox_VisFotoClick(TObject* Sender);
+  // The current element's photo in the frame (hidden without one, or with "Foto" unticked).
+  void MostraFotoElemento();
   void RadioGroup_HelpClick(TObject* Sender);
   void PageControl1Change(TObject* Sender);
   void PageControl2Change(TObject* Sender);

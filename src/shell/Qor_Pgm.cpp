@@ -42,6 +42,9 @@
 #include "documents/qoSceltaCampo.h"
 #include "shell/qoSysAzi.h"
 #include "shell/qoinizia.h"
+#include "printing/qoAntpSt.h"
+#include "documents/qoCancDc.h"
+#include "warehouse/qoCanPnM.h"
 #include "printing/qomodpdp.h"
 #include "documents/qoPrezziRiga.h"
 #include "printing/qomodpdpBarre.h"
@@ -62,6 +65,8 @@ void RegistraServiziAvvio() {
   ScegliCampoArchivio = ScegliNumeroCampo;
   // "Modifica" in a category's code table opens the category window.
   ApriCategorie = ApriFinestraCategorie;
+  // Cancelled delivery notes and invoices take their movements out of the warehouse journal.
+  CancellaMovimentiDocMag = CancellaMovimentiDocumentoMag;
   // Lower layers write a category code with its name.
   FormattaCategoriaCodice = [](int tipo, int n, int modo, std::string& testo) {
     testo = FormattaCategoriaNumeroNome(tipo, n, modo);
@@ -71,6 +76,8 @@ void RegistraServiziAvvio() {
   RegistraServiziPrezziRiga();
   // Data fields draw their barcode part with the printing's own barcodes.
   RegistraCodiciBarre();
+  // Layout pictures go to the printer through their pixels.
+  RegistraStampaBitmap();
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.ApriDatiSistema = [](int solo, int complete) { ApriDatiSistema(solo != 0, complete != 0); };
   s.ApriDatiAttivita = [](int primo, int solo) { ApriDatiAttivita(primo != 0, solo != 0); };

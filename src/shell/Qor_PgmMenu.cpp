@@ -16,6 +16,8 @@
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
+#include "documents/qoCancDc.h"
+#include "documents/qonumfat.h"
 #include "common/qoUtilGr.h"
 #include "common/qoVdMulti.h"
 #include "common/qoVisMan.h"
@@ -26,6 +28,7 @@
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoImpTxt.h"
 #include "masterdata/qoImportaDati.h"
+#include "masterdata/qoTabPrz.h"
 #include "masterdata/qoinseriOp.h"
 #include "platform/os/QorFile.h"
 #include "shell/Qor_Pgm.h"
@@ -775,6 +778,25 @@ void TForm1::CreaComandi() {
       AggiornaMenuEConto();
     };
   }
+  // "Cancella": the cancellation, refresh and check of stored documents, and the single delivery
+  // note or invoice with its postings.
+  for (auto [base, tipo] : documenti) {
+    const std::string cancella = std::string(base) + "Cancella/";
+    const std::pair<const char*, int> modi[] = {{"solo i Documenti", ModoCancellaDoc},
+                                                {"Aggiorna Domande Testata", ModoAggiornaDomande},
+                                                {"Aggiorna Dati/Domande", ModoAggiornaScelta},
+                                                {"Controllo dei Documenti", ModoControllaDoc}};
+    for (auto [voce, modo] : modi)
+      if (TMenuItem* v = Voce(cancella + voce)) v->OnClick = [tipo, modo](TObject*) { ApriCancellaDocumenti(tipo, modo); };
+    const bool fattura = tipo == 1 || tipo == 5;
+    for (auto [voce, solo] : {std::pair<const char*, bool>{"Documenti e Aggiornamenti", false}, {"solo gli Aggiornamenti", true}})
+      if (TMenuItem* v = Voce(cancella + voce))
+        v->OnClick = [this, tipo, solo, fattura](TObject*) {
+          const TApriCancellaDocumento& apri = fattura ? ApriCancellaFattura : ApriCancellaDdt;
+          if (apri) apri(tipo, false, solo, 0, 0, 0);
+          if (fattura) AggiornaContoEMesi();
+        };
+  }
   Voce("Utilità/Sblocca Archivi")->OnClick = Evento(this, &TForm1::SbloccaArchiviClick);
   Voce("Utilità/Metti in Pausa")->OnClick = Evento(this, &TForm1::MettiInPausaClick);
   Voce("Utilità/Controllo Accessi")->OnClick = [](TObject*) { ApriControlloAccessi(); };
@@ -812,6 +834,10 @@ void TForm1::CreaComandi() {
                  {"Archivi/Tabelle/Articoli/Ricarico in %", &ArchArticoli, 15}};
   for (const auto& t : tabelle)
     Voce(t.voce)->OnClick = [a = t.archivio, n = t.campo](TObject*) { ApriTabellaCampo(*a, n); };
+  // The price tables by quantity open on the last table used.
+  Voce("Archivi/Tabelle/Articoli/Prezzi x Quantità")->OnClick = [](TObject*) {
+    ApriTabellaPrezzi(TabPrz.UltimaTabellaPrezzi, "", 0, 0, 0);
+  };
   for (auto [p, a] : {std::pair<const char*, RecArchivio**>{"Archivi/Tabelle/Clienti/Scadenze", &ArchClienti},
                       std::pair<const char*, RecArchivio**>{"Archivi/Tabelle/Fornitori/Scadenze", &ArchFornitori}})
     Voce(p)->OnClick = [a](TObject*) {

@@ -41,12 +41,15 @@
 #include "masterdata/qoSchede.h"
 #include "masterdata/qoTabPrz.h"
 #include "masterdata/qoArNote.h"
+#include "masterdata/qoCatImg.h"
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
+#include "printing/qoAntpSt.h"
 #include "printing/qomodpdp.h"
 #include "printing/qomodpdpBarre.h"
 #include "printing/qomodpdpDis.h"
+#include "printing/qomodpdpStampa.h"
 #include "shell/Qor_Pgm.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDomand.h"
@@ -247,6 +250,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoCategorie();
   AzzeraStatoTabPrz();
   AzzeraStatoArNote();
+  AzzeraStatoCatImg();
   AzzeraStatoInser();
   AzzeraStatoModificaColonna();
   AzzeraStatoRicerca();
@@ -263,6 +267,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoModello();
   AzzeraStatoSysAzi();
   AzzeraStatoRenderer();
+  AzzeraStatoStampaModello(); AzzeraStatoAnteprimaImmagine();
   AzzeraStatoCodiciBarre();
   AzzeraStatoModificaRapida();
   AzzeraStatoArchst();

@@ -1,14 +1,22 @@
 #include "warehouse/qoCanPnM.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "archive/qoglArch.h"
 #include "archive/qoglProd.h"
+#include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
@@ -121,4 +129,161 @@ void ConvertiPnotaMagAnni() {
   IndiceArticoli articoli;
   for (int anno = DataOggi.AnnoOggi; anno >= kPrimoAnno; --anno) Converti(anno, articoli);
   ChiudiAttesa();
+}
+
+namespace {
+
+// Fields of a stored movement read straight from its bytes (offsets of kCampiMovMag).
+uint16_t LeggiU16(const char* p, int off) {
+  uint16_t v;
+  std::memcpy(&v, p + off, sizeof v);
+  return v;
+}
+std::string_view LeggiTestoMov(const char* p, int off, int max) {
+  const int n = std::min<int>(static_cast<unsigned char>(p[off]), max);
+  return std::string_view(p + off + 1, static_cast<size_t>(n));
+}
+std::string_view Rifila(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+bool UgualeMaiuscolo(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (MaiuscoloCarattere(a[i]) != b[i]) return false;
+  return true;
+}
+
+// The absolute value of the number a document number starts with (its first nine characters),
+// 0 when they are not a number. Plain digits, the usual case, are read here; anything else goes
+// through the number reader.
+double NumeroDocumentoMov(std::string_view testo) {
+  if (testo.empty()) return 0;
+  size_t i = (testo[0] == '-' || testo[0] == '+') ? 1 : 0;
+  double v = 0;
+  bool cifre = i < testo.size();
+  for (size_t k = i; k < testo.size() && cifre; ++k) {
+    if (testo[k] < '0' || testo[k] > '9')
+      cifre = false;
+    else
+      v = v * 10 + (testo[k] - '0');
+  }
+  if (cifre) return v;
+  bool errore = false;
+  const double n = LeggiNumero(std::string(testo), 0, errore);
+  return errore ? 0 : std::fabs(n);
+}
+
+// A kept registration: its sort key and its place in the old file.
+struct NodoMov {
+  double Chiave;
+  int64_t Record;
+};
+
+}  // namespace
+
+bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, const std::string& nome, bool quantita) {
+  const int slot = SlotPnotaMag(anno);
+  if (BloccaArchivio(slot, false)) return false;
+  const std::string percorso = PercorsoPnotaMag(anno, quantita);
+  const std::string salvato = percorso + ".SAV";
+  const std::string documento = TogliSpazi(numDoc);
+  const std::string nominativo = Maiuscolo(TogliSpazi(nome));
+  const char* etichetta = "CancellaRegistrazioniMag";
+  int64_t cancellati = 0;
+  bool ok = false;
+  {
+    TQorFile in;
+    if (!FileExists(percorso) || !in.OpenRead(percorso, DIM_MOV_MAG)) {
+      SbloccaArchivio(slot, true, false);
+      if (!FileExists(percorso)) CancellaFile(salvato);
+      MostraErrore(quantita ? "Movimenti non trovati" : "Registrazioni di prima nota magazzino non trovate");
+      return false;
+    }
+    try {
+      // The whole file: the rewrite writes every kept record again in a new order.
+      const int64_t totale = in.Size();
+      // Not cleared first: the read fills it, and clearing would touch every page twice.
+      std::unique_ptr<char[]> dati(new char[static_cast<size_t>(std::max<int64_t>(totale, 1)) * DIM_MOV_MAG]);
+      if (totale > 0) in.CheckedRead(dati.get(), totale);
+      in.Close();
+      // Scanned from the last record down, as the sort key's divisor grows with the scan.
+      std::vector<NodoMov> nodi;
+      nodi.reserve(static_cast<size_t>(std::max<int64_t>(totale, 1)));
+      double divisore = 1;
+      for (int64_t n = totale - 1; n >= 1; --n) {
+        const char* p = dati.get() + n * DIM_MOV_MAG;
+        if (Rifila(LeggiTestoMov(p, 91, 15)).empty()) continue;  // blank registration
+        const std::string_view doc = Rifila(LeggiTestoMov(p, 107, 10));
+        if (LeggiU16(p, 4) == tipo && doc == documento &&
+            UgualeMaiuscolo(Rifila(LeggiTestoMov(p, 118, 48)), nominativo)) {
+          ++cancellati;
+          continue;
+        }
+        double numero = NumeroDocumentoMov(doc.substr(0, std::min<size_t>(doc.size(), 9)));
+        divisore = std::max(divisore, numero + 1);
+        const double chiave = ChiaveData(LeggiU16(p, 6), LeggiU16(p, 8), LeggiU16(p, 10)) + numero / divisore;
+        nodi.push_back({chiave, n});
+      }
+      if (cancellati == 0) {
+        // Nothing of the document: the file stays as it is.
+        SbloccaArchivio(slot, true, false);
+        MostraErrore(quantita ? "Movimenti non trovati" : "Registrazioni di prima nota magazzino non trovate");
+        return false;
+      }
+      // Back into file order, then by key; equal keys keep their file order.
+      std::reverse(nodi.begin(), nodi.end());
+      std::stable_sort(nodi.begin(), nodi.end(), [](const NodoMov& a, const NodoMov& b) { return a.Chiave < b.Chiave; });
+      // Written aside in blocks: the year's file changes only once the new one is complete.
+      TFileAside nuovo;
+      bool scritto = nuovo.Create(percorso);
+      {
+        TRecBuf r(DIM_MOV_MAG);
+        RecMovMag vuoto;
+        ScriviMovimentoRecord(vuoto, r);
+        scritto = scritto && nuovo.Write(r.Bytes().data(), r.Bytes().size());
+      }
+      // Renumbered in the buffer itself, then written in runs of records that keep their file
+      // order: a journal already in date order goes out in a few large writes, with no copying.
+      int32_t numero = 0;
+      for (size_t i = 0; i < nodi.size() && scritto;) {
+        size_t j = i;
+        do {
+          ++numero;
+          std::memcpy(dati.get() + nodi[j].Record * DIM_MOV_MAG, &numero, sizeof numero);
+          ++j;
+        } while (j < nodi.size() && nodi[j].Record == nodi[j - 1].Record + 1);
+        scritto = nuovo.Write(dati.get() + nodi[i].Record * DIM_MOV_MAG, (j - i) * DIM_MOV_MAG);
+        i = j;
+      }
+      if (!scritto) {
+        ScriviLogDebug(std::string(etichetta) + " " + percorso, nuovo.LastError());
+        nuovo.Discard();
+      } else {
+        CancellaFile(salvato);
+        if (!RenameFile(percorso, salvato)) {
+          ScriviLogDebug(std::string(etichetta) + " " + salvato, 0);
+          nuovo.Discard();
+        } else if (!nuovo.Commit()) {
+          ScriviLogDebug(std::string(etichetta) + " " + percorso, nuovo.LastError());
+          RenameFile(salvato, percorso);
+        } else {
+          ok = true;
+        }
+      }
+    } catch (const EInOutError& e) {
+      ScriviLogDebug(std::string(etichetta) + " " + percorso, e.ErrorCode);
+    }
+  }
+  SbloccaArchivio(slot, true, false);
+  if (!ok) MostraErrore("Errore nella riscrittura di " + percorso);
+  return ok;
+}
+
+bool CancellaMovimentiDocumentoMag(int anno, int tipo, const std::string& numDoc, const std::string& nome,
+                                   bool conQuantita) {
+  bool ok = true;
+  if (conQuantita) ok = CancellaRegistrazioniMag(anno, tipo, numDoc, nome, true);
+  return CancellaRegistrazioniMag(anno, tipo, numDoc, nome, false) && ok;
 }

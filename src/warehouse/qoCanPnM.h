@@ -52,3 +52,19 @@ std::string NomeFilePnotaMagVecchio(int anno, bool temporaneo);
 bool ConvertiPnotaMagAnno(int anno);
 // Every year from today's down to 1994; then the progress window is closed.
 void ConvertiPnotaMagAnni();
+
+// ---------------------------------------------------------------------------------------------
+// Removing one document's movements
+
+// Rewrites the year's journal (or, with quantita, its current-quantity file) without the
+// movements of kind tipo whose trimmed document number equals numDoc and whose trimmed,
+// upper-cased name equals nome trimmed and upper-cased. Blank registrations are dropped too; the
+// rest are put in date order (ChiaveData + number / (largest number + 1), ties in file order) and
+// numbered from 1 after a cleared record 0. The year's slot is held exclusively; the new file is
+// written aside and put in place only when complete, the old one kept as its own name + ".SAV".
+// When nothing matched, "Registrazioni di prima nota magazzino non trovate" (journal) or
+// "Movimenti non trovati" is shown. True when movements were removed.
+bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, const std::string& nome, bool quantita);
+// The current-quantity file first when conQuantita, then the journal; true when both found movements.
+bool CancellaMovimentiDocumentoMag(int anno, int tipo, const std::string& numDoc, const std::string& nome,
+                                   bool conQuantita);

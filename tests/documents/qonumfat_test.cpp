@@ -31,14 +31,16 @@ class NumFatTest : public qortest::ArchiviTest {
  protected:
   void SetUp() override {
     ArchiviTest::SetUp();
+    fattura_ = ApriCancellaFattura;
+    ddt_ = ApriCancellaDdt;
     SetSleepHook([](int) {});
     Cartelle.CartellaDocumenti = dati;
     DocAttivo.AnnoLavoro = 2024;
     DocAttivo.TipoDocAttivo = 1;
   }
   void TearDown() override {
-    ApriCancellaFattura = nullptr;
-    ApriCancellaDdt = nullptr;
+    ApriCancellaFattura = fattura_;
+    ApriCancellaDdt = ddt_;
     SetSleepHook(nullptr);
     ArchiviTest::TearDown();
   }
@@ -62,6 +64,7 @@ class NumFatTest : public qortest::ArchiviTest {
     ASSERT_TRUE(SalvaDocumento(true));
     AggiornaUltimoNumero();
   }
+  TApriCancellaDocumento fattura_, ddt_;  // the windows registered, put back after each test
   static RecBollettari& Tabella() { return Bollettari[LeggiIndiceTipoDoc()]; }
   static void Rispondi(bool si, int volte = 1) {
     ModalDriver::Script("TFormDomand", [si](TForm& f) {
@@ -228,6 +231,7 @@ TEST_F(NumFatTest, CancellingThePostingsTurnsViewIntoModify) {
 
   // Delivery notes go to their own cancellation; with none registered the user is told.
   ModalDriver::Reset();
+  ApriCancellaDdt = nullptr;
   DocAttivo.TipoDocAttivo = 2;
   Documento(0, 5, "Verdi", 3, 1);
   Finestra([](TFormNumFat& f) {

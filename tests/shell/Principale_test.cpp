@@ -25,6 +25,9 @@
 #include "common/qoServTab.h"
 #include "common/qsLegStrForm.h"
 #include "archive/qoglFatt.h"
+#include "documents/qonumfat.h"
+#include "masterdata/qoTabPrz.h"
+#include "masterdata/qoTabPrzForm.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -470,6 +473,15 @@ TEST_F(PrincipaleTest, CommandsRunTheirHandlersOrSayTheyAreNotThereYet) {
     f.Voce(p)->Click();
     EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 0) << p;
   }
+  // The price tables by quantity open on the last table used.
+  ModalDriver::Reset();
+  TabPrz.UltimaTabellaPrezzi = 7;
+  int tabella = 0;
+  ModalDriver::Script("TFormTabPrz", [&](TForm& w) { tabella = dynamic_cast<TFormTabPrz&>(w).SpinEdit1.Value; });
+  f.Voce("Archivi/Tabelle/Articoli/Prezzi x Quantità")->Click();
+  EXPECT_EQ(ModalDriver::ShownOf("TFormTabPrz").size(), 1u);
+  EXPECT_EQ(tabella, 7);
+  EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 0);
   ModalDriver::Reset();
   // No lessons in the program folder: their item is hidden, and does nothing else.
   EXPECT_FALSE(f.Voce("Help/Video Introduttivo")->Visible);
@@ -543,3 +555,37 @@ TEST_F(PrincipaleTest, ChangingTheAccountingYear) {
   EXPECT_EQ(DocAttivo.AnnoContabile, 2025);
   EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 0);
 }
+
+namespace {
+
+TEST_F(PrincipaleTest, TheCancellationCommandsOpenTheirWindows) {
+  TForm1 f;
+  // The series window for every kind that has the command, in the mode of the command.
+  for (const char* p : {"Vendite/Preventivi/Cancella/solo i Documenti", "Vendite/Ordini/Cancella/Aggiorna Domande Testata",
+                        "Vendite/DdT/Cancella/Controllo dei Documenti", "Vendite/Fatture/Cancella/Aggiorna Dati/Domande",
+                        "Acquisti/Ordini/Cancella/solo i Documenti", "Acquisti/Fatture/Cancella/Controllo dei Documenti"}) {
+    ModalDriver::Reset();
+    ASSERT_NE(f.Voce(p), nullptr) << p;
+    f.Voce(p)->Click();
+    EXPECT_EQ(ModalDriver::ShownOf("TFormCancDc").size(), 1u) << p;
+    EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 0) << p;
+  }
+  // The single delivery note or invoice goes through the number window's hooks.
+  std::vector<std::string> chiamate;
+  const TApriCancellaDocumento fattura = ApriCancellaFattura, ddt = ApriCancellaDdt;
+  auto registra = [&chiamate](const char* nome) {
+    return [&chiamate, nome](uint32_t tipo, bool preimpostato, bool solo, int, int, int32_t) {
+      chiamate.push_back(std::string(nome) + std::to_string(tipo) + (preimpostato ? "p" : "") + (solo ? "s" : ""));
+    };
+  };
+  ApriCancellaFattura = registra("F");
+  ApriCancellaDdt = registra("D");
+  for (const char* p : {"Vendite/DdT/Cancella/Documenti e Aggiornamenti", "Vendite/Fatture/Cancella/solo gli Aggiornamenti",
+                        "Acquisti/DdT/Cancella/solo gli Aggiornamenti", "Acquisti/Fatture/Cancella/Documenti e Aggiornamenti"})
+    f.Voce(p)->Click();
+  ApriCancellaFattura = fattura;
+  ApriCancellaDdt = ddt;
+  EXPECT_EQ(chiamate, (std::vector<std::string>{"D2", "F1s", "D6s", "F5"}));
+}
+
+}  // namespace

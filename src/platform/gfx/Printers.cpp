@@ -230,6 +230,8 @@ int TPrinter::PageHeight() const {
 
 void TPrinter::BeginDoc() {
   if (Printing()) throw EPrinter("Stampa già in corso");
+  // A job that no printer will take is refused at once rather than kept where nobody sees it.
+  if (OutputFile.empty() && !PrintHeadless() && PrinterName().empty()) throw EPrinter(kNessunaStampante);
   aborted_ = false;
   std::string folder = PrintFolder();
   if (folder.empty()) throw EPrinter("Impossibile creare una cartella riservata per le stampe");
@@ -279,15 +281,24 @@ void TPrinter::EndDoc() {
     State().jobs.push_back(job);
     return;
   }
-  std::vector<std::string> args = {"-d", job.Printer, "-n", std::to_string(job.Copies)};
+  // lp through the shell only to keep its error words with its output: "$0" is lp, "$@" its
+  // arguments, so nothing of them is read by the shell.
+  std::vector<std::string> args = {"-c", "exec \"$0\" \"$@\" 2>&1", State().command,
+                                   "-d", job.Printer, "-n", std::to_string(job.Copies)};
   if (!job.Title.empty()) args.insert(args.end(), {"-t", job.Title});
   args.push_back(job.FileName);
   int code = -1;
-  job.Sent = RunProgram(State().command, args, &code) && code == 0;
-  // CUPS keeps its own copy of what it took; a job it refused keeps its PDF for a retry.
-  if (job.Sent) std::remove(Cp1252ToUtf8(job.FileName).c_str());
+  std::string parole;
+  job.Sent = RunProgram("/bin/sh", args, &code, &parole, {"LC_ALL=C"}) && code == 0;
+  // CUPS keeps its own copy of what it took; a refused job is not kept either: the program prints
+  // it again from the document, and a stale job file would only pile up in the folder.
+  std::remove(Cp1252ToUtf8(job.FileName).c_str());
   State().jobs.push_back(job);
-  if (!job.Sent) throw EPrinter("Stampa non riuscita sulla stampante " + job.Printer);
+  if (!job.Sent) {
+    while (!parole.empty() && (parole.back() == '\n' || parole.back() == '\r')) parole.pop_back();
+    throw EPrinter("Stampa non riuscita sulla stampante " + job.Printer +
+                   (parole.empty() ? std::string() : ": " + Utf8ToCp1252(parole)));
+  }
 }
 
 // ---------------------------------------------------------------- the printer as a text device

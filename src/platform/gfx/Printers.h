@@ -49,7 +49,8 @@ class TPrinter {
   // (the print dialog's "print to file"); cleared when that job ends.
   std::string OutputFile;
 
-  // Throws EPrinter when the job cannot be started, written or handed to CUPS.
+  // Throws EPrinter when the job cannot be started (also when no printer is there to take it),
+  // written or handed to CUPS (with lp's own words).
   void BeginDoc();
   void NewPage();
   void EndDoc();
@@ -72,6 +73,11 @@ class TPrinter {
   int index_ = -1;
   bool aborted_ = false;
 };
+
+// What a job without any printer is told (the print dialog says it too). Headless runs keep
+// recording their jobs.
+inline constexpr const char* kNessunaStampante =
+    "Nessuna stampante disponibile: installare una stampante oppure creare il PDF";
 
 // The printer of the program.
 TPrinter& Printer();

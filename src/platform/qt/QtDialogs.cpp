@@ -4,8 +4,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
 
 #include "platform/gfx/Printers.h"
 #include "platform/qt/QtInternal.h"
@@ -57,31 +63,59 @@ bool RunFileDialog(TOpenDialog& d, bool save) {
   return true;
 }
 
+// The print dialog offers the printers CUPS knows (the program's printer's list), the copies, the
+// pages when the caller gives a range, and printing to a PDF file. The choice becomes the
+// program's printer, as on the old platform.
 bool RunPrintDialog(TPrintDialog& d) {
-  QPrinter printer;
-  if (!d.PrinterName.empty()) printer.setPrinterName(ToQ(d.PrinterName));
-  printer.setCopyCount(std::max(1, d.Copies));
-  QPrintDialog dlg(&printer, DialogParent());
-  if (!d.Title.empty()) dlg.setWindowTitle(ToQ(d.Title));
-  if (d.MaxPage > 0) {
-    dlg.setMinMax(std::max(1, d.MinPage), d.MaxPage);
-    dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    if (d.FromPage > 0 && d.ToPage >= d.FromPage) dlg.setFromTo(d.FromPage, d.ToPage);
-  } else {
-    dlg.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  }
-  if (dlg.exec() != QDialog::Accepted) return false;
-  d.PrinterName = FromQ(printer.printerName());
-  d.Copies = printer.copyCount();
-  d.FromPage = printer.fromPage();
-  d.ToPage = printer.toPage();
-  // As on the old platform, the choice becomes the program's printer.
   TPrinter& p = Printer();
-  const auto& names = p.Printers();
+  const std::vector<std::string>& names = p.Printers();
+  QDialog dlg(DialogParent());
+  dlg.setWindowTitle(d.Title.empty() ? QStringLiteral("Stampa") : ToQ(d.Title));
+  auto* form = new QFormLayout(&dlg);
+  auto* printers = new QComboBox(&dlg);
+  for (const std::string& n : names) printers->addItem(ToQ(n));
+  int current = p.PrinterIndex();
   for (size_t i = 0; i < names.size(); ++i)
-    if (names[i] == d.PrinterName) p.SetPrinterIndex(static_cast<int>(i));
+    if (!d.PrinterName.empty() && names[i] == d.PrinterName) current = static_cast<int>(i);
+  printers->setCurrentIndex(std::max(0, current));
+  form->addRow(QStringLiteral("Stampante"), printers);
+  auto* copies = new QSpinBox(&dlg);
+  copies->setRange(1, 999);
+  copies->setValue(std::max(1, d.Copies));
+  form->addRow(QStringLiteral("Copie"), copies);
+  QSpinBox* from = nullptr;
+  QSpinBox* to = nullptr;
+  if (d.MaxPage > 0) {
+    from = new QSpinBox(&dlg);
+    to = new QSpinBox(&dlg);
+    for (QSpinBox* b : {from, to}) b->setRange(std::max(1, d.MinPage), d.MaxPage);
+    from->setValue(d.FromPage > 0 ? d.FromPage : std::max(1, d.MinPage));
+    to->setValue(d.ToPage >= d.FromPage && d.ToPage > 0 ? d.ToPage : d.MaxPage);
+    form->addRow(QStringLiteral("Da pagina"), from);
+    form->addRow(QStringLiteral("A pagina"), to);
+  }
+  auto* toFile = new QCheckBox(QStringLiteral("Stampa su file PDF"), &dlg);
+  auto* fileName = new QLineEdit(&dlg);
+  fileName->setEnabled(false);
+  QObject::connect(toFile, &QCheckBox::toggled, fileName, &QWidget::setEnabled);
+  form->addRow(toFile, fileName);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+  buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+  buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+  form->addRow(buttons);
+  if (dlg.exec() != QDialog::Accepted) return false;
+  const int chosen = printers->currentIndex();
+  d.PrinterName = chosen >= 0 && chosen < static_cast<int>(names.size()) ? names[chosen] : std::string();
+  p.SetPrinterIndex(chosen);
+  d.Copies = copies->value();
   p.Copies = d.Copies;
-  d.PrintFileName = FromQ(printer.outputFileName());
+  if (from) {
+    d.FromPage = from->value();
+    d.ToPage = std::max(from->value(), to->value());
+  }
+  d.PrintFileName = toFile->isChecked() ? FromQ(fileName->text().trimmed()) : std::string();
   p.OutputFile = d.PrintFileName;
   return true;
 }

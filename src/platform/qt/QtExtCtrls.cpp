@@ -11,6 +11,8 @@
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -72,6 +74,49 @@ class SplitterMirror : public Mirror {
 
  private:
   TSplitter& s_;
+};
+
+// ---------------------------------------------------------------- scroll box
+
+// A scroll area whose content widget hosts the children, sized to what they reach; the scroll
+// bars follow the layer's position and a user's scrolling goes back to it.
+class ScrollBoxMirror : public Mirror {
+ public:
+  ScrollBoxMirror(Backend& b, TScrollBox& s) : Mirror(b, s), s_(s) {}
+  QWidget* Build(QWidget* parent) override {
+    area_ = new QScrollArea(parent);
+    area_->setFrameShape(QFrame::StyledPanel);
+    area_->setWidgetResizable(false);
+    content_ = new QWidget();
+    area_->setWidget(content_);
+    Attach(area_->viewport());
+    Attach(content_);
+    for (QScrollBar* bar : {area_->horizontalScrollBar(), area_->verticalScrollBar()}) {
+      QObject::connect(bar, &QScrollBar::valueChanged, Ctx(), [this](int) {
+        if (!Live() || syncing_) return;
+        TScrollBox* s = &s_;
+        const int x = area_->horizontalScrollBar()->value(), y = area_->verticalScrollBar()->value();
+        Act([s, x, y] { s->ScrollTo(x, y); });
+      });
+    }
+    return area_;
+  }
+  QWidget* Host() override { return content_; }
+  void SyncKind() override {
+    const TSize c = s_.ContentSize();
+    syncing_ = true;
+    if (content_->size() != QSize(c.cx, c.cy)) content_->resize(std::max(1, c.cx), std::max(1, c.cy));
+    area_->horizontalScrollBar()->setValue(s_.HorzPosition());
+    area_->verticalScrollBar()->setValue(s_.VertPosition());
+    syncing_ = false;
+  }
+  QPalette::ColorRole BackgroundRole() const override { return QPalette::Window; }
+
+ private:
+  TScrollBox& s_;
+  QPointer<QScrollArea> area_;
+  QPointer<QWidget> content_;
+  bool syncing_ = false;
 };
 
 // ---------------------------------------------------------------- rich edit
@@ -336,6 +381,7 @@ void RegisterExtCtrlMirrors(MirrorRegistry& r) {
   r.Add<TSplitter, SplitterMirror>();
   r.Add<TRichEdit, RichEditMirror>();
   r.Add<TWebBrowser, WebBrowserMirror>();
+  r.Add<TScrollBox, ScrollBoxMirror>();
 }
 
 }  // namespace qtb

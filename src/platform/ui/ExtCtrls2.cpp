@@ -780,6 +780,31 @@ TClipboard& Clipboard() {
   return c;
 }
 
+// ---------------------------------------------------------------- scroll box
+
+TScrollBox::TScrollBox(TWinControl* parent) : TWinControl(parent) { TabStop = false; }
+
+TSize TScrollBox::ContentSize() const {
+  TSize s{0, 0};
+  for (const TControl* c : Controls()) {
+    if (!c->Visible) continue;
+    s.cx = std::max(s.cx, c->Left + c->Width);
+    s.cy = std::max(s.cy, c->Top + c->Height);
+  }
+  return s;
+}
+
+void TScrollBox::ScrollTo(int x, int y) {
+  const TSize s = ContentSize();
+  x = std::clamp(x, 0, std::max(0, s.cx - ClientWidth()));
+  y = std::clamp(y, 0, std::max(0, s.cy - ClientHeight()));
+  if (x == x_ && y == y_) return;
+  x_ = x;
+  y_ = y;
+  Changed();
+  Fire(OnScroll, this);
+}
+
 // ---------------------------------------------------------------- kinds
 
 namespace {
@@ -788,5 +813,6 @@ const bool kTipi = RegisterControlKinds({
     {"TSplitter", [](TForm& f) -> TControl* { return f.Create<TSplitter>(&f); }},
     {"TRichEdit", [](TForm& f) -> TControl* { return f.Create<TRichEdit>(&f); }},
     {"TWebBrowser", [](TForm& f) -> TControl* { return f.Create<TWebBrowser>(&f); }},
+    {"TScrollBox", [](TForm& f) -> TControl* { return f.Create<TScrollBox>(&f); }},
 });
 }  // namespace

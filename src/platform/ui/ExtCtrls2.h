@@ -170,6 +170,27 @@ class TWebBrowser : public TWinControl {
   int pos_ = -1;
 };
 
+// ---------------------------------------------------------------- scroll box
+
+// A box that scrolls over its children: the content is as large as the children reach (their
+// right and bottom edges), and the box shows the part at the scroll position. A picture put in it
+// at its own size can thus be larger than the window.
+class TScrollBox : public TWinControl {
+ public:
+  explicit TScrollBox(TWinControl* parent = nullptr);
+  // The extent of the visible children from the content's top-left corner.
+  TSize ContentSize() const;
+  // The scroll position, within 0 .. content - client on each axis.
+  int HorzPosition() const { return x_; }
+  int VertPosition() const { return y_; }
+  // What a user does with the scroll bars (kept within range; OnScroll when it moved).
+  void ScrollTo(int x, int y);
+  TNotifyEvent OnScroll;
+
+ private:
+  int x_ = 0, y_ = 0;
+};
+
 // ---------------------------------------------------------------- printer setup dialog
 
 class TPrinterSetupDialog : public TCommonDialog {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gfx/Graphics.h"
 #include "platform/os/Encoding.h"
 #include "platform/ui/Forms.h"
 
@@ -291,6 +292,23 @@ TBevel::TBevel(TWinControl* parent) : TControl(parent) {
 TImage::TImage(TWinControl* parent) : TControl(parent) {
   Width = 105;
   Height = 105;
+}
+
+void TImage::SetAutoSize(const bool& v) {
+  AutoSize.v_ = v;
+  if (v) PictureChanged();
+}
+
+void TImage::LoadFromFile(const std::string& path) {
+  auto p = Picture ? Picture : std::make_shared<TPicture>();
+  p->LoadFromFile(path);
+  Picture = p;
+  PictureChanged();
+}
+
+void TImage::PictureChanged() {
+  if (AutoSize && Picture && !Picture->Empty()) SetBounds(Left, Top, Picture->Width(), Picture->Height());
+  Changed();
 }
 
 TPaintBox::TPaintBox(TWinControl* parent) : TControl(parent) {

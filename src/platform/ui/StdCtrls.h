@@ -222,9 +222,19 @@ class TBevel : public TControl {
 enum TStockIcon { siNone, siQuestion, siInformation, siWarning, siError };
 
 class TImage : public TControl {
+  void SetAutoSize(const bool& v);
+
  public:
   explicit TImage(TWinControl* parent = nullptr);
   std::shared_ptr<TPicture> Picture;
+  // On: the control takes its picture's size whenever the picture changes (PictureChanged, LoadFromFile)
+  // and at once when switched on; off keeps the size as set.
+  TProp<bool, TImage, &TImage::SetAutoSize> AutoSize{this, false};
+  // Loads the picture from a file (EInvalidGraphic on a file that is no picture; the picture is then
+  // left as it was) and follows it with the size when AutoSize is on.
+  void LoadFromFile(const std::string& path);
+  // To call after changing the picture in place: resizes under AutoSize and redraws.
+  void PictureChanged();
   TStockIcon StockIcon = siNone;
   bool Stretch = false;
   bool Center = false;

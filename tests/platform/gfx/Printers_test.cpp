@@ -116,12 +116,19 @@ TEST_F(PrinterTest, JobsGoToCupsWithPrinterAndCopies) {
   EXPECT_EQ(ReadFileBytes(argsFile), "-d\nUfficio\n-n\n3\n-t\nBolla \xC3\xA8\n" + job.FileName + "\n");
   EXPECT_FALSE(std::filesystem::exists(job.FileName));  // CUPS has its own copy
 
-  // A refused job reports the failure and keeps its PDF.
+  // A refused job reports the failure with lp's own words and leaves no file behind.
   SetPrintCommand(FakeLp(1));
-  EXPECT_THROW(PrintTwoPages(), EPrinter);
+  WriteFileBytes(argsFile.substr(0, argsFile.size() - 4) + "lp",
+                 "#!/bin/sh\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n");
+  try {
+    PrintTwoPages();
+    ADD_FAILURE() << "nessun errore";
+  } catch (const EPrinter& e) {
+    EXPECT_EQ(std::string(e.what()), "Stampa non riuscita sulla stampante Ufficio: lp: The printer or class does not exist.");
+  }
   ASSERT_EQ(PrintJobs().size(), 2u);
   EXPECT_FALSE(PrintJobs()[1].Sent);
-  EXPECT_TRUE(std::filesystem::exists(PrintJobs()[1].FileName));
+  EXPECT_FALSE(std::filesystem::exists(PrintJobs()[1].FileName));
 }
 
 namespace {
@@ -222,19 +229,33 @@ TEST_F(PrinterTest, PrintersComeFromLpstat) {
   EXPECT_EQ(p.PrinterIndex(), 1);
 }
 
-TEST_F(PrinterTest, WithoutPrintersTheJobIsKept) {
+TEST_F(PrinterTest, WithoutPrintersTheJobIsRefusedUnlessHeadless) {
   SetPrintHeadless(false);
   SetPrintersForTest({}, -1);
   SetPrintCommand(FakeLp(0));
   TPrinter& p = Printer();
   EXPECT_TRUE(p.Printers().empty());
   EXPECT_EQ(p.PrinterIndex(), -1);
+  try {
+    p.BeginDoc();
+    ADD_FAILURE() << "nessun errore";
+  } catch (const EPrinter& e) {
+    EXPECT_EQ(std::string(e.what()), kNessunaStampante);
+  }
+  EXPECT_FALSE(p.Printing());
+  EXPECT_TRUE(PrintJobs().empty());
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  EXPECT_FALSE(std::filesystem::exists(argsFile));  // lp was never called
+  // Headless runs still record the job; printing to a file needs no printer.
+  SetPrintHeadless(true);
   PrintTwoPages();
   ASSERT_EQ(PrintJobs().size(), 1u);
   EXPECT_EQ(PrintJobs()[0].Printer, "");
   EXPECT_FALSE(PrintJobs()[0].Sent);
-  EXPECT_TRUE(std::filesystem::exists(PrintJobs()[0].FileName));
-  EXPECT_FALSE(std::filesystem::exists(argsFile));  // lp was never called
+  SetPrintHeadless(false);
+  p.OutputFile = NewTempDir("file") + "stampa.pdf";
+  PrintTwoPages();
+  EXPECT_EQ(PrintJobs().size(), 2u);
 }
 
 // ---------------------------------------------------------------- the printer as a text device

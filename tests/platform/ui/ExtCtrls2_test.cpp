@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/gfx/Printers.h"
 #include "platform/ui/ExtCtrls2.h"
@@ -291,5 +293,65 @@ TEST(PrinterSetupDialog, HeadlessIsScripted) {
   });
   EXPECT_TRUE(d.Execute());
   EXPECT_TRUE(d.Landscape);
+  ModalDriver::Reset();
+}
+
+TEST(ScrollBox, ContentFollowsTheChildrenAndScrollingStaysWithinIt) {
+  TForm f("TFormProva");
+  f.SetClientSize(300, 200);
+  TScrollBox box{&f};
+  box.SetBounds(0, 0, 200, 100);
+  TImage pic{&box};
+  pic.SetBounds(0, 0, 961, 1359);
+  TLabel hidden{&box};
+  hidden.SetBounds(0, 0, 5000, 5000);
+  hidden.Visible = false;
+  EXPECT_EQ(box.ContentSize(), (TSize{961, 1359}));
+  int scrolls = 0;
+  box.OnScroll = [&](TObject*) { ++scrolls; };
+  struct Case {
+    int x, y, expectX, expectY;
+  };
+  for (const Case& c : {Case{100, 50, 100, 50}, Case{5000, 5000, 761, 1259}, Case{-3, 10, 0, 10}}) {
+    box.ScrollTo(c.x, c.y);
+    EXPECT_EQ(box.HorzPosition(), c.expectX);
+    EXPECT_EQ(box.VertPosition(), c.expectY);
+  }
+  EXPECT_EQ(scrolls, 3);
+  box.ScrollTo(0, 10);  // where it is already: nothing fires
+  EXPECT_EQ(scrolls, 3);
+  // A picture smaller than the box does not scroll at all.
+  pic.SetBounds(0, 0, 50, 50);
+  box.ScrollTo(40, 40);
+  EXPECT_EQ(box.HorzPosition(), 0);
+  EXPECT_EQ(box.VertPosition(), 0);
+}
+
+TEST(PrintDialog, WithoutPrintersItSaysSoAndReturnsAsCancelled) {
+  ModalDriver::Reset();
+  ResetPrinter();
+  SetPrintHeadless(false);
+  std::vector<std::string> detti;
+  auto prima = Application->OnException;
+  Application->OnException = [&](const std::string& m) { detti.push_back(m); };
+  SetPrintersForTest({}, -1);
+  ModalDriver::ScriptDialog("TPrintDialog", [](TCommonDialog&) { return true; });
+  TPrintDialog d;
+  EXPECT_FALSE(d.Execute());
+  EXPECT_EQ(detti, std::vector<std::string>{kNessunaStampante});
+  EXPECT_EQ(ModalDriver::PendingScripts(), 1);  // the dialog itself never showed
+  // With a printer the dialog shows.
+  SetPrintersForTest({"Ufficio"}, 0);
+  EXPECT_TRUE(d.Execute());
+  EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+  // Headless runs keep going without printers.
+  SetPrintHeadless(true);
+  SetPrintersForTest({}, -1);
+  ModalDriver::ScriptDialog("TPrintDialog", [](TCommonDialog&) { return true; });
+  EXPECT_TRUE(d.Execute());
+  EXPECT_EQ(detti.size(), 1u);
+  Application->OnException = prima;
+  ResetPrinter();
+  SetPrintHeadless(true);
   ModalDriver::Reset();
 }

@@ -1,5 +1,6 @@
 // Assigning a property behaves as on the old platform: the event it fires there fires once, and
 // assigning the value the control already has fires nothing.
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/gfx/Graphics.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -196,6 +198,47 @@ TEST(Properties, EventoBindsHandlersOfEverySignature) {
   EXPECT_FALSE(f.CloseQuery());
   f.MouseDown(mbLeft, 0, 17, 3);
   EXPECT_EQ(f.ultimoX, 17);
+}
+
+// Auto-size follows the picture: on a load, on a change made in place and when switched on; a file
+// that is no picture leaves the control and its picture as they were.
+TEST(Image, AutoSizeFollowsThePicture) {
+  const std::string dir = qortest::NewTempDir("img");
+  TBitmap bmp(30, 20);
+  bmp.Canvas().Brush.Color = clRed;
+  bmp.Canvas().FillRect(Rect(0, 0, 30, 20));
+  bmp.SaveToPngFile(dir + "a.png");
+  {
+    std::FILE* f = std::fopen((dir + "rotta.jpg").c_str(), "wb");
+    std::fputs("\xff\xd8\xff\xe0 non una foto", f);
+    std::fclose(f);
+  }
+  TImage spento;
+  spento.SetBounds(5, 6, 100, 90);
+  spento.LoadFromFile(dir + "a.png");
+  EXPECT_EQ(spento.Width, 100);
+  EXPECT_EQ(spento.Height, 90);
+  spento.AutoSize = true;  // switching on takes the picture's size at once
+  EXPECT_EQ(spento.Width, 30);
+  EXPECT_EQ(spento.Height, 20);
+  EXPECT_EQ(spento.Left, 5);
+
+  TImage img;
+  img.AutoSize = true;
+  EXPECT_EQ(img.Width, 105);  // no picture: the size stays
+  img.LoadFromFile(dir + "a.png");
+  EXPECT_EQ(img.Width, 30);
+  EXPECT_EQ(img.Height, 20);
+  img.Picture->Assign(TBitmap(7, 9));
+  img.PictureChanged();
+  EXPECT_EQ(img.Width, 7);
+  EXPECT_EQ(img.Height, 9);
+  EXPECT_THROW(img.LoadFromFile(dir + "rotta.jpg"), EInvalidGraphic);
+  EXPECT_EQ(img.Width, 7);
+  EXPECT_EQ(img.Picture->Width(), 7);
+  img.AutoSize = false;
+  img.LoadFromFile(dir + "a.png");
+  EXPECT_EQ(img.Width, 7);
 }
 
 }  // namespace

@@ -1,0 +1,608 @@
+#include "documents/qoCancDc.h"
+
+#include <vector>
+
+#include "archive/qoDatPwo.h"
+#include "archive/qoDocFile.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglRighe.h"
+#include "common/HelpHtml.h"
+#include "common/qoColori.h"
+#include "common/qoDataOra.h"
+#include "common/qoDomand.h"
+#include "common/qoDomandBarra.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qoVisAgg.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+#include "documents/qoCancDcForm.h"
+#include "documents/qoSysFat.h"
+#include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
+
+TCancellaMovimentiDocMag CancellaMovimentiDocMag;
+
+namespace {
+
+constexpr int32_t kMassimoNumeroCanc = 99999999;
+
+int32_t LimitaCanc(int32_t n) { return n < 1 ? 1 : (n > kMassimoNumeroCanc ? kMassimoNumeroCanc : n); }
+
+// The header as AzzeraTestata leaves it, without touching the current one.
+RecTestataDoc TestataAzzerataCanc() {
+  const RecTestataDoc salvata = TestataDoc;
+  AzzeraTestata();
+  RecTestataDoc vuota = TestataDoc;
+  TestataDoc = salvata;
+  return vuota;
+}
+
+// Reads document n with the readers that take no lock of their own (the caller holds the set's
+// lock). True when its key holds a document.
+bool LeggiDocumentoSenzaBloccoCanc(int32_t n) {
+  DocAttivo.NumDocAttivo = n;
+  AzzeraChiave();
+  AzzeraTestata();
+  SvuotaRighe();
+  LeggiRecordChiave(false, false);
+  if (ChiaveLibera(ChiaveDoc)) return false;
+  LeggiRecordTestata(false, false);
+  std::string errore;
+  LeggiRigheDocumento(true, false, false, errore, false);
+  return true;
+}
+
+// An unposted, unfulfilled document with lines gives its quantities back to the items.
+void RestituisciImpegnatoCanc(int32_t n) {
+  if (!LeggiDocumentoSenzaBloccoCanc(n)) return;
+  if (TestataDoc.Incassato == 0 && TestataDoc.Aggiornamenti == 0 && ListaRigheDoc.PrimaRigaDoc) TogliImpegnato();
+  SvuotaRighe();
+}
+
+enum class EsitoMarcaCanc { Marcato, Saltato, DettaglioMancante };
+
+// Marks documents da to a (a cut at the last key record) of one file set; the numbers marked go
+// to marcati. Before each document of the main set is marked its committed quantities go back.
+EsitoMarcaCanc MarcaFileDocCanc(bool gemello, int32_t da, int32_t& a, bool impegna, std::vector<int32_t>& marcati) {
+  TQorFile chiavi, testate, righe;
+  if (!FileExists(CreaNomeFileDoc("KEY", gemello)) ||
+      !chiavi.OpenReadWrite(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC))
+    return EsitoMarcaCanc::Saltato;
+  const int64_t ultimo = chiavi.Size() - 1;
+  if (da > ultimo) return EsitoMarcaCanc::Saltato;
+  if (a > ultimo) a = static_cast<int32_t>(ultimo);
+  if (!FileExists(CreaNomeFileDoc("TST", gemello)) ||
+      !testate.OpenReadWrite(CreaNomeFileDoc("TST", gemello), DIM_TESTATA_DOC))
+    return EsitoMarcaCanc::Saltato;
+  if (!FileExists(CreaNomeFileDoc("DTT", gemello)) ||
+      !righe.OpenReadWrite(CreaNomeFileDoc("DTT", gemello), DIM_DETTAGLIO_DOC)) {
+    ChiudiAttesa();
+    MostraErrore("Attenzione! Archivio dettaglio documento non trovato, cancellazione annullata.");
+    return EsitoMarcaCanc::DettaglioMancante;
+  }
+  const int64_t numTestate = testate.Size();
+  const int64_t numRighe = righe.Size();
+  const RecTestataDoc vuota = [] {
+    RecTestataDoc t = TestataAzzerataCanc();
+    t.Stato = 'A';
+    return t;
+  }();
+  TRecBuf rec(DIM_CHIAVE_DOC);
+  TRecBuf recTestata(DIM_TESTATA_DOC);
+  ScriviTestataRecord(vuota, recTestata);
+  std::string riga(DIM_DETTAGLIO_DOC, '\0');
+  try {
+    for (int32_t n = da; n <= a; ++n) {
+      if (impegna) RestituisciImpegnatoCanc(n);
+      std::string k(DIM_CHIAVE_DOC, '\0');
+      chiavi.CheckedReadAt(n, k.data());
+      RecChiaveDoc chiave;
+      LeggiChiaveRecord(TRecBuf(k), chiave);
+      if (chiave.RecordTestata >= 0 && chiave.RecordTestata < numTestate) {
+        testate.CheckedWriteAt(chiave.RecordTestata, recTestata.Bytes().data());
+        AggiornaTestoAttesa("Cancello il documento N. " + std::to_string(n));
+      }
+      // The line chain, guarded against a loop by the file's own size.
+      int64_t passi = 0;
+      for (int32_t r = chiave.RecordRiga; r >= 0 && r < numRighe && passi <= numRighe; ++passi) {
+        righe.CheckedReadAt(r, riga.data());
+        RecDettaglioDoc d;
+        LeggiDettaglioRecord(TRecBuf(riga), d);
+        riga[DIM_DETTAGLIO_DOC - 1] = 'A';
+        righe.CheckedWriteAt(r, riga.data());
+        r = d.Succ;
+      }
+      ScriviChiaveRecord(ChiaveAzzerata(), rec);
+      chiavi.CheckedWriteAt(n, rec.Bytes().data());
+      marcati.push_back(n);
+    }
+  } catch (const EInOutError& e) {
+    ScriviLogDebug("CancellaDocumenti " + CreaNomeFileDoc("KEY", gemello), e.ErrorCode);
+  }
+  return EsitoMarcaCanc::Marcato;
+}
+
+std::string TestoRiepilogoCanc(const std::vector<int32_t>& numeri, bool unSolo) {
+  std::string s = unSolo ? "Cancellato Documento N." : "Cancellati Documenti:";
+  for (int32_t n : numeri) s += " " + std::to_string(n);
+  return s;
+}
+
+void MostraRiepilogoCanc(const std::string& testo) {
+  MostraMessaggio(testo);
+  ScriviLogArchivio(2, testo + " (" + LeggiNomeTipoDoc() + ") " + FormattaSiglaFileDoc());
+}
+
+// The kind's word in the check messages.
+std::string ParolaTipoCanc(TipoDocumento tipo) {
+  switch (tipo) {
+    case 1: case 5: return "Fattura";
+    case 2: case 6: return "DdT";
+    case 3: case 7: return "Ordine";
+    case 4: return "Preventivo";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+bool CancellaDocumenti(int32_t da, int32_t a) {
+  if (a < da) return false;
+  SvuotaRighe();
+  MostraAttesa(da == a ? "Cancello il Documento" : "Cancello i Documenti");
+  // The lock comes first: quantities given back for documents that then stay would be lost.
+  if (BloccaDocumentiScrittura()) {
+    ChiudiAttesa();
+    return false;
+  }
+  const bool impegna = TipoDocImpegnaMerce();
+  std::vector<int32_t> marcati, marcatiGemello;
+  int32_t fine = a;
+  const EsitoMarcaCanc esito = MarcaFileDocCanc(false, da, fine, impegna, marcati);
+  SvuotaRighe();
+  AggiornaTestoAttesa("Cancello ...");
+  int32_t fineGemello = a;
+  MarcaFileDocCanc(true, da, fineGemello, false, marcatiGemello);
+  SbloccaDocumenti();
+  ChiudiAttesa();
+  if (esito != EsitoMarcaCanc::Marcato) return false;
+  // The freed numbers at the end of the series are proposed again.
+  if (LeggiProssimoNumero() && DocAttivo.NumDocAttivo == fine + 1 && DocAttivo.NumDocAttivo > 1) {
+    DocAttivo.NumDocAttivo = da - 1;
+    ScriviUltimoNumero();
+  }
+  MostraRiepilogoCanc(TestoRiepilogoCanc(marcati, da == a));
+  return true;
+}
+
+bool CancellaTuttiDocumenti(int32_t ultimo) {
+  if (!ChiediSiNo("Confermi la cancellazione di tutti i documenti relativi all'anno " +
+                  std::to_string(DocAttivo.AnnoLavoro) + FormattaNomeBollettarioDoc()))
+    return false;
+  if (BloccaDocumentiScrittura()) return false;
+  MostraAttesa("Cancello i Documenti");
+  std::vector<int32_t> cancellati;
+  const bool impegna = TipoDocImpegnaMerce();
+  for (int32_t n = 1; n <= ultimo; ++n) {
+    if (!LeggiDocumentoSenzaBloccoCanc(n)) continue;
+    cancellati.push_back(n);
+    if (impegna && TestataDoc.Incassato == 0 && TestataDoc.Aggiornamenti == 0 && ListaRigheDoc.PrimaRigaDoc)
+      TogliImpegnato();
+  }
+  SvuotaRighe();
+  for (const char* est : {"TST", "KEY", "DTT", "DSV", "NID", "DAT"}) CancellaFile(CreaNomeFileDoc(est, false));
+  for (const char* est : {"TST", "KEY", "DTT", "NID", "DAT"}) CancellaFile(CreaNomeFileDoc(est, true));
+  SbloccaDocumenti();
+  ChiudiAttesa();
+  MostraRiepilogoCanc(TestoRiepilogoCanc(cancellati, false));
+  return true;
+}
+
+void AggiornaDocumenti(int32_t da, int32_t a, bool domande) {
+  const int32_t anno = DocAttivo.AnnoLavoro;
+  RecArchivio* archivio = DocumentoAcquisto() ? ArchFornitori : ArchClienti;
+  for (int32_t n = da; n <= a; ++n) {
+    AvanzaAttesa(n - da + 1, a - da + 1);
+    DocAttivo.AnnoLavoro = anno;
+    DocAttivo.NumDocAttivo = n;
+    AzzeraChiave();
+    AzzeraTestata();
+    SvuotaRighe();
+    if (!LeggiDocumento()) continue;
+    // A number without a document stays free: saving it would make an empty live header.
+    if (ChiaveLibera(ChiaveDoc) || TestataDoc.CodiceDestinatario < 0) continue;
+    if (domande) {
+      for (int i = 0; i < NUM_DATI_TESTATA_DOC && i < NUM_DOMANDE_TESTATA; ++i)
+        TestataDoc.Domande[i] = ParametriDocumento.DatiTestataDoc[i].DidascaliaDato;
+      SalvaDocumento(false);
+      continue;
+    }
+    if (!archivio) continue;
+    CercaDestinatario(archivio, ChiaveDoc.CodiceDestinatario, false);
+    const ELEM* e = archivio->PElemtr;
+    if (!e) continue;
+    std::string campo, c12, c15;
+    auto intero = [](const std::string& s) { return LeggiInteroOZero(TogliSpazi(s)); };
+    EstraiCampoDef(archivio, e->STR_ELEM.s, 22, campo);
+    TestataDoc.CategoriaA = intero(campo);
+    EstraiCampoDef(archivio, e->STR_ELEM.s, 23, campo);
+    TestataDoc.CategoriaB = intero(campo);
+    EstraiCampoDef(archivio, e->STR_ELEM.s, 24, campo);
+    TestataDoc.CategoriaC = intero(campo);
+    EstraiCampoDef(archivio, e->STR_ELEM.s, 12, c12);
+    EstraiCampoDef(archivio, e->STR_ELEM.s, 15, c15);
+    TestataDoc.NuovoCliente = (TestoVuoto(c15) || c15 == c12) ? 1 : 0;
+    for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
+      const ELEM* art = LeggiArticoloRiga(r);
+      if (!art) continue;
+      EstraiCampoDef(ArchArticoli, art->STR_ELEM.s, 16, campo);
+      r->Riga.CategoriaMerc = intero(campo);
+      EstraiCampoDef(ArchArticoli, art->STR_ELEM.s, 17, campo);
+      r->Riga.CategoriaA = intero(campo);
+      EstraiCampoDef(ArchArticoli, art->STR_ELEM.s, 18, campo);
+      r->Riga.CategoriaB = intero(campo);
+      EstraiCampoDef(ArchArticoli, art->STR_ELEM.s, 19, campo);
+      r->Riga.CategoriaC = intero(campo);
+    }
+    SalvaDocumento(false);
+  }
+  SvuotaRighe();
+}
+
+int ControllaDocumenti(int32_t da, int32_t a, bool partitaIva, bool numero, bool data) {
+  const std::string elenco = CreaNomeErroriArchivio();
+  CancellaFile(elenco);
+  std::string scelti;
+  auto aggiungi = [&scelti](bool si, const char* t) {
+    if (!si) return;
+    if (!scelti.empty()) scelti += " - ";
+    scelti += t;
+  };
+  aggiungi(partitaIva, "Partita IVA");
+  aggiungi(numero, "N. doc.");
+  aggiungi(data, "Data doc.");
+  const int32_t anno = DocAttivo.AnnoLavoro;
+  std::string annoTesto = std::to_string(anno % 100);
+  if (annoTesto.size() < 2) annoTesto = "0" + annoTesto;
+  ScriviRigaLog(FormattaDataOraSistema(Now()) + " - Controllo " + LeggiNomeTipoDoc() + " anno " + annoTesto +
+                    " bollettario " + std::string(1, LeggiLetteraBollettario()) + " (" + scelti + ")",
+                elenco, false);
+  const std::string parola = ParolaTipoCanc(DocAttivo.TipoDocAttivo);
+  int errori = 0;
+  auto errore = [&](const std::string& t) {
+    ScriviRigaLog(t, elenco, false);
+    ++errori;
+  };
+  int32_t dataPrec = 0;
+  std::string testoPrec;
+  for (int32_t n = da; n <= a; ++n) {
+    AvanzaAttesa(n - da + 1, a - da + 1);
+    DocAttivo.NumDocAttivo = n;
+    AzzeraChiave();
+    AzzeraTestata();
+    LeggiTestataDocumento();
+    const std::string ns = std::to_string(n);
+    if (ChiaveDoc.CodiceDestinatario < 0) {
+      errore("Il documento N. " + ns + " è inesistente");
+      continue;
+    }
+    if (partitaIva && TestoVuoto(TestataDoc.PartitaIva) && TestoVuoto(TestataDoc.CodiceFiscale))
+      errore("Il Cliente " + TestataDoc.NomeDestinatario + " è senza Partita IVA e Codice Fiscale nel doc. " + ns);
+    if (numero && n != TestataDoc.NumeroDoc)
+      errore("Il documento N. " + ns + " ha il numero " + parola + " non corrispondente (N. " + parola + " = " +
+             LeggiNumeroDocumento() + ")");
+    const int32_t compatta = CompattaData(TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc);
+    const std::string testo = FormattaData(TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc);
+    if (data && compatta < dataPrec)
+      errore("Il documento N. " + ns + " ha la data non in successione (doc. " + std::to_string(n - 1) + " " +
+             testoPrec + "   doc. " + ns + " " + testo + ")");
+    dataPrec = compatta;
+    testoPrec = testo;
+  }
+  if (errori == 0) {
+    MostraMessaggio("Fine controllo documenti. Nessun errore trovato.");
+  } else {
+    ScriviRigaLog(errori == 1 ? "Trovato un solo errore" : "Trovati " + std::to_string(errori) + " errori", elenco,
+                  false);
+    MostraFileTesto("Controllo documenti, elenco errori trovati.", elenco, true, true, false, true);
+  }
+  return errori;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+TFormCancDc::TFormCancDc() : TForm("TFormCancDc") {
+  Caption = "Cancella Documenti";
+  BorderStyle = bsDialog;
+  BorderIcons = biSystemMenu;
+  Position = poScreenCenter;
+  SetClientSize(468, 352);
+
+  Label4.SetBounds(16, 10, 436, 20);
+  Label4.AutoSize = false;
+  Label4.Font.Size = 12;
+  Label4.Font.Style = fsBold;
+  Label4.ParentFont = false;
+
+  Label3.Caption = "relativi all'anno:";
+  Label3.SetBounds(16, 44, 100, 13);
+  SpinEdit3.SetBounds(122, 40, 80, 22);
+  SpinEdit3.MinValue = 1;
+  SpinEdit3.MaxValue = kMassimoNumeroCanc;
+  SpinEdit3.OnChange = Evento(this, &TFormCancDc::SpinEdit3Change);
+
+  RadioGroup1.Caption = " Bollettario ";
+  RadioGroup1.SetBounds(324, 36, 128, 158);
+  RadioGroup1.OnClick = Evento(this, &TFormCancDc::RadioGroup1Click);
+
+  RadioButton1.Caption = "un solo documento";
+  RadioButton1.SetBounds(16, 76, 150, 17);
+  RadioButton1.OnClick = Evento(this, &TFormCancDc::RadioButtonClick);
+  SpinEdit4.SetBounds(172, 73, 90, 22);
+  SpinEdit4.MinValue = 1;
+  SpinEdit4.MaxValue = kMassimoNumeroCanc;
+  SpinEdit4.OnChange = Evento(this, &TFormCancDc::SpinEdit4Change);
+  Label5.SetBounds(34, 98, 282, 16);
+  Label5.AutoSize = false;
+  Label5.Font.Color = clBlue;
+  Label5.ParentFont = false;
+
+  RadioButton2.Caption = "più documenti";
+  RadioButton2.SetBounds(16, 122, 150, 17);
+  RadioButton2.OnClick = Evento(this, &TFormCancDc::RadioButtonClick);
+  Label1.Caption = "dal N.";
+  Label1.SetBounds(34, 148, 40, 13);
+  SpinEdit1.SetBounds(76, 144, 90, 22);
+  SpinEdit1.MinValue = 1;
+  SpinEdit1.MaxValue = kMassimoNumeroCanc;
+  Label2.Caption = "al N.";
+  Label2.SetBounds(180, 148, 34, 13);
+  SpinEdit2.SetBounds(216, 144, 90, 22);
+  SpinEdit2.MinValue = 1;
+  SpinEdit2.MaxValue = kMassimoNumeroCanc;
+
+  RadioButton3.SetBounds(16, 178, 300, 17);
+  RadioButton3.OnClick = Evento(this, &TFormCancDc::RadioButtonClick);
+
+  RadioGroup2.Caption = " Aggiorna ";
+  RadioGroup2.SetBounds(16, 206, 290, 64);
+  RadioGroup2.Items.Add("Dati Analisi Vendite");
+  RadioGroup2.Items.Add("Domande Testata");
+  RadioGroup2.OnClick = Evento(this, &TFormCancDc::RadioGroup2Click);
+
+  GroupBox1.Caption = " Controlla ";
+  GroupBox1.SetBounds(16, 206, 436, 86);
+  CheckBox_Piva.Caption = "La presenza della P. IVA o del Codice Fiscale";
+  CheckBox_Piva.SetBounds(12, 18, 400, 17);
+  CheckBox_Num.Caption = "Corrispondenza fra Numero Documento e Progressivo";
+  CheckBox_Num.SetBounds(12, 40, 400, 17);
+  CheckBox_Data.Caption = "La continuità della Data del Documento";
+  CheckBox_Data.SetBounds(12, 62, 400, 17);
+
+  ProgressBar1.SetBounds(16, 298, 436, 12);
+
+  PreparaBarraBottoni(Panel1, JvGradient1);
+  PreparaBottone(BitBtn1, "Cancella", 24, Evento(this, &TFormCancDc::BitBtn1Click));
+  PreparaBottone(BitBtn_agg, "Aggiorna", 24, Evento(this, &TFormCancDc::BitBtn_aggClick));
+  PreparaBottone(BitBtn_contr, "Controlla", 24, Evento(this, &TFormCancDc::BitBtn_contrClick));
+  PreparaBottone(BitBtn3, "Help", 184, Evento(this, &TFormCancDc::BitBtn3Click));
+  BitBtn3.Kind = bkHelp;
+  PreparaBottone(BitBtn2, "Annulla", 344, Evento(this, &TFormCancDc::BitBtn2Click));
+  BitBtn2.Kind = bkCancel;
+  BitBtn2.Cancel = true;
+
+  OnShow = Evento(this, &TFormCancDc::FormShow);
+  Realign();
+}
+
+void TFormCancDc::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
+
+void TFormCancDc::Inizia(int modo) {
+  Modo = modo;
+  const TipoDocumento tipo = DocAttivo.TipoDocAttivo;
+  RadioGroup1.Items.Clear();
+  for (int i = 0; i < NUM_BOLLETTARI; ++i) RadioGroup1.Items.Add(LeggiNomeBollettario(i));
+  RadioGroup1.Visible = !BollettarioUnico();
+  if (modo == ModoControllaDoc)
+    RadioButton3.Checked = true;
+  else if (modo == ModoCancellaDoc)
+    RadioButton1.Checked = true;
+  else
+    RadioButton2.Checked = true;
+  RadioGroup1.ItemIndex = LeggiBollettarioPredefinito();
+  SpinEdit3.Value = LimitaCanc(DocAttivo.AnnoLavoro);
+  Pronto = true;
+  RicalcolaUltimoNumero();
+
+  std::string prefisso;
+  if (modo == ModoCancellaDoc) {
+    Caption = "Cancella Documenti";
+    Label4.Font.Color = clRed;
+    prefisso = "Cancella ";
+  } else if (modo == ModoControllaDoc) {
+    Caption = "Controllo dei dati dei Documenti";
+    Label4.Font.Color = clMaroon;
+    prefisso = "Controlla ";
+  } else {
+    Label4.Font.Color = clBlue;
+    prefisso = "Aggiorna ";
+    if (modo == ModoAggiornaDomande) RadioGroup2.ItemIndex = 1;
+    AggiornaCaption();
+  }
+  std::string nome;
+  switch (tipo) {
+    case 1: case 5: nome = "Fatture"; break;
+    case 2: case 6: nome = "Documenti di Trasporto"; break;
+    case 3: case 7: nome = "Ordini"; break;
+    case 4: nome = LeggiNomePreventivi(); break;
+    default: break;
+  }
+  Label4.Caption = prefisso + nome;
+
+  BitBtn1.Visible = modo == ModoCancellaDoc;
+  BitBtn_agg.Visible = modo == ModoAggiornaDomande || modo == ModoAggiornaScelta;
+  RadioGroup2.Visible = modo == ModoAggiornaScelta;
+  GroupBox1.Visible = modo == ModoControllaDoc;
+  BitBtn_contr.Visible = modo == ModoControllaDoc;
+  if (modo == ModoControllaDoc) {
+    CheckBox_Piva.Checked = tipo == 1 || tipo == 2;
+    CheckBox_Num.Checked = tipo == 1 || tipo == 2 || tipo == 3;
+    CheckBox_Data.Checked = (tipo >= 1 && tipo <= 4) || tipo == 7;
+  }
+
+  static const char* const kAiutoCancella[] = {"", "vendite\\cancella_fatture.html", "vendite\\cancella_ddt.html",
+                                               "vendite\\cancella_ordine.html", "vendite\\cancella_preventivo.html",
+                                               "acquisti\\cancella_fat_ac.html ", "acquisti\\cancella_ddt_ac.html ",
+                                               "vendite\\cancella_ordine.html"};
+  static const char* const kAiutoAggiorna[] = {"", "vendite\\agg_dom_dati_an_fat.html",
+                                               "vendite\\aggiorna_domande_ddt.html",
+                                               "vendite\\aggiorna_domande_ord.html",
+                                               "vendite\\aggiorna_domande_prev.html"};
+  PaginaAiuto.clear();
+  if (modo == ModoCancellaDoc && tipo >= 1 && tipo <= 7)
+    PaginaAiuto = kAiutoCancella[tipo];
+  else if (modo != ModoCancellaDoc && tipo >= 1 && tipo <= 4)
+    PaginaAiuto = kAiutoAggiorna[tipo];
+  ProgressBar1.Visible = false;
+  ApplicaScelta();
+}
+
+void TFormCancDc::AggiornaCaption() {
+  if (Modo == ModoAggiornaDomande || Modo == ModoAggiornaScelta)
+    Caption = RadioGroup2.ItemIndex == 1 ? "Aggiorna Domande Testata" : "Aggiorna Dati Analisi Vendite";
+}
+
+void TFormCancDc::RicalcolaUltimoNumero() {
+  if (!Pronto) return;
+  Pronto = false;
+  DocAttivo.AnnoLavoro = SpinEdit3.Value;
+  ImpostaBollettario(RadioGroup1.ItemIndex);
+  LeggiProssimoNumero();
+  UltimoNumero = LimitaCanc(CalcolaNumeroProposto(DocAttivo.NumDocAttivo, true));
+  SpinEdit1.Value = UltimoNumero;
+  SpinEdit2.Value = UltimoNumero;
+  SpinEdit4.Value = UltimoNumero;
+  RadioButton3.Caption = "TUTTI   i  documenti (" + std::to_string(UltimoNumero) + ")";
+  Pronto = true;
+  MostraDocumentoSingolo();
+}
+
+void TFormCancDc::MostraDocumentoSingolo() {
+  std::string testo;
+  DocAttivo.NumDocAttivo = SpinEdit4.Value;
+  if (DocAttivo.NumDocAttivo > 0) {
+    DocAttivo.AnnoLavoro = SpinEdit3.Value;
+    ImpostaBollettario(RadioGroup1.ItemIndex);
+    AzzeraChiave();
+    AzzeraTestata();
+    LeggiTestataDocumento();
+    if (ChiaveDoc.CodiceDestinatario >= 0) {
+      if (TestataDoc.NumeroDoc != DocAttivo.NumDocAttivo) testo = "N." + LeggiNumeroDocumento() + " - ";
+      testo += TestataDoc.NomeDestinatario;
+    }
+  }
+  Label5.Caption = RaddoppiaAmpersand(testo);
+}
+
+void TFormCancDc::ApplicaScelta() {
+  SpinEdit4.Visible = RadioButton1.Checked;
+  Label5.Visible = RadioButton1.Checked;
+  RadioButton1.Caption = RadioButton1.Checked ? "solo il documento N." : "un solo documento";
+  for (TControl* c : {static_cast<TControl*>(&Label1), static_cast<TControl*>(&SpinEdit1),
+                      static_cast<TControl*>(&Label2), static_cast<TControl*>(&SpinEdit2)})
+    c->Visible = RadioButton2.Checked;
+}
+
+void TFormCancDc::LeggiIntervallo(int32_t& da, int32_t& a) const {
+  if (RadioButton2.Checked) {
+    da = SpinEdit1.Value;
+    a = SpinEdit2.Value;
+  } else if (RadioButton3.Checked) {
+    da = 1;
+    a = UltimoNumero;
+  } else {
+    da = a = SpinEdit4.Value;
+  }
+}
+
+void TFormCancDc::SpinEdit3Change(TObject*) { RicalcolaUltimoNumero(); }
+void TFormCancDc::SpinEdit4Change(TObject*) {
+  if (Pronto) MostraDocumentoSingolo();
+}
+void TFormCancDc::RadioGroup1Click(TObject*) { RicalcolaUltimoNumero(); }
+void TFormCancDc::RadioGroup2Click(TObject*) { AggiornaCaption(); }
+void TFormCancDc::RadioButtonClick(TObject*) { ApplicaScelta(); }
+
+void TFormCancDc::BitBtn1Click(TObject*) {
+  DocAttivo.AnnoLavoro = SpinEdit3.Value;
+  ImpostaBollettario(RadioGroup1.ItemIndex);
+  if (RadioButton3.Checked) {
+    CancellaTuttiDocumenti(UltimoNumero);
+  } else {
+    int32_t da, a;
+    LeggiIntervallo(da, a);
+    CancellaDocumenti(da, a);
+  }
+  ModalResult = mrOk;
+}
+
+void TFormCancDc::BitBtn_aggClick(TObject*) {
+  int32_t da, a;
+  LeggiIntervallo(da, a);
+  if (a >= da) {
+    DocAttivo.AnnoLavoro = SpinEdit3.Value;
+    ImpostaBollettario(RadioGroup1.ItemIndex);
+    const TCursor prima = Screen ? Screen->Cursor : crDefault;
+    if (Screen) Screen->SetCursor(crHourGlass);
+    ApriFinestraAttesa("Aggiornamento documenti", true);
+    AggiornaDocumenti(da, a, Modo == ModoAggiornaDomande || RadioGroup2.ItemIndex == 1);
+    ChiudiAttesa();
+    if (Screen) Screen->SetCursor(prima);
+    MostraMessaggio("Fine Aggiornamento dati");
+  }
+  ModalResult = mrOk;
+}
+
+void TFormCancDc::BitBtn_contrClick(TObject*) {
+  int32_t da, a;
+  LeggiIntervallo(da, a);
+  if (a >= da) {
+    DocAttivo.AnnoLavoro = SpinEdit3.Value;
+    ImpostaBollettario(RadioGroup1.ItemIndex);
+    const TCursor prima = Screen ? Screen->Cursor : crDefault;
+    if (Screen) Screen->SetCursor(crHourGlass);
+    ApriFinestraAttesa("Controllo documenti", true);
+    ControllaDocumenti(da, a, CheckBox_Piva.Checked, CheckBox_Num.Checked, CheckBox_Data.Checked);
+    ChiudiAttesa();
+    if (Screen) Screen->SetCursor(prima);
+  }
+  ModalResult = mrOk;
+}
+
+void TFormCancDc::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
+void TFormCancDc::BitBtn3Click(TObject*) { ApriGuida(PaginaAiuto); }
+
+void ApriCancellaDocumenti(TipoDocumento tipo, int modo) {
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+  if (!ControllaAccesso(TrovaModuloDocumento(static_cast<int>(tipo)), true, true)) return;
+  RecContestoDoc contesto;
+  SalvaContestoDoc(contesto);
+  {
+    TFormCancDc f;
+    DocAttivo.TipoDocAttivo = tipo;
+    CaricaParametriTipo();
+    f.Inizia(modo);
+    f.ShowModal();
+  }
+  RipristinaContestoDoc(contesto);
+}

@@ -1,0 +1,283 @@
+#include "documents/qoDdtCan.h"
+
+#include "archive/qoArcCar.h"
+#include "archive/qoDatPwo.h"
+#include "archive/qoDocFile.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglPnoM.h"
+#include "archive/qoglRegMag.h"
+#include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
+#include "common/HelpHtml.h"
+#include "common/qoColori.h"
+#include "common/qoDomand.h"
+#include "common/qoDomandBarra.h"
+#include "common/qoGlobLog.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+#include "documents/qoCancDc.h"
+#include "documents/qoContAcq.h"
+#include "documents/qoDdtCanForm.h"
+#include "documents/qoSysFat.h"
+
+bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGiornale, bool immediatoComeDifferito,
+                               bool conQuantita) {
+  const std::string riferimento = FormattaNumeroCompleto().substr(0, 10);
+  const std::string nome = TestataDoc.NomeDestinatario.substr(0, 48);
+  const RisultatoMagazzino r = RegistraMagazzinoRighe(
+      ListaRigheDoc.PrimaRigaDoc, TestataDoc.NomeDestinatario, riferimento, tipoMov, TestataDoc.GiornoDoc,
+      TestataDoc.MeseDoc, TestataDoc.AnnoDoc, TestataDoc.CategoriaA, TestataDoc.CategoriaB, TestataDoc.CategoriaC,
+      TestataDoc.Provincia, TestataDoc.Cap, TestataDoc.Regione, TestataDoc.Citta, TestataDoc.NuovoCliente,
+      aggiornaGiacenza, scriviGiornale, TestataDoc.NotaCredito == 0, immediatoComeDifferito, false);
+  if (!r.Registrato()) return false;
+  // The stock is back: that step must never run twice, whatever happens to the movements.
+  TestataDoc.Aggiornamenti = static_cast<uint8_t>(TestataDoc.Aggiornamenti & ~ValoreBit(true, BIT_MAGAZZINO));
+  if (CancellaMovimentiDocMag) CancellaMovimentiDocMag(TestataDoc.AnnoDoc, tipoMov, riferimento, nome, conQuantita);
+  return true;
+}
+
+void RegistraLogCancellazione(const std::string& testo, int32_t numero) {
+  ScriviLogArchivio(2, testo + std::to_string(numero) + "/" + std::string(1, LeggiLetteraBollettario()) + "-" +
+                           std::to_string(DocAttivo.AnnoLavoro) + " di " + TestataDoc.NomeDestinatario);
+}
+
+namespace {
+
+RecArchivio* ArchivioDestinatarioCanc() { return DocumentoAcquisto() ? ArchFornitori : ArchClienti; }
+
+// Reads the current document whole and makes its recipient current.
+bool LeggiDocumentoDaCancellareCanc() {
+  AzzeraChiave();
+  AzzeraTestata();
+  SvuotaRighe();
+  if (!LeggiDocumento()) return false;
+  CercaDestinatario(ArchivioDestinatarioCanc(), ChiaveDoc.CodiceDestinatario, false);
+  CalcolaTotaliDocumento();
+  return true;
+}
+
+}  // namespace
+
+bool EseguiCancellaDdt(bool soloAggiornamenti) {
+  const int32_t numero = DocAttivo.NumDocAttivo;
+  const TCursor prima = Screen ? Screen->Cursor : crDefault;
+  if (Screen) Screen->SetCursor(crHourGlass);
+  if (!LeggiDocumentoDaCancellareCanc()) {
+    if (Screen) Screen->SetCursor(prima);
+    return false;
+  }
+  const bool scaricato = TestataDoc.Aggiornamenti != 0;
+  bool ok = true;
+  if (scaricato) {
+    const int tipoMov = DocumentoAcquisto() ? MovCaricoDifferito : MovVenditaDifferita;
+    ok = AnnullaMagazzinoDocumento(tipoMov, true, false, false, true);
+    // A delivery note has only its warehouse posting.
+    if (ok) TestataDoc.Aggiornamenti = 0;
+    // Written in either mode: should the deletion then be refused, a retry must not post the
+    // stock back a second time.
+    SalvaTestataDocumento();
+  }
+  if (Screen) Screen->SetCursor(prima);
+  if (!ok) {
+    MostraErrore("Aggiornamenti non cancellati: Magazzino. Il documento non è stato cancellato");
+    SvuotaRighe();
+    return false;
+  }
+  if (soloAggiornamenti) {
+    MostraMessaggio("Cancellazione degli aggiornamenti terminata");
+    RegistraLogCancellazione("Cancellazione solo aggiornamenti " + LeggiNomeTipoDoc() + " N.", numero);
+  } else {
+    const std::string nome = TestataDoc.NomeDestinatario;
+    SvuotaRighe();
+    CancellaDocumenti(numero, numero);
+    TestataDoc.NomeDestinatario = nome;
+    RegistraLogCancellazione("Cancellazione aggiornamenti e " + LeggiNomeTipoDoc() + " N.", numero);
+  }
+  SvuotaRighe();
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+TFormDdtCan::TFormDdtCan() : TForm("TFormDdtCan") {
+  Caption = "Cancella Documento di Trasporto";
+  BorderStyle = bsDialog;
+  BorderIcons = biSystemMenu;
+  Position = poScreenCenter;
+  SetClientSize(468, 262);
+
+  Label4.SetBounds(16, 10, 290, 20);
+  Label4.AutoSize = false;
+  Label4.Font.Size = 12;
+  Label4.Font.Style = fsBold;
+  Label4.Font.Color = clRed;
+  Label4.ParentFont = false;
+  Label2.Caption = "N° ";
+  Label2.SetBounds(16, 46, 30, 13);
+  SpinEdit4.SetBounds(50, 42, 90, 22);
+  SpinEdit4.MaxValue = 99999999;
+  SpinEdit4.MinValue = -1;
+  SpinEdit4.OnChange = Evento(this, &TFormDdtCan::NumeroChange);
+  Label3.Caption = "Anno";
+  Label3.SetBounds(152, 46, 34, 13);
+  SpinEdit5.SetBounds(190, 42, 70, 22);
+  SpinEdit5.MinValue = 1;
+  SpinEdit5.MaxValue = 99999999;
+  SpinEdit5.OnChange = Evento(this, &TFormDdtCan::NumeroChange);
+  CheckBox8.Caption = "Visualizza";
+  CheckBox8.SetBounds(16, 74, 90, 17);
+  CheckBox8.Checked = true;
+  CheckBox8.OnClick = Evento(this, &TFormDdtCan::NumeroChange);
+  Label17.SetBounds(16, 100, 290, 16);
+  Label17.AutoSize = false;
+  Label17.Font.Color = clBlue;
+  Label17.Font.Style = fsBold;
+  Label17.ParentFont = false;
+  Label1.SetBounds(16, 122, 290, 16);
+  Label1.AutoSize = false;
+  Label1.Font.Color = clRed;
+  Label1.ParentFont = false;
+  RadioGroup1.Caption = " Bollettario ";
+  RadioGroup1.SetBounds(324, 8, 128, 158);
+  RadioGroup1.OnClick = Evento(this, &TFormDdtCan::RadioGroup1Click);
+  Label1_att.SetBounds(16, 174, 436, 16);
+  Label1_att.AutoSize = false;
+  Label1_att.Font.Color = clRed;
+  Label1_att.ParentFont = false;
+  Label2_att.SetBounds(16, 192, 436, 16);
+  Label2_att.AutoSize = false;
+  Label2_att.Font.Color = clRed;
+  Label2_att.ParentFont = false;
+
+  PreparaBarraBottoni(Panel1, JvGradient1);
+  PreparaBottone(BitBtn1, "Cancella Documento", 8, Evento(this, &TFormDdtCan::BitBtn1Click));
+  BitBtn1.Width = 232;
+  PreparaBottone(BitBtn_agg, "Cancella solo gli aggiornamenti", 8, Evento(this, &TFormDdtCan::BitBtn_aggClick));
+  BitBtn_agg.Width = 232;
+  PreparaBottone(BitBtn3, "Help", 250, Evento(this, &TFormDdtCan::BitBtn3Click));
+  BitBtn3.Kind = bkHelp;
+  PreparaBottone(BitBtn2, "Annulla", 358, Evento(this, &TFormDdtCan::BitBtn2Click));
+  BitBtn2.Kind = bkCancel;
+  BitBtn2.Cancel = true;
+  OnShow = Evento(this, &TFormDdtCan::FormShow);
+  Realign();
+}
+
+void TFormDdtCan::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
+
+void TFormDdtCan::Inizia(bool preimpostato, int bollettario, int anno, int32_t numero) {
+  CaricaParametriTipo();
+  RadioGroup1.Items.Clear();
+  for (int i = 0; i < NUM_BOLLETTARI; ++i) RadioGroup1.Items.Add(LeggiNomeBollettario(i));
+  RadioGroup1.Visible = !BollettarioUnico();
+  SpinEdit5.Value = DocAttivo.AnnoLavoro;
+  Label4.Caption = LeggiNomeDocumento(-1);
+  Caption = "Cancella " + Label4.Caption;
+  PaginaAiuto = DocumentoAcquisto() ? "acquisti\\cancella_ddt_ac.html" : "vendite\\cancella_ddt.html";
+  RadioGroup1.ItemIndex = LeggiBollettarioPredefinito();
+  if (preimpostato) {
+    RadioGroup1.ItemIndex = bollettario;
+    SpinEdit5.Value = anno;
+    SpinEdit4.Value = numero;
+  }
+  if (SoloAggiornamenti) {
+    Label1_att.Caption = "Attenzione! Il documento non è stato ancora scaricato quindi";
+    Label2_att.Caption = "non è possibile cancellare gli aggiornamenti";
+  } else {
+    Label1_att.Caption = "Attenzione! Viene cancellato solo il documento e non gli aggiornamenti ";
+    Label2_att.Caption = "perché il documento non è stato ancora scaricato";
+  }
+  Pronto = true;
+  RicaricaBollettario(preimpostato);
+}
+
+void TFormDdtCan::RicaricaBollettario(bool preimpostato) {
+  const bool eraPronto = Pronto;
+  Pronto = false;
+  DocAttivo.AnnoLavoro = SpinEdit5.Value;
+  ImpostaBollettario(RadioGroup1.ItemIndex);
+  CaricaParametriTipo();
+  if (!preimpostato) {
+    LeggiProssimoNumero();
+    SpinEdit4.Value = DocAttivo.NumDocAttivo - 1;
+  }
+  Pronto = eraPronto;
+  Aggiorna();
+}
+
+void TFormDdtCan::Aggiorna() {
+  Label17.Caption = "";
+  Label1.Caption = "";
+  Label1_att.Visible = true;
+  Label2_att.Visible = true;
+  BitBtn1.Caption = "Cancella Documento";
+  AzzeraTestata();
+  if (Pronto && CheckBox8.Checked) {
+    DocAttivo.NumDocAttivo = SpinEdit4.Value;
+    if (SpinEdit4.Value < 1) {
+      BitBtn_agg.Enabled = false;
+    } else {
+      DocAttivo.AnnoLavoro = SpinEdit5.Value;
+      ImpostaBollettario(RadioGroup1.ItemIndex);
+      AzzeraChiave();
+      LeggiTestataDocumento();
+      if (ChiaveDoc.CodiceDestinatario >= 0) Label17.Caption = RaddoppiaAmpersand(TestataDoc.NomeDestinatario);
+      const bool scaricato = ChiaveDoc.CodiceDestinatario >= 0 && TestataDoc.Aggiornamenti != 0;
+      if (scaricato) {
+        Label1.Caption = "Documento già SCARICATO";
+        BitBtn1.Caption = "Cancella Documento e Aggiornamenti";
+        Label1_att.Visible = false;
+        Label2_att.Visible = false;
+      }
+      BitBtn_agg.Enabled = scaricato;
+    }
+  } else if (!CheckBox8.Checked) {
+    BitBtn_agg.Enabled = true;
+  }
+  BitBtn_agg.Visible = SoloAggiornamenti;
+  BitBtn1.Visible = !SoloAggiornamenti;
+}
+
+void TFormDdtCan::NumeroChange(TObject*) {
+  if (Pronto) Aggiorna();
+}
+void TFormDdtCan::RadioGroup1Click(TObject*) {
+  if (Pronto) RicaricaBollettario(false);
+}
+void TFormDdtCan::BitBtn1Click(TObject*) {
+  Confermato = true;
+  ModalResult = mrOk;
+}
+void TFormDdtCan::BitBtn_aggClick(TObject*) {
+  SoloAggiornamenti = true;
+  Confermato = true;
+  ModalResult = mrOk;
+}
+void TFormDdtCan::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
+void TFormDdtCan::BitBtn3Click(TObject*) { ApriGuida(PaginaAiuto); }
+
+void ApriFinestraCancellaDdt(TipoDocumento tipo, bool soloAggiornamenti, bool preimpostato, int bollettario, int anno,
+                             int32_t numero) {
+  if (!ControllaAccesso(TrovaModuloDocumento(static_cast<int>(tipo)), true, true)) return;
+  if (!CaricaArchiviTipo(AArtCliFor7)) return;
+  RecContestoDoc contesto;
+  SalvaContestoDoc(contesto);
+  {
+    TFormDdtCan f;
+    DocAttivo.TipoDocAttivo = tipo;
+    f.SoloAggiornamenti = soloAggiornamenti;
+    f.Inizia(preimpostato, bollettario, anno, numero);
+    f.ShowModal();
+    if (f.Confermato) {
+      DocAttivo.AnnoLavoro = f.SpinEdit5.Value;
+      ImpostaBollettario(f.RadioGroup1.ItemIndex);
+      DocAttivo.NumDocAttivo = f.SpinEdit4.Value;
+      if (DocAttivo.NumDocAttivo >= 1) EseguiCancellaDdt(f.SoloAggiornamenti);
+    }
+  }
+  RipristinaContestoDoc(contesto);
+}

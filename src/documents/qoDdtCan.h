@@ -1,0 +1,31 @@
+#pragma once
+// Deleting one delivery note (sales or purchase) with what it posted to the warehouse, or undoing
+// only those postings so that the document can be changed again.
+#include <cstdint>
+#include <string>
+
+#include "archive/qoglFatt.h"
+
+// Opens the window for kind 2 or 6. With preimpostato it starts on the series, year and number
+// given, otherwise on the default series, AnnoLavoro and the last number. The document context
+// is kept. Reached through the hook ApriCancellaDdt (qonumfat.h).
+void ApriFinestraCancellaDdt(TipoDocumento tipo, bool soloAggiornamenti, bool preimpostato, int bollettario, int anno,
+                             int32_t numero);
+
+// The warehouse undo shared with the invoices: the current document's lines posted back with the
+// opposite sign, then its movements of kind tipoMov removed from the journal of the document's
+// year (and its current-quantity file with conQuantita). The warehouse bit of the header is
+// cleared as soon as the stock is back, since that step cannot be repeated; a miss in removing
+// the movements is reported by the removal itself and does not keep the bit. False when the
+// stock could not be posted back (the bit then stays).
+bool AnnullaMagazzinoDocumento(int tipoMov, bool aggiornaGiacenza, bool scriviGiornale, bool immediatoComeDifferito,
+                               bool conQuantita);
+
+// The cancellation of the current delivery note (NumDocAttivo of the current kind, series and
+// AnnoLavoro): the postings undone and, unless soloAggiornamenti, the document deleted; a
+// document whose undo failed is kept. True when everything asked was done.
+bool EseguiCancellaDdt(bool soloAggiornamenti);
+
+// Appended to the sales activity log: text + number + "/" + series letter + "-" + year + " di " +
+// recipient.
+void RegistraLogCancellazione(const std::string& testo, int32_t numero);

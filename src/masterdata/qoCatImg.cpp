@@ -1,0 +1,116 @@
+#include "masterdata/qoCatImg.h"
+
+#include <algorithm>
+
+#include "archive/qoArcEle.h"
+#include "archive/qoDatPwo.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "common/HelpHtml.h"
+#include "common/qolibNum.h"
+#include "masterdata/qoCatImgForm.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/os/QorFile.h"
+
+StatoFotoVisualizzata FotoVisualizzata;
+
+void AzzeraStatoCatImg() { FotoVisualizzata = StatoFotoVisualizzata{}; }
+
+namespace {
+TRect Apertura;
+}
+
+TFormCatImg::TFormCatImg() : TForm("TFormCatImg") {
+  Caption = "Visualizza Foto";
+  Color = clCream;
+  BorderIcons = biSystemMenu;
+  SetBounds(120, 80, 640, 480);
+  Ingrandisci1 = PopupMenu1.Items.Add("Ingrandisci/Riduci", Evento(this, &TFormCatImg::IngrandisciClick));
+  Chiudi1 = PopupMenu1.Items.Add("Chiudi", Evento(this, &TFormCatImg::ChiudiClick));
+  PopupMenu = &PopupMenu1;
+  Image1.Cursor = crHandPoint;
+  Image1.AutoSize = true;
+  Image1.PopupMenu = &PopupMenu1;
+  Image1.OnClick = Evento(this, &TFormCatImg::Image1Click);
+  SpeedButton1.SetBounds(2, 2, 23, 22);
+  SpeedButton1.Caption = "±";
+  SpeedButton1.Hint = "Ingrandisci/Riduci";
+  SpeedButton1.Flat = true;
+  SpeedButton1.OnClick = Evento(this, &TFormCatImg::IngrandisciClick);
+  SpeedButton2.SetBounds(27, 2, 23, 22);
+  SpeedButton2.Caption = "X";
+  SpeedButton2.Hint = "Chiudi";
+  SpeedButton2.Visible = false;
+  SpeedButton2.OnClick = Evento(this, &TFormCatImg::ChiudiClick);
+  OnClick = Evento(this, &TFormCatImg::FormClick);
+  OnShow = Evento(this, &TFormCatImg::FormShow);
+  OnClose = Evento(this, &TFormCatImg::FormClose);
+  OnResize = Evento(this, &TFormCatImg::FormResize);
+}
+
+void TFormCatImg::CaricaFoto() {
+  Image1.Stretch = false;
+  Image1.AutoSize = true;
+  if (!FileExists(FotoVisualizzata.NomeFile)) return;
+  try {
+    Image1.LoadFromFile(FotoVisualizzata.NomeFile);
+  } catch (const EInvalidGraphic&) {
+    if (Image1.Picture) Image1.Picture->Clear();
+    Image1.Changed();
+  }
+}
+
+void TFormCatImg::AdattaFoto() {
+  if (!Image1.Picture || Image1.Picture->Empty()) return;
+  const int cw = ClientWidth(), ch = ClientHeight();
+  if (FotoVisualizzata.AdattataOk) {
+    const int pw = Image1.Picture->Width(), ph = Image1.Picture->Height();
+    const double f = std::min(Dividi(cw - 4, pw), Dividi(ch - 4, ph));
+    Image1.AutoSize = false;
+    Image1.SetBounds(Image1.Left, Image1.Top, static_cast<int>(Round(pw * f)), static_cast<int>(Round(ph * f)));
+    Image1.Stretch = true;
+  } else {
+    CaricaFoto();
+  }
+  Image1.SetBounds((cw - Image1.Width) / 2, (ch - Image1.Height) / 2, Image1.Width, Image1.Height);
+  Image1.Changed();
+}
+
+void TFormCatImg::FormShow(TObject*) {
+  int larghezza = 0, altezza = 0, alto = 0, sinistra = 0;
+  if (LeggiPosizioneFinestra(Name, larghezza, altezza, alto, sinistra)) SetBounds(sinistra, alto, larghezza, altezza);
+  Apertura = BoundsRect();
+  AdattaFoto();
+}
+
+void TFormCatImg::FormClose(TObject*, TCloseAction&) {
+  SalvaPosizioneFinestra(Name, Width, Height, Top, Left, Apertura.Width(), Apertura.Height(), Apertura.Top,
+                         Apertura.Left);
+}
+
+void TFormCatImg::FormResize(TObject*) { AdattaFoto(); }
+void TFormCatImg::Image1Click(TObject*) { Close(); }
+void TFormCatImg::FormClick(TObject*) { Close(); }
+void TFormCatImg::ChiudiClick(TObject*) { Close(); }
+
+void TFormCatImg::IngrandisciClick(TObject*) {
+  FotoVisualizzata.AdattataOk = !FotoVisualizzata.AdattataOk;
+  AdattaFoto();
+}
+
+void MostraFoto(const std::string& nomeFile) {
+  FotoVisualizzata.NomeFile = nomeFile;
+  if (!ControllaAccesso(3, false, true)) return;
+  TFormCatImg f;
+  f.CaricaFoto();
+  f.AdattaFoto();
+  f.ShowModal();
+}
+
+bool MostraFotoArticolo(const std::string& codice) {
+  if (!ArchArticoli) return false;
+  ELEM* e = CercaArticolo(codice, 1);
+  ArchArticoli->PElemtr = e;
+  if (e) MostraFoto(CreaNomeFoto(ArchArticoli, e));
+  return e != nullptr;
+}

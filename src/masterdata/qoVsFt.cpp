@@ -1,0 +1,82 @@
+#include "masterdata/qoVsFt.h"
+
+#include "archive/qoArcEle.h"
+#include "common/qolibNum.h"
+#include "masterdata/qoCatImg.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/os/QorFile.h"
+
+TFrameVsFt::TFrameVsFt(TWinControl* parent) : TPanel(parent) {
+  SetBounds(0, 0, 220, 220);
+  BevelOuter = bvNone;
+  Panel_Foto.Align = alClient;
+  Panel_Foto.Color = clWhite;
+  Panel_Foto.BevelOuter = bvLowered;
+  Panel_Foto.OnClick = Evento(this, &TFrameVsFt::Image_FotoClick);
+  Image_Foto.AutoSize = true;
+  Image_Foto.Cursor = crHandPoint;
+  Image_Foto.Visible = false;
+  Image_Foto.OnClick = Evento(this, &TFrameVsFt::Image_FotoClick);
+  CheckBox_VisFoto.SetBounds(3, 3, 15, 15);
+  CheckBox_VisFoto.Hint = "Visualizza/Nasconde Foto";
+  CheckBox_VisFoto.ShowHint = true;
+  CheckBox_VisFoto.Checked = true;
+  CheckBox_VisFoto.OnClick = Evento(this, &TFrameVsFt::CheckBox_VisFotoClick);
+  Realign();
+}
+
+bool TFrameVsFt::FotoVisibile() const {
+  return CheckBox_VisFoto.Checked && Image_Foto.Visible && Image_Foto.Picture && !Image_Foto.Picture->Empty();
+}
+
+void TFrameVsFt::CentraFoto() {
+  TImage& im = Image_Foto;
+  if (!im.Picture || im.Picture->Empty()) return;
+  const int pw = Panel_Foto.Width, ph = Panel_Foto.Height;
+  int w = im.Width, h = im.Height;
+  if (w > pw || h > ph) {
+    // The side that overflows more decides the factor, so the whole picture fits.
+    const double f = h - ph < w - pw ? Dividi(pw - 4, w) : Dividi(ph - 4, h);
+    im.AutoSize = false;
+    w = static_cast<int>(Round(w * f));
+    h = static_cast<int>(Round(h * f));
+    im.Stretch = true;
+  }
+  im.SetBounds((pw - w) / 2, (ph - h) / 2, w, h);
+  im.Changed();
+}
+
+void TFrameVsFt::LeggiFotoDaFile(const std::string& nfFoto) {
+  TImage& im = Image_Foto;
+  im.Visible = CheckBox_VisFoto.Checked && FileExists(nfFoto);
+  if (!im.Visible) return;
+  im.Stretch = false;
+  im.AutoSize = true;
+  try {
+    im.LoadFromFile(nfFoto);
+  } catch (const EInvalidGraphic&) {
+    // A damaged file is no error: nothing shows.
+    if (im.Picture) im.Picture->Clear();
+    im.Visible = false;
+    im.Changed();
+  }
+}
+
+void TFrameVsFt::LeggiFoto(RecArchivio* ArchAtt2, ELEM* elem, bool CentraOk) {
+  Image_Foto.Visible = CheckBox_VisFoto.Checked && elem != nullptr;
+  if (!Image_Foto.Visible) return;
+  LeggiFotoDaFile(CreaNomeFoto(ArchAtt2, elem));
+  if (CentraOk && Image_Foto.Visible) CentraFoto();
+}
+
+void TFrameVsFt::Image_FotoClick(TObject*) {
+  if (!FotoVisibile()) return;
+  const std::string temp = CreaNomeFotoTemp();
+  Image_Foto.Picture->SaveToFile(temp);
+  MostraFoto(temp);
+}
+
+void TFrameVsFt::CheckBox_VisFotoClick(TObject* Sender) {
+  Image_Foto.Visible = CheckBox_VisFoto.Checked && Image_Foto.Picture && !Image_Foto.Picture->Empty();
+  Fire(OnVisFoto, Sender);
+}

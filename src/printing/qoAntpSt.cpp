@@ -1,0 +1,167 @@
+#include "printing/qoAntpSt.h"
+
+#include <memory>
+
+#include "common/HelpHtml.h"
+#include "common/qoColori.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobal.h"
+#include "common/qolibNum.h"
+#include "common/qolibPath.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/ui/Dialogs.h"
+#include "printing/qoAntpStForm.h"
+#include "printing/qomodpdpDis.h"
+
+RecAnteprimaImmagine AnteprimaImmagine;
+
+namespace {
+
+constexpr const char* kFiltroImmagini =
+    "All (*.jpg;*.bmp)|*.jpg;*.bmp;|JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp";
+
+// The layout coordinate of a picture pixel on one axis; a zero scale gives 0 before the margins.
+int Coordinata(int pixel, double scala, double margine, int offset) {
+  const double unita = scala != 0 ? pixel / scala : 0;
+  return static_cast<int>(Round(unita - margine - offset));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Window
+
+TFormAntpSt::TFormAntpSt() : TForm("TFormAntpSt") {
+  Caption = "Anteprima di Stampa";
+  Position = poMainFormCenter;
+  // Wide enough for a whole A4 page picture of a 1024 screen and its scroll bar.
+  SetClientSize(990, 700);
+
+  ScrollBox1.Align = alClient;
+  ScrollBox1.Color = clWhite;
+  Image1.SetBounds(0, 0, 1, 1);
+  Image1.PopupMenu = &PopupMenu1;
+  Image1.Cursor = crCross;
+  Image1.OnMouseUp = Evento(this, &TFormAntpSt::Image1MouseUp);
+
+  ModificaModulo1 = PopupMenu1.Items.Add("Modifica Modulo", Evento(this, &TFormAntpSt::ModificaModulo1Click));
+  CoordinatePunto1 = PopupMenu1.Items.Add("Coordinate punto", Evento(this, &TFormAntpSt::CoordinatePunto1Click));
+  CopiaAppunti1 = PopupMenu1.Items.Add("Copia in appunti", Evento(this, &TFormAntpSt::CopiaAppunti1Click));
+  PopupMenu1.Items.AddSeparator();
+  const TNotifyEvent salva = Evento(this, &TFormAntpSt::SalvaImmagineClick);
+  SalvaMono1 = PopupMenu1.Items.Add("Salva immagine monocromatica", salva);
+  Salva8bit1 = PopupMenu1.Items.Add("Salva immagine a colori (8 bit)", salva);
+  Salva16bit1 = PopupMenu1.Items.Add("Salva immagine a colori (16 bit)", salva);
+  Salva32bit1 = PopupMenu1.Items.Add("Salva immagine a colori (32 bit)", salva);
+
+  OnShow = Evento(this, &TFormAntpSt::FormShow);
+  OnClose = Evento(this, &TFormAntpSt::FormClose);
+  Realign();
+}
+
+void TFormAntpSt::FormShow(TObject*) {
+  int larghezza = 0, altezza = 0, alto = 0, sinistra = 0;
+  if (!LeggiPosizioneFinestra(Name, larghezza, altezza, alto, sinistra)) {
+    // No place of its own: the designed size, within the screen, centred where the store says.
+    const int w = std::min<int>(Width, Screen->Width), h = std::min<int>(Height, Screen->Height);
+    sinistra += (larghezza - w) / 2;
+    alto += (altezza - h) / 2;
+    larghezza = w;
+    altezza = h;
+  }
+  SetBounds(sinistra, alto, larghezza, altezza);
+  Apertura = BoundsRect();
+  ApplicaColoriFinestra(*this, nullptr, nullptr);
+  ScrollBox1.Color = clWhite;
+}
+
+void TFormAntpSt::FormClose(TObject*, TCloseAction&) {
+  SalvaPosizioneFinestra(Name, Width, Height, Top, Left, Apertura.Width(), Apertura.Height(), Apertura.Top,
+                         Apertura.Left);
+}
+
+void TFormAntpSt::Image1MouseUp(TObject*, TMouseButton, TShiftState, int X, int Y) {
+  CoordinatePuntoAnteprima(X, Y);
+  Image1.Hint = std::to_string(AnteprimaImmagine.PuntoX) + "," + std::to_string(AnteprimaImmagine.PuntoY);
+  Image1.Changed();
+}
+
+void TFormAntpSt::ModificaModulo1Click(TObject*) {
+  AnteprimaImmagine.ModificaRichiesta = true;
+  Close();
+}
+
+void TFormAntpSt::CoordinatePunto1Click(TObject*) {
+  MostraMessaggio("Le coordinate del punto sono: x = " + std::to_string(AnteprimaImmagine.PuntoX) +
+                  "     y = " + std::to_string(AnteprimaImmagine.PuntoY));
+}
+
+void TFormAntpSt::CopiaAppunti1Click(TObject*) {
+  Screen->SetCursor(crHourGlass);
+  Clipboard().SetAsBitmap(BitmapAnteprima());
+  Screen->SetCursor(crDefault);
+}
+
+void TFormAntpSt::SalvaImmagineClick(TObject* Sender) {
+  const int bit = Sender == SalvaMono1 ? 1 : Sender == Salva8bit1 ? 8 : Sender == Salva16bit1 ? 16 : 32;
+  SalvaImmagineAnteprima(bit);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Routines
+
+void MostraAnteprimaImmagine(bool modifica, const std::string& caption, double scalaX, double scalaY,
+                             double margineX, double margineY, int offset) {
+  RecAnteprimaImmagine& a = AnteprimaImmagine;
+  a.ModificaRichiesta = false;
+  const TBitmap& pagina = BitmapAnteprima();
+  if (pagina.Empty()) return;
+  a.ScalaX = scalaX;
+  a.ScalaY = scalaY;
+  a.MargineX = margineX;
+  a.MargineY = margineY;
+  a.Offset = offset > 1 ? offset - 2 : offset;
+
+  TFormAntpSt f;
+  if (!caption.empty()) f.Caption = caption;
+  f.ModificaModulo1->Visible = modifica;
+  f.Image1.Picture = std::make_shared<TPicture>();
+  f.Image1.Picture->Assign(pagina);
+  f.Image1.SetBounds(0, 0, pagina.Width(), pagina.Height());
+  f.ShowModal();
+}
+
+void CoordinatePuntoAnteprima(int x, int y) {
+  RecAnteprimaImmagine& a = AnteprimaImmagine;
+  a.PuntoX = Coordinata(x, a.ScalaX, a.MargineX, a.Offset);
+  a.PuntoY = Coordinata(y, a.ScalaY, a.MargineY, a.Offset);
+}
+
+bool SalvaImmagineAnteprima(int bitPerPixel) {
+  TSaveDialog d;
+  d.Filter = kFiltroImmagini;
+  d.InitialDir = LeggiCartellaPdf();
+  d.FileName = AnteprimaImmagine.NomeFile;
+  if (!d.Execute()) return false;
+  AnteprimaImmagine.NomeFile = d.FileName;
+  const std::string nome = ImpostaEstensione(d.FileName, "bmp");
+  Screen->SetCursor(crHourGlass);
+  struct Cursore {
+    ~Cursore() { Screen->SetCursor(crDefault); }
+  } cursore;
+  const TPixelFormat formato = bitPerPixel == 1    ? pf1bit
+                               : bitPerPixel == 8  ? pf8bit
+                               : bitPerPixel == 16 ? pf16bit
+                                                   : pf32bit;
+  BitmapAnteprima().SaveToBmpFile(nome, formato);
+  return true;
+}
+
+void StampaBitmapStirata(TCanvas& canvas, int x, int y, const TBitmap& bmp, int altezza, int larghezza) {
+  canvas.StretchDraw(Rect(x, y, x + larghezza, y + altezza), bmp);
+}
+
+void RegistraStampaBitmap() { StampaBitmap = StampaBitmapStirata; }
+
+void AzzeraStatoAnteprimaImmagine() { AnteprimaImmagine = RecAnteprimaImmagine{}; }

@@ -1,0 +1,273 @@
+// Cancelling, refreshing and checking a series of stored documents: the records marked in both
+// sets, the numbering afterwards, "TUTTI", a missing line file, the refresh of the header
+// questions, the check list, and the window's presets by kind and mode.
+#include "documents/qoCancDc.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/qoDocFile.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglRighe.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "documents/qoCancDcForm.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class CancDcTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Cartelle.CartellaDocumenti = dati;
+    DocAttivo.AnnoLavoro = 2024;
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(0);
+  }
+  void TearDown() override {
+    LiberaFinestraAttesa();
+    ArchiviTest::TearDown();
+  }
+  // Document n dated day/month with one line, raising the last number.
+  static void Documento(int32_t n, const std::string& nome, int giorno = 1, int mese = 1) {
+    DocAttivo.NumDocAttivo = n;
+    AzzeraChiave();
+    AzzeraTestata();
+    TestataDoc.NomeDestinatario = nome;
+    TestataDoc.CodiceDestinatario = 100 + n;
+    TestataDoc.NumeroDoc = n;
+    TestataDoc.PartitaIva = "01234567890";
+    TestataDoc.GiornoDoc = static_cast<uint16_t>(giorno);
+    TestataDoc.MeseDoc = static_cast<uint16_t>(mese);
+    TestataDoc.AnnoDoc = 2024;
+    ChiaveDoc.CodiceDestinatario = 100 + n;
+    SvuotaRighe();
+    RecRigaDoc* r = NuovaRiga();
+    AccodaRiga(r);
+    r->Riga.Codice = "ART" + std::to_string(n);
+    r->Riga.Quantita = 1;
+    ASSERT_TRUE(SalvaDocumento(true));
+    AggiornaUltimoNumero();
+  }
+  static void Serie(int32_t ultimo) {
+    for (int32_t n = 1; n <= ultimo; ++n) Documento(n, "Cliente " + std::to_string(n), n, 1);
+  }
+  static RecChiaveDoc Chiave(int32_t n, bool gemello) {
+    TQorFile f;
+    EXPECT_TRUE(f.OpenRead(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC));
+    std::string b(DIM_CHIAVE_DOC, '\0');
+    EXPECT_TRUE(f.ReadAt(n, b.data()));
+    RecChiaveDoc k;
+    LeggiChiaveRecord(TRecBuf(b), k);
+    return k;
+  }
+  // Status byte of record r of a file of the set.
+  static char Stato(const char* est, int size, int32_t r, bool gemello) {
+    TQorFile f;
+    EXPECT_TRUE(f.OpenRead(CreaNomeFileDoc(est, gemello), size));
+    std::string b(static_cast<size_t>(size), '\0');
+    EXPECT_TRUE(f.ReadAt(r, b.data()));
+    return b.back();
+  }
+  static int32_t Prossimo() {
+    LeggiProssimoNumero();
+    return DocAttivo.NumDocAttivo;
+  }
+  static std::vector<std::string> Messaggi() {
+    std::vector<std::string> v;
+    for (auto& r : ModalDriver::ShownOf("TFormDomand")) v.push_back(r.Text);
+    return v;
+  }
+};
+
+TEST_F(CancDcTest, DeletingMarksKeyHeaderAndLinesInBothSetsAndFreesTheNumbers) {
+  Serie(20);
+  // Records of document 6 in each set before the deletion.
+  const RecChiaveDoc principale = Chiave(6, false), gemella = Chiave(6, true);
+  ModalDriver::Reset();
+  ASSERT_TRUE(CancellaDocumenti(5, 7));
+  EXPECT_EQ(Messaggi(), std::vector<std::string>{"Cancellati Documenti: 5 6 7"});
+  for (bool gemello : {false, true}) {
+    for (int32_t n = 5; n <= 7; ++n) EXPECT_EQ(Chiave(n, gemello), ChiaveAzzerata()) << n << gemello;
+    const RecChiaveDoc& k = gemello ? gemella : principale;
+    EXPECT_EQ(Stato("TST", DIM_TESTATA_DOC, k.RecordTestata, gemello), 'A');
+    EXPECT_EQ(Stato("DTT", DIM_DETTAGLIO_DOC, k.RecordRiga, gemello), 'A');
+    EXPECT_EQ(Chiave(8, gemello).Stato, 'N') << "the next document stays";
+  }
+  EXPECT_EQ(Prossimo(), 21) << "numbers inside the series stay where they are";
+  // The deleted number offers itself for a new document.
+  DocAttivo.NumDocAttivo = 6;
+  AzzeraChiave();
+  LeggiTestataDocumento();
+  EXPECT_TRUE(ChiaveLibera(ChiaveDoc));
+  const auto log = qortest::ReadLines(dati + CreaNomeFileLog(2));
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log.back().find("Cancellati Documenti: 5 6 7 (" + LeggiNomeTipoDoc() + ") " + FormattaSiglaFileDoc()),
+            std::string::npos)
+      << log.back();
+
+  // The last three: the series proposes 18 again.
+  ModalDriver::Reset();
+  ASSERT_TRUE(CancellaDocumenti(18, 20));
+  EXPECT_EQ(Prossimo(), 18);
+  // One document, and a range past the end is cut at the last record.
+  ModalDriver::Reset();
+  ASSERT_TRUE(CancellaDocumenti(2, 2));
+  EXPECT_EQ(Messaggi(), std::vector<std::string>{"Cancellato Documento N. 2"});
+  ModalDriver::Reset();
+  EXPECT_FALSE(CancellaDocumenti(30, 40));
+  EXPECT_TRUE(Messaggi().empty());
+}
+
+TEST_F(CancDcTest, AMissingLineFileLeavesThatSetUntouched) {
+  Serie(3);
+  DeleteFile(CreaNomeFileDoc("DTT", false));
+  const std::string chiavi = qortest::ReadFileBytes(CreaNomeFileDoc("KEY", false));
+  ModalDriver::Reset();
+  EXPECT_FALSE(CancellaDocumenti(2, 2));
+  EXPECT_EQ(Messaggi(), std::vector<std::string>{
+                            "Errore: Attenzione! Archivio dettaglio documento non trovato, cancellazione annullata."});
+  EXPECT_EQ(qortest::ReadFileBytes(CreaNomeFileDoc("KEY", false)), chiavi);
+}
+
+TEST_F(CancDcTest, AllDocumentsAfterTheQuestionRemoveTheFilesAndNumberingRestarts) {
+  Serie(3);
+  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); });
+  EXPECT_FALSE(CancellaTuttiDocumenti(3));
+  EXPECT_TRUE(FileExists(CreaNomeFileDoc("KEY", false)));
+  ModalDriver::Reset();
+  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button1_si.Click(); });
+  EXPECT_TRUE(CancellaTuttiDocumenti(3));
+  const auto domande = Messaggi();
+  ASSERT_EQ(domande.size(), 2u);
+  EXPECT_EQ(domande[0], "Confermi la cancellazione di tutti i documenti relativi all'anno 2024" +
+                            FormattaNomeBollettarioDoc());
+  EXPECT_EQ(domande[1], "Cancellati Documenti: 1 2 3");
+  for (const char* est : {"TST", "KEY", "DTT", "DSV", "NID", "DAT"})
+    EXPECT_FALSE(FileExists(CreaNomeFileDoc(est, false))) << est;
+  for (const char* est : {"TST", "KEY", "DTT", "NID", "DAT"}) EXPECT_FALSE(FileExists(CreaNomeFileDoc(est, true))) << est;
+  EXPECT_EQ(Prossimo(), 1);
+}
+
+TEST_F(CancDcTest, RefreshingQuestionsSkipsNumbersWithoutADocument) {
+  Serie(2);
+  Documento(4, "Quarto");
+  ParametriDocumento.DatiTestataDoc[0].DidascaliaDato = "Vettore";
+  ParametriDocumento.DatiTestataDoc[32].DidascaliaDato = "Ultima";
+  AggiornaDocumenti(1, 4, true);
+  for (int32_t n : {1, 2, 4}) {
+    DocAttivo.NumDocAttivo = n;
+    ASSERT_TRUE(LeggiDocumento());
+    EXPECT_EQ(TestataDoc.Domande[0], "Vettore") << n;
+    EXPECT_EQ(TestataDoc.Domande[32], "Ultima") << n;
+  }
+  DocAttivo.NumDocAttivo = 3;
+  AzzeraChiave();
+  LeggiTestataDocumento();
+  EXPECT_TRUE(ChiaveLibera(ChiaveDoc)) << "a free number stays free";
+}
+
+TEST_F(CancDcTest, TheCheckListsEachFindingAndCountsThem) {
+  Documento(5, "Cinque", 10, 2);
+  Documento(6, "Sei", 12, 2);
+  Documento(7, "Sette", 11, 2);
+  ModalDriver::Reset();
+  EXPECT_EQ(ControllaDocumenti(5, 7, true, true, true), 1);
+  const auto righe = qortest::ReadLines(CreaNomeErroriArchivio());
+  ASSERT_EQ(righe.size(), 3u);
+  EXPECT_NE(righe[0].find(" - Controllo " + LeggiNomeTipoDoc() + " anno 24 bollettario A (Partita IVA - N. doc. - "
+                                                                    "Data doc.)"),
+            std::string::npos)
+      << righe[0];
+  EXPECT_EQ(righe[1], "Il documento N. 7 ha la data non in successione (doc. 6 12/02/2024   doc. 7 11/02/2024)");
+  EXPECT_EQ(righe[2], "Trovato un solo errore");
+  EXPECT_EQ(ModalDriver::ShownOf("TFormAgg").size(), 1u) << "the list is shown";
+
+  // A missing document, a number that differs, a recipient without VAT number: each one line.
+  DocAttivo.NumDocAttivo = 6;
+  ASSERT_TRUE(LeggiDocumento());
+  TestataDoc.NumeroDoc = 60;
+  TestataDoc.NumeroDocTesto.clear();
+  TestataDoc.PartitaIva.clear();
+  ASSERT_TRUE(SalvaDocumento(false));
+  ModalDriver::Reset();
+  EXPECT_EQ(ControllaDocumenti(4, 6, true, true, false), 3);
+  const auto altre = qortest::ReadLines(CreaNomeErroriArchivio());
+  ASSERT_EQ(altre.size(), 5u);
+  EXPECT_EQ(altre[1], "Il documento N. 4 è inesistente");
+  EXPECT_EQ(altre[2], "Il Cliente Sei è senza Partita IVA e Codice Fiscale nel doc. 6");
+  EXPECT_EQ(altre[3], "Il documento N. 6 ha il numero Fattura non corrispondente (N. Fattura = 60)");
+  EXPECT_EQ(altre[4], "Trovati 3 errori");
+
+  ModalDriver::Reset();
+  EXPECT_EQ(ControllaDocumenti(5, 5, true, true, true), 0);
+  EXPECT_EQ(Messaggi(), std::vector<std::string>{"Fine controllo documenti. Nessun errore trovato."});
+}
+
+TEST_F(CancDcTest, TheWindowPresetsItsChoicesByKindAndMode) {
+  struct Caso {
+    TipoDocumento tipo;
+    int modo;
+    std::string caption, titolo;
+    bool piva, num, data;
+  } casi[] = {
+      {1, ModoCancellaDoc, "Cancella Documenti", "Cancella Fatture", false, false, false},
+      {2, ModoControllaDoc, "Controllo dei dati dei Documenti", "Controlla Documenti di Trasporto", true, true, true},
+      {3, ModoControllaDoc, "Controllo dei dati dei Documenti", "Controlla Ordini", false, true, true},
+      {5, ModoControllaDoc, "Controllo dei dati dei Documenti", "Controlla Fatture", false, false, false},
+      {7, ModoControllaDoc, "Controllo dei dati dei Documenti", "Controlla Ordini", false, false, true},
+      {2, ModoAggiornaDomande, "Aggiorna Domande Testata", "Aggiorna Documenti di Trasporto", false, false, false},
+  };
+  for (const Caso& c : casi) {
+    ModalDriver::Reset();
+    bool visto = false;
+    ModalDriver::Script("TFormCancDc", [&](TForm& f) {
+      auto& w = dynamic_cast<TFormCancDc&>(f);
+      visto = true;
+      EXPECT_EQ(w.Caption, c.caption);
+      EXPECT_EQ(w.Label4.Caption, c.titolo);
+      EXPECT_EQ(w.BitBtn1.Visible, c.modo == ModoCancellaDoc);
+      EXPECT_EQ(w.BitBtn_contr.Visible, c.modo == ModoControllaDoc);
+      EXPECT_EQ(w.BitBtn_agg.Visible, c.modo == ModoAggiornaDomande);
+      if (c.modo == ModoControllaDoc) {
+        EXPECT_TRUE(w.RadioButton3.Checked);
+        EXPECT_EQ(w.CheckBox_Piva.Checked, c.piva) << c.tipo;
+        EXPECT_EQ(w.CheckBox_Num.Checked, c.num) << c.tipo;
+        EXPECT_EQ(w.CheckBox_Data.Checked, c.data) << c.tipo;
+      }
+      w.BitBtn2.Click();
+    });
+    ApriCancellaDocumenti(c.tipo, c.modo);
+    EXPECT_TRUE(visto);
+  }
+}
+
+TEST_F(CancDcTest, TheWindowDeletesTheChosenRangeAndShowsTheSingleDocument) {
+  Serie(4);
+  DocAttivo.AnnoContabile = 2024;
+  ModalDriver::Script("TFormCancDc", [](TForm& f) {
+    auto& w = dynamic_cast<TFormCancDc&>(f);
+    EXPECT_TRUE(w.RadioButton1.Checked);
+    EXPECT_EQ(w.RadioButton1.Caption, "solo il documento N.");
+    EXPECT_EQ(w.SpinEdit4.Value, 4);
+    EXPECT_EQ(w.RadioButton3.Caption, "TUTTI   i  documenti (4)");
+    EXPECT_EQ(w.Label5.Caption, "Cliente 4");
+    w.RadioButton2.Checked = true;
+    EXPECT_TRUE(w.SpinEdit1.Visible);
+    EXPECT_FALSE(w.SpinEdit4.Visible);
+    w.SpinEdit1.Value = 2;
+    w.SpinEdit2.Value = 3;
+    w.BitBtn1.Click();
+  });
+  ApriCancellaDocumenti(1, ModoCancellaDoc);
+  EXPECT_EQ(Messaggi(), std::vector<std::string>{"Cancellati Documenti: 2 3"});
+}
+
+}  // namespace

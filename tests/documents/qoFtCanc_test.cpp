@@ -1,0 +1,222 @@
+// Cancelling a delivery note or an invoice with its postings: the definition of the cash-journal
+// rows, the movement kinds, each undo's own miss keeping its posting and the document, the
+// postings-only run, the removal of the warehouse movements, and the windows' enabling.
+#include "documents/qoFtCanc.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/qoDocFile.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglRighe.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "documents/qoCancDc.h"
+#include "documents/qoDdtCan.h"
+#include "documents/qoDdtCanForm.h"
+#include "documents/qoFtCancForm.h"
+#include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class FtCancTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Cartelle.CartellaDocumenti = Cartelle.CartellaEstC = Cartelle.CartellaScadenze = Cartelle.CartellaPrimaNota =
+        Cartelle.CartellaPnotaMag = dati;
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = 2024;
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(0);
+    hook_ = CancellaMovimentiDocMag;
+  }
+  void TearDown() override {
+    CancellaMovimentiDocMag = hook_;
+    LiberaFinestraAttesa();
+    ArchiviTest::TearDown();
+  }
+  static void Documento(int32_t n, uint8_t aggiornamenti, int sottoTipo = 11, int32_t scadenze = 0) {
+    DocAttivo.NumDocAttivo = n;
+    AzzeraChiave();
+    AzzeraTestata();
+    TestataDoc.NomeDestinatario = "Rossi";
+    TestataDoc.CodiceDestinatario = 7;
+    TestataDoc.NumeroDoc = n;
+    TestataDoc.GiornoDoc = 10, TestataDoc.MeseDoc = 3, TestataDoc.AnnoDoc = 2024;
+    TestataDoc.Aggiornamenti = aggiornamenti;
+    TestataDoc.SottoTipo = static_cast<uint8_t>(sottoTipo);
+    TestataDoc.CodiceScadenze = scadenze;
+    ChiaveDoc.CodiceDestinatario = 7;
+    SvuotaRighe();
+    RecRigaDoc* r = NuovaRiga();
+    AccodaRiga(r);
+    r->Riga.Codice = "A1";
+    r->Riga.Quantita = 2;
+    ASSERT_TRUE(SalvaDocumento(true));
+    AggiornaUltimoNumero();
+  }
+  static bool Esiste(int32_t n) {
+    DocAttivo.NumDocAttivo = n;
+    AzzeraChiave();
+    AzzeraTestata();
+    LeggiTestataDocumento();
+    return !ChiaveLibera(ChiaveDoc);
+  }
+  static std::vector<std::string> Messaggi() {
+    std::vector<std::string> v;
+    for (auto& r : ModalDriver::ShownOf("TFormDomand")) v.push_back(r.Text);
+    return v;
+  }
+  TCancellaMovimentiDocMag hook_;
+};
+
+TEST_F(FtCancTest, PostingRowsComeFromTheirDefinitionOrTheDefaults) {
+  struct Caso {
+    std::string testo;
+    bool vendita;
+    RigaRegistrazioneFt a, b, c;
+  } casi[] = {
+      {"S|01|UPF01|S|02|UPF01|N|03|UPF01", false, {true, "01", "UPF01"}, {true, "02", "UPF01"}, {false, "03", "UPF01"}},
+      {"s|EIF02|08|N|EIF01|09|S|EIF03|10", true, {true, "08", "EIF02"}, {false, "09", "EIF01"}, {true, "10", "EIF03"}},
+      {"", true, {true, "04", "EIF01"}, {true, "05", "EIF01"}, {true, "06", "EIF01"}},
+      {"  ", false, {true, "04", "UPF01"}, {true, "05", "UPF01"}, {true, "07", "UPF01"}},
+      {"S|01", false, {true, "01", ""}, {false, "", ""}, {false, "", ""}},
+  };
+  for (const Caso& c : casi) {
+    const DefinizioneRegistrazioniFt d = LeggiDefinizioneRegistrazioni(c.testo, c.vendita);
+    const RigaRegistrazioneFt* attese[3] = {&c.a, &c.b, &c.c};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(d.Righe[i].Attiva, attese[i]->Attiva) << c.testo << " " << i;
+      EXPECT_EQ(d.Righe[i].Conto, attese[i]->Conto) << c.testo << " " << i;
+      EXPECT_EQ(d.Righe[i].Codice, attese[i]->Codice) << c.testo << " " << i;
+    }
+  }
+}
+
+TEST_F(FtCancTest, MovementKindsBySideAndSubType) {
+  const struct {
+    TipoDocumento tipo;
+    int sottoTipo, atteso;
+  } casi[] = {{1, 10, 3}, {1, 11, 4}, {5, 10, 0}, {5, 3, 1}, {5, 0, 1}, {2, 10, -1}};
+  for (auto c : casi) {
+    DocAttivo.TipoDocAttivo = c.tipo;
+    TestataDoc.SottoTipo = static_cast<uint8_t>(c.sottoTipo);
+    EXPECT_EQ(TipoMovimentoFattura(), c.atteso) << c.tipo << "/" << c.sottoTipo;
+  }
+}
+
+TEST_F(FtCancTest, AnUndoThatMissesKeepsItsPostingAndTheInvoice) {
+  Documento(3, 0x0F);
+  SceltaCancellaFt s;
+  s.Magazzino = s.EstrattoConto = s.PrimaNota = s.Scadenzario = true;
+  s.Registrazioni = LeggiDefinizioneRegistrazioni("S|EIF01|01|N|EIF01|02|N|EIF01|03", true);
+  DocAttivo.NumDocAttivo = 3;
+  EXPECT_FALSE(EseguiCancellaFattura(s, false));
+  const auto m = Messaggi();
+  for (const char* atteso : {"Errore: E/C non trovato", "Errore: Scadenze non trovate",
+                             "Errore: Reg. sul conto \"01\" non trovata"})
+    EXPECT_NE(std::find(m.begin(), m.end(), atteso), m.end()) << atteso;
+  ASSERT_TRUE(Esiste(3)) << "the invoice stays, so what remains can still be undone";
+  EXPECT_EQ(TestataDoc.Aggiornamenti, 0x0F) << "nothing was undone: every posting stays";
+
+  // Due-date code 300 made no due dates: its posting goes without a search; the others stay.
+  Documento(4, 0x0F, 11, 300);
+  ModalDriver::Reset();
+  SceltaCancellaFt solo;
+  solo.Scadenzario = true;
+  DocAttivo.NumDocAttivo = 4;
+  EXPECT_TRUE(EseguiCancellaFattura(solo, true));
+  EXPECT_EQ(Messaggi(), std::vector<std::string>{"Cancellazione degli aggiornamenti terminata"});
+  ASSERT_TRUE(Esiste(4));
+  EXPECT_EQ(TestataDoc.Aggiornamenti, 0x07);
+
+  // Nothing asked: the invoice is deleted.
+  ModalDriver::Reset();
+  DocAttivo.NumDocAttivo = 4;
+  EXPECT_TRUE(EseguiCancellaFattura(SceltaCancellaFt{}, false));
+  EXPECT_FALSE(Esiste(4));
+}
+
+TEST_F(FtCancTest, TheWarehouseUndoClearsItsBitOnceTheStockIsBackAndRemovesTheMovements) {
+  // Lines without an item archive: the stock cannot be posted back and the bit stays.
+  DocAttivo.TipoDocAttivo = 2;
+  Documento(5, 0x01, 10);
+  int chiamate = 0;
+  CancellaMovimentiDocMag = [&](int, int, const std::string&, const std::string&, bool) {
+    ++chiamate;
+    return false;
+  };
+  DocAttivo.NumDocAttivo = 5;
+  EXPECT_FALSE(EseguiCancellaDdt(false));
+  ASSERT_TRUE(Esiste(5));
+  EXPECT_EQ(TestataDoc.Aggiornamenti, 0x01);
+  EXPECT_EQ(chiamate, 0);
+
+  // A delivery note never posted is simply deleted.
+  Documento(6, 0);
+  ModalDriver::Reset();
+  DocAttivo.NumDocAttivo = 6;
+  EXPECT_TRUE(EseguiCancellaDdt(false));
+  EXPECT_FALSE(Esiste(6));
+  EXPECT_EQ(chiamate, 0);
+}
+
+TEST_F(FtCancTest, TheInvoiceWindowMirrorsThePostingsAndChecksTheRows) {
+  Documento(8, 0x05, 10);  // warehouse and cash journal
+  TFormFtCanc w;
+  w.SoloAggiornamenti = true;
+  w.Inizia(false, 0, 0, 0);
+  EXPECT_EQ(w.SpinEdit4.Value, 8);
+  EXPECT_EQ(w.Label17.Caption, "Rossi");
+  EXPECT_EQ(w.Label1.Caption, "Documento già SCARICATO");
+  EXPECT_TRUE(w.CheckBox2_mg.Checked);
+  EXPECT_FALSE(w.CheckBox1_ec.Checked);
+  EXPECT_TRUE(w.CheckBox5_pn.Checked);
+  EXPECT_FALSE(w.CheckBox4_sc.Checked);
+  EXPECT_FALSE(w.CheckBox2_mg.Enabled) << "only with Modifica";
+  w.CheckBox1.Checked = true;
+  EXPECT_TRUE(w.CheckBox2_mg.Enabled);
+  EXPECT_TRUE(w.GroupBox2.Visible);
+  EXPECT_TRUE(w.BitBtn_agg.Visible);
+  EXPECT_FALSE(w.BitBtn1.Visible);
+  // The sales defaults: three rows on 04, 05, 06.
+  EXPECT_EQ(w.ComboBoxC.Text, "06");
+  EXPECT_EQ(w.EditA.Text, "EIF01");
+  // Row C without an account: the question, and No keeps the window.
+  w.ComboBoxC.Text = "";
+  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); });
+  w.BitBtn_agg.Click();
+  EXPECT_FALSE(w.Confermato);
+  EXPECT_EQ(Messaggi(), std::vector<std::string>{"Conti Prima Nota non definiti. Continuo"});
+  // Unticking the cash journal asks nothing; a box with no posting left hides the button.
+  w.CheckBox5_pn.Checked = false;
+  EXPECT_FALSE(w.GroupBox2.Visible);
+  w.CheckBox2_mg.Checked = false;
+  EXPECT_FALSE(w.BitBtn_agg.Visible);
+}
+
+TEST_F(FtCancTest, TheDeliveryNoteWindowOffersThePostingsOnlyForAPostedDocument) {
+  DocAttivo.TipoDocAttivo = 2;
+  Documento(1, 0x01, 10);
+  Documento(2, 0, 10);
+  TFormDdtCan w;
+  w.SoloAggiornamenti = true;
+  w.Inizia(false, 0, 0, 0);
+  EXPECT_EQ(w.Caption, "Cancella " + LeggiNomeDocumento(-1));
+  EXPECT_EQ(w.SpinEdit4.Value, 2);
+  EXPECT_FALSE(w.BitBtn_agg.Enabled) << "not posted";
+  EXPECT_TRUE(w.Label1_att.Visible);
+  EXPECT_EQ(w.Label1_att.Caption, "Attenzione! Il documento non è stato ancora scaricato quindi");
+  w.SpinEdit4.Value = 1;
+  EXPECT_TRUE(w.BitBtn_agg.Enabled);
+  EXPECT_EQ(w.Label1.Caption, "Documento già SCARICATO");
+  EXPECT_FALSE(w.Label1_att.Visible);
+  w.SpinEdit4.Value = 0;
+  EXPECT_FALSE(w.BitBtn_agg.Enabled);
+  EXPECT_FALSE(w.BitBtn1.Visible);
+}
+
+}  // namespace

@@ -1,0 +1,214 @@
+// The photo frame and the photo window: fitting and centring, the box that stops loading and zoom,
+// damaged files, and the item photo by code.
+#include "masterdata/qoVsFt.h"
+
+#include <gtest/gtest.h>
+
+#include "InserProva.h"
+#include "archive/qoArcEle.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoArcVal.h"
+#include "masterdata/qoCatImg.h"
+#include "masterdata/qoCatImgForm.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/os/QorFile.h"
+
+namespace qortest {
+namespace {
+
+class FotoTest : public InserProva {
+ protected:
+  static ELEM* Aggiungi(RecArchivio* a, const std::string& codice) {
+    std::string t;
+    CreaRigaVuota(t, false);
+    ScriviCampo(a, t, codice, TrovaCampoDef(a, 1));
+    int32_t c = CalcolaCodiceInterno(a);
+    const int32_t n = AggiungiAnagrafica(a, t, c);
+    EXPECT_GE(n, 0);
+    return AccodaElemento(a, nullptr, c, n, t);
+  }
+  // A plain picture of w x h written as JPEG where the element's photo belongs.
+  static void ScriviFoto(const std::string& nome, int w, int h) {
+    ForceDirectories(ExtractFilePath(nome));
+    TBitmap b(w, h);
+    b.Canvas().Brush.Color = clBlue;
+    b.Canvas().FillRect(Rect(0, 0, w, h));
+    b.SaveToJpegFile(nome);
+  }
+};
+
+TEST_F(FotoTest, PicturesAreFittedNeverEnlargedAndCentred) {
+  RecArchivio* a = ArchArticoli;
+  ELEM* e = Aggiungi(a, "FOTO1");
+  struct Caso {
+    int w, h;           // the picture
+    int left, top;      // where it stands in the 220 x 220 panel
+    int largo, alto;    // its size there
+    bool stretch;
+  } casi[] = {
+      {100, 60, 60, 80, 100, 60, false},     // smaller: only centred
+      {220, 440, 56, 2, 108, 216, true},     // as wide as the panel, taller: by height
+      {440, 220, 2, 56, 216, 108, true},     // wider: by width
+      {300, 300, 2, 2, 216, 216, true},      // equal excesses: by height
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    ScriviFoto(CreaNomeFoto(a, e), c.w, c.h);
+    TFrameVsFt fr;
+    ASSERT_EQ(fr.Panel_Foto.Width, 220);
+    fr.LeggiFoto(a, e, true);
+    ASSERT_TRUE(fr.Image_Foto.Visible);
+    EXPECT_EQ(fr.Image_Foto.Picture->Width(), c.w);
+    EXPECT_EQ(fr.Image_Foto.Left, c.left);
+    EXPECT_EQ(fr.Image_Foto.Top, c.top);
+    EXPECT_EQ(fr.Image_Foto.Width, c.largo);
+    EXPECT_EQ(fr.Image_Foto.Height, c.alto);
+    EXPECT_EQ(fr.Image_Foto.Stretch, c.stretch);
+    EXPECT_EQ(fr.Image_Foto.AutoSize, !c.stretch);
+    // Without centring the picture stands at its own size.
+    fr.LeggiFoto(a, e, false);
+    EXPECT_EQ(fr.Image_Foto.Width, c.w);
+    EXPECT_FALSE(fr.Image_Foto.Stretch);
+  }
+}
+
+TEST_F(FotoTest, TheBoxStopsLoadingAndZoom) {
+  RecArchivio* a = ArchArticoli;
+  ELEM* e = Aggiungi(a, "FOTO2");
+  ScriviFoto(CreaNomeFoto(a, e), 50, 40);
+  TFrameVsFt fr;
+  int visti = 0;
+  fr.OnVisFoto = [&](TObject*) { ++visti; };
+  fr.CheckBox_VisFoto.Checked = false;
+  EXPECT_EQ(visti, 1);
+  fr.LeggiFoto(a, e, true);
+  EXPECT_FALSE(fr.Image_Foto.Visible);
+  EXPECT_TRUE(!fr.Image_Foto.Picture || fr.Image_Foto.Picture->Empty());
+  fr.Image_Foto.Click();
+  fr.Panel_Foto.Click();
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormCatImg").empty());
+  EXPECT_FALSE(FileExists(CreaNomeFotoTemp()));
+  // Ticked: loaded; a click hands the shown picture to the photo window through the temporary file.
+  fr.CheckBox_VisFoto.Checked = true;
+  fr.LeggiFoto(a, e, true);
+  EXPECT_TRUE(fr.Image_Foto.Visible);
+  int larghezza = 0;
+  ModalDriver::Script("TFormCatImg", [&](TForm& f) {
+    auto& w = dynamic_cast<TFormCatImg&>(f);
+    larghezza = w.Image1.Picture ? w.Image1.Picture->Width() : 0;
+    w.Image1.Click();
+  });
+  fr.Panel_Foto.Click();
+  EXPECT_EQ(larghezza, 50);
+  EXPECT_EQ(FotoVisualizzata.NomeFile, CreaNomeFotoTemp());
+  // No element, or no file: hidden.
+  fr.LeggiFoto(a, nullptr, true);
+  EXPECT_FALSE(fr.Image_Foto.Visible);
+  fr.LeggiFotoDaFile(dati + "manca.jpg");
+  EXPECT_FALSE(fr.Image_Foto.Visible);
+  fr.Image_Foto.Click();
+  EXPECT_EQ(ModalDriver::ShownOf("TFormCatImg").size(), 1u);
+}
+
+TEST_F(FotoTest, ADamagedFileGivesAnEmptyHiddenPicture) {
+  RecArchivio* a = ArchArticoli;
+  ELEM* e = Aggiungi(a, "FOTO3");
+  TFrameVsFt fr;
+  ScriviFoto(CreaNomeFoto(a, e), 30, 30);
+  fr.LeggiFoto(a, e, true);
+  ASSERT_TRUE(fr.Image_Foto.Visible);
+  for (const std::string& rotto : {std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF troncato"), std::string("testo")}) {
+    WriteFileBytes(CreaNomeFoto(a, e), rotto);
+    fr.LeggiFoto(a, e, true);
+    EXPECT_FALSE(fr.Image_Foto.Visible);
+    EXPECT_TRUE(fr.Image_Foto.Picture->Empty());
+  }
+  // The photo window on a damaged file stays empty.
+  ModalDriver::Script("TFormCatImg", [](TForm& f) {
+    auto& w = dynamic_cast<TFormCatImg&>(f);
+    EXPECT_TRUE(!w.Image1.Picture || w.Image1.Picture->Empty());
+    w.SpeedButton1.Click();  // fitting an empty window does nothing
+  });
+  MostraFoto(CreaNomeFoto(a, e));
+  EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+}
+
+TEST_F(FotoTest, ThePhotoWindowTogglesFittedAndNaturalSize) {
+  RecArchivio* a = ArchArticoli;
+  ELEM* e = Aggiungi(a, "FOTO4");
+  ScriviFoto(CreaNomeFoto(a, e), 1200, 300);
+  ModalDriver::Script("TFormCatImg", [](TForm& f) {
+    auto& w = dynamic_cast<TFormCatImg&>(f);
+    EXPECT_EQ(w.Caption, "Visualizza Foto");
+    EXPECT_FALSE(w.SpeedButton2.Visible);
+    EXPECT_EQ(w.SpeedButton1.Hint, "Ingrandisci/Riduci");
+    // Natural size first, centred (it overflows to the left).
+    EXPECT_EQ(w.Image1.Width, 1200);
+    EXPECT_EQ(w.Image1.Left, (w.ClientWidth() - 1200) / 2);
+    w.Ingrandisci1->Click();
+    EXPECT_TRUE(w.Image1.Stretch);
+    EXPECT_EQ(w.Image1.Width, w.ClientWidth() - 4);
+    EXPECT_EQ(w.Image1.Left, 2);
+    w.SetBounds(w.Left, w.Top, 800, 600);  // a resize fits again
+    EXPECT_EQ(w.Image1.Width, w.ClientWidth() - 4);
+    w.Chiudi1->Click();
+  });
+  MostraFoto(CreaNomeFoto(a, e));
+  // The fit mode lasts for the next opening.
+  ModalDriver::Script("TFormCatImg", [](TForm& f) {
+    auto& w = dynamic_cast<TFormCatImg&>(f);
+    EXPECT_EQ(w.Image1.Width, w.ClientWidth() - 4);
+    w.SpeedButton1.Click();
+    EXPECT_EQ(w.Image1.Width, 1200);
+    EXPECT_FALSE(w.Image1.Stretch);
+  });
+  MostraFoto(CreaNomeFoto(a, e));
+  EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+}
+
+TEST_F(FotoTest, ItemPhotoByCode) {
+  RecArchivio* a = ArchArticoli;
+  ELEM* e = Aggiungi(a, "FOTO5");
+  ScriviFoto(CreaNomeFoto(a, e), 20, 20);
+  a->PElemtr = e;
+  EXPECT_FALSE(MostraFotoArticolo("NESSUNO"));
+  EXPECT_EQ(a->PElemtr, nullptr);
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormCatImg").empty());
+  EXPECT_TRUE(MostraFotoArticolo("foto5"));
+  EXPECT_EQ(a->PElemtr, e);
+  ASSERT_EQ(ModalDriver::ShownOf("TFormCatImg").size(), 1u);
+  EXPECT_EQ(FotoVisualizzata.NomeFile, CreaNomeFoto(a, e));
+}
+
+// The element window shows the element's photo on its page "Foto"; "Zoom" opens it enlarged, and
+// with "Foto" unticked it neither loads nor zooms.
+TEST_F(FotoTest, TheElementWindowShowsAndZoomsThePhoto) {
+  RecArchivio* a = ArchArticoli;
+  a->DAT.GestFotoOk = true;
+  a->DAT.VisFotoInsOk = true;
+  ELEM* e = Aggiungi(a, "FOTO6");
+  ELEM* senza = Aggiungi(a, "FOTO7");
+  ScriviFoto(CreaNomeFoto(a, e), 60, 30);
+  TFormInser& f = Apri(a, 0, e);
+  ASSERT_TRUE(f.CheckBox_VisFoto.Checked);
+  EXPECT_TRUE(f.Image_Foto.Visible);
+  EXPECT_EQ(f.Image_Foto.Picture->Width(), 60);
+  ModalDriver::Script("TFormCatImg", [](TForm& w) { w.ModalResult = mrCancel; });
+  f.Button_FotoZoom.Click();
+  EXPECT_EQ(ModalDriver::ShownOf("TFormCatImg").size(), 1u);
+  EXPECT_EQ(ModalDriver::ShownOf("TFormNonDisp").size(), 0u);
+  f.CheckBox_VisFoto.Checked = false;
+  EXPECT_FALSE(f.Image_Foto.Visible);
+  f.Button_FotoZoom.Click();
+  EXPECT_EQ(ModalDriver::ShownOf("TFormCatImg").size(), 1u);
+  // Another element without a photo: nothing shows.
+  f.CheckBox_VisFoto.Checked = true;
+  f.ElementoCorrente = senza;
+  f.RecordBuffer = senza->STR_ELEM.s;
+  f.CaricaCampiGriglie();
+  EXPECT_FALSE(f.Image_Foto.Visible);
+}
+
+}  // namespace
+}  // namespace qortest

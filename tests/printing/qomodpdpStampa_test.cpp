@@ -1,0 +1,455 @@
+#include "printing/qomodpdpStampa.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglRighe.h"
+#include "common/qoGlobal.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/gfx/Printers.h"
+#include "platform/ui/Forms.h"
+#include "printing/qomodpdp.h"
+#include "printing/qomodpdpBarre.h"
+#include "printing/qomodpdpDis.h"
+#include "support/TestEnv.h"
+
+namespace stampa_test {
+
+std::string Esegui(const std::string& comando) {
+  std::string out;
+  if (FILE* p = popen(comando.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+int PaginePdf(const std::string& pdf) {
+  std::smatch m;
+  std::string info = Esegui("pdfinfo '" + pdf + "'");
+  return std::regex_search(info, m, std::regex(R"(Pages:\s+(\d+))")) ? std::stoi(m[1]) : -1;
+}
+
+std::string TestoPagina(const std::string& pdf, int pagina) {
+  const std::string p = std::to_string(pagina);
+  return Esegui("pdftotext -layout -f " + p + " -l " + p + " '" + pdf + "' -");
+}
+
+// Words of one page with their left edge in millimetres and their top in millimetres.
+struct Parola {
+  std::string Testo;
+  double x, y;
+};
+std::vector<Parola> ParolePagina(const std::string& pdf, int pagina) {
+  const std::string p = std::to_string(pagina);
+  std::string html = Esegui("pdftotext -bbox -f " + p + " -l " + p + " '" + pdf + "' -");
+  std::regex re(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="[0-9.]+">([^<]*)</word>)re");
+  std::vector<Parola> parole;
+  const double mm = 25.4 / 72;
+  for (std::sregex_iterator it(html.begin(), html.end(), re), end; it != end; ++it)
+    parole.push_back({(*it)[3], std::stod((*it)[1]) * mm, std::stod((*it)[2]) * mm});
+  return parole;
+}
+
+int Conta(const std::string& testo, const std::string& cosa) {
+  int n = 0;
+  for (size_t p = testo.find(cosa); p != std::string::npos; p = testo.find(cosa, p + 1)) ++n;
+  return n;
+}
+
+// The messages shown, errors without their "Errore: " heading.
+std::vector<std::string> Messaggi() {
+  std::vector<std::string> v;
+  for (const auto& r : ModalDriver::Shown())
+    v.push_back(r.Caption == "Errore" && r.Text.rfind("Errore: ", 0) == 0 ? r.Text.substr(8) : r.Text);
+  return v;
+}
+
+RecParDoc2 Voce(double x, double y, double lung) {
+  RecParDoc2 v;
+  v.Cart1 = "Arial";
+  v.Size1 = 10;
+  v.Alln1 = 1;
+  v.x1 = x;
+  v.y1 = y;
+  v.Lung1 = lung;
+  return v;
+}
+
+class Driver : public qortest::QorTest {
+ protected:
+  void SetUp() override {
+    QorTest::SetUp();
+    Cartelle.CartellaDocumenti = dir;
+    Screen->Width = 1024;
+    cartellaStampe = qortest::NewTempDir("stampe");
+    ResetPrinter();
+    SetPrintHeadless(true);
+    SetPrintFolder(cartellaStampe);
+    SetPrintersForTest({"Ufficio"}, 0);
+  }
+  void TearDown() override {
+    ResetPrinter();
+    SetPrintHeadless(true);
+    QorTest::TearDown();
+  }
+
+  // A4 in millimetres; ten lines fit the detail (53 .. 143, the eleventh at 153 would pass 155).
+  static RecParametriModello Modello() {
+    RecParametriModello m;
+    m.LarghezzaFoglio = 210;
+    m.AltezzaFoglio = 297;
+    m.YInizioDettaglio = 50;
+    m.YFineDettaglio = 155;
+    m.PassoDettaglio = 10;
+    m.VociTestata[13] = Voce(10, 200, 100);   // the continuation text
+    m.VociTestata[15] = Voce(10, 250, 60);    // lump discount: kept for the last page
+    m.VociDettaglio[1] = Voce(20, 0, 120);    // the description
+    return m;
+  }
+
+  void Salva(const std::string& nome, const RecParametriModello& m) {
+    ParametriModello = m;
+    ASSERT_TRUE(SalvaModello(dir + nome));
+  }
+
+  static void Righe(int n, const std::string& prefisso = "Articolo") {
+    for (int i = 1; i <= n; ++i) {
+      RecRigaDoc* r = NuovaRiga();
+      r->Riga.Descrizione = prefisso + std::to_string(i);
+      AccodaRiga(r);
+    }
+  }
+
+  std::string Pdf(const std::string& modello) {
+    StampaModelloStato.NomeFilePdf = dir + "uscita.pdf";
+    EXPECT_TRUE(StampaModello(modello, false, true, true, 0));
+    return StampaModelloStato.NomeFilePdf;
+  }
+
+  std::string cartellaStampe;
+};
+
+// ------------------------------------------------------------------------------------- messages
+
+TEST_F(Driver, LayoutMessagesOnlyWithShowErrorsAndNothingPrinted) {
+  RecParametriModello senzaPasso = Modello();
+  senzaPasso.PassoDettaglio = 0;
+  Salva("Passo.Pdp", senzaPasso);
+  Righe(3);
+  struct Caso {
+    std::string modello;
+    std::string messaggio;
+  };
+  for (const Caso& c : {Caso{"", "File parametri documento non definito"},
+                        Caso{"   ", "File parametri documento non definito"},
+                        Caso{"Passo.Pdp", "Parametri foglio non definiti (Passo.Pdp)"}}) {
+    for (bool mostra : {true, false}) {
+      ModalDriver::Reset();
+      StampaModelloStato.NumeroCopie = 1;
+      EXPECT_FALSE(StampaModello(c.modello, false, false, mostra, 0)) << c.modello;
+      EXPECT_EQ(Messaggi(), mostra ? std::vector<std::string>{c.messaggio} : std::vector<std::string>{})
+          << c.modello;
+      EXPECT_TRUE(PrintJobs().empty());
+    }
+  }
+}
+
+TEST_F(Driver, BarcodeErrorsAreReportedAfterThePrintWhateverShowErrorsSays) {
+  Righe(1);
+  const auto registrato = DisegnaCodiceBarreCampo;
+  // The barcode drawing stands in: it raises the flags as a code it cannot draw does.
+  DisegnaCodiceBarreCampo = [](const RecParDoc2&, const std::string&, double, double) {
+    ErroriCodiceBarre.ErroreCodiceCode = true;
+  };
+  RecParametriModello m = Modello();
+  m.VociCostanti[0] = Voce(10, 20, 50);
+  m.VociCostanti[0].hCodBar = 10;
+  m.TestiCostanti[0] = "X";
+  Salva("Fattura.Pdp", m);
+  EXPECT_TRUE(StampaModello("Fattura.Pdp", true, false, false, 0));
+  EXPECT_EQ(Messaggi(), std::vector<std::string>{"Nella stampa del codice a barre (Code)"});
+
+  ModalDriver::Reset();
+  DisegnaCodiceBarreCampo = [](const RecParDoc2&, const std::string&, double, double) {
+    ErroriCodiceBarre.ErroreCodiceCode = true;
+    ErroriCodiceBarre.ErroreCodiceNum = true;
+  };
+  StampaModello("Fattura.Pdp", true, false, false, 0);
+  EXPECT_EQ(Messaggi(), std::vector<std::string>{"Nella stampa del codice a barre (num)"});
+  DisegnaCodiceBarreCampo = registrato;
+}
+
+TEST_F(Driver, ALayoutKindPrintsAsASalesInvoiceAndTheDocumentKindComesBack) {
+  Salva("Scontrino.Pdp", Modello());
+  Righe(1);
+  const auto registrato = DisegnaCodiceBarreCampo;
+  struct Caso {
+    int tipo;
+    TipoDocumento documento;
+  };
+  for (const Caso& c : {Caso{0, 5}, Caso{1, 5}, Caso{2, 2}}) {
+    DocAttivo.TipoDocAttivo = c.documento;
+    TipoDocumento durante = 0;
+    // The item fields read the kind while the lines print: a hook of the renderer sees it.
+    RecParametriModello m = Modello();
+    m.VociCostanti[0] = Voce(10, 20, 50);
+    m.VociCostanti[0].hCodBar = 10;
+    m.TestiCostanti[0] = "X";
+    Salva("Scontrino.Pdp", m);
+    DisegnaCodiceBarreCampo = [&](const RecParDoc2&, const std::string&, double, double) {
+      durante = DocAttivo.TipoDocAttivo;
+    };
+    EXPECT_TRUE(StampaModello("Scontrino.Pdp", true, false, true, c.tipo));
+    EXPECT_EQ(durante, c.tipo != 0 ? 1u : c.documento) << c.tipo;
+    EXPECT_EQ(DocAttivo.TipoDocAttivo, c.documento) << c.tipo;
+    EXPECT_EQ(ModelloAttivo.TipoModello, c.tipo);
+  }
+  DisegnaCodiceBarreCampo = registrato;
+}
+
+// ------------------------------------------------------------------------------------ PDF lookup
+
+TEST_F(Driver, PdfVariantsAreTriedInOrderEachOnlyWithItsSheetValues) {
+  // Each variant marks itself with a constant text.
+  auto variante = [&](const std::string& nome, const std::string& marca, bool valido) {
+    RecParametriModello m = Modello();
+    m.VociCostanti[0] = Voce(10, 20, 80);
+    m.TestiCostanti[0] = marca;
+    if (!valido) m.YFineDettaglio = 0;
+    Salva(nome, m);
+  };
+  struct Caso {
+    bool conSottolineato, sottolineatoValido, conPdf, pdfValido;
+    std::string atteso;
+  };
+  for (const Caso& c : {Caso{true, true, true, true, "VarianteSottolineata"},
+                        Caso{true, false, true, true, "VariantePdf"},
+                        Caso{true, false, true, false, "ModelloBase"},
+                        Caso{false, false, false, false, "ModelloBase"}}) {
+    std::filesystem::remove(dir + "Fattura_PDF.Pdp");
+    std::filesystem::remove(dir + "FatturaPDF.Pdp");
+    if (c.conSottolineato) variante("Fattura_PDF.Pdp", "VarianteSottolineata", c.sottolineatoValido);
+    if (c.conPdf) variante("FatturaPDF.Pdp", "VariantePdf", c.pdfValido);
+    variante("Fattura.Pdp", "ModelloBase", true);
+    ParametriModello = RecParametriModello{};
+    const std::string testo = TestoPagina(Pdf("Fattura.Pdp"), 1);
+    EXPECT_NE(testo.find(c.atteso), std::string::npos) << c.atteso << "\n" << testo;
+  }
+  // Without pdf the variants are not looked at.
+  StampaModello("Fattura.Pdp", true, false, true, 0);
+  EXPECT_EQ(ParametriModello.TestiCostanti[0], "ModelloBase");
+}
+
+// ----------------------------------------------------------------------------------------- pages
+
+TEST_F(Driver, PreviewDrawsTheFirstPageAndEstimatesThePages) {
+  Salva("Fattura.Pdp", Modello());
+  struct Caso {
+    int righe, pagine;
+    std::string titolo;
+  };
+  for (const Caso& c : {Caso{25, 3, "Anteprima di Stampa (Totale Pagine 3)"},
+                        Caso{20, 3, "Anteprima di Stampa (Totale Pagine 3)"},
+                        Caso{10, 0, ""}, Caso{0, 0, ""}}) {
+    SvuotaRighe();
+    Righe(c.righe);
+    ASSERT_TRUE(StampaModello("Fattura.Pdp", true, false, true, 0));
+    EXPECT_EQ(StampaModelloStato.PagineAnteprima, c.pagine) << c.righe;
+    EXPECT_EQ(TitoloAnteprimaPagine(), c.titolo) << c.righe;
+  }
+  EXPECT_TRUE(Messaggi().empty());
+}
+
+TEST_F(Driver, PdfPagesCarryTheContinuationTextAndTheLastOneTheTotals) {
+  Salva("Fattura.Pdp", Modello());
+  TestataDoc.ScontoForfettario = 12.5;
+  Righe(25);
+  const std::string pdf = Pdf("Fattura.Pdp");
+  ASSERT_EQ(PaginePdf(pdf), 3);
+  for (int p = 1; p <= 3; ++p) {
+    const std::string t = TestoPagina(pdf, p);
+    EXPECT_EQ(Conta(t, "* * * SEGUE * * *"), p < 3 ? 1 : 0) << p;
+    EXPECT_EQ(Conta(t, "12,50"), p == 3 ? 1 : 0) << p << "\n" << t;
+  }
+  // Lines 1..10 on page 1, 11..20 on page 2, 21..25 on page 3.
+  EXPECT_NE(TestoPagina(pdf, 2).find("Articolo11"), std::string::npos);
+  EXPECT_NE(TestoPagina(pdf, 3).find("Articolo25"), std::string::npos);
+  EXPECT_EQ(TestoPagina(pdf, 1).find("Articolo11"), std::string::npos);
+}
+
+TEST_F(Driver, ADetailTooSmallForOneLineGivesOneLineAPageAndNoDivisionByZero) {
+  RecParametriModello m = Modello();
+  m.YFineDettaglio = 55;  // 53 + 9 is past it
+  Salva("Stretto.Pdp", m);
+  Righe(3);
+  const std::string pdf = Pdf("Stretto.Pdp");
+  ASSERT_EQ(PaginePdf(pdf), 4);
+  EXPECT_EQ(Conta(TestoPagina(pdf, 1), "Articolo"), 0);
+  for (int p = 1; p <= 4; ++p) {
+    const std::string t = TestoPagina(pdf, p);
+    EXPECT_EQ(Conta(t, "SEGUE"), p < 4 ? 1 : 0) << p;
+    if (p > 1) {
+      EXPECT_NE(t.find("Articolo" + std::to_string(p - 1)), std::string::npos) << p;
+    }
+  }
+  ASSERT_TRUE(StampaModello("Stretto.Pdp", true, false, true, 0));
+  EXPECT_EQ(StampaModelloStato.PagineAnteprima, 1);
+}
+
+TEST_F(Driver, ColumnsFillARowBeforeTheLineAdvances) {
+  RecParametriModello m = Modello();
+  m.DettaglioColonne = true;
+  m.NumeroColonne = 3;
+  m.LarghezzaColonne = 60;
+  m.SpazioSx = 10;
+  m.VociDettaglio[1] = Voce(0, 0, 55);
+  Salva("Colonne.Pdp", m);
+  Righe(4, "Col");
+  const std::vector<Parola> parole = ParolePagina(Pdf("Colonne.Pdp"), 1);
+  std::vector<Parola> righe(4);
+  for (const Parola& p : parole)
+    for (int i = 0; i < 4; ++i)
+      if (p.Testo == "Col" + std::to_string(i + 1)) righe[i] = p;
+  const double origini[] = {10, 70, 130, 10};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(righe[i].x, origini[i], 1.0) << righe[i].Testo;
+  EXPECT_NEAR(righe[1].y, righe[0].y, 0.1);
+  EXPECT_NEAR(righe[2].y, righe[0].y, 0.1);
+  EXPECT_NEAR(righe[3].y - righe[0].y, 10, 0.2);
+  EXPECT_EQ(ParametriModello.SpazioSx, 10);
+}
+
+TEST_F(Driver, HeadingMarkersAreReplacedOnceEach) {
+  OpzioniComuni.DatiIntestatario[0] = "Ditta Rossi";
+  OpzioniComuni.DatiIntestatario[7] = "Via Roma 1";
+  EXPECT_EQ(SostituisciRigheIntestazione("[RigaInd1] e [RigaInd1] - [RigaInd8]"),
+            "Ditta Rossi e [RigaInd1] - Via Roma 1");
+  EXPECT_EQ(SostituisciRigheIntestazione("[RigaInd9] resta"), "[RigaInd9] resta");
+  EXPECT_EQ(SostituisciRigheIntestazione("nessuna"), "nessuna");
+}
+
+// ---------------------------------------------------------------------------------------- copies
+
+TEST_F(Driver, EachCopyIsOneJobAndZeroCopiesPrintNothing) {
+  Salva("Fattura.Pdp", Modello());
+  Righe(2);
+  struct Caso {
+    int copie;
+    size_t lavori;
+    bool esito;
+  };
+  for (const Caso& c : {Caso{2, 2, true}, Caso{1, 1, true}, Caso{0, 0, false}, Caso{-1, 0, false}}) {
+    ResetPrinter();
+    SetPrintHeadless(true);
+    SetPrintFolder(cartellaStampe);
+    SetPrintersForTest({"Ufficio"}, 0);
+    StampaModelloStato.NumeroCopie = c.copie;
+    EXPECT_EQ(StampaModello("Fattura.Pdp", false, false, true, 0), c.esito) << c.copie;
+    ASSERT_EQ(PrintJobs().size(), c.lavori) << c.copie;
+    for (const TPrintJob& j : PrintJobs()) {
+      EXPECT_EQ(j.Copies, 1);
+      EXPECT_EQ(j.Pages, 1);
+    }
+  }
+}
+
+TEST_F(Driver, ARefusedFirstCopyStopsThePrintLeavesNoFileAndLogsLpsWords) {
+  Salva("Fattura.Pdp", Modello());
+  Righe(2);
+  const std::string lp = dir + "lp";
+  qortest::WriteFileBytes(lp, "#!/bin/sh\necho \"lp: coda ferma\" >&2\nexit 1\n");
+  std::filesystem::permissions(lp, std::filesystem::perms::owner_all);
+  SetPrintHeadless(false);
+  SetPrintCommand(lp);
+  StampaModelloStato.NumeroCopie = 2;
+  EXPECT_FALSE(StampaModello("Fattura.Pdp", false, false, true, 0));
+  EXPECT_EQ(Messaggi(), std::vector<std::string>{"Errore durante la stampa"});
+  ASSERT_EQ(PrintJobs().size(), 1u);
+  EXPECT_FALSE(PrintJobs()[0].Sent);
+  EXPECT_TRUE(std::filesystem::is_empty(cartellaStampe));
+  EXPECT_NE(qortest::ReadFileBytes(dir + "ErrDebug3.dat").find("lp: coda ferma"), std::string::npos);
+}
+
+TEST_F(Driver, WithoutPrintersThePrintGivesTheErrorAndKeepsNoJob) {
+  Salva("Fattura.Pdp", Modello());
+  Righe(1);
+  SetPrintHeadless(false);
+  SetPrintersForTest({}, -1);
+  EXPECT_FALSE(StampaModello("Fattura.Pdp", false, false, true, 0));
+  EXPECT_EQ(Messaggi(),
+            std::vector<std::string>{"Nessuna stampante disponibile: installare una stampante oppure creare il PDF"});
+  EXPECT_TRUE(PrintJobs().empty());
+  // A PDF needs no printer.
+  EXPECT_EQ(PaginePdf(Pdf("Fattura.Pdp")), 1);
+  EXPECT_EQ(Messaggi().size(), 1u) << Messaggi().back();
+}
+
+// -------------------------------------------------------------------------------- preview picture
+
+TEST_F(Driver, PreviewPictureSizeFromTheScreenAndTheSheetInMillimetres) {
+  struct Caso {
+    int schermo, larghezza, altezza, w, h;
+  };
+  for (const Caso& c : {Caso{1024, 210, 297, 961, 1359}, Caso{1280, 210, 297, 961, 1359},
+                        Caso{1024, 2100, 2970, 961, 1359},  // tenths of a millimetre
+                        Caso{1024, 210, 0, 961, 1359}, Caso{800, 297, 210, 1062, 751}}) {
+    Screen->Width = c.schermo;
+    ParametriModello = RecParametriModello{};
+    ParametriModello.LarghezzaFoglio = c.larghezza;
+    ParametriModello.AltezzaFoglio = c.altezza;
+    CreaBitmapAnteprima();
+    EXPECT_EQ(BitmapAnteprima().Width(), c.w) << c.larghezza;
+    EXPECT_EQ(BitmapAnteprima().Height(), c.h) << c.larghezza;
+  }
+}
+
+TEST_F(Driver, PreviewDrawsTheSheetWithAGreyOutlineAndAShadow) {
+  Salva("Fattura.Pdp", Modello());
+  ASSERT_TRUE(StampaModello("Fattura.Pdp", true, false, true, 0));
+  const TBitmap& b = BitmapAnteprima();
+  ASSERT_EQ(b.Width(), 961);
+  // Scale 961 * 0.98 / 210, offset 3: the sheet from (3, 3) to (945, 1335).
+  EXPECT_EQ(b.GetPixel(3, 600), RGB(128, 128, 128));
+  EXPECT_EQ(b.GetPixel(500, 3), RGB(128, 128, 128));
+  for (int k = 1; k <= 6; ++k) {
+    EXPECT_EQ(b.GetPixel(945 + k, 600), clBlack) << k;
+    EXPECT_EQ(b.GetPixel(500, 1335 + k), clBlack) << k;
+  }
+  EXPECT_EQ(b.GetPixel(952, 600), clWhite);
+  EXPECT_EQ(b.GetPixel(500, 1342), clWhite);
+  EXPECT_EQ(b.GetPixel(948, 5), clWhite);   // the shadow starts six pixels down
+  EXPECT_EQ(b.GetPixel(5, 1338), clWhite);  // and six pixels in
+}
+
+// ------------------------------------------------------------------------------ discount in goods
+
+TEST_F(Driver, DiscountInGoodsLinesArePrintedWithoutChangingTheDocument) {
+  Salva("Fattura.Pdp", Modello());
+  ParametriDocumento.EvidenziaScontoMerci = true;
+  Righe(2);
+  ListaRigheDoc.PrimaRigaDoc->Riga.Quantita = 2;
+  ListaRigheDoc.PrimaRigaDoc->Riga.Prezzo = 10;
+  ListaRigheDoc.PrimaRigaDoc->Riga.Sconto1 = 100;
+  for (int volta = 1; volta <= 2; ++volta) {
+    const std::string t = TestoPagina(Pdf("Fattura.Pdp"), 1);
+    EXPECT_EQ(Conta(t, "Sconto merce per un valore di Euro"), 1) << volta << "\n" << t;
+    EXPECT_EQ(Conta(t, "IVA esclusa art. 15 n. 2 D.P.R. 26/10/72 n. 633."), 1) << volta;
+    EXPECT_EQ(ContaRighe(), 2);
+  }
+  // Without a line given away, no such lines.
+  ListaRigheDoc.PrimaRigaDoc->Riga.Sconto1 = 50;
+  EXPECT_EQ(Conta(TestoPagina(Pdf("Fattura.Pdp"), 1), "Sconto merce"), 0);
+}
+
+}  // namespace stampa_test
