@@ -15,6 +15,7 @@
 #include "platform/os/QorFile.h"
 #include "common/qoGlobal.h"
 #include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
 #include "shell/qoArchst.h"
 #include "shell/qoArchstForm.h"
 #include "support/TestEnv.h"
@@ -425,6 +426,27 @@ TEST_F(ArchstFinestraTest, ChoosingReturnsTheFieldAndWritesNothingEvenOnAClient)
   EXPECT_EQ(Errori().back(), "Errore: Opzione utilizzabile solo dal Server");
   EXPECT_EQ(ModalDriver::ShownOf("TFormArchst").size(), 1u);
   EXPECT_TRUE(StatoStruttura.CampoScelto.empty());
+}
+
+TEST_F(ArchstFinestraTest, OnTheServerOfANetworkAChangeAdvisesARestartOfTheClients) {
+  ArchClienti = a.get();
+  Rete.MultiUtenteOk = true;
+  Rete.NumPostazione = 1;
+  ASSERT_TRUE(CreaRecMultiUt());
+  ModalDriver::Script("TFormArchst", [](TForm& form) {
+    auto& f = dynamic_cast<TFormArchst&>(form);
+    f.SpinEdit1.Value = 3;
+    f.SpinEdit2.Value = 9;
+    f.BitBtn1.Click();
+  });
+  ApriStrutturaArchivio(ArchClienti, kStrLunghezza);
+  ASSERT_EQ(ArchClienti->DatiCampi[3].LunghCampo, 9);
+  EXPECT_EQ(Errori().back(), "Attenzione. E' consigliabile riavviare il programma sui client");
+  // Choosing changes nothing and advises nothing.
+  const size_t mostrati = Errori().size();
+  ModalDriver::Script("TFormArchst", [](TForm& form) { dynamic_cast<TFormArchst&>(form).BitBtn1.Click(); });
+  ApriStrutturaArchivio(ArchClienti, kStrScegli);
+  EXPECT_EQ(Errori().size(), mostrati);
 }
 
 }  // namespace
