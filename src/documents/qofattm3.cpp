@@ -189,12 +189,14 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
     m->ShortCut = v.tasto;
     if (std::string(v.testo) == "Grafico Esplosione D.B.") m->OnClick = [this](TObject*) { AlberoRigaDettaglio(); };
     if (std::string(v.testo) == "Catalogo Foto") m->OnClick = [this](TObject*) { CatalogoRigheDettaglio(); };
+    if (std::string(v.testo) == "Visualizza lo Storico del Dettaglio") m->OnClick = [](TObject*) { StoricoRigheDettaglio(); };
   }
   StampaBozza1 = Articoli1->Add("Stampa Bozza", [](TObject*) { StampaBozzaDettaglio(); });
   ListinoPersonale1 = Articoli1->Add("Listino Personale del Cliente", [](TObject*) { FunzioneNonDisponibile(); });
   ListinoPersonale1->ShortCut = ShortCut('L', scCtrl | scAlt);
   CollegaComandiArticoli(*this);
   CollegaComandiAltri(*this);
+  CollegaComandiInfo(*this);
   PreparaPaginaScadenze(*this);
   Seriali1 = MainMenu1.Items.Add("Seriali");
   SerialiCarica1 = Seriali1->Add("Carica/Scarica", [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); });
@@ -669,6 +671,7 @@ void ImpostaDettaglioDocumento() {
   f.RigheLibere = ParametriDocumento.PiuRigheDettaglio ? 601 : 101;
   // The item panel's labels take the colours of the item fields they show, once per entry.
   ColoriEtichette();
+  MostraCaselleInfo();
   f.CentesimoApplicato = false;
   f.CheckBoxBlocca.Checked = TestataDoc.ModoTotali == 1;
   f.CheckBoxCentesimo.Checked = TestataDoc.ModoTotali == 2 || TestataDoc.ModoTotali == 3;

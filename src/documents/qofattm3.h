@@ -196,6 +196,9 @@ void LeggiTestata2Dettaglio();
 bool CopiaRigheSuLista(bool accoda);
 // "Incolla da": the lines of a chosen ".Laa" list appended to the document's.
 bool IncollaRigheDaLista();
+// "Visualizza lo Storico del Dettaglio": earlier versions of the lines back into the grid; the
+// lines then follow the grid and the document is marked changed. True when rows were put back.
+bool StoricoRigheDettaglio();
 // The production hand-over file "NfDisLav.tmp" in the program folder (one per station).
 std::string PercorsoDisLavTmp();
 // Writes it anew: nine lines per used row (purchase quantities negated). False on a write error.

@@ -19,6 +19,7 @@
 #include "common/qoColori.h"
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
+#include "common/qoServTab.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
@@ -28,6 +29,7 @@
 #include "documents/qofattm3Form.h"
 #include "masterdata/qoArNote.h"
 #include "masterdata/qoCateg.h"
+#include "masterdata/qoinseriOp.h"
 #include "platform/gfx/Canvas.h"
 
 RecStatoInfoDettaglio StatoInfoDettaglio;
@@ -40,6 +42,8 @@ namespace {
 constexpr int kTipiCategorieInfo[4] = {6, 3, 4, 5};
 // Below this a remaining quantity counts as negative (the rounding of typed quantities).
 constexpr double kSogliaNegativaInfo = -0.000005;
+// Narrower than this the photo takes the place of the analysis group.
+constexpr int kLarghezzaFotoAnalisi = 891;
 // A colour field below this holds no colour; from it the mark is drawn as the colour itself.
 constexpr int kPrimoColoreMarcaInfo = 200;
 
@@ -124,6 +128,27 @@ std::string TestoMagazziniInfo(const ELEM* e) {
     t += q.empty() ? "0" : q;
   }
   return t + ")";
+}
+
+// The row the panel shows: the one above when the cursor waits in the code of an empty row.
+int RigaMostrataInfo(const TStringGrid& g) {
+  int r = std::max(1, static_cast<int>(g.Row));
+  if (g.Col == colCodice && r > 1 && TestoVuoto(CellaInfo(colCodice, r)) && TestoVuoto(CellaInfo(colDescrizione, r))) --r;
+  return r;
+}
+
+// The commands that act on the row's item follow whether there is one.
+void MostraComandiArticoloInfo(TFormMfat3& f, bool articolo) {
+  TInfoDettaglio& p = f.Info;
+  p.BtnVisualizzaArticolo.Visible = articolo && EntrataDoc.MostraPulsanteArticolo;
+  for (const char* voce : {"Visualizza Foto", "Grafico Esplosione D.B."})
+    if (TMenuItem* m = f.Articoli1 ? f.Articoli1->Find(voce) : nullptr) m->Enabled = articolo;
+  for (TMenuItem* m : {p.VisualizzaAnagrafica1, p.PopVisModAnagrafica1})
+    if (m) m->Enabled = articolo;
+  if (p.QtaDisponibile1) {
+    p.QtaDisponibile1->Visible = ParametriSys.GestImpegnatoOk;
+    p.QtaDisponibile1->Enabled = articolo && ParametriSys.GestImpegnatoOk;
+  }
 }
 
 void MostraCreditoInfo(TFormMfat3& f) {
@@ -233,6 +258,7 @@ bool CaricaCategorieDettaglio() {
   for (int k = 0; k < 4; ++k) {
     const std::string titolo = LeggiTitoloCategoria(kTipiCategorieInfo[k]);
     f.Info.TitoliCategorie[static_cast<size_t>(k)]->Caption = titolo;
+    if (TMenuItem* m = f.Info.MenuCategorie[static_cast<size_t>(k)]) m->Caption = titolo;
     TComboBox& lista = *f.Info.ListeCategorie[static_cast<size_t>(k)];
     lista.Items.Clear();
     for (int n = 1; n <= 250; ++n) {
@@ -319,9 +345,7 @@ void AggiornaInfoDettaglio() {
   const bool vediCosti = ControllaAccessoCosti();
   CaricaCategorieDettaglio();
 
-  // The row shown: the one above when the cursor waits in the code of an empty row.
-  int r = std::max(1, static_cast<int>(g.Row));
-  if (g.Col == colCodice && r > 1 && TestoVuoto(CellaInfo(colCodice, r)) && TestoVuoto(CellaInfo(colDescrizione, r))) --r;
+  const int r = RigaMostrataInfo(g);
   StatoInfoDettaglio.RigaMostrata = r;
   const std::string codice = TogliSpazi(CellaInfo(colCodice, r));
   const std::string descrizione = TogliSpazi(CellaInfo(colDescrizione, r));
@@ -361,10 +385,15 @@ void AggiornaInfoDettaglio() {
   p.T(itRestano).Mostra(false);
   p.LabelColli.Visible = e != nullptr;
   p.LabelMagazzini.Visible = e != nullptr && ArchArticoli && ArchArticoli->DAT.NumMagazzini > 1;
-  p.GroupBoxAnalisi.Visible = e != nullptr && !(!vendita && ArchArticoli && ArchArticoli->DAT.NumMagazzini <= 1);
-  p.PanelFoto.Visible = e != nullptr && p.CheckBoxFoto.Checked;
-  // The photo takes the analysis group's place.
-  if (p.PanelFoto.Visible) p.GroupBoxAnalisi.Visible = false;
+  p.PanelFoto.Visible = e != nullptr && p.CheckBoxFoto.Checked && p.CheckBoxFoto.Visible;
+  // In a narrow window the photo takes the analysis group's place; in a wide one it goes below,
+  // unless the page is too short to hold both.
+  const int sottoGruppo = p.GroupBoxAnalisi.Top + p.GroupBoxAnalisi.Height + 4;
+  const bool fotoAlPosto = p.PanelFoto.Visible && (f.Width < kLarghezzaFotoAnalisi ||
+                                                   p.TabSheetInfo.ClientHeight() < sottoGruppo + p.PanelFoto.Height);
+  p.GroupBoxAnalisi.Visible = e != nullptr && !fotoAlPosto && !(!vendita && ArchArticoli && ArchArticoli->DAT.NumMagazzini <= 1);
+  p.PanelFoto.Top = p.GroupBoxAnalisi.Visible ? sottoGruppo : p.GroupBoxAnalisi.Top;
+  MostraComandiArticoloInfo(f, e != nullptr);
   for (TRigaInfoDettaglio* l : {&p.T(itPrezzo), &p.T(itScorta), &p.T(itRestano)}) {
     ColoraInfo(l->Titolo, ColoriFinestre.ColoreSfondo);
     ColoraInfo(l->Valore, ColoriFinestre.ColoreSfondo);
@@ -514,6 +543,73 @@ void AggiornaInfoDettaglio() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Commands
+
+void MostraCaselleInfo() {
+  TInfoDettaglio& p = FinInfo().Info;
+  p.CheckBoxColori.Visible = ArchArticoli && ArchArticoli->DAT.GestColoreOk;
+  p.CheckBoxFoto.Visible = ArchArticoli && ArchArticoli->DAT.GestFotoOk;
+  p.CheckBoxSottoscorta.Visible = KindVenditaInfo();
+}
+
+void VisualizzaArticoloDettaglio() {
+  TFormMfat3* f = FinestraDettaglio();
+  if (!f || !ArchArticoli) return;
+  TStringGrid& g = f->JvSg;
+  const int r = RigaMostrataInfo(g);
+  const std::string codice = TogliSpazi(CellaInfo(colCodice, r));
+  ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
+  if (!e) return;
+  const bool salvato = ApriElemento(ArchArticoli, e, ModoElemModifica, false);
+  // The saved item may have changed its prices or description: the row follows it (the insertion
+  // keeps an existing line's quantity and marks the document changed).
+  ELEM* dopo = salvato && StatoTestata.DocumentoModificabile ? CercaArticolo(codice, 1) : nullptr;
+  if (dopo) {
+    const int riga = g.Row, colonna = g.Col;
+    ImpostaValidoSel(ArchArticoli->PE, false);
+    dopo->ValidoSel = true;
+    g.Row = r;
+    InserisciArticoliScelti(false);
+    ImpostaValidoSel(ArchArticoli->PE, false);
+    g.Row = riga;
+    g.Col = colonna;
+  }
+  AggiornaDettaglio(true);
+}
+
+void ApriCategorieDettaglio(int k) {
+  if (k < 0 || k > 3) return;
+  if (!ApriCategorie) {
+    FunzioneNonDisponibile();
+    return;
+  }
+  ApriCategorie(kTipiCategorieInfo[k]);
+  if (FinestraDettaglio()) AggiornaInfoDettaglio();
+}
+
+void CollegaComandiInfo(TFormMfat3& f) {
+  TInfoDettaglio& p = f.Info;
+  if (f.Articoli1) {
+    p.VisualizzaAnagrafica1 = f.Articoli1->Find("Visualizza Anagrafica");
+    if (p.VisualizzaAnagrafica1) p.VisualizzaAnagrafica1->OnClick = [](TObject*) { VisualizzaArticoloDettaglio(); };
+    p.QtaDisponibile1 = f.Articoli1->Add("Visualizza Quantità Disponibile", [](TObject*) {
+      if (!ParametriSys.GestImpegnatoOk || !StatoInfoDettaglio.ArticoloTrovato || !ArchArticoli) return;
+      if (ServiziInfoDettaglio.MostraQtaDisponibile)
+        ServiziInfoDettaglio.MostraQtaDisponibile(ArchArticoli->PElemtr);
+      else
+        FunzioneNonDisponibile();
+    });
+    p.QtaDisponibile1->Visible = false;
+    f.Articoli1->AddSeparator();
+    const char* voci[4] = {"Tipo Artc", "Cod Artc 1", "Cod Artc 2", "Cod Artc 3"};
+    for (int k = 0; k < 4; ++k)
+      p.MenuCategorie[static_cast<size_t>(k)] = f.Articoli1->Add(voci[k], [k](TObject*) { ApriCategorieDettaglio(k); });
+  }
+  p.PopVisModAnagrafica1 = f.PopupMenu1.Items.Add("Vis./Mod. Anagrafica", [](TObject*) { VisualizzaArticoloDettaglio(); });
+  p.BtnVisualizzaArticolo.OnClick = [](TObject*) { VisualizzaArticoloDettaglio(); };
+}
+
+// ---------------------------------------------------------------------------------------------
 // The controls
 
 TInfoDettaglio::TInfoDettaglio(TPageControl* pagine, TTabSheet* totali) : Pagine(pagine), Totali(totali) {
@@ -579,6 +675,7 @@ TInfoDettaglio::TInfoDettaglio(TPageControl* pagine, TTabSheet* totali) : Pagine
     l = std::make_unique<TComboBox>(&GroupBoxAnalisi);
     t->SetBounds(8, 20 + k * 22, 100, 16);
     t->Cursor = crHandPoint;
+    t->OnClick = [k](TObject*) { ApriCategorieDettaglio(k); };
     l->SetBounds(110, 17 + k * 22, 192, 21);
     l->Style = csDropDownList;
     l->OnChange = [k](TObject*) { SceltaCategoriaDettaglio(k); };
@@ -586,6 +683,9 @@ TInfoDettaglio::TInfoDettaglio(TPageControl* pagine, TTabSheet* totali) : Pagine
   GroupBoxAnalisi.Visible = false;
   PanelFoto.SetBounds(6, 408, 312, 112);
   PanelFoto.Visible = false;
+  BtnVisualizzaArticolo.Caption = "Visualizza Articolo";
+  BtnVisualizzaArticolo.SetBounds(186, 372, 130, 22);
+  BtnVisualizzaArticolo.Visible = false;
 
   const char* titoliInfo[NUM_RIGHE_PAGINA_INFO] = {
       "Quantità in Mag.", "Prezzo 1",   "Prezzo 2",   "Prezzo 3",         "Prezzo 4",           "Prezzo 5",

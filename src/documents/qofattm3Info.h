@@ -57,6 +57,18 @@ bool CaricaCategorieDettaglio();
 void SceltaCategoriaDettaglio(int k);
 // Captions and values take the colour of the item field they show.
 void ColoriEtichette();
+// The panel's boxes by the items archive and the kind: "Colori" when the archive manages colours,
+// "Foto" when it keeps photos, "Sottoscorta" for sales kinds.
+void MostraCaselleInfo();
+// The item of the row the panel shows in the element window; when it was saved and the document
+// may be changed, the row is written again from the item.
+void VisualizzaArticoloDettaglio();
+// The categories of item kind k (0 to 3: kinds 6, 3, 4, 5); then titles and lists reloaded.
+void ApriCategorieDettaglio(int k);
+
+class TFormMfat3;
+// Adds and wires the panel's commands in the window's menus.
+void CollegaComandiInfo(TFormMfat3& f);
 
 // Background of a row by its mark (white on odd rows, the kind's row colour on even rows).
 TColor ColoreMarcaRiga(const std::string& marca, int riga, TColor alternato);

@@ -8,6 +8,7 @@
 
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 // A caption with its value.
@@ -61,8 +62,17 @@ class TInfoDettaglio {
   TGroupBox GroupBoxAnalisi{&TabSheetInfo};
   std::array<std::unique_ptr<TLabel>, 4> TitoliCategorie;
   std::array<std::unique_ptr<TComboBox>, 4> ListeCategorie;
-  // Where the photo of the item is shown (in place of the analysis group).
+  // Where the photo of the item is shown (in place of the analysis group in a narrow window).
   TPanel PanelFoto{&TabSheetInfo};
+  // "Visualizza Articolo": the current row's item, offered when the document entry asks for it.
+  TButton BtnVisualizzaArticolo{Totali};
+  // Menu items added by CollegaComandiInfo: "Visualizza Anagrafica" (F7), the popup's
+  // "Vis./Mod. Anagrafica", "Visualizza Quantità Disponibile" and the four item categories
+  // ("Tipo Artc", "Cod Artc 1" to "Cod Artc 3", captioned by their titles).
+  TMenuItem* VisualizzaAnagrafica1 = nullptr;
+  TMenuItem* PopVisModAnagrafica1 = nullptr;
+  TMenuItem* QtaDisponibile1 = nullptr;
+  std::array<TMenuItem*, 4> MenuCategorie{};
 
   TRigaInfoDettaglio& T(int i) { return *RigheTotali[static_cast<size_t>(i)]; }
   TRigaInfoDettaglio& I(int i) { return *RigheInfo[static_cast<size_t>(i)]; }

@@ -35,6 +35,7 @@
 #include "documents/qoFattm1Form.h"
 #include "documents/qoFtDesc.h"
 #include "documents/qofattm3.h"
+#include "documents/qoDttSto.h"
 #include "documents/qofattm3Form.h"
 #include "documents/qofattm3Info.h"
 #include "documents/qoPrezziRiga.h"
@@ -381,6 +382,22 @@ bool IncollaRigheDaLista() {
   if (!f.OpenDialog1.Execute()) return false;
   CopiaGrigliaInRighe(false);
   CaricaListaRighe(f.OpenDialog1.FileName);
+  CaricaGrigliaDettaglio();
+  StatoTestata.DocumentoVariato = true;
+  AggiornaDettaglio(true);
+  return true;
+}
+
+bool StoricoRigheDettaglio() {
+  TFormMfat3& f = Fin();
+  CopiaGrigliaInRighe(false);
+  if (!ApriStoricoDettaglio(f.JvSg, DocAttivo.NumDocAttivo, ControllaAccessoCosti() ? 1 : 0)) return false;
+  if (!StatoTestata.DocumentoModificabile) {
+    // A document that may not change keeps its lines: the grid goes back to them.
+    CaricaGrigliaDettaglio();
+    return false;
+  }
+  CopiaGrigliaInRighe(false);
   CaricaGrigliaDettaglio();
   StatoTestata.DocumentoVariato = true;
   AggiornaDettaglio(true);

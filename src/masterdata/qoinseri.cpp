@@ -24,6 +24,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
+#include "masterdata/qoInsMis.h"
 #include "masterdata/qoinseriForm.h"
 #include "platform/os/Beep.h"
 #include "platform/os/QorFile.h"
@@ -483,6 +484,8 @@ void TFormInser::PreparaFinestraElemento(bool mostraEC, bool consentiSuccessione
   const bool articoli = a->DAT.TipoArchArticoliOk;
   const bool insMod = ModoInserisci || ModoModifica;
   const Tarchivio tipo = a->TipoArc7;
+  // A new item may be entered in all its sizes and colours at once.
+  ModoTaglieColori = PreparaMisureColori(ModoInserisci && articoli, a);
   std::string modo = ModoInserisci ? "Inserisci" : ModoModifica ? "Modifica" : ModoVisualizza ? "Visualizza" : "Cancella";
   Caption = modo + " " + TrovaNomeTipoSing(tipo);
 

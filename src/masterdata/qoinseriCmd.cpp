@@ -27,6 +27,7 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "masterdata/qoCateg.h"
+#include "masterdata/qoInsMis.h"
 #include "masterdata/qoCodFis.h"
 #include "masterdata/qoTab_D_M.h"
 #include "masterdata/qoinseri.h"
@@ -765,7 +766,29 @@ void TFormInser::BitBtn_NoteClick(TObject*) {
   }
 }
 
-void TFormInser::TaglieColori() { FunzioneNonDisponibile(); }
+void TFormInser::TaglieColori() {
+  RecArchivio* a = ArchivioCorrente;
+  if (!a) return;
+  ControllaCampoCorrente(*this, true, true);
+  ControllaCampoDaNonInserire(*this);
+  std::string suffisso;
+  if (ParametriSys.TaglieColoriCategoriaOk) {
+    const int cat = std::atoi(EstraiCifreIniziali(LeggiCampoGriglia(TrovaCampoDef(a, 16))).c_str());
+    if (cat != 0) suffisso = std::to_string(cat);
+  }
+  ImpostaMisureColori(suffisso, true, a);
+  std::vector<std::string> modello;
+  for (int n = 1; n <= a->Arita; ++n) modello.push_back(TogliSpazi(LeggiCampoGriglia(n)));
+  ImpostaModelloMisure(modello);
+  if (!ApriMisureColori(suffisso, a)) return;
+  for (const auto& riga : RigheMisureColori()) {
+    for (int n = 1; n <= a->Arita && n <= static_cast<int>(riga.size()); ++n)
+      ScriviCampoGriglia(n, riga[static_cast<size_t>(n - 1)]);
+    if (!SalvaDati(false, false)) return;
+  }
+  Modificato = false;
+  ModalResult = mrOk;
+}
 
 void TFormInser::ToolButton_EmailClick(TObject*) {
   const RecArchivio* a = ArchivioCorrente;

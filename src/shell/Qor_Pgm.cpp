@@ -41,8 +41,11 @@
 #include "shell/qoArchst.h"
 #include "documents/qoSceltaCampo.h"
 #include "shell/qoSysAzi.h"
+#include "shell/qoAbout.h"
+#include "shell/qoVisLog.h"
 #include "shell/qoinizia.h"
 #include "printing/qoAntpSt.h"
+#include "printing/qofattst.h"
 #include "documents/qoCancDc.h"
 #include "warehouse/qoCanPnM.h"
 #include "printing/qomodpdp.h"
@@ -73,6 +76,8 @@ void RegistraServiziAvvio() {
   };
   // The document windows read a layout's data-field captions through the printing services.
   RegistraServiziModello();
+  // The detail window's print step opens the print window on its document.
+  RegistraServiziFattSt();
   RegistraServiziPrezziRiga();
   // Data fields draw their barcode part with the printing's own barcodes.
   RegistraCodiciBarre();
@@ -116,6 +121,7 @@ void RegistraServiziAvvio() {
     Form1->AggiornaDidascalieCategorie();
   };
   s.ApriCartellaLavoro = [](const std::string& c) { ApriCartellaLavoro(c); };
+  s.ApriVersione = [] { ApriVersione(); };
   s.CaricaCategorie = [] { CaricaCategorie(true); };
   // The maker's page of video courses, in the desktop's browser.
   ApriVideoCorsi = [] { ShellOpen("https://www.qorvane.it/video-corsi"); };
@@ -123,11 +129,8 @@ void RegistraServiziAvvio() {
   ServiziPrincipale.MostraTestoRtf = [](const std::string& file, const std::string& caption) {
     MostraTestoRtf(caption, file, true, false, false);
   };
-  // The access log in the text viewer, read-only, until the log viewer takes it.
-  if (!MostraFileLogHook)
-    MostraFileLogHook = [](const std::string& titolo, const std::string& percorso, bool) {
-      MostraFileTesto(titolo, percorso, false, true, true, true);
-    };
+  // The access log in the log viewer (one registered before, as tests do, is kept).
+  if (!MostraFileLogHook) MostraFileLogHook = &MostraFileLog;
 }
 TForm1* Form1 = nullptr;
 

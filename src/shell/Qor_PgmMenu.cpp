@@ -2,6 +2,7 @@
 // A tool button and a side-bar button run the handler of the menu item of the same command.
 #include <cstring>
 
+#include "printing/qofattst.h"
 #include "archive/qoTabArc.h"
 #include "archive/qoglFatt.h"
 #include "common/qsLegStr.h"
@@ -15,6 +16,7 @@
 #include "common/qoDomand.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
 #include "common/qoNonDisp.h"
 #include "documents/qoCancDc.h"
 #include "documents/qonumfat.h"
@@ -41,6 +43,10 @@
 #include "shell/Qor_PgmImmagini.h"
 #include "shell/qoPgmServizi.h"
 #include "shell/qoinizia.h"
+#include "shell/qoAbout.h"
+#include "shell/qoInvDat.h"
+#include "shell/qoLogDoc.h"
+#include "shell/qoVisLog.h"
 
 namespace {
 struct RigaMenu {
@@ -777,6 +783,10 @@ void TForm1::CreaComandi() {
       ApriDocumentoDaMenu(tipo, 3, 0, true, false, false, true, false);
       AggiornaMenuEConto();
     };
+    Voce(std::string(base) + "Stampa")->OnClick = [this, tipo](TObject*) {
+      ApriStampaDocumenti(static_cast<int>(tipo), 1);
+      AggiornaMenuEConto();
+    };
   }
   // "Cancella": the cancellation, refresh and check of stored documents, and the single delivery
   // note or invoice with its postings.
@@ -933,6 +943,29 @@ void TForm1::CreaComandi() {
     };
   for (const char* p : {"P. nota/. . .", "P. nota/Scegli Conto"}) Voce(p)->OnClick = Evento(this, &TForm1::ScegliContoClick);
   Voce("Help/Avvia Teleassistenza")->OnClick = [](TObject*) { ApriFileShell(CreaPercorsoTeleassistenza()); };
+  // The About window, also from the background picture and the logo.
+  auto versione = [](TObject*) {
+    MostraAttesa("Versione");
+    ChiudiAttesa();
+    ApriVersione();
+  };
+  Voce("Help/Versione")->OnClick = versione;
+  Image1.OnDblClick = versione;
+  ImageLogo.OnClick = versione;
+  Voce("Help/Invio Dati in Assistenza")->OnClick = [](TObject*) { ApriInvioAssistenza(); };
+  // The reserved logs of the areas, the raw document records and the error list.
+  const std::pair<const char*, int> logAree[] = {{"Anagrafica", 1},        {"Vendite/Acquisti", 2},
+                                                 {"Estratti Conto", 3},    {"Quantità  Attuale", 8},
+                                                 {"Magazzino", 4},         {"Prima Nota", 5},
+                                                 {"Scadenze", 6}};
+  for (auto [caption, area] : logAree)
+    Voce(std::string("Utilità/Log Programma/") + caption)->OnClick = [caption, area](TObject*) {
+      ApriLogArea(caption, area);
+    };
+  Voce("Utilità/Log Programma/Documenti")->OnClick = [](TObject*) {
+    if (OpzioniComuni.ComandiRiservati && ControllaPasswordLog()) MostraRecordDocumenti();
+  };
+  Voce("Utilità/Lista Errori")->OnClick = [](TObject*) { MostraFileLog("Lista Errori", PercorsoLogErrori(), false); };
 
   // The tool bars of the pages: each group between two separators, its header section above.
   TTabSheet* pagine[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4,

@@ -10,6 +10,7 @@
 #include "documents/qofattm2.h"
 #include "documents/qofattm3.h"
 #include "documents/qoLegTot.h"
+#include "masterdata/qoInsMis.h"
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoAggCap.h"
 #include "masterdata/qoSchede.h"
@@ -21,6 +22,7 @@
 void CreaFinestreResidenti() {
   CreaFinestraElemento();
   CreaFinestraRicerca();
+  CreaFinestraMisureColori();
   CreaFinestraTestata();
   CreaFinestraTestata2();
   CreaFinestraDettaglio();
@@ -63,6 +65,7 @@ void LiberaFinestreResidenti() {
   LiberaFinestraDettaglio();
   LiberaFinestraTestata2();
   LiberaFinestraTestata();
+  LiberaFinestraMisureColori();
   LiberaFinestraRicerca();
   LiberaFinestraElemento();
 }

@@ -42,6 +42,7 @@
 #include "masterdata/qoTabPrz.h"
 #include "masterdata/qoArNote.h"
 #include "masterdata/qoCatImg.h"
+#include "masterdata/qoInsMis.h"
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
@@ -50,6 +51,7 @@
 #include "printing/qomodpdpBarre.h"
 #include "printing/qomodpdpDis.h"
 #include "printing/qomodpdpStampa.h"
+#include "printing/qofattst.h"
 #include "shell/Qor_Pgm.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDomand.h"
@@ -79,6 +81,7 @@
 #include "shell/qoPgmServizi.h"
 #include "shell/qoArchst.h"
 #include "shell/qoSysAzi.h"
+#include "shell/qoVisLog.h"
 #include "documents/qoFattm1.h"
 #include "warehouse/qoCanPnM.h"
 
@@ -252,6 +255,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoArNote();
   AzzeraStatoCatImg();
   AzzeraStatoInser();
+  AzzeraStatoInsMis();
   AzzeraStatoModificaColonna();
   AzzeraStatoRicerca();
   AzzeraStatoRicercaCond();
@@ -267,10 +271,11 @@ void AzzeraStatoProgramma() {
   AzzeraStatoModello();
   AzzeraStatoSysAzi();
   AzzeraStatoRenderer();
-  AzzeraStatoStampaModello(); AzzeraStatoAnteprimaImmagine();
+  AzzeraStatoStampaModello(); AzzeraStatoAnteprimaImmagine(); AzzeraStatoFattSt();
   AzzeraStatoCodiciBarre();
   AzzeraStatoModificaRapida();
   AzzeraStatoArchst();
+  AzzeraVisLog();
 }
 
 

@@ -13,6 +13,7 @@
 #include "archive/qoParSys.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
 #include "common/qoColori.h"
@@ -24,6 +25,11 @@
 #include "documents/qoFattm1Dest.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
+#include "common/qoServTab.h"
+#include "documents/qoPrezziRiga.h"
+#include "masterdata/qoCateg.h"
+#include "masterdata/qoinseri.h"
+#include "masterdata/qoinseriForm.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
@@ -422,4 +428,226 @@ TEST_F(InfoDettaglioTest, EachEntryColoursTheLabelsByTheItemFields) {
   EXPECT_EQ(P().T(itQuantita).Valore.Font.Color, clGreen);
   EXPECT_EQ(P().I(ipCostoUltimo).Valore.Font.Color, clFuchsia);
   EXPECT_EQ(P().I(ipListino).Valore.Font.Color, P().T(itPrezzo).Valore.Font.Color);
+}
+
+namespace {
+
+bool Abilitata(TFormMfat3& f, const char* voce) {
+  TMenuItem* m = f.Articoli1->Find(voce);
+  return m && m->Enabled;
+}
+
+}  // namespace
+
+TEST_F(InfoDettaglioTest, ItemCommandsFollowTheRowsItem) {
+  struct Caso {
+    const char* codice;
+    bool pulsanteChiesto, impegnato;
+    bool pulsante, comandi, qtaVisibile, qtaAbilitata;
+  } casi[] = {
+      {"A1", true, true, true, true, true, true},
+      // The entry did not ask for the button; without committed quantities no availability.
+      {"A1", false, false, false, true, false, false},
+      // An unknown code and a text row have no item.
+      {"ZZ", true, true, false, false, true, false},
+      {"", true, false, false, false, false, false},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(std::string("code '") + k.codice + "'");
+    EntrataDoc.MostraPulsanteArticolo = k.pulsanteChiesto;
+    ParametriSys.GestImpegnatoOk = k.impegnato;
+    Riga(1, k.codice, "1");
+    if (!*k.codice) G().Cells(colDescrizione, 1) = "Trasporto";
+    Su(1);
+    EXPECT_EQ(P().BtnVisualizzaArticolo.Visible, k.pulsante);
+    for (const char* voce : {"Visualizza Foto", "Grafico Esplosione D.B.", "Visualizza Anagrafica"})
+      EXPECT_EQ(Abilitata(F(), voce), k.comandi) << voce;
+    ASSERT_NE(P().PopVisModAnagrafica1, nullptr);
+    EXPECT_EQ(P().PopVisModAnagrafica1->Enabled, k.comandi);
+    ASSERT_NE(P().QtaDisponibile1, nullptr);
+    EXPECT_EQ(P().QtaDisponibile1->Visible, k.qtaVisibile);
+    EXPECT_EQ(P().QtaDisponibile1->Enabled, k.qtaAbilitata);
+  }
+  // The menu item opens the availability of the row's item.
+  ParametriSys.GestImpegnatoOk = true;
+  const ELEM* aperto = nullptr;
+  ServiziInfoDettaglio.MostraQtaDisponibile = [&aperto](const ELEM* e) { aperto = e; };
+  Riga(1, "B2", "1");
+  Su(1);
+  P().QtaDisponibile1->Click();
+  ASSERT_NE(aperto, nullptr);
+  EXPECT_EQ(CampoArticolo(aperto, 1), "B2");
+}
+
+TEST_F(InfoDettaglioTest, AnalysisGroupGivesWayToThePhotoInANarrowWindow) {
+  struct Caso {
+    uint8_t tipo;
+    int magazzini;
+    bool foto;
+    int larghezza, altezza;
+    bool gruppo, pannelloFoto;
+  } casi[] = {
+      {1, 1, false, 800, 800, true, false},
+      {1, 1, true, 800, 800, false, true},
+      {1, 1, true, 890, 800, false, true},
+      // Wide enough for both: the photo goes below the group, when the page is tall enough.
+      {1, 1, true, 891, 800, true, true},
+      {1, 1, true, 1000, 600, false, true},
+      // Purchases with one warehouse have no analysis group.
+      {5, 1, false, 1000, 800, false, false},
+      {5, 1, true, 1000, 800, false, true},
+      {5, 2, false, 1000, 800, true, false},
+  };
+  Riga(1, "A1", "1");
+  P().CheckBoxFoto.Visible = true;
+  for (const Caso& k : casi) {
+    SCOPED_TRACE("kind " + std::to_string(k.tipo) + " width " + std::to_string(k.larghezza) + (k.foto ? " photo" : ""));
+    DocAttivo.TipoDocAttivo = k.tipo;
+    ArchArticoli->DAT.NumMagazzini = k.magazzini;
+    P().CheckBoxFoto.Checked = k.foto;
+    F().Width = k.larghezza;
+    F().Height = k.altezza;
+    F().Realign();
+    Su(1);
+    EXPECT_EQ(P().GroupBoxAnalisi.Visible, k.gruppo);
+    EXPECT_EQ(P().PanelFoto.Visible, k.pannelloFoto);
+    // Never one over the other.
+    if (k.gruppo && k.pannelloFoto) {
+      EXPECT_GE(P().PanelFoto.Top, P().GroupBoxAnalisi.Top + P().GroupBoxAnalisi.Height);
+      EXPECT_LE(P().PanelFoto.Top + P().PanelFoto.Height, P().TabSheetInfo.ClientHeight());
+    }
+  }
+  // No item, neither.
+  Riga(1, "ZZ", "1");
+  Su(1);
+  EXPECT_FALSE(P().GroupBoxAnalisi.Visible);
+  EXPECT_FALSE(P().PanelFoto.Visible);
+}
+
+TEST_F(InfoDettaglioTest, PanelBoxesByTheArchiveAndTheKind) {
+  ParametriSys.TaglieColoriFacilitato = 1;
+  struct Caso {
+    bool colori, foto;
+    uint8_t tipo;
+    const char* marca;  // of a row whose item has the colour 255, "Colori" ticked
+  } casi[] = {{true, false, 1, "255"}, {false, true, 1, ""}, {true, true, 5, "255"}, {false, false, 6, ""}};
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(std::string(k.colori ? "colours " : "") + (k.foto ? "photos " : "") + "kind " + std::to_string(k.tipo));
+    ArchArticoli->DAT.GestColoreOk = k.colori;
+    ArchArticoli->DAT.GestFotoOk = k.foto;
+    DocAttivo.TipoDocAttivo = k.tipo;
+    ImpostaDettaglioDocumento();
+    EXPECT_EQ(P().CheckBoxColori.Visible, k.colori);
+    EXPECT_EQ(P().CheckBoxFoto.Visible, k.foto);
+    EXPECT_EQ(P().CheckBoxSottoscorta.Visible, k.tipo == 1);
+    // A hidden "Colori" colours no row, though ticked.
+    P().CheckBoxColori.Checked = true;
+    Riga(1, "B2", "1");
+    G().Cells(colColore, 1) = "";
+    MarcaRighe();
+    EXPECT_EQ(C(colColore, 1), k.marca);
+  }
+}
+
+TEST_F(InfoDettaglioTest, CategoryTitlesNameTheMenuAndOpenTheirCategories) {
+  Categorie.Titoli[6] = "Famiglia";
+  Categorie.Nomi[6][2] = "Bulloneria";
+  ++Categorie.VersioneCategorie;
+  Riga(1, "A1", "1");
+  Su(1);
+  const char* titoli[4] = {"Famiglia", "Categoria A", "Categoria B", "Cat. C o Magazzino"};
+  for (int k = 0; k < 4; ++k) {
+    ASSERT_NE(P().MenuCategorie[static_cast<size_t>(k)], nullptr);
+    EXPECT_EQ(P().MenuCategorie[static_cast<size_t>(k)]->Caption, titoli[k]);
+    EXPECT_EQ(P().TitoliCategorie[static_cast<size_t>(k)]->Caption, titoli[k]);
+    EXPECT_EQ(C(colCatMerce + k, 0), titoli[k]);
+  }
+  ASSERT_EQ(P().ListeCategorie[0]->Items.Count(), 1);
+
+  // The editor renames a kind and adds a category: titles, menu, headings and lists follow.
+  auto apriPrima = ApriCategorie;
+  std::vector<int> aperti;
+  ApriCategorie = [&aperti](int tipo) {
+    aperti.push_back(tipo);
+    Categorie.Titoli[static_cast<size_t>(tipo)] = "Titolo " + std::to_string(tipo);
+    Categorie.Nomi[static_cast<size_t>(tipo)][7] = "Nuova";
+    ++Categorie.VersioneCategorie;
+  };
+  P().TitoliCategorie[1]->Click();
+  P().MenuCategorie[2]->Click();
+  P().MenuCategorie[0]->Click();
+  EXPECT_EQ(aperti, (std::vector<int>{3, 4, 6}));
+  EXPECT_EQ(P().MenuCategorie[1]->Caption, "Titolo 3");
+  EXPECT_EQ(P().TitoliCategorie[2]->Caption, "Titolo 4");
+  EXPECT_EQ(C(colCatMerce, 0), "Titolo 6");
+  EXPECT_EQ(P().ListeCategorie[0]->Items.Count(), 2);
+  EXPECT_EQ(P().ListeCategorie[1]->Items.Count(), 1);
+  // Not yet registered: the user is told.
+  ApriCategorie = nullptr;
+  const size_t prima = ModalDriver::ShownOf("TFormDomand").size();
+  P().TitoliCategorie[3]->Click();
+  EXPECT_EQ(ModalDriver::ShownOf("TFormDomand").size(), prima + 1);
+  ApriCategorie = apriPrima;
+}
+
+
+TEST_F(InfoDettaglioTest, F7OpensTheRowsItemAndASavedItemRewritesTheRow) {
+  CreaFinestraElemento();
+  Riga(1, "A1", "4", "10,00");
+  AggiornaImportoRiga(1);
+  // The element window changes "Prezzo 1" and saves, or closes without saving.
+  int aperte = 0;
+  auto scrivePrezzo = [&aperte](const std::string& prezzo, bool salva, int volte = 1) {
+    ModalDriver::Script("TFormInser", [&aperte, prezzo, salva](TForm& form) {
+      auto& w = dynamic_cast<TFormInser&>(form);
+      ++aperte;
+      EXPECT_TRUE(w.ModoModifica);
+      EXPECT_EQ(w.ElementoCorrente, CercaArticolo("A1", 1));
+      const int r = w.RigaCampo(4);
+      ASSERT_GE(r, 0);
+      w.StringGridk2.Row = r;
+      w.StringGridk2.Cells(2, r) = prezzo;
+      (salva ? w.BitBtn1 : w.BitBtn2).Click();
+    }, volte);
+  };
+  struct Caso {
+    const char* prezzo;
+    bool salva, modificabile;
+    const char* atteso;  // the row's price afterwards
+  } casi[] = {
+      {"12,00", true, true, "12,00"},
+      // Closed without saving, or a protected document: the row stays as it was.
+      {"13,00", false, true, "12,00"},
+      {"14,00", true, false, "12,00"},
+  };
+  for (const Caso& k : casi) {
+    SCOPED_TRACE(k.prezzo);
+    StatoTestata.DocumentoModificabile = k.modificabile;
+    StatoTestata.DocumentoVariato = false;
+    scrivePrezzo(k.prezzo, k.salva);
+    // The cursor waits in the code of the empty row below: the line above is the one opened.
+    G().Row = 2;
+    G().Col = colCodice;
+    const int prima = aperte;
+    ASSERT_TRUE(F().MainMenu1.IsShortCut(VK_F7, 0));
+    EXPECT_EQ(aperte, prima + 1);
+    EXPECT_EQ(C(colPrezzo, 1), k.atteso);
+    EXPECT_EQ(C(colQuantita, 1), "4") << "the line keeps its quantity";
+    EXPECT_EQ(C(colImporto, 1), std::string(k.atteso) == "12,00" ? "48,00" : "40,00");
+    EXPECT_EQ(StatoTestata.DocumentoVariato, k.salva && k.modificabile);
+    EXPECT_EQ(G().Row, 2) << "the cursor stays where it was";
+    EXPECT_TRUE(TestoVuoto(C(colCodice, 2)));
+  }
+  // The popup item and the button do the same; a row without item opens nothing.
+  StatoTestata.DocumentoModificabile = true;
+  scrivePrezzo("12,00", false, 2);
+  EntrataDoc.MostraPulsanteArticolo = true;
+  Su(1);
+  P().PopVisModAnagrafica1->Click();
+  P().BtnVisualizzaArticolo.Click();
+  EXPECT_EQ(aperte, 5);
+  Riga(1, "ZZ", "1");
+  P().PopVisModAnagrafica1->Click();
+  EXPECT_EQ(aperte, 5);
+  LiberaFinestraElemento();
 }

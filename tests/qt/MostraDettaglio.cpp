@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
   }
   ArchArticoli = &articoliProva;
   DestinatarioDoc.SaldoDestinatario = 120;
+  EntrataDoc.MostraPulsanteArticolo = true;
   CreaFinestraDettaglio();
   ImpostaDettaglioDocumento();
   FinestraDettaglio()->Info.CheckBoxSottoscorta.Checked = true;

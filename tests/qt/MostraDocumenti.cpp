@@ -18,6 +18,9 @@
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
 #include "documents/qoAnlDtt.h"
+#include "documents/qoDttSto.h"
+#include "common/qolibDate.h"
+#include "platform/ui/Grids.h"
 #include "documents/qoExpDoc.h"
 #include "documents/qoImpDat.h"
 #include "documents/qoLegTot.h"
@@ -33,7 +36,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 4 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_documenti --program-dir PROGRAMMA numero|registrato|bollettari|scarico|totale|aggiorna|esporta|importa|analisi\n");
+    std::fprintf(stderr, "Uso: qorvane_mostra_documenti --program-dir PROGRAMMA numero|registrato|bollettari|scarico|totale|aggiorna|esporta|importa|analisi|storico\n");
     return 2;
   }
   const std::string vista = argv[3];
@@ -103,6 +106,26 @@ int main(int argc, char** argv) {
       AccodaRiga(n);
     }
     ApriAnalisiDocumento("Analisi Dati dettaglio Fattura N. 42", true);
+  } else if (vista == "storico") {
+    DataOggi.GiornoOggi = 5, DataOggi.MeseOggi = 3, DataOggi.AnnoOggi = 2024;
+    for (int salvataggio = 0; salvataggio < 2; ++salvataggio) {
+      SvuotaRighe();
+      for (int i = 0; i < 3 + salvataggio; ++i) {
+        RecRigaDoc* n = NuovaRiga();
+        n->Riga.Codice = "A" + std::to_string(100 + i);
+        n->Riga.Descrizione = "Bulloni M" + std::to_string(6 + i) + " zincati";
+        n->Riga.UnitaMisura = "PZ";
+        n->Riga.Quantita = 10 + i;
+        n->Riga.Prezzo = 1.5 + i;
+        n->Riga.Costo = 0.8 + i;
+        n->Riga.CodiceIva = 22;
+        AccodaRiga(n);
+      }
+      ScriviStatisticheRighe();
+    }
+    TStringGrid righe;
+    righe.ColCount = 18;
+    ApriStoricoDettaglio(righe, 42, 1);
   } else {
     uint8_t valore = 5;
     ModificaStatoDocumento(valore, true);

@@ -152,15 +152,19 @@ TEST(QtSmoke, TheProgramShowsItsMainWindowAndClosesCleanly) {
   ASSERT_GE(pid, 0);
   // A new program folder first asks for the company data: that window is closed by its close box;
   // then, once the main window has been painted (its screenshot is there), the main one's.
-  bool wizard = false, closed = false;
+  // The About window follows at the first activation (shown at start by default).
+  bool wizard = false, about = false, closed = false;
   int status = 0;
   ASSERT_TRUE(Wait(pid, status, [&] {
     if (!wizard && QFile::exists(QString::fromStdString(shots + "TFormSysAzi.png")))
       wizard = CloseBox("Dati globali relativi all*");
-    if (wizard && !closed && QFile::exists(QString::fromStdString(shots + "TForm1.png")))
+    if (wizard && !about && QFile::exists(QString::fromStdString(shots + "TAboutBox.png")))
+      about = CloseBox("Versione");
+    if (about && !closed && QFile::exists(QString::fromStdString(shots + "TForm1.png")))
       closed = CloseBox("QOR 8 - Qorvane");
   })) << "the program did not end";
   EXPECT_TRUE(wizard);
+  EXPECT_TRUE(about);
   EXPECT_TRUE(closed);
   // The company data are asked once.
   EXPECT_FALSE(QFile::exists(QString::fromStdString(dir + "prog/DatiUtente.txt")));

@@ -13,6 +13,7 @@
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
 #include "shell/qoPgmServizi.h"
+#include "shell/qoVisLogForm.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -40,17 +41,16 @@ class VisualizzatoriTest : public qortest::ArchiviTest {
   }
 };
 
-TEST_F(VisualizzatoriTest, TheAccessLogOpensReadOnlyInTheTextViewer) {
+TEST_F(VisualizzatoriTest, TheAccessLogOpensInTheLogViewer) {
   VisualizzaLogAccessi();  // nothing registered yet: nothing shown
   EXPECT_TRUE(ModalDriver::ShownOf("TFormAgg").empty());
   RegistraServiziAvvio();
   qortest::WriteFileBytes(CreaNomeLogAccessi(), "01/03/2024 08:00 - [1] Inizio\r\n");
-  ModalDriver::Script("TFormAgg", [](TForm& form) {
-    auto& f = dynamic_cast<TFormAgg&>(form);
+  ModalDriver::Script("TFormVisLog", [](TForm& form) {
+    auto& f = dynamic_cast<TFormVisLog&>(form);
     EXPECT_EQ(f.Caption, "File Accessi");
-    EXPECT_EQ(f.Memo1.Lines.ToVector(), std::vector<std::string>{"01/03/2024 08:00 - [1] Inizio"});
-    EXPECT_TRUE(f.Memo1.ReadOnly);
-    EXPECT_FALSE(f.BitBtn2.Visible);
+    EXPECT_EQ(f.StringGrid1_Vis.Cells(1, 1), "01/03/2024 08:00 - [1] Inizio");
+    EXPECT_FALSE(f.JvXPButton2.Visible);
   });
   VisualizzaLogAccessi();
   // A log viewer registered before is kept.
@@ -59,7 +59,7 @@ TEST_F(VisualizzatoriTest, TheAccessLogOpensReadOnlyInTheTextViewer) {
   RegistraServiziAvvio();
   VisualizzaLogAccessi();
   EXPECT_EQ(propri, 1);
-  EXPECT_EQ(ModalDriver::ShownOf("TFormAgg").size(), 1u);
+  EXPECT_EQ(ModalDriver::ShownOf("TFormVisLog").size(), 1u);
 }
 
 TEST_F(VisualizzatoriTest, TheUpdateNotesAndTheHelpItemsOpenTheViewers) {

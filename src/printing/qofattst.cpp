@@ -1,0 +1,296 @@
+#include "printing/qofattst.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "archive/qoArcEle.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglDataReg.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglEstC.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglPnot.h"
+#include "archive/qoglRegMag.h"
+#include "archive/qoglRighe.h"
+#include "archive/qoglScad.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+#include "printing/qomodpdpStampa.h"
+
+RecStatoFattSt StatoFattSt;
+RecPassiStampaDoc PassiStampaDoc;
+
+namespace {
+
+constexpr const char* NoteRighe[3] = {"(Imp)", "***IVA***", "(Tot)"};
+
+std::string CampoSenzaBarre(std::string t) {
+  std::replace(t.begin(), t.end(), '|', ' ');
+  return t;
+}
+
+// The account number of a list item: its first three characters, trimmed.
+std::string NumeroConto(const std::string& voce) { return TogliSpazi(voce.substr(0, std::min<size_t>(3, voce.size()))); }
+
+std::string Tronca(const std::string& t, size_t n) { return t.size() > n ? t.substr(0, n) : t; }
+
+void LeggiDocumentoPredefinito(int32_t n) {
+  DocAttivo.NumDocAttivo = n;
+  LeggiDocumento();
+  const bool vendita = DocAttivo.TipoDocAttivo <= 4;
+  RecArchivio* a = vendita ? ArchClienti : ArchFornitori;
+  if (a) CercaDestinatario(a, TestataDoc.CodiceDestinatario, false);
+}
+
+ELEM* Cliente() { return ArchClienti ? TrovaElementoCodice(ArchClienti->PE, TestataDoc.CodiceDestinatario) : nullptr; }
+
+void PassiPredefiniti() {
+  PassiStampaDoc.DialogoStampante = [] { return true; };
+  PassiStampaDoc.LeggiDocumentoStampa = LeggiDocumentoPredefinito;
+  PassiStampaDoc.RegistraMagazzino = [](int tipo) {
+    const RecTestataDoc& t = TestataDoc;
+    const int k = DocAttivo.TipoDocAttivo;
+    AvvisaScaricoDifferita();
+    return RegistraMagazzinoRighe(ListaRigheDoc.PrimaRigaDoc, t.NomeDestinatario, Tronca(FormattaNumeroCompleto(), 255),
+                                  tipo, t.GiornoDoc, t.MeseDoc, t.AnnoDoc, t.CategoriaA, t.CategoriaB, t.CategoriaC,
+                                  t.Provincia, t.Cap, t.Regione, t.Citta, t.NuovoCliente, k == 2 || t.SottoTipo == 11,
+                                  k == 1, t.NotaCredito != 0, t.SottoTipo == 10, true)
+        .Registrato();
+  };
+  PassiStampaDoc.RegistraEstrattoConto = [](double dare, double avere, const std::string& descrizione) {
+    return RegistraMovimentoEC(ArchClienti, Cliente(), TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc,
+                               descrizione, LeggiNumeroDocumento(), dare, avere, TestataDoc.Progressivo,
+                               TestataDoc.AnnoDoc, LeggiBollettario());
+  };
+  PassiStampaDoc.RegistraScadenze = [](double, const std::string& indirizzo, const std::string& banca, int32_t) {
+    return RegistraScadenzeTestata(TestataDoc, FormattaNumeroCompleto(), indirizzo, banca);
+  };
+  PassiStampaDoc.RegistraRigaPrimaNota = [](int g, int m, int a, const RigaPrimaNotaSt& riga,
+                                            const std::string& annotazione, double importo) {
+    std::string suffisso;
+    bool scritto = false;
+    RegistraPrimaNota(g, m, a, 0, riga.Codice, annotazione, riga.Conto, importo, false, false, false, false, suffisso,
+                      &scritto);
+    return scritto;
+  };
+  PassiStampaDoc.SalvaTestata = [] { return SalvaTestataDocumento(); };
+  PassiStampaDoc.StampaModello = [](const std::string& modello) {
+    return StampaModello(modello, false, false, true, 0);
+  };
+}
+
+}  // namespace
+
+std::string CreaTestoPrimaNota(const RigaPrimaNotaSt righe[3]) {
+  std::string t;
+  for (int i = 0; i < 3; ++i)
+    t += std::string(righe[i].Attiva ? "S" : "N") + "|" + CampoSenzaBarre(righe[i].Codice) + "|" +
+         CampoSenzaBarre(NumeroConto(righe[i].Conto)) + "|";
+  return t;
+}
+
+void LeggiTestoPrimaNota(const std::string& testo, RigaPrimaNotaSt righe[3]) {
+  std::vector<std::string> campi;
+  std::string campo;
+  for (char c : testo) {
+    if (c == '|') {
+      campi.push_back(campo);
+      campo.clear();
+    } else {
+      campo += c;
+    }
+  }
+  campi.resize(9);
+  for (int i = 0; i < 3; ++i) {
+    righe[i].Attiva = Maiuscolo(TogliSpazi(campi[static_cast<size_t>(3 * i)])) == "S";
+    righe[i].Codice = TogliSpazi(campi[static_cast<size_t>(3 * i + 1)]);
+    righe[i].Conto = TogliSpazi(campi[static_cast<size_t>(3 * i + 2)]);
+  }
+}
+
+void ImpostaPrimaNotaIniziale(RigaPrimaNotaSt righe[3]) {
+  const char* conti[3] = {"04", "05", "06"};
+  for (int i = 0; i < 3; ++i) righe[i] = RigaPrimaNotaSt{true, "EIF01", conti[i]};
+}
+
+bool ControllaContiPrimaNota(const RecScelteStampaDoc& s) {
+  if (!s.PrimaNota) return true;
+  for (const RigaPrimaNotaSt& r : s.Righe)
+    if (r.Attiva && (TestoVuoto(r.Conto) || TestoVuoto(r.Codice)))
+      return ChiediSiNo("Conti Prima Nota non definiti. Continuo");
+  return true;
+}
+
+void ImpostaSceltePredefinite(int flags, const bool visibili[4]) {
+  RecScelteStampaDoc& s = StatoFattSt.Scelte;
+  const RecParametriDocumento& p = ParametriDocumento;
+  const bool documento = flags != 255;
+  auto tick = [&](bool predefinito, int i, int bit) {
+    return predefinito && visibili[i] && !(documento && ControllaBit(flags, bit));
+  };
+  s.Magazzino = tick(p.AggiornaMagazzino, 0, 1);
+  s.EstrattoConto = tick(p.AggiornaEstrattoConto, 1, 2);
+  s.PrimaNota = tick(p.AggiornaPrimaNota, 2, 3);
+  s.Scadenzario = tick(p.AggiornaScadenzario, 3, 4);
+  const std::string* nomi[6] = {&p.Modulo1, &p.Modulo2, &p.Modulo3, &p.Modulo4, &p.Modulo5, &p.Modulo6};
+  for (int i = 0; i < 6; ++i) s.Moduli[i] = *nomi[i];
+  StampaModelloStato.NumeroCopie = std::max(1, static_cast<int>(p.NumeroCopie));
+}
+
+std::string NomeModelloAttivo(int n) {
+  const RecScelteStampaDoc& s = StatoFattSt.Scelte;
+  if (n < 1) n = std::clamp(s.ModuloAttivo, 1, 6);
+  if (n > 6) n = 6;
+  // With the association on, module 1 of a sales invoice is the deferred-invoice module (sub-type
+  // 10, or 2) and module 2 the immediate one, as the window's labels say.
+  if (n == 1 && ParametriDocumento.Moduli1Differite2Immediate && DocAttivo.TipoDocAttivo == 1 &&
+      TestataDoc.SottoTipo != 10 && TestataDoc.SottoTipo != 2)
+    n = 2;
+  return TogliSpazi(s.Moduli[n - 1]) + ".Pdp";
+}
+
+void SegnaUscitaDocumento(int n, bool& cambiato) {
+  if (OrdiniPerProduzione()) return;
+  int f = 0;
+  for (int k = 1; k <= 3; ++k) f += ValoreBitMantenuto(n == k, TestataDoc.SegniUscita, k);
+  TestataDoc.SegniUscita = static_cast<uint8_t>(f);
+  cambiato = true;
+}
+
+bool LeggiIntervalloDocumenti(int32_t& primo, int32_t& ultimo) {
+  const RecScelteStampaDoc& s = StatoFattSt.Scelte;
+  if (s.Singolo) {
+    primo = ultimo = s.Numero;
+  } else {
+    primo = s.Da;
+    ultimo = s.A;
+  }
+  return ultimo < primo;
+}
+
+std::string DomandaGiaScaricato(const std::string& nome) {
+  const std::string inizio = Tronca("Documento:\"" + nome, 56);
+  return Tronca(inizio + "\" già scaricato. Confermi nuovo scarico", 95);
+}
+
+std::string DescrizioneMovimentoCliente(const std::string& nomeDocumento, bool notaCredito) {
+  if (!TestoVuoto(nomeDocumento)) return Tronca("Ns " + TogliSpazi(nomeDocumento), 23);
+  return notaCredito ? "Ns Nota di Credito" : "Ns Fattura";
+}
+
+void StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool soloMagazzino, bool soloStampa) {
+  RecStatoFattSt& st = StatoFattSt;
+  const RecScelteStampaDoc& s = st.Scelte;
+  int32_t primo = 0, ultimo = 0;
+  if (LeggiIntervalloDocumenti(primo, ultimo)) return;  // an empty range does nothing, not even ask
+  bool senzaStampa = st.SoloAggiornamento;
+  const bool qualcheTick = s.Magazzino || s.EstrattoConto || s.PrimaNota || s.Scadenzario;
+  if (!st.SoloAggiornamento && !senzaDialogo && !PassiStampaDoc.DialogoStampante()) {
+    if (!qualcheTick || !ChiediSiNo("Confermi solo aggiornamento")) return;
+    senzaStampa = true;
+  }
+  const int kind = DocAttivo.TipoDocAttivo;
+  const int tipoMov = kind == 1 ? 4 : kind == 2 ? 3 : -1;
+  const std::string verbo = st.VerboAggiorno ? "Aggiorno" : "Stampo";
+  MostraAttesa(s.Singolo ? verbo + " documento " + FormattaIntero(primo)
+                         : verbo + " documenti da " + FormattaIntero(primo) + " a " + FormattaIntero(ultimo));
+  std::vector<int32_t> falliti;
+  for (int32_t n = primo; n <= ultimo; ++n) {
+    PassiStampaDoc.LeggiDocumentoStampa(n);
+    RecTestataDoc& t = TestataDoc;
+    const bool fattura = tipoMov == 4;
+    bool registra = !soloStampa && ((tipoMov >= 0 && (s.Magazzino || soloMagazzino)) ||
+                    (fattura && (s.EstrattoConto || s.Scadenzario || s.PrimaNota)));
+    if (!soloMagazzino && registra && t.Aggiornamenti != 0) registra = ChiediSiNo(DomandaGiaScaricato(t.NomeDestinatario));
+    bool cambiato = false;
+    if (registra) {
+      if (!s.Singolo) {
+        AggiornaTestoAttesa(verbo + " documento " + FormattaIntero(n));
+        AttendiSecondi(0.6);
+      }
+      RegistraLogDocumento(soloMagazzino ? "Scarico da st solo il Magazzino" : "Scarico da st");
+      int fatti = 0;  // bits of the postings that went through now
+      bool errore = false;
+      auto esito = [&](bool ok, int bit) {
+        if (ok)
+          fatti |= ValoreBit(true, bit);
+        else
+          errore = true;
+      };
+      const double segno = t.NotaCredito ? -1.0 : 1.0;
+      if (tipoMov >= 0 && (s.Magazzino || soloMagazzino)) esito(PassiStampaDoc.RegistraMagazzino(tipoMov), 1);
+      if (fattura && !soloMagazzino && s.EstrattoConto) {
+        std::string d = DescrizioneMovimentoCliente(t.NomeDocumento, t.NotaCredito != 0);
+        if (ParametriSys.ScadenzeInEstrattiOk && !t.NotaCredito) {
+          const std::string sc = FormattaScadenze(t.GiornoDoc, t.MeseDoc, t.AnnoDoc, t.CodiceScadenze, 100,
+                                                  t.TotaleDocumento);
+          if (!TestoVuoto(sc)) d += " [" + sc + "]";
+        }
+        esito(PassiStampaDoc.RegistraEstrattoConto(t.NotaCredito ? 0 : t.TotaleDocumento,
+                                                   t.NotaCredito ? t.TotaleDocumento : 0, d),
+              2);
+      }
+      if (fattura && !soloMagazzino && s.Scadenzario) {
+        const int32_t dataPag = t.Incassato ? CompattaDataValida(t.GiornoPag, t.MesePag, t.AnnoPag) : 0;
+        std::string indirizzo, banca;
+        if (ParametriSys.RiBaNelleScadenze) {
+          indirizzo = Tronca(" - " + t.Indirizzo, 38);
+          indirizzo = Tronca(indirizzo + " - ", 41);
+          indirizzo = Tronca(indirizzo + t.Cap, 46);
+          indirizzo = Tronca(indirizzo + " " + t.Citta, 82);
+          indirizzo = Tronca(indirizzo + " " + t.Provincia, 85);
+          banca = AggiungiPrefissoSpazio("P.IVA ", t.PartitaIva) + AggiungiPrefissoSpazio(" C.F. ", t.CodiceFiscale);
+        }
+        esito(PassiStampaDoc.RegistraScadenze(segno * t.TotaleDocumento, indirizzo, banca, dataPag), 4);
+      }
+      if (fattura && !soloMagazzino && s.PrimaNota) {
+        int g = 0, m = 0, a = 0;
+        LeggiDataRegistrazione(g, m, a);
+        const double totale = (t.TotaleDocumento + t.ImportoRitenuta) * segno;
+        const double iva = t.TotaleIva * segno;
+        const double importi[3] = {totale - iva, iva, totale};
+        const std::string rif = FormattaRiferimentoDoc(t.NomeDocumento, t.NumeroDocTesto, t.NomeDestinatario);
+        const bool ivaPerCassa = ParametriSys.IvaPerCassaOk && t.IvaPerCassa != 0;
+        bool ok = true;
+        for (int i = 0; i < 3; ++i) {
+          if (!s.Righe[i].Attiva || (i == 1 && ivaPerCassa)) continue;
+          ok = PassiStampaDoc.RegistraRigaPrimaNota(g, m, a, s.Righe[i], rif + NoteRighe[i], importi[i]) && ok;
+        }
+        esito(ok, 3);
+      }
+      if (errore) falliti.push_back(n);
+      if (fatti) {
+        t.Aggiornamenti = static_cast<uint8_t>(t.Aggiornamenti | fatti);
+        cambiato = true;
+      }
+    }
+    // The printed bit follows a print that went through.
+    if (!senzaStampa && PassiStampaDoc.StampaModello(modello)) SegnaUscitaDocumento(1, cambiato);
+    if (cambiato) PassiStampaDoc.SalvaTestata();
+  }
+  ChiudiAttesa();
+  if (!falliti.empty()) {
+    std::string numeri;
+    for (int32_t n : falliti) numeri += (numeri.empty() ? "" : ", ") + FormattaIntero(n);
+    MostraErrore("Aggiornamento non riuscito per il documento N. " + numeri);
+  }
+}
+
+void AzzeraStatoFattSt() {
+  StatoFattSt = RecStatoFattSt{};
+  PassiStampaDoc = RecPassiStampaDoc{};
+  PassiPredefiniti();
+}
+
+namespace {
+// The steps are in place from the start of the run.
+const bool PassiPronti = (PassiPredefiniti(), true);
+}  // namespace

@@ -1,0 +1,109 @@
+#pragma once
+// The window "Stampa documento" (tests reach its controls through this header).
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
+
+class TFormFattSt : public TForm {
+ public:
+  TFormFattSt();
+
+  TPageControl PageControl1{this};
+  TTabSheet TabDocumento{&PageControl1};  // "Documento"
+  TTabSheet TabModulo{&PageControl1};     // "Modulo"
+  TTabSheet TabPrimaNota{&PageControl1};  // "Prima Nota"
+
+  // "Documento"
+  TRadioButton RadioButton3{&TabDocumento};  // "un solo documento"
+  TSpinEdit SpinEdit4{&TabDocumento};
+  TRadioButton RadioButton4{&TabDocumento};  // "più documenti"
+  TLabel LabelDa{&TabDocumento}, LabelA{&TabDocumento};
+  TSpinEdit SpinEdit1{&TabDocumento}, SpinEdit2{&TabDocumento};
+  TLabel LabelAnno{&TabDocumento};
+  TSpinEdit SpinEdit5{&TabDocumento};  // "Anno"
+  TRadioGroup RadioGroup1{&TabDocumento};  // " Bollettario "
+  TLabel Label4{&TabDocumento};      // the document's caption
+  TLabel Label17{&TabDocumento};     // the recipient
+  TLabel Label_Agg{&TabDocumento};   // "Già SCARICATO"
+  TGroupBox GroupAgg{&TabDocumento}; // "Aggiornare:"
+  TCheckBox CheckBox1_Mag{&GroupAgg};  // "Magazzino" ("Quantità Attuale" for a DdT)
+  TCheckBox CheckBox2_Eco{&GroupAgg};  // "Estratto Conto Cliente"
+  TCheckBox CheckBox4_Sca{&GroupAgg};  // "Scadenzario Clienti"
+  TCheckBox CheckBox5_Pno{&GroupAgg};  // "Prima Nota Contabile"
+  TButton Button4{&GroupAgg};          // toggles the ticks
+  TCheckBox CheckBox13{&GroupAgg};     // "Consenti Modifica"
+  TButton BitBtn6{&TabDocumento};      // "Effettua solo aggiornamento"
+  TButton Button_SoloMag{&TabDocumento};  // "Magazzino" (stock only)
+  TCheckBox CheckBox10{&TabDocumento};    // "Non stampare peso"
+  TCheckBox CheckBox14{&TabDocumento};    // "Crea anche il PDF"
+  TCheckBox CheckBox_St6{&TabDocumento};  // "St. anche Modulo 6"
+  TLabel LabelCopie{&TabDocumento};
+  TSpinEdit SpinEdit3{&TabDocumento};     // "N° di copie"
+
+  // "Modulo"
+  TRadioButton RadioButton_[6] = {TRadioButton{&TabModulo}, TRadioButton{&TabModulo}, TRadioButton{&TabModulo},
+                                  TRadioButton{&TabModulo}, TRadioButton{&TabModulo}, TRadioButton{&TabModulo}};
+  TEdit Edit_[6] = {TEdit{&TabModulo}, TEdit{&TabModulo}, TEdit{&TabModulo},
+                    TEdit{&TabModulo}, TEdit{&TabModulo}, TEdit{&TabModulo}};
+  TButton Button1{&TabModulo};     // "Sfoglia ..."
+  TButton BitBtn3{&TabModulo};     // "Modifica"
+  TButton Button_def{&TabModulo};  // "Default"
+  TCheckBox CheckBox11{&TabModulo};  // "Utilizza anteprima in Sfoglia..."
+  TCheckBox CheckBox7{&TabModulo};   // "Stampare dimensioni dati ..."
+
+  // "Prima Nota": rows A, B, C
+  TCheckBox CheckBoxR[3] = {TCheckBox{&TabPrimaNota}, TCheckBox{&TabPrimaNota}, TCheckBox{&TabPrimaNota}};
+  TEdit EditR[3] = {TEdit{&TabPrimaNota}, TEdit{&TabPrimaNota}, TEdit{&TabPrimaNota}};
+  TComboBox ComboBoxR[3] = {TComboBox{&TabPrimaNota}, TComboBox{&TabPrimaNota}, TComboBox{&TabPrimaNota}};
+  TCheckBox CheckBox12{&TabPrimaNota};  // "Consenti Modifica"
+  TButton ButtonLeggi{&TabPrimaNota};   // "Leggi da Default"
+  TButton ButtonSalva{&TabPrimaNota};   // "Salva in default"
+  TButton ButtonIniz{&TabPrimaNota};    // "Inizializza"
+  TButton ButtonAzzera{&TabPrimaNota};  // "Azzera"
+  TLabel LabelAiuto1{&TabPrimaNota}, LabelAiuto2{&TabPrimaNota};
+
+  // Bottom bar
+  TPanel Panel1{this};
+  TGradient JvGradient1{&Panel1};
+  TBitBtn BitBtn1{&Panel1};     // "Stampa"
+  TBitBtn BitBtn8{&Panel1};     // "Anteprima"
+  TBitBtn BitBtn_Pdf{&Panel1};  // "-> PDF"
+  TButton Button_cl{&Panel1};   // "Cliente" / "Fornitore"
+  TBitBtn BitBtn5{&Panel1};     // help
+  TBitBtn BitBtn2{&Panel1};     // "Chiudi"
+
+  int Modo = 1;
+  bool Riempimento = false;  // the window is filling itself: control events do nothing
+
+  void SceltaClick(TObject*);
+  void NumeroChange(TObject*);
+  void BollettarioClick(TObject*);
+  void Button4Click(TObject*);
+  void TickClick(TObject*);
+  void ModuloClick(TObject*);
+  void Button1Click(TObject*);
+  void BitBtn3Click(TObject*);
+  void Button_defClick(TObject*);
+  void RigheClick(TObject*);
+  void CheckBox12Click(TObject*);
+  void ButtonLeggiClick(TObject*);
+  void ButtonSalvaClick(TObject*);
+  void ButtonInizClick(TObject*);
+  void ButtonAzzeraClick(TObject*);
+  void BitBtn1Click(TObject*);
+  void BitBtn6Click(TObject*);
+  void Button_SoloMagClick(TObject*);
+  void BitBtn8Click(TObject*);
+  void BitBtn_PdfClick(TObject*);
+  void Button_clClick(TObject*);
+  void BitBtn5Click(TObject*);
+  void BitBtn2Click(TObject*);
+  void FormShow(TObject*);
+
+  // Window <-> choices of the pass.
+  void LeggiScelte();
+  void MostraScelte();
+  void MostraRighe();
+  void AggiornaVisibilita();
+};

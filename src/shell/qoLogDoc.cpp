@@ -1,0 +1,259 @@
+#include "shell/qoLogDoc.h"
+
+#include <algorithm>
+
+#include "archive/qoDocFile.h"
+#include "archive/qoRecBuf.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglFatt.h"
+#include "common/HelpHtml.h"
+#include "common/qoAntSt.h"
+#include "common/qoColori.h"
+#include "common/qoDomandBarra.h"
+#include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+#include "platform/os/QorFile.h"
+#include "shell/qoLogDocForm.h"
+#include "shell/qoVisLogForm.h"
+
+namespace {
+constexpr int kMassimoRecord = 99999999;
+
+struct TipoRecord {
+  const char* estensione;
+  int dimensione;
+  const char* colonne[6];
+  double larghezze[5];
+};
+const TipoRecord kTipiRecord[3] = {
+    {"KEY", DIM_CHIAVE_DOC, {"N.", "N.Doc", "Rec-Test", "St", "Rec-Dett", "NumFatt"}, {0.15, 0.20, 0.20, 0.05, 0.20}},
+    {"TST", DIM_TESTATA_DOC, {"N.", "N.Doc", "P.IVA", "St", "Nome", "Data"}, {0.12, 0.12, 0.20, 0.05, 0.39}},
+    {"DTT", DIM_DETTAGLIO_DOC, {"N.", "N.Doc", "N.Succ", "St", "Codice", "Descrizione"}, {0.15, 0.15, 0.15, 0.05, 0.25}}};
+
+std::string Numero(int32_t n) { return FormattaInteroVuoto(n); }
+
+// One record as the cells of its row after the record number.
+std::vector<std::string> CelleRecord(int tipo, const std::string& byte) {
+  const TRecBuf b(byte);
+  switch (tipo) {
+    case 0: {
+      RecChiaveDoc k;
+      LeggiChiaveRecord(b, k);
+      return {Numero(k.Progressivo), Numero(k.RecordTestata), std::string(1, k.Stato), Numero(k.RecordRiga),
+              Numero(k.NumeroDoc)};
+    }
+    case 1: {
+      RecTestataDoc t;
+      LeggiTestataRecord(b, t);
+      const std::string data = t.GiornoDoc == 0 && t.MeseDoc == 0 && t.AnnoDoc == 0
+                                   ? std::string()
+                                   : FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
+      return {Numero(t.Progressivo2), t.PartitaIva, std::string(1, t.Stato), t.NomeDestinatario, data};
+    }
+    default: {
+      RecDettaglioDoc d;
+      LeggiDettaglioRecord(b, d);
+      return {Numero(d.Progressivo), Numero(d.Succ), std::string(1, d.Stato), d.Riga.Codice, d.Riga.Descrizione};
+    }
+  }
+}
+}  // namespace
+
+TFormLogDoc::TFormLogDoc() : TForm("TFormLogDoc") {
+  Name = "FormLogDoc";
+  Caption = "Visualizzazione Record Documenti";
+  Position = poScreenCenter;
+  BorderIcons = biSystemMenu | biMaximize;
+  SetClientSize(860, 560);
+
+  Panel1.Align = alTop;
+  Panel1.Height = 150;
+  Panel1.BevelOuter = bvNone;
+  RadioGroup_Tipo.Caption = " Documento da analizzare ";
+  RadioGroup_Tipo.SetBounds(8, 4, 330, 92);
+  RadioGroup_Tipo.Columns = 2;
+  for (const char* s : {"Fatture Clienti", "DdT", "Ordini", "Preventivi", "Fatture Fornitori", "DdT", "Ordini "})
+    RadioGroup_Tipo.Items.Add(s);
+  RadioGroup_Tipo.ItemIndex = 0;
+  RadioGroup_Boll.Caption = " Bollettario ";
+  RadioGroup_Boll.SetBounds(344, 4, 110, 92);
+  RadioGroup_Boll.Columns = 2;
+  for (const char* s : {"A", "B", "C", "D", "E", "F"}) RadioGroup_Boll.Items.Add(s);
+  RadioGroup_Boll.ItemIndex = 0;
+  RadioGroup_Rec.Caption = " Record ";
+  RadioGroup_Rec.SetBounds(460, 4, 100, 92);
+  for (const char* s : {"Key", "Testata", "Dettaglio"}) RadioGroup_Rec.Items.Add(s);
+  RadioGroup_Rec.ItemIndex = 0;
+  Label_Anno.Caption = "Anno";
+  Label_Anno.SetBounds(570, 12, 30, 13);
+  SpinEdit_Anno.SetBounds(610, 8, 70, 22);
+  CheckBox_Max.Caption = "Vis. max rec.";
+  CheckBox_Max.SetBounds(570, 40, 96, 17);
+  CheckBox_Max.Checked = true;
+  SpinEdit_Max.SetBounds(670, 38, 80, 22);
+  SpinEdit_Max.Value = 1000;
+  CheckBox_Copia.Caption = "Vis. copia";
+  CheckBox_Copia.SetBounds(570, 68, 96, 17);
+  Button_Visualizza.Caption = "Visualizza";
+  Button_Visualizza.SetBounds(760, 8, 90, 52);
+  Button_Visualizza.OnClick = Evento(this, &TFormLogDoc::Button_VisualizzaClick);
+  Label_Info.SetBounds(8, 102, 840, 13);
+  Label_Info.Caption = "";
+  Label_NDoc.Caption = "Cerca in N. Doc.";
+  Label_NDoc.SetBounds(8, 126, 92, 13);
+  Edit_NDoc.SetBounds(104, 122, 90, 21);
+  Label_Tutto.Caption = "Cerca su tutto";
+  Label_Tutto.SetBounds(210, 126, 80, 13);
+  Edit_Cerca1.SetBounds(294, 122, 130, 21);
+  Edit_Cerca2.SetBounds(430, 122, 130, 21);
+  Button_Cerca.Caption = "Cerca";
+  Button_Cerca.Hint = "Consente di effettuare la ricerca";
+  Button_Cerca.SetBounds(570, 121, 64, 23);
+  Button_Cerca.OnClick = Evento(this, &TFormLogDoc::Button_CercaClick);
+  Button_Tutti.Caption = "Tutti";
+  Button_Tutti.Hint = "Visualizza tutti i dati";
+  Button_Tutti.SetBounds(640, 121, 64, 23);
+  Button_Tutti.OnClick = Evento(this, &TFormLogDoc::Button_TuttiClick);
+
+  PreparaBarraBottoni(Panel2, JvGradient1);
+  Realign();
+  PreparaBottone(BitBtn_Stampa, "Stampa", 8, Evento(this, &TFormLogDoc::BitBtn_StampaClick));
+  PreparaBottone(BitBtn1, "Chiudi", 860 - kLarghezzaBottone - 8, Evento(this, &TFormLogDoc::BitBtn1Click));
+  BitBtn1.Kind = bkClose;
+  BitBtn1.Cancel = true;
+  BitBtn1.Anchors = akRight | akBottom;
+
+  for (TStringGrid* g : {&StringGrid1_Vis, &StringGrid2_Letto}) {
+    g->ColCount = 6;
+    g->RowCount = 2;
+  }
+  StringGrid1_Vis.Align = alClient;
+  StringGrid2_Letto.Visible = false;
+  OnShow = Evento(this, &TFormLogDoc::FormShow);
+  OnClose = Evento(this, &TFormLogDoc::FormClose);
+  OnResize = Evento(this, &TFormLogDoc::FormResize);
+  Realign();
+  for (int c = 0; c < 6; ++c) StringGrid1_Vis.Cells(c, 0) = kTipiRecord[0].colonne[c];
+  LarghezzeColonne();
+}
+
+void TFormLogDoc::LarghezzeColonne() {
+  const TipoRecord& t = kTipiRecord[std::clamp(RadioGroup_Rec.ItemIndex(), 0, 2)];
+  // Less the vertical scroll bar and the grid lines, so that no horizontal bar appears.
+  IniziaLarghezzaColonne(StringGrid1_Vis.ClientWidth() - 24);
+  for (int c = 0; c < 5; ++c) StringGrid1_Vis.ColWidths(c) = CalcolaLarghezzaColonna(t.larghezze[c]);
+  StringGrid1_Vis.ColWidths(5) = std::max(20, CalcolaColonnaResidua());
+}
+
+void TFormLogDoc::Visualizza() {
+  const int tipoRec = std::clamp(RadioGroup_Rec.ItemIndex(), 0, 2);
+  const TipoRecord& t = kTipiRecord[tipoRec];
+  DocAttivo.AnnoLavoro = SpinEdit_Anno.Value;
+  DocAttivo.TipoDocAttivo = static_cast<TipoDocumento>(std::clamp(RadioGroup_Tipo.ItemIndex() + 1, 1, 7));
+  ImpostaBollettario(std::clamp(RadioGroup_Boll.ItemIndex(), 0, 5));
+  const std::string nome = CreaNomeFileDoc(t.estensione, CheckBox_Copia.Checked);
+
+  TStringGrid& g = StringGrid1_Vis;
+  g.RowCount = 2;
+  g.ClearCells();
+  for (int c = 0; c < 6; ++c) g.Cells(c, 0) = t.colonne[c];
+  Label_Info.Caption = "";
+  TQorFile f;
+  if (f.OpenRead(nome, t.dimensione)) {
+    const int64_t byte = f.SizeBytes();
+    const int64_t record = f.Size();
+    if (byte > 0) {
+      // A size that is not a whole number of records tells of a damaged file; it is listed anyway.
+      const int64_t medio = record > 0 ? byte / record : byte;
+      std::string info = "Size file = " + std::to_string(byte) + "   N.rec = " + std::to_string(record) +
+                         " >>>  Size File = " + std::to_string(medio) + "  Size Rec = " + std::to_string(t.dimensione);
+      if (medio != t.dimensione) info += " >>>>>>  E R R O R E <<<<<<";
+      Label_Info.Caption = info;
+    }
+    int64_t daLeggere = std::min<int64_t>(record, kMassimoRecord);
+    if (CheckBox_Max.Checked) daLeggere = std::min<int64_t>(daLeggere, std::max(0, SpinEdit_Max.Value()));
+    g.RowCount = static_cast<int>(daLeggere) + 10;
+    std::string buf(static_cast<size_t>(t.dimensione), '\0');
+    for (int64_t i = 0; i < daLeggere && f.Read(buf.data()); ++i) {
+      const int r = static_cast<int>(i) + 1;
+      g.Cells(0, r) = FormattaIntero(static_cast<int>(i));
+      const std::vector<std::string> celle = CelleRecord(tipoRec, buf);
+      for (size_t c = 0; c < celle.size(); ++c) g.Cells(static_cast<int>(c) + 1, r) = celle[c];
+    }
+    f.Close();
+  }
+  LarghezzeColonne();
+  CopiaGriglia(g, StringGrid2_Letto);
+  MostraTutto();
+}
+
+void TFormLogDoc::MostraTutto() { CopiaGriglia(StringGrid2_Letto, StringGrid1_Vis); }
+
+void TFormLogDoc::Filtra() {
+  const std::string numero = Maiuscolo(TogliSpazi(Edit_NDoc.Text()));
+  std::vector<std::string> testi;
+  for (TEdit* e : {&Edit_Cerca1, &Edit_Cerca2})
+    if (std::string s = Maiuscolo(e->Text()); !s.empty()) testi.push_back(s);
+  if (numero.empty() && testi.empty()) {
+    MostraTutto();
+    return;
+  }
+  const TStringGrid& letto = StringGrid2_Letto;
+  TStringGrid& vis = StringGrid1_Vis;
+  CopiaGriglia(letto, vis);
+  LiberaRighe(vis);
+  int scritta = 0;
+  for (int r = 1; r < letto.RowCount; ++r) {
+    if (letto.Cells(0, r).empty()) continue;
+    if (!numero.empty() && Maiuscolo(letto.Cells(1, r)) != numero) continue;
+    bool trovata = testi.empty();
+    for (int c = 0; c < letto.ColCount && !trovata; ++c) {
+      const std::string cella = Maiuscolo(letto.Cells(c, r));
+      trovata = std::all_of(testi.begin(), testi.end(),
+                            [&cella](const std::string& t) { return cella.find(t) != std::string::npos; });
+    }
+    if (!trovata) continue;
+    ++scritta;
+    for (int c = 0; c < letto.ColCount; ++c) vis.Cells(c, scritta) = letto.Cells(c, r);
+  }
+}
+
+void TFormLogDoc::FormShow(TObject*) {
+  int larghezza, altezza, alto, sinistra;
+  if (LeggiPosizioneFinestra(Name, larghezza, altezza, alto, sinistra)) SetBounds(sinistra, alto, larghezza, altezza);
+  Apertura = BoundsRect();
+  ApplicaColoriFinestra(*this, &JvGradient1, &Panel2);
+  LarghezzeColonne();
+}
+
+void TFormLogDoc::FormClose(TObject*, TCloseAction&) {
+  SalvaPosizioneFinestra(Name, Width, Height, Top, Left, Apertura.Width(), Apertura.Height(), Apertura.Top,
+                         Apertura.Left);
+}
+
+void TFormLogDoc::FormResize(TObject*) { LarghezzeColonne(); }
+void TFormLogDoc::Button_VisualizzaClick(TObject*) { Visualizza(); }
+void TFormLogDoc::Button_CercaClick(TObject*) { Filtra(); }
+void TFormLogDoc::Button_TuttiClick(TObject*) { MostraTutto(); }
+
+void TFormLogDoc::BitBtn_StampaClick(TObject*) {
+  StampaDatiGriglia(StringGrid1_Vis, 32, 0, StringGrid1_Vis.ColCount - 1, 0, UltimaRigaPiena(StringGrid1_Vis), -1, {},
+                    ColonneStampa, FormattaDataStampa() + Caption, "");
+}
+
+void TFormLogDoc::BitBtn1Click(TObject*) { Close(); }
+
+void MostraRecordDocumenti() {
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+  RecContestoDoc contesto;
+  SalvaContestoDoc(contesto);
+  {
+    TFormLogDoc f;
+    f.SpinEdit_Anno.Value = DocAttivo.AnnoLavoro;
+    f.RadioGroup_Boll.ItemIndex = 0;
+    f.ShowModal();
+  }
+  RipristinaContestoDoc(contesto);
+}

@@ -1,0 +1,224 @@
+#include "shell/qoVisLog.h"
+
+#include <algorithm>
+#include <set>
+
+#include "archive/qoDatPwo.h"
+#include "common/HelpHtml.h"
+#include "common/qoAntSt.h"
+#include "common/qoColori.h"
+#include "common/qoDomandBarra.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobal.h"
+#include "common/qolibNum.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+#include "platform/os/QorFile.h"
+#include "shell/qoLogDoc.h"
+#include "shell/qoVisLogForm.h"
+
+RecVisLog VisLog;
+
+void AzzeraVisLog() { VisLog = {}; }
+
+namespace {
+constexpr int kRigheLibere = 30;  // empty rows kept below the last line read
+
+bool RigaVuota(const std::string& s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
+}  // namespace
+
+void CopiaGriglia(const TStringGrid& da, TStringGrid& a) {
+  a.ColCount = da.ColCount;
+  a.RowCount = da.RowCount;
+  a.ClearCells();
+  for (int r = 0; r < da.RowCount; ++r)
+    for (int c = 0; c < da.ColCount; ++c)
+      if (!da.Cells(c, r).empty()) a.Cells(c, r) = da.Cells(c, r);
+}
+
+void LiberaRighe(TStringGrid& g) {
+  std::vector<std::string> testa = g.Rows(0);
+  g.ClearCells();
+  g.SetRowCells(0, testa);
+}
+
+int UltimaRigaPiena(const TStringGrid& g) {
+  for (int r = g.RowCount - 1; r > 0; --r)
+    if (!g.Cells(0, r).empty() || !g.Cells(1, r).empty()) return r;
+  return 0;
+}
+
+TFormVisLog::TFormVisLog() : TForm("TFormVisLog") {
+  Name = "FormVisLog";
+  Caption = "Visualizza Log";
+  Position = poScreenCenter;
+  BorderIcons = biSystemMenu | biMaximize;
+  SetClientSize(780, 520);
+
+  Panel1.Align = alTop;
+  Panel1.Height = 36;
+  Panel1.BevelOuter = bvNone;
+  Label1.Caption = "Cerca";
+  Label1.SetBounds(8, 11, 34, 13);
+  TEdit* cerca[] = {&Edit_Cerca1, &Edit_Cerca2, &Edit_Cerca3};
+  for (int i = 0; i < 3; ++i) cerca[i]->SetBounds(46 + i * 128, 7, 120, 21);
+  RadioButton_And.Caption = "and";
+  RadioButton_And.SetBounds(436, 9, 44, 17);
+  RadioButton_Or.Caption = "or";
+  RadioButton_Or.SetBounds(484, 9, 38, 17);
+  RadioButton_And.Checked = true;
+  Button_Cerca.Caption = "Cerca";
+  Button_Cerca.Hint = "Consente di effettuare la ricerca";
+  Button_Cerca.SetBounds(530, 6, 64, 23);
+  Button_Cerca.OnClick = Evento(this, &TFormVisLog::Button_CercaClick);
+  Button_Tutti.Caption = "Tutti";
+  Button_Tutti.Hint = "Visualizza tutti i dati";
+  Button_Tutti.SetBounds(600, 6, 64, 23);
+  Button_Tutti.OnClick = Evento(this, &TFormVisLog::Button_TuttiClick);
+
+  PreparaBarraBottoni(Panel2, JvGradient1);
+  Realign();
+  PreparaBottone(BitBtn_Stampa, "Stampa", 8, Evento(this, &TFormVisLog::BitBtn_StampaClick));
+  PreparaBottone(JvXPButton2, "Visualizza Record Documenti", 8 + kLarghezzaBottone + 8,
+                 Evento(this, &TFormVisLog::JvXPButton2Click));
+  JvXPButton2.Width = 180;
+  JvXPButton2.Visible = false;
+  PreparaBottone(BitBtn1, "Chiudi", 780 - kLarghezzaBottone - 8, Evento(this, &TFormVisLog::BitBtn1Click));
+  BitBtn1.Kind = bkClose;
+  BitBtn1.Cancel = true;
+  BitBtn1.Anchors = akRight | akBottom;
+
+  for (TStringGrid* g : {&StringGrid1_Vis, &StringGrid2_Letto}) {
+    g->ColCount = 2;
+    g->RowCount = 2;
+    g->FixedCols = 1;
+    g->FixedRows = 1;
+  }
+  StringGrid1_Vis.Align = alClient;
+  StringGrid1_Vis.ColWidths(0) = 64;
+  StringGrid2_Letto.Visible = false;
+
+  OnShow = Evento(this, &TFormVisLog::FormShow);
+  OnClose = Evento(this, &TFormVisLog::FormClose);
+  OnResize = Evento(this, &TFormVisLog::FormResize);
+  Realign();
+  AdattaColonne();
+}
+
+void TFormVisLog::AdattaColonne() {
+  StringGrid1_Vis.ColWidths(1) = std::max(40, StringGrid1_Vis.ClientWidth() - StringGrid1_Vis.ColWidths(0) - 16);
+}
+
+void TFormVisLog::CaricaFile(const std::string& percorso) {
+  // Both grids are filled in the one pass over the file: the log is read once and not copied.
+  TStringGrid* griglie[] = {&StringGrid1_Vis, &StringGrid2_Letto};
+  for (TStringGrid* g : griglie) {
+    g->ClearCells();
+    g->RowCount = kRigheLibere + 2;
+    g->Cells(0, 0) = "N.";
+    g->Cells(1, 0) = "Riferimento";
+  }
+  TQorTextFile f;
+  int n = 0;
+  if (f.OpenRead(percorso)) {
+    std::string riga;
+    while (f.ReadLine(riga)) {
+      if (RigaVuota(riga)) continue;
+      ++n;
+      const std::string numero = FormattaInteroVuoto(n);
+      for (TStringGrid* g : griglie) {
+        // The grid grows in steps, keeping a margin of empty rows below the last line.
+        if (g->RowCount - 1 - n < kRigheLibere) g->RowCount = n + kRigheLibere + 1;
+        g->Cells(0, n) = numero;
+        g->Cells(1, n) = riga;
+      }
+    }
+    f.Close();
+  }
+  AdattaColonne();
+  // The end of the log in view.
+  StringGrid1_Vis.Row = std::clamp(n - 3, 1, StringGrid1_Vis.RowCount - 1);
+}
+
+void TFormVisLog::MostraTutto() { CopiaGriglia(StringGrid2_Letto, StringGrid1_Vis); }
+
+void TFormVisLog::Filtra() {
+  std::vector<std::string> testi;
+  for (TEdit* e : {&Edit_Cerca1, &Edit_Cerca2, &Edit_Cerca3})
+    if (std::string t = Maiuscolo(e->Text()); !t.empty()) testi.push_back(t);
+  if (testi.empty()) {
+    MostraTutto();
+    return;
+  }
+  const bool tutti = !RadioButton_Or.Checked;
+  const TStringGrid& letto = StringGrid2_Letto;
+  TStringGrid& vis = StringGrid1_Vis;
+  vis.RowCount = letto.RowCount;
+  LiberaRighe(vis);
+  int scritta = 0;
+  for (int r = 1; r < letto.RowCount; ++r) {
+    bool trovata = false;
+    for (int c = 0; c < letto.ColCount && !trovata; ++c) {
+      const std::string cella = Maiuscolo(letto.Cells(c, r));
+      auto contiene = [&cella](const std::string& t) { return cella.find(t) != std::string::npos; };
+      trovata = tutti ? std::all_of(testi.begin(), testi.end(), contiene)
+                      : std::any_of(testi.begin(), testi.end(), contiene);
+    }
+    if (!trovata) continue;
+    ++scritta;
+    for (int c = 0; c < letto.ColCount; ++c) vis.Cells(c, scritta) = letto.Cells(c, r);
+  }
+}
+
+void TFormVisLog::FormShow(TObject*) {
+  int larghezza, altezza, alto, sinistra;
+  if (LeggiPosizioneFinestra(Name, larghezza, altezza, alto, sinistra)) SetBounds(sinistra, alto, larghezza, altezza);
+  Apertura = BoundsRect();
+  ApplicaColoriFinestra(*this, &JvGradient1, &Panel2);
+  AdattaColonne();
+}
+
+void TFormVisLog::FormClose(TObject*, TCloseAction&) {
+  SalvaPosizioneFinestra(Name, Width, Height, Top, Left, Apertura.Width(), Apertura.Height(), Apertura.Top,
+                         Apertura.Left);
+}
+
+void TFormVisLog::FormResize(TObject*) { AdattaColonne(); }
+
+void TFormVisLog::Button_CercaClick(TObject*) { Filtra(); }
+
+void TFormVisLog::Button_TuttiClick(TObject*) { MostraTutto(); }
+
+void TFormVisLog::BitBtn_StampaClick(TObject*) {
+  StampaDatiGriglia(StringGrid1_Vis, 37, 0, StringGrid1_Vis.ColCount - 1, 0, UltimaRigaPiena(StringGrid1_Vis), -1, {1},
+                    ColonneStampa, FormattaDataStampa() + Caption, "");
+}
+
+void TFormVisLog::JvXPButton2Click(TObject*) { MostraRecordDocumenti(); }
+
+void TFormVisLog::BitBtn1Click(TObject*) { Close(); }
+
+void MostraFileLog(const std::string& titolo, const std::string& percorso, bool recordDocumenti) {
+  TFormVisLog f;
+  f.CaricaFile(percorso);
+  f.JvXPButton2.Visible = recordDocumenti;
+  f.Caption = titolo;
+  f.ShowModal();
+}
+
+bool ControllaPasswordLog() {
+  if (VisLog.PasswordAmministratoreData) return true;
+  if (!ChiediPasswordAmministratore()) return false;
+  VisLog.PasswordAmministratoreData = true;
+  return true;
+}
+
+void ApriLogArea(const std::string& caption, int area) {
+  if (!OpzioniComuni.ComandiRiservati || !ControllaPasswordLog()) return;
+  std::string titolo;
+  for (char c : caption)
+    if (c != '&') titolo += c;
+  MostraFileLog("Log " + titolo, UnisciPercorso(Cartelle.CartellaArchivi, CreaNomeFileLog(area)), area == 2);
+}

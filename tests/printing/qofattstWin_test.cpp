@@ -1,0 +1,159 @@
+// The print window driven headless: what it shows for each kind, the ticks and rows it hands to
+// the print pass, and the buttons that close it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoArcDef.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoArcStr.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglFatt.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "platform/ui/Forms.h"
+#include "printing/qofattst.h"
+#include "printing/qofattstForm.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class FattStWinTest : public qortest::ArchiviTest {
+ protected:
+  std::vector<std::string> stampe;
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Cartelle.CartellaDocumenti = dati;
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = 2024;
+    // Three small archives with one element each, as the window loads them.
+    for (auto [nome, tipo] : {std::pair{"ARTICOLI", AArticoli78}, {"CLIENTI", AClienti7}, {"FORNITOR", AFornitori7}}) {
+      TINF_CAMPI campi;
+      AzzeraDatiCampi(campi);
+      campi[1].NomeCampo = "Codice", campi[1].InizioCampo = 1, campi[1].LunghCampo = 10;
+      ASSERT_TRUE(SAVE_A1K(nome, 1, 1, 5, campi));
+      RecArchivio a;
+      a.TipoArc7 = tipo;
+      a.NOME_ARCH7 = nome;
+      a.TP_ARC = 2;
+      ASSERT_TRUE(CreaFileArchivio(&a, nome, 2, false));
+      int32_t codice = 1;
+      AccodaAnagrafica(&a, "Rossi", codice, false);
+      CHIUDI_ARC_REC(&a);
+    }
+    for (auto [p, tipo] : {std::pair{&ArchArticoli, AArticoli78}, {&ArchClienti, AClienti7}, {&ArchFornitori, AFornitori7},
+                           {&ArchPersonale, APersonale78}}) {
+      *p = new RecArchivio;
+      (*p)->TipoArc7 = tipo;
+    }
+    PassiStampaDoc.DialogoStampante = [] { return true; };
+    PassiStampaDoc.LeggiDocumentoStampa = [](int32_t n) { DocAttivo.NumDocAttivo = n; };
+    PassiStampaDoc.RegistraMagazzino = [this](int t) { stampe.push_back("mag" + std::to_string(t)); return true; };
+    PassiStampaDoc.SalvaTestata = [] { return true; };
+    PassiStampaDoc.StampaModello = [this](const std::string& m) { stampe.push_back(m); return true; };
+  }
+  void TearDown() override {
+    ArchiviTest::TearDown();
+    LiberaFinestraAttesa();
+  }
+  // Opens the window on kind tipo and runs azione on it while it is shown.
+  void Apri(int tipo, int numero, const std::function<void(TFormFattSt&)>& azione) {
+    bool visto = false;
+    ModalDriver::Script("TFormFattSt", [&](TForm& f) {
+      visto = true;
+      azione(dynamic_cast<TFormFattSt&>(f));
+    });
+    StampaDocumentoNumeroFinestra(tipo, numero, 1);
+    EXPECT_TRUE(visto);
+  }
+};
+
+TEST_F(FattStWinTest, TicksAndTabsByKind) {
+  Apri(1, 0, [](TFormFattSt& f) {
+    EXPECT_EQ(f.Caption, "Stampa " + LeggiNomeTipoDoc());
+    EXPECT_TRUE(f.CheckBox1_Mag.Visible && f.CheckBox2_Eco.Visible && f.CheckBox4_Sca.Visible &&
+                f.CheckBox5_Pno.Visible);
+    EXPECT_EQ(f.CheckBox1_Mag.Caption, "Magazzino");
+    EXPECT_TRUE(f.TabPrimaNota.TabVisible);
+    EXPECT_EQ(f.Button_cl.Caption, "Cliente");
+    // The initial cash-journal rows.
+    EXPECT_EQ(f.EditR[0].Text, "EIF01");
+    EXPECT_EQ(f.ComboBoxR[2].Text, "06");
+    EXPECT_FALSE(f.CheckBoxR[0].Enabled);  // until "Consenti Modifica"
+  });
+  Apri(2, 0, [](TFormFattSt& f) {
+    EXPECT_TRUE(f.CheckBox1_Mag.Visible);
+    EXPECT_EQ(f.CheckBox1_Mag.Caption, "Quantità Attuale");
+    EXPECT_FALSE(f.CheckBox2_Eco.Visible || f.CheckBox4_Sca.Visible || f.CheckBox5_Pno.Visible);
+    EXPECT_FALSE(f.TabPrimaNota.TabVisible);
+  });
+  Apri(5, 0, [](TFormFattSt& f) {
+    EXPECT_FALSE(f.CheckBox1_Mag.Visible || f.CheckBox2_Eco.Visible || f.GroupAgg.Visible);
+    EXPECT_EQ(f.Button_cl.Caption, "Fornitore");
+  });
+}
+
+TEST_F(FattStWinTest, ModuleSixCaptionAndToggle) {
+  Apri(1, 0, [](TFormFattSt& f) {
+    f.Edit_[5].Text = "Etichetta";
+    f.AggiornaVisibilita();
+    EXPECT_TRUE(f.CheckBox_St6.Visible);
+    EXPECT_EQ(f.CheckBox_St6.Caption, "St. anche : Etichetta");
+    f.RadioButton_[5].Checked = true;
+    f.ModuloClick(&f.RadioButton_[5]);
+    EXPECT_FALSE(f.CheckBox_St6.Visible);  // module 6 is the active one
+
+    const bool prima = f.CheckBox1_Mag.Checked;
+    f.Button4.Click();
+    EXPECT_EQ(f.CheckBox1_Mag.Checked, !prima);
+    EXPECT_EQ(f.CheckBox2_Eco.Checked, !prima);
+    EXPECT_EQ(f.BitBtn6.Visible, !prima);
+  });
+}
+
+TEST_F(FattStWinTest, RowsResetAskFirstAndSaveAsText) {
+  Apri(1, 0, [](TFormFattSt& f) {
+    f.CheckBox12.Checked = true;
+    f.CheckBox12Click(nullptr);
+    EXPECT_TRUE(f.ButtonAzzera.Visible && f.CheckBoxR[0].Enabled);
+    ModalDriver::Script("TFormDomand", [](TForm& d) { dynamic_cast<TFormDomand&>(d).Button1_si.Click(); });
+    f.ButtonAzzera.Click();
+    EXPECT_EQ(f.EditR[0].Text, "");
+    EXPECT_TRUE(f.CheckBoxR[1].Checked);
+    f.ButtonSalva.Click();
+    EXPECT_EQ(StatoFattSt.TestoPrimaNota, "S|||S|||S|||");
+    f.ButtonIniz.Click();
+    EXPECT_EQ(f.EditR[1].Text, "EIF01");
+    f.ButtonLeggi.Click();
+    EXPECT_EQ(f.EditR[1].Text, "");
+  });
+}
+
+TEST_F(FattStWinTest, StockOnlyButtonPostsAndCloses) {
+  OpzioniComuni.ComandiRiservati = true;
+  Apri(2, 0, [](TFormFattSt& f) {
+    f.RadioButton3.Checked = true;
+    f.SpinEdit4.Value = 3;
+    ASSERT_TRUE(f.Button_SoloMag.Visible);
+    f.Button_SoloMag.Click();
+    EXPECT_EQ(f.ModalResult, mrOk);
+  });
+  EXPECT_EQ(stampe, (std::vector<std::string>{"mag3"}));
+}
+
+TEST_F(FattStWinTest, PrintButtonPrintsTheActiveModule) {
+  Apri(4, 0, [](TFormFattSt& f) {
+    f.SpinEdit4.Value = 2;
+    EXPECT_EQ(f.Edit_[0].Text, "Preventivo Def");  // the kind's own layout
+    f.Edit_[1].Text = "Altro";
+    f.RadioButton_[1].Checked = true;
+    f.BitBtn1.Click();
+  });
+  EXPECT_EQ(stampe, (std::vector<std::string>{"Altro.Pdp"}));
+}
+
+}  // namespace

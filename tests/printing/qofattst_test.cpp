@@ -1,0 +1,321 @@
+// The print pass with posting: which postings run for which kind and choice, the amounts and texts
+// they get, the header bits afterwards, the questions, and the small routines of the window.
+#include "printing/qofattst.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglFatt.h"
+#include "common/qoDomandForm.h"
+#include "platform/ui/Forms.h"
+#include "printing/qomodpdpStampa.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+void Rispondi(bool si, int volte = 1) {
+  ModalDriver::Script(
+      "TFormDomand",
+      [si](TForm& f) {
+        auto& d = dynamic_cast<TFormDomand&>(f);
+        (si ? d.Button1_si : d.Button2_no).Click();
+      },
+      volte);
+}
+
+std::vector<std::string> Domande() {
+  std::vector<std::string> v;
+  for (auto& r : ModalDriver::ShownOf("TFormDomand")) v.push_back(r.Text);
+  return v;
+}
+
+// Documents kept in memory by number; the pass's steps record what they were asked.
+class FattStTest : public qortest::QorTest {
+ protected:
+  std::map<int32_t, RecTestataDoc> documenti;
+  std::vector<std::string> chiamate;
+  std::vector<double> importi;
+  std::vector<std::string> testi;
+  bool dialogoOk = true, stampaOk = true, magazzinoOk = true;
+
+  void SetUp() override {
+    QorTest::SetUp();
+    DocAttivo.TipoDocAttivo = 1;
+    PassiStampaDoc.DialogoStampante = [this] {
+      chiamate.push_back("dialogo");
+      return dialogoOk;
+    };
+    PassiStampaDoc.LeggiDocumentoStampa = [this](int32_t n) {
+      DocAttivo.NumDocAttivo = n;
+      TestataDoc = documenti[n];
+    };
+    PassiStampaDoc.RegistraMagazzino = [this](int tipo) {
+      chiamate.push_back("mag" + std::to_string(tipo));
+      return magazzinoOk;
+    };
+    PassiStampaDoc.RegistraEstrattoConto = [this](double dare, double avere, const std::string& d) {
+      chiamate.push_back("ec");
+      importi.push_back(dare), importi.push_back(avere), testi.push_back(d);
+      return true;
+    };
+    PassiStampaDoc.RegistraScadenze = [this](double importo, const std::string&, const std::string&, int32_t) {
+      chiamate.push_back("sca");
+      importi.push_back(importo);
+      return true;
+    };
+    PassiStampaDoc.RegistraRigaPrimaNota = [this](int, int, int, const RigaPrimaNotaSt& r, const std::string& a,
+                                                 double importo) {
+      chiamate.push_back("pn" + r.Conto);
+      importi.push_back(importo), testi.push_back(a);
+      return true;
+    };
+    PassiStampaDoc.SalvaTestata = [this] {
+      chiamate.push_back("salva");
+      documenti[DocAttivo.NumDocAttivo] = TestataDoc;
+      return true;
+    };
+    PassiStampaDoc.StampaModello = [this](const std::string& m) {
+      chiamate.push_back("stampa " + m);
+      return stampaOk;
+    };
+    RecScelteStampaDoc& s = StatoFattSt.Scelte;
+    s.Magazzino = s.EstrattoConto = s.PrimaNota = s.Scadenzario = true;
+    ImpostaPrimaNotaIniziale(s.Righe);
+    s.Singolo = true;
+    s.Numero = 7;
+    RecTestataDoc t;
+    t.NomeDestinatario = "Rossi Srl";
+    t.TotaleDocumento = 122, t.TotaleIva = 22;
+    documenti[7] = t;
+  }
+};
+
+TEST_F(FattStTest, InvoicePostsEachOnceInOrderThenPrintsAndRecordsBits) {
+  StampaRegistraDocumenti("Fattura Def.Pdp", false, false);
+  EXPECT_EQ(chiamate, (std::vector<std::string>{"dialogo", "mag4", "ec", "sca", "pn04", "pn05", "pn06",
+                                                "stampa Fattura Def.Pdp", "salva"}));
+  EXPECT_EQ(importi, (std::vector<double>{122, 0, 122, 100, 22, 122}));
+  EXPECT_EQ(testi[0], "Ns Fattura");
+  EXPECT_EQ(documenti[7].Aggiornamenti, 15);
+  EXPECT_EQ(documenti[7].SegniUscita, 1);
+  EXPECT_TRUE(Domande().empty());
+}
+
+TEST_F(FattStTest, CreditNoteHasCreditAndNegativeAmounts) {
+  documenti[7].NotaCredito = 1;
+  documenti[7].ImportoRitenuta = 10;
+  StampaRegistraDocumenti("m.Pdp", true, false);
+  // statement debit 0 / credit total; due dates and the three rows negative (withholding added).
+  EXPECT_EQ(importi, (std::vector<double>{0, 122, -122, -110, -22, -132}));
+  EXPECT_EQ(testi[0], "Ns Nota di Credito");
+}
+
+TEST_F(FattStTest, StatementDescriptionOfACaptionStaysWithin23) {
+  struct Caso {
+    std::string nome, atteso;
+  } casi[] = {{"", "Ns Fattura"}, {"Fattura Accomp.", "Ns Fattura Accomp."},
+              {"ABCDEFGHIJKLMNOPQRST", "Ns ABCDEFGHIJKLMNOPQRST"}, {"ABCDEFGHIJKLMNOPQRSTUVW", "Ns ABCDEFGHIJKLMNOPQRST"}};
+  for (const Caso& c : casi) EXPECT_EQ(DescrizioneMovimentoCliente(c.nome, false), c.atteso) << c.nome;
+  EXPECT_EQ(DescrizioneMovimentoCliente("", true), "Ns Nota di Credito");
+}
+
+TEST_F(FattStTest, WhatEachKindPosts) {
+  struct Caso {
+    int kind;
+    bool magazzino;
+    std::vector<std::string> atteso;
+    int bits;
+  } casi[] = {
+      {2, true, {"mag3", "stampa m.Pdp", "salva"}, 1},
+      {2, false, {"stampa m.Pdp", "salva"}, 0},
+      {3, true, {"stampa m.Pdp", "salva"}, 0},
+      {5, true, {"stampa m.Pdp", "salva"}, 0},
+      {7, true, {"stampa m.Pdp", "salva"}, 0},
+  };
+  for (const Caso& c : casi) {
+    chiamate.clear();
+    documenti[7].Aggiornamenti = 0;
+    DocAttivo.TipoDocAttivo = static_cast<TipoDocumento>(c.kind);
+    StatoFattSt.Scelte.Magazzino = c.magazzino;
+    StampaRegistraDocumenti("m.Pdp", true, false);
+    EXPECT_EQ(chiamate, c.atteso) << c.kind;
+    EXPECT_EQ(documenti[7].Aggiornamenti, c.bits) << c.kind;
+  }
+  EXPECT_TRUE(Domande().empty());
+}
+
+TEST_F(FattStTest, AlreadyPostedAsksAndNoPostsNothingButPrints) {
+  documenti[7].NomeDestinatario = "Bianchi";
+  documenti[7].Aggiornamenti = 15;
+  Rispondi(false);
+  StampaRegistraDocumenti("m.Pdp", true, false);
+  EXPECT_EQ(Domande(), (std::vector<std::string>{"Documento:\"Bianchi\" già scaricato. Confermi nuovo scarico"}));
+  EXPECT_EQ(chiamate, (std::vector<std::string>{"stampa m.Pdp", "salva"}));
+  EXPECT_EQ(documenti[7].Aggiornamenti, 15);
+}
+
+TEST_F(FattStTest, QuestionCutsTheNameAt56AndTheWholeAt95) {
+  const std::string lungo(80, 'x');
+  const std::string d = DomandaGiaScaricato(lungo);
+  EXPECT_EQ(d.substr(0, 56), "Documento:\"" + std::string(45, 'x'));
+  EXPECT_EQ(d.size(), 95u);
+  EXPECT_EQ(d.substr(56), "\" già scaricato. Confermi nuovo scarico");
+}
+
+TEST_F(FattStTest, FailedPostingKeepsItsBitUnsetAndNamesTheDocument) {
+  magazzinoOk = false;
+  StampaRegistraDocumenti("m.Pdp", true, false);
+  EXPECT_EQ(documenti[7].Aggiornamenti, 14);
+  ASSERT_FALSE(ModalDriver::Shown().empty());
+  EXPECT_EQ(ModalDriver::Shown().back().Text, "Errore: Aggiornamento non riuscito per il documento N. 7");
+}
+
+TEST_F(FattStTest, PrintedBitOnlyAfterASuccessfulPrint) {
+  stampaOk = false;
+  StatoFattSt.Scelte.Magazzino = StatoFattSt.Scelte.EstrattoConto = StatoFattSt.Scelte.PrimaNota =
+      StatoFattSt.Scelte.Scadenzario = false;
+  StampaRegistraDocumenti("m.Pdp", true, false);
+  EXPECT_EQ(documenti[7].SegniUscita, 0);
+  EXPECT_EQ(chiamate, (std::vector<std::string>{"stampa m.Pdp"}));  // nothing changed, nothing written
+}
+
+TEST_F(FattStTest, CancelledDialogAsksForUpdateOnly) {
+  dialogoOk = false;
+  Rispondi(true);
+  StampaRegistraDocumenti("m.Pdp", false, false);
+  EXPECT_EQ(Domande(), (std::vector<std::string>{"Confermi solo aggiornamento"}));
+  EXPECT_EQ(documenti[7].Aggiornamenti, 15);
+  EXPECT_EQ(documenti[7].SegniUscita, 0);  // posted, not printed
+  EXPECT_EQ(std::count(chiamate.begin(), chiamate.end(), "stampa m.Pdp"), 0);
+
+  chiamate.clear();
+  documenti[7].Aggiornamenti = 0;
+  Rispondi(false);
+  StampaRegistraDocumenti("m.Pdp", false, false);
+  EXPECT_EQ(chiamate, (std::vector<std::string>{"dialogo"}));
+  EXPECT_EQ(documenti[7].Aggiornamenti, 0);
+}
+
+TEST_F(FattStTest, StockOnlyPassRecordsItsPostingSoTheNextPrintDoesNotPostAgain) {
+  StatoFattSt.SoloAggiornamento = true;
+  StatoFattSt.Scelte.Magazzino = false;
+  StampaRegistraDocumenti("m.Pdp", false, true);
+  EXPECT_EQ(chiamate, (std::vector<std::string>{"mag4", "salva"}));
+  EXPECT_EQ(documenti[7].Aggiornamenti, 1);
+  EXPECT_EQ(documenti[7].SegniUscita, 0);
+  EXPECT_TRUE(Domande().empty());
+}
+
+TEST_F(FattStTest, ModuleSixPassOnlyPrints) {
+  documenti[7].Aggiornamenti = 15;
+  StampaRegistraDocumenti("sei.Pdp", true, false, true);
+  EXPECT_TRUE(Domande().empty());
+  EXPECT_EQ(chiamate, (std::vector<std::string>{"stampa sei.Pdp", "salva"}));
+}
+
+TEST_F(FattStTest, CashBasisVatSkipsRowB) {
+  ParametriSys.IvaPerCassaOk = true;
+  documenti[7].IvaPerCassa = 1;
+  StampaRegistraDocumenti("m.Pdp", true, false);
+  EXPECT_EQ(std::count(chiamate.begin(), chiamate.end(), "pn05"), 0);
+  EXPECT_EQ(std::count(chiamate.begin(), chiamate.end(), "pn04"), 1);
+  EXPECT_EQ(documenti[7].Aggiornamenti, 15);
+}
+
+TEST_F(FattStTest, RangeAsksForEachPostedDocumentAndSkipsEmptyRange) {
+  documenti[8] = documenti[7];
+  documenti[8].Aggiornamenti = 1;
+  StatoFattSt.Scelte.Singolo = false;
+  StatoFattSt.Scelte.Da = 7, StatoFattSt.Scelte.A = 8;
+  Rispondi(true);
+  StampaRegistraDocumenti("m.Pdp", true, false);
+  EXPECT_EQ(Domande().size(), 1u);
+  EXPECT_EQ(documenti[7].Aggiornamenti, 15);
+  EXPECT_EQ(documenti[8].Aggiornamenti, 15);
+
+  chiamate.clear();
+  StatoFattSt.Scelte.Da = 9, StatoFattSt.Scelte.A = 8;
+  StampaRegistraDocumenti("m.Pdp", false, false);
+  EXPECT_TRUE(chiamate.empty());
+}
+
+TEST_F(FattStTest, BlankRowsAskBeforePrinting) {
+  EXPECT_TRUE(ControllaContiPrimaNota(StatoFattSt.Scelte));
+  StatoFattSt.Scelte.Righe[1].Codice = " ";
+  Rispondi(false);
+  EXPECT_FALSE(ControllaContiPrimaNota(StatoFattSt.Scelte));
+  EXPECT_EQ(Domande(), (std::vector<std::string>{"Conti Prima Nota non definiti. Continuo"}));
+  StatoFattSt.Scelte.PrimaNota = false;
+  EXPECT_TRUE(ControllaContiPrimaNota(StatoFattSt.Scelte));
+  StatoFattSt.Scelte.PrimaNota = true;
+  StatoFattSt.Scelte.Righe[1].Attiva = false;
+  EXPECT_TRUE(ControllaContiPrimaNota(StatoFattSt.Scelte));
+}
+
+TEST_F(FattStTest, CashJournalRowsAsText) {
+  RigaPrimaNotaSt r[3];
+  ImpostaPrimaNotaIniziale(r);
+  EXPECT_EQ(CreaTestoPrimaNota(r), "S|EIF01|04|S|EIF01|05|S|EIF01|06|");
+  r[1] = {false, "A|B", "12 Banca"};
+  r[2].Conto = "061Cassa";
+  EXPECT_EQ(CreaTestoPrimaNota(r), "S|EIF01|04|N|A B|12|S|EIF01|061|");
+  RigaPrimaNotaSt l[3];
+  LeggiTestoPrimaNota("S|||S|||S|||", l);
+  for (const auto& x : l) EXPECT_TRUE(x.Attiva && x.Codice.empty() && x.Conto.empty());
+  LeggiTestoPrimaNota(CreaTestoPrimaNota(r), l);
+  EXPECT_FALSE(l[1].Attiva);
+  EXPECT_EQ(l[1].Codice, "A B");
+  EXPECT_EQ(l[2].Conto, "061");
+}
+
+TEST_F(FattStTest, PresetsUntickWhatTheDocumentAlreadyPosted) {
+  const bool tutti[4] = {true, true, true, true};
+  ImpostaSceltePredefinite(255, tutti);
+  const RecScelteStampaDoc& s = StatoFattSt.Scelte;
+  EXPECT_TRUE(s.Magazzino && s.EstrattoConto && s.PrimaNota && s.Scadenzario);
+  ImpostaSceltePredefinite(1 + 2, tutti);
+  EXPECT_FALSE(s.Magazzino || s.EstrattoConto);
+  EXPECT_TRUE(s.PrimaNota && s.Scadenzario);
+  const bool soloMag[4] = {true, false, false, false};  // a DdT
+  ImpostaSceltePredefinite(0, soloMag);
+  EXPECT_TRUE(s.Magazzino);
+  EXPECT_FALSE(s.EstrattoConto || s.PrimaNota || s.Scadenzario);
+}
+
+TEST_F(FattStTest, ModuleOfAnInvoice) {
+  RecScelteStampaDoc& s = StatoFattSt.Scelte;
+  for (int i = 0; i < 6; ++i) s.Moduli[i] = "M" + std::to_string(i + 1);
+  s.ModuloAttivo = 3;
+  struct Caso {
+    bool associa;
+    int sottoTipo, chiesto;
+    std::string atteso;
+  } casi[] = {{false, 11, 0, "M3.Pdp"}, {false, 11, 1, "M1.Pdp"}, {false, 11, 9, "M6.Pdp"},
+              {true, 10, 1, "M1.Pdp"},  {true, 2, 1, "M1.Pdp"},   {true, 11, 1, "M2.Pdp"},
+              {true, 11, 6, "M6.Pdp"},  {true, 10, 2, "M2.Pdp"}};
+  for (const Caso& c : casi) {
+    ParametriDocumento.Moduli1Differite2Immediate = c.associa;
+    TestataDoc.SottoTipo = static_cast<uint8_t>(c.sottoTipo);
+    EXPECT_EQ(NomeModelloAttivo(c.chiesto), c.atteso) << c.associa << " " << c.sottoTipo << " " << c.chiesto;
+  }
+  s.ModuloAttivo = 0;  // an unset active module reads as the first
+  ParametriDocumento.Moduli1Differite2Immediate = false;
+  EXPECT_EQ(NomeModelloAttivo(0), "M1.Pdp");
+}
+
+TEST_F(FattStTest, OutputBitsAreKept) {
+  TestataDoc.SegniUscita = 2;
+  bool cambiato = false;
+  SegnaUscitaDocumento(1, cambiato);
+  EXPECT_TRUE(cambiato);
+  EXPECT_EQ(TestataDoc.SegniUscita, 3);
+  SegnaUscitaDocumento(3, cambiato);
+  EXPECT_EQ(TestataDoc.SegniUscita, 7);
+}
+
+}  // namespace

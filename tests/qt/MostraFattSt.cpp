@@ -1,0 +1,69 @@
+// Shows the window "Stampa documento" of the sales invoices on a real display, each of its tabs in
+// turn, closed by a timer, so that QOR_SCREENSHOT_DIR keeps one picture a tab
+// (TFormFattSt-Documento.png, TFormFattSt-Modulo.png, TFormFattSt-PrimaNota.png).
+//   qorvane_mostra_fattst --program-dir PROGRAMMA [--kind N]
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "archive/qoglFatt.h"
+#include "common/qoCartProg.h"
+#include "platform/os/Encoding.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
+#include "printing/qofattst.h"
+#include "printing/qofattstForm.h"
+
+int main(int argc, char** argv) {
+  if ((argc != 3 && argc != 5) || std::strcmp(argv[1], "--program-dir") != 0) {
+    std::fprintf(stderr, "Uso: qorvane_mostra_fattst --program-dir PROGRAMMA [--kind N]\n");
+    return 2;
+  }
+  auto backend = CreaBackendQt(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  SetUiBackend(backend.get());
+  ImpostaCartellaProgramma(Utf8ToCp1252(argv[2]));
+  DocAttivo.TipoDocAttivo = argc == 5 ? static_cast<TipoDocumento>(std::atoi(argv[4])) : 1;
+  {
+    TFormFattSt f;
+    f.Caption = "Stampa " + LeggiNomeTipoDoc();
+    for (int i = 0; i < 6; ++i) f.RadioGroup1.Items.Add(LeggiNomeBollettario(i));
+    f.RadioGroup1.ItemIndex = 0;
+    f.SpinEdit5.Value = 2026;
+    f.SpinEdit4.Value = 12;
+    f.Label4.Caption = LeggiNomeDocumento(11);
+    f.Label17.Caption = "Rossi Mario S.r.l.";
+    f.RadioButton3.Checked = true;
+    ImpostaPrimaNotaIniziale(StatoFattSt.Scelte.Righe);
+    const bool visibili[4] = {true, true, true, true};
+    ImpostaSceltePredefinite(255, visibili);
+    StatoFattSt.Scelte.Moduli[5] = "Etichetta";
+    f.MostraScelte();
+    f.MostraRighe();
+    f.CheckBox12.Checked = true;
+    f.CheckBox12Click(nullptr);
+
+    TTimer chiudi;
+    chiudi.Interval = 800;
+    int pagina = -1;
+    TTabSheet* pagine[] = {&f.TabDocumento, &f.TabModulo, &f.TabPrimaNota};
+    const char* nomi[] = {"Documento", "Modulo", "PrimaNota"};
+    chiudi.OnTimer = [&](TObject*) {
+      if (pagina >= 0) {
+        if (const char* d = std::getenv("QOR_SCREENSHOT_DIR"))
+          SalvaImmagineFinestra(f, std::string(d) + "/TFormFattSt-" + nomi[pagina] + ".png");
+      }
+      if (++pagina >= 3) {
+        f.BitBtn2.Click();
+        return;
+      }
+      f.PageControl1.ActivePage = pagine[pagina];
+    };
+    f.ShowModal();
+  }
+  SetUiBackend(nullptr);
+  return 0;
+}
