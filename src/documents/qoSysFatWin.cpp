@@ -26,6 +26,7 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
+#include "documents/qoSceltaCampo.h"
 #include "documents/qoSysFat.h"
 #include "documents/qobolfat.h"
 #include "documents/qoSysFatForm.h"
@@ -878,9 +879,16 @@ void TFormSysFat::RadioButton_NoClick(TObject*) {
   if (StringGrid1.Row >= 1) StringGrid1.Cells(4, StringGrid1.Row) = "";
 }
 
+std::function<int(RecArchivio* archivio)> ScegliCampoArchivio;
+
 void TFormSysFat::BitBtn_CampiClick(TObject*) {
-  // The archive structure window that picks a field is not there yet: the number is typed.
-  FunzioneNonDisponibile();
+  if (!ScegliCampoArchivio) {
+    FunzioneNonDisponibile();
+    return;
+  }
+  const int r = StringGrid1.Row;
+  const int n = ScegliCampoArchivio(Archivio);
+  if (r >= 1 && n > 0) StringGrid1.Cells(3, r) = std::to_string(n);
 }
 
 void TFormSysFat::BitBtn_RisposteClick(TObject*) {

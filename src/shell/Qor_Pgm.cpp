@@ -38,6 +38,8 @@
 #include "shell/qoDirLav.h"
 #include "masterdata/qoCateg.h"
 #include "shell/qoDatSys.h"
+#include "shell/qoArchst.h"
+#include "documents/qoSceltaCampo.h"
 #include "shell/qoSysAzi.h"
 #include "shell/qoAbout.h"
 #include "shell/qoVisLog.h"
@@ -62,6 +64,8 @@ void RegistraServiziAvvio() {
       if (Form1) (Form1->*m)();
     };
   };
+  // The document parameters pick a field of the archive in the structure editor.
+  ScegliCampoArchivio = ScegliNumeroCampo;
   // "Modifica" in a category's code table opens the category window.
   ApriCategorie = ApriFinestraCategorie;
   // Cancelled delivery notes and invoices take their movements out of the warehouse journal.

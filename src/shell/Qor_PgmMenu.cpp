@@ -36,6 +36,8 @@
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
 #include "shell/qoArchDt.h"
+#include "shell/qoArchNm.h"
+#include "shell/qoArchst.h"
 #include "shell/qoSavPer.h"
 #include "shell/qoSysAzi.h"
 #include "shell/Qor_PgmImmagini.h"
@@ -907,7 +909,26 @@ void TForm1::CreaComandi() {
       ApriDatiCampi(*a, false);
       AggiornaMenuArchivi();
     };
+    Voce(std::string(radice) + "Assegna   \"")->OnClick = [this, a](TObject*) {
+      ApriCorrispondenzaCampi(*a);
+      if (a == &ArchClienti || a == &ArchFornitori) AggiornaVociEC();
+      if (a != &ArchPersonale) AggiornaMenuTabelle();
+    };
+    // The structure editor: length, delete, add, move.
+    const std::pair<const char*, int> passi[] = {
+        {"Lunghezza  \"", kStrLunghezza}, {"Cancella  \"", kStrElimina}, {"Aggiungi  \"", kStrAggiungi}, {"Sposta    \"", kStrSposta}};
+    for (auto [voce, modo] : passi)
+      Voce(std::string(radice) + voce)->OnClick = [this, a, modo](TObject*) {
+        ApriStrutturaArchivio(*a, modo);
+        AggiornaMenuArchivi();
+      };
   }
+  // A field's code table, the field picked in the structure editor.
+  const std::pair<const char*, RecArchivio**> scegli[] = {{"Archivi/Tabelle/Clienti/Scegli ...", &ArchClienti},
+                                                          {"Archivi/Tabelle/Fornitori/Scegli ...", &ArchFornitori},
+                                                          {"Archivi/Tabelle/Articoli/Scegli ...", &ArchArticoli},
+                                                          {"Archivi/Tabelle/Personale/Scegli ...", &ArchPersonale}};
+  for (auto [p, a] : scegli) Voce(p)->OnClick = [a](TObject*) { ScegliTabellaCampo(*a); };
   Voce("Utilità/Salvataggio Dati")->OnClick = [](TObject*) { ApriSalvataggiDati(); };
   // The document parameters of each kind (its current series until the series can be chosen).
   const std::pair<const char*, int> parametriDoc[] = {

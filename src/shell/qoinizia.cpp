@@ -79,6 +79,7 @@
 #include "documents/qoGrigliaRighe.h"
 #include "documents/qoLegTot.h"
 #include "shell/qoPgmServizi.h"
+#include "shell/qoArchst.h"
 #include "shell/qoSysAzi.h"
 #include "shell/qoVisLog.h"
 #include "documents/qoFattm1.h"
@@ -273,6 +274,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoStampaModello(); AzzeraStatoAnteprimaImmagine(); AzzeraStatoFattSt();
   AzzeraStatoCodiciBarre();
   AzzeraStatoModificaRapida();
+  AzzeraStatoArchst();
   AzzeraVisLog();
 }
 

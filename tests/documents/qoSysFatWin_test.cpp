@@ -20,6 +20,7 @@
 #include "documents/qoSysFatStampa.h"
 #include "platform/os/QorFile.h"
 #include "shell/Qor_PgmForm.h"
+#include "documents/qoSceltaCampo.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -368,11 +369,35 @@ TEST_F(SysFatWinTest, RowControlsFollowTheRowsCaption) {
     EXPECT_TRUE(f.RadioButton_Si.Checked);
     f.RadioButton_No.Click();
     EXPECT_EQ(f.StringGrid1.Cells(4, 3), "");
-    // The fields' picker is not there yet.
+    // Without the field picker registered the button is not available.
     f.BitBtn_Campi.Click();
     f.BitBtn_Annulla.Click();
   });
   EXPECT_EQ(Messaggi(), std::vector<std::string>{kFunzioneNonDisponibile});
+}
+
+TEST_F(SysFatWinTest, CampiWritesThePickedFieldNumberIntoTheRow) {
+  std::vector<RecArchivio*> chiesti;
+  int risposta = 7;
+  ScegliCampoArchivio = [&](RecArchivio* a) {
+    chiesti.push_back(a);
+    return risposta;
+  };
+  Apri(1, [&](TFormSysFat& f) {
+    f.PageControl1.ActivePage = &f.TabSheet_Dati;
+    f.StringGrid1.Cells(3, 3) = "2";
+    f.StringGrid1.Row = 3;
+    f.BitBtn_Campi.Click();
+    EXPECT_EQ(f.StringGrid1.Cells(3, 3), "7");
+    risposta = 0;  // nothing picked: the row keeps its number
+    f.BitBtn_Campi.Click();
+    EXPECT_EQ(f.StringGrid1.Cells(3, 3), "7");
+    ASSERT_EQ(chiesti.size(), 2u);
+    EXPECT_EQ(chiesti[0], f.Archivio);
+    f.BitBtn_Annulla.Click();
+  });
+  ScegliCampoArchivio = nullptr;
+  EXPECT_TRUE(Messaggi().empty());
 }
 
 TEST_F(SysFatWinTest, HelpPagesByPageAndKind) {
