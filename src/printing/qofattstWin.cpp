@@ -78,8 +78,8 @@ TFormFattSt::TFormFattSt() : TForm("TFormFattSt") {
   Posiziona(SpinEdit2, 368, 90, 80, 22);
   Posiziona(LabelAnno, 256, 62, 36, 18, "Anno");
   Posiziona(SpinEdit5, 290, 60, 68, 22);
-  Posiziona(RadioGroup1, 366, 4, 176, 82, " Bollettario ");
-  RadioGroup1.Columns = 2;
+  // One column: the series names are long ("Note di Credito", "con Rit. d'Acconto").
+  Posiziona(RadioGroup1, 366, 4, 176, 140, " Bollettario ");
   Posiziona(GroupAgg, 12, 120, 260, 140, "Aggiornare:");
   Posiziona(CheckBox1_Mag, 10, 18, 200, 20, "Magazzino");
   Posiziona(CheckBox2_Eco, 10, 40, 200, 20, "Estratto Conto Cliente");
@@ -87,14 +87,14 @@ TFormFattSt::TFormFattSt() : TForm("TFormFattSt") {
   Posiziona(CheckBox5_Pno, 10, 84, 200, 20, "Prima Nota Contabile");
   Posiziona(Button4, 214, 18, 36, 22, "±");
   Posiziona(CheckBox13, 10, 110, 160, 20, "Consenti Modifica");
-  Posiziona(BitBtn6, 284, 128, 200, 26, "Effettua solo aggiornamento");
-  Posiziona(Button_SoloMag, 284, 160, 100, 26, "Magazzino");
+  Posiziona(BitBtn6, 284, 152, 200, 26, "Effettua solo aggiornamento");
+  Posiziona(Button_SoloMag, 284, 184, 100, 26, "Magazzino");
   Button_SoloMag.Hint = "Scarica solo il Magazzino";
   Posiziona(CheckBox10, 12, 270, 160, 20, "Non stampare peso");
   Posiziona(CheckBox14, 12, 292, 160, 20, "Crea anche il PDF");
   Posiziona(CheckBox_St6, 180, 292, 300, 20, "St. anche Modulo 6");
-  Posiziona(LabelCopie, 284, 202, 80, 18, "N° di copie");
-  Posiziona(SpinEdit3, 368, 200, 60, 22);
+  Posiziona(LabelCopie, 284, 226, 80, 18, "N° di copie");
+  Posiziona(SpinEdit3, 368, 224, 60, 22);
   SpinEdit3.MinValue = 1, SpinEdit3.MaxValue = 99;
 
   for (int i = 0; i < 6; ++i) {
