@@ -75,6 +75,7 @@ RecServiziEntrata ServiziEntrataPredefiniti() {
   s.ApriEsportaDocumento = [](const std::string& guida) { return ApriEsportaDocumento(guida) == 1; };
   s.AggiornaImpegnatoTestata = AggiornaImpegnatoTestata;
   s.ImpostazioniContabilizzazione = SalvaImpostazioniContabili;
+  s.MostraNotaDestinatario = MostraNotaDestinatarioDoc;
   s.StampaDocumentoNumero = [](TipoDocumento tipo, int32_t numero, int modo) {
     StampaDocumentoNumero(static_cast<int>(tipo), numero, modo);
   };
@@ -189,6 +190,7 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
     m->ShortCut = v.tasto;
     if (std::string(v.testo) == "Grafico Esplosione D.B.") m->OnClick = [this](TObject*) { AlberoRigaDettaglio(); };
     if (std::string(v.testo) == "Catalogo Foto") m->OnClick = [this](TObject*) { CatalogoRigheDettaglio(); };
+    if (std::string(v.testo) == "Visualizza Foto") m->OnClick = [](TObject*) { VisualizzaFotoDettaglio(); };
     if (std::string(v.testo) == "Visualizza lo Storico del Dettaglio") m->OnClick = [](TObject*) { StoricoRigheDettaglio(); };
   }
   StampaBozza1 = Articoli1->Add("Stampa Bozza", [](TObject*) { StampaBozzaDettaglio(); });

@@ -28,6 +28,7 @@
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
 #include "masterdata/qoArNote.h"
+#include "masterdata/qoCatImg.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoinseriOp.h"
 #include "platform/gfx/Canvas.h"
@@ -702,4 +703,18 @@ TInfoDettaglio::TInfoDettaglio(TPageControl* pagine, TTabSheet* totali) : Pagine
     riga->Titolo.AutoSize = riga->Valore.AutoSize = false;
     riga->Mostra(false);
   }
+}
+
+void MostraNotaDestinatarioDoc() {
+  if (!DestinatarioDoc.MostraNotaDestinatario) return;
+  std::string risultato = DestinatarioDoc.NotaDestinatario;
+  MostraNoteElemento(TestataDoc.NomeDestinatario, DestinatarioDoc.NotaDestinatario, DestinatarioDoc.Archivio,
+                     risultato, true, TestataDoc.CodiceDestinatario);
+}
+
+void VisualizzaFotoDettaglio() {
+  TFormMfat3* f = FinestraDettaglio();
+  if (!f || !ArchArticoli) return;
+  const std::string codice = TogliSpazi(CellaInfo(colCodice, RigaMostrataInfo(f->JvSg)));
+  if (!codice.empty()) MostraFotoArticolo(codice);
 }

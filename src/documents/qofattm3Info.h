@@ -77,3 +77,7 @@ std::string TestoFidoSaldo(double fido, double saldo, double importo, int segno,
 // "Fornitori" shortened ten characters at a time with "..." while longer than 15 characters and
 // wider than larghezza (misura gives the width of a text).
 std::string AccorciaFornitori(const std::string& testo, int larghezza, const std::function<int(const std::string&)>& misura);
+// The recipient's note in warning mode, when it is marked for the current kind.
+void MostraNotaDestinatarioDoc();
+// The photo of the item of the row the panel shows.
+void VisualizzaFotoDettaglio();

@@ -651,3 +651,35 @@ TEST_F(InfoDettaglioTest, F7OpensTheRowsItemAndASavedItemRewritesTheRow) {
   EXPECT_EQ(aperte, 5);
   LiberaFinestraElemento();
 }
+
+TEST_F(InfoDettaglioTest, RecipientNoteMarkedForTheKindIsShownAtTheEntry) {
+  auto avvisi = [] {
+    int n = 0;
+    for (auto& m : ModalDriver::ShownOf("TFormDomand")) n += m.Text.find("pagamento anticipato") != std::string::npos;
+    return n;
+  };
+  DestinatarioDoc.Archivio = ArchArticoli;  // any archive showing notes as a message
+  DestinatarioDoc.NotaDestinatario = "ATTENZIONE #F pagamento anticipato";
+  DestinatarioDoc.MostraNotaDestinatario = false;
+  ServiziEntrata.MostraNotaDestinatario();
+  EXPECT_EQ(avvisi(), 0) << "not marked for this kind";
+  DestinatarioDoc.MostraNotaDestinatario = true;
+  ServiziEntrata.MostraNotaDestinatario();
+  EXPECT_EQ(avvisi(), 1);
+}
+
+TEST_F(InfoDettaglioTest, ViewPhotoLooksUpTheShownRowsItem) {
+  Riga(1, "B2", "1");
+  Su(1);
+  ArchArticoli->PElemtr = nullptr;
+  VisualizzaFotoDettaglio();
+  ASSERT_NE(ArchArticoli->PElemtr, nullptr);
+  EXPECT_EQ(ArchArticoli->PElemtr->CodiceInt, 2);
+  // An empty new row below shows the line above.
+  G().Row = 2;
+  G().Col = colCodice;
+  ArchArticoli->PElemtr = nullptr;
+  VisualizzaFotoDettaglio();
+  ASSERT_NE(ArchArticoli->PElemtr, nullptr);
+  EXPECT_EQ(ArchArticoli->PElemtr->CodiceInt, 2);
+}
