@@ -32,6 +32,7 @@
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoinseriOp.h"
 #include "platform/gfx/Canvas.h"
+#include "documents/qoFattm1.h"
 
 RecStatoInfoDettaglio StatoInfoDettaglio;
 RecServiziInfoDettaglio ServiziInfoDettaglio;

@@ -14,6 +14,7 @@
 #include "masterdata/qoArModRForm.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoRicerCond.h"
+#include "common/qolibNum.h"
 
 namespace {
 // The target entry chosen last, per kind index (items, clients, suppliers, personnel), for the run.

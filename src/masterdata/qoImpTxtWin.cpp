@@ -16,6 +16,7 @@
 #include "common/qsLegStr.h"
 #include "masterdata/qoImpTxtForm.h"
 #include "platform/os/QorFile.h"
+#include "common/qolibNum.h"
 
 namespace {
 constexpr const char* kFiltroDati = "File Dati|*.txt;*.csv|File testo|*.txt|File csv|*.csv|Tutti i file|*.*";

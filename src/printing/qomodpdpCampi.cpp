@@ -29,6 +29,7 @@
 #include "masterdata/qoCateg.h"
 #include "printing/qomodpdp.h"
 #include "printing/qomodpdpDis.h"
+#include "printing/qomodpdpBarre.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "common/qsLegStr.h"
 #include "platform/gfx/Canvas.h"
 #include "shell/qoArchNmForm.h"
+#include "archive/qoArcCar.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 // The window "Dati di Sistema": the system-wide settings (system settings "qoSys.dat" with its
 // shared part, the shared settings of the data folder, the preferences and the working folders),
 // page by page, with the backups and the holder's heading lines. It works on the live settings:

@@ -19,6 +19,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "support/TestEnv.h"
+#include "common/qolibNum.h"
 
 namespace {
 

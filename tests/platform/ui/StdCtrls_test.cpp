@@ -10,6 +10,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/gfx/Graphics.h"
 #include "support/TestEnv.h"
+#include "platform/gfx/Canvas.h"
 
 namespace {
 
