@@ -202,18 +202,27 @@ bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, con
       return false;
     }
     try {
-      // The whole file: the rewrite writes every kept record again in a new order.
+      // The whole file: the rewrite writes every kept record again in a new order. It is read in
+      // place where the system maps it (no copy into fresh memory), else into a buffer.
       const int64_t totale = in.Size();
-      // Not cleared first: the read fills it, and clearing would touch every page twice.
-      std::unique_ptr<char[]> dati(new char[static_cast<size_t>(std::max<int64_t>(totale, 1)) * DIM_MOV_MAG]);
-      if (totale > 0) in.CheckedRead(dati.get(), totale);
+      TFileView vista;
+      std::unique_ptr<char[]> letti;
+      const char* dati = nullptr;
+      if (totale > 0 && vista.Map(in) && vista.Bytes() >= totale * DIM_MOV_MAG) {
+        dati = vista.Data();
+      } else {
+        // Not cleared first: the read fills it, and clearing would touch every page twice.
+        letti.reset(new char[static_cast<size_t>(std::max<int64_t>(totale, 1)) * DIM_MOV_MAG]);
+        if (totale > 0) in.CheckedRead(letti.get(), totale);
+        dati = letti.get();
+      }
       in.Close();
       // Scanned from the last record down, as the sort key's divisor grows with the scan.
       std::vector<NodoMov> nodi;
       nodi.reserve(static_cast<size_t>(std::max<int64_t>(totale, 1)));
       double divisore = 1;
       for (int64_t n = totale - 1; n >= 1; --n) {
-        const char* p = dati.get() + n * DIM_MOV_MAG;
+        const char* p = dati + n * DIM_MOV_MAG;
         if (Rifila(LeggiTestoMov(p, 91, 15)).empty()) continue;  // blank registration
         const std::string_view doc = Rifila(LeggiTestoMov(p, 107, 10));
         if (LeggiU16(p, 4) == tipo && doc == documento &&
@@ -244,18 +253,20 @@ bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, con
         ScriviMovimentoRecord(vuoto, r);
         scritto = scritto && nuovo.Write(r.Bytes().data(), r.Bytes().size());
       }
-      // Renumbered in the buffer itself, then written in runs of records that keep their file
-      // order: a journal already in date order goes out in a few large writes, with no copying.
+      // Copied in new order into a block, renumbered there, and written a block at a time.
+      constexpr size_t kRecordBlocco = 4096;
+      std::unique_ptr<char[]> blocco(new char[kRecordBlocco * DIM_MOV_MAG]);
+      size_t inBlocco = 0;
       int32_t numero = 0;
-      for (size_t i = 0; i < nodi.size() && scritto;) {
-        size_t j = i;
-        do {
-          ++numero;
-          std::memcpy(dati.get() + nodi[j].Record * DIM_MOV_MAG, &numero, sizeof numero);
-          ++j;
-        } while (j < nodi.size() && nodi[j].Record == nodi[j - 1].Record + 1);
-        scritto = nuovo.Write(dati.get() + nodi[i].Record * DIM_MOV_MAG, (j - i) * DIM_MOV_MAG);
-        i = j;
+      for (size_t i = 0; i < nodi.size() && scritto; ++i) {
+        char* r = blocco.get() + inBlocco * DIM_MOV_MAG;
+        std::memcpy(r, dati + nodi[i].Record * DIM_MOV_MAG, DIM_MOV_MAG);
+        ++numero;
+        std::memcpy(r, &numero, sizeof numero);
+        if (++inBlocco == kRecordBlocco || i + 1 == nodi.size()) {
+          scritto = nuovo.Write(blocco.get(), inBlocco * DIM_MOV_MAG);
+          inBlocco = 0;
+        }
       }
       if (!scritto) {
         ScriviLogDebug(std::string(etichetta) + " " + percorso, nuovo.LastError());

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -671,6 +672,25 @@ bool TQorTextFile::Eof() {
 }
 
 // ---------------------------------------------------------------- written aside
+
+TFileView::~TFileView() {
+  if (data_) munmap(data_, static_cast<size_t>(bytes_));
+}
+
+bool TFileView::Map(const TQorFile& file) {
+  if (data_) munmap(data_, static_cast<size_t>(bytes_));
+  data_ = nullptr;
+  bytes_ = 0;
+  const int64_t bytes = file.SizeBytes();
+  if (bytes < 0) return false;
+  if (bytes == 0) return true;
+  void* p = mmap(nullptr, static_cast<size_t>(bytes), PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.Handle(), 0);
+  if (p == MAP_FAILED) return false;
+  madvise(p, static_cast<size_t>(bytes), MADV_SEQUENTIAL);
+  data_ = p;
+  bytes_ = bytes;
+  return true;
+}
 
 TFileAside::~TFileAside() {
   Discard();

@@ -120,6 +120,25 @@ class TQorFile {
   std::string path_;
 };
 
+// The whole of an open file mapped read-only, its pages taken from the system's cache in one call:
+// a pass that reads every record of a large file and writes most of them elsewhere then copies
+// the file once instead of three times. The view stays valid after the file is closed or renamed.
+class TFileView {
+ public:
+  TFileView() = default;
+  ~TFileView();
+  TFileView(const TFileView&) = delete;
+  TFileView& operator=(const TFileView&) = delete;
+
+  bool Map(const TQorFile& file);  // false when the system refuses: the caller reads instead
+  const char* Data() const { return static_cast<const char*>(data_); }
+  int64_t Bytes() const { return bytes_; }
+
+ private:
+  void* data_ = nullptr;
+  int64_t bytes_ = 0;
+};
+
 // A file written aside and put in the place of its target at the end, so that the target is never
 // left half-written: a new file in the target's folder under a name of its own, made exclusively
 // and never through a link (mode 0600 while it is written), so that stations saving one shared file

@@ -642,3 +642,30 @@ TEST(QorFileNames, ExpandAndCurrentFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The view shows the file as it was when mapped, also after it is closed and renamed aside (the
+// journal rewrite reads the old file through it while the new one takes its name).
+TEST_F(QorFileTest, AViewShowsTheWholeFileAfterCloseAndRename) {
+  const std::string bytes = std::string("abc\0def", 7) + std::string(10000, 'x');
+  WriteFileBytes(dir + "v.dat", bytes);
+  TQorFile f;
+  ASSERT_TRUE(f.OpenRead(dir + "v.dat", 7));
+  TFileView v;
+  ASSERT_TRUE(v.Map(f));
+  f.Close();
+  ASSERT_EQ(std::rename((dir + "v.dat").c_str(), (dir + "v.SAV").c_str()), 0);
+  WriteFileBytes(dir + "v.dat", "new");
+  ASSERT_EQ(v.Bytes(), static_cast<int64_t>(bytes.size()));
+  EXPECT_EQ(std::string(v.Data(), static_cast<size_t>(v.Bytes())), bytes);
+
+  WriteFileBytes(dir + "vuoto.dat", "");
+  ASSERT_TRUE(f.OpenRead(dir + "vuoto.dat"));
+  EXPECT_TRUE(v.Map(f));  // an empty file is an empty view
+  EXPECT_EQ(v.Bytes(), 0);
+  f.Close();
+  EXPECT_FALSE(v.Map(f));  // not open
+}
+
+}  // namespace
