@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include "archive/qoArcCar.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoArcStr.h"
 #include "archive/qoDocFile.h"
+#include "archive/qoParSys.h"
+#include "archive/qoServAnag.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglDoc.h"
@@ -15,6 +22,7 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
+#include "common/qolibTxt.h"
 #include "documents/qoCancDcForm.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
@@ -268,6 +276,75 @@ TEST_F(CancDcTest, TheWindowDeletesTheChosenRangeAndShowsTheSingleDocument) {
   });
   ApriCancellaDocumenti(1, ModoCancellaDoc);
   EXPECT_EQ(Messaggi(), std::vector<std::string>{"Cancellati Documenti: 2 3"});
+}
+
+}  // namespace
+
+namespace {
+
+// An order not yet transferred gives its committed quantities back to the items when it is
+// deleted; one already carried into a delivery note or invoice gave them up then, so it does not.
+TEST_F(CancDcTest, AnOrderGivesBackItsCommittedQuantitiesUnlessTransferred) {
+  TINF_CAMPI campi;
+  AzzeraDatiCampi(campi);
+  campi[1].NomeCampo = "Codice Articolo", campi[1].InizioCampo = 1, campi[1].LunghCampo = 10;
+  campi[2].NomeCampo = "Impegnato", campi[2].InizioCampo = 11, campi[2].LunghCampo = 10, campi[2].NUMOK = 1;
+  campi[1].ARRNM = campi[2].ARRNM = 14;
+  ASSERT_TRUE(SAVE_A1K("ARTICOLI", 2, 7, 1, campi));
+  {
+    RecArchivio a;
+    a.TipoArc7 = AArticoli78;
+    a.NOME_ARCH7 = "ARTICOLI";
+    a.TP_ARC = 7;
+    ASSERT_TRUE(CreaFileArchivio(&a, "ARTICOLI", 7, false));
+    int32_t codice = 1;
+    AccodaAnagrafica(&a, "A1        10        ", codice, false);
+    CHIUDI_ARC_REC(&a);
+  }
+  delete ArchArticoli;
+  ArchArticoli = new RecArchivio;
+  ArchArticoli->TipoArc7 = AArticoli78;
+  ASSERT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
+  ArchArticoli->DAT.CorrCampiDef.fill(0);
+  ArchArticoli->DAT.CorrCampiDef[1] = 1;
+  ArchArticoli->DAT.CorrCampiDef[47] = 2;
+  ParametriSys.GestImpegnatoOk = true;
+
+  DocAttivo.TipoDocAttivo = 3;
+  ImpostaBollettario(0);
+  const struct {
+    double qta;
+    uint8_t aggiornamenti;  // bit 2: carried into a delivery note
+  } ordini[] = {{2, 0}, {3, 2}};
+  for (int32_t n = 1; n <= 2; ++n) {
+    DocAttivo.NumDocAttivo = n;
+    AzzeraChiave();
+    AzzeraTestata();
+    TestataDoc.NomeDestinatario = "Cliente";
+    TestataDoc.CodiceDestinatario = ChiaveDoc.CodiceDestinatario = 7;
+    TestataDoc.NumeroDoc = n;
+    TestataDoc.GiornoDoc = 1, TestataDoc.MeseDoc = 1, TestataDoc.AnnoDoc = 2024;
+    TestataDoc.Aggiornamenti = ordini[n - 1].aggiornamenti;
+    SvuotaRighe();
+    RecRigaDoc* r = NuovaRiga();
+    AccodaRiga(r);
+    r->Riga.Codice = "A1";
+    r->Riga.Quantita = ordini[n - 1].qta;
+    ASSERT_TRUE(SalvaDocumento(true));
+    AggiornaUltimoNumero();
+  }
+  ASSERT_TRUE(TipoDocImpegnaMerce());
+  ModalDriver::Reset();
+  ASSERT_TRUE(CancellaDocumenti(1, 2));
+  std::string impegnato;
+  LeggiCampoElemento(ArchArticoli, ArchArticoli->PE, 2, impegnato);
+  EXPECT_EQ(TogliSpazi(impegnato), "8") << "only the order still open gives back its 2";
+  // On disk too.
+  RecArchivio riletto;
+  riletto.TipoArc7 = AArticoli78;
+  ASSERT_TRUE(CaricaArchivio(&riletto, "ARTICOLI", false, true));
+  LeggiCampoElemento(&riletto, riletto.PE, 2, impegnato);
+  EXPECT_EQ(TogliSpazi(impegnato), "8");
 }
 
 }  // namespace
