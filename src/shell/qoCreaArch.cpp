@@ -111,7 +111,7 @@ TFormCreaArch::TFormCreaArch() : TForm("TFormCreaArch") {
   PreparaBottone(BitBtn_Avanti, "Avanti", kLarghezza - 8 - kLarghezzaBottone,
                  Evento(this, &TFormCreaArch::BitBtn_AvantiClick));
 
-  StringGrid1.SetBounds(8, 8, 360, 372);
+  StringGrid1.SetBounds(8, 8, 370, 330);
   StringGrid1.ColCount = 3;
   StringGrid1.RowCount = kRigheNuovoArchivio + 1;
   StringGrid1.FixedCols = 1;
@@ -119,19 +119,17 @@ TFormCreaArch::TFormCreaArch() : TForm("TFormCreaArch") {
   StringGrid1.DefaultRowHeight = 18;
   StringGrid1.Options = StringGrid1.Options | goEditing | goTabs;
   StringGrid1.OnKeyDown = Evento(this, &TFormCreaArch::StringGrid1KeyDown);
-  Label1.SetBounds(380, 12, 130, 13);
+  Label1.SetBounds(12, 348, 490, 16);
   Label1.Font.Style = fsBold;
   Label1.ParentFont = false;
   Label2.Caption = "27-50-100-130-160-190-220-254-384-508-638-762-892-1016-1524-2032";
   Label2.Hint = "Spazio record riservato su disco";
   Label2.ShowHint = true;
-  Label2.WordWrap = true;
-  Label2.AutoSize = false;
-  Label2.SetBounds(380, 40, 130, 80);
+  Label2.SetBounds(12, 370, 490, 13);
   Button_canc.Caption = "Cancella Riga";
   Button_canc.Hint = "Cancella Riga";
   Button_canc.ShowHint = true;
-  Button_canc.SetBounds(380, 130, 120, 25);
+  Button_canc.SetBounds(388, 8, 116, 25);
   Button_canc.OnClick = Evento(this, &TFormCreaArch::Button_cancClick);
 
   PreparaBarraBottoni(PanelCampi, GradCampi);

@@ -35,6 +35,7 @@ namespace {
 
 constexpr int kLarghezza = 640;
 constexpr int kAltezza = 460;
+constexpr int kAltezzaNomi = 290;
 const char* const kFiltro = "Archivi |*.A1K";
 constexpr int kLunghMaxValore = 99;
 
@@ -142,6 +143,7 @@ TFormDuplicaArch::TFormDuplicaArch() : TForm("TFormDuplicaArch") {
   StringGrid1.SetBounds(8, 18, 384, 354);
   StringGrid1.ColCount = 4;
   StringGrid1.FixedCols = 0;
+  StringGrid1.LeftCol = 0;
   StringGrid1.RowCount = 2;
   StringGrid1.FixedRows = 1;
   StringGrid1.DefaultRowHeight = 18;
@@ -153,6 +155,7 @@ TFormDuplicaArch::TFormDuplicaArch() : TForm("TFormDuplicaArch") {
   StringGrid2.SetBounds(8, 18, 206, 354);
   StringGrid2.ColCount = 2;
   StringGrid2.FixedCols = 0;
+  StringGrid2.LeftCol = 0;
   StringGrid2.RowCount = 2;
   StringGrid2.FixedRows = 1;
   StringGrid2.DefaultRowHeight = 18;
@@ -179,6 +182,8 @@ void TFormDuplicaArch::ImpostaModo(int modo) {
   HelpContext = d.contesto;
   PaginaGuida = d.guida;
   const bool copia = Modo == kDaCopiaElementi;
+  // Only the copy has the field grids.
+  SetClientSize(kLarghezza, copia ? kAltezza : kAltezzaNomi);
   Edit1.ReadOnly = copia;
   Button_sf1.Visible = !copia;
   Edit2.ReadOnly = copia;

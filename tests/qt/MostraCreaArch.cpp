@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
                         campi ? f.BitBtn_Annulla2 : f.BitBtn_Annulla1);
     f.ShowModal();
   }
-  for (int modo : {kDaRinomina, kDaDuplica, kDaCopiaElementi, kDaCopiaElementi + 1}) {
+  for (int modo : {1, 2, 3, 4}) {  // 4: the copy with its field correspondence
     TFormDuplicaArch f;
     const bool campi = modo > kDaCopiaElementi;
     if (modo >= kDaCopiaElementi) {
