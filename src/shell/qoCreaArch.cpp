@@ -348,6 +348,7 @@ bool TFormCreaArch::CreaNuovoArchivio() {
 bool ApriCreaArchivio() {
   if (ControllaSoloServer()) return false;
   if (!ControllaAccesso(16, true, true)) return false;
+  AvvisaUtentiCollegati();
   TFormCreaArch f;
   RecArchivio* nuovo = nullptr;
   CreaRecArchivio(nuovo);
