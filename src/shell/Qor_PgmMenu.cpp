@@ -38,6 +38,8 @@
 #include "shell/qoArchDt.h"
 #include "shell/qoArchNm.h"
 #include "shell/qoArchst.h"
+#include "shell/qoCreaArch.h"
+#include "shell/qoDuplicaArch.h"
 #include "shell/qoSavPer.h"
 #include "shell/qoSysAzi.h"
 #include "shell/Qor_PgmImmagini.h"
@@ -891,6 +893,25 @@ void TForm1::CreaComandi() {
     CancellaArchivio();
     AggiornaMenuArchivi();
   };
+  // User archives: a new one (then its parameters, fields and predefined fields), rename,
+  // duplicate and copy of elements.
+  Voce("Archivi/Personale/Crea Nuovo Archivio")->OnClick = [this](TObject*) {
+    if (!ApriCreaArchivio()) return;
+    // ApriParametriArchivio(&ArchPersonale);  (added at merge)
+    ApriDatiCampi(ArchPersonale, true);
+    ApriCorrispondenzaCampi(ArchPersonale);
+    AggiornaMenuArchivi();
+    RiapriArchivioContatti();
+  };
+  const std::pair<const char*, int> duplica[] = {{"Archivi/Personale/Rinomina Archivio \"", kDaRinomina},
+                                                 {"Archivi/Personale/Duplica Archivio \"", kDaDuplica}};
+  for (auto [voce, modo] : duplica)
+    Voce(voce)->OnClick = [this, modo](TObject*) {
+      if (!ApriDuplicaArchivio(modo)) return;
+      // ApriParametriArchivio(&ArchPersonale);  (added at merge)
+      AggiornaMenuArchivi();
+    };
+  Voce("Archivi/Personale/Copia Elementi")->OnClick = [](TObject*) { ApriDuplicaArchivio(kDaCopiaElementi); };
   Voce("Utilità/Parametri/Importa .../Dati Sistema")->OnClick = [](TObject*) { ImportaParametri(true); };
   Voce("Utilità/Parametri/Importa .../Personalizzazione")->OnClick = [](TObject*) { ImportaParametri(false); };
   Voce("Utilità/Dati Sistema")->OnClick = [this](TObject*) { ApriDatiSistemaPrincipale(0, 1); };

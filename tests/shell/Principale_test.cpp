@@ -473,6 +473,21 @@ TEST_F(PrincipaleTest, CommandsRunTheirHandlersOrSayTheyAreNotThereYet) {
     f.Voce(p)->Click();
     EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 0) << p;
   }
+  // The user archives' windows (on a fourth archive's descriptor; the state reset frees it).
+  if (!ArchPersonale) {
+    ArchPersonale = new RecArchivio;
+    ArchPersonale->TipoArc7 = APersonale78;
+    ArchPersonale->NOME_ARCH7 = "CONTATTI";
+  }
+  const std::pair<const char*, const char*> archivi[] = {
+      {"Archivi/Personale/Crea Nuovo Archivio", "TFormCreaArch"},
+      {"Archivi/Personale/Rinomina Archivio \"", "TFormDuplicaArch"},
+      {"Archivi/Personale/Duplica Archivio \"", "TFormDuplicaArch"}};
+  for (auto [p, finestra] : archivi) {
+    ModalDriver::Reset();
+    f.Voce(p)->Click();
+    EXPECT_EQ(ModalDriver::ShownOf(finestra).size(), 1u) << p;
+  }
   // The price tables by quantity open on the last table used.
   ModalDriver::Reset();
   TabPrz.UltimaTabellaPrezzi = 7;

@@ -1,0 +1,496 @@
+// Renaming, duplicating and copying elements between user archives.
+#include "shell/qoDuplicaArch.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoArcEle.h"
+#include "archive/qoArcFile.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoArcStr.h"
+#include "archive/qoDatPwo.h"
+#include "archive/qoServAnag.h"
+#include "archive/qoglArch.h"
+#include "common/HelpHtml.h"
+#include "common/qoCartProg.h"
+#include "common/qoColori.h"
+#include "common/qoDomand.h"
+#include "common/qoDomandBarra.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "common/qoParFile.h"
+#include "common/qoScNfil.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+#include "platform/os/QorFile.h"
+#include "shell/qoCreaArch.h"
+#include "shell/qoDuplicaArchForm.h"
+#include "shell/qoinizia.h"
+
+namespace qoDuplicaArch {
+namespace {
+
+constexpr int kLarghezza = 640;
+constexpr int kAltezza = 460;
+constexpr int kAltezzaNomi = 290;
+const char* const kFiltro = "Archivi |*.A1K";
+constexpr int kLunghMaxValore = 99;
+
+struct DatiModo {
+  const char* pagina;
+  const char* titolo;
+  const char* testo;
+  const char* gruppo1;
+  const char* gruppo2;
+  const char* casella;  // empty: hidden
+  int contesto;
+  const char* guida;
+};
+
+const DatiModo kModi[] = {
+    {"Rinomina", "Rinomina Archivio", "Cambio Nome Archivio", " Archivio a cui si vuole cambiare il nome ",
+     " Nuovo nome da dare all'archivio ", "", 102, "archivi2\\rinomina_archivio.html"},
+    {"Duplica", "Duplica Archivio", "Duplica Struttura Archivio", " Archivio da Duplicare ", " Nuovo Archivio ",
+     "Duplica anche gli elementi dell'archivio", 103, "archivi2\\duplica_archivio.html"},
+    {"Archivi", "Esporta Archivio", "Esporta Elementi su un altro archivio", " Archivio Origine ",
+     " Archivio Destinazione ", "Utilizzare lo stesso codice interno dell'archivio origine", 104,
+     "archivi2\\copia_elementi_archivio.html"},
+};
+
+// The files of an archive, in the order a rename moves them; the last one is in the program folder.
+struct FileArchivio {
+  const char* estensione;
+  bool programma;
+};
+constexpr FileArchivio kFileArchivio[] = {
+    {".A1K", false}, {".A1R", false}, {".NCD", false}, {".DAT", false}, {"_m.Dat", true}};
+
+std::string Percorso(const std::string& nome, const FileArchivio& f) {
+  return PercorsoFileArchivio(nome, f.estensione, f.programma);
+}
+
+// The archive name of an edit: its base name, only the characters a file name may hold, in capitals.
+std::string NomeArchivioDa(const std::string& testo) {
+  return Maiuscolo(TogliSpazi(PulisciNomeFile(EstraiNomeBase(NormalizzaSeparatoriPercorso(TogliSpazi(testo))))));
+}
+
+std::string NomeECampo(const RecArchivio* a, int n) {
+  const INF_CAMPI& c = a->DatiCampi[n];
+  return c.NomeCampo + " (" + std::to_string(c.LunghCampo) + ")";
+}
+
+// The names checked by rename and duplicate; false after the message.
+bool ControllaNomiCopia(const std::string& vecchio, const std::string& nuovo) {
+  if (vecchio.empty() || nuovo.empty()) {
+    MostraErrore("Nome archivio non valido");
+    return false;
+  }
+  if (vecchio == nuovo) {
+    MostraErrore("Nuovo Archivio uguale a nome archivio origine");
+    return false;
+  }
+  return ControllaNomeNuovoArchivio(nuovo);
+}
+
+}  // namespace
+}  // namespace qoDuplicaArch
+
+using namespace qoDuplicaArch;
+
+TFormDuplicaArch::TFormDuplicaArch() : TForm("TFormDuplicaArch") {
+  Name = "FormDuplicaArch";
+  Position = poScreenCenter;
+  SetClientSize(kLarghezza, kAltezza);
+
+  PreparaBarraBottoni(Panel1n, JvGradient1);
+  PreparaBottone(BitBtn_Ok, "OK", 8, Evento(this, &TFormDuplicaArch::BitBtn_OkClick));
+  BitBtn_Ok.Kind = bkOK;
+  PreparaBottone(BitBtn_Annulla, "Annulla", 96, Evento(this, &TFormDuplicaArch::BitBtn_AnnullaClick));
+  BitBtn_Annulla.Kind = bkCancel;
+  BitBtn_Annulla.Cancel = true;
+  PreparaBottone(BitBtn_Help, "Help", 184, Evento(this, &TFormDuplicaArch::BitBtn_HelpClick));
+  BitBtn_Help.Kind = bkHelp;
+  PreparaBottone(Button_corr, "Corrispondenza fra i campi", 272, Evento(this, &TFormDuplicaArch::Button_corrClick));
+  Button_corr.Width = 180;
+
+  PageControl1.Align = alClient;
+  TabCampi.Caption = "Campi";
+  TabCampi.OnShow = Evento(this, &TFormDuplicaArch::TabCampiShow);
+
+  StaticText1.SetBounds(16, 14, 600, 22);
+  StaticText1.Font.Size = 12;
+  StaticText1.Font.Style = fsBold;
+  StaticText1.ParentFont = false;
+  GroupBox1.SetBounds(16, 50, 600, 56);
+  Edit1.SetBounds(12, 22, 480, 21);
+  Edit1.OnChange = Evento(this, &TFormDuplicaArch::NomeChange);
+  Button_sf1.Caption = "Sfoglia";
+  Button_sf1.SetBounds(504, 20, 84, 25);
+  Button_sf1.OnClick = Evento(this, &TFormDuplicaArch::Button_sf1Click);
+  GroupBox2.SetBounds(16, 120, 600, 56);
+  Edit2.SetBounds(12, 22, 480, 21);
+  Edit2.OnChange = Evento(this, &TFormDuplicaArch::NomeChange);
+  Button_sf2.Caption = "Sfoglia";
+  Button_sf2.SetBounds(504, 20, 84, 25);
+  Button_sf2.OnClick = Evento(this, &TFormDuplicaArch::Button_sf2Click);
+  CheckBox1.SetBounds(28, 192, 500, 17);
+
+  GroupBox3.Caption = " Corrispondenza Campi ";
+  GroupBox3.SetBounds(4, 4, 400, 380);
+  StringGrid1.SetBounds(8, 18, 384, 354);
+  StringGrid1.ColCount = 4;
+  StringGrid1.FixedCols = 0;
+  StringGrid1.LeftCol = 0;
+  StringGrid1.RowCount = 2;
+  StringGrid1.FixedRows = 1;
+  StringGrid1.DefaultRowHeight = 18;
+  StringGrid1.Options = StringGrid1.Options | goEditing | goTabs;
+  StringGrid1.OnKeyDown = Evento(this, &TFormDuplicaArch::StringGrid1KeyDown);
+  StringGrid1.OnClick = Evento(this, &TFormDuplicaArch::StringGrid1Click);
+  GroupBox4.Caption = " Campi Archivio Origine ";
+  GroupBox4.SetBounds(410, 4, 222, 380);
+  StringGrid2.SetBounds(8, 18, 206, 354);
+  StringGrid2.ColCount = 2;
+  StringGrid2.FixedCols = 0;
+  StringGrid2.LeftCol = 0;
+  StringGrid2.RowCount = 2;
+  StringGrid2.FixedRows = 1;
+  StringGrid2.DefaultRowHeight = 18;
+  StringGrid1.ColWidths(kDaNumDest) = 34;
+  StringGrid1.ColWidths(kDaNomeDest) = 150;
+  StringGrid1.ColWidths(kDaNomeOrig) = 150;
+  StringGrid1.ColWidths(kDaNumOrig) = 30;
+  StringGrid2.ColWidths(0) = 34;
+  StringGrid2.ColWidths(1) = 150;
+}
+
+TFormDuplicaArch::~TFormDuplicaArch() = default;
+
+void TFormDuplicaArch::ImpostaModo(int modo) {
+  Modo = std::clamp(modo, 1, 3);
+  const DatiModo& d = kModi[Modo - 1];
+  TabArchivi.Caption = d.pagina;
+  Caption = d.titolo;
+  StaticText1.Caption = d.testo;
+  GroupBox1.Caption = d.gruppo1;
+  GroupBox2.Caption = d.gruppo2;
+  CheckBox1.Caption = d.casella;
+  CheckBox1.Visible = *d.casella != '\0';
+  HelpContext = d.contesto;
+  PaginaGuida = d.guida;
+  const bool copia = Modo == kDaCopiaElementi;
+  // Only the copy has the field grids.
+  SetClientSize(kLarghezza, copia ? kAltezza : kAltezzaNomi);
+  Edit1.ReadOnly = copia;
+  Button_sf1.Visible = !copia;
+  Edit2.ReadOnly = copia;
+  TabCampi.TabVisible = copia;
+  PageControl1.ActivePage = &TabArchivi;
+  AggiornaBottoni();
+}
+
+void TFormDuplicaArch::AggiornaBottoni() {
+  const bool nomi = TestoNonVuoto(Edit1.Text()) && TestoNonVuoto(Edit2.Text());
+  const bool ok = nomi && (Modo != kDaCopiaElementi || CorrispondenzaPronta);
+  BitBtn_Ok.Visible = ok;
+  Button_corr.Visible = Modo == kDaCopiaElementi && nomi && !ok;
+}
+
+void TFormDuplicaArch::NomeChange(TObject*) {
+  CorrispondenzaPronta = false;
+  AggiornaBottoni();
+}
+
+void TFormDuplicaArch::Button_sf1Click(TObject*) {
+  if (!ChiediNomeFile(GroupBox1.Caption, "Seleziona", Edit1.Text(), Cartelle.CartellaArchivi, "A1K", kFiltro, "", false))
+    return;
+  Edit1.Text = EstraiNomeBase(SceltaFile.NomeFileScelto);
+}
+
+void TFormDuplicaArch::Button_sf2Click(TObject*) {
+  if (!ChiediNomeFile(GroupBox2.Caption, "Seleziona", Edit2.Text(), Cartelle.CartellaArchivi, "A1K", kFiltro, "", true))
+    return;
+  Edit2.Text = EstraiNomeBase(SceltaFile.NomeFileScelto);
+}
+
+void TFormDuplicaArch::Button_corrClick(TObject*) { PageControl1.ActivePage = &TabCampi; }
+void TFormDuplicaArch::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
+void TFormDuplicaArch::BitBtn_HelpClick(TObject*) { ApriGuida(PaginaGuida); }
+
+// ---------------------------------------------------------------------------------------------
+// Field correspondence (copy of elements)
+
+void TFormDuplicaArch::TabCampiShow(TObject*) {
+  if (Modo == kDaCopiaElementi && !CorrispondenzaPronta) RiempiCorrispondenza();
+}
+
+void TFormDuplicaArch::RiempiCorrispondenza() {
+  StringGrid1.RowCount = 2;
+  StringGrid2.RowCount = 2;
+  StringGrid1.ClearCells();
+  StringGrid2.ClearCells();
+  StringGrid1.Cells(kDaNumDest, 0) = "N.";
+  StringGrid1.Cells(kDaNomeDest, 0) = "Nel campo ...";
+  StringGrid1.Cells(kDaNomeOrig, 0) = "copiare il campo";
+  StringGrid1.Cells(kDaNumOrig, 0) = "N.";
+  StringGrid2.Cells(0, 0) = "N.";
+  StringGrid2.Cells(1, 0) = "Nome campo";
+  CorrispondenzaPronta = false;
+  const RecArchivio* o = ArchPersonale;
+  if (!o || !Destinazione) return;
+  LiberaElementi(Destinazione.get());
+  Destinazione->TipoArc7 = APersonale78;
+  const std::string nome = NomeArchivioDa(Edit2.Text());
+  if (nome.empty() || !CaricaArchivio(Destinazione.get(), nome, false, true)) {
+    AggiornaBottoni();
+    return;
+  }
+  const RecArchivio* d = Destinazione.get();
+  StringGrid1.RowCount = std::max(2, d->Arita + 1);
+  for (int n = 1; n <= d->Arita; ++n) {
+    StringGrid1.Cells(kDaNumDest, n) = std::to_string(n);
+    StringGrid1.Cells(kDaNomeDest, n) = NomeECampo(d, n);
+    const std::string cercato = Maiuscolo(d->DatiCampi[n].NomeCampo);
+    for (int k = 1; k <= o->Arita; ++k)
+      if (Maiuscolo(o->DatiCampi[k].NomeCampo) == cercato) {
+        StringGrid1.Cells(kDaNumOrig, n) = std::to_string(k);
+        AggiornaRigaCorrispondenza(n);
+        break;
+      }
+  }
+  StringGrid2.RowCount = std::max(2, o->Arita + 1);
+  for (int k = 1; k <= o->Arita; ++k) {
+    StringGrid2.Cells(0, k) = std::to_string(k);
+    StringGrid2.Cells(1, k) = NomeECampo(o, k);
+  }
+  CorrispondenzaPronta = true;
+  AggiornaBottoni();
+}
+
+void TFormDuplicaArch::AggiornaRigaCorrispondenza(int r) {
+  const RecArchivio* o = ArchPersonale;
+  if (!o || r < 1 || r >= StringGrid1.RowCount()) return;
+  const std::string testo = TogliControlloESpazi(StringGrid1.Cells(kDaNumOrig, r));
+  bool errore = false;
+  const int k = testo.empty() ? 0 : LeggiIntero(testo, errore);
+  if (errore) MostraErrore("Valore numerico errato (" + testo + ")");
+  if (!errore && k >= 1 && k <= o->Arita) {
+    StringGrid1.Cells(kDaNumOrig, r) = (k < 10 ? "0" : "") + std::to_string(k);
+    StringGrid1.Cells(kDaNomeOrig, r) = NomeECampo(o, k);
+  } else {
+    StringGrid1.Cells(kDaNumOrig, r) = "";
+    StringGrid1.Cells(kDaNomeOrig, r) = "";
+  }
+}
+
+void TFormDuplicaArch::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if (Key != VK_RETURN && Key != VK_TAB) return;
+  AggiornaRigaCorrispondenza(StringGrid1.Row);
+}
+
+void TFormDuplicaArch::StringGrid1Click(TObject*) {
+  const int r = StringGrid1.Row;
+  for (int i : {r - 1, r, r + 1}) AggiornaRigaCorrispondenza(i);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The steps
+
+bool TFormDuplicaArch::RinominaArchivio() {
+  if (ControllaArchivioFisso(Edit1.Text(), true) || ControllaArchivioFisso(Edit2.Text(), true)) return false;
+  const std::string vecchio = NomeArchivioDa(Edit1.Text()), nuovo = NomeArchivioDa(Edit2.Text());
+  if (!ControllaNomiCopia(vecchio, nuovo)) return false;
+  if (!FileExists(Percorso(vecchio, kFileArchivio[0]))) {
+    MostraErrore("File origine non trovato");
+    return false;
+  }
+  // Files of the new name that no archive owns (its structure and records are not there) are
+  // left-overs: they would stop the move, so they go first.
+  for (const FileArchivio& f : kFileArchivio) {
+    const std::string p = Percorso(nuovo, f);
+    if (FileExists(p)) DeleteFile(p);
+  }
+  // All five files move, or none: a failure moves back those already moved.
+  std::vector<const FileArchivio*> spostati;
+  for (const FileArchivio& f : kFileArchivio) {
+    const std::string da = Percorso(vecchio, f), a = Percorso(nuovo, f);
+    if (!FileExists(da)) continue;
+    if (!RenameFile(da, a)) {
+      for (auto it = spostati.rbegin(); it != spostati.rend(); ++it) RenameFile(Percorso(nuovo, **it), Percorso(vecchio, **it));
+      MostraErrore("Impossibile rinominare il file " + da + ": l'archivio non è stato rinominato");
+      return false;
+    }
+    spostati.push_back(&f);
+  }
+  NomeRisultato = nuovo;
+  return true;
+}
+
+bool TFormDuplicaArch::DuplicaArchivio() {
+  const std::string vecchio = NomeArchivioDa(Edit1.Text()), nuovo = NomeArchivioDa(Edit2.Text());
+  if (!ControllaNomiCopia(vecchio, nuovo)) return false;
+  std::vector<std::string> creati;
+  auto annulla = [&creati]() {
+    for (const std::string& p : creati) DeleteFile(p);
+    return false;
+  };
+  // The structure, line by line, with a free archive number on line 3.
+  int codice = 0;
+  {
+    TQorTextFile in;
+    if (!in.OpenRead(Percorso(vecchio, kFileArchivio[0]))) {
+      MostraErrore("File origine non trovato");
+      return false;
+    }
+    TQorTextFile out;
+    const std::string destinazione = Percorso(nuovo, kFileArchivio[0]);
+    if (!out.Create(destinazione)) {
+      MostraErrore("Apertura file destinazione");
+      return false;
+    }
+    creati.push_back(destinazione);
+    std::string riga;
+    bool ok = true;
+    for (int n = 1; ok && in.ReadLine(riga); ++n) {
+      if (n == 3) riga = std::to_string(TrovaNumeroArchivioLibero());
+      if (n == 4) codice = LeggiInteroOZero(TogliSpazi(riga));
+      ok = out.WriteLine(riga);
+    }
+    ok = in.LastError() == 0 && ok;
+    ok = out.Close() && ok;
+    if (!ok) {
+      MostraErrore("Apertura file destinazione");
+      return annulla();
+    }
+  }
+  // The records: the same file, or an empty one of the same record size.
+  const std::string record = Percorso(nuovo, kFileArchivio[1]);
+  if (CheckBox1.Checked()) {
+    if (!CopiaFile(Percorso(vecchio, kFileArchivio[1]), record)) {
+      if (!FileExists(Percorso(vecchio, kFileArchivio[1]))) MostraErrore("File origine non trovato");
+      return annulla();
+    }
+    creati.push_back(record);
+  } else {
+    RecArchivio vuoto;
+    vuoto.TipoArc7 = APersonale78;
+    vuoto.NOME_ARCH7 = nuovo;
+    vuoto.TP_ARC = codice;
+    if (!CreaFileArchivio(&vuoto, nuovo, codice, true)) {
+      MostraErrore("Apertura file destinazione");
+      return annulla();
+    }
+    creati.push_back(record);
+  }
+  for (size_t i = 2; i < std::size(kFileArchivio); ++i) {
+    const std::string da = Percorso(vecchio, kFileArchivio[i]), a = Percorso(nuovo, kFileArchivio[i]);
+    if (!FileExists(da)) continue;
+    if (!CopiaFile(da, a)) return annulla();
+    creati.push_back(a);
+  }
+  NomeRisultato = nuovo;
+  return true;
+}
+
+bool TFormDuplicaArch::EsportaElementi() {
+  RecArchivio* o = ArchPersonale;
+  RecArchivio* d = Destinazione.get();
+  if (!o || !d || !CorrispondenzaPronta) return false;
+  bool errore = false;
+  std::vector<int> origine(static_cast<size_t>(d->Arita) + 1, 0);
+  for (int r = 1; r < StringGrid1.RowCount(); ++r) {
+    const int n = LeggiInteroOZero(StringGrid1.Cells(kDaNumDest, r));
+    const std::string testo = TogliSpazi(StringGrid1.Cells(kDaNumOrig, r));
+    if (n < 1 || n > d->Arita || testo.empty()) continue;
+    bool e = false;
+    const int k = LeggiIntero(testo, e);
+    errore = errore || e;
+    origine[static_cast<size_t>(n)] = e ? 0 : k;
+  }
+  // Codes the destination already holds: an origin code among them would make two elements one.
+  std::set<int32_t> usati;
+  for (const ELEM* e = d->PE; e; e = e->Psucc) usati.insert(e->CodiceInt);
+  auto prossimo = [&]() {
+    int32_t c = CalcolaCodiceInterno(d);
+    if (usati.count(c) && !usati.empty()) c = *usati.rbegin() + 1;
+    return c;
+  };
+  const bool stessoCodice = CheckBox1.Checked();
+  int copiati = 0, ricodificati = 0;
+  for (ELEM* e = o->PElemtr; e; e = e->Psucc) {
+    if (!e->ValidoSel) continue;
+    std::string testo;
+    RileggiTestoElemento(o, e, testo);
+    std::string nuovo(LunghezzaRigaVuota, ' ');
+    for (int n = 1; n <= d->Arita; ++n) {
+      const int k = origine[static_cast<size_t>(n)];
+      if (k < 1 || k > o->Arita) continue;
+      std::string valore;
+      EstraiCampoRecord(o, testo, k, valore);
+      if (valore.size() > static_cast<size_t>(kLunghMaxValore)) valore.resize(kLunghMaxValore);
+      ScriviCampo(d, nuovo, valore, n);
+    }
+    int32_t codice;
+    if (stessoCodice && !usati.count(e->CodiceInt)) {
+      codice = e->CodiceInt;
+    } else {
+      if (stessoCodice) ++ricodificati;
+      codice = prossimo();
+    }
+    if (AggiungiAnagrafica(d, nuovo, codice) < 0) {
+      MostraErrore("Copia interrotta: " + std::to_string(copiati) + " elementi copiati");
+      SegnalaDatiErrati(errore, "");
+      return false;
+    }
+    usati.insert(codice);
+    ++copiati;
+  }
+  SegnalaDatiErrati(errore, "");
+  if (ricodificati == 1)
+    MostraMessaggio("1 elemento aveva un codice interno già presente nell'archivio destinazione: gli è stato assegnato un nuovo codice");
+  else if (ricodificati > 1)
+    MostraMessaggio(std::to_string(ricodificati) +
+                    " elementi avevano un codice interno già presente nell'archivio destinazione: è stato assegnato loro un nuovo codice");
+  return true;
+}
+
+void TFormDuplicaArch::BitBtn_OkClick(TObject*) {
+  bool ok = false;
+  switch (Modo) {
+    case kDaRinomina: ok = RinominaArchivio(); break;
+    case kDaDuplica: ok = DuplicaArchivio(); break;
+    default: ok = EsportaElementi(); break;
+  }
+  // A step that wrote nothing keeps the window open, so the user can change the names.
+  if (ok) ModalResult = mrOk;
+}
+
+bool ApriDuplicaArchivio(int modo) {
+  if (ControllaSoloServer()) return false;
+  if (!ControllaAccesso(16, true, true)) return false;
+  if (!ArchPersonale) return false;
+  TFormDuplicaArch f;
+  if (modo == kDaCopiaElementi) {
+    if (!ApriRicerca(ArchPersonale, LeggiNomeElemento(ArchPersonale) + " da esportare", false, true, false, false, false,
+                     false))
+      return false;
+    RecArchivio* dest = nullptr;
+    CreaRecArchivio(dest);
+    f.Destinazione.reset(dest);
+  }
+  AvvisaUtentiCollegati();
+  f.NomeRisultato = ArchPersonale->NOME_ARCH7;
+  f.Edit1.Text = TitoloNomeFile(ArchPersonale->NOME_ARCH7);
+  f.ImpostaModo(modo);
+  ApplicaColoriFinestra(f, &f.JvGradient1, &f.Panel1n);
+  if (f.ShowModal() != mrOk) return false;
+  LiberaArchivi();
+  ArchPersonale->NOME_ARCH7 = f.NomeRisultato;
+  RiapriArchivioContatti();
+  ArchPersonale->DAT.NomeFArchivio7 = TitoloNomeFile(f.NomeRisultato);
+  SalvaDatiArchivio(ArchPersonale);
+  return true;
+}
