@@ -35,9 +35,11 @@
 #include "platform/os/QorFile.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
+#include "shell/qoArcAtt.h"
 #include "shell/qoArchDt.h"
 #include "shell/qoArchNm.h"
 #include "shell/qoArchst.h"
+#include "shell/qoSysArc.h"
 #include "shell/qoSavPer.h"
 #include "shell/qoSysAzi.h"
 #include "shell/Qor_PgmImmagini.h"
@@ -922,6 +924,16 @@ void TForm1::CreaComandi() {
         ApriStrutturaArchivio(*a, modo);
         AggiornaMenuArchivi();
       };
+  }
+  // The options of each archive (then its captions and menus) and its active fields.
+  const std::pair<const char*, RecArchivio**> opzioniArchivi[] = {
+      {"Clienti", &ArchClienti}, {"Fornitori", &ArchFornitori}, {"Articoli", &ArchArticoli}, {"Personale", &ArchPersonale}};
+  for (auto [nome, a] : opzioniArchivi) {
+    Voce(std::string("Utilità/Parametri/Archivio/") + nome)->OnClick = [this, a](TObject*) {
+      ApriParametriArchivio(*a);
+      AggiornaMenuArchivi();
+    };
+    Voce(std::string("Archivi/") + nome + "/Attiva    \"")->OnClick = [a](TObject*) { ApriPersonalizzaAnagrafica(*a); };
   }
   // A field's code table, the field picked in the structure editor.
   const std::pair<const char*, RecArchivio**> scegli[] = {{"Archivi/Tabelle/Clienti/Scegli ...", &ArchClienti},
