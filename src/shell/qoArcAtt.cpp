@@ -59,12 +59,9 @@ const CasellaTipo kCaselleClienti[] = {
     {&TFormArcAtt::CheckBox_AnVC, {22, 23, 24}, 22, {22, 23, 24}, true},
     {&TFormArcAtt::CheckBox_Dest, {25, 26, 27}, 25, {25, 26, 27}, true}};
 
-const char* const kLivelli[] = {"Minima", "Media", "Tipica", "Completa"};
-
 }  // namespace
 }  // namespace qoArcAtt
 
-using namespace qoArcAtt;
 
 std::string EstensioneProfiloAttivazione(const RecArchivio* archivio) {
   switch (archivio->TipoArc7) {
@@ -82,7 +79,7 @@ TFormArcAtt::TFormArcAtt() : TForm("TFormArcAtt") {
   Name = "FormArcAtt";
   Caption = "Personalizzazione Anagrafica";
   Position = poScreenCenter;
-  SetClientSize(kLarghezza, kAltezza);
+  SetClientSize(qoArcAtt::kLarghezza, qoArcAtt::kAltezza);
   OnShow = Evento(this, &TFormArcAtt::FormShow);
 
   PreparaBarraBottoni(Panel1n, JvGradient1);
@@ -94,7 +91,7 @@ TFormArcAtt::TFormArcAtt() : TForm("TFormArcAtt") {
   PreparaBottone(BitBtn_Help, "Help", 184, Evento(this, &TFormArcAtt::BitBtn_HelpClick));
   BitBtn_Help.Kind = bkHelp;
 
-  const int alto = kAltezza - kAltezzaBarraBottoni;
+  const int alto = qoArcAtt::kAltezza - kAltezzaBarraBottoni;
   GroupBox1.Caption = " Campi anagrafica da attivare ";
   GroupBox1.SetBounds(8, 8, 300, alto - 40);
   CheckListBox1.Align = alClient;
@@ -114,25 +111,25 @@ TFormArcAtt::TFormArcAtt() : TForm("TFormArcAtt") {
   auto caselle = Evento(this, &TFormArcAtt::CaselleClick);
   auto tutti = Evento(this, &TFormArcAtt::TuttiClick);
   // ---- "Clienti"
-  Gruppo(RadioGroup_AnaC, " Anagrafica ", {"Minima", "Media", "Tipica", "Completa"}, 8, 8, 166, 104);
-  Gruppo(RadioGroup_AttC, " Rendi attivi i campi in ... ", {"entrambi", "anagrafica", "ricerca"}, 184, 8, 170, 86);
+  qoArcAtt::Gruppo(RadioGroup_AnaC, " Anagrafica ", {"Minima", "Media", "Tipica", "Completa"}, 8, 8, 166, 104);
+  qoArcAtt::Gruppo(RadioGroup_AttC, " Rendi attivi i campi in ... ", {"entrambi", "anagrafica", "ricerca"}, 184, 8, 170, 86);
   Button_TuttiC.SetBounds(184, 102, 170, 25);
   Label_VisC.Caption = "Visualizzare:";
   Label_VisC.SetBounds(8, 124, 150, 13);
-  Casella(CheckBox_Fatt, "Dati Fatturato", 16, 142, 330);
-  Casella(CheckBox_AnVC, "Dati Analisi Vendite", 16, 162, 330);
-  Casella(CheckBox_Dest, "Destinazione merce", 16, 182, 330);
+  qoArcAtt::Casella(CheckBox_Fatt, "Dati Fatturato", 16, 142, 330);
+  qoArcAtt::Casella(CheckBox_AnVC, "Dati Analisi Vendite", 16, 162, 330);
+  qoArcAtt::Casella(CheckBox_Dest, "Destinazione merce", 16, 182, 330);
   // ---- "Articoli"
-  Gruppo(RadioGroup_AnaA, " Anagrafica ", {"Minima", "Media", "Tipica", "Completa"}, 8, 8, 166, 104);
-  Gruppo(RadioGroup_AttA, " Rendi attivi i campi in ... ", {"entrambi", "anagrafica", "ricerca"}, 184, 8, 170, 86);
+  qoArcAtt::Gruppo(RadioGroup_AnaA, " Anagrafica ", {"Minima", "Media", "Tipica", "Completa"}, 8, 8, 166, 104);
+  qoArcAtt::Gruppo(RadioGroup_AttA, " Rendi attivi i campi in ... ", {"entrambi", "anagrafica", "ricerca"}, 184, 8, 170, 86);
   Button_TuttiA.SetBounds(184, 102, 170, 25);
   Label_GestA.Caption = "Gestire:";
   Label_GestA.SetBounds(8, 124, 150, 13);
-  Casella(CheckBox_TgCl, "Taglie/Colori", 16, 142, 160);
-  Casella(CheckBox_Provv, "Provvigione Agente", 16, 162, 160);
-  Casella(CheckBox_QImp, "Quantità Impegnata", 16, 182, 160);
-  Casella(CheckBox_AnVA, "Dati Analisi Vendite", 16, 202, 160);
-  Gruppo(RadioGroup_Prezzi, " N. Prezzi di Vendita da utilizzare ", {"1", "2", "3", "4", "5"}, 8, 228, 346, 44);
+  qoArcAtt::Casella(CheckBox_TgCl, "Taglie/Colori", 16, 142, 160);
+  qoArcAtt::Casella(CheckBox_Provv, "Provvigione Agente", 16, 162, 160);
+  qoArcAtt::Casella(CheckBox_QImp, "Quantità Impegnata", 16, 182, 160);
+  qoArcAtt::Casella(CheckBox_AnVA, "Dati Analisi Vendite", 16, 202, 160);
+  qoArcAtt::Gruppo(RadioGroup_Prezzi, " N. Prezzi di Vendita da utilizzare ", {"1", "2", "3", "4", "5"}, 8, 228, 346, 44);
   RadioGroup_Prezzi.Columns = 5;
   for (TRadioGroup* g : {&RadioGroup_AnaC, &RadioGroup_AnaA}) g->OnClick = anagrafica;
   for (TRadioGroup* g : {&RadioGroup_AttC, &RadioGroup_AttA}) g->OnClick = attiva;
@@ -166,7 +163,7 @@ TFormArcAtt::TFormArcAtt() : TForm("TFormArcAtt") {
 
 std::string TFormArcAtt::VoceCampo(int n) const {
   const INF_CAMPI& c = Archivio->DatiCampi[static_cast<size_t>(n)];
-  return c.MODIF == kModificaObbligatorio ? c.NomeCampo + " (obbligatorio)" : c.NomeCampo;
+  return c.MODIF == qoArcAtt::kModificaObbligatorio ? c.NomeCampo + " (obbligatorio)" : c.NomeCampo;
 }
 
 TRadioGroup& TFormArcAtt::GruppoAttiva() { return Articoli ? RadioGroup_AttA : RadioGroup_AttC; }
@@ -192,7 +189,7 @@ void TFormArcAtt::SpuntaDaFlag() {
   const int v = GruppoAttiva().ItemIndex == 2 ? 1 : 0;
   for (int n = 1; n <= Archivio->Arita && n <= CheckListBox1.Items.Count(); ++n) {
     const INF_CAMPI& c = Archivio->DatiCampi[static_cast<size_t>(n)];
-    CheckListBox1.Checked(n - 1) = c.CampoAttivoOk_0Ana1Ric_Att[v] || (v == 0 && c.MODIF == kModificaObbligatorio);
+    CheckListBox1.Checked(n - 1) = c.CampoAttivoOk_0Ana1Ric_Att[v] || (v == 0 && c.MODIF == qoArcAtt::kModificaObbligatorio);
   }
   AggiornaCaselle();
   AggiornaConteggio();
@@ -218,9 +215,9 @@ bool TFormArcAtt::CampoDefSpuntato(int d) const {
 
 void TFormArcAtt::AggiornaCaselle() {
   Aggiornamento = true;
-  auto aggiorna = [this](const CasellaTipo* inizio, const CasellaTipo* fine) {
+  auto aggiorna = [this](const qoArcAtt::CasellaTipo* inizio, const qoArcAtt::CasellaTipo* fine) {
     bool qualcuna = false;
-    for (const CasellaTipo* t = inizio; t != fine; ++t) {
+    for (const qoArcAtt::CasellaTipo* t = inizio; t != fine; ++t) {
       TCheckBox& c = this->*(t->casella);
       bool visibile = !t->soloClienti || Archivio->TipoArc7 == AClienti7;
       if (visibile) {
@@ -233,8 +230,8 @@ void TFormArcAtt::AggiornaCaselle() {
     }
     return qualcuna;
   };
-  Label_GestA.Visible = aggiorna(std::begin(kCaselleArticoli), std::end(kCaselleArticoli));
-  Label_VisC.Visible = aggiorna(std::begin(kCaselleClienti), std::end(kCaselleClienti));
+  Label_GestA.Visible = aggiorna(std::begin(qoArcAtt::kCaselleArticoli), std::end(qoArcAtt::kCaselleArticoli));
+  Label_VisC.Visible = aggiorna(std::begin(qoArcAtt::kCaselleClienti), std::end(qoArcAtt::kCaselleClienti));
   int prezzi = -1;
   for (int d = 10; d >= 6 && prezzi < 0; --d)
     if (CampoDefSpuntato(d)) prezzi = d - 6;
@@ -243,8 +240,8 @@ void TFormArcAtt::AggiornaCaselle() {
 }
 
 void TFormArcAtt::ApplicaCaselle() {
-  auto applica = [this](const CasellaTipo* inizio, const CasellaTipo* fine) {
-    for (const CasellaTipo* t = inizio; t != fine; ++t) {
+  auto applica = [this](const qoArcAtt::CasellaTipo* inizio, const qoArcAtt::CasellaTipo* fine) {
+    for (const qoArcAtt::CasellaTipo* t = inizio; t != fine; ++t) {
       const TCheckBox& c = this->*(t->casella);
       // A box that is not shown belongs to fields the archive has not (or has for other uses).
       if (!c.Visible) continue;
@@ -252,12 +249,12 @@ void TFormArcAtt::ApplicaCaselle() {
     }
   };
   if (Articoli) {
-    applica(std::begin(kCaselleArticoli), std::end(kCaselleArticoli));
+    applica(std::begin(qoArcAtt::kCaselleArticoli), std::end(qoArcAtt::kCaselleArticoli));
     const int prezzi = RadioGroup_Prezzi.ItemIndex;
     if (prezzi >= 0)
       for (int k = 1; k <= 4; ++k) SpuntaCampoDef(6 + k, prezzi >= k);
   } else {
-    applica(std::begin(kCaselleClienti), std::end(kCaselleClienti));
+    applica(std::begin(qoArcAtt::kCaselleClienti), std::end(qoArcAtt::kCaselleClienti));
   }
   AggiornaCaselle();
   AggiornaConteggio();
@@ -266,7 +263,7 @@ void TFormArcAtt::ApplicaCaselle() {
 void TFormArcAtt::ApplicaTipologia(int livello) {
   const RecArchivio* a = Archivio;
   for (int n = 1; n <= a->Arita && n <= CheckListBox1.Items.Count(); ++n)
-    CheckListBox1.Checked(n - 1) = livello >= 3 || a->DatiCampi[static_cast<size_t>(n)].MODIF == kModificaObbligatorio;
+    CheckListBox1.Checked(n - 1) = livello >= 3 || a->DatiCampi[static_cast<size_t>(n)].MODIF == qoArcAtt::kModificaObbligatorio;
   if (livello >= 0 && livello < 3) {
     auto spunta = [this](std::initializer_list<int> campi) {
       for (int d : campi) SpuntaCampoDef(d, true);
@@ -304,7 +301,7 @@ bool TFormArcAtt::SalvaAttivazione() {
     if ((v == 0 && tp == 2) || (v == 1 && tp == 1)) continue;
     for (int n = 1; n <= a->Arita && n <= CheckListBox1.Items.Count(); ++n) {
       INF_CAMPI& c = a->DatiCampi[static_cast<size_t>(n)];
-      const bool attivo = CheckListBox1.Checked(n - 1) || (v == 0 && c.MODIF == kModificaObbligatorio);
+      const bool attivo = CheckListBox1.Checked(n - 1) || (v == 0 && c.MODIF == qoArcAtt::kModificaObbligatorio);
       c.CampoAttivoOk_0Ana1Ric_Att[v] = attivo;
       if (!Rete.MultiUtenteOk) c.CampoAttivoOk_0Ana1Ric_Def[v] = attivo;
     }

@@ -73,7 +73,6 @@ const char* const kNomiPagineClienti[4] = {"Indirizzo", "Riferimenti", "Fatturat
 }  // namespace
 }  // namespace qoSysArc
 
-using namespace qoSysArc;
 
 std::string VoceListaCampo(const RecArchivio* archivio, int n) {
   return FormattaInteroZero(n) + "  " + LeggiNomeCampo(archivio, n);
@@ -86,7 +85,7 @@ TFormSysArc::TFormSysArc() : TForm("TFormSysArc") {
   Name = "FormSysArc";
   Caption = "Parametri Archivio";
   Position = poScreenCenter;
-  SetClientSize(kLarghezza, kAltezza);
+  SetClientSize(qoSysArc::kLarghezza, qoSysArc::kAltezza);
   OnShow = Evento(this, &TFormSysArc::FormShow);
 
   PreparaBarraBottoni(Panel1n, JvGradient1);
@@ -100,19 +99,19 @@ TFormSysArc::TFormSysArc() : TForm("TFormSysArc") {
   PreparaBottone(Button_def2, "Ripristina", 296, Evento(this, &TFormSysArc::Button_def2Click));
   Button_def2.Hint = "Ripristina tutti i parametri di default del programma";
   Button_def2.ShowHint = true;
-  Casella(CheckBox27, "Note di aiuto", 520, 12, 110);
+  qoSysArc::Casella(CheckBox27, "Note di aiuto", 520, 12, 110);
   // The notes stand above the buttons.
-  Panel1n.Top = kAltezza;
-  Panel_Aiuto.Top = kAltezza - 100;
+  Panel1n.Top = qoSysArc::kAltezza;
+  Panel_Aiuto.Top = qoSysArc::kAltezza - 100;
   Panel_Aiuto.Align = alBottom;
   Panel_Aiuto.Height = 64;
   Panel_Aiuto.BevelOuter = bvLowered;
   Panel_AiutoSx.Align = alLeft;
   Panel_AiutoSx.Width = 44;
   Panel_AiutoSx.BevelOuter = bvNone;
-  Etichetta(Label_Help, "Help", 8, 6, 30);
+  qoSysArc::Etichetta(Label_Help, "Help", 8, 6, 30);
   Label_Help.OnDblClick = Evento(this, &TFormSysArc::Button_IngrClick);
-  Bottone(Button_Ingr, "+", 8, 28, 28, Evento(this, &TFormSysArc::Button_IngrClick));
+  qoSysArc::Bottone(Button_Ingr, "+", 8, 28, 28, Evento(this, &TFormSysArc::Button_IngrClick));
   Button_Ingr.Hint = "Ingrandisci la nota";
   Button_Ingr.ShowHint = true;
   RichEdit1.Align = alClient;
@@ -133,33 +132,33 @@ TFormSysArc::TFormSysArc() : TForm("TFormSysArc") {
   auto conNota = [&nota](TControl& c) { c.Tag = nota++; };
 
   // ---- "Inserimento"
-  Casella(CheckBox1, "Controllare campo duplicato durante l'inserimento", 8, 10, 560);
-  Casella(CheckBox2, "Controllare campo duplicato a fine inserimento", 8, 30, 560);
-  Etichetta(Label1, "Campo da controllare se duplicato ", 24, 56, 250);
-  Lista(ComboBox1, kColonnaLista, 52, 300);
-  Casella(CheckBox3, "Proporre un codice numerico in modo automatico durante l'inserimento", 8, 84, 560);
-  Etichetta(Label2, "Campo su cui proporre il codice numerico", 24, 108, 250);
-  Lista(ComboBox2, kColonnaLista, 104, 300);
-  Etichetta(Label3, "Lunghezza in caratteri del codice numerico", 24, 134, 250);
-  Spin(SpinEdit1, kColonnaLista, 130, 0, 99);
-  Casella(CheckBox9, "Proporre un codice a barre in modo automatico durante l'inserimento", 8, 162, 560);
-  Etichetta(Label7, "Campo su cui proporre il codice numerico", 24, 186, 250);
-  Lista(ComboBox5, kColonnaLista, 182, 300);
-  Etichetta(Label8, "Progressivo codice a barre (8/13 cifre)", 24, 212, 250);
-  Edit1.SetBounds(kColonnaLista, 208, 130, 21);
+  qoSysArc::Casella(CheckBox1, "Controllare campo duplicato durante l'inserimento", 8, 10, 560);
+  qoSysArc::Casella(CheckBox2, "Controllare campo duplicato a fine inserimento", 8, 30, 560);
+  qoSysArc::Etichetta(Label1, "Campo da controllare se duplicato ", 24, 56, 250);
+  qoSysArc::Lista(ComboBox1, qoSysArc::kColonnaLista, 52, 300);
+  qoSysArc::Casella(CheckBox3, "Proporre un codice numerico in modo automatico durante l'inserimento", 8, 84, 560);
+  qoSysArc::Etichetta(Label2, "Campo su cui proporre il codice numerico", 24, 108, 250);
+  qoSysArc::Lista(ComboBox2, qoSysArc::kColonnaLista, 104, 300);
+  qoSysArc::Etichetta(Label3, "Lunghezza in caratteri del codice numerico", 24, 134, 250);
+  qoSysArc::Spin(SpinEdit1, qoSysArc::kColonnaLista, 130, 0, 99);
+  qoSysArc::Casella(CheckBox9, "Proporre un codice a barre in modo automatico durante l'inserimento", 8, 162, 560);
+  qoSysArc::Etichetta(Label7, "Campo su cui proporre il codice numerico", 24, 186, 250);
+  qoSysArc::Lista(ComboBox5, qoSysArc::kColonnaLista, 182, 300);
+  qoSysArc::Etichetta(Label8, "Progressivo codice a barre (8/13 cifre)", 24, 212, 250);
+  Edit1.SetBounds(qoSysArc::kColonnaLista, 208, 130, 21);
   Edit1.MaxLength = 13;
-  Casella(CheckBox4, "Controllare la Partita IVA", 8, 242, 560);
-  Casella(CheckBox5, "Controllare il Codice Fiscale", 8, 262, 560);
-  Casella(CheckBox6, "Introdurre CAP Provincia e Regione in modo automatico", 8, 282, 560);
+  qoSysArc::Casella(CheckBox4, "Controllare la Partita IVA", 8, 242, 560);
+  qoSysArc::Casella(CheckBox5, "Controllare il Codice Fiscale", 8, 262, 560);
+  qoSysArc::Casella(CheckBox6, "Introdurre CAP Provincia e Regione in modo automatico", 8, 282, 560);
   // The item boxes stand where the client boxes stand: only one set is ever shown.
-  Etichetta(Label11, "N. codice artc. Fornitore da gestire", 8, 246, 250);
-  Spin(SpinEdit4, kColonnaLista, 242, 1, 100);
-  Etichetta(Label12, "passo fra i codici", 360, 246, 110);
-  Spin(SpinEdit5, 480, 242, 1, 30);
-  Etichetta(Label13, "N. di campi descrizione utilizzati", 8, 272, 250);
-  Spin(SpinEdit6, kColonnaLista, 268, 0, 100);
-  Etichetta(Label16, "Numero magazzini", 8, 298, 250);
-  Spin(SpinEdit7, kColonnaLista, 294, 0, 100);
+  qoSysArc::Etichetta(Label11, "N. codice artc. Fornitore da gestire", 8, 246, 250);
+  qoSysArc::Spin(SpinEdit4, qoSysArc::kColonnaLista, 242, 1, 100);
+  qoSysArc::Etichetta(Label12, "passo fra i codici", 360, 246, 110);
+  qoSysArc::Spin(SpinEdit5, 480, 242, 1, 30);
+  qoSysArc::Etichetta(Label13, "N. di campi descrizione utilizzati", 8, 272, 250);
+  qoSysArc::Spin(SpinEdit6, qoSysArc::kColonnaLista, 268, 0, 100);
+  qoSysArc::Etichetta(Label16, "Numero magazzini", 8, 298, 250);
+  qoSysArc::Spin(SpinEdit7, qoSysArc::kColonnaLista, 294, 0, 100);
   for (TControl* c : std::initializer_list<TControl*>{&CheckBox1, &CheckBox2, &ComboBox1, &CheckBox3, &ComboBox2,
                                                       &SpinEdit1, &CheckBox9, &ComboBox5, &Edit1, &CheckBox4,
                                                       &CheckBox5, &CheckBox6, &SpinEdit4, &SpinEdit5, &SpinEdit6,
@@ -175,20 +174,20 @@ TFormSysArc::TFormSysArc() : TForm("TFormSysArc") {
   RadioGroup1.Items.Add("in modo automatico all'avvio del programma");
   RadioGroup1.SetBounds(8, 8, 616, 64);
   RadioGroup1.OnClick = visibilita;
-  Etichetta(Label4, "Primo campo rispetto a cui ordinare:", 24, 84, 250);
-  Lista(ComboBox3, kColonnaLista, 80, 300);
-  Etichetta(Label5, "Eventuale secondo campo rispetto a cui ordinare:", 24, 110, 250);
-  Lista(ComboBox4, kColonnaLista, 106, 300);
-  Casella(CheckBox7, "Ordinamento crescente", 24, 134, 300);
+  qoSysArc::Etichetta(Label4, "Primo campo rispetto a cui ordinare:", 24, 84, 250);
+  qoSysArc::Lista(ComboBox3, qoSysArc::kColonnaLista, 80, 300);
+  qoSysArc::Etichetta(Label5, "Eventuale secondo campo rispetto a cui ordinare:", 24, 110, 250);
+  qoSysArc::Lista(ComboBox4, qoSysArc::kColonnaLista, 106, 300);
+  qoSysArc::Casella(CheckBox7, "Ordinamento crescente", 24, 134, 300);
   RadioGroup2.Caption = " Visualizzare gli avvisi delle note ";
   for (const char* v : {"No", "Si visualizzando le note", "Si visualizzando un messaggio",
                         "Si confermando la lettura dell'avviso"})
     RadioGroup2.Items.Add(v);
   RadioGroup2.Columns = 2;
   RadioGroup2.SetBounds(8, 162, 616, 64);
-  Casella(CheckBox_pg, "Visualizzare i campi su schede aggiuntive", 8, 240, 400);
+  qoSysArc::Casella(CheckBox_pg, "Visualizzare i campi su schede aggiuntive", 8, 240, 400);
   CheckBox_pg.OnClick = visibilita;
-  Bottone(Button4, "Default", 536, 236, 88, Evento(this, &TFormSysArc::Button4Click));
+  qoSysArc::Bottone(Button4, "Default", 536, 236, 88, Evento(this, &TFormSysArc::Button4Click));
   Button4.Hint = "Imposta i raggruppamenti di default";
   Button4.ShowHint = true;
   GroupBox_pg.Caption = " Nome delle schede aggiuntive ";
@@ -200,7 +199,7 @@ TFormSysArc::TFormSysArc() : TForm("TFormSysArc") {
     Edit_pg[i].SetBounds(12, y, 300, 21);
     CheckBox_pgN[i].SetParent(&GroupBox_pg);
     CheckBox_pgN[i].Name = "CheckBox_pg" + std::to_string(i + 1);
-    Casella(CheckBox_pgN[i], "Scheda " + std::to_string(i + 1) + " visibile", 324, y + 2, 200);
+    qoSysArc::Casella(CheckBox_pgN[i], "Scheda " + std::to_string(i + 1) + " visibile", 324, y + 2, 200);
   }
   for (TControl* c : std::initializer_list<TControl*>{&RadioGroup1, &ComboBox3, &ComboBox4, &CheckBox7, &RadioGroup2})
     conNota(*c);
@@ -210,36 +209,36 @@ TFormSysArc::TFormSysArc() : TForm("TFormSysArc") {
   nota = 301;
   GroupBox_Ric.Caption = " Ricerca ";
   GroupBox_Ric.SetBounds(8, 8, 340, 142);
-  Casella(CheckBox8, "ordina in senso inverso", 8, 18, 320);
-  Etichetta(Label6, "Mostra solo i primi o gli ultimi N. elementi", 8, 44, 250);
+  qoSysArc::Casella(CheckBox8, "ordina in senso inverso", 8, 18, 320);
+  qoSysArc::Etichetta(Label6, "Mostra solo i primi o gli ultimi N. elementi", 8, 44, 250);
   SpinEdit2.SetBounds(266, 40, 66, 21);
   SpinEdit2.MinValue = 0;
   SpinEdit2.MaxValue = 999999;
-  Casella(CheckBox_RicA1, "Nella \"Ricerca\" considerare solo le lettere e i numeri", 8, 68, 326);
-  Casella(CheckBox10, "Ricerca Rapida", 8, 94, 110);
+  qoSysArc::Casella(CheckBox_RicA1, "Nella \"Ricerca\" considerare solo le lettere e i numeri", 8, 68, 326);
+  qoSysArc::Casella(CheckBox10, "Ricerca Rapida", 8, 94, 110);
   CheckBox10.OnClick = visibilita;
-  Etichetta(Label17, "caratteri ", 122, 96, 56);
+  qoSysArc::Etichetta(Label17, "caratteri ", 122, 96, 56);
   Edit5.SetBounds(180, 92, 110, 21);
-  Bottone(JvXPButton1, "...", 294, 91, 34, Evento(this, &TFormSysArc::JvXPButton1Click));
+  qoSysArc::Bottone(JvXPButton1, "...", 294, 91, 34, Evento(this, &TFormSysArc::JvXPButton1Click));
   JvXPButton1.Hint = "Visualizza la tabella con la codifica dei caratteri per la ricerca rapida";
   JvXPButton1.ShowHint = true;
-  Casella(CheckBox12, "chiedi", 180, 118, 100);
+  qoSysArc::Casella(CheckBox12, "chiedi", 180, 118, 100);
   GroupBox_Et.Caption = " Etichette ";
   GroupBox_Et.SetBounds(8, 156, 340, 50);
   StaticText1.SetBounds(8, 22, 230, 13);
   StaticText1.AutoSize = false;
-  Bottone(Button1, "Modifica", 246, 17, 86, Evento(this, &TFormSysArc::Button1Click));
-  Bottone(Button2, "Modifica Moduli", 8, 214, 164, Evento(this, &TFormSysArc::Button2Click));
-  Bottone(Button3, "Modelli Lettere", 184, 214, 164, Evento(this, &TFormSysArc::Button3Click));
+  qoSysArc::Bottone(Button1, "Modifica", 246, 17, 86, Evento(this, &TFormSysArc::Button1Click));
+  qoSysArc::Bottone(Button2, "Modifica Moduli", 8, 214, 164, Evento(this, &TFormSysArc::Button2Click));
+  qoSysArc::Bottone(Button3, "Modelli Lettere", 184, 214, 164, Evento(this, &TFormSysArc::Button3Click));
   // ---- "Vari": the right column
   GroupBox_Arc.Caption = " Archivio ";
   GroupBox_Arc.SetBounds(360, 8, 264, 104);
-  Etichetta(Label9, "Nome visualizzato", 8, 22, 100);
+  qoSysArc::Etichetta(Label9, "Nome visualizzato", 8, 22, 100);
   Edit2.SetBounds(112, 18, 144, 21);
   Edit3.SetBounds(112, 44, 144, 21);
   Edit3.ReadOnly = true;
   Edit3.Color = clBtnFace;
-  Etichetta(Label15, "Nome Elementi", 8, 74, 100);
+  qoSysArc::Etichetta(Label15, "Nome Elementi", 8, 74, 100);
   Edit4.SetBounds(112, 70, 144, 21);
   GroupBox_Tipo.Caption = " Archivio di tipo ... ";
   GroupBox_Tipo.SetBounds(360, 118, 264, 46);
@@ -249,15 +248,15 @@ TFormSysArc::TFormSysArc() : TForm("TFormSysArc") {
   RadioButton2.SetBounds(112, 20, 140, 17);
   RadioButton1.OnClick = RadioButton2.OnClick = visibilita;
   // ---- "Vari": across the page
-  Casella(CheckBox_Scad, "Controllo campo scadenza", 8, 250, 200);
+  qoSysArc::Casella(CheckBox_Scad, "Controllo campo scadenza", 8, 250, 200);
   CheckBox_Scad.OnClick = visibilita;
-  Spin(SpinEdit3, 212, 246, 0, 999);
-  Etichetta(Label10, "gg prima", 278, 250, 80);
-  Casella(CheckBox11, "Gestire le foto degli elementi", 8, 274, 600);
-  Casella(CheckBox_Colr, "Gestire il colore dello sfondo nell'anagrafica", 8, 294, 600);
-  Casella(CheckBox_VsCm, "Visualizzare il commento nelle righe dell'anagrafica", 8, 314, 600);
-  Casella(CheckBox_Email, "Segnalare l’assenza dell’indirizzo Email", 8, 334, 600);
-  Casella(CheckBox_cart, "Gestire la cartella dell'elemento in un campo dell'anagrafica ", 8, 354, 600);
+  qoSysArc::Spin(SpinEdit3, 212, 246, 0, 999);
+  qoSysArc::Etichetta(Label10, "gg prima", 278, 250, 80);
+  qoSysArc::Casella(CheckBox11, "Gestire le foto degli elementi", 8, 274, 600);
+  qoSysArc::Casella(CheckBox_Colr, "Gestire il colore dello sfondo nell'anagrafica", 8, 294, 600);
+  qoSysArc::Casella(CheckBox_VsCm, "Visualizzare il commento nelle righe dell'anagrafica", 8, 314, 600);
+  qoSysArc::Casella(CheckBox_Email, "Segnalare l’assenza dell’indirizzo Email", 8, 334, 600);
+  qoSysArc::Casella(CheckBox_cart, "Gestire la cartella dell'elemento in un campo dell'anagrafica ", 8, 354, 600);
   for (TControl* c : std::initializer_list<TControl*>{
            &CheckBox8, &SpinEdit2, &CheckBox_RicA1, &CheckBox10, &Edit5, &CheckBox12, &GroupBox_Et, &Button2,
            &Button3, &Edit2, &Edit4, &GroupBox_Tipo, &CheckBox_Scad, &SpinEdit3, &CheckBox11, &CheckBox_Colr,
@@ -283,12 +282,12 @@ void TFormSysArc::RiempiControlli() {
   const REC_DATILOC& d = a->DAT;
   CheckBox1.Checked = d.ContrDuplInserOk;
   CheckBox2.Checked = d.ContrDuplFinalOk;
-  SelezionaCampo(ComboBox1, d.CAMPO_EL_CONTR, a->Arita);
+  qoSysArc::SelezionaCampo(ComboBox1, d.CAMPO_EL_CONTR, a->Arita);
   CheckBox3.Checked = d.InserCodAutoOk;
-  SelezionaCampo(ComboBox2, d.NUMC_CODICE_AUT, a->Arita);
+  qoSysArc::SelezionaCampo(ComboBox2, d.NUMC_CODICE_AUT, a->Arita);
   SpinEdit1.Value = d.LUNG_CODICE_AUT;
   CheckBox9.Checked = d.InsCodBarAutoOk;
-  SelezionaCampo(ComboBox5, d.NumCCodBarAuto, a->Arita);
+  qoSysArc::SelezionaCampo(ComboBox5, d.NumCCodBarAuto, a->Arita);
   Edit1.Text = FormattaNumero(0, true, d.UltimoCodBar);
   CheckBox4.Checked = d.ControllarePivaOk;
   CheckBox5.Checked = d.ControllareCFisOk;
@@ -299,8 +298,8 @@ void TFormSysArc::RiempiControlli() {
   SpinEdit7.Value = d.NumMagazzini;
 
   RadioGroup1.ItemIndex = std::clamp(d.TP_ORDINA_AUTO, 0, 1);
-  SelezionaCampo(ComboBox3, d.N1CAMPO_ORDINA, a->Arita);
-  SelezionaCampo(ComboBox4, d.N2CAMPO_ORDINA, a->Arita);
+  qoSysArc::SelezionaCampo(ComboBox3, d.N1CAMPO_ORDINA, a->Arita);
+  qoSysArc::SelezionaCampo(ComboBox4, d.N2CAMPO_ORDINA, a->Arita);
   CheckBox7.Checked = d.ORDINA_CRESCENTE_OK;
   RadioGroup2.ItemIndex = std::clamp(d.TpVisMessNote, 0, 3);
   CheckBox_pg.Checked = d.GestNomiPagInsAnagOk;
@@ -338,12 +337,12 @@ void TFormSysArc::CopiaControlli() {
   bool errore = false;
   d.ContrDuplInserOk = CheckBox1.Checked;
   d.ContrDuplFinalOk = CheckBox2.Checked;
-  d.CAMPO_EL_CONTR = CampoScelto(ComboBox1);
+  d.CAMPO_EL_CONTR = qoSysArc::CampoScelto(ComboBox1);
   d.InserCodAutoOk = CheckBox3.Checked;
-  d.NUMC_CODICE_AUT = CampoScelto(ComboBox2);
+  d.NUMC_CODICE_AUT = qoSysArc::CampoScelto(ComboBox2);
   d.LUNG_CODICE_AUT = SpinEdit1.Value;
   d.InsCodBarAutoOk = CheckBox9.Checked;
-  d.NumCCodBarAuto = CampoScelto(ComboBox5);
+  d.NumCCodBarAuto = qoSysArc::CampoScelto(ComboBox5);
   bool e = false;
   const double codice = LeggiNumero(TogliSpazi(Edit1.Text), 0, e);
   if (e) errore = true;
@@ -357,8 +356,8 @@ void TFormSysArc::CopiaControlli() {
   d.NumMagazzini = SpinEdit7.Value;
 
   d.TP_ORDINA_AUTO = std::max(0, static_cast<int>(RadioGroup1.ItemIndex));
-  d.N1CAMPO_ORDINA = CampoScelto(ComboBox3);
-  d.N2CAMPO_ORDINA = CampoScelto(ComboBox4);
+  d.N1CAMPO_ORDINA = qoSysArc::CampoScelto(ComboBox3);
+  d.N2CAMPO_ORDINA = qoSysArc::CampoScelto(ComboBox4);
   d.ORDINA_CRESCENTE_OK = CheckBox7.Checked;
   d.TpVisMessNote = std::max(0, static_cast<int>(RadioGroup2.ItemIndex));
   d.GestNomiPagInsAnagOk = CheckBox_pg.Checked;
@@ -491,9 +490,9 @@ void TFormSysArc::Button3Click(TObject*) {
 
 void TFormSysArc::Button4Click(TObject*) {
   if (TipoArticoli()) {
-    for (size_t i = 0; i < Edit_pg.size(); ++i) Edit_pg[i].Text = kNomiPagineArticoli[i];
+    for (size_t i = 0; i < Edit_pg.size(); ++i) Edit_pg[i].Text = qoSysArc::kNomiPagineArticoli[i];
   } else {
-    for (size_t i = 0; i < 4; ++i) Edit_pg[i].Text = kNomiPagineClienti[i];
+    for (size_t i = 0; i < 4; ++i) Edit_pg[i].Text = qoSysArc::kNomiPagineClienti[i];
     Edit_pg[4].Text = Archivio->TipoArc7 == AFornitori7 ? "Acquisti" : "Vendita";
   }
   for (TCheckBox& c : CheckBox_pgN) c.Checked = true;

@@ -17,6 +17,7 @@
 #include "shell/qoinizia.h"
 #include "support/TestEnv.h"
 
+namespace qoArcAtt_test {
 namespace {
 
 class ArcAttTest : public qortest::ArchiviTest {
@@ -341,3 +342,4 @@ TEST(ArcAttEstensioni, EachKindHasItsProfileExtension) {
 }
 
 }  // namespace
+}  // namespace qoArcAtt_test

@@ -17,6 +17,7 @@
 #include "shell/qoinizia.h"
 #include "support/TestEnv.h"
 
+namespace qoSysArc_test {
 namespace {
 
 // An archive of n fields held in memory: field 7 is "Codice", the others "Campo " + number.
@@ -440,3 +441,4 @@ TEST_F(SysArcTest, LabelsModulesAndLettersGoThroughTheirServices) {
 }
 
 }  // namespace
+}  // namespace qoSysArc_test
