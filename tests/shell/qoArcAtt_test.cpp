@@ -12,6 +12,7 @@
 #include "common/qoScNfilForm.h"
 #include "masterdata/qoRicer.h"
 #include "platform/os/QorFile.h"
+#include "shell/Qor_PgmForm.h"
 #include "shell/qoArcAtt.h"
 #include "shell/qoArcAttForm.h"
 #include "shell/qoinizia.h"
@@ -328,6 +329,22 @@ TEST_F(ArcAttTest, WithoutTheViewRightTheWindowDoesNotOpen) {
   ApriPersonalizzaAnagrafica(ArchFornitori);
   EXPECT_TRUE(ModalDriver::ShownOf("TFormArcAtt").empty());
   ASSERT_EQ(Messaggi().size(), 1u);
+}
+
+TEST_F(ArcAttTest, TheMainWindowOpensItForEachArchive) {
+  TForm1 principale;
+  std::vector<std::string> aperte;
+  for (const char* nome : {"Clienti", "Fornitori", "Articoli"}) {
+    ModalDriver::Script("TFormArcAtt", [&](TForm& f) {
+      aperte.push_back(f.Caption);
+      dynamic_cast<TFormArcAtt&>(f).BitBtn_Annulla.Click();
+    });
+    principale.Voce(std::string("Archivi/") + nome + "/Attiva    \"")->Click();
+  }
+  EXPECT_EQ(aperte, (std::vector<std::string>{"Personalizzazione Anagrafica Clienti",
+                                              "Personalizzazione Anagrafica Fornitori",
+                                              "Personalizzazione Anagrafica Articoli"}));
+  EXPECT_TRUE(Messaggi().empty());
 }
 
 TEST(ArcAttEstensioni, EachKindHasItsProfileExtension) {

@@ -12,6 +12,7 @@
 #include "common/qoDomandForm.h"
 #include "common/qoGlobal.h"
 #include "documents/qoSysFatStampa.h"
+#include "shell/Qor_PgmForm.h"
 #include "shell/qoSysArc.h"
 #include "shell/qoSysArcForm.h"
 #include "shell/qoinizia.h"
@@ -437,6 +438,21 @@ TEST_F(SysArcTest, LabelsModulesAndLettersGoThroughTheirServices) {
   });
   EXPECT_EQ(chiamate, std::vector<RecArchivio*>(3, ArchClienti));
   EXPECT_EQ(etichette, "Etichette3");
+  EXPECT_TRUE(Messaggi().empty());
+}
+
+TEST_F(SysArcTest, TheMainWindowOpensItForEachArchive) {
+  TForm1 principale;
+  std::vector<std::string> aperte;
+  for (const char* nome : {"Clienti", "Fornitori", "Articoli"}) {
+    ModalDriver::Script("TFormSysArc", [&](TForm& f) {
+      aperte.push_back(f.Caption);
+      dynamic_cast<TFormSysArc&>(f).BitBtn_Annulla.Click();
+    });
+    principale.Voce(std::string("Utilità/Parametri/Archivio/") + nome)->Click();
+  }
+  EXPECT_EQ(aperte, (std::vector<std::string>{"Parametri Archivio Clienti", "Parametri Archivio Fornitori",
+                                              "Parametri Archivio Articoli"}));
   EXPECT_TRUE(Messaggi().empty());
 }
 
