@@ -17,30 +17,16 @@
 #include "shell/qoArcAttForm.h"
 #include "shell/qoinizia.h"
 #include "support/TestEnv.h"
+#include "ArchiviSpediti.h"
 
 namespace qoArcAtt_test {
 namespace {
 
-class ArcAttTest : public qortest::ArchiviTest {
+class ArcAttTest : public qortest::ArchiviSpeditiTest {
  protected:
-  void SetUp() override {
-    ArchiviTest::SetUp();
-    for (const auto& e : std::filesystem::directory_iterator(std::string(QOR_RESOURCES_DIR) + "/Archivi"))
-      if (e.is_regular_file()) std::filesystem::copy_file(e.path(), dati + e.path().filename().string());
-    const std::pair<RecArchivio**, Tarchivio> descrittori[] = {{&ArchArticoli, AArticoli78},
-                                                               {&ArchClienti, AClienti7},
-                                                               {&ArchFornitori, AFornitori7},
-                                                               {&ArchPersonale, APersonale78}};
-    for (auto [a, t] : descrittori) {
-      *a = new RecArchivio;
-      (*a)->TipoArc7 = t;
-    }
-    ModalDriver::Reset();
-  }
   void TearDown() override {
     Rete.MultiUtenteOk = false;
-    LiberaDescrittoriArchivi();
-    ArchiviTest::TearDown();
+    ArchiviSpeditiTest::TearDown();
   }
   // The archive loaded, changed by fn and written back (the window loads it again from disk).
   static void Prepara(RecArchivio* a, const std::string& nome, const std::function<void(RecArchivio*)>& fn) {
@@ -60,11 +46,6 @@ class ArcAttTest : public qortest::ArchiviTest {
   }
   static void Spunta(TFormArcAtt& f, int n, bool si) {
     if (f.CheckListBox1.Checked(n - 1) != si) f.CheckListBox1.ToggleCheck(n - 1);
-  }
-  static std::vector<std::string> Messaggi() {
-    std::vector<std::string> t;
-    for (const auto& r : ModalDriver::ShownOf("TFormDomand")) t.push_back(r.Text);
-    return t;
   }
   std::string File(const std::string& percorso) { return qortest::ReadFileBytes(percorso); }
 };

@@ -17,6 +17,7 @@
 #include "shell/qoSysArcForm.h"
 #include "shell/qoinizia.h"
 #include "support/TestEnv.h"
+#include "ArchiviSpediti.h"
 
 namespace qoSysArc_test {
 namespace {
@@ -279,28 +280,16 @@ TEST_F(SysArcControlliTest, DefaultPageNamesFollowTheKindChosenAtThatMoment) {
 
 // ------------------------------------------------------------------ opening and saving
 
-class SysArcTest : public qortest::ArchiviTest {
+class SysArcTest : public qortest::ArchiviSpeditiTest {
  protected:
   void SetUp() override {
-    ArchiviTest::SetUp();
-    for (const auto& e : std::filesystem::directory_iterator(std::string(QOR_RESOURCES_DIR) + "/Archivi"))
-      if (e.is_regular_file()) std::filesystem::copy_file(e.path(), dati + e.path().filename().string());
-    const std::pair<RecArchivio**, Tarchivio> descrittori[] = {{&ArchArticoli, AArticoli78},
-                                                               {&ArchClienti, AClienti7},
-                                                               {&ArchFornitori, AFornitori7},
-                                                               {&ArchPersonale, APersonale78}};
-    for (auto [a, t] : descrittori) {
-      *a = new RecArchivio;
-      (*a)->TipoArc7 = t;
-    }
+    ArchiviSpeditiTest::SetUp();
     ASSERT_TRUE(CaricaArchivio(ArchClienti, "CLIENTI", false, true));
-    ModalDriver::Reset();
   }
   void TearDown() override {
     AzzeraServiziStampaDoc();
     AzzeraServiziLettere();
-    LiberaDescrittoriArchivi();
-    ArchiviTest::TearDown();
+    ArchiviSpeditiTest::TearDown();
   }
   static void Apri(RecArchivio* a, std::function<void(TFormSysArc&)> fn) {
     ModalDriver::Script("TFormSysArc", [fn](TForm& f) { fn(dynamic_cast<TFormSysArc&>(f)); });
