@@ -7,8 +7,12 @@
 //   ScegliModelloStampa     a file dialog for "*.Pdp" in the documents folder
 //   ApriModificaModello     "Funzione non ancora disponibile", false
 //   StampaDocumentoNumero   "Funzione non ancora disponibile"
+// The archive parameters window calls ApriStampaEtichette and ApriStampaModulo straight through
+// the record and says "Funzione non ancora disponibile" while they are unset.
 #include <functional>
 #include <string>
+
+struct RecArchivio;
 
 struct RecServiziStampaDoc {
   std::function<void(const std::string& nomeModello, const std::string& estensione)> CaricaNomiCampiModello;
@@ -16,6 +20,11 @@ struct RecServiziStampaDoc {
       ScegliModelloStampa;
   std::function<bool(const std::string& nomeModello, const std::string& estensione)> ApriModificaModello;
   std::function<void(int tipo, int numero, int modo)> StampaDocumentoNumero;
+  // The label printing window on an archive; it sets the archive's NomeFEtichette when a layout
+  // is chosen.
+  std::function<void(RecArchivio* archivio)> ApriStampaEtichette;
+  // "Stampa Modulo": elements of an archive printed on a print module.
+  std::function<void(RecArchivio* archivio)> ApriStampaModulo;
 };
 extern RecServiziStampaDoc ServiziStampaDoc;
 

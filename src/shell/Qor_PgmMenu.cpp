@@ -35,11 +35,13 @@
 #include "platform/os/QorFile.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
+#include "shell/qoArcAtt.h"
 #include "shell/qoArchDt.h"
 #include "shell/qoArchNm.h"
 #include "shell/qoArchst.h"
 #include "shell/qoCreaArch.h"
 #include "shell/qoDuplicaArch.h"
+#include "shell/qoSysArc.h"
 #include "shell/qoSavPer.h"
 #include "shell/qoSysAzi.h"
 #include "shell/Qor_PgmImmagini.h"
@@ -897,7 +899,7 @@ void TForm1::CreaComandi() {
   // duplicate and copy of elements.
   Voce("Archivi/Personale/Crea Nuovo Archivio")->OnClick = [this](TObject*) {
     if (!ApriCreaArchivio()) return;
-    // ApriParametriArchivio(&ArchPersonale);  (added at merge)
+    ApriParametriArchivio(ArchPersonale);
     ApriDatiCampi(ArchPersonale, true);
     ApriCorrispondenzaCampi(ArchPersonale);
     AggiornaMenuArchivi();
@@ -908,7 +910,7 @@ void TForm1::CreaComandi() {
   for (auto [voce, modo] : duplica)
     Voce(voce)->OnClick = [this, modo](TObject*) {
       if (!ApriDuplicaArchivio(modo)) return;
-      // ApriParametriArchivio(&ArchPersonale);  (added at merge)
+      ApriParametriArchivio(ArchPersonale);
       AggiornaMenuArchivi();
     };
   Voce("Archivi/Personale/Copia Elementi")->OnClick = [](TObject*) { ApriDuplicaArchivio(kDaCopiaElementi); };
@@ -943,6 +945,16 @@ void TForm1::CreaComandi() {
         ApriStrutturaArchivio(*a, modo);
         AggiornaMenuArchivi();
       };
+  }
+  // The options of each archive (then its captions and menus) and its active fields.
+  const std::pair<const char*, RecArchivio**> opzioniArchivi[] = {
+      {"Clienti", &ArchClienti}, {"Fornitori", &ArchFornitori}, {"Articoli", &ArchArticoli}, {"Personale", &ArchPersonale}};
+  for (auto [nome, a] : opzioniArchivi) {
+    Voce(std::string("Utilità/Parametri/Archivio/") + nome)->OnClick = [this, a](TObject*) {
+      ApriParametriArchivio(*a);
+      AggiornaMenuArchivi();
+    };
+    Voce(std::string("Archivi/") + nome + "/Attiva    \"")->OnClick = [a](TObject*) { ApriPersonalizzaAnagrafica(*a); };
   }
   // A field's code table, the field picked in the structure editor.
   const std::pair<const char*, RecArchivio**> scegli[] = {{"Archivi/Tabelle/Clienti/Scegli ...", &ArchClienti},

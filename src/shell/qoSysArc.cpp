@@ -1,0 +1,533 @@
+// The window "Parametri Archivio": the options of one master-data archive.
+#include "shell/qoSysArc.h"
+
+#include <algorithm>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoArcStr.h"
+#include "archive/qoDatPwo.h"
+#include "archive/qoParUlt.h"
+#include "archive/qoServLett.h"
+#include "archive/qoglArch.h"
+#include "common/HelpHtml.h"
+#include "common/qoColori.h"
+#include "common/qoDomand.h"
+#include "common/qoDomandBarra.h"
+#include "common/qoNonDisp.h"
+#include "common/qoTabell.h"
+#include "common/qoUtilGr.h"
+#include "common/qoVisMan.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibTxt.h"
+#include "documents/qoSysFatStampa.h"
+#include "shell/qoSysArcForm.h"
+
+namespace qoSysArc {
+namespace {
+
+constexpr int kLarghezza = 640;
+constexpr int kAltezza = 560;
+constexpr int kColonnaLista = 280;  // left edge of the field lists and numbers of a row
+
+void Etichetta(TLabel& l, const std::string& caption, int x, int y, int w) {
+  l.Caption = caption;
+  l.SetBounds(x, y, w, 13);
+}
+
+void Casella(TCheckBox& c, const std::string& caption, int x, int y, int w) {
+  c.Caption = caption;
+  c.SetBounds(x, y, w, 17);
+}
+
+void Lista(TComboBox& c, int x, int y, int w) {
+  c.Style = csDropDownList;
+  c.DropDownCount = 16;
+  c.SetBounds(x, y, w, 21);
+}
+
+void Spin(TSpinEdit& s, int x, int y, int minimo, int massimo) {
+  s.SetBounds(x, y, 60, 21);
+  s.MinValue = minimo;
+  s.MaxValue = massimo;
+}
+
+void Bottone(TButton& b, const std::string& caption, int x, int y, int w, TNotifyEvent e) {
+  b.Caption = caption;
+  b.SetBounds(x, y, w, 23);
+  b.OnClick = std::move(e);
+}
+
+// The list shows the stored field when it is one of the archive's, else its first item.
+void SelezionaCampo(TComboBox& c, int campo, int arita) {
+  c.ItemIndex = campo >= 1 && campo <= arita ? campo - 1 : (c.Items.Count() > 0 ? 0 : -1);
+}
+
+// The field number of the chosen item (items are in field order); 0 for an empty list.
+int CampoScelto(const TComboBox& c) { return c.ItemIndex >= 0 ? c.ItemIndex + 1 : 0; }
+
+const char* const kNomiPagineArticoli[5] = {"Prezzi di Vendita", "Costi di Acquisto", "Informazioni", "Quantità",
+                                            "Vendita"};
+const char* const kNomiPagineClienti[4] = {"Indirizzo", "Riferimenti", "Fatturato", "Pagamento"};
+
+}  // namespace
+}  // namespace qoSysArc
+
+
+std::string VoceListaCampo(const RecArchivio* archivio, int n) {
+  return FormattaInteroZero(n) + "  " + LeggiNomeCampo(archivio, n);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+TFormSysArc::TFormSysArc() : TForm("TFormSysArc") {
+  Name = "FormSysArc";
+  Caption = "Parametri Archivio";
+  Position = poScreenCenter;
+  SetClientSize(qoSysArc::kLarghezza, qoSysArc::kAltezza);
+  OnShow = Evento(this, &TFormSysArc::FormShow);
+
+  PreparaBarraBottoni(Panel1n, JvGradient1);
+  PreparaBottone(BitBtn_Ok, "OK", 8, Evento(this, &TFormSysArc::BitBtn_OkClick));
+  BitBtn_Ok.Kind = bkOK;
+  PreparaBottone(BitBtn_Annulla, "Annulla", 96, Evento(this, &TFormSysArc::BitBtn_AnnullaClick));
+  BitBtn_Annulla.Kind = bkCancel;
+  BitBtn_Annulla.Cancel = true;
+  PreparaBottone(BitBtn_Help, "Help", 184, Evento(this, &TFormSysArc::BitBtn_HelpClick));
+  BitBtn_Help.Kind = bkHelp;
+  PreparaBottone(Button_def2, "Ripristina", 296, Evento(this, &TFormSysArc::Button_def2Click));
+  Button_def2.Hint = "Ripristina tutti i parametri di default del programma";
+  Button_def2.ShowHint = true;
+  qoSysArc::Casella(CheckBox27, "Note di aiuto", 520, 12, 110);
+  // The notes stand above the buttons.
+  Panel1n.Top = qoSysArc::kAltezza;
+  Panel_Aiuto.Top = qoSysArc::kAltezza - 100;
+  Panel_Aiuto.Align = alBottom;
+  Panel_Aiuto.Height = 64;
+  Panel_Aiuto.BevelOuter = bvLowered;
+  Panel_AiutoSx.Align = alLeft;
+  Panel_AiutoSx.Width = 44;
+  Panel_AiutoSx.BevelOuter = bvNone;
+  qoSysArc::Etichetta(Label_Help, "Help", 8, 6, 30);
+  Label_Help.OnDblClick = Evento(this, &TFormSysArc::Button_IngrClick);
+  qoSysArc::Bottone(Button_Ingr, "+", 8, 28, 28, Evento(this, &TFormSysArc::Button_IngrClick));
+  Button_Ingr.Hint = "Ingrandisci la nota";
+  Button_Ingr.ShowHint = true;
+  RichEdit1.Align = alClient;
+  RichEdit1.ReadOnly = true;
+  RichEdit1.Color = clInfoBk;
+
+  PageControl1.Align = alClient;
+  TabSheet1.Caption = "Inserimento";
+  TabSheet1.Tag = 100;
+  TabSheet2.Caption = "Parametri";
+  TabSheet2.Tag = 200;
+  TabSheet3.Caption = "Vari";
+  TabSheet3.Tag = 300;
+  for (TTabSheet* p : {&TabSheet1, &TabSheet2, &TabSheet3}) p->OnShow = Evento(this, &TFormSysArc::PaginaShow);
+
+  auto visibilita = Evento(this, &TFormSysArc::VisibilitaClick);
+  int nota = 101;
+  auto conNota = [&nota](TControl& c) { c.Tag = nota++; };
+
+  // ---- "Inserimento"
+  qoSysArc::Casella(CheckBox1, "Controllare campo duplicato durante l'inserimento", 8, 10, 560);
+  qoSysArc::Casella(CheckBox2, "Controllare campo duplicato a fine inserimento", 8, 30, 560);
+  qoSysArc::Etichetta(Label1, "Campo da controllare se duplicato ", 24, 56, 250);
+  qoSysArc::Lista(ComboBox1, qoSysArc::kColonnaLista, 52, 300);
+  qoSysArc::Casella(CheckBox3, "Proporre un codice numerico in modo automatico durante l'inserimento", 8, 84, 560);
+  qoSysArc::Etichetta(Label2, "Campo su cui proporre il codice numerico", 24, 108, 250);
+  qoSysArc::Lista(ComboBox2, qoSysArc::kColonnaLista, 104, 300);
+  qoSysArc::Etichetta(Label3, "Lunghezza in caratteri del codice numerico", 24, 134, 250);
+  qoSysArc::Spin(SpinEdit1, qoSysArc::kColonnaLista, 130, 0, 99);
+  qoSysArc::Casella(CheckBox9, "Proporre un codice a barre in modo automatico durante l'inserimento", 8, 162, 560);
+  qoSysArc::Etichetta(Label7, "Campo su cui proporre il codice numerico", 24, 186, 250);
+  qoSysArc::Lista(ComboBox5, qoSysArc::kColonnaLista, 182, 300);
+  qoSysArc::Etichetta(Label8, "Progressivo codice a barre (8/13 cifre)", 24, 212, 250);
+  Edit1.SetBounds(qoSysArc::kColonnaLista, 208, 130, 21);
+  Edit1.MaxLength = 13;
+  qoSysArc::Casella(CheckBox4, "Controllare la Partita IVA", 8, 242, 560);
+  qoSysArc::Casella(CheckBox5, "Controllare il Codice Fiscale", 8, 262, 560);
+  qoSysArc::Casella(CheckBox6, "Introdurre CAP Provincia e Regione in modo automatico", 8, 282, 560);
+  // The item boxes stand where the client boxes stand: only one set is ever shown.
+  qoSysArc::Etichetta(Label11, "N. codice artc. Fornitore da gestire", 8, 246, 250);
+  qoSysArc::Spin(SpinEdit4, qoSysArc::kColonnaLista, 242, 1, 100);
+  qoSysArc::Etichetta(Label12, "passo fra i codici", 360, 246, 110);
+  qoSysArc::Spin(SpinEdit5, 480, 242, 1, 30);
+  qoSysArc::Etichetta(Label13, "N. di campi descrizione utilizzati", 8, 272, 250);
+  qoSysArc::Spin(SpinEdit6, qoSysArc::kColonnaLista, 268, 0, 100);
+  qoSysArc::Etichetta(Label16, "Numero magazzini", 8, 298, 250);
+  qoSysArc::Spin(SpinEdit7, qoSysArc::kColonnaLista, 294, 0, 100);
+  for (TControl* c : std::initializer_list<TControl*>{&CheckBox1, &CheckBox2, &ComboBox1, &CheckBox3, &ComboBox2,
+                                                      &SpinEdit1, &CheckBox9, &ComboBox5, &Edit1, &CheckBox4,
+                                                      &CheckBox5, &CheckBox6, &SpinEdit4, &SpinEdit5, &SpinEdit6,
+                                                      &SpinEdit7})
+    conNota(*c);
+  for (TCheckBox* c : {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox9}) c->OnClick = visibilita;
+  SpinEdit4.OnChange = visibilita;
+
+  // ---- "Parametri"
+  nota = 201;
+  RadioGroup1.Caption = " Tipo di ordinamento dell'archivio  ";
+  RadioGroup1.Items.Add("nessuno");
+  RadioGroup1.Items.Add("in modo automatico all'avvio del programma");
+  RadioGroup1.SetBounds(8, 8, 616, 64);
+  RadioGroup1.OnClick = visibilita;
+  qoSysArc::Etichetta(Label4, "Primo campo rispetto a cui ordinare:", 24, 84, 250);
+  qoSysArc::Lista(ComboBox3, qoSysArc::kColonnaLista, 80, 300);
+  qoSysArc::Etichetta(Label5, "Eventuale secondo campo rispetto a cui ordinare:", 24, 110, 250);
+  qoSysArc::Lista(ComboBox4, qoSysArc::kColonnaLista, 106, 300);
+  qoSysArc::Casella(CheckBox7, "Ordinamento crescente", 24, 134, 300);
+  RadioGroup2.Caption = " Visualizzare gli avvisi delle note ";
+  for (const char* v : {"No", "Si visualizzando le note", "Si visualizzando un messaggio",
+                        "Si confermando la lettura dell'avviso"})
+    RadioGroup2.Items.Add(v);
+  RadioGroup2.Columns = 2;
+  RadioGroup2.SetBounds(8, 162, 616, 64);
+  qoSysArc::Casella(CheckBox_pg, "Visualizzare i campi su schede aggiuntive", 8, 240, 400);
+  CheckBox_pg.OnClick = visibilita;
+  qoSysArc::Bottone(Button4, "Default", 536, 236, 88, Evento(this, &TFormSysArc::Button4Click));
+  Button4.Hint = "Imposta i raggruppamenti di default";
+  Button4.ShowHint = true;
+  GroupBox_pg.Caption = " Nome delle schede aggiuntive ";
+  GroupBox_pg.SetBounds(8, 262, 616, 150);
+  for (size_t i = 0; i < Edit_pg.size(); ++i) {
+    const int y = 20 + 25 * static_cast<int>(i);
+    Edit_pg[i].SetParent(&GroupBox_pg);
+    Edit_pg[i].Name = "Edit_pg" + std::to_string(i + 1);
+    Edit_pg[i].SetBounds(12, y, 300, 21);
+    CheckBox_pgN[i].SetParent(&GroupBox_pg);
+    CheckBox_pgN[i].Name = "CheckBox_pg" + std::to_string(i + 1);
+    qoSysArc::Casella(CheckBox_pgN[i], "Scheda " + std::to_string(i + 1) + " visibile", 324, y + 2, 200);
+  }
+  for (TControl* c : std::initializer_list<TControl*>{&RadioGroup1, &ComboBox3, &ComboBox4, &CheckBox7, &RadioGroup2})
+    conNota(*c);
+  CheckBox_pg.Tag = GroupBox_pg.Tag = Button4.Tag = nota++;
+
+  // ---- "Vari": the left column
+  nota = 301;
+  GroupBox_Ric.Caption = " Ricerca ";
+  GroupBox_Ric.SetBounds(8, 8, 340, 142);
+  qoSysArc::Casella(CheckBox8, "ordina in senso inverso", 8, 18, 320);
+  qoSysArc::Etichetta(Label6, "Mostra solo i primi o gli ultimi N. elementi", 8, 44, 250);
+  SpinEdit2.SetBounds(266, 40, 66, 21);
+  SpinEdit2.MinValue = 0;
+  SpinEdit2.MaxValue = 999999;
+  qoSysArc::Casella(CheckBox_RicA1, "Nella \"Ricerca\" considerare solo le lettere e i numeri", 8, 68, 326);
+  qoSysArc::Casella(CheckBox10, "Ricerca Rapida", 8, 94, 110);
+  CheckBox10.OnClick = visibilita;
+  qoSysArc::Etichetta(Label17, "caratteri ", 122, 96, 56);
+  Edit5.SetBounds(180, 92, 110, 21);
+  qoSysArc::Bottone(JvXPButton1, "...", 294, 91, 34, Evento(this, &TFormSysArc::JvXPButton1Click));
+  JvXPButton1.Hint = "Visualizza la tabella con la codifica dei caratteri per la ricerca rapida";
+  JvXPButton1.ShowHint = true;
+  qoSysArc::Casella(CheckBox12, "chiedi", 180, 118, 100);
+  GroupBox_Et.Caption = " Etichette ";
+  GroupBox_Et.SetBounds(8, 156, 340, 50);
+  StaticText1.SetBounds(8, 22, 230, 13);
+  StaticText1.AutoSize = false;
+  qoSysArc::Bottone(Button1, "Modifica", 246, 17, 86, Evento(this, &TFormSysArc::Button1Click));
+  qoSysArc::Bottone(Button2, "Modifica Moduli", 8, 214, 164, Evento(this, &TFormSysArc::Button2Click));
+  qoSysArc::Bottone(Button3, "Modelli Lettere", 184, 214, 164, Evento(this, &TFormSysArc::Button3Click));
+  // ---- "Vari": the right column
+  GroupBox_Arc.Caption = " Archivio ";
+  GroupBox_Arc.SetBounds(360, 8, 264, 104);
+  qoSysArc::Etichetta(Label9, "Nome visualizzato", 8, 22, 100);
+  Edit2.SetBounds(112, 18, 144, 21);
+  Edit3.SetBounds(112, 44, 144, 21);
+  Edit3.ReadOnly = true;
+  Edit3.Color = clBtnFace;
+  qoSysArc::Etichetta(Label15, "Nome Elementi", 8, 74, 100);
+  Edit4.SetBounds(112, 70, 144, 21);
+  GroupBox_Tipo.Caption = " Archivio di tipo ... ";
+  GroupBox_Tipo.SetBounds(360, 118, 264, 46);
+  RadioButton1.Caption = "Articoli";
+  RadioButton1.SetBounds(12, 20, 90, 17);
+  RadioButton2.Caption = "Clienti/Fornitori";
+  RadioButton2.SetBounds(112, 20, 140, 17);
+  RadioButton1.OnClick = RadioButton2.OnClick = visibilita;
+  // ---- "Vari": across the page
+  qoSysArc::Casella(CheckBox_Scad, "Controllo campo scadenza", 8, 250, 200);
+  CheckBox_Scad.OnClick = visibilita;
+  qoSysArc::Spin(SpinEdit3, 212, 246, 0, 999);
+  qoSysArc::Etichetta(Label10, "gg prima", 278, 250, 80);
+  qoSysArc::Casella(CheckBox11, "Gestire le foto degli elementi", 8, 274, 600);
+  qoSysArc::Casella(CheckBox_Colr, "Gestire il colore dello sfondo nell'anagrafica", 8, 294, 600);
+  qoSysArc::Casella(CheckBox_VsCm, "Visualizzare il commento nelle righe dell'anagrafica", 8, 314, 600);
+  qoSysArc::Casella(CheckBox_Email, "Segnalare l’assenza dell’indirizzo Email", 8, 334, 600);
+  qoSysArc::Casella(CheckBox_cart, "Gestire la cartella dell'elemento in un campo dell'anagrafica ", 8, 354, 600);
+  for (TControl* c : std::initializer_list<TControl*>{
+           &CheckBox8, &SpinEdit2, &CheckBox_RicA1, &CheckBox10, &Edit5, &CheckBox12, &GroupBox_Et, &Button2,
+           &Button3, &Edit2, &Edit4, &GroupBox_Tipo, &CheckBox_Scad, &SpinEdit3, &CheckBox11, &CheckBox_Colr,
+           &CheckBox_VsCm, &CheckBox_Email, &CheckBox_cart})
+    conNota(*c);
+  SpinEdit3.Tag = CheckBox_Scad.Tag;
+  Edit3.Tag = Edit2.Tag;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filling and copying back
+
+void TFormSysArc::RiempiListeCampi() {
+  for (TComboBox* c : {&ComboBox1, &ComboBox2, &ComboBox3, &ComboBox4, &ComboBox5}) {
+    c->Items.Clear();
+    for (int n = 1; n <= Archivio->Arita; ++n) c->Items.Add(VoceListaCampo(Archivio, n));
+  }
+}
+
+void TFormSysArc::RiempiControlli() {
+  Riempimento = true;
+  const RecArchivio* a = Archivio;
+  const REC_DATILOC& d = a->DAT;
+  CheckBox1.Checked = d.ContrDuplInserOk;
+  CheckBox2.Checked = d.ContrDuplFinalOk;
+  qoSysArc::SelezionaCampo(ComboBox1, d.CAMPO_EL_CONTR, a->Arita);
+  CheckBox3.Checked = d.InserCodAutoOk;
+  qoSysArc::SelezionaCampo(ComboBox2, d.NUMC_CODICE_AUT, a->Arita);
+  SpinEdit1.Value = d.LUNG_CODICE_AUT;
+  CheckBox9.Checked = d.InsCodBarAutoOk;
+  qoSysArc::SelezionaCampo(ComboBox5, d.NumCCodBarAuto, a->Arita);
+  Edit1.Text = FormattaNumero(0, true, d.UltimoCodBar);
+  CheckBox4.Checked = d.ControllarePivaOk;
+  CheckBox5.Checked = d.ControllareCFisOk;
+  CheckBox6.Checked = d.AggiornareCapOk;
+  SpinEdit4.Value = d.NumCodFornit;
+  SpinEdit5.Value = d.PasCodFornit;
+  SpinEdit6.Value = d.NumDescrDoc;
+  SpinEdit7.Value = d.NumMagazzini;
+
+  RadioGroup1.ItemIndex = std::clamp(d.TP_ORDINA_AUTO, 0, 1);
+  qoSysArc::SelezionaCampo(ComboBox3, d.N1CAMPO_ORDINA, a->Arita);
+  qoSysArc::SelezionaCampo(ComboBox4, d.N2CAMPO_ORDINA, a->Arita);
+  CheckBox7.Checked = d.ORDINA_CRESCENTE_OK;
+  RadioGroup2.ItemIndex = std::clamp(d.TpVisMessNote, 0, 3);
+  CheckBox_pg.Checked = d.GestNomiPagInsAnagOk;
+  for (size_t i = 0; i < Edit_pg.size(); ++i) {
+    Edit_pg[i].Text = d.NomiPagInsAnag[i + 1];
+    CheckBox_pgN[i].Checked = d.VisPagInsAnagOk[i + 1];
+  }
+
+  CheckBox8.Checked = d.RicercaInversaOk;
+  SpinEdit2.Value = d.NumElemRicerca;
+  StaticText1.Caption = d.NomeFEtichette;
+  CheckBox_Scad.Checked = d.GestScadenzaOk;
+  SpinEdit3.Value = d.ggAvvisoScadenza;
+  CheckBox11.Checked = d.GestFotoOk;
+  CheckBox_Colr.Checked = d.GestColoreOk;
+  CheckBox_VsCm.Checked = d.VisCommTabAnaOk;
+  Edit2.Text = d.NomeFArchivio7;
+  Edit3.Text = a->NOME_ARCH7;
+  Edit4.Text = d.NomeElementoArchivio7;
+  CheckBox_cart.Checked = d.GestCartInCampoOk;
+  RadioButton1.Checked = d.TipoArchArticoliOk;
+  RadioButton2.Checked = !d.TipoArchArticoliOk;
+  CheckBox_RicA1.Checked = d.RicSoloLettNumAttOk;
+  CheckBox10.Checked = d.GestireRicercaRapidaOk;
+  Edit5.Text = d.StrRicercaRapida;
+  CheckBox12.Checked = d.ChiediTabRicRapidaOk;
+  CheckBox_Email.Checked = d.SegnErrIndEmailOk;
+  Riempimento = false;
+  AggiornaVisibilita();
+}
+
+void TFormSysArc::CopiaControlli() {
+  RecArchivio* a = Archivio;
+  REC_DATILOC& d = a->DAT;
+  bool errore = false;
+  d.ContrDuplInserOk = CheckBox1.Checked;
+  d.ContrDuplFinalOk = CheckBox2.Checked;
+  d.CAMPO_EL_CONTR = qoSysArc::CampoScelto(ComboBox1);
+  d.InserCodAutoOk = CheckBox3.Checked;
+  d.NUMC_CODICE_AUT = qoSysArc::CampoScelto(ComboBox2);
+  d.LUNG_CODICE_AUT = SpinEdit1.Value;
+  d.InsCodBarAutoOk = CheckBox9.Checked;
+  d.NumCCodBarAuto = qoSysArc::CampoScelto(ComboBox5);
+  bool e = false;
+  const double codice = LeggiNumero(TogliSpazi(Edit1.Text), 0, e);
+  if (e) errore = true;
+  else d.UltimoCodBar = codice;
+  d.ControllarePivaOk = CheckBox4.Checked;
+  d.ControllareCFisOk = CheckBox5.Checked;
+  d.AggiornareCapOk = CheckBox6.Checked;
+  d.NumCodFornit = SpinEdit4.Value;
+  d.PasCodFornit = SpinEdit5.Value;
+  d.NumDescrDoc = SpinEdit6.Value;
+  d.NumMagazzini = SpinEdit7.Value;
+
+  d.TP_ORDINA_AUTO = std::max(0, static_cast<int>(RadioGroup1.ItemIndex));
+  d.N1CAMPO_ORDINA = qoSysArc::CampoScelto(ComboBox3);
+  d.N2CAMPO_ORDINA = qoSysArc::CampoScelto(ComboBox4);
+  d.ORDINA_CRESCENTE_OK = CheckBox7.Checked;
+  d.TpVisMessNote = std::max(0, static_cast<int>(RadioGroup2.ItemIndex));
+  d.GestNomiPagInsAnagOk = CheckBox_pg.Checked;
+  for (size_t i = 0; i < Edit_pg.size(); ++i) {
+    d.NomiPagInsAnag[i + 1] = Edit_pg[i].Text;
+    d.VisPagInsAnagOk[i + 1] = CheckBox_pgN[i].Checked;
+  }
+
+  d.RicercaInversaOk = CheckBox8.Checked;
+  d.NumElemRicerca = SpinEdit2.Value;
+  d.GestScadenzaOk = CheckBox_Scad.Checked;
+  d.ggAvvisoScadenza = SpinEdit3.Value;
+  d.GestFotoOk = CheckBox11.Checked;
+  d.GestColoreOk = CheckBox_Colr.Checked;
+  d.VisCommTabAnaOk = CheckBox_VsCm.Checked;
+  d.NomeFArchivio7 = Edit2.Text;
+  d.NomeElementoArchivio7 = Edit4.Text;
+  d.GestCartInCampoOk = CheckBox_cart.Checked;
+  d.TipoArchArticoliOk = RadioButton1.Checked;
+  d.RicSoloLettNumAttOk = CheckBox_RicA1.Checked;
+  d.GestireRicercaRapidaOk = CheckBox10.Checked;
+  AggiornaRicercaRapida(a);
+  d.StrRicercaRapida = TogliSpazi(Edit5.Text);
+  d.ChiediTabRicRapidaOk = CheckBox12.Checked;
+  d.SegnErrIndEmailOk = CheckBox_Email.Checked;
+  SegnalaDatiErrati(errore, "");
+}
+
+void TFormSysArc::AggiornaVisibilita() {
+  const bool duplicati = CheckBox1.Checked || CheckBox2.Checked;
+  Label1.Visible = ComboBox1.Visible = duplicati;
+  Label2.Visible = ComboBox2.Visible = Label3.Visible = SpinEdit1.Visible = CheckBox3.Checked;
+  Label7.Visible = ComboBox5.Visible = Label8.Visible = Edit1.Visible = CheckBox9.Checked;
+  const bool articoli = TipoArticoli();
+  CheckBox4.Visible = CheckBox5.Visible = CheckBox6.Visible = !articoli;
+  Label11.Visible = SpinEdit4.Visible = articoli;
+  Label12.Visible = SpinEdit5.Visible = articoli && SpinEdit4.Value > 1;
+  Label13.Visible = SpinEdit6.Visible = Label16.Visible = SpinEdit7.Visible = articoli;
+
+  const bool ordina = RadioGroup1.ItemIndex == 1;
+  Label4.Visible = ComboBox3.Visible = Label5.Visible = ComboBox4.Visible = CheckBox7.Visible = ordina;
+  GroupBox_pg.Visible = CheckBox_pg.Checked;
+
+  Label10.Visible = SpinEdit3.Visible = CheckBox_Scad.Checked;
+  CheckBox_cart.Visible = Archivio && EsisteCampoDef(Archivio, Archivio->DAT.NcPrcCrt);
+  GroupBox_Tipo.Visible = Archivio && Archivio->TipoArc7 == APersonale78;
+  CheckBox10.Visible = Archivio && Archivio->DAT.EsisteCampoRicercaRapidaOk;
+  const bool rapida = CheckBox10.Visible && CheckBox10.Checked;
+  Label17.Visible = Edit5.Visible = JvXPButton1.Visible = CheckBox12.Visible = rapida;
+}
+
+void TFormSysArc::ScegliPaginaGuida(const TTabSheet* pagina) {
+  switch (pagina ? pagina->Tag / 100 : 0) {
+    case 1:
+      switch (Archivio ? Archivio->TipoArc7 : AClienti7) {
+        case AArticoli78: PaginaGuida = "utilita\\parametri\\arch_art_inserimento.html"; break;
+        case AFornitori7: PaginaGuida = "utilita\\parametri\\arch_for_inserimento.html"; break;
+        case APersonale78: PaginaGuida = "utilita\\parametri\\arch_pers_inserimento.html"; break;
+        default: PaginaGuida = "utilita\\parametri\\arch_cli_inserimento.html";
+      }
+      break;
+    case 2: PaginaGuida = "utilita\\parametri\\arch_ordinamento.html"; break;
+    default: PaginaGuida = "utilita\\parametri\\arch_vari.html";
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+void TFormSysArc::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n); }
+
+void TFormSysArc::PaginaShow(TObject* Sender) {
+  auto* pagina = dynamic_cast<TTabSheet*>(static_cast<TComponent*>(Sender));
+  ScegliPaginaGuida(pagina);
+  if (pagina) NoteAiuto.CaricaNota(static_cast<int>(pagina->Tag));
+}
+
+void TFormSysArc::VisibilitaClick(TObject*) {
+  if (!Riempimento) AggiornaVisibilita();
+}
+
+void TFormSysArc::BitBtn_OkClick(TObject*) {
+  Confermato = true;
+  ModalResult = mrOk;
+}
+
+void TFormSysArc::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
+
+void TFormSysArc::BitBtn_HelpClick(TObject*) { ApriGuida(PaginaGuida); }
+
+void TFormSysArc::Button_def2Click(TObject*) {
+  if (!ChiediSiNo("Confermi \"Ripristino\" parametri di default")) return;
+  // Only the window takes the defaults: "Annulla" puts the options back as they were.
+  AzzeraDatiArchMulti(Archivio);
+  RiempiControlli();
+}
+
+void TFormSysArc::Button_IngrClick(TObject*) {
+  MostraNotaAiuto();
+  // The enlarged note may have been edited: shown again afresh.
+  const int n = NotaAiuto.PaginaNotaAiuto;
+  NotaAiuto.PaginaNotaAiuto = -1;
+  NoteAiuto.CaricaNota(n);
+}
+
+void TFormSysArc::Button1Click(TObject*) {
+  if (!ServiziStampaDoc.ApriStampaEtichette) {
+    FunzioneNonDisponibile();
+    return;
+  }
+  ServiziStampaDoc.ApriStampaEtichette(Archivio);
+  StaticText1.Caption = Archivio->DAT.NomeFEtichette;
+}
+
+void TFormSysArc::Button2Click(TObject*) {
+  if (!ServiziStampaDoc.ApriStampaModulo) {
+    FunzioneNonDisponibile();
+    return;
+  }
+  ServiziStampaDoc.ApriStampaModulo(Archivio);
+}
+
+void TFormSysArc::Button3Click(TObject*) {
+  if (!ApriScriviLettere) {
+    FunzioneNonDisponibile();
+    return;
+  }
+  ApriScriviLettere(Archivio);
+}
+
+void TFormSysArc::Button4Click(TObject*) {
+  if (TipoArticoli()) {
+    for (size_t i = 0; i < Edit_pg.size(); ++i) Edit_pg[i].Text = qoSysArc::kNomiPagineArticoli[i];
+  } else {
+    for (size_t i = 0; i < 4; ++i) Edit_pg[i].Text = qoSysArc::kNomiPagineClienti[i];
+    Edit_pg[4].Text = Archivio->TipoArc7 == AFornitori7 ? "Acquisti" : "Vendita";
+  }
+  for (TCheckBox& c : CheckBox_pgN) c.Checked = true;
+}
+
+void TFormSysArc::JvXPButton1Click(TObject*) {
+  std::string valore;
+  ScegliFiltroRicercaRapida(Edit5.Text, valore);
+  Edit5.Text = valore;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+void ApriParametriArchivio(RecArchivio* archivio) {
+  if (!archivio) return;
+  if (!CaricaArchiviTipo(archivio->TipoArc7)) return;
+  if (!ControllaAccesso(17, true, true)) return;
+  // Only "OK" changes the options: whatever the window did ("Ripristina") is undone otherwise.
+  const REC_DATILOC prima = archivio->DAT;
+  TFormSysArc f;
+  f.Archivio = archivio;
+  f.RiempiListeCampi();
+  f.Caption = "Parametri Archivio " + TrovaNomeTipo(archivio->TipoArc7);
+  f.RiempiControlli();
+  f.NoteAiuto.Collega(f, f.Name, f.RichEdit1, f.Panel_Aiuto, f.CheckBox27, UltStampe.MostraPannelloAiuto);
+  f.NoteAiuto.ImpostaSuggerimenti(
+      {&f.RadioGroup1, &f.RadioGroup2, &f.ComboBox1, &f.ComboBox2, &f.ComboBox3, &f.ComboBox4, &f.ComboBox5});
+  f.PageControl1.ActivePage = &f.TabSheet3;
+  f.ScegliPaginaGuida(&f.TabSheet3);
+  f.ShowModal();
+  if (!f.Confermato) {
+    archivio->DAT = prima;
+    return;
+  }
+  f.CopiaControlli();
+  SalvaDatiArchivio(archivio);
+}

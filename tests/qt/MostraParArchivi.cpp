@@ -1,0 +1,101 @@
+// Shows the archive parameters window, page by page, for the clients and the items archive, and
+// the field activation window for both, on the shipped archives, each closed by a timer, so that
+// QOR_SCREENSHOT_DIR keeps their pictures (TFormSysArc-<archive>-<page>.png,
+// TFormArcAtt-<archive>.png).
+//   qorvane_mostra_pararchivi --program-dir PROGRAMMA
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoParUlt.h"
+#include "archive/qoglArch.h"
+#include "common/qoCartProg.h"
+#include "common/qoGlobal.h"
+#include "platform/os/Encoding.h"
+#include "platform/os/QorFile.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
+#include "shell/qoArcAttForm.h"
+#include "shell/qoSysArcForm.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3 || std::strcmp(argv[1], "--program-dir") != 0) {
+    std::fprintf(stderr, "Uso: qorvane_mostra_pararchivi --program-dir PROGRAMMA\n");
+    return 2;
+  }
+  auto backend = CreaBackendQt(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  SetUiBackend(backend.get());
+  ImpostaCartellaProgramma(Utf8ToCp1252(argv[2]));
+  const std::string dati = PercorsoProgramma(".Archivi");
+  ForceDirectories(dati);
+  for (const auto& e : std::filesystem::directory_iterator(std::string(QOR_RESOURCES_DIR) + "/Archivi"))
+    if (e.is_regular_file())
+      std::filesystem::copy_file(e.path(), Cp1252ToUtf8(dati) + "/" + e.path().filename().string(),
+                                 std::filesystem::copy_options::overwrite_existing);
+  Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = Cartelle.CartellaServer = dati;
+  const char* cartella = std::getenv("QOR_SCREENSHOT_DIR");
+
+  auto clienti = std::make_unique<RecArchivio>();
+  clienti->TipoArc7 = AClienti7;
+  auto articoli = std::make_unique<RecArchivio>();
+  articoli->TipoArc7 = AArticoli78;
+  if (!CaricaArchivio(clienti.get(), "CLIENTI", false, true) || !CaricaArchivio(articoli.get(), "ARTICOLI", false, true)) {
+    std::fprintf(stderr, "Archivi non caricati\n");
+    return 1;
+  }
+  clienti->DAT.ContrDuplInserOk = clienti->DAT.InserCodAutoOk = clienti->DAT.GestNomiPagInsAnagOk = true;
+  clienti->DAT.TP_ORDINA_AUTO = 1;
+  articoli->DAT.InsCodBarAutoOk = true;
+  articoli->DAT.NumCodFornit = 3;
+
+  // Each tick saves the picture of one step, then runs the next step's action; the last one closes.
+  auto passi = [&](TForm& f, std::vector<std::pair<std::string, std::function<void()>>> azioni) {
+    auto t = std::make_shared<TTimer>();
+    auto i = std::make_shared<size_t>(0);
+    t->Interval = 600;
+    t->OnTimer = [&f, azioni, cartella, t, i](TObject*) {
+      if (cartella) SalvaImmagineFinestra(f, std::string(cartella) + "/" + azioni[*i].first);
+      azioni[*i].second();
+      if (++*i >= azioni.size()) t->Enabled = false;
+    };
+    return t;
+  };
+  for (RecArchivio* a : {clienti.get(), articoli.get()}) {
+    const std::string nome = TrovaNomeTipo(a->TipoArc7);
+    {
+      TFormSysArc f;
+      f.Archivio = a;
+      f.RiempiListeCampi();
+      f.Caption = "Parametri Archivio " + nome;
+      f.RiempiControlli();
+      f.NoteAiuto.Collega(f, f.Name, f.RichEdit1, f.Panel_Aiuto, f.CheckBox27, UltStampe.MostraPannelloAiuto);
+      f.PageControl1.ActivePage = &f.TabSheet3;
+      auto t = passi(f, {{"TFormSysArc-" + nome + "-Vari.png", [&f] { f.PageControl1.SelectPage(0); }},
+                         {"TFormSysArc-" + nome + "-Inserimento.png", [&f] { f.PageControl1.SelectPage(1); }},
+                         {"TFormSysArc-" + nome + "-Parametri.png", [&f] { f.BitBtn_Annulla.Click(); }}});
+      f.ShowModal();
+    }
+    {
+      TFormArcAtt f;
+      f.Archivio = a;
+      f.Articoli = a->DAT.TipoArchArticoliOk || a->TipoArc7 == AArticoli78;
+      f.Estensione = "pac";
+      f.Label1.Caption = nome;
+      f.Caption = "Personalizzazione Anagrafica " + nome;
+      f.Prepara();
+      auto t = passi(f, {{"TFormArcAtt-" + nome + ".png", [&f] { f.PageControl1.ActivePage = &f.TabSheet_Pers; }},
+                         {"TFormArcAtt-" + nome + "-Personalizzate.png", [&f] { f.BitBtn_Annulla.Click(); }}});
+      f.ShowModal();
+    }
+  }
+  LiberaElementi(clienti.get());
+  LiberaElementi(articoli.get());
+  SetUiBackend(nullptr);
+  return 0;
+}
