@@ -38,6 +38,7 @@
 #include "shell/qoArchDt.h"
 #include "shell/qoArchNm.h"
 #include "shell/qoArchst.h"
+#include "shell/qoCntArc.h"
 #include "shell/qoSavPer.h"
 #include "shell/qoSysAzi.h"
 #include "shell/Qor_PgmImmagini.h"
@@ -966,6 +967,10 @@ void TForm1::CreaComandi() {
     if (OpzioniComuni.ComandiRiservati && ControllaPasswordLog()) MostraRecordDocumenti();
   };
   Voce("Utilità/Lista Errori")->OnClick = [](TObject*) { MostraFileLog("Lista Errori", PercorsoLogErrori(), false); };
+  // The archive integrity check: the server's alone.
+  Voce("Utilità/Controllo Archivi")->OnClick = [](TObject*) {
+    if (!ControllaSoloServer()) ControllaIntegritaArchivi(true);
+  };
 
   // The tool bars of the pages: each group between two separators, its header section above.
   TTabSheet* pagine[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4,
