@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "archive/qoArcCar.h"
+#include "archive/qoArcFile.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoArcVal.h"
 #include "archive/qoDocFile.h"
@@ -290,7 +291,8 @@ void TFormCntArc::EseguiControlloArchivi() {
     AggiornaTestoAttesa("Controllo gli Articoli");
     checked &= RiparaCodiciArchivio(ArchArticoli, AArticoli78, Esito.Articoli);
     // The fourth archive only when the installation has one.
-    if (ArchPersonale && !StatoArchivi.NomeArchPersonale.empty())
+    if (ArchPersonale && !StatoArchivi.NomeArchPersonale.empty() &&
+        FileExists(PercorsoFileArchivio(StatoArchivi.NomeArchPersonale, ".A1R")))
       checked &= RiparaCodiciArchivio(ArchPersonale, APersonale78, Esito.Personale);
     Esito.NonControllati = !checked;
   }
