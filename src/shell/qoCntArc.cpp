@@ -139,7 +139,7 @@ TFormCntArc::TFormCntArc() : TForm("TFormCntArc") {
 
   // The maintenance page.
   Panel2.Align = alTop;
-  Panel2.Height = 104;
+  Panel2.Height = 128;
   Label4.Caption = "Anno";
   Label4.SetBounds(8, 12, 40, 13);
   SpinEdit1.SetBounds(8, 30, 66, 22);
@@ -151,14 +151,14 @@ TFormCntArc::TFormCntArc() : TForm("TFormCntArc") {
   for (const char* s : {"A", "B", "C", "D", "E", "F"}) RadioGroup_Boll.Items.Add(s);
   RadioGroup_Boll.ItemIndex = 0;
   RadioGroup_Doc.Caption = " Docmento ";
-  RadioGroup_Doc.SetBounds(84, 52, 520, 46);
+  RadioGroup_Doc.SetBounds(84, 54, 520, 66);
   RadioGroup_Doc.Columns = 4;
   for (const char* s : {" Fat-Clienti", " Ddt-Clienti", " Ord-Clienti", " Preventivi", " Fat-Fonit.", " Ddt-Fonit.",
                         " Ord-Fonit."})
     RadioGroup_Doc.Items.Add(s);
   RadioGroup_Doc.ItemIndex = 0;
   Button_leggi.Caption = "Leggi";
-  Button_leggi.SetBounds(8, 64, 66, 25);
+  Button_leggi.SetBounds(8, 80, 66, 25);
   Button_leggi.OnClick = Evento(this, &TFormCntArc::Button_leggiClick);
   Button_trov.Caption = "Trova";
   Button_trov.SetBounds(316, 14, 60, 25);
@@ -174,6 +174,7 @@ TFormCntArc::TFormCntArc() : TForm("TFormCntArc") {
   StringGrid1.ColCount = 9;
   StringGrid1.RowCount = 2;
   StringGrid1.FixedCols = 0;
+  StringGrid1.LeftCol = 0;
   StringGrid1.FixedRows = 1;
   StringGrid1.DefaultRowHeight = 18;
   for (int c = 0; c < 9; ++c) StringGrid1.Cells(c, 0) = kTitoliGriglia[c];
@@ -216,6 +217,7 @@ void TFormCntArc::BitBtn_ChiudiClick(TObject*) { ModalResult = mrCancel; }
 void TFormCntArc::Label_attDblClick(TObject*) {
   PageControl1.ActivePage = &TabSheet2;
   SetBounds(0, 0, Screen->Width * 75 / 100, Screen->Height * 80 / 100);
+  BitBtn_Chiudi.Left = ClientWidth() - BitBtn_Chiudi.Width - 8;
 }
 
 void TFormCntArc::FormShow(TObject*) {
