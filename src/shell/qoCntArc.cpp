@@ -84,23 +84,21 @@ bool RiparaCodiciArchivio(RecArchivio* a, Tarchivio tipo, bool& doppi) {
 }  // namespace
 }  // namespace qoCntArc
 
-using namespace qoCntArc;
 
 TFormCntArc::TFormCntArc() : TForm("TFormCntArc") {
   Name = "FormCntArc";
   Caption = "Controllo integrità degli Archivi";
   HelpContext = 43;
   Position = poScreenCenter;
-  SetClientSize(kLarghezzaCa, kAltezzaCa);
+  SetClientSize(qoCntArc::kLarghezzaCa, qoCntArc::kAltezzaCa);
   OnShow = Evento(this, &TFormCntArc::FormShow);
-  OnClose = Evento(this, &TFormCntArc::FormClose);
 
   PreparaBarraBottoni(Panel1, JvGradient1);
   PreparaBottone(BitBtn_Controlla, "Controlla", 8, Evento(this, &TFormCntArc::BitBtn_ControllaClick));
   BitBtn_Controlla.Default = true;
   BitBtn_Controlla.Hint = "Effettua il controllo sull’integrità degli archivi";
   BitBtn_Controlla.ShowHint = true;
-  PreparaBottone(BitBtn_Chiudi, "Chiudi", kLarghezzaCa - kLarghezzaBottone - 8,
+  PreparaBottone(BitBtn_Chiudi, "Chiudi", qoCntArc::kLarghezzaCa - kLarghezzaBottone - 8,
                  Evento(this, &TFormCntArc::BitBtn_ChiudiClick));
   BitBtn_Chiudi.Kind = bkClose;
   BitBtn_Chiudi.Cancel = true;
@@ -177,7 +175,7 @@ TFormCntArc::TFormCntArc() : TForm("TFormCntArc") {
   StringGrid1.LeftCol = 0;
   StringGrid1.FixedRows = 1;
   StringGrid1.DefaultRowHeight = 18;
-  for (int c = 0; c < 9; ++c) StringGrid1.Cells(c, 0) = kTitoliGriglia[c];
+  for (int c = 0; c < 9; ++c) StringGrid1.Cells(c, 0) = qoCntArc::kTitoliGriglia[c];
   StringGrid1.ColWidths(kCaRec) = 64;
   for (int c : {kCaDoc, kCaSucc, kCaQuantita, kCaPrezzo, kCaCosto}) StringGrid1.ColWidths(c) = 80;
   StringGrid1.ColWidths(kCaStato) = 40;
@@ -205,7 +203,7 @@ void TFormCntArc::ImpostaAvviso() {
   std::string testo = "Attenzione!\nL'operazione può richiede alcuni minuti \n";
   if (UltArchivi.CntArcVal1 >= 100)
     testo += "(ultimo controllo " + FormattaDataCompatta(UltArchivi.CntArcVal1) + " tempo impiegato " +
-             FormattaDurata(UltArchivi.CntArcVal2) + ")";
+             qoCntArc::FormattaDurata(UltArchivi.CntArcVal2) + ")";
   Label_att.Caption = testo;
 }
 
@@ -222,10 +220,7 @@ void TFormCntArc::Label_attDblClick(TObject*) {
 
 void TFormCntArc::FormShow(TObject*) {
   ApplicaColoriFinestra(*this, &JvGradient1, &Panel1);
-  Posizione = {Width, Height, Top, Left};
 }
-
-void TFormCntArc::FormClose(TObject*, TCloseAction&) {}
 
 void TFormCntArc::Button_leggiClick(TObject*) { LeggiFileDettaglio(); }
 
@@ -286,27 +281,27 @@ void TFormCntArc::EseguiControlloArchivi() {
   ScriviLogDebugArchivi("> > > > > > > >  " + Cartelle.CartellaServer);
   MostraAttesa("Controllo i Clienti");
   if (CheckBox_Ana.Checked) {
-    bool checked = true;
-    checked &= RiparaCodiciArchivio(ArchClienti, AClienti7, Esito.Clienti);
+    bool controllati = true;
+    controllati &= qoCntArc::RiparaCodiciArchivio(ArchClienti, AClienti7, Esito.Clienti);
     AggiornaTestoAttesa("Controllo i Fornitori");
-    checked &= RiparaCodiciArchivio(ArchFornitori, AFornitori7, Esito.Fornitori);
+    controllati &= qoCntArc::RiparaCodiciArchivio(ArchFornitori, AFornitori7, Esito.Fornitori);
     AggiornaTestoAttesa("Controllo gli Articoli");
-    checked &= RiparaCodiciArchivio(ArchArticoli, AArticoli78, Esito.Articoli);
+    controllati &= qoCntArc::RiparaCodiciArchivio(ArchArticoli, AArticoli78, Esito.Articoli);
     // The fourth archive only when the installation has one.
     if (ArchPersonale && !StatoArchivi.NomeArchPersonale.empty() &&
         FileExists(PercorsoFileArchivio(StatoArchivi.NomeArchPersonale, ".A1R")))
-      checked &= RiparaCodiciArchivio(ArchPersonale, APersonale78, Esito.Personale);
-    Esito.NonControllati = !checked;
+      controllati &= qoCntArc::RiparaCodiciArchivio(ArchPersonale, APersonale78, Esito.Personale);
+    Esito.NonControllati = !controllati;
   }
   const int da = SpinEdit_da.Value, a = SpinEdit_a.Value;
   if (CheckBox_Doc.Checked && a >= da) {
     Esito.DocumentiControllati = true;
-    for (uint32_t tipo : kOrdineTipi) ControllaDocumentiTipo(tipo, da, a, Esito.Documenti);
+    for (uint32_t tipo : qoCntArc::kOrdineTipi) ControllaDocumentiTipo(tipo, da, a, Esito.Documenti);
   }
   Esito.NumDocumenti = ControlliDoc.DocumentiLetti;
   ChiudiAttesa();
   UltArchivi.CntArcVal2 = Now() - inizio;
-  UltArchivi.CntArcVal1 = OggiCompatto();
+  UltArchivi.CntArcVal1 = qoCntArc::OggiCompatto();
 
   const std::string numero = std::to_string(Esito.NumDocumenti);
   if (Esito.Trovato()) {
@@ -347,7 +342,7 @@ void ControllaIntegritaArchivi(bool daMenu) {
   if (!daMenu) {
     if (!Rete.MultiUtenteOk || !ParametriSys.ControllaIntegritaOk) return;
     // Packed dates: the difference is not quite one of calendar days, but it is what is stored.
-    if (OggiCompatto() - UltArchivi.CntArcVal1 < ParametriSys.IntegritaOgniGiorni) return;
+    if (qoCntArc::OggiCompatto() - UltArchivi.CntArcVal1 < ParametriSys.IntegritaOgniGiorni) return;
   }
   TFormCntArc f;
   f.Avvio = !daMenu;

@@ -2,7 +2,6 @@
 // The integrity check window (tests reach its controls here). Page 1 chooses what to check; the
 // maintenance page, opened by a double click on the warning, lists the raw records of a document
 // line file.
-#include <array>
 #include <string>
 
 #include "platform/ui/ComCtrls.h"
@@ -57,7 +56,6 @@ class TFormCntArc : public TForm {
 
   bool Avvio = false;  // opened by the start-up check
   RecEsitoControllo Esito;
-  std::array<int, 4> Posizione{};
 
   void AggiornaVisibilita();
   void ImpostaAvviso();
@@ -67,7 +65,6 @@ class TFormCntArc : public TForm {
   void LeggiFileDettaglio();
 
   void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
   void CheckBoxClick(TObject* Sender);
   void BitBtn_ControllaClick(TObject* Sender);
   void BitBtn_ChiudiClick(TObject* Sender);
