@@ -77,6 +77,16 @@ bool RiparaCodiciArchivio(RecArchivio* a, Tarchivio tipo, bool& doppi) {
     RecArchivio* a;
     ~Chiusura() { CHIUDI_ARC_REC(a); }
   } chiusura{a};
+  // Another station may have appended since the list was read; its codes grow in file order, so
+  // the last record tells the highest code in use and a new code is never one of them.
+  if (Rete.MultiUtenteOk) {
+    const int32_t n = ContaRecordArchivio(a);
+    int32_t codice = 0;
+    char stato = 0;
+    std::string testo;
+    if (n > 0 && LeggiRecordAnagrafica(a, n - 1, codice, stato, testo))
+      a->MAX_NUMCOD_EL = std::max(a->MAX_NUMCOD_EL, codice);
+  }
   doppi = CorreggiCodiciDoppi(a);
   return true;
 }

@@ -330,6 +330,23 @@ TEST_F(CntArcTest, AnArchiveWhoseLockIsRefusedIsNotRepairedAndListedAsNotChecked
   }
 }
 
+TEST_F(CntArcTest, ANewCodeIsNeverOneThatAnotherStationAppendedMeanwhile) {
+  ArchiviPuliti();
+  Archivio(ArchClienti, AClienti7, "CLIENTI", {{"Rossi", 4}, {"Bianchi", 4}});
+  ASSERT_NO_FATAL_FAILURE(Rete(1));
+  // Another station appended a client with code 5 after this one read the list.
+  ASSERT_TRUE(ApriArchivio(ArchClienti, true, false));
+  int32_t codice = 5;
+  AccodaAnagrafica(ArchClienti, std::string(LunghezzaRigaVuota, ' '), codice, false);
+  CHIUDI_ARC_REC(ArchClienti);
+  ArchClienti->MAX_NUMCOD_EL = 4;
+  Controlla(true, false);
+  ControllaIntegritaArchivi(true);
+  EXPECT_EQ(ArchClienti->PE->Psucc->CodiceInt, 6);
+  EXPECT_EQ(CodiceSuDisco(ArchClienti, 1), 6);
+  EXPECT_EQ(qortest::LeggiSlotInfoMu(dati + "InfoMu.dat", TrovaNumeroBlocco(ArchClienti)), 0) << "released";
+}
+
 TEST_F(CntArcTest, DocumentsKeysAgainstHeadersAndLineChains) {
   ArchiviPuliti();
   Fatture2024();
