@@ -739,6 +739,77 @@ int32_t CercaDocumentoDoppio(int32_t destinatario, int32_t progressivo, int gior
   return CercaDocumentoDoppioChiavi(destinatario, progressivo, ChiaveData(giorno, mese, anno), numero, true);
 }
 
+namespace {
+
+// Something stands at the path: a file, or anything else that will not open as one.
+bool EsisteVoceDoc(const std::string& percorso) { return FileExists(percorso) || DirectoryExists(percorso); }
+
+// One set (kind, series, year) under the set's shared lock, held by the caller. Files that are
+// there but cannot be opened or read are findings: skipping them quietly would let the run end
+// saying that nothing was wrong.
+void ControllaSetDocumenti(const std::string& dove, const std::string& etichetta, bool& errori) {
+  const std::string chiavi = CreaNomeFileDoc("KEY", false);
+  TQorFile f;
+  if (!f.OpenRead(chiavi, DIM_CHIAVE_DOC)) {
+    ControllaIoLettura("");
+    ScriviErroreArchivio(dove + " non controllato: impossibile aprire il file " + ExtractFileName(chiavi));
+    errori = true;
+    return;
+  }
+  const std::string righe = CreaNomeFileDoc("DTT", false);
+  bool righeLeggibili = true;
+  if (EsisteVoceDoc(righe)) {
+    TQorFile r;
+    righeLeggibili = r.OpenRead(righe, DIM_DETTAGLIO_DOC);
+    if (righeLeggibili) r.Close();
+    ControllaIoLettura("");
+    if (!righeLeggibili) {
+      ScriviErroreArchivio(dove + " dettaglio non controllato: impossibile aprire il file " + ExtractFileName(righe));
+      errori = true;
+    }
+  }
+  const int64_t ultimo = f.Size() - 1;
+  TDateTime ultimoAvviso = 0;
+  for (int64_t i = 1; i <= ultimo; ++i) {
+    RecChiaveDoc k;
+    if (!LeggiChiaveA(f, i, k)) {
+      ControllaIoLettura("");
+      ScriviErroreArchivio(dove + " k=" + std::to_string(i) + " errore di lettura del file " + ExtractFileName(chiavi));
+      errori = true;
+      break;
+    }
+    if (k.Stato == 'A' || ChiaveLibera(k)) continue;
+    DocAttivo.NumDocAttivo = static_cast<int32_t>(i);
+    ChiaveDoc = k;
+    LeggiRecordTestata(false, false);
+    const std::string doc = dove + " k=" + std::to_string(i);
+    if (TestataDoc.Progressivo2 != ChiaveDoc.Progressivo) {
+      ++ControlliDoc.ErroriTestata;
+      ScriviErroreArchivio(doc + " nella Testata (Key=" + std::to_string(ChiaveDoc.Progressivo) + ") - (Test=" +
+                           std::to_string(TestataDoc.Progressivo2) + ")");
+      errori = true;
+    }
+    if (righeLeggibili) {
+      std::string errore;
+      LeggiRigheDocumento(true, false, false, errore, false);
+      if (!errore.empty()) {
+        ++ControlliDoc.ErroriDettaglio;
+        ScriviErroreArchivio(doc + " " + errore);
+        errori = true;
+      }
+    }
+    const TDateTime adesso = Now();
+    if (adesso - ultimoAvviso >= 1.0 / 86400) {
+      ultimoAvviso = adesso;
+      AggiornaTestoAttesa(etichetta + " (" + std::to_string(i) + "/" + std::to_string(ultimo) + ")");
+    }
+  }
+  f.Close();
+  ControllaIoLettura("");
+}
+
+}  // namespace
+
 void ControllaDocumentiTipo(uint32_t tipo, int32_t primoAnno, int32_t ultimoAnno, bool& errori) {
   DocAttivo.TipoDocAttivo = tipo;
   AggiornaTestoAttesa("Controllo -> " + LeggiNomeTipoDoc());
@@ -747,45 +818,23 @@ void ControllaDocumentiTipo(uint32_t tipo, int32_t primoAnno, int32_t ultimoAnno
     primaSerie = ultimaSerie = LeggiBollettario();
   }
   const std::string nome = LeggiNomeTipoDoc();
-  TDateTime ultimoAvviso = 0;
   for (int serie = primaSerie; serie <= ultimaSerie; ++serie) {
     ImpostaBollettario(serie);
     const std::string lettera(1, LeggiLetteraBollettario());
     for (int32_t anno = primoAnno; anno <= ultimoAnno; ++anno) {
       DocAttivo.AnnoLavoro = anno;
       const int32_t lettiPrima = ControlliDoc.DocumentiLetti;
-      TQorFile f;
-      if (f.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC)) {
-        const int64_t ultimo = f.Size() - 1;
-        f.Close();
-        for (int64_t i = 1; i <= ultimo; ++i) {
-          DocAttivo.NumDocAttivo = static_cast<int32_t>(i);
-          LeggiRecordChiave(true, false);
-          if (ChiaveLibera(ChiaveDoc)) continue;
-          LeggiRecordTestata(true, false);
-          const std::string dove = nome + " Anno " + std::to_string(anno) + "/" + lettera + " k=" + std::to_string(i);
-          if (TestataDoc.Progressivo2 != ChiaveDoc.Progressivo) {
-            ++ControlliDoc.ErroriTestata;
-            ScriviErroreArchivio(dove + " nella Testata (Key=" + std::to_string(ChiaveDoc.Progressivo) + ") - (Test=" +
-                                 std::to_string(TestataDoc.Progressivo2) + ")");
-            errori = true;
-          }
-          std::string errore;
-          LeggiRigheDocumento(true, true, false, errore, false);
-          if (!errore.empty()) {
-            ++ControlliDoc.ErroriDettaglio;
-            ScriviErroreArchivio(dove + " " + errore);
-            errori = true;
-          }
-          const TDateTime adesso = Now();
-          if (adesso - ultimoAvviso >= 1.0 / 86400) {
-            ultimoAvviso = adesso;
-            AggiornaTestoAttesa(ControlliDoc.Etichetta + ": Anno " + std::to_string(anno) + "/" + lettera + " (" +
-                                std::to_string(i) + "/" + std::to_string(ultimo) + ")");
-          }
+      const std::string dove = nome + " Anno " + std::to_string(anno) + "/" + lettera;
+      // A set without its key file does not exist: nothing to check and nothing to report.
+      if (EsisteVoceDoc(CreaNomeFileDoc("KEY", false))) {
+        // Other stations may be saving: the set is read under its shared lock, or not at all.
+        if (BloccaDocumentiLettura()) {
+          ScriviErroreArchivio(dove + " non controllato: archivio occupato da un'altra postazione");
+          errori = true;
+        } else {
+          ControllaSetDocumenti(dove, ControlliDoc.Etichetta + ": Anno " + std::to_string(anno) + "/" + lettera, errori);
+          SbloccaDocumenti();
         }
-      } else {
-        ControllaIoLettura("");
       }
       ControlliDoc.Riepilogo += " - " + nome + " " + std::to_string(anno) + "/" + lettera + "(" +
                                 std::to_string(ControlliDoc.DocumentiLetti - lettiPrima) + ") ";

@@ -71,8 +71,10 @@ void ScriviContaRighe(int32_t n, bool gemello);
 // Searching, checking, logging
 int32_t CercaDocumentoDoppio(int32_t destinatario, int32_t progressivo, int giorno, const std::string& numeroTesto,
                              int mese, int anno);
-// Checks every set of the kind over the years; errori is set when a mismatch or a broken chain
-// was found (listed in the archive error list). Counters and summary in ControlliDoc.
+// Checks every set of the kind over the years, each under its shared lock; errori is set when a
+// mismatch or a broken chain was found, and when a set that exists could not be checked (lock
+// refused, key or line file that cannot be opened or read); each is a line of the archive error
+// list. Counters and summary in ControlliDoc.
 void ControllaDocumentiTipo(uint32_t tipo, int32_t primoAnno, int32_t ultimoAnno, bool& errori);
 void RegistraLogDocumento(const std::string& testo);
 

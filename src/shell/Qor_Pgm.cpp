@@ -42,6 +42,7 @@
 #include "documents/qoSceltaCampo.h"
 #include "shell/qoSysAzi.h"
 #include "shell/qoAbout.h"
+#include "shell/qoCntArc.h"
 #include "shell/qoVisLog.h"
 #include "shell/qoinizia.h"
 #include "printing/qoAntpSt.h"
@@ -84,6 +85,7 @@ void RegistraServiziAvvio() {
   // Layout pictures go to the printer through their pixels.
   RegistraStampaBitmap();
   s.RiduciFileLog = [] { RiduciFileLog(); };
+  s.ControllaIntegritaArchivi = [](int daMenu) { ControllaIntegritaArchivi(daMenu != 0); };
   s.ApriDatiSistema = [](int solo, int complete) { ApriDatiSistema(solo != 0, complete != 0); };
   s.ApriDatiAttivita = [](int primo, int solo) { ApriDatiAttivita(primo != 0, solo != 0); };
   s.AggiornaCaptionCategorie = f(&TForm1::AggiornaDidascalieCategorie);

@@ -42,6 +42,7 @@
 #include "shell/qoCreaArch.h"
 #include "shell/qoDuplicaArch.h"
 #include "shell/qoSysArc.h"
+#include "shell/qoCntArc.h"
 #include "shell/qoSavPer.h"
 #include "shell/qoSysAzi.h"
 #include "shell/Qor_PgmImmagini.h"
@@ -999,6 +1000,10 @@ void TForm1::CreaComandi() {
     if (OpzioniComuni.ComandiRiservati && ControllaPasswordLog()) MostraRecordDocumenti();
   };
   Voce("Utilità/Lista Errori")->OnClick = [](TObject*) { MostraFileLog("Lista Errori", PercorsoLogErrori(), false); };
+  // The archive integrity check: the server's alone.
+  Voce("Utilità/Controllo Archivi")->OnClick = [](TObject*) {
+    if (!ControllaSoloServer()) ControllaIntegritaArchivi(true);
+  };
 
   // The tool bars of the pages: each group between two separators, its header section above.
   TTabSheet* pagine[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4,
