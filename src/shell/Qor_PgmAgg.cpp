@@ -2,6 +2,7 @@
 // panels and kept choices, the status bar, the side bar's look and the window's geometry.
 #include <algorithm>
 
+#include "archive/qoArcCar.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoParSys.h"
 #include "archive/qoPnotServizi.h"
@@ -567,6 +568,13 @@ void TForm1::ApriDatiAttivitaMenu() {
   AggiornaDidascalieCategorie();
   AggiornaBarraStato();
   AggiornaPannelli();
+  // A change of business installed other archives: they are loaded again.
+  if (StatoSysAzi.AttivitaCambiata) {
+    CaricaArchivio(ArchClienti, "CLIENTI", false, true);
+    CaricaArchivio(ArchFornitori, "FORNITOR", false, true);
+    CaricaArchivio(ArchArticoli, "ARTICOLI", false, true);
+    CaricaArchivio(ArchPersonale, StatoArchivi.NomeArchPersonale, false, false);
+  }
   AggiornaMenuArchivi();
 }
 
