@@ -562,7 +562,7 @@ void TForm1::ApriDatiSistemaPrincipale(int a, int b) {
 
 void TForm1::ApriDatiAttivitaMenu() {
   SalvaSceltePulsanti();
-  ApriDatiAttivita(false, false);
+  if (!EseguiRoutine(RoutineComandi.ApriDatiAttivita, false, false)) return;
   // Menus, captions and the archives' names may have changed with the kind of business.
   LeggiSceltePulsanti();
   AggiornaDidascalieCategorie();

@@ -96,6 +96,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.RiscriviArchivioEC = ::RiscriviArchivioEC;
   r.ConvertiDistintaBase = ::ConvertiDistintaBase;
   r.ImportaParametri = ::ImportaParametri;
+  r.ApriDatiAttivita = ::ApriDatiAttivita;
   r.ApriSalvataggiDati = ::ApriSalvataggiDati;
   r.ApriControlloAccessi = ::ApriControlloAccessi;
   r.SbloccaArchiviMultiutenza = ::SbloccaArchiviMultiutenza;

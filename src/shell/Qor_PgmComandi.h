@@ -113,6 +113,7 @@ struct RecRoutineComandi {
   std::function<void(const std::string& conto, int, int modo, std::string& testo)> ApriModificaRegistrazioni;
   // Utilities.
   std::function<void(bool sistema)> ImportaParametri;
+  std::function<void(bool primoAvvio, bool soloAttivita)> ApriDatiAttivita;
   std::function<void()> ApriSalvataggiDati;
   std::function<void()> ApriCopiaDatiPalmare;
   std::function<void()> ApriControlloAccessi;

@@ -837,9 +837,13 @@ void TForm1::CreaComandi() {
 void TForm1::SbloccaArchiviClick(TObject*) { EseguiRoutine(RoutineComandi.SbloccaArchiviMultiutenza); }
 
 void TForm1::MettiInPausaClick(TObject*) {
+  if (!RoutineComandi.ChiediAccessoUtente) {
+    FunzioneNonDisponibile();
+    return;
+  }
   AbilitaMenuPrincipali(false);
   // A refused login ends the program through the normal close.
-  if (RoutineComandi.ChiediAccessoUtente && RoutineComandi.ChiediAccessoUtente(true))
+  if (RoutineComandi.ChiediAccessoUtente(true))
     AbilitaMenuPrincipali(true);
   else
     Close();
