@@ -552,11 +552,13 @@ void TForm1::ApriDatiSistemaPrincipale(int a, int b) {
   SalvaSceltePulsanti();
   Chiama(ServiziAvvio.ApriDatiSistema, a, b);
   if (!ServiziAvvio.ApriDatiSistema) FunzioneNonDisponibile();
-  // The window may have changed the menus' choices and the backup's hour.
+  // The window may have changed the menus' choices, the station, the account and the backup's hour.
   LeggiSceltePulsanti();
+  AggiornaMenuPostazione();
   AggiornaBarraStato();
   AggiornaPannelli();
   AggiornaMenuArchivi();
+  AggiornaContoAttivo();
   ArmaSalvataggioOrario(false);
 }
 

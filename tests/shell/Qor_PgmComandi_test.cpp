@@ -601,3 +601,26 @@ TEST_F(ComandiTest, TheAccountingYearStaysWithinTheCenturyOfTheFiles) {
 
 }  // namespace
 }  // namespace qor_pgmcomandi_test
+
+namespace qor_pgmcomandi_test {
+namespace {
+
+// The integrity check runs from the server station only; a client station is told so.
+TEST_F(ComandiTest, TheIntegrityCheckRunsOnlyFromTheServer) {
+  FingiTutto();
+  TForm1 f;
+  Rete.MultiUtenteOk = true;
+  Rete.NumPostazione = 2;
+  ModalDriver::Reset();
+  f.Voce("Utilità/Controllo Archivi")->OnClick(nullptr);
+  EXPECT_TRUE(Chiamate.empty());
+  ASSERT_EQ(ModalDriver::Shown().size(), 1u);
+  EXPECT_NE(ModalDriver::Shown()[0].Text.find("Opzione utilizzabile solo dal Server"), std::string::npos);
+  Rete.NumPostazione = 1;
+  f.Voce("Utilità/Controllo Archivi")->OnClick(nullptr);
+  EXPECT_EQ(Unisci(Chiamate), "ControllaIntegritaArchivi(1)");
+  Rete = RecRete{};
+}
+
+}  // namespace
+}  // namespace qor_pgmcomandi_test
