@@ -18,6 +18,7 @@
 #include "common/qolibPath.h"
 #include "masterdata/qoTabPrz.h"
 #include "common/qoNonDisp.h"
+#include "common/qoScNfilForm.h"
 #include "common/qoServTab.h"
 #include "common/qoVdMulti.h"
 #include "common/qsLegStrForm.h"
@@ -620,6 +621,38 @@ TEST_F(ComandiTest, TheIntegrityCheckRunsOnlyFromTheServer) {
   f.Voce("Utilità/Controllo Archivi")->OnClick(nullptr);
   EXPECT_EQ(Unisci(Chiamate), "ControllaIntegritaArchivi(1)");
   Rete = RecRete{};
+}
+
+}  // namespace
+}  // namespace qor_pgmcomandi_test
+
+namespace qor_pgmcomandi_test {
+namespace {
+
+// "Visualizza doc. in PDF": the chooser lists the copies of the kind by their name's prefix and the
+// chosen one opens with the desktop.
+TEST_F(ComandiTest, ThePdfCopiesOfAKindAreChosenAndOpened) {
+  FingiTutto();
+  const std::string cartella = RisolviCartella(Cartelle.CartellaDocDigitali);
+  ForceDirectories(cartella);
+  for (const char* n : {"F0001.pdf", "F0002.pdf", "P0001.pdf"}) qortest::WriteFileBytes(UnisciPercorso(cartella, n), "%PDF");
+  TForm1 f;
+  std::vector<std::string> voci;
+  ModalDriver::Script("TFormScNfil", [&voci](TForm& d) {
+    auto& s = dynamic_cast<TFormScNfil&>(d);
+    EXPECT_EQ(s.Caption, "Copie Documenti in PDF");
+    voci = s.ListBox1.Items.ToVector();
+    s.ListBox1.Select(1);
+    s.BitBtn_Ok.Click();
+  });
+  f.Voce("Vendite/Visualizza doc. in PDF/Fatture")->OnClick(nullptr);
+  EXPECT_EQ(voci, (std::vector<std::string>{"F0001", "F0002"}));
+  ASSERT_EQ(Chiamate.size(), 1u);
+  EXPECT_NE(Chiamate[0].find("F0002.pdf"), std::string::npos) << Chiamate[0];
+  // Cancelled: nothing opens.
+  Chiamate.clear();
+  f.Voce("Vendite/Visualizza doc. in PDF/Tutti")->OnClick(nullptr);
+  EXPECT_TRUE(Chiamate.empty());
 }
 
 }  // namespace
