@@ -657,3 +657,28 @@ TEST_F(ComandiTest, ThePdfCopiesOfAKindAreChosenAndOpened) {
 
 }  // namespace
 }  // namespace qor_pgmcomandi_test
+
+namespace qor_pgmcomandi_test {
+namespace {
+
+// The two warehouse commands that ask first: on Si they run their steps and say so.
+TEST_F(ComandiTest, RealignmentAndBillConversionRunTheirStepsOnYes) {
+  FingiTutto();
+  TForm1 f;
+  ModalDriver::Script("TFormDomand", [](TForm& d) { dynamic_cast<TFormDomand&>(d).Button1_si.Click(); }, 4);
+  f.Voce("Magazzino/Calcola/Aggiorna/Inventario/Riallinea Magazzino")->OnClick(nullptr);
+  EXPECT_EQ(Unisci(Chiamate), "ChiediDataRiallineamento(0,0,0) CalcolaQtaAttuale(1,1) ApriInventarioMagazzino(0,1,0,1)");
+  UltPgm.DistinteDaConvertire = true;
+  Chiamate.clear();
+  f.Voce("Magazzino/Produzione/Trasforma D.B. prec. al 2011")->OnClick(nullptr);
+  EXPECT_EQ(Unisci(Chiamate), "ConvertiDistintaBase()");
+  EXPECT_FALSE(UltPgm.DistinteDaConvertire);
+  std::vector<std::string> testi;
+  for (auto& r : ModalDriver::Shown()) testi.push_back(r.Text);
+  ASSERT_EQ(testi.size(), 4u);
+  EXPECT_NE(testi[1].find("Il Magazzino è stato riallineato."), std::string::npos) << testi[1];
+  EXPECT_NE(testi[3].find("Trasformazione terminata"), std::string::npos) << testi[3];
+}
+
+}  // namespace
+}  // namespace qor_pgmcomandi_test
