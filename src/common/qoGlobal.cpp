@@ -20,8 +20,8 @@ RecCartelle Cartelle;
 
 namespace {
 constexpr double kLireEuro = 1936.27;
-// The remote-assistance module is configured for the installation's support account.
-constexpr const char* kModuloTeleassistenza = "TeamViewerQS_it-idcqorvane.exe";
+// The remote-assistance program an installation may put in the Help folder (none ships).
+constexpr const char* kModuloTeleassistenza = "Teleassistenza";
 }  // namespace
 
 RecProdotto Prodotto;

@@ -2,6 +2,7 @@
 // panels and kept choices, the status bar, the side bar's look and the window's geometry.
 #include <algorithm>
 
+#include "archive/qoArcCar.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoParSys.h"
 #include "archive/qoPnotServizi.h"
@@ -551,22 +552,31 @@ void TForm1::ApriDatiSistemaPrincipale(int a, int b) {
   SalvaSceltePulsanti();
   Chiama(ServiziAvvio.ApriDatiSistema, a, b);
   if (!ServiziAvvio.ApriDatiSistema) FunzioneNonDisponibile();
-  // The window may have changed the menus' choices and the backup's hour.
+  // The window may have changed the menus' choices, the station, the account and the backup's hour.
   LeggiSceltePulsanti();
+  AggiornaMenuPostazione();
   AggiornaBarraStato();
   AggiornaPannelli();
   AggiornaMenuArchivi();
+  AggiornaContoAttivo();
   ArmaSalvataggioOrario(false);
 }
 
 void TForm1::ApriDatiAttivitaMenu() {
   SalvaSceltePulsanti();
-  ApriDatiAttivita(false, false);
+  if (!EseguiRoutine(RoutineComandi.ApriDatiAttivita, false, false)) return;
   // Menus, captions and the archives' names may have changed with the kind of business.
   LeggiSceltePulsanti();
   AggiornaDidascalieCategorie();
   AggiornaBarraStato();
   AggiornaPannelli();
+  // A change of business installed other archives: they are loaded again.
+  if (StatoSysAzi.AttivitaCambiata) {
+    CaricaArchivio(ArchClienti, "CLIENTI", false, true);
+    CaricaArchivio(ArchFornitori, "FORNITOR", false, true);
+    CaricaArchivio(ArchArticoli, "ARTICOLI", false, true);
+    CaricaArchivio(ArchPersonale, StatoArchivi.NomeArchPersonale, false, false);
+  }
   AggiornaMenuArchivi();
 }
 

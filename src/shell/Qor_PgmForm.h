@@ -13,6 +13,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "shell/Qor_PgmComandi.h"
 
 class TForm1 : public TForm {
  public:
@@ -138,6 +139,11 @@ class TForm1 : public TForm {
   int VersioneCategorieVista = -1;
   // Builds the menus, the tool bars and the side bar.
   void CreaComandi();
+  // The table of commands (Qor_PgmComandi.h): every menu item's row, run by its handler.
+  std::vector<ComandoPrincipale> Comandi;
+  const ComandoPrincipale* Comando(const std::string& percorso) const;
+  void CreaTabellaComandi();
+  void EseguiComando(const ComandoPrincipale& c);
 
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);

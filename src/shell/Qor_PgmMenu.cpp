@@ -735,21 +735,8 @@ void TForm1::CreaComandi() {
   // The manual and the feature sheet show when they are in the Help folder.
   ManualeinPDF1->Visible = FileExists(CreaPercorsoManualePdf());
   Caratteristiche1->Visible = FileExists(CreaPercorsoCaratteristiche());
-  ManualeinPDF1->OnClick = [](TObject*) { ApriFileShell(CreaPercorsoManualePdf()); };
-  Caratteristiche1->OnClick = [](TObject*) { ApriFileShell(CreaPercorsoCaratteristiche()); };
-  Voce("Help/Assistenza Telefonica")->OnClick = [](TObject*) {
-    MostraFileInformazioni("File \"Assistenza Telefonica\" non trovato");
-  };
-  Voce("Help/Elenco Aggiornamenti")->OnClick = [](TObject*) {
-    MostraTestoRtf("Aggiornamenti", PercorsoProgramma(Prodotto.ProdottoPrincipale ? "qoAggior.rtf" : "qoAggiorT.rtf"),
-                   true, false, false);
-  };
   // The lessons item shows only when a lesson and the player are there.
   VideoIntroduttivo1->Visible = ControllaFilmati();
-  VideoIntroduttivo1->OnClick = [](TObject*) { MostraFilmati(); };
-  Voce("Help/Video Corsi")->OnClick = [](TObject*) {
-    if (ApriVideoCorsi) ApriVideoCorsi();
-  };
 
   // The top menus of the eight areas show their page and side-bar page.
   TMenuItem* aree[8] = {Anagrafica1, Vendite1, Acquisti1, EConti1, Magazzino1, PNota1, Scadenze1, Analisi1};
@@ -760,250 +747,12 @@ void TForm1::CreaComandi() {
       PaginaBarraMostrata = i;
       if (i == 5) AggiornaContoAttivo();
     };
-  // The categories of clients and items, and their twins in "Tabelle".
-  const std::pair<const char*, int> categorie[] = {
-      {"Analisi/Categorie Clienti/Cod Cli 1", 0}, {"Analisi/Categorie Clienti/Cod Cli 2", 1},
-      {"Analisi/Categorie Clienti/Cod Cli 3", 2}, {"Analisi/Categorie Articoli/Cod Artc 1", 3},
-      {"Analisi/Categorie Articoli/Cod Artc 2", 4}, {"Analisi/Categorie Articoli/Cod Artc 3", 5},
-      {"Analisi/Categorie Articoli/Tipo Artc", 6}, {"Archivi/Tabelle/Clienti/Cod Cli 1", 0},
-      {"Archivi/Tabelle/Clienti/Cod Cli 2", 1}, {"Archivi/Tabelle/Clienti/Cod Cli 3", 2},
-      {"Archivi/Tabelle/Articoli/Cod Artc 1", 3}, {"Archivi/Tabelle/Articoli/Cod Artc 2", 4},
-      {"Archivi/Tabelle/Articoli/Cod Artc 3", 5}, {"Archivi/Tabelle/Articoli/Tipo Artc", 6}};
-  for (auto [p, tipo] : categorie)
-    Voce(p)->OnClick = [this, tipo](TObject*) {
-      ApriFinestraCategorie(tipo);
-      AggiornaDidascalieCategorie();
-    };
-  // "Nuovo"/"Nuova" and "Modifica" of the seven document kinds.
-  const std::pair<const char*, TipoDocumento> documenti[] = {{"Vendite/Preventivi/", 4}, {"Vendite/Ordini/", 3},
-                                                              {"Vendite/DdT/", 2},       {"Vendite/Fatture/", 1},
-                                                              {"Acquisti/Ordini/", 7},   {"Acquisti/DdT/", 6},
-                                                              {"Acquisti/Fatture/", 5}};
-  for (auto [base, tipo] : documenti) {
-    Voce(std::string(base) + (tipo == 1 || tipo == 5 ? "Nuova" : "Nuovo"))->OnClick = [this, tipo](TObject*) {
-      ApriDocumentoDaMenu(tipo, 1, 0, false, false, false, true, true);
-      AggiornaMenuEConto();
-    };
-    Voce(std::string(base) + "Modifica")->OnClick = [this, tipo](TObject*) {
-      ApriDocumentoDaMenu(tipo, 3, 0, true, false, false, true, false);
-      AggiornaMenuEConto();
-    };
-    Voce(std::string(base) + "Stampa")->OnClick = [this, tipo](TObject*) {
-      ApriStampaDocumenti(static_cast<int>(tipo), 1);
-      AggiornaMenuEConto();
-    };
-  }
-  // "Cancella": the cancellation, refresh and check of stored documents, and the single delivery
-  // note or invoice with its postings.
-  for (auto [base, tipo] : documenti) {
-    const std::string cancella = std::string(base) + "Cancella/";
-    const std::pair<const char*, int> modi[] = {{"solo i Documenti", ModoCancellaDoc},
-                                                {"Aggiorna Domande Testata", ModoAggiornaDomande},
-                                                {"Aggiorna Dati/Domande", ModoAggiornaScelta},
-                                                {"Controllo dei Documenti", ModoControllaDoc}};
-    for (auto [voce, modo] : modi)
-      if (TMenuItem* v = Voce(cancella + voce)) v->OnClick = [tipo, modo](TObject*) { ApriCancellaDocumenti(tipo, modo); };
-    const bool fattura = tipo == 1 || tipo == 5;
-    for (auto [voce, solo] : {std::pair<const char*, bool>{"Documenti e Aggiornamenti", false}, {"solo gli Aggiornamenti", true}})
-      if (TMenuItem* v = Voce(cancella + voce))
-        v->OnClick = [this, tipo, solo, fattura](TObject*) {
-          const TApriCancellaDocumento& apri = fattura ? ApriCancellaFattura : ApriCancellaDdt;
-          if (apri) apri(tipo, false, solo, 0, 0, 0);
-          if (fattura) AggiornaContoEMesi();
-        };
-  }
-  Voce("Utilità/Sblocca Archivi")->OnClick = Evento(this, &TForm1::SbloccaArchiviClick);
-  Voce("Utilità/Metti in Pausa")->OnClick = Evento(this, &TForm1::MettiInPausaClick);
-  Voce("Utilità/Controllo Accessi")->OnClick = [](TObject*) { ApriControlloAccessi(); };
-  Voce("Help/Manuale")->OnClick = [](TObject*) { ApriGuidaIndice(); };
-  for (const char* p : {"Analisi/Calcolatrice", "Utilità/Calcolatrice"})
-    Voce(p)->OnClick = [](TObject*) { MostraCalcolatrice("", false); };
-  // Sorting an archive, the fourth archive's files and the settings taken from another file.
-  const std::pair<const char*, RecArchivio**> ordina[] = {{"Anagrafica/Clienti/Ordina", &ArchClienti},
-                                                          {"Anagrafica/Fornitori/Ordina", &ArchFornitori},
-                                                          {"Anagrafica/Articoli/Ordina", &ArchArticoli},
-                                                          {"Anagrafica/Personale/Ordina", &ArchPersonale}};
-  for (auto [p, a] : ordina) Voce(p)->OnClick = [a](TObject*) { MostraOrdinaArchivio(*a); };
-  const std::pair<const char*, RecArchivio**> nuovo[] = {{"Anagrafica/Clienti/Nuovo", &ArchClienti},
-                                                         {"Anagrafica/Fornitori/Nuovo", &ArchFornitori},
-                                                         {"Anagrafica/Articoli/Nuovo", &ArchArticoli},
-                                                         {"Anagrafica/Personale/Nuovo", &ArchPersonale}};
-  for (auto [p, a] : nuovo) Voce(p)->OnClick = [a](TObject*) { InserisciElemento(*a, false, true, false, false); };
-  // The code tables of archive fields, by predefined field number.
-  const struct {
-    const char* voce;
-    RecArchivio** archivio;
-    int campo;
-  } tabelle[] = {{"Archivi/Tabelle/Clienti/Listino", &ArchClienti, 21},
-                 {"Archivi/Tabelle/Clienti/Condizioni di Pagamento", &ArchClienti, 37},
-                 {"Archivi/Tabelle/Clienti/Sconti", &ArchClienti, 20},
-                 {"Archivi/Tabelle/Fornitori/Listino", &ArchFornitori, 21},
-                 {"Archivi/Tabelle/Fornitori/Condizioni di Pagamento", &ArchFornitori, 29},
-                 {"Archivi/Tabelle/Fornitori/Sconti", &ArchFornitori, 20},
-                 {"Archivi/Tabelle/Articoli/Aliquote IVA", &ArchArticoli, 5},
-                 {"Archivi/Tabelle/Articoli/Unità di Misura", &ArchArticoli, 4},
-                 {"Archivi/Tabelle/Articoli/Sconti sulle Vendite", &ArchArticoli, 11},
-                 {"Archivi/Tabelle/Articoli/Sconti sugli Acquisti", &ArchArticoli, 61},
-                 {"Archivi/Tabelle/Articoli/Taglia-Misura", &ArchArticoli, 50},
-                 {"Archivi/Tabelle/Articoli/Colore", &ArchArticoli, 51},
-                 {"Archivi/Tabelle/Articoli/Ricarico in %", &ArchArticoli, 15}};
-  for (const auto& t : tabelle)
-    Voce(t.voce)->OnClick = [a = t.archivio, n = t.campo](TObject*) { ApriTabellaCampo(*a, n); };
-  // The price tables by quantity open on the last table used.
-  Voce("Archivi/Tabelle/Articoli/Prezzi x Quantità")->OnClick = [](TObject*) {
-    ApriTabellaPrezzi(TabPrz.UltimaTabellaPrezzi, "", 0, 0, 0);
-  };
-  for (auto [p, a] : {std::pair<const char*, RecArchivio**>{"Archivi/Tabelle/Clienti/Scadenze", &ArchClienti},
-                      std::pair<const char*, RecArchivio**>{"Archivi/Tabelle/Fornitori/Scadenze", &ArchFornitori}})
-    Voce(p)->OnClick = [a](TObject*) {
-      std::string codice;
-      ScegliCodiceScadenze("", *a, codice);
-    };
-  // The accounting year every document window opens on (cancelled: the year stays).
-  for (const char* p : {"Vendite/Cambio Anno Contabile", "Acquisti/Cambio Anno Contabile"})
-    Voce(p)->OnClick = [](TObject*) {
-      DocAttivo.AnnoContabile =
-          ChiediAnno("Anno Contabile su cui si vuole lavorare", "Anno Contabile", DocAttivo.AnnoContabile);
-      DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
-    };
-  // "Modifica", "Visualizza" and "Cancella" choose the elements in the search window, then open them.
-  const std::pair<const char*, RecArchivio**> archivi[] = {{"Anagrafica/Clienti/", &ArchClienti},
-                                                           {"Anagrafica/Fornitori/", &ArchFornitori},
-                                                           {"Anagrafica/Articoli/", &ArchArticoli},
-                                                           {"Anagrafica/Personale/", &ArchPersonale}};
-  const std::pair<const char*, int> modi[] = {{"Modifica", 0}, {"Visualizza", 1}, {"Cancella", 2}};
-  for (auto [radice, a] : archivi)
-    for (auto [voce, modo] : modi)
-      Voce(std::string(radice) + voce)->OnClick = [a, modo](TObject*) { ModificaElementi(*a, modo); };
-  // Imports, updates from a text file and the bulk change of a field.
-  for (auto [radice, a] : archivi) Voce(std::string(radice) + "Modifica Rapida")->OnClick = [a](TObject*) { ApriModificaRapida(*a); };
-  const std::pair<const char*, RecArchivio**> importazioni[] = {{"Archivi/Clienti/", &ArchClienti},
-                                                                {"Archivi/Fornitori/", &ArchFornitori},
-                                                                {"Archivi/Articoli/", &ArchArticoli},
-                                                                {"Archivi/Personale/", &ArchPersonale}};
-  for (auto [radice, a] : importazioni) {
-    Voce(std::string(radice) + "Importa")->OnClick = [a](TObject*) { ApriImportaDati(*a, true); };
-    Voce(std::string(radice) + "Aggiorna")->OnClick = [a](TObject*) { ApriImportaDati(*a, false); };
-  }
-  Voce("Anagrafica/Articoli/Importa Articoli")->OnClick = [](TObject*) { ApriImportaDatiArticoli(ArchArticoli, true); };
-  Voce("Anagrafica/Articoli/Aggiorna prezzi")->OnClick = [](TObject*) { ApriImportaDatiArticoli(ArchArticoli, false); };
-  for (const char* p : {"Anagrafica/Personale/Apri", "Archivi/Personale/Apri"})
-    Voce(p)->OnClick = [this](TObject*) {
-      ApriArchivioContatti();
-      AggiornaMenuArchivi();
-    };
-  Voce("Archivi/Personale/Cancella Archivio")->OnClick = [this](TObject*) {
-    CancellaArchivio();
-    AggiornaMenuArchivi();
-  };
-  // User archives: a new one (then its parameters, fields and predefined fields), rename,
-  // duplicate and copy of elements.
-  Voce("Archivi/Personale/Crea Nuovo Archivio")->OnClick = [this](TObject*) {
-    if (!ApriCreaArchivio()) return;
-    ApriParametriArchivio(ArchPersonale);
-    ApriDatiCampi(ArchPersonale, true);
-    ApriCorrispondenzaCampi(ArchPersonale);
-    AggiornaMenuArchivi();
-    RiapriArchivioContatti();
-  };
-  const std::pair<const char*, int> duplica[] = {{"Archivi/Personale/Rinomina Archivio \"", kDaRinomina},
-                                                 {"Archivi/Personale/Duplica Archivio \"", kDaDuplica}};
-  for (auto [voce, modo] : duplica)
-    Voce(voce)->OnClick = [this, modo](TObject*) {
-      if (!ApriDuplicaArchivio(modo)) return;
-      ApriParametriArchivio(ArchPersonale);
-      AggiornaMenuArchivi();
-    };
-  Voce("Archivi/Personale/Copia Elementi")->OnClick = [](TObject*) { ApriDuplicaArchivio(kDaCopiaElementi); };
-  Voce("Utilità/Parametri/Importa .../Dati Sistema")->OnClick = [](TObject*) { ImportaParametri(true); };
-  Voce("Utilità/Parametri/Importa .../Personalizzazione")->OnClick = [](TObject*) { ImportaParametri(false); };
-  Voce("Utilità/Dati Sistema")->OnClick = [this](TObject*) { ApriDatiSistemaPrincipale(0, 1); };
-  Voce("Utilità/Parametri/Dati Utente")->OnClick = [this](TObject*) { ApriDatiAttivitaMenu(); };
-  // The field definitions of each archive: every attribute, or the names alone.
-  const std::pair<const char*, RecArchivio**> campi[] = {{"Archivi/Clienti/", &ArchClienti},
-                                                         {"Archivi/Fornitori/", &ArchFornitori},
-                                                         {"Archivi/Articoli/", &ArchArticoli},
-                                                         {"Archivi/Personale/", &ArchPersonale}};
-  for (auto [radice, a] : campi) {
-    Voce(std::string(radice) + "Dati      Campi")->OnClick = [this, a](TObject*) {
-      ApriDatiCampi(*a, true);
-      AggiornaMenuArchivi();
-    };
-    Voce(std::string(radice) + "Rinomina  \"")->OnClick = [this, a](TObject*) {
-      ApriDatiCampi(*a, false);
-      AggiornaMenuArchivi();
-    };
-    Voce(std::string(radice) + "Assegna   \"")->OnClick = [this, a](TObject*) {
-      ApriCorrispondenzaCampi(*a);
-      if (a == &ArchClienti || a == &ArchFornitori) AggiornaVociEC();
-      if (a != &ArchPersonale) AggiornaMenuTabelle();
-    };
-    // The structure editor: length, delete, add, move.
-    const std::pair<const char*, int> passi[] = {
-        {"Lunghezza  \"", kStrLunghezza}, {"Cancella  \"", kStrElimina}, {"Aggiungi  \"", kStrAggiungi}, {"Sposta    \"", kStrSposta}};
-    for (auto [voce, modo] : passi)
-      Voce(std::string(radice) + voce)->OnClick = [this, a, modo](TObject*) {
-        ApriStrutturaArchivio(*a, modo);
-        AggiornaMenuArchivi();
-      };
-  }
-  // The options of each archive (then its captions and menus) and its active fields.
-  const std::pair<const char*, RecArchivio**> opzioniArchivi[] = {
-      {"Clienti", &ArchClienti}, {"Fornitori", &ArchFornitori}, {"Articoli", &ArchArticoli}, {"Personale", &ArchPersonale}};
-  for (auto [nome, a] : opzioniArchivi) {
-    Voce(std::string("Utilità/Parametri/Archivio/") + nome)->OnClick = [this, a](TObject*) {
-      ApriParametriArchivio(*a);
-      AggiornaMenuArchivi();
-    };
-    Voce(std::string("Archivi/") + nome + "/Attiva    \"")->OnClick = [a](TObject*) { ApriPersonalizzaAnagrafica(*a); };
-  }
-  // A field's code table, the field picked in the structure editor.
-  const std::pair<const char*, RecArchivio**> scegli[] = {{"Archivi/Tabelle/Clienti/Scegli ...", &ArchClienti},
-                                                          {"Archivi/Tabelle/Fornitori/Scegli ...", &ArchFornitori},
-                                                          {"Archivi/Tabelle/Articoli/Scegli ...", &ArchArticoli},
-                                                          {"Archivi/Tabelle/Personale/Scegli ...", &ArchPersonale}};
-  for (auto [p, a] : scegli) Voce(p)->OnClick = [a](TObject*) { ScegliTabellaCampo(*a); };
-  Voce("Utilità/Salvataggio Dati")->OnClick = [](TObject*) { ApriSalvataggiDati(); };
-  // The document parameters of each kind (its current series until the series can be chosen).
-  const std::pair<const char*, int> parametriDoc[] = {
-      {"Utilità/Parametri/Documenti/Preventivi", 4},         {"Utilità/Parametri/Documenti/Ordini da Clienti", 3},
-      {"Utilità/Parametri/Documenti/DdT di Vendita", 2},     {"Utilità/Parametri/Documenti/Fatture", 1},
-      {"Utilità/Parametri/Documenti/Ordini a Fornitore", 7}, {"Utilità/Parametri/Documenti/DdT di Acquisto", 6},
-      {"Utilità/Parametri/Documenti/Fatture di Acquisto", 5}};
-  // The series is chosen first (the chooser shows even for a single-series kind).
-  for (auto [p, tipo] : parametriDoc)
-    Voce(p)->OnClick = [tipo](TObject*) {
-      if (ScegliBollettario(static_cast<uint32_t>(tipo), true)) ApriParametriDocumento(tipo);
-    };
-  for (const char* p : {"P. nota/. . .", "P. nota/Scegli Conto"}) Voce(p)->OnClick = Evento(this, &TForm1::ScegliContoClick);
-  Voce("Help/Avvia Teleassistenza")->OnClick = [](TObject*) { ApriFileShell(CreaPercorsoTeleassistenza()); };
+  // Every command runs its row of the table of commands.
+  CreaTabellaComandi();
   // The About window, also from the background picture and the logo.
-  auto versione = [](TObject*) {
-    MostraAttesa("Versione");
-    ChiudiAttesa();
-    ApriVersione();
-  };
-  Voce("Help/Versione")->OnClick = versione;
+  auto versione = [this](TObject* s) { Fire(Voce("Help/Versione")->OnClick, s); };
   Image1.OnDblClick = versione;
   ImageLogo.OnClick = versione;
-  Voce("Help/Invio Dati in Assistenza")->OnClick = [](TObject*) { ApriInvioAssistenza(); };
-  // The reserved logs of the areas, the raw document records and the error list.
-  const std::pair<const char*, int> logAree[] = {{"Anagrafica", 1},        {"Vendite/Acquisti", 2},
-                                                 {"Estratti Conto", 3},    {"Quantità  Attuale", 8},
-                                                 {"Magazzino", 4},         {"Prima Nota", 5},
-                                                 {"Scadenze", 6}};
-  for (auto [caption, area] : logAree)
-    Voce(std::string("Utilità/Log Programma/") + caption)->OnClick = [caption, area](TObject*) {
-      ApriLogArea(caption, area);
-    };
-  Voce("Utilità/Log Programma/Documenti")->OnClick = [](TObject*) {
-    if (OpzioniComuni.ComandiRiservati && ControllaPasswordLog()) MostraRecordDocumenti();
-  };
-  Voce("Utilità/Lista Errori")->OnClick = [](TObject*) { MostraFileLog("Lista Errori", PercorsoLogErrori(), false); };
-  // The archive integrity check: the server's alone.
-  Voce("Utilità/Controllo Archivi")->OnClick = [](TObject*) {
-    if (!ControllaSoloServer()) ControllaIntegritaArchivi(true);
-  };
 
   // The tool bars of the pages: each group between two separators, its header section above.
   TTabSheet* pagine[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4,
@@ -1090,11 +839,16 @@ void TForm1::CreaComandi() {
   TabSheet3.PopupMenu = &PopupMenu_acqu;
 }
 
-void TForm1::SbloccaArchiviClick(TObject*) { SbloccaArchiviMultiutenza(); }
+void TForm1::SbloccaArchiviClick(TObject*) { EseguiRoutine(RoutineComandi.SbloccaArchiviMultiutenza); }
 
 void TForm1::MettiInPausaClick(TObject*) {
+  if (!RoutineComandi.ChiediAccessoUtente) {
+    FunzioneNonDisponibile();
+    return;
+  }
   AbilitaMenuPrincipali(false);
-  if (ChiediAccessoUtente(true))
+  // A refused login ends the program through the normal close.
+  if (RoutineComandi.ChiediAccessoUtente(true))
     AbilitaMenuPrincipali(true);
   else
     Close();

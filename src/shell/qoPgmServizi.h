@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+struct RecArchivio;
+
 struct RecServiziAvvio {
   // The main window (refreshes that its own unit provides).
   std::function<void()> AggiornaCaptionCategorie;   // category captions and the window caption
@@ -38,3 +40,35 @@ template <typename F, typename... A>
 void Chiama(const F& f, A&&... a) {
   if (f) f(std::forward<A>(a)...);
 }
+
+// The document transfers and summaries, registered by their subsystem; unset, their commands
+// answer that the function is not available yet.
+struct RecServiziTrasferimenti {
+  std::function<void(int tipo)> ApriEvasioneParziale;          // 3 customer, 7 supplier orders
+  std::function<void(int tipo, int modo)> ApriRiepilogo;       // 0 collections/payments, 1 summary,
+                                                               // 2 register, 3 accounting export
+  std::function<void(int tipo)> ApriRiepilogoArticoli;         // "Merce da Ordinare" for kind 3
+  std::function<void(int numero)> ApriTrasferimento;           // the transfer 0 to 15
+  std::function<void(int tipo)> AzzeraQuantitaOrdinata;        // kind 3 or 7
+  std::function<void(int tipo, int)> RicalcolaQuantitaOrdinata;
+};
+extern RecServiziTrasferimenti ServiziTrasferimenti;
+
+// The counter sale and the loading of goods, registered by their subsystem.
+struct RecServiziBanco {
+  std::function<void(int modo)> ApriCaricoProdotti;      // 0 manual, 1 from inventory, 2 between warehouses
+  std::function<void(int vendita)> ApriParametriDettaglio;  // 1 retail sale, 0 goods loading
+  std::function<void(int vendita)> ApriVenditaDettaglio;    // 1 retail sale, 0 unsaleable goods
+};
+extern RecServiziBanco ServiziBanco;
+
+// The analyses and charts, registered by their subsystem.
+struct RecServiziStatistiche {
+  std::function<void(RecArchivio* archivio)> ApriAnalisiArchivio;
+  std::function<void(int tipo)> ApriAnalisiFatturato;
+  std::function<void()> ApriAnalisiMagazzino;
+  std::function<void()> ApriAnalisiPrimaNota;
+  std::function<void(int tipo)> ApriVariazioneFatturato;
+  std::function<void()> ApriVariazioneVendite;
+};
+extern RecServiziStatistiche ServiziStatistiche;

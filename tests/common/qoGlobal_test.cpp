@@ -185,7 +185,7 @@ TEST_F(GlobalTest, PathsAndFolders) {
   EXPECT_EQ(CreaPercorsoHelp("indice.html"), dir + "Help/indice.html");
   EXPECT_EQ(CreaPercorsoNotaHelp("Nota", 3), dir + "Help/Nota03.rtf");
   EXPECT_EQ(CreaPercorsoNotaHelp("Nota", 12), dir + "Help/Nota12.rtf");
-  EXPECT_EQ(CreaPercorsoTeleassistenza().rfind(dir + "Help/TeamViewerQS_it-", 0), 0u);
+  EXPECT_EQ(CreaPercorsoTeleassistenza(), dir + "Help/Teleassistenza");
   EXPECT_EQ(CreaNomeFileNote('1'), dir + "Note1StGraf.tmp");
 
   EXPECT_EQ(LeggiCartellaDati(), dir + "Archivi");

@@ -222,7 +222,7 @@ TEST_F(PrincipaleTest, MenuItemsShowWithTheFieldsTablesAndSettingsTheyNeed) {
   ClearShellOpenRequests();
   f.Voce("Help/Avvia Teleassistenza")->Click();
   ASSERT_EQ(ShellOpenRequests().size(), 1u);
-  EXPECT_NE(ShellOpenRequests()[0].find("TeamViewer"), std::string::npos);
+  EXPECT_EQ(ShellOpenRequests()[0], CreaPercorsoTeleassistenza());
   ArchArticoli = ArchClienti = ArchFornitori = nullptr;
 }
 
