@@ -11,6 +11,8 @@
 #include "documents/qoAnlDtt.h"
 #include "documents/qoFattm1.h"
 #include "documents/qoImpDat.h"
+#include "documents/qoPrezziRiga.h"
+#include "archive/qoglRighe.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
 #include "platform/ui/Menus.h"
@@ -24,9 +26,16 @@ bool ImportaDatiDettaglio() {
   int modo = ParametriDocumento.TipoScontoDettaglio;
   int listino = static_cast<int>(TestataDoc.Listino);
   CalcolaModoSconto(modo, listino);
-  ImportaRigheDaTesto(nome, LeggiLayoutImportazione(), listino, TestataDoc.Sconto1, TestataDoc.Sconto2,
-                      TestataDoc.Sconto3, modo, ParametriDocumento.TipoScontoDettaglio, DocumentoVendita(), ParametriSys.SommaScontiTestataOk);
+  const int layout = LeggiLayoutImportazione();
+  const int importate =
+      ImportaRigheDaTesto(nome, layout, listino, TestataDoc.Sconto1, TestataDoc.Sconto2, TestataDoc.Sconto3, modo,
+                          ParametriDocumento.TipoScontoDettaglio, DocumentoVendita(), ParametriSys.SommaScontiTestataOk);
   CaricaGrigliaDettaglio();
+  // Files of codes (and quantities) carry no price: the client's own terms apply to them.
+  if (DocumentoVendita() && (layout == 3 || layout == 4) && ParametriDocumento.GestisciListiniPers >= 2) {
+    const int ultima = ContaRighe();
+    RiprezzaRigheListinoPers(ultima - importate + 1, ultima);
+  }
   StatoTestata.DocumentoVariato = true;
   AggiornaDettaglio(true);
   return true;
