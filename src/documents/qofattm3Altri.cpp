@@ -13,6 +13,10 @@
 #include "documents/qoImpDat.h"
 #include "documents/qoPrezziRiga.h"
 #include "archive/qoglRighe.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglLiPe.h"
+#include "masterdata/qoLiPers.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
 #include "platform/ui/Menus.h"
@@ -55,6 +59,19 @@ void AnalisiCostiDettaglio() {
   }
 }
 
+bool ListinoPersonaleDettaglio() {
+  if (!FinestraDettaglio() || !DocumentoVendita() || ParametriDocumento.GestisciListiniPers <= 0 || !ArchClienti)
+    return false;
+  const int32_t cliente = TestataDoc.CodiceDestinatario;
+  CercaDestinatario(ArchClienti, cliente, false);
+  ELEM* e = ArchClienti->PElemtr;
+  if (!e) return false;
+  const bool salvato = ApriListinoPersonale(ArchClienti, e, true);
+  // The window leaves no list loaded: the lines' proposals need the recipient's again.
+  CaricaListinoPers(cliente, false);
+  return salvato;
+}
+
 void CollegaComandiAltri(TFormMfat3& f) {
   TMenuItem* a = f.Articoli1;
   auto collega = [a](const char* voce, TNotifyEvent azione) {
@@ -62,5 +79,6 @@ void CollegaComandiAltri(TFormMfat3& f) {
   };
   collega("Importa Dati", [](TObject*) { ImportaDatiDettaglio(); });
   collega("Analisi dei Costi", [](TObject*) { AnalisiCostiDettaglio(); });
+  collega("Listino Personale del Cliente", [](TObject*) { ListinoPersonaleDettaglio(); });
   a->Add("Parametri Importa Dati", [](TObject*) { ApriParametriImportazione(); });
 }

@@ -257,7 +257,8 @@ void TFormLiPers::ImpostaLarghezze() {
       StringGrid1.ColWidths(c) = static_cast<int>(w * frazioni[c]);
       usata += StringGrid1.ColWidths(c) + 1;
     }
-  StringGrid1.ColWidths(lpDescrizione) = std::max(40, w - usata - 2);
+  // The description takes the rest, short of the vertical scroll bar.
+  StringGrid1.ColWidths(lpDescrizione) = std::max(40, w - usata - 20);
   BitBtn_Annulla.SetBounds(Panel_Basso.Width - 100, 8, 90, 25);
   BitBtn_OK.SetBounds(Panel_Basso.Width - 200, 8, 90, 25);
 }

@@ -30,6 +30,7 @@
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoImpTxt.h"
 #include "masterdata/qoImportaDati.h"
+#include "masterdata/qoLiPers.h"
 #include "masterdata/qoTabPrz.h"
 #include "masterdata/qoinseriOp.h"
 #include "platform/os/QorFile.h"
@@ -891,6 +892,9 @@ void TForm1::CreaComandi() {
     CancellaArchivio();
     AggiornaMenuArchivi();
   };
+  // Personal price lists of the clients, and the print of the clients that have one.
+  Voce("Magazzino/Listino Personalizzato")->OnClick = [](TObject*) { ApriListinoPersonale(ArchClienti, nullptr, false); };
+  Voce("Magazzino/Stampa Clienti con Listino P.")->OnClick = [](TObject*) { StampaListiniPersonali(ArchClienti); };
   Voce("Utilità/Parametri/Importa .../Dati Sistema")->OnClick = [](TObject*) { ImportaParametri(true); };
   Voce("Utilità/Parametri/Importa .../Personalizzazione")->OnClick = [](TObject*) { ImportaParametri(false); };
   Voce("Utilità/Dati Sistema")->OnClick = [this](TObject*) { ApriDatiSistemaPrincipale(0, 1); };
