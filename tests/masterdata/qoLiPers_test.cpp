@@ -10,7 +10,11 @@
 #include "archive/qoParDoc.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglLiPe.h"
+#include "common/qoAntSt.h"
+#include "common/qoAntStForm.h"
 #include "common/qoGlobMu.h"
+#include "common/qoImpost.h"
+#include "platform/ui/Dialogs.h"
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
 #include "common/qoServStampa.h"
@@ -357,6 +361,69 @@ TEST_F(LiPersTest, JournalAnalysisThroughItsHook) {
   f.AnalisiPNota1->Click();
   EXPECT_EQ(codice, "A1");
   EXPECT_EQ(nome, "Rossi");
+}
+
+TEST_F(LiPersTest, RowCommandsPrintAndFileCommandsThroughTheDialogs) {
+  TFormLiPers f;
+  f.Caption = "Listino Personalizzato di: Rossi / Pisa";
+  Righe(f, {{"A1", "Bulloni", "9,50"}, {"B2", "Viti", "8,00"}, {"C3", "Dadi", "1,00"}});
+  // "Ins.riga" opens an empty row at the cursor; "Cancella" empties the current row.
+  f.StringGrid1.Row = 2;
+  f.ToolButton_InsRiga.Click();
+  EXPECT_EQ(C(f, lpCodice, 2), "");
+  EXPECT_EQ(C(f, lpCodice, 3), "B2");
+  EXPECT_EQ(C(f, lpNumero, 3), "3");
+  f.StringGrid1.Row = 4;
+  f.ToolButton_Cancella.Click();
+  EXPECT_EQ(f.StringGrid1.Rows(4), (std::vector<std::string>{"4", "", "", "", "", ""}));
+  EXPECT_EQ(UltimaRigaCodiceLiPers(f.StringGrid1), 3);
+
+  // The print: rows up to the last code, titled by the caption.
+  std::string testo;
+  ModalDriver::Script("TFormAnteprimaSt", [&](TForm& w) {
+    auto& a = dynamic_cast<TFormAnteprimaSt&>(w);
+    testo = a.Editor.Text();
+    a.Button_esci.Click();
+  });
+  f.Stampa1->Click();
+  EXPECT_NE(testo.find("Listino Personalizzato di: Rossi / Pisa"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("Viti"), std::string::npos) << testo;
+  EXPECT_EQ(testo.find("Dadi"), std::string::npos) << "emptied row";
+  LiberaFinestraAnteprimaSt();
+
+  // "Copia su" then "Incolla da" into an empty list gives the same rows.
+  OpzioniDialoghi.DialoghiFileWindowsOk = true;
+  const std::string lac = dati + "rossi";
+  ModalDriver::ScriptDialog("TSaveDialog", [&](TCommonDialog& d) {
+    auto& s = dynamic_cast<TOpenDialog&>(d);
+    EXPECT_EQ(s.Title, "Salvare su...");
+    s.FileName = lac;
+    return true;
+  });
+  f.ToolButton_CopiaSu.Click();
+  ASSERT_TRUE(FileExists(lac + ".Lac"));
+  TFormLiPers g;
+  ModalDriver::ScriptDialog("TOpenDialog", [&](TCommonDialog& d) {
+    auto& o = dynamic_cast<TOpenDialog&>(d);
+    EXPECT_EQ(o.Title, "Incollare da...");
+    o.FileName = lac + ".Lac";
+    return true;
+  });
+  g.IncollaDa1->Click();
+  EXPECT_EQ(g.StringGrid1.Rows(1), f.StringGrid1.Rows(1));
+  EXPECT_EQ(g.StringGrid1.Rows(2), (std::vector<std::string>{"2", "B2", "Viti", "8,00", "", ""}))
+      << "the blank row is not copied";
+  EXPECT_EQ(UltimaRigaCodiceLiPers(g.StringGrid1), 2);
+
+  // "Azzera" asks first; refused, nothing changes.
+  Rispondi(false);
+  g.ToolButton_Azzera.Click();
+  EXPECT_EQ(C(g, lpCodice, 1), "A1");
+  Rispondi(true);
+  g.ToolButton_Azzera.Click();
+  EXPECT_EQ(UltimaRigaCodiceLiPers(g.StringGrid1), 0);
+  EXPECT_EQ(C(g, lpNumero, 1), "1");
+  EXPECT_EQ(ModalDriver::ShownOf("TFormDomand").back().Text, "Confermi la cancellazione di tutte le righe");
 }
 
 }  // namespace
