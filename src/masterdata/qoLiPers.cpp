@@ -46,20 +46,20 @@ constexpr int kRigheLibereLiPers = 300;
 constexpr int kAreaMagazzinoLiPers = 12;
 const char* const kTitoloRicercaLiPers = "Il listino personalizzato del Cliente ...";
 
-std::string Campo(const ELEM* articolo, int def) {
+std::string CampoLiPers(const ELEM* articolo, int def) {
   if (!articolo || !ArchArticoli || !EsisteCampoDef(ArchArticoli, def)) return "";
   std::string s;
   LeggiCampoDefElemento(ArchArticoli, articolo, def, s);
   return TogliSpazi(s);
 }
 
-const std::string& Cella(const TStringGrid& g, int c, int r) { return g.Cells(c, r); }
+const std::string& CellaLiPers(const TStringGrid& g, int c, int r) { return g.Cells(c, r); }
 
-void Rinumera(TStringGrid& g) {
+void RinumeraLiPers(TStringGrid& g) {
   for (int r = 1; r < g.RowCount; ++r) g.Cells(lpNumero, r) = std::to_string(r);
 }
 
-void SvuotaRiga(TStringGrid& g, int r) {
+void SvuotaRigaLiPers(TStringGrid& g, int r) {
   for (int c = lpCodice; c < kColonneLiPers; ++c) g.Cells(c, r) = "";
 }
 
@@ -110,7 +110,7 @@ bool LeggiFileLac(TStringGrid& griglia, const std::string& percorso) {
   while (f.ReadLine(riga)) {
     if (c == lpCodice && griglia.RowCount - r < 100) {
       griglia.RowCount = r + 301;
-      Rinumera(griglia);
+      RinumeraLiPers(griglia);
     }
     griglia.Cells(c, r) = PulisciCellaLac(riga);
     if (++c == kColonneLiPers) c = lpCodice, ++r;
@@ -236,7 +236,7 @@ TFormLiPers::TFormLiPers() : TForm("TFormLiPers") {
   StringGrid1.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
   const char* titoli[kColonneLiPers] = {"", "Codice", "Descrizione", "Prezzo", "Sconto", "Data"};
   for (int c = 0; c < kColonneLiPers; ++c) StringGrid1.Cells(c, 0) = titoli[c];
-  Rinumera(StringGrid1);
+  RinumeraLiPers(StringGrid1);
   StringGrid1.OnKeyDown = Evento(this, &TFormLiPers::StringGrid1KeyDown);
   StringGrid1.OnSelectCell = Evento(this, &TFormLiPers::StringGrid1SelectCell);
   StringGrid1.OnDblClick = Evento(this, &TFormLiPers::StringGrid1DblClick);
@@ -274,22 +274,22 @@ std::string TFormLiPers::PrezzoProposto(const ELEM* articolo) const {
   int listino = ListinoCliente;
   if (ParametriDocumento.TipoScontoDettaglio == 3) listino = 1;
   if (listino == 6) return "";
-  if (listino == 7) return Campo(articolo, 28);
+  if (listino == 7) return CampoLiPers(articolo, 28);
   if (listino < 1 || listino > 5) listino = 1;
-  return Campo(articolo, 5 + listino);
+  return CampoLiPers(articolo, 5 + listino);
 }
 
 void TFormLiPers::RiempiGriglia() {
   TStringGrid& g = StringGrid1;
   const int righe = ContaRigheListinoPers();
   if (g.RowCount < righe + kRigheLibereLiPers + 1) g.RowCount = righe + kRigheLibereLiPers + 1;
-  for (int r = 1; r < g.RowCount; ++r) SvuotaRiga(g, r);
-  Rinumera(g);
+  for (int r = 1; r < g.RowCount; ++r) SvuotaRigaLiPers(g, r);
+  RinumeraLiPers(g);
   int r = 1;
   for (RigaListinoPers* p = ListiniPers.PrimaRigaListinoPers; p; p = p->Psucc, ++r) {
     const RecListinoPers& d = p->Dati;
     g.Cells(lpCodice, r) = d.Codice;
-    g.Cells(lpDescrizione, r) = Campo(CercaArticolo(d.Codice, 1), 3);
+    g.Cells(lpDescrizione, r) = CampoLiPers(CercaArticolo(d.Codice, 1), 3);
     double prezzo = d.Prezzo;
     g.Cells(lpPrezzo, r) = ArrotondaFormatta(prezzo, ParametriSys.FormatoPrezzi, true);
     g.Cells(lpSconto, r) = FormattaScontiTesto(d.Sconto2, d.Sconto3, d.Sconto1);
@@ -307,26 +307,26 @@ bool TFormLiPers::GrigliaInListino() {
   // The last row of a code wins: earlier rows of the same code are emptied.
   std::set<std::string> visti;
   for (int r = ultima; r >= 1; --r) {
-    const std::string codice = NormalizzaCodiceListinoPers(Cella(g, lpCodice, r));
+    const std::string codice = NormalizzaCodiceListinoPers(CellaLiPers(g, lpCodice, r));
     if (codice.empty()) continue;
     if (!visti.insert(codice).second) g.Cells(lpCodice, r) = "";
   }
   LiberaListinoPers();
   bool errore = false;
   for (int r = 1; r <= ultima; ++r) {
-    const std::string codice = Cella(g, lpCodice, r);
+    const std::string codice = CellaLiPers(g, lpCodice, r);
     if (TestoVuoto(codice)) continue;
     RigaListinoPers* p = AggiungiRigaListinoPers();
     RecListinoPers& d = p->Dati;
     d.Codice = codice.substr(0, 15);
-    d.Prezzo = LeggiNumero(Cella(g, lpPrezzo, r), ParametriSys.FormatoPrezzi, errore);
+    d.Prezzo = LeggiNumero(CellaLiPers(g, lpPrezzo, r), ParametriSys.FormatoPrezzi, errore);
     double d1 = 0, d2 = 0, d3 = 0;
-    LeggiScontiTesto(d1, d2, d3, Cella(g, lpSconto, r), codice);
+    LeggiScontiTesto(d1, d2, d3, CellaLiPers(g, lpSconto, r), codice);
     d.Sconto1 = static_cast<float>(d1);
     d.Sconto2 = static_cast<uint8_t>(std::clamp(d2, 0.0, 255.0));
     d.Sconto3 = static_cast<uint8_t>(std::clamp(d3, 0.0, 255.0));
     // A blank date keeps today's, as a new line gets.
-    const std::string data = Cella(g, lpData, r);
+    const std::string data = CellaLiPers(g, lpData, r);
     if (!TestoVuoto(data)) {
       int16_t gg = 0, mm = 0, aa = 0;
       TDateTime valida;
@@ -343,30 +343,30 @@ bool TFormLiPers::GrigliaInListino() {
 
 void TFormLiPers::AggiornaPannello(int riga) {
   const int r = riga < 0 ? static_cast<int>(StringGrid1.Row) : riga;
-  const std::string codice = r >= 1 && r < StringGrid1.RowCount ? TogliSpazi(Cella(StringGrid1, lpCodice, r)) : "";
+  const std::string codice = r >= 1 && r < StringGrid1.RowCount ? TogliSpazi(CellaLiPers(StringGrid1, lpCodice, r)) : "";
   ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
   ArticoloTrovato = e != nullptr;
   if (e && ArchArticoli) ArchArticoli->PElemtr = e;
   VisualizzaArticolo1->Enabled = ArticoloTrovato;
   Button_VisArticolo.Visible = ArticoloTrovato;
   ToolButton_Foto.Enabled = ArticoloTrovato;
-  for (int i = 0; i < 5; ++i) Valori[vpPrezzo1 + i].Caption = Campo(e, 6 + i);
+  for (int i = 0; i < 5; ++i) Valori[vpPrezzo1 + i].Caption = CampoLiPers(e, 6 + i);
   Valori[vpListino].Caption = LeggiNomeListino(ListinoCliente, false);
-  Valori[vpMedio].Caption = Campo(e, 36);
-  Valori[vpCUltimo].Caption = Campo(e, 28);
-  Valori[vpCPenultimo].Caption = Campo(e, 29);
-  Valori[vpCTerzultimo].Caption = Campo(e, 30);
-  Valori[vpCMedio].Caption = Campo(e, 31);
-  Valori[vpCAttuale].Caption = Campo(e, 52);
-  Valori[vpUnita].Caption = Campo(e, 4);
+  Valori[vpMedio].Caption = CampoLiPers(e, 36);
+  Valori[vpCUltimo].Caption = CampoLiPers(e, 28);
+  Valori[vpCPenultimo].Caption = CampoLiPers(e, 29);
+  Valori[vpCTerzultimo].Caption = CampoLiPers(e, 30);
+  Valori[vpCMedio].Caption = CampoLiPers(e, 31);
+  Valori[vpCAttuale].Caption = CampoLiPers(e, 52);
+  Valori[vpUnita].Caption = CampoLiPers(e, 4);
   std::string date;
   for (int d : {24, 25, 26}) {
-    const std::string s = Campo(e, d);
+    const std::string s = CampoLiPers(e, d);
     if (!s.empty()) date += (date.empty() ? "" : " ") + s;
   }
   Valori[vpDateCosti].Caption = date;
   // Long supplier lists are cut ten characters at a time until they fit.
-  std::string fornitori = Campo(e, 23);
+  std::string fornitori = CampoLiPers(e, 23);
   const size_t stanno = static_cast<size_t>(std::max(Valori[vpFornitori].Width / 6, 16));
   while (fornitori.size() > 15 && fornitori.size() > stanno) {
     const size_t n = fornitori.size() > 13 ? fornitori.size() - 13 : 0;
@@ -383,17 +383,17 @@ void TFormLiPers::InserisciArticoliScelti() {
   for (const ELEM* e = ArchArticoli->PE; e; e = e->Psucc) scelti += e->ValidoSel;
   if (g.RowCount < scelti + r + 50) {
     g.RowCount = g.RowCount + 101;
-    Rinumera(g);
+    RinumeraLiPers(g);
   }
   int ultima = -1;
   for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) {
     if (!e->ValidoSel) continue;
     if (r >= g.RowCount) {
       g.RowCount = g.RowCount + 101;
-      Rinumera(g);
+      RinumeraLiPers(g);
     }
-    g.Cells(lpCodice, r) = Campo(e, 1);
-    g.Cells(lpDescrizione, r) = Campo(e, 3);
+    g.Cells(lpCodice, r) = CampoLiPers(e, 1);
+    g.Cells(lpDescrizione, r) = CampoLiPers(e, 3);
     g.Cells(lpPrezzo, r) = PrezzoProposto(e);
     ultima = r++;
   }
@@ -466,13 +466,13 @@ void TFormLiPers::IncollaDaClick(TObject*) {
 
 void TFormLiPers::CancellaClick(TObject*) {
   if (StringGrid1.Row < 1) return;
-  SvuotaRiga(StringGrid1, StringGrid1.Row);
+  SvuotaRigaLiPers(StringGrid1, StringGrid1.Row);
   AggiornaPannello();
 }
 
 void TFormLiPers::AzzeraClick(TObject*) {
   if (!ConfermaCancellaRighe()) return;
-  for (int r = 1; r < StringGrid1.RowCount; ++r) SvuotaRiga(StringGrid1, r);
+  for (int r = 1; r < StringGrid1.RowCount; ++r) SvuotaRigaLiPers(StringGrid1, r);
   AggiornaPannello();
 }
 
@@ -481,8 +481,8 @@ void TFormLiPers::InsRigaClick(TObject*) {
   const int r = g.Row;
   if (r < 1) return;
   for (int q = g.RowCount - 1; q > r; --q) g.SetRowCells(q, g.Rows(q - 1));
-  SvuotaRiga(g, r);
-  Rinumera(g);
+  SvuotaRigaLiPers(g, r);
+  RinumeraLiPers(g);
   AggiornaPannello();
 }
 
@@ -492,23 +492,23 @@ void TFormLiPers::AnalisiClick(TObject*) {
     return;
   }
   const int r = StringGrid1.Row;
-  ApriRicercaPnotaMag(r >= 1 ? TogliSpazi(Cella(StringGrid1, lpCodice, r)) : "", NomeCliente, false);
+  ApriRicercaPnotaMag(r >= 1 ? TogliSpazi(CellaLiPers(StringGrid1, lpCodice, r)) : "", NomeCliente, false);
 }
 
 void TFormLiPers::CalcolatriceClick(TObject*) {
   const int c = StringGrid1.Col, r = StringGrid1.Row;
   if (r < 1 || c < lpCodice) return;
-  StringGrid1.Cells(c, r) = MostraCalcolatrice(Cella(StringGrid1, c, r), true);
+  StringGrid1.Cells(c, r) = MostraCalcolatrice(CellaLiPers(StringGrid1, c, r), true);
 }
 
 void TFormLiPers::FotoClick(TObject*) {
   const int r = StringGrid1.Row;
-  if (r >= 1) MostraFotoArticolo(TogliSpazi(Cella(StringGrid1, lpCodice, r)));
+  if (r >= 1) MostraFotoArticolo(TogliSpazi(CellaLiPers(StringGrid1, lpCodice, r)));
 }
 
 void TFormLiPers::VisualizzaArticoloClick(TObject*) {
   const int r = StringGrid1.Row;
-  ELEM* e = r >= 1 ? CercaArticolo(TogliSpazi(Cella(StringGrid1, lpCodice, r)), 1) : nullptr;
+  ELEM* e = r >= 1 ? CercaArticolo(TogliSpazi(CellaLiPers(StringGrid1, lpCodice, r)), 1) : nullptr;
   if (e) ApriElemento(ArchArticoli, e, 1, false);
 }
 
@@ -531,7 +531,7 @@ void TFormLiPers::StringGrid1SelectCell(TObject*, int, int ARow, bool&) { Aggior
 
 void TFormLiPers::StringGrid1DblClick(TObject* Sender) {
   const int r = StringGrid1.Row;
-  if (r >= 1 && TestoVuoto(Cella(StringGrid1, lpCodice, r))) RicercaClick(Sender);
+  if (r >= 1 && TestoVuoto(CellaLiPers(StringGrid1, lpCodice, r))) RicercaClick(Sender);
 }
 
 void TFormLiPers::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
@@ -539,20 +539,20 @@ void TFormLiPers::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
   TStringGrid& g = StringGrid1;
   const int c = g.Col, r = g.Row;
   if (r < 1 || c < lpCodice) return;
-  const std::string testo = Cella(g, c, r);
+  const std::string testo = CellaLiPers(g, c, r);
   if (r >= 2 && TogliSpazi(testo) == "+")
-    g.Cells(c, r) = Cella(g, c, r - 1);
+    g.Cells(c, r) = CellaLiPers(g, c, r - 1);
   else
     g.Cells(c, r) = TogliControlloESpazi(testo);
-  const std::string v = Cella(g, c, r);
+  const std::string v = CellaLiPers(g, c, r);
   switch (c) {
     case lpCodice:
-      if (!v.empty() && TestoVuoto(Cella(g, lpDescrizione, r)) && ArchArticoli) {
+      if (!v.empty() && TestoVuoto(CellaLiPers(g, lpDescrizione, r)) && ArchArticoli) {
         if (CercaArticoloCodici(v) || CercaArticoloRiga(ArchArticoli, v, true, false)) InserisciArticoliScelti();
       }
       break;
     case lpDescrizione:
-      if (!v.empty() && TestoVuoto(Cella(g, lpCodice, r)) && ArchArticoli &&
+      if (!v.empty() && TestoVuoto(CellaLiPers(g, lpCodice, r)) && ArchArticoli &&
           CercaArticoloRiga(ArchArticoli, v, false, false))
         InserisciArticoliScelti();
       break;
@@ -578,7 +578,7 @@ void TFormLiPers::StringGrid1DrawCell(TObject*, int ACol, int ARow, TRect Rect, 
   TStringGrid& g = StringGrid1;
   if (!g.Canvas) return;
   TCanvas& cv = *g.Canvas;
-  const std::string& t = Cella(g, ACol, ARow);
+  const std::string& t = CellaLiPers(g, ACol, ARow);
   if (ARow < 1 || ACol < 1) {
     cv.Brush.Color = g.FixedColor;
     cv.Font.Color = clBlack;
