@@ -17,6 +17,7 @@
 #include "common/HelpHtml.h"
 #include "common/qoAntSt.h"
 #include "common/qoCalcol.h"
+#include "common/qoColori.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
@@ -574,7 +575,7 @@ void TFormLiPers::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
   AggiornaPannello();
 }
 
-void TFormLiPers::StringGrid1DrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {
+void TFormLiPers::StringGrid1DrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState) {
   TStringGrid& g = StringGrid1;
   if (!g.Canvas) return;
   TCanvas& cv = *g.Canvas;
@@ -587,11 +588,10 @@ void TFormLiPers::StringGrid1DrawCell(TObject*, int ACol, int ARow, TRect Rect, 
     return;
   }
   TColor fondo = ARow % 2 == 1 ? clWhite : ParametriSys.ColoreRigheGriglia;
-  if (State & gdSelected) fondo = clHighlight;
+  if (ParametriSys.EvidenziaRigaAttivaOk && ARow == g.Row) fondo = ColoriFinestre.ColoreEvidenzia1;
   if (ACol == lpPrezzo) fondo = RegolaLuminosita(fondo, -6);
   cv.Brush.Color = fondo;
-  cv.Font.Color = State & gdSelected ? clHighlightText : ACol <= lpDescrizione ? clNavy : ACol == lpPrezzo ? clMaroon
-                                                                                    : ACol == lpSconto ? clRed : clBlack;
+  cv.Font.Color = ACol <= lpDescrizione ? clNavy : ACol == lpPrezzo ? clMaroon : ACol == lpSconto ? clRed : clBlack;
   cv.FillRect(Rect);
   if (t.empty()) return;
   if (ACol == lpPrezzo || ACol == lpSconto)
