@@ -6,12 +6,14 @@ std::function<bool(TStringGrid&, int, int, std::string&, bool)> ChiediParametriT
 std::function<void(TStringGrid&, const ParametriStampaGriglia&, std::string&)> StampaGriglia;
 std::function<void(const std::string&)> MostraAnteprimaTesto;
 std::function<void(const std::string&, const std::string&)> ApriEmailTesto;
+std::function<void(RecArchivio*, int)> ApriStampaAnagrafica;
 
 void AzzeraServiziStampa() {
   ChiediParametriTesto = nullptr;
   StampaGriglia = nullptr;
   MostraAnteprimaTesto = nullptr;
   ApriEmailTesto = nullptr;
+  ApriStampaAnagrafica = nullptr;
 }
 
 void ControllaParametriTesto() {

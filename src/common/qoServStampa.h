@@ -8,6 +8,7 @@
 #include <string>
 
 class TStringGrid;
+struct RecArchivio;
 
 // The text-print settings made sane: sheet widths of 10 mm or less become 210 (upright) and 297
 // (horizontal), a font size below 4 becomes 9, a line spacing above 300 becomes 1.
@@ -35,6 +36,11 @@ extern std::function<void(const std::string& nomeFile)> MostraAnteprimaTesto;
 
 // The e-mail window with a recipient (may be empty) and a body.
 extern std::function<void(const std::string& destinatario, const std::string& testo)> ApriEmailTesto;
+
+// The master-data print window "Stampa Anagrafica" on the selected elements of an archive, by kind:
+// 0 list, 1 items under minimum stock, 2 bills of materials, 3 personal price lists. Unset, the
+// caller tells that the function is not available.
+extern std::function<void(RecArchivio* archivio, int tipo)> ApriStampaAnagrafica;
 
 // The hooks unset again (tests).
 void AzzeraServiziStampa();

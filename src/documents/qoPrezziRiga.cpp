@@ -567,6 +567,21 @@ bool RiprezzaRighe() {
 }
 }  // namespace
 
+void RiprezzaRigheListinoPers(int primaRiga, int ultimaRiga) {
+  if (!FinestraDettaglio() || !ArchArticoli) return;
+  for (int r = std::max(primaRiga, 1); r <= ultimaRiga; ++r) {
+    const std::string codice = TogliSpazi(CellaPR(colCodice, r));
+    // The import also takes barcodes for codes.
+    ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 3);
+    if (!e) continue;
+    ArchArticoli->PElemtr = e;
+    GrigliaPR().Cells(colPrezzo, r) =
+        RiformattaNumero(PrezzoRiga(codice, QuantitaRiga(r), true, true), LeggiDecimaliPrezzo(), true);
+    GrigliaPR().Cells(colSconto, r) = ScontoRiga(codice);
+    AggiornaImportoRiga(r);
+  }
+}
+
 void AggiornaPrezziQuantita() {
   if (!FinestraDettaglio() || !StatoTestata.DocumentoModificabile || !ArchArticoli) return;
   if (RiprezzaRighe()) {

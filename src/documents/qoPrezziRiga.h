@@ -76,6 +76,9 @@ void CreaTuttiDaRighe(bool silenzioso, bool chiedi);
 void AggiornaRigheDaArticoli();
 void AggiornaColonnaCosti();
 void AggiornaPrezziQuantita();
+// Rows primaRiga to ultimaRiga with an item take again the price and discount the client's personal
+// list gives (or the list's when the item is not in it), and their amounts follow.
+void RiprezzaRigheListinoPers(int primaRiga, int ultimaRiga);
 void ScegliListinoDettaglio();
 void DistintaRiga();
 // After a quantity was typed in row r: discount and, with price tables, price by quantity.

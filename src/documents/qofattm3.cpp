@@ -194,7 +194,7 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
     if (std::string(v.testo) == "Visualizza lo Storico del Dettaglio") m->OnClick = [](TObject*) { StoricoRigheDettaglio(); };
   }
   StampaBozza1 = Articoli1->Add("Stampa Bozza", [](TObject*) { StampaBozzaDettaglio(); });
-  ListinoPersonale1 = Articoli1->Add("Listino Personale del Cliente", [](TObject*) { FunzioneNonDisponibile(); });
+  ListinoPersonale1 = Articoli1->Add("Listino Personale del Cliente");
   ListinoPersonale1->ShortCut = ShortCut('L', scCtrl | scAlt);
   CollegaComandiArticoli(*this);
   CollegaComandiAltri(*this);

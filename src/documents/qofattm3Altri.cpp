@@ -11,6 +11,12 @@
 #include "documents/qoAnlDtt.h"
 #include "documents/qoFattm1.h"
 #include "documents/qoImpDat.h"
+#include "documents/qoPrezziRiga.h"
+#include "archive/qoglRighe.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglLiPe.h"
+#include "masterdata/qoLiPers.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
 #include "platform/ui/Menus.h"
@@ -24,9 +30,16 @@ bool ImportaDatiDettaglio() {
   int modo = ParametriDocumento.TipoScontoDettaglio;
   int listino = static_cast<int>(TestataDoc.Listino);
   CalcolaModoSconto(modo, listino);
-  ImportaRigheDaTesto(nome, LeggiLayoutImportazione(), listino, TestataDoc.Sconto1, TestataDoc.Sconto2,
-                      TestataDoc.Sconto3, modo, ParametriDocumento.TipoScontoDettaglio, DocumentoVendita(), ParametriSys.SommaScontiTestataOk);
+  const int layout = LeggiLayoutImportazione();
+  const int importate =
+      ImportaRigheDaTesto(nome, layout, listino, TestataDoc.Sconto1, TestataDoc.Sconto2, TestataDoc.Sconto3, modo,
+                          ParametriDocumento.TipoScontoDettaglio, DocumentoVendita(), ParametriSys.SommaScontiTestataOk);
   CaricaGrigliaDettaglio();
+  // Files of codes (and quantities) carry no price: the client's own terms apply to them.
+  if (DocumentoVendita() && (layout == 3 || layout == 4) && ParametriDocumento.GestisciListiniPers >= 2) {
+    const int ultima = ContaRighe();
+    RiprezzaRigheListinoPers(ultima - importate + 1, ultima);
+  }
   StatoTestata.DocumentoVariato = true;
   AggiornaDettaglio(true);
   return true;
@@ -46,6 +59,19 @@ void AnalisiCostiDettaglio() {
   }
 }
 
+bool ListinoPersonaleDettaglio() {
+  if (!FinestraDettaglio() || !DocumentoVendita() || ParametriDocumento.GestisciListiniPers <= 0 || !ArchClienti)
+    return false;
+  const int32_t cliente = TestataDoc.CodiceDestinatario;
+  CercaDestinatario(ArchClienti, cliente, false);
+  ELEM* e = ArchClienti->PElemtr;
+  if (!e) return false;
+  const bool salvato = ApriListinoPersonale(ArchClienti, e, true);
+  // The window leaves no list loaded: the lines' proposals need the recipient's again.
+  CaricaListinoPers(cliente, false);
+  return salvato;
+}
+
 void CollegaComandiAltri(TFormMfat3& f) {
   TMenuItem* a = f.Articoli1;
   auto collega = [a](const char* voce, TNotifyEvent azione) {
@@ -53,5 +79,6 @@ void CollegaComandiAltri(TFormMfat3& f) {
   };
   collega("Importa Dati", [](TObject*) { ImportaDatiDettaglio(); });
   collega("Analisi dei Costi", [](TObject*) { AnalisiCostiDettaglio(); });
+  collega("Listino Personale del Cliente", [](TObject*) { ListinoPersonaleDettaglio(); });
   a->Add("Parametri Importa Dati", [](TObject*) { ApriParametriImportazione(); });
 }

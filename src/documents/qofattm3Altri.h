@@ -13,3 +13,7 @@ bool ImportaDatiDettaglio();
 // "Analisi dei Costi": the analysis of the grid's lines; a price list applied there comes back
 // into the grid and marks the document changed.
 void AnalisiCostiDettaglio();
+
+// "Listino Personale del Cliente" (sales kinds with personal lists): the recipient's list in its
+// window, then loaded again for the lines. True when it was saved.
+bool ListinoPersonaleDettaglio();

@@ -43,6 +43,7 @@
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoImpTxt.h"
 #include "masterdata/qoImportaDati.h"
+#include "masterdata/qoLiPers.h"
 #include "masterdata/qoTabPrz.h"
 #include "masterdata/qoinseriOp.h"
 #include "platform/os/Encoding.h"
@@ -80,6 +81,8 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ApriArchivioContatti = ::ApriArchivioContatti;
   r.RiapriArchivioContatti = ::RiapriArchivioContatti;
   r.ApriDatiCampi = ::ApriDatiCampi;
+  r.ApriListinoPersonale = [](RecArchivio* a, int, int) { ::ApriListinoPersonale(a, nullptr, false); };
+  r.StampaListiniPersonali = ::StampaListiniPersonali;
   r.ApriParametriArchivio = ::ApriParametriArchivio;
   r.ApriPersonalizzaAnagrafica = [](RecArchivio* a, int) { ::ApriPersonalizzaAnagrafica(a); };
   r.ApriCreaArchivio = ::ApriCreaArchivio;

@@ -30,6 +30,7 @@
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoImpTxt.h"
 #include "masterdata/qoImportaDati.h"
+#include "masterdata/qoLiPers.h"
 #include "masterdata/qoTabPrz.h"
 #include "masterdata/qoinseriOp.h"
 #include "platform/os/QorFile.h"

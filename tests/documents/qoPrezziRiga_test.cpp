@@ -31,6 +31,7 @@
 #include "common/qolibTxt.h"
 #include "documents/qoFattm1.h"
 #include "documents/qofattm3.h"
+#include "documents/qofattm3Altri.h"
 #include "documents/qofattm3Form.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
@@ -574,6 +575,50 @@ TEST_F(PrezziRigaTest, DescriptionSearchAndDoubleClickInsertTheChosenItem) {
   EXPECT_EQ(C(colCodice, 3), "D4");
   G().OnDblClick(&G());
   EXPECT_EQ(ricerche, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Files of codes and quantities carry no price: their rows take the client's personal terms, rows
+// already there and files with prices keep theirs.
+TEST_F(PrezziRigaTest, ImportedCodeRowsTakeThePersonalListTerms) {
+  RigaListinoPers* p = AggiungiRigaListinoPers();
+  p->Dati.Codice = "A1";
+  p->Dati.Prezzo = 7.5;
+  p->Dati.Sconto1 = 3;
+  ParametriDocumento.GestisciListiniPers = 4;
+  const std::string file = dati + "righe.csv";
+  const struct {
+    int layout;
+    const char* testo;
+    const char *prezzoA1, *scontoA1;
+  } casi[] = {{3, "A1;2\r\nB2;1\r\n", "7,50", "3"}, {4, "A1\r\nB2\r\n", "7,50", "3"},
+              {2, "A1;2;9\r\nB2;1;9\r\n", "9,00", nullptr}};
+  for (const auto& c : casi) {
+    for (int r = 1; r < G().RowCount; ++r) G().SetRowCells(r, {});
+    G().Cells(colCodice, 1) = "C3";
+    G().Cells(colPrezzo, 1) = "99,00";
+    qortest::WriteFileBytes(file, c.testo);
+    UltDocumenti.ImpDatVal1 = file;
+    UltDocumenti.ImpDatVal2 = false;
+    UltDocumenti.ImpDatVal3 = c.layout;
+    ASSERT_TRUE(ImportaDatiDettaglio()) << c.layout;
+    EXPECT_EQ(C(colPrezzo, 1), "99,00") << "a row already there keeps its price";
+    EXPECT_EQ(C(colCodice, 2), "A1");
+    EXPECT_EQ(LeggiNumeroOZero(C(colPrezzo, 2), 12), LeggiNumeroOZero(c.prezzoA1, 12)) << c.layout;
+    if (c.scontoA1) EXPECT_EQ(TogliSpazi(C(colSconto, 2)), c.scontoA1) << c.layout;
+    if (c.layout != 2)
+      EXPECT_EQ(LeggiNumeroOZero(C(colPrezzo, 3), 12), 10) << "an item outside the list keeps the list price";
+  }
+  // Without personal prices managed the imported code keeps the header's list price.
+  ParametriDocumento.GestisciListiniPers = 0;
+  for (int r = 1; r < G().RowCount; ++r) G().SetRowCells(r, {});
+  qortest::WriteFileBytes(file, "A1;2\r\n");
+  UltDocumenti.ImpDatVal3 = 3;
+  ASSERT_TRUE(ImportaDatiDettaglio());
+  EXPECT_EQ(LeggiNumeroOZero(C(colPrezzo, 1), 12), 10);
 }
 
 }  // namespace

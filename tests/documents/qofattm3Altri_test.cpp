@@ -4,7 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "archive/qoArcCar.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoArcStr.h"
+#include "archive/qoParDoc.h"
 #include "archive/qoParUltVendite.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglLiPe.h"
+#include "common/qoGlobal.h"
+#include "masterdata/qoLiPersForm.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
@@ -84,6 +92,56 @@ TEST_F(DettaglioAltriTest, ImportParametersItemOpensTheSettingsWindow) {
   ASSERT_NE(m, nullptr);
   m->Click();
   EXPECT_EQ(ModalDriver::ShownOf("TFormpImpDat").size(), 1u);
+}
+
+TEST_F(DettaglioAltriTest, RecipientsPersonalListOpensAndIsLoadedAgain) {
+  Cartelle.CartellaDocumenti = dati;
+  TINF_CAMPI campi;
+  AzzeraDatiCampi(campi);
+  campi[1].NomeCampo = "Nome", campi[1].InizioCampo = 1, campi[1].LunghCampo = 10;
+  ASSERT_TRUE(SAVE_A1K("CLIENTI", 1, 1, 5, campi));
+  {
+    RecArchivio a;
+    a.TipoArc7 = AClienti7;
+    a.NOME_ARCH7 = "CLIENTI";
+    a.TP_ARC = 2;
+    ASSERT_TRUE(CreaFileArchivio(&a, "CLIENTI", 2, false));
+    int32_t codice = 7;
+    AccodaAnagrafica(&a, "Rossi", codice, false);
+    CHIUDI_ARC_REC(&a);
+  }
+  ArchClienti = new RecArchivio;
+  ArchClienti->TipoArc7 = AClienti7;
+  ASSERT_TRUE(CaricaArchivio(ArchClienti, "CLIENTI", false, true));
+  ArchClienti->DAT.CorrCampiDef[1] = 1;
+  TestataDoc.CodiceDestinatario = 7;
+  TMenuItem* m = F().Articoli1->Find("Listino Personale del Cliente");
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m->ShortCut, ShortCut('L', scCtrl | scAlt));
+
+  // Not for kinds without personal lists, nor for purchases.
+  ParametriDocumento.GestisciListiniPers = 0;
+  m->Click();
+  DocAttivo.TipoDocAttivo = 5;
+  ParametriDocumento.GestisciListiniPers = 2;
+  m->Click();
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormLiPers").empty());
+
+  DocAttivo.TipoDocAttivo = 1;
+  ModalDriver::Script("TFormLiPers", [](TForm& w) {
+    auto& f = dynamic_cast<TFormLiPers&>(w);
+    f.StringGrid1.Cells(lpCodice, 1) = "A1";
+    f.StringGrid1.Cells(lpPrezzo, 1) = "4,00";
+    f.BitBtn_OK.Click();
+  });
+  m->Click();
+  ASSERT_EQ(ModalDriver::ShownOf("TFormLiPers").size(), 1u);
+  EXPECT_EQ(ModalDriver::ShownOf("TFormLiPers")[0].Caption.rfind("Listino Personalizzato di: Rossi", 0), 0u);
+  ASSERT_NE(TrovaRigaListinoPers("A1"), nullptr) << "the saved list is the lines' again";
+  EXPECT_EQ(TrovaRigaListinoPers("A1")->Dati.Prezzo, 4);
+  LiberaListinoPers();
+  delete ArchClienti;
+  ArchClienti = nullptr;
 }
 
 }  // namespace

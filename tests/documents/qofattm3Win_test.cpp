@@ -607,7 +607,7 @@ TEST_F(DettaglioWinTest, SecondHeaderPageFillsAndReadsBack) {
   EXPECT_EQ(StatoTestata.DestinazioneNotaDettaglio, "");
 }
 
-TEST_F(DettaglioWinTest, ParametersPageKeepsTheLineEntryOptionsAndLaterCommandsSaySo) {
+TEST_F(DettaglioWinTest, ParametersPageKeepsTheLineEntryOptionsAndCtrlAltLReachesThePersonalList) {
   UltInsRighe.RicercaParteCodiceOk = false;
   UltInsRighe.RicercaQtaPositivaOk = true;
   ImpostaDettaglioDocumento();
@@ -617,9 +617,9 @@ TEST_F(DettaglioWinTest, ParametersPageKeepsTheLineEntryOptionsAndLaterCommandsS
   F().CheckBoxQtaPositiva.Checked = false;
   EXPECT_TRUE(UltInsRighe.RicercaParteCodiceOk);
   EXPECT_FALSE(UltInsRighe.RicercaQtaPositivaOk);
-  // Ctrl+Alt+L reaches the client's personal list, which answers as not yet available.
+  // Ctrl+Alt+L reaches the client's personal list (a kind without personal lists opens nothing).
   EXPECT_TRUE(F().MainMenu1.IsShortCut('L', ssCtrl | ssAlt));
-  EXPECT_EQ(Messaggi(), (std::vector<std::string>{"Funzione non ancora disponibile"}));
+  EXPECT_TRUE(Messaggi().empty());
 }
 
 TEST_F(DettaglioWinTest, HelpPageByKind) {

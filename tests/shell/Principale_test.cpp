@@ -25,6 +25,7 @@
 #include "common/qoServTab.h"
 #include "common/qsLegStrForm.h"
 #include "archive/qoglFatt.h"
+#include "archive/qoServAnag.h"
 #include "documents/qonumfat.h"
 #include "masterdata/qoTabPrz.h"
 #include "masterdata/qoTabPrzForm.h"
@@ -502,6 +503,31 @@ TEST_F(PrincipaleTest, CommandsRunTheirHandlersOrSayTheyAreNotThereYet) {
   EXPECT_FALSE(f.Voce("Help/Video Introduttivo")->Visible);
   f.Voce("Help/Video Introduttivo")->Click();
   EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 0);
+}
+
+// The personal lists and their print start from the clients chosen in the search window, from the
+// menu item and from its tool button alike.
+TEST_F(PrincipaleTest, PersonalListCommandsAskForTheClients) {
+  TForm1 f;
+  RecArchivio clienti;
+  clienti.TipoArc7 = AClienti7;
+  RecArchivio* prima = ArchClienti;
+  ArchClienti = &clienti;
+  std::vector<std::string> titoli;
+  ApriRicerca = [&](RecArchivio* a, const std::string& titolo, bool, bool, bool, bool, bool, bool) {
+    EXPECT_EQ(a, &clienti);
+    titoli.push_back(titolo);
+    return false;
+  };
+  ModalDriver::Reset();
+  f.Voce("Magazzino/Listino Personalizzato")->Click();
+  ASSERT_NE(f.Pulsante(5, "Listino Pers."), nullptr);
+  f.Pulsante(5, "Listino Pers.")->Click();
+  f.Voce("Magazzino/Stampa Clienti con Listino P.")->Click();
+  EXPECT_EQ(titoli, std::vector<std::string>(3, "Il listino personalizzato del Cliente ..."));
+  EXPECT_EQ(Messaggi(kFunzioneNonDisponibile), 0);
+  ApriRicerca = nullptr;
+  ArchClienti = prima;
 }
 
 TEST_F(PrincipaleTest, GeometryIsReadFromThePositionFileAndKeptAtEveryRepaint) {

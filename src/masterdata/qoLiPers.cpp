@@ -1,0 +1,670 @@
+#include "masterdata/qoLiPers.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "archive/qoArcEle.h"
+#include "archive/qoDatPwo.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoServAnag.h"
+#include "archive/qoServMag.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglLiPe.h"
+#include "archive/qoglTot.h"
+#include "common/HelpHtml.h"
+#include "common/qoAntSt.h"
+#include "common/qoCalcol.h"
+#include "common/qoColori.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qoNonDisp.h"
+#include "common/qoScNfil.h"
+#include "common/qoServStampa.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibTxt.h"
+#include "common/qsLegStr.h"
+#include "masterdata/qoCatImg.h"
+#include "masterdata/qoLiPersForm.h"
+#include "masterdata/qoListSc.h"
+#include "masterdata/qoRicer.h"
+#include "masterdata/qoinseriOp.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
+
+namespace qoLiPers {
+namespace {
+
+constexpr int kStampaLiPers = 31;
+constexpr int kRigheLibereLiPers = 300;
+constexpr int kAreaMagazzinoLiPers = 12;
+const char* const kTitoloRicercaLiPers = "Il listino personalizzato del Cliente ...";
+
+std::string CampoLiPers(const ELEM* articolo, int def) {
+  if (!articolo || !ArchArticoli || !EsisteCampoDef(ArchArticoli, def)) return "";
+  std::string s;
+  LeggiCampoDefElemento(ArchArticoli, articolo, def, s);
+  return TogliSpazi(s);
+}
+
+const std::string& CellaLiPers(const TStringGrid& g, int c, int r) { return g.Cells(c, r); }
+
+void RinumeraLiPers(TStringGrid& g) {
+  for (int r = 1; r < g.RowCount; ++r) g.Cells(lpNumero, r) = std::to_string(r);
+}
+
+void SvuotaRigaLiPers(TStringGrid& g, int r) {
+  for (int c = lpCodice; c < kColonneLiPers; ++c) g.Cells(c, r) = "";
+}
+
+// A cell of a ".Lac" line: trimmed and without control characters.
+std::string PulisciCellaLac(const std::string& s) { return TogliControlloESpazi(s); }
+
+}  // namespace
+}  // namespace qoLiPers
+
+using namespace qoLiPers;
+
+int UltimaRigaCodiceLiPers(const TStringGrid& griglia) {
+  for (int r = griglia.RowCount - 1; r >= 1; --r)
+    if (!TestoVuoto(griglia.Cells(lpCodice, r))) return r;
+  return 0;
+}
+
+int LeggiListinoCliente(const RecArchivio* archivio, const ELEM* cliente) {
+  if (!archivio || !cliente || !EsisteCampoDef(archivio, 21)) return 0;
+  std::string s;
+  LeggiCampoDefElemento(archivio, cliente, 21, s);
+  bool errore = false;
+  const int n = LeggiIntero(TogliSpazi(s), errore);
+  return errore ? 0 : n;
+}
+
+bool ScriviFileLac(const TStringGrid& griglia, const std::string& percorso) {
+  TQorTextFile f;
+  bool ok = f.CreateAside(percorso);
+  for (int r = 1, u = UltimaRigaCodiceLiPers(griglia); ok && r <= u; ++r) {
+    if (TestoVuoto(griglia.Cells(lpCodice, r))) continue;
+    for (int c = lpCodice; c < kColonneLiPers && ok; ++c) ok = f.WriteLine(PulisciCellaLac(griglia.Cells(c, r)));
+  }
+  ok = ok && f.Commit();
+  if (!ok) MostraErrore("Impossibile scrivere il file " + percorso);
+  return ok;
+}
+
+bool LeggiFileLac(TStringGrid& griglia, const std::string& percorso) {
+  TQorTextFile f;
+  if (!FileExists(percorso) || !f.OpenRead(percorso)) {
+    MostraErrore("Impossibile leggere il file " + percorso);
+    return false;
+  }
+  int r = UltimaRigaCodiceLiPers(griglia) + 1;
+  std::string riga;
+  int c = lpCodice;
+  while (f.ReadLine(riga)) {
+    if (c == lpCodice && griglia.RowCount - r < 100) {
+      griglia.RowCount = r + 301;
+      RinumeraLiPers(griglia);
+    }
+    griglia.Cells(c, r) = PulisciCellaLac(riga);
+    if (++c == kColonneLiPers) c = lpCodice, ++r;
+  }
+  const bool letto = f.LastError() == 0;
+  f.Close();
+  if (!letto) MostraErrore("Impossibile leggere il file " + percorso);
+  return letto;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+TFormLiPers::TFormLiPers() : TForm("TFormLiPers") {
+  Name = "FormLiPers";
+  Caption = "Listini Personali";
+  Position = poScreenCenter;
+  Menu = &MainMenu1;
+  HelpFile = "magazzino\\listino_personalizzato.html";
+  SetClientSize(900, 560);
+
+  auto voce = [](TMenuItem* padre, const char* testo, TNotifyEvent click, TShortCut sc = 0) {
+    TMenuItem* m = padre->Add(testo, std::move(click));
+    m->ShortCut = sc;
+    return m;
+  };
+  File1 = MainMenu1.Items.Add("&File");
+  SalvaEsci1 = voce(File1, "Salva ed esci", Evento(this, &TFormLiPers::BitBtn_OKClick));
+  Stampa1 = voce(File1, "Stampa", Evento(this, &TFormLiPers::StampaClick));
+  File1->AddSeparator();
+  CopiaSu1 = voce(File1, "Copia su", Evento(this, &TFormLiPers::CopiaSuClick));
+  IncollaDa1 = voce(File1, "Incolla da", Evento(this, &TFormLiPers::IncollaDaClick));
+  File1->AddSeparator();
+  Esci1 = voce(File1, "Esci", Evento(this, &TFormLiPers::BitBtn_AnnullaClick));
+  Modifica1 = MainMenu1.Items.Add("&Modifica");
+  Ricerca1 = voce(Modifica1, "Ricerca", Evento(this, &TFormLiPers::RicercaClick));
+  Cancella1 = voce(Modifica1, "Cancella", Evento(this, &TFormLiPers::CancellaClick));
+  Azzera1 = voce(Modifica1, "Azzera", Evento(this, &TFormLiPers::AzzeraClick));
+  InsRiga1 = voce(Modifica1, "Ins.riga", Evento(this, &TFormLiPers::InsRigaClick));
+  Modifica1->AddSeparator();
+  Trova1 = voce(Modifica1, "Trova", [this](TObject*) { CercaFraseGriglia(true, StringGrid1, 1, UltimaRigaCodiceLiPers(StringGrid1)); },
+                ShortCut('F', scCtrl));
+  TrovaSucc1 = voce(Modifica1, "Trova succ.",
+                    [this](TObject*) { CercaFraseGriglia(false, StringGrid1, 1, UltimaRigaCodiceLiPers(StringGrid1)); },
+                    VK_F3);
+  OrdinaCodice1 = voce(Modifica1, "Ordina per Codice", [this](TObject*) { OrdinaRighe(lpCodice); });
+  OrdinaDescrizione1 = voce(Modifica1, "Ordina per Descrizione", [this](TObject*) { OrdinaRighe(lpDescrizione); });
+  Modifica1->AddSeparator();
+  Calcolatrice1 = voce(Modifica1, "Calcolatrice", Evento(this, &TFormLiPers::CalcolatriceClick));
+  AnalisiPNota1 = voce(Modifica1, "Analisi P. Nota", Evento(this, &TFormLiPers::AnalisiClick));
+  VisualizzaArticolo1 = voce(Modifica1, "Visualizza articolo", Evento(this, &TFormLiPers::VisualizzaArticoloClick));
+  ListinoApplicato1 = voce(Modifica1, "Listino aplicato", Evento(this, &TFormLiPers::ListinoApplicatoClick));
+  Articoli1 = MainMenu1.Items.Add("&Articoli");
+  Inserisci1 = voce(Articoli1, "Inserisci", Evento(this, &TFormLiPers::InserisciClick));
+  ModificaArticoli1 = voce(Articoli1, "Modifica", Evento(this, &TFormLiPers::ModificaArticoliClick));
+  Help1 = MainMenu1.Items.Add("&Help");
+  Visualizza1 = voce(Help1, "Visualizza", [](TObject*) { ApriGuida("magazzino\\listino_personalizzato.html"); });
+
+  ToolBar1.Align = alTop;
+  ToolBar1.ShowCaptions = true;
+  ToolBar1.ButtonWidth = 72;
+  ToolBar1.ButtonHeight = 36;
+  ToolBar1.Height = 40;
+  struct Bottone {
+    TToolButton& b;
+    const char* testo;
+    const char* suggerimento;
+    void (TFormLiPers::*gestore)(TObject*);
+  } bottoni[] = {
+      {ToolButton_Stampa, "Stampa", "Stampa il listino", &TFormLiPers::StampaClick},
+      {ToolButton_Ricerca, "Ricerca", "Ricerca gli articoli da inserire", &TFormLiPers::RicercaClick},
+      {ToolButton_CopiaSu, "Copia su", "Copia gli articoli del dettaglio su file", &TFormLiPers::CopiaSuClick},
+      {ToolButton_IncollaDa, "Incolla da", "Legge da file gli articoli e l'incolla nel dettaglio",
+       &TFormLiPers::IncollaDaClick},
+      {ToolButton_Cancella, "Cancella", "Cancella i dati sulla riga attiva", &TFormLiPers::CancellaClick},
+      {ToolButton_Azzera, "Azzera", "Cancella tutte le righe", &TFormLiPers::AzzeraClick},
+      {ToolButton_InsRiga, "Ins.riga", "Inserisce una riga vuota nella posizione dove è il cursore",
+       &TFormLiPers::InsRigaClick},
+      {ToolButton_Analisi, "Analisi", "Analisi della prima nota magazzino", &TFormLiPers::AnalisiClick},
+      {ToolButton_Calcolatrice, "Calcolatr.", "Calcolatrice", &TFormLiPers::CalcolatriceClick},
+      {ToolButton_Foto, " Foto ", "Foto dell'articolo", &TFormLiPers::FotoClick},
+      {ToolButton_Listino, "Listino aplicato", "Sceglie il listino proposto per gli articoli inseriti",
+       &TFormLiPers::ListinoApplicatoClick},
+  };
+  for (auto& b : bottoni) {
+    b.b.Caption = b.testo;
+    b.b.Hint = b.suggerimento;
+    b.b.OnClick = Evento(this, b.gestore);
+  }
+  ToolButton_Listino.Width = 104;
+
+  Panel_Basso.Align = alBottom;
+  Panel_Basso.Height = 40;
+  Panel_Basso.BevelOuter = bvNone;
+  BitBtn_OK.Caption = "   OK   ";
+  BitBtn_OK.Kind = bkOK;
+  BitBtn_OK.OnClick = Evento(this, &TFormLiPers::BitBtn_OKClick);
+  BitBtn_Annulla.Caption = "Annulla";
+  BitBtn_Annulla.Kind = bkCancel;
+  BitBtn_Annulla.Cancel = true;
+  BitBtn_Annulla.OnClick = Evento(this, &TFormLiPers::BitBtn_AnnullaClick);
+
+  Panel_Articolo.Align = alRight;
+  Panel_Articolo.Width = 220;
+  const char* etichette[kVociPannello] = {"Prezzo 1",   "Prezzo 2",   "Prezzo 3", "Prezzo 4", "Prezzo 5",
+                                          "Listino",    "Medio",      "C. Ultimo", "C. Penult.", "C. Terzult.",
+                                          "C. Medio",   "C. Attuale", "U.Misura",  "Fornitori:", "Date costi"};
+  for (int i = 0; i < kVociPannello; ++i) {
+    Etichette[i].Caption = etichette[i];
+    Etichette[i].SetBounds(8, 8 + i * 22, 76, 16);
+    Valori[i].SetBounds(88, 8 + i * 22, 124, 16);
+  }
+  Button_VisArticolo.Caption = "Visualizza articolo";
+  Button_VisArticolo.SetBounds(8, 8 + kVociPannello * 22 + 6, 204, 25);
+  Button_VisArticolo.OnClick = Evento(this, &TFormLiPers::VisualizzaArticoloClick);
+
+  StringGrid1.Align = alClient;
+  StringGrid1.ColCount = kColonneLiPers;
+  StringGrid1.RowCount = kRigheLibereLiPers + 1;
+  StringGrid1.FixedCols = 1;
+  StringGrid1.FixedRows = 1;
+  StringGrid1.DefaultDrawing = false;
+  StringGrid1.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
+  const char* titoli[kColonneLiPers] = {"", "Codice", "Descrizione", "Prezzo", "Sconto", "Data"};
+  for (int c = 0; c < kColonneLiPers; ++c) StringGrid1.Cells(c, 0) = titoli[c];
+  RinumeraLiPers(StringGrid1);
+  StringGrid1.OnKeyDown = Evento(this, &TFormLiPers::StringGrid1KeyDown);
+  StringGrid1.OnSelectCell = Evento(this, &TFormLiPers::StringGrid1SelectCell);
+  StringGrid1.OnDblClick = Evento(this, &TFormLiPers::StringGrid1DblClick);
+  StringGrid1.OnDrawCell = Evento(this, &TFormLiPers::StringGrid1DrawCell);
+
+  OnShow = Evento(this, &TFormLiPers::FormShow);
+  OnResize = Evento(this, &TFormLiPers::FormResize);
+  Realign();
+  ImpostaLarghezze();
+}
+
+void TFormLiPers::ImpostaLarghezze() {
+  const int w = StringGrid1.ClientWidth();
+  const double frazioni[kColonneLiPers] = {0.03, 0.13, 0, 0.11, 0.11, 0.11};
+  int usata = 0;
+  for (int c = 0; c < kColonneLiPers; ++c)
+    if (c != lpDescrizione) {
+      StringGrid1.ColWidths(c) = static_cast<int>(w * frazioni[c]);
+      usata += StringGrid1.ColWidths(c) + 1;
+    }
+  // The description takes the rest, short of the vertical scroll bar.
+  StringGrid1.ColWidths(lpDescrizione) = std::max(40, w - usata - 20);
+  BitBtn_Annulla.SetBounds(Panel_Basso.Width - 100, 8, 90, 25);
+  BitBtn_OK.SetBounds(Panel_Basso.Width - 200, 8, 90, 25);
+}
+
+void TFormLiPers::FormShow(TObject*) {
+  ImpostaLarghezze();
+  AggiornaPannello();
+}
+
+void TFormLiPers::FormResize(TObject*) { ImpostaLarghezze(); }
+
+std::string TFormLiPers::PrezzoProposto(const ELEM* articolo) const {
+  int listino = ListinoCliente;
+  if (ParametriDocumento.TipoScontoDettaglio == 3) listino = 1;
+  if (listino == 6) return "";
+  if (listino == 7) return CampoLiPers(articolo, 28);
+  if (listino < 1 || listino > 5) listino = 1;
+  return CampoLiPers(articolo, 5 + listino);
+}
+
+void TFormLiPers::RiempiGriglia() {
+  TStringGrid& g = StringGrid1;
+  const int righe = ContaRigheListinoPers();
+  if (g.RowCount < righe + kRigheLibereLiPers + 1) g.RowCount = righe + kRigheLibereLiPers + 1;
+  for (int r = 1; r < g.RowCount; ++r) SvuotaRigaLiPers(g, r);
+  RinumeraLiPers(g);
+  int r = 1;
+  for (RigaListinoPers* p = ListiniPers.PrimaRigaListinoPers; p; p = p->Psucc, ++r) {
+    const RecListinoPers& d = p->Dati;
+    g.Cells(lpCodice, r) = d.Codice;
+    g.Cells(lpDescrizione, r) = CampoLiPers(CercaArticolo(d.Codice, 1), 3);
+    double prezzo = d.Prezzo;
+    g.Cells(lpPrezzo, r) = ArrotondaFormatta(prezzo, ParametriSys.FormatoPrezzi, true);
+    g.Cells(lpSconto, r) = FormattaScontiTesto(d.Sconto2, d.Sconto3, d.Sconto1);
+    g.Cells(lpData, r) = FormattaData(d.Giorno, d.Mese, d.Anno);
+  }
+  g.Row = 1;
+  g.Col = lpCodice;
+  AggiornaPannello();
+}
+
+bool TFormLiPers::GrigliaInListino() {
+  TStringGrid& g = StringGrid1;
+  const int ultima = UltimaRigaCodiceLiPers(g);
+  for (int r = 1; r <= ultima; ++r) g.Cells(lpCodice, r) = Maiuscolo(TogliSpazi(g.Cells(lpCodice, r)));
+  // The last row of a code wins: earlier rows of the same code are emptied.
+  std::set<std::string> visti;
+  for (int r = ultima; r >= 1; --r) {
+    const std::string codice = NormalizzaCodiceListinoPers(CellaLiPers(g, lpCodice, r));
+    if (codice.empty()) continue;
+    if (!visti.insert(codice).second) g.Cells(lpCodice, r) = "";
+  }
+  LiberaListinoPers();
+  bool errore = false;
+  for (int r = 1; r <= ultima; ++r) {
+    const std::string codice = CellaLiPers(g, lpCodice, r);
+    if (TestoVuoto(codice)) continue;
+    RigaListinoPers* p = AggiungiRigaListinoPers();
+    RecListinoPers& d = p->Dati;
+    d.Codice = codice.substr(0, 15);
+    d.Prezzo = LeggiNumero(CellaLiPers(g, lpPrezzo, r), ParametriSys.FormatoPrezzi, errore);
+    double d1 = 0, d2 = 0, d3 = 0;
+    LeggiScontiTesto(d1, d2, d3, CellaLiPers(g, lpSconto, r), codice);
+    d.Sconto1 = static_cast<float>(d1);
+    d.Sconto2 = static_cast<uint8_t>(std::clamp(d2, 0.0, 255.0));
+    d.Sconto3 = static_cast<uint8_t>(std::clamp(d3, 0.0, 255.0));
+    // A blank date keeps today's, as a new line gets.
+    const std::string data = CellaLiPers(g, lpData, r);
+    if (!TestoVuoto(data)) {
+      int16_t gg = 0, mm = 0, aa = 0;
+      TDateTime valida;
+      if (LeggiData(data, gg, mm, aa) && TryEncodeDate(aa, mm, gg, valida)) {
+        d.Giorno = static_cast<uint16_t>(gg), d.Mese = static_cast<uint16_t>(mm), d.Anno = static_cast<uint16_t>(aa);
+      } else {
+        errore = true;
+      }
+    }
+  }
+  SegnalaDatiErrati(errore, "");
+  return !errore;
+}
+
+void TFormLiPers::AggiornaPannello(int riga) {
+  const int r = riga < 0 ? static_cast<int>(StringGrid1.Row) : riga;
+  const std::string codice = r >= 1 && r < StringGrid1.RowCount ? TogliSpazi(CellaLiPers(StringGrid1, lpCodice, r)) : "";
+  ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
+  ArticoloTrovato = e != nullptr;
+  if (e && ArchArticoli) ArchArticoli->PElemtr = e;
+  VisualizzaArticolo1->Enabled = ArticoloTrovato;
+  Button_VisArticolo.Visible = ArticoloTrovato;
+  ToolButton_Foto.Enabled = ArticoloTrovato;
+  for (int i = 0; i < 5; ++i) Valori[vpPrezzo1 + i].Caption = CampoLiPers(e, 6 + i);
+  Valori[vpListino].Caption = LeggiNomeListino(ListinoCliente, false);
+  Valori[vpMedio].Caption = CampoLiPers(e, 36);
+  Valori[vpCUltimo].Caption = CampoLiPers(e, 28);
+  Valori[vpCPenultimo].Caption = CampoLiPers(e, 29);
+  Valori[vpCTerzultimo].Caption = CampoLiPers(e, 30);
+  Valori[vpCMedio].Caption = CampoLiPers(e, 31);
+  Valori[vpCAttuale].Caption = CampoLiPers(e, 52);
+  Valori[vpUnita].Caption = CampoLiPers(e, 4);
+  std::string date;
+  for (int d : {24, 25, 26}) {
+    const std::string s = CampoLiPers(e, d);
+    if (!s.empty()) date += (date.empty() ? "" : " ") + s;
+  }
+  Valori[vpDateCosti].Caption = date;
+  // Long supplier lists are cut ten characters at a time until they fit.
+  std::string fornitori = CampoLiPers(e, 23);
+  const size_t stanno = static_cast<size_t>(std::max(Valori[vpFornitori].Width / 6, 16));
+  while (fornitori.size() > 15 && fornitori.size() > stanno) {
+    const size_t n = fornitori.size() > 13 ? fornitori.size() - 13 : 0;
+    fornitori = fornitori.substr(0, n) + "...";
+  }
+  Valori[vpFornitori].Caption = fornitori;
+}
+
+void TFormLiPers::InserisciArticoliScelti() {
+  if (!ArchArticoli) return;
+  TStringGrid& g = StringGrid1;
+  int r = std::max(static_cast<int>(g.Row), 1);
+  int scelti = 0;
+  for (const ELEM* e = ArchArticoli->PE; e; e = e->Psucc) scelti += e->ValidoSel;
+  if (g.RowCount < scelti + r + 50) {
+    g.RowCount = g.RowCount + 101;
+    RinumeraLiPers(g);
+  }
+  int ultima = -1;
+  for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) {
+    if (!e->ValidoSel) continue;
+    if (r >= g.RowCount) {
+      g.RowCount = g.RowCount + 101;
+      RinumeraLiPers(g);
+    }
+    g.Cells(lpCodice, r) = CampoLiPers(e, 1);
+    g.Cells(lpDescrizione, r) = CampoLiPers(e, 3);
+    g.Cells(lpPrezzo, r) = PrezzoProposto(e);
+    ultima = r++;
+  }
+  if (ultima >= 1) g.Row = ultima;
+  AggiornaPannello();
+}
+
+void TFormLiPers::OrdinaRighe(int colonna) {
+  TStringGrid& g = StringGrid1;
+  const int ultima = UltimaRigaCodiceLiPers(g);
+  if (ultima < 2 || ChiediConfermaOrdinamento(ultima)) return;
+  Screen->SetCursor(crHourGlass);
+  std::vector<std::vector<std::string>> righe;
+  righe.reserve(static_cast<size_t>(ultima));
+  for (int r = 1; r <= ultima; ++r) righe.push_back(g.Rows(r));
+  // Bubbles from the bottom up, each pass ending where the last one swapped: equal rows keep
+  // their order.
+  size_t limite = 0;
+  for (;;) {
+    size_t scambio = 0;
+    for (size_t i = righe.size() - 1; i > limite; --i)
+      if (ConfrontaTesti(false, true, righe[i][static_cast<size_t>(colonna)], righe[i - 1][static_cast<size_t>(colonna)])) {
+        std::swap(righe[i - 1], righe[i]);
+        scambio = i;
+      }
+    if (scambio == 0) break;
+    limite = scambio;
+  }
+  for (int r = 1; r <= ultima; ++r) {
+    g.SetRowCells(r, righe[static_cast<size_t>(r - 1)]);
+    g.Cells(lpNumero, r) = std::to_string(r);
+  }
+  Screen->SetCursor(crDefault);
+  AggiornaPannello();
+}
+
+void TFormLiPers::BitBtn_OKClick(TObject*) {
+  Risultato = true;
+  ModalResult = mrOk;
+}
+
+void TFormLiPers::BitBtn_AnnullaClick(TObject*) {
+  Risultato = false;
+  ModalResult = mrCancel;
+}
+
+void TFormLiPers::StampaClick(TObject*) {
+  StampaDatiGriglia(StringGrid1, kStampaLiPers, 0, kColonneLiPers - 1, 0, UltimaRigaCodiceLiPers(StringGrid1), 0,
+                    std::set<int>{lpCodice, lpDescrizione}, ColonneStampa, FormattaDataStampa() + Caption, "");
+}
+
+void TFormLiPers::RicercaClick(TObject*) {
+  if (StringGrid1.Row < 1 || !ArchArticoli || !ApriRicerca) return;
+  if (ApriRicerca(ArchArticoli, "Articolo da inserire", false, true, false, false, false, false)) InserisciArticoliScelti();
+}
+
+void TFormLiPers::CopiaSuClick(TObject*) {
+  if (!ChiediNomeFile("Salvare su...", "Salva", "", Cartelle.CartellaDocumenti, "Lac", "Lista Articoli|*.Lac", "", true))
+    return;
+  ScriviFileLac(StringGrid1, SceltaFile.NomeFileScelto);
+}
+
+void TFormLiPers::IncollaDaClick(TObject*) {
+  if (!ChiediNomeFile("Incollare da...", "Incolla", "", Cartelle.CartellaDocumenti, "Lac", "Lista Articoli|*.Lac", "",
+                      false))
+    return;
+  LeggiFileLac(StringGrid1, SceltaFile.NomeFileScelto);
+  AggiornaPannello();
+}
+
+void TFormLiPers::CancellaClick(TObject*) {
+  if (StringGrid1.Row < 1) return;
+  SvuotaRigaLiPers(StringGrid1, StringGrid1.Row);
+  AggiornaPannello();
+}
+
+void TFormLiPers::AzzeraClick(TObject*) {
+  if (!ConfermaCancellaRighe()) return;
+  for (int r = 1; r < StringGrid1.RowCount; ++r) SvuotaRigaLiPers(StringGrid1, r);
+  AggiornaPannello();
+}
+
+void TFormLiPers::InsRigaClick(TObject*) {
+  TStringGrid& g = StringGrid1;
+  const int r = g.Row;
+  if (r < 1) return;
+  for (int q = g.RowCount - 1; q > r; --q) g.SetRowCells(q, g.Rows(q - 1));
+  SvuotaRigaLiPers(g, r);
+  RinumeraLiPers(g);
+  AggiornaPannello();
+}
+
+void TFormLiPers::AnalisiClick(TObject*) {
+  if (!ApriRicercaPnotaMag) {
+    FunzioneNonDisponibile();
+    return;
+  }
+  const int r = StringGrid1.Row;
+  ApriRicercaPnotaMag(r >= 1 ? TogliSpazi(CellaLiPers(StringGrid1, lpCodice, r)) : "", NomeCliente, false);
+}
+
+void TFormLiPers::CalcolatriceClick(TObject*) {
+  const int c = StringGrid1.Col, r = StringGrid1.Row;
+  if (r < 1 || c < lpCodice) return;
+  StringGrid1.Cells(c, r) = MostraCalcolatrice(CellaLiPers(StringGrid1, c, r), true);
+}
+
+void TFormLiPers::FotoClick(TObject*) {
+  const int r = StringGrid1.Row;
+  if (r >= 1) MostraFotoArticolo(TogliSpazi(CellaLiPers(StringGrid1, lpCodice, r)));
+}
+
+void TFormLiPers::VisualizzaArticoloClick(TObject*) {
+  const int r = StringGrid1.Row;
+  ELEM* e = r >= 1 ? CercaArticolo(TogliSpazi(CellaLiPers(StringGrid1, lpCodice, r)), 1) : nullptr;
+  if (e) ApriElemento(ArchArticoli, e, 1, false);
+}
+
+void TFormLiPers::ListinoApplicatoClick(TObject*) {
+  uint8_t aggiorna = 0;
+  ScegliListino(aggiorna, ListinoCliente, ParametriDocumento.TipoScontoDettaglio == 3);
+  Valori[vpListino].Caption = LeggiNomeListino(ListinoCliente, false);
+}
+
+void TFormLiPers::InserisciClick(TObject*) {
+  if (ArchArticoli) InserisciElemento(ArchArticoli, false, true, false, false);
+}
+
+void TFormLiPers::ModificaArticoliClick(TObject*) {
+  if (ArchArticoli) ModificaElementi(ArchArticoli, 0);
+  AggiornaPannello();
+}
+
+void TFormLiPers::StringGrid1SelectCell(TObject*, int, int ARow, bool&) { AggiornaPannello(ARow); }
+
+void TFormLiPers::StringGrid1DblClick(TObject* Sender) {
+  const int r = StringGrid1.Row;
+  if (r >= 1 && TestoVuoto(CellaLiPers(StringGrid1, lpCodice, r))) RicercaClick(Sender);
+}
+
+void TFormLiPers::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if (Key != VK_RETURN && Key != VK_TAB) return;
+  TStringGrid& g = StringGrid1;
+  const int c = g.Col, r = g.Row;
+  if (r < 1 || c < lpCodice) return;
+  const std::string testo = CellaLiPers(g, c, r);
+  if (r >= 2 && TogliSpazi(testo) == "+")
+    g.Cells(c, r) = CellaLiPers(g, c, r - 1);
+  else
+    g.Cells(c, r) = TogliControlloESpazi(testo);
+  const std::string v = CellaLiPers(g, c, r);
+  switch (c) {
+    case lpCodice:
+      if (!v.empty() && TestoVuoto(CellaLiPers(g, lpDescrizione, r)) && ArchArticoli) {
+        if (CercaArticoloCodici(v) || CercaArticoloRiga(ArchArticoli, v, true, false)) InserisciArticoliScelti();
+      }
+      break;
+    case lpDescrizione:
+      if (!v.empty() && TestoVuoto(CellaLiPers(g, lpCodice, r)) && ArchArticoli &&
+          CercaArticoloRiga(ArchArticoli, v, false, false))
+        InserisciArticoliScelti();
+      break;
+    case lpPrezzo: g.Cells(c, r) = ControllaNumero(v, ParametriSys.FormatoPrezzi); break;
+    case lpData: g.Cells(c, r) = ControllaData(v); break;
+    default: break;
+  }
+  if (Key != VK_RETURN) return;
+  Key = 0;
+  const int riga = g.Row;
+  if (c == lpCodice) {
+    g.Col = lpPrezzo;
+  } else if (c == kColonneLiPers - 1) {
+    if (riga + 1 < g.RowCount) g.Row = riga + 1;
+    g.Col = lpCodice;
+  } else {
+    g.Col = c + 1;
+  }
+  AggiornaPannello();
+}
+
+void TFormLiPers::StringGrid1DrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState) {
+  TStringGrid& g = StringGrid1;
+  if (!g.Canvas) return;
+  TCanvas& cv = *g.Canvas;
+  const std::string& t = CellaLiPers(g, ACol, ARow);
+  if (ARow < 1 || ACol < 1) {
+    cv.Brush.Color = g.FixedColor;
+    cv.Font.Color = clBlack;
+    cv.FillRect(Rect);
+    cv.TextRect(Rect, Rect.Left + 2, Rect.Top + 2, t);
+    return;
+  }
+  TColor fondo = ARow % 2 == 1 ? clWhite : ParametriSys.ColoreRigheGriglia;
+  if (ParametriSys.EvidenziaRigaAttivaOk && ARow == g.Row) fondo = ColoriFinestre.ColoreEvidenzia1;
+  if (ACol == lpPrezzo) fondo = RegolaLuminosita(fondo, -6);
+  cv.Brush.Color = fondo;
+  cv.Font.Color = ACol <= lpDescrizione ? clNavy : ACol == lpPrezzo ? clMaroon : ACol == lpSconto ? clRed : clBlack;
+  cv.FillRect(Rect);
+  if (t.empty()) return;
+  if (ACol == lpPrezzo || ACol == lpSconto)
+    cv.TextRect(Rect, Rect.Right - 3 - cv.TextWidth(t), Rect.Top + 2, t);
+  else
+    cv.TextRect(Rect, Rect.Left + 2, Rect.Top + 2, t);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry points
+
+bool ApriListinoPersonale(RecArchivio* archivio, ELEM* elem, bool unoSolo) {
+  if (!archivio) return false;
+  if (!ControllaAccesso(kAreaMagazzinoLiPers, true, true) ||
+      !ControllaAccesso(TrovaModuloAnagrafica(archivio->TipoArc7), true, true))
+    return false;
+  if (!unoSolo) {
+    if (!ApriRicerca || !ApriRicerca(archivio, kTitoloRicercaLiPers, false, true, false, false, false, false)) return false;
+  } else if (!elem) {
+    return false;
+  }
+  TFormLiPers f;
+  f.ToolButton_Foto.Visible = ArchArticoli && ArchArticoli->DAT.GestFotoOk;
+  bool salvato = false;
+  // False when the window was left without OK (the walk stops).
+  auto mostra = [&](ELEM* cliente) {
+    const std::string blocco = CreaNomeFileElemento("LisPer", archivio->TipoArc7, cliente->CodiceInt);
+    if (!BloccaFileArchivio(blocco, "Listini Personalizzati")) return true;
+    CaricaListinoPers(cliente->CodiceInt, true);
+    f.ListinoCliente = LeggiListinoCliente(archivio, cliente);
+    f.Risultato = false;
+    f.RiempiGriglia();
+    std::string nome;
+    LeggiCampoDefElemento(archivio, cliente, 1, nome);
+    f.NomeCliente = TogliSpazi(nome);
+    f.Caption = "Listino Personalizzato di: " + LeggiNomeCitta(archivio, cliente);
+    f.ShowModal();
+    const bool ok = f.Risultato;
+    // The lock is held until the list is written, so no other station loads it in between.
+    if (ok) {
+      f.GrigliaInListino();
+      salvato = SalvaListinoPers(cliente->CodiceInt);
+    } else {
+      salvato = false;
+    }
+    SbloccaFileArchivio(blocco);
+    return ok;
+  };
+  if (unoSolo) {
+    mostra(elem);
+  } else {
+    for (ELEM* e = archivio->PE; e; e = e->Psucc)
+      if (e->ValidoSel && !mostra(e)) break;
+  }
+  LiberaListinoPers();
+  return salvato;
+}
+
+void StampaListiniPersonali(RecArchivio* archivio) {
+  if (!archivio || !ApriRicerca) return;
+  if (!ApriRicerca(archivio, kTitoloRicercaLiPers, false, true, false, false, false, false)) return;
+  int rimasti = 0;
+  for (ELEM* e = archivio->PE; e; e = e->Psucc) {
+    if (e->ValidoSel && !ControllaListinoPers(e->CodiceInt)) e->ValidoSel = false;
+    rimasti += e->ValidoSel;
+  }
+  if (rimasti == 0) {
+    MostraMessaggio("Non vi sono Listini Personali per i clienti selezionati");
+    return;
+  }
+  if (!ApriStampaAnagrafica) {
+    FunzioneNonDisponibile();
+    return;
+  }
+  ApriStampaAnagrafica(archivio, 3);
+}
