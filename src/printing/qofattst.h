@@ -32,7 +32,6 @@ struct RecStatoFattSt {
   RecScelteStampaDoc Scelte;
   bool SoloAggiornamento = false;  // post without printing
   bool VerboAggiorno = false;      // progress texts say "Aggiorno" instead of "Stampo"
-  std::string TestoPrimaNota;      // the rows kept for the run; empty: the initial rows
 };
 extern RecStatoFattSt StatoFattSt;
 
@@ -54,6 +53,7 @@ struct RecPassiStampaDoc {
 extern RecPassiStampaDoc PassiStampaDoc;
 
 // Cash-journal rows <-> "S|code|acc|S|code|acc|S|code|acc|" (a "|" inside a field becomes a space).
+// "Salva in default" keeps them in the preferences (UltFattSt.FattStUltimo); empty: the initial rows.
 std::string CreaTestoPrimaNota(const RigaPrimaNotaSt righe[3]);
 void LeggiTestoPrimaNota(const std::string& testo, RigaPrimaNotaSt righe[3]);
 // All ticked, code "EIF01", accounts "04", "05", "06".

@@ -6,6 +6,7 @@
 #include "archive/qoDatPwo.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
 #include "archive/qoPnotServizi.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
@@ -315,15 +316,17 @@ void TFormFattSt::CheckBox12Click(TObject*) {
   MostraRighe();
 }
 void TFormFattSt::ButtonLeggiClick(TObject*) {
-  if (StatoFattSt.TestoPrimaNota.empty())
+  if (UltFattSt.FattStUltimo.empty())
     ImpostaPrimaNotaIniziale(StatoFattSt.Scelte.Righe);
   else
-    LeggiTestoPrimaNota(StatoFattSt.TestoPrimaNota, StatoFattSt.Scelte.Righe);
+    LeggiTestoPrimaNota(UltFattSt.FattStUltimo, StatoFattSt.Scelte.Righe);
   MostraRighe();
 }
 void TFormFattSt::ButtonSalvaClick(TObject*) {
   LeggiScelte();
-  StatoFattSt.TestoPrimaNota = CreaTestoPrimaNota(StatoFattSt.Scelte.Righe);
+  UltFattSt.FattStUltimo = CreaTestoPrimaNota(StatoFattSt.Scelte.Righe);
+  // Kept for the next runs too: the preferences are written now, not only at the program's end.
+  if (!SalvaParametriUltima()) MostraErrore("Impossibile salvare le impostazioni in " + PercorsoParametriUltima());
 }
 void TFormFattSt::ButtonInizClick(TObject*) {
   ImpostaPrimaNotaIniziale(StatoFattSt.Scelte.Righe);
@@ -440,10 +443,10 @@ void StampaDocumentoNumeroFinestra(int tipo, int numero, int modo) {
       if (ServiziPrimaNota.CaricaComboConti) ServiziPrimaNota.CaricaComboConti(f.ComboBoxR[i], true);
     LeggiParametriDocumento(CreaNomeFileSysDoc(DocAttivo.TipoDocAttivo));
     StatoFattSt.Scelte.ModuloAttivo = std::clamp(static_cast<int>(ParametriDocumento.ModuloPredefinito), 1, 6);
-    if (StatoFattSt.TestoPrimaNota.empty())
+    if (UltFattSt.FattStUltimo.empty())
       ImpostaPrimaNotaIniziale(StatoFattSt.Scelte.Righe);
     else
-      LeggiTestoPrimaNota(StatoFattSt.TestoPrimaNota, StatoFattSt.Scelte.Righe);
+      LeggiTestoPrimaNota(UltFattSt.FattStUltimo, StatoFattSt.Scelte.Righe);
     f.Caption = std::string(modo == 0 ? "Esporta" : modo == 2 ? "Creazione Filconad" : modo >= 3 ? "Documento in formato Elettronico" : "Stampa") +
                 " " + LeggiNomeTipoDoc();
     f.RadioGroup1.Visible = !BollettarioUnico();

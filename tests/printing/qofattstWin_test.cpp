@@ -11,6 +11,7 @@
 #include "archive/qoArcRec.h"
 #include "archive/qoArcStr.h"
 #include "archive/qoParDoc.h"
+#include "archive/qoParUlt.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
 #include "common/qoDomandForm.h"
@@ -125,7 +126,11 @@ TEST_F(FattStWinTest, RowsResetAskFirstAndSaveAsText) {
     EXPECT_EQ(f.EditR[0].Text, "");
     EXPECT_TRUE(f.CheckBoxR[1].Checked);
     f.ButtonSalva.Click();
-    EXPECT_EQ(StatoFattSt.TestoPrimaNota, "S|||S|||S|||");
+    EXPECT_EQ(UltFattSt.FattStUltimo, "S|||S|||S|||");
+    // Kept in the preferences file: the next run reads the rows back.
+    UltFattSt.FattStUltimo.clear();
+    ASSERT_TRUE(CaricaParametriUltima(PercorsoParametriUltima()));
+    EXPECT_EQ(UltFattSt.FattStUltimo, "S|||S|||S|||");
     f.ButtonIniz.Click();
     EXPECT_EQ(f.EditR[1].Text, "EIF01");
     f.ButtonLeggi.Click();
