@@ -91,7 +91,14 @@ void ApriStampaDocumenti(int tipo, int modo);
 void StampaDocumentoNumeroFinestra(int tipo, int numero, int modo);
 // Name, caption and ticks of the single document chosen in the open window.
 void AggiornaDatiDocumento();
-// "-> PDF" of the chosen documents ("File " + name + " creato").
-void CreaPdfDocumenti();
+// Each chosen document written as PDF through the layout modello. destinazione 0 asks the name (a
+// single document then says "File " + name + " creato"), 1 names it from the document, 2 likewise
+// for e-mail; cartella 1 is the digital-documents folder, else the exchange folder; copia marks the
+// sixth module's file ("-B"). The exchange folder sets the PDF bit of the header (the e-mail run
+// the e-mail bit), only for a file written.
+void CreaPdfDocumenti(const std::string& modello, int destinazione, int cartella, bool copia);
+// With "Crea anche il PDF" ticked, one PDF per chosen document in the digital-documents folder,
+// without asking, message or header change.
+void CreaCopiaPdf();
 // The document windows reach the print window through ServiziStampaDoc.
 void RegistraServiziFattSt();
