@@ -10,6 +10,7 @@
 
 #include "archive/qoArcCar.h"
 #include "archive/qoArcEle.h"
+#include "archive/qoParSys.h"
 #include "archive/qoglDoc.h"
 #include "archive/qoglEstC.h"
 #include "archive/qoglPnoM.h"
@@ -336,7 +337,7 @@ TEST_F(PercorsoFatturaTest, SaveAndPrintPostsOnceAndThePrintsHoldTheInvoice) {
   TForm1 principale;
   ApriPrincipale(principale);
   AccodaElementi(ArchClienti, {{{1, "Bianchi Forniture Srl"}, {3, "Corso Italia 8"}, {4, "Milano"}, {5, "MI"},
-                                {6, "20121"}, {9, "01234567897"}, {19, "3"}}});
+                                {6, "20121"}, {9, "01234567897"}, {19, "3"}, {34, "03069"}, {35, "01600"}}});
   AccodaElementi(ArchArticoli, {{{1, "VITE6"}, {3, "Vite M6 zincata"}, {4, "PZ"}, {5, "22"}, {6, "0,12"}, {22, "500"}},
                                 {{1, "TRAP"}, {3, "Trapano a percussione"}, {4, "NR"}, {5, "22"}, {6, "89,90"}, {22, "10"}}});
   // The layouts came with the new data folder.
@@ -347,6 +348,8 @@ TEST_F(PercorsoFatturaTest, SaveAndPrintPostsOnceAndThePrintsHoldTheInvoice) {
   WriteWholeFile(cartellaPn + "Conti.Dat",
                  "C0001\r\nCassa\r\nB0002\r\nBanca\r\nC0003\r\nVarie\r\nC0004\r\nRicavi\r\nC0005\r\nIVA vendite\r\n"
                  "C0006\r\nClienti\r\n");
+  // The due dates carry the client's bank codes.
+  ParametriSys.RiBaNelleScadenze = true;
   // Whatever the postings ask (new statement files and the like) is answered yes.
   ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button1_si.Click(); }, -1);
 
@@ -434,7 +437,7 @@ TEST_F(PercorsoFatturaTest, SaveAndPrintPostsOnceAndThePrintsHoldTheInvoice) {
   EXPECT_EQ(StatoEstC.ListaEC.size(), 1u);
   const std::string scadenze = UnisciPercorso(RisolviCartella(Cartelle.CartellaScadenze), NomeFileScadenzario(1));
   const std::string rate = qortest::ReadFileBytes(scadenze);
-  for (const char* rata : {"1/3 F", "2/3 F", "3/3 F"}) EXPECT_NE(rate.find(rata), std::string::npos) << rata << "\n" << rate;
+  for (const char* rata : {"1/3 F", "2/3 F", "3/3 F", "P.IVA  01234567897 - ABI  03069 CAB  01600"}) EXPECT_NE(rate.find(rata), std::string::npos) << rata << "\n" << rate;
   auto righeCassa = [&] {
     int n = 0;
     for (const auto& e : std::filesystem::directory_iterator(cartellaPn))
