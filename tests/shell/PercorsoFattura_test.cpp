@@ -18,7 +18,6 @@
 #include "common/qoDomandForm.h"
 #include "common/qoGlobal.h"
 #include "common/qolibPath.h"
-#include "platform/gfx/Printers.h"
 #include "platform/ui/Dialogs.h"
 #include "printing/qofattst.h"
 #include "printing/qofattstForm.h"
@@ -46,6 +45,7 @@
 #include "shell/qoPgmServizi.h"
 #include "shell/qoResidenti.h"
 #include "shell/qoinizia.h"
+#include "support/CodaCups.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -330,10 +330,10 @@ TEST_F(PercorsoFatturaTest, TypedItemCodesFillTheLinesAndTheSavedInvoiceReopensI
 // layout file changes the next PDF.
 TEST_F(PercorsoFatturaTest, SaveAndPrintPostsOnceAndThePrintsHoldTheInvoice) {
   const std::string stampe = qortest::NewTempDir("stampe");
-  ResetPrinter();
-  SetPrintHeadless(true);
-  SetPrintFolder(stampe);
-  SetPrintersForTest({"Ufficio"}, 0);
+  // The printer is a CUPS queue of the test's own.
+  qortest::CodaCups coda;
+  std::string errore;
+  ASSERT_TRUE(coda.Avvia(errore)) << errore;
   TForm1 principale;
   ApriPrincipale(principale);
   AccodaElementi(ArchClienti, {{{1, "Bianchi Forniture Srl"}, {3, "Corso Italia 8"}, {4, "Milano"}, {5, "MI"},
@@ -395,12 +395,9 @@ TEST_F(PercorsoFatturaTest, SaveAndPrintPostsOnceAndThePrintsHoldTheInvoice) {
   EXPECT_TRUE(pdfTick);
   EXPECT_EQ(pdfNome.rfind("Fattura 2026 A    01 Bianchi Forniture Srl", 0), 0u) << pdfNome;
 
-  // The printer's job and the "-> PDF" file hold the invoice.
-  std::vector<std::string> lavori;
-  for (const auto& e : std::filesystem::directory_iterator(stampe))
-    if (e.path().filename() != "scelto.pdf") lavori.push_back(e.path().string());
-  ASSERT_EQ(lavori.size(), 1u);
-  for (const std::string& pdf : {lavori[0], stampe + "/scelto.pdf"}) {
+  // What CUPS printed and the "-> PDF" file hold the invoice.
+  ASSERT_TRUE(coda.Attendi(1)) << coda.Diagnosi();
+  for (const std::string& pdf : {coda.FileStampa(), stampe + "/scelto.pdf"}) {
     const std::string testo = EseguiComando("pdftotext -layout '" + pdf + "' -");
     for (const char* atteso : {"Bianchi Forniture Srl", "VITE6", "Vite M6 zincata", "100", "12,00", "TRAP",
                                "Trapano a percussione", "153,73", "165,73", "36,46", "202,19", "01234567897"})
@@ -497,7 +494,6 @@ TEST_F(PercorsoFatturaTest, SaveAndPrintPostsOnceAndThePrintsHoldTheInvoice) {
   ServiziStampaDoc.StampaDocumentoNumero(1, numero, 1);
   EXPECT_NE(EseguiComando("pdftotext '" + stampe + "/modificato.pdf' -").find("Ferramenta Neri"), std::string::npos);
 
-  ResetPrinter();
   principale.BitBtn1.Click();
 }
 
