@@ -27,9 +27,12 @@
 #include "documents/qoSysFat.h"
 #include "documents/qoSysFatStampa.h"
 #include "masterdata/qoinseriOp.h"
+#include "printing/qoAntpSt.h"
 #include "printing/qofattst.h"
 #include "printing/qofattstForm.h"
 #include "platform/os/QorFile.h"
+#include "printing/qomodpdp.h"
+#include "printing/qomodpdpDis.h"
 #include "printing/qomodpdpStampa.h"
 
 namespace {
@@ -375,9 +378,16 @@ void TFormFattSt::Button_SoloMagClick(TObject*) {
 }
 void TFormFattSt::BitBtn8Click(TObject*) {
   LeggiScelte();
-  if (StatoFattSt.Scelte.Numero <= 0) return;
-  PassiStampaDoc.LeggiDocumentoStampa(StatoFattSt.Scelte.Numero);
-  StampaModello(NomeModelloAttivo(0), true, false, true, 0);
+  const RecScelteStampaDoc& s = StatoFattSt.Scelte;
+  const int32_t numero = s.Singolo ? s.Numero : s.Da;
+  if (numero <= 0) return;
+  PassiStampaDoc.LeggiDocumentoStampa(numero);
+  if (!StampaModello(NomeModelloAttivo(0), true, false, true, 0)) return;
+  const RecParametriModello& m = ParametriModello;
+  MostraAnteprimaImmagine(true, TitoloAnteprimaPagine(), StatoStampa.ScalaX, StatoStampa.ScalaY, m.SpazioSx,
+                          m.SpazioIniziale, StatoStampa.OffsetDispositivo);
+  if (AnteprimaImmagine.ModificaRichiesta)
+    ApriModificaModello(s.Moduli[std::clamp(s.ModuloAttivo, 1, 6) - 1], "Pdp");
 }
 void TFormFattSt::BitBtn_PdfClick(TObject*) {
   LeggiScelte();

@@ -19,6 +19,7 @@
 #include "common/qoGlobal.h"
 #include "common/qolibPath.h"
 #include "platform/ui/Dialogs.h"
+#include "printing/qoAntpStForm.h"
 #include "printing/qofattst.h"
 #include "printing/qofattstForm.h"
 #include "printing/qomodpdp.h"
@@ -372,11 +373,17 @@ TEST_F(PercorsoFatturaTest, SaveAndPrintPostsOnceAndThePrintsHoldTheInvoice) {
     d.SalvaStampa1->Click();
   });
   bool tickTutti = false, pdfTick = false;
+  int anteprima = 0;
   std::string pdfNome;
   ModalDriver::Script("TFormFattSt", [&](TForm& f) {
     auto& w = dynamic_cast<TFormFattSt&>(f);
     tickTutti = w.CheckBox1_Mag.Checked && w.CheckBox2_Eco.Checked && w.CheckBox4_Sca.Checked && w.CheckBox5_Pno.Checked;
     pdfTick = w.CheckBox14.Visible && w.CheckBox14.Checked;
+    // "Anteprima" shows the page.
+    ModalDriver::Script("TFormAntpSt", [&](TForm& a) {
+      anteprima = dynamic_cast<TFormAntpSt&>(a).Image1.Width;
+    });
+    w.BitBtn8.Click();
     w.BitBtn1.Click();
     ModalDriver::ScriptDialog("TSaveDialog", [&](TCommonDialog& cd) {
       auto& sd = static_cast<TSaveDialog&>(cd);
@@ -393,6 +400,7 @@ TEST_F(PercorsoFatturaTest, SaveAndPrintPostsOnceAndThePrintsHoldTheInvoice) {
     EXPECT_EQ(r.Text.find("Errore"), std::string::npos) << r.Text;
   EXPECT_TRUE(tickTutti);
   EXPECT_TRUE(pdfTick);
+  EXPECT_GT(anteprima, 500) << "the page picture";
   EXPECT_EQ(pdfNome.rfind("Fattura 2026 A    01 Bianchi Forniture Srl", 0), 0u) << pdfNome;
 
   // What CUPS printed and the "-> PDF" file hold the invoice.
