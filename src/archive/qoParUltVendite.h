@@ -112,7 +112,7 @@ extern RecUltimaFattm3 UltFattm3;
 
 // The document print window.
 struct RecUltimaFattSt {
-  std::string FattStUltimo;  // [109] document print window: last used text
+  std::string FattStUltimo;  // [109] document print window: the cash-journal rows of "Salva in default"
   bool FattStNoPesoOk = false;  // [151] document print window: "Non stampare peso"
   int FattStScadenzario = 0;  // [399] document print window: "Scadenzario da aggiornare"
 };

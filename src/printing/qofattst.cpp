@@ -248,6 +248,13 @@ void StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool
           indirizzo = Tronca(indirizzo + " " + t.Citta, 82);
           indirizzo = Tronca(indirizzo + " " + t.Provincia, 85);
           banca = AggiungiPrefissoSpazio("P.IVA ", t.PartitaIva) + AggiungiPrefissoSpazio(" C.F. ", t.CodiceFiscale);
+          // The bank codes come from the client's record ("Codice ABI", "Codice CAB").
+          std::string abi, cab;
+          if (ELEM* c = t.CodiceDestinatario >= 0 ? Cliente() : nullptr) {
+            LeggiCampoDefElemento(ArchClienti, c, 34, abi);
+            LeggiCampoDefElemento(ArchClienti, c, 35, cab);
+          }
+          banca += AggiungiPrefissoSpazio(" - ABI ", TogliSpazi(abi)) + AggiungiPrefissoSpazio(" CAB ", TogliSpazi(cab));
         }
         esito(PassiStampaDoc.RegistraScadenze(segno * t.TotaleDocumento, indirizzo, banca, dataPag), 4);
       }

@@ -32,7 +32,6 @@ struct RecStatoFattSt {
   RecScelteStampaDoc Scelte;
   bool SoloAggiornamento = false;  // post without printing
   bool VerboAggiorno = false;      // progress texts say "Aggiorno" instead of "Stampo"
-  std::string TestoPrimaNota;      // the rows kept for the run; empty: the initial rows
 };
 extern RecStatoFattSt StatoFattSt;
 
@@ -54,6 +53,7 @@ struct RecPassiStampaDoc {
 extern RecPassiStampaDoc PassiStampaDoc;
 
 // Cash-journal rows <-> "S|code|acc|S|code|acc|S|code|acc|" (a "|" inside a field becomes a space).
+// "Salva in default" keeps them in the preferences (UltFattSt.FattStUltimo); empty: the initial rows.
 std::string CreaTestoPrimaNota(const RigaPrimaNotaSt righe[3]);
 void LeggiTestoPrimaNota(const std::string& testo, RigaPrimaNotaSt righe[3]);
 // All ticked, code "EIF01", accounts "04", "05", "06".
@@ -91,7 +91,14 @@ void ApriStampaDocumenti(int tipo, int modo);
 void StampaDocumentoNumeroFinestra(int tipo, int numero, int modo);
 // Name, caption and ticks of the single document chosen in the open window.
 void AggiornaDatiDocumento();
-// "-> PDF" of the chosen documents ("File " + name + " creato").
-void CreaPdfDocumenti();
+// Each chosen document written as PDF through the layout modello. destinazione 0 asks the name (a
+// single document then says "File " + name + " creato"), 1 names it from the document, 2 likewise
+// for e-mail; cartella 1 is the digital-documents folder, else the exchange folder; copia marks the
+// sixth module's file ("-B"). The exchange folder sets the PDF bit of the header (the e-mail run
+// the e-mail bit), only for a file written.
+void CreaPdfDocumenti(const std::string& modello, int destinazione, int cartella, bool copia);
+// With "Crea anche il PDF" ticked, one PDF per chosen document in the digital-documents folder,
+// without asking, message or header change.
+void CreaCopiaPdf();
 // The document windows reach the print window through ServiziStampaDoc.
 void RegistraServiziFattSt();

@@ -6,6 +6,7 @@
 #include "archive/qoDatPwo.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
 #include "archive/qoPnotServizi.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
@@ -18,12 +19,20 @@
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
+#include "common/qoImpost.h"
+#include "common/qoScNfil.h"
+#include "common/qoUtilGr.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "documents/qoSysFat.h"
 #include "documents/qoSysFatStampa.h"
 #include "masterdata/qoinseriOp.h"
+#include "printing/qoAntpSt.h"
 #include "printing/qofattst.h"
 #include "printing/qofattstForm.h"
+#include "platform/os/QorFile.h"
+#include "printing/qomodpdp.h"
+#include "printing/qomodpdpDis.h"
 #include "printing/qomodpdpStampa.h"
 
 namespace {
@@ -315,15 +324,17 @@ void TFormFattSt::CheckBox12Click(TObject*) {
   MostraRighe();
 }
 void TFormFattSt::ButtonLeggiClick(TObject*) {
-  if (StatoFattSt.TestoPrimaNota.empty())
+  if (UltFattSt.FattStUltimo.empty())
     ImpostaPrimaNotaIniziale(StatoFattSt.Scelte.Righe);
   else
-    LeggiTestoPrimaNota(StatoFattSt.TestoPrimaNota, StatoFattSt.Scelte.Righe);
+    LeggiTestoPrimaNota(UltFattSt.FattStUltimo, StatoFattSt.Scelte.Righe);
   MostraRighe();
 }
 void TFormFattSt::ButtonSalvaClick(TObject*) {
   LeggiScelte();
-  StatoFattSt.TestoPrimaNota = CreaTestoPrimaNota(StatoFattSt.Scelte.Righe);
+  UltFattSt.FattStUltimo = CreaTestoPrimaNota(StatoFattSt.Scelte.Righe);
+  // Kept for the next runs too: the preferences are written now, not only at the program's end.
+  if (!SalvaParametriUltima()) MostraErrore("Impossibile salvare le impostazioni in " + PercorsoParametriUltima());
 }
 void TFormFattSt::ButtonInizClick(TObject*) {
   ImpostaPrimaNotaIniziale(StatoFattSt.Scelte.Righe);
@@ -339,6 +350,7 @@ namespace {
 void StampaDocumentiScelti(TFormFattSt& f, bool soloMagazzino) {
   f.LeggiScelte();
   StampaRegistraDocumenti(NomeModelloAttivo(0), false, soloMagazzino);
+  CreaCopiaPdf();
 }
 }  // namespace
 
@@ -366,13 +378,24 @@ void TFormFattSt::Button_SoloMagClick(TObject*) {
 }
 void TFormFattSt::BitBtn8Click(TObject*) {
   LeggiScelte();
-  if (StatoFattSt.Scelte.Numero <= 0) return;
-  PassiStampaDoc.LeggiDocumentoStampa(StatoFattSt.Scelte.Numero);
-  StampaModello(NomeModelloAttivo(0), true, false, true, 0);
+  const RecScelteStampaDoc& s = StatoFattSt.Scelte;
+  const int32_t numero = s.Singolo ? s.Numero : s.Da;
+  if (numero <= 0) return;
+  PassiStampaDoc.LeggiDocumentoStampa(numero);
+  if (!StampaModello(NomeModelloAttivo(0), true, false, true, 0)) return;
+  const RecParametriModello& m = ParametriModello;
+  MostraAnteprimaImmagine(true, TitoloAnteprimaPagine(), StatoStampa.ScalaX, StatoStampa.ScalaY, m.SpazioSx,
+                          m.SpazioIniziale, StatoStampa.OffsetDispositivo);
+  if (AnteprimaImmagine.ModificaRichiesta)
+    ApriModificaModello(s.Moduli[std::clamp(s.ModuloAttivo, 1, 6) - 1], "Pdp");
 }
 void TFormFattSt::BitBtn_PdfClick(TObject*) {
   LeggiScelte();
-  CreaPdfDocumenti();
+  const int destinazione = StatoFattSt.Scelte.Singolo ? 0 : 1;
+  CreaPdfDocumenti(NomeModelloAttivo(0), destinazione, 0, false);
+  CreaCopiaPdf();
+  if (CheckBox_St6.Visible && CheckBox_St6.Checked) CreaPdfDocumenti(NomeModelloAttivo(6), destinazione, 0, true);
+  AggiornaDatiDocumento();
 }
 void TFormFattSt::Button_clClick(TObject*) {
   if (SpinEdit4.Value <= 0) return;
@@ -440,10 +463,10 @@ void StampaDocumentoNumeroFinestra(int tipo, int numero, int modo) {
       if (ServiziPrimaNota.CaricaComboConti) ServiziPrimaNota.CaricaComboConti(f.ComboBoxR[i], true);
     LeggiParametriDocumento(CreaNomeFileSysDoc(DocAttivo.TipoDocAttivo));
     StatoFattSt.Scelte.ModuloAttivo = std::clamp(static_cast<int>(ParametriDocumento.ModuloPredefinito), 1, 6);
-    if (StatoFattSt.TestoPrimaNota.empty())
+    if (UltFattSt.FattStUltimo.empty())
       ImpostaPrimaNotaIniziale(StatoFattSt.Scelte.Righe);
     else
-      LeggiTestoPrimaNota(StatoFattSt.TestoPrimaNota, StatoFattSt.Scelte.Righe);
+      LeggiTestoPrimaNota(UltFattSt.FattStUltimo, StatoFattSt.Scelte.Righe);
     f.Caption = std::string(modo == 0 ? "Esporta" : modo == 2 ? "Creazione Filconad" : modo >= 3 ? "Documento in formato Elettronico" : "Stampa") +
                 " " + LeggiNomeTipoDoc();
     f.RadioGroup1.Visible = !BollettarioUnico();
@@ -485,21 +508,43 @@ void ApriStampaDocumenti(int tipo, int modo) {
   StampaDocumentoNumeroFinestra(tipo, 0, modo);
 }
 
-// "-> PDF": each document of the choice written as PDF in the documents folder.
-void CreaPdfDocumenti() {
+void CreaPdfDocumenti(const std::string& modello, int destinazione, int cartella, bool copia) {
   int32_t primo = 0, ultimo = 0;
   if (LeggiIntervalloDocumenti(primo, ultimo)) return;
+  const std::string scelta = RisolviCartellaImpostata(cartella == 1 ? Cartelle.CartellaDocDigitali : Cartelle.CartellaScambio);
   for (int32_t n = primo; n <= ultimo; ++n) {
     PassiStampaDoc.LeggiDocumentoStampa(n);
-    const std::string nome = LeggiPrefissoFileDoc() + std::to_string(n) + ".pdf";
-    StampaModelloStato.NomeFilePdf = Cartelle.CartellaDocumenti + nome;
-    if (StampaModello(NomeModelloAttivo(0), false, true, true, 0)) {
+    const std::string nome = CreaNomeFileStampa(copia);
+    std::string percorso;
+    if (destinazione == 0) {
+      ChiediNomePdf(nome, percorso);
+      if (percorso.empty()) return;  // cancelled: the documents before keep their files
+    } else {
+      // A folder set but never made is made now rather than losing the file.
+      if (!ForceDirectories(scelta)) {
+        MostraErrore("Impossibile creare la cartella " + scelta);
+        return;
+      }
+      percorso = UnisciPercorso(scelta, nome + ".pdf");
+    }
+    StampaModelloStato.NomeFilePdf = percorso;
+    // The output bit only for a file that was written.
+    if (!StampaModello(modello, false, true, true, 0)) continue;
+    if (destinazione == 0 && primo == ultimo) {
+      OpzioniGriglie.NomeFileCreato = percorso;
+      MostraFileCreato("File " + EstraiNomeFile(percorso) + " creato");
+    }
+    if (cartella == 0 || cartella == 2) {
       bool cambiato = false;
-      SegnaUscitaDocumento(2, cambiato);
-      PassiStampaDoc.SalvaTestata();
-      MostraMessaggio("File " + nome + " creato");
+      SegnaUscitaDocumento(cartella == 0 ? 2 : 3, cambiato);
+      if (cambiato) PassiStampaDoc.SalvaTestata();
     }
   }
+}
+
+void CreaCopiaPdf() {
+  if (!Finestra || !Finestra->CheckBox14.Visible || !Finestra->CheckBox14.Checked) return;
+  CreaPdfDocumenti(NomeModelloAttivo(0), 1, 1, false);
 }
 
 void RegistraServiziFattSt() { ServiziStampaDoc.StampaDocumentoNumero = StampaDocumentoNumeroFinestra; }

@@ -11,6 +11,7 @@
 #include "archive/qoglRighe.h"
 #include "archive/qoglTot.h"
 #include "archive/qoTestDoc.h"
+#include "common/qolibPath.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
@@ -52,15 +53,16 @@ bool FoglioDefinito() {
 // Loads the layout; for PDF the "_PDF" and "PDF" variants come first. True when the one loaded
 // has its sheet values.
 bool CaricaModelloStampa(const std::string& modello, bool pdf) {
-  const std::string cartella = Cartelle.CartellaDocumenti;
+  // The documents folder as set (".Archivi" is in the program folder), not glued to the name.
+  const std::string& cartella = Cartelle.CartellaDocumenti;
   if (pdf) {
     const std::string base = NomeSenzaEstensione(modello);
     for (const std::string& variante : {base + "_PDF.Pdp", base + "PDF.Pdp"}) {
-      CaricaModello(cartella + variante);
+      CaricaModello(UnisciPercorso(cartella, variante));
       if (FoglioDefinito()) return true;
     }
   }
-  CaricaModello(cartella + modello);
+  CaricaModello(UnisciPercorso(cartella, modello));
   return FoglioDefinito();
 }
 

@@ -11,11 +11,15 @@
 #include "archive/qoArcRec.h"
 #include "archive/qoArcStr.h"
 #include "archive/qoParDoc.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoParUlt.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "printing/qofattst.h"
 #include "printing/qofattstForm.h"
@@ -125,7 +129,11 @@ TEST_F(FattStWinTest, RowsResetAskFirstAndSaveAsText) {
     EXPECT_EQ(f.EditR[0].Text, "");
     EXPECT_TRUE(f.CheckBoxR[1].Checked);
     f.ButtonSalva.Click();
-    EXPECT_EQ(StatoFattSt.TestoPrimaNota, "S|||S|||S|||");
+    EXPECT_EQ(UltFattSt.FattStUltimo, "S|||S|||S|||");
+    // Kept in the preferences file: the next run reads the rows back.
+    UltFattSt.FattStUltimo.clear();
+    ASSERT_TRUE(CaricaParametriUltima(PercorsoParametriUltima()));
+    EXPECT_EQ(UltFattSt.FattStUltimo, "S|||S|||S|||");
     f.ButtonIniz.Click();
     EXPECT_EQ(f.EditR[1].Text, "EIF01");
     f.ButtonLeggi.Click();
@@ -154,6 +162,49 @@ TEST_F(FattStWinTest, PrintButtonPrintsTheActiveModule) {
     f.BitBtn1.Click();
   });
   EXPECT_EQ(stampe, (std::vector<std::string>{"Altro.Pdp"}));
+}
+
+
+// "-> PDF" on a range names each file from its document in the exchange folder (made when missing),
+// without asking or a message, and marks each header; on one document it asks the name, and a
+// cancelled dialog writes nothing.
+TEST_F(FattStWinTest, PdfOfARangeNamesTheFilesAndACancelledNameWritesNothing) {
+  ASSERT_TRUE(CopyFile(std::string(QOR_RESOURCES_DIR) + "/Archivi/Fattura Def.Pdp", dati + "Fattura Def.Pdp"));
+  Cartelle.CartellaScambio = dati + "Scambio";
+  std::vector<int> segnati;
+  PassiStampaDoc.LeggiDocumentoStampa = [](int32_t n) {
+    DocAttivo.NumDocAttivo = n;
+    TestataDoc = RecTestataDoc{};
+    TestataDoc.NomeDocumento = "Fattura";
+    TestataDoc.NomeDestinatario = "Rossi Srl";
+    TestataDoc.NumeroDoc = n;
+  };
+  PassiStampaDoc.SalvaTestata = [&segnati] {
+    segnati.push_back(DocAttivo.NumDocAttivo * 10 + TestataDoc.SegniUscita);
+    return true;
+  };
+  Apri(1, 0, [](TFormFattSt& f) {
+    f.RadioButton4.Checked = true;
+    f.SpinEdit1.Value = 3;
+    f.SpinEdit2.Value = 5;
+    f.BitBtn_Pdf.Click();
+  });
+  for (const char* n : {"03", "04", "05"})
+    EXPECT_TRUE(FileExists(dati + "Scambio/Fattura 2024 A    " + n + " Rossi Srl.pdf")) << n;
+  EXPECT_EQ(segnati, (std::vector<int>{32, 42, 52}));
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormDomand").empty());
+  EXPECT_TRUE(ModalDriver::ShownOf("TSaveDialog").empty());
+
+  segnati.clear();
+  ModalDriver::Reset();
+  ModalDriver::ScriptDialog("TSaveDialog", [](TCommonDialog&) { return false; });
+  Apri(1, 0, [](TFormFattSt& f) {
+    f.SpinEdit4.Value = 7;
+    f.BitBtn_Pdf.Click();
+  });
+  EXPECT_EQ(ModalDriver::ShownOf("TSaveDialog").size(), 1u);
+  EXPECT_TRUE(segnati.empty());
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormDomand").empty());
 }
 
 }  // namespace

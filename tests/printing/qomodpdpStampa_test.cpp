@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -16,6 +18,7 @@
 #include "common/qoGlobal.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/Printers.h"
+#include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "printing/qomodpdp.h"
 #include "printing/qomodpdpBarre.h"
@@ -337,6 +340,75 @@ TEST_F(Driver, HeadingMarkersAreReplacedOnceEach) {
             "Ditta Rossi e [RigaInd1] - Via Roma 1");
   EXPECT_EQ(SostituisciRigheIntestazione("[RigaInd9] resta"), "[RigaInd9] resta");
   EXPECT_EQ(SostituisciRigheIntestazione("nessuna"), "nessuna");
+}
+
+// The layout a new installation ships with: a two-line invoice shows every part of it, and no two
+// words of the page lie on each other.
+TEST_F(Driver, TheShippedDefaultLayoutPrintsAWholeInvoiceWithNothingOverlapping) {
+  const std::string origine = std::string(QOR_RESOURCES_DIR) + "/Archivi/Fattura Def.Pdp";
+  ASSERT_TRUE(CopyFile(origine, dir + "Fattura Def.Pdp"));
+  DocAttivo.TipoDocAttivo = 1;
+  OpzioniComuni.DatiIntestatario[0] = "Ferramenta Neri Srl";
+  OpzioniComuni.DatiIntestatario[1] = "Via Garibaldi 12";
+  OpzioniComuni.DatiIntestatario[7] = "www.neri.example";
+  RecTestataDoc& t = TestataDoc;
+  t.NomeDestinatario = "Bianchi Forniture Srl";
+  t.Indirizzo = "Corso Italia 8";
+  t.Cap = "20121";
+  t.Citta = "Milano";
+  t.Provincia = "MI";
+  t.PartitaIva = "01234567897";
+  t.CodiceFiscale = "BNCMRA80A01F205X";
+  t.NomeDocumento = "Fattura";
+  t.NumeroDoc = 17;
+  t.GiornoDoc = 4, t.MeseDoc = 5, t.AnnoDoc = 2026;
+  t.CodiceIva[0] = 22;
+  t.ImponibileIva[0] = t.TotaleImponibile = 165.73;
+  t.TotaleIva = 36.46;
+  t.TotaleDocumento = 202.19;
+  struct R {
+    const char *codice, *descrizione, *um;
+    double q, prezzo, s1, s2;
+  };
+  for (const R& x : {R{"VITE6", "Vite M6 zincata", "PZ", 100, 0.12, 0, 0},
+                     R{"TRAP", "Trapano a percussione", "NR", 2, 89.90, 10, 5}}) {
+    RecRigaDoc* r = NuovaRiga();
+    r->Riga.Codice = x.codice;
+    r->Riga.Descrizione = x.descrizione;
+    r->Riga.UnitaMisura = x.um;
+    r->Riga.Quantita = x.q;
+    r->Riga.Prezzo = x.prezzo;
+    r->Riga.Sconto1 = x.s1;
+    r->Riga.Sconto2 = x.s2;
+    r->Riga.CodiceIva = 22;
+    AccodaRiga(r);
+  }
+  const std::string pdf = Pdf("Fattura Def.Pdp");
+  ASSERT_EQ(PaginePdf(pdf), 1);
+  const std::string testo = TestoPagina(pdf, 1);
+  for (const char* atteso : {"Ferramenta Neri Srl", "Via Garibaldi 12", "www.neri.example", "Bianchi Forniture Srl",
+                             "Corso Italia 8", "20121 Milano MI", "01234567897", "BNCMRA80A01F205X", "Fattura", "17",
+                             "04/05/2026", "VITE6", "Vite M6 zincata", "TRAP", "Trapano a percussione", "PZ", "100",
+                             "89,90", "12,00", "153,73", "165,73", "36,46", "202,19", "Codice", "Descrizione",
+                             "Quantit", "Importo", "IVA", "TOTALE DOCUMENTO", "Partita IVA", "Codice Fiscale"})
+    EXPECT_NE(testo.find(atteso), std::string::npos) << atteso << "\n" << testo;
+  // Word boxes (points) of the page: none may cut into another.
+  const std::string bbox = Esegui("pdftotext -bbox -f 1 -l 1 '" + pdf + "' -");
+  std::regex re(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  struct Box {
+    double x1, y1, x2, y2;
+    std::string w;
+  };
+  std::vector<Box> boxes;
+  for (std::sregex_iterator it(bbox.begin(), bbox.end(), re), end; it != end; ++it)
+    boxes.push_back({std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4]), (*it)[5]});
+  ASSERT_GT(boxes.size(), 40u);
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      const Box &a = boxes[i], &b = boxes[j];
+      const double dx = std::min(a.x2, b.x2) - std::max(a.x1, b.x1), dy = std::min(a.y2, b.y2) - std::max(a.y1, b.y1);
+      EXPECT_FALSE(dx > 0.5 && dy > 1.0) << a.w << " / " << b.w;
+    }
 }
 
 // ---------------------------------------------------------------------------------------- copies

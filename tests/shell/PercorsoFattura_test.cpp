@@ -3,10 +3,26 @@
 // (description, quantity, price, discount "10+5", VAT), "Salva ed &Esci"; then "Modifica" opens it
 // again with the same lines, header and totals. The same road with item codes typed: each fills its
 // line from the items archive, and "Salva e &Stampa" leaves the invoice set and calls the print step.
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "archive/qoArcCar.h"
+#include "archive/qoArcEle.h"
+#include "archive/qoParSys.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglEstC.h"
+#include "archive/qoglPnoM.h"
+#include "archive/qoglScad.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobal.h"
+#include "common/qolibPath.h"
+#include "platform/ui/Dialogs.h"
+#include "printing/qoAntpStForm.h"
+#include "printing/qofattst.h"
+#include "printing/qofattstForm.h"
+#include "printing/qomodpdp.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
@@ -30,9 +46,22 @@
 #include "shell/qoPgmServizi.h"
 #include "shell/qoResidenti.h"
 #include "shell/qoinizia.h"
+#include "support/CodaCups.h"
 #include "support/TestEnv.h"
 
 namespace {
+
+// What a command writes on its standard output.
+std::string EseguiComando(const std::string& comando) {
+  std::string out;
+  if (FILE* p = popen(comando.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
 
 const std::string kRisorseFattura = std::string(QOR_TEST_DATA_DIR) + "/../../resources/";
 
@@ -293,6 +322,187 @@ TEST_F(PercorsoFatturaTest, TypedItemCodesFillTheLinesAndTheSavedInvoiceReopensI
   ServiziStampaDoc = {};
   principale.BitBtn1.Click();
   EXPECT_TRUE(principale.ChiusuraFatta);
+}
+
+
+// The road goes on to the print: the window opens on the saved invoice with its four ticks; "Stampa"
+// prints it through the shipped default layout and posts it once to stock, journal, statement, due
+// dates and cash journal; "-> PDF" writes it as PDF. Printed again, nothing is posted. An edited
+// layout file changes the next PDF.
+TEST_F(PercorsoFatturaTest, SaveAndPrintPostsOnceAndThePrintsHoldTheInvoice) {
+  const std::string stampe = qortest::NewTempDir("stampe");
+  // The printer is a CUPS queue of the test's own.
+  qortest::CodaCups coda;
+  std::string errore;
+  ASSERT_TRUE(coda.Avvia(errore)) << errore;
+  TForm1 principale;
+  ApriPrincipale(principale);
+  AccodaElementi(ArchClienti, {{{1, "Bianchi Forniture Srl"}, {3, "Corso Italia 8"}, {4, "Milano"}, {5, "MI"},
+                                {6, "20121"}, {9, "01234567897"}, {19, "3"}, {34, "03069"}, {35, "01600"}}});
+  AccodaElementi(ArchArticoli, {{{1, "VITE6"}, {3, "Vite M6 zincata"}, {4, "PZ"}, {5, "22"}, {6, "0,12"}, {22, "500"}},
+                                {{1, "TRAP"}, {3, "Trapano a percussione"}, {4, "NR"}, {5, "22"}, {6, "89,90"}, {22, "10"}}});
+  // The layouts came with the new data folder.
+  const std::string modello = UnisciPercorso(RisolviCartella(Cartelle.CartellaDocumenti), "Fattura Def.Pdp");
+  ASSERT_TRUE(FileExists(modello)) << modello;
+  // The cash journal's accounts 4, 5 and 6.
+  const std::string cartellaPn = IncludeTrailingPathDelimiter(RisolviCartella(Cartelle.CartellaPrimaNota));
+  WriteWholeFile(cartellaPn + "Conti.Dat",
+                 "C0001\r\nCassa\r\nB0002\r\nBanca\r\nC0003\r\nVarie\r\nC0004\r\nRicavi\r\nC0005\r\nIVA vendite\r\n"
+                 "C0006\r\nClienti\r\n");
+  // The due dates carry the client's bank codes.
+  ParametriSys.RiBaNelleScadenze = true;
+  // Whatever the postings ask (new statement files and the like) is answered yes.
+  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button1_si.Click(); }, -1);
+
+  ModalDriver::Script("TFormNumFat", [](TForm& f) { dynamic_cast<TFormNumFat&>(f).BitBtn1.Click(); });
+  ModalDriver::Script("TFormRicer", [](TForm& form) {
+    auto& r = dynamic_cast<TFormRicer&>(form);
+    r.ComboBox_Testo1.Text = "Bianchi";
+    r.Button_CercaArchivio.Click();
+    r.StringGrid1.SelectCell(2, 1);
+    r.Button_Ok.Click();
+  });
+  ModalDriver::Script("TFormMfat1", [](TForm& f) { dynamic_cast<TFormMfat1&>(f).BitBtn_Dettaglio.Click(); });
+  ModalDriver::Script("TFormMfat3", [&](TForm& f) {
+    auto& d = dynamic_cast<TFormMfat3&>(f);
+    Digita(d, colCodice, 1, "VITE6");
+    Digita(d, colCodice, 2, "TRAP");
+    Digita(d, colQuantita, 1, "100");
+    Digita(d, colQuantita, 2, "2");
+    Digita(d, colSconto, 2, "10+5");
+    d.SalvaStampa1->Click();
+  });
+  bool tickTutti = false, pdfTick = false;
+  int anteprima = 0;
+  std::string pdfNome;
+  ModalDriver::Script("TFormFattSt", [&](TForm& f) {
+    auto& w = dynamic_cast<TFormFattSt&>(f);
+    tickTutti = w.CheckBox1_Mag.Checked && w.CheckBox2_Eco.Checked && w.CheckBox4_Sca.Checked && w.CheckBox5_Pno.Checked;
+    pdfTick = w.CheckBox14.Visible && w.CheckBox14.Checked;
+    // "Anteprima" shows the page.
+    ModalDriver::Script("TFormAntpSt", [&](TForm& a) {
+      anteprima = dynamic_cast<TFormAntpSt&>(a).Image1.Width;
+    });
+    w.BitBtn8.Click();
+    w.BitBtn1.Click();
+    ModalDriver::ScriptDialog("TSaveDialog", [&](TCommonDialog& cd) {
+      auto& sd = static_cast<TSaveDialog&>(cd);
+      pdfNome = sd.FileName;
+      sd.FileName = stampe + "/scelto.pdf";
+      return true;
+    });
+    w.BitBtn_Pdf.Click();
+    w.BitBtn2.Click();
+  });
+  principale.Voce("Vendite/Fatture/Nuova")->Click();
+  ASSERT_EQ(ModalDriver::ShownOf("TFormFattSt").size(), 1u);
+  for (const auto& r : ModalDriver::ShownOf("TFormDomand"))
+    EXPECT_EQ(r.Text.find("Errore"), std::string::npos) << r.Text;
+  EXPECT_TRUE(tickTutti);
+  EXPECT_TRUE(pdfTick);
+  EXPECT_GT(anteprima, 500) << "the page picture";
+  EXPECT_EQ(pdfNome.rfind("Fattura 2026 A    01 Bianchi Forniture Srl", 0), 0u) << pdfNome;
+
+  // What CUPS printed and the "-> PDF" file hold the invoice.
+  ASSERT_TRUE(coda.Attendi(1)) << coda.Diagnosi();
+  for (const std::string& pdf : {coda.FileStampa(), stampe + "/scelto.pdf"}) {
+    const std::string testo = EseguiComando("pdftotext -layout '" + pdf + "' -");
+    for (const char* atteso : {"Bianchi Forniture Srl", "VITE6", "Vite M6 zincata", "100", "12,00", "TRAP",
+                               "Trapano a percussione", "153,73", "165,73", "36,46", "202,19", "01234567897"})
+      EXPECT_NE(testo.find(atteso), std::string::npos) << pdf << ": " << atteso << "\n" << testo;
+  }
+  // The digital copy of "Crea anche il PDF".
+  const std::string digitali = RisolviCartellaImpostata(Cartelle.CartellaDocDigitali);
+  EXPECT_TRUE(FileExists(UnisciPercorso(digitali, "Fattura 2026 A    01 Bianchi Forniture Srl.pdf"))) << digitali;
+
+  // Postings: stock fell, one kind-4 journal movement per line, one statement movement, the
+  // instalments, the three cash rows, and the header's bits.
+  const int32_t numero = 1;
+  auto quantita = [](int32_t codice) {
+    ELEM* e = TrovaElementoCodice(ArchArticoli->PE, codice);
+    std::string v;
+    if (e) LeggiCampoDefElemento(ArchArticoli, e, 22, v);
+    return LeggiNumeroOZero(v, 26);
+  };
+  EXPECT_EQ(quantita(1), 400);
+  EXPECT_EQ(quantita(2), 8);
+  auto movimenti = [] {
+    const std::string b = qortest::ReadFileBytes(PercorsoPnotaMag(2026, false));
+    std::vector<std::string> r;
+    for (size_t i = DIM_MOV_MAG; i + DIM_MOV_MAG <= b.size(); i += DIM_MOV_MAG) {
+      RecMovMag m;
+      LeggiMovimentoRecord(TRecBuf(b.substr(i, DIM_MOV_MAG)), m);
+      r.push_back(std::to_string(m.TipoMov) + " " + TogliSpazi(m.CodArt));
+    }
+    return r;
+  };
+  EXPECT_EQ(movimenti(), (std::vector<std::string>{"4 VITE6", "4 TRAP"}));
+  ELEM* cliente = TrovaElementoCodice(ArchClienti->PE, 1);
+  ASSERT_TRUE(cliente && CaricaEC(ArchClienti, cliente));
+  EXPECT_EQ(StatoEstC.ListaEC.size(), 1u);
+  const std::string scadenze = UnisciPercorso(RisolviCartella(Cartelle.CartellaScadenze), NomeFileScadenzario(1));
+  const std::string rate = qortest::ReadFileBytes(scadenze);
+  for (const char* rata : {"1/3 F", "2/3 F", "3/3 F", "P.IVA  01234567897 - ABI  03069 CAB  01600"}) EXPECT_NE(rate.find(rata), std::string::npos) << rata << "\n" << rate;
+  auto righeCassa = [&] {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(cartellaPn))
+      if (e.path().filename().string().rfind("M05", 0) == 0) n += qortest::ReadFileBytes(e.path().string()).find("EIF01") != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(righeCassa(), 3);
+  DocAttivo.TipoDocAttivo = 1;
+  DocAttivo.NumDocAttivo = numero;
+  ASSERT_TRUE(LeggiTestataDocumento());
+  EXPECT_EQ(TestataDoc.Aggiornamenti, 15);
+  EXPECT_EQ(TestataDoc.SegniUscita, 3);
+
+  // Printed again: the ticks come unticked, "Già SCARICATO", nothing posted.
+  ModalDriver::Reset();
+  bool nessunTick = false, gia = false;
+  ModalDriver::Script("TFormFattSt", [&](TForm& f) {
+    auto& w = dynamic_cast<TFormFattSt&>(f);
+    nessunTick = !w.CheckBox1_Mag.Checked && !w.CheckBox2_Eco.Checked && !w.CheckBox4_Sca.Checked && !w.CheckBox5_Pno.Checked;
+    gia = w.Label_Agg.Visible;
+    w.BitBtn1.Click();
+    // "Magazzino" ticked again asks first; "No" posts nothing.
+    w.CheckBox13.Checked = true;
+    w.CheckBox1_Mag.Checked = true;
+    ModalDriver::Script("TFormDomand", [&](TForm& d) {
+      dynamic_cast<TFormDomand&>(d).Button2_no.Click();
+    });
+    w.BitBtn1.Click();
+    w.BitBtn2.Click();
+  });
+  ServiziStampaDoc.StampaDocumentoNumero(1, numero, 1);
+  EXPECT_TRUE(nessunTick);
+  EXPECT_TRUE(gia);
+  const auto domande = ModalDriver::ShownOf("TFormDomand");
+  ASSERT_EQ(domande.size(), 1u);
+  EXPECT_NE(domande[0].Text.find("Documento:\"Bianchi Forniture Srl\" già scaricato. Confermi nuovo scarico"),
+            std::string::npos)
+      << domande[0].Text;
+  EXPECT_EQ(ModalDriver::ShownOf("TFormFattSt").size(), 1u);
+  EXPECT_EQ(quantita(1), 400);
+  EXPECT_EQ(movimenti().size(), 2u);
+  EXPECT_EQ(righeCassa(), 3);
+
+  // The shipped layout edited: the next PDF follows it.
+  CaricaModello(modello);
+  ParametriModello.TestiCostanti[0] = "Ferramenta Neri";
+  ASSERT_TRUE(SalvaModello(modello));
+  ModalDriver::Script("TFormFattSt", [&](TForm& f) {
+    auto& w = dynamic_cast<TFormFattSt&>(f);
+    ModalDriver::ScriptDialog("TSaveDialog", [&](TCommonDialog& cd) {
+      static_cast<TSaveDialog&>(cd).FileName = stampe + "/modificato.pdf";
+      return true;
+    });
+    w.BitBtn_Pdf.Click();
+    w.BitBtn2.Click();
+  });
+  ServiziStampaDoc.StampaDocumentoNumero(1, numero, 1);
+  EXPECT_NE(EseguiComando("pdftotext '" + stampe + "/modificato.pdf' -").find("Ferramenta Neri"), std::string::npos);
+
+  principale.BitBtn1.Click();
 }
 
 }  // namespace

@@ -1,0 +1,200 @@
+// Makes the default print layouts that ship in resources/Archivi, so that a new installation can
+// print its documents before anyone has drawn a layout: "Fattura Def", "DdT Def", "Ordine Def" and
+// "Preventivo Def", the names the document kinds start with. One A4 layout in millimetres serves
+// all four: the document's own name (header item 8) says which kind it is.
+//   genera_modelli CARTELLA
+// The files are written by the layout unit itself, so they are what the editor would save.
+#include <cstdio>
+#include <string>
+
+#include "common/qolibPath.h"
+#include "platform/os/Encoding.h"
+#include "platform/os/QorFile.h"
+#include "printing/qomodpdp.h"
+
+namespace genera_modelli {
+namespace {
+
+constexpr const char* kCarattere = "Arial";
+constexpr int kBianco = 0xFFFFFF;
+constexpr int kGrigio = 0xEBEBEB;   // the bands of the captions
+constexpr int kScuro = 0x505050;    // the captions' text
+
+enum Allinea { SX = 1, CENTRO = 2, DX = 3 };
+
+RecParDoc2 Testo(double x, double y, double larghezza, int dimensione, int allinea, int stile = 0, int colore = 0) {
+  RecParDoc2 v;
+  v.Cart1 = v.Cart2 = kCarattere;
+  v.Size1 = v.Size2 = dimensione;
+  v.Alln1 = v.Alln2 = allinea;
+  v.Styl1t = stile;
+  v.Colr1 = colore;
+  v.x1 = x;
+  v.y1 = y;
+  v.Lung1 = larghezza;
+  return v;
+}
+
+struct Costruttore {
+  RecParametriModello& m;
+  size_t costanti = 0, figure = 0;
+
+  void Costante(const std::string& testo, double x, double y, double larghezza, int dimensione, int allinea,
+                int stile = 0, int colore = kScuro) {
+    m.TestiCostanti[costanti] = testo;
+    m.VociCostanti[costanti++] = Testo(x, y, larghezza, dimensione, allinea, stile, colore);
+  }
+  void Figura(int tipo, double x1, double y1, double x2, double y2, int riempimento = kBianco, int spessore = 1) {
+    RecFiguraModello& f = m.FigureModello[figure++];
+    f.Tipo = tipo;
+    f.ColoreLinea = 0;
+    f.ColoreRiempimento = riempimento;
+    f.Spessore = spessore;
+    f.x1 = x1;
+    f.y1 = y1;
+    f.x2 = x2;
+    f.y2 = y2;
+  }
+  void Riquadro(double x1, double y1, double x2, double y2) { Figura(1, x1, y1, x2, y2); }
+  void Banda(double x1, double y1, double x2, double y2) { Figura(5, x1, y1, x2, y2, kGrigio); }
+  void Linea(double x1, double y1, double x2, double y2) { Figura(2, x1, y1, x2, y2); }
+  void Testata(int n, const RecParDoc2& v) { m.VociTestata[static_cast<size_t>(n - 1)] = v; }
+  void Riga(int n, const RecParDoc2& v) { m.VociDettaglio[static_cast<size_t>(n - 1)] = v; }
+  void Totale(int n, const RecParDoc2& v) { m.VociTotali[static_cast<size_t>(n - 1)] = v; }
+};
+
+// The columns of the lines: caption, left edge, width, line item, alignment.
+struct Colonna {
+  const char* Titolo;
+  double x, Larghezza;
+  int Voce, Allinea;
+};
+constexpr Colonna kColonne[] = {
+    {"Codice", 10, 26, 1, SX},      {"Descrizione", 36, 66, 2, SX}, {"Quantità", 102, 17, 3, DX},
+    {"U.M.", 119, 9, 4, CENTRO},    {"Prezzo", 128, 20, 5, DX},     {"Sconti %", 148, 14, 19, CENTRO},
+    {"Importo", 162, 26, 9, DX},    {"IVA", 188, 12, 6, CENTRO},
+};
+
+// Page areas (millimetres from the top).
+constexpr double kDettaglioSu = 86, kTitoliGiu = 92, kDettaglioGiu = 228;
+
+void Componi(RecParametriModello& m) {
+  m = RecParametriModello{};
+  m.LarghezzaFoglio = 210;
+  m.AltezzaFoglio = 297;
+  m.YInizioDettaglio = static_cast<int32_t>(kTitoliGiu);
+  m.YFineDettaglio = static_cast<int32_t>(kDettaglioGiu) - 2;
+  m.PassoDettaglio = 5;
+  m.Annotazioni = "Modello predefinito A4: fatture, DdT, ordini e preventivi";
+  m.StampaBollettario = false;
+  m.RigaSeparatrice = false;
+  Costruttore c{m};
+
+  // The company's heading, top left: the first line in evidence.
+  c.Costante("[RigaInd1]", 10, 14, 95, 13, SX, 1, 0);
+  for (int n = 2; n <= 8; ++n)
+    c.Costante("[RigaInd" + std::to_string(n) + "]", 10, 15.5 + 4.2 * (n - 1), 95, 9, SX, 0, 0);
+
+  // The addressee, top right.
+  c.Figura(3, 110, 10, 200, 52);
+  c.Costante("Spett.le", 114, 15, 40, 8, SX, 2);
+  c.Testata(1, Testo(114, 21, 84, 11, SX, 1));
+  c.Testata(2, Testo(114, 26, 84, 10, SX));
+  c.Testata(3, Testo(114, 31, 84, 10, SX));
+  c.Testata(4, Testo(114, 36, 84, 10, SX));
+  c.Costante("Partita IVA", 114, 42.5, 24, 8, SX);
+  c.Testata(27, Testo(138, 42.5, 60, 9, SX));
+  c.Costante("Codice Fiscale", 114, 47.5, 24, 8, SX);
+  c.Testata(28, Testo(138, 47.5, 60, 9, SX));
+
+  // The document's data: kind, number, date, page.
+  c.Banda(10, 58, 200, 63);
+  c.Riquadro(10, 58, 200, 71);
+  c.Linea(70, 58, 70, 71);
+  c.Linea(110, 58, 110, 71);
+  c.Linea(150, 58, 150, 71);
+  c.Costante("Documento", 11, 60.5, 58, 7, SX);
+  c.Costante("Numero", 71, 60.5, 38, 7, SX);
+  c.Costante("Data", 111, 60.5, 38, 7, SX);
+  c.Costante("Pagina", 151, 60.5, 48, 7, SX);
+  c.Testata(8, Testo(11, 67, 58, 11, SX, 1));
+  c.Testata(9, Testo(71, 67, 38, 11, SX, 1));
+  c.Testata(10, Testo(111, 67, 38, 11, SX, 1));
+  c.Testata(13, Testo(151, 67, 48, 11, SX));
+
+  // Payment: the due dates, on every page.
+  c.Riquadro(10, 74, 200, 82);
+  c.Costante("Scadenze", 11, 78, 20, 7, SX);
+  c.Testata(15, Testo(31, 78, 168, 9, SX));
+
+  // The lines: a captioned band and a column frame.
+  c.Banda(10, kDettaglioSu, 200, kTitoliGiu);
+  c.Riquadro(10, kDettaglioSu, 200, kDettaglioGiu);
+  for (const Colonna& k : kColonne) {
+    if (k.x > 10) c.Linea(k.x, kDettaglioSu, k.x, kDettaglioGiu);
+    c.Costante(k.Titolo, k.x + 0.5, kDettaglioSu + 3, k.Larghezza - 1, 8, k.Allinea, 1);
+    c.Riga(k.Voce, Testo(k.x + 0.5, 0, k.Larghezza - 1, 9, k.Allinea));
+  }
+  // A line with a description alone (an annotation) may use the description's width.
+  c.Riga(VOCE_ANNOTAZIONI_DETTAGLIO, Testo(36.5, 0, 125, 9, SX, 2));
+
+  // Pages that go on: the continuation where the totals would be.
+  c.Testata(14, Testo(60, 236, 90, 11, CENTRO, 1));
+
+  // The VAT slots, bottom left.
+  c.Banda(10, 231, 122, 236);
+  c.Riquadro(10, 231, 122, 258);
+  c.Linea(28, 231, 28, 258);
+  c.Linea(56, 231, 56, 258);
+  c.Linea(82, 231, 82, 258);
+  c.Costante("Aliquota", 10.5, 233.5, 17, 7, CENTRO, 1);
+  c.Costante("Imponibile", 28.5, 233.5, 27, 7, DX, 1);
+  c.Costante("Imposta", 56.5, 233.5, 25, 7, DX, 1);
+  c.Costante("Descrizione", 82.5, 233.5, 39, 7, SX, 1);
+  for (int slot = 0; slot < 4; ++slot) {
+    const double y = 240 + 5 * slot;
+    c.Totale(3 * slot + 1, Testo(10.5, y, 17, 9, CENTRO));
+    c.Totale(3 * slot + 2, Testo(28.5, y, 27, 9, DX));
+    c.Totale(3 * slot + 3, Testo(56.5, y, 25, 9, DX));
+    c.Totale(30 + slot, Testo(82.5, y, 39, 7, SX));
+  }
+
+  // The totals, bottom right.
+  c.Riquadro(126, 231, 200, 258);
+  c.Banda(126, 249, 200, 258);
+  c.Costante("Totale imponibile", 128, 236, 38, 9, SX);
+  c.Totale(13, Testo(160, 236, 39, 10, DX));
+  c.Costante("Totale IVA", 128, 242, 38, 9, SX);
+  c.Totale(14, Testo(160, 242, 39, 10, DX));
+  c.Linea(126, 249, 200, 249);
+  c.Costante("TOTALE DOCUMENTO", 128, 253.5, 40, 10, SX, 1, 0);
+  c.Totale(15, Testo(160, 253.5, 39, 12, DX, 1));
+
+  // The deferred VAT's wording where it applies.
+  c.Testata(29, Testo(10, 263, 190, 8, SX, 2));
+}
+
+}  // namespace
+}  // namespace genera_modelli
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "Uso: genera_modelli CARTELLA\n");
+    return 2;
+  }
+  const std::string cartella = IncludeTrailingPathDelimiter(Utf8ToCp1252(argv[1]));
+  if (!ForceDirectories(cartella)) {
+    std::fprintf(stderr, "Impossibile creare la cartella %s\n", argv[1]);
+    return 1;
+  }
+  genera_modelli::Componi(ParametriModello);
+  int errori = 0;
+  for (const char* nome : {"Fattura Def", "DdT Def", "Ordine Def", "Preventivo Def"}) {
+    const std::string percorso = cartella + nome + ".Pdp";
+    if (SalvaModello(percorso))
+      std::printf("%s\n", Cp1252ToUtf8(percorso).c_str());
+    else
+      ++errori;
+  }
+  return errori == 0 ? 0 : 1;
+}
