@@ -32,6 +32,8 @@
 #include "masterdata/qoImportaDati.h"
 #include "masterdata/qoTabPrz.h"
 #include "masterdata/qoinseriOp.h"
+#include "masterdata/qoPnMLis.h"
+#include "masterdata/qoRsLiPe.h"
 #include "platform/os/QorFile.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
@@ -966,6 +968,10 @@ void TForm1::CreaComandi() {
     if (OpzioniComuni.ComandiRiservati && ControllaPasswordLog()) MostraRecordDocumenti();
   };
   Voce("Utilità/Lista Errori")->OnClick = [](TObject*) { MostraFileLog("Lista Errori", PercorsoLogErrori(), false); };
+  // List prices from costs and the personalised lists rebuilt from documents (no refresh after).
+  ServiziRsLiPe.CaricaParametriTipo = [] { CaricaParametriTipo(); };
+  Voce("Magazzino/Calcola/Aggiorna/Prezzo di Listino")->OnClick = [](TObject*) { ApriCalcoloListino(); };
+  Voce("Magazzino/Calcola/Aggiorna/Listino Personalizzato")->OnClick = [](TObject*) { ApriListiniPersonalizzati(); };
 
   // The tool bars of the pages: each group between two separators, its header section above.
   TTabSheet* pagine[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4,
