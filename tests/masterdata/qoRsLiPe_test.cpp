@@ -19,8 +19,11 @@
 #include "common/qoDomandForm.h"
 #include "common/qoGlobal.h"
 #include "documents/qoSysFat.h"
+#include "masterdata/qoPnMLisForm.h"
 #include "masterdata/qoRsLiPeForm.h"
+#include "archive/qoParSys.h"
 #include "platform/ui/Forms.h"
+#include "shell/Qor_PgmForm.h"
 
 namespace qortest {
 namespace {
@@ -292,6 +295,32 @@ TEST_F(RsLiPeTest, UnregisteredDocumentParametersOpenNothing) {
   ApriListiniPersonalizzati();
   EXPECT_TRUE(ModalDriver::ShownOf("TFormRsLiPe").empty());
   EXPECT_EQ(Messaggi(), (std::vector<std::string>{"Funzione non ancora disponibile"}));
+}
+
+// The main window's "Calcola/Aggiorna" items open both windows; the rebuild reaches the document
+// parameters through the hook the main window registers.
+TEST_F(RsLiPeTest, ReachedFromTheMainWindowsMenu) {
+  ServiziRsLiPe = RecServiziRsLiPe{};
+  Parametri(1, 0, 2);
+  DocAttivo.TipoDocAttivo = 1;
+  ImpostaBollettario(0);
+  TForm1 principale;
+  ModalDriver::Script("TFormRsLiPe", [](TForm& f) {
+    auto& w = dynamic_cast<TFormRsLiPe&>(f);
+    EXPECT_EQ(w.RadioGroup_Modo.ItemIndex, 2);
+    w.Button_Chiudi.Click();
+  });
+  principale.Voce("Magazzino/Calcola/Aggiorna/Listino Personalizzato")->Click();
+  EXPECT_EQ(ModalDriver::ShownOf("TFormRsLiPe").size(), 1u);
+  // One item for the list prices (all items are taken while the item search is off).
+  std::string t;
+  CreaRigaVuota(t, false);
+  int32_t codice = CalcolaCodiceInterno(ArchArticoli);
+  AccodaElemento(ArchArticoli, nullptr, codice, AggiungiAnagrafica(ArchArticoli, t, codice), t);
+  ParametriSys.RicercaArticoliMagOk = false;
+  ModalDriver::Script("TFormPnMLis", [](TForm& f) { dynamic_cast<TFormPnMLis&>(f).Button_Annulla.Click(); });
+  principale.Voce("Magazzino/Calcola/Aggiorna/Prezzo di Listino")->Click();
+  EXPECT_EQ(ModalDriver::ShownOf("TFormPnMLis").size(), 1u);
 }
 
 }  // namespace
