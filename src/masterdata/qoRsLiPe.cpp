@@ -154,10 +154,10 @@ TFormRsLiPe::TFormRsLiPe() : TForm("TFormRsLiPe") {
   SetClientSize(520, 356);
 
   RadioGroup_Tipo.Caption = " Esportare il documento nelle ... ";
-  RadioGroup_Tipo.SetBounds(12, 8, 250, 110);
+  RadioGroup_Tipo.SetBounds(12, 8, 220, 110);
   RadioGroup_Tipo.OnClick = Evento(this, &TFormRsLiPe::RadioGroup_TipoClick);
   RadioGroup_Bollettario.Caption = " Bollettario ";
-  RadioGroup_Bollettario.SetBounds(274, 8, 234, 110);
+  RadioGroup_Bollettario.SetBounds(244, 8, 264, 110);
   RadioGroup_Bollettario.Columns = 2;
   RadioGroup_Bollettario.OnClick = Evento(this, &TFormRsLiPe::RadioGroup_BollettarioClick);
 
