@@ -15,6 +15,7 @@
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
+#include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qoVisMan.h"
@@ -92,6 +93,8 @@ bool CalcolaListinoPrezzi(const RecCalcoloListino& c, EsitoCalcoloListino& esito
   const int formato = a->DatiCampi[static_cast<size_t>(destinazione)].NUMOK == 1 ? FormatoCampo(a, destinazione) : 0;
 
   const int selezionati = ContaValidoSel(a->PElemtr);
+  ScriviLogArchivio(1, "Calcolo listino prezzi - " + LeggiNomeCampo(a, destinazione) + " da " +
+                           LeggiNomeCampo(a, origine) + " (articoli: " + std::to_string(selezionati) + ")");
   if (!ApriArchivio(a, true, false)) return false;
   if (Screen) Screen->SetCursor(crHourGlass);
   if (barra) {

@@ -10,6 +10,7 @@
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
 #include "common/qoDomandForm.h"
+#include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
@@ -96,6 +97,12 @@ TEST_F(PnMLisTest, MethodsFromTheLastCost) {
     EXPECT_EQ(esito.Aggiornati, c.atteso == 0 ? 0 : 1) << c.nome;
     EXPECT_EQ(Messaggi().back(), "Aggiornamento Prezzi terminato") << c.nome;
   }
+  // Each pass is written to the master-data activity log.
+  const auto righe = ReadLines(dati + CreaNomeFileLog(1));
+  ASSERT_FALSE(righe.empty());
+  EXPECT_NE(righe.back().find("Calcolo listino prezzi - " + LeggiNomeCampoDef(ArchArticoli, 6) + " da " +
+                              LeggiNomeCampoDef(ArchArticoli, 28) + " (articoli: 1)"),
+            std::string::npos);
 }
 
 // VAT: with VAT-inclusive prices a price source loses its VAT and the result gets it back (so the
