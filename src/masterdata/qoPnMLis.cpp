@@ -29,23 +29,18 @@ namespace qoPnMLis {
 namespace {
 
 const char* const kOrigini[NumOriginiListino] = {
-    "costo ultimo di acquisto", "penultimo costo di acquisto", "terzultimo costo di acquisto",
-    "costo medio storico",      "costo medio attuale",         "costo medio da inventario",
-    "prezzo di listino 1",      "prezzo di listino 2",         "prezzo di listino 3",
-    "prezzo di listino 4",      "prezzo di listino 5"};
+    "costo ultimo di acquisto", "penultimo costo di acquisto", "terzultimo costo di acquisto", "costo medio storico",
+    "costo medio attuale",      "costo medio da inventario",   "prezzo di listino 1",          "prezzo di listino 2",
+    "prezzo di listino 3",      "prezzo di listino 4",         "prezzo di listino 5"};
 const char* const kMetodi[] = {"applicando il campo ricarico", "appl. il ricarico %", "dividendo per",
                                "moltiplicando per"};
 
 int FormatoCampo(const RecArchivio* a, int n) { return a->DatiCampi[static_cast<size_t>(n)].ARRNM; }
 
-std::string NomeVoce(const RecArchivio* a, int d) {
-  return TrovaCampoDef(a, d) > 0 ? LeggiNomeCampoDef(a, d) : "-";
-}
+std::string NomeVoce(const RecArchivio* a, int d) { return TrovaCampoDef(a, d) > 0 ? LeggiNomeCampoDef(a, d) : "-"; }
 
 }  // namespace
 }  // namespace qoPnMLis
-
-using namespace qoPnMLis;
 
 bool LeggiValoreMetodoListino(int metodo, const std::string& testo, double& valore) {
   valore = 0;
@@ -90,7 +85,8 @@ bool CalcolaListinoPrezzi(const RecCalcoloListino& c, EsitoCalcoloListino& esito
   const bool origineprezzo = c.Origine >= PrimaOriginePrezzo;
   const bool togliIva = (prezziIva && origineprezzo) || (costiIva && !origineprezzo);
   const int campoIva = TrovaCampoDef(a, CampoIva);
-  const int formato = a->DatiCampi[static_cast<size_t>(destinazione)].NUMOK == 1 ? FormatoCampo(a, destinazione) : 0;
+  const int formato =
+      a->DatiCampi[static_cast<size_t>(destinazione)].NUMOK == 1 ? qoPnMLis::FormatoCampo(a, destinazione) : 0;
 
   const int selezionati = ContaValidoSel(a->PElemtr);
   ScriviLogArchivio(1, "Calcolo listino prezzi - " + LeggiNomeCampo(a, destinazione) + " da " +
@@ -191,15 +187,16 @@ TFormPnMLis::TFormPnMLis() : TForm("TFormPnMLis") {
 
   RadioGroup_Origine.Caption = " partendo dal ";
   RadioGroup_Origine.SetBounds(12, 36, 260, 252);
-  for (const char* o : kOrigini) RadioGroup_Origine.Items.Add(o);
+  for (const char* o : qoPnMLis::kOrigini) RadioGroup_Origine.Items.Add(o);
   RadioGroup_Origine.Tag = 1;
   RadioGroup_Destinazione.Caption = " calcolare il ";
   RadioGroup_Destinazione.SetBounds(284, 36, 198, 126);
-  for (int i = 1; i <= NumPrezziListino; ++i) RadioGroup_Destinazione.Items.Add("prezzo di listino " + std::to_string(i));
+  for (int i = 1; i <= NumPrezziListino; ++i)
+    RadioGroup_Destinazione.Items.Add("prezzo di listino " + std::to_string(i));
   RadioGroup_Destinazione.Tag = 2;
   RadioGroup_Metodo.Caption = " metodo ";
   RadioGroup_Metodo.SetBounds(284, 168, 198, 100);
-  for (const char* m : kMetodi) RadioGroup_Metodo.Items.Add(m);
+  for (const char* m : qoPnMLis::kMetodi) RadioGroup_Metodo.Items.Add(m);
   RadioGroup_Metodo.Tag = 3;
   RadioGroup_Metodo.OnClick = Evento(this, &TFormPnMLis::RadioGroup_MetodoClick);
   int tag = 4;
@@ -249,8 +246,8 @@ void TFormPnMLis::FormShow(TObject*) {
 void TFormPnMLis::CaptionaVoci() {
   const RecArchivio* a = ArchArticoli;
   if (!a) return;
-  for (int i = 0; i < NumOriginiListino; ++i) RadioGroup_Origine.Items.Put(i, NomeVoce(a, OriginiListino[i]));
-  for (int i = 0; i < NumPrezziListino; ++i) RadioGroup_Destinazione.Items.Put(i, NomeVoce(a, 6 + i));
+  for (int i = 0; i < NumOriginiListino; ++i) RadioGroup_Origine.Items.Put(i, qoPnMLis::NomeVoce(a, OriginiListino[i]));
+  for (int i = 0; i < NumPrezziListino; ++i) RadioGroup_Destinazione.Items.Put(i, qoPnMLis::NomeVoce(a, 6 + i));
   RadioGroup_Origine.Changed();
   RadioGroup_Destinazione.Changed();
 }
@@ -269,10 +266,17 @@ RecCalcoloListino TFormPnMLis::LeggiScelte() const {
   c.Destinazione = RadioGroup_Destinazione.ItemIndex;
   c.Metodo = RadioGroup_Metodo.ItemIndex;
   switch (c.Metodo) {
-    case MlRicarico: c.Valore = Edit_Ricarico.Text; break;
-    case MlDividi: c.Valore = Edit_Divisore.Text; break;
-    case MlMoltiplica: c.Valore = Edit_Moltiplicatore.Text; break;
-    default: break;
+    case MlRicarico:
+      c.Valore = Edit_Ricarico.Text;
+      break;
+    case MlDividi:
+      c.Valore = Edit_Divisore.Text;
+      break;
+    case MlMoltiplica:
+      c.Valore = Edit_Moltiplicatore.Text;
+      break;
+    default:
+      break;
   }
   return c;
 }
@@ -302,16 +306,15 @@ void ApriCalcoloListino() {
   RecArchivio* a = ArchArticoli;
   if (!a) return;
   if (!ControllaAccesso(TrovaModuloAnagrafica(AArticoli78), true, true) || !ControllaAccesso(12, true, true)) return;
-  if (!SelezionaTuttiArticoli() &&
-      (!ApriRicerca ||
-       !ApriRicerca(a, "Articoli su cui effettuare il calcolo", false, true, false, false, false, false)))
+  if (!SelezionaTuttiArticoli() && (!ApriRicerca || !ApriRicerca(a, "Articoli su cui effettuare il calcolo", false,
+                                                                 true, false, false, false, false)))
     return;
   const int selezionati = ContaValidoSel(a->PElemtr);
   if (selezionati <= 0) return;
   TFormPnMLis f;
-  f.Label_Descrizione.Caption = selezionati == 1 ? "Calcola il prezzo di listino dell'articolo ricercato"
-                                                 : "Calcola il prezzo di listino dei " + std::to_string(selezionati) +
-                                                       " articoli ricercati";
+  f.Label_Descrizione.Caption =
+      selezionati == 1 ? "Calcola il prezzo di listino dell'articolo ricercato"
+                       : "Calcola il prezzo di listino dei " + std::to_string(selezionati) + " articoli ricercati";
   f.CaptionaVoci();
   f.RadioGroup_Origine.ItemIndex = 0;
   f.RadioGroup_Destinazione.ItemIndex = 0;

@@ -57,8 +57,6 @@ std::unordered_set<int32_t> ClientiConListino() {
 }  // namespace
 }  // namespace qoRsLiPe
 
-using namespace qoRsLiPe;
-
 void ImpostaTipoRsLiPe(TipoDocumento tipo, int bollettario) {
   DocAttivo.TipoDocAttivo = tipo;
   ImpostaBollettario(BollettarioUnico() ? 0 : std::clamp(bollettario, 0, NUM_BOLLETTARI - 1));
@@ -85,11 +83,11 @@ bool AggiornaListiniDaDocumenti(const RecSceltaRsLiPe& s, EsitoRsLiPe& esito, TP
     barra->Changed();
   }
   {
-    TGuardiaRun guardia(ParametriDocumento.AggiornaListiniPers);
+    qoRsLiPe::TGuardiaRun guardia(ParametriDocumento.AggiornaListiniPers);
     // Mode 1 keeps to the clients that have a list before anything is cleared.
     std::unordered_set<int32_t> filtro;
     if (modo == 1) {
-      filtro = ClientiConListino();
+      filtro = qoRsLiPe::ClientiConListino();
       if (filtro.empty()) {
         if (Screen) Screen->SetCursor(crDefault);
         MostraMessaggio("Non vi sono Clienti che hanno Listini Personalizzati");
@@ -108,7 +106,8 @@ bool AggiornaListiniDaDocumenti(const RecSceltaRsLiPe& s, EsitoRsLiPe& esito, TP
       // A number that cannot be read leaves 1, so at least the first document is read.
       DocAttivo.NumDocAttivo = 1;
       LeggiProssimoNumero();
-      const int32_t ultimo = std::clamp(CalcolaNumeroProposto(DocAttivo.NumDocAttivo, true), 1, kUltimoProgressivo);
+      const int32_t ultimo =
+          std::clamp(CalcolaNumeroProposto(DocAttivo.NumDocAttivo, true), 1, qoRsLiPe::kUltimoProgressivo);
       if (barra) {
         barra->Max = ultimo + 1;
         barra->Position = 0;
@@ -174,7 +173,7 @@ TFormRsLiPe::TFormRsLiPe() : TForm("TFormRsLiPe") {
 
   RadioGroup_Modo.Caption = " Aggiornare i listini personalizzati ";
   RadioGroup_Modo.SetBounds(12, 162, 496, 82);
-  for (const char* m : kModi) RadioGroup_Modo.Items.Add(m);
+  for (const char* m : qoRsLiPe::kModi) RadioGroup_Modo.Items.Add(m);
   // The mode belongs to the document parameters: shown here, changed there.
   RadioGroup_Modo.Enabled = false;
 

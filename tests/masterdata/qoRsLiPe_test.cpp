@@ -11,6 +11,7 @@
 #include "archive/qoArcRec.h"
 #include "archive/qoDocFile.h"
 #include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglDoc.h"
 #include "archive/qoglFatt.h"
@@ -21,14 +22,13 @@
 #include "documents/qoSysFat.h"
 #include "masterdata/qoPnMLisForm.h"
 #include "masterdata/qoRsLiPeForm.h"
-#include "archive/qoParSys.h"
 #include "platform/ui/Forms.h"
 #include "shell/Qor_PgmForm.h"
 
 namespace qortest {
 namespace {
 
-struct Riga {
+struct RigaProva {
   const char* codice;
   double prezzo;
 };
@@ -70,7 +70,7 @@ class RsLiPeTest : public InserProva {
   }
   // Document n of the current kind and series in year anno, for a client, dated day/month.
   static void Documento(int32_t anno, int32_t n, int32_t cliente, int giorno, int mese,
-                        std::initializer_list<Riga> righe, uint8_t aggiornamenti = 1) {
+                        std::initializer_list<RigaProva> righe, uint8_t aggiornamenti = 1) {
     DocAttivo.AnnoLavoro = anno;
     DocAttivo.NumDocAttivo = n;
     AzzeraChiave();
@@ -83,7 +83,7 @@ class RsLiPeTest : public InserProva {
     TestataDoc.AnnoDoc = static_cast<uint16_t>(anno);
     TestataDoc.Aggiornamenti = aggiornamenti;
     SvuotaRighe();
-    for (const Riga& r : righe) {
+    for (const RigaProva& r : righe) {
       RecRigaDoc* d = NuovaRiga();
       d->Riga.Codice = r.codice;
       d->Riga.Prezzo = r.prezzo;
@@ -94,9 +94,9 @@ class RsLiPeTest : public InserProva {
     AggiornaUltimoNumero();
   }
   // A stored list made of these items.
-  static void Listino(int32_t cliente, std::initializer_list<Riga> righe) {
+  static void Listino(int32_t cliente, std::initializer_list<RigaProva> righe) {
     LiberaListinoPers();
-    for (const Riga& r : righe) {
+    for (const RigaProva& r : righe) {
       RigaListinoPers* l = AggiungiRigaListinoPers();
       l->Dati.Codice = r.codice;
       l->Dati.Prezzo = r.prezzo;
@@ -111,7 +111,8 @@ class RsLiPeTest : public InserProva {
   static std::map<std::string, double> Letto(int32_t cliente) {
     std::map<std::string, double> m;
     CaricaListinoPers(cliente, false);
-    for (const RigaListinoPers* r = ListiniPers.PrimaRigaListinoPers; r; r = r->Psucc) m[r->Dati.Codice] = r->Dati.Prezzo;
+    for (const RigaListinoPers* r = ListiniPers.PrimaRigaListinoPers; r; r = r->Psucc)
+      m[r->Dati.Codice] = r->Dati.Prezzo;
     LiberaListinoPers();
     return m;
   }
