@@ -1,6 +1,8 @@
 #include "common/qoMessagg.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "common/qoColori.h"
@@ -113,6 +115,17 @@ void AvanzaAttesa(int passo, int totale) {
     f.Repaint();
     Application->ProcessMessages();
   }
+}
+
+void AvanzaBarraProgresso(TProgressBar& barra, int posizione) {
+  const int64_t ampiezza = std::max(barra.Max - barra.Min, 1);
+  auto percento = [&](int p) { return (static_cast<int64_t>(p) - barra.Min) * 100 / ampiezza; };
+  const int64_t prima = percento(barra.Position);
+  barra.Position = LimitaValore(posizione, barra.Min, barra.Max);
+  if (percento(barra.Position) == prima) return;
+  barra.Changed();
+  barra.Repaint();
+  if (Application) Application->ProcessMessages();
 }
 
 void ChiudiAttesa() {

@@ -10,6 +10,11 @@ void AvanzaAttesa(int passo, int totale);
 void ChiudiAttesa();
 void LiberaFinestraAttesa();
 
+class TProgressBar;
+// A window's own progress bar moved to posizione (kept within Min and Max); shown again, with the
+// pending events run, only when a whole percent has passed, so a long loop stays fast.
+void AvanzaBarraProgresso(TProgressBar& barra, int posizione);
+
 class TFormMessaggio;
 // The window when it has been created (tests and the program's shutdown), else null.
 TFormMessaggio* FinestraAttesa();

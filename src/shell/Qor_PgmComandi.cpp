@@ -44,6 +44,8 @@
 #include "masterdata/qoImpTxt.h"
 #include "masterdata/qoImportaDati.h"
 #include "masterdata/qoLiPers.h"
+#include "masterdata/qoPnMLis.h"
+#include "masterdata/qoRsLiPe.h"
 #include "masterdata/qoTabPrz.h"
 #include "masterdata/qoinseriOp.h"
 #include "platform/os/Encoding.h"
@@ -81,6 +83,8 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ApriArchivioContatti = ::ApriArchivioContatti;
   r.RiapriArchivioContatti = ::RiapriArchivioContatti;
   r.ApriDatiCampi = ::ApriDatiCampi;
+  r.ApriCalcoloListino = ::ApriCalcoloListino;
+  r.ApriListiniPersonalizzati = ::ApriListiniPersonalizzati;
   r.ApriListinoPersonale = [](RecArchivio* a, int, int) { ::ApriListinoPersonale(a, nullptr, false); };
   r.StampaListiniPersonali = ::StampaListiniPersonali;
   r.ApriParametriArchivio = ::ApriParametriArchivio;

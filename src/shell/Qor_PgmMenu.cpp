@@ -33,6 +33,8 @@
 #include "masterdata/qoLiPers.h"
 #include "masterdata/qoTabPrz.h"
 #include "masterdata/qoinseriOp.h"
+#include "masterdata/qoPnMLis.h"
+#include "masterdata/qoRsLiPe.h"
 #include "platform/os/QorFile.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
@@ -750,6 +752,8 @@ void TForm1::CreaComandi() {
     };
   // Every command runs its row of the table of commands.
   CreaTabellaComandi();
+  // The rebuild of personal lists loads each kind's parameters, which live above it.
+  ServiziRsLiPe.CaricaParametriTipo = [] { CaricaParametriTipo(); };
   // The About window, also from the background picture and the logo.
   auto versione = [this](TObject* s) { Fire(Voce("Help/Versione")->OnClick, s); };
   Image1.OnDblClick = versione;
