@@ -208,6 +208,7 @@ TEST_F(CntArcTest, AtStartUpOnlyTheServerOfANetworkWhenItsDaysHavePassed) {
 }
 
 TEST_F(CntArcTest, TheMenuItemOpensTheWindowOnTheServerOnly) {
+  RegistraServiziAvvio();
   TForm1 principale;
   TMenuItem* voce = principale.Voce("Utilità/Controllo Archivi");
   ASSERT_TRUE(voce);
