@@ -186,11 +186,11 @@ TFormCntArc::TFormCntArc() : TForm("TFormCntArc") {
   StringGrid1.FixedRows = 1;
   StringGrid1.DefaultRowHeight = 18;
   for (int c = 0; c < 9; ++c) StringGrid1.Cells(c, 0) = qoCntArc::kTitoliGriglia[c];
-  StringGrid1.ColWidths(kCaRec) = 64;
-  for (int c : {kCaDoc, kCaSucc, kCaQuantita, kCaPrezzo, kCaCosto}) StringGrid1.ColWidths(c) = 80;
-  StringGrid1.ColWidths(kCaStato) = 40;
-  StringGrid1.ColWidths(kCaCodice) = 2 * StringGrid1.ColWidths(kCaRec);
-  StringGrid1.ColWidths(kCaDescrizione) = 4 * StringGrid1.ColWidths(kCaRec);
+  StringGrid1.ColWidths(kCnRec) = 64;
+  for (int c : {kCnDoc, kCnSucc, kCnQuantita, kCnPrezzo, kCnCosto}) StringGrid1.ColWidths(c) = 80;
+  StringGrid1.ColWidths(kCnStato) = 40;
+  StringGrid1.ColWidths(kCnCodice) = 2 * StringGrid1.ColWidths(kCnRec);
+  StringGrid1.ColWidths(kCnDescrizione) = 4 * StringGrid1.ColWidths(kCnRec);
 
   PageControl1.ActivePage = &TabSheet1;
   const int anno = DataOggi.AnnoOggi;
@@ -267,15 +267,15 @@ void TFormCntArc::LeggiFileDettaglio() {
     RecDettaglioDoc d;
     LeggiDettaglioRecord(b, d);
     const int r = static_cast<int>(i + 1);
-    StringGrid1.Cells(kCaRec, r) = std::to_string(i);
-    StringGrid1.Cells(kCaDoc, r) = std::to_string(d.Progressivo);
-    StringGrid1.Cells(kCaSucc, r) = std::to_string(d.Succ);
-    StringGrid1.Cells(kCaStato, r) = std::string(1, d.Stato);
-    StringGrid1.Cells(kCaCodice, r) = d.Riga.Codice;
-    StringGrid1.Cells(kCaDescrizione, r) = d.Riga.Descrizione;
-    StringGrid1.Cells(kCaQuantita, r) = FormattaNumero(ParametriSys.FormatoQuantita, false, d.Riga.Quantita);
-    StringGrid1.Cells(kCaPrezzo, r) = FormattaNumero(prezzo, false, d.Riga.Prezzo);
-    StringGrid1.Cells(kCaCosto, r) = FormattaNumero(prezzo, false, d.Riga.Costo);
+    StringGrid1.Cells(kCnRec, r) = std::to_string(i);
+    StringGrid1.Cells(kCnDoc, r) = std::to_string(d.Progressivo);
+    StringGrid1.Cells(kCnSucc, r) = std::to_string(d.Succ);
+    StringGrid1.Cells(kCnStato, r) = std::string(1, d.Stato);
+    StringGrid1.Cells(kCnCodice, r) = d.Riga.Codice;
+    StringGrid1.Cells(kCnDescrizione, r) = d.Riga.Descrizione;
+    StringGrid1.Cells(kCnQuantita, r) = FormattaNumero(ParametriSys.FormatoQuantita, false, d.Riga.Quantita);
+    StringGrid1.Cells(kCnPrezzo, r) = FormattaNumero(prezzo, false, d.Riga.Prezzo);
+    StringGrid1.Cells(kCnCosto, r) = FormattaNumero(prezzo, false, d.Riga.Costo);
   }
   f.Close();
   ControllaIoLettura("");

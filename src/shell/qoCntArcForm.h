@@ -11,7 +11,7 @@
 #include "platform/ui/StdCtrls.h"
 
 // Columns of the maintenance grid.
-enum ColonnaCntArc { kCaRec = 0, kCaDoc, kCaSucc, kCaStato, kCaCodice, kCaDescrizione, kCaQuantita, kCaPrezzo, kCaCosto };
+enum ColonnaCntArc { kCnRec = 0, kCnDoc, kCnSucc, kCnStato, kCnCodice, kCnDescrizione, kCnQuantita, kCnPrezzo, kCnCosto };
 
 // What a run found, for the closing messages and the tests.
 struct RecEsitoControllo {

@@ -459,9 +459,9 @@ TEST_F(CntArcTest, TheMaintenancePageListsTheRecordsOfALineFile) {
   EXPECT_EQ(f.Height, Screen->Height * 80 / 100);
   EXPECT_EQ(f.Left, 0);
   EXPECT_EQ(f.Top, 0);
-  EXPECT_EQ(f.StringGrid1.Cells(kCaCodice, 0), "CodArt");
-  EXPECT_EQ(f.StringGrid1.ColWidths(kCaCodice), 2 * f.StringGrid1.ColWidths(kCaRec));
-  EXPECT_EQ(f.StringGrid1.ColWidths(kCaDescrizione), 4 * f.StringGrid1.ColWidths(kCaRec));
+  EXPECT_EQ(f.StringGrid1.Cells(kCnCodice, 0), "CodArt");
+  EXPECT_EQ(f.StringGrid1.ColWidths(kCnCodice), 2 * f.StringGrid1.ColWidths(kCnRec));
+  EXPECT_EQ(f.StringGrid1.ColWidths(kCnDescrizione), 4 * f.StringGrid1.ColWidths(kCnRec));
   f.SpinEdit1.Value = 2024;
   f.RadioGroup_Boll.ItemIndex = 0;
   f.RadioGroup_Doc.ItemIndex = 0;
@@ -469,14 +469,14 @@ TEST_F(CntArcTest, TheMaintenancePageListsTheRecordsOfALineFile) {
   const int64_t n = static_cast<int64_t>(ReadFileBytes(NomeFattura("DTT")).size() / DIM_DETTAGLIO_DOC);
   ASSERT_GT(n, 0);
   EXPECT_EQ(f.StringGrid1.RowCount(), n + 1);
-  EXPECT_EQ(f.StringGrid1.Cells(kCaRec, 1), "0");
-  EXPECT_EQ(f.StringGrid1.Cells(kCaRec, static_cast<int>(n)), std::to_string(n - 1));
-  EXPECT_FALSE(f.StringGrid1.Cells(kCaStato, 1)().empty());
+  EXPECT_EQ(f.StringGrid1.Cells(kCnRec, 1), "0");
+  EXPECT_EQ(f.StringGrid1.Cells(kCnRec, static_cast<int>(n)), std::to_string(n - 1));
+  EXPECT_FALSE(f.StringGrid1.Cells(kCnStato, 1)().empty());
   // A set without a line file: the grid stays empty.
   f.SpinEdit1.Value = 2023;
   f.Button_leggi.Click();
   EXPECT_EQ(f.StringGrid1.RowCount(), 2);
-  EXPECT_EQ(f.StringGrid1.Cells(kCaRec, 1), "");
+  EXPECT_EQ(f.StringGrid1.Cells(kCnRec, 1), "");
 }
 
 }  // namespace
