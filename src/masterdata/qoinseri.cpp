@@ -849,8 +849,11 @@ bool TFormInser::SalvaDati(bool segnala, bool comeNuovo) {
   }
   if (FotoCambiata) {
     FotoCambiata = false;
-    if (!CheckBox_VisFoto.Checked) Image_Foto.Visible = false;
-    // Writing the picture belongs to the photo frame, not part of the program yet.
+    // A hidden picture is not written: what the user does not see is not saved over the old one.
+    if (!CheckBox_VisFoto.Checked)
+      Image_Foto.Visible = false;
+    else if (ElementoCorrente)
+      FrameVsFt.SalvaFoto(a, ElementoCorrente);
   }
   if (a->DAT.UltimoCodBar != a->DAT.PrecCodBar) SaveDatiArchMulti(a);
   return true;
