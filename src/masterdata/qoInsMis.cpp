@@ -266,12 +266,14 @@ void TFormInsMis::CostruisciRigheMisure() {
 
 namespace {
 
-// The codes the confirmed window would insert, in entry-grid order.
-std::vector<std::string> CodiciNuovi(const TFormInsMis& f) {
+// The codes (default field 1) or descriptions (3) the confirmed window would insert, in entry-grid
+// order; none without that field.
+std::vector<std::string> ValoriNuovi(const TFormInsMis& f, int numDef) {
   std::vector<std::string> v;
   const RecArchivio* a = StatoInsMis.Archivio;
-  const int campo = TrovaCampoDef(a, 1);
+  const int campo = TrovaCampoDef(a, numDef);
   if (campo <= 0) return v;
+  const int car = numDef == 1 ? f.CarColoreCodice() : f.CarColoreDescr();
   const TStringGrid& g = f.StringGridk2_Tgl;
   if (f.ModoTabella()) {
     for (int r = 1; r < g.RowCount; ++r)
@@ -279,7 +281,7 @@ std::vector<std::string> CodiciNuovi(const TFormInsMis& f) {
         if (TogliSpazi(g.Cells(c, r)).empty()) continue;
         const std::string t = TogliSpazi(g.Cells(c, 0)), col = TogliSpazi(g.Cells(0, r));
         v.push_back(TogliSpazi(f.StringGridk1_Arc.Cells(campo - 1, 0)) + "-" + t.substr(0, 3) + "-" +
-                    col.substr(0, static_cast<size_t>(f.CarColoreCodice())));
+                    col.substr(0, static_cast<size_t>(car)));
       }
   } else {
     for (int r = 1; r < g.RowCount; ++r)
@@ -303,7 +305,7 @@ bool TFormInsMis::ControllaCodici() {
     EstraiCampoRecordTrim(a, e->STR_ELEM.s, campo, c);
     esistenti.insert(Maiuscolo(c));
   }
-  for (const std::string& codice : CodiciNuovi(*this)) {
+  for (const std::string& codice : ValoriNuovi(*this, 1)) {
     if (codice.size() > lung) {
       MostraErrore("Codice articolo troppo lungo");
       return false;
@@ -313,6 +315,16 @@ bool TFormInsMis::ControllaCodici() {
       MostraErrore("Attenzione. Codice Articolo duplicato: " + codice);
       return false;
     }
+  }
+  // A description that does not fit would be saved without its size and colour.
+  const int descr = TrovaCampoDef(a, 3);
+  if (descr > 0) {
+    const size_t lungDescr = static_cast<size_t>(std::max<int32_t>(0, Def(descr).LunghCampo));
+    for (const std::string& d : ValoriNuovi(*this, 3))
+      if (d.size() > lungDescr) {
+        MostraErrore("Descrizione articolo troppo lunga: " + d);
+        return false;
+      }
   }
   return true;
 }

@@ -172,6 +172,44 @@ TEST_F(InsMisTest, OkRefusesLongAndRepeatedCodesInBothModes) {
   }
 }
 
+// A description that size and colour make longer than its field is refused at "OK" in both modes:
+// saved, it would lose the colour.
+TEST_F(InsMisTest, OkRefusesADescriptionLongerThanItsField) {
+  ASSERT_GT(descr, 0);
+  const size_t lung = static_cast<size_t>(a->DatiCampi[static_cast<size_t>(descr)].LunghCampo);
+  for (int modo : {1, 2}) {
+    SCOPED_TRACE(modo);
+    ModalDriver::Reset();
+    UltInsMis = RecUltimaInsMis{};  // the last use kept 1 description character
+    TFormInsMis& f = Prepara(modo);
+    f.StringGridk1_Arc.Cells(descr - 1, 0) = std::string(lung - 7, 'D');
+    bool aperta = false, dopo = false;
+    ModalDriver::Script("TFormInsMis", [&](TForm&) {
+      if (modo == 1) {
+        Tasto(f, 1, 1, "XL");
+        Tasto(f, 2, 1, "ROSSO");
+      } else {
+        Tabella(f);
+        Tasto(f, 2, 1, "x");
+      }
+      f.BitBtn_Ok.Click();
+      aperta = f.ModalResult == mrNone;
+      // Fewer colour characters in the description fit: "OK" goes through.
+      f.Edit_CarDes.Text = "1";
+      if (modo == 1) Tasto(f, 2, 1, "ROSSO");
+      f.BitBtn_Ok.Click();
+      dopo = f.ModalResult == mrOk;
+    });
+    EXPECT_TRUE(ApriMisureColori("", a));
+    EXPECT_TRUE(aperta);
+    EXPECT_TRUE(dopo);
+    EXPECT_EQ(Mostrati("Descrizione articolo troppo lunga: " + std::string(lung - 7, 'D') + "-XL"), 1);
+    const auto righe = RigheMisureColori();
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_LE(righe[0][static_cast<size_t>(descr - 1)].size(), lung);
+  }
+}
+
 TEST_F(InsMisTest, RepeatingACodeAlreadyInTheArchiveIsRefused) {
   const std::string esistente = "ART1-XL -RO";
   std::string testo(LunghezzaRigaVuota, ' ');
