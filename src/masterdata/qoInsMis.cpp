@@ -26,6 +26,7 @@
 #include "common/qolibTxt.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoInsMisForm.h"
+#include "platform/gfx/Canvas.h"
 
 RecStatoInsMis StatoInsMis;
 
@@ -104,6 +105,7 @@ TFormInsMis::TFormInsMis() : TForm("TFormInsMis") {
   // A mouse click, not every change of the current cell: moving with the keys marks nothing.
   StringGridk2_Tgl.OnMouseUp = Evento(this, &TFormInsMis::StringGridk2_TglMouseUp);
   StringGridk2_Tgl.OnDblClick = Evento(this, &TFormInsMis::StringGridk2_TglDblClick);
+  StringGridk2_Tgl.OnDrawCell = Evento(this, &TFormInsMis::StringGridk2_TglDrawCell);
   StringGridk1_Arc.Visible = false;
   StringGridk1_Arc.FixedCols = 0;
 
@@ -355,7 +357,47 @@ void TFormInsMis::FormShow(TObject*) {
     const int w = g.ColCount >= 4 ? 60 : g.ColCount == 3 ? 90 : 180;
     g.ColWidths(0) = 210;
     for (int c = 1; c < g.ColCount; ++c) g.ColWidths(c) = w;
+    // Each category has tables of its own size: the window follows the table, as far as the
+    // screen allows.
+    if (ParametriSys.TaglieColoriCategoriaOk) {
+      const int largo = (w + 1) * (g.ColCount - 1) + 240;
+      if (Left + largo <= Screen->Width) Width = largo;
+      const int alto = (g.DefaultRowHeight + 1) * g.RowCount + Panel1.Height + 81;
+      if (Top + alto <= Screen->Height) Height = alto;
+    }
   }
+}
+
+TFormInsMis::AspettoCella TFormInsMis::AspettoCellaMisure(int c, int r) const {
+  const TStringGrid& g = StringGridk2_Tgl;
+  AspettoCella a;
+  if (r == 0 || c == 0 || (c == g.Col && r == g.Row)) {
+    a.Proprio = true;
+    return a;
+  }
+  a.Sfondo = r % 2 == 1 ? clWhite : ParametriSys.ColoreRigheGriglia;
+  if (ModoTabella()) {
+    // Marked variants stand out a little more than the size and colour columns of the list.
+    if (!TogliSpazi(g.Cells(c, r)).empty()) a.Sfondo = RegolaLuminosita(a.Sfondo, -12);
+    a.Centrato = true;
+  } else if (c == 1 || c == 2) {
+    a.Sfondo = RegolaLuminosita(a.Sfondo, -6);
+    a.Testo = c == 1 ? static_cast<TColor>(0x800000) : static_cast<TColor>(255);
+  }
+  return a;
+}
+
+void TFormInsMis::StringGridk2_TglDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState) {
+  TStringGrid& g = StringGridk2_Tgl;
+  TCanvas* cv = g.Canvas;
+  if (!cv) return;
+  const AspettoCella a = AspettoCellaMisure(ACol, ARow);
+  if (a.Proprio) return;  // already painted by the grid
+  const std::string testo = g.Cells(ACol, ARow);
+  cv->Brush.Color = a.Sfondo;
+  cv->Font.Color = a.Testo;
+  const int x = a.Centrato ? Rect.Left + (Rect.Width() - cv->TextWidth(testo)) / 2 : Rect.Left + 2;
+  cv->TextRect(Rect, x, Rect.Top + 3, testo);
 }
 
 void TFormInsMis::FormClose(TObject*, TCloseAction&) {
