@@ -322,6 +322,7 @@ int ControllaDocumenti(int32_t da, int32_t a, bool partitaIva, bool numero, bool
 // The window
 
 TFormCancDc::TFormCancDc() : TForm("TFormCancDc") {
+  Name = "FormCancDc";
   Caption = "Cancella Documenti";
   BorderStyle = bsDialog;
   BorderIcons = biSystemMenu;
@@ -402,10 +403,14 @@ TFormCancDc::TFormCancDc() : TForm("TFormCancDc") {
   BitBtn2.Cancel = true;
 
   OnShow = Evento(this, &TFormCancDc::FormShow);
+  OnClose = [this](TObject*, TCloseAction&) { SalvaPosizioneDialogo(*this); };
   Realign();
 }
 
-void TFormCancDc::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
+void TFormCancDc::FormShow(TObject*) {
+  LeggiPosizioneDialogo(*this);
+  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1);
+}
 
 void TFormCancDc::Inizia(int modo) {
   Modo = modo;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "archive/qoDocFile.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglDoc.h"
@@ -14,6 +16,7 @@
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "documents/qoCancDc.h"
+#include "documents/qoCancDcForm.h"
 #include "documents/qoDdtCan.h"
 #include "documents/qoDdtCanForm.h"
 #include "documents/qoFtCancForm.h"
@@ -217,6 +220,40 @@ TEST_F(FtCancTest, TheDeliveryNoteWindowOffersThePostingsOnlyForAPostedDocument)
   w.SpinEdit4.Value = 0;
   EXPECT_FALSE(w.BitBtn_agg.Enabled);
   EXPECT_FALSE(w.BitBtn1.Visible);
+}
+
+// The three cancelling windows are fixed in size: each comes back where the user last moved it,
+// at its own size.
+TEST_F(FtCancTest, TheCancellingWindowsKeepTheirPlace) {
+  auto prova = [](auto crea, const char* classe) {
+    SCOPED_TRACE(classe);
+    int largo = 0, alto = 0;
+    {
+      auto w = crea();
+      largo = w->Width;
+      alto = w->Height;
+      ModalDriver::Script(classe, [](TForm& f) {
+        f.SetBounds(37, 29, f.Width + 50, f.Height);  // a size change is not kept
+        f.ModalResult = mrCancel;
+      });
+      w->ShowModal();
+    }
+    auto w = crea();
+    int sinistra = -1, sopra = -1, larghezza = 0, altezza = 0;
+    ModalDriver::Script(classe, [&](TForm& f) {
+      sinistra = f.Left, sopra = f.Top, larghezza = f.Width, altezza = f.Height;
+      f.ModalResult = mrCancel;
+    });
+    w->ShowModal();
+    EXPECT_EQ(sinistra, 37);
+    EXPECT_EQ(sopra, 29);
+    EXPECT_EQ(larghezza, largo);
+    EXPECT_EQ(altezza, alto);
+  };
+  prova([] { return std::make_unique<TFormCancDc>(); }, "TFormCancDc");
+  prova([] { return std::make_unique<TFormDdtCan>(); }, "TFormDdtCan");
+  prova([] { return std::make_unique<TFormFtCanc>(); }, "TFormFtCanc");
+  EXPECT_EQ(ModalDriver::PendingScripts(), 0);
 }
 
 }  // namespace
