@@ -226,7 +226,8 @@ void AggiornaDocumenti(int32_t da, int32_t a, bool domande) {
       SalvaDocumento(false);
       continue;
     }
-    if (!archivio) continue;
+    // An empty archive finds no recipient: one "Archivio vuoto" per document would say nothing more.
+    if (!archivio || !archivio->PE) continue;
     CercaDestinatario(archivio, ChiaveDoc.CodiceDestinatario, false);
     const ELEM* e = archivio->PElemtr;
     if (!e) continue;
