@@ -37,6 +37,8 @@ void TFrameVsFt::CentraFoto() {
   TImage& im = Image_Foto;
   if (!im.Picture || im.Picture->Empty()) return;
   const int pw = Panel_Foto.Width, ph = Panel_Foto.Height;
+  // A panel not laid out yet has no room: fitting to it would give the picture no size.
+  if (pw <= 4 || ph <= 4) return;
   int w = im.Width, h = im.Height;
   if (w > pw || h > ph) {
     // The side that overflows more decides the factor, so the whole picture fits.

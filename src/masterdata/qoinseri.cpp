@@ -584,7 +584,8 @@ void TFormInser::PreparaFinestraElemento(bool mostraEC, bool consentiSuccessione
   CheckBox_VisFoto.Visible = foto;
   Foto1->Visible = foto;
   CheckBox_VisFoto.Checked = foto && a->DAT.VisFotoInsOk;
-  PageControl2.ActivePage = &TabSheet_Help;
+  TabSheet_Foto.TabVisible = foto;
+  PageControl2.ActivePage = foto && PaginaFotoUltima ? &TabSheet_Foto : &TabSheet_Help;
   RadioGroup_Help.Visible = !ModoInserisci;
   {
     int indice = a->DAT.TpVisHelpIns;

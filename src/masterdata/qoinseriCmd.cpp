@@ -500,7 +500,11 @@ void TFormInser::PageControl1Change(TObject*) {
   AggiornaPannelloAiuto();
 }
 
-void TFormInser::PageControl2Change(TObject*) {}
+void TFormInser::PageControl2Change(TObject*) {
+  PaginaFotoUltima = PageControl2.ActivePage == &TabSheet_Foto;
+  // The panel has its size only now that the page shows.
+  if (PaginaFotoUltima) FrameVsFt.CentraFoto();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Saving commands

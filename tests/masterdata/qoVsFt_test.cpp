@@ -224,6 +224,13 @@ TEST_F(FotoTest, TheElementWindowInsertsAndPastesAPhoto) {
   ScriviFoto(scelta, 400, 100);
   TFormInser& f = Apri(a, ModoElemModifica, e);
   ASSERT_TRUE(f.Button_FotoIns.Visible);
+  // The page "Foto" is offered, and comes back first once it was the last side page shown.
+  ASSERT_TRUE(f.TabSheet_Foto.TabVisible);
+  EXPECT_EQ(f.PageControl2.ActivePage, &f.TabSheet_Help);
+  f.PageControl2.ActivePage = &f.TabSheet_Foto;
+  f.PageControl2Change(&f.PageControl2);
+  Apri(a, ModoElemModifica, e);
+  EXPECT_EQ(f.PageControl2.ActivePage, &f.TabSheet_Foto);
   std::string cartella;
   ModalDriver::ScriptDialog("TOpenDialog", [&](TCommonDialog& c) {
     auto& d = static_cast<TOpenDialog&>(c);
