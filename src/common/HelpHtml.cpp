@@ -126,6 +126,21 @@ bool LeggiFilePosizione(const std::string& nome, int& larghezza, int& altezza, i
   return aperto;
 }
 
+void LeggiPosizioneDialogo(TForm& f) {
+  int larghezza = f.Width, altezza = f.Height, alto = f.Top, sinistra = f.Left;
+  if (!LeggiPosizioneFinestra(f.Name, larghezza, altezza, alto, sinistra)) return;
+  // The outputs are kept on the screen for the stored size: place the designed size likewise.
+  sinistra = std::max(0, std::min(sinistra, Screen->Width - f.Width));
+  alto = std::max(0, std::min(alto, Screen->Height - f.Height));
+  f.SetBounds(sinistra, alto, f.Width, f.Height);
+  f.OpeningBounds = f.BoundsRect();
+}
+
+void SalvaPosizioneDialogo(const TForm& f) {
+  const TRect& o = f.OpeningBounds;
+  SalvaPosizioneFinestra(f.Name, f.Width, f.Height, f.Top, f.Left, o.Width(), o.Height(), o.Top, o.Left);
+}
+
 void InstallaPosizioniFinestre() {
   TFormPlacementHooks& hooks = FormPlacementHooks();
   hooks.OnShowing = [](TForm& f) {

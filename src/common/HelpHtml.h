@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class TForm;
+
 // The main window's width, height, top and left. All 0 until the main window has placed itself at
 // start-up; from then on it copies its geometry here whenever it repaints. The store only reads it.
 struct RecGeometriaFinestra {
@@ -59,6 +61,10 @@ bool LeggiFilePosizione(const std::string& nome, int& larghezza, int& altezza, i
 // Makes every resizable form with a name take its place from the store when it is shown and give it
 // back when it closes (the placement hooks of the form layer). The program runs it at start-up.
 void InstallaPosizioniFinestre();
+// A fixed-size window (which the placement store leaves alone) keeps its place only: read on
+// showing, saved on closing when it was moved. The form's Name names the file.
+void LeggiPosizioneDialogo(TForm& f);
+void SalvaPosizioneDialogo(const TForm& f);
 
 // ---------------------------------------------------------------- the help window
 // The manual is a set of HTML pages under "Manuale" in the program folder, with the topic index

@@ -226,7 +226,8 @@ void AggiornaDocumenti(int32_t da, int32_t a, bool domande) {
       SalvaDocumento(false);
       continue;
     }
-    if (!archivio) continue;
+    // An empty archive finds no recipient: one "Archivio vuoto" per document would say nothing more.
+    if (!archivio || !archivio->PE) continue;
     CercaDestinatario(archivio, ChiaveDoc.CodiceDestinatario, false);
     const ELEM* e = archivio->PElemtr;
     if (!e) continue;
@@ -322,6 +323,7 @@ int ControllaDocumenti(int32_t da, int32_t a, bool partitaIva, bool numero, bool
 // The window
 
 TFormCancDc::TFormCancDc() : TForm("TFormCancDc") {
+  Name = "FormCancDc";
   Caption = "Cancella Documenti";
   BorderStyle = bsDialog;
   BorderIcons = biSystemMenu;
@@ -402,10 +404,14 @@ TFormCancDc::TFormCancDc() : TForm("TFormCancDc") {
   BitBtn2.Cancel = true;
 
   OnShow = Evento(this, &TFormCancDc::FormShow);
+  OnClose = [this](TObject*, TCloseAction&) { SalvaPosizioneDialogo(*this); };
   Realign();
 }
 
-void TFormCancDc::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
+void TFormCancDc::FormShow(TObject*) {
+  LeggiPosizioneDialogo(*this);
+  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1);
+}
 
 void TFormCancDc::Inizia(int modo) {
   Modo = modo;

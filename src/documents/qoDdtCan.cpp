@@ -104,6 +104,7 @@ bool EseguiCancellaDdt(bool soloAggiornamenti) {
 // The window
 
 TFormDdtCan::TFormDdtCan() : TForm("TFormDdtCan") {
+  Name = "FormDdtCan";
   Caption = "Cancella Documento di Trasporto";
   BorderStyle = bsDialog;
   BorderIcons = biSystemMenu;
@@ -164,10 +165,14 @@ TFormDdtCan::TFormDdtCan() : TForm("TFormDdtCan") {
   BitBtn2.Kind = bkCancel;
   BitBtn2.Cancel = true;
   OnShow = Evento(this, &TFormDdtCan::FormShow);
+  OnClose = [this](TObject*, TCloseAction&) { SalvaPosizioneDialogo(*this); };
   Realign();
 }
 
-void TFormDdtCan::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
+void TFormDdtCan::FormShow(TObject*) {
+  LeggiPosizioneDialogo(*this);
+  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1);
+}
 
 void TFormDdtCan::Inizia(bool preimpostato, int bollettario, int anno, int32_t numero) {
   CaricaParametriTipo();

@@ -203,6 +203,7 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
 // The window
 
 TFormFtCanc::TFormFtCanc() : TForm("TFormFtCanc") {
+  Name = "FormFtCanc";
   Caption = "Cancella documento";
   BorderStyle = bsDialog;
   BorderIcons = biSystemMenu;
@@ -308,10 +309,14 @@ TFormFtCanc::TFormFtCanc() : TForm("TFormFtCanc") {
   BitBtn2.Kind = bkCancel;
   BitBtn2.Cancel = true;
   OnShow = Evento(this, &TFormFtCanc::FormShow);
+  OnClose = [this](TObject*, TCloseAction&) { SalvaPosizioneDialogo(*this); };
   Realign();
 }
 
-void TFormFtCanc::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
+void TFormFtCanc::FormShow(TObject*) {
+  LeggiPosizioneDialogo(*this);
+  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1);
+}
 
 void TFormFtCanc::Inizia(bool preimpostato, int bollettario, int anno, int32_t numero) {
   if (ServiziPrimaNota.CaricaComboConti) {

@@ -26,6 +26,7 @@
 #include "common/qolibTxt.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoInsMisForm.h"
+#include "platform/gfx/Canvas.h"
 
 RecStatoInsMis StatoInsMis;
 
@@ -104,6 +105,7 @@ TFormInsMis::TFormInsMis() : TForm("TFormInsMis") {
   // A mouse click, not every change of the current cell: moving with the keys marks nothing.
   StringGridk2_Tgl.OnMouseUp = Evento(this, &TFormInsMis::StringGridk2_TglMouseUp);
   StringGridk2_Tgl.OnDblClick = Evento(this, &TFormInsMis::StringGridk2_TglDblClick);
+  StringGridk2_Tgl.OnDrawCell = Evento(this, &TFormInsMis::StringGridk2_TglDrawCell);
   StringGridk1_Arc.Visible = false;
   StringGridk1_Arc.FixedCols = 0;
 
@@ -266,12 +268,14 @@ void TFormInsMis::CostruisciRigheMisure() {
 
 namespace {
 
-// The codes the confirmed window would insert, in entry-grid order.
-std::vector<std::string> CodiciNuovi(const TFormInsMis& f) {
+// The codes (default field 1) or descriptions (3) the confirmed window would insert, in entry-grid
+// order; none without that field.
+std::vector<std::string> ValoriNuovi(const TFormInsMis& f, int numDef) {
   std::vector<std::string> v;
   const RecArchivio* a = StatoInsMis.Archivio;
-  const int campo = TrovaCampoDef(a, 1);
+  const int campo = TrovaCampoDef(a, numDef);
   if (campo <= 0) return v;
+  const int car = numDef == 1 ? f.CarColoreCodice() : f.CarColoreDescr();
   const TStringGrid& g = f.StringGridk2_Tgl;
   if (f.ModoTabella()) {
     for (int r = 1; r < g.RowCount; ++r)
@@ -279,7 +283,7 @@ std::vector<std::string> CodiciNuovi(const TFormInsMis& f) {
         if (TogliSpazi(g.Cells(c, r)).empty()) continue;
         const std::string t = TogliSpazi(g.Cells(c, 0)), col = TogliSpazi(g.Cells(0, r));
         v.push_back(TogliSpazi(f.StringGridk1_Arc.Cells(campo - 1, 0)) + "-" + t.substr(0, 3) + "-" +
-                    col.substr(0, static_cast<size_t>(f.CarColoreCodice())));
+                    col.substr(0, static_cast<size_t>(car)));
       }
   } else {
     for (int r = 1; r < g.RowCount; ++r)
@@ -303,7 +307,7 @@ bool TFormInsMis::ControllaCodici() {
     EstraiCampoRecordTrim(a, e->STR_ELEM.s, campo, c);
     esistenti.insert(Maiuscolo(c));
   }
-  for (const std::string& codice : CodiciNuovi(*this)) {
+  for (const std::string& codice : ValoriNuovi(*this, 1)) {
     if (codice.size() > lung) {
       MostraErrore("Codice articolo troppo lungo");
       return false;
@@ -313,6 +317,16 @@ bool TFormInsMis::ControllaCodici() {
       MostraErrore("Attenzione. Codice Articolo duplicato: " + codice);
       return false;
     }
+  }
+  // A description that does not fit would be saved without its size and colour.
+  const int descr = TrovaCampoDef(a, 3);
+  if (descr > 0) {
+    const size_t lungDescr = static_cast<size_t>(std::max<int32_t>(0, Def(descr).LunghCampo));
+    for (const std::string& d : ValoriNuovi(*this, 3))
+      if (d.size() > lungDescr) {
+        MostraErrore("Descrizione articolo troppo lunga: " + d);
+        return false;
+      }
   }
   return true;
 }
@@ -343,7 +357,47 @@ void TFormInsMis::FormShow(TObject*) {
     const int w = g.ColCount >= 4 ? 60 : g.ColCount == 3 ? 90 : 180;
     g.ColWidths(0) = 210;
     for (int c = 1; c < g.ColCount; ++c) g.ColWidths(c) = w;
+    // Each category has tables of its own size: the window follows the table, as far as the
+    // screen allows.
+    if (ParametriSys.TaglieColoriCategoriaOk) {
+      const int largo = (w + 1) * (g.ColCount - 1) + 240;
+      if (Left + largo <= Screen->Width) Width = largo;
+      const int alto = (g.DefaultRowHeight + 1) * g.RowCount + Panel1.Height + 81;
+      if (Top + alto <= Screen->Height) Height = alto;
+    }
   }
+}
+
+TFormInsMis::AspettoCella TFormInsMis::AspettoCellaMisure(int c, int r) const {
+  const TStringGrid& g = StringGridk2_Tgl;
+  AspettoCella a;
+  if (r == 0 || c == 0 || (c == g.Col && r == g.Row)) {
+    a.Proprio = true;
+    return a;
+  }
+  a.Sfondo = r % 2 == 1 ? clWhite : ParametriSys.ColoreRigheGriglia;
+  if (ModoTabella()) {
+    // Marked variants stand out a little more than the size and colour columns of the list.
+    if (!TogliSpazi(g.Cells(c, r)).empty()) a.Sfondo = RegolaLuminosita(a.Sfondo, -12);
+    a.Centrato = true;
+  } else if (c == 1 || c == 2) {
+    a.Sfondo = RegolaLuminosita(a.Sfondo, -6);
+    a.Testo = c == 1 ? static_cast<TColor>(0x800000) : static_cast<TColor>(255);
+  }
+  return a;
+}
+
+void TFormInsMis::StringGridk2_TglDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState) {
+  TStringGrid& g = StringGridk2_Tgl;
+  TCanvas* cv = g.Canvas;
+  if (!cv) return;
+  const AspettoCella a = AspettoCellaMisure(ACol, ARow);
+  if (a.Proprio) return;  // already painted by the grid
+  const std::string testo = g.Cells(ACol, ARow);
+  cv->Brush.Color = a.Sfondo;
+  cv->Font.Color = a.Testo;
+  const int x = a.Centrato ? Rect.Left + (Rect.Width() - cv->TextWidth(testo)) / 2 : Rect.Left + 2;
+  cv->TextRect(Rect, x, Rect.Top + 3, testo);
 }
 
 void TFormInsMis::FormClose(TObject*, TCloseAction&) {

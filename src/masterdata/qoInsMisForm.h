@@ -49,6 +49,17 @@ class TFormInsMis : public TForm {
   std::string LeggiCella(int campo, int r) const;
   void ScriviCella(int campo, int r, const std::string& v);
 
+  // How a cell of the entry grid is painted; Proprio when the grid's own drawing is kept (the
+  // current cell, row 0 and column 0).
+  struct AspettoCella {
+    bool Proprio = false;
+    TColor Sfondo = clWhite;
+    TColor Testo = clBlack;
+    bool Centrato = false;
+  };
+  AspettoCella AspettoCellaMisure(int c, int r) const;
+  void StringGridk2_TglDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
+
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
   void StringGridk2_TglKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);

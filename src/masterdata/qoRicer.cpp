@@ -27,8 +27,10 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "common/qsLegStr.h"
+#include "platform/ui/Dialogs.h"
 #include "masterdata/qoAlbero.h"
 #include "masterdata/qoArSomm.h"
+#include "masterdata/qoCatImg.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoRicerForm.h"
@@ -364,7 +366,12 @@ TFormRicer::TFormRicer() : TForm("TFormRicer") {
   StringGrid1.TabStop = true;
 
   Panel_Foto.SetBounds(0, 0, 220, 220);
+  Panel_Foto.BevelOuter = bvNone;
   Panel_Foto.Visible = false;
+  FrameVsFt.Align = alClient;
+  FrameVsFt.OnVisFoto = [this](TObject*) { CheckBox_VisFoto.Checked = FrameVsFt.CheckBox_VisFoto.Checked; };
+  CheckBox_VisFoto.OnClick = Evento(this, &TFormRicer::CheckBox_VisFotoClick);
+  StringGrid1.OnClick = Evento(this, &TFormRicer::StringGrid1Click);
 
   OnShow = Evento(this, &TFormRicer::FormShow);
   OnClose = Evento(this, &TFormRicer::FormClose);
@@ -770,8 +777,37 @@ void TFormRicer::RiempiGriglia(bool conFiltri) {
   StringGrid1.Repaint();
   if (CheckBox_Ottimizza.Checked) OttimizzaLarghezzeColonne();
   AggiornaEtichetteRicerca();
+  MostraFotoRicerca();
   ImpostaCursore(crDefault);
 }
+
+void TFormRicer::MostraFotoRicerca() {
+  RecArchivio* a = Arch();
+  const bool foto = a && a->DAT.GestFotoOk && CheckBox_VisFoto.Checked && CheckBox_VisRisultati.Checked;
+  Button_InserisciFoto.Visible = a && a->DAT.GestFotoOk && S().ConsentiFotoOk && CheckBox_VisFoto.Checked;
+  if (!foto) {
+    Panel_Foto.Visible = false;
+    return;
+  }
+  // Keeps the archive's element pointer as it was: showing a photo chooses nothing.
+  ELEM* prima = a->PElemtr;
+  ELEM* e = ElementoRigaRicerca(StringGrid1.Row);
+  a->PElemtr = prima;
+  Panel_Foto.SetBounds(ClientWidth() - 60 - Panel_Foto.Width, (ClientHeight() - Panel_Foto.Height) / 2,
+                       Panel_Foto.Width, Panel_Foto.Height);
+  FrameVsFt.CheckBox_VisFoto.Checked = true;
+  FrameVsFt.LeggiFoto(a, e, true);
+  Panel_Foto.Visible = FrameVsFt.FotoVisibile();
+  if (Panel_Foto.Visible) Panel_Foto.BringToFront();
+}
+
+void TFormRicer::CheckBox_VisFotoClick(TObject*) {
+  FrameVsFt.CheckBox_VisFoto.Checked = CheckBox_VisFoto.Checked;
+  MostraFotoRicerca();
+  DisponiComandi();
+}
+
+void TFormRicer::StringGrid1Click(TObject*) { MostraFotoRicerca(); }
 
 int TFormRicer::ContaRigheSelezionate() const {
   int s = 0;
@@ -1199,9 +1235,34 @@ void TFormRicer::Button_CatalogoClick(TObject*) {
   if (nessuna) SelezionaDaRiga(r);
 }
 
-void TFormRicer::Button_InserisciFotoClick(TObject*) { FunzioneNonDisponibile(); }
+void TFormRicer::Button_InserisciFotoClick(TObject*) {
+  RecArchivio* a = Arch();
+  if (!a) return;
+  ELEM* prima = a->PElemtr;
+  ELEM* e = ElementoRigaRicerca(StringGrid1.Row);
+  a->PElemtr = prima;
+  if (!e) return;
+  TOpenDialog dialogo;
+  const std::string nome = ScegliFileFoto(dialogo, S().CartellaFoto);
+  if (nome.empty()) return;
+  FrameVsFt.CheckBox_VisFoto.Checked = true;
+  FrameVsFt.LeggiFotoDaFile(nome);
+  if (!FrameVsFt.FotoVisibile()) {
+    MostraAttenzione("Il file " + nome + " non contiene un'immagine valida");
+    return;
+  }
+  FrameVsFt.SalvaFoto(a, e);
+  MostraFotoRicerca();
+}
 
-void TFormRicer::MenuVisFotoClick(TObject*) { FunzioneNonDisponibile(); }
+void TFormRicer::MenuVisFotoClick(TObject*) {
+  RecArchivio* a = Arch();
+  if (!a) return;
+  ELEM* prima = a->PElemtr;
+  ELEM* e = ElementoRigaRicerca(StringGrid1.Row);
+  a->PElemtr = prima;
+  if (e) MostraFoto(CreaNomeFoto(a, e));
+}
 
 void TFormRicer::MenuHelpVisualizzaClick(TObject*) { ApriGuida(HelpFile); }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "archive/qoglArch.h"
+#include "masterdata/qoVsFt.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
@@ -130,6 +131,7 @@ class TFormRicer : public TForm {
   TStringGrid StringGrid1{this};
   // The photo of the current element; shown only while its frame shows a picture.
   TPanel Panel_Foto{this};
+  TFrameVsFt FrameVsFt{&Panel_Foto};
 
   std::array<RigaCondizioneRicerca, 3> Righe;
 
@@ -205,6 +207,10 @@ class TFormRicer : public TForm {
   void Label_TuttiCampiClick(TObject* Sender);
   void MenuUnoSoloClick(TObject* Sender);
   void MenuVisFotoClick(TObject* Sender);
+  void CheckBox_VisFotoClick(TObject* Sender);
+  void StringGrid1Click(TObject* Sender);
+  // The current row's photo in the panel, shown only while it holds a picture.
+  void MostraFotoRicerca();
   void MenuHelpVisualizzaClick(TObject* Sender);
   void CheckBox1Click(TObject* Sender);
   void CheckBox_VisColoriClick(TObject* Sender);

@@ -1,10 +1,14 @@
 #include "masterdata/qoVsFt.h"
 
 #include "archive/qoArcEle.h"
+#include "common/qoCartProg.h"
+#include "common/qoDomand.h"
 #include "common/qolibNum.h"
 #include "masterdata/qoCatImg.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls2.h"
 
 TFrameVsFt::TFrameVsFt(TWinControl* parent) : TPanel(parent) {
   SetBounds(0, 0, 220, 220);
@@ -33,6 +37,8 @@ void TFrameVsFt::CentraFoto() {
   TImage& im = Image_Foto;
   if (!im.Picture || im.Picture->Empty()) return;
   const int pw = Panel_Foto.Width, ph = Panel_Foto.Height;
+  // A panel not laid out yet has no room: fitting to it would give the picture no size.
+  if (pw <= 4 || ph <= 4) return;
   int w = im.Width, h = im.Height;
   if (w > pw || h > ph) {
     // The side that overflows more decides the factor, so the whole picture fits.
@@ -69,6 +75,29 @@ void TFrameVsFt::LeggiFoto(RecArchivio* ArchAtt2, ELEM* elem, bool CentraOk) {
   if (CentraOk && Image_Foto.Visible) CentraFoto();
 }
 
+bool TFrameVsFt::SalvaFoto(RecArchivio* ArchAtt2, ELEM* elem) {
+  if (!elem || !Image_Foto.Picture || Image_Foto.Picture->Empty()) return false;
+  const std::string nome = CreaNomeFoto(ArchAtt2, elem);
+  // A failed write must not leave the element with half a picture: write aside, then rename. The
+  // extension tells the writer to make a JPEG whatever the picture came from.
+  const std::string temp = nome.substr(0, nome.size() - 4) + "_nuova.jpg";
+  bool ok = ForceDirectories(ExtractFilePath(nome));
+  if (ok) {
+    try {
+      Image_Foto.Picture->SaveToFile(temp);
+    } catch (const std::exception&) {
+      ok = false;
+    }
+  }
+  ok = ok && (!FileExists(nome) || DeleteFile(nome)) && RenameFile(temp, nome);
+  if (!ok) {
+    DeleteFile(temp);
+    MostraErrore("Impossibile salvare la foto nel file " + nome);
+    return false;
+  }
+  return true;
+}
+
 void TFrameVsFt::Image_FotoClick(TObject*) {
   if (!FotoVisibile()) return;
   const std::string temp = CreaNomeFotoTemp();
@@ -79,4 +108,27 @@ void TFrameVsFt::Image_FotoClick(TObject*) {
 void TFrameVsFt::CheckBox_VisFotoClick(TObject* Sender) {
   Image_Foto.Visible = CheckBox_VisFoto.Checked && Image_Foto.Picture && !Image_Foto.Picture->Empty();
   Fire(OnVisFoto, Sender);
+}
+
+std::string ScegliFileFoto(TOpenDialog& dlg, std::string& ultimaFoto) {
+  dlg.Filter = "All (*.jpg;*.jpeg)|*.jpg;*.jpeg|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg";
+  if (!ultimaFoto.empty()) dlg.InitialDir = ExtractFilePath(ultimaFoto);
+  dlg.FileName.clear();
+  if (!dlg.Execute() || dlg.FileName.empty()) return "";
+  ultimaFoto = dlg.FileName;
+  return dlg.FileName;
+}
+
+std::string FotoDaAppunti() {
+  const TBitmap bmp = Clipboard().AsBitmap();
+  if (bmp.Empty()) return "";
+  const std::string jpg = PercorsoProgramma("Image.jpg");
+  try {
+    bmp.SaveToFile(PercorsoProgramma("Image.bmp"));
+    bmp.SaveToJpegFile(jpg);
+  } catch (const std::exception&) {
+    MostraErrore("Impossibile salvare l'immagine degli appunti nel file " + jpg);
+    return "";
+  }
+  return jpg;
 }

@@ -8,6 +8,7 @@
 
 struct RecArchivio;
 struct ELEM;
+class TOpenDialog;
 
 class TFrameVsFt : public TPanel {
  public:
@@ -26,9 +27,19 @@ class TFrameVsFt : public TPanel {
   void LeggiFotoDaFile(const std::string& nfFoto);
   // The element's photo file (none without an element), centred when CentraOk.
   void LeggiFoto(RecArchivio* ArchAtt2, ELEM* elem, bool CentraOk);
+  // Writes the picture held as the element's photo file (written aside, then put in place; its
+  // folder made when missing). False after an Italian error naming the file.
+  bool SalvaFoto(RecArchivio* ArchAtt2, ELEM* elem);
   // A picture is on show (box ticked, picture visible and holding a graphic).
   bool FotoVisibile() const;
 
   void Image_FotoClick(TObject* Sender);
   void CheckBox_VisFotoClick(TObject* Sender);
 };
+
+// The picture dialog on JPEG files, opened in the folder of the file last chosen (ultimaFoto, which
+// takes the new choice). The chosen file, or "" when cancelled.
+std::string ScegliFileFoto(TOpenDialog& dlg, std::string& ultimaFoto);
+// The clipboard's picture as "Image.jpg" in the program folder (kept also as "Image.bmp"); "" when the
+// clipboard holds no picture or the files cannot be written.
+std::string FotoDaAppunti();

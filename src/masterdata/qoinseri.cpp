@@ -584,7 +584,8 @@ void TFormInser::PreparaFinestraElemento(bool mostraEC, bool consentiSuccessione
   CheckBox_VisFoto.Visible = foto;
   Foto1->Visible = foto;
   CheckBox_VisFoto.Checked = foto && a->DAT.VisFotoInsOk;
-  PageControl2.ActivePage = &TabSheet_Help;
+  TabSheet_Foto.TabVisible = foto;
+  PageControl2.ActivePage = foto && PaginaFotoUltima ? &TabSheet_Foto : &TabSheet_Help;
   RadioGroup_Help.Visible = !ModoInserisci;
   {
     int indice = a->DAT.TpVisHelpIns;
@@ -849,8 +850,11 @@ bool TFormInser::SalvaDati(bool segnala, bool comeNuovo) {
   }
   if (FotoCambiata) {
     FotoCambiata = false;
-    if (!CheckBox_VisFoto.Checked) Image_Foto.Visible = false;
-    // Writing the picture belongs to the photo frame, not part of the program yet.
+    // A hidden picture is not written: what the user does not see is not saved over the old one.
+    if (!CheckBox_VisFoto.Checked)
+      Image_Foto.Visible = false;
+    else if (ElementoCorrente)
+      FrameVsFt.SalvaFoto(a, ElementoCorrente);
   }
   if (a->DAT.UltimoCodBar != a->DAT.PrecCodBar) SaveDatiArchMulti(a);
   return true;

@@ -34,6 +34,7 @@
 #include "masterdata/qoinseriForm.h"
 #include "masterdata/qoArNote.h"
 #include "masterdata/qoTabPrz.h"
+#include "masterdata/qoVsFt.h"
 #include "common/qolibNumLeggi.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/os/Beep.h"
@@ -499,7 +500,11 @@ void TFormInser::PageControl1Change(TObject*) {
   AggiornaPannelloAiuto();
 }
 
-void TFormInser::PageControl2Change(TObject*) {}
+void TFormInser::PageControl2Change(TObject*) {
+  PaginaFotoUltima = PageControl2.ActivePage == &TabSheet_Foto;
+  // The panel has its size only now that the page shows.
+  if (PaginaFotoUltima) FrameVsFt.CentraFoto();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Saving commands
@@ -961,18 +966,35 @@ void TFormInser::MostraFotoElemento() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Photo commands: the frame loads, centres and zooms the picture; choosing and pasting one are
-// not part of the program yet.
+// Photo commands: the frame loads, centres and zooms the picture; it is written to the element's
+// photo file when the element is saved.
 
-void TFormInser::Button_FotoInsClick(TObject*) { FunzioneNonDisponibile(); }
+void TFormInser::Button_FotoInsClick(TObject*) {
+  const std::string nome = ScegliFileFoto(OpenPictureDialog1, CartellaFoto);
+  if (nome.empty()) return;
+  FrameVsFt.LeggiFotoDaFile(nome);
+  FrameVsFt.CentraFoto();
+  FotoCambiata = true;
+  FotoCancellata = false;
+}
 
 void TFormInser::Button_FotoCancClick(TObject*) {
   FotoCancellata = true;
   Image_Foto.Visible = false;
 }
 
+// Without a picture in the clipboard only the button warns: "Incolla da appunti" pastes quietly.
 void TFormInser::Button_FotoIncClick(TObject* Sender) {
-  if (Sender) FunzioneNonDisponibile();
+  if (!Clipboard().HasPicture()) {
+    if (Sender) MostraAttenzione("L\u2019immagine contenuta negli appunti non \u00e8 compatibile");
+    return;
+  }
+  const std::string nome = FotoDaAppunti();
+  if (nome.empty()) return;
+  FrameVsFt.LeggiFotoDaFile(nome);
+  FrameVsFt.CentraFoto();
+  FotoCambiata = true;
+  FotoCancellata = false;
 }
 
 void TFormInser::Button_FotoCopClick(TObject*) {

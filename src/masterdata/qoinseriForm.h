@@ -32,6 +32,7 @@ struct RecStatoInser {
   std::string RecordBuffer;          // the whole record text being built or shown
   bool Modificato = false;           // typed, chosen or computed since the last save
   bool FotoCambiata = false, FotoCancellata = false;
+  bool PaginaFotoUltima = false;     // the side page last shown was "Foto" (kept for the run)
   bool Confermato = false;           // left with a confirming command (read by the caller)
   bool Interrompi = false;           // the caller's walk stops after this element
   bool ModoLottoProduzione = false;  // the previous production batch of an item being duplicated

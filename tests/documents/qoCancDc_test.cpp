@@ -347,4 +347,97 @@ TEST_F(CancDcTest, AnOrderGivesBackItsCommittedQuantitiesUnlessTransferred) {
   EXPECT_EQ(TogliSpazi(impegnato), "8");
 }
 
+// "Dati Analisi Vendite": the header takes the client's fields 22 to 24 and the new-client flag
+// (field 15 blank or equal to field 12), each line whose item is known the item's fields 16 to
+// 19; a document whose client is unknown is left as it was.
+TEST_F(CancDcTest, RefreshingAnalysisDataTakesClientAndItemCategories) {
+  // An archive in memory: field i of 8 characters holds default field defs[i - 1].
+  auto archivio = [](RecArchivio*& a, Tarchivio tipo, std::initializer_list<int> defs) {
+    delete a;
+    a = new RecArchivio;
+    a->TipoArc7 = tipo;
+    a->Arita = static_cast<int>(defs.size());
+    int i = 1;
+    for (int d : defs) {
+      INF_CAMPI& c = a->DatiCampi[static_cast<size_t>(i)];
+      c.NomeCampo = "Campo " + std::to_string(d);
+      c.InizioCampo = 1 + (i - 1) * 8;
+      c.LunghCampo = 8;
+      a->DAT.CorrCampiDef[static_cast<size_t>(d)] = i;
+      ++i;
+    }
+  };
+  auto elemento = [](RecArchivio* a, int32_t codice, std::initializer_list<std::string> valori) {
+    std::string t(static_cast<size_t>(a->Arita * 8), ' ');
+    int i = 1;
+    for (const std::string& v : valori) ScriviCampo(a, t, v, i++);
+    AccodaElemento(a, nullptr, codice, codice - 1, t);
+  };
+  archivio(ArchClienti, AClienti7, {1, 12, 15, 22, 23, 24});
+  elemento(ArchClienti, 101, {"ROSSI", "01/02/24", "", "3", "4", "5"});          // new: field 15 blank
+  elemento(ArchClienti, 102, {"BIANCHI", "01/02/24", "05/06/24", "6", "7", "8"});  // not new
+  archivio(ArchArticoli, AArticoli78, {1, 16, 17, 18, 19});
+  elemento(ArchArticoli, 1, {"ART1", "11", "12", "13", "14"});
+
+  Serie(3);  // recipients 101, 102 and 103 (unknown); lines ART1, ART2 (unknown), ART3
+  // Document 2 sells ART1 too, after its own unknown item.
+  DocAttivo.NumDocAttivo = 2;
+  ASSERT_TRUE(LeggiDocumento());
+  RecRigaDoc* r = NuovaRiga();
+  AccodaRiga(r);
+  r->Riga.Codice = "ART1";
+  r->Riga.Quantita = 1;
+  TestataDoc.CategoriaA = 99;
+  TestataDoc.NuovoCliente = 1;
+  ASSERT_TRUE(SalvaDocumento(false));
+  DocAttivo.NumDocAttivo = 3;
+  ASSERT_TRUE(LeggiDocumento());
+  TestataDoc.CategoriaA = 77;
+  ASSERT_TRUE(SalvaDocumento(false));
+  SvuotaRighe();
+
+  // An empty clients archive changes nothing and asks nothing of each document.
+  RecArchivio* clienti = ArchClienti;
+  RecArchivio vuoto;
+  ArchClienti = &vuoto;
+  ModalDriver::Reset();
+  AggiornaDocumenti(1, 3, false);
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+  ArchClienti = clienti;
+  DocAttivo.NumDocAttivo = 2;
+  ASSERT_TRUE(LeggiDocumento());
+  EXPECT_EQ(TestataDoc.CategoriaA, 99);
+
+  ModalDriver::Reset();
+  AggiornaDocumenti(1, 3, false);
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+  struct Atteso {
+    int32_t n;
+    int32_t a, b, c;
+    uint8_t nuovo;
+    std::vector<int32_t> merc;  // each line's goods category
+  } attesi[] = {{1, 3, 4, 5, 1, {11}}, {2, 6, 7, 8, 0, {0, 11}}, {3, 77, 0, 0, 0, {0}}};
+  for (const Atteso& x : attesi) {
+    SCOPED_TRACE(x.n);
+    DocAttivo.NumDocAttivo = x.n;
+    SvuotaRighe();
+    ASSERT_TRUE(LeggiDocumento());
+    EXPECT_EQ(TestataDoc.CategoriaA, x.a);
+    EXPECT_EQ(TestataDoc.CategoriaB, x.b);
+    EXPECT_EQ(TestataDoc.CategoriaC, x.c);
+    EXPECT_EQ(TestataDoc.NuovoCliente, x.nuovo);
+    std::vector<int32_t> merc;
+    for (RecRigaDoc* l = ListaRigheDoc.PrimaRigaDoc; l; l = l->Psucc) {
+      merc.push_back(l->Riga.CategoriaMerc);
+      if (l->Riga.Codice == "ART1") {
+        EXPECT_EQ(l->Riga.CategoriaA, 12);
+        EXPECT_EQ(l->Riga.CategoriaB, 13);
+        EXPECT_EQ(l->Riga.CategoriaC, 14);
+      }
+    }
+    EXPECT_EQ(merc, x.merc);
+  }
+  SvuotaRighe();
+}
+
 }  // namespace

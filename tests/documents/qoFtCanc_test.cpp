@@ -5,6 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoArcStr.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglPnoM.h"
+#include "archive/qoglRegMag.h"
+#include "common/qolibTxt.h"
+#include "warehouse/qoCanPnM.h"
 #include "archive/qoDocFile.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglDoc.h"
@@ -14,6 +24,7 @@
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "documents/qoCancDc.h"
+#include "documents/qoCancDcForm.h"
 #include "documents/qoDdtCan.h"
 #include "documents/qoDdtCanForm.h"
 #include "documents/qoFtCancForm.h"
@@ -217,6 +228,105 @@ TEST_F(FtCancTest, TheDeliveryNoteWindowOffersThePostingsOnlyForAPostedDocument)
   w.SpinEdit4.Value = 0;
   EXPECT_FALSE(w.BitBtn_agg.Enabled);
   EXPECT_FALSE(w.BitBtn1.Visible);
+}
+
+// The three cancelling windows are fixed in size: each comes back where the user last moved it,
+// at its own size.
+TEST_F(FtCancTest, TheCancellingWindowsKeepTheirPlace) {
+  auto prova = [](auto crea, const char* classe) {
+    SCOPED_TRACE(classe);
+    int largo = 0, alto = 0;
+    {
+      auto w = crea();
+      largo = w->Width;
+      alto = w->Height;
+      ModalDriver::Script(classe, [](TForm& f) {
+        f.SetBounds(37, 29, f.Width + 50, f.Height);  // a size change is not kept
+        f.ModalResult = mrCancel;
+      });
+      w->ShowModal();
+    }
+    auto w = crea();
+    int sinistra = -1, sopra = -1, larghezza = 0, altezza = 0;
+    ModalDriver::Script(classe, [&](TForm& f) {
+      sinistra = f.Left, sopra = f.Top, larghezza = f.Width, altezza = f.Height;
+      f.ModalResult = mrCancel;
+    });
+    w->ShowModal();
+    EXPECT_EQ(sinistra, 37);
+    EXPECT_EQ(sopra, 29);
+    EXPECT_EQ(larghezza, largo);
+    EXPECT_EQ(altezza, alto);
+  };
+  prova([] { return std::make_unique<TFormCancDc>(); }, "TFormCancDc");
+  prova([] { return std::make_unique<TFormDdtCan>(); }, "TFormDdtCan");
+  prova([] { return std::make_unique<TFormFtCanc>(); }, "TFormFtCanc");
+  EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+}
+
+// A posted sales delivery note deleted with a real items archive: its stock comes back, its
+// movements leave the current-quantity log and the journal, and the note is gone.
+TEST_F(FtCancTest, APostedSalesDeliveryNoteGivesItsStockBackAndLosesItsMovements) {
+  TINF_CAMPI campi;
+  AzzeraDatiCampi(campi);
+  campi[1].NomeCampo = "Codice Articolo", campi[1].InizioCampo = 1, campi[1].LunghCampo = 10;
+  campi[2].NomeCampo = "Quantit\u00e0 Attuale", campi[2].InizioCampo = 11, campi[2].LunghCampo = 10;
+  campi[2].NUMOK = 1;
+  campi[1].ARRNM = campi[2].ARRNM = 14;
+  ASSERT_TRUE(SAVE_A1K("ARTICOLI", 2, 7, 1, campi));
+  {
+    RecArchivio a;
+    a.TipoArc7 = AArticoli78;
+    a.NOME_ARCH7 = "ARTICOLI";
+    a.TP_ARC = 7;
+    ASSERT_TRUE(CreaFileArchivio(&a, "ARTICOLI", 7, false));
+    int32_t codice = 1;
+    AccodaAnagrafica(&a, "A1        10        ", codice, false);
+    CHIUDI_ARC_REC(&a);
+  }
+  delete ArchArticoli;
+  ArchArticoli = new RecArchivio;
+  ArchArticoli->TipoArc7 = AArticoli78;
+  ASSERT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
+  ArchArticoli->DAT.CorrCampiDef.fill(0);
+  ArchArticoli->DAT.CorrCampiDef[1] = 1;
+  ArchArticoli->DAT.CorrCampiDef[22] = 2;
+  auto giacenza = [] {
+    std::string q;
+    LeggiCampoElemento(ArchArticoli, ArchArticoli->PE, 2, q);
+    RecArchivio riletto;
+    riletto.TipoArc7 = AArticoli78;
+    std::string suDisco;
+    if (CaricaArchivio(&riletto, "ARTICOLI", false, true)) LeggiCampoElemento(&riletto, riletto.PE, 2, suDisco);
+    LiberaElementi(&riletto);
+    return TogliSpazi(q) + "/" + TogliSpazi(suDisco);
+  };
+
+  // Delivery note 5 posted as the program posts one: 2 of A1 sold.
+  DocAttivo.TipoDocAttivo = 2;
+  ImpostaBollettario(0);
+  Documento(5, 0x01, 10);
+  DocAttivo.NumDocAttivo = 5;
+  ASSERT_TRUE(LeggiDocumento());
+  const RisultatoMagazzino r = RegistraMagazzinoRighe(
+      ListaRigheDoc.PrimaRigaDoc, TestataDoc.NomeDestinatario, FormattaNumeroCompleto().substr(0, 10),
+      MovVenditaDifferita, TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc, 0, 0, 0, "", "", "", "", 0,
+      true, true, false, false, true);
+  ASSERT_TRUE(r.Registrato());
+  SvuotaRighe();
+  ASSERT_EQ(giacenza(), "8/8");
+  ASSERT_GE(ContaMovimentiMag(2024, true), 1);
+  ASSERT_EQ(ContaMovimentiMag(2024, false), 1);
+
+  CancellaMovimentiDocMag = CancellaMovimentiDocumentoMag;
+  ModalDriver::Reset();
+  DocAttivo.NumDocAttivo = 5;
+  EXPECT_TRUE(EseguiCancellaDdt(false));
+  EXPECT_EQ(giacenza(), "10/10");
+  EXPECT_EQ(ContaMovimentiMag(2024, true), 0);
+  EXPECT_EQ(ContaMovimentiMag(2024, false), 0);
+  EXPECT_FALSE(Esiste(5));
+  for (const std::string& m : Messaggi()) EXPECT_EQ(m.find("Errore"), std::string::npos) << m;
 }
 
 }  // namespace

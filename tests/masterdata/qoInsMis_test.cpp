@@ -1,6 +1,8 @@
 // Sizes and colours: the variants of an item being entered, over the shipped items archive.
 #include <gtest/gtest.h>
 
+#include "common/qolibNum.h"
+
 #include "archive/qoParSys.h"
 #include "archive/qoParUltVendite.h"
 #include "archive/qoglArch.h"
@@ -169,6 +171,123 @@ TEST_F(InsMisTest, OkRefusesLongAndRepeatedCodesInBothModes) {
     EXPECT_FALSE(ApriMisureColori("", a));
     EXPECT_TRUE(aperta);
     EXPECT_EQ(Errori(c.errore), 1);
+  }
+}
+
+// A description that size and colour make longer than its field is refused at "OK" in both modes:
+// saved, it would lose the colour.
+TEST_F(InsMisTest, OkRefusesADescriptionLongerThanItsField) {
+  ASSERT_GT(descr, 0);
+  const size_t lung = static_cast<size_t>(a->DatiCampi[static_cast<size_t>(descr)].LunghCampo);
+  for (int modo : {1, 2}) {
+    SCOPED_TRACE(modo);
+    ModalDriver::Reset();
+    UltInsMis = RecUltimaInsMis{};  // the last use kept 1 description character
+    TFormInsMis& f = Prepara(modo);
+    f.StringGridk1_Arc.Cells(descr - 1, 0) = std::string(lung - 7, 'D');
+    bool aperta = false, dopo = false;
+    ModalDriver::Script("TFormInsMis", [&](TForm&) {
+      if (modo == 1) {
+        Tasto(f, 1, 1, "XL");
+        Tasto(f, 2, 1, "ROSSO");
+      } else {
+        Tabella(f);
+        Tasto(f, 2, 1, "x");
+      }
+      f.BitBtn_Ok.Click();
+      aperta = f.ModalResult == mrNone;
+      // Fewer colour characters in the description fit: "OK" goes through.
+      f.Edit_CarDes.Text = "1";
+      if (modo == 1) Tasto(f, 2, 1, "ROSSO");
+      f.BitBtn_Ok.Click();
+      dopo = f.ModalResult == mrOk;
+    });
+    EXPECT_TRUE(ApriMisureColori("", a));
+    EXPECT_TRUE(aperta);
+    EXPECT_TRUE(dopo);
+    EXPECT_EQ(Mostrati("Descrizione articolo troppo lunga: " + std::string(lung - 7, 'D') + "-XL"), 1);
+    const auto righe = RigheMisureColori();
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_LE(righe[0][static_cast<size_t>(descr - 1)].size(), lung);
+  }
+}
+
+// Cells: alternate rows white and the settings' colour; in the list the size column navy and the
+// colour column red on a slightly darker ground; in the table marked cells darker, text centred.
+TEST_F(InsMisTest, CellsArePaintedByModeColumnAndMark) {
+  ParametriSys.ColoreRigheGriglia = 0xE0E0E0;
+  const TColor pari = 0xE0E0E0;
+  TFormInsMis& f = Prepara(1);
+  f.StringGridk2_Tgl.Col = 3;
+  f.StringGridk2_Tgl.Row = 5;
+  struct Caso {
+    int c, r;
+    bool proprio;
+    TColor sfondo, testo;
+  };
+  const Caso lista[] = {
+      {0, 1, true, clWhite, clBlack},  {1, 0, true, clWhite, clBlack},
+      {3, 5, true, clWhite, clBlack},  // the current cell
+      {1, 1, false, RegolaLuminosita(clWhite, -6), static_cast<TColor>(0x800000)},
+      {2, 2, false, RegolaLuminosita(pari, -6), static_cast<TColor>(255)},
+      {3, 1, false, clWhite, clBlack},  {4, 2, false, pari, clBlack},
+  };
+  for (const Caso& k : lista) {
+    SCOPED_TRACE(std::to_string(k.c) + "," + std::to_string(k.r));
+    const auto a = f.AspettoCellaMisure(k.c, k.r);
+    EXPECT_EQ(a.Proprio, k.proprio);
+    if (k.proprio) continue;
+    EXPECT_EQ(a.Sfondo, k.sfondo);
+    EXPECT_EQ(a.Testo, k.testo);
+    EXPECT_FALSE(a.Centrato);
+  }
+  Prepara(2);
+  Tabella(f);
+  f.StringGridk2_Tgl.Col = 1;
+  f.StringGridk2_Tgl.Row = 3;
+  Tasto(f, 2, 2, "x");
+  f.StringGridk2_Tgl.Col = 1;
+  f.StringGridk2_Tgl.Row = 3;
+  const Caso tabella[] = {
+      {1, 1, false, clWhite, clBlack},
+      {2, 2, false, RegolaLuminosita(pari, -12), clBlack},  // marked
+      {1, 2, false, pari, clBlack},
+  };
+  for (const Caso& k : tabella) {
+    SCOPED_TRACE(std::to_string(k.c) + "," + std::to_string(k.r));
+    const auto a = f.AspettoCellaMisure(k.c, k.r);
+    EXPECT_FALSE(a.Proprio);
+    EXPECT_EQ(a.Sfondo, k.sfondo);
+    EXPECT_EQ(a.Testo, k.testo);
+    EXPECT_TRUE(a.Centrato);
+  }
+}
+
+// With tables per category the table-mode window takes the size of its table when it fits on the
+// screen; without the setting it keeps its own.
+TEST_F(InsMisTest, TableModeWindowFollowsItsTableWithTablesPerCategory) {
+  for (bool categoria : {false, true}) {
+    SCOPED_TRACE(categoria);
+    ParametriSys.TaglieColoriCategoriaOk = categoria;
+    TFormInsMis& f = Prepara(2);
+    f.SetBounds(0, 0, 900, 600);
+    int largo = 0, alto = 0, atteso = 0, attesoAlto = 0;
+    ModalDriver::Script("TFormInsMis", [&](TForm&) {
+      const TStringGrid& g = f.StringGridk2_Tgl;
+      atteso = (g.ColWidths(1) + 1) * (g.ColCount - 1) + 240;
+      attesoAlto = (g.DefaultRowHeight + 1) * g.RowCount + f.Panel1.Height + 81;
+      largo = f.Width;
+      alto = f.Height;
+      f.BitBtn_Annulla.Click();
+    });
+    ApriMisureColori("", a);
+    if (categoria) {
+      EXPECT_EQ(largo, atteso);
+      EXPECT_EQ(alto, attesoAlto);
+    } else {
+      EXPECT_EQ(largo, 900);
+      EXPECT_EQ(alto, 600);
+    }
   }
 }
 

@@ -18,9 +18,13 @@
 #include "common/qoTabellForm.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
+#include "masterdata/qoCatImg.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoRicerForm.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Graphics.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Dialogs.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -680,4 +684,66 @@ TEST_F(RicerTest, MemoryButtonsAndTheTableOfALine) {
   });
   Apri(false);
   EXPECT_TRUE(FileExists(dir + "Solo C3.~14"));
+}
+
+// The photo panel shows the current row's photo only while it holds one; "Inserisci Foto" writes a
+// chosen picture as the row's photo, "Visualizza Foto" opens the photo window on it.
+TEST_F(RicerTest, ThePhotoPanelFollowsTheRowAndInsertsAPhoto) {
+  Elementi(3);
+  a->DAT.GestFotoOk = true;
+  a->DAT.VisFotoRicOk = true;
+  auto scrivi = [](const std::string& nome, int w, int h) {
+    ForceDirectories(ExtractFilePath(nome));
+    TBitmap b(w, h);
+    b.Canvas().Brush.Color = clGreen;
+    b.Canvas().FillRect(Rect(0, 0, w, h));
+    b.SaveToJpegFile(nome);
+  };
+  ELEM* secondo = a->PE->Psucc;
+  scrivi(CreaNomeFoto(a, secondo), 100, 50);
+  const std::string scelta = dati + "nuova.jpg";
+  scrivi(scelta, 40, 30);
+  ModalDriver::Script("TFormRicer", [&](TForm& f) {
+    TFormRicer& r = F(f);
+    EXPECT_TRUE(r.CheckBox_VisFoto.Checked);
+    EXPECT_TRUE(r.Button_InserisciFoto.Visible);
+    EXPECT_FALSE(r.Panel_Foto.Visible);  // row 1 has no photo
+    r.StringGrid1.Row = 2;
+    r.StringGrid1Click(&r.StringGrid1);
+    ASSERT_TRUE(r.Panel_Foto.Visible);
+    EXPECT_EQ(r.FrameVsFt.Image_Foto.Picture->Width(), 100);
+    EXPECT_EQ(r.Panel_Foto.Left, r.ClientWidth() - 60 - r.Panel_Foto.Width);
+    EXPECT_EQ(r.Panel_Foto.Top, (r.ClientHeight() - r.Panel_Foto.Height) / 2);
+    // The frame's box and the window's mirror each other.
+    r.FrameVsFt.CheckBox_VisFoto.Checked = false;
+    EXPECT_FALSE(r.CheckBox_VisFoto.Checked);
+    EXPECT_FALSE(r.Panel_Foto.Visible);
+    EXPECT_FALSE(r.Button_InserisciFoto.Visible);
+    r.CheckBox_VisFoto.Checked = true;
+    EXPECT_TRUE(r.FrameVsFt.CheckBox_VisFoto.Checked);
+    EXPECT_TRUE(r.Panel_Foto.Visible);
+    // "Visualizza Foto" on the current row.
+    ModalDriver::Script("TFormCatImg", [](TForm& w) { w.ModalResult = mrCancel; });
+    r.MenuVisFoto->Click();
+    EXPECT_EQ(FotoVisualizzata.NomeFile, CreaNomeFoto(a, secondo));
+    // "Inserisci Foto" on row 3, which had none.
+    r.StringGrid1.Row = 3;
+    r.StringGrid1Click(&r.StringGrid1);
+    EXPECT_FALSE(r.Panel_Foto.Visible);
+    ModalDriver::ScriptDialog("TOpenDialog", [&](TCommonDialog& c) {
+      static_cast<TOpenDialog&>(c).FileName = scelta;
+      return true;
+    });
+    r.Button_InserisciFoto.Click();
+    EXPECT_TRUE(r.Panel_Foto.Visible);
+    EXPECT_EQ(r.FrameVsFt.Image_Foto.Picture->Width(), 40);
+    r.ModalResult = mrCancel;
+  });
+  ApriRicerca(a, "Articoli", false, true, false, true, false, false);
+  EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+  EXPECT_EQ(StatoRicerca.CartellaFoto, scelta);
+  TPicture letta;
+  ASSERT_TRUE(letta.TryLoadFromFile(CreaNomeFoto(a, secondo->Psucc)));
+  EXPECT_EQ(letta.Width(), 40);
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormNonDisp").empty());
 }

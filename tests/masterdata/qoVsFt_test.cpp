@@ -12,7 +12,10 @@
 #include "masterdata/qoCatImgForm.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Graphics.h"
+#include "common/qoCartProg.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ExtCtrls2.h"
 
 namespace qortest {
 namespace {
@@ -208,6 +211,81 @@ TEST_F(FotoTest, TheElementWindowShowsAndZoomsThePhoto) {
   f.RecordBuffer = senza->STR_ELEM.s;
   f.CaricaCampiGriglie();
   EXPECT_FALSE(f.Image_Foto.Visible);
+}
+
+// "Inserisci" takes a JPEG chosen in the dialog, "Incolla" the clipboard's picture; either is written
+// as the element's photo file when the element is saved, and only while "Foto" is ticked.
+TEST_F(FotoTest, TheElementWindowInsertsAndPastesAPhoto) {
+  RecArchivio* a = ArchArticoli;
+  a->DAT.GestFotoOk = true;
+  a->DAT.VisFotoInsOk = true;
+  ELEM* e = Aggiungi(a, "FOTO8");
+  const std::string scelta = dati + "scelta/foto.jpg";
+  ScriviFoto(scelta, 400, 100);
+  TFormInser& f = Apri(a, ModoElemModifica, e);
+  ASSERT_TRUE(f.Button_FotoIns.Visible);
+  // The page "Foto" is offered, and comes back first once it was the last side page shown.
+  ASSERT_TRUE(f.TabSheet_Foto.TabVisible);
+  EXPECT_EQ(f.PageControl2.ActivePage, &f.TabSheet_Help);
+  f.PageControl2.ActivePage = &f.TabSheet_Foto;
+  f.PageControl2Change(&f.PageControl2);
+  Apri(a, ModoElemModifica, e);
+  EXPECT_EQ(f.PageControl2.ActivePage, &f.TabSheet_Foto);
+  std::string cartella;
+  ModalDriver::ScriptDialog("TOpenDialog", [&](TCommonDialog& c) {
+    auto& d = static_cast<TOpenDialog&>(c);
+    EXPECT_NE(d.Filter.find("*.jpg;*.jpeg"), std::string::npos);
+    d.FileName = scelta;
+    return true;
+  });
+  f.Button_FotoIns.Click();
+  EXPECT_TRUE(f.FotoCambiata);
+  ASSERT_TRUE(f.Image_Foto.Visible);
+  EXPECT_EQ(f.Image_Foto.Picture->Width(), 400);
+  EXPECT_TRUE(f.Image_Foto.Stretch);  // wider than the panel: fitted
+  EXPECT_FALSE(FileExists(CreaNomeFoto(a, e)));
+  ASSERT_TRUE(f.SalvaDati(false, false));
+  EXPECT_FALSE(f.FotoCambiata);
+  TPicture letta;
+  ASSERT_TRUE(letta.TryLoadFromFile(CreaNomeFoto(a, e)));
+  EXPECT_EQ(letta.Width(), 400);
+  EXPECT_EQ(letta.Kind(), TGraphicKind::Jpeg);
+  // The next dialog opens where the last picture was chosen; cancelled, nothing changes.
+  ModalDriver::ScriptDialog("TOpenDialog", [&](TCommonDialog& c) {
+    cartella = static_cast<TOpenDialog&>(c).InitialDir;
+    return false;
+  });
+  f.Button_FotoIns.Click();
+  EXPECT_EQ(cartella, dati + "scelta/");
+  EXPECT_FALSE(f.FotoCambiata);
+
+  // Pasting: no picture in the clipboard warns only from the button.
+  Clipboard().SetAsText("testo");
+  f.Button_FotoIncClick(nullptr);
+  EXPECT_EQ(Mostrati("non \u00e8 compatibile"), 0);
+  f.Button_FotoInc.Click();
+  EXPECT_EQ(Mostrati("L\u2019immagine contenuta negli appunti non \u00e8 compatibile"), 1);
+  EXPECT_FALSE(f.FotoCambiata);
+  TBitmap b(30, 20);
+  b.Canvas().Brush.Color = clRed;
+  b.Canvas().FillRect(Rect(0, 0, 30, 20));
+  Clipboard().SetAsBitmap(b);
+  f.Button_FotoInc.Click();
+  EXPECT_TRUE(f.FotoCambiata);
+  EXPECT_TRUE(FileExists(PercorsoProgramma("Image.bmp")));
+  EXPECT_TRUE(FileExists(PercorsoProgramma("Image.jpg")));
+  EXPECT_EQ(f.Image_Foto.Width, 30);  // smaller than the panel: kept at its size
+  // With "Foto" unticked the pasted picture is not written over the photo.
+  f.CheckBox_VisFoto.Checked = false;
+  ASSERT_TRUE(f.SalvaDati(false, false));
+  ASSERT_TRUE(letta.TryLoadFromFile(CreaNomeFoto(a, e)));
+  EXPECT_EQ(letta.Width(), 400);
+  f.CheckBox_VisFoto.Checked = true;
+  f.Button_FotoInc.Click();
+  ASSERT_TRUE(f.SalvaDati(false, false));
+  ASSERT_TRUE(letta.TryLoadFromFile(CreaNomeFoto(a, e)));
+  EXPECT_EQ(letta.Width(), 30);
+  Clipboard().Clear();
 }
 
 }  // namespace

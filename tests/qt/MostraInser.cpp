@@ -1,7 +1,8 @@
 // Shows the element entry window on a real display while a client is being inserted, closed by a
 // timer, so that QOR_SCREENSHOT_DIR keeps a picture of it. The shipped default archives are copied
-// into the program folder's data folder first.
-//   qorvane_mostra_inser --program-dir PROGRAMMA
+// into the program folder's data folder first. With "foto" the clients manage photos and the side
+// page "Foto" shows a chosen picture.
+//   qorvane_mostra_inser --program-dir PROGRAMMA [foto]
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,8 @@
 #include "common/qolibDate.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Graphics.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 #include "platform/qt/QtBackend.h"
@@ -22,8 +25,9 @@
 #include "platform/ui/Forms.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_inser --program-dir PROGRAMMA\n");
+  const bool foto = argc == 4 && std::strcmp(argv[3], "foto") == 0;
+  if ((argc != 3 && !foto) || std::strcmp(argv[1], "--program-dir") != 0) {
+    std::fprintf(stderr, "Uso: qorvane_mostra_inser --program-dir PROGRAMMA [foto]\n");
     return 2;
   }
   auto backend = CreaBackendQt(argc, argv);
@@ -42,8 +46,10 @@ int main(int argc, char** argv) {
   ArchClienti = new RecArchivio;
   ArchClienti->TipoArc7 = AClienti7;
   if (!CaricaArchivio(ArchClienti, "CLIENTI", false, true)) return 1;
+  ArchClienti->DAT.GestFotoOk = ArchClienti->DAT.VisFotoInsOk = foto;
   CreaFinestraElemento();
   TFormInser& f = *FormInser;
+  f.PaginaFotoUltima = foto;
   f.ArchivioCorrente = ArchClienti;
   f.ModoInserisci = true;
   f.CostruisciPagine();
@@ -55,6 +61,18 @@ int main(int argc, char** argv) {
   for (auto [n, v] : valori) f.ScriviCampoGriglia(n, v);
   f.StringGridk2.Row = 3;
   f.StringGridk2.TopRow = 0;
+  if (foto) {
+    // A picture as "Inserisci" loads it.
+    const std::string scelta = cartella + "scelta.jpg";
+    TBitmap b(400, 300);
+    b.Canvas().Brush.Color = clSkyBlue;
+    b.Canvas().FillRect(Rect(0, 0, 400, 300));
+    b.Canvas().Brush.Color = clMaroon;
+    b.Canvas().FillRect(Rect(150, 100, 250, 200));
+    b.SaveToJpegFile(scelta);
+    f.FrameVsFt.LeggiFotoDaFile(scelta);
+    f.FrameVsFt.CentraFoto();
+  }
   TTimer chiudi;
   chiudi.Interval = 1500;
   chiudi.OnTimer = [&](TObject*) {

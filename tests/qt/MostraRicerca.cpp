@@ -1,7 +1,8 @@
 // Shows the search window on a real display over a small clients archive made in memory, closed
 // by a timer, so that QOR_SCREENSHOT_DIR keeps its picture: once with the page of commands and
 // one condition line, once (TFormRicer-parametri.png beside it) with the parameters page, the
-// three lines and two rows marked.
+// three lines and two rows marked. The first opening shows the first row's photo in its panel
+// (TFormRicer-foto.png).
 //   qorvane_mostra_ricerca --program-dir PROGRAMMA
 #include <clocale>
 #include <cstdio>
@@ -15,7 +16,10 @@
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoRicerForm.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/gfx/Graphics.h"
 #include "platform/os/Encoding.h"
+#include "platform/os/QorFile.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
@@ -72,6 +76,8 @@ int main(int argc, char** argv) {
     TFormRicer& f = FinestraRicerca();
     if (!f.Visible) return;
     if (giro == 0) {
+      if (const char* d = std::getenv("QOR_SCREENSHOT_DIR"))
+        SalvaImmagineFinestra(f, std::string(d) + "/TFormRicer-foto.png");
       f.ModalResult = mrCancel;
     } else if (giro == 1) {
       // The parameters page and the three condition lines, saved under a name of their own.
@@ -92,7 +98,21 @@ int main(int argc, char** argv) {
     }
     ++giro;
   };
-  ApriRicerca(a, "Clienti", false, true, true, false, false, false);
+  // A photo for the first client, shown in the panel while "Visualizza Foto" is ticked.
+  {
+    const std::string nome = CreaNomeFoto(a, a->PE);
+    ForceDirectories(ExtractFilePath(nome));
+    TBitmap b(300, 200);
+    b.Canvas().Brush.Color = clSkyBlue;
+    b.Canvas().FillRect(Rect(0, 0, 300, 200));
+    b.Canvas().Brush.Color = clNavy;
+    b.Canvas().FillRect(Rect(100, 50, 200, 150));
+    b.SaveToJpegFile(nome);
+  }
+  a->DAT.GestFotoOk = true;
+  a->DAT.VisFotoRicOk = true;
+  ApriRicerca(a, "Clienti", false, true, true, true, false, false);
+  a->DAT.VisFotoRicOk = false;
   ApriRicerca(a, "Clienti", false, true, true, false, false, false);
   LiberaFinestraRicerca();
   LiberaElementi(a);
