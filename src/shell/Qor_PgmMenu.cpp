@@ -44,6 +44,7 @@
 #include "shell/qoPgmServizi.h"
 #include "shell/qoinizia.h"
 #include "shell/qoAbout.h"
+#include "shell/qoCpxPer.h"
 #include "shell/qoInvDat.h"
 #include "shell/qoLogDoc.h"
 #include "shell/qoVisLog.h"
@@ -953,6 +954,11 @@ void TForm1::CreaComandi() {
   Image1.OnDblClick = versione;
   ImageLogo.OnClick = versione;
   Voce("Help/Invio Dati in Assistenza")->OnClick = [](TObject*) { ApriInvioAssistenza(); };
+  // Export and restore of the data files: a completed restore ends the program through the normal close.
+  Voce("Utilità/Esporta Archivi")->OnClick = [](TObject*) { ApriCopiaDatiPalmare(); };
+  Voce("Utilità/Importa e Ripristina Archivi")->OnClick = [this](TObject*) {
+    if (RipristinaArchiviSalvati()) Close();
+  };
   // The reserved logs of the areas, the raw document records and the error list.
   const std::pair<const char*, int> logAree[] = {{"Anagrafica", 1},        {"Vendite/Acquisti", 2},
                                                  {"Estratti Conto", 3},    {"Quantità  Attuale", 8},

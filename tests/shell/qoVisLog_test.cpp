@@ -107,6 +107,16 @@ TEST_F(VisLogTest, TheFilterMatchesWithAndOrOrAndKeepsTheLineNumbers) {
     f.Button_Tutti.Click();
     EXPECT_EQ(Colonna(f.StringGrid1_Vis, 0).size(), 4u);
     EXPECT_EQ(f.StringGrid1_Vis.Cells(1, 4), "solo B");
+    // Filtered again and shown again: the lines go back and forth whole.
+    f.Edit_Cerca1.Text = "solo";
+    f.Edit_Cerca2.Text = "";
+    f.Edit_Cerca3.Text = "";
+    f.Button_Cerca.Click();
+    EXPECT_EQ(Colonna(f.StringGrid1_Vis, 0), (std::vector<std::string>{"1", "4"}));
+    EXPECT_EQ(f.StringGrid1_Vis.Cells(1, 2), "solo B");
+    f.Button_Tutti.Click();
+    EXPECT_EQ(Colonna(f.StringGrid1_Vis, 1),
+              (std::vector<std::string>{"solo a qui", "A e b insieme", "niente", "solo B"}));
   });
   MostraFileLog("Log", dati + "log.dat", false);
 }

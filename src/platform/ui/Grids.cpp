@@ -13,13 +13,13 @@ TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent) {
   Height = 120;
   Color = clWindow;
   ParentColor = false;
-  cells_.assign(RowCount.v_, std::vector<std::string>(ColCount.v_));
+  cells_.assign(ColCount.v_, std::vector<std::string>(RowCount.v_));
 }
 
 void TStringGrid::SetColCount(const int& count) {
   int n = std::max(count, 1);
   ColCount.v_ = n;
-  for (auto& r : cells_) r.resize(n);
+  cells_.resize(n, std::vector<std::string>(RowCount.v_));
   if (static_cast<int>(colWidths_.size()) > n) colWidths_.resize(n);
   if (FixedCols >= n) FixedCols = n - 1;
   Col.v_ = std::clamp(Col.v_, std::min(FixedCols, n - 1), n - 1);
@@ -32,7 +32,7 @@ void TStringGrid::SetRowCount(const int& count) {
   int n = std::max(count, 1);
   RowCount.v_ = n;
   if (FixedRows >= n) FixedRows = n - 1;
-  cells_.resize(n, std::vector<std::string>(ColCount.v_));
+  for (auto& colonna : cells_) colonna.resize(n);
   if (static_cast<int>(rowHeights_.size()) > n) rowHeights_.resize(n);
   Row.v_ = std::clamp(Row.v_, std::min(FixedRows, n - 1), n - 1);
   TopRow = std::clamp(TopRow, std::min(FixedRows, n - 1), n - 1);
@@ -65,7 +65,7 @@ void TStringGrid::SetRowHeight(int r, const int& h) {
 
 const std::string& TStringGrid::GetCell(int c, int r) const {
   if (c < 0 || r < 0 || c >= ColCount.v_ || r >= RowCount.v_) return kEmpty;
-  return cells_[r][c];
+  return cells_[c][r];
 }
 
 static void CheckCell(int c, int r, int cols, int rows) {
@@ -75,26 +75,48 @@ static void CheckCell(int c, int r, int cols, int rows) {
 
 void TStringGrid::SetCell(int c, int r, const std::string& s) {
   CheckCell(c, r, ColCount.v_, RowCount.v_);
-  if (cells_[r][c] == s) return;
-  cells_[r][c] = s;
+  if (cells_[c][r] == s) return;
+  cells_[c][r] = s;
   Changed();
 }
 
 void TStringGrid::ClearCells() {
-  for (auto& r : cells_)
-    for (auto& c : r) c.clear();
+  for (auto& colonna : cells_)
+    for (auto& cella : colonna) cella.clear();
   Changed();
 }
 
 std::vector<std::string> TStringGrid::Rows(int r) const {
   if (r < 0 || r >= RowCount.v_) return {};
-  return cells_[r];
+  std::vector<std::string> riga;
+  riga.reserve(cells_.size());
+  for (const auto& colonna : cells_) riga.push_back(colonna[r]);
+  return riga;
 }
 
 void TStringGrid::SetRowCells(int r, const std::vector<std::string>& values) {
   CheckCell(0, r, ColCount.v_, RowCount.v_);
-  for (int c = 0; c < ColCount.v_; ++c) cells_[r][c] = c < static_cast<int>(values.size()) ? values[c] : std::string();
+  for (int c = 0; c < ColCount.v_; ++c) cells_[c][r] = c < static_cast<int>(values.size()) ? values[c] : std::string();
   Changed();
+}
+
+void TStringGrid::SetAllCells(std::vector<std::vector<std::string>> columns) {
+  if (columns.empty()) columns.resize(1);
+  size_t rows = 1;
+  for (const auto& colonna : columns) rows = std::max(rows, colonna.size());
+  for (auto& colonna : columns) colonna.resize(rows);
+  cells_ = std::move(columns);
+  // The counts follow the cells; their setters keep the current cell, selection and fixed parts
+  // inside.
+  SetColCount(static_cast<int>(cells_.size()));
+  SetRowCount(static_cast<int>(rows));
+}
+
+std::vector<std::vector<std::string>> TStringGrid::TakeAllCells() {
+  std::vector<std::vector<std::string>> tutte(ColCount.v_, std::vector<std::string>(RowCount.v_));
+  tutte.swap(cells_);
+  Changed();
+  return tutte;
 }
 
 TRect TStringGrid::CellRect(int c, int r) const {
@@ -178,7 +200,7 @@ void TStringGrid::FocusCell(int c, int r) {
 void TStringGrid::EditCell(int c, int r, const std::string& s) {
   if (!CanAct() || !(Options & goEditing)) return;
   CheckCell(c, r, ColCount.v_, RowCount.v_);
-  cells_[r][c] = s;
+  cells_[c][r] = s;
   Changed();
   Fire(OnSetEditText, this, c, r, s);
 }

@@ -55,6 +55,12 @@ class TStringGrid : public TWinControl {
   // All cells of a row, read or replaced at once.
   std::vector<std::string> Rows(int r) const;
   void SetRowCells(int r, const std::vector<std::string>& values);
+  // Every cell at once, column by column ([col][row]), moved in: ColCount becomes the number of
+  // columns and RowCount the longest one's length (shorter ones read empty below). A long list
+  // filled this way costs no copy of its texts.
+  void SetAllCells(std::vector<std::vector<std::string>> columns);
+  // Every cell moved out the same way, leaving them empty and the counts as they were.
+  std::vector<std::vector<std::string>> TakeAllCells();
 
   // The current cell. Assigning another one asks OnSelectCell, which may refuse it; then OnClick
   // runs either way, as on the old platform. Outside the grid it throws; a fixed cell is refused.
@@ -94,6 +100,6 @@ class TStringGrid : public TWinControl {
  private:
   // Moves the current cell as an assignment of Col or Row does.
   void FocusCell(int c, int r);
-  std::vector<std::vector<std::string>> cells_;  // [row][col]
+  std::vector<std::vector<std::string>> cells_;  // [col][row]: a column can be set whole
   std::vector<int> colWidths_, rowHeights_;
 };

@@ -2,6 +2,7 @@
 // OnClick follows either way, the same cell fires nothing, outside the grid it throws.
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
@@ -78,6 +79,40 @@ TEST(Grid, OneAccessorStyleForCellsCountsAndSizes) {
   EXPECT_EQ(g.Row, 2);
   EXPECT_EQ(g.Cells(1, 2), "x");
   EXPECT_EQ(t.eventi, "S15C");  // counts and cells fire nothing
+}
+
+TEST(Grid, EveryCellGoesInAndOutAtOnce) {
+  Griglia t;
+  TStringGrid& g = t.g;
+  g.Row = 5;
+  t.eventi.clear();
+  // The counts follow the columns; a short column reads empty below its end.
+  g.SetAllCells({{"0", "1", "2"}, {"a"}, {"x", "y"}});
+  EXPECT_EQ(g.ColCount, 3);
+  EXPECT_EQ(g.RowCount, 3);
+  EXPECT_EQ(g.Row, 2);  // the current row stays inside
+  EXPECT_EQ(g.Cells(1, 0), "a");
+  EXPECT_EQ(g.Cells(1, 2), "");
+  EXPECT_EQ(g.Rows(1), (std::vector<std::string>{"1", "", "y"}));
+  g.RowCount = 5;  // rows added to every column, kept cells stay
+  EXPECT_EQ(g.Cells(0, 2), "2");
+  EXPECT_EQ(g.Cells(2, 4), "");
+  const auto fuori = g.TakeAllCells();
+  ASSERT_EQ(fuori.size(), 3u);
+  EXPECT_EQ(fuori[2], (std::vector<std::string>{"x", "y", "", "", ""}));
+  EXPECT_EQ(g.ColCount + g.RowCount, 8);
+  EXPECT_EQ(g.Cells(0, 1), "");
+  g.Cells(2, 4) = "z";  // the emptied grid is whole
+  g.SetAllCells({});
+  EXPECT_EQ(g.ColCount + g.RowCount, 2);
+  EXPECT_EQ(g.Cells(0, 0), "");
+  g.ColCount = 3;
+  g.SetAllCells(fuori);
+  g.ColCount = 2;  // columns dropped from the right
+  g.ColCount = 3;
+  EXPECT_EQ(g.Cells(2, 1), "");
+  EXPECT_EQ(g.Cells(0, 1), "1");
+  EXPECT_EQ(t.eventi, "");
 }
 
 }  // namespace
