@@ -1,7 +1,7 @@
-// Shows the export and restore window on a real display (export with documents chosen, restore of
-// everything with the system data and the backup labels), each closed by a timer, so that
-// QOR_SCREENSHOT_DIR keeps a picture of each.
-//   qorvane_mostra_cpxper --program-dir PROGRAMMA
+// Shows the export and restore window on a real display, closed by a timer, so that
+// QOR_SCREENSHOT_DIR keeps a picture: export with documents chosen, or (with "ripristino") restore
+// of everything with the system data and the backup labels.
+//   qorvane_mostra_cpxper --program-dir PROGRAMMA [ripristino]
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +11,7 @@
 #include "archive/qoglFatt.h"
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
+#include "common/qolibDate.h"
 #include "platform/os/Encoding.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/ui/ExtCtrls.h"
@@ -18,10 +19,11 @@
 #include "shell/qoCpxPerForm.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_cpxper --program-dir PROGRAMMA\n");
+  if (argc < 3 || argc > 4 || std::strcmp(argv[1], "--program-dir") != 0) {
+    std::fprintf(stderr, "Uso: qorvane_mostra_cpxper --program-dir PROGRAMMA [ripristino]\n");
     return 2;
   }
+  const bool ripristino = argc == 4 && std::strcmp(argv[3], "ripristino") == 0;
   auto backend = CreaBackendQt(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   SetUiBackend(backend.get());
@@ -35,7 +37,7 @@ int main(int argc, char** argv) {
     const auto& f = Application->ShownForms();
     if (!f.empty()) f.back()->ModalResult = mrCancel;
   };
-  {
+  if (!ripristino) {
     UltArchivi.SceltaEsportazione = "SSSNNSSSNNNNNN0N";
     UltArchivi.CartellaEsportazione = "/media/chiavetta/Qorvane";
     UltArchivi.DataUltimaEsportazione = 45400.4;
@@ -43,11 +45,11 @@ int main(int argc, char** argv) {
     f.ImpostaCopiaDati(false);
     f.ShowModal();
   }
-  {
+  if (ripristino) {
     UltArchivi.SceltaRipristino = "NNNNNNNNNNNNSN0N";
     UltArchivi.CartellaRipristino = "/home/utente/VecchioQorvane/Archivi";
-    UltSalva.SalvaUltimo1 = 1013000;
-    UltSalva.SalvaUltimo2 = 1012980;
+    UltSalva.SalvaUltimo1 = CompattaData(2, 5, 2024);
+    UltSalva.SalvaUltimo2 = CompattaData(28, 4, 2024);
     TFormCpxPer f;
     f.ImpostaCopiaDati(true);
     f.CheckBox13.Checked = true;

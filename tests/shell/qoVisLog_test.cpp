@@ -68,6 +68,23 @@ TEST_F(VisLogTest, TheLogListsItsNonBlankLinesNumberedWithTheEndInView) {
   EXPECT_TRUE(visto);
 }
 
+TEST_F(VisLogTest, LongLogsAreNumberedAsTheNumberFormatWritesThem) {
+  std::string testo;
+  for (int i = 1; i <= 12050; ++i) testo += "r\r\n";
+  qortest::WriteFileBytes(dati + "log.dat", testo);
+  for (bool spazio : {true, false}) {
+    OpzioniNumeri.MigliaiaConSpazio = spazio;
+    ModalDriver::Script("TFormVisLog", [](TForm& form) {
+      auto& f = dynamic_cast<TFormVisLog&>(form);
+      const auto numeri = Colonna(f.StringGrid1_Vis, 0);
+      ASSERT_EQ(numeri.size(), 12050u);
+      for (int i = 1; i <= 12050; ++i) ASSERT_EQ(numeri[i - 1], FormattaInteroVuoto(i)) << i;
+    });
+    MostraFileLog("Log", dati + "log.dat", false);
+  }
+  AzzeraOpzioniNumeri();
+}
+
 TEST_F(VisLogTest, AMissingLogShowsAnEmptyList) {
   ModalDriver::Script("TFormVisLog", [](TForm& form) {
     auto& f = dynamic_cast<TFormVisLog&>(form);
