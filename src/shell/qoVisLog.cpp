@@ -142,39 +142,42 @@ void TFormVisLog::AdattaColonne() {
 }
 
 void TFormVisLog::CaricaFile(const std::string& percorso) {
-  // The lines are read once into the columns and moved into the grid whole: a long log costs one
-  // copy of each line, not a cell assignment per line and grid.
-  std::vector<std::vector<std::string>> colonne(2);
-  std::vector<std::string>& numeri = colonne[0];
-  std::vector<std::string>& righe = colonne[1];
-  // Room for the lines of an ordinary log at once (no grid is ever copied as it grows).
+  // Each column is one text with the end of every row in it: a long log costs one copy of its
+  // lines, and only the rows in view become strings of their own.
+  std::string numeri = "N.", righe = "Riferimento";
+  std::vector<size_t> fineNumeri{numeri.size()}, fineRighe{righe.size()};
   const int64_t byte = std::max<int64_t>(FileSize(percorso), 0);
-  for (auto& c : colonne) c.reserve(static_cast<size_t>(byte / 48) + kRigheLibere + 2);
-  numeri.push_back("N.");
-  righe.push_back("Riferimento");
+  righe.reserve(righe.size() + static_cast<size_t>(byte));
   qoVisLog::NumeratoreRighe numero;
   TQorTextFile f;
   if (f.OpenRead(percorso)) {
     std::string_view riga;
     while (f.ReadLineView(riga)) {
       if (RigaVuota(riga)) continue;
-      righe.emplace_back(riga);
-      numeri.push_back(numero.Prossimo());
+      righe.append(riga);
+      fineRighe.push_back(righe.size());
+      numeri.append(numero.Prossimo());
+      fineNumeri.push_back(numeri.size());
     }
     f.Close();
   }
-  const int n = static_cast<int>(righe.size()) - 1;
-  // A margin of empty rows below the last line.
-  numeri.resize(std::max(kRigheLibere + 2, n + kRigheLibere + 1));
+  const int n = static_cast<int>(fineRighe.size()) - 1;
   StringGrid2_Letto.ClearCells();
-  StringGrid1_Vis.SetAllCells(std::move(colonne));
+  TStringGrid& vis = StringGrid1_Vis;
+  vis.ColCount = 2;
+  // Text columns first, so that the rows added below make no strings.
+  for (int c = 0; c < 2; ++c) vis.SetColText(c, {}, {});
+  // A margin of empty rows below the last line.
+  vis.RowCount = std::max(kRigheLibere + 2, n + kRigheLibere + 1);
+  vis.SetColText(0, std::move(numeri), std::move(fineNumeri));
+  vis.SetColText(1, std::move(righe), std::move(fineRighe));
   TuttoVisibile = true;
   AdattaColonne();
   // The end of the log in view.
-  StringGrid1_Vis.Row = std::clamp(n - 3, 1, StringGrid1_Vis.RowCount - 1);
+  vis.Row = std::clamp(n - 3, 1, vis.RowCount - 1);
 }
 
-void TFormVisLog::SpostaLetto(TStringGrid& da, TStringGrid& a) { a.SetAllCells(da.TakeAllCells()); }
+void TFormVisLog::SpostaLetto(TStringGrid& da, TStringGrid& a) { a.SwapCells(da); }
 
 void TFormVisLog::MostraTutto() {
   if (TuttoVisibile) return;

@@ -37,7 +37,7 @@ class TFormVisLog : public TForm {
   // The filter of the three search boxes; all empty shows everything.
   void Filtra();
   void MostraTutto();
-  // Moves every cell of `da` into `a` (same counts), leaving `da` empty.
+  // Moves every cell of `da` into `a` (and the counts); `da` takes what `a` held.
   static void SpostaLetto(TStringGrid& da, TStringGrid& a);
   void AdattaColonne();
 

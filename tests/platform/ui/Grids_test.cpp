@@ -115,4 +115,57 @@ TEST(Grid, EveryCellGoesInAndOutAtOnce) {
   EXPECT_EQ(t.eventi, "");
 }
 
+TEST(Grid, AColumnGivenAsOneTextReadsAndWritesAsCells) {
+  Griglia t;
+  TStringGrid& g = t.g;
+  g.Cells(0, 1) = "resta";
+  g.Cells(2, 3) = "sparisce";
+  // Rows 0 to 3 cut from the text; an end past it stops at its end; row 5 has no end: empty.
+  g.SetColText(2, "testauno" "due" "" "tre", {5, 8, 11, 11, 99});
+  const std::vector<std::string> attese = {"testa", "uno", "due", "", "tre", ""};
+  for (int r = 0; r < 6; ++r) EXPECT_EQ(g.Cells(2, r), attese[r]) << r;
+  EXPECT_EQ(g.Rows(1), (std::vector<std::string>{"resta", "", "uno", ""}));
+  g.Cells(2, 1) = "cambiata";
+  g.SetRowCells(2, {"a", "b", "c", "d"});
+  EXPECT_EQ(g.Cells(2, 1), "cambiata");
+  EXPECT_EQ(g.Cells(2, 2), "c");
+  // Rows dropped and added: what remains stays, the new ones read empty and take writes.
+  g.RowCount = 3;
+  g.RowCount = 8;
+  EXPECT_EQ(g.Cells(2, 0), "testa");
+  EXPECT_EQ(g.Cells(2, 4), "");
+  g.Cells(2, 7) = "nuova";
+  EXPECT_EQ(g.Cells(2, 7), "nuova");
+  // Taken out, the column is strings again.
+  const auto tutte = g.TakeAllCells();
+  EXPECT_EQ(tutte[2], (std::vector<std::string>{"testa", "cambiata", "c", "", "", "", "", "nuova"}));
+  g.SetColText(1, "xy", {1, 2});
+  g.ClearCells();
+  EXPECT_EQ(g.Cells(1, 0), "");
+  g.Cells(1, 5) = "z";
+  EXPECT_EQ(g.Cells(1, 5), "z");
+  EXPECT_THROW(g.SetColText(4, "", {}), std::out_of_range);
+  EXPECT_EQ(t.eventi, "");
+}
+
+TEST(Grid, TwoGridsExchangeTheirCellsAndCounts) {
+  Griglia a, b;
+  a.g.SetColText(1, "unodue", {3, 6});
+  a.g.Cells(3, 5) = "fine";
+  a.g.Row = 5;
+  b.g.ColCount = 2;
+  b.g.RowCount = 2;
+  b.g.Cells(1, 1) = "b";
+  a.g.SwapCells(b.g);
+  EXPECT_EQ(a.g.ColCount + a.g.RowCount, 4);
+  EXPECT_EQ(a.g.Row, 1);  // kept inside the new counts
+  EXPECT_EQ(a.g.Cells(1, 1), "b");
+  EXPECT_EQ(b.g.ColCount + b.g.RowCount, 10);
+  EXPECT_EQ(b.g.Cells(1, 1), "due");
+  EXPECT_EQ(b.g.Cells(3, 5), "fine");
+  b.g.SwapCells(a.g);
+  EXPECT_EQ(a.g.Cells(1, 0), "uno");
+  EXPECT_EQ(b.g.Cells(1, 1), "b");
+}
+
 }  // namespace
