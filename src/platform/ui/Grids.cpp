@@ -89,16 +89,6 @@ std::string& TStringGrid::CellRef(int c, int r) const {
   return cella->second;
 }
 
-void TStringGrid::MakeStrings() {
-  for (size_t c = 0; c < textCols_.size(); ++c) {
-    if (!textCols_[c]) continue;
-    std::vector<std::string> colonna(RowCount.v_);
-    for (int r = 0; r < RowCount.v_; ++r) colonna[r] = std::move(CellRef(static_cast<int>(c), r));
-    cells_[c] = std::move(colonna);
-    textCols_[c].reset();
-  }
-}
-
 void TStringGrid::SetColText(int c, std::string text, std::vector<size_t> ends) {
   CheckCell(c, 0, ColCount.v_, RowCount.v_);
   if (ends.size() > static_cast<size_t>(RowCount.v_)) ends.resize(RowCount.v_);
@@ -175,14 +165,6 @@ void TStringGrid::SetAllCells(std::vector<std::vector<std::string>> columns) {
   // inside.
   SetColCount(static_cast<int>(cells_.size()));
   SetRowCount(static_cast<int>(rows));
-}
-
-std::vector<std::vector<std::string>> TStringGrid::TakeAllCells() {
-  MakeStrings();
-  std::vector<std::vector<std::string>> tutte(ColCount.v_, std::vector<std::string>(RowCount.v_));
-  tutte.swap(cells_);
-  Changed();
-  return tutte;
 }
 
 TRect TStringGrid::CellRect(int c, int r) const {

@@ -62,8 +62,6 @@ class TStringGrid : public TWinControl {
   // columns and RowCount the longest one's length (shorter ones read empty below). A long list
   // filled this way costs no copy of its texts.
   void SetAllCells(std::vector<std::vector<std::string>> columns);
-  // Every cell moved out the same way, leaving them empty and the counts as they were.
-  std::vector<std::vector<std::string>> TakeAllCells();
   // Column c given as one text and the end of each row's part in it (rows from 0; rows beyond
   // the ends read empty). A long list costs one copy of its text instead of a string per row: a
   // cell becomes a string of its own only when it is read or written (painting reads the rows in
@@ -119,8 +117,6 @@ class TStringGrid : public TWinControl {
     std::vector<size_t> ends;
     std::unordered_map<int, std::string> made;
   };
-  // Every cell as a string again (what takes all cells at once needs).
-  void MakeStrings();
   mutable std::vector<std::vector<std::string>> cells_;  // [col][row]; empty for a text column
   std::vector<std::unique_ptr<TextColumn>> textCols_;    // per column, null for an ordinary one
   std::vector<int> colWidths_, rowHeights_;

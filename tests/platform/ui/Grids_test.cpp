@@ -81,7 +81,7 @@ TEST(Grid, OneAccessorStyleForCellsCountsAndSizes) {
   EXPECT_EQ(t.eventi, "S15C");  // counts and cells fire nothing
 }
 
-TEST(Grid, EveryCellGoesInAndOutAtOnce) {
+TEST(Grid, EveryCellGoesInAtOnce) {
   Griglia t;
   TStringGrid& g = t.g;
   g.Row = 5;
@@ -97,17 +97,10 @@ TEST(Grid, EveryCellGoesInAndOutAtOnce) {
   g.RowCount = 5;  // rows added to every column, kept cells stay
   EXPECT_EQ(g.Cells(0, 2), "2");
   EXPECT_EQ(g.Cells(2, 4), "");
-  const auto fuori = g.TakeAllCells();
-  ASSERT_EQ(fuori.size(), 3u);
-  EXPECT_EQ(fuori[2], (std::vector<std::string>{"x", "y", "", "", ""}));
-  EXPECT_EQ(g.ColCount + g.RowCount, 8);
-  EXPECT_EQ(g.Cells(0, 1), "");
-  g.Cells(2, 4) = "z";  // the emptied grid is whole
   g.SetAllCells({});
   EXPECT_EQ(g.ColCount + g.RowCount, 2);
   EXPECT_EQ(g.Cells(0, 0), "");
-  g.ColCount = 3;
-  g.SetAllCells(fuori);
+  g.SetAllCells({{"0", "1", "2"}, {"a"}, {"x", "y"}});
   g.ColCount = 2;  // columns dropped from the right
   g.ColCount = 3;
   EXPECT_EQ(g.Cells(2, 1), "");
@@ -136,9 +129,7 @@ TEST(Grid, AColumnGivenAsOneTextReadsAndWritesAsCells) {
   EXPECT_EQ(g.Cells(2, 4), "");
   g.Cells(2, 7) = "nuova";
   EXPECT_EQ(g.Cells(2, 7), "nuova");
-  // Taken out, the column is strings again.
-  const auto tutte = g.TakeAllCells();
-  EXPECT_EQ(tutte[2], (std::vector<std::string>{"testa", "cambiata", "c", "", "", "", "", "nuova"}));
+  EXPECT_EQ(g.Cells(2, 1), "cambiata");
   g.SetColText(1, "xy", {1, 2});
   g.ClearCells();
   EXPECT_EQ(g.Cells(1, 0), "");
