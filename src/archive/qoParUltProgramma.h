@@ -44,14 +44,15 @@ struct RecUltimaArchivi {
   std::string ArImpoParametri = "ParamImporta";  // [262] item import: name of its saved parameters
   std::string RicevtVal1;  // [264] value remembered by the receipt printing
   std::string ImpTxtParamArticoli = "DatiImportaArt";  // [268] archive import: parameters name for items
-  double CpxPalVal1 = 2000;  // [273] value remembered by the archive export and restore window
-  std::string CpxPalVal2;  // [274] value remembered by the archive export and restore window
-  std::string CpxPalVal3;  // [275] value remembered by the archive export and restore window
-  std::string CpxPalVal4;  // [281] value remembered by the archive export and restore window
-  std::string CpxPalVal5;  // [309] value remembered by the archive export and restore window
+  double DataUltimaEsportazione = 2000;  // [273] date and time of the last export or restore run
+  // [274] the export window's choices: 16 letters "S"/"N", the series digit and "tutti" (TFormCpxPer)
+  std::string SceltaEsportazione;
+  std::string CartellaEsportazione;  // [275] the export window's folder
+  std::string SceltaRipristino;  // [281] the restore window's choices, as line 274
+  std::string CartellaRipristino;  // [309] the restore window's folder
   std::string ImpTxtParamFornitori = "DatiImportaFor";  // [310] archive import: parameters name for suppliers
   std::string ImpTxtParamClienti = "DatiImportaCli";  // [311] archive import: parameters name for clients
-  std::string CpxPalVal6;  // [350] value remembered by the archive export and restore window
+  std::string CartellaDatiSistema;  // [350] the restore window's folder of the system data
   // [429] archive import: parameters name for the fourth archive
   std::string ImpTxtParamPersonale = "DatiImportaPrs";
   int ScNfilVal1 = 0;  // [434] value remembered by the configuration manager

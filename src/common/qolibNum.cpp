@@ -272,7 +272,25 @@ double ParteDecimale(double x) {
 // Integer and padding formatters
 
 std::string FormattaIntero(int n) { return FormattaNumero(1, false, n); }
-std::string FormattaInteroVuoto(int n) { return FormattaNumero(1, true, n); }
+std::string FormattaInteroVuoto(int n) {
+  if (n <= 0) return FormattaNumero(1, true, n);
+  // Positive whole numbers (the line numbers of long lists) straight to digits grouped by three,
+  // as the general format writes them.
+  char cifre[16];
+  const auto fine = std::to_chars(cifre, cifre + sizeof cifre, n).ptr;
+  const int quante = static_cast<int>(fine - cifre);
+  const char sep = OpzioniNumeri.MigliaiaConSpazio ? ' ' : '.';
+  char testo[24];
+  int k = 0;
+  for (int i = 0, gruppo = quante % 3 == 0 ? 3 : quante % 3; i < quante; ++i, --gruppo) {
+    if (gruppo == 0) {
+      testo[k++] = sep;
+      gruppo = 3;
+    }
+    testo[k++] = cifre[i];
+  }
+  return std::string(testo, k);
+}
 std::string FormattaCifreVuoto(int n) { return FormattaNumero(0, true, n); }
 
 std::string FormattaInteroZero(int n) {

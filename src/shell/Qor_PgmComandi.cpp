@@ -61,6 +61,7 @@
 #include "shell/qoLogDoc.h"
 #include "shell/qoPgmServizi.h"
 #include "shell/qoArcAtt.h"
+#include "shell/qoCpxPer.h"
 #include "shell/qoCreaArch.h"
 #include "shell/qoDuplicaArch.h"
 #include "shell/qoSavPer.h"
@@ -83,6 +84,8 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ApriArchivioContatti = ::ApriArchivioContatti;
   r.RiapriArchivioContatti = ::RiapriArchivioContatti;
   r.ApriDatiCampi = ::ApriDatiCampi;
+  r.ApriCopiaDatiPalmare = ::ApriCopiaDatiPalmare;
+  r.RipristinaArchiviSalvati = ::RipristinaArchiviSalvati;
   r.ApriCalcoloListino = ::ApriCalcoloListino;
   r.ApriListiniPersonalizzati = ::ApriListiniPersonalizzati;
   r.ApriListinoPersonale = [](RecArchivio* a, int, int) { ::ApriListinoPersonale(a, nullptr, false); };

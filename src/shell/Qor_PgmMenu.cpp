@@ -52,6 +52,7 @@
 #include "shell/qoPgmServizi.h"
 #include "shell/qoinizia.h"
 #include "shell/qoAbout.h"
+#include "shell/qoCpxPer.h"
 #include "shell/qoInvDat.h"
 #include "shell/qoLogDoc.h"
 #include "shell/qoVisLog.h"

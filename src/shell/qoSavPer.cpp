@@ -26,17 +26,22 @@ bool EstensioneEsclusa(const std::string& nomeFile) {
   return false;
 }
 
-bool CopiaFileAggiornato(const std::string& cartella, const std::string& origine, TDateTime dataOrigine) {
-  if (EstensioneEsclusa(origine)) return false;
+EsitoCopiaFile CopiaFileAggiornatoEsito(const std::string& cartella, const std::string& origine, TDateTime dataOrigine) {
+  if (EstensioneEsclusa(origine)) return EsitoCopiaFile::Saltato;
   const std::string destinazione = IncludeTrailingPathDelimiter(cartella) + ExtractFileName(origine);
   TDateTime dataCopia = 0;
-  if (ParametriSys.OttimizzaSalvataggioOk && FileAge(destinazione, dataCopia) && dataCopia >= dataOrigine) return false;
+  if (ParametriSys.OttimizzaSalvataggioOk && FileAge(destinazione, dataCopia) && dataCopia >= dataOrigine)
+    return EsitoCopiaFile::Saltato;
   // The platform's copy keeps the last-write time, which the next backup compares.
   if (!CopyFile(origine, destinazione, true)) {
     MostraErrore("Nell'apertura del file: " + origine);
-    return false;
+    return EsitoCopiaFile::Errore;
   }
-  return true;
+  return EsitoCopiaFile::Copiato;
+}
+
+bool CopiaFileAggiornato(const std::string& cartella, const std::string& origine, TDateTime dataOrigine) {
+  return CopiaFileAggiornatoEsito(cartella, origine, dataOrigine) == EsitoCopiaFile::Copiato;
 }
 
 void ScriviDataSalvataggio(const std::string& cartella) {

@@ -19,6 +19,9 @@ bool EstensioneEsclusa(const std::string& nomeFile);
 // Copies one file into the folder under the backup rules (with "Ottimizzare controllando la data
 // di archiviazione" a copy that is not older is left alone). True when copied.
 bool CopiaFileAggiornato(const std::string& cartella, const std::string& origine, TDateTime dataOrigine);
+// The same, telling a file left alone by the rules from one that could not be copied (reported).
+enum class EsitoCopiaFile { Copiato, Saltato, Errore };
+EsitoCopiaFile CopiaFileAggiornatoEsito(const std::string& cartella, const std::string& origine, TDateTime dataOrigine);
 // Writes "0-Data.txt": " >>> Ultimo salvataggio >>> " and the present date and time.
 void ScriviDataSalvataggio(const std::string& cartella);
 // Copies the files of a folder (not its sub-folders) that match the mask ("" every file). False

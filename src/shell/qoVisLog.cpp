@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 
 #include "archive/qoDatPwo.h"
 #include "common/HelpHtml.h"
@@ -24,10 +25,39 @@ void AzzeraVisLog() { VisLog = {}; }
 namespace {
 constexpr int kRigheLibere = 30;  // empty rows kept below the last line read
 
-bool RigaVuota(const std::string& s) {
+bool RigaVuota(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 }  // namespace
+
+namespace qoVisLog {
+namespace {
+// The line numbers 1, 2, 3... as FormattaInteroVuoto writes them, each made from the one before
+// (a long log numbers its lines without formatting each number anew).
+class NumeratoreRighe {
+ public:
+  const std::string& Prossimo() {
+    ++n_;
+    for (size_t i = testo_.size(); i-- > 0;) {
+      char& c = testo_[i];
+      if (c < '0' || c > '9') continue;  // a thousands separator
+      if (c != '9') {
+        ++c;
+        return testo_;
+      }
+      c = '0';
+    }
+    // A new leading digit, perhaps with a new separator.
+    testo_ = FormattaInteroVuoto(n_);
+    return testo_;
+  }
+
+ private:
+  std::string testo_;
+  int n_ = 0;
+};
+}  // namespace
+}  // namespace qoVisLog
 
 void CopiaGriglia(const TStringGrid& da, TStringGrid& a) {
   a.ColCount = da.ColCount;
@@ -112,37 +142,48 @@ void TFormVisLog::AdattaColonne() {
 }
 
 void TFormVisLog::CaricaFile(const std::string& percorso) {
-  // Both grids are filled in the one pass over the file: the log is read once and not copied.
-  TStringGrid* griglie[] = {&StringGrid1_Vis, &StringGrid2_Letto};
-  for (TStringGrid* g : griglie) {
-    g->ClearCells();
-    g->RowCount = kRigheLibere + 2;
-    g->Cells(0, 0) = "N.";
-    g->Cells(1, 0) = "Riferimento";
-  }
+  // Each column is one text with the end of every row in it: a long log costs one copy of its
+  // lines, and only the rows in view become strings of their own.
+  std::string numeri = "N.", righe = "Riferimento";
+  std::vector<size_t> fineNumeri{numeri.size()}, fineRighe{righe.size()};
+  const int64_t byte = std::max<int64_t>(FileSize(percorso), 0);
+  righe.reserve(righe.size() + static_cast<size_t>(byte));
+  qoVisLog::NumeratoreRighe numero;
   TQorTextFile f;
-  int n = 0;
   if (f.OpenRead(percorso)) {
-    std::string riga;
-    while (f.ReadLine(riga)) {
+    std::string_view riga;
+    while (f.ReadLineView(riga)) {
       if (RigaVuota(riga)) continue;
-      ++n;
-      const std::string numero = FormattaInteroVuoto(n);
-      for (TStringGrid* g : griglie) {
-        // The grid grows in steps, keeping a margin of empty rows below the last line.
-        if (g->RowCount - 1 - n < kRigheLibere) g->RowCount = n + kRigheLibere + 1;
-        g->Cells(0, n) = numero;
-        g->Cells(1, n) = riga;
-      }
+      righe.append(riga);
+      fineRighe.push_back(righe.size());
+      numeri.append(numero.Prossimo());
+      fineNumeri.push_back(numeri.size());
     }
     f.Close();
   }
+  const int n = static_cast<int>(fineRighe.size()) - 1;
+  StringGrid2_Letto.ClearCells();
+  TStringGrid& vis = StringGrid1_Vis;
+  vis.ColCount = 2;
+  // Text columns first, so that the rows added below make no strings.
+  for (int c = 0; c < 2; ++c) vis.SetColText(c, {}, {});
+  // A margin of empty rows below the last line.
+  vis.RowCount = std::max(kRigheLibere + 2, n + kRigheLibere + 1);
+  vis.SetColText(0, std::move(numeri), std::move(fineNumeri));
+  vis.SetColText(1, std::move(righe), std::move(fineRighe));
+  TuttoVisibile = true;
   AdattaColonne();
   // The end of the log in view.
-  StringGrid1_Vis.Row = std::clamp(n - 3, 1, StringGrid1_Vis.RowCount - 1);
+  vis.Row = std::clamp(n - 3, 1, vis.RowCount - 1);
 }
 
-void TFormVisLog::MostraTutto() { CopiaGriglia(StringGrid2_Letto, StringGrid1_Vis); }
+void TFormVisLog::SpostaLetto(TStringGrid& da, TStringGrid& a) { a.SwapCells(da); }
+
+void TFormVisLog::MostraTutto() {
+  if (TuttoVisibile) return;
+  SpostaLetto(StringGrid2_Letto, StringGrid1_Vis);
+  TuttoVisibile = true;
+}
 
 void TFormVisLog::Filtra() {
   std::vector<std::string> testi;
@@ -152,12 +193,15 @@ void TFormVisLog::Filtra() {
     MostraTutto();
     return;
   }
+  if (TuttoVisibile) {
+    SpostaLetto(StringGrid1_Vis, StringGrid2_Letto);
+    TuttoVisibile = false;
+  }
   const bool tutti = !RadioButton_Or.Checked;
   const TStringGrid& letto = StringGrid2_Letto;
   TStringGrid& vis = StringGrid1_Vis;
-  vis.RowCount = letto.RowCount;
-  LiberaRighe(vis);
-  int scritta = 0;
+  std::vector<std::vector<std::string>> colonne(letto.ColCount);
+  for (int c = 0; c < letto.ColCount; ++c) colonne[c].push_back(letto.Cells(c, 0));
   for (int r = 1; r < letto.RowCount; ++r) {
     bool trovata = false;
     for (int c = 0; c < letto.ColCount && !trovata; ++c) {
@@ -167,9 +211,10 @@ void TFormVisLog::Filtra() {
                       : std::any_of(testi.begin(), testi.end(), contiene);
     }
     if (!trovata) continue;
-    ++scritta;
-    for (int c = 0; c < letto.ColCount; ++c) vis.Cells(c, scritta) = letto.Cells(c, r);
+    for (int c = 0; c < letto.ColCount; ++c) colonne[c].push_back(letto.Cells(c, r));
   }
+  colonne[0].resize(letto.RowCount);
+  vis.SetAllCells(std::move(colonne));
 }
 
 void TFormVisLog::FormShow(TObject*) {

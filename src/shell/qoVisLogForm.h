@@ -24,7 +24,10 @@ class TFormVisLog : public TForm {
   TBitBtn JvXPButton2{&Panel2};    // "Visualizza Record Documenti"
   TBitBtn BitBtn1{&Panel2};        // "Chiudi"
   TStringGrid StringGrid1_Vis{this};
-  TStringGrid StringGrid2_Letto{this};  // hidden: every line as read
+  // Hidden: every line as read while a filter is shown. The lines live in one grid only, moved
+  // between the two: in the visible one while it shows them all.
+  TStringGrid StringGrid2_Letto{this};
+  bool TuttoVisibile = true;
 
   TRect Apertura;
   std::string ColonneStampa;  // the printout's column marks, kept for the run of the window
@@ -34,6 +37,8 @@ class TFormVisLog : public TForm {
   // The filter of the three search boxes; all empty shows everything.
   void Filtra();
   void MostraTutto();
+  // Moves every cell of `da` into `a` (and the counts); `da` takes what `a` held.
+  static void SpostaLetto(TStringGrid& da, TStringGrid& a);
   void AdattaColonne();
 
   void FormShow(TObject* Sender);

@@ -52,7 +52,7 @@ TEST_F(ParUltTest, DefaultsAreWrittenLineByLine) {
   EXPECT_EQ(UltVenDet.VenDetNome, "Vendita al dettaglio");
   EXPECT_EQ(UltConti.pSalTotConti, std::string(102, 'A'));
   EXPECT_EQ(UltPnot.PnotTipoConto, 'C');
-  EXPECT_DOUBLE_EQ(UltArchivi.CpxPalVal1, 2000);
+  EXPECT_DOUBLE_EQ(UltArchivi.DataUltimaEsportazione, 2000);
   EXPECT_EQ(UltSalva.SalvaUltimo1, CompattaData(15, 3, 2024));
   EXPECT_TRUE(UltFattm3.Fattm3Val7);  // the production module is in use by default
   EXPECT_EQ(StatoArchivi.NomeArchPersonale, "CONTATTI");
@@ -108,7 +108,7 @@ TEST_F(ParUltTest, FixtureReadsIntoItsFieldsAndIsWrittenBackUnchanged) {
   EXPECT_EQ(UltVenDet.VenDetInd, "Testo riga 233");
   EXPECT_EQ(UltScadenze.RiBaNomeFile, "Testo riga 252");
   EXPECT_TRUE(UltRicer.RicerVaiInizioOk);  // 258, inverted flag "0"
-  EXPECT_DOUBLE_EQ(UltArchivi.CpxPalVal1, 273.25);
+  EXPECT_DOUBLE_EQ(UltArchivi.DataUltimaEsportazione, 273.25);
   EXPECT_EQ(UltEstCon.EstConColonne, "Testo riga 286");
   EXPECT_TRUE(Bollettari[0].BollettarioUnicoOk);
   EXPECT_EQ(Bollettari[0].BollettarioPredefinito, 0);

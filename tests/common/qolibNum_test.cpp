@@ -129,6 +129,16 @@ TEST_F(FormatoTest, VuotoSeZero) {
   EXPECT_EQ(FormattaNumero(12, true, 0.5), "0,50");
 }
 
+// The whole-number shortcut writes what the general format writes, with either separator.
+TEST_F(FormatoTest, InteroVuotoComeIlFormatoGenerale) {
+  for (bool spazio : {true, false}) {
+    OpzioniNumeri.MigliaiaConSpazio = spazio;
+    for (int n : {0, 1, 9, 10, 99, 100, 999, 1000, 1001, 9999, 12345, 99999, 100000, 123456, 999999, 1000000,
+                  200000, 1234567, 2147483647, -1, -1000, -2147483647})
+      EXPECT_EQ(FormattaInteroVuoto(n), FormattaNumero(1, true, n)) << n << " spazio " << spazio;
+  }
+}
+
 // Long numbers lose their separators; a number still too long becomes "Errore...".
 TEST_F(FormatoTest, NumeriLunghi) {
   OpzioniNumeri.MigliaiaConSpazio = false;

@@ -68,6 +68,23 @@ TEST_F(VisLogTest, TheLogListsItsNonBlankLinesNumberedWithTheEndInView) {
   EXPECT_TRUE(visto);
 }
 
+TEST_F(VisLogTest, LongLogsAreNumberedAsTheNumberFormatWritesThem) {
+  std::string testo;
+  for (int i = 1; i <= 12050; ++i) testo += "r\r\n";
+  qortest::WriteFileBytes(dati + "log.dat", testo);
+  for (bool spazio : {true, false}) {
+    OpzioniNumeri.MigliaiaConSpazio = spazio;
+    ModalDriver::Script("TFormVisLog", [](TForm& form) {
+      auto& f = dynamic_cast<TFormVisLog&>(form);
+      const auto numeri = Colonna(f.StringGrid1_Vis, 0);
+      ASSERT_EQ(numeri.size(), 12050u);
+      for (int i = 1; i <= 12050; ++i) ASSERT_EQ(numeri[i - 1], FormattaInteroVuoto(i)) << i;
+    });
+    MostraFileLog("Log", dati + "log.dat", false);
+  }
+  AzzeraOpzioniNumeri();
+}
+
 TEST_F(VisLogTest, AMissingLogShowsAnEmptyList) {
   ModalDriver::Script("TFormVisLog", [](TForm& form) {
     auto& f = dynamic_cast<TFormVisLog&>(form);
@@ -107,6 +124,16 @@ TEST_F(VisLogTest, TheFilterMatchesWithAndOrOrAndKeepsTheLineNumbers) {
     f.Button_Tutti.Click();
     EXPECT_EQ(Colonna(f.StringGrid1_Vis, 0).size(), 4u);
     EXPECT_EQ(f.StringGrid1_Vis.Cells(1, 4), "solo B");
+    // Filtered again and shown again: the lines go back and forth whole.
+    f.Edit_Cerca1.Text = "solo";
+    f.Edit_Cerca2.Text = "";
+    f.Edit_Cerca3.Text = "";
+    f.Button_Cerca.Click();
+    EXPECT_EQ(Colonna(f.StringGrid1_Vis, 0), (std::vector<std::string>{"1", "4"}));
+    EXPECT_EQ(f.StringGrid1_Vis.Cells(1, 2), "solo B");
+    f.Button_Tutti.Click();
+    EXPECT_EQ(Colonna(f.StringGrid1_Vis, 1),
+              (std::vector<std::string>{"solo a qui", "A e b insieme", "niente", "solo B"}));
   });
   MostraFileLog("Log", dati + "log.dat", false);
 }

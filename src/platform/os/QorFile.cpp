@@ -633,8 +633,15 @@ bool TQorTextFile::Fill() {
 }
 
 bool TQorTextFile::ReadLine(std::string& line) {
+  std::string_view v;
+  const bool letta = ReadLineView(v);
+  line.assign(v);
+  return letta;
+}
+
+bool TQorTextFile::ReadLineView(std::string_view& line) {
   Begin(this);
-  line.clear();
+  line = {};
   if (fd_ < 0) return Fail(ioFileNotOpen);
   if (writing_) return Fail(ioNotOpenForInput);
   size_t searchFrom = bufPos_;
@@ -643,7 +650,7 @@ bool TQorTextFile::ReadLine(std::string& line) {
     if (nl != std::string::npos) {
       size_t end = nl;
       if (end > bufPos_ && buf_[end - 1] == '\r') --end;
-      line.assign(buf_, bufPos_, end - bufPos_);
+      line = std::string_view(buf_).substr(bufPos_, end - bufPos_);
       bufPos_ = nl + 1;
       lastError_ = 0;
       return true;
@@ -658,7 +665,7 @@ bool TQorTextFile::ReadLine(std::string& line) {
   // The last line without its line end.
   size_t end = buf_.size();
   if (buf_[end - 1] == '\r') --end;
-  line.assign(buf_, bufPos_, end - bufPos_);
+  line = std::string_view(buf_).substr(bufPos_, end - bufPos_);
   bufPos_ = buf_.size();
   return true;
 }

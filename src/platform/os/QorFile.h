@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/os/Clock.h"
@@ -193,6 +194,9 @@ class TQorTextFile {
 
   // Next line into line; false at the end of the file (LastError 0) or on an error.
   bool ReadLine(std::string& line);
+  // The same as a view into the file's buffer, valid until the next read or the close (a reader
+  // that keeps each line makes its one copy, blank lines none).
+  bool ReadLineView(std::string_view& line);
   bool Eof();
   bool WriteLine(const std::string& line);  // the line and CR LF
   bool Write(const std::string& text);      // as it is

@@ -7,19 +7,21 @@
 #include "platform/ui/Forms.h"
 
 static const std::string kEmpty;
+static void CheckCell(int c, int r, int cols, int rows);
 
 TStringGrid::TStringGrid(TWinControl* parent) : TWinControl(parent) {
   Width = 320;
   Height = 120;
   Color = clWindow;
   ParentColor = false;
-  cells_.assign(RowCount.v_, std::vector<std::string>(ColCount.v_));
+  cells_.assign(ColCount.v_, std::vector<std::string>(RowCount.v_));
 }
 
 void TStringGrid::SetColCount(const int& count) {
   int n = std::max(count, 1);
   ColCount.v_ = n;
-  for (auto& r : cells_) r.resize(n);
+  cells_.resize(n, std::vector<std::string>(RowCount.v_));
+  textCols_.resize(n);
   if (static_cast<int>(colWidths_.size()) > n) colWidths_.resize(n);
   if (FixedCols >= n) FixedCols = n - 1;
   Col.v_ = std::clamp(Col.v_, std::min(FixedCols, n - 1), n - 1);
@@ -32,7 +34,15 @@ void TStringGrid::SetRowCount(const int& count) {
   int n = std::max(count, 1);
   RowCount.v_ = n;
   if (FixedRows >= n) FixedRows = n - 1;
-  cells_.resize(n, std::vector<std::string>(ColCount.v_));
+  textCols_.resize(cells_.size());
+  for (size_t c = 0; c < cells_.size(); ++c) {
+    if (TextColumn* t = textCols_[c].get()) {
+      if (t->ends.size() > static_cast<size_t>(n)) t->ends.resize(n);
+      std::erase_if(t->made, [n](const auto& cella) { return cella.first >= n; });
+    } else {
+      cells_[c].resize(n);
+    }
+  }
   if (static_cast<int>(rowHeights_.size()) > n) rowHeights_.resize(n);
   Row.v_ = std::clamp(Row.v_, std::min(FixedRows, n - 1), n - 1);
   TopRow = std::clamp(TopRow, std::min(FixedRows, n - 1), n - 1);
@@ -65,7 +75,45 @@ void TStringGrid::SetRowHeight(int r, const int& h) {
 
 const std::string& TStringGrid::GetCell(int c, int r) const {
   if (c < 0 || r < 0 || c >= ColCount.v_ || r >= RowCount.v_) return kEmpty;
-  return cells_[r][c];
+  return CellRef(c, r);
+}
+
+std::string& TStringGrid::CellRef(int c, int r) const {
+  TextColumn* t = c < static_cast<int>(textCols_.size()) ? textCols_[c].get() : nullptr;
+  if (!t) return cells_[c][r];
+  auto [cella, nuova] = t->made.try_emplace(r);
+  if (nuova && static_cast<size_t>(r) < t->ends.size()) {
+    const size_t inizio = r == 0 ? 0 : t->ends[r - 1];
+    cella->second.assign(t->text, inizio, t->ends[r] - inizio);
+  }
+  return cella->second;
+}
+
+void TStringGrid::SetColText(int c, std::string text, std::vector<size_t> ends) {
+  CheckCell(c, 0, ColCount.v_, RowCount.v_);
+  if (ends.size() > static_cast<size_t>(RowCount.v_)) ends.resize(RowCount.v_);
+  auto t = std::make_unique<TextColumn>();
+  t->text = std::move(text);
+  t->ends = std::move(ends);
+  // Ends past the text or going back would cut nothing sensible: the text ends there.
+  size_t prima = 0;
+  for (size_t& e : t->ends) prima = e = std::clamp(e, prima, t->text.size());
+  textCols_.resize(cells_.size());
+  textCols_[c] = std::move(t);
+  std::vector<std::string>().swap(cells_[c]);
+  Changed();
+}
+
+void TStringGrid::SwapCells(TStringGrid& other) {
+  cells_.swap(other.cells_);
+  textCols_.swap(other.textCols_);
+  std::swap(ColCount.v_, other.ColCount.v_);
+  std::swap(RowCount.v_, other.RowCount.v_);
+  // The setters keep the current cell, selection and fixed parts of each inside its new counts.
+  for (TStringGrid* g : {this, &other}) {
+    g->SetColCount(g->ColCount.v_);
+    g->SetRowCount(g->RowCount.v_);
+  }
 }
 
 static void CheckCell(int c, int r, int cols, int rows) {
@@ -75,26 +123,48 @@ static void CheckCell(int c, int r, int cols, int rows) {
 
 void TStringGrid::SetCell(int c, int r, const std::string& s) {
   CheckCell(c, r, ColCount.v_, RowCount.v_);
-  if (cells_[r][c] == s) return;
-  cells_[r][c] = s;
+  std::string& cella = CellRef(c, r);
+  if (cella == s) return;
+  cella = s;
   Changed();
 }
 
 void TStringGrid::ClearCells() {
-  for (auto& r : cells_)
-    for (auto& c : r) c.clear();
+  for (size_t c = 0; c < textCols_.size(); ++c)
+    if (textCols_[c]) {
+      textCols_[c].reset();
+      cells_[c].assign(RowCount.v_, std::string());
+    }
+  for (auto& colonna : cells_)
+    for (auto& cella : colonna) cella.clear();
   Changed();
 }
 
 std::vector<std::string> TStringGrid::Rows(int r) const {
   if (r < 0 || r >= RowCount.v_) return {};
-  return cells_[r];
+  std::vector<std::string> riga;
+  riga.reserve(cells_.size());
+  for (int c = 0; c < ColCount.v_; ++c) riga.push_back(CellRef(c, r));
+  return riga;
 }
 
 void TStringGrid::SetRowCells(int r, const std::vector<std::string>& values) {
   CheckCell(0, r, ColCount.v_, RowCount.v_);
-  for (int c = 0; c < ColCount.v_; ++c) cells_[r][c] = c < static_cast<int>(values.size()) ? values[c] : std::string();
+  for (int c = 0; c < ColCount.v_; ++c) CellRef(c, r) = c < static_cast<int>(values.size()) ? values[c] : std::string();
   Changed();
+}
+
+void TStringGrid::SetAllCells(std::vector<std::vector<std::string>> columns) {
+  if (columns.empty()) columns.resize(1);
+  size_t rows = 1;
+  for (const auto& colonna : columns) rows = std::max(rows, colonna.size());
+  for (auto& colonna : columns) colonna.resize(rows);
+  cells_ = std::move(columns);
+  textCols_.clear();
+  // The counts follow the cells; their setters keep the current cell, selection and fixed parts
+  // inside.
+  SetColCount(static_cast<int>(cells_.size()));
+  SetRowCount(static_cast<int>(rows));
 }
 
 TRect TStringGrid::CellRect(int c, int r) const {
@@ -178,7 +248,7 @@ void TStringGrid::FocusCell(int c, int r) {
 void TStringGrid::EditCell(int c, int r, const std::string& s) {
   if (!CanAct() || !(Options & goEditing)) return;
   CheckCell(c, r, ColCount.v_, RowCount.v_);
-  cells_[r][c] = s;
+  CellRef(c, r) = s;
   Changed();
   Fire(OnSetEditText, this, c, r, s);
 }

@@ -1,5 +1,8 @@
 #pragma once
 // The string grid: cells, fixed rows and columns, widths, selection, owner drawing.
+#include <memory>
+#include <unordered_map>
+
 #include "platform/ui/Controls.h"
 
 enum TGridOption : uint32_t {
@@ -55,6 +58,18 @@ class TStringGrid : public TWinControl {
   // All cells of a row, read or replaced at once.
   std::vector<std::string> Rows(int r) const;
   void SetRowCells(int r, const std::vector<std::string>& values);
+  // Every cell at once, column by column ([col][row]), moved in: ColCount becomes the number of
+  // columns and RowCount the longest one's length (shorter ones read empty below). A long list
+  // filled this way costs no copy of its texts.
+  void SetAllCells(std::vector<std::vector<std::string>> columns);
+  // Column c given as one text and the end of each row's part in it (rows from 0; rows beyond
+  // the ends read empty). A long list costs one copy of its text instead of a string per row: a
+  // cell becomes a string of its own only when it is read or written (painting reads the rows in
+  // view).
+  void SetColText(int c, std::string text, std::vector<size_t> ends);
+  // Exchanges every cell and both counts with another grid (a full list and a filtered view of
+  // it, moved back and forth without copying).
+  void SwapCells(TStringGrid& other);
 
   // The current cell. Assigning another one asks OnSelectCell, which may refuse it; then OnClick
   // runs either way, as on the old platform. Outside the grid it throws; a fixed cell is refused.
@@ -94,6 +109,15 @@ class TStringGrid : public TWinControl {
  private:
   // Moves the current cell as an assignment of Col or Row does.
   void FocusCell(int c, int r);
-  std::vector<std::vector<std::string>> cells_;  // [row][col]
+  // The cell's string, made from the column's text when the column has one.
+  std::string& CellRef(int c, int r) const;
+  // A column given as one text (SetColText): its rows read from the text unless made a string.
+  struct TextColumn {
+    std::string text;
+    std::vector<size_t> ends;
+    std::unordered_map<int, std::string> made;
+  };
+  mutable std::vector<std::vector<std::string>> cells_;  // [col][row]; empty for a text column
+  std::vector<std::unique_ptr<TextColumn>> textCols_;    // per column, null for an ordinary one
   std::vector<int> colWidths_, rowHeights_;
 };

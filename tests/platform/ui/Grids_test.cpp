@@ -2,6 +2,7 @@
 // OnClick follows either way, the same cell fires nothing, outside the grid it throws.
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
@@ -78,6 +79,84 @@ TEST(Grid, OneAccessorStyleForCellsCountsAndSizes) {
   EXPECT_EQ(g.Row, 2);
   EXPECT_EQ(g.Cells(1, 2), "x");
   EXPECT_EQ(t.eventi, "S15C");  // counts and cells fire nothing
+}
+
+TEST(Grid, EveryCellGoesInAtOnce) {
+  Griglia t;
+  TStringGrid& g = t.g;
+  g.Row = 5;
+  t.eventi.clear();
+  // The counts follow the columns; a short column reads empty below its end.
+  g.SetAllCells({{"0", "1", "2"}, {"a"}, {"x", "y"}});
+  EXPECT_EQ(g.ColCount, 3);
+  EXPECT_EQ(g.RowCount, 3);
+  EXPECT_EQ(g.Row, 2);  // the current row stays inside
+  EXPECT_EQ(g.Cells(1, 0), "a");
+  EXPECT_EQ(g.Cells(1, 2), "");
+  EXPECT_EQ(g.Rows(1), (std::vector<std::string>{"1", "", "y"}));
+  g.RowCount = 5;  // rows added to every column, kept cells stay
+  EXPECT_EQ(g.Cells(0, 2), "2");
+  EXPECT_EQ(g.Cells(2, 4), "");
+  g.SetAllCells({});
+  EXPECT_EQ(g.ColCount + g.RowCount, 2);
+  EXPECT_EQ(g.Cells(0, 0), "");
+  g.SetAllCells({{"0", "1", "2"}, {"a"}, {"x", "y"}});
+  g.ColCount = 2;  // columns dropped from the right
+  g.ColCount = 3;
+  EXPECT_EQ(g.Cells(2, 1), "");
+  EXPECT_EQ(g.Cells(0, 1), "1");
+  EXPECT_EQ(t.eventi, "");
+}
+
+TEST(Grid, AColumnGivenAsOneTextReadsAndWritesAsCells) {
+  Griglia t;
+  TStringGrid& g = t.g;
+  g.Cells(0, 1) = "resta";
+  g.Cells(2, 3) = "sparisce";
+  // Rows 0 to 3 cut from the text; an end past it stops at its end; row 5 has no end: empty.
+  g.SetColText(2, "testauno" "due" "" "tre", {5, 8, 11, 11, 99});
+  const std::vector<std::string> attese = {"testa", "uno", "due", "", "tre", ""};
+  for (int r = 0; r < 6; ++r) EXPECT_EQ(g.Cells(2, r), attese[r]) << r;
+  EXPECT_EQ(g.Rows(1), (std::vector<std::string>{"resta", "", "uno", ""}));
+  g.Cells(2, 1) = "cambiata";
+  g.SetRowCells(2, {"a", "b", "c", "d"});
+  EXPECT_EQ(g.Cells(2, 1), "cambiata");
+  EXPECT_EQ(g.Cells(2, 2), "c");
+  // Rows dropped and added: what remains stays, the new ones read empty and take writes.
+  g.RowCount = 3;
+  g.RowCount = 8;
+  EXPECT_EQ(g.Cells(2, 0), "testa");
+  EXPECT_EQ(g.Cells(2, 4), "");
+  g.Cells(2, 7) = "nuova";
+  EXPECT_EQ(g.Cells(2, 7), "nuova");
+  EXPECT_EQ(g.Cells(2, 1), "cambiata");
+  g.SetColText(1, "xy", {1, 2});
+  g.ClearCells();
+  EXPECT_EQ(g.Cells(1, 0), "");
+  g.Cells(1, 5) = "z";
+  EXPECT_EQ(g.Cells(1, 5), "z");
+  EXPECT_THROW(g.SetColText(4, "", {}), std::out_of_range);
+  EXPECT_EQ(t.eventi, "");
+}
+
+TEST(Grid, TwoGridsExchangeTheirCellsAndCounts) {
+  Griglia a, b;
+  a.g.SetColText(1, "unodue", {3, 6});
+  a.g.Cells(3, 5) = "fine";
+  a.g.Row = 5;
+  b.g.ColCount = 2;
+  b.g.RowCount = 2;
+  b.g.Cells(1, 1) = "b";
+  a.g.SwapCells(b.g);
+  EXPECT_EQ(a.g.ColCount + a.g.RowCount, 4);
+  EXPECT_EQ(a.g.Row, 1);  // kept inside the new counts
+  EXPECT_EQ(a.g.Cells(1, 1), "b");
+  EXPECT_EQ(b.g.ColCount + b.g.RowCount, 10);
+  EXPECT_EQ(b.g.Cells(1, 1), "due");
+  EXPECT_EQ(b.g.Cells(3, 5), "fine");
+  b.g.SwapCells(a.g);
+  EXPECT_EQ(a.g.Cells(1, 0), "uno");
+  EXPECT_EQ(b.g.Cells(1, 1), "b");
 }
 
 }  // namespace

@@ -1,0 +1,612 @@
+#include "shell/qoCpxPer.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "archive/qoDatPwo.h"
+#include "archive/qoParLin.h"
+#include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglScad.h"
+#include "common/HelpHtml.h"
+#include "common/qoCartProg.h"
+#include "common/qoColori.h"
+#include "common/qoDomand.h"
+#include "common/qoDomandBarra.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qoScNfil.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Encoding.h"
+#include "platform/os/QorFile.h"
+#include "shell/qoCpxPerForm.h"
+#include "shell/qoSavPer.h"
+#include "shell/qoSostFile.h"
+
+namespace qoCpxPer {
+namespace {
+
+// Places in the choices string.
+enum : int {
+  kClienti = 0,
+  kFornitori,
+  kArticoli,
+  kECClienti,
+  kECFornitori,
+  kPreventivi,
+  kDdtVendita,
+  kFatture,
+  kFattureAcquisto,
+  kOrdiniClienti,
+  kOrdiniFornitori,
+  kDdtAcquisto,
+  kRipristinaTutti,
+  kPersonale,
+  kBollettario,
+  kEsportaTutti,
+  kLunghezzaScelte
+};
+
+std::string SenzaBarra(std::string c) {
+  while (c.size() > 1 && (c.back() == '/' || c.back() == '\\')) c.pop_back();
+  return c;
+}
+
+void SvuotaCartella(const std::string& cartella) {
+  const std::string c = IncludeTrailingPathDelimiter(cartella);
+  for (const TFileInfo& f : ListFolder(c, "*", lfFiles)) DeleteFile(c + f.Name);
+  ::rmdir(Cp1252ToUtf8(c).c_str());
+}
+
+std::string TimbroAdesso() {
+  int a = 0, m = 0, g = 0, h = 0, n = 0, s = 0, ms = 0;
+  const TDateTime adesso = Now();
+  DecodeDate(adesso, a, m, g);
+  DecodeTime(adesso, h, n, s, ms);
+  char cifre[32];
+  std::snprintf(cifre, sizeof cifre, "%04d%02d%02d-%02d%02d%02d", a, m, g, h, n, s);
+  return cifre;
+}
+
+std::string FormattaDataOra(TDateTime t) {
+  int a = 0, m = 0, g = 0;
+  DecodeDate(t, a, m, g);
+  return FormattaData(g, m, a) + " " + FormattaOra(t);
+}
+
+// One run of the copy: where from, where to, what was listed and counted, whether a copy failed.
+struct Copia {
+  TFormCpxPer& f;
+  std::string origine, destinazione;
+  bool errore = false;
+
+  void Riga(const std::string& testo) { f.RichEdit1.Lines.Add(testo); }
+
+  // The files of the source matching the mask, by the backup rules; true when the mask matched.
+  bool Maschera(const std::string& maschera) {
+    const auto voci = ListFolder(origine, maschera, lfFiles, true);
+    for (const TFileInfo& v : voci)
+      if (CopiaFileAggiornatoEsito(destinazione, origine + v.Name, v.Time) == EsitoCopiaFile::Errore) errore = true;
+    return !voci.empty();
+  }
+
+  // Every file of the source, each copied one listed and counted.
+  void Tutti() {
+    for (const TFileInfo& v : ListFolder(origine, "*", lfFiles, true)) {
+      switch (CopiaFileAggiornatoEsito(destinazione, origine + v.Name, v.Time)) {
+        case EsitoCopiaFile::Copiato:
+          Riga("-> " + v.Name);
+          ++f.Copiati;
+          break;
+        case EsitoCopiaFile::Errore:
+          errore = true;
+          break;
+        case EsitoCopiaFile::Saltato:
+          break;
+      }
+    }
+  }
+
+  void Gruppo(const std::string& titolo, const std::vector<std::string>& maschere) {
+    Riga(titolo);
+    for (const std::string& m : maschere)
+      if (Maschera(m)) ++f.Copiati;
+  }
+
+  // The chosen archives, statements and documents of the year.
+  void Scelte(const std::string& scelte, int anno) {
+    const bool ripristino = f.Ripristino;
+    const std::pair<int, std::string> archivi[] = {{kClienti, "CLIENTI"},
+                                                   {kFornitori, "FORNITOR"},
+                                                   {kArticoli, "ARTICOLI"},
+                                                   {kPersonale, StatoArchivi.NomeArchPersonale}};
+    for (const auto& [n, nome] : archivi) {
+      if (!SceltaCopiaAttiva(scelte, n)) continue;
+      std::vector<std::string> m = {nome + ".A1K", nome + ".A1R"};
+      if (ripristino)
+        for (const char* e : {".NCD", ".DAT", "_m.Dat"}) m.push_back(nome + e);
+      Gruppo("Copia di : " + nome, m);
+    }
+    const std::pair<int, RecArchivio*> estratti[] = {{kECClienti, ArchClienti}, {kECFornitori, ArchFornitori}};
+    for (auto [n, a] : estratti)
+      if (SceltaCopiaAttiva(scelte, n))
+        Gruppo("Copia degli Estratti Conto", {"EstCon" + std::to_string(a ? a->NUMARCH : 0) + ".*"});
+    DocAttivo.AnnoLavoro = anno;
+    const std::string aa = FormattaDueCifre(anno % 100);
+    const int serie = kBollettario < static_cast<int>(scelte.size()) ? scelte[kBollettario] - '0' : 0;
+    const std::string lettera = serie >= 1 && serie <= 6 ? std::string(1, static_cast<char>('A' + serie - 1)) : "?";
+    const std::pair<int, TipoDocumento> documenti[] = {{kPreventivi, 4},      {kDdtVendita, 2},     {kFatture, 1},
+                                                       {kFattureAcquisto, 5}, {kOrdiniClienti, 3}, {kOrdiniFornitori, 7},
+                                                       {kDdtAcquisto, 6}};
+    for (auto [n, tipo] : documenti) {
+      if (!SceltaCopiaAttiva(scelte, n)) continue;
+      DocAttivo.TipoDocAttivo = tipo;
+      Gruppo("Copia dei Documenti", {LeggiPrefissoFileDoc() + aa + lettera + LeggiNumeroArchivioDoc() + ".*"});
+    }
+  }
+
+  // The system settings, preferences and window layouts of the folder the user gave, keeping this
+  // installation's working folders, station user and station number.
+  void DatiSistema(const std::string& cartellaSistema) {
+    const std::string c = IncludeTrailingPathDelimiter(RisolviCartella(TogliSpazi(cartellaSistema)));
+    const RecCartelle cartelle = Cartelle;
+    const std::string utente = OpzioniComuni.NomeUtentePostazione;
+    const RecRete rete = Rete;
+    Rete.MultiUtenteOk = false;
+    if (FileExists(c + "qoSys.dat") && CaricaParametriSys(c + "qoSys.dat")) {
+      Riga("-> Dati Sistema");
+      ++f.Copiati;
+      ImpostaCartelleLavoro(cartelle.CartellaServer, cartelle.CartellaPrimaNota, cartelle.CartellaDocDigitali,
+                            cartelle.CartellaScambio);
+      Cartelle.CartellaRegCassa = cartelle.CartellaRegCassa;
+      OpzioniComuni.NomeUtentePostazione = utente;
+      // The station stays what it is here: its number and whether it works in a network.
+      Rete.MultiUtenteOk = rete.MultiUtenteOk;
+      Rete.NumPostazione = rete.NumPostazione;
+      SalvaParametriSys();
+    }
+    Rete = rete;
+    if (FileExists(c + "qoultima.dat")) {
+      Riga("-> Preferenze programma");
+      ++f.Copiati;
+      CaricaParametriUltima(c + "qoultima.dat");
+      SalvaParametriUltima();
+    }
+    const std::string programma = IncludeTrailingPathDelimiter(CartelleProgramma.CartellaProgramma);
+    for (const char* m : {"*.pos", "*_m.dat", "*.Inv"})
+      for (const TFileInfo& v : ListFolder(c, m, lfFiles, true)) {
+        if (!CopyFile(c + v.Name, programma + v.Name, true)) {
+          MostraErrore("Nell'apertura del file: " + c + v.Name);
+          continue;
+        }
+        Riga("-> " + v.Name);
+        ++f.Copiati;
+      }
+  }
+};
+
+}  // namespace
+}  // namespace qoCpxPer
+
+using namespace qoCpxPer;
+
+bool SceltaCopiaAttiva(const std::string& scelte, int n) {
+  return n >= 0 && n < static_cast<int>(scelte.size()) && scelte[n] == 'S';
+}
+
+std::string TogliCartellaArchivi(const std::string& cartella) {
+  std::string c = cartella;
+  if (!c.empty() && (c.back() == '/' || c.back() == '\\')) c.pop_back();
+  if (c.size() >= 8) {
+    const std::string coda = c.substr(c.size() - 8);
+    if ((coda[0] == '/' || coda[0] == '\\') && Maiuscolo(coda.substr(1)) == "ARCHIVI") return c.substr(0, c.size() - 8);
+  }
+  return cartella;
+}
+
+std::string CartellaSalvataggioCopia(int n) {
+  std::string c = n == 1 ? Cartelle.CartellaSalva1 : n == 2 ? Cartelle.CartellaSalva2 : Cartelle.CartellaSalva3;
+  if (TestoVuoto(c)) return {};
+  if (n == 3 && ParametriSys.Cartella3MensileOk) {
+    int anno = 0, mese = 0, giorno = 0;
+    DecodeDate(Date(), anno, mese, giorno);
+    c = SenzaBarra(c) + "-" + NomeMeseBreve(mese);
+  }
+  return RisolviCartella(c);
+}
+
+namespace {
+void CasellaCpxPer(TCheckBox& c, const char* caption, int left, int top, TFormCpxPer* f, int larghezza = 140) {
+  c.Caption = caption;
+  c.SetBounds(left, top, larghezza, 17);
+  c.OnClick = Evento(f, &TFormCpxPer::SceltaClick);
+}
+void IntestazioneCpxPer(TLabel& l, const char* caption, int left, int top, TNotifyEvent click) {
+  l.Caption = caption;
+  l.SetBounds(left, top, 130, 14);
+  l.Font.Style = fsBold | fsUnderline;
+  l.ParentFont = false;
+  l.Cursor = crHandPoint;
+  l.OnClick = std::move(click);
+}
+}  // namespace
+
+TFormCpxPer::TFormCpxPer() : TForm("TFormCpxPer") {
+  Name = "FormCpxPer";
+  Caption = "Copia Dati per il Palmare";
+  Position = poScreenCenter;
+  BorderStyle = bsDialog;
+  SetClientSize(640, 572);
+
+  GroupBox1.Caption = " Dati da Copiare ";
+  GroupBox1.SetBounds(8, 6, 624, 156);
+  IntestazioneCpxPer(Label_Anagrafica, "Anagrafica", 12, 20, Evento(this, &TFormCpxPer::Label_AnagraficaClick));
+  CasellaCpxPer(CheckBox_Articoli, "Articoli", 12, 40, this);
+  CasellaCpxPer(CheckBox_Clienti, "Clienti", 12, 60, this);
+  CasellaCpxPer(CheckBox_Fornitori, "Fornitori", 12, 80, this);
+  CasellaCpxPer(CheckBox_Personale, "Personale", 12, 100, this);
+  IntestazioneCpxPer(Label_EstrattoConto, "Estratto Conto", 162, 20,
+                     Evento(this, &TFormCpxPer::Label_EstrattoContoClick));
+  CasellaCpxPer(CheckBox_ECClienti, "Clienti", 162, 40, this);
+  CasellaCpxPer(CheckBox_ECFornitori, "Fornitori", 162, 60, this);
+  IntestazioneCpxPer(Label_Vendita, "Documenti Vendita", 312, 20, Evento(this, &TFormCpxPer::Label_VenditaClick));
+  CasellaCpxPer(CheckBox_Preventivi, "Preventivi", 312, 40, this);
+  CasellaCpxPer(CheckBox_DdtVendita, "DdT", 312, 60, this);
+  CasellaCpxPer(CheckBox_FattureVendita, "Fatture", 312, 80, this);
+  CasellaCpxPer(CheckBox_OrdiniVendita, "Ordini", 312, 100, this);
+  IntestazioneCpxPer(Label_Acquisto, "Documenti Acquisto", 462, 20, Evento(this, &TFormCpxPer::Label_AcquistoClick));
+  CasellaCpxPer(CheckBox_OrdiniAcquisto, "Ordini", 462, 40, this);
+  CasellaCpxPer(CheckBox_DdtAcquisto, "DdT", 462, 60, this);
+  CasellaCpxPer(CheckBox_FattureAcquisto, "Acquisto", 462, 80, this);
+  Label_Anno.Caption = "Anno doc.";
+  Label_Anno.SetBounds(312, 128, 60, 14);
+  SpinEdit2.SetBounds(374, 124, 70, 22);
+  SpinEdit2.OnChange = Evento(this, &TFormCpxPer::SceltaClick);
+  Label_Bollettario.Caption = "Bollettario";
+  Label_Bollettario.SetBounds(462, 108, 120, 14);
+  ComboBox1.SetBounds(462, 124, 150, 21);
+  ComboBox1.Style = csDropDownList;
+
+  GroupBox2.Caption = " Cartella sul palmare  ";
+  GroupBox2.SetBounds(8, 168, 624, 104);
+  Label8.SetBounds(12, 20, 600, 14);
+  Edit_DirPrec.SetBounds(12, 40, 496, 21);
+  Edit_DirPrec.OnChange = Evento(this, &TFormCpxPer::SceltaClick);
+  Button_Seleziona.Caption = "Seleziona";
+  Button_Seleziona.SetBounds(516, 38, 96, 25);
+  Button_Seleziona.OnClick = Evento(this, &TFormCpxPer::Button_SelezionaClick);
+  CheckBox_Salvataggi.Caption = "Salvataggi:";
+  CheckBox_Salvataggi.SetBounds(12, 74, 90, 17);
+  CheckBox_Salvataggi.OnClick = Evento(this, &TFormCpxPer::SceltaClick);
+  for (int i = 0; i < 3; ++i) {
+    Label_Salva[i].SetParent(&GroupBox2);
+    Label_Salva[i].Caption = std::to_string(i + 1);
+    Label_Salva[i].SetBounds(110 + i * 170, 75, 14, 14);
+    Label_Salva[i].Font.Style = fsBold | fsUnderline;
+    Label_Salva[i].ParentFont = false;
+    Label_Salva[i].Cursor = crHandPoint;
+    Label_Salva[i].OnClick = [this, i](TObject*) { Label_SalvaClick(i + 1); };
+    Label_DataSalva[i].SetParent(&GroupBox2);
+    Label_DataSalva[i].SetBounds(128 + i * 170, 75, 140, 14);
+  }
+
+  GroupBox3.SetBounds(8, 278, 624, 112);
+  CasellaCpxPer(CheckBox_Tutti, "Ripristina tutti gli archivi", 12, 18, this, 250);
+  CasellaCpxPer(CheckBox_EsportaTutti, "Esporta tutti gli archivi", 12, 18, this, 250);
+  CasellaCpxPer(CheckBox_Ottimizza, "Ottimizzare controllando la data di archiviazione", 12, 40, this, 400);
+  CasellaCpxPer(CheckBox13, "anche i \"Dati Sistema\"", 280, 18, this, 200);
+  Label1.Caption = "Cartella da dove leggere i \"Dati Sistema\"";
+  Label1.SetBounds(12, 44, 400, 14);
+  Edit_DirSys.SetBounds(12, 62, 440, 21);
+  Button_SelezionaSys.Caption = "Seleziona";
+  Button_SelezionaSys.SetBounds(460, 60, 96, 25);
+  Button_SelezionaSys.OnClick = Evento(this, &TFormCpxPer::Button_SelezionaSysClick);
+  Button_Riporta.Caption = "<<";
+  Button_Riporta.Hint = "Riporta lo stesso percorso";
+  Button_Riporta.ShowHint = true;
+  Button_Riporta.SetBounds(562, 60, 50, 25);
+  Button_Riporta.OnClick = Evento(this, &TFormCpxPer::Button_RiportaClick);
+  Label6.SetBounds(12, 66, 400, 14);
+
+  GroupBox4.Caption = " Info ";
+  GroupBox4.SetBounds(8, 396, 624, 124);
+  RichEdit1.Align = alClient;
+  RichEdit1.ReadOnly = true;
+  RichEdit1.ScrollBars = ssVertical;
+
+  PreparaBarraBottoni(Panel2, JvGradient1);
+  Realign();
+  PreparaBottone(BitBtn_Copia, "Copia", 8, Evento(this, &TFormCpxPer::BitBtn_CopiaClick));
+  PreparaBottone(BitBtn_Default, "Default", 8 + kLarghezzaBottone + 8, Evento(this, &TFormCpxPer::BitBtn_DefaultClick));
+  BitBtn_Default.Hint = "Salva i dati impostati come dati di default riproponendoli la volta successiva";
+  BitBtn_Default.ShowHint = true;
+  PreparaBottone(BitBtn_Help, "Help", 640 - 2 * (kLarghezzaBottone + 8), Evento(this, &TFormCpxPer::BitBtn_HelpClick));
+  PreparaBottone(BitBtn_Chiudi, "Chiudi", 640 - kLarghezzaBottone - 8, Evento(this, &TFormCpxPer::BitBtn_ChiudiClick));
+  BitBtn_Chiudi.Kind = bkClose;
+  BitBtn_Chiudi.Cancel = true;
+  OnShow = [this](TObject*) {
+    ApplicaColoriFinestra(*this, &JvGradient1, &Panel2);
+    AggiornaControlli();
+  };
+  Realign();
+}
+
+std::string TFormCpxPer::LeggiScelte() const {
+  const TCheckBox* caselle[] = {&CheckBox_Clienti,        &CheckBox_Fornitori,      &CheckBox_Articoli,
+                                &CheckBox_ECClienti,      &CheckBox_ECFornitori,    &CheckBox_Preventivi,
+                                &CheckBox_DdtVendita,     &CheckBox_FattureVendita, &CheckBox_FattureAcquisto,
+                                &CheckBox_OrdiniVendita,  &CheckBox_OrdiniAcquisto, &CheckBox_DdtAcquisto,
+                                &CheckBox_Tutti,          &CheckBox_Personale};
+  std::string s;
+  for (const TCheckBox* c : caselle) s += c->Checked ? 'S' : 'N';
+  s += static_cast<char>('0' + std::clamp(ComboBox1.ItemIndex(), 0, 6));
+  s += CheckBox_EsportaTutti.Checked ? 'S' : 'N';
+  return s;
+}
+
+void TFormCpxPer::ImpostaScelte(const std::string& scelte) {
+  TCheckBox* caselle[] = {&CheckBox_Clienti,        &CheckBox_Fornitori,      &CheckBox_Articoli,
+                          &CheckBox_ECClienti,      &CheckBox_ECFornitori,    &CheckBox_Preventivi,
+                          &CheckBox_DdtVendita,     &CheckBox_FattureVendita, &CheckBox_FattureAcquisto,
+                          &CheckBox_OrdiniVendita,  &CheckBox_OrdiniAcquisto, &CheckBox_DdtAcquisto,
+                          &CheckBox_Tutti,          &CheckBox_Personale};
+  for (int n = 0; n < kBollettario; ++n) caselle[n]->Checked = SceltaCopiaAttiva(scelte, n);
+  const int serie = kBollettario < static_cast<int>(scelte.size()) ? scelte[kBollettario] - '0' : 0;
+  ComboBox1.ItemIndex = serie >= 0 && serie <= 6 ? serie : 0;
+  CheckBox_EsportaTutti.Checked = SceltaCopiaAttiva(scelte, kEsportaTutti);
+}
+
+bool TFormCpxPer::SceltaDocumenti() const {
+  for (const TCheckBox* c : {&CheckBox_Preventivi, &CheckBox_DdtVendita, &CheckBox_FattureVendita,
+                             &CheckBox_OrdiniVendita, &CheckBox_OrdiniAcquisto, &CheckBox_DdtAcquisto,
+                             &CheckBox_FattureAcquisto})
+    if (c->Checked) return true;
+  return false;
+}
+
+void TFormCpxPer::ImpostaCopiaDati(bool ripristino) {
+  Ripristino = ripristino;
+  const RecUltimaArchivi& u = UltArchivi;
+  if (!ripristino) {
+    Caption = "Esporta Archivi per il programma " + Prodotto.SiglaProdotto;
+    GroupBox1.Caption = " Dati da Esportare ";
+    GroupBox2.Caption = " Cartella su dove esportare i dati  ";
+    BitBtn_Copia.Caption = "Esporta";
+    CheckBox_Ottimizza.Checked = ParametriSys.OttimizzaSalvataggioOk;
+    if (u.DataUltimaEsportazione > 2000) Label6.Caption = "Ultima esportazione: " + FormattaDataOra(u.DataUltimaEsportazione);
+    SceltaCorrente = u.SceltaEsportazione;
+    CartellaCorrente = u.CartellaEsportazione;
+  } else {
+    Caption = "Importa e Ripristina Archivi";
+    GroupBox1.Caption = " Dati da Ripristinare ";
+    GroupBox2.Caption = " Cartella da dove leggere gli Archivi  ";
+    BitBtn_Copia.Caption = "Ripristina";
+    CheckBox_Ottimizza.Checked = false;
+    SceltaCorrente = u.SceltaRipristino;
+    CartellaCorrente = u.CartellaRipristino;
+  }
+  CartellaSistemaCorrente = u.CartellaDatiSistema;
+  CheckBox_Personale.Caption = PrimaMaiuscola(StatoArchivi.NomeArchPersonale);
+  ComboBox1.Items.Clear();
+  ComboBox1.Items.Add("Tutti");
+  for (int n = 0; n < 6; ++n) ComboBox1.Items.Add(LeggiNomeBollettario(n));
+  const std::string dati = RisolviCartellaImpostata(Cartelle.CartellaServer);
+  Label8.Caption = (ripristino ? "Destinazione: " : "Origine: ") + dati;
+  Edit_DirPrec.Text = CartellaCorrente;
+  Edit_DirSys.Text = CartellaSistemaCorrente;
+  SpinEdit2.Value = DocAttivo.AnnoLavoro;
+  ImpostaScelte(SceltaCorrente);
+  const int ultimi[3] = {UltSalva.SalvaUltimo1, UltSalva.SalvaUltimo2, UltSalva.SalvaUltimo3};
+  for (int i = 0; i < 3; ++i)
+    Label_DataSalva[i].Caption = ultimi[i] > 0 ? "del " + FormattaDataCompatta(ultimi[i]) : std::string();
+  const std::string aiuto = CreaPercorsoHelp(ripristino ? "FormCpxPer_Ripr.rtf" : "FormCpxPer_Copy.rtf");
+  if (FileExists(aiuto)) {
+    try {
+      RichEdit1.LoadFromFile(aiuto);
+    } catch (const std::exception&) {
+      RichEdit1.Clear();  // the information text is only a help: the window works without it
+    }
+  }
+  AggiornaControlli();
+}
+
+void TFormCpxPer::AggiornaControlli() {
+  bool scelta = false;
+  for (const TControl* c : GroupBox1.Controls())
+    if (auto* box = dynamic_cast<const TCheckBox*>(c); box && box->Checked) scelta = true;
+  const bool tutti = Ripristino ? CheckBox_Tutti.Checked() : CheckBox_EsportaTutti.Checked();
+  BitBtn_Copia.Enabled = !TestoVuoto(Edit_DirPrec.Text) && SpinEdit2.Value >= 1 && (scelta || tutti);
+  const bool documenti = SceltaDocumenti();
+  for (TControl* c : std::initializer_list<TControl*>{&Label_Anno, &SpinEdit2, &Label_Bollettario, &ComboBox1})
+    c->Visible = documenti;
+  GroupBox1.Visible = !tutti;
+  CheckBox_Tutti.Visible = Ripristino;
+  CheckBox_EsportaTutti.Visible = !Ripristino;
+  CheckBox_Ottimizza.Visible = !Ripristino;
+  Label6.Visible = !Ripristino;
+  CheckBox13.Visible = Ripristino && CheckBox_Tutti.Checked;
+  const bool sistema = CheckBox13.Visible && CheckBox13.Checked;
+  for (TControl* c : std::initializer_list<TControl*>{&Label1, &Edit_DirSys, &Button_SelezionaSys, &Button_Riporta})
+    c->Visible = sistema;
+  CheckBox_Salvataggi.Visible = Ripristino;
+  const int ultimi[3] = {UltSalva.SalvaUltimo1, UltSalva.SalvaUltimo2, UltSalva.SalvaUltimo3};
+  for (int i = 0; i < 3; ++i) {
+    Label_Salva[i].Visible = Ripristino && CheckBox_Salvataggi.Checked;
+    Label_DataSalva[i].Visible = Label_Salva[i].Visible && ultimi[i] > 0;
+  }
+}
+
+void TFormCpxPer::SceltaClick(TObject*) { AggiornaControlli(); }
+
+void TFormCpxPer::Label_AnagraficaClick(TObject*) {
+  CheckBox_Articoli.Checked = !CheckBox_Articoli.Checked;
+  for (TCheckBox* c : {&CheckBox_Clienti, &CheckBox_Fornitori, &CheckBox_Personale}) c->Checked = CheckBox_Articoli.Checked();
+  AggiornaControlli();
+}
+void TFormCpxPer::Label_EstrattoContoClick(TObject*) {
+  CheckBox_ECClienti.Checked = !CheckBox_ECClienti.Checked;
+  CheckBox_ECFornitori.Checked = CheckBox_ECClienti.Checked();
+  AggiornaControlli();
+}
+void TFormCpxPer::Label_VenditaClick(TObject*) {
+  CheckBox_Preventivi.Checked = !CheckBox_Preventivi.Checked;
+  for (TCheckBox* c : {&CheckBox_DdtVendita, &CheckBox_FattureVendita, &CheckBox_OrdiniVendita})
+    c->Checked = CheckBox_Preventivi.Checked();
+  AggiornaControlli();
+}
+void TFormCpxPer::Label_AcquistoClick(TObject*) {
+  CheckBox_OrdiniAcquisto.Checked = !CheckBox_OrdiniAcquisto.Checked;
+  for (TCheckBox* c : {&CheckBox_DdtAcquisto, &CheckBox_FattureAcquisto}) c->Checked = CheckBox_OrdiniAcquisto.Checked();
+  AggiornaControlli();
+}
+
+void TFormCpxPer::Button_SelezionaClick(TObject*) {
+  std::string cartella;
+  ScegliCartella(Edit_DirPrec.Text,
+                 Ripristino ? "Selezionare la cartella da dove leggere i dati" : "Selezionare la cartella sul Palmare",
+                 cartella);
+  Edit_DirPrec.Text = cartella;
+  AggiornaControlli();
+}
+
+void TFormCpxPer::Button_SelezionaSysClick(TObject*) {
+  std::string cartella;
+  ScegliCartella(Edit_DirSys.Text, "Selezionare la cartella da dove leggere i \"Dati Sistema\"", cartella);
+  Edit_DirSys.Text = cartella;
+}
+
+void TFormCpxPer::Button_RiportaClick(TObject*) { Edit_DirSys.Text = TogliCartellaArchivi(Edit_DirPrec.Text); }
+
+void TFormCpxPer::Label_SalvaClick(int n) {
+  Edit_DirPrec.Text = CartellaSalvataggioCopia(n);
+  AggiornaControlli();
+}
+
+void TFormCpxPer::BitBtn_DefaultClick(TObject*) {
+  CartellaCorrente = TogliSpazi(Edit_DirPrec.Text);
+  CartellaSistemaCorrente = TogliSpazi(Edit_DirSys.Text);
+  SceltaCorrente = LeggiScelte();
+}
+
+void TFormCpxPer::BitBtn_HelpClick(TObject*) {
+  ApriGuida(Ripristino ? "utilita\\ripristina_archivi.html" : "utilita\\copia_dati_palmare.html");
+}
+
+void TFormCpxPer::BitBtn_ChiudiClick(TObject*) { ModalResult = mrCancel; }
+
+void TFormCpxPer::BitBtn_CopiaClick(TObject*) {
+  EseguiCopiaDati();
+  ModalResult = mrOk;
+}
+
+void TFormCpxPer::EseguiCopiaDati() {
+  RichEdit1.Clear();
+  RichEdit1.Lines.Add(Caption);
+  MostraAttesa(Caption);
+  const bool ottimizzaPrima = ParametriSys.OttimizzaSalvataggioOk;
+  const std::string salva1Prima = Cartelle.CartellaSalva1;
+  const std::string altra = IncludeTrailingPathDelimiter(RisolviCartella(TogliSpazi(Edit_DirPrec.Text)));
+  ParametriSys.OttimizzaSalvataggioOk = CheckBox_Ottimizza.Checked;
+  Cartelle.CartellaSalva1 = altra;
+  UltArchivi.DataUltimaEsportazione = Now();
+  RecContestoDoc contesto;
+  SalvaContestoDoc(contesto);
+  Copiati = 0;
+
+  const std::string dati = IncludeTrailingPathDelimiter(RisolviCartellaImpostata(Cartelle.CartellaServer));
+  // A restore gathers the files beside the data folder first; the data folder is touched only
+  // when every one of them is there.
+  const std::string provvisoria = SenzaBarra(dati) + "~Ripristino.tmp/";
+  Copia c{*this, Ripristino ? altra : dati, Ripristino ? provvisoria : altra};
+  if (Ripristino) SvuotaCartella(provvisoria);
+  const bool tutti = Ripristino ? CheckBox_Tutti.Checked() : CheckBox_EsportaTutti.Checked();
+  bool cartellaOk = DirectoryExists(c.destinazione) || ForceDirectories(c.destinazione);
+  if (!cartellaOk) {
+    MostraErrore("Impossibile creare la cartella \"" + c.destinazione + "\"");
+  } else if (tutti) {
+    c.Tutti();
+  } else {
+    if (!Ripristino) ScriviDataSalvataggio(c.destinazione);
+    c.Scelte(LeggiScelte(), SpinEdit2.Value);
+  }
+
+  bool errore = !cartellaOk || c.errore;
+  if (Ripristino && cartellaOk) {
+    if (c.errore) {
+      MostraErrore("Ripristino non eseguito: un file non è stato letto, i dati del programma sono rimasti invariati");
+    } else if (Copiati > 0) {
+      const std::string sicurezza = SenzaBarra(dati) + "-PrimaDelRipristino-" + TimbroAdesso() + "/";
+      if (!SostituisciFileCartella(provvisoria, dati, "*", sicurezza)) {
+        errore = true;
+        MostraErrore("Ripristino non eseguito: i dati del programma sono rimasti invariati");
+      }
+    }
+    SvuotaCartella(provvisoria);
+    if (errore) Copiati = 0;
+  }
+  if (!errore && tutti) {
+    CopiaFotoDati(c.origine, Ripristino ? dati : altra);
+    if (Ripristino && CheckBox13.Visible && CheckBox13.Checked) c.DatiSistema(Edit_DirSys.Text);
+    AggiornaFileScadenzari();
+  }
+
+  RipristinaContestoDoc(contesto);
+  ParametriSys.OttimizzaSalvataggioOk = ottimizzaPrima;
+  Cartelle.CartellaSalva1 = salva1Prima;
+  ChiudiAttesa();
+  BitBtn_DefaultClick(nullptr);
+  if (errore && Ripristino) return;
+  if (Copiati == 0)
+    MostraAttenzione("Dati non trovati");
+  else
+    MostraMessaggio("Copia Dati terminata");
+}
+
+namespace {
+// Shows the window in one mode; the choices and folders it ends with go back into the preferences.
+int MostraCopiaDati(bool ripristino) {
+  RecContestoDoc contesto;
+  SalvaContestoDoc(contesto);
+  TFormCpxPer f;
+  f.ImpostaCopiaDati(ripristino);
+  f.ShowModal();
+  RecUltimaArchivi& u = UltArchivi;
+  (ripristino ? u.SceltaRipristino : u.SceltaEsportazione) = f.SceltaCorrente;
+  (ripristino ? u.CartellaRipristino : u.CartellaEsportazione) = f.CartellaCorrente;
+  u.CartellaDatiSistema = f.CartellaSistemaCorrente;
+  RipristinaContestoDoc(contesto);
+  return f.Copiati;
+}
+}  // namespace
+
+void ApriCopiaDatiPalmare() {
+  if (!ControllaAccesso(17, false, true)) return;
+  MostraCopiaDati(false);
+}
+
+bool RipristinaArchiviSalvati() {
+  // Other stations work on the data folder: only the server restores it, and only after a warning.
+  if (ControllaSoloServer()) return false;
+  CaricaUtenti();
+  if (!ChiediSiNo("Attenzione! Il ripristino degli archivi comporta la cancellazione degli attuali dati del "
+                  "programma. Continuo."))
+    return false;
+  if (!ControllaAccesso(17, true, true)) return false;
+  AvvisaUtentiCollegati();
+  if (MostraCopiaDati(true) == 0) return false;
+  MostraMessaggio("Uscire e rientrare nel programma per consentire il caricamento dei dati");
+  return true;
+}

@@ -1,0 +1,310 @@
+// Export and restore of the data files: the choices string, what each choice copies, the date
+// option, the restore's question, station check and system data, and a restore that fails.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+#include "archive/qoParLin.h"
+#include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglFatt.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobal.h"
+#include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
+#include "shell/Qor_PgmForm.h"
+#include "shell/qoCpxPer.h"
+#include "shell/qoCpxPerForm.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+using qortest::ReadFileBytes;
+using qortest::WriteFileBytes;
+
+class CpxPerTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    SetClock(EncodeDate(2024, 5, 10) + EncodeTime(9, 0, 0, 0));
+    clienti.NUMARCH = 1;
+    fornitori.NUMARCH = 2;
+    ArchClienti = &clienti;
+    ArchFornitori = &fornitori;
+    DocAttivo.AnnoLavoro = 2024;
+    altra = dir + "Palmare/";
+  }
+  void TearDown() override {
+    ArchClienti = ArchFornitori = nullptr;
+    ArchiviTest::TearDown();
+  }
+  static void Rispondi(bool si) {
+    ModalDriver::Script("TFormDomand", [si](TForm& f) {
+      auto& d = dynamic_cast<TFormDomand&>(f);
+      (si ? d.Button1_si : d.Button2_no).Click();
+    });
+  }
+  // Scripts the window: the folder, then `scegli` ticks, then the copy button.
+  void Copia(const std::string& cartella, std::function<void(TFormCpxPer&)> scegli) {
+    ModalDriver::Script("TFormCpxPer", [cartella, scegli](TForm& form) {
+      auto& f = dynamic_cast<TFormCpxPer&>(form);
+      f.Edit_DirPrec.Text = cartella;
+      scegli(f);
+      ASSERT_TRUE(f.BitBtn_Copia.Enabled);
+      f.BitBtn_Copia.Click();
+    });
+  }
+  static std::vector<std::string> Nomi(const std::string& cartella) {
+    std::vector<std::string> v;
+    for (const TFileInfo& f : ListFolder(cartella, "*", lfFiles))
+      if (f.Name != "0-Data.txt") v.push_back(f.Name);
+    return v;
+  }
+  static std::map<std::string, std::string> Contenuto(const std::string& cartella) {
+    std::map<std::string, std::string> m;
+    for (const TFileInfo& f : ListFolder(cartella, "*", lfFiles)) m[f.Name] = ReadFileBytes(cartella + f.Name);
+    return m;
+  }
+  std::vector<std::string> Messaggi() {
+    std::vector<std::string> t;
+    for (const auto& r : ModalDriver::ShownOf("TFormDomand")) t.push_back(r.Text);
+    return t;
+  }
+  RecArchivio clienti, fornitori;
+  std::string altra;
+};
+
+TEST_F(CpxPerTest, ChoicesStringFoldersAndBackupLabels) {
+  EXPECT_TRUE(SceltaCopiaAttiva("NNS", 2));
+  EXPECT_FALSE(SceltaCopiaAttiva("NNS", 1));
+  // A short string reads as unticked beyond its end.
+  EXPECT_FALSE(SceltaCopiaAttiva("NNS", 3));
+  EXPECT_FALSE(SceltaCopiaAttiva("", 0));
+  const std::pair<const char*, const char*> casi[] = {{"C:\\Vecchio\\Archivi", "C:\\Vecchio"},
+                                                      {"C:\\Vecchio\\Archivi\\", "C:\\Vecchio"},
+                                                      {"/home/u/Qor/archivi/", "/home/u/Qor"},
+                                                      {"/home/u/Qor/DatiArchivi", "/home/u/Qor/DatiArchivi"},
+                                                      {"", ""}};
+  for (auto [da, a] : casi) EXPECT_EQ(TogliCartellaArchivi(da), a) << da;
+  Cartelle.CartellaSalva2 = ".Salva2";
+  EXPECT_EQ(CartellaSalvataggioCopia(2), dir + "Salva2");
+  Cartelle.CartellaSalva3 = "/backup/Terza";
+  ParametriSys.Cartella3MensileOk = true;
+  EXPECT_EQ(CartellaSalvataggioCopia(3), "/backup/Terza-Mag");
+}
+
+TEST_F(CpxPerTest, TheWindowReadsTheChoicesAndKeepsThemWithDefault) {
+  UltArchivi.SceltaEsportazione = "SNS";  // short: the rest unticked
+  UltArchivi.CartellaEsportazione = altra;
+  ModalDriver::Script("TFormCpxPer", [this](TForm& form) {
+    auto& f = dynamic_cast<TFormCpxPer&>(form);
+    EXPECT_EQ(f.Caption, "Esporta Archivi per il programma QOR");
+    EXPECT_EQ(f.BitBtn_Copia.Caption, "Esporta");
+    EXPECT_EQ(f.Edit_DirPrec.Text, altra);
+    EXPECT_TRUE(f.CheckBox_Clienti.Checked);
+    EXPECT_FALSE(f.CheckBox_Fornitori.Checked);
+    EXPECT_TRUE(f.CheckBox_Articoli.Checked);
+    EXPECT_FALSE(f.CheckBox_Personale.Checked);
+    EXPECT_FALSE(f.CheckBox_Tutti.Visible);
+    EXPECT_FALSE(f.SpinEdit2.Visible);
+    EXPECT_TRUE(f.BitBtn_Copia.Enabled);
+    f.Label_VenditaClick(nullptr);
+    EXPECT_TRUE(f.CheckBox_OrdiniVendita.Checked);
+    EXPECT_TRUE(f.SpinEdit2.Visible);
+    EXPECT_TRUE(f.ComboBox1.Visible);
+    f.SpinEdit2.Value = 0;
+    EXPECT_FALSE(f.BitBtn_Copia.Enabled);
+    f.SpinEdit2.Value = 2023;
+    f.ComboBox1.ItemIndex = 2;
+    f.CheckBox_EsportaTutti.Checked = true;
+    EXPECT_FALSE(f.GroupBox1.Visible);
+    f.BitBtn_DefaultClick(nullptr);
+    f.BitBtn_Chiudi.Click();
+  });
+  ApriCopiaDatiPalmare();
+  EXPECT_EQ(UltArchivi.SceltaEsportazione, "SNSNNSSSNSNNNN2S");
+  EXPECT_EQ(DocAttivo.AnnoLavoro, 2024);
+}
+
+TEST_F(CpxPerTest, ExportCopiesTheArchiveFilesAndEverySeriesOfTheYear) {
+  for (const char* n : {"CLIENTI.A1K", "CLIENTI.A1R", "CLIENTI.NCD", "CLIENTI.DAT", "CLIENTI_m.Dat", "FT24A1.TST",
+                        "FT24B1.TST", "FT24A2.TST", "FT23A1.TST", "PR24A1.TST", "EstCon2.DAT", "EstCon1.DAT"})
+    WriteFileBytes(dati + n, n);
+  Copia(altra, [](TFormCpxPer& f) {
+    f.CheckBox_Clienti.Checked = true;
+    f.CheckBox_FattureVendita.Checked = true;
+    f.CheckBox_ECFornitori.Checked = true;
+    f.ComboBox1.ItemIndex = 0;  // "Tutti"
+  });
+  ApriCopiaDatiPalmare();
+  EXPECT_EQ(Nomi(altra), (std::vector<std::string>{"CLIENTI.A1K", "CLIENTI.A1R", "EstCon2.DAT", "FT24A1.TST",
+                                                   "FT24B1.TST"}));
+  EXPECT_TRUE(FileExists(altra + "0-Data.txt"));
+  EXPECT_EQ(Messaggi().back(), "Copia Dati terminata");
+  EXPECT_GT(UltArchivi.DataUltimaEsportazione, 2000);
+
+  // One series only; nothing of that kind found says so.
+  ModalDriver::Reset();
+  EXPECT_EQ(UltArchivi.SceltaEsportazione, "SNNNSNNSNNNNNN0N");  // kept for the next time
+  UltArchivi.SceltaEsportazione.clear();
+  Copia(dir + "Vuota/", [](TFormCpxPer& f) {
+    f.CheckBox_Preventivi.Checked = true;
+    f.ComboBox1.ItemIndex = 3;  // series C
+  });
+  ApriCopiaDatiPalmare();
+  EXPECT_TRUE(Nomi(dir + "Vuota/").empty());
+  EXPECT_EQ(Messaggi().back(), "Attenzione: Dati non trovati");
+}
+
+TEST_F(CpxPerTest, WithTheDateOptionASecondExportCopiesOnlyChangedFiles) {
+  WriteFileBytes(dati + "CLIENTI.A1K", "struttura");
+  WriteFileBytes(dati + "CLIENTI.A1R", "record");
+  auto tutto = [](TFormCpxPer& f) {
+    f.CheckBox_EsportaTutti.Checked = true;
+    f.CheckBox_Ottimizza.Checked = true;
+  };
+  Copia(altra, tutto);
+  ApriCopiaDatiPalmare();
+  EXPECT_EQ(ReadFileBytes(altra + "CLIENTI.A1R"), "record");
+  // The copy changed by hand, the source changed and dated later: only the source's change goes.
+  const TDateTime t = EncodeDate(2024, 1, 1);
+  WriteFileBytes(altra + "CLIENTI.A1K", "copia");
+  WriteFileBytes(dati + "CLIENTI.A1R", "record nuovi");
+  for (auto [nome, data] : {std::pair<std::string, TDateTime>{dati + "CLIENTI.A1K", t},
+                            {altra + "CLIENTI.A1K", t + 1}, {altra + "CLIENTI.A1R", t + 1}, {dati + "CLIENTI.A1R", t + 2}})
+    ASSERT_TRUE(FileSetDate(nome, data));
+  Copia(altra, tutto);
+  ApriCopiaDatiPalmare();
+  EXPECT_EQ(ReadFileBytes(altra + "CLIENTI.A1K"), "copia");
+  EXPECT_EQ(ReadFileBytes(altra + "CLIENTI.A1R"), "record nuovi");
+}
+
+TEST_F(CpxPerTest, NoToTheQuestionOrAClientStationOpensNothing) {
+  Rispondi(false);
+  EXPECT_FALSE(RipristinaArchiviSalvati());
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormCpxPer").empty());
+  ASSERT_EQ(Messaggi().size(), 1u);
+  EXPECT_EQ(Messaggi()[0],
+            "Attenzione! Il ripristino degli archivi comporta la cancellazione degli attuali dati del programma. "
+            "Continuo.");
+  ModalDriver::Reset();
+  Rete.MultiUtenteOk = true;
+  Rete.NumPostazione = 2;
+  EXPECT_FALSE(RipristinaArchiviSalvati());
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormCpxPer").empty());
+  ASSERT_EQ(Messaggi().size(), 1u);
+  EXPECT_NE(Messaggi()[0].find("Opzione utilizzabile solo dal Server"), std::string::npos);
+  Rete = {};
+}
+
+TEST_F(CpxPerTest, RestoreReplacesTheChosenFilesAndAsksForARestart) {
+  WriteFileBytes(dati + "CLIENTI.A1R", "vecchi");
+  WriteFileBytes(dati + "ARTICOLI.A1R", "articoli");
+  ForceDirectories(altra);
+  for (const char* n : {"CLIENTI.A1K", "CLIENTI.A1R", "CLIENTI.NCD", "CLIENTI.DAT", "CLIENTI_m.Dat", "ARTICOLI.A1R"})
+    WriteFileBytes(altra + n, std::string("nuovo ") + n);
+  Rispondi(true);
+  ModalDriver::Script("TFormCpxPer", [this](TForm& form) {
+    auto& f = dynamic_cast<TFormCpxPer&>(form);
+    EXPECT_EQ(f.Caption, "Importa e Ripristina Archivi");
+    EXPECT_EQ(f.Label8.Caption, "Destinazione: " + dati);
+    EXPECT_FALSE(f.CheckBox_Ottimizza.Visible);
+    EXPECT_FALSE(f.CheckBox13.Visible);
+    f.Edit_DirPrec.Text = altra;
+    f.CheckBox_Clienti.Checked = true;
+    f.BitBtn_Copia.Click();
+  });
+  EXPECT_TRUE(RipristinaArchiviSalvati());
+  for (const char* n : {"CLIENTI.A1K", "CLIENTI.A1R", "CLIENTI.NCD", "CLIENTI.DAT", "CLIENTI_m.Dat"})
+    EXPECT_EQ(ReadFileBytes(dati + n), std::string("nuovo ") + n);
+  EXPECT_EQ(ReadFileBytes(dati + "ARTICOLI.A1R"), "articoli");
+  EXPECT_EQ(Messaggi().back(), "Uscire e rientrare nel programma per consentire il caricamento dei dati");
+  EXPECT_FALSE(DirectoryExists(dir + "Archivi~Ripristino.tmp"));
+  EXPECT_EQ(UltArchivi.CartellaRipristino, altra);
+}
+
+TEST_F(CpxPerTest, ARestoreThatFindsNothingReturnsFalse) {
+  WriteFileBytes(dati + "CLIENTI.A1R", "clienti");
+  ForceDirectories(altra);
+  Rispondi(true);
+  Copia(altra, [](TFormCpxPer& f) { f.CheckBox_Articoli.Checked = true; });
+  EXPECT_FALSE(RipristinaArchiviSalvati());
+  EXPECT_EQ(Messaggi().back(), "Attenzione: Dati non trovati");
+  EXPECT_EQ(ReadFileBytes(dati + "CLIENTI.A1R"), "clienti");
+}
+
+TEST_F(CpxPerTest, ARestoreThatCannotReadAFileLeavesTheDataFolderAsItWas) {
+  WriteFileBytes(dati + "CLIENTI.A1R", "vecchi clienti");
+  WriteFileBytes(dati + "CLIENTI.A1K", "vecchia struttura");
+  WriteFileBytes(dati + "FT24A1.TST", "fatture");
+  const auto prima = Contenuto(dati);
+  ForceDirectories(altra);
+  WriteFileBytes(altra + "CLIENTI.A1K", "nuova struttura");
+  WriteFileBytes(altra + "CLIENTI.A1R", "nuovi clienti");
+  WriteFileBytes(altra + "CLIENTI.NCD", "nomi");
+  // A folder left where one of the files must be gathered: that file cannot be copied.
+  ForceDirectories(dir + "Archivi~Ripristino.tmp/CLIENTI.NCD");
+  Rispondi(true);
+  Copia(altra, [](TFormCpxPer& f) { f.CheckBox_Clienti.Checked = true; });
+  EXPECT_FALSE(RipristinaArchiviSalvati());
+  EXPECT_EQ(Contenuto(dati), prima);
+  const auto m = Messaggi();
+  EXPECT_NE(std::find_if(m.begin(), m.end(),
+                         [](const std::string& t) { return t.find("rimasti invariati") != std::string::npos; }),
+            m.end());
+  EXPECT_EQ(std::count(m.begin(), m.end(), "Uscire e rientrare nel programma per consentire il caricamento dei dati"),
+            0);
+}
+
+TEST_F(CpxPerTest, RestoringEverythingTakesTheSystemDataButKeepsThisInstallation) {
+  const std::string vecchia = dir + "Vecchia/";
+  ForceDirectories(vecchia + "Archivi");
+  WriteFileBytes(vecchia + "Archivi/CLIENTI.A1R", "clienti della vecchia");
+  // The old installation's settings, with its own folders, user and station.
+  const RecCartelle nostre = Cartelle;
+  OpzioniComuni.NomeUtentePostazione = "Cassa";
+  ParametriSys.SalvaOgniGiorni = 9;
+  Cartelle.CartellaServer = "/altrove/Archivi";
+  OpzioniComuni.NomeUtentePostazione = "Vecchio";
+  ASSERT_TRUE(SalvaParametriSys());
+  ASSERT_TRUE(CopyFile(dir + "qoSys.dat", vecchia + "qoSys.dat", true));
+  WriteFileBytes(vecchia + "FormX.pos", "posizione");
+  ParametriSys.SalvaOgniGiorni = 1;
+  ImpostaCartelleLavoro(nostre.CartellaServer, nostre.CartellaPrimaNota, nostre.CartellaDocDigitali,
+                        nostre.CartellaScambio);
+  OpzioniComuni.NomeUtentePostazione = "Cassa";
+  Rispondi(true);
+  ModalDriver::Script("TFormCpxPer", [&](TForm& form) {
+    auto& f = dynamic_cast<TFormCpxPer&>(form);
+    f.Edit_DirPrec.Text = vecchia + "Archivi";
+    f.CheckBox_Tutti.Checked = true;
+    EXPECT_TRUE(f.CheckBox13.Visible);
+    EXPECT_FALSE(f.Edit_DirSys.Visible);
+    f.CheckBox13.Checked = true;
+    EXPECT_TRUE(f.Edit_DirSys.Visible);
+    f.Button_RiportaClick(nullptr);
+    EXPECT_EQ(f.Edit_DirSys.Text, dir + "Vecchia");
+    f.BitBtn_Copia.Click();
+  });
+  EXPECT_TRUE(RipristinaArchiviSalvati());
+  EXPECT_EQ(ReadFileBytes(dati + "CLIENTI.A1R"), "clienti della vecchia");
+  EXPECT_EQ(ParametriSys.SalvaOgniGiorni, 9);
+  EXPECT_EQ(Cartelle.CartellaServer, nostre.CartellaServer);
+  EXPECT_EQ(OpzioniComuni.NomeUtentePostazione, "Cassa");
+  EXPECT_EQ(ReadFileBytes(dir + "FormX.pos"), "posizione");
+}
+
+TEST_F(CpxPerTest, TheUtilityMenuOpensBothModes) {
+  TForm1 f;
+  ModalDriver::Script("TFormCpxPer", [](TForm& form) { EXPECT_EQ(dynamic_cast<TFormCpxPer&>(form).Ripristino, false); });
+  f.Voce("Utilità/Esporta Archivi")->Click();
+  Rispondi(false);
+  f.Voce("Utilità/Importa e Ripristina Archivi")->Click();
+  EXPECT_EQ(ModalDriver::ShownOf("TFormCpxPer").size(), 1u);
+  EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+}
+
+}  // namespace
