@@ -793,8 +793,12 @@ void TFormRicer::MostraFotoRicerca() {
   ELEM* prima = a->PElemtr;
   ELEM* e = ElementoRigaRicerca(StringGrid1.Row);
   a->PElemtr = prima;
-  Panel_Foto.SetBounds(ClientWidth() - 60 - Panel_Foto.Width, (ClientHeight() - Panel_Foto.Height) / 2,
-                       Panel_Foto.Width, Panel_Foto.Height);
+  // Over the results near the right edge, but never over the command column: a picture there
+  // would hide the buttons.
+  int sinistra = ClientWidth() - 60 - Panel_Foto.Width;
+  if (Panel_Comandi.Visible) sinistra = std::min(sinistra, Panel_Comandi.Left - Panel_Foto.Width - 24);
+  Panel_Foto.SetBounds(std::max(0, sinistra), (ClientHeight() - Panel_Foto.Height) / 2, Panel_Foto.Width,
+                       Panel_Foto.Height);
   FrameVsFt.CheckBox_VisFoto.Checked = true;
   FrameVsFt.LeggiFoto(a, e, true);
   Panel_Foto.Visible = FrameVsFt.FotoVisibile();

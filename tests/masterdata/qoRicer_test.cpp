@@ -712,7 +712,10 @@ TEST_F(RicerTest, ThePhotoPanelFollowsTheRowAndInsertsAPhoto) {
     r.StringGrid1Click(&r.StringGrid1);
     ASSERT_TRUE(r.Panel_Foto.Visible);
     EXPECT_EQ(r.FrameVsFt.Image_Foto.Picture->Width(), 100);
-    EXPECT_EQ(r.Panel_Foto.Left, r.ClientWidth() - 60 - r.Panel_Foto.Width);
+    // Near the right edge, clear of the command column.
+    EXPECT_LE(r.Panel_Foto.Left, r.ClientWidth() - 60 - r.Panel_Foto.Width);
+    EXPECT_LE(r.Panel_Foto.Left + r.Panel_Foto.Width, r.Panel_Comandi.Left);
+    EXPECT_GE(r.Panel_Foto.Left, 0);
     EXPECT_EQ(r.Panel_Foto.Top, (r.ClientHeight() - r.Panel_Foto.Height) / 2);
     // The frame's box and the window's mirror each other.
     r.FrameVsFt.CheckBox_VisFoto.Checked = false;
