@@ -222,6 +222,12 @@ std::string LeggiDescrizioneConto(const std::string& conto) {
   return conti[n - 1].Descrizione;
 }
 
+std::vector<std::string> DescrizioniConti() {
+  std::vector<std::string> d;
+  for (const RecConto& c : LeggiConti()) d.push_back(c.Descrizione);
+  return d;
+}
+
 std::string CercaCodiceConto(const std::string& descrizione) {
   if (TestoVuoto(descrizione)) return {};
   for (const RecConto& c : LeggiConti())

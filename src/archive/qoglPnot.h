@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
 
 // A movement code of a code table.
 struct RecCodMov {
@@ -89,6 +90,9 @@ void ImpostaTipoContoAttivo(char tipo);
 std::string EstraiNumeroConto(const std::string& codice);  // trimmed; its last two characters
 std::string LeggiDescrizioneConto(const std::string& conto);
 std::string CercaCodiceConto(const std::string& descrizione);
+// The descriptions of "Conti.Dat" in file order (account n at n - 1), blank ones included; none
+// when the file cannot be read.
+std::vector<std::string> DescrizioniConti();
 char LeggiTipoContoNumero(int n);  // C for n of 100 or more without reading
 void ImpostaContoAttivo(const std::string& descrizione);
 void SalvaContoAttivo(TSaveContoAttivo& copia);

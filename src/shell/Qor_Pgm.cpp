@@ -49,6 +49,7 @@
 #include "printing/qofattst.h"
 #include "documents/qoCancDc.h"
 #include "warehouse/qoCanPnM.h"
+#include "cashjournal/qoPnotCombo.h"
 #include "printing/qomodpdp.h"
 #include "documents/qoPrezziRiga.h"
 #include "printing/qomodpdpBarre.h"
@@ -84,6 +85,8 @@ void RegistraServiziAvvio() {
   RegistraCodiciBarre();
   // Layout pictures go to the printer through their pixels.
   RegistraStampaBitmap();
+  // The account lists of the print window and of the main window's cash-journal box.
+  RegistraServiziContiPnota();
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.ControllaIntegritaArchivi = [](int daMenu) { ControllaIntegritaArchivi(daMenu != 0); };
   s.ApriDatiSistema = [](int solo, int complete) { ApriDatiSistema(solo != 0, complete != 0); };

@@ -243,6 +243,7 @@ TEST_F(PrincipaleTest, TheActiveAccountFollowsTheBoxAndASingleCardAccountHasNoMo
     return v;
   };
   // Nothing registered: no accounts, the active one shown as it is kept.
+  ServiziPrimaNota = RecServiziPrimaNota{};
   f.CaricaComboConti();
   f.PageControl1.ActivePage = &f.TabSheet6;
   EXPECT_EQ(f.ComboBox1.Items.Count(), 0);
@@ -462,6 +463,7 @@ TEST_F(PrincipaleTest, CommandsRunTheirHandlersOrSayTheyAreNotThereYet) {
   EXPECT_FALSE(ModalDriver::Shown().empty());
   ApriCategorie = nullptr;
   ServiziAvvio = RecServiziAvvio{};
+  ServiziPrimaNota = RecServiziPrimaNota{};
   // Sorting, the fourth archive's files and importing settings run their own routines.
   for (const char* p : {"Anagrafica/Clienti/Ordina", "Anagrafica/Personale/Ordina", "Anagrafica/Personale/Apri",
                         "Archivi/Personale/Apri", "Archivi/Personale/Cancella Archivio",
