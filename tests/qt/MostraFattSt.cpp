@@ -11,6 +11,10 @@
 #include "archive/qoglFatt.h"
 #include "common/qoCartProg.h"
 #include "platform/os/Encoding.h"
+#include "cashjournal/qoPnotCombo.h"
+#include "common/qoGlobal.h"
+#include "common/qolibPath.h"
+#include "platform/os/QorFile.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
@@ -37,6 +41,12 @@ int main(int argc, char** argv) {
     f.Label4.Caption = LeggiNomeDocumento(11);
     f.Label17.Caption = "Rossi Mario S.r.l.";
     f.RadioButton3.Checked = true;
+    // A few accounts in the program folder, numbered in the posting rows' lists.
+    Cartelle.CartellaPrimaNota = IncludeTrailingPathDelimiter(Utf8ToCp1252(argv[2]));
+    WriteWholeFile(Cartelle.CartellaPrimaNota + "Conti.Dat",
+                   "C0001\r\nCassa\r\nB0002\r\nBanca\r\nC0003\r\nCassa negozio\r\nC0004\r\nClienti\r\n"
+                   "C0005\r\nIVA vendite\r\nC0006\r\nRicavi vendite\r\n");
+    for (int i = 0; i < 3; ++i) CaricaComboConti(f.ComboBoxR[i], true);
     ImpostaPrimaNotaIniziale(StatoFattSt.Scelte.Righe);
     const bool visibili[4] = {true, true, true, true};
     ImpostaSceltePredefinite(255, visibili);
