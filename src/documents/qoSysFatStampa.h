@@ -20,11 +20,11 @@ struct RecServiziStampaDoc {
       ScegliModelloStampa;
   std::function<bool(const std::string& nomeModello, const std::string& estensione)> ApriModificaModello;
   std::function<void(int tipo, int numero, int modo)> StampaDocumentoNumero;
-  // The label printing window on an archive; it sets the archive's NomeFEtichette when a layout
-  // is chosen.
-  std::function<void(RecArchivio* archivio)> ApriStampaEtichette;
-  // "Stampa Modulo": elements of an archive printed on a print module.
-  std::function<void(RecArchivio* archivio)> ApriStampaModulo;
+  // The label printing window on an archive (the menu passes 1, 1, 0, 0); it sets the archive's
+  // NomeFEtichette when a layout is chosen.
+  std::function<void(RecArchivio* archivio, int, int, int, int)> ApriStampaEtichette;
+  // "Stampa Modulo": elements of an archive printed on a print module (the menu passes 1, 1).
+  std::function<void(RecArchivio* archivio, int, int)> ApriStampaModulo;
 };
 extern RecServiziStampaDoc ServiziStampaDoc;
 

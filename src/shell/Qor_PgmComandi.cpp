@@ -11,6 +11,9 @@
 #include "archive/qoParUltProgramma.h"
 #include "archive/qoPnotServizi.h"
 #include "archive/qoServLett.h"
+#include "archive/qoServMag.h"
+#include "common/qoServStampa.h"
+#include "documents/qoSysFatStampa.h"
 #include "archive/qoTabArc.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglEstC.h"
@@ -246,12 +249,12 @@ void TForm1::CreaTabellaComandi() {
     C(an + "Modifica", [&R, a] { return EseguiRoutine(R.ModificaElementi, *a, 0); });
     C(an + "Visualizza", [&R, a] { return EseguiRoutine(R.ModificaElementi, *a, 1); });
     C(an + "Cancella", [&R, a] { return EseguiRoutine(R.ModificaElementi, *a, 2); });
-    C(an + "Stampa", [&R, a] { return EseguiRoutine(R.StampaAnagrafica, *a, 0); });
-    if (a == &ArchArticoli) C(an + "Sottoscorta", [&R, a] { return EseguiRoutine(R.StampaAnagrafica, *a, 1); });
+    C(an + "Stampa", [&R, a] { return EseguiRoutine(::ApriStampaAnagrafica, *a, 0); });
+    if (a == &ArchArticoli) C(an + "Sottoscorta", [&R, a] { return EseguiRoutine(::ApriStampaAnagrafica, *a, 1); });
     C(an + "Modifica Rapida", [&R, a] { return EseguiRoutine(R.ApriModificaRapida, *a); });
     C(an + "Ordina", [&R, a] { return EseguiRoutine(R.MostraOrdinaArchivio, *a); });
-    C(an + "Etichette", [&R, a] { return EseguiRoutine(R.ApriStampaEtichette, *a, 1, 1, 0, 0); });
-    C(an + "Moduli", [&R, a] { return EseguiRoutine(R.ApriStampaModulo, *a, 1, 1); });
+    C(an + "Etichette", [&R, a] { return EseguiRoutine(ServiziStampaDoc.ApriStampaEtichette, *a, 1, 1, 0, 0); });
+    C(an + "Moduli", [&R, a] { return EseguiRoutine(ServiziStampaDoc.ApriStampaModulo, *a, 1, 1); });
     C(an + "Lettere/Documenti", [a] { return EseguiRoutine(ApriScriviLettere, *a); });
     if (clifor) {
       C(an + "Email di ALLERTA a Tutti", [a] { return EseguiRoutine(ApriEmailElenco, *a, 1); });
@@ -446,7 +449,7 @@ void TForm1::CreaTabellaComandi() {
   C("Magazzino/Carica Merce da Inventario", [&B] { return EseguiRoutine(B.ApriCaricoProdotti, 1); }, kR1);
   C("Magazzino/Sposta Merce fra Magazzini", [&B] { return EseguiRoutine(B.ApriCaricoProdotti, 2); }, kR1);
   C("Magazzino/Scarica Merce  . . .", [&B] { return EseguiRoutine(B.ApriVenditaDettaglio, 0); }, kR1);
-  C("Magazzino/Ricerca", [&R] { return EseguiRoutine(R.ApriRicercaPnotaMag, std::string(), std::string(), false); });
+  C("Magazzino/Ricerca", [&R] { return EseguiRoutine(::ApriRicercaPnotaMag, std::string(), std::string(), false); });
   C("Magazzino/Grafici", [&S] { return EseguiRoutine(S.ApriAnalisiMagazzino); });
   C("Magazzino/Quantità Attuale .../Visualizza / Ricerca", [&R] { return EseguiRoutine(R.ApriMovimentiQta, 0, 0, 0); });
   C("Magazzino/Quantità Attuale .../Ricalcola Quantità ...", [&R] { return EseguiRoutine(R.CalcolaQtaAttuale, 0, 0); });

@@ -42,11 +42,8 @@ struct RecRoutineComandi {
   std::function<void(RecArchivio*, bool preimpostati, bool successione, bool testoPreparato, bool soloVedi)>
       InserisciElemento;
   std::function<void(RecArchivio*, int modo)> ModificaElementi;
-  std::function<void(RecArchivio*, int modo)> StampaAnagrafica;
   std::function<void(RecArchivio*)> ApriModificaRapida;
   std::function<void(RecArchivio*)> MostraOrdinaArchivio;
-  std::function<void(RecArchivio*, int, int, int, int)> ApriStampaEtichette;
-  std::function<void(RecArchivio*, int, int)> ApriStampaModulo;
   std::function<void(RecArchivio*, bool importa)> ApriImportaDatiArticoli;
   std::function<void()> ApriArchivioContatti;
   std::function<void()> RiapriArchivioContatti;
@@ -84,7 +81,6 @@ struct RecRoutineComandi {
   std::function<void()> ApriPrimaNotaMagazzino;
   std::function<void(int automatico)> ApriValorizzazioneMagazzino;
   std::function<void()> CalcolaRotazioneMagazzino;
-  std::function<void(const std::string& codice, const std::string& nome, bool preimposta)> ApriRicercaPnotaMag;
   std::function<void(int, int, int)> ApriMovimentiQta;
   std::function<void(int, int)> CalcolaQtaAttuale;
   std::function<void(int riscrivi, int quantita)> ApriCancellaPnotaMag;

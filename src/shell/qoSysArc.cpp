@@ -468,7 +468,7 @@ void TFormSysArc::Button1Click(TObject*) {
     FunzioneNonDisponibile();
     return;
   }
-  ServiziStampaDoc.ApriStampaEtichette(Archivio);
+  ServiziStampaDoc.ApriStampaEtichette(Archivio, 1, 1, 0, 0);
   StaticText1.Caption = Archivio->DAT.NomeFEtichette;
 }
 
@@ -477,7 +477,7 @@ void TFormSysArc::Button2Click(TObject*) {
     FunzioneNonDisponibile();
     return;
   }
-  ServiziStampaDoc.ApriStampaModulo(Archivio);
+  ServiziStampaDoc.ApriStampaModulo(Archivio, 1, 1);
 }
 
 void TFormSysArc::Button3Click(TObject*) {

@@ -7,6 +7,9 @@
 #include "archive/qoDatPwo.h"
 #include "archive/qoPnotServizi.h"
 #include "archive/qoServLett.h"
+#include "archive/qoServMag.h"
+#include "common/qoServStampa.h"
+#include "documents/qoSysFatStampa.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoParUlt.h"
@@ -92,6 +95,10 @@ class ComandiTest : public qortest::QorTest {
     ServiziAvvio = {};
     ServiziPrimaNota = {};
     AzzeraServiziLettere();
+    ::ApriStampaAnagrafica = nullptr;
+    ServiziStampaDoc.ApriStampaEtichette = nullptr;
+    ServiziStampaDoc.ApriStampaModulo = nullptr;
+    ::ApriRicercaPnotaMag = nullptr;
     CreaCodiceScadenza = nullptr;
     ApriVideoCorsi = nullptr;
     ApriCancellaFattura = fattura;
@@ -102,8 +109,8 @@ class ComandiTest : public qortest::QorTest {
   static void FingiTutto() {
     RecRoutineComandi& r = RoutineComandi;
 #define QF(s, x) Finto(s.x, #x)
-    QF(r, InserisciElemento); QF(r, ModificaElementi); QF(r, StampaAnagrafica); QF(r, ApriModificaRapida);
-    QF(r, MostraOrdinaArchivio); QF(r, ApriStampaEtichette); QF(r, ApriStampaModulo); QF(r, ApriImportaDatiArticoli);
+    QF(r, InserisciElemento); QF(r, ModificaElementi); QF(r, ApriModificaRapida);
+    QF(r, MostraOrdinaArchivio); QF(r, ApriImportaDatiArticoli);
     QF(r, ApriArchivioContatti); QF(r, RiapriArchivioContatti); QF(r, ApriDatiCampi); QF(r, ApriPersonalizzaAnagrafica);
     QF(r, ApriCorrispondenzaCampi); QF(r, ApriStrutturaArchivio); QF(r, ApriImportaDati); QF(r, ApriParametriArchivio);
     QF(r, ApriCreaArchivio); QF(r, ApriDuplicaArchivio); QF(r, CancellaArchivio); QF(r, ApriTabellaCampo);
@@ -112,7 +119,7 @@ class ComandiTest : public qortest::QorTest {
     QF(r, ApriParametriDocumento); QF(r, ApriEstrattoConto); QF(r, ApriStampaEstrattoConto); QF(r, ApriRegistraMovimento);
     QF(r, AggiornaDatiEC); QF(r, RiscriviArchivioEC); QF(r, ApriScadenzari); QF(r, ApriTipiPagamento);
     QF(r, ApriPrimaNotaMagazzino); QF(r, ApriValorizzazioneMagazzino); QF(r, CalcolaRotazioneMagazzino);
-    QF(r, ApriRicercaPnotaMag); QF(r, ApriMovimentiQta); QF(r, CalcolaQtaAttuale); QF(r, ApriCancellaPnotaMag);
+    QF(r, ApriMovimentiQta); QF(r, CalcolaQtaAttuale); QF(r, ApriCancellaPnotaMag);
     QF(r, ApriListinoPersonale); QF(r, StampaListiniPersonali); QF(r, ApriDistintaBase); QF(r, ApriProduzione);
     QF(r, StampaDistinteArticoli); QF(r, ConvertiDistintaBase); QF(r, AggiornaCostoProduzione); QF(r, ApriCalcoloListino);
     QF(r, AggiornaMediaVendite); QF(r, ApriListiniPersonalizzati); QF(r, ChiediDataRiallineamento);
@@ -135,6 +142,10 @@ class ComandiTest : public qortest::QorTest {
     QF(ServiziAvvio, ApriDatiSistema); QF(ServiziPrimaNota, ScegliContoAttivo);
 #undef QF
     Finto(ApriScriviLettere, "ApriScriviLettere");
+    Finto(::ApriStampaAnagrafica, "StampaAnagrafica");
+    Finto(ServiziStampaDoc.ApriStampaEtichette, "ApriStampaEtichette");
+    Finto(ServiziStampaDoc.ApriStampaModulo, "ApriStampaModulo");
+    Finto(::ApriRicercaPnotaMag, "ApriRicercaPnotaMag");
     Finto(ApriEmailElenco, "ApriEmailElenco");
     Finto(ApriImportaDocumenti, "ApriImportaDocumenti");
     Finto(ApriEditorLettere, "ApriEditorLettere");

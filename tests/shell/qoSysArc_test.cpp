@@ -411,11 +411,11 @@ TEST_F(SysArcTest, LabelsModulesAndLettersGoThroughTheirServices) {
   ModalDriver::Reset();
   // Registered: each gets the archive; the label layout chosen shows at once.
   std::vector<RecArchivio*> chiamate;
-  ServiziStampaDoc.ApriStampaEtichette = [&](RecArchivio* a) {
+  ServiziStampaDoc.ApriStampaEtichette = [&](RecArchivio* a, int, int, int, int) {
     chiamate.push_back(a);
     a->DAT.NomeFEtichette = "Etichette3";
   };
-  ServiziStampaDoc.ApriStampaModulo = [&](RecArchivio* a) { chiamate.push_back(a); };
+  ServiziStampaDoc.ApriStampaModulo = [&](RecArchivio* a, int, int) { chiamate.push_back(a); };
   ApriScriviLettere = [&](RecArchivio* a) { chiamate.push_back(a); };
   std::string etichette;
   Apri(ArchClienti, [&](TFormSysArc& f) {
