@@ -29,6 +29,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
+#include "common/qoPosaControlli.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
@@ -228,22 +229,6 @@ std::string CartellaSalvataggioCopia(int n) {
   return RisolviCartella(c);
 }
 
-namespace {
-void CasellaCpxPer(TCheckBox& c, const char* caption, int left, int top, TFormCpxPer* f, int larghezza = 140) {
-  c.Caption = caption;
-  c.SetBounds(left, top, larghezza, 17);
-  c.OnClick = Evento(f, &TFormCpxPer::SceltaClick);
-}
-void IntestazioneCpxPer(TLabel& l, const char* caption, int left, int top, TNotifyEvent click) {
-  l.Caption = caption;
-  l.SetBounds(left, top, 130, 14);
-  l.Font.Style = fsBold | fsUnderline;
-  l.ParentFont = false;
-  l.Cursor = crHandPoint;
-  l.OnClick = std::move(click);
-}
-}  // namespace
-
 TFormCpxPer::TFormCpxPer() : TForm("TFormCpxPer") {
   Name = "FormCpxPer";
   Caption = "Copia Dati per il Palmare";
@@ -253,24 +238,24 @@ TFormCpxPer::TFormCpxPer() : TForm("TFormCpxPer") {
 
   GroupBox1.Caption = " Dati da Copiare ";
   GroupBox1.SetBounds(8, 6, 624, 156);
-  IntestazioneCpxPer(Label_Anagrafica, "Anagrafica", 12, 20, Evento(this, &TFormCpxPer::Label_AnagraficaClick));
-  CasellaCpxPer(CheckBox_Articoli, "Articoli", 12, 40, this);
-  CasellaCpxPer(CheckBox_Clienti, "Clienti", 12, 60, this);
-  CasellaCpxPer(CheckBox_Fornitori, "Fornitori", 12, 80, this);
-  CasellaCpxPer(CheckBox_Personale, "Personale", 12, 100, this);
-  IntestazioneCpxPer(Label_EstrattoConto, "Estratto Conto", 162, 20,
+  PosaTitoloGruppo(Label_Anagrafica, "Anagrafica", 12, 20, Evento(this, &TFormCpxPer::Label_AnagraficaClick));
+  PosaCasella(CheckBox_Articoli, "Articoli", 12, 40, 140, Evento(this, &TFormCpxPer::SceltaClick));
+  PosaCasella(CheckBox_Clienti, "Clienti", 12, 60, 140, Evento(this, &TFormCpxPer::SceltaClick));
+  PosaCasella(CheckBox_Fornitori, "Fornitori", 12, 80, 140, Evento(this, &TFormCpxPer::SceltaClick));
+  PosaCasella(CheckBox_Personale, "Personale", 12, 100, 140, Evento(this, &TFormCpxPer::SceltaClick));
+  PosaTitoloGruppo(Label_EstrattoConto, "Estratto Conto", 162, 20,
                      Evento(this, &TFormCpxPer::Label_EstrattoContoClick));
-  CasellaCpxPer(CheckBox_ECClienti, "Clienti", 162, 40, this);
-  CasellaCpxPer(CheckBox_ECFornitori, "Fornitori", 162, 60, this);
-  IntestazioneCpxPer(Label_Vendita, "Documenti Vendita", 312, 20, Evento(this, &TFormCpxPer::Label_VenditaClick));
-  CasellaCpxPer(CheckBox_Preventivi, "Preventivi", 312, 40, this);
-  CasellaCpxPer(CheckBox_DdtVendita, "DdT", 312, 60, this);
-  CasellaCpxPer(CheckBox_FattureVendita, "Fatture", 312, 80, this);
-  CasellaCpxPer(CheckBox_OrdiniVendita, "Ordini", 312, 100, this);
-  IntestazioneCpxPer(Label_Acquisto, "Documenti Acquisto", 462, 20, Evento(this, &TFormCpxPer::Label_AcquistoClick));
-  CasellaCpxPer(CheckBox_OrdiniAcquisto, "Ordini", 462, 40, this);
-  CasellaCpxPer(CheckBox_DdtAcquisto, "DdT", 462, 60, this);
-  CasellaCpxPer(CheckBox_FattureAcquisto, "Acquisto", 462, 80, this);
+  PosaCasella(CheckBox_ECClienti, "Clienti", 162, 40, 140, Evento(this, &TFormCpxPer::SceltaClick));
+  PosaCasella(CheckBox_ECFornitori, "Fornitori", 162, 60, 140, Evento(this, &TFormCpxPer::SceltaClick));
+  PosaTitoloGruppo(Label_Vendita, "Documenti Vendita", 312, 20, Evento(this, &TFormCpxPer::Label_VenditaClick));
+  PosaCasella(CheckBox_Preventivi, "Preventivi", 312, 40, 140, Evento(this, &TFormCpxPer::SceltaClick));
+  PosaCasella(CheckBox_DdtVendita, "DdT", 312, 60, 140, Evento(this, &TFormCpxPer::SceltaClick));
+  PosaCasella(CheckBox_FattureVendita, "Fatture", 312, 80, 140, Evento(this, &TFormCpxPer::SceltaClick));
+  PosaCasella(CheckBox_OrdiniVendita, "Ordini", 312, 100, 140, Evento(this, &TFormCpxPer::SceltaClick));
+  PosaTitoloGruppo(Label_Acquisto, "Documenti Acquisto", 462, 20, Evento(this, &TFormCpxPer::Label_AcquistoClick));
+  PosaCasella(CheckBox_OrdiniAcquisto, "Ordini", 462, 40, 140, Evento(this, &TFormCpxPer::SceltaClick));
+  PosaCasella(CheckBox_DdtAcquisto, "DdT", 462, 60, 140, Evento(this, &TFormCpxPer::SceltaClick));
+  PosaCasella(CheckBox_FattureAcquisto, "Acquisto", 462, 80, 140, Evento(this, &TFormCpxPer::SceltaClick));
   Label_Anno.Caption = "Anno doc.";
   Label_Anno.SetBounds(312, 128, 60, 14);
   SpinEdit2.SetBounds(374, 124, 70, 22);
@@ -304,10 +289,10 @@ TFormCpxPer::TFormCpxPer() : TForm("TFormCpxPer") {
   }
 
   GroupBox3.SetBounds(8, 278, 624, 112);
-  CasellaCpxPer(CheckBox_Tutti, "Ripristina tutti gli archivi", 12, 18, this, 250);
-  CasellaCpxPer(CheckBox_EsportaTutti, "Esporta tutti gli archivi", 12, 18, this, 250);
-  CasellaCpxPer(CheckBox_Ottimizza, "Ottimizzare controllando la data di archiviazione", 12, 40, this, 400);
-  CasellaCpxPer(CheckBox13, "anche i \"Dati Sistema\"", 280, 18, this, 200);
+  PosaCasella(CheckBox_Tutti, "Ripristina tutti gli archivi", 12, 18, 250, Evento(this, &TFormCpxPer::SceltaClick));
+  PosaCasella(CheckBox_EsportaTutti, "Esporta tutti gli archivi", 12, 18, 250, Evento(this, &TFormCpxPer::SceltaClick));
+  PosaCasella(CheckBox_Ottimizza, "Ottimizzare controllando la data di archiviazione", 12, 40, 400, Evento(this, &TFormCpxPer::SceltaClick));
+  PosaCasella(CheckBox13, "anche i \"Dati Sistema\"", 280, 18, 200, Evento(this, &TFormCpxPer::SceltaClick));
   Label1.Caption = "Cartella da dove leggere i \"Dati Sistema\"";
   Label1.SetBounds(12, 44, 400, 14);
   Edit_DirSys.SetBounds(12, 62, 440, 21);

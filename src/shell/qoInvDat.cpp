@@ -12,6 +12,7 @@
 #include "common/qoUtilGr.h"
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
+#include "common/qoPosaControlli.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "shell/qoInvDatForm.h"
@@ -83,19 +84,6 @@ void CopiaScelte(const TFormInvDat& f, const std::string& dest) {
   }
 }
 
-void Casella(TCheckBox& c, const char* caption, int left, int top, TFormInvDat* f) {
-  c.Caption = caption;
-  c.SetBounds(left, top, 150, 17);
-  c.OnClick = Evento(f, &TFormInvDat::SceltaClick);
-}
-void Intestazione(TLabel& l, const char* caption, int left, int top, TNotifyEvent click) {
-  l.Caption = caption;
-  l.SetBounds(left, top, 130, 14);
-  l.Font.Style = fsBold | fsUnderline;
-  l.ParentFont = false;
-  l.Cursor = crHandPoint;
-  l.OnClick = std::move(click);
-}
 }  // namespace
 
 std::string NomeCartellaInvio() {
@@ -137,38 +125,38 @@ TFormInvDat::TFormInvDat() : TForm("TFormInvDat") {
 
   GroupBox1.Caption = " Dati da Copiare ";
   GroupBox1.SetBounds(12, 126, 616, 272);
-  Intestazione(Label_Anagrafica, "Anagrafica", 12, 22, Evento(this, &TFormInvDat::Label_AnagraficaClick));
-  Casella(CheckBox_Clienti, "Clienti", 12, 42, this);
-  Casella(CheckBox_Fornitori, "Fornitori", 12, 62, this);
-  Casella(CheckBox_Articoli, "Articoli", 12, 82, this);
-  Casella(CheckBox_Personale, "Personale", 12, 102, this);
-  Intestazione(Label_EstrattoConto, "Estratto Conto", 162, 22, Evento(this, &TFormInvDat::Label_EstrattoContoClick));
-  Casella(CheckBox_ECClienti, "Clienti", 162, 42, this);
-  Casella(CheckBox_ECFornitori, "Fornitori", 162, 62, this);
-  Intestazione(Label_Vendita, "Documenti Vendita", 312, 22, Evento(this, &TFormInvDat::Label_VenditaClick));
-  Casella(CheckBox_Preventivi, "Preventivi", 312, 42, this);
-  Casella(CheckBox_DdtVendita, "DdT", 312, 62, this);
-  Casella(CheckBox_FattureVendita, "Fatture", 312, 82, this);
-  Casella(CheckBox_OrdiniVendita, "Ordini", 312, 102, this);
-  Intestazione(Label_Acquisto, "Documenti Acquisto", 462, 22, Evento(this, &TFormInvDat::Label_AcquistoClick));
-  Casella(CheckBox_OrdiniAcquisto, "Ordini", 462, 42, this);
-  Casella(CheckBox_DdtAcquisto, "DdT", 462, 62, this);
-  Casella(CheckBox_FattureAcquisto, "Fatture", 462, 82, this);
+  PosaTitoloGruppo(Label_Anagrafica, "Anagrafica", 12, 22, Evento(this, &TFormInvDat::Label_AnagraficaClick));
+  PosaCasella(CheckBox_Clienti, "Clienti", 12, 42, 150, Evento(this, &TFormInvDat::SceltaClick));
+  PosaCasella(CheckBox_Fornitori, "Fornitori", 12, 62, 150, Evento(this, &TFormInvDat::SceltaClick));
+  PosaCasella(CheckBox_Articoli, "Articoli", 12, 82, 150, Evento(this, &TFormInvDat::SceltaClick));
+  PosaCasella(CheckBox_Personale, "Personale", 12, 102, 150, Evento(this, &TFormInvDat::SceltaClick));
+  PosaTitoloGruppo(Label_EstrattoConto, "Estratto Conto", 162, 22, Evento(this, &TFormInvDat::Label_EstrattoContoClick));
+  PosaCasella(CheckBox_ECClienti, "Clienti", 162, 42, 150, Evento(this, &TFormInvDat::SceltaClick));
+  PosaCasella(CheckBox_ECFornitori, "Fornitori", 162, 62, 150, Evento(this, &TFormInvDat::SceltaClick));
+  PosaTitoloGruppo(Label_Vendita, "Documenti Vendita", 312, 22, Evento(this, &TFormInvDat::Label_VenditaClick));
+  PosaCasella(CheckBox_Preventivi, "Preventivi", 312, 42, 150, Evento(this, &TFormInvDat::SceltaClick));
+  PosaCasella(CheckBox_DdtVendita, "DdT", 312, 62, 150, Evento(this, &TFormInvDat::SceltaClick));
+  PosaCasella(CheckBox_FattureVendita, "Fatture", 312, 82, 150, Evento(this, &TFormInvDat::SceltaClick));
+  PosaCasella(CheckBox_OrdiniVendita, "Ordini", 312, 102, 150, Evento(this, &TFormInvDat::SceltaClick));
+  PosaTitoloGruppo(Label_Acquisto, "Documenti Acquisto", 462, 22, Evento(this, &TFormInvDat::Label_AcquistoClick));
+  PosaCasella(CheckBox_OrdiniAcquisto, "Ordini", 462, 42, 150, Evento(this, &TFormInvDat::SceltaClick));
+  PosaCasella(CheckBox_DdtAcquisto, "DdT", 462, 62, 150, Evento(this, &TFormInvDat::SceltaClick));
+  PosaCasella(CheckBox_FattureAcquisto, "Fatture", 462, 82, 150, Evento(this, &TFormInvDat::SceltaClick));
   Label_Anno.Caption = "Anno";
   Label_Anno.SetBounds(462, 110, 30, 14);
   SpinEdit1.SetBounds(500, 106, 70, 22);
   SpinEdit1.OnChange = Evento(this, &TFormInvDat::SpinEdit1Change);
-  Casella(CheckBox_PnMagazzino, "Prima Nota Magazzino", 12, 150, this);
-  Casella(CheckBox_PnContabile, "Prima Nota Contabile", 12, 172, this);
-  Casella(CheckBox_Etichette, "Moduli di stampa Etichette", 12, 194, this);
-  Casella(CheckBox_Moduli, "Moduli per la stampa dei Documenti", 312, 150, this);
-  Casella(CheckBox_Produzione, "Produzione", 312, 172, this);
-  Casella(CheckBox_Altri, "Altri dati ", 312, 194, this);
+  PosaCasella(CheckBox_PnMagazzino, "Prima Nota Magazzino", 12, 150, 150, Evento(this, &TFormInvDat::SceltaClick));
+  PosaCasella(CheckBox_PnContabile, "Prima Nota Contabile", 12, 172, 150, Evento(this, &TFormInvDat::SceltaClick));
+  PosaCasella(CheckBox_Etichette, "Moduli di stampa Etichette", 12, 194, 150, Evento(this, &TFormInvDat::SceltaClick));
+  PosaCasella(CheckBox_Moduli, "Moduli per la stampa dei Documenti", 312, 150, 150, Evento(this, &TFormInvDat::SceltaClick));
+  PosaCasella(CheckBox_Produzione, "Produzione", 312, 172, 150, Evento(this, &TFormInvDat::SceltaClick));
+  PosaCasella(CheckBox_Altri, "Altri dati ", 312, 194, 150, Evento(this, &TFormInvDat::SceltaClick));
   for (TCheckBox* c : {&CheckBox_PnMagazzino, &CheckBox_PnContabile, &CheckBox_Etichette, &CheckBox_Moduli,
                        &CheckBox_Produzione, &CheckBox_Altri})
     c->Width = 280;
   GroupBox2.SetBounds(12, 404, 616, 60);
-  Casella(CheckBox_Tutti, "Copia tutti gli archivi del programma", 12, 24, this);
+  PosaCasella(CheckBox_Tutti, "Copia tutti gli archivi del programma", 12, 24, 150, Evento(this, &TFormInvDat::SceltaClick));
   CheckBox_Tutti.Width = 400;
 
   PreparaBarraBottoni(Panel2, JvGradient1);
