@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const kUnita[] = {"Giorni", "Settimane", "Mesi"};
+const char* const kUnitaCalcDate[] = {"Giorni", "Settimane", "Mesi"};
 const char* const kGiorniSettimana[] = {"Lun", "Mar", "Mer", "Gio", "Ven", "Sab", "Dom"};
 const int kSecolo[] = {6, 5, 4, 3, 2, 1, 0, 6, 5, 4, 3, 2, 1, 0, 6, 5, 1, 6, 4, 2, 1, 6, 4, 2, 1, 6, 4, 2, 1};
 const int kValoreMese[] = {1, 4, 4, 7, 2, 5, 7, 3, 6, 1, 4, 6};
@@ -164,7 +164,7 @@ TFormCalcDate::TFormCalcDate() : TForm("TFormCalcDate") {
   RadioGroup1.ItemIndex = 0;
   RadioGroup1.OnClick = Evento(this, &TFormCalcDate::RadioGroup1Click);
   RadioGroup2.SetBounds(414, 92, 138, 64);
-  for (const char* u : kUnita) RadioGroup2.Items.Add(u);
+  for (const char* u : kUnitaCalcDate) RadioGroup2.Items.Add(u);
   RadioGroup2.Columns = 1;
   RadioGroup2.ItemIndex = 2;
   RadioGroup2.OnClick = Evento(this, &TFormCalcDate::RadioGroup2Click);
@@ -190,7 +190,7 @@ TFormCalcDate::TFormCalcDate() : TForm("TFormCalcDate") {
 
 std::string TFormCalcDate::Unita() const {
   const int i = RadioGroup2.ItemIndex;
-  return i >= 0 && i < 3 ? kUnita[i] : kUnita[2];
+  return i >= 0 && i < 3 ? kUnitaCalcDate[i] : kUnitaCalcDate[2];
 }
 
 void TFormCalcDate::ImpostaEtichette(bool conValore) {

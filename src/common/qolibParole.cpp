@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const kUnita[10] = {"", "uno", "due", "tre", "quattro", "cinque", "sei", "sette", "otto", "nove"};
+const char* const kCifreParole[10] = {"", "uno", "due", "tre", "quattro", "cinque", "sei", "sette", "otto", "nove"};
 const char* const kDieci[10] = {"dieci",       "undici",     "dodici",   "tredici",    "quattordici",
                                 "quindici",    "sedici",     "diciassette", "diciotto", "diciannove"};
 const char* const kDecine[10] = {"", "", "venti", "trenta", "quaranta", "cinquanta", "sessanta", "settanta",
@@ -35,7 +35,7 @@ std::string Gruppo(int n) {
     AggiungiElidendo(r, kDieci[d - 10]);
   } else {
     AggiungiElidendo(r, kDecine[d / 10]);
-    AggiungiElidendo(r, kUnita[d % 10]);
+    AggiungiElidendo(r, kCifreParole[d % 10]);
   }
   return r;
 }
