@@ -22,10 +22,10 @@
 void CreaFinestreResidenti() {
   CreaFinestraElemento();
   CreaFinestraRicerca();
-  CreaFinestraMisureColori();
   CreaFinestraTestata();
   CreaFinestraTestata2();
   CreaFinestraDettaglio();
+  CreaFinestraMisureColori();
   CreaFinestraDescrizioneLunga();
   RegistraControlliCampo();
   // "Nuovo" in the search window inserts through the element window.
@@ -62,10 +62,10 @@ void LiberaFinestreResidenti() {
   ServiziTestata = RecServiziTestata{};
   ServiziEntrata.ChiediTotaleDocumento = nullptr;
   LiberaFinestraDescrizioneLunga();
+  LiberaFinestraMisureColori();
   LiberaFinestraDettaglio();
   LiberaFinestraTestata2();
   LiberaFinestraTestata();
-  LiberaFinestraMisureColori();
   LiberaFinestraRicerca();
   LiberaFinestraElemento();
 }
