@@ -2,7 +2,13 @@
 
 #include <utility>
 
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/StdCtrls.h"
+
+void PosaEtichetta(TLabel& l, const std::string& caption, int left, int top, int larghezza) {
+  l.Caption = caption;
+  l.SetBounds(left, top, larghezza, 13);
+}
 
 void PosaCasella(TCheckBox& c, const std::string& caption, int left, int top, int larghezza, TNotifyEvent click) {
   c.Caption = caption;
@@ -17,4 +23,12 @@ void PosaTitoloGruppo(TLabel& l, const std::string& caption, int left, int top, 
   l.ParentFont = false;
   l.Cursor = crHandPoint;
   l.OnClick = std::move(click);
+}
+
+void PosaGruppo(TRadioGroup& g, const std::string& caption, std::initializer_list<const char*> voci, int left, int top,
+                int larghezza, int altezza, int colonne) {
+  g.Caption = caption;
+  for (const char* v : voci) g.Items.Add(v);
+  g.Columns = colonne;
+  g.SetBounds(left, top, larghezza, altezza);
 }

@@ -26,6 +26,7 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
+#include "common/qoPosaControlli.h"
 #include "documents/qoSceltaCampo.h"
 #include "documents/qoSysFat.h"
 #include "documents/qobolfat.h"
@@ -48,19 +49,6 @@ void Posa(TControl& c, int l, int t, int w, int h) { c.SetBounds(l, t, w, h); }
 void Etichetta(TLabel& l, const std::string& caption, int x, int y, int w = 0) {
   l.Caption = caption;
   l.SetBounds(x, y, w > 0 ? w : static_cast<int>(caption.size()) * 6 + 8, 13);
-}
-
-void Casella(TCheckBox& c, const std::string& caption, int x, int y, int w) {
-  c.Caption = caption;
-  c.SetBounds(x, y, w, 17);
-}
-
-void Gruppo(TRadioGroup& g, const std::string& caption, std::initializer_list<const char*> voci, int x, int y, int w,
-            int h, int colonne = 1) {
-  g.Caption = caption;
-  for (const char* v : voci) g.Items.Add(v);
-  g.Columns = colonne;
-  g.SetBounds(x, y, w, h);
 }
 
 std::string SenzaZero(int codice, double x) { return FormattaNumero(codice, true, x); }
@@ -90,7 +78,7 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   BitBtn_Importa.Hint = "Importa i parametri di un altro bollettario";
   PreparaBottone(BitBtn_Ripristina, "Ripristina", 384, Evento(this, &TFormSysFat::BitBtn_RipristinaClick));
   BitBtn_Ripristina.Hint = "Ripristina tutti i parametri di default del programma";
-  Casella(CheckBox_Aiuto, "Note di aiuto", 680, 12, 110);
+  PosaCasella(CheckBox_Aiuto, "Note di aiuto", 680, 12, 110);
   // The notes stand above the buttons.
   Panel1n.Top = kAltezza;
   Panel_Aiuto.Top = kAltezza - 100;
@@ -123,23 +111,23 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   Posa(Edit1, 100, 8, 170, 21);
   Edit1.MaxLength = 20;
   conNota(Edit1);
-  Casella(CheckBox8_NcReso, "Nota di Credito", 280, 10, 110);
+  PosaCasella(CheckBox8_NcReso, "Nota di Credito", 280, 10, 110);
   CheckBox8_NcReso.OnClick = Evento(this, &TFormSysFat::CheckBox8_NcResoClick);
   conNota(CheckBox8_NcReso);
-  Casella(CheckBox1, "N. documento di tipo alfanumerico", 8, 38, 380);
-  Casella(CheckBox2, "Inizializzare il numero documento durante l'inserimento", 8, 58, 380);
-  Casella(CheckBox15, "Nella modifica visualizzare la prima finestra del doc.", 8, 78, 380);
-  Casella(CheckBox20, "Visualizzare i dati di \"Testata 2\" nella finestra dettaglio", 8, 98, 380);
-  Casella(CheckBox9, "Doppia lunghezza per i tre dati della testata doc.", 8, 118, 380);
-  Casella(CheckBox3, "Gestire le fasi di lavorazione del documento", 8, 138, 380);
+  PosaCasella(CheckBox1, "N. documento di tipo alfanumerico", 8, 38, 380);
+  PosaCasella(CheckBox2, "Inizializzare il numero documento durante l'inserimento", 8, 58, 380);
+  PosaCasella(CheckBox15, "Nella modifica visualizzare la prima finestra del doc.", 8, 78, 380);
+  PosaCasella(CheckBox20, "Visualizzare i dati di \"Testata 2\" nella finestra dettaglio", 8, 98, 380);
+  PosaCasella(CheckBox9, "Doppia lunghezza per i tre dati della testata doc.", 8, 118, 380);
+  PosaCasella(CheckBox3, "Gestire le fasi di lavorazione del documento", 8, 138, 380);
   for (TControl* c : {static_cast<TControl*>(&CheckBox1), static_cast<TControl*>(&CheckBox2),
                       static_cast<TControl*>(&CheckBox15), static_cast<TControl*>(&CheckBox20),
                       static_cast<TControl*>(&CheckBox9), static_cast<TControl*>(&CheckBox3)})
     conNota(*c);
-  Gruppo(RadioGroup9, "Modifica dei Documenti", {"Libera", "Bloccata se trasf./scaricati", "Sempre Bloccata"}, 8, 160,
+  PosaGruppo(RadioGroup9, "Modifica dei Documenti", {"Libera", "Bloccata se trasf./scaricati", "Sempre Bloccata"}, 8, 160,
          380, 72);
   conNota(RadioGroup9);
-  Casella(CheckBox10, "Gestire la Ritenuta d'acconto in fattura", 8, 242, 380);
+  PosaCasella(CheckBox10, "Gestire la Ritenuta d'acconto in fattura", 8, 242, 380);
   CheckBox10.OnClick = visibilita;
   conNota(CheckBox10);
   Etichetta(Label10, "Ritenuta d'acconto in %", 24, 268, 170);
@@ -148,7 +136,7 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   Posa(Edit11, 200, 290, 64, 21);
   Etichetta(Label12, "iva %", 276, 294, 40);
   Posa(Edit12, 316, 290, 56, 21);
-  Casella(CheckBox21, "Gestire uno scadenzario per la Ritenuta d'acconto", 24, 318, 360);
+  PosaCasella(CheckBox21, "Gestire uno scadenzario per la Ritenuta d'acconto", 24, 318, 360);
   CheckBox21.OnClick = visibilita;
   Etichetta(Label51, "Scadenzario", 40, 346, 70);
   Posa(SpinEdit5, 112, 342, 64, 21);
@@ -162,7 +150,7 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
     conNota(*c);
 
   // ---- "Vari": right column
-  Gruppo(RadioGroup4, "Trasferimento: riporta riferimenti",
+  PosaGruppo(RadioGroup4, "Trasferimento: riporta riferimenti",
          {"fine dettaglio", "separato per doc.", "sulla riga (testata 2)", "nessuno"}, 400, 8, 250, 92);
   RadioGroup4.OnClick = visibilita;
   conNota(RadioGroup4);
@@ -170,18 +158,18 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   SpinEdit2.MinValue = 1;
   SpinEdit2.MaxValue = 99;
   conNota(SpinEdit2);
-  Casella(CheckBox5, "Raggruppare gli articoli uguali nel trasferimento dei documenti", 400, 106, 390);
+  PosaCasella(CheckBox5, "Raggruppare gli articoli uguali nel trasferimento dei documenti", 400, 106, 390);
   conNota(CheckBox5);
-  Gruppo(RadioGroup7, "Trasferimento: utilizza dati testata 2", {"Default", "Doc. trasferito", "Nessuno", "Decodifica"},
+  PosaGruppo(RadioGroup7, "Trasferimento: utilizza dati testata 2", {"Default", "Doc. trasferito", "Nessuno", "Decodifica"},
          400, 128, 390, 44, 4);
   conNota(RadioGroup7);
-  Casella(CheckBox18, "Raggruppare i destinatari con lo stesso campo Codice nel trasf. doc.", 400, 178, 390);
+  PosaCasella(CheckBox18, "Raggruppare i destinatari con lo stesso campo Codice nel trasf. doc.", 400, 178, 390);
   conNota(CheckBox18);
   // The automatic stamp duty takes the place of the transfer options (kinds with one or the other).
   GroupBox_bolli.Caption = " Bolli nei documenti ";
   Posa(GroupBox_bolli, 400, 8, 390, 188);
   conNota(GroupBox_bolli);
-  Casella(CheckBox_bolli, "Calcolo automatico dei bolli", 10, 18, 250);
+  PosaCasella(CheckBox_bolli, "Calcolo automatico dei bolli", 10, 18, 250);
   CheckBox_bolli.OnClick = visibilita;
   conNota(CheckBox_bolli);
   Posa(Panel_bolli, 8, 38, 374, 142);
@@ -200,7 +188,7 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
 
   GroupBox_aut.Caption = " Automatismi ";
   Posa(GroupBox_aut, 400, 204, 390, 236);
-  Casella(CheckBox11, "Prodotti in garanzia", 10, 20, 250);
+  PosaCasella(CheckBox11, "Prodotti in garanzia", 10, 20, 250);
   CheckBox11.OnClick = visibilita;
   conNota(CheckBox11);
   Etichetta(Label13, "Quando viene inserito ", 10, 44, 130);
@@ -212,7 +200,7 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   Posa(Edit14, 10, 98, 370, 21);
   conNota(Edit13);
   conNota(Edit14);
-  Casella(CheckBox12, "Stampa \"Parziali\" nel dettaglio documento", 10, 128, 300);
+  PosaCasella(CheckBox12, "Stampa \"Parziali\" nel dettaglio documento", 10, 128, 300);
   CheckBox12.OnClick = visibilita;
   conNota(CheckBox12);
   Etichetta(Label16, "Se viene inserito un articolo nel dettaglio doc. il cui", 10, 150, 370);
@@ -280,16 +268,16 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
     e->OnExit = numero;
     conNota(*e);
   }
-  Gruppo(RadioGroup_SpV, "Calcolare Spese Varie o contributo CONAI nei documenti",
+  PosaGruppo(RadioGroup_SpV, "Calcolare Spese Varie o contributo CONAI nei documenti",
          {"no", "si, sulla q.tà", "si, sul peso"}, 8, 114, 380, 40, 3);
   RadioGroup_SpV.OnClick = visibilita;
   conNota(RadioGroup_SpV);
-  Gruppo(RadioGroup1, "Nel dett. usa sconto",
+  PosaGruppo(RadioGroup1, "Nel dett. usa sconto",
          {"nessuno", "della testata", "degli articoli", "a fasce", "per quantità su art.", "per quantità fisse"}, 8, 160,
          180, 124);
   RadioGroup1.OnClick = visibilita;
   conNota(RadioGroup1);
-  Gruppo(RadioGroup8, "Gruppi", {"2", "3", "4"}, 196, 160, 192, 40, 3);
+  PosaGruppo(RadioGroup8, "Gruppi", {"2", "3", "4"}, 196, 160, 192, 40, 3);
   RadioGroup8.OnClick = Evento(this, &TFormSysFat::RadioGroup8Click);
   conNota(RadioGroup8);
   Etichetta(Label_Sconti, "Sconti per quantità", 196, 206, 160);
@@ -301,16 +289,16 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
     sconti[i]->OnExit = numero;
     conNota(*sconti[i]);
   }
-  Gruppo(RadioGroup3, "Inizializzare il campo N. colli con",
+  PosaGruppo(RadioGroup3, "Inizializzare il campo N. colli con",
          {"niente", "la quantità", "la quantità/pezzi x conf.", "il valore 1"}, 8, 318, 380, 60, 2);
   conNota(RadioGroup3);
-  Gruppo(RadioGroup2, "Digitare dati fino a", {}, 400, 8, 390, 164, 2);
+  PosaGruppo(RadioGroup2, "Digitare dati fino a", {}, 400, 8, 390, 164, 2);
   conNota(RadioGroup2);
   CheckBox_dig.Caption = "digitare";
   conNota(CheckBox_dig);
-  Casella(CheckBox_RigDet, "Aumentare numero di righe iniziali del dettaglio", 400, 178, 390);
-  Casella(CheckBox_gmz, "", 400, 198, 390);
-  Casella(CheckBox_ltt, "Richiedere ed inserire il lotto    Prefisso:", 400, 218, 260);
+  PosaCasella(CheckBox_RigDet, "Aumentare numero di righe iniziali del dettaglio", 400, 178, 390);
+  PosaCasella(CheckBox_gmz, "", 400, 198, 390);
+  PosaCasella(CheckBox_ltt, "Richiedere ed inserire il lotto    Prefisso:", 400, 218, 260);
   Posa(Edit_ltt, 664, 216, 100, 21);
   conNota(CheckBox_RigDet);
   conNota(CheckBox_gmz);
@@ -321,11 +309,11 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   Label3_Mm.Cursor = crHandPoint;
   Label3_Mm.OnClick = Evento(this, &TFormSysFat::Label3_MmClick);
   conNota(Label3_Mm);
-  Gruppo(RadioGroup5, "Aggiornare i listini personalizzati",
+  PosaGruppo(RadioGroup5, "Aggiornare i listini personalizzati",
          {"No", "Solo se esiste un listino per il cliente", "Sempre per tutti i clienti"}, 400, 262, 290, 66);
   RadioGroup5.OnClick = visibilita;
-  Casella(CheckBox13, "agg. in stampa", 696, 290, 96);
-  Gruppo(RadioGroup6, "Gestire i listini personalizzati",
+  PosaCasella(CheckBox13, "agg. in stampa", 696, 290, 96);
+  PosaGruppo(RadioGroup6, "Gestire i listini personalizzati",
          {"No", "Si visualizzando l'ultimo prezzo e sconto", "Si proponendo l'ultimo prezzo",
           "Si proponendo l'ultimo sconto", "Si proponendo l'ultimo prezzo e sconto"},
          400, 332, 390, 100);
@@ -347,7 +335,7 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   BitBtn_Sfoglia.Caption = "Sfoglia ...";
   BitBtn_Sfoglia.SetBounds(364, 10, 100, 25);
   BitBtn_Sfoglia.OnClick = Evento(this, &TFormSysFat::BitBtn_SfogliaClick);
-  Casella(CheckBox14, "con anteprima", 364, 40, 110);
+  PosaCasella(CheckBox14, "con anteprima", 364, 40, 110);
   BitBtn_Modifica.Caption = "Modifica";
   BitBtn_Modifica.SetBounds(364, 64, 100, 25);
   BitBtn_Modifica.OnClick = Evento(this, &TFormSysFat::BitBtn_ModificaClick);
@@ -359,22 +347,22 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   SpinEdit1.MinValue = 1;
   SpinEdit1.MaxValue = 99;
   conNota(SpinEdit1);
-  Casella(CheckBox17,
+  PosaCasella(CheckBox17,
           "Omettere le descrizioni uguali nel documento (vengono sostituite dalle \" \" \")", 8, 212, 470);
-  Casella(CheckBox16, "Evidenziare lo sconto merci nella stampa del dettaglio", 8, 232, 470);
-  Casella(CheckBox_St6, "Stampare contemporaneamente il Modulo 6 durante la stampa", 8, 252, 470);
-  Casella(CheckBox_1Dif2Imm, "Associare il modulo 1 alle fatture differite ed il  2 alle fatture immediate", 8, 272,
+  PosaCasella(CheckBox16, "Evidenziare lo sconto merci nella stampa del dettaglio", 8, 232, 470);
+  PosaCasella(CheckBox_St6, "Stampare contemporaneamente il Modulo 6 durante la stampa", 8, 252, 470);
+  PosaCasella(CheckBox_1Dif2Imm, "Associare il modulo 1 alle fatture differite ed il  2 alle fatture immediate", 8, 272,
           470);
   for (TControl* c : {static_cast<TControl*>(&CheckBox17), static_cast<TControl*>(&CheckBox16),
                       static_cast<TControl*>(&CheckBox_St6), static_cast<TControl*>(&CheckBox_1Dif2Imm)})
     conNota(*c);
-  Gruppo(RadioGroup_Pdf, "Creare in modo automatico il pdf dei documenti", {"no", "si", "sempre"}, 8, 298, 380, 40, 3);
+  PosaGruppo(RadioGroup_Pdf, "Creare in modo automatico il pdf dei documenti", {"no", "si", "sempre"}, 8, 298, 380, 40, 3);
   conNota(RadioGroup_Pdf);
   Etichetta(Label9, "", 490, 12, 300);
-  Casella(CheckBox3_ec, "Estratto Conto Cliente", 500, 32, 280);
-  Casella(CheckBox4_mag, "Magazzino", 500, 52, 280);
-  Casella(CheckBox6_sc, "Scadenzario Clienti", 500, 72, 280);
-  Casella(CheckBox7_pn, "Prima Nota Contabile", 500, 92, 280);
+  PosaCasella(CheckBox3_ec, "Estratto Conto Cliente", 500, 32, 280);
+  PosaCasella(CheckBox4_mag, "Magazzino", 500, 52, 280);
+  PosaCasella(CheckBox6_sc, "Scadenzario Clienti", 500, 72, 280);
+  PosaCasella(CheckBox7_pn, "Prima Nota Contabile", 500, 92, 280);
   for (TControl* c : {static_cast<TControl*>(&CheckBox3_ec), static_cast<TControl*>(&CheckBox4_mag),
                       static_cast<TControl*>(&CheckBox6_sc), static_cast<TControl*>(&CheckBox7_pn)})
     conNota(*c);
@@ -396,10 +384,10 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   BitBtn_Oggetti.SetBounds(678, 6, 30, 25);
   BitBtn_Oggetti.Hint = "Visualizza tabella degli \"Oggetti\"";
   BitBtn_Oggetti.OnClick = Evento(this, &TFormSysFat::BitBtn_OggettiClick);
-  Casella(CheckBox_Cc, "Cc :", 8, 38, 60);
+  PosaCasella(CheckBox_Cc, "Cc :", 8, 38, 60);
   Posa(Edit_Cc, 72, 36, 636, 21);
   Edit_Cc.OnKeyDown = Evento(this, &TFormSysFat::Edit_CcKeyDown);
-  Casella(CheckBox_Ccn, "Ccn :", 8, 64, 60);
+  PosaCasella(CheckBox_Ccn, "Ccn :", 8, 64, 60);
   Posa(Edit_Ccn, 72, 62, 636, 21);
   Edit_Ccn.OnKeyDown = Evento(this, &TFormSysFat::Edit_CcnKeyDown);
   Panel_EmailBottoni.Align = alRight;

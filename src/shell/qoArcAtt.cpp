@@ -17,6 +17,7 @@
 #include "common/qoScNfil.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
+#include "common/qoPosaControlli.h"
 #include "masterdata/qoRicer.h"
 #include "platform/os/QorFile.h"
 #include "shell/qoArcAttForm.h"
@@ -27,18 +28,6 @@ namespace {
 constexpr int kLarghezza = 700;
 constexpr int kAltezza = 520;
 constexpr int kModificaObbligatorio = 3;
-
-void Casella(TCheckBox& c, const std::string& caption, int x, int y, int w) {
-  c.Caption = caption;
-  c.SetBounds(x, y, w, 17);
-}
-
-void Gruppo(TRadioGroup& g, const std::string& caption, std::initializer_list<const char*> voci, int x, int y, int w,
-            int h) {
-  g.Caption = caption;
-  for (const char* v : voci) g.Items.Add(v);
-  g.SetBounds(x, y, w, h);
-}
 
 // A type box: shown when the archive has one of the predefined fields `visibile`, ticked when
 // field `mostra` is ticked; a click sets the fields `imposta`.
@@ -111,25 +100,25 @@ TFormArcAtt::TFormArcAtt() : TForm("TFormArcAtt") {
   auto caselle = Evento(this, &TFormArcAtt::CaselleClick);
   auto tutti = Evento(this, &TFormArcAtt::TuttiClick);
   // ---- "Clienti"
-  qoArcAtt::Gruppo(RadioGroup_AnaC, " Anagrafica ", {"Minima", "Media", "Tipica", "Completa"}, 8, 8, 166, 104);
-  qoArcAtt::Gruppo(RadioGroup_AttC, " Rendi attivi i campi in ... ", {"entrambi", "anagrafica", "ricerca"}, 184, 8, 170, 86);
+  PosaGruppo(RadioGroup_AnaC, " Anagrafica ", {"Minima", "Media", "Tipica", "Completa"}, 8, 8, 166, 104);
+  PosaGruppo(RadioGroup_AttC, " Rendi attivi i campi in ... ", {"entrambi", "anagrafica", "ricerca"}, 184, 8, 170, 86);
   Button_TuttiC.SetBounds(184, 102, 170, 25);
   Label_VisC.Caption = "Visualizzare:";
   Label_VisC.SetBounds(8, 124, 150, 13);
-  qoArcAtt::Casella(CheckBox_Fatt, "Dati Fatturato", 16, 142, 330);
-  qoArcAtt::Casella(CheckBox_AnVC, "Dati Analisi Vendite", 16, 162, 330);
-  qoArcAtt::Casella(CheckBox_Dest, "Destinazione merce", 16, 182, 330);
+  PosaCasella(CheckBox_Fatt, "Dati Fatturato", 16, 142, 330);
+  PosaCasella(CheckBox_AnVC, "Dati Analisi Vendite", 16, 162, 330);
+  PosaCasella(CheckBox_Dest, "Destinazione merce", 16, 182, 330);
   // ---- "Articoli"
-  qoArcAtt::Gruppo(RadioGroup_AnaA, " Anagrafica ", {"Minima", "Media", "Tipica", "Completa"}, 8, 8, 166, 104);
-  qoArcAtt::Gruppo(RadioGroup_AttA, " Rendi attivi i campi in ... ", {"entrambi", "anagrafica", "ricerca"}, 184, 8, 170, 86);
+  PosaGruppo(RadioGroup_AnaA, " Anagrafica ", {"Minima", "Media", "Tipica", "Completa"}, 8, 8, 166, 104);
+  PosaGruppo(RadioGroup_AttA, " Rendi attivi i campi in ... ", {"entrambi", "anagrafica", "ricerca"}, 184, 8, 170, 86);
   Button_TuttiA.SetBounds(184, 102, 170, 25);
   Label_GestA.Caption = "Gestire:";
   Label_GestA.SetBounds(8, 124, 150, 13);
-  qoArcAtt::Casella(CheckBox_TgCl, "Taglie/Colori", 16, 142, 160);
-  qoArcAtt::Casella(CheckBox_Provv, "Provvigione Agente", 16, 162, 160);
-  qoArcAtt::Casella(CheckBox_QImp, "Quantità Impegnata", 16, 182, 160);
-  qoArcAtt::Casella(CheckBox_AnVA, "Dati Analisi Vendite", 16, 202, 160);
-  qoArcAtt::Gruppo(RadioGroup_Prezzi, " N. Prezzi di Vendita da utilizzare ", {"1", "2", "3", "4", "5"}, 8, 228, 346, 44);
+  PosaCasella(CheckBox_TgCl, "Taglie/Colori", 16, 142, 160);
+  PosaCasella(CheckBox_Provv, "Provvigione Agente", 16, 162, 160);
+  PosaCasella(CheckBox_QImp, "Quantità Impegnata", 16, 182, 160);
+  PosaCasella(CheckBox_AnVA, "Dati Analisi Vendite", 16, 202, 160);
+  PosaGruppo(RadioGroup_Prezzi, " N. Prezzi di Vendita da utilizzare ", {"1", "2", "3", "4", "5"}, 8, 228, 346, 44);
   RadioGroup_Prezzi.Columns = 5;
   for (TRadioGroup* g : {&RadioGroup_AnaC, &RadioGroup_AnaA}) g->OnClick = anagrafica;
   for (TRadioGroup* g : {&RadioGroup_AttC, &RadioGroup_AttA}) g->OnClick = attiva;

@@ -31,6 +31,7 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
+#include "common/qoPosaControlli.h"
 #include "platform/os/QorFile.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/qoDatSysForm.h"
@@ -83,24 +84,6 @@ std::string& TestoMenu(int lista) {
 }
 
 void Posa(TControl& c, int l, int t, int w, int h) { c.SetBounds(l, t, w, h); }
-
-void Etichetta(TLabel& l, const std::string& caption, int x, int y, int w) {
-  l.Caption = caption;
-  l.SetBounds(x, y, w, 13);
-}
-
-void Casella(TCheckBox& c, const std::string& caption, int x, int y, int w) {
-  c.Caption = caption;
-  c.SetBounds(x, y, w, 17);
-}
-
-void Gruppo(TRadioGroup& g, const std::string& caption, std::initializer_list<const char*> voci, int x, int y, int w,
-            int h, int colonne = 1) {
-  g.Caption = caption;
-  for (const char* v : voci) g.Items.Add(v);
-  g.Columns = colonne;
-  g.SetBounds(x, y, w, h);
-}
 
 void Spin(TSpinEdit& s, int x, int y, int w, int minimo, int massimo) {
   s.SetBounds(x, y, w, 21);
@@ -160,9 +143,9 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   PreparaBottone(BitBtn_Annulla, "Annulla", 272, Evento(this, &TFormDatSys::BitBtn_AnnullaClick));
   BitBtn_Annulla.Kind = bkCancel;
   BitBtn_Annulla.Cancel = true;
-  Casella(CheckBox_AttPar, "Modifica", 372, 12, 80);
+  PosaCasella(CheckBox_AttPar, "Modifica", 372, 12, 80);
   CheckBox_AttPar.OnClick = Evento(this, &TFormDatSys::VisibilitaClick);
-  Casella(CheckBox_Aiuto, "Note di aiuto", 660, 12, 110);
+  PosaCasella(CheckBox_Aiuto, "Note di aiuto", 660, 12, 110);
   Panel1n.Top = kAltezza;
   Panel_Aiuto.Top = kAltezza - 100;
   Panel_Aiuto.Align = alBottom;
@@ -175,7 +158,7 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   Panel_Origine.Align = alBottom;
   Panel_Origine.Height = 20;
   Panel_Origine.BevelOuter = bvNone;
-  Etichetta(Label_Origine, "Origine :   ", 8, 4, 760);
+  PosaEtichetta(Label_Origine, "Origine :   ", 8, 4, 760);
 
   PageControl1.Align = alClient;
   const std::pair<TTabSheet*, const char*> pagine[] = {
@@ -205,11 +188,11 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
       {&CheckBox6, "Stampare la data odiena nelle stampe"}};
   int y = 8;
   for (auto [c, t] : sinistra) {
-    Casella(*c, t, 8, y, 330);
+    PosaCasella(*c, t, 8, y, 330);
     conNota(*c);
     y += 20;
   }
-  Gruppo(RadioGroup3, "Menu icone iniziale",
+  PosaGruppo(RadioGroup3, "Menu icone iniziale",
          {"Ultimo", "Anagrafica", "Vendite", "Acquisti", "E/Conti", "Magazzino", "P.Nota", "Scadenze", "Analisi"}, 8,
          y + 2, 330, 76, 3);
   RadioGroup3.Hint = "Indica il menu con le icone che si deve visualizzare all'avvio del programma";
@@ -225,7 +208,7 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
       {&CheckBox_sec, "Riportare le scadenze dei documenti negli estratti conti"},
       {&CheckBox_RiBa, "Riportare i dati per le Ri.Ba. nelle scadenze clienti"}};
   for (auto [c, t] : sotto) {
-    Casella(*c, t, 8, y, 420);
+    PosaCasella(*c, t, 8, y, 420);
     conNota(*c);
     y += 20;
   }
@@ -233,9 +216,9 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   // ---- "Predefiniti": right column
   GroupBox_Segnala.Caption = "Segnalare con un messaggio ...";
   Posa(GroupBox_Segnala, 440, 4, 330, 84);
-  Casella(CheckBox_ScDiff, "Se viene scaricata o contabilizzata una fattura differita", 8, 18, 310);
-  Casella(CheckBox24, "Se il prezzo di vendita è minore o uguale al costo di acquisto", 8, 38, 318);
-  Casella(CheckBox11, "L'inserimento dell'anagrafica", 8, 58, 310);
+  PosaCasella(CheckBox_ScDiff, "Se viene scaricata o contabilizzata una fattura differita", 8, 18, 310);
+  PosaCasella(CheckBox24, "Se il prezzo di vendita è minore o uguale al costo di acquisto", 8, 38, 318);
+  PosaCasella(CheckBox11, "L'inserimento dell'anagrafica", 8, 58, 310);
   for (TCheckBox* c : {&CheckBox_ScDiff, &CheckBox24, &CheckBox11}) conNota(*c);
   GroupBox_Gestire.Caption = "Gestire:";
   Posa(GroupBox_Gestire, 440, 92, 330, 236);
@@ -253,7 +236,7 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   y = 18;
   for (auto [c, t] : gestire) {
     const bool rientro = c == &CheckBox_TabUnc || c == &CheckBox_db_dupl;
-    Casella(*c, t, rientro ? 28 : 8, y, rientro ? 196 : 218);
+    PosaCasella(*c, t, rientro ? 28 : 8, y, rientro ? 196 : 218);
     conNota(*c);
     y += 21;
   }
@@ -265,7 +248,7 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
     LabelArr[i].SetParent(&TabSheet_Arr);
     EditArr[i].SetParent(&TabSheet_Arr);
     BitBtnArr[i].SetParent(&TabSheet_Arr);
-    Etichetta(LabelArr[i], kDidascalieArr[i], 16, 14 + 28 * i, 150);
+    PosaEtichetta(LabelArr[i], kDidascalieArr[i], 16, 14 + 28 * i, 150);
     Posa(EditArr[i], 170, 10 + 28 * i, 300, 21);
     EditArr[i].ReadOnly = true;
     EditArr[i].Tag = i;
@@ -274,19 +257,19 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
             Evento(this, &TFormDatSys::ArrotondamentoClick));
     BitBtnArr[i].Tag = i;
   }
-  Casella(CheckBox32, "Riportare eventuale arrotondamento di un centesimo nell'imposta", 16,
+  PosaCasella(CheckBox32, "Riportare eventuale arrotondamento di un centesimo nell'imposta", 16,
           14 + 28 * kRigheArrotondamento, 500);
   conNota(CheckBox32);
 
   // ---- "Vari"
-  Gruppo(RadioGroup1, "Aggiorna anagrafica dagli estratti conto",
+  PosaGruppo(RadioGroup1, "Aggiorna anagrafica dagli estratti conto",
          {"No", "Si, rif. stesso periodo anno precedente", "Si, rif. tutto l'anno precedente"}, 8, 8, 320, 76);
   conNota(RadioGroup1);
-  Etichetta(Label_Iva, "IVA default da utilizzare in %", 8, 98, 250);
+  PosaEtichetta(Label_Iva, "IVA default da utilizzare in %", 8, 98, 250);
   Spin(SpinEdit1, 262, 94, 60, 0, 99);
-  Etichetta(Label_MaxFor, "Max caratteri ultimo Fornitore", 8, 126, 250);
+  PosaEtichetta(Label_MaxFor, "Max caratteri ultimo Fornitore", 8, 126, 250);
   Spin(SpinEdit2, 262, 122, 60, 0, 99);
-  Etichetta(Label_Aumento, "% per il controllo dell'aumento dei costi di acquisto", 8, 154, 250);
+  PosaEtichetta(Label_Aumento, "% per il controllo dell'aumento dei costi di acquisto", 8, 154, 250);
   Posa(Edit26, 262, 150, 60, 21);
   Edit26.Hint = "Viene segnalato l'aumento del costo d'acquisto";
   Edit26.ShowHint = true;
@@ -294,14 +277,14 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   for (TControl* c : {static_cast<TControl*>(&SpinEdit1), static_cast<TControl*>(&SpinEdit2),
                       static_cast<TControl*>(&Edit26)})
     conNota(*c);
-  Gruppo(RadioGroup4, "Calcolo provvigione Agenti", {"no", "% sugli articoli", "% sugli agenti", "% sui clienti"}, 340,
+  PosaGruppo(RadioGroup4, "Calcolo provvigione Agenti", {"no", "% sugli articoli", "% sugli agenti", "% sui clienti"}, 340,
          8, 320, 76, 2);
   conNota(RadioGroup4);
-  Etichetta(Label_Carattere, "Dimensioni carattere di stampa", 340, 98, 250);
+  PosaEtichetta(Label_Carattere, "Dimensioni carattere di stampa", 340, 98, 250);
   Spin(SpinEdit9, 596, 94, 60, 6, 20);
-  Etichetta(Label_Ragg1, "In \"Raggruppa Art.\" usare solo i primi", 340, 126, 220);
+  PosaEtichetta(Label_Ragg1, "In \"Raggruppa Art.\" usare solo i primi", 340, 126, 220);
   Spin(SpinEdit11, 564, 122, 50, 0, 30);
-  Etichetta(Label_Ragg2, "caratteri del codice", 340, 150, 200);
+  PosaEtichetta(Label_Ragg2, "caratteri del codice", 340, 150, 200);
   conNota(SpinEdit9);
   conNota(SpinEdit11);
   const std::pair<TCheckBox*, const char*> vari[] = {
@@ -312,37 +295,37 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
       {&CheckBox21, "Vis. comandi di conversione monetarea"}};
   y = 186;
   for (auto [c, t] : vari) {
-    Casella(*c, t, 8, y, 600);
+    PosaCasella(*c, t, 8, y, 600);
     conNota(*c);
     y += 22;
   }
 
   // ---- "Multiutenza"
-  Etichetta(Label_SoloMulti, "Utilizzabili solo nella versione multiutente", 8, 8, 400);
+  PosaEtichetta(Label_SoloMulti, "Utilizzabili solo nella versione multiutente", 8, 8, 400);
   Label_SoloMulti.Font.Style = fsBold;
-  Etichetta(Label_DirServer, "Cartella Dati", 8, 34, 120);
+  PosaEtichetta(Label_DirServer, "Cartella Dati", 8, 34, 120);
   Posa(Edit_DirServer, 130, 30, 360, 21);
   conNota(Edit_DirServer);
   Bottone(BitBtn_SelServer, "Seleziona", "", 496, 29, 80, Evento(this, &TFormDatSys::BitBtn_SelServerClick));
   Bottone(BitBtn_DefServer, "D", "Riporta il percorso di Default", 580, 29, 28,
           Evento(this, &TFormDatSys::BitBtn_DefServerClick));
-  Etichetta(Label_Codice, "Codice identificativo utente", 8, 66, 170);
+  PosaEtichetta(Label_Codice, "Codice identificativo utente", 8, 66, 170);
   Spin(SpinEdit4, 180, 62, 60, 1, 99);
   conNota(SpinEdit4);
-  Etichetta(Label_Univoco,
+  PosaEtichetta(Label_Univoco,
             "Il codice identificativo utente deve essere univoco per ogni utente collegato al Server", 8, 90, 640);
-  Etichetta(Label_Nome, "Nome", 260, 66, 40);
+  PosaEtichetta(Label_Nome, "Nome", 260, 66, 40);
   Posa(Edit10, 300, 62, 190, 21);
   conNota(Edit10);
-  Casella(CheckBox25, "Controllare l'integrità degli archivi", 8, 114, 230);
+  PosaCasella(CheckBox25, "Controllare l'integrità degli archivi", 8, 114, 230);
   CheckBox25.OnClick = visibilita;
-  Etichetta(Label_Ogni, "ogni", 244, 116, 30);
+  PosaEtichetta(Label_Ogni, "ogni", 244, 116, 30);
   Spin(SpinEdit10, 276, 112, 50, 1, 365);
-  Etichetta(Label_Giorni, "giorni", 332, 116, 50);
+  PosaEtichetta(Label_Giorni, "giorni", 332, 116, 50);
   conNota(CheckBox25);
-  Casella(CheckBox_AltreDir, "Altre cartelle ...", 8, 144, 200);
+  PosaCasella(CheckBox_AltreDir, "Altre cartelle ...", 8, 144, 200);
   CheckBox_AltreDir.OnClick = visibilita;
-  Casella(CheckBox_cart, "Riporta intero percorso", 300, 144, 200);
+  PosaCasella(CheckBox_cart, "Riporta intero percorso", 300, 144, 200);
   CheckBox_cart.Hint = "Indica se riportare il percorso per intero della cartella selezionata";
   CheckBox_cart.ShowHint = true;
   conNota(CheckBox_AltreDir);
@@ -367,7 +350,7 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   y = 6;
   int n = 0;
   for (const Altra& a : altre) {
-    Etichetta(*a.l, a.caption, 8, y + 4, 120);
+    PosaEtichetta(*a.l, a.caption, 8, y + 4, 120);
     Posa(*a.e, 130, y, 360, 21);
     conNota(*a.e);
     Bottone(*a.sel, "Seleziona", "", 496, y - 1, 80, Evento(this, &TFormDatSys::BitBtn_SelAltraClick));
@@ -375,28 +358,28 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
     a.sel->Tag = a.serv->Tag = n++;
     y += 30;
   }
-  Etichetta(Label_Utenti, "Utenti collegati:", 8, 274, 640);
+  PosaEtichetta(Label_Utenti, "Utenti collegati:", 8, 274, 640);
 
   // ---- "Salvataggi"
-  Etichetta(Label_Salva, "Parametri per le copie periodiche di salvataggio (backup) degli archivi del programma", 8, 8,
+  PosaEtichetta(Label_Salva, "Parametri per le copie periodiche di salvataggio (backup) degli archivi del programma", 8, 8,
             640);
   Label_Salva.Font.Style = fsBold;
-  Casella(CheckBox12, "Effettuare il salvataggio dei dati", 8, 30, 300);
+  PosaCasella(CheckBox12, "Effettuare il salvataggio dei dati", 8, 30, 300);
   CheckBox12.OnClick = visibilita;
   conNota(CheckBox12);
   GroupBox_Salvare.Caption = " Salvare ";
   Posa(GroupBox_Salvare, 8, 52, 656, 110);
-  Casella(CheckBox18, "All'avvio del programma", 10, 18, 200);
-  Casella(CheckBox19, "All'uscita del programma", 10, 38, 200);
-  Casella(CheckBox20, "Ad una determinata ora della giornata", 10, 58, 250);
+  PosaCasella(CheckBox18, "All'avvio del programma", 10, 18, 200);
+  PosaCasella(CheckBox19, "All'uscita del programma", 10, 38, 200);
+  PosaCasella(CheckBox20, "Ad una determinata ora della giornata", 10, 58, 250);
   CheckBox20.OnClick = visibilita;
-  Etichetta(Label_Alle, "Alle:   ore", 30, 84, 60);
+  PosaEtichetta(Label_Alle, "Alle:   ore", 30, 84, 60);
   Spin(SpinEdit3, 92, 80, 44, 0, 23);
-  Etichetta(Label_Minuti, "minuti", 184, 84, 40);
+  PosaEtichetta(Label_Minuti, "minuti", 184, 84, 40);
   Spin(SpinEdit5, 140, 80, 44, 0, 59);
-  Casella(CheckBox13, "Chiedere conferma prima di effettuare il salvataggio ", 290, 18, 360);
-  Casella(CheckBox14, "Ottimizzare controllando la data di archiviazione", 290, 38, 360);
-  Casella(CheckBox_Ft, "Effettuare anche il salvataggio delle foto", 290, 58, 360);
+  PosaCasella(CheckBox13, "Chiedere conferma prima di effettuare il salvataggio ", 290, 18, 360);
+  PosaCasella(CheckBox14, "Ottimizzare controllando la data di archiviazione", 290, 38, 360);
+  PosaCasella(CheckBox_Ft, "Effettuare anche il salvataggio delle foto", 290, 58, 360);
   for (TControl* c : {static_cast<TControl*>(&CheckBox18), static_cast<TControl*>(&CheckBox19),
                       static_cast<TControl*>(&CheckBox20), static_cast<TControl*>(&SpinEdit3),
                       static_cast<TControl*>(&SpinEdit5), static_cast<TControl*>(&CheckBox13),
@@ -404,7 +387,7 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
     conNota(*c);
   GroupBox_Cartelle.Caption = " Attiva / Disattiva cartelle di salvataggio ";
   Posa(GroupBox_Cartelle, 8, 168, 656, 176);
-  Etichetta(Label_OgniQuanti, "ogni quanti giorni salvare", 430, 16, 160);
+  PosaEtichetta(Label_OgniQuanti, "ogni quanti giorni salvare", 430, 16, 160);
   for (int i = 0; i < 3; ++i) {
     const int yy = 34 + 44 * i;
     CheckBoxCart[i].SetParent(&GroupBox_Cartelle);
@@ -414,7 +397,7 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
     SpinEditCart[i].SetParent(&GroupBox_Cartelle);
     LabelUltimo[i].SetParent(&GroupBox_Cartelle);
     DateUltimo[i].SetParent(&GroupBox_Cartelle);
-    Casella(CheckBoxCart[i], "Cartella " + std::to_string(i + 1), 10, yy + 2, 76);
+    PosaCasella(CheckBoxCart[i], "Cartella " + std::to_string(i + 1), 10, yy + 2, 76);
     CheckBoxCart[i].OnClick = visibilita;
     Posa(EditCart[i], 90, yy, 240, 21);
     Bottone(BitBtnSelCart[i], "Seleziona", "", 334, yy - 1, 70, Evento(this, &TFormDatSys::BitBtn_SelCartClick));
@@ -422,14 +405,14 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
             Evento(this, &TFormDatSys::BitBtn_DefCartClick));
     BitBtnSelCart[i].Tag = BitBtnDefCart[i].Tag = i;
     Spin(SpinEditCart[i], 460, yy, 50, 0, 999);
-    Etichetta(LabelUltimo[i], "Ultimo salvataggio", 90, yy + 26, 110);
+    PosaEtichetta(LabelUltimo[i], "Ultimo salvataggio", 90, yy + 26, 110);
     Posa(DateUltimo[i], 204, yy + 22, 110, 21);
     conNota(CheckBoxCart[i]);
     EditCart[i].Tag = BitBtnSelCart[i].Tag;
   }
   // The tags of the buttons name their folder; the edits carry the notes.
   for (int i = 0; i < 3; ++i) EditCart[i].Tag = nota++;
-  Casella(CheckBox_mm, "Cartella 3 mensile", 520, 36 + 88, 130);
+  PosaCasella(CheckBox_mm, "Cartella 3 mensile", 520, 36 + 88, 130);
   CheckBox_mm.Hint = "Viene creata una cartella differente per ogni mese";
   CheckBox_mm.ShowHint = true;
   conNota(CheckBox_mm);
@@ -441,65 +424,65 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   for (int i = 0; i < 8; ++i) {
     LabelIntest[i].SetParent(&GroupBox_Intest);
     EditIntest[i].SetParent(&GroupBox_Intest);
-    Etichetta(LabelIntest[i], i == 0 ? "Riga 1°" : "  \"    " + std::to_string(i + 1) + "°", 12, 30 + 29 * i, 60);
+    PosaEtichetta(LabelIntest[i], i == 0 ? "Riga 1°" : "  \"    " + std::to_string(i + 1) + "°", 12, 30 + 29 * i, 60);
     Posa(EditIntest[i], 76, 26 + 29 * i, 560, 21);
     conNota(EditIntest[i]);
   }
 
   // ---- " P.Nota "
   TabSheet_Pnot.OnShow = Evento(this, &TFormDatSys::TabSheet_PnotShow);
-  Etichetta(Label_NumPN, "N. progressivo prima nota contabile", 8, 12, 220);
+  PosaEtichetta(Label_NumPN, "N. progressivo prima nota contabile", 8, 12, 220);
   Posa(Edit14, 230, 8, 80, 21);
   Edit14.Alignment = taRightJustify;
   Bottone(BitBtn_NumPN, "Aggiorna", "Aggiorna il numero di prima nota", 316, 7, 70,
           Evento(this, &TFormDatSys::BitBtn_NumPNClick));
   conNota(Edit14);
-  Casella(CheckBox22, "Aggiornare in modo automatico il conto di prima nota \"Incassi/Pagamenti\"", 8, 38, 500);
+  PosaCasella(CheckBox22, "Aggiornare in modo automatico il conto di prima nota \"Incassi/Pagamenti\"", 8, 38, 500);
   CheckBox22.OnClick = visibilita;
   conNota(CheckBox22);
   auto codice = [&](TLabel& l, const char* caption, TEdit& e, TLabel& d, TButton& b, int yy) {
-    Etichetta(l, caption, 10, yy + 4, 150);
+    PosaEtichetta(l, caption, 10, yy + 4, 150);
     Posa(e, 164, yy, 70, 21);
     e.MaxLength = 5;
     e.Hint = "Se Spazio  viene utilizzato il codice conto";
     e.ShowHint = true;
     e.OnExit = Evento(this, &TFormDatSys::CodiceMovimentoExit);
     Bottone(b, "...", "", 238, yy - 1, 26, Evento(this, &TFormDatSys::BitBtn_CodiceClick));
-    Etichetta(d, "", 270, yy + 4, 360);
+    PosaEtichetta(d, "", 270, yy + 4, 360);
     conNota(e);
   };
   GroupBox_Incassi.Caption = "";
   Posa(GroupBox_Incassi, 8, 58, 656, 100);
-  Etichetta(Label_ContoInc, "Conto Incassi/Pagamenti", 10, 18, 150);
+  PosaEtichetta(Label_ContoInc, "Conto Incassi/Pagamenti", 10, 18, 150);
   Posa(ComboBox1, 164, 14, 250, 21);
   ComboBox1.Style = csDropDownList;
   ComboBox1.OnChange = Evento(this, &TFormDatSys::ComboContoChange);
   conNota(ComboBox1);
   codice(Label_Inc, "Codice per gli Incassi", EditPnInc, Label_DesInc, BitBtn_CodInc, 42);
   codice(Label_Pag, "Codice per i Pagamenti", EditPnPag, Label_DesPag, BitBtn_CodPag, 70);
-  Casella(CheckBox_iva, "Gestire l'applicazione dell'IVA \"per cassa\"", 8, 166, 500);
+  PosaCasella(CheckBox_iva, "Gestire l'applicazione dell'IVA \"per cassa\"", 8, 166, 500);
   CheckBox_iva.OnClick = visibilita;
   conNota(CheckBox_iva);
   GroupBox_Iva.Caption = "";
   Posa(GroupBox_Iva, 8, 186, 656, 100);
-  Etichetta(Label_ContoIva, "Conto IVA", 10, 18, 150);
+  PosaEtichetta(Label_ContoIva, "Conto IVA", 10, 18, 150);
   Posa(ComboBox_IVA, 164, 14, 250, 21);
   ComboBox_IVA.Style = csDropDownList;
   ComboBox_IVA.OnChange = Evento(this, &TFormDatSys::ComboContoChange);
   conNota(ComboBox_IVA);
   codice(Label_IvaAcq, "Codice IVA acquisti", Edit_IVAacq, Label_DesIvaAcq, BitBtn_CodIvaAcq, 42);
   codice(Label_IvaVen, "Codice IVA vendite", Edit_IVAven, Label_DesIvaVen, BitBtn_CodIvaVen, 70);
-  Gruppo(RadioGroup5, "Gestire i Codici Movimenti ...", {"in forma Tabellare", "ad Albero", "in entrambi i modi"}, 8,
+  PosaGruppo(RadioGroup5, "Gestire i Codici Movimenti ...", {"in forma Tabellare", "ad Albero", "in entrambi i modi"}, 8,
          294, 656, 40, 3);
   conNota(RadioGroup5);
 
   // ---- "St. Fiscale"
-  Casella(CheckBox29, "Gestire la stampa dello scontrino su stampante fiscale", 8, 8, 500);
+  PosaCasella(CheckBox29, "Gestire la stampa dello scontrino su stampante fiscale", 8, 8, 500);
   CheckBox29.OnClick = visibilita;
   conNota(CheckBox29);
   GroupBox_StF.Caption = " Parametri stampante fiscale ";
   Posa(GroupBox_StF, 8, 30, 656, 310);
-  Etichetta(Label_Modello, "Marca / Modello / Funzionamento ", 10, 20, 300);
+  PosaEtichetta(Label_Modello, "Marca / Modello / Funzionamento ", 10, 20, 300);
   Posa(ComboBox2, 10, 36, 636, 21);
   ComboBox2.Style = csDropDownList;
   for (const char* m : {"Custom / Kube con collegamento XON-XOFF",
@@ -531,28 +514,28 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   for (TControl* c : {static_cast<TControl*>(&RadioButton1), static_cast<TControl*>(&SpinEdit12),
                       static_cast<TControl*>(&RadioButton2), static_cast<TControl*>(&StringGrid_Reparti)})
     conNota(*c);
-  Casella(CheckBox23, "Stampare il \"Codice Articolo\" al posto della \"Descrizione Articolo\"", 10, 222, 500);
+  PosaCasella(CheckBox23, "Stampare il \"Codice Articolo\" al posto della \"Descrizione Articolo\"", 10, 222, 500);
   conNota(CheckBox23);
-  Gruppo(RadioGroup_InizCom1, "Inizializzare la porta COM1 del pc", {"all'avvio", "ad ogni scontrino", "non inizializzare"},
+  PosaGruppo(RadioGroup_InizCom1, "Inizializzare la porta COM1 del pc", {"all'avvio", "ad ogni scontrino", "non inizializzare"},
          320, 64, 326, 80);
   conNota(RadioGroup_InizCom1);
-  Etichetta(Label_cr, "Cartella di Scambio dati con la stampante fiscale", 320, 70, 326);
+  PosaEtichetta(Label_cr, "Cartella di Scambio dati con la stampante fiscale", 320, 70, 326);
   Posa(Edit_cr, 320, 88, 250, 21);
   Bottone(BitBtn_SelCr, "Seleziona", "", 574, 87, 72, Evento(this, &TFormDatSys::BitBtn_SelCrClick));
-  Casella(CheckBox_00, "Esprimere gli importi in centesimi", 320, 118, 300);
+  PosaCasella(CheckBox_00, "Esprimere gli importi in centesimi", 320, 118, 300);
   conNota(Edit_cr);
   conNota(CheckBox_00);
 
   // ---- "Personalizza"
-  Casella(CheckBox10, "Attiva tutti i comandi riservati del programma", 8, 8, 400);
+  PosaCasella(CheckBox10, "Attiva tutti i comandi riservati del programma", 8, 8, 400);
   CheckBox10.OnClick = visibilita;
   conNota(CheckBox10);
-  Gruppo(RadioGroup2, "Convertire le operazioni", {"in maiuscolo", "no", "prima maiusc."}, 8, 30, 320, 40, 3);
-  Gruppo(RadioGroup_tgl, "Inserimento facilitato degli articoli con Taglie e Colori", {"no", "si ", "si Tab. ridotta"},
+  PosaGruppo(RadioGroup2, "Convertire le operazioni", {"in maiuscolo", "no", "prima maiusc."}, 8, 30, 320, 40, 3);
+  PosaGruppo(RadioGroup_tgl, "Inserimento facilitato degli articoli con Taglie e Colori", {"no", "si ", "si Tab. ridotta"},
          340, 30, 324, 40, 3);
   conNota(RadioGroup2);
   conNota(RadioGroup_tgl);
-  Etichetta(Label_Titolo, "Titolo \"Preventivi\"", 8, 84, 120);
+  PosaEtichetta(Label_Titolo, "Titolo \"Preventivi\"", 8, 84, 120);
   Posa(Edit24, 130, 80, 198, 21);
   Edit24.Hint = "Consente di ridefinire il titolo da dare al modulo \"Preventivi\"";
   Edit24.ShowHint = true;
@@ -570,12 +553,12 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
                            {&Label_sx, "Margine sinistro celle tabelle", &SpinEdit_sxTab, 0, 3}};
   y = 112;
   for (const Numero& nn : numeri) {
-    Etichetta(*nn.l, nn.caption, 8, y + 4, 270);
+    PosaEtichetta(*nn.l, nn.caption, 8, y + 4, 270);
     Spin(*nn.s, 280, y, 50, nn.minimo, nn.massimo);
     conNota(*nn.s);
     y += 28;
     if (nn.s == &SpinEdit_Htab) {
-      Etichetta(Label_Colore, "Colore righe tabelle", 8, y + 4, 140);
+      PosaEtichetta(Label_Colore, "Colore righe tabelle", 8, y + 4, 140);
       Posa(Panel6, 150, y, 56, 21);
       Posa(Panel6f, 210, y, 56, 21);
       for (TPanel* p : {&Panel6, &Panel6f}) {
@@ -595,21 +578,21 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   y = 22;
   n = 1;
   for (auto [l, e] : firme) {
-    Etichetta(*l, "Firma " + std::to_string(n++), 10, y + 4, 50);
+    PosaEtichetta(*l, "Firma " + std::to_string(n++), 10, y + 4, 50);
     Posa(*e, 64, y, 250, 21);
     conNota(*e);
     y += 28;
   }
-  Casella(CheckBox_dtc, "Differenziare le tabelle di taglie e colori in base alla categoria", 340, 200, 324);
-  Casella(CheckBox_OrdAlf, "Nell’ordinamento considerare solo i caratteri alfanumerici", 340, 222, 324);
-  Casella(CheckBox_RigaEv, "Evidenziare la riga attiva nelle tabelle", 340, 244, 324);
+  PosaCasella(CheckBox_dtc, "Differenziare le tabelle di taglie e colori in base alla categoria", 340, 200, 324);
+  PosaCasella(CheckBox_OrdAlf, "Nell’ordinamento considerare solo i caratteri alfanumerici", 340, 222, 324);
+  PosaCasella(CheckBox_RigaEv, "Evidenziare la riga attiva nelle tabelle", 340, 244, 324);
   for (TCheckBox* c : {&CheckBox_dtc, &CheckBox_OrdAlf, &CheckBox_RigaEv}) conNota(*c);
 
   // ---- "  Menu  "
   GroupBox_Attiva.Caption = " Attivare il menu ... ";
   Posa(GroupBox_Attiva, 8, 8, 200, 64);
-  Casella(CheckBox_oriz, "Orizzontale", 12, 18, 150);
-  Casella(CheckBox_vert, "Verticale", 12, 40, 150);
+  PosaCasella(CheckBox_oriz, "Orizzontale", 12, 18, 150);
+  PosaCasella(CheckBox_vert, "Verticale", 12, 40, 150);
   CheckBox_oriz.OnClick = visibilita;
   CheckBox_vert.OnClick = visibilita;
   conNota(CheckBox_oriz);
@@ -624,7 +607,7 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
     for (const char* v : kListeMenu[i].voci) CheckListMenu[i].Items.Add(v);
     conNota(GroupBoxMenu[i]);
   }
-  Casella(CheckBox_Fp, "Aprire tutte le finestre nella finestra principale", 8, 350, 400);
+  PosaCasella(CheckBox_Fp, "Aprire tutte le finestre nella finestra principale", 8, 350, 400);
   conNota(CheckBox_Fp);
   Posa(Image_Menu, 8, 80, 200, 250);
   Image_Menu.Stretch = true;

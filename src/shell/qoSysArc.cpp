@@ -20,6 +20,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
+#include "common/qoPosaControlli.h"
 #include "documents/qoSysFatStampa.h"
 #include "shell/qoSysArcForm.h"
 
@@ -29,16 +30,6 @@ namespace {
 constexpr int kLarghezza = 640;
 constexpr int kAltezza = 560;
 constexpr int kColonnaLista = 280;  // left edge of the field lists and numbers of a row
-
-void Etichetta(TLabel& l, const std::string& caption, int x, int y, int w) {
-  l.Caption = caption;
-  l.SetBounds(x, y, w, 13);
-}
-
-void Casella(TCheckBox& c, const std::string& caption, int x, int y, int w) {
-  c.Caption = caption;
-  c.SetBounds(x, y, w, 17);
-}
 
 void Lista(TComboBox& c, int x, int y, int w) {
   c.Style = csDropDownList;
@@ -99,7 +90,7 @@ TFormSysArc::TFormSysArc() : TForm("TFormSysArc") {
   PreparaBottone(Button_def2, "Ripristina", 296, Evento(this, &TFormSysArc::Button_def2Click));
   Button_def2.Hint = "Ripristina tutti i parametri di default del programma";
   Button_def2.ShowHint = true;
-  qoSysArc::Casella(CheckBox27, "Note di aiuto", 520, 12, 110);
+  PosaCasella(CheckBox27, "Note di aiuto", 520, 12, 110);
   // The notes stand above the buttons.
   Panel1n.Top = qoSysArc::kAltezza;
   Panel_Aiuto.Top = qoSysArc::kAltezza - 100;
@@ -109,7 +100,7 @@ TFormSysArc::TFormSysArc() : TForm("TFormSysArc") {
   Panel_AiutoSx.Align = alLeft;
   Panel_AiutoSx.Width = 44;
   Panel_AiutoSx.BevelOuter = bvNone;
-  qoSysArc::Etichetta(Label_Help, "Help", 8, 6, 30);
+  PosaEtichetta(Label_Help, "Help", 8, 6, 30);
   Label_Help.OnDblClick = Evento(this, &TFormSysArc::Button_IngrClick);
   qoSysArc::Bottone(Button_Ingr, "+", 8, 28, 28, Evento(this, &TFormSysArc::Button_IngrClick));
   Button_Ingr.Hint = "Ingrandisci la nota";
@@ -132,32 +123,32 @@ TFormSysArc::TFormSysArc() : TForm("TFormSysArc") {
   auto conNota = [&nota](TControl& c) { c.Tag = nota++; };
 
   // ---- "Inserimento"
-  qoSysArc::Casella(CheckBox1, "Controllare campo duplicato durante l'inserimento", 8, 10, 560);
-  qoSysArc::Casella(CheckBox2, "Controllare campo duplicato a fine inserimento", 8, 30, 560);
-  qoSysArc::Etichetta(Label1, "Campo da controllare se duplicato ", 24, 56, 250);
+  PosaCasella(CheckBox1, "Controllare campo duplicato durante l'inserimento", 8, 10, 560);
+  PosaCasella(CheckBox2, "Controllare campo duplicato a fine inserimento", 8, 30, 560);
+  PosaEtichetta(Label1, "Campo da controllare se duplicato ", 24, 56, 250);
   qoSysArc::Lista(ComboBox1, qoSysArc::kColonnaLista, 52, 300);
-  qoSysArc::Casella(CheckBox3, "Proporre un codice numerico in modo automatico durante l'inserimento", 8, 84, 560);
-  qoSysArc::Etichetta(Label2, "Campo su cui proporre il codice numerico", 24, 108, 250);
+  PosaCasella(CheckBox3, "Proporre un codice numerico in modo automatico durante l'inserimento", 8, 84, 560);
+  PosaEtichetta(Label2, "Campo su cui proporre il codice numerico", 24, 108, 250);
   qoSysArc::Lista(ComboBox2, qoSysArc::kColonnaLista, 104, 300);
-  qoSysArc::Etichetta(Label3, "Lunghezza in caratteri del codice numerico", 24, 134, 250);
+  PosaEtichetta(Label3, "Lunghezza in caratteri del codice numerico", 24, 134, 250);
   qoSysArc::Spin(SpinEdit1, qoSysArc::kColonnaLista, 130, 0, 99);
-  qoSysArc::Casella(CheckBox9, "Proporre un codice a barre in modo automatico durante l'inserimento", 8, 162, 560);
-  qoSysArc::Etichetta(Label7, "Campo su cui proporre il codice numerico", 24, 186, 250);
+  PosaCasella(CheckBox9, "Proporre un codice a barre in modo automatico durante l'inserimento", 8, 162, 560);
+  PosaEtichetta(Label7, "Campo su cui proporre il codice numerico", 24, 186, 250);
   qoSysArc::Lista(ComboBox5, qoSysArc::kColonnaLista, 182, 300);
-  qoSysArc::Etichetta(Label8, "Progressivo codice a barre (8/13 cifre)", 24, 212, 250);
+  PosaEtichetta(Label8, "Progressivo codice a barre (8/13 cifre)", 24, 212, 250);
   Edit1.SetBounds(qoSysArc::kColonnaLista, 208, 130, 21);
   Edit1.MaxLength = 13;
-  qoSysArc::Casella(CheckBox4, "Controllare la Partita IVA", 8, 242, 560);
-  qoSysArc::Casella(CheckBox5, "Controllare il Codice Fiscale", 8, 262, 560);
-  qoSysArc::Casella(CheckBox6, "Introdurre CAP Provincia e Regione in modo automatico", 8, 282, 560);
+  PosaCasella(CheckBox4, "Controllare la Partita IVA", 8, 242, 560);
+  PosaCasella(CheckBox5, "Controllare il Codice Fiscale", 8, 262, 560);
+  PosaCasella(CheckBox6, "Introdurre CAP Provincia e Regione in modo automatico", 8, 282, 560);
   // The item boxes stand where the client boxes stand: only one set is ever shown.
-  qoSysArc::Etichetta(Label11, "N. codice artc. Fornitore da gestire", 8, 246, 250);
+  PosaEtichetta(Label11, "N. codice artc. Fornitore da gestire", 8, 246, 250);
   qoSysArc::Spin(SpinEdit4, qoSysArc::kColonnaLista, 242, 1, 100);
-  qoSysArc::Etichetta(Label12, "passo fra i codici", 360, 246, 110);
+  PosaEtichetta(Label12, "passo fra i codici", 360, 246, 110);
   qoSysArc::Spin(SpinEdit5, 480, 242, 1, 30);
-  qoSysArc::Etichetta(Label13, "N. di campi descrizione utilizzati", 8, 272, 250);
+  PosaEtichetta(Label13, "N. di campi descrizione utilizzati", 8, 272, 250);
   qoSysArc::Spin(SpinEdit6, qoSysArc::kColonnaLista, 268, 0, 100);
-  qoSysArc::Etichetta(Label16, "Numero magazzini", 8, 298, 250);
+  PosaEtichetta(Label16, "Numero magazzini", 8, 298, 250);
   qoSysArc::Spin(SpinEdit7, qoSysArc::kColonnaLista, 294, 0, 100);
   for (TControl* c : std::initializer_list<TControl*>{&CheckBox1, &CheckBox2, &ComboBox1, &CheckBox3, &ComboBox2,
                                                       &SpinEdit1, &CheckBox9, &ComboBox5, &Edit1, &CheckBox4,
@@ -174,18 +165,18 @@ TFormSysArc::TFormSysArc() : TForm("TFormSysArc") {
   RadioGroup1.Items.Add("in modo automatico all'avvio del programma");
   RadioGroup1.SetBounds(8, 8, 616, 64);
   RadioGroup1.OnClick = visibilita;
-  qoSysArc::Etichetta(Label4, "Primo campo rispetto a cui ordinare:", 24, 84, 250);
+  PosaEtichetta(Label4, "Primo campo rispetto a cui ordinare:", 24, 84, 250);
   qoSysArc::Lista(ComboBox3, qoSysArc::kColonnaLista, 80, 300);
-  qoSysArc::Etichetta(Label5, "Eventuale secondo campo rispetto a cui ordinare:", 24, 110, 250);
+  PosaEtichetta(Label5, "Eventuale secondo campo rispetto a cui ordinare:", 24, 110, 250);
   qoSysArc::Lista(ComboBox4, qoSysArc::kColonnaLista, 106, 300);
-  qoSysArc::Casella(CheckBox7, "Ordinamento crescente", 24, 134, 300);
+  PosaCasella(CheckBox7, "Ordinamento crescente", 24, 134, 300);
   RadioGroup2.Caption = " Visualizzare gli avvisi delle note ";
   for (const char* v : {"No", "Si visualizzando le note", "Si visualizzando un messaggio",
                         "Si confermando la lettura dell'avviso"})
     RadioGroup2.Items.Add(v);
   RadioGroup2.Columns = 2;
   RadioGroup2.SetBounds(8, 162, 616, 64);
-  qoSysArc::Casella(CheckBox_pg, "Visualizzare i campi su schede aggiuntive", 8, 240, 400);
+  PosaCasella(CheckBox_pg, "Visualizzare i campi su schede aggiuntive", 8, 240, 400);
   CheckBox_pg.OnClick = visibilita;
   qoSysArc::Bottone(Button4, "Default", 536, 236, 88, Evento(this, &TFormSysArc::Button4Click));
   Button4.Hint = "Imposta i raggruppamenti di default";
@@ -199,7 +190,7 @@ TFormSysArc::TFormSysArc() : TForm("TFormSysArc") {
     Edit_pg[i].SetBounds(12, y, 300, 21);
     CheckBox_pgN[i].SetParent(&GroupBox_pg);
     CheckBox_pgN[i].Name = "CheckBox_pg" + std::to_string(i + 1);
-    qoSysArc::Casella(CheckBox_pgN[i], "Scheda " + std::to_string(i + 1) + " visibile", 324, y + 2, 200);
+    PosaCasella(CheckBox_pgN[i], "Scheda " + std::to_string(i + 1) + " visibile", 324, y + 2, 200);
   }
   for (TControl* c : std::initializer_list<TControl*>{&RadioGroup1, &ComboBox3, &ComboBox4, &CheckBox7, &RadioGroup2})
     conNota(*c);
@@ -209,20 +200,20 @@ TFormSysArc::TFormSysArc() : TForm("TFormSysArc") {
   nota = 301;
   GroupBox_Ric.Caption = " Ricerca ";
   GroupBox_Ric.SetBounds(8, 8, 340, 142);
-  qoSysArc::Casella(CheckBox8, "ordina in senso inverso", 8, 18, 320);
-  qoSysArc::Etichetta(Label6, "Mostra solo i primi o gli ultimi N. elementi", 8, 44, 250);
+  PosaCasella(CheckBox8, "ordina in senso inverso", 8, 18, 320);
+  PosaEtichetta(Label6, "Mostra solo i primi o gli ultimi N. elementi", 8, 44, 250);
   SpinEdit2.SetBounds(266, 40, 66, 21);
   SpinEdit2.MinValue = 0;
   SpinEdit2.MaxValue = 999999;
-  qoSysArc::Casella(CheckBox_RicA1, "Nella \"Ricerca\" considerare solo le lettere e i numeri", 8, 68, 326);
-  qoSysArc::Casella(CheckBox10, "Ricerca Rapida", 8, 94, 110);
+  PosaCasella(CheckBox_RicA1, "Nella \"Ricerca\" considerare solo le lettere e i numeri", 8, 68, 326);
+  PosaCasella(CheckBox10, "Ricerca Rapida", 8, 94, 110);
   CheckBox10.OnClick = visibilita;
-  qoSysArc::Etichetta(Label17, "caratteri ", 122, 96, 56);
+  PosaEtichetta(Label17, "caratteri ", 122, 96, 56);
   Edit5.SetBounds(180, 92, 110, 21);
   qoSysArc::Bottone(JvXPButton1, "...", 294, 91, 34, Evento(this, &TFormSysArc::JvXPButton1Click));
   JvXPButton1.Hint = "Visualizza la tabella con la codifica dei caratteri per la ricerca rapida";
   JvXPButton1.ShowHint = true;
-  qoSysArc::Casella(CheckBox12, "chiedi", 180, 118, 100);
+  PosaCasella(CheckBox12, "chiedi", 180, 118, 100);
   GroupBox_Et.Caption = " Etichette ";
   GroupBox_Et.SetBounds(8, 156, 340, 50);
   StaticText1.SetBounds(8, 22, 230, 13);
@@ -233,12 +224,12 @@ TFormSysArc::TFormSysArc() : TForm("TFormSysArc") {
   // ---- "Vari": the right column
   GroupBox_Arc.Caption = " Archivio ";
   GroupBox_Arc.SetBounds(360, 8, 264, 104);
-  qoSysArc::Etichetta(Label9, "Nome visualizzato", 8, 22, 100);
+  PosaEtichetta(Label9, "Nome visualizzato", 8, 22, 100);
   Edit2.SetBounds(112, 18, 144, 21);
   Edit3.SetBounds(112, 44, 144, 21);
   Edit3.ReadOnly = true;
   Edit3.Color = clBtnFace;
-  qoSysArc::Etichetta(Label15, "Nome Elementi", 8, 74, 100);
+  PosaEtichetta(Label15, "Nome Elementi", 8, 74, 100);
   Edit4.SetBounds(112, 70, 144, 21);
   GroupBox_Tipo.Caption = " Archivio di tipo ... ";
   GroupBox_Tipo.SetBounds(360, 118, 264, 46);
@@ -248,15 +239,15 @@ TFormSysArc::TFormSysArc() : TForm("TFormSysArc") {
   RadioButton2.SetBounds(112, 20, 140, 17);
   RadioButton1.OnClick = RadioButton2.OnClick = visibilita;
   // ---- "Vari": across the page
-  qoSysArc::Casella(CheckBox_Scad, "Controllo campo scadenza", 8, 250, 200);
+  PosaCasella(CheckBox_Scad, "Controllo campo scadenza", 8, 250, 200);
   CheckBox_Scad.OnClick = visibilita;
   qoSysArc::Spin(SpinEdit3, 212, 246, 0, 999);
-  qoSysArc::Etichetta(Label10, "gg prima", 278, 250, 80);
-  qoSysArc::Casella(CheckBox11, "Gestire le foto degli elementi", 8, 274, 600);
-  qoSysArc::Casella(CheckBox_Colr, "Gestire il colore dello sfondo nell'anagrafica", 8, 294, 600);
-  qoSysArc::Casella(CheckBox_VsCm, "Visualizzare il commento nelle righe dell'anagrafica", 8, 314, 600);
-  qoSysArc::Casella(CheckBox_Email, "Segnalare l’assenza dell’indirizzo Email", 8, 334, 600);
-  qoSysArc::Casella(CheckBox_cart, "Gestire la cartella dell'elemento in un campo dell'anagrafica ", 8, 354, 600);
+  PosaEtichetta(Label10, "gg prima", 278, 250, 80);
+  PosaCasella(CheckBox11, "Gestire le foto degli elementi", 8, 274, 600);
+  PosaCasella(CheckBox_Colr, "Gestire il colore dello sfondo nell'anagrafica", 8, 294, 600);
+  PosaCasella(CheckBox_VsCm, "Visualizzare il commento nelle righe dell'anagrafica", 8, 314, 600);
+  PosaCasella(CheckBox_Email, "Segnalare l’assenza dell’indirizzo Email", 8, 334, 600);
+  PosaCasella(CheckBox_cart, "Gestire la cartella dell'elemento in un campo dell'anagrafica ", 8, 354, 600);
   for (TControl* c : std::initializer_list<TControl*>{
            &CheckBox8, &SpinEdit2, &CheckBox_RicA1, &CheckBox10, &Edit5, &CheckBox12, &GroupBox_Et, &Button2,
            &Button3, &Edit2, &Edit4, &GroupBox_Tipo, &CheckBox_Scad, &SpinEdit3, &CheckBox11, &CheckBox_Colr,
