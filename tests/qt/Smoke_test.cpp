@@ -1,4 +1,4 @@
-// The real program on a real display (run under xvfb-run): its main window appears titled
+// The real program on a real display (run under Xvfb, scripts/xvfb-exec): its main window appears titled
 // "Qorvane" and painted, and its close box ends the program with 0. Then the windows' check tool
 // (built with the tests) shows a question box and the progress window, which must be painted on
 // the screen (the progress window during a long loop), and ends as cleanly.
@@ -145,7 +145,7 @@ bool Wait(pid_t pid, int& status, const std::function<void()>& each) {
 }
 
 TEST(QtSmoke, TheProgramShowsItsMainWindowAndClosesCleanly) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under Xvfb (scripts/xvfb-exec)";
   const std::string dir = qortest::NewTempDir("smoke");
   const std::string shots = dir + "shots/";
   pid_t pid = Start(QOR_PROGRAM, {"--program-dir", dir + "prog"}, shots, dir + "out.txt");
@@ -191,7 +191,7 @@ TEST(QtSmoke, TheProgramShowsItsMainWindowAndClosesCleanly) {
 }
 
 TEST(QtSmoke, TheQuestionBoxAndTheProgressWindowArePaintedOnTheScreen) {
-  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under Xvfb (scripts/xvfb-exec)";
   const std::string dir = qortest::NewTempDir("smoke");
   const std::string shots = dir + "shots/", prova = dir + "prova/", out = dir + "out.txt";
 
