@@ -1,4 +1,5 @@
 #include "archive/qoDatPwo.h"
+#include "common/qoServizi.h"
 
 #include "archive/qoArcStr.h"
 #include "archive/qoPasswo.h"
@@ -16,7 +17,7 @@
 #include "platform/os/QorFile.h"
 
 RecUtenti Utenti;
-TMostraFileLog MostraFileLogHook = nullptr;
+Servizio<TMostraFileLog> MostraFileLogHook{"MostraFileLogHook"};
 
 namespace {
 
@@ -70,6 +71,7 @@ void AzzeraUtenti() {
   Utenti = RecUtenti{};
   MostraFileLogHook = nullptr;
 }
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraUtenti);
 
 // ---------------------------------------------------------------------------------------------
 // Areas

@@ -1,6 +1,7 @@
 #pragma once
 // Users and access rights: the user table and its file, the checks every window runs before it
 // opens or lets the user change data, the hiding of purchase costs and the access log.
+#include "common/qoServizi.h"
 #include <array>
 #include <cstdint>
 #include <string>
@@ -88,8 +89,8 @@ void NascondiCampiCosti(RecArchivio* archivio);
 std::string CreaNomeLogAccessi();
 void ScriviLogAccessi(const std::string& testo);
 // Opens the access log in the program's log viewer, which the program shell provides.
-using TMostraFileLog = void (*)(const std::string& titolo, const std::string& percorso, bool conCancella);
-extern TMostraFileLog MostraFileLogHook;
+using TMostraFileLog = void(const std::string& titolo, const std::string& percorso, bool conCancella);
+extern Servizio<TMostraFileLog> MostraFileLogHook;
 void VisualizzaLogAccessi();
 // The administrator's window of users and rights: loads the table, asks the administrator's
 // password and shows the window (qoDatPwoWin.cpp).

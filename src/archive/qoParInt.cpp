@@ -1,5 +1,6 @@
 // The holder's heading lines, "Intestatario.dat".
 #include "archive/qoParInt.h"
+#include "common/qoServizi.h"
 
 #include <iterator>
 
@@ -47,3 +48,4 @@ bool SalvaDatiIntestatario() {
 }
 
 void AzzeraStatoDatiIntestatario() { IntestatarioTrovato = false; }
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoDatiIntestatario);

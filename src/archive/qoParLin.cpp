@@ -1,5 +1,6 @@
 // Lines of the settings files and the working folders.
 #include "archive/qoParLin.h"
+#include "common/qoServizi.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,6 +11,8 @@
 #include "platform/os/QorFile.h"
 
 bool DatiNumericiErrati = false;
+void AzzeraDatiNumericiErrati() { DatiNumericiErrati = false; }
+QOR_AZZERAMENTO(kAzzeraBase, AzzeraDatiNumericiErrati);
 
 void SegnalaDatiNumericiErrati(const std::string& percorso) {
   SegnalaDatiErrati(DatiNumericiErrati, EstraiNomeFile(percorso));

@@ -1,5 +1,6 @@
 // The shared settings of the data folder, "qouMulti.dat".
 #include "archive/qoParMul.h"
+#include "common/qoServizi.h"
 
 #include <iterator>
 
@@ -113,3 +114,4 @@ void AzzeraStatoParametriMulti() {
   ParametriMulti = RecParametriMulti{};
   MultiTrovato = false;
 }
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoParametriMulti);

@@ -1,5 +1,6 @@
 // The system settings "qoSys.dat" and their shared part "qoSysMul.dat".
 #include "archive/qoParSys.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 #include <iterator>
@@ -351,3 +352,4 @@ void AzzeraStatoParametriSys() {
   FormatoImporti = ParametriSys.FormatoImporti;
   SysMulTrovato = false;
 }
+QOR_AZZERAMENTO(kAzzeraParametriSys, AzzeraStatoParametriSys);

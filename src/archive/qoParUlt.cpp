@@ -1,6 +1,7 @@
 // The preferences file "qoultima.dat": its fields, their defaults, reading and writing (the lines
 // themselves are the tables of qoParUltRighe.cpp).
 #include "archive/qoParUlt.h"
+#include "common/qoServizi.h"
 
 #include "archive/qoParLin.h"
 #include "archive/qoParSys.h"
@@ -107,6 +108,7 @@ void AzzeraStatoParametriUltima() {
   AzzeraParametriUltima();
   ParametriUltimaTrovatiOk = false;
 }
+QOR_AZZERAMENTO(kAzzeraParametriUltima, AzzeraStatoParametriUltima);
 
 bool ModuloProduzioneAttivo() { return !ParametriSys.ProduzioneDisattivaOk; }
 

@@ -2,6 +2,7 @@
 // What windows below the cash journal call of its lists and windows, which come with the cash
 // journal itself: each is empty until that unit registers it. Without them the callers behave as
 // with no accounts (an empty list, nothing chosen).
+#include "common/qoServizi.h"
 #include <functional>
 #include <string>
 
@@ -10,11 +11,11 @@ class TComboBox;
 struct RecServiziPrimaNota {
   // Fills the combo box with the descriptions of the accounts of "Conti.Dat" (blank ones skipped),
   // each after its two-digit number and two blanks when numeri is set.
-  std::function<void(TComboBox& combo, bool numeri)> CaricaComboConti;
+  Servizio<void(TComboBox& combo, bool numeri)> CaricaComboConti{"CaricaComboConti"};
   // The window "Scelta Conto Attivo"; true when an account was chosen (it is then the active one).
-  std::function<bool(int modo)> ScegliContoAttivo;
+  Servizio<bool(int modo)> ScegliContoAttivo{"ScegliContoAttivo"};
   // The movement-code chooser of the active account; true when a code was picked (with its
   // description).
-  std::function<bool(std::string& codice, std::string& descrizione)> ScegliCodiceMovimento;
+  Servizio<bool(std::string& codice, std::string& descrizione)> ScegliCodiceMovimento{"ScegliCodiceMovimento"};
 };
 extern RecServiziPrimaNota ServiziPrimaNota;

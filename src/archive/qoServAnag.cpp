@@ -3,8 +3,8 @@
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 
-TApriRicerca ApriRicerca;
-std::function<void(int, int, int, std::string&)> FormattaCategoriaCodice;
+ServizioDi<TApriRicerca> ApriRicerca{"ApriRicerca"};
+Servizio<void(int, int, int, std::string&)> FormattaCategoriaCodice{"FormattaCategoriaCodice"};
 RecCampiPreimpostati CampiPreimpostati;
 
 std::string FormattaCategoria(int tipo, int n, int modo) {

@@ -3,6 +3,7 @@
 // window and the category editor register themselves here at start-up (tests register fakes);
 // the preset queue of the element entry window is kept here, since document routines and the
 // document exchange reader fill it before that window inserts a new element.
+#include "common/qoServizi.h"
 #include <functional>
 #include <string>
 
@@ -20,7 +21,7 @@ struct RecArchivio;
 using TApriRicerca = std::function<bool(RecArchivio* archivio, const std::string& titolo, bool UnoSolo,
                                         bool ConsentiTutti, bool ConsentiNuovo, bool ConsentiFoto,
                                         bool SoloDistinta, bool RicercaRapida)>;
-extern TApriRicerca ApriRicerca;
+extern ServizioDi<TApriRicerca> ApriRicerca;
 
 // The category-name editor ApriCategorie is declared with the code tables, which open it too
 // (common/qoServTab.h).
@@ -28,7 +29,7 @@ extern TApriRicerca ApriRicerca;
 // Category n (1 to 250) of a kind as text: mode 0 the number in two digits, mode 1 padded with a
 // leading blank, other modes no number; then a blank and the category's name, trimmed; empty for
 // n outside 1 to 250. Registered by the categories unit; unset, the number alone is given.
-extern std::function<void(int tipo, int n, int modo, std::string& testo)> FormattaCategoriaCodice;
+extern Servizio<void(int tipo, int n, int modo, std::string& testo)> FormattaCategoriaCodice;
 // FormattaCategoriaCodice through the hook, or the number alone while none is registered.
 std::string FormattaCategoria(int tipo, int n, int modo);
 

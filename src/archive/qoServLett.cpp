@@ -1,9 +1,9 @@
 #include "archive/qoServLett.h"
 
-std::function<void(const std::string&)> ApriEditorLettere;
-std::function<void(RecArchivio*)> ApriScriviLettere;
-std::function<void(RecArchivio*, int)> ApriEmailElenco;
-std::function<void(int, int)> ApriImportaDocumenti;
+Servizio<void(const std::string&)> ApriEditorLettere{"ApriEditorLettere"};
+Servizio<void(RecArchivio*)> ApriScriviLettere{"ApriScriviLettere"};
+Servizio<void(RecArchivio*, int)> ApriEmailElenco{"ApriEmailElenco"};
+Servizio<void(int, int)> ApriImportaDocumenti{"ApriImportaDocumenti"};
 
 void AzzeraServiziLettere() {
   ApriEditorLettere = nullptr;

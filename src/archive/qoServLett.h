@@ -4,20 +4,21 @@
 // register fakes. While a hook is unset the command that needs it tells that the function is not
 // available. (The e-mail window on a recipient and a body is ApriEmailTesto in
 // common/qoServStampa.h.)
+#include "common/qoServizi.h"
 #include <functional>
 #include <string>
 
 struct RecArchivio;
 
 // The internal letters editor on a file (the element window hands it the element's e-mail value).
-extern std::function<void(const std::string& testo)> ApriEditorLettere;
+extern Servizio<void(const std::string& testo)> ApriEditorLettere;
 // "Lettere/Documenti": letters or documents for elements of an archive (the archive's cursor
 // element is the element in hand).
-extern std::function<void(RecArchivio* archivio)> ApriScriviLettere;
+extern Servizio<void(RecArchivio* archivio)> ApriScriviLettere;
 // The e-mail window on the elements of an archive: all of them (tutti 1) or those of a search (0).
-extern std::function<void(RecArchivio* archivio, int tutti)> ApriEmailElenco;
+extern Servizio<void(RecArchivio* archivio, int tutti)> ApriEmailElenco;
 // The import of documents of a kind (the second argument is 0 for every caller here).
-extern std::function<void(int tipo, int modo)> ApriImportaDocumenti;
+extern Servizio<void(int tipo, int modo)> ApriImportaDocumenti;
 
 // The hooks unset again (tests).
 void AzzeraServiziLettere();

@@ -1,5 +1,5 @@
 #include "archive/qoServMag.h"
 
-std::function<void(const std::string&, const std::string&, bool)> ApriRicercaPnotaMag;
+Servizio<void(const std::string&, const std::string&, bool)> ApriRicercaPnotaMag{"ApriRicercaPnotaMag"};
 
 void AzzeraServiziMagazzino() { ApriRicercaPnotaMag = nullptr; }

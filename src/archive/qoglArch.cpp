@@ -1,4 +1,5 @@
 #include "archive/qoglArch.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 
@@ -33,6 +34,7 @@ void AzzeraStatoArchivi() {
   StatoArchivi = RecStatoArchivi{};
   AzzeraStatoCaricamento();
 }
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoArchivi);
 
 // ---------------------------------------------------------------------------------------------
 // Element list

@@ -1,4 +1,5 @@
 #include "archive/qoglDoc.h"
+#include "common/qoServizi.h"
 
 #include <unistd.h>
 
@@ -866,3 +867,4 @@ void AzzeraStatoDocumentiFile() {
   ControlliDoc = RecControlliDoc{};
   SvuotaRighe();
 }
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoDocumentiFile);

@@ -1,4 +1,5 @@
 #include "archive/qoglEstC.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,7 @@
 RecStatoEstC StatoEstC;
 
 void AzzeraStatoEstC() { StatoEstC = RecStatoEstC{}; }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoEstC);
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "archive/qoglFatt.h"
+#include "common/qoServizi.h"
 
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
@@ -425,3 +426,4 @@ void AzzeraStatoDocumenti() {
   ParametriDocumento = RecParametriDocumento{};
   AzzeraStatoTestata();
 }
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoDocumenti);

@@ -1,4 +1,5 @@
 #include "archive/qoglLiPe.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 #include <vector>
@@ -94,6 +95,7 @@ void AzzeraStatoListiniPers() {
   LiberaListinoPers();
   ListiniPers = RecStatoListiniPers{};
 }
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoListiniPers);
 
 std::string NomeFileListinoPers(const std::string& estensione) {
   return "ARTCL" + std::to_string(NumeroArchivioClienti()) + "." + estensione;

@@ -1,4 +1,5 @@
 #include "archive/qoglPnoM.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 #include <bit>
@@ -56,6 +57,7 @@ void AzzeraStatoPnotaMag() {
   if (StatoPnotaMag.File.IsOpen()) ChiudiPnot(StatoPnotaMag.AnnoAperto);
   StatoPnotaMag = RecStatoPnotaMag{};
 }
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoPnotaMag);
 
 int SlotPnotaMag(int anno) { return ((anno % 10) + 10) % 10 + 60; }
 

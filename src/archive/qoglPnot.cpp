@@ -1,4 +1,5 @@
 #include "archive/qoglPnot.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 #include <charconv>
@@ -25,6 +26,7 @@
 RecPrimaNota PrimaNota;
 
 void AzzeraStatoPrimaNota() { PrimaNota = RecPrimaNota{}; }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoPrimaNota);
 
 namespace {
 

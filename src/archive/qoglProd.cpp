@@ -1,4 +1,5 @@
 #include "archive/qoglProd.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 #include <climits>
@@ -82,6 +83,7 @@ int TListaComponenti::Conta() const {
 }
 
 void AzzeraStatoDistinte() { Distinte = RecStatoDistinte{}; }
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoDistinte);
 
 TListaComponenti PrendiListaComponenti() { return std::move(Distinte.ListaComponenti); }
 

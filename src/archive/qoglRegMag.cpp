@@ -1,4 +1,5 @@
 #include "archive/qoglRegMag.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 
@@ -23,6 +24,7 @@
 
 RecStatoRegistraMag StatoRegistraMag;
 void AzzeraStatoRegistraMag() { StatoRegistraMag = RecStatoRegistraMag{}; }
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoRegistraMag);
 
 bool ControllaUscitaMerce(int tipo, double quantita) {
   return ControllaScarico(tipo) ? quantita >= 0 : quantita < 0;

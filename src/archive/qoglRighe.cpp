@@ -1,4 +1,5 @@
 #include "archive/qoglRighe.h"
+#include "common/qoServizi.h"
 
 #include "archive/qoParSys.h"
 #include "archive/qoTestDoc.h"
@@ -247,3 +248,4 @@ void CaricaRigheListaDocumenti(const RecListaDoc* lista, int32_t primoAnno, int3
 }
 
 void AzzeraStatoRighe() { SvuotaRighe(); }
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoRighe);

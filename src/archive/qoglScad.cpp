@@ -1,4 +1,5 @@
 #include "archive/qoglScad.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 #include <charconv>
@@ -740,3 +741,4 @@ void AzzeraStatoScadenze() {
   ScadenzarioAttivo = RecScadenzarioAttivo{};
   RateScadenze = RecRateScadenze{};
 }
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoScadenze);

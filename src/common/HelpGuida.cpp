@@ -1,5 +1,6 @@
 // The help window of the HelpHtml unit.
 #include "common/HelpHtml.h"
+#include "common/qoServizi.h"
 #include "common/HelpHtmlForm.h"
 #include "common/hhLegStr.h"
 #include "common/qoColori.h"
@@ -16,6 +17,7 @@
 
 RecStatoGuida StatoGuida;
 void AzzeraStatoGuida() { StatoGuida = {}; }
+QOR_AZZERAMENTO(kAzzeraBase, AzzeraStatoGuida);
 
 namespace {
 const char* const kSegnaposto = "  ...  ";

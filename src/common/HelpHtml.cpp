@@ -1,5 +1,6 @@
 // The help window's unit: the store of window places.
 #include "common/HelpHtml.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 
@@ -39,6 +40,7 @@ void AzzeraPosizioniFinestre() {
   GeometriaPrincipale = RecGeometriaFinestra{};
   g_letturaFinestrePrincipale = nullptr;
 }
+QOR_AZZERAMENTO(kAzzeraBase, AzzeraPosizioniFinestre);
 
 void ImpostaLetturaFinestrePrincipale(LetturaImpostazione lettura) { g_letturaFinestrePrincipale = lettura; }
 

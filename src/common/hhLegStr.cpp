@@ -1,4 +1,5 @@
 #include "common/hhLegStr.h"
+#include "common/qoServizi.h"
 
 #include "common/hhLegStrForm.h"
 #include "common/qoColori.h"
@@ -9,6 +10,7 @@
 
 RecNomeLink NomiLink;
 void AzzeraNomiLink() { NomiLink = {}; }
+QOR_AZZERAMENTO(kAzzeraBase, AzzeraNomiLink);
 
 TFormLeggiNomeLink::TFormLeggiNomeLink() : TForm("TFormLeggiNomeLink") {
   Caption = "Leggi";

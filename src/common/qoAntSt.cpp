@@ -1,4 +1,5 @@
 #include "common/qoAntSt.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 #include <array>
@@ -241,6 +242,7 @@ void AzzeraAnteprima() {
   Cs = {};
   LiberaFinestraAnteprimaSt();
 }
+QOR_AZZERAMENTO(kAzzeraBase, AzzeraAnteprima);
 
 namespace {
 const char* const FiltroFile = "Rich text files (*.rtf)|*.rtf|Files di testo (*.txt)|*.txt|Tutti i files|*.*";

@@ -1,4 +1,5 @@
 #include "common/qoCalcIn.h"
+#include "common/qoServizi.h"
 
 #include <cmath>
 
@@ -14,6 +15,7 @@
 RecCalcoloInteressi CalcoloInteressi;
 
 void AzzeraCalcoloInteressi() { CalcoloInteressi = {}; }
+QOR_AZZERAMENTO(kAzzeraBase, AzzeraCalcoloInteressi);
 
 namespace {
 constexpr int kCodiceTasso = 26;  // six decimals

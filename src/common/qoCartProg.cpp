@@ -1,5 +1,6 @@
 // The program folder and the joins that lead into it.
 #include "common/qoCartProg.h"
+#include "common/qoServizi.h"
 
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
@@ -21,6 +22,7 @@ void AzzeraCartelleProgramma() {
   CartelleProgramma.CartellaProgramma.clear();
   CartelleProgramma.CartellaIniziale.clear();
 }
+QOR_AZZERAMENTO(kAzzeraBase, AzzeraCartelleProgramma);
 
 void CambiaCartellaProgramma() {
   if (CartelleProgramma.CartellaProgramma.empty()) return;

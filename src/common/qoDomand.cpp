@@ -1,4 +1,5 @@
 #include "common/qoDomand.h"
+#include "common/qoServizi.h"
 
 #include <cstdio>
 
@@ -13,6 +14,8 @@
 #include "platform/os/QorFile.h"
 
 int RisultatoDomanda = 0;
+void AzzeraStatoDomanda() { RisultatoDomanda = 0; }
+QOR_AZZERAMENTO(kAzzeraBase, AzzeraStatoDomanda);
 
 namespace {
 constexpr int kLeftSi = 28, kLeftNo = 114, kLeftTutti = 200, kLeftAnnulla = 286;

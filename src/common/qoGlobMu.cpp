@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/qoDomand.h"
+#include "common/qoServizi.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
@@ -351,6 +352,7 @@ void ControllaDataInfoMu() {
 }
 
 void AzzeraSlotForzati() { g_slotForzati.clear(); }
+QOR_AZZERAMENTO(kAzzeraBase, AzzeraSlotForzati);
 
 bool PrimoAvvioDelGiorno() { return Rete.MultiUtenteOk && Rete.PrimaPostazioneOk && Rete.StatoDataInfoMu == 1; }
 

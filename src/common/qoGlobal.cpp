@@ -1,5 +1,6 @@
 // Global state and the small routines every window shares.
 #include "common/qoGlobal.h"
+#include "common/qoServizi.h"
 
 #include <charconv>
 #include <cmath>
@@ -35,6 +36,7 @@ void AzzeraStatoGlobale() {
   Prodotto = {};
   AzzeraColoriFinestre();
 }
+QOR_AZZERAMENTO(kAzzeraBase, AzzeraStatoGlobale);
 
 // ---------------------------------------------------------------------------------------------
 // Currency and percentages

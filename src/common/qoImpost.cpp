@@ -1,4 +1,5 @@
 #include "common/qoImpost.h"
+#include "common/qoServizi.h"
 
 RecOpzioniGriglie OpzioniGriglie;
 RecOpzioniDialoghi OpzioniDialoghi;
@@ -17,3 +18,4 @@ void AzzeraImpostazioniComuni() {
   FormatoImporti = 12;
   UltCalc = {};
 }
+QOR_AZZERAMENTO(kAzzeraBase, AzzeraImpostazioniComuni);

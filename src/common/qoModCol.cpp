@@ -1,4 +1,5 @@
 #include "common/qoModCol.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 
 SceltaModificaColonna ModificaColonnaRicordata;
 void AzzeraStatoModificaColonna() { ModificaColonnaRicordata = SceltaModificaColonna{}; }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoModificaColonna);
 
 namespace {
 

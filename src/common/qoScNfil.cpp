@@ -1,4 +1,5 @@
 #include "common/qoScNfil.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 
@@ -46,6 +47,7 @@ int AltezzaVoce(int punti) { return static_cast<int>(Round(punti * 4.0 / 3.0)) +
 }  // namespace
 
 void AzzeraSceltaFile() { SceltaFile = {}; }
+QOR_AZZERAMENTO(kAzzeraBase, AzzeraSceltaFile);
 
 // ---------------------------------------------------------------------------------------------
 // The dialog

@@ -2,11 +2,11 @@
 
 #include "common/qoImpost.h"
 
-std::function<bool(TStringGrid&, int, int, std::string&, bool)> ChiediParametriTesto;
-std::function<void(TStringGrid&, const ParametriStampaGriglia&, std::string&)> StampaGriglia;
-std::function<void(const std::string&)> MostraAnteprimaTesto;
-std::function<void(const std::string&, const std::string&)> ApriEmailTesto;
-std::function<void(RecArchivio*, int)> ApriStampaAnagrafica;
+Servizio<bool(TStringGrid&, int, int, std::string&, bool)> ChiediParametriTesto{"ChiediParametriTesto"};
+Servizio<void(TStringGrid&, const ParametriStampaGriglia&, std::string&)> StampaGriglia{"StampaGriglia"};
+Servizio<void(const std::string&)> MostraAnteprimaTesto{"MostraAnteprimaTesto"};
+Servizio<void(const std::string&, const std::string&)> ApriEmailTesto{"ApriEmailTesto"};
+Servizio<void(RecArchivio*, int)> ApriStampaAnagrafica{"ApriStampaAnagrafica"};
 
 void AzzeraServiziStampa() {
   ChiediParametriTesto = nullptr;

@@ -3,6 +3,7 @@
 // common: those windows register themselves here at start-up, tests register fakes. While a hook
 // is unset the preview does without it: every printout takes the text preview, and the preview
 // hides "Parametri" (no parameter dialog), "Vis. Pag." (no paged preview) and "E-mail".
+#include "common/qoServizi.h"
 #include <functional>
 #include <set>
 #include <string>
@@ -16,7 +17,7 @@ void ControllaParametriTesto();
 
 // The parameter dialog of the text preview ("Parametri di Stampa"): true when confirmed; the
 // settings are then stored and the column flags hold one "S"/"N" per listed column.
-extern std::function<bool(TStringGrid& griglia, int primaColonna, int ultimaColonna, std::string& flagColonne,
+extern Servizio<bool(TStringGrid& griglia, int primaColonna, int ultimaColonna, std::string& flagColonne,
                           bool offriTipo)>
     ChiediParametriTesto;
 
@@ -28,19 +29,19 @@ struct ParametriStampaGriglia {
   std::string NomeParametri, Titolo, NomePdf;
   bool InPdf = false;
 };
-extern std::function<void(TStringGrid& griglia, const ParametriStampaGriglia& p, std::string& flagColonne)>
+extern Servizio<void(TStringGrid& griglia, const ParametriStampaGriglia& p, std::string& flagColonne)>
     StampaGriglia;
 
 // The paged print preview of a rich-text file, modal.
-extern std::function<void(const std::string& nomeFile)> MostraAnteprimaTesto;
+extern Servizio<void(const std::string& nomeFile)> MostraAnteprimaTesto;
 
 // The e-mail window with a recipient (may be empty) and a body.
-extern std::function<void(const std::string& destinatario, const std::string& testo)> ApriEmailTesto;
+extern Servizio<void(const std::string& destinatario, const std::string& testo)> ApriEmailTesto;
 
 // The master-data print window "Stampa Anagrafica" on the selected elements of an archive, by kind:
 // 0 list, 1 items under minimum stock, 2 bills of materials, 3 personal price lists. Unset, the
 // caller tells that the function is not available.
-extern std::function<void(RecArchivio* archivio, int tipo)> ApriStampaAnagrafica;
+extern Servizio<void(RecArchivio* archivio, int tipo)> ApriStampaAnagrafica;
 
 // The hooks unset again (tests).
 void AzzeraServiziStampa();

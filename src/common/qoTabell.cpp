@@ -1,4 +1,5 @@
 #include "common/qoTabell.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 #include <charconv>
@@ -22,8 +23,8 @@
 #include "platform/os/QorFile.h"
 
 RecStatoTabella StatoTabella;
-std::function<void(const std::string&, bool, std::string&)> CreaCodiceScadenza;
-std::function<void(int)> ApriCategorie;
+Servizio<void(const std::string&, bool, std::string&)> CreaCodiceScadenza{"CreaCodiceScadenza"};
+Servizio<void(int)> ApriCategorie{"ApriCategorie"};
 
 namespace {
 
@@ -476,6 +477,7 @@ void AzzeraStatoTabella() {
   // The window goes too: the next use makes a fresh one (the program makes it at start).
   LiberaFinestraTabella();
 }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoTabella);
 
 std::string NomeFileTabellaDi(const std::string& nomeTabella) {
   const std::string nome = TogliSpazi(nomeTabella);

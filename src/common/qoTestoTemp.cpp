@@ -1,4 +1,5 @@
 #include "common/qoTestoTemp.h"
+#include "common/qoServizi.h"
 
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
@@ -68,3 +69,4 @@ bool SalvaIntestazioneTemp(int vuote) {
 }
 
 void AzzeraStatoTestoTemp() { TestoTemp = RecTestoTemp{}; }
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoTestoTemp);

@@ -1,4 +1,5 @@
 #include "common/qoUtilGr.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 
 RecNotaAiuto NotaAiuto;
 void AzzeraUtilitaGriglie() { NotaAiuto = {}; }
+QOR_AZZERAMENTO(kAzzeraBase, AzzeraUtilitaGriglie);
 
 // ------------------------------------------------------------------ grid look
 

@@ -29,7 +29,7 @@ const FilmatoLezione Filmati[kNumeroFilmati] = {
     {"analisi_fatturato.avi", "Analisi statistica del Fatturato", 804, 606},
 };
 
-std::function<void()> ApriVideoCorsi;
+Servizio<void()> ApriVideoCorsi{"ApriVideoCorsi"};
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 // The video lessons on the program's use: files in the program's video folder, played in the
 // desktop's video player (xdg-open), and the window that offers the ones installed.
+#include "common/qoServizi.h"
 #include <functional>
 #include <string>
 
@@ -28,4 +29,4 @@ void MostraFilmati();
 
 // Opens the maker's on-line video courses; the main window registers it (the chooser hides its
 // button while it is not set).
-extern std::function<void()> ApriVideoCorsi;
+extern Servizio<void()> ApriVideoCorsi;

@@ -1,4 +1,5 @@
 #include "common/qoVisAgg.h"
+#include "common/qoServizi.h"
 
 #include <exception>
 
@@ -17,6 +18,7 @@
 RecVisualizzatori Visualizzatori;
 
 void AzzeraVisualizzatori() { Visualizzatori = {}; }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraVisualizzatori);
 
 bool StampaRigheTesto(const TStringList& righe, const TFont& font, const std::string& titolo) {
   TPrintDialog dialogo;

@@ -1,6 +1,8 @@
 #include "common/qolibrer.h"
+#include "common/qoServizi.h"
 
 void AzzeraOpzioniLibrer() {
   AzzeraOpzioniNumeri();
   AzzeraOpzioniDate();
 }
+QOR_AZZERAMENTO(kAzzeraBase, AzzeraOpzioniLibrer);

@@ -1,4 +1,5 @@
 #include "common/qsLegStr.h"
+#include "common/qoServizi.h"
 
 #include "common/qoColori.h"
 #include "common/qoDomandBarra.h"
@@ -9,6 +10,7 @@
 
 RecRicercaFrase RicercaFrase;
 void AzzeraRicercaFrase() { RicercaFrase = {}; }
+QOR_AZZERAMENTO(kAzzeraBase, AzzeraRicercaFrase);
 
 namespace {
 const char* const kNonVisualizzare = "[...]";

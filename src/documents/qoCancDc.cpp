@@ -29,7 +29,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 
-TCancellaMovimentiDocMag CancellaMovimentiDocMag;
+ServizioDi<TCancellaMovimentiDocMag> CancellaMovimentiDocMag{"CancellaMovimentiDocMag"};
 
 namespace {
 

@@ -2,6 +2,7 @@
 // Cancelling, refreshing and checking the stored documents of one kind, year and series: the
 // window the main menu opens in four modes, and the deletion routine the single-document
 // cancellations (delivery notes, invoices) end with.
+#include "common/qoServizi.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,7 +23,7 @@ enum : int {
 // files held movements of the document.
 using TCancellaMovimentiDocMag = std::function<bool(int anno, int tipo, const std::string& riferimento,
                                                     const std::string& nome, bool conQuantita)>;
-extern TCancellaMovimentiDocMag CancellaMovimentiDocMag;
+extern ServizioDi<TCancellaMovimentiDocMag> CancellaMovimentiDocMag;
 
 // Opens the window for the kind in one of the four modes; the document context is kept.
 void ApriCancellaDocumenti(TipoDocumento tipo, int modo);

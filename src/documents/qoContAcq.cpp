@@ -1,4 +1,5 @@
 #include "documents/qoContAcq.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 
@@ -450,3 +451,4 @@ void ContabilizzaDocAcquisto(bool soloMagazzino) {
 }
 
 void AzzeraStatoContAcq() { ContabAcq = RecContAcq{}; }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoContAcq);

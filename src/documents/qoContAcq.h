@@ -12,6 +12,7 @@
 //   <the posting frame's rows> S|N "Scadenze" | S|N "Prima nota contabile" | S|N "Estratto Conto" |
 //   <due-date register> | S|N "Magazzino" |
 // The frame's part is the frame's own; while the frame is absent it is kept as it was read.
+#include "common/qoServizi.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -31,13 +32,13 @@ struct RigaFramePnco {
 // registers it. Without it the page and the box "Prima nota contabile" stay hidden.
 struct RecServiziFramePnco {
   // Fills the four rows from the coded text, the last used text serving as default.
-  std::function<void(const std::string& righe, const std::string& predefinito)> InizioFrameDatPnco;
+  Servizio<void(const std::string& righe, const std::string& predefinito)> InizioFrameDatPnco{"InizioFrameDatPnco"};
   // The coded text of the four rows (the frame keeps it as the last used text).
-  std::function<std::string()> FineFrameDatPnco;
+  Servizio<std::string()> FineFrameDatPnco{"FineFrameDatPnco"};
   // Row 0 (A) to 3 (D).
-  std::function<RigaFramePnco(int riga)> RigaFrameDatPnco;
+  Servizio<RigaFramePnco(int riga)> RigaFrameDatPnco{"RigaFrameDatPnco"};
   // Rows enabled, and row D hidden and unticked.
-  std::function<void(bool abilita)> AbilitaFrameDatPnco;
+  Servizio<void(bool abilita)> AbilitaFrameDatPnco{"AbilitaFrameDatPnco"};
 };
 extern RecServiziFramePnco ServiziFramePnco;
 

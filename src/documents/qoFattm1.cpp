@@ -1,4 +1,5 @@
 #include "documents/qoFattm1.h"
+#include "common/qoServizi.h"
 
 #include <cmath>
 #include <memory>
@@ -1206,3 +1207,4 @@ void AzzeraStatoTestateDocumento() {
   AzzeraStatoTestataFinestra();
   AzzeraStatoFtDesc();
 }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoTestateDocumento);

@@ -5,6 +5,7 @@
 // its first step and copies it back before saving. It reads and writes no file of its own.
 //
 // The state below is shared by the document windows (header, second header page, detail).
+#include "common/qoServizi.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -62,20 +63,20 @@ void LiberaFinestraTestata();
 // disponibile" (or leave the field as typed, for the town).
 struct RecServiziTestata {
   // Replaces the recipient; with nessunaDomanda it asks nothing.
-  std::function<void(bool nessunaDomanda)> CambiaDestinatario;
+  Servizio<void(bool nessunaDomanda)> CambiaDestinatario{"CambiaDestinatario"};
   // Edits the print marks (aggiornamenti off) or the postings; true when confirmed.
-  std::function<bool(uint8_t& valore, bool aggiornamenti)> ModificaStatoDocumento;
+  Servizio<bool(uint8_t& valore, bool aggiornamenti)> ModificaStatoDocumento{"ModificaStatoDocumento"};
   // Opens the recipient's master record in view mode.
-  std::function<void(int32_t codice)> ApriAnagraficaDestinatario;
+  Servizio<void(int32_t codice)> ApriAnagraficaDestinatario{"ApriAnagraficaDestinatario"};
   // Chooses a goods destination from a table: the chosen "|"-separated parts in scelta; true
   // when one was chosen.
-  std::function<bool(const std::string& tabella, const std::string& titolo, const std::string& attuale,
+  Servizio<bool(const std::string& tabella, const std::string& titolo, const std::string& attuale,
                      std::string& scelta)>
-      ScegliDestinazioneMerce;
+      ScegliDestinazioneMerce{"ScegliDestinazioneMerce"};
   // Chooses a town from the typed text: town, postcode, province, region; true when chosen.
-  std::function<bool(const std::string& testo, std::string& citta, std::string& cap, std::string& provincia,
+  Servizio<bool(const std::string& testo, std::string& citta, std::string& cap, std::string& provincia,
                      std::string& regione)>
-      ScegliComune;
+      ScegliComune{"ScegliComune"};
 };
 extern RecServiziTestata ServiziTestata;
 

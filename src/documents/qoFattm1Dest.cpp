@@ -1,4 +1,5 @@
 #include "documents/qoFattm1Dest.h"
+#include "common/qoServizi.h"
 
 #include "archive/qoArcVal.h"
 #include "archive/qoDatPwo.h"
@@ -25,6 +26,7 @@
 RecDestinatarioDoc DestinatarioDoc;
 
 void AzzeraStatoDestinatarioDoc() { DestinatarioDoc = RecDestinatarioDoc{}; }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoDestinatarioDoc);
 
 namespace {
 

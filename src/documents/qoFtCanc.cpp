@@ -31,7 +31,7 @@
 #include "documents/qoFtCancForm.h"
 #include "documents/qoSysFat.h"
 
-std::function<std::string()> LeggiTestoRegistrazioneVendite;
+Servizio<std::string()> LeggiTestoRegistrazioneVendite{"LeggiTestoRegistrazioneVendite"};
 
 namespace {
 

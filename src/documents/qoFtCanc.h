@@ -2,6 +2,7 @@
 // Deleting one invoice (sales or purchase) with what it posted, or undoing only its postings:
 // the warehouse movements, the account-statement movement, the due dates and up to three
 // cash-journal registrations (taxable amount, VAT, total).
+#include "common/qoServizi.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,7 +25,7 @@ DefinizioneRegistrazioniFt LeggiDefinizioneRegistrazioni(const std::string& test
 
 // The definition of the sales invoices' cash-journal posting, kept by the posting settings of a
 // later unit; unset, the defaults apply.
-extern std::function<std::string()> LeggiTestoRegistrazioneVendite;
+extern Servizio<std::string()> LeggiTestoRegistrazioneVendite;
 
 // The movement kind of the current invoice: 3 or 4 for sales, 0 or 1 for purchases (deferred
 // when the sub-type is 10); -1 for any other kind.

@@ -1,4 +1,5 @@
 #include "documents/qoGrigliaRighe.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 #include <string>
@@ -16,6 +17,7 @@
 RecColonneGrigliaRighe ColonneGrigliaRighe;
 
 void AzzeraStatoGrigliaRighe() { ColonneGrigliaRighe = RecColonneGrigliaRighe{}; }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoGrigliaRighe);
 
 namespace {
 constexpr int kColonneGrigliaRighe = 13;

@@ -1,4 +1,5 @@
 #include "documents/qoLegTot.h"
+#include "common/qoServizi.h"
 
 #include <cmath>
 
@@ -13,6 +14,7 @@
 RecStatoLegTot StatoLegTot;
 
 void AzzeraStatoLegTot() { StatoLegTot = RecStatoLegTot{}; }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoLegTot);
 
 namespace {
 // Format codes of the whole number, the tens and the hundreds.

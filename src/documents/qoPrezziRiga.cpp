@@ -1,5 +1,6 @@
 // Items and prices of the detail window's lines.
 #include "documents/qoPrezziRiga.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 #include <vector>
@@ -42,6 +43,7 @@ RecStatoPrezziRiga StatoPrezziRiga;
 RecServiziPrezziRiga ServiziPrezziRiga;
 
 void AzzeraStatoPrezziRiga() { StatoPrezziRiga = RecStatoPrezziRiga{}; }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoPrezziRiga);
 
 namespace {
 

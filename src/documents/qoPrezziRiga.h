@@ -13,6 +13,7 @@
 // Price lists: 1-5 the item prices, 6 none, 7 last cost. The kind's discount mode
 // (TipoScontoDettaglio) 0 none, 1 header, 2 item, 3 bands, 4 quantity steps, 5 fixed groups;
 // the effective one comes from CalcolaModoSconto.
+#include "common/qoServizi.h"
 #include <functional>
 #include <string>
 
@@ -37,16 +38,16 @@ void AzzeraStatoPrezziRiga();
 struct RecServiziPrezziRiga {
   // The price of a table for a quantity (the table's number is the item's internal code or its
   // field 72); false when the table gives none.
-  std::function<bool(int32_t tabella, double quantita, double& prezzo)> ApriTabellaPrezzi;
+  Servizio<bool(int32_t tabella, double quantita, double& prezzo)> ApriTabellaPrezzi{"ApriTabellaPrezzi"};
   // May change TestataDoc.Listino; true when updating the rows was left checked.
-  std::function<bool(bool proponiAggiornamento)> ScegliListino;
+  Servizio<bool(bool proponiAggiornamento)> ScegliListino{"ScegliListino"};
   // The line's own bill of materials; true when confirmed. riferimento in/out; costo and
   // aggiornaPrezzo give what the window's options ask.
-  std::function<bool(int riga, int32_t& riferimento, double& costo, bool& usaCosto)> ModificaDistintaRiga;
+  Servizio<bool(int riga, int32_t& riferimento, double& costo, bool& usaCosto)> ModificaDistintaRiga{"ModificaDistintaRiga"};
   // The under-stock search of a supplier order: leaves the chosen items selected; true to insert.
-  std::function<bool(const std::string& fornitore)> RicercaSottoscorta;
+  Servizio<bool(const std::string& fornitore)> RicercaSottoscorta{"RicercaSottoscorta"};
   // The under-stock quantity of a chosen item (fromUnderStock insertion); the row's quantity as given.
-  std::function<double(const ELEM* articolo, double quantitaRiga)> QuantitaSottoscorta;
+  Servizio<double(const ELEM* articolo, double quantitaRiga)> QuantitaSottoscorta{"QuantitaSottoscorta"};
 };
 extern RecServiziPrezziRiga ServiziPrezziRiga;
 // Gives the lines the price tables and the price-list choice of the items.

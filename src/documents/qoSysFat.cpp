@@ -1,4 +1,5 @@
 #include "documents/qoSysFat.h"
+#include "common/qoServizi.h"
 
 #include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
@@ -288,3 +289,4 @@ void AzzeraStatoSysFat() {
   AzzeraParametriDocumento();
   AzzeraServiziStampaDoc();
 }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoSysFat);

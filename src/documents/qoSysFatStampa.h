@@ -9,22 +9,23 @@
 //   StampaDocumentoNumero   "Funzione non ancora disponibile"
 // The archive parameters window calls ApriStampaEtichette and ApriStampaModulo straight through
 // the record and says "Funzione non ancora disponibile" while they are unset.
+#include "common/qoServizi.h"
 #include <functional>
 #include <string>
 
 struct RecArchivio;
 
 struct RecServiziStampaDoc {
-  std::function<void(const std::string& nomeModello, const std::string& estensione)> CaricaNomiCampiModello;
-  std::function<std::string(bool anteprima, const std::string& nomeAttuale, const std::string& numeroModulo)>
-      ScegliModelloStampa;
-  std::function<bool(const std::string& nomeModello, const std::string& estensione)> ApriModificaModello;
-  std::function<void(int tipo, int numero, int modo)> StampaDocumentoNumero;
+  Servizio<void(const std::string& nomeModello, const std::string& estensione)> CaricaNomiCampiModello{"CaricaNomiCampiModello"};
+  Servizio<std::string(bool anteprima, const std::string& nomeAttuale, const std::string& numeroModulo)>
+      ScegliModelloStampa{"ScegliModelloStampa"};
+  Servizio<bool(const std::string& nomeModello, const std::string& estensione)> ApriModificaModello{"ApriModificaModello"};
+  Servizio<void(int tipo, int numero, int modo)> StampaDocumentoNumero{"StampaDocumentoNumero"};
   // The label printing window on an archive (the menu passes 1, 1, 0, 0); it sets the archive's
   // NomeFEtichette when a layout is chosen.
-  std::function<void(RecArchivio* archivio, int, int, int, int)> ApriStampaEtichette;
+  Servizio<void(RecArchivio* archivio, int, int, int, int)> ApriStampaEtichette{"ApriStampaEtichette"};
   // "Stampa Modulo": elements of an archive printed on a print module (the menu passes 1, 1).
-  std::function<void(RecArchivio* archivio, int, int)> ApriStampaModulo;
+  Servizio<void(RecArchivio* archivio, int, int)> ApriStampaModulo{"ApriStampaModulo"};
 };
 extern RecServiziStampaDoc ServiziStampaDoc;
 

@@ -867,7 +867,7 @@ void TFormSysFat::RadioButton_NoClick(TObject*) {
   if (StringGrid1.Row >= 1) StringGrid1.Cells(4, StringGrid1.Row) = "";
 }
 
-std::function<int(RecArchivio* archivio)> ScegliCampoArchivio;
+Servizio<int(RecArchivio* archivio)> ScegliCampoArchivio{"ScegliCampoArchivio"};
 
 void TFormSysFat::BitBtn_CampiClick(TObject*) {
   if (!ScegliCampoArchivio) {

@@ -1,6 +1,7 @@
 // Document entry: the step loop over the number, header and detail windows, and the save; and the
 // resident detail window with its grid of lines.
 #include "documents/qoFattm1.h"
+#include "common/qoServizi.h"
 #include "documents/qofattm3.h"
 
 #include <memory>
@@ -52,6 +53,9 @@
 
 RecEntrataDoc EntrataDoc;
 RecServiziEntrata ServiziEntrata = ServiziEntrataPredefiniti();
+// Emptied with every hook, the program's own routines come back at once.
+void AzzeraServiziEntrata() { ServiziEntrata = ServiziEntrataPredefiniti(); }
+QOR_AZZERAMENTO(kAzzeraServizi, AzzeraServiziEntrata);
 
 RecServiziEntrata ServiziEntrataPredefiniti() {
   RecServiziEntrata s;
@@ -1069,6 +1073,7 @@ void AzzeraStatoDettaglio() {
   ImpostaSemeCorrezioni(5489u);
   DimenticaLettureRighe();
 }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoDettaglio);
 
 // The bill-of-materials tree of the current row's item.
 void TFormMfat3::AlberoRigaDettaglio() {

@@ -18,6 +18,7 @@
 // the program's own routines and which tests replace. An empty service behaves as a cancelled
 // window. The editability and change flags of the document are the header unit's (StatoTestata,
 // qoFattm1.h).
+#include "common/qoServizi.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -67,45 +68,45 @@ extern RecEntrataDoc EntrataDoc;
 struct RecServiziEntrata {
   // Number window: 0 when cancelled; sets the current number, series and year, and
   // EntrataDoc.InserimentiInSuccessione.
-  std::function<int(bool modifica, bool preimposta, bool piuInserimenti, const std::string& guida,
+  Servizio<int(bool modifica, bool preimposta, bool piuInserimenti, const std::string& guida,
                     int32_t destinatario)>
-      ChiediNumeroDocumento;
+      ChiediNumeroDocumento{"ChiediNumeroDocumento"};
   // Recipient of the document: takes it from the key, or asks it and fills a new header. False
   // when there is none.
-  std::function<bool(RecArchivio* archivio, bool& nuovo, bool deveEsistere, bool nuovaTestata)>
-      ScegliDestinatarioDocumento;
-  std::function<void()> MostraNotaDestinatario;  // the recipient's note, when marked for the kind
-  std::function<void(bool impostaDate)> InizializzaTestataNuova;  // a new copy's status, marks and dates
-  std::function<bool(TipoDocumento tipo, bool forzato)> ScegliBollettario;
+  Servizio<bool(RecArchivio* archivio, bool& nuovo, bool deveEsistere, bool nuovaTestata)>
+      ScegliDestinatarioDocumento{"ScegliDestinatarioDocumento"};
+  Servizio<void()> MostraNotaDestinatario{"MostraNotaDestinatario"};  // the recipient's note, when marked for the kind
+  Servizio<void(bool impostaDate)> InizializzaTestataNuova{"InizializzaTestataNuova"};  // a new copy's status, marks and dates
+  Servizio<bool(TipoDocumento tipo, bool forzato)> ScegliBollettario{"ScegliBollettario"};
   // Header windows.
-  std::function<void(int32_t& passo, bool testata2)> ApriTestataDocumento;
-  std::function<void(int32_t& passo)> ApriTestata2;
-  std::function<void()> MostraTestataDocumento;
+  Servizio<void(int32_t& passo, bool testata2)> ApriTestataDocumento{"ApriTestataDocumento"};
+  Servizio<void(int32_t& passo)> ApriTestata2{"ApriTestata2"};
+  Servizio<void()> MostraTestataDocumento{"MostraTestataDocumento"};
   // The header back from the window; false when the date check sent the user back to it.
-  std::function<bool(bool tutto, bool avvisaAnno)> LeggiTestataDaFinestra;
-  std::function<void()> LeggiTestata2;
-  std::function<bool()> Testata2InUso;
-  std::function<void()> CaricaTestata2;
-  std::function<void()> AggiornaModificabilita;
-  std::function<void()> AggiornaRiferimentoDocumento;
-  std::function<void()> AvvisaDomandeVuote;
+  Servizio<bool(bool tutto, bool avvisaAnno)> LeggiTestataDaFinestra{"LeggiTestataDaFinestra"};
+  Servizio<void()> LeggiTestata2{"LeggiTestata2"};
+  Servizio<bool()> Testata2InUso{"Testata2InUso"};
+  Servizio<void()> CaricaTestata2{"CaricaTestata2"};
+  Servizio<void()> AggiornaModificabilita{"AggiornaModificabilita"};
+  Servizio<void()> AggiornaRiferimentoDocumento{"AggiornaRiferimentoDocumento"};
+  Servizio<void()> AvvisaDomandeVuote{"AvvisaDomandeVuote"};
   // Document parameters of the kind (loads ParametriDocumento).
-  std::function<void(TipoDocumento tipo)> CaricaParametriTipo;
+  Servizio<void(TipoDocumento tipo)> CaricaParametriTipo{"CaricaParametriTipo"};
   // Export dialog: true when confirmed; the current context is then the target.
-  std::function<bool(const std::string& guida)> ApriEsportaDocumento;
+  Servizio<bool(const std::string& guida)> ApriEsportaDocumento{"ApriEsportaDocumento"};
   // Total dialog: true on "OK".
-  std::function<bool(const std::string& titolo, const std::string& etichetta, double& totale, bool& soloRigaAttuale,
+  Servizio<bool(const std::string& titolo, const std::string& etichetta, double& totale, bool& soloRigaAttuale,
                      bool& perPrezzo, bool sceltaRiga, bool piuRighe, bool centesimo)>
-      ChiediTotaleDocumento;
+      ChiediTotaleDocumento{"ChiediTotaleDocumento"};
   // Print step: mode 1 the print window, 4 straight to the e-invoice.
-  std::function<void(TipoDocumento tipo, int32_t progressivo, int modo)> StampaDocumentoNumero;
+  Servizio<void(TipoDocumento tipo, int32_t progressivo, int modo)> StampaDocumentoNumero{"StampaDocumentoNumero"};
   // The header's "Aggiorna Impegnato" box.
-  std::function<bool()> AggiornaImpegnatoTestata;
+  Servizio<bool()> AggiornaImpegnatoTestata{"AggiornaImpegnatoTestata"};
   // Posting settings of a purchase invoice into the header (salvato: the document is being saved).
-  std::function<void(bool salvato)> ImpostazioniContabilizzazione;
+  Servizio<void(bool salvato)> ImpostazioniContabilizzazione{"ImpostazioniContabilizzazione"};
   // The production run on the lines handed over in "NfDisLav.tmp" (manual or automatic launch);
   // true when it was launched. Empty until the production windows exist.
-  std::function<bool(bool manuale)> ApriProduzione;
+  Servizio<bool(bool manuale)> ApriProduzione{"ApriProduzione"};
 };
 extern RecServiziEntrata ServiziEntrata;
 // The program's own windows and routines (the total dialog, the recipient's

@@ -1,5 +1,6 @@
 // The item information panel of the detail window and the colour marks of its rows.
 #include "documents/qofattm3Info.h"
+#include "common/qoServizi.h"
 
 #include <cmath>
 
@@ -38,6 +39,7 @@ RecStatoInfoDettaglio StatoInfoDettaglio;
 RecServiziInfoDettaglio ServiziInfoDettaglio;
 
 void AzzeraStatoInfoDettaglio() { StatoInfoDettaglio = RecStatoInfoDettaglio{}; }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoInfoDettaglio);
 
 namespace {
 

@@ -9,6 +9,7 @@
 // 15 markup, 22 quantity (the warehouses' quantities follow it), 23 suppliers, 24-26 dates of the
 // costs, 28-31 costs, 36 average sale price, 42 pieces per pack, 45 "Info", 51 colour, 52 current
 // average cost, 59 composite item, 68 available quantity; the notes field is the archive's NcNote.
+#include "common/qoServizi.h"
 #include <functional>
 #include <string>
 
@@ -37,11 +38,11 @@ void AzzeraStatoInfoDettaglio();
 // availability window and the photo say "Funzione non ancora disponibile" / show nothing.
 struct RecServiziInfoDettaglio {
   // The text of the last availability computation of an item: " (+in -committed =available)".
-  std::function<std::string(const ELEM* articolo)> FormattaQtaDisponibile;
+  Servizio<std::string(const ELEM* articolo)> FormattaQtaDisponibile{"FormattaQtaDisponibile"};
   // The window "Riepilogo Quantità" of an item.
-  std::function<void(const ELEM* articolo)> MostraQtaDisponibile;
+  Servizio<void(const ELEM* articolo)> MostraQtaDisponibile{"MostraQtaDisponibile"};
   // The photo of the item with that code; false when it was not found.
-  std::function<bool(const std::string& codice)> MostraFotoArticolo;
+  Servizio<bool(const std::string& codice)> MostraFotoArticolo{"MostraFotoArticolo"};
 };
 extern RecServiziInfoDettaglio ServiziInfoDettaglio;
 

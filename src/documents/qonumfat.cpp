@@ -1,4 +1,5 @@
 #include "documents/qonumfat.h"
+#include "common/qoServizi.h"
 
 #include "archive/qoDocFile.h"
 #include "archive/qoParUlt.h"
@@ -17,16 +18,17 @@
 #include "documents/qonumfatForm.h"
 
 RecStatoNumFat StatoNumFat;
-TApriCancellaDocumento ApriCancellaFattura = [](uint32_t tipo, bool preimpostato, bool solo, int serie, int anno,
-                                                 int32_t numero) {
-  ApriFinestraCancellaFattura(tipo, solo, preimpostato, serie, anno, numero);
-};
-TApriCancellaDocumento ApriCancellaDdt = [](uint32_t tipo, bool preimpostato, bool solo, int serie, int anno,
-                                            int32_t numero) {
-  ApriFinestraCancellaDdt(tipo, solo, preimpostato, serie, anno, numero);
-};
+ServizioDi<TApriCancellaDocumento> ApriCancellaFattura{
+    "ApriCancellaFattura", [](uint32_t tipo, bool preimpostato, bool solo, int serie, int anno, int32_t numero) {
+      ApriFinestraCancellaFattura(tipo, solo, preimpostato, serie, anno, numero);
+    }};
+ServizioDi<TApriCancellaDocumento> ApriCancellaDdt{
+    "ApriCancellaDdt", [](uint32_t tipo, bool preimpostato, bool solo, int serie, int anno, int32_t numero) {
+      ApriFinestraCancellaDdt(tipo, solo, preimpostato, serie, anno, numero);
+    }};
 
 void AzzeraStatoNumFat() { StatoNumFat = RecStatoNumFat{}; }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoNumFat);
 
 namespace {
 

@@ -4,6 +4,7 @@
 // answers through its result and through the current document context (DocAttivo.NumDocAttivo,
 // DocAttivo.AnnoLavoro and the kind's current series), which the entry loop then uses to lock,
 // read and save the document.
+#include "common/qoServizi.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -39,8 +40,8 @@ bool ChiediNumeroDocumento(bool modifica, bool preimpostato, bool consentiMultip
 // "Canc. Agg." answers that the function is not available yet.
 using TApriCancellaDocumento =
     std::function<void(uint32_t tipo, bool preimpostato, bool soloAggiornamenti, int bollettario, int anno, int32_t numero)>;
-extern TApriCancellaDocumento ApriCancellaFattura;
-extern TApriCancellaDocumento ApriCancellaDdt;
+extern ServizioDi<TApriCancellaDocumento> ApriCancellaFattura;
+extern ServizioDi<TApriCancellaDocumento> ApriCancellaDdt;
 
 // StatoNumFat back to its start (the hooks stay as registered).
 void AzzeraStatoNumFat();

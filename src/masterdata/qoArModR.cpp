@@ -22,9 +22,9 @@
 #include "common/qolibTxt.h"
 #include "platform/ui/Forms.h"
 
-std::function<bool(RecArchivio*)> ControllaGruppiCategorie;
-std::function<bool(RecArchivio*, std::string&)> ScegliGruppoCostante;
-std::function<bool(RecArchivio*, std::string&)> ImpostaPnotaFornitore;
+Servizio<bool(RecArchivio*)> ControllaGruppiCategorie{"ControllaGruppiCategorie"};
+Servizio<bool(RecArchivio*, std::string&)> ScegliGruppoCostante{"ScegliGruppoCostante"};
+Servizio<bool(RecArchivio*, std::string&)> ImpostaPnotaFornitore{"ImpostaPnotaFornitore"};
 
 namespace {
 std::mt19937& Caso() {

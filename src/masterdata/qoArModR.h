@@ -4,6 +4,7 @@
 // another field, a formula over the element's fields, a conversion to lire, a search and replace,
 // or the region of a province. The record file is opened once for the pass; each element is
 // re-read, changed and written back through the archive layer (which recomputes formula fields).
+#include "common/qoServizi.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -63,10 +64,10 @@ void ImpostaSemeModificaRapida(uint32_t seme);
 
 // The cash journal's interface, registered by it; unset, the field's code table is offered:
 // whether the archive has search groups, and the group chosen for a constant (false: none).
-extern std::function<bool(RecArchivio* archivio)> ControllaGruppiCategorie;
-extern std::function<bool(RecArchivio* archivio, std::string& valore)> ScegliGruppoCostante;
+extern Servizio<bool(RecArchivio* archivio)> ControllaGruppiCategorie;
+extern Servizio<bool(RecArchivio* archivio, std::string& valore)> ScegliGruppoCostante;
 // The supplier's posting window for the posting field: true with the new value when it changed.
-extern std::function<bool(RecArchivio* archivio, std::string& valore)> ImpostaPnotaFornitore;
+extern Servizio<bool(RecArchivio* archivio, std::string& valore)> ImpostaPnotaFornitore;
 
 // The remembered target entries, per kind, for the run; reset with the program state.
 void AzzeraStatoModificaRapida();

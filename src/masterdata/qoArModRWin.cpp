@@ -2,6 +2,7 @@
 #include <array>
 
 #include "archive/qoArcEle.h"
+#include "common/qoServizi.h"
 #include "archive/qoDatPwo.h"
 #include "archive/qoServAnag.h"
 #include "common/HelpHtml.h"
@@ -60,6 +61,7 @@ void AzzeraStatoModificaRapida() {
   ScegliGruppoCostante = nullptr;
   ImpostaPnotaFornitore = nullptr;
 }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoModificaRapida);
 
 TFormArModR::TFormArModR() : TForm("TFormArModR") {
   Name = "FormArModR";

@@ -1,4 +1,5 @@
 #include "masterdata/qoArNote.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 #include <set>
@@ -21,6 +22,7 @@
 RecStatoArNote ArNote;
 
 void AzzeraStatoArNote() { ArNote = RecStatoArNote{}; }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoArNote);
 
 namespace {
 constexpr int32_t kNessuno = NessunRecordCatena;

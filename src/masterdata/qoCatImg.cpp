@@ -1,4 +1,5 @@
 #include "masterdata/qoCatImg.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 
@@ -15,6 +16,7 @@
 StatoFotoVisualizzata FotoVisualizzata;
 
 void AzzeraStatoCatImg() { FotoVisualizzata = StatoFotoVisualizzata{}; }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoCatImg);
 
 namespace {
 TRect Apertura;

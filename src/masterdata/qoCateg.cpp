@@ -1,4 +1,5 @@
 #include "masterdata/qoCateg.h"
+#include "common/qoServizi.h"
 
 #include <cctype>
 
@@ -21,6 +22,7 @@
 RecCategorie Categorie;
 
 void AzzeraStatoCategorie() { Categorie = RecCategorie{}; }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoCategorie);
 
 namespace {
 constexpr int kCampiDef[kTipiCategoria] = {22, 23, 24, 17, 18, 19, 16};

@@ -1,4 +1,5 @@
 #include "masterdata/qoInsMis.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +72,7 @@ int CampoPosizione(int p) {
 }  // namespace
 
 void AzzeraStatoInsMis() { StatoInsMis = {}; }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoInsMis);
 
 bool PreparaMisureColori(bool Attivo, RecArchivio* archivio) {
   auto& s = StatoInsMis;

@@ -1,4 +1,5 @@
 #include "masterdata/qoRicer.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,7 +39,7 @@
 #include "platform/os/QorFile.h"
 
 RecStatoRicerca StatoRicerca;
-std::function<void(RecArchivio*, bool, bool, bool, bool)> InserisciElementoRicerca;
+Servizio<void(RecArchivio*, bool, bool, bool, bool)> InserisciElementoRicerca{"InserisciElementoRicerca"};
 
 namespace {
 std::unique_ptr<TFormRicer> FormRicer;
@@ -96,6 +97,7 @@ void AzzeraStatoRicerca() {
   FormRicer.reset();
   StatoRicerca = RecStatoRicerca{};
 }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoRicerca);
 
 TFormRicer& FinestraRicerca() {
   if (!FormRicer) FormRicer = std::make_unique<TFormRicer>();

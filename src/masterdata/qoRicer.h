@@ -9,6 +9,7 @@
 // widths of the columns of physical fields 0 to 90 and a signature of the layout. Columns of
 // fields above 90 always take their default width; the table is never read or written past its
 // 91 entries.
+#include "common/qoServizi.h"
 #include <array>
 #include <functional>
 #include <string>
@@ -82,6 +83,6 @@ std::string PluraleRicerca(const std::string& t);
 
 // The element entry window's insertion (archive, apply presets, allow successive insertion, use
 // the prepared text, silent). Unset: "Funzione non ancora disponibile".
-extern std::function<void(RecArchivio* archivio, bool preimpostati, bool successione, bool testoPreparato,
+extern Servizio<void(RecArchivio* archivio, bool preimpostati, bool successione, bool testoPreparato,
                           bool silenzioso)>
     InserisciElementoRicerca;

@@ -1,4 +1,5 @@
 #include "masterdata/qoRicerCond.h"
+#include "common/qoServizi.h"
 
 #include "common/qoTabell.h"
 
@@ -41,13 +42,14 @@ const std::array<const char*, NumCondizioniRicerca> VociCondizioneRicerca = {
 
 RecStatoRicercaCond RicercaCond;
 
-std::function<void(bool)> RiempiGrigliaRicerca;
-std::function<void(bool)> ConfermaRigheTrovate;
-std::function<void()> AggiornaLineeRicerca;
-std::function<int(int)> ScegliGruppoRicerca;
-std::function<bool(RecArchivio*, bool)> MostraCatalogoFoto;
+Servizio<void(bool)> RiempiGrigliaRicerca{"RiempiGrigliaRicerca"};
+Servizio<void(bool)> ConfermaRigheTrovate{"ConfermaRigheTrovate"};
+Servizio<void()> AggiornaLineeRicerca{"AggiornaLineeRicerca"};
+Servizio<int(int)> ScegliGruppoRicerca{"ScegliGruppoRicerca"};
+Servizio<bool(RecArchivio*, bool)> MostraCatalogoFoto{"MostraCatalogoFoto"};
 
 void AzzeraStatoRicercaCond() { RicercaCond = RecStatoRicercaCond{}; }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoRicercaCond);
 
 namespace {
 

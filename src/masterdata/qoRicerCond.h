@@ -21,6 +21,7 @@
 //    8 condition of line 3                  16 letters and digits only
 // then twenty empty lines and the marker "ScNfilVx9Ukj". Captions and texts are written without
 // control characters and trimmed.
+#include "common/qoServizi.h"
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -104,18 +105,18 @@ void AzzeraStatoRicercaCond();
 // Fills the grid from the elements with ValidoGrd (RicercaCond.Trovati while TrovatiOk); with
 // filters it first drops the elements the filters reject (FiltraAttiviGiacenza). It may clear
 // ValidoGrd, never set it. Unset: the filters alone run.
-extern std::function<void(bool conFiltri)> RiempiGrigliaRicerca;
+extern Servizio<void(bool conFiltri)> RiempiGrigliaRicerca;
 // With segna, marks every found row and confirms the marks as the choice (ConfermaSelezioneGriglia);
 // without, clears the marks and the choice. Unset: ValidoSel follows ValidoGrd or is cleared.
-extern std::function<void(bool segna)> ConfermaRigheTrovate;
+extern Servizio<void(bool segna)> ConfermaRigheTrovate;
 // Shows RicercaCond.Condizioni back on the three lines. Unset: nothing.
-extern std::function<void()> AggiornaLineeRicerca;
+extern Servizio<void()> AggiornaLineeRicerca;
 // The groups tree of an archive: a group index, -1 for all groups, -3 when cancelled.
 // Unset: "Funzione non ancora disponibile" and -3.
-extern std::function<int(int numArch)> ScegliGruppoRicerca;
+extern Servizio<int(int numArch)> ScegliGruppoRicerca;
 // The photo catalogue of the chosen elements: true when a photo was clicked (only that element is
 // then chosen). Unset: "Funzione non ancora disponibile" and false.
-extern std::function<bool(RecArchivio* archivio, bool stampa)> MostraCatalogoFoto;
+extern Servizio<bool(RecArchivio* archivio, bool stampa)> MostraCatalogoFoto;
 
 // ---------------------------------------------------------------------------------------------
 // Fields of the condition lines

@@ -4,6 +4,7 @@
 // update that saving or printing a document performs (AggiornaListinoPersDoc), so the kind's
 // option "Aggiornare i listini personalizzati" decides (0 never, 1 only clients that have a list,
 // 2 every client), optionally after clearing every list.
+#include "common/qoServizi.h"
 #include <cstdint>
 #include <functional>
 
@@ -15,7 +16,7 @@ class TProgressBar;
 // the current kind and series loaded into ParametriDocumento. Registered at start-up by the
 // main window; unset, the rebuild answers "Funzione non ancora disponibile".
 struct RecServiziRsLiPe {
-  std::function<void()> CaricaParametriTipo;
+  Servizio<void()> CaricaParametriTipo{"CaricaParametriTipo"};
 };
 extern RecServiziRsLiPe ServiziRsLiPe;
 

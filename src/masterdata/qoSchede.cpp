@@ -1,4 +1,5 @@
 #include "masterdata/qoSchede.h"
+#include "common/qoServizi.h"
 
 #include "masterdata/qoAggCap.h"
 #include "masterdata/qoCatMulti.h"
@@ -10,5 +11,6 @@ void AzzeraSchedeAnagrafiche() {
   AzzeraDestinazioni();
   AzzeraCatalogo();
 }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraSchedeAnagrafiche);
 
 void RegistraSchedeAnagrafiche() { MostraCatalogoFoto = catalogo::MostraCatalogoFoto; }

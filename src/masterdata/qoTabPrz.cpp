@@ -1,4 +1,5 @@
 #include "masterdata/qoTabPrz.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,7 @@
 RecStatoTabPrz TabPrz;
 
 void AzzeraStatoTabPrz() { TabPrz = RecStatoTabPrz{}; }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoTabPrz);
 
 bool TabellaTrovataOk() { return TabPrz.TabellaTrovataOk; }
 

@@ -2,6 +2,7 @@
 // split of a record text into the grids and its assembly again, saving and deleting. The commands
 // of the tool bar and menus are in qoinseriCmd.cpp.
 #include "masterdata/qoinseri.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 
@@ -101,6 +102,7 @@ void LiberaFinestraElemento() {
 void AzzeraStatoInser() {
   if (FormInser) FormInser->AzzeraStato();
 }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoInser);
 
 // ---------------------------------------------------------------------------------------------
 // Making the window

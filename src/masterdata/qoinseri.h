@@ -13,6 +13,7 @@
 //
 // The checks made while typing, the formulas and the automatic codes are hooks below: the element
 // operations register the real ones; unset they only clean the cell.
+#include "common/qoServizi.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,13 +25,13 @@ class TFormInser;
 // characters out, blanks trimmed), ControllaUscitaRiga only takes the new entry row and value;
 // the others do nothing.
 struct RecControlliInser {
-  std::function<void(TFormInser& f, bool avanza, bool segnaModificato)> ControllaCampoCorrente;
-  std::function<void(TFormInser& f)> ControllaUscitaRiga;
-  std::function<void(TFormInser& f)> ControllaCampoDaNonInserire;
-  std::function<void(TFormInser& f)> CalcolaFormule;
-  std::function<void(TFormInser& f)> AssegnaCodiciAutomatici;
-  std::function<void(TFormInser& f)> AssegnaCodiceAutomatico;
-  std::function<void(TFormInser& f, bool scriviOpzioni)> AssegnaCodiceBarre;
+  Servizio<void(TFormInser& f, bool avanza, bool segnaModificato)> ControllaCampoCorrente{"ControllaCampoCorrente"};
+  Servizio<void(TFormInser& f)> ControllaUscitaRiga{"ControllaUscitaRiga"};
+  Servizio<void(TFormInser& f)> ControllaCampoDaNonInserire{"ControllaCampoDaNonInserire"};
+  Servizio<void(TFormInser& f)> CalcolaFormule{"CalcolaFormule"};
+  Servizio<void(TFormInser& f)> AssegnaCodiciAutomatici{"AssegnaCodiciAutomatici"};
+  Servizio<void(TFormInser& f)> AssegnaCodiceAutomatico{"AssegnaCodiceAutomatico"};
+  Servizio<void(TFormInser& f, bool scriviOpzioni)> AssegnaCodiceBarre{"AssegnaCodiceBarre"};
 };
 extern RecControlliInser ControlliInser;
 

@@ -1,4 +1,5 @@
 #include "printing/qoAntpSt.h"
+#include "common/qoServizi.h"
 
 #include <memory>
 
@@ -165,3 +166,4 @@ void StampaBitmapStirata(TCanvas& canvas, int x, int y, const TBitmap& bmp, int 
 void RegistraStampaBitmap() { StampaBitmap = StampaBitmapStirata; }
 
 void AzzeraStatoAnteprimaImmagine() { AnteprimaImmagine = RecAnteprimaImmagine{}; }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoAnteprimaImmagine);

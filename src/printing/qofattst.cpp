@@ -1,4 +1,5 @@
 #include "printing/qofattst.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 #include <vector>
@@ -296,6 +297,9 @@ void AzzeraStatoFattSt() {
   PassiStampaDoc = RecPassiStampaDoc{};
   PassiPredefiniti();
 }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoFattSt);
+// Emptied with every hook, the steps come back at once.
+QOR_AZZERAMENTO(kAzzeraServizi, PassiPredefiniti);
 
 namespace {
 // The steps are in place from the start of the run.

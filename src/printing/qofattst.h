@@ -7,6 +7,7 @@
 // Header bytes used: Aggiornamenti holds the postings done (bit 1 stock, 2 statement, 3 cash
 // journal, 4 due dates), SegniUscita the outputs (bit 1 printed, 2 PDF, 3 e-mail). A bit is set
 // only when its posting (or the print) went through, and printing never clears one.
+#include "common/qoServizi.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -38,17 +39,17 @@ extern RecStatoFattSt StatoFattSt;
 // The steps of the pass that reach files or the user; tests replace them, the program keeps the
 // defaults set by AzzeraStatoFattSt.
 struct RecPassiStampaDoc {
-  std::function<bool()> DialogoStampante;                       // false when cancelled
-  std::function<void(int32_t numero)> LeggiDocumentoStampa;     // the document into TestataDoc/ListaRigheDoc
-  std::function<bool(int tipoMovimento)> RegistraMagazzino;     // true when posted
-  std::function<bool(double dare, double avere, const std::string& descrizione)> RegistraEstrattoConto;
-  std::function<bool(double importo, const std::string& indirizzo, const std::string& banca, int32_t dataPagamento)>
-      RegistraScadenze;
-  std::function<bool(int giorno, int mese, int anno, const RigaPrimaNotaSt& riga, const std::string& annotazione,
+  Servizio<bool()> DialogoStampante{"DialogoStampante"};                       // false when cancelled
+  Servizio<void(int32_t numero)> LeggiDocumentoStampa{"LeggiDocumentoStampa"};     // the document into TestataDoc/ListaRigheDoc
+  Servizio<bool(int tipoMovimento)> RegistraMagazzino{"RegistraMagazzino"};     // true when posted
+  Servizio<bool(double dare, double avere, const std::string& descrizione)> RegistraEstrattoConto{"RegistraEstrattoConto"};
+  Servizio<bool(double importo, const std::string& indirizzo, const std::string& banca, int32_t dataPagamento)>
+      RegistraScadenze{"RegistraScadenze"};
+  Servizio<bool(int giorno, int mese, int anno, const RigaPrimaNotaSt& riga, const std::string& annotazione,
                      double importo)>
-      RegistraRigaPrimaNota;
-  std::function<bool()> SalvaTestata;
-  std::function<bool(const std::string& modello)> StampaModello;
+      RegistraRigaPrimaNota{"RegistraRigaPrimaNota"};
+  Servizio<bool()> SalvaTestata{"SalvaTestata"};
+  Servizio<bool(const std::string& modello)> StampaModello{"StampaModello"};
 };
 extern RecPassiStampaDoc PassiStampaDoc;
 

@@ -1,4 +1,5 @@
 #include "printing/qomodpdp.h"
+#include "common/qoServizi.h"
 
 #include <memory>
 #include <stdexcept>
@@ -40,6 +41,7 @@ void AzzeraStatoModello() {
   ModelloAttivo = RecModelloAttivo{};
   NomiSpese = RecNomiSpese{};
 }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoModello);
 
 // ---------------------------------------------------------------------------------------------
 // The file's table

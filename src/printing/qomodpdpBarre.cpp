@@ -1,6 +1,7 @@
 // Barcodes of the layout renderer: GS1-128 for data fields, EAN-13 and EAN-8 for the items of
 // the detail, from the published tables, drawn as filled bars on the current target.
 #include "printing/qomodpdpBarre.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 #include <vector>
@@ -296,3 +297,4 @@ void DisegnaEanArticoloRiga(const RecArchivio* archivio, const ELEM* articolo, d
 void RegistraCodiciBarre() { DisegnaCodiceBarreCampo = DisegnaCodiceBarreVoce; }
 
 void AzzeraStatoCodiciBarre() { ErroriCodiceBarre = RecErroriCodiceBarre{}; }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoCodiciBarre);

@@ -1,6 +1,7 @@
 // The layout renderer: one set of drawing operations over the preview picture, the printer and
 // the PDF document.
 #include "printing/qomodpdpDis.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,8 +27,8 @@ RecStatoStampa StatoStampa;
 RecCacheCarattere CacheCarattere;
 RecCorniciDati CorniciDati;
 
-std::function<void(const RecParDoc2&, const std::string&, double, double)> DisegnaCodiceBarreCampo;
-std::function<void(TCanvas&, int, int, const TBitmap&, int, int)> StampaBitmap;
+Servizio<void(const RecParDoc2&, const std::string&, double, double)> DisegnaCodiceBarreCampo{"DisegnaCodiceBarreCampo"};
+Servizio<void(TCanvas&, int, int, const TBitmap&, int, int)> StampaBitmap{"StampaBitmap"};
 
 namespace {
 
@@ -616,3 +617,4 @@ void AzzeraStatoRenderer() {
   immaginiStampa.clear();
   pdfModello.reset();
 }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoRenderer);

@@ -11,6 +11,7 @@
 //                    so such a layout is already in tenths
 // A zero width gives scale 0. Device positions round half to even (Round of the common library).
 // An x is where a text starts, a y the middle line of the text; figures and pictures use corners.
+#include "common/qoServizi.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -73,11 +74,11 @@ void PreparaPdfModello(const std::string& nomeFile);
 TCanvas& CanvasStampa();
 
 // Hooks. The barcode part of a field; none until barcodes are registered.
-extern std::function<void(const RecParDoc2& voce, const std::string& valore, double offsetX, double offsetY)>
+extern Servizio<void(const RecParDoc2& voce, const std::string& valore, double offsetX, double offsetY)>
     DisegnaCodiceBarreCampo;
 // A picture on the printer when StretchDraw is off: the bitmap stretched into the device rectangle
 // of left-top (x, y), width and height. Unset, the canvas's stretched draw stands in.
-extern std::function<void(TCanvas& canvas, int x, int y, const TBitmap& bmp, int altezza, int larghezza)>
+extern Servizio<void(TCanvas& canvas, int x, int y, const TBitmap& bmp, int altezza, int larghezza)>
     StampaBitmap;
 
 // Scale and half-page offsets for the current target; once per print, before any drawing.

@@ -1,4 +1,5 @@
 #include "printing/qomodpdpStampa.h"
+#include "common/qoServizi.h"
 
 #include <cmath>
 #include <exception>
@@ -343,3 +344,4 @@ void AzzeraStatoStampaModello() {
   TogliRigheScontoMerce();
   StampaModelloStato = RecStampaModello{};
 }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoStampaModello);

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's life: creation, first showing, activations, the timed backup and the close
 // (the window's class is in Qor_PgmForm.h), the single-copy guard and the duplicate-station check.
+#include "common/qoServizi.h"
 #include <string>
 
 // The guard's lock file in the program folder: one running copy per program folder.
@@ -36,7 +37,7 @@ void ImpostaMenuVerticale(bool mostra);
 // Routines of later units the main window calls.
 #include <functional>
 struct RecServiziPrincipale {
-  std::function<void(const std::string& file, const std::string& caption)> MostraTestoRtf;
+  Servizio<void(const std::string& file, const std::string& caption)> MostraTestoRtf{"MostraTestoRtf"};
 };
 extern RecServiziPrincipale ServiziPrincipale;
 

@@ -141,6 +141,9 @@ RecRoutineComandi RoutineComandiProgramma() {
 }
 
 RecRoutineComandi RoutineComandi = RoutineComandiProgramma();
+// Emptied with every hook, the routines the program has come back at once.
+void AzzeraRoutineComandi() { RoutineComandi = RoutineComandiProgramma(); }
+QOR_AZZERAMENTO(kAzzeraServizi, AzzeraRoutineComandi);
 
 std::string OggettoRichiestaInformazioni() {
   return "Richiesta Informazioni: \"" + TogliSpazi(OpzioniComuni.DatiIntestatario[0]) + "\"";

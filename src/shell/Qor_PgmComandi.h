@@ -7,6 +7,7 @@
 // program has are there from the start (RoutineComandiProgramma); those of windows still to come stay
 // empty until their unit registers them, and their commands answer "Funzione non ancora
 // disponibile" and refresh nothing. Tests put fakes in their place.
+#include "common/qoServizi.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -39,97 +40,97 @@ bool EseguiRoutine(const F& f, A&&... a) {
 
 struct RecRoutineComandi {
   // Master data, archives and their structure.
-  std::function<void(RecArchivio*, bool preimpostati, bool successione, bool testoPreparato, bool soloVedi)>
-      InserisciElemento;
-  std::function<void(RecArchivio*, int modo)> ModificaElementi;
-  std::function<void(RecArchivio*)> ApriModificaRapida;
-  std::function<void(RecArchivio*)> MostraOrdinaArchivio;
-  std::function<void(RecArchivio*, bool importa)> ApriImportaDatiArticoli;
-  std::function<void()> ApriArchivioContatti;
-  std::function<void()> RiapriArchivioContatti;
-  std::function<void(RecArchivio*, bool tutti)> ApriDatiCampi;
-  std::function<void(RecArchivio*, int)> ApriPersonalizzaAnagrafica;
-  std::function<void(RecArchivio*)> ApriCorrispondenzaCampi;
-  std::function<void(RecArchivio*, int azione)> ApriStrutturaArchivio;
-  std::function<void(RecArchivio*, bool importa)> ApriImportaDati;
-  std::function<void(RecArchivio*)> ApriParametriArchivio;
-  std::function<bool()> ApriCreaArchivio;
-  std::function<bool(int modo)> ApriDuplicaArchivio;
-  std::function<void()> CancellaArchivio;
-  std::function<void(RecArchivio*, int campo)> ApriTabellaCampo;
-  std::function<void(RecArchivio*)> ScegliCodiceScadenze;
-  std::function<void(RecArchivio*)> ScegliTabellaCampo;
-  std::function<void(int tabella, int modo)> ApriTabellaPrezzi;
-  std::function<void(int tipo)> ApriCategorie;
+  Servizio<void(RecArchivio*, bool preimpostati, bool successione, bool testoPreparato, bool soloVedi)>
+      InserisciElemento{"InserisciElemento"};
+  Servizio<void(RecArchivio*, int modo)> ModificaElementi{"ModificaElementi"};
+  Servizio<void(RecArchivio*)> ApriModificaRapida{"ApriModificaRapida"};
+  Servizio<void(RecArchivio*)> MostraOrdinaArchivio{"MostraOrdinaArchivio"};
+  Servizio<void(RecArchivio*, bool importa)> ApriImportaDatiArticoli{"ApriImportaDatiArticoli"};
+  Servizio<void()> ApriArchivioContatti{"ApriArchivioContatti"};
+  Servizio<void()> RiapriArchivioContatti{"RiapriArchivioContatti"};
+  Servizio<void(RecArchivio*, bool tutti)> ApriDatiCampi{"ApriDatiCampi"};
+  Servizio<void(RecArchivio*, int)> ApriPersonalizzaAnagrafica{"ApriPersonalizzaAnagrafica"};
+  Servizio<void(RecArchivio*)> ApriCorrispondenzaCampi{"ApriCorrispondenzaCampi"};
+  Servizio<void(RecArchivio*, int azione)> ApriStrutturaArchivio{"ApriStrutturaArchivio"};
+  Servizio<void(RecArchivio*, bool importa)> ApriImportaDati{"ApriImportaDati"};
+  Servizio<void(RecArchivio*)> ApriParametriArchivio{"ApriParametriArchivio"};
+  Servizio<bool()> ApriCreaArchivio{"ApriCreaArchivio"};
+  Servizio<bool(int modo)> ApriDuplicaArchivio{"ApriDuplicaArchivio"};
+  Servizio<void()> CancellaArchivio{"CancellaArchivio"};
+  Servizio<void(RecArchivio*, int campo)> ApriTabellaCampo{"ApriTabellaCampo"};
+  Servizio<void(RecArchivio*)> ScegliCodiceScadenze{"ScegliCodiceScadenze"};
+  Servizio<void(RecArchivio*)> ScegliTabellaCampo{"ScegliTabellaCampo"};
+  Servizio<void(int tabella, int modo)> ApriTabellaPrezzi{"ApriTabellaPrezzi"};
+  Servizio<void(int tipo)> ApriCategorie{"ApriCategorie"};
   // Documents.
-  std::function<void(uint32_t tipo, int32_t primoPasso, int32_t destinatario, bool modifica, bool saltaNumero,
+  Servizio<void(uint32_t tipo, int32_t primoPasso, int32_t destinatario, bool modifica, bool saltaNumero,
                      bool preimposta, bool mostraArticolo, bool piuInserimenti)>
-      ApriDocumentoDaMenu;
-  std::function<void(int tipo, int modo)> ApriStampaDocumenti;
-  std::function<void(uint32_t tipo, int modo)> ApriCancellaDocumenti;
-  std::function<bool(uint32_t tipo, bool forza)> ScegliBollettario;
-  std::function<bool(int tipo)> ApriParametriDocumento;
+      ApriDocumentoDaMenu{"ApriDocumentoDaMenu"};
+  Servizio<void(int tipo, int modo)> ApriStampaDocumenti{"ApriStampaDocumenti"};
+  Servizio<void(uint32_t tipo, int modo)> ApriCancellaDocumenti{"ApriCancellaDocumenti"};
+  Servizio<bool(uint32_t tipo, bool forza)> ScegliBollettario{"ScegliBollettario"};
+  Servizio<bool(int tipo)> ApriParametriDocumento{"ApriParametriDocumento"};
   // Statements and due dates.
-  std::function<void(RecArchivio*)> ApriEstrattoConto;
-  std::function<void(int modo, RecArchivio*)> ApriStampaEstrattoConto;
-  std::function<void(int archivio)> ApriRegistraMovimento;
-  std::function<void(RecArchivio*)> AggiornaDatiEC;
-  std::function<void(RecArchivio*)> RiscriviArchivioEC;
-  std::function<void()> ApriScadenzari;
-  std::function<void(RecArchivio*, int incassi, int, std::string& testo)> ApriTipiPagamento;
+  Servizio<void(RecArchivio*)> ApriEstrattoConto{"ApriEstrattoConto"};
+  Servizio<void(int modo, RecArchivio*)> ApriStampaEstrattoConto{"ApriStampaEstrattoConto"};
+  Servizio<void(int archivio)> ApriRegistraMovimento{"ApriRegistraMovimento"};
+  Servizio<void(RecArchivio*)> AggiornaDatiEC{"AggiornaDatiEC"};
+  Servizio<void(RecArchivio*)> RiscriviArchivioEC{"RiscriviArchivioEC"};
+  Servizio<void()> ApriScadenzari{"ApriScadenzari"};
+  Servizio<void(RecArchivio*, int incassi, int, std::string& testo)> ApriTipiPagamento{"ApriTipiPagamento"};
   // Warehouse and production.
-  std::function<void()> ApriPrimaNotaMagazzino;
-  std::function<void(int automatico)> ApriValorizzazioneMagazzino;
-  std::function<void()> CalcolaRotazioneMagazzino;
-  std::function<void(int, int, int)> ApriMovimentiQta;
-  std::function<void(int, int)> CalcolaQtaAttuale;
-  std::function<void(int riscrivi, int quantita)> ApriCancellaPnotaMag;
-  std::function<void(RecArchivio*, int, int)> ApriListinoPersonale;
-  std::function<void(RecArchivio*)> StampaListiniPersonali;
-  std::function<void(RecArchivio*, int modifica)> ApriDistintaBase;
-  std::function<bool(RecArchivio*, int daDocumento, int automatico)> ApriProduzione;
-  std::function<void(RecArchivio*)> StampaDistinteArticoli;
-  std::function<bool()> ConvertiDistintaBase;
-  std::function<void(RecArchivio*)> AggiornaCostoProduzione;
-  std::function<void()> ApriCalcoloListino;
-  std::function<void(int modo)> AggiornaMediaVendite;
-  std::function<void()> ApriListiniPersonalizzati;
-  std::function<bool(int& giorno, int& mese, int& anno)> ChiediDataRiallineamento;
+  Servizio<void()> ApriPrimaNotaMagazzino{"ApriPrimaNotaMagazzino"};
+  Servizio<void(int automatico)> ApriValorizzazioneMagazzino{"ApriValorizzazioneMagazzino"};
+  Servizio<void()> CalcolaRotazioneMagazzino{"CalcolaRotazioneMagazzino"};
+  Servizio<void(int, int, int)> ApriMovimentiQta{"ApriMovimentiQta"};
+  Servizio<void(int, int)> CalcolaQtaAttuale{"CalcolaQtaAttuale"};
+  Servizio<void(int riscrivi, int quantita)> ApriCancellaPnotaMag{"ApriCancellaPnotaMag"};
+  Servizio<void(RecArchivio*, int, int)> ApriListinoPersonale{"ApriListinoPersonale"};
+  Servizio<void(RecArchivio*)> StampaListiniPersonali{"StampaListiniPersonali"};
+  Servizio<void(RecArchivio*, int modifica)> ApriDistintaBase{"ApriDistintaBase"};
+  Servizio<bool(RecArchivio*, int daDocumento, int automatico)> ApriProduzione{"ApriProduzione"};
+  Servizio<void(RecArchivio*)> StampaDistinteArticoli{"StampaDistinteArticoli"};
+  Servizio<bool()> ConvertiDistintaBase{"ConvertiDistintaBase"};
+  Servizio<void(RecArchivio*)> AggiornaCostoProduzione{"AggiornaCostoProduzione"};
+  Servizio<void()> ApriCalcoloListino{"ApriCalcoloListino"};
+  Servizio<void(int modo)> AggiornaMediaVendite{"AggiornaMediaVendite"};
+  Servizio<void()> ApriListiniPersonalizzati{"ApriListiniPersonalizzati"};
+  Servizio<bool(int& giorno, int& mese, int& anno)> ChiediDataRiallineamento{"ChiediDataRiallineamento"};
   // Cash journal.
-  std::function<bool(int, int)> ScegliSchedaMese;
-  std::function<void()> ApriSchedaMensile;
-  std::function<void()> ApriRegistrazioneMultipla;
-  std::function<void()> MostraBilancio;
-  std::function<void()> ApriRicercaPrimaNota;
-  std::function<void()> MostraSaldiMensili;
-  std::function<void()> MostraSaldiTotali;
-  std::function<void()> ApriRiepilogoPrimaNota;
-  std::function<void(int)> ApriCodiciMovimento;
-  std::function<bool()> ModificaListaConti;
-  std::function<void(const std::string& conto, int, int modo, std::string& testo)> ApriModificaRegistrazioni;
+  Servizio<bool(int, int)> ScegliSchedaMese{"ScegliSchedaMese"};
+  Servizio<void()> ApriSchedaMensile{"ApriSchedaMensile"};
+  Servizio<void()> ApriRegistrazioneMultipla{"ApriRegistrazioneMultipla"};
+  Servizio<void()> MostraBilancio{"MostraBilancio"};
+  Servizio<void()> ApriRicercaPrimaNota{"ApriRicercaPrimaNota"};
+  Servizio<void()> MostraSaldiMensili{"MostraSaldiMensili"};
+  Servizio<void()> MostraSaldiTotali{"MostraSaldiTotali"};
+  Servizio<void()> ApriRiepilogoPrimaNota{"ApriRiepilogoPrimaNota"};
+  Servizio<void(int)> ApriCodiciMovimento{"ApriCodiciMovimento"};
+  Servizio<bool()> ModificaListaConti{"ModificaListaConti"};
+  Servizio<void(const std::string& conto, int, int modo, std::string& testo)> ApriModificaRegistrazioni{"ApriModificaRegistrazioni"};
   // Utilities.
-  std::function<void(bool sistema)> ImportaParametri;
-  std::function<void(bool primoAvvio, bool soloAttivita)> ApriDatiAttivita;
-  std::function<void()> ApriSalvataggiDati;
-  std::function<void()> ApriCopiaDatiPalmare;
-  std::function<void()> ApriControlloAccessi;
-  std::function<void()> SbloccaArchiviMultiutenza;
-  std::function<bool()> RipristinaArchiviSalvati;
-  std::function<bool(bool pausa)> ChiediAccessoUtente;
-  std::function<void(const std::string& cartella)> EsploraCartella;
-  std::function<void(const std::string& caption, int area)> ApriLogArea;
-  std::function<bool()> ControllaPasswordLog;
-  std::function<void()> MostraRecordDocumenti;
-  std::function<void(const std::string& titolo, const std::string& percorso, bool recordDocumenti)> MostraFileLog;
-  std::function<void(const std::string& espressione)> MostraCalcolatrice;
+  Servizio<void(bool sistema)> ImportaParametri{"ImportaParametri"};
+  Servizio<void(bool primoAvvio, bool soloAttivita)> ApriDatiAttivita{"ApriDatiAttivita"};
+  Servizio<void()> ApriSalvataggiDati{"ApriSalvataggiDati"};
+  Servizio<void()> ApriCopiaDatiPalmare{"ApriCopiaDatiPalmare"};
+  Servizio<void()> ApriControlloAccessi{"ApriControlloAccessi"};
+  Servizio<void()> SbloccaArchiviMultiutenza{"SbloccaArchiviMultiutenza"};
+  Servizio<bool()> RipristinaArchiviSalvati{"RipristinaArchiviSalvati"};
+  Servizio<bool(bool pausa)> ChiediAccessoUtente{"ChiediAccessoUtente"};
+  Servizio<void(const std::string& cartella)> EsploraCartella{"EsploraCartella"};
+  Servizio<void(const std::string& caption, int area)> ApriLogArea{"ApriLogArea"};
+  Servizio<bool()> ControllaPasswordLog{"ControllaPasswordLog"};
+  Servizio<void()> MostraRecordDocumenti{"MostraRecordDocumenti"};
+  Servizio<void(const std::string& titolo, const std::string& percorso, bool recordDocumenti)> MostraFileLog{"MostraFileLog"};
+  Servizio<void(const std::string& espressione)> MostraCalcolatrice{"MostraCalcolatrice"};
   // Help.
-  std::function<void(const std::string& nomeFile)> ApriFileShell;
-  std::function<void()> ApriVersione;
-  std::function<void(const std::string& mancante)> MostraFileInformazioni;
-  std::function<void()> ApriInvioAssistenza;
-  std::function<void(const std::string& caption, const std::string& file)> MostraTestoRtf;
-  std::function<void()> ApriGuidaIndice;
-  std::function<void()> MostraFilmati;
+  Servizio<void(const std::string& nomeFile)> ApriFileShell{"ApriFileShell"};
+  Servizio<void()> ApriVersione{"ApriVersione"};
+  Servizio<void(const std::string& mancante)> MostraFileInformazioni{"MostraFileInformazioni"};
+  Servizio<void()> ApriInvioAssistenza{"ApriInvioAssistenza"};
+  Servizio<void(const std::string& caption, const std::string& file)> MostraTestoRtf{"MostraTestoRtf"};
+  Servizio<void()> ApriGuidaIndice{"ApriGuidaIndice"};
+  Servizio<void()> MostraFilmati{"MostraFilmati"};
 };
 extern RecRoutineComandi RoutineComandi;
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "archive/qoArcCar.h"
+#include "common/qoServizi.h"
 #include "archive/qoArcDef.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoArcFile.h"
@@ -23,6 +24,7 @@
 
 StatoArchst StatoStruttura;
 void AzzeraStatoArchst() { StatoStruttura = StatoArchst{}; }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoArchst);
 
 int LunghezzaRecordStruttura(const RecArchivio* a) {
   if (!a || a->Arita < 1) return 0;

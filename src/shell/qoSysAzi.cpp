@@ -1,5 +1,6 @@
 // The company data window and the change of business.
 #include "shell/qoSysAzi.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 
@@ -34,6 +35,7 @@
 
 RecStatoSysAzi StatoSysAzi;
 void AzzeraStatoSysAzi() { StatoSysAzi = RecStatoSysAzi(); }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoSysAzi);
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "shell/qoVisLog.h"
+#include "common/qoServizi.h"
 
 #include <algorithm>
 #include <set>
@@ -21,6 +22,7 @@
 RecVisLog VisLog;
 
 void AzzeraVisLog() { VisLog = {}; }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraVisLog);
 
 namespace {
 constexpr int kRigheLibere = 30;  // empty rows kept below the last line read

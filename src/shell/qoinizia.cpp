@@ -1,4 +1,5 @@
 #include "shell/qoinizia.h"
+#include "common/qoServizi.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -216,66 +217,9 @@ bool CaricaImpostazioniRete() {
 }
 
 void AzzeraStatoProgramma() {
-  AzzeraOpzioniLibrer();
-  AzzeraStatoGlobale();
-  AzzeraSlotForzati();
-  AzzeraCartelleProgramma();
-  AzzeraPosizioniFinestre();
-  AzzeraImpostazioniComuni();
-  AzzeraUtilitaGriglie();
-  AzzeraAnteprima();
-  AzzeraRicercaFrase();
-  AzzeraNomiLink();
-  AzzeraStatoGuida();
-  AzzeraSceltaFile();
-  RisultatoDomanda = 0;
-  DatiNumericiErrati = false;
-  // The system settings first: the defaults of the preferences read them.
-  AzzeraStatoParametriSys();
-  AzzeraStatoParametriMulti();
-  AzzeraStatoDatiIntestatario();
-  AzzeraStatoDocumenti();
-  AzzeraStatoPnotaMag();
-  AzzeraStatoDistinte();
-  AzzeraStatoRegistraMag();
-  AzzeraStatoTestoTemp();
-  AzzeraStatoListiniPers();
-  AzzeraStatoDocumentiFile();
-  AzzeraUtenti();
-  AzzeraStatoArchivi();
-  AzzeraStatoScadenze();
-  // Last: its defaults also set the active user, the fourth archive's name and the single-series
-  // choices of the document kinds.
-  AzzeraStatoParametriUltima();
-  AzzeraStatoPrimaNota();
-  AzzeraStatoEstC();
-  AzzeraStatoAvvio();
-  AzzeraStatoCategorie();
-  AzzeraStatoTabPrz();
-  AzzeraStatoArNote();
-  AzzeraStatoCatImg();
-  AzzeraStatoInser();
-  AzzeraStatoInsMis();
-  AzzeraStatoModificaColonna();
-  AzzeraStatoRicerca();
-  AzzeraStatoRicercaCond();
-  AzzeraSchedeAnagrafiche();
-  AzzeraStatoTabella();
-  AzzeraStatoTestateDocumento();
-  AzzeraStatoDettaglio(); AzzeraStatoPrezziRiga(); AzzeraStatoInfoDettaglio();
-  AzzeraStatoContAcq();
-  AzzeraVisualizzatori();
-  AzzeraStatoNumFat(); AzzeraStatoDestinatarioDoc();
-  AzzeraStatoSysFat();
-  AzzeraStatoGrigliaRighe(); AzzeraStatoLegTot();
-  AzzeraStatoModello();
-  AzzeraStatoSysAzi();
-  AzzeraStatoRenderer();
-  AzzeraStatoStampaModello(); AzzeraStatoAnteprimaImmagine(); AzzeraStatoFattSt();
-  AzzeraStatoCodiciBarre();
-  AzzeraStatoModificaRapida();
-  AzzeraStatoArchst();
-  AzzeraVisLog();
+  // Each unit registers the reset of its own state beside it (QOR_AZZERAMENTO), so none is
+  // forgotten here; the hooks are emptied first.
+  AzzeraStatiRegistrati();
 }
 
 
@@ -288,6 +232,7 @@ void AzzeraStatoAvvio() {
   Avvio = {};
   ArchClienti = ArchFornitori = ArchArticoli = ArchPersonale = nullptr;
 }
+QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoAvvio);
 
 void CreaDescrittoreArchivio(RecArchivio*& archivio, Tarchivio tipo, const std::string& nome) {
   archivio = new RecArchivio;
