@@ -604,7 +604,12 @@ void CaricaGrigliaDettaglio() {
     v[colDistinta] = FormattaCodiceControllo(l.DistintaBase);
     g.SetRowCells(r, v);
   }
+  // Every document starts typing at the code of row 1, whatever cell the previous one was left
+  // in: a code typed into another column would find no item and take no price.
   g.Row = 1;
+  g.Col = colCodice;
+  g.TopRow = 1;
+  g.LeftCol = 1;
   // Marking looks every item up: only short documents are marked at once.
   if (righe <= 100) MarcaRighe();
   CaricaDateDettaglio();
@@ -687,6 +692,19 @@ void ImpostaDettaglioDocumento() {
   ImpostaScadenzeDettaglio(ParametriDocumento.AggiornaScadenzario);
   AbilitaDettaglio();
   f.Changed();
+}
+
+bool RifiutaQuintaAliquota() {
+  if (CalcolaTotaliDocumento()) return true;
+  // The lines are the grid's rows in order: the cursor goes to the VAT of the row refused.
+  const RecAliquotaEsclusa esclusa = AliquotaEsclusa();
+  TFormMfat3& f = F();
+  if (esclusa.Presente && esclusa.Riga >= 1 && esclusa.Riga < f.JvSg.RowCount) {
+    f.JvSg.Row = esclusa.Riga;
+    f.JvSg.Col = colIva;
+  }
+  MostraErrore(TestoAliquotaEsclusa());
+  return false;
 }
 
 void AggiornaDettaglio(bool) {
@@ -832,8 +850,7 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
   else if (s.LeggiTestata2)
     s.LeggiTestata2();
   CopiaGrigliaInRighe(false);
-  if ((StatoTestata.DocumentoModificabile || nuovaCopia) && !CalcolaTotaliDocumento()) {
-    MostraErrore(kTroppeAliquoteIva);
+  if ((StatoTestata.DocumentoModificabile || nuovaCopia) && !RifiutaQuintaAliquota()) {
     e.ModoSalvataggio = SALVA_SUL_POSTO;
     RipristinaContestoDoc(c.Letto);
     return EsitoSalva::Dettaglio;

@@ -160,6 +160,10 @@ void ImpostaPassoEChiudi(int32_t codice);
 void CaricaGrigliaDettaglio();
 // ListaRigheDoc from the grid (only the rows marked in "Copia" with soloCopiate, when any are).
 void CopiaGrigliaInRighe(bool soloCopiate);
+// The document's totals from the lines copied from the grid; false, after an error naming the row
+// (the cursor on its VAT) or the charge, when a fifth VAT code keeps the document from a save or a
+// posting.
+bool RifiutaQuintaAliquota();
 // Rows up to the last one whose code or description is not blank.
 int ContaRigheUsate();
 // Set-up for the kind, before the entry's windows.
