@@ -199,6 +199,7 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   CollegaComandiArticoli(*this);
   CollegaComandiAltri(*this);
   CollegaComandiInfo(*this);
+  CollegaComandiDettaglio(*this);
   PreparaPaginaScadenze(*this);
   Seriali1 = MainMenu1.Items.Add("Seriali");
   SerialiCarica1 = Seriali1->Add("Carica/Scarica", [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); });
@@ -687,6 +688,15 @@ void ImpostaDettaglioDocumento() {
   f.CheckBoxPagato.Caption = vendita ? "Doc. incassato" : "Doc. pagato";
   CaricaOpzioniDettaglio();
   f.ListinoPersonale1->Visible = vendita;
+  const std::string parola = vendita ? "Cliente" : "Fornitore";
+  f.VisDestinatario1->Caption = "Visualizza " + parola;
+  f.VisDestinatario1->Hint = "Visualizza l'anagrafica del " + parola;
+  f.AnalisiCosti1->Visible = VediCosti();
+  f.AnalisiCosti1->Hint = vendita ? "Analizza i costi, l'utile e il ricarico degli articoli"
+                                  : "Analizza i costi e l'eventuale aumento degli articoli";
+  const bool altriArchivi = DocAttivo.TipoDocAttivo >= 3 && DocAttivo.TipoDocAttivo <= 7 && ArchiviAggiuntiviAttivi();
+  f.ApriAltroArchivio1->Visible = f.RicercaAltro1->Visible = altriArchivi;
+  f.TabellaPrezzi1->Visible = f.PrezziQuantita1->Visible = vendita && ParametriSys.TabellaPrezziQtaOk;
   f.ProduzioneManuale1->Visible = f.ProduzioneAutomatica1->Visible = vendita && ModuloProduzioneAttivo();
   ImpostaIvaDestinatario();
   ImpostaScadenzeDettaglio(ParametriDocumento.AggiornaScadenzario);
