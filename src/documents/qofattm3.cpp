@@ -49,6 +49,7 @@
 #include "masterdata/qoAlbero.h"
 #include "masterdata/qoCatMulti.h"
 #include "masterdata/qoCateg.h"
+#include "platform/gfx/Canvas.h"
 
 RecEntrataDoc EntrataDoc;
 RecServiziEntrata ServiziEntrata = ServiziEntrataPredefiniti();
@@ -225,7 +226,9 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   PreparaBottone(BtnEuro, "Euro", 744, [](TObject*) { ConvertiPrezzi(false); });
   BtnLire.Width = BtnEuro.Width = 80;
   PreparaBottone(BtnSeriali, "Num. Seriali", 832, [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); });
-  PreparaBottone(BtnSblocca, "Sblocca", 920, Evento(this, &TFormMfat3::SbloccaDoc1Click));
+  PreparaBottone(BtnSblocca, "Sblocca", 916, Evento(this, &TFormMfat3::SbloccaDoc1Click));
+  // The last button keeps the bar's left margin from the window's right edge.
+  BtnSblocca.Width = 76;
   BtnSblocca.Visible = false;
   PreparaBottone(BtnAiuto, "?", 566, Evento(this, &TFormMfat3::BtnAiutoClick));
   BtnAiuto.Width = 30;
@@ -459,7 +462,8 @@ void TFormMfat3::ImpostaLarghezzeColonne() {
   int usata = 0;
   for (int c = 0; c < NUM_COLONNE_DETTAGLIO; ++c) {
     if (c == colDescrizione) continue;
-    int larghezza = static_cast<int>(Round(quote[c] * w));
+    // A share never cuts the column's heading ("Prezzo vend", "*Importo iva c.").
+    int larghezza = std::max(static_cast<int>(Round(quote[c] * w)), LarghezzaIntestazione(c));
     if (c == colColore || c == colDistinta) larghezza = 3;
     if (c == colCosto && !VediCosti()) larghezza = 1;
     JvSg.ColWidths(c) = larghezza;
@@ -467,6 +471,15 @@ void TFormMfat3::ImpostaLarghezzeColonne() {
   }
   // The description keeps room to be read; the columns beyond scroll.
   JvSg.ColWidths(colDescrizione) = std::max(w * 3 / 10, w - usata - 2);
+}
+
+int TFormMfat3::LarghezzaIntestazione(int c) const {
+  const std::string& titolo = JvSg.Cells(c, 0);
+  if (TestoVuoto(titolo)) return 0;
+  TCanvas misura;
+  misura.Font = JvSg.EffectiveFont();
+  // The text, the cell's margins and room for the header's bolder look.
+  return misura.TextWidth(titolo) * 11 / 10 + 10;
 }
 
 void TFormMfat3::SalvaLarghezze1Click(TObject*) { SaveColJvSg(JvSg, kNomeGrigliaDettaglio); }

@@ -238,5 +238,7 @@ class TFormMfat3 : public TForm {
   void DefaultLarghezze1Click(TObject* Sender);
   // Column widths: the saved ones when a width file exists, else the shares of the grid width.
   void ImpostaLarghezzeColonne();
+  // The width that shows column c's heading whole (0 for a blank heading).
+  int LarghezzaIntestazione(int c) const;
   void JvSgDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
 };

@@ -269,6 +269,9 @@ void TFormMfat3::AzzeraTutto1Click(TObject*) {
 void TFormMfat3::DigitaFino1Click(TObject*) {
   ColonnaFine = JvSg.Col;
   ScriviIntestazioni();
+  // The heading gained its "*": the column shows it whole.
+  if (ColonnaFine >= 1 && JvSg.ColWidths(ColonnaFine) < LarghezzaIntestazione(ColonnaFine))
+    JvSg.ColWidths(ColonnaFine) = LarghezzaIntestazione(ColonnaFine);
   Changed();
 }
 

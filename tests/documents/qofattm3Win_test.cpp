@@ -1108,3 +1108,37 @@ TEST_F(DettaglioWinTest, PriceTableWithoutAnItemOpensTheLastOne) {
   F().TabellaPrezzi1->Click();
   EXPECT_EQ(numero, 7);
 }
+
+TEST_F(DettaglioWinTest, HeadingsAndTheUnlockButtonAreShownWhole) {
+  ParametriDocumento.ColonnaFineDigitazione = 6;
+  ImpostaDettaglioDocumento();
+  F().ImpostaLarghezzeColonne();
+  TCanvas misura;
+  misura.Font = G().EffectiveFont();
+  for (int c = colCodice; c <= colCopia; ++c) {
+    const std::string& titolo = C(c, 0);
+    if (titolo.empty() || (c == colCosto && !ControllaAccessoCosti())) continue;
+    SCOPED_TRACE(titolo);
+    EXPECT_GE(G().ColWidths(c), misura.TextWidth(titolo) + 8);
+  }
+  // "Digita fino a" on a narrow column widens it for its "*".
+  Vai(colIva, 1);
+  F().DigitaFino1Click(nullptr);
+  EXPECT_GE(G().ColWidths(colIva), misura.TextWidth("*IVA") + 8);
+  // Every button of the bar within it, none over another, "Sblocca" and the conversion shown.
+  F().BtnSblocca.Visible = true;
+  for (TControl* b : {static_cast<TControl*>(&F().BtnLire), static_cast<TControl*>(&F().BtnEuro),
+                      static_cast<TControl*>(&F().LabelConverti)})
+    b->Visible = true;
+  std::vector<TControl*> bar = {&F().BtnTestata, &F().BtnTestata2, &F().BtnSalva,   &F().BtnStampa,
+                                &F().BtnFatturaPA, &F().BtnAnnulla, &F().BtnAiuto, &F().LabelConverti,
+                                &F().BtnLire,      &F().BtnEuro,    &F().BtnSeriali, &F().BtnSblocca};
+  const int larghezza = F().ClientWidth();
+  for (size_t i = 0; i < bar.size(); ++i) {
+    SCOPED_TRACE(bar[i]->Name + " " + std::to_string(i));
+    EXPECT_GE(bar[i]->Left, 8);
+    EXPECT_LE(bar[i]->Left + bar[i]->Width, larghezza - 8);
+    for (size_t j = i + 1; j < bar.size(); ++j)
+      EXPECT_TRUE(bar[i]->Left + bar[i]->Width <= bar[j]->Left || bar[j]->Left + bar[j]->Width <= bar[i]->Left) << j;
+  }
+}
