@@ -268,32 +268,38 @@ TEST_F(DocFileTest, SavedDocumentReadsBackFromBothSetsAndShorterSavesLeaveRecord
   ASSERT_TRUE(LeggiDocumento());
   EXPECT_EQ(Codici(), (std::vector<std::string>{"A", "B", "C"}));
   EliminaRiga(ListaRigheDoc.UltimaRigaDoc);
-  EXPECT_TRUE(ScriviRigheDocumento(false, true, false)) << "a shorter list changes the lines";
+  ASSERT_TRUE(SalvaDocumento(false));
   ASSERT_TRUE(LeggiDocumento());
   EXPECT_EQ(Codici(), (std::vector<std::string>{"A", "B"}));
-  EXPECT_EQ(ReadFileBytes(Nome("DTT")).size(), 3u * 217);
+  // The new chain went after the old one, which stays in the file unreferenced.
+  EXPECT_EQ(ReadFileBytes(Nome("DTT")).size(), 5u * 217);
+  // A header-only change keeps the lines where they are.
+  TestataDoc.NomeDestinatario2 = "ALTRO";
+  ASSERT_TRUE(SalvaDocumento(false));
+  EXPECT_EQ(ReadFileBytes(Nome("DTT")).size(), 5u * 217);
+  EXPECT_EQ(ReadFileBytes(Nome("DT_")).size(), 5u * 217);
+  ASSERT_TRUE(LeggiDocumento());
+  EXPECT_EQ(TestataDoc.NomeDestinatario2, "ALTRO");
+  EXPECT_EQ(Codici(), (std::vector<std::string>{"A", "B"}));
   // A document without lines writes nothing to the lines file.
   DocAttivo.NumDocAttivo = 2;
   SalvaNuovo("NERI", {});
   EXPECT_EQ(Chiave(2).RecordRiga, 99999999);
-  EXPECT_EQ(ReadFileBytes(Nome("DTT")).size(), 3u * 217);
+  EXPECT_EQ(ReadFileBytes(Nome("DTT")).size(), 5u * 217);
 }
 
-TEST_F(DocFileTest, TwoSavesWithoutAReadKeepEachSetsOwnRecords) {
-  // The twin set's records differ from the main set's: a document there first.
+TEST_F(DocFileTest, TwoSavesWithoutAReadKeepEachSetWhole) {
   DocAttivo.NumDocAttivo = 1;
   SalvaNuovo("PRIMO", {{"P", 1}});
-  DocAttivo.AnnoLavoro = 2024;
-  // Make the sets diverge: drop the twin and let it grow from an extra line.
   DocAttivo.NumDocAttivo = 2;
   SalvaNuovo("SECONDO", {{"S1", 1}, {"S2", 1}});
-  const int32_t tstMain = ChiaveDoc.RecordTestata, dttMain = ChiaveDoc.RecordRiga;
-  EXPECT_EQ(Chiave(2).RecordTestata, tstMain) << "the key in memory is the main set's";
+  EXPECT_EQ(Chiave(2).RecordTestata, ChiaveDoc.RecordTestata) << "the key in memory is the main set's";
+  EXPECT_EQ(Chiave(2).RecordRiga, ChiaveDoc.RecordRiga);
   // Second save, no read in between, more lines.
   Righe({{"S1", 1}, {"S2", 1}, {"S3", 4}});
   ASSERT_TRUE(SalvaDocumento(false));
-  EXPECT_EQ(ChiaveDoc.RecordTestata, tstMain);
-  EXPECT_EQ(ChiaveDoc.RecordRiga, dttMain);
+  EXPECT_EQ(Chiave(2).RecordTestata, ChiaveDoc.RecordTestata);
+  EXPECT_EQ(Chiave(2).RecordRiga, ChiaveDoc.RecordRiga);
   for (bool gemello : {false, true}) {
     std::string errore;
     DocAttivo.NumDocAttivo = 1;
@@ -344,7 +350,7 @@ TEST_F(DocFileTest, MainHeaderDisagreeingWithItsKeyIsRepairedFromTheTwin) {
   EXPECT_EQ(Codici(), (std::vector<std::string>{"C3"}));
 }
 
-TEST_F(DocFileTest, ATwinWithoutTheDocumentLeavesTheMainReading) {
+TEST_F(DocFileTest, ADamagedHeaderWithoutASoundTwinIsSaidAndNotRead) {
   CopiaFixture();
   std::string t = ReadFileBytes(Nome("TST"));
   t[2977] = 5;
@@ -357,12 +363,12 @@ TEST_F(DocFileTest, ATwinWithoutTheDocumentLeavesTheMainReading) {
   WriteFileBytes(Nome("KEY", true), k);
   const std::string tst = ReadFileBytes(Nome("TST")), dtt = ReadFileBytes(Nome("DTT")), key = ReadFileBytes(Nome("KEY"));
   DocAttivo.NumDocAttivo = 1;
-  ASSERT_TRUE(LeggiDocumento());
-  // The document as the main set holds it, not an empty one that a save would write over it.
-  EXPECT_EQ(TestataDoc.NomeDestinatario, "ROSSI SPA");
-  EXPECT_EQ(Codici(), (std::vector<std::string>{"A1", "B2"}));
+  ModalDriver::Reset();
+  // The read fails and says so: a caller never saves an empty document over it.
+  EXPECT_FALSE(LeggiDocumento());
+  EXPECT_EQ(Testi(), (std::vector<std::string>{"Nella lettura del documento N.1"}));
+  // The main set's reading stays in memory, and nothing was written.
   EXPECT_EQ(ChiaveDoc.Progressivo, 1);
-  EXPECT_EQ(ChiaveDoc.Stato, 'N');
   EXPECT_EQ(ChiaveDoc.RecordTestata, Chiave(1).RecordTestata);
   EXPECT_EQ(ChiaveDoc.RecordRiga, Chiave(1).RecordRiga);
   EXPECT_EQ(ReadFileBytes(Nome("TST")), tst);
