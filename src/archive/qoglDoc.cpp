@@ -523,6 +523,29 @@ void ScriviTestata(RecChiaveDoc& k, bool nuovo, bool gemello) {
   ControllaIoScrittura(f.Path());
 }
 
+// Why the current number cannot be given a key in a key file of fine records (a cut-short last
+// one counted), empty when it can: beyond the highest number, or so far beyond the end that the
+// free keys in between would fill the disk (a damaged last number asks for that).
+std::string NumeroNonAmmesso(int64_t fine) {
+  if (DocAttivo.NumDocAttivo > NumeroDocMassimo)
+    return "il numero supera il massimo (" + std::to_string(NumeroDocMassimo) + ")";
+  if (DocAttivo.NumDocAttivo - fine > BucoChiaviMassimo)
+    return "il numero supera di oltre " + std::to_string(BucoChiaviMassimo) + " l'ultimo del file " +
+           ExtractFileName(CreaNomeFileDoc("KEY", false));
+  return "";
+}
+
+std::string NumeroNonAmmessoSet() {
+  TQorFile f;
+  int64_t fine = 0;
+  if (f.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC)) {
+    fine = FineRecord(f);
+    f.Close();
+  }
+  ControllaIoLettura("");
+  return NumeroNonAmmesso(fine);
+}
+
 // Writes the key: the commit of the set. spostato tells whether a new document had to move past
 // used keys.
 void ScriviChiave(RecChiaveDoc& k, bool nuovo, bool gemello, bool& spostato) {
@@ -557,11 +580,8 @@ void ScriviChiave(RecChiaveDoc& k, bool nuovo, bool gemello, bool& spostato) {
   }
   const int64_t intere = f.Size();
   const int64_t fine = FineRecord(f);  // a key cut short at the end keeps its place
-  if (DocAttivo.NumDocAttivo > NumeroDocMassimo || DocAttivo.NumDocAttivo - fine > BucoChiaviMassimo) {
-    motivoFallimento = DocAttivo.NumDocAttivo > NumeroDocMassimo
-                           ? "il numero supera il massimo (" + std::to_string(NumeroDocMassimo) + ")"
-                           : "il numero supera di oltre " + std::to_string(BucoChiaviMassimo) +
-                                 " l'ultimo del file " + ExtractFileName(f.Path());
+  motivoFallimento = NumeroNonAmmesso(fine);
+  if (!motivoFallimento.empty()) {
     Fallita(0);
     f.Close();
     return;
@@ -993,6 +1013,13 @@ bool SalvaDocumento(bool nuovo) {
   CreaCopieDocMancanti();
   // The main set through ChiaveDoc, committed by its key; the twin after it through its own key.
   AzzeraFallimento();
+  // A number that will not get its key is refused before anything is appended.
+  motivoFallimento = NumeroNonAmmessoSet();
+  if (!motivoFallimento.empty()) {
+    SbloccaDocumenti();
+    MostraErrore("Impossibile salvare il documento N." + std::to_string(DocAttivo.NumDocAttivo) + ": " + motivoFallimento);
+    return false;
+  }
   const RecChiaveDoc prima = ChiaveDoc;
   bool modificate = false, spostato = false;
   if (!ScriviSet(ChiaveDoc, nuovo, false, modificate, spostato)) {
