@@ -468,7 +468,8 @@ bool ScriviRighe(RecChiaveDoc& k, bool nuovo, bool gemello) {
     blocco += b.Bytes();
   }
   const int64_t righe = rec - base;
-  if (rec > NESSUN_RECORD || !f.WriteAt(base, blocco.data(), righe)) {
+  // In the main set the lines reach the disk before the key that will point at them.
+  if (rec > NESSUN_RECORD || !f.WriteAt(base, blocco.data(), righe) || (!gemello && !f.Flush())) {
     Fallita(rec > NESSUN_RECORD ? ioDiskFull : f.LastError());
     TogliCoda(f, base);
     f.Close();
@@ -512,7 +513,7 @@ void ScriviTestata(RecChiaveDoc& k, bool nuovo, bool gemello) {
   TRecBuf b(DIM_TESTATA_DOC);
   ScriviTestataRecord(TestataDoc, b);
   if (marca) ScriviMarca(b, m.primo, m.righe, m.crc);
-  if (n >= NESSUN_RECORD || !f.WriteAt(n, b.Data())) {
+  if (n >= NESSUN_RECORD || !f.WriteAt(n, b.Data()) || (!gemello && !f.Flush())) {
     Fallita(n >= NESSUN_RECORD ? ioDiskFull : f.LastError());
     TogliCoda(f, n);
   } else {
@@ -1139,7 +1140,19 @@ void LeggiContaRighe(int32_t& n, bool gemello) {
   if (!LeggiPrimoNumero(CreaNomeFileDoc("DAT", gemello), n)) n = 0;
 }
 
-void ScriviContaRighe(int32_t n, bool gemello) { ScriviPrimoNumero(CreaNomeFileDoc("DAT", gemello), n); }
+void ScriviContaRighe(int32_t n, bool gemello) {
+  // Written in place, unsynced: the count only serves to notice a lines file that lost records,
+  // and a write cut short leaves a prefix of the new number (or nothing), never a higher count, so
+  // it can give no false alarm. Every save that appends rewrites it; syncing it would double a
+  // save's time.
+  const std::string percorso = CreaNomeFileDoc("DAT", gemello);
+  TQorTextFile f;
+  if (f.Create(percorso)) {
+    f.WriteLine(std::to_string(n));
+    f.Close();
+  }
+  ControllaIoScrittura(percorso);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Searching, checking, logging

@@ -46,9 +46,11 @@
 // Promises. After a kill at any point: each set holds the old or the new document, and the read
 // gives the whole old or the whole new one. A full disk: the save says "Impossibile salvare il
 // documento N. ..." with the reason, writes no key, so a new number stays free; after space is
-// freed the next save works. A kill is not a power cut: the appends are not forced to the disk
-// before the key, so after a power cut a document may read as damaged (and is then said to be, and
-// taken from the twin when it is whole there), never as a mixture passed off as whole.
+// freed the next save works. A power cut: the main set's appended lines and header are forced to
+// the disk before its key is written, so the key never reaches the disk ahead of them; the twin's
+// and the key's own writes are not forced, so the last save may be lost and a twin may need the
+// check, and a key torn in the disk's sectors reads as damaged (the mark), never as a mixture.
+// ".DAT" / ".DA_" are rewritten in place unsynced: a cut write only lowers the count they hold.
 //
 // Main and twin sets grow independently, so one document's record numbers differ between them.
 // ChiaveDoc always holds the key of the MAIN set: the save writes the twin through a key of its
