@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "archive/qoParSys.h"
 #include "common/qoDomand.h"
@@ -122,6 +123,8 @@ void ChiudiPnot(int anno) {
   // close, or the journal would stay locked for the rest of the run.
   SbloccaArchivio(SlotPnotaMag(s.AnnoAperto), s.ApertoScrittura, false);
   s.ApertoScrittura = false;
+  // Told after the release, so that no other station waits on the user reading it.
+  if (!s.AvvisoDanno.empty()) MostraErrore(std::exchange(s.AvvisoDanno, std::string()));
 }
 
 int32_t ContaRecordPnotaMag() {
@@ -135,7 +138,7 @@ namespace {
 // A journal that is not whole records is damaged: cut while its initial record was written (0 to
 // 294 bytes) or while a movement was appended (a tail shorter than a record). Record 0 is put back
 // so that the movement goes to record 1, where every reader starts; a cut tail is written over by
-// the movement. The user is told which file it was.
+// the movement. The user is told which file it was when it is closed.
 void RiparaPnotaMag() {
   TQorFile& f = StatoPnotaMag.File;
   const int64_t byte = f.SizeBytes();
@@ -152,7 +155,7 @@ void RiparaPnotaMag() {
              " byte) e viene sostituito dal nuovo.";
   }
   ScriviLogDebug("@14 PnotaMag danneggiata " + f.Path(), static_cast<int>(std::min<int64_t>(byte, INT32_MAX)));
-  MostraErrore(testo);
+  StatoPnotaMag.AvvisoDanno = testo;
 }
 
 }  // namespace

@@ -226,6 +226,16 @@ TEST_F(PnoMTest, ADamagedJournalIsReportedAndTheNextMovementIsKept) {
       CancellaPnotaMag(2025, quantita);
     }
   }
+
+  // In network use the message comes once the year's slot is free: no station waits on it.
+  Rete();
+  qortest::WriteFileBytes(PercorsoPnotaMag(2025, false), "");
+  int32_t slotAlMessaggio = -1;
+  ModalDriver::Script("TFormDomand", [&](TForm&) { slotAlMessaggio = Slot(65); });
+  RecMovMag m = Movimento(2025, 4, "RETE", 1);
+  ASSERT_TRUE(ScriviMovimentoMag(m, false));
+  EXPECT_EQ(m.NumRec, 1);
+  EXPECT_EQ(slotAlMessaggio, 0);
 }
 
 TEST_F(PnoMTest, LockSlotsAndOpenProtocol) {
