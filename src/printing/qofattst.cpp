@@ -1,6 +1,7 @@
 #include "printing/qofattst.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "archive/qoArcEle.h"
@@ -18,7 +19,6 @@
 #include "archive/qoglRighe.h"
 #include "archive/qoglScad.h"
 #include "common/qoDomand.h"
-#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qolibDate.h"
@@ -54,32 +54,6 @@ void LeggiDocumentoPredefinito(int32_t n) {
 }
 
 ELEM* Cliente() { return ArchClienti ? TrovaElementoCodice(ArchClienti->PE, TestataDoc.CodiceDestinatario) : nullptr; }
-
-// The document's named lock ("Documenti"), held while its flags are read, its postings made and
-// the header written back; a lock this run already holds (the document window open on it) is
-// its caller's, neither taken again nor released here.
-class TBloccoDocumentoStampa {
- public:
-  TBloccoDocumentoStampa(int32_t numero, bool serve) {
-    DocAttivo.NumDocAttivo = numero;
-    if (!serve) return;
-    chiave_ = CreaChiaveDocumento();
-    if (FileBloccatoQui(chiave_)) return;
-    nostro_ = BloccaFileArchivio(chiave_, "Documenti");
-    rifiutato_ = !nostro_;
-  }
-  ~TBloccoDocumentoStampa() {
-    if (nostro_) SbloccaFileArchivio(chiave_);
-  }
-  TBloccoDocumentoStampa(const TBloccoDocumentoStampa&) = delete;
-  TBloccoDocumentoStampa& operator=(const TBloccoDocumentoStampa&) = delete;
-  // The user gave up waiting for another station's lock.
-  bool Rifiutato() const { return rifiutato_; }
-
- private:
-  std::string chiave_;
-  bool nostro_ = false, rifiutato_ = false;
-};
 
 std::string ElencoNumeri(const std::vector<int32_t>& numeri) {
   std::string t;
@@ -263,8 +237,10 @@ bool StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool
                                               (fattura && (s.EstrattoConto || s.Scadenzario || s.PrimaNota)));
     // Another station may be printing or editing the same document: its flags are read only once
     // this station holds the document, and written back before it lets go.
-    TBloccoDocumentoStampa blocco(n, daRegistrare);
-    if (blocco.Rifiutato()) {
+    DocAttivo.NumDocAttivo = n;
+    std::optional<TBloccoDocumento> blocco;
+    if (daRegistrare) blocco.emplace();
+    if (blocco && !blocco->Preso()) {
       occupati.push_back(n);
       continue;
     }
