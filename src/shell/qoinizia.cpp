@@ -219,6 +219,7 @@ void AzzeraStatoProgramma() {
   AzzeraOpzioniLibrer();
   AzzeraStatoGlobale();
   AzzeraSlotForzati();
+  AzzeraNomiPresi();
   AzzeraCartelleProgramma();
   AzzeraPosizioniFinestre();
   AzzeraImpostazioniComuni();
