@@ -1,6 +1,9 @@
 // Makes the default data folder that ships in resources/Archivi: the three fixed archives
-// (clients, suppliers, items), empty, each with the predefined fields of its kind as its fields, and
-// the code tables of the field definitions window.
+// (clients, suppliers, items), empty, each with the predefined fields of its kind as its fields and
+// an archive number of its own (1, 2, 3: the statements, price lists and photos of an archive are
+// named by it, so clients and suppliers must not share one), the empty account statements of
+// clients and suppliers (a first posting then finds them and asks nothing), and the code tables of
+// the field definitions window.
 //   genera_archivi CARTELLA
 // The folder is made when missing; the files are written by the archive layer itself, so the
 // shipped archives are what the program would make.
@@ -17,6 +20,7 @@
 #include "archive/qoArcStr.h"
 #include "archive/qoParLin.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglEstC.h"
 #include "common/qoGlobal.h"
 #include "common/qolibPath.h"
 #include "platform/os/Encoding.h"
@@ -25,9 +29,10 @@
 
 namespace {
 
-bool Genera(Tarchivio tipo, const std::string& nome) {
+bool Genera(Tarchivio tipo, const std::string& nome, int numero) {
   RecArchivio* a = nullptr;
   CreaDescrittoreArchivio(a, tipo, nome);
+  a->NUMARCH = numero;
   // The shared options start from the program's own defaults (the fiscal checks of clients and
   // suppliers, the duplicate control, the automatic codes), as for an archive whose options file
   // is missing: a bare descriptor would ship them all off.
@@ -68,6 +73,15 @@ bool Genera(Tarchivio tipo, const std::string& nome) {
   std::printf("%s: %d campi, %d caratteri, formato %d\n", nome.c_str(), arita, inizio - 1, codice);
   delete a;
   return ok;
+}
+
+// The statement files of archive number n, empty, as the statement layer creates them.
+bool GeneraEstrattiConto(int numero) {
+  for (const auto& [estensione, dimensione] : {std::pair{"KEY", DIM_CHIAVE_ESTC}, std::pair{"ARC", DIM_MOV_ESTC}}) {
+    TQorFile f;
+    if (!f.Create(PercorsoEC(numero, estensione), dimensione) || !f.Close()) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -120,7 +134,8 @@ int main(int argc, char** argv) {
   if (!programma) return 1;
   ImpostaCartellaProgramma(programma);
   ImpostaCartelleLavoro(cartella, cartella, cartella, cartella);
-  bool ok = Genera(AClienti7, "CLIENTI") && Genera(AFornitori7, "FORNITOR") && Genera(AArticoli78, "ARTICOLI") &&
+  bool ok = Genera(AClienti7, "CLIENTI", 1) && Genera(AFornitori7, "FORNITOR", 2) &&
+            Genera(AArticoli78, "ARTICOLI", 3) && GeneraEstrattiConto(1) && GeneraEstrattiConto(2) &&
             GeneraTabelleCampi(cartella);
   for (const TFileInfo& f : ListFolder(IncludeTrailingPathDelimiter(programma), "*", lfFiles))
     DeleteFile(IncludeTrailingPathDelimiter(programma) + f.Name);

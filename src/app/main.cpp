@@ -12,7 +12,6 @@
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
-#include "common/qoTabell.h"
 #include "common/qolibPath.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
@@ -74,8 +73,6 @@ int main(int argc, char** argv) {
   InstallaPosizioniFinestre();
 
   RegistraServiziAvvio();
-  // The code-table window and its file and colour dialogs live for the whole run.
-  CreaFinestraTabella();
   auto principale = std::make_unique<TForm1>();
   principale->FormCreate(principale.get());
   CreaFinestreResidenti();
@@ -90,7 +87,6 @@ int main(int argc, char** argv) {
   LiberaDescrittoriArchivi();
   LiberaFinestraAttesa();
   principale.reset();
-  LiberaFinestraTabella();
   SetUiBackend(nullptr);
   return 0;
 }

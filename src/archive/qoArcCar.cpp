@@ -326,10 +326,19 @@ bool PrendiNumeroFile(const std::string& percorso, int32_t primo, int32_t& ultim
       letto = !errore && numero >= 1;
       if (!letto) SegnalaDatiErrati(true, percorso);
     }
-    if (!letto) numero = ultimo + 1;
     // Never below a number this station already handed out.
-    if (numero <= ultimo) numero = ultimo + 1;
-    ultimo = numero;
+    int64_t scelto = letto ? numero : int64_t{ultimo} + 1;
+    if (scelto <= ultimo) scelto = int64_t{ultimo} + 1;
+    // A number whose successor the file could not hold is never handed out (nor one beyond it).
+    if (scelto < 1 || scelto > NumeroProgressivoMassimo) {
+      numero = 0;
+      // Nothing left to hand out: the file keeps what it holds.
+      blocco.Unlock();
+      f.Close();
+      MostraErrore("Numerazione progressiva esaurita in: " + percorso);
+      return false;
+    }
+    numero = ultimo = static_cast<int32_t>(scelto);
     const bool salvato = ScriviNumero(f, numero + 1);
     blocco.Unlock();
     f.Close();
@@ -342,6 +351,11 @@ bool PrendiNumeroFile(const std::string& percorso, int32_t primo, int32_t& ultim
   }
   ControllaIoLettura(etichettaLettura);
   SegnalaDatiErrati(true, percorso);
+  if (ultimo < 0 || ultimo >= NumeroProgressivoMassimo) {
+    numero = 0;
+    MostraErrore("Numerazione progressiva esaurita in: " + percorso);
+    return false;
+  }
   numero = ++ultimo;
   return false;
 }

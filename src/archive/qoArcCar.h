@@ -70,7 +70,10 @@ std::string PercorsoNumProg(const std::string& nome);
 // read-increment-write runs under an OS lock of the file. A missing file starts at primo; an
 // unreadable one is reported ("Dati numerici errati") and the count goes on from ultimo, the
 // highest number this station knows, which the call raises to the number taken. The result is as
-// LoadNumProgMulti's; the labels go to the debug log with a failed read or write.
+// LoadNumProgMulti's; the labels go to the debug log with a failed read or write. A file number
+// above NumeroProgressivoMassimo is unreadable too; when no number is left to hand out the call
+// says "Numerazione progressiva esaurita in: " and the path, gives 0 and writes nothing.
+constexpr int32_t NumeroProgressivoMassimo = INT32_MAX - 1;  // its successor still fits in 32 bits
 bool PrendiNumeroFile(const std::string& percorso, int32_t primo, int32_t& ultimo, int32_t& numero,
                       const std::string& etichettaLettura, const std::string& etichettaScrittura);
 // Writes numero as the next number to hand out, under the same lock; false (logged) on a failure.

@@ -225,7 +225,7 @@ void SaveNomeCampiDef(RecArchivio* archivio) {
   if (!archivio || Rete.UscitaRete) return;
   ScrittoreRighe w;
   ScriviRigheTabella(w, *archivio, kRigheNcd);
-  ScriviFileArchivio(PercorsoNcd(archivio), w.Testo_, "SaveNomeCampiDef");
+  SalvaFileArchivio(PercorsoNcd(archivio), w.Testo_, "SaveNomeCampiDef");
 }
 
 void LoadNomeCampiDef(RecArchivio* archivio) {

@@ -53,6 +53,9 @@ class ScrittoreRighe {
 // killed leaves the old file whole. A file that cannot be created is only logged (false); a
 // failure after that is logged with the label and throws EInOutError.
 bool ScriviFileArchivio(const std::string& percorso, const std::string& testo, const std::string& etichetta);
+// The same for savers whose callers go on whatever happens: any failure (the old file stays whole)
+// is logged and shown as "Impossibile salvare il file ..." instead of escaping. True when written.
+bool SalvaFileArchivio(const std::string& percorso, const std::string& testo, const std::string& etichetta);
 
 // A name read from a data file (a field's table or information file, a label layout, an
 // archive's name) names a file inside its folder: no folder separator ("/" or "\"), no drive

@@ -64,6 +64,18 @@ bool ScriviFileArchivio(const std::string& percorso, const std::string& testo, c
   throw EInOutError(errore != 0 ? errore : ioDiskFull);
 }
 
+bool SalvaFileArchivio(const std::string& percorso, const std::string& testo, const std::string& etichetta) {
+  if (percorso.empty()) return false;  // no file to name: nothing was asked of the disk
+  bool ok = false;
+  try {
+    ok = ScriviFileArchivio(percorso, testo, etichetta);
+  } catch (const EInOutError&) {
+    ok = false;  // logged by the writer; the old file is whole
+  }
+  if (!ok) MostraErrore("Impossibile salvare il file " + percorso);
+  return ok;
+}
+
 namespace {
 
 std::string PercorsoArchivi(const std::string& nome, const std::string& est, bool programma = false) {
@@ -414,7 +426,7 @@ void SaveDatiArchMulti(RecArchivio* archivio) {
   ScrittoreRighe w;
   ScriviRigheTabella(w, archivio->DAT, kRigheDat);
   archivio->DAT.PrecCodBar = archivio->DAT.UltimoCodBar;
-  ScriviFileArchivio(PercorsoArchivi(archivio->NOME_ARCH7, ".DAT"), w.Testo_, "SaveDatiArchMulti");
+  SalvaFileArchivio(PercorsoArchivi(archivio->NOME_ARCH7, ".DAT"), w.Testo_, "SaveDatiArchMulti");
 }
 
 void LoadDatiArchMulti(RecArchivio* archivio) {
@@ -466,7 +478,7 @@ void SaveDatiArch(RecArchivio* archivio) {
   if (!archivio) return;
   ScrittoreRighe w;
   ScriviRigheTabella(w, *archivio, kRigheDatPostazione);
-  ScriviFileArchivio(PercorsoArchivi(archivio->NOME_ARCH7, "_m.Dat", true), w.Testo_, "SaveDatiArch");
+  SalvaFileArchivio(PercorsoArchivi(archivio->NOME_ARCH7, "_m.Dat", true), w.Testo_, "SaveDatiArch");
 }
 
 void LoadDatiArchMono(RecArchivio* archivio) {
@@ -500,7 +512,7 @@ void SaveCorrispLoc(RecArchivio* archivio) {
   ScrittoreRighe w;
   const int arita = std::min(archivio->Arita, MaxCampiArchivio);
   for (int i = 1; i <= arita; ++i) ScriviRigheTabella(w, Campo(archivio->DatiCampi, i), kRigheCorrisp);
-  ScriviFileArchivio(PercorsoArchivi(archivio->NOME_ARCH7, "_c.Dat", true), w.Testo_, "SaveCorrispLoc");
+  SalvaFileArchivio(PercorsoArchivi(archivio->NOME_ARCH7, "_c.Dat", true), w.Testo_, "SaveCorrispLoc");
 }
 
 void LoadCorrispLoc(const std::string& nome, int32_t arita, TINF_CAMPI& campi) {

@@ -7,8 +7,8 @@
 // The line tables in qoArcStr.cpp give each file's lines in order; one table drives both the
 // reader and the writer. A line missing at the end of a short file reads as 0 (or an empty text),
 // so older files load. The option files are written aside and put in place whole: a save that
-// fails leaves the old file. A file that cannot be created is only logged; a write that fails
-// once it is created throws EInOutError. File names read from these files (a field's table and
+// fails leaves the old file, and the failure (a full disk, a file that cannot be created) is
+// logged and shown as "Impossibile salvare il file ...". File names read from these files (a field's table and
 // information files, the label layout) must name a file inside the folder; others are refused,
 // logged, and the default name is used.
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "archive/qoCatena.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
@@ -111,84 +112,137 @@ struct FileRecord {
 
 }  // namespace
 
+namespace {
+
+void Annota(std::string* danno, const std::string& testo) {
+  if (!danno) return;
+  if (!danno->empty()) *danno += "; ";
+  *danno += testo;
+}
+
+std::string DelCodice(int32_t proprietario) {
+  return proprietario < NessunRecordCatena ? " del codice " + std::to_string(proprietario) : "";
+}
+
+// The old chain as far as it is whole: records inside the file, each met once and, when the
+// format names owners, the owner's own lines. Where it breaks is noted and not followed.
+std::vector<int32_t> CatenaIntegra(FileRecord& f, int32_t primo, int32_t proprietario, std::string* danno) {
+  std::vector<int32_t> catena;
+  if (primo >= NessunRecordCatena) return catena;
+  const int64_t conta = f.Conta();
+  std::vector<bool> visti(static_cast<size_t>(conta), false);
+  const std::string della = "la catena" + DelCodice(proprietario);
+  for (int32_t r = primo; r < NessunRecordCatena;) {
+    const std::string record = "al record " + std::to_string(r);
+    if (!f.Dentro(r)) {
+      Annota(danno, della + " porta " + record + ", fuori dal file");
+      break;
+    }
+    if (visti[static_cast<size_t>(r)]) {
+      Annota(danno, della + " torna " + record);
+      break;
+    }
+    const TRecBuf b = f.Leggi(r);
+    if (f.Formato.DelProprietario && !f.Formato.DelProprietario(b, proprietario)) {
+      Annota(danno, della + " porta " + record + ", che non è suo");
+      break;
+    }
+    visti[static_cast<size_t>(r)] = true;
+    catena.push_back(r);
+    r = f.Succ(b);
+  }
+  return catena;
+}
+
+// A record for a new line: the head of the free list when it is a free record inside the file,
+// else the end of the file. Record 0 is rewritten first, so a record is never both free and used.
+int32_t PrendiRecordLibero(FileRecord& f, std::string* danno) {
+  TRecBuf testa = f.Leggi(0);
+  int32_t libero = f.Succ(testa);
+  const int64_t conta = f.Conta();
+  int32_t dopo = NessunRecordCatena;
+  if (f.Dentro(libero)) {
+    const TRecBuf b = f.Leggi(libero);
+    if (!f.Formato.Libero || f.Formato.Libero(b)) {
+      dopo = f.Succ(b);
+      if (dopo == libero) dopo = NessunRecordCatena;
+    } else {
+      Annota(danno, "la lista dei record liberi porta al record " + std::to_string(libero) + ", che è in uso");
+      libero = static_cast<int32_t>(conta);
+    }
+  } else {
+    if (libero != NessunRecordCatena)
+      Annota(danno, "la lista dei record liberi porta al record " + std::to_string(libero) + ", fuori dal file");
+    libero = static_cast<int32_t>(conta);
+  }
+  f.ImpostaSucc(testa, dopo);
+  f.Scrivi(0, testa);
+  return libero;
+}
+
+}  // namespace
+
 bool ScriviCatenaRecord(TQorFile& file, const FormatoCatena& formato, int32_t& primo, size_t nodi,
-                        const std::function<void(size_t, TRecBuf&)>& riempi) {
+                        const std::function<void(size_t, TRecBuf&)>& riempi, int32_t proprietario,
+                        std::string* danno) {
   FileRecord f{file, formato};
-  int32_t cursore = primo;
+  const size_t dimensione = static_cast<size_t>(formato.Dimensione);
+  // A file without its record 0 (emptied, or cut inside it) gets a fresh one: no record is ever
+  // read past the end of the file.
+  if (f.Conta() == 0) {
+    Annota(danno, "il file non ha il record iniziale");
+    TRecBuf testa(dimensione);
+    if (formato.Testa) formato.Testa(testa);
+    f.Scrivi(0, testa);
+  }
+  const std::vector<int32_t> vecchi = CatenaIntegra(f, primo, proprietario, danno);
+
   int32_t nuovo = NessunRecordCatena;
-  bool fresco = cursore >= NessunRecordCatena;
-  int32_t daLiberare = nodi == 0 ? cursore : NessunRecordCatena;
-  bool cambiato = nodi == 0 && cursore < NessunRecordCatena;
-  if (cambiato) nuovo = NessunRecordCatena;
   int32_t prec = NessunRecordCatena;
   for (size_t i = 0; i < nodi; ++i) {
-    const bool ultimo = i + 1 == nodi;
-    // A record of the old chain past the end of the file (a damaged chain) is not reused.
-    if (cursore < NessunRecordCatena && f.Dentro(cursore)) {
-      TRecBuf r = f.Leggi(cursore);
-      int32_t succ = f.Succ(r);
+    if (i < vecchi.size()) {
+      // The owner's own record, reused in place.
+      TRecBuf r = f.Leggi(vecchi[i]);
       riempi(i, r);
-      if (ultimo) {
-        daLiberare = succ;
-        f.ImpostaSucc(r, NessunRecordCatena);
-      } else {
-        f.ImpostaSucc(r, succ);
-      }
-      f.Scrivi(cursore, r);
-      prec = cursore;
-      cursore = succ;
+      const bool segue = i + 1 < nodi && i + 1 < vecchi.size();
+      f.ImpostaSucc(r, segue ? vecchi[i + 1] : NessunRecordCatena);
+      f.Scrivi(vecchi[i], r);
+      prec = vecchi[i];
       continue;
     }
-    TRecBuf testa = f.Leggi(0);
-    int32_t libero = f.Succ(testa);
-    const int64_t conta = f.Conta();
-    if (libero >= 1 && libero < conta) {
-      f.ImpostaSucc(testa, f.Succ(f.Leggi(libero)));
-    } else {
-      // No free record (or a free list pointing outside the file): append.
-      libero = static_cast<int32_t>(conta);
-      f.ImpostaSucc(testa, NessunRecordCatena);
-    }
-    f.Scrivi(0, testa);
-    TRecBuf r(static_cast<size_t>(formato.Dimensione));
+    const int32_t libero = PrendiRecordLibero(f, danno);
+    TRecBuf r(dimensione);
     riempi(i, r);
     f.ImpostaSucc(r, NessunRecordCatena);
     f.Scrivi(libero, r);
+    // Linked only once written: a chain never reaches a record that is not whole.
     if (prec < NessunRecordCatena) {
       TRecBuf p = f.Leggi(prec);
       f.ImpostaSucc(p, libero);
       f.Scrivi(prec, p);
     }
     prec = libero;
-    if (fresco) {
-      nuovo = libero;
-      cambiato = true;
-      fresco = false;
-    }
-    cursore = NessunRecordCatena;
+    if (i == 0) nuovo = libero;
   }
-  // What is left of the old chain goes in front of the free list; a number outside the file
-  // (a damaged chain) is not put there.
-  if (daLiberare < NessunRecordCatena && f.Dentro(daLiberare)) {
+  // What is left of the old chain goes in front of the free list, after the last line it keeps
+  // has been cut from it.
+  if (nodi < vecchi.size()) {
     TRecBuf testa = f.Leggi(0);
     const int32_t vecchiaTesta = f.Succ(testa);
-    const int64_t conta = f.Conta();
-    int32_t r = daLiberare;
-    for (int64_t passi = 0; r >= 1 && r < conta && passi < conta; ++passi) {
-      TRecBuf d = f.Leggi(r);
-      const int32_t succ = f.Succ(d);
+    for (size_t k = nodi; k < vecchi.size(); ++k) {
+      TRecBuf d = f.Leggi(vecchi[k]);
       formato.Libera(d);
-      const bool fine = !(succ >= 1 && succ < conta) || passi + 1 >= conta;
-      f.ImpostaSucc(d, fine ? vecchiaTesta : succ);
-      f.Scrivi(r, d);
-      if (fine) break;
-      r = succ;
+      f.ImpostaSucc(d, k + 1 < vecchi.size() ? vecchi[k + 1] : vecchiaTesta);
+      f.Scrivi(vecchi[k], d);
     }
-    f.ImpostaSucc(testa, daLiberare);
+    f.ImpostaSucc(testa, vecchi[nodi]);
     f.Scrivi(0, testa);
   }
-  if (cambiato) primo = nuovo;
-  return cambiato;
+  // The chain starts elsewhere when it is new, emptied, or its old start was not the owner's.
+  const int32_t testaNuova = nodi == 0 ? NessunRecordCatena : (vecchi.empty() ? nuovo : vecchi[0]);
+  if (testaNuova == primo) return false;
+  primo = testaNuova;
+  return true;
 }
 
 void LeggiCatenaRecord(TQorFile& file, const FormatoCatena& formato, int32_t primo,

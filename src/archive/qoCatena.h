@@ -35,6 +35,12 @@ struct FormatoCatena {
   std::function<void(TRecBuf&)> Testa;
   // A record freed: its own fields cleared as the format wants; its next is set afterwards.
   std::function<void(TRecBuf&)> Libera;
+  // For formats whose records name their owner: the record is a line in use of that owner, and
+  // the record is free. With them a save follows its old chain only through the owner's own
+  // records and takes only free records from the free list, so a damaged key, chain or free list
+  // never makes one owner's save write over another's lines.
+  std::function<bool(const TRecBuf&, int32_t)> DelProprietario{};
+  std::function<bool(const TRecBuf&)> Libero{};
 };
 
 // Holds a lock slot (BloccaArchivio for writing) for the life of the object.
@@ -69,13 +75,19 @@ int32_t LeggiChiaveCatena(const std::string& percorso, int32_t codice, bool avvi
 bool ScriviChiaveCatena(const std::string& percorso, int32_t codice, int32_t valore, const std::string& etichetta,
                         const std::string& etichettaLog);
 
-// Writes `nodi` records as the chain that starts at `primo` (99999999: none yet) in the open
-// detail file: `riempi(i, record)` fills record i of the chain (an old record as read, or a fresh
-// zero record); the next fields are the writer's. With no nodes the whole old chain is freed.
-// True when the chain's first record changed (new chain, or emptied); primo is then the new one.
-// A record number outside the file in the old chain or the free list is not followed.
+// Writes `nodi` records as the chain of `proprietario` that starts at `primo` (99999999: none yet)
+// in the open detail file: `riempi(i, record)` fills record i of the chain (an old record as read,
+// or a fresh zero record); the next fields are the writer's. With no nodes the whole old chain is
+// freed. True when the chain's first record changed (new chain, or emptied); primo is then the new
+// one.
+// Damage is written around, never written over, and described in `danno` (Italian, for the
+// user): a file without its record 0 gets a new one; the old chain is followed only while its
+// records lie inside the file, are met once and (with DelProprietario) are the owner's, so a key
+// pointing nowhere or into another owner's chain starts a new chain and the records past the
+// break are left alone; a free-list entry outside the file or (with Libero) in use is not taken.
 bool ScriviCatenaRecord(TQorFile& f, const FormatoCatena& formato, int32_t& primo, size_t nodi,
-                        const std::function<void(size_t, TRecBuf&)>& riempi);
+                        const std::function<void(size_t, TRecBuf&)>& riempi,
+                        int32_t proprietario = NessunRecordCatena, std::string* danno = nullptr);
 
 // Visits the chain from `primo` as stored, at most as many records as the file holds (a damaged
 // chain that loops ends there); `visita` returns false to stop.

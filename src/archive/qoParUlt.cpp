@@ -142,7 +142,7 @@ bool CaricaParametriUltima(const std::string& nomeFile) {
     if (versione == 0 || versione == 1)
       for (RecBollettari& b : Bollettari) b.BollettarioUnicoOk = versione == 1;
     if (predefinito) SegnalaDatiNumericiErrati(percorso);
-    if (UltScadenze.RiBaNomeFile.empty()) UltScadenze.RiBaNomeFile = "RiBaCost";
+    if (TestoVuoto(UltScadenze.RiBaNomeFile)) UltScadenze.RiBaNomeFile = "RiBaCost";  // a name of blanks names no file
   }
   for (RecBollettari& b : Bollettari)
     if (b.BollettarioUnicoOk) b.BollettarioPredefinito = 0;

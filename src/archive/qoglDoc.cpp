@@ -3,7 +3,8 @@
 
 #include <unistd.h>
 
-#include <unordered_set>
+#include <array>
+#include <vector>
 
 #include "archive/qoParDoc.h"
 #include "archive/qoServAnag.h"
@@ -25,15 +26,99 @@
 
 RecControlliDoc ControlliDoc;
 
+namespace qoglDoc {
 namespace {
 
 constexpr int kTentativi = 6;
 
+// The completeness mark in the header's reserved bytes (layout at the top of qoglDoc.h).
+constexpr int kOffMarca = 2906;
+constexpr char kFirmaMarca[4] = {'Q', 'D', 'C', '1'};
+constexpr int kOffCrcTestata = 2922;
+// A key cut short keeps its document when it still holds the progressive (bytes 12 to 15).
+constexpr int kFrammentoChiaveMinimo = 16;
+
 // Set by the writers when a file of the set could not be opened or a record not written: the save
-// that started it then reports that it wrote nothing reliable.
+// that started it then writes nothing further to that set and says why.
 bool scritturaFallita = false;
+int codiceFallimento = 0;
+std::string motivoFallimento;  // set when the writer itself refused (not an I/O result)
+
+void Fallita(int codice) {
+  if (!scritturaFallita) codiceFallimento = codice;
+  scritturaFallita = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CRC-32 (the usual polynomial), for the completeness mark
+
+const std::array<uint32_t, 256>& TabellaCrc() {
+  static const std::array<uint32_t, 256> t = [] {
+    std::array<uint32_t, 256> r{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      r[i] = c;
+    }
+    return r;
+  }();
+  return t;
+}
+
+uint32_t Crc32(uint32_t crc, const char* p, size_t n) {
+  const auto& t = TabellaCrc();
+  crc = ~crc;
+  for (size_t i = 0; i < n; ++i) crc = t[(crc ^ static_cast<uint8_t>(p[i])) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+struct MarcaDoc {
+  bool presente = false;
+  bool testataIntegra = true;
+  int32_t primaRiga = NESSUN_RECORD;
+  int32_t righe = 0;
+  uint32_t crcRighe = 0;
+};
+
+void ScriviMarca(TRecBuf& b, int32_t primaRiga, int32_t righe, uint32_t crcRighe) {
+  std::string& s = b.Bytes();
+  std::fill(s.begin() + kOffMarca, s.begin() + kOffMarca + 71, '\0');
+  s.replace(kOffMarca, 4, kFirmaMarca, 4);
+  b.SetI32(kOffMarca + 4, primaRiga);
+  b.SetI32(kOffMarca + 8, righe);
+  b.SetU32(kOffMarca + 12, crcRighe);
+  b.SetU32(kOffCrcTestata, Crc32(0, s.data(), s.size()));
+}
+
+MarcaDoc LeggiMarca(const TRecBuf& b) {
+  MarcaDoc m;
+  if (b.Bytes().compare(kOffMarca, 4, kFirmaMarca, 4) != 0) return m;
+  m.presente = true;
+  m.primaRiga = b.I32(kOffMarca + 4);
+  m.righe = b.I32(kOffMarca + 8);
+  m.crcRighe = b.U32(kOffMarca + 12);
+  std::string s = b.Bytes();
+  s.replace(kOffCrcTestata, 4, 4, '\0');
+  m.testataIntegra = Crc32(0, s.data(), s.size()) == b.U32(kOffCrcTestata);
+  return m;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Records
 
 std::string EtichettaAnno(const char* etichetta) { return std::string(etichetta) + FormattaAnnoBreve(DocAttivo.AnnoLavoro); }
+
+// The reason of a failed write, for the user.
+std::string MotivoScrittura(int codice) {
+  switch (codice) {
+    case ioDiskFull: return "disco pieno";
+    case ioAccessDenied: return "accesso negato";
+    case ioPathNotFound: return "percorso inesistente";
+    case ioFileNotFound: return "file inesistente";
+    case 0: return "file non creato";
+    default: return "errore di I/O " + std::to_string(codice);
+  }
+}
 
 // Opens a file of the set for reading and writing: six attempts, then the question whether to
 // create it empty (a new document creates it without asking). False when it stays closed.
@@ -44,13 +129,26 @@ bool ApriScrittura(TQorFile& f, const std::string& est, int dim, bool gemello, c
   const int codice = f.LastError();
   ControllaIoLettura(percorso);
   if (!ChiediCreaFileVuoto(codice, percorso, EtichettaAnno(etichetta), nuovo)) {
-    scritturaFallita = true;
+    Fallita(codice);
     return false;
   }
   if (f.Create(percorso, dim)) return true;
+  Fallita(f.LastError());
   ControllaIoScrittura(percorso);
-  scritturaFallita = true;
   return false;
+}
+
+// The record after the last one, counting a record cut short at the end as one: appends go past
+// it, so that it stays where its key expects it.
+int64_t FineRecord(const TQorFile& f) {
+  const int64_t b = f.SizeBytes();
+  const int dim = f.RecordSize();
+  return b <= 0 ? 0 : (b + dim - 1) / dim;
+}
+
+// An append that failed half-way leaves nothing behind.
+void TogliCoda(TQorFile& f, int64_t record) {
+  if (f.SizeBytes() > record * f.RecordSize() && f.Seek(record)) f.Truncate();
 }
 
 bool LeggiChiaveA(TQorFile& f, int64_t n, RecChiaveDoc& k) {
@@ -76,6 +174,50 @@ bool ScriviDettaglioA(TQorFile& f, int64_t n, const RecDettaglioDoc& d) {
   return f.WriteAt(n, b.Data());
 }
 
+enum class StatoChiave { Intera, Frammento, Assente };
+
+// Key n of an open key file. A record cut short at the end of the file is read as far as it goes
+// (zeros after) when it still holds the progressive; otherwise, like a record past the end, the
+// key stays cleared. Frammento either way when bytes of it are there.
+StatoChiave LeggiChiaveFile(TQorFile& f, int64_t n, RecChiaveDoc& k) {
+  k = ChiaveAzzerata();
+  const int64_t byte = f.SizeBytes();
+  const int64_t inizio = n * DIM_CHIAVE_DOC;
+  if (n < 0 || byte <= inizio) return StatoChiave::Assente;
+  if (byte >= inizio + DIM_CHIAVE_DOC) return LeggiChiaveA(f, n, k) ? StatoChiave::Intera : StatoChiave::Frammento;
+  TRecBuf b(DIM_CHIAVE_DOC);
+  const int64_t parte = byte - inizio;
+  if (parte >= kFrammentoChiaveMinimo && f.Seek(0) && f.Seek(n) && f.ReadBytes(b.Data(), parte)) LeggiChiaveRecord(b, k);
+  return StatoChiave::Frammento;
+}
+
+// How a number stands in the files, for a new document: taken when the main key is used or cut
+// short, or when it is past the end of the main key file and the twin holds a used key there (the
+// main file lost it). A whole free key of the main set is free, whatever the twin says.
+bool NumeroOccupato(TQorFile& principale, TQorFile* gemello, int64_t n) {
+  RecChiaveDoc k;
+  switch (LeggiChiaveFile(principale, n, k)) {
+    case StatoChiave::Intera: return !ChiaveLibera(k);
+    case StatoChiave::Frammento: return true;
+    case StatoChiave::Assente: break;
+  }
+  return gemello && gemello->IsOpen() && LeggiChiaveFile(*gemello, n, k) != StatoChiave::Assente && !ChiaveLibera(k);
+}
+
+// The last record that could hold a number (a used key, or a key cut short) in either key file;
+// 0 when none.
+int64_t UltimaChiaveFile(TQorFile& f, bool gemello) {
+  if (!f.IsOpen()) return 0;
+  const int64_t fine = FineRecord(f);
+  RecChiaveDoc k;
+  for (int64_t i = fine - 1; i >= 1; --i) {
+    const StatoChiave s = LeggiChiaveFile(f, i, k);
+    if (s == StatoChiave::Frammento && !gemello) return i;
+    if (s != StatoChiave::Assente && !ChiaveLibera(k)) return i;
+  }
+  return 0;
+}
+
 // The first line of a text file as an integer; false when missing or not a number.
 bool LeggiPrimoNumero(const std::string& percorso, int32_t& n) {
   TQorTextFile f;
@@ -94,38 +236,40 @@ bool LeggiPrimoNumero(const std::string& percorso, int32_t& n) {
 }
 
 // One number as the whole of a text file, written aside.
-void ScriviPrimoNumero(const std::string& percorso, int32_t n) {
-  WriteWholeFile(percorso, std::to_string(n) + "\r\n");
+bool ScriviPrimoNumero(const std::string& percorso, int32_t n) {
+  const bool ok = WriteWholeFile(percorso, std::to_string(n) + "\r\n");
   ControllaIoScrittura(percorso);
+  return ok;
 }
 
-// The highest progressive of a used key of the main set, 0 when none.
+// The highest number that a key of either set holds (or a key cut short at the end of the main
+// file), 0 when none.
 int32_t UltimoNumeroDaChiavi() {
-  TQorFile f;
-  if (!f.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC)) {
-    ControllaIoLettura("");
-    return 0;
-  }
-  RecChiaveDoc k;
-  int32_t ultimo = 0;
-  for (int64_t i = f.Size() - 1; i >= 1; --i) {
-    if (!LeggiChiaveA(f, i, k)) break;
-    if (!ChiaveLibera(k)) {
-      ultimo = static_cast<int32_t>(i);
-      break;
-    }
-  }
-  f.Close();
+  TQorFile p, g;
+  if (!p.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC)) ControllaIoLettura("");
+  if (!g.OpenRead(CreaNomeFileDoc("KEY", true), DIM_CHIAVE_DOC)) ControllaIoLettura("");
+  const int64_t ultimo = std::max(UltimaChiaveFile(p, false), UltimaChiaveFile(g, true));
+  p.Close();
+  g.Close();
   ControllaIoLettura("");
-  return ultimo;
+  return static_cast<int32_t>(std::min<int64_t>(ultimo, NumeroDocMassimo));
 }
 
-enum class EsitoNumero { Letto, DaChiavi, Bloccato };
+enum class EsitoNumero { Letto, DaChiavi };
 
-// The last number without taking the lock.
-EsitoNumero LeggiUltimoNumero(int32_t& ultimo) {
+// The last number without taking the lock. A number no key can carry is a damaged file: said so
+// with its name, and the keys give the number instead.
+EsitoNumero LeggiUltimoNumero(int32_t& ultimo, bool avvisa) {
   const std::string percorso = CreaNomeFileDoc("NID", false);
-  if (LeggiPrimoNumero(percorso, ultimo)) return EsitoNumero::Letto;
+  if (LeggiPrimoNumero(percorso, ultimo)) {
+    if (ultimo < 0) ultimo = 0;
+    if (ultimo <= NumeroDocMassimo) return EsitoNumero::Letto;
+    const std::string testo = "Il file " + ExtractFileName(percorso) + " è danneggiato: l'ultimo numero " +
+                              std::to_string(ultimo) + " supera il massimo (" + std::to_string(NumeroDocMassimo) +
+                              "), non viene usato";
+    ScriviLogDebugArchivi(percorso + " " + testo);
+    if (avvisa) MostraErrore(testo);
+  }
   // Without a readable last number the keys tell which numbers are taken: a 1 here would hand
   // out a number that is already in use.
   ultimo = UltimoNumeroDaChiavi();
@@ -133,9 +277,94 @@ EsitoNumero LeggiUltimoNumero(int32_t& ultimo) {
   return EsitoNumero::DaChiavi;
 }
 
-// The key of the twin set that the save of the current document writes through: the twin's own
-// record for a document it already holds, otherwise a cleared key, so that header and lines are
-// appended there. Every other field follows the main key.
+// ---------------------------------------------------------------------------------------------
+// The line list in memory, kept aside while the other set is read
+
+std::vector<RecRigaDoc> CopiaRighe() {
+  std::vector<RecRigaDoc> v;
+  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) v.push_back(*r);
+  return v;
+}
+
+void RimettiRighe(const std::vector<RecRigaDoc>& v) {
+  SvuotaRighe();
+  for (const RecRigaDoc& r : v) {
+    RecRigaDoc* n = NuovaRiga();
+    *n = r;
+    n->Psucc = n->Pprec = nullptr;
+    AccodaRiga(n);
+  }
+}
+
+bool StesseRighe(const std::vector<RecRigaDoc>& a, const std::vector<RecRigaDoc>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!(a[i].Riga == b[i].Riga)) return false;
+  return true;
+}
+
+// What the last line read (LeggiRigheDocumento) found: lines and the CRC of their stored bytes.
+struct LettiRighe {
+  int32_t righe = 0;
+  uint32_t crc = 0;
+};
+LettiRighe ultimaLetturaRighe;
+
+// What the last line write (ScriviRighe) left, for the header's mark.
+struct ScrittiRighe {
+  bool valido = false;
+  bool gemello = false;
+  int32_t primo = NESSUN_RECORD;
+  int32_t righe = 0;
+  uint32_t crc = 0;
+};
+ScrittiRighe ultimaScritturaRighe;
+
+// The last header written, and the first line its mark names: a key that then points at other
+// lines (the writers called one by one, lines after header) gets a header that fits them.
+struct ScrittaTestata {
+  bool valido = false;
+  bool gemello = false;
+  int32_t record = NESSUN_RECORD;
+  int32_t primaRiga = NESSUN_RECORD;
+};
+ScrittaTestata ultimaTestata;
+
+// The mark of the chain from record primo as the file holds it; false when the chain does not
+// end cleanly in the document's own lines (the header then goes without a mark).
+bool MarcaDaFile(bool gemello, int32_t primo, ScrittiRighe& m) {
+  m = ScrittiRighe{true, gemello, primo, 0, 0};
+  if (primo == NESSUN_RECORD) return true;
+  TQorFile f;
+  if (!f.OpenRead(CreaNomeFileDoc("DTT", gemello), DIM_DETTAGLIO_DOC)) {
+    ControllaIoLettura("");
+    return false;
+  }
+  const int64_t n = f.Size();
+  TRecBuf b(DIM_DETTAGLIO_DOC);
+  int64_t rec = primo;
+  bool ok = false;
+  for (int64_t passi = 0; rec >= 0 && rec < n && passi <= n; ++passi) {
+    if (!f.ReadAt(rec, b.Data())) break;
+    const int32_t prog = b.I32(187);
+    if (prog != DocAttivo.NumDocAttivo && prog > 0 && DocAttivo.NumDocAttivo > 0) break;
+    m.crc = Crc32(m.crc, b.Bytes().data(), DIM_RIGA_LISTA);
+    ++m.righe;
+    rec = b.I32(183);
+    if (rec == NESSUN_RECORD) {
+      ok = true;
+      break;
+    }
+  }
+  f.Close();
+  ControllaIoLettura("");
+  return ok;
+}
+
+// The key of the twin set that a save of the current document writes through: the twin's own
+// record numbers for a document it already holds (its unchanged lines are then not written
+// again), otherwise none, so that header and lines are appended there. Every other field follows
+// the main key.
 RecChiaveDoc ChiaveGemello(bool nuovo, const RecChiaveDoc& principale) {
   RecChiaveDoc k = principale;
   k.RecordTestata = NESSUN_RECORD;
@@ -144,7 +373,7 @@ RecChiaveDoc ChiaveGemello(bool nuovo, const RecChiaveDoc& principale) {
   TQorFile f;
   if (f.OpenRead(CreaNomeFileDoc("KEY", true), DIM_CHIAVE_DOC)) {
     RecChiaveDoc g;
-    if (DocAttivo.NumDocAttivo < f.Size() && LeggiChiaveA(f, DocAttivo.NumDocAttivo, g) && !ChiaveLibera(g) &&
+    if (LeggiChiaveFile(f, DocAttivo.NumDocAttivo, g) == StatoChiave::Intera && !ChiaveLibera(g) &&
         g.Progressivo == DocAttivo.NumDocAttivo) {
       k.RecordTestata = g.RecordTestata;
       k.RecordRiga = g.RecordRiga;
@@ -156,36 +385,7 @@ RecChiaveDoc ChiaveGemello(bool nuovo, const RecChiaveDoc& principale) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Writers on a given key
-
-void ScriviTestata(RecChiaveDoc& k, bool nuovo, bool gemello) {
-  TQorFile f;
-  if (!ApriScrittura(f, "TST", DIM_TESTATA_DOC, gemello, "Archivio testata doc. anno '", nuovo)) return;
-  const int64_t n = f.Size();
-  if (k.RecordTestata < 0 || k.RecordTestata >= n) {
-    k.RecordTestata = static_cast<int32_t>(n);
-  } else {
-    // A header that belongs to another document is never overwritten: this one goes to the end.
-    TRecBuf b(DIM_TESTATA_DOC);
-    RecTestataDoc altra;
-    if (f.ReadAt(k.RecordTestata, b.Data())) {
-      LeggiTestataRecord(b, altra);
-      if (altra.Stato == 'N' && altra.Progressivo2 > 0 && DocAttivo.NumDocAttivo > 0 && altra.Progressivo2 != DocAttivo.NumDocAttivo) {
-        RegistraLogDocumento(f.Path() + " ERRORE >>> TESTATA DI ALTRO DOC. <<< LETNUMDOC=" + std::to_string(DocAttivo.NumDocAttivo) +
-                             " .NumDoc=" + std::to_string(altra.Progressivo2));
-        k.RecordTestata = static_cast<int32_t>(n);
-      }
-    }
-  }
-  TestataDoc.Stato = 'N';
-  TestataDoc.Progressivo = DocAttivo.NumDocAttivo;
-  TestataDoc.Progressivo2 = DocAttivo.NumDocAttivo;
-  TRecBuf b(DIM_TESTATA_DOC);
-  ScriviTestataRecord(TestataDoc, b);
-  if (!f.WriteAt(k.RecordTestata, b.Data())) scritturaFallita = true;
-  f.Close();
-  ControllaIoScrittura(f.Path());
-}
+// Writers on a given key: each appends, the key write commits (qoglDoc.h)
 
 bool RigheDiverse(const RecRigaLista& a, const RecRigaLista& b) {
   return a.Codice != b.Codice || a.Descrizione != b.Descrizione || a.UnitaMisura != b.UnitaMisura ||
@@ -195,109 +395,161 @@ bool RigheDiverse(const RecRigaLista& a, const RecRigaLista& b) {
          a.CategoriaMerc != b.CategoriaMerc;
 }
 
+int32_t CodiceArticoloRiga(const RecRigaDoc* r) { return r->Articolo ? r->Articolo->CodiceInt : NESSUN_RECORD; }
+
+// Appends the lines as one chained block and points the key at it; lines equal in every stored
+// field to the chain the key points to are kept instead. True when the lines changed (by the
+// fields that count for the statistics, or in number).
 bool ScriviRighe(RecChiaveDoc& k, bool nuovo, bool gemello) {
+  ultimaScritturaRighe = ScrittiRighe{};
   if (!ListaRigheDoc.PrimaRigaDoc) {
     const bool aveva = k.RecordRiga != NESSUN_RECORD;
     k.RecordRiga = NESSUN_RECORD;
+    ultimaScritturaRighe = ScrittiRighe{true, gemello, NESSUN_RECORD, 0, 0};
     return aveva;
   }
   TQorFile f;
   if (!ApriScrittura(f, "DTT", DIM_DETTAGLIO_DOC, gemello, "Archivio dettaglio doc. anno '", nuovo)) return false;
   const int64_t dimensionePrima = f.Size();
-  int64_t dimensione = dimensionePrima;
-  bool accoda = k.RecordRiga < 0 || k.RecordRiga >= dimensione;
-  bool accodato = false;
-  int32_t conteggio = 0;
-  bool contoLetto = false;
-  bool modificate = false;
-  int64_t corrente = k.RecordRiga;
-  int64_t precedente = NESSUN_RECORD;
-  std::unordered_set<int64_t> scritti;  // a chain looping back never overwrites a line of this save
-  RecDettaglioDoc d;
-  for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
-    const bool ultima = r->Psucc == nullptr;
-    if (!accoda && corrente >= 0 && corrente < dimensione && !scritti.count(corrente)) {
-      if (!LeggiDettaglioA(f, corrente, d)) break;
+
+  // The chain the key points to, compared line by line.
+  bool modificate = false, uguali = true;
+  uint32_t crcVecchie = 0;
+  {
+    int64_t rec = k.RecordRiga;
+    TRecBuf b(DIM_DETTAGLIO_DOC);
+    RecDettaglioDoc d;
+    const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc;
+    bool finita = false;  // the chain ended exactly with the list
+    for (int64_t passi = 0;; ++passi) {
+      if (!r) {
+        finita = rec == NESSUN_RECORD;
+        break;
+      }
+      if (rec < 0 || rec >= dimensionePrima || passi > dimensionePrima || !f.ReadAt(rec, b.Data())) break;
+      LeggiDettaglioRecord(b, d);
       if (d.Progressivo != DocAttivo.NumDocAttivo && d.Progressivo > 0 && DocAttivo.NumDocAttivo > 0) {
         RegistraLogDocumento(f.Path() + "ERRORE >>> NUM. DOC. DIVERSO <<< LETNUMDOC=" + std::to_string(DocAttivo.NumDocAttivo) +
                              " .NumDoc=" + std::to_string(d.Progressivo));
-        accoda = true;
-      } else {
-        if (RigheDiverse(d.Riga, r->Riga)) modificate = true;
-        const int32_t successiva = d.Succ;
-        d.Riga = r->Riga;
-        d.CodiceArticolo = r->Articolo ? r->Articolo->CodiceInt : NESSUN_RECORD;
-        d.Progressivo = DocAttivo.NumDocAttivo;
-        d.Stato = 'N';
-        if (ultima) {
-          if (d.Succ != NESSUN_RECORD) modificate = true;
-          d.Succ = NESSUN_RECORD;
-        }
-        if (!ScriviDettaglioA(f, corrente, d)) {
-        scritturaFallita = true;
         break;
       }
-        scritti.insert(corrente);
-        precedente = corrente;
-        corrente = successiva;
-        continue;
-      }
+      if (RigheDiverse(d.Riga, r->Riga)) modificate = true;
+      if (!(d.Riga == r->Riga) || d.CodiceArticolo != CodiceArticoloRiga(r) || d.Progressivo != DocAttivo.NumDocAttivo)
+        uguali = false;
+      crcVecchie = Crc32(crcVecchie, b.Bytes().data(), DIM_RIGA_LISTA);
+      rec = d.Succ;
+      r = r->Psucc;
     }
-    accoda = true;
-    if (!accodato && !gemello) {
-      // The recorded count tells whether the file lost records since the last append.
-      LeggiContaRighe(conteggio, false);
-      contoLetto = true;
-    }
-    accodato = true;
-    d = RecDettaglioDoc{};
+    if (!finita) modificate = true, uguali = false;
+  }
+  if (uguali) {
+    f.Close();
+    ControllaIoLettura("");
+    ultimaScritturaRighe = ScrittiRighe{true, gemello, k.RecordRiga, ContaRighe(), crcVecchie};
+    return modificate;
+  }
+
+  // The new chain, after everything the file holds (and after a record cut short).
+  const int64_t base = FineRecord(f);
+  int32_t conteggio = 0;
+  if (!gemello) LeggiContaRighe(conteggio, false);  // tells whether the file lost records
+  std::string blocco;
+  TRecBuf b(DIM_DETTAGLIO_DOC);
+  uint32_t crc = 0;
+  int64_t rec = base;
+  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc, ++rec) {
+    RecDettaglioDoc d;
     d.Riga = r->Riga;
-    d.Succ = NESSUN_RECORD;
+    d.Succ = r->Psucc ? static_cast<int32_t>(rec + 1) : NESSUN_RECORD;
     d.Progressivo = DocAttivo.NumDocAttivo;
-    d.CodiceArticolo = r->Articolo ? r->Articolo->CodiceInt : NESSUN_RECORD;
+    d.CodiceArticolo = CodiceArticoloRiga(r);
     d.Stato = 'N';
-    const int64_t nuovo_rec = dimensione;
-    if (!ScriviDettaglioA(f, nuovo_rec, d)) {
-        scritturaFallita = true;
-        break;
-      }
-    ++dimensione;
-    scritti.insert(nuovo_rec);
-    if (precedente != NESSUN_RECORD) {
-      RecDettaglioDoc p;
-      if (!LeggiDettaglioA(f, precedente, p)) break;
-      p.Succ = static_cast<int32_t>(nuovo_rec);
-      if (!ScriviDettaglioA(f, precedente, p)) {
-        scritturaFallita = true;
-        break;
-      }
-    } else {
-      k.RecordRiga = static_cast<int32_t>(nuovo_rec);
-    }
-    precedente = nuovo_rec;
-    modificate = true;
+    ScriviDettaglioRecord(d, b);
+    crc = Crc32(crc, b.Bytes().data(), DIM_RIGA_LISTA);
+    blocco += b.Bytes();
+  }
+  const int64_t righe = rec - base;
+  // In the main set the lines reach the disk before the key that will point at them.
+  if (rec > NESSUN_RECORD || !f.WriteAt(base, blocco.data(), righe) || (!gemello && !f.Flush())) {
+    Fallita(rec > NESSUN_RECORD ? ioDiskFull : f.LastError());
+    TogliCoda(f, base);
+    f.Close();
+    ControllaIoScrittura(f.Path());
+    return false;
   }
   f.Close();
   ControllaIoScrittura(f.Path());
-  if (accodato) {
-    if (gemello) {
-      ScriviContaRighe(static_cast<int32_t>(dimensione), true);
-    } else {
-      const bool corto = contoLetto && dimensionePrima < conteggio;
-      if (corto) {
-        std::string data;
-        LeggiDataProgramma(data);
-        RegistraLogDocumento(f.Path() + " ERRORE >>> Numero di record su file <<< FileSize=" +
-                             std::to_string(dimensionePrima) + " UltmFileSize=" + std::to_string(conteggio) +
-                             " LetNumDoc=" + std::to_string(DocAttivo.NumDocAttivo) + " [v." + data + "]");
-      }
-      if (corto || conteggio < dimensione) ScriviContaRighe(static_cast<int32_t>(dimensione), false);
+  k.RecordRiga = static_cast<int32_t>(base);
+  ultimaScritturaRighe = ScrittiRighe{true, gemello, k.RecordRiga, static_cast<int32_t>(righe), crc};
+  const int32_t dimensione = static_cast<int32_t>(rec);
+  if (gemello) {
+    ScriviContaRighe(dimensione, true);
+  } else {
+    const bool corto = dimensionePrima < conteggio;
+    if (corto) {
+      std::string data;
+      LeggiDataProgramma(data);
+      RegistraLogDocumento(f.Path() + " ERRORE >>> Numero di record su file <<< FileSize=" +
+                           std::to_string(dimensionePrima) + " UltmFileSize=" + std::to_string(conteggio) +
+                           " LetNumDoc=" + std::to_string(DocAttivo.NumDocAttivo) + " [v." + data + "]");
     }
+    if (corto || conteggio < dimensione) ScriviContaRighe(dimensione, false);
   }
-  return modificate;
+  return true;
 }
 
-// Writes the key; spostato tells whether a new document had to move past used keys.
+// Appends the header, with its mark, and points the key at it.
+void ScriviTestata(RecChiaveDoc& k, bool nuovo, bool gemello) {
+  // The mark describes the chain the key points to: the one just written, or the file's own.
+  ScrittiRighe m = ultimaScritturaRighe;
+  bool marca = m.valido && m.gemello == gemello && m.primo == k.RecordRiga;
+  if (!marca) marca = MarcaDaFile(gemello, k.RecordRiga, m);
+  ultimaScritturaRighe = ScrittiRighe{};
+  TQorFile f;
+  if (!ApriScrittura(f, "TST", DIM_TESTATA_DOC, gemello, "Archivio testata doc. anno '", nuovo)) return;
+  const int64_t n = FineRecord(f);
+  TestataDoc.Stato = 'N';
+  TestataDoc.Progressivo = DocAttivo.NumDocAttivo;
+  TestataDoc.Progressivo2 = DocAttivo.NumDocAttivo;
+  TRecBuf b(DIM_TESTATA_DOC);
+  ScriviTestataRecord(TestataDoc, b);
+  if (marca) ScriviMarca(b, m.primo, m.righe, m.crc);
+  if (n >= NESSUN_RECORD || !f.WriteAt(n, b.Data()) || (!gemello && !f.Flush())) {
+    Fallita(n >= NESSUN_RECORD ? ioDiskFull : f.LastError());
+    TogliCoda(f, n);
+  } else {
+    k.RecordTestata = static_cast<int32_t>(n);
+    ultimaTestata = ScrittaTestata{true, gemello, k.RecordTestata, k.RecordRiga};
+  }
+  f.Close();
+  ControllaIoScrittura(f.Path());
+}
+
+// Why the current number cannot be given a key in a key file of fine records (a cut-short last
+// one counted), empty when it can: beyond the highest number, or so far beyond the end that the
+// free keys in between would fill the disk (a damaged last number asks for that).
+std::string NumeroNonAmmesso(int64_t fine) {
+  if (DocAttivo.NumDocAttivo > NumeroDocMassimo)
+    return "il numero supera il massimo (" + std::to_string(NumeroDocMassimo) + ")";
+  if (DocAttivo.NumDocAttivo - fine > BucoChiaviMassimo)
+    return "il numero supera di oltre " + std::to_string(BucoChiaviMassimo) + " l'ultimo del file " +
+           ExtractFileName(CreaNomeFileDoc("KEY", false));
+  return "";
+}
+
+std::string NumeroNonAmmessoSet() {
+  TQorFile f;
+  int64_t fine = 0;
+  if (f.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC)) {
+    fine = FineRecord(f);
+    f.Close();
+  }
+  ControllaIoLettura("");
+  return NumeroNonAmmesso(fine);
+}
+
+// Writes the key: the commit of the set. spostato tells whether a new document had to move past
+// used keys.
 void ScriviChiave(RecChiaveDoc& k, bool nuovo, bool gemello, bool& spostato) {
   spostato = false;
   if (DocAttivo.NumDocAttivo < 1) {
@@ -310,43 +562,210 @@ void ScriviChiave(RecChiaveDoc& k, bool nuovo, bool gemello, bool& spostato) {
   k.Incassato = TestataDoc.Incassato;
   k.Aggiornamenti = TestataDoc.Aggiornamenti;
   k.DataChiave = ChiaveData(TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc);
+  if (ultimaTestata.valido && ultimaTestata.gemello == gemello && ultimaTestata.record == k.RecordTestata &&
+      ultimaTestata.primaRiga != k.RecordRiga) {
+    ScriviTestata(k, nuovo, gemello);
+    if (scritturaFallita) return;
+  }
+  ultimaTestata = ScrittaTestata{};
   TQorFile f;
   if (!ApriScrittura(f, "KEY", DIM_CHIAVE_DOC, gemello, "Archivio Key doc. anno '", nuovo)) return;
-  const int64_t n = f.Size();
-  if (n <= DocAttivo.NumDocAttivo) {
-    for (int64_t i = n; i < DocAttivo.NumDocAttivo; ++i) {
+  RecChiaveDoc altra;
+  if (nuovo && !gemello) {
+    // The twin follows the main set's number; only the main set decides it.
+    TQorFile g;
+    if (!g.OpenRead(CreaNomeFileDoc("KEY", true), DIM_CHIAVE_DOC)) ControllaIoLettura("");
+    while (DocAttivo.NumDocAttivo <= NumeroDocMassimo && NumeroOccupato(f, &g, DocAttivo.NumDocAttivo)) {
+      ++DocAttivo.NumDocAttivo;
+      spostato = true;
+    }
+  }
+  const int64_t intere = f.Size();
+  const int64_t fine = FineRecord(f);  // a key cut short at the end keeps its place
+  motivoFallimento = NumeroNonAmmesso(fine);
+  if (!motivoFallimento.empty()) {
+    Fallita(0);
+    f.Close();
+    return;
+  }
+  if (fine < DocAttivo.NumDocAttivo) {
+    // The numbers in between become free keys carrying their own numbers, in one write.
+    std::string blocco;
+    TRecBuf b(DIM_CHIAVE_DOC);
+    for (int64_t i = fine; i < DocAttivo.NumDocAttivo; ++i) {
       RecChiaveDoc vuota = ChiaveAzzerata();
       vuota.Progressivo = static_cast<int32_t>(i);
-      if (!ScriviChiaveA(f, i, vuota)) break;
+      ScriviChiaveRecord(vuota, b);
+      blocco += b.Bytes();
     }
-  } else {
-    RecChiaveDoc altra;
-    if (nuovo && !gemello) {
-      // The twin follows the main set's number; only the main set decides it.
-      while (DocAttivo.NumDocAttivo < f.Size() && LeggiChiaveA(f, DocAttivo.NumDocAttivo, altra) && !ChiaveLibera(altra)) {
-        ++DocAttivo.NumDocAttivo;
-        spostato = true;
-      }
+    if (!f.WriteAt(fine, blocco.data(), DocAttivo.NumDocAttivo - fine)) {
+      Fallita(f.LastError());
+      TogliCoda(f, fine);
+      f.Close();
+      ControllaIoScrittura(f.Path());
+      return;
     }
-    if (!gemello && TipoDocInInsieme(TipiDocControlloSequenza) && DocAttivo.NumDocAttivo > 1 && TestataDoc.NumeroDoc > 0 &&
-        DocAttivo.NumDocAttivo - 1 < f.Size() && LeggiChiaveA(f, DocAttivo.NumDocAttivo - 1, altra) && !ChiaveLibera(altra)) {
-      if (altra.NumeroDoc >= TestataDoc.NumeroDoc)
-        MostraAttenzione("Il numero del documento precedente è maggiore rispetto quello del documento attivo.");
-      if (altra.DataChiave > k.DataChiave)
-        MostraAttenzione("La data del documento precedente è successiva a quella del documento attivo. \r\nDoc. N." +
-                         std::to_string(altra.Progressivo) + " del " + FormattaChiaveData(altra.DataChiave) +
-                         " - Doc. N." + std::to_string(DocAttivo.NumDocAttivo) + " del >>> " +
-                         FormattaChiaveData(k.DataChiave) + " <<<");
-    }
+  } else if (!gemello && TipoDocInInsieme(TipiDocControlloSequenza) && DocAttivo.NumDocAttivo > 1 &&
+             TestataDoc.NumeroDoc > 0 && DocAttivo.NumDocAttivo - 1 < intere &&
+             LeggiChiaveA(f, DocAttivo.NumDocAttivo - 1, altra) && !ChiaveLibera(altra)) {
+    if (altra.NumeroDoc >= TestataDoc.NumeroDoc)
+      MostraAttenzione("Il numero del documento precedente è maggiore rispetto quello del documento attivo.");
+    if (altra.DataChiave > k.DataChiave)
+      MostraAttenzione("La data del documento precedente è successiva a quella del documento attivo. \r\nDoc. N." +
+                       std::to_string(altra.Progressivo) + " del " + FormattaChiaveData(altra.DataChiave) +
+                       " - Doc. N." + std::to_string(DocAttivo.NumDocAttivo) + " del >>> " +
+                       FormattaChiaveData(k.DataChiave) + " <<<");
   }
   k.Stato = 'N';
   k.Progressivo = DocAttivo.NumDocAttivo;
-  if (!ScriviChiaveA(f, DocAttivo.NumDocAttivo, k)) scritturaFallita = true;
+  if (!ScriviChiaveA(f, DocAttivo.NumDocAttivo, k)) {
+    Fallita(f.LastError());
+    // A key appended only in part is no key: the file ends where it did.
+    if (DocAttivo.NumDocAttivo >= fine) TogliCoda(f, std::max<int64_t>(fine, intere));
+  }
   f.Close();
   ControllaIoScrittura(f.Path());
 }
 
+// One set of the current document, written in the order that makes the key the commit. False
+// when a write failed; the key is then not written.
+bool ScriviSet(RecChiaveDoc& k, bool nuovo, bool gemello, bool& modificate, bool& spostato) {
+  modificate = ScriviRighe(k, nuovo, gemello);
+  if (scritturaFallita) return false;
+  ScriviTestata(k, nuovo, gemello);
+  if (scritturaFallita) return false;
+  ScriviChiave(k, nuovo, gemello, spostato);
+  return !scritturaFallita;
+}
+
+std::string MotivoFallimento() { return motivoFallimento.empty() ? MotivoScrittura(codiceFallimento) : motivoFallimento; }
+
+void AzzeraFallimento() {
+  scritturaFallita = false;
+  codiceFallimento = 0;
+  motivoFallimento.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading one set, and judging what it gave
+
+enum class EsitoSet { Libero, Integro, TestataDanneggiata, RigheDanneggiate };
+
+struct LetturaSet {
+  EsitoSet esito = EsitoSet::Libero;
+  bool perso = false;   // the key is missing past the end of its file, or cut short
+  std::string errore;   // what is wrong, for the lists
+};
+
+// Reads key, header and lines of NumDocAttivo from one set into ChiaveDoc, TestataDoc and
+// ListaRigheDoc, without locks and without messages, and tells whether they make a whole document.
+LetturaSet LeggiSet(bool gemello) {
+  LetturaSet l;
+  AzzeraChiave();
+  if (DocAttivo.NumDocAttivo <= 0) DocAttivo.NumDocAttivo = 1;
+  {
+    TQorFile f;
+    if (f.OpenRead(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC)) {
+      const StatoChiave s = LeggiChiaveFile(f, DocAttivo.NumDocAttivo, ChiaveDoc);
+      l.perso = s != StatoChiave::Intera;
+      if (s == StatoChiave::Frammento && ChiaveDoc.Progressivo == 0) ChiaveDoc.Stato = 0;  // unreadable: damaged
+      f.Close();
+    } else {
+      l.perso = true;
+    }
+    ControllaIoLettura("");
+  }
+  if (ChiaveDoc.Stato == 'A') AzzeraChiave();
+  // The header, whole or not at all.
+  AzzeraTestata();
+  bool testataIntera = false;
+  MarcaDoc marca;
+  if (ChiaveDoc.RecordTestata >= 0 && ChiaveDoc.RecordTestata < NESSUN_RECORD) {
+    TQorFile f;
+    if (f.OpenRead(CreaNomeFileDoc("TST", gemello), DIM_TESTATA_DOC)) {
+      TRecBuf b(DIM_TESTATA_DOC);
+      if (ChiaveDoc.RecordTestata < f.Size() && f.ReadAt(ChiaveDoc.RecordTestata, b.Data())) {
+        LeggiTestataRecord(b, TestataDoc);
+        marca = LeggiMarca(b);
+        testataIntera = true;
+      }
+      f.Close();
+    }
+    ControllaIoLettura("");
+  }
+  const int32_t primaRiga = ChiaveDoc.RecordRiga;
+  ultimaLetturaRighe = LettiRighe{};
+  LeggiRigheDocumento(true, false, false, l.errore, gemello);
+  const int32_t prog = ChiaveDoc.Progressivo;
+  if (ChiaveDoc.Stato == 'A' || ChiaveDoc.Stato == 'V') {
+    l.esito = EsitoSet::Libero;
+  } else if (!testataIntera || (marca.presente && !marca.testataIntegra)) {
+    l.esito = EsitoSet::TestataDanneggiata;
+    l.errore = "Testata doc. " + std::to_string(prog) + " mancante o incompleta (rec=" +
+               std::to_string(ChiaveDoc.RecordTestata) + ")";
+  } else if (TestataDoc.Progressivo2 != prog) {
+    l.esito = EsitoSet::TestataDanneggiata;
+    l.errore = "nella Testata (Key=" + std::to_string(prog) + ") - (Test=" + std::to_string(TestataDoc.Progressivo2) + ")";
+  } else if (!l.errore.empty()) {
+    l.esito = EsitoSet::RigheDanneggiate;
+  } else if (marca.presente && (marca.primaRiga != primaRiga || marca.righe != ultimaLetturaRighe.righe ||
+                                marca.crcRighe != ultimaLetturaRighe.crc)) {
+    l.esito = EsitoSet::RigheDanneggiate;
+    l.errore = "Testata doc. " + std::to_string(prog) + " dett. incompleto (righe " +
+               std::to_string(ultimaLetturaRighe.righe) + " di " + std::to_string(marca.righe) + ")";
+  } else {
+    l.esito = EsitoSet::Integro;
+  }
+  return l;
+}
+
+struct DocumentoLetto {
+  RecChiaveDoc chiave;
+  RecTestataDoc testata;
+  std::vector<RecRigaDoc> righe;
+};
+
+DocumentoLetto Memoria() { return DocumentoLetto{ChiaveDoc, TestataDoc, CopiaRighe()}; }
+void Ripristina(const DocumentoLetto& d) {
+  ChiaveDoc = d.chiave;
+  TestataDoc = d.testata;
+  RimettiRighe(d.righe);
+}
+
+// Writes the document in memory to one set as a save would, appending everything (its record
+// numbers there are not trusted); the key in memory keeps the main set's record numbers. False
+// when a write failed.
+bool RiscriviSet(bool gemello) {
+  const RecChiaveDoc prima = ChiaveDoc;
+  RecChiaveDoc k = ChiaveDoc;
+  k.RecordTestata = NESSUN_RECORD;
+  k.RecordRiga = NESSUN_RECORD;
+  AzzeraFallimento();
+  bool modificate = false, spostato = false;
+  const bool ok = ScriviSet(k, false, gemello, modificate, spostato);
+  ChiaveDoc = prima;
+  if (ok && !gemello) {
+    ChiaveDoc.RecordTestata = k.RecordTestata;
+    ChiaveDoc.RecordRiga = k.RecordRiga;
+  }
+  return ok;
+}
+
+// A free key written to one set at the current number (the other set freed it).
+bool LiberaChiaveSet(bool gemello) {
+  TQorFile f;
+  AzzeraFallimento();
+  if (!ApriScrittura(f, "KEY", DIM_CHIAVE_DOC, gemello, "Archivio Key doc. anno '", false)) return false;
+  const bool ok = ScriviChiaveA(f, DocAttivo.NumDocAttivo, ChiaveAzzerata());
+  f.Close();
+  ControllaIoScrittura(f.Path());
+  return ok;
+}
+
 }  // namespace
+}  // namespace qoglDoc
+
+using namespace qoglDoc;
 
 // ---------------------------------------------------------------------------------------------
 // Reading
@@ -357,7 +776,7 @@ void LeggiRecordChiave(bool blocca, bool gemello) {
   if (blocca && BloccaDocumentiLettura()) return;
   TQorFile f;
   if (f.OpenRead(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC)) {
-    if (DocAttivo.NumDocAttivo < f.Size()) LeggiChiaveA(f, DocAttivo.NumDocAttivo, ChiaveDoc);
+    LeggiChiaveFile(f, DocAttivo.NumDocAttivo, ChiaveDoc);
     if (ChiaveDoc.Stato == 'A') AzzeraChiave();
     f.Close();
   }
@@ -381,6 +800,7 @@ void LeggiRecordTestata(bool blocca, bool gemello) {
 
 void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& errore, bool gemello) {
   errore.clear();
+  ultimaLetturaRighe = LettiRighe{};
   if (svuota) SvuotaRighe();
   if (ChiaveDoc.RecordRiga == NESSUN_RECORD) return;
   if (blocca && BloccaDocumentiLettura()) return;
@@ -390,6 +810,9 @@ void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& 
   if (!f.OpenReadWrite(percorso, DIM_DETTAGLIO_DOC) && !f.OpenRead(percorso, DIM_DETTAGLIO_DOC)) {
     ControllaIoLettura("");
     SbloccaDocumentiSe(blocca);
+    // The key points at lines that are not there: the document is not whole.
+    errore = "Doc. " + std::to_string(ChiaveDoc.Progressivo) + " Inizio dettaglio " + std::to_string(ChiaveDoc.RecordRiga) +
+             " mentre il Max è -1";
     return;
   }
   ++ControlliDoc.DocumentiLetti;
@@ -403,9 +826,11 @@ void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& 
     int64_t rec = ChiaveDoc.RecordRiga;
     int64_t precedente = -1;
     int64_t passi = 0;
+    TRecBuf b(DIM_DETTAGLIO_DOC);
     RecDettaglioDoc d;
     while (rec >= 0 && rec < n && rec < 100000000) {
-      if (!LeggiDettaglioA(f, rec, d)) break;
+      if (!f.ReadAt(rec, b.Data())) break;
+      LeggiDettaglioRecord(b, d);
       const bool propria = d.Progressivo == prog || d.Progressivo <= 0 || prog <= 0;
       // More steps than records: the chain loops back on itself and is cut like a foreign line.
       if (!propria || ++passi > n) {
@@ -422,12 +847,18 @@ void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& 
         }
         break;
       }
+      ultimaLetturaRighe.crc = Crc32(ultimaLetturaRighe.crc, b.Bytes().data(), DIM_RIGA_LISTA);
+      ++ultimaLetturaRighe.righe;
       RecRigaDoc* r = NuovaRiga();
       r->Riga = d.Riga;
       AccodaRiga(r);
       precedente = rec;
       rec = d.Succ;
     }
+    // A chain that leaves the file before its end marker lost its last lines.
+    if (note.empty() && rec != NESSUN_RECORD && (rec < 0 || rec >= n))
+      note = std::to_string(rec) + " (dett=" + std::to_string(precedente) + ") " + " (Key-Test=" +
+             std::to_string(ChiaveDoc.RecordTestata) + ") ";
     if (!note.empty()) {
       errore = "Testata doc. " + std::to_string(prog) + " dett. " + note;
       if (messaggio) MostraErrore("Nella lettura del dettaglio del documento N. " + std::to_string(prog));
@@ -443,42 +874,45 @@ bool LeggiDocumento() {
     MostraErrore("Nella lettura del documento N." + std::to_string(DocAttivo.NumDocAttivo));
     return false;
   }
+  // The lock is held through the fallback and the repair: a save cannot come in between.
   CreaCopieDocMancanti();
-  std::string errore;
-  LeggiRecordChiave(false, false);
-  LeggiRecordTestata(false, false);
-  LeggiRigheDocumento(true, false, false, errore, false);
-  SbloccaDocumenti();
-  if (errore.empty() && TestataDoc.Progressivo2 == ChiaveDoc.Progressivo) return true;
-
-  const RecChiaveDoc principale = ChiaveDoc;
-  const RecTestataDoc testataPrincipale = TestataDoc;
-  LeggiRecordChiave(false, true);
-  const RecChiaveDoc gemello = ChiaveDoc;
-  if (ChiaveLibera(gemello) || gemello.Progressivo != DocAttivo.NumDocAttivo) {
-    // The twin does not hold this document: it has nothing better than the main set, whose
-    // reading stays (an empty document here would be saved over the main one).
-    ChiaveDoc = principale;
-    TestataDoc = testataPrincipale;
-    LeggiRigheDocumento(true, false, false, errore, false);
+  const LetturaSet principale = LeggiSet(false);
+  if (principale.esito == EsitoSet::Integro || (principale.esito == EsitoSet::Libero && !principale.perso)) {
+    SbloccaDocumenti();
     return true;
   }
-  LeggiRecordTestata(false, true);
-  LeggiRigheDocumento(true, false, true, errore, true);
-  // The key in memory points into the main set, whatever was read from the twin.
-  ChiaveDoc.RecordTestata = principale.RecordTestata;
-  ChiaveDoc.RecordRiga = principale.RecordRiga;
-  if (!errore.empty()) return true;
-  // Only a twin whose header belongs to its key can repair the main set.
-  if (TestataDoc.Progressivo2 != gemello.Progressivo) return true;
-  // The repair appends header and lines to the main set: its own records are what disagreed.
-  ChiaveDoc.RecordTestata = NESSUN_RECORD;
-  ChiaveDoc.RecordRiga = NESSUN_RECORD;
-  bool spostato = false;
-  ScriviTestata(ChiaveDoc, false, false);
-  ScriviRighe(ChiaveDoc, false, false);
-  ScriviChiave(ChiaveDoc, false, false, spostato);
-  return true;
+  const DocumentoLetto lettoPrincipale = Memoria();
+  const LetturaSet gemello = LeggiSet(true);
+  const int32_t n = DocAttivo.NumDocAttivo;
+  if (gemello.esito == EsitoSet::Integro) {
+    // The twin holds the document whole: it is the document, and the main set gets it back.
+    RegistraLogDocumento(CreaNomeFileDoc("KEY", false) + " ERRORE >>> " +
+                         (principale.errore.empty() ? std::string("Key mancante") : principale.errore) +
+                         " <<< ripristinato dalla copia di sicurezza");
+    ChiaveDoc.RecordTestata = lettoPrincipale.chiave.RecordTestata;
+    ChiaveDoc.RecordRiga = lettoPrincipale.chiave.RecordRiga;
+    if (!RiscriviSet(false))
+      RegistraLogDocumento(CreaNomeFileDoc("KEY", false) + " ERRORE >>> ripristino non scritto: " + MotivoFallimento());
+    SbloccaDocumenti();
+    return true;
+  }
+  if (principale.esito == EsitoSet::Libero && gemello.esito == EsitoSet::Libero) {
+    Ripristina(lettoPrincipale);
+    SbloccaDocumenti();
+    return true;
+  }
+  // Neither set holds it whole. The main set's reading stays in memory, and the user is told.
+  const LetturaSet& peggiore = principale.esito != EsitoSet::Libero ? principale : gemello;
+  if (principale.esito != EsitoSet::Libero) Ripristina(lettoPrincipale);
+  SbloccaDocumenti();
+  RegistraLogDocumento(CreaNomeFileDoc("KEY", false) + " ERRORE >>> " + peggiore.errore + " <<< documento danneggiato");
+  if (peggiore.esito == EsitoSet::RigheDanneggiate) {
+    // The lines read are shown (as the chain was cut), after saying that they are not all.
+    MostraErrore("Nella lettura del dettaglio del documento N. " + std::to_string(n));
+    return true;
+  }
+  MostraErrore("Nella lettura del documento N." + std::to_string(n));
+  return false;
 }
 
 bool LeggiTestataDocumento() {
@@ -497,6 +931,7 @@ bool LeggiTestataDocumento() {
 
 void ScriviTestataDocumento(bool nuovo, bool blocca, bool gemello) {
   if (blocca && BloccaDocumentiScrittura()) return;
+  AzzeraFallimento();
   if (gemello) {
     RecChiaveDoc k = ChiaveGemello(nuovo, ChiaveDoc);
     ScriviTestata(k, nuovo, true);
@@ -508,6 +943,7 @@ void ScriviTestataDocumento(bool nuovo, bool blocca, bool gemello) {
 
 bool ScriviRigheDocumento(bool nuovo, bool blocca, bool gemello) {
   if (blocca && BloccaDocumentiScrittura()) return false;
+  AzzeraFallimento();
   bool modificate;
   if (gemello) {
     RecChiaveDoc k = ChiaveGemello(nuovo, ChiaveDoc);
@@ -521,6 +957,7 @@ bool ScriviRigheDocumento(bool nuovo, bool blocca, bool gemello) {
 
 void ScriviChiaveDocumento(bool nuovo, bool blocca, bool gemello) {
   if (blocca && BloccaDocumentiScrittura()) return;
+  AzzeraFallimento();
   bool spostato = false;
   if (gemello) {
     RecChiaveDoc k = ChiaveGemello(nuovo, ChiaveDoc);
@@ -560,7 +997,7 @@ void ScriviStatisticheRighe() {
     ScriviDettaglioRecord(d, b);
     blocco += b.Bytes();
   }
-  f.WriteAt(n, blocco.data(), static_cast<int64_t>(blocco.size() / DIM_DETTAGLIO_DOC));
+  if (!f.WriteAt(n, blocco.data(), static_cast<int64_t>(blocco.size() / DIM_DETTAGLIO_DOC))) TogliCoda(f, n);
   f.Close();
   ControllaIoScrittura(percorso);
 }
@@ -576,25 +1013,41 @@ bool SalvaDocumento(bool nuovo) {
     TestataDoc.NumeroDocTesto = FormattaInteroZero(DocAttivo.NumDocAttivo).substr(0, 10);
   }
   CreaCopieDocMancanti();
-  // The main set through ChiaveDoc, which keeps its record numbers; the twin through its own key.
-  scritturaFallita = false;
-  bool spostato = false;
-  ScriviTestata(ChiaveDoc, nuovo, false);
-  const bool modificate = ScriviRighe(ChiaveDoc, nuovo, false);
-  ScriviChiave(ChiaveDoc, nuovo, false, spostato);
-  if (scritturaFallita) {
-    // The main set did not take the document: the twin is left as it was, so that it still
-    // matches what the main set held.
+  // The main set through ChiaveDoc, committed by its key; the twin after it through its own key.
+  AzzeraFallimento();
+  // A number that will not get its key is refused before anything is appended.
+  motivoFallimento = NumeroNonAmmessoSet();
+  if (!motivoFallimento.empty()) {
     SbloccaDocumenti();
+    MostraErrore("Impossibile salvare il documento N." + std::to_string(DocAttivo.NumDocAttivo) + ": " + motivoFallimento);
+    return false;
+  }
+  const RecChiaveDoc prima = ChiaveDoc;
+  bool modificate = false, spostato = false;
+  if (!ScriviSet(ChiaveDoc, nuovo, false, modificate, spostato)) {
+    // No key was written: the main set still holds what it held, the twin is left as it was, and
+    // a new number stays free.
+    ChiaveDoc.RecordTestata = prima.RecordTestata;
+    ChiaveDoc.RecordRiga = prima.RecordRiga;
+    SbloccaDocumenti();
+    const std::string motivo = MotivoFallimento();
+    RegistraLogDocumento(CreaNomeFileDoc("KEY", false) + " ERRORE >>> salvataggio non eseguito: " + motivo);
+    MostraErrore("Impossibile salvare il documento N." + std::to_string(DocAttivo.NumDocAttivo) + ": " + motivo);
     return false;
   }
   RecChiaveDoc gemello = ChiaveGemello(nuovo, ChiaveDoc);
-  bool spostatoGemello = false;
-  ScriviTestata(gemello, nuovo, true);
-  ScriviRighe(gemello, nuovo, true);
-  ScriviChiave(gemello, nuovo, true, spostatoGemello);
+  AzzeraFallimento();
+  bool modificateGemello = false, spostatoGemello = false;
+  const bool gemelloScritto = ScriviSet(gemello, nuovo, true, modificateGemello, spostatoGemello);
+  const std::string motivoGemello = gemelloScritto ? std::string() : MotivoFallimento();
   if (modificate) ScriviStatisticheRighe();
   SbloccaDocumenti();
+  if (!gemelloScritto) {
+    // The document is saved; only its backup copy lags, and the next read or check mends it.
+    RegistraLogDocumento(CreaNomeFileDoc("KEY", true) + " ERRORE >>> copia di sicurezza non scritta: " + motivoGemello);
+    MostraErrore("Impossibile salvare la copia di sicurezza del documento N." + std::to_string(DocAttivo.NumDocAttivo) +
+                 ": " + motivoGemello);
+  }
   if (spostato) MostraAttenzione("E' stato modificato il numero doc. in " + std::to_string(DocAttivo.NumDocAttivo));
   return true;
 }
@@ -604,9 +1057,23 @@ bool SalvaTestataDocumento() {
     MostraErrore("Nel salvataggio del documento N." + std::to_string(DocAttivo.NumDocAttivo));
     return false;
   }
+  // Header and key, over the lines each set already holds; the twin follows, as in a save.
+  AzzeraFallimento();
   bool spostato = false;
   ScriviTestata(ChiaveDoc, false, false);
-  ScriviChiave(ChiaveDoc, false, false, spostato);
+  if (!scritturaFallita) ScriviChiave(ChiaveDoc, false, false, spostato);
+  if (scritturaFallita) {
+    SbloccaDocumenti();
+    MostraErrore("Impossibile salvare il documento N." + std::to_string(DocAttivo.NumDocAttivo) + ": " +
+                 MotivoFallimento());
+    return false;
+  }
+  RecChiaveDoc gemello = ChiaveGemello(false, ChiaveDoc);
+  if (gemello.RecordTestata != NESSUN_RECORD) {
+    AzzeraFallimento();
+    ScriviTestata(gemello, false, true);
+    if (!scritturaFallita) ScriviChiave(gemello, false, true, spostato);
+  }
   SbloccaDocumenti();
   return true;
 }
@@ -617,9 +1084,9 @@ bool SalvaTestataDocumento() {
 bool LeggiProssimoNumero() {
   if (BloccaDocumentiLettura()) return false;
   int32_t ultimo = 0;
-  const EsitoNumero esito = LeggiUltimoNumero(ultimo);
+  const EsitoNumero esito = LeggiUltimoNumero(ultimo, true);
   SbloccaDocumenti();
-  DocAttivo.NumDocAttivo = (ultimo < 0 ? 0 : ultimo) + 1;
+  DocAttivo.NumDocAttivo = ultimo + 1;
   return esito == EsitoNumero::Letto;
 }
 
@@ -634,10 +1101,10 @@ void AggiornaUltimoNumero() {
   // the lower one win.
   if (BloccaDocumentiScrittura()) return;
   int32_t ultimo = 0;
-  if (LeggiUltimoNumero(ultimo) == EsitoNumero::Letto) {
+  if (LeggiUltimoNumero(ultimo, false) == EsitoNumero::Letto) {
     if (DocAttivo.NumDocAttivo >= ultimo + 1) ScriviPrimoNumero(CreaNomeFileDoc("NID", false), DocAttivo.NumDocAttivo < 0 ? 0 : DocAttivo.NumDocAttivo);
   } else {
-    // No readable last number: the keys (which already hold this document) give it back.
+    // No usable last number: the keys (which already hold this document) give it back.
     ScriviPrimoNumero(CreaNomeFileDoc("NID", false), DocAttivo.NumDocAttivo > ultimo ? DocAttivo.NumDocAttivo : ultimo);
   }
   SbloccaDocumenti();
@@ -651,12 +1118,15 @@ int32_t CalcolaNumeroProposto(int32_t n, bool modifica) {
 bool CercaNumeroLibero(bool blocca) {
   if (blocca && BloccaDocumentiLettura()) return true;
   const int32_t vecchio = DocAttivo.NumDocAttivo < 1 ? 1 : DocAttivo.NumDocAttivo;
-  TQorFile f;
+  TQorFile f, g;
   if (f.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC)) {
-    RecChiaveDoc k;
+    if (!g.OpenRead(CreaNomeFileDoc("KEY", true), DIM_CHIAVE_DOC)) ControllaIoLettura("");
     if (DocAttivo.NumDocAttivo < 1) DocAttivo.NumDocAttivo = 1;
-    while (DocAttivo.NumDocAttivo < f.Size() && LeggiChiaveA(f, DocAttivo.NumDocAttivo, k) && !ChiaveLibera(k)) ++DocAttivo.NumDocAttivo;
+    // Past the end of both key files every number is free: the loop ends there at the latest.
+    while (DocAttivo.NumDocAttivo < NumeroDocMassimo && NumeroOccupato(f, &g, DocAttivo.NumDocAttivo))
+      ++DocAttivo.NumDocAttivo;
     f.Close();
+    g.Close();
   }
   ControllaIoLettura("");
   SbloccaDocumentiSe(blocca);
@@ -671,7 +1141,19 @@ void LeggiContaRighe(int32_t& n, bool gemello) {
   if (!LeggiPrimoNumero(CreaNomeFileDoc("DAT", gemello), n)) n = 0;
 }
 
-void ScriviContaRighe(int32_t n, bool gemello) { ScriviPrimoNumero(CreaNomeFileDoc("DAT", gemello), n); }
+void ScriviContaRighe(int32_t n, bool gemello) {
+  // Written in place, unsynced: the count only serves to notice a lines file that lost records,
+  // and a write cut short leaves a prefix of the new number (or nothing), never a higher count, so
+  // it can give no false alarm. Every save that appends rewrites it; syncing it would double a
+  // save's time.
+  const std::string percorso = CreaNomeFileDoc("DAT", gemello);
+  TQorTextFile f;
+  if (f.Create(percorso)) {
+    f.WriteLine(std::to_string(n));
+    f.Close();
+  }
+  ControllaIoScrittura(percorso);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Searching, checking, logging
@@ -740,12 +1222,89 @@ int32_t CercaDocumentoDoppio(int32_t destinatario, int32_t progressivo, int gior
   return CercaDocumentoDoppioChiavi(destinatario, progressivo, ChiaveData(giorno, mese, anno), numero, true);
 }
 
+namespace qoglDoc {
 namespace {
 
 // Something stands at the path: a file, or anything else that will not open as one.
 bool EsisteVoceDoc(const std::string& percorso) { return FileExists(percorso) || DirectoryExists(percorso); }
 
-// One set (kind, series, year) under the set's shared lock, held by the caller. Files that are
+// The stored header without what differs between the sets by nature (the mark).
+std::string TestataConfronto(const RecTestataDoc& t) {
+  TRecBuf b(DIM_TESTATA_DOC);
+  ScriviTestataRecord(t, b);
+  return b.Bytes();
+}
+
+bool StessoDocumento(const DocumentoLetto& a, const DocumentoLetto& b) {
+  RecChiaveDoc ka = a.chiave, kb = b.chiave;
+  ka.RecordTestata = kb.RecordTestata = ka.RecordRiga = kb.RecordRiga = 0;
+  return ka == kb && TestataConfronto(a.testata) == TestataConfronto(b.testata) && StesseRighe(a.righe, b.righe);
+}
+
+// Records of a key file that could hold a number (a record cut short counts).
+int64_t FineChiavi(bool gemello) {
+  TQorFile f;
+  if (!f.OpenRead(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC)) {
+    ControllaIoLettura("");
+    return 0;
+  }
+  const int64_t n = FineRecord(f);
+  f.Close();
+  return n;
+}
+
+// One document of the set, from both sets: what is wrong goes to the list, a set that differs
+// from a whole one is written again from it.
+void ControllaNumero(const std::string& doc, bool& errori) {
+  const LetturaSet p = LeggiSet(false);
+  const DocumentoLetto letto = Memoria();
+  // The twin's reading is not counted among the documents read.
+  const int32_t letti = ControlliDoc.DocumentiLetti;
+  const LetturaSet g = LeggiSet(true);
+  ControlliDoc.DocumentiLetti = letti;
+  const DocumentoLetto lettoGemello = Memoria();
+  const bool liberoP = p.esito == EsitoSet::Libero, liberoG = g.esito == EsitoSet::Libero;
+  if (liberoP && liberoG) return;
+  auto lista = [&](const std::string& t) {
+    ScriviErroreArchivio(doc + " " + t);
+    errori = true;
+  };
+  // The main set's own findings, as the lists have always shown them.
+  if (p.esito == EsitoSet::TestataDanneggiata) ++ControlliDoc.ErroriTestata;
+  if (p.esito == EsitoSet::RigheDanneggiate) ++ControlliDoc.ErroriDettaglio;
+  if (p.esito == EsitoSet::TestataDanneggiata || p.esito == EsitoSet::RigheDanneggiate) lista(p.errore);
+
+  if (p.esito == EsitoSet::Integro) {
+    if (g.esito == EsitoSet::Integro && StessoDocumento(letto, lettoGemello)) return;
+    Ripristina(letto);
+    const bool ok = RiscriviSet(true);
+    lista(std::string("copia di sicurezza ") + (g.esito == EsitoSet::Integro ? "diversa" : "danneggiata o mancante") +
+          (ok ? ": riscritta dall'archivio principale" : ": non riscritta (" + MotivoFallimento() + ")"));
+    return;
+  }
+  if (liberoP && !p.perso) {
+    // A free key of the main set is a free number (a cancellation wrote it); the twin follows.
+    const bool ok = LiberaChiaveSet(true);
+    lista(std::string("copia di sicurezza con un documento cancellato nell'archivio principale") +
+          (ok ? ": liberata" : ": non liberata (" + MotivoFallimento() + ")"));
+    return;
+  }
+  if (g.esito == EsitoSet::Integro) {
+    if (liberoP) lista("Key mancante nell'archivio principale");
+    Ripristina(lettoGemello);
+    ChiaveDoc.RecordTestata = ChiaveDoc.RecordRiga = NESSUN_RECORD;
+    const bool ok = RiscriviSet(false);
+    lista(ok ? std::string("ripristinato dalla copia di sicurezza")
+             : "non ripristinato dalla copia di sicurezza (" + MotivoFallimento() + ")");
+    return;
+  }
+  if (liberoP)
+    lista("Key mancante nell'archivio principale e copia di sicurezza danneggiata: " + g.errore);
+  else
+    lista("non riparabile: anche la copia di sicurezza è danneggiata o mancante");
+}
+
+// One set (kind, series, year) under the set's exclusive lock, held by the caller. Files that are
 // there but cannot be opened or read are findings: skipping them quietly would let the run end
 // saying that nothing was wrong.
 void ControllaSetDocumenti(const std::string& dove, const std::string& etichetta, bool& errori) {
@@ -757,59 +1316,34 @@ void ControllaSetDocumenti(const std::string& dove, const std::string& etichetta
     errori = true;
     return;
   }
+  f.Close();
   const std::string righe = CreaNomeFileDoc("DTT", false);
-  bool righeLeggibili = true;
   if (EsisteVoceDoc(righe)) {
     TQorFile r;
-    righeLeggibili = r.OpenRead(righe, DIM_DETTAGLIO_DOC);
+    const bool righeLeggibili = r.OpenRead(righe, DIM_DETTAGLIO_DOC);
     if (righeLeggibili) r.Close();
     ControllaIoLettura("");
     if (!righeLeggibili) {
       ScriviErroreArchivio(dove + " dettaglio non controllato: impossibile aprire il file " + ExtractFileName(righe));
       errori = true;
+      return;
     }
   }
-  const int64_t ultimo = f.Size() - 1;
+  const int64_t ultimo = std::max(FineChiavi(false), FineChiavi(true)) - 1;
   TDateTime ultimoAvviso = 0;
   for (int64_t i = 1; i <= ultimo; ++i) {
-    RecChiaveDoc k;
-    if (!LeggiChiaveA(f, i, k)) {
-      ControllaIoLettura("");
-      ScriviErroreArchivio(dove + " k=" + std::to_string(i) + " errore di lettura del file " + ExtractFileName(chiavi));
-      errori = true;
-      break;
-    }
-    if (k.Stato == 'A' || ChiaveLibera(k)) continue;
     DocAttivo.NumDocAttivo = static_cast<int32_t>(i);
-    ChiaveDoc = k;
-    LeggiRecordTestata(false, false);
-    const std::string doc = dove + " k=" + std::to_string(i);
-    if (TestataDoc.Progressivo2 != ChiaveDoc.Progressivo) {
-      ++ControlliDoc.ErroriTestata;
-      ScriviErroreArchivio(doc + " nella Testata (Key=" + std::to_string(ChiaveDoc.Progressivo) + ") - (Test=" +
-                           std::to_string(TestataDoc.Progressivo2) + ")");
-      errori = true;
-    }
-    if (righeLeggibili) {
-      std::string errore;
-      LeggiRigheDocumento(true, false, false, errore, false);
-      if (!errore.empty()) {
-        ++ControlliDoc.ErroriDettaglio;
-        ScriviErroreArchivio(doc + " " + errore);
-        errori = true;
-      }
-    }
+    ControllaNumero(dove + " k=" + std::to_string(i), errori);
     const TDateTime adesso = Now();
     if (adesso - ultimoAvviso >= 1.0 / 86400) {
       ultimoAvviso = adesso;
       AggiornaTestoAttesa(etichetta + " (" + std::to_string(i) + "/" + std::to_string(ultimo) + ")");
     }
   }
-  f.Close();
-  ControllaIoLettura("");
 }
 
 }  // namespace
+}  // namespace qoglDoc
 
 void ControllaDocumentiTipo(uint32_t tipo, int32_t primoAnno, int32_t ultimoAnno, bool& errori) {
   DocAttivo.TipoDocAttivo = tipo;
@@ -828,8 +1362,9 @@ void ControllaDocumentiTipo(uint32_t tipo, int32_t primoAnno, int32_t ultimoAnno
       const std::string dove = nome + " Anno " + std::to_string(anno) + "/" + lettera;
       // A set without its key file does not exist: nothing to check and nothing to report.
       if (EsisteVoceDoc(CreaNomeFileDoc("KEY", false))) {
-        // Other stations may be saving: the set is read under its shared lock, or not at all.
-        if (BloccaDocumentiLettura()) {
+        // Other stations may be saving: the set is checked, and mended, under its exclusive lock,
+        // or not at all.
+        if (BloccaDocumentiScrittura()) {
           ScriviErroreArchivio(dove + " non controllato: archivio occupato da un'altra postazione");
           errori = true;
         } else {

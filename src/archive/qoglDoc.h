@@ -4,11 +4,61 @@
 // and AnnoLavoro (the file set), NumDocAttivo (its progressive, the record of its key), ChiaveDoc,
 // TestataDoc and ListaRigheDoc.
 //
+// HOW A SAVE STAYS WHOLE
+//
+// Write order. A save never writes over a record that a key points to. In each set it
+//   1. appends the lines at the end of ".DTT" as one block, already chained (record b, b+1, ...);
+//      lines that equal, field for field, the chain the key points to are not written again: the
+//      new header points at that chain;
+//   2. appends the header at the end of ".TST", with its completeness mark (below);
+//   3. writes the key, one 33-byte record at the document's number: this is the commit. Before it
+//      the key still points at the old header and lines, which nothing has touched; after it, at
+//      the new ones, which are already whole.
+// The main set is written and committed first, the twin set after it, so at any moment at most
+// one of the two sets is being written and the other holds a whole document (old or new). A save
+// that fails in the main set (full disk, file that cannot be made) writes no key there and leaves
+// the twin alone; what it appended is cut off again. Appends start after any cut-short last record,
+// which therefore stays where its key expects it. Records no key points to any more stay in the
+// files unreferenced, as they always did; a new document never takes a number whose key is in use,
+// cut short, or (past the end of the main key file) used in the twin.
+//
+// Completeness mark. The 71 bytes at 2906 of a header, zeros in the original format, carry:
+//   2906 "QDC1"   2910 i32 first line record   2914 i32 number of lines
+//   2918 u32 CRC-32 of the lines' 183 stored bytes, in chain order
+//   2922 u32 CRC-32 of the whole header record with these four bytes as zeros
+// A document is whole when its key is used, its header record lies whole in ".TST" and carries
+// the key's progressive at 2977, its chain of lines reads without meeting another document, and,
+// when the header has the mark, header CRC, first line, number of lines and their CRC all agree.
+// A header without the mark (written by the original program) is judged by the first three only.
+// A key torn by a kill (new header record, old first line) thus fails the mark.
+//
+// Recovery. A read takes the main set when its document is whole (or its key is free). Otherwise
+// it reads the twin: a whole twin document is the document, and is written back to the main set by
+// the same appends and key write. A free key in the main set is a free number (a cancellation wrote
+// it), but a key missing past the end of the main key file, or cut short there, is lost, and the
+// twin's is used. When neither set holds it whole, the read says so ("Nella lettura del documento
+// N." for a header, "Nella lettura del dettaglio del documento N. " for lines); a damaged header
+// makes the read fail, so no caller saves a blank header over it. The integrity check
+// (ControllaDocumentiTipo) reads every number from both sets, rewrites the twin from a whole main
+// document that differs from it, rewrites the main set from a whole twin, and lists what it could
+// not mend.
+//
+// Promises. After a kill at any point: each set holds the old or the new document, and the read
+// gives the whole old or the whole new one. A full disk: the save says "Impossibile salvare il
+// documento N. ..." with the reason, writes no key, so a new number stays free; after space is
+// freed the next save works. A power cut: the main set's appended lines and header are forced to
+// the disk before its key is written, so the key never reaches the disk ahead of them; the twin's
+// and the key's own writes are not forced, so the last save may be lost and a twin may need the
+// check, and a key torn in the disk's sectors reads as damaged (the mark), never as a mixture.
+// ".DAT" / ".DA_" are rewritten in place unsynced: a cut write only lowers the count they hold.
+//
 // Main and twin sets grow independently, so one document's record numbers differ between them.
 // ChiaveDoc always holds the key of the MAIN set: the save writes the twin through a key of its
-// own (the twin's key record, or a cleared one that appends), and a read that falls back on the
-// twin leaves the main set's record numbers in ChiaveDoc. Saving twice without a read in
-// between therefore rewrites the same main records.
+// own, and a read that falls back on the twin leaves the main set's record numbers in ChiaveDoc.
+//
+// Numbers. The last number in ".NID" is a progressive number: above NumeroDocMassimo it is damaged,
+// said so with the file's name and not used (the keys give the number instead). A key is never
+// written more than BucoChiaviMassimo numbers past the end of the key file: such a save is refused.
 //
 // Locks: reads hold the set's lock slot shared, saves hold it exclusive across main and twin
 // writes; in single-user use no lock is taken. A new document is never written over a used key:
@@ -19,6 +69,11 @@
 #include "archive/qoDocFile.h"
 
 // Counters of the checks (ControllaDocumentiTipo) and of the reads.
+// The highest progressive number: record numbers of 99999999 mean none.
+constexpr int32_t NumeroDocMassimo = 99999998;
+// The most free keys a save writes to reach its number past the end of the key file.
+constexpr int32_t BucoChiaviMassimo = 100000;
+
 struct RecControlliDoc {
   int32_t DocumentiLetti = 0;   // line reads that opened the lines file
   int32_t ErroriDettaglio = 0;  // broken line chains found by the check

@@ -374,6 +374,15 @@ void SbloccaDocumentiSe(bool bloccato) {
   if (bloccato && Rete.MultiUtenteOk) SbloccaDocumenti();
 }
 
+TBloccoDocumento::TBloccoDocumento() : chiave_(CreaChiaveDocumento()) {
+  if (FileBloccatoQui(chiave_)) return;
+  preso_ = nostro_ = BloccaFileArchivio(chiave_, "Documenti");
+}
+
+TBloccoDocumento::~TBloccoDocumento() {
+  if (nostro_) SbloccaFileArchivio(chiave_);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The header read by kind
 

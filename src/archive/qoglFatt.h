@@ -175,6 +175,25 @@ void SbloccaDocumenti();
 // SbloccaDocumenti only when `bloccato` is set (routines that took the lock only when asked to).
 void SbloccaDocumentiSe(bool bloccato);
 
+// The named lock of the current document (CreaChiaveDocumento, label "Documenti"), the one the
+// document window holds while the document is open. Routines that read its header's flags and
+// write them back by another road (the postings of the print pass, their cancellation) hold it
+// meanwhile, so two stations never both act on flags read before the other wrote them. A lock
+// this run already holds belongs to its caller: it is neither taken again nor released here.
+class TBloccoDocumento {
+ public:
+  TBloccoDocumento();
+  ~TBloccoDocumento();
+  TBloccoDocumento(const TBloccoDocumento&) = delete;
+  TBloccoDocumento& operator=(const TBloccoDocumento&) = delete;
+  // False when another station holds the document and the user would not wait.
+  bool Preso() const { return preso_; }
+
+ private:
+  std::string chiave_;
+  bool preso_ = true, nostro_ = false;
+};
+
 // The document parameters of the current kind and series (RecParametriDocumento, ParametriDocumento)
 // are in archive/qoParDoc.h.
 

@@ -10,6 +10,7 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglRighe.h"
 #include "archive/qoglTot.h"
+#include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
@@ -54,6 +55,17 @@ const FormatoCatena& FormatoListinoPers() {
         RecListinoPers l = RigaLibera();
         l.Succ = b.I32(52);
         ScriviListinoPersRecord(l, b);
+      },
+      // A line in use names its client; a free record is 'V' and names none.
+      [](const TRecBuf& b, int32_t cliente) {
+        RecListinoPers l;
+        LeggiListinoPersRecord(b, l);
+        return l.Stato == 'N' && l.Cliente == cliente;
+      },
+      [](const TRecBuf& b) {
+        RecListinoPers l;
+        LeggiListinoPersRecord(b, l);
+        return l.Stato == 'V';
       }};
   return formato;
 }
@@ -188,9 +200,10 @@ void CaricaListinoPers(int32_t cliente, bool avvisa) {
 bool SalvaListinoPers(int32_t cliente) {
   TogliRigheVuoteListinoPers();
   const std::string nomeKey = NomeFileListinoPers("KEY");
-  const int32_t vecchio = LeggiKeyListinoPers(nomeKey, Cartelle.CartellaDocumenti, cliente, true);
   BloccoSlot blocco(SlotListinoPers);
   if (!blocco.Preso) return false;
+  // Read under the slot: the chain written below is the one the key names now.
+  const int32_t vecchio = LeggiKeyListinoPers(nomeKey, Cartelle.CartellaDocumenti, cliente, true);
   std::vector<const RigaListinoPers*> nodi;
   for (const RigaListinoPers* r = ListiniPers.PrimaRigaListinoPers; r; r = r->Psucc) nodi.push_back(r);
   if (nodi.empty() && vecchio >= NessunaRigaListino) return true;  // nothing stored, nothing to store
@@ -198,26 +211,47 @@ bool SalvaListinoPers(int32_t cliente) {
   // The read above has already said "Codice interno fuori intervallo".
   const std::string percorsoKey = PercorsoListinoPers("KEY");
   if (!nodi.empty() && !ChiaveCatenaScrivibile(percorsoKey, cliente)) return false;
+  const std::string percorso = PercorsoListinoPers("DTT");
   TQorFile f;
-  if (!ApriFileCatena(f, PercorsoListinoPers("DTT"), DIM_LISTINO_PERS, FormatoListinoPers().EtichettaFile,
-                      FormatoListinoPers().Testa))
+  if (!ApriFileCatena(f, percorso, DIM_LISTINO_PERS, FormatoListinoPers().EtichettaFile, FormatoListinoPers().Testa))
     return false;
   int32_t primo = vecchio;
-  const bool cambiato = ScriviCatenaRecord(f, FormatoListinoPers(), primo, nodi.size(), [&](size_t i, TRecBuf& b) {
-    RecListinoPers l;
-    LeggiListinoPersRecord(b, l);
-    CopiaParteRiga(l, nodi[i]->Dati);
-    l.Riservato56 = NessunaRigaListino;
-    l.Cliente = cliente;
-    l.Stato = 'N';
-    ScriviListinoPersRecord(l, b);
-  });
+  std::string danno;
+  bool cambiato = false;
+  try {
+    cambiato = ScriviCatenaRecord(
+        f, FormatoListinoPers(), primo, nodi.size(),
+        [&](size_t i, TRecBuf& b) {
+          RecListinoPers l;
+          LeggiListinoPersRecord(b, l);
+          CopiaParteRiga(l, nodi[i]->Dati);
+          l.Riservato56 = NessunaRigaListino;
+          l.Cliente = cliente;
+          l.Stato = 'N';
+          ScriviListinoPersRecord(l, b);
+        },
+        cliente, &danno);
+  } catch (const EInOutError& e) {
+    // A full disk or a failing read: the lines written so far are chained, the others are not.
+    f.Close();
+    SetIOResult(e.ErrorCode);
+    ControllaIoScrittura("SalvaListinoPers");
+    MostraErrore("Impossibile salvare il listino personalizzato nel file [" + percorso + "] (errore IO " +
+                 std::to_string(e.ErrorCode) + ")");
+    return false;
+  }
   f.Close();
-  ControllaIoScrittura("SalvaListinoPers");
+  const bool scritto = ControllaIoScrittura("SalvaListinoPers");
   // The key under the same hold of slot 56, so that no other station sees the chain without it.
+  bool ok = scritto;
   if (cambiato)
-    return ScriviChiaveCatena(percorsoKey, cliente, primo, "Archivio Key Listino Personalizzato", "ScriviKeyListinoPers");
-  return true;
+    ok = ScriviChiaveCatena(percorsoKey, cliente, primo, "Archivio Key Listino Personalizzato", "ScriviKeyListinoPers") &&
+         ok;
+  if (!danno.empty())
+    MostraErrore("Il file [" + percorso + "] è danneggiato: " + danno + ". " +
+                 (ok ? "Il listino del cliente è stato salvato senza toccare le righe danneggiate."
+                     : "Il listino del cliente non è stato salvato."));
+  return ok;
 }
 
 std::string NormalizzaCodiceListinoPers(const std::string& codice) { return Maiuscolo(CopiaTesto(codice, 1, 15)); }

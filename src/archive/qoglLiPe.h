@@ -109,7 +109,11 @@ int ContaRigheListinoPers();
 void CaricaListinoPers(int32_t cliente, bool avvisa);
 // Writes the list as the client's (empty codes dropped). The key is checked before any line is
 // written: a client whose key cannot be written gets nothing. False when nothing could be written
-// (slot 56 busy, key out of range, file that cannot be opened).
+// (slot 56 busy, key out of range, file that cannot be opened) or a write failed (shown as
+// "Impossibile salvare il listino personalizzato ..."). Damage met in the files (a detail file
+// without record 0, a key pointing outside it or into another client's lines, a free list
+// pointing at a line in use) is shown with the file's path and written around: another client's
+// lines are never reused, the client's list starts afresh and its key is rewritten.
 bool SalvaListinoPers(int32_t cliente);
 
 // The client's list updated from the current document's lines (ListaRigheDoc) by the kind's

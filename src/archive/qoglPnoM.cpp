@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 #include "archive/qoParSys.h"
+#include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
@@ -123,6 +125,8 @@ void ChiudiPnot(int anno) {
   // close, or the journal would stay locked for the rest of the run.
   SbloccaArchivio(SlotPnotaMag(s.AnnoAperto), s.ApertoScrittura, false);
   s.ApertoScrittura = false;
+  // Told after the release, so that no other station waits on the user reading it.
+  if (!s.AvvisoDanno.empty()) MostraErrore(std::exchange(s.AvvisoDanno, std::string()));
 }
 
 int32_t ContaRecordPnotaMag() {
@@ -131,7 +135,35 @@ int32_t ContaRecordPnotaMag() {
   return static_cast<int32_t>(n);
 }
 
+namespace {
+
+// A journal that is not whole records is damaged: cut while its initial record was written (0 to
+// 294 bytes) or while a movement was appended (a tail shorter than a record). Record 0 is put back
+// so that the movement goes to record 1, where every reader starts; a cut tail is written over by
+// the movement. The user is told which file it was when it is closed.
+void RiparaPnotaMag() {
+  TQorFile& f = StatoPnotaMag.File;
+  const int64_t byte = f.SizeBytes();
+  if (byte < 0) throw EInOutError(ioFileNotOpen);
+  if (byte >= DIM_MOV_MAG && byte % DIM_MOV_MAG == 0) return;
+  const std::string nome = ExtractFileName(f.Path());
+  std::string testo = "Il file della Prima Nota Magazzino " + nome + " [" + f.Path() + "] è danneggiato: ";
+  if (byte < DIM_MOV_MAG) {
+    testo += "è più corto di un record (" + std::to_string(byte) +
+             " byte). Il record iniziale è stato riscritto e il movimento è registrato dopo di esso.";
+    ScriviRecordAperto(0, RecMovMag{});
+  } else {
+    testo += "l'ultimo movimento è incompleto (" + std::to_string(byte % DIM_MOV_MAG) +
+             " byte) e viene sostituito dal nuovo.";
+  }
+  ScriviLogDebug("@14 PnotaMag danneggiata " + f.Path(), static_cast<int>(std::min<int64_t>(byte, INT32_MAX)));
+  StatoPnotaMag.AvvisoDanno = testo;
+}
+
+}  // namespace
+
 void AggiungiMovimentoMag(RecMovMag& m) {
+  RiparaPnotaMag();
   const int32_t n = ContaRecordPnotaMag();
   m.NumRec = n;
   m.Stato = 'N';

@@ -119,6 +119,7 @@ struct RecStatoPnotaMag {
   int Tentativi = 0;          // attempts of the last opening
   int AnnoAperto = 0;         // year of the open file
   bool ApertoScrittura = false;  // the slot is held exclusively
+  std::string AvvisoDanno;       // damage mended while open, shown once the slot is released
 };
 extern RecStatoPnotaMag StatoPnotaMag;
 // Closes a file left open (its slot is released) and puts the state back.

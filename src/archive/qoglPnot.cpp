@@ -400,7 +400,7 @@ void LoadNumProgrPNota(bool forza) {
   }
   TQorTextFile f;
   std::string riga;
-  bool errore = true;
+  bool errore = false;
   int n = 0;
   if (f.OpenRead(percorso)) {
     f.ReadLine(riga);
@@ -423,17 +423,26 @@ void SaveNumProgrPNota(bool forza) {
 }
 
 int32_t LeggiProssimoProgressivo() {
-  if (!Rete.MultiUtenteOk) return PrimaNota.NumProgrPNota++;
-  int32_t ultimo = PrimaNota.NumProgrPNota - 1;
+  if (!Rete.MultiUtenteOk) {
+    // The last number kept in memory has no successor to leave for the next one.
+    if (PrimaNota.NumProgrPNota < 1 || PrimaNota.NumProgrPNota > NumeroProgressivoMassimo) {
+      MostraErrore("Numerazione progressiva esaurita in: " + PercorsoNumProgrPNota());
+      return 0;
+    }
+    return PrimaNota.NumProgrPNota++;
+  }
+  int32_t ultimo = PrimaNota.NumProgrPNota > 1 ? PrimaNota.NumProgrPNota - 1 : 0;
   int32_t n = 0;
   PrendiNumeroFile(PercorsoNumProgrPNota(), 1000, ultimo, n, "LoadNumProgrPNota", "SaveNumProgrPNota");
-  PrimaNota.NumProgrPNota = n + 1;
+  // Nothing taken (the numbering has run out): the next call tries the file again.
+  if (n > 0) PrimaNota.NumProgrPNota = n + 1;
   return n;
 }
 
 std::string AssegnaNumeroProgressivo(const std::string& testo) {
   if (TestoNonVuoto(testo)) return testo;
-  return FormattaNumero(0, false, LeggiProssimoProgressivo());
+  const int32_t n = LeggiProssimoProgressivo();
+  return n > 0 ? FormattaNumero(0, false, n) : testo;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -128,6 +128,8 @@ bool SalvaSaldi(const std::string& conto, int anno);
 // unreadable file is reported and the number in memory stays.
 void LoadNumProgrPNota(bool forza);
 void SaveNumProgrPNota(bool forza);
+// The next registration number; 0, after "Numerazione progressiva esaurita in: ...", when the
+// count has reached NumeroProgressivoMassimo (the caller then has no number to give).
 int32_t LeggiProssimoProgressivo();
 std::string AssegnaNumeroProgressivo(const std::string& testo);
 

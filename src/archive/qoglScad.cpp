@@ -185,7 +185,11 @@ std::string TestoScadenze(const std::vector<const RecGSCA*>& lista) {
 
 bool ScriviFileScadenze(const std::string& percorso, const std::vector<const RecGSCA*>& lista) {
   if (percorso.empty()) return false;
-  if (lista.empty()) {
+  // Due dates with a blank annotation are the deleted ones: a register left with none of the
+  // others is removed, as an empty one is, not kept as a file holding only its version line.
+  const bool vuoto =
+      std::none_of(lista.begin(), lista.end(), [](const RecGSCA* s) { return TestoNonVuoto(s->Annotz); });
+  if (vuoto) {
     DeleteFile(percorso);
     return ControllaIoScrittura("SalvaScadenze") && !FileExists(percorso);
   }

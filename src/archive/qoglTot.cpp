@@ -25,6 +25,17 @@ namespace {
 // State of one run of the totals.
 double TotaleOmaggi = 0;
 bool TroppeAliquote = false;
+// What the last run left out first, for the message that names it.
+RecAliquotaEsclusa Esclusa;
+
+// Notes the first amount left out by the call just made (riga 0: a charge of the header).
+void NotaEsclusa(int riga, double codiceIva, const char* spesa) {
+  if (!TroppeAliquote || Esclusa.Presente) return;
+  Esclusa.Presente = true;
+  Esclusa.Riga = riga;
+  Esclusa.CodiceIva = codiceIva;
+  Esclusa.Spesa = spesa ? spesa : "";
+}
 
 double Arrotonda(int codice, double x) { return ArrotondaNumero(codice, x); }
 }  // namespace
@@ -259,6 +270,7 @@ bool CalcolaTotaliRighe(bool applicaSconto1) {
   RecTestataDoc& t = TestataDoc;
   if (t.ModoTotali == 1) return true;
   TroppeAliquote = false;
+  Esclusa = RecAliquotaEsclusa{};
   const bool contributo = ParametriDocumento.CalcoloSpeseVarie >= 1 && CampoArticoloPresente(53);
   const bool pesi = CampoArticoloPresente(48);
   for (int i = 0; i < NUM_SLOT_IVA; ++i) {
@@ -278,7 +290,9 @@ bool CalcolaTotaliRighe(bool applicaSconto1) {
   const bool arrotonda = OpzioniNumeri.ArrotondamentoAttivo;
   const int fmtPrezzo = LeggiDecimaliPrezzo();
   double peso = 0;
+  int numeroRiga = 0;
   for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
+    ++numeroRiga;
     RecRigaLista& l = r->Riga;
     if (NumeroNonZero(l.Prezzo)) {
       if (arrotonda) {
@@ -290,6 +304,7 @@ bool CalcolaTotaliRighe(bool applicaSconto1) {
       prezzo = Arrotonda(fmtPrezzo, prezzo);
       CalcolaRigaTotali(RigaOmaggio(l.Descrizione), l.CodiceIva, fattoreDoc,
                         CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3), l.Quantita * prezzo);
+      NotaEsclusa(numeroRiga, l.CodiceIva, nullptr);
     }
     if (pesi || contributo) {
       ELEM* art = LeggiArticoloRiga(r);
@@ -313,11 +328,13 @@ bool CalcolaTotaliRighe(bool applicaSconto1) {
         std::fabs(t.SpeseTrasporto) >= 0.50 ? t.SpeseTrasporto : t.TotaleImponibile * t.SpeseTrasporto;
     t.TrasportoCalcolato = static_cast<float>(trasporto);
     CalcolaRigaTotali(false, t.IvaTrasporto, 1, 1, trasporto);
+    NotaEsclusa(0, t.IvaTrasporto, "spese di trasporto");
   } else {
     t.TrasportoCalcolato = 0;
   }
   CalcolaRigaTotali(false, 0, 1, 1, t.SpeseBolli);  // stamp duty never carries VAT
   CalcolaRigaTotali(false, t.IvaSpeseVarie, 1, 1, t.SpeseVarie);
+  NotaEsclusa(0, t.IvaSpeseVarie, "spese varie");
   if (ParametriDocumento.GestisciRitenuta) {
     CalcolaTotaliIva();
     const int fmt = ParametriSys.FormatoImporti;
@@ -327,6 +344,7 @@ bool CalcolaTotaliRighe(bool applicaSconto1) {
     if (t.PercContributo > 0) {
       if (t.IvaContributo == 0) t.IvaContributo = static_cast<float>(ParametriSys.IvaDefault);
       CalcolaRigaTotali(false, t.IvaContributo, 1, 1, t.ImportoContributo);
+      NotaEsclusa(0, t.IvaContributo, "contributo");
     }
   }
   CalcolaTotaliIva();
@@ -403,4 +421,21 @@ std::string CodificaCostoLettere(double costo) {
   return s;
 }
 
-void AzzeraStatoTotali() { StatoPrezzi = RecStatoPrezzi{}; }
+void AzzeraStatoTotali() {
+  StatoPrezzi = RecStatoPrezzi{};
+  TroppeAliquote = false;
+  Esclusa = RecAliquotaEsclusa{};
+}
+
+RecAliquotaEsclusa AliquotaEsclusa() { return Esclusa; }
+
+std::string TestoAliquotaEsclusa() {
+  if (!Esclusa.Presente) return kTroppeAliquoteIva;
+  const std::string iva = FormattaNumero(OpzioniComuni.FormatoPercentuali, false, Esclusa.CodiceIva);
+  const bool riga = Esclusa.Riga > 0;
+  const std::string cosa = riga ? "riga " + std::to_string(Esclusa.Riga) : Esclusa.Spesa;
+  return std::string(kTroppeAliquoteIva) + " (" + cosa + ", IVA " + iva +
+         "). Un documento ne ammette al massimo 4: non viene salvato né contabilizzato finché non si corregge l'IVA" +
+         (riga ? " o si sposta la riga in un altro documento." : ".");
+}
+

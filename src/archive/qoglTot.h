@@ -7,7 +7,8 @@
 //
 // A document holds at most four distinct VAT codes. A line of a fifth code is not put in any
 // slot: CalcolaTotaliDocumento reports it through its result, and the detail window refuses
-// saving and posting while it does ("Il documento contiene più di 4 aliquote IVA diverse").
+// saving and posting while it does, naming the first line (or charge) left out and its code
+// (TestoAliquotaEsclusa).
 #include <string>
 
 struct RecRigaDoc;
@@ -24,6 +25,17 @@ double CalcolaArrotondamentoCentesimo(int modo, double totale, double totaleIva)
 int CodificaModoTotali(bool bloccato, bool opzioneCentesimo, bool seconda);
 double LeggiContributoDaSottrarre();
 extern const char* const kTroppeAliquoteIva;  // "Il documento contiene più di 4 aliquote IVA diverse"
+// The first amount the last CalcolaTotaliDocumento left out for a fifth VAT code: a line (its
+// position in the list, from 1) or, with Riga 0, a charge of the header named by Spesa.
+struct RecAliquotaEsclusa {
+  bool Presente = false;
+  int Riga = 0;
+  double CodiceIva = 0;
+  std::string Spesa;
+};
+RecAliquotaEsclusa AliquotaEsclusa();
+// kTroppeAliquoteIva followed by what was left out, its VAT code and what the user can do.
+std::string TestoAliquotaEsclusa();
 
 // Lines and prices
 bool RigaOmaggio(const std::string& descrizione);

@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "common/qoDomand.h"
@@ -119,6 +120,13 @@ class TInfoMuBloccato {
 // holder had it, so it is not this station's to release. One entry per override, true for a
 // write lock.
 std::map<int, std::vector<bool>> g_slotForzati;
+
+// The named locks this run holds (as listed): a routine called while its caller already guards
+// the same record (the print pass under the open document window) must neither wait for itself
+// nor release its caller's lock.
+std::set<std::string> g_nomiPresi;
+void SegnaNomePreso(const std::string& n) { g_nomiPresi.insert(n); }
+void TogliNomePreso(const std::string& n) { g_nomiPresi.erase(n); }
 
 // The kind of this station's override of the slot, forgotten as its release comes: 0 none,
 // 1 read, 2 write.
@@ -528,6 +536,7 @@ bool PrendiFileBloccato(bool& aperto, const std::string& nome) {
   int tentativo = 0;
   for (;;) {
     const EsitoLista esito = TentaPrendi(n);
+    if (esito == EsitoLista::Libero) SegnaNomePreso(n);
     if (esito != EsitoLista::NonAperto) return esito == EsitoLista::Libero;
     if (!RiprovaLista(tentativo)) {
       aperto = false;
@@ -543,7 +552,10 @@ void AggiungiFileBloccato(const std::string& nome) {
   for (;;) {
     {
       TGuardiaLista g;
-      if (g.Ok() && AppendiNome(n)) return;
+      if (g.Ok() && AppendiNome(n)) {
+        SegnaNomePreso(n);
+        return;
+      }
     }
     if (!RiprovaLista(tentativo)) return;
   }
@@ -559,6 +571,7 @@ bool BloccaFileArchivio(const std::string& nome, const std::string& etichetta) {
     if (Rete.PrimaPostazioneOk && ChiediSiNo("Sbloccare l'Archivio \"" + etichetta + "\"")) {
       // The name stays listed and now stands for this station; its release removes it.
       ScriviLogDebug("@08 Sbloccare l'Archivio " + NomeBlocco(nome), Rete.NumPostazione);
+      SegnaNomePreso(NomeBlocco(nome));
       return true;
     }
     return false;
@@ -566,12 +579,20 @@ bool BloccaFileArchivio(const std::string& nome, const std::string& etichetta) {
 }
 
 void SbloccaFileArchivio(const std::string& nome) {
-  if (!Rete.MultiUtenteOk || Rete.UscitaRete) return;
   const std::string n = NomeBlocco(nome);
+  TogliNomePreso(n);
+  if (!Rete.MultiUtenteOk || Rete.UscitaRete) return;
   int tentativo = 0;
   while (!TentaRilascia(n))
     if (!RiprovaLista(tentativo)) return;
 }
+
+bool FileBloccatoQui(const std::string& nome) {
+  return Rete.MultiUtenteOk && g_nomiPresi.count(NomeBlocco(nome)) > 0;
+}
+
+void AzzeraNomiPresi() { g_nomiPresi.clear(); }
+QOR_AZZERAMENTO(kAzzeraBase, AzzeraNomiPresi);
 
 void AzzeraFileBloccati() {
   if (!Rete.MultiUtenteOk || Rete.UscitaRete) return;
@@ -580,7 +601,10 @@ void AzzeraFileBloccati() {
   for (;;) {
     {
       TGuardiaLista g;
-      if (g.Ok() && ScriviLista({NomeBlocco("Inizio")}, "AzzeraFileBloccati")) return;
+      if (g.Ok() && ScriviLista({NomeBlocco("Inizio")}, "AzzeraFileBloccati")) {
+        g_nomiPresi.clear();
+        return;
+      }
     }
     if (!RiprovaLista(tentativo)) return;
   }

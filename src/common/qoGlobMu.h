@@ -49,6 +49,11 @@ void ChiediUscitaRete();
 // True when the name is now locked by this station (always in single-user use).
 bool BloccaFileArchivio(const std::string& nome, const std::string& etichetta);
 void SbloccaFileArchivio(const std::string& nome);
+// True when this run holds the named lock now (taken and not yet released; never in single-user
+// use): a routine its caller already guards goes on without taking it again.
+bool FileBloccatoQui(const std::string& nome);
+// Forgets the named locks this run holds (AzzeraStatoProgramma calls it).
+void AzzeraNomiPresi();
 void AzzeraFileBloccati();
 // True when the name was free and is now listed; aperto tells whether the list could be read.
 bool PrendiFileBloccato(bool& aperto, const std::string& nome);

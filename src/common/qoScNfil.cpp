@@ -19,6 +19,7 @@
 
 RecSceltaFile SceltaFile;
 
+namespace qoScNfil {
 namespace {
 
 constexpr int kScritteMin = 6;
@@ -45,6 +46,7 @@ int DimensioneScritte() {
 int AltezzaVoce(int punti) { return static_cast<int>(Round(punti * 4.0 / 3.0)) + 3; }
 
 }  // namespace
+}  // namespace qoScNfil
 
 void AzzeraSceltaFile() { SceltaFile = {}; }
 QOR_AZZERAMENTO(kAzzeraBase, AzzeraSceltaFile);
@@ -171,10 +173,10 @@ void TFormScNfil::AggiornaBottoni() {
 
 void TFormScNfil::CalcolaAltezza() {
   const int voci = ListBox1.Items.Count();
-  int altezza = (voci + 2) * (AltezzaVoce(DimensioneScritte()) + 1) + Panel3.Height + Panel1n.Height + Panel2.Height + 42;
+  int altezza = (voci + 2) * (qoScNfil::AltezzaVoce(qoScNfil::DimensioneScritte()) + 1) + Panel3.Height + Panel1n.Height + Panel2.Height + 42;
   altezza = std::min(altezza, static_cast<int>(Screen->Height * 0.9));
   if (altezza != Height) {
-    Height = std::clamp(altezza, kAltezzaMinima, std::max(kAltezzaMinima, Screen->Height - 30));
+    Height = std::clamp(altezza, qoScNfil::kAltezzaMinima, std::max(qoScNfil::kAltezzaMinima, Screen->Height - 30));
     Top = std::clamp((Screen->Height - Height - 30) / 2, 1, 3000);
   }
   Left = std::max(0, (Screen->Width - Width) / 2);
@@ -182,7 +184,7 @@ void TFormScNfil::CalcolaAltezza() {
 }
 
 void TFormScNfil::ApplicaDimensioneScritte() {
-  const int d = DimensioneScritte();
+  const int d = qoScNfil::DimensioneScritte();
   for (TControl* c : {static_cast<TControl*>(&ListBox1), static_cast<TControl*>(&Edit1)}) {
     c->Font.Size = d;
     c->ParentFont = false;
@@ -269,13 +271,13 @@ void TFormScNfil::BitBtn_CancellaClick(TObject*) {
 }
 
 void TFormScNfil::Button_PiuClick(TObject*) {
-  if (DimensioneScritte() + 1 > kScritteMax) return;
+  if (qoScNfil::DimensioneScritte() + 1 > qoScNfil::kScritteMax) return;
   ++SceltaFile.DimensioneScritteElenco;
   ApplicaDimensioneScritte();
 }
 
 void TFormScNfil::Button_MenoClick(TObject*) {
-  if (DimensioneScritte() - 1 < kScritteMin) return;
+  if (qoScNfil::DimensioneScritte() - 1 < qoScNfil::kScritteMin) return;
   --SceltaFile.DimensioneScritteElenco;
   ApplicaDimensioneScritte();
 }
@@ -320,8 +322,8 @@ bool ScegliFileElenco(const std::string& titolo, const std::string& bottone, con
       TSaveDialog d;
       d.Title = titolo;
       d.FileName = predefinito;
-      d.InitialDir = CartellaIniziale(cartella);
-      d.Filter = FiltroPredefinito(filtro, estensione);
+      d.InitialDir = qoScNfil::CartellaIniziale(cartella);
+      d.Filter = qoScNfil::FiltroPredefinito(filtro, estensione);
       if (!d.Execute() || TestoVuoto(d.FileName)) return false;
       SceltaFile.NomeFileScelto = ImpostaEstensione(d.FileName, estensione);
       return true;
@@ -329,8 +331,8 @@ bool ScegliFileElenco(const std::string& titolo, const std::string& bottone, con
     TOpenDialog d;
     d.Title = titolo;
     d.FileName = predefinito;
-    d.InitialDir = CartellaIniziale(cartella);
-    d.Filter = FiltroPredefinito(filtro, estensione);
+    d.InitialDir = qoScNfil::CartellaIniziale(cartella);
+    d.Filter = qoScNfil::FiltroPredefinito(filtro, estensione);
     if (!d.Execute() || TestoVuoto(d.FileName)) return false;
     SceltaFile.NomeFileScelto = d.FileName;
     return true;
@@ -356,8 +358,8 @@ bool ChiediNomeFile(const std::string& titolo, const std::string& bottone, const
   TOpenDialog& d = salva ? salvaDlg : apriDlg;
   d.Title = titolo;
   d.FileName = predefinito;
-  d.InitialDir = CartellaIniziale(cartella);
-  d.Filter = FiltroPredefinito(filtro, estensione);
+  d.InitialDir = qoScNfil::CartellaIniziale(cartella);
+  d.Filter = qoScNfil::FiltroPredefinito(filtro, estensione);
   if (!d.Execute() || TestoVuoto(d.FileName)) return false;
   SceltaFile.NomeFileScelto = ImpostaEstensione(d.FileName, estensione);
   return true;

@@ -200,7 +200,20 @@ void ApriFileShell(const std::string& nomeFile) {
 }
 
 void EsploraCartella(const std::string& cartella) {
-  ShellOpen(!cartella.empty() && cartella[0] == '.' ? RisolviCartella(cartella) : cartella);
+  const std::string c = !cartella.empty() && cartella[0] == '.' ? RisolviCartella(cartella) : cartella;
+  // The desktop's own failures go nowhere a user sees: they are told here, with the folder.
+  if (!DirectoryExists(c)) {
+    MostraErrore("Impossibile aprire la cartella \"" + c + "\": la cartella non esiste");
+    return;
+  }
+  int codice = -1;
+  if (ShellOpenChecked(c, &codice)) return;
+  if (codice < 0)
+    MostraErrore("Impossibile aprire la cartella \"" + c +
+                 "\": manca il programma \"xdg-open\" del desktop (pacchetto xdg-utils)");
+  else
+    MostraErrore("Impossibile aprire la cartella \"" + c + "\": il desktop non ha un programma per aprirla (xdg-open, codice " +
+                 std::to_string(codice) + ")");
 }
 
 void MostraFileCreato(const std::string& messaggio) {

@@ -40,7 +40,8 @@ constexpr int MaxVociCombo = 100;
 void CaricaVociCombo(TComboBox& combo, const std::string& testo);
 
 // The desktop: open a file with its program, show a folder (a leading "." is the program folder),
-// and the file last created (OpzioniGriglie.NomeFileCreato) opened or announced.
+// and the file last created (OpzioniGriglie.NomeFileCreato) opened or announced. A folder that is
+// missing or that the desktop could not open is told with its path.
 void ApriFileShell(const std::string& nomeFile);
 void EsploraCartella(const std::string& cartella);
 void MostraFileCreato(const std::string& messaggio);

@@ -62,6 +62,10 @@ int TroncaLimitato(double v, int limite) {
 
 double NegativoDiCodice(int codice) { return -static_cast<double>(codice); }
 
+// Stored amounts round a half away from zero whatever the sign, as Italian invoicing does: a
+// credit note of -1890.5 must give -1891, the mirror of its invoice's 1891.
+double ArrotondaMetaDaZero(double x) { return x < 0 ? -ArrotondaIntero(-x) : ArrotondaIntero(x); }
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -86,16 +90,16 @@ double ArrotondaNumero(int codice, double x) {
   if (!OpzioniNumeri.ArrotondamentoAttivo) return x;
   if (codice < 0) {
     double n = NegativoDiCodice(codice);
-    return ArrotondaIntero(Dividi(x, n)) * n;
+    return ArrotondaMetaDaZero(Dividi(x, n)) * n;
   }
   switch (codice) {
-    case 0: case 1: case 5: return ArrotondaIntero(x);
+    case 0: case 1: case 5: return ArrotondaMetaDaZero(x);
     default: break;
   }
-  if (double u = UnitaArrotondamento(codice); u != 0) return ArrotondaIntero(x / u) * u;
+  if (double u = UnitaArrotondamento(codice); u != 0) return ArrotondaMetaDaZero(x / u) * u;
   if (int k = DecimaliCodice(codice); k != 0) {
     double p = PotenzaDieci(k);
-    return ArrotondaIntero(x * p) / p;
+    return ArrotondaMetaDaZero(x * p) / p;
   }
   return x;  // 9, 19 and the unknown codes
 }
@@ -109,11 +113,11 @@ namespace {
 double ValoreMostrato(int codice, double x, int k) {
   if (codice < 0) {
     double n = NegativoDiCodice(codice);
-    return ArrotondaIntero(Dividi(x, n)) * n;
+    return ArrotondaMetaDaZero(Dividi(x, n)) * n;
   }
-  if (double u = UnitaArrotondamento(codice); u != 0) return ArrotondaIntero(x / u) * u;
-  if (k != 0) return ArrotondaIntero(x * PotenzaDieci(k));
-  return ArrotondaIntero(x);
+  if (double u = UnitaArrotondamento(codice); u != 0) return ArrotondaMetaDaZero(x / u) * u;
+  if (k != 0) return ArrotondaMetaDaZero(x * PotenzaDieci(k));
+  return ArrotondaMetaDaZero(x);
 }
 
 // The decimal digits of a whole number held in a double (exact: no digit comes from binary

@@ -36,6 +36,8 @@ double ArrotondaIntero(double x);
 // Number of decimals of the code's family (1, 2, 3, 4 or 6); 0 for the whole-number, tens,
 // hundreds and thousands codes and for the codes that are never rounded.
 int DecimaliCodice(int codice);
+// x rounded to the code's step; a half goes away from zero for either sign (-1890.5 -> -1891),
+// so a credit note mirrors the invoice it reverses. FormattaNumero shows the same digits.
 double ArrotondaNumero(int codice, double x);
 std::string FormattaNumero(int codice, bool vuotoSeZero, double x);
 std::string ArrotondaFormatta(double& x, int codice, bool vuotoSeZero);

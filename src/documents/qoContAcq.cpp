@@ -309,6 +309,8 @@ void ContabilizzaDocAcquisto(bool soloMagazzino) {
   if (ServiziEntrata.LeggiTestataDaFinestra) ServiziEntrata.LeggiTestataDaFinestra(true, true);
   CopiaGrigliaInRighe(false);
   if (!ListaRigheDoc.PrimaRigaDoc) return;
+  // A document that could not be saved is not posted either.
+  if (StatoTestata.DocumentoModificabile && !RifiutaQuintaAliquota()) return;
   const int s = TestataDoc.SottoTipo;
   const bool carico = DocAttivo.TipoDocAttivo == 6 || s == 1 || s == 3 || s == 11;
   const bool fattura = DocAttivo.TipoDocAttivo == 5 && s > 1;

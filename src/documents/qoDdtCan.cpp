@@ -7,6 +7,7 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglArtDoc.h"
 #include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
 #include "archive/qoglPnoM.h"
 #include "archive/qoglRegMag.h"
 #include "archive/qoglRighe.h"
@@ -63,6 +64,10 @@ bool LeggiDocumentoDaCancellareCanc() {
 
 bool EseguiCancellaDdt(bool soloAggiornamenti) {
   const int32_t numero = DocAttivo.NumDocAttivo;
+  // As the print pass posts: flag read, stock given back and flag cleared under the document's
+  // lock, so two stations never give it back twice.
+  TBloccoDocumento blocco;
+  if (!blocco.Preso()) return false;
   const TCursor prima = Screen ? Screen->Cursor : crDefault;
   if (Screen) Screen->SetCursor(crHourGlass);
   if (!LeggiDocumentoDaCancellareCanc()) {

@@ -12,6 +12,7 @@
 #include "archive/qoglArtDoc.h"
 #include "archive/qoglDataReg.h"
 #include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
 #include "archive/qoglEstC.h"
 #include "archive/qoglPnoM.h"
 #include "archive/qoglPnot.h"
@@ -88,6 +89,10 @@ int TipoMovimentoFattura() {
 
 bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornamenti) {
   const int32_t numero = DocAttivo.NumDocAttivo;
+  // The flags are read, the postings undone and the flags written back while no other station
+  // can print (and post) or cancel the same invoice.
+  TBloccoDocumento blocco;
+  if (!blocco.Preso()) return false;
   const TCursor prima = Screen ? Screen->Cursor : crDefault;
   AzzeraChiave();
   AzzeraTestata();

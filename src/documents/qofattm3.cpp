@@ -50,6 +50,7 @@
 #include "masterdata/qoAlbero.h"
 #include "masterdata/qoCatMulti.h"
 #include "masterdata/qoCateg.h"
+#include "platform/gfx/Canvas.h"
 
 RecEntrataDoc EntrataDoc;
 RecServiziEntrata ServiziEntrata = ServiziEntrataPredefiniti();
@@ -203,6 +204,7 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   CollegaComandiArticoli(*this);
   CollegaComandiAltri(*this);
   CollegaComandiInfo(*this);
+  CollegaComandiDettaglio(*this);
   PreparaPaginaScadenze(*this);
   Seriali1 = MainMenu1.Items.Add("Seriali");
   SerialiCarica1 = Seriali1->Add("Carica/Scarica", [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); });
@@ -228,7 +230,9 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   PreparaBottone(BtnEuro, "Euro", 744, [](TObject*) { ConvertiPrezzi(false); });
   BtnLire.Width = BtnEuro.Width = 80;
   PreparaBottone(BtnSeriali, "Num. Seriali", 832, [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); });
-  PreparaBottone(BtnSblocca, "Sblocca", 920, Evento(this, &TFormMfat3::SbloccaDoc1Click));
+  PreparaBottone(BtnSblocca, "Sblocca", 916, Evento(this, &TFormMfat3::SbloccaDoc1Click));
+  // The last button keeps the bar's left margin from the window's right edge.
+  BtnSblocca.Width = 76;
   BtnSblocca.Visible = false;
   PreparaBottone(BtnAiuto, "?", 566, Evento(this, &TFormMfat3::BtnAiutoClick));
   BtnAiuto.Width = 30;
@@ -462,7 +466,8 @@ void TFormMfat3::ImpostaLarghezzeColonne() {
   int usata = 0;
   for (int c = 0; c < NUM_COLONNE_DETTAGLIO; ++c) {
     if (c == colDescrizione) continue;
-    int larghezza = static_cast<int>(Round(quote[c] * w));
+    // A share never cuts the column's heading ("Prezzo vend", "*Importo iva c.").
+    int larghezza = std::max(static_cast<int>(Round(quote[c] * w)), LarghezzaIntestazione(c));
     if (c == colColore || c == colDistinta) larghezza = 3;
     if (c == colCosto && !VediCosti()) larghezza = 1;
     JvSg.ColWidths(c) = larghezza;
@@ -470,6 +475,15 @@ void TFormMfat3::ImpostaLarghezzeColonne() {
   }
   // The description keeps room to be read; the columns beyond scroll.
   JvSg.ColWidths(colDescrizione) = std::max(w * 3 / 10, w - usata - 2);
+}
+
+int TFormMfat3::LarghezzaIntestazione(int c) const {
+  const std::string& titolo = JvSg.Cells(c, 0);
+  if (TestoVuoto(titolo)) return 0;
+  TCanvas misura;
+  misura.Font = JvSg.EffectiveFont();
+  // The text, the cell's margins and room for the header's bolder look.
+  return misura.TextWidth(titolo) * 11 / 10 + 10;
 }
 
 void TFormMfat3::SalvaLarghezze1Click(TObject*) { SaveColJvSg(JvSg, kNomeGrigliaDettaglio); }
@@ -608,7 +622,12 @@ void CaricaGrigliaDettaglio() {
     v[colDistinta] = FormattaCodiceControllo(l.DistintaBase);
     g.SetRowCells(r, v);
   }
+  // Every document starts typing at the code of row 1, whatever cell the previous one was left
+  // in: a code typed into another column would find no item and take no price.
   g.Row = 1;
+  g.Col = colCodice;
+  g.TopRow = 1;
+  g.LeftCol = 1;
   // Marking looks every item up: only short documents are marked at once.
   if (righe <= 100) MarcaRighe();
   CaricaDateDettaglio();
@@ -686,11 +705,33 @@ void ImpostaDettaglioDocumento() {
   f.CheckBoxPagato.Caption = vendita ? "Doc. incassato" : "Doc. pagato";
   CaricaOpzioniDettaglio();
   f.ListinoPersonale1->Visible = vendita;
+  const std::string parola = vendita ? "Cliente" : "Fornitore";
+  f.VisDestinatario1->Caption = "Visualizza " + parola;
+  f.VisDestinatario1->Hint = "Visualizza l'anagrafica del " + parola;
+  f.AnalisiCosti1->Visible = VediCosti();
+  f.AnalisiCosti1->Hint = vendita ? "Analizza i costi, l'utile e il ricarico degli articoli"
+                                  : "Analizza i costi e l'eventuale aumento degli articoli";
+  const bool altriArchivi = DocAttivo.TipoDocAttivo >= 3 && DocAttivo.TipoDocAttivo <= 7 && ArchiviAggiuntiviAttivi();
+  f.ApriAltroArchivio1->Visible = f.RicercaAltro1->Visible = altriArchivi;
+  f.TabellaPrezzi1->Visible = f.PrezziQuantita1->Visible = vendita && ParametriSys.TabellaPrezziQtaOk;
   f.ProduzioneManuale1->Visible = f.ProduzioneAutomatica1->Visible = vendita && ModuloProduzioneAttivo();
   ImpostaIvaDestinatario();
   ImpostaScadenzeDettaglio(ParametriDocumento.AggiornaScadenzario);
   AbilitaDettaglio();
   f.Changed();
+}
+
+bool RifiutaQuintaAliquota() {
+  if (CalcolaTotaliDocumento()) return true;
+  // The lines are the grid's rows in order: the cursor goes to the VAT of the row refused.
+  const RecAliquotaEsclusa esclusa = AliquotaEsclusa();
+  TFormMfat3& f = F();
+  if (esclusa.Presente && esclusa.Riga >= 1 && esclusa.Riga < f.JvSg.RowCount) {
+    f.JvSg.Row = esclusa.Riga;
+    f.JvSg.Col = colIva;
+  }
+  MostraErrore(TestoAliquotaEsclusa());
+  return false;
 }
 
 void AggiornaDettaglio(bool) {
@@ -836,8 +877,7 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
   else if (s.LeggiTestata2)
     s.LeggiTestata2();
   CopiaGrigliaInRighe(false);
-  if ((StatoTestata.DocumentoModificabile || nuovaCopia) && !CalcolaTotaliDocumento()) {
-    MostraErrore(kTroppeAliquoteIva);
+  if ((StatoTestata.DocumentoModificabile || nuovaCopia) && !RifiutaQuintaAliquota()) {
     e.ModoSalvataggio = SALVA_SUL_POSTO;
     RipristinaContestoDoc(c.Letto);
     return EsitoSalva::Dettaglio;

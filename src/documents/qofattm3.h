@@ -161,6 +161,10 @@ void ImpostaPassoEChiudi(int32_t codice);
 void CaricaGrigliaDettaglio();
 // ListaRigheDoc from the grid (only the rows marked in "Copia" with soloCopiate, when any are).
 void CopiaGrigliaInRighe(bool soloCopiate);
+// The document's totals from the lines copied from the grid; false, after an error naming the row
+// (the cursor on its VAT) or the charge, when a fifth VAT code keeps the document from a save or a
+// posting.
+bool RifiutaQuintaAliquota();
 // Rows up to the last one whose code or description is not blank.
 int ContaRigheUsate();
 // Set-up for the kind, before the entry's windows.
@@ -211,6 +215,29 @@ int LunghezzaDescrizioneLunga();
 // "Digita descrizione lunga" on the current row (daTabella: the text chosen in the descriptions
 // table, split without the window).
 void DescrizioneLungaRiga(const std::string* daTabella = nullptr);
+// "Trova" (nuova) and "Trova succ.": the phrase in the used rows; the cursor goes to it.
+void TrovaFraseDettaglio(bool nuova);
+// Number format of a column for the quick change: quantity, price, VAT, packages (17), cost; 1
+// for the others.
+int FormatoColonnaDettaglio(int col);
+// "Dati colonna": the quick change of the current column over the used rows; the amounts follow.
+// True when something was changed.
+bool DatiColonnaDettaglio();
+// "Raggruppa Articoli": lines of the same item with the same price merged.
+bool RaggruppaArticoliDettaglio();
+// "Tabella delle Descrizioni": the row's description from "DescDoc.tab" (cut into rows when
+// longer than a line). True when the description changed.
+bool TabellaDescrizioniRiga();
+// "Aggiorna &Domande Testata": the header's question titles again from the kind's parameters.
+bool AggiornaDomandeTestata();
+// "Tabella Prezzi x Quantità": the price table of the row's item (the last one used without).
+void TabellaPrezziRiga();
+// "Vis. Cliente": the recipient in the element window, then its VAT for new lines again.
+void VisualizzaDestinatarioDettaglio();
+// "Apri altro Archivio": another additional archive. True when one was opened.
+bool ApriAltroArchivioDettaglio();
+// The menu and popup items of the commands above (the window's constructor).
+void CollegaComandiDettaglio(TFormMfat3& f);
 std::string ParametroSeriali(int codice, const std::string& articolo, const std::string& numero,
                              const std::string& data);
 

@@ -39,6 +39,13 @@ class TFormMfat3 : public TForm {
             *Sottoscorta1 = nullptr, *AggiornaCosti1 = nullptr, *PrezziQuantita1 = nullptr;
   TMenuItem *Seriali1, *SerialiCarica1, *SerialiRicerca1, *SerialiApri1;
   TMenuItem *SalvaLarghezze1, *DefaultLarghezze1;
+  // Commands on the rows, the items and the recipient (CollegaComandiDettaglio).
+  TMenuItem *Trova1 = nullptr, *TrovaSucc1 = nullptr, *DatiColonna1 = nullptr, *AggiornaDomande1 = nullptr;
+  TMenuItem *TabellaDescrizioni1 = nullptr, *Raggruppa1 = nullptr, *TabellaPrezzi1 = nullptr, *AnalisiCosti1 = nullptr;
+  TMenuItem *NuovoArticolo1 = nullptr, *ModificaArticoli1 = nullptr, *NuovoLotto1 = nullptr, *ApriAltroArchivio1 = nullptr;
+  TMenuItem* VisDestinatario1 = nullptr;  // "Vis. Cliente": "Visualizza " + "Cliente" or "Fornitore"
+  TMenuItem *PopTrova1 = nullptr, *PopTrovaSucc1 = nullptr, *PopDatiColonna1 = nullptr, *PopTabellaDescrizioni1 = nullptr,
+            *PopCreaRiga1 = nullptr;
   // The grid's popup: "Digita fino a " + the current column's heading.
   TPopupMenu PopupMenu1{this};
   TMenuItem* PopDigitaFino1;
@@ -231,5 +238,7 @@ class TFormMfat3 : public TForm {
   void DefaultLarghezze1Click(TObject* Sender);
   // Column widths: the saved ones when a width file exists, else the shares of the grid width.
   void ImpostaLarghezzeColonne();
+  // The width that shows column c's heading whole (0 for a blank heading).
+  int LarghezzaIntestazione(int c) const;
   void JvSgDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
 };

@@ -381,6 +381,14 @@ void AggiornaInfoDettaglio() {
   for (int i : {ipCostoUltimo, ipCostoPenultimo, ipCostoTerzultimo, ipCostoMedio, ipRicaricoArticolo,
                 ipRicaricoEffettivo})
     p.I(i).Mostra(e && vediCosti);
+  // The list's button stands where the row's title would, for the whole document.
+  p.I(ipListino).Titolo.Visible = false;
+  int modoSconto = ParametriDocumento.TipoScontoDettaglio;
+  int listino = static_cast<int>(TestataDoc.Listino);
+  CalcolaModoSconto(modoSconto, listino);
+  const bool fasce = modoSconto == 3;
+  p.BtnListino.Caption = fasce ? "Fascia sconto appl." : "Listino applicato";
+  p.BtnListino.Hint = fasce ? "Scelta della fascia di sconto da applicare" : "Scelta del listino da applicare";
   p.I(ipCostoIva).Mostra(e && vediCosti && ParametriSys.PrezziIvaCompresaOk && !ParametriSys.CostiIvaCompresaOk);
   p.T(itPrezzoIva).Mostra(e && vediCosti);
   p.T(itImportoIva).Mostra(e && vediCosti);
@@ -690,6 +698,11 @@ TInfoDettaglio::TInfoDettaglio(TPageControl* pagine, TTabSheet* totali) : Pagine
   BtnVisualizzaArticolo.Caption = "Visualizza Articolo";
   BtnVisualizzaArticolo.SetBounds(186, 372, 130, 22);
   BtnVisualizzaArticolo.Visible = false;
+  BtnListino.Caption = "Listino applicato";
+  BtnListino.Hint = "Scelta del listino da applicare";
+  BtnListino.ShowHint = true;
+  BtnListino.SetBounds(8, 8 + ipListino * 17 - 1, 112, 17);
+  BtnListino.OnClick = [](TObject*) { ScegliListinoDettaglio(); };
 
   const char* titoliInfo[NUM_RIGHE_PAGINA_INFO] = {
       "Quantità in Mag.", "Prezzo 1",   "Prezzo 2",   "Prezzo 3",         "Prezzo 4",           "Prezzo 5",

@@ -66,6 +66,9 @@ class TInfoDettaglio {
   TPanel PanelFoto{&TabSheetInfo};
   // "Visualizza Articolo": the current row's item, offered when the document entry asks for it.
   TButton BtnVisualizzaArticolo{Totali};
+  // "Listino applicato" ("Fascia sconto appl." in band mode): the price-list choice, in the place
+  // of the title of the row "Listino".
+  TButton BtnListino{&TabSheetInfo};
   // Menu items added by CollegaComandiInfo: "Visualizza Anagrafica" (F7), the popup's
   // "Vis./Mod. Anagrafica", "Visualizza Quantità Disponibile" and the four item categories
   // ("Tipo Artc", "Cod Artc 1" to "Cod Artc 3", captioned by their titles).

@@ -1,5 +1,6 @@
 // The detail window's own commands: the keys of the lines grid, the row commands, the sort, the
 // lock and the external serial-number program.
+#include <set>
 #include <vector>
 
 #include "archive/qoParDoc.h"
@@ -12,6 +13,8 @@
 #include "archive/qoArcEle.h"
 #include "archive/qoDatPwo.h"
 #include "archive/qoglArch.h"
+#include "archive/qoArcFileOp.h"
+#include "archive/qoglRigOp.h"
 #include "archive/qoglArtDoc.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
@@ -22,6 +25,8 @@
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
+#include "common/qoModCol.h"
+#include "common/qsLegStr.h"
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
 #include "common/qoTabell.h"
@@ -40,6 +45,8 @@
 #include "documents/qofattm3Info.h"
 #include "documents/qoPrezziRiga.h"
 #include "masterdata/qoCateg.h"
+#include "masterdata/qoTabPrz.h"
+#include "masterdata/qoinseriOp.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/os/Beep.h"
 #include "platform/os/Clock.h"
@@ -108,8 +115,13 @@ void AbilitaDettaglio() {
   else
     f.JvSg.Options = f.JvSg.Options & ~goEditing;
   for (TMenuItem* m : {f.CancellaRiga1, f.InserisciRiga1, f.AzzeraTutto1, f.AssegnaTotale1, f.InvertiQuantita1,
-                       f.IncollaDa1, f.DescrizioneLunga1})
+                       f.IncollaDa1, f.DescrizioneLunga1, f.AggiornaDomande1, f.Raggruppa1, f.NuovoLotto1,
+                       f.DatiColonna1, f.PopDatiColonna1, f.TabellaDescrizioni1, f.PopTabellaDescrizioni1})
     m->Enabled = mod;
+  for (const char* voce : {"Importa Dati", "Scelta Listino", "&Ricerca", "Ricerca Rapida", "&Crea e inserisci",
+                           "Ricerca su altro Archivio", "Aggiorna colonna \"Costo\""})
+    if (TMenuItem* m = f.Articoli1->Find(voce)) m->Enabled = mod;
+  f.Info.BtnListino.Enabled = mod;
   // Commands that work on the lines need some.
   const bool righe = ContaRigheUsate() > 0;
   for (TMenuItem* m : {f.CopiaRighe1, f.AggiungiRighe1, f.ProduzioneManuale1, f.ProduzioneAutomatica1})
@@ -257,6 +269,9 @@ void TFormMfat3::AzzeraTutto1Click(TObject*) {
 void TFormMfat3::DigitaFino1Click(TObject*) {
   ColonnaFine = JvSg.Col;
   ScriviIntestazioni();
+  // The heading gained its "*": the column shows it whole.
+  if (ColonnaFine >= 1 && JvSg.ColWidths(ColonnaFine) < LarghezzaIntestazione(ColonnaFine))
+    JvSg.ColWidths(ColonnaFine) = LarghezzaIntestazione(ColonnaFine);
   Changed();
 }
 
@@ -806,4 +821,172 @@ void StampaBozzaDettaglio() {
   const std::string titolo = TogliSpazi(h.NomeDocumento) + " " + TogliSpazi(h.NumeroDocTesto);
   StampaDatiGrigliaNote(g, kStampaBozzaDettaglio, 0, 9, 0, ContaRigheUsate(), 0, {colCodice, colDescrizione, colUnita}, flag,
                         titolo, true, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Phrase search, quick change of a column, regrouping
+
+void TrovaFraseDettaglio(bool nuova) {
+  TFormMfat3& f = Fin();
+  CercaFraseJvGriglia(nuova, f.JvSg, 1, std::max(1, ContaRigheUsate()));
+  AggiornaInfoDettaglio();
+}
+
+int FormatoColonnaDettaglio(int col) {
+  switch (col) {
+    case colQuantita: return ParametriSys.FormatoQuantita;
+    case colPrezzo: return LeggiDecimaliPrezzo();
+    case colIva: return OpzioniComuni.FormatoPercentuali;
+    case colColli: return 17;
+    case colCosto: return ParametriSys.FormatoCosti;
+    default: return 1;
+  }
+}
+
+bool DatiColonnaDettaglio() {
+  TFormMfat3& f = Fin();
+  TStringGrid& g = f.JvSg;
+  const int c = g.Col, n = ContaRigheUsate();
+  // Hidden costs are shown coded: changing them as numbers would spoil them.
+  if (!StatoTestata.DocumentoModificabile || n == 0 || c < colCodice || (c == colCosto && !ControllaAccessoCosti()))
+    return false;
+  std::set<int> testo;
+  for (int k = 0; k < NUM_COLONNE_DETTAGLIO; ++k)
+    if (k != colQuantita && k != colPrezzo && k != colImporto && k != colIva && k != colColli && k != colCosto)
+      testo.insert(k);
+  if (!ModificaColonnaJvGriglia(g, FormatoColonnaDettaglio(c), n, testo)) return false;
+  for (int r = 1; r <= n; ++r) AggiornaImportoRiga(r);
+  StatoTestata.DocumentoVariato = true;
+  AggiornaDettaglio(true);
+  return true;
+}
+
+bool RaggruppaArticoliDettaglio() {
+  if (!StatoTestata.DocumentoModificabile || ContaRigheUsate() == 0) return false;
+  CopiaGrigliaInRighe(false);
+  UnisciRigheUguali(true);
+  CaricaGrigliaDettaglio();
+  StatoTestata.DocumentoVariato = true;
+  AggiornaDettaglio(true);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Descriptions table, header questions, price table of the row's item
+
+bool TabellaDescrizioniRiga() {
+  TFormMfat3& f = Fin();
+  TStringGrid& g = f.JvSg;
+  const int r = g.Row;
+  if (!StatoTestata.DocumentoModificabile || r < 1) return false;
+  const std::string attuale = CellaDett(colDescrizione, r);
+  std::string scelta = attuale;
+  ApriTabella("delle descrizioni", "DescDoc", attuale, false, true, true, -1, scelta);
+  if (scelta == attuale) return false;
+  if (f.CheckBoxMaiuscolo.Checked) scelta = Maiuscolo(scelta);
+  // Longer than a line: cut into rows as a long description.
+  const int lunghezza = LunghezzaDescrizioneLunga();
+  if (scelta.size() > 60 || static_cast<int>(scelta.size()) > lunghezza) {
+    DescrizioneLungaRiga(&scelta);
+    return true;
+  }
+  g.Cells(colDescrizione, r) = scelta;
+  StatoTestata.DocumentoVariato = true;
+  AggiornaDettaglio(true);
+  return true;
+}
+
+bool AggiornaDomandeTestata() {
+  TFormMfat3& f = Fin();
+  if (!StatoTestata.DocumentoModificabile || !ChiediSiNo("Confermi aggiornamento domande testata")) return false;
+  // The answers typed on the page stay; only the titles come again from the parameters.
+  const bool pagina = f.TabSheetTestata2.TabVisible;
+  if (pagina) LeggiTestata2Dettaglio();
+  for (int q = 0; q < NUM_DOMANDE_TESTATA && q < NUM_DATI_TESTATA_DOC; ++q)
+    TestataDoc.Domande[q] = ParametriDocumento.DatiTestataDoc[q].DidascaliaDato;
+  if (pagina) CaricaTestata2Dettaglio();
+  if (ServiziEntrata.CaricaTestata2) ServiziEntrata.CaricaTestata2();
+  MostraTitoliDomande();
+  StatoTestata.DocumentoVariato = true;
+  return true;
+}
+
+void TabellaPrezziRiga() {
+  TFormMfat3& f = Fin();
+  const std::string codice = TogliSpazi(CellaDett(colCodice, f.JvSg.Row));
+  ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
+  // The row's item opens its own table; without one, the table used last.
+  int32_t numero = 0;
+  if (e)
+    numero = ParametriSys.TabellaPrezziUnicaOk ? e->CodiceInt
+                                               : static_cast<int32_t>(LeggiNumeroOZero(CampoArticolo(e, 72), 0));
+  if (numero > 0)
+    ApriTabellaPrezzi(numero, TogliSpazi(CampoArticolo(e, 3)), 0, 0, 0);
+  else
+    ApriTabellaPrezzi(TabPrz.UltimaTabellaPrezzi, "", 0, 0, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Items and recipient
+
+void VisualizzaDestinatarioDettaglio() {
+  if (!ServiziTestata.ApriAnagraficaDestinatario) {
+    FunzioneNonDisponibile();
+    return;
+  }
+  ServiziTestata.ApriAnagraficaDestinatario(TestataDoc.CodiceDestinatario);
+  ImpostaIvaDestinatario();
+}
+
+bool ApriAltroArchivioDettaglio() {
+  const bool aperto = ApriArchivioContatti();
+  if (aperto) AggiornaInfoDettaglio();
+  return aperto;
+}
+
+void CollegaComandiDettaglio(TFormMfat3& f) {
+  TMenuItem* a = f.Articoli1;
+  auto voce = [a](const char* testo, TNotifyEvent azione) {
+    TMenuItem* m = a->Find(testo);
+    if (m) m->OnClick = std::move(azione);
+    return m;
+  };
+  f.TabellaDescrizioni1 = voce("Tabella delle Descrizioni", [](TObject*) { TabellaDescrizioniRiga(); });
+  f.Raggruppa1 = voce("Raggruppa Articoli", [](TObject*) { RaggruppaArticoliDettaglio(); });
+  f.TabellaPrezzi1 = voce("Tabella Prezzi x Quantità", [](TObject*) { TabellaPrezziRiga(); });
+  f.AnalisiCosti1 = a->Find("Analisi dei Costi");
+  a->AddSeparator();
+  f.NuovoArticolo1 = a->Add("&Nuovo", [](TObject*) {
+    if (ArchArticoli) InserisciElemento(ArchArticoli, false, true, false, false);
+    AggiornaInfoDettaglio();
+  });
+  f.ModificaArticoli1 = a->Add("&Modifica", [](TObject*) {
+    if (ArchArticoli) ModificaElementi(ArchArticoli, ModoElemModifica);
+    AggiornaInfoDettaglio();
+  });
+  // The production batches come with the production windows.
+  f.NuovoLotto1 = a->Add("Nuovo + Lotto di Produzione", [](TObject*) { FunzioneNonDisponibile(); });
+  f.NuovoLotto1->ShortCut = ShortCut('L', scCtrl);
+  f.ApriAltroArchivio1 = a->Add("Apri altro Archivio", [](TObject*) { ApriAltroArchivioDettaglio(); });
+  f.ApriAltroArchivio1->ShortCut = ShortCut('A', scCtrl);
+  f.VisDestinatario1 = a->Add("Visualizza Cliente", [](TObject*) { VisualizzaDestinatarioDettaglio(); });
+  f.VisDestinatario1->Hint = "Visualizza l'anagrafica del Cliente";
+
+  TMenuItem* m = f.Modifica1;
+  m->AddSeparator();
+  f.Trova1 = m->Add("Trova", [](TObject*) { TrovaFraseDettaglio(true); });
+  f.Trova1->ShortCut = ShortCut('F', scCtrl);
+  f.TrovaSucc1 = m->Add("Trova succ.", [](TObject*) { TrovaFraseDettaglio(false); });
+  f.TrovaSucc1->ShortCut = VK_F3;
+  f.DatiColonna1 = m->Add("Dati colonna", [](TObject*) { DatiColonnaDettaglio(); });
+  f.AggiornaDomande1 = m->Add("Aggiorna &Domande Testata", [](TObject*) { AggiornaDomandeTestata(); });
+
+  TMenuItem& p = f.PopupMenu1.Items;
+  f.PopTrova1 = p.Add("Trova", [](TObject*) { TrovaFraseDettaglio(true); });
+  f.PopTrovaSucc1 = p.Add("Trova successivo", [](TObject*) { TrovaFraseDettaglio(false); });
+  f.PopDatiColonna1 = p.Add("Modifica dati colonna", [](TObject*) { DatiColonnaDettaglio(); });
+  f.PopTabellaDescrizioni1 = p.Add("Tabella delle Descrizioni", [](TObject*) { TabellaDescrizioniRiga(); });
+  f.PopCreaRiga1 = p.Add("Crea con i dati riga", [](TObject*) {
+    if (FinestraDettaglio()) CreaDaRiga(FinestraDettaglio()->JvSg.Row, false);
+  });
 }

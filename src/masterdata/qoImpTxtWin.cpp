@@ -513,7 +513,9 @@ void ApriImportaDati(RecArchivio* archivio, bool importa) {
   }
   f.Edit_Parametri.Text = NomeParImpRicordato(archivio);
   f.CheckBox_Automatico.Checked = TestoNonVuoto(f.Edit_Parametri.Text);
-  if (f.CheckBox_Automatico.Checked) f.LoadParImp();
+  // Parameters never saved yet (a new installation's remembered names) open an empty table,
+  // which the first import saves under that name; a file that is there but unreadable is told.
+  if (f.CheckBox_Automatico.Checked && FileExists(PercorsoParImp(f.Edit_Parametri.Text))) f.LoadParImp();
   f.Button_Leggi.Visible = f.CheckBox_Automatico.Visible = f.CheckBox_Percorso.Visible = f.Button_Inizializza.Visible =
       false;
   f.PageControl1.ActivePage = &f.TabParametri;

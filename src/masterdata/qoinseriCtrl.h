@@ -37,7 +37,7 @@ std::string CalcolaTestoCodiceAutomatico(RecArchivio* archivio);
 std::string MessaggioCampo(const RecArchivio* archivio, int campo, const std::string& suffisso);
 
 // ---------------------------------------------------------------------------------------------
-// On the window (the Part's routines; the window's hooks call them)
+// On the window (the routines behind its commands; the window's hooks call them)
 
 namespace ControlliCampo {
 // Validates the current cell of the main grid; advances to the next row unless a check failed.

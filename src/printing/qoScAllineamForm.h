@@ -1,5 +1,6 @@
 #pragma once
 // The dialog "Scelta Allineamento" (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -21,9 +22,7 @@ class TFormScAllineam : public TForm {
   // The code of the choice as Prepara's use reads it.
   int Codice() const;
 
-  void FormShow(TObject* Sender);
-  void BitBtn1Click(TObject* Sender);
-  void BitBtn2Click(TObject* Sender);
+  TCorniceDialogo Cornice;
 
  private:
   bool spazi_ = false;

@@ -2,6 +2,7 @@
 #include "common/qoServizi.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "archive/qoArcEle.h"
@@ -24,6 +25,8 @@
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
+#include "platform/gfx/Printers.h"
+#include "platform/ui/Dialogs.h"
 #include "printing/qomodpdpStampa.h"
 
 RecStatoFattSt StatoFattSt;
@@ -53,8 +56,23 @@ void LeggiDocumentoPredefinito(int32_t n) {
 
 ELEM* Cliente() { return ArchClienti ? TrovaElementoCodice(ArchClienti->PE, TestataDoc.CodiceDestinatario) : nullptr; }
 
+std::string ElencoNumeri(const std::vector<int32_t>& numeri) {
+  std::string t;
+  for (int32_t n : numeri) t += (t.empty() ? "" : ", ") + FormattaIntero(n);
+  return t;
+}
+
 void PassiPredefiniti() {
-  PassiStampaDoc.DialogoStampante = [] { return true; };
+  PassiStampaDoc.StampanteDisponibile = [] { return PrintHeadless() || !Printer().Printers().empty(); };
+  PassiStampaDoc.DialogoStampante = [] {
+    // The copies are the window's; the dialog shows them and may change them.
+    TPrintDialog dialogo;
+    dialogo.Title = "Stampa";
+    dialogo.Copies = std::max(1, StampaModelloStato.NumeroCopie);
+    if (!dialogo.Execute()) return false;
+    StampaModelloStato.NumeroCopie = std::max(1, dialogo.Copies);
+    return true;
+  };
   PassiStampaDoc.LeggiDocumentoStampa = LeggiDocumentoPredefinito;
   PassiStampaDoc.RegistraMagazzino = [](int tipo) {
     const RecTestataDoc& t = TestataDoc;
@@ -187,29 +205,49 @@ std::string DescrizioneMovimentoCliente(const std::string& nomeDocumento, bool n
   return notaCredito ? "Ns Nota di Credito" : "Ns Fattura";
 }
 
-void StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool soloMagazzino, bool soloStampa) {
+bool StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool soloMagazzino, bool soloStampa) {
   RecStatoFattSt& st = StatoFattSt;
   const RecScelteStampaDoc& s = st.Scelte;
   int32_t primo = 0, ultimo = 0;
-  if (LeggiIntervalloDocumenti(primo, ultimo)) return;  // an empty range does nothing, not even ask
+  if (LeggiIntervalloDocumenti(primo, ultimo)) return false;  // an empty range does nothing, not even ask
   bool senzaStampa = st.SoloAggiornamento;
-  const bool qualcheTick = s.Magazzino || s.EstrattoConto || s.PrimaNota || s.Scadenzario;
-  if (!st.SoloAggiornamento && !senzaDialogo && !PassiStampaDoc.DialogoStampante()) {
-    if (!qualcheTick || !ChiediSiNo("Confermi solo aggiornamento")) return;
+  const bool qualcheTick = !soloStampa && (s.Magazzino || s.EstrattoConto || s.PrimaNota || s.Scadenzario);
+  // The printer comes before any posting: a document posted and then not printed is left
+  // "scaricato" by a print that never happened.
+  if (!senzaStampa && !PassiStampaDoc.StampanteDisponibile()) {
+    std::string testo = kNessunaStampante;
+    if (qualcheTick)
+      testo += ".\r\nNessun documento è stato aggiornato: per aggiornarlo senza stamparlo usare \"Effettua solo "
+               "aggiornamento\"";
+    MostraErrore(testo);
+    return false;
+  }
+  if (!senzaStampa && !senzaDialogo && !PassiStampaDoc.DialogoStampante()) {
+    if (!qualcheTick || !ChiediSiNo("Confermi solo aggiornamento")) return false;
     senzaStampa = true;
   }
   const int kind = DocAttivo.TipoDocAttivo;
   const int tipoMov = kind == 1 ? 4 : kind == 2 ? 3 : -1;
+  const bool fattura = tipoMov == 4;
   const std::string verbo = st.VerboAggiorno ? "Aggiorno" : "Stampo";
   MostraAttesa(s.Singolo ? verbo + " documento " + FormattaIntero(primo)
                          : verbo + " documenti da " + FormattaIntero(primo) + " a " + FormattaIntero(ultimo));
-  std::vector<int32_t> falliti;
+  std::vector<int32_t> falliti, occupati;
   for (int32_t n = primo; n <= ultimo; ++n) {
+    const bool daRegistrare = !soloStampa && ((tipoMov >= 0 && (s.Magazzino || soloMagazzino)) ||
+                                              (fattura && (s.EstrattoConto || s.Scadenzario || s.PrimaNota)));
+    // Another station may be printing or editing the same document: its flags are read only once
+    // this station holds the document, and written back before it lets go.
+    DocAttivo.NumDocAttivo = n;
+    std::optional<TBloccoDocumento> blocco;
+    if (daRegistrare) blocco.emplace();
+    if (blocco && !blocco->Preso()) {
+      occupati.push_back(n);
+      continue;
+    }
     PassiStampaDoc.LeggiDocumentoStampa(n);
     RecTestataDoc& t = TestataDoc;
-    const bool fattura = tipoMov == 4;
-    bool registra = !soloStampa && ((tipoMov >= 0 && (s.Magazzino || soloMagazzino)) ||
-                    (fattura && (s.EstrattoConto || s.Scadenzario || s.PrimaNota)));
+    bool registra = daRegistrare;
     if (!soloMagazzino && registra && t.Aggiornamenti != 0) registra = ChiediSiNo(DomandaGiaScaricato(t.NomeDestinatario));
     bool cambiato = false;
     if (registra) {
@@ -240,24 +278,30 @@ void StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool
               2);
       }
       if (fattura && !soloMagazzino && s.Scadenzario) {
-        const int32_t dataPag = t.Incassato ? CompattaDataValida(t.GiornoPag, t.MesePag, t.AnnoPag) : 0;
-        std::string indirizzo, banca;
-        if (ParametriSys.RiBaNelleScadenze) {
-          indirizzo = Tronca(" - " + t.Indirizzo, 38);
-          indirizzo = Tronca(indirizzo + " - ", 41);
-          indirizzo = Tronca(indirizzo + t.Cap, 46);
-          indirizzo = Tronca(indirizzo + " " + t.Citta, 82);
-          indirizzo = Tronca(indirizzo + " " + t.Provincia, 85);
-          banca = AggiungiPrefissoSpazio("P.IVA ", t.PartitaIva) + AggiungiPrefissoSpazio(" C.F. ", t.CodiceFiscale);
-          // The bank codes come from the client's record ("Codice ABI", "Codice CAB").
-          std::string abi, cab;
-          if (ELEM* c = t.CodiceDestinatario >= 0 ? Cliente() : nullptr) {
-            LeggiCampoDefElemento(ArchClienti, c, 34, abi);
-            LeggiCampoDefElemento(ArchClienti, c, 35, cab);
+        if (!ControllaCodicePagamento(t.CodiceScadenze)) {
+          // No payment code (300 when the client has none): the document has no due dates, so
+          // there is nothing to post and nothing failed.
+          esito(true, 4);
+        } else {
+          const int32_t dataPag = t.Incassato ? CompattaDataValida(t.GiornoPag, t.MesePag, t.AnnoPag) : 0;
+          std::string indirizzo, banca;
+          if (ParametriSys.RiBaNelleScadenze) {
+            indirizzo = Tronca(" - " + t.Indirizzo, 38);
+            indirizzo = Tronca(indirizzo + " - ", 41);
+            indirizzo = Tronca(indirizzo + t.Cap, 46);
+            indirizzo = Tronca(indirizzo + " " + t.Citta, 82);
+            indirizzo = Tronca(indirizzo + " " + t.Provincia, 85);
+            banca = AggiungiPrefissoSpazio("P.IVA ", t.PartitaIva) + AggiungiPrefissoSpazio(" C.F. ", t.CodiceFiscale);
+            // The bank codes come from the client's record ("Codice ABI", "Codice CAB").
+            std::string abi, cab;
+            if (ELEM* c = t.CodiceDestinatario >= 0 ? Cliente() : nullptr) {
+              LeggiCampoDefElemento(ArchClienti, c, 34, abi);
+              LeggiCampoDefElemento(ArchClienti, c, 35, cab);
+            }
+            banca += AggiungiPrefissoSpazio(" - ABI ", TogliSpazi(abi)) + AggiungiPrefissoSpazio(" CAB ", TogliSpazi(cab));
           }
-          banca += AggiungiPrefissoSpazio(" - ABI ", TogliSpazi(abi)) + AggiungiPrefissoSpazio(" CAB ", TogliSpazi(cab));
+          esito(PassiStampaDoc.RegistraScadenze(segno * t.TotaleDocumento, indirizzo, banca, dataPag), 4);
         }
-        esito(PassiStampaDoc.RegistraScadenze(segno * t.TotaleDocumento, indirizzo, banca, dataPag), 4);
       }
       if (fattura && !soloMagazzino && s.PrimaNota) {
         int g = 0, m = 0, a = 0;
@@ -285,11 +329,11 @@ void StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool
     if (cambiato) PassiStampaDoc.SalvaTestata();
   }
   ChiudiAttesa();
-  if (!falliti.empty()) {
-    std::string numeri;
-    for (int32_t n : falliti) numeri += (numeri.empty() ? "" : ", ") + FormattaIntero(n);
-    MostraErrore("Aggiornamento non riuscito per il documento N. " + numeri);
-  }
+  if (!occupati.empty())
+    MostraErrore("Documento in uso su un'altra postazione, non " + std::string(senzaStampa ? "aggiornato" : "stampato né aggiornato") +
+                 ": N. " + ElencoNumeri(occupati));
+  if (!falliti.empty()) MostraErrore("Aggiornamento non riuscito per il documento N. " + ElencoNumeri(falliti));
+  return true;
 }
 
 void AzzeraStatoFattSt() {

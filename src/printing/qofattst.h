@@ -7,6 +7,13 @@
 // Header bytes used: Aggiornamenti holds the postings done (bit 1 stock, 2 statement, 3 cash
 // journal, 4 due dates), SegniUscita the outputs (bit 1 printed, 2 PDF, 3 e-mail). A bit is set
 // only when its posting (or the print) went through, and printing never clears one.
+//
+// Order of a pass: the printer first (none there: the user is told and nothing at all happens;
+// the dialog cancelled: posting alone only after "Confermi solo aggiornamento"), then document by
+// document. A document that may be posted is read, posted, printed and written back while this
+// station holds its named lock (the one the document window holds while it is open), so a second
+// station printing it at the same moment finds the flags the first one set and asks "già
+// scaricato" instead of posting again.
 #include "common/qoServizi.h"
 #include <cstdint>
 #include <functional>
@@ -39,6 +46,7 @@ extern RecStatoFattSt StatoFattSt;
 // The steps of the pass that reach files or the user; tests replace them, the program keeps the
 // defaults set by AzzeraStatoFattSt.
 struct RecPassiStampaDoc {
+  Servizio<bool()> StampanteDisponibile{"StampanteDisponibile"};                   // a printer (or the headless record) takes jobs
   Servizio<bool()> DialogoStampante{"DialogoStampante"};                       // false when cancelled
   Servizio<void(int32_t numero)> LeggiDocumentoStampa{"LeggiDocumentoStampa"};     // the document into TestataDoc/ListaRigheDoc
   Servizio<bool(int tipoMovimento)> RegistraMagazzino{"RegistraMagazzino"};     // true when posted
@@ -80,8 +88,9 @@ std::string DomandaGiaScaricato(const std::string& nome);
 std::string DescrizioneMovimentoCliente(const std::string& nomeDocumento, bool notaCredito);
 
 // The print pass over the chosen numbers. soloMagazzino posts the stock alone, without asking;
-// soloStampa (the second pass for module 6) prints and posts nothing.
-void StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool soloMagazzino,
+// soloStampa (the second pass for module 6) prints and posts nothing. False when the pass ended
+// before its first document (no printer, dialog cancelled, empty range): nothing was done.
+bool StampaRegistraDocumenti(const std::string& modello, bool senzaDialogo, bool soloMagazzino,
                              bool soloStampa = false);
 
 void AzzeraStatoFattSt();

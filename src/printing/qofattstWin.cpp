@@ -347,10 +347,12 @@ void TFormFattSt::ButtonAzzeraClick(TObject*) {
 }
 
 namespace {
-void StampaDocumentiScelti(TFormFattSt& f, bool soloMagazzino) {
+// False when the pass did nothing (no printer, dialog cancelled): then no copy is made either.
+bool StampaDocumentiScelti(TFormFattSt& f, bool soloMagazzino) {
   f.LeggiScelte();
-  StampaRegistraDocumenti(NomeModelloAttivo(0), false, soloMagazzino);
+  if (!StampaRegistraDocumenti(NomeModelloAttivo(0), false, soloMagazzino)) return false;
   CreaCopiaPdf();
+  return true;
 }
 }  // namespace
 
@@ -358,9 +360,10 @@ void TFormFattSt::BitBtn1Click(TObject*) {
   StatoFattSt.VerboAggiorno = false;
   LeggiScelte();
   if (!ControllaContiPrimaNota(StatoFattSt.Scelte)) return;
-  StampaDocumentiScelti(*this, false);
+  const bool fatto = StampaDocumentiScelti(*this, false);
   AggiornaDatiDocumento();
-  if (CheckBox_St6.Visible && CheckBox_St6.Checked) StampaRegistraDocumenti(NomeModelloAttivo(6), true, false, true);
+  if (fatto && CheckBox_St6.Visible && CheckBox_St6.Checked)
+    StampaRegistraDocumenti(NomeModelloAttivo(6), true, false, true);
 }
 void TFormFattSt::BitBtn6Click(TObject*) {
   StatoFattSt.VerboAggiorno = true;

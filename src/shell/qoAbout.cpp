@@ -6,7 +6,6 @@
 #include "archive/qoglDoc.h"
 #include "common/HelpHtml.h"
 #include "common/qoCartProg.h"
-#include "common/qoColori.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
 #include "common/qoVdMulti.h"
@@ -15,9 +14,12 @@
 #include "platform/os/Encoding.h"
 #include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 #include "shell/qoAboutForm.h"
 
+namespace qoAbout {
 namespace {
+
 // Percent-encodes a text for a mailto address (as UTF-8), so "&", "#" and accents arrive.
 std::string CodificaUrl(const std::string& testo) {
   std::string r;
@@ -32,7 +34,53 @@ std::string CodificaUrl(const std::string& testo) {
   }
   return r;
 }
+
+using F = TAboutBox;
+constexpr int kPassoBottoni = kLarghezzaBottone + 6;
+constexpr DatiFinestra kFinestra{.Nome = "AboutBox", .Caption = "Versione", .Larghezza = 420, .Altezza = 330,
+                                 .Bordo = bsDialog, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::ProgramIcon>(nullptr, 16, 16, 64, 64).Con([](TImage& i) { i.Stretch = true; }),
+    Ctrl<&F::ProductName>(nullptr, 96, 18, 300, 24).Con([](TLabel& l) {
+      l.Font.Size = 16;
+      l.Font.Style = fsBold;
+      l.ParentFont = false;
+    }),
+    Ctrl<&F::Version>("Versione per Linux", 96, 50, 300, 16),
+    Ctrl<&F::Comments>(nullptr, 96, 70, 300, 16),
+    Ctrl<&F::Label4>(nullptr, 16, 104, 390, 16),
+    Ctrl<&F::Label_Sito>(nullptr, 16, 124, 390, 16),
+    Ctrl<&F::Label_Email>("Scrivi una e-mail per informazioni", 16, 144, 390, 16)
+        .Con([](TLabel& l) { l.Cursor = crHandPoint; })
+        .Clic<&F::Label_EmailClick>(),
+    Ctrl<&F::Label_acq>("Aggiornamenti online", 16, 170, 200, 16)
+        .Con([](TLabel& l) {
+          l.Cursor = crHandPoint;
+          l.Font.Color = clBlue;
+          l.Font.Style = fsUnderline;
+          l.ParentFont = false;
+        })
+        .Clic<&F::Label_acqClick>(),
+    Ctrl<&F::Label_Memoria>("Memoria:", 16, 196, 60, 16).Nascosta().Al<&TControl::OnDblClick, &F::Label_MemoriaDblClick>(),
+    Ctrl<&F::Label_Memoria1>(nullptr, 80, 196, 150, 16).Nascosta(),
+    Ctrl<&F::Label_Memoria2>(nullptr, 240, 196, 150, 16).Nascosta(),
+    Ctrl<&F::CheckBox1>("Mostra questa finestra all'avvio del programma", 16, 250, 390, 17),
+    Ctrl<&F::BitBtn2>("Video corsi", 8, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel2>().Clic<&F::BitBtn2Click>(),
+    Ctrl<&F::BitBtn3>("Corsi online", 8 + kPassoBottoni, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Su<&F::Panel2>()
+        .Clic<&F::BitBtn3Click>(),
+    Ctrl<&F::JvXPButton1>("Visualizza Manuale", 8 + 2 * kPassoBottoni, 8, 120, kAltezzaBottone)
+        .Su<&F::Panel2>()
+        .Clic<&F::JvXPButton1Click>(),
+    Ctrl<&F::BitBtn1>("Chiudi", 420 - kLarghezzaBottone - 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Su<&F::Panel2>()
+        .Ancora(akRight | akBottom)
+        .Con([](TBitBtn& b) { b.Kind = bkClose; })
+        .Clic<&F::BitBtn1Click>(),
+};
+
 }  // namespace
+}  // namespace qoAbout
 
 std::string NomeProdottoSpaziato() {
   std::string r;
@@ -41,63 +89,12 @@ std::string NomeProdottoSpaziato() {
 }
 
 TAboutBox::TAboutBox() : TForm("TAboutBox") {
-  Name = "AboutBox";
-  Caption = "Versione";
-  Position = poScreenCenter;
-  BorderStyle = bsDialog;
-  SetClientSize(420, 330);
-
-  ProgramIcon.SetBounds(16, 16, 64, 64);
-  ProgramIcon.Stretch = true;
-  ProductName.SetBounds(96, 18, 300, 24);
-  ProductName.Font.Size = 16;
-  ProductName.Font.Style = fsBold;
-  ProductName.ParentFont = false;
-  Version.SetBounds(96, 50, 300, 16);
-  Version.Caption = "Versione per Linux";
-  Comments.SetBounds(96, 70, 300, 16);
-  Label4.SetBounds(16, 104, 390, 16);
-  Label_Sito.SetBounds(16, 124, 390, 16);
-  Label_Email.SetBounds(16, 144, 390, 16);
-  Label_Email.Caption = "Scrivi una e-mail per informazioni";
-  Label_Email.Cursor = crHandPoint;
-  Label_Email.OnClick = Evento(this, &TAboutBox::Label_EmailClick);
-  Label_acq.SetBounds(16, 170, 200, 16);
-  Label_acq.Caption = "Aggiornamenti online";
-  Label_acq.Cursor = crHandPoint;
-  Label_acq.Font.Color = clBlue;
-  Label_acq.Font.Style = fsUnderline;
-  Label_acq.ParentFont = false;
-  Label_acq.OnClick = Evento(this, &TAboutBox::Label_acqClick);
-  Label_Memoria.SetBounds(16, 196, 60, 16);
-  Label_Memoria.Caption = "Memoria:";
-  Label_Memoria.Visible = false;
-  Label_Memoria.OnDblClick = Evento(this, &TAboutBox::Label_MemoriaDblClick);
-  Label_Memoria1.SetBounds(80, 196, 150, 16);
-  Label_Memoria2.SetBounds(240, 196, 150, 16);
-  Label_Memoria1.Visible = false;
-  Label_Memoria2.Visible = false;
-  CheckBox1.Caption = "Mostra questa finestra all'avvio del programma";
-  CheckBox1.SetBounds(16, 250, 390, 17);
-
-  PreparaBarraBottoni(Panel2, JvGradient1);
-  Realign();
-  PreparaBottone(BitBtn2, "Video corsi", 8, Evento(this, &TAboutBox::BitBtn2Click));
-  PreparaBottone(BitBtn3, "Corsi online", 8 + kLarghezzaBottone + 6, Evento(this, &TAboutBox::BitBtn3Click));
-  PreparaBottone(JvXPButton1, "Visualizza Manuale", 8 + 2 * (kLarghezzaBottone + 6),
-                 Evento(this, &TAboutBox::JvXPButton1Click));
-  JvXPButton1.Width = 120;
-  PreparaBottone(BitBtn1, "Chiudi", 420 - kLarghezzaBottone - 8, Evento(this, &TAboutBox::BitBtn1Click));
-  BitBtn1.Kind = bkClose;
-  BitBtn1.Cancel = true;
-  BitBtn1.Anchors = akRight | akBottom;
-
-  OnShow = Evento(this, &TAboutBox::FormShow);
-  Realign();
+  Cornice.Collega(*this, Panel2, JvGradient1, {.Annulla = &BitBtn1});
+  Cornice.OnShow = Evento(this, &TAboutBox::FormShow);
+  DisponiFinestra(*this, qoAbout::kFinestra, qoAbout::kControlli);
 }
 
 void TAboutBox::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel2);
   const std::string icona = PercorsoProgramma(Prodotto.FileIconaProdotto);
   if (FileExists(icona)) {
     auto p = std::make_shared<TPicture>();
@@ -120,7 +117,7 @@ void TAboutBox::Label_acqClick(TObject*) { ShellOpen(IndirizzoAggiornamenti()); 
 void TAboutBox::Label_EmailClick(TObject*) {
   // No support mailbox ships: the mail opens with the recipient empty.
   ShellOpen("mailto:?subject=" +
-            CodificaUrl("Richiesta Informazioni: \"" + OpzioniComuni.DatiIntestatario[0] + "\""));
+            qoAbout::CodificaUrl("Richiesta Informazioni: \"" + OpzioniComuni.DatiIntestatario[0] + "\""));
 }
 
 void TAboutBox::Label_MemoriaDblClick(TObject*) {

@@ -1,5 +1,6 @@
 #pragma once
 // The About window "Versione" (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -25,6 +26,7 @@ class TAboutBox : public TForm {
   TBitBtn BitBtn3{&Panel2};      // the maker's on-line video courses
   TBitBtn JvXPButton1{&Panel2};  // "Visualizza Manuale"
   TBitBtn BitBtn1{&Panel2};      // "Chiudi"
+  TCorniceDialogo Cornice;
 
   void FormShow(TObject* Sender);
   void BitBtn2Click(TObject* Sender);

@@ -3,6 +3,8 @@
 #include "archive/qoArcEle.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
+#include "common/qoAntSt.h"
+#include "common/qoTabell.h"
 #include "documents/qoFattm1.h"
 #include "documents/qoFattm1Dest.h"
 #include "documents/qoScaric.h"
@@ -25,8 +27,11 @@ void CreaFinestreResidenti() {
   CreaFinestraTestata();
   CreaFinestraTestata2();
   CreaFinestraDettaglio();
+  FinestraAnteprimaSt();
   CreaFinestraMisureColori();
   CreaFinestraDescrizioneLunga();
+  // The code-table window and its file and colour dialogs live for the whole run.
+  CreaFinestraTabella();
   RegistraControlliCampo();
   // "Nuovo" in the search window inserts through the element window.
   InserisciElementoRicerca = InserisciElemento;
@@ -61,8 +66,10 @@ void LiberaFinestreResidenti() {
   InserisciElementoRicerca = nullptr;
   ServiziTestata = RecServiziTestata{};
   ServiziEntrata.ChiediTotaleDocumento = nullptr;
+  LiberaFinestraTabella();
   LiberaFinestraDescrizioneLunga();
   LiberaFinestraMisureColori();
+  LiberaFinestraAnteprimaSt();
   LiberaFinestraDettaglio();
   LiberaFinestraTestata2();
   LiberaFinestraTestata();

@@ -22,6 +22,7 @@
 #include "common/qolibTxt.h"
 #include "common/qoPosaControlli.h"
 #include "documents/qoSysFatStampa.h"
+#include "platform/ui/Legami.h"
 #include "shell/qoSysArcForm.h"
 
 namespace qoSysArc {
@@ -267,114 +268,116 @@ void TFormSysArc::RiempiListeCampi() {
   }
 }
 
+namespace qoSysArc {
+namespace {
+
+using F = TFormSysArc;
+using D = REC_DATILOC;
+
+// A list of the archive's fields bound to a field number.
+template <auto C, auto M>
+constexpr LegameControllo<F, D> LegaCampo() {
+  return LegaCon<C, D>([](F& f, const D& d) { SelezionaCampo(f.*C, d.*M, f.Archivio->Arita); },
+                       [](const F& f, D& d) { d.*M = CampoScelto(f.*C); });
+}
+// The name and the visibility of the additional page i (1-based in the record).
+template <size_t I>
+constexpr LegameControllo<F, D> LegaNomePagina() {
+  return LegaCon<&F::GroupBox_pg, D>([](F& f, const D& d) { f.Edit_pg[I].Text = d.NomiPagInsAnag[I + 1]; },
+                                     [](const F& f, D& d) { d.NomiPagInsAnag[I + 1] = f.Edit_pg[I].Text; });
+}
+template <size_t I>
+constexpr LegameControllo<F, D> LegaVisibilitaPagina() {
+  return LegaCon<&F::GroupBox_pg, D>([](F& f, const D& d) { f.CheckBox_pgN[I].Checked = d.VisPagInsAnagOk[I + 1]; },
+                                     [](const F& f, D& d) { d.VisPagInsAnagOk[I + 1] = f.CheckBox_pgN[I].Checked; });
+}
+
+// Every option the window edits, in the order of its pages.
+constexpr LegameControllo<F, D> kLegami[] = {
+    Lega<&F::CheckBox1, &D::ContrDuplInserOk>(),
+    Lega<&F::CheckBox2, &D::ContrDuplFinalOk>(),
+    LegaCampo<&F::ComboBox1, &D::CAMPO_EL_CONTR>(),
+    Lega<&F::CheckBox3, &D::InserCodAutoOk>(),
+    LegaCampo<&F::ComboBox2, &D::NUMC_CODICE_AUT>(),
+    Lega<&F::SpinEdit1, &D::LUNG_CODICE_AUT>(),
+    Lega<&F::CheckBox9, &D::InsCodBarAutoOk>(),
+    LegaCampo<&F::ComboBox5, &D::NumCCodBarAuto>(),
+    // A code that does not read as a number keeps the one stored (and is reported once).
+    LegaCon<&F::Edit1, D>([](F& f, const D& d) { f.Edit1.Text = FormattaNumero(0, true, d.UltimoCodBar); },
+                          [](const F& f, D& d) {
+                            bool e = false;
+                            const double codice = LeggiNumero(TogliSpazi(f.Edit1.Text), 0, e);
+                            if (!e) d.UltimoCodBar = codice;
+                            f.NumeroErrato = f.NumeroErrato || e;
+                          }),
+    Lega<&F::CheckBox4, &D::ControllarePivaOk>(),
+    Lega<&F::CheckBox5, &D::ControllareCFisOk>(),
+    Lega<&F::CheckBox6, &D::AggiornareCapOk>(),
+    Lega<&F::SpinEdit4, &D::NumCodFornit>(),
+    Lega<&F::SpinEdit5, &D::PasCodFornit>(),
+    Lega<&F::SpinEdit6, &D::NumDescrDoc>(),
+    Lega<&F::SpinEdit7, &D::NumMagazzini>(),
+
+    Lega<&F::RadioGroup1, &D::TP_ORDINA_AUTO>(),
+    LegaCampo<&F::ComboBox3, &D::N1CAMPO_ORDINA>(),
+    LegaCampo<&F::ComboBox4, &D::N2CAMPO_ORDINA>(),
+    Lega<&F::CheckBox7, &D::ORDINA_CRESCENTE_OK>(),
+    Lega<&F::RadioGroup2, &D::TpVisMessNote>(),
+    Lega<&F::CheckBox_pg, &D::GestNomiPagInsAnagOk>(),
+    LegaNomePagina<0>(), LegaNomePagina<1>(), LegaNomePagina<2>(), LegaNomePagina<3>(), LegaNomePagina<4>(),
+    LegaVisibilitaPagina<0>(), LegaVisibilitaPagina<1>(), LegaVisibilitaPagina<2>(), LegaVisibilitaPagina<3>(),
+    LegaVisibilitaPagina<4>(),
+
+    Lega<&F::CheckBox8, &D::RicercaInversaOk>(),
+    Lega<&F::SpinEdit2, &D::NumElemRicerca>(),
+    // The label layout is chosen in its own window: shown here only.
+    LegaCon<&F::StaticText1, D>([](F& f, const D& d) { f.StaticText1.Caption = d.NomeFEtichette; },
+                                [](const F&, D&) {}),
+    Lega<&F::CheckBox_Scad, &D::GestScadenzaOk>(),
+    Lega<&F::SpinEdit3, &D::ggAvvisoScadenza>(),
+    Lega<&F::CheckBox11, &D::GestFotoOk>(),
+    Lega<&F::CheckBox_Colr, &D::GestColoreOk>(),
+    Lega<&F::CheckBox_VsCm, &D::VisCommTabAnaOk>(),
+    Lega<&F::Edit2, &D::NomeFArchivio7>(),
+    Lega<&F::Edit4, &D::NomeElementoArchivio7>(),
+    Lega<&F::CheckBox_cart, &D::GestCartInCampoOk>(),
+    // The two kinds are one choice.
+    LegaCon<&F::RadioButton1, D>(
+        [](F& f, const D& d) {
+          f.RadioButton1.Checked = d.TipoArchArticoliOk;
+          f.RadioButton2.Checked = !d.TipoArchArticoliOk;
+        },
+        [](const F& f, D& d) { d.TipoArchArticoliOk = f.RadioButton1.Checked; }),
+    Lega<&F::CheckBox_RicA1, &D::RicSoloLettNumAttOk>(),
+    Lega<&F::CheckBox10, &D::GestireRicercaRapidaOk>(),
+    LegaCon<&F::Edit5, D>([](F& f, const D& d) { f.Edit5.Text = d.StrRicercaRapida; },
+                          [](const F& f, D& d) { d.StrRicercaRapida = TogliSpazi(f.Edit5.Text); }),
+    Lega<&F::CheckBox12, &D::ChiediTabRicRapidaOk>(),
+    Lega<&F::CheckBox_Email, &D::SegnErrIndEmailOk>(),
+};
+
+}  // namespace
+}  // namespace qoSysArc
+
+const LegameControllo<TFormSysArc, REC_DATILOC>* TFormSysArc::Legami(size_t& n) {
+  n = std::size(qoSysArc::kLegami);
+  return qoSysArc::kLegami;
+}
+
 void TFormSysArc::RiempiControlli() {
   Riempimento = true;
-  const RecArchivio* a = Archivio;
-  const REC_DATILOC& d = a->DAT;
-  CheckBox1.Checked = d.ContrDuplInserOk;
-  CheckBox2.Checked = d.ContrDuplFinalOk;
-  qoSysArc::SelezionaCampo(ComboBox1, d.CAMPO_EL_CONTR, a->Arita);
-  CheckBox3.Checked = d.InserCodAutoOk;
-  qoSysArc::SelezionaCampo(ComboBox2, d.NUMC_CODICE_AUT, a->Arita);
-  SpinEdit1.Value = d.LUNG_CODICE_AUT;
-  CheckBox9.Checked = d.InsCodBarAutoOk;
-  qoSysArc::SelezionaCampo(ComboBox5, d.NumCCodBarAuto, a->Arita);
-  Edit1.Text = FormattaNumero(0, true, d.UltimoCodBar);
-  CheckBox4.Checked = d.ControllarePivaOk;
-  CheckBox5.Checked = d.ControllareCFisOk;
-  CheckBox6.Checked = d.AggiornareCapOk;
-  SpinEdit4.Value = d.NumCodFornit;
-  SpinEdit5.Value = d.PasCodFornit;
-  SpinEdit6.Value = d.NumDescrDoc;
-  SpinEdit7.Value = d.NumMagazzini;
-
-  RadioGroup1.ItemIndex = std::clamp(d.TP_ORDINA_AUTO, 0, 1);
-  qoSysArc::SelezionaCampo(ComboBox3, d.N1CAMPO_ORDINA, a->Arita);
-  qoSysArc::SelezionaCampo(ComboBox4, d.N2CAMPO_ORDINA, a->Arita);
-  CheckBox7.Checked = d.ORDINA_CRESCENTE_OK;
-  RadioGroup2.ItemIndex = std::clamp(d.TpVisMessNote, 0, 3);
-  CheckBox_pg.Checked = d.GestNomiPagInsAnagOk;
-  for (size_t i = 0; i < Edit_pg.size(); ++i) {
-    Edit_pg[i].Text = d.NomiPagInsAnag[i + 1];
-    CheckBox_pgN[i].Checked = d.VisPagInsAnagOk[i + 1];
-  }
-
-  CheckBox8.Checked = d.RicercaInversaOk;
-  SpinEdit2.Value = d.NumElemRicerca;
-  StaticText1.Caption = d.NomeFEtichette;
-  CheckBox_Scad.Checked = d.GestScadenzaOk;
-  SpinEdit3.Value = d.ggAvvisoScadenza;
-  CheckBox11.Checked = d.GestFotoOk;
-  CheckBox_Colr.Checked = d.GestColoreOk;
-  CheckBox_VsCm.Checked = d.VisCommTabAnaOk;
-  Edit2.Text = d.NomeFArchivio7;
-  Edit3.Text = a->NOME_ARCH7;
-  Edit4.Text = d.NomeElementoArchivio7;
-  CheckBox_cart.Checked = d.GestCartInCampoOk;
-  RadioButton1.Checked = d.TipoArchArticoliOk;
-  RadioButton2.Checked = !d.TipoArchArticoliOk;
-  CheckBox_RicA1.Checked = d.RicSoloLettNumAttOk;
-  CheckBox10.Checked = d.GestireRicercaRapidaOk;
-  Edit5.Text = d.StrRicercaRapida;
-  CheckBox12.Checked = d.ChiediTabRicRapidaOk;
-  CheckBox_Email.Checked = d.SegnErrIndEmailOk;
+  RiempiDaLegami(*this, Archivio->DAT, qoSysArc::kLegami);
+  // The archive's file name is not an option: shown read only.
+  Edit3.Text = Archivio->NOME_ARCH7;
   Riempimento = false;
   AggiornaVisibilita();
 }
 
 void TFormSysArc::CopiaControlli() {
-  RecArchivio* a = Archivio;
-  REC_DATILOC& d = a->DAT;
-  bool errore = false;
-  d.ContrDuplInserOk = CheckBox1.Checked;
-  d.ContrDuplFinalOk = CheckBox2.Checked;
-  d.CAMPO_EL_CONTR = qoSysArc::CampoScelto(ComboBox1);
-  d.InserCodAutoOk = CheckBox3.Checked;
-  d.NUMC_CODICE_AUT = qoSysArc::CampoScelto(ComboBox2);
-  d.LUNG_CODICE_AUT = SpinEdit1.Value;
-  d.InsCodBarAutoOk = CheckBox9.Checked;
-  d.NumCCodBarAuto = qoSysArc::CampoScelto(ComboBox5);
-  bool e = false;
-  const double codice = LeggiNumero(TogliSpazi(Edit1.Text), 0, e);
-  if (e) errore = true;
-  else d.UltimoCodBar = codice;
-  d.ControllarePivaOk = CheckBox4.Checked;
-  d.ControllareCFisOk = CheckBox5.Checked;
-  d.AggiornareCapOk = CheckBox6.Checked;
-  d.NumCodFornit = SpinEdit4.Value;
-  d.PasCodFornit = SpinEdit5.Value;
-  d.NumDescrDoc = SpinEdit6.Value;
-  d.NumMagazzini = SpinEdit7.Value;
-
-  d.TP_ORDINA_AUTO = std::max(0, static_cast<int>(RadioGroup1.ItemIndex));
-  d.N1CAMPO_ORDINA = qoSysArc::CampoScelto(ComboBox3);
-  d.N2CAMPO_ORDINA = qoSysArc::CampoScelto(ComboBox4);
-  d.ORDINA_CRESCENTE_OK = CheckBox7.Checked;
-  d.TpVisMessNote = std::max(0, static_cast<int>(RadioGroup2.ItemIndex));
-  d.GestNomiPagInsAnagOk = CheckBox_pg.Checked;
-  for (size_t i = 0; i < Edit_pg.size(); ++i) {
-    d.NomiPagInsAnag[i + 1] = Edit_pg[i].Text;
-    d.VisPagInsAnagOk[i + 1] = CheckBox_pgN[i].Checked;
-  }
-
-  d.RicercaInversaOk = CheckBox8.Checked;
-  d.NumElemRicerca = SpinEdit2.Value;
-  d.GestScadenzaOk = CheckBox_Scad.Checked;
-  d.ggAvvisoScadenza = SpinEdit3.Value;
-  d.GestFotoOk = CheckBox11.Checked;
-  d.GestColoreOk = CheckBox_Colr.Checked;
-  d.VisCommTabAnaOk = CheckBox_VsCm.Checked;
-  d.NomeFArchivio7 = Edit2.Text;
-  d.NomeElementoArchivio7 = Edit4.Text;
-  d.GestCartInCampoOk = CheckBox_cart.Checked;
-  d.TipoArchArticoliOk = RadioButton1.Checked;
-  d.RicSoloLettNumAttOk = CheckBox_RicA1.Checked;
-  d.GestireRicercaRapidaOk = CheckBox10.Checked;
-  AggiornaRicercaRapida(a);
-  d.StrRicercaRapida = TogliSpazi(Edit5.Text);
-  d.ChiediTabRicRapidaOk = CheckBox12.Checked;
-  d.SegnErrIndEmailOk = CheckBox_Email.Checked;
-  SegnalaDatiErrati(errore, "");
+  NumeroErrato = false;
+  CopiaDaLegami(*this, Archivio->DAT, qoSysArc::kLegami);
+  AggiornaRicercaRapida(Archivio);
+  SegnalaDatiErrati(NumeroErrato, "");
 }
 
 void TFormSysArc::AggiornaVisibilita() {

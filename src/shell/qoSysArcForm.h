@@ -8,6 +8,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Legami.h"
 #include "platform/ui/StdCtrls.h"
 
 class TFormSysArc : public TForm {
@@ -106,6 +107,7 @@ class TFormSysArc : public TForm {
   RecArchivio* Archivio = nullptr;
   bool Confermato = false;
   bool Riempimento = false;  // the controls are being set: their clicks change nothing
+  mutable bool NumeroErrato = false;  // a number typed did not read while copying back
   std::string PaginaGuida;
 
   // Fills the five field lists with the archive's fields.
@@ -114,6 +116,8 @@ class TFormSysArc : public TForm {
   void RiempiControlli();
   // Every control back into the options; an unreadable number is reported once.
   void CopiaControlli();
+  // The table that binds the controls to the options (the tests walk it).
+  static const LegameControllo<TFormSysArc, REC_DATILOC>* Legami(size_t& n);
   void AggiornaVisibilita();
   bool TipoArticoli() const { return RadioButton1.Checked; }
   // The help page of a page (its Tag's hundreds).

@@ -347,8 +347,6 @@ void IniziaDatiGlobali() {
   DocAttivo.AnnoContabile = DataOggi.AnnoOggi;
   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   ImpostaBollettario(0);
-  // Older register files take the current format, yearly due dates move into this year.
-  AggiornaFileScadenzari();
   CreaDescrittoreArchivio(ArchClienti, AClienti7, "CLIENTI");
   CreaDescrittoreArchivio(ArchFornitori, AFornitori7, "FORNITOR");
   CreaDescrittoreArchivio(ArchArticoli, AArticoli78, "ARTICOLI");
@@ -376,6 +374,14 @@ void IniziaDatiGlobali() {
     for (int n = 0; n <= 9; ++n) CreaCartella(dati + "Dati/d" + std::to_string(n));
   if (!DirectoryExists(dati + "File_Archiviati") && CreaCartella(dati + "File_Archiviati"))
     for (const char* s : {"Clienti", "Fornitori", "Articoli"}) CreaCartella(dati + "File_Archiviati/" + s);
+  // The digital-documents and exchange folders of the data folder ("DocPdf", "Pdf" by default),
+  // so that "Apri Cartella" and the first PDF find them; one set elsewhere (another disk, a
+  // server) is left to its owner.
+  for (const std::string* c : {&Cartelle.CartellaDocDigitali, &Cartelle.CartellaScambio}) {
+    const std::string cartella = IncludeTrailingPathDelimiter(RisolviCartellaImpostata(*c));
+    if (cartella.size() > dati.size() && cartella.compare(0, dati.size(), dati) == 0 && !DirectoryExists(cartella))
+      CreaCartella(cartella);
+  }
   ScriviLogAvvio("IniziaDatiGlobali-Fine");
 }
 

@@ -265,6 +265,20 @@ TEST_F(ArcCarTest, ProgressiveNumbersNeverRepeat) {
   qortest::WriteFileBytes(dati + "NP_Ric2024.dat", "2\r\n");
   EXPECT_TRUE(LoadNumProgMulti(n, "NP_Ric2024"));
   EXPECT_EQ(n, 4);
+
+  // The last number of the 32-bit range is handed out once; then the count says it ran out and
+  // leaves the file as it is, instead of wrapping to a negative number.
+  qortest::WriteFileBytes(dati + "NP_Ric2024.dat", "2147483646\r\n");
+  EXPECT_TRUE(LoadNumProgMulti(n, "NP_Ric2024"));
+  EXPECT_EQ(n, 2147483646);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "NP_Ric2024.dat"), "2147483647\r\n");
+  ModalDriver::Reset();
+  EXPECT_FALSE(LoadNumProgMulti(n, "NP_Ric2024"));
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "NP_Ric2024.dat"), "2147483647\r\n");
+  ASSERT_EQ(ModalDriver::Shown().size(), 1u);
+  EXPECT_EQ(ModalDriver::Shown()[0].Text,
+            "Errore: Numerazione progressiva esaurita in: " + dati + "NP_Ric2024.dat");
 }
 
 }  // namespace

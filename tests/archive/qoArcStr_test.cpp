@@ -334,41 +334,55 @@ TEST_F(ArcStrTest, SaveThenLoadGivesTheSameArchive) {
 }
 
 // Option files go to disk whole: a save that fails on the way (a file-size limit stands for a full
-// disk) is a run-time I/O error and leaves the old file; so does a save killed at any moment.
+// disk) is reported to the user as "Impossibile salvare il file ..." (no I/O error escapes to the
+// caller) and leaves the old file; so does a save killed at any moment.
 TEST_F(ArcStrTest, AFailedOrKilledOptionsSaveLeavesTheOldFileWhole) {
   RecArchivio o;
   o.NOME_ARCH7 = "FORNITOR";
   o.TipoArc7 = AFornitori7;
+  o.Arita = 3;
   AzzeraDatiArchMono(&o);
+  Rete.MultiUtenteOk = true;  // the active-field flags of this station are written in network use only
   o.DAT.NomeFArchivio7 = "Vecchio";
   SaveDatiArchMulti(&o);
   SaveDatiArch(&o);
   SaveNomeCampiDef(&o);
-  const std::string vecchi[3] = {qortest::ReadFileBytes(dati + "FORNITOR.DAT"), qortest::ReadFileBytes(dir + "FORNITOR_m.Dat"),
-                                 qortest::ReadFileBytes(dati + "FORNITOR.NCD")};
+  SaveCorrispLoc(&o);
+  const std::string percorsi[4] = {dati + "FORNITOR.DAT", dir + "FORNITOR_m.Dat", dati + "FORNITOR.NCD",
+                                   dir + "FORNITOR_c.Dat"};
+  std::string vecchi[4];
+  for (int k = 0; k < 4; ++k) vecchi[k] = qortest::ReadFileBytes(percorsi[k]);
   ASSERT_EQ(qortest::SplitLines(vecchi[0]).size(), 31u);
+  ASSERT_FALSE(vecchi[3].empty());
   o.DAT.NomeFArchivio7 = std::string(200, 'n');
   o.DAT.NomeFEtichette = std::string(200, 'e');
   o.NomeCampiDef[1] = std::string(200, 'c');
 
-  const std::function<void()> salvataggi[3] = {[&] { SaveDatiArchMulti(&o); }, [&] { SaveDatiArch(&o); },
-                                               [&] { SaveNomeCampiDef(&o); }};
-  for (int k = 0; k < 3; ++k) {
+  const std::function<void()> salvataggi[4] = {[&] { SaveDatiArchMulti(&o); }, [&] { SaveDatiArch(&o); },
+                                               [&] { SaveNomeCampiDef(&o); }, [&] { SaveCorrispLoc(&o); }};
+  for (int k = 0; k < 4; ++k) {
+    ModalDriver::Reset();
+    std::fflush(nullptr);
     const pid_t figlio = fork();
     ASSERT_GE(figlio, 0);
     if (figlio == 0) {
-      qortest::LimitaDimensioneFile(64);
+      qortest::LimitaDimensioneFile(k == 3 ? 2 : 64);
       try {
         salvataggi[k]();
       } catch (const EInOutError&) {
         _exit(7);
       }
-      _exit(0);
+      const auto& mostrati = ModalDriver::Shown();
+      _exit(mostrati.size() == 1 && mostrati[0].Text == "Errore: Impossibile salvare il file " + percorsi[k] ? 0 : 8);
     }
     int stato = 0;
     waitpid(figlio, &stato, 0);
-    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 7) << "save " << k << " must report the failure";
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0)
+        << "save " << k << " must report the failure to the user, not throw (7) nor stay silent (8): " << stato;
   }
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(qortest::ReadFileBytes(percorsi[k]), vecchi[k]) << percorsi[k];
+  Rete.MultiUtenteOk = false;
+
   EXPECT_EQ(qortest::ReadFileBytes(dati + "FORNITOR.DAT"), vecchi[0]);
   EXPECT_EQ(qortest::ReadFileBytes(dir + "FORNITOR_m.Dat"), vecchi[1]);
   EXPECT_EQ(qortest::ReadFileBytes(dati + "FORNITOR.NCD"), vecchi[2]);

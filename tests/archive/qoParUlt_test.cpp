@@ -158,6 +158,18 @@ TEST_F(ParUltTest, ShortFileKeepsDefaultsAndExtraLinesAreIgnored) {
   EXPECT_EQ(ReadFileBytes(File()), qortest::JoinLines(tutte));
 }
 
+// Line 252 names the RiBa bank-data file: empty or blank, it is "RiBaCost".
+TEST_F(ParUltTest, ABlankRiBaFileNameReadsAsTheDefault) {
+  for (const char* riga : {"", "   ", "\t"}) {
+    ScriviPredefiniti({{252, riga}});
+    ASSERT_TRUE(CaricaParametriUltima());
+    EXPECT_EQ(UltScadenze.RiBaNomeFile, "RiBaCost") << "[" << riga << "]";
+  }
+  ScriviPredefiniti({{252, " Banca "}});
+  ASSERT_TRUE(CaricaParametriUltima());
+  EXPECT_EQ(UltScadenze.RiBaNomeFile, " Banca ");
+}
+
 TEST_F(ParUltTest, RulesAppliedWhileReading) {
   ScriviPredefiniti({{1, "7"}, {40, "0"}, {43, "1234567"}, {45, "0"}, {46, "Bank"}, {252, ""}});
   ASSERT_TRUE(CaricaParametriUltima());

@@ -268,32 +268,38 @@ TEST_F(DocFileTest, SavedDocumentReadsBackFromBothSetsAndShorterSavesLeaveRecord
   ASSERT_TRUE(LeggiDocumento());
   EXPECT_EQ(Codici(), (std::vector<std::string>{"A", "B", "C"}));
   EliminaRiga(ListaRigheDoc.UltimaRigaDoc);
-  EXPECT_TRUE(ScriviRigheDocumento(false, true, false)) << "a shorter list changes the lines";
+  ASSERT_TRUE(SalvaDocumento(false));
   ASSERT_TRUE(LeggiDocumento());
   EXPECT_EQ(Codici(), (std::vector<std::string>{"A", "B"}));
-  EXPECT_EQ(ReadFileBytes(Nome("DTT")).size(), 3u * 217);
+  // The new chain went after the old one, which stays in the file unreferenced.
+  EXPECT_EQ(ReadFileBytes(Nome("DTT")).size(), 5u * 217);
+  // A header-only change keeps the lines where they are.
+  TestataDoc.NomeDestinatario2 = "ALTRO";
+  ASSERT_TRUE(SalvaDocumento(false));
+  EXPECT_EQ(ReadFileBytes(Nome("DTT")).size(), 5u * 217);
+  EXPECT_EQ(ReadFileBytes(Nome("DT_")).size(), 5u * 217);
+  ASSERT_TRUE(LeggiDocumento());
+  EXPECT_EQ(TestataDoc.NomeDestinatario2, "ALTRO");
+  EXPECT_EQ(Codici(), (std::vector<std::string>{"A", "B"}));
   // A document without lines writes nothing to the lines file.
   DocAttivo.NumDocAttivo = 2;
   SalvaNuovo("NERI", {});
   EXPECT_EQ(Chiave(2).RecordRiga, 99999999);
-  EXPECT_EQ(ReadFileBytes(Nome("DTT")).size(), 3u * 217);
+  EXPECT_EQ(ReadFileBytes(Nome("DTT")).size(), 5u * 217);
 }
 
-TEST_F(DocFileTest, TwoSavesWithoutAReadKeepEachSetsOwnRecords) {
-  // The twin set's records differ from the main set's: a document there first.
+TEST_F(DocFileTest, TwoSavesWithoutAReadKeepEachSetWhole) {
   DocAttivo.NumDocAttivo = 1;
   SalvaNuovo("PRIMO", {{"P", 1}});
-  DocAttivo.AnnoLavoro = 2024;
-  // Make the sets diverge: drop the twin and let it grow from an extra line.
   DocAttivo.NumDocAttivo = 2;
   SalvaNuovo("SECONDO", {{"S1", 1}, {"S2", 1}});
-  const int32_t tstMain = ChiaveDoc.RecordTestata, dttMain = ChiaveDoc.RecordRiga;
-  EXPECT_EQ(Chiave(2).RecordTestata, tstMain) << "the key in memory is the main set's";
+  EXPECT_EQ(Chiave(2).RecordTestata, ChiaveDoc.RecordTestata) << "the key in memory is the main set's";
+  EXPECT_EQ(Chiave(2).RecordRiga, ChiaveDoc.RecordRiga);
   // Second save, no read in between, more lines.
   Righe({{"S1", 1}, {"S2", 1}, {"S3", 4}});
   ASSERT_TRUE(SalvaDocumento(false));
-  EXPECT_EQ(ChiaveDoc.RecordTestata, tstMain);
-  EXPECT_EQ(ChiaveDoc.RecordRiga, dttMain);
+  EXPECT_EQ(Chiave(2).RecordTestata, ChiaveDoc.RecordTestata);
+  EXPECT_EQ(Chiave(2).RecordRiga, ChiaveDoc.RecordRiga);
   for (bool gemello : {false, true}) {
     std::string errore;
     DocAttivo.NumDocAttivo = 1;
@@ -344,7 +350,7 @@ TEST_F(DocFileTest, MainHeaderDisagreeingWithItsKeyIsRepairedFromTheTwin) {
   EXPECT_EQ(Codici(), (std::vector<std::string>{"C3"}));
 }
 
-TEST_F(DocFileTest, ATwinWithoutTheDocumentLeavesTheMainReading) {
+TEST_F(DocFileTest, ADamagedHeaderWithoutASoundTwinIsSaidAndNotRead) {
   CopiaFixture();
   std::string t = ReadFileBytes(Nome("TST"));
   t[2977] = 5;
@@ -357,12 +363,12 @@ TEST_F(DocFileTest, ATwinWithoutTheDocumentLeavesTheMainReading) {
   WriteFileBytes(Nome("KEY", true), k);
   const std::string tst = ReadFileBytes(Nome("TST")), dtt = ReadFileBytes(Nome("DTT")), key = ReadFileBytes(Nome("KEY"));
   DocAttivo.NumDocAttivo = 1;
-  ASSERT_TRUE(LeggiDocumento());
-  // The document as the main set holds it, not an empty one that a save would write over it.
-  EXPECT_EQ(TestataDoc.NomeDestinatario, "ROSSI SPA");
-  EXPECT_EQ(Codici(), (std::vector<std::string>{"A1", "B2"}));
+  ModalDriver::Reset();
+  // The read fails and says so: a caller never saves an empty document over it.
+  EXPECT_FALSE(LeggiDocumento());
+  EXPECT_EQ(Testi(), (std::vector<std::string>{"Nella lettura del documento N.1"}));
+  // The main set's reading stays in memory, and nothing was written.
   EXPECT_EQ(ChiaveDoc.Progressivo, 1);
-  EXPECT_EQ(ChiaveDoc.Stato, 'N');
   EXPECT_EQ(ChiaveDoc.RecordTestata, Chiave(1).RecordTestata);
   EXPECT_EQ(ChiaveDoc.RecordRiga, Chiave(1).RecordRiga);
   EXPECT_EQ(ReadFileBytes(Nome("TST")), tst);
@@ -677,6 +683,455 @@ TEST_F(DocFileTest, SaveThatCannotWriteTheMainSetSaysSoAndLeavesTheTwinAlone) {
   rmdir(Nome("TST").c_str());
   EXPECT_TRUE(SalvaDocumento(true));
   EXPECT_TRUE(FileExists(Nome("TST", true)));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Kills, a full disk, huge last numbers, several damaged files at once
+
+#include <sys/mount.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
+
+namespace {
+
+// Runs corpo in a child traced by this process and kills it (SIGKILL) when it enters its n-th
+// system call that changes a file (write, truncate, rename, unlink, sync): the calls before it are
+// done, that one and the rest are not. True when it was killed there; false when corpo ended
+// first, having made fewer such calls.
+bool UccidiAllaChiamata(const std::function<int()>& corpo, int n) {
+#if defined(__x86_64__)
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    raise(SIGSTOP);
+    int rc = 99;
+    try {
+      rc = corpo();
+    } catch (...) {
+    }
+    _exit(rc);
+  }
+  int st = 0;
+  if (pid < 0 || waitpid(pid, &st, 0) != pid) return false;
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
+  int contate = 0, segnale = 0;
+  bool entrata = true;
+  for (;;) {
+    ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(segnale)));
+    segnale = 0;
+    if (waitpid(pid, &st, 0) != pid || WIFEXITED(st) || WIFSIGNALED(st)) return false;
+    if (!WIFSTOPPED(st)) continue;
+    if (WSTOPSIG(st) != (SIGTRAP | 0x80)) {
+      segnale = WSTOPSIG(st) == SIGSTOP ? 0 : WSTOPSIG(st);
+      continue;
+    }
+    if (entrata) {
+      user_regs_struct r{};
+      ptrace(PTRACE_GETREGS, pid, nullptr, &r);
+      switch (static_cast<long>(r.orig_rax)) {
+        case SYS_write: case SYS_pwrite64: case SYS_writev: case SYS_pwritev: case SYS_ftruncate:
+        case SYS_rename: case SYS_renameat: case SYS_renameat2: case SYS_unlink: case SYS_unlinkat:
+        case SYS_fsync: case SYS_fdatasync:
+          if (++contate == n) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &st, 0);
+            return true;
+          }
+          break;
+        default: break;
+      }
+    }
+    entrata = !entrata;
+  }
+#else
+  (void)corpo;
+  (void)n;
+  return false;
+#endif
+}
+
+}  // namespace
+
+namespace {
+
+// What one set holds for a number, read by the per-set readers.
+struct VistoSet {
+  bool libero = true;
+  std::string nome;
+  std::vector<std::string> codici;
+  std::string errore;
+};
+
+class DocKillTest : public DocFileTest {
+ protected:
+  VistoSet Leggi(int n, bool gemello) {
+    VistoSet v;
+    DocAttivo.NumDocAttivo = n;
+    LeggiRecordChiave(false, gemello);
+    v.libero = ChiaveLibera(ChiaveDoc);
+    LeggiRecordTestata(false, gemello);
+    LeggiRigheDocumento(true, false, false, v.errore, gemello);
+    v.nome = TestataDoc.NomeDestinatario;
+    v.codici = Codici();
+    return v;
+  }
+  static std::vector<std::string> Serie(const char* p, int n) {
+    std::vector<std::string> v;
+    for (int i = 0; i < n; ++i) v.push_back(p + std::to_string(i));
+    return v;
+  }
+  // The document at n with the name and its lines p0..p(k-1).
+  void Imposta(const char* nome, const char* p, int k) {
+    TestataDoc.NomeDestinatario = nome;
+    SvuotaRighe();
+    for (const auto& c : Serie(p, k)) {
+      RecRigaDoc* r = NuovaRiga();
+      r->Riga.Codice = c;
+      r->Riga.Descrizione = "Descrizione " + c;
+      r->Riga.Quantita = 1;
+      AccodaRiga(r);
+    }
+    ChiaveDoc.CodiceDestinatario = 7;
+  }
+  // Whole old, whole new, or (allowed) free: never a mixture.
+  static bool Intero(const VistoSet& v, bool liberoAmmesso) {
+    if (v.libero) return liberoAmmesso && v.codici.empty();
+    return v.errore.empty() && ((v.nome == "VECCHIO" && v.codici == Serie("V", 3)) ||
+                                (v.nome == "NUOVO" && v.codici == Serie("N", 9)));
+  }
+  void ControllaTutto(bool& errori) {
+    Bollettari[0].BollettarioUnicoOk = true;
+    errori = false;
+    DeleteFile(CreaNomeErroriArchivio());
+    ControlliDoc = RecControlliDoc{};
+    ControllaDocumentiTipo(1, 2024, 2024, errori);
+    LiberaFinestraAttesa();
+    DocAttivo.TipoDocAttivo = 1;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = 2024;
+  }
+};
+
+// A save killed at every one of its writes, changing 3 lines to 9 and back and saving a new
+// document: each set holds the whole old or the whole new document, the read gives one of them,
+// the check mends the set that lags, and the number of a new document is either free or whole.
+TEST_F(DocKillTest, ASaveKilledAtAnyWriteLeavesTheWholeOldOrTheWholeNewDocument) {
+  DocAttivo.NumDocAttivo = 1;
+  AzzeraChiave();
+  AzzeraTestata();
+  Imposta("VECCHIO", "V", 3);
+  ASSERT_TRUE(SalvaDocumento(true));
+  DocAttivo.NumDocAttivo = 2;
+  AzzeraChiave();
+  AzzeraTestata();
+  Imposta("ALTRO", "A", 2);
+  ASSERT_TRUE(SalvaDocumento(true));
+
+  int uccisi = 0;
+  for (bool versoNuovo : {true, false}) {
+    for (int n = 1; n <= 200; ++n) {
+      // The starting state, whole in both sets.
+      DocAttivo.NumDocAttivo = 1;
+      ASSERT_TRUE(LeggiDocumento());
+      if ((TestataDoc.NomeDestinatario == "NUOVO") == versoNuovo) {
+        versoNuovo ? Imposta("VECCHIO", "V", 3) : Imposta("NUOVO", "N", 9);
+        ASSERT_TRUE(SalvaDocumento(false));
+      }
+      const bool ucciso = UccidiAllaChiamata(
+          [&] {
+            DocAttivo.NumDocAttivo = 1;
+            if (!LeggiDocumento()) return 3;
+            versoNuovo ? Imposta("NUOVO", "N", 9) : Imposta("VECCHIO", "V", 3);
+            return SalvaDocumento(false) ? 0 : 2;
+          },
+          n);
+      if (!ucciso) break;
+      ++uccisi;
+      const std::string giro = (versoNuovo ? "3->9 " : "9->3 ") + std::to_string(n);
+      const VistoSet p = Leggi(1, false), g = Leggi(1, true);
+      EXPECT_TRUE(Intero(p, false)) << giro << " main: " << p.nome << " " << p.codici.size() << " " << p.errore;
+      EXPECT_TRUE(Intero(g, false)) << giro << " twin: " << g.nome << " " << g.codici.size() << " " << g.errore;
+      ModalDriver::Reset();
+      DocAttivo.NumDocAttivo = 1;
+      ASSERT_TRUE(LeggiDocumento()) << giro;
+      const VistoSet letto{false, TestataDoc.NomeDestinatario, Codici(), ""};
+      EXPECT_TRUE(Intero(letto, false)) << giro << ": " << letto.nome << " " << letto.codici.size();
+      EXPECT_EQ(letto.nome, p.nome) << giro << ": the main set is read when it is whole";
+      // The check brings the twin in step; a second run finds nothing.
+      bool errori = false;
+      ControllaTutto(errori);
+      EXPECT_EQ(errori, p.nome != g.nome) << giro;
+      ControllaTutto(errori);
+      EXPECT_FALSE(errori) << giro;
+      EXPECT_EQ(Leggi(1, true).nome, p.nome) << giro;
+      EXPECT_EQ(Leggi(2, false).codici, Serie("A", 2)) << giro;
+      EXPECT_EQ(Leggi(2, true).codici, Serie("A", 2)) << giro;
+    }
+  }
+  EXPECT_GT(uccisi, 10) << "the saves were killed at their writes";
+
+  // A new document killed at any write: its number is free (and takes the next save) or whole.
+  for (int n = 1; n <= 200; ++n) {
+    const bool ucciso = UccidiAllaChiamata(
+        [&] {
+          DocAttivo.NumDocAttivo = 3;
+          AzzeraChiave();
+          AzzeraTestata();
+          Imposta("NUOVO", "N", 9);
+          return SalvaDocumento(true) ? 0 : 2;
+        },
+        n);
+    const VistoSet p = Leggi(3, false);
+    EXPECT_TRUE(Intero(p, true)) << "new " << n << ": " << p.nome << " " << p.codici.size();
+    DocAttivo.NumDocAttivo = 3;
+    ASSERT_TRUE(LeggiDocumento()) << n;
+    EXPECT_TRUE(ChiaveLibera(ChiaveDoc) ? ContaRighe() == 0 : Codici() == Serie("N", 9)) << n;
+    // Back to a free number 3 for the next round, as a cancellation would leave it.
+    if (!ucciso) break;
+    for (bool gemello : {false, true}) {
+      std::string k = ReadFileBytes(Nome("KEY", gemello));
+      if (k.size() > 3 * 33) WriteFileBytes(Nome("KEY", gemello), k.substr(0, 3 * 33));
+    }
+  }
+}
+
+// A full disk (a small tmpfs) at any point of a new document's save: the save says so with the
+// reason and writes no key, so the number stays free; once space is freed the same save works.
+TEST_F(DocKillTest, AFullDiskLeavesTheNumberFreeAndSaysWhy) {
+  const std::string disco = dir + "disco/";
+  ASSERT_TRUE(ForceDirectories(disco));
+  if (mount("tmpfs", disco.c_str(), "tmpfs", 0, "size=2m") != 0) GTEST_SKIP() << "no tmpfs (needs root)";
+  struct Smonta {
+    std::string d;
+    ~Smonta() { umount2(d.c_str(), MNT_DETACH); }
+  } smonta{disco};
+  Cartelle.CartellaDocumenti = disco;
+  // A document already there, which nothing may harm.
+  DocAttivo.NumDocAttivo = 1;
+  AzzeraChiave();
+  AzzeraTestata();
+  Imposta("VECCHIO", "V", 3);
+  ASSERT_TRUE(SalvaDocumento(true));
+  const std::string riempi = disco + "riempi";
+  bool riuscito = false;
+  int falliti = 0;
+  for (int pagine = 0; pagine < 64 && !riuscito; ++pagine) {
+    // Fill the disk, then give back `pagine` pages.
+    WriteFileBytes(riempi, "");
+    {
+      FILE* f = std::fopen(riempi.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      const std::string blocco(4096, 'x');
+      while (std::fwrite(blocco.data(), 1, blocco.size(), f) == blocco.size() && std::fflush(f) == 0) {
+      }
+      std::fclose(f);
+      truncate(riempi.c_str(), std::max<off_t>(0, static_cast<off_t>(FileSize(riempi)) - pagine * 4096));
+    }
+    ModalDriver::Reset();
+    DocAttivo.NumDocAttivo = 2;
+    AzzeraChiave();
+    AzzeraTestata();
+    Imposta("NUOVO", "N", 9);
+    for (int i = 0; i < 30; ++i) {  // lines enough to need several pages
+      RecRigaDoc* r = NuovaRiga();
+      r->Riga.Codice = "X" + std::to_string(i);
+      r->Riga.Descrizione = std::string(60, 'd');
+      AccodaRiga(r);
+    }
+    const bool salvato = SalvaDocumento(true);
+    const auto testi = Testi();
+    if (!salvato) {
+      ++falliti;
+      ASSERT_FALSE(testi.empty()) << pagine;
+      EXPECT_EQ(testi.front(), "Impossibile salvare il documento N.2: disco pieno") << pagine;
+      // No ghost: the number reads free in both sets, and document 1 is whole.
+      for (bool gemello : {false, true}) {
+        const VistoSet v = Leggi(2, gemello);
+        EXPECT_TRUE(v.libero) << pagine << " " << gemello;
+        EXPECT_TRUE(v.codici.empty()) << pagine;
+        EXPECT_EQ(Leggi(1, gemello).codici, Serie("V", 3)) << pagine;
+      }
+    } else {
+      riuscito = true;
+      // Saved in the main set; a twin that did not fit is said, and the check mends it later.
+      const VistoSet v = Leggi(2, false);
+      EXPECT_EQ(v.nome, "NUOVO");
+      EXPECT_EQ(v.codici.size(), 39u);
+      for (const auto& t : testi) EXPECT_NE(t.find("copia di sicurezza del documento N.2: disco pieno"), std::string::npos) << t;
+    }
+  }
+  EXPECT_GT(falliti, 2) << "the disk was full at several points of the save";
+  // Space freed: the save works and reads back whole from both sets.
+  DeleteFile(riempi);
+  DocAttivo.NumDocAttivo = 2;
+  AzzeraChiave();
+  AzzeraTestata();
+  Imposta("NUOVO", "N", 9);
+  ModalDriver::Reset();
+  if (!riuscito) ASSERT_TRUE(SalvaDocumento(true));
+  bool errori = false;
+  ControllaTutto(errori);
+  Cartelle.CartellaDocumenti = disco;
+  for (bool gemello : {false, true}) {
+    EXPECT_EQ(Leggi(2, gemello).nome, "NUOVO") << gemello;
+    EXPECT_EQ(Leggi(1, gemello).codici, Serie("V", 3)) << gemello;
+  }
+}
+
+// A last number that no key can carry is damaged: said with the file's name and not used; the
+// keys give the next number. A number so far past the key file that the free keys in between
+// would fill the disk is refused before anything is written.
+TEST_F(DocKillTest, AHugeLastNumberIsDamagedAndAHugeGapIsRefused) {
+  CopiaFixture();
+  const std::string key = ReadFileBytes(Nome("KEY"));
+  struct Caso {
+    const char* nid;
+    bool letto;
+    int32_t prossimo;
+  } casi[] = {{"100000000", false, 3}, {"2147483647", false, 3}, {"99999999", false, 3},
+              {"2", true, 3}, {"99999998", true, 99999999}};
+  for (const auto& c : casi) {
+    WriteFileBytes(Nome("NID"), std::string(c.nid) + "\r\n");
+    ModalDriver::Reset();
+    EXPECT_EQ(LeggiProssimoNumero(), c.letto) << c.nid;
+    EXPECT_EQ(DocAttivo.NumDocAttivo, c.prossimo) << c.nid;
+    const auto testi = Testi();
+    if (c.letto) {
+      EXPECT_TRUE(testi.empty()) << c.nid;
+    } else {
+      ASSERT_EQ(testi.size(), 1u) << c.nid;
+      EXPECT_EQ(testi[0], "Il file " + ExtractFileName(Nome("NID")) + " è danneggiato: l'ultimo numero " + c.nid +
+                              " supera il massimo (99999998), non viene usato");
+    }
+  }
+  struct Salvataggio {
+    int32_t numero;
+    std::string motivo;
+  } salvataggi[] = {{99999999, "il numero supera il massimo (99999998)"},
+                    {3 + BucoChiaviMassimo + 1,
+                     "il numero supera di oltre 100000 l'ultimo del file " + ExtractFileName(Nome("KEY"))}};
+  const std::string tst = ReadFileBytes(Nome("TST")), dtt = ReadFileBytes(Nome("DTT"));
+  for (const auto& s : salvataggi) {
+    DocAttivo.NumDocAttivo = s.numero;
+    AzzeraChiave();
+    AzzeraTestata();
+    Imposta("NUOVO", "N", 2);
+    ModalDriver::Reset();
+    EXPECT_FALSE(SalvaDocumento(true)) << s.numero;
+    EXPECT_EQ(Testi(), (std::vector<std::string>{"Impossibile salvare il documento N." + std::to_string(s.numero) + ": " +
+                                                 s.motivo}));
+    EXPECT_EQ(ReadFileBytes(Nome("KEY")), key) << "no key written";
+    EXPECT_EQ(ReadFileBytes(Nome("TST")), tst) << "nothing appended";
+    EXPECT_EQ(ReadFileBytes(Nome("DTT")), dtt);
+  }
+  // A gap within bounds is filled with exactly the free keys in between.
+  DocAttivo.NumDocAttivo = 3 + 5;
+  AzzeraChiave();
+  AzzeraTestata();
+  Imposta("NUOVO", "N", 2);
+  ASSERT_TRUE(SalvaDocumento(true));
+  EXPECT_EQ(ReadFileBytes(Nome("KEY")).size(), 9u * 33);
+}
+
+// Several damaged files of one set at once: a header cut short with no twin header file is said
+// and never taken by a new document; a key file cut short with no last number and a damaged twin
+// header file keeps document 2, and the new document goes past it.
+TEST_F(DocKillTest, SeveralDamagedFilesNeverLoseADocumentSilently) {
+  CopiaFixture();
+  WriteFileBytes(Nome("TST"), ReadFileBytes(Nome("TST")).substr(0, DIM_TESTATA_DOC + 1000));
+  DeleteFile(Nome("TST", true));
+  ModalDriver::Reset();
+  DocAttivo.NumDocAttivo = 2;
+  EXPECT_FALSE(LeggiDocumento());
+  EXPECT_EQ(Testi(), (std::vector<std::string>{"Nella lettura del documento N.2"}));
+  DocAttivo.NumDocAttivo = 1;
+  ASSERT_TRUE(LeggiDocumento());
+  EXPECT_EQ(TestataDoc.NomeDestinatario, "ROSSI SPA");
+  // A new document's header goes after the cut one, which stays where document 2 expects it.
+  DocAttivo.NumDocAttivo = 3;
+  AzzeraChiave();
+  AzzeraTestata();
+  Imposta("NUOVO", "N", 2);
+  ASSERT_TRUE(SalvaDocumento(true));
+  EXPECT_EQ(Chiave(3).RecordTestata, 2);
+  ModalDriver::Reset();
+  DocAttivo.NumDocAttivo = 2;
+  EXPECT_FALSE(LeggiDocumento()) << "document 2 never shows the new header";
+  EXPECT_NE(TestataDoc.NomeDestinatario, "NUOVO");
+  DocAttivo.NumDocAttivo = 3;
+  ASSERT_TRUE(LeggiDocumento());
+  EXPECT_EQ(TestataDoc.NomeDestinatario, "NUOVO");
+  // The check lists document 2 as not mendable.
+  bool errori = false;
+  ControllaTutto(errori);
+  EXPECT_TRUE(errori);
+  const auto lista = qortest::ReadLines(CreaNomeErroriArchivio());
+  ASSERT_FALSE(lista.empty());
+  const std::string tutta = qortest::JoinLines(lista);
+  EXPECT_NE(tutta.find("k=2 nella Testata (Key=2) - (Test=0)"), std::string::npos) << tutta;
+  EXPECT_NE(tutta.find("k=2 non riparabile: anche la copia di sicurezza è danneggiata o mancante"), std::string::npos)
+      << tutta;
+
+  // Key file four bytes short, no last number, twin header file damaged.
+  CopiaFixture();
+  const std::string key = ReadFileBytes(Nome("KEY"));
+  WriteFileBytes(Nome("KEY"), key.substr(0, key.size() - 4));
+  DeleteFile(Nome("NID"));
+  WriteFileBytes(Nome("TST", true), ReadFileBytes(Nome("TST", true)).substr(0, 100));
+  EXPECT_FALSE(LeggiProssimoNumero());
+  EXPECT_EQ(DocAttivo.NumDocAttivo, 3) << "the key cut short still holds number 2";
+  // A new document proposed at 2 (as a station that read the number earlier) goes to 3.
+  DocAttivo.NumDocAttivo = 2;
+  AzzeraChiave();
+  AzzeraTestata();
+  Imposta("NUOVO", "N", 2);
+  ModalDriver::Reset();
+  ASSERT_TRUE(SalvaDocumento(true));
+  EXPECT_EQ(DocAttivo.NumDocAttivo, 3);
+  DocAttivo.NumDocAttivo = 2;
+  ASSERT_TRUE(LeggiDocumento());
+  EXPECT_EQ(TestataDoc.NomeDestinatario, "BIANCHI SRL");
+  EXPECT_EQ(Codici(), (std::vector<std::string>{"C3"}));
+}
+
+// The check rewrites a twin that lags behind a whole main set, and a main set from a whole twin.
+TEST_F(DocKillTest, TheCheckMendsEitherSetFromTheOther) {
+  CopiaFixture();
+  std::string gemelli[5];
+  const char* est[] = {"KEY", "TST", "DTT", "NID", "DAT"};
+  for (int i = 0; i < 5; ++i) gemelli[i] = ReadFileBytes(Nome(est[i], true));
+  DocAttivo.NumDocAttivo = 1;
+  ASSERT_TRUE(LeggiDocumento());
+  Imposta("CAMBIATO", "Z", 4);
+  ASSERT_TRUE(SalvaDocumento(false));
+  for (int i = 0; i < 5; ++i) WriteFileBytes(Nome(est[i], true), gemelli[i]);  // the twin lags
+  bool errori = false;
+  ControllaTutto(errori);
+  EXPECT_TRUE(errori);
+  auto lista = qortest::ReadLines(CreaNomeErroriArchivio());
+  ASSERT_FALSE(lista.empty());
+  EXPECT_NE(lista[0].find("k=1 copia di sicurezza diversa: riscritta dall'archivio principale"), std::string::npos)
+      << lista[0];
+  EXPECT_EQ(Leggi(1, true).nome, "CAMBIATO");
+  EXPECT_EQ(Leggi(1, true).codici, Serie("Z", 4));
+  // Now the main header of document 2 is damaged: mended from the twin.
+  std::string t = ReadFileBytes(Nome("TST"));
+  t[DIM_TESTATA_DOC + 2977] = 9;
+  WriteFileBytes(Nome("TST"), t);
+  ControllaTutto(errori);
+  EXPECT_TRUE(errori);
+  EXPECT_EQ(ControlliDoc.ErroriTestata, 1);
+  lista = qortest::ReadLines(CreaNomeErroriArchivio());
+  ASSERT_GE(lista.size(), 2u);
+  EXPECT_NE(lista[0].find("k=2 nella Testata (Key=2) - (Test=9)"), std::string::npos) << lista[0];
+  EXPECT_NE(lista[1].find("k=2 ripristinato dalla copia di sicurezza"), std::string::npos) << lista[1];
+  ControllaTutto(errori);
+  EXPECT_FALSE(errori);
+  EXPECT_EQ(Leggi(2, false).nome, "BIANCHI SRL");
 }
 
 }  // namespace

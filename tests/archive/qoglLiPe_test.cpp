@@ -2,6 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
 #include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
 #include "archive/qoRecBuf.h"
@@ -14,6 +22,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/Processi.h"
 #include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
 
@@ -229,6 +238,207 @@ TEST_F(LiPeTest, AKeyOutOfRangeWritesNoLine) {
   EXPECT_FALSE(ScriviKeyListinoPers(NomeFileListinoPers("KEY"), dati, 400000, 1));
   EXPECT_EQ(ModalDriver::Shown().back().Text, "Errore: Codice interno fuori intervallo");
   EXPECT_EQ(Chiavi().size(), 120004u);
+}
+
+// Damaged files: the save says so with the file's path, writes around the damage and reads back;
+// another client's lines are never reused nor changed.
+TEST_F(LiPeTest, DamageIsReportedAndNoSaveTouchesAnotherClientsList) {
+  using Codes = std::vector<std::string>;
+  const std::string dtt = PercorsoListinoPers("DTT");
+  const std::string key = PercorsoListinoPers("KEY");
+  auto ScriviChiave = [&](int32_t c, int32_t v) {
+    std::string b = qortest::ReadFileBytes(key);
+    TRecBuf r(4);
+    r.SetI32(0, v);
+    b.replace(static_cast<size_t>(c) * 4, 4, r.Bytes());
+    qortest::WriteFileBytes(key, b);
+  };
+  auto ScriviTestaLiberi = [&](int32_t v) {
+    std::string b = qortest::ReadFileBytes(dtt);
+    TRecBuf r(4);
+    r.SetI32(0, v);
+    b.replace(52, 4, r.Bytes());
+    qortest::WriteFileBytes(dtt, b);
+  };
+  const struct Caso {
+    const char* nome;
+    std::function<void()> danneggia;
+    int32_t cliente;          // saved with the list {"N1", "N2"}
+    bool altroIntegro;        // the other client's lines are still in the file
+    const char* trovato;      // what the message says was found
+  } casi[] = {
+      {"dettagli vuoti", [&] { qortest::WriteFileBytes(dtt, ""); }, 1, false, "il file non ha il record iniziale"},
+      {"dettagli più corti di un record", [&] { qortest::WriteFileBytes(dtt, std::string(30, 'x')); }, 1, false,
+       "il file non ha il record iniziale"},
+      {"dettagli tagliati",
+       [&] { qortest::WriteFileBytes(dtt, qortest::ReadFileBytes(dtt).substr(0, 4 * DIM_LISTINO_PERS + 10)); }, 2,
+       true, "la catena del codice 2 porta al record 4, fuori dal file"},
+      {"due chiavi su una catena", [&] { ScriviChiave(2, 1); }, 2, true,
+       "la catena del codice 2 porta al record 1, che non è suo"},
+      {"catena che entra in un'altra",
+       [&] {
+         std::string b = qortest::ReadFileBytes(dtt);
+         TRecBuf r(4);
+         r.SetI32(0, 1);
+         b.replace(5 * DIM_LISTINO_PERS + 52, 4, r.Bytes());  // B2 -> A1
+         qortest::WriteFileBytes(dtt, b);
+       },
+       2, true, "la catena del codice 2 porta al record 1, che non è suo"},
+      {"catena ad anello",
+       [&] {
+         std::string b = qortest::ReadFileBytes(dtt);
+         TRecBuf r(4);
+         r.SetI32(0, 4);
+         b.replace(5 * DIM_LISTINO_PERS + 52, 4, r.Bytes());  // B2 -> B1
+         qortest::WriteFileBytes(dtt, b);
+       },
+       2, true, "la catena del codice 2 torna al record 4"},
+      {"liberi su una riga in uso", [&] { ScriviTestaLiberi(2); }, 3, true,
+       "la lista dei record liberi porta al record 2, che è in uso"},
+      {"liberi fuori dal file", [&] { ScriviTestaLiberi(77); }, 3, true,
+       "la lista dei record liberi porta al record 77, fuori dal file"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    CancellaListiniPers();
+    Lista({"A1", "A2", "A3"});
+    ASSERT_TRUE(SalvaListinoPers(1));  // records 1 to 3
+    Lista({"B1", "B2"});
+    ASSERT_TRUE(SalvaListinoPers(2));  // records 4 and 5
+    c.danneggia();
+    ModalDriver::Reset();
+
+    Lista({"N1", "N2"});
+    EXPECT_TRUE(SalvaListinoPers(c.cliente));
+    ASSERT_EQ(ModalDriver::Shown().size(), 1u);
+    const std::string& testo = ModalDriver::Shown()[0].Text;
+    EXPECT_EQ(testo.rfind("Errore: Il file [" + dtt + "] è danneggiato: ", 0), 0u) << testo;
+    EXPECT_NE(testo.find(c.trovato), std::string::npos) << testo;
+    CaricaListinoPers(c.cliente, false);
+    EXPECT_EQ(Codici(), (Codes{"N1", "N2"}));
+    if (c.altroIntegro) {
+      for (int32_t altro : {1, 2}) {
+        if (altro == c.cliente) continue;
+        CaricaListinoPers(altro, false);
+        EXPECT_EQ(Codici(), altro == 1 ? (Codes{"A1", "A2", "A3"}) : (Codes{"B1", "B2"})) << altro;
+      }
+    }
+    // Mended: the next save of the client finds nothing to say.
+    ModalDriver::Reset();
+    Lista({"N1", "N2", "N3"});
+    EXPECT_TRUE(SalvaListinoPers(c.cliente));
+    EXPECT_TRUE(ModalDriver::Shown().empty());
+    CaricaListinoPers(c.cliente, false);
+    EXPECT_EQ(Codici(), (Codes{"N1", "N2", "N3"}));
+  }
+
+  // Emptying the list of a client whose key points into another's chain clears only the key.
+  CancellaListiniPers();
+  Lista({"A1", "A2"});
+  ASSERT_TRUE(SalvaListinoPers(1));
+  Lista({"B1"});
+  ASSERT_TRUE(SalvaListinoPers(2));
+  ScriviChiave(2, 1);
+  ModalDriver::Reset();
+  LiberaListinoPers();
+  EXPECT_TRUE(SalvaListinoPers(2));
+  EXPECT_EQ(ModalDriver::Shown().size(), 1u);
+  EXPECT_EQ(Chiavi()[2], N);
+  CaricaListinoPers(1, false);
+  EXPECT_EQ(Codici(), (Codes{"A1", "A2"}));
+}
+
+// A save that cannot write (the disk fills up) says so and returns false; the lists stay readable.
+TEST_F(LiPeTest, AFullDiskIsReportedNotTakenForASave) {
+  Lista({"A1"});
+  ASSERT_TRUE(SalvaListinoPers(1));
+  const int esito = qortest::EsitoInFiglio([&] {
+    qortest::LimitaDimensioneFile(3 * DIM_LISTINO_PERS);
+    Lista({"A1", "A2", "A3", "A4"});
+    try {
+      if (SalvaListinoPers(1)) return 1;
+    } catch (...) {
+      return 2;
+    }
+    const auto& m = ModalDriver::Shown();
+    return !m.empty() && m.back().Text.find("Impossibile salvare il listino personalizzato nel file [" +
+                                            PercorsoListinoPers("DTT") + "]") != std::string::npos
+               ? 0
+               : 3;
+  });
+  EXPECT_EQ(esito, 0) << "1: reported as saved, 2: an error escaped, 3: nothing shown";
+  CaricaListinoPers(1, false);
+  const auto codici = Codici();
+  ASSERT_FALSE(codici.empty());
+  EXPECT_EQ(codici[0], "A1");
+}
+
+// Saves killed at any moment: the other client's list never changes, the killed client's list
+// reads as lines of the old or the new list, no record is both free and in a chain, and the next
+// save works.
+TEST_F(LiPeTest, AKilledSaveNeverTouchesAnotherClientAndTheNextSaveWorks) {
+  using Codes = std::vector<std::string>;
+  Lista({"B1", "B2", "B3"});
+  ASSERT_TRUE(SalvaListinoPers(2));
+  Lista({"P1", "P2"});
+  ASSERT_TRUE(SalvaListinoPers(1));
+  Lista({"B4"});
+  ASSERT_TRUE(SalvaListinoPers(3));
+  const Codes corta{"P1", "P2"}, lunga{"Q1", "Q2", "Q3", "Q4", "Q5", "Q6", "Q7"};
+  std::srand(4242);
+  for (int giro = 0; giro < 60; ++giro) {
+    SCOPED_TRACE("giro " + std::to_string(giro));
+    std::fflush(nullptr);
+    const pid_t figlio = qortest::AvviaFiglio([&] {
+      for (int g = 0;; ++g) {
+        LiberaListinoPers();
+        for (const std::string& c : g % 2 ? corta : lunga) AggiungiRigaListinoPers()->Dati.Codice = c;
+        SalvaListinoPers(1);
+        // The third client comes and goes, so free records are taken and given back.
+        if (g % 3 == 0) {
+          LiberaListinoPers();
+          if (g % 2) AggiungiRigaListinoPers()->Dati.Codice = "B4";
+          SalvaListinoPers(3);
+        }
+      }
+      return 0;
+    });
+    usleep(static_cast<useconds_t>(std::rand() % 4000));
+    kill(figlio, SIGKILL);
+    qortest::EsitoFiglio(figlio);
+
+    CaricaListinoPers(2, false);
+    ASSERT_EQ(Codici(), (Codes{"B1", "B2", "B3"}));
+    CaricaListinoPers(1, false);
+    for (const std::string& c : Codici())
+      EXPECT_TRUE(std::count(corta.begin(), corta.end(), c) + std::count(lunga.begin(), lunga.end(), c) == 1) << c;
+    EXPECT_LE(Codici().size(), lunga.size());
+
+    // A client's lines (its own records met from its key, as the reader takes them) are never in
+    // the free list, and no record is in two lists. (A key left on records being freed when the kill
+    // came reads as an empty list: they are no longer the client's.)
+    const auto d = Dtt();
+    const auto k = Chiavi();
+    std::vector<int> uso(d.size(), 0);
+    for (int32_t cliente : {1, 2, 3}) {
+      if (static_cast<size_t>(cliente) >= k.size()) continue;
+      for (int32_t r = k[static_cast<size_t>(cliente)], passi = 0; r != N && passi <= static_cast<int32_t>(d.size());
+           r = d[static_cast<size_t>(r)].Succ, ++passi) {
+        ASSERT_TRUE(r >= 1 && static_cast<size_t>(r) < d.size()) << r;
+        const RecListinoPers& l = d[static_cast<size_t>(r)];
+        if (l.Stato != 'N' || l.Cliente != cliente) break;
+        ++uso[static_cast<size_t>(r)];
+      }
+    }
+    for (int32_t r : Liberi()) ++uso[static_cast<size_t>(r)];
+    for (size_t r = 1; r < uso.size(); ++r) EXPECT_LE(uso[r], 1) << "record " << r;
+
+    ModalDriver::Reset();
+    Lista({"P1", "P2"});
+    ASSERT_TRUE(SalvaListinoPers(1));
+    CaricaListinoPers(1, false);
+    EXPECT_EQ(Codici(), corta);
+  }
 }
 
 TEST_F(LiPeTest, ABusySlotWritesNothing) {

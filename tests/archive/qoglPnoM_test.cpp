@@ -165,6 +165,79 @@ TEST_F(PnoMTest, AppendingToANewYearCreatesTheFileWithItsInitialRecord) {
   EXPECT_FALSE(FileExists(dati + "PnotaMag.a25"));
 }
 
+// A journal cut short (while its initial record was written, or while a movement was appended)
+// is reported with its name and path, and the next movement is not lost: it goes to record 1 or
+// over the cut tail, where the readers and counts find it.
+TEST_F(PnoMTest, ADamagedJournalIsReportedAndTheNextMovementIsKept) {
+  std::string iniziale(DIM_MOV_MAG, '\0');
+  iniziale[294] = 'N';
+  std::string vecchio;
+  {
+    RecMovMag m = Movimento(2025, 0, "VECCHIO", 4);
+    m.NumRec = 1;
+    TRecBuf b(DIM_MOV_MAG);
+    ScriviMovimentoRecord(m, b);
+    vecchio = std::string(b.Data(), DIM_MOV_MAG);
+  }
+  const struct Caso {
+    const char* nome;
+    std::string contenuto;
+    int32_t numero;  // of the new movement
+    const char* messaggio;
+  } casi[] = {
+      {"vuoto", "", 1, "è più corto di un record (0 byte)"},
+      {"iniziale tagliato", iniziale.substr(0, 118), 1, "è più corto di un record (118 byte)"},
+      {"un byte in meno", iniziale.substr(0, DIM_MOV_MAG - 1), 1, "è più corto di un record (294 byte)"},
+      {"movimento tagliato", iniziale + vecchio.substr(0, 100), 1, "l'ultimo movimento è incompleto (100 byte)"},
+      {"secondo movimento tagliato", iniziale + vecchio + vecchio.substr(0, 7), 2,
+       "l'ultimo movimento è incompleto (7 byte)"},
+  };
+  for (bool quantita : {false, true}) {
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(std::string(c.nome) + (quantita ? " .q" : " .a"));
+      const std::string percorso = PercorsoPnotaMag(2025, quantita);
+      qortest::WriteFileBytes(percorso, c.contenuto);
+      ModalDriver::Reset();
+      RecMovMag m = Movimento(2025, 4, "NUOVO", 2.5);
+      ASSERT_TRUE(ScriviMovimentoMag(m, quantita));
+      EXPECT_EQ(m.NumRec, c.numero);
+      ASSERT_EQ(ModalDriver::Shown().size(), 1u);
+      const std::string& testo = ModalDriver::Shown().back().Text;
+      EXPECT_NE(testo.find(std::string("PnotaMag.") + (quantita ? "q" : "a") + "25 [" + percorso + "]"),
+                std::string::npos)
+          << testo;
+      EXPECT_NE(testo.find(c.messaggio), std::string::npos) << testo;
+
+      const std::string file = qortest::ReadFileBytes(percorso);
+      ASSERT_EQ(file.size(), (c.numero + 1u) * DIM_MOV_MAG);
+      EXPECT_EQ(file.substr(0, DIM_MOV_MAG), iniziale);
+      EXPECT_EQ(ContaMovimentiMag(2025, quantita), c.numero);
+      auto tutti = Leggi(2025, quantita);
+      ASSERT_EQ(tutti.size(), static_cast<size_t>(c.numero));
+      EXPECT_EQ(tutti.back().CodArt, "NUOVO");
+      EXPECT_EQ(tutti.back().Qta, 2.5);
+
+      // Whole again: the next movement follows without a word.
+      ModalDriver::Reset();
+      RecMovMag m2 = Movimento(2025, 4, "DOPO", 1);
+      ASSERT_TRUE(ScriviMovimentoMag(m2, quantita));
+      EXPECT_EQ(m2.NumRec, c.numero + 1);
+      EXPECT_TRUE(ModalDriver::Shown().empty());
+      CancellaPnotaMag(2025, quantita);
+    }
+  }
+
+  // In network use the message comes once the year's slot is free: no station waits on it.
+  Rete();
+  qortest::WriteFileBytes(PercorsoPnotaMag(2025, false), "");
+  int32_t slotAlMessaggio = -1;
+  ModalDriver::Script("TFormDomand", [&](TForm&) { slotAlMessaggio = Slot(65); });
+  RecMovMag m = Movimento(2025, 4, "RETE", 1);
+  ASSERT_TRUE(ScriviMovimentoMag(m, false));
+  EXPECT_EQ(m.NumRec, 1);
+  EXPECT_EQ(slotAlMessaggio, 0);
+}
+
 TEST_F(PnoMTest, LockSlotsAndOpenProtocol) {
   EXPECT_EQ(SlotPnotaMag(2015), 65);
   EXPECT_EQ(SlotPnotaMag(2025), 65);

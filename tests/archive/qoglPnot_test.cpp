@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/qoArcCar.h"
 #include "archive/qoArcStr.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
@@ -159,6 +160,70 @@ TEST_F(PnotTest, RegistrationNumbers) {
   qortest::WriteFileBytes(dati + "NumPrgPN.dat", "xx\r\n");
   LoadNumProgrPNota(true);
   EXPECT_EQ(PrimaNota.NumProgrPNota, 1502);
+}
+
+// What the close writes, the next start reads back without a word, whatever the number.
+TEST_F(PnotTest, TheNumberWrittenAtCloseReadsBackAtTheNextStart) {
+  for (int32_t n : {1, 1000, 1003, 99999999, NumeroProgressivoMassimo}) {
+    SCOPED_TRACE(n);
+    ModalDriver::Reset();
+    PrimaNota.NumProgrPNota = n;
+    SaveNumProgrPNota(true);
+    PrimaNota = RecPrimaNota{};
+    LoadNumProgrPNota(true);
+    EXPECT_EQ(PrimaNota.NumProgrPNota, n);
+    EXPECT_TRUE(ModalDriver::Shown().empty());
+  }
+  // A number with blanks around it, as older files have it.
+  qortest::WriteFileBytes(dati + "NumPrgPN.dat", " 1234 \r\n");
+  LoadNumProgrPNota(true);
+  EXPECT_EQ(PrimaNota.NumProgrPNota, 1234);
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+}
+
+// The last number a 32-bit count can hand out leaves no successor: the count says it has run
+// out instead of wrapping to a negative number or writing one.
+TEST_F(PnotTest, ARegistrationNumberAtTheTopOfTheRangeIsNeverWrapped) {
+  const std::string percorso = dati + "NumPrgPN.dat";
+  const std::string esaurita = "Errore: Numerazione progressiva esaurita in: " + percorso;
+  // Single-user, from the number read at start.
+  qortest::WriteFileBytes(percorso, "2147483646\r\n");
+  LoadNumProgrPNota(true);
+  EXPECT_EQ(LeggiProssimoProgressivo(), 2147483646);
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+  EXPECT_EQ(LeggiProssimoProgressivo(), 0);
+  EXPECT_EQ(AssegnaNumeroProgressivo(""), "");
+  ASSERT_FALSE(ModalDriver::Shown().empty());
+  EXPECT_EQ(ModalDriver::Shown().back().Text, esaurita);
+  EXPECT_EQ(PrimaNota.NumProgrPNota, 2147483647);
+  SaveNumProgrPNota(true);
+  EXPECT_EQ(qortest::ReadFileBytes(percorso), "2147483647\r\n");
+
+  // Network use: the file's number is taken under its lock.
+  Rete();
+  struct Caso {
+    const char* file;
+    int32_t inMemoria;   // the next number as this station knows it
+    int32_t numero;      // handed out
+    const char* dopo;    // the file afterwards
+    bool esaurita;
+  } casi[] = {
+      {"2147483646\r\n", 1000, 2147483646, "2147483647\r\n", false},
+      {"2147483647\r\n", 1000, 0, "2147483647\r\n", true},
+      // No 32-bit number: damaged, and the count goes on from this station's, if it can.
+      {"2147483648\r\n", 1000, 1000, "1001\r\n", false},
+      {"2147483648\r\n", 2147483647, 0, "2147483648\r\n", true},
+      {"1500\r\n", 2147483647, 0, "1500\r\n", true},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.file);
+    ModalDriver::Reset();
+    PrimaNota.NumProgrPNota = c.inMemoria;
+    qortest::WriteFileBytes(percorso, c.file);
+    EXPECT_EQ(LeggiProssimoProgressivo(), c.numero);
+    EXPECT_EQ(qortest::ReadFileBytes(percorso), c.dopo);
+    EXPECT_EQ(!ModalDriver::Shown().empty() && ModalDriver::Shown().back().Text == esaurita, c.esaurita);
+  }
 }
 
 TEST_F(PnotTest, PostingToMonthlyAndSingleCardAccountsWithTheCounterpart) {

@@ -353,6 +353,12 @@ TEST_F(ScadTest, SavingDropsBlankAnnotationsAndAnEmptyRegisterDeletesItsFile) {
   ASSERT_TRUE(SalvaScadenze());
   ASSERT_TRUE(Carica(1));
   EXPECT_EQ(Elenco().size(), 2u);
+  // Every due date blanked: the register goes, as an empty one does, not kept as a version line.
+  for (auto* s = ListeScadenze.PrimaScadenza; s; s = s->Psucc) s->Annotz = " ";
+  ASSERT_TRUE(SalvaScadenze());
+  EXPECT_FALSE(FileExists(Registro(1)));
+  ASSERT_TRUE(Carica(1));
+  EXPECT_EQ(ListeScadenze.PrimaScadenza, nullptr);
   LiberaScadenze();
   ASSERT_TRUE(SalvaScadenze());
   EXPECT_FALSE(FileExists(Registro(1)));

@@ -73,6 +73,40 @@ TEST_F(TotaliTest, FifthVatRateIsReportedNotTaxedAtTheFourth) {
   EXPECT_TRUE(ModalDriver::Shown().empty()) << "no box: the detail window says it once";
 }
 
+TEST_F(TotaliTest, TheFifthRateLeftOutIsNamedByLineOrCharge) {
+  // A line of a fifth code, a blank line between: the position in the list is the grid row.
+  for (double iva : {4.0, 10.0, 22.0}) Riga(1, 100, iva);
+  Riga(0, 0, 0, "");
+  Riga(1, 100, 5);
+  Riga(2, 30, 21);
+  Riga(1, 30, 0.5);
+  EXPECT_FALSE(CalcolaTotaliDocumento());
+  RecAliquotaEsclusa e = AliquotaEsclusa();
+  EXPECT_TRUE(e.Presente);
+  EXPECT_EQ(e.Riga, 6) << "the first line left out";
+  EXPECT_EQ(e.CodiceIva, 21);
+  const std::string testo = TestoAliquotaEsclusa();
+  EXPECT_EQ(testo.rfind(kTroppeAliquoteIva, 0), 0u) << testo;
+  EXPECT_NE(testo.find("(riga 6, IVA 21)"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("non viene salvato"), std::string::npos) << testo;
+
+  // Four rates in the lines, the transport at a fifth.
+  SvuotaRighe();
+  for (double iva : {4.0, 10.0, 22.0, 5.0}) Riga(1, 100, iva);
+  TestataDoc.SpeseTrasporto = 10;
+  TestataDoc.IvaTrasporto = 21;
+  EXPECT_FALSE(CalcolaTotaliDocumento());
+  e = AliquotaEsclusa();
+  EXPECT_EQ(e.Riga, 0);
+  EXPECT_NE(TestoAliquotaEsclusa().find("(spese di trasporto, IVA 21)"), std::string::npos) << TestoAliquotaEsclusa();
+
+  // A computation that fits forgets it.
+  TestataDoc.IvaTrasporto = 22;
+  EXPECT_TRUE(CalcolaTotaliDocumento());
+  EXPECT_FALSE(AliquotaEsclusa().Presente);
+  EXPECT_EQ(TestoAliquotaEsclusa(), kTroppeAliquoteIva);
+}
+
 TEST_F(TotaliTest, TransportStampsAndCentAdjustment) {
   Riga(10, 100, 22);
   TestataDoc.SpeseTrasporto = 0.10;

@@ -1,10 +1,14 @@
 #include "common/qoUtilGr.h"
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "common/qoCartProg.h"
 #include "common/qoColori.h"
 #include "common/qoDomandForm.h"
 #include "common/qoImpost.h"
 #include "common/qoMessagg.h"
+#include "common/qolibPath.h"
 #include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/ExtCtrls2.h"
@@ -202,11 +206,65 @@ TEST_F(UtilGrTest, CreatedFileOpenedOrAnnounced) {
   MostraFileCreato("");
   ASSERT_EQ(ShellOpenRequests().size(), 1u);
   EXPECT_EQ(ShellOpenRequests()[0], dir + "export.csv");
+  ForceDirectories(RisolviCartella("./Pdf"));
   EsploraCartella("./Pdf");
   EXPECT_EQ(ShellOpenRequests().size(), 2u);
   EXPECT_NE(ShellOpenRequests()[1].find("Pdf"), std::string::npos);
   EXPECT_NE(ShellOpenRequests()[1][0], '.');
   SetShellOpenRecording(false);
+}
+
+// A folder the desktop cannot show is told with its path, never dropped silently: a missing folder,
+// no xdg-open on the path, or an xdg-open that fails.
+TEST_F(UtilGrTest, AFolderThatCannotBeShownIsToldWithItsPath) {
+  const std::string bin = dir + "bin/", cartella = dir + "Scambio";
+  ForceDirectories(bin);
+  const char* path = std::getenv("PATH");
+  const char* display = std::getenv("DISPLAY");
+  const std::string pathPrima = path ? path : "", displayPrima = display ? display : "";
+  setenv("DISPLAY", ":97", 1);
+  setenv("PATH", bin.c_str(), 1);
+  struct Caso {
+    const char* xdgOpen;  // the script, or none
+    bool cartella;
+    std::string errore;  // "" when the folder is shown
+  } casi[] = {
+      {"#!/bin/sh\nexit 0\n", true, ""},
+      {"#!/bin/sh\nexit 0\n", false, "Errore: Impossibile aprire la cartella \"" + cartella + "\": la cartella non esiste"},
+      {nullptr, true,
+       "Errore: Impossibile aprire la cartella \"" + cartella +
+           "\": manca il programma \"xdg-open\" del desktop (pacchetto xdg-utils)"},
+      {"#!/bin/sh\nexit 3\n", true,
+       "Errore: Impossibile aprire la cartella \"" + cartella +
+           "\": il desktop non ha un programma per aprirla (xdg-open, codice 3)"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.errore);
+    ModalDriver::Reset();
+    DeleteFile(bin + "xdg-open");
+    if (c.xdgOpen) {
+      qortest::WriteFileBytes(bin + "xdg-open", c.xdgOpen);
+      std::filesystem::permissions(bin + "xdg-open", std::filesystem::perms::owner_all);
+    }
+    if (c.cartella)
+      ForceDirectories(cartella);
+    else
+      std::filesystem::remove(cartella);
+    EsploraCartella(cartella);
+    const auto shown = ModalDriver::ShownOf("TFormDomand");
+    if (c.errore.empty()) {
+      EXPECT_TRUE(shown.empty());
+    } else {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0].Text, c.errore);
+    }
+  }
+  setenv("PATH", pathPrima.c_str(), 1);
+  if (display)
+    setenv("DISPLAY", displayPrima.c_str(), 1);
+  else
+    unsetenv("DISPLAY");
+  ModalDriver::Reset();
 }
 
 TEST_F(UtilGrTest, HelpNoteLoadedOncePerPage) {

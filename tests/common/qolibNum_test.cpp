@@ -79,7 +79,7 @@ TEST_F(FormatoTest, CasiParticolari) {
       {12, -1e-17, "0,00"},
       {20, -0.001, "00:00"},
       {5, -0.3, "0,00"},
-      {12, -0.005, "0,00"},  // ArrotondaNumero gives -0: the stored value is zero
+      {12, -0.005, "-0,01"},  // half a cent away from zero, as 0.005 gives 0,01
       {1, 123.995, "124"},
       {20, 1.5, "01:30"},
       {20, 12.25, "12:15"},
@@ -193,6 +193,30 @@ TEST_F(FormatoTest, ArrotondaNumero) {
   EXPECT_DOUBLE_EQ(ArrotondaNumero(-50, 1234), 1234);
 }
 
+// A negative tie rounds away from zero like its positive mirror: a credit note reversing an
+// invoice gives the same amount with the sign changed, stored and shown.
+TEST_F(FormatoTest, ArrotondaNumeroNegativiSpecchioDeiPositivi) {
+  OpzioniNumeri.MigliaiaConSpazio = false;
+  struct Caso {
+    int codice;
+    double x, atteso;
+    const char* mostrato;
+  } casi[] = {
+      {0, 1890.5, 1891, "1891"},    {1, 2.5, 3, "3"},          {5, 0.5, 1, "1,00"},
+      {12, 1.005, 1.01, "1,01"},    {12, 2.675, 2.68, "2,68"}, {10, 0.125, 0.13, "0,13"},
+      {21, 1.25, 1.3, "1,3"},       {13, 1.0005, 1.001, "1,001"}, {2, 1235, 1240, "1.240"},
+      {3, 1250, 1300, "1.300"},     {4, 1500, 2000, "2.000"},  {-50, 25, 50, "50"},
+      {-50, 1225, 1250, "1.250"},   {12, 0.004, 0, "0,00"},    {0, 0.4, 0, "0"},
+  };
+  for (const auto& c : casi) {
+    EXPECT_DOUBLE_EQ(ArrotondaNumero(c.codice, c.x), c.atteso) << c.codice << " " << c.x;
+    EXPECT_DOUBLE_EQ(ArrotondaNumero(c.codice, -c.x), -c.atteso) << c.codice << " " << -c.x;
+    EXPECT_EQ(FormattaNumero(c.codice, false, c.x), c.mostrato) << c.codice << " " << c.x;
+    const std::string negativo = c.atteso == 0 ? c.mostrato : std::string("-") + c.mostrato;
+    EXPECT_EQ(FormattaNumero(c.codice, false, -c.x), negativo) << c.codice << " " << -c.x;
+  }
+}
+
 TEST_F(FormatoTest, ArrotondaFormatta) {
   double x = 1.005;
   EXPECT_EQ(ArrotondaFormatta(x, 12, false), "1,01");
@@ -218,9 +242,9 @@ TEST_F(FormatoTest, MostraLeCifreDelValoreArrotondato) {
   const CasoFormato casi[] = {
       {0, 3.5, "4"},         {1, 3.5, "4"},          {5, 3.5, "4,00"},      {9, 3.5, "4"},
       {19, 2.5, "3"},        {29, 3.5, "4"},         {1000, 1234.5, "1.235"},
-      {0, -2.5, "-2"},       {0, -3.5, "-3"},        {0, 0.499995, "1"},    {1, 2147483648.5, "2.147.483.648"},
+      {0, -2.5, "-3"},       {0, -3.5, "-4"},        {0, 0.499995, "1"},    {1, 2147483648.5, "2.147.483.648"},
       {12, 1.005, "1,01"},   {12, 45.4849926, "45,48"}, {12, 0.285, "0,29"}, {12, 2.675, "2,68"},
-      {10, 1.005, "1,01"},   {11, 1.005, "1,01"},    {20, 1.005, "01:00"},  {12, -1.005, "-1,00"},
+      {10, 1.005, "1,01"},   {11, 1.005, "1,01"},    {20, 1.005, "01:00"},  {12, -1.005, "-1,01"},
       {12, 1234567.005, "1.234.567,01"},             {12, 25000000.5, "25.000.000,50"},
       {21, 2.25, "2,3"},     {22, 0.05, "0,1"},      {22, 0.04, "0,0"},
       {13, 1.0005, "1,001"}, {14, 1.0005, "1,001"},  {15, 2.0004, "2,000"},  {23, 1.2345, "1,235"},
@@ -228,7 +252,7 @@ TEST_F(FormatoTest, MostraLeCifreDelValoreArrotondato) {
       {25, 1.0000005, "1,000001"}, {26, 1.0000005, "1,000001"}, {27, 1.2345675, "1,234568"},
       {28, 1.2, "1,20"},
       {2, 15, "20"},         {6, 14.9, "10,00"},     {3, 1249.9, "1.200"},  {4, 1500, "2.000"},
-      {8, 499.9, "0,00"},    {-50, 1224, "1.200"},   {-3, 10, "9"},         {-50, -25, "0"},
+      {8, 499.9, "0,00"},    {-50, 1224, "1.200"},   {-3, 10, "9"},         {-50, -25, "-50"},
       {10, 9.999, "10"},     {12, 999.995, "1.000,00"},
   };
   for (bool attivo : {true, false}) {

@@ -310,6 +310,25 @@ TEST_F(ContAcqTest, FailedPostingLeavesItsBitAndTheDocumentUnposted) {
   EXPECT_EQ(Estratto().size(), 1u);
 }
 
+TEST_F(ContAcqTest, AFifthVatRatePostsNothing) {
+  Documento(5, 3, false);
+  const char* codici[] = {"22", "10", "4", "5", "21"};
+  for (int r = 1; r <= 5; ++r) {
+    D().JvSg.Cells(colCodice, r) = "A1";
+    D().JvSg.Cells(colDescrizione, r) = "Articolo";
+    D().JvSg.Cells(colQuantita, r) = "1";
+    D().JvSg.Cells(colPrezzo, r) = "100";
+    D().JvSg.Cells(colIva, r) = codici[r - 1];
+  }
+  Caselle(true, true, false, true);
+  ContabilizzaDocAcquisto(false);
+  EXPECT_EQ(StatoTestata.StatoAggiornamentiDoc, 0) << "nothing posted for a document that cannot be saved";
+  EXPECT_FALSE(ContabAcq.Contabilizzato);
+  EXPECT_TRUE(Estratto().empty());
+  EXPECT_TRUE(Contiene(Domande(), "(riga 5, IVA 21)"));
+  EXPECT_EQ(D().JvSg.Row, 5);
+}
+
 TEST_F(ContAcqTest, WarehouseButtonMarksStockAndAsksBeforeLoadingAgain) {
   Documento(5, 3, false);
   Caselle(false, true, false, false);

@@ -21,6 +21,7 @@
 #include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
 #include "common/qoDomandForm.h"
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "documents/qoCancDc.h"
@@ -29,6 +30,7 @@
 #include "documents/qoDdtCanForm.h"
 #include "documents/qoFtCancForm.h"
 #include "platform/ui/Forms.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -173,6 +175,42 @@ TEST_F(FtCancTest, TheWarehouseUndoClearsItsBitOnceTheStockIsBackAndRemovesTheMo
   EXPECT_TRUE(EseguiCancellaDdt(false));
   EXPECT_FALSE(Esiste(6));
   EXPECT_EQ(chiamate, 0);
+}
+
+// Undoing postings reads and clears the flags under the document's lock: while another station
+// holds the document (printing or editing it) and the user will not wait, nothing is undone and
+// nothing deleted.
+TEST_F(FtCancTest, ADocumentHeldByAnotherStationIsNeitherUndoneNorDeleted) {
+  Rete.MultiUtenteOk = true;
+  Rete.NumeroPostazioni = 3;
+  Rete.NumPostazione = 3;
+  Rete.PrimaPostazioneOk = false;
+  ASSERT_TRUE(CreaRecMultiUt());
+  AzzeraFileBloccati();
+  int chiamate = 0;
+  CancellaMovimentiDocMag = [&](int, int, const std::string&, const std::string&, bool) { return ++chiamate > 0; };
+  for (int tipo : {2, 1}) {
+    SCOPED_TRACE(tipo);
+    DocAttivo.TipoDocAttivo = static_cast<TipoDocumento>(tipo);
+    Documento(8, 0x01, 10);
+    const std::string chiave = CreaChiaveDocumento();
+    ASSERT_EQ(qortest::EsitoInFiglio([&] {
+                Rete.NumPostazione = 1;
+                return BloccaFileArchivio(chiave, "Documenti") ? 0 : 1;
+              }),
+              0);
+    ModalDriver::Reset();
+    ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); });
+    DocAttivo.NumDocAttivo = 8;
+    SceltaCancellaFt scelta;
+    scelta.Magazzino = true;
+    EXPECT_FALSE(tipo == 2 ? EseguiCancellaDdt(false) : EseguiCancellaFattura(scelta, false));
+    EXPECT_EQ(Messaggi(), (std::vector<std::string>{"Archivio \"Documenti\" occupato, riprovare"}));
+    ASSERT_TRUE(Esiste(8));
+    EXPECT_EQ(TestataDoc.Aggiornamenti, 0x01);
+    EXPECT_EQ(chiamate, 0);
+  }
+  Rete.MultiUtenteOk = false;
 }
 
 TEST_F(FtCancTest, TheInvoiceWindowMirrorsThePostingsAndChecksTheRows) {

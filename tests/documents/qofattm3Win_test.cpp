@@ -2,9 +2,12 @@
 // the row commands, the sort, the duplicate check, the lock and the serial-number program.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
+#include <set>
 #include <thread>
 
+#include "archive/qoDatPwo.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoParMul.h"
 #include "archive/qoParUltVendite.h"
@@ -13,6 +16,13 @@
 #include "archive/qoTestDoc.h"
 #include "archive/qoglFatt.h"
 #include "common/qoDomandForm.h"
+#include "common/qsLegStrForm.h"
+#include "common/qoModColForm.h"
+#include "common/qoNonDisp.h"
+#include "common/qoTabell.h"
+#include "common/qoTabellForm.h"
+#include "masterdata/qoTabPrz.h"
+#include "masterdata/qoTabPrzForm.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
@@ -839,3 +849,296 @@ TEST_F(DettaglioWinTest, NewItemAndUpperCaseOptionsAreKeptPerSide) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every item of a menu, submenus included.
+void VociMenu(TMenuItem& m, std::vector<TMenuItem*>& v) {
+  for (int i = 0; i < m.Count(); ++i) {
+    v.push_back(m.Items(i));
+    VociMenu(*m.Items(i), v);
+  }
+}
+
+std::string SenzaAcceleratore(std::string t) {
+  t.erase(std::remove(t.begin(), t.end(), '&'), t.end());
+  return t;
+}
+
+}  // namespace
+
+TEST_F(DettaglioWinTest, EachKeyRunsItsOwnCommandOnce) {
+  ParametriSys.TabellaPrezziQtaOk = true;
+  ImpostaDettaglioDocumento();
+  const struct {
+    const char* voce;
+    TShortCut tasto;
+  } attesi[] = {{"Importa Dati", ShortCut('I', scCtrl)},
+                {"Salva e Stampa", VK_F4},
+                {"Stampa Etichette", VK_F11},
+                {"Digita descrizione lunga", VK_F8},
+                {"Tabella delle Descrizioni", ShortCut('T', scCtrl)},
+                {"Ricerca", VK_F5},
+                {"Ricerca Rapida", ShortCut(VK_F5, scCtrl)},
+                {"Ricerca Articoli Sottoscorta", ShortCut('S', scCtrl)},
+                {"Nuovo + Lotto di Produzione", ShortCut('L', scCtrl)},
+                {"Crea e inserisci", VK_F6},
+                {"Crea tutti in Successione", ShortCut(VK_F6, scCtrl)},
+                {"Crea tutti in Modo Automatico", ShortCut(VK_F10, scCtrl)},
+                {"Visualizza Anagrafica", VK_F7},
+                {"Raggruppa Articoli", VK_F12},
+                {"Aggiorna i Dati del dettaglio", ShortCut('D', scCtrl)},
+                {"Apri altro Archivio", ShortCut('A', scCtrl)},
+                {"Ricerca su altro Archivio", ShortCut('R', scCtrl)},
+                {"Trova", ShortCut('F', scCtrl)},
+                {"Trova succ.", VK_F3},
+                {"Scelta Listino", VK_F9},
+                {"Listino Personale del Cliente", ShortCut('L', scCtrl | scAlt)},
+                {"Assegna il totale uguale a ...", ShortCut('U', scCtrl)},
+                {"Produzione Manuale", VK_F2},
+                {"Produzione Automatica", ShortCut(VK_F2, scCtrl)},
+                {"Aggiorna Prezzi x Quantità", ShortCut('P', scCtrl)},
+                {"Scelta Magazzini", ShortCut('M', scCtrl)}};
+  std::vector<TMenuItem*> voci;
+  VociMenu(F().MainMenu1.Items, voci);
+  for (const auto& a : attesi) {
+    SCOPED_TRACE(a.voce);
+    int trovate = 0;
+    for (TMenuItem* m : voci)
+      if (m->ShortCut == a.tasto) {
+        ++trovate;
+        EXPECT_EQ(SenzaAcceleratore(m->Caption), a.voce);
+      }
+    EXPECT_EQ(trovate, 1) << "one command per key";
+  }
+  // No key is given twice, whatever the list above forgot.
+  std::set<TShortCut> tasti;
+  for (TMenuItem* m : voci)
+    if (m->ShortCut != 0) EXPECT_TRUE(tasti.insert(m->ShortCut).second) << m->Caption;
+}
+
+TEST_F(DettaglioWinTest, FindAndFindNextWalkTheUsedRows) {
+  Righe({{"A1", "Vite M6"}, {"B2", "Dado"}, {"C3", "Vite M8"}});
+  Vai(colCodice, 1);
+  ModalDriver::Script("TFormLeggiStr", [](TForm& f) {
+    auto& d = dynamic_cast<TFormLeggiStr&>(f);
+    d.LabeledEdit1.Text = "vite";
+    d.BitBtn1.Click();
+  });
+  ASSERT_TRUE(F().MainMenu1.IsShortCut('F', ssCtrl));
+  EXPECT_EQ(G().Row, 1);
+  EXPECT_EQ(G().Col, colDescrizione);
+  ASSERT_TRUE(F().MainMenu1.IsShortCut(VK_F3, 0));
+  EXPECT_EQ(G().Row, 3);
+  EXPECT_EQ(G().Col, colDescrizione);
+  // Past the last used row: the cursor goes below them, at the first column.
+  F().PopTrovaSucc1->Click();
+  EXPECT_EQ(G().Row, 4);
+  EXPECT_EQ(G().Col, colCodice);
+  EXPECT_EQ(ModalDriver::ShownOf("TFormLeggiStr").size(), 1u) << "the next one asks nothing";
+}
+
+TEST_F(DettaglioWinTest, ColumnDataChangesTheUsedRowsAndTheAmountsFollow) {
+  ImpostaDettaglioDocumento();
+  Righe({{"A1", "Vite"}, {"B2", "Dado"}});
+  F().ScriviIntestazioni();
+  for (int r : {1, 2}) {
+    G().Cells(colQuantita, r) = "2";
+    G().Cells(colPrezzo, r) = "10,00";
+    AggiornaImportoRiga(r);
+  }
+  Vai(colPrezzo, 1);
+  std::string gruppo;
+  ModalDriver::Script("TFormModCol", [&](TForm& f) {
+    auto& d = dynamic_cast<TFormModCol&>(f);
+    gruppo = d.GroupBox1.Caption;
+    d.ComboBox_Operazione.Select(2);  // "*"
+    d.Edit_Numero.Text = "3";
+    d.BitBtn1.Click();
+  });
+  StatoTestata.DocumentoVariato = false;
+  F().PopDatiColonna1->Click();
+  EXPECT_EQ(gruppo, "Modifica della colonna -> Prezzo vend ");
+  EXPECT_EQ(Colonna(colPrezzo, 2), (std::vector<std::string>{"30,00", "30,00"}));
+  EXPECT_EQ(LeggiNumeroOZero(C(colImporto, 1), 2), 60);
+  EXPECT_EQ(LeggiNumeroOZero(C(colImporto, 2), 2), 60);
+  EXPECT_TRUE(StatoTestata.DocumentoVariato);
+  EXPECT_EQ(ContaRigheUsate(), 2) << "the rows below stay empty";
+  // The formats of the columns.
+  EXPECT_EQ(FormatoColonnaDettaglio(colColli), 17);
+  EXPECT_EQ(FormatoColonnaDettaglio(colDescrizione), 1);
+  // Protected, or with costs hidden in the cost column, nothing is asked.
+  StatoTestata.DocumentoModificabile = false;
+  AbilitaDettaglio();
+  EXPECT_FALSE(F().DatiColonna1->Enabled);
+  EXPECT_FALSE(DatiColonnaDettaglio());
+  StatoTestata.DocumentoModificabile = true;
+  Vai(colCosto, 1);
+  if (!ControllaAccessoCosti()) EXPECT_FALSE(DatiColonnaDettaglio());
+  EXPECT_EQ(ModalDriver::ShownOf("TFormModCol").size(), 1u);
+}
+
+TEST_F(DettaglioWinTest, RegroupMergesTheSameItemAtTheSamePrice) {
+  Righe({{"A1", "Vite"}, {"B2", "Dado"}, {"A1", "Vite"}, {"A1", "Vite"}});
+  const char* quantita[] = {"2", "1", "3", "5"};
+  const char* prezzi[] = {"10,00", "4,00", "10,00", "9,00"};
+  for (int r = 1; r <= 4; ++r) {
+    G().Cells(colQuantita, r) = quantita[r - 1];
+    G().Cells(colPrezzo, r) = prezzi[r - 1];
+    G().Cells(colIva, r) = "22";
+  }
+  StatoTestata.DocumentoVariato = false;
+  ASSERT_TRUE(F().MainMenu1.IsShortCut(VK_F12, 0));
+  EXPECT_EQ(Colonna(colCodice, 3), (std::vector<std::string>{"A1", "B2", "A1"}));
+  EXPECT_EQ(LeggiNumeroOZero(C(colQuantita, 1), ParametriSys.FormatoQuantita), 5);
+  EXPECT_EQ(LeggiNumeroOZero(C(colQuantita, 3), ParametriSys.FormatoQuantita), 5) << "another price stays apart";
+  EXPECT_EQ(ContaRigheUsate(), 3);
+  EXPECT_TRUE(StatoTestata.DocumentoVariato);
+}
+
+TEST_F(DettaglioWinTest, DescriptionsTableReplacesTheDescriptionOrCutsALongOne) {
+  const std::string lunga(70, 'x');
+  qortest::WriteFileBytes(Cartelle.CartellaArchivi + "DescDoc.tab", "TRASPORTO\r\nTrasporto a cura del mittente\r\nLUNGA\r\n" +
+                                                    std::string("Riga ") + lunga + "\r\n");
+  Righe({{"A1", "Vite"}, {"B2", "Dado"}});
+  auto scegli = [](int riga, bool commento) {
+    ModalDriver::Script("TFormTabell", [riga, commento](TForm& f) {
+      auto& t = dynamic_cast<TFormTabell&>(f);
+      EXPECT_NE(t.Caption.find("delle descrizioni"), std::string::npos) << t.Caption;
+      t.StringGrid1_Vis.Row = riga;
+      t.CheckBox_Commento.Checked = commento;
+      t.BitBtn_Ok.Click();
+    });
+  };
+  Vai(colDescrizione, 1);
+  scegli(1, false);
+  StatoTestata.DocumentoVariato = false;
+  ASSERT_TRUE(F().MainMenu1.IsShortCut('T', ssCtrl));
+  EXPECT_EQ(C(colDescrizione, 1), "TRASPORTO");
+  EXPECT_TRUE(StatoTestata.DocumentoVariato);
+  // A text longer than a line is cut into rows inserted below.
+  scegli(2, true);
+  F().PopTabellaDescrizioni1->Click();
+  EXPECT_EQ(C(colDescrizione, 1), "Riga");
+  EXPECT_EQ(C(colDescrizione, 2), lunga.substr(0, 60));
+  EXPECT_EQ(C(colDescrizione, 3), lunga.substr(60));
+  EXPECT_EQ(C(colCodice, 4), "B2") << "the next item moved down";
+  // Protected: nothing is shown.
+  StatoTestata.DocumentoModificabile = false;
+  EXPECT_FALSE(TabellaDescrizioniRiga());
+  EXPECT_EQ(ModalDriver::ShownOf("TFormTabell").size(), 2u);
+  LiberaFinestraTabella();
+}
+
+TEST_F(DettaglioWinTest, HeaderQuestionsTakeTheTitlesAgainAndKeepTheAnswers) {
+  AzzeraTestata();
+  for (int q = 1; q <= 6; ++q) {
+    TestataDoc.Domande[q - 1] = "Vecchia " + std::to_string(q);
+    TestataDoc.Risposte[q - 1] = "Risposta " + std::to_string(q);
+    ParametriDocumento.DatiTestataDoc[q - 1].DidascaliaDato = "Nuova " + std::to_string(q);
+  }
+  F().TabSheetTestata2.TabVisible = true;
+  CaricaTestata2Dettaglio();
+  F().StringGrid1dd.Cells(1, 0) = "Digitata";  // question 4, typed on the page
+  RispondiDettaglio(false);
+  F().AggiornaDomande1->Click();
+  EXPECT_EQ(TestataDoc.Domande[0], "Vecchia 1") << "refused: nothing changes";
+  RispondiDettaglio(true);
+  StatoTestata.DocumentoVariato = false;
+  F().AggiornaDomande1->Click();
+  EXPECT_EQ(Messaggi().back(), "Confermi aggiornamento domande testata");
+  EXPECT_EQ(TestataDoc.Domande[0], "Nuova 1");
+  EXPECT_EQ(TestataDoc.Domande[5], "Nuova 6");
+  EXPECT_EQ(TestataDoc.Domande[6], "") << "questions without a title in the parameters lose theirs";
+  EXPECT_EQ(C2(0, 0), "Nuova 4");
+  EXPECT_EQ(C2(1, 0), "Digitata");
+  EXPECT_EQ(TestataDoc.Risposte[0], "Risposta 1");
+  EXPECT_EQ(FinestraTestata().Edit24.Text(), "Nuova 1") << "the header window's first titles";
+  EXPECT_TRUE(StatoTestata.DocumentoVariato);
+  LiberaFinestraTestata2();
+}
+
+TEST_F(DettaglioWinTest, ItemAndRecipientCommands) {
+  // Sales and purchases name their recipient.
+  ImpostaDettaglioDocumento();
+  EXPECT_EQ(F().VisDestinatario1->Caption, "Visualizza Cliente");
+  EXPECT_EQ(F().VisDestinatario1->Hint, "Visualizza l'anagrafica del Cliente");
+  DocAttivo.TipoDocAttivo = 5;
+  ImpostaDettaglioDocumento();
+  EXPECT_EQ(F().VisDestinatario1->Caption, "Visualizza Fornitore");
+  EXPECT_EQ(F().VisDestinatario1->Hint, "Visualizza l'anagrafica del Fornitore");
+  EXPECT_EQ(F().AnalisiCosti1->Hint, "Analizza i costi e l'eventuale aumento degli articoli");
+  EXPECT_FALSE(F().TabellaPrezzi1->Visible) << "purchases have no price tables";
+  // The recipient opens in the element window.
+  int32_t aperto = -1;
+  TestataDoc.CodiceDestinatario = 42;
+  ServiziTestata.ApriAnagraficaDestinatario = [&](int32_t codice) { aperto = codice; };
+  F().VisDestinatario1->Click();
+  EXPECT_EQ(aperto, 42);
+  ServiziTestata.ApriAnagraficaDestinatario = nullptr;
+  // The production batch waits for the production windows.
+  DocAttivo.TipoDocAttivo = 1;
+  ImpostaDettaglioDocumento();
+  ASSERT_TRUE(F().MainMenu1.IsShortCut('L', ssCtrl));
+  EXPECT_EQ(Messaggi().back(), kFunzioneNonDisponibile);
+  // The other archives only for kinds 3 to 7 with the additional archives on.
+  EXPECT_FALSE(F().ApriAltroArchivio1->Visible);
+  // The popup's "Crea con i dati riga" keeps its caption; the menu's names the code.
+  EXPECT_EQ(F().PopCreaRiga1->Caption, "Crea con i dati riga");
+  // "Listino applicato" chooses the list while the document may be changed.
+  EXPECT_EQ(F().Info.BtnListino.Caption, "Listino applicato");
+  EXPECT_EQ(F().Info.BtnListino.Hint, "Scelta del listino da applicare");
+  StatoTestata.DocumentoModificabile = false;
+  AbilitaDettaglio();
+  EXPECT_FALSE(F().Info.BtnListino.Enabled);
+  for (TMenuItem* m : {F().Raggruppa1, F().NuovoLotto1, F().AggiornaDomande1, F().TabellaDescrizioni1})
+    EXPECT_FALSE(m->Enabled) << m->Caption;
+  EXPECT_FALSE(F().MainMenu1.IsShortCut(VK_F12, 0)) << "a protected document is not regrouped";
+}
+
+TEST_F(DettaglioWinTest, PriceTableWithoutAnItemOpensTheLastOne) {
+  ParametriSys.TabellaPrezziQtaOk = true;
+  ImpostaDettaglioDocumento();
+  ASSERT_TRUE(F().TabellaPrezzi1->Visible);
+  TabPrz.UltimaTabellaPrezzi = 7;
+  int numero = 0;
+  ModalDriver::Script("TFormTabPrz", [&](TForm& f) { numero = dynamic_cast<TFormTabPrz&>(f).SpinEdit1.Value; });
+  Righe({{"", "Trasporto"}});
+  Vai(colCodice, 1);
+  F().TabellaPrezzi1->Click();
+  EXPECT_EQ(numero, 7);
+}
+
+TEST_F(DettaglioWinTest, HeadingsAndTheUnlockButtonAreShownWhole) {
+  ParametriDocumento.ColonnaFineDigitazione = 6;
+  ImpostaDettaglioDocumento();
+  F().ImpostaLarghezzeColonne();
+  TCanvas misura;
+  misura.Font = G().EffectiveFont();
+  for (int c = colCodice; c <= colCopia; ++c) {
+    const std::string& titolo = C(c, 0);
+    if (titolo.empty() || (c == colCosto && !ControllaAccessoCosti())) continue;
+    SCOPED_TRACE(titolo);
+    EXPECT_GE(G().ColWidths(c), misura.TextWidth(titolo) + 8);
+  }
+  // "Digita fino a" on a narrow column widens it for its "*".
+  Vai(colIva, 1);
+  F().DigitaFino1Click(nullptr);
+  EXPECT_GE(G().ColWidths(colIva), misura.TextWidth("*IVA") + 8);
+  // Every button of the bar within it, none over another, "Sblocca" and the conversion shown.
+  F().BtnSblocca.Visible = true;
+  for (TControl* b : {static_cast<TControl*>(&F().BtnLire), static_cast<TControl*>(&F().BtnEuro),
+                      static_cast<TControl*>(&F().LabelConverti)})
+    b->Visible = true;
+  std::vector<TControl*> bar = {&F().BtnTestata, &F().BtnTestata2, &F().BtnSalva,   &F().BtnStampa,
+                                &F().BtnFatturaPA, &F().BtnAnnulla, &F().BtnAiuto, &F().LabelConverti,
+                                &F().BtnLire,      &F().BtnEuro,    &F().BtnSeriali, &F().BtnSblocca};
+  const int larghezza = F().ClientWidth();
+  for (size_t i = 0; i < bar.size(); ++i) {
+    SCOPED_TRACE(bar[i]->Name + " " + std::to_string(i));
+    EXPECT_GE(bar[i]->Left, 8);
+    EXPECT_LE(bar[i]->Left + bar[i]->Width, larghezza - 8);
+    for (size_t j = i + 1; j < bar.size(); ++j)
+      EXPECT_TRUE(bar[i]->Left + bar[i]->Width <= bar[j]->Left || bar[j]->Left + bar[j]->Width <= bar[i]->Left) << j;
+  }
+}

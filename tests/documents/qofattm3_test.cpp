@@ -504,8 +504,39 @@ TEST_F(EntrataTest, ChecksBeforeTheSaveSendTheUserBack) {
   Rispondi(false);
   EXPECT_FALSE(ApriDettaglioDocumento(1, 3, 0, false, false, false, true, false));
   EXPECT_FALSE(Leggi(2));
+  // The user is told which row is refused and why, and finds the cursor on its VAT.
   const auto messaggi = Messaggi();
-  EXPECT_NE(std::find(messaggi.begin(), messaggi.end(), std::string("Errore: ") + kTroppeAliquoteIva), messaggi.end());
+  auto errore = std::find_if(messaggi.begin(), messaggi.end(), [](const std::string& m) {
+    return m.rfind(std::string("Errore: ") + kTroppeAliquoteIva, 0) == 0;
+  });
+  ASSERT_NE(errore, messaggi.end());
+  EXPECT_NE(errore->find("(riga 5, IVA 21)"), std::string::npos) << *errore;
+  EXPECT_NE(errore->find("al massimo 4"), std::string::npos) << *errore;
+  EXPECT_EQ(FinestraDettaglio()->JvSg.Row, 5);
+  EXPECT_EQ(FinestraDettaglio()->JvSg.Col, colIva);
+}
+
+TEST_F(EntrataTest, EachNewDocumentStartsAtTheCodeOfRowOne) {
+  // The first invoice is left with the cursor in the description of row 3, scrolled aside.
+  std::vector<std::tuple<int, int, int>> celle;  // row, column, first column in view
+  ModalDriver::Script(
+      "TFormMfat3",
+      [&](TForm& f) {
+        auto& d = Dett(f);
+        celle.emplace_back(d.JvSg.Row, d.JvSg.Col, d.JvSg.LeftCol);
+        Scrivi(d, 1, "A1", "2", "10");
+        d.JvSg.Row = 3;
+        d.JvSg.Col = colDescrizione;
+        d.JvSg.LeftCol = 2;
+        d.BtnSalva.Click();
+      },
+      2);
+  EXPECT_TRUE(Nuovo(1));
+  EXPECT_TRUE(Nuovo(1));
+  ASSERT_EQ(celle.size(), 2u);
+  const auto inizio = std::make_tuple(1, static_cast<int>(colCodice), 1);
+  EXPECT_EQ(celle[0], inizio);
+  EXPECT_EQ(celle[1], inizio) << "a typed code must land in \"Codice\"";
 }
 
 TEST_F(EntrataTest, SaveThatWritesNothingReturnsToTheLinesWithWhatWasTyped) {

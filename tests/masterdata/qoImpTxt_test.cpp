@@ -417,6 +417,8 @@ TEST_F(ImpTxtTest, WindowImportsAndSavesItsParameters) {
     w.Button_Importa.Click();
   });
   ApriImportaDati(ArchClienti, true);
+  // A new installation has no saved parameters yet: the window opens on an empty table, silently.
+  for (const auto& m : ModalDriver::Shown()) EXPECT_EQ(m.Text.find("non trovati"), std::string::npos) << m.Text;
   EXPECT_EQ(Conta(ArchClienti, 1, "Verdi Srl"), 1);
   EXPECT_EQ(Campo(ArchClienti, Trova(ArchClienti, 1, "Neri Spa"), 4), "Pisa");
   const auto l = ReadLines(this->dati + "DatiImportaCli.fpi");

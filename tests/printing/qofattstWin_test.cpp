@@ -164,6 +164,25 @@ TEST_F(FattStWinTest, PrintButtonPrintsTheActiveModule) {
   EXPECT_EQ(stampe, (std::vector<std::string>{"Altro.Pdp"}));
 }
 
+// "Stampa" with no printer: one message, and neither the PDF copy nor the sixth module's pass
+// (which would say it again for every document).
+TEST_F(FattStWinTest, PrintWithoutAPrinterMakesNoCopyAndNoSixthModulePass) {
+  PassiStampaDoc.StampanteDisponibile = [] { return false; };
+  Cartelle.CartellaDocDigitali = dati + "Digitali";
+  Apri(1, 0, [](TFormFattSt& f) {
+    f.SpinEdit4.Value = 2;
+    f.Edit_[5].Text = "Sesto";
+    f.AggiornaVisibilita();
+    ASSERT_TRUE(f.CheckBox14.Visible && f.CheckBox_St6.Visible);
+    f.CheckBox14.Checked = true;
+    f.CheckBox_St6.Checked = true;
+    f.BitBtn1.Click();
+  });
+  EXPECT_TRUE(stampe.empty());
+  EXPECT_FALSE(DirectoryExists(dati + "Digitali"));
+  ASSERT_EQ(ModalDriver::ShownOf("TFormDomand").size(), 1u);
+  EXPECT_EQ(ModalDriver::ShownOf("TFormDomand")[0].Text.rfind("Errore: Nessuna stampante disponibile", 0), 0u);
+}
 
 // "-> PDF" on a range names each file from its document in the exchange folder (made when missing),
 // without asking or a message, and marks each header; on one document it asks the name, and a

@@ -12,6 +12,8 @@
 #include "archive/qoTestDoc.h"
 #include "archive/qoglFatt.h"
 #include "common/qoDomandForm.h"
+#include "platform/gfx/Printers.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "printing/qomodpdpStampa.h"
 #include "support/TestEnv.h"
@@ -41,11 +43,12 @@ class FattStTest : public qortest::QorTest {
   std::vector<std::string> chiamate;
   std::vector<double> importi;
   std::vector<std::string> testi;
-  bool dialogoOk = true, stampaOk = true, magazzinoOk = true;
+  bool dialogoOk = true, stampaOk = true, magazzinoOk = true, stampante = true;
 
   void SetUp() override {
     QorTest::SetUp();
     DocAttivo.TipoDocAttivo = 1;
+    PassiStampaDoc.StampanteDisponibile = [this] { return stampante; };
     PassiStampaDoc.DialogoStampante = [this] {
       chiamate.push_back("dialogo");
       return dialogoOk;
@@ -196,9 +199,92 @@ TEST_F(FattStTest, CancelledDialogAsksForUpdateOnly) {
   chiamate.clear();
   documenti[7].Aggiornamenti = 0;
   Rispondi(false);
-  StampaRegistraDocumenti("m.Pdp", false, false);
+  EXPECT_FALSE(StampaRegistraDocumenti("m.Pdp", false, false));
   EXPECT_EQ(chiamate, (std::vector<std::string>{"dialogo"}));
   EXPECT_EQ(documenti[7].Aggiornamenti, 0);
+}
+
+// Without a printer nothing happens at all, whatever is ticked, and the user is told; posting
+// alone ("Effettua solo aggiornamento", the stock-only button) needs no printer.
+TEST_F(FattStTest, NoPrinterPostsNothingAndPostingAloneNeedsNone) {
+  const std::string nessuna = "Errore: Nessuna stampante disponibile: installare una stampante oppure creare il PDF";
+  const std::string aggiorna =
+      nessuna + ".\r\nNessun documento è stato aggiornato: per aggiornarlo senza stamparlo usare \"Effettua solo "
+                "aggiornamento\"";
+  struct Caso {
+    const char* nome;
+    bool soloAggiornamento, senzaDialogo, soloMagazzino, soloStampa, tick;
+    std::vector<std::string> chiamate;
+    std::string messaggio;
+    int bits;
+  } casi[] = {
+      {"Stampa", false, false, false, false, true, {}, aggiorna, 0},
+      {"Stampa senza spunte", false, false, false, false, false, {}, nessuna, 0},
+      {"Modulo 6", false, true, false, true, true, {}, nessuna, 0},
+      {"solo aggiornamento", true, false, false, false, true, {"mag4", "ec", "sca", "pn04", "pn05", "pn06", "salva"}, "",
+       15},
+      {"Magazzino", true, false, true, false, false, {"mag4", "salva"}, "", 1},
+  };
+  stampante = false;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    chiamate.clear();
+    ModalDriver::Reset();
+    documenti[7].Aggiornamenti = 0;
+    RecScelteStampaDoc& s = StatoFattSt.Scelte;
+    s.Magazzino = s.EstrattoConto = s.PrimaNota = s.Scadenzario = c.tick;
+    StatoFattSt.SoloAggiornamento = c.soloAggiornamento;
+    EXPECT_EQ(StampaRegistraDocumenti("m.Pdp", c.senzaDialogo, c.soloMagazzino, c.soloStampa), c.messaggio.empty());
+    EXPECT_EQ(chiamate, c.chiamate);
+    EXPECT_EQ(Domande(), c.messaggio.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.messaggio});
+    EXPECT_EQ(documenti[7].Aggiornamenti, c.bits);
+    EXPECT_EQ(documenti[7].SegniUscita, 0);
+  }
+}
+
+// A client without a payment code gives its invoices code 300: no due dates, so the due-date
+// posting has nothing to do and is done, not failed.
+TEST_F(FattStTest, InvoiceWithoutPaymentCodeHasNoDueDatesToPost) {
+  for (int32_t codice : {300, -1599201}) {
+    SCOPED_TRACE(codice);
+    chiamate.clear();
+    ModalDriver::Reset();
+    documenti[7].Aggiornamenti = 0;
+    documenti[7].CodiceScadenze = codice;
+    EXPECT_TRUE(StampaRegistraDocumenti("m.Pdp", true, false));
+    EXPECT_EQ(std::count(chiamate.begin(), chiamate.end(), "sca"), 0);
+    EXPECT_EQ(documenti[7].Aggiornamenti, 15);
+    EXPECT_TRUE(Domande().empty());
+  }
+}
+
+// The program's own steps: the printer dialog shows the window's copies and gives back the
+// user's; cancelled, the pass hears so. Without any printer (and not headless) there is none to
+// offer.
+TEST_F(FattStTest, DefaultPrinterStepsUseThePrintDialog) {
+  AzzeraStatoFattSt();
+  StampaModelloStato.NumeroCopie = 2;
+  int copieMostrate = 0;
+  ModalDriver::ScriptDialog("TPrintDialog", [&](TCommonDialog& d) {
+    auto& p = static_cast<TPrintDialog&>(d);
+    copieMostrate = p.Copies;
+    p.Copies = 3;
+    return true;
+  });
+  EXPECT_TRUE(PassiStampaDoc.DialogoStampante());
+  EXPECT_EQ(copieMostrate, 2);
+  EXPECT_EQ(StampaModelloStato.NumeroCopie, 3);
+  EXPECT_FALSE(PassiStampaDoc.DialogoStampante());  // unscripted: cancelled
+  EXPECT_EQ(StampaModelloStato.NumeroCopie, 3);
+
+  EXPECT_TRUE(PassiStampaDoc.StampanteDisponibile());  // headless: the jobs are recorded
+  SetPrintHeadless(false);
+  SetPrintersForTest({}, -1);
+  EXPECT_FALSE(PassiStampaDoc.StampanteDisponibile());
+  SetPrintersForTest({"Ufficio"}, 0);
+  EXPECT_TRUE(PassiStampaDoc.StampanteDisponibile());
+  ResetPrinter();
+  SetPrintHeadless(true);
 }
 
 TEST_F(FattStTest, StockOnlyPassRecordsItsPostingSoTheNextPrintDoesNotPostAgain) {

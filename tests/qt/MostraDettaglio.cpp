@@ -16,6 +16,7 @@
 #include "documents/qofattm3Form.h"
 #include "documents/qofattm3Info.h"
 #include "archive/qoglArch.h"
+#include "documents/qoFattm1.h"
 #include "documents/qoFattm1Dest.h"
 #include "documents/qofattm3Scad.h"
 #include "platform/os/Encoding.h"
@@ -110,6 +111,11 @@ int main(int argc, char** argv) {
   f.JvSg.Col = colQuantita;
   MarcaRighe();
   AggiornaDettaglio(true);
+  // QOR_PROTETTO=1: a document that may not be changed, with "Sblocca" in the bar.
+  if (const char* p = std::getenv("QOR_PROTETTO"); p && *p == '1') {
+    StatoTestata.DocumentoModificabile = false;
+    AbilitaDettaglio();
+  }
   // Each page in turn ("Totali", "Vari", "Testata 2", "Parametri", "Scadenze"), then the close.
   TTimer chiudi(nullptr);
   chiudi.Interval = 700;

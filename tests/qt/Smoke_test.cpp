@@ -144,28 +144,51 @@ bool Wait(pid_t pid, int& status, const std::function<void()>& each) {
   }
 }
 
+bool Exists(const std::string& path) { return QFile::exists(QString::fromStdString(path)); }
+
+// One run of the program as a user makes it: each window a start shows is closed by its close box
+// once painted (its screenshot is there): the company data at a first start, the update notes
+// when they are new, the About window at the first activation; then the main window's. A question
+// or error box is no part of a start: the run is ended there and `box` tells.
+struct Corsa {
+  bool ended = false;
+  int status = 0;
+  bool wizard = false, notes = false, about = false, closed = false, box = false;
+};
+
+Corsa StartAndClose(const std::string& prog, const std::string& shots, const std::string& out) {
+  Corsa r;
+  pid_t pid = Start(QOR_PROGRAM, {"--program-dir", prog}, shots, out);
+  if (pid < 0) return r;
+  const bool firstRun = Exists(prog + "DatiUtente.txt") || !Exists(prog + "D_Install.txt");
+  r.ended = Wait(pid, r.status, [&] {
+    if (!r.box && Exists(shots + "TFormDomand.png")) {
+      r.box = true;
+      kill(pid, SIGKILL);
+      return;
+    }
+    if (!r.notes && Exists(shots + "TFormVisMan.png")) r.notes = CloseBox("Ultimi aggiornamenti");
+    if (!r.wizard && Exists(shots + "TFormSysAzi.png")) r.wizard = CloseBox("Dati globali relativi all*");
+    if (!r.about && Exists(shots + "TAboutBox.png")) r.about = CloseBox("Versione");
+    if ((r.wizard || !firstRun) && r.about && !r.closed && Exists(shots + "TForm1.png"))
+      r.closed = CloseBox("QOR 8 - Qorvane");
+  });
+  return r;
+}
+
 TEST(QtSmoke, TheProgramShowsItsMainWindowAndClosesCleanly) {
   ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under Xvfb (scripts/xvfb-exec)";
   const std::string dir = qortest::NewTempDir("smoke");
   const std::string shots = dir + "shots/";
-  pid_t pid = Start(QOR_PROGRAM, {"--program-dir", dir + "prog"}, shots, dir + "out.txt");
-  ASSERT_GE(pid, 0);
-  // A new program folder first asks for the company data: that window is closed by its close box;
-  // then, once the main window has been painted (its screenshot is there), the main one's.
-  // The About window follows at the first activation (shown at start by default).
-  bool wizard = false, about = false, closed = false;
-  int status = 0;
-  ASSERT_TRUE(Wait(pid, status, [&] {
-    if (!wizard && QFile::exists(QString::fromStdString(shots + "TFormSysAzi.png")))
-      wizard = CloseBox("Dati globali relativi all*");
-    if (wizard && !about && QFile::exists(QString::fromStdString(shots + "TAboutBox.png")))
-      about = CloseBox("Versione");
-    if (about && !closed && QFile::exists(QString::fromStdString(shots + "TForm1.png")))
-      closed = CloseBox("QOR 8 - Qorvane");
-  })) << "the program did not end";
-  EXPECT_TRUE(wizard);
-  EXPECT_TRUE(about);
-  EXPECT_TRUE(closed);
+  // A new program folder first asks for the company data; the About window follows at the first
+  // activation (shown at start by default).
+  const Corsa r = StartAndClose(dir + "prog/", shots, dir + "out.txt");
+  ASSERT_TRUE(r.ended) << "the program did not end";
+  EXPECT_FALSE(r.box) << Read(dir + "prog/ErrorNumGlobal.tmp");
+  EXPECT_TRUE(r.wizard);
+  EXPECT_TRUE(r.about);
+  EXPECT_TRUE(r.closed);
+  const int status = r.status;
   // The company data are asked once.
   EXPECT_FALSE(QFile::exists(QString::fromStdString(dir + "prog/DatiUtente.txt")));
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
@@ -188,6 +211,30 @@ TEST(QtSmoke, TheProgramShowsItsMainWindowAndClosesCleanly) {
   EXPECT_TRUE(QFile::exists(QString::fromStdString(dir + "prog/D_Install.txt")));
   EXPECT_TRUE(QFile::exists(QString::fromStdString(dir + "prog/qoultima.dat")));
   if (const char* keep = std::getenv("QOR_SMOKE_KEEP")) std::system(("cp -r " + shots + " " + keep).c_str());
+}
+
+// A user starts the program, closes it and starts it again on the same program folder: the second
+// start reads back what the close wrote (settings, counters, trace) without a word, and neither
+// start leaves a line in the error log.
+TEST(QtSmoke, ASecondStartAfterANormalCloseShowsNoError) {
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  const std::string dir = qortest::NewTempDir("smoke");
+  const std::string prog = dir + "prog/", errori = prog + "ErrorNumGlobal.tmp";
+  for (int avvio = 1; avvio <= 2; ++avvio) {
+    SCOPED_TRACE(avvio);
+    const std::string shots = dir + "shots" + std::to_string(avvio) + "/";
+    const Corsa r = StartAndClose(prog, shots, dir + "out.txt");
+    ASSERT_TRUE(r.ended) << "the program did not end";
+    EXPECT_FALSE(r.box) << "a message box at start: " << Read(errori);
+    ASSERT_TRUE(r.closed);
+    EXPECT_EQ(r.wizard, avvio == 1);
+    ASSERT_TRUE(WIFEXITED(r.status)) << "ended by signal " << WTERMSIG(r.status);
+    EXPECT_EQ(WEXITSTATUS(r.status), 0);
+    EXPECT_FALSE(Exists(errori)) << Read(errori);
+    EXPECT_NE(Read(prog + "D_Avvio.txt").find("Close-Fine"), std::string::npos);
+  }
+  // What the close wrote is there for the next start.
+  EXPECT_EQ(Read(prog + "Archivi/NumPrgPN.dat"), "1000\r\n");
 }
 
 TEST(QtSmoke, TheQuestionBoxAndTheProgressWindowArePaintedOnTheScreen) {

@@ -18,6 +18,7 @@
 #include "common/qoDomandForm.h"
 #include "common/qoGlobal.h"
 #include "common/qolibPath.h"
+#include "platform/gfx/Printers.h"
 #include "platform/ui/Dialogs.h"
 #include "printing/qoAntpStForm.h"
 #include "printing/qofattst.h"
@@ -351,8 +352,9 @@ TEST_F(PercorsoFatturaTest, SaveAndPrintPostsOnceAndThePrintsHoldTheInvoice) {
                  "C0006\r\nClienti\r\n");
   // The due dates carry the client's bank codes.
   ParametriSys.RiBaNelleScadenze = true;
-  // Whatever the postings ask (new statement files and the like) is answered yes.
-  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button1_si.Click(); }, -1);
+  // The new data folder came with the statement files: the first posting asks nothing.
+  for (const char* f : {"EstCon1.KEY", "EstCon1.ARC", "EstCon2.KEY", "EstCon2.ARC"})
+    EXPECT_TRUE(FileExists(UnisciPercorso(RisolviCartella(Cartelle.CartellaEstC), f))) << f;
 
   ModalDriver::Script("TFormNumFat", [](TForm& f) { dynamic_cast<TFormNumFat&>(f).BitBtn1.Click(); });
   ModalDriver::Script("TFormRicer", [](TForm& form) {
@@ -373,7 +375,8 @@ TEST_F(PercorsoFatturaTest, SaveAndPrintPostsOnceAndThePrintsHoldTheInvoice) {
     d.SalvaStampa1->Click();
   });
   bool tickTutti = false, pdfTick = false;
-  int anteprima = 0;
+  int anteprima = 0, copieDialogo = 0;
+  std::vector<std::string> domandeStampa;
   std::string pdfNome;
   ModalDriver::Script("TFormFattSt", [&](TForm& f) {
     auto& w = dynamic_cast<TFormFattSt&>(f);
@@ -384,7 +387,14 @@ TEST_F(PercorsoFatturaTest, SaveAndPrintPostsOnceAndThePrintsHoldTheInvoice) {
       anteprima = dynamic_cast<TFormAntpSt&>(a).Image1.Width;
     });
     w.BitBtn8.Click();
+    // The printer is the test's CUPS queue, chosen in the print dialog.
+    ModalDriver::ScriptDialog("TPrintDialog", [&](TCommonDialog& cd) {
+      auto& pd = static_cast<TPrintDialog&>(cd);
+      copieDialogo = pd.Copies;
+      return true;
+    });
     w.BitBtn1.Click();
+    for (const auto& r : ModalDriver::ShownOf("TFormDomand")) domandeStampa.push_back(r.Text);
     ModalDriver::ScriptDialog("TSaveDialog", [&](TCommonDialog& cd) {
       auto& sd = static_cast<TSaveDialog&>(cd);
       pdfNome = sd.FileName;
@@ -398,6 +408,9 @@ TEST_F(PercorsoFatturaTest, SaveAndPrintPostsOnceAndThePrintsHoldTheInvoice) {
   ASSERT_EQ(ModalDriver::ShownOf("TFormFattSt").size(), 1u);
   for (const auto& r : ModalDriver::ShownOf("TFormDomand"))
     EXPECT_EQ(r.Text.find("Errore"), std::string::npos) << r.Text;
+  EXPECT_TRUE(domandeStampa.empty()) << domandeStampa[0];
+  EXPECT_EQ(ModalDriver::ShownOf("TPrintDialog").size(), 1u);
+  EXPECT_EQ(copieDialogo, 1);
   EXPECT_TRUE(tickTutti);
   EXPECT_TRUE(pdfTick);
   EXPECT_GT(anteprima, 500) << "the page picture";
@@ -463,6 +476,7 @@ TEST_F(PercorsoFatturaTest, SaveAndPrintPostsOnceAndThePrintsHoldTheInvoice) {
     auto& w = dynamic_cast<TFormFattSt&>(f);
     nessunTick = !w.CheckBox1_Mag.Checked && !w.CheckBox2_Eco.Checked && !w.CheckBox4_Sca.Checked && !w.CheckBox5_Pno.Checked;
     gia = w.Label_Agg.Visible;
+    ModalDriver::ScriptDialog("TPrintDialog", [](TCommonDialog&) { return true; }, 2);
     w.BitBtn1.Click();
     // "Magazzino" ticked again asks first; "No" posts nothing.
     w.CheckBox13.Checked = true;
@@ -502,6 +516,92 @@ TEST_F(PercorsoFatturaTest, SaveAndPrintPostsOnceAndThePrintsHoldTheInvoice) {
   ServiziStampaDoc.StampaDocumentoNumero(1, numero, 1);
   EXPECT_NE(EseguiComando("pdftotext '" + stampe + "/modificato.pdf' -").find("Ferramenta Neri"), std::string::npos);
 
+  principale.BitBtn1.Click();
+}
+
+// A first invoice on a fresh installation with no printer, its client without a payment code:
+// "Stampa" says there is no printer and changes nothing (no question about statement files, no
+// posting, no printer dialog); "Effettua solo aggiornamento" then posts stock, statement, cash
+// journal and due dates (none: the client has no payment code) without a question or an error.
+TEST_F(PercorsoFatturaTest, PrintWithoutAPrinterPostsNothingAndUpdateOnlyPostsAllWithoutQuestions) {
+  struct SenzaStampanti {
+    SenzaStampanti() {
+      SetPrintHeadless(false);
+      SetPrintersForTest({}, -1);
+    }
+    ~SenzaStampanti() {
+      ResetPrinter();
+      SetPrintHeadless(true);
+    }
+  } senzaStampanti;
+  TForm1 principale;
+  ApriPrincipale(principale);
+  AccodaElementi(ArchClienti, {{{1, "Bianchi Forniture Srl"}}});
+  AccodaElementi(ArchArticoli, {{{1, "VITE6"}, {3, "Vite M6 zincata"}, {4, "PZ"}, {5, "22"}, {6, "0,12"}, {22, "500"}}});
+  auto quantita = [] {
+    std::string v;
+    LeggiCampoDefElemento(ArchArticoli, TrovaElementoCodice(ArchArticoli->PE, 1), 22, v);
+    return LeggiNumeroOZero(v, 26);
+  };
+  auto testata = [] {
+    DocAttivo.TipoDocAttivo = 1;
+    DocAttivo.NumDocAttivo = 1;
+    EXPECT_TRUE(LeggiTestataDocumento());
+    return TestataDoc;
+  };
+  ModalDriver::Script("TFormNumFat", [](TForm& f) { dynamic_cast<TFormNumFat&>(f).BitBtn1.Click(); });
+  ModalDriver::Script("TFormRicer", [](TForm& form) {
+    auto& r = dynamic_cast<TFormRicer&>(form);
+    r.ComboBox_Testo1.Text = "Bianchi";
+    r.Button_CercaArchivio.Click();
+    r.StringGrid1.SelectCell(2, 1);
+    r.Button_Ok.Click();
+  });
+  ModalDriver::Script("TFormMfat1", [](TForm& f) { dynamic_cast<TFormMfat1&>(f).BitBtn_Dettaglio.Click(); });
+  ModalDriver::Script("TFormMfat3", [&](TForm& f) {
+    auto& d = dynamic_cast<TFormMfat3&>(f);
+    Digita(d, colCodice, 1, "VITE6");
+    Digita(d, colQuantita, 1, "100");
+    d.SalvaStampa1->Click();
+  });
+  std::vector<std::string> dopoStampa;
+  uint8_t flagDopoStampa = 99;
+  double giacenzaDopoStampa = 0;
+  bool tickTutti = false;
+  ModalDriver::Script("TFormFattSt", [&](TForm& f) {
+    auto& w = dynamic_cast<TFormFattSt&>(f);
+    tickTutti = w.CheckBox1_Mag.Checked && w.CheckBox2_Eco.Checked && w.CheckBox4_Sca.Checked && w.CheckBox5_Pno.Checked;
+    ModalDriver::Script("TFormDomand", [](TForm& d) { dynamic_cast<TFormDomand&>(d).Button1_si.Click(); }, -1);
+    w.BitBtn1.Click();
+    for (const auto& r : ModalDriver::ShownOf("TFormDomand")) dopoStampa.push_back(r.Text);
+    giacenzaDopoStampa = quantita();
+    flagDopoStampa = testata().Aggiornamenti;
+    ModalDriver::Reset();
+    ModalDriver::Script("TFormDomand", [](TForm& d) { dynamic_cast<TFormDomand&>(d).Button1_si.Click(); }, -1);
+    w.BitBtn6.Click();
+  });
+  principale.Voce("Vendite/Fatture/Nuova")->Click();
+  ASSERT_TRUE(tickTutti);
+  EXPECT_EQ(dopoStampa, (std::vector<std::string>{
+                            "Errore: Nessuna stampante disponibile: installare una stampante oppure creare il PDF."
+                            "\r\nNessun documento è stato aggiornato: per aggiornarlo senza stamparlo usare "
+                            "\"Effettua solo aggiornamento\""}));
+  EXPECT_EQ(flagDopoStampa, 0);
+  EXPECT_EQ(giacenzaDopoStampa, 500);
+  // "Effettua solo aggiornamento": every posting, no question, no error, no print.
+  for (const auto& r : ModalDriver::ShownOf("TFormDomand")) ADD_FAILURE() << "asked: " << r.Text;
+  EXPECT_TRUE(ModalDriver::ShownOf("TPrintDialog").empty());
+  EXPECT_EQ(quantita(), 400);
+  const RecTestataDoc t = testata();
+  EXPECT_EQ(t.Aggiornamenti, 15);
+  EXPECT_EQ(t.SegniUscita & 1, 0);
+  EXPECT_EQ(t.CodiceScadenze, 300);
+  ELEM* cliente = TrovaElementoCodice(ArchClienti->PE, 1);
+  ASSERT_TRUE(cliente && CaricaEC(ArchClienti, cliente));
+  EXPECT_EQ(StatoEstC.ListaEC.size(), 1u);
+  LiberaEC();
+  // No payment code, no due dates.
+  EXPECT_FALSE(FileExists(UnisciPercorso(RisolviCartella(Cartelle.CartellaScadenze), NomeFileScadenzario(1))));
   principale.BitBtn1.Click();
 }
 

@@ -108,6 +108,33 @@ TEST_F(PgmTest, ASecondStartIsNoFirstRunAndRunsTheIntegrityCheck) {
   EXPECT_EQ(controlli, 0);
 }
 
+// Older due-date registers take the current format at the first run of an installation only;
+// later starts read them as they are.
+TEST_F(PgmTest, DueDateRegistersAreConvertedAtTheFirstRunOnly) {
+  const std::string registro = dir + "Archivi/GSCA0001.DAT";
+  const std::string vecchio = "333\r\n5\r\n3\r\n2025\r\n10\r\nAffitto\r\nANNUALE\r\nP\r\n";
+  ForceDirectories(dir + "Archivi");
+  qortest::WriteFileBytes(dir + "Archivi/GSCACODS.DAT", "1\r\nClienti\r\n");
+  for (int avvio = 0; avvio < 2; ++avvio) {
+    SCOPED_TRACE(avvio);
+    qortest::WriteFileBytes(registro, vecchio);
+    AzzeraStatoProgramma();
+    ImpostaCartellaProgramma(dir);
+    Avvio.CartellaRisorse = kRisorse;
+    TForm1 f;
+    f.FormCreate(&f);
+    // The program's data are ready, the main window not yet shown: nothing converted.
+    EXPECT_EQ(qortest::ReadFileBytes(registro), vecchio);
+    f.Show();
+    if (avvio == 0)
+      EXPECT_EQ(qortest::ReadLines(registro)[0], "311");
+    else
+      EXPECT_EQ(qortest::ReadFileBytes(registro), vecchio);
+    f.Close();
+    RilasciaCopiaUnica();
+  }
+}
+
 TEST_F(PgmTest, ASecondCopyOfTheProgramFolderEndsTouchingOnlyTheTrace) {
   TSingleInstance prima;
   ASSERT_TRUE(prima.Acquire(PercorsoCopiaUnica()));

@@ -9,11 +9,13 @@
 #include "common/qoVisAggForm.h"
 #include "common/qoVisManForm.h"
 #include "common/qoVisMes.h"
+#include "common/qoVisMesForm.h"
 #include "platform/os/Process.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
 #include "shell/qoPgmServizi.h"
 #include "shell/qoVisLogForm.h"
+#include "shell/qoinizia.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -97,6 +99,27 @@ TEST_F(VisualizzatoriTest, TheUpdateNotesAndTheHelpItemsOpenTheViewers) {
   EXPECT_EQ(ShellOpenRequests(), (std::vector<std::string>{CreaPercorsoManualePdf(), CreaPercorsoCaratteristiche()}));
   f.Voce("Help/Assistenza Telefonica")->Click();
   EXPECT_EQ(ModalDriver::ShownOf("TFormVisMes").size(), 1u);
+}
+
+// A new installation has what the Help items show: the update notes and the assistance file ship
+// with the program and are laid into its folder at the first start.
+TEST_F(VisualizzatoriTest, ANewInstallationShowsTheUpdateNotesAndTheAssistanceFile) {
+  RegistraServiziAvvio();
+  std::string errore;
+  ASSERT_TRUE(PreparaCartellaProgramma(dir, std::string(QOR_TEST_DATA_DIR) + "/../../resources/", errore)) << errore;
+  std::string note, assistenza;
+  ModalDriver::Script("TFormVisMan", [&note](TForm& form) {
+    note = dynamic_cast<TFormVisMan&>(form).NuovoRichEdit.Lines.Text();
+  });
+  ModalDriver::Script("TFormVisMes", [&assistenza](TForm& form) {
+    assistenza = dynamic_cast<TFormVisMes&>(form).NuovoRichEdit.Lines.Text();
+  });
+  TForm1 f;
+  f.Voce("Help/Elenco Aggiornamenti")->Click();
+  f.Voce("Help/Assistenza Telefonica")->Click();
+  EXPECT_TRUE(Errori().empty());
+  EXPECT_NE(note.find("Elenco aggiornamenti"), std::string::npos) << note;
+  EXPECT_NE(assistenza.find("Assistenza"), std::string::npos) << assistenza;
 }
 
 }  // namespace

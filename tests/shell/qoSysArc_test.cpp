@@ -16,6 +16,7 @@
 #include "shell/qoSysArc.h"
 #include "shell/qoSysArcForm.h"
 #include "shell/qoinizia.h"
+#include "support/GiroLegami.h"
 #include "support/TestEnv.h"
 #include "ArchiviSpediti.h"
 
@@ -57,6 +58,37 @@ std::vector<std::string> Messaggi() {
 // ------------------------------------------------------------------ controls and options
 
 class SysArcControlliTest : public qortest::QorTest {};
+
+// Every option control, changed, goes into the options and comes back in a new window; and every
+// row of the binding table is needed for that (the table without any one row loses a control).
+TEST_F(SysArcControlliTest, OgniControlloFaIlGiroDelleOpzioni) {
+  for (Tarchivio tipo : {AArticoli78, AClienti7}) {
+    SCOPED_TRACE(tipo);
+    auto arc = ArchivioCampi(tipo, 12);
+    arc->DAT.EsisteCampoRicercaRapidaOk = true;
+    size_t n = 0;
+    const auto* legami = TFormSysArc::Legami(n);
+    // -1: the whole table; k: the table without row k.
+    for (int tolta = -1; tolta < static_cast<int>(n); ++tolta) {
+      SCOPED_TRACE(tolta);
+      const REC_DATILOC prima = arc->DAT;
+      Finestra a(arc.get()), b(arc.get());
+      if (tolta >= 0 && &legami[tolta].Controllo(a.f) == &a.f.StaticText1) continue;  // shown only
+      const auto persi = qortest::ControlliPersi(
+          a.f, b.f,
+          [&] {
+            for (size_t j = 0; j < n; ++j)
+              if (static_cast<int>(j) != tolta) legami[j].Copia(a.f, arc->DAT);
+          },
+          [&] { b.f.RiempiControlli(); }, {&a.f.CheckBox27});
+      if (tolta < 0)
+        EXPECT_EQ(persi, std::vector<std::string>{});
+      else
+        EXPECT_FALSE(persi.empty());
+      arc->DAT = prima;
+    }
+  }
+}
 
 // Each option shows in its control; what the controls then say goes back into the options.
 TEST_F(SysArcControlliTest, EveryControlTakesItsOptionAndGivesItBackOnOk) {

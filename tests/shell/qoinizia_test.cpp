@@ -96,6 +96,9 @@ TEST_F(AvvioTest, FirstStartReadsDefaultsWritesTheSettingsAndMakesTheDataFolder)
   EXPECT_FALSE(FileExists(dir + "Archivi/InfoMu.dat"));  // single-user use touches no lock file
   EXPECT_TRUE(DirectoryExists(dir + "Archivi/Dati/d9"));
   EXPECT_TRUE(DirectoryExists(dir + "Archivi/File_Archiviati/Fornitori"));
+  // The digital-documents and exchange folders that "Apri Cartella" shows.
+  EXPECT_TRUE(DirectoryExists(dir + "Archivi/DocPdf"));
+  EXPECT_TRUE(DirectoryExists(dir + "Archivi/Pdf"));
   ASSERT_NE(ArchClienti, nullptr);
   EXPECT_EQ(ArchClienti->Arita, 52);
   EXPECT_EQ(LeggiNomeCampo(ArchClienti, 1), "Ragione Sociale");
@@ -229,20 +232,20 @@ TEST_F(AvvioTest, ADamagedNetworkInstallationIsAskedAboutAndNoStopsTheProgram) {
   EXPECT_TRUE(ModalDriver::Shown().empty());
 }
 
-// The start of the program's data brings the due-date registers to the current format and makes
-// the last chosen register the current one; the one reset forgets both.
-TEST_F(AvvioTest, StartUpRewritesOlderDueDateRegisters) {
+// The start of the program's data makes the last chosen due-date register the current one and
+// leaves the register files as they are (the first run's showing converts them); the one reset
+// forgets the choice.
+TEST_F(AvvioTest, StartUpTakesTheLastDueDateRegisterAndLeavesTheFilesAlone) {
   SetClock(EncodeDate(2026, 5, 4));
   ForceDirectories(dir + "Archivi");
   qortest::WriteFileBytes(dir + "Archivi/GSCACODS.DAT", "1\r\nClienti\r\n");
-  qortest::WriteFileBytes(dir + "Archivi/GSCA0001.DAT", "333\r\n5\r\n3\r\n2025\r\n10\r\nAffitto\r\nANNUALE\r\nP\r\n");
+  const std::string vecchio = "333\r\n5\r\n3\r\n2025\r\n10\r\nAffitto\r\nANNUALE\r\nP\r\n";
+  qortest::WriteFileBytes(dir + "Archivi/GSCA0001.DAT", vecchio);
   UltScadenze.ScScadCodice = "0002";
   ASSERT_TRUE(SalvaParametriUltima());
   ASSERT_TRUE(Avvia());
   LiberaDescrittoriArchivi();
-  EXPECT_EQ(qortest::ReadLines(dir + "Archivi/GSCA0001.DAT"),
-            (std::vector<std::string>{"311", "5", "3", "2026", " 1.00000000000000E+0001", "Affitto", "ANNUALE", " ",
-                                      "0", ""}));
+  EXPECT_EQ(qortest::ReadFileBytes(dir + "Archivi/GSCA0001.DAT"), vecchio);
   EXPECT_EQ(ScadenzarioAttivo.CodiceScadenzario, "0002");
   ScadenzarioAttivo.DescrScadenzario = "Fornitori";
   AzzeraStatoProgramma();

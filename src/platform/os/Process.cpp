@@ -1,6 +1,7 @@
 #include "platform/os/Process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -213,6 +214,61 @@ bool ShellOpen(const std::string& target) {
     return true;
   }
   return StartProcess("xdg-open", {target}, false);
+}
+
+bool ShellOpenChecked(const std::string& target, int* exitCode) {
+  if (exitCode) *exitCode = -1;
+  if (g_recording || !HasDisplay()) {
+    g_requests.push_back(target);
+    if (exitCode) *exitCode = 0;
+    return true;
+  }
+  std::string prog, file;
+  if (!Locate("xdg-open", prog, file)) return false;
+  int fds[2] = {-1, -1};
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    g_lastError = errno;
+    return false;
+  }
+  // A short-lived shell leaves a background one that runs xdg-open and writes its exit code to
+  // descriptor 3: nothing lingers as our child, and the wait below is ours to bound.
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, fds[1], 3);
+  const std::vector<std::string> argv = {
+      "sh", "-c", "( \"$0\" \"$@\" </dev/null >/dev/null 2>&1 3>&-; echo $? >&3 ) &", file, Cp1252ToUtf8(target)};
+  pid_t pid = 0;
+  const bool started = Spawn("/bin/sh", argv, pid, &fa);
+  posix_spawn_file_actions_destroy(&fa);
+  close(fds[1]);
+  if (!started) {
+    close(fds[0]);
+    return false;
+  }
+  WaitChild(pid);
+  // xdg-open ends at once when it fails or hands over to a desktop; in its generic mode it waits
+  // for the program it started, which is no failure.
+  std::string risposta;
+  pollfd p{fds[0], POLLIN, 0};
+  for (int attesa = 0; attesa < 20; ++attesa) {
+    const int r = poll(&p, 1, 100);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) continue;
+    char buf[16];
+    const ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n <= 0) break;
+    risposta.append(buf, static_cast<size_t>(n));
+    if (risposta.find('\n') != std::string::npos) break;
+  }
+  close(fds[0]);
+  if (risposta.empty()) {
+    if (exitCode) *exitCode = -1;
+    return true;
+  }
+  const int code = std::atoi(risposta.c_str());
+  if (exitCode) *exitCode = code;
+  if (code != 0) g_lastError = ECHILD;
+  return code == 0;
 }
 
 void SetShellOpenRecording(bool on) { g_recording = on; }

@@ -23,6 +23,11 @@ std::string LastProcessErrorText();   // the system's text of it, Windows-1252
 // Without a display (no DISPLAY nor WAYLAND_DISPLAY) or while recording, nothing is started:
 // the request is recorded and the call succeeds.
 bool ShellOpen(const std::string& target);
+// The same, telling how it went, for a caller that says so to the user: false when xdg-open is
+// missing (LastProcessError ENOENT, exitCode -1) or ended with an error within a short wait
+// (exitCode its code: 2 no such file, 3 no program for it, 4 the program failed); true when it
+// ended well, or still runs after the wait (the program it started may stay: that is success).
+bool ShellOpenChecked(const std::string& target, int* exitCode = nullptr);
 void SetShellOpenRecording(bool on);
 const std::vector<std::string>& ShellOpenRequests();
 void ClearShellOpenRequests();

@@ -77,6 +77,9 @@ class TControl : public TComponent {
   bool TabStop = false;
   TPopupMenu* PopupMenu = nullptr;
   int HelpContext = 0;
+  // A control standing in the same place as this one, the two never shown together (a window's
+  // layout table says so; the check of the windows then lets them overlap).
+  const TControl* SharesPlaceWith = nullptr;
 
   TNotifyEvent OnClick, OnDblClick, OnResize;
   TMouseEvent OnMouseDown, OnMouseUp;

@@ -1,0 +1,185 @@
+// The print pass between stations that share one data folder: a document's posting flags are read
+// and set under the document's named lock, so two stations printing the same delivery note at the
+// same moment post it once; a pass called under the document window's own lock goes on without
+// waiting for itself; a station that will not wait for another's lock changes nothing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <string>
+#include <vector>
+
+#include "archive/qoglArch.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglRighe.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+#include "printing/qofattst.h"
+#include "support/Processi.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+void AttesaBreve(int ms) { usleep(static_cast<useconds_t>(ms) * 100); }
+
+class StazioniStampaTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Cartelle.CartellaDocumenti = dati;
+    DocAttivo.AnnoLavoro = 2025;
+    DocAttivo.TipoDocAttivo = 2;  // a delivery note: the stock is its only posting
+    DocAttivo.NumDocAttivo = 1;
+    AzzeraChiave();
+    AzzeraTestata();
+    TestataDoc.NomeDestinatario = "Rossi Srl";
+    ChiaveDoc.CodiceDestinatario = 1;
+    SvuotaRighe();
+    RecRigaDoc* r = NuovaRiga();
+    r->Riga.Codice = "VITE6";
+    r->Riga.Quantita = 4;
+    AccodaRiga(r);
+    ASSERT_TRUE(SalvaDocumento(true));
+    Rete.MultiUtenteOk = true;
+    Rete.NumeroPostazioni = 3;
+    Rete.NumPostazione = 3;
+    Rete.PrimaPostazioneOk = false;
+    ASSERT_TRUE(CreaRecMultiUt());
+    AzzeraFileBloccati();
+    SetSleepHook(AttesaBreve);
+    registrazioni = dati + "registrazioni.txt";
+  }
+  void TearDown() override {
+    SetSleepHook(nullptr);
+    ArchiviTest::TearDown();
+  }
+
+  // The pass as the window runs it for the delivery note, "Magazzino" ticked, printed without
+  // the dialog; the stock posting is one line appended to a file both stations share (and it
+  // takes a while, as a real posting does).
+  void PreparaPassaggio() {
+    PassiStampaDoc.RegistraMagazzino = [this](int) {
+      const int fd = ::open(registrazioni.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+      if (fd < 0) return false;
+      const std::string riga = std::to_string(Rete.NumPostazione) + "\n";
+      const bool ok = ::write(fd, riga.data(), riga.size()) == static_cast<ssize_t>(riga.size());
+      ::close(fd);
+      usleep(20000);
+      return ok;
+    };
+    PassiStampaDoc.StampaModello = [](const std::string&) { return true; };
+    RecScelteStampaDoc& s = StatoFattSt.Scelte;
+    s.Magazzino = true;
+    s.Singolo = true;
+    s.Numero = 1;
+  }
+  // Busy lock: wait (or give up); already posted: "No".
+  static void Rispondi(bool attendi) {
+    ModalDriver::Reset();
+    ModalDriver::Script(
+        "TFormDomand",
+        [attendi](TForm& f) {
+          auto& d = dynamic_cast<TFormDomand&>(f);
+          const bool occupato = d.Label1.Caption.find("occupato, riprovare") != std::string::npos;
+          (occupato && attendi ? d.Button1_si : d.Button2_no).Click();
+        },
+        -1);
+  }
+  static int Mostrati(const std::string& testo) {
+    int n = 0;
+    for (const auto& r : ModalDriver::Shown()) n += r.Text.find(testo) != std::string::npos;
+    return n;
+  }
+  static RecTestataDoc Testata() {
+    DocAttivo.NumDocAttivo = 1;
+    EXPECT_TRUE(LeggiTestataDocumento());
+    return TestataDoc;
+  }
+  int Registrazioni() const { return static_cast<int>(qortest::ReadLines(registrazioni).size()); }
+
+  std::string registrazioni;
+};
+
+TEST_F(StazioniStampaTest, TwoStationsPrintingOneDeliveryNoteAtOncePostItOnce) {
+  const int giri = 12;
+  for (int giro = 0; giro < giri; ++giro) {
+    SCOPED_TRACE(giro);
+    // The delivery note not yet posted, both stations about to print it.
+    Testata();
+    TestataDoc.Aggiornamenti = 0;
+    ASSERT_TRUE(SalvaTestataDocumento());
+    DeleteFile(registrazioni);
+    for (int n : {1, 2}) DeleteFile(dati + "pronta" + std::to_string(n));
+    auto stazione = [&](int n) {
+      Rete.NumPostazione = n;
+      Rispondi(true);
+      PreparaPassaggio();
+      // Both start together.
+      qortest::WriteFileBytes(dati + "pronta" + std::to_string(n), "x");
+      for (int w = 0; w < 5000 && !FileExists(dati + "pronta" + std::to_string(3 - n)); ++w) usleep(1000);
+      StampaRegistraDocumenti("m.Pdp", true, false);
+      // 10: this station found the note already posted and was asked.
+      return Mostrati("già scaricato. Confermi nuovo scarico") > 0 ? 10 : 0;
+    };
+    const pid_t a = qortest::AvviaFiglio([&] { return stazione(1); });
+    const pid_t b = qortest::AvviaFiglio([&] { return stazione(2); });
+    const int ea = qortest::EsitoFiglio(a), eb = qortest::EsitoFiglio(b);
+    Rete.NumPostazione = 3;
+    EXPECT_EQ(Registrazioni(), 1) << qortest::ReadFileBytes(registrazioni);
+    EXPECT_EQ(ea + eb, 10) << ea << " " << eb;  // one posted, the other was asked
+    EXPECT_EQ(Testata().Aggiornamenti, 1);
+    EXPECT_EQ(TestataDoc.SegniUscita, 1);
+    if (HasFailure()) break;
+  }
+}
+
+TEST_F(StazioniStampaTest, PassUnderTheDocumentWindowsOwnLockNeitherWaitsNorReleasesIt) {
+  PreparaPassaggio();
+  Rispondi(true);
+  DocAttivo.NumDocAttivo = 1;
+  const std::string chiave = CreaChiaveDocumento();
+  ASSERT_TRUE(BloccaFileArchivio(chiave, "Documenti"));  // the document window holds it
+  EXPECT_TRUE(FileBloccatoQui(chiave));
+  EXPECT_TRUE(StampaRegistraDocumenti("m.Pdp", true, false));
+  EXPECT_EQ(Mostrati("occupato"), 0);
+  EXPECT_EQ(Registrazioni(), 1);
+  EXPECT_EQ(Testata().Aggiornamenti, 1);
+  // Still the window's: another station cannot take it.
+  EXPECT_TRUE(FileBloccatoQui(chiave));
+  EXPECT_EQ(qortest::EsitoInFiglio([&] {
+              Rete.NumPostazione = 2;
+              bool aperto = false;
+              return PrendiFileBloccato(aperto, chiave) ? 1 : 0;
+            }),
+            0);
+  SbloccaFileArchivio(chiave);
+  EXPECT_FALSE(FileBloccatoQui(chiave));
+}
+
+TEST_F(StazioniStampaTest, StationThatWillNotWaitForAnothersLockChangesNothing) {
+  DocAttivo.NumDocAttivo = 1;
+  const std::string chiave = CreaChiaveDocumento();
+  // Station 1 has the delivery note open.
+  ASSERT_EQ(qortest::EsitoInFiglio([&] {
+              Rete.NumPostazione = 1;
+              return BloccaFileArchivio(chiave, "Documenti") ? 0 : 1;
+            }),
+            0);
+  PreparaPassaggio();
+  Rispondi(false);
+  EXPECT_TRUE(StampaRegistraDocumenti("m.Pdp", true, false));
+  EXPECT_EQ(Mostrati("Archivio \"Documenti\" occupato, riprovare"), 1);
+  EXPECT_EQ(Mostrati("Errore: Documento in uso su un'altra postazione, non stampato né aggiornato: N. 1"), 1);
+  EXPECT_EQ(Registrazioni(), 0);
+  EXPECT_EQ(Testata().Aggiornamenti, 0);
+  EXPECT_EQ(TestataDoc.SegniUscita, 0);
+}
+
+}  // namespace
