@@ -4,10 +4,3 @@ Servizio<void(const std::string&)> ApriEditorLettere{"ApriEditorLettere"};
 Servizio<void(RecArchivio*)> ApriScriviLettere{"ApriScriviLettere"};
 Servizio<void(RecArchivio*, int)> ApriEmailElenco{"ApriEmailElenco"};
 Servizio<void(int, int)> ApriImportaDocumenti{"ApriImportaDocumenti"};
-
-void AzzeraServiziLettere() {
-  ApriEditorLettere = nullptr;
-  ApriScriviLettere = nullptr;
-  ApriEmailElenco = nullptr;
-  ApriImportaDocumenti = nullptr;
-}

@@ -20,5 +20,3 @@ extern Servizio<void(RecArchivio* archivio, int tutti)> ApriEmailElenco;
 // The import of documents of a kind (the second argument is 0 for every caller here).
 extern Servizio<void(int tipo, int modo)> ApriImportaDocumenti;
 
-// The hooks unset again (tests).
-void AzzeraServiziLettere();

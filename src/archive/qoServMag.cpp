@@ -1,5 +1,3 @@
 #include "archive/qoServMag.h"
 
 Servizio<void(const std::string&, const std::string&, bool)> ApriRicercaPnotaMag{"ApriRicercaPnotaMag"};
-
-void AzzeraServiziMagazzino() { ApriRicercaPnotaMag = nullptr; }

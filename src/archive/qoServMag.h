@@ -10,5 +10,3 @@
 // empty); recenti presets the recent movements.
 extern Servizio<void(const std::string& codice, const std::string& nome, bool recenti)> ApriRicercaPnotaMag;
 
-// The hook unset again (tests).
-void AzzeraServiziMagazzino();

@@ -8,14 +8,6 @@ Servizio<void(const std::string&)> MostraAnteprimaTesto{"MostraAnteprimaTesto"};
 Servizio<void(const std::string&, const std::string&)> ApriEmailTesto{"ApriEmailTesto"};
 Servizio<void(RecArchivio*, int)> ApriStampaAnagrafica{"ApriStampaAnagrafica"};
 
-void AzzeraServiziStampa() {
-  ChiediParametriTesto = nullptr;
-  StampaGriglia = nullptr;
-  MostraAnteprimaTesto = nullptr;
-  ApriEmailTesto = nullptr;
-  ApriStampaAnagrafica = nullptr;
-}
-
 void ControllaParametriTesto() {
   if (StampaTesto.LarghezzaFoglioVert <= 10) StampaTesto.LarghezzaFoglioVert = 210;
   if (StampaTesto.LarghezzaFoglioOriz <= 10) StampaTesto.LarghezzaFoglioOriz = 297;

@@ -43,5 +43,3 @@ extern Servizio<void(const std::string& destinatario, const std::string& testo)>
 // caller tells that the function is not available.
 extern Servizio<void(RecArchivio* archivio, int tipo)> ApriStampaAnagrafica;
 
-// The hooks unset again (tests).
-void AzzeraServiziStampa();

@@ -76,7 +76,6 @@ class ArticoliDocTest : public qortest::ArchiviTest {
     DocAttivo.AnnoLavoro = 2024;
   }
   void TearDown() override {
-    ApriRicerca = nullptr;
     LiberaFinestraAttesa();  // the progress window goes with the test
     ArchiviTest::TearDown();
   }

@@ -12,10 +12,6 @@ using qortest::QorTest;
 
 class AntStTest : public QorTest {
  protected:
-  void TearDown() override {
-    AzzeraServiziStampa();
-    QorTest::TearDown();
-  }
   TFormAnteprimaSt& F() { return FinestraAnteprimaSt(); }
   std::vector<std::string> Righe() {
     std::vector<std::string> v;

@@ -20,11 +20,6 @@ using qortest::WriteFileBytes;
 
 class TabellTest : public qortest::ArchiviTest {
  protected:
-  void TearDown() override {
-    CreaCodiceScadenza = nullptr;
-    ApriCategorie = nullptr;
-    ArchiviTest::TearDown();
-  }
   void Tabella(const std::string& nome, const std::vector<std::string>& righe) {
     WriteFileBytes(dati + nome + ".tab", JoinLines(righe));
   }

@@ -33,7 +33,6 @@ class VdMultiTest : public qortest::QorTest {
     setenv("PATH", pathPrima_.c_str(), 1);
     SetShellOpenRecording(false);
     ClearShellOpenRequests();
-    ApriVideoCorsi = nullptr;
     QorTest::TearDown();
   }
   void ConLettore() {

@@ -28,7 +28,6 @@ class VisMesTest : public qortest::QorTest {
   void TearDown() override {
     SetShellOpenRecording(false);
     ClearShellOpenRequests();
-    ApriVideoCorsi = nullptr;
     Screen->Width = 1024;
     Screen->Height = 768;
     QorTest::TearDown();

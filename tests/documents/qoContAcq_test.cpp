@@ -96,8 +96,6 @@ class ContAcqTest : public qortest::ArchiviTest {
     ServiziFramePnco.RigaFrameDatPnco = [this](int r) { return righe[r]; };
   }
   void TearDown() override {
-    ServiziFramePnco = RecServiziFramePnco{};
-    ServiziEntrata = ServiziEntrataPredefiniti();
     LiberaFinestraDettaglio();
     ArchiviTest::TearDown();
     LiberaFinestraAttesa();

@@ -58,7 +58,6 @@ class DestinatarioDocTest : public qortest::ArchiviTest {
     };
   }
   void TearDown() override {
-    ApriRicerca = nullptr;
     LiberaFinestraTestata();
     LiberaElementi(&clienti);
     LiberaElementi(&fornitori);

@@ -113,8 +113,6 @@ class PrezziRigaTest : public qortest::ArchiviTest {
     F().IvaDestinatario = 0;
   }
   void TearDown() override {
-    ServiziPrezziRiga = {};
-    ApriRicerca = nullptr;
     delete ArchPersonale;
     ArchPersonale = nullptr;
     LiberaFinestraDettaglio();

@@ -112,7 +112,6 @@ class InfoDettaglioTest : public qortest::ArchiviTest {
     G().RowCount = 130;
   }
   void TearDown() override {
-    ServiziInfoDettaglio = {};
     LiberaFinestraDettaglio();
     LiberaFinestraAttesa();
     ArchiviTest::TearDown();

@@ -118,7 +118,6 @@ class EntrataTest : public qortest::ArchiviTest {
     };
   }
   void TearDown() override {
-    ServiziEntrata = ServiziEntrataPredefiniti();
     LiberaFinestraDettaglio();
     LiberaFinestraTestata();
     LiberaFinestraTestata2();

@@ -61,8 +61,6 @@ class LiPersTest : public qortest::InserProva {
   }
   void TearDown() override {
     LiberaListinoPers();
-    AzzeraServiziStampa();
-    AzzeraServiziMagazzino();
     ParametriDocumento.TipoScontoDettaglio = 1;
     SetSleepHook(nullptr);
     InserProva::TearDown();

@@ -65,11 +65,6 @@ class RicerCondTest : public qortest::ArchiviTest {
     RicercaCond.Archivio = a;
   }
   void TearDown() override {
-    RiempiGrigliaRicerca = nullptr;
-    ConfermaRigheTrovate = nullptr;
-    AggiornaLineeRicerca = nullptr;
-    ScegliGruppoRicerca = nullptr;
-    MostraCatalogoFoto = nullptr;
     LiberaFinestraAttesa();  // the duplicates' progress window goes with the test
     ArchiviTest::TearDown();
   }

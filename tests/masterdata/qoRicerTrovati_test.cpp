@@ -59,7 +59,6 @@ class RicerTrovatiTest : public qortest::ArchiviTest {
   void TearDown() override {
     LiberaFinestraRicerca();
     AzzeraStatoRicerca();
-    RiempiGrigliaRicerca = nullptr;
     ArchiviTest::TearDown();
   }
 

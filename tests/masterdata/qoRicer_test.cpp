@@ -58,7 +58,6 @@ class RicerTest : public qortest::ArchiviTest {
     CreaFinestraRicerca();
   }
   void TearDown() override {
-    InserisciElementoRicerca = nullptr;
     LiberaFinestraRicerca();
     AzzeraStatoRicerca();
     ArchiviTest::TearDown();

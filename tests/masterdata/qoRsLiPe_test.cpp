@@ -43,7 +43,6 @@ class RsLiPeTest : public InserProva {
     ServiziRsLiPe.CaricaParametriTipo = [] { CaricaParametriTipo(); };
   }
   void TearDown() override {
-    ServiziRsLiPe = RecServiziRsLiPe{};
     LiberaListinoPers();
     InserProva::TearDown();
   }

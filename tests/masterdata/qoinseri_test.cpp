@@ -69,9 +69,6 @@ class InserTest : public qortest::ArchiviTest {
     LiberaFinestraElemento();
     LiberaFinestraTabella();
     LiberaDescrittoriArchivi();
-    ControlliInser = RecControlliInser{};
-    AzzeraServiziLettere();
-    AzzeraServiziStampa();
     ArchiviTest::TearDown();
   }
 
@@ -734,7 +731,10 @@ TEST_F(InserTest, CommandsIntoOtherWindowsGoThroughTheirHooks) {
   EXPECT_EQ(lettere, ArchClienti);
   EXPECT_EQ(ArchClienti->PElemtr, e);
   // Unregistered: "Funzione non ancora disponibile".
-  AzzeraServiziLettere();
+  ApriEditorLettere = nullptr;
+  ApriEmailElenco = nullptr;
+  ApriImportaDocumenti = nullptr;
+  ApriScriviLettere = nullptr;
   ModalDriver::Reset();
   f->ToolButton15Click(nullptr);
   f->BitBtn_ECClick(nullptr);

@@ -629,10 +629,6 @@ class RendererImmagini : public Renderer {
       dimensioni.push_back({bmp.Width(), bmp.Height()});
     };
   }
-  void TearDown() override {
-    StampaBitmap = nullptr;
-    Renderer::TearDown();
-  }
   RecImmagineModello& Immagine(int n) { return ParametriModello.ImmaginiModello[n - 1]; }
   std::vector<TRect> rettangoli;
   std::vector<TSize> dimensioni;

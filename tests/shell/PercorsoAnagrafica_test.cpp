@@ -56,7 +56,6 @@ class PercorsoAnagraficaTest : public qortest::QorTest {
     LiberaFinestraAttesa();
     LiberaFinestraTabella();
     RilasciaCopiaUnica();
-    ServiziAvvio = {};
     Application->MainForm = nullptr;
     QorTest::TearDown();
   }

@@ -79,7 +79,6 @@ class PercorsoFatturaTest : public qortest::QorTest {
     LiberaFinestraAttesa();
     LiberaFinestraTabella();
     RilasciaCopiaUnica();
-    ServiziAvvio = {};
     Application->MainForm = nullptr;
     QorTest::TearDown();
   }

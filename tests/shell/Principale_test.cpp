@@ -39,9 +39,6 @@ class PrincipaleTest : public qortest::QorTest {
     QorTest::SetUp();
     UltPgm = RecUltimaPgm{};
   }
-  void TearDown() override {
-    QorTest::TearDown();
-  }
   static int Messaggi(const std::string& testo) {
     int n = 0;
     for (auto& r : ModalDriver::Shown())

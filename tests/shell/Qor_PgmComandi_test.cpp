@@ -88,19 +88,6 @@ class ComandiTest : public qortest::QorTest {
   }
   void TearDown() override {
     ArchClienti = ArchFornitori = ArchArticoli = ArchPersonale = nullptr;
-    RoutineComandi = RoutineComandiProgramma();
-    ServiziTrasferimenti = {};
-    ServiziBanco = {};
-    ServiziStatistiche = {};
-    ServiziAvvio = {};
-    ServiziPrimaNota = {};
-    AzzeraServiziLettere();
-    ::ApriStampaAnagrafica = nullptr;
-    ServiziStampaDoc.ApriStampaEtichette = nullptr;
-    ServiziStampaDoc.ApriStampaModulo = nullptr;
-    ::ApriRicercaPnotaMag = nullptr;
-    CreaCodiceScadenza = nullptr;
-    ApriVideoCorsi = nullptr;
     ApriCancellaFattura = fattura;
     ApriCancellaDdt = ddt;
     QorTest::TearDown();

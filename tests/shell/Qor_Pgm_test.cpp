@@ -38,7 +38,6 @@ class PgmTest : public qortest::QorTest {
   void TearDown() override {
     LiberaDescrittoriArchivi();
     RilasciaCopiaUnica();
-    ServiziAvvio = {};
     Application->ExeName.clear();
     QorTest::TearDown();
   }

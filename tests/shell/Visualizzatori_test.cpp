@@ -29,9 +29,6 @@ class VisualizzatoriTest : public qortest::ArchiviTest {
     Cartelle.CartellaDocumenti = dati;
   }
   void TearDown() override {
-    ServiziAvvio = RecServiziAvvio{};
-    ServiziPrincipale = RecServiziPrincipale{};
-    ApriVideoCorsi = nullptr;
     SetShellOpenRecording(false);
     ClearShellOpenRequests();
     ArchiviTest::TearDown();

@@ -24,7 +24,6 @@ class AboutTest : public qortest::ArchiviTest {
   void TearDown() override {
     SetShellOpenRecording(false);
     ClearShellOpenRequests();
-    ServiziAvvio = RecServiziAvvio{};
     ArchiviTest::TearDown();
   }
 };

@@ -50,7 +50,6 @@ class CntArcTest : public qortest::ArchiviTest {
   void TearDown() override {
     LiberaFinestraAttesa();
     SetSleepHook(nullptr);
-    ServiziAvvio = {};
     ArchiviTest::TearDown();
   }
   static int32_t Oggi() { return CompattaData(20, 5, 2026); }

@@ -318,11 +318,6 @@ class SysArcTest : public qortest::ArchiviSpeditiTest {
     ArchiviSpeditiTest::SetUp();
     ASSERT_TRUE(CaricaArchivio(ArchClienti, "CLIENTI", false, true));
   }
-  void TearDown() override {
-    AzzeraServiziStampaDoc();
-    AzzeraServiziLettere();
-    ArchiviSpeditiTest::TearDown();
-  }
   static void Apri(RecArchivio* a, std::function<void(TFormSysArc&)> fn) {
     ModalDriver::Script("TFormSysArc", [fn](TForm& f) { fn(dynamic_cast<TFormSysArc&>(f)); });
     ApriParametriArchivio(a);
