@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gfx/Canvas.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 
@@ -248,6 +249,16 @@ TToolBar::TToolBar(TWinControl* parent) : TWinControl(parent) {
 }
 
 void TToolBar::Realign() {
+  // With captions shown every button is as wide as the widest caption needs, ButtonWidth at
+  // least, as the old tool bar sized them: a caption never runs into the next button.
+  int larghezza = ButtonWidth;
+  if (ShowCaptions) {
+    TCanvas misura;
+    misura.Font = EffectiveFont();
+    for (TControl* c : Controls())
+      if (auto* b = dynamic_cast<TToolButton*>(c); b && b->Visible && b->Style != tbsSeparator && b->Style != tbsDivider)
+        larghezza = std::max(larghezza, misura.TextWidth(StripAccelerator(b->Caption)) + 10);
+  }
   int x = 0, y = 2;
   for (TControl* c : Controls()) {
     if (!c->Visible) continue;
@@ -255,7 +266,7 @@ void TToolBar::Realign() {
     // Another control (a combo box) takes its place in the row at its own width, centred in the
     // row's height.
     bool sep = b && (b->Style == tbsSeparator || b->Style == tbsDivider);
-    int w = !b ? c->Width : sep ? 8 : ButtonWidth;
+    int w = !b ? c->Width : sep ? 8 : larghezza;
     if (Wrapable && x > 0 && x + w > Width) {
       x = 0;
       y += ButtonHeight;
