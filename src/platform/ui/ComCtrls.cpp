@@ -1,6 +1,7 @@
 #include "platform/ui/ComCtrls.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/gfx/Canvas.h"
 #include "platform/ui/Forms.h"
@@ -249,15 +250,12 @@ TToolBar::TToolBar(TWinControl* parent) : TWinControl(parent) {
 }
 
 void TToolBar::Realign() {
-  // With captions shown every button is as wide as the widest caption needs, ButtonWidth at
-  // least, as the old tool bar sized them: a caption never runs into the next button.
-  int larghezza = ButtonWidth;
+  // With captions shown a button is as wide as its caption needs, ButtonWidth at least, as the
+  // old tool bar's buttons sized to their text: a caption never runs into the next button.
+  std::optional<TCanvas> misura;
   if (ShowCaptions) {
-    TCanvas misura;
-    misura.Font = EffectiveFont();
-    for (TControl* c : Controls())
-      if (auto* b = dynamic_cast<TToolButton*>(c); b && b->Visible && b->Style != tbsSeparator && b->Style != tbsDivider)
-        larghezza = std::max(larghezza, misura.TextWidth(StripAccelerator(b->Caption)) + 10);
+    misura.emplace();
+    misura->Font = EffectiveFont();
   }
   int x = 0, y = 2;
   for (TControl* c : Controls()) {
@@ -266,7 +264,8 @@ void TToolBar::Realign() {
     // Another control (a combo box) takes its place in the row at its own width, centred in the
     // row's height.
     bool sep = b && (b->Style == tbsSeparator || b->Style == tbsDivider);
-    int w = !b ? c->Width : sep ? 8 : larghezza;
+    int w = !b ? c->Width : sep ? 8 : ButtonWidth;
+    if (b && !sep && misura) w = std::max(w, misura->TextWidth(StripAccelerator(b->Caption)) + 10);
     if (Wrapable && x > 0 && x + w > Width) {
       x = 0;
       y += ButtonHeight;
