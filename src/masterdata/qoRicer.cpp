@@ -238,6 +238,8 @@ TFormRicer::TFormRicer() : TForm("TFormRicer") {
   RadioGroup_Attivi.Caption = " Attivo ";
   RadioGroup_Attivi.SetBounds(684, 4, 100, 58);
   for (const char* v : {"si", "no", "tutti"}) RadioGroup_Attivi.Items.Add(v);
+  // Three rows would not fit under the caption: "si" and "no" in one column, "tutti" beside them.
+  RadioGroup_Attivi.Columns = 2;
   RadioGroup_Attivi.ItemIndex = AttiviSi;
   RadioGroup_Giacenza.Caption = " Giacenza ";
   RadioGroup_Giacenza.SetBounds(790, 4, 104, 58);

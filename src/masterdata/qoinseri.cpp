@@ -122,6 +122,8 @@ void PreparaGriglia(TStringGrid& g, bool modificabile) {
   g.FixedRows = 0;
   g.DefaultDrawing = false;
   g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | (modificabile ? goEditing | goTabs : 0);
+  // Tab goes from value to value: the field names are not typed into.
+  g.TabStops(1) = false;
 }
 
 void PreparaCheck(TCheckBox& c, const std::string& caption, int left, int top, int width) {
@@ -738,6 +740,8 @@ void TFormInser::ApplicaPreimpostati(bool applica) {
     StringGridk2.Col = 2;
     StringGridk2.Row = 0;
   }
+  // Typing starts in the first value, not in the quick-search box that comes first in tab order.
+  StringGridk2.SetFocus();
   AggiornaPannelloAiuto();
   ControllaCampoCorrente(*this, false, false);
   PosizionaBottoneTabella();

@@ -70,23 +70,27 @@ TFormFattSt::TFormFattSt() : TForm("TFormFattSt") {
   TabModulo.Caption = "Modulo";
   TabPrimaNota.Caption = "Prima Nota";
 
-  Posiziona(Label4, 12, 8, 300, 24);
+  // The left column ends before the series group at 366: the recipient and "Già SCARICATO" share
+  // a line, the range's four controls share another.
+  Posiziona(Label4, 12, 8, 346, 24);
   Label4.Font.Size = 14;
   Label4.Font.Color = 0x0000FF;
   Label4.ParentFont = false;
-  Posiziona(Label17, 12, 34, 330, 18);
-  Posiziona(Label_Agg, 350, 34, 160, 18, "Già SCARICATO");
+  Posiziona(Label17, 12, 34, 240, 18);
+  Posiziona(Label_Agg, 256, 34, 102, 18, "Già SCARICATO");
   Label_Agg.Font.Color = 0x0000FF;
   Label_Agg.ParentFont = false;
+  // A long name or caption is cut at its place instead of running under the next control.
+  for (TLabel* l : {&Label4, &Label17, &Label_Agg}) l->AutoSize = false;
   Posiziona(RadioButton3, 12, 62, 140, 20, "un solo documento");
-  Posiziona(SpinEdit4, 156, 60, 90, 22);
-  Posiziona(RadioButton4, 12, 90, 140, 20, "più documenti");
-  Posiziona(LabelDa, 156, 92, 64, 18, "da numero");
-  Posiziona(SpinEdit1, 222, 90, 80, 22);
-  Posiziona(LabelA, 310, 92, 56, 18, "a numero");
-  Posiziona(SpinEdit2, 368, 90, 80, 22);
-  Posiziona(LabelAnno, 256, 62, 36, 18, "Anno");
-  Posiziona(SpinEdit5, 290, 60, 68, 22);
+  Posiziona(SpinEdit4, 156, 60, 86, 22);
+  Posiziona(LabelAnno, 248, 62, 36, 18, "Anno");
+  Posiziona(SpinEdit5, 288, 60, 70, 22);
+  Posiziona(RadioButton4, 12, 90, 106, 20, "più documenti");
+  Posiziona(LabelDa, 120, 92, 54, 18, "da numero");
+  Posiziona(SpinEdit1, 176, 90, 72, 22);
+  Posiziona(LabelA, 252, 92, 46, 18, "a numero");
+  Posiziona(SpinEdit2, 298, 90, 60, 22);
   // One column: the series names are long ("Note di Credito", "con Rit. d'Acconto").
   Posiziona(RadioGroup1, 366, 4, 176, 140, " Bollettario ");
   Posiziona(GroupAgg, 12, 120, 260, 140, "Aggiornare:");

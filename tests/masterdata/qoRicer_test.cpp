@@ -749,3 +749,17 @@ TEST_F(RicerTest, ThePhotoPanelFollowsTheRowAndInsertsAPhoto) {
   EXPECT_EQ(letta.Width(), 40);
   EXPECT_TRUE(ModalDriver::ShownOf("TFormNonDisp").empty());
 }
+
+namespace {
+// Each choice of a radio group gets a row at least as tall as a radio button (17), below the
+// group's caption (18): "si", "no" and "tutti" stacked in 58 pixels ran into each other.
+TEST(RicerAspetto, EveryChoiceOfTheRadioGroupsHasARowOfItsOwn) {
+  TFormRicer r;
+  for (const TRadioGroup* g : {&r.RadioGroup_Attivi, &r.RadioGroup_Giacenza}) {
+    const int colonne = std::max(1, g->Columns);
+    const int righe = (g->Items.Count() + colonne - 1) / colonne;
+    EXPECT_GE((g->Height - 18) / righe, 17) << g->Caption;
+    EXPECT_GE((g->Width - 10) / colonne, 44) << g->Caption;  // "tutti" beside its button
+  }
+}
+}  // namespace

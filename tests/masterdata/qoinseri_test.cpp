@@ -223,6 +223,28 @@ TEST_F(InserTest, PresetsQueuedBeforeOpeningAreApplied) {
   AzzeraCampiPreimpostati();
 }
 
+// The window opens with the focus in the grid on the first value, wherever it stood last time;
+// Tab goes from value to value (the field names are skipped) and stays in the grid.
+TEST_F(InserTest, FocusStartsOnTheFirstValueAndTabGoesFromValueToValue) {
+  f->ComboBox_Ric.SetFocus();
+  ASSERT_EQ(f->ActiveControl, &f->ComboBox_Ric);
+  Apri(ArchClienti, Ins);
+  TStringGrid& g = f->StringGridk2;
+  EXPECT_EQ(f->ActiveControl, &g);
+  EXPECT_EQ(g.Row, 0);
+  EXPECT_EQ(g.Col, 2);
+  EXPECT_EQ(g.TopRow, 0);
+  for (int r = 1; r <= 2; ++r) {
+    g.KeyDown(VK_TAB, 0);
+    EXPECT_EQ(g.Row, r);
+    EXPECT_EQ(g.Col, 2);
+    EXPECT_EQ(f->ActiveControl, &g);
+  }
+  g.KeyDown(VK_TAB, ssShift);
+  EXPECT_EQ(g.Row, 1);
+  EXPECT_EQ(g.Col, 2);
+}
+
 TEST_F(InserTest, PagesOnlyWhenInUseEnabledAndNotEmpty) {
   RecArchivio* a = ArchClienti;
   a->DAT.GestNomiPagInsAnagOk = true;

@@ -227,3 +227,18 @@ TEST_F(FattStWinTest, PdfOfARangeNamesTheFilesAndACancelledNameWritesNothing) {
 }
 
 }  // namespace
+
+namespace {
+// The page "Documento" shows each control at a place of its own: "Già SCARICATO" stood over the
+// "Fatture" series and the range's "a numero" box under the series group.
+TEST(FattStAspetto, TheDocumentPagesControlsDoNotOverlap) {
+  TFormFattSt f;
+  const std::vector<TControl*> figli = f.TabDocumento.Controls();
+  for (size_t i = 0; i < figli.size(); ++i)
+    for (size_t j = i + 1; j < figli.size(); ++j) {
+      const TRect a = figli[i]->BoundsRect(), b = figli[j]->BoundsRect();
+      const bool sovrapposti = a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+      EXPECT_FALSE(sovrapposti) << figli[i]->Caption << " / " << figli[j]->Caption << " (" << i << ", " << j << ")";
+    }
+}
+}  // namespace

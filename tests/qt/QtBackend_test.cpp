@@ -7,6 +7,8 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QDateTimeEdit>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -30,6 +32,7 @@
 #include <set>
 #include <stdexcept>
 #include <memory>
+#include <new>
 
 #include "archive/qoPasswoForm.h"
 #include "common/qoDomand.h"
@@ -557,6 +560,76 @@ TEST_F(QtBackendTest, SpinDateAndGridFollowTheUser) {
   EXPECT_EQ(edited, "75");
 }
 
+// Delivers a key as the platform does: to the focused widget, press then release, every event
+// built at the same address as the one before it.
+void Batti(int key, const QString& text = {}) {
+  alignas(QKeyEvent) static unsigned char posto[sizeof(QKeyEvent)];
+  for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    auto* ev = new (posto) QKeyEvent(t, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, ev);
+    ev->~QKeyEvent();
+  }
+  Pump(5);
+}
+void Digita(const QString& s) {
+  for (QChar ch : s) Batti(ch.isDigit() ? Qt::Key_0 + ch.digitValue() : Qt::Key_A + (ch.toLower().unicode() - 'a'), ch);
+}
+
+// Typing after Enter: the handlers move the current cell (as the entry windows do on Enter), the
+// editor closes and the focus goes up to the grid; the next key typed starts editing the new cell
+// with that key. The same from a cell the program moved to while nobody edited. Tab in a grid with
+// goTabs moves to the next cell and keeps the focus.
+TEST_F(QtBackendTest, GridsStartEditingOnTheFirstKeyTypedWhereverTheCellCameFrom) {
+  TStringGrid& g = f->Grid1;
+  g.Options |= goEditing | goTabs;
+  g.OnKeyDown = [&](TObject*, uint16_t& k, TShiftState) {
+    if (k != VK_RETURN) return;
+    if (g.Row + 1 < g.RowCount) g.Row = g.Row + 1;
+    k = 0;
+  };
+  WindowOf(*f)->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(WindowOf(*f)));
+  auto* grid = As<QAbstractScrollArea>(f->Grid1);
+  TRect rc = g.CellRect(2, 1);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(rc.Left + 5, rc.Top + 5));
+  Pump();
+  Digita(QStringLiteral("12"));
+  Batti(Qt::Key_Return);
+  EXPECT_EQ(g.Row, 2);
+  Digita(QStringLiteral("34"));
+  Batti(Qt::Key_Return);
+  Digita(QStringLiteral("5"));
+  EXPECT_EQ(g.Cells(2, 1), "12");
+  EXPECT_EQ(g.Cells(2, 2), "34");
+  EXPECT_EQ(g.Cells(2, 3), "5");
+  Batti(Qt::Key_Return);
+  // The program moves the cell while nobody edits: the first key still starts the editing.
+  g.Col = 3;
+  g.Row = 6;
+  Pump();
+  Digita(QStringLiteral("ab"));
+  Batti(Qt::Key_Return);
+  EXPECT_EQ(g.Cells(3, 6), "ab");
+  // Tab goes to the next cell (the next row after the last column) and the grid keeps the focus.
+  g.OnKeyDown = nullptr;
+  g.Col = 3;
+  g.Row = 8;
+  Pump();
+  Digita(QStringLiteral("x"));
+  Batti(Qt::Key_Tab);
+  EXPECT_EQ(g.Col, 1);
+  EXPECT_EQ(g.Row, 9);
+  EXPECT_EQ(f->ActiveControl, &g);
+  Digita(QStringLiteral("y"));
+  Batti(Qt::Key_Tab);
+  EXPECT_EQ(g.Col, 2);
+  EXPECT_EQ(g.Cells(3, 8), "x");
+  EXPECT_EQ(g.Cells(1, 9), "y");
+  EXPECT_EQ(f->ActiveControl, &g);
+}
+
 TEST_F(QtBackendTest, MenusPopupsAndTheCloseBox) {
   int apri = 0, file = 0, popup = 0;
   f->Apri1->OnClick = Count(apri);
@@ -959,6 +1032,109 @@ TEST_F(QtBackendTest, QuestionBoxIsARealDialog) {
   });
   EXPECT_EQ(ChiediDomanda("Titolo", "Procedere?", false, true), 2);
   EXPECT_EQ(text, QStringLiteral("Procedere?"));
+}
+
+// Esc clicks the cancel button of a window that has one; a modal window without one closes as
+// with its close box (asking the form first), message and question boxes included; an ordinary
+// window stays; Esc in a cell being edited gives the cell back and closes nothing.
+TEST_F(QtBackendTest, EscCancelsOrClosesModalWindows) {
+  auto esc = [](QWidget* w) {
+    QWidget* to = QApplication::focusWidget();
+    QTest::keyClick(to && to->window() == w->window() ? to : w, Qt::Key_Escape);
+  };
+  TForm dlg("TFormDialogo");
+  dlg.SetClientSize(300, 120);
+  TEdit edit(&dlg);
+  edit.SetBounds(10, 10, 120, 21);
+  TButton annulla(&dlg);
+  annulla.Caption = "Annulla";
+  annulla.SetBounds(10, 60, 75, 25);
+  annulla.Cancel = true;
+  int annullati = 0;
+  annulla.OnClick = [&](TObject*) {
+    ++annullati;
+    dlg.ModalResult = mrCancel;
+  };
+  Later(50, [&] { esc(WidgetOf(edit)); });
+  EXPECT_EQ(dlg.ShowModal(), mrCancel);
+  EXPECT_EQ(annullati, 1);
+
+  annulla.Visible = false;  // no cancel button left: Esc is the close box
+  int chiesto = 0;
+  dlg.OnCloseQuery = [&](TObject*, bool& can) { can = ++chiesto > 1; };
+  Later(50, [&] { esc(WindowOf(dlg)); });
+  Later(120, [&] { esc(WindowOf(dlg)); });
+  // Left open by Esc: ended here with another result, so that the test fails instead of waiting.
+  Later(1500, [&] {
+    if (dlg.Visible && dlg.ModalResult == mrNone) dlg.ModalResult = mrAbort;
+  });
+  EXPECT_EQ(dlg.ShowModal(), mrCancel);
+  Pump(1500);
+  EXPECT_EQ(chiesto, 2);
+  EXPECT_EQ(annullati, 1);
+
+  // The program's message and question boxes.
+  // A box that Esc left open is closed by its button after a while, and counted.
+  int rimaste = 0;
+  auto escBox = [&] {
+    Later(50, [&] {
+      for (TForm* s : Application->ShownForms())
+        if (auto* d = dynamic_cast<TFormDomand*>(s)) esc(WindowOf(*d));
+    });
+    Later(1500, [&] {
+      for (TForm* s : Application->ShownForms())
+        if (auto* d = dynamic_cast<TFormDomand*>(s)) {
+          ++rimaste;
+          d->Button1_si.Click();
+        }
+    });
+  };
+  escBox();
+  MostraMessaggio("Letto?");
+  Pump(1600);
+  EXPECT_EQ(rimaste, 0);
+  escBox();
+  EXPECT_EQ(ChiediDomanda("", "Procedere?", false, false), 0);
+  escBox();
+  EXPECT_EQ(ChiediDomanda("", "Procedere?", false, true), 0);
+  Pump(1600);
+  EXPECT_EQ(rimaste, 0);
+
+  // An ordinary window does not close on Esc; a cell being edited takes its text back.
+  f->Button2.Cancel = false;
+  f->Grid1.Options |= goEditing;
+  f->Grid1.Cells(2, 1) = "prima";
+  auto* grid = As<QAbstractScrollArea>(f->Grid1);
+  TRect rc = f->Grid1.CellRect(2, 1);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(rc.Left + 5, rc.Top + 5));
+  QTest::keyClicks(grid, QStringLiteral("dopo"));
+  QWidget* editor = grid->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_EQ(f->Grid1.Cells(2, 1), "prima");
+  QTest::keyClick(grid, Qt::Key_Escape);
+  Pump();
+  EXPECT_TRUE(f->Visible);
+  EXPECT_TRUE(WindowOf(*f)->isVisible());
+}
+
+// Qt's own dialogs and texts speak Italian, whatever the session's language.
+TEST_F(QtBackendTest, QtsOwnTextsAreItalian) {
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annulla"));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Save"), QStringLiteral("Salva"));
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Open"), QStringLiteral("Apri"));
+  QString cerca, annulla;
+  TSaveDialog save;
+  WhenShown<QFileDialog>([&](QFileDialog* d) {
+    if (auto* l = d->findChild<QLabel*>(QStringLiteral("lookInLabel"))) cerca = l->text();
+    if (auto* b = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+      if (QPushButton* p = b->button(QDialogButtonBox::Cancel)) annulla = p->text();
+    d->reject();
+  });
+  EXPECT_FALSE(save.Execute());
+  EXPECT_EQ(annulla, QStringLiteral("Annulla"));
+  EXPECT_FALSE(cerca.isEmpty());
+  EXPECT_NE(cerca, QStringLiteral("Look in:"));
 }
 
 TEST_F(QtBackendTest, StandardDialogsAreQtsAndReportTheChoice) {

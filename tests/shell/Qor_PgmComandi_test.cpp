@@ -1,5 +1,7 @@
 // The main window's table of commands: every menu item, tool button and side-bar button runs its
 // routine with its arguments and refreshes, with fakes in place of every routine.
+#include <cctype>
+#include <functional>
 #include <map>
 #include <set>
 #include <type_traits>
@@ -414,6 +416,33 @@ std::vector<Atteso> Attesi() {
       {"Help/Video Corsi", "ApriVideoCorsi()"}};
   v.insert(v.end(), altri.begin(), altri.end());
   return v;
+}
+
+// Alt with a letter opens one item of a menu: no two items of the same menu (nor two menus of
+// the bar) mark the same letter.
+TEST_F(ComandiTest, NoTwoItemsOfAMenuShareTheirAccelerator) {
+  TForm1 f;
+  ASSERT_NE(f.Menu, nullptr);
+  std::function<void(TMenuItem&, const std::string&)> controlla = [&](TMenuItem& padre, const std::string& dove) {
+    std::map<char, std::string> lettere;
+    for (int i = 0; i < padre.Count(); ++i) {
+      TMenuItem& v = *padre.Items(i);
+      const std::string& c = v.Caption;
+      for (size_t k = 0; k + 1 < c.size(); ++k) {
+        if (c[k] != '&') continue;
+        if (c[k + 1] == '&') {
+          ++k;
+          continue;
+        }
+        const char l = static_cast<char>(std::tolower(static_cast<unsigned char>(c[k + 1])));
+        auto [it, nuova] = lettere.emplace(l, c);
+        EXPECT_TRUE(nuova) << dove << ": \"" << it->second << "\" e \"" << c << "\"";
+        break;
+      }
+      controlla(v, dove + "/" + StripAccelerator(c));
+    }
+  };
+  controlla(f.Menu->Items, "barra");
 }
 
 TEST_F(ComandiTest, EveryMenuItemRunsItsRoutineWithItsArgumentsAndRefreshes) {

@@ -9,12 +9,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QThread>
 #include <QTimer>
+#include <QTranslator>
 #include <QWindow>
 
 #include <algorithm>
@@ -116,6 +118,14 @@ Backend::Backend(int& argc, char** argv) {
   QApplication::setFont(ToQFont(base));
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setApplicationName(QStringLiteral("Qorvane"));
+  // Qt's own texts (the file, folder, colour and font dialogs, the edit menus of the widgets) in
+  // Italian, whatever the language of the session.
+  translator_ = std::make_unique<QTranslator>();
+  if (translator_->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator_.get());
+  else
+    std::fprintf(stderr, "Qorvane: traduzioni italiane di Qt non trovate in %s (pacchetto qt6-translations-l10n)\n",
+                 qPrintable(QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
   qApp->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget* o, QWidget* n) { FocusChanged(o, n); });
 
@@ -149,6 +159,7 @@ Backend::~Backend() {
   qApp->removeEventFilter(this);
   disconnect(qApp, nullptr, this, nullptr);
   if (overrideCursor_) QApplication::restoreOverrideCursor();
+  if (translator_) QCoreApplication::removeTranslator(translator_.get());
   ++syncing_;
   // Windows go with their widgets; what is left of the mirrors holds no widget of its own.
   std::vector<QPointer<QWidget>> windows;
@@ -532,11 +543,21 @@ bool Backend::eventFilter(QObject* o, QEvent* e) {
   }
 }
 
+bool Backend::Travelling(QObject* o, const QInputEvent* e, int what) {
+  if (e == lastEvent_ && static_cast<int>(e->type()) == lastType_ && e->timestamp() == lastTime_ &&
+      what == lastWhat_ && IsStrictAncestor(o, lastReceiver_))
+    return true;
+  lastEvent_ = e;
+  lastType_ = static_cast<int>(e->type());
+  lastTime_ = e->timestamp();
+  lastWhat_ = what;
+  lastReceiver_ = o;
+  return false;
+}
+
 bool Backend::HandleKey(QObject* o, QKeyEvent* e) {
   // An ignored key travels up to the parents; the layer sees it once, at the focused widget.
-  if (e == lastEvent_ && IsStrictAncestor(o, lastReceiver_)) return false;
-  lastEvent_ = e;
-  lastReceiver_ = o;
+  if (Travelling(o, e, e->key())) return false;
   Mirror* m = MirrorAt(o);
   if (!m || !m->winControl || !InClientArea(m, o)) return false;
   TWinControl* wc = m->winControl;
@@ -548,8 +569,9 @@ bool Backend::HandleKey(QObject* o, QKeyEvent* e) {
     if (vk && !e->isAutoRepeat()) UserAction([&] { wc->KeyUp(vk, shift); });
     return !alive();
   }
-  // Moving the focus with Tab stays the toolkit's, as it was the dialog manager's.
-  if (vk == VK_TAB) return false;
+  // Moving the focus with Tab stays the toolkit's, as it was the dialog manager's, unless the
+  // control takes Tab itself.
+  if (vk == VK_TAB && (!m->WantsTab() || (shift & (ssCtrl | ssAlt)))) return false;
   // The kind's own reaction follows the handlers in the same action, before the widgets are
   // brought in step.
   if (vk) {
@@ -573,9 +595,7 @@ bool Backend::HandleKey(QObject* o, QKeyEvent* e) {
 
 bool Backend::HandleMouse(QObject* o, QMouseEvent* e) {
   if (e->type() != QEvent::MouseMove) {
-    if (e == lastEvent_ && IsStrictAncestor(o, lastReceiver_)) return false;
-    lastEvent_ = e;
-    lastReceiver_ = o;
+    if (Travelling(o, e, static_cast<int>(e->button()))) return false;
   }
   Mirror* m = MirrorAt(o);
   if (!m || m->OwnMouse()) return false;
@@ -628,9 +648,7 @@ void Backend::HandleEnter(QObject* o) {
 }
 
 bool Backend::HandleContextMenu(QObject* o, QContextMenuEvent* e) {
-  if (e == lastEvent_ && IsStrictAncestor(o, lastReceiver_)) return true;
-  lastEvent_ = e;
-  lastReceiver_ = o;
+  if (Travelling(o, e, static_cast<int>(e->reason()))) return true;
   Mirror* m = MirrorAt(o);
   if (!m) return false;
   if (!InClientArea(m, o)) return false;

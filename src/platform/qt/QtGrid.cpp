@@ -375,6 +375,8 @@ class GridMirror : public Mirror {
 
   // ------------------------------------------------------------ keys and the cell editor
 
+  bool WantsTab() const override { return (g_.Options & goTabs) != 0; }
+
   bool BuiltInKeyDown(uint16_t key) const override {
     if (editing_ && (key == VK_LEFT || key == VK_RIGHT || key == VK_HOME || key == VK_END)) return false;
     return true;

@@ -32,10 +32,12 @@
 
 class QApplication;
 class QContextMenuEvent;
+class QInputEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QPaintEvent;
 class QTimer;
+class QTranslator;
 class TTimer;
 class TPrinterSetupDialog;
 
@@ -115,6 +117,9 @@ class Mirror {
   // Keys: whether the layer's built-in reaction to a key runs, and what the kind does with a key
   // left by the handlers (true: the key is used up).
   virtual bool BuiltInKeyDown(uint16_t) const { return true; }
+  // Whether Tab reaches the control (a grid that moves between its cells) instead of moving the
+  // focus.
+  virtual bool WantsTab() const { return false; }
   virtual bool KeyDownLeft(uint16_t key, TShiftState shift);
   // A character left by the handlers: false lets the widget take it as typed.
   virtual bool KeyPressLeft(char ch, char typed);
@@ -276,6 +281,7 @@ class Backend : public QObject, public TUiBackend {
   void Forget(Mirror* m);
 
   std::unique_ptr<QApplication> app_;
+  std::unique_ptr<QTranslator> translator_;
   std::unordered_map<const TControl*, std::unique_ptr<Mirror>> mirrors_;
   std::unordered_map<const QObject*, Mirror*> parts_;
   int syncing_ = 0;
@@ -294,8 +300,13 @@ class Backend : public QObject, public TUiBackend {
   bool overrideCursor_ = false;
   QString shotDir_;
   // Key and mouse events travel up to parents when a widget ignores them: each is handed to the
-  // layer once, for the widget it was meant for.
+  // layer once, for the widget it was meant for. The platform builds every event in the same
+  // place, so the address alone does not tell a travelling event from the next one (a key typed
+  // after Enter moved the focus from a cell's editor up to its grid): what it carries must match.
+  bool Travelling(QObject* o, const QInputEvent* e, int what);
   const void* lastEvent_ = nullptr;
+  int lastType_ = 0, lastWhat_ = 0;
+  quint64 lastTime_ = 0;
   QPointer<QObject> lastReceiver_;
   Mirror* pressed_ = nullptr;
 };

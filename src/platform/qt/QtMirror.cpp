@@ -121,6 +121,12 @@ bool Mirror::KeyDownLeft(uint16_t key, TShiftState shift) {
     b->Click();
     return true;
   }
+  // Esc closes a modal window that has no cancel button (message boxes, previews) as its close
+  // box does: the form is asked first, so a window with changes still asks about them.
+  if (key == VK_ESCAPE && f->Modal()) {
+    f->Close();
+    return true;
+  }
   return false;
 }
 

@@ -1,7 +1,9 @@
 #include "platform/ui/ComCtrls.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "platform/gfx/Canvas.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 
@@ -248,6 +250,13 @@ TToolBar::TToolBar(TWinControl* parent) : TWinControl(parent) {
 }
 
 void TToolBar::Realign() {
+  // With captions shown a button is as wide as its caption needs, ButtonWidth at least, as the
+  // old tool bar's buttons sized to their text: a caption never runs into the next button.
+  std::optional<TCanvas> misura;
+  if (ShowCaptions) {
+    misura.emplace();
+    misura->Font = EffectiveFont();
+  }
   int x = 0, y = 2;
   for (TControl* c : Controls()) {
     if (!c->Visible) continue;
@@ -256,6 +265,7 @@ void TToolBar::Realign() {
     // row's height.
     bool sep = b && (b->Style == tbsSeparator || b->Style == tbsDivider);
     int w = !b ? c->Width : sep ? 8 : ButtonWidth;
+    if (b && !sep && misura) w = std::max(w, misura->TextWidth(StripAccelerator(b->Caption)) + 10);
     if (Wrapable && x > 0 && x + w > Width) {
       x = 0;
       y += ButtonHeight;

@@ -62,6 +62,16 @@ void TStringGrid::SetColWidth(int c, const int& w) {
   Changed();
 }
 
+bool TStringGrid::GetTabStop(int c) const {
+  return !(c >= 0 && c < static_cast<int>(noTabStop_.size()) && noTabStop_[c]);
+}
+
+void TStringGrid::SetTabStop(int c, const bool& on) {
+  if (c < 0 || c >= ColCount.v_) return;
+  if (static_cast<int>(noTabStop_.size()) <= c) noTabStop_.resize(c + 1, false);
+  noTabStop_[c] = !on;
+}
+
 int TStringGrid::GetRowHeight(int r) const {
   return r >= 0 && r < static_cast<int>(rowHeights_.size()) && rowHeights_[r] >= 0 ? rowHeights_[r] : DefaultRowHeight;
 }
@@ -253,8 +263,26 @@ void TStringGrid::EditCell(int c, int r, const std::string& s) {
   Fire(OnSetEditText, this, c, r, s);
 }
 
-void TStringGrid::DoKeyDown(uint16_t& key, TShiftState) {
+void TStringGrid::DoKeyDown(uint16_t& key, TShiftState shift) {
   int c = Col, r = Row;
+  if (key == VK_TAB && (Options & goTabs) && !(shift & (ssCtrl | ssAlt))) {
+    // The next cell with a tab stop, row after row, round to the first one after the last.
+    const int first = std::min(FixedCols, ColCount.v_ - 1), firstRow = std::min(FixedRows, RowCount.v_ - 1);
+    const bool back = shift & ssShift;
+    do {
+      c += back ? -1 : 1;
+      if (c >= ColCount.v_) {
+        c = first;
+        if (++r >= RowCount.v_) r = firstRow;
+      } else if (c < first) {
+        c = ColCount.v_ - 1;
+        if (--r < firstRow) r = RowCount.v_ - 1;
+      }
+    } while (!TabStops(c) && c != Col);
+    key = 0;  // the grid keeps the focus
+    if (c != Col || r != Row) SelectCell(c, r);
+    return;
+  }
   switch (key) {
     case VK_UP: --r; break;
     case VK_DOWN: ++r; break;

@@ -33,11 +33,14 @@ class TStringGrid : public TWinControl {
   void SetColWidth(int c, const int& w);
   int GetRowHeight(int r) const;
   void SetRowHeight(int r, const int& h);
+  bool GetTabStop(int c) const;
+  void SetTabStop(int c, const bool& on);
 
  public:
   using CellProp = TPropRW<std::string, TStringGrid, &TStringGrid::GetCell, &TStringGrid::SetCell, int, int>;
   using ColWidthProp = TPropRW<int, TStringGrid, &TStringGrid::GetColWidth, &TStringGrid::SetColWidth, int>;
   using RowHeightProp = TPropRW<int, TStringGrid, &TStringGrid::GetRowHeight, &TStringGrid::SetRowHeight, int>;
+  using TabStopProp = TPropRW<bool, TStringGrid, &TStringGrid::GetTabStop, &TStringGrid::SetTabStop, int>;
 
   explicit TStringGrid(TWinControl* parent = nullptr);
 
@@ -50,6 +53,10 @@ class TStringGrid : public TWinControl {
   int ColWidths(int c) const { return GetColWidth(c); }
   RowHeightProp RowHeights(int r) { return RowHeightProp(this, r); }
   int RowHeights(int r) const { return GetRowHeight(r); }
+  // With goTabs, Tab moves to the next cell (Shift+Tab to the one before), wrapping to the next
+  // row, and skips the columns whose tab stop is off (all are on at first).
+  TabStopProp TabStops(int c) { return TabStopProp(this, c); }
+  bool TabStops(int c) const { return GetTabStop(c); }
 
   // Cells outside the grid read as empty; writing outside it throws.
   CellProp Cells(int c, int r) { return CellProp(this, c, r); }
@@ -120,4 +127,5 @@ class TStringGrid : public TWinControl {
   mutable std::vector<std::vector<std::string>> cells_;  // [col][row]; empty for a text column
   std::vector<std::unique_ptr<TextColumn>> textCols_;    // per column, null for an ordinary one
   std::vector<int> colWidths_, rowHeights_;
+  std::vector<bool> noTabStop_;  // per column, true where the tab stop is off
 };

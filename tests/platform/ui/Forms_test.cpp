@@ -459,3 +459,32 @@ TEST_F(FormsTest, ApplicationHintFollowsThePointedControl) {
   Application->OnHint = nullptr;
   Application->Hint.clear();
 }
+
+// A tool bar that shows captions makes every button as wide as its caption needs (never under
+// ButtonWidth): "Sal+" and "Nuovo" stand side by side, each caption inside its button.
+TEST(ToolBar, ButtonsWithCaptionsAreWideEnoughForTheWidestOne) {
+  TForm f("TFormProva");
+  f.SetClientSize(800, 300);
+  TToolBar tb(&f);
+  tb.ShowCaptions = true;
+  tb.ButtonWidth = 30;
+  TToolButton sal(&tb), nuovo(&tb), sep(&tb), corto(&tb);
+  sal.Caption = "Sal+";
+  nuovo.Caption = "Nuovo";
+  sep.Style = tbsSeparator;
+  corto.Caption = "&C";
+  f.Realign();
+  TCanvas misura;
+  misura.Font = tb.EffectiveFont();
+  for (TToolButton* b : {&sal, &nuovo, &corto}) {
+    EXPECT_GE(b->Width, misura.TextWidth(StripAccelerator(b->Caption)) + 6) << b->Caption;
+    EXPECT_GE(b->Width, 30) << b->Caption;
+  }
+  EXPECT_EQ(corto.Width, 30);
+  EXPECT_GE(nuovo.Left, sal.Left + sal.Width);
+  EXPECT_EQ(sep.Width, 8);
+  // Without captions ButtonWidth stands.
+  tb.ShowCaptions = false;
+  tb.Realign();
+  EXPECT_EQ(nuovo.Width, 30);
+}

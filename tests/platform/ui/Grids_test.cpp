@@ -6,6 +6,7 @@
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
+#include "platform/ui/StdCtrls.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -160,3 +161,44 @@ TEST(Grid, TwoGridsExchangeTheirCellsAndCounts) {
 }
 
 }  // namespace
+
+// With goTabs, Tab moves to the next cell with a tab stop (Shift+Tab back), round the rows, and
+// the grid keeps the focus; without it Tab moves the focus on to the next control.
+TEST(Grid, TabMovesBetweenCellsWithTabStopsWhenTheGridTakesTabs) {
+  struct Caso {
+    const char* cosa;
+    int col, row;
+    TShiftState shift;
+    bool salta2;  // column 2 has no tab stop
+    int colDopo, rowDopo;
+  } casi[] = {
+      {"avanti", 1, 1, 0, false, 2, 1},
+      {"ultima colonna: riga dopo", 3, 1, 0, false, 1, 2},
+      {"ultima cella: la prima", 3, 5, 0, false, 1, 1},
+      {"indietro", 2, 3, ssShift, false, 1, 3},
+      {"prima colonna indietro: riga prima", 1, 3, ssShift, false, 3, 2},
+      {"prima cella indietro: l'ultima", 1, 1, ssShift, false, 3, 5},
+      {"salta la colonna senza fermata", 1, 1, 0, true, 3, 1},
+      {"salta anche indietro", 3, 4, ssShift, true, 1, 4},
+  };
+  for (const Caso& c : casi) {
+    Griglia t;
+    TEdit dopo(&t.f);
+    t.g.Options |= goTabs;
+    if (c.salta2) t.g.TabStops(2) = false;
+    t.g.Col = c.col;
+    t.g.Row = c.row;
+    t.g.SetFocus();
+    t.g.KeyDown(VK_TAB, c.shift);
+    EXPECT_EQ(t.g.Col, c.colDopo) << c.cosa;
+    EXPECT_EQ(t.g.Row, c.rowDopo) << c.cosa;
+    EXPECT_EQ(t.f.ActiveControl, &t.g) << c.cosa;
+    EXPECT_EQ(t.g.TabStops(2), !c.salta2) << c.cosa;
+  }
+  Griglia t;
+  TEdit dopo(&t.f);
+  t.g.SetFocus();
+  t.g.KeyDown(VK_TAB, 0);
+  EXPECT_EQ(t.f.ActiveControl, &dopo);
+  EXPECT_EQ(t.g.Col, 1);
+}
