@@ -202,7 +202,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
 // (the test fails while a mended window is still listed).
 const std::set<std::string> kNoteRotte = {
     // Being changed by their owners now.
-    "TForm1", "TFormInser", "TFormRicer", "TFormMfat3", "TFormFattSt",
+    "TForm1", "TFormInser", "TFormRicer", "TFormMfat3",
     // Still to mend or to convert to a table that declares their shared places.
     "TFormArModR", "TFormArcAtt", "TFormArchDt", "TFormBolFat", "TFormCalc", "TFormCancDc", "TFormCatImg",
     "TFormCntArc", "TFormDatSys", "TFormDatiPassword", "TFormDdtCan", "TFormFtCanc", "TFormImpTxt",
