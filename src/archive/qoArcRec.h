@@ -69,6 +69,11 @@ void RileggiTestoElemento(RecArchivio* archivio, ELEM* elem, std::string& testo)
 class TLettoreArchivio {
  public:
   explicit TLettoreArchivio(RecArchivio* archivio);
+  // The next record's code and status; its text is then decoded by Testo, and only when wanted
+  // (a deleted record's never is).
+  bool Prossimo(int32_t& codice, char& stato);
+  // The text of the record the last Prossimo gave, decoded straight into testo.
+  void Testo(std::string& testo) const;
   bool Prossimo(int32_t& codice, char& stato, std::string& testo);
   int32_t Letti() const { return static_cast<int32_t>(prossimo_); }  // records handed out so far
 
@@ -79,6 +84,7 @@ class TLettoreArchivio {
   int dimensione_ = 0, pezziPieni_ = 0, coda_ = 0;
   std::string blocco_;
   int64_t inizioBlocco_ = 0, nelBlocco_ = 0, prossimo_ = 0;
+  const unsigned char* corrente_ = nullptr;  // the record the last Prossimo gave
 };
 
 // The internal code for a new element.
