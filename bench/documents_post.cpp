@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"

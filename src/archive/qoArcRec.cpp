@@ -341,11 +341,21 @@ void RileggiTestoElemento(RecArchivio* archivio, ELEM* elem, std::string& testo)
 // Sequential reading
 
 TLettoreArchivio::TLettoreArchivio(RecArchivio* archivio) : a_(archivio) {
-  const FormatoRecord& f = FormatoAperto(FileAperto(a_));
+  TFileArchivio& fa = FileAperto(a_);
+  const FormatoRecord& f = FormatoAperto(fa);
   dimensione_ = f.Dimensione;
   pezziPieni_ = f.PezziPieni;
   coda_ = f.Coda;
+  // The whole file as one block, when the system maps it; a partial last record is left out, as
+  // the reading by blocks leaves it.
+  auto mappa = std::make_unique<TFileView>();
+  if (mappa->Map(fa.File) && mappa->Bytes() >= dimensione_) {
+    nelBlocco_ = mappa->Bytes() / dimensione_;
+    mappa_ = std::move(mappa);
+  }
 }
+
+TLettoreArchivio::~TLettoreArchivio() = default;
 
 bool TLettoreArchivio::Riempi() {
   TFileArchivio& fa = FileAperto(a_);
@@ -364,13 +374,16 @@ bool TLettoreArchivio::Riempi() {
 }
 
 bool TLettoreArchivio::Prossimo(int32_t& codice, char& stato) {
-  if (prossimo_ >= inizioBlocco_ + nelBlocco_ && !Riempi()) return false;
-  const unsigned char* p =
-      reinterpret_cast<const unsigned char*>(blocco_.data()) + (prossimo_ - inizioBlocco_) * dimensione_;
+  if (prossimo_ >= inizioBlocco_ + nelBlocco_ && (mappa_ || !Riempi())) return false;
+  const char* base = mappa_ ? mappa_->Data() : blocco_.data();
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(base) + (prossimo_ - inizioBlocco_) * dimensione_;
   codice = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                                 static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
   stato = static_cast<char>(p[4]);
   corrente_ = p;
+  // The record after the next one on its way from memory while this one is copied.
+  if (prossimo_ + 2 < inizioBlocco_ + nelBlocco_)
+    for (int k = 0; k < dimensione_; k += 64) __builtin_prefetch(p + 2 * dimensione_ + k);
   ++prossimo_;
   return true;
 }

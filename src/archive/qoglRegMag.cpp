@@ -86,9 +86,9 @@ class TRegistrazione {
   }
 
   // Whether the line would be exploded by this call (outgoing, with a bill).
-  bool PuoEsplodere(int tipo, double quantita, const ELEM* articolo, int32_t distintaRiga) const {
+  bool PuoEsplodere(int tipo, double quantita, const ELEM* articolo, int32_t distintaRiga) {
     return StatoRegistraMag.ProduzioneOk && arg_.AggiornaGiacenza && ControllaUscitaMerce(tipo, quantita) &&
-           (CodiceValido(distintaRiga) || (articolo && ControllaDistinta(articolo->CodiceInt)));
+           (CodiceValido(distintaRiga) || (articolo && distinte_.HaDistinta(articolo->CodiceInt)));
   }
 
  private:
@@ -98,6 +98,8 @@ class TRegistrazione {
   bool scaricoNegativo_ = false;
   std::vector<std::string> saltate_;
   TMovimentiDocumento movimenti_;
+  // The bills' keys, through one open for the whole document.
+  TChiaviDistinte distinte_;
   // The line being posted and its item's record text.
   RecRigaDoc* l_ = nullptr;
   ELEM* articolo_ = nullptr;

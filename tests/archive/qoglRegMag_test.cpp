@@ -407,6 +407,22 @@ TEST_F(RegMagTest, MovementsOfLinesPostedBeforeAnErrorAreWritten) {
   EXPECT_EQ(ArchArticoli->NUM_APRI, 0);
 }
 
+// The bills' keys read through one open answer what one open per item answers.
+TEST_F(RegMagTest, BillKeysThroughOneOpenAnswerAsOneByOne) {
+  ELEM* composto = Articolo("COMP", 10);
+  ELEM* parte = Articolo("P1", 10);
+  {
+    TChiaviDistinte chiavi;  // no key file yet
+    EXPECT_FALSE(chiavi.HaDistinta(composto->CodiceInt));
+  }
+  Distinta(composto, {{"P1", 2.0f, 0.0f, 1.0f}});
+  TChiaviDistinte chiavi;
+  for (int32_t c : {-5, 0, 1, composto->CodiceInt, parte->CodiceInt, 3, 500000})
+    EXPECT_EQ(chiavi.HaDistinta(c), ControllaDistinta(c)) << c;
+  EXPECT_TRUE(chiavi.HaDistinta(composto->CodiceInt));
+  EXPECT_FALSE(chiavi.HaDistinta(parte->CodiceInt));
+}
+
 TEST_F(RegMagTest, SmallRoutines) {
   EXPECT_TRUE(ControllaUscitaMerce(MovVenditaImmediata, 0));
   EXPECT_FALSE(ControllaUscitaMerce(MovVenditaImmediata, -1));

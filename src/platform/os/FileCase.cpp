@@ -42,20 +42,19 @@ Cache& LaCache() {
 
 bool Uguali(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
-// How long after a folder's change a listing must have been read to be trusted with a miss:
-// the coarse clock files are stamped with ticks in milliseconds; a stamp with no fraction comes
-// from a file system that keeps whole seconds (or two, as FAT does).
+// Whether a listing read from the moment lettura (on the coarse clock files are stamped with)
+// on can answer "missing" alone: a later change of the folder then gets a later stamp. A reading
+// within the tick of the folder's last change cannot; nor, on a file system that keeps whole
+// seconds (or two, as FAT does: a stamp with no fraction), one within two seconds of it.
 bool LetturaSicura(const timespec& modifica, const timespec& lettura) {
-  const int64_t margine = modifica.tv_nsec == 0 ? 2'000'000'000LL : 100'000'000LL;
-  const int64_t m = static_cast<int64_t>(modifica.tv_sec) * 1'000'000'000LL + modifica.tv_nsec;
-  const int64_t l = static_cast<int64_t>(lettura.tv_sec) * 1'000'000'000LL + lettura.tv_nsec;
-  return l - m > margine;
+  if (modifica.tv_nsec == 0) return lettura.tv_sec >= modifica.tv_sec + 2;
+  return lettura.tv_sec > modifica.tv_sec || (lettura.tv_sec == modifica.tv_sec && lettura.tv_nsec > modifica.tv_nsec);
 }
 
 // Reads folder dir (as spelled, "" for the current folder) into e; false when it cannot be read.
 bool Leggi(const std::string& dir, const timespec& modifica, Elenco& e) {
   timespec ora{};
-  clock_gettime(CLOCK_REALTIME, &ora);
+  clock_gettime(CLOCK_REALTIME_COARSE, &ora);
   DIR* d = opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return false;
   e.Nomi.clear();

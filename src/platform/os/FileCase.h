@@ -11,9 +11,9 @@
 //
 // A folder's listing is kept and used again while the folder's modification time (to the
 // nanosecond) stays the same, so a name that is missing costs a stat of the folder, not a reading
-// of it. A listing read within a moment of the folder's last change is not trusted (an entry
-// made in the same tick of the file system's clock leaves the time unchanged): the folder is read
-// again at the next miss.
+// of it. A listing read within the tick of the folder's last change is not trusted (an entry
+// made in that same tick of the file system's clock leaves the time unchanged): the folder is
+// read again at the next miss.
 //
 // The ".tmp" work files of the folder set by ImpostaCartellaNomiEsatti are taken as spelled:
 // work files whose names differ only in case ("AppUscSm.tmp", "AppUscSM.tmp") are different

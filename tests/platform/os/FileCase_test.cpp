@@ -55,7 +55,7 @@ TEST(FileCase, AMissingNameInAnUnchangedFolderDoesNotReadTheFolderAgain) {
   const std::string d = qortest::NewTempDir("casecache");
   qortest::WriteFileBytes(d + "ARTICOLI.A1R", "a");
   // A folder last changed a while ago: its listing is trusted once read.
-  ImpostaModifica(d, {time(nullptr) - 30, 0});
+  ImpostaModifica(d, {time(nullptr) - 30, 5000});
   EXPECT_EQ(ResolveFileCase(d + "articoli.a1r"), d + "ARTICOLI.A1R");
   const unsigned letture = LettureCartelleFileCase();
   for (int i = 0; i < 50; ++i) {
@@ -73,13 +73,19 @@ TEST(FileCase, AMissingNameInAnUnchangedFolderDoesNotReadTheFolderAgain) {
 TEST(FileCase, AFileMadeInTheSameTickAsTheListingIsStillFound) {
   const std::string d = qortest::NewTempDir("casetick");
   qortest::WriteFileBytes(d + "A.DAT", "a");
-  // The listing is read in the tick of the folder's last change ...
-  const timespec t = ImpostaModifica(d, {0, UTIME_NOW});
+  // The listing is read in the tick of the folder's last change (a stamp not behind the clock) ...
+  const timespec t = ImpostaModifica(d, {time(nullptr) + 1, 5000});
   EXPECT_EQ(ResolveFileCase(d + "manca.dat"), d + "manca.dat");
   // ... and a file made in that same tick leaves the folder's time as it was.
   qortest::WriteFileBytes(d + "MANCA.DAT", "m");
   ImpostaModifica(d, t);
   EXPECT_EQ(ResolveFileCase(d + "manca.dat"), d + "MANCA.DAT");
+  // On a file system that keeps whole seconds, a listing is trusted two seconds on only.
+  const timespec s = ImpostaModifica(d, {time(nullptr) - 1, 0});
+  EXPECT_EQ(ResolveFileCase(d + "altro.dat"), d + "altro.dat");
+  qortest::WriteFileBytes(d + "ALTRO.DAT", "a");
+  ImpostaModifica(d, s);
+  EXPECT_EQ(ResolveFileCase(d + "altro.dat"), d + "ALTRO.DAT");
 }
 
 TEST(FileCase, WorkFilesOfTheExactFolderKeepTheirNames) {
