@@ -82,6 +82,8 @@ void OrdinaArchivio(RecArchivio* archivio, int campo1, int campo2, bool crescent
     return;
   }
   if (!archivio->PE->Psucc) return;
+  // Exchanges move texts between nodes: the look-up tables are made again after the sort.
+  AnnullaIndice(archivio);
   if (campo1 < 1 || campo1 > archivio->Arita || campo2 < 1 || campo2 > archivio->Arita) {
     if (daFinestra) MostraErrore("Campi da ordinare non definiti");
     return;

@@ -78,15 +78,15 @@ bool CaricaArchivio(RecArchivio* archivio, const std::string& nome, bool compatt
       ELEM* ultimo = nullptr;
       int32_t codice = 0;
       char stato = 0;
-      std::string testo;
-      while (lettore.Prossimo(codice, stato, testo)) {
+      while (lettore.Prossimo(codice, stato)) {
         archivio->MAX_NUMCOD_EL = std::max(archivio->MAX_NUMCOD_EL, codice);
         if (stato == 'A') {
           ++g;
         } else {
-          // The text moves into the element, and the next record decodes into the buffer the
-          // element's node had from the list this load replaces.
-          ultimo = AccodaElemento(archivio, ultimo, codice, r, std::move(testo));
+          // Decoded straight into the element's text, in the buffer its node had from the list
+          // this load replaces.
+          ultimo = AccodaElementoDaLeggere(archivio, ultimo, codice, r);
+          lettore.Testo(ultimo->STR_ELEM.s);
           ++c;
         }
         ++r;

@@ -341,11 +341,21 @@ void RileggiTestoElemento(RecArchivio* archivio, ELEM* elem, std::string& testo)
 // Sequential reading
 
 TLettoreArchivio::TLettoreArchivio(RecArchivio* archivio) : a_(archivio) {
-  const FormatoRecord& f = FormatoAperto(FileAperto(a_));
+  TFileArchivio& fa = FileAperto(a_);
+  const FormatoRecord& f = FormatoAperto(fa);
   dimensione_ = f.Dimensione;
   pezziPieni_ = f.PezziPieni;
   coda_ = f.Coda;
+  // The whole file as one block, when the system maps it; a partial last record is left out, as
+  // the reading by blocks leaves it.
+  auto mappa = std::make_unique<TFileView>();
+  if (mappa->Map(fa.File) && mappa->Bytes() >= dimensione_) {
+    nelBlocco_ = mappa->Bytes() / dimensione_;
+    mappa_ = std::move(mappa);
+  }
 }
+
+TLettoreArchivio::~TLettoreArchivio() = default;
 
 bool TLettoreArchivio::Riempi() {
   TFileArchivio& fa = FileAperto(a_);
@@ -363,17 +373,27 @@ bool TLettoreArchivio::Riempi() {
   return letti > 0;
 }
 
-bool TLettoreArchivio::Prossimo(int32_t& codice, char& stato, std::string& testo) {
-  if (prossimo_ >= inizioBlocco_ + nelBlocco_ && !Riempi()) return false;
-  const unsigned char* p =
-      reinterpret_cast<const unsigned char*>(blocco_.data()) + (prossimo_ - inizioBlocco_) * dimensione_;
+bool TLettoreArchivio::Prossimo(int32_t& codice, char& stato) {
+  if (prossimo_ >= inizioBlocco_ + nelBlocco_ && (mappa_ || !Riempi())) return false;
+  const char* base = mappa_ ? mappa_->Data() : blocco_.data();
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(base) + (prossimo_ - inizioBlocco_) * dimensione_;
   codice = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
                                 static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
   stato = static_cast<char>(p[4]);
-  // Decoded into the caller's buffer: once it has held one record it holds any without growing.
+  corrente_ = p;
+  // The record after the next one on its way from memory while this one is copied.
+  if (prossimo_ + 2 < inizioBlocco_ + nelBlocco_)
+    for (int k = 0; k < dimensione_; k += 64) __builtin_prefetch(p + 2 * dimensione_ + k);
+  ++prossimo_;
+  return true;
+}
+
+void TLettoreArchivio::Testo(std::string& testo) const {
+  // Appended piece by piece into storage reserved once: a buffer that has held one record holds
+  // any without growing, and a new one is not cleared before it is written.
   testo.clear();
   testo.reserve(static_cast<size_t>(pezziPieni_ * CapacitaPezzo + coda_));
-  const unsigned char* pezzo = p + InizioTesto;
+  const unsigned char* pezzo = corrente_ + InizioTesto;
   const auto aggiungi = [&](size_t cap) {
     const size_t n = std::min<size_t>(pezzo[0], cap);  // a damaged length is cut to the piece, as a single read does
     testo.append(reinterpret_cast<const char*>(pezzo + 1), n);
@@ -381,7 +401,11 @@ bool TLettoreArchivio::Prossimo(int32_t& codice, char& stato, std::string& testo
   };
   for (int k = 0; k < pezziPieni_; ++k) aggiungi(CapacitaPezzo);
   if (coda_ > 0) aggiungi(static_cast<size_t>(coda_));
-  ++prossimo_;
+}
+
+bool TLettoreArchivio::Prossimo(int32_t& codice, char& stato, std::string& testo) {
+  if (!Prossimo(codice, stato)) return false;
+  Testo(testo);
   return true;
 }
 

@@ -13,9 +13,12 @@
 // The file is opened with a nesting count (NUM_APRI): the first open takes the archive's slot of
 // the multi-user lock file, the last close releases it.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "archive/qoglArch.h"
+
+class TFileView;
 
 // The highest internal code handed out; from it on new elements take the lowest free code.
 constexpr int32_t CodiceInternoMassimo = 99999999;
@@ -63,12 +66,22 @@ bool LeggiRecordAnagrafica(RecArchivio* archivio, int32_t numRec, int32_t& codic
 // The element's current text: in memory in single-user use, re-read from its record in
 // multi-user use; 2040 blanks for nil or when the file could not be opened.
 void RileggiTestoElemento(RecArchivio* archivio, ELEM* elem, std::string& testo);
-// Reads the open record file from its first record to its end in large blocks, so a whole
-// archive loads in one sequential pass: each call decodes the next record into the caller's
-// buffers (their storage is reused). False at the end; a read error throws EInOutError.
+// Reads the open record file from its first record to its end in one sequential pass: the whole
+// file mapped from the system's cache when the system allows it, so each record's text is copied
+// once, straight from the cache into where the caller wants it; else in large blocks. Each call
+// decodes the next record into the caller's buffers (their storage is reused). False at the end;
+// a read error throws EInOutError.
 class TLettoreArchivio {
  public:
   explicit TLettoreArchivio(RecArchivio* archivio);
+  ~TLettoreArchivio();
+  TLettoreArchivio(const TLettoreArchivio&) = delete;
+  TLettoreArchivio& operator=(const TLettoreArchivio&) = delete;
+  // The next record's code and status; its text is then decoded by Testo, and only when wanted
+  // (a deleted record's never is).
+  bool Prossimo(int32_t& codice, char& stato);
+  // The text of the record the last Prossimo gave, decoded straight into testo.
+  void Testo(std::string& testo) const;
   bool Prossimo(int32_t& codice, char& stato, std::string& testo);
   int32_t Letti() const { return static_cast<int32_t>(prossimo_); }  // records handed out so far
 
@@ -79,6 +92,8 @@ class TLettoreArchivio {
   int dimensione_ = 0, pezziPieni_ = 0, coda_ = 0;
   std::string blocco_;
   int64_t inizioBlocco_ = 0, nelBlocco_ = 0, prossimo_ = 0;
+  const unsigned char* corrente_ = nullptr;  // the record the last Prossimo gave
+  std::unique_ptr<TFileView> mappa_;          // the whole file, when mapped
 };
 
 // The internal code for a new element.

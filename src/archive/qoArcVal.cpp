@@ -170,7 +170,7 @@ void AggiornaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo) {
     return;
   }
   RicalcolaFormule(archivio, testo);
-  elem->STR_ELEM.s = testo;
+  CambiaTestoElemento(archivio, elem, testo);
   AggiornaAnagrafica(archivio, elem->NUM_REC, testo, elem->CodiceInt, true);
 }
 
@@ -182,7 +182,7 @@ void SalvaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo) {
   elem->NumCodAuto = -1;
   if (!ApriArchivio(archivio, true, false)) {
     RicalcolaFormule(archivio, testo);
-    elem->STR_ELEM.s = testo;
+    CambiaTestoElemento(archivio, elem, testo);
     return;
   }
   Chiusura chiusura{archivio};

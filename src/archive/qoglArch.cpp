@@ -63,20 +63,27 @@ ELEM* NuovoNodo(RecArchivio* a) {
     return &blocchi.back().Nodi[a->PostoLibero++];
   }
   ELEM* e = &blocchi[a->BloccoLibero].Nodi[a->PostoLibero++];
-  std::string testo = std::move(e->STR_ELEM.s);
-  *e = ELEM{};
-  e->STR_ELEM.s = std::move(testo);
+  // Field by field rather than a whole new ELEM: the code, the record number and the text are
+  // written by the caller, and the text keeps its buffer for the record about to be decoded.
+  e->ValidoGrdPrec = e->ValidoGrd = e->ValidoSel = e->Duplicato2Ok = false;
+  e->NumPrecRic = 0;
+  e->Psucc = e->Pprec = nullptr;
+  e->NREC_FILE1 = e->NREC_FILE2 = 0;
+  e->VALORE_CAMPO = 0;
+  e->QtaAtt = e->TotQta = e->TotCst = 0;
+  e->NumCodAuto = -1;
+  e->QtaCar = e->ValCar = e->QtaVnd = e->ValVnd = 0;
+  e->DtPrimVd = e->DtUltmVd = 0;
+  e->Ordine = 0;
   return e;
 }
 
 }  // namespace
 
-ELEM* AccodaElemento(RecArchivio* archivio, ELEM* ultimo, int32_t codice, int32_t numRec, std::string&& testo) {
-  if (!archivio) return nullptr;
-  ELEM* e = NuovoNodo(archivio);
-  e->CodiceInt = codice;
-  e->NUM_REC = numRec;
-  e->STR_ELEM.s.swap(testo);
+namespace qoglArch {
+
+// Links e after ultimo (or at the end when nil).
+void Collega(RecArchivio* archivio, ELEM* ultimo, ELEM* e) {
   if (!ultimo) {
     // The remembered tail, else the first element; either way on to the real end.
     ultimo = archivio->PCoda ? archivio->PCoda : archivio->PE;
@@ -91,11 +98,58 @@ ELEM* AccodaElemento(RecArchivio* archivio, ELEM* ultimo, int32_t codice, int32_
     archivio->PE = e;
   }
   if (!e->Psucc) archivio->PCoda = e;
+}
+
+}  // namespace qoglArch
+
+ELEM* AccodaElemento(RecArchivio* archivio, ELEM* ultimo, int32_t codice, int32_t numRec, std::string&& testo) {
+  if (!archivio) return nullptr;
+  ELEM* e = NuovoNodo(archivio);
+  e->CodiceInt = codice;
+  e->NUM_REC = numRec;
+  e->STR_ELEM.s.swap(testo);
+  qoglArch::Collega(archivio, ultimo, e);
+  IndiceElementoAggiunto(archivio, e);
   return e;
+}
+
+ELEM* AccodaElementoDaLeggere(RecArchivio* archivio, ELEM* ultimo, int32_t codice, int32_t numRec) {
+  if (!archivio) return nullptr;
+  AnnullaIndice(archivio);
+  ELEM* e = NuovoNodo(archivio);
+  e->CodiceInt = codice;
+  e->NUM_REC = numRec;
+  qoglArch::Collega(archivio, ultimo, e);
+  return e;
+}
+
+void CambiaTestoElemento(RecArchivio* archivio, ELEM* elem, const std::string& testo) {
+  if (!elem) return;
+  if (elem->STR_ELEM.s == testo) return;
+  IndiceElementoTolto(archivio, elem);
+  elem->STR_ELEM.s = testo;
+  IndiceElementoRimesso(archivio, elem);
+}
+
+void StaccaElemento(RecArchivio* archivio, ELEM* elem) {
+  if (!archivio || !elem) return;
+  IndiceElementoTolto(archivio, elem);
+  if (elem == archivio->PE) {
+    archivio->PE = elem->Psucc;
+    if (archivio->PE) archivio->PE->Pprec = nullptr;
+  } else {
+    if (elem->Pprec) elem->Pprec->Psucc = elem->Psucc;
+    if (elem->Psucc) elem->Psucc->Pprec = elem->Pprec;
+  }
+  if (archivio->PElemtr == elem) archivio->PElemtr = nullptr;
+  if (archivio->PCoda == elem) archivio->PCoda = elem->Pprec;
+  elem->Psucc = elem->Pprec = nullptr;
+  elem->STR_ELEM.s.clear();
 }
 
 void SvuotaElementi(RecArchivio* archivio) {
   if (!archivio) return;
+  AnnullaIndice(archivio);
   archivio->PE = nullptr;
   archivio->PElemtr = nullptr;
   archivio->PCoda = nullptr;

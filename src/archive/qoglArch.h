@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/qoArcIndice.h"
+
 // Kind of an archive, or of a set of main archives that a window needs. Only 0, 1, 2 and 6 are
 // ever the kind of a descriptor.
 enum Tarchivio : uint8_t {
@@ -144,6 +146,7 @@ struct ELEM {
   double NumCodAuto = -1;  // -1: not computed yet
   double QtaCar = 0, ValCar = 0, QtaVnd = 0, ValVnd = 0;
   int32_t DtPrimVd = 0, DtUltmVd = 0;
+  uint32_t Ordine = 0;     // place in the list while the archive's look-up tables exist (qoArcIndice)
 };
 
 struct TFileArchivio;  // the open record file (qoArcRec.cpp)
@@ -186,6 +189,8 @@ struct RecArchivio {
   size_t BloccoLibero = 0, PostoLibero = 0;  // the next node handed out
 
   std::unique_ptr<TFileArchivio> FileRec;  // the record file while open (qoArcRec)
+  // Look-up tables by field value (qoArcIndice), kept in step by the element-list routines below.
+  PtrIndiceArchivio Indice;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -219,6 +224,17 @@ ELEM* AccodaElemento(RecArchivio* archivio, ELEM* ultimo, int32_t codice, int32_
 // The same, taking the text over without a copy: testo is left holding the buffer the node had
 // before (its content unspecified), so a load decodes the next record into storage it already has.
 ELEM* AccodaElemento(RecArchivio* archivio, ELEM* ultimo, int32_t codice, int32_t numRec, std::string&& testo);
+// Sets the element's record text, keeping the archive's look-up tables in step. Every change of
+// the text of an element in the list goes through here (or through AggiornaElemento, which calls
+// it).
+void CambiaTestoElemento(RecArchivio* archivio, ELEM* elem, const std::string& testo);
+// Unlinks the element from the list (its node stays with the archive, text emptied); PElemtr
+// becomes nil when it was the element.
+void StaccaElemento(RecArchivio* archivio, ELEM* elem);
+// For a load: the new element as AccodaElemento makes it, but with the text left for the caller
+// to decode the record straight into (the node's buffer, content unspecified). The look-up
+// tables are dropped, since the key is not known yet.
+ELEM* AccodaElementoDaLeggere(RecArchivio* archivio, ELEM* ultimo, int32_t codice, int32_t numRec);
 // Frees every element of the list; PE and PElemtr become nil.
 void LiberaElementi(RecArchivio* archivio);
 // Empties the list as LiberaElementi does, but keeps the nodes and their text buffers for the

@@ -1,5 +1,6 @@
 #include "archive/qoglArtDoc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -29,31 +30,30 @@ namespace {
 std::string UltimoAvvisoQuantita;
 std::string UltimoAvvisoPrezzo;
 
-// Field n (physical) of the element compared with the text: whole field (the text padded to the
-// field's length) or its first characters; texts upper-cased.
-bool CampoUguale(const RecArchivio* a, const ELEM* e, int n, const std::string& cercato, bool prefisso) {
-  std::string campo;
-  LeggiCampoElemento(a, e, n, campo);
-  // A record text that ends inside the field (saved before the field was added, or trimmed)
-  // holds blanks there.
-  const size_t lung = static_cast<size_t>(a->DatiCampi[n].LunghCampo);
-  if (campo.size() < lung) campo.append(lung - campo.size(), ' ');
-  if (a->DatiCampi[n].NUMOK == 0) campo = Maiuscolo(campo);
-  if (prefisso) return campo.compare(0, cercato.size(), cercato) == 0 && campo.size() >= cercato.size();
-  return campo == cercato;
+// Whether field n (physical) of the element starts with the text, read in place: a record text
+// that ends inside the field (saved before the field was added, or trimmed) holds blanks there;
+// text fields are upper-cased.
+bool CampoIniziaCon(const RecArchivio* a, const ELEM* e, int n, const std::string& cercato) {
+  const INF_CAMPI& c = a->DatiCampi[static_cast<size_t>(n)];
+  if (static_cast<int64_t>(cercato.size()) > std::max<int32_t>(c.LunghCampo, 0)) return false;
+  const std::string& t = e->STR_ELEM.s;
+  const size_t da = static_cast<size_t>(std::max<int32_t>(c.InizioCampo, 1)) - 1;
+  for (size_t i = 0; i < cercato.size(); ++i) {
+    char ch = da + i < t.size() ? t[da + i] : ' ';
+    if (c.NUMOK == 0) ch = MaiuscoloCarattere(ch);
+    if (ch != cercato[i]) return false;
+  }
+  return true;
 }
 
+// The whole field through the archive's look-up table by value; a prefix by a walk.
 ELEM* CercaCampo(const std::string& testo, int d, bool prefisso) {
   RecArchivio* a = ArchArticoli;
   const int n = TrovaCampoDef(a, d);
   if (n <= 0) return nullptr;
-  std::string cercato = testo;
-  if (!prefisso) {
-    const size_t lung = static_cast<size_t>(a->DatiCampi[n].LunghCampo);
-    if (cercato.size() < lung) cercato += std::string(lung - cercato.size(), ' ');
-  }
+  if (!prefisso) return CercaElementoCampo(a, n, testo);
   for (ELEM* e = a->PE; e; e = e->Psucc)
-    if (CampoUguale(a, e, n, cercato, prefisso)) return e;
+    if (CampoIniziaCon(a, e, n, testo)) return e;
   return nullptr;
 }
 }  // namespace
@@ -134,21 +134,14 @@ bool CercaArticoloCodici(const std::string& testo) {
   const int fornitori = a->DAT.NumCodFornit > 0 ? a->DAT.NumCodFornit : 1;
   const int passo = a->DAT.PasCodFornit > 0 ? a->DAT.PasCodFornit : 1;
   for (int i = 0; i < fornitori; ++i) campi.push_back(14 + i * passo);
-  for (ELEM* e = a->PE; e; e = e->Psucc) {
-    for (int d : campi) {
-      const int n = TrovaCampoDef(a, d);
-      if (n <= 0) continue;
-      std::string cercato = t;
-      const size_t lung = static_cast<size_t>(a->DatiCampi[n].LunghCampo);
-      if (cercato.size() < lung) cercato += std::string(lung - cercato.size(), ' ');
-      if (CampoUguale(a, e, n, cercato, false)) {
-        a->PElemtr = e;
-        e->ValidoSel = true;
-        return true;
-      }
-    }
-  }
-  return false;
+  // The first element in list order that holds the text in any of them.
+  std::vector<int> fisici;
+  for (int d : campi) fisici.push_back(TrovaCampoDef(a, d));
+  ELEM* e = CercaElementoCampi(a, fisici, t);
+  if (!e) return false;
+  a->PElemtr = e;
+  e->ValidoSel = true;
+  return true;
 }
 
 double LeggiValoreArticolo(const ELEM* articolo, int n) {

@@ -110,6 +110,7 @@ bool ApriPnotaMag(int anno, bool soloLettura, bool quantita) {
   }
   s.AnnoAperto = anno;
   s.ApertoScrittura = !soloLettura;
+  ++s.Aperture;
   return true;
 }
 
@@ -225,6 +226,15 @@ void RegistraMovimentoMag(int tipo, int giorno, int mese, int anno, double qta, 
                           const std::string& numDoc, const std::string& nominativo, int32_t codProd0,
                           int32_t codProd1, int32_t codProd2, int32_t codProd3) {
   if (NumeroZero(qta)) return;
+  RecMovMag m = MovimentoVariazioneQta(tipo, giorno, mese, anno, qta, prima, dopo, codArt, descrArt, unMis, numDoc,
+                                       nominativo, codProd0, codProd1, codProd2, codProd3);
+  ScriviMovimentoMag(m, true);
+}
+
+RecMovMag MovimentoVariazioneQta(int tipo, int giorno, int mese, int anno, double qta, double prima, double dopo,
+                                 const std::string& codArt, const std::string& descrArt, const std::string& unMis,
+                                 const std::string& numDoc, const std::string& nominativo, int32_t codProd0,
+                                 int32_t codProd1, int32_t codProd2, int32_t codProd3) {
   RecMovMag m;
   m.TipoMov = static_cast<uint16_t>(tipo);
   m.Giorno = static_cast<uint16_t>(giorno);
@@ -242,7 +252,45 @@ void RegistraMovimentoMag(int tipo, int giorno, int mese, int anno, double qta, 
   m.UnMis = Taglia(unMis, 2);
   m.NumDoc = Taglia(numDoc, 10);
   m.Nominativo = Taglia(nominativo, 48);
-  ScriviMovimentoMag(m, true);
+  return m;
+}
+
+void TMovimentiDocumento::Aggiungi(const RecMovMag& m, bool quantita) { voci_.push_back({m, quantita}); }
+
+int TMovimentiDocumento::Scrivi() {
+  std::vector<Voce> voci;
+  voci.swap(voci_);
+  int scritti = 0;
+  // One open per file (year and kind), in the order each file first appears.
+  std::vector<bool> fatto(voci.size(), false);
+  for (size_t i = 0; i < voci.size(); ++i) {
+    if (fatto[i]) continue;
+    const int anno = voci[i].Mov.Anno;
+    const bool quantita = voci[i].Quantita;
+    const auto stesso = [&](size_t j) { return !fatto[j] && voci[j].Mov.Anno == anno && voci[j].Quantita == quantita; };
+    if (!ApriPnotaMag(anno, false, quantita)) {
+      for (size_t j = i; j < voci.size(); ++j)
+        if (stesso(j)) fatto[j] = true;
+      continue;
+    }
+    ChiusuraPnot chiusura{anno};
+    for (size_t j = i; j < voci.size(); ++j) {
+      if (!stesso(j)) continue;
+      fatto[j] = true;
+      AggiungiMovimentoMag(voci[j].Mov);
+      ++scritti;
+    }
+  }
+  return scritti;
+}
+
+TMovimentiDocumento::~TMovimentiDocumento() {
+  if (voci_.empty()) return;
+  try {
+    Scrivi();
+  } catch (const std::exception& e) {
+    ScriviLogDebug(std::string("@14 TMovimentiDocumento ") + e.what(), 0);
+  }
 }
 
 void RegistraVariazioneQta(int tipo, int giorno, int mese, int anno, const std::string& qta,

@@ -120,6 +120,7 @@ struct RecStatoPnotaMag {
   int AnnoAperto = 0;         // year of the open file
   bool ApertoScrittura = false;  // the slot is held exclusively
   std::string AvvisoDanno;       // damage mended while open, shown once the slot is released
+  int Aperture = 0;           // files opened so far (what a posting costs)
 };
 extern RecStatoPnotaMag StatoPnotaMag;
 // Closes a file left open (its slot is released) and puts the state back.
@@ -172,6 +173,37 @@ void RegistraMovimentoMag(int tipo, int giorno, int mese, int anno, double qta, 
                           const std::string& codArt, const std::string& descrArt, const std::string& unMis,
                           const std::string& numDoc, const std::string& nominativo, int32_t codProd0,
                           int32_t codProd1, int32_t codProd2, int32_t codProd3);
+// The ".q" movement RegistraMovimentoMag writes, without writing it.
+RecMovMag MovimentoVariazioneQta(int tipo, int giorno, int mese, int anno, double qta, double prima, double dopo,
+                                 const std::string& codArt, const std::string& descrArt, const std::string& unMis,
+                                 const std::string& numDoc, const std::string& nominativo, int32_t codProd0,
+                                 int32_t codProd1, int32_t codProd2, int32_t codProd3);
+
+// The movements of one posting, gathered line by line and written together: each journal file is
+// opened (and its slot taken) once per document instead of once per line. Within each file the
+// movements keep the order they were given in. Scrivi writes them; what is still held when the
+// object ends (a posting left by an exception) is written then, and an error of that late write
+// is logged, not thrown.
+class TMovimentiDocumento {
+ public:
+  TMovimentiDocumento() = default;
+  ~TMovimentiDocumento();
+  TMovimentiDocumento(const TMovimentiDocumento&) = delete;
+  TMovimentiDocumento& operator=(const TMovimentiDocumento&) = delete;
+
+  void Aggiungi(const RecMovMag& m, bool quantita);
+  // Movements written; those of a file that could not be opened are dropped, as a single write
+  // drops its movement. A write failing after the open throws EInOutError (the file is closed).
+  int Scrivi();
+
+ private:
+  struct Voce {
+    RecMovMag Mov;
+    bool Quantita;
+  };
+  std::vector<Voce> voci_;
+};
+
 // The same from the texts of the item's window (FormatoQuantita): an empty quantity text gives
 // after minus before; the categories are 0.
 void RegistraVariazioneQta(int tipo, int giorno, int mese, int anno, const std::string& qta,

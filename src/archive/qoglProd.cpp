@@ -296,6 +296,27 @@ bool ControllaDistinta(int32_t codice) {
   return LeggiChiaveDistinta(PercorsoDistinta("KEY"), codice, false) < NessunaDistinta;
 }
 
+void TChiaviDistinte::Apri() {
+  provato_ = true;
+  const std::string percorso = PercorsoDistinta("KEY");
+  if (!FileExists(percorso)) return;
+  file_.OpenRead(percorso, DIM_CHIAVE_CATENA);
+  if (!ControllaIoLettura("LOAD_KEY_ELEMENTI Dbase") || !file_.IsOpen()) return;
+  conta_ = file_.Size();
+}
+
+bool TChiaviDistinte::HaDistinta(int32_t codice) {
+  if (!provato_) Apri();
+  const int64_t n = std::max(codice, 1);
+  if (!file_.IsOpen() || n >= conta_) return false;
+  TRecBuf b(DIM_CHIAVE_CATENA);
+  if (!file_.ReadAt(n, b.Data())) {
+    ControllaIoLettura("LOAD_KEY_ELEMENTI Dbase");
+    return false;
+  }
+  return b.I32(0) < NessunaDistinta;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Loading and saving
 

@@ -23,6 +23,7 @@
 
 #include "archive/qoRecTab.h"
 #include "archive/qoglArch.h"
+#include "platform/os/QorFile.h"
 
 struct RecRigaDoc;
 
@@ -174,6 +175,19 @@ bool ControllaChiaveDistinta(const std::string& percorso, int32_t codice);
 bool ScriviChiaveDistinta(const std::string& percorso, int32_t codice, int32_t primo);
 // The item has a bill: its key is below 99999999.
 bool ControllaDistinta(int32_t codice);
+// The same answers for many items through one open of the key file (a posting, a pass over an
+// archive): the file, when it exists, is opened at the first question and read per item; nothing
+// in between may write keys.
+class TChiaviDistinte {
+ public:
+  bool HaDistinta(int32_t codice);
+
+ private:
+  void Apri();
+  bool provato_ = false;
+  TQorFile file_;
+  int64_t conta_ = 0;
+};
 
 void LiberaDistinta();
 // Clears code, quantity, scrap, cost, unit, description and reference (pieces stay).

@@ -72,6 +72,9 @@ class TRegistrazione {
     esito.RigheSaltate = std::move(saltate_);
   }
 
+  // The journal movements of the lines posted so far, each journal file opened once.
+  void ScriviMovimenti() { movimenti_.Scrivi(); }
+
   static bool RigaDaRegistrare(const RecRigaDoc& r) {
     return TestoNonVuoto(r.Riga.Codice) || (NumeroNonZero(r.Riga.Prezzo) && NumeroNonZero(r.Riga.Quantita));
   }
@@ -85,9 +88,9 @@ class TRegistrazione {
   }
 
   // Whether the line would be exploded by this call (outgoing, with a bill).
-  bool PuoEsplodere(int tipo, double quantita, const ELEM* articolo, int32_t distintaRiga) const {
+  bool PuoEsplodere(int tipo, double quantita, const ELEM* articolo, int32_t distintaRiga) {
     return StatoRegistraMag.ProduzioneOk && arg_.AggiornaGiacenza && ControllaUscitaMerce(tipo, quantita) &&
-           (CodiceValido(distintaRiga) || (articolo && ControllaDistinta(articolo->CodiceInt)));
+           (CodiceValido(distintaRiga) || (articolo && distinte_.HaDistinta(articolo->CodiceInt)));
   }
 
  private:
@@ -96,6 +99,9 @@ class TRegistrazione {
   int esplosioni_ = 0;
   bool scaricoNegativo_ = false;
   std::vector<std::string> saltate_;
+  TMovimentiDocumento movimenti_;
+  // The bills' keys, through one open for the whole document.
+  TChiaviDistinte distinte_;
   // The line being posted and its item's record text.
   RecRigaDoc* l_ = nullptr;
   ELEM* articolo_ = nullptr;
@@ -239,9 +245,10 @@ class TRegistrazione {
                          ")");
       if (n == 22) {
         const RecRigaLista& r = l_->Riga;
-        RegistraMovimentoMag(tipo_, arg_.Giorno, arg_.Mese, arg_.Anno, delta, valore, nuovo, r.Codice, r.Descrizione,
-                             r.UnitaMisura, arg_.NumDoc, arg_.Nominativo, r.CategoriaMerc, r.CategoriaA, r.CategoriaB,
-                             r.CategoriaC);
+        movimenti_.Aggiungi(MovimentoVariazioneQta(tipo_, arg_.Giorno, arg_.Mese, arg_.Anno, delta, valore, nuovo,
+                                                   r.Codice, r.Descrizione, r.UnitaMisura, arg_.NumDoc, arg_.Nominativo,
+                                                   r.CategoriaMerc, r.CategoriaA, r.CategoriaB, r.CategoriaC),
+                            true);
       }
     }
     return nuovo;
@@ -445,7 +452,7 @@ class TRegistrazione {
       m.DescrArt = Taglia(r.Descrizione, 72);
       m.NumDoc = arg_.NumDoc;
       m.Nominativo = arg_.Nominativo;
-      ScriviMovimentoMag(m, false);
+      movimenti_.Aggiungi(m, false);
     }
   }
 };
@@ -491,6 +498,7 @@ RisultatoMagazzino RegistraMagazzinoRighe(const ArgRegistraMag& arg) {
     if (StatoRegistraMag.ProduzioneOk && arg.AggiornaGiacenza && ControllaScarico(arg.Tipo))
       ImpostaCampoQuantitaNumerico();
     reg.Registra(esito);
+    reg.ScriviMovimenti();
   } catch (...) {
     CHIUDI_ARC_REC(a);
     throw;

@@ -3,6 +3,8 @@
 #include "common/qoServizi.h"
 
 #include "common/qolibTxt.h"
+#include "platform/os/Encoding.h"
+#include "platform/os/FileCase.h"
 #include "platform/os/QorFile.h"
 
 RecCartelleProgramma CartelleProgramma;
@@ -12,6 +14,8 @@ void ImpostaCartellaProgramma(const std::string& cartella) {
   std::string c = NormalizzaSeparatoriPercorso(cartella);
   if (!c.empty() && c[0] != '/') c = ExpandFileName(c);
   CartelleProgramma.CartellaProgramma = c.empty() ? std::string() : ConBarraFinale(c);
+  // The program folder's work files are each window's own, whatever the case of their names.
+  ImpostaCartellaNomiEsatti(Cp1252ToUtf8(CartelleProgramma.CartellaProgramma));
   CambiaCartellaProgramma();
 }
 
@@ -21,6 +25,7 @@ void AzzeraCartelleProgramma() {
   }
   CartelleProgramma.CartellaProgramma.clear();
   CartelleProgramma.CartellaIniziale.clear();
+  ImpostaCartellaNomiEsatti(std::string());
 }
 QOR_AZZERAMENTO(kAzzeraBase, AzzeraCartelleProgramma);
 

@@ -646,7 +646,8 @@ bool RicercaPerGruppi() {
 void SoloConDistinta() {
   RecArchivio* a = RicercaCond.Archivio;
   if (!a) return;
-  for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoGrd = ControllaDistinta(e->CodiceInt);
+  TChiaviDistinte chiavi;
+  for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoGrd = chiavi.HaDistinta(e->CodiceInt);
   RiempiGriglia(false);
 }
 

@@ -894,17 +894,7 @@ bool TFormInser::CancellaElementoCorrente(bool massa) {
     return false;
   }
   DeleteFile(CreaNomeFoto(a, e));
-  if (e == a->PE) {
-    a->PE = e->Psucc;
-    if (a->PE) a->PE->Pprec = nullptr;
-  } else {
-    if (e->Pprec) e->Pprec->Psucc = e->Psucc;
-    if (e->Psucc) e->Psucc->Pprec = e->Pprec;
-  }
-  if (a->PElemtr == e) a->PElemtr = nullptr;
-  a->PCoda = nullptr;
-  e->Psucc = e->Pprec = nullptr;
-  e->STR_ELEM.s.clear();
+  StaccaElemento(a, e);
   e->ValidoSel = e->ValidoGrd = false;
   if (a->NUM_EL_ARCH > 0) --a->NUM_EL_ARCH;
   ElementoCorrente = nullptr;

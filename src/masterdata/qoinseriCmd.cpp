@@ -544,7 +544,7 @@ void TFormInser::BitBtn2Click(TObject*) {
 void TFormInser::ToolButton_savClick(TObject*) {
   if (!ModoModifica || !ToolButton_sav.Enabled) return;
   if (!SalvaDati(true, false)) return;
-  if (ElementoCorrente) ElementoCorrente->STR_ELEM.s = RecordBuffer;
+  if (ElementoCorrente) CambiaTestoElemento(ArchivioCorrente, ElementoCorrente, RecordBuffer);
   Confermato = true;
   ChiudiAbilitato = false;
   BitBtn2.Enabled = false;

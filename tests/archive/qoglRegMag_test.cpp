@@ -365,6 +365,64 @@ TEST_F(RegMagTest, JournalThatCannotBeOpenedPostsNothing) {
   EXPECT_NEAR(GiacenzaFile(e), 7, 1e-9);
 }
 
+// A document of many lines opens each journal file once, not once per line, and its movements
+// keep the lines' order and numbers.
+TEST_F(RegMagTest, EachJournalFileOpenedOncePerDocument) {
+  for (int i = 1; i <= 5; ++i) Articolo("ART" + std::to_string(i), 100);
+  SvuotaRighe();
+  for (int i = 0; i < 40; ++i) Riga("ART" + std::to_string(1 + i % 5), 1 + i % 3);
+  const int prima = StatoPnotaMag.Aperture;
+  ASSERT_TRUE(RegistraMagazzinoRighe(Vendita()).Registrato());
+  // The check that the journal opens, then ".q" and ".a" once each.
+  EXPECT_LE(StatoPnotaMag.Aperture - prima, 3);
+  const std::vector<RecMovMag> a = Movimenti(false), q = Movimenti(true);
+  ASSERT_EQ(a.size(), 40u);
+  ASSERT_EQ(q.size(), 40u);
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(a[i].NumRec, i + 1);
+    EXPECT_EQ(q[i].NumRec, i + 1);
+    EXPECT_EQ(a[i].CodArt, "ART" + std::to_string(1 + i % 5)) << i;
+    EXPECT_EQ(q[i].Qta, -(1 + i % 3)) << i;
+  }
+  // The stock of ART1 went down line by line: its last ".q" movement ends at what is stored.
+  EXPECT_EQ(q[35].Costo, GiacenzaFile(CercaArticolo("ART1", 1)));
+}
+
+// A posting left by an error half-way still writes the movements of the lines whose stock it
+// changed: the journal never lacks what the items show.
+TEST_F(RegMagTest, MovementsOfLinesPostedBeforeAnErrorAreWritten) {
+  Articolo("A", 10);
+  Articolo("B", 10);
+  ELEM* rotto = Articolo("C", 10);
+  rotto->NUM_REC = 9999;  // its record cannot be read
+  SvuotaRighe();
+  Riga("A", 1);
+  Riga("B", 2);
+  Riga("C", 3);
+  Riga("A", 4);
+  EXPECT_THROW(RegistraMagazzinoRighe(Vendita()), EInOutError);
+  EXPECT_EQ(Sintesi(false), (std::vector<std::string>{"4 A " + Q(1), "4 B " + Q(2)}));
+  EXPECT_EQ(Sintesi(true), (std::vector<std::string>{"4 A " + Q(-1), "4 B " + Q(-2)}));
+  EXPECT_FALSE(StatoPnotaMag.File.IsOpen());
+  EXPECT_EQ(ArchArticoli->NUM_APRI, 0);
+}
+
+// The bills' keys read through one open answer what one open per item answers.
+TEST_F(RegMagTest, BillKeysThroughOneOpenAnswerAsOneByOne) {
+  ELEM* composto = Articolo("COMP", 10);
+  ELEM* parte = Articolo("P1", 10);
+  {
+    TChiaviDistinte chiavi;  // no key file yet
+    EXPECT_FALSE(chiavi.HaDistinta(composto->CodiceInt));
+  }
+  Distinta(composto, {{"P1", 2.0f, 0.0f, 1.0f}});
+  TChiaviDistinte chiavi;
+  for (int32_t c : {-5, 0, 1, composto->CodiceInt, parte->CodiceInt, 3, 500000})
+    EXPECT_EQ(chiavi.HaDistinta(c), ControllaDistinta(c)) << c;
+  EXPECT_TRUE(chiavi.HaDistinta(composto->CodiceInt));
+  EXPECT_FALSE(chiavi.HaDistinta(parte->CodiceInt));
+}
+
 TEST_F(RegMagTest, SmallRoutines) {
   EXPECT_TRUE(ControllaUscitaMerce(MovVenditaImmediata, 0));
   EXPECT_FALSE(ControllaUscitaMerce(MovVenditaImmediata, -1));

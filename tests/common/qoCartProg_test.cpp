@@ -53,3 +53,14 @@ TEST_F(CartellaProgrammaTest, NamesInsideTheProgramFolder) {
   EXPECT_EQ(ConBarraFinale("/d/"), "/d/");
   EXPECT_EQ(ConBarraFinale(""), "/");
 }
+
+TEST_F(CartellaProgrammaTest, WorkFilesOfTheProgramFolderDifferingOnlyByCaseAreTwoFiles) {
+  // The counter sale's suspended lines and the moves between warehouses' ones.
+  ASSERT_TRUE(WriteWholeFile(PercorsoProgramma("AppUscSm.tmp"), "banco"));
+  ASSERT_TRUE(WriteWholeFile(PercorsoProgramma("AppUscSM.tmp"), "spostamento"));
+  EXPECT_EQ(qortest::ReadFileBytes(dir + "AppUscSm.tmp"), "banco");
+  EXPECT_EQ(qortest::ReadFileBytes(dir + "AppUscSM.tmp"), "spostamento");
+  ASSERT_TRUE(DeleteFile(PercorsoProgramma("AppUscSM.tmp")));
+  EXPECT_TRUE(FileExists(PercorsoProgramma("AppUscSm.tmp")));
+  EXPECT_FALSE(FileExists(PercorsoProgramma("AppUscSM.tmp")));
+}

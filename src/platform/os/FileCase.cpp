@@ -2,15 +2,14 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
+
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/os/Encoding.h"
 
 namespace {
-
-bool Exists(const std::string& p) {
-  struct stat st{};
-  return lstat(p.c_str(), &st) == 0;
-}
 
 std::string Fold(const std::string& utf8) {
   std::string s = Utf8ToCp1252(utf8);
@@ -18,26 +17,103 @@ std::string Fold(const std::string& utf8) {
   return s;
 }
 
-// The entry of folder dir (as spelled, "" for the current folder) whose name folds to the name's
-// fold; empty when none.
-std::string MatchInFolder(const std::string& dir, const std::string& name) {
+// A folder's entries by folded name (the first in byte order of those that fold alike), as read
+// at one modification time of the folder.
+struct Elenco {
+  bool Letto = false;
+  timespec Modifica{};
+  // The listing may miss an entry made in the same tick of the folder's clock as its last change
+  // before the reading: only a listing read clearly after that change answers "missing" alone.
+  bool Sicuro = false;
+  std::unordered_map<std::string, std::string> Nomi;
+};
+
+struct Cache {
+  std::mutex Mutex;
+  std::unordered_map<std::string, Elenco> Cartelle;
+  std::string CartellaEsatta;  // folder (with "/") whose ".tmp" files are taken as spelled
+  unsigned Letture = 0;
+};
+
+Cache& LaCache() {
+  static Cache c;
+  return c;
+}
+
+bool Uguali(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+// Whether a listing read from the moment lettura (on the coarse clock files are stamped with)
+// on can answer "missing" alone: a later change of the folder then gets a later stamp. A reading
+// within the tick of the folder's last change cannot; nor, on a file system that keeps whole
+// seconds (or two, as FAT does: a stamp with no fraction), one within two seconds of it.
+bool LetturaSicura(const timespec& modifica, const timespec& lettura) {
+  if (modifica.tv_nsec == 0) return lettura.tv_sec >= modifica.tv_sec + 2;
+  return lettura.tv_sec > modifica.tv_sec || (lettura.tv_sec == modifica.tv_sec && lettura.tv_nsec > modifica.tv_nsec);
+}
+
+// Reads folder dir (as spelled, "" for the current folder) into e; false when it cannot be read.
+bool Leggi(const std::string& dir, const timespec& modifica, Elenco& e) {
+  timespec ora{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &ora);
   DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return {};
-  const std::string want = Fold(name);
-  std::string best;
-  while (const dirent* e = readdir(d)) {
-    const std::string n = e->d_name;
+  if (!d) return false;
+  e.Nomi.clear();
+  while (const dirent* v = readdir(d)) {
+    const std::string n = v->d_name;
     if (n == "." || n == "..") continue;
-    if (Fold(n) == want && (best.empty() || n < best)) best = n;
+    auto [it, nuovo] = e.Nomi.try_emplace(Fold(n), n);
+    if (!nuovo && n < it->second) it->second = n;
   }
   closedir(d);
-  return best;
+  e.Letto = true;
+  e.Modifica = modifica;
+  e.Sicuro = LetturaSicura(modifica, ora);
+  ++LaCache().Letture;
+  return true;
+}
+
+// The entry of folder dir whose name folds to the name's fold; empty when none. The folder's
+// listing is kept while the folder's modification time stays the same.
+std::string MatchInFolder(const std::string& dir, const std::string& name) {
+  struct stat st{};
+  if (stat(dir.empty() ? "." : dir.c_str(), &st) != 0) return {};
+  const std::string want = Fold(name);
+  Cache& c = LaCache();
+  std::lock_guard<std::mutex> lock(c.Mutex);
+  // A relative folder depends on the current folder: read each time, not kept.
+  Elenco appoggio;
+  const bool tieni = !dir.empty() && dir[0] == '/';
+  Elenco& e = tieni ? c.Cartelle[dir] : appoggio;
+  if (!e.Letto || !e.Sicuro || !Uguali(e.Modifica, st.st_mtim)) {
+    if (!Leggi(dir, st.st_mtim, e)) {
+      if (tieni) c.Cartelle.erase(dir);
+      return {};
+    }
+  }
+  auto it = e.Nomi.find(want);
+  return it == e.Nomi.end() ? std::string() : it->second;
+}
+
+bool FileTemporaneoEsatto(const std::string& dir, const std::string& name) {
+  static const std::string kEstensione = ".TMP";
+  if (name.size() < kEstensione.size()) return false;
+  if (Fold(name.substr(name.size() - kEstensione.size())) != kEstensione) return false;
+  Cache& c = LaCache();
+  std::lock_guard<std::mutex> lock(c.Mutex);
+  return !c.CartellaEsatta.empty() && dir == c.CartellaEsatta;
+}
+
+std::string ConBarra(std::string d) {
+  if (!d.empty() && d.back() != '/') d += '/';
+  return d;
 }
 
 }  // namespace
 
 std::string ResolveFileCase(const std::string& osPath) {
-  if (osPath.empty() || Exists(osPath)) return osPath;
+  if (osPath.empty()) return osPath;
+  struct stat st{};
+  if (lstat(osPath.c_str(), &st) == 0) return osPath;
   // Split off the last name; a trailing "/" names a folder.
   std::string p = osPath;
   std::string tail;
@@ -53,6 +129,20 @@ std::string ResolveFileCase(const std::string& osPath) {
     std::string resolved = ResolveFileCase(dir.substr(0, dir.size() - 1));
     dir = resolved + "/";
   }
+  if (tail.empty() && FileTemporaneoEsatto(dir, name)) return dir + name;
   const std::string match = MatchInFolder(dir, name);
   return dir + (match.empty() ? name : match) + tail;
+}
+
+void ImpostaCartellaNomiEsatti(const std::string& osFolder) {
+  const std::string cartella = osFolder.empty() ? std::string() : ConBarra(ResolveFileCase(osFolder));
+  Cache& c = LaCache();
+  std::lock_guard<std::mutex> lock(c.Mutex);
+  c.CartellaEsatta = cartella;
+}
+
+unsigned LettureCartelleFileCase() {
+  Cache& c = LaCache();
+  std::lock_guard<std::mutex> lock(c.Mutex);
+  return c.Letture;
 }

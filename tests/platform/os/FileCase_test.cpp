@@ -1,6 +1,10 @@
 #include "platform/os/FileCase.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
 
 #include "platform/os/QorFile.h"
 #include "support/TestEnv.h"
@@ -32,4 +36,75 @@ TEST(FileCase, DataFilesFoundWhateverTheirLetterCase) {
   qortest::WriteFileBytes(d + "A.TXT", "2");
   EXPECT_EQ(qortest::ReadFileBytes(d + "a.txt"), "1");
   EXPECT_EQ(ResolveFileCase(d + "nuovo.txt"), d + "nuovo.txt");
+}
+
+namespace {
+
+// Sets the folder's modification time (UTIME_NOW for now) and gives it back as the folder has it.
+timespec ImpostaModifica(const std::string& d, timespec t) {
+  const timespec tempi[2] = {{0, UTIME_OMIT}, t};
+  EXPECT_EQ(utimensat(AT_FDCWD, d.c_str(), tempi, 0), 0);
+  struct stat st{};
+  EXPECT_EQ(stat(d.c_str(), &st), 0);
+  return st.st_mtim;
+}
+
+}  // namespace
+
+TEST(FileCase, AMissingNameInAnUnchangedFolderDoesNotReadTheFolderAgain) {
+  const std::string d = qortest::NewTempDir("casecache");
+  qortest::WriteFileBytes(d + "ARTICOLI.A1R", "a");
+  // A folder last changed a while ago: its listing is trusted once read.
+  ImpostaModifica(d, {time(nullptr) - 30, 5000});
+  EXPECT_EQ(ResolveFileCase(d + "articoli.a1r"), d + "ARTICOLI.A1R");
+  const unsigned letture = LettureCartelleFileCase();
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(ResolveFileCase(d + "Manca" + std::to_string(i) + ".dat"), d + "Manca" + std::to_string(i) + ".dat");
+    EXPECT_EQ(ResolveFileCase(d + "Articoli.A1r"), d + "ARTICOLI.A1R");
+  }
+  EXPECT_EQ(LettureCartelleFileCase(), letture);
+  // A change of the folder is seen at once: the new file is found by any case.
+  qortest::WriteFileBytes(d + "Nuovo.DAT", "n");
+  EXPECT_EQ(ResolveFileCase(d + "NUOVO.dat"), d + "Nuovo.DAT");
+  ASSERT_TRUE(DeleteFile(d + "ARTICOLI.A1R"));
+  EXPECT_EQ(ResolveFileCase(d + "articoli.a1r"), d + "articoli.a1r");
+}
+
+TEST(FileCase, AFileMadeInTheSameTickAsTheListingIsStillFound) {
+  const std::string d = qortest::NewTempDir("casetick");
+  qortest::WriteFileBytes(d + "A.DAT", "a");
+  // The listing is read in the tick of the folder's last change (a stamp not behind the clock) ...
+  const timespec t = ImpostaModifica(d, {time(nullptr) + 1, 5000});
+  EXPECT_EQ(ResolveFileCase(d + "manca.dat"), d + "manca.dat");
+  // ... and a file made in that same tick leaves the folder's time as it was.
+  qortest::WriteFileBytes(d + "MANCA.DAT", "m");
+  ImpostaModifica(d, t);
+  EXPECT_EQ(ResolveFileCase(d + "manca.dat"), d + "MANCA.DAT");
+  // On a file system that keeps whole seconds, a listing is trusted two seconds on only.
+  const timespec s = ImpostaModifica(d, {time(nullptr) - 1, 0});
+  EXPECT_EQ(ResolveFileCase(d + "altro.dat"), d + "altro.dat");
+  qortest::WriteFileBytes(d + "ALTRO.DAT", "a");
+  ImpostaModifica(d, s);
+  EXPECT_EQ(ResolveFileCase(d + "altro.dat"), d + "ALTRO.DAT");
+}
+
+TEST(FileCase, WorkFilesOfTheExactFolderKeepTheirNames) {
+  const std::string d = qortest::NewTempDir("casetmp");
+  const std::string altra = qortest::NewTempDir("casetmpaltra");
+  ImpostaCartellaNomiEsatti(d);
+  // Two windows' work files that differ only by case stay two files.
+  ASSERT_TRUE(WriteWholeFile(d + "AppUscSm.tmp", "banco"));
+  ASSERT_TRUE(WriteWholeFile(d + "AppUscSM.tmp", "spostamento"));
+  EXPECT_EQ(qortest::ReadFileBytes(d + "AppUscSm.tmp"), "banco");
+  EXPECT_EQ(qortest::ReadFileBytes(d + "AppUscSM.tmp"), "spostamento");
+  EXPECT_TRUE(DeleteFile(d + "AppUscSM.tmp"));
+  EXPECT_FALSE(FileExists(d + "AppUscSM.tmp"));
+  EXPECT_EQ(qortest::ReadFileBytes(d + "AppUscSm.tmp"), "banco");
+  // Other files of that folder, and work files of any other folder, are found by any case.
+  qortest::WriteFileBytes(d + "QOPARSYS.DAT", "p");
+  EXPECT_TRUE(FileExists(d + "QoParSys.dat"));
+  qortest::WriteFileBytes(altra + "LAVORO.TMP", "l");
+  EXPECT_EQ(ResolveFileCase(altra + "Lavoro.tmp"), altra + "LAVORO.TMP");
+  ImpostaCartellaNomiEsatti("");
+  EXPECT_EQ(ResolveFileCase(d + "appuscsm.TMP"), d + "AppUscSm.tmp");
 }
