@@ -46,6 +46,7 @@
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
+#include "exchange/qoXmlElem.h"
 #include "printing/qoAntpSt.h"
 #include "printing/qomodpdp.h"
 #include "printing/qomodpdpBarre.h"
@@ -273,6 +274,7 @@ void AzzeraStatoProgramma() {
   AzzeraStatoRenderer();
   AzzeraStatoStampaModello(); AzzeraStatoAnteprimaImmagine(); AzzeraStatoFattSt();
   AzzeraStatoCodiciBarre();
+  AzzeraStatoXml();
   AzzeraStatoModificaRapida();
   AzzeraStatoArchst();
   AzzeraVisLog();
