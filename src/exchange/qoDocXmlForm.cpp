@@ -54,7 +54,7 @@ TFormDocXml::TFormDocXml() : TForm("TFormDocXml") {
           "RF14    Rivendita beni usati, oggetti d'arte, d'antiquariato o da collezione (art.36, DL 41/95)",
           "RF15    Agenzie di vendite all'asta di oggetti d'arte, antiquariato o da collezione (art.40-bis, DL 41/95)",
           "RF16    IVA per cassa P.A. (art.6, c.5, DPR 633/72)", "RF17    IVA per cassa (art. 32-bis, DL 83/2012)",
-          "RF18    Altro"},
+          "RF18    Altro", "RF19    Regime forfettario (art.1, c.54-89, L. 190/2014)"},
          0);
   Riempi(Cb_SocRea2, {"SU   Socio Unico", "SM   Più Soci", "       Vuoto"}, 0);
   Riempi(Cb_LiqRea2, {"LS   In Liquidazione", "LN   Non in Liquidazione"}, 1);
@@ -107,7 +107,19 @@ TFormDocXml::TFormDocXml() : TForm("TFormDocXml") {
          1);
   Riempi(Cb_EsCas4,
          {"        nessuna esenzione", "N1   escluse ex art. 15", "N2   non soggette", "N3   non imponibili",
-          "N4   esenti", "N5   regime del margine / IVA non esposta in fattura"},
+          "N4   esenti", "N5   regime del margine / IVA non esposta in fattura",
+          // The sub-codes of the current format follow, so the indexes saved before stay put.
+          "N2.1 non soggette ad IVA ai sensi degli artt. da 7 a 7-septies del DPR 633/72",
+          "N2.2 non soggette - altri casi", "N3.1 non imponibili - esportazioni",
+          "N3.2 non imponibili - cessioni intracomunitarie", "N3.3 non imponibili - cessioni verso San Marino",
+          "N3.4 non imponibili - operazioni assimilate alle cessioni all'esportazione",
+          "N3.5 non imponibili - a seguito di dichiarazioni d'intento", "N3.6 non imponibili - altre operazioni",
+          "N6.1 inversione contabile - cessione di rottami e altri materiali di recupero",
+          "N6.2 inversione contabile - cessione di oro e argento", "N6.3 inversione contabile - subappalto nel settore edile",
+          "N6.4 inversione contabile - cessione di fabbricati", "N6.5 inversione contabile - cessione di telefoni cellulari",
+          "N6.6 inversione contabile - cessione di prodotti elettronici",
+          "N6.7 inversione contabile - prestazioni comparto edile e settori connessi",
+          "N6.8 inversione contabile - operazioni settore energetico", "N6.9 inversione contabile - altri casi"},
          0);
   Riempi(Cbt_Divisa4, {"EUR", "USD", "GBP", "CZK"}, 0, true);
   Riempi(Cb_TipDoc4,
