@@ -45,6 +45,7 @@
 #include "documents/qoAnlDttForm.h"
 #include "documents/qoCancDcForm.h"
 #include "documents/qoDdtCanForm.h"
+#include "exchange/qoDocXmlForm.h"
 #include "documents/qoDttStoForm.h"
 #include "documents/qoExpDocForm.h"
 #include "documents/qoFattm1Form.h"
@@ -146,6 +147,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormDatSys),
     FINESTRA(TFormDatiPassword),
     FINESTRA(TFormDdtCan),
+    FINESTRA(TFormDocXml),
     FINESTRA(TFormDirLav),
     FINESTRA(TFormDomand),
     FINESTRA(TFormDttSto),
@@ -203,6 +205,8 @@ const std::vector<Finestra>& TutteLeFinestre() {
 const std::set<std::string> kNoteRotte = {
     // Being changed by their owners now.
     "TForm1", "TFormInser", "TFormRicer", "TFormMfat3",
+    // Its controls exist for the e-invoice writer and files; its layout table comes with the window.
+    "TFormDocXml",
     // Still to mend or to convert to a table that declares their shared places.
     "TFormArModR", "TFormArcAtt", "TFormArchDt", "TFormBolFat", "TFormCalc", "TFormCancDc", "TFormCatImg",
     "TFormCntArc", "TFormDatSys", "TFormDatiPassword", "TFormDdtCan", "TFormFtCanc", "TFormImpTxt",

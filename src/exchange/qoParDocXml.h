@@ -1,0 +1,45 @@
+#pragma once
+// E-invoice parameter files: "ParDocXml.dat" (what every invoice shares: transmitter, supplier,
+// usual choices) and one ".ddx" per document (what was typed for it), both in the documents
+// folder and of one layout, written from the whole e-invoice window and read back into it.
+//
+// A text file, one value a line, CR LF:
+//   1-12     item index of the twelve coded lists (-1 for none)
+//   13-14    text of the currency and of the item-code kind
+//   15-20    six check boxes, "1" or "0"
+//   21-65    45 edits (trimmed, without control characters)
+//   66-82    17 check boxes
+//   83-124   42 edits
+//   125-126  two check boxes
+//   127-216  empty
+//   217      "ScNfilVx9Ukj"
+//   then eight grid blocks (212 to 218 and the payments 242): the number n of rows, the title
+//   row included, whose key cell is not blank; for each such row from the top one line per
+//   column, ten empty lines and the marker. Rows with a blank key are left out, so the rows
+//   come back compacted.
+//
+// Reading: a list index that is not a number selects the first item and is reported once at the
+// end ("Dati numerici errati in: " + path); a box is ticked unless its line is "0"; lines a short
+// file lacks leave their controls as they are; a file without its marker is reported as damaged.
+// A grid gets n rows kept within 3 and 999. Writing goes aside and replaces the file whole; a
+// failure says so and leaves the old file.
+#include <string>
+
+class TFormDocXml;
+class TStringGrid;
+class LettoreRighe;
+class ScrittoreRighe;
+
+std::string PercorsoParametriXml();
+// Prefix of the kind, two-digit year, series letter, archive number, "-", progressive, ".ddx".
+std::string PercorsoDatiDocXml();
+
+// False when nothing was written (a blank path, or a failure the user was told of).
+bool SalvaParametriXml(const TFormDocXml& f, const std::string& percorso);
+// False when the file was missing or unreadable (nothing loaded, nothing shown).
+bool CaricaParametriXml(TFormDocXml& f, const std::string& percorso);
+
+// One grid block; colonnaChiave is the column whose blank cell leaves a row out.
+void SalvaGrigliaXml(ScrittoreRighe& w, const TStringGrid& g, int colonnaChiave);
+// False when the file ended before the block's count.
+bool CaricaGrigliaXml(LettoreRighe& r, TStringGrid& g);
