@@ -17,6 +17,7 @@
 #include "platform/gfx/Graphics.h"
 #include "platform/os/QorFile.h"
 
+namespace qoAlbero {
 namespace {
 
 std::string TestoNodoAlbero(const RecRigaDoc& riga, const std::string& nota, int livello) {
@@ -51,6 +52,7 @@ std::string DescrizioneArticoloAlbero(RecArchivio* a, const ELEM* e) {
 }
 
 }  // namespace
+}  // namespace qoAlbero
 
 // Each node's note travels with the line being exploded.
 static thread_local std::string NotaRigaAlbero;
@@ -61,11 +63,11 @@ void EsplodiRigaDistinta(TFormAlbero& f, RecRigaDoc& riga, int livello) {
   // A component whose item is unknown shows as a leaf with its empty description: its bill
   // cannot be found.
   if (!LeggiArticoloRiga(&riga)) {
-    if (livello > 1) AggiungiNodoAlbero(f, riga, nota, livello);
+    if (livello > 1) qoAlbero::AggiungiNodoAlbero(f, riga, nota, livello);
     return;
   }
   CaricaDistintaRiga(&riga);
-  AggiungiNodoAlbero(f, riga, nota, livello);
+  qoAlbero::AggiungiNodoAlbero(f, riga, nota, livello);
   if (Distinte.ListaComponenti.Vuota()) return;
   // The next load empties the shared list: this line's components are taken over first.
   TListaComponenti componenti = PrendiListaComponenti();
@@ -74,7 +76,7 @@ void EsplodiRigaDistinta(TFormAlbero& f, RecRigaDoc& riga, int livello) {
     AzzeraRiga(&figlio);
     figlio.Riga.Codice = c->Dati.Codice;
     figlio.Riga.UnitaMisura = c->Dati.UnMis;
-    figlio.Riga.Descrizione = DescrizioneArticoloAlbero(f.Archivio, CercaArticolo(c->Dati.Codice, 1));
+    figlio.Riga.Descrizione = qoAlbero::DescrizioneArticoloAlbero(f.Archivio, CercaArticolo(c->Dati.Codice, 1));
     figlio.Articolo = c->Articolo;
     figlio.Riga.Quantita = (1 + static_cast<double>(c->Dati.Sfrido) / 100) *
                            (riga.Riga.Quantita * static_cast<double>(c->Dati.Quantita));
@@ -96,7 +98,7 @@ void CostruisciAlberoDistinta(TFormAlbero& f, RecArchivio* archivio, ELEM* elem)
     std::string codice;
     LeggiCampoDefElemento(archivio, elem, 1, codice);
     radice.Riga.Codice = codice;
-    radice.Riga.Descrizione = DescrizioneArticoloAlbero(archivio, elem);
+    radice.Riga.Descrizione = qoAlbero::DescrizioneArticoloAlbero(archivio, elem);
     f.Label1.Caption = radice.Riga.Descrizione;
     radice.Riga.Quantita = 1;
     radice.Articolo = elem;

@@ -22,6 +22,7 @@ RecStatoArNote ArNote;
 
 void AzzeraStatoArNote() { ArNote = RecStatoArNote{}; }
 
+namespace qoArNote {
 namespace {
 constexpr int32_t kNessuno = NessunRecordCatena;
 
@@ -64,13 +65,14 @@ std::vector<Pezzo> Pezzi(const std::vector<std::string>& righe) {
   return p;
 }
 }  // namespace
+}  // namespace qoArNote
 
 std::string PercorsoNoteChiave(const RecArchivio* archivio) {
-  return UnisciPercorso(RisolviCartella(Cartelle.CartellaArchivi), "Note_" + NumeroArchivio(archivio) + ".key");
+  return UnisciPercorso(RisolviCartella(Cartelle.CartellaArchivi), "Note_" + qoArNote::NumeroArchivio(archivio) + ".key");
 }
 
 std::string PercorsoNoteTesto(const RecArchivio* archivio) {
-  return UnisciPercorso(RisolviCartella(Cartelle.CartellaArchivi), "Note_" + NumeroArchivio(archivio) + ".rec");
+  return UnisciPercorso(RisolviCartella(Cartelle.CartellaArchivi), "Note_" + qoArNote::NumeroArchivio(archivio) + ".rec");
 }
 
 std::string PercorsoAppuntiNote() { return UnisciCartellaPdf("App_Note.tmp"); }
@@ -80,7 +82,7 @@ std::vector<std::string> LeggiRigheNote(const RecArchivio* archivio, int32_t cod
   const std::string chiave = PercorsoNoteChiave(archivio);
   if (!FileExists(chiave)) return righe;
   const int32_t primo = LeggiChiaveCatena(chiave, codice, false, 0, "LeggiNote");
-  if (primo < 1 || primo >= kNessuno) return righe;
+  if (primo < 1 || primo >= qoArNote::kNessuno) return righe;
   const std::string testo = PercorsoNoteTesto(archivio);
   TQorFile f;
   if (!f.OpenRead(testo, DIM_NOTA) && !f.OpenRead(testo, DIM_NOTA)) {
@@ -94,7 +96,7 @@ std::vector<std::string> LeggiRigheNote(const RecArchivio* archivio, int32_t cod
   // A damaged chain that comes back on itself stops after as many records as the file holds.
   int64_t passi = 0;
   for (int32_t n = primo; n > 0 && n < dim && passi <= dim; ++passi) {
-    if (!LeggiNota(f, n, r)) break;
+    if (!qoArNote::LeggiNota(f, n, r)) break;
     riga += r.Testo;
     if (r.FineRiga) {
       righe.push_back(riga);
@@ -119,7 +121,7 @@ std::string SommarioNote(const std::vector<std::string>& righe) {
 }
 
 bool ScriviChiaveNote(const RecArchivio* archivio, int32_t codice, int32_t primo) {
-  if (codice >= kNessuno) return true;
+  if (codice >= qoArNote::kNessuno) return true;
   return ScriviChiaveCatena(PercorsoNoteChiave(archivio), codice, primo, "Note", "ScriviChiaveNote");
 }
 
@@ -128,7 +130,7 @@ bool SalvaNoteElemento(const RecArchivio* archivio, int32_t codice, const std::v
   sommario = SommarioNote(righe);
   const std::string chiave = PercorsoNoteChiave(archivio);
   const std::string testo = PercorsoNoteTesto(archivio);
-  if (codice >= kNessuno || !ChiaveCatenaScrivibile(chiave, codice)) {
+  if (codice >= qoArNote::kNessuno || !ChiaveCatenaScrivibile(chiave, codice)) {
     MostraErrore("Codice interno fuori intervallo");
     return false;
   }
@@ -141,8 +143,8 @@ bool SalvaNoteElemento(const RecArchivio* archivio, int32_t codice, const std::v
   const int32_t vecchio = LeggiChiaveCatena(chiave, codice, false, 0, "LeggiNote");
   if (righe.empty()) {
     // An emptied text removes the notes.
-    if (vecchio == kNessuno) return true;
-    if (ScriviChiaveNote(archivio, codice, kNessuno)) return true;
+    if (vecchio == qoArNote::kNessuno) return true;
+    if (ScriviChiaveNote(archivio, codice, qoArNote::kNessuno)) return true;
     MostraErrore("Impossibile salvare le note nel file \"" + chiave + "\"");
     return false;
   }
@@ -154,27 +156,27 @@ bool SalvaNoteElemento(const RecArchivio* archivio, int32_t codice, const std::v
       MostraErrore("File [" + testo + "] non trovato");
       return false;
     }
-  } else if (!ApriEsistente(f, testo, DIM_NOTA)) {
+  } else if (!qoArNote::ApriEsistente(f, testo, DIM_NOTA)) {
     MostraErrore("File [" + testo + "] non trovato");
     return false;
   }
   int64_t dim = f.Size();
-  const std::vector<Pezzo> pezzi = Pezzi(righe);
-  int32_t primo = kNessuno, prec = kNessuno;
-  int32_t cur = vecchio > 0 && vecchio < dim ? vecchio : kNessuno;
+  const std::vector<qoArNote::Pezzo> pezzi = qoArNote::Pezzi(righe);
+  int32_t primo = qoArNote::kNessuno, prec = qoArNote::kNessuno;
+  int32_t cur = vecchio > 0 && vecchio < dim ? vecchio : qoArNote::kNessuno;
   std::set<int32_t> riusati;
   RecNota r;
   for (size_t i = 0; i < pezzi.size(); ++i) {
     const bool ultimo = i + 1 == pezzi.size();
     // The old chain is reused while it lies inside the file and has not come back on itself.
-    if (cur > 0 && cur < dim && !riusati.count(cur) && LeggiNota(f, cur, r)) {
+    if (cur > 0 && cur < dim && !riusati.count(cur) && qoArNote::LeggiNota(f, cur, r)) {
       riusati.insert(cur);
       const int32_t succ = r.Succ;
       r.Testo = pezzi[i].testo;
       r.FineRiga = pezzi[i].fine ? 1 : 0;
-      if (ultimo) r.Succ = kNessuno;
-      ScriviNota(f, cur, r);
-      if (primo == kNessuno) primo = cur;
+      if (ultimo) r.Succ = qoArNote::kNessuno;
+      qoArNote::ScriviNota(f, cur, r);
+      if (primo == qoArNote::kNessuno) primo = cur;
       prec = cur;
       cur = succ;
       continue;
@@ -183,18 +185,18 @@ bool SalvaNoteElemento(const RecArchivio* archivio, int32_t codice, const std::v
     r = RecNota{};
     r.Testo = pezzi[i].testo;
     r.FineRiga = pezzi[i].fine ? 1 : 0;
-    ScriviNota(f, nuovo, r);
-    if (prec != kNessuno) {
+    qoArNote::ScriviNota(f, nuovo, r);
+    if (prec != qoArNote::kNessuno) {
       RecNota p;
-      if (LeggiNota(f, prec, p)) {
+      if (qoArNote::LeggiNota(f, prec, p)) {
         p.Succ = nuovo;
-        ScriviNota(f, prec, p);
+        qoArNote::ScriviNota(f, prec, p);
       }
     } else {
       primo = nuovo;
     }
     prec = nuovo;
-    cur = kNessuno;
+    cur = qoArNote::kNessuno;
   }
   f.Close();
   if (!ControllaIoScrittura("SalvaNote")) {
@@ -293,7 +295,7 @@ void TFormArNote::Button_StampaClick(TObject*) { RichEdit1.Print("Stampa"); }
 
 void TFormArNote::Button_FrasiClick(TObject*) {
   std::string valore;
-  ApriTabella("Annotazioni", "TabNote_" + NumeroArchivio(Archivio), "", false, true, true, -1, valore);
+  ApriTabella("Annotazioni", "TabNote_" + qoArNote::NumeroArchivio(Archivio), "", false, true, true, -1, valore);
   if (TestoVuoto(valore)) return;
   const std::string frase = " " + valore + " ";
   RichEdit1.ClearSelection();

@@ -22,6 +22,7 @@ RecCategorie Categorie;
 
 void AzzeraStatoCategorie() { Categorie = RecCategorie{}; }
 
+namespace qoCateg {
 namespace {
 constexpr int kCampiDef[kTipiCategoria] = {22, 23, 24, 17, 18, 19, 16};
 const char* const kTitoliDef[kTipiCategoria] = {"Categoria A", "Categoria B", "Categoria C", "Categoria A",
@@ -56,21 +57,22 @@ bool SalvaTabellaCategoria(int tipo) {
   return WriteWholeFile(UnisciPercorso(RisolviCartella(Cartelle.CartellaArchivi), tab + ".tab"), testo);
 }
 }  // namespace
+}  // namespace qoCateg
 
 std::string PercorsoCategorie() {
   return UnisciPercorso(RisolviCartella(Cartelle.CartellaDocumenti), "CatAnalV.dat");
 }
 
-int CampoDefCategoria(int tipo) { return TipoValido(tipo) ? kCampiDef[tipo] : 0; }
+int CampoDefCategoria(int tipo) { return qoCateg::TipoValido(tipo) ? qoCateg::kCampiDef[tipo] : 0; }
 
 int TrovaTipoCategoria(const RecArchivio* archivio, int campo) {
   if (!archivio || campo < 1) return -1;
   if (archivio->DAT.TipoArchArticoliOk) {
     for (int t = 3; t <= 6; ++t)
-      if (TrovaCampoDef(archivio, kCampiDef[t]) == campo) return t;
+      if (TrovaCampoDef(archivio, qoCateg::kCampiDef[t]) == campo) return t;
   } else if (archivio->TipoArc7 == AClienti7) {
     for (int t = 0; t <= 2; ++t)
-      if (TrovaCampoDef(archivio, kCampiDef[t]) == campo) return t;
+      if (TrovaCampoDef(archivio, qoCateg::kCampiDef[t]) == campo) return t;
   }
   return -1;
 }
@@ -118,11 +120,11 @@ std::string FormattaCategoriaNumeroNome(int tipo, int numero, int modo) {
   return TogliSpazi(n + " " + LeggiNomeCategoria(tipo, numero, 1));
 }
 
-std::string TitoloPredefinitoCategoria(int tipo) { return TipoValido(tipo) ? kTitoliDef[tipo] : ""; }
+std::string TitoloPredefinitoCategoria(int tipo) { return qoCateg::TipoValido(tipo) ? qoCateg::kTitoliDef[tipo] : ""; }
 
 std::string LeggiTitoloCategoria(int tipo) {
-  if (!TipoValido(tipo)) return "";
-  return TestoVuoto(Categorie.Titoli[tipo]) ? kTitoliDef[tipo] : Categorie.Titoli[tipo];
+  if (!qoCateg::TipoValido(tipo)) return "";
+  return TestoVuoto(Categorie.Titoli[tipo]) ? qoCateg::kTitoliDef[tipo] : Categorie.Titoli[tipo];
 }
 
 std::string TitoloCategoriaBreve(int tipo) { return AbbreviaTesto(LeggiTitoloCategoria(tipo), 24); }
@@ -151,12 +153,12 @@ bool SalvaCategorie(int tipo) {
   bool ok = f.CreateAside(PercorsoCategorie());
   for (int t = 0; ok && t < kTipiCategoria; ++t) ok = f.WriteLine(Categorie.Titoli[t]);
   for (int t = 0; ok && t < kTipiCategoria; ++t) {
-    const int n = UltimoNome(t);
+    const int n = qoCateg::UltimoNome(t);
     for (int i = 1; ok && i <= n; ++i) ok = f.WriteLine(Categorie.Nomi[t][i]);
     if (ok) ok = f.WriteLine(kFineCategorie);
   }
   if (!ok || !f.Commit()) return false;
-  if (TipoValido(tipo)) SalvaTabellaCategoria(tipo);
+  if (qoCateg::TipoValido(tipo)) qoCateg::SalvaTabellaCategoria(tipo);
   return true;
 }
 
@@ -199,7 +201,7 @@ void TFormCateg::FormClose(TObject*, TCloseAction&) {}
 
 void TFormCateg::Button_OkClick(TObject*) {
   const int tipo = Categorie.TipoAperto;
-  if (!TipoValido(tipo)) return;
+  if (!qoCateg::TipoValido(tipo)) return;
   // The store is changed only once the file is written: a refused save keeps the window and the
   // user's rows, and the names of the run as they were.
   RecCategorie prima = Categorie;
@@ -239,7 +241,7 @@ void TFormCateg::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
 void ApriFinestraCategorie(int tipo) {
   Categorie.Confermato = false;
   Categorie.TipoAperto = tipo;
-  if (!TipoValido(tipo)) return;
+  if (!qoCateg::TipoValido(tipo)) return;
   if (!ControllaAccesso(15, true, true)) return;
   if (!CaricaArchiviTipo(AArtCli7)) return;
   TFormCateg f;

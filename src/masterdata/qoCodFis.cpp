@@ -8,6 +8,7 @@
 #include "masterdata/qoAggCap.h"
 #include "masterdata/qoCodFisForm.h"
 
+namespace qoCodFis {
 namespace {
 
 bool VocaleCf(char c) { return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U'; }
@@ -19,18 +20,19 @@ std::string TreCaratteriCf(std::string s) {
 }
 
 }  // namespace
+}  // namespace qoCodFis
 
 std::string LettereCodiceFiscale(const std::string& testo, bool nome) {
   const std::string m = Maiuscolo(testo);
   std::string consonanti, vocali;
   for (char c : m) {
-    if (ConsonanteCf(c)) consonanti += c;
-    else if (VocaleCf(c)) vocali += c;
+    if (qoCodFis::ConsonanteCf(c)) consonanti += c;
+    else if (qoCodFis::VocaleCf(c)) vocali += c;
   }
   // A first name with four consonants or more takes the first, third and fourth.
   if (nome && consonanti.size() >= 4) return {consonanti[0], consonanti[2], consonanti[3]};
   // Otherwise consonants, vowels, then "X", at every length of the name (AN gives NAX).
-  return TreCaratteriCf(consonanti + vocali);
+  return qoCodFis::TreCaratteriCf(consonanti + vocali);
 }
 
 std::string CalcolaCodice(const std::string& cognome, const std::string& nome, bool femmina, int giorno, int mese,

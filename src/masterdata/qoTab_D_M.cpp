@@ -21,6 +21,7 @@ RecDestinazioni Destinazioni;
 
 void AzzeraDestinazioni() { Destinazioni = {}; }
 
+namespace qoTab_D_M {
 namespace {
 
 constexpr int kRigheVuoteDest = 30;  // empty rows kept beyond the last one read
@@ -40,6 +41,7 @@ std::vector<std::string> PartiDest(const std::string& riga) {
 }
 
 }  // namespace
+}  // namespace qoTab_D_M
 
 std::string TestoDestinazione(const std::vector<std::string>& celle) {
   std::string t;
@@ -47,7 +49,7 @@ std::string TestoDestinazione(const std::vector<std::string>& celle) {
     std::replace(v.begin(), v.end(), '|', ' ');
     t += TogliSpazi(v) + "|";
   }
-  return PulitoDest(t);
+  return qoTab_D_M::PulitoDest(t);
 }
 
 TFormTab_D_M::TFormTab_D_M() : TForm("TFormTab_D_M") {
@@ -130,7 +132,7 @@ void TFormTab_D_M::CaricaTabella(const std::string& percorso) {
     while (f.ReadLine(a)) {
       if (!f.ReadLine(b)) b.clear();
       std::vector<std::string> r(static_cast<size_t>(colonne));
-      const auto p = PartiDest(a);
+      const auto p = qoTab_D_M::PartiDest(a);
       for (int c = 0; c < colonne - 1 && c < static_cast<int>(p.size()); ++c) r[static_cast<size_t>(c)] = p[static_cast<size_t>(c)];
       r.back() = b;
       righe.push_back(r);
@@ -138,7 +140,7 @@ void TFormTab_D_M::CaricaTabella(const std::string& percorso) {
     ControllaIoLettura(percorso);
   }
   g.ColCount = colonne;
-  g.RowCount = static_cast<int>(righe.size()) + 1 + kRigheVuoteDest;
+  g.RowCount = static_cast<int>(righe.size()) + 1 + qoTab_D_M::kRigheVuoteDest;
   g.ClearCells();
   g.SetRowCells(0, titoli);
   for (size_t i = 0; i < righe.size(); ++i) g.SetRowCells(static_cast<int>(i) + 1, righe[i]);
@@ -160,7 +162,7 @@ bool TFormTab_D_M::ScriviTabella() {
   std::string testo;
   for (int r = 1; r < g.RowCount; ++r) {
     if (TogliSpazi(g.Cells(0, r) + g.Cells(1, r)).empty()) continue;
-    testo += TestoRiga(r) + "\r\n" + PulitoDest(g.Cells(ColCommento(), r)) + "\r\n";
+    testo += TestoRiga(r) + "\r\n" + qoTab_D_M::PulitoDest(g.Cells(ColCommento(), r)) + "\r\n";
   }
   // Aside and renamed: a failure keeps the old table whole and the window its rows.
   if (!WriteWholeFile(NomeFile, testo)) {
@@ -224,7 +226,7 @@ void TFormTab_D_M::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
     if (v == "+" && r >= 2)
       g.Cells(c, r) = std::string(g.Cells(c, r - 1));
     else
-      g.Cells(c, r) = PulitoDest(v);
+      g.Cells(c, r) = qoTab_D_M::PulitoDest(v);
   }
   if (Key == VK_RETURN) {
     Key = 0;
