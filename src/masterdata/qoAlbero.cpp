@@ -9,13 +9,14 @@
 #include "archive/qoglArtDoc.h"
 #include "archive/qoglProd.h"
 #include "archive/qoglRighe.h"
-#include "common/qoColori.h"
+#include "common/qoCornice.h"
 #include "common/qoDomandBarra.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "masterdata/qoAlberoForm.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
 namespace qoAlbero {
 namespace {
@@ -114,42 +115,40 @@ void CostruisciAlberoDistinta(TFormAlbero& f, RecArchivio* archivio, ELEM* elem)
   f.Height = std::clamp(alto, 350, std::max(350, static_cast<int>(std::nearbyint(Screen->Height * 0.9))));
 }
 
+namespace qoAlbero {
+
+using F = TFormAlbero;
+constexpr DatiFinestra kFinestra{.Caption = "Albero", .Larghezza = 820, .Altezza = 420, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Image_Radice>().Allinea(alLeft, 180).Con([](TImage& i) {
+      i.Proportional = true;
+      i.Center = true;
+      i.Stretch = true;
+    }),
+    Ctrl<&F::Image_Componente>().Allinea(alRight, 180).Nascosta().Con([](TImage& i) {
+      i.Proportional = true;
+      i.Center = true;
+      i.Stretch = true;
+    }),
+    Ctrl<&F::Label1>().Allinea(alBottom, 20).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Style = fsBold;
+    }),
+    Ctrl<&F::TreeView1>().Allinea(alClient).Con([](TTreeView& t) { t.ReadOnly = true; }).Clic<&F::TreeView1Click>(),
+    Ctrl<&F::CheckBox_Espandi>("Espandi", 12, 13, 90, 17)
+        .Suggerisce("Visualizza tutti i Sottogruppi")
+        .Con([](TCheckBox& c) { c.Checked = true; })
+        .Clic<&F::CheckBox_EspandiClick>(),
+    // At the right end of the bar.
+    Ctrl<&F::BitBtn_Chiudi>("Chiudi", 731, 8, kLarghezzaBottone, kAltezzaBottone).Ancora(akRight | akTop),
+};
+
+}  // namespace qoAlbero
+
 TFormAlbero::TFormAlbero() : TForm("TFormAlbero") {
-  Caption = "Albero";
-  Position = poScreenCenter;
-  SetClientSize(820, 420);
-  Image_Radice.Align = alLeft;
-  Image_Radice.Width = 180;
-  Image_Radice.Proportional = true;
-  Image_Radice.Center = true;
-  Image_Radice.Stretch = true;
-  Image_Componente.Align = alRight;
-  Image_Componente.Width = 180;
-  Image_Componente.Proportional = true;
-  Image_Componente.Center = true;
-  Image_Componente.Stretch = true;
-  Image_Componente.Visible = false;
-  Panel1n.Align = alBottom;
-  Panel1n.Height = 44;
-  Label1.Align = alBottom;
-  Label1.AutoSize = false;
-  Label1.Height = 20;
-  Label1.Font.Style = fsBold;
-  TreeView1.Align = alClient;
-  TreeView1.ReadOnly = true;
-  TreeView1.OnClick = Evento(this, &TFormAlbero::TreeView1Click);
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  CheckBox_Espandi.Caption = "Espandi";
-  CheckBox_Espandi.Hint = "Visualizza tutti i Sottogruppi";
-  CheckBox_Espandi.SetBounds(12, 13, 90, 17);
-  CheckBox_Espandi.Checked = true;
-  CheckBox_Espandi.OnClick = Evento(this, &TFormAlbero::CheckBox_EspandiClick);
-  PreparaBottone(BitBtn_Chiudi, "Chiudi", 720, Evento(this, &TFormAlbero::BitBtn_ChiudiClick));
-  BitBtn_Chiudi.Anchors = akRight | akTop;
-  BitBtn_Chiudi.Cancel = true;
-  OnShow = Evento(this, &TFormAlbero::FormShow);
-  Realign();
-  BitBtn_Chiudi.Left = Panel1n.ClientWidth() - BitBtn_Chiudi.Width - 8;
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Chiudi});
+  Cornice.OnShow = Evento(this, &TFormAlbero::FormShow);
+  DisponiFinestra(*this, qoAlbero::kFinestra, qoAlbero::kControlli);
 }
 
 bool TFormAlbero::LeggiFoto(TImage& immagine, ELEM* elem) {
@@ -165,7 +164,6 @@ bool TFormAlbero::LeggiFoto(TImage& immagine, ELEM* elem) {
 }
 
 void TFormAlbero::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
   TreeView1.FullExpand();
 }
 
@@ -187,8 +185,6 @@ void TFormAlbero::CheckBox_EspandiClick(TObject*) {
       n->Collapse(false);
   }
 }
-
-void TFormAlbero::BitBtn_ChiudiClick(TObject*) { ModalResult = mrCancel; }
 
 void MostraAlberoDistinta(RecArchivio* archivio, ELEM* elem) {
   if (!elem) return;

@@ -6,7 +6,7 @@
 #include "archive/qoArcEle.h"
 #include "archive/qoCatena.h"
 #include "archive/qoglArch.h"
-#include "common/qoColori.h"
+#include "common/qoCornice.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobLog.h"
@@ -17,6 +17,7 @@
 #include "common/qolibTxt.h"
 #include "masterdata/qoArNoteForm.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
 RecStatoArNote ArNote;
 
@@ -219,35 +220,43 @@ std::string TestoAvvisoNote(const std::string& campoNote) {
 // ---------------------------------------------------------------------------------------------
 // The window
 
+namespace qoArNote {
+
+using F = TFormArNote;
+constexpr DatiFinestra kFinestra{.Nome = "FormArNote", .Caption = "Note", .Larghezza = 560, .Altezza = 400,
+                                 .Posizione = poScreenCenter};
+constexpr auto kAvviso = [](TLabel& l) {
+  l.Font.Style = fsBold;
+  l.Font.Color = clRed;
+};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::RichEdit1>().Allinea(alClient).Con([](TRichEdit& r) { r.ScrollBars = ssVertical; }),
+    Ctrl<&F::BitBtn1>("OK", 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Salva le Note ed esce")
+        .Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::Button_Copia>("Copia in", 94, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Copia in Appunti")
+        .Clic<&F::Button_CopiaClick>(),
+    Ctrl<&F::Button_Incolla>("Incolla da", 180, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Incolla da Appunti")
+        .Clic<&F::Button_IncollaClick>(),
+    Ctrl<&F::Button_Stampa>("Stampa", 266, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Stampa le Note")
+        .Clic<&F::Button_StampaClick>(),
+    Ctrl<&F::Button_Frasi>("Frasi", 352, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Visualizza la tabella con delle frasi di default")
+        .Clic<&F::Button_FrasiClick>(),
+    Ctrl<&F::BitBtn2>("Annulla", 438, 8, kLarghezzaBottone, kAltezzaBottone).Suggerisce("Esce senza salvare le Note"),
+    Ctrl<&F::Label1>("A V V I S O").Nascosta().Con(kAvviso),
+    Ctrl<&F::Label2>("A V V I S O").Nascosta().Con(kAvviso),
+};
+
+}  // namespace qoArNote
+
 TFormArNote::TFormArNote() : TForm("TFormArNote") {
-  Name = "FormArNote";
-  Caption = "Note";
-  Position = poScreenCenter;
-  SetClientSize(560, 400);
-  RichEdit1.Align = alClient;
-  RichEdit1.ScrollBars = ssVertical;
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  PreparaBottone(BitBtn1, "OK", 8, Evento(this, &TFormArNote::BitBtn1Click));
-  BitBtn1.Hint = "Salva le Note ed esce";
-  PreparaBottone(Button_Copia, "Copia in", 94, Evento(this, &TFormArNote::Button_CopiaClick));
-  Button_Copia.Hint = "Copia in Appunti";
-  PreparaBottone(Button_Incolla, "Incolla da", 180, Evento(this, &TFormArNote::Button_IncollaClick));
-  Button_Incolla.Hint = "Incolla da Appunti";
-  PreparaBottone(Button_Stampa, "Stampa", 266, Evento(this, &TFormArNote::Button_StampaClick));
-  Button_Stampa.Hint = "Stampa le Note";
-  PreparaBottone(Button_Frasi, "Frasi", 352, Evento(this, &TFormArNote::Button_FrasiClick));
-  Button_Frasi.Hint = "Visualizza la tabella con delle frasi di default";
-  PreparaBottone(BitBtn2, "Annulla", 438, Evento(this, &TFormArNote::BitBtn2Click));
-  BitBtn2.Hint = "Esce senza salvare le Note";
-  BitBtn2.Cancel = true;
-  for (TLabel* l : {&Label1, &Label2}) {
-    l->Caption = "A V V I S O";
-    l->Visible = false;
-    l->Font.Style = fsBold;
-    l->Font.Color = clRed;
-  }
-  OnShow = Evento(this, &TFormArNote::FormShow);
-  Realign();
+  // OK is no default button: Enter starts a new line of the notes.
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn2});
+  DisponiFinestra(*this, qoArNote::kFinestra, qoArNote::kControlli);
 }
 
 void TFormArNote::ImpostaAvviso() {
@@ -261,8 +270,6 @@ void TFormArNote::ImpostaAvviso() {
   ActiveControl = &BitBtn2;
 }
 
-void TFormArNote::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
-
 void TFormArNote::BitBtn1Click(TObject*) {
   std::vector<std::string> righe;
   for (int i = 0; i < RichEdit1.Lines.Count(); ++i) righe.push_back(RichEdit1.Lines[i]);
@@ -271,8 +278,6 @@ void TFormArNote::BitBtn1Click(TObject*) {
   Salvato = true;
   ModalResult = mrOk;
 }
-
-void TFormArNote::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
 
 void TFormArNote::Button_CopiaClick(TObject*) {
   TQorTextFile f;

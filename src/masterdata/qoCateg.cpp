@@ -7,7 +7,7 @@
 #include "archive/qoArcFile.h"
 #include "archive/qoDatPwo.h"
 #include "common/HelpHtml.h"
-#include "common/qoColori.h"
+#include "common/qoCornice.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
@@ -17,6 +17,7 @@
 #include "common/qolibTxt.h"
 #include "masterdata/qoCategForm.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
 RecCategorie Categorie;
 
@@ -165,35 +166,39 @@ bool SalvaCategorie(int tipo) {
 // ---------------------------------------------------------------------------------------------
 // The window
 
+namespace qoCateg {
+
+using F = TFormCateg;
+constexpr DatiFinestra kFinestra{.Nome = "FormCateg", .Caption = "Personalizza Categorie", .Larghezza = 360,
+                                 .Altezza = 460, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Label1>("Nome", 12, 14, 40, 13),
+    Ctrl<&F::Edit1>(nullptr, 56, 10, 290, 21),
+    Ctrl<&F::StringGrid1>(nullptr, 12, 40, 336, 370)
+        .Ancora(akLeft | akTop | akRight | akBottom)
+        .Con([](TStringGrid& g) {
+          g.ColCount = 2;
+          g.FixedCols = 1;
+          g.Options = g.Options | goEditing | goAlwaysShowEditor;
+        })
+        .Al<&TWinControl::OnKeyDown, &F::StringGrid1KeyDown>(),
+    Ctrl<&F::Button_Ok>("OK", 8, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_OkClick>(),
+    Ctrl<&F::Button_Stampa>("Stampa", 94, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_StampaClick>(),
+    Ctrl<&F::Button_Annulla>("Annulla", 180, 8, kLarghezzaBottone, kAltezzaBottone),
+    Ctrl<&F::Button_Help>("Help", 266, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_HelpClick>(),
+};
+
+}  // namespace qoCateg
+
 TFormCateg::TFormCateg() : TForm("TFormCateg") {
-  Name = "FormCateg";
-  Caption = "Personalizza Categorie";
   HelpContext = 68;
-  Position = poScreenCenter;
-  SetClientSize(360, 460);
-  Label1.Caption = "Nome";
-  Label1.SetBounds(12, 14, 40, 13);
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Ok = &Button_Ok, .Annulla = &Button_Annulla});
+  Cornice.OnShow = Evento(this, &TFormCateg::FormShow);
+  DisponiFinestra(*this, qoCateg::kFinestra, qoCateg::kControlli);
   Label1.FocusControl = &Edit1;
-  Edit1.SetBounds(56, 10, 290, 21);
-  StringGrid1.SetBounds(12, 40, 336, 370);
-  StringGrid1.Anchors = akLeft | akTop | akRight | akBottom;
-  StringGrid1.ColCount = 2;
-  StringGrid1.FixedCols = 1;
-  StringGrid1.Options = StringGrid1.Options | goEditing | goAlwaysShowEditor;
-  StringGrid1.OnKeyDown = Evento(this, &TFormCateg::StringGrid1KeyDown);
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  PreparaBottone(Button_Ok, "OK", 8, Evento(this, &TFormCateg::Button_OkClick));
-  Button_Ok.Default = true;
-  PreparaBottone(Button_Stampa, "Stampa", 94, Evento(this, &TFormCateg::Button_StampaClick));
-  PreparaBottone(Button_Annulla, "Annulla", 180, Evento(this, &TFormCateg::Button_AnnullaClick));
-  Button_Annulla.Cancel = true;
-  PreparaBottone(Button_Help, "Help", 266, Evento(this, &TFormCateg::Button_HelpClick));
-  OnShow = Evento(this, &TFormCateg::FormShow);
-  Realign();
 }
 
 void TFormCateg::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1);
   StringGrid1.SetFocus();
 }
 
@@ -222,8 +227,6 @@ void TFormCateg::Button_OkClick(TObject*) {
 }
 
 void TFormCateg::Button_StampaClick(TObject*) { FunzioneNonDisponibile(); }
-
-void TFormCateg::Button_AnnullaClick(TObject*) { ModalResult = mrCancel; }
 
 void TFormCateg::Button_HelpClick(TObject*) { ApriGuida(HelpFile); }
 
