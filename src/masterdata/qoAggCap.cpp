@@ -181,6 +181,8 @@ namespace {
 
 using F = TFormAggCap;
 constexpr DatiFinestra kFinestra{.Caption = "Elenco Comuni d'Italia", .Posizione = poScreenCenter};
+// The bar's buttons show their caption only, no stock symbol.
+constexpr auto kSenzaSimbolo = [](TBitBtn& b) { b.Kind = bkCustom; };
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::StringGrid1>()
         .Allinea(alClient)
@@ -205,8 +207,8 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::JvXPButton_Continua>("Continua", 330, 8, kLarghezzaBottone, kAltezzaBottone)
         .Suggerisce("Continua la ricerca della frase all'interno della tabella")
         .Clic<&F::JvXPButton_ContinuaClick>(),
-    Ctrl<&F::BitBtn_Ok>("OK", 440, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_OkClick>(),
-    Ctrl<&F::BitBtn_Annulla>("Annulla", 530, 8, kLarghezzaBottone, kAltezzaBottone),
+    Ctrl<&F::BitBtn_Ok>("OK", 440, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_OkClick>().Con(kSenzaSimbolo),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 530, 8, kLarghezzaBottone, kAltezzaBottone).Con(kSenzaSimbolo),
 };
 
 }  // namespace

@@ -119,6 +119,8 @@ namespace qoAlbero {
 
 using F = TFormAlbero;
 constexpr DatiFinestra kFinestra{.Caption = "Albero", .Larghezza = 820, .Altezza = 420, .Posizione = poScreenCenter};
+// The bar's buttons show their caption only, no stock symbol.
+constexpr auto kSenzaSimbolo = [](TBitBtn& b) { b.Kind = bkCustom; };
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Image_Radice>().Allinea(alLeft, 180).Con([](TImage& i) {
       i.Proportional = true;
@@ -140,7 +142,7 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Con([](TCheckBox& c) { c.Checked = true; })
         .Clic<&F::CheckBox_EspandiClick>(),
     // At the right end of the bar.
-    Ctrl<&F::BitBtn_Chiudi>("Chiudi", 731, 8, kLarghezzaBottone, kAltezzaBottone).Ancora(akRight | akTop),
+    Ctrl<&F::BitBtn_Chiudi>("Chiudi", 731, 8, kLarghezzaBottone, kAltezzaBottone).Ancora(akRight | akTop).Con(kSenzaSimbolo),
 };
 
 }  // namespace qoAlbero

@@ -55,6 +55,8 @@ namespace qoCodFis {
 using F = TFormCodFis;
 constexpr DatiFinestra kFinestra{.Caption = "Calcolo Codice Fiscale", .Larghezza = 430, .Altezza = 262,
                                  .Bordo = bsDialog, .Icone = biSystemMenu, .Posizione = poMainFormCenter};
+// The bar's buttons show their caption only, no stock symbol.
+constexpr auto kSenzaSimbolo = [](TBitBtn& b) { b.Kind = bkCustom; };
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Label1>("Cognome", 12, 16, 110, 15),
     Ctrl<&F::Edit1>(nullptr, 126, 12, 290, 21),
@@ -101,7 +103,7 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Suggerisce("Riporta il risultato nella finestra da dove è stata richiamata")
         .Nascosta()
         .Clic<&F::BitBtn_RiportaClick>(),
-    Ctrl<&F::BitBtn_Chiudi>("Chiudi", 330, 8, kLarghezzaBottone, kAltezzaBottone),
+    Ctrl<&F::BitBtn_Chiudi>("Chiudi", 330, 8, kLarghezzaBottone, kAltezzaBottone).Con(kSenzaSimbolo),
 };
 
 }  // namespace qoCodFis
