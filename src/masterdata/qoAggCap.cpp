@@ -5,7 +5,7 @@
 #include "archive/qoArcVal.h"
 #include "archive/qoRecTab.h"
 #include "common/qoCartProg.h"
-#include "common/qoColori.h"
+#include "common/qoCornice.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobLog.h"
 #include "common/qoUtilGr.h"
@@ -13,11 +13,13 @@
 #include "common/qsLegStr.h"
 #include "masterdata/qoAggCapForm.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
 RecSceltaComune SceltaComune;
 
 void AzzeraSceltaComune() { SceltaComune = {}; }
 
+namespace qoAggCap {
 namespace {
 
 constexpr CampoRecord<RecComuneCap> kCampiComune[] = {
@@ -64,22 +66,23 @@ bool LeggiRecordCap(TQorFile& f, int64_t n, RecComuneCap& r) {
 std::string Chiave40Cap(const std::string& testo) { return AdattaCap(testo, 40); }
 
 }  // namespace
+}  // namespace qoAggCap
 
 RecComuneCap LeggiRecordComune(const std::string& byte56) {
   RecComuneCap r;
-  LeggiRecordTabella(TRecBuf(byte56), r, kCampiComune);
+  LeggiRecordTabella(TRecBuf(byte56), r, qoAggCap::kCampiComune);
   return r;
 }
 
 std::string ScriviRecordComune(const RecComuneCap& r) {
   TRecBuf b(kDimRecordComune);
-  ScriviRecordTabella(r, b, kCampiComune);
+  ScriviRecordTabella(r, b, qoAggCap::kCampiComune);
   return b.Bytes();
 }
 
 std::string TestoRecordComune(const std::string& citta, const std::string& provincia, const std::string& codice,
                               char segno) {
-  return AdattaCap(AdattaCap(citta, 40) + AdattaCap(provincia, 2) + AdattaCap(codice, 5) + segno, 50);
+  return qoAggCap::AdattaCap(qoAggCap::AdattaCap(citta, 40) + qoAggCap::AdattaCap(provincia, 2) + qoAggCap::AdattaCap(codice, 5) + segno, 50);
 }
 
 std::string ChiaveComune(const std::string& nome) { return Maiuscolo(nome + std::string(40, ' ')).substr(0, 40); }
@@ -115,12 +118,12 @@ bool CercaComune(const std::string& nome, bool& aperto) {
   RecComuneCap r;
   while (basso <= alto) {
     const int64_t medio = basso + (alto - basso) / 2;
-    if (!LeggiRecordCap(f, medio, r)) {
+    if (!qoAggCap::LeggiRecordCap(f, medio, r)) {
       ControllaIoLettura(percorso);
       return false;
     }
     SceltaComune.UltimoProvato = medio;
-    const int c = chiave.compare(Chiave40Cap(r.Testo));
+    const int c = chiave.compare(qoAggCap::Chiave40Cap(r.Testo));
     if (c < 0) {
       alto = medio - 1;
     } else if (c > 0) {
@@ -130,13 +133,13 @@ bool CercaComune(const std::string& nome, bool& aperto) {
       // the first of them.
       int64_t primo = medio, ultimo = medio;
       RecComuneCap v;
-      while (primo > 0 && LeggiRecordCap(f, primo - 1, v) && Chiave40Cap(v.Testo) == chiave) --primo;
-      while (ultimo + 1 < f.Size() && LeggiRecordCap(f, ultimo + 1, v) && Chiave40Cap(v.Testo) == chiave) ++ultimo;
+      while (primo > 0 && qoAggCap::LeggiRecordCap(f, primo - 1, v) && qoAggCap::Chiave40Cap(v.Testo) == chiave) --primo;
+      while (ultimo + 1 < f.Size() && qoAggCap::LeggiRecordCap(f, ultimo + 1, v) && qoAggCap::Chiave40Cap(v.Testo) == chiave) ++ultimo;
       if (primo != ultimo) {
         SceltaComune.PrimoUguale = primo;
         return false;
       }
-      PrendiRecordCap(r.Testo);
+      qoAggCap::PrendiRecordCap(r.Testo);
       return true;
     }
   }
@@ -146,7 +149,7 @@ bool CercaComune(const std::string& nome, bool& aperto) {
 bool ScegliComune(const std::string& nome, int modo) {
   SceltaComune.ConfermatoOk = false;
   SceltaComune.Modo = modo;
-  PrendiRisultatiCap(nome, "", "");
+  qoAggCap::PrendiRisultatiCap(nome, "", "");
   SceltaComune.Regione.clear();
   SceltaComune.FraseRicerca = MaiuscoloPulito(nome);
   bool aperto = false;
@@ -173,44 +176,52 @@ bool ScegliComune(const std::string& nome, int modo) {
 // ---------------------------------------------------------------------------------------------
 // The list window
 
+namespace qoAggCap {
+namespace {
+
+using F = TFormAggCap;
+constexpr DatiFinestra kFinestra{.Caption = "Elenco Comuni d'Italia", .Posizione = poScreenCenter};
+// The bar's buttons show their caption only, no stock symbol.
+constexpr auto kSenzaSimbolo = [](TBitBtn& b) { b.Kind = bkCustom; };
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::StringGrid1>()
+        .Allinea(alClient)
+        .Con([](TStringGrid& g) {
+          g.ColCount = 5;
+          g.RowCount = 2;
+          g.FixedCols = 1;
+          g.FixedRows = 1;
+          g.DefaultRowHeight = 18;
+          g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect;
+        })
+        .Al<&TControl::OnDblClick, &F::StringGrid1DblClick>()
+        .Al<&TWinControl::OnKeyDown, &F::StringGrid1KeyDown>(),
+    Ctrl<&F::CheckBox1>(nullptr, 8, 14, 16, 17).Clic<&F::CheckBox1Click>(),
+    Ctrl<&F::Label1>("Consentire la modifica", 26, 15, 120, 15).Clic<&F::Label1Click>(),
+    Ctrl<&F::Button_Salva>("Salva riga", 150, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Nascosta()
+        .Clic<&F::Button_SalvaClick>(),
+    Ctrl<&F::JvXPButton_Cerca>("Cerca", 240, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Consente la ricerca di una frase all'interno della tabella")
+        .Clic<&F::JvXPButton_CercaClick>(),
+    Ctrl<&F::JvXPButton_Continua>("Continua", 330, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Continua la ricerca della frase all'interno della tabella")
+        .Clic<&F::JvXPButton_ContinuaClick>(),
+    Ctrl<&F::BitBtn_Ok>("OK", 440, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_OkClick>().Con(kSenzaSimbolo),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 530, 8, kLarghezzaBottone, kAltezzaBottone).Con(kSenzaSimbolo),
+};
+
+}  // namespace
+}  // namespace qoAggCap
+
 TFormAggCap::TFormAggCap() : TForm("TFormAggCap") {
-  Caption = "Elenco Comuni d'Italia";
-  Position = poScreenCenter;
+  // The list takes most of the screen's height.
   SetClientSize(620, std::max(300, static_cast<int>(Screen->Height * 0.9) - 40));
-
-  StringGrid1.Align = alClient;
-  StringGrid1.ColCount = 5;
-  StringGrid1.RowCount = 2;
-  StringGrid1.FixedCols = 1;
-  StringGrid1.FixedRows = 1;
-  StringGrid1.DefaultRowHeight = 18;
-  StringGrid1.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRowSelect;
-  StringGrid1.OnDblClick = Evento(this, &TFormAggCap::StringGrid1DblClick);
-  StringGrid1.OnKeyDown = Evento(this, &TFormAggCap::StringGrid1KeyDown);
-
-  Panel1n.Align = alBottom;
-  Panel1n.Height = 44;
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  CheckBox1.SetBounds(8, 14, 16, 17);
-  CheckBox1.OnClick = Evento(this, &TFormAggCap::CheckBox1Click);
-  Label1.Caption = "Consentire la modifica";
-  Label1.SetBounds(26, 15, 120, 15);
-  Label1.OnClick = Evento(this, &TFormAggCap::Label1Click);
-  PreparaBottone(Button_Salva, "Salva riga", 150, Evento(this, &TFormAggCap::Button_SalvaClick));
-  Button_Salva.Visible = false;
-  PreparaBottone(JvXPButton_Cerca, "Cerca", 240, Evento(this, &TFormAggCap::JvXPButton_CercaClick));
-  JvXPButton_Cerca.Hint = "Consente la ricerca di una frase all'interno della tabella";
-  PreparaBottone(JvXPButton_Continua, "Continua", 330, Evento(this, &TFormAggCap::JvXPButton_ContinuaClick));
-  JvXPButton_Continua.Hint = "Continua la ricerca della frase all'interno della tabella";
-  PreparaBottone(BitBtn_Ok, "OK", 440, Evento(this, &TFormAggCap::BitBtn_OkClick));
-  BitBtn_Ok.Default = true;
-  PreparaBottone(BitBtn_Annulla, "Annulla", 530, Evento(this, &TFormAggCap::BitBtn_AnnullaClick));
-  BitBtn_Annulla.Cancel = true;
-
-  OnShow = Evento(this, &TFormAggCap::FormShow);
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Ok = &BitBtn_Ok, .Annulla = &BitBtn_Annulla});
+  Cornice.OnShow = Evento(this, &TFormAggCap::FormShow);
+  DisponiFinestra(*this, qoAggCap::kFinestra, qoAggCap::kControlli);
   OnActivate = Evento(this, &TFormAggCap::FormActivate);
   OnResize = Evento(this, &TFormAggCap::FormResize);
-  Realign();
   FormResize(nullptr);
 }
 
@@ -226,20 +237,19 @@ void TFormAggCap::CaricaElenco() {
   for (int c = 0; c < 5; ++c) g.Cells(c, 0) = titoli[c];
   RecComuneCap r;
   for (int64_t i = 0; i < n; ++i) {
-    if (!LeggiRecordCap(f, i, r)) {
+    if (!qoAggCap::LeggiRecordCap(f, i, r)) {
       ControllaIoLettura(NomeFile);
       break;
     }
     const int riga = static_cast<int>(i) + 1;
-    const std::string prov = ParteCap(r.Testo, 40, 2);
-    g.SetRowCells(riga, {std::to_string(riga), CittaListataCap(r.Testo), prov, ParteCap(r.Testo, 42, 5),
+    const std::string prov = qoAggCap::ParteCap(r.Testo, 40, 2);
+    g.SetRowCells(riga, {std::to_string(riga), qoAggCap::CittaListataCap(r.Testo), prov, qoAggCap::ParteCap(r.Testo, 42, 5),
                          TrovaRegioneProvincia(prov)});
   }
   Screen->SetCursor(crDefault);
 }
 
 void TFormAggCap::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
   ImpostaAspettoGriglia(StringGrid1);
 }
 
@@ -262,7 +272,7 @@ void TFormAggCap::FormClose(TObject*, TCloseAction&) {}
 void TFormAggCap::BitBtn_OkClick(TObject*) {
   const int r = StringGrid1.Row;
   if (r < 1 || r >= StringGrid1.RowCount || TogliSpazi(StringGrid1.Cells(1, r)).empty()) return;
-  PrendiRisultatiCap(CittaListataCap(StringGrid1.Cells(1, r)), TogliSpazi(StringGrid1.Cells(2, r)),
+  qoAggCap::PrendiRisultatiCap(qoAggCap::CittaListataCap(StringGrid1.Cells(1, r)), TogliSpazi(StringGrid1.Cells(2, r)),
                   TogliSpazi(StringGrid1.Cells(3, r)));
   Scelto = true;
   ModalResult = mrOk;
@@ -276,8 +286,6 @@ void TFormAggCap::StringGrid1KeyDown(TObject* s, uint16_t& Key, TShiftState) {
     BitBtn_OkClick(s);
   }
 }
-
-void TFormAggCap::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
 
 void TFormAggCap::Label1Click(TObject*) { CheckBox1.Checked = !CheckBox1.Checked; }
 
@@ -299,7 +307,7 @@ void TFormAggCap::Button_SalvaClick(TObject*) {
   const int64_t n = r - 1;
   if (n >= f.Size()) return;
   RecComuneCap rec;
-  if (!LeggiRecordCap(f, n, rec)) {
+  if (!qoAggCap::LeggiRecordCap(f, n, rec)) {
     ControllaIoLettura(NomeFile);
     return;
   }

@@ -2,6 +2,7 @@
 // The list window "Elenco Comuni d'Italia" (tests reach its controls through this header).
 #include <string>
 
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
@@ -27,6 +28,8 @@ class TFormAggCap : public TForm {
   int RigaIniziale = 1;
   bool Scelto = false;
 
+  TCorniceDialogo Cornice;
+
   // Fills the grid with every record of the file.
   void CaricaElenco();
   void FormShow(TObject* Sender);
@@ -41,5 +44,4 @@ class TFormAggCap : public TForm {
   void JvXPButton_CercaClick(TObject* Sender);
   void JvXPButton_ContinuaClick(TObject* Sender);
   void BitBtn_OkClick(TObject* Sender);
-  void BitBtn_AnnullaClick(TObject* Sender);
 };

@@ -9,14 +9,16 @@
 #include "archive/qoglArtDoc.h"
 #include "archive/qoglProd.h"
 #include "archive/qoglRighe.h"
-#include "common/qoColori.h"
+#include "common/qoCornice.h"
 #include "common/qoDomandBarra.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "masterdata/qoAlberoForm.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
+namespace qoAlbero {
 namespace {
 
 std::string TestoNodoAlbero(const RecRigaDoc& riga, const std::string& nota, int livello) {
@@ -51,6 +53,7 @@ std::string DescrizioneArticoloAlbero(RecArchivio* a, const ELEM* e) {
 }
 
 }  // namespace
+}  // namespace qoAlbero
 
 // Each node's note travels with the line being exploded.
 static thread_local std::string NotaRigaAlbero;
@@ -61,11 +64,11 @@ void EsplodiRigaDistinta(TFormAlbero& f, RecRigaDoc& riga, int livello) {
   // A component whose item is unknown shows as a leaf with its empty description: its bill
   // cannot be found.
   if (!LeggiArticoloRiga(&riga)) {
-    if (livello > 1) AggiungiNodoAlbero(f, riga, nota, livello);
+    if (livello > 1) qoAlbero::AggiungiNodoAlbero(f, riga, nota, livello);
     return;
   }
   CaricaDistintaRiga(&riga);
-  AggiungiNodoAlbero(f, riga, nota, livello);
+  qoAlbero::AggiungiNodoAlbero(f, riga, nota, livello);
   if (Distinte.ListaComponenti.Vuota()) return;
   // The next load empties the shared list: this line's components are taken over first.
   TListaComponenti componenti = PrendiListaComponenti();
@@ -74,7 +77,7 @@ void EsplodiRigaDistinta(TFormAlbero& f, RecRigaDoc& riga, int livello) {
     AzzeraRiga(&figlio);
     figlio.Riga.Codice = c->Dati.Codice;
     figlio.Riga.UnitaMisura = c->Dati.UnMis;
-    figlio.Riga.Descrizione = DescrizioneArticoloAlbero(f.Archivio, CercaArticolo(c->Dati.Codice, 1));
+    figlio.Riga.Descrizione = qoAlbero::DescrizioneArticoloAlbero(f.Archivio, CercaArticolo(c->Dati.Codice, 1));
     figlio.Articolo = c->Articolo;
     figlio.Riga.Quantita = (1 + static_cast<double>(c->Dati.Sfrido) / 100) *
                            (riga.Riga.Quantita * static_cast<double>(c->Dati.Quantita));
@@ -96,7 +99,7 @@ void CostruisciAlberoDistinta(TFormAlbero& f, RecArchivio* archivio, ELEM* elem)
     std::string codice;
     LeggiCampoDefElemento(archivio, elem, 1, codice);
     radice.Riga.Codice = codice;
-    radice.Riga.Descrizione = DescrizioneArticoloAlbero(archivio, elem);
+    radice.Riga.Descrizione = qoAlbero::DescrizioneArticoloAlbero(archivio, elem);
     f.Label1.Caption = radice.Riga.Descrizione;
     radice.Riga.Quantita = 1;
     radice.Articolo = elem;
@@ -112,42 +115,42 @@ void CostruisciAlberoDistinta(TFormAlbero& f, RecArchivio* archivio, ELEM* elem)
   f.Height = std::clamp(alto, 350, std::max(350, static_cast<int>(std::nearbyint(Screen->Height * 0.9))));
 }
 
+namespace qoAlbero {
+
+using F = TFormAlbero;
+constexpr DatiFinestra kFinestra{.Caption = "Albero", .Larghezza = 820, .Altezza = 420, .Posizione = poScreenCenter};
+// The bar's buttons show their caption only, no stock symbol.
+constexpr auto kSenzaSimbolo = [](TBitBtn& b) { b.Kind = bkCustom; };
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Image_Radice>().Allinea(alLeft, 180).Con([](TImage& i) {
+      i.Proportional = true;
+      i.Center = true;
+      i.Stretch = true;
+    }),
+    Ctrl<&F::Image_Componente>().Allinea(alRight, 180).Nascosta().Con([](TImage& i) {
+      i.Proportional = true;
+      i.Center = true;
+      i.Stretch = true;
+    }),
+    Ctrl<&F::Label1>().Allinea(alBottom, 20).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Style = fsBold;
+    }),
+    Ctrl<&F::TreeView1>().Allinea(alClient).Con([](TTreeView& t) { t.ReadOnly = true; }).Clic<&F::TreeView1Click>(),
+    Ctrl<&F::CheckBox_Espandi>("Espandi", 12, 13, 90, 17)
+        .Suggerisce("Visualizza tutti i Sottogruppi")
+        .Con([](TCheckBox& c) { c.Checked = true; })
+        .Clic<&F::CheckBox_EspandiClick>(),
+    // At the right end of the bar.
+    Ctrl<&F::BitBtn_Chiudi>("Chiudi", 731, 8, kLarghezzaBottone, kAltezzaBottone).Ancora(akRight | akTop).Con(kSenzaSimbolo),
+};
+
+}  // namespace qoAlbero
+
 TFormAlbero::TFormAlbero() : TForm("TFormAlbero") {
-  Caption = "Albero";
-  Position = poScreenCenter;
-  SetClientSize(820, 420);
-  Image_Radice.Align = alLeft;
-  Image_Radice.Width = 180;
-  Image_Radice.Proportional = true;
-  Image_Radice.Center = true;
-  Image_Radice.Stretch = true;
-  Image_Componente.Align = alRight;
-  Image_Componente.Width = 180;
-  Image_Componente.Proportional = true;
-  Image_Componente.Center = true;
-  Image_Componente.Stretch = true;
-  Image_Componente.Visible = false;
-  Panel1n.Align = alBottom;
-  Panel1n.Height = 44;
-  Label1.Align = alBottom;
-  Label1.AutoSize = false;
-  Label1.Height = 20;
-  Label1.Font.Style = fsBold;
-  TreeView1.Align = alClient;
-  TreeView1.ReadOnly = true;
-  TreeView1.OnClick = Evento(this, &TFormAlbero::TreeView1Click);
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  CheckBox_Espandi.Caption = "Espandi";
-  CheckBox_Espandi.Hint = "Visualizza tutti i Sottogruppi";
-  CheckBox_Espandi.SetBounds(12, 13, 90, 17);
-  CheckBox_Espandi.Checked = true;
-  CheckBox_Espandi.OnClick = Evento(this, &TFormAlbero::CheckBox_EspandiClick);
-  PreparaBottone(BitBtn_Chiudi, "Chiudi", 720, Evento(this, &TFormAlbero::BitBtn_ChiudiClick));
-  BitBtn_Chiudi.Anchors = akRight | akTop;
-  BitBtn_Chiudi.Cancel = true;
-  OnShow = Evento(this, &TFormAlbero::FormShow);
-  Realign();
-  BitBtn_Chiudi.Left = Panel1n.ClientWidth() - BitBtn_Chiudi.Width - 8;
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Chiudi});
+  Cornice.OnShow = Evento(this, &TFormAlbero::FormShow);
+  DisponiFinestra(*this, qoAlbero::kFinestra, qoAlbero::kControlli);
 }
 
 bool TFormAlbero::LeggiFoto(TImage& immagine, ELEM* elem) {
@@ -163,7 +166,6 @@ bool TFormAlbero::LeggiFoto(TImage& immagine, ELEM* elem) {
 }
 
 void TFormAlbero::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
   TreeView1.FullExpand();
 }
 
@@ -185,8 +187,6 @@ void TFormAlbero::CheckBox_EspandiClick(TObject*) {
       n->Collapse(false);
   }
 }
-
-void TFormAlbero::BitBtn_ChiudiClick(TObject*) { ModalResult = mrCancel; }
 
 void MostraAlberoDistinta(RecArchivio* archivio, ELEM* elem) {
   if (!elem) return;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/ComCtrls.h"
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -32,5 +33,6 @@ class TFormAlbero : public TForm {
   void FormShow(TObject* Sender);
   void TreeView1Click(TObject* Sender);
   void CheckBox_EspandiClick(TObject* Sender);
-  void BitBtn_ChiudiClick(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };

@@ -26,6 +26,7 @@ Servizio<bool(RecArchivio*)> ControllaGruppiCategorie{"ControllaGruppiCategorie"
 Servizio<bool(RecArchivio*, std::string&)> ScegliGruppoCostante{"ScegliGruppoCostante"};
 Servizio<bool(RecArchivio*, std::string&)> ImpostaPnotaFornitore{"ImpostaPnotaFornitore"};
 
+namespace qoArModR {
 namespace {
 std::mt19937& Caso() {
   static std::mt19937 caso{std::random_device{}()};
@@ -45,8 +46,9 @@ std::string RiempiMinimo(const std::string& s, int minimo) {
   return static_cast<int>(s.size()) < minimo ? std::string(minimo - s.size(), '0') + s : s;
 }
 }  // namespace
+}  // namespace qoArModR
 
-void ImpostaSemeModificaRapida(uint32_t seme) { Caso().seed(seme); }
+void ImpostaSemeModificaRapida(uint32_t seme) { qoArModR::Caso().seed(seme); }
 
 std::vector<std::string> ElencoCampiModifica(const RecArchivio* a) {
   std::vector<std::string> v;
@@ -103,7 +105,7 @@ std::string SostituisciCampiFormula(const RecArchivio* a, const std::string& tes
     const std::string cifre = formula.substr(i + 1, j - i - 1);
     const int n = cifre.size() >= 2 && cifre.size() <= 3 ? std::stoi(cifre) : 0;
     if (n >= 1 && n <= a->Arita && cifre == FormattaDueCifre(n)) {
-      std::string v = CampoTesto(a, testo, n);
+      std::string v = qoArModR::CampoTesto(a, testo, n);
       if (calcola) {
         v = TogliCarattere('.', v);
         if (v.empty()) v = "0";
@@ -133,7 +135,7 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
     MostraErrore("Campo non definito");
     return false;
   }
-  const int formato = CodiceFormato(a, campo);
+  const int formato = qoArModR::CodiceFormato(a, campo);
   double numero = 0, incremento = 0, da = 0, span = 0;
   int minimo = 0;
   bool tabellaCaricata = false;
@@ -202,7 +204,7 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
       AvanzaAttesa(++passo, std::max(selezionati, 1));
       LeggiAnagrafica(a, e->NUM_REC, testo);
       if (static_cast<int>(testo.size()) < LunghezzaRigaVuota) testo.resize(LunghezzaRigaVuota, ' ');
-      const std::string qtaPrima = quantita ? CampoTesto(a, testo, campo) : "";
+      const std::string qtaPrima = quantita ? qoArModR::CampoTesto(a, testo, campo) : "";
       std::string v;
       bool forma = false, salta = false;
       switch (m.Tipo) {
@@ -212,23 +214,23 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
           break;
         case MrProgressivo:
           if (m.CodiceInterno) {
-            v = RiempiMinimo(FormattaNumero(formato, true, e->CodiceInt), minimo);
+            v = qoArModR::RiempiMinimo(FormattaNumero(formato, true, e->CodiceInt), minimo);
           } else if (m.CodiceBarre) {
             AvanzaCodiceEan(a->DAT.UltimoCodBar);
             v = FormattaNumero(0, true, a->DAT.UltimoCodBar);
           } else {
             numero += incremento;
-            v = RiempiMinimo(FormattaNumero(formato, true, numero), minimo);
+            v = qoArModR::RiempiMinimo(FormattaNumero(formato, true, numero), minimo);
           }
           break;
         case MrCasuale: {
           std::uniform_real_distribution<double> u(0.0, 1.0);
-          v = RiempiMinimo(FormattaNumero(formato, true, da + u(Caso()) * span), minimo);
+          v = qoArModR::RiempiMinimo(FormattaNumero(formato, true, da + u(qoArModR::Caso()) * span), minimo);
           break;
         }
         case MrCopia: {
           forma = true;
-          v = CampoTesto(a, testo, origine);
+          v = qoArModR::CampoTesto(a, testo, origine);
           const bool parole = !v.empty();
           const size_t primo = v.find(sep), ultimo = v.rfind(sep);
           switch (m.TipoCopia) {
@@ -292,15 +294,15 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
               }
             }
           } else {
-            v = FormattaNumero(formato, true, ConvertiInLire(LeggiNumeroOZero(CampoTesto(a, testo, campo), formato)));
+            v = FormattaNumero(formato, true, ConvertiInLire(LeggiNumeroOZero(qoArModR::CampoTesto(a, testo, campo), formato)));
           }
           break;
         case MrSostituisci:
-          v = SostituisciTesto(CampoTesto(a, testo, campo), m.Ricercare, m.SostituireCon);
+          v = SostituisciTesto(qoArModR::CampoTesto(a, testo, campo), m.Ricercare, m.SostituireCon);
           forma = true;
           break;
         case MrRegione:
-          v = TrovaRegioneProvincia(CampoTesto(a, testo, origine));
+          v = TrovaRegioneProvincia(qoArModR::CampoTesto(a, testo, origine));
           forma = true;
           break;
         default: break;
@@ -311,9 +313,9 @@ bool EseguiModificaRapida(RecArchivio* a, const RecModRapida& m, EsitoModRapida&
       AggiornaElemento(a, e, testo);
       ++esito.Modificati;
       if (quantita) {
-        const std::string qtaDopo = CampoTesto(a, testo, campo);
+        const std::string qtaDopo = qoArModR::CampoTesto(a, testo, campo);
         if (qtaDopo != qtaPrima) {
-          auto def = [&](int d) { return CampoTesto(a, testo, TrovaCampoDef(a, d)); };
+          auto def = [&](int d) { return qoArModR::CampoTesto(a, testo, TrovaCampoDef(a, d)); };
           RegistraVariazioneQta(10, DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi, "", qtaPrima, qtaDopo,
                                 def(1), def(3), def(4), "", "Modifica Rapida dell’Anagrafica");
         }

@@ -17,6 +17,7 @@
 #include "masterdata/qoRicerCond.h"
 #include "common/qolibNum.h"
 
+namespace qoArModRWin {
 namespace {
 // The target entry chosen last, per kind index (items, clients, suppliers, personnel), for the run.
 struct RecStatoModRapida {
@@ -54,9 +55,10 @@ void Etichetta(TLabel& l, const std::string& c, int x, int y) {
 }
 void Casella(TEdit& e, int x, int y, int w) { e.SetBounds(x, y, w, 21); }
 }  // namespace
+}  // namespace qoArModRWin
 
 void AzzeraStatoModificaRapida() {
-  StatoModRapida = RecStatoModRapida{};
+  qoArModRWin::StatoModRapida = qoArModRWin::RecStatoModRapida{};
   ControllaGruppiCategorie = nullptr;
   ScegliGruppoCostante = nullptr;
   ImpostaPnotaFornitore = nullptr;
@@ -68,15 +70,15 @@ TFormArModR::TFormArModR() : TForm("TFormArModR") {
   Caption = "Modifica rapida dell'anagrafica";
   Position = poScreenCenter;
   SetClientSize(640, 480);
-  Etichetta(Label_Campo, "Campo da modificare", 12, 12);
+  qoArModRWin::Etichetta(Label_Campo, "Campo da modificare", 12, 12);
   ComboBox_Campo.SetBounds(12, 30, 260, 21);
   ComboBox_Campo.Style = csDropDownList;
   ComboBox_Campo.DropDownCount = 20;
   ComboBox_Campo.OnChange = Evento(this, &TFormArModR::ComboBox_CampoChange);
-  Etichetta(Label_Anagrafica, "", 12, 56);
+  qoArModRWin::Etichetta(Label_Anagrafica, "", 12, 56);
   RadioGroup_Tipo.Caption = " Tipo di modifica del campo ";
   RadioGroup_Tipo.SetBounds(290, 8, 338, 150);
-  for (int i = 0; i < 6; ++i) RadioGroup_Tipo.Items.Add(kTipi[i]);
+  for (int i = 0; i < 6; ++i) RadioGroup_Tipo.Items.Add(qoArModRWin::kTipi[i]);
   RadioGroup_Tipo.OnClick = Evento(this, &TFormArModR::RadioGroup_TipoClick);
 
   PageControl1.SetBounds(12, 166, 616, 230);
@@ -89,21 +91,21 @@ TFormArModR::TFormArModR() : TForm("TFormArModR") {
   }
   TabRegione.TabVisible = false;
 
-  Etichetta(Label_Costante, "Valore Costante da inserire nel campo:", 8, 40);
-  Casella(Edit_Costante, 8, 60, 400);
+  qoArModRWin::Etichetta(Label_Costante, "Valore Costante da inserire nel campo:", 8, 40);
+  qoArModRWin::Casella(Edit_Costante, 8, 60, 400);
   Button_Tabella.Caption = "...";
   Button_Tabella.SetBounds(412, 59, 26, 23);
   Button_Tabella.Hint = "Visualizza tabella associata al campo";
   Button_Tabella.OnClick = Evento(this, &TFormArModR::Button_TabellaClick);
 
-  Etichetta(Label_NumIniziale, "Numero iniziale", 8, 40);
-  Casella(Edit_NumIniziale, 130, 38, 120);
+  qoArModRWin::Etichetta(Label_NumIniziale, "Numero iniziale", 8, 40);
+  qoArModRWin::Casella(Edit_NumIniziale, 130, 38, 120);
   Edit_NumIniziale.Text = "1";
-  Etichetta(Label_Incremento, "Incremento", 8, 70);
-  Casella(Edit_Incremento, 130, 68, 120);
+  qoArModRWin::Etichetta(Label_Incremento, "Incremento", 8, 70);
+  qoArModRWin::Casella(Edit_Incremento, 130, 68, 120);
   Edit_Incremento.Text = "1";
-  Etichetta(Label_LunghMin, "Lunghezza minima", 8, 100);
-  Casella(Edit_LunghMin, 130, 98, 60);
+  qoArModRWin::Etichetta(Label_LunghMin, "Lunghezza minima", 8, 100);
+  qoArModRWin::Casella(Edit_LunghMin, 130, 98, 60);
   CheckBox_CodInterno.Caption = "Codice Interno";
   CheckBox_CodInterno.SetBounds(300, 40, 200, 17);
   CheckBox_CodInterno.OnClick = Evento(this, &TFormArModR::CheckBox_ProgressivoClick);
@@ -111,17 +113,17 @@ TFormArModR::TFormArModR() : TForm("TFormArModR") {
   CheckBox_CodBarre.SetBounds(300, 70, 200, 17);
   CheckBox_CodBarre.OnClick = Evento(this, &TFormArModR::CheckBox_ProgressivoClick);
 
-  Etichetta(Label_Compreso, "compreso fra i due numeri espressi di seguito", 8, 26);
+  qoArModRWin::Etichetta(Label_Compreso, "compreso fra i due numeri espressi di seguito", 8, 26);
   Label_Compreso.Width = 400;
-  Etichetta(Label_DaNumero, "Da numero", 8, 56);
-  Casella(Edit_DaNumero, 130, 54, 120);
+  qoArModRWin::Etichetta(Label_DaNumero, "Da numero", 8, 56);
+  qoArModRWin::Casella(Edit_DaNumero, 130, 54, 120);
   Edit_DaNumero.OnExit = Evento(this, &TFormArModR::Edit_DaNumeroExit);
-  Etichetta(Label_ANumero, "A numero", 8, 86);
-  Casella(Edit_ANumero, 130, 84, 120);
-  Etichetta(Label_LunghMinCas, "Lunghezza minima", 8, 116);
-  Casella(Edit_LunghMinCas, 130, 114, 60);
+  qoArModRWin::Etichetta(Label_ANumero, "A numero", 8, 86);
+  qoArModRWin::Casella(Edit_ANumero, 130, 84, 120);
+  qoArModRWin::Etichetta(Label_LunghMinCas, "Lunghezza minima", 8, 116);
+  qoArModRWin::Casella(Edit_LunghMinCas, 130, 114, 60);
 
-  Etichetta(Label_Origine, "Campo origine:", 8, 34);
+  qoArModRWin::Etichetta(Label_Origine, "Campo origine:", 8, 34);
   ComboBox_Origine.SetBounds(8, 52, 250, 21);
   ComboBox_Origine.Style = csDropDownList;
   RadioGroup_Copia.Caption = " Tipo di copia ";
@@ -133,12 +135,12 @@ TFormArModR::TFormArModR() : TForm("TFormArModR") {
                         "Trasferire solo i numeri", "Decodifica Tabella"})
     RadioGroup_Copia.Items.Add(c);
   RadioGroup_Copia.OnClick = Evento(this, &TFormArModR::RadioGroup_CopiaClick);
-  Etichetta(Label_Separatore, "Carattere separatore parole", 8, 84);
-  Casella(Edit_Separatore, 190, 82, 30);
-  Etichetta(Label_Prefisso, "Prefisso", 8, 84);
-  Casella(Edit_Prefisso, 70, 82, 188);
-  Etichetta(Label_Suffisso, "Suffisso", 8, 112);
-  Casella(Edit_Suffisso, 70, 110, 188);
+  qoArModRWin::Etichetta(Label_Separatore, "Carattere separatore parole", 8, 84);
+  qoArModRWin::Casella(Edit_Separatore, 190, 82, 30);
+  qoArModRWin::Etichetta(Label_Prefisso, "Prefisso", 8, 84);
+  qoArModRWin::Casella(Edit_Prefisso, 70, 82, 188);
+  qoArModRWin::Etichetta(Label_Suffisso, "Suffisso", 8, 112);
+  qoArModRWin::Casella(Edit_Suffisso, 70, 110, 188);
   CheckBox_Spazio.Caption = "Inserire spazio";
   CheckBox_Spazio.SetBounds(8, 140, 200, 17);
   CheckBox_TogliSpazi.Caption = "Togliere gli spazi dal campo modificato";
@@ -147,12 +149,12 @@ TFormArModR::TFormArModR() : TForm("TFormArModR") {
   RadioButton_Formula.Caption = "Formula:";
   RadioButton_Formula.SetBounds(8, 36, 90, 17);
   RadioButton_Formula.OnClick = Evento(this, &TFormArModR::RadioButton_CalcolaClick);
-  Casella(Edit_Formula, 100, 34, 470);
+  qoArModRWin::Casella(Edit_Formula, 100, 34, 470);
   Button_Calcolatrice.Caption = "=";
   Button_Calcolatrice.SetBounds(576, 33, 26, 23);
   Button_Calcolatrice.Hint = "Visualizza la calcolatrice";
   Button_Calcolatrice.OnClick = Evento(this, &TFormArModR::Button_CalcolatriceClick);
-  Etichetta(Label_UsoFormula, "Usare: @nn  ( ) / * - + ^  SQRT SQR SIN COS ARCTAN LN LOG EXP FATT ABS PI POS", 100, 60);
+  qoArModRWin::Etichetta(Label_UsoFormula, "Usare: @nn  ( ) / * - + ^  SQRT SQR SIN COS ARCTAN LN LOG EXP FATT ABS PI POS", 100, 60);
   Label_UsoFormula.Width = 500;
   CheckBox_SoloSostituire.Caption = "Sostituire solo i campi dell'anagrafica senza calcolare il risultato";
   CheckBox_SoloSostituire.SetBounds(100, 84, 500, 17);
@@ -160,14 +162,14 @@ TFormArModR::TFormArModR() : TForm("TFormArModR") {
   RadioButton_Lire.SetBounds(8, 130, 200, 17);
   RadioButton_Lire.OnClick = Evento(this, &TFormArModR::RadioButton_CalcolaClick);
 
-  Etichetta(Label_Ricercare, "Ricercare", 8, 40);
-  Casella(Edit_Ricercare, 130, 38, 300);
-  Etichetta(Label_SostituireCon, "e sostituire con", 8, 70);
-  Casella(Edit_SostituireCon, 130, 68, 300);
+  qoArModRWin::Etichetta(Label_Ricercare, "Ricercare", 8, 40);
+  qoArModRWin::Casella(Edit_Ricercare, 130, 38, 300);
+  qoArModRWin::Etichetta(Label_SostituireCon, "e sostituire con", 8, 70);
+  qoArModRWin::Casella(Edit_SostituireCon, 130, 68, 300);
 
-  Etichetta(Label_Regione2, "Questa viene creata in base al contenuto del campo Provincia.", 8, 26);
+  qoArModRWin::Etichetta(Label_Regione2, "Questa viene creata in base al contenuto del campo Provincia.", 8, 26);
   Label_Regione2.Width = 500;
-  Etichetta(Label_Provincia, "Campo contenente la provincia", 8, 56);
+  qoArModRWin::Etichetta(Label_Provincia, "Campo contenente la provincia", 8, 56);
   ComboBox_Provincia.SetBounds(8, 74, 260, 21);
   ComboBox_Provincia.Style = csDropDownList;
 
@@ -190,7 +192,7 @@ void TFormArModR::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1
 void TFormArModR::ScriviDescrizioni() {
   const int n = Archivio ? CampoDaVoce(Archivio, ComboBox_Campo.Text) : 0;
   const std::string nome = n > 0 ? Archivio->DatiCampi[n].NomeCampo : "";
-  for (int i = 0; i < 7; ++i) Descr[i].Caption = DescrizionePaginaModifica(nome, Selezionati, kParole[i]);
+  for (int i = 0; i < 7; ++i) Descr[i].Caption = DescrizionePaginaModifica(nome, Selezionati, qoArModRWin::kParole[i]);
 }
 
 void TFormArModR::AggiornaVisibilita() {
@@ -311,10 +313,10 @@ void ApriModificaRapida(RecArchivio* archivio) {
   for (TComboBox* c : {&f.ComboBox_Campo, &f.ComboBox_Origine, &f.ComboBox_Provincia})
     for (const std::string& v : voci) c->Items.Add(v);
   if (!archivio->DAT.TipoArchArticoliOk) {
-    f.RadioGroup_Tipo.Items.Add(kTipi[MrRegione]);
+    f.RadioGroup_Tipo.Items.Add(qoArModRWin::kTipi[MrRegione]);
     f.TabRegione.TabVisible = true;
   }
-  std::string& ultima = StatoModRapida.UltimaVoce[IndiceKind(archivio)];
+  std::string& ultima = qoArModRWin::StatoModRapida.UltimaVoce[qoArModRWin::IndiceKind(archivio)];
   int scelta = 0;
   for (size_t i = 0; i < voci.size(); ++i)
     if (voci[i] == ultima) scelta = static_cast<int>(i);

@@ -7,7 +7,7 @@
 #include "archive/qoArcEle.h"
 #include "archive/qoCatena.h"
 #include "archive/qoglArch.h"
-#include "common/qoColori.h"
+#include "common/qoCornice.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobLog.h"
@@ -18,12 +18,14 @@
 #include "common/qolibTxt.h"
 #include "masterdata/qoArNoteForm.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
 RecStatoArNote ArNote;
 
 void AzzeraStatoArNote() { ArNote = RecStatoArNote{}; }
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoArNote);
 
+namespace qoArNote {
 namespace {
 constexpr int32_t kNessuno = NessunRecordCatena;
 
@@ -66,13 +68,14 @@ std::vector<Pezzo> Pezzi(const std::vector<std::string>& righe) {
   return p;
 }
 }  // namespace
+}  // namespace qoArNote
 
 std::string PercorsoNoteChiave(const RecArchivio* archivio) {
-  return UnisciPercorso(RisolviCartella(Cartelle.CartellaArchivi), "Note_" + NumeroArchivio(archivio) + ".key");
+  return UnisciPercorso(RisolviCartella(Cartelle.CartellaArchivi), "Note_" + qoArNote::NumeroArchivio(archivio) + ".key");
 }
 
 std::string PercorsoNoteTesto(const RecArchivio* archivio) {
-  return UnisciPercorso(RisolviCartella(Cartelle.CartellaArchivi), "Note_" + NumeroArchivio(archivio) + ".rec");
+  return UnisciPercorso(RisolviCartella(Cartelle.CartellaArchivi), "Note_" + qoArNote::NumeroArchivio(archivio) + ".rec");
 }
 
 std::string PercorsoAppuntiNote() { return UnisciCartellaPdf("App_Note.tmp"); }
@@ -82,7 +85,7 @@ std::vector<std::string> LeggiRigheNote(const RecArchivio* archivio, int32_t cod
   const std::string chiave = PercorsoNoteChiave(archivio);
   if (!FileExists(chiave)) return righe;
   const int32_t primo = LeggiChiaveCatena(chiave, codice, false, 0, "LeggiNote");
-  if (primo < 1 || primo >= kNessuno) return righe;
+  if (primo < 1 || primo >= qoArNote::kNessuno) return righe;
   const std::string testo = PercorsoNoteTesto(archivio);
   TQorFile f;
   if (!f.OpenRead(testo, DIM_NOTA) && !f.OpenRead(testo, DIM_NOTA)) {
@@ -96,7 +99,7 @@ std::vector<std::string> LeggiRigheNote(const RecArchivio* archivio, int32_t cod
   // A damaged chain that comes back on itself stops after as many records as the file holds.
   int64_t passi = 0;
   for (int32_t n = primo; n > 0 && n < dim && passi <= dim; ++passi) {
-    if (!LeggiNota(f, n, r)) break;
+    if (!qoArNote::LeggiNota(f, n, r)) break;
     riga += r.Testo;
     if (r.FineRiga) {
       righe.push_back(riga);
@@ -121,7 +124,7 @@ std::string SommarioNote(const std::vector<std::string>& righe) {
 }
 
 bool ScriviChiaveNote(const RecArchivio* archivio, int32_t codice, int32_t primo) {
-  if (codice >= kNessuno) return true;
+  if (codice >= qoArNote::kNessuno) return true;
   return ScriviChiaveCatena(PercorsoNoteChiave(archivio), codice, primo, "Note", "ScriviChiaveNote");
 }
 
@@ -130,7 +133,7 @@ bool SalvaNoteElemento(const RecArchivio* archivio, int32_t codice, const std::v
   sommario = SommarioNote(righe);
   const std::string chiave = PercorsoNoteChiave(archivio);
   const std::string testo = PercorsoNoteTesto(archivio);
-  if (codice >= kNessuno || !ChiaveCatenaScrivibile(chiave, codice)) {
+  if (codice >= qoArNote::kNessuno || !ChiaveCatenaScrivibile(chiave, codice)) {
     MostraErrore("Codice interno fuori intervallo");
     return false;
   }
@@ -143,8 +146,8 @@ bool SalvaNoteElemento(const RecArchivio* archivio, int32_t codice, const std::v
   const int32_t vecchio = LeggiChiaveCatena(chiave, codice, false, 0, "LeggiNote");
   if (righe.empty()) {
     // An emptied text removes the notes.
-    if (vecchio == kNessuno) return true;
-    if (ScriviChiaveNote(archivio, codice, kNessuno)) return true;
+    if (vecchio == qoArNote::kNessuno) return true;
+    if (ScriviChiaveNote(archivio, codice, qoArNote::kNessuno)) return true;
     MostraErrore("Impossibile salvare le note nel file \"" + chiave + "\"");
     return false;
   }
@@ -156,27 +159,27 @@ bool SalvaNoteElemento(const RecArchivio* archivio, int32_t codice, const std::v
       MostraErrore("File [" + testo + "] non trovato");
       return false;
     }
-  } else if (!ApriEsistente(f, testo, DIM_NOTA)) {
+  } else if (!qoArNote::ApriEsistente(f, testo, DIM_NOTA)) {
     MostraErrore("File [" + testo + "] non trovato");
     return false;
   }
   int64_t dim = f.Size();
-  const std::vector<Pezzo> pezzi = Pezzi(righe);
-  int32_t primo = kNessuno, prec = kNessuno;
-  int32_t cur = vecchio > 0 && vecchio < dim ? vecchio : kNessuno;
+  const std::vector<qoArNote::Pezzo> pezzi = qoArNote::Pezzi(righe);
+  int32_t primo = qoArNote::kNessuno, prec = qoArNote::kNessuno;
+  int32_t cur = vecchio > 0 && vecchio < dim ? vecchio : qoArNote::kNessuno;
   std::set<int32_t> riusati;
   RecNota r;
   for (size_t i = 0; i < pezzi.size(); ++i) {
     const bool ultimo = i + 1 == pezzi.size();
     // The old chain is reused while it lies inside the file and has not come back on itself.
-    if (cur > 0 && cur < dim && !riusati.count(cur) && LeggiNota(f, cur, r)) {
+    if (cur > 0 && cur < dim && !riusati.count(cur) && qoArNote::LeggiNota(f, cur, r)) {
       riusati.insert(cur);
       const int32_t succ = r.Succ;
       r.Testo = pezzi[i].testo;
       r.FineRiga = pezzi[i].fine ? 1 : 0;
-      if (ultimo) r.Succ = kNessuno;
-      ScriviNota(f, cur, r);
-      if (primo == kNessuno) primo = cur;
+      if (ultimo) r.Succ = qoArNote::kNessuno;
+      qoArNote::ScriviNota(f, cur, r);
+      if (primo == qoArNote::kNessuno) primo = cur;
       prec = cur;
       cur = succ;
       continue;
@@ -185,18 +188,18 @@ bool SalvaNoteElemento(const RecArchivio* archivio, int32_t codice, const std::v
     r = RecNota{};
     r.Testo = pezzi[i].testo;
     r.FineRiga = pezzi[i].fine ? 1 : 0;
-    ScriviNota(f, nuovo, r);
-    if (prec != kNessuno) {
+    qoArNote::ScriviNota(f, nuovo, r);
+    if (prec != qoArNote::kNessuno) {
       RecNota p;
-      if (LeggiNota(f, prec, p)) {
+      if (qoArNote::LeggiNota(f, prec, p)) {
         p.Succ = nuovo;
-        ScriviNota(f, prec, p);
+        qoArNote::ScriviNota(f, prec, p);
       }
     } else {
       primo = nuovo;
     }
     prec = nuovo;
-    cur = kNessuno;
+    cur = qoArNote::kNessuno;
   }
   f.Close();
   if (!ControllaIoScrittura("SalvaNote")) {
@@ -219,35 +222,43 @@ std::string TestoAvvisoNote(const std::string& campoNote) {
 // ---------------------------------------------------------------------------------------------
 // The window
 
+namespace qoArNote {
+
+using F = TFormArNote;
+constexpr DatiFinestra kFinestra{.Nome = "FormArNote", .Caption = "Note", .Larghezza = 560, .Altezza = 400,
+                                 .Posizione = poScreenCenter};
+constexpr auto kAvviso = [](TLabel& l) {
+  l.Font.Style = fsBold;
+  l.Font.Color = clRed;
+};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::RichEdit1>().Allinea(alClient).Con([](TRichEdit& r) { r.ScrollBars = ssVertical; }),
+    Ctrl<&F::BitBtn1>("OK", 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Salva le Note ed esce")
+        .Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::Button_Copia>("Copia in", 94, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Copia in Appunti")
+        .Clic<&F::Button_CopiaClick>(),
+    Ctrl<&F::Button_Incolla>("Incolla da", 180, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Incolla da Appunti")
+        .Clic<&F::Button_IncollaClick>(),
+    Ctrl<&F::Button_Stampa>("Stampa", 266, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Stampa le Note")
+        .Clic<&F::Button_StampaClick>(),
+    Ctrl<&F::Button_Frasi>("Frasi", 352, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Visualizza la tabella con delle frasi di default")
+        .Clic<&F::Button_FrasiClick>(),
+    Ctrl<&F::BitBtn2>("Annulla", 438, 8, kLarghezzaBottone, kAltezzaBottone).Suggerisce("Esce senza salvare le Note"),
+    Ctrl<&F::Label1>("A V V I S O").Nascosta().Con(kAvviso),
+    Ctrl<&F::Label2>("A V V I S O").Nascosta().Con(kAvviso),
+};
+
+}  // namespace qoArNote
+
 TFormArNote::TFormArNote() : TForm("TFormArNote") {
-  Name = "FormArNote";
-  Caption = "Note";
-  Position = poScreenCenter;
-  SetClientSize(560, 400);
-  RichEdit1.Align = alClient;
-  RichEdit1.ScrollBars = ssVertical;
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  PreparaBottone(BitBtn1, "OK", 8, Evento(this, &TFormArNote::BitBtn1Click));
-  BitBtn1.Hint = "Salva le Note ed esce";
-  PreparaBottone(Button_Copia, "Copia in", 94, Evento(this, &TFormArNote::Button_CopiaClick));
-  Button_Copia.Hint = "Copia in Appunti";
-  PreparaBottone(Button_Incolla, "Incolla da", 180, Evento(this, &TFormArNote::Button_IncollaClick));
-  Button_Incolla.Hint = "Incolla da Appunti";
-  PreparaBottone(Button_Stampa, "Stampa", 266, Evento(this, &TFormArNote::Button_StampaClick));
-  Button_Stampa.Hint = "Stampa le Note";
-  PreparaBottone(Button_Frasi, "Frasi", 352, Evento(this, &TFormArNote::Button_FrasiClick));
-  Button_Frasi.Hint = "Visualizza la tabella con delle frasi di default";
-  PreparaBottone(BitBtn2, "Annulla", 438, Evento(this, &TFormArNote::BitBtn2Click));
-  BitBtn2.Hint = "Esce senza salvare le Note";
-  BitBtn2.Cancel = true;
-  for (TLabel* l : {&Label1, &Label2}) {
-    l->Caption = "A V V I S O";
-    l->Visible = false;
-    l->Font.Style = fsBold;
-    l->Font.Color = clRed;
-  }
-  OnShow = Evento(this, &TFormArNote::FormShow);
-  Realign();
+  // OK is no default button: Enter starts a new line of the notes.
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn2});
+  DisponiFinestra(*this, qoArNote::kFinestra, qoArNote::kControlli);
 }
 
 void TFormArNote::ImpostaAvviso() {
@@ -261,8 +272,6 @@ void TFormArNote::ImpostaAvviso() {
   ActiveControl = &BitBtn2;
 }
 
-void TFormArNote::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
-
 void TFormArNote::BitBtn1Click(TObject*) {
   std::vector<std::string> righe;
   for (int i = 0; i < RichEdit1.Lines.Count(); ++i) righe.push_back(RichEdit1.Lines[i]);
@@ -271,8 +280,6 @@ void TFormArNote::BitBtn1Click(TObject*) {
   Salvato = true;
   ModalResult = mrOk;
 }
-
-void TFormArNote::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
 
 void TFormArNote::Button_CopiaClick(TObject*) {
   TQorTextFile f;
@@ -295,7 +302,7 @@ void TFormArNote::Button_StampaClick(TObject*) { RichEdit1.Print("Stampa"); }
 
 void TFormArNote::Button_FrasiClick(TObject*) {
   std::string valore;
-  ApriTabella("Annotazioni", "TabNote_" + NumeroArchivio(Archivio), "", false, true, true, -1, valore);
+  ApriTabella("Annotazioni", "TabNote_" + qoArNote::NumeroArchivio(Archivio), "", false, true, true, -1, valore);
   if (TestoVuoto(valore)) return;
   const std::string frase = " " + valore + " ";
   RichEdit1.ClearSelection();

@@ -1,6 +1,7 @@
 #pragma once
 // The window "Note" (tests reach its controls through this header).
 #include "platform/ui/ExtCtrls2.h"
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -28,11 +29,11 @@ class TFormArNote : public TForm {
   bool Salvato = false;
 
   void ImpostaAvviso();
-  void FormShow(TObject* Sender);
   void BitBtn1Click(TObject* Sender);
-  void BitBtn2Click(TObject* Sender);
   void Button_CopiaClick(TObject* Sender);
   void Button_IncollaClick(TObject* Sender);
   void Button_StampaClick(TObject* Sender);
   void Button_FrasiClick(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };

@@ -1,36 +1,46 @@
 #include "masterdata/qoArSomm.h"
 
-#include "common/qoColori.h"
+#include "common/qoCornice.h"
 #include "common/qoDomandBarra.h"
 #include "common/qolibNum.h"
 #include "masterdata/qoArSommForm.h"
+#include "platform/ui/Layout.h"
+
+namespace qoArSomm {
+
+using F = TFormArSomm;
+constexpr DatiFinestra kFinestra{.Caption = "Calcolo ...", .Larghezza = 330, .Altezza = 214, .Bordo = bsDialog,
+                                 .Icone = biSystemMenu, .Posizione = poMainFormCenter};
+// A figure: right-aligned on the window colour.
+constexpr auto kCifra = [](TLabel& l) {
+  l.AutoSize = false;
+  l.Alignment = taRightJustify;
+  l.Transparent = false;
+  l.Color = clWindow;
+};
+// The bar's buttons show their caption only, no stock symbol.
+constexpr auto kSenzaSimbolo = [](TBitBtn& b) { b.Kind = bkCustom; };
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::GroupBox1>(" Risultati ", 8, 6, 314, 154),
+    Ctrl<&F::Label1>("N. elementi", 12, 22, 80, 15),
+    Ctrl<&F::StaticText1>(nullptr, 98, 19, 204, 20).Con(kCifra),
+    Ctrl<&F::Label2>("Minimo", 12, 48, 80, 15),
+    Ctrl<&F::StaticText2>(nullptr, 98, 45, 204, 20).Con(kCifra),
+    Ctrl<&F::Label3>("Massimo", 12, 74, 80, 15),
+    Ctrl<&F::StaticText3>(nullptr, 98, 71, 204, 20).Con(kCifra),
+    Ctrl<&F::Label4>("Media", 12, 100, 80, 15),
+    Ctrl<&F::StaticText4>(nullptr, 98, 97, 204, 20).Con(kCifra),
+    Ctrl<&F::Label5>("Somma", 12, 126, 80, 15),
+    Ctrl<&F::StaticText5>(nullptr, 98, 123, 204, 20).Con(kCifra),
+    // The only button: Esc clicks it too.
+    Ctrl<&F::BitBtn_Ok>("OK", 236, 8, kLarghezzaBottone, kAltezzaBottone).Con([](TBitBtn& b) { b.Cancel = true; }).Con(kSenzaSimbolo),
+};
+
+}  // namespace qoArSomm
 
 TFormArSomm::TFormArSomm() : TForm("TFormArSomm") {
-  Caption = "Calcolo ...";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poMainFormCenter;
-  SetClientSize(330, 214);
-  GroupBox1.Caption = " Risultati ";
-  GroupBox1.SetBounds(8, 6, 314, 154);
-  TLabel* etichette[] = {&Label1, &Label2, &Label3, &Label4, &Label5};
-  TLabel* figure[] = {&StaticText1, &StaticText2, &StaticText3, &StaticText4, &StaticText5};
-  const char* testi[] = {"N. elementi", "Minimo", "Massimo", "Media", "Somma"};
-  for (int i = 0; i < 5; ++i) {
-    etichette[i]->Caption = testi[i];
-    etichette[i]->SetBounds(12, 22 + i * 26, 80, 15);
-    figure[i]->AutoSize = false;
-    figure[i]->Alignment = taRightJustify;
-    figure[i]->Transparent = false;
-    figure[i]->Color = clWindow;
-    figure[i]->SetBounds(98, 19 + i * 26, 204, 20);
-  }
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn_Ok, "OK", 236, Evento(this, &TFormArSomm::BitBtn_OkClick));
-  BitBtn_Ok.Default = true;
-  BitBtn_Ok.Cancel = true;
-  OnShow = Evento(this, &TFormArSomm::FormShow);
-  Realign();
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Ok = &BitBtn_Ok});
+  DisponiFinestra(*this, qoArSomm::kFinestra, qoArSomm::kControlli);
 }
 
 void TFormArSomm::Imposta(int codiceFormato, bool numerico, int conteggio, double minimo, double massimo,
@@ -45,10 +55,6 @@ void TFormArSomm::Imposta(int codiceFormato, bool numerico, int conteggio, doubl
   StaticText4.Caption = FormattaNumero(codiceFormato, false, Dividi(somma, conteggio)) + " ";
   StaticText5.Caption = FormattaNumero(codiceFormato, false, somma) + " ";
 }
-
-void TFormArSomm::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n); }
-
-void TFormArSomm::BitBtn_OkClick(TObject*) { ModalResult = mrOk; }
 
 void MostraCalcoloColonna(const std::string& titolo, int codiceFormato, bool numerico, int conteggio, double minimo,
                           double massimo, double somma) {

@@ -2,6 +2,7 @@
 // The window of a column's figures (tests reach its controls through this header).
 #include <string>
 
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -26,6 +27,6 @@ class TFormArSomm : public TForm {
 
   // Fills the figures.
   void Imposta(int codiceFormato, bool numerico, int conteggio, double minimo, double massimo, double somma);
-  void FormShow(TObject* Sender);
-  void BitBtn_OkClick(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };

@@ -18,9 +18,11 @@ StatoFotoVisualizzata FotoVisualizzata;
 void AzzeraStatoCatImg() { FotoVisualizzata = StatoFotoVisualizzata{}; }
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoCatImg);
 
+namespace qoCatImg {
 namespace {
 TRect Apertura;
 }
+}  // namespace qoCatImg
 
 TFormCatImg::TFormCatImg() : TForm("TFormCatImg") {
   Caption = "Visualizza Foto";
@@ -81,13 +83,13 @@ void TFormCatImg::AdattaFoto() {
 void TFormCatImg::FormShow(TObject*) {
   int larghezza = 0, altezza = 0, alto = 0, sinistra = 0;
   if (LeggiPosizioneFinestra(Name, larghezza, altezza, alto, sinistra)) SetBounds(sinistra, alto, larghezza, altezza);
-  Apertura = BoundsRect();
+  qoCatImg::Apertura = BoundsRect();
   AdattaFoto();
 }
 
 void TFormCatImg::FormClose(TObject*, TCloseAction&) {
-  SalvaPosizioneFinestra(Name, Width, Height, Top, Left, Apertura.Width(), Apertura.Height(), Apertura.Top,
-                         Apertura.Left);
+  SalvaPosizioneFinestra(Name, Width, Height, Top, Left, qoCatImg::Apertura.Width(), qoCatImg::Apertura.Height(), qoCatImg::Apertura.Top,
+                         qoCatImg::Apertura.Left);
 }
 
 void TFormCatImg::FormResize(TObject*) { AdattaFoto(); }

@@ -26,6 +26,7 @@ RecCatalogo Catalogo;
 
 void AzzeraCatalogo() { Catalogo = {}; }
 
+namespace qoCatMulti {
 namespace {
 
 int DimensioneCatalogo(int d) { return std::clamp(d, 4, 30); }
@@ -57,6 +58,7 @@ std::string NomeParametriCatalogo(const RecArchivio* a) {
 std::string ContatoreCatalogo(int n) { return FormattaNumero(1, true, n); }
 
 }  // namespace
+}  // namespace qoCatMulti
 
 void PosizioneCellaCatalogo(const RecImpaginazioneCatalogo& l, int i, int& x, int& y) {
   const int celle = l.Colonne * l.Righe;
@@ -71,23 +73,23 @@ RecTestiCella TestiCellaCatalogo(const RecArchivio* a, const ELEM* e, const std:
   RecTestiCella t;
   std::string p, c, d;
   if (a->DAT.TipoArchArticoliOk) {
-    const std::string f6 = CampoCatalogo(a, e, 6), f7 = CampoCatalogo(a, e, 7);
+    const std::string f6 = qoCatMulti::CampoCatalogo(a, e, 6), f7 = qoCatMulti::CampoCatalogo(a, e, 7);
     if (k[3] && !f6.empty()) p = "E " + std::string(" ") + f6;
     if (k[4] && !f7.empty()) p += " / " + std::string(" ") + "e " + " " + f7;
-    if (k[0]) c = CampoCatalogo(a, e, 1);
-    if (k[1]) c = (c.empty() ? std::string() : c + " " + " - ") + CampoCatalogo(a, e, 2);
-    if (k[2]) d = CampoCatalogo(a, e, 3);
-    t.SenzaFoto1 = CampoCatalogo(a, e, 1);
-    t.SenzaFoto2 = CampoCatalogo(a, e, 3);
+    if (k[0]) c = qoCatMulti::CampoCatalogo(a, e, 1);
+    if (k[1]) c = (c.empty() ? std::string() : c + " " + " - ") + qoCatMulti::CampoCatalogo(a, e, 2);
+    if (k[2]) d = qoCatMulti::CampoCatalogo(a, e, 3);
+    t.SenzaFoto1 = qoCatMulti::CampoCatalogo(a, e, 1);
+    t.SenzaFoto2 = qoCatMulti::CampoCatalogo(a, e, 3);
   } else {
-    const std::string f9 = CampoCatalogo(a, e, 9);
-    if (k[3]) p = CampoCatalogo(a, e, 8);
+    const std::string f9 = qoCatMulti::CampoCatalogo(a, e, 9);
+    if (k[3]) p = qoCatMulti::CampoCatalogo(a, e, 8);
     if (k[4] && !f9.empty()) p = TogliSpazi(p + "  P.IVA " + " " + f9);
-    if (k[2]) d = CampoCatalogo(a, e, 1);
-    if (k[0]) c = CampoCatalogo(a, e, 4);
-    if (k[1]) c = TogliSpazi(c + "  " + CampoCatalogo(a, e, 5));
-    t.SenzaFoto1 = CampoCatalogo(a, e, 1);
-    t.SenzaFoto2 = CampoCatalogo(a, e, 2);
+    if (k[2]) d = qoCatMulti::CampoCatalogo(a, e, 1);
+    if (k[0]) c = qoCatMulti::CampoCatalogo(a, e, 4);
+    if (k[1]) c = TogliSpazi(c + "  " + qoCatMulti::CampoCatalogo(a, e, 5));
+    t.SenzaFoto1 = qoCatMulti::CampoCatalogo(a, e, 1);
+    t.SenzaFoto2 = qoCatMulti::CampoCatalogo(a, e, 2);
   }
   t.Riga1 = (c.empty() ? std::string() : c + " " + " - ") + p;
   t.Riga2 = d;
@@ -143,10 +145,10 @@ void ImpaginaCatalogo(TFormCatMulti& f) {
   l.PassoX = spazio + l.Larghezza - 1;
   l.AltezzaFoto = static_cast<int>(Round(l.Larghezza * 0.75));
   l.PrimoX = l.PrimoY = 1;
-  l.DimensioneFont = DimensioneCatalogo(f.SpinEdit_DimV.Value);
+  l.DimensioneFont = qoCatMulti::DimensioneCatalogo(f.SpinEdit_DimV.Value);
   TFont font = f.FontVis.Font;
   font.Size = l.DimensioneFont;
-  l.AltezzaRiga = AltezzaRigaCatalogo(font, 1.01);
+  l.AltezzaRiga = qoCatMulti::AltezzaRigaCatalogo(font, 1.01);
   int R = static_cast<int>(Round(static_cast<double>(Catalogo.Conteggio) / C + 0.49));
   const int righe = f.SpinEdit_RigV.Value;
   if (righe > 0 && righe < R) R = righe;
@@ -175,7 +177,7 @@ void TFormCatMulti::MostraPaginaCatalogo() {
     const auto caselle = CaselleVista();
     const int celle = l.Colonne * l.Righe;
     int j = 0, i = 0;
-    PerOgniScelto(Catalogo.Archivio, [&](ELEM* e) {
+    qoCatMulti::PerOgniScelto(Catalogo.Archivio, [&](ELEM* e) {
       if (++j <= Catalogo.Scostamento) return true;
       ++i;
       int x, y;
@@ -183,7 +185,7 @@ void TFormCatMulti::MostraPaginaCatalogo() {
       DisegnaCellaCatalogo(c, l, x, y, TestiCellaCatalogo(Catalogo.Archivio, e, caselle),
                            CreaNomeFoto(Catalogo.Archivio, e), true);
       Catalogo.Celle.push_back({x, y, e});
-      Label_Contatore.Caption = ContatoreCatalogo(i + Catalogo.Scostamento) + "/" + ContatoreCatalogo(Catalogo.Conteggio);
+      Label_Contatore.Caption = qoCatMulti::ContatoreCatalogo(i + Catalogo.Scostamento) + "/" + qoCatMulti::ContatoreCatalogo(Catalogo.Conteggio);
       return i < celle;
     });
     Image1.Picture->Bitmap().BitsChanged();
@@ -205,7 +207,7 @@ void StampaCatalogo(TFormCatMulti& f) {
     TCanvas& c = p.Canvas();
     RecImpaginazioneCatalogo& l = Catalogo.Stampa;
     c.Font = f.FontVis.Font;
-    c.Font.Size = l.DimensioneFont = DimensioneCatalogo(f.SpinEdit_DimS.Value);
+    c.Font.Size = l.DimensioneFont = qoCatMulti::DimensioneCatalogo(f.SpinEdit_DimS.Value);
     c.Font.Color = clBlack;
     const int T = static_cast<int>(Round(p.PageHeight() * 0.04)), H = p.PageHeight() - T;
     const int M = static_cast<int>(Round(p.PageWidth() * 0.05)), W = p.PageWidth() - M;
@@ -223,7 +225,7 @@ void StampaCatalogo(TFormCatMulti& f) {
     const auto caselle = f.CaselleStampa();
     const int celle = C * l.Righe;
     int i = 0, stampati = 0;
-    PerOgniScelto(Catalogo.Archivio, [&](ELEM* e) {
+    qoCatMulti::PerOgniScelto(Catalogo.Archivio, [&](ELEM* e) {
       if (i < celle) {
         ++i;
       } else {
@@ -235,7 +237,7 @@ void StampaCatalogo(TFormCatMulti& f) {
       DisegnaCellaCatalogo(c, l, x, y, TestiCellaCatalogo(Catalogo.Archivio, e, caselle),
                            CreaNomeFoto(Catalogo.Archivio, e), false);
       ++stampati;
-      f.Label_Contatore.Caption = ContatoreCatalogo(stampati) + "/" + ContatoreCatalogo(Catalogo.Conteggio);
+      f.Label_Contatore.Caption = qoCatMulti::ContatoreCatalogo(stampati) + "/" + qoCatMulti::ContatoreCatalogo(Catalogo.Conteggio);
       return true;
     });
     p.EndDoc();
@@ -458,11 +460,11 @@ bool catalogo::MostraCatalogoFoto(RecArchivio* archivio, bool stampaOk) {
   if (!archivio || !archivio->PElemtr || !CaricaArchiviTipo(archivio->TipoArc7)) return false;
   Catalogo.ColonneVista = std::max(1, Catalogo.ColonneVista);
   int n = 0;
-  PerOgniScelto(archivio, [&](ELEM*) { return ++n < kMaxCatalogo; });
+  qoCatMulti::PerOgniScelto(archivio, [&](ELEM*) { return ++n < kMaxCatalogo; });
   Catalogo.Conteggio = std::clamp(n, 0, kMaxCatalogo);
   TFormCatMulti f;
   f.SpinEdit_ColV.Value = Catalogo.ColonneVista;
-  const std::string parametri = NomeParametriCatalogo(archivio);
+  const std::string parametri = qoCatMulti::NomeParametriCatalogo(archivio);
   f.CaricaParametriCatalogo(parametri);
   const bool articoli = archivio->DAT.TipoArchArticoliOk;
   const int campi[2][5] = {{4, 5, 1, 8, 9}, {1, 2, 3, 6, 7}};

@@ -8,7 +8,7 @@
 #include "archive/qoArcFile.h"
 #include "archive/qoDatPwo.h"
 #include "common/HelpHtml.h"
-#include "common/qoColori.h"
+#include "common/qoCornice.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
@@ -18,12 +18,14 @@
 #include "common/qolibTxt.h"
 #include "masterdata/qoCategForm.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
 RecCategorie Categorie;
 
 void AzzeraStatoCategorie() { Categorie = RecCategorie{}; }
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoCategorie);
 
+namespace qoCateg {
 namespace {
 constexpr int kCampiDef[kTipiCategoria] = {22, 23, 24, 17, 18, 19, 16};
 const char* const kTitoliDef[kTipiCategoria] = {"Categoria A", "Categoria B", "Categoria C", "Categoria A",
@@ -58,21 +60,22 @@ bool SalvaTabellaCategoria(int tipo) {
   return WriteWholeFile(UnisciPercorso(RisolviCartella(Cartelle.CartellaArchivi), tab + ".tab"), testo);
 }
 }  // namespace
+}  // namespace qoCateg
 
 std::string PercorsoCategorie() {
   return UnisciPercorso(RisolviCartella(Cartelle.CartellaDocumenti), "CatAnalV.dat");
 }
 
-int CampoDefCategoria(int tipo) { return TipoValido(tipo) ? kCampiDef[tipo] : 0; }
+int CampoDefCategoria(int tipo) { return qoCateg::TipoValido(tipo) ? qoCateg::kCampiDef[tipo] : 0; }
 
 int TrovaTipoCategoria(const RecArchivio* archivio, int campo) {
   if (!archivio || campo < 1) return -1;
   if (archivio->DAT.TipoArchArticoliOk) {
     for (int t = 3; t <= 6; ++t)
-      if (TrovaCampoDef(archivio, kCampiDef[t]) == campo) return t;
+      if (TrovaCampoDef(archivio, qoCateg::kCampiDef[t]) == campo) return t;
   } else if (archivio->TipoArc7 == AClienti7) {
     for (int t = 0; t <= 2; ++t)
-      if (TrovaCampoDef(archivio, kCampiDef[t]) == campo) return t;
+      if (TrovaCampoDef(archivio, qoCateg::kCampiDef[t]) == campo) return t;
   }
   return -1;
 }
@@ -120,11 +123,11 @@ std::string FormattaCategoriaNumeroNome(int tipo, int numero, int modo) {
   return TogliSpazi(n + " " + LeggiNomeCategoria(tipo, numero, 1));
 }
 
-std::string TitoloPredefinitoCategoria(int tipo) { return TipoValido(tipo) ? kTitoliDef[tipo] : ""; }
+std::string TitoloPredefinitoCategoria(int tipo) { return qoCateg::TipoValido(tipo) ? qoCateg::kTitoliDef[tipo] : ""; }
 
 std::string LeggiTitoloCategoria(int tipo) {
-  if (!TipoValido(tipo)) return "";
-  return TestoVuoto(Categorie.Titoli[tipo]) ? kTitoliDef[tipo] : Categorie.Titoli[tipo];
+  if (!qoCateg::TipoValido(tipo)) return "";
+  return TestoVuoto(Categorie.Titoli[tipo]) ? qoCateg::kTitoliDef[tipo] : Categorie.Titoli[tipo];
 }
 
 std::string TitoloCategoriaBreve(int tipo) { return AbbreviaTesto(LeggiTitoloCategoria(tipo), 24); }
@@ -153,47 +156,51 @@ bool SalvaCategorie(int tipo) {
   bool ok = f.CreateAside(PercorsoCategorie());
   for (int t = 0; ok && t < kTipiCategoria; ++t) ok = f.WriteLine(Categorie.Titoli[t]);
   for (int t = 0; ok && t < kTipiCategoria; ++t) {
-    const int n = UltimoNome(t);
+    const int n = qoCateg::UltimoNome(t);
     for (int i = 1; ok && i <= n; ++i) ok = f.WriteLine(Categorie.Nomi[t][i]);
     if (ok) ok = f.WriteLine(kFineCategorie);
   }
   if (!ok || !f.Commit()) return false;
-  if (TipoValido(tipo)) SalvaTabellaCategoria(tipo);
+  if (qoCateg::TipoValido(tipo)) qoCateg::SalvaTabellaCategoria(tipo);
   return true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // The window
 
+namespace qoCateg {
+
+using F = TFormCateg;
+constexpr DatiFinestra kFinestra{.Nome = "FormCateg", .Caption = "Personalizza Categorie", .Larghezza = 360,
+                                 .Altezza = 460, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Label1>("Nome", 12, 14, 40, 13),
+    Ctrl<&F::Edit1>(nullptr, 56, 10, 290, 21),
+    Ctrl<&F::StringGrid1>(nullptr, 12, 40, 336, 370)
+        .Ancora(akLeft | akTop | akRight | akBottom)
+        .Con([](TStringGrid& g) {
+          g.ColCount = 2;
+          g.FixedCols = 1;
+          g.Options = g.Options | goEditing | goAlwaysShowEditor;
+        })
+        .Al<&TWinControl::OnKeyDown, &F::StringGrid1KeyDown>(),
+    Ctrl<&F::Button_Ok>("OK", 8, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_OkClick>(),
+    Ctrl<&F::Button_Stampa>("Stampa", 94, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_StampaClick>(),
+    Ctrl<&F::Button_Annulla>("Annulla", 180, 8, kLarghezzaBottone, kAltezzaBottone),
+    Ctrl<&F::Button_Help>("Help", 266, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_HelpClick>(),
+};
+
+}  // namespace qoCateg
+
 TFormCateg::TFormCateg() : TForm("TFormCateg") {
-  Name = "FormCateg";
-  Caption = "Personalizza Categorie";
   HelpContext = 68;
-  Position = poScreenCenter;
-  SetClientSize(360, 460);
-  Label1.Caption = "Nome";
-  Label1.SetBounds(12, 14, 40, 13);
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Ok = &Button_Ok, .Annulla = &Button_Annulla});
+  Cornice.OnShow = Evento(this, &TFormCateg::FormShow);
+  DisponiFinestra(*this, qoCateg::kFinestra, qoCateg::kControlli);
   Label1.FocusControl = &Edit1;
-  Edit1.SetBounds(56, 10, 290, 21);
-  StringGrid1.SetBounds(12, 40, 336, 370);
-  StringGrid1.Anchors = akLeft | akTop | akRight | akBottom;
-  StringGrid1.ColCount = 2;
-  StringGrid1.FixedCols = 1;
-  StringGrid1.Options = StringGrid1.Options | goEditing | goAlwaysShowEditor;
-  StringGrid1.OnKeyDown = Evento(this, &TFormCateg::StringGrid1KeyDown);
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  PreparaBottone(Button_Ok, "OK", 8, Evento(this, &TFormCateg::Button_OkClick));
-  Button_Ok.Default = true;
-  PreparaBottone(Button_Stampa, "Stampa", 94, Evento(this, &TFormCateg::Button_StampaClick));
-  PreparaBottone(Button_Annulla, "Annulla", 180, Evento(this, &TFormCateg::Button_AnnullaClick));
-  Button_Annulla.Cancel = true;
-  PreparaBottone(Button_Help, "Help", 266, Evento(this, &TFormCateg::Button_HelpClick));
-  OnShow = Evento(this, &TFormCateg::FormShow);
-  Realign();
 }
 
 void TFormCateg::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1);
   StringGrid1.SetFocus();
 }
 
@@ -201,7 +208,7 @@ void TFormCateg::FormClose(TObject*, TCloseAction&) {}
 
 void TFormCateg::Button_OkClick(TObject*) {
   const int tipo = Categorie.TipoAperto;
-  if (!TipoValido(tipo)) return;
+  if (!qoCateg::TipoValido(tipo)) return;
   // The store is changed only once the file is written: a refused save keeps the window and the
   // user's rows, and the names of the run as they were.
   RecCategorie prima = Categorie;
@@ -223,8 +230,6 @@ void TFormCateg::Button_OkClick(TObject*) {
 
 void TFormCateg::Button_StampaClick(TObject*) { FunzioneNonDisponibile(); }
 
-void TFormCateg::Button_AnnullaClick(TObject*) { ModalResult = mrCancel; }
-
 void TFormCateg::Button_HelpClick(TObject*) { ApriGuida(HelpFile); }
 
 void TFormCateg::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
@@ -241,7 +246,7 @@ void TFormCateg::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
 void ApriFinestraCategorie(int tipo) {
   Categorie.Confermato = false;
   Categorie.TipoAperto = tipo;
-  if (!TipoValido(tipo)) return;
+  if (!qoCateg::TipoValido(tipo)) return;
   if (!ControllaAccesso(15, true, true)) return;
   if (!CaricaArchiviTipo(AArtCli7)) return;
   TFormCateg f;

@@ -1,5 +1,6 @@
 #pragma once
 // The window "Personalizza Categorie" (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
@@ -22,7 +23,8 @@ class TFormCateg : public TForm {
   void FormClose(TObject* Sender, TCloseAction& Action);
   void Button_OkClick(TObject* Sender);
   void Button_StampaClick(TObject* Sender);
-  void Button_AnnullaClick(TObject* Sender);
   void Button_HelpClick(TObject* Sender);
   void StringGrid1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+
+  TCorniceDialogo Cornice;
 };

@@ -1,13 +1,15 @@
 #include "masterdata/qoCodFis.h"
 
 #include "archive/qoArcVal.h"
-#include "common/qoColori.h"
+#include "common/qoCornice.h"
 #include "common/qoDomandBarra.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "masterdata/qoAggCap.h"
 #include "masterdata/qoCodFisForm.h"
+#include "platform/ui/Layout.h"
 
+namespace qoCodFis {
 namespace {
 
 bool VocaleCf(char c) { return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U'; }
@@ -19,18 +21,19 @@ std::string TreCaratteriCf(std::string s) {
 }
 
 }  // namespace
+}  // namespace qoCodFis
 
 std::string LettereCodiceFiscale(const std::string& testo, bool nome) {
   const std::string m = Maiuscolo(testo);
   std::string consonanti, vocali;
   for (char c : m) {
-    if (ConsonanteCf(c)) consonanti += c;
-    else if (VocaleCf(c)) vocali += c;
+    if (qoCodFis::ConsonanteCf(c)) consonanti += c;
+    else if (qoCodFis::VocaleCf(c)) vocali += c;
   }
   // A first name with four consonants or more takes the first, third and fourth.
   if (nome && consonanti.size() >= 4) return {consonanti[0], consonanti[2], consonanti[3]};
   // Otherwise consonants, vowels, then "X", at every length of the name (AN gives NAX).
-  return TreCaratteriCf(consonanti + vocali);
+  return qoCodFis::TreCaratteriCf(consonanti + vocali);
 }
 
 std::string CalcolaCodice(const std::string& cognome, const std::string& nome, bool femmina, int giorno, int mese,
@@ -47,73 +50,68 @@ std::string CalcolaCodice(const std::string& cognome, const std::string& nome, b
   return c;
 }
 
+namespace qoCodFis {
+
+using F = TFormCodFis;
+constexpr DatiFinestra kFinestra{.Caption = "Calcolo Codice Fiscale", .Larghezza = 430, .Altezza = 262,
+                                 .Bordo = bsDialog, .Icone = biSystemMenu, .Posizione = poMainFormCenter};
+// The bar's buttons show their caption only, no stock symbol.
+constexpr auto kSenzaSimbolo = [](TBitBtn& b) { b.Kind = bkCustom; };
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Label1>("Cognome", 12, 16, 110, 15),
+    Ctrl<&F::Edit1>(nullptr, 126, 12, 290, 21),
+    Ctrl<&F::Label2>("Nome", 12, 44, 110, 15),
+    Ctrl<&F::Edit2>(nullptr, 126, 40, 290, 21),
+    Ctrl<&F::Label3>("Luogo di nascita", 12, 72, 110, 15),
+    Ctrl<&F::Edit3>(nullptr, 126, 68, 210, 21),
+    Ctrl<&F::Button_Sfoglia>("Sfoglia ...", 340, 67, 76, 23).Clic<&F::Button_SfogliaClick>(),
+    Ctrl<&F::Label4>("Data di nascita:  giorno", 12, 104, 130, 15),
+    Ctrl<&F::SpinEdit1>(nullptr, 146, 100, 48, 22).Con([](TSpinEdit& s) {
+      s.MinValue = 1;
+      s.MaxValue = 31;
+      s.Value = 1;
+    }),
+    Ctrl<&F::Label5>("mese", 204, 104, 30, 15),
+    Ctrl<&F::SpinEdit2>(nullptr, 236, 100, 48, 22).Con([](TSpinEdit& s) {
+      s.MinValue = 1;
+      s.MaxValue = 12;
+      s.Value = 1;
+    }),
+    Ctrl<&F::Label6>("anno", 294, 104, 30, 15),
+    Ctrl<&F::SpinEdit3>(nullptr, 326, 100, 64, 22).Con([](TSpinEdit& s) {
+      s.MinValue = 1800;
+      s.MaxValue = 2999;
+      s.Value = 1960;
+    }),
+    Ctrl<&F::RadioGroup1>("Sesso", 12, 130, 200, 42).Con([](TRadioGroup& g) {
+      g.Columns = 2;
+      g.Items.Add("Maschile");
+      g.Items.Add("Femminile");
+      g.ItemIndex = 0;
+    }),
+    Ctrl<&F::Button_Calcola>("Calcola", 226, 140, 90, 27).Clic<&F::Button_CalcolaClick>(),
+    Ctrl<&F::StaticText1>(nullptr, 12, 182, 404, 30).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Alignment = taCenter;
+      l.Layout = tlCenter;
+      l.Font.Size = 14;
+      l.Font.Style = fsBold;
+      l.Color = clInfoBk;
+      l.Transparent = false;
+    }),
+    Ctrl<&F::BitBtn_Riporta>("Riporta", 240, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Riporta il risultato nella finestra da dove è stata richiamata")
+        .Nascosta()
+        .Clic<&F::BitBtn_RiportaClick>(),
+    Ctrl<&F::BitBtn_Chiudi>("Chiudi", 330, 8, kLarghezzaBottone, kAltezzaBottone).Con(kSenzaSimbolo),
+};
+
+}  // namespace qoCodFis
+
 TFormCodFis::TFormCodFis() : TForm("TFormCodFis") {
-  Caption = "Calcolo Codice Fiscale";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poMainFormCenter;
-  SetClientSize(430, 262);
-
-  Label1.Caption = "Cognome";
-  Label1.SetBounds(12, 16, 110, 15);
-  Edit1.SetBounds(126, 12, 290, 21);
-  Label2.Caption = "Nome";
-  Label2.SetBounds(12, 44, 110, 15);
-  Edit2.SetBounds(126, 40, 290, 21);
-  Label3.Caption = "Luogo di nascita";
-  Label3.SetBounds(12, 72, 110, 15);
-  Edit3.SetBounds(126, 68, 210, 21);
-  Button_Sfoglia.Caption = "Sfoglia ...";
-  Button_Sfoglia.SetBounds(340, 67, 76, 23);
-  Button_Sfoglia.OnClick = Evento(this, &TFormCodFis::Button_SfogliaClick);
-  Label4.Caption = "Data di nascita:  giorno";
-  Label4.SetBounds(12, 104, 130, 15);
-  SpinEdit1.SetBounds(146, 100, 48, 22);
-  SpinEdit1.MinValue = 1;
-  SpinEdit1.MaxValue = 31;
-  SpinEdit1.Value = 1;
-  Label5.Caption = "mese";
-  Label5.SetBounds(204, 104, 30, 15);
-  SpinEdit2.SetBounds(236, 100, 48, 22);
-  SpinEdit2.MinValue = 1;
-  SpinEdit2.MaxValue = 12;
-  SpinEdit2.Value = 1;
-  Label6.Caption = "anno";
-  Label6.SetBounds(294, 104, 30, 15);
-  SpinEdit3.SetBounds(326, 100, 64, 22);
-  SpinEdit3.MinValue = 1800;
-  SpinEdit3.MaxValue = 2999;
-  SpinEdit3.Value = 1960;
-  RadioGroup1.Caption = "Sesso";
-  RadioGroup1.SetBounds(12, 130, 200, 42);
-  RadioGroup1.Columns = 2;
-  RadioGroup1.Items.Add("Maschile");
-  RadioGroup1.Items.Add("Femminile");
-  RadioGroup1.ItemIndex = 0;
-  Button_Calcola.Caption = "Calcola";
-  Button_Calcola.SetBounds(226, 140, 90, 27);
-  Button_Calcola.OnClick = Evento(this, &TFormCodFis::Button_CalcolaClick);
-  StaticText1.AutoSize = false;
-  StaticText1.Alignment = taCenter;
-  StaticText1.Layout = tlCenter;
-  StaticText1.Font.Size = 14;
-  StaticText1.Font.Style = fsBold;
-  StaticText1.Color = clInfoBk;
-  StaticText1.Transparent = false;
-  StaticText1.SetBounds(12, 182, 404, 30);
-
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn_Riporta, "Riporta", 240, Evento(this, &TFormCodFis::BitBtn_RiportaClick));
-  BitBtn_Riporta.Hint = "Riporta il risultato nella finestra da dove è stata richiamata";
-  BitBtn_Riporta.Visible = false;
-  PreparaBottone(BitBtn_Chiudi, "Chiudi", 330, Evento(this, &TFormCodFis::BitBtn_ChiudiClick));
-  BitBtn_Chiudi.Cancel = true;
-
-  OnShow = Evento(this, &TFormCodFis::FormShow);
-  Realign();
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Chiudi});
+  DisponiFinestra(*this, qoCodFis::kFinestra, qoCodFis::kControlli);
 }
-
-void TFormCodFis::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n); }
 
 void TFormCodFis::Button_CalcolaClick(TObject*) {
   const bool trovato = ScegliComune(Edit3.Text, kModoCodiceFiscale);
@@ -132,8 +130,6 @@ void TFormCodFis::BitBtn_RiportaClick(TObject*) {
   Riportato = true;
   ModalResult = mrOk;
 }
-
-void TFormCodFis::BitBtn_ChiudiClick(TObject*) { ModalResult = mrCancel; }
 
 void CalcolaCodiceFiscale(const std::string& nome, const std::string& citta, const std::string& attuale,
                           std::string& risultato, bool modificabile) {

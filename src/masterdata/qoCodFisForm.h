@@ -1,6 +1,7 @@
 #pragma once
 // The window "Calcolo Codice Fiscale" (tests reach its controls through this header).
 #include "platform/ui/ComCtrls.h"
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -32,9 +33,9 @@ class TFormCodFis : public TForm {
   bool Modificabile = false;
   bool Riportato = false;
 
-  void FormShow(TObject* Sender);
   void Button_CalcolaClick(TObject* Sender);
   void Button_SfogliaClick(TObject* Sender);
   void BitBtn_RiportaClick(TObject* Sender);
-  void BitBtn_ChiudiClick(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };

@@ -20,6 +20,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 
+namespace qoImpTxt {
 namespace {
 
 constexpr int RigheRiservate = 30;
@@ -67,6 +68,7 @@ void SaltaAMarcatore(TQorTextFile& f) {
 int PredefinitoPrezzi[] = {6, 7, 8, 9, 10, 28, 29, 30, 31, 36, 41, 52};
 
 }  // namespace
+}  // namespace qoImpTxt
 
 // ---------------------------------------------------------------------------------------------
 // Field table and parameter file
@@ -112,10 +114,10 @@ bool LoadParImp(const std::string& percorso, RecParImp& p) {
   l.Testo();  // the version line
   const int righe = l.Intero();
   const int colonne = l.Intero();
-  LeggiRigheTabella(l, p, kTestataParImp);
+  LeggiRigheTabella(l, p, qoImpTxt::kTestataParImp);
   bool errore = l.Errore;
   if (p.Chiave < -1) p.Chiave = -1;
-  SaltaAMarcatore(f);
+  qoImpTxt::SaltaAMarcatore(f);
   LettoreRighe celle(f);
   for (int r = 1; r <= righe; ++r) {
     for (int c = 2; c <= colonne; ++c) {
@@ -137,11 +139,11 @@ bool SaveParImp(const std::string& percorso, const RecParImp& p) {
   w.Riga(VersioneParImp);
   w.Intero(std::max(n, 0));
   w.Intero(p.Colonne - 1);
-  ScriviRigheTabella(w, p, kTestataParImp);
-  ScriviRiservate(w);
+  ScriviRigheTabella(w, p, qoImpTxt::kTestataParImp);
+  qoImpTxt::ScriviRiservate(w);
   for (int r = 1; r <= n; ++r)
     for (int c = 2; c < p.Colonne; ++c) w.Pulito(p.Campi[r][c]);
-  ScriviRiservate(w);
+  qoImpTxt::ScriviRiservate(w);
   bool ok = false;
   try {
     ok = ScriviFileArchivio(percorso, w.Testo_, "SaveParImp");
@@ -190,7 +192,7 @@ std::vector<std::string> DividiRiga(const std::string& riga, const std::string& 
   }
   v.push_back(std::move(cur));
   for (std::string& s : v)
-    if (s.size() > MassimoValore) s.resize(MassimoValore);
+    if (s.size() > qoImpTxt::MassimoValore) s.resize(qoImpTxt::MassimoValore);
   return v;
 }
 
@@ -301,7 +303,7 @@ void TImportazione::Prepara() {
     if (Letto[r] || Iniz[r]) MaxLettoIniz = r;
   }
   if (p_.MoltiplicaOk)
-    for (int d : PredefinitoPrezzi) {
+    for (int d : qoImpTxt::PredefinitoPrezzi) {
       const int k = TrovaCampoDef(a_, d);
       if (k >= 1 && k <= MaxCampiArchivio) Prezzo[k] = true;
     }
@@ -360,7 +362,7 @@ void TImportazione::IndicizzaChiavi() {
   for (ELEM* e = a_->PE; e; e = e->Psucc) {
     if (!importa_ && !e->ValidoSel) continue;
     LeggiCampoElemento(a_, e, CampoChiave, k);
-    k = ChiaveNormalizzata(k);
+    k = qoImpTxt::ChiaveNormalizzata(k);
     if (!k.empty()) chiavi_.emplace(std::move(k), e);
   }
   indicizzato_ = true;
@@ -370,7 +372,7 @@ ELEM* TImportazione::CercaElementoChiave(bool& trovato) {
   trovato = false;
   if (CampoChiave < 1) return nullptr;
   if (!indicizzato_) IndicizzaChiavi();
-  const std::string k = ChiaveNormalizzata(EstraiValoreRiga(CampoChiave));
+  const std::string k = qoImpTxt::ChiaveNormalizzata(EstraiValoreRiga(CampoChiave));
   if (k.empty()) return nullptr;
   auto it = chiavi_.find(k);
   if (it == chiavi_.end()) return nullptr;
@@ -424,7 +426,7 @@ void TImportazione::InserisciElementoImportato() {
   // Later lines of the file find the new key, kept in memory or not.
   std::string k;
   EstraiCampoRecord(a_, testo_, CampoChiave, k);
-  k = ChiaveNormalizzata(k);
+  k = qoImpTxt::ChiaveNormalizzata(k);
   if (CampoChiave >= 1 && !k.empty()) chiavi_.emplace(std::move(k), e);
   CreaRigaVuota(testo_, false);
 }
@@ -454,6 +456,7 @@ bool TImportazione::ValoriRiga(const std::string& riga, std::vector<std::string>
   return true;
 }
 
+namespace qoImpTxt {
 namespace {
 // The next record line: one line, or for "invio" the given lines trimmed and each followed by a tab.
 bool LeggiRecordRiga(TQorTextFile& f, const RecParImp& p, std::string& riga) {
@@ -472,6 +475,7 @@ bool LeggiRecordRiga(TQorTextFile& f, const RecParImp& p, std::string& riga) {
   return f.ReadLine(riga);
 }
 }  // namespace
+}  // namespace qoImpTxt
 
 void TImportazione::ImportaAggiorna() {
   if (!a_ || TestoVuoto(p_.NomeFileDati)) return;
@@ -496,10 +500,10 @@ void TImportazione::ImportaAggiorna() {
   std::string riga;
   int salta = (p_.SaltaOk ? p_.Salta : 0) + (p_.IntervalloOk ? std::max(p_.Dalla - 1, 0) : 0);
   for (int i = 0; i < salta; ++i)
-    if (!LeggiRecordRiga(f, p_, riga)) break;
+    if (!qoImpTxt::LeggiRecordRiga(f, p_, riga)) break;
   const bool cerca = !importa_ || p_.Importare == 0;
   try {
-    while (!ErroreNumerico && !Stop && LeggiRecordRiga(f, p_, riga)) {
+    while (!ErroreNumerico && !Stop && qoImpTxt::LeggiRecordRiga(f, p_, riga)) {
       ImpostaRiga(riga);
       bool trovato = false;
       ELEM* e = cerca ? CercaElementoChiave(trovato) : nullptr;

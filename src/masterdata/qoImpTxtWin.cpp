@@ -18,6 +18,7 @@
 #include "platform/os/QorFile.h"
 #include "common/qolibNum.h"
 
+namespace qoImpTxtWin {
 namespace {
 constexpr const char* kFiltroDati = "File Dati|*.txt;*.csv|File testo|*.txt|File csv|*.csv|Tutti i file|*.*";
 const char* const kDelimitatori[] = {"niente",        ", virgola",   "  tabulazione", "; punto e virgola",
@@ -33,6 +34,7 @@ void Bottone(TButton& b, const char* caption, int x, int y, int w) {
   b.SetBounds(x, y, w, 23);
 }
 }  // namespace
+}  // namespace qoImpTxtWin
 
 TFormImpTxt::TFormImpTxt() : TForm("TFormImpTxt") {
   Name = "FormImpTxt";
@@ -48,7 +50,7 @@ TFormImpTxt::TFormImpTxt() : TForm("TFormImpTxt") {
   Label_File.Caption = "File dati";
   Label_File.SetBounds(8, 10, 100, 16);
   Edit_File.SetBounds(8, 28, 560, 21);
-  Bottone(Button_Scegli, "Scegli ...", 574, 27, 90);
+  qoImpTxtWin::Bottone(Button_Scegli, "Scegli ...", 574, 27, 90);
   Label_Conta.SetBounds(8, 54, 400, 16);
   Label_RighePerRecord.Caption = "Numero di campi che compongono un record su disco";
   Label_RighePerRecord.SetBounds(8, 54, 320, 16);
@@ -68,27 +70,27 @@ TFormImpTxt::TFormImpTxt() : TForm("TFormImpTxt") {
   RadioGroup_Delimitatore.Caption = " Delimitatore di campo ";
   RadioGroup_Delimitatore.SetBounds(8, 170, 368, 130);
   RadioGroup_Delimitatore.Columns = 3;
-  for (const char* d : kDelimitatori) RadioGroup_Delimitatore.Items.Add(d);
+  for (const char* d : qoImpTxtWin::kDelimitatori) RadioGroup_Delimitatore.Items.Add(d);
   RadioGroup_Separatore.Caption = " Separatore di testo ";
   RadioGroup_Separatore.SetBounds(384, 170, 180, 82);
   for (const char* s : {"nessuno", "\"", "'"}) RadioGroup_Separatore.Items.Add(s);
 
-  Spunta(CheckBox_Conferma, "Chiedere conferma per ogni elemento", 572, 84, 200);
-  Spunta(CheckBox_Monitora, "Monitorare il risultato", 572, 104, 200);
-  Spunta(CheckBox_Anteprima, "Anteprima file txt", 572, 124, 200);
-  Spunta(CheckBox_NomiPrimaRiga, "Nome campi sulla prima riga", 572, 144, 200);
-  Spunta(CheckBox_Salta, "Salta le prime", 572, 164, 110);
+  qoImpTxtWin::Spunta(CheckBox_Conferma, "Chiedere conferma per ogni elemento", 572, 84, 200);
+  qoImpTxtWin::Spunta(CheckBox_Monitora, "Monitorare il risultato", 572, 104, 200);
+  qoImpTxtWin::Spunta(CheckBox_Anteprima, "Anteprima file txt", 572, 124, 200);
+  qoImpTxtWin::Spunta(CheckBox_NomiPrimaRiga, "Nome campi sulla prima riga", 572, 144, 200);
+  qoImpTxtWin::Spunta(CheckBox_Salta, "Salta le prime", 572, 164, 110);
   Edit_Salta.SetBounds(684, 162, 50, 21);
-  Spunta(CheckBox_Successione, "Importa in successione", 572, 188, 200);
-  Spunta(CheckBox_Primi1000, "Visualizza solo i primi 1000", 572, 208, 200);
-  Spunta(CheckBox_Metel, "Importazione listini METEL°", 8, 310, 200);
-  Bottone(Button_Metel, "Listini   METEL°", 8, 306, 120);
-  Spunta(CheckBox_Moltiplica, "Moltiplicare i prezzi per", 210, 310, 170);
+  qoImpTxtWin::Spunta(CheckBox_Successione, "Importa in successione", 572, 188, 200);
+  qoImpTxtWin::Spunta(CheckBox_Primi1000, "Visualizza solo i primi 1000", 572, 208, 200);
+  qoImpTxtWin::Spunta(CheckBox_Metel, "Importazione listini METEL°", 8, 310, 200);
+  qoImpTxtWin::Bottone(Button_Metel, "Listini   METEL°", 8, 306, 120);
+  qoImpTxtWin::Spunta(CheckBox_Moltiplica, "Moltiplicare i prezzi per", 210, 310, 170);
   Edit_Moltiplicatore.SetBounds(382, 308, 80, 21);
-  Spunta(CheckBox_Divisore, "Divisore prezzi", 470, 310, 120);
+  qoImpTxtWin::Spunta(CheckBox_Divisore, "Divisore prezzi", 470, 310, 120);
   Edit_DivPosizione.SetBounds(592, 308, 50, 21);
   Edit_DivLunghezza.SetBounds(648, 308, 50, 21);
-  Spunta(CheckBox_Intervallo, "", 8, 340, 320);
+  qoImpTxtWin::Spunta(CheckBox_Intervallo, "", 8, 340, 320);
   Edit_Dalla.SetBounds(330, 338, 70, 21);
   Label_Alla.Caption = "alla";
   Label_Alla.SetBounds(406, 341, 30, 16);
@@ -100,12 +102,12 @@ TFormImpTxt::TFormImpTxt() : TForm("TFormImpTxt") {
   GroupBox_Parametri.SetBounds(8, 396, 744, 70);
   Edit_Parametri.SetBounds(8, 18, 220, 21);
   Edit_Parametri.Enabled = false;
-  Bottone(Button_Leggi, "Leggi", 234, 17, 70);
-  Bottone(Button_Salva, "Salva", 310, 17, 70);
-  Bottone(Button_Modifica, "Modifica", 386, 17, 80);
-  Bottone(Button_Inizializza, "Inizializza", 472, 17, 80);
-  Spunta(CheckBox_Automatico, "Carica e salva i parametri in modo automatico", 8, 46, 300);
-  Spunta(CheckBox_Percorso, "Anche percorso", 320, 46, 150);
+  qoImpTxtWin::Bottone(Button_Leggi, "Leggi", 234, 17, 70);
+  qoImpTxtWin::Bottone(Button_Salva, "Salva", 310, 17, 70);
+  qoImpTxtWin::Bottone(Button_Modifica, "Modifica", 386, 17, 80);
+  qoImpTxtWin::Bottone(Button_Inizializza, "Inizializza", 472, 17, 80);
+  qoImpTxtWin::Spunta(CheckBox_Automatico, "Carica e salva i parametri in modo automatico", 8, 46, 300);
+  qoImpTxtWin::Spunta(CheckBox_Percorso, "Anche percorso", 320, 46, 150);
 
   StringGrid1.SetBounds(4, 4, 470, 460);
   StringGrid1.FixedCols = 2;
@@ -115,17 +117,17 @@ TFormImpTxt::TFormImpTxt() : TForm("TFormImpTxt") {
   RichEdit1.ReadOnly = true;
   StringGrid2.SetBounds(480, 210, 272, 220);
   StringGrid2.ColCount = 2;
-  Bottone(Button_LeggiNomi, "Leggi", 480, 436, 70);
-  Bottone(Button_RicavaPos, "Ricava pos.", 556, 436, 90);
-  Bottone(Button_InitTabella, "I", 652, 436, 28);
+  qoImpTxtWin::Bottone(Button_LeggiNomi, "Leggi", 480, 436, 70);
+  qoImpTxtWin::Bottone(Button_RicavaPos, "Ricava pos.", 556, 436, 90);
+  qoImpTxtWin::Bottone(Button_InitTabella, "I", 652, 436, 28);
   Button_InitTabella.Hint = "Inizializza la tabella dei campi";
-  Bottone(Button_InitLunghezze, "L", 684, 436, 28);
+  qoImpTxtWin::Bottone(Button_InitLunghezze, "L", 684, 436, 28);
   Button_InitLunghezze.Hint = "Inizializza le Lunghezze e i nomi dei campi";
 
   StringGrid3.SetBounds(4, 34, 748, 430);
-  Bottone(Button_Visualizza, "Visualizza in tabella", 4, 4, 150);
-  Bottone(Button_Inizio, "Inizio", 160, 4, 70);
-  Bottone(Button_Continua, "Continua", 236, 4, 70);
+  qoImpTxtWin::Bottone(Button_Visualizza, "Visualizza in tabella", 4, 4, 150);
+  qoImpTxtWin::Bottone(Button_Inizio, "Inizio", 160, 4, 70);
+  qoImpTxtWin::Bottone(Button_Continua, "Continua", 236, 4, 70);
 
   PreparaBarraBottoni(Panel1, JvGradient1);
   PreparaBottone(Button_Importa, "Importa", 8, Evento(this, &TFormImpTxt::Button_ImportaClick));
@@ -312,7 +314,7 @@ void TFormImpTxt::Edit_DivisoreChange(TObject*) {
 
 void TFormImpTxt::Button_ScegliClick(TObject*) {
   OpenDialog1.Title = "Archivio da importare";
-  OpenDialog1.Filter = kFiltroDati;
+  OpenDialog1.Filter = qoImpTxtWin::kFiltroDati;
   if (!OpenDialog1.Execute()) return;
   Edit_File.Text = OpenDialog1.FileName;
   CaricaAnteprima();

@@ -21,6 +21,7 @@
 #include "masterdata/qoImportaDatiForm.h"
 #include "platform/os/QorFile.h"
 
+namespace qoImportaDati {
 namespace {
 constexpr const char* kFiltroDatiArticoli = "File Dati|*.txt;*.csv|File testo|*.txt|File csv|*.csv|Tutti i file|*.*";
 
@@ -35,6 +36,7 @@ void SaltaFine(TQorTextFile& f) {
 }
 bool Si(const std::string& s) { return !s.empty() && (s[0] == 'S' || s[0] == 's'); }
 }  // namespace
+}  // namespace qoImportaDati
 
 void InizializzaCampiIda(const RecArchivio* a, RecParIda& p, bool importa) {
   const int n = a ? a->Arita : 0;
@@ -60,18 +62,18 @@ bool LeggiParIda(const std::string& percorso, RecParIda& p) {
   p.Prefisso = TogliSpazi(l.Testo());
   p.Chiave = std::clamp(l.Intero(), 0, 2);
   bool errore = l.Errore;
-  SaltaFine(f);
+  qoImportaDati::SaltaFine(f);
   LettoreRighe g(f);
   p.PrefissoOk = g.Intero() > 0;
   p.ConfermaOk = g.Intero() > 0;
   p.SaltaOk = g.Intero() > 0;
   p.Salta = g.Intero();
   errore = errore || g.Errore;
-  SaltaFine(f);
+  qoImportaDati::SaltaFine(f);
   for (size_t r = 1; r < p.Campi.size(); ++r) {
     LettoreRighe c(f);
     for (int k = 2; k < p.Colonne; ++k) p.Campi[r][k] = TogliControlloESpazi(c.Testo());
-    SaltaFine(f);
+    qoImportaDati::SaltaFine(f);
   }
   SegnalaDatiErrati(errore, percorso);
   return true;
@@ -82,17 +84,17 @@ bool SalvaParIda(const std::string& percorso, const RecParIda& p) {
   w.Pulito(p.NomeFileDati);
   w.Pulito(p.Prefisso);
   w.Intero(p.Chiave);
-  Zeri(w, 30);
+  qoImportaDati::Zeri(w, 30);
   w.Flag(p.PrefissoOk);
   w.Flag(p.ConfermaOk);
   w.Flag(p.SaltaOk);
   w.Intero(p.Salta);
-  Zeri(w, 30);
+  qoImportaDati::Zeri(w, 30);
   for (size_t r = 1; r < p.Campi.size(); ++r) {
     for (int k = 2; k < p.Colonne; ++k) w.Pulito(p.Campi[r][k]);
-    Zeri(w, 10);
+    qoImportaDati::Zeri(w, 10);
   }
-  Zeri(w, 30);
+  qoImportaDati::Zeri(w, 30);
   bool ok = false;
   try {
     ok = ScriviFileArchivio(percorso, w.Testo_, "SalvaParIda");
@@ -111,8 +113,8 @@ TImportaArticoli::TImportaArticoli(RecArchivio* archivio, const RecParIda& p, bo
   const int n = std::min<int>(a_->Arita, static_cast<int>(p_.Campi.size()) - 1);
   for (int r = 1; r <= n && r <= MaxCampiArchivio; ++r) {
     const RigaCampoIda& c = p_.Campi[r];
-    letto_[r] = Si(c[4]) && TestoNonVuoto(c[2]) && TestoNonVuoto(c[3]);
-    iniz_[r] = importa_ && Si(c[5]) && TestoNonVuoto(c[6]);
+    letto_[r] = qoImportaDati::Si(c[4]) && TestoNonVuoto(c[2]) && TestoNonVuoto(c[3]);
+    iniz_[r] = importa_ && qoImportaDati::Si(c[5]) && TestoNonVuoto(c[6]);
   }
   const int chiaveDef = p_.Chiave == 2 ? 2 : (p_.Chiave == 1 ? 14 : 1);
   CampoChiave = TrovaCampoDef(a_, chiaveDef);
@@ -373,7 +375,7 @@ void TFormImportaDati::CheckBox_PrefissoClick(TObject*) { AggiornaVisibilita(); 
 
 void TFormImportaDati::Button_ScegliClick(TObject*) {
   OpenDialog1.Title = "Archivio da importare";
-  OpenDialog1.Filter = kFiltroDatiArticoli;
+  OpenDialog1.Filter = qoImportaDati::kFiltroDatiArticoli;
   if (!OpenDialog1.Execute()) return;
   Edit_File.Text = OpenDialog1.FileName;
   TQorTextFile f;

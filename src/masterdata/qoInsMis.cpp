@@ -31,6 +31,7 @@
 
 RecStatoInsMis StatoInsMis;
 
+namespace qoInsMis {
 namespace {
 
 std::unique_ptr<TFormInsMis> finestra;
@@ -70,6 +71,7 @@ int CampoPosizione(int p) {
 }
 
 }  // namespace
+}  // namespace qoInsMis
 
 void AzzeraStatoInsMis() { StatoInsMis = {}; }
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoInsMis);
@@ -153,7 +155,7 @@ void TFormInsMis::Azzera() {
 int TFormInsMis::CampoColonna(int c) const {
   if (c == 1) return StatoInsMis.CampoTaglia;
   if (c == 2) return StatoInsMis.CampoColore;
-  return CampoPosizione(c - 2);
+  return qoInsMis::CampoPosizione(c - 2);
 }
 
 std::string TFormInsMis::LeggiCella(int campo, int r) const {
@@ -230,7 +232,7 @@ void TFormInsMis::CostruisciRigheMisure() {
   if (!ModoTabella()) {
     for (int r = 1; r < g.RowCount && r < k.RowCount; ++r)
       for (int c = 3; c < g.ColCount; ++c) {
-        const int campo = CampoPosizione(c - 2);
+        const int campo = qoInsMis::CampoPosizione(c - 2);
         if (campo <= 0) {
           ScriviLogDebug("InsMis --> CopiaGridDak2Ink1", c - 2);
           continue;
@@ -259,8 +261,8 @@ void TFormInsMis::CostruisciRigheMisure() {
         const std::string v = TogliSpazi(k.Cells(campo - 1, 0)) + "-" + t.substr(0, 3) + "-" +
                               col.substr(0, static_cast<size_t>(car[i]));
         k.Cells(campo - 1, n) = v;
-        if (campo == descr && v.size() > kMaxDescrizione) s.DescrizioneLungaOk = true;
-        else if (campo == codice && v.size() > kMaxCodice) s.CodiceLungoOk = true;
+        if (campo == descr && v.size() > qoInsMis::kMaxDescrizione) s.DescrizioneLungaOk = true;
+        else if (campo == codice && v.size() > qoInsMis::kMaxCodice) s.CodiceLungoOk = true;
       }
       if (s.CampoTaglia > 0) k.Cells(s.CampoTaglia - 1, n) = t;
       if (s.CampoColore > 0) k.Cells(s.CampoColore - 1, n) = col;
@@ -268,6 +270,7 @@ void TFormInsMis::CostruisciRigheMisure() {
   if (s.DescrizioneLungaOk) MostraAttenzione("Descrizione articolo troppo lunga");
 }
 
+namespace qoInsMis {
 namespace {
 
 // The codes (default field 1) or descriptions (3) the confirmed window would insert, in entry-grid
@@ -296,12 +299,13 @@ std::vector<std::string> ValoriNuovi(const TFormInsMis& f, int numDef) {
 }
 
 }  // namespace
+}  // namespace qoInsMis
 
 bool TFormInsMis::ControllaCodici() {
   const RecArchivio* a = StatoInsMis.Archivio;
   const int campo = TrovaCampoDef(a, 1);
   if (campo <= 0) return true;
-  const size_t lung = static_cast<size_t>(std::max<int32_t>(0, Def(campo).LunghCampo));
+  const size_t lung = static_cast<size_t>(std::max<int32_t>(0, qoInsMis::Def(campo).LunghCampo));
   std::set<std::string> visti;
   std::set<std::string> esistenti;
   std::string c;
@@ -309,7 +313,7 @@ bool TFormInsMis::ControllaCodici() {
     EstraiCampoRecordTrim(a, e->STR_ELEM.s, campo, c);
     esistenti.insert(Maiuscolo(c));
   }
-  for (const std::string& codice : ValoriNuovi(*this, 1)) {
+  for (const std::string& codice : qoInsMis::ValoriNuovi(*this, 1)) {
     if (codice.size() > lung) {
       MostraErrore("Codice articolo troppo lungo");
       return false;
@@ -323,8 +327,8 @@ bool TFormInsMis::ControllaCodici() {
   // A description that does not fit would be saved without its size and colour.
   const int descr = TrovaCampoDef(a, 3);
   if (descr > 0) {
-    const size_t lungDescr = static_cast<size_t>(std::max<int32_t>(0, Def(descr).LunghCampo));
-    for (const std::string& d : ValoriNuovi(*this, 3))
+    const size_t lungDescr = static_cast<size_t>(std::max<int32_t>(0, qoInsMis::Def(descr).LunghCampo));
+    for (const std::string& d : qoInsMis::ValoriNuovi(*this, 3))
       if (d.size() > lungDescr) {
         MostraErrore("Descrizione articolo troppo lunga: " + d);
         return false;
@@ -352,7 +356,7 @@ void TFormInsMis::FormShow(TObject*) {
     if (g.ColCount > 2) g.ColWidths(2) = st.CampoColore > 0 ? 75 : 3;
     for (int c = 3; c < g.ColCount; ++c) {
       const int campo = CampoColonna(c);
-      const double lc = campo > 0 ? Def(campo).LunghCampo : 0;
+      const double lc = campo > 0 ? qoInsMis::Def(campo).LunghCampo : 0;
       g.ColWidths(c) = static_cast<int>(std::lround(std::max(lc / 120.0, 0.07) * 800));
     }
   } else {
@@ -421,7 +425,7 @@ void TFormInsMis::StringGridk2_TglKeyDown(TObject*, uint16_t& Key, TShiftState) 
   else v = g.Cells(c, r - 1);
   const int campo = CampoColonna(c);
   if (campo > 0 && !v.empty()) {
-    const INF_CAMPI& d = Def(campo);
+    const INF_CAMPI& d = qoInsMis::Def(campo);
     if (d.NUMOK == 1) v = ControllaNumero(v, d.ARRNM);
     else if (d.NUMOK == 2) v = ControllaData(v);
     else if (d.ARRNM > 0) v = FormattaTestoCampo(StatoInsMis.Archivio, v, campo);
@@ -458,7 +462,7 @@ void TFormInsMis::ApriTabellaColonna() {
   const int c = g.Col, r = g.Row;
   const int campo = CampoColonna(c);
   if (campo <= 0 || ModoTabella()) return;
-  const INF_CAMPI& d = Def(campo);
+  const INF_CAMPI& d = qoInsMis::Def(campo);
   std::string v;
   ApriTabella(d.NomeCampo, TogliSpazi(d.NFTAB) + StatoInsMis.Suffisso + ".tab", TogliSpazi(g.Cells(c, r)),
               ControllaCampoCodScad(StatoInsMis.Archivio, campo), true, true,
@@ -492,12 +496,12 @@ void TFormInsMis::BitBtn_OkClick(TObject*) {
 void TFormInsMis::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
 
 TFormInsMis& FinestraMisureColori() {
-  if (!finestra) finestra = std::make_unique<TFormInsMis>();
-  return *finestra;
+  if (!qoInsMis::finestra) qoInsMis::finestra = std::make_unique<TFormInsMis>();
+  return *qoInsMis::finestra;
 }
 
 void CreaFinestraMisureColori() { FinestraMisureColori(); }
-void LiberaFinestraMisureColori() { finestra.reset(); }
+void LiberaFinestraMisureColori() { qoInsMis::finestra.reset(); }
 
 void ImpostaMisureColori(const std::string& suffisso, bool Attivo, RecArchivio* archivio) {
   auto& s = StatoInsMis;
@@ -508,22 +512,22 @@ void ImpostaMisureColori(const std::string& suffisso, bool Attivo, RecArchivio* 
   TStringGrid& g = f.StringGridk2_Tgl;
   TStringGrid& k = f.StringGridk1_Arc;
   if (!f.ModoTabella()) {
-    g.ColCount = 3 + AttiviScheda();
-    g.RowCount = kRigheLista;
-    k.RowCount = kRigheLista;
+    g.ColCount = 3 + qoInsMis::AttiviScheda();
+    g.RowCount = qoInsMis::kRigheLista;
+    k.RowCount = qoInsMis::kRigheLista;
     g.FixedRows = 1;
     g.Cells(0, 0) = "N.";
     g.Cells(1, 0) = s.CampoTaglia > 0 ? LeggiNomeCampo(archivio, s.CampoTaglia) : "";
     g.Cells(2, 0) = s.CampoColore > 0 ? LeggiNomeCampo(archivio, s.CampoColore) : "";
     for (int c = 3; c < g.ColCount; ++c) {
-      const int campo = CampoPosizione(c - 2);
+      const int campo = qoInsMis::CampoPosizione(c - 2);
       g.Cells(c, 0) = campo > 0 ? LeggiNomeCampo(archivio, campo) : "";
     }
     for (int r = 1; r < g.RowCount; ++r) g.Cells(0, r) = std::to_string(r);
   } else {
-    s.ListaTaglie = ListaTabella(s.CampoTaglia);
-    s.ListaColori = ListaTabella(s.CampoColore);
-    const auto taglie = Codici(s.ListaTaglie), colori = Codici(s.ListaColori);
+    s.ListaTaglie = qoInsMis::ListaTabella(s.CampoTaglia);
+    s.ListaColori = qoInsMis::ListaTabella(s.CampoColore);
+    const auto taglie = qoInsMis::Codici(s.ListaTaglie), colori = qoInsMis::Codici(s.ListaColori);
     const int colonne = s.CampoTaglia > 0 ? std::clamp(static_cast<int>(taglie.size()) + 1, 2, 3000) : 2;
     const int righe = s.CampoColore > 0 ? std::clamp(static_cast<int>(colori.size()) + 1, 2, 3000) : 2;
     g.ColCount = colonne;
@@ -570,8 +574,8 @@ bool ApriMisureColori(const std::string& suffisso, RecArchivio* archivio) {
 
 std::vector<std::vector<std::string>> RigheMisureColori() {
   std::vector<std::vector<std::string>> v;
-  if (!finestra || !StatoInsMis.Archivio) return v;
-  const TFormInsMis& f = *finestra;
+  if (!qoInsMis::finestra || !StatoInsMis.Archivio) return v;
+  const TFormInsMis& f = *qoInsMis::finestra;
   const TStringGrid& g = f.StringGridk2_Tgl;
   const TStringGrid& k = f.StringGridk1_Arc;
   for (int r = 1; r < k.RowCount; ++r) {

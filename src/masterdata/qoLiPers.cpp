@@ -70,7 +70,6 @@ std::string PulisciCellaLac(const std::string& s) { return TogliControlloESpazi(
 }  // namespace
 }  // namespace qoLiPers
 
-using namespace qoLiPers;
 
 int UltimaRigaCodiceLiPers(const TStringGrid& griglia) {
   for (int r = griglia.RowCount - 1; r >= 1; --r)
@@ -92,7 +91,7 @@ bool ScriviFileLac(const TStringGrid& griglia, const std::string& percorso) {
   bool ok = f.CreateAside(percorso);
   for (int r = 1, u = UltimaRigaCodiceLiPers(griglia); ok && r <= u; ++r) {
     if (TestoVuoto(griglia.Cells(lpCodice, r))) continue;
-    for (int c = lpCodice; c < kColonneLiPers && ok; ++c) ok = f.WriteLine(PulisciCellaLac(griglia.Cells(c, r)));
+    for (int c = lpCodice; c < kColonneLiPers && ok; ++c) ok = f.WriteLine(qoLiPers::PulisciCellaLac(griglia.Cells(c, r)));
   }
   ok = ok && f.Commit();
   if (!ok) MostraErrore("Impossibile scrivere il file " + percorso);
@@ -111,9 +110,9 @@ bool LeggiFileLac(TStringGrid& griglia, const std::string& percorso) {
   while (f.ReadLine(riga)) {
     if (c == lpCodice && griglia.RowCount - r < 100) {
       griglia.RowCount = r + 301;
-      RinumeraLiPers(griglia);
+      qoLiPers::RinumeraLiPers(griglia);
     }
-    griglia.Cells(c, r) = PulisciCellaLac(riga);
+    griglia.Cells(c, r) = qoLiPers::PulisciCellaLac(riga);
     if (++c == kColonneLiPers) c = lpCodice, ++r;
   }
   const bool letto = f.LastError() == 0;
@@ -230,14 +229,14 @@ TFormLiPers::TFormLiPers() : TForm("TFormLiPers") {
 
   StringGrid1.Align = alClient;
   StringGrid1.ColCount = kColonneLiPers;
-  StringGrid1.RowCount = kRigheLibereLiPers + 1;
+  StringGrid1.RowCount = qoLiPers::kRigheLibereLiPers + 1;
   StringGrid1.FixedCols = 1;
   StringGrid1.FixedRows = 1;
   StringGrid1.DefaultDrawing = false;
   StringGrid1.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
   const char* titoli[kColonneLiPers] = {"", "Codice", "Descrizione", "Prezzo", "Sconto", "Data"};
   for (int c = 0; c < kColonneLiPers; ++c) StringGrid1.Cells(c, 0) = titoli[c];
-  RinumeraLiPers(StringGrid1);
+  qoLiPers::RinumeraLiPers(StringGrid1);
   StringGrid1.OnKeyDown = Evento(this, &TFormLiPers::StringGrid1KeyDown);
   StringGrid1.OnSelectCell = Evento(this, &TFormLiPers::StringGrid1SelectCell);
   StringGrid1.OnDblClick = Evento(this, &TFormLiPers::StringGrid1DblClick);
@@ -275,22 +274,22 @@ std::string TFormLiPers::PrezzoProposto(const ELEM* articolo) const {
   int listino = ListinoCliente;
   if (ParametriDocumento.TipoScontoDettaglio == 3) listino = 1;
   if (listino == 6) return "";
-  if (listino == 7) return CampoLiPers(articolo, 28);
+  if (listino == 7) return qoLiPers::CampoLiPers(articolo, 28);
   if (listino < 1 || listino > 5) listino = 1;
-  return CampoLiPers(articolo, 5 + listino);
+  return qoLiPers::CampoLiPers(articolo, 5 + listino);
 }
 
 void TFormLiPers::RiempiGriglia() {
   TStringGrid& g = StringGrid1;
   const int righe = ContaRigheListinoPers();
-  if (g.RowCount < righe + kRigheLibereLiPers + 1) g.RowCount = righe + kRigheLibereLiPers + 1;
-  for (int r = 1; r < g.RowCount; ++r) SvuotaRigaLiPers(g, r);
-  RinumeraLiPers(g);
+  if (g.RowCount < righe + qoLiPers::kRigheLibereLiPers + 1) g.RowCount = righe + qoLiPers::kRigheLibereLiPers + 1;
+  for (int r = 1; r < g.RowCount; ++r) qoLiPers::SvuotaRigaLiPers(g, r);
+  qoLiPers::RinumeraLiPers(g);
   int r = 1;
   for (RigaListinoPers* p = ListiniPers.PrimaRigaListinoPers; p; p = p->Psucc, ++r) {
     const RecListinoPers& d = p->Dati;
     g.Cells(lpCodice, r) = d.Codice;
-    g.Cells(lpDescrizione, r) = CampoLiPers(CercaArticolo(d.Codice, 1), 3);
+    g.Cells(lpDescrizione, r) = qoLiPers::CampoLiPers(CercaArticolo(d.Codice, 1), 3);
     double prezzo = d.Prezzo;
     g.Cells(lpPrezzo, r) = ArrotondaFormatta(prezzo, ParametriSys.FormatoPrezzi, true);
     g.Cells(lpSconto, r) = FormattaScontiTesto(d.Sconto2, d.Sconto3, d.Sconto1);
@@ -308,26 +307,26 @@ bool TFormLiPers::GrigliaInListino() {
   // The last row of a code wins: earlier rows of the same code are emptied.
   std::set<std::string> visti;
   for (int r = ultima; r >= 1; --r) {
-    const std::string codice = NormalizzaCodiceListinoPers(CellaLiPers(g, lpCodice, r));
+    const std::string codice = NormalizzaCodiceListinoPers(qoLiPers::CellaLiPers(g, lpCodice, r));
     if (codice.empty()) continue;
     if (!visti.insert(codice).second) g.Cells(lpCodice, r) = "";
   }
   LiberaListinoPers();
   bool errore = false;
   for (int r = 1; r <= ultima; ++r) {
-    const std::string codice = CellaLiPers(g, lpCodice, r);
+    const std::string codice = qoLiPers::CellaLiPers(g, lpCodice, r);
     if (TestoVuoto(codice)) continue;
     RigaListinoPers* p = AggiungiRigaListinoPers();
     RecListinoPers& d = p->Dati;
     d.Codice = codice.substr(0, 15);
-    d.Prezzo = LeggiNumero(CellaLiPers(g, lpPrezzo, r), ParametriSys.FormatoPrezzi, errore);
+    d.Prezzo = LeggiNumero(qoLiPers::CellaLiPers(g, lpPrezzo, r), ParametriSys.FormatoPrezzi, errore);
     double d1 = 0, d2 = 0, d3 = 0;
-    LeggiScontiTesto(d1, d2, d3, CellaLiPers(g, lpSconto, r), codice);
+    LeggiScontiTesto(d1, d2, d3, qoLiPers::CellaLiPers(g, lpSconto, r), codice);
     d.Sconto1 = static_cast<float>(d1);
     d.Sconto2 = static_cast<uint8_t>(std::clamp(d2, 0.0, 255.0));
     d.Sconto3 = static_cast<uint8_t>(std::clamp(d3, 0.0, 255.0));
     // A blank date keeps today's, as a new line gets.
-    const std::string data = CellaLiPers(g, lpData, r);
+    const std::string data = qoLiPers::CellaLiPers(g, lpData, r);
     if (!TestoVuoto(data)) {
       int16_t gg = 0, mm = 0, aa = 0;
       TDateTime valida;
@@ -344,30 +343,30 @@ bool TFormLiPers::GrigliaInListino() {
 
 void TFormLiPers::AggiornaPannello(int riga) {
   const int r = riga < 0 ? static_cast<int>(StringGrid1.Row) : riga;
-  const std::string codice = r >= 1 && r < StringGrid1.RowCount ? TogliSpazi(CellaLiPers(StringGrid1, lpCodice, r)) : "";
+  const std::string codice = r >= 1 && r < StringGrid1.RowCount ? TogliSpazi(qoLiPers::CellaLiPers(StringGrid1, lpCodice, r)) : "";
   ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
   ArticoloTrovato = e != nullptr;
   if (e && ArchArticoli) ArchArticoli->PElemtr = e;
   VisualizzaArticolo1->Enabled = ArticoloTrovato;
   Button_VisArticolo.Visible = ArticoloTrovato;
   ToolButton_Foto.Enabled = ArticoloTrovato;
-  for (int i = 0; i < 5; ++i) Valori[vpPrezzo1 + i].Caption = CampoLiPers(e, 6 + i);
+  for (int i = 0; i < 5; ++i) Valori[vpPrezzo1 + i].Caption = qoLiPers::CampoLiPers(e, 6 + i);
   Valori[vpListino].Caption = LeggiNomeListino(ListinoCliente, false);
-  Valori[vpMedio].Caption = CampoLiPers(e, 36);
-  Valori[vpCUltimo].Caption = CampoLiPers(e, 28);
-  Valori[vpCPenultimo].Caption = CampoLiPers(e, 29);
-  Valori[vpCTerzultimo].Caption = CampoLiPers(e, 30);
-  Valori[vpCMedio].Caption = CampoLiPers(e, 31);
-  Valori[vpCAttuale].Caption = CampoLiPers(e, 52);
-  Valori[vpUnita].Caption = CampoLiPers(e, 4);
+  Valori[vpMedio].Caption = qoLiPers::CampoLiPers(e, 36);
+  Valori[vpCUltimo].Caption = qoLiPers::CampoLiPers(e, 28);
+  Valori[vpCPenultimo].Caption = qoLiPers::CampoLiPers(e, 29);
+  Valori[vpCTerzultimo].Caption = qoLiPers::CampoLiPers(e, 30);
+  Valori[vpCMedio].Caption = qoLiPers::CampoLiPers(e, 31);
+  Valori[vpCAttuale].Caption = qoLiPers::CampoLiPers(e, 52);
+  Valori[vpUnita].Caption = qoLiPers::CampoLiPers(e, 4);
   std::string date;
   for (int d : {24, 25, 26}) {
-    const std::string s = CampoLiPers(e, d);
+    const std::string s = qoLiPers::CampoLiPers(e, d);
     if (!s.empty()) date += (date.empty() ? "" : " ") + s;
   }
   Valori[vpDateCosti].Caption = date;
   // Long supplier lists are cut ten characters at a time until they fit.
-  std::string fornitori = CampoLiPers(e, 23);
+  std::string fornitori = qoLiPers::CampoLiPers(e, 23);
   const size_t stanno = static_cast<size_t>(std::max(Valori[vpFornitori].Width / 6, 16));
   while (fornitori.size() > 15 && fornitori.size() > stanno) {
     const size_t n = fornitori.size() > 13 ? fornitori.size() - 13 : 0;
@@ -384,17 +383,17 @@ void TFormLiPers::InserisciArticoliScelti() {
   for (const ELEM* e = ArchArticoli->PE; e; e = e->Psucc) scelti += e->ValidoSel;
   if (g.RowCount < scelti + r + 50) {
     g.RowCount = g.RowCount + 101;
-    RinumeraLiPers(g);
+    qoLiPers::RinumeraLiPers(g);
   }
   int ultima = -1;
   for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) {
     if (!e->ValidoSel) continue;
     if (r >= g.RowCount) {
       g.RowCount = g.RowCount + 101;
-      RinumeraLiPers(g);
+      qoLiPers::RinumeraLiPers(g);
     }
-    g.Cells(lpCodice, r) = CampoLiPers(e, 1);
-    g.Cells(lpDescrizione, r) = CampoLiPers(e, 3);
+    g.Cells(lpCodice, r) = qoLiPers::CampoLiPers(e, 1);
+    g.Cells(lpDescrizione, r) = qoLiPers::CampoLiPers(e, 3);
     g.Cells(lpPrezzo, r) = PrezzoProposto(e);
     ultima = r++;
   }
@@ -442,7 +441,7 @@ void TFormLiPers::BitBtn_AnnullaClick(TObject*) {
 }
 
 void TFormLiPers::StampaClick(TObject*) {
-  StampaDatiGriglia(StringGrid1, kStampaLiPers, 0, kColonneLiPers - 1, 0, UltimaRigaCodiceLiPers(StringGrid1), 0,
+  StampaDatiGriglia(StringGrid1, qoLiPers::kStampaLiPers, 0, kColonneLiPers - 1, 0, UltimaRigaCodiceLiPers(StringGrid1), 0,
                     std::set<int>{lpCodice, lpDescrizione}, ColonneStampa, FormattaDataStampa() + Caption, "");
 }
 
@@ -467,13 +466,13 @@ void TFormLiPers::IncollaDaClick(TObject*) {
 
 void TFormLiPers::CancellaClick(TObject*) {
   if (StringGrid1.Row < 1) return;
-  SvuotaRigaLiPers(StringGrid1, StringGrid1.Row);
+  qoLiPers::SvuotaRigaLiPers(StringGrid1, StringGrid1.Row);
   AggiornaPannello();
 }
 
 void TFormLiPers::AzzeraClick(TObject*) {
   if (!ConfermaCancellaRighe()) return;
-  for (int r = 1; r < StringGrid1.RowCount; ++r) SvuotaRigaLiPers(StringGrid1, r);
+  for (int r = 1; r < StringGrid1.RowCount; ++r) qoLiPers::SvuotaRigaLiPers(StringGrid1, r);
   AggiornaPannello();
 }
 
@@ -482,8 +481,8 @@ void TFormLiPers::InsRigaClick(TObject*) {
   const int r = g.Row;
   if (r < 1) return;
   for (int q = g.RowCount - 1; q > r; --q) g.SetRowCells(q, g.Rows(q - 1));
-  SvuotaRigaLiPers(g, r);
-  RinumeraLiPers(g);
+  qoLiPers::SvuotaRigaLiPers(g, r);
+  qoLiPers::RinumeraLiPers(g);
   AggiornaPannello();
 }
 
@@ -493,23 +492,23 @@ void TFormLiPers::AnalisiClick(TObject*) {
     return;
   }
   const int r = StringGrid1.Row;
-  ApriRicercaPnotaMag(r >= 1 ? TogliSpazi(CellaLiPers(StringGrid1, lpCodice, r)) : "", NomeCliente, false);
+  ApriRicercaPnotaMag(r >= 1 ? TogliSpazi(qoLiPers::CellaLiPers(StringGrid1, lpCodice, r)) : "", NomeCliente, false);
 }
 
 void TFormLiPers::CalcolatriceClick(TObject*) {
   const int c = StringGrid1.Col, r = StringGrid1.Row;
   if (r < 1 || c < lpCodice) return;
-  StringGrid1.Cells(c, r) = MostraCalcolatrice(CellaLiPers(StringGrid1, c, r), true);
+  StringGrid1.Cells(c, r) = MostraCalcolatrice(qoLiPers::CellaLiPers(StringGrid1, c, r), true);
 }
 
 void TFormLiPers::FotoClick(TObject*) {
   const int r = StringGrid1.Row;
-  if (r >= 1) MostraFotoArticolo(TogliSpazi(CellaLiPers(StringGrid1, lpCodice, r)));
+  if (r >= 1) MostraFotoArticolo(TogliSpazi(qoLiPers::CellaLiPers(StringGrid1, lpCodice, r)));
 }
 
 void TFormLiPers::VisualizzaArticoloClick(TObject*) {
   const int r = StringGrid1.Row;
-  ELEM* e = r >= 1 ? CercaArticolo(TogliSpazi(CellaLiPers(StringGrid1, lpCodice, r)), 1) : nullptr;
+  ELEM* e = r >= 1 ? CercaArticolo(TogliSpazi(qoLiPers::CellaLiPers(StringGrid1, lpCodice, r)), 1) : nullptr;
   if (e) ApriElemento(ArchArticoli, e, 1, false);
 }
 
@@ -532,7 +531,7 @@ void TFormLiPers::StringGrid1SelectCell(TObject*, int, int ARow, bool&) { Aggior
 
 void TFormLiPers::StringGrid1DblClick(TObject* Sender) {
   const int r = StringGrid1.Row;
-  if (r >= 1 && TestoVuoto(CellaLiPers(StringGrid1, lpCodice, r))) RicercaClick(Sender);
+  if (r >= 1 && TestoVuoto(qoLiPers::CellaLiPers(StringGrid1, lpCodice, r))) RicercaClick(Sender);
 }
 
 void TFormLiPers::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
@@ -540,20 +539,20 @@ void TFormLiPers::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
   TStringGrid& g = StringGrid1;
   const int c = g.Col, r = g.Row;
   if (r < 1 || c < lpCodice) return;
-  const std::string testo = CellaLiPers(g, c, r);
+  const std::string testo = qoLiPers::CellaLiPers(g, c, r);
   if (r >= 2 && TogliSpazi(testo) == "+")
-    g.Cells(c, r) = CellaLiPers(g, c, r - 1);
+    g.Cells(c, r) = qoLiPers::CellaLiPers(g, c, r - 1);
   else
     g.Cells(c, r) = TogliControlloESpazi(testo);
-  const std::string v = CellaLiPers(g, c, r);
+  const std::string v = qoLiPers::CellaLiPers(g, c, r);
   switch (c) {
     case lpCodice:
-      if (!v.empty() && TestoVuoto(CellaLiPers(g, lpDescrizione, r)) && ArchArticoli) {
+      if (!v.empty() && TestoVuoto(qoLiPers::CellaLiPers(g, lpDescrizione, r)) && ArchArticoli) {
         if (CercaArticoloCodici(v) || CercaArticoloRiga(ArchArticoli, v, true, false)) InserisciArticoliScelti();
       }
       break;
     case lpDescrizione:
-      if (!v.empty() && TestoVuoto(CellaLiPers(g, lpCodice, r)) && ArchArticoli &&
+      if (!v.empty() && TestoVuoto(qoLiPers::CellaLiPers(g, lpCodice, r)) && ArchArticoli &&
           CercaArticoloRiga(ArchArticoli, v, false, false))
         InserisciArticoliScelti();
       break;
@@ -579,7 +578,7 @@ void TFormLiPers::StringGrid1DrawCell(TObject*, int ACol, int ARow, TRect Rect, 
   TStringGrid& g = StringGrid1;
   if (!g.Canvas) return;
   TCanvas& cv = *g.Canvas;
-  const std::string& t = CellaLiPers(g, ACol, ARow);
+  const std::string& t = qoLiPers::CellaLiPers(g, ACol, ARow);
   if (ARow < 1 || ACol < 1) {
     cv.Brush.Color = g.FixedColor;
     cv.Font.Color = clBlack;
@@ -605,11 +604,11 @@ void TFormLiPers::StringGrid1DrawCell(TObject*, int ACol, int ARow, TRect Rect, 
 
 bool ApriListinoPersonale(RecArchivio* archivio, ELEM* elem, bool unoSolo) {
   if (!archivio) return false;
-  if (!ControllaAccesso(kAreaMagazzinoLiPers, true, true) ||
+  if (!ControllaAccesso(qoLiPers::kAreaMagazzinoLiPers, true, true) ||
       !ControllaAccesso(TrovaModuloAnagrafica(archivio->TipoArc7), true, true))
     return false;
   if (!unoSolo) {
-    if (!ApriRicerca || !ApriRicerca(archivio, kTitoloRicercaLiPers, false, true, false, false, false, false)) return false;
+    if (!ApriRicerca || !ApriRicerca(archivio, qoLiPers::kTitoloRicercaLiPers, false, true, false, false, false, false)) return false;
   } else if (!elem) {
     return false;
   }
@@ -652,7 +651,7 @@ bool ApriListinoPersonale(RecArchivio* archivio, ELEM* elem, bool unoSolo) {
 
 void StampaListiniPersonali(RecArchivio* archivio) {
   if (!archivio || !ApriRicerca) return;
-  if (!ApriRicerca(archivio, kTitoloRicercaLiPers, false, true, false, false, false, false)) return;
+  if (!ApriRicerca(archivio, qoLiPers::kTitoloRicercaLiPers, false, true, false, false, false, false)) return;
   int rimasti = 0;
   for (ELEM* e = archivio->PE; e; e = e->Psucc) {
     if (e->ValidoSel && !ControllaListinoPers(e->CodiceInt)) e->ValidoSel = false;

@@ -2,51 +2,58 @@
 
 #include "archive/qoParUltVendite.h"
 #include "common/HelpHtml.h"
-#include "common/qoColori.h"
+#include "common/qoCornice.h"
 #include "common/qoDomandBarra.h"
 #include "masterdata/qoListScForm.h"
+#include "platform/ui/Layout.h"
+
+namespace qoListSc {
+
+using F = TFormListSc;
+constexpr DatiFinestra kFinestra{.Nome = "FormListSc", .Caption = "Scelta Listino da Applicare", .Larghezza = 330,
+                                 .Altezza = 400, .Icone = biSystemMenu, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::GroupBox1>(" Listino ", 8, 6, 314, 318),
+    Ctrl<&F::RadioButton1>("1°", 12, 20, 33, 17),
+    Ctrl<&F::RadioButton2>("2°", 12, 47, 33, 17),
+    Ctrl<&F::RadioButton3>("3°", 12, 74, 33, 17),
+    Ctrl<&F::RadioButton4>("4°", 12, 101, 33, 17),
+    Ctrl<&F::RadioButton5>("5°", 12, 128, 33, 17),
+    Ctrl<&F::RadioButton6>("6°", 12, 155, 33, 17),
+    Ctrl<&F::RadioButton7>("7°", 12, 182, 33, 17),
+    Ctrl<&F::RadioButton8>("8°", 12, 209, 33, 17),
+    Ctrl<&F::RadioButton9>("9°", 12, 236, 33, 17),
+    Ctrl<&F::RadioButton10>("10°", 12, 263, 42, 17),
+    Ctrl<&F::RadioButton11>("Campo Sconto dell'anagrafica ", 12, 290, 280, 17),
+    Ctrl<&F::Edit1>(nullptr, 160, 18, 144, 21),
+    Ctrl<&F::Edit2>(nullptr, 160, 45, 144, 21),
+    Ctrl<&F::Edit3>(nullptr, 160, 72, 144, 21),
+    Ctrl<&F::Edit4>(nullptr, 160, 99, 144, 21),
+    Ctrl<&F::Edit5>(nullptr, 160, 126, 144, 21),
+    Ctrl<&F::Edit6>(nullptr, 160, 153, 144, 21),
+    Ctrl<&F::Edit7>(nullptr, 160, 180, 144, 21),
+    Ctrl<&F::Edit8>(nullptr, 160, 207, 144, 21),
+    Ctrl<&F::Edit9>(nullptr, 160, 234, 144, 21),
+    Ctrl<&F::Edit10>(nullptr, 160, 261, 144, 21),
+    Ctrl<&F::CheckBox1>("Aggiornare i prezzi degli articoli già inseriti", 12, 330, 300, 17),
+    Ctrl<&F::Button_Ok>("OK", 8, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_OkClick>(),
+    Ctrl<&F::Button_Annulla>("Annulla", 94, 8, kLarghezzaBottone, kAltezzaBottone),
+    Ctrl<&F::Button_Help>("Help", 180, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_HelpClick>(),
+};
+
+}  // namespace qoListSc
 
 TFormListSc::TFormListSc() : TForm("TFormListSc") {
-  Name = "FormListSc";
-  Caption = "Scelta Listino da Applicare";
   HelpContext = 81;
   HelpFile = "documenti\\scelta_listino.html";
-  Position = poScreenCenter;
-  BorderIcons = biSystemMenu;
-  SetClientSize(330, 400);
-  GroupBox1.Caption = " Listino ";
-  GroupBox1.SetBounds(8, 6, 314, 318);
-  const char* const testi[11] = {"1°", "2°", "3°", "4°", "5°", "6°", "7°", "8°", "9°", "10°",
-                                 "Campo Sconto dell'anagrafica "};
-  auto b = Bottoni();
-  auto n = Note();
-  for (size_t i = 0; i < 11; ++i) {
-    b[i]->Caption = testi[i];
-    b[i]->SetBounds(12, 20 + static_cast<int>(i) * 27, 33, 17);
-  }
-  RadioButton10.Width = 42;
-  RadioButton11.Width = 280;
-  for (size_t i = 0; i < 10; ++i) n[i]->SetBounds(160, 18 + static_cast<int>(i) * 27, 144, 21);
-  CheckBox1.Caption = "Aggiornare i prezzi degli articoli già inseriti";
-  CheckBox1.SetBounds(12, 330, 300, 17);
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  PreparaBottone(Button_Ok, "OK", 8, Evento(this, &TFormListSc::Button_OkClick));
-  Button_Ok.Default = true;
-  PreparaBottone(Button_Annulla, "Annulla", 94, Evento(this, &TFormListSc::Button_AnnullaClick));
-  Button_Annulla.Cancel = true;
-  PreparaBottone(Button_Help, "Help", 180, Evento(this, &TFormListSc::Button_HelpClick));
-  OnShow = Evento(this, &TFormListSc::FormShow);
-  Realign();
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Ok = &Button_Ok, .Annulla = &Button_Annulla});
+  DisponiFinestra(*this, qoListSc::kFinestra, qoListSc::kControlli);
 }
-
-void TFormListSc::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
 
 void TFormListSc::Button_OkClick(TObject*) {
   Confermato = true;
   ModalResult = mrOk;
 }
-
-void TFormListSc::Button_AnnullaClick(TObject*) { ModalResult = mrCancel; }
 
 void TFormListSc::Button_HelpClick(TObject*) { ApriGuida(HelpFile); }
 

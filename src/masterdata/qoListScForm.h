@@ -2,6 +2,7 @@
 // The window "Scelta Listino da Applicare" (tests reach its controls through this header).
 #include <array>
 
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -28,8 +29,8 @@ class TFormListSc : public TForm {
   std::array<TEdit*, 10> Note() { return {&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8, &Edit9, &Edit10}; }
 
   bool Confermato = false;
-  void FormShow(TObject* Sender);
   void Button_OkClick(TObject* Sender);
-  void Button_AnnullaClick(TObject* Sender);
   void Button_HelpClick(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };

@@ -26,6 +26,7 @@ QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoTabPrz);
 
 bool TabellaTrovataOk() { return TabPrz.TabellaTrovataOk; }
 
+namespace qoTabPrz {
 namespace {
 // Increments of the creation boxes are read and shown with this code.
 constexpr int kCodiceIncremento = 17;
@@ -43,6 +44,7 @@ void ScriviIntestazioni(RecTabellaPrezzi& t) {
   t.ImpostaCella(0, 1, "Prezzo");
 }
 }  // namespace
+}  // namespace qoTabPrz
 
 std::string RecTabellaPrezzi::Cella(int col, int riga) const {
   if (col < 0 || riga < 0 || col >= Colonne || riga >= Righe) return {};
@@ -76,20 +78,20 @@ std::string PercorsoAppuntiTabellaPrezzi() {
 
 RecTabellaPrezzi TabellaPrezziVuota(int colonne) {
   RecTabellaPrezzi t;
-  for (int i = 0; i < 10; ++i) t.Titolo[static_cast<size_t>(i)] = kTitoliPredefiniti[i];
+  for (int i = 0; i < 10; ++i) t.Titolo[static_cast<size_t>(i)] = qoTabPrz::kTitoliPredefiniti[i];
   t.Colonne = 0;
   t.Righe = 0;
   t.Celle.clear();
   t.Dimensiona(colonne, 2);
-  ScriviIntestazioni(t);
+  qoTabPrz::ScriviIntestazioni(t);
   return t;
 }
 
 RecTabellaPrezzi CreaTabellaQuantita(const std::string& da, const std::string& a, const std::string& incremento) {
   bool errore = false;
-  const double vDa = LeggiCella(da, CodiceQuantita(), errore);
-  const double vA = LeggiCella(a, CodiceQuantita(), errore);
-  const double vInc = LeggiCella(incremento, kCodiceIncremento, errore);
+  const double vDa = qoTabPrz::LeggiCella(da, qoTabPrz::CodiceQuantita(), errore);
+  const double vA = qoTabPrz::LeggiCella(a, qoTabPrz::CodiceQuantita(), errore);
+  const double vInc = qoTabPrz::LeggiCella(incremento, qoTabPrz::kCodiceIncremento, errore);
   int colonne = 2;
   if (!errore && vInc > 0 && vDa < vA) {
     const double n = ArrotondaIntero((vA - vDa) / vInc) + 2;
@@ -102,8 +104,8 @@ RecTabellaPrezzi CreaTabellaQuantita(const std::string& da, const std::string& a
   if (colonne > 2) {
     int c = 1;
     for (double q = vDa; c <= colonne - 2 && q <= vA + 1e-9; q = vDa + c * vInc, ++c)
-      t.ImpostaCella(c, 0, FormattaNumero(CodiceQuantita(), false, q));
-    t.ImpostaCella(c, 0, FormattaNumero(CodiceQuantita(), false, vA));
+      t.ImpostaCella(c, 0, FormattaNumero(qoTabPrz::CodiceQuantita(), false, q));
+    t.ImpostaCella(c, 0, FormattaNumero(qoTabPrz::CodiceQuantita(), false, vA));
   }
   SegnalaDatiErrati(errore, "");
   return t;
@@ -172,8 +174,8 @@ bool ScriviFileTabellaPrezzi(const std::string& percorso, const RecTabellaPrezzi
 double CalcolaPrezzoTabella(const RecTabellaPrezzi& t, double quantita) {
   bool errore = false;
   int c = 1;
-  while (c < t.Colonne - 1 && LeggiCella(t.Cella(c + 1, 0), CodiceQuantita(), errore) <= quantita) ++c;
-  const double prezzo = LeggiCella(t.Cella(c, 1), CodicePrezzo(), errore);
+  while (c < t.Colonne - 1 && qoTabPrz::LeggiCella(t.Cella(c + 1, 0), qoTabPrz::CodiceQuantita(), errore) <= quantita) ++c;
+  const double prezzo = qoTabPrz::LeggiCella(t.Cella(c, 1), qoTabPrz::CodicePrezzo(), errore);
   SegnalaDatiErrati(errore, "");
   return prezzo;
 }
@@ -181,8 +183,6 @@ double CalcolaPrezzoTabella(const RecTabellaPrezzi& t, double quantita) {
 // ---------------------------------------------------------------------------------------------
 // The window
 
-namespace {
-}  // namespace
 
 TFormTabPrz::TFormTabPrz() : TForm("TFormTabPrz") {
   Name = "FormTabPrz";
@@ -335,7 +335,7 @@ bool TFormTabPrz::CaricaTabellaPrezzi(const std::string& file) {
   }
   if (!LeggiFileTabellaPrezzi(file, t)) {
     // No file: the default table of the quantities page, without prices.
-    RecTabellaPrezzi d = CreaTabellaQuantita(kTitoliPredefiniti[7], kTitoliPredefiniti[8], kTitoliPredefiniti[9]);
+    RecTabellaPrezzi d = CreaTabellaQuantita(qoTabPrz::kTitoliPredefiniti[7], qoTabPrz::kTitoliPredefiniti[8], qoTabPrz::kTitoliPredefiniti[9]);
     d.Titolo[0] = TabPrz.DescrizioneTabella;
     t = d;
     TEdit* box[10] = {&Edit_Annot, &Edit_LarDa, &Edit_LarA, &Edit_LarInc, &Edit_AltDa,
@@ -475,12 +475,12 @@ void TFormTabPrz::Button_ChiudiClick(TObject*) { ModalResult = mrCancel; }
 
 void TFormTabPrz::EditQtaExit(TObject* Sender) {
   auto* e = dynamic_cast<TEdit*>(Sender);
-  if (e) e->Text = RiformattaNumero(e->Text, CodiceQuantita(), true);
+  if (e) e->Text = RiformattaNumero(e->Text, qoTabPrz::CodiceQuantita(), true);
 }
 
 void TFormTabPrz::EditIncExit(TObject* Sender) {
   auto* e = dynamic_cast<TEdit*>(Sender);
-  if (e) e->Text = RiformattaNumero(e->Text, kCodiceIncremento, true);
+  if (e) e->Text = RiformattaNumero(e->Text, qoTabPrz::kCodiceIncremento, true);
 }
 
 void TFormTabPrz::JvSg_TabPrzKeyDown(TObject*, uint16_t& Key, TShiftState) {
@@ -496,7 +496,7 @@ void TFormTabPrz::JvSg_TabPrzKeyDown(TObject*, uint16_t& Key, TShiftState) {
       JvSg_TabPrz.Cells(c, r) = TogliControlloESpazi(JvSg_TabPrz.Cells(c, r));
     const std::string v = JvSg_TabPrz.Cells(c, r);
     if (!TestoVuoto(v))
-      JvSg_TabPrz.Cells(c, r) = ControllaNumero(v, r > 0 && c > 0 ? CodicePrezzo() : CodiceQuantita());
+      JvSg_TabPrz.Cells(c, r) = ControllaNumero(v, r > 0 && c > 0 ? qoTabPrz::CodicePrezzo() : qoTabPrz::CodiceQuantita());
   }
   if (Key != VK_RETURN) return;
   Key = 0;

@@ -4,7 +4,7 @@
 
 #include "archive/qoParSys.h"
 #include "common/qoAntSt.h"
-#include "common/qoColori.h"
+#include "common/qoCornice.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobLog.h"
@@ -16,11 +16,13 @@
 #include "common/qolibTxt.h"
 #include "masterdata/qoTab_D_MForm.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
 RecDestinazioni Destinazioni;
 
 void AzzeraDestinazioni() { Destinazioni = {}; }
 
+namespace qoTab_D_M {
 namespace {
 
 constexpr int kRigheVuoteDest = 30;  // empty rows kept beyond the last one read
@@ -40,6 +42,7 @@ std::vector<std::string> PartiDest(const std::string& riga) {
 }
 
 }  // namespace
+}  // namespace qoTab_D_M
 
 std::string TestoDestinazione(const std::vector<std::string>& celle) {
   std::string t;
@@ -47,65 +50,70 @@ std::string TestoDestinazione(const std::vector<std::string>& celle) {
     std::replace(v.begin(), v.end(), '|', ' ');
     t += TogliSpazi(v) + "|";
   }
-  return PulitoDest(t);
+  return qoTab_D_M::PulitoDest(t);
 }
 
+namespace qoTab_D_M {
+
+using F = TFormTab_D_M;
+constexpr DatiFinestra kFinestra{.Caption = "Tabella Destinazione Merce", .Larghezza = 760, .Altezza = 420,
+                                 .Posizione = poScreenCenter};
+// The bar's buttons show their caption only, no stock symbol.
+constexpr auto kSenzaSimbolo = [](TBitBtn& b) { b.Kind = bkCustom; };
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Panel_Cerca>().Allinea(alTop, 30),
+    Ctrl<&F::Label_Filtro>("Cerca ...", 8, 8, 50, 15),
+    Ctrl<&F::Edit_Cerca>(nullptr, 60, 4, 240, 21)
+        .Suggerisce("Consente di ricercare un testo all'interno dell'elenco")
+        .Al<&TEdit::OnChange, &F::Edit_CercaChange>(),
+    Ctrl<&F::Label_Ric>("Trova", 320, 8, 34, 15),
+    Ctrl<&F::ComboBox_Ric>(nullptr, 356, 4, 200, 21).Al<&TWinControl::OnKeyDown, &F::ComboBox_RicKeyDown>(),
+    Ctrl<&F::JvXPButton_Ric>(">>", 560, 3, 30, 23).Suggerisce("Continua la ricerca").Clic<&F::JvXPButton_RicClick>(),
+    Ctrl<&F::StringGrid1>()
+        .Allinea(alClient)
+        .Con([](TStringGrid& g) {
+          g.FixedCols = 0;
+          g.FixedRows = 1;
+        })
+        .Al<&TWinControl::OnKeyDown, &F::StringGrid1KeyDown>()
+        .Clic<&F::StringGrid1Click>()
+        .Al<&TControl::OnDblClick, &F::StringGrid1DblClick>(),
+    Ctrl<&F::StringGrid2_Letto>().Nascosta().Con([](TStringGrid& g) { g.FixedCols = 0; }),
+    // "Modifica" outside editing, "Importa" while editing: one place.
+    Ctrl<&F::BitBtn_Modifica>("Modifica", 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Consente la modifica dei dati in tabella")
+        .Clic<&F::BitBtn_ModificaClick>(),
+    Ctrl<&F::BitBtn_Importa>("Importa", 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Condivide<&F::BitBtn_Modifica>()
+        .Suggerisce("Consente di importare i dati da un\x92" "altra tabella")
+        .Clic<&F::BitBtn_ImportaClick>(),
+    Ctrl<&F::BitBtn_Riga>("Riga", 96, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Cancella i dati sulla riga attiva")
+        .Clic<&F::BitBtn_RigaClick>(),
+    Ctrl<&F::BitBtn_Azzera>("Azzera", 184, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Cancella tutti i dati in tabella")
+        .Clic<&F::BitBtn_AzzeraClick>(),
+    Ctrl<&F::JvXPButton_su>("Su", 272, 8, 36, kAltezzaBottone)
+        .Suggerisce("Sposta la riga attuale nella posizione precedente")
+        .Clic<&F::JvXPButton_suClick>(),
+    Ctrl<&F::JvXPButton_giu>("Giù", 310, 8, 36, kAltezzaBottone)
+        .Suggerisce("Sposta la riga attuale nella posizione successiva")
+        .Clic<&F::JvXPButton_giuClick>(),
+    Ctrl<&F::BitBtn_Ordina>("Ordina", 352, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Ordina i dati rispetto alla colonna attiva")
+        .Clic<&F::BitBtn_OrdinaClick>(),
+    Ctrl<&F::BitBtn_Stampa>("Stampa", 440, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_StampaClick>(),
+    Ctrl<&F::BitBtn_Ok>("OK", 580, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_OkClick>(),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 668, 8, kLarghezzaBottone, kAltezzaBottone).Con(kSenzaSimbolo),
+};
+
+}  // namespace qoTab_D_M
+
 TFormTab_D_M::TFormTab_D_M() : TForm("TFormTab_D_M") {
-  Caption = "Tabella Destinazione Merce";
-  Position = poScreenCenter;
-  SetClientSize(760, 420);
-
-  Panel_Cerca.Align = alTop;
-  Panel_Cerca.Height = 30;
-  Label_Filtro.Caption = "Cerca ...";
-  Label_Filtro.SetBounds(8, 8, 50, 15);
-  Edit_Cerca.SetBounds(60, 4, 240, 21);
-  Edit_Cerca.Hint = "Consente di ricercare un testo all'interno dell'elenco";
-  Edit_Cerca.OnChange = Evento(this, &TFormTab_D_M::Edit_CercaChange);
-  Label_Ric.Caption = "Trova";
-  Label_Ric.SetBounds(320, 8, 34, 15);
-  ComboBox_Ric.SetBounds(356, 4, 200, 21);
-  ComboBox_Ric.OnKeyDown = Evento(this, &TFormTab_D_M::ComboBox_RicKeyDown);
-  JvXPButton_Ric.Caption = ">>";
-  JvXPButton_Ric.Hint = "Continua la ricerca";
-  JvXPButton_Ric.SetBounds(560, 3, 30, 23);
-  JvXPButton_Ric.OnClick = Evento(this, &TFormTab_D_M::JvXPButton_RicClick);
-
-  StringGrid1.Align = alClient;
-  StringGrid1.FixedCols = 0;
-  StringGrid1.FixedRows = 1;
-  StringGrid1.OnKeyDown = Evento(this, &TFormTab_D_M::StringGrid1KeyDown);
-  StringGrid1.OnClick = Evento(this, &TFormTab_D_M::StringGrid1Click);
-  StringGrid1.OnDblClick = Evento(this, &TFormTab_D_M::StringGrid1DblClick);
-  StringGrid2_Letto.Visible = false;
-  StringGrid2_Letto.FixedCols = 0;
-
-  Panel1n.Align = alBottom;
-  Panel1n.Height = 44;
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn_Modifica, "Modifica", 8, Evento(this, &TFormTab_D_M::BitBtn_ModificaClick));
-  BitBtn_Modifica.Hint = "Consente la modifica dei dati in tabella";
-  PreparaBottone(BitBtn_Importa, "Importa", 8, Evento(this, &TFormTab_D_M::BitBtn_ImportaClick));
-  BitBtn_Importa.Hint = "Consente di importare i dati da un\x92" "altra tabella";
-  PreparaBottone(BitBtn_Riga, "Riga", 96, Evento(this, &TFormTab_D_M::BitBtn_RigaClick));
-  BitBtn_Riga.Hint = "Cancella i dati sulla riga attiva";
-  PreparaBottone(BitBtn_Azzera, "Azzera", 184, Evento(this, &TFormTab_D_M::BitBtn_AzzeraClick));
-  BitBtn_Azzera.Hint = "Cancella tutti i dati in tabella";
-  PreparaBottone(JvXPButton_su, "Su", 272, Evento(this, &TFormTab_D_M::JvXPButton_suClick));
-  JvXPButton_su.Width = 36;
-  JvXPButton_su.Hint = "Sposta la riga attuale nella posizione precedente";
-  PreparaBottone(JvXPButton_giu, "Giù", 310, Evento(this, &TFormTab_D_M::JvXPButton_giuClick));
-  JvXPButton_giu.Width = 36;
-  JvXPButton_giu.Hint = "Sposta la riga attuale nella posizione successiva";
-  PreparaBottone(BitBtn_Ordina, "Ordina", 352, Evento(this, &TFormTab_D_M::BitBtn_OrdinaClick));
-  BitBtn_Ordina.Hint = "Ordina i dati rispetto alla colonna attiva";
-  PreparaBottone(BitBtn_Stampa, "Stampa", 440, Evento(this, &TFormTab_D_M::BitBtn_StampaClick));
-  PreparaBottone(BitBtn_Ok, "OK", 580, Evento(this, &TFormTab_D_M::BitBtn_OkClick));
-  PreparaBottone(BitBtn_Annulla, "Annulla", 668, Evento(this, &TFormTab_D_M::BitBtn_AnnullaClick));
-  BitBtn_Annulla.Cancel = true;
-
-  OnShow = Evento(this, &TFormTab_D_M::FormShow);
-  Realign();
+  // OK is no default button: Enter works the grid.
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Annulla});
+  Cornice.OnShow = Evento(this, &TFormTab_D_M::FormShow);
+  DisponiFinestra(*this, qoTab_D_M::kFinestra, qoTab_D_M::kControlli);
 }
 
 int TFormTab_D_M::UltimaRigaUsata() const {
@@ -130,7 +138,7 @@ void TFormTab_D_M::CaricaTabella(const std::string& percorso) {
     while (f.ReadLine(a)) {
       if (!f.ReadLine(b)) b.clear();
       std::vector<std::string> r(static_cast<size_t>(colonne));
-      const auto p = PartiDest(a);
+      const auto p = qoTab_D_M::PartiDest(a);
       for (int c = 0; c < colonne - 1 && c < static_cast<int>(p.size()); ++c) r[static_cast<size_t>(c)] = p[static_cast<size_t>(c)];
       r.back() = b;
       righe.push_back(r);
@@ -138,7 +146,7 @@ void TFormTab_D_M::CaricaTabella(const std::string& percorso) {
     ControllaIoLettura(percorso);
   }
   g.ColCount = colonne;
-  g.RowCount = static_cast<int>(righe.size()) + 1 + kRigheVuoteDest;
+  g.RowCount = static_cast<int>(righe.size()) + 1 + qoTab_D_M::kRigheVuoteDest;
   g.ClearCells();
   g.SetRowCells(0, titoli);
   for (size_t i = 0; i < righe.size(); ++i) g.SetRowCells(static_cast<int>(i) + 1, righe[i]);
@@ -160,7 +168,7 @@ bool TFormTab_D_M::ScriviTabella() {
   std::string testo;
   for (int r = 1; r < g.RowCount; ++r) {
     if (TogliSpazi(g.Cells(0, r) + g.Cells(1, r)).empty()) continue;
-    testo += TestoRiga(r) + "\r\n" + PulitoDest(g.Cells(ColCommento(), r)) + "\r\n";
+    testo += TestoRiga(r) + "\r\n" + qoTab_D_M::PulitoDest(g.Cells(ColCommento(), r)) + "\r\n";
   }
   // Aside and renamed: a failure keeps the old table whole and the window its rows.
   if (!WriteWholeFile(NomeFile, testo)) {
@@ -182,7 +190,6 @@ void TFormTab_D_M::AggiornaBottoni() {
 }
 
 void TFormTab_D_M::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
   ImpostaAspettoGriglia(StringGrid1);
 }
 
@@ -224,7 +231,7 @@ void TFormTab_D_M::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
     if (v == "+" && r >= 2)
       g.Cells(c, r) = std::string(g.Cells(c, r - 1));
     else
-      g.Cells(c, r) = PulitoDest(v);
+      g.Cells(c, r) = qoTab_D_M::PulitoDest(v);
   }
   if (Key == VK_RETURN) {
     Key = 0;
@@ -309,8 +316,6 @@ void TFormTab_D_M::BitBtn_OkClick(TObject*) {
   Confermato = true;
   ModalResult = mrOk;
 }
-
-void TFormTab_D_M::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
 
 bool ScegliDestinazioneMerce(const std::string& titolo, const std::string& tabella, const std::string& attuale,
                              std::string& risultato) {

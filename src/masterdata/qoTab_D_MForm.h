@@ -2,6 +2,7 @@
 // The window "Tabella Destinazione Merce" (tests reach its controls through this header).
 #include <string>
 
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
@@ -65,5 +66,6 @@ class TFormTab_D_M : public TForm {
   void BitBtn_OrdinaClick(TObject* Sender);
   void BitBtn_StampaClick(TObject* Sender);
   void BitBtn_OkClick(TObject* Sender);
-  void BitBtn_AnnullaClick(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };

@@ -171,7 +171,7 @@ TEST_F(ComuniTest, NoExactMatchOpensTheListNearTheName) {
   EXPECT_EQ(SceltaComune.Regione, "PUGLIA");
   EXPECT_TRUE(SceltaComune.ConfermatoOk);
   // "Annulla": no choice.
-  ModalDriver::Script("TFormAggCap", [](TForm& f) { static_cast<TFormAggCap&>(f).BitBtn_AnnullaClick(nullptr); });
+  ModalDriver::Script("TFormAggCap", [](TForm& f) { static_cast<TFormAggCap&>(f).BitBtn_Annulla.Click(); });
   EXPECT_FALSE(ScegliComune("castro", kModoCap));
 }
 
@@ -187,7 +187,7 @@ TEST_F(ComuniTest, SaveRowKeepsTheFirstFiveBytesAndMarksTheRecord) {
     l.StringGrid1.Cells(2, 2) = "RM";
     l.StringGrid1.Cells(3, 2) = "H501XYZ";
     l.Button_SalvaClick(nullptr);
-    l.BitBtn_AnnullaClick(nullptr);
+    l.BitBtn_Annulla.Click();
   });
   EXPECT_FALSE(ScegliComune("GAMMA", kModoCodiceFiscale));
   const std::string b = ReadFileBytes(dir + "Capcf02.cap");

@@ -117,7 +117,7 @@ TEST_F(AlberoTest, NoElementShowsNothingAndTheWindowOpensForOne) {
     auto& t = static_cast<TFormAlbero&>(w);
     for (TTreeNode* n : t.TreeView1.Items.AllNodes()) visti.push_back(n->Text);
     t.CheckBox_Espandi.Checked = false;
-    t.BitBtn_ChiudiClick(nullptr);
+    t.BitBtn_Chiudi.Click();
   });
   MostraAlberoDistinta(ArchArticoli, e);
   EXPECT_EQ(visti, std::vector<std::string>{"SOLO -> Da solo"});

@@ -39,7 +39,7 @@ TEST_F(ColonnaTest, NumberAndTextColumns) {
         visibili.push_back(l->Visible);
       }
       EXPECT_EQ(w.Label5.Visible, c.numerico);
-      w.BitBtn_OkClick(nullptr);
+      w.BitBtn_Ok.Click();
     });
     MostraCalcoloColonna("Analisi dati campo: Prezzo", kFormato, c.numerico, c.n, c.minimo, c.massimo, c.somma);
     EXPECT_EQ(titolo, "Analisi dati campo: Prezzo");

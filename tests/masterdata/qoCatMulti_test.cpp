@@ -100,7 +100,7 @@ TEST_F(CatalogoTest, PagesOfFourByThree) {
         EXPECT_FALSE(w.Button_Succ.Enabled);
         contatore = w.Label_Contatore.Caption;
       }
-      w.BitBtn_ChiudiClick(nullptr);
+      w.BitBtn_Chiudi.Click();
     });
     EXPECT_FALSE(catalogo::MostraCatalogoFoto(a, true));
     EXPECT_EQ(pagine, c.pagine) << c.scelti << " " << c.righe;

@@ -101,7 +101,7 @@ TEST_F(CodFisTest, UnknownTownHidesRiportaAndChiudiKeepsTheOldCode) {
     w.Button_CalcolaClick(nullptr);  // the list opens and is cancelled
     mostrato = w.StaticText1.Caption;
     riporta = w.BitBtn_Riporta.Visible;
-    w.BitBtn_ChiudiClick(nullptr);
+    w.BitBtn_Chiudi.Click();
   });
   ModalDriver::Script("TFormAggCap", [](TForm& f) { f.ModalResult = mrCancel; });
   std::string risultato;

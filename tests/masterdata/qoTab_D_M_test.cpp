@@ -45,7 +45,7 @@ TEST_F(DestinazioniTest, ChoosingAFilteredRowAndCancelling) {
   EXPECT_EQ(r, "BETA SPA|Via Due|Milano|");
   EXPECT_TRUE(Destinazioni.ConfermatoOk);
   // Cancelled: the current text; a name empty or beginning with "." shows nothing.
-  ModalDriver::Script("TFormTab_D_M", [](TForm& f) { static_cast<TFormTab_D_M&>(f).BitBtn_AnnullaClick(nullptr); });
+  ModalDriver::Script("TFormTab_D_M", [](TForm& f) { static_cast<TFormTab_D_M&>(f).BitBtn_Annulla.Click(); });
   EXPECT_FALSE(ScegliDestinazioneMerce("D", "Dm_1_1", "X|Y|Z|", r));
   EXPECT_EQ(r, "X|Y|Z|");
   EXPECT_FALSE(Destinazioni.ConfermatoOk);
@@ -105,7 +105,7 @@ TEST_F(DestinazioniTest, FailedWriteKeepsTheWindowAndNamesTheFile) {
     w.BitBtn_OkClick(nullptr);
     aperta = w.ModalResult == mrNone;
     righe = w.UltimaRigaUsata();
-    w.BitBtn_AnnullaClick(nullptr);
+    w.BitBtn_Annulla.Click();
   });
   std::string r;
   EXPECT_FALSE(ScegliDestinazioneMerce("D", "Dm_4_1", "old", r));
