@@ -1,0 +1,56 @@
+#pragma once
+// Scripts of modal windows by their type, and the question box's answers.
+//   qortest::Script<TFormLeggiStr>([](TFormLeggiStr& f) { f.Edit1.Text = "x"; f.BitBtn1.Click(); });
+//   qortest::Rispondi(true);            // the next question answered "Si"
+//   qortest::Rispondi({true, false});   // the next two
+//   qortest::Domande();                 // the texts of the questions and messages shown so far
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/Forms.h"
+
+namespace qortest {
+
+// The window class name a form registers with: its C++ class name.
+template <class F>
+std::string NomeClasse() {
+  int stato = 0;
+  std::unique_ptr<char, void (*)(void*)> nome(abi::__cxa_demangle(typeid(F).name(), nullptr, nullptr, &stato),
+                                              std::free);
+  return stato == 0 ? std::string(nome.get()) : std::string(typeid(F).name());
+}
+
+// The next `volte` modal showings of windows of class F (volte < 0: every one) run fn on the
+// window. A window of that name but another type fails the test.
+template <class F>
+void Script(std::function<void(F&)> fn, int volte = 1) {
+  ModalDriver::Script(
+      NomeClasse<F>(),
+      [fn](TForm& f) {
+        auto* w = dynamic_cast<F*>(&f);
+        ASSERT_NE(w, nullptr) << "finestra " << f.ClassName() << " di un altro tipo";
+        fn(*w);
+      },
+      volte);
+}
+
+// The next `volte` questions answered: 1 Si, 2 No, 3 Tutti, 4 Annulla (the question box's
+// buttons); a message box is closed.
+void RispondiBottone(int bottone, int volte = 1);
+inline void Rispondi(bool si, int volte = 1) { RispondiBottone(si ? 1 : 2, volte); }
+inline void Rispondi(std::initializer_list<bool> risposte) {
+  for (bool si : risposte) Rispondi(si);
+}
+// What the question and message boxes showed so far, in order.
+std::vector<std::string> Domande();
+
+}  // namespace qortest
