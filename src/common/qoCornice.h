@@ -25,6 +25,9 @@ struct BottoniCornice {
   TButton* Ok = nullptr;
   TButton* Annulla = nullptr;
   TButton* Aiuto = nullptr;
+  // The buttons take the kinds (and so the pictures) of their roles; false for the windows whose
+  // buttons are plain text ("Chiudi" with no picture): a kind then comes from the table.
+  bool Simboli = true;
 };
 
 class TCorniceDialogo {
