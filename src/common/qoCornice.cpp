@@ -3,7 +3,6 @@
 #include "common/HelpHtml.h"
 #include "common/qoColori.h"
 #include "common/qoDomandBarra.h"
-#include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -37,12 +36,3 @@ void TCorniceDialogo::Collega(TForm& finestra, TPanel& barra, TGradient& sfondo,
   }
 }
 
-void TCorniceDialogo::CollegaNote(TPanel& pannello, TRichEdit& nota, TCheckBox& casella, bool& mostra) {
-  pannello.BevelOuter = bvLowered;
-  nota.Align = alClient;
-  nota.ReadOnly = true;
-  nota.Color = clInfoBk;
-  casella.Caption = "Note di aiuto";
-  NoteAiuto.Collega(*finestra_, finestra_->Name, nota, pannello, casella, mostra);
-  finestra_->Realign();
-}

@@ -9,17 +9,14 @@
 //     table gives replaces the default one;
 //   - the window's place is kept between runs by the form layer for every named resizable window:
 //     the frame adds nothing there.
-// A settings window also gets from the frame its help-note panel (CollegaNote, see TNoteAiuto).
+// The settings windows' help-note panel is TNoteAiuto: its Collega gives the panel its look.
 // Example: src/printing/qoScAllineam.cpp.
 #include <string>
 
-#include "common/qoNoteAiuto.h"
 #include "platform/ui/Classes.h"
 
 class TButton;
-class TCheckBox;
 class TForm;
-class TRichEdit;
 class TGradient;
 class TPanel;
 
@@ -44,14 +41,8 @@ class TCorniceDialogo {
   // and default handlers, and takes the form's OnShow.
   void Collega(TForm& finestra, TPanel& barra, TGradient& sfondo, BottoniCornice bottoni = {});
 
-  // The help-note panel, once the window is laid out: the panel (lowered) holds the note (read-only
-  // on the hint colour, filling it), the box "Note di aiuto" shows or hides it and is kept in mostra;
-  // the notes' files are named after the window's Name (see TNoteAiuto). Call after Collega.
-  void CollegaNote(TPanel& pannello, TRichEdit& nota, TCheckBox& casella, bool& mostra);
-
   TNotifyEvent OnShow;      // the window's own show handler, after the colours
   std::string PaginaGuida;  // what "?" opens
-  TNoteAiuto NoteAiuto;     // the help-note panel, when the window has one
 
  private:
   TForm* finestra_ = nullptr;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/qoCartProg.h"
+#include "common/qoColori.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoDomandForm.h"
 #include "common/qoDataOra.h"
@@ -54,14 +55,19 @@ constexpr RigaFinestra<F> kControlli[] = {
 }  // namespace
 }  // namespace qoDomand
 
+// The question box lies below the help (which asks questions itself): it lays its bar and takes its
+// colours by hand rather than through the dialog frame.
 TFormDomand::TFormDomand() : TForm("TFormDomand") {
   FormStyle = fsStayOnTop;
-  Cornice.Collega(*this, Panel1n, JvGradient1);
-  Cornice.OnShow = Evento(this, &TFormDomand::FormShow);
+  PreparaBarraBottoni(Panel1n, JvGradient1);
   DisponiFinestra(*this, qoDomand::kFinestra, qoDomand::kControlli);
+  OnShow = Evento(this, &TFormDomand::FormShow);
 }
 
-void TFormDomand::FormShow(TObject*) { AggiornaBottoneSi(); }
+void TFormDomand::FormShow(TObject*) {
+  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
+  AggiornaBottoneSi();
+}
 
 void TFormDomand::Button1_siClick(TObject*) {
   RisultatoDomanda = 1;

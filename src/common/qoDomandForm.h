@@ -1,6 +1,5 @@
 #pragma once
 // The message and question box (tests reach its controls through this header).
-#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -31,8 +30,6 @@ class TFormDomand : public TForm {
   void AggiornaBottoneSi();
   // 0 question, 1 information, 2 warning, 3 error: shows that picture alone, centred.
   void MostraIconaDomanda(int tipo);
-
-  TCorniceDialogo Cornice;
 };
 
 // The answer of the last box: 1 Si/Ok, 2 No, 3 Tutti, 0 Annulla or close box.

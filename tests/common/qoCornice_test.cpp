@@ -1,6 +1,8 @@
 // The dialog frame: the bar's standard buttons and their default handlers, the colours and the
-// window's own show handler, the buttons left plain when asked, and the help-note panel.
+// window's own show handler, the buttons left plain when asked, and the look of the help-note
+// panel the settings windows take from TNoteAiuto.
 #include "common/qoCornice.h"
+#include "common/qoNoteAiuto.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +68,8 @@ TEST_F(Cornice, PannelloNoteDiAiuto) {
     FormCornice f;
     f.Cornice.Collega(f, f.Barra, f.Sfondo);
     bool preferenza = mostra;
-    f.Cornice.CollegaNote(f.Panel_Aiuto, f.RichEdit_Aiuto, f.CheckBox_Aiuto, preferenza);
+    TNoteAiuto note;
+    note.Collega(f, f.Name, f.RichEdit_Aiuto, f.Panel_Aiuto, f.CheckBox_Aiuto, preferenza);
     EXPECT_EQ(f.CheckBox_Aiuto.Caption, "Note di aiuto");
     EXPECT_EQ(f.CheckBox_Aiuto.Checked, mostra);
     EXPECT_EQ(f.Panel_Aiuto.Visible, mostra);
@@ -79,7 +82,7 @@ TEST_F(Cornice, PannelloNoteDiAiuto) {
     EXPECT_EQ(f.Panel_Aiuto.Visible, !mostra);
     EXPECT_EQ(preferenza, !mostra);
     // The notes are the window's own.
-    EXPECT_NE(f.Cornice.NoteAiuto.PercorsoNota(3).find("Help/FormCornice03.rtf"), std::string::npos);
+    EXPECT_NE(note.PercorsoNota(3).find("Help/FormCornice03.rtf"), std::string::npos);
   }
 }
 
