@@ -1,12 +1,10 @@
 #include "archive/qoArOrdi.h"
 
-#include "common/HelpHtml.h"
 #include <chrono>
 
 #include "archive/qoArOrdiForm.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoDatPwo.h"
-#include "common/qoColori.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobMu.h"
@@ -16,10 +14,12 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "platform/os/Clock.h"
+#include "platform/ui/Layout.h"
 
 StatoOrdinamento Ordinamento;
 TFormArOrdi* FinestraOrdinamento = nullptr;
 
+namespace qoArOrdi {
 namespace {
 
 constexpr size_t kMaxChiave = 255;
@@ -58,6 +58,7 @@ std::string DurataTrascorsa(double secondi) {
 }
 
 }  // namespace
+}  // namespace qoArOrdi
 
 std::string CompletaZeriSinistra(const std::string& testo, int lunghezza, bool completa) {
   if (!completa) return testo;
@@ -69,8 +70,8 @@ std::string CompletaZeriSinistra(const std::string& testo, int lunghezza, bool c
 }
 
 bool ConfrontaElementiOrdina(const ELEM* successivo, const ELEM* precedente) {
-  std::string ks = ChiaveElemento(successivo);
-  std::string kp = ChiaveElemento(precedente);
+  std::string ks = qoArOrdi::ChiaveElemento(successivo);
+  std::string kp = qoArOrdi::ChiaveElemento(precedente);
   // Byte order: the keys are Windows-1252 bytes, compared as unsigned characters.
   int c = ks.compare(kp);
   return Ordinamento.Crescente ? c < 0 : c > 0;
@@ -124,7 +125,7 @@ void OrdinaArchivio(RecArchivio* archivio, int campo1, int campo2, bool crescent
     ELEM* ultimoScambio = nullptr;
     for (ELEM* e = ultimo; e != confine && e->Pprec; e = e->Pprec) {
       if (ConfrontaElementiOrdina(e, e->Pprec)) {
-        Scambia(e, e->Pprec);
+        qoArOrdi::Scambia(e, e->Pprec);
         ultimoScambio = e;
         scambiato = true;
       }
@@ -146,7 +147,7 @@ void OrdinaArchivio(RecArchivio* archivio, int campo1, int campo2, bool crescent
   if (f) {
     f->ProgressBar1.Position = f->ProgressBar1.Max;
     double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
-    MostraMessaggio("Ordinamento terminato (" + DurataTrascorsa(secondi) + ")");
+    MostraMessaggio("Ordinamento terminato (" + qoArOrdi::DurataTrascorsa(secondi) + ")");
     f->ProgressBar1.Visible = false;
     f->ProgressBar1.Changed();
   } else {
@@ -157,46 +158,44 @@ void OrdinaArchivio(RecArchivio* archivio, int campo1, int campo2, bool crescent
 // ---------------------------------------------------------------------------------------------
 // The window
 
+namespace qoArOrdi {
+namespace {
+
+using F = TFormArOrdi;
+constexpr DatiFinestra kFinestra{.Caption = "Ordina Archivio", .Larghezza = 420, .Altezza = 262, .Bordo = bsDialog,
+                                 .Icone = biSystemMenu, .Posizione = poMainFormCenter};
+constexpr auto kElenco = [](TComboBox& c) {
+  c.Style = csDropDownList;
+  c.DropDownCount = 20;
+};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Label1>(nullptr, 16, 10, 388, 18).Con([](TLabel& l) {
+      l.Font.Style = fsBold;
+      l.Font.Size = 10;
+      l.ParentFont = false;
+    }),
+    Ctrl<&F::Label4>(nullptr, 16, 32, 388, 13),
+    Ctrl<&F::Label2>("Primo campo rispetto a cui ordinare:", 16, 58, 388, 13),
+    Ctrl<&F::ComboBox1>(nullptr, 16, 74, 388, 21).Con(kElenco),
+    Ctrl<&F::Label3>("Eventuale secondo campo rispetto a cui ordinare:", 16, 104, 388, 13),
+    Ctrl<&F::ComboBox2>(nullptr, 16, 120, 388, 21).Con(kElenco),
+    Ctrl<&F::CheckBox1>("Ordinamento crescente", 16, 152, 388, 17),
+    Ctrl<&F::CheckBox2>("Maiuscole/minuscole (velocizza l'ordinamento)", 16, 174, 388, 17),
+    Ctrl<&F::ProgressBar1>(nullptr, 16, 200, 388, 16),
+    Ctrl<&F::BitBtn1>("Ordina", 70, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>().Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::BitBtn2>("Chiudi", 170, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>(),
+    Ctrl<&F::BitBtn3>("Help", 270, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>().Con([](TBitBtn& b) {
+      b.Kind = bkHelp;
+    }),
+};
+
+}  // namespace
+}  // namespace qoArOrdi
+
 TFormArOrdi::TFormArOrdi() : TForm("TFormArOrdi") {
-  Caption = "Ordina Archivio";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poMainFormCenter;
-  SetClientSize(420, 262);
-
-  Label1.SetBounds(16, 10, 388, 18);
-  Label1.Font.Style = fsBold;
-  Label1.Font.Size = 10;
-  Label1.ParentFont = false;
-  Label4.SetBounds(16, 32, 388, 13);
-
-  Label2.Caption = "Primo campo rispetto a cui ordinare:";
-  Label2.SetBounds(16, 58, 388, 13);
-  ComboBox1.SetBounds(16, 74, 388, 21);
-  ComboBox1.Style = csDropDownList;
-  ComboBox1.DropDownCount = 20;
-  Label3.Caption = "Eventuale secondo campo rispetto a cui ordinare:";
-  Label3.SetBounds(16, 104, 388, 13);
-  ComboBox2.SetBounds(16, 120, 388, 21);
-  ComboBox2.Style = csDropDownList;
-  ComboBox2.DropDownCount = 20;
-
-  CheckBox1.Caption = "Ordinamento crescente";
-  CheckBox1.SetBounds(16, 152, 388, 17);
-  CheckBox2.Caption = "Maiuscole/minuscole (velocizza l'ordinamento)";
-  CheckBox2.SetBounds(16, 174, 388, 17);
-  ProgressBar1.SetBounds(16, 200, 388, 16);
-
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn1, "Ordina", 70, Evento(this, &TFormArOrdi::BitBtn1Click));
-  PreparaBottone(BitBtn2, "Chiudi", 170, Evento(this, &TFormArOrdi::BitBtn2Click));
-  BitBtn2.Cancel = true;
-  PreparaBottone(BitBtn3, "Help", 270, Evento(this, &TFormArOrdi::BitBtn3Click));
-  BitBtn3.Kind = bkHelp;
-  HelpFile = "anagrafica\\ordina_archivio.html";
-
-  OnShow = Evento(this, &TFormArOrdi::FormShow);
-  Realign();
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn2, .Aiuto = &BitBtn3, .Simboli = false});
+  Cornice.PaginaGuida = "anagrafica\\ordina_archivio.html";
+  DisponiFinestra(*this, qoArOrdi::kFinestra, qoArOrdi::kControlli);
 }
 
 void TFormArOrdi::Prepara(RecArchivio* archivio) {
@@ -223,8 +222,6 @@ void TFormArOrdi::Prepara(RecArchivio* archivio) {
   ProgressBar1.Visible = false;
 }
 
-void TFormArOrdi::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n); }
-
 void TFormArOrdi::BitBtn1Click(TObject*) {
   // The choice is read back from the position written at the start of each item.
   auto campo = [&](const TComboBox& c) {
@@ -238,12 +235,6 @@ void TFormArOrdi::BitBtn1Click(TObject*) {
   OrdinaArchivio(Archivio, c1, c2, CheckBox1.Checked, true);
   FinestraOrdinamento = nullptr;
   ModalResult = mrOk;
-}
-
-void TFormArOrdi::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
-
-void TFormArOrdi::BitBtn3Click(TObject*) {
-  ApriGuida(HelpFile);
 }
 
 void MostraOrdinaArchivio(RecArchivio* archivio) {

@@ -1,6 +1,7 @@
 #pragma once
 // The window "Ordina Archivio" (tests reach its controls through this header).
 #include "archive/qoglArch.h"
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -28,10 +29,9 @@ class TFormArOrdi : public TForm {
 
   // Fills the texts and the two lists from the archive.
   void Prepara(RecArchivio* archivio);
-  void FormShow(TObject* Sender);
   void BitBtn1Click(TObject* Sender);
-  void BitBtn2Click(TObject* Sender);
-  void BitBtn3Click(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };
 
 // The window the running sort reports to (null outside a sort from the window).

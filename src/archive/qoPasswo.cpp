@@ -1,58 +1,50 @@
 #include "archive/qoPasswo.h"
 
 #include "archive/qoPasswoForm.h"
-#include "common/qoColori.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
 #include "common/qolibTxt.h"
+#include "platform/ui/Layout.h"
 
 const char* const NomeAmministratore = "AMMINISTRATORE";
 
+namespace qoPasswo {
+namespace {
+
+using F = TFormPassWord;
+constexpr DatiFinestra kFinestra{.Caption = "Controllo", .Larghezza = 300, .Altezza = 178, .Bordo = bsDialog,
+                                 .Icone = biSystemMenu, .Posizione = poScreenCenter};
+// Tab walks the controls in the order they were put on the form: name, password, box, buttons.
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Label1>("Inserire nome utente e password", 16, 12, 268, 16).Con([](TLabel& l) {
+      l.Font.Style = fsBold;
+      l.ParentFont = false;
+    }),
+    Ctrl<&F::Label_Nome>("Nome Utente", 16, 42, 80, 13),
+    Ctrl<&F::Edit_Nome>(nullptr, 104, 38, 180, 21).Con([](TEdit& e) { e.CharCase = ecUpperCase; }),
+    Ctrl<&F::Label_Password>("Password", 16, 72, 80, 13),
+    Ctrl<&F::Edit_Password>(nullptr, 104, 68, 180, 21).Con([](TEdit& e) {
+      e.CharCase = ecUpperCase;
+      e.PasswordChar = '*';
+    }),
+    Ctrl<&F::CheckBox_Amministratore>("Amministratore", 104, 100, 120, 17).Clic<&F::CheckBox_AmministratoreClick>(),
+    Ctrl<&F::BitBtn_Ok>("OK", 60, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>(),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 160, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>(),
+};
+
+}  // namespace
+}  // namespace qoPasswo
+
 TFormPassWord::TFormPassWord() : TForm("TFormPassWord") {
-  Caption = "Controllo";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
   FormStyle = fsStayOnTop;
-  Position = poScreenCenter;
-  SetClientSize(300, 178);
-
-  Label1.Caption = "Inserire nome utente e password";
-  Label1.SetBounds(16, 12, 268, 16);
-  Label1.Font.Style = fsBold;
-  Label1.ParentFont = false;
-
-  Label_Nome.Caption = "Nome Utente";
-  Label_Nome.SetBounds(16, 42, 80, 13);
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Ok = &BitBtn_Ok, .Annulla = &BitBtn_Annulla});
+  Cornice.OnShow = Evento(this, &TFormPassWord::FormShow);
+  DisponiFinestra(*this, qoPasswo::kFinestra, qoPasswo::kControlli);
   Label_Nome.FocusControl = &Edit_Nome;
-  Edit_Nome.SetBounds(104, 38, 180, 21);
-  Edit_Nome.CharCase = ecUpperCase;
-
-  Label_Password.Caption = "Password";
-  Label_Password.SetBounds(16, 72, 80, 13);
   Label_Password.FocusControl = &Edit_Password;
-  Edit_Password.SetBounds(104, 68, 180, 21);
-  Edit_Password.CharCase = ecUpperCase;
-  Edit_Password.PasswordChar = '*';
-
-  CheckBox_Amministratore.Caption = "Amministratore";
-  CheckBox_Amministratore.SetBounds(104, 100, 120, 17);
-  CheckBox_Amministratore.OnClick = Evento(this, &TFormPassWord::CheckBox_AmministratoreClick);
-
-  // Tab walks the controls in the order they were put on the form: name, password, box, buttons.
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn_Ok, "OK", 60, Evento(this, &TFormPassWord::BitBtn_OkClick));
-  BitBtn_Ok.Kind = bkOK;
-  BitBtn_Ok.Default = true;
-  PreparaBottone(BitBtn_Annulla, "Annulla", 160, Evento(this, &TFormPassWord::BitBtn_AnnullaClick));
-  BitBtn_Annulla.Kind = bkCancel;
-  BitBtn_Annulla.Cancel = true;
-
-  OnShow = Evento(this, &TFormPassWord::FormShow);
-  Realign();
 }
 
 void TFormPassWord::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
   // With a name already there the user only has to type the password.
   if (Edit_Nome.Enabled && TestoVuoto(Edit_Nome.Text))
     Edit_Nome.SetFocus();
@@ -70,10 +62,6 @@ void TFormPassWord::CheckBox_AmministratoreClick(TObject*) {
   }
   Edit_Nome.Changed();
 }
-
-void TFormPassWord::BitBtn_OkClick(TObject*) { ModalResult = mrOk; }
-
-void TFormPassWord::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
 
 bool ChiediUtentePassword(std::string& nome, std::string& password) {
   TFormPassWord f;

@@ -2,6 +2,7 @@
 // The login dialog (tests reach its controls through this header).
 #include <string>
 
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -23,8 +24,8 @@ class TFormPassWord : public TForm {
   // The name the dialog was opened with: unticking "Amministratore" puts it back.
   std::string NomeProposto;
 
+  TCorniceDialogo Cornice;
+
   void FormShow(TObject* Sender);
   void CheckBox_AmministratoreClick(TObject* Sender);
-  void BitBtn_OkClick(TObject* Sender);
-  void BitBtn_AnnullaClick(TObject* Sender);
 };

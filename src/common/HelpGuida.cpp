@@ -14,11 +14,13 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
 RecStatoGuida StatoGuida;
 void AzzeraStatoGuida() { StatoGuida = {}; }
 QOR_AZZERAMENTO(kAzzeraBase, AzzeraStatoGuida);
 
+namespace HelpGuida {
 namespace {
 const char* const kSegnaposto = "  ...  ";
 TFormHelpHtml* g_guida = nullptr;  // the open window
@@ -46,53 +48,44 @@ std::string PaginaDi(int numero) {
   if (numero < 1 || numero > 900) return ">>Err:" + std::to_string(numero);
   return StatoGuida.Link[static_cast<size_t>(numero)];
 }
+
+using F = TFormHelpHtml;
+constexpr DatiFinestra kFinestra{.Nome = "FormHelpHtml", .Caption = "Help", .Larghezza = 820, .Altezza = 560,
+                                 .Posizione = poMainFormCenter};
+// The bar of buttons stands along the top, above the index and the page.
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Panel1>().Allinea(alTop, 41).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Ctrl<&F::JvGradient1>().Allinea(alClient),
+    Ctrl<&F::BitBtn_Ind>("Indietro", 8, 8, kLarghezzaBottone, kAltezzaBottone).Disabilitata().Clic<&F::BitBtn_IndClick>(),
+    Ctrl<&F::BitBtn_Av>("Avanti", 96, 8, kLarghezzaBottone, kAltezzaBottone).Disabilitata().Clic<&F::BitBtn_AvClick>(),
+    Ctrl<&F::JvXPButton_ex>("Esplora", 184, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Richiama il browser visualizzando l'argomento selezionato")
+        .Clic<&F::JvXPButton_exClick>(),
+    Ctrl<&F::JvXPButton_st>("Stampa", 272, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Stampa l'argomento visualizzato")
+        .Clic<&F::JvXPButton_stClick>(),
+    Ctrl<&F::TreeView1>()
+        .Allinea(alLeft, 240)
+        .Con([](TTreeView& t) { t.ReadOnly = true; })
+        .Clic<&F::TreeView1Click>(),
+    // Right of the index: an aligned control's designed left orders it among its fellows.
+    Ctrl<&F::JvOutlookSplitter1>().Allinea(alLeft, 5).Con([](TSplitter& s) { s.Left = 240; }),
+    Ctrl<&F::WebBrowser1>().Allinea(alClient).Al<&TWebBrowser::OnCommandStateChange, &F::WebBrowser1CommandStateChange>(),
+};
+
 }  // namespace
+}  // namespace HelpGuida
 
 TFormHelpHtml::TFormHelpHtml() : TForm("TFormHelpHtml") {
-  Name = "FormHelpHtml";
-  Caption = "Help";
-  Position = poMainFormCenter;
-  SetClientSize(820, 560);
-  Panel1.Align = alTop;
-  Panel1.Height = 41;
-  Panel1.BevelOuter = bvNone;
-  JvGradient1.Align = alClient;
-  struct B {
-    TBitBtn* b;
-    const char* c;
-    int left;
-    void (TFormHelpHtml::*h)(TObject*);
-  } bottoni[] = {{&BitBtn_Ind, "Indietro", 8, &TFormHelpHtml::BitBtn_IndClick},
-                 {&BitBtn_Av, "Avanti", 96, &TFormHelpHtml::BitBtn_AvClick},
-                 {&JvXPButton_ex, "Esplora", 184, &TFormHelpHtml::JvXPButton_exClick},
-                 {&JvXPButton_st, "Stampa", 272, &TFormHelpHtml::JvXPButton_stClick}};
-  for (auto& b : bottoni) {
-    b.b->Caption = b.c;
-    b.b->SetBounds(b.left, 8, kLarghezzaBottone, kAltezzaBottone);
-    b.b->OnClick = Evento(this, b.h);
-  }
-  BitBtn_Ind.Enabled = false;
-  BitBtn_Av.Enabled = false;
-  JvXPButton_ex.Hint = "Richiama il browser visualizzando l'argomento selezionato";
-  JvXPButton_st.Hint = "Stampa l'argomento visualizzato";
-  TreeView1.Align = alLeft;
-  TreeView1.Width = 240;
-  TreeView1.ReadOnly = true;
+  DisponiFinestra(*this, HelpGuida::kFinestra, HelpGuida::kControlli);
   TreeView1.PopupMenu = &PopupMenu1;
-  TreeView1.OnClick = Evento(this, &TFormHelpHtml::TreeView1Click);
-  JvOutlookSplitter1.Align = alLeft;
-  JvOutlookSplitter1.Left = 240;
-  JvOutlookSplitter1.Width = 5;
-  WebBrowser1.Align = alClient;
-  WebBrowser1.OnCommandStateChange = Evento(this, &TFormHelpHtml::WebBrowser1CommandStateChange);
   PopupMenu1.Items.Add("Espandi", Evento(this, &TFormHelpHtml::Espandi1Click));
   PopupMenu1.Items.Add("Modifica Link", Evento(this, &TFormHelpHtml::ModificaLink1Click));
   OnShow = Evento(this, &TFormHelpHtml::FormShow);
-  Realign();
 }
 
 TFormHelpHtml::~TFormHelpHtml() {
-  if (g_guida == this) g_guida = nullptr;
+  if (HelpGuida::g_guida == this) HelpGuida::g_guida = nullptr;
 }
 
 void TFormHelpHtml::FormShow(TObject*) {
@@ -104,8 +97,8 @@ void TFormHelpHtml::FormShow(TObject*) {
 void TFormHelpHtml::TreeView1Click(TObject*) {
   TTreeNode* n = TreeView1.Selected;
   if (!n) return;
-  const std::string pagina = PaginaDi(static_cast<int>(n->Data));
-  if (pagina == kSegnaposto || TogliSpazi(pagina).empty() || pagina.find(">>Err:") != std::string::npos) return;
+  const std::string pagina = HelpGuida::PaginaDi(static_cast<int>(n->Data));
+  if (pagina == HelpGuida::kSegnaposto || TogliSpazi(pagina).empty() || pagina.find(">>Err:") != std::string::npos) return;
   ApriPaginaGuida(pagina);
 }
 
@@ -130,8 +123,8 @@ void TFormHelpHtml::ModificaLink1Click(TObject*) {
   const bool inTabella = numero >= 1 && numero <= 900;
   if (!ChiediNomeLink(n->Text, inTabella ? StatoGuida.Link[static_cast<size_t>(numero)] : "", 1)) return;
   const std::string link = TogliSpazi(NomiLink.TestoLink), nome = TogliSpazi(NomiLink.NomeLink);
-  if (inTabella) StatoGuida.Link[static_cast<size_t>(numero)] = link.empty() ? kSegnaposto : link;
-  n->Text = nome.empty() ? kSegnaposto : nome;
+  if (inTabella) StatoGuida.Link[static_cast<size_t>(numero)] = link.empty() ? HelpGuida::kSegnaposto : link;
+  n->Text = nome.empty() ? HelpGuida::kSegnaposto : nome;
   TreeView1.Changed();
 }
 
@@ -147,24 +140,24 @@ void RegistraPaginaMancante(const std::string& pagina) {
 }
 
 void NavigaGuida(const std::string& percorso) {
-  if (!g_guida) return;
-  g_guida->WebBrowser1.Navigate(percorso);
+  if (!HelpGuida::g_guida) return;
+  HelpGuida::g_guida->WebBrowser1.Navigate(percorso);
   StatoGuida.PaginaCorrente = percorso;
-  g_guida->JvXPButton_ex.Enabled = TogliSpazi(percorso) != "";
+  HelpGuida::g_guida->JvXPButton_ex.Enabled = TogliSpazi(percorso) != "";
 }
 
 void ApriPaginaGuida(const std::string& pagina) {
-  const std::string percorso = PercorsoManuale(pagina);
+  const std::string percorso = HelpGuida::PercorsoManuale(pagina);
   if (FileExists(percorso)) {
     NavigaGuida(percorso);
     return;
   }
   RegistraPaginaMancante(pagina);
-  NavigaGuida(PercorsoManuale("introduzione.html"));
+  NavigaGuida(HelpGuida::PercorsoManuale("introduzione.html"));
 }
 
 void ApriFinestraGuida(const std::string& caption, const std::string& nomeIndice, const std::string& pagina) {
-  const std::string indice = PercorsoManuale(nomeIndice);
+  const std::string indice = HelpGuida::PercorsoManuale(nomeIndice);
   TFormHelpHtml f;
   StatoGuida = {};
   if (FileExists(indice)) {
@@ -177,18 +170,18 @@ void ApriFinestraGuida(const std::string& caption, const std::string& nomeIndice
     for (TTreeNode* n : f.TreeView1.Items.AllNodes()) {
       int numero;
       std::string testo, link;
-      DividiArgomento(n->Text, numero, testo, link);
+      HelpGuida::DividiArgomento(n->Text, numero, testo, link);
       n->Text = testo;
       n->Data = numero;
       if (numero >= 1 && numero <= 900) StatoGuida.Link[static_cast<size_t>(numero)] = link;
     }
   }
   f.Caption = caption;
-  g_guida = &f;
+  HelpGuida::g_guida = &f;
   ApriPaginaGuida(pagina);
   f.JvXPButton_ex.Enabled = false;
   f.ShowModal();
-  g_guida = nullptr;
+  HelpGuida::g_guida = nullptr;
 }
 
 void ApriGuidaIndice() { ApriFinestraGuida("Help", "IndiceHelp.txt", "introduzione.html"); }

@@ -2,59 +2,63 @@
 #include "common/qoServizi.h"
 
 #include "common/hhLegStrForm.h"
-#include "common/qoColori.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
 #include "common/qoImpost.h"
 #include "common/qolibPath.h"
+#include "platform/ui/Layout.h"
 
 RecNomeLink NomiLink;
 void AzzeraNomiLink() { NomiLink = {}; }
 QOR_AZZERAMENTO(kAzzeraBase, AzzeraNomiLink);
 
+namespace hhLegStr {
+namespace {
+
+using F = TFormLeggiNomeLink;
+constexpr DatiFinestra kFinestra{.Caption = "Leggi", .Larghezza = 420, .Altezza = 141,  // 180 high outside
+                                 .Bordo = bsDialog, .Icone = biSystemMenu, .Posizione = poMainFormCenter};
+// The name alone; the controls of the link (1), the lot coding (2) and the prefix (3) stand in one
+// another's places and ChiediNomeLink shows those of its mode.
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::LabeledEdit1>(nullptr, 8, 24, 404, 21)
+        .Ancora(akLeft | akTop | akRight)
+        .Con([](TLabeledEdit& e) { e.EditLabel.Caption = "Nome"; })
+        .Al<&TWinControl::OnKeyDown, &F::LabeledEdit1KeyDown>(),
+    Ctrl<&F::LabeledEdit2>(nullptr, 8, 72, 372, 21).Nascosta().Con([](TLabeledEdit& e) {
+      e.EditLabel.Caption = "link";
+    }),
+    Ctrl<&F::SpeedButton1>("...", 386, 70, 25, 25).Nascosta().Clic<&F::SpeedButton1Click>(),
+    Ctrl<&F::CheckBox1>("Seleziona tipo di codifica", 8, 50, 200, 17).Nascosta().Clic<&F::CheckBox1Click>(),
+    Ctrl<&F::RadioGroup1>(" Codifica ", 8, 68, 404, 125).Nascosta().Con([](TRadioGroup& g) {
+      g.Columns = 3;
+      for (const char* v : {"gg mm aa", "gg mm aaaa", "mm aa", "mm aaaa", "ggg aa", "ggg aaaa", "aa mm gg",
+                            "aaaa mm gg", "aa mm", "aaaa mm", "aa ggg", "aaaa ggg", "niente", ""})
+        g.Items.Add(v);
+    }),
+    Ctrl<&F::LabeledEdit3>(nullptr, 8, 24, 80, 21)
+        .Nascosta()
+        .Con([](TLabeledEdit& e) { e.EditLabel.Caption = "Prefisso"; })
+        .Al<&TWinControl::OnKeyDown, &F::LabeledEdit1KeyDown>(),
+    Ctrl<&F::BitBtn1>("OK", 124, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::BitBtn2>("Annulla", 216, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>(),
+};
+
+}  // namespace
+}  // namespace hhLegStr
+
 TFormLeggiNomeLink::TFormLeggiNomeLink() : TForm("TFormLeggiNomeLink") {
-  Caption = "Leggi";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poMainFormCenter;
-  SetClientSize(420, 180 - FrameHeight());
-  LabeledEdit1.EditLabel.Caption = "Nome";
-  LabeledEdit1.SetBounds(8, 24, 404, 21);
-  LabeledEdit1.Anchors = akLeft | akTop | akRight;
-  LabeledEdit1.OnKeyDown = Evento(this, &TFormLeggiNomeLink::LabeledEdit1KeyDown);
-  LabeledEdit2.EditLabel.Caption = "link";
-  LabeledEdit2.SetBounds(8, 72, 372, 21);
-  SpeedButton1.Caption = "...";
-  SpeedButton1.SetBounds(386, 70, 25, 25);
-  SpeedButton1.OnClick = Evento(this, &TFormLeggiNomeLink::SpeedButton1Click);
-  CheckBox1.Caption = "Seleziona tipo di codifica";
-  CheckBox1.SetBounds(8, 50, 200, 17);
-  CheckBox1.OnClick = Evento(this, &TFormLeggiNomeLink::CheckBox1Click);
-  RadioGroup1.Caption = " Codifica ";
-  RadioGroup1.SetBounds(8, 68, 404, 125);
-  RadioGroup1.Columns = 3;
-  for (const char* v : {"gg mm aa", "gg mm aaaa", "mm aa", "mm aaaa", "ggg aa", "ggg aaaa", "aa mm gg", "aaaa mm gg",
-                        "aa mm", "aaaa mm", "aa ggg", "aaaa ggg", "niente", ""})
-    RadioGroup1.Items.Add(v);
-  LabeledEdit3.EditLabel.Caption = "Prefisso";
-  LabeledEdit3.SetBounds(8, 24, 80, 21);
-  LabeledEdit3.OnKeyDown = Evento(this, &TFormLeggiNomeLink::LabeledEdit1KeyDown);
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  PreparaBottone(BitBtn1, "OK", 124, Evento(this, &TFormLeggiNomeLink::BitBtn1Click));
-  PreparaBottone(BitBtn2, "Annulla", 216, Evento(this, &TFormLeggiNomeLink::BitBtn2Click));
-  BitBtn2.Cancel = true;
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn2, .Simboli = false});
+  DisponiFinestra(*this, hhLegStr::kFinestra, hhLegStr::kControlli);
+  for (TLabeledEdit* e : {&LabeledEdit1, &LabeledEdit2, &LabeledEdit3}) e->PlaceLabel();
   OpenDialog1.Title = "File Help";
   OpenDialog1.Filter = "File Help |*.html";
-  OnShow = Evento(this, &TFormLeggiNomeLink::FormShow);
-  Realign();
 }
 
-void TFormLeggiNomeLink::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
 void TFormLeggiNomeLink::BitBtn1Click(TObject*) {
   Confermato = true;
   ModalResult = mrOk;
 }
-void TFormLeggiNomeLink::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
 void TFormLeggiNomeLink::CheckBox1Click(TObject*) { RadioGroup1.Enabled = CheckBox1.Checked; }
 
 void TFormLeggiNomeLink::RadioGroup1Click(TObject*) {

@@ -1,6 +1,7 @@
 #pragma once
 // The dialog that asks for a name with a link, a lot coding or a prefix (tests reach its controls
 // through this header).
+#include "common/qoCornice.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
@@ -22,11 +23,11 @@ class TFormLeggiNomeLink : public TForm {
   TOpenDialog OpenDialog1{this};
 
   bool Confermato = false;
-  void FormShow(TObject* Sender);
   void BitBtn1Click(TObject* Sender);
-  void BitBtn2Click(TObject* Sender);
   void CheckBox1Click(TObject* Sender);
   void RadioGroup1Click(TObject* Sender);
   void SpeedButton1Click(TObject* Sender);
   void LabeledEdit1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+
+  TCorniceDialogo Cornice;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // The window "Calcolo degli interessi" (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -34,12 +35,12 @@ class TFormCalcIn : public TForm {
 
   bool Riportato = false;
 
-  void FormShow(TObject* Sender);
   void Edit1_CapExit(TObject* Sender);
   void Edit2_IntExit(TObject* Sender);
   void Button36Click(TObject* Sender);
   void JvXPButton3Click(TObject* Sender);
   void JvXPButton2Click(TObject* Sender);
   void JvXPButton1Click(TObject* Sender);
-  void BitBtn2Click(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };

@@ -16,17 +16,17 @@ void TCorniceDialogo::Collega(TForm& finestra, TPanel& barra, TGradient& sfondo,
     Fire(OnShow, sender);
   };
   if (TButton* b = bottoni.Ok) {
-    if (auto* bb = dynamic_cast<TBitBtn*>(b)) bb->Kind = bkOK;
+    if (auto* bb = dynamic_cast<TBitBtn*>(b); bb && bottoni.Simboli) bb->Kind = bkOK;
     b->Default = true;
     b->OnClick = [this](TObject*) { finestra_->ModalResult = mrOk; };
   }
   if (TButton* b = bottoni.Annulla) {
-    if (auto* bb = dynamic_cast<TBitBtn*>(b)) bb->Kind = bkCancel;
+    if (auto* bb = dynamic_cast<TBitBtn*>(b); bb && bottoni.Simboli) bb->Kind = bkCancel;
     b->Cancel = true;
     b->OnClick = [this](TObject*) { finestra_->ModalResult = mrCancel; };
   }
   if (TButton* b = bottoni.Aiuto) {
-    if (auto* bb = dynamic_cast<TBitBtn*>(b)) bb->Kind = bkHelp;
+    if (auto* bb = dynamic_cast<TBitBtn*>(b); bb && bottoni.Simboli) bb->Kind = bkHelp;
     b->OnClick = [this](TObject*) {
       if (PaginaGuida.empty())
         ApriGuidaIndice();
@@ -35,3 +35,4 @@ void TCorniceDialogo::Collega(TForm& finestra, TPanel& barra, TGradient& sfondo,
     };
   }
 }
+

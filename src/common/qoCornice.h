@@ -9,7 +9,7 @@
 //     table gives replaces the default one;
 //   - the window's place is kept between runs by the form layer for every named resizable window:
 //     the frame adds nothing there.
-// The windows' help-note panel (TNoteAiuto) stays the settings windows' own.
+// The settings windows' help-note panel is TNoteAiuto: its Collega gives the panel its look.
 // Example: src/printing/qoScAllineam.cpp.
 #include <string>
 
@@ -25,6 +25,9 @@ struct BottoniCornice {
   TButton* Ok = nullptr;
   TButton* Annulla = nullptr;
   TButton* Aiuto = nullptr;
+  // The buttons take the kinds (and so the pictures) of their roles; false for the windows whose
+  // buttons are plain text ("Chiudi" with no picture): a kind then comes from the table.
+  bool Simboli = true;
 };
 
 class TCorniceDialogo {

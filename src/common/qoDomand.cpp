@@ -12,50 +12,59 @@
 #include "platform/os/Beep.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
 int RisultatoDomanda = 0;
 void AzzeraStatoDomanda() { RisultatoDomanda = 0; }
 QOR_AZZERAMENTO(kAzzeraBase, AzzeraStatoDomanda);
 
+namespace qoDomand {
 namespace {
+
 constexpr int kLeftSi = 28, kLeftNo = 114, kLeftTutti = 200, kLeftAnnulla = 286;
+
+using F = TFormDomand;
+constexpr DatiFinestra kFinestra{.Larghezza = 392, .Altezza = 225, .Bordo = bsDialog, .Icone = biSystemMenu,
+                                 .Posizione = poMainFormCenter};
+// The four pictures stand in one place: MostraIconaDomanda shows one of them.
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Image1_pi>(nullptr, 172, 12, 48, 48).Nascosta().Con([](TImage& i) { i.StockIcon = siQuestion; }),
+    Ctrl<&F::Image_Ok>(nullptr, 172, 12, 48, 48).Nascosta().Condivide<&F::Image1_pi>().Con([](TImage& i) {
+      i.StockIcon = siInformation;
+    }),
+    Ctrl<&F::Image_fr>(nullptr, 172, 12, 48, 48).Nascosta().Condivide<&F::Image1_pi>().Con([](TImage& i) {
+      i.StockIcon = siWarning;
+    }),
+    Ctrl<&F::Image_Er>(nullptr, 172, 12, 48, 48).Nascosta().Condivide<&F::Image1_pi>().Con([](TImage& i) {
+      i.StockIcon = siError;
+    }),
+    Ctrl<&F::Label1>(nullptr, 12, 66, 368, 88).Ancora(akLeft | akTop | akRight | akBottom).Con([](TLabel& l) {
+      l.Alignment = taCenter;
+      l.WordWrap = true;
+      l.AutoSize = false;
+      l.Font.Size = 10;
+    }),
+    Ctrl<&F::CheckBox1>("Messaggio letto", 145, 158, 120, 17).Ancora(akBottom).Clic<&F::CheckBox1Click>(),
+    Ctrl<&F::Button1_si>("&Si", kLeftSi, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>().Clic<&F::Button1_siClick>(),
+    Ctrl<&F::Button2_no>("&No", kLeftNo, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>().Clic<&F::Button2_noClick>(),
+    Ctrl<&F::Button3_tutti>("&Tutti", kLeftTutti, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Su<&F::Panel1n>()
+        .Clic<&F::Button3_tuttiClick>(),
+    Ctrl<&F::Button4_annulla>("&Annulla", kLeftAnnulla, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Su<&F::Panel1n>()
+        .Clic<&F::Button4_annullaClick>(),
+};
+
 }  // namespace
+}  // namespace qoDomand
 
+// The question box lies below the help (which asks questions itself): it lays its bar and takes its
+// colours by hand rather than through the dialog frame.
 TFormDomand::TFormDomand() : TForm("TFormDomand") {
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
   FormStyle = fsStayOnTop;
-  Position = poMainFormCenter;
-  SetClientSize(392, 225);
-
-  for (TImage* im : {&Image1_pi, &Image_Ok, &Image_fr, &Image_Er}) {
-    im->SetBounds(172, 12, 48, 48);
-    im->Visible = false;
-  }
-  Image1_pi.StockIcon = siQuestion;
-  Image_Ok.StockIcon = siInformation;
-  Image_fr.StockIcon = siWarning;
-  Image_Er.StockIcon = siError;
-
-  Label1.SetBounds(12, 66, 368, 88);
-  Label1.Alignment = taCenter;
-  Label1.WordWrap = true;
-  Label1.AutoSize = false;
-  Label1.Anchors = akLeft | akTop | akRight | akBottom;
-  Label1.Font.Size = 10;
-
-  CheckBox1.Caption = "Messaggio letto";
-  CheckBox1.SetBounds(145, 158, 120, 17);
-  CheckBox1.Anchors = akBottom;
-  CheckBox1.OnClick = Evento(this, &TFormDomand::CheckBox1Click);
-
   PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(Button1_si, "&Si", kLeftSi, Evento(this, &TFormDomand::Button1_siClick));
-  PreparaBottone(Button2_no, "&No", kLeftNo, Evento(this, &TFormDomand::Button2_noClick));
-  PreparaBottone(Button3_tutti, "&Tutti", kLeftTutti, Evento(this, &TFormDomand::Button3_tuttiClick));
-  PreparaBottone(Button4_annulla, "&Annulla", kLeftAnnulla, Evento(this, &TFormDomand::Button4_annullaClick));
+  DisponiFinestra(*this, qoDomand::kFinestra, qoDomand::kControlli);
   OnShow = Evento(this, &TFormDomand::FormShow);
-  Realign();
 }
 
 void TFormDomand::FormShow(TObject*) {
@@ -99,12 +108,12 @@ int ChiediDomanda(const std::string& caption, const std::string& domanda, bool m
   f.Button4_annulla.Visible = mostraAnnulla;
   // Close up the buttons that are left.
   if (!mostraTutti && !mostraAnnulla) {
-    f.Button2_no.Left = kLeftAnnulla;
+    f.Button2_no.Left = qoDomand::kLeftAnnulla;
   } else if (mostraAnnulla && !mostraTutti) {
-    f.Button2_no.Left = kLeftTutti - 38;
+    f.Button2_no.Left = qoDomand::kLeftTutti - 38;
   } else if (mostraTutti && !mostraAnnulla) {
-    f.Button2_no.Left = kLeftTutti - 38;
-    f.Button3_tutti.Left = kLeftAnnulla;
+    f.Button2_no.Left = qoDomand::kLeftTutti - 38;
+    f.Button3_tutti.Left = qoDomand::kLeftAnnulla;
   }
   f.MostraIconaDomanda(0);
   RisultatoDomanda = 0;

@@ -8,7 +8,9 @@
 #include "common/qoColori.h"
 #include "common/qoMessaggForm.h"
 #include "common/qolibNum.h"
+#include "platform/ui/Layout.h"
 
+namespace qoMessagg {
 namespace {
 std::unique_ptr<TFormMessaggio> g_finestra;
 bool g_mostrata = false;
@@ -19,40 +21,45 @@ int PosizioneBarra(int passo, int totale) {
   if (p < 0) p = 0;
   return LimitaValore(static_cast<int>(p), 0, 100);
 }
+
+using F = TFormMessaggio;
+constexpr DatiFinestra kFinestra{.Caption = "Messaggio", .Larghezza = 340, .Altezza = 112, .Bordo = bsSingle,
+                                 .Icone = biSystemMenu, .Posizione = poMainFormCenter};
+constexpr auto kTestoCentrato = [](TLabel& l) {
+  l.Alignment = taCenter;
+  l.WordWrap = true;
+  l.AutoSize = false;
+  l.Cursor = crHourGlass;
+};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::LabelTitolo>("Attendere ...", 8, 10, 324, 18)
+        .Con(kTestoCentrato)
+        .Con([](TLabel& l) {
+          l.Font.Style = fsBold;
+          l.ParentFont = false;
+        })
+        .Clic<&F::FormClick>(),
+    Ctrl<&F::LabelMessaggio>(nullptr, 8, 34, 324, 54).Con(kTestoCentrato).Clic<&F::FormClick>(),
+    Ctrl<&F::ProgressBar1>()
+        .Allinea(alBottom, 16)
+        .Con([](TProgressBar& b) {
+          b.Min = 0;
+          b.Max = 100;
+          b.Cursor = crHourGlass;
+        })
+        .Clic<&F::FormClick>(),
+};
+
 }  // namespace
+}  // namespace qoMessagg
 
 TFormMessaggio::TFormMessaggio() : TForm("TFormMessaggio") {
-  Caption = "Messaggio";
-  BorderStyle = bsSingle;
-  BorderIcons = biSystemMenu;
-  Position = poMainFormCenter;
-  SetClientSize(340, 112);
+  DisponiFinestra(*this, qoMessagg::kFinestra, qoMessagg::kControlli);
+  // A click anywhere on the window closes it.
   Cursor = crHourGlass;
-
-  LabelTitolo.SetBounds(8, 10, 324, 18);
-  LabelTitolo.Alignment = taCenter;
-  LabelTitolo.WordWrap = true;
-  LabelTitolo.AutoSize = false;
-  LabelTitolo.Font.Style = fsBold;
-  LabelTitolo.ParentFont = false;
-  LabelTitolo.Caption = "Attendere ...";
-  LabelMessaggio.SetBounds(8, 34, 324, 54);
-  LabelMessaggio.Alignment = taCenter;
-  LabelMessaggio.WordWrap = true;
-  LabelMessaggio.AutoSize = false;
-  ProgressBar1.Align = alBottom;
-  ProgressBar1.Height = 16;
-  ProgressBar1.Min = 0;
-  ProgressBar1.Max = 100;
-
-  TNotifyEvent clic = Evento(this, &TFormMessaggio::FormClick);
-  for (TControl* c : std::initializer_list<TControl*>{this, &LabelTitolo, &LabelMessaggio, &ProgressBar1}) {
-    c->Cursor = crHourGlass;
-    c->OnClick = clic;
-  }
+  OnClick = Evento(this, &TFormMessaggio::FormClick);
   OnShow = Evento(this, &TFormMessaggio::FormShow);
   OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
-  Realign();
 }
 
 void TFormMessaggio::FormShow(TObject*) {
@@ -63,20 +70,20 @@ void TFormMessaggio::FormShow(TObject*) {
 void TFormMessaggio::FormClick(TObject*) { ChiudiAttesa(); }
 
 void TFormMessaggio::FormClose(TObject*, TCloseAction&) {
-  g_mostrata = false;
+  qoMessagg::g_mostrata = false;
   Screen->SetCursor(crDefault);
 }
 
 void ApriFinestraAttesa(const std::string& testo, bool conBarra) {
-  if (!g_finestra) g_finestra = std::make_unique<TFormMessaggio>();
-  TFormMessaggio& f = *g_finestra;
+  if (!qoMessagg::g_finestra) qoMessagg::g_finestra = std::make_unique<TFormMessaggio>();
+  TFormMessaggio& f = *qoMessagg::g_finestra;
   Screen->SetCursor(crHourGlass);
   f.LabelTitolo.Caption = "Attendere ...";
   f.LabelMessaggio.Caption = testo;
   f.ProgressBar1.Visible = conBarra;
   f.ProgressBar1.Position = 0;
-  if (!g_mostrata) f.Show();
-  g_mostrata = true;
+  if (!qoMessagg::g_mostrata) f.Show();
+  qoMessagg::g_mostrata = true;
   f.Changed();
   f.Repaint();
 }
@@ -84,14 +91,14 @@ void ApriFinestraAttesa(const std::string& testo, bool conBarra) {
 void MostraAttesa(const std::string& testo) { ApriFinestraAttesa(testo, false); }
 
 void AggiornaAttesa(const std::string& testo, int passo, int totale) {
-  if (!g_mostrata) {
+  if (!qoMessagg::g_mostrata) {
     ApriFinestraAttesa(testo, totale > 0);
     return;
   }
-  TFormMessaggio& f = *g_finestra;
+  TFormMessaggio& f = *qoMessagg::g_finestra;
   f.LabelMessaggio.Caption = testo;
   if (totale > 0) {
-    int p = PosizioneBarra(passo, totale);
+    int p = qoMessagg::PosizioneBarra(passo, totale);
     if (p != f.ProgressBar1.Position) f.ProgressBar1.Position = p;
   }
   f.Changed();
@@ -101,13 +108,13 @@ void AggiornaAttesa(const std::string& testo, int passo, int totale) {
 void AggiornaTestoAttesa(const std::string& testo) { AggiornaAttesa(testo, 0, 0); }
 
 void AvanzaAttesa(int passo, int totale) {
-  if (!g_mostrata) {
+  if (!qoMessagg::g_mostrata) {
     ApriFinestraAttesa("", totale > 0);
     return;
   }
   if (totale <= 0) return;
-  TFormMessaggio& f = *g_finestra;
-  int p = PosizioneBarra(passo, totale);
+  TFormMessaggio& f = *qoMessagg::g_finestra;
+  int p = qoMessagg::PosizioneBarra(passo, totale);
   // The bar never moves back here.
   if (p > f.ProgressBar1.Position) {
     f.ProgressBar1.Position = p;
@@ -129,16 +136,16 @@ void AvanzaBarraProgresso(TProgressBar& barra, int posizione) {
 }
 
 void ChiudiAttesa() {
-  if (g_mostrata && g_finestra) g_finestra->Hide();
+  if (qoMessagg::g_mostrata && qoMessagg::g_finestra) qoMessagg::g_finestra->Hide();
   Screen->SetCursor(crDefault);
-  g_mostrata = false;
+  qoMessagg::g_mostrata = false;
   Application->ProcessMessages();
 }
 
 void LiberaFinestraAttesa() {
-  g_finestra.reset();
-  g_mostrata = false;
+  qoMessagg::g_finestra.reset();
+  qoMessagg::g_mostrata = false;
 }
 
-TFormMessaggio* FinestraAttesa() { return g_finestra.get(); }
-bool FinestraAttesaMostrata() { return g_mostrata; }
+TFormMessaggio* FinestraAttesa() { return qoMessagg::g_finestra.get(); }
+bool FinestraAttesaMostrata() { return qoMessagg::g_mostrata; }

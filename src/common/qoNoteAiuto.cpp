@@ -35,7 +35,11 @@ void TNoteAiuto::Collega(TForm& finestra, const std::string& nomeNote, TRichEdit
   pannello_ = &pannello;
   casella_ = &casella;
   mostra_ = &mostra;
+  if (auto* p = dynamic_cast<TPanel*>(&pannello)) p->BevelOuter = bvLowered;
+  if (&pannello != &nota) nota.Align = alClient;
   nota.ReadOnly = true;
+  nota.Color = clInfoBk;
+  casella.Caption = "Note di aiuto";
   nota.OnDblClick = Evento(this, &TNoteAiuto::NotaDblClick);
   casella.OnClick = nullptr;
   casella.Checked = mostra;

@@ -28,7 +28,9 @@ class TNoteAiuto {
   ~TNoteAiuto();
 
   // Ties the panel to its window: nomeNote names the notes' files, pannello is what the box shows
-  // or hides (the note editor or a panel holding it), mostra the kept preference. Every windowed
+  // or hides (the note editor or a panel holding it), mostra the kept preference. The panel gets
+  // its look here (a lowered panel, the note read-only on the hint colour filling it, the box
+  // "Note di aiuto"), so a window's table gives only their places. Every windowed
   // control of the form with a Tag and no OnEnter of its own loads its note when entered; the
   // application's hint is taken over.
   void Collega(TForm& finestra, const std::string& nomeNote, TRichEdit& nota, TControl& pannello, TCheckBox& casella,

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "common/qoColori.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoVdMultiForm.h"
@@ -14,6 +13,7 @@
 #include "common/qolibTxt.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/os/Process.h"
+#include "platform/ui/Layout.h"
 
 const FilmatoLezione Filmati[kNumeroFilmati] = {
     {"operazioni_preliminari.avi", "Come iniziare", 804, 605},
@@ -31,6 +31,7 @@ const FilmatoLezione Filmati[kNumeroFilmati] = {
 
 Servizio<void()> ApriVideoCorsi{"ApriVideoCorsi"};
 
+namespace qoVdMulti {
 namespace {
 
 // The desktop's opener, found as the shell would find it.
@@ -50,7 +51,44 @@ bool LettoreDisponibile() {
   return false;
 }
 
+using F = TFormVdMulti;
+constexpr DatiFinestra kFinestra{.Caption = "Filmati Qor", .Larghezza = 400, .Altezza = 262, .Bordo = bsDialog,
+                                 .Icone = biSystemMenu, .Posizione = poMainFormCenter};
+constexpr auto kGrassetto = [](TLabel& l) { l.Font.Style = fsBold; };
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Label1>("Per utilizzare al meglio il programma", 16, 12, 368, 16).Con(kGrassetto),
+    Ctrl<&F::Label2>("è utile guardare i seguenti Video Corsi.", 16, 30, 368, 16).Con(kGrassetto),
+    Ctrl<&F::GroupBox1>(" Video Corso... ", 12, 54, 376, 60),
+    Ctrl<&F::ComboBoxEx1>(nullptr, 12, 22, 352, 24).Con([](TComboBoxEx& c) {
+      c.Style = csDropDownList;
+      c.DropDownCount = kNumeroFilmati;
+      // The lessons' pictures are drawn at twice this size: halved they stay sharp in the box's height.
+      c.ImageWidth = 24;
+      c.ImageHeight = 16;
+    }),
+    Ctrl<&F::Label5>("* I filmati non disponibili possono essere scaricati dal nostro sito o caricati dal CD "
+                     "d'installazione.",
+                     16, 120, 368, 30)
+        .Nascosta()
+        .Con([](TLabel& l) {
+          l.WordWrap = true;
+          l.AutoSize = false;
+        }),
+    Ctrl<&F::Bevel1>(nullptr, 12, 158, 376, 2),
+    Ctrl<&F::Label3>("Altri Video Corsi sono disponibili sul nostro sito:", 16, 172, 260, 16),
+    Ctrl<&F::Button_VideoCorsi>("Video Corsi on-line", 276, 166, 112, 25).Clic<&F::Button_VideoCorsiClick>(),
+    Ctrl<&F::BitBtn1>("Mostra Video", 106, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Su<&F::Panel1n>()
+        .Suggerisce("Mostra il Video  Corso selezionato")
+        .Con([](TBitBtn& b) { b.Default = true; })
+        .Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::BitBtn2>("Chiudi", 212, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Su<&F::Panel1n>()
+        .Con([](TBitBtn& b) { b.Kind = bkClose; }),
+};
+
 }  // namespace
+}  // namespace qoVdMulti
 
 std::string ImmagineFilmato(int i) {
   char nome[32];
@@ -65,7 +103,7 @@ bool EsisteFilmato(const std::string& nome) {
 }
 
 bool ControllaFilmati() {
-  if (!LettoreDisponibile()) return false;
+  if (!qoVdMulti::LettoreDisponibile()) return false;
   for (const auto& f : Filmati)
     if (EsisteFilmato(f.File)) return true;
   return false;
@@ -74,7 +112,7 @@ bool ControllaFilmati() {
 void MostraFilmato(const std::string& nome, int, int) {
   if (!EsisteFilmato(nome)) return;
   const std::string percorso = UnisciPercorso(CartellaFilmati(), nome);
-  if (!LettoreDisponibile() || !ShellOpen(percorso))
+  if (!qoVdMulti::LettoreDisponibile() || !ShellOpen(percorso))
     MostraErrore("Impossibile avviare il lettore video per il file " + percorso);
 }
 
@@ -82,50 +120,8 @@ void MostraFilmato(const std::string& nome, int, int) {
 // The chooser
 
 TFormVdMulti::TFormVdMulti() : TForm("TFormVdMulti") {
-  Caption = "Filmati Qor";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poMainFormCenter;
-  SetClientSize(400, 262);
-
-  Label1.Caption = "Per utilizzare al meglio il programma";
-  Label1.SetBounds(16, 12, 368, 16);
-  Label2.Caption = "è utile guardare i seguenti Video Corsi.";
-  Label2.SetBounds(16, 30, 368, 16);
-  for (TLabel* l : {&Label1, &Label2}) l->Font.Style = fsBold;
-
-  GroupBox1.Caption = " Video Corso... ";
-  GroupBox1.SetBounds(12, 54, 376, 60);
-  ComboBoxEx1.SetBounds(12, 22, 352, 24);
-  ComboBoxEx1.Style = csDropDownList;
-  ComboBoxEx1.DropDownCount = kNumeroFilmati;
-  // The lessons' pictures are drawn at twice this size: halved they stay sharp in the box's height.
-  ComboBoxEx1.ImageWidth = 24;
-  ComboBoxEx1.ImageHeight = 16;
-
-  Label5.Caption = "* I filmati non disponibili possono essere scaricati dal nostro sito o caricati dal CD d'installazione.";
-  Label5.WordWrap = true;
-  Label5.AutoSize = false;
-  Label5.SetBounds(16, 120, 368, 30);
-  Label5.Visible = false;
-
-  Bevel1.SetBounds(12, 158, 376, 2);
-  Label3.Caption = "Altri Video Corsi sono disponibili sul nostro sito:";
-  Label3.SetBounds(16, 172, 260, 16);
-  Button_VideoCorsi.Caption = "Video Corsi on-line";
-  Button_VideoCorsi.SetBounds(276, 166, 112, 25);
-  Button_VideoCorsi.OnClick = Evento(this, &TFormVdMulti::Button_VideoCorsiClick);
-
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn1, "Mostra Video", 106, Evento(this, &TFormVdMulti::BitBtn1Click));
-  BitBtn1.Hint = "Mostra il Video  Corso selezionato";
-  BitBtn1.Default = true;
-  PreparaBottone(BitBtn2, "Chiudi", 212, Evento(this, &TFormVdMulti::BitBtn2Click));
-  BitBtn2.Kind = bkClose;
-  BitBtn2.Cancel = true;
-
-  OnShow = Evento(this, &TFormVdMulti::FormShow);
-  Realign();
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn2});
+  DisponiFinestra(*this, qoVdMulti::kFinestra, qoVdMulti::kControlli);
 }
 
 void TFormVdMulti::Prepara() {
@@ -154,13 +150,11 @@ void TFormVdMulti::Prepara() {
   Button_VideoCorsi.Visible = Label3.Visible = Bevel1.Visible = static_cast<bool>(ApriVideoCorsi);
 }
 
-void TFormVdMulti::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n); }
 
 void TFormVdMulti::BitBtn1Click(TObject*) {
   const int i = ComboBoxEx1.ItemIndex;
   if (i >= 0 && i < kNumeroFilmati && Disponibile[i]) MostraFilmato(Filmati[i].File, Filmati[i].Numero1, Filmati[i].Numero2);
 }
-void TFormVdMulti::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
 void TFormVdMulti::Button_VideoCorsiClick(TObject*) {
   if (ApriVideoCorsi) ApriVideoCorsi();
 }

@@ -2,6 +2,7 @@
 // The video lessons chooser (tests reach its controls through this header).
 #include <vector>
 
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrlsEx.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -30,8 +31,8 @@ class TFormVdMulti : public TForm {
 
   // Marks the missing lessons; the first available one is selected.
   void Prepara();
-  void FormShow(TObject* Sender);
   void BitBtn1Click(TObject* Sender);
-  void BitBtn2Click(TObject* Sender);
   void Button_VideoCorsiClick(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };

@@ -3,7 +3,7 @@
 
 #include <exception>
 
-#include "common/qoColori.h"
+#include "platform/ui/Layout.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
@@ -40,35 +40,40 @@ bool StampaRigheTesto(const TStringList& righe, const TFont& font, const std::st
   return ok;
 }
 
+namespace qoVisAgg {
+namespace {
+
+using F = TFormAgg;
+constexpr DatiFinestra kFinestra{.Nome = "FormAgg", .Caption = "Aggiornamenti", .Larghezza = 640, .Altezza = 460,
+                                 .Icone = biSystemMenu | biMaximize, .Posizione = poMainFormCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::BitBtn2>("OK", 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Su<&F::Panel1>()
+        .Con([](TBitBtn& b) { b.Kind = bkOK; })
+        .Clic<&F::BitBtn2Click>(),
+    Ctrl<&F::BitBtn4>("Stampa", 8 + kLarghezzaBottone + 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Su<&F::Panel1>()
+        .Clic<&F::BitBtn4Click>(),
+    Ctrl<&F::BitBtn1>("Chiudi", 640 - kLarghezzaBottone - 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Su<&F::Panel1>()
+        .Ancora(akRight | akBottom)
+        .Con([](TBitBtn& b) { b.Kind = bkClose; }),
+    Ctrl<&F::Memo1>().Allinea(alClient).Con([](TMemo& m) {
+      m.Font.Name = "Courier New";
+      m.Font.Size = 10;
+      m.ParentFont = false;
+      m.ScrollBars = ssVertical;
+      m.WordWrap = true;
+    }),
+};
+
+}  // namespace
+}  // namespace qoVisAgg
+
 TFormAgg::TFormAgg() : TForm("TFormAgg") {
-  Name = "FormAgg";
-  Caption = "Aggiornamenti";
-  Position = poMainFormCenter;
-  BorderIcons = biSystemMenu | biMaximize;
-  SetClientSize(640, 460);
-
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  Realign();  // the bar takes the window's width before the buttons are anchored to its right
-  PreparaBottone(BitBtn2, "OK", 8, Evento(this, &TFormAgg::BitBtn2Click));
-  BitBtn2.Kind = bkOK;
-  PreparaBottone(BitBtn4, "Stampa", 8 + kLarghezzaBottone + 8, Evento(this, &TFormAgg::BitBtn4Click));
-  PreparaBottone(BitBtn1, "Chiudi", 640 - kLarghezzaBottone - 8, Evento(this, &TFormAgg::BitBtn1Click));
-  BitBtn1.Kind = bkClose;
-  BitBtn1.Cancel = true;
-  BitBtn1.Anchors = akRight | akBottom;
-
-  Memo1.Align = alClient;
-  Memo1.Font.Name = "Courier New";
-  Memo1.Font.Size = 10;
-  Memo1.ParentFont = false;
-  Memo1.ScrollBars = ssVertical;
-  Memo1.WordWrap = true;
-
-  OnShow = Evento(this, &TFormAgg::FormShow);
-  Realign();
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn1});
+  DisponiFinestra(*this, qoVisAgg::kFinestra, qoVisAgg::kControlli);
 }
-
-void TFormAgg::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
 
 void TFormAgg::BitBtn2Click(TObject*) {
   Visualizzatori.TestoAggOk = true;
@@ -80,8 +85,6 @@ void TFormAgg::BitBtn4Click(TObject*) {
   f.Size = DimensioneCarattereTesto;
   StampaRigheTesto(Memo1.Lines, f, Caption);
 }
-
-void TFormAgg::BitBtn1Click(TObject*) { ModalResult = mrCancel; }
 
 void MostraFileTesto(const std::string& caption, const std::string& percorso, bool modificabile, bool conStampa,
                      bool fontFisso, bool dueBarre) {

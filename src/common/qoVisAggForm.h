@@ -1,5 +1,6 @@
 #pragma once
 // The text viewer's window (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -14,10 +15,10 @@ class TFormAgg : public TForm {
   TBitBtn BitBtn4{&Panel1};  // "Stampa"
   TBitBtn BitBtn1{&Panel1};  // "Chiudi"
 
-  void FormShow(TObject* Sender);
   void BitBtn2Click(TObject* Sender);
   void BitBtn4Click(TObject* Sender);
-  void BitBtn1Click(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };
 
 // Prints lines on the printer as a text device in the given font, after the print dialog; the

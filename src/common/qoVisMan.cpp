@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "common/qoCartProg.h"
-#include "common/qoColori.h"
+#include "platform/ui/Layout.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
@@ -35,47 +35,45 @@ std::string PercorsoManualeRtf() {
   return PercorsoProgramma(Prodotto.ProdottoPrincipale ? "Manuale.rtf" : "ManualeT.rtf");
 }
 
+namespace qoVisMan {
+namespace {
+
+using F = TFormVisMan;
+constexpr int kBottone = kLarghezzaBottone, kH = kAltezzaBottone;
+constexpr DatiFinestra kFinestra{.Nome = "FormVisMan", .Caption = "Manuale programma", .Larghezza = 640,
+                                 .Altezza = 480, .Posizione = poMainFormCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::BitBtn2>("Stampa", 8, 8, kBottone, kH).Su<&F::Panel1>().Clic<&F::BitBtn2Click>(),
+    Ctrl<&F::BitBtn3>(" Word", 95, 8, kBottone, kH)
+        .Su<&F::Panel1>()
+        .Suggerisce("Apre il manuale del programma con il programma di videoscrittura")
+        .Clic<&F::BitBtn3Click>(),
+    Ctrl<&F::Button_Ridc>("-", 188, 8, 30, kH).Su<&F::Panel1>().Suggerisce("Zoom -").Clic<&F::Button_RidcClick>(),
+    Ctrl<&F::Button_Ingr>("+", 222, 8, 30, kH).Su<&F::Panel1>().Suggerisce("Zoom +").Clic<&F::Button_IngrClick>(),
+    Ctrl<&F::Button_sav>("Salva", 264, 8, kBottone, kH)
+        .Su<&F::Panel1>()
+        .Suggerisce("Salva eventuali variazioni effettuate")
+        .Clic<&F::Button_savClick>(),
+    Ctrl<&F::BitBtn1>("Chiudi", 640 - kBottone - 8, 8, kBottone, kH)
+        .Su<&F::Panel1>()
+        .Ancora(akRight | akBottom)
+        .Con([](TBitBtn& b) { b.Kind = bkClose; }),
+    Ctrl<&F::NuovoRichEdit>().Allinea(alClient).Con([](TRichEdit& e) {
+      e.ScrollBars = ssVertical;
+      e.Font.Name = "Arial";
+      e.Font.Size = 10;
+    }),
+};
+
+}  // namespace
+}  // namespace qoVisMan
+
 TFormVisMan::TFormVisMan() : TForm("TFormVisMan") {
-  Name = "FormVisMan";
-  Caption = "Manuale programma";
-  Position = poMainFormCenter;
-  SetClientSize(640, 480);
-
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  Realign();  // the bar takes the window's width before the buttons are anchored to its right
-  int x = 8;
-  PreparaBottone(BitBtn2, "Stampa", x, Evento(this, &TFormVisMan::BitBtn2Click));
-  x += kLarghezzaBottone + 6;
-  PreparaBottone(BitBtn3, " Word", x, Evento(this, &TFormVisMan::BitBtn3Click));
-  BitBtn3.Hint = "Apre il manuale del programma con il programma di videoscrittura";
-  x += kLarghezzaBottone + 12;
-  PreparaBottone(Button_Ridc, "-", x, Evento(this, &TFormVisMan::Button_RidcClick));
-  Button_Ridc.Width = 30;
-  Button_Ridc.Hint = "Zoom -";
-  x += 34;
-  PreparaBottone(Button_Ingr, "+", x, Evento(this, &TFormVisMan::Button_IngrClick));
-  Button_Ingr.Width = 30;
-  Button_Ingr.Hint = "Zoom +";
-  x += 30 + 12;
-  PreparaBottone(Button_sav, "Salva", x, Evento(this, &TFormVisMan::Button_savClick));
-  Button_sav.Hint = "Salva eventuali variazioni effettuate";
-  PreparaBottone(BitBtn1, "Chiudi", 640 - kLarghezzaBottone - 8, Evento(this, &TFormVisMan::BitBtn1Click));
-  BitBtn1.Kind = bkClose;
-  BitBtn1.Cancel = true;
-  BitBtn1.Anchors = akRight | akBottom;
-
-  NuovoRichEdit.Align = alClient;
-  NuovoRichEdit.ScrollBars = ssVertical;
-  NuovoRichEdit.Font.Name = "Arial";
-  NuovoRichEdit.Font.Size = 10;
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn1});
+  DisponiFinestra(*this, qoVisMan::kFinestra, qoVisMan::kControlli);
   NuovoRichEdit.Lines.Add("Manuale Programma non trovato.");
   NuovoRichEdit.Modified = false;
-
-  OnShow = Evento(this, &TFormVisMan::FormShow);
-  Realign();
 }
-
-void TFormVisMan::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
 
 void TFormVisMan::BitBtn2Click(TObject*) { StampaTestoRtf(NuovoRichEdit, Caption); }
 
@@ -100,7 +98,6 @@ void TFormVisMan::Button_savClick(TObject*) {
   ModalResult = mrOk;
 }
 
-void TFormVisMan::BitBtn1Click(TObject*) { ModalResult = mrCancel; }
 
 void MostraTestoRtf(const std::string& caption, const std::string& percorso, bool conStampa, bool conWord,
                     bool modificabile) {

@@ -2,6 +2,7 @@
 // The rich-text viewer's window (tests reach its controls through this header).
 #include <string>
 
+#include "common/qoCornice.h"
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -22,11 +23,11 @@ class TFormVisMan : public TForm {
 
   std::string FileRtf;  // the file shown, where "Salva" writes
 
-  void FormShow(TObject* Sender);
   void BitBtn2Click(TObject* Sender);
   void BitBtn3Click(TObject* Sender);
   void Button_RidcClick(TObject* Sender);
   void Button_IngrClick(TObject* Sender);
   void Button_savClick(TObject* Sender);
-  void BitBtn1Click(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/HelpHtml.h"
-#include "common/qoColori.h"
+#include "platform/ui/Layout.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
@@ -14,9 +14,52 @@
 #include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
 
+namespace qoVisMes {
 namespace {
+
+using F = TFormVisMes;
 constexpr int kLarghezza = 620, kAltezza = 460;  // client area as designed
-}
+constexpr int kH = kAltezzaBottone;
+constexpr DatiFinestra kFinestra{.Nome = "FormVisMes", .Caption = "Informazioni", .Larghezza = kLarghezza,
+                                 .Altezza = kAltezza};
+constexpr auto kCollegamento = [](TLabel& l) {
+  l.Transparent = true;
+  l.Font.Style = fsBold | fsUnderline;
+  l.Font.Color = clBlue;
+  l.ParentFont = false;
+  l.Cursor = crHandPoint;
+};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::BitBtn2>("Stampa", 8, 8, kLarghezzaBottone, kH).Su<&F::Panel1>().Clic<&F::BitBtn2Click>(),
+    Ctrl<&F::Button_Ridc>("-", 101, 8, 30, kH).Su<&F::Panel1>().Suggerisce("Zoom -").Clic<&F::Button_RidcClick>(),
+    Ctrl<&F::Button_Ingr>("+", 135, 8, 30, kH).Su<&F::Panel1>().Suggerisce("Zoom +").Clic<&F::Button_IngrClick>(),
+    Ctrl<&F::Label1>("Informazioni su:", 185, 13, 96, 16).Su<&F::Panel1>().Con([](TLabel& l) { l.Transparent = true; }),
+    Ctrl<&F::Label4_Agg>("Aggiornamenti", 285, 13, 90, 16)
+        .Su<&F::Panel1>()
+        .Con(kCollegamento)
+        .Clic<&F::Label4_AggClick>(),
+    Ctrl<&F::Label2_Video>("Videocorsi", 383, 13, 90, 16)
+        .Su<&F::Panel1>()
+        .Con(kCollegamento)
+        .Clic<&F::Label2_VideoClick>(),
+    Ctrl<&F::BitBtn1>("Chiudi", kLarghezza - kLarghezzaBottone - 8, 8, kLarghezzaBottone, kH)
+        .Su<&F::Panel1>()
+        .Ancora(akRight | akBottom)
+        .Con([](TBitBtn& b) { b.Kind = bkClose; }),
+    Ctrl<&F::NuovoRichEdit>()
+        .Allinea(alClient)
+        .Con([](TRichEdit& e) {
+          e.ReadOnly = true;
+          e.ScrollBars = ssVertical;
+          e.Font.Name = "Arial";
+          e.Font.Size = 10;
+          e.AutoURLDetect = true;
+        })
+        .Al<&TRichEdit::OnURLClick, &F::NuovoRichEditURLClick>(),
+};
+
+}  // namespace
+}  // namespace qoVisMes
 
 std::string PercorsoFileInformazioni() {
   return CreaPercorsoHelp(std::string("Info") + (Prodotto.ProdottoPrincipale ? "Q_" : "T_") + "Asst.rtf");
@@ -35,59 +78,12 @@ std::string IndirizzoAggiornamenti() {
 }
 
 TFormVisMes::TFormVisMes() : TForm("TFormVisMes") {
-  Name = "FormVisMes";
-  Caption = "Informazioni";
   // It places itself: without a stored place it keeps its designed size.
   RememberPlacement = false;
-  SetClientSize(kLarghezza, kAltezza);
-
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  Realign();  // the bar takes the window's width before the buttons are anchored to its right
-  int x = 8;
-  PreparaBottone(BitBtn2, "Stampa", x, Evento(this, &TFormVisMes::BitBtn2Click));
-  x += kLarghezzaBottone + 12;
-  PreparaBottone(Button_Ridc, "-", x, Evento(this, &TFormVisMes::Button_RidcClick));
-  Button_Ridc.Width = 30;
-  Button_Ridc.Hint = "Zoom -";
-  x += 34;
-  PreparaBottone(Button_Ingr, "+", x, Evento(this, &TFormVisMes::Button_IngrClick));
-  Button_Ingr.Width = 30;
-  Button_Ingr.Hint = "Zoom +";
-  x += 30 + 20;
-
-  Label1.Caption = "Informazioni su:";
-  Label1.SetBounds(x, 13, 96, 16);
-  Label1.Transparent = true;
-  x += 100;
-  auto collegamento = [this](TLabel& l, const char* testo, int left, void (TFormVisMes::*h)(TObject*)) {
-    l.Caption = testo;
-    l.SetBounds(left, 13, 90, 16);
-    l.Transparent = true;
-    l.Font.Style = fsBold | fsUnderline;
-    l.Font.Color = clBlue;
-    l.ParentFont = false;
-    l.Cursor = crHandPoint;
-    l.OnClick = Evento(this, h);
-  };
-  collegamento(Label4_Agg, "Aggiornamenti", x, &TFormVisMes::Label4_AggClick);
-  collegamento(Label2_Video, "Videocorsi", x + 98, &TFormVisMes::Label2_VideoClick);
-
-  PreparaBottone(BitBtn1, "Chiudi", kLarghezza - kLarghezzaBottone - 8, Evento(this, &TFormVisMes::BitBtn1Click));
-  BitBtn1.Kind = bkClose;
-  BitBtn1.Cancel = true;
-  BitBtn1.Anchors = akRight | akBottom;
-
-  NuovoRichEdit.Align = alClient;
-  NuovoRichEdit.ReadOnly = true;
-  NuovoRichEdit.ScrollBars = ssVertical;
-  NuovoRichEdit.Font.Name = "Arial";
-  NuovoRichEdit.Font.Size = 10;
-  NuovoRichEdit.AutoURLDetect = true;
-  NuovoRichEdit.OnURLClick = Evento(this, &TFormVisMes::NuovoRichEditURLClick);
-
-  OnShow = Evento(this, &TFormVisMes::FormShow);
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn1});
+  Cornice.OnShow = Evento(this, &TFormVisMes::FormShow);
+  DisponiFinestra(*this, qoVisMes::kFinestra, qoVisMes::kControlli);
   OnClose = Evento(this, &TFormVisMes::FormClose);
-  Realign();
 }
 
 void TFormVisMes::FormShow(TObject*) {
@@ -102,7 +98,6 @@ void TFormVisMes::FormShow(TObject*) {
   }
   SetBounds(sinistra, alto, larghezza, altezza);
   Apertura = BoundsRect();
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1);
 }
 
 void TFormVisMes::FormClose(TObject*, TCloseAction&) {
@@ -122,7 +117,6 @@ void TFormVisMes::Label4_AggClick(TObject*) { ShellOpen(IndirizzoAggiornamenti()
 void TFormVisMes::Label2_VideoClick(TObject*) {
   if (ApriVideoCorsi) ApriVideoCorsi();
 }
-void TFormVisMes::BitBtn1Click(TObject*) { ModalResult = mrCancel; }
 
 void MostraFileInformazioni(const std::string& messaggio) {
   const std::string percorso = PercorsoFileInformazioni();

@@ -1,6 +1,7 @@
 #pragma once
 // The information window (tests reach its controls through this header).
 #include "platform/gfx/GfxTypes.h"
+#include "common/qoCornice.h"
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -31,5 +32,6 @@ class TFormVisMes : public TForm {
   void Button_IngrClick(TObject* Sender);
   void Label4_AggClick(TObject* Sender);
   void Label2_VideoClick(TObject* Sender);
-  void BitBtn1Click(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };

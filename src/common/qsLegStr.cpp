@@ -1,51 +1,50 @@
 #include "common/qsLegStr.h"
 #include "common/qoServizi.h"
 
-#include "common/qoColori.h"
 #include "common/qoDomandBarra.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "common/qsLegStrForm.h"
 #include "platform/ui/Grids.h"
+#include "platform/ui/Layout.h"
 
 RecRicercaFrase RicercaFrase;
 void AzzeraRicercaFrase() { RicercaFrase = {}; }
 QOR_AZZERAMENTO(kAzzeraBase, AzzeraRicercaFrase);
 
+namespace qsLegStr {
 namespace {
+
 const char* const kNonVisualizzare = "[...]";
-}
+
+using F = TFormLeggiStr;
+constexpr DatiFinestra kFinestra{.Caption = "Leggi", .Larghezza = 344, .Altezza = 137, .Bordo = bsDialog,
+                                 .Icone = biSystemMenu, .Posizione = poMainFormCenter};
+// The window asks either a text (the edit with its label) or a year (label and spin edit), never
+// both: the two stand in one place.
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::LabeledEdit1>(nullptr, 16, 30, 312, 21)
+        .Con([](TLabeledEdit& e) { e.EditLabel.Caption = "LabeledEdit1"; })
+        .Al<&TEdit::OnChange, &F::LabeledEdit1Change>(),
+    Ctrl<&F::CheckBox1>("Non visualizzare il campo", 16, 62, 200, 17).Nascosta(),
+    Ctrl<&F::Label2>("Anno ", 16, 34, 120, 13).Condivide<&F::LabeledEdit1>(),
+    Ctrl<&F::SpinEdit2>(nullptr, 140, 30, 81, 22).Condivide<&F::LabeledEdit1>(),
+    Ctrl<&F::BitBtn1>("OK", 86, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::BitBtn2>("Annulla", 178, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>(),
+};
+
+}  // namespace
+}  // namespace qsLegStr
 
 TFormLeggiStr::TFormLeggiStr() : TForm("TFormLeggiStr") {
-  Caption = "Leggi";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poMainFormCenter;
-  SetClientSize(344, 137);
-  LabeledEdit1.EditLabel.Caption = "LabeledEdit1";
-  LabeledEdit1.SetBounds(16, 30, 312, 21);
-  LabeledEdit1.OnChange = Evento(this, &TFormLeggiStr::LabeledEdit1Change);
-  CheckBox1.Caption = "Non visualizzare il campo";
-  CheckBox1.SetBounds(16, 62, 200, 17);
-  CheckBox1.Visible = false;
-  Label2.Caption = "Anno ";
-  Label2.SetBounds(16, 34, 120, 13);
-  SpinEdit2.SetBounds(140, 30, 81, 22);
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  PreparaBottone(BitBtn1, "OK", 86, Evento(this, &TFormLeggiStr::BitBtn1Click));
-  PreparaBottone(BitBtn2, "Annulla", 178, Evento(this, &TFormLeggiStr::BitBtn2Click));
-  BitBtn1.Default = true;
-  BitBtn2.Cancel = true;
-  OnShow = Evento(this, &TFormLeggiStr::FormShow);
-  Realign();
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Ok = &BitBtn1, .Annulla = &BitBtn2, .Simboli = false});
+  DisponiFinestra(*this, qsLegStr::kFinestra, qsLegStr::kControlli);
 }
 
-void TFormLeggiStr::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
 void TFormLeggiStr::BitBtn1Click(TObject*) {
   Confermato = true;
   ModalResult = mrOk;
 }
-void TFormLeggiStr::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
 void TFormLeggiStr::LabeledEdit1Change(TObject*) {
   if (CheckBox1.Checked && !LabeledEdit1.Text().empty()) CheckBox1.Checked = false;
 }
@@ -58,7 +57,7 @@ void ChiediStringa(const std::string& caption, const std::string& prompt, const 
   f.Caption = caption;
   f.LabeledEdit1.EditLabel.Caption = prompt;
   f.CheckBox1.Visible = mostraCheck;
-  if (predefinito == kNonVisualizzare) {
+  if (predefinito == qsLegStr::kNonVisualizzare) {
     f.CheckBox1.Checked = true;
     f.LabeledEdit1.Text = "";
   } else {
@@ -69,7 +68,7 @@ void ChiediStringa(const std::string& caption, const std::string& prompt, const 
   if (!f.Confermato)
     testo = predefinito;
   else if (f.CheckBox1.Checked || f.LabeledEdit1.Text().empty())
-    testo = kNonVisualizzare;
+    testo = qsLegStr::kNonVisualizzare;
   else
     testo = f.LabeledEdit1.Text;
 }
@@ -87,6 +86,7 @@ int ChiediAnno(const std::string& caption, const std::string& etichetta, int pre
   return f.Confermato ? f.SpinEdit2.Value() : predefinito;
 }
 
+namespace qsLegStr {
 namespace {
 // Restores the cursor however the search ends.
 struct CursoreAttesa {
@@ -95,6 +95,7 @@ struct CursoreAttesa {
   ~CursoreAttesa() { Screen->SetCursor(prima); }
 };
 }  // namespace
+}  // namespace qsLegStr
 
 void CercaFraseGriglia(bool nuova, TStringGrid& g, int primaRiga, int ultimaRiga) {
   if (ultimaRiga <= 0) ultimaRiga = g.RowCount - 1;
@@ -114,7 +115,7 @@ void CercaFraseGriglia(bool nuova, TStringGrid& g, int primaRiga, int ultimaRiga
     colonna = g.Col + 1;
     riga = RicercaFrase.TrovataRigaZero ? 0 : g.Row();
   }
-  CursoreAttesa attesa;
+  qsLegStr::CursoreAttesa attesa;
   const std::string& frase = RicercaFrase.FraseRicerca;
   bool trovata = false;
   if (!frase.empty()) {

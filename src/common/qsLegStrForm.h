@@ -1,5 +1,6 @@
 #pragma once
 // The dialog that asks for one text or one number (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
@@ -18,8 +19,8 @@ class TFormLeggiStr : public TForm {
   TBitBtn BitBtn2{&Panel1};
 
   bool Confermato = false;
-  void FormShow(TObject* Sender);
   void BitBtn1Click(TObject* Sender);
-  void BitBtn2Click(TObject* Sender);
   void LabeledEdit1Change(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };

@@ -1,6 +1,7 @@
 // Shows the small windows of the common routines on a real display (the calculators, the quick
-// column change, the video lessons chooser, the viewers, the named-file dialog, the rights window), each closed by a timer, so that QOR_SCREENSHOT_DIR
-// keeps a picture of each.
+// column change, the video lessons chooser, the viewers, the named-file dialog, the rights window,
+// and every other window of the common routines and of the archives as it first opens), each
+// closed by a timer, so that QOR_SCREENSHOT_DIR keeps a picture of each.
 //   qorvane_mostra_finestre --program-dir PROGRAMMA
 #include <clocale>
 #include <cstdio>
@@ -8,14 +9,25 @@
 #include <string>
 
 #include "archive/qoDatPwo.h"
+#include "archive/qoArOrdiForm.h"
 #include "archive/qoDatPwoForm.h"
+#include "archive/qoPasswoForm.h"
+#include "common/HelpHtmlForm.h"
+#include "common/hhLegStrForm.h"
+#include "common/qoAntStForm.h"
+#include "common/qoArroScForm.h"
 #include "common/qoCalcIn.h"
 #include "common/qoCalcol.h"
 #include "common/qoCartProg.h"
+#include "common/qoDomandForm.h"
+#include "common/qoMessaggForm.h"
 #include "common/qoModCol.h"
 #include "common/qoScNfil.h"
+#include "common/qoTabellForm.h"
 #include "common/qoVdMulti.h"
+#include "common/qoVdMultiForm.h"
 #include "common/qocalcdt.h"
+#include "common/qsLegStrForm.h"
 #include "common/qoVisAgg.h"
 #include "common/qoVisMan.h"
 #include "common/qoVisMes.h"
@@ -87,6 +99,21 @@ int main(int argc, char** argv) {
     TFormDatiPassword d;
     d.PreparaControlloAccessi();
     d.ShowModal();
+  }
+  // The rest as they first open, with nothing prepared.
+  {
+    auto mostra = [](TForm&& f) { f.ShowModal(); };
+    mostra(TFormVdMulti());
+    mostra(TFormHelpHtml());
+    mostra(TFormLeggiNomeLink());
+    mostra(TFormAnteprimaSt());
+    mostra(TFormArroSc());
+    mostra(TFormDomand());
+    mostra(TFormMessaggio());
+    mostra(TFormTabell());
+    mostra(TFormLeggiStr());
+    mostra(TFormArOrdi());
+    mostra(TFormPassWord());
   }
   SetUiBackend(nullptr);
   return 0;
