@@ -308,6 +308,12 @@ EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniR
   op.Nome = Maiuscolo(TogliSpazi(o.Nome));
   op.CodiceDa = TogliSpazi(o.CodiceDa);
   op.CodiceA = TogliSpazi(o.CodiceA).substr(0, 15);
+  if (quantita) {
+    // In the current-quantity file the two values are the quantities before and after the
+    // change: neither costs nor currencies apply to them.
+    op.AggiornaCosti = false;
+    op.ConvertiLire = false;
+  }
   const bool elimina = op.Documento || op.Elimina;
   auto avanza = [&](int64_t fatto, int64_t totale) {
     if (op.Avanzamento) op.Avanzamento(fatto, totale);

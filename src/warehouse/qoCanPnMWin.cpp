@@ -186,7 +186,7 @@ void TFormCanPnM::BitBtn1Click(TObject*) {
   else
     CancellaFilePnotaMag();
   // Logged also when the deletion was not confirmed.
-  ScriviLogArchivio(4, Caption + " Anno" + FormattaIntero(SpinEdit1.Value));
+  ScriviLogArchivio(4, Caption + " Anno" + std::to_string(SpinEdit1.Value));
   ModalResult = mrOk;
 }
 
@@ -259,7 +259,7 @@ void ImpostaFinestraCanPnM() {
 void DescriviCanPnM() {
   TFormCanPnM& f = FinestraCanPnM();
   const RecStatoCanPnM& s = StatoCanPnM;
-  const std::string anno = FormattaIntero(f.SpinEdit1.Value);
+  const std::string anno = std::to_string(f.SpinEdit1.Value);
   if (s.Riscrittura) {
     f.Label1.Caption = "";
     f.Label2.Caption = std::string("Consente la riscrittura di ") +
@@ -324,7 +324,7 @@ bool EseguiRiscritturaPnotaMag() {
   const bool condizioni = o.ConTipo || o.ConData || o.ConNumero || o.ConCodice || o.ConDocumento;
   // Deleting with no condition empties the year from both files: asked once, before either.
   if (o.Elimina && !condizioni &&
-      !ChiediSiNo("Confermi l'eliminazione di tutte le registrazioni dell'anno " + FormattaIntero(anno)))
+      !ChiediSiNo("Confermi l'eliminazione di tutte le registrazioni dell'anno " + std::to_string(anno)))
     return false;
   if (Screen) Screen->SetCursor(crHourGlass);
   f.ProgressBar1.Min = 0;

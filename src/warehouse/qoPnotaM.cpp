@@ -568,7 +568,7 @@ bool SalvaRigaPnotaMag(TFormPnotaM& f) {
   }
   const std::string codice = m.CodArt, descr = m.DescrArt;
   if (!RiscriviMovimentoMag(m, false)) return false;
-  ScriviLogArchivio(4, "Mod. " + f.Caption + " -> " + FormattaIntero(anno) + " Art. " + codice + " - " + descr);
+  ScriviLogArchivio(4, "Mod. " + f.Caption + " -> " + std::to_string(anno) + " Art. " + codice + " - " + descr);
   return true;
 }
 
