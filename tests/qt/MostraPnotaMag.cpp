@@ -10,6 +10,7 @@
 #include "archive/qoglPnoM.h"
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
+#include "common/qolibDate.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 #include "platform/qt/QtBackend.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   const std::string cartella = IncludeTrailingPathDelimiter(Utf8ToCp1252(argv[2]));
   ImpostaCartellaProgramma(cartella);
   Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag = Cartelle.CartellaServer = cartella;
+  AggiornaDataOggi();
   TTimer chiudi;
   chiudi.Interval = 1500;
   chiudi.OnTimer = [&](TObject*) {
