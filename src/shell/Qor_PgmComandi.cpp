@@ -72,6 +72,8 @@
 #include "shell/qoSysAzi.h"
 #include "shell/qoVisLog.h"
 #include "shell/qoinizia.h"
+#include "warehouse/qoCanPnMWin.h"
+#include "warehouse/qoPnotaM.h"
 
 RecServiziTrasferimenti ServiziTrasferimenti;
 RecServiziBanco ServiziBanco;
@@ -137,6 +139,8 @@ RecRoutineComandi RoutineComandiProgramma() {
   };
   r.ApriGuidaIndice = ::ApriGuidaIndice;
   r.MostraFilmati = ::MostraFilmati;
+  r.ApriPrimaNotaMagazzino = ::ApriPrimaNotaMagazzino;
+  r.ApriCancellaPnotaMag = ::ApriCancellaPnotaMag;
   return r;
 }
 

@@ -20,6 +20,7 @@
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriCtrl.h"
 #include "masterdata/qoinseriOp.h"
+#include "warehouse/qoCanPnMWin.h"
 
 void CreaFinestreResidenti() {
   CreaFinestraElemento();
@@ -30,6 +31,7 @@ void CreaFinestreResidenti() {
   FinestraAnteprimaSt();
   CreaFinestraMisureColori();
   CreaFinestraDescrizioneLunga();
+  CreaFinestraCanPnM();
   // The code-table window and its file and colour dialogs live for the whole run.
   CreaFinestraTabella();
   RegistraControlliCampo();
@@ -67,6 +69,7 @@ void LiberaFinestreResidenti() {
   ServiziTestata = RecServiziTestata{};
   ServiziEntrata.ChiediTotaleDocumento = nullptr;
   LiberaFinestraTabella();
+  LiberaFinestraCanPnM();
   LiberaFinestraDescrizioneLunga();
   LiberaFinestraMisureColori();
   LiberaFinestraAnteprimaSt();

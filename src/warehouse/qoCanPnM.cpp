@@ -7,7 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "archive/qoArcEle.h"
+#include "archive/qoParSys.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
 #include "archive/qoglProd.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
@@ -183,23 +186,146 @@ struct NodoMov {
 
 }  // namespace
 
-bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, const std::string& nome, bool quantita) {
+namespace qoCanPnM {
+
+// The items and counterparts a rewrite looks up, each text looked up once per run: a year's
+// journal holds many movements of few items and clients.
+class CacheRiscrittura {
+ public:
+  // The item whose code, barcode or supplier article code is the text.
+  const ELEM* Articolo(const std::string& codice) {
+    auto [it, nuovo] = articoli_.try_emplace(codice, nullptr);
+    if (nuovo && ArchArticoli && CercaArticoloCodici(codice)) it->second = ArchArticoli->PElemtr;
+    return it->second;
+  }
+  // The client (unloads) or supplier of a movement's name: the text before a "/" past the first
+  // character as default field 8, else the first element whose field 1 holds the name.
+  const ELEM* Controparte(RecArchivio* archivio, const std::string& nome) {
+    if (!archivio) return nullptr;
+    auto [it, nuovo] = (archivio == ArchClienti ? clienti_ : fornitori_).try_emplace(nome, nullptr);
+    if (!nuovo) return it->second;
+    const size_t barra = nome.find('/', 1);
+    if (barra != std::string::npos) {
+      CercaElementoUguale(archivio, nome.substr(0, barra), 8);
+      it->second = archivio->PElemtr;
+    }
+    if (!it->second) {
+      CercaElementoContiene(archivio, nome, 1);
+      it->second = archivio->PElemtr;
+    }
+    return it->second;
+  }
+
+ private:
+  std::unordered_map<std::string, const ELEM*> articoli_, clienti_, fornitori_;
+};
+
+int CampoIntero(RecArchivio* archivio, const ELEM* e, int d) {
+  std::string testo;
+  EstraiCampoDef(archivio, e->STR_ELEM.s, d, testo);
+  return LeggiInteroOZero(TogliSpazi(testo));
+}
+
+// Whether a kept movement, seen in place, changes in the rewrite (else its bytes are copied).
+bool DaTrasformare(const char* p, const OpzioniRiscritturaMag& o) {
+  if (o.AggiornaAnalisi || o.ConvertiLire) return true;
+  if (o.SostituisciCodice && LeggiTestoMov(p, 91, 15) == o.CodiceDa) return true;
+  if (o.RiparaDescrizioni && LeggiTestoMov(p, 190, 72) == "???") return true;
+  if (o.AggiornaCosti) {
+    double costo;
+    std::memcpy(&costo, p + 28, sizeof costo);
+    if (!o.SoloCostoZero || NumeroZero(costo)) return true;
+  }
+  return false;
+}
+
+void AggiornaAnalisi(RecMovMag& m, const OpzioniRiscritturaMag& o, CacheRiscrittura& cache);
+
+}  // namespace qoCanPnM
+
+bool FiltraCancellazioneMov(const RecMovMag& m, const OpzioniRiscritturaMag& o) {
+  const std::string doc = TogliSpazi(m.NumDoc);
+  if (o.Documento)
+    return m.TipoMov == o.Tipo && doc == TogliSpazi(o.NumDoc) &&
+           Maiuscolo(TogliSpazi(m.Nominativo)) == Maiuscolo(TogliSpazi(o.Nome));
+  if (o.ConTipo && m.TipoMov != o.Tipo) return false;
+  if (o.ConData) {
+    const int32_t k = ChiaveData(m.Giorno, m.Mese, m.Anno);
+    if (k < o.DaChiave || k > o.AChiave) return false;
+  }
+  if (o.ConNumero && (m.NumRec < o.DaNumero || m.NumRec > o.ANumero)) return false;
+  if (o.ConCodice && TogliSpazi(m.CodArt) != TogliSpazi(o.Codice)) return false;
+  if (o.ConDocumento && doc != TogliSpazi(o.NumDoc)) return false;
+  return true;
+}
+
+void AggiornaDatiAnalisiMov(RecMovMag& m, const OpzioniRiscritturaMag& o) {
+  qoCanPnM::CacheRiscrittura cache;
+  qoCanPnM::AggiornaAnalisi(m, o, cache);
+}
+
+namespace qoCanPnM {
+
+void AggiornaAnalisi(RecMovMag& m, const OpzioniRiscritturaMag& o, CacheRiscrittura& cache) {
+  if (o.AnalisiArticoli) {
+    if (const ELEM* a = cache.Articolo(m.CodArt)) {
+      m.CodProd0 = CampoIntero(ArchArticoli, a, 16);
+      m.CodProd1 = CampoIntero(ArchArticoli, a, 17);
+      m.CodProd2 = CampoIntero(ArchArticoli, a, 18);
+      m.CodProd3 = CampoIntero(ArchArticoli, a, 19);
+    }
+  }
+  if (o.AnalisiControparti) {
+    RecArchivio* archivio = ControllaScarico(m.TipoMov) ? ArchClienti : ArchFornitori;
+    if (const ELEM* e = cache.Controparte(archivio, m.Nominativo)) {
+      m.CodCli1 = CampoIntero(archivio, e, 22);
+      m.CodCli2 = CampoIntero(archivio, e, 23);
+      m.CodCli3 = CampoIntero(archivio, e, 24);
+      // As stored: the field's own text, blanks and all.
+      const RecArchivio* a = archivio;
+      LeggiCampoElemento(a, e, TrovaCampoDef(a, 4), m.Citta);
+      LeggiCampoElemento(a, e, TrovaCampoDef(a, 5), m.Prov);
+      LeggiCampoElemento(a, e, TrovaCampoDef(a, 6), m.Cap);
+      LeggiCampoElemento(a, e, TrovaCampoDef(a, 7), m.Zona);
+    }
+  }
+}
+
+}  // namespace qoCanPnM
+
+EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniRiscritturaMag& o) {
+  EsitoRiscritturaMag esito;
   const int slot = SlotPnotaMag(anno);
-  if (BloccaArchivio(slot, false)) return false;
+  if (BloccaArchivio(slot, false)) return esito;
   const std::string percorso = PercorsoPnotaMag(anno, quantita);
   const std::string salvato = percorso + ".SAV";
-  const std::string documento = TogliSpazi(numDoc);
-  const std::string nominativo = Maiuscolo(TogliSpazi(nome));
   const char* etichetta = "CancellaRegistrazioniMag";
-  int64_t cancellati = 0;
+  const char* nonTrovate = quantita ? "Movimenti non trovati" : "Registrazioni di prima nota magazzino non trovate";
+  // The texts of the conditions and the replacement, trimmed once.
+  OpzioniRiscritturaMag op = o;
+  op.Codice = TogliSpazi(o.Codice);
+  op.NumDoc = TogliSpazi(o.NumDoc);
+  op.Nome = Maiuscolo(TogliSpazi(o.Nome));
+  op.CodiceDa = TogliSpazi(o.CodiceDa);
+  op.CodiceA = TogliSpazi(o.CodiceA).substr(0, 15);
+  if (quantita) {
+    // In the current-quantity file the two values are the quantities before and after the
+    // change: neither costs nor currencies apply to them.
+    op.AggiornaCosti = false;
+    op.ConvertiLire = false;
+  }
+  const bool elimina = op.Documento || op.Elimina;
+  auto avanza = [&](int64_t fatto, int64_t totale) {
+    if (op.Avanzamento) op.Avanzamento(fatto, totale);
+  };
   bool ok = false;
   {
     TQorFile in;
     if (!FileExists(percorso) || !in.OpenRead(percorso, DIM_MOV_MAG)) {
+      // No file for the year: nothing to rewrite, and the backup of an earlier run stays.
       SbloccaArchivio(slot, true, false);
-      if (!FileExists(percorso)) CancellaFile(salvato);
-      MostraErrore(quantita ? "Movimenti non trovati" : "Registrazioni di prima nota magazzino non trovate");
-      return false;
+      if (op.Documento) MostraErrore(nonTrovate);
+      return esito;
     }
     try {
       // The whole file: the rewrite writes every kept record again in a new order. It is read in
@@ -217,52 +343,119 @@ bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, con
         dati = letti.get();
       }
       in.Close();
-      // Scanned from the last record down, as the sort key's divisor grows with the scan.
-      std::vector<NodoMov> nodi;
-      nodi.reserve(static_cast<size_t>(std::max<int64_t>(totale, 1)));
-      double divisore = 1;
-      for (int64_t n = totale - 1; n >= 1; --n) {
+      const int64_t fine = std::max<int64_t>(totale, 1) * 3;
+      constexpr int64_t kPassoAvanzamento = 4096;
+      avanza(0, fine);
+      // First pass: what is kept (blanks and deleted registrations go), with its document number.
+      struct Tenuto {
+        int64_t Record;
+        double Numero;
+      };
+      std::vector<Tenuto> tenuti;
+      tenuti.reserve(static_cast<size_t>(std::max<int64_t>(totale, 1)));
+      RecMovMag m;
+      const bool condizioni = op.ConTipo || op.ConData || op.ConNumero || op.ConCodice || op.ConDocumento;
+      for (int64_t n = 1; n < totale; ++n) {
         const char* p = dati + n * DIM_MOV_MAG;
+        if (!op.Documento && n % kPassoAvanzamento == 0) avanza(2 * n, fine);
         if (Rifila(LeggiTestoMov(p, 91, 15)).empty()) continue;  // blank registration
         const std::string_view doc = Rifila(LeggiTestoMov(p, 107, 10));
-        if (LeggiU16(p, 4) == tipo && doc == documento &&
-            UgualeMaiuscolo(Rifila(LeggiTestoMov(p, 118, 48)), nominativo)) {
-          ++cancellati;
-          continue;
+        if (op.Documento) {
+          if (LeggiU16(p, 4) == op.Tipo && doc == op.NumDoc && UgualeMaiuscolo(Rifila(LeggiTestoMov(p, 118, 48)), op.Nome)) {
+            ++esito.Eliminate;
+            continue;
+          }
+        } else if (elimina) {
+          bool via = true;
+          if (condizioni) {
+            TVistaMovMag(p).Leggi(m);
+            via = FiltraCancellazioneMov(m, op);
+          }
+          if (via) {
+            ++esito.Eliminate;
+            continue;
+          }
         }
-        double numero = NumeroDocumentoMov(doc.substr(0, std::min<size_t>(doc.size(), 9)));
-        divisore = std::max(divisore, numero + 1);
-        const double chiave = ChiaveData(LeggiU16(p, 6), LeggiU16(p, 8), LeggiU16(p, 10)) + numero / divisore;
-        nodi.push_back({chiave, n});
+        tenuti.push_back({n, NumeroDocumentoMov(doc.substr(0, std::min<size_t>(doc.size(), 9)))});
       }
-      if (cancellati == 0) {
+      if (op.Documento && esito.Eliminate == 0) {
         // Nothing of the document: the file stays as it is.
         SbloccaArchivio(slot, true, false);
-        MostraErrore(quantita ? "Movimenti non trovati" : "Registrazioni di prima nota magazzino non trovate");
-        return false;
+        MostraErrore(nonTrovate);
+        return esito;
       }
-      // Back into file order, then by key; equal keys keep their file order.
-      std::reverse(nodi.begin(), nodi.end());
+      // Within a date, by document number over one divisor for the whole file (the largest
+      // number + 1, so that number / divisor stays below 1 and orders as the numbers do); equal
+      // keys keep their file order.
+      double divisore = 1;
+      for (const Tenuto& t : tenuti) divisore = std::max(divisore, t.Numero + 1);
+      std::vector<NodoMov> nodi;
+      nodi.reserve(tenuti.size());
+      for (const Tenuto& t : tenuti) {
+        const char* p = dati + t.Record * DIM_MOV_MAG;
+        nodi.push_back({ChiaveData(LeggiU16(p, 6), LeggiU16(p, 8), LeggiU16(p, 10)) + t.Numero / divisore, t.Record});
+      }
+      std::vector<Tenuto>().swap(tenuti);
       std::stable_sort(nodi.begin(), nodi.end(), [](const NodoMov& a, const NodoMov& b) { return a.Chiave < b.Chiave; });
+      // The replacement's description, looked up once.
+      std::string descrizioneNuova;
+      if (op.SostituisciCodice && op.AggiornaDescrizione && ArchArticoli) {
+        CercaElementoUguale(ArchArticoli, op.CodiceA, 1);
+        if (ArchArticoli->PElemtr) LeggiCampoElemento(ArchArticoli, ArchArticoli->PElemtr, TrovaCampoDef(ArchArticoli, 3), descrizioneNuova);
+      }
+      qoCanPnM::CacheRiscrittura cache;
       // Written aside in blocks: the year's file changes only once the new one is complete.
       TFileAside nuovo;
       bool scritto = nuovo.Create(percorso);
+      TRecBuf r(DIM_MOV_MAG);
       {
-        TRecBuf r(DIM_MOV_MAG);
         RecMovMag vuoto;
         ScriviMovimentoRecord(vuoto, r);
         scritto = scritto && nuovo.Write(r.Bytes().data(), r.Bytes().size());
       }
-      // Copied in new order into a block, renumbered there, and written a block at a time.
+      // Copied in new order into a block, changed and renumbered there, and written a block at a
+      // time.
       constexpr size_t kRecordBlocco = 4096;
       std::unique_ptr<char[]> blocco(new char[kRecordBlocco * DIM_MOV_MAG]);
       size_t inBlocco = 0;
       int32_t numero = 0;
       for (size_t i = 0; i < nodi.size() && scritto; ++i) {
-        char* r = blocco.get() + inBlocco * DIM_MOV_MAG;
-        std::memcpy(r, dati + nodi[i].Record * DIM_MOV_MAG, DIM_MOV_MAG);
+        char* q = blocco.get() + inBlocco * DIM_MOV_MAG;
+        const char* p = dati + nodi[i].Record * DIM_MOV_MAG;
+        if (!op.Documento && qoCanPnM::DaTrasformare(p, op)) {
+          TVistaMovMag(p).Leggi(m);
+          if (op.SostituisciCodice && m.CodArt == op.CodiceDa) {
+            m.CodArt = op.CodiceA;
+            if (op.AggiornaDescrizione) m.DescrArt = descrizioneNuova;
+          }
+          const bool ripara = op.RiparaDescrizioni && m.DescrArt == "???";
+          const bool costo = op.AggiornaCosti && (!op.SoloCostoZero || NumeroZero(m.Costo));
+          if (ripara || costo) {
+            if (const ELEM* a = cache.Articolo(m.CodArt)) {
+              if (ripara) {
+                EstraiCampoDef(ArchArticoli, a->STR_ELEM.s, 1, m.CodArt);
+                LeggiCampoElemento(ArchArticoli, a, TrovaCampoDef(ArchArticoli, 3), m.DescrArt);
+              }
+              if (costo) {
+                std::string testo;
+                EstraiCampoDef(ArchArticoli, a->STR_ELEM.s, 28, testo);
+                m.Costo = LeggiNumero(testo, ParametriSys.FormatoCosti, esito.CostoErrato);
+              }
+            }
+          }
+          if (op.AggiornaAnalisi) qoCanPnM::AggiornaAnalisi(m, op, cache);
+          if (op.ConvertiLire) {
+            m.Importo = ConvertiInLire(m.Importo);
+            m.Costo = ConvertiInLire(m.Costo);
+          }
+          ScriviMovimentoRecord(m, r);
+          std::memcpy(q, r.Bytes().data(), DIM_MOV_MAG);
+        } else {
+          std::memcpy(q, p, DIM_MOV_MAG);
+        }
         ++numero;
-        std::memcpy(r, &numero, sizeof numero);
+        std::memcpy(q, &numero, sizeof numero);
+        if (!op.Documento && (i + 1) % kPassoAvanzamento == 0) avanza(2 * totale + static_cast<int64_t>(i), fine);
         if (++inBlocco == kRecordBlocco || i + 1 == nodi.size()) {
           scritto = nuovo.Write(blocco.get(), inBlocco * DIM_MOV_MAG);
           inBlocco = 0;
@@ -272,6 +465,7 @@ bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, con
         ScriviLogDebug(std::string(etichetta) + " " + percorso, nuovo.LastError());
         nuovo.Discard();
       } else {
+        // The file's own backup is replaced only now, as the file itself is.
         CancellaFile(salvato);
         if (!RenameFile(percorso, salvato)) {
           ScriviLogDebug(std::string(etichetta) + " " + salvato, 0);
@@ -283,13 +477,29 @@ bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, con
           ok = true;
         }
       }
+      if (!op.Documento) avanza(fine, fine);
     } catch (const EInOutError& e) {
       ScriviLogDebug(std::string(etichetta) + " " + percorso, e.ErrorCode);
     }
   }
   SbloccaArchivio(slot, true, false);
-  if (!ok) MostraErrore("Errore nella riscrittura di " + percorso);
-  return ok;
+  esito.Riscritto = ok;
+  if (!ok) {
+    MostraErrore("Errore nella riscrittura di " + percorso);
+    esito.CostoErrato = false;
+  }
+  if (esito.CostoErrato) SegnalaDatiErrati(true, "nel Costo di Acquisto dell’anagrafica Articolo");
+  return esito;
+}
+
+bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, const std::string& nome, bool quantita) {
+  OpzioniRiscritturaMag o;
+  o.Documento = true;
+  o.Tipo = tipo;
+  o.NumDoc = numDoc;
+  o.Nome = nome;
+  const EsitoRiscritturaMag e = RiscriviFilePnotaMag(anno, quantita, o);
+  return e.Riscritto && e.Eliminate > 0;
 }
 
 bool CancellaMovimentiDocumentoMag(int anno, int tipo, const std::string& numDoc, const std::string& nome,

@@ -54,16 +54,79 @@ bool ConvertiPnotaMagAnno(int anno);
 void ConvertiPnotaMagAnni();
 
 // ---------------------------------------------------------------------------------------------
+// Rewriting a year's journal or current-quantity file
+//
+// The file is read whole; blank registrations (empty code) are dropped, and so are those the
+// deletion test takes; the rest are put in date order, within a date by the number their document
+// number starts with (over one divisor for the whole file: the largest such number + 1), equal
+// keys in file order, then numbered from 1 after a cleared record 0, each changed on the way as
+// the options say. The year's slot is held exclusively; the new file is written aside and put in
+// place only when complete, the old one kept as its own name + ".SAV" (that backup is replaced
+// only when its file is). A year without a file changes nothing.
+
+#include <cstdint>
+#include <functional>
+
+// What a rewrite does beyond dropping blanks, ordering and renumbering.
+struct OpzioniRiscritturaMag {
+  // Document mode: the registrations of kind Tipo, document number NumDoc and name Nome go (the
+  // texts compared trimmed, the name without case); nothing else is deleted or changed, and a
+  // file without them stays as it is, with "Registrazioni di prima nota magazzino non trovate"
+  // (journal) or "Movimenti non trovati".
+  bool Documento = false;
+  std::string Nome;
+  // "Elimina anche le registrazioni (utilizzando AND)": delete what meets every ticked condition
+  // (all, when none is ticked).
+  bool Elimina = false;
+  bool ConTipo = false;
+  int Tipo = -1;
+  bool ConData = false;
+  int32_t DaChiave = 0, AChiave = 99999999;  // ChiaveData of the two dates
+  bool ConNumero = false;
+  int32_t DaNumero = 0, ANumero = 9999999;
+  bool ConCodice = false;
+  std::string Codice;
+  bool ConDocumento = false;
+  std::string NumDoc;
+  // Changes of what is kept.
+  bool SostituisciCodice = false;  // the code CodiceDa (exactly) becomes CodiceA
+  std::string CodiceDa, CodiceA;
+  bool AggiornaDescrizione = true;  // with it, the description of item CodiceA (empty: none)
+  bool RiparaDescrizioni = false;   // "???": code and description of the item found by code,
+                                    // barcode or supplier article code
+  bool AggiornaCosti = false;       // cost from the item's "Costo Ultimo" (default field 28)
+  bool SoloCostoZero = true;        //   only where the cost is 0
+  bool AggiornaAnalisi = false;     // AggiornaDatiAnalisiMov
+  bool AnalisiArticoli = true, AnalisiControparti = true;
+  bool ConvertiLire = false;        // sale price and cost × 1936.27
+  // Progress: done of total (total three times the records); empty: none shown.
+  std::function<void(int64_t fatto, int64_t totale)> Avanzamento;
+};
+
+struct EsitoRiscritturaMag {
+  bool Riscritto = false;   // the new file is in place
+  int64_t Eliminate = 0;    // registrations deleted (blanks not counted)
+  bool CostoErrato = false; // a "Costo Ultimo" did not read (0 written, reported at the end)
+};
+
+// The rewrite of one file of the year. A failure to write leaves the year's file as it was
+// ("Errore nella riscrittura di " + path); a cost that did not read is reported at the end as
+// "Dati numerici errati" "nel Costo di Acquisto dell’anagrafica Articolo".
+EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniRiscritturaMag& o);
+// The deletion test of one registration (document mode or the AND conditions).
+bool FiltraCancellazioneMov(const RecMovMag& m, const OpzioniRiscritturaMag& o);
+// Categories and counterpart data of a movement from the archives: with AnalisiArticoli the item
+// (code, barcode or supplier article code) gives categories from its default fields 16 to 19;
+// with AnalisiControparti the client (unloads) or supplier named gives categories A, B, C from
+// fields 22 to 24 and city, province, postal code and zone from fields 4 to 7, as stored.
+void AggiornaDatiAnalisiMov(RecMovMag& m, const OpzioniRiscritturaMag& o);
+
+// ---------------------------------------------------------------------------------------------
 // Removing one document's movements
 
-// Rewrites the year's journal (or, with quantita, its current-quantity file) without the
-// movements of kind tipo whose trimmed document number equals numDoc and whose trimmed,
-// upper-cased name equals nome trimmed and upper-cased. Blank registrations are dropped too; the
-// rest are put in date order (ChiaveData + number / (largest number + 1), ties in file order) and
-// numbered from 1 after a cleared record 0. The year's slot is held exclusively; the new file is
-// written aside and put in place only when complete, the old one kept as its own name + ".SAV".
-// When nothing matched, "Registrazioni di prima nota magazzino non trovate" (journal) or
-// "Movimenti non trovati" is shown. True when movements were removed.
+// The rewrite in document mode: the year's journal (or, with quantita, its current-quantity file)
+// without the movements of kind tipo, document numDoc and name nome. True when movements were
+// removed.
 bool CancellaRegistrazioniMag(int anno, int tipo, const std::string& numDoc, const std::string& nome, bool quantita);
 // The current-quantity file first when conQuantita, then the journal; true when both found movements.
 bool CancellaMovimentiDocumentoMag(int anno, int tipo, const std::string& numDoc, const std::string& nome,

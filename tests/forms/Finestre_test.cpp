@@ -102,6 +102,8 @@
 #include "shell/qoSysArcForm.h"
 #include "shell/qoSysAziForm.h"
 #include "shell/qoVisLogForm.h"
+#include "warehouse/qoCanPnMForm.h"
+#include "warehouse/qoPnotaMForm.h"
 
 namespace Finestre_test {
 namespace {
@@ -116,6 +118,8 @@ struct Finestra {
 const std::vector<Finestra>& TutteLeFinestre() {
   static const std::vector<Finestra> v = {
     FINESTRA(TAboutBox),
+    FINESTRA(TFormCanPnM),
+    FINESTRA(TFormPnotaM),
     FINESTRA(TForm1),
     FINESTRA(TFormAgg),
     FINESTRA(TFormAggCap),

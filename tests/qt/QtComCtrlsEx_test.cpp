@@ -1,6 +1,7 @@
 // The up-down arrows and the combo box with pictures on real widgets.
 #include <QApplication>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -28,9 +29,12 @@ class TFormFrecceQt : public TForm {
     UpDown1.Max = 13;
     UpDown1.Position = 5;
     Combo.SetBounds(40, 10, 200, 24);
+    ScrollBar1.SetBounds(260, 10, 17, 100);
+    ScrollBar1.Kind = sbVertical;
   }
   TUpDown UpDown1{this};
   TComboBoxEx Combo{this};
+  TScrollBar ScrollBar1{this};
 };
 
 TEST(QtComCtrlsEx, TheArrowsStepThePositionThenTheReleaseFiresMouseUp) {
@@ -92,3 +96,32 @@ TEST(QtComCtrlsEx, TheComboShowsEachPictureAsTheItemsIconAndAChoiceReachesTheCon
 }
 
 }  // namespace
+
+TEST(QtComCtrlsEx, TheScrollBarShowsTheRangeAndAUsersScrollReachesTheControl) {
+  TFormFrecceQt f;
+  f.ScrollBar1.SetParams(16, 1, 25);
+  std::vector<int> cambi;
+  f.ScrollBar1.OnChange = [&](TObject*) { cambi.push_back(f.ScrollBar1.Position); };
+  f.Show();
+  Attendi();
+  auto* q = qobject_cast<QScrollBar*>(WidgetOf(f.ScrollBar1));
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(q->orientation(), Qt::Vertical);
+  EXPECT_EQ(q->minimum(), 1);
+  EXPECT_EQ(q->maximum(), 25);
+  EXPECT_EQ(q->value(), 16);
+  // The user's steps and drag.
+  q->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  q->setValue(3);
+  Attendi();
+  EXPECT_EQ(cambi, (std::vector<int>{17, 3}));
+  // The program's change reaches the widget and comes back as no second event.
+  f.ScrollBar1.SetParams(8, 5, 12);
+  Attendi();
+  EXPECT_EQ(q->minimum(), 5);
+  EXPECT_EQ(q->maximum(), 12);
+  EXPECT_EQ(q->value(), 8);
+  EXPECT_EQ(cambi, (std::vector<int>{17, 3, 8}));
+  f.Hide();
+  Attendi();
+}

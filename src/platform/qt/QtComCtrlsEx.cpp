@@ -1,5 +1,6 @@
-// Mirrors of the up-down arrows and of the combo box with pictures.
+// Mirrors of the up-down arrows, of the combo box with pictures and of the scroll bar.
 #include <QComboBox>
+#include <QScrollBar>
 #include <QIcon>
 #include <QPixmap>
 #include <QSignalBlocker>
@@ -131,11 +132,44 @@ class ComboBoxExMirror : public Mirror {
   QSize icon_;
 };
 
+// A scroll bar: the control's range and position onto the widget, and what the user does (arrows,
+// page, thumb) back as the control's own scroll, which fires OnChange there.
+class ScrollBarMirror : public Mirror {
+ public:
+  ScrollBarMirror(Backend& b, TScrollBar& s) : Mirror(b, s), s_(s) {}
+  QWidget* Build(QWidget* parent) override {
+    q_ = new QScrollBar(parent);
+    QObject::connect(q_, &QScrollBar::valueChanged, Ctx(), [this](int v) {
+      if (!Live() || syncing_ || v == s_.Position) return;
+      TScrollBar* s = &s_;
+      Act([s, v] { s->Scroll(scPosition, v); });
+    });
+    return q_;
+  }
+  bool OwnMouse() const override { return true; }
+  void SyncKind() override {
+    syncing_ = true;
+    q_->setOrientation(s_.Kind == sbVertical ? Qt::Vertical : Qt::Horizontal);
+    q_->setRange(s_.Min, std::max<int>(s_.Min, s_.Max));
+    q_->setSingleStep(std::max(1, s_.SmallChange));
+    q_->setPageStep(std::max(1, s_.LargeChange));
+    q_->setTracking(true);
+    if (q_->value() != s_.Position) q_->setValue(s_.Position);
+    syncing_ = false;
+  }
+
+ private:
+  TScrollBar& s_;
+  QPointer<QScrollBar> q_;
+  bool syncing_ = false;
+};
+
 }  // namespace
 
 void RegisterComCtrlExMirrors(MirrorRegistry& r) {
   r.Add<TUpDown, UpDownMirror>();
   r.Add<TComboBoxEx, ComboBoxExMirror>();
+  r.Add<TScrollBar, ScrollBarMirror>();
 }
 
 }  // namespace qtb

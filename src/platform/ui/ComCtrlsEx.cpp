@@ -1,5 +1,7 @@
 #include "platform/ui/ComCtrlsEx.h"
 
+#include <algorithm>
+
 #include "platform/gfx/Graphics.h"
 #include "platform/ui/Forms.h"
 
@@ -57,11 +59,60 @@ void TComboBoxEx::SetItemPicture(int i, std::shared_ptr<TPicture> p) {
   Changed();
 }
 
+// ---------------------------------------------------------------- TScrollBar
+
+TScrollBar::TScrollBar(TWinControl* parent) : TWinControl(parent) {
+  Width = 121;
+  Height = 17;
+  TabStop = true;
+}
+
+void TScrollBar::Move(int p) {
+  p = std::clamp(p, Min.v_, std::max(Min.v_, Max.v_));
+  if (p == Position.v_) return;
+  Position.v_ = p;
+  Changed();
+  Fire(OnChange, this);
+}
+
+void TScrollBar::SetPosition(const int& v) { Move(v); }
+
+void TScrollBar::SetMin(const int& v) { SetParams(Position.v_, v, std::max(v, Max.v_)); }
+
+void TScrollBar::SetMax(const int& v) { SetParams(Position.v_, std::min(Min.v_, v), v); }
+
+void TScrollBar::SetParams(int position, int min, int max) {
+  if (max < min) std::swap(min, max);
+  if (min != Min.v_ || max != Max.v_) {
+    Min.v_ = min;
+    Max.v_ = max;
+    Changed();
+  }
+  Move(position);
+}
+
+void TScrollBar::Scroll(TScrollCode code, int position) {
+  if (!CanAct()) return;
+  const int p = Position.v_;
+  switch (code) {
+    case scLineUp: Move(p - SmallChange); break;
+    case scLineDown: Move(p + SmallChange); break;
+    case scPageUp: Move(p - LargeChange); break;
+    case scPageDown: Move(p + LargeChange); break;
+    case scPosition:
+    case scTrack: Move(position); break;
+    case scTop: Move(Min.v_); break;
+    case scBottom: Move(Max.v_); break;
+    case scEndScroll: break;
+  }
+}
+
 // ---------------------------------------------------------------- kinds
 
 namespace {
 const bool kTipi = RegisterControlKinds({
     {"TUpDown", [](TForm& f) -> TControl* { return f.Create<TUpDown>(&f); }},
     {"TComboBoxEx", [](TForm& f) -> TControl* { return f.Create<TComboBoxEx>(&f); }},
+    {"TScrollBar", [](TForm& f) -> TControl* { return f.Create<TScrollBar>(&f); }},
 });
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
-// Two common controls of the old platform that only a few windows use: the up-down arrows beside a
-// value (month and year of the date calculator) and the combo box whose items carry a picture
-// (the video lessons).
+// Common controls of the old platform that only a few windows use: the up-down arrows beside a
+// value (month and year of the date calculator), the combo box whose items carry a picture (the
+// video lessons) and the scroll bar standing on its own (the warehouse journal pages through its
+// movements with one).
 #include <memory>
 #include <vector>
 
@@ -44,4 +45,35 @@ class TComboBoxEx : public TComboBox {
   int ImageWidth = 0, ImageHeight = 0;
   std::shared_ptr<TPicture> ItemPicture(int i) const;
   void SetItemPicture(int i, std::shared_ptr<TPicture> p);
+};
+
+enum TScrollBarKind { sbHorizontal, sbVertical };
+enum TScrollCode { scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll };
+
+// A scroll bar with a range of its own, not tied to a scrolled area. As on the old platform,
+// Position kept within Min..Max and any change of it (an assignment, SetParams or a user's
+// scroll) fires OnChange once; a position already there fires nothing.
+class TScrollBar : public TWinControl {
+  void SetPosition(const int& v);
+  void SetMin(const int& v);
+  void SetMax(const int& v);
+
+ public:
+  explicit TScrollBar(TWinControl* parent = nullptr);
+  TScrollBarKind Kind = sbHorizontal;
+  TProp<int, TScrollBar, &TScrollBar::SetMin> Min{this, 0};
+  TProp<int, TScrollBar, &TScrollBar::SetMax> Max{this, 100};
+  TProp<int, TScrollBar, &TScrollBar::SetPosition> Position{this, 0};
+  int SmallChange = 1, LargeChange = 1;
+  int PageSize = 0;
+  TNotifyEvent OnChange;
+  // Range and position at once: one OnChange at most, when the position moved. A range given
+  // upside down is put the right way round.
+  void SetParams(int position, int min, int max);
+  // What a user does: a step of the arrows or the page, a drag of the thumb to a position, the
+  // ends. Nothing when disabled.
+  void Scroll(TScrollCode code, int position = 0);
+
+ private:
+  void Move(int p);
 };

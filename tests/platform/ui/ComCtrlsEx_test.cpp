@@ -14,6 +14,7 @@ class TFormFrecce : public TForm {
   TFormFrecce() : TForm("TFormFrecce") {}
   TUpDown UpDown1{this};
   TComboBoxEx Combo{this};
+  TScrollBar ScrollBar1{this};
 };
 
 TEST(UpDown, AssigningClampsAndFiresNothingAUserStepFiresChangingClickAndMouseUp) {
@@ -52,6 +53,41 @@ TEST(UpDown, AssigningClampsAndFiresNothingAUserStepFiresChangingClickAndMouseUp
   f.UpDown1.ClickArrow(btNext);
   EXPECT_EQ(f.UpDown1.Position, 0);
   EXPECT_TRUE(eventi.empty());
+}
+
+TEST(ScrollBar, EveryChangeOfPositionFiresOnChangeOnceWithinTheRange) {
+  TFormFrecce f;
+  std::vector<int> cambi;
+  f.ScrollBar1.OnChange = [&](TObject*) { cambi.push_back(f.ScrollBar1.Position); };
+  f.ScrollBar1.SetParams(20, 5, 12);  // clamped to the high end
+  EXPECT_EQ(f.ScrollBar1.Min, 5);
+  EXPECT_EQ(f.ScrollBar1.Max, 12);
+  f.ScrollBar1.Position = 12;  // already there: nothing
+  f.ScrollBar1.Position = 3;   // below the range
+  f.ScrollBar1.Max = 4;        // the range shrinks under the position
+  f.ScrollBar1.Min = 9;        // the maximum follows a minimum above it
+  EXPECT_EQ(f.ScrollBar1.Max, 9);
+  EXPECT_EQ(cambi, (std::vector<int>{12, 5, 4, 9}));
+
+  // What a user does: arrows and pages by their steps, a drag, the ends; always within range.
+  f.ScrollBar1.SetParams(50, 1, 100);
+  f.ScrollBar1.LargeChange = 10;
+  cambi.clear();
+  f.ScrollBar1.Scroll(scLineDown);
+  f.ScrollBar1.Scroll(scPageUp);
+  f.ScrollBar1.Scroll(scTrack, 77);
+  f.ScrollBar1.Scroll(scBottom);
+  f.ScrollBar1.Scroll(scPageDown);  // at the end: nothing
+  f.ScrollBar1.Scroll(scTop);
+  f.ScrollBar1.Scroll(scPosition, -5);  // a drag past the start
+  EXPECT_EQ(cambi, (std::vector<int>{51, 41, 77, 100, 1}));
+
+  // Disabled: a user moves nothing, the program still does.
+  f.ScrollBar1.Enabled = false;
+  f.ScrollBar1.Scroll(scLineDown);
+  EXPECT_EQ(f.ScrollBar1.Position, 1);
+  f.ScrollBar1.Position = 30;
+  EXPECT_EQ(f.ScrollBar1.Position, 30);
 }
 
 TEST(ComboBoxEx, ItemsKeepTheirPicturesAndAChoiceFiresOnChange) {
