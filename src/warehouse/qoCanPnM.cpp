@@ -465,14 +465,15 @@ EsitoRiscritturaMag RiscriviFilePnotaMag(int anno, bool quantita, const OpzioniR
         ScriviLogDebug(std::string(etichetta) + " " + percorso, nuovo.LastError());
         nuovo.Discard();
       } else {
-        // The file's own backup is replaced only now, as the file itself is.
+        // The file's own backup is replaced only now, as the file itself is. The backup is a second
+        // name of the old file, which stays in place until the new one replaces it in one step: a
+        // crash at any moment leaves the year with a whole journal.
         CancellaFile(salvato);
-        if (!RenameFile(percorso, salvato)) {
+        if (!LinkOrCopyFile(percorso, salvato)) {
           ScriviLogDebug(std::string(etichetta) + " " + salvato, 0);
           nuovo.Discard();
         } else if (!nuovo.Commit()) {
           ScriviLogDebug(std::string(etichetta) + " " + percorso, nuovo.LastError());
-          RenameFile(salvato, percorso);
         } else {
           ok = true;
         }

@@ -901,6 +901,16 @@ bool CopyFile(const std::string& source, const std::string& target, bool overwri
   return ok;
 }
 
+bool LinkOrCopyFile(const std::string& existing, const std::string& newPath) {
+  Begin();
+  const std::string o = OsPath(existing), n = OsPath(newPath);
+  if (o.empty() || n.empty()) return FailName(ENOENT, existing);
+  if (link(o.c_str(), n.c_str()) == 0) return true;
+  const int err = errno;
+  if (err == EEXIST || err == ENOENT) return FailName(err, err == EEXIST ? newPath : existing);
+  return CopyFile(existing, newPath, false);
+}
+
 bool RenameFile(const std::string& oldPath, const std::string& newPath) {
   Begin();
   std::string o = OsPath(oldPath), n = OsPath(newPath);

@@ -229,6 +229,10 @@ bool CreateDir(const std::string& path);         // parent must exist
 bool ForceDirectories(const std::string& path);  // with every missing parent; true when the folder exists after
 bool DeleteFile(const std::string& path);
 bool RenameFile(const std::string& oldPath, const std::string& newPath);  // fails (183) when newPath exists
+// A second name for a file (a hard link; a copy where the file system has none): the file stays
+// where it is, so a backup made this way leaves no moment without the original. Fails (183) when
+// newPath exists.
+bool LinkOrCopyFile(const std::string& existing, const std::string& newPath);
 // Copies the bytes and the date; without overwrite an existing target fails (80). Copying a file onto
 // itself fails (32) and leaves it whole.
 bool CopyFile(const std::string& source, const std::string& target, bool overwrite = true);

@@ -429,6 +429,24 @@ TEST_F(QorFileTest, RenameNeverReplaces) {
   EXPECT_EQ(IOResult(), ioPathNotFound);
 }
 
+// A backup made as a second name leaves the original where it is, and a file replaced afterwards
+// keeps the backup's old contents.
+TEST_F(QorFileTest, ASecondNameLeavesTheOriginalInPlace) {
+  WriteFileBytes(dir + "anno", "vecchio");
+  ASSERT_TRUE(LinkOrCopyFile(dir + "anno", dir + "anno.SAV"));
+  EXPECT_EQ(ReadFileBytes(dir + "anno"), "vecchio");
+  TFileAside nuovo;
+  ASSERT_TRUE(nuovo.Create(dir + "anno"));
+  ASSERT_TRUE(nuovo.Write("nuovo", 5));
+  ASSERT_TRUE(nuovo.Commit());
+  EXPECT_EQ(ReadFileBytes(dir + "anno"), "nuovo");
+  EXPECT_EQ(ReadFileBytes(dir + "anno.SAV"), "vecchio");
+  EXPECT_FALSE(LinkOrCopyFile(dir + "anno", dir + "anno.SAV"));
+  EXPECT_EQ(IOResult(), ioAlreadyExists);
+  EXPECT_FALSE(LinkOrCopyFile(dir + "manca", dir + "altro"));
+  EXPECT_EQ(IOResult(), ioFileNotFound);
+}
+
 TEST_F(QorFileTest, CopyFile) {
   std::string src = dir + "src.bin";
   std::string data;
