@@ -20,12 +20,14 @@
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriCtrl.h"
 #include "masterdata/qoinseriOp.h"
+#include "printing/qoModPdP.h"
 
 void CreaFinestreResidenti() {
   CreaFinestraElemento();
   CreaFinestraRicerca();
   CreaFinestraTestata();
   CreaFinestraTestata2();
+  CreaFinestraModPdP();
   CreaFinestraDettaglio();
   FinestraAnteprimaSt();
   CreaFinestraMisureColori();
@@ -71,6 +73,7 @@ void LiberaFinestreResidenti() {
   LiberaFinestraMisureColori();
   LiberaFinestraAnteprimaSt();
   LiberaFinestraDettaglio();
+  LiberaFinestraModPdP();
   LiberaFinestraTestata2();
   LiberaFinestraTestata();
   LiberaFinestraRicerca();
