@@ -294,6 +294,8 @@ TFormModPdP::TFormModPdP() : TForm("TFormModPdP") {
   Cornice.PaginaGuida = "vendite\\stampa_ddt.html";
   Cornice.OnShow = Evento(this, &TFormModPdP::FormShow);
   DisponiFinestra(*this, qoModPdP::kFinestra, qoModPdP::kControlli);
+  // "OK" closes only after a save that succeeded (BitBtn1Click).
+  BitBtn1.ModalResult = mrNone;
   for (int g = 1; g <= 9; ++g) CollegaGriglia(g);
   for (int k = 1; k <= 4; ++k) {
     Immagine(k).Inserire.OnClick = Evento(this, &TFormModPdP::ImmaginiClick);
@@ -675,7 +677,7 @@ void ImpostaSeparatoreDefault() {
 // ---------------------------------------------------------------------------------------------
 // Opening
 
-bool ApriModificaModello(const std::string& nome, const std::string& estensione, int tipoModello, int x, int y) {
+bool ApriModificaModelloFinestra(const std::string& nome, const std::string& estensione, int tipoModello, int x, int y) {
   RecStatoModPdP& s = StatoModPdP;
   const TipoDocumento tipoPrima = DocAttivo.TipoDocAttivo;
   s.TipoModello = tipoModello;
@@ -723,7 +725,7 @@ void LiberaFinestraModPdP() {
   qoModPdP::Finestra.reset();
 }
 
-void RegistraServiziModPdP() { ServiziStampaDoc.ApriModificaModello = ApriModificaModello; }
+void RegistraServiziModPdP() { ServiziStampaDoc.ApriModificaModello = ApriModificaModelloFinestra; }
 
 namespace qoModPdP {
 namespace {

@@ -40,11 +40,11 @@ extern RecStatoModPdP StatoModPdP;
 // y both non-zero the item drawn at that point of the sheet is selected on its tab. True when the
 // user closed with "OK" (the layout is then saved); false otherwise or when the archives cannot be
 // loaded (the window is then not shown).
-bool ApriModificaModello(const std::string& nome, const std::string& estensione, int tipoModello, int x, int y);
+bool ApriModificaModelloFinestra(const std::string& nome, const std::string& estensione, int tipoModello, int x, int y);
 
 void CreaFinestraModPdP();
 void LiberaFinestraModPdP();
-// Puts ApriModificaModello into the document windows' printing services (at start-up).
+// Puts ApriModificaModelloFinestra into the document windows' hook ApriModificaModello (at start-up).
 void RegistraServiziModPdP();
 
 // ---------------------------------------------------------------------------------------------

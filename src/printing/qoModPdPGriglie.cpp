@@ -78,11 +78,6 @@ bool ColonnaNumerica(int g, int c) {
     if (h.find(t) != std::string::npos) return false;
   return true;
 }
-bool ColonnaIntera(int g, int c) {
-  if (g == GRIGLIA_SCHEMA) return c >= COLF_LINEE;
-  return c == COL_STILE1 || c == COL_DIM1 || c == COL_COLORE1 || c == COL_ALLINEA1 || c == COL_STILE2 ||
-         c == COL_DIM2 || c == COL_COLORE2 || c == COL_ALLINEA2;
-}
 
 void MostraVoce(TStringGrid& s, int r, const RecParDoc2& v) {
   s.Cells(COL_L1, r) = Reale(v.Lung1);
@@ -807,8 +802,13 @@ void NormalizzaCellaGriglia(int griglia, int colonna, int riga, bool invio) {
     t = TogliControlloESpazi(t);
   if (griglia != GRIGLIA_SCHEMA && (colonna == COL_DISATTIVA || colonna == COL_DISCB))
     t = NormalizzaSiNo(t);
-  else if (ColonnaNumerica(griglia, colonna))
-    t = ControllaNumero(t, ColonnaIntera(griglia, colonna) ? 0 : 11);
+  else if (ColonnaNumerica(griglia, colonna)) {
+    // A sign alone ("+" on the first row) is no number: kept as typed, and said so.
+    if (!t.empty() && std::none_of(t.begin(), t.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+      MostraErrore("Valore numerico errato (" + t + ")");
+    else
+      t = ControllaNumero(t, 11);
+  }
   s->Cells(colonna, riga) = t;
   if (griglia == GRIGLIA_SCHEMA && invio) {
     const std::string nota = Maiuscolo(std::as_const(*s).Cells(COLF_NOTE, riga));
