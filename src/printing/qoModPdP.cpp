@@ -386,8 +386,13 @@ void TFormModPdP::CollegaGriglia(int g) {
   };
 }
 
-void TFormModPdP::FormShow(TObject*) { AdattaColonneEditor(); }
-void TFormModPdP::FormResize(TObject*) { AdattaColonneEditor(); }
+// The editor's routines work on the resident window; another copy (a layout check) only shows.
+void TFormModPdP::FormShow(TObject*) {
+  if (FormModPdP == this) AdattaColonneEditor();
+}
+void TFormModPdP::FormResize(TObject*) {
+  if (FormModPdP == this) AdattaColonneEditor();
+}
 void TFormModPdP::PaginaShow(TObject*) { SelezionaCellaModello(0, 0, 0); }
 
 void TFormModPdP::BitBtn1Click(TObject*) {
