@@ -26,8 +26,10 @@ std::string ScegliModelloStampa(bool anteprima, const std::string& nomeAttuale, 
   return EstraiNomeBase(d.FileName);
 }
 
-bool ApriModificaModello(const std::string& nomeModello, const std::string& estensione) {
-  if (ServiziStampaDoc.ApriModificaModello) return ServiziStampaDoc.ApriModificaModello(nomeModello, estensione);
+bool ApriModificaModello(const std::string& nomeModello, const std::string& estensione, int tipoModello, int x,
+                         int y) {
+  if (ServiziStampaDoc.ApriModificaModello)
+    return ServiziStampaDoc.ApriModificaModello(nomeModello, estensione, tipoModello, x, y);
   FunzioneNonDisponibile();
   return false;
 }

@@ -19,7 +19,10 @@ struct RecServiziStampaDoc {
   Servizio<void(const std::string& nomeModello, const std::string& estensione)> CaricaNomiCampiModello{"CaricaNomiCampiModello"};
   Servizio<std::string(bool anteprima, const std::string& nomeAttuale, const std::string& numeroModulo)>
       ScegliModelloStampa{"ScegliModelloStampa"};
-  Servizio<bool(const std::string& nomeModello, const std::string& estensione)> ApriModificaModello{"ApriModificaModello"};
+  // The layout editor on one layout: kind 0 document, 1 counter-sale ticket, 2 receipt; a point
+  // (x, y) of the sheet, both non-zero, selects the item drawn there.
+  Servizio<bool(const std::string& nomeModello, const std::string& estensione, int tipoModello, int x, int y)>
+      ApriModificaModello{"ApriModificaModello"};
   Servizio<void(int tipo, int numero, int modo)> StampaDocumentoNumero{"StampaDocumentoNumero"};
   // The label printing window on an archive (the menu passes 1, 1, 0, 0); it sets the archive's
   // NomeFEtichette when a layout is chosen.
@@ -36,8 +39,10 @@ void CaricaNomiCampiModello(const std::string& nomeModello, const std::string& e
 // dialog for "*.Pdp". Returns the chosen name (without folder or extension), or nomeAttuale when
 // nothing was chosen. numeroModulo is the slot's number as text ("1" to "6").
 std::string ScegliModelloStampa(bool anteprima, const std::string& nomeAttuale, const std::string& numeroModulo);
-// Opens the layout editor on the layout for the current kind; true when it saved.
-bool ApriModificaModello(const std::string& nomeModello, const std::string& estensione);
+// Opens the layout editor on the layout for the current kind (a document layout unless tipoModello
+// says otherwise), at the item drawn at (x, y) when both are given; true when it saved.
+bool ApriModificaModello(const std::string& nomeModello, const std::string& estensione, int tipoModello = 0,
+                         int x = 0, int y = 0);
 // The document print window on one document of a kind: modo 1 preset on the document, 4 straight
 // to the e-invoice.
 void StampaDocumentoNumero(int tipo, int numero, int modo);

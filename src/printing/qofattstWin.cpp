@@ -55,8 +55,6 @@ void Posiziona(TControl& c, int x, int y, int w, int h, const std::string& capti
   if (!caption.empty()) c.Caption = caption;
 }
 
-void NonDisponibile(TObject*) { MostraMessaggio("Funzione non ancora disponibile"); }
-
 }  // namespace
 
 TFormFattSt::TFormFattSt() : TForm("TFormFattSt") {
@@ -305,7 +303,11 @@ void TFormFattSt::Button1Click(TObject*) {
       Edit_[i].Text = ScegliModelloStampa(CheckBox11.Checked, Edit_[i].Text, std::to_string(i + 1));
   AggiornaVisibilita();
 }
-void TFormFattSt::BitBtn3Click(TObject* s) { NonDisponibile(s); }
+void TFormFattSt::BitBtn3Click(TObject*) {
+  LeggiScelte();
+  const RecScelteStampaDoc& s = StatoFattSt.Scelte;
+  ApriModificaModello(s.Moduli[std::clamp(s.ModuloAttivo, 1, 6) - 1], "Pdp");
+}
 void TFormFattSt::Button_defClick(TObject*) {
   LeggiScelte();
   RecParametriDocumento& p = ParametriDocumento;
@@ -394,7 +396,8 @@ void TFormFattSt::BitBtn8Click(TObject*) {
   MostraAnteprimaImmagine(true, TitoloAnteprimaPagine(), StatoStampa.ScalaX, StatoStampa.ScalaY, m.SpazioSx,
                           m.SpazioIniziale, StatoStampa.OffsetDispositivo);
   if (AnteprimaImmagine.ModificaRichiesta)
-    ApriModificaModello(s.Moduli[std::clamp(s.ModuloAttivo, 1, 6) - 1], "Pdp");
+    ApriModificaModello(s.Moduli[std::clamp(s.ModuloAttivo, 1, 6) - 1], "Pdp", MODELLO_DOCUMENTO,
+                        AnteprimaImmagine.PuntoX, AnteprimaImmagine.PuntoY);
 }
 void TFormFattSt::BitBtn_PdfClick(TObject*) {
   LeggiScelte();

@@ -51,6 +51,7 @@
 #include "warehouse/qoCanPnM.h"
 #include "cashjournal/qoPnotCombo.h"
 #include "printing/qomodpdp.h"
+#include "printing/qoModPdP.h"
 #include "documents/qoPrezziRiga.h"
 #include "printing/qomodpdpBarre.h"
 #include "warehouse/qoCanPnM.h"
@@ -78,6 +79,7 @@ void RegistraServiziAvvio() {
   };
   // The document windows read a layout's data-field captions through the printing services.
   RegistraServiziModello();
+  RegistraServiziModPdP();
   // The detail window's print step opens the print window on its document.
   RegistraServiziFattSt();
   RegistraServiziPrezziRiga();

@@ -20,6 +20,7 @@
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriCtrl.h"
 #include "masterdata/qoinseriOp.h"
+#include "printing/qoModPdP.h"
 #include "warehouse/qoCanPnMWin.h"
 
 void CreaFinestreResidenti() {
@@ -27,6 +28,7 @@ void CreaFinestreResidenti() {
   CreaFinestraRicerca();
   CreaFinestraTestata();
   CreaFinestraTestata2();
+  CreaFinestraModPdP();
   CreaFinestraDettaglio();
   FinestraAnteprimaSt();
   CreaFinestraMisureColori();
@@ -74,6 +76,7 @@ void LiberaFinestreResidenti() {
   LiberaFinestraMisureColori();
   LiberaFinestraAnteprimaSt();
   LiberaFinestraDettaglio();
+  LiberaFinestraModPdP();
   LiberaFinestraTestata2();
   LiberaFinestraTestata();
   LiberaFinestraRicerca();

@@ -449,7 +449,7 @@ TEST_F(SysFatWinTest, LayoutSlots) {
     return std::string("Nuovo");
   };
   int modifiche = 0;
-  ServiziStampaDoc.ApriModificaModello = [&](const std::string&, const std::string&) { return ++modifiche == 1; };
+  ServiziStampaDoc.ApriModificaModello = [&](const std::string&, const std::string&, int, int, int) { return ++modifiche == 1; };
   Apri(1, [&](TFormSysFat& f) {
     EXPECT_EQ(f.Edit_1.Color, ColoriFinestre.ColoreEvidenzia1);
     EXPECT_EQ(f.Edit_2.Color, clWindow);

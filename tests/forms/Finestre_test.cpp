@@ -81,6 +81,7 @@
 #include "masterdata/qoTab_D_MForm.h"
 #include "masterdata/qoinseriForm.h"
 #include "printing/qoAntpStForm.h"
+#include "printing/qoModPdPForm.h"
 #include "printing/qoScAllineamForm.h"
 #include "printing/qoScTipoForm.h"
 #include "printing/qofattstForm.h"
@@ -177,6 +178,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormMfat2),
     FINESTRA(TFormMfat3),
     FINESTRA(TFormModCol),
+    FINESTRA(TFormModPdP),
     FINESTRA(TFormNumFat),
     FINESTRA(TFormPassWord),
     FINESTRA(TFormPnMLis),

@@ -21,6 +21,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "documents/qoSysFatStampa.h"
 #include "printing/qofattst.h"
 #include "printing/qofattstForm.h"
 #include "support/TestEnv.h"
@@ -241,4 +242,25 @@ TEST(FattStAspetto, TheDocumentPagesControlsDoNotOverlap) {
       EXPECT_FALSE(sovrapposti) << figli[i]->Caption << " / " << figli[j]->Caption << " (" << i << ", " << j << ")";
     }
 }
+}  // namespace
+
+namespace {
+
+// "Modifica" of the tab "Modulo" opens the editor on the chosen slot's layout, as a document
+// layout and at no point.
+TEST_F(FattStWinTest, ModifyOpensTheEditorOnTheChosenModule) {
+  std::vector<std::string> aperti;
+  ServiziStampaDoc.ApriModificaModello = [&](const std::string& nome, const std::string& est, int tipo, int x, int y) {
+    aperti.push_back(nome + "." + est + " " + std::to_string(tipo) + " " + std::to_string(x) + "," + std::to_string(y));
+    return true;
+  };
+  Apri(1, 0, [](TFormFattSt& f) {
+    f.Edit_[1].Text = "Fattura Due";
+    f.RadioButton_[1].Checked = true;
+    f.BitBtn3.Click();
+    f.BitBtn2.Click();
+  });
+  EXPECT_EQ(aperti, (std::vector<std::string>{"Fattura Due.Pdp 0 0,0"}));
+}
+
 }  // namespace
