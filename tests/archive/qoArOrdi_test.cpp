@@ -14,6 +14,7 @@
 #include "common/qoGlobal.h"
 #include "platform/os/QorFile.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -126,8 +127,7 @@ TEST_F(ArOrdiTest, TheWindowListsActiveFieldsSortsByTheChoiceAndReportsTheTime) 
   ArchClienti->DAT.N2CAMPO_ORDINA = 0;  // not a field: position 1
   ArchClienti->DAT.ORDINA_CRESCENTE_OK = true;
   bool visto = false;
-  ModalDriver::Script("TFormArOrdi", [&](TForm& f) {
-    auto& o = dynamic_cast<TFormArOrdi&>(f);
+  qortest::Script<TFormArOrdi>([&](TFormArOrdi& o) {
     visto = true;
     EXPECT_EQ(o.Caption, "Ordina Archivio");
     ASSERT_EQ(o.ComboBox1.Items.Count(), 3);
@@ -155,7 +155,7 @@ TEST_F(ArOrdiTest, InNetworkUseTheWindowOpensOnlyOnTheServerAfterTheQuestion) {
   ASSERT_TRUE(CreaRecMultiUt());
   Rete.MultiUtenteOk = true;
   Rete.NumPostazione = 1;
-  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); });
+  qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button2_no.Click(); });
   MostraOrdinaArchivio(ArchClienti);
   EXPECT_EQ(Messaggi(), (V{"Attenzione! In questa fase nessun altro utente deve essere collegato al programma. Continuo."}));
   EXPECT_TRUE(ModalDriver::ShownOf("TFormArOrdi").empty());

@@ -15,6 +15,9 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
+
+using qortest::Rispondi;
 
 namespace {
 
@@ -53,12 +56,6 @@ class ArcFileOpTest : public qortest::ArchiviTest {
     ModalDriver::ScriptDialog("TOpenDialog", [file](TCommonDialog& d) {
       static_cast<TOpenDialog&>(d).FileName = file;
       return !file.empty();
-    });
-  }
-  void Rispondi(bool si) {
-    ModalDriver::Script("TFormDomand", [si](TForm& f) {
-      auto& d = dynamic_cast<TFormDomand&>(f);
-      (si ? d.Button1_si : d.Button2_no).Click();
     });
   }
   std::vector<std::string> Messaggi() {
@@ -132,8 +129,7 @@ TEST_F(ArcFileOpTest, TheNamedFileDialogListsTheArchivesOfTheDataFolder) {
   CreaArchivio("RUBRICA", 2);
   CreaArchivio("AGENTI", 4);
   ApriQuarto("RUBRICA");
-  ModalDriver::Script("TFormScNfil", [](TForm& f) {
-    auto& d = dynamic_cast<TFormScNfil&>(f);
+  qortest::Script<TFormScNfil>([](TFormScNfil& d) {
     EXPECT_EQ(d.Caption, "Archivio da aprire");
     EXPECT_EQ(d.BitBtn_Ok.Caption, "Apri");
     EXPECT_EQ(d.Label_Nome.Caption, "Rubrica");

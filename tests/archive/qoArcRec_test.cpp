@@ -13,6 +13,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ class ArcRecTest : public qortest::ArchiviTest {
   int32_t Slot(int n) { return qortest::LeggiSlotInfoMu(dati + "InfoMu.dat", n); }
   void ImpostaSlot(int n, int32_t v) { qortest::ScriviSlotInfoMu(dati + "InfoMu.dat", n, v); }
   static void RispondiNo(int volte = 1) {
-    ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); }, volte);
+    qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button2_no.Click(); }, volte);
   }
 };
 

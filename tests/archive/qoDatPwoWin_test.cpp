@@ -12,6 +12,9 @@
 #include "common/qolibPath.h"
 #include "platform/os/QorFile.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
+
+using qortest::Rispondi;
 
 namespace {
 
@@ -26,16 +29,9 @@ class DatiPasswordTest : public qortest::ArchiviTest {
   }
   // The administrator's password dialog, answered.
   static void Amministratore(const std::string& password = "SYSD CIE") {
-    ModalDriver::Script("TFormPassWord", [password](TForm& f) {
-      auto& d = dynamic_cast<TFormPassWord&>(f);
+    qortest::Script<TFormPassWord>([password](TFormPassWord& d) {
       d.Edit_Password.Text = password;
       d.BitBtn_Ok.Click();
-    });
-  }
-  static void Rispondi(bool si) {
-    ModalDriver::Script("TFormDomand", [si](TForm& f) {
-      auto& d = dynamic_cast<TFormDomand&>(f);
-      (si ? d.Button1_si : d.Button2_no).Click();
     });
   }
   static void Utente(int n, const std::string& nome, const std::string& password, const std::string& lettere,
@@ -313,8 +309,8 @@ TEST_F(DatiPasswordTest, AccessLogButtons) {
     ModalDriver::AddRecord({"log", titolo, percorso});
   };
   // "Modifica Accessi": the log in the text viewer, edited and saved.
-  ModalDriver::Script("TFormAgg", [](TForm& f) {
-    auto& v = dynamic_cast<TFormAgg&>(f);
+  qortest::Script<TFormAgg>([](TFormAgg& f) {
+    auto& v = f;
     EXPECT_EQ(f.Caption, "File Accessi");
     EXPECT_FALSE(v.Memo1.ReadOnly);
     EXPECT_EQ(v.Memo1.Lines.Count(), 1);

@@ -18,6 +18,7 @@
 #include "platform/os/QorFile.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -58,15 +59,14 @@ class UtentiTest : public qortest::QorTest {
 
   // The next login dialog: the name typed (unless empty: left as proposed), the password, "OK".
   static void Accedi(const std::string& nome, const std::string& password) {
-    ModalDriver::Script("TFormPassWord", [nome, password](TForm& f) {
-      auto& d = dynamic_cast<TFormPassWord&>(f);
+    qortest::Script<TFormPassWord>([nome, password](TFormPassWord& d) {
       if (!nome.empty()) d.Edit_Nome.Text = nome;
       d.Edit_Password.Text = password;
       d.BitBtn_Ok.Click();
     });
   }
   static void Annulla() {
-    ModalDriver::Script("TFormPassWord", [](TForm& f) { dynamic_cast<TFormPassWord&>(f).BitBtn_Annulla.Click(); });
+    qortest::Script<TFormPassWord>([](TFormPassWord& f) { f.BitBtn_Annulla.Click(); });
   }
 
   // Texts of the message boxes shown so far, then forgotten.
@@ -301,8 +301,7 @@ TEST_F(UtentiTest, ProtectedAreaAsksTheSameUserAgain) {
   Utenti.PasswordAmministratore = "SEGRETO";
   Collega("MARIO", 1);
 
-  ModalDriver::Script("TFormPassWord", [](TForm& f) {
-    auto& d = dynamic_cast<TFormPassWord&>(f);
+  qortest::Script<TFormPassWord>([](TFormPassWord& d) {
     EXPECT_EQ(d.Edit_Nome.Text, "MARIO");
     d.Edit_Password.Text = "PIPPO";
     d.BitBtn_Ok.Click();
@@ -471,16 +470,14 @@ TEST_F(UtentiTest, StartLoginRetriesLogsAndRemembersTheUser) {
   Rete.NumPostazione = 2;
   MostraAttesa("Caricamento archivi");
 
-  ModalDriver::Script("TFormPassWord", [](TForm& f) {
-    auto& d = dynamic_cast<TFormPassWord&>(f);
+  qortest::Script<TFormPassWord>([](TFormPassWord& d) {
     EXPECT_FALSE(FinestraAttesaMostrata());
     EXPECT_EQ(d.Edit_Nome.Text, "ANNA");
     d.Edit_Nome.Text = "mario";
     d.Edit_Password.Text = "pippa";
     d.BitBtn_Ok.Click();
   });
-  ModalDriver::Script("TFormPassWord", [](TForm& f) {
-    auto& d = dynamic_cast<TFormPassWord&>(f);
+  qortest::Script<TFormPassWord>([](TFormPassWord& d) {
     EXPECT_EQ(d.Edit_Nome.Text, "MARIO");  // the name typed last is proposed again
     d.Edit_Password.Text = "pippo";
     d.BitBtn_Ok.Click();
@@ -521,8 +518,7 @@ TEST_F(UtentiTest, FiveFailedLoginsOrCancelRefuse) {
 TEST_F(UtentiTest, AdministratorPasswordWindow) {
   Utenti.PasswordAmministratore = "SEGRETO";
   Utenti.NumeroUtenteAttivo = 5;
-  ModalDriver::Script("TFormPassWord", [](TForm& f) {
-    auto& d = dynamic_cast<TFormPassWord&>(f);
+  qortest::Script<TFormPassWord>([](TFormPassWord& d) {
     EXPECT_TRUE(d.CheckBox_Amministratore.Checked);
     EXPECT_EQ(d.Edit_Nome.Text, "AMMINISTRATORE");
     d.Edit_Password.Text = "segreto";
@@ -534,8 +530,7 @@ TEST_F(UtentiTest, AdministratorPasswordWindow) {
 
   Accedi("", "PIPPO");
   EXPECT_FALSE(ChiediPasswordAmministratore());
-  ModalDriver::Script("TFormPassWord", [](TForm& f) {
-    auto& d = dynamic_cast<TFormPassWord&>(f);
+  qortest::Script<TFormPassWord>([](TFormPassWord& d) {
     d.CheckBox_Amministratore.Click();
     d.Edit_Nome.Text = "MARIO";
     d.Edit_Password.Text = "SEGRETO";

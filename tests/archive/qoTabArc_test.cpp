@@ -10,6 +10,7 @@
 #include "common/qoTabellForm.h"
 #include "common/qolibNum.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -37,9 +38,9 @@ class TabArcTest : public qortest::ArchiviTest {
   }
   // The caption and file of the table shown next, closed with OK on row 1.
   void Guarda(std::string& caption) {
-    ModalDriver::Script("TFormTabell", [&caption](TForm& f) {
+    qortest::Script<TFormTabell>([&caption](TFormTabell& f) {
       caption = f.Caption;
-      dynamic_cast<TFormTabell&>(f).BitBtn_Ok.Click();
+      f.BitBtn_Ok.Click();
     });
   }
 };
@@ -101,7 +102,7 @@ TEST_F(TabArcTest, VatRateDescriptionIsLookedUpByTheFormattedRate) {
   Guarda(caption);
   EXPECT_EQ(ScegliCodiceIva("10"), codice);
   EXPECT_EQ(caption, "Tabella Aliquota");
-  ModalDriver::Script("TFormTabell", [](TForm& f) { dynamic_cast<TFormTabell&>(f).BitBtn_Annulla.Click(); });
+  qortest::Script<TFormTabell>([](TFormTabell& f) { f.BitBtn_Annulla.Click(); });
   EXPECT_EQ(ScegliCodiceIva("10"), "10");
   a.DatiCampi[2].NFTAB.clear();
   EXPECT_EQ(LeggiDescrizioneAliquota(22), "");

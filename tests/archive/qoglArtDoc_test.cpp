@@ -22,6 +22,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -346,8 +347,7 @@ class DestinatarioTest : public ArticoliDocTest {
     ChiaveDoc.CodiceDestinatario = 77;
   }
   static void Risposta(bool si) {
-    ModalDriver::Script("TFormDomand", [si](TForm& f) {
-      auto& d = dynamic_cast<TFormDomand&>(f);
+    qortest::Script<TFormDomand>([si](TFormDomand& d) {
       (si ? d.Button1_si : d.Button2_no).Click();
     });
   }

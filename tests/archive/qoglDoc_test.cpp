@@ -22,6 +22,7 @@
 #include "platform/ui/Forms.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -513,7 +514,7 @@ TEST_F(DocFileTest, TwoStationsSavingNewDocumentsAtOneNumberNeverOverwriteEachOt
     Rete.NumPostazione = n;
     SetSleepHook(AttesaBreve);
     ModalDriver::Reset();
-    ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button1_si.Click(); }, -1);
+    qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button1_si.Click(); }, -1);
     for (int i = 0; i < giri; ++i) {
       // Both stations propose the number before either saves.
       LeggiProssimoNumero();

@@ -20,6 +20,9 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
+
+using qortest::Rispondi;
 
 namespace {
 
@@ -81,15 +84,6 @@ class EstCTest : public qortest::ArchiviTest {
     std::string c;
     LeggiCampoDefElemento(&a, e, d, c);
     return TogliSpazi(c);
-  }
-  static void Rispondi(bool si, int volte = 1) {
-    ModalDriver::Script(
-        "TFormDomand",
-        [si](TForm& f) {
-          auto& d = dynamic_cast<TFormDomand&>(f);
-          (si ? d.Button1_si : d.Button2_no).Click();
-        },
-        volte);
   }
 };
 

@@ -25,6 +25,7 @@
 #include "support/Processi.h"
 #include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -448,7 +449,7 @@ TEST_F(LiPeTest, ABusySlotWritesNothing) {
   ::Rete.PrimaPostazioneOk = false;
   ASSERT_TRUE(CreaRecMultiUt());
   qortest::ScriviSlotInfoMu(dati + "InfoMu.dat", SlotListinoPers, 10000);
-  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); }, 1);
+  qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button2_no.Click(); }, 1);
   Lista({"A1"});
   EXPECT_FALSE(SalvaListinoPers(1));
   EXPECT_FALSE(FileExists(PercorsoListinoPers("DTT")));

@@ -16,6 +16,7 @@
 #include "platform/ui/Forms.h"
 #include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -271,7 +272,7 @@ TEST_F(PnoMTest, LockSlotsAndOpenProtocol) {
 
   // 2015 waits for the station that writes 2025: the slot is busy, the user gives up.
   ImpostaSlot(65, 10000);
-  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); });
+  qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button2_no.Click(); });
   RecMovMag m = Movimento(2015, 4, "A", 1);
   EXPECT_FALSE(ScriviMovimentoMag(m, false));
   EXPECT_FALSE(FileExists(dati + "PnotaMag.a15"));

@@ -16,6 +16,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -285,7 +286,7 @@ TEST_F(PnotTest, ACardLockedByAnotherStationIsNotWritten) {
   Copia("Conti.Dat");
   Rete();
   AggiungiFileBloccato(dati + "M0200001.25");  // as another station holds it
-  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); });
+  qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button2_no.Click(); });
   EXPECT_FALSE(AggiungiRegistrazione(1, 2, 2025, 1, 7, "E0001", "Incasso", 10));
   EXPECT_FALSE(FileExists(dati + "M0200001.25"));
   EXPECT_FALSE(FileExists(dati + "SLD00001.25"));

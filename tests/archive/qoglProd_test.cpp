@@ -14,6 +14,7 @@
 #include "platform/ui/Forms.h"
 #include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ TEST_F(ProdTest, ABusySlotWritesNothing) {
   ::Rete.PrimaPostazioneOk = false;
   ASSERT_TRUE(CreaRecMultiUt());
   qortest::ScriviSlotInfoMu(dati + "InfoMu.dat", SlotDistinta, 10000);
-  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); }, 2);
+  qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button2_no.Click(); }, 2);
   Lista({"C1"});
   int32_t primo = N;
   EXPECT_FALSE(ScriviComponenti(primo, PercorsoDistinta("dbd"), 1));

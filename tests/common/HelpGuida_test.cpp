@@ -5,6 +5,7 @@
 #include "common/hhLegStrForm.h"
 #include "platform/os/QorFile.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 using qortest::QorTest;
 using qortest::WriteFileBytes;
@@ -78,8 +79,7 @@ TEST_F(GuidaTest, IndexFillsTheTreeAndClicksOpenOnlyRealPages) {
     EXPECT_TRUE(g.BitBtn_Av.Enabled);
     EXPECT_FALSE(g.BitBtn_Ind.Enabled);
     // "Modifica Link" empties the page: the topic shows the placeholder and opens nothing.
-    ModalDriver::Script("TFormLeggiNomeLink", [](TForm& d) {
-      auto& n = dynamic_cast<TFormLeggiNomeLink&>(d);
+    qortest::Script<TFormLeggiNomeLink>([](TFormLeggiNomeLink& n) {
       EXPECT_EQ(n.LabeledEdit2.Text(), "utilita\\arrotondamenti.html");
       n.LabeledEdit2.Text = "";
       n.LabeledEdit1.Text = "  Nuovo  ";

@@ -7,6 +7,7 @@
 #include "common/qoServStampa.h"
 #include "platform/os/QorFile.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 using qortest::QorTest;
 
@@ -145,8 +146,7 @@ TEST_F(AntStTest, UnregisteredEveryPrintoutIsATextPreviewWithoutParameters) {
   g.Cells(0, 1) = "A1";
   std::string flag;
   bool visto = false;
-  ModalDriver::Script("TFormAnteprimaSt", [&](TForm& f) {
-    auto& a = dynamic_cast<TFormAnteprimaSt&>(f);
+  qortest::Script<TFormAnteprimaSt>([&](TFormAnteprimaSt& a) {
     visto = true;
     EXPECT_EQ(a.Caption, "Anteprima dati - ");
     EXPECT_FALSE(a.Button_parametri.Visible);
@@ -181,9 +181,9 @@ TEST_F(AntStTest, ParametersRebuildAndTheTablePrintFollowsASwitch) {
     EXPECT_EQ(p.NomeParametri, "Ds_04");
     EXPECT_EQ(p.Orientamento, -1);
   };
-  ModalDriver::Script("TFormAnteprimaSt", [&](TForm& f) {
+  qortest::Script<TFormAnteprimaSt>([&](TFormAnteprimaSt& f) {
     ++mostrate;
-    auto& a = dynamic_cast<TFormAnteprimaSt&>(f);
+    auto& a = f;
     EXPECT_TRUE(a.Button_parametri.Visible);
     a.Button_parametri.Click();
   }, 2);
@@ -198,21 +198,20 @@ TEST_F(AntStTest, ParametersRebuildAndTheTablePrintFollowsASwitch) {
 TEST_F(AntStTest, CloseQueryAndRichTextFiles) {
   const std::string nome = dir + "prova";
   TFormAnteprimaSt& f = F();
-  ModalDriver::Script("TFormAnteprimaSt", [&](TForm& w) {
-    auto& a = dynamic_cast<TFormAnteprimaSt&>(w);
+  qortest::Script<TFormAnteprimaSt>([&](TFormAnteprimaSt& w) {
+    auto& a = w;
     EXPECT_TRUE(a.Button_salva.Visible);
     EXPECT_EQ(a.Editor.Lines[0], "Help");  // a missing file is created
     a.Editor.Lines.Add("riga nuova");
     a.Editor.Modified = true;
     const std::string attesa = "Salvare le modifiche " + nome + "?";
-    ModalDriver::Script("TFormDomand", [attesa](TForm& d) {
-      auto& q = dynamic_cast<TFormDomand&>(d);
+    qortest::Script<TFormDomand>([attesa](TFormDomand& q) {
       EXPECT_EQ(q.Label1.Caption, attesa);
       EXPECT_FALSE(q.Button3_tutti.Visible);
       q.Button4_annulla.Click();
     });
     EXPECT_FALSE(w.CloseQuery());  // Annulla keeps the window
-    ModalDriver::Script("TFormDomand", [](TForm& d) { dynamic_cast<TFormDomand&>(d).Button1_si.Click(); });
+    qortest::Script<TFormDomand>([](TFormDomand& d) { d.Button1_si.Click(); });
     a.Button_esci.Click();
   });
   ApriFileAnteprima("Help campo: Nome", nome, true, false, false);

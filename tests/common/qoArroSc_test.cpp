@@ -6,6 +6,7 @@
 #include "common/qoArroScForm.h"
 #include "common/qolibNum.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ TEST_F(ArroScTest, Descriptions) {
 
 // Opens the dialog on a code, lets the script work it, and returns ChiediArrotondamento's result.
 int Apri(int codice, std::function<void(TFormArroSc&)> fai) {
-  ModalDriver::Script("TFormArroSc", [fai](TForm& f) { fai(dynamic_cast<TFormArroSc&>(f)); });
+  qortest::Script<TFormArroSc>([fai](TFormArroSc& f) { fai(f); });
   return ChiediArrotondamento("Prezzi", codice);
 }
 

@@ -15,13 +15,14 @@
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
 using CalcTest = qortest::QorTest;
 
 std::string Calcolatrice(const std::string& e, bool riporta, std::function<void(TFormCalc&)> fai) {
-  ModalDriver::Script("TFormCalc", [fai](TForm& f) { fai(dynamic_cast<TFormCalc&>(f)); });
+  qortest::Script<TFormCalc>([fai](TFormCalc& f) { fai(f); });
   return MostraCalcolatrice(e, riporta);
 }
 
@@ -43,14 +44,13 @@ TEST_F(CalcTest, ReportModeComputesAtOpeningAndReportsTheFormattedResult) {
 }
 
 TEST_F(CalcTest, ReportAfterAnErrorAsksFirst) {
-  ModalDriver::Script("TFormDomand", [](TForm& f) {
+  qortest::Script<TFormDomand>([](TFormDomand& f) {
     EXPECT_NE(f.RecordText().find("Errore formula: "), std::string::npos);
     EXPECT_NE(f.RecordText().find(" Confermi uscita"), std::string::npos);
-    dynamic_cast<TFormDomand&>(f).Button2_no.Click();
+    f.Button2_no.Click();
   });
   bool chiusa = true;
-  ModalDriver::Script("TFormCalc", [&](TForm& f) {
-    auto& c = dynamic_cast<TFormCalc&>(f);
+  qortest::Script<TFormCalc>([&](TFormCalc& c) {
     c.BitBtn2.Click();
     chiusa = c.ModalResult != mrNone;
     c.BitBtn3.Click();
@@ -152,14 +152,12 @@ TEST_F(CalcTest, DecimalsChoicesAndPreferences) {
 }
 
 TEST_F(CalcTest, DateAndInterestButtonsOpenTheirWindows) {
-  ModalDriver::Script("TFormCalcDate", [](TForm& f) {
-    auto& d = dynamic_cast<TFormCalcDate&>(f);
+  qortest::Script<TFormCalcDate>([](TFormCalcDate& d) {
     EXPECT_FALSE(d.BitBtn2.Visible) << "plain mode";
     EXPECT_EQ(d.Height, 420);
     d.BitBtn1n.Click();
   });
-  ModalDriver::Script("TFormCalcIn", [](TForm& f) {
-    auto& c = dynamic_cast<TFormCalcIn&>(f);
+  qortest::Script<TFormCalcIn>([](TFormCalcIn& c) {
     EXPECT_EQ(c.Edit1_Cap.Text, "100");
     c.Edit2_Int.Text = "10";
     c.DateTimePicker1.Date = EncodeDate(2020, 1, 1);
@@ -197,8 +195,7 @@ TEST_F(CalcTest, InterestWindowLettersInTheRateAndKeptValues) {
     f.Close();
   });
   bool riportato = true;
-  ModalDriver::Script("TFormCalcIn", [](TForm& f) {
-    auto& c = dynamic_cast<TFormCalcIn&>(f);
+  qortest::Script<TFormCalcIn>([](TFormCalcIn& c) {
     EXPECT_EQ(c.Caption, "Calcolo degli interessi");
     EXPECT_TRUE(c.CheckBox1.Checked);
     EXPECT_EQ(c.Edit2_Int.Text, "5");
@@ -249,7 +246,7 @@ TEST_F(CalcTest, DateArithmetic) {
 }
 
 std::string CalcolaDate(const std::string& d, bool riporta, bool scelta, std::function<void(TFormCalcDate&)> fai) {
-  ModalDriver::Script("TFormCalcDate", [fai](TForm& f) { fai(dynamic_cast<TFormCalcDate&>(f)); });
+  qortest::Script<TFormCalcDate>([fai](TFormCalcDate& f) { fai(f); });
   return MostraCalcolaDate(d, riporta, scelta);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(GlobalLogTest, MovementKinds) {
 
 TEST_F(GlobalLogTest, AskToCreateAnEmptyFile) {
   const std::string manca = dir + "Tabella.tab";
-  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button1_si.Click(); });
+  qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button1_si.Click(); });
   EXPECT_TRUE(ChiediCreaFileVuoto(0, manca, "Tabella", false));
   EXPECT_EQ(ModalDriver::Shown().back().Text, "Tabella vuoto, lo creo?");
   EXPECT_FALSE(ChiediCreaFileVuoto(0, manca, "Tabella", false)) << "unanswered: closed as No";

@@ -21,6 +21,7 @@
 #include "support/SlotInfoMu.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -38,11 +39,9 @@ void Postazione(int n) {
   Rete.PrimaPostazioneOk = false;  // no override: the stations must get along by themselves
   SetSleepHook(AttesaBreve);
   ModalDriver::Reset();
-  ModalDriver::Script(
-      "TFormDomand",
-      [](TForm& f) {
+  qortest::Script<TFormDomand>([](TFormDomand& f) {
         static int domande = 0;
-        auto& d = dynamic_cast<TFormDomand&>(f);
+        auto& d = f;
         (++domande <= 50000 ? d.Button1_si : d.Button2_no).Click();
       },
       -1);
@@ -179,7 +178,7 @@ TEST_F(DueProcessiTest, AStationKilledDuringTakesAndReleasesNeverBreaksTheList) 
     SetSleepHook(AttesaBreve);
     ModalDriver::Reset();
     if (tenuto)
-      ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); });
+      qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button2_no.Click(); });
     EXPECT_EQ(BloccaFileArchivio(condiviso, "Anagrafica"), !tenuto);
     const std::vector<std::string> dopo = Righe();
     EXPECT_EQ(std::count(dopo.begin(), dopo.end(), condiviso), 1);
@@ -202,7 +201,7 @@ TEST_F(DueProcessiTest, AStationThatDiesHoldingLocksBlocksOnlyUntilTheStationRes
   // Station 3 finds both busy and gives up when told so.
   SetSleepHook(AttesaBreve);
   for (int i = 0; i < 2; ++i)
-    ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); });
+    qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button2_no.Click(); });
   EXPECT_TRUE(BloccaArchivio(53, false));
   EXPECT_FALSE(BloccaFileArchivio("RecArc1000012", "Anagrafica"));
 
@@ -253,8 +252,7 @@ void PrimaPostazione(std::initializer_list<bool> risposte) {
   SetSleepHook(AttesaBreve);
   ModalDriver::Reset();
   for (bool si : risposte)
-    ModalDriver::Script("TFormDomand", [si](TForm& f) {
-      auto& d = dynamic_cast<TFormDomand&>(f);
+    qortest::Script<TFormDomand>([si](TFormDomand& d) {
       (si ? d.Button1_si : d.Button2_no).Click();
     });
 }
@@ -303,8 +301,8 @@ TEST_F(DueProcessiTest, StationOnesReleaseLeavesALockAnotherStationTookLater) {
   EXPECT_EQ(InAltroProcesso(2,
                             [] {
                               ModalDriver::Reset();
-                              ModalDriver::Script("TFormDomand", [](TForm& f) {
-                                dynamic_cast<TFormDomand&>(f).Button2_no.Click();
+                              qortest::Script<TFormDomand>([](TFormDomand& f) {
+                                f.Button2_no.Click();
                               });
                               return BloccaArchivio(53, false);
                             }),

@@ -12,6 +12,9 @@
 #include "platform/ui/Forms.h"
 #include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
+
+using qortest::Rispondi;
 
 namespace {
 
@@ -21,14 +24,6 @@ using qortest::WriteFileBytes;
 std::vector<int> g_attese;
 void RegistraAttesa(int ms) { g_attese.push_back(ms); }
 
-// Answers the next boxes in turn: true Si, false No.
-void Rispondi(std::initializer_list<bool> risposte) {
-  for (bool si : risposte)
-    ModalDriver::Script("TFormDomand", [si](TForm& f) {
-      auto& d = dynamic_cast<TFormDomand&>(f);
-      (si ? d.Button1_si : d.Button2_no).Click();
-    });
-}
 
 std::vector<std::string> Domande() {
   std::vector<std::string> r;
@@ -140,9 +135,9 @@ TEST_F(MultiUtenteTest, ASlotIsTakenOnlyWhenFree) {
 
   // Si goes on trying: the slot is taken as soon as the other station lets it go.
   g_attese.clear();
-  ModalDriver::Script("TFormDomand", [this](TForm& f) {
+  qortest::Script<TFormDomand>([this](TFormDomand& f) {
     ImpostaSlot(70, 0);
-    dynamic_cast<TFormDomand&>(f).Button1_si.Click();
+    f.Button1_si.Click();
   });
   EXPECT_FALSE(BloccaArchivio(70, false));
   EXPECT_EQ(Slot(70), 10000);

@@ -8,6 +8,9 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
+
+using qortest::Rispondi;
 
 namespace {
 
@@ -24,12 +27,6 @@ class GlobalTest : public qortest::QorTest {
   }
 };
 
-void Rispondi(bool si) {
-  ModalDriver::Script("TFormDomand", [si](TForm& f) {
-    auto& d = dynamic_cast<TFormDomand&>(f);
-    (si ? d.Button1_si : d.Button2_no).Click();
-  });
-}
 
 TEST_F(GlobalTest, StartValuesAndReset) {
   Rete.MultiUtenteOk = true;

@@ -7,6 +7,7 @@
 #include "common/qoModColForm.h"
 #include "platform/ui/Grids.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct Griglia {
 };
 
 bool Modifica(Griglia& gr, int codice, std::function<void(TFormModCol&)> fai, std::set<int> testo = {}) {
-  ModalDriver::Script("TFormModCol", [fai](TForm& f) { fai(dynamic_cast<TFormModCol&>(f)); });
+  qortest::Script<TFormModCol>([fai](TFormModCol& f) { fai(f); });
   return ModificaColonnaGriglia(gr.g, codice, gr.g.RowCount - 1, testo);
 }
 
@@ -94,8 +95,7 @@ TEST_F(ModColTest, AZeroMultiplierAsksFirst) {
   for (int bottone : {1, 0}) {  // 1: "Si"
     ModalDriver::Reset();
     Griglia gr({"100,00"});
-    ModalDriver::Script("TFormDomand", [bottone](TForm& f) {
-      auto& d = dynamic_cast<TFormDomand&>(f);
+    qortest::Script<TFormDomand>([bottone](TFormDomand& d) {
       EXPECT_EQ(d.Label1.Caption, "Attenzione: moltiplicatore uguale a zero. Confermi variazione prezzi");
       (bottone ? d.Button1_si : d.Button2_no).Click();
     });

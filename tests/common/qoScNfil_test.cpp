@@ -13,6 +13,9 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
+
+using qortest::Rispondi;
 
 namespace {
 
@@ -23,12 +26,6 @@ std::vector<std::string> Voci(const TFormScNfil& d) { return d.ListBox1.Items.To
 class ScNfilTest : public qortest::QorTest {
  protected:
   void Crea(const std::string& nome, const std::string& testo = "x\r\n") { qortest::WriteFileBytes(dir + nome, testo); }
-  void Rispondi(bool si) {
-    ModalDriver::Script("TFormDomand", [si](TForm& f) {
-      auto& d = dynamic_cast<TFormDomand&>(f);
-      (si ? d.Button1_si : d.Button2_no).Click();
-    });
-  }
 };
 
 using V = std::vector<std::string>;

@@ -11,6 +11,9 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
+
+using qortest::Rispondi;
 
 namespace {
 
@@ -26,7 +29,7 @@ class TabellTest : public qortest::ArchiviTest {
   // Shows a table with the script working the window; the value returned.
   std::string Scegli(const std::string& nome, std::function<void(TFormTabell&)> fai, const std::string& predefinito = "",
                      int categoria = -1, bool scadenze = false) {
-    ModalDriver::Script("TFormTabell", [fai](TForm& f) { fai(dynamic_cast<TFormTabell&>(f)); });
+    qortest::Script<TFormTabell>([fai](TFormTabell& f) { fai(f); });
     std::string valore = "?";
     ApriTabella("Prova", nome, predefinito, scadenze, true, true, categoria, valore);
     return valore;
@@ -38,13 +41,6 @@ class TabellTest : public qortest::ArchiviTest {
   }
 };
 
-// The question box answered Si (true) or No.
-void Rispondi(bool si) {
-  ModalDriver::Script("TFormDomand", [si](TForm& f) {
-    auto& d = dynamic_cast<TFormDomand&>(f);
-    (si ? d.Button1_si : d.Button2_no).Click();
-  });
-}
 
 TEST_F(TabellTest, LoadingChoosesTheViewFromCodesAndComments) {
   const struct {
@@ -160,7 +156,7 @@ TEST_F(TabellTest, NamesThatNameNoTableAndMissingFilesGiveTheDefault) {
     SCOPED_TRACE(nome);
     std::string v;
     if (std::string(nome) == "Mancante")
-      ModalDriver::Script("TFormTabell", [](TForm& f) { dynamic_cast<TFormTabell&>(f).BitBtn_Ok.Click(); });
+      qortest::Script<TFormTabell>([](TFormTabell& f) { f.BitBtn_Ok.Click(); });
     ApriTabella("T", nome, "def", false, true, true, -1, v);
     EXPECT_EQ(v, std::string(nome) == "Mancante" ? "" : "def");
   }
@@ -244,9 +240,9 @@ TEST_F(TabellTest, AnEmptyOrdinaryTableOpensForEditing) {
     f.BitBtn_Annulla.Click();
   });
   // Not when only viewed (no "OK"), nor for a category table.
-  ModalDriver::Script("TFormTabell", [](TForm& f) {
-    EXPECT_FALSE(dynamic_cast<TFormTabell&>(f).Modifica);
-    EXPECT_FALSE(dynamic_cast<TFormTabell&>(f).BitBtn_Ok.Visible);
+  qortest::Script<TFormTabell>([](TFormTabell& f) {
+    EXPECT_FALSE(f.Modifica);
+    EXPECT_FALSE(f.BitBtn_Ok.Visible);
   });
   std::string v;
   ApriTabella("T", "Vuota", "", false, false, true, -1, v);
@@ -499,8 +495,7 @@ TEST_F(TabellTest, ImportLoadsAnotherTableAsStoredAndOkSavesItHere) {
   Scegli("Dest", [&](TFormTabell& f) {
     EXPECT_FALSE(f.BitBtn_Importa.Visible);
     f.BitBtn_Modifica.Click();
-    ModalDriver::Script("TFormScNfil", [](TForm& d) {
-      auto& n = dynamic_cast<TFormScNfil&>(d);
+    qortest::Script<TFormScNfil>([](TFormScNfil& n) {
       EXPECT_EQ(n.Caption, "Tabella da copiare");
       EXPECT_EQ(n.BitBtn_Ok.Caption, "Copia");
       n.ListBox1.Select(n.ListBox1.Items.IndexOf("Fonte"));
@@ -525,9 +520,9 @@ TEST_F(TabellTest, FixedTablesOpenTheirFiles) {
   };
   for (const auto& c : casi) {
     Tabella(c.file, {"V", std::string("da ") + c.file});
-    ModalDriver::Script("TFormTabell", [&](TForm& f) {
+    qortest::Script<TFormTabell>([&](TFormTabell& f) {
       EXPECT_EQ(f.Caption, c.caption);
-      dynamic_cast<TFormTabell&>(f).BitBtn_Ok.Click();
+      f.BitBtn_Ok.Click();
     });
     std::string v;
     c.routine("def", v);

@@ -15,6 +15,7 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 using qortest::QorTest;
 
@@ -154,7 +155,7 @@ TEST_F(UtilGrTest, SortOutsideTheGridDoesNothingAndLongSortsAsk) {
   std::vector<std::string> molti;
   for (int i = 1500; i > 0; --i) molti.push_back(std::to_string(i));
   Carica(g, molti);
-  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); });
+  qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button2_no.Click(); });
   OrdinaGriglia(g, 0, 1, 1500, 1, 1, 0);
   EXPECT_EQ(g.Cells(0, 1), "1500");  // declined: untouched
   EXPECT_EQ(ModalDriver::ShownOf("TFormDomand").size(), 1u);
@@ -197,8 +198,8 @@ TEST_F(UtilGrTest, CreatedFileOpenedOrAnnounced) {
   EXPECT_TRUE(ModalDriver::ShownOf("TFormDomand").empty());  // no file: nothing
   qortest::WriteFileBytes(dir + "export.csv", "x");
   const std::string atteso = "File " + dir + "export.csv creato";
-  ModalDriver::Script("TFormDomand", [atteso](TForm& f) {
-    EXPECT_EQ(dynamic_cast<TFormDomand&>(f).Label1.Caption, atteso);
+  qortest::Script<TFormDomand>([atteso](TFormDomand& f) {
+    EXPECT_EQ(f.Label1.Caption, atteso);
     f.Close();
   });
   MostraFileCreato("");

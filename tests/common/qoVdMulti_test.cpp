@@ -12,6 +12,7 @@
 #include "platform/gfx/Graphics.h"
 #include "platform/os/Process.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -75,8 +76,7 @@ TEST_F(VdMultiTest, TheChooserMarksMissingLessonsAndPlaysTheChosenOne) {
   ConLettore();
   Lezione(2);
   Lezione(5);
-  ModalDriver::Script("TFormVdMulti", [](TForm& form) {
-    auto& f = dynamic_cast<TFormVdMulti&>(form);
+  qortest::Script<TFormVdMulti>([](TFormVdMulti& f) {
     EXPECT_EQ(f.Caption, "Filmati Qor");
     EXPECT_EQ(f.ComboBoxEx1.Items.Count(), kNumeroFilmati);
     EXPECT_EQ(f.ComboBoxEx1.Items[0], "* Non disponibile ...");
@@ -100,8 +100,7 @@ TEST_F(VdMultiTest, AllLessonsHideTheNoteAndTheOnlineCoursesButtonCallsItsHook) 
   for (int i = 0; i < kNumeroFilmati; ++i) Lezione(i);
   int aperti = 0;
   ApriVideoCorsi = [&aperti] { ++aperti; };
-  ModalDriver::Script("TFormVdMulti", [](TForm& form) {
-    auto& f = dynamic_cast<TFormVdMulti&>(form);
+  qortest::Script<TFormVdMulti>([](TFormVdMulti& f) {
     EXPECT_FALSE(f.Label5.Visible);
     EXPECT_EQ(f.ComboBoxEx1.ItemIndex, 0);
     EXPECT_TRUE(f.Button_VideoCorsi.Visible);

@@ -23,6 +23,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -56,8 +57,7 @@ class AnlDttTest : public qortest::ArchiviTest {
   // Opens the analysis, works it with fn, and gives the grid's rows 1 to the last non-empty one.
   static Tabella Analisi(bool vendita, std::function<void(TFormAnlDtt&)> fn = {}) {
     Tabella t;
-    ModalDriver::Script("TFormAnlDtt", [&](TForm& f) {
-      auto& a = dynamic_cast<TFormAnlDtt&>(f);
+    qortest::Script<TFormAnlDtt>([&](TFormAnlDtt& a) {
       if (fn) fn(a);
       int ultima = 0;
       for (int r = 1; r < a.StringGrid1.RowCount; ++r)
@@ -161,8 +161,7 @@ TEST_F(AnlDttTest, HeadingsColoursAndPriceListsBySide) {
     ParametriDocumento.TipoScontoDettaglio = c.scontoTipo;
     bool listini = !c.listini;
     std::string prezzo, utile, ricarico;
-    ModalDriver::Script("TFormAnlDtt", [&](TForm& f) {
-      auto& a = dynamic_cast<TFormAnlDtt&>(f);
+    qortest::Script<TFormAnlDtt>([&](TFormAnlDtt& a) {
       listini = a.Label_Applica.Visible;
       for (int n = 1; n <= 5; ++n) EXPECT_EQ(a.EtichettaListino(n)->Visible, listini);
       prezzo = a.StringGrid1.Cells(anPrezzo, 0);
@@ -231,8 +230,7 @@ class AnlDttListinoTest : public AnlDttTest {
 
 TEST_F(AnlDttListinoTest, PriceListGoesIntoTheLinesWithAnItem) {
   std::string prezzo;
-  ModalDriver::Script("TFormAnlDtt", [&](TForm& f) {
-    auto& a = dynamic_cast<TFormAnlDtt&>(f);
+  qortest::Script<TFormAnlDtt>([&](TFormAnlDtt& a) {
     a.Label_L5.Click();
     prezzo = a.StringGrid1.Cells(anPrezzo, 1);
   });
@@ -240,7 +238,7 @@ TEST_F(AnlDttListinoTest, PriceListGoesIntoTheLinesWithAnItem) {
   EXPECT_EQ(prezzo, "5,50") << "the analysis runs again";
   // No number in the field gives 0; lines without an item or code keep theirs.
   EXPECT_EQ(Prezzi(), (std::vector<double>{5.5, 0, 9, 9}));
-  ModalDriver::Script("TFormAnlDtt", [](TForm& f) { dynamic_cast<TFormAnlDtt&>(f).Label_L2.Click(); });
+  qortest::Script<TFormAnlDtt>([](TFormAnlDtt& f) { f.Label_L2.Click(); });
   EXPECT_TRUE(ApriAnalisiDocumento("t", true));
   EXPECT_EQ(Prezzi(), (std::vector<double>{2, 20, 9, 9}));
   // Closed without a list: nothing changed.
@@ -257,8 +255,7 @@ TEST_F(AnlDttListinoTest, DetailGridFollowsTheAppliedListAndIsMarkedChanged) {
     StatoTestata.DocumentoModificabile = modificabile;
     StatoTestata.DocumentoVariato = false;
     bool offerto = false;
-    ModalDriver::Script("TFormAnlDtt", [&](TForm& f) {
-      auto& a = dynamic_cast<TFormAnlDtt&>(f);
+    qortest::Script<TFormAnlDtt>([&](TFormAnlDtt& a) {
       offerto = a.Label_Applica.Visible;
       EXPECT_EQ(a.Caption, "Analisi " + std::string(d.Caption));
       if (offerto) a.Label_L3.Click();

@@ -27,6 +27,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -147,11 +148,11 @@ TEST_F(CancDcTest, AMissingLineFileLeavesThatSetUntouched) {
 
 TEST_F(CancDcTest, AllDocumentsAfterTheQuestionRemoveTheFilesAndNumberingRestarts) {
   Serie(3);
-  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); });
+  qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button2_no.Click(); });
   EXPECT_FALSE(CancellaTuttiDocumenti(3));
   EXPECT_TRUE(FileExists(CreaNomeFileDoc("KEY", false)));
   ModalDriver::Reset();
-  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button1_si.Click(); });
+  qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button1_si.Click(); });
   EXPECT_TRUE(CancellaTuttiDocumenti(3));
   const auto domande = Messaggi();
   ASSERT_EQ(domande.size(), 2u);
@@ -236,8 +237,7 @@ TEST_F(CancDcTest, TheWindowPresetsItsChoicesByKindAndMode) {
   for (const Caso& c : casi) {
     ModalDriver::Reset();
     bool visto = false;
-    ModalDriver::Script("TFormCancDc", [&](TForm& f) {
-      auto& w = dynamic_cast<TFormCancDc&>(f);
+    qortest::Script<TFormCancDc>([&](TFormCancDc& w) {
       visto = true;
       EXPECT_EQ(w.Caption, c.caption);
       EXPECT_EQ(w.Label4.Caption, c.titolo);
@@ -260,8 +260,7 @@ TEST_F(CancDcTest, TheWindowPresetsItsChoicesByKindAndMode) {
 TEST_F(CancDcTest, TheWindowDeletesTheChosenRangeAndShowsTheSingleDocument) {
   Serie(4);
   DocAttivo.AnnoContabile = 2024;
-  ModalDriver::Script("TFormCancDc", [](TForm& f) {
-    auto& w = dynamic_cast<TFormCancDc&>(f);
+  qortest::Script<TFormCancDc>([](TFormCancDc& w) {
     EXPECT_TRUE(w.RadioButton1.Checked);
     EXPECT_EQ(w.RadioButton1.Caption, "solo il documento N.");
     EXPECT_EQ(w.SpinEdit4.Value, 4);

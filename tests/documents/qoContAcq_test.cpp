@@ -31,18 +31,12 @@
 #include "documents/qofattm3Form.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
+
+using qortest::Rispondi;
 
 namespace {
 
-void Rispondi(bool si, int volte = 1) {
-  ModalDriver::Script(
-      "TFormDomand",
-      [si](TForm& f) {
-        auto& d = dynamic_cast<TFormDomand&>(f);
-        (si ? d.Button1_si : d.Button2_no).Click();
-      },
-      volte);
-}
 // The two questions of a supplier's first statement ("Archivio E/C non trovato, Continuo
 // aggiornamento" and the two files to create).
 void PrimoEstratto() { Rispondi(true, 3); }

@@ -20,6 +20,7 @@
 #include "platform/ui/Menus.h"
 #include "support/TestEnv.h"
 #include "common/qolibNum.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -190,8 +191,7 @@ TEST_F(DttStoTest, ChoiceOfTheWindowDecidesWhatTheCallerGets) {
     const char* riga6;
   } casi[] = {{"Aggiungi", 1, "A1"}, {"Sostituisci", 1, ""}, {"Chiudi", 0, ""}};
   for (const Caso& c : casi) {
-    ModalDriver::Script("TFormDttSto", [&](TForm& form) {
-      auto& f = dynamic_cast<TFormDttSto&>(form);
+    qortest::Script<TFormDttSto>([&](TFormDttSto& f) {
       // Only session 3 goes back.
       f.Edit_Cerca1.Text = "3";
       f.Button_Cerca.Click();
@@ -215,8 +215,7 @@ TEST_F(DttStoTest, ChoiceOfTheWindowDecidesWhatTheCallerGets) {
 TEST_F(DttStoTest, NeverSavedDocumentHasNoHistoryAndReplaceEmptiesTheGrid) {
   for (bool conFile : {false, true}) {
     if (conFile) Salva(2, {{"B1", 1, 1, 1}});
-    ModalDriver::Script("TFormDttSto", [](TForm& form) {
-      auto& f = dynamic_cast<TFormDttSto&>(form);
+    qortest::Script<TFormDttSto>([](TFormDttSto& f) {
       EXPECT_EQ(f.RigheLette, 0);
       EXPECT_EQ(f.UltimaRigaVisibile(), 0);
       f.Button_Sostituisci.Click();
@@ -256,8 +255,7 @@ TEST_F(DttStoDettaglioTest, MenuCommandPutsRowsBackIntoTheLinesOnlyWhenTheDocume
     StatoTestata.DocumentoModificabile = modificabile;
     StatoTestata.DocumentoVariato = false;
     DocAttivo.NumDocAttivo = 1;
-    ModalDriver::Script("TFormDttSto", [](TForm& form) {
-      auto& f = dynamic_cast<TFormDttSto&>(form);
+    qortest::Script<TFormDttSto>([](TFormDttSto& f) {
       f.Edit_Cerca1.Text = "1";
       f.Button_Cerca.Click();
       f.Button_Aggiungi.Click();

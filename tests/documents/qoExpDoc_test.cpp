@@ -11,6 +11,7 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ class ExpDocTest : public qortest::ArchiviTest {
     return b;
   }
   static void Finestra(std::function<void(TFormExpDoc&)> fn) {
-    ModalDriver::Script("TFormExpDoc", [fn](TForm& f) { fn(dynamic_cast<TFormExpDoc&>(f)); });
+    qortest::Script<TFormExpDoc>([fn](TFormExpDoc& f) { fn(f); });
   }
 };
 

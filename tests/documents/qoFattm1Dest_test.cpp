@@ -23,6 +23,9 @@
 #include "documents/qofattm3.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
+
+using qortest::Rispondi;
 
 namespace {
 
@@ -85,12 +88,6 @@ class DestinatarioDocTest : public qortest::ArchiviTest {
       testo += v + std::string(lungh - v.size(), ' ');
     }
     return AccodaElemento(&a, nullptr, codice, 0, testo);
-  }
-  static void Rispondi(bool si) {
-    ModalDriver::Script("TFormDomand", [si](TForm& f) {
-      auto& d = dynamic_cast<TFormDomand&>(f);
-      (si ? d.Button1_si : d.Button2_no).Click();
-    });
   }
   static std::vector<std::string> Messaggi() {
     std::vector<std::string> v;

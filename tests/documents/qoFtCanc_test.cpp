@@ -32,6 +32,7 @@
 #include "platform/ui/Forms.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ TEST_F(FtCancTest, ADocumentHeldByAnotherStationIsNeitherUndoneNorDeleted) {
               }),
               0);
     ModalDriver::Reset();
-    ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); });
+    qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button2_no.Click(); });
     DocAttivo.NumDocAttivo = 8;
     SceltaCancellaFt scelta;
     scelta.Magazzino = true;
@@ -236,7 +237,7 @@ TEST_F(FtCancTest, TheInvoiceWindowMirrorsThePostingsAndChecksTheRows) {
   EXPECT_EQ(w.EditA.Text, "EIF01");
   // Row C without an account: the question, and No keeps the window.
   w.ComboBoxC.Text = "";
-  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); });
+  qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button2_no.Click(); });
   w.BitBtn_agg.Click();
   EXPECT_FALSE(w.Confermato);
   EXPECT_EQ(Messaggi(), std::vector<std::string>{"Conti Prima Nota non definiti. Continuo"});

@@ -11,6 +11,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class ImpDatTest : public qortest::QorTest {
     ResetBeepCount();
   }
   static void Parametri(std::function<void(TFormpImpDat&)> fn) {
-    ModalDriver::Script("TFormpImpDat", [fn](TForm& f) { fn(dynamic_cast<TFormpImpDat&>(f)); });
+    qortest::Script<TFormpImpDat>([fn](TFormpImpDat& f) { fn(f); });
   }
 };
 

@@ -14,6 +14,7 @@
 #include "documents/qoLegTotForm.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class LegTotTest : public qortest::QorTest {
     FormatoImporti = 12;
   }
   static void Finestra(std::function<void(TFormLegTot&)> fn) {
-    ModalDriver::Script("TFormLegTot", [fn](TForm& f) { fn(dynamic_cast<TFormLegTot&>(f)); });
+    qortest::Script<TFormLegTot>([fn](TFormLegTot& f) { fn(f); });
   }
   // Opens the dialog on totale with the given flags; perPrezzo goes in as the window's choice.
   struct Esito {
@@ -106,8 +107,7 @@ TEST_F(LegTotTest, OpensOnTheCallersTextsAndChoices) {
 }
 
 TEST_F(LegTotTest, CalculatorSetsANewBaseAndRipristinaBringsBackTheInitialTotal) {
-  ModalDriver::Script("TFormCalc", [](TForm& f) {
-    auto& c = dynamic_cast<TFormCalc&>(f);
+  qortest::Script<TFormCalc>([](TFormCalc& c) {
     EXPECT_EQ(c.ComboBox1.Text(), "1.234,56") << "the calculator opens on the box";
     c.ComboBox1.Text = "1000";
     c.Calcola(false);
@@ -195,9 +195,9 @@ TEST_F(LegTotTest, CancelLeavesTheOutputsAndABadNumberReadsAsZero) {
   EXPECT_EQ(totale, 55);
 
   std::string messaggio;
-  ModalDriver::Script("TFormDomand", [&](TForm& f) {
+  qortest::Script<TFormDomand>([&](TFormDomand& f) {
     messaggio = f.RecordText();
-    dynamic_cast<TFormDomand&>(f).Button1_si.Click();
+    f.Button1_si.Click();
   });
   const Esito e = Chiedi(10, true, true, [](TFormLegTot& f) {
     f.Edit1.Text = "12x";

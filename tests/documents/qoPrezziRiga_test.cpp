@@ -40,6 +40,9 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
+
+using qortest::Rispondi;
 
 namespace {
 
@@ -154,12 +157,6 @@ class PrezziRigaTest : public qortest::ArchiviTest {
     std::vector<std::string> v;
     for (auto& s : ModalDriver::Shown()) v.push_back(s.Text);
     return v;
-  }
-  static void Rispondi(bool si) {
-    ModalDriver::Script("TFormDomand", [si](TForm& f) {
-      auto& d = dynamic_cast<TFormDomand&>(f);
-      (si ? d.Button1_si : d.Button2_no).Click();
-    });
   }
 };
 
@@ -521,8 +518,7 @@ TEST_F(PrezziRigaTest, RegisteredPriceListChoiceSetsTheHeaderAndRepricesTheRows)
   ArchArticoli->PElemtr = Elem("A1");
   G().Cells(colQuantita, 1) = "2";
   TestataDoc.Listino = 1;
-  ModalDriver::Script("TFormListSc", [](TForm& f) {
-    auto& w = dynamic_cast<TFormListSc&>(f);
+  qortest::Script<TFormListSc>([](TFormListSc& w) {
     EXPECT_TRUE(w.CheckBox1.Visible) << "rows in use: updating them is offered";
     w.RadioButton2.Checked = true;
     w.CheckBox1.Checked = true;
@@ -533,7 +529,7 @@ TEST_F(PrezziRigaTest, RegisteredPriceListChoiceSetsTheHeaderAndRepricesTheRows)
   EXPECT_EQ(TestataDoc.Listino, 2u);
   EXPECT_EQ(C(colPrezzo, 1), "20,00");
   // Cancelled: the header's list stays.
-  ModalDriver::Script("TFormListSc", [](TForm& f) { dynamic_cast<TFormListSc&>(f).Button_Annulla.Click(); });
+  qortest::Script<TFormListSc>([](TFormListSc& f) { f.Button_Annulla.Click(); });
   ScegliListinoDettaglio();
   EXPECT_EQ(TestataDoc.Listino, 2u);
   // No table file for the item: no table price, the list price holds.
@@ -545,8 +541,7 @@ TEST_F(PrezziRigaTest, RegisteredPriceListChoiceSetsTheHeaderAndRepricesTheRows)
 TEST_F(PrezziRigaTest, DescriptionSearchAndDoubleClickInsertTheChosenItem) {
   // Part of a description with a blank code: the search window, the item chosen fills the row.
   F().CheckBoxParteDescrizione.Checked = true;
-  ModalDriver::Script("TFormRicer", [](TForm& form) {
-    auto& r = dynamic_cast<TFormRicer&>(form);
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
     r.StringGrid1.SelectCell(2, 1);
     r.Button_Ok.Click();
   });

@@ -8,13 +8,14 @@
 #include "documents/qoScaricForm.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
 class ScaricTest : public qortest::QorTest {
  protected:
   static void Finestra(std::function<void(TFormScaric&)> fn) {
-    ModalDriver::Script("TFormScaric", [fn](TForm& f) { fn(dynamic_cast<TFormScaric&>(f)); });
+    qortest::Script<TFormScaric>([fn](TFormScaric& f) { fn(f); });
   }
 };
 

@@ -22,6 +22,7 @@
 #include "shell/Qor_PgmForm.h"
 #include "documents/qoSceltaCampo.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -537,7 +538,7 @@ TEST_F(SysFatWinTest, ReachedFromTheMainWindowsMenu) {
   for (auto [voce, caption] : voci) {
     ModalDriver::Reset();
     // The series is chosen first.
-    ModalDriver::Script("TFormBolFat", [](TForm& f) { dynamic_cast<TFormBolFat&>(f).BitBtn1.Click(); });
+    qortest::Script<TFormBolFat>([](TFormBolFat& f) { f.BitBtn1.Click(); });
     principale.Voce(voce)->Click();
     auto r = ModalDriver::ShownOf("TFormSysFat");
     ASSERT_EQ(r.size(), 1u) << voce;
@@ -548,7 +549,7 @@ TEST_F(SysFatWinTest, ReachedFromTheMainWindowsMenu) {
     EXPECT_TRUE(FileExists(dati + f)) << f;
   // The chooser cancelled: no parameters window.
   ModalDriver::Reset();
-  ModalDriver::Script("TFormBolFat", [](TForm& f) { dynamic_cast<TFormBolFat&>(f).BitBtn2.Click(); });
+  qortest::Script<TFormBolFat>([](TFormBolFat& f) { f.BitBtn2.Click(); });
   principale.Voce("Utilità/Parametri/Documenti/Fatture")->Click();
   EXPECT_TRUE(ModalDriver::ShownOf("TFormSysFat").empty());
 }
@@ -571,11 +572,9 @@ TEST_F(SysFatWinTest, ImportTakesAnotherSeriesIntoTheWindowOnly) {
   for (bool conferma : {false, true}) {
     SCOPED_TRACE(conferma);
     ModalDriver::Reset();
-    ModalDriver::Script("TFormSysFat", [conferma](TForm& form) {
-      auto& f = dynamic_cast<TFormSysFat&>(form);
+    qortest::Script<TFormSysFat>([conferma](TFormSysFat& f) {
       EXPECT_TRUE(f.BitBtn_Importa.Visible);
-      ModalDriver::Script("TFormBolFat", [](TForm& b) {
-        auto& c = dynamic_cast<TFormBolFat&>(b);
+      qortest::Script<TFormBolFat>([](TFormBolFat& c) {
         c.RadioGroup1.ItemIndex = 1;  // B
         c.BitBtn1.Click();
       });

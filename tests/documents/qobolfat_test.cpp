@@ -10,6 +10,7 @@
 #include "documents/qobolfatForm.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ class BolFatTest : public qortest::ArchiviTest {
     return t;
   }
   static void Finestra(std::function<void(TFormBolFat&)> fn) {
-    ModalDriver::Script("TFormBolFat", [fn](TForm& f) { fn(dynamic_cast<TFormBolFat&>(f)); });
+    qortest::Script<TFormBolFat>([fn](TFormBolFat& f) { fn(f); });
   }
 };
 

@@ -26,6 +26,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -128,8 +129,7 @@ TEST_F(DettaglioAltriTest, RecipientsPersonalListOpensAndIsLoadedAgain) {
   EXPECT_TRUE(ModalDriver::ShownOf("TFormLiPers").empty());
 
   DocAttivo.TipoDocAttivo = 1;
-  ModalDriver::Script("TFormLiPers", [](TForm& w) {
-    auto& f = dynamic_cast<TFormLiPers&>(w);
+  qortest::Script<TFormLiPers>([](TFormLiPers& f) {
     f.StringGrid1.Cells(lpCodice, 1) = "A1";
     f.StringGrid1.Cells(lpPrezzo, 1) = "4,00";
     f.BitBtn_OK.Click();

@@ -33,6 +33,7 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -597,8 +598,7 @@ TEST_F(InfoDettaglioTest, F7OpensTheRowsItemAndASavedItemRewritesTheRow) {
   // The element window changes "Prezzo 1" and saves, or closes without saving.
   int aperte = 0;
   auto scrivePrezzo = [&aperte](const std::string& prezzo, bool salva, int volte = 1) {
-    ModalDriver::Script("TFormInser", [&aperte, prezzo, salva](TForm& form) {
-      auto& w = dynamic_cast<TFormInser&>(form);
+    qortest::Script<TFormInser>([&aperte, prezzo, salva](TFormInser& w) {
       ++aperte;
       EXPECT_TRUE(w.ModoModifica);
       EXPECT_EQ(w.ElementoCorrente, CercaArticolo("A1", 1));

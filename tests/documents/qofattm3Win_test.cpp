@@ -44,6 +44,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -51,8 +52,7 @@ using qortest::ReadFileBytes;
 
 // The next question is answered Si (true) or No.
 void RispondiDettaglio(bool si) {
-  ModalDriver::Script("TFormDomand", [si](TForm& f) {
-    auto& d = dynamic_cast<TFormDomand&>(f);
+  qortest::Script<TFormDomand>([si](TFormDomand& d) {
     (si ? d.Button1_si : d.Button2_no).Click();
   });
 }
@@ -445,8 +445,7 @@ TEST_F(DettaglioWinTest, ProductionHandOverWritesNineLinesPerRow) {
 
 // The long description window confirms with these lines and this length.
 void DescrizioneScritta(std::vector<std::string> righe, int lunghezza, std::string* visto = nullptr) {
-  ModalDriver::Script("TFormFtDesc", [righe, lunghezza, visto](TForm& f) {
-    auto& d = dynamic_cast<TFormFtDesc&>(f);
+  qortest::Script<TFormFtDesc>([righe, lunghezza, visto](TFormFtDesc& d) {
     if (visto) {
       *visto = "";
       for (const std::string& r : d.Memo1.Lines.ToVector()) *visto += r + "|";
@@ -789,8 +788,7 @@ TEST_F(DettaglioWinTest, ProofPrintPutsTheRecipientAboveAndTheTotalsBelowTheLine
   F().LabelValEsente.Visible = true;
   EXPECT_EQ(TestoTotaleBozza(), "Totale: 100,00 + 22,00 + 5,00 = 122,00");
   std::string testo;
-  ModalDriver::Script("TFormAnteprimaSt", [&](TForm& f) {
-    auto& a = dynamic_cast<TFormAnteprimaSt&>(f);
+  qortest::Script<TFormAnteprimaSt>([&](TFormAnteprimaSt& a) {
     testo = a.Editor.Text();
     a.Button_esci.Click();
   });
@@ -920,8 +918,7 @@ TEST_F(DettaglioWinTest, EachKeyRunsItsOwnCommandOnce) {
 TEST_F(DettaglioWinTest, FindAndFindNextWalkTheUsedRows) {
   Righe({{"A1", "Vite M6"}, {"B2", "Dado"}, {"C3", "Vite M8"}});
   Vai(colCodice, 1);
-  ModalDriver::Script("TFormLeggiStr", [](TForm& f) {
-    auto& d = dynamic_cast<TFormLeggiStr&>(f);
+  qortest::Script<TFormLeggiStr>([](TFormLeggiStr& d) {
     d.LabeledEdit1.Text = "vite";
     d.BitBtn1.Click();
   });
@@ -949,8 +946,7 @@ TEST_F(DettaglioWinTest, ColumnDataChangesTheUsedRowsAndTheAmountsFollow) {
   }
   Vai(colPrezzo, 1);
   std::string gruppo;
-  ModalDriver::Script("TFormModCol", [&](TForm& f) {
-    auto& d = dynamic_cast<TFormModCol&>(f);
+  qortest::Script<TFormModCol>([&](TFormModCol& d) {
     gruppo = d.GroupBox1.Caption;
     d.ComboBox_Operazione.Select(2);  // "*"
     d.Edit_Numero.Text = "3";
@@ -1002,8 +998,7 @@ TEST_F(DettaglioWinTest, DescriptionsTableReplacesTheDescriptionOrCutsALongOne) 
                                                     std::string("Riga ") + lunga + "\r\n");
   Righe({{"A1", "Vite"}, {"B2", "Dado"}});
   auto scegli = [](int riga, bool commento) {
-    ModalDriver::Script("TFormTabell", [riga, commento](TForm& f) {
-      auto& t = dynamic_cast<TFormTabell&>(f);
+    qortest::Script<TFormTabell>([riga, commento](TFormTabell& t) {
       EXPECT_NE(t.Caption.find("delle descrizioni"), std::string::npos) << t.Caption;
       t.StringGrid1_Vis.Row = riga;
       t.CheckBox_Commento.Checked = commento;
@@ -1102,7 +1097,7 @@ TEST_F(DettaglioWinTest, PriceTableWithoutAnItemOpensTheLastOne) {
   ASSERT_TRUE(F().TabellaPrezzi1->Visible);
   TabPrz.UltimaTabellaPrezzi = 7;
   int numero = 0;
-  ModalDriver::Script("TFormTabPrz", [&](TForm& f) { numero = dynamic_cast<TFormTabPrz&>(f).SpinEdit1.Value; });
+  qortest::Script<TFormTabPrz>([&](TFormTabPrz& f) { numero = f.SpinEdit1.Value; });
   Righe({{"", "Trasporto"}});
   Vai(colCodice, 1);
   F().TabellaPrezzi1->Click();

@@ -33,6 +33,9 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
+
+using qortest::Rispondi;
 
 namespace {
 
@@ -45,13 +48,6 @@ void Dettaglio(std::function<void(TFormMfat3&)> fn) {
   ModalDriver::Script("TFormMfat3", [fn](TForm& f) { fn(Dett(f)); });
 }
 
-// The next question is answered Si (true) or No.
-void Rispondi(bool si) {
-  ModalDriver::Script("TFormDomand", [si](TForm& f) {
-    auto& d = dynamic_cast<TFormDomand&>(f);
-    (si ? d.Button1_si : d.Button2_no).Click();
-  });
-}
 
 // One line typed in a row of the detail grid.
 void Scrivi(TFormMfat3& d, int r, const char* codice, const char* quantita, const char* prezzo, const char* iva = "22") {

@@ -21,6 +21,9 @@
 #include "platform/ui/Forms.h"
 #include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
+
+using qortest::Rispondi;
 
 namespace {
 
@@ -66,14 +69,8 @@ class NumFatTest : public qortest::ArchiviTest {
   }
   TApriCancellaDocumento fattura_, ddt_;  // the windows registered, put back after each test
   static RecBollettari& Tabella() { return Bollettari[LeggiIndiceTipoDoc()]; }
-  static void Rispondi(bool si, int volte = 1) {
-    ModalDriver::Script("TFormDomand", [si](TForm& f) {
-      auto& d = dynamic_cast<TFormDomand&>(f);
-      (si ? d.Button1_si : d.Button2_no).Click();
-    }, volte);
-  }
   static void Finestra(std::function<void(TFormNumFat&)> fn) {
-    ModalDriver::Script("TFormNumFat", [fn](TForm& f) { fn(dynamic_cast<TFormNumFat&>(f)); });
+    qortest::Script<TFormNumFat>([fn](TFormNumFat& f) { fn(f); });
   }
   static std::vector<std::string> Domande() {
     std::vector<std::string> v;

@@ -9,6 +9,7 @@
 #include "documents/qopAggDetForm.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class pAggDetTest : public qortest::QorTest {
     return s;
   }
   static void Finestra(std::function<void(TFormpAggDet&)> fn) {
-    ModalDriver::Script("TFormpAggDet", [fn](TForm& f) { fn(dynamic_cast<TFormpAggDet&>(f)); });
+    qortest::Script<TFormpAggDet>([fn](TFormpAggDet& f) { fn(f); });
   }
 };
 

@@ -14,6 +14,7 @@
 #include "common/qolibTxt.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace qortest {
 namespace {
@@ -233,7 +234,7 @@ TEST_F(ModRapidaTest, FailingFormulaLeavesElementsUnchangedAndCountsThem) {
   m.FormulaOk = true;
   m.Formula = "100/@" + FormattaDueCifre(p1);
   // The evaluator's error, then "Continuo trasformazione": Si.
-  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button1_si.Click(); }, 2);
+  qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button1_si.Click(); }, 2);
   EsitoModRapida esito;
   ASSERT_TRUE(EseguiModificaRapida(a, m, esito));
   EXPECT_EQ(esito.Modificati, 1);
@@ -248,7 +249,7 @@ TEST_F(ModRapidaTest, FailingFormulaLeavesElementsUnchangedAndCountsThem) {
 }
 
 TEST_F(ModRapidaTest, KeyFieldQuestion) {
-  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); }, 2);
+  qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button2_no.Click(); }, 2);
   EXPECT_FALSE(ConfermaCampoChiave(ArchArticoli, TrovaCampoDef(ArchArticoli, 1)));
   EXPECT_FALSE(ConfermaCampoChiave(ArchClienti, TrovaCampoDef(ArchClienti, 9)));
   EXPECT_TRUE(ConfermaCampoChiave(ArchClienti, TrovaCampoDef(ArchClienti, 4)));
@@ -339,8 +340,7 @@ TEST_F(ModRapidaTest, WindowRunsTheChosenKindAndRemembersTheTarget) {
   for (const std::string& v : ElencoCampiModifica(a))
     if (CampoDaVoce(a, v) == citta) voceCitta = v;
   ASSERT_FALSE(voceCitta.empty());
-  ModalDriver::Script("TFormArModR", [&](TForm& f) {
-    auto& w = dynamic_cast<TFormArModR&>(f);
+  qortest::Script<TFormArModR>([&](TFormArModR& w) {
     EXPECT_EQ(w.Caption, "Modifica rapida dell'anagrafica Clienti");
     EXPECT_EQ(w.RadioGroup_Tipo.Items.Count(), 7);
     w.ComboBox_Campo.Text = voceCitta;
@@ -360,13 +360,12 @@ TEST_F(ModRapidaTest, WindowRunsTheChosenKindAndRemembersTheTarget) {
   ApriModificaRapida(a);
   EXPECT_EQ(Campo(a, a->PE, 4), TrovaRegioneProvincia("MI"));
   // Items: no region kind; the clients' target is proposed again for clients.
-  ModalDriver::Script("TFormArModR", [&](TForm& f) {
-    auto& w = dynamic_cast<TFormArModR&>(f);
+  qortest::Script<TFormArModR>([&](TFormArModR& w) {
     EXPECT_EQ(w.RadioGroup_Tipo.Items.Count(), 6);
   });
   ApriModificaRapida(ArchArticoli);
-  ModalDriver::Script("TFormArModR", [&](TForm& f) {
-    EXPECT_EQ(std::string(dynamic_cast<TFormArModR&>(f).ComboBox_Campo.Text), voceCitta);
+  qortest::Script<TFormArModR>([&](TFormArModR& f) {
+    EXPECT_EQ(std::string(f.ComboBox_Campo.Text), voceCitta);
   });
   ApriModificaRapida(a);
 }

@@ -5,6 +5,7 @@
 #include "masterdata/qoArNoteForm.h"
 #include "platform/os/QorFile.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -120,8 +121,7 @@ TEST_F(ArNoteTest, AWarningShowsAsTheArchiveSays) {
     ModalDriver::Reset();
     a.DAT.TpVisMessNote = c.modo;
     if (c.modo == 1)
-      ModalDriver::Script("TFormArNote", [](TForm& f) {
-      auto& w = dynamic_cast<TFormArNote&>(f);
+      qortest::Script<TFormArNote>([](TFormArNote& w) {
       EXPECT_TRUE(w.RichEdit1.ReadOnly);
       EXPECT_FALSE(w.BitBtn1.Visible);
       EXPECT_EQ(w.BitBtn2.Caption, "Chiudi");
@@ -141,8 +141,7 @@ TEST_F(ArNoteTest, AWarningShowsAsTheArchiveSays) {
 }
 
 TEST_F(ArNoteTest, TheWindowSavesAndGivesTheSummary) {
-  ModalDriver::Script("TFormArNote", [](TForm& f) {
-    auto& w = dynamic_cast<TFormArNote&>(f);
+  qortest::Script<TFormArNote>([](TFormArNote& w) {
     EXPECT_EQ(w.Caption, "Note di : Viti");
     EXPECT_FALSE(w.RichEdit1.ReadOnly);
     w.RichEdit1.Text = "prima riga\r\nseconda";
@@ -156,8 +155,7 @@ TEST_F(ArNoteTest, TheWindowSavesAndGivesTheSummary) {
 
 TEST_F(ArNoteTest, AFailedSaveKeepsTheWindowAndWritesNothing) {
   // A code far beyond the key file is refused before any record is written.
-  ModalDriver::Script("TFormArNote", [](TForm& f) {
-    auto& w = dynamic_cast<TFormArNote&>(f);
+  qortest::Script<TFormArNote>([](TFormArNote& w) {
     w.RichEdit1.Text = "testo";
     w.BitBtn1.Click();
     EXPECT_EQ(w.ModalResult, mrNone);

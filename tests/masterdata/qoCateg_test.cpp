@@ -12,6 +12,7 @@
 #include "platform/os/QorFile.h"
 #include "shell/qoinizia.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -89,8 +90,7 @@ TEST_F(CategTest, TheFileKeepsGapsNameTwoHundredFiftyAndEmptyKinds) {
 
 TEST_F(CategTest, TheWindowSavesTheKindRenamesItsFieldAndCopiesTheRowAbove) {
   const int versione = Categorie.VersioneCategorie;
-  ModalDriver::Script("TFormCateg", [](TForm& f) {
-    auto& c = dynamic_cast<TFormCateg&>(f);
+  qortest::Script<TFormCateg>([](TFormCateg& c) {
     EXPECT_EQ(c.Edit1.Text, "Categoria A");
     EXPECT_EQ(c.StringGrid1.RowCount, 251);
     EXPECT_EQ(c.StringGrid1.Cells(1, 0), "Categoria A");
@@ -121,8 +121,7 @@ TEST_F(CategTest, TheWindowSavesTheKindRenamesItsFieldAndCopiesTheRowAbove) {
 
 TEST_F(CategTest, AnUnwritableFileIsToldAndTheWindowStaysOpenWithItsRows) {
   Cartelle.CartellaDocumenti = dir + "manca/ancora";
-  ModalDriver::Script("TFormCateg", [](TForm& f) {
-    auto& c = dynamic_cast<TFormCateg&>(f);
+  qortest::Script<TFormCateg>([](TFormCateg& c) {
     c.StringGrid1.Cells(1, 1) = "Vini";
     c.Button_Ok.Click();
     EXPECT_EQ(c.ModalResult, mrNone);
@@ -152,9 +151,9 @@ TEST_F(CategTest, TheWindowIsRefusedWithoutTheRightToChangeTheAnalysisData) {
     Accesso.UtenteAttivo = "MARIO";
     Utenti.NumeroUtenteAttivo = 3;
     int aperte = 0;
-    ModalDriver::Script("TFormCateg", [&](TForm& f) {
+    qortest::Script<TFormCateg>([&](TFormCateg& f) {
       ++aperte;
-      dynamic_cast<TFormCateg&>(f).Button_Ok.Click();
+      f.Button_Ok.Click();
     });
     ApriFinestraCategorie(0);
     EXPECT_EQ(aperte, apre ? 1 : 0) << lettera;

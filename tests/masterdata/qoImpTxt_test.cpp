@@ -13,6 +13,7 @@
 #include "common/qolibTxt.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace qortest {
 namespace {
@@ -346,7 +347,7 @@ TEST_F(ImpTxtTest, NumericErrorAsksAndNoEndsTheRun) {
   p.Campi[prezzo][4] = "10";
   p.Campi[prezzo][5] = "S";
   p.NomeFileDati = Dati({"ERR-1,12", "ERR-2,abc", "ERR-3,5"});
-  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); });
+  qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button2_no.Click(); });
   TImportazione imp(a, p, true, 3);
   imp.ImportaAggiorna();
   EXPECT_NE(Trova(a, 1, "ERR-1"), nullptr);
@@ -386,8 +387,7 @@ namespace {
 TEST_F(ImpTxtTest, WindowImportsAndSavesItsParameters) {
   const std::string dati = Dati({"Verdi Srl;Genova", "Neri Spa;Pisa"});
   ModalDriver::Reset();
-  ModalDriver::Script("TFormImpTxt", [&](TForm& f) {
-    auto& w = dynamic_cast<TFormImpTxt&>(f);
+  qortest::Script<TFormImpTxt>([&](TFormImpTxt& w) {
     EXPECT_EQ(w.Caption, "Importa Nuovi " + LeggiNomeElemento(ArchClienti));
     EXPECT_EQ(w.Button_Importa.Caption, "Importa");
     EXPECT_EQ(w.StringGrid1.ColCount, ColonneImporta);

@@ -13,6 +13,7 @@
 #include "masterdata/qoImportaDatiForm.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace qortest {
 namespace {
@@ -135,8 +136,7 @@ TEST_F(ImportaDatiTest, UnreadableDataFileAndUnwritableParametersAreReported) {
 
 TEST_F(ImportaDatiTest, WindowImportsAndAlwaysRewritesTheParameters) {
   const std::string dati = Dati({"W1        Bullone"});
-  ModalDriver::Script("TFormImportaDati", [&](TForm& f) {
-    auto& w = dynamic_cast<TFormImportaDati&>(f);
+  qortest::Script<TFormImportaDati>([&](TFormImportaDati& w) {
     EXPECT_EQ(w.Caption, "Importa Nuovi Articoli");
     EXPECT_EQ(w.StringGrid1.ColCount, 7);
     EXPECT_EQ(w.StringGrid1.Cells(4, 0), "leggi S/N");

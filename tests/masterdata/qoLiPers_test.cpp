@@ -25,6 +25,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "support/SlotInfoMu.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -270,8 +271,7 @@ TEST_F(LiPersTest, LockedClientIsPassedOverAndTheLockHeldUntilSaved) {
   AggiungiFileBloccato(bloccoRossi);  // another station edits Rossi's list
   CercaClienti({"Rossi", "Bianchi"});
   std::vector<std::string> captions;
-  ModalDriver::Script("TFormLiPers", [&](TForm& w) {
-    auto& f = dynamic_cast<TFormLiPers&>(w);
+  qortest::Script<TFormLiPers>([&](TFormLiPers& f) {
     captions.push_back(f.Caption);
     EXPECT_EQ(f.ListinoCliente, 6);
     f.StringGrid1.Cells(lpCodice, 1) = "A1";
@@ -282,10 +282,10 @@ TEST_F(LiPersTest, LockedClientIsPassedOverAndTheLockHeldUntilSaved) {
   qortest::ScriviSlotInfoMu(dati + "InfoMu.dat", SlotListinoPers, 10000);
   std::string listaDuranteSalvataggio;
   Rispondi(false, 2);  // Rossi's lock: no further attempt, and not taken from the other station
-  ModalDriver::Script("TFormDomand", [&](TForm& w) {
+  qortest::Script<TFormDomand>([&](TFormDomand& w) {
     listaDuranteSalvataggio = qortest::ReadFileBytes(dati + "MultiNf.Dat");
     qortest::ScriviSlotInfoMu(dati + "InfoMu.dat", SlotListinoPers, 0);
-    dynamic_cast<TFormDomand&>(w).Button1_si.Click();
+    w.Button1_si.Click();
   });
   EXPECT_TRUE(ApriListinoPersonale(ArchClienti, nullptr, false));
   EXPECT_EQ(titoloRicerca, "Il listino personalizzato del Cliente ...");
@@ -305,10 +305,7 @@ TEST_F(LiPersTest, LockedClientIsPassedOverAndTheLockHeldUntilSaved) {
 TEST_F(LiPersTest, WalkStopsAtAWindowLeftWithoutOk) {
   CercaClienti({"Rossi", "Bianchi", "Verdi"});
   int mostrate = 0;
-  ModalDriver::Script(
-      "TFormLiPers",
-      [&](TForm& w) {
-        auto& f = dynamic_cast<TFormLiPers&>(w);
+  qortest::Script<TFormLiPers>([&](TFormLiPers& f) {
         f.StringGrid1.Cells(lpCodice, 1) = "B2";
         (++mostrate == 1 ? f.BitBtn_OK : f.BitBtn_Annulla).Click();
       },
@@ -378,8 +375,7 @@ TEST_F(LiPersTest, RowCommandsPrintAndFileCommandsThroughTheDialogs) {
 
   // The print: rows up to the last code, titled by the caption.
   std::string testo;
-  ModalDriver::Script("TFormAnteprimaSt", [&](TForm& w) {
-    auto& a = dynamic_cast<TFormAnteprimaSt&>(w);
+  qortest::Script<TFormAnteprimaSt>([&](TFormAnteprimaSt& a) {
     testo = a.Editor.Text();
     a.Button_esci.Click();
   });

@@ -4,6 +4,7 @@
 #include "masterdata/qoListSc.h"
 #include "masterdata/qoListScForm.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ TEST_F(ListScTest, TheTwoModesShowTheirChoices) {
   const Caso casi[] = {{0, "Scelta Listino da Applicare", " Listino ", "Nessuno", "Costo Ultimo", 153, false},
                        {1, "Scelta fascia di sconto da Applicare", " Fascia di sconto ", "6°", "7°", 33, true}};
   for (const Caso& c : casi) {
-    ModalDriver::Script("TFormListSc", [&](TForm& f) {
-      auto& w = dynamic_cast<TFormListSc&>(f);
+    qortest::Script<TFormListSc>([&](TFormListSc& w) {
       EXPECT_EQ(w.Caption, c.caption);
       EXPECT_EQ(w.GroupBox1.Caption, c.gruppo);
       EXPECT_EQ(w.RadioButton6.Caption, c.sei);
@@ -44,8 +44,7 @@ TEST_F(ListScTest, TheTwoModesShowTheirChoices) {
 TEST_F(ListScTest, ConfirmedChoicesAndCancel) {
   UltDocumenti.ListScNomi[1] = "Rivenditori";
   // Cancel: false, the choice and the notes as they were, the update box not taken.
-  ModalDriver::Script("TFormListSc", [](TForm& f) {
-    auto& w = dynamic_cast<TFormListSc&>(f);
+  qortest::Script<TFormListSc>([](TFormListSc& w) {
     EXPECT_EQ(w.Edit2.Text, "Rivenditori");
     EXPECT_TRUE(w.CheckBox1.Visible);
     w.CheckBox1.Checked = true;
@@ -71,8 +70,7 @@ TEST_F(ListScTest, ConfirmedChoicesAndCancel) {
                        {1, &TFormListSc::RadioButton11, false, -1},
                        {44, nullptr, false, 1}};  // nothing checked gives 1
   for (const Caso& c : casi) {
-    ModalDriver::Script("TFormListSc", [&](TForm& f) {
-      auto& w = dynamic_cast<TFormListSc&>(f);
+    qortest::Script<TFormListSc>([&](TFormListSc& w) {
       if (c.bottone) (w.*c.bottone).Checked = true;
       w.CheckBox1.Checked = c.spunta;
       w.Edit2.Text = "Grossisti";

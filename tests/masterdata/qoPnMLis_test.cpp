@@ -17,6 +17,7 @@
 #include "masterdata/qoPnMLisForm.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/Finestre.h"
 
 namespace qortest {
 namespace {
@@ -189,8 +190,7 @@ TEST_F(PnMLisTest, WindowFromItsOpeningRoutine) {
     ADD_FAILURE() << "no search while the option is off";
     return false;
   };
-  ModalDriver::Script("TFormPnMLis", [&](TForm& f) {
-    auto& w = dynamic_cast<TFormPnMLis&>(f);
+  qortest::Script<TFormPnMLis>([&](TFormPnMLis& w) {
     EXPECT_EQ(w.Caption, "Calcolo listino prezzi");
     EXPECT_EQ(w.Label_Descrizione.Caption, "Calcola il prezzo di listino dei 2 articoli ricercati");
     EXPECT_EQ(w.RadioGroup_Origine.Items[0], LeggiNomeCampoDef(ArchArticoli, 28));
@@ -239,8 +239,7 @@ TEST_F(PnMLisTest, WindowFromItsOpeningRoutine) {
     a->PElemtr = e2;
     return true;
   };
-  ModalDriver::Script("TFormPnMLis", [&](TForm& f) {
-    auto& w = dynamic_cast<TFormPnMLis&>(f);
+  qortest::Script<TFormPnMLis>([&](TFormPnMLis& w) {
     EXPECT_EQ(w.Label_Descrizione.Caption, "Calcola il prezzo di listino dell'articolo ricercato");
     EXPECT_TRUE(w.CheckBox_Ricerca.Checked);
     w.CheckBox_Ricerca.Checked = false;

@@ -16,6 +16,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -627,8 +628,7 @@ TEST_F(RicerCondTest, QuickSearch) {
   // The "RicRapid" code table of the archives folder: rows Z, A, B.
   qortest::WriteFileBytes(dati + "RicRapid.tab", qortest::JoinLines({"Z", "", "A", "", "B", ""}));
   std::string titolo;
-  ModalDriver::Script("TFormTabell", [&](TForm& f) {
-    auto& t = dynamic_cast<TFormTabell&>(f);
+  qortest::Script<TFormTabell>([&](TFormTabell& t) {
     titolo = t.Caption;
     EXPECT_EQ(t.StringGrid1_Vis.Cells(0, t.StringGrid1_Vis.Row), "Z");  // on the current filter
     t.StringGrid1_Vis.Row = 2;
@@ -639,8 +639,7 @@ TEST_F(RicerCondTest, QuickSearch) {
   EXPECT_EQ(a->DAT.StrRicercaRapida, "A");
   EXPECT_EQ(Trovati(), "R1");
   // The table closed without a choice: nothing changes.
-  ModalDriver::Script("TFormTabell", [](TForm& f) {
-    auto& t = dynamic_cast<TFormTabell&>(f);
+  qortest::Script<TFormTabell>([](TFormTabell& t) {
     t.StringGrid1_Vis.Row = 3;
   });
   EseguiRicercaRapida(false);

@@ -26,6 +26,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -653,16 +654,14 @@ TEST_F(RicerTest, MemoryButtonsAndTheTableOfALine) {
   ModalDriver::Script("TFormRicer", [](TForm& f) {
     TFormRicer& r = F(f);
     r.ImpostaPrimaRiga(r.ComboBox_Campo1.Items.IndexOf("Descrizione"), CondIniziano, "");
-    ModalDriver::Script("TFormTabell", [](TForm& t) {
-      auto& tab = dynamic_cast<TFormTabell&>(t);
+    qortest::Script<TFormTabell>([](TFormTabell& tab) {
       EXPECT_EQ(tab.Caption, "Tabella Descrizione");
       tab.StringGrid1_Vis.Row = 2;
       tab.BitBtn_Ok.Click();
     });
     r.Button_Tab1.Click();
     EXPECT_EQ(r.ComboBox_Testo1.Text, "ART C3");
-    ModalDriver::Script("TFormScNfil", [](TForm& d) {
-      auto& n = dynamic_cast<TFormScNfil&>(d);
+    qortest::Script<TFormScNfil>([](TFormScNfil& n) {
       EXPECT_EQ(n.BitBtn_Ok.Caption, "Memorizza");
       n.Edit1.Text = "solo c3";
       n.BitBtn_Ok.Click();
@@ -670,8 +669,7 @@ TEST_F(RicerTest, MemoryButtonsAndTheTableOfALine) {
     r.Button_Memorizza.Click();
     r.ComboBox_Testo1.Text = "altro";
     r.ComboBox_Cond1.ItemIndex = CondContengono;
-    ModalDriver::Script("TFormScNfil", [](TForm& d) {
-      auto& n = dynamic_cast<TFormScNfil&>(d);
+    qortest::Script<TFormScNfil>([](TFormScNfil& n) {
       EXPECT_EQ(n.BitBtn_Ok.Caption, "Seleziona");
       n.BitBtn_Ok.Click();  // the only file is preselected
     });

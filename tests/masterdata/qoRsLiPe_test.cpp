@@ -24,6 +24,7 @@
 #include "masterdata/qoRsLiPeForm.h"
 #include "platform/ui/Forms.h"
 #include "shell/Qor_PgmForm.h"
+#include "support/Finestre.h"
 
 namespace qortest {
 namespace {
@@ -237,8 +238,7 @@ TEST_F(RsLiPeTest, WindowFollowsKindAndSeriesAndLeavesTheDocumentContextAsItFoun
   ImpostaBollettario(2);
   ParametriDocumento = RecParametriDocumento{};
   ParametriDocumento.NomeDocumento = "Prima";
-  ModalDriver::Script("TFormRsLiPe", [&](TForm& f) {
-    auto& w = dynamic_cast<TFormRsLiPe&>(f);
+  qortest::Script<TFormRsLiPe>([&](TFormRsLiPe& w) {
     EXPECT_EQ(w.Caption, "Listini Personalizzati");
     ASSERT_EQ(w.RadioGroup_Tipo.Items.Count(), 4);
     EXPECT_EQ(w.RadioGroup_Tipo.Items[3], LeggiNomePreventivi());
@@ -305,8 +305,7 @@ TEST_F(RsLiPeTest, ReachedFromTheMainWindowsMenu) {
   DocAttivo.TipoDocAttivo = 1;
   ImpostaBollettario(0);
   TForm1 principale;
-  ModalDriver::Script("TFormRsLiPe", [](TForm& f) {
-    auto& w = dynamic_cast<TFormRsLiPe&>(f);
+  qortest::Script<TFormRsLiPe>([](TFormRsLiPe& w) {
     EXPECT_EQ(w.RadioGroup_Modo.ItemIndex, 2);
     w.Button_Chiudi.Click();
   });
@@ -318,7 +317,7 @@ TEST_F(RsLiPeTest, ReachedFromTheMainWindowsMenu) {
   int32_t codice = CalcolaCodiceInterno(ArchArticoli);
   AccodaElemento(ArchArticoli, nullptr, codice, AggiungiAnagrafica(ArchArticoli, t, codice), t);
   ParametriSys.RicercaArticoliMagOk = false;
-  ModalDriver::Script("TFormPnMLis", [](TForm& f) { dynamic_cast<TFormPnMLis&>(f).Button_Annulla.Click(); });
+  qortest::Script<TFormPnMLis>([](TFormPnMLis& f) { f.Button_Annulla.Click(); });
   principale.Voce("Magazzino/Calcola/Aggiorna/Prezzo di Listino")->Click();
   EXPECT_EQ(ModalDriver::ShownOf("TFormPnMLis").size(), 1u);
 }

@@ -9,6 +9,7 @@
 #include "masterdata/qoTabPrzForm.h"
 #include "platform/os/QorFile.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -119,8 +120,7 @@ TEST_F(TabPrzTest, ThePriceOfAQuantityWithoutAWindow) {
 
 TEST_F(TabPrzTest, SelectingSavesTheTableAndGivesItsNumber) {
   ParametriSys.TabellaPrezziUnicaOk = false;
-  ModalDriver::Script("TFormTabPrz", [](TForm& f) {
-    auto& w = dynamic_cast<TFormTabPrz&>(f);
+  qortest::Script<TFormTabPrz>([](TFormTabPrz& w) {
     EXPECT_EQ(w.Caption, "Tabella Prezzi x Quantità dell'articolo : Viti");
     EXPECT_TRUE(w.Button_Seleziona.Visible);
     EXPECT_FALSE(w.Button_Salva.Visible);
@@ -160,8 +160,7 @@ TEST_F(TabPrzTest, SelectingSavesTheTableAndGivesItsNumber) {
 TEST_F(TabPrzTest, AFailedSaveNamesTheFile) {
   Cartelle.CartellaArchivi = dir + "manca/ancora";
   ParametriSys.TabellaPrezziUnicaOk = true;
-  ModalDriver::Script("TFormTabPrz", [](TForm& f) {
-    auto& w = dynamic_cast<TFormTabPrz&>(f);
+  qortest::Script<TFormTabPrz>([](TFormTabPrz& w) {
     EXPECT_FALSE(w.SpinEdit1.Visible);
     w.Button_Modifica.Click();
     w.Button_Salva.Click();
@@ -175,9 +174,8 @@ TEST_F(TabPrzTest, AFailedSaveNamesTheFile) {
 TEST_F(TabPrzTest, DeletingAskedAndConfirmed) {
   ParametriSys.TabellaPrezziUnicaOk = false;
   ASSERT_TRUE(ScriviFileTabellaPrezzi(PercorsoTabellaPrezzi(8), TabellaTre()));
-  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button1_si.Click(); });
-  ModalDriver::Script("TFormTabPrz", [](TForm& f) {
-    auto& w = dynamic_cast<TFormTabPrz&>(f);
+  qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button1_si.Click(); });
+  qortest::Script<TFormTabPrz>([](TFormTabPrz& w) {
     EXPECT_EQ(w.JvSg_TabPrz.ColCount, 4);
     EXPECT_EQ(w.JvSg_TabPrz.Cells(2, 1), "4");
     w.Button_Modifica.Click();

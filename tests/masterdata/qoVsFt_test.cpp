@@ -16,6 +16,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls2.h"
+#include "support/Finestre.h"
 
 namespace qortest {
 namespace {
@@ -97,8 +98,7 @@ TEST_F(FotoTest, TheBoxStopsLoadingAndZoom) {
   fr.LeggiFoto(a, e, true);
   EXPECT_TRUE(fr.Image_Foto.Visible);
   int larghezza = 0;
-  ModalDriver::Script("TFormCatImg", [&](TForm& f) {
-    auto& w = dynamic_cast<TFormCatImg&>(f);
+  qortest::Script<TFormCatImg>([&](TFormCatImg& w) {
     larghezza = w.Image1.Picture ? w.Image1.Picture->Width() : 0;
     w.Image1.Click();
   });
@@ -128,8 +128,7 @@ TEST_F(FotoTest, ADamagedFileGivesAnEmptyHiddenPicture) {
     EXPECT_TRUE(fr.Image_Foto.Picture->Empty());
   }
   // The photo window on a damaged file stays empty.
-  ModalDriver::Script("TFormCatImg", [](TForm& f) {
-    auto& w = dynamic_cast<TFormCatImg&>(f);
+  qortest::Script<TFormCatImg>([](TFormCatImg& w) {
     EXPECT_TRUE(!w.Image1.Picture || w.Image1.Picture->Empty());
     w.SpeedButton1.Click();  // fitting an empty window does nothing
   });
@@ -141,8 +140,7 @@ TEST_F(FotoTest, ThePhotoWindowTogglesFittedAndNaturalSize) {
   RecArchivio* a = ArchArticoli;
   ELEM* e = Aggiungi(a, "FOTO4");
   ScriviFoto(CreaNomeFoto(a, e), 1200, 300);
-  ModalDriver::Script("TFormCatImg", [](TForm& f) {
-    auto& w = dynamic_cast<TFormCatImg&>(f);
+  qortest::Script<TFormCatImg>([](TFormCatImg& w) {
     EXPECT_EQ(w.Caption, "Visualizza Foto");
     EXPECT_FALSE(w.SpeedButton2.Visible);
     EXPECT_EQ(w.SpeedButton1.Hint, "Ingrandisci/Riduci");
@@ -159,8 +157,7 @@ TEST_F(FotoTest, ThePhotoWindowTogglesFittedAndNaturalSize) {
   });
   MostraFoto(CreaNomeFoto(a, e));
   // The fit mode lasts for the next opening.
-  ModalDriver::Script("TFormCatImg", [](TForm& f) {
-    auto& w = dynamic_cast<TFormCatImg&>(f);
+  qortest::Script<TFormCatImg>([](TFormCatImg& w) {
     EXPECT_EQ(w.Image1.Width, w.ClientWidth() - 4);
     w.SpeedButton1.Click();
     EXPECT_EQ(w.Image1.Width, 1200);

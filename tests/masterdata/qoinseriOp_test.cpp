@@ -22,6 +22,7 @@
 #include "shell/Qor_PgmForm.h"
 #include "support/Processi.h"
 #include "support/SlotInfoMu.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -79,10 +80,7 @@ class OperazioniTest : public InserProva {
   }
   // What the element window does at each showing; the names it showed are collected.
   void Finestra(std::function<void(TFormInser&)> azione, int volte = -1) {
-    ModalDriver::Script(
-        "TFormInser",
-        [this, azione](TForm& f) {
-          auto& w = dynamic_cast<TFormInser&>(f);
+    qortest::Script<TFormInser>([this, azione](TFormInser& w) {
           mostrati.push_back(w.ElementoCorrente ? LeggiPrimoCampoDef(w.ArchivioCorrente, w.ElementoCorrente) : "");
           azione(w);
         },
@@ -388,8 +386,7 @@ TEST_F(OperazioniTest, TwoStationsCannotInsertIntoOneArchiveAtOnce) {
   const pid_t figlio = qortest::AvviaFiglio([&] {
     Rete.NumPostazione = 1;
     ModalDriver::Reset();
-    ModalDriver::Script("TFormInser", [&](TForm& f) {
-      auto& w = dynamic_cast<TFormInser&>(f);
+    qortest::Script<TFormInser>([&](TFormInser& w) {
       qortest::WriteFileBytes(dentro, "1");
       for (int i = 0; i < 2000 && !FileExists(esci); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       qortest::InserProva::Digita(w, 1, "Dalla uno");

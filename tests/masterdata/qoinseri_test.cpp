@@ -34,6 +34,7 @@
 #include "platform/os/QorFile.h"
 #include "shell/qoinizia.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -105,10 +106,7 @@ class InserTest : public qortest::ArchiviTest {
     return TrovaUltimoElemento(ArchClienti->PE);
   }
   static void Rispondi(bool si, int volte = 1) {
-    ModalDriver::Script(
-        "TFormDomand",
-        [si](TForm& d) {
-          auto& q = dynamic_cast<TFormDomand&>(d);
+    qortest::Script<TFormDomand>([si](TFormDomand& q) {
           (si ? q.Button1_si : q.Button2_no).Click();
         },
         volte);
@@ -467,8 +465,7 @@ TEST_F(InserTest, ClosingWithChangesAsksToSave) {
     SCOPED_TRACE(c.bottone);
     Apri(ArchClienti, Mod, e);
     Scrivi(1, "Alfa Si");
-    ModalDriver::Script("TFormDomand", [b = c.bottone](TForm& d) {
-      auto& q = dynamic_cast<TFormDomand&>(d);
+    qortest::Script<TFormDomand>([b = c.bottone](TFormDomand& q) {
       (b == 1 ? q.Button1_si : b == 2 ? q.Button2_no : q.Button4_annulla).Click();
     });
     bool puo = true;
@@ -773,8 +770,7 @@ TEST_F(InserTest, FieldTableChosenIntoTheCellAndItsDescription) {
   const int r = f->RigaCampo(4);
   EXPECT_EQ(f->StringGridk2.Cells(0, r), "4");
   f->StringGridk2.Row = r;
-  ModalDriver::Script("TFormTabell", [](TForm& t) {
-    auto& tab = dynamic_cast<TFormTabell&>(t);
+  qortest::Script<TFormTabell>([](TFormTabell& tab) {
     EXPECT_NE(tab.Caption.find("Citt"), std::string::npos);
     tab.StringGrid1_Vis.Row = 2;
     tab.BitBtn_Ok.Click();
@@ -792,8 +788,7 @@ TEST_F(InserTest, FieldTableChosenIntoTheCellAndItsDescription) {
   ELEM* e = Inserisci("Alfa", "A1");
   Apri(ArchClienti, Vis, e);
   f->StringGridk2.Row = r;
-  ModalDriver::Script("TFormTabell", [](TForm& t) {
-    auto& tab = dynamic_cast<TFormTabell&>(t);
+  qortest::Script<TFormTabell>([](TFormTabell& tab) {
     tab.StringGrid1_Vis.Row = 1;
     tab.BitBtn_Ok.Click();
   });

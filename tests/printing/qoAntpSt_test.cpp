@@ -14,6 +14,7 @@
 #include "printing/qoAntpStForm.h"
 #include "printing/qomodpdpDis.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace anteprima_test {
 
@@ -30,7 +31,7 @@ class Anteprima : public qortest::QorTest {
   // Shows the preview and runs fai on it.
   template <typename F>
   void Mostra(bool modifica, const std::string& caption, double scala, int offset, F fai) {
-    ModalDriver::Script("TFormAntpSt", [&](TForm& form) { fai(dynamic_cast<TFormAntpSt&>(form)); });
+    qortest::Script<TFormAntpSt>([&](TFormAntpSt& form) { fai(form); });
     MostraAnteprimaImmagine(modifica, caption, scala, scala, 0, 0, offset);
   }
 };
@@ -81,8 +82,7 @@ TEST_F(Anteprima, AClickGivesThePointInLayoutUnits) {
     EXPECT_EQ(AnteprimaImmagine.PuntoY, c.attesoY) << c.scala << " " << c.offset;
   }
   // Margins come off too.
-  ModalDriver::Script("TFormAntpSt", [](TForm& form) {
-    auto& f = dynamic_cast<TFormAntpSt&>(form);
+  qortest::Script<TFormAntpSt>([](TFormAntpSt& f) {
     f.Image1.MouseUp(mbLeft, 0, 3, 3);
     f.CoordinatePunto1->Click();
   });
@@ -91,7 +91,7 @@ TEST_F(Anteprima, AClickGivesThePointInLayoutUnits) {
   for (const auto& r : ModalDriver::Shown())
     if (r.FormClass != "TFormAntpSt") testi.push_back(r.Text);
   EXPECT_EQ(testi, std::vector<std::string>{"Le coordinate del punto sono: x = 0     y = 0"});
-  ModalDriver::Script("TFormAntpSt", [](TForm& form) { dynamic_cast<TFormAntpSt&>(form).Image1.MouseUp(mbLeft, 0, 40, 60); });
+  qortest::Script<TFormAntpSt>([](TFormAntpSt& form) { form.Image1.MouseUp(mbLeft, 0, 40, 60); });
   MostraAnteprimaImmagine(false, "", 2, 2, 5, 10, 0);
   EXPECT_EQ(AnteprimaImmagine.PuntoX, 15);
   EXPECT_EQ(AnteprimaImmagine.PuntoY, 20);

@@ -23,6 +23,7 @@
 #include "printing/qoModPdPForm.h"
 #include "printing/qomodpdp.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -496,8 +497,7 @@ TEST_F(ModPdPTest, WindowOpensOnAFileAndSavesOnlyOnOk) {
   CopyFile(kFixture, dati + "Fattura Prova.Pdp");
   const std::string prima = ReadFileBytes(dati + "Fattura Prova.Pdp");
   RegistraServiziModPdP();
-  ModalDriver::Script("TFormModPdP", [](TForm& form) {
-    auto& f = dynamic_cast<TFormModPdP&>(form);
+  qortest::Script<TFormModPdP>([](TFormModPdP& f) {
     EXPECT_EQ(f.Caption, "Modifica File Parametri Fattura Prova");
     EXPECT_TRUE(f.TabTestata2.TabVisible);
     f.StringGrid4.Cells(COL_DIM1, 15) = "14";
@@ -508,8 +508,7 @@ TEST_F(ModPdPTest, WindowOpensOnAFileAndSavesOnlyOnOk) {
 
   // A bad cell keeps the window open; once mended, "OK" saves.
   int giri = 0;
-  ModalDriver::Script("TFormModPdP", [&](TForm& form) {
-    auto& f = dynamic_cast<TFormModPdP&>(form);
+  qortest::Script<TFormModPdP>([&](TFormModPdP& f) {
     f.StringGrid4.Cells(COL_DIM1, 15) = "quattordici";
     f.BitBtn1.Click();
     giri += f.ModalResult == mrNone;
@@ -534,8 +533,7 @@ TEST_F(ModPdPTest, TabsByLayoutKind) {
   for (const Caso c : {Caso{0, true, true, true, true}, Caso{1, false, false, true, true},
                        Caso{2, false, true, false, false}}) {
     SCOPED_TRACE(c.tipo);
-    ModalDriver::Script("TFormModPdP", [&](TForm& form) {
-      auto& f = dynamic_cast<TFormModPdP&>(form);
+    qortest::Script<TFormModPdP>([&](TFormModPdP& f) {
       EXPECT_EQ(f.TabTestata2.TabVisible, c.testata2);
       EXPECT_EQ(f.TabAnagrafica.TabVisible, c.anagrafica);
       EXPECT_EQ(f.TabNomiDett.TabVisible, c.nomi);

@@ -9,6 +9,7 @@
 #include "printing/qoScTipo.h"
 #include "printing/qoScTipoForm.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace dialoghi_test {
 
@@ -24,8 +25,7 @@ TEST_F(Dialoghi, FigureKindOpensOnTheKindAndOkGivesTheSelection) {
   for (const Caso& c : {Caso{1, 0, -2, true, 1}, Caso{4, 3, -2, true, 4}, Caso{6, 5, 1, true, 2},
                         Caso{0, 0, -2, true, 1}, Caso{9, 5, -2, true, 6}, Caso{3, 2, -1, false, 3},
                         Caso{5, 4, 0, false, 5}}) {
-    ModalDriver::Script("TFormScTipo", [&](TForm& form) {
-      auto& f = dynamic_cast<TFormScTipo&>(form);
+    qortest::Script<TFormScTipo>([&](TFormScTipo& f) {
       EXPECT_EQ(f.Caption, "Tipo di disegno");
       ASSERT_EQ(f.ListBox1.Items.Count(), 6);
       EXPECT_EQ(f.ListBox1.Items[5], "Rettangolo arrotondato pieno");
@@ -54,8 +54,7 @@ TEST_F(Dialoghi, AlignmentOpensOnTheCodeAndOkGivesItBack) {
                         Caso{101, false, false, "", "a sinistra", false},
                         Caso{21, true, false, "si, con due spazi", "centrato", false},
                         Caso{2, true, true, "no", "a destra", false}}) {
-    ModalDriver::Script("TFormScAllineam", [&](TForm& form) {
-      auto& f = dynamic_cast<TFormScAllineam&>(form);
+    qortest::Script<TFormScAllineam>([&](TFormScAllineam& f) {
       EXPECT_EQ(f.Caption, "Scelta Allineamento");
       EXPECT_EQ(f.RadioGroup1.Visible, c.spazi);
       if (c.spazi) {
@@ -89,8 +88,7 @@ TEST_F(Dialoghi, AlignmentChoicesMakeTheCodeAndAnnullaChangesNothing) {
   for (const Caso& c : {Caso{0, false, -1, 3, 1, true, 103}, Caso{103, false, -1, 0, 0, true, 0},
                         Caso{103, false, -1, 1, 0, false, 103}, Caso{0, true, 1, 2, -1, true, 12},
                         Caso{21, true, 0, 0, -1, false, 21}}) {
-    ModalDriver::Script("TFormScAllineam", [&](TForm& form) {
-      auto& f = dynamic_cast<TFormScAllineam&>(form);
+    qortest::Script<TFormScAllineam>([&](TFormScAllineam& f) {
       if (c.spaziatura >= 0) f.RadioGroup1.ItemIndex = c.spaziatura;
       if (c.allineamento >= 0) f.RadioGroup2.ItemIndex = c.allineamento;
       if (c.casella >= 0) f.CheckBox1.Checked = c.casella == 1;

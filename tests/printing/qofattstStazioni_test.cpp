@@ -24,6 +24,7 @@
 #include "printing/qofattst.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -83,10 +84,7 @@ class StazioniStampaTest : public qortest::ArchiviTest {
   // Busy lock: wait (or give up); already posted: "No".
   static void Rispondi(bool attendi) {
     ModalDriver::Reset();
-    ModalDriver::Script(
-        "TFormDomand",
-        [attendi](TForm& f) {
-          auto& d = dynamic_cast<TFormDomand&>(f);
+    qortest::Script<TFormDomand>([attendi](TFormDomand& d) {
           const bool occupato = d.Label1.Caption.find("occupato, riprovare") != std::string::npos;
           (occupato && attendi ? d.Button1_si : d.Button2_no).Click();
         },

@@ -25,6 +25,7 @@
 #include "printing/qofattst.h"
 #include "printing/qofattstForm.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -68,9 +69,9 @@ class FattStWinTest : public qortest::ArchiviTest {
   // Opens the window on kind tipo and runs azione on it while it is shown.
   void Apri(int tipo, int numero, const std::function<void(TFormFattSt&)>& azione) {
     bool visto = false;
-    ModalDriver::Script("TFormFattSt", [&](TForm& f) {
+    qortest::Script<TFormFattSt>([&](TFormFattSt& f) {
       visto = true;
-      azione(dynamic_cast<TFormFattSt&>(f));
+      azione(f);
     });
     StampaDocumentoNumeroFinestra(tipo, numero, 1);
     EXPECT_TRUE(visto);
@@ -125,7 +126,7 @@ TEST_F(FattStWinTest, RowsResetAskFirstAndSaveAsText) {
     f.CheckBox12.Checked = true;
     f.CheckBox12Click(nullptr);
     EXPECT_TRUE(f.ButtonAzzera.Visible && f.CheckBoxR[0].Enabled);
-    ModalDriver::Script("TFormDomand", [](TForm& d) { dynamic_cast<TFormDomand&>(d).Button1_si.Click(); });
+    qortest::Script<TFormDomand>([](TFormDomand& d) { d.Button1_si.Click(); });
     f.ButtonAzzera.Click();
     EXPECT_EQ(f.EditR[0].Text, "");
     EXPECT_TRUE(f.CheckBoxR[1].Checked);

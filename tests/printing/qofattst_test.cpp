@@ -17,18 +17,12 @@
 #include "platform/ui/Forms.h"
 #include "printing/qomodpdpStampa.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
+
+using qortest::Rispondi;
 
 namespace {
 
-void Rispondi(bool si, int volte = 1) {
-  ModalDriver::Script(
-      "TFormDomand",
-      [si](TForm& f) {
-        auto& d = dynamic_cast<TFormDomand&>(f);
-        (si ? d.Button1_si : d.Button2_no).Click();
-      },
-      volte);
-}
 
 std::vector<std::string> Domande() {
   std::vector<std::string> v;

@@ -29,6 +29,7 @@
 #include "shell/qoResidenti.h"
 #include "shell/qoinizia.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -128,8 +129,7 @@ TEST_F(PercorsoAnagraficaTest, NewClientWithFiscalChecksThenItsAddressChangedThr
   Application->MainForm = &principale;
 
   // The login.
-  ModalDriver::Script("TFormPassWord", [](TForm& f) {
-    auto& d = dynamic_cast<TFormPassWord&>(f);
+  qortest::Script<TFormPassWord>([](TFormPassWord& d) {
     d.Edit_Nome.Clear();
     for (char c : std::string("anna")) d.Edit_Nome.KeyPress(c);
     for (char c : std::string("rosa")) d.Edit_Password.KeyPress(c);
@@ -145,8 +145,7 @@ TEST_F(PercorsoAnagraficaTest, NewClientWithFiscalChecksThenItsAddressChangedThr
   // "Nuovo": the fiscal codes mistyped are refused one by one, then corrected; F2 saves.
   bool inserimentoVisto = false;
   int campoIndirizzo = 0;
-  ModalDriver::Script("TFormInser", [&](TForm& form) {
-    auto& f = dynamic_cast<TFormInser&>(form);
+  qortest::Script<TFormInser>([&](TFormInser& f) {
     inserimentoVisto = true;
     EXPECT_TRUE(f.ModoInserisci);
     EXPECT_EQ(f.ArchivioCorrente, ArchClienti);
@@ -178,8 +177,7 @@ TEST_F(PercorsoAnagraficaTest, NewClientWithFiscalChecksThenItsAddressChangedThr
 
   // "Modifica": part of the name, "Ricerca su archivio", the client chosen, its address changed.
   bool ricercaVista = false, modificaVista = false;
-  ModalDriver::Script("TFormRicer", [&](TForm& form) {
-    auto& r = dynamic_cast<TFormRicer&>(form);
+  qortest::Script<TFormRicer>([&](TFormRicer& r) {
     ricercaVista = true;
     r.ComboBox_Testo1.Text = "Rossi";
     r.Button_CercaArchivio.Click();
@@ -187,8 +185,7 @@ TEST_F(PercorsoAnagraficaTest, NewClientWithFiscalChecksThenItsAddressChangedThr
     r.StringGrid1.SelectCell(2, 1);
     r.Button_Ok.Click();
   });
-  ModalDriver::Script("TFormInser", [&](TForm& form) {
-    auto& f = dynamic_cast<TFormInser&>(form);
+  qortest::Script<TFormInser>([&](TFormInser& f) {
     modificaVista = true;
     EXPECT_TRUE(f.ModoModifica);
     const int riga = RigaNome(f, "Indirizzo");

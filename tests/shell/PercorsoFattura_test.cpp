@@ -49,6 +49,7 @@
 #include "shell/qoinizia.h"
 #include "support/CodaCups.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -153,18 +154,16 @@ TEST_F(PercorsoFatturaTest, NewInvoiceTypedByHandIsSavedAndReopenedWithTheSameLi
   const RigaDigitata righe[] = {{"Vite M6 zincata", "100", "0,12", "", "22"},
                                 {"Trapano a percussione", "2", "89,90", "10+5", "22"}};
   // "Nuova": the number proposed, the client chosen, the header straight on to the lines.
-  ModalDriver::Script("TFormNumFat", [](TForm& f) { dynamic_cast<TFormNumFat&>(f).BitBtn1.Click(); });
-  ModalDriver::Script("TFormRicer", [](TForm& form) {
-    auto& r = dynamic_cast<TFormRicer&>(form);
+  qortest::Script<TFormNumFat>([](TFormNumFat& f) { f.BitBtn1.Click(); });
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
     r.ComboBox_Testo1.Text = "Bianchi";
     r.Button_CercaArchivio.Click();
     r.StringGrid1.SelectCell(2, 1);
     r.Button_Ok.Click();
   });
-  ModalDriver::Script("TFormMfat1", [](TForm& f) { dynamic_cast<TFormMfat1&>(f).BitBtn_Dettaglio.Click(); });
+  qortest::Script<TFormMfat1>([](TFormMfat1& f) { f.BitBtn_Dettaglio.Click(); });
   std::string totale;
-  ModalDriver::Script("TFormMfat3", [&](TForm& f) {
-    auto& d = dynamic_cast<TFormMfat3&>(f);
+  qortest::Script<TFormMfat3>([&](TFormMfat3& d) {
     int r = 1;
     for (const RigaDigitata& x : righe) {
       Digita(d, colDescrizione, r, x.descrizione);
@@ -185,13 +184,11 @@ TEST_F(PercorsoFatturaTest, NewInvoiceTypedByHandIsSavedAndReopenedWithTheSameLi
   // "Modifica": the number of the invoice, then the same lines, header and totals.
   std::vector<std::vector<std::string>> viste;
   std::string totaleRiletto, destinatario;
-  ModalDriver::Script("TFormNumFat", [numero](TForm& f) {
-    auto& n = dynamic_cast<TFormNumFat&>(f);
+  qortest::Script<TFormNumFat>([numero](TFormNumFat& n) {
     n.SpinEdit1.Value = numero;
     n.BitBtn1.Click();
   });
-  ModalDriver::Script("TFormMfat3", [&](TForm& f) {
-    auto& d = dynamic_cast<TFormMfat3&>(f);
+  qortest::Script<TFormMfat3>([&](TFormMfat3& d) {
     for (int r = 1; r <= 3; ++r)
       viste.push_back({Cella(d, colDescrizione, r), Cella(d, colQuantita, r), Cella(d, colSconto, r),
                        Cella(d, colPrezzo, r), Cella(d, colIva, r)});
@@ -237,23 +234,21 @@ TEST_F(PercorsoFatturaTest, TypedItemCodesFillTheLinesAndTheSavedInvoiceReopensI
     for (const char* est : {"KEY", "TST", "DTT"}) fileDoc.emplace_back(CreaNomeFileDoc(est, true), true);
   };
 
-  ModalDriver::Script("TFormNumFat", [](TForm& f) { dynamic_cast<TFormNumFat&>(f).BitBtn1.Click(); });
-  ModalDriver::Script("TFormRicer", [](TForm& form) {
-    auto& r = dynamic_cast<TFormRicer&>(form);
+  qortest::Script<TFormNumFat>([](TFormNumFat& f) { f.BitBtn1.Click(); });
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
     r.ComboBox_Testo1.Text = "Bianchi";
     r.Button_CercaArchivio.Click();
     r.StringGrid1.SelectCell(2, 1);
     r.Button_Ok.Click();
   });
   std::string destinatarioTestata;
-  ModalDriver::Script("TFormMfat1", [&](TForm& f) {
+  qortest::Script<TFormMfat1>([&](TFormMfat1& f) {
     destinatarioTestata = TogliSpazi(TestataDoc.NomeDestinatario);
-    dynamic_cast<TFormMfat1&>(f).BitBtn_Dettaglio.Click();
+    f.BitBtn_Dettaglio.Click();
   });
   std::vector<std::vector<std::string>> compilate;
   std::string imponibile, iva, totale;
-  ModalDriver::Script("TFormMfat3", [&](TForm& f) {
-    auto& d = dynamic_cast<TFormMfat3&>(f);
+  qortest::Script<TFormMfat3>([&](TFormMfat3& d) {
     Digita(d, colCodice, 1, "vite6");
     Digita(d, colCodice, 2, "TRAP");
     for (int r = 1; r <= 2; ++r)
@@ -298,14 +293,12 @@ TEST_F(PercorsoFatturaTest, TypedItemCodesFillTheLinesAndTheSavedInvoiceReopensI
   }
   // "Modifica" reopens it with the same lines.
   std::vector<std::vector<std::string>> riviste;
-  ModalDriver::Script("TFormNumFat", [numero](TForm& f) {
-    auto& n = dynamic_cast<TFormNumFat&>(f);
+  qortest::Script<TFormNumFat>([numero](TFormNumFat& n) {
     n.SpinEdit1.Value = numero;
     n.BitBtn1.Click();
   });
   std::string totaleRiletto;
-  ModalDriver::Script("TFormMfat3", [&](TForm& f) {
-    auto& d = dynamic_cast<TFormMfat3&>(f);
+  qortest::Script<TFormMfat3>([&](TFormMfat3& d) {
     for (int r = 1; r <= 2; ++r)
       riviste.push_back({Cella(d, colCodice, r), Cella(d, colDescrizione, r), Cella(d, colQuantita, r),
                          Cella(d, colPrezzo, r), Cella(d, colSconto, r)});
@@ -355,17 +348,15 @@ TEST_F(PercorsoFatturaTest, SaveAndPrintPostsOnceAndThePrintsHoldTheInvoice) {
   for (const char* f : {"EstCon1.KEY", "EstCon1.ARC", "EstCon2.KEY", "EstCon2.ARC"})
     EXPECT_TRUE(FileExists(UnisciPercorso(RisolviCartella(Cartelle.CartellaEstC), f))) << f;
 
-  ModalDriver::Script("TFormNumFat", [](TForm& f) { dynamic_cast<TFormNumFat&>(f).BitBtn1.Click(); });
-  ModalDriver::Script("TFormRicer", [](TForm& form) {
-    auto& r = dynamic_cast<TFormRicer&>(form);
+  qortest::Script<TFormNumFat>([](TFormNumFat& f) { f.BitBtn1.Click(); });
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
     r.ComboBox_Testo1.Text = "Bianchi";
     r.Button_CercaArchivio.Click();
     r.StringGrid1.SelectCell(2, 1);
     r.Button_Ok.Click();
   });
-  ModalDriver::Script("TFormMfat1", [](TForm& f) { dynamic_cast<TFormMfat1&>(f).BitBtn_Dettaglio.Click(); });
-  ModalDriver::Script("TFormMfat3", [&](TForm& f) {
-    auto& d = dynamic_cast<TFormMfat3&>(f);
+  qortest::Script<TFormMfat1>([](TFormMfat1& f) { f.BitBtn_Dettaglio.Click(); });
+  qortest::Script<TFormMfat3>([&](TFormMfat3& d) {
     Digita(d, colCodice, 1, "VITE6");
     Digita(d, colCodice, 2, "TRAP");
     Digita(d, colQuantita, 1, "100");
@@ -377,13 +368,12 @@ TEST_F(PercorsoFatturaTest, SaveAndPrintPostsOnceAndThePrintsHoldTheInvoice) {
   int anteprima = 0, copieDialogo = 0;
   std::vector<std::string> domandeStampa;
   std::string pdfNome;
-  ModalDriver::Script("TFormFattSt", [&](TForm& f) {
-    auto& w = dynamic_cast<TFormFattSt&>(f);
+  qortest::Script<TFormFattSt>([&](TFormFattSt& w) {
     tickTutti = w.CheckBox1_Mag.Checked && w.CheckBox2_Eco.Checked && w.CheckBox4_Sca.Checked && w.CheckBox5_Pno.Checked;
     pdfTick = w.CheckBox14.Visible && w.CheckBox14.Checked;
     // "Anteprima" shows the page.
-    ModalDriver::Script("TFormAntpSt", [&](TForm& a) {
-      anteprima = dynamic_cast<TFormAntpSt&>(a).Image1.Width;
+    qortest::Script<TFormAntpSt>([&](TFormAntpSt& a) {
+      anteprima = a.Image1.Width;
     });
     w.BitBtn8.Click();
     // The printer is the test's CUPS queue, chosen in the print dialog.
@@ -471,8 +461,7 @@ TEST_F(PercorsoFatturaTest, SaveAndPrintPostsOnceAndThePrintsHoldTheInvoice) {
   // Printed again: the ticks come unticked, "Già SCARICATO", nothing posted.
   ModalDriver::Reset();
   bool nessunTick = false, gia = false;
-  ModalDriver::Script("TFormFattSt", [&](TForm& f) {
-    auto& w = dynamic_cast<TFormFattSt&>(f);
+  qortest::Script<TFormFattSt>([&](TFormFattSt& w) {
     nessunTick = !w.CheckBox1_Mag.Checked && !w.CheckBox2_Eco.Checked && !w.CheckBox4_Sca.Checked && !w.CheckBox5_Pno.Checked;
     gia = w.Label_Agg.Visible;
     ModalDriver::ScriptDialog("TPrintDialog", [](TCommonDialog&) { return true; }, 2);
@@ -480,8 +469,8 @@ TEST_F(PercorsoFatturaTest, SaveAndPrintPostsOnceAndThePrintsHoldTheInvoice) {
     // "Magazzino" ticked again asks first; "No" posts nothing.
     w.CheckBox13.Checked = true;
     w.CheckBox1_Mag.Checked = true;
-    ModalDriver::Script("TFormDomand", [&](TForm& d) {
-      dynamic_cast<TFormDomand&>(d).Button2_no.Click();
+    qortest::Script<TFormDomand>([&](TFormDomand& d) {
+      d.Button2_no.Click();
     });
     w.BitBtn1.Click();
     w.BitBtn2.Click();
@@ -503,8 +492,7 @@ TEST_F(PercorsoFatturaTest, SaveAndPrintPostsOnceAndThePrintsHoldTheInvoice) {
   CaricaModello(modello);
   ParametriModello.TestiCostanti[0] = "Ferramenta Neri";
   ASSERT_TRUE(SalvaModello(modello));
-  ModalDriver::Script("TFormFattSt", [&](TForm& f) {
-    auto& w = dynamic_cast<TFormFattSt&>(f);
+  qortest::Script<TFormFattSt>([&](TFormFattSt& w) {
     ModalDriver::ScriptDialog("TSaveDialog", [&](TCommonDialog& cd) {
       static_cast<TSaveDialog&>(cd).FileName = stampe + "/modificato.pdf";
       return true;
@@ -548,17 +536,15 @@ TEST_F(PercorsoFatturaTest, PrintWithoutAPrinterPostsNothingAndUpdateOnlyPostsAl
     EXPECT_TRUE(LeggiTestataDocumento());
     return TestataDoc;
   };
-  ModalDriver::Script("TFormNumFat", [](TForm& f) { dynamic_cast<TFormNumFat&>(f).BitBtn1.Click(); });
-  ModalDriver::Script("TFormRicer", [](TForm& form) {
-    auto& r = dynamic_cast<TFormRicer&>(form);
+  qortest::Script<TFormNumFat>([](TFormNumFat& f) { f.BitBtn1.Click(); });
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
     r.ComboBox_Testo1.Text = "Bianchi";
     r.Button_CercaArchivio.Click();
     r.StringGrid1.SelectCell(2, 1);
     r.Button_Ok.Click();
   });
-  ModalDriver::Script("TFormMfat1", [](TForm& f) { dynamic_cast<TFormMfat1&>(f).BitBtn_Dettaglio.Click(); });
-  ModalDriver::Script("TFormMfat3", [&](TForm& f) {
-    auto& d = dynamic_cast<TFormMfat3&>(f);
+  qortest::Script<TFormMfat1>([](TFormMfat1& f) { f.BitBtn_Dettaglio.Click(); });
+  qortest::Script<TFormMfat3>([&](TFormMfat3& d) {
     Digita(d, colCodice, 1, "VITE6");
     Digita(d, colQuantita, 1, "100");
     d.SalvaStampa1->Click();
@@ -567,16 +553,15 @@ TEST_F(PercorsoFatturaTest, PrintWithoutAPrinterPostsNothingAndUpdateOnlyPostsAl
   uint8_t flagDopoStampa = 99;
   double giacenzaDopoStampa = 0;
   bool tickTutti = false;
-  ModalDriver::Script("TFormFattSt", [&](TForm& f) {
-    auto& w = dynamic_cast<TFormFattSt&>(f);
+  qortest::Script<TFormFattSt>([&](TFormFattSt& w) {
     tickTutti = w.CheckBox1_Mag.Checked && w.CheckBox2_Eco.Checked && w.CheckBox4_Sca.Checked && w.CheckBox5_Pno.Checked;
-    ModalDriver::Script("TFormDomand", [](TForm& d) { dynamic_cast<TFormDomand&>(d).Button1_si.Click(); }, -1);
+    qortest::Script<TFormDomand>([](TFormDomand& d) { d.Button1_si.Click(); }, -1);
     w.BitBtn1.Click();
     for (const auto& r : ModalDriver::ShownOf("TFormDomand")) dopoStampa.push_back(r.Text);
     giacenzaDopoStampa = quantita();
     flagDopoStampa = testata().Aggiornamenti;
     ModalDriver::Reset();
-    ModalDriver::Script("TFormDomand", [](TForm& d) { dynamic_cast<TFormDomand&>(d).Button1_si.Click(); }, -1);
+    qortest::Script<TFormDomand>([](TFormDomand& d) { d.Button1_si.Click(); }, -1);
     w.BitBtn6.Click();
   });
   principale.Voce("Vendite/Fatture/Nuova")->Click();

@@ -30,6 +30,7 @@
 #include "masterdata/qoTabPrz.h"
 #include "masterdata/qoTabPrzForm.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -492,7 +493,7 @@ TEST_F(PrincipaleTest, CommandsRunTheirHandlersOrSayTheyAreNotThereYet) {
   ModalDriver::Reset();
   TabPrz.UltimaTabellaPrezzi = 7;
   int tabella = 0;
-  ModalDriver::Script("TFormTabPrz", [&](TForm& w) { tabella = dynamic_cast<TFormTabPrz&>(w).SpinEdit1.Value; });
+  qortest::Script<TFormTabPrz>([&](TFormTabPrz& w) { tabella = w.SpinEdit1.Value; });
   f.Voce("Archivi/Tabelle/Articoli/Prezzi x Quantità")->Click();
   EXPECT_EQ(ModalDriver::ShownOf("TFormTabPrz").size(), 1u);
   EXPECT_EQ(tabella, 7);
@@ -545,8 +546,7 @@ TEST_F(PrincipaleTest, GeometryIsReadFromThePositionFileAndKeptAtEveryRepaint) {
 }
 
 TEST_F(PrincipaleTest, WorkingFolderOkSetsAllFourFoldersAndCancelWritesNothing) {
-  ModalDriver::Script("TFormDirLav", [](TForm& f) {
-    auto& d = dynamic_cast<TFormDirLav&>(f);
+  qortest::Script<TFormDirLav>([](TFormDirLav& d) {
     EXPECT_EQ(d.Label1.Caption, "Cartella corrente: " + CartelleProgramma.CartellaProgramma);
     EXPECT_EQ(d.Edit1.Text, "vecchia");
     d.JvXPButton5.Click();
@@ -558,8 +558,7 @@ TEST_F(PrincipaleTest, WorkingFolderOkSetsAllFourFoldersAndCancelWritesNothing) 
   EXPECT_FALSE(ApriCartellaLavoro("vecchia"));
   EXPECT_EQ(Cartelle.CartellaServer, prima);
   EXPECT_FALSE(FileExists(PercorsoProgramma("3Dir_Sys.dat")));
-  ModalDriver::Script("TFormDirLav", [](TForm& f) {
-    auto& d = dynamic_cast<TFormDirLav&>(f);
+  qortest::Script<TFormDirLav>([](TFormDirLav& d) {
     d.Edit1.Text = "Dati2";
     d.Button1_si.Click();
   });
@@ -577,8 +576,7 @@ TEST_F(PrincipaleTest, ChangingTheAccountingYear) {
   TForm1 f;
   DocAttivo.AnnoContabile = 2026;
   DocAttivo.AnnoLavoro = 2026;
-  ModalDriver::Script("TFormLeggiStr", [](TForm& d) {
-    auto& l = dynamic_cast<TFormLeggiStr&>(d);
+  qortest::Script<TFormLeggiStr>([](TFormLeggiStr& l) {
     EXPECT_EQ(l.Caption, "Anno Contabile su cui si vuole lavorare");
     l.SpinEdit2.Value = 2025;
     l.BitBtn1.Click();
@@ -586,8 +584,7 @@ TEST_F(PrincipaleTest, ChangingTheAccountingYear) {
   f.Voce("Vendite/Cambio Anno Contabile")->Click();
   EXPECT_EQ(DocAttivo.AnnoContabile, 2025);
   EXPECT_EQ(DocAttivo.AnnoLavoro, 2025);
-  ModalDriver::Script("TFormLeggiStr", [](TForm& d) {
-    auto& l = dynamic_cast<TFormLeggiStr&>(d);
+  qortest::Script<TFormLeggiStr>([](TFormLeggiStr& l) {
     l.SpinEdit2.Value = 2020;
     l.BitBtn2.Click();
   });

@@ -35,6 +35,7 @@
 #include "shell/Qor_PgmForm.h"
 #include "shell/qoPgmServizi.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace qor_pgmcomandi_test {
 namespace {
@@ -596,7 +597,7 @@ TEST_F(ComandiTest, OnlineUpdatesOpenThePageAndCloseOnYes) {
   ClearShellOpenRequests();
   f.Voce("Help/Aggiornamenti online")->Click();  // unscripted: No
   EXPECT_FALSE(f.ChiusuraFatta);
-  ModalDriver::Script("TFormDomand", [](TForm& d) { dynamic_cast<TFormDomand&>(d).Button1_si.Click(); });
+  qortest::Script<TFormDomand>([](TFormDomand& d) { d.Button1_si.Click(); });
   f.Voce("Help/Aggiornamenti online")->Click();
   ASSERT_EQ(ShellOpenRequests().size(), 2u);
   EXPECT_EQ(ShellOpenRequests()[0].rfind("https://", 0), 0u);
@@ -611,8 +612,7 @@ TEST_F(ComandiTest, TheAccountingYearStaysWithinTheCenturyOfTheFiles) {
   const std::pair<int, int> casi[] = {{1993, 2026}, {2094, 2026}, {1994, 1994}, {2093, 2093}};
   for (auto [anno, atteso] : casi) {
     ModalDriver::Reset();
-    ModalDriver::Script("TFormLeggiStr", [anno = anno](TForm& d) {
-      auto& l = dynamic_cast<TFormLeggiStr&>(d);
+    qortest::Script<TFormLeggiStr>([anno = anno](TFormLeggiStr& l) {
       l.SpinEdit2.MinValue = 0;
       l.SpinEdit2.MaxValue = 9999;
       l.SpinEdit2.Value = anno;
@@ -665,8 +665,7 @@ TEST_F(ComandiTest, ThePdfCopiesOfAKindAreChosenAndOpened) {
   for (const char* n : {"F0001.pdf", "F0002.pdf", "P0001.pdf"}) qortest::WriteFileBytes(UnisciPercorso(cartella, n), "%PDF");
   TForm1 f;
   std::vector<std::string> voci;
-  ModalDriver::Script("TFormScNfil", [&voci](TForm& d) {
-    auto& s = dynamic_cast<TFormScNfil&>(d);
+  qortest::Script<TFormScNfil>([&voci](TFormScNfil& s) {
     EXPECT_EQ(s.Caption, "Copie Documenti in PDF");
     voci = s.ListBox1.Items.ToVector();
     s.ListBox1.Select(1);
@@ -692,7 +691,7 @@ namespace {
 TEST_F(ComandiTest, RealignmentAndBillConversionRunTheirStepsOnYes) {
   FingiTutto();
   TForm1 f;
-  ModalDriver::Script("TFormDomand", [](TForm& d) { dynamic_cast<TFormDomand&>(d).Button1_si.Click(); }, 4);
+  qortest::Script<TFormDomand>([](TFormDomand& d) { d.Button1_si.Click(); }, 4);
   f.Voce("Magazzino/Calcola/Aggiorna/Inventario/Riallinea Magazzino")->OnClick(nullptr);
   EXPECT_EQ(Unisci(Chiamate), "ChiediDataRiallineamento(0,0,0) CalcolaQtaAttuale(1,1) ApriInventarioMagazzino(0,1,0,1)");
   UltPgm.DistinteDaConvertire = true;

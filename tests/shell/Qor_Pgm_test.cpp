@@ -22,6 +22,9 @@
 #include "shell/qoSavPer.h"
 #include "shell/qoinizia.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
+
+using qortest::Rispondi;
 
 namespace {
 
@@ -49,13 +52,6 @@ class PgmTest : public qortest::QorTest {
       if (p != std::string::npos) etichette.push_back(riga.substr(p + 3));
     }
     return etichette;
-  }
-  static void Rispondi(std::initializer_list<bool> risposte) {
-    for (bool si : risposte)
-      ModalDriver::Script("TFormDomand", [si](TForm& f) {
-        auto& d = dynamic_cast<TFormDomand&>(f);
-        (si ? d.Button1_si : d.Button2_no).Click();
-      });
   }
 };
 

@@ -17,6 +17,7 @@
 #include "shell/qoVisLogForm.h"
 #include "shell/qoinizia.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -45,8 +46,7 @@ TEST_F(VisualizzatoriTest, TheAccessLogOpensInTheLogViewer) {
   EXPECT_TRUE(ModalDriver::ShownOf("TFormAgg").empty());
   RegistraServiziAvvio();
   qortest::WriteFileBytes(CreaNomeLogAccessi(), "01/03/2024 08:00 - [1] Inizio\r\n");
-  ModalDriver::Script("TFormVisLog", [](TForm& form) {
-    auto& f = dynamic_cast<TFormVisLog&>(form);
+  qortest::Script<TFormVisLog>([](TFormVisLog& f) {
     EXPECT_EQ(f.Caption, "File Accessi");
     EXPECT_EQ(f.StringGrid1_Vis.Cells(1, 1), "01/03/2024 08:00 - [1] Inizio");
     EXPECT_FALSE(f.JvXPButton2.Visible);
@@ -65,10 +65,10 @@ TEST_F(VisualizzatoriTest, TheUpdateNotesAndTheHelpItemsOpenTheViewers) {
   RegistraServiziAvvio();
   qortest::WriteFileBytes(dir + "qoAggior.rtf", "{\\rtf1 Novit\\'e0\\par}");
   std::vector<std::string> captions;
-  ModalDriver::Script("TFormVisMan", [&captions](TForm& form) {
+  qortest::Script<TFormVisMan>([&captions](TFormVisMan& form) {
     captions.push_back(form.Caption);
-    EXPECT_TRUE(dynamic_cast<TFormVisMan&>(form).BitBtn2.Visible);
-    EXPECT_TRUE(dynamic_cast<TFormVisMan&>(form).NuovoRichEdit.ReadOnly);
+    EXPECT_TRUE(form.BitBtn2.Visible);
+    EXPECT_TRUE(form.NuovoRichEdit.ReadOnly);
   }, 2);
   ServiziPrincipale.MostraTestoRtf(dir + "qoAggior.rtf", "Ultimi aggiornamenti");
   {
@@ -105,11 +105,11 @@ TEST_F(VisualizzatoriTest, ANewInstallationShowsTheUpdateNotesAndTheAssistanceFi
   std::string errore;
   ASSERT_TRUE(PreparaCartellaProgramma(dir, std::string(QOR_TEST_DATA_DIR) + "/../../resources/", errore)) << errore;
   std::string note, assistenza;
-  ModalDriver::Script("TFormVisMan", [&note](TForm& form) {
-    note = dynamic_cast<TFormVisMan&>(form).NuovoRichEdit.Lines.Text();
+  qortest::Script<TFormVisMan>([&note](TFormVisMan& form) {
+    note = form.NuovoRichEdit.Lines.Text();
   });
-  ModalDriver::Script("TFormVisMes", [&assistenza](TForm& form) {
-    assistenza = dynamic_cast<TFormVisMes&>(form).NuovoRichEdit.Lines.Text();
+  qortest::Script<TFormVisMes>([&assistenza](TFormVisMes& form) {
+    assistenza = form.NuovoRichEdit.Lines.Text();
   });
   TForm1 f;
   f.Voce("Help/Elenco Aggiornamenti")->Click();

@@ -11,6 +11,7 @@
 #include "shell/qoAboutForm.h"
 #include "shell/qoPgmServizi.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -42,8 +43,7 @@ TEST_F(AboutTest, TheWindowShowsTheProductTheProgramDateAndTheBrandingsPages) {
   for (const auto& c : casi) {
     if (c.principale) Prodotto = {};
     else ImpostaMarchio("/opt/tarvo/Tarvo");
-    ModalDriver::Script("TAboutBox", [&c, &data](TForm& form) {
-      auto& f = dynamic_cast<TAboutBox&>(form);
+    qortest::Script<TAboutBox>([&c, &data](TAboutBox& f) {
       EXPECT_EQ(f.Caption, "Versione");
       EXPECT_EQ(f.ProductName.Caption, c.nome);
       EXPECT_EQ(f.Version.Caption, "Versione per Linux");
@@ -65,8 +65,7 @@ TEST_F(AboutTest, TheWindowShowsTheProductTheProgramDateAndTheBrandingsPages) {
 
 TEST_F(AboutTest, TheMailAndUpdateLinksOpenTheDesktopsPrograms) {
   OpzioniComuni.DatiIntestatario[0] = "Rossi & C. #1";
-  ModalDriver::Script("TAboutBox", [](TForm& form) {
-    auto& f = dynamic_cast<TAboutBox&>(form);
+  qortest::Script<TAboutBox>([](TAboutBox& f) {
     f.Label_Email.Click();
     f.Label_acq.Click();
   });
@@ -77,7 +76,7 @@ TEST_F(AboutTest, TheMailAndUpdateLinksOpenTheDesktopsPrograms) {
 }
 
 TEST_F(AboutTest, UntickingTheBoxStopsTheWindowAtTheNextStart) {
-  ModalDriver::Script("TAboutBox", [](TForm& form) { dynamic_cast<TAboutBox&>(form).CheckBox1.Checked = false; });
+  qortest::Script<TAboutBox>([](TAboutBox& form) { form.CheckBox1.Checked = false; });
   ApriVersione();
   EXPECT_FALSE(UltPgm.MostraVersioneAvvio);
   // The start-up call and the menu item both reach the window through what the shell registers.

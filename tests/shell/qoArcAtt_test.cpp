@@ -18,6 +18,7 @@
 #include "shell/qoinizia.h"
 #include "support/TestEnv.h"
 #include "ArchiviSpediti.h"
+#include "support/Finestre.h"
 
 namespace qoArcAtt_test {
 namespace {
@@ -36,7 +37,7 @@ class ArcAttTest : public qortest::ArchiviSpeditiTest {
     SalvaDatiArchivio(a);
   }
   static void Apri(RecArchivio* a, std::function<void(TFormArcAtt&)> fn) {
-    ModalDriver::Script("TFormArcAtt", [fn](TForm& f) { fn(dynamic_cast<TFormArcAtt&>(f)); });
+    qortest::Script<TFormArcAtt>([fn](TFormArcAtt& f) { fn(f); });
     ApriPersonalizzaAnagrafica(a);
   }
   static bool Spuntato(const TFormArcAtt& f, int d) {
@@ -195,8 +196,7 @@ TEST_F(ArcAttTest, OkWithSearchViewLeavesTheEntryView) {
 
 TEST_F(ArcAttTest, ProfilesAreKeptPerKindAndLoadTheirTicks) {
   std::vector<std::string> voci;
-  ModalDriver::Script("TFormScNfil", [](TForm& d) {
-    auto& n = dynamic_cast<TFormScNfil&>(d);
+  qortest::Script<TFormScNfil>([](TFormScNfil& n) {
     n.Edit1.Text = "mio profilo";
     n.BitBtn_Ok.Click();
   });
@@ -316,9 +316,9 @@ TEST_F(ArcAttTest, TheMainWindowOpensItForEachArchive) {
   TForm1 principale;
   std::vector<std::string> aperte;
   for (const char* nome : {"Clienti", "Fornitori", "Articoli"}) {
-    ModalDriver::Script("TFormArcAtt", [&](TForm& f) {
+    qortest::Script<TFormArcAtt>([&](TFormArcAtt& f) {
       aperte.push_back(f.Caption);
-      dynamic_cast<TFormArcAtt&>(f).BitBtn_Annulla.Click();
+      f.BitBtn_Annulla.Click();
     });
     principale.Voce(std::string("Archivi/") + nome + "/Attiva    \"")->Click();
   }

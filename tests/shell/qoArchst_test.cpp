@@ -19,6 +19,9 @@
 #include "shell/qoArchst.h"
 #include "shell/qoArchstForm.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
+
+using qortest::Rispondi;
 
 namespace {
 
@@ -271,12 +274,6 @@ TEST_F(ArchstTest, AWorkFileThatCannotBeWrittenLeavesTheArchiveAsItWas) {
 
 // ------------------------------------------------------------------ the window
 
-void Rispondi(bool si) {
-  ModalDriver::Script("TFormDomand", [si](TForm& f) {
-    auto& d = dynamic_cast<TFormDomand&>(f);
-    (si ? d.Button1_si : d.Button2_no).Click();
-  });
-}
 
 class ArchstFinestraTest : public ArchstTest {
  protected:
@@ -409,8 +406,7 @@ TEST_F(ArchstFinestraTest, ChoosingReturnsTheFieldAndWritesNothingEvenOnAClient)
   Rete.NumPostazione = 2;
   const std::string prima = qortest::ReadFileBytes(PercorsoFileArchivio("CLIENTI", ".A1R"));
   std::string titolo;
-  ModalDriver::Script("TFormArchst", [&titolo](TForm& form) {
-    auto& f = dynamic_cast<TFormArchst&>(form);
+  qortest::Script<TFormArchst>([&titolo](TFormArchst& f) {
     titolo = f.Caption;
     f.StringGrid1.Row = 2;
     f.StringGrid1DblClick(nullptr);
@@ -433,8 +429,7 @@ TEST_F(ArchstFinestraTest, OnTheServerOfANetworkAChangeAdvisesARestartOfTheClien
   Rete.MultiUtenteOk = true;
   Rete.NumPostazione = 1;
   ASSERT_TRUE(CreaRecMultiUt());
-  ModalDriver::Script("TFormArchst", [](TForm& form) {
-    auto& f = dynamic_cast<TFormArchst&>(form);
+  qortest::Script<TFormArchst>([](TFormArchst& f) {
     f.SpinEdit1.Value = 3;
     f.SpinEdit2.Value = 9;
     f.BitBtn1.Click();
@@ -444,7 +439,7 @@ TEST_F(ArchstFinestraTest, OnTheServerOfANetworkAChangeAdvisesARestartOfTheClien
   EXPECT_EQ(Errori().back(), "Attenzione. E' consigliabile riavviare il programma sui client");
   // Choosing changes nothing and advises nothing.
   const size_t mostrati = Errori().size();
-  ModalDriver::Script("TFormArchst", [](TForm& form) { dynamic_cast<TFormArchst&>(form).BitBtn1.Click(); });
+  qortest::Script<TFormArchst>([](TFormArchst& form) { form.BitBtn1.Click(); });
   ApriStrutturaArchivio(ArchClienti, kStrScegli);
   EXPECT_EQ(Errori().size(), mostrati);
 }

@@ -29,6 +29,7 @@
 #include "shell/qoPgmServizi.h"
 #include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -144,8 +145,7 @@ class CntArcTest : public qortest::ArchiviTest {
 
   // The window is worked: the two boxes, the years, then "Controlla".
   static void Controlla(bool ana, bool doc, int da = 2024, int a = 2024) {
-    ModalDriver::Script("TFormCntArc", [=](TForm& f) {
-      auto& w = dynamic_cast<TFormCntArc&>(f);
+    qortest::Script<TFormCntArc>([=](TFormCntArc& w) {
       w.CheckBox_Ana.Checked = ana;
       w.CheckBox_Doc.Checked = doc;
       w.SpinEdit_da.Value = da;
@@ -195,7 +195,7 @@ TEST_F(CntArcTest, AtStartUpOnlyTheServerOfANetworkWhenItsDaysHavePassed) {
     UltArchivi.CntArcVal1 = Oggi() - c.giorni;
     bool periodico = false;
     if (c.finestra)
-      ModalDriver::Script("TFormCntArc", [&](TForm& f) { periodico = dynamic_cast<TFormCntArc&>(f).Label3.Visible; });
+      qortest::Script<TFormCntArc>([&](TFormCntArc& f) { periodico = f.Label3.Visible; });
     // The main window's show step calls the registered routine with 0.
     RegistraServiziAvvio();
     Chiama(ServiziAvvio.ControllaIntegritaArchivi, 0);
@@ -220,8 +220,7 @@ TEST_F(CntArcTest, TheMenuItemOpensTheWindowOnTheServerOnly) {
   ::Rete.PrimaPostazioneOk = true;
   bool periodico = true;
   std::string avviso;
-  ModalDriver::Script("TFormCntArc", [&](TForm& f) {
-    auto& w = dynamic_cast<TFormCntArc&>(f);
+  qortest::Script<TFormCntArc>([&](TFormCntArc& w) {
     periodico = w.Label3.Visible;
     avviso = w.Label_att.Caption;
   });
@@ -311,7 +310,7 @@ TEST_F(CntArcTest, AnArchiveWhoseLockIsRefusedIsNotRepairedAndListedAsNotChecked
   ASSERT_NO_FATAL_FAILURE(Rete(1));
   // Another station writes the clients archive: the retries end, "No" to both questions.
   ImpostaSlot(TrovaNumeroBlocco(ArchClienti), 10000);
-  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); }, 2);
+  qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button2_no.Click(); }, 2);
   Controlla(true, false);
   ControllaIntegritaArchivi(true);
 
@@ -432,7 +431,7 @@ TEST_F(CntArcTest, ADocumentSetLockedByAnotherStationIsNotChecked) {
   ImpostaBollettario(0);
   const int slot = CalcolaSlotDocumenti();
   ImpostaSlot(slot, 10000);
-  ModalDriver::Script("TFormDomand", [](TForm& f) { dynamic_cast<TFormDomand&>(f).Button2_no.Click(); }, 2);
+  qortest::Script<TFormDomand>([](TFormDomand& f) { f.Button2_no.Click(); }, 2);
   Controlla(false, true);
   ControllaIntegritaArchivi(true);
   EXPECT_TRUE(InElenco("Fatture di Vendita Anno 2024/A non controllato: archivio occupato"));

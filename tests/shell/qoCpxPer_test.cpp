@@ -19,6 +19,9 @@
 #include "shell/qoCpxPer.h"
 #include "shell/qoCpxPerForm.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
+
+using qortest::Rispondi;
 
 namespace {
 
@@ -41,16 +44,9 @@ class CpxPerTest : public qortest::ArchiviTest {
     ArchClienti = ArchFornitori = nullptr;
     ArchiviTest::TearDown();
   }
-  static void Rispondi(bool si) {
-    ModalDriver::Script("TFormDomand", [si](TForm& f) {
-      auto& d = dynamic_cast<TFormDomand&>(f);
-      (si ? d.Button1_si : d.Button2_no).Click();
-    });
-  }
   // Scripts the window: the folder, then `scegli` ticks, then the copy button.
   void Copia(const std::string& cartella, std::function<void(TFormCpxPer&)> scegli) {
-    ModalDriver::Script("TFormCpxPer", [cartella, scegli](TForm& form) {
-      auto& f = dynamic_cast<TFormCpxPer&>(form);
+    qortest::Script<TFormCpxPer>([cartella, scegli](TFormCpxPer& f) {
       f.Edit_DirPrec.Text = cartella;
       scegli(f);
       ASSERT_TRUE(f.BitBtn_Copia.Enabled);
@@ -99,8 +95,7 @@ TEST_F(CpxPerTest, ChoicesStringFoldersAndBackupLabels) {
 TEST_F(CpxPerTest, TheWindowReadsTheChoicesAndKeepsThemWithDefault) {
   UltArchivi.SceltaEsportazione = "SNS";  // short: the rest unticked
   UltArchivi.CartellaEsportazione = altra;
-  ModalDriver::Script("TFormCpxPer", [this](TForm& form) {
-    auto& f = dynamic_cast<TFormCpxPer&>(form);
+  qortest::Script<TFormCpxPer>([this](TFormCpxPer& f) {
     EXPECT_EQ(f.Caption, "Esporta Archivi per il programma QOR");
     EXPECT_EQ(f.BitBtn_Copia.Caption, "Esporta");
     EXPECT_EQ(f.Edit_DirPrec.Text, altra);
@@ -207,8 +202,7 @@ TEST_F(CpxPerTest, RestoreReplacesTheChosenFilesAndAsksForARestart) {
   for (const char* n : {"CLIENTI.A1K", "CLIENTI.A1R", "CLIENTI.NCD", "CLIENTI.DAT", "CLIENTI_m.Dat", "ARTICOLI.A1R"})
     WriteFileBytes(altra + n, std::string("nuovo ") + n);
   Rispondi(true);
-  ModalDriver::Script("TFormCpxPer", [this](TForm& form) {
-    auto& f = dynamic_cast<TFormCpxPer&>(form);
+  qortest::Script<TFormCpxPer>([this](TFormCpxPer& f) {
     EXPECT_EQ(f.Caption, "Importa e Ripristina Archivi");
     EXPECT_EQ(f.Label8.Caption, "Destinazione: " + dati);
     EXPECT_FALSE(f.CheckBox_Ottimizza.Visible);
@@ -277,8 +271,7 @@ TEST_F(CpxPerTest, RestoringEverythingTakesTheSystemDataButKeepsThisInstallation
                         nostre.CartellaScambio);
   OpzioniComuni.NomeUtentePostazione = "Cassa";
   Rispondi(true);
-  ModalDriver::Script("TFormCpxPer", [&](TForm& form) {
-    auto& f = dynamic_cast<TFormCpxPer&>(form);
+  qortest::Script<TFormCpxPer>([&](TFormCpxPer& f) {
     f.Edit_DirPrec.Text = vecchia + "Archivi";
     f.CheckBox_Tutti.Checked = true;
     EXPECT_TRUE(f.CheckBox13.Visible);
@@ -299,7 +292,7 @@ TEST_F(CpxPerTest, RestoringEverythingTakesTheSystemDataButKeepsThisInstallation
 
 TEST_F(CpxPerTest, TheUtilityMenuOpensBothModes) {
   TForm1 f;
-  ModalDriver::Script("TFormCpxPer", [](TForm& form) { EXPECT_EQ(dynamic_cast<TFormCpxPer&>(form).Ripristino, false); });
+  qortest::Script<TFormCpxPer>([](TFormCpxPer& form) { EXPECT_EQ(form.Ripristino, false); });
   f.Voce("Utilità/Esporta Archivi")->Click();
   Rispondi(false);
   f.Voce("Utilità/Importa e Ripristina Archivi")->Click();

@@ -15,6 +15,7 @@
 #include "platform/ui/Dialogs.h"
 #include "shell/qoCreaArchForm.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace qoCreaArchTest {
 namespace {
@@ -208,8 +209,7 @@ TEST_F(CreaArchTest, BackAndForthKeepsTheEditsAChangedChoiceFillsAgain) {
 }
 
 TEST_F(CreaArchTest, CreatingWritesTheArchiveAndMakesItTheFourth) {
-  ModalDriver::Script("TFormCreaArch", [](TForm& form) {
-    auto& f = dynamic_cast<TFormCreaArch&>(form);
+  qortest::Script<TFormCreaArch>([](TFormCreaArch& f) {
     EXPECT_EQ(f.RadioGroup1.ItemIndex(), kCaIndirizzo);
     EXPECT_EQ(f.Edit2.Text(), "CONTATTI");
     f.Edit1.Text = "Clienti 2";
@@ -243,8 +243,7 @@ TEST_F(CreaArchTest, AnExistingArchiveIsNeverEmptied) {
   for (const char* nome : {"CONTATTI", "Contatti"}) {
     SCOPED_TRACE(nome);
     ModalDriver::Reset();
-    ModalDriver::Script("TFormCreaArch", [nome](TForm& form) {
-      auto& f = dynamic_cast<TFormCreaArch&>(form);
+    qortest::Script<TFormCreaArch>([nome](TFormCreaArch& f) {
       f.Edit1.Text = nome;
       f.BitBtn_AvantiClick(nullptr);
       f.BitBtn_CreaClick(nullptr);

@@ -25,6 +25,9 @@
 #include "common/qoGlobMu.h"
 #include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
+
+using qortest::Rispondi;
 
 namespace {
 
@@ -32,14 +35,8 @@ class DatSysTest : public qortest::ArchiviTest {
  protected:
   // Opens the window with (solo, complete) and works it with fn.
   bool Apri(std::function<void(TFormDatSys&)> fn, bool solo = false, bool complete = true) {
-    ModalDriver::Script("TFormDatSys", [fn](TForm& f) { fn(dynamic_cast<TFormDatSys&>(f)); });
+    qortest::Script<TFormDatSys>([fn](TFormDatSys& f) { fn(f); });
     return ApriDatiSistema(solo, complete);
-  }
-  static void Rispondi(bool si) {
-    ModalDriver::Script("TFormDomand", [si](TForm& f) {
-      auto& d = dynamic_cast<TFormDomand&>(f);
-      (si ? d.Button1_si : d.Button2_no).Click();
-    });
   }
   static void AccettaMessaggio() {
     ModalDriver::Script("TFormDomand", [](TForm& f) { f.ModalResult = mrOk; });
@@ -299,8 +296,7 @@ TEST_F(DatSysTest, EachRoundingRowAsksUnderItsOwnCaptionAndKeepsTheCodeAside) {
   EXPECT_EQ(titoli[10], "Arrotondamento: Percentuali -");
 
   // A code chosen stays in the window until "OK".
-  ModalDriver::Script("TFormArroSc", [](TForm& f) {
-    auto& a = dynamic_cast<TFormArroSc&>(f);
+  qortest::Script<TFormArroSc>([](TFormArroSc& a) {
     a.PageControl1.SelectPage(1);
     a.RadioGroup3.ItemIndex = 0;
     a.BitBtn1.Click();

@@ -15,6 +15,7 @@
 #include "platform/os/QorFile.h"
 #include "shell/qoDuplicaArchForm.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace qoDuplicaArchTest {
 namespace {
@@ -77,8 +78,7 @@ class DuplicaArchTest : public qortest::ArchiviTest {
   // The window, scripted: the names typed, the check box, then "OK"; when OK leaves it open,
   // "Annulla".
   void Script(const std::string& origine, const std::string& nuovo, bool casella = false) {
-    ModalDriver::Script("TFormDuplicaArch", [origine, nuovo, casella](TForm& form) {
-      auto& f = dynamic_cast<TFormDuplicaArch&>(form);
+    qortest::Script<TFormDuplicaArch>([origine, nuovo, casella](TFormDuplicaArch& f) {
       if (!origine.empty()) f.Edit1.Text = origine;
       f.Edit2.Text = nuovo;
       f.CheckBox1.Checked = casella;
@@ -227,8 +227,7 @@ class CopiaElementiTest : public DuplicaArchTest {
 };
 
 TEST_F(CopiaElementiTest, FieldsByNameValuesCutAndCodesThatWouldRepeatRenumbered) {
-  ModalDriver::Script("TFormDuplicaArch", [](TForm& form) {
-    auto& f = dynamic_cast<TFormDuplicaArch&>(form);
+  qortest::Script<TFormDuplicaArch>([](TFormDuplicaArch& f) {
     EXPECT_TRUE(f.Edit1.ReadOnly);
     EXPECT_FALSE(f.Button_sf1.Visible);
     f.Edit2.Text = "Rubrica";
@@ -274,8 +273,7 @@ TEST_F(CopiaElementiTest, FieldsByNameValuesCutAndCodesThatWouldRepeatRenumbered
 }
 
 TEST_F(CopiaElementiTest, WithoutTheSameCodesEveryCopyTakesANewCode) {
-  ModalDriver::Script("TFormDuplicaArch", [](TForm& form) {
-    auto& f = dynamic_cast<TFormDuplicaArch&>(form);
+  qortest::Script<TFormDuplicaArch>([](TFormDuplicaArch& f) {
     f.Edit2.Text = "RUBRICA";
     f.Button_corrClick(nullptr);
     f.BitBtn_OkClick(nullptr);
@@ -289,8 +287,7 @@ TEST_F(CopiaElementiTest, WithoutTheSameCodesEveryCopyTakesANewCode) {
 }
 
 TEST_F(CopiaElementiTest, ADestinationThatCannotBeLoadedNeverShowsOk) {
-  ModalDriver::Script("TFormDuplicaArch", [](TForm& form) {
-    auto& f = dynamic_cast<TFormDuplicaArch&>(form);
+  qortest::Script<TFormDuplicaArch>([](TFormDuplicaArch& f) {
     f.Edit2.Text = "Manca";
     f.Button_corrClick(nullptr);
     EXPECT_FALSE(f.BitBtn_Ok.Visible);

@@ -15,6 +15,7 @@
 #include "shell/qoInvDat.h"
 #include "shell/qoInvDatForm.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -54,8 +55,7 @@ TEST_F(InvDatTest, TheFolderIsNamedAfterTodayWithoutLeadingZeros) {
 }
 
 TEST_F(InvDatTest, TheChoicesEnableTheButtonShowTheYearAndHideTheGroup) {
-  ModalDriver::Script("TFormInvDat", [](TForm& form) {
-    auto& f = dynamic_cast<TFormInvDat&>(form);
+  qortest::Script<TFormInvDat>([](TFormInvDat& f) {
     EXPECT_EQ(f.BitBtn1.Caption, "Crea Cartella :  InvioDati-5-3-2017");
     EXPECT_EQ(f.SpinEdit1.Value, 2017);
     EXPECT_FALSE(f.BitBtn1.Enabled);
@@ -102,8 +102,7 @@ TEST_F(InvDatTest, TheQuotesOfAYearCopyEverySeriesOfTheClientsArchive) {
     qortest::WriteFileBytes(dati + n, "x");
   qortest::WriteFileBytes(dir + "Note.TXT", "x");
   qortest::WriteFileBytes(dir + "Prog.LOG", "x");
-  ModalDriver::Script("TFormInvDat", [](TForm& form) {
-    auto& f = dynamic_cast<TFormInvDat&>(form);
+  qortest::Script<TFormInvDat>([](TFormInvDat& f) {
     f.CheckBox_Preventivi.Checked = true;
     f.SpinEdit1.Value = 2016;
     f.BitBtn1.Click();
@@ -120,8 +119,7 @@ TEST_F(InvDatTest, EveryArchiveCopiesTheDataFilesAndSkipsOddExtensions) {
   for (const char* n : {"CLIENTI.A1K", "ARTICOLI.A1R", "FT24A1.TST", "FT24A1.TS_", "EstCon1.DAT", "Etichetta.ETC",
                         "strano.ABCD", "senza.Z", "Vecchio.BAK", "Gestione.EXE"})
     qortest::WriteFileBytes(dati + n, "x");
-  ModalDriver::Script("TFormInvDat", [](TForm& form) {
-    auto& f = dynamic_cast<TFormInvDat&>(form);
+  qortest::Script<TFormInvDat>([](TFormInvDat& f) {
     f.CheckBox_Tutti.Checked = true;
     f.BitBtn1.Click();
   });
@@ -132,8 +130,7 @@ TEST_F(InvDatTest, EveryArchiveCopiesTheDataFilesAndSkipsOddExtensions) {
 
 TEST_F(InvDatTest, AFolderThatCannotBeMadeIsReportedAndNothingOpens) {
   qortest::WriteFileBytes(dir + "InvioDati-5-3-2017", "un file al posto della cartella");
-  ModalDriver::Script("TFormInvDat", [](TForm& form) {
-    auto& f = dynamic_cast<TFormInvDat&>(form);
+  qortest::Script<TFormInvDat>([](TFormInvDat& f) {
     f.CheckBox_Altri.Checked = true;
     f.BitBtn1.Click();
   });

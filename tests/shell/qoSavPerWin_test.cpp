@@ -10,6 +10,7 @@
 #include "shell/qoSavPer.h"
 #include "shell/qoSavPerForm.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ class SavPerTest : public qortest::ArchiviTest {
 TEST_F(SavPerTest, TheWindowStartsOnFolderOneWithoutTheDateCheckAndShowsTheLastDates) {
   UltSalva.SalvaUltimo1 = CompattaData(2, 5, 2026);
   UltSalva.SalvaUltimo3 = 0;
-  ModalDriver::Script("TFormSavPer", [](TForm& ff) {
-    auto& f = dynamic_cast<TFormSavPer&>(ff);
+  qortest::Script<TFormSavPer>([](TFormSavPer& f) {
     EXPECT_FALSE(f.CheckBox14.Checked);
     EXPECT_EQ(f.Edit11.Text(), ".Salva1");
     EXPECT_EQ(f.LabelData[0].Caption, FormattaDataCompatta(CompattaData(2, 5, 2026)));
@@ -65,8 +65,7 @@ TEST_F(SavPerTest, FolderTwoWithTheSubFolderIsCopiedWhateverItsIntervalAndTheSet
   const RecParametriSys primaSys = ParametriSys;
   const RecCartelle primeCartelle = Cartelle;
   Accetta();
-  ModalDriver::Script("TFormSavPer", [](TForm& ff) {
-    auto& f = dynamic_cast<TFormSavPer&>(ff);
+  qortest::Script<TFormSavPer>([](TFormSavPer& f) {
     f.RadioButtonCart[1].Checked = true;
     f.RadioGroup1.ItemIndex = 1;
     f.BitBtn_Salva.Click();

@@ -19,6 +19,9 @@
 #include "support/GiroLegami.h"
 #include "support/TestEnv.h"
 #include "ArchiviSpediti.h"
+#include "support/Finestre.h"
+
+using qortest::Rispondi;
 
 namespace qoSysArc_test {
 namespace {
@@ -319,14 +322,8 @@ class SysArcTest : public qortest::ArchiviSpeditiTest {
     ASSERT_TRUE(CaricaArchivio(ArchClienti, "CLIENTI", false, true));
   }
   static void Apri(RecArchivio* a, std::function<void(TFormSysArc&)> fn) {
-    ModalDriver::Script("TFormSysArc", [fn](TForm& f) { fn(dynamic_cast<TFormSysArc&>(f)); });
+    qortest::Script<TFormSysArc>([fn](TFormSysArc& f) { fn(f); });
     ApriParametriArchivio(a);
-  }
-  static void Rispondi(bool si) {
-    ModalDriver::Script("TFormDomand", [si](TForm& f) {
-      auto& d = dynamic_cast<TFormDomand&>(f);
-      (si ? d.Button1_si : d.Button2_no).Click();
-    });
   }
   std::string File(const std::string& nome) { return qortest::ReadFileBytes(dati + nome); }
 };
@@ -461,9 +458,9 @@ TEST_F(SysArcTest, TheMainWindowOpensItForEachArchive) {
   TForm1 principale;
   std::vector<std::string> aperte;
   for (const char* nome : {"Clienti", "Fornitori", "Articoli"}) {
-    ModalDriver::Script("TFormSysArc", [&](TForm& f) {
+    qortest::Script<TFormSysArc>([&](TFormSysArc& f) {
       aperte.push_back(f.Caption);
-      dynamic_cast<TFormSysArc&>(f).BitBtn_Annulla.Click();
+      f.BitBtn_Annulla.Click();
     });
     principale.Voce(std::string("Utilità/Parametri/Archivio/") + nome)->Click();
   }

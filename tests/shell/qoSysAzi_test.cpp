@@ -20,6 +20,7 @@
 #include "shell/qoSysAzi.h"
 #include "shell/qoSysAziForm.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -206,8 +207,7 @@ TEST_F(SysAziTest, PagesGoForwardAndBackSkippingAHiddenActivityPage) {
 
 TEST_F(SysAziTest, TheFirstRunOpensOnDataWithScegliTickedAndAppliesAChosenTradeAtOnce) {
   OpzioniComuni.DatiIntestatario[0] = "Ditta";
-  ModalDriver::Script("TFormSysAzi", [](TForm& ff) {
-    auto& f = dynamic_cast<TFormSysAzi&>(ff);
+  qortest::Script<TFormSysAzi>([](TFormSysAzi& f) {
     EXPECT_EQ(f.PageControl1.ActivePage(), &f.TabSheet_Dati);
     EXPECT_TRUE(f.TabSheet_Att.TabVisible);
     EXPECT_TRUE(f.CheckBox_Scegli.Checked);
@@ -234,8 +234,7 @@ TEST_F(SysAziTest, TheFirstRunOpensOnDataWithScegliTickedAndAppliesAChosenTradeA
 TEST_F(SysAziTest, NoToTheConfirmationOrNessunaSavesTheRestWithoutChangingTheBusiness) {
   OpzioniComuni.ComandiRiservati = true;
   for (int tipo : {static_cast<int>(atTaglieColori), static_cast<int>(atNessuna)}) {
-    ModalDriver::Script("TFormSysAzi", [tipo](TForm& ff) {
-      auto& f = dynamic_cast<TFormSysAzi&>(ff);
+    qortest::Script<TFormSysAzi>([tipo](TFormSysAzi& f) {
       f.RadioAttivita[tipo].Checked = true;
       f.RadioGroup_Prezzi.ItemIndex = 0;
       f.BitBtn_Ok.Click();
@@ -262,8 +261,7 @@ TEST_F(SysAziTest, OnlyTheActivityPageAloneAndNothingOnASecondStationsFirstRun) 
   ApriDatiAttivita(true, false);
   EXPECT_TRUE(ModalDriver::ShownOf("TFormSysAzi").empty());
   Rete.MultiUtenteOk = false;
-  ModalDriver::Script("TFormSysAzi", [](TForm& ff) {
-    auto& f = dynamic_cast<TFormSysAzi&>(ff);
+  qortest::Script<TFormSysAzi>([](TFormSysAzi& f) {
     EXPECT_EQ(f.PageControl1.ActivePage(), &f.TabSheet_Att);
     EXPECT_FALSE(f.TabSheet_Dati.TabVisible);
     EXPECT_FALSE(f.TabSheet_Menu.TabVisible);
@@ -284,8 +282,7 @@ TEST_F(SysAziTest, LogosAreReadPastedClearedAndSavedKeepingTheOldOne) {
     static_cast<TOpenDialog&>(d).FileName = letto;
     return true;
   });
-  ModalDriver::Script("TFormSysAzi", [](TForm& ff) {
-    auto& f = dynamic_cast<TFormSysAzi&>(ff);
+  qortest::Script<TFormSysAzi>([](TFormSysAzi& f) {
     EXPECT_EQ(f.ImageLogo[0].Picture->Width(), 10);
     f.ButtonLeggi[0].Click();
     EXPECT_EQ(f.ImageLogo[0].Picture->Width(), 4);

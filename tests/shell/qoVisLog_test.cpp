@@ -19,6 +19,7 @@
 #include "shell/qoVisLog.h"
 #include "shell/qoVisLogForm.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -42,8 +43,7 @@ TEST_F(VisLogTest, TheLogListsItsNonBlankLinesNumberedWithTheEndInView) {
   for (int i = 4; i <= 40; ++i) testo += "riga " + std::to_string(i) + "\r\n";
   qortest::WriteFileBytes(dati + "log.dat", testo);
   bool visto = false;
-  ModalDriver::Script("TFormVisLog", [&visto](TForm& form) {
-    auto& f = dynamic_cast<TFormVisLog&>(form);
+  qortest::Script<TFormVisLog>([&visto](TFormVisLog& f) {
     visto = true;
     EXPECT_EQ(f.Caption, "Log Vendite/Acquisti");
     EXPECT_EQ(f.StringGrid1_Vis.Cells(0, 0), "N.");
@@ -74,8 +74,7 @@ TEST_F(VisLogTest, LongLogsAreNumberedAsTheNumberFormatWritesThem) {
   qortest::WriteFileBytes(dati + "log.dat", testo);
   for (bool spazio : {true, false}) {
     OpzioniNumeri.MigliaiaConSpazio = spazio;
-    ModalDriver::Script("TFormVisLog", [](TForm& form) {
-      auto& f = dynamic_cast<TFormVisLog&>(form);
+    qortest::Script<TFormVisLog>([](TFormVisLog& f) {
       const auto numeri = Colonna(f.StringGrid1_Vis, 0);
       ASSERT_EQ(numeri.size(), 12050u);
       for (int i = 1; i <= 12050; ++i) ASSERT_EQ(numeri[i - 1], FormattaInteroVuoto(i)) << i;
@@ -86,8 +85,7 @@ TEST_F(VisLogTest, LongLogsAreNumberedAsTheNumberFormatWritesThem) {
 }
 
 TEST_F(VisLogTest, AMissingLogShowsAnEmptyList) {
-  ModalDriver::Script("TFormVisLog", [](TForm& form) {
-    auto& f = dynamic_cast<TFormVisLog&>(form);
+  qortest::Script<TFormVisLog>([](TFormVisLog& f) {
     EXPECT_TRUE(Colonna(f.StringGrid1_Vis, 0).empty());
     EXPECT_EQ(f.StringGrid1_Vis.Row, 1);
     EXPECT_FALSE(f.JvXPButton2.Visible);
@@ -110,8 +108,7 @@ TEST_F(VisLogTest, TheFilterMatchesWithAndOrOrAndKeepsTheLineNumbers) {
       {{"zz", "", ""}, true, {}},
       {{"", "", ""}, false, {"1", "2", "3", "4"}},
   };
-  ModalDriver::Script("TFormVisLog", [&casi](TForm& form) {
-    auto& f = dynamic_cast<TFormVisLog&>(form);
+  qortest::Script<TFormVisLog>([&casi](TFormVisLog& f) {
     for (const auto& c : casi) {
       f.Edit_Cerca1.Text = c.testi[0];
       f.Edit_Cerca2.Text = c.testi[1];
@@ -181,8 +178,7 @@ TEST_F(VisLogTest, TheDocumentRecordsAreListedRawWithTheFileCheck) {
   ImpostaBollettario(1);
   RecContestoDoc prima;
   SalvaContestoDoc(prima);
-  ModalDriver::Script("TFormLogDoc", [](TForm& form) {
-    auto& f = dynamic_cast<TFormLogDoc&>(form);
+  qortest::Script<TFormLogDoc>([](TFormLogDoc& f) {
     EXPECT_EQ(f.Caption, "Visualizzazione Record Documenti");
     EXPECT_EQ(f.SpinEdit_Anno.Value, 2024);
     EXPECT_EQ(f.RadioGroup_Boll.ItemIndex, 0);

@@ -29,6 +29,7 @@
 #include "shell/Qor_PgmForm.h"
 #include "shell/qoinizia.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 TEST(ProgramFolder, MadeOnFirstStartWithTheShippedFilesLaidInOnlyWhenMissing) {
   std::string risorse = qortest::NewTempDir("res");
@@ -192,8 +193,7 @@ TEST_F(AvvioTest, ADamagedNetworkInstallationIsAskedAboutAndNoStopsTheProgram) {
       "Il file delle impostazioni di rete \"qoRete.dat\" è danneggiato o illeggibile: il programma lavorerà come "
       "postazione singola, senza i blocchi della rete. Continuare";
   auto rispondi = [](bool si) {
-    ModalDriver::Script("TFormDomand", [si](TForm& f) {
-      auto& d = dynamic_cast<TFormDomand&>(f);
+    qortest::Script<TFormDomand>([si](TFormDomand& d) {
       (si ? d.Button1_si : d.Button2_no).Click();
     });
   };

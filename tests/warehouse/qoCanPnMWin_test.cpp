@@ -16,6 +16,9 @@
 #include "warehouse/qoCanPnM.h"
 #include "warehouse/qoCanPnMForm.h"
 #include "warehouse/qoCanPnMWin.h"
+#include "support/Finestre.h"
+
+using qortest::Rispondi;
 
 namespace qoCanPnMWinTest {
 
@@ -27,12 +30,6 @@ struct Mov {
   double importo = 0, costo = 0;
 };
 
-void Rispondi(bool si) {
-  ModalDriver::Script("TFormDomand", [si](TForm& f) {
-    auto& d = dynamic_cast<TFormDomand&>(f);
-    (si ? d.Button1_si : d.Button2_no).Click();
-  });
-}
 
 class CanPnMWinTest : public qortest::ArchiviTest {
  protected:
@@ -190,8 +187,7 @@ TEST_F(CanPnMWinTest, TheWindowRewritesBothFilesAndAsksOnceBeforeDeletingAYear) 
   Scrivi({{0, 1, 1, "A", "1"}, {0, 2, 1, "", "2"}, {0, 3, 1, "B", "3"}});
   Scrivi({{9, 1, 1, "A", ""}, {9, 2, 1, "", ""}}, true);
   TFormCanPnM& f = FinestraCanPnM();
-  ModalDriver::Script("TFormCanPnM", [](TForm& w) {
-    auto& f = dynamic_cast<TFormCanPnM&>(w);
+  qortest::Script<TFormCanPnM>([](TFormCanPnM& f) {
     f.SpinEdit1.Value = 2025;
     EXPECT_EQ(f.Caption, "Riscrivi Prima Nota Magazzino");
     EXPECT_EQ(f.Label2.Caption,
@@ -210,12 +206,12 @@ TEST_F(CanPnMWinTest, TheWindowRewritesBothFilesAndAsksOnceBeforeDeletingAYear) 
   // Delete everything with no condition: No writes nothing, Si empties both files.
   const std::string giornale = qortest::ReadFileBytes(PercorsoPnotaMag(2025, false));
   f.CheckBox4.Checked = true;
-  ModalDriver::Script("TFormCanPnM", [](TForm& w) { dynamic_cast<TFormCanPnM&>(w).BitBtn1.Click(); });
+  qortest::Script<TFormCanPnM>([](TFormCanPnM& w) { w.BitBtn1.Click(); });
   Rispondi(false);
   ApriCancellaPnotaMag(1, 0);
   EXPECT_EQ(Mostrati().back(), "Confermi l'eliminazione di tutte le registrazioni dell'anno 2025");
   EXPECT_EQ(qortest::ReadFileBytes(PercorsoPnotaMag(2025, false)), giornale);
-  ModalDriver::Script("TFormCanPnM", [](TForm& w) { dynamic_cast<TFormCanPnM&>(w).BitBtn1.Click(); });
+  qortest::Script<TFormCanPnM>([](TFormCanPnM& w) { w.BitBtn1.Click(); });
   Rispondi(true);
   ApriCancellaPnotaMag(1, 0);
   EXPECT_EQ(Mostrati().back(), "Riscrittura terminata (eliminate 3 reg.)");
@@ -225,8 +221,7 @@ TEST_F(CanPnMWinTest, TheWindowRewritesBothFilesAndAsksOnceBeforeDeletingAYear) 
 
 TEST_F(CanPnMWinTest, DeleteModeAsksThenDeletesTheYearsFile) {
   Scrivi({{0, 1, 1, "A", "1"}});
-  ModalDriver::Script("TFormCanPnM", [](TForm& w) {
-    auto& f = dynamic_cast<TFormCanPnM&>(w);
+  qortest::Script<TFormCanPnM>([](TFormCanPnM& f) {
     f.SpinEdit1.Value = 2025;
     EXPECT_EQ(f.Caption, "Cancella Prima Nota Magazzino");
     EXPECT_EQ(f.Label1.Caption, "Cancella tutta la Prima Nota del 2025");
