@@ -52,7 +52,8 @@ bool CalcolaLayout(const RecArchivio* a, const PassoStruttura& p, NuovoLayout& n
     case kStrLunghezza: {
       const int f = std::min(p.Campo, A);
       if (f < 1) return false;
-      const int spazio = std::min(kMaxLunghRecord - L + a->DatiCampi[static_cast<size_t>(f)].LunghCampo, kMaxLunghCampo);
+      const int spazio =
+          std::min(kMaxLunghRecord - L + a->DatiCampi[static_cast<size_t>(f)].LunghCampo, kMaxLunghCampo);
       lunghezza = std::clamp(p.Valore, 1, std::max(1, spazio));
       n.Campi = a->DatiCampi;
       n.Campi[static_cast<size_t>(f)].LunghCampo = lunghezza;
@@ -267,7 +268,8 @@ bool ApplicaPassoStruttura(RecArchivio* a, const PassoStruttura& p) {
   const std::string lavoro = PercorsoFileStruttura();
   std::string errore;
   TFileAside nuovo;
-  bool ok = qoArchstPasso::ScriviFileLavoro(a, n, lavoro, errore) && qoArchstPasso::CostruisciArchivio(a, n, tipoRecord, lavoro, nuovo, errore);
+  bool ok = qoArchstPasso::ScriviFileLavoro(a, n, lavoro, errore) &&
+            qoArchstPasso::CostruisciArchivio(a, n, tipoRecord, lavoro, nuovo, errore);
   // The structure first (written aside and put in place whole), then the records; when the
   // records cannot follow, the old structure goes back.
   if (ok) {

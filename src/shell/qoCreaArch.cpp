@@ -76,7 +76,9 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::PageControl1>().Allinea(alClient),
     // The pages are steps: "Avanti" and "Indietro" move between them.
     Ctrl<&F::TabDati>("Dati").Con([](TTabSheet& t) { t.TabVisible = false; }),
-    Ctrl<&F::TabCampi>("Campi").Con([](TTabSheet& t) { t.TabVisible = false; }).Al<&TTabSheet::OnShow, &F::TabCampiShow>(),
+    Ctrl<&F::TabCampi>("Campi")
+        .Con([](TTabSheet& t) { t.TabVisible = false; })
+        .Al<&TTabSheet::OnShow, &F::TabCampiShow>(),
 
     Ctrl<&F::GroupBox1>(" Nome Archivio da creare ", 16, 16, 480, 56),
     Ctrl<&F::Edit1>(nullptr, 12, 22, 360, 21).Al<&TEdit::OnChange, &F::Edit1Change>(),
@@ -165,7 +167,8 @@ void TFormCreaArch::Edit1Change(TObject*) { AggiornaBottoni(); }
 void TFormCreaArch::RadioGroup1Click(TObject*) { AggiornaBottoni(); }
 
 void TFormCreaArch::Button_sf1Click(TObject*) {
-  if (!ChiediNomeFile("Nome Nuovo Archivio", "OK", Edit1.Text(), Cartelle.CartellaArchivi, "A1K", qoCreaArch::kFiltro, "", true))
+  if (!ChiediNomeFile("Nome Nuovo Archivio", "OK", Edit1.Text(), Cartelle.CartellaArchivi, "A1K", qoCreaArch::kFiltro,
+                      "", true))
     return;
   const std::string nome = EstraiNomeBase(SceltaFile.NomeFileScelto);
   if (ControllaArchivioFisso(nome, true)) return;
@@ -173,8 +176,8 @@ void TFormCreaArch::Button_sf1Click(TObject*) {
 }
 
 void TFormCreaArch::Button_sf2Click(TObject*) {
-  if (!ChiediNomeFile("Archivio da duplicare", "Duplica", Edit2.Text(), Cartelle.CartellaArchivi, "A1K", qoCreaArch::kFiltro, "",
-                      false))
+  if (!ChiediNomeFile("Archivio da duplicare", "Duplica", Edit2.Text(), Cartelle.CartellaArchivi, "A1K",
+                      qoCreaArch::kFiltro, "", false))
     return;
   Edit2.Text = EstraiNomeBase(SceltaFile.NomeFileScelto);
 }
@@ -209,12 +212,14 @@ void TFormCreaArch::RiempiCampiNuovoArchivio() {
   const int scelta = RadioGroup1.ItemIndex();
   switch (scelta) {
     case kCaIndirizzo:
-      for (int n = 1; n <= 8; ++n) aggiungi(TrovaNomeDefAnagrafica(n, AClienti7), TrovaLunghCampoDefTipo(n, qoCreaArch::kFamigliaClienti));
+      for (int n = 1; n <= 8; ++n)
+        aggiungi(TrovaNomeDefAnagrafica(n, AClienti7), TrovaLunghCampoDefTipo(n, qoCreaArch::kFamigliaClienti));
       aggiungi("Telefono", 24);
       aggiungi("Cellulare", 24);
       break;
     case kCaClienti:
-      for (int n = 1; n <= 52; ++n) aggiungi(TrovaNomeDefAnagrafica(n, AClienti7), TrovaLunghCampoDefTipo(n, qoCreaArch::kFamigliaClienti));
+      for (int n = 1; n <= 52; ++n)
+        aggiungi(TrovaNomeDefAnagrafica(n, AClienti7), TrovaLunghCampoDefTipo(n, qoCreaArch::kFamigliaClienti));
       break;
     case kCaAltroArchivio: {
       int32_t arita = 0, codice = 0, numero = 0;
@@ -227,10 +232,12 @@ void TFormCreaArch::RiempiCampiNuovoArchivio() {
       break;
     }
     case kCaArticoli:
-      for (int n = 1; n <= 72; ++n) aggiungi(TrovaNomeDefArticoli(n), TrovaLunghCampoDefTipo(n, qoCreaArch::kFamigliaArticoli));
+      for (int n = 1; n <= 72; ++n)
+        aggiungi(TrovaNomeDefArticoli(n), TrovaLunghCampoDefTipo(n, qoCreaArch::kFamigliaArticoli));
       break;
     case kCaMetel:
-      for (int n : qoCreaArch::kCampiMetel) aggiungi(TrovaNomeDefArticoli(n), TrovaLunghCampoDefTipo(n, qoCreaArch::kFamigliaArticoli));
+      for (int n : qoCreaArch::kCampiMetel)
+        aggiungi(TrovaNomeDefArticoli(n), TrovaLunghCampoDefTipo(n, qoCreaArch::kFamigliaArticoli));
       break;
     default: break;
   }

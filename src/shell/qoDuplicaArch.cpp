@@ -209,13 +209,15 @@ void TFormDuplicaArch::NomeChange(TObject*) {
 }
 
 void TFormDuplicaArch::Button_sf1Click(TObject*) {
-  if (!ChiediNomeFile(GroupBox1.Caption, "Seleziona", Edit1.Text(), Cartelle.CartellaArchivi, "A1K", qoDuplicaArch::kFiltro, "", false))
+  if (!ChiediNomeFile(GroupBox1.Caption, "Seleziona", Edit1.Text(), Cartelle.CartellaArchivi, "A1K",
+                      qoDuplicaArch::kFiltro, "", false))
     return;
   Edit1.Text = EstraiNomeBase(SceltaFile.NomeFileScelto);
 }
 
 void TFormDuplicaArch::Button_sf2Click(TObject*) {
-  if (!ChiediNomeFile(GroupBox2.Caption, "Seleziona", Edit2.Text(), Cartelle.CartellaArchivi, "A1K", qoDuplicaArch::kFiltro, "", true))
+  if (!ChiediNomeFile(GroupBox2.Caption, "Seleziona", Edit2.Text(), Cartelle.CartellaArchivi, "A1K",
+                      qoDuplicaArch::kFiltro, "", true))
     return;
   Edit2.Text = EstraiNomeBase(SceltaFile.NomeFileScelto);
 }
@@ -305,7 +307,8 @@ void TFormDuplicaArch::StringGrid1Click(TObject*) {
 
 bool TFormDuplicaArch::RinominaArchivio() {
   if (ControllaArchivioFisso(Edit1.Text(), true) || ControllaArchivioFisso(Edit2.Text(), true)) return false;
-  const std::string vecchio = qoDuplicaArch::NomeArchivioDa(Edit1.Text()), nuovo = qoDuplicaArch::NomeArchivioDa(Edit2.Text());
+  const std::string vecchio = qoDuplicaArch::NomeArchivioDa(Edit1.Text()),
+                    nuovo = qoDuplicaArch::NomeArchivioDa(Edit2.Text());
   if (!qoDuplicaArch::ControllaNomiCopia(vecchio, nuovo)) return false;
   if (!FileExists(qoDuplicaArch::Percorso(vecchio, qoDuplicaArch::kFileArchivio[0]))) {
     MostraErrore("File origine non trovato");
@@ -323,7 +326,8 @@ bool TFormDuplicaArch::RinominaArchivio() {
     const std::string da = qoDuplicaArch::Percorso(vecchio, f), a = qoDuplicaArch::Percorso(nuovo, f);
     if (!FileExists(da)) continue;
     if (!RenameFile(da, a)) {
-      for (auto it = spostati.rbegin(); it != spostati.rend(); ++it) RenameFile(qoDuplicaArch::Percorso(nuovo, **it), qoDuplicaArch::Percorso(vecchio, **it));
+      for (auto it = spostati.rbegin(); it != spostati.rend(); ++it)
+        RenameFile(qoDuplicaArch::Percorso(nuovo, **it), qoDuplicaArch::Percorso(vecchio, **it));
       MostraErrore("Impossibile rinominare il file " + da + ": l'archivio non è stato rinominato");
       return false;
     }
@@ -334,7 +338,8 @@ bool TFormDuplicaArch::RinominaArchivio() {
 }
 
 bool TFormDuplicaArch::DuplicaArchivio() {
-  const std::string vecchio = qoDuplicaArch::NomeArchivioDa(Edit1.Text()), nuovo = qoDuplicaArch::NomeArchivioDa(Edit2.Text());
+  const std::string vecchio = qoDuplicaArch::NomeArchivioDa(Edit1.Text()),
+                    nuovo = qoDuplicaArch::NomeArchivioDa(Edit2.Text());
   if (!qoDuplicaArch::ControllaNomiCopia(vecchio, nuovo)) return false;
   std::vector<std::string> creati;
   auto annulla = [&creati]() {
@@ -374,7 +379,8 @@ bool TFormDuplicaArch::DuplicaArchivio() {
   const std::string record = qoDuplicaArch::Percorso(nuovo, qoDuplicaArch::kFileArchivio[1]);
   if (CheckBox1.Checked()) {
     if (!CopiaFile(qoDuplicaArch::Percorso(vecchio, qoDuplicaArch::kFileArchivio[1]), record)) {
-      if (!FileExists(qoDuplicaArch::Percorso(vecchio, qoDuplicaArch::kFileArchivio[1]))) MostraErrore("File origine non trovato");
+      if (!FileExists(qoDuplicaArch::Percorso(vecchio, qoDuplicaArch::kFileArchivio[1])))
+        MostraErrore("File origine non trovato");
       return annulla();
     }
     creati.push_back(record);
@@ -390,7 +396,8 @@ bool TFormDuplicaArch::DuplicaArchivio() {
     creati.push_back(record);
   }
   for (size_t i = 2; i < std::size(qoDuplicaArch::kFileArchivio); ++i) {
-    const std::string da = qoDuplicaArch::Percorso(vecchio, qoDuplicaArch::kFileArchivio[i]), a = qoDuplicaArch::Percorso(nuovo, qoDuplicaArch::kFileArchivio[i]);
+    const std::string da = qoDuplicaArch::Percorso(vecchio, qoDuplicaArch::kFileArchivio[i]),
+                      a = qoDuplicaArch::Percorso(nuovo, qoDuplicaArch::kFileArchivio[i]);
     if (!FileExists(da)) continue;
     if (!CopiaFile(da, a)) return annulla();
     creati.push_back(a);
@@ -434,7 +441,8 @@ bool TFormDuplicaArch::EsportaElementi() {
       if (k < 1 || k > o->Arita) continue;
       std::string valore;
       EstraiCampoRecord(o, testo, k, valore);
-      if (valore.size() > static_cast<size_t>(qoDuplicaArch::kLunghMaxValore)) valore.resize(qoDuplicaArch::kLunghMaxValore);
+      if (valore.size() > static_cast<size_t>(qoDuplicaArch::kLunghMaxValore))
+        valore.resize(qoDuplicaArch::kLunghMaxValore);
       ScriviCampo(d, nuovo, valore, n);
     }
     int32_t codice;
@@ -454,10 +462,13 @@ bool TFormDuplicaArch::EsportaElementi() {
   }
   SegnalaDatiErrati(errore, "");
   if (ricodificati == 1)
-    MostraMessaggio("1 elemento aveva un codice interno già presente nell'archivio destinazione: gli è stato assegnato un nuovo codice");
+    MostraMessaggio(
+        "1 elemento aveva un codice interno già presente nell'archivio destinazione: gli è stato assegnato un nuovo "
+        "codice");
   else if (ricodificati > 1)
     MostraMessaggio(std::to_string(ricodificati) +
-                    " elementi avevano un codice interno già presente nell'archivio destinazione: è stato assegnato loro un nuovo codice");
+                    " elementi avevano un codice interno già presente nell'archivio destinazione: è stato assegnato "
+                    "loro un nuovo codice");
   return true;
 }
 
@@ -478,8 +489,8 @@ bool ApriDuplicaArchivio(int modo) {
   if (!ArchPersonale) return false;
   TFormDuplicaArch f;
   if (modo == kDaCopiaElementi) {
-    if (!ApriRicerca(ArchPersonale, LeggiNomeElemento(ArchPersonale) + " da esportare", false, true, false, false, false,
-                     false))
+    if (!ApriRicerca(ArchPersonale, LeggiNomeElemento(ArchPersonale) + " da esportare", false, true, false, false,
+                     false, false))
       return false;
     RecArchivio* dest = nullptr;
     CreaRecArchivio(dest);

@@ -120,16 +120,16 @@ constexpr RigaControllo<M> Scelta(const char* caption, int left, int top, int wi
 constexpr DatiFinestra kFinestra{.Nome = "FormInvDat", .Caption = "Creazione Cartella Dati per invio in Assistenza",
                                  .Larghezza = 640, .Altezza = 520, .Bordo = bsDialog, .Posizione = poScreenCenter};
 constexpr RigaFinestra<F> kControlli[] = {
-    Ctrl<&F::Label_Info>("Consente la creazione di una Cartella Dati da inviare per analisi in Assistenza", 12, 8,
-                         600, 16)
+    Ctrl<&F::Label_Info>("Consente la creazione di una Cartella Dati da inviare per analisi in Assistenza", 12, 8, 600,
+                         16)
         .Con([](TLabel& l) { l.Font.Style = fsBold; }),
     Ctrl<&F::Label_Passi>("I passi da seguire sono:", 12, 30, 600, 14),
     Ctrl<&F::Label_Passo1>("1) Scegliere quali dati inviare (fare clic sulle rispettive caselle)", 24, 48, 600, 14),
     Ctrl<&F::Label_Passo2>("2) Creare la cartella contenente i dati (fare clic sul tasto in basso a sinistra)", 24, 66,
                            600, 14),
     Ctrl<&F::Label_Passo3>(
-        "3) Comprimere la cartella (fare clic sulla cartella con il tasto destro del mouse e scegliere Comprimi...)", 24,
-        84, 600, 14),
+        "3) Comprimere la cartella (fare clic sulla cartella con il tasto destro del mouse e scegliere Comprimi...)",
+        24, 84, 600, 14),
     Ctrl<&F::Label_Passo4>("4) Inviare per e-mail all'assistenza il file compresso creato", 24, 102, 600, 14),
 
     Ctrl<&F::GroupBox1>(" Dati da Copiare ", 12, 126, 616, 272),
@@ -201,7 +201,8 @@ void TFormInvDat::SpinEdit1Change(TObject*) { AggiornaControlli(); }
 
 void TFormInvDat::Label_AnagraficaClick(TObject*) {
   CheckBox_Articoli.Checked = !CheckBox_Articoli.Checked;
-  for (TCheckBox* c : {&CheckBox_Clienti, &CheckBox_Fornitori, &CheckBox_Personale}) c->Checked = CheckBox_Articoli.Checked();
+  for (TCheckBox* c : {&CheckBox_Clienti, &CheckBox_Fornitori, &CheckBox_Personale})
+    c->Checked = CheckBox_Articoli.Checked();
 }
 void TFormInvDat::Label_EstrattoContoClick(TObject*) {
   CheckBox_ECClienti.Checked = !CheckBox_ECClienti.Checked;
@@ -214,7 +215,8 @@ void TFormInvDat::Label_VenditaClick(TObject*) {
 }
 void TFormInvDat::Label_AcquistoClick(TObject*) {
   CheckBox_OrdiniAcquisto.Checked = !CheckBox_OrdiniAcquisto.Checked;
-  for (TCheckBox* c : {&CheckBox_DdtAcquisto, &CheckBox_FattureAcquisto}) c->Checked = CheckBox_OrdiniAcquisto.Checked();
+  for (TCheckBox* c : {&CheckBox_DdtAcquisto, &CheckBox_FattureAcquisto})
+    c->Checked = CheckBox_OrdiniAcquisto.Checked();
 }
 
 void TFormInvDat::BitBtn1Click(TObject*) { ModalResult = mrOk; }

@@ -106,7 +106,9 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Button_Cerca>("Cerca", 570, 121, 64, 23)
         .Suggerisce("Consente di effettuare la ricerca")
         .Clic<&F::Button_CercaClick>(),
-    Ctrl<&F::Button_Tutti>("Tutti", 640, 121, 64, 23).Suggerisce("Visualizza tutti i dati").Clic<&F::Button_TuttiClick>(),
+    Ctrl<&F::Button_Tutti>("Tutti", 640, 121, 64, 23)
+        .Suggerisce("Visualizza tutti i dati")
+        .Clic<&F::Button_TuttiClick>(),
 
     Ctrl<&F::BitBtn_Stampa>("Stampa", 8, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_StampaClick>(),
     Ctrl<&F::BitBtn1>("Chiudi", 860 - kLarghezzaBottone - 8, 8, kLarghezzaBottone, kAltezzaBottone)

@@ -73,7 +73,8 @@ struct MembroControllo<const T> : MembroControllo<T> {};
 template <auto A, size_t I>
 struct MembroControllo<Elemento<A, I>> {
   using Form = typename MembroControllo<decltype(A)>::Form;
-  using Controllo = std::remove_reference_t<decltype(std::declval<typename MembroControllo<decltype(A)>::Controllo&>()[I])>;
+  using Controllo =
+      std::remove_reference_t<decltype(std::declval<typename MembroControllo<decltype(A)>::Controllo&>()[I])>;
 };
 }  // namespace qolayout
 
