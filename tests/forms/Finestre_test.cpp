@@ -207,7 +207,7 @@ const std::set<std::string> kNoteRotte = {
     "TFormArModR", "TFormArcAtt", "TFormArchDt", "TFormBolFat", "TFormCalc", "TFormCancDc", "TFormCatImg",
     "TFormCntArc", "TFormDatSys", "TFormDatiPassword", "TFormDdtCan", "TFormFtCanc", "TFormImpTxt",
     "TFormLeggiNomeLink", "TFormLeggiStr", "TFormModCol", "TFormPnMLis", "TFormScNfil", "TFormScaric",
-    "TFormSysArc", "TFormSysFat", "TFormTabPrz", "TFormTab_D_M",
+    "TFormSysFat", "TFormTabPrz", "TFormTab_D_M",
 };
 
 // Drawn behind the other controls by design: gradients, bevels, shapes, and whatever fills its
