@@ -24,8 +24,10 @@
 #include "common/qolibTxt.h"
 #include "masterdata/qoCateg.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/ui/Layout.h"
 #include "shell/qoArchDtForm.h"
 
+namespace qoArchDt {
 namespace {
 
 constexpr int kLarghezzaDt = 860;
@@ -64,19 +66,6 @@ constexpr TabellaColonna kTabelleColonne[] = {{kColNum, "Num", "Tipo Campo"},
                                               {kColMod, "Mod", "Tipo modifiche del Campo"},
                                               {kColFormula, "Form", "Formule associate al Campo"}};
 
-void GruppoDt(TRadioGroup& g, const std::string& caption, std::initializer_list<const char*> voci, int x, int y, int w,
-            int h) {
-  g.Caption = caption;
-  for (const char* v : voci) g.Items.Add(v);
-  g.SetBounds(x, y, w, h);
-}
-
-void BottoneDt(TButton& b, const std::string& caption, int x, int y, int w, TNotifyEvent e) {
-  b.Caption = caption;
-  b.SetBounds(x, y, w, 23);
-  b.OnClick = std::move(e);
-}
-
 std::string NomeNormalizzato(const std::string& s) { return Maiuscolo(TogliSpazi(s)); }
 
 int LeggiDt(const std::string& testo, bool& errore) {
@@ -87,6 +76,7 @@ int LeggiDt(const std::string& testo, bool& errore) {
 }
 
 }  // namespace
+}  // namespace qoArchDt
 
 // ---------------------------------------------------------------------------------------------
 // Rounding codes and formulas
@@ -95,7 +85,7 @@ int CodiceArrotondamento(int arrotondamento, int decimali, int zeri) {
   if (decimali < 0) decimali = 0;
   decimali = std::min(decimali, 3);
   static const int kDecimali[4][4] = {{10, 11, 12, 12}, {13, 14, 15, 23}, {16, 17, 18, 24}, {25, 26, 27, 28}};
-  if (arrotondamento >= 0 && arrotondamento < kArrNessuno) return (4 - arrotondamento) + (zeri == 1 ? 4 : 0);
+  if (arrotondamento >= 0 && arrotondamento < qoArchDt::kArrNessuno) return (4 - arrotondamento) + (zeri == 1 ? 4 : 0);
   switch (arrotondamento) {
     case 5: return decimali == 0 ? 21 : 22;
     case 6: case 7: case 8: case 9: return kDecimali[arrotondamento - 6][decimali];
@@ -114,7 +104,7 @@ void ScomponiCodiceArrotondamento(int codice, int& arrotondamento, int& decimali
   else if ((codice >= 16 && codice <= 18) || codice == 24) arrotondamento = 8;
   else if (codice == 21 || codice == 22) arrotondamento = 5;
   else if (codice >= 25 && codice <= 28) arrotondamento = 9;
-  else arrotondamento = kArrNessuno;
+  else arrotondamento = qoArchDt::kArrNessuno;
   switch (codice) {
     case 11: case 14: case 17: case 22: case 26: decimali = 1; break;
     case 12: case 15: case 18: case 27: decimali = 2; break;
@@ -172,7 +162,7 @@ bool FormulaCorretta(const std::string& formula, const std::vector<std::string>&
     if (nome == "DATA OGGI" || nome == "ORA OGGI") continue;
     const std::string cercato = TogliSpazi(nome);
     bool trovato = false;
-    for (size_t n = 1; n < nomi.size() && !trovato; ++n) trovato = NomeNormalizzato(nomi[n]) == cercato;
+    for (size_t n = 1; n < nomi.size() && !trovato; ++n) trovato = qoArchDt::NomeNormalizzato(nomi[n]) == cercato;
     if (!trovato) return false;
   }
   return true;
@@ -185,98 +175,116 @@ std::string RinominaRiferimento(const std::string& formula, const std::string& v
 // ---------------------------------------------------------------------------------------------
 // Layout
 
+namespace qoArchDt {
+namespace {
+
+using F = TFormArchDt;
+// A group of choices; the groups of the field's data stand where the field names' group of the
+// other mode stands, and each of the two pairs of groups of one place shows one by the field's kind.
+template <auto M>
+constexpr RigaControllo<M> Gruppo(const char* caption, int left, int top, int width, int height) {
+  return Ctrl<M>(caption, left, top, width, height).template Condivide<&F::GroupBox_Campi>();
+}
+constexpr auto kScelteDi = [](TRadioGroup& g, std::initializer_list<const char*> voci) {
+  for (const char* v : voci) g.Items.Add(v);
+};
+
+constexpr DatiFinestra kFinestra{.Nome = "FormArchDt", .Caption = "Modifica Dati Campi Archivio",
+                                 .Larghezza = kLarghezzaDt, .Altezza = kAltezzaDt, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::BitBtn_Ok>("OK", 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkOK; })
+        .Clic<&F::BitBtn_OkClick>(),
+    Ctrl<&F::BitBtn_Help>("Help", 96, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkHelp; })
+        .Clic<&F::BitBtn_HelpClick>(),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 184, 8, kLarghezzaBottone, kAltezzaBottone),
+    Ctrl<&F::Label1>(nullptr, 280, 14, 570, 13).Con([](TLabel& l) { l.Transparent = true; }),
+
+    // Bottom to top: the button bar, then the groups.
+    Ctrl<&F::Panel1n>().Con([](TPanel& p) { p.Top = kAltezzaDt; }),
+    Ctrl<&F::Panel_Controlli>().Allinea(alBottom, 170).Con([](TPanel& p) {
+      p.Top = kAltezzaDt - 200;
+      p.BevelOuter = bvNone;
+    }),
+    Gruppo<&F::RadioGroup1>(" Campo ", 4, 4, 104, 80)
+        .Con([](TRadioGroup& g) { kScelteDi(g, {"alfanumerico", "numerico", "data"}); })
+        .Clic<&F::RadioGroup1Click>(),
+    Gruppo<&F::RadioGroup2_Arr>(" Arrotondamento ", 112, 4, 170, 124)
+        .Con([](TRadioGroup& g) {
+          kScelteDi(g, {"migliaia", "centinaia", "decine", "unità", "nessuno", "1 decim.", "2 decim.", "3 decim.",
+                        "4 decim.", "6 decim."});
+          g.Columns = 2;
+        })
+        .Clic<&F::ArrotondamentoClick>(),
+    Gruppo<&F::RadioGroup5_Dec>(" Vis. le cifre decimali ", 286, 4, 140, 96)
+        .Con([](TRadioGroup& g) { kScelteDi(g, {"se diverse da zero", "quante ne servono", "sempre", "minimo due"}); })
+        .Clic<&F::ArrotondamentoClick>(),
+    Gruppo<&F::RadioGroup5_00>(" Vis. le cifre decimali ", 286, 4, 140, 60)
+        .Con([](TRadioGroup& g) { kScelteDi(g, {"no", "si due zeri (...,00)"}); })
+        .Clic<&F::ArrotondamentoClick>(),
+    Gruppo<&F::RadioGroup3>(" Trasforma (via Pio IX) in ", 112, 4, 170, 124)
+        .Con([](TRadioGroup& g) {
+          kScelteDi(g, {"nessuna", "VIA PIO IX", "via pio ix", "Via pio ix", "Via Pio Ix", "Via Pio IX"});
+        })
+        .Clic<&F::RadioGroup3Click>(),
+    Ctrl<&F::RadioGroup4>(" Modifica ", 430, 4, 130, 112)
+        .Con([](TRadioGroup& g) {
+          kScelteDi(g, {"libera", "con conferma", "non ammessa", "dato obbligatorio", "\"  da non inserire"});
+        })
+        .Clic<&F::RadioGroup4Click>(),
+    Ctrl<&F::RadioGroup_pg>(" Vis. nella scheda ", 564, 4, 130, 130).Clic<&F::RadioGroup_pgClick>(),
+    Ctrl<&F::GroupBox_Ev>(" Evidenziare ", 698, 4, 154, 130),
+    Ctrl<&F::CheckBox1>("Ins. in info", 8, 18, 130, 17).Clic<&F::EvidenziareClick>(),
+    Ctrl<&F::CheckBox2>("su 2 righe", 24, 38, 110, 17).Clic<&F::EvidenziareClick>(),
+    Ctrl<&F::CheckBox3>("Interlinea 2", 24, 58, 110, 17).Clic<&F::EvidenziareClick>(),
+    Ctrl<&F::Label_Colore>("Colore:", 8, 86, 40, 13),
+    Ctrl<&F::Panel_col>("Colore", 52, 80, 90, 25).Clic<&F::Panel_colClick>(),
+    Ctrl<&F::Button1>("Mod. Informazioni", 4, 138, 130, 23).Clic<&F::Button1Click>(),
+    Ctrl<&F::Button2>("Mod. Tabella", 138, 138, 110, 23).Clic<&F::Button2Click>(),
+    Ctrl<&F::Button3>("Default", 564, 138, 130, 23)
+        .Suggerisce("Imposta i raggruppamenti di default dei campi")
+        .Clic<&F::Button3Click>(),
+    Ctrl<&F::Button4>("Default", 698, 138, 154, 23)
+        .Suggerisce("Imposta i colori di default dei campi")
+        .Clic<&F::Button4Click>(),
+
+    Ctrl<&F::GroupBox_Campi>(" Campi gestiti dal programma ", 4, 4, 288, 100),
+    Ctrl<&F::ComboBox3>(nullptr, 8, 20, 240, 21).Con([](TComboBox& c) {
+      c.Style = csDropDownList;
+      c.Sorted = true;
+    }),
+    Ctrl<&F::Button_Riporta>("<", 252, 19, 28, 23)
+        .Suggerisce("Riporta il nome del campo predefinito ")
+        .Clic<&F::Button_RiportaClick>(),
+    Ctrl<&F::Button5>("Default", 8, 52, 80, 23)
+        .Suggerisce("Assegna i nomi di default ai campi gestiti dal programma")
+        .Clic<&F::Button5Click>(),
+    Ctrl<&F::CheckBox4>("Conferma", 100, 55, 100, 17).Con([](TCheckBox& c) { c.Checked = true; }),
+
+    Ctrl<&F::StringGrid1>()
+        .Allinea(alClient)
+        .Con([](TStringGrid& g) {
+          g.FixedCols = 1;
+          g.FixedRows = 1;
+          g.DefaultRowHeight = 18;
+          g.Options = g.Options | goEditing | goColSizing | goTabs;
+          g.DefaultDrawing = false;
+        })
+        .Clic<&F::StringGrid1Click>()
+        .Al<&TStringGrid::OnKeyDown, &F::StringGrid1KeyDown>()
+        .Al<&TControl::OnDblClick, &F::StringGrid1DblClick>()
+        .Al<&TStringGrid::OnDrawCell, &F::StringGrid1DrawCell>(),
+};
+
+}  // namespace
+}  // namespace qoArchDt
+
 TFormArchDt::TFormArchDt() : TForm("TFormArchDt") {
-  Name = "FormArchDt";
-  Caption = "Modifica Dati Campi Archivio";
-  Position = poScreenCenter;
-  SetClientSize(kLarghezzaDt, kAltezzaDt);
-  OnShow = Evento(this, &TFormArchDt::FormShow);
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Annulla});
+  Cornice.OnShow = Evento(this, &TFormArchDt::FormShow);
+  DisponiFinestra(*this, qoArchDt::kFinestra, qoArchDt::kControlli);
   OnClose = Evento(this, &TFormArchDt::FormClose);
-
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn_Ok, "OK", 8, Evento(this, &TFormArchDt::BitBtn_OkClick));
-  BitBtn_Ok.Kind = bkOK;
-  PreparaBottone(BitBtn_Help, "Help", 96, Evento(this, &TFormArchDt::BitBtn_HelpClick));
-  BitBtn_Help.Kind = bkHelp;
-  PreparaBottone(BitBtn_Annulla, "Annulla", 184, Evento(this, &TFormArchDt::BitBtn_AnnullaClick));
-  BitBtn_Annulla.Kind = bkCancel;
-  BitBtn_Annulla.Cancel = true;
-  Label1.SetBounds(280, 14, 570, 13);
-  Label1.Transparent = true;
-
-  // Bottom to top: the button bar, then the groups.
-  Panel1n.Top = kAltezzaDt;
-  Panel_Controlli.Top = kAltezzaDt - 200;
-  Panel_Controlli.Align = alBottom;
-  Panel_Controlli.Height = 170;
-  Panel_Controlli.BevelOuter = bvNone;
-  GruppoDt(RadioGroup1, " Campo ", {"alfanumerico", "numerico", "data"}, 4, 4, 104, 80);
-  RadioGroup1.OnClick = Evento(this, &TFormArchDt::RadioGroup1Click);
-  GruppoDt(RadioGroup2_Arr, " Arrotondamento ",
-         {"migliaia", "centinaia", "decine", "unità", "nessuno", "1 decim.", "2 decim.", "3 decim.", "4 decim.",
-          "6 decim."},
-         112, 4, 170, 124);
-  RadioGroup2_Arr.Columns = 2;
-  GruppoDt(RadioGroup5_Dec, " Vis. le cifre decimali ",
-         {"se diverse da zero", "quante ne servono", "sempre", "minimo due"}, 286, 4, 140, 96);
-  GruppoDt(RadioGroup5_00, " Vis. le cifre decimali ", {"no", "si due zeri (...,00)"}, 286, 4, 140, 60);
-  for (TRadioGroup* g : {&RadioGroup2_Arr, &RadioGroup5_Dec, &RadioGroup5_00})
-    g->OnClick = Evento(this, &TFormArchDt::ArrotondamentoClick);
-  GruppoDt(RadioGroup3, " Trasforma (via Pio IX) in ",
-         {"nessuna", "VIA PIO IX", "via pio ix", "Via pio ix", "Via Pio Ix", "Via Pio IX"}, 112, 4, 170, 124);
-  RadioGroup3.OnClick = Evento(this, &TFormArchDt::RadioGroup3Click);
-  GruppoDt(RadioGroup4, " Modifica ",
-         {"libera", "con conferma", "non ammessa", "dato obbligatorio", "\"  da non inserire"}, 430, 4, 130, 112);
-  RadioGroup4.OnClick = Evento(this, &TFormArchDt::RadioGroup4Click);
-  GruppoDt(RadioGroup_pg, " Vis. nella scheda ", {}, 564, 4, 130, 130);
-  RadioGroup_pg.OnClick = Evento(this, &TFormArchDt::RadioGroup_pgClick);
-  GroupBox_Ev.Caption = " Evidenziare ";
-  GroupBox_Ev.SetBounds(698, 4, 154, 130);
-  CheckBox1.Caption = "Ins. in info";
-  CheckBox1.SetBounds(8, 18, 130, 17);
-  CheckBox2.Caption = "su 2 righe";
-  CheckBox2.SetBounds(24, 38, 110, 17);
-  CheckBox3.Caption = "Interlinea 2";
-  CheckBox3.SetBounds(24, 58, 110, 17);
-  for (TCheckBox* c : {&CheckBox1, &CheckBox2, &CheckBox3}) c->OnClick = Evento(this, &TFormArchDt::EvidenziareClick);
-  Label_Colore.Caption = "Colore:";
-  Label_Colore.SetBounds(8, 86, 40, 13);
-  Panel_col.SetBounds(52, 80, 90, 25);
-  Panel_col.Caption = "Colore";
-  Panel_col.OnClick = Evento(this, &TFormArchDt::Panel_colClick);
-  BottoneDt(Button1, "Mod. Informazioni", 4, 138, 130, Evento(this, &TFormArchDt::Button1Click));
-  BottoneDt(Button2, "Mod. Tabella", 138, 138, 110, Evento(this, &TFormArchDt::Button2Click));
-  BottoneDt(Button3, "Default", 564, 138, 130, Evento(this, &TFormArchDt::Button3Click));
-  Button3.Hint = "Imposta i raggruppamenti di default dei campi";
-  BottoneDt(Button4, "Default", 698, 138, 154, Evento(this, &TFormArchDt::Button4Click));
-  Button4.Hint = "Imposta i colori di default dei campi";
-  Button3.ShowHint = Button4.ShowHint = true;
-
-  GroupBox_Campi.Caption = " Campi gestiti dal programma ";
-  GroupBox_Campi.SetBounds(4, 4, 288, 100);
-  ComboBox3.Style = csDropDownList;
-  ComboBox3.Sorted = true;
-  ComboBox3.SetBounds(8, 20, 240, 21);
-  BottoneDt(Button_Riporta, "<", 252, 19, 28, Evento(this, &TFormArchDt::Button_RiportaClick));
-  Button_Riporta.Hint = "Riporta il nome del campo predefinito ";
-  Button_Riporta.ShowHint = true;
-  BottoneDt(Button5, "Default", 8, 52, 80, Evento(this, &TFormArchDt::Button5Click));
-  Button5.Hint = "Assegna i nomi di default ai campi gestiti dal programma";
-  Button5.ShowHint = true;
-  CheckBox4.Caption = "Conferma";
-  CheckBox4.SetBounds(100, 55, 100, 17);
-  CheckBox4.Checked = true;
-
-  StringGrid1.Align = alClient;
-  StringGrid1.FixedCols = 1;
-  StringGrid1.FixedRows = 1;
-  StringGrid1.DefaultRowHeight = 18;
-  StringGrid1.Options = StringGrid1.Options | goEditing | goColSizing | goTabs;
-  StringGrid1.DefaultDrawing = false;
-  StringGrid1.OnClick = Evento(this, &TFormArchDt::StringGrid1Click);
-  StringGrid1.OnKeyDown = Evento(this, &TFormArchDt::StringGrid1KeyDown);
-  StringGrid1.OnDblClick = Evento(this, &TFormArchDt::StringGrid1DblClick);
-  StringGrid1.OnDrawCell = Evento(this, &TFormArchDt::StringGrid1DrawCell);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -295,7 +303,7 @@ void TFormArchDt::RiempiGrigliaCampi() {
 
   StringGrid1.ColCount = ModoDati ? kColonneArchDt : 2;
   StringGrid1.RowCount = std::max(2, a->Arita + 1);
-  for (int c = 0; c < StringGrid1.ColCount(); ++c) StringGrid1.Cells(c, 0) = kIntestazioni[c];
+  for (int c = 0; c < StringGrid1.ColCount(); ++c) StringGrid1.Cells(c, 0) = qoArchDt::kIntestazioni[c];
   if (!ModoDati) {
     ComboBox3.Items.Clear();
     for (int n = 1; n <= ContaCampiDef(a); ++n) {
@@ -330,8 +338,8 @@ void TFormArchDt::AggiornaVisibilita() {
   RadioGroup2_Arr.Visible = ModoDati && tipo == 1;
   RadioGroup3.Visible = ModoDati && tipo == 0;
   const int arr = RadioGroup2_Arr.ItemIndex;
-  RadioGroup5_Dec.Visible = RadioGroup2_Arr.Visible && arr > kArrNessuno;
-  RadioGroup5_00.Visible = RadioGroup2_Arr.Visible && arr >= 0 && arr < kArrNessuno;
+  RadioGroup5_Dec.Visible = RadioGroup2_Arr.Visible && arr > qoArchDt::kArrNessuno;
+  RadioGroup5_00.Visible = RadioGroup2_Arr.Visible && arr >= 0 && arr < qoArchDt::kArrNessuno;
   Label1.Visible = Button1.Visible = Button2.Visible = RadioGroup1.Visible = ModoDati;
   RadioGroup4.Visible = GroupBox_Ev.Visible = ModoDati;
   GroupBox_Campi.Visible = !ModoDati;
@@ -341,30 +349,34 @@ void TFormArchDt::AggiornaVisibilita() {
 void TFormArchDt::AggiornaControlliCampo() {
   const int r = StringGrid1.Row;
   const int c = StringGrid1.Col;
-  if (ModoDati && c >= 0 && c < kColonneArchDt) Label1.Caption = kAiutoColonne[c];
+  if (ModoDati && c >= 0 && c < kColonneArchDt) Label1.Caption = qoArchDt::kAiutoColonne[c];
   if (!ModoDati || r < 1) return;
   bool errore = false;
   Aggiornamento = true;
-  RadioGroup1.ItemIndex = LimitaIndice(LeggiDt(StringGrid1.Cells(kColNum, r), errore), RadioGroup1.Items.Count());
+  RadioGroup1.ItemIndex =
+      LimitaIndice(qoArchDt::LeggiDt(StringGrid1.Cells(kColNum, r), errore), RadioGroup1.Items.Count());
   AggiornaVisibilita();
   if (RadioGroup1.ItemIndex == 1) {
-    int arr = kArrNessuno, dec = -1, zeri = 0;
-    ScomponiCodiceArrotondamento(LeggiDt(StringGrid1.Cells(kColArr, r), errore), arr, dec, zeri);
+    int arr = qoArchDt::kArrNessuno, dec = -1, zeri = 0;
+    ScomponiCodiceArrotondamento(qoArchDt::LeggiDt(StringGrid1.Cells(kColArr, r), errore), arr, dec, zeri);
     RadioGroup2_Arr.ItemIndex = arr;
     RadioGroup5_Dec.ItemIndex = dec;
     RadioGroup5_00.ItemIndex = zeri;
   } else {
-    RadioGroup3.ItemIndex = LimitaIndice(LeggiDt(StringGrid1.Cells(kColTras, r), errore), RadioGroup3.Items.Count());
+    RadioGroup3.ItemIndex =
+        LimitaIndice(qoArchDt::LeggiDt(StringGrid1.Cells(kColTras, r), errore), RadioGroup3.Items.Count());
   }
   AggiornaVisibilita();
-  RadioGroup4.ItemIndex = LimitaIndice(LeggiDt(StringGrid1.Cells(kColMod, r), errore), RadioGroup4.Items.Count());
-  RadioGroup_pg.ItemIndex = LimitaIndice(LeggiDt(StringGrid1.Cells(kColPag, r), errore), RadioGroup_pg.Items.Count());
-  const int info = LeggiDt(StringGrid1.Cells(kColTpInfo, r), errore);
+  RadioGroup4.ItemIndex =
+      LimitaIndice(qoArchDt::LeggiDt(StringGrid1.Cells(kColMod, r), errore), RadioGroup4.Items.Count());
+  RadioGroup_pg.ItemIndex =
+      LimitaIndice(qoArchDt::LeggiDt(StringGrid1.Cells(kColPag, r), errore), RadioGroup_pg.Items.Count());
+  const int info = qoArchDt::LeggiDt(StringGrid1.Cells(kColTpInfo, r), errore);
   CheckBox1.Checked = info > 0;
   CheckBox2.Checked = info == 3 || info == 7;
   CheckBox3.Checked = info == 5 || info == 7;
   CheckBox2.Visible = CheckBox3.Visible = CheckBox1.Checked;
-  const int colore = LeggiDt(StringGrid1.Cells(kColColore, r), errore);
+  const int colore = qoArchDt::LeggiDt(StringGrid1.Cells(kColColore, r), errore);
   Panel_col.Color = static_cast<TColor>(colore);
   Panel_col.Font.Color = colore > 0x7FFFFF ? clBlack : clWhite;
   Aggiornamento = false;
@@ -496,16 +508,16 @@ void TFormArchDt::SalvaDatiCampi() {
     for (int n = 1; n <= righe; ++n) {
       CompletaFileCampoRiga(n);
       INF_CAMPI& c = a->DatiCampi[n];
-      c.NUMOK = LeggiDt(StringGrid1.Cells(kColNum, n), errore);
-      c.ARRNM = LeggiDt(StringGrid1.Cells(c.NUMOK == 1 ? kColArr : kColTras, n), errore);
-      c.MODIF = LeggiDt(StringGrid1.Cells(kColMod, n), errore);
+      c.NUMOK = qoArchDt::LeggiDt(StringGrid1.Cells(kColNum, n), errore);
+      c.ARRNM = qoArchDt::LeggiDt(StringGrid1.Cells(c.NUMOK == 1 ? kColArr : kColTras, n), errore);
+      c.MODIF = qoArchDt::LeggiDt(StringGrid1.Cells(kColMod, n), errore);
       c.LHELP = TogliSpazi(StringGrid1.Cells(kColHelp, n));
       c.LFORM = TogliSpazi(StringGrid1.Cells(kColFormula, n));
       c.NFINF = TogliSpazi(StringGrid1.Cells(kColInfo, n));
       c.NFTAB = TogliSpazi(StringGrid1.Cells(kColTabella, n));
-      c.TpInfo = LeggiDt(StringGrid1.Cells(kColTpInfo, n), errore);
-      c.Colore = LeggiDt(StringGrid1.Cells(kColColore, n), errore);
-      c.NumPgVis = LeggiDt(StringGrid1.Cells(kColPag, n), errore);
+      c.TpInfo = qoArchDt::LeggiDt(StringGrid1.Cells(kColTpInfo, n), errore);
+      c.Colore = qoArchDt::LeggiDt(StringGrid1.Cells(kColColore, n), errore);
+      c.NumPgVis = qoArchDt::LeggiDt(StringGrid1.Cells(kColPag, n), errore);
     }
     SegnalaDatiErrati(errore, "");
   } else {
@@ -563,7 +575,7 @@ void TFormArchDt::Panel_colClick(TObject*) {
   const int r = StringGrid1.Row;
   if (!ModoDati || r < 1) return;
   bool errore = false;
-  const int attuale = std::max(0, LeggiDt(StringGrid1.Cells(kColColore, r), errore));
+  const int attuale = std::max(0, qoArchDt::LeggiDt(StringGrid1.Cells(kColColore, r), errore));
   ColorDialog1.Color = static_cast<TColor>(attuale);
   if (!ColorDialog1.Execute()) return;
   const auto scelto = static_cast<int32_t>(ColorDialog1.Color);
@@ -595,7 +607,7 @@ void TFormArchDt::StringGrid1DblClick(TObject*) {
   const int c = StringGrid1.Col, r = StringGrid1.Row;
   if (r < 1) return;
   if ((c == kColArr && !RadioGroup2_Arr.Visible) || (c == kColTras && !RadioGroup3.Visible)) return;
-  for (const TabellaColonna& t : kTabelleColonne) {
+  for (const qoArchDt::TabellaColonna& t : qoArchDt::kTabelleColonne) {
     if (t.colonna != c) continue;
     std::string valore;
     ApriTabella(t.lungo, std::string("ArchDt") + t.breve + ".tab", StringGrid1.Cells(c, r), false, true, true, -1,
@@ -611,7 +623,8 @@ void TFormArchDt::Button1Click(TObject*) {
   if (r < 1) return;
   const std::string nome = TogliSpazi(StringGrid1.Cells(kColInfo, r));
   if (nome.empty()) return;
-  MostraTestoRtf("Help campo: " + std::string(StringGrid1.Cells(kColNome, r)), CreaPercorsoHelp(nome + ".rtf"), true, false, true);
+  MostraTestoRtf("Help campo: " + std::string(StringGrid1.Cells(kColNome, r)), CreaPercorsoHelp(nome + ".rtf"), true,
+                 false, true);
 }
 
 void TFormArchDt::Button2Click(TObject*) {
@@ -663,10 +676,9 @@ void TFormArchDt::StringGrid1DrawCell(TObject*, int ACol, int ARow, TRect Rect, 
 // Opening
 
 void TFormArchDt::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
   int w = Width, h = Height, t = Top, l = Left;
   if (LeggiPosizioneFinestra(Name, w, h, t, l)) SetBounds(l, t, w, h);
-  if (!ModoDati) Width = kLarghezzaNomi;
+  if (!ModoDati) Width = qoArchDt::kLarghezzaNomi;
   Posizione = {Width, Height, Top, Left};
 }
 
@@ -681,7 +693,6 @@ void TFormArchDt::BitBtn_OkClick(TObject*) {
   ModalResult = mrOk;
 }
 
-void TFormArchDt::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
 void TFormArchDt::BitBtn_HelpClick(TObject*) { ApriGuida(PaginaGuida); }
 
 void ApriDatiCampi(RecArchivio* archivio, bool dataMode) {
@@ -707,7 +718,7 @@ void ApriDatiCampi(RecArchivio* archivio, bool dataMode) {
   } else {
     f.PaginaGuida = "archivi2\\rinomina_campi.html";
     f.Caption = "Rinomina campi " + plurale;
-    f.Width = kLarghezzaNomi;
+    f.Width = qoArchDt::kLarghezzaNomi;
   }
   f.AggiornaControlliCampo();
   f.ShowModal();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/qoCornice.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
@@ -57,6 +58,7 @@ class TFormArchDt : public TForm {
 
   RecArchivio* Archivio = nullptr;
   bool ModoDati = true;
+  TCorniceDialogo Cornice;
   std::string PaginaGuida;
   bool Aggiornamento = false;  // the controls are being set from the row: their clicks write nothing
   bool Confermato = false;
@@ -83,7 +85,6 @@ class TFormArchDt : public TForm {
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
   void BitBtn_OkClick(TObject* Sender);
-  void BitBtn_AnnullaClick(TObject* Sender);
   void BitBtn_HelpClick(TObject* Sender);
   void StringGrid1Click(TObject* Sender);
   void StringGrid1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);

@@ -18,9 +18,11 @@
 #include "common/qolibTxt.h"
 #include "common/qsLegStr.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/ui/Layout.h"
 #include "shell/qoArchNmForm.h"
 #include "archive/qoArcCar.h"
 
+namespace qoArchNm {
 namespace {
 
 constexpr int kLarghezzaNm = 760;
@@ -34,80 +36,77 @@ bool Segnato(const std::string& s) { return s.rfind(kSegno, 0) == 0; }
 std::string SenzaSegno(const std::string& s) { return Segnato(s) ? s.substr(3) : s; }
 
 }  // namespace
+}  // namespace qoArchNm
+
+namespace qoArchNm {
+namespace {
+
+using F = TFormArchNm;
+constexpr auto kElenco = [](TComboBox& c) {
+  c.Style = csDropDownList;
+  c.DropDownCount = 20;
+};
+constexpr int kPassoBarra = kLarghezzaBottone + 7;
+constexpr DatiFinestra kFinestra{.Nome = "FormArchNm", .Caption = "Corrispondenza fra i campi ",
+                                 .Larghezza = kLarghezzaNm, .Altezza = kAltezzaNm, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    // OK saves, and Enter does not close the window.
+    Ctrl<&F::BitBtn_Ok>("OK", 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkOK; })
+        .Clic<&F::BitBtn_OkClick>(),
+    Ctrl<&F::BitBtn_Help>("Help", 8 + kPassoBarra, 8, kLarghezzaBottone, kAltezzaBottone),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 8 + 2 * kPassoBarra, 8, kLarghezzaBottone, kAltezzaBottone),
+    Ctrl<&F::Button_agg>("Aggiorna", 8 + 3 * kPassoBarra, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Aggiorna e ricarica i dati dell'archivio")
+        .Clic<&F::Button_aggClick>(),
+    Ctrl<&F::Button_ric>("Ricerca", 370, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_ricClick>(),
+    Ctrl<&F::CheckBox1>("Ricerca su tutti i campi", 456, 12, 150, 17),
+    Ctrl<&F::Button_trov>("Trova", 652, 8, 48, kAltezzaBottone).Clic<&F::Button_trovClick>(),
+    Ctrl<&F::Button_succ>("Succ.", 702, 8, 48, kAltezzaBottone).Clic<&F::Button_succClick>(),
+
+    Ctrl<&F::PageControl1>().Allinea(alClient).Al<&TPageControl::OnChange, &F::PageControl1Change>(),
+    Ctrl<&F::TabElenco>("Elenco"),
+    Ctrl<&F::TabCampi>("Campi"),
+
+    Ctrl<&F::GroupBox2>(" Corrispondenza con i campi dell'anagrafica ", 4, 4, 556, 462),
+    Ctrl<&F::StringGrid2>(nullptr, 8, 18, 364, 436)
+        .Con([](TStringGrid& g) {
+          g.ColCount = 3;
+          g.FixedCols = 0;
+          g.LeftCol = 0;
+          g.DefaultRowHeight = 20;
+          g.Options = g.Options | goRowSelect;
+          g.DefaultDrawing = false;
+        })
+        .Clic<&F::StringGrid2Click>()
+        .Al<&TStringGrid::OnDrawCell, &F::StringGrid2DrawCell>(),
+    Ctrl<&F::GroupBox_sc>(" Scelta campo dell'archivio ", 378, 40, 172, 48),
+    Ctrl<&F::ComboBox3>(nullptr, 8, 18, 126, 21)
+        .Con(kElenco)
+        .Con([](TComboBox& c) { c.Sorted = true; })
+        .Al<&TComboBox::OnSelect, &F::Button_scClick>(),
+    Ctrl<&F::Button_sc>("<", 138, 17, 26, 23).Clic<&F::Button_scClick>(),
+    Ctrl<&F::GroupBox3>(" Campi senza corrispondenza ", 566, 4, 184, 462),
+    Ctrl<&F::Memo2>(nullptr, 8, 18, 168, 436).Con([](TMemo& m) {
+      m.ReadOnly = true;
+      m.ScrollBars = ssVertical;
+    }),
+
+    Ctrl<&F::Label1>("A - Il campo dell'archivio", 16, 20, 300, 13),
+    Ctrl<&F::ComboBox1>(nullptr, 16, 38, 300, 21).Con(kElenco).Con([](TComboBox& c) { c.Sorted = true; }),
+    Ctrl<&F::Label2>("B - Corrisponde al campo", 16, 76, 300, 13),
+    Ctrl<&F::ComboBox2>(nullptr, 16, 94, 300, 21).Con(kElenco),
+    Ctrl<&F::Button_ass>("Assegna corrispondenza A-B", 16, 132, 300, 25).Clic<&F::Button_assClick>(),
+};
+
+}  // namespace
+}  // namespace qoArchNm
 
 TFormArchNm::TFormArchNm() : TForm("TFormArchNm") {
-  Name = "FormArchNm";
-  Caption = "Corrispondenza fra i campi ";
-  Position = poScreenCenter;
-  SetClientSize(kLarghezzaNm, kAltezzaNm);
-  OnShow = Evento(this, &TFormArchNm::FormShow);
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Annulla, .Aiuto = &BitBtn_Help});
+  Cornice.OnShow = Evento(this, &TFormArchNm::FormShow);
+  DisponiFinestra(*this, qoArchNm::kFinestra, qoArchNm::kControlli);
   OnClose = Evento(this, &TFormArchNm::FormClose);
-
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn_Ok, "OK", 8, Evento(this, &TFormArchNm::BitBtn_OkClick));
-  BitBtn_Ok.Kind = bkOK;
-  PreparaBottone(BitBtn_Help, "Help", 96, Evento(this, &TFormArchNm::BitBtn_HelpClick));
-  BitBtn_Help.Kind = bkHelp;
-  PreparaBottone(BitBtn_Annulla, "Annulla", 184, Evento(this, &TFormArchNm::BitBtn_AnnullaClick));
-  BitBtn_Annulla.Kind = bkCancel;
-  BitBtn_Annulla.Cancel = true;
-  PreparaBottone(Button_agg, "Aggiorna", 272, Evento(this, &TFormArchNm::Button_aggClick));
-  Button_agg.Hint = "Aggiorna e ricarica i dati dell'archivio";
-  Button_agg.ShowHint = true;
-  PreparaBottone(Button_ric, "Ricerca", 370, Evento(this, &TFormArchNm::Button_ricClick));
-  CheckBox1.Caption = "Ricerca su tutti i campi";
-  CheckBox1.SetBounds(456, 12, 150, 17);
-  PreparaBottone(Button_trov, "Trova", 652, Evento(this, &TFormArchNm::Button_trovClick));
-  Button_trov.Width = 48;
-  PreparaBottone(Button_succ, "Succ.", 702, Evento(this, &TFormArchNm::Button_succClick));
-  Button_succ.Width = 48;
-
-  PageControl1.Align = alClient;
-  PageControl1.OnChange = Evento(this, &TFormArchNm::PageControl1Change);
-  TabElenco.Caption = "Elenco";
-  TabCampi.Caption = "Campi";
-
-  GroupBox2.Caption = " Corrispondenza con i campi dell'anagrafica ";
-  GroupBox2.SetBounds(4, 4, 556, 462);
-  StringGrid2.SetBounds(8, 18, 364, 436);
-  StringGrid2.ColCount = 3;
-  StringGrid2.FixedCols = 0;
-  StringGrid2.LeftCol = 0;
-  StringGrid2.DefaultRowHeight = 20;
-  StringGrid2.Options = StringGrid2.Options | goRowSelect;
-  StringGrid2.OnClick = Evento(this, &TFormArchNm::StringGrid2Click);
-  StringGrid2.DefaultDrawing = false;
-  StringGrid2.OnDrawCell = Evento(this, &TFormArchNm::StringGrid2DrawCell);
-  GroupBox_sc.Caption = " Scelta campo dell'archivio ";
-  GroupBox_sc.SetBounds(378, 40, 172, 48);
-  ComboBox3.SetBounds(8, 18, 126, 21);
-  ComboBox3.Style = csDropDownList;
-  ComboBox3.Sorted = true;
-  ComboBox3.DropDownCount = 20;
-  ComboBox3.OnSelect = Evento(this, &TFormArchNm::Button_scClick);
-  Button_sc.Caption = "<";
-  Button_sc.SetBounds(138, 17, 26, 23);
-  Button_sc.OnClick = Evento(this, &TFormArchNm::Button_scClick);
-  GroupBox3.Caption = " Campi senza corrispondenza ";
-  GroupBox3.SetBounds(566, 4, 184, 462);
-  Memo2.SetBounds(8, 18, 168, 436);
-  Memo2.ReadOnly = true;
-  Memo2.ScrollBars = ssVertical;
-
-  Label1.Caption = "A - Il campo dell'archivio";
-  Label1.SetBounds(16, 20, 300, 13);
-  ComboBox1.SetBounds(16, 38, 300, 21);
-  ComboBox1.Style = csDropDownList;
-  ComboBox1.Sorted = true;
-  ComboBox1.DropDownCount = 20;
-  Label2.Caption = "B - Corrisponde al campo";
-  Label2.SetBounds(16, 76, 300, 13);
-  ComboBox2.SetBounds(16, 94, 300, 21);
-  ComboBox2.Style = csDropDownList;
-  ComboBox2.DropDownCount = 20;
-  Button_ass.Caption = "Assegna corrispondenza A-B";
-  Button_ass.SetBounds(16, 132, 300, 25);
-  Button_ass.OnClick = Evento(this, &TFormArchNm::Button_assClick);
 }
 
 void TFormArchNm::RiempiCorrispondenze() {
@@ -115,7 +114,7 @@ void TFormArchNm::RiempiCorrispondenze() {
   ComboBox1.Items.Clear();
   ComboBox3.Items.Clear();
   for (TComboBox* c : {&ComboBox1, &ComboBox3}) {
-    c->Items.Add(kNessuno);
+    c->Items.Add(qoArchNm::kNessuno);
     for (int n = 1; n <= a->Arita; ++n) c->Items.Add(a->DatiCampi[n].NomeCampo);
     c->Items.Sort();
     c->ItemIndex = 0;
@@ -130,7 +129,7 @@ void TFormArchNm::RiempiCorrispondenze() {
   int mancanti = 0;
   for (int n = 1; n <= conta; ++n) {
     const bool manca = a->DAT.CorrCampiDef[n] <= 0;
-    const std::string nome = (manca ? std::string(kSegno) : std::string()) + TrovaNomeDefArchivio(a, n);
+    const std::string nome = (manca ? std::string(qoArchNm::kSegno) : std::string()) + TrovaNomeDefArchivio(a, n);
     StringGrid2.Cells(kNmNumero, n) = std::to_string(n);
     StringGrid2.Cells(kNmPredefinito, n) = nome;
     StringGrid2.Cells(kNmCampo, n) = a->NomeCampiDef[n];
@@ -156,8 +155,8 @@ int TFormArchNm::CercaCorrispondenze() {
   int cambiate = 0;
   for (int r = 1; r < StringGrid2.RowCount(); ++r) {
     const std::string cella = StringGrid2.Cells(kNmPredefinito, r);
-    if (!CheckBox1.Checked() && !Segnato(cella)) continue;
-    const std::string nome = SenzaSegno(cella);
+    if (!CheckBox1.Checked() && !qoArchNm::Segnato(cella)) continue;
+    const std::string nome = qoArchNm::SenzaSegno(cella);
     if (TogliSpazi(nome).empty()) continue;
     int trovato = 0;
     for (int n = 1; n <= a->Arita && !trovato; ++n)
@@ -254,20 +253,19 @@ void TFormArchNm::StringGrid2DrawCell(TObject*, int ACol, int ARow, TRect Rect, 
     return;
   }
   const std::string predefinito = StringGrid2.Cells(kNmPredefinito, ARow);
-  const bool manca = Segnato(predefinito);
+  const bool manca = qoArchNm::Segnato(predefinito);
   if (manca) cv->Font.Color = static_cast<TColor>(255);
   else cv->Font.Color = ACol == kNmCampo ? static_cast<TColor>(0x800000) : clBlack;
   TColor sfondo = ARow % 2 == 1 ? clWhite : ParametriSys.ColoreRigheGriglia;
-  if (manca) sfondo = kSfondoMancante;
+  if (manca) sfondo = qoArchNm::kSfondoMancante;
   else if (ACol == kNmCampo &&
            AlfanumericiMaiuscoli(StringGrid2.Cells(kNmCampo, ARow)) != AlfanumericiMaiuscoli(predefinito))
-    sfondo = kSfondoDiverso;
+    sfondo = qoArchNm::kSfondoDiverso;
   cv->Brush.Color = sfondo;
   cv->TextRect(Rect, Rect.Left + 2, Rect.Top + 3, testo);
 }
 
 void TFormArchNm::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
   int w = Width, h = Height, t = Top, l = Left;
   if (LeggiPosizioneFinestra(Name, w, h, t, l)) SetBounds(l, t, w, h);
   Posizione = {Width, Height, Top, Left};
@@ -288,8 +286,6 @@ void TFormArchNm::Button_aggClick(TObject*) {
   BitBtn_Annulla.Caption = "Fine";
 }
 
-void TFormArchNm::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
-void TFormArchNm::BitBtn_HelpClick(TObject*) { ApriGuida(PaginaGuida); }
 
 void ApriCorrispondenzaCampi(RecArchivio* archivio) {
   if (!archivio) return;
@@ -302,10 +298,10 @@ void ApriCorrispondenzaCampi(RecArchivio* archivio) {
   f.DimensionaColonne();
   f.RiempiCorrispondenze();
   switch (archivio->TipoArc7) {
-    case AArticoli78: f.PaginaGuida = "archivi2\\assegna_campi_articoli.html"; break;
-    case AClienti7: f.PaginaGuida = "archivi2\\assegna_campi.html"; break;
-    case AFornitori7: f.PaginaGuida = "archivi2\\assegna_campi_forn.html"; break;
-    default: f.PaginaGuida = "archivi2\\assegna_campi_personale.html";
+    case AArticoli78: f.Cornice.PaginaGuida = "archivi2\\assegna_campi_articoli.html"; break;
+    case AClienti7: f.Cornice.PaginaGuida = "archivi2\\assegna_campi.html"; break;
+    case AFornitori7: f.Cornice.PaginaGuida = "archivi2\\assegna_campi_forn.html"; break;
+    default: f.Cornice.PaginaGuida = "archivi2\\assegna_campi_personale.html";
   }
   f.Caption = "Corrispondenza fra i campi dell'archivio " + TrovaNomeTipo(archivio->TipoArc7) + " e quelli predefiniti";
   f.PageControl1.ActivePage = &f.TabElenco;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
@@ -46,7 +47,7 @@ class TFormArchNm : public TForm {
   TButton Button_ass{&TabCampi};  // "Assegna corrispondenza A-B"
 
   RecArchivio* Archivio = nullptr;
-  std::string PaginaGuida;
+  TCorniceDialogo Cornice;
   std::array<int, 4> Posizione{};
 
   void RiempiCorrispondenze();
@@ -59,8 +60,6 @@ class TFormArchNm : public TForm {
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
   void BitBtn_OkClick(TObject* Sender);
-  void BitBtn_AnnullaClick(TObject* Sender);
-  void BitBtn_HelpClick(TObject* Sender);
   void Button_aggClick(TObject* Sender);
   void Button_ricClick(TObject* Sender);
   void Button_trovClick(TObject* Sender);

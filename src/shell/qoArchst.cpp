@@ -19,8 +19,10 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "masterdata/qoCateg.h"
+#include "platform/ui/Layout.h"
 #include "shell/qoArchstForm.h"
 
+namespace qoArchst {
 namespace {
 
 constexpr int kLarghezzaSt = 640;
@@ -43,86 +45,78 @@ const DatiModo kModi[] = {
     {"Scegli campo", "Campo", "", "Scegli", ""},
 };
 
-void Etichetta(TLabel& l, const std::string& testo, int x, int y, int w) {
-  l.Caption = testo;
-  l.SetBounds(x, y, w, 13);
-}
+}  // namespace
+}  // namespace qoArchst
+
+namespace qoArchst {
+namespace {
+
+using F = TFormArchst;
+constexpr auto kGrassetto = [](TLabel& l) { l.Font.Style = fsBold; };
+constexpr auto kRosso = [](TLabel& l) { l.Font.Color = clRed; };
+constexpr DatiFinestra kFinestra{.Nome = "FormArchst", .Caption = "Modifica Struttura Archivio",
+                                 .Larghezza = kLarghezzaSt, .Altezza = kAltezzaSt, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::BitBtn1>("OK", 8, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::BitBtn2>("Help", 96, 8, kLarghezzaBottone, kAltezzaBottone),
+    Ctrl<&F::BitBtn3>("Chiudi", 184, 8, kLarghezzaBottone, kAltezzaBottone),
+
+    Ctrl<&F::Panel1>().Allinea(alLeft, kLarghezzaPannello).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Ctrl<&F::Label9>("Archivio ", 12, 10, 300, 13).Con(kGrassetto),
+    Ctrl<&F::Label1>("", 12, 34, 300, 13).Con(kGrassetto),
+    Ctrl<&F::Label2>("Campo", 12, 64, 90, 13),
+    Ctrl<&F::SpinEdit1>(nullptr, 104, 60, 60, 22).Al<&TSpinEdit::OnChange, &F::SpinEdit1Change>(),
+    Ctrl<&F::Label3>("", 172, 64, 150, 13),
+    Ctrl<&F::Label4>("Lunghezza", 12, 94, 90, 13),
+    Ctrl<&F::SpinEdit2>(nullptr, 104, 90, 60, 22),
+    Ctrl<&F::Label5>("", 172, 94, 150, 13),
+    Ctrl<&F::Label6>("Nome campo", 12, 124, 90, 13),
+    Ctrl<&F::Edit1>(nullptr, 104, 120, 210, 21),
+    Ctrl<&F::GroupBox1>(" Campi gestiti dal programma non ancora definiti ", 8, 150, 312, 52),
+    Ctrl<&F::ComboBox3>(nullptr, 8, 20, 262, 21)
+        .Con([](TComboBox& c) {
+          c.Style = csDropDownList;
+          c.Sorted = true;
+          c.DropDownCount = 20;
+        })
+        .Al<&TComboBox::OnChange, &F::ComboBox3Change>(),
+    Ctrl<&F::JvXPButton1>("<", 276, 19, 28, 23)
+        .Suggerisce("Riporta la lunghezza e il nome del campo predefinito")
+        .Clic<&F::JvXPButton1Click>(),
+    Ctrl<&F::CheckBox1>("Modifica in successione dell'archivio", 12, 212, 300, 17)
+        .Suggerisce("Consente di modificare in successione l'achivio senza uscire dalla presente finestra"),
+    Ctrl<&F::Label_h1>("", 12, 244, 310, 13).Con(kRosso),
+    Ctrl<&F::Label_h2>("", 12, 260, 310, 13).Con(kRosso),
+    Ctrl<&F::Label_h3>("", 12, 276, 310, 13).Con(kRosso),
+    Ctrl<&F::Label8>("", 12, 306, 310, 13).Con(kRosso).Al<&TControl::OnDblClick, &F::Label8DblClick>(),
+    Ctrl<&F::Label7>("", 12, 332, 310, 13).Con(kGrassetto),
+
+    Ctrl<&F::StringGrid1>()
+        .Allinea(alClient)
+        .Con([](TStringGrid& g) {
+          g.ColCount = 3;
+          g.FixedCols = 0;
+          g.LeftCol = 0;
+          g.DefaultRowHeight = 18;
+          g.Options = g.Options | goRowSelect;
+        })
+        .Clic<&F::StringGrid1Click>()
+        .Al<&TControl::OnDblClick, &F::StringGrid1DblClick>(),
+};
 
 }  // namespace
+}  // namespace qoArchst
 
 TFormArchst::TFormArchst() : TForm("TFormArchst") {
-  Name = "FormArchst";
-  Caption = "Modifica Struttura Archivio";
-  Position = poScreenCenter;
-  SetClientSize(kLarghezzaSt, kAltezzaSt);
-  OnShow = Evento(this, &TFormArchst::FormShow);
+  Cornice.Collega(*this, Panel2, JvGradient1, {.Ok = &BitBtn1, .Annulla = &BitBtn3, .Aiuto = &BitBtn2});
+  Cornice.OnShow = Evento(this, &TFormArchst::FormShow);
+  DisponiFinestra(*this, qoArchst::kFinestra, qoArchst::kControlli);
   OnClose = Evento(this, &TFormArchst::FormClose);
-
-  PreparaBarraBottoni(Panel2, JvGradient1);
-  PreparaBottone(BitBtn1, "OK", 8, Evento(this, &TFormArchst::BitBtn1Click));
-  BitBtn1.Kind = bkOK;
-  BitBtn1.Default = true;
-  PreparaBottone(BitBtn2, "Help", 96, Evento(this, &TFormArchst::BitBtn2Click));
-  BitBtn2.Kind = bkHelp;
-  PreparaBottone(BitBtn3, "Chiudi", 184, Evento(this, &TFormArchst::BitBtn3Click));
-  BitBtn3.Kind = bkCancel;
-  BitBtn3.Cancel = true;
-
-  Panel1.Align = alLeft;
-  Panel1.Width = kLarghezzaPannello;
-  Panel1.BevelOuter = bvNone;
-  Etichetta(Label9, "Archivio ", 12, 10, 300);
-  Label9.Font.Style = fsBold;
-  Etichetta(Label1, "", 12, 34, 300);
-  Label1.Font.Style = fsBold;
-  Etichetta(Label2, "Campo", 12, 64, 90);
-  SpinEdit1.SetBounds(104, 60, 60, 22);
-  SpinEdit1.OnChange = Evento(this, &TFormArchst::SpinEdit1Change);
-  Etichetta(Label3, "", 172, 64, 150);
-  Etichetta(Label4, "Lunghezza", 12, 94, 90);
-  SpinEdit2.SetBounds(104, 90, 60, 22);
-  Etichetta(Label5, "", 172, 94, 150);
-  Etichetta(Label6, "Nome campo", 12, 124, 90);
-  Edit1.SetBounds(104, 120, 210, 21);
-  GroupBox1.Caption = " Campi gestiti dal programma non ancora definiti ";
-  GroupBox1.SetBounds(8, 150, 312, 52);
-  ComboBox3.SetBounds(8, 20, 262, 21);
-  ComboBox3.Style = csDropDownList;
-  ComboBox3.Sorted = true;
-  ComboBox3.DropDownCount = 20;
-  ComboBox3.OnChange = Evento(this, &TFormArchst::ComboBox3Change);
-  JvXPButton1.Caption = "<";
-  JvXPButton1.SetBounds(276, 19, 28, 23);
-  JvXPButton1.Hint = "Riporta la lunghezza e il nome del campo predefinito";
-  JvXPButton1.ShowHint = true;
-  JvXPButton1.OnClick = Evento(this, &TFormArchst::JvXPButton1Click);
-  CheckBox1.Caption = "Modifica in successione dell'archivio";
-  CheckBox1.Hint = "Consente di modificare in successione l'achivio senza uscire dalla presente finestra";
-  CheckBox1.ShowHint = true;
-  CheckBox1.SetBounds(12, 212, 300, 17);
-  Etichetta(Label_h1, "", 12, 244, 310);
-  Etichetta(Label_h2, "", 12, 260, 310);
-  Etichetta(Label_h3, "", 12, 276, 310);
-  for (TLabel* l : {&Label_h1, &Label_h2, &Label_h3}) l->Font.Color = clRed;
-  Etichetta(Label8, "", 12, 306, 310);
-  Label8.Font.Color = clRed;
-  Label8.OnDblClick = Evento(this, &TFormArchst::Label8DblClick);
-  Etichetta(Label7, "", 12, 332, 310);
-  Label7.Font.Style = fsBold;
-
-  StringGrid1.Align = alClient;
-  StringGrid1.ColCount = 3;
-  StringGrid1.FixedCols = 0;
-  StringGrid1.LeftCol = 0;
-  StringGrid1.DefaultRowHeight = 18;
-  StringGrid1.Options = StringGrid1.Options | goRowSelect;
-  StringGrid1.OnClick = Evento(this, &TFormArchst::StringGrid1Click);
-  StringGrid1.OnDblClick = Evento(this, &TFormArchst::StringGrid1DblClick);
 }
 
 // Number and length 15 % of the grid each (mode 5 keeps the length's own width), the name the rest.
 void TFormArchst::DimensionaColonne() {
-  const int w = kLarghezzaSt - kLarghezzaPannello - 22;
+  const int w = qoArchst::kLarghezzaSt - qoArchst::kLarghezzaPannello - 22;
   StringGrid1.ColWidths(0) = w * 15 / 100;
   StringGrid1.ColWidths(2) = Modo != kStrScegli ? w * 15 / 100 : StringGrid1.DefaultColWidth;
   StringGrid1.ColWidths(1) = w - StringGrid1.ColWidths(0) - StringGrid1.ColWidths(2);
@@ -261,11 +255,8 @@ void TFormArchst::StringGrid1DblClick(TObject* Sender) {
   if (Modo == kStrScegli) BitBtn1Click(Sender);
 }
 
-void TFormArchst::BitBtn2Click(TObject*) { ApriGuida(PaginaGuida); }
-void TFormArchst::BitBtn3Click(TObject*) { ModalResult = mrCancel; }
 
 void TFormArchst::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel2);
   int w = Width, h = Height, t = Top, l = Left;
   if (LeggiPosizioneFinestra(Name, w, h, t, l)) SetBounds(l, t, w, h);
   Posizione = {Width, Height, Top, Left};
@@ -289,7 +280,7 @@ void ApriStrutturaArchivio(RecArchivio* archivio, int modo) {
     TFormArchst f;
     f.Archivio = archivio;
     f.Modo = modo;
-    const DatiModo& d = kModi[modo];
+    const qoArchst::DatiModo& d = qoArchst::kModi[modo];
     f.Label1.Caption = d.azione;
     f.Label2.Caption = d.etichetta2;
     f.Label4.Caption = d.etichetta4;
@@ -304,7 +295,7 @@ void ApriStrutturaArchivio(RecArchivio* archivio, int modo) {
         case AFornitori7: suffisso = "_forn"; break;
         default: suffisso = "_personale";
       }
-      f.PaginaGuida = std::string("archivi2\\") + d.pagina + suffisso + ".html";
+      f.Cornice.PaginaGuida = std::string("archivi2\\") + d.pagina + suffisso + ".html";
     }
     const std::string plurale = TrovaNomeTipo(archivio->TipoArc7);
     f.Caption = (modo == kStrScegli ? "Scelta Campo Archivio " : "Modifica Struttura Archivio ") + plurale;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
@@ -44,7 +45,7 @@ class TFormArchst : public TForm {
 
   RecArchivio* Archivio = nullptr;
   int Modo = 0;
-  std::string PaginaGuida;
+  TCorniceDialogo Cornice;
   std::array<int, 4> Posizione{};
 
   void DimensionaColonne();
@@ -56,8 +57,6 @@ class TFormArchst : public TForm {
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
   void BitBtn1Click(TObject* Sender);
-  void BitBtn2Click(TObject* Sender);
-  void BitBtn3Click(TObject* Sender);
   void StringGrid1Click(TObject* Sender);
   void StringGrid1DblClick(TObject* Sender);
   void SpinEdit1Change(TObject* Sender);

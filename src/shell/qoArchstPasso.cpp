@@ -34,6 +34,7 @@ int LunghezzaRecordStruttura(const RecArchivio* a) {
 
 std::string PercorsoFileStruttura() { return UnisciPercorso(CartelleProgramma.CartellaProgramma, "FILE_SYS.TMP"); }
 
+namespace qoArchstPasso {
 namespace {
 
 // The new layout: for each new field the old field it comes from (0 for the added one).
@@ -53,7 +54,8 @@ bool CalcolaLayout(const RecArchivio* a, const PassoStruttura& p, NuovoLayout& n
     case kStrLunghezza: {
       const int f = std::min(p.Campo, A);
       if (f < 1) return false;
-      const int spazio = std::min(kMaxLunghRecord - L + a->DatiCampi[static_cast<size_t>(f)].LunghCampo, kMaxLunghCampo);
+      const int spazio =
+          std::min(kMaxLunghRecord - L + a->DatiCampi[static_cast<size_t>(f)].LunghCampo, kMaxLunghCampo);
       lunghezza = std::clamp(p.Valore, 1, std::max(1, spazio));
       n.Campi = a->DatiCampi;
       n.Campi[static_cast<size_t>(f)].LunghCampo = lunghezza;
@@ -234,11 +236,12 @@ bool CostruisciArchivio(RecArchivio* a, const NuovoLayout& n, int tipoRecord, co
 }
 
 }  // namespace
+}  // namespace qoArchstPasso
 
 bool ApplicaPassoStruttura(RecArchivio* a, const PassoStruttura& p) {
   if (!a || p.Modo < kStrLunghezza || p.Modo > kStrSposta) return false;
-  NuovoLayout n;
-  if (!CalcolaLayout(a, p, n)) return false;
+  qoArchstPasso::NuovoLayout n;
+  if (!qoArchstPasso::CalcolaLayout(a, p, n)) return false;
   const int nuovaL = n.Arita > 0 ? n.Campi[static_cast<size_t>(n.Arita)].InizioCampo +
                                        n.Campi[static_cast<size_t>(n.Arita)].LunghCampo - 1
                                  : 0;
@@ -267,7 +270,8 @@ bool ApplicaPassoStruttura(RecArchivio* a, const PassoStruttura& p) {
   const std::string lavoro = PercorsoFileStruttura();
   std::string errore;
   TFileAside nuovo;
-  bool ok = ScriviFileLavoro(a, n, lavoro, errore) && CostruisciArchivio(a, n, tipoRecord, lavoro, nuovo, errore);
+  bool ok = qoArchstPasso::ScriviFileLavoro(a, n, lavoro, errore) &&
+            qoArchstPasso::CostruisciArchivio(a, n, tipoRecord, lavoro, nuovo, errore);
   // The structure first (written aside and put in place whole), then the records; when the
   // records cannot follow, the old structure goes back.
   if (ok) {

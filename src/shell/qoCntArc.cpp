@@ -30,6 +30,7 @@
 #include "common/qsLegStr.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 #include "shell/qoCntArcForm.h"
 
 namespace qoCntArc {
@@ -95,96 +96,91 @@ bool RiparaCodiciArchivio(RecArchivio* a, Tarchivio tipo, bool& doppi) {
 }  // namespace qoCntArc
 
 
+namespace qoCntArc {
+namespace {
+
+using F = TFormCntArc;
+constexpr auto kAnni = [](TSpinEdit& s) {
+  s.MinValue = 1994;
+  s.MaxValue = 2093;
+};
+constexpr DatiFinestra kFinestra{.Nome = "FormCntArc", .Caption = "Controllo integrità degli Archivi",
+                                 .Larghezza = kLarghezzaCa, .Altezza = kAltezzaCa, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::BitBtn_Controlla>("Controlla", 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Effettua il controllo sull’integrità degli archivi")
+        .Con([](TBitBtn& b) { b.Default = true; })
+        .Clic<&F::BitBtn_ControllaClick>(),
+    Ctrl<&F::BitBtn_Chiudi>("Chiudi", kLarghezzaCa - kLarghezzaBottone - 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkClose; }),
+
+    Ctrl<&F::PageControl1>().Allinea(alClient),
+    Ctrl<&F::TabSheet1>().Con([](TTabSheet& t) { t.TabVisible = false; }),
+    Ctrl<&F::TabSheet2>().Con([](TTabSheet& t) { t.TabVisible = false; }),
+
+    Ctrl<&F::CheckBox_Ana>("Controllare l’integrità degli archivi dell’anagrafica", 24, 20, 420, 17)
+        .Con([](TCheckBox& c) { c.Checked = true; })
+        .Clic<&F::CheckBoxClick>(),
+    Ctrl<&F::CheckBox_Doc>("Controllare l’integrità degli archivi dei documenti", 24, 48, 420, 17)
+        .Con([](TCheckBox& c) { c.Checked = true; })
+        .Clic<&F::CheckBoxClick>(),
+    Ctrl<&F::Label1>("dall'anno", 44, 80, 60, 13),
+    Ctrl<&F::SpinEdit_da>(nullptr, 106, 76, 66, 22).Con(kAnni),
+    Ctrl<&F::Label2>("all'anno", 196, 80, 56, 13),
+    Ctrl<&F::SpinEdit_a>(nullptr, 254, 76, 66, 22).Con(kAnni),
+    Ctrl<&F::Label3>("Controllo periodico integrità archivi", 24, 114, 420, 16).Con([](TLabel& l) {
+      l.Font.Style = fsBold;
+      l.Font.Color = static_cast<TColor>(0x000080);
+    }),
+    Ctrl<&F::Label_att>(nullptr, 24, 140, 420, 60)
+        .Con([](TLabel& l) {
+          l.AutoSize = false;
+          l.WordWrap = true;
+          l.Font.Color = static_cast<TColor>(0x0000C0);
+        })
+        .Al<&TControl::OnDblClick, &F::Label_attDblClick>(),
+
+    // The maintenance page.
+    Ctrl<&F::Panel2>().Allinea(alTop, 128),
+    Ctrl<&F::Label4>("Anno", 8, 12, 40, 13),
+    Ctrl<&F::SpinEdit1>(nullptr, 8, 30, 66, 22).Con(kAnni),
+    Ctrl<&F::RadioGroup_Boll>(" Bollettario ", 84, 4, 220, 46).Con([](TRadioGroup& g) {
+      g.Columns = 6;
+      for (const char* s : {"A", "B", "C", "D", "E", "F"}) g.Items.Add(s);
+      g.ItemIndex = 0;
+    }),
+    // Within the window's designed width, as the page's other controls.
+    Ctrl<&F::RadioGroup_Doc>(" Docmento ", 84, 54, 370, 66).Con([](TRadioGroup& g) {
+      g.Columns = 4;
+      for (const char* s : {" Fat-Clienti", " Ddt-Clienti", " Ord-Clienti", " Preventivi", " Fat-Fonit.",
+                            " Ddt-Fonit.", " Ord-Fonit."})
+        g.Items.Add(s);
+      g.ItemIndex = 0;
+    }),
+    Ctrl<&F::Button_leggi>("Leggi", 8, 80, 66, 25).Clic<&F::Button_leggiClick>(),
+    Ctrl<&F::Button_trov>("Trova", 316, 14, 60, 25)
+        .Suggerisce("Consente la ricerca di una frase all'interno della tabella")
+        .Clic<&F::Button_trovClick>(),
+    Ctrl<&F::Button_succ>("Succ.", 380, 14, 60, 25)
+        .Suggerisce("Continua la ricerca della frase all'interno della tabella")
+        .Clic<&F::Button_succClick>(),
+    Ctrl<&F::StringGrid1>().Allinea(alClient).Con([](TStringGrid& g) {
+      g.ColCount = 9;
+      g.RowCount = 2;
+      g.FixedCols = 0;
+      g.LeftCol = 0;
+      g.FixedRows = 1;
+      g.DefaultRowHeight = 18;
+    }),
+};
+
+}  // namespace
+}  // namespace qoCntArc
+
 TFormCntArc::TFormCntArc() : TForm("TFormCntArc") {
-  Name = "FormCntArc";
-  Caption = "Controllo integrità degli Archivi";
   HelpContext = 43;
-  Position = poScreenCenter;
-  SetClientSize(qoCntArc::kLarghezzaCa, qoCntArc::kAltezzaCa);
-  OnShow = Evento(this, &TFormCntArc::FormShow);
-
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  PreparaBottone(BitBtn_Controlla, "Controlla", 8, Evento(this, &TFormCntArc::BitBtn_ControllaClick));
-  BitBtn_Controlla.Default = true;
-  BitBtn_Controlla.Hint = "Effettua il controllo sull’integrità degli archivi";
-  BitBtn_Controlla.ShowHint = true;
-  PreparaBottone(BitBtn_Chiudi, "Chiudi", qoCntArc::kLarghezzaCa - kLarghezzaBottone - 8,
-                 Evento(this, &TFormCntArc::BitBtn_ChiudiClick));
-  BitBtn_Chiudi.Kind = bkClose;
-  BitBtn_Chiudi.Cancel = true;
-
-  PageControl1.Align = alClient;
-  TabSheet1.TabVisible = false;
-  TabSheet2.TabVisible = false;
-
-  CheckBox_Ana.Caption = "Controllare l’integrità degli archivi dell’anagrafica";
-  CheckBox_Ana.SetBounds(24, 20, 420, 17);
-  CheckBox_Ana.Checked = true;
-  CheckBox_Ana.OnClick = Evento(this, &TFormCntArc::CheckBoxClick);
-  CheckBox_Doc.Caption = "Controllare l’integrità degli archivi dei documenti";
-  CheckBox_Doc.SetBounds(24, 48, 420, 17);
-  CheckBox_Doc.Checked = true;
-  CheckBox_Doc.OnClick = Evento(this, &TFormCntArc::CheckBoxClick);
-  Label1.Caption = "dall'anno";
-  Label1.SetBounds(44, 80, 60, 13);
-  SpinEdit_da.SetBounds(106, 76, 66, 22);
-  SpinEdit_da.MinValue = 1994;
-  SpinEdit_da.MaxValue = 2093;
-  Label2.Caption = "all'anno";
-  Label2.SetBounds(196, 80, 56, 13);
-  SpinEdit_a.SetBounds(254, 76, 66, 22);
-  SpinEdit_a.MinValue = 1994;
-  SpinEdit_a.MaxValue = 2093;
-  Label3.Caption = "Controllo periodico integrità archivi";
-  Label3.SetBounds(24, 114, 420, 16);
-  Label3.Font.Style = fsBold;
-  Label3.Font.Color = static_cast<TColor>(0x000080);
-  Label_att.SetBounds(24, 140, 420, 60);
-  Label_att.AutoSize = false;
-  Label_att.WordWrap = true;
-  Label_att.Font.Color = static_cast<TColor>(0x0000C0);
-  Label_att.OnDblClick = Evento(this, &TFormCntArc::Label_attDblClick);
-
-  // The maintenance page.
-  Panel2.Align = alTop;
-  Panel2.Height = 128;
-  Label4.Caption = "Anno";
-  Label4.SetBounds(8, 12, 40, 13);
-  SpinEdit1.SetBounds(8, 30, 66, 22);
-  SpinEdit1.MinValue = 1994;
-  SpinEdit1.MaxValue = 2093;
-  RadioGroup_Boll.Caption = " Bollettario ";
-  RadioGroup_Boll.SetBounds(84, 4, 220, 46);
-  RadioGroup_Boll.Columns = 6;
-  for (const char* s : {"A", "B", "C", "D", "E", "F"}) RadioGroup_Boll.Items.Add(s);
-  RadioGroup_Boll.ItemIndex = 0;
-  RadioGroup_Doc.Caption = " Docmento ";
-  RadioGroup_Doc.SetBounds(84, 54, 520, 66);
-  RadioGroup_Doc.Columns = 4;
-  for (const char* s : {" Fat-Clienti", " Ddt-Clienti", " Ord-Clienti", " Preventivi", " Fat-Fonit.", " Ddt-Fonit.",
-                        " Ord-Fonit."})
-    RadioGroup_Doc.Items.Add(s);
-  RadioGroup_Doc.ItemIndex = 0;
-  Button_leggi.Caption = "Leggi";
-  Button_leggi.SetBounds(8, 80, 66, 25);
-  Button_leggi.OnClick = Evento(this, &TFormCntArc::Button_leggiClick);
-  Button_trov.Caption = "Trova";
-  Button_trov.SetBounds(316, 14, 60, 25);
-  Button_trov.Hint = "Consente la ricerca di una frase all'interno della tabella";
-  Button_trov.ShowHint = true;
-  Button_trov.OnClick = Evento(this, &TFormCntArc::Button_trovClick);
-  Button_succ.Caption = "Succ.";
-  Button_succ.SetBounds(380, 14, 60, 25);
-  Button_succ.Hint = "Continua la ricerca della frase all'interno della tabella";
-  Button_succ.ShowHint = true;
-  Button_succ.OnClick = Evento(this, &TFormCntArc::Button_succClick);
-  StringGrid1.Align = alClient;
-  StringGrid1.ColCount = 9;
-  StringGrid1.RowCount = 2;
-  StringGrid1.FixedCols = 0;
-  StringGrid1.LeftCol = 0;
-  StringGrid1.FixedRows = 1;
-  StringGrid1.DefaultRowHeight = 18;
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn_Chiudi});
+  DisponiFinestra(*this, qoCntArc::kFinestra, qoCntArc::kControlli);
   for (int c = 0; c < 9; ++c) StringGrid1.Cells(c, 0) = qoCntArc::kTitoliGriglia[c];
   StringGrid1.ColWidths(kCnRec) = 64;
   for (int c : {kCnDoc, kCnSucc, kCnQuantita, kCnPrezzo, kCnCosto}) StringGrid1.ColWidths(c) = 80;
@@ -220,16 +216,11 @@ void TFormCntArc::ImpostaAvviso() {
 void TFormCntArc::CheckBoxClick(TObject*) { AggiornaVisibilita(); }
 
 void TFormCntArc::BitBtn_ControllaClick(TObject*) { ModalResult = mrOk; }
-void TFormCntArc::BitBtn_ChiudiClick(TObject*) { ModalResult = mrCancel; }
 
 void TFormCntArc::Label_attDblClick(TObject*) {
   PageControl1.ActivePage = &TabSheet2;
   SetBounds(0, 0, Screen->Width * 75 / 100, Screen->Height * 80 / 100);
   BitBtn_Chiudi.Left = ClientWidth() - BitBtn_Chiudi.Width - 8;
-}
-
-void TFormCntArc::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1);
 }
 
 void TFormCntArc::Button_leggiClick(TObject*) { LeggiFileDettaglio(); }

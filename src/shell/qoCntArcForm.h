@@ -4,6 +4,7 @@
 // line file.
 #include <string>
 
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
@@ -54,6 +55,7 @@ class TFormCntArc : public TForm {
   TButton Button_succ{&Panel2};
   TStringGrid StringGrid1{&TabSheet2};
 
+  TCorniceDialogo Cornice;
   bool Avvio = false;  // opened by the start-up check
   RecEsitoControllo Esito;
 
@@ -64,10 +66,8 @@ class TFormCntArc : public TForm {
   // The maintenance page: every record of the chosen line file.
   void LeggiFileDettaglio();
 
-  void FormShow(TObject* Sender);
   void CheckBoxClick(TObject* Sender);
   void BitBtn_ControllaClick(TObject* Sender);
-  void BitBtn_ChiudiClick(TObject* Sender);
   void Label_attDblClick(TObject* Sender);
   void Button_leggiClick(TObject* Sender);
   void Button_trovClick(TObject* Sender);

@@ -29,12 +29,12 @@
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
-#include "common/qoPosaControlli.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 #include "shell/qoCpxPerForm.h"
 #include "shell/qoSavPer.h"
+#include "platform/ui/Layout.h"
 #include "shell/qoSostFile.h"
 
 namespace qoCpxPer {
@@ -149,9 +149,9 @@ struct Copia {
     const std::string aa = FormattaDueCifre(anno % 100);
     const int serie = kBollettario < static_cast<int>(scelte.size()) ? scelte[kBollettario] - '0' : 0;
     const std::string lettera = serie >= 1 && serie <= 6 ? std::string(1, static_cast<char>('A' + serie - 1)) : "?";
-    const std::pair<int, TipoDocumento> documenti[] = {{kPreventivi, 4},      {kDdtVendita, 2},     {kFatture, 1},
-                                                       {kFattureAcquisto, 5}, {kOrdiniClienti, 3}, {kOrdiniFornitori, 7},
-                                                       {kDdtAcquisto, 6}};
+    const std::pair<int, TipoDocumento> documenti[] = {
+        {kPreventivi, 4},    {kDdtVendita, 2},      {kFatture, 1},    {kFattureAcquisto, 5},
+        {kOrdiniClienti, 3}, {kOrdiniFornitori, 7}, {kDdtAcquisto, 6}};
     for (auto [n, tipo] : documenti) {
       if (!SceltaCopiaAttiva(scelte, n)) continue;
       DocAttivo.TipoDocAttivo = tipo;
@@ -202,8 +202,6 @@ struct Copia {
 }  // namespace
 }  // namespace qoCpxPer
 
-using namespace qoCpxPer;
-
 bool SceltaCopiaAttiva(const std::string& scelte, int n) {
   return n >= 0 && n < static_cast<int>(scelte.size()) && scelte[n] == 'S';
 }
@@ -224,109 +222,109 @@ std::string CartellaSalvataggioCopia(int n) {
   if (n == 3 && ParametriSys.Cartella3MensileOk) {
     int anno = 0, mese = 0, giorno = 0;
     DecodeDate(Date(), anno, mese, giorno);
-    c = SenzaBarra(c) + "-" + NomeMeseBreve(mese);
+    c = qoCpxPer::SenzaBarra(c) + "-" + NomeMeseBreve(mese);
   }
   return RisolviCartella(c);
 }
 
+namespace qoCpxPer {
+namespace {
+
+using F = TFormCpxPer;
+constexpr const char* kNumeri[3] = {"1", "2", "3"};
+// A heading of a group of boxes: a click on it ticks or unticks the group.
+constexpr auto kTitolo = [](TLabel& l) {
+  l.Font.Style = fsBold | fsUnderline;
+  l.Cursor = crHandPoint;
+};
+template <auto M>
+constexpr RigaControllo<M> Scelta(const char* caption, int left, int top, int width = 140) {
+  return Ctrl<M>(caption, left, top, width, 17).template Clic<&F::SceltaClick>();
+}
+// Backup folder I: its number, a click on which takes the folder, and the date of its last backup.
+template <size_t I>
+constexpr auto Salvataggio() {
+  return Ctrl<Elemento<&F::Label_Salva, I>{}>(kNumeri[I], 110 + I * 170, 75, 14, 14)
+      .template Su<&F::GroupBox2>()
+      .Con(kTitolo);
+}
+template <size_t I>
+constexpr auto DataSalvataggio() {
+  return Ctrl<Elemento<&F::Label_DataSalva, I>{}>(nullptr, 128 + I * 170, 75, 140, 14).template Su<&F::GroupBox2>();
+}
+
+constexpr DatiFinestra kFinestra{.Nome = "FormCpxPer", .Caption = "Copia Dati per il Palmare", .Larghezza = 640,
+                                 .Altezza = 572, .Bordo = bsDialog, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::GroupBox1>(" Dati da Copiare ", 8, 6, 624, 156),
+    Ctrl<&F::Label_Anagrafica>("Anagrafica", 12, 20, 130, 14).Con(kTitolo).Clic<&F::Label_AnagraficaClick>(),
+    Scelta<&F::CheckBox_Articoli>("Articoli", 12, 40),
+    Scelta<&F::CheckBox_Clienti>("Clienti", 12, 60),
+    Scelta<&F::CheckBox_Fornitori>("Fornitori", 12, 80),
+    Scelta<&F::CheckBox_Personale>("Personale", 12, 100),
+    Ctrl<&F::Label_EstrattoConto>("Estratto Conto", 162, 20, 130, 14).Con(kTitolo).Clic<&F::Label_EstrattoContoClick>(),
+    Scelta<&F::CheckBox_ECClienti>("Clienti", 162, 40),
+    Scelta<&F::CheckBox_ECFornitori>("Fornitori", 162, 60),
+    Ctrl<&F::Label_Vendita>("Documenti Vendita", 312, 20, 130, 14).Con(kTitolo).Clic<&F::Label_VenditaClick>(),
+    Scelta<&F::CheckBox_Preventivi>("Preventivi", 312, 40),
+    Scelta<&F::CheckBox_DdtVendita>("DdT", 312, 60),
+    Scelta<&F::CheckBox_FattureVendita>("Fatture", 312, 80),
+    Scelta<&F::CheckBox_OrdiniVendita>("Ordini", 312, 100),
+    Ctrl<&F::Label_Acquisto>("Documenti Acquisto", 462, 20, 130, 14).Con(kTitolo).Clic<&F::Label_AcquistoClick>(),
+    Scelta<&F::CheckBox_OrdiniAcquisto>("Ordini", 462, 40),
+    Scelta<&F::CheckBox_DdtAcquisto>("DdT", 462, 60),
+    Scelta<&F::CheckBox_FattureAcquisto>("Acquisto", 462, 80),
+    Ctrl<&F::Label_Anno>("Anno doc.", 312, 128, 60, 14),
+    Ctrl<&F::SpinEdit2>(nullptr, 374, 124, 70, 22).Al<&TSpinEdit::OnChange, &F::SceltaClick>(),
+    Ctrl<&F::Label_Bollettario>("Bollettario", 462, 108, 120, 14),
+    Ctrl<&F::ComboBox1>(nullptr, 462, 124, 150, 21).Con([](TComboBox& c) { c.Style = csDropDownList; }),
+
+    Ctrl<&F::GroupBox2>(" Cartella sul palmare  ", 8, 168, 624, 104),
+    Ctrl<&F::Label8>(nullptr, 12, 20, 600, 14),
+    Ctrl<&F::Edit_DirPrec>(nullptr, 12, 40, 496, 21).Al<&TEdit::OnChange, &F::SceltaClick>(),
+    Ctrl<&F::Button_Seleziona>("Seleziona", 516, 38, 96, 25).Clic<&F::Button_SelezionaClick>(),
+    Scelta<&F::CheckBox_Salvataggi>("Salvataggi:", 12, 74, 90),
+    Salvataggio<0>(), DataSalvataggio<0>(),
+    Salvataggio<1>(), DataSalvataggio<1>(),
+    Salvataggio<2>(), DataSalvataggio<2>(),
+
+    Ctrl<&F::GroupBox3>(nullptr, 8, 278, 624, 112),
+    Scelta<&F::CheckBox_Tutti>("Ripristina tutti gli archivi", 12, 18, 250),
+    Scelta<&F::CheckBox_EsportaTutti>("Esporta tutti gli archivi", 12, 18, 250),
+    Scelta<&F::CheckBox_Ottimizza>("Ottimizzare controllando la data di archiviazione", 12, 40, 400),
+    Scelta<&F::CheckBox13>("anche i \"Dati Sistema\"", 280, 18, 200),
+    Ctrl<&F::Label1>("Cartella da dove leggere i \"Dati Sistema\"", 12, 44, 400, 14),
+    Ctrl<&F::Edit_DirSys>(nullptr, 12, 62, 440, 21),
+    Ctrl<&F::Button_SelezionaSys>("Seleziona", 460, 60, 96, 25).Clic<&F::Button_SelezionaSysClick>(),
+    Ctrl<&F::Button_Riporta>("<<", 562, 60, 50, 25)
+        .Suggerisce("Riporta lo stesso percorso")
+        .Clic<&F::Button_RiportaClick>(),
+    Ctrl<&F::Label6>(nullptr, 12, 66, 400, 14),
+
+    Ctrl<&F::GroupBox4>(" Info ", 8, 396, 624, 124),
+    Ctrl<&F::RichEdit1>().Allinea(alClient).Con([](TRichEdit& r) {
+      r.ReadOnly = true;
+      r.ScrollBars = ssVertical;
+    }),
+
+    Ctrl<&F::BitBtn_Copia>("Copia", 8, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_CopiaClick>(),
+    Ctrl<&F::BitBtn_Default>("Default", 8 + kLarghezzaBottone + 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Salva i dati impostati come dati di default riproponendoli la volta successiva")
+        .Clic<&F::BitBtn_DefaultClick>(),
+    Ctrl<&F::BitBtn_Help>("Help", 640 - 2 * (kLarghezzaBottone + 8), 8, kLarghezzaBottone, kAltezzaBottone)
+        .Clic<&F::BitBtn_HelpClick>(),
+    Ctrl<&F::BitBtn_Chiudi>("Chiudi", 640 - kLarghezzaBottone - 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkClose; }),
+};
+
+}  // namespace
+}  // namespace qoCpxPer
+
 TFormCpxPer::TFormCpxPer() : TForm("TFormCpxPer") {
-  Name = "FormCpxPer";
-  Caption = "Copia Dati per il Palmare";
-  Position = poScreenCenter;
-  BorderStyle = bsDialog;
-  SetClientSize(640, 572);
-
-  GroupBox1.Caption = " Dati da Copiare ";
-  GroupBox1.SetBounds(8, 6, 624, 156);
-  PosaTitoloGruppo(Label_Anagrafica, "Anagrafica", 12, 20, Evento(this, &TFormCpxPer::Label_AnagraficaClick));
-  PosaCasella(CheckBox_Articoli, "Articoli", 12, 40, 140, Evento(this, &TFormCpxPer::SceltaClick));
-  PosaCasella(CheckBox_Clienti, "Clienti", 12, 60, 140, Evento(this, &TFormCpxPer::SceltaClick));
-  PosaCasella(CheckBox_Fornitori, "Fornitori", 12, 80, 140, Evento(this, &TFormCpxPer::SceltaClick));
-  PosaCasella(CheckBox_Personale, "Personale", 12, 100, 140, Evento(this, &TFormCpxPer::SceltaClick));
-  PosaTitoloGruppo(Label_EstrattoConto, "Estratto Conto", 162, 20,
-                     Evento(this, &TFormCpxPer::Label_EstrattoContoClick));
-  PosaCasella(CheckBox_ECClienti, "Clienti", 162, 40, 140, Evento(this, &TFormCpxPer::SceltaClick));
-  PosaCasella(CheckBox_ECFornitori, "Fornitori", 162, 60, 140, Evento(this, &TFormCpxPer::SceltaClick));
-  PosaTitoloGruppo(Label_Vendita, "Documenti Vendita", 312, 20, Evento(this, &TFormCpxPer::Label_VenditaClick));
-  PosaCasella(CheckBox_Preventivi, "Preventivi", 312, 40, 140, Evento(this, &TFormCpxPer::SceltaClick));
-  PosaCasella(CheckBox_DdtVendita, "DdT", 312, 60, 140, Evento(this, &TFormCpxPer::SceltaClick));
-  PosaCasella(CheckBox_FattureVendita, "Fatture", 312, 80, 140, Evento(this, &TFormCpxPer::SceltaClick));
-  PosaCasella(CheckBox_OrdiniVendita, "Ordini", 312, 100, 140, Evento(this, &TFormCpxPer::SceltaClick));
-  PosaTitoloGruppo(Label_Acquisto, "Documenti Acquisto", 462, 20, Evento(this, &TFormCpxPer::Label_AcquistoClick));
-  PosaCasella(CheckBox_OrdiniAcquisto, "Ordini", 462, 40, 140, Evento(this, &TFormCpxPer::SceltaClick));
-  PosaCasella(CheckBox_DdtAcquisto, "DdT", 462, 60, 140, Evento(this, &TFormCpxPer::SceltaClick));
-  PosaCasella(CheckBox_FattureAcquisto, "Acquisto", 462, 80, 140, Evento(this, &TFormCpxPer::SceltaClick));
-  Label_Anno.Caption = "Anno doc.";
-  Label_Anno.SetBounds(312, 128, 60, 14);
-  SpinEdit2.SetBounds(374, 124, 70, 22);
-  SpinEdit2.OnChange = Evento(this, &TFormCpxPer::SceltaClick);
-  Label_Bollettario.Caption = "Bollettario";
-  Label_Bollettario.SetBounds(462, 108, 120, 14);
-  ComboBox1.SetBounds(462, 124, 150, 21);
-  ComboBox1.Style = csDropDownList;
-
-  GroupBox2.Caption = " Cartella sul palmare  ";
-  GroupBox2.SetBounds(8, 168, 624, 104);
-  Label8.SetBounds(12, 20, 600, 14);
-  Edit_DirPrec.SetBounds(12, 40, 496, 21);
-  Edit_DirPrec.OnChange = Evento(this, &TFormCpxPer::SceltaClick);
-  Button_Seleziona.Caption = "Seleziona";
-  Button_Seleziona.SetBounds(516, 38, 96, 25);
-  Button_Seleziona.OnClick = Evento(this, &TFormCpxPer::Button_SelezionaClick);
-  CheckBox_Salvataggi.Caption = "Salvataggi:";
-  CheckBox_Salvataggi.SetBounds(12, 74, 90, 17);
-  CheckBox_Salvataggi.OnClick = Evento(this, &TFormCpxPer::SceltaClick);
-  for (int i = 0; i < 3; ++i) {
-    Label_Salva[i].SetParent(&GroupBox2);
-    Label_Salva[i].Caption = std::to_string(i + 1);
-    Label_Salva[i].SetBounds(110 + i * 170, 75, 14, 14);
-    Label_Salva[i].Font.Style = fsBold | fsUnderline;
-    Label_Salva[i].ParentFont = false;
-    Label_Salva[i].Cursor = crHandPoint;
-    Label_Salva[i].OnClick = [this, i](TObject*) { Label_SalvaClick(i + 1); };
-    Label_DataSalva[i].SetParent(&GroupBox2);
-    Label_DataSalva[i].SetBounds(128 + i * 170, 75, 140, 14);
-  }
-
-  GroupBox3.SetBounds(8, 278, 624, 112);
-  PosaCasella(CheckBox_Tutti, "Ripristina tutti gli archivi", 12, 18, 250, Evento(this, &TFormCpxPer::SceltaClick));
-  PosaCasella(CheckBox_EsportaTutti, "Esporta tutti gli archivi", 12, 18, 250, Evento(this, &TFormCpxPer::SceltaClick));
-  PosaCasella(CheckBox_Ottimizza, "Ottimizzare controllando la data di archiviazione", 12, 40, 400, Evento(this, &TFormCpxPer::SceltaClick));
-  PosaCasella(CheckBox13, "anche i \"Dati Sistema\"", 280, 18, 200, Evento(this, &TFormCpxPer::SceltaClick));
-  Label1.Caption = "Cartella da dove leggere i \"Dati Sistema\"";
-  Label1.SetBounds(12, 44, 400, 14);
-  Edit_DirSys.SetBounds(12, 62, 440, 21);
-  Button_SelezionaSys.Caption = "Seleziona";
-  Button_SelezionaSys.SetBounds(460, 60, 96, 25);
-  Button_SelezionaSys.OnClick = Evento(this, &TFormCpxPer::Button_SelezionaSysClick);
-  Button_Riporta.Caption = "<<";
-  Button_Riporta.Hint = "Riporta lo stesso percorso";
-  Button_Riporta.ShowHint = true;
-  Button_Riporta.SetBounds(562, 60, 50, 25);
-  Button_Riporta.OnClick = Evento(this, &TFormCpxPer::Button_RiportaClick);
-  Label6.SetBounds(12, 66, 400, 14);
-
-  GroupBox4.Caption = " Info ";
-  GroupBox4.SetBounds(8, 396, 624, 124);
-  RichEdit1.Align = alClient;
-  RichEdit1.ReadOnly = true;
-  RichEdit1.ScrollBars = ssVertical;
-
-  PreparaBarraBottoni(Panel2, JvGradient1);
-  Realign();
-  PreparaBottone(BitBtn_Copia, "Copia", 8, Evento(this, &TFormCpxPer::BitBtn_CopiaClick));
-  PreparaBottone(BitBtn_Default, "Default", 8 + kLarghezzaBottone + 8, Evento(this, &TFormCpxPer::BitBtn_DefaultClick));
-  BitBtn_Default.Hint = "Salva i dati impostati come dati di default riproponendoli la volta successiva";
-  BitBtn_Default.ShowHint = true;
-  PreparaBottone(BitBtn_Help, "Help", 640 - 2 * (kLarghezzaBottone + 8), Evento(this, &TFormCpxPer::BitBtn_HelpClick));
-  PreparaBottone(BitBtn_Chiudi, "Chiudi", 640 - kLarghezzaBottone - 8, Evento(this, &TFormCpxPer::BitBtn_ChiudiClick));
-  BitBtn_Chiudi.Kind = bkClose;
-  BitBtn_Chiudi.Cancel = true;
-  OnShow = [this](TObject*) {
-    ApplicaColoriFinestra(*this, &JvGradient1, &Panel2);
-    AggiornaControlli();
-  };
-  Realign();
+  Cornice.Collega(*this, Panel2, JvGradient1, {.Annulla = &BitBtn_Chiudi});
+  Cornice.OnShow = [this](TObject*) { AggiornaControlli(); };
+  DisponiFinestra(*this, qoCpxPer::kFinestra, qoCpxPer::kControlli);
+  for (int i = 0; i < 3; ++i) Label_Salva[i].OnClick = [this, i](TObject*) { Label_SalvaClick(i + 1); };
 }
 
 std::string TFormCpxPer::LeggiScelte() const {
@@ -348,10 +346,10 @@ void TFormCpxPer::ImpostaScelte(const std::string& scelte) {
                           &CheckBox_DdtVendita,     &CheckBox_FattureVendita, &CheckBox_FattureAcquisto,
                           &CheckBox_OrdiniVendita,  &CheckBox_OrdiniAcquisto, &CheckBox_DdtAcquisto,
                           &CheckBox_Tutti,          &CheckBox_Personale};
-  for (int n = 0; n < kBollettario; ++n) caselle[n]->Checked = SceltaCopiaAttiva(scelte, n);
-  const int serie = kBollettario < static_cast<int>(scelte.size()) ? scelte[kBollettario] - '0' : 0;
+  for (int n = 0; n < qoCpxPer::kBollettario; ++n) caselle[n]->Checked = SceltaCopiaAttiva(scelte, n);
+  const int serie = qoCpxPer::kBollettario < static_cast<int>(scelte.size()) ? scelte[qoCpxPer::kBollettario] - '0' : 0;
   ComboBox1.ItemIndex = serie >= 0 && serie <= 6 ? serie : 0;
-  CheckBox_EsportaTutti.Checked = SceltaCopiaAttiva(scelte, kEsportaTutti);
+  CheckBox_EsportaTutti.Checked = SceltaCopiaAttiva(scelte, qoCpxPer::kEsportaTutti);
 }
 
 bool TFormCpxPer::SceltaDocumenti() const {
@@ -371,7 +369,8 @@ void TFormCpxPer::ImpostaCopiaDati(bool ripristino) {
     GroupBox2.Caption = " Cartella su dove esportare i dati  ";
     BitBtn_Copia.Caption = "Esporta";
     CheckBox_Ottimizza.Checked = ParametriSys.OttimizzaSalvataggioOk;
-    if (u.DataUltimaEsportazione > 2000) Label6.Caption = "Ultima esportazione: " + FormattaDataOra(u.DataUltimaEsportazione);
+    if (u.DataUltimaEsportazione > 2000)
+      Label6.Caption = "Ultima esportazione: " + qoCpxPer::FormattaDataOra(u.DataUltimaEsportazione);
     SceltaCorrente = u.SceltaEsportazione;
     CartellaCorrente = u.CartellaEsportazione;
   } else {
@@ -438,7 +437,8 @@ void TFormCpxPer::SceltaClick(TObject*) { AggiornaControlli(); }
 
 void TFormCpxPer::Label_AnagraficaClick(TObject*) {
   CheckBox_Articoli.Checked = !CheckBox_Articoli.Checked;
-  for (TCheckBox* c : {&CheckBox_Clienti, &CheckBox_Fornitori, &CheckBox_Personale}) c->Checked = CheckBox_Articoli.Checked();
+  for (TCheckBox* c : {&CheckBox_Clienti, &CheckBox_Fornitori, &CheckBox_Personale})
+    c->Checked = CheckBox_Articoli.Checked();
   AggiornaControlli();
 }
 void TFormCpxPer::Label_EstrattoContoClick(TObject*) {
@@ -454,7 +454,8 @@ void TFormCpxPer::Label_VenditaClick(TObject*) {
 }
 void TFormCpxPer::Label_AcquistoClick(TObject*) {
   CheckBox_OrdiniAcquisto.Checked = !CheckBox_OrdiniAcquisto.Checked;
-  for (TCheckBox* c : {&CheckBox_DdtAcquisto, &CheckBox_FattureAcquisto}) c->Checked = CheckBox_OrdiniAcquisto.Checked();
+  for (TCheckBox* c : {&CheckBox_DdtAcquisto, &CheckBox_FattureAcquisto})
+    c->Checked = CheckBox_OrdiniAcquisto.Checked();
   AggiornaControlli();
 }
 
@@ -490,8 +491,6 @@ void TFormCpxPer::BitBtn_HelpClick(TObject*) {
   ApriGuida(Ripristino ? "utilita\\ripristina_archivi.html" : "utilita\\copia_dati_palmare.html");
 }
 
-void TFormCpxPer::BitBtn_ChiudiClick(TObject*) { ModalResult = mrCancel; }
-
 void TFormCpxPer::BitBtn_CopiaClick(TObject*) {
   EseguiCopiaDati();
   ModalResult = mrOk;
@@ -514,9 +513,9 @@ void TFormCpxPer::EseguiCopiaDati() {
   const std::string dati = IncludeTrailingPathDelimiter(RisolviCartellaImpostata(Cartelle.CartellaServer));
   // A restore gathers the files beside the data folder first; the data folder is touched only
   // when every one of them is there.
-  const std::string provvisoria = SenzaBarra(dati) + "~Ripristino.tmp/";
-  Copia c{*this, Ripristino ? altra : dati, Ripristino ? provvisoria : altra};
-  if (Ripristino) SvuotaCartella(provvisoria);
+  const std::string provvisoria = qoCpxPer::SenzaBarra(dati) + "~Ripristino.tmp/";
+  qoCpxPer::Copia c{*this, Ripristino ? altra : dati, Ripristino ? provvisoria : altra};
+  if (Ripristino) qoCpxPer::SvuotaCartella(provvisoria);
   const bool tutti = Ripristino ? CheckBox_Tutti.Checked() : CheckBox_EsportaTutti.Checked();
   bool cartellaOk = DirectoryExists(c.destinazione) || ForceDirectories(c.destinazione);
   if (!cartellaOk) {
@@ -533,13 +532,14 @@ void TFormCpxPer::EseguiCopiaDati() {
     if (c.errore) {
       MostraErrore("Ripristino non eseguito: un file non è stato letto, i dati del programma sono rimasti invariati");
     } else if (Copiati > 0) {
-      const std::string sicurezza = SenzaBarra(dati) + "-PrimaDelRipristino-" + TimbroAdesso() + "/";
+      const std::string sicurezza =
+          qoCpxPer::SenzaBarra(dati) + "-PrimaDelRipristino-" + qoCpxPer::TimbroAdesso() + "/";
       if (!SostituisciFileCartella(provvisoria, dati, "*", sicurezza)) {
         errore = true;
         MostraErrore("Ripristino non eseguito: i dati del programma sono rimasti invariati");
       }
     }
-    SvuotaCartella(provvisoria);
+    qoCpxPer::SvuotaCartella(provvisoria);
     if (errore) Copiati = 0;
   }
   if (!errore && tutti) {
@@ -560,6 +560,7 @@ void TFormCpxPer::EseguiCopiaDati() {
     MostraMessaggio("Copia Dati terminata");
 }
 
+namespace qoCpxPer {
 namespace {
 // Shows the window in one mode; the choices and folders it ends with go back into the preferences.
 int MostraCopiaDati(bool ripristino) {
@@ -576,10 +577,11 @@ int MostraCopiaDati(bool ripristino) {
   return f.Copiati;
 }
 }  // namespace
+}  // namespace qoCpxPer
 
 void ApriCopiaDatiPalmare() {
   if (!ControllaAccesso(17, false, true)) return;
-  MostraCopiaDati(false);
+  qoCpxPer::MostraCopiaDati(false);
 }
 
 bool RipristinaArchiviSalvati() {
@@ -591,7 +593,7 @@ bool RipristinaArchiviSalvati() {
     return false;
   if (!ControllaAccesso(17, true, true)) return false;
   AvvisaUtentiCollegati();
-  if (MostraCopiaDati(true) == 0) return false;
+  if (qoCpxPer::MostraCopiaDati(true) == 0) return false;
   MostraMessaggio("Uscire e rientrare nel programma per consentire il caricamento dei dati");
   return true;
 }

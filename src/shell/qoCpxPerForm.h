@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ExtCtrls2.h"
@@ -51,6 +52,7 @@ class TFormCpxPer : public TForm {
   TGroupBox GroupBox4{this};  // " Info "
   TRichEdit RichEdit1{&GroupBox4};
 
+  TCorniceDialogo Cornice;
   TPanel Panel2{this};
   TGradient JvGradient1{&Panel2};
   TBitBtn BitBtn_Copia{&Panel2};    // "Esporta" / "Ripristina"
@@ -85,5 +87,4 @@ class TFormCpxPer : public TForm {
   void BitBtn_CopiaClick(TObject* Sender);
   void BitBtn_DefaultClick(TObject* Sender);
   void BitBtn_HelpClick(TObject* Sender);
-  void BitBtn_ChiudiClick(TObject* Sender);
 };

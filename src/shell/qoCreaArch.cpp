@@ -25,6 +25,7 @@
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
 #include "shell/qoCreaArchForm.h"
+#include "platform/ui/Layout.h"
 #include "shell/qoinizia.h"
 
 namespace qoCreaArch {
@@ -53,11 +54,9 @@ bool EsisteFileArchivio(const std::string& nome, const char* estensione) {
 }  // namespace
 }  // namespace qoCreaArch
 
-using namespace qoCreaArch;
-
 bool ControllaNomeNuovoArchivio(const std::string& nome) {
   if (ControllaArchivioFisso(nome, true)) return false;
-  if (EsisteFileArchivio(nome, ".A1K") || EsisteFileArchivio(nome, ".A1R")) {
+  if (qoCreaArch::EsisteFileArchivio(nome, ".A1K") || qoCreaArch::EsisteFileArchivio(nome, ".A1R")) {
     MostraErrore("Esiste già un archivio " + nome);
     return false;
   }
@@ -67,81 +66,79 @@ bool ControllaNomeNuovoArchivio(const std::string& nome) {
 // ---------------------------------------------------------------------------------------------
 // Layout
 
+namespace qoCreaArch {
+namespace {
+
+using F = TFormCreaArch;
+constexpr DatiFinestra kFinestra{.Nome = "FormCreaArch", .Caption = "Crea Nuovo Archivio", .Larghezza = kLarghezza,
+                                 .Altezza = kAltezza, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::PageControl1>().Allinea(alClient),
+    // The pages are steps: "Avanti" and "Indietro" move between them.
+    Ctrl<&F::TabDati>("Dati").Con([](TTabSheet& t) { t.TabVisible = false; }),
+    Ctrl<&F::TabCampi>("Campi")
+        .Con([](TTabSheet& t) { t.TabVisible = false; })
+        .Al<&TTabSheet::OnShow, &F::TabCampiShow>(),
+
+    Ctrl<&F::GroupBox1>(" Nome Archivio da creare ", 16, 16, 480, 56),
+    Ctrl<&F::Edit1>(nullptr, 12, 22, 360, 21).Al<&TEdit::OnChange, &F::Edit1Change>(),
+    Ctrl<&F::Button_sf1>("Sfoglia", 384, 20, 84, 25).Clic<&F::Button_sf1Click>(),
+    Ctrl<&F::RadioGroup1>(" Inizializzare i Campi del nuovo archivio con: ", 16, 88, 480, 176)
+        .Con([](TRadioGroup& g) {
+          for (const char* voce : {"Niente", "Indirizzo e telefono", "Come l’archivio Clienti",
+                                   "I campi di un altro archivio", "Come l’archivio Articoli", "Articoli Metel"})
+            g.Items.Add(voce);
+        })
+        .Clic<&F::RadioGroup1Click>(),
+    Ctrl<&F::Edit2>(nullptr, 28, 276, 360, 21)
+        .Con([](TEdit& e) { e.ReadOnly = true; })
+        .Al<&TEdit::OnChange, &F::Edit1Change>(),
+    Ctrl<&F::Button_sf2>("Sfoglia", 400, 274, 84, 25).Clic<&F::Button_sf2Click>(),
+    Ctrl<&F::BitBtn_Annulla1>("Annulla", 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkCancel; })
+        .Clic<&F::BitBtn_AnnullaClick>(),
+    Ctrl<&F::BitBtn_Help1>("Help", 96, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkHelp; })
+        .Clic<&F::BitBtn_HelpClick>(),
+    Ctrl<&F::BitBtn_Avanti>("Avanti", kLarghezza - 8 - kLarghezzaBottone, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Clic<&F::BitBtn_AvantiClick>(),
+
+    Ctrl<&F::StringGrid1>(nullptr, 8, 8, 370, 330)
+        .Con([](TStringGrid& g) {
+          g.ColCount = 3;
+          g.RowCount = kRigheNuovoArchivio + 1;
+          g.FixedCols = 1;
+          g.FixedRows = 1;
+          g.DefaultRowHeight = 18;
+          g.Options = g.Options | goEditing | goTabs;
+        })
+        .Al<&TStringGrid::OnKeyDown, &F::StringGrid1KeyDown>(),
+    Ctrl<&F::Label1>(nullptr, 12, 348, 490, 16).Con([](TLabel& l) { l.Font.Style = fsBold; }),
+    Ctrl<&F::Label2>("27-50-100-130-160-190-220-254-384-508-638-762-892-1016-1524-2032", 12, 370, 490, 13)
+        .Suggerisce("Spazio record riservato su disco"),
+    Ctrl<&F::Button_canc>("Cancella Riga", 388, 8, 116, 25).Suggerisce("Cancella Riga").Clic<&F::Button_cancClick>(),
+    Ctrl<&F::BitBtn_Crea>("Crea", 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkOK; })
+        .Clic<&F::BitBtn_CreaClick>(),
+    Ctrl<&F::BitBtn_Annulla2>("Annulla", 96, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkCancel; })
+        .Clic<&F::BitBtn_AnnullaClick>(),
+    Ctrl<&F::BitBtn_Help2>("Help", 184, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkHelp; })
+        .Clic<&F::BitBtn_HelpClick>(),
+    Ctrl<&F::BitBtn_Indietro>("Indietro", kLarghezza - 8 - kLarghezzaBottone, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Clic<&F::BitBtn_IndietroClick>(),
+};
+
+}  // namespace
+}  // namespace qoCreaArch
+
 TFormCreaArch::TFormCreaArch() : TForm("TFormCreaArch") {
-  Name = "FormCreaArch";
-  Caption = "Crea Nuovo Archivio";
-  Position = poScreenCenter;
   HelpContext = 101;
-  SetClientSize(kLarghezza, kAltezza);
-
-  PageControl1.Align = alClient;
-  TabDati.Caption = "Dati";
-  TabCampi.Caption = "Campi";
-  // The pages are steps: "Avanti" and "Indietro" move between them.
-  TabDati.TabVisible = false;
-  TabCampi.TabVisible = false;
-  TabCampi.OnShow = Evento(this, &TFormCreaArch::TabCampiShow);
-
-  GroupBox1.Caption = " Nome Archivio da creare ";
-  GroupBox1.SetBounds(16, 16, 480, 56);
-  Edit1.SetBounds(12, 22, 360, 21);
-  Edit1.OnChange = Evento(this, &TFormCreaArch::Edit1Change);
-  Button_sf1.Caption = "Sfoglia";
-  Button_sf1.SetBounds(384, 20, 84, 25);
-  Button_sf1.OnClick = Evento(this, &TFormCreaArch::Button_sf1Click);
-
-  RadioGroup1.Caption = " Inizializzare i Campi del nuovo archivio con: ";
-  RadioGroup1.SetBounds(16, 88, 480, 176);
-  for (const char* voce : {"Niente", "Indirizzo e telefono", "Come l’archivio Clienti", "I campi di un altro archivio",
-                           "Come l’archivio Articoli", "Articoli Metel"})
-    RadioGroup1.Items.Add(voce);
-  RadioGroup1.OnClick = Evento(this, &TFormCreaArch::RadioGroup1Click);
-  Edit2.SetBounds(28, 276, 360, 21);
-  Edit2.ReadOnly = true;
-  Edit2.OnChange = Evento(this, &TFormCreaArch::Edit1Change);
-  Button_sf2.Caption = "Sfoglia";
-  Button_sf2.SetBounds(400, 274, 84, 25);
-  Button_sf2.OnClick = Evento(this, &TFormCreaArch::Button_sf2Click);
-
+  // Each step has its own bar.
   PreparaBarraBottoni(PanelDati, GradDati);
-  PreparaBottone(BitBtn_Annulla1, "Annulla", 8, Evento(this, &TFormCreaArch::BitBtn_AnnullaClick));
-  BitBtn_Annulla1.Kind = bkCancel;
-  PreparaBottone(BitBtn_Help1, "Help", 96, Evento(this, &TFormCreaArch::BitBtn_HelpClick));
-  BitBtn_Help1.Kind = bkHelp;
-  PreparaBottone(BitBtn_Avanti, "Avanti", kLarghezza - 8 - kLarghezzaBottone,
-                 Evento(this, &TFormCreaArch::BitBtn_AvantiClick));
-
-  StringGrid1.SetBounds(8, 8, 370, 330);
-  StringGrid1.ColCount = 3;
-  StringGrid1.RowCount = kRigheNuovoArchivio + 1;
-  StringGrid1.FixedCols = 1;
-  StringGrid1.FixedRows = 1;
-  StringGrid1.DefaultRowHeight = 18;
-  StringGrid1.Options = StringGrid1.Options | goEditing | goTabs;
-  StringGrid1.OnKeyDown = Evento(this, &TFormCreaArch::StringGrid1KeyDown);
-  Label1.SetBounds(12, 348, 490, 16);
-  Label1.Font.Style = fsBold;
-  Label1.ParentFont = false;
-  Label2.Caption = "27-50-100-130-160-190-220-254-384-508-638-762-892-1016-1524-2032";
-  Label2.Hint = "Spazio record riservato su disco";
-  Label2.ShowHint = true;
-  Label2.SetBounds(12, 370, 490, 13);
-  Button_canc.Caption = "Cancella Riga";
-  Button_canc.Hint = "Cancella Riga";
-  Button_canc.ShowHint = true;
-  Button_canc.SetBounds(388, 8, 116, 25);
-  Button_canc.OnClick = Evento(this, &TFormCreaArch::Button_cancClick);
-
   PreparaBarraBottoni(PanelCampi, GradCampi);
-  PreparaBottone(BitBtn_Crea, "Crea", 8, Evento(this, &TFormCreaArch::BitBtn_CreaClick));
-  BitBtn_Crea.Kind = bkOK;
-  PreparaBottone(BitBtn_Annulla2, "Annulla", 96, Evento(this, &TFormCreaArch::BitBtn_AnnullaClick));
-  BitBtn_Annulla2.Kind = bkCancel;
-  PreparaBottone(BitBtn_Help2, "Help", 184, Evento(this, &TFormCreaArch::BitBtn_HelpClick));
-  BitBtn_Help2.Kind = bkHelp;
-  PreparaBottone(BitBtn_Indietro, "Indietro", kLarghezza - 8 - kLarghezzaBottone,
-                 Evento(this, &TFormCreaArch::BitBtn_IndietroClick));
-
+  DisponiFinestra(*this, qoCreaArch::kFinestra, qoCreaArch::kControlli);
   for (int r = 1; r <= kRigheNuovoArchivio; ++r) StringGrid1.Cells(kCaNumero, r) = std::to_string(r);
   StringGrid1.Cells(kCaNumero, 0) = "N.";
   StringGrid1.Cells(kCaDescrizione, 0) = "Descrizione";
@@ -170,7 +167,8 @@ void TFormCreaArch::Edit1Change(TObject*) { AggiornaBottoni(); }
 void TFormCreaArch::RadioGroup1Click(TObject*) { AggiornaBottoni(); }
 
 void TFormCreaArch::Button_sf1Click(TObject*) {
-  if (!ChiediNomeFile("Nome Nuovo Archivio", "OK", Edit1.Text(), Cartelle.CartellaArchivi, "A1K", kFiltro, "", true))
+  if (!ChiediNomeFile("Nome Nuovo Archivio", "OK", Edit1.Text(), Cartelle.CartellaArchivi, "A1K", qoCreaArch::kFiltro,
+                      "", true))
     return;
   const std::string nome = EstraiNomeBase(SceltaFile.NomeFileScelto);
   if (ControllaArchivioFisso(nome, true)) return;
@@ -178,8 +176,8 @@ void TFormCreaArch::Button_sf1Click(TObject*) {
 }
 
 void TFormCreaArch::Button_sf2Click(TObject*) {
-  if (!ChiediNomeFile("Archivio da duplicare", "Duplica", Edit2.Text(), Cartelle.CartellaArchivi, "A1K", kFiltro, "",
-                      false))
+  if (!ChiediNomeFile("Archivio da duplicare", "Duplica", Edit2.Text(), Cartelle.CartellaArchivi, "A1K",
+                      qoCreaArch::kFiltro, "", false))
     return;
   Edit2.Text = EstraiNomeBase(SceltaFile.NomeFileScelto);
 }
@@ -187,7 +185,7 @@ void TFormCreaArch::Button_sf2Click(TObject*) {
 void TFormCreaArch::BitBtn_AvantiClick(TObject*) { PageControl1.ActivePage = &TabCampi; }
 void TFormCreaArch::BitBtn_IndietroClick(TObject*) { PageControl1.ActivePage = &TabDati; }
 void TFormCreaArch::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
-void TFormCreaArch::BitBtn_HelpClick(TObject*) { ApriGuida(kPaginaGuida); }
+void TFormCreaArch::BitBtn_HelpClick(TObject*) { ApriGuida(qoCreaArch::kPaginaGuida); }
 
 void TFormCreaArch::TabCampiShow(TObject*) {
   // Going back and forth without changing the model keeps what the user typed in the grid.
@@ -214,12 +212,14 @@ void TFormCreaArch::RiempiCampiNuovoArchivio() {
   const int scelta = RadioGroup1.ItemIndex();
   switch (scelta) {
     case kCaIndirizzo:
-      for (int n = 1; n <= 8; ++n) aggiungi(TrovaNomeDefAnagrafica(n, AClienti7), TrovaLunghCampoDefTipo(n, kFamigliaClienti));
+      for (int n = 1; n <= 8; ++n)
+        aggiungi(TrovaNomeDefAnagrafica(n, AClienti7), TrovaLunghCampoDefTipo(n, qoCreaArch::kFamigliaClienti));
       aggiungi("Telefono", 24);
       aggiungi("Cellulare", 24);
       break;
     case kCaClienti:
-      for (int n = 1; n <= 52; ++n) aggiungi(TrovaNomeDefAnagrafica(n, AClienti7), TrovaLunghCampoDefTipo(n, kFamigliaClienti));
+      for (int n = 1; n <= 52; ++n)
+        aggiungi(TrovaNomeDefAnagrafica(n, AClienti7), TrovaLunghCampoDefTipo(n, qoCreaArch::kFamigliaClienti));
       break;
     case kCaAltroArchivio: {
       int32_t arita = 0, codice = 0, numero = 0;
@@ -232,10 +232,12 @@ void TFormCreaArch::RiempiCampiNuovoArchivio() {
       break;
     }
     case kCaArticoli:
-      for (int n = 1; n <= 72; ++n) aggiungi(TrovaNomeDefArticoli(n), TrovaLunghCampoDefTipo(n, kFamigliaArticoli));
+      for (int n = 1; n <= 72; ++n)
+        aggiungi(TrovaNomeDefArticoli(n), TrovaLunghCampoDefTipo(n, qoCreaArch::kFamigliaArticoli));
       break;
     case kCaMetel:
-      for (int n : kCampiMetel) aggiungi(TrovaNomeDefArticoli(n), TrovaLunghCampoDefTipo(n, kFamigliaArticoli));
+      for (int n : qoCreaArch::kCampiMetel)
+        aggiungi(TrovaNomeDefArticoli(n), TrovaLunghCampoDefTipo(n, qoCreaArch::kFamigliaArticoli));
       break;
     default: break;
   }

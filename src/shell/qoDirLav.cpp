@@ -2,42 +2,40 @@
 
 #include "archive/qoParLin.h"
 #include "archive/qoParSys.h"
-#include "common/qoColori.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
 #include "common/qolibPath.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Layout.h"
 #include "shell/qoDirLavForm.h"
 
-TFormDirLav::TFormDirLav() : TForm("TFormDirLav") {
-  Name = "FormDirLav";
-  Caption = "Cartella di Lavoro";
-  BorderStyle = bsDialog;
-  Position = poScreenCenter;
-  SetClientSize(520, 150);
-  Label1.SetBounds(12, 12, 496, 13);
-  Label2.Caption = "Cartella contenente i Dati";
-  Label2.SetBounds(12, 40, 300, 13);
-  Edit1.SetBounds(12, 58, 360, 21);
-  Label2.FocusControl = &Edit1;
-  JvXPButton1.Caption = "Seleziona";
-  JvXPButton1.SetBounds(380, 56, 80, 25);
-  JvXPButton1.OnClick = Evento(this, &TFormDirLav::JvXPButton1Click);
-  JvXPButton5.Caption = "Default";
-  JvXPButton5.Hint = "Riporta il percorso di Default";
-  JvXPButton5.SetBounds(464, 56, 44, 25);
-  JvXPButton5.OnClick = Evento(this, &TFormDirLav::JvXPButton5Click);
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  PreparaBottone(Button1_si, "OK", 340, Evento(this, &TFormDirLav::Button1_siClick));
-  Button1_si.Default = true;
-  PreparaBottone(Button4_annulla, "&Annulla", 428, Evento(this, &TFormDirLav::Button4_annullaClick));
-  Button4_annulla.Cancel = true;
-  OnShow = Evento(this, &TFormDirLav::FormShow);
-  Realign();
-}
+namespace qoDirLav {
+namespace {
 
-void TFormDirLav::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
+using F = TFormDirLav;
+constexpr DatiFinestra kFinestra{.Nome = "FormDirLav", .Caption = "Cartella di Lavoro", .Larghezza = 520,
+                                 .Altezza = 150, .Bordo = bsDialog, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Label1>(nullptr, 12, 12, 496, 13),
+    Ctrl<&F::Label2>("Cartella contenente i Dati", 12, 40, 300, 13),
+    Ctrl<&F::Edit1>(nullptr, 12, 58, 360, 21),
+    Ctrl<&F::JvXPButton1>("Seleziona", 380, 56, 80, 25).Clic<&F::JvXPButton1Click>(),
+    Ctrl<&F::JvXPButton5>("Default", 464, 56, 44, 25)
+        .Suggerisce("Riporta il percorso di Default")
+        .Clic<&F::JvXPButton5Click>(),
+    Ctrl<&F::Button1_si>("OK", 340, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button1_siClick>(),
+    Ctrl<&F::Button4_annulla>("&Annulla", 428, 8, kLarghezzaBottone, kAltezzaBottone),
+};
+
+}  // namespace
+}  // namespace qoDirLav
+
+TFormDirLav::TFormDirLav() : TForm("TFormDirLav") {
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Ok = &Button1_si, .Annulla = &Button4_annulla});
+  DisponiFinestra(*this, qoDirLav::kFinestra, qoDirLav::kControlli);
+  Label2.FocusControl = &Edit1;
+}
 
 void TFormDirLav::JvXPButton1Click(TObject*) {
   Edit1.Text = ScegliCartellaDati(Edit1.Text, "Cartella contenente i Dati");
@@ -49,8 +47,6 @@ void TFormDirLav::Button1_siClick(TObject*) {
   Confermato = true;
   ModalResult = mrOk;
 }
-
-void TFormDirLav::Button4_annullaClick(TObject*) { ModalResult = mrCancel; }
 
 std::string ScegliCartellaDati(const std::string& attuale, const std::string& titolo) {
   TFolderDialog d;

@@ -1,5 +1,6 @@
 #pragma once
 // The window "Cartella di Lavoro" (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -18,10 +19,9 @@ class TFormDirLav : public TForm {
   TButton Button4_annulla{&Panel1};  // "&Annulla"
 
   bool Confermato = false;
+  TCorniceDialogo Cornice;
 
-  void FormShow(TObject* Sender);
   void JvXPButton1Click(TObject* Sender);
   void JvXPButton5Click(TObject* Sender);
   void Button1_siClick(TObject* Sender);
-  void Button4_annullaClick(TObject* Sender);
 };

@@ -26,6 +26,7 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 #include "shell/qoCreaArch.h"
 #include "shell/qoDuplicaArchForm.h"
 #include "shell/qoinizia.h"
@@ -98,80 +99,83 @@ bool ControllaNomiCopia(const std::string& vecchio, const std::string& nuovo) {
 }  // namespace
 }  // namespace qoDuplicaArch
 
-using namespace qoDuplicaArch;
+namespace qoDuplicaArch {
+namespace {
+
+using F = TFormDuplicaArch;
+constexpr auto kGriglia = [](TStringGrid& g) {
+  g.FixedCols = 0;
+  g.LeftCol = 0;
+  g.RowCount = 2;
+  g.FixedRows = 1;
+  g.DefaultRowHeight = 18;
+};
+constexpr DatiFinestra kFinestra{.Nome = "FormDuplicaArch", .Larghezza = kLarghezza, .Altezza = kAltezza,
+                                 .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::BitBtn_Ok>("OK", 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkOK; })
+        .Clic<&F::BitBtn_OkClick>(),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 96, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& b) {
+          b.Kind = bkCancel;
+          b.Cancel = true;
+        })
+        .Clic<&F::BitBtn_AnnullaClick>(),
+    Ctrl<&F::BitBtn_Help>("Help", 184, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkHelp; })
+        .Clic<&F::BitBtn_HelpClick>(),
+    Ctrl<&F::Button_corr>("Corrispondenza fra i campi", 272, 8, 180, kAltezzaBottone).Clic<&F::Button_corrClick>(),
+
+    Ctrl<&F::PageControl1>().Allinea(alClient),
+    Ctrl<&F::TabCampi>("Campi").Al<&TTabSheet::OnShow, &F::TabCampiShow>(),
+
+    Ctrl<&F::StaticText1>(nullptr, 16, 14, 600, 22).Con([](TLabel& l) {
+      l.Font.Size = 12;
+      l.Font.Style = fsBold;
+    }),
+    Ctrl<&F::GroupBox1>(nullptr, 16, 50, 600, 56),
+    Ctrl<&F::Edit1>(nullptr, 12, 22, 480, 21).Al<&TEdit::OnChange, &F::NomeChange>(),
+    Ctrl<&F::Button_sf1>("Sfoglia", 504, 20, 84, 25).Clic<&F::Button_sf1Click>(),
+    Ctrl<&F::GroupBox2>(nullptr, 16, 120, 600, 56),
+    Ctrl<&F::Edit2>(nullptr, 12, 22, 480, 21).Al<&TEdit::OnChange, &F::NomeChange>(),
+    Ctrl<&F::Button_sf2>("Sfoglia", 504, 20, 84, 25).Clic<&F::Button_sf2Click>(),
+    Ctrl<&F::CheckBox1>(nullptr, 28, 192, 500, 17),
+
+    Ctrl<&F::GroupBox3>(" Corrispondenza Campi ", 4, 4, 400, 380),
+    Ctrl<&F::StringGrid1>(nullptr, 8, 18, 384, 354)
+        .Con(kGriglia)
+        .Con([](TStringGrid& g) {
+          g.ColCount = 4;
+          g.Options = g.Options | goEditing | goTabs;
+          g.ColWidths(kDaNumDest) = 34;
+          g.ColWidths(kDaNomeDest) = 150;
+          g.ColWidths(kDaNomeOrig) = 150;
+          g.ColWidths(kDaNumOrig) = 30;
+        })
+        .Al<&TStringGrid::OnKeyDown, &F::StringGrid1KeyDown>()
+        .Clic<&F::StringGrid1Click>(),
+    Ctrl<&F::GroupBox4>(" Campi Archivio Origine ", 410, 4, 222, 380),
+    Ctrl<&F::StringGrid2>(nullptr, 8, 18, 206, 354).Con(kGriglia).Con([](TStringGrid& g) {
+      g.ColCount = 2;
+      g.ColWidths(0) = 34;
+      g.ColWidths(1) = 150;
+    }),
+};
+
+}  // namespace
+}  // namespace qoDuplicaArch
 
 TFormDuplicaArch::TFormDuplicaArch() : TForm("TFormDuplicaArch") {
-  Name = "FormDuplicaArch";
-  Position = poScreenCenter;
-  SetClientSize(kLarghezza, kAltezza);
-
   PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn_Ok, "OK", 8, Evento(this, &TFormDuplicaArch::BitBtn_OkClick));
-  BitBtn_Ok.Kind = bkOK;
-  PreparaBottone(BitBtn_Annulla, "Annulla", 96, Evento(this, &TFormDuplicaArch::BitBtn_AnnullaClick));
-  BitBtn_Annulla.Kind = bkCancel;
-  BitBtn_Annulla.Cancel = true;
-  PreparaBottone(BitBtn_Help, "Help", 184, Evento(this, &TFormDuplicaArch::BitBtn_HelpClick));
-  BitBtn_Help.Kind = bkHelp;
-  PreparaBottone(Button_corr, "Corrispondenza fra i campi", 272, Evento(this, &TFormDuplicaArch::Button_corrClick));
-  Button_corr.Width = 180;
-
-  PageControl1.Align = alClient;
-  TabCampi.Caption = "Campi";
-  TabCampi.OnShow = Evento(this, &TFormDuplicaArch::TabCampiShow);
-
-  StaticText1.SetBounds(16, 14, 600, 22);
-  StaticText1.Font.Size = 12;
-  StaticText1.Font.Style = fsBold;
-  StaticText1.ParentFont = false;
-  GroupBox1.SetBounds(16, 50, 600, 56);
-  Edit1.SetBounds(12, 22, 480, 21);
-  Edit1.OnChange = Evento(this, &TFormDuplicaArch::NomeChange);
-  Button_sf1.Caption = "Sfoglia";
-  Button_sf1.SetBounds(504, 20, 84, 25);
-  Button_sf1.OnClick = Evento(this, &TFormDuplicaArch::Button_sf1Click);
-  GroupBox2.SetBounds(16, 120, 600, 56);
-  Edit2.SetBounds(12, 22, 480, 21);
-  Edit2.OnChange = Evento(this, &TFormDuplicaArch::NomeChange);
-  Button_sf2.Caption = "Sfoglia";
-  Button_sf2.SetBounds(504, 20, 84, 25);
-  Button_sf2.OnClick = Evento(this, &TFormDuplicaArch::Button_sf2Click);
-  CheckBox1.SetBounds(28, 192, 500, 17);
-
-  GroupBox3.Caption = " Corrispondenza Campi ";
-  GroupBox3.SetBounds(4, 4, 400, 380);
-  StringGrid1.SetBounds(8, 18, 384, 354);
-  StringGrid1.ColCount = 4;
-  StringGrid1.FixedCols = 0;
-  StringGrid1.LeftCol = 0;
-  StringGrid1.RowCount = 2;
-  StringGrid1.FixedRows = 1;
-  StringGrid1.DefaultRowHeight = 18;
-  StringGrid1.Options = StringGrid1.Options | goEditing | goTabs;
-  StringGrid1.OnKeyDown = Evento(this, &TFormDuplicaArch::StringGrid1KeyDown);
-  StringGrid1.OnClick = Evento(this, &TFormDuplicaArch::StringGrid1Click);
-  GroupBox4.Caption = " Campi Archivio Origine ";
-  GroupBox4.SetBounds(410, 4, 222, 380);
-  StringGrid2.SetBounds(8, 18, 206, 354);
-  StringGrid2.ColCount = 2;
-  StringGrid2.FixedCols = 0;
-  StringGrid2.LeftCol = 0;
-  StringGrid2.RowCount = 2;
-  StringGrid2.FixedRows = 1;
-  StringGrid2.DefaultRowHeight = 18;
-  StringGrid1.ColWidths(kDaNumDest) = 34;
-  StringGrid1.ColWidths(kDaNomeDest) = 150;
-  StringGrid1.ColWidths(kDaNomeOrig) = 150;
-  StringGrid1.ColWidths(kDaNumOrig) = 30;
-  StringGrid2.ColWidths(0) = 34;
-  StringGrid2.ColWidths(1) = 150;
+  DisponiFinestra(*this, qoDuplicaArch::kFinestra, qoDuplicaArch::kControlli);
 }
 
 TFormDuplicaArch::~TFormDuplicaArch() = default;
 
 void TFormDuplicaArch::ImpostaModo(int modo) {
   Modo = std::clamp(modo, 1, 3);
-  const DatiModo& d = kModi[Modo - 1];
+  const qoDuplicaArch::DatiModo& d = qoDuplicaArch::kModi[Modo - 1];
   TabArchivi.Caption = d.pagina;
   Caption = d.titolo;
   StaticText1.Caption = d.testo;
@@ -183,7 +187,7 @@ void TFormDuplicaArch::ImpostaModo(int modo) {
   PaginaGuida = d.guida;
   const bool copia = Modo == kDaCopiaElementi;
   // Only the copy has the field grids.
-  SetClientSize(kLarghezza, copia ? kAltezza : kAltezzaNomi);
+  SetClientSize(qoDuplicaArch::kLarghezza, copia ? qoDuplicaArch::kAltezza : qoDuplicaArch::kAltezzaNomi);
   Edit1.ReadOnly = copia;
   Button_sf1.Visible = !copia;
   Edit2.ReadOnly = copia;
@@ -205,13 +209,15 @@ void TFormDuplicaArch::NomeChange(TObject*) {
 }
 
 void TFormDuplicaArch::Button_sf1Click(TObject*) {
-  if (!ChiediNomeFile(GroupBox1.Caption, "Seleziona", Edit1.Text(), Cartelle.CartellaArchivi, "A1K", kFiltro, "", false))
+  if (!ChiediNomeFile(GroupBox1.Caption, "Seleziona", Edit1.Text(), Cartelle.CartellaArchivi, "A1K",
+                      qoDuplicaArch::kFiltro, "", false))
     return;
   Edit1.Text = EstraiNomeBase(SceltaFile.NomeFileScelto);
 }
 
 void TFormDuplicaArch::Button_sf2Click(TObject*) {
-  if (!ChiediNomeFile(GroupBox2.Caption, "Seleziona", Edit2.Text(), Cartelle.CartellaArchivi, "A1K", kFiltro, "", true))
+  if (!ChiediNomeFile(GroupBox2.Caption, "Seleziona", Edit2.Text(), Cartelle.CartellaArchivi, "A1K",
+                      qoDuplicaArch::kFiltro, "", true))
     return;
   Edit2.Text = EstraiNomeBase(SceltaFile.NomeFileScelto);
 }
@@ -243,7 +249,7 @@ void TFormDuplicaArch::RiempiCorrispondenza() {
   if (!o || !Destinazione) return;
   LiberaElementi(Destinazione.get());
   Destinazione->TipoArc7 = APersonale78;
-  const std::string nome = NomeArchivioDa(Edit2.Text());
+  const std::string nome = qoDuplicaArch::NomeArchivioDa(Edit2.Text());
   if (nome.empty() || !CaricaArchivio(Destinazione.get(), nome, false, true)) {
     AggiornaBottoni();
     return;
@@ -252,7 +258,7 @@ void TFormDuplicaArch::RiempiCorrispondenza() {
   StringGrid1.RowCount = std::max(2, d->Arita + 1);
   for (int n = 1; n <= d->Arita; ++n) {
     StringGrid1.Cells(kDaNumDest, n) = std::to_string(n);
-    StringGrid1.Cells(kDaNomeDest, n) = NomeECampo(d, n);
+    StringGrid1.Cells(kDaNomeDest, n) = qoDuplicaArch::NomeECampo(d, n);
     const std::string cercato = Maiuscolo(d->DatiCampi[n].NomeCampo);
     for (int k = 1; k <= o->Arita; ++k)
       if (Maiuscolo(o->DatiCampi[k].NomeCampo) == cercato) {
@@ -264,7 +270,7 @@ void TFormDuplicaArch::RiempiCorrispondenza() {
   StringGrid2.RowCount = std::max(2, o->Arita + 1);
   for (int k = 1; k <= o->Arita; ++k) {
     StringGrid2.Cells(0, k) = std::to_string(k);
-    StringGrid2.Cells(1, k) = NomeECampo(o, k);
+    StringGrid2.Cells(1, k) = qoDuplicaArch::NomeECampo(o, k);
   }
   CorrispondenzaPronta = true;
   AggiornaBottoni();
@@ -279,7 +285,7 @@ void TFormDuplicaArch::AggiornaRigaCorrispondenza(int r) {
   if (errore) MostraErrore("Valore numerico errato (" + testo + ")");
   if (!errore && k >= 1 && k <= o->Arita) {
     StringGrid1.Cells(kDaNumOrig, r) = (k < 10 ? "0" : "") + std::to_string(k);
-    StringGrid1.Cells(kDaNomeOrig, r) = NomeECampo(o, k);
+    StringGrid1.Cells(kDaNomeOrig, r) = qoDuplicaArch::NomeECampo(o, k);
   } else {
     StringGrid1.Cells(kDaNumOrig, r) = "";
     StringGrid1.Cells(kDaNomeOrig, r) = "";
@@ -301,25 +307,27 @@ void TFormDuplicaArch::StringGrid1Click(TObject*) {
 
 bool TFormDuplicaArch::RinominaArchivio() {
   if (ControllaArchivioFisso(Edit1.Text(), true) || ControllaArchivioFisso(Edit2.Text(), true)) return false;
-  const std::string vecchio = NomeArchivioDa(Edit1.Text()), nuovo = NomeArchivioDa(Edit2.Text());
-  if (!ControllaNomiCopia(vecchio, nuovo)) return false;
-  if (!FileExists(Percorso(vecchio, kFileArchivio[0]))) {
+  const std::string vecchio = qoDuplicaArch::NomeArchivioDa(Edit1.Text()),
+                    nuovo = qoDuplicaArch::NomeArchivioDa(Edit2.Text());
+  if (!qoDuplicaArch::ControllaNomiCopia(vecchio, nuovo)) return false;
+  if (!FileExists(qoDuplicaArch::Percorso(vecchio, qoDuplicaArch::kFileArchivio[0]))) {
     MostraErrore("File origine non trovato");
     return false;
   }
   // Files of the new name that no archive owns (its structure and records are not there) are
   // left-overs: they would stop the move, so they go first.
-  for (const FileArchivio& f : kFileArchivio) {
-    const std::string p = Percorso(nuovo, f);
+  for (const qoDuplicaArch::FileArchivio& f : qoDuplicaArch::kFileArchivio) {
+    const std::string p = qoDuplicaArch::Percorso(nuovo, f);
     if (FileExists(p)) DeleteFile(p);
   }
   // All five files move, or none: a failure moves back those already moved.
-  std::vector<const FileArchivio*> spostati;
-  for (const FileArchivio& f : kFileArchivio) {
-    const std::string da = Percorso(vecchio, f), a = Percorso(nuovo, f);
+  std::vector<const qoDuplicaArch::FileArchivio*> spostati;
+  for (const qoDuplicaArch::FileArchivio& f : qoDuplicaArch::kFileArchivio) {
+    const std::string da = qoDuplicaArch::Percorso(vecchio, f), a = qoDuplicaArch::Percorso(nuovo, f);
     if (!FileExists(da)) continue;
     if (!RenameFile(da, a)) {
-      for (auto it = spostati.rbegin(); it != spostati.rend(); ++it) RenameFile(Percorso(nuovo, **it), Percorso(vecchio, **it));
+      for (auto it = spostati.rbegin(); it != spostati.rend(); ++it)
+        RenameFile(qoDuplicaArch::Percorso(nuovo, **it), qoDuplicaArch::Percorso(vecchio, **it));
       MostraErrore("Impossibile rinominare il file " + da + ": l'archivio non è stato rinominato");
       return false;
     }
@@ -330,8 +338,9 @@ bool TFormDuplicaArch::RinominaArchivio() {
 }
 
 bool TFormDuplicaArch::DuplicaArchivio() {
-  const std::string vecchio = NomeArchivioDa(Edit1.Text()), nuovo = NomeArchivioDa(Edit2.Text());
-  if (!ControllaNomiCopia(vecchio, nuovo)) return false;
+  const std::string vecchio = qoDuplicaArch::NomeArchivioDa(Edit1.Text()),
+                    nuovo = qoDuplicaArch::NomeArchivioDa(Edit2.Text());
+  if (!qoDuplicaArch::ControllaNomiCopia(vecchio, nuovo)) return false;
   std::vector<std::string> creati;
   auto annulla = [&creati]() {
     for (const std::string& p : creati) DeleteFile(p);
@@ -341,12 +350,12 @@ bool TFormDuplicaArch::DuplicaArchivio() {
   int codice = 0;
   {
     TQorTextFile in;
-    if (!in.OpenRead(Percorso(vecchio, kFileArchivio[0]))) {
+    if (!in.OpenRead(qoDuplicaArch::Percorso(vecchio, qoDuplicaArch::kFileArchivio[0]))) {
       MostraErrore("File origine non trovato");
       return false;
     }
     TQorTextFile out;
-    const std::string destinazione = Percorso(nuovo, kFileArchivio[0]);
+    const std::string destinazione = qoDuplicaArch::Percorso(nuovo, qoDuplicaArch::kFileArchivio[0]);
     if (!out.Create(destinazione)) {
       MostraErrore("Apertura file destinazione");
       return false;
@@ -367,10 +376,11 @@ bool TFormDuplicaArch::DuplicaArchivio() {
     }
   }
   // The records: the same file, or an empty one of the same record size.
-  const std::string record = Percorso(nuovo, kFileArchivio[1]);
+  const std::string record = qoDuplicaArch::Percorso(nuovo, qoDuplicaArch::kFileArchivio[1]);
   if (CheckBox1.Checked()) {
-    if (!CopiaFile(Percorso(vecchio, kFileArchivio[1]), record)) {
-      if (!FileExists(Percorso(vecchio, kFileArchivio[1]))) MostraErrore("File origine non trovato");
+    if (!CopiaFile(qoDuplicaArch::Percorso(vecchio, qoDuplicaArch::kFileArchivio[1]), record)) {
+      if (!FileExists(qoDuplicaArch::Percorso(vecchio, qoDuplicaArch::kFileArchivio[1])))
+        MostraErrore("File origine non trovato");
       return annulla();
     }
     creati.push_back(record);
@@ -385,8 +395,9 @@ bool TFormDuplicaArch::DuplicaArchivio() {
     }
     creati.push_back(record);
   }
-  for (size_t i = 2; i < std::size(kFileArchivio); ++i) {
-    const std::string da = Percorso(vecchio, kFileArchivio[i]), a = Percorso(nuovo, kFileArchivio[i]);
+  for (size_t i = 2; i < std::size(qoDuplicaArch::kFileArchivio); ++i) {
+    const std::string da = qoDuplicaArch::Percorso(vecchio, qoDuplicaArch::kFileArchivio[i]),
+                      a = qoDuplicaArch::Percorso(nuovo, qoDuplicaArch::kFileArchivio[i]);
     if (!FileExists(da)) continue;
     if (!CopiaFile(da, a)) return annulla();
     creati.push_back(a);
@@ -430,7 +441,8 @@ bool TFormDuplicaArch::EsportaElementi() {
       if (k < 1 || k > o->Arita) continue;
       std::string valore;
       EstraiCampoRecord(o, testo, k, valore);
-      if (valore.size() > static_cast<size_t>(kLunghMaxValore)) valore.resize(kLunghMaxValore);
+      if (valore.size() > static_cast<size_t>(qoDuplicaArch::kLunghMaxValore))
+        valore.resize(qoDuplicaArch::kLunghMaxValore);
       ScriviCampo(d, nuovo, valore, n);
     }
     int32_t codice;
@@ -450,10 +462,13 @@ bool TFormDuplicaArch::EsportaElementi() {
   }
   SegnalaDatiErrati(errore, "");
   if (ricodificati == 1)
-    MostraMessaggio("1 elemento aveva un codice interno già presente nell'archivio destinazione: gli è stato assegnato un nuovo codice");
+    MostraMessaggio(
+        "1 elemento aveva un codice interno già presente nell'archivio destinazione: gli è stato assegnato un nuovo "
+        "codice");
   else if (ricodificati > 1)
     MostraMessaggio(std::to_string(ricodificati) +
-                    " elementi avevano un codice interno già presente nell'archivio destinazione: è stato assegnato loro un nuovo codice");
+                    " elementi avevano un codice interno già presente nell'archivio destinazione: è stato assegnato "
+                    "loro un nuovo codice");
   return true;
 }
 
@@ -474,8 +489,8 @@ bool ApriDuplicaArchivio(int modo) {
   if (!ArchPersonale) return false;
   TFormDuplicaArch f;
   if (modo == kDaCopiaElementi) {
-    if (!ApriRicerca(ArchPersonale, LeggiNomeElemento(ArchPersonale) + " da esportare", false, true, false, false, false,
-                     false))
+    if (!ApriRicerca(ArchPersonale, LeggiNomeElemento(ArchPersonale) + " da esportare", false, true, false, false,
+                     false, false))
       return false;
     RecArchivio* dest = nullptr;
     CreaRecArchivio(dest);

@@ -4,7 +4,6 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
 #include "common/qoCartProg.h"
-#include "common/qoColori.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
@@ -12,12 +11,13 @@
 #include "common/qoUtilGr.h"
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
-#include "common/qoPosaControlli.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 #include "shell/qoInvDatForm.h"
 #include "shell/qoSavPer.h"
 
+namespace qoInvDat {
 namespace {
 std::string NomeArchivio(const RecArchivio* a) { return a ? std::to_string(a->NUMARCH) : "0"; }
 
@@ -85,6 +85,7 @@ void CopiaScelte(const TFormInvDat& f, const std::string& dest) {
 }
 
 }  // namespace
+}  // namespace qoInvDat
 
 std::string NomeCartellaInvio() {
   int anno, mese, giorno;
@@ -93,82 +94,86 @@ std::string NomeCartellaInvio() {
 }
 
 void CopiaDaDati(const std::string& destinazione, const std::string& maschera) {
-  Copia(Cartelle.CartellaArchivi, destinazione, maschera, false);
+  qoInvDat::Copia(Cartelle.CartellaArchivi, destinazione, maschera, false);
 }
 void CopiaDaDatiRecenti(const std::string& destinazione, const std::string& maschera) {
-  Copia(Cartelle.CartellaArchivi, destinazione, maschera, true);
+  qoInvDat::Copia(Cartelle.CartellaArchivi, destinazione, maschera, true);
 }
 void CopiaDaProgramma(const std::string& destinazione, const std::string& maschera) {
-  Copia(CartelleProgramma.CartellaProgramma, destinazione, maschera, true);
+  qoInvDat::Copia(CartelleProgramma.CartellaProgramma, destinazione, maschera, true);
 }
 
+namespace qoInvDat {
+namespace {
+
+using F = TFormInvDat;
+// A heading of a group of boxes: a click on it ticks or unticks the group.
+constexpr auto kTitolo = [](TLabel& l) {
+  l.Font.Style = fsBold | fsUnderline;
+  l.Cursor = crHandPoint;
+};
+template <auto M>
+constexpr RigaControllo<M> Scelta(const char* caption, int left, int top, int width = 150) {
+  return Ctrl<M>(caption, left, top, width, 17).template Clic<&F::SceltaClick>();
+}
+
+constexpr DatiFinestra kFinestra{.Nome = "FormInvDat", .Caption = "Creazione Cartella Dati per invio in Assistenza",
+                                 .Larghezza = 640, .Altezza = 520, .Bordo = bsDialog, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Label_Info>("Consente la creazione di una Cartella Dati da inviare per analisi in Assistenza", 12, 8, 600,
+                         16)
+        .Con([](TLabel& l) { l.Font.Style = fsBold; }),
+    Ctrl<&F::Label_Passi>("I passi da seguire sono:", 12, 30, 600, 14),
+    Ctrl<&F::Label_Passo1>("1) Scegliere quali dati inviare (fare clic sulle rispettive caselle)", 24, 48, 600, 14),
+    Ctrl<&F::Label_Passo2>("2) Creare la cartella contenente i dati (fare clic sul tasto in basso a sinistra)", 24, 66,
+                           600, 14),
+    Ctrl<&F::Label_Passo3>(
+        "3) Comprimere la cartella (fare clic sulla cartella con il tasto destro del mouse e scegliere Comprimi...)",
+        24, 84, 600, 14),
+    Ctrl<&F::Label_Passo4>("4) Inviare per e-mail all'assistenza il file compresso creato", 24, 102, 600, 14),
+
+    Ctrl<&F::GroupBox1>(" Dati da Copiare ", 12, 126, 616, 272),
+    Ctrl<&F::Label_Anagrafica>("Anagrafica", 12, 22, 130, 14).Con(kTitolo).Clic<&F::Label_AnagraficaClick>(),
+    Scelta<&F::CheckBox_Clienti>("Clienti", 12, 42),
+    Scelta<&F::CheckBox_Fornitori>("Fornitori", 12, 62),
+    Scelta<&F::CheckBox_Articoli>("Articoli", 12, 82),
+    Scelta<&F::CheckBox_Personale>("Personale", 12, 102),
+    Ctrl<&F::Label_EstrattoConto>("Estratto Conto", 162, 22, 130, 14).Con(kTitolo).Clic<&F::Label_EstrattoContoClick>(),
+    Scelta<&F::CheckBox_ECClienti>("Clienti", 162, 42),
+    Scelta<&F::CheckBox_ECFornitori>("Fornitori", 162, 62),
+    Ctrl<&F::Label_Vendita>("Documenti Vendita", 312, 22, 130, 14).Con(kTitolo).Clic<&F::Label_VenditaClick>(),
+    Scelta<&F::CheckBox_Preventivi>("Preventivi", 312, 42),
+    Scelta<&F::CheckBox_DdtVendita>("DdT", 312, 62),
+    Scelta<&F::CheckBox_FattureVendita>("Fatture", 312, 82),
+    Scelta<&F::CheckBox_OrdiniVendita>("Ordini", 312, 102),
+    Ctrl<&F::Label_Acquisto>("Documenti Acquisto", 462, 22, 130, 14).Con(kTitolo).Clic<&F::Label_AcquistoClick>(),
+    Scelta<&F::CheckBox_OrdiniAcquisto>("Ordini", 462, 42),
+    Scelta<&F::CheckBox_DdtAcquisto>("DdT", 462, 62),
+    Scelta<&F::CheckBox_FattureAcquisto>("Fatture", 462, 82),
+    Ctrl<&F::Label_Anno>("Anno", 462, 110, 30, 14),
+    Ctrl<&F::SpinEdit1>(nullptr, 500, 106, 70, 22).Al<&TSpinEdit::OnChange, &F::SpinEdit1Change>(),
+    Scelta<&F::CheckBox_PnMagazzino>("Prima Nota Magazzino", 12, 150, 280),
+    Scelta<&F::CheckBox_PnContabile>("Prima Nota Contabile", 12, 172, 280),
+    Scelta<&F::CheckBox_Etichette>("Moduli di stampa Etichette", 12, 194, 280),
+    Scelta<&F::CheckBox_Moduli>("Moduli per la stampa dei Documenti", 312, 150, 280),
+    Scelta<&F::CheckBox_Produzione>("Produzione", 312, 172, 280),
+    Scelta<&F::CheckBox_Altri>("Altri dati ", 312, 194, 280),
+    Ctrl<&F::GroupBox2>(nullptr, 12, 404, 616, 60),
+    Scelta<&F::CheckBox_Tutti>("Copia tutti gli archivi del programma", 12, 24, 400),
+
+    Ctrl<&F::BitBtn1>("Crea Cartella", 8, 8, 300, kAltezzaBottone).Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::BitBtn2>("Chiudi", 640 - kLarghezzaBottone - 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Ancora(akRight | akBottom)
+        .Con([](TBitBtn& b) { b.Kind = bkClose; }),
+};
+
+}  // namespace
+}  // namespace qoInvDat
+
 TFormInvDat::TFormInvDat() : TForm("TFormInvDat") {
-  Name = "FormInvDat";
-  Caption = "Creazione Cartella Dati per invio in Assistenza";
-  Position = poScreenCenter;
-  BorderStyle = bsDialog;
-  SetClientSize(640, 520);
-
-  Label_Info.Caption = "Consente la creazione di una Cartella Dati da inviare per analisi in Assistenza";
-  Label_Info.SetBounds(12, 8, 600, 16);
-  Label_Info.Font.Style = fsBold;
-  Label_Info.ParentFont = false;
-  Label_Passi.Caption = "I passi da seguire sono:";
-  Label_Passi.SetBounds(12, 30, 600, 14);
-  Label_Passo1.Caption = "1) Scegliere quali dati inviare (fare clic sulle rispettive caselle)";
-  Label_Passo2.Caption = "2) Creare la cartella contenente i dati (fare clic sul tasto in basso a sinistra)";
-  Label_Passo3.Caption =
-      "3) Comprimere la cartella (fare clic sulla cartella con il tasto destro del mouse e scegliere Comprimi...)";
-  Label_Passo4.Caption = "4) Inviare per e-mail all'assistenza il file compresso creato";
-  TLabel* passi[] = {&Label_Passo1, &Label_Passo2, &Label_Passo3, &Label_Passo4};
-  for (int i = 0; i < 4; ++i) passi[i]->SetBounds(24, 48 + i * 18, 600, 14);
-
-  GroupBox1.Caption = " Dati da Copiare ";
-  GroupBox1.SetBounds(12, 126, 616, 272);
-  PosaTitoloGruppo(Label_Anagrafica, "Anagrafica", 12, 22, Evento(this, &TFormInvDat::Label_AnagraficaClick));
-  PosaCasella(CheckBox_Clienti, "Clienti", 12, 42, 150, Evento(this, &TFormInvDat::SceltaClick));
-  PosaCasella(CheckBox_Fornitori, "Fornitori", 12, 62, 150, Evento(this, &TFormInvDat::SceltaClick));
-  PosaCasella(CheckBox_Articoli, "Articoli", 12, 82, 150, Evento(this, &TFormInvDat::SceltaClick));
-  PosaCasella(CheckBox_Personale, "Personale", 12, 102, 150, Evento(this, &TFormInvDat::SceltaClick));
-  PosaTitoloGruppo(Label_EstrattoConto, "Estratto Conto", 162, 22, Evento(this, &TFormInvDat::Label_EstrattoContoClick));
-  PosaCasella(CheckBox_ECClienti, "Clienti", 162, 42, 150, Evento(this, &TFormInvDat::SceltaClick));
-  PosaCasella(CheckBox_ECFornitori, "Fornitori", 162, 62, 150, Evento(this, &TFormInvDat::SceltaClick));
-  PosaTitoloGruppo(Label_Vendita, "Documenti Vendita", 312, 22, Evento(this, &TFormInvDat::Label_VenditaClick));
-  PosaCasella(CheckBox_Preventivi, "Preventivi", 312, 42, 150, Evento(this, &TFormInvDat::SceltaClick));
-  PosaCasella(CheckBox_DdtVendita, "DdT", 312, 62, 150, Evento(this, &TFormInvDat::SceltaClick));
-  PosaCasella(CheckBox_FattureVendita, "Fatture", 312, 82, 150, Evento(this, &TFormInvDat::SceltaClick));
-  PosaCasella(CheckBox_OrdiniVendita, "Ordini", 312, 102, 150, Evento(this, &TFormInvDat::SceltaClick));
-  PosaTitoloGruppo(Label_Acquisto, "Documenti Acquisto", 462, 22, Evento(this, &TFormInvDat::Label_AcquistoClick));
-  PosaCasella(CheckBox_OrdiniAcquisto, "Ordini", 462, 42, 150, Evento(this, &TFormInvDat::SceltaClick));
-  PosaCasella(CheckBox_DdtAcquisto, "DdT", 462, 62, 150, Evento(this, &TFormInvDat::SceltaClick));
-  PosaCasella(CheckBox_FattureAcquisto, "Fatture", 462, 82, 150, Evento(this, &TFormInvDat::SceltaClick));
-  Label_Anno.Caption = "Anno";
-  Label_Anno.SetBounds(462, 110, 30, 14);
-  SpinEdit1.SetBounds(500, 106, 70, 22);
-  SpinEdit1.OnChange = Evento(this, &TFormInvDat::SpinEdit1Change);
-  PosaCasella(CheckBox_PnMagazzino, "Prima Nota Magazzino", 12, 150, 150, Evento(this, &TFormInvDat::SceltaClick));
-  PosaCasella(CheckBox_PnContabile, "Prima Nota Contabile", 12, 172, 150, Evento(this, &TFormInvDat::SceltaClick));
-  PosaCasella(CheckBox_Etichette, "Moduli di stampa Etichette", 12, 194, 150, Evento(this, &TFormInvDat::SceltaClick));
-  PosaCasella(CheckBox_Moduli, "Moduli per la stampa dei Documenti", 312, 150, 150, Evento(this, &TFormInvDat::SceltaClick));
-  PosaCasella(CheckBox_Produzione, "Produzione", 312, 172, 150, Evento(this, &TFormInvDat::SceltaClick));
-  PosaCasella(CheckBox_Altri, "Altri dati ", 312, 194, 150, Evento(this, &TFormInvDat::SceltaClick));
-  for (TCheckBox* c : {&CheckBox_PnMagazzino, &CheckBox_PnContabile, &CheckBox_Etichette, &CheckBox_Moduli,
-                       &CheckBox_Produzione, &CheckBox_Altri})
-    c->Width = 280;
-  GroupBox2.SetBounds(12, 404, 616, 60);
-  PosaCasella(CheckBox_Tutti, "Copia tutti gli archivi del programma", 12, 24, 150, Evento(this, &TFormInvDat::SceltaClick));
-  CheckBox_Tutti.Width = 400;
-
-  PreparaBarraBottoni(Panel2, JvGradient1);
-  Realign();
-  PreparaBottone(BitBtn1, "Crea Cartella", 8, Evento(this, &TFormInvDat::BitBtn1Click));
-  BitBtn1.Width = 300;
-  PreparaBottone(BitBtn2, "Chiudi", 640 - kLarghezzaBottone - 8, Evento(this, &TFormInvDat::BitBtn2Click));
-  BitBtn2.Kind = bkClose;
-  BitBtn2.Cancel = true;
-  BitBtn2.Anchors = akRight | akBottom;
-  OnShow = Evento(this, &TFormInvDat::FormShow);
-  Realign();
+  Cornice.Collega(*this, Panel2, JvGradient1, {.Annulla = &BitBtn2});
+  Cornice.OnShow = Evento(this, &TFormInvDat::FormShow);
+  DisponiFinestra(*this, qoInvDat::kFinestra, qoInvDat::kControlli);
 }
 
 bool TFormInvDat::SceltaDocumenti() const {
@@ -189,17 +194,15 @@ void TFormInvDat::AggiornaControlli() {
   GroupBox1.Visible = !CheckBox_Tutti.Checked;
 }
 
-void TFormInvDat::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel2);
-  AggiornaControlli();
-}
+void TFormInvDat::FormShow(TObject*) { AggiornaControlli(); }
 
 void TFormInvDat::SceltaClick(TObject*) { AggiornaControlli(); }
 void TFormInvDat::SpinEdit1Change(TObject*) { AggiornaControlli(); }
 
 void TFormInvDat::Label_AnagraficaClick(TObject*) {
   CheckBox_Articoli.Checked = !CheckBox_Articoli.Checked;
-  for (TCheckBox* c : {&CheckBox_Clienti, &CheckBox_Fornitori, &CheckBox_Personale}) c->Checked = CheckBox_Articoli.Checked();
+  for (TCheckBox* c : {&CheckBox_Clienti, &CheckBox_Fornitori, &CheckBox_Personale})
+    c->Checked = CheckBox_Articoli.Checked();
 }
 void TFormInvDat::Label_EstrattoContoClick(TObject*) {
   CheckBox_ECClienti.Checked = !CheckBox_ECClienti.Checked;
@@ -212,11 +215,11 @@ void TFormInvDat::Label_VenditaClick(TObject*) {
 }
 void TFormInvDat::Label_AcquistoClick(TObject*) {
   CheckBox_OrdiniAcquisto.Checked = !CheckBox_OrdiniAcquisto.Checked;
-  for (TCheckBox* c : {&CheckBox_DdtAcquisto, &CheckBox_FattureAcquisto}) c->Checked = CheckBox_OrdiniAcquisto.Checked();
+  for (TCheckBox* c : {&CheckBox_DdtAcquisto, &CheckBox_FattureAcquisto})
+    c->Checked = CheckBox_OrdiniAcquisto.Checked();
 }
 
 void TFormInvDat::BitBtn1Click(TObject*) { ModalResult = mrOk; }
-void TFormInvDat::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
 
 bool ApriInvioAssistenza() {
   TFormInvDat f;
@@ -233,7 +236,7 @@ bool ApriInvioAssistenza() {
   RecContestoDoc contesto;
   SalvaContestoDoc(contesto);
   MostraAttesa("Copia dei Dati da Inviare alla Velk");
-  CopiaScelte(f, dest);
+  qoInvDat::CopiaScelte(f, dest);
   ChiudiAttesa();
   RipristinaContestoDoc(contesto);
   EsploraCartella(CartelleProgramma.CartellaProgramma);

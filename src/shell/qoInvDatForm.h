@@ -1,6 +1,7 @@
 #pragma once
 // The window "Creazione Cartella Dati per invio in Assistenza" (tests reach its controls through
 // this header).
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -35,6 +36,8 @@ class TFormInvDat : public TForm {
   TBitBtn BitBtn1{&Panel2};  // "Crea Cartella :  " + the folder's name
   TBitBtn BitBtn2{&Panel2};  // "Chiudi"
 
+  TCorniceDialogo Cornice;
+
   // Enables, shows and hides after every change.
   void AggiornaControlli();
   bool SceltaDocumenti() const;
@@ -47,5 +50,4 @@ class TFormInvDat : public TForm {
   void Label_VenditaClick(TObject* Sender);
   void Label_AcquistoClick(TObject* Sender);
   void BitBtn1Click(TObject* Sender);
-  void BitBtn2Click(TObject* Sender);
 };

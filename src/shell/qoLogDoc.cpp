@@ -8,16 +8,17 @@
 #include "archive/qoglFatt.h"
 #include "common/HelpHtml.h"
 #include "common/qoAntSt.h"
-#include "common/qoColori.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 #include "shell/qoLogDocForm.h"
 #include "shell/qoVisLogForm.h"
 
+namespace qoLogDoc {
 namespace {
 constexpr int kMassimoRecord = 99999999;
 
@@ -60,87 +61,83 @@ std::vector<std::string> CelleRecord(int tipo, const std::string& byte) {
   }
 }
 }  // namespace
+}  // namespace qoLogDoc
+
+namespace qoLogDoc {
+namespace {
+
+using F = TFormLogDoc;
+constexpr auto kGriglia = [](TStringGrid& g) {
+  g.ColCount = 6;
+  g.RowCount = 2;
+};
+constexpr DatiFinestra kFinestra{.Nome = "FormLogDoc", .Caption = "Visualizzazione Record Documenti",
+                                 .Larghezza = 860, .Altezza = 560, .Icone = biSystemMenu | biMaximize,
+                                 .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Panel1>().Allinea(alTop, 150).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Ctrl<&F::RadioGroup_Tipo>(" Documento da analizzare ", 8, 4, 330, 92).Con([](TRadioGroup& g) {
+      g.Columns = 2;
+      for (const char* s : {"Fatture Clienti", "DdT", "Ordini", "Preventivi", "Fatture Fornitori", "DdT", "Ordini "})
+        g.Items.Add(s);
+      g.ItemIndex = 0;
+    }),
+    Ctrl<&F::RadioGroup_Boll>(" Bollettario ", 344, 4, 110, 92).Con([](TRadioGroup& g) {
+      g.Columns = 2;
+      for (const char* s : {"A", "B", "C", "D", "E", "F"}) g.Items.Add(s);
+      g.ItemIndex = 0;
+    }),
+    Ctrl<&F::RadioGroup_Rec>(" Record ", 460, 4, 100, 92).Con([](TRadioGroup& g) {
+      for (const char* s : {"Key", "Testata", "Dettaglio"}) g.Items.Add(s);
+      g.ItemIndex = 0;
+    }),
+    Ctrl<&F::Label_Anno>("Anno", 570, 12, 30, 13),
+    Ctrl<&F::SpinEdit_Anno>(nullptr, 610, 8, 70, 22),
+    Ctrl<&F::CheckBox_Max>("Vis. max rec.", 570, 40, 96, 17).Con([](TCheckBox& c) { c.Checked = true; }),
+    Ctrl<&F::SpinEdit_Max>(nullptr, 670, 38, 80, 22).Con([](TSpinEdit& s) { s.Value = 1000; }),
+    Ctrl<&F::CheckBox_Copia>("Vis. copia", 570, 68, 96, 17),
+    Ctrl<&F::Button_Visualizza>("Visualizza", 760, 8, 90, 52).Clic<&F::Button_VisualizzaClick>(),
+    Ctrl<&F::Label_Info>("", 8, 102, 840, 13),
+    Ctrl<&F::Label_NDoc>("Cerca in N. Doc.", 8, 126, 92, 13),
+    Ctrl<&F::Edit_NDoc>(nullptr, 104, 122, 90, 21),
+    Ctrl<&F::Label_Tutto>("Cerca su tutto", 210, 126, 80, 13),
+    Ctrl<&F::Edit_Cerca1>(nullptr, 294, 122, 130, 21),
+    Ctrl<&F::Edit_Cerca2>(nullptr, 430, 122, 130, 21),
+    Ctrl<&F::Button_Cerca>("Cerca", 570, 121, 64, 23)
+        .Suggerisce("Consente di effettuare la ricerca")
+        .Clic<&F::Button_CercaClick>(),
+    Ctrl<&F::Button_Tutti>("Tutti", 640, 121, 64, 23)
+        .Suggerisce("Visualizza tutti i dati")
+        .Clic<&F::Button_TuttiClick>(),
+
+    Ctrl<&F::BitBtn_Stampa>("Stampa", 8, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_StampaClick>(),
+    Ctrl<&F::BitBtn1>("Chiudi", 860 - kLarghezzaBottone - 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Ancora(akRight | akBottom)
+        .Con([](TBitBtn& b) {
+          b.Kind = bkClose;
+          b.Cancel = true;
+        })
+        .Clic<&F::BitBtn1Click>(),
+
+    Ctrl<&F::StringGrid1_Vis>().Allinea(alClient).Con(kGriglia),
+    Ctrl<&F::StringGrid2_Letto>().Nascosta().Con(kGriglia),
+};
+
+}  // namespace
+}  // namespace qoLogDoc
 
 TFormLogDoc::TFormLogDoc() : TForm("TFormLogDoc") {
-  Name = "FormLogDoc";
-  Caption = "Visualizzazione Record Documenti";
-  Position = poScreenCenter;
-  BorderIcons = biSystemMenu | biMaximize;
-  SetClientSize(860, 560);
-
-  Panel1.Align = alTop;
-  Panel1.Height = 150;
-  Panel1.BevelOuter = bvNone;
-  RadioGroup_Tipo.Caption = " Documento da analizzare ";
-  RadioGroup_Tipo.SetBounds(8, 4, 330, 92);
-  RadioGroup_Tipo.Columns = 2;
-  for (const char* s : {"Fatture Clienti", "DdT", "Ordini", "Preventivi", "Fatture Fornitori", "DdT", "Ordini "})
-    RadioGroup_Tipo.Items.Add(s);
-  RadioGroup_Tipo.ItemIndex = 0;
-  RadioGroup_Boll.Caption = " Bollettario ";
-  RadioGroup_Boll.SetBounds(344, 4, 110, 92);
-  RadioGroup_Boll.Columns = 2;
-  for (const char* s : {"A", "B", "C", "D", "E", "F"}) RadioGroup_Boll.Items.Add(s);
-  RadioGroup_Boll.ItemIndex = 0;
-  RadioGroup_Rec.Caption = " Record ";
-  RadioGroup_Rec.SetBounds(460, 4, 100, 92);
-  for (const char* s : {"Key", "Testata", "Dettaglio"}) RadioGroup_Rec.Items.Add(s);
-  RadioGroup_Rec.ItemIndex = 0;
-  Label_Anno.Caption = "Anno";
-  Label_Anno.SetBounds(570, 12, 30, 13);
-  SpinEdit_Anno.SetBounds(610, 8, 70, 22);
-  CheckBox_Max.Caption = "Vis. max rec.";
-  CheckBox_Max.SetBounds(570, 40, 96, 17);
-  CheckBox_Max.Checked = true;
-  SpinEdit_Max.SetBounds(670, 38, 80, 22);
-  SpinEdit_Max.Value = 1000;
-  CheckBox_Copia.Caption = "Vis. copia";
-  CheckBox_Copia.SetBounds(570, 68, 96, 17);
-  Button_Visualizza.Caption = "Visualizza";
-  Button_Visualizza.SetBounds(760, 8, 90, 52);
-  Button_Visualizza.OnClick = Evento(this, &TFormLogDoc::Button_VisualizzaClick);
-  Label_Info.SetBounds(8, 102, 840, 13);
-  Label_Info.Caption = "";
-  Label_NDoc.Caption = "Cerca in N. Doc.";
-  Label_NDoc.SetBounds(8, 126, 92, 13);
-  Edit_NDoc.SetBounds(104, 122, 90, 21);
-  Label_Tutto.Caption = "Cerca su tutto";
-  Label_Tutto.SetBounds(210, 126, 80, 13);
-  Edit_Cerca1.SetBounds(294, 122, 130, 21);
-  Edit_Cerca2.SetBounds(430, 122, 130, 21);
-  Button_Cerca.Caption = "Cerca";
-  Button_Cerca.Hint = "Consente di effettuare la ricerca";
-  Button_Cerca.SetBounds(570, 121, 64, 23);
-  Button_Cerca.OnClick = Evento(this, &TFormLogDoc::Button_CercaClick);
-  Button_Tutti.Caption = "Tutti";
-  Button_Tutti.Hint = "Visualizza tutti i dati";
-  Button_Tutti.SetBounds(640, 121, 64, 23);
-  Button_Tutti.OnClick = Evento(this, &TFormLogDoc::Button_TuttiClick);
-
-  PreparaBarraBottoni(Panel2, JvGradient1);
-  Realign();
-  PreparaBottone(BitBtn_Stampa, "Stampa", 8, Evento(this, &TFormLogDoc::BitBtn_StampaClick));
-  PreparaBottone(BitBtn1, "Chiudi", 860 - kLarghezzaBottone - 8, Evento(this, &TFormLogDoc::BitBtn1Click));
-  BitBtn1.Kind = bkClose;
-  BitBtn1.Cancel = true;
-  BitBtn1.Anchors = akRight | akBottom;
-
-  for (TStringGrid* g : {&StringGrid1_Vis, &StringGrid2_Letto}) {
-    g->ColCount = 6;
-    g->RowCount = 2;
-  }
-  StringGrid1_Vis.Align = alClient;
-  StringGrid2_Letto.Visible = false;
-  OnShow = Evento(this, &TFormLogDoc::FormShow);
+  Cornice.Collega(*this, Panel2, JvGradient1);
+  Cornice.OnShow = Evento(this, &TFormLogDoc::FormShow);
+  DisponiFinestra(*this, qoLogDoc::kFinestra, qoLogDoc::kControlli);
   OnClose = Evento(this, &TFormLogDoc::FormClose);
   OnResize = Evento(this, &TFormLogDoc::FormResize);
-  Realign();
-  for (int c = 0; c < 6; ++c) StringGrid1_Vis.Cells(c, 0) = kTipiRecord[0].colonne[c];
+  for (int c = 0; c < 6; ++c) StringGrid1_Vis.Cells(c, 0) = qoLogDoc::kTipiRecord[0].colonne[c];
   LarghezzeColonne();
 }
 
 void TFormLogDoc::LarghezzeColonne() {
-  const TipoRecord& t = kTipiRecord[std::clamp(RadioGroup_Rec.ItemIndex(), 0, 2)];
+  const qoLogDoc::TipoRecord& t = qoLogDoc::kTipiRecord[std::clamp(RadioGroup_Rec.ItemIndex(), 0, 2)];
   // Less the vertical scroll bar and the grid lines, so that no horizontal bar appears.
   IniziaLarghezzaColonne(StringGrid1_Vis.ClientWidth() - 24);
   for (int c = 0; c < 5; ++c) StringGrid1_Vis.ColWidths(c) = CalcolaLarghezzaColonna(t.larghezze[c]);
@@ -149,7 +146,7 @@ void TFormLogDoc::LarghezzeColonne() {
 
 void TFormLogDoc::Visualizza() {
   const int tipoRec = std::clamp(RadioGroup_Rec.ItemIndex(), 0, 2);
-  const TipoRecord& t = kTipiRecord[tipoRec];
+  const qoLogDoc::TipoRecord& t = qoLogDoc::kTipiRecord[tipoRec];
   DocAttivo.AnnoLavoro = SpinEdit_Anno.Value;
   DocAttivo.TipoDocAttivo = static_cast<TipoDocumento>(std::clamp(RadioGroup_Tipo.ItemIndex() + 1, 1, 7));
   ImpostaBollettario(std::clamp(RadioGroup_Boll.ItemIndex(), 0, 5));
@@ -172,14 +169,14 @@ void TFormLogDoc::Visualizza() {
       if (medio != t.dimensione) info += " >>>>>>  E R R O R E <<<<<<";
       Label_Info.Caption = info;
     }
-    int64_t daLeggere = std::min<int64_t>(record, kMassimoRecord);
+    int64_t daLeggere = std::min<int64_t>(record, qoLogDoc::kMassimoRecord);
     if (CheckBox_Max.Checked) daLeggere = std::min<int64_t>(daLeggere, std::max(0, SpinEdit_Max.Value()));
     g.RowCount = static_cast<int>(daLeggere) + 10;
     std::string buf(static_cast<size_t>(t.dimensione), '\0');
     for (int64_t i = 0; i < daLeggere && f.Read(buf.data()); ++i) {
       const int r = static_cast<int>(i) + 1;
       g.Cells(0, r) = FormattaIntero(static_cast<int>(i));
-      const std::vector<std::string> celle = CelleRecord(tipoRec, buf);
+      const std::vector<std::string> celle = qoLogDoc::CelleRecord(tipoRec, buf);
       for (size_t c = 0; c < celle.size(); ++c) g.Cells(static_cast<int>(c) + 1, r) = celle[c];
     }
     f.Close();
@@ -224,7 +221,6 @@ void TFormLogDoc::FormShow(TObject*) {
   int larghezza, altezza, alto, sinistra;
   if (LeggiPosizioneFinestra(Name, larghezza, altezza, alto, sinistra)) SetBounds(sinistra, alto, larghezza, altezza);
   Apertura = BoundsRect();
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel2);
   LarghezzeColonne();
 }
 

@@ -3,6 +3,7 @@
 // through this header).
 #include <string>
 
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -37,6 +38,7 @@ class TFormLogDoc : public TForm {
   TStringGrid StringGrid1_Vis{this};
   TStringGrid StringGrid2_Letto{this};  // hidden: the records as read
 
+  TCorniceDialogo Cornice;
   TRect Apertura;
   std::string ColonneStampa;
 

@@ -2,6 +2,7 @@
 // The window "Salvataggi Dati" (tests reach its controls through this header).
 #include <array>
 
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -26,6 +27,8 @@ class TFormSavPer : public TForm {
   TEdit& Edit12 = EditCart[1];
   TEdit& Edit13 = EditCart[2];
 
+  TCorniceDialogo Cornice;
+
   // The ticked folder, 1 to 3; 0 none.
   int CartellaScelta() const;
   void AggiornaBottoni();
@@ -34,6 +37,4 @@ class TFormSavPer : public TForm {
   void RadioButtonClick(TObject* Sender);
   void BitBtn_SelClick(TObject* Sender);
   void BitBtn_SalvaClick(TObject* Sender);
-  void BitBtn_HelpClick(TObject* Sender);
-  void BitBtn_ChiudiClick(TObject* Sender);
 };

@@ -6,58 +6,72 @@
 #include "archive/qoParUlt.h"
 #include "archive/qoParUltProgramma.h"
 #include "common/HelpHtml.h"
-#include "common/qoColori.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
 #include "common/qoScNfil.h"
 #include "common/qolibDate.h"
+#include "platform/ui/Layout.h"
 #include "shell/qoDatSys.h"
 #include "shell/qoSavPer.h"
 #include "shell/qoSavPerForm.h"
 
+namespace qoSavPer {
 namespace {
+
 const char* const kTitoli[3] = {"Prima directory di salvataggio", "Seconda directory di salvataggio",
                                 "Terza directory di salvataggio"};
+
+using F = TFormSavPer;
+constexpr const char* kCartelle[3] = {"Cartella 1", "Cartella 2", "Cartella 3"};
+// Folder I's row in the group: its tick, its path, its chooser and the date of its last backup.
+template <size_t I>
+constexpr auto Spunta() {
+  return Ctrl<Elemento<&F::RadioButtonCart, I>{}>(kCartelle[I], 10, 24 + 30 * I, 80, 17)
+      .template Su<&F::GroupBox1>()
+      .template Clic<&F::RadioButtonClick>();
+}
+template <size_t I>
+constexpr auto Percorso() {
+  return Ctrl<Elemento<&F::EditCart, I>{}>(nullptr, 92, 22 + 30 * I, 270, 21).template Su<&F::GroupBox1>();
+}
+template <size_t I>
+constexpr auto Scegli() {
+  return Ctrl<Elemento<&F::BitBtnSel, I>{}>("Seleziona", 366, 21 + 30 * I, 76, 23)
+      .template Su<&F::GroupBox1>()
+      .Con([](TButton& b) { b.Tag = I; })
+      .template Clic<&F::BitBtn_SelClick>();
+}
+template <size_t I>
+constexpr auto UltimoSalvataggio() {
+  return Ctrl<Elemento<&F::LabelData, I>{}>(nullptr, 450, 26 + 30 * I, 86, 13).template Su<&F::GroupBox1>();
 }
 
+constexpr DatiFinestra kFinestra{.Nome = "FormSavPer", .Caption = "Salvataggi Dati", .Larghezza = 560,
+                                 .Altezza = 290, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Label1>("Consente di effettuare delle copie di salvataggio (backup) dei dati del programma ", 12, 10,
+                     536, 13)
+        .Con([](TLabel& l) { l.Font.Style = fsBold; }),
+    Ctrl<&F::GroupBox1>(" Selezionare una cartella o un percorso di salvataggio  ", 8, 32, 544, 116),
+    Spunta<0>(), Percorso<0>(), Scegli<0>(), UltimoSalvataggio<0>(),
+    Spunta<1>(), Percorso<1>(), Scegli<1>(), UltimoSalvataggio<1>(),
+    Spunta<2>(), Percorso<2>(), Scegli<2>(), UltimoSalvataggio<2>(),
+    Ctrl<&F::CheckBox14>("Ottimizzare controllando la data di archiviazione", 14, 156, 400, 17),
+    Ctrl<&F::RadioGroup1>("Creare una sottocartella", 8, 178, 544, 64),
+    Ctrl<&F::BitBtn_Salva>("Salva", 8, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_SalvaClick>(),
+    Ctrl<&F::BitBtn_Help>("Help", 96, 8, kLarghezzaBottone, kAltezzaBottone),
+    Ctrl<&F::BitBtn_Chiudi>("Chiudi", 184, 8, kLarghezzaBottone, kAltezzaBottone).Con([](TBitBtn& b) {
+      b.Kind = bkCustom;
+    }),
+};
+
+}  // namespace
+}  // namespace qoSavPer
+
 TFormSavPer::TFormSavPer() : TForm("TFormSavPer") {
-  Name = "FormSavPer";
-  Caption = "Salvataggi Dati";
-  Position = poScreenCenter;
-  SetClientSize(560, 290);
-  Label1.Caption = "Consente di effettuare delle copie di salvataggio (backup) dei dati del programma ";
-  Label1.SetBounds(12, 10, 536, 13);
-  Label1.Font.Style = fsBold;
-  GroupBox1.Caption = " Selezionare una cartella o un percorso di salvataggio  ";
-  GroupBox1.SetBounds(8, 32, 544, 116);
-  for (int i = 0; i < 3; ++i) {
-    const int y = 22 + 30 * i;
-    RadioButtonCart[i].SetParent(&GroupBox1);
-    EditCart[i].SetParent(&GroupBox1);
-    BitBtnSel[i].SetParent(&GroupBox1);
-    LabelData[i].SetParent(&GroupBox1);
-    RadioButtonCart[i].Caption = "Cartella " + std::to_string(i + 1);
-    RadioButtonCart[i].SetBounds(10, y + 2, 80, 17);
-    RadioButtonCart[i].OnClick = Evento(this, &TFormSavPer::RadioButtonClick);
-    EditCart[i].SetBounds(92, y, 270, 21);
-    BitBtnSel[i].Caption = "Seleziona";
-    BitBtnSel[i].SetBounds(366, y - 1, 76, 23);
-    BitBtnSel[i].Tag = i;
-    BitBtnSel[i].OnClick = Evento(this, &TFormSavPer::BitBtn_SelClick);
-    LabelData[i].SetBounds(450, y + 4, 86, 13);
-  }
-  CheckBox14.Caption = "Ottimizzare controllando la data di archiviazione";
-  CheckBox14.SetBounds(14, 156, 400, 17);
-  RadioGroup1.Caption = "Creare una sottocartella";
-  RadioGroup1.SetBounds(8, 178, 544, 64);
-  RadioGroup1.Columns = 1;
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn_Salva, "Salva", 8, Evento(this, &TFormSavPer::BitBtn_SalvaClick));
-  PreparaBottone(BitBtn_Help, "Help", 96, Evento(this, &TFormSavPer::BitBtn_HelpClick));
-  BitBtn_Help.Kind = bkHelp;
-  PreparaBottone(BitBtn_Chiudi, "Chiudi", 184, Evento(this, &TFormSavPer::BitBtn_ChiudiClick));
-  BitBtn_Chiudi.Cancel = true;
-  OnShow = [this](TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n); };
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Chiudi, .Aiuto = &BitBtn_Help});
+  Cornice.PaginaGuida = "utilita\\salvataggio_dati.html";
+  DisponiFinestra(*this, qoSavPer::kFinestra, qoSavPer::kControlli);
 }
 
 int TFormSavPer::CartellaScelta() const {
@@ -93,7 +107,7 @@ void TFormSavPer::RadioButtonClick(TObject*) { AggiornaBottoni(); }
 void TFormSavPer::BitBtn_SelClick(TObject* Sender) {
   const int n = static_cast<TControl*>(Sender)->Tag;
   std::string scelta;
-  ScegliCartella("", kTitoli[n], scelta);
+  ScegliCartella("", qoSavPer::kTitoli[n], scelta);
   if (!scelta.empty()) EditCart[n].Text = CartellaSceltaRelativa(scelta);
 }
 
@@ -104,10 +118,6 @@ void TFormSavPer::BitBtn_SalvaClick(TObject*) {
                            SottocartellaSalvataggio(std::max(0, RadioGroup1.ItemIndex())));
   ModalResult = mrOk;
 }
-
-void TFormSavPer::BitBtn_HelpClick(TObject*) { ApriGuida("utilita\\salvataggio_dati.html"); }
-
-void TFormSavPer::BitBtn_ChiudiClick(TObject*) { ModalResult = mrCancel; }
 
 void ApriSalvataggiDati() {
   if (!ControllaAccesso(17, false, true)) return;

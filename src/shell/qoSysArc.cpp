@@ -20,8 +20,8 @@
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
-#include "common/qoPosaControlli.h"
 #include "documents/qoSysFatStampa.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/Legami.h"
 #include "shell/qoSysArcForm.h"
 
@@ -31,24 +31,6 @@ namespace {
 constexpr int kLarghezza = 640;
 constexpr int kAltezza = 560;
 constexpr int kColonnaLista = 280;  // left edge of the field lists and numbers of a row
-
-void Lista(TComboBox& c, int x, int y, int w) {
-  c.Style = csDropDownList;
-  c.DropDownCount = 16;
-  c.SetBounds(x, y, w, 21);
-}
-
-void Spin(TSpinEdit& s, int x, int y, int minimo, int massimo) {
-  s.SetBounds(x, y, 60, 21);
-  s.MinValue = minimo;
-  s.MaxValue = massimo;
-}
-
-void Bottone(TButton& b, const std::string& caption, int x, int y, int w, TNotifyEvent e) {
-  b.Caption = caption;
-  b.SetBounds(x, y, w, 23);
-  b.OnClick = std::move(e);
-}
 
 // The list shows the stored field when it is one of the archive's, else its first item.
 void SelezionaCampo(TComboBox& c, int campo, int arita) {
@@ -60,6 +42,8 @@ int CampoScelto(const TComboBox& c) { return c.ItemIndex >= 0 ? c.ItemIndex + 1 
 
 const char* const kNomiPagineArticoli[5] = {"Prezzi di Vendita", "Costi di Acquisto", "Informazioni", "Quantità",
                                             "Vendita"};
+constexpr const char* kPagineVisibili[5] = {"Scheda 1 visibile", "Scheda 2 visibile", "Scheda 3 visibile",
+                                            "Scheda 4 visibile", "Scheda 5 visibile"};
 const char* const kNomiPagineClienti[4] = {"Indirizzo", "Riferimenti", "Fatturato", "Pagamento"};
 
 }  // namespace
@@ -73,189 +57,198 @@ std::string VoceListaCampo(const RecArchivio* archivio, int n) {
 // ---------------------------------------------------------------------------------------------
 // Layout
 
+namespace qoSysArc {
+namespace {
+
+using F = TFormSysArc;
+
+// A list of the archive's fields in the column of the lists.
+template <auto M>
+constexpr RigaControllo<M> Lista(int top, int nota) {
+  return Ctrl<M>(nullptr, kColonnaLista, top, 300, 21).ConNota(nota).Con([](TComboBox& c) {
+    c.Style = csDropDownList;
+    c.DropDownCount = 16;
+  });
+}
+// A number between its limits.
+template <auto M, int Minimo, int Massimo>
+constexpr RigaControllo<M> Numero(int left, int top, int nota) {
+  return Ctrl<M>(nullptr, left, top, 60, 21).ConNota(nota).Con([](TSpinEdit& s) {
+    s.MinValue = Minimo;
+    s.MaxValue = Massimo;
+  });
+}
+template <auto M>
+constexpr RigaControllo<M> Etichetta(const char* caption, int left, int top, int width) {
+  return Ctrl<M>(caption, left, top, width, 13);
+}
+template <auto M>
+constexpr RigaControllo<M> Casella(const char* caption, int left, int top, int width, int nota = 0) {
+  return Ctrl<M>(caption, left, top, width, 17).ConNota(nota);
+}
+template <auto M>
+constexpr RigaControllo<M> Visibilita(RigaControllo<M> r) {
+  return r.template Clic<&F::VisibilitaClick>();
+}
+// A page name and its visibility box in the group of the additional pages.
+template <size_t I>
+constexpr auto NomePagina() {
+  return Ctrl<Elemento<&F::Edit_pg, I>{}>(nullptr, 12, 20 + 25 * static_cast<int>(I), 300, 21)
+      .template Su<&F::GroupBox_pg>();
+}
+template <size_t I>
+constexpr auto PaginaVisibile() {
+  return Ctrl<Elemento<&F::CheckBox_pgN, I>{}>(kPagineVisibili[I], 324, 22 + 25 * static_cast<int>(I), 200, 17)
+      .template Su<&F::GroupBox_pg>();
+}
+
+constexpr DatiFinestra kFinestra{.Nome = "FormSysArc", .Caption = "Parametri Archivio", .Larghezza = kLarghezza,
+                                 .Altezza = kAltezza, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::BitBtn_Ok>("OK", 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkOK; })
+        .Clic<&F::BitBtn_OkClick>(),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 96, 8, kLarghezzaBottone, kAltezzaBottone),
+    Ctrl<&F::BitBtn_Help>("Help", 184, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_HelpClick>(),
+    Ctrl<&F::Button_def2>("Ripristina", 296, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Ripristina tutti i parametri di default del programma")
+        .Clic<&F::Button_def2Click>(),
+    Casella<&F::CheckBox27>("Note di aiuto", 520, 12, 110),
+    // The notes stand above the buttons.
+    Ctrl<&F::Panel1n>().Con([](TPanel& p) { p.Top = kAltezza; }),
+    Ctrl<&F::Panel_Aiuto>().Allinea(alBottom, 64).Con([](TPanel& p) {
+      p.BevelOuter = bvLowered;
+      p.Top = kAltezza - 100;
+    }),
+    Ctrl<&F::Panel_AiutoSx>().Allinea(alLeft, 44).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Etichetta<&F::Label_Help>("Help", 8, 6, 30).Al<&TControl::OnDblClick, &F::Button_IngrClick>(),
+    Ctrl<&F::Button_Ingr>("+", 8, 28, 28, 23).Suggerisce("Ingrandisci la nota").Clic<&F::Button_IngrClick>(),
+    Ctrl<&F::RichEdit1>().Allinea(alClient).Con([](TRichEdit& r) {
+      r.ReadOnly = true;
+      r.Color = clInfoBk;
+    }),
+
+    Ctrl<&F::PageControl1>().Allinea(alClient),
+    Ctrl<&F::TabSheet1>("Inserimento").ConNota(100).Al<&TTabSheet::OnShow, &F::PaginaShow>(),
+    Ctrl<&F::TabSheet2>("Parametri").ConNota(200).Al<&TTabSheet::OnShow, &F::PaginaShow>(),
+    Ctrl<&F::TabSheet3>("Vari").ConNota(300).Al<&TTabSheet::OnShow, &F::PaginaShow>(),
+
+    // ---- "Inserimento"
+    Visibilita(Casella<&F::CheckBox1>("Controllare campo duplicato durante l'inserimento", 8, 10, 560, 101)),
+    Visibilita(Casella<&F::CheckBox2>("Controllare campo duplicato a fine inserimento", 8, 30, 560, 102)),
+    Etichetta<&F::Label1>("Campo da controllare se duplicato ", 24, 56, 250),
+    Lista<&F::ComboBox1>(52, 103),
+    Visibilita(Casella<&F::CheckBox3>("Proporre un codice numerico in modo automatico durante l'inserimento", 8, 84,
+                                      560, 104)),
+    Etichetta<&F::Label2>("Campo su cui proporre il codice numerico", 24, 108, 250),
+    Lista<&F::ComboBox2>(104, 105),
+    Etichetta<&F::Label3>("Lunghezza in caratteri del codice numerico", 24, 134, 250),
+    Numero<&F::SpinEdit1, 0, 99>(kColonnaLista, 130, 106),
+    Visibilita(Casella<&F::CheckBox9>("Proporre un codice a barre in modo automatico durante l'inserimento", 8, 162,
+                                      560, 107)),
+    Etichetta<&F::Label7>("Campo su cui proporre il codice numerico", 24, 186, 250),
+    Lista<&F::ComboBox5>(182, 108),
+    Etichetta<&F::Label8>("Progressivo codice a barre (8/13 cifre)", 24, 212, 250),
+    Ctrl<&F::Edit1>(nullptr, kColonnaLista, 208, 130, 21).ConNota(109).Con([](TEdit& e) { e.MaxLength = 13; }),
+    // The item boxes stand where the client boxes stand: only one set is ever shown.
+    Casella<&F::CheckBox4>("Controllare la Partita IVA", 8, 242, 560, 110),
+    Casella<&F::CheckBox5>("Controllare il Codice Fiscale", 8, 262, 560, 111).Condivide<&F::CheckBox4>(),
+    Casella<&F::CheckBox6>("Introdurre CAP Provincia e Regione in modo automatico", 8, 282, 560, 112)
+        .Condivide<&F::CheckBox4>(),
+    Etichetta<&F::Label11>("N. codice artc. Fornitore da gestire", 8, 246, 250).Condivide<&F::CheckBox4>(),
+    Numero<&F::SpinEdit4, 1, 100>(kColonnaLista, 242, 113)
+        .Condivide<&F::CheckBox4>()
+        .Al<&TSpinEdit::OnChange, &F::VisibilitaClick>(),
+    Etichetta<&F::Label12>("passo fra i codici", 360, 246, 110).Condivide<&F::CheckBox4>(),
+    Numero<&F::SpinEdit5, 1, 30>(480, 242, 114).Condivide<&F::CheckBox4>(),
+    Etichetta<&F::Label13>("N. di campi descrizione utilizzati", 8, 272, 250).Condivide<&F::CheckBox4>(),
+    Numero<&F::SpinEdit6, 0, 100>(kColonnaLista, 268, 115).Condivide<&F::CheckBox4>(),
+    Etichetta<&F::Label16>("Numero magazzini", 8, 298, 250).Condivide<&F::CheckBox4>(),
+    Numero<&F::SpinEdit7, 0, 100>(kColonnaLista, 294, 116).Condivide<&F::CheckBox4>(),
+
+    // ---- "Parametri"
+    Ctrl<&F::RadioGroup1>(" Tipo di ordinamento dell'archivio  ", 8, 8, 616, 64)
+        .ConNota(201)
+        .Con([](TRadioGroup& g) {
+          g.Items.Add("nessuno");
+          g.Items.Add("in modo automatico all'avvio del programma");
+        })
+        .Clic<&F::VisibilitaClick>(),
+    Etichetta<&F::Label4>("Primo campo rispetto a cui ordinare:", 24, 84, 250),
+    Lista<&F::ComboBox3>(80, 202),
+    Etichetta<&F::Label5>("Eventuale secondo campo rispetto a cui ordinare:", 24, 110, 250),
+    Lista<&F::ComboBox4>(106, 203),
+    Casella<&F::CheckBox7>("Ordinamento crescente", 24, 134, 300, 204),
+    Ctrl<&F::RadioGroup2>(" Visualizzare gli avvisi delle note ", 8, 162, 616, 64).ConNota(205).Con([](TRadioGroup& g) {
+      for (const char* v : {"No", "Si visualizzando le note", "Si visualizzando un messaggio",
+                            "Si confermando la lettura dell'avviso"})
+        g.Items.Add(v);
+      g.Columns = 2;
+    }),
+    Visibilita(Casella<&F::CheckBox_pg>("Visualizzare i campi su schede aggiuntive", 8, 240, 400, 206)),
+    Ctrl<&F::Button4>("Default", 536, 236, 88, 23)
+        .ConNota(206)
+        .Suggerisce("Imposta i raggruppamenti di default")
+        .Clic<&F::Button4Click>(),
+    Ctrl<&F::GroupBox_pg>(" Nome delle schede aggiuntive ", 8, 262, 616, 150).ConNota(206),
+    NomePagina<0>(), PaginaVisibile<0>(),
+    NomePagina<1>(), PaginaVisibile<1>(),
+    NomePagina<2>(), PaginaVisibile<2>(),
+    NomePagina<3>(), PaginaVisibile<3>(),
+    NomePagina<4>(), PaginaVisibile<4>(),
+
+    // ---- "Vari": the left column
+    Ctrl<&F::GroupBox_Ric>(" Ricerca ", 8, 8, 340, 142),
+    Casella<&F::CheckBox8>("ordina in senso inverso", 8, 18, 320, 301),
+    Etichetta<&F::Label6>("Mostra solo i primi o gli ultimi N. elementi", 8, 44, 250),
+    Numero<&F::SpinEdit2, 0, 999999>(266, 40, 302).Con([](TSpinEdit& s) { s.Width = 66; }),
+    Casella<&F::CheckBox_RicA1>("Nella \"Ricerca\" considerare solo le lettere e i numeri", 8, 68, 326, 303),
+    Visibilita(Casella<&F::CheckBox10>("Ricerca Rapida", 8, 94, 110, 304)),
+    Etichetta<&F::Label17>("caratteri ", 122, 96, 56),
+    Ctrl<&F::Edit5>(nullptr, 180, 92, 110, 21).ConNota(305),
+    Ctrl<&F::JvXPButton1>("...", 294, 91, 34, 23)
+        .Suggerisce("Visualizza la tabella con la codifica dei caratteri per la ricerca rapida")
+        .Clic<&F::JvXPButton1Click>(),
+    Casella<&F::CheckBox12>("chiedi", 180, 118, 100, 306),
+    Ctrl<&F::GroupBox_Et>(" Etichette ", 8, 156, 340, 50).ConNota(307),
+    Ctrl<&F::StaticText1>(nullptr, 8, 22, 230, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::Button1>("Modifica", 246, 17, 86, 23).Clic<&F::Button1Click>(),
+    Ctrl<&F::Button2>("Modifica Moduli", 8, 214, 164, 23).ConNota(308).Clic<&F::Button2Click>(),
+    Ctrl<&F::Button3>("Modelli Lettere", 184, 214, 164, 23).ConNota(309).Clic<&F::Button3Click>(),
+    // ---- "Vari": the right column
+    Ctrl<&F::GroupBox_Arc>(" Archivio ", 360, 8, 264, 104),
+    Etichetta<&F::Label9>("Nome visualizzato", 8, 22, 100),
+    Ctrl<&F::Edit2>(nullptr, 112, 18, 144, 21).ConNota(310),
+    Ctrl<&F::Edit3>(nullptr, 112, 44, 144, 21).ConNota(310).Con([](TEdit& e) {
+      e.ReadOnly = true;
+      e.Color = clBtnFace;
+    }),
+    Etichetta<&F::Label15>("Nome Elementi", 8, 74, 100),
+    Ctrl<&F::Edit4>(nullptr, 112, 70, 144, 21).ConNota(311),
+    Ctrl<&F::GroupBox_Tipo>(" Archivio di tipo ... ", 360, 118, 264, 46).ConNota(312),
+    Ctrl<&F::RadioButton1>("Articoli", 12, 20, 90, 17).Clic<&F::VisibilitaClick>(),
+    Ctrl<&F::RadioButton2>("Clienti/Fornitori", 112, 20, 140, 17).Clic<&F::VisibilitaClick>(),
+    // ---- "Vari": across the page
+    Visibilita(Casella<&F::CheckBox_Scad>("Controllo campo scadenza", 8, 250, 200, 313)),
+    Numero<&F::SpinEdit3, 0, 999>(212, 246, 313),
+    Etichetta<&F::Label10>("gg prima", 278, 250, 80),
+    Casella<&F::CheckBox11>("Gestire le foto degli elementi", 8, 274, 600, 315),
+    Casella<&F::CheckBox_Colr>("Gestire il colore dello sfondo nell'anagrafica", 8, 294, 600, 316),
+    Casella<&F::CheckBox_VsCm>("Visualizzare il commento nelle righe dell'anagrafica", 8, 314, 600, 317),
+    Casella<&F::CheckBox_Email>("Segnalare l’assenza dell’indirizzo Email", 8, 334, 600, 318),
+    Casella<&F::CheckBox_cart>("Gestire la cartella dell'elemento in un campo dell'anagrafica ", 8, 354, 600, 319),
+};
+
+}  // namespace
+}  // namespace qoSysArc
+
 TFormSysArc::TFormSysArc() : TForm("TFormSysArc") {
-  Name = "FormSysArc";
-  Caption = "Parametri Archivio";
-  Position = poScreenCenter;
-  SetClientSize(qoSysArc::kLarghezza, qoSysArc::kAltezza);
-  OnShow = Evento(this, &TFormSysArc::FormShow);
-
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn_Ok, "OK", 8, Evento(this, &TFormSysArc::BitBtn_OkClick));
-  BitBtn_Ok.Kind = bkOK;
-  PreparaBottone(BitBtn_Annulla, "Annulla", 96, Evento(this, &TFormSysArc::BitBtn_AnnullaClick));
-  BitBtn_Annulla.Kind = bkCancel;
-  BitBtn_Annulla.Cancel = true;
-  PreparaBottone(BitBtn_Help, "Help", 184, Evento(this, &TFormSysArc::BitBtn_HelpClick));
-  BitBtn_Help.Kind = bkHelp;
-  PreparaBottone(Button_def2, "Ripristina", 296, Evento(this, &TFormSysArc::Button_def2Click));
-  Button_def2.Hint = "Ripristina tutti i parametri di default del programma";
-  Button_def2.ShowHint = true;
-  PosaCasella(CheckBox27, "Note di aiuto", 520, 12, 110);
-  // The notes stand above the buttons.
-  Panel1n.Top = qoSysArc::kAltezza;
-  Panel_Aiuto.Top = qoSysArc::kAltezza - 100;
-  Panel_Aiuto.Align = alBottom;
-  Panel_Aiuto.Height = 64;
-  Panel_Aiuto.BevelOuter = bvLowered;
-  Panel_AiutoSx.Align = alLeft;
-  Panel_AiutoSx.Width = 44;
-  Panel_AiutoSx.BevelOuter = bvNone;
-  PosaEtichetta(Label_Help, "Help", 8, 6, 30);
-  Label_Help.OnDblClick = Evento(this, &TFormSysArc::Button_IngrClick);
-  qoSysArc::Bottone(Button_Ingr, "+", 8, 28, 28, Evento(this, &TFormSysArc::Button_IngrClick));
-  Button_Ingr.Hint = "Ingrandisci la nota";
-  Button_Ingr.ShowHint = true;
-  RichEdit1.Align = alClient;
-  RichEdit1.ReadOnly = true;
-  RichEdit1.Color = clInfoBk;
-
-  PageControl1.Align = alClient;
-  TabSheet1.Caption = "Inserimento";
-  TabSheet1.Tag = 100;
-  TabSheet2.Caption = "Parametri";
-  TabSheet2.Tag = 200;
-  TabSheet3.Caption = "Vari";
-  TabSheet3.Tag = 300;
-  for (TTabSheet* p : {&TabSheet1, &TabSheet2, &TabSheet3}) p->OnShow = Evento(this, &TFormSysArc::PaginaShow);
-
-  auto visibilita = Evento(this, &TFormSysArc::VisibilitaClick);
-  int nota = 101;
-  auto conNota = [&nota](TControl& c) { c.Tag = nota++; };
-
-  // ---- "Inserimento"
-  PosaCasella(CheckBox1, "Controllare campo duplicato durante l'inserimento", 8, 10, 560);
-  PosaCasella(CheckBox2, "Controllare campo duplicato a fine inserimento", 8, 30, 560);
-  PosaEtichetta(Label1, "Campo da controllare se duplicato ", 24, 56, 250);
-  qoSysArc::Lista(ComboBox1, qoSysArc::kColonnaLista, 52, 300);
-  PosaCasella(CheckBox3, "Proporre un codice numerico in modo automatico durante l'inserimento", 8, 84, 560);
-  PosaEtichetta(Label2, "Campo su cui proporre il codice numerico", 24, 108, 250);
-  qoSysArc::Lista(ComboBox2, qoSysArc::kColonnaLista, 104, 300);
-  PosaEtichetta(Label3, "Lunghezza in caratteri del codice numerico", 24, 134, 250);
-  qoSysArc::Spin(SpinEdit1, qoSysArc::kColonnaLista, 130, 0, 99);
-  PosaCasella(CheckBox9, "Proporre un codice a barre in modo automatico durante l'inserimento", 8, 162, 560);
-  PosaEtichetta(Label7, "Campo su cui proporre il codice numerico", 24, 186, 250);
-  qoSysArc::Lista(ComboBox5, qoSysArc::kColonnaLista, 182, 300);
-  PosaEtichetta(Label8, "Progressivo codice a barre (8/13 cifre)", 24, 212, 250);
-  Edit1.SetBounds(qoSysArc::kColonnaLista, 208, 130, 21);
-  Edit1.MaxLength = 13;
-  PosaCasella(CheckBox4, "Controllare la Partita IVA", 8, 242, 560);
-  PosaCasella(CheckBox5, "Controllare il Codice Fiscale", 8, 262, 560);
-  PosaCasella(CheckBox6, "Introdurre CAP Provincia e Regione in modo automatico", 8, 282, 560);
-  // The item boxes stand where the client boxes stand: only one set is ever shown.
-  PosaEtichetta(Label11, "N. codice artc. Fornitore da gestire", 8, 246, 250);
-  qoSysArc::Spin(SpinEdit4, qoSysArc::kColonnaLista, 242, 1, 100);
-  PosaEtichetta(Label12, "passo fra i codici", 360, 246, 110);
-  qoSysArc::Spin(SpinEdit5, 480, 242, 1, 30);
-  PosaEtichetta(Label13, "N. di campi descrizione utilizzati", 8, 272, 250);
-  qoSysArc::Spin(SpinEdit6, qoSysArc::kColonnaLista, 268, 0, 100);
-  PosaEtichetta(Label16, "Numero magazzini", 8, 298, 250);
-  qoSysArc::Spin(SpinEdit7, qoSysArc::kColonnaLista, 294, 0, 100);
-  for (TControl* c : std::initializer_list<TControl*>{&CheckBox1, &CheckBox2, &ComboBox1, &CheckBox3, &ComboBox2,
-                                                      &SpinEdit1, &CheckBox9, &ComboBox5, &Edit1, &CheckBox4,
-                                                      &CheckBox5, &CheckBox6, &SpinEdit4, &SpinEdit5, &SpinEdit6,
-                                                      &SpinEdit7})
-    conNota(*c);
-  for (TCheckBox* c : {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox9}) c->OnClick = visibilita;
-  SpinEdit4.OnChange = visibilita;
-
-  // ---- "Parametri"
-  nota = 201;
-  RadioGroup1.Caption = " Tipo di ordinamento dell'archivio  ";
-  RadioGroup1.Items.Add("nessuno");
-  RadioGroup1.Items.Add("in modo automatico all'avvio del programma");
-  RadioGroup1.SetBounds(8, 8, 616, 64);
-  RadioGroup1.OnClick = visibilita;
-  PosaEtichetta(Label4, "Primo campo rispetto a cui ordinare:", 24, 84, 250);
-  qoSysArc::Lista(ComboBox3, qoSysArc::kColonnaLista, 80, 300);
-  PosaEtichetta(Label5, "Eventuale secondo campo rispetto a cui ordinare:", 24, 110, 250);
-  qoSysArc::Lista(ComboBox4, qoSysArc::kColonnaLista, 106, 300);
-  PosaCasella(CheckBox7, "Ordinamento crescente", 24, 134, 300);
-  RadioGroup2.Caption = " Visualizzare gli avvisi delle note ";
-  for (const char* v : {"No", "Si visualizzando le note", "Si visualizzando un messaggio",
-                        "Si confermando la lettura dell'avviso"})
-    RadioGroup2.Items.Add(v);
-  RadioGroup2.Columns = 2;
-  RadioGroup2.SetBounds(8, 162, 616, 64);
-  PosaCasella(CheckBox_pg, "Visualizzare i campi su schede aggiuntive", 8, 240, 400);
-  CheckBox_pg.OnClick = visibilita;
-  qoSysArc::Bottone(Button4, "Default", 536, 236, 88, Evento(this, &TFormSysArc::Button4Click));
-  Button4.Hint = "Imposta i raggruppamenti di default";
-  Button4.ShowHint = true;
-  GroupBox_pg.Caption = " Nome delle schede aggiuntive ";
-  GroupBox_pg.SetBounds(8, 262, 616, 150);
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Annulla, .Aiuto = &BitBtn_Help});
+  DisponiFinestra(*this, qoSysArc::kFinestra, qoSysArc::kControlli);
   for (size_t i = 0; i < Edit_pg.size(); ++i) {
-    const int y = 20 + 25 * static_cast<int>(i);
-    Edit_pg[i].SetParent(&GroupBox_pg);
     Edit_pg[i].Name = "Edit_pg" + std::to_string(i + 1);
-    Edit_pg[i].SetBounds(12, y, 300, 21);
-    CheckBox_pgN[i].SetParent(&GroupBox_pg);
     CheckBox_pgN[i].Name = "CheckBox_pg" + std::to_string(i + 1);
-    PosaCasella(CheckBox_pgN[i], "Scheda " + std::to_string(i + 1) + " visibile", 324, y + 2, 200);
   }
-  for (TControl* c : std::initializer_list<TControl*>{&RadioGroup1, &ComboBox3, &ComboBox4, &CheckBox7, &RadioGroup2})
-    conNota(*c);
-  CheckBox_pg.Tag = GroupBox_pg.Tag = Button4.Tag = nota++;
-
-  // ---- "Vari": the left column
-  nota = 301;
-  GroupBox_Ric.Caption = " Ricerca ";
-  GroupBox_Ric.SetBounds(8, 8, 340, 142);
-  PosaCasella(CheckBox8, "ordina in senso inverso", 8, 18, 320);
-  PosaEtichetta(Label6, "Mostra solo i primi o gli ultimi N. elementi", 8, 44, 250);
-  SpinEdit2.SetBounds(266, 40, 66, 21);
-  SpinEdit2.MinValue = 0;
-  SpinEdit2.MaxValue = 999999;
-  PosaCasella(CheckBox_RicA1, "Nella \"Ricerca\" considerare solo le lettere e i numeri", 8, 68, 326);
-  PosaCasella(CheckBox10, "Ricerca Rapida", 8, 94, 110);
-  CheckBox10.OnClick = visibilita;
-  PosaEtichetta(Label17, "caratteri ", 122, 96, 56);
-  Edit5.SetBounds(180, 92, 110, 21);
-  qoSysArc::Bottone(JvXPButton1, "...", 294, 91, 34, Evento(this, &TFormSysArc::JvXPButton1Click));
-  JvXPButton1.Hint = "Visualizza la tabella con la codifica dei caratteri per la ricerca rapida";
-  JvXPButton1.ShowHint = true;
-  PosaCasella(CheckBox12, "chiedi", 180, 118, 100);
-  GroupBox_Et.Caption = " Etichette ";
-  GroupBox_Et.SetBounds(8, 156, 340, 50);
-  StaticText1.SetBounds(8, 22, 230, 13);
-  StaticText1.AutoSize = false;
-  qoSysArc::Bottone(Button1, "Modifica", 246, 17, 86, Evento(this, &TFormSysArc::Button1Click));
-  qoSysArc::Bottone(Button2, "Modifica Moduli", 8, 214, 164, Evento(this, &TFormSysArc::Button2Click));
-  qoSysArc::Bottone(Button3, "Modelli Lettere", 184, 214, 164, Evento(this, &TFormSysArc::Button3Click));
-  // ---- "Vari": the right column
-  GroupBox_Arc.Caption = " Archivio ";
-  GroupBox_Arc.SetBounds(360, 8, 264, 104);
-  PosaEtichetta(Label9, "Nome visualizzato", 8, 22, 100);
-  Edit2.SetBounds(112, 18, 144, 21);
-  Edit3.SetBounds(112, 44, 144, 21);
-  Edit3.ReadOnly = true;
-  Edit3.Color = clBtnFace;
-  PosaEtichetta(Label15, "Nome Elementi", 8, 74, 100);
-  Edit4.SetBounds(112, 70, 144, 21);
-  GroupBox_Tipo.Caption = " Archivio di tipo ... ";
-  GroupBox_Tipo.SetBounds(360, 118, 264, 46);
-  RadioButton1.Caption = "Articoli";
-  RadioButton1.SetBounds(12, 20, 90, 17);
-  RadioButton2.Caption = "Clienti/Fornitori";
-  RadioButton2.SetBounds(112, 20, 140, 17);
-  RadioButton1.OnClick = RadioButton2.OnClick = visibilita;
-  // ---- "Vari": across the page
-  PosaCasella(CheckBox_Scad, "Controllo campo scadenza", 8, 250, 200);
-  CheckBox_Scad.OnClick = visibilita;
-  qoSysArc::Spin(SpinEdit3, 212, 246, 0, 999);
-  PosaEtichetta(Label10, "gg prima", 278, 250, 80);
-  PosaCasella(CheckBox11, "Gestire le foto degli elementi", 8, 274, 600);
-  PosaCasella(CheckBox_Colr, "Gestire il colore dello sfondo nell'anagrafica", 8, 294, 600);
-  PosaCasella(CheckBox_VsCm, "Visualizzare il commento nelle righe dell'anagrafica", 8, 314, 600);
-  PosaCasella(CheckBox_Email, "Segnalare l’assenza dell’indirizzo Email", 8, 334, 600);
-  PosaCasella(CheckBox_cart, "Gestire la cartella dell'elemento in un campo dell'anagrafica ", 8, 354, 600);
-  for (TControl* c : std::initializer_list<TControl*>{
-           &CheckBox8, &SpinEdit2, &CheckBox_RicA1, &CheckBox10, &Edit5, &CheckBox12, &GroupBox_Et, &Button2,
-           &Button3, &Edit2, &Edit4, &GroupBox_Tipo, &CheckBox_Scad, &SpinEdit3, &CheckBox11, &CheckBox_Colr,
-           &CheckBox_VsCm, &CheckBox_Email, &CheckBox_cart})
-    conNota(*c);
-  SpinEdit3.Tag = CheckBox_Scad.Tag;
-  Edit3.Tag = Edit2.Tag;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -421,8 +414,6 @@ void TFormSysArc::ScegliPaginaGuida(const TTabSheet* pagina) {
 // ---------------------------------------------------------------------------------------------
 // Events
 
-void TFormSysArc::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n); }
-
 void TFormSysArc::PaginaShow(TObject* Sender) {
   auto* pagina = dynamic_cast<TTabSheet*>(static_cast<TComponent*>(Sender));
   ScegliPaginaGuida(pagina);
@@ -437,8 +428,6 @@ void TFormSysArc::BitBtn_OkClick(TObject*) {
   Confermato = true;
   ModalResult = mrOk;
 }
-
-void TFormSysArc::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
 
 void TFormSysArc::BitBtn_HelpClick(TObject*) { ApriGuida(PaginaGuida); }
 

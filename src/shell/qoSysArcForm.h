@@ -4,6 +4,7 @@
 #include <string>
 
 #include "archive/qoglArch.h"
+#include "common/qoCornice.h"
 #include "common/qoNoteAiuto.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls2.h"
@@ -103,6 +104,7 @@ class TFormSysArc : public TForm {
   TRadioButton RadioButton2{&GroupBox_Tipo};  // "Clienti/Fornitori"
   TButton Button4{&TabSheet2};                // "Default" page names
 
+  TCorniceDialogo Cornice;
   TNoteAiuto NoteAiuto;
   RecArchivio* Archivio = nullptr;
   bool Confermato = false;
@@ -123,11 +125,9 @@ class TFormSysArc : public TForm {
   // The help page of a page (its Tag's hundreds).
   void ScegliPaginaGuida(const TTabSheet* pagina);
 
-  void FormShow(TObject* Sender);
   void PaginaShow(TObject* Sender);
   void VisibilitaClick(TObject* Sender);
   void BitBtn_OkClick(TObject* Sender);
-  void BitBtn_AnnullaClick(TObject* Sender);
   void BitBtn_HelpClick(TObject* Sender);
   void Button_def2Click(TObject* Sender);
   void Button_IngrClick(TObject* Sender);

@@ -8,7 +8,6 @@
 #include "archive/qoDatPwo.h"
 #include "common/HelpHtml.h"
 #include "common/qoAntSt.h"
-#include "common/qoColori.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
@@ -16,6 +15,7 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 #include "shell/qoLogDoc.h"
 #include "shell/qoVisLogForm.h"
 
@@ -24,6 +24,7 @@ RecVisLog VisLog;
 void AzzeraVisLog() { VisLog = {}; }
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraVisLog);
 
+namespace qoVisLog {
 namespace {
 constexpr int kRigheLibere = 30;  // empty rows kept below the last line read
 
@@ -31,6 +32,7 @@ bool RigaVuota(std::string_view s) {
   return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 }  // namespace
+}  // namespace qoVisLog
 
 namespace qoVisLog {
 namespace {
@@ -82,60 +84,56 @@ int UltimaRigaPiena(const TStringGrid& g) {
   return 0;
 }
 
+namespace qoVisLog {
+namespace {
+
+using F = TFormVisLog;
+constexpr auto kGriglia = [](TStringGrid& g) {
+  g.ColCount = 2;
+  g.RowCount = 2;
+  g.FixedCols = 1;
+  g.FixedRows = 1;
+};
+constexpr DatiFinestra kFinestra{.Nome = "FormVisLog", .Caption = "Visualizza Log", .Larghezza = 780, .Altezza = 520,
+                                 .Icone = biSystemMenu | biMaximize, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Panel1>().Allinea(alTop, 36).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Ctrl<&F::Label1>("Cerca", 8, 11, 34, 13),
+    Ctrl<&F::Edit_Cerca1>(nullptr, 46, 7, 120, 21),
+    Ctrl<&F::Edit_Cerca2>(nullptr, 174, 7, 120, 21),
+    Ctrl<&F::Edit_Cerca3>(nullptr, 302, 7, 120, 21),
+    Ctrl<&F::RadioButton_And>("and", 436, 9, 44, 17).Con([](TRadioButton& r) { r.Checked = true; }),
+    Ctrl<&F::RadioButton_Or>("or", 484, 9, 38, 17),
+    Ctrl<&F::Button_Cerca>("Cerca", 530, 6, 64, 23)
+        .Suggerisce("Consente di effettuare la ricerca")
+        .Clic<&F::Button_CercaClick>(),
+    Ctrl<&F::Button_Tutti>("Tutti", 600, 6, 64, 23).Suggerisce("Visualizza tutti i dati").Clic<&F::Button_TuttiClick>(),
+
+    Ctrl<&F::BitBtn_Stampa>("Stampa", 8, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_StampaClick>(),
+    Ctrl<&F::JvXPButton2>("Visualizza Record Documenti", 8 + kLarghezzaBottone + 8, 8, 180, kAltezzaBottone)
+        .Nascosta()
+        .Clic<&F::JvXPButton2Click>(),
+    Ctrl<&F::BitBtn1>("Chiudi", 780 - kLarghezzaBottone - 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Ancora(akRight | akBottom)
+        .Con([](TBitBtn& b) {
+          b.Kind = bkClose;
+          b.Cancel = true;
+        })
+        .Clic<&F::BitBtn1Click>(),
+
+    Ctrl<&F::StringGrid1_Vis>().Allinea(alClient).Con(kGriglia).Con([](TStringGrid& g) { g.ColWidths(0) = 64; }),
+    Ctrl<&F::StringGrid2_Letto>().Nascosta().Con(kGriglia),
+};
+
+}  // namespace
+}  // namespace qoVisLog
+
 TFormVisLog::TFormVisLog() : TForm("TFormVisLog") {
-  Name = "FormVisLog";
-  Caption = "Visualizza Log";
-  Position = poScreenCenter;
-  BorderIcons = biSystemMenu | biMaximize;
-  SetClientSize(780, 520);
-
-  Panel1.Align = alTop;
-  Panel1.Height = 36;
-  Panel1.BevelOuter = bvNone;
-  Label1.Caption = "Cerca";
-  Label1.SetBounds(8, 11, 34, 13);
-  TEdit* cerca[] = {&Edit_Cerca1, &Edit_Cerca2, &Edit_Cerca3};
-  for (int i = 0; i < 3; ++i) cerca[i]->SetBounds(46 + i * 128, 7, 120, 21);
-  RadioButton_And.Caption = "and";
-  RadioButton_And.SetBounds(436, 9, 44, 17);
-  RadioButton_Or.Caption = "or";
-  RadioButton_Or.SetBounds(484, 9, 38, 17);
-  RadioButton_And.Checked = true;
-  Button_Cerca.Caption = "Cerca";
-  Button_Cerca.Hint = "Consente di effettuare la ricerca";
-  Button_Cerca.SetBounds(530, 6, 64, 23);
-  Button_Cerca.OnClick = Evento(this, &TFormVisLog::Button_CercaClick);
-  Button_Tutti.Caption = "Tutti";
-  Button_Tutti.Hint = "Visualizza tutti i dati";
-  Button_Tutti.SetBounds(600, 6, 64, 23);
-  Button_Tutti.OnClick = Evento(this, &TFormVisLog::Button_TuttiClick);
-
-  PreparaBarraBottoni(Panel2, JvGradient1);
-  Realign();
-  PreparaBottone(BitBtn_Stampa, "Stampa", 8, Evento(this, &TFormVisLog::BitBtn_StampaClick));
-  PreparaBottone(JvXPButton2, "Visualizza Record Documenti", 8 + kLarghezzaBottone + 8,
-                 Evento(this, &TFormVisLog::JvXPButton2Click));
-  JvXPButton2.Width = 180;
-  JvXPButton2.Visible = false;
-  PreparaBottone(BitBtn1, "Chiudi", 780 - kLarghezzaBottone - 8, Evento(this, &TFormVisLog::BitBtn1Click));
-  BitBtn1.Kind = bkClose;
-  BitBtn1.Cancel = true;
-  BitBtn1.Anchors = akRight | akBottom;
-
-  for (TStringGrid* g : {&StringGrid1_Vis, &StringGrid2_Letto}) {
-    g->ColCount = 2;
-    g->RowCount = 2;
-    g->FixedCols = 1;
-    g->FixedRows = 1;
-  }
-  StringGrid1_Vis.Align = alClient;
-  StringGrid1_Vis.ColWidths(0) = 64;
-  StringGrid2_Letto.Visible = false;
-
-  OnShow = Evento(this, &TFormVisLog::FormShow);
+  Cornice.Collega(*this, Panel2, JvGradient1);
+  Cornice.OnShow = Evento(this, &TFormVisLog::FormShow);
+  DisponiFinestra(*this, qoVisLog::kFinestra, qoVisLog::kControlli);
   OnClose = Evento(this, &TFormVisLog::FormClose);
   OnResize = Evento(this, &TFormVisLog::FormResize);
-  Realign();
   AdattaColonne();
 }
 
@@ -155,7 +153,7 @@ void TFormVisLog::CaricaFile(const std::string& percorso) {
   if (f.OpenRead(percorso)) {
     std::string_view riga;
     while (f.ReadLineView(riga)) {
-      if (RigaVuota(riga)) continue;
+      if (qoVisLog::RigaVuota(riga)) continue;
       righe.append(riga);
       fineRighe.push_back(righe.size());
       numeri.append(numero.Prossimo());
@@ -170,7 +168,7 @@ void TFormVisLog::CaricaFile(const std::string& percorso) {
   // Text columns first, so that the rows added below make no strings.
   for (int c = 0; c < 2; ++c) vis.SetColText(c, {}, {});
   // A margin of empty rows below the last line.
-  vis.RowCount = std::max(kRigheLibere + 2, n + kRigheLibere + 1);
+  vis.RowCount = std::max(qoVisLog::kRigheLibere + 2, n + qoVisLog::kRigheLibere + 1);
   vis.SetColText(0, std::move(numeri), std::move(fineNumeri));
   vis.SetColText(1, std::move(righe), std::move(fineRighe));
   TuttoVisibile = true;
@@ -223,7 +221,6 @@ void TFormVisLog::FormShow(TObject*) {
   int larghezza, altezza, alto, sinistra;
   if (LeggiPosizioneFinestra(Name, larghezza, altezza, alto, sinistra)) SetBounds(sinistra, alto, larghezza, altezza);
   Apertura = BoundsRect();
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel2);
   AdattaColonne();
 }
 

@@ -2,6 +2,7 @@
 // The log viewer's window "Visualizza Log" (tests reach its controls through this header).
 #include <string>
 
+#include "common/qoCornice.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
@@ -27,6 +28,7 @@ class TFormVisLog : public TForm {
   // Hidden: every line as read while a filter is shown. The lines live in one grid only, moved
   // between the two: in the visible one while it shows them all.
   TStringGrid StringGrid2_Letto{this};
+  TCorniceDialogo Cornice;
   bool TuttoVisibile = true;
 
   TRect Apertura;

@@ -1,6 +1,6 @@
 // Shows the support windows on a real display (the log viewer, the document records viewer, the
-// About window and the support folder), each closed by a timer, so that QOR_SCREENSHOT_DIR keeps a
-// picture of each.
+// About window, the support folder and the working folder), each closed by a timer, so that
+// QOR_SCREENSHOT_DIR keeps a picture of each.
 //   qorvane_mostra_assistenza --program-dir PROGRAMMA
 #include <clocale>
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "shell/qoAbout.h"
 #include "shell/qoInvDat.h"
 #include "shell/qoLogDoc.h"
+#include "shell/qoDirLav.h"
 #include "shell/qoVisLog.h"
 
 int main(int argc, char** argv) {
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   MostraRecordDocumenti();
   ApriVersione();
   ApriInvioAssistenza();
+  ApriCartellaLavoro(".Archivi");
   SetUiBackend(nullptr);
   return 0;
 }

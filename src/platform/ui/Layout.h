@@ -19,7 +19,7 @@
 // handlers (.Clic for OnClick, .Al<&TEdit::OnChange, &TFormX::Edit1Change>() for any other event)
 // and, through .Con, any other property of the control's own type. .Condivide names a control
 // that stands in the same place (only one of them is ever shown); the check of the windows lets
-// such a pair overlap.
+// such a pair overlap. An element of an array of controls is named Elemento<&F::Array, i>{}.
 //
 // DisponiFinestra sets the form, then every row in order (geometry is assigned, not laid out), then
 // the tab orders, then one layout pass, and only then wires the handlers, so that the properties a
@@ -29,6 +29,7 @@
 // Example to copy: src/printing/qoScAllineam.cpp (a dialog with a button bar).
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 
 #include "platform/ui/Forms.h"
 
@@ -42,6 +43,15 @@ struct MembroControllo<C F::*> {
   using Controllo = C;
 };
 
+// What a row names: a control member, or an element of a member array of controls.
+template <auto M, class F>
+constexpr auto& Prendi(F& f) {
+  if constexpr (std::is_member_pointer_v<decltype(M)>)
+    return f.*M;
+  else
+    return (f.*std::remove_cv_t<decltype(M)>::kArray)[std::remove_cv_t<decltype(M)>::kIndice];
+}
+
 template <class T>
 struct ParametroLambda;
 template <class L, class C>
@@ -49,6 +59,23 @@ struct ParametroLambda<void (L::*)(C&) const> {
   using Controllo = C;
 };
 
+}  // namespace qolayout
+
+// Element I of the form's array of controls A, as a row names it: Ctrl<Elemento<&F::Edit_pg, 0>{}>(...).
+template <auto A, size_t I>
+struct Elemento {
+  static constexpr auto kArray = A;
+  static constexpr size_t kIndice = I;
+};
+namespace qolayout {
+template <class T>
+struct MembroControllo<const T> : MembroControllo<T> {};
+template <auto A, size_t I>
+struct MembroControllo<Elemento<A, I>> {
+  using Form = typename MembroControllo<decltype(A)>::Form;
+  using Controllo =
+      std::remove_reference_t<decltype(std::declval<typename MembroControllo<decltype(A)>::Controllo&>()[I])>;
+};
 }  // namespace qolayout
 
 // What a form sets on itself: caption, client size and the frame. Zero sizes leave the size.
@@ -82,7 +109,9 @@ struct RigaFinestra {
   // Properties of the control's own type, then the handlers (wired after the whole layout).
   void (*Proprieta[kMaxAzioni])(F&) = {};
   void (*Gestori[kMaxAzioni])(F&) = {};
-  unsigned char NumProprieta = 0, NumGestori = 0;
+  // How many of each are set (counted: a constant expression cannot compare a lambda's function
+  // pointer with null).
+  size_t NumProprieta = 0, NumGestori = 0;
 };
 
 // The row of one control as it is written: typed, so that .Con and .Al are checked against the
@@ -97,14 +126,14 @@ struct RigaControllo : RigaFinestra<typename qolayout::MembroControllo<decltype(
   template <auto P>
   constexpr RigaControllo Su() const {
     RigaControllo r = *this;
-    r.Genitore = [](F& f) -> TWinControl& { return f.*P; };
+    r.Genitore = [](F& f) -> TWinControl& { return qolayout::Prendi<P>(f); };
     return r;
   }
   // A control that stands in this one's place (the two are never shown together).
   template <auto P>
   constexpr RigaControllo Condivide() const {
     RigaControllo r = *this;
-    r.Condivisa = [](F& f) -> const TControl& { return f.*P; };
+    r.Condivisa = [](F& f) -> const TControl& { return qolayout::Prendi<P>(f); };
     return r;
   }
   // Aligned to an edge of the parent (or filling it): the size across the edge, when given.
@@ -157,14 +186,14 @@ struct RigaControllo : RigaFinestra<typename qolayout::MembroControllo<decltype(
     using CL = typename qolayout::ParametroLambda<decltype(&L::operator())>::Controllo;
     static_assert(std::is_base_of_v<CL, C>, "la proprieta' non e' di questo controllo");
     RigaControllo r = *this;
-    r.Aggiungi(r.Proprieta, [](F& f) { L{}(static_cast<CL&>(f.*M)); });
+    r.Aggiungi(r.Proprieta, r.NumProprieta, [](F& f) { L{}(static_cast<CL&>(qolayout::Prendi<M>(f))); });
     return r;
   }
   // The form's member function H handles the control's event E.
   template <auto E, auto H>
   constexpr RigaControllo Al() const {
     RigaControllo r = *this;
-    r.Aggiungi(r.Gestori, [](F& f) { (f.*M).*E = Evento(&f, H); });
+    r.Aggiungi(r.Gestori, r.NumGestori, [](F& f) { qolayout::Prendi<M>(f).*E = Evento(&f, H); });
     return r;
   }
   template <auto H>
@@ -172,12 +201,9 @@ struct RigaControllo : RigaFinestra<typename qolayout::MembroControllo<decltype(
     return Al<&TControl::OnClick, H>();
   }
 
-  // Slots are counted, not tested for null: a constant expression may not compare the pointer of
-  // a lambda already stored with null (GCC refuses it), so a second .Con or .Al would not compile.
-  constexpr void Aggiungi(void (*(&azioni)[RigaFinestra<F>::kMaxAzioni])(F&), void (*a)(F&)) {
-    unsigned char& n = &azioni == &this->Proprieta ? this->NumProprieta : this->NumGestori;
+  constexpr void Aggiungi(void (*(&azioni)[RigaFinestra<F>::kMaxAzioni])(F&), size_t& n, void (*a)(F&)) {
     // More actions than a row holds: a constant table then fails to compile.
-    if (n >= RigaFinestra<F>::kMaxAzioni) throw "troppe azioni in una riga della finestra";
+    if (n == RigaFinestra<F>::kMaxAzioni) throw "troppe azioni in una riga della finestra";
     azioni[n++] = a;
   }
 };
@@ -187,7 +213,7 @@ struct RigaControllo : RigaFinestra<typename qolayout::MembroControllo<decltype(
 template <auto M>
 constexpr RigaControllo<M> Ctrl(const char* caption = nullptr) {
   RigaControllo<M> r;
-  r.Controllo = [](typename RigaControllo<M>::F& f) -> TControl& { return f.*M; };
+  r.Controllo = [](typename RigaControllo<M>::F& f) -> TControl& { return qolayout::Prendi<M>(f); };
   r.Caption = caption;
   return r;
 }
