@@ -82,6 +82,7 @@ struct RigaFinestra {
   // Properties of the control's own type, then the handlers (wired after the whole layout).
   void (*Proprieta[kMaxAzioni])(F&) = {};
   void (*Gestori[kMaxAzioni])(F&) = {};
+  unsigned char NumProprieta = 0, NumGestori = 0;
 };
 
 // The row of one control as it is written: typed, so that .Con and .Al are checked against the
@@ -171,14 +172,13 @@ struct RigaControllo : RigaFinestra<typename qolayout::MembroControllo<decltype(
     return Al<&TControl::OnClick, H>();
   }
 
+  // Slots are counted, not tested for null: a constant expression may not compare the pointer of
+  // a lambda already stored with null (GCC refuses it), so a second .Con or .Al would not compile.
   constexpr void Aggiungi(void (*(&azioni)[RigaFinestra<F>::kMaxAzioni])(F&), void (*a)(F&)) {
-    for (auto& p : azioni)
-      if (!p) {
-        p = a;
-        return;
-      }
+    unsigned char& n = &azioni == &this->Proprieta ? this->NumProprieta : this->NumGestori;
     // More actions than a row holds: a constant table then fails to compile.
-    throw "troppe azioni in una riga della finestra";
+    if (n >= RigaFinestra<F>::kMaxAzioni) throw "troppe azioni in una riga della finestra";
+    azioni[n++] = a;
   }
 };
 
