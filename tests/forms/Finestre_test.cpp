@@ -204,8 +204,8 @@ const std::set<std::string> kNoteRotte = {
     // Being changed by their owners now.
     "TForm1", "TFormInser", "TFormRicer", "TFormMfat3", "TFormFattSt",
     // Still to mend or to convert to a table that declares their shared places.
-    "TFormArModR", "TFormArcAtt", "TFormArchDt", "TFormCalc", "TFormCancDc", "TFormCatImg",
-    "TFormCntArc", "TFormDatSys", "TFormDatiPassword", "TFormDdtCan", "TFormFtCanc", "TFormImpTxt",
+    "TFormArModR", "TFormArcAtt", "TFormArchDt", "TFormCalc", "TFormCatImg",
+    "TFormCntArc", "TFormDatSys", "TFormDatiPassword", "TFormImpTxt",
     "TFormLeggiNomeLink", "TFormLeggiStr", "TFormModCol", "TFormPnMLis", "TFormScNfil",
     "TFormSysArc", "TFormSysFat", "TFormTabPrz", "TFormTab_D_M",
 };
