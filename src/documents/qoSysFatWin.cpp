@@ -32,8 +32,10 @@
 #include "documents/qobolfat.h"
 #include "documents/qoSysFatForm.h"
 #include "documents/qoSysFatStampa.h"
+#include "platform/ui/Legami.h"
 #include "masterdata/qoCateg.h"
 
+namespace qoSysFatWin {
 namespace {
 
 constexpr int kLarghezza = 800;
@@ -55,7 +57,139 @@ std::string SenzaZero(int codice, double x) { return FormattaNumero(codice, true
 
 bool TipoFra(int tipo, std::initializer_list<int> tipi) { return std::find(tipi.begin(), tipi.end(), tipo) != tipi.end(); }
 
+using R = RecParametriDocumento;
+using FS = TFormSysFat;
+
+// A number written in an edit by its format code, blank for zero; an unreadable one counts as an
+// error of the copy (reported once for the window).
+template <auto C, auto D, int (*Codice)()>
+constexpr LegameControllo<FS, R> LegaNumero() {
+  return LegaCon<C, R>([](FS& f, const R& r) { (f.*C).Text = SenzaZero(Codice(), r.*D); },
+                       [](const FS& f, R& r) { r.*D = LeggiNumero((f.*C).Text, Codice(), f.NumeriErrati); });
+}
+// A text kept to the length of its field.
+template <auto C, auto D, size_t N>
+constexpr LegameControllo<FS, R> LegaTesto() {
+  return LegaCon<C, R>([](FS& f, const R& r) { (f.*C).Text = r.*D; },
+                       [](const FS& f, R& r) { r.*D = std::string((f.*C).Text()).substr(0, N); });
+}
+// A radio group kept within its list.
+template <auto C, auto D>
+constexpr LegameControllo<FS, R> LegaGruppo() {
+  return LegaCon<C, R>([](FS& f, const R& r) { (f.*C).ItemIndex = LimitaIndice(r.*D, (f.*C).Items.Count()); },
+                       [](const FS& f, R& r) { r.*D = (f.*C).ItemIndex; });
+}
+// A reserved group: 0 while hidden.
+template <auto C, auto D>
+constexpr LegameControllo<FS, R> LegaRiservato() {
+  return LegaCon<C, R>(
+      [](FS& f, const R& r) { (f.*C).ItemIndex = (f.*C).Visible ? LimitaIndice(r.*D, (f.*C).Items.Count()) : 0; },
+      [](const FS& f, R& r) { r.*D = (f.*C).ItemIndex; });
+}
+
+constexpr LegameControllo<FS, R> kLegami[] = {
+    LegaTesto<&FS::Edit1, &R::NomeDocumento, 20>(),
+    LegaNumero<&FS::Edit2, &R::SpeseBolli, CodiceImporti>(),
+    LegaNumero<&FS::Edit3, &R::SpeseVarie, CodiceImporti>(),
+    LegaNumero<&FS::Edit5, &R::SpeseTrasporto, CodiceImporti>(),
+    LegaNumero<&FS::Edit22, &R::BolliSpesaAggiuntiva, CodiceImporti>(),
+    LegaNumero<&FS::Edit4, &R::IvaSpeseVarie, CodicePercentuali>(),
+    LegaNumero<&FS::Edit6, &R::IvaTrasporto, CodicePercentuali>(),
+    LegaNumero<&FS::Edit10, &R::PercRitenuta, CodicePercentuali>(),
+    LegaNumero<&FS::Edit11, &R::PercContributi, CodicePercentuali>(),
+    LegaNumero<&FS::Edit12, &R::IvaContributi, CodicePercentuali>(),
+    LegaNumero<&FS::Edit17, &R::ScontoGruppo1, CodicePercentuali>(),
+    LegaNumero<&FS::Edit18, &R::ScontoGruppo2, CodicePercentuali>(),
+    LegaNumero<&FS::Edit19, &R::ScontoGruppo3, CodicePercentuali>(),
+    LegaNumero<&FS::Edit20, &R::ScontoGruppo4, CodicePercentuali>(),
+    LegaNumero<&FS::Edit21, &R::BolliPermille, CodicePercentuali>(),
+    LegaNumero<&FS::Edit7, &R::QuantitaIniziale, CodiceQuantita>(),
+    Lega<&FS::Edit_1, &R::Modulo1>(),
+    Lega<&FS::Edit_2, &R::Modulo2>(),
+    Lega<&FS::Edit_3, &R::Modulo3>(),
+    Lega<&FS::Edit_4, &R::Modulo4>(),
+    Lega<&FS::Edit_5, &R::Modulo5>(),
+    Lega<&FS::Edit_6, &R::Modulo6>(),
+    LegaTesto<&FS::Edit13, &R::CodiceGaranzia, 2>(),
+    Lega<&FS::Edit14, &R::TestoGaranzia>(),
+    Lega<&FS::Edit15, &R::CodiceParziali>(),
+    Lega<&FS::Edit23, &R::BolliFraseChiave>(),
+    Lega<&FS::Edit_ltt, &R::PrefissoLotto>(),
+    Lega<&FS::SpinEdit1, &R::NumeroCopie>(),
+    Lega<&FS::SpinEdit2, &R::RigaRiferimenti>(),
+    Lega<&FS::SpinEdit5, &R::ScadenzarioRitenuta>(),
+    Lega<&FS::SpinEdit1_scf, &R::ScadenzarioFornitori>(),
+    LegaGruppo<&FS::RadioGroup1, &R::TipoScontoDettaglio>(),
+    LegaGruppo<&FS::RadioGroup2, &R::ColonnaFineDigitazione>(),
+    LegaGruppo<&FS::RadioGroup3, &R::InizioColli>(),
+    LegaGruppo<&FS::RadioGroup4, &R::RiferimentiTrasferimento>(),
+    LegaRiservato<&FS::RadioGroup5, &R::AggiornaListiniPers>(),
+    LegaRiservato<&FS::RadioGroup6, &R::GestisciListiniPers>(),
+    LegaGruppo<&FS::RadioGroup7, &R::DatiTestata2Trasf>(),
+    LegaGruppo<&FS::RadioGroup8, &R::GruppiSconto>(),
+    LegaGruppo<&FS::RadioGroup9, &R::ModificaDocumenti>(),
+    LegaGruppo<&FS::RadioGroup_Pdf, &R::CreaPdf>(),
+    LegaCon<&FS::RadioGroup_SpV, R>(
+        [](FS& f, const R& r) {
+          f.RadioGroup_SpV.ItemIndex = LimitaIndice(r.CalcoloSpeseVarie, f.RadioGroup_SpV.Items.Count());
+        },
+        [](const FS& f, R& r) { r.CalcoloSpeseVarie = f.RadioGroup_SpV.Visible ? f.RadioGroup_SpV.ItemIndex() : 0; }),
+    Lega<&FS::CheckBox1, &R::NumeroAlfanumerico>(),
+    Lega<&FS::CheckBox2, &R::InizializzaNumero>(),
+    Lega<&FS::CheckBox3, &R::GestisciFasi>(),
+    Lega<&FS::CheckBox3_ec, &R::AggiornaEstrattoConto>(),
+    Lega<&FS::CheckBox4_mag, &R::AggiornaMagazzino>(),
+    // Merging lines goes with the references by document: never with "separato per doc." (the
+    // references' row comes first).
+    LegaCon<&FS::CheckBox5, R>([](FS& f, const R& r) { f.CheckBox5.Checked = r.RaggruppaArticoli; },
+                               [](const FS& f, R& r) {
+                                 r.RaggruppaArticoli = f.CheckBox5.Checked && r.RiferimentiTrasferimento != 1;
+                               }),
+    Lega<&FS::CheckBox6_sc, &R::AggiornaScadenzario>(),
+    Lega<&FS::CheckBox7_pn, &R::AggiornaPrimaNota>(),
+    // Filling is not the user's tick: the document name stays as stored.
+    LegaCon<&FS::CheckBox8_NcReso, R>(
+        [](FS& f, const R& r) {
+          f.CheckBox8_NcReso.OnClick = nullptr;
+          f.CheckBox8_NcReso.Checked = r.NotaDiCredito;
+          f.CheckBox8_NcReso.OnClick = Evento(&f, &FS::CheckBox8_NcResoClick);
+        },
+        [](const FS& f, R& r) { r.NotaDiCredito = f.CheckBox8_NcReso.Checked; }),
+    Lega<&FS::CheckBox9, &R::DoppiaLunghezza>(),
+    // A kind without withholding tax never keeps it on, whatever the hidden box says.
+    LegaCon<&FS::CheckBox10, R>([](FS& f, const R& r) { f.CheckBox10.Checked = r.GestisciRitenuta; },
+                                [](const FS& f, R& r) {
+                                  r.GestisciRitenuta = f.CheckBox10.Checked && f.CheckBox10.Visible;
+                                }),
+    Lega<&FS::CheckBox11, &R::GestisciGaranzia>(),
+    Lega<&FS::CheckBox12, &R::StampaParziali>(),
+    Lega<&FS::CheckBox13, &R::AggListiniInStampa>(),
+    Lega<&FS::CheckBox15, &R::MostraPrimaFinestra>(),
+    Lega<&FS::CheckBox16, &R::EvidenziaScontoMerci>(),
+    Lega<&FS::CheckBox17, &R::OmettiDescrizioniUguali>(),
+    Lega<&FS::CheckBox18, &R::RaggruppaDestinatari>(),
+    Lega<&FS::CheckBox20, &R::MostraTestata2>(),
+    Lega<&FS::CheckBox21, &R::GestisciScadRitenuta>(),
+    Lega<&FS::CheckBox_bolli, &R::BolliAutomatici>(),
+    Lega<&FS::CheckBox_RigDet, &R::PiuRigheDettaglio>(),
+    Lega<&FS::CheckBox_gmz, &R::SegnalaGiacenza>(),
+    Lega<&FS::CheckBox_ltt, &R::GestisciLotto>(),
+    Lega<&FS::CheckBox_dig, &R::DigitaFinoAColonna>(),
+    Lega<&FS::CheckBox_St6, &R::StampaModulo6>(),
+    LegaCon<&FS::CheckBox_1Dif2Imm, R>(
+        [](FS& f, const R& r) { f.CheckBox_1Dif2Imm.Checked = f.Tipo == 1 && r.Moduli1Differite2Immediate; },
+        [](const FS& f, R& r) { r.Moduli1Differite2Immediate = f.CheckBox_1Dif2Imm.Checked; }),
+    // The slot printed by default: one of the six radio buttons (0 reads as 3).
+    LegaCon<&FS::TabSheet_Stampa, R>(
+        [](FS& f, const R& r) {
+          const int modulo = r.ModuloPredefinito == 0 ? 3 : std::clamp(r.ModuloPredefinito, 1, 6);
+          for (int i = 0; i < 6; ++i) f.RadioButton_Modulo[i].Checked = i + 1 == modulo;
+        },
+        [](const FS& f, R& r) { r.ModuloPredefinito = f.ModuloSelezionato(); }),
+};
+
 }  // namespace
+}  // namespace qoSysFatWin
 
 // ---------------------------------------------------------------------------------------------
 // Layout
@@ -64,7 +198,7 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   Name = "FormSysFat";
   Caption = "Parametri Documento";
   Position = poScreenCenter;
-  SetClientSize(kLarghezza, kAltezza);
+  SetClientSize(qoSysFatWin::kLarghezza, qoSysFatWin::kAltezza);
 
   PreparaBarraBottoni(Panel1n, JvGradient1);
   PreparaBottone(BitBtn_Ok, "OK", 8, Evento(this, &TFormSysFat::BitBtn_OkClick));
@@ -80,8 +214,8 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   BitBtn_Ripristina.Hint = "Ripristina tutti i parametri di default del programma";
   PosaCasella(CheckBox_Aiuto, "Note di aiuto", 680, 12, 110);
   // The notes stand above the buttons.
-  Panel1n.Top = kAltezza;
-  Panel_Aiuto.Top = kAltezza - 100;
+  Panel1n.Top = qoSysFatWin::kAltezza;
+  Panel_Aiuto.Top = qoSysFatWin::kAltezza - 100;
   Panel_Aiuto.Align = alBottom;
   Panel_Aiuto.Height = 64;
   Panel_Aiuto.BevelOuter = bvLowered;
@@ -107,8 +241,8 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   auto conNota = [&nota](TControl& c) { c.Tag = nota++; };
 
   // ---- "Vari": left column
-  Etichetta(Label1, "Tipo documento", 8, 12, 90);
-  Posa(Edit1, 100, 8, 170, 21);
+  qoSysFatWin::Etichetta(Label1, "Tipo documento", 8, 12, 90);
+  qoSysFatWin::Posa(Edit1, 100, 8, 170, 21);
   Edit1.MaxLength = 20;
   conNota(Edit1);
   PosaCasella(CheckBox8_NcReso, "Nota di Credito", 280, 10, 110);
@@ -130,20 +264,20 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   PosaCasella(CheckBox10, "Gestire la Ritenuta d'acconto in fattura", 8, 242, 380);
   CheckBox10.OnClick = visibilita;
   conNota(CheckBox10);
-  Etichetta(Label10, "Ritenuta d'acconto in %", 24, 268, 170);
-  Posa(Edit10, 200, 264, 64, 21);
-  Etichetta(Label11, "Contributi in %", 24, 294, 170);
-  Posa(Edit11, 200, 290, 64, 21);
-  Etichetta(Label12, "iva %", 276, 294, 40);
-  Posa(Edit12, 316, 290, 56, 21);
+  qoSysFatWin::Etichetta(Label10, "Ritenuta d'acconto in %", 24, 268, 170);
+  qoSysFatWin::Posa(Edit10, 200, 264, 64, 21);
+  qoSysFatWin::Etichetta(Label11, "Contributi in %", 24, 294, 170);
+  qoSysFatWin::Posa(Edit11, 200, 290, 64, 21);
+  qoSysFatWin::Etichetta(Label12, "iva %", 276, 294, 40);
+  qoSysFatWin::Posa(Edit12, 316, 290, 56, 21);
   PosaCasella(CheckBox21, "Gestire uno scadenzario per la Ritenuta d'acconto", 24, 318, 360);
   CheckBox21.OnClick = visibilita;
-  Etichetta(Label51, "Scadenzario", 40, 346, 70);
-  Posa(SpinEdit5, 112, 342, 64, 21);
+  qoSysFatWin::Etichetta(Label51, "Scadenzario", 40, 346, 70);
+  qoSysFatWin::Posa(SpinEdit5, 112, 342, 64, 21);
   SpinEdit5.MinValue = 1;
   SpinEdit5.MaxValue = 9999;
   SpinEdit5.OnChange = Evento(this, &TFormSysFat::SpinEdit5Change);
-  Etichetta(Label82, "", 184, 346, 200);
+  qoSysFatWin::Etichetta(Label82, "", 184, 346, 200);
   for (TControl* c : {static_cast<TControl*>(&Edit10), static_cast<TControl*>(&Edit11),
                       static_cast<TControl*>(&Edit12), static_cast<TControl*>(&CheckBox21),
                       static_cast<TControl*>(&SpinEdit5)})
@@ -154,7 +288,7 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
          {"fine dettaglio", "separato per doc.", "sulla riga (testata 2)", "nessuno"}, 400, 8, 250, 92);
   RadioGroup4.OnClick = visibilita;
   conNota(RadioGroup4);
-  Posa(SpinEdit2, 660, 58, 56, 21);
+  qoSysFatWin::Posa(SpinEdit2, 660, 58, 56, 21);
   SpinEdit2.MinValue = 1;
   SpinEdit2.MaxValue = 99;
   conNota(SpinEdit2);
@@ -167,46 +301,46 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   conNota(CheckBox18);
   // The automatic stamp duty takes the place of the transfer options (kinds with one or the other).
   GroupBox_bolli.Caption = " Bolli nei documenti ";
-  Posa(GroupBox_bolli, 400, 8, 390, 188);
+  qoSysFatWin::Posa(GroupBox_bolli, 400, 8, 390, 188);
   conNota(GroupBox_bolli);
   PosaCasella(CheckBox_bolli, "Calcolo automatico dei bolli", 10, 18, 250);
   CheckBox_bolli.OnClick = visibilita;
   conNota(CheckBox_bolli);
-  Posa(Panel_bolli, 8, 38, 374, 142);
+  qoSysFatWin::Posa(Panel_bolli, 8, 38, 374, 142);
   Panel_bolli.BevelOuter = bvNone;
-  Etichetta(Label21, "Valore in permille", 4, 8, 120);
-  Posa(Edit21, 130, 4, 70, 21);
-  Etichetta(Label22, "Spesa aggiuntiva", 4, 36, 120);
-  Posa(Edit22, 130, 32, 70, 21);
-  Etichetta(Label23, "Frase chiave che deve contenere la", 4, 64, 360);
-  Etichetta(Label24, "prima riga della testata documento per", 4, 78, 360);
-  Etichetta(Label25, "attivare il calcolo automatico dei bolli.", 4, 92, 360);
-  Posa(Edit23, 4, 112, 360, 21);
+  qoSysFatWin::Etichetta(Label21, "Valore in permille", 4, 8, 120);
+  qoSysFatWin::Posa(Edit21, 130, 4, 70, 21);
+  qoSysFatWin::Etichetta(Label22, "Spesa aggiuntiva", 4, 36, 120);
+  qoSysFatWin::Posa(Edit22, 130, 32, 70, 21);
+  qoSysFatWin::Etichetta(Label23, "Frase chiave che deve contenere la", 4, 64, 360);
+  qoSysFatWin::Etichetta(Label24, "prima riga della testata documento per", 4, 78, 360);
+  qoSysFatWin::Etichetta(Label25, "attivare il calcolo automatico dei bolli.", 4, 92, 360);
+  qoSysFatWin::Posa(Edit23, 4, 112, 360, 21);
   for (TControl* c : {static_cast<TControl*>(&Edit21), static_cast<TControl*>(&Edit22),
                       static_cast<TControl*>(&Edit23)})
     conNota(*c);
 
   GroupBox_aut.Caption = " Automatismi ";
-  Posa(GroupBox_aut, 400, 204, 390, 236);
+  qoSysFatWin::Posa(GroupBox_aut, 400, 204, 390, 236);
   PosaCasella(CheckBox11, "Prodotti in garanzia", 10, 20, 250);
   CheckBox11.OnClick = visibilita;
   conNota(CheckBox11);
-  Etichetta(Label13, "Quando viene inserito ", 10, 44, 130);
-  Posa(Edit13, 142, 40, 30, 21);
+  qoSysFatWin::Etichetta(Label13, "Quando viene inserito ", 10, 44, 130);
+  qoSysFatWin::Posa(Edit13, 142, 40, 30, 21);
   Edit13.MaxLength = 2;
-  Etichetta(Label14, "nel campo U.M. ", 178, 44, 110);
-  Etichetta(Label15, "del dettaglio documento allora, in stampa al posto ", 10, 66, 370);
-  Etichetta(Label19, "del prezzo, viene  stampato:", 10, 82, 200);
-  Posa(Edit14, 10, 98, 370, 21);
+  qoSysFatWin::Etichetta(Label14, "nel campo U.M. ", 178, 44, 110);
+  qoSysFatWin::Etichetta(Label15, "del dettaglio documento allora, in stampa al posto ", 10, 66, 370);
+  qoSysFatWin::Etichetta(Label19, "del prezzo, viene  stampato:", 10, 82, 200);
+  qoSysFatWin::Posa(Edit14, 10, 98, 370, 21);
   conNota(Edit13);
   conNota(Edit14);
   PosaCasella(CheckBox12, "Stampa \"Parziali\" nel dettaglio documento", 10, 128, 300);
   CheckBox12.OnClick = visibilita;
   conNota(CheckBox12);
-  Etichetta(Label16, "Se viene inserito un articolo nel dettaglio doc. il cui", 10, 150, 370);
-  Etichetta(Label17, "prezzo è zero e il codice contiene", 10, 170, 200);
-  Posa(Edit15, 216, 166, 100, 21);
-  Etichetta(Label20, "allora viene stampato il totale dei precedenti articoli ", 10, 192, 370);
+  qoSysFatWin::Etichetta(Label16, "Se viene inserito un articolo nel dettaglio doc. il cui", 10, 150, 370);
+  qoSysFatWin::Etichetta(Label17, "prezzo è zero e il codice contiene", 10, 170, 200);
+  qoSysFatWin::Posa(Edit15, 216, 166, 100, 21);
+  qoSysFatWin::Etichetta(Label20, "allora viene stampato il totale dei precedenti articoli ", 10, 192, 370);
   conNota(Edit15);
 
   // ---- "Dati"
@@ -224,7 +358,7 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   Panel_Dati.Align = alBottom;
   Panel_Dati.Height = 40;
   Panel_Dati.BevelOuter = bvNone;
-  Etichetta(Label_Avvisa, "Avvisare se vuoto:", 8, 14, 110);
+  qoSysFatWin::Etichetta(Label_Avvisa, "Avvisare se vuoto:", 8, 14, 110);
   RadioButton_Si.Caption = "Si";
   RadioButton_Si.SetBounds(122, 12, 40, 17);
   RadioButton_Si.OnClick = Evento(this, &TFormSysFat::RadioButton_SiClick);
@@ -251,18 +385,18 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   conNota(BitBtn_Tabella);
 
   // ---- "Inizializzare"
-  Etichetta(Label2, "Spese bolli", 8, 12, 90);
-  Posa(Edit2, 100, 8, 90, 21);
-  Etichetta(Label3, "Spese varie", 8, 38, 90);
-  Posa(Edit3, 100, 34, 90, 21);
-  Etichetta(Label4, "iva %", 200, 38, 36);
-  Posa(Edit4, 238, 34, 56, 21);
-  Etichetta(Label5, "Trasporto", 8, 64, 90);
-  Posa(Edit5, 100, 60, 90, 21);
-  Etichetta(Label6, "iva %", 200, 64, 36);
-  Posa(Edit6, 238, 60, 56, 21);
-  Etichetta(Label7, "Quantità", 8, 90, 90);
-  Posa(Edit7, 100, 86, 90, 21);
+  qoSysFatWin::Etichetta(Label2, "Spese bolli", 8, 12, 90);
+  qoSysFatWin::Posa(Edit2, 100, 8, 90, 21);
+  qoSysFatWin::Etichetta(Label3, "Spese varie", 8, 38, 90);
+  qoSysFatWin::Posa(Edit3, 100, 34, 90, 21);
+  qoSysFatWin::Etichetta(Label4, "iva %", 200, 38, 36);
+  qoSysFatWin::Posa(Edit4, 238, 34, 56, 21);
+  qoSysFatWin::Etichetta(Label5, "Trasporto", 8, 64, 90);
+  qoSysFatWin::Posa(Edit5, 100, 60, 90, 21);
+  qoSysFatWin::Etichetta(Label6, "iva %", 200, 64, 36);
+  qoSysFatWin::Posa(Edit6, 238, 60, 56, 21);
+  qoSysFatWin::Etichetta(Label7, "Quantità", 8, 90, 90);
+  qoSysFatWin::Posa(Edit7, 100, 86, 90, 21);
   for (TEdit* e : {&Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7}) {
     e->Alignment = taRightJustify;
     e->OnExit = numero;
@@ -280,11 +414,11 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   PosaGruppo(RadioGroup8, "Gruppi", {"2", "3", "4"}, 196, 160, 192, 40, 3);
   RadioGroup8.OnClick = Evento(this, &TFormSysFat::RadioGroup8Click);
   conNota(RadioGroup8);
-  Etichetta(Label_Sconti, "Sconti per quantità", 196, 206, 160);
+  qoSysFatWin::Etichetta(Label_Sconti, "Sconti per quantità", 196, 206, 160);
   TEdit* sconti[] = {&Edit17, &Edit18, &Edit19, &Edit20};
   for (int i = 0; i < 4; ++i) {
-    Etichetta(Label_Gruppo[i], "", 196, 226 + 22 * i, 120);
-    Posa(*sconti[i], 320, 222 + 22 * i, 60, 21);
+    qoSysFatWin::Etichetta(Label_Gruppo[i], "", 196, 226 + 22 * i, 120);
+    qoSysFatWin::Posa(*sconti[i], 320, 222 + 22 * i, 60, 21);
     sconti[i]->Alignment = taRightJustify;
     sconti[i]->OnExit = numero;
     conNota(*sconti[i]);
@@ -299,7 +433,7 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   PosaCasella(CheckBox_RigDet, "Aumentare numero di righe iniziali del dettaglio", 400, 178, 390);
   PosaCasella(CheckBox_gmz, "", 400, 198, 390);
   PosaCasella(CheckBox_ltt, "Richiedere ed inserire il lotto    Prefisso:", 400, 218, 260);
-  Posa(Edit_ltt, 664, 216, 100, 21);
+  qoSysFatWin::Posa(Edit_ltt, 664, 216, 100, 21);
   conNota(CheckBox_RigDet);
   conNota(CheckBox_gmz);
   conNota(CheckBox_ltt);
@@ -327,7 +461,7 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
     RadioButton_Modulo[i].Caption = "Modulo " + std::to_string(i + 1);
     RadioButton_Modulo[i].SetBounds(8, 12 + 28 * i, 80, 17);
     RadioButton_Modulo[i].OnClick = Evento(this, &TFormSysFat::RadioButton_ModuloClick);
-    Posa(*moduli[i], 92, 10 + 28 * i, 260, 21);
+    qoSysFatWin::Posa(*moduli[i], 92, 10 + 28 * i, 260, 21);
     moduli[i]->OnClick = Evento(this, &TFormSysFat::Edit_ModuloClick);
     conNota(RadioButton_Modulo[i]);
     moduli[i]->Tag = RadioButton_Modulo[i].Tag;
@@ -342,8 +476,8 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   conNota(BitBtn_Sfoglia);
   conNota(CheckBox14);
   conNota(BitBtn_Modifica);
-  Etichetta(Label_Copie, "N° di copie da stampare", 8, 186, 150);
-  Posa(SpinEdit1, 160, 182, 56, 21);
+  qoSysFatWin::Etichetta(Label_Copie, "N° di copie da stampare", 8, 186, 150);
+  qoSysFatWin::Posa(SpinEdit1, 160, 182, 56, 21);
   SpinEdit1.MinValue = 1;
   SpinEdit1.MaxValue = 99;
   conNota(SpinEdit1);
@@ -358,7 +492,7 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
     conNota(*c);
   PosaGruppo(RadioGroup_Pdf, "Creare in modo automatico il pdf dei documenti", {"no", "si", "sempre"}, 8, 298, 380, 40, 3);
   conNota(RadioGroup_Pdf);
-  Etichetta(Label9, "", 490, 12, 300);
+  qoSysFatWin::Etichetta(Label9, "", 490, 12, 300);
   PosaCasella(CheckBox3_ec, "Estratto Conto Cliente", 500, 32, 280);
   PosaCasella(CheckBox4_mag, "Magazzino", 500, 52, 280);
   PosaCasella(CheckBox6_sc, "Scadenzario Clienti", 500, 72, 280);
@@ -366,29 +500,29 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   for (TControl* c : {static_cast<TControl*>(&CheckBox3_ec), static_cast<TControl*>(&CheckBox4_mag),
                       static_cast<TControl*>(&CheckBox6_sc), static_cast<TControl*>(&CheckBox7_pn)})
     conNota(*c);
-  Etichetta(Label_scf, "Scadenzario fornitori", 490, 124, 130);
-  Posa(SpinEdit1_scf, 624, 120, 64, 21);
+  qoSysFatWin::Etichetta(Label_scf, "Scadenzario fornitori", 490, 124, 130);
+  qoSysFatWin::Posa(SpinEdit1_scf, 624, 120, 64, 21);
   SpinEdit1_scf.MinValue = 1;
   SpinEdit1_scf.MaxValue = 9999;
   SpinEdit1_scf.OnChange = Evento(this, &TFormSysFat::SpinEdit5Change);
-  Etichetta(Label2_scf, "", 490, 148, 300);
+  qoSysFatWin::Etichetta(Label2_scf, "", 490, 148, 300);
   conNota(SpinEdit1_scf);
 
   // ---- "Email"
   Panel_EmailTesta.Align = alTop;
   Panel_EmailTesta.Height = 92;
   Panel_EmailTesta.BevelOuter = bvNone;
-  Etichetta(Label_Oggetto, "Oggetto :", 8, 12, 60);
-  Posa(Edit_Oggetto, 72, 8, 600, 21);
+  qoSysFatWin::Etichetta(Label_Oggetto, "Oggetto :", 8, 12, 60);
+  qoSysFatWin::Posa(Edit_Oggetto, 72, 8, 600, 21);
   BitBtn_Oggetti.Caption = "...";
   BitBtn_Oggetti.SetBounds(678, 6, 30, 25);
   BitBtn_Oggetti.Hint = "Visualizza tabella degli \"Oggetti\"";
   BitBtn_Oggetti.OnClick = Evento(this, &TFormSysFat::BitBtn_OggettiClick);
   PosaCasella(CheckBox_Cc, "Cc :", 8, 38, 60);
-  Posa(Edit_Cc, 72, 36, 636, 21);
+  qoSysFatWin::Posa(Edit_Cc, 72, 36, 636, 21);
   Edit_Cc.OnKeyDown = Evento(this, &TFormSysFat::Edit_CcKeyDown);
   PosaCasella(CheckBox_Ccn, "Ccn :", 8, 64, 60);
-  Posa(Edit_Ccn, 72, 62, 636, 21);
+  qoSysFatWin::Posa(Edit_Ccn, 72, 62, 636, 21);
   Edit_Ccn.OnKeyDown = Evento(this, &TFormSysFat::Edit_CcnKeyDown);
   Panel_EmailBottoni.Align = alRight;
   Panel_EmailBottoni.Width = 86;
@@ -462,8 +596,7 @@ void TFormSysFat::RiempiGriglia() {
 }
 
 void TFormSysFat::RiempiControlli() {
-  const RecParametriDocumento& p = ParametriDocumento;
-  const bool vendita = TipoFra(Tipo, {1, 2, 3, 4});
+  const bool vendita = qoSysFatWin::TipoFra(Tipo, {1, 2, 3, 4});
 
   // The charge captions of the shared settings, each blank one by its default.
   std::string nomi = vendita ? ParametriMulti.NomiSpeseVendite : ParametriMulti.NomiSpeseAcquisti;
@@ -482,96 +615,19 @@ void TFormSysFat::RiempiControlli() {
     const int passo = (RadioGroup2.Height - 24) / std::max(1, righe);
     CheckBox_dig.SetBounds(RadioGroup2.Left + RadioGroup2.Width / 2 - 70, RadioGroup2.Top + 18 + 2 * passo, 66, 17);
   }
-
-  Edit1.Text = p.NomeDocumento;
-  Edit2.Text = SenzaZero(CodiceImporti(), p.SpeseBolli);
-  Edit3.Text = SenzaZero(CodiceImporti(), p.SpeseVarie);
-  Edit5.Text = SenzaZero(CodiceImporti(), p.SpeseTrasporto);
-  Edit22.Text = SenzaZero(CodiceImporti(), p.BolliSpesaAggiuntiva);
-  Edit4.Text = SenzaZero(CodicePercentuali(), p.IvaSpeseVarie);
-  Edit6.Text = SenzaZero(CodicePercentuali(), p.IvaTrasporto);
-  Edit10.Text = SenzaZero(CodicePercentuali(), p.PercRitenuta);
-  Edit11.Text = SenzaZero(CodicePercentuali(), p.PercContributi);
-  Edit12.Text = SenzaZero(CodicePercentuali(), p.IvaContributi);
-  Edit17.Text = SenzaZero(CodicePercentuali(), p.ScontoGruppo1);
-  Edit18.Text = SenzaZero(CodicePercentuali(), p.ScontoGruppo2);
-  Edit19.Text = SenzaZero(CodicePercentuali(), p.ScontoGruppo3);
-  Edit20.Text = SenzaZero(CodicePercentuali(), p.ScontoGruppo4);
-  Edit21.Text = SenzaZero(CodicePercentuali(), p.BolliPermille);
-  Edit7.Text = SenzaZero(CodiceQuantita(), p.QuantitaIniziale);
-
-  Edit_1.Text = p.Modulo1;
-  Edit_2.Text = p.Modulo2;
-  Edit_3.Text = p.Modulo3;
-  Edit_4.Text = p.Modulo4;
-  Edit_5.Text = p.Modulo5;
-  Edit_6.Text = p.Modulo6;
-  Edit13.Text = p.CodiceGaranzia;
-  Edit14.Text = p.TestoGaranzia;
-  Edit15.Text = p.CodiceParziali;
-  Edit23.Text = p.BolliFraseChiave;
-  Edit_ltt.Text = p.PrefissoLotto;
-
-  SpinEdit1.Value = p.NumeroCopie;
-  SpinEdit2.Value = p.RigaRiferimenti;
-  SpinEdit5.Value = p.ScadenzarioRitenuta;
-  SpinEdit1_scf.Value = p.ScadenzarioFornitori;
-
-  // The radio groups keep within their lists; the reserved ones show 0 while hidden.
-  const bool riservati = vendita && OpzioniComuni.ComandiRiservati;
-  RadioGroup1.ItemIndex = LimitaIndice(p.TipoScontoDettaglio, RadioGroup1.Items.Count());
-  RadioGroup2.ItemIndex = LimitaIndice(p.ColonnaFineDigitazione, RadioGroup2.Items.Count());
-  RadioGroup3.ItemIndex = LimitaIndice(p.InizioColli, RadioGroup3.Items.Count());
-  RadioGroup4.ItemIndex = LimitaIndice(p.RiferimentiTrasferimento, RadioGroup4.Items.Count());
-  RadioGroup5.ItemIndex = riservati ? LimitaIndice(p.AggiornaListiniPers, RadioGroup5.Items.Count()) : 0;
-  RadioGroup6.ItemIndex = riservati ? LimitaIndice(p.GestisciListiniPers, RadioGroup6.Items.Count()) : 0;
-  RadioGroup7.ItemIndex = LimitaIndice(p.DatiTestata2Trasf, RadioGroup7.Items.Count());
-  RadioGroup8.ItemIndex = LimitaIndice(p.GruppiSconto, RadioGroup8.Items.Count());
-  RadioGroup9.ItemIndex = LimitaIndice(p.ModificaDocumenti, RadioGroup9.Items.Count());
-  RadioGroup_Pdf.ItemIndex = LimitaIndice(p.CreaPdf, RadioGroup_Pdf.Items.Count());
-  RadioGroup_SpV.ItemIndex = LimitaIndice(p.CalcoloSpeseVarie, RadioGroup_SpV.Items.Count());
-  RadioGroup5.Visible = RadioGroup6.Visible = riservati;
-
-  CheckBox1.Checked = p.NumeroAlfanumerico;
-  CheckBox2.Checked = p.InizializzaNumero;
-  CheckBox3.Checked = p.GestisciFasi;
-  CheckBox3_ec.Checked = p.AggiornaEstrattoConto;
-  CheckBox4_mag.Checked = p.AggiornaMagazzino;
-  CheckBox5.Checked = p.RaggruppaArticoli;
-  CheckBox6_sc.Checked = p.AggiornaScadenzario;
-  CheckBox7_pn.Checked = p.AggiornaPrimaNota;
   CheckBox8_NcReso.Caption = LeggiNomeDocumentoReso();
-  CheckBox8_NcReso.OnClick = nullptr;  // filling is not the user's tick: the name stays as stored
-  CheckBox8_NcReso.Checked = p.NotaDiCredito;
-  CheckBox8_NcReso.OnClick = Evento(this, &TFormSysFat::CheckBox8_NcResoClick);
-  CheckBox9.Checked = p.DoppiaLunghezza;
-  CheckBox10.Checked = p.GestisciRitenuta;
-  CheckBox11.Checked = p.GestisciGaranzia;
-  CheckBox12.Checked = p.StampaParziali;
-  CheckBox13.Checked = p.AggListiniInStampa;
-  CheckBox15.Checked = p.MostraPrimaFinestra;
-  CheckBox16.Checked = p.EvidenziaScontoMerci;
-  CheckBox17.Checked = p.OmettiDescrizioniUguali;
-  CheckBox18.Checked = p.RaggruppaDestinatari;
-  CheckBox20.Checked = p.MostraTestata2;
-  CheckBox21.Checked = p.GestisciScadRitenuta;
-  CheckBox_bolli.Checked = p.BolliAutomatici;
-  CheckBox_RigDet.Checked = p.PiuRigheDettaglio;
   CheckBox_gmz.Caption = vendita ? "Segnalare se la giacenza di un articolo è minore di zero"
                                  : "Segnalare se un articolo non è in anagrafica";
-  CheckBox_gmz.Checked = p.SegnalaGiacenza;
-  CheckBox_ltt.Checked = p.GestisciLotto;
-  CheckBox_dig.Checked = p.DigitaFinoAColonna;
-  CheckBox_St6.Checked = p.StampaModulo6;
+  // Only invoices print deferred and immediate on different slots.
   CheckBox_1Dif2Imm.Visible = Tipo == 1;
-  CheckBox_1Dif2Imm.Checked = Tipo == 1 && p.Moduli1Differite2Immediate;
-  CheckBox_ltt.Visible = Edit_ltt.Visible = true;
+  // The reserved groups only with the reserved commands, on the sales side.
+  RadioGroup5.Visible = RadioGroup6.Visible = vendita && OpzioniComuni.ComandiRiservati;
 
+  RiempiDaLegami(*this, ParametriDocumento, qoSysFatWin::kLegami);
+
+  CheckBox_ltt.Visible = Edit_ltt.Visible = true;
   // One warehouse until the warehouses are managed: the kind's code stays as stored.
   Label3_Mm.Visible = false;
-
-  const int modulo = p.ModuloPredefinito == 0 ? 3 : std::clamp(p.ModuloPredefinito, 1, 6);
-  for (int i = 0; i < 6; ++i) RadioButton_Modulo[i].Checked = i + 1 == modulo;
 
   Caption = "Parametri " + LeggiNomeDocumento(-1);
   RiempiGriglia();
@@ -583,16 +639,21 @@ void TFormSysFat::RiempiControlli() {
   AggiornaRigaDati();
 }
 
+const LegameControllo<TFormSysFat, RecParametriDocumento>* TFormSysFat::Legami(size_t& n) {
+  n = std::size(qoSysFatWin::kLegami);
+  return qoSysFatWin::kLegami;
+}
+
 void TFormSysFat::AggiornaVisibilita() {
-  const bool fatture = TipoFra(Tipo, {1, 5});
+  const bool fatture = qoSysFatWin::TipoFra(Tipo, {1, 5});
   GroupBox_bolli.Visible = fatture;
   RadioGroup4.Visible = RadioGroup7.Visible = CheckBox18.Visible = !fatture;
   SpinEdit2.Visible = RadioGroup4.Visible && RadioGroup4.ItemIndex == 2;
   CheckBox5.Visible = RadioGroup4.Visible && RadioGroup4.ItemIndex != 1;
-  CheckBox4_mag.Visible = CheckBox8_NcReso.Visible = Label9.Visible = TipoFra(Tipo, {1, 2, 5, 6});
+  CheckBox4_mag.Visible = CheckBox8_NcReso.Visible = Label9.Visible = qoSysFatWin::TipoFra(Tipo, {1, 2, 5, 6});
   CheckBox3_ec.Visible = CheckBox6_sc.Visible = CheckBox7_pn.Visible = fatture;
   Label_scf.Visible = SpinEdit1_scf.Visible = Label2_scf.Visible = Tipo == 5;
-  CheckBox10.Visible = TipoFra(Tipo, {1, 3, 4, 5});
+  CheckBox10.Visible = qoSysFatWin::TipoFra(Tipo, {1, 3, 4, 5});
   const bool ritenuta = CheckBox10.Visible && CheckBox10.Checked;
   for (TControl* c : {static_cast<TControl*>(&Edit10), static_cast<TControl*>(&Edit11),
                       static_cast<TControl*>(&Edit12), static_cast<TControl*>(&Label10),
@@ -613,7 +674,7 @@ void TFormSysFat::AggiornaVisibilita() {
   const bool fisse = RadioGroup1.ItemIndex == 5;
   RadioGroup8.Visible = Label_Sconti.Visible = fisse;
   CheckBox13.Visible = RadioGroup5.Visible && RadioGroup5.ItemIndex > 0;
-  Label9.Caption = TipoFra(Tipo, {5, 6}) ? "Nella contabilizzazione aggiornare:"
+  Label9.Caption = qoSysFatWin::TipoFra(Tipo, {5, 6}) ? "Nella contabilizzazione aggiornare:"
                                          : "Durante la stampa del documento aggiornare:";
   AggiornaGruppiSconto();
   Changed();
@@ -683,64 +744,8 @@ std::string TFormSysFat::PaginaGuida(const TTabSheet* pagina) const {
 void TFormSysFat::CopiaControlli() {
   SelezionaModulo();
   RecParametriDocumento& p = ParametriDocumento;
-  p.NumeroCopie = SpinEdit1.Value;
-  p.RigaRiferimenti = SpinEdit2.Value;
-  p.ScadenzarioRitenuta = SpinEdit5.Value;
-  p.ScadenzarioFornitori = SpinEdit1_scf.Value;
-  p.NomeDocumento = std::string(Edit1.Text()).substr(0, 20);
-  p.Modulo1 = Edit_1.Text;
-  p.Modulo2 = Edit_2.Text;
-  p.Modulo3 = Edit_3.Text;
-  p.Modulo4 = Edit_4.Text;
-  p.Modulo5 = Edit_5.Text;
-  p.Modulo6 = Edit_6.Text;
-  p.CodiceGaranzia = std::string(Edit13.Text()).substr(0, 2);
-  p.TestoGaranzia = Edit14.Text;
-  p.CodiceParziali = Edit15.Text;
-  p.BolliFraseChiave = Edit23.Text;
-  p.PrefissoLotto = Edit_ltt.Text;
-  p.TipoScontoDettaglio = RadioGroup1.ItemIndex;
-  p.ColonnaFineDigitazione = RadioGroup2.ItemIndex;
-  p.InizioColli = RadioGroup3.ItemIndex;
-  p.RiferimentiTrasferimento = RadioGroup4.ItemIndex;
-  p.AggiornaListiniPers = RadioGroup5.ItemIndex;
-  p.GestisciListiniPers = RadioGroup6.ItemIndex;
-  p.DatiTestata2Trasf = RadioGroup7.ItemIndex;
-  p.GruppiSconto = RadioGroup8.ItemIndex;
-  p.ModificaDocumenti = RadioGroup9.ItemIndex;
-  p.CreaPdf = RadioGroup_Pdf.ItemIndex;
-  p.CalcoloSpeseVarie = RadioGroup_SpV.Visible ? RadioGroup_SpV.ItemIndex() : 0;
-  p.NumeroAlfanumerico = CheckBox1.Checked;
-  p.InizializzaNumero = CheckBox2.Checked;
-  p.GestisciFasi = CheckBox3.Checked;
-  p.AggiornaEstrattoConto = CheckBox3_ec.Checked;
-  p.AggiornaMagazzino = CheckBox4_mag.Checked;
-  // Merging lines goes with the references by document: never with "separato per doc.".
-  p.RaggruppaArticoli = CheckBox5.Checked && p.RiferimentiTrasferimento != 1;
-  p.AggiornaScadenzario = CheckBox6_sc.Checked;
-  p.AggiornaPrimaNota = CheckBox7_pn.Checked;
-  p.NotaDiCredito = CheckBox8_NcReso.Checked;
-  p.DoppiaLunghezza = CheckBox9.Checked;
-  // A kind without withholding tax never keeps it on, whatever the hidden box says.
-  p.GestisciRitenuta = CheckBox10.Checked && CheckBox10.Visible;
-  p.GestisciGaranzia = CheckBox11.Checked;
-  p.StampaParziali = CheckBox12.Checked;
-  p.AggListiniInStampa = CheckBox13.Checked;
-  p.MostraPrimaFinestra = CheckBox15.Checked;
-  p.EvidenziaScontoMerci = CheckBox16.Checked;
-  p.OmettiDescrizioniUguali = CheckBox17.Checked;
-  p.RaggruppaDestinatari = CheckBox18.Checked;
-  p.MostraTestata2 = CheckBox20.Checked;
-  p.GestisciScadRitenuta = CheckBox21.Checked;
-  p.BolliAutomatici = CheckBox_bolli.Checked;
-  p.PiuRigheDettaglio = CheckBox_RigDet.Checked;
-  p.SegnalaGiacenza = CheckBox_gmz.Checked;
-  p.GestisciLotto = CheckBox_ltt.Checked;
-  p.DigitaFinoAColonna = CheckBox_dig.Checked;
-  p.StampaModulo6 = CheckBox_St6.Checked;
-  p.Moduli1Differite2Immediate = CheckBox_1Dif2Imm.Checked;
-  p.ModuloPredefinito = ModuloSelezionato();
-
+  NumeriErrati = false;
+  CopiaDaLegami(*this, p, qoSysFatWin::kLegami);
   for (int n = 1; n <= NUM_DATI_TESTATA_DOC; ++n) {
     RecDatoTestataDoc& d = p.DatiTestataDoc[n - 1];
     d.DidascaliaDato = StringGrid1.Cells(1, n)().substr(0, 20);
@@ -749,25 +754,7 @@ void TFormSysFat::CopiaControlli() {
     d.CampoDato = LeggiIntero(StringGrid1.Cells(3, n), errore);
     d.AvvisaDatoVuoto = TestoSi(StringGrid1.Cells(4, n));
   }
-
-  bool errore = false;
-  auto leggi = [&errore](const TEdit& e, int codice) { return LeggiNumero(e.Text, codice, errore); };
-  p.SpeseBolli = leggi(Edit2, CodiceImporti());
-  p.SpeseVarie = leggi(Edit3, CodiceImporti());
-  p.SpeseTrasporto = leggi(Edit5, CodiceImporti());
-  p.BolliSpesaAggiuntiva = leggi(Edit22, CodiceImporti());
-  p.IvaSpeseVarie = leggi(Edit4, CodicePercentuali());
-  p.IvaTrasporto = leggi(Edit6, CodicePercentuali());
-  p.PercRitenuta = leggi(Edit10, CodicePercentuali());
-  p.PercContributi = leggi(Edit11, CodicePercentuali());
-  p.IvaContributi = leggi(Edit12, CodicePercentuali());
-  p.ScontoGruppo1 = leggi(Edit17, CodicePercentuali());
-  p.ScontoGruppo2 = leggi(Edit18, CodicePercentuali());
-  p.ScontoGruppo3 = leggi(Edit19, CodicePercentuali());
-  p.ScontoGruppo4 = leggi(Edit20, CodicePercentuali());
-  p.BolliPermille = leggi(Edit21, CodicePercentuali());
-  p.QuantitaIniziale = leggi(Edit7, CodiceQuantita());
-  SegnalaDatiErrati(errore, "");
+  SegnalaDatiErrati(NumeriErrati, "");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -956,9 +943,9 @@ void TFormSysFat::Edit_CcnKeyDown(TObject*, uint16_t& Key, TShiftState) {
 void TFormSysFat::NumeroExit(TObject* Sender) {
   auto* e = dynamic_cast<TEdit*>(static_cast<TControl*>(static_cast<TComponent*>(Sender)));
   if (!e) return;
-  int codice = CodicePercentuali();
-  if (e == &Edit2 || e == &Edit3 || e == &Edit5 || e == &Edit22) codice = CodiceImporti();
-  if (e == &Edit7) codice = CodiceQuantita();
+  int codice = qoSysFatWin::CodicePercentuali();
+  if (e == &Edit2 || e == &Edit3 || e == &Edit5 || e == &Edit22) codice = qoSysFatWin::CodiceImporti();
+  if (e == &Edit7) codice = qoSysFatWin::CodiceQuantita();
   e->Text = ControllaNumero(e->Text, codice);
 }
 
@@ -970,7 +957,7 @@ bool ApriParametriDocumento(int tipo) {
   TFormSysFat f;
   f.Tipo = tipo;
   DocAttivo.TipoDocAttivo = static_cast<TipoDocumento>(tipo);
-  f.Archivio = TipoFra(tipo, {5, 6, 7}) ? ArchFornitori : ArchClienti;
+  f.Archivio = qoSysFatWin::TipoFra(tipo, {5, 6, 7}) ? ArchFornitori : ArchClienti;
 
   const std::string percorso = CreaNomeFileSysDoc(DocAttivo.TipoDocAttivo);
   LeggiParametriDocumento(percorso);
@@ -980,7 +967,7 @@ bool ApriParametriDocumento(int tipo) {
   f.Edit_Ccn.Text = EmailDoc.EmailCcn;
   f.CheckBox_Cc.Checked = EmailDoc.EmailCcAttivo;
   f.CheckBox_Ccn.Checked = EmailDoc.EmailCcnAttivo;
-  if (TipoFra(tipo, {1, 5})) CaricaCodiciScadenzari();
+  if (qoSysFatWin::TipoFra(tipo, {1, 5})) CaricaCodiciScadenzari();
 
   f.RiempiControlli();
   f.NoteAiuto.Collega(f, f.Name, f.RichEdit_Aiuto, f.Panel_Aiuto, f.CheckBox_Aiuto, UltStampe.MostraPannelloAiuto);
