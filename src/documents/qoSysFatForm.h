@@ -3,6 +3,7 @@
 #include <string>
 
 #include "archive/qoParDoc.h"
+#include "common/qoCornice.h"
 #include "common/qoNoteAiuto.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
@@ -177,6 +178,7 @@ class TFormSysFat : public TForm {
   TRichEdit RichEdit1{&TabSheet_Email};
 
   TNoteAiuto NoteAiuto;
+  TCorniceDialogo Cornice;
 
   // State of one opening.
   int Tipo = 1;
@@ -207,7 +209,6 @@ class TFormSysFat : public TForm {
   void FormResize(TObject* Sender);
   void PageControl1Change(TObject* Sender);
   void BitBtn_OkClick(TObject* Sender);
-  void BitBtn_AnnullaClick(TObject* Sender);
   void BitBtn_HelpClick(TObject* Sender);
   void BitBtn_ImportaClick(TObject* Sender);
   void BitBtn_RipristinaClick(TObject* Sender);

@@ -207,7 +207,7 @@ const std::set<std::string> kNoteRotte = {
     "TFormArModR", "TFormArcAtt", "TFormArchDt", "TFormCalc", "TFormCatImg",
     "TFormCntArc", "TFormDatSys", "TFormDatiPassword", "TFormImpTxt",
     "TFormLeggiNomeLink", "TFormLeggiStr", "TFormModCol", "TFormPnMLis", "TFormScNfil",
-    "TFormSysArc", "TFormSysFat", "TFormTabPrz", "TFormTab_D_M",
+    "TFormSysArc", "TFormTabPrz", "TFormTab_D_M",
 };
 
 // Drawn behind the other controls by design: gradients, bevels, shapes, and whatever fills its
