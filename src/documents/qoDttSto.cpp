@@ -72,8 +72,11 @@ std::vector<std::string> RigaStorico(const RecDettaglioDoc& d, int decimaliPrezz
 bool VuotaStorico(const std::string& s) { return TogliSpazi(s).empty(); }
 
 using F = TFormDttSto;
-constexpr DatiFinestra kFinestra{.Nome = "FormDttSto", .Caption = "Storico dettaglio documento", .Larghezza = 900,
-                                 .Altezza = 480, .Posizione = poScreenCenter};
+constexpr DatiFinestra kFinestra{.Nome = "FormDttSto",
+                                 .Caption = "Storico dettaglio documento",
+                                 .Larghezza = 900,
+                                 .Altezza = 480,
+                                 .Posizione = poScreenCenter};
 // The shown list and the full one read alike.
 constexpr auto kGriglia = [](TStringGrid& g) {
   g.ColCount = kColonneStorico;
@@ -181,7 +184,8 @@ void TFormDttSto::ScriviIntestazioni() {
   const char* titoli[kColonneStorico] = {"Sess.N", "del", "Codice", "Descrizione", "Q.tà", "Sc %", "Prezzo",
                                           "Importo", "IVA", "U.M.", "N.colli", "", "", "", "", "Costo", "D.Base"};
   for (int c = 0; c < kColonneStorico; ++c) StringGrid1_Vis.Cells(c, 0) = titoli[c];
-  for (int k = 0; k < 4; ++k) StringGrid1_Vis.Cells(stCategoria6 + k, 0) = LeggiTitoloCategoria(qoDttSto::kTipiCategoriaStorico[k]);
+  for (int k = 0; k < 4; ++k)
+    StringGrid1_Vis.Cells(stCategoria6 + k, 0) = LeggiTitoloCategoria(qoDttSto::kTipiCategoriaStorico[k]);
 }
 
 void TFormDttSto::Carica(const std::string& percorso, int32_t progressivo, bool vediCosti) {
@@ -223,7 +227,9 @@ void TFormDttSto::MostraTutti() {
 
 int TFormDttSto::UltimaRigaVisibile() const {
   for (int r = StringGrid1_Vis.RowCount - 1; r >= 1; --r)
-    if (!qoDttSto::VuotaStorico(StringGrid1_Vis.Cells(stSessione, r)) || !qoDttSto::VuotaStorico(StringGrid1_Vis.Cells(stData, r))) return r;
+    if (!qoDttSto::VuotaStorico(StringGrid1_Vis.Cells(stSessione, r)) ||
+        !qoDttSto::VuotaStorico(StringGrid1_Vis.Cells(stData, r)))
+      return r;
   return 0;
 }
 
@@ -268,8 +274,8 @@ void TFormDttSto::Button_CercaClick(TObject*) {
 void TFormDttSto::Button_TuttiClick(TObject*) { MostraTutti(); }
 
 void TFormDttSto::Button_StampaClick(TObject*) {
-  StampaDatiGriglia(StringGrid1_Vis, qoDttSto::kStampaStoricoDtt, 0, kColonneStorico - 1, 0, UltimaRigaVisibile(), 0, {},
-                    ColonneStampa, FormattaDataStampa() + std::string(Caption), "");
+  StampaDatiGriglia(StringGrid1_Vis, qoDttSto::kStampaStoricoDtt, 0, kColonneStorico - 1, 0, UltimaRigaVisibile(), 0,
+                    {}, ColonneStampa, FormattaDataStampa() + std::string(Caption), "");
 }
 
 void TFormDttSto::Button_SostituisciClick(TObject*) {

@@ -93,9 +93,14 @@ std::string PaginaGuida(const char* const pagine[7]) {
 }
 
 using F = TFormMfat1;
-constexpr DatiFinestra kFinestra{.Nome = "FormMfat1", .Caption = "Dati testata documento", .Larghezza = 792,
-                                 .Altezza = 612, .Bordo = bsSingle, .Icone = biSystemMenu | biMinimize,
-                                 .Posizione = poMainFormCenter, .AnteprimaTasti = true};
+constexpr DatiFinestra kFinestra{.Nome = "FormMfat1",
+                                 .Caption = "Dati testata documento",
+                                 .Larghezza = 792,
+                                 .Altezza = 612,
+                                 .Bordo = bsSingle,
+                                 .Icone = biSystemMenu | biMinimize,
+                                 .Posizione = poMainFormCenter,
+                                 .AnteprimaTasti = true};
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Label_Nome>("Nome doc.", 8, 12, 56, 13),
     Ctrl<&F::Edit1>(nullptr, 66, 8, 150, 21)
@@ -110,19 +115,16 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Al<&TEdit::OnChange, &F::VariatoChange>()
         .Al<&TEdit::OnExit, &F::Edit2Exit>(),
     Ctrl<&F::Label_Data>("data", 362, 12, 26, 13),
-    Ctrl<&F::DateTimePicker1>(nullptr, 390, 8, 100, 21)
-        .Al<&TDateTimePicker::OnChange, &F::DateTimePicker1Change>(),
-    Ctrl<&F::CheckBox5_NcReso>("Nota credito", 500, 10, 130, 17)
-        .Clic<&F::CheckBox5_NcResoClick>(),
-    Ctrl<&F::Label1>(nullptr, 640, 12, 144, 13)
-        .Con([](TLabel& x) { x.Alignment = taRightJustify; }),
-    Ctrl<&F::Label_NomeDoc>(nullptr, 8, 40, 250, 16)
-        .Con([](TLabel& x) { x.Font.Size = 10; x.Font.Style = fsBold; }),
-    Ctrl<&F::RadioGroup1>("Tipo Documento ", 260, 32, 370, 40)
-        .Clic<&F::RadioGroup1Click>(),
+    Ctrl<&F::DateTimePicker1>(nullptr, 390, 8, 100, 21).Al<&TDateTimePicker::OnChange, &F::DateTimePicker1Change>(),
+    Ctrl<&F::CheckBox5_NcReso>("Nota credito", 500, 10, 130, 17).Clic<&F::CheckBox5_NcResoClick>(),
+    Ctrl<&F::Label1>(nullptr, 640, 12, 144, 13).Con([](TLabel& x) { x.Alignment = taRightJustify; }),
+    Ctrl<&F::Label_NomeDoc>(nullptr, 8, 40, 250, 16).Con([](TLabel& x) {
+      x.Font.Size = 10;
+      x.Font.Style = fsBold;
+    }),
+    Ctrl<&F::RadioGroup1>("Tipo Documento ", 260, 32, 370, 40).Clic<&F::RadioGroup1Click>(),
     Ctrl<&F::CheckBox_Iva>("IVA \"per cassa\"", 640, 34, 144, 17),
-    Ctrl<&F::Label18>(nullptr, 640, 56, 144, 13)
-        .Con([](TLabel& x) { x.Alignment = taRightJustify; }),
+    Ctrl<&F::Label18>(nullptr, 640, 56, 144, 13).Con([](TLabel& x) { x.Alignment = taRightJustify; }),
     Ctrl<&F::GroupBox_Dest>(nullptr, 8, 78, 392, 226),
     Ctrl<&F::Edit3>(nullptr, 8, 18, 376, 21)
         .Con([](TEdit& x) { x.MaxLength = 45; })
@@ -136,20 +138,32 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Al<&TEdit::OnChange, &F::VariatoChange>(),
     Ctrl<&F::Label_Citta>("Città", 8, 94, 56, 13),
     Ctrl<&F::Edit21>(nullptr, 66, 90, 200, 21)
-        .Con([](TEdit& x) { x.MaxLength = 35; x.CharCase = ecUpperCase; })
+        .Con([](TEdit& x) {
+          x.MaxLength = 35;
+          x.CharCase = ecUpperCase;
+        })
         .Al<&TEdit::OnChange, &F::VariatoChange>()
         .Al<&TEdit::OnExit, &F::Edit21Exit>(),
     Ctrl<&F::Label_Prov>("Prov.", 274, 94, 32, 13),
     Ctrl<&F::Edit22>(nullptr, 308, 90, 34, 21)
-        .Con([](TEdit& x) { x.MaxLength = 2; x.CharCase = ecUpperCase; })
+        .Con([](TEdit& x) {
+          x.MaxLength = 2;
+          x.CharCase = ecUpperCase;
+        })
         .Al<&TEdit::OnChange, &F::VariatoChange>(),
     Ctrl<&F::Label_Cap>("CAP", 8, 118, 56, 13),
     Ctrl<&F::Edit6>(nullptr, 66, 114, 60, 21)
-        .Con([](TEdit& x) { x.MaxLength = 5; x.CharCase = ecUpperCase; })
+        .Con([](TEdit& x) {
+          x.MaxLength = 5;
+          x.CharCase = ecUpperCase;
+        })
         .Al<&TEdit::OnChange, &F::VariatoChange>(),
     Ctrl<&F::Label_Reg>("Reg.", 140, 118, 30, 13),
     Ctrl<&F::Edit23>(nullptr, 172, 114, 60, 21)
-        .Con([](TEdit& x) { x.MaxLength = 5; x.CharCase = ecUpperCase; })
+        .Con([](TEdit& x) {
+          x.MaxLength = 5;
+          x.CharCase = ecUpperCase;
+        })
         .Al<&TEdit::OnChange, &F::VariatoChange>(),
     Ctrl<&F::Label_Piva>("P.IVA", 8, 142, 56, 13),
     Ctrl<&F::Edit_Piva>(nullptr, 66, 138, 110, 21)
@@ -161,15 +175,11 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Con([](TEdit& x) { x.MaxLength = 16; })
         .Al<&TEdit::OnChange, &F::VariatoChange>()
         .Al<&TEdit::OnExit, &F::Edit_CFExit>(),
-    Ctrl<&F::CheckBox_Mod>(nullptr, 8, 166, 230, 17)
-        .Clic<&F::CheckBox_ModClick>(),
+    Ctrl<&F::CheckBox_Mod>(nullptr, 8, 166, 230, 17).Clic<&F::CheckBox_ModClick>(),
     Ctrl<&F::CheckBox4>("Nuovo", 300, 166, 84, 17),
-    Ctrl<&F::Button_Cambio>(nullptr, 8, 192, 120, 25)
-        .Clic<&F::Button_CambioClick>(),
-    Ctrl<&F::Button_Azzera>("Azzera", 134, 192, 80, 25)
-        .Clic<&F::Button_AzzeraClick>(),
-    Ctrl<&F::Button_Anag>("Visualizza Anagrafica", 220, 192, 164, 25)
-        .Clic<&F::Button_AnagClick>(),
+    Ctrl<&F::Button_Cambio>(nullptr, 8, 192, 120, 25).Clic<&F::Button_CambioClick>(),
+    Ctrl<&F::Button_Azzera>("Azzera", 134, 192, 80, 25).Clic<&F::Button_AzzeraClick>(),
+    Ctrl<&F::Button_Anag>("Visualizza Anagrafica", 220, 192, 164, 25).Clic<&F::Button_AnagClick>(),
     Ctrl<&F::GroupBox_Destinaz>("Destinazione merce", 408, 78, 376, 112),
     Ctrl<&F::Edit7>(nullptr, 8, 18, 360, 21)
         .Con([](TEdit& x) { x.MaxLength = 45; })
@@ -183,8 +193,7 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Button_Destinaz>("...", 314, 64, 54, 25)
         .Suggerisce("Tabella delle Destinazioni Merce")
         .Clic<&F::Button_DestinazClick>(),
-    Ctrl<&F::Panel_Cat>(nullptr, 408, 196, 376, 108)
-        .Con([](TPanel& x) { x.BevelOuter = bvLowered; }),
+    Ctrl<&F::Panel_Cat>(nullptr, 408, 196, 376, 108).Con([](TPanel& x) { x.BevelOuter = bvLowered; }),
     Ctrl<&F::Label_Analisi>("Analisi dei dati:", 8, 6, 120, 13),
     Ctrl<&F::Label19>(nullptr, 8, 30, 120, 13)
         .ConNota(0)
@@ -242,8 +251,10 @@ constexpr RigaFinestra<F> kControlli[] = {
         .ConNota(3)
         .Clic<&F::Button_TabClick>(),
     Ctrl<&F::GroupBox_Costi>(" Sconti e spese ", 8, 406, 776, 72),
-    Ctrl<&F::Label_sc>("!", 4, 20, 6, 13)
-        .Con([](TLabel& x) { x.Font.Color = clRed; x.Font.Style = fsBold; }),
+    Ctrl<&F::Label_sc>("!", 4, 20, 6, 13).Con([](TLabel& x) {
+      x.Font.Color = clRed;
+      x.Font.Style = fsBold;
+    }),
     Ctrl<&F::Label_Forf>("Sconto forfettario", 12, 20, 100, 13),
     Ctrl<&F::Edit30>(nullptr, 114, 16, 80, 21)
         .Con([](TEdit& x) { x.Alignment = taRightJustify; })
@@ -322,15 +333,13 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Suggerisce("Codice Scadenze")
         .Al<&TEdit::OnExit, &F::Edit27Exit>()
         .Al<&TEdit::OnChange, &F::VariatoChange>(),
-    Ctrl<&F::Button_Scad>("...", 118, 483, 28, 23)
-        .Clic<&F::Button_ScadClick>(),
+    Ctrl<&F::Button_Scad>("...", 118, 483, 28, 23).Clic<&F::Button_ScadClick>(),
     Ctrl<&F::Label7>(nullptr, 152, 488, 400, 13),
     Ctrl<&F::Label_Fase>("Fase:", 560, 488, 30, 13),
     Ctrl<&F::Edit32>(nullptr, 592, 484, 40, 21)
         .Al<&TEdit::OnExit, &F::Edit32Exit>()
         .Al<&TEdit::OnChange, &F::VariatoChange>(),
-    Ctrl<&F::Button_Fase>("Fase Lav.", 636, 483, 62, 23)
-        .Clic<&F::Button_FaseClick>(),
+    Ctrl<&F::Button_Fase>("Fase Lav.", 636, 483, 62, 23).Clic<&F::Button_FaseClick>(),
     Ctrl<&F::Label_Fasi>(nullptr, 702, 488, 84, 13)
         .Con([](TLabel& x) { x.Cursor = crHandPoint; })
         .Clic<&F::Button_FaseClick>(),
@@ -338,32 +347,21 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Edit_TpPag>(nullptr, 74, 510, 300, 21)
         .Con([](TEdit& x) { x.MaxLength = 45; })
         .Al<&TEdit::OnChange, &F::VariatoChange>(),
-    Ctrl<&F::Edit_DtPag>(nullptr, 476, 510, 80, 21)
-        .Al<&TEdit::OnChange, &F::VariatoChange>(),
-    Ctrl<&F::Panel_Stato>(nullptr, 8, 538, 776, 28)
-        .Con([](TPanel& x) { x.BevelOuter = bvLowered; }),
-    Ctrl<&F::CheckBox1>(nullptr, 8, 5, 17, 17)
-        .Clic<&F::CheckBox1Click>(),
-    Ctrl<&F::Label_c1>(nullptr, 26, 7, 120, 13)
-        .Clic<&F::CheckBox1Click>(),
-    Ctrl<&F::CheckBox2>(nullptr, 158, 5, 17, 17)
-        .Clic<&F::CheckBox2Click>(),
-    Ctrl<&F::Label_c2>(nullptr, 176, 7, 120, 13)
-        .Clic<&F::CheckBox2Click>(),
-    Ctrl<&F::CheckBox3>(nullptr, 308, 5, 17, 17)
-        .Clic<&F::VariatoChange>(),
-    Ctrl<&F::Label_c3>(nullptr, 326, 7, 120, 13)
-        .Clic<&F::Label_c3Click>(),
+    Ctrl<&F::Edit_DtPag>(nullptr, 476, 510, 80, 21).Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Panel_Stato>(nullptr, 8, 538, 776, 28).Con([](TPanel& x) { x.BevelOuter = bvLowered; }),
+    Ctrl<&F::CheckBox1>(nullptr, 8, 5, 17, 17).Clic<&F::CheckBox1Click>(),
+    Ctrl<&F::Label_c1>(nullptr, 26, 7, 120, 13).Clic<&F::CheckBox1Click>(),
+    Ctrl<&F::CheckBox2>(nullptr, 158, 5, 17, 17).Clic<&F::CheckBox2Click>(),
+    Ctrl<&F::Label_c2>(nullptr, 176, 7, 120, 13).Clic<&F::CheckBox2Click>(),
+    Ctrl<&F::CheckBox3>(nullptr, 308, 5, 17, 17).Clic<&F::VariatoChange>(),
+    Ctrl<&F::Label_c3>(nullptr, 326, 7, 120, 13).Clic<&F::Label_c3Click>(),
     Ctrl<&F::CheckBox_Exp>("Esportato", 458, 5, 80, 17),
-    Ctrl<&F::CheckBox6>("Modifica", 544, 5, 76, 17)
-        .Clic<&F::CheckBox6Click>(),
+    Ctrl<&F::CheckBox6>("Modifica", 544, 5, 76, 17).Clic<&F::CheckBox6Click>(),
     Ctrl<&F::CheckBox_Imp>("Aggiorna Impegnato", 626, 5, 140, 17),
-    Ctrl<&F::BitBtn_Testata2>("Testata &2", 8, 8, kLarghezzaBottone, kAltezzaBottone)
-        .Clic<&F::BitBtn_Testata2Click>(),
+    Ctrl<&F::BitBtn_Testata2>("Testata &2", 8, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_Testata2Click>(),
     Ctrl<&F::BitBtn_Dettaglio>("&Dettaglio", 96, 8, kLarghezzaBottone, kAltezzaBottone)
         .Clic<&F::BitBtn_DettaglioClick>(),
-    Ctrl<&F::BitBtn_Salva>("Salva", 184, 8, kLarghezzaBottone, kAltezzaBottone)
-        .Clic<&F::BitBtn_SalvaClick>(),
+    Ctrl<&F::BitBtn_Salva>("Salva", 184, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_SalvaClick>(),
     Ctrl<&F::BitBtn_Annulla>("Annulla", 272, 8, kLarghezzaBottone, kAltezzaBottone)
         .Con([](TBitBtn& x) { x.Cancel = true; })
         .Clic<&F::BitBtn_AnnullaClick>(),
@@ -1068,7 +1066,8 @@ void LiberaFinestraTestata() { qoFattm1::FormMfat1.reset(); }
 
 void AggiornaRiferimentoDocumento() {
   TFormMfat1& f = FinestraTestata();
-  StatoTestata.RiferimentoDocumento = f.Edit2.Text() + FormattaSuffissoBollettario() + " del " + qoFattm1::TestoData(f.DateTimePicker1);
+  StatoTestata.RiferimentoDocumento =
+      f.Edit2.Text() + FormattaSuffissoBollettario() + " del " + qoFattm1::TestoData(f.DateTimePicker1);
 }
 
 void AggiornaModificabilita() {
@@ -1215,7 +1214,8 @@ bool LeggiTestataDaFinestra(bool tutti, bool avvisaAnno) {
   t.NotaCredito = f.CheckBox5_NcReso.Visible && f.CheckBox5_NcReso.Checked ? 1 : 0;
   if (f.CheckBox_Iva.Visible && t.IvaPerCassa < 2) t.IvaPerCassa = f.CheckBox_Iva.Checked ? 1 : 0;
   if (f.RadioGroup1.Visible && f.RadioGroup1.ItemIndex >= 0)
-    t.SottoTipo = static_cast<uint8_t>(qoFattm1::QuattroVoci(f.RadioGroup1) ? f.RadioGroup1.ItemIndex : f.RadioGroup1.ItemIndex + 10);
+    t.SottoTipo = static_cast<uint8_t>(qoFattm1::QuattroVoci(f.RadioGroup1) ? f.RadioGroup1.ItemIndex
+                                                                            : f.RadioGroup1.ItemIndex + 10);
 
   t.ScontoForfettario = LeggiNumero(f.Edit30.Text, FormatoImporti, errore);
   t.Sconto1 = LeggiNumero(f.Edit13.Text, OpzioniComuni.FormatoPercentuali, errore);

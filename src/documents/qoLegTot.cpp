@@ -25,10 +25,13 @@ constexpr int kLegTotTutteRighe = 1;
 constexpr int kLegTotPrezzo = 0;       // items of " Modifica ... "
 constexpr int kLegTotSconto = 1;
 
-
 using F = TFormLegTot;
-constexpr DatiFinestra kFinestra{.Caption = "Leggi", .Larghezza = 330, .Altezza = 318, .Bordo = bsDialog,
-                                 .Icone = biSystemMenu, .Posizione = poScreenCenter};
+constexpr DatiFinestra kFinestra{.Caption = "Leggi",
+                                 .Larghezza = 330,
+                                 .Altezza = 318,
+                                 .Bordo = bsDialog,
+                                 .Icone = biSystemMenu,
+                                 .Posizione = poScreenCenter};
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Label1>(nullptr, 12, 12, 200, 13),
     Ctrl<&F::Edit1>(nullptr, 12, 30, 270, 21)
@@ -104,9 +107,15 @@ void TFormLegTot::ButtonTogliUnitaClick(TObject*) {
 void TFormLegTot::ButtonTogliDecineClick(TObject*) {
   Edit1.Text = FormattaNumero(qoLegTot::kCodiceTotCentinaia, true, std::trunc(TotaleBase) - 49.9);
 }
-void TFormLegTot::ButtonArrDecimaliClick(TObject*) { Edit1.Text = FormattaNumero(qoLegTot::kCodiceTotUnita, true, TotaleBase); }
-void TFormLegTot::ButtonArrUnitaClick(TObject*) { Edit1.Text = FormattaNumero(qoLegTot::kCodiceTotDecine, true, TotaleBase); }
-void TFormLegTot::ButtonArrDecineClick(TObject*) { Edit1.Text = FormattaNumero(qoLegTot::kCodiceTotCentinaia, true, TotaleBase); }
+void TFormLegTot::ButtonArrDecimaliClick(TObject*) {
+  Edit1.Text = FormattaNumero(qoLegTot::kCodiceTotUnita, true, TotaleBase);
+}
+void TFormLegTot::ButtonArrUnitaClick(TObject*) {
+  Edit1.Text = FormattaNumero(qoLegTot::kCodiceTotDecine, true, TotaleBase);
+}
+void TFormLegTot::ButtonArrDecineClick(TObject*) {
+  Edit1.Text = FormattaNumero(qoLegTot::kCodiceTotCentinaia, true, TotaleBase);
+}
 
 void TFormLegTot::ButtonRipristinaClick(TObject*) {
   TotaleBase = TotaleIniziale;
@@ -127,7 +136,8 @@ bool ChiediTotaleDocumento(const std::string& titolo, const std::string& etichet
   f.Label1.Caption = etichetta;
   f.RadioGroupRighe.Visible = piuRighe;
   f.RadioGroupRighe.Enabled = sceltaRiga;
-  f.RadioGroupRighe.ItemIndex = sceltaRiga && !StatoLegTot.TutteLeRighe ? qoLegTot::kLegTotRigaAttuale : qoLegTot::kLegTotTutteRighe;
+  f.RadioGroupRighe.ItemIndex =
+      sceltaRiga && !StatoLegTot.TutteLeRighe ? qoLegTot::kLegTotRigaAttuale : qoLegTot::kLegTotTutteRighe;
   f.RadioGroupModifica.ItemIndex = perPrezzo ? qoLegTot::kLegTotPrezzo : qoLegTot::kLegTotSconto;
   f.Edit1.Text = FormattaNumero(FormatoImporti, true, totale);
   f.LabelCentesimo.Visible = centesimo;

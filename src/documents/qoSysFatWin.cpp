@@ -134,10 +134,9 @@ constexpr LegameControllo<FS, R> kLegami[] = {
     Lega<&FS::CheckBox4_mag, &R::AggiornaMagazzino>(),
     // Merging lines goes with the references by document: never with "separato per doc." (the
     // references' row comes first).
-    LegaCon<&FS::CheckBox5, R>([](FS& f, const R& r) { f.CheckBox5.Checked = r.RaggruppaArticoli; },
-                               [](const FS& f, R& r) {
-                                 r.RaggruppaArticoli = f.CheckBox5.Checked && r.RiferimentiTrasferimento != 1;
-                               }),
+    LegaCon<&FS::CheckBox5, R>(
+        [](FS& f, const R& r) { f.CheckBox5.Checked = r.RaggruppaArticoli; },
+        [](const FS& f, R& r) { r.RaggruppaArticoli = f.CheckBox5.Checked && r.RiferimentiTrasferimento != 1; }),
     Lega<&FS::CheckBox6_sc, &R::AggiornaScadenzario>(),
     Lega<&FS::CheckBox7_pn, &R::AggiornaPrimaNota>(),
     // Filling is not the user's tick: the document name stays as stored.
@@ -150,10 +149,9 @@ constexpr LegameControllo<FS, R> kLegami[] = {
         [](const FS& f, R& r) { r.NotaDiCredito = f.CheckBox8_NcReso.Checked; }),
     Lega<&FS::CheckBox9, &R::DoppiaLunghezza>(),
     // A kind without withholding tax never keeps it on, whatever the hidden box says.
-    LegaCon<&FS::CheckBox10, R>([](FS& f, const R& r) { f.CheckBox10.Checked = r.GestisciRitenuta; },
-                                [](const FS& f, R& r) {
-                                  r.GestisciRitenuta = f.CheckBox10.Checked && f.CheckBox10.Visible;
-                                }),
+    LegaCon<&FS::CheckBox10, R>(
+        [](FS& f, const R& r) { f.CheckBox10.Checked = r.GestisciRitenuta; },
+        [](const FS& f, R& r) { r.GestisciRitenuta = f.CheckBox10.Checked && f.CheckBox10.Visible; }),
     Lega<&FS::CheckBox11, &R::GestisciGaranzia>(),
     Lega<&FS::CheckBox12, &R::StampaParziali>(),
     Lega<&FS::CheckBox13, &R::AggListiniInStampa>(),
@@ -182,8 +180,11 @@ constexpr LegameControllo<FS, R> kLegami[] = {
 };
 
 using F = TFormSysFat;
-constexpr DatiFinestra kFinestra{.Nome = "FormSysFat", .Caption = "Parametri Documento", .Larghezza = kLarghezza,
-                                 .Altezza = kAltezza, .Posizione = poScreenCenter};
+constexpr DatiFinestra kFinestra{.Nome = "FormSysFat",
+                                 .Caption = "Parametri Documento",
+                                 .Larghezza = kLarghezza,
+                                 .Altezza = kAltezza,
+                                 .Posizione = poScreenCenter};
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::BitBtn_Ok>("OK", 8, 8, kLarghezzaBottone, kAltezzaBottone)
         .Con([](TBitBtn& b) { b.Kind = bkOK; })
@@ -215,60 +216,91 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::TabSheet_Stampa>("Stampa").ConNota(400),
     Ctrl<&F::TabSheet_Email>("Email"),
     Ctrl<&F::Label1>("Tipo documento", 8, 12, 90, 13),
-    Ctrl<&F::Edit1>(nullptr, 100, 8, 170, 21).ConNota(1)
-        .Con([](TEdit& x) { x.MaxLength = 20; }),
-    Ctrl<&F::CheckBox8_NcReso>("Nota di Credito", 280, 10, 110, 17).ConNota(2)
-        .Clic<&F::CheckBox8_NcResoClick>(),
+    Ctrl<&F::Edit1>(nullptr, 100, 8, 170, 21).ConNota(1).Con([](TEdit& x) { x.MaxLength = 20; }),
+    Ctrl<&F::CheckBox8_NcReso>("Nota di Credito", 280, 10, 110, 17).ConNota(2).Clic<&F::CheckBox8_NcResoClick>(),
     Ctrl<&F::CheckBox1>("N. documento di tipo alfanumerico", 8, 38, 380, 17).ConNota(3),
     Ctrl<&F::CheckBox2>("Inizializzare il numero documento durante l'inserimento", 8, 58, 380, 17).ConNota(4),
     Ctrl<&F::CheckBox15>("Nella modifica visualizzare la prima finestra del doc.", 8, 78, 380, 17).ConNota(5),
     Ctrl<&F::CheckBox20>("Visualizzare i dati di \"Testata 2\" nella finestra dettaglio", 8, 98, 380, 17).ConNota(6),
     Ctrl<&F::CheckBox9>("Doppia lunghezza per i tre dati della testata doc.", 8, 118, 380, 17).ConNota(7),
     Ctrl<&F::CheckBox3>("Gestire le fasi di lavorazione del documento", 8, 138, 380, 17).ConNota(8),
-    Ctrl<&F::RadioGroup9>("Modifica dei Documenti", 8, 160, 380, 72).ConNota(9)
-        .Con([](TRadioGroup& g) { g.Items.Add("Libera"); g.Items.Add("Bloccata se trasf./scaricati"); g.Items.Add("Sempre Bloccata"); }),
-    Ctrl<&F::CheckBox10>("Gestire la Ritenuta d'acconto in fattura", 8, 242, 380, 17).ConNota(10)
+    Ctrl<&F::RadioGroup9>("Modifica dei Documenti", 8, 160, 380, 72).ConNota(9).Con([](TRadioGroup& g) {
+      g.Items.Add("Libera");
+      g.Items.Add("Bloccata se trasf./scaricati");
+      g.Items.Add("Sempre Bloccata");
+    }),
+    Ctrl<&F::CheckBox10>("Gestire la Ritenuta d'acconto in fattura", 8, 242, 380, 17)
+        .ConNota(10)
         .Clic<&F::VisibilitaClick>(),
     Ctrl<&F::Label10>("Ritenuta d'acconto in %", 24, 268, 170, 13),
-    Ctrl<&F::Edit10>(nullptr, 200, 264, 64, 21).ConNota(11)
+    Ctrl<&F::Edit10>(nullptr, 200, 264, 64, 21)
+        .ConNota(11)
         .Con([](TEdit& x) { x.Alignment = taRightJustify; })
         .Al<&TEdit::OnExit, &F::NumeroExit>(),
     Ctrl<&F::Label11>("Contributi in %", 24, 294, 170, 13),
-    Ctrl<&F::Edit11>(nullptr, 200, 290, 64, 21).ConNota(12)
+    Ctrl<&F::Edit11>(nullptr, 200, 290, 64, 21)
+        .ConNota(12)
         .Con([](TEdit& x) { x.Alignment = taRightJustify; })
         .Al<&TEdit::OnExit, &F::NumeroExit>(),
     Ctrl<&F::Label12>("iva %", 276, 294, 40, 13),
-    Ctrl<&F::Edit12>(nullptr, 316, 290, 56, 21).ConNota(13)
+    Ctrl<&F::Edit12>(nullptr, 316, 290, 56, 21)
+        .ConNota(13)
         .Con([](TEdit& x) { x.Alignment = taRightJustify; })
         .Al<&TEdit::OnExit, &F::NumeroExit>(),
-    Ctrl<&F::CheckBox21>("Gestire uno scadenzario per la Ritenuta d'acconto", 24, 318, 360, 17).ConNota(14)
+    Ctrl<&F::CheckBox21>("Gestire uno scadenzario per la Ritenuta d'acconto", 24, 318, 360, 17)
+        .ConNota(14)
         .Clic<&F::VisibilitaClick>(),
     Ctrl<&F::Label51>("Scadenzario", 40, 346, 70, 13),
-    Ctrl<&F::SpinEdit5>(nullptr, 112, 342, 64, 21).ConNota(15)
-        .Con([](TSpinEdit& x) { x.MinValue = 1; x.MaxValue = 9999; })
+    Ctrl<&F::SpinEdit5>(nullptr, 112, 342, 64, 21)
+        .ConNota(15)
+        .Con([](TSpinEdit& x) {
+          x.MinValue = 1;
+          x.MaxValue = 9999;
+        })
         .Al<&TSpinEdit::OnChange, &F::SpinEdit5Change>(),
     Ctrl<&F::Label82>("", 184, 346, 200, 13),
     // The transfer options and the stamp duty stand in one place: a kind has one or the other.
-    Ctrl<&F::RadioGroup4>("Trasferimento: riporta riferimenti", 400, 8, 250, 92).Condivide<&F::GroupBox_bolli>().ConNota(16)
-        .Con([](TRadioGroup& g) { g.Items.Add("fine dettaglio"); g.Items.Add("separato per doc."); g.Items.Add("sulla riga (testata 2)"); g.Items.Add("nessuno"); })
+    Ctrl<&F::RadioGroup4>("Trasferimento: riporta riferimenti", 400, 8, 250, 92)
+        .Condivide<&F::GroupBox_bolli>()
+        .ConNota(16)
+        .Con([](TRadioGroup& g) {
+          g.Items.Add("fine dettaglio");
+          g.Items.Add("separato per doc.");
+          g.Items.Add("sulla riga (testata 2)");
+          g.Items.Add("nessuno");
+        })
         .Clic<&F::VisibilitaClick>(),
-    Ctrl<&F::SpinEdit2>(nullptr, 660, 58, 56, 21).Condivide<&F::GroupBox_bolli>().ConNota(17)
-        .Con([](TSpinEdit& x) { x.MinValue = 1; x.MaxValue = 99; }),
-    Ctrl<&F::CheckBox5>("Raggruppare gli articoli uguali nel trasferimento dei documenti", 400, 106, 390, 17).Condivide<&F::GroupBox_bolli>().ConNota(18),
-    Ctrl<&F::RadioGroup7>("Trasferimento: utilizza dati testata 2", 400, 128, 390, 44).Condivide<&F::GroupBox_bolli>().ConNota(19)
-        .Con([](TRadioGroup& g) { g.Items.Add("Default"); g.Items.Add("Doc. trasferito"); g.Items.Add("Nessuno"); g.Items.Add("Decodifica"); g.Columns = 4; }),
-    Ctrl<&F::CheckBox18>("Raggruppare i destinatari con lo stesso campo Codice nel trasf. doc.", 400, 178, 390, 17).Condivide<&F::GroupBox_bolli>().ConNota(20),
+    Ctrl<&F::SpinEdit2>(nullptr, 660, 58, 56, 21).Condivide<&F::GroupBox_bolli>().ConNota(17).Con([](TSpinEdit& x) {
+      x.MinValue = 1;
+      x.MaxValue = 99;
+    }),
+    Ctrl<&F::CheckBox5>("Raggruppare gli articoli uguali nel trasferimento dei documenti", 400, 106, 390, 17)
+        .Condivide<&F::GroupBox_bolli>()
+        .ConNota(18),
+    Ctrl<&F::RadioGroup7>("Trasferimento: utilizza dati testata 2", 400, 128, 390, 44)
+        .Condivide<&F::GroupBox_bolli>()
+        .ConNota(19)
+        .Con([](TRadioGroup& g) {
+          g.Items.Add("Default");
+          g.Items.Add("Doc. trasferito");
+          g.Items.Add("Nessuno");
+          g.Items.Add("Decodifica");
+          g.Columns = 4;
+        }),
+    Ctrl<&F::CheckBox18>("Raggruppare i destinatari con lo stesso campo Codice nel trasf. doc.", 400, 178, 390, 17)
+        .Condivide<&F::GroupBox_bolli>()
+        .ConNota(20),
     Ctrl<&F::GroupBox_bolli>(" Bolli nei documenti ", 400, 8, 390, 188).ConNota(21),
-    Ctrl<&F::CheckBox_bolli>("Calcolo automatico dei bolli", 10, 18, 250, 17).ConNota(22)
-        .Clic<&F::VisibilitaClick>(),
-    Ctrl<&F::Panel_bolli>(nullptr, 8, 38, 374, 142)
-        .Con([](TPanel& x) { x.BevelOuter = bvNone; }),
+    Ctrl<&F::CheckBox_bolli>("Calcolo automatico dei bolli", 10, 18, 250, 17).ConNota(22).Clic<&F::VisibilitaClick>(),
+    Ctrl<&F::Panel_bolli>(nullptr, 8, 38, 374, 142).Con([](TPanel& x) { x.BevelOuter = bvNone; }),
     Ctrl<&F::Label21>("Valore in permille", 4, 8, 120, 13),
-    Ctrl<&F::Edit21>(nullptr, 130, 4, 70, 21).ConNota(23)
+    Ctrl<&F::Edit21>(nullptr, 130, 4, 70, 21)
+        .ConNota(23)
         .Con([](TEdit& x) { x.Alignment = taRightJustify; })
         .Al<&TEdit::OnExit, &F::NumeroExit>(),
     Ctrl<&F::Label22>("Spesa aggiuntiva", 4, 36, 120, 13),
-    Ctrl<&F::Edit22>(nullptr, 130, 32, 70, 21).ConNota(24)
+    Ctrl<&F::Edit22>(nullptr, 130, 32, 70, 21)
+        .ConNota(24)
         .Con([](TEdit& x) { x.Alignment = taRightJustify; })
         .Al<&TEdit::OnExit, &F::NumeroExit>(),
     Ctrl<&F::Label23>("Frase chiave che deve contenere la", 4, 64, 360, 13),
@@ -276,161 +308,219 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Label25>("attivare il calcolo automatico dei bolli.", 4, 92, 360, 13),
     Ctrl<&F::Edit23>(nullptr, 4, 112, 360, 21).ConNota(25),
     Ctrl<&F::GroupBox_aut>(" Automatismi ", 400, 204, 390, 236),
-    Ctrl<&F::CheckBox11>("Prodotti in garanzia", 10, 20, 250, 17).ConNota(26)
-        .Clic<&F::VisibilitaClick>(),
+    Ctrl<&F::CheckBox11>("Prodotti in garanzia", 10, 20, 250, 17).ConNota(26).Clic<&F::VisibilitaClick>(),
     Ctrl<&F::Label13>("Quando viene inserito ", 10, 44, 130, 13),
-    Ctrl<&F::Edit13>(nullptr, 142, 40, 30, 21).ConNota(27)
-        .Con([](TEdit& x) { x.MaxLength = 2; }),
+    Ctrl<&F::Edit13>(nullptr, 142, 40, 30, 21).ConNota(27).Con([](TEdit& x) { x.MaxLength = 2; }),
     Ctrl<&F::Label14>("nel campo U.M. ", 178, 44, 110, 13),
     Ctrl<&F::Label15>("del dettaglio documento allora, in stampa al posto ", 10, 66, 370, 13),
     Ctrl<&F::Label19>("del prezzo, viene  stampato:", 10, 82, 200, 13),
     Ctrl<&F::Edit14>(nullptr, 10, 98, 370, 21).ConNota(28),
-    Ctrl<&F::CheckBox12>("Stampa \"Parziali\" nel dettaglio documento", 10, 128, 300, 17).ConNota(29)
+    Ctrl<&F::CheckBox12>("Stampa \"Parziali\" nel dettaglio documento", 10, 128, 300, 17)
+        .ConNota(29)
         .Clic<&F::VisibilitaClick>(),
     Ctrl<&F::Label16>("Se viene inserito un articolo nel dettaglio doc. il cui", 10, 150, 370, 13),
     Ctrl<&F::Label17>("prezzo è zero e il codice contiene", 10, 170, 200, 13),
     Ctrl<&F::Edit15>(nullptr, 216, 166, 100, 21).ConNota(30),
     Ctrl<&F::Label20>("allora viene stampato il totale dei precedenti articoli ", 10, 192, 370, 13),
-    Ctrl<&F::StringGrid1>().Allinea(alClient).ConNota(31)
-        .Con([](TStringGrid& x) { x.ColCount = 5; x.RowCount = NUM_DATI_TESTATA_DOC + 1; x.FixedCols = 1; x.FixedRows = 1; x.Options = x.Options | goColSizing | goEditing; })
+    Ctrl<&F::StringGrid1>()
+        .Allinea(alClient)
+        .ConNota(31)
+        .Con([](TStringGrid& x) {
+          x.ColCount = 5;
+          x.RowCount = NUM_DATI_TESTATA_DOC + 1;
+          x.FixedCols = 1;
+          x.FixedRows = 1;
+          x.Options = x.Options | goColSizing | goEditing;
+        })
         .Clic<&F::StringGrid1Click>()
         .Al<&TStringGrid::OnDblClick, &F::StringGrid1DblClick>()
         .Al<&TStringGrid::OnSelectCell, &F::StringGrid1SelectCell>()
         .Al<&TStringGrid::OnResize, &F::FormResize>(),
-    Ctrl<&F::Panel_Dati>().Allinea(alBottom, 40)
-        .Con([](TPanel& x) { x.BevelOuter = bvNone; }),
+    Ctrl<&F::Panel_Dati>().Allinea(alBottom, 40).Con([](TPanel& x) { x.BevelOuter = bvNone; }),
     Ctrl<&F::Label_Avvisa>("Avvisare se vuoto:", 8, 14, 110, 13),
-    Ctrl<&F::RadioButton_Si>("Si", 122, 12, 40, 17).ConNota(32)
-        .Clic<&F::RadioButton_SiClick>(),
-    Ctrl<&F::RadioButton_No>("No", 166, 12, 40, 17).ConNota(32)
-        .Clic<&F::RadioButton_NoClick>(),
+    Ctrl<&F::RadioButton_Si>("Si", 122, 12, 40, 17).ConNota(32).Clic<&F::RadioButton_SiClick>(),
+    Ctrl<&F::RadioButton_No>("No", 166, 12, 40, 17).ConNota(32).Clic<&F::RadioButton_NoClick>(),
     Ctrl<&F::BitBtn_Campi>("Campi", 300, 8, 90, 25)
-        .Suggerisce("Consente di selezionare un campo dell'anagrafica con il cui valore inizializzare il parametro della riga attiva").ConNota(33)
+        .Suggerisce("Consente di selezionare un campo dell'anagrafica con il cui valore inizializzare il parametro "
+                    "della riga attiva")
+        .ConNota(33)
         .Clic<&F::BitBtn_CampiClick>(),
     Ctrl<&F::BitBtn_Risposte>("Risposte predefinite", 396, 8, 140, 25)
-        .Suggerisce("Visualizza la tabella delle risposte predefinite").ConNota(34)
+        .Suggerisce("Visualizza la tabella delle risposte predefinite")
+        .ConNota(34)
         .Clic<&F::BitBtn_RisposteClick>(),
     Ctrl<&F::BitBtn_Tabella>("Tabella", 542, 8, 90, 25)
-        .Suggerisce("Visualizza la tabella associata al parametro contenuto nella riga attiva").ConNota(35)
+        .Suggerisce("Visualizza la tabella associata al parametro contenuto nella riga attiva")
+        .ConNota(35)
         .Clic<&F::BitBtn_TabellaClick>(),
     Ctrl<&F::Label2>("Spese bolli", 8, 12, 90, 13),
-    Ctrl<&F::Edit2>(nullptr, 100, 8, 90, 21).ConNota(36)
+    Ctrl<&F::Edit2>(nullptr, 100, 8, 90, 21)
+        .ConNota(36)
         .Con([](TEdit& x) { x.Alignment = taRightJustify; })
         .Al<&TEdit::OnExit, &F::NumeroExit>(),
     Ctrl<&F::Label3>("Spese varie", 8, 38, 90, 13),
-    Ctrl<&F::Edit3>(nullptr, 100, 34, 90, 21).ConNota(37)
+    Ctrl<&F::Edit3>(nullptr, 100, 34, 90, 21)
+        .ConNota(37)
         .Con([](TEdit& x) { x.Alignment = taRightJustify; })
         .Al<&TEdit::OnExit, &F::NumeroExit>(),
     Ctrl<&F::Label4>("iva %", 200, 38, 36, 13),
-    Ctrl<&F::Edit4>(nullptr, 238, 34, 56, 21).ConNota(38)
+    Ctrl<&F::Edit4>(nullptr, 238, 34, 56, 21)
+        .ConNota(38)
         .Con([](TEdit& x) { x.Alignment = taRightJustify; })
         .Al<&TEdit::OnExit, &F::NumeroExit>(),
     Ctrl<&F::Label5>("Trasporto", 8, 64, 90, 13),
-    Ctrl<&F::Edit5>(nullptr, 100, 60, 90, 21).ConNota(39)
+    Ctrl<&F::Edit5>(nullptr, 100, 60, 90, 21)
+        .ConNota(39)
         .Con([](TEdit& x) { x.Alignment = taRightJustify; })
         .Al<&TEdit::OnExit, &F::NumeroExit>(),
     Ctrl<&F::Label6>("iva %", 200, 64, 36, 13),
-    Ctrl<&F::Edit6>(nullptr, 238, 60, 56, 21).ConNota(40)
+    Ctrl<&F::Edit6>(nullptr, 238, 60, 56, 21)
+        .ConNota(40)
         .Con([](TEdit& x) { x.Alignment = taRightJustify; })
         .Al<&TEdit::OnExit, &F::NumeroExit>(),
     Ctrl<&F::Label7>("Quantità", 8, 90, 90, 13),
-    Ctrl<&F::Edit7>(nullptr, 100, 86, 90, 21).ConNota(41)
+    Ctrl<&F::Edit7>(nullptr, 100, 86, 90, 21)
+        .ConNota(41)
         .Con([](TEdit& x) { x.Alignment = taRightJustify; })
         .Al<&TEdit::OnExit, &F::NumeroExit>(),
-    Ctrl<&F::RadioGroup_SpV>("Calcolare Spese Varie o contributo CONAI nei documenti", 8, 114, 380, 40).ConNota(42)
-        .Con([](TRadioGroup& g) { g.Items.Add("no"); g.Items.Add("si, sulla q.tà"); g.Items.Add("si, sul peso"); g.Columns = 3; })
+    Ctrl<&F::RadioGroup_SpV>("Calcolare Spese Varie o contributo CONAI nei documenti", 8, 114, 380, 40)
+        .ConNota(42)
+        .Con([](TRadioGroup& g) {
+          g.Items.Add("no");
+          g.Items.Add("si, sulla q.tà");
+          g.Items.Add("si, sul peso");
+          g.Columns = 3;
+        })
         .Clic<&F::VisibilitaClick>(),
-    Ctrl<&F::RadioGroup1>("Nel dett. usa sconto", 8, 160, 180, 124).ConNota(43)
-        .Con([](TRadioGroup& g) { g.Items.Add("nessuno"); g.Items.Add("della testata"); g.Items.Add("degli articoli"); g.Items.Add("a fasce"); g.Items.Add("per quantità su art."); g.Items.Add("per quantità fisse"); })
+    Ctrl<&F::RadioGroup1>("Nel dett. usa sconto", 8, 160, 180, 124)
+        .ConNota(43)
+        .Con([](TRadioGroup& g) {
+          g.Items.Add("nessuno");
+          g.Items.Add("della testata");
+          g.Items.Add("degli articoli");
+          g.Items.Add("a fasce");
+          g.Items.Add("per quantità su art.");
+          g.Items.Add("per quantità fisse");
+        })
         .Clic<&F::VisibilitaClick>(),
-    Ctrl<&F::RadioGroup8>("Gruppi", 196, 160, 192, 40).ConNota(44)
-        .Con([](TRadioGroup& g) { g.Items.Add("2"); g.Items.Add("3"); g.Items.Add("4"); g.Columns = 3; })
+    Ctrl<&F::RadioGroup8>("Gruppi", 196, 160, 192, 40)
+        .ConNota(44)
+        .Con([](TRadioGroup& g) {
+          g.Items.Add("2");
+          g.Items.Add("3");
+          g.Items.Add("4");
+          g.Columns = 3;
+        })
         .Clic<&F::RadioGroup8Click>(),
     Ctrl<&F::Label_Sconti>("Sconti per quantità", 196, 206, 160, 13),
-    Ctrl<&F::Edit17>(nullptr, 320, 222, 60, 21).ConNota(45)
+    Ctrl<&F::Edit17>(nullptr, 320, 222, 60, 21)
+        .ConNota(45)
         .Con([](TEdit& x) { x.Alignment = taRightJustify; })
         .Al<&TEdit::OnExit, &F::NumeroExit>(),
-    Ctrl<&F::Edit18>(nullptr, 320, 244, 60, 21).ConNota(46)
+    Ctrl<&F::Edit18>(nullptr, 320, 244, 60, 21)
+        .ConNota(46)
         .Con([](TEdit& x) { x.Alignment = taRightJustify; })
         .Al<&TEdit::OnExit, &F::NumeroExit>(),
-    Ctrl<&F::Edit19>(nullptr, 320, 266, 60, 21).ConNota(47)
+    Ctrl<&F::Edit19>(nullptr, 320, 266, 60, 21)
+        .ConNota(47)
         .Con([](TEdit& x) { x.Alignment = taRightJustify; })
         .Al<&TEdit::OnExit, &F::NumeroExit>(),
-    Ctrl<&F::Edit20>(nullptr, 320, 288, 60, 21).ConNota(48)
+    Ctrl<&F::Edit20>(nullptr, 320, 288, 60, 21)
+        .ConNota(48)
         .Con([](TEdit& x) { x.Alignment = taRightJustify; })
         .Al<&TEdit::OnExit, &F::NumeroExit>(),
-    Ctrl<&F::RadioGroup3>("Inizializzare il campo N. colli con", 8, 318, 380, 60).ConNota(49)
-        .Con([](TRadioGroup& g) { g.Items.Add("niente"); g.Items.Add("la quantità"); g.Items.Add("la quantità/pezzi x conf."); g.Items.Add("il valore 1"); g.Columns = 2; }),
-    Ctrl<&F::RadioGroup2>("Digitare dati fino a", 400, 8, 390, 164).ConNota(50)
-        .Con([](TRadioGroup& g) { g.Columns = 2; }),
+    Ctrl<&F::RadioGroup3>("Inizializzare il campo N. colli con", 8, 318, 380, 60).ConNota(49).Con([](TRadioGroup& g) {
+      g.Items.Add("niente");
+      g.Items.Add("la quantità");
+      g.Items.Add("la quantità/pezzi x conf.");
+      g.Items.Add("il valore 1");
+      g.Columns = 2;
+    }),
+    Ctrl<&F::RadioGroup2>("Digitare dati fino a", 400, 8, 390, 164).ConNota(50).Con([](TRadioGroup& g) {
+      g.Columns = 2;
+    }),
     // Beside "Descrizione" inside the group; the filling places it by the group's items.
     Ctrl<&F::CheckBox_dig>("digitare", 125, 58, 66, 17).Su<&F::RadioGroup2>().ConNota(51),
     Ctrl<&F::CheckBox_RigDet>("Aumentare numero di righe iniziali del dettaglio", 400, 178, 390, 17).ConNota(52),
     Ctrl<&F::CheckBox_gmz>("", 400, 198, 390, 17).ConNota(53),
     Ctrl<&F::CheckBox_ltt>("Richiedere ed inserire il lotto    Prefisso:", 400, 218, 260, 17).ConNota(54),
     Ctrl<&F::Edit_ltt>(nullptr, 664, 216, 100, 21).ConNota(55),
-    Ctrl<&F::Label3_Mm>("Mag.", 400, 244, 200, 13).ConNota(56)
+    Ctrl<&F::Label3_Mm>("Mag.", 400, 244, 200, 13)
+        .ConNota(56)
         .Con([](TLabel& x) { x.Cursor = crHandPoint; })
         .Clic<&F::Label3_MmClick>(),
-    Ctrl<&F::RadioGroup5>("Aggiornare i listini personalizzati", 400, 262, 290, 66).ConNota(57)
-        .Con([](TRadioGroup& g) { g.Items.Add("No"); g.Items.Add("Solo se esiste un listino per il cliente"); g.Items.Add("Sempre per tutti i clienti"); })
+    Ctrl<&F::RadioGroup5>("Aggiornare i listini personalizzati", 400, 262, 290, 66)
+        .ConNota(57)
+        .Con([](TRadioGroup& g) {
+          g.Items.Add("No");
+          g.Items.Add("Solo se esiste un listino per il cliente");
+          g.Items.Add("Sempre per tutti i clienti");
+        })
         .Clic<&F::VisibilitaClick>(),
     Ctrl<&F::CheckBox13>("agg. in stampa", 696, 290, 96, 17).ConNota(58),
-    Ctrl<&F::RadioGroup6>("Gestire i listini personalizzati", 400, 332, 390, 100).ConNota(59)
-        .Con([](TRadioGroup& g) { g.Items.Add("No"); g.Items.Add("Si visualizzando l'ultimo prezzo e sconto"); g.Items.Add("Si proponendo l'ultimo prezzo"); g.Items.Add("Si proponendo l'ultimo sconto"); g.Items.Add("Si proponendo l'ultimo prezzo e sconto"); }),
-    Ctrl<&F::Edit_1>(nullptr, 92, 10, 260, 21).ConNota(60)
-        .Clic<&F::Edit_ModuloClick>(),
-    Ctrl<&F::Edit_2>(nullptr, 92, 38, 260, 21).ConNota(61)
-        .Clic<&F::Edit_ModuloClick>(),
-    Ctrl<&F::Edit_3>(nullptr, 92, 66, 260, 21).ConNota(62)
-        .Clic<&F::Edit_ModuloClick>(),
-    Ctrl<&F::Edit_4>(nullptr, 92, 94, 260, 21).ConNota(63)
-        .Clic<&F::Edit_ModuloClick>(),
-    Ctrl<&F::Edit_5>(nullptr, 92, 122, 260, 21).ConNota(64)
-        .Clic<&F::Edit_ModuloClick>(),
-    Ctrl<&F::Edit_6>(nullptr, 92, 150, 260, 21).ConNota(65)
-        .Clic<&F::Edit_ModuloClick>(),
-    Ctrl<&F::BitBtn_Sfoglia>("Sfoglia ...", 364, 10, 100, 25).ConNota(66)
-        .Clic<&F::BitBtn_SfogliaClick>(),
+    Ctrl<&F::RadioGroup6>("Gestire i listini personalizzati", 400, 332, 390, 100).ConNota(59).Con([](TRadioGroup& g) {
+      g.Items.Add("No");
+      g.Items.Add("Si visualizzando l'ultimo prezzo e sconto");
+      g.Items.Add("Si proponendo l'ultimo prezzo");
+      g.Items.Add("Si proponendo l'ultimo sconto");
+      g.Items.Add("Si proponendo l'ultimo prezzo e sconto");
+    }),
+    Ctrl<&F::Edit_1>(nullptr, 92, 10, 260, 21).ConNota(60).Clic<&F::Edit_ModuloClick>(),
+    Ctrl<&F::Edit_2>(nullptr, 92, 38, 260, 21).ConNota(61).Clic<&F::Edit_ModuloClick>(),
+    Ctrl<&F::Edit_3>(nullptr, 92, 66, 260, 21).ConNota(62).Clic<&F::Edit_ModuloClick>(),
+    Ctrl<&F::Edit_4>(nullptr, 92, 94, 260, 21).ConNota(63).Clic<&F::Edit_ModuloClick>(),
+    Ctrl<&F::Edit_5>(nullptr, 92, 122, 260, 21).ConNota(64).Clic<&F::Edit_ModuloClick>(),
+    Ctrl<&F::Edit_6>(nullptr, 92, 150, 260, 21).ConNota(65).Clic<&F::Edit_ModuloClick>(),
+    Ctrl<&F::BitBtn_Sfoglia>("Sfoglia ...", 364, 10, 100, 25).ConNota(66).Clic<&F::BitBtn_SfogliaClick>(),
     Ctrl<&F::CheckBox14>("con anteprima", 364, 40, 110, 17).ConNota(67),
-    Ctrl<&F::BitBtn_Modifica>("Modifica", 364, 64, 100, 25).ConNota(68)
-        .Clic<&F::BitBtn_ModificaClick>(),
+    Ctrl<&F::BitBtn_Modifica>("Modifica", 364, 64, 100, 25).ConNota(68).Clic<&F::BitBtn_ModificaClick>(),
     Ctrl<&F::Label_Copie>("N° di copie da stampare", 8, 186, 150, 13),
-    Ctrl<&F::SpinEdit1>(nullptr, 160, 182, 56, 21).ConNota(69)
-        .Con([](TSpinEdit& x) { x.MinValue = 1; x.MaxValue = 99; }),
-    Ctrl<&F::CheckBox17>("Omettere le descrizioni uguali nel documento (vengono sostituite dalle \" \" \")", 8, 212, 470, 17).ConNota(70),
+    Ctrl<&F::SpinEdit1>(nullptr, 160, 182, 56, 21).ConNota(69).Con([](TSpinEdit& x) {
+      x.MinValue = 1;
+      x.MaxValue = 99;
+    }),
+    Ctrl<&F::CheckBox17>("Omettere le descrizioni uguali nel documento (vengono sostituite dalle \" \" \")", 8, 212,
+                         470, 17)
+        .ConNota(70),
     Ctrl<&F::CheckBox16>("Evidenziare lo sconto merci nella stampa del dettaglio", 8, 232, 470, 17).ConNota(71),
     Ctrl<&F::CheckBox_St6>("Stampare contemporaneamente il Modulo 6 durante la stampa", 8, 252, 470, 17).ConNota(72),
-    Ctrl<&F::CheckBox_1Dif2Imm>("Associare il modulo 1 alle fatture differite ed il  2 alle fatture immediate", 8, 272, 470, 17).ConNota(73),
-    Ctrl<&F::RadioGroup_Pdf>("Creare in modo automatico il pdf dei documenti", 8, 298, 380, 40).ConNota(74)
-        .Con([](TRadioGroup& g) { g.Items.Add("no"); g.Items.Add("si"); g.Items.Add("sempre"); g.Columns = 3; }),
+    Ctrl<&F::CheckBox_1Dif2Imm>("Associare il modulo 1 alle fatture differite ed il  2 alle fatture immediate", 8, 272,
+                                470, 17)
+        .ConNota(73),
+    Ctrl<&F::RadioGroup_Pdf>("Creare in modo automatico il pdf dei documenti", 8, 298, 380, 40)
+        .ConNota(74)
+        .Con([](TRadioGroup& g) {
+          g.Items.Add("no");
+          g.Items.Add("si");
+          g.Items.Add("sempre");
+          g.Columns = 3;
+        }),
     Ctrl<&F::Label9>("", 490, 12, 300, 13),
     Ctrl<&F::CheckBox3_ec>("Estratto Conto Cliente", 500, 32, 280, 17).ConNota(75),
     Ctrl<&F::CheckBox4_mag>("Magazzino", 500, 52, 280, 17).ConNota(76),
     Ctrl<&F::CheckBox6_sc>("Scadenzario Clienti", 500, 72, 280, 17).ConNota(77),
     Ctrl<&F::CheckBox7_pn>("Prima Nota Contabile", 500, 92, 280, 17).ConNota(78),
     Ctrl<&F::Label_scf>("Scadenzario fornitori", 490, 124, 130, 13),
-    Ctrl<&F::SpinEdit1_scf>(nullptr, 624, 120, 64, 21).ConNota(79)
-        .Con([](TSpinEdit& x) { x.MinValue = 1; x.MaxValue = 9999; })
+    Ctrl<&F::SpinEdit1_scf>(nullptr, 624, 120, 64, 21)
+        .ConNota(79)
+        .Con([](TSpinEdit& x) {
+          x.MinValue = 1;
+          x.MaxValue = 9999;
+        })
         .Al<&TSpinEdit::OnChange, &F::SpinEdit5Change>(),
     Ctrl<&F::Label2_scf>("", 490, 148, 300, 13),
-    Ctrl<&F::Panel_EmailTesta>().Allinea(alTop, 92)
-        .Con([](TPanel& x) { x.BevelOuter = bvNone; }),
+    Ctrl<&F::Panel_EmailTesta>().Allinea(alTop, 92).Con([](TPanel& x) { x.BevelOuter = bvNone; }),
     Ctrl<&F::Label_Oggetto>("Oggetto :", 8, 12, 60, 13),
     Ctrl<&F::Edit_Oggetto>(nullptr, 72, 8, 600, 21).ConNota(80),
     Ctrl<&F::BitBtn_Oggetti>("...", 678, 6, 30, 25)
         .Suggerisce("Visualizza tabella degli \"Oggetti\"")
         .Clic<&F::BitBtn_OggettiClick>(),
     Ctrl<&F::CheckBox_Cc>("Cc :", 8, 38, 60, 17).ConNota(81),
-    Ctrl<&F::Edit_Cc>(nullptr, 72, 36, 636, 21).ConNota(82)
-        .Al<&TEdit::OnKeyDown, &F::Edit_CcKeyDown>(),
+    Ctrl<&F::Edit_Cc>(nullptr, 72, 36, 636, 21).ConNota(82).Al<&TEdit::OnKeyDown, &F::Edit_CcKeyDown>(),
     Ctrl<&F::CheckBox_Ccn>("Ccn :", 8, 64, 60, 17).ConNota(83),
-    Ctrl<&F::Edit_Ccn>(nullptr, 72, 62, 636, 21).ConNota(84)
-        .Al<&TEdit::OnKeyDown, &F::Edit_CcnKeyDown>(),
-    Ctrl<&F::Panel_EmailBottoni>().Allinea(alRight, 86)
-        .Con([](TPanel& x) { x.BevelOuter = bvNone; }),
-    Ctrl<&F::RichEdit1>().Allinea(alClient).ConNota(85)
-        .Con([](TRichEdit& x) { x.ScrollBars = ssVertical; }),
+    Ctrl<&F::Edit_Ccn>(nullptr, 72, 62, 636, 21).ConNota(84).Al<&TEdit::OnKeyDown, &F::Edit_CcnKeyDown>(),
+    Ctrl<&F::Panel_EmailBottoni>().Allinea(alRight, 86).Con([](TPanel& x) { x.BevelOuter = bvNone; }),
+    Ctrl<&F::RichEdit1>().Allinea(alClient).ConNota(85).Con([](TRichEdit& x) { x.ScrollBars = ssVertical; }),
     Ctrl<&F::BitBtn_Leggi>("Leggi", 8, 4, 72, 25)
         .Suggerisce("Consente di leggere da disco l'oggetto e il testo dell'email precedentemente salvati")
         .Clic<&F::BitBtn_LeggiClick>(),
@@ -585,7 +675,7 @@ void TFormSysFat::AggiornaVisibilita() {
   RadioGroup8.Visible = Label_Sconti.Visible = fisse;
   CheckBox13.Visible = RadioGroup5.Visible && RadioGroup5.ItemIndex > 0;
   Label9.Caption = qoSysFatWin::TipoFra(Tipo, {5, 6}) ? "Nella contabilizzazione aggiornare:"
-                                         : "Durante la stampa del documento aggiornare:";
+                                                      : "Durante la stampa del documento aggiornare:";
   AggiornaGruppiSconto();
   Changed();
 }

@@ -205,7 +205,8 @@ void CalcolaTotaliGriglia() {
   if (ParametriDocumento.GestisciRitenuta) {
     const double w = h.PercRitenuta;
     if (NumeroNonZero(w))
-      t.TotaleRitenuta = ArrotondaNumero(qofattm3Tot::FormatoTotali(), w >= 0 ? w * (t.TotaleImponibile + t.TotaleEsente) / 100 : -w);
+      t.TotaleRitenuta =
+          ArrotondaNumero(qofattm3Tot::FormatoTotali(), w >= 0 ? w * (t.TotaleImponibile + t.TotaleEsente) / 100 : -w);
     const double c = h.PercContributo;
     h.ImportoContributo = ArrotondaNumero(qofattm3Tot::FormatoTotali(), std::fabs(c) * t.TotaleImponibile / 100);
     if (c > 0) {
@@ -283,7 +284,10 @@ bool RigaCorreggibile(int riga) {
   if (TestoVuoto(qofattm3Tot::Cella(colQuantita, riga))) return false;
   if (RigaOmaggio(qofattm3Tot::Cella(colDescrizione, riga))) return false;
   if (TestoVuoto(qofattm3Tot::Cella(colSconto, riga))) return true;
-  return (1 - CalcolaFattoreScontoTesto(qofattm3Tot::Cella(colDescrizione, riga), qofattm3Tot::Cella(colSconto, riga))) * 100 < 100;
+  return (1 -
+          CalcolaFattoreScontoTesto(qofattm3Tot::Cella(colDescrizione, riga), qofattm3Tot::Cella(colSconto, riga))) *
+             100 <
+         100;
 }
 
 void AssegnaTotaleDocumento() {
@@ -330,7 +334,8 @@ void AssegnaTotaleDocumento() {
     for (int r = 1; r <= n; ++r) {
       if (!RigaCorreggibile(r)) continue;
       const double importo = LeggiNumero(qofattm3Tot::Cella(colImporto, r), LeggiDecimaliImporti(), errore);
-      qofattm3Tot::G().Cells(colImporto, r) = SommaValoreTesto(qofattm3Tot::Cella(colImporto, r), qofattm3Tot::FormatoTotali(), Dividi(importo, totale) * differenza);
+      qofattm3Tot::G().Cells(colImporto, r) = SommaValoreTesto(
+          qofattm3Tot::Cella(colImporto, r), qofattm3Tot::FormatoTotali(), Dividi(importo, totale) * differenza);
       RicalcolaDaImporto(r);
     }
     differenza = qofattm3Tot::DifferenzaTotale(obiettivo);
@@ -366,7 +371,8 @@ void ConvertiPrezzi(bool inLire) {
   for (int r = 1; r <= n; ++r) {
     if (TestoVuoto(qofattm3Tot::Cella(colPrezzo, r))) continue;
     const double p = LeggiNumero(qofattm3Tot::Cella(colPrezzo, r), LeggiDecimaliPrezzo(), errore);
-    qofattm3Tot::G().Cells(colPrezzo, r) = FormattaNumero(LeggiDecimaliPrezzo(), true, inLire ? ConvertiInLire(p) : ConvertiInEuro(p));
+    qofattm3Tot::G().Cells(colPrezzo, r) =
+        FormattaNumero(LeggiDecimaliPrezzo(), true, inLire ? ConvertiInLire(p) : ConvertiInEuro(p));
     AggiornaImportoRiga(r);
   }
   SegnalaDatiErrati(errore, "Importo");

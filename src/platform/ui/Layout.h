@@ -255,7 +255,7 @@ void DisponiFinestra(F& f, const DatiFinestra& d, const RigaFinestra<F> (&righe)
 
 // Tables put together from parts, in order: a part shared by windows that place the same controls
 // the same way (a function template of the form's class returning std::array), then the window's
-// own rows. UnisciRighe(std::to_array(kPropri), ParteComune<F>(...)).
+// own rows. Example: the two cancellation windows (src/documents/qoCancFinestra.h, qoDdtCan.cpp).
 template <class F, size_t... N>
 constexpr std::array<RigaFinestra<F>, (N + ...)> UnisciRighe(const std::array<RigaFinestra<F>, N>&... parti) {
   std::array<RigaFinestra<F>, (N + ...)> t{};
