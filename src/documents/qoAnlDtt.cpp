@@ -17,7 +17,9 @@
 #include "documents/qoAnlDttForm.h"
 #include "documents/qoPrezziRiga.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/ui/Layout.h"
 
+namespace qoAnlDtt {
 namespace {
 
 constexpr int kStampaAnalisi = 25;
@@ -31,7 +33,55 @@ double SenzaIva(bool applica, double v, double codiceIva) {
   return v;
 }
 
+using F = TFormAnlDtt;
+constexpr DatiFinestra kFinestra{.Caption = "Analisi Documento", .Larghezza = 900, .Altezza = 500,
+                                 .Posizione = poScreenCenter};
+// A list's number, in blue bold, applies that list's prices.
+template <auto L>
+constexpr RigaFinestra<F> Listino(const char* numero, const char* hint, int n) {
+  return Ctrl<L>(numero, 576 + (n - 1) * 22, 10, 16, 13).Suggerisce(hint).Con([](TLabel& l) {
+    l.Font.Color = clBlue;
+    l.Font.Style = fsBold;
+  });
+}
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Panel1>().Allinea(alTop, 58).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Ctrl<&F::CheckBox1>(nullptr, 8, 8, 17, 17).Clic<&F::OpzioneClick>(),
+    Ctrl<&F::Label1>("Raggruppa articoli", 28, 10, 190, 13),
+    // Ticked before the handlers are bound: the grid is not there yet.
+    Ctrl<&F::CheckBox2>(nullptr, 150, 8, 17, 17).Con([](TCheckBox& c) { c.Checked = true; }).Clic<&F::OpzioneClick>(),
+    Ctrl<&F::Label2>("CalcolaTotali", 170, 10, 190, 13),
+    Ctrl<&F::CheckBox3>(nullptr, 260, 8, 17, 17).Clic<&F::OpzioneClick>(),
+    Ctrl<&F::Label3>("Analizza anche gli importi = 0", 280, 10, 190, 13),
+    Ctrl<&F::Label_NB>("N.B. Prezzi e costo IVA esclusa", 8, 36, 220, 13).Con([](TLabel& l) {
+      l.Font.Color = clMaroon;
+    }),
+    Ctrl<&F::Label_Applica>("Applica il Listino:", 470, 10, 100, 13),
+    Listino<&F::Label_L1>("1", "Applica a tutti gli articoli i prezzi del listino 1", 1),
+    Listino<&F::Label_L2>("2", "Applica a tutti gli articoli i prezzi del listino 2", 2),
+    Listino<&F::Label_L3>("3", "Applica a tutti gli articoli i prezzi del listino 3", 3),
+    Listino<&F::Label_L4>("4", "Applica a tutti gli articoli i prezzi del listino 4", 4),
+    Listino<&F::Label_L5>("5", "Applica a tutti gli articoli i prezzi del listino 5", 5),
+    Ctrl<&F::Button_Stampa>("Stampa", 716, 16, 80, 25).Clic<&F::Button_StampaClick>(),
+    Ctrl<&F::Button_Chiudi>("Chiudi", 804, 16, 80, 25)
+        .Con([](TButton& b) { b.Cancel = true; })
+        .Clic<&F::Button_ChiudiClick>(),
+    Ctrl<&F::StringGrid1>()
+        .Allinea(alClient)
+        .Con([](TStringGrid& g) {
+          g.ColCount = kColonneAnalisi;
+          g.RowCount = 101;
+          g.FixedCols = 0;
+          g.FixedRows = 1;
+          g.LeftCol = 0;
+          g.Col = 0;
+          g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goRowSelect;
+        })
+        .Al<&TStringGrid::OnDrawCell, &F::StringGrid1DrawCell>(),
+};
+
 }  // namespace
+}  // namespace qoAnlDtt
 
 TColor ColoreTestoAnalisi(int col, const std::string& testo, bool vendita) {
   switch (col) {
@@ -48,70 +98,13 @@ TColor ColoreTestoAnalisi(int col, const std::string& testo, bool vendita) {
 }
 
 TFormAnlDtt::TFormAnlDtt() : TForm("TFormAnlDtt") {
-  Caption = "Analisi Documento";
-  Position = poScreenCenter;
-  SetClientSize(900, 500);
-
-  Panel1.Align = alTop;
-  Panel1.Height = 58;
-  Panel1.BevelOuter = bvNone;
-  struct Opzione {
-    TCheckBox& casella;
-    TLabel& etichetta;
-    const char* testo;
-    int sinistra;
-  } opzioni[] = {{CheckBox1, Label1, "Raggruppa articoli", 8},
-                 {CheckBox2, Label2, "CalcolaTotali", 150},
-                 {CheckBox3, Label3, "Analizza anche gli importi = 0", 260}};
-  // Ticked before the handlers are bound: the grid is not there yet.
-  CheckBox2.Checked = true;
-  for (auto& o : opzioni) {
-    o.casella.SetBounds(o.sinistra, 8, 17, 17);
-    o.casella.OnClick = Evento(this, &TFormAnlDtt::OpzioneClick);
-    o.etichetta.Caption = o.testo;
-    o.etichetta.SetBounds(o.sinistra + 20, 10, 190, 13);
-    // The caption toggles its box too.
-    TCheckBox* c = &o.casella;
-    o.etichetta.OnClick = [c](TObject*) { c->Checked = !c->Checked; };
-  }
-  Label_NB.Caption = "N.B. Prezzi e costo IVA esclusa";
-  Label_NB.SetBounds(8, 36, 220, 13);
-  Label_NB.Font.Color = clMaroon;
-  Label_NB.ParentFont = false;
-  Label_Applica.Caption = "Applica il Listino:";
-  Label_Applica.SetBounds(470, 10, 100, 13);
-  for (int n = 1; n <= 5; ++n) {
-    TLabel& l = *EtichettaListino(n);
-    l.Caption = std::to_string(n);
-    l.Hint = "Applica a tutti gli articoli i prezzi del listino " + std::to_string(n);
-    l.ShowHint = true;
-    l.SetBounds(576 + (n - 1) * 22, 10, 16, 13);
-    l.Font.Color = clBlue;
-    l.Font.Style = fsBold;
-    l.ParentFont = false;
-    l.OnClick = [this, n](TObject*) { ApplicaListino(n); };
-  }
-  Button_Stampa.Caption = "Stampa";
-  Button_Stampa.SetBounds(716, 16, 80, 25);
-  Button_Stampa.OnClick = Evento(this, &TFormAnlDtt::Button_StampaClick);
-  Button_Chiudi.Caption = "Chiudi";
-  Button_Chiudi.SetBounds(804, 16, 80, 25);
-  Button_Chiudi.Cancel = true;
-  Button_Chiudi.OnClick = Evento(this, &TFormAnlDtt::Button_ChiudiClick);
-
-  StringGrid1.Align = alClient;
-  StringGrid1.ColCount = kColonneAnalisi;
-  StringGrid1.RowCount = 101;
-  StringGrid1.FixedCols = 0;
-  StringGrid1.FixedRows = 1;
-  StringGrid1.LeftCol = 0;
-  StringGrid1.Col = 0;
-  StringGrid1.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goRowSelect;
-  StringGrid1.OnDrawCell = Evento(this, &TFormAnlDtt::StringGrid1DrawCell);
-
+  DisponiFinestra(*this, qoAnlDtt::kFinestra, qoAnlDtt::kControlli);
+  // A caption toggles its box too; a list's number applies that list.
+  for (auto [casella, etichetta] : {std::pair{&CheckBox1, &Label1}, {&CheckBox2, &Label2}, {&CheckBox3, &Label3}})
+    etichetta->OnClick = [c = casella](TObject*) { c->Checked = !c->Checked; };
+  for (int n = 1; n <= 5; ++n) EtichettaListino(n)->OnClick = [this, n](TObject*) { ApplicaListino(n); };
   OnShow = Evento(this, &TFormAnlDtt::FormShow);
   OnClose = Evento(this, &TFormAnlDtt::FormClose);
-  Realign();
 }
 
 TLabel* TFormAnlDtt::EtichettaListino(int n) {
@@ -120,7 +113,7 @@ TLabel* TFormAnlDtt::EtichettaListino(int n) {
 }
 
 void TFormAnlDtt::ImpostaListini(bool applicabile) {
-  const bool mostra = Vendita && applicabile && ParametriDocumento.TipoScontoDettaglio != kScontoAFasce;
+  const bool mostra = Vendita && applicabile && ParametriDocumento.TipoScontoDettaglio != qoAnlDtt::kScontoAFasce;
   Label_Applica.Visible = mostra;
   for (int n = 1; n <= 5; ++n) EtichettaListino(n)->Visible = mostra;
 }
@@ -140,6 +133,7 @@ void TFormAnlDtt::AnalizzaDocumento() {
   TStringGrid& g = StringGrid1;
   for (int r = 1; r < g.RowCount; ++r)
     for (int c = 0; c < kColonneAnalisi; ++c) g.Cells(c, r) = "";
+  using qoAnlDtt::Numero, qoAnlDtt::SenzaIva;
   const RecParametriSys& s = ParametriSys;
   const bool ivaPrezzi = PrezziConIva(Vendita);
   const bool ivaCosti = s.CostiIvaCompresaOk;
@@ -234,7 +228,7 @@ void TFormAnlDtt::Button_StampaClick(TObject*) {
   int ultima = 0;
   for (int r = 1; r < StringGrid1.RowCount; ++r)
     if (TestoNonVuoto(StringGrid1.Cells(anDescrizione, r))) ultima = r;
-  StampaDatiGriglia(StringGrid1, kStampaAnalisi, 0, kColonneAnalisi - 1, 0, ultima, 0, {}, ColonneStampa,
+  StampaDatiGriglia(StringGrid1, qoAnlDtt::kStampaAnalisi, 0, kColonneAnalisi - 1, 0, ultima, 0, {}, ColonneStampa,
                     FormattaDataStampa() + std::string(Caption), "");
 }
 

@@ -28,9 +28,11 @@
 #include "documents/qoSysFat.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
 ServizioDi<TCancellaMovimentiDocMag> CancellaMovimentiDocMag{"CancellaMovimentiDocMag"};
 
+namespace qoCancDc {
 namespace {
 
 constexpr int32_t kMassimoNumeroCanc = 99999999;
@@ -154,6 +156,7 @@ std::string ParolaTipoCanc(TipoDocumento tipo) {
 }
 
 }  // namespace
+}  // namespace qoCancDc
 
 bool CancellaDocumenti(int32_t da, int32_t a) {
   if (a < da) return false;
@@ -167,20 +170,20 @@ bool CancellaDocumenti(int32_t da, int32_t a) {
   const bool impegna = TipoDocImpegnaMerce();
   std::vector<int32_t> marcati, marcatiGemello;
   int32_t fine = a;
-  const EsitoMarcaCanc esito = MarcaFileDocCanc(false, da, fine, impegna, marcati);
+  const qoCancDc::EsitoMarcaCanc esito = qoCancDc::MarcaFileDocCanc(false, da, fine, impegna, marcati);
   SvuotaRighe();
   AggiornaTestoAttesa("Cancello ...");
   int32_t fineGemello = a;
-  MarcaFileDocCanc(true, da, fineGemello, false, marcatiGemello);
+  qoCancDc::MarcaFileDocCanc(true, da, fineGemello, false, marcatiGemello);
   SbloccaDocumenti();
   ChiudiAttesa();
-  if (esito != EsitoMarcaCanc::Marcato) return false;
+  if (esito != qoCancDc::EsitoMarcaCanc::Marcato) return false;
   // The freed numbers at the end of the series are proposed again.
   if (LeggiProssimoNumero() && DocAttivo.NumDocAttivo == fine + 1 && DocAttivo.NumDocAttivo > 1) {
     DocAttivo.NumDocAttivo = da - 1;
     ScriviUltimoNumero();
   }
-  MostraRiepilogoCanc(TestoRiepilogoCanc(marcati, da == a));
+  qoCancDc::MostraRiepilogoCanc(qoCancDc::TestoRiepilogoCanc(marcati, da == a));
   return true;
 }
 
@@ -193,7 +196,7 @@ bool CancellaTuttiDocumenti(int32_t ultimo) {
   std::vector<int32_t> cancellati;
   const bool impegna = TipoDocImpegnaMerce();
   for (int32_t n = 1; n <= ultimo; ++n) {
-    if (!LeggiDocumentoSenzaBloccoCanc(n)) continue;
+    if (!qoCancDc::LeggiDocumentoSenzaBloccoCanc(n)) continue;
     cancellati.push_back(n);
     if (impegna && TestataDoc.Incassato == 0 && TestataDoc.Aggiornamenti == 0 && ListaRigheDoc.PrimaRigaDoc)
       TogliImpegnato();
@@ -203,7 +206,7 @@ bool CancellaTuttiDocumenti(int32_t ultimo) {
   for (const char* est : {"TST", "KEY", "DTT", "NID", "DAT"}) CancellaFile(CreaNomeFileDoc(est, true));
   SbloccaDocumenti();
   ChiudiAttesa();
-  MostraRiepilogoCanc(TestoRiepilogoCanc(cancellati, false));
+  qoCancDc::MostraRiepilogoCanc(qoCancDc::TestoRiepilogoCanc(cancellati, false));
   return true;
 }
 
@@ -277,7 +280,7 @@ int ControllaDocumenti(int32_t da, int32_t a, bool partitaIva, bool numero, bool
   ScriviRigaLog(FormattaDataOraSistema(Now()) + " - Controllo " + LeggiNomeTipoDoc() + " anno " + annoTesto +
                     " bollettario " + std::string(1, LeggiLetteraBollettario()) + " (" + scelti + ")",
                 elenco, false);
-  const std::string parola = ParolaTipoCanc(DocAttivo.TipoDocAttivo);
+  const std::string parola = qoCancDc::ParolaTipoCanc(DocAttivo.TipoDocAttivo);
   int errori = 0;
   auto errore = [&](const std::string& t) {
     ScriviRigaLog(t, elenco, false);
@@ -322,95 +325,76 @@ int ControllaDocumenti(int32_t da, int32_t a, bool partitaIva, bool numero, bool
 // ---------------------------------------------------------------------------------------------
 // The window
 
+namespace qoCancDc {
+namespace {
+
+using F = TFormCancDc;
+constexpr DatiFinestra kFinestra{.Nome = "FormCancDc", .Caption = "Cancella Documenti", .Larghezza = 468,
+                                 .Altezza = 352, .Bordo = bsDialog, .Icone = biSystemMenu,
+                                 .Posizione = poScreenCenter};
+constexpr auto kNumero = [](TSpinEdit& s) {
+  s.MinValue = 1;
+  s.MaxValue = kMassimoNumeroCanc;
+};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Label4>(nullptr, 16, 10, 436, 20).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Size = 12;
+      l.Font.Style = fsBold;
+    }),
+    Ctrl<&F::Label3>("relativi all'anno:", 16, 44, 100, 13),
+    Ctrl<&F::SpinEdit3>(nullptr, 122, 40, 80, 22).Con(kNumero).Al<&TSpinEdit::OnChange, &F::SpinEdit3Change>(),
+    Ctrl<&F::RadioGroup1>(" Bollettario ", 324, 36, 128, 158).Clic<&F::RadioGroup1Click>(),
+    Ctrl<&F::RadioButton1>("un solo documento", 16, 76, 150, 17).Clic<&F::RadioButtonClick>(),
+    Ctrl<&F::SpinEdit4>(nullptr, 172, 73, 90, 22).Con(kNumero).Al<&TSpinEdit::OnChange, &F::SpinEdit4Change>(),
+    Ctrl<&F::Label5>(nullptr, 34, 98, 282, 16).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clBlue;
+    }),
+    Ctrl<&F::RadioButton2>("più documenti", 16, 122, 150, 17).Clic<&F::RadioButtonClick>(),
+    Ctrl<&F::Label1>("dal N.", 34, 148, 40, 13),
+    Ctrl<&F::SpinEdit1>(nullptr, 76, 144, 90, 22).Con(kNumero),
+    Ctrl<&F::Label2>("al N.", 180, 148, 34, 13),
+    Ctrl<&F::SpinEdit2>(nullptr, 216, 144, 90, 22).Con(kNumero),
+    Ctrl<&F::RadioButton3>(nullptr, 16, 178, 300, 17).Clic<&F::RadioButtonClick>(),
+    // The refresh choice and the checks stand in one place: each belongs to its own mode.
+    Ctrl<&F::RadioGroup2>(" Aggiorna ", 16, 206, 290, 64)
+        .Condivide<&F::GroupBox1>()
+        .Con([](TRadioGroup& g) {
+          g.Items.Add("Dati Analisi Vendite");
+          g.Items.Add("Domande Testata");
+        })
+        .Clic<&F::RadioGroup2Click>(),
+    Ctrl<&F::GroupBox1>(" Controlla ", 16, 206, 436, 86),
+    Ctrl<&F::CheckBox_Piva>("La presenza della P. IVA o del Codice Fiscale", 12, 18, 400, 17),
+    Ctrl<&F::CheckBox_Num>("Corrispondenza fra Numero Documento e Progressivo", 12, 40, 400, 17),
+    Ctrl<&F::CheckBox_Data>("La continuità della Data del Documento", 12, 62, 400, 17),
+    Ctrl<&F::ProgressBar1>(nullptr, 16, 298, 436, 12),
+    // One command button a mode.
+    Ctrl<&F::BitBtn1>("Cancella", 24, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::BitBtn_agg>("Aggiorna", 24, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Su<&F::Panel1>()
+        .Condivide<&F::BitBtn1>()
+        .Clic<&F::BitBtn_aggClick>(),
+    Ctrl<&F::BitBtn_contr>("Controlla", 24, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Su<&F::Panel1>()
+        .Condivide<&F::BitBtn1>()
+        .Clic<&F::BitBtn_contrClick>(),
+    Ctrl<&F::BitBtn3>("Help", 184, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Su<&F::Panel1>()
+        .Con([](TBitBtn& b) { b.Kind = bkHelp; })
+        .Clic<&F::BitBtn3Click>(),
+    Ctrl<&F::BitBtn2>("Annulla", 344, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>(),
+};
+
+}  // namespace
+}  // namespace qoCancDc
+
 TFormCancDc::TFormCancDc() : TForm("TFormCancDc") {
-  Name = "FormCancDc";
-  Caption = "Cancella Documenti";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poScreenCenter;
-  SetClientSize(468, 352);
-
-  Label4.SetBounds(16, 10, 436, 20);
-  Label4.AutoSize = false;
-  Label4.Font.Size = 12;
-  Label4.Font.Style = fsBold;
-  Label4.ParentFont = false;
-
-  Label3.Caption = "relativi all'anno:";
-  Label3.SetBounds(16, 44, 100, 13);
-  SpinEdit3.SetBounds(122, 40, 80, 22);
-  SpinEdit3.MinValue = 1;
-  SpinEdit3.MaxValue = kMassimoNumeroCanc;
-  SpinEdit3.OnChange = Evento(this, &TFormCancDc::SpinEdit3Change);
-
-  RadioGroup1.Caption = " Bollettario ";
-  RadioGroup1.SetBounds(324, 36, 128, 158);
-  RadioGroup1.OnClick = Evento(this, &TFormCancDc::RadioGroup1Click);
-
-  RadioButton1.Caption = "un solo documento";
-  RadioButton1.SetBounds(16, 76, 150, 17);
-  RadioButton1.OnClick = Evento(this, &TFormCancDc::RadioButtonClick);
-  SpinEdit4.SetBounds(172, 73, 90, 22);
-  SpinEdit4.MinValue = 1;
-  SpinEdit4.MaxValue = kMassimoNumeroCanc;
-  SpinEdit4.OnChange = Evento(this, &TFormCancDc::SpinEdit4Change);
-  Label5.SetBounds(34, 98, 282, 16);
-  Label5.AutoSize = false;
-  Label5.Font.Color = clBlue;
-  Label5.ParentFont = false;
-
-  RadioButton2.Caption = "più documenti";
-  RadioButton2.SetBounds(16, 122, 150, 17);
-  RadioButton2.OnClick = Evento(this, &TFormCancDc::RadioButtonClick);
-  Label1.Caption = "dal N.";
-  Label1.SetBounds(34, 148, 40, 13);
-  SpinEdit1.SetBounds(76, 144, 90, 22);
-  SpinEdit1.MinValue = 1;
-  SpinEdit1.MaxValue = kMassimoNumeroCanc;
-  Label2.Caption = "al N.";
-  Label2.SetBounds(180, 148, 34, 13);
-  SpinEdit2.SetBounds(216, 144, 90, 22);
-  SpinEdit2.MinValue = 1;
-  SpinEdit2.MaxValue = kMassimoNumeroCanc;
-
-  RadioButton3.SetBounds(16, 178, 300, 17);
-  RadioButton3.OnClick = Evento(this, &TFormCancDc::RadioButtonClick);
-
-  RadioGroup2.Caption = " Aggiorna ";
-  RadioGroup2.SetBounds(16, 206, 290, 64);
-  RadioGroup2.Items.Add("Dati Analisi Vendite");
-  RadioGroup2.Items.Add("Domande Testata");
-  RadioGroup2.OnClick = Evento(this, &TFormCancDc::RadioGroup2Click);
-
-  GroupBox1.Caption = " Controlla ";
-  GroupBox1.SetBounds(16, 206, 436, 86);
-  CheckBox_Piva.Caption = "La presenza della P. IVA o del Codice Fiscale";
-  CheckBox_Piva.SetBounds(12, 18, 400, 17);
-  CheckBox_Num.Caption = "Corrispondenza fra Numero Documento e Progressivo";
-  CheckBox_Num.SetBounds(12, 40, 400, 17);
-  CheckBox_Data.Caption = "La continuità della Data del Documento";
-  CheckBox_Data.SetBounds(12, 62, 400, 17);
-
-  ProgressBar1.SetBounds(16, 298, 436, 12);
-
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  PreparaBottone(BitBtn1, "Cancella", 24, Evento(this, &TFormCancDc::BitBtn1Click));
-  PreparaBottone(BitBtn_agg, "Aggiorna", 24, Evento(this, &TFormCancDc::BitBtn_aggClick));
-  PreparaBottone(BitBtn_contr, "Controlla", 24, Evento(this, &TFormCancDc::BitBtn_contrClick));
-  PreparaBottone(BitBtn3, "Help", 184, Evento(this, &TFormCancDc::BitBtn3Click));
-  BitBtn3.Kind = bkHelp;
-  PreparaBottone(BitBtn2, "Annulla", 344, Evento(this, &TFormCancDc::BitBtn2Click));
-  BitBtn2.Kind = bkCancel;
-  BitBtn2.Cancel = true;
-
-  OnShow = Evento(this, &TFormCancDc::FormShow);
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn2});
+  Cornice.OnShow = [this](TObject*) { LeggiPosizioneDialogo(*this); };
+  DisponiFinestra(*this, qoCancDc::kFinestra, qoCancDc::kControlli);
   OnClose = [this](TObject*, TCloseAction&) { SalvaPosizioneDialogo(*this); };
-  Realign();
-}
-
-void TFormCancDc::FormShow(TObject*) {
-  LeggiPosizioneDialogo(*this);
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1);
 }
 
 void TFormCancDc::Inizia(int modo) {
@@ -426,7 +410,7 @@ void TFormCancDc::Inizia(int modo) {
   else
     RadioButton2.Checked = true;
   RadioGroup1.ItemIndex = LeggiBollettarioPredefinito();
-  SpinEdit3.Value = LimitaCanc(DocAttivo.AnnoLavoro);
+  SpinEdit3.Value = qoCancDc::LimitaCanc(DocAttivo.AnnoLavoro);
   Pronto = true;
   RicalcolaUltimoNumero();
 
@@ -494,7 +478,7 @@ void TFormCancDc::RicalcolaUltimoNumero() {
   DocAttivo.AnnoLavoro = SpinEdit3.Value;
   ImpostaBollettario(RadioGroup1.ItemIndex);
   LeggiProssimoNumero();
-  UltimoNumero = LimitaCanc(CalcolaNumeroProposto(DocAttivo.NumDocAttivo, true));
+  UltimoNumero = qoCancDc::LimitaCanc(CalcolaNumeroProposto(DocAttivo.NumDocAttivo, true));
   SpinEdit1.Value = UltimoNumero;
   SpinEdit2.Value = UltimoNumero;
   SpinEdit4.Value = UltimoNumero;
@@ -595,7 +579,6 @@ void TFormCancDc::BitBtn_contrClick(TObject*) {
   ModalResult = mrOk;
 }
 
-void TFormCancDc::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
 void TFormCancDc::BitBtn3Click(TObject*) { ApriGuida(PaginaAiuto); }
 
 void ApriCancellaDocumenti(TipoDocumento tipo, int modo) {

@@ -2,6 +2,7 @@
 // The document cancellation and check window (tests reach its controls through this header).
 #include <cstdint>
 
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -50,7 +51,6 @@ class TFormCancDc : public TForm {
   // The range the radio choice gives.
   void LeggiIntervallo(int32_t& da, int32_t& a) const;
 
-  void FormShow(TObject* Sender);
   void SpinEdit3Change(TObject* Sender);
   void SpinEdit4Change(TObject* Sender);
   void RadioGroup1Click(TObject* Sender);
@@ -59,6 +59,7 @@ class TFormCancDc : public TForm {
   void BitBtn1Click(TObject* Sender);
   void BitBtn_aggClick(TObject* Sender);
   void BitBtn_contrClick(TObject* Sender);
-  void BitBtn2Click(TObject* Sender);
   void BitBtn3Click(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };

@@ -20,6 +20,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "documents/qoCancDc.h"
+#include "documents/qoCancFinestra.h"
 #include "documents/qoContAcq.h"
 #include "documents/qoDdtCanForm.h"
 #include "documents/qoSysFat.h"
@@ -45,6 +46,7 @@ void RegistraLogCancellazione(const std::string& testo, int32_t numero) {
                            std::to_string(DocAttivo.AnnoLavoro) + " di " + TestataDoc.NomeDestinatario);
 }
 
+namespace qoDdtCan {
 namespace {
 
 RecArchivio* ArchivioDestinatarioCanc() { return DocumentoAcquisto() ? ArchFornitori : ArchClienti; }
@@ -61,6 +63,7 @@ bool LeggiDocumentoDaCancellareCanc() {
 }
 
 }  // namespace
+}  // namespace qoDdtCan
 
 bool EseguiCancellaDdt(bool soloAggiornamenti) {
   const int32_t numero = DocAttivo.NumDocAttivo;
@@ -70,7 +73,7 @@ bool EseguiCancellaDdt(bool soloAggiornamenti) {
   if (!blocco.Preso()) return false;
   const TCursor prima = Screen ? Screen->Cursor : crDefault;
   if (Screen) Screen->SetCursor(crHourGlass);
-  if (!LeggiDocumentoDaCancellareCanc()) {
+  if (!qoDdtCan::LeggiDocumentoDaCancellareCanc()) {
     if (Screen) Screen->SetCursor(prima);
     return false;
   }
@@ -108,75 +111,46 @@ bool EseguiCancellaDdt(bool soloAggiornamenti) {
 // ---------------------------------------------------------------------------------------------
 // The window
 
+namespace qoDdtCan {
+namespace {
+
+using F = TFormDdtCan;
+constexpr DatiFinestra kFinestra{.Nome = "FormDdtCan", .Caption = "Cancella Documento di Trasporto",
+                                 .Larghezza = 468, .Altezza = 262, .Bordo = bsDialog, .Icone = biSystemMenu,
+                                 .Posizione = poScreenCenter};
+constexpr auto kControlli = UnisciRighe(
+    qoCancFinestra::RigheComuni<F>(kFinestra.Larghezza, 290),
+    std::to_array<RigaFinestra<F>>({
+        Ctrl<&F::CheckBox8>("Visualizza", 16, 74, 90, 17)
+            .Con([](TCheckBox& c) { c.Checked = true; })
+            .Clic<&F::NumeroChange>(),
+        Ctrl<&F::Label17>(nullptr, 16, 100, 290, 16).Con([](TLabel& l) {
+          l.AutoSize = false;
+          l.Font.Color = clBlue;
+          l.Font.Style = fsBold;
+        }),
+        Ctrl<&F::Label1>(nullptr, 16, 122, 290, 16).Con([](TLabel& l) {
+          l.AutoSize = false;
+          l.Font.Color = clRed;
+        }),
+        Ctrl<&F::Label1_att>(nullptr, 16, 174, 436, 16).Con([](TLabel& l) {
+          l.AutoSize = false;
+          l.Font.Color = clRed;
+        }),
+        Ctrl<&F::Label2_att>(nullptr, 16, 192, 436, 16).Con([](TLabel& l) {
+          l.AutoSize = false;
+          l.Font.Color = clRed;
+        }),
+    }));
+
+}  // namespace
+}  // namespace qoDdtCan
+
 TFormDdtCan::TFormDdtCan() : TForm("TFormDdtCan") {
-  Name = "FormDdtCan";
-  Caption = "Cancella Documento di Trasporto";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poScreenCenter;
-  SetClientSize(468, 262);
-
-  Label4.SetBounds(16, 10, 290, 20);
-  Label4.AutoSize = false;
-  Label4.Font.Size = 12;
-  Label4.Font.Style = fsBold;
-  Label4.Font.Color = clRed;
-  Label4.ParentFont = false;
-  Label2.Caption = "N° ";
-  Label2.SetBounds(16, 46, 30, 13);
-  SpinEdit4.SetBounds(50, 42, 90, 22);
-  SpinEdit4.MaxValue = 99999999;
-  SpinEdit4.MinValue = -1;
-  SpinEdit4.OnChange = Evento(this, &TFormDdtCan::NumeroChange);
-  Label3.Caption = "Anno";
-  Label3.SetBounds(152, 46, 34, 13);
-  SpinEdit5.SetBounds(190, 42, 70, 22);
-  SpinEdit5.MinValue = 1;
-  SpinEdit5.MaxValue = 99999999;
-  SpinEdit5.OnChange = Evento(this, &TFormDdtCan::NumeroChange);
-  CheckBox8.Caption = "Visualizza";
-  CheckBox8.SetBounds(16, 74, 90, 17);
-  CheckBox8.Checked = true;
-  CheckBox8.OnClick = Evento(this, &TFormDdtCan::NumeroChange);
-  Label17.SetBounds(16, 100, 290, 16);
-  Label17.AutoSize = false;
-  Label17.Font.Color = clBlue;
-  Label17.Font.Style = fsBold;
-  Label17.ParentFont = false;
-  Label1.SetBounds(16, 122, 290, 16);
-  Label1.AutoSize = false;
-  Label1.Font.Color = clRed;
-  Label1.ParentFont = false;
-  RadioGroup1.Caption = " Bollettario ";
-  RadioGroup1.SetBounds(324, 8, 128, 158);
-  RadioGroup1.OnClick = Evento(this, &TFormDdtCan::RadioGroup1Click);
-  Label1_att.SetBounds(16, 174, 436, 16);
-  Label1_att.AutoSize = false;
-  Label1_att.Font.Color = clRed;
-  Label1_att.ParentFont = false;
-  Label2_att.SetBounds(16, 192, 436, 16);
-  Label2_att.AutoSize = false;
-  Label2_att.Font.Color = clRed;
-  Label2_att.ParentFont = false;
-
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  PreparaBottone(BitBtn1, "Cancella Documento", 8, Evento(this, &TFormDdtCan::BitBtn1Click));
-  BitBtn1.Width = 232;
-  PreparaBottone(BitBtn_agg, "Cancella solo gli aggiornamenti", 8, Evento(this, &TFormDdtCan::BitBtn_aggClick));
-  BitBtn_agg.Width = 232;
-  PreparaBottone(BitBtn3, "Help", 250, Evento(this, &TFormDdtCan::BitBtn3Click));
-  BitBtn3.Kind = bkHelp;
-  PreparaBottone(BitBtn2, "Annulla", 358, Evento(this, &TFormDdtCan::BitBtn2Click));
-  BitBtn2.Kind = bkCancel;
-  BitBtn2.Cancel = true;
-  OnShow = Evento(this, &TFormDdtCan::FormShow);
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn2});
+  Cornice.OnShow = [this](TObject*) { LeggiPosizioneDialogo(*this); };
+  DisponiFinestra(*this, qoDdtCan::kFinestra, qoDdtCan::kControlli);
   OnClose = [this](TObject*, TCloseAction&) { SalvaPosizioneDialogo(*this); };
-  Realign();
-}
-
-void TFormDdtCan::FormShow(TObject*) {
-  LeggiPosizioneDialogo(*this);
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1);
 }
 
 void TFormDdtCan::Inizia(bool preimpostato, int bollettario, int anno, int32_t numero) {
@@ -267,7 +241,6 @@ void TFormDdtCan::BitBtn_aggClick(TObject*) {
   Confermato = true;
   ModalResult = mrOk;
 }
-void TFormDdtCan::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
 void TFormDdtCan::BitBtn3Click(TObject*) { ApriGuida(PaginaAiuto); }
 
 void ApriFinestraCancellaDdt(TipoDocumento tipo, bool soloAggiornamenti, bool preimpostato, int bollettario, int anno,

@@ -2,6 +2,7 @@
 // The delivery note cancellation window (tests reach its controls through this header).
 #include <cstdint>
 
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -37,11 +38,11 @@ class TFormDdtCan : public TForm {
   void RicaricaBollettario(bool preimpostato);
   void Aggiorna();
 
-  void FormShow(TObject* Sender);
   void NumeroChange(TObject* Sender);
   void RadioGroup1Click(TObject* Sender);
   void BitBtn1Click(TObject* Sender);
   void BitBtn_aggClick(TObject* Sender);
-  void BitBtn2Click(TObject* Sender);
   void BitBtn3Click(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };

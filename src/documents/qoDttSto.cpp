@@ -23,7 +23,9 @@
 #include "documents/qoDttStoForm.h"
 #include "masterdata/qoCateg.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
+namespace qoDttSto {
 namespace {
 
 constexpr int kStampaStoricoDtt = 4;
@@ -69,7 +71,50 @@ std::vector<std::string> RigaStorico(const RecDettaglioDoc& d, int decimaliPrezz
 
 bool VuotaStorico(const std::string& s) { return TogliSpazi(s).empty(); }
 
+using F = TFormDttSto;
+constexpr DatiFinestra kFinestra{.Nome = "FormDttSto",
+                                 .Caption = "Storico dettaglio documento",
+                                 .Larghezza = 900,
+                                 .Altezza = 480,
+                                 .Posizione = poScreenCenter};
+// The shown list and the full one read alike.
+constexpr auto kGriglia = [](TStringGrid& g) {
+  g.ColCount = kColonneStorico;
+  g.RowCount = 31;
+  g.FixedCols = 0;
+  g.FixedRows = 1;
+  g.LeftCol = 0;
+  g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goRowSelect;
+};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Panel1>().Allinea(alTop, 44).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Ctrl<&F::Label1>("Cerca Sessione N.", 8, 4, 104, 13),
+    Ctrl<&F::Edit_Cerca1>(nullptr, 8, 18, 104, 21),
+    Ctrl<&F::Label2>("Cerca su tutto", 120, 4, 146, 13),
+    Ctrl<&F::Edit_Cerca2>(nullptr, 120, 18, 146, 21),
+    Ctrl<&F::Button_Cerca>("Cerca", 272, 14, 60, 25)
+        .Suggerisce("Consente di effettuare la ricerca")
+        .Con([](TButton& b) { b.Default = true; })
+        .Clic<&F::Button_CercaClick>(),
+    Ctrl<&F::Button_Tutti>("Visualizza tutti", 336, 14, 96, 25)
+        .Suggerisce("Visualizza tutti i dati")
+        .Clic<&F::Button_TuttiClick>(),
+    Ctrl<&F::Button_Stampa>("Stampa", 444, 14, 70, 25).Clic<&F::Button_StampaClick>(),
+    Ctrl<&F::Button_Sostituisci>("Sostituisci", 530, 14, 80, 25)
+        .Suggerisce("Sostituisce le righe presenti in tabella alle righe del dettaglio documento")
+        .Clic<&F::Button_SostituisciClick>(),
+    Ctrl<&F::Button_Aggiungi>("Aggiungi", 614, 14, 80, 25)
+        .Suggerisce("Aggiunge le righe presenti in tabella al dettaglio del documento")
+        .Clic<&F::Button_AggiungiClick>(),
+    Ctrl<&F::Button_Chiudi>("Chiudi", 812, 14, 80, 25)
+        .Con([](TButton& b) { b.Cancel = true; })
+        .Clic<&F::Button_ChiudiClick>(),
+    Ctrl<&F::StringGrid1_Vis>().Allinea(alClient).Con(kGriglia).Clic<&F::StringGrid1_VisClick>(),
+    Ctrl<&F::StringGrid2_Letto>().Nascosta().Con(kGriglia),
+};
+
 }  // namespace
+}  // namespace qoDttSto
 
 int CaricaStoricoDettaglio(TStringGrid& griglia, const std::string& percorso, int32_t progressivo, bool vediCosti) {
   int righe = 0;
@@ -79,21 +124,21 @@ int CaricaStoricoDettaglio(TStringGrid& griglia, const std::string& percorso, in
     return 0;
   }
   const int decimaliPrezzo = LeggiDecimaliPrezzo();
-  std::vector<char> blocco(static_cast<size_t>(kRecordLetturaStorico) * DIM_DETTAGLIO_DOC);
+  std::vector<char> blocco(static_cast<size_t>(qoDttSto::kRecordLetturaStorico) * DIM_DETTAGLIO_DOC);
   TRecBuf b(DIM_DETTAGLIO_DOC);
   for (;;) {
-    const int64_t n = f.ReadSome(blocco.data(), kRecordLetturaStorico);
+    const int64_t n = f.ReadSome(blocco.data(), qoDttSto::kRecordLetturaStorico);
     if (n <= 0) break;
     for (int64_t i = 0; i < n; ++i) {
       const char* rec = blocco.data() + i * DIM_DETTAGLIO_DOC;
       // Only the asked document's records are decoded.
-      if (LeggiI32Storico(rec + 187) != progressivo) continue;
+      if (qoDttSto::LeggiI32Storico(rec + 187) != progressivo) continue;
       std::memcpy(b.Data(), rec, DIM_DETTAGLIO_DOC);
       RecDettaglioDoc d;
       LeggiDettaglioRecord(b, d);
       ++righe;
       if (righe >= griglia.RowCount) griglia.RowCount = griglia.RowCount + 30;
-      griglia.SetRowCells(righe, RigaStorico(d, decimaliPrezzo, vediCosti));
+      griglia.SetRowCells(righe, qoDttSto::RigaStorico(d, decimaliPrezzo, vediCosti));
     }
   }
   f.Close();
@@ -108,7 +153,7 @@ void ScriviStoricoInGriglia(const TStringGrid& storico, int ultima, TStringGrid&
       for (int c = 1; c < griglia.ColCount; ++c) griglia.Cells(c, r) = "";
   } else {
     for (int r = griglia.RowCount - 1; r >= 1; --r)
-      if (!VuotaStorico(griglia.Cells(1, r)) || !VuotaStorico(griglia.Cells(2, r))) {
+      if (!qoDttSto::VuotaStorico(griglia.Cells(1, r)) || !qoDttSto::VuotaStorico(griglia.Cells(2, r))) {
         riga = r;
         break;
       }
@@ -122,75 +167,25 @@ void ScriviStoricoInGriglia(const TStringGrid& storico, int ultima, TStringGrid&
       for (int n = prima; n < griglia.RowCount; ++n) griglia.Cells(0, n) = std::to_string(n);
     }
     for (int c = stCodice; c <= stCosto; ++c)
-      griglia.Cells(kPrimaColonnaStorico + c - stCodice, riga) = storico.Cells(c, r);
-    if (kColonnaDistintaStorico < griglia.ColCount)
-      griglia.Cells(kColonnaDistintaStorico, riga) = storico.Cells(stDistinta, r);
+      griglia.Cells(qoDttSto::kPrimaColonnaStorico + c - stCodice, riga) = storico.Cells(c, r);
+    if (qoDttSto::kColonnaDistintaStorico < griglia.ColCount)
+      griglia.Cells(qoDttSto::kColonnaDistintaStorico, riga) = storico.Cells(stDistinta, r);
   }
 }
 
 TFormDttSto::TFormDttSto() : TForm("TFormDttSto") {
-  Name = "FormDttSto";
-  Caption = "Storico dettaglio documento";
-  Position = poScreenCenter;
-  SetClientSize(900, 480);
-
-  Panel1.Align = alTop;
-  Panel1.Height = 44;
-  Panel1.BevelOuter = bvNone;
-  Label1.Caption = "Cerca Sessione N.";
-  Label1.SetBounds(8, 4, 104, 13);
-  Edit_Cerca1.SetBounds(8, 18, 104, 21);
-  Label2.Caption = "Cerca su tutto";
-  Label2.SetBounds(120, 4, 146, 13);
-  Edit_Cerca2.SetBounds(120, 18, 146, 21);
-  struct Pulsante {
-    TButton& b;
-    const char* testo;
-    const char* suggerimento;
-    int sinistra, larghezza;
-    void (TFormDttSto::*gestore)(TObject*);
-  } pulsanti[] = {
-      {Button_Cerca, "Cerca", "Consente di effettuare la ricerca", 272, 60, &TFormDttSto::Button_CercaClick},
-      {Button_Tutti, "Visualizza tutti", "Visualizza tutti i dati", 336, 96, &TFormDttSto::Button_TuttiClick},
-      {Button_Stampa, "Stampa", "", 444, 70, &TFormDttSto::Button_StampaClick},
-      {Button_Sostituisci, "Sostituisci", "Sostituisce le righe presenti in tabella alle righe del dettaglio documento",
-       530, 80, &TFormDttSto::Button_SostituisciClick},
-      {Button_Aggiungi, "Aggiungi", "Aggiunge le righe presenti in tabella al dettaglio del documento", 614, 80,
-       &TFormDttSto::Button_AggiungiClick},
-      {Button_Chiudi, "Chiudi", "", 812, 80, &TFormDttSto::Button_ChiudiClick},
-  };
-  for (auto& p : pulsanti) {
-    p.b.Caption = p.testo;
-    p.b.Hint = p.suggerimento;
-    p.b.SetBounds(p.sinistra, 14, p.larghezza, 25);
-    p.b.OnClick = Evento(this, p.gestore);
-  }
-  Button_Cerca.Default = true;
-  Button_Chiudi.Cancel = true;
-
-  for (TStringGrid* g : {&StringGrid1_Vis, &StringGrid2_Letto}) {
-    g->ColCount = kColonneStorico;
-    g->RowCount = 31;
-    g->FixedCols = 0;
-    g->FixedRows = 1;
-    g->LeftCol = 0;
-    g->Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goRowSelect;
-  }
-  StringGrid1_Vis.Align = alClient;
-  StringGrid1_Vis.OnClick = Evento(this, &TFormDttSto::StringGrid1_VisClick);
-  StringGrid2_Letto.Visible = false;
-
+  DisponiFinestra(*this, qoDttSto::kFinestra, qoDttSto::kControlli);
   OnShow = Evento(this, &TFormDttSto::FormShow);
   OnClose = Evento(this, &TFormDttSto::FormClose);
   OnResize = Evento(this, &TFormDttSto::FormResize);
-  Realign();
 }
 
 void TFormDttSto::ScriviIntestazioni() {
   const char* titoli[kColonneStorico] = {"Sess.N", "del", "Codice", "Descrizione", "Q.tà", "Sc %", "Prezzo",
                                           "Importo", "IVA", "U.M.", "N.colli", "", "", "", "", "Costo", "D.Base"};
   for (int c = 0; c < kColonneStorico; ++c) StringGrid1_Vis.Cells(c, 0) = titoli[c];
-  for (int k = 0; k < 4; ++k) StringGrid1_Vis.Cells(stCategoria6 + k, 0) = LeggiTitoloCategoria(kTipiCategoriaStorico[k]);
+  for (int k = 0; k < 4; ++k)
+    StringGrid1_Vis.Cells(stCategoria6 + k, 0) = LeggiTitoloCategoria(qoDttSto::kTipiCategoriaStorico[k]);
 }
 
 void TFormDttSto::Carica(const std::string& percorso, int32_t progressivo, bool vediCosti) {
@@ -232,7 +227,9 @@ void TFormDttSto::MostraTutti() {
 
 int TFormDttSto::UltimaRigaVisibile() const {
   for (int r = StringGrid1_Vis.RowCount - 1; r >= 1; --r)
-    if (!VuotaStorico(StringGrid1_Vis.Cells(stSessione, r)) || !VuotaStorico(StringGrid1_Vis.Cells(stData, r))) return r;
+    if (!qoDttSto::VuotaStorico(StringGrid1_Vis.Cells(stSessione, r)) ||
+        !qoDttSto::VuotaStorico(StringGrid1_Vis.Cells(stData, r)))
+      return r;
   return 0;
 }
 
@@ -277,8 +274,8 @@ void TFormDttSto::Button_CercaClick(TObject*) {
 void TFormDttSto::Button_TuttiClick(TObject*) { MostraTutti(); }
 
 void TFormDttSto::Button_StampaClick(TObject*) {
-  StampaDatiGriglia(StringGrid1_Vis, kStampaStoricoDtt, 0, kColonneStorico - 1, 0, UltimaRigaVisibile(), 0, {},
-                    ColonneStampa, FormattaDataStampa() + std::string(Caption), "");
+  StampaDatiGriglia(StringGrid1_Vis, qoDttSto::kStampaStoricoDtt, 0, kColonneStorico - 1, 0, UltimaRigaVisibile(), 0,
+                    {}, ColonneStampa, FormattaDataStampa() + std::string(Caption), "");
 }
 
 void TFormDttSto::Button_SostituisciClick(TObject*) {

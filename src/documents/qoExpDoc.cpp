@@ -8,7 +8,9 @@
 #include "common/qoGlobal.h"
 #include "documents/qoExpDocForm.h"
 #include "documents/qonumfat.h"
+#include "platform/ui/Layout.h"
 
+namespace qoExpDoc {
 namespace {
 
 constexpr int kNumeroTipi = 7;
@@ -19,52 +21,47 @@ int IndiceTipo(TipoDocumento tipo) { return tipo >= 1 && tipo <= kNumeroTipi ? s
 std::string DueCifre(int32_t n) { return n >= 0 && n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
 
 }  // namespace
+}  // namespace qoExpDoc
+
+namespace qoExpDoc {
+namespace {
+
+using F = TFormExpDoc;
+constexpr DatiFinestra kFinestra{.Caption = "Esporta Documento", .Larghezza = 420, .Altezza = 300,
+                                 .Bordo = bsDialog, .Icone = biSystemMenu, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::RadioGroup_Tp12345>(" Esportare il documento nelle ... ", 12, 10, 190, 200)
+        .Clic<&F::RadioGroup_Tp12345Click>(),
+    Ctrl<&F::Label1>("dell'anno ", 216, 18, 70, 13),
+    // Document files carry the year in two digits: a century more would land in the same files.
+    Ctrl<&F::SpinEdit2>(nullptr, 292, 14, 80, 22)
+        .Con([](TSpinEdit& s) {
+          s.MinValue = kPrimoAnnoDocumenti;
+          s.MaxValue = kUltimoAnnoDocumenti;
+        })
+        .Al<&TSpinEdit::OnChange, &F::SpinEdit2Change>(),
+    Ctrl<&F::RadioGroup_boll>(" del bollettario ", 216, 46, 190, 164).Clic<&F::RadioGroup_bollClick>(),
+    Ctrl<&F::Label3>(nullptr, 12, 220, 394, 20).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clBlue;
+      l.Font.Style = fsBold;
+    }),
+    Ctrl<&F::BitBtn1>("OK", 40, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::BitBtn3>("Help", 160, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Su<&F::Panel1>()
+        .Con([](TBitBtn& b) { b.Kind = bkHelp; })
+        .Clic<&F::BitBtn3Click>(),
+    Ctrl<&F::BitBtn2>("Annulla", 280, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>(),
+};
+
+}  // namespace
+}  // namespace qoExpDoc
 
 TFormExpDoc::TFormExpDoc() : TForm("TFormExpDoc") {
-  Caption = "Esporta Documento";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poScreenCenter;
-  SetClientSize(420, 300);
-
-  RadioGroup_Tp12345.Caption = " Esportare il documento nelle ... ";
-  RadioGroup_Tp12345.SetBounds(12, 10, 190, 200);
-  RadioGroup_Tp12345.OnClick = Evento(this, &TFormExpDoc::RadioGroup_Tp12345Click);
-
-  Label1.Caption = "dell'anno ";
-  Label1.SetBounds(216, 18, 70, 13);
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Ok = &BitBtn1, .Annulla = &BitBtn2});
+  DisponiFinestra(*this, qoExpDoc::kFinestra, qoExpDoc::kControlli);
   Label1.FocusControl = &SpinEdit2;
-  SpinEdit2.SetBounds(292, 14, 80, 22);
-  // Document files carry the year in two digits: a century more would land in the same files.
-  SpinEdit2.MinValue = kPrimoAnnoDocumenti;
-  SpinEdit2.MaxValue = kUltimoAnnoDocumenti;
-  SpinEdit2.OnChange = Evento(this, &TFormExpDoc::SpinEdit2Change);
-
-  RadioGroup_boll.Caption = " del bollettario ";
-  RadioGroup_boll.SetBounds(216, 46, 190, 164);
-  RadioGroup_boll.OnClick = Evento(this, &TFormExpDoc::RadioGroup_bollClick);
-
-  Label3.SetBounds(12, 220, 394, 20);
-  Label3.AutoSize = false;
-  Label3.Font.Color = clBlue;
-  Label3.Font.Style = fsBold;
-  Label3.ParentFont = false;
-
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  PreparaBottone(BitBtn1, "OK", 40, Evento(this, &TFormExpDoc::BitBtn1Click));
-  BitBtn1.Kind = bkOK;
-  BitBtn1.Default = true;
-  PreparaBottone(BitBtn3, "Help", 160, Evento(this, &TFormExpDoc::BitBtn3Click));
-  BitBtn3.Kind = bkHelp;
-  PreparaBottone(BitBtn2, "Annulla", 280, Evento(this, &TFormExpDoc::BitBtn2Click));
-  BitBtn2.Kind = bkCancel;
-  BitBtn2.Cancel = true;
-
-  OnShow = Evento(this, &TFormExpDoc::FormShow);
-  Realign();
 }
-
-void TFormExpDoc::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
 
 void TFormExpDoc::CaricaBollettari() {
   RadioGroup_boll.Items.Clear();
@@ -78,7 +75,7 @@ void TFormExpDoc::Inizializza() {
   for (const char* nome : {"Fatture Clienti", "DdT Clienti", "Ordini Clienti"}) RadioGroup_Tp12345.Items.Add(nome);
   RadioGroup_Tp12345.Items.Add(LeggiNomePreventivi());
   for (const char* nome : {"Fatture Fornitori", "DdT Fornitori", "Ordini Fornitori"}) RadioGroup_Tp12345.Items.Add(nome);
-  RadioGroup_Tp12345.ItemIndex = IndiceTipo(DocAttivo.TipoDocAttivo);
+  RadioGroup_Tp12345.ItemIndex = qoExpDoc::IndiceTipo(DocAttivo.TipoDocAttivo);
   DocAttivo.TipoDocAttivo = static_cast<TipoDocumento>(RadioGroup_Tp12345.ItemIndex + 1);
   SpinEdit2.Value = DocAttivo.AnnoLavoro;
   CaricaBollettari();
@@ -100,7 +97,7 @@ void TFormExpDoc::CalcolaDestinazione() {
   if (!RadioGroup_boll.Visible) RadioGroup_boll.ItemIndex = 0;
   ImpostaBollettario(RadioGroup_boll.ItemIndex < 0 ? 0 : RadioGroup_boll.ItemIndex);
   LeggiProssimoNumero();
-  Label3.Caption = " con il N. " + DueCifre(DocAttivo.NumDocAttivo);
+  Label3.Caption = " con il N. " + qoExpDoc::DueCifre(DocAttivo.NumDocAttivo);
   Pronto = true;
 }
 
@@ -112,8 +109,6 @@ void TFormExpDoc::BitBtn1Click(TObject*) {
   Esito = 1;
   ModalResult = mrOk;
 }
-
-void TFormExpDoc::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
 
 void TFormExpDoc::BitBtn3Click(TObject*) { ApriGuida(PaginaAiuto); }
 

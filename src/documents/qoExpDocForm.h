@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -33,13 +34,13 @@ class TFormExpDoc : public TForm {
   void CalcolaDestinazione();
   void CaricaBollettari();
 
-  void FormShow(TObject* Sender);
   void RadioGroup_Tp12345Click(TObject* Sender);
   void SpinEdit2Change(TObject* Sender);
   void RadioGroup_bollClick(TObject* Sender);
   void BitBtn1Click(TObject* Sender);
-  void BitBtn2Click(TObject* Sender);
   void BitBtn3Click(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 
  private:
   uint32_t tipoCaricato_ = 0;    // the kind whose series the list shows

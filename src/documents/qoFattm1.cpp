@@ -35,12 +35,14 @@
 #include "common/qolibTxt.h"
 #include "common/qsLegStr.h"
 #include "documents/qoFattm1Form.h"
+#include "platform/ui/Layout.h"
 #include "documents/qoFtDesc.h"
 #include "masterdata/qoCateg.h"
 
 RecStatoTestata StatoTestata;
 RecServiziTestata ServiziTestata;
 
+namespace qoFattm1 {
 namespace {
 
 std::unique_ptr<TFormMfat1> FormMfat1;
@@ -91,248 +93,298 @@ std::string PaginaGuida(const char* const pagine[7]) {
   return t >= 1 && t <= 7 ? pagine[t - 1] : pagine[0];
 }
 
+using F = TFormMfat1;
+constexpr DatiFinestra kFinestra{.Nome = "FormMfat1",
+                                 .Caption = "Dati testata documento",
+                                 .Larghezza = 792,
+                                 .Altezza = 612,
+                                 .Bordo = bsSingle,
+                                 .Icone = biSystemMenu | biMinimize,
+                                 .Posizione = poMainFormCenter,
+                                 .AnteprimaTasti = true};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Label_Nome>("Nome doc.", 8, 12, 56, 13),
+    Ctrl<&F::Edit1>(nullptr, 66, 8, 150, 21)
+        .Con([](TEdit& x) { x.MaxLength = 20; })
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::SpeedButton_Nome>("...", 218, 8, 21, 21)
+        .Suggerisce("Assegna il nome di default al documento")
+        .Clic<&F::SpeedButton_NomeClick>(),
+    Ctrl<&F::Label_N>("N.", 250, 12, 16, 13),
+    Ctrl<&F::Edit2>(nullptr, 268, 8, 84, 21)
+        .Con([](TEdit& x) { x.MaxLength = 10; })
+        .Al<&TEdit::OnChange, &F::VariatoChange>()
+        .Al<&TEdit::OnExit, &F::Edit2Exit>(),
+    Ctrl<&F::Label_Data>("data", 362, 12, 26, 13),
+    Ctrl<&F::DateTimePicker1>(nullptr, 390, 8, 100, 21).Al<&TDateTimePicker::OnChange, &F::DateTimePicker1Change>(),
+    Ctrl<&F::CheckBox5_NcReso>("Nota credito", 500, 10, 130, 17).Clic<&F::CheckBox5_NcResoClick>(),
+    Ctrl<&F::Label1>(nullptr, 640, 12, 144, 13).Con([](TLabel& x) { x.Alignment = taRightJustify; }),
+    Ctrl<&F::Label_NomeDoc>(nullptr, 8, 40, 250, 16).Con([](TLabel& x) {
+      x.Font.Size = 10;
+      x.Font.Style = fsBold;
+    }),
+    Ctrl<&F::RadioGroup1>("Tipo Documento ", 260, 32, 370, 40).Clic<&F::RadioGroup1Click>(),
+    Ctrl<&F::CheckBox_Iva>("IVA \"per cassa\"", 640, 34, 144, 17),
+    Ctrl<&F::Label18>(nullptr, 640, 56, 144, 13).Con([](TLabel& x) { x.Alignment = taRightJustify; }),
+    Ctrl<&F::GroupBox_Dest>(nullptr, 8, 78, 392, 226),
+    Ctrl<&F::Edit3>(nullptr, 8, 18, 376, 21)
+        .Con([](TEdit& x) { x.MaxLength = 45; })
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Edit4>(nullptr, 8, 42, 376, 21)
+        .Con([](TEdit& x) { x.MaxLength = 45; })
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Label_Ind>("Indirizzo", 8, 70, 56, 13),
+    Ctrl<&F::Edit5>(nullptr, 66, 66, 318, 21)
+        .Con([](TEdit& x) { x.MaxLength = 35; })
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Label_Citta>("Città", 8, 94, 56, 13),
+    Ctrl<&F::Edit21>(nullptr, 66, 90, 200, 21)
+        .Con([](TEdit& x) {
+          x.MaxLength = 35;
+          x.CharCase = ecUpperCase;
+        })
+        .Al<&TEdit::OnChange, &F::VariatoChange>()
+        .Al<&TEdit::OnExit, &F::Edit21Exit>(),
+    Ctrl<&F::Label_Prov>("Prov.", 274, 94, 32, 13),
+    Ctrl<&F::Edit22>(nullptr, 308, 90, 34, 21)
+        .Con([](TEdit& x) {
+          x.MaxLength = 2;
+          x.CharCase = ecUpperCase;
+        })
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Label_Cap>("CAP", 8, 118, 56, 13),
+    Ctrl<&F::Edit6>(nullptr, 66, 114, 60, 21)
+        .Con([](TEdit& x) {
+          x.MaxLength = 5;
+          x.CharCase = ecUpperCase;
+        })
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Label_Reg>("Reg.", 140, 118, 30, 13),
+    Ctrl<&F::Edit23>(nullptr, 172, 114, 60, 21)
+        .Con([](TEdit& x) {
+          x.MaxLength = 5;
+          x.CharCase = ecUpperCase;
+        })
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Label_Piva>("P.IVA", 8, 142, 56, 13),
+    Ctrl<&F::Edit_Piva>(nullptr, 66, 138, 110, 21)
+        .Con([](TEdit& x) { x.MaxLength = 11; })
+        .Al<&TEdit::OnChange, &F::VariatoChange>()
+        .Al<&TEdit::OnExit, &F::Edit_PivaExit>(),
+    Ctrl<&F::Label_CF>("Cod.Fiscale", 186, 142, 64, 13),
+    Ctrl<&F::Edit_CF>(nullptr, 252, 138, 132, 21)
+        .Con([](TEdit& x) { x.MaxLength = 16; })
+        .Al<&TEdit::OnChange, &F::VariatoChange>()
+        .Al<&TEdit::OnExit, &F::Edit_CFExit>(),
+    Ctrl<&F::CheckBox_Mod>(nullptr, 8, 166, 230, 17).Clic<&F::CheckBox_ModClick>(),
+    Ctrl<&F::CheckBox4>("Nuovo", 300, 166, 84, 17),
+    Ctrl<&F::Button_Cambio>(nullptr, 8, 192, 120, 25).Clic<&F::Button_CambioClick>(),
+    Ctrl<&F::Button_Azzera>("Azzera", 134, 192, 80, 25).Clic<&F::Button_AzzeraClick>(),
+    Ctrl<&F::Button_Anag>("Visualizza Anagrafica", 220, 192, 164, 25).Clic<&F::Button_AnagClick>(),
+    Ctrl<&F::GroupBox_Destinaz>("Destinazione merce", 408, 78, 376, 112),
+    Ctrl<&F::Edit7>(nullptr, 8, 18, 360, 21)
+        .Con([](TEdit& x) { x.MaxLength = 45; })
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Edit8>(nullptr, 8, 42, 360, 21)
+        .Con([](TEdit& x) { x.MaxLength = 35; })
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Edit9>(nullptr, 8, 66, 300, 21)
+        .Con([](TEdit& x) { x.MaxLength = 35; })
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Button_Destinaz>("...", 314, 64, 54, 25)
+        .Suggerisce("Tabella delle Destinazioni Merce")
+        .Clic<&F::Button_DestinazClick>(),
+    Ctrl<&F::Panel_Cat>(nullptr, 408, 196, 376, 108).Con([](TPanel& x) { x.BevelOuter = bvLowered; }),
+    Ctrl<&F::Label_Analisi>("Analisi dei dati:", 8, 6, 120, 13),
+    Ctrl<&F::Label19>(nullptr, 8, 30, 120, 13)
+        .ConNota(0)
+        .Con([](TLabel& x) { x.Cursor = crHandPoint; })
+        .Clic<&F::TitoloCategoriaClick>(),
+    Ctrl<&F::ComboBox1>(nullptr, 130, 26, 238, 21)
+        .ConNota(0)
+        .Al<&TComboBox::OnChange, &F::VariatoChange>()
+        .Al<&TComboBox::OnSelect, &F::ComboCategoriaSelect>(),
+    Ctrl<&F::Label20>(nullptr, 8, 56, 120, 13)
+        .ConNota(1)
+        .Con([](TLabel& x) { x.Cursor = crHandPoint; })
+        .Clic<&F::TitoloCategoriaClick>(),
+    Ctrl<&F::ComboBox2>(nullptr, 130, 52, 238, 21)
+        .ConNota(1)
+        .Al<&TComboBox::OnChange, &F::VariatoChange>()
+        .Al<&TComboBox::OnSelect, &F::ComboCategoriaSelect>(),
+    Ctrl<&F::Label21>(nullptr, 8, 82, 120, 13)
+        .ConNota(2)
+        .Con([](TLabel& x) { x.Cursor = crHandPoint; })
+        .Clic<&F::TitoloCategoriaClick>(),
+    Ctrl<&F::ComboBox3>(nullptr, 130, 78, 238, 21)
+        .ConNota(2)
+        .Al<&TComboBox::OnChange, &F::VariatoChange>()
+        .Al<&TComboBox::OnSelect, &F::ComboCategoriaSelect>(),
+    Ctrl<&F::GroupBox_Dom>(" Dati della testata ", 8, 308, 776, 94),
+    Ctrl<&F::Edit24>(nullptr, 8, 16, 150, 21)
+        .Con([](TEdit& x) { x.MaxLength = 20; })
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Edit10>(nullptr, 162, 16, 570, 21)
+        .Al<&TEdit::OnExit, &F::Edit10Exit>()
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Button_Tab1>("...", 736, 15, 32, 23)
+        .Suggerisce("Visualizza tabella associata al campo")
+        .ConNota(1)
+        .Clic<&F::Button_TabClick>(),
+    Ctrl<&F::Edit25>(nullptr, 8, 40, 150, 21)
+        .Con([](TEdit& x) { x.MaxLength = 20; })
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Edit11>(nullptr, 162, 40, 570, 21)
+        .Al<&TEdit::OnExit, &F::DomandaExit>()
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Button_Tab2>("...", 736, 39, 32, 23)
+        .Suggerisce("Visualizza tabella associata al campo")
+        .ConNota(2)
+        .Clic<&F::Button_TabClick>(),
+    Ctrl<&F::Edit26>(nullptr, 8, 64, 150, 21)
+        .Con([](TEdit& x) { x.MaxLength = 20; })
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Edit12>(nullptr, 162, 64, 570, 21)
+        .Al<&TEdit::OnExit, &F::DomandaExit>()
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Button_Tab3>("...", 736, 63, 32, 23)
+        .Suggerisce("Visualizza tabella associata al campo")
+        .ConNota(3)
+        .Clic<&F::Button_TabClick>(),
+    Ctrl<&F::GroupBox_Costi>(" Sconti e spese ", 8, 406, 776, 72),
+    Ctrl<&F::Label_sc>("!", 4, 20, 6, 13).Con([](TLabel& x) {
+      x.Font.Color = clRed;
+      x.Font.Style = fsBold;
+    }),
+    Ctrl<&F::Label_Forf>("Sconto forfettario", 12, 20, 100, 13),
+    Ctrl<&F::Edit30>(nullptr, 114, 16, 80, 21)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>()
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Label_Sconti>("Sconti in %", 204, 20, 64, 13),
+    Ctrl<&F::Edit13>(nullptr, 270, 16, 50, 21)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>()
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Edit14>(nullptr, 324, 16, 36, 21)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>()
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Edit15>(nullptr, 364, 16, 36, 21)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>()
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Label_Trasp>("Trasporto", 410, 20, 60, 13)
+        .Suggerisce("Doppio clic per personalizzare il dato")
+        .Al<&TLabel::OnDblClick, &F::EtichettaCostoDblClick>(),
+    Ctrl<&F::Edit16>(nullptr, 472, 16, 70, 21)
+        .Suggerisce("Se minore di 0,50 si intende in %")
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>()
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Label_IvaTrasp>("iva", 548, 20, 20, 13),
+    Ctrl<&F::Edit17>(nullptr, 570, 16, 40, 21)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>()
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Label_Spese>("Spese varie", 12, 48, 100, 13)
+        .Suggerisce("Doppio clic per personalizzare il dato")
+        .Al<&TLabel::OnDblClick, &F::EtichettaCostoDblClick>(),
+    Ctrl<&F::Edit18>(nullptr, 114, 44, 80, 21)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>()
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Label_IvaSpese>("iva", 204, 48, 20, 13),
+    Ctrl<&F::Edit19>(nullptr, 226, 44, 40, 21)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>()
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Label_Bolli>("Bolli", 280, 48, 40, 13)
+        .Suggerisce("Doppio clic per personalizzare il dato")
+        .Al<&TLabel::OnDblClick, &F::EtichettaCostoDblClick>(),
+    Ctrl<&F::Edit20>(nullptr, 322, 44, 78, 21)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>()
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Label_Rit>("Ritenuta Acc.", 410, 48, 76, 13)
+        .Suggerisce("Doppio clic per personalizzare il dato")
+        .Al<&TLabel::OnDblClick, &F::EtichettaCostoDblClick>(),
+    Ctrl<&F::Edit28>(nullptr, 488, 44, 54, 21)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>()
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Label_Contr>("Contrib", 620, 20, 76, 13)
+        .Suggerisce("Doppio clic per personalizzare il dato")
+        .Al<&TLabel::OnDblClick, &F::EtichettaCostoDblClick>(),
+    Ctrl<&F::Edit29>(nullptr, 698, 16, 50, 21)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>()
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Label_IvaContr>("iva", 548, 48, 20, 13),
+    Ctrl<&F::Edit31>(nullptr, 570, 44, 40, 21)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>()
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Edit_ImPag>(nullptr, 380, 510, 90, 21)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>()
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Label_Scad>("Scadenze", 8, 488, 56, 13),
+    Ctrl<&F::Edit27>(nullptr, 66, 484, 50, 21)
+        .Suggerisce("Codice Scadenze")
+        .Al<&TEdit::OnExit, &F::Edit27Exit>()
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Button_Scad>("...", 118, 483, 28, 23).Clic<&F::Button_ScadClick>(),
+    Ctrl<&F::Label7>(nullptr, 152, 488, 400, 13),
+    Ctrl<&F::Label_Fase>("Fase:", 560, 488, 30, 13),
+    Ctrl<&F::Edit32>(nullptr, 592, 484, 40, 21)
+        .Al<&TEdit::OnExit, &F::Edit32Exit>()
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Button_Fase>("Fase Lav.", 636, 483, 62, 23).Clic<&F::Button_FaseClick>(),
+    Ctrl<&F::Label_Fasi>(nullptr, 702, 488, 84, 13)
+        .Con([](TLabel& x) { x.Cursor = crHandPoint; })
+        .Clic<&F::Button_FaseClick>(),
+    Ctrl<&F::Label_Pag>("Pagamento:", 8, 514, 64, 13),
+    Ctrl<&F::Edit_TpPag>(nullptr, 74, 510, 300, 21)
+        .Con([](TEdit& x) { x.MaxLength = 45; })
+        .Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Edit_DtPag>(nullptr, 476, 510, 80, 21).Al<&TEdit::OnChange, &F::VariatoChange>(),
+    Ctrl<&F::Panel_Stato>(nullptr, 8, 538, 776, 28).Con([](TPanel& x) { x.BevelOuter = bvLowered; }),
+    Ctrl<&F::CheckBox1>(nullptr, 8, 5, 17, 17).Clic<&F::CheckBox1Click>(),
+    Ctrl<&F::Label_c1>(nullptr, 26, 7, 120, 13).Clic<&F::CheckBox1Click>(),
+    Ctrl<&F::CheckBox2>(nullptr, 158, 5, 17, 17).Clic<&F::CheckBox2Click>(),
+    Ctrl<&F::Label_c2>(nullptr, 176, 7, 120, 13).Clic<&F::CheckBox2Click>(),
+    Ctrl<&F::CheckBox3>(nullptr, 308, 5, 17, 17).Clic<&F::VariatoChange>(),
+    Ctrl<&F::Label_c3>(nullptr, 326, 7, 120, 13).Clic<&F::Label_c3Click>(),
+    Ctrl<&F::CheckBox_Exp>("Esportato", 458, 5, 80, 17),
+    Ctrl<&F::CheckBox6>("Modifica", 544, 5, 76, 17).Clic<&F::CheckBox6Click>(),
+    Ctrl<&F::CheckBox_Imp>("Aggiorna Impegnato", 626, 5, 140, 17),
+    Ctrl<&F::BitBtn_Testata2>("Testata &2", 8, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_Testata2Click>(),
+    Ctrl<&F::BitBtn_Dettaglio>("&Dettaglio", 96, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Clic<&F::BitBtn_DettaglioClick>(),
+    Ctrl<&F::BitBtn_Salva>("Salva", 184, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_SalvaClick>(),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 272, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& x) { x.Cancel = true; })
+        .Clic<&F::BitBtn_AnnullaClick>(),
+    Ctrl<&F::BitBtn_Controlla>("Controlla", 528, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Controlla se il documento è già stato inserito")
+        .Clic<&F::BitBtn_ControllaClick>(),
+    Ctrl<&F::BitBtn_Help>("Help", 704, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& x) { x.Kind = bkHelp; })
+        .Clic<&F::BitBtn_HelpClick>(),
+};
+
 }  // namespace
+}  // namespace qoFattm1
 
 // ---------------------------------------------------------------------------------------------
 // The window
 
 TFormMfat1::TFormMfat1() : TForm("TFormMfat1") {
-  Name = "FormMfat1";
-  Caption = "Dati testata documento";
-  BorderStyle = bsSingle;
-  BorderIcons = biSystemMenu | biMinimize;
-  Position = poMainFormCenter;
-  KeyPreview = true;
-  SetClientSize(792, 612);
-
-  auto etichetta = [](TLabel& l, const std::string& c, int x, int y, int w = 0) {
-    l.Caption = c;
-    l.SetBounds(x, y, w ? w : 8 * static_cast<int>(c.size()), 13);
-  };
-  auto edit = [](TEdit& e, int x, int y, int w, int max = 0) {
-    e.SetBounds(x, y, w, 21);
-    e.MaxLength = max;
-  };
-
-  // Name, number, date
-  etichetta(Label_Nome, "Nome doc.", 8, 12, 56);
-  edit(Edit1, 66, 8, 150, 20);
-  SpeedButton_Nome.SetBounds(218, 8, 21, 21);
-  SpeedButton_Nome.Caption = "...";
-  SpeedButton_Nome.Hint = "Assegna il nome di default al documento";
-  etichetta(Label_N, "N.", 250, 12, 16);
-  edit(Edit2, 268, 8, 84, 10);
-  etichetta(Label_Data, "data", 362, 12, 26);
-  DateTimePicker1.SetBounds(390, 8, 100, 21);
-  CheckBox5_NcReso.Caption = "Nota credito";
-  CheckBox5_NcReso.SetBounds(500, 10, 130, 17);
-  Label1.SetBounds(640, 12, 144, 13);
-  Label1.Alignment = taRightJustify;
-  Label_NomeDoc.SetBounds(8, 40, 250, 16);
-  Label_NomeDoc.Font.Size = 10;
-  Label_NomeDoc.Font.Style = fsBold;
-  Label_NomeDoc.ParentFont = false;
-  RadioGroup1.Caption = "Tipo Documento ";
-  RadioGroup1.SetBounds(260, 32, 370, 40);
-  CheckBox_Iva.Caption = "IVA \"per cassa\"";
-  CheckBox_Iva.SetBounds(640, 34, 144, 17);
-  Label18.SetBounds(640, 56, 144, 13);
-  Label18.Alignment = taRightJustify;
-
-  // Recipient
-  GroupBox_Dest.SetBounds(8, 78, 392, 226);
-  edit(Edit3, 8, 18, 376, 45);
-  edit(Edit4, 8, 42, 376, 45);
-  etichetta(Label_Ind, "Indirizzo", 8, 70, 56);
-  edit(Edit5, 66, 66, 318, 35);
-  etichetta(Label_Citta, "Città", 8, 94, 56);
-  edit(Edit21, 66, 90, 200, 35);
-  Edit21.CharCase = ecUpperCase;
-  etichetta(Label_Prov, "Prov.", 274, 94, 32);
-  edit(Edit22, 308, 90, 34, 2);
-  Edit22.CharCase = ecUpperCase;
-  etichetta(Label_Cap, "CAP", 8, 118, 56);
-  edit(Edit6, 66, 114, 60, 5);
-  Edit6.CharCase = ecUpperCase;
-  etichetta(Label_Reg, "Reg.", 140, 118, 30);
-  edit(Edit23, 172, 114, 60, 5);
-  Edit23.CharCase = ecUpperCase;
-  etichetta(Label_Piva, "P.IVA", 8, 142, 56);
-  edit(Edit_Piva, 66, 138, 110, 11);
-  etichetta(Label_CF, "Cod.Fiscale", 186, 142, 64);
-  edit(Edit_CF, 252, 138, 132, 16);
-  CheckBox_Mod.SetBounds(8, 166, 230, 17);
-  CheckBox4.Caption = "Nuovo";
-  CheckBox4.SetBounds(300, 166, 84, 17);
-  Button_Cambio.SetBounds(8, 192, 120, 25);
-  Button_Azzera.Caption = "Azzera";
-  Button_Azzera.SetBounds(134, 192, 80, 25);
-  Button_Anag.SetBounds(220, 192, 164, 25);
-  Button_Anag.Caption = "Visualizza Anagrafica";
-
-  GroupBox_Destinaz.Caption = "Destinazione merce";
-  GroupBox_Destinaz.SetBounds(408, 78, 376, 112);
-  edit(Edit7, 8, 18, 360, 45);
-  edit(Edit8, 8, 42, 360, 35);
-  edit(Edit9, 8, 66, 300, 35);
-  Button_Destinaz.Caption = "...";
-  Button_Destinaz.Hint = "Tabella delle Destinazioni Merce";
-  Button_Destinaz.SetBounds(314, 64, 54, 25);
-
-  Panel_Cat.SetBounds(408, 196, 376, 108);
-  Panel_Cat.BevelOuter = bvLowered;
-  etichetta(Label_Analisi, "Analisi dei dati:", 8, 6, 120);
-  TLabel* titoli[3] = {&Label19, &Label20, &Label21};
-  TComboBox* combo[3] = {&ComboBox1, &ComboBox2, &ComboBox3};
-  for (int i = 0; i < 3; ++i) {
-    titoli[i]->SetBounds(8, 30 + 26 * i, 120, 13);
-    titoli[i]->Cursor = crHandPoint;
-    titoli[i]->Tag = i;
-    titoli[i]->OnClick = Evento(this, &TFormMfat1::TitoloCategoriaClick);
-    combo[i]->SetBounds(130, 26 + 26 * i, 238, 21);
-    combo[i]->Tag = i;
-    combo[i]->OnChange = Evento(this, &TFormMfat1::VariatoChange);
-    combo[i]->OnSelect = Evento(this, &TFormMfat1::ComboCategoriaSelect);
-  }
-
-  // Questions 1 to 3
-  GroupBox_Dom.Caption = " Dati della testata ";
-  GroupBox_Dom.SetBounds(8, 308, 776, 94);
-  TEdit* domande[3] = {&Edit24, &Edit25, &Edit26};
-  TEdit* risposte[3] = {&Edit10, &Edit11, &Edit12};
-  TButton* tabelle[3] = {&Button_Tab1, &Button_Tab2, &Button_Tab3};
-  for (int i = 0; i < 3; ++i) {
-    edit(*domande[i], 8, 16 + 24 * i, 150, 20);
-    edit(*risposte[i], 162, 16 + 24 * i, 570, 0);
-    risposte[i]->OnExit = Evento(this, &TFormMfat1::DomandaExit);
-    tabelle[i]->Caption = "...";
-    tabelle[i]->Hint = "Visualizza tabella associata al campo";
-    tabelle[i]->Tag = i + 1;
-    tabelle[i]->SetBounds(736, 15 + 24 * i, 32, 23);
-    tabelle[i]->OnClick = Evento(this, &TFormMfat1::Button_TabClick);
-  }
-  Edit10.OnExit = Evento(this, &TFormMfat1::Edit10Exit);
-
-  // Discounts and charges: two rows of labelled edits
-  GroupBox_Costi.Caption = " Sconti e spese ";
-  GroupBox_Costi.SetBounds(8, 406, 776, 72);
-  Label_sc.Caption = "!";
-  Label_sc.SetBounds(4, 20, 6, 13);
-  Label_sc.Font.Color = clRed;
-  Label_sc.Font.Style = fsBold;
-  Label_sc.ParentFont = false;
-  etichetta(Label_Forf, "Sconto forfettario", 12, 20, 100);
-  edit(Edit30, 114, 16, 80);
-  etichetta(Label_Sconti, "Sconti in %", 204, 20, 64);
-  edit(Edit13, 270, 16, 50);
-  edit(Edit14, 324, 16, 36);
-  edit(Edit15, 364, 16, 36);
-  etichetta(Label_Trasp, "Trasporto", 410, 20, 60);
-  Label_Trasp.Hint = "Se minore di 0,50 si intende in %";
-  edit(Edit16, 472, 16, 70);
-  Edit16.Hint = "Se minore di 0,50 si intende in %";
-  etichetta(Label_IvaTrasp, "iva", 548, 20, 20);
-  edit(Edit17, 570, 16, 40);
-  etichetta(Label_Spese, "Spese varie", 12, 48, 100);
-  edit(Edit18, 114, 44, 80);
-  etichetta(Label_IvaSpese, "iva", 204, 48, 20);
-  edit(Edit19, 226, 44, 40);
-  etichetta(Label_Bolli, "Bolli", 280, 48, 40);
-  edit(Edit20, 322, 44, 78);
-  etichetta(Label_Rit, "Ritenuta Acc.", 410, 48, 76);
-  edit(Edit28, 488, 44, 54);
-  etichetta(Label_Contr, "Contrib", 620, 20, 76);
-  edit(Edit29, 698, 16, 50);
-  etichetta(Label_IvaContr, "iva", 548, 48, 20);
-  edit(Edit31, 570, 44, 40);
-  for (TLabel* l : {&Label_Trasp, &Label_Spese, &Label_Bolli, &Label_Rit, &Label_Contr}) {
-    if (l->Hint.empty()) l->Hint = "Doppio clic per personalizzare il dato";
-    l->OnDblClick = Evento(this, &TFormMfat1::EtichettaCostoDblClick);
-  }
-  Label_Trasp.Hint = "Doppio clic per personalizzare il dato";
-  for (TEdit* e : {&Edit30, &Edit13, &Edit14, &Edit15, &Edit16, &Edit17, &Edit18, &Edit19, &Edit20, &Edit28, &Edit29,
-                   &Edit31, &Edit_ImPag}) {
-    e->Alignment = taRightJustify;
-    e->OnExit = Evento(this, &TFormMfat1::NumeroExit);
-  }
-
-  // Due dates, payment, phase
-  etichetta(Label_Scad, "Scadenze", 8, 488, 56);
-  edit(Edit27, 66, 484, 50);
-  Edit27.Hint = "Codice Scadenze";
-  Edit27.OnExit = Evento(this, &TFormMfat1::Edit27Exit);
-  Button_Scad.Caption = "...";
-  Button_Scad.SetBounds(118, 483, 28, 23);
-  Button_Scad.OnClick = Evento(this, &TFormMfat1::Button_ScadClick);
-  Label7.SetBounds(152, 488, 400, 13);
-  etichetta(Label_Fase, "Fase:", 560, 488, 30);
-  edit(Edit32, 592, 484, 40);
-  Edit32.OnExit = Evento(this, &TFormMfat1::Edit32Exit);
-  Button_Fase.Caption = "Fase Lav.";
-  Button_Fase.SetBounds(636, 483, 62, 23);
-  Button_Fase.OnClick = Evento(this, &TFormMfat1::Button_FaseClick);
-  Label_Fasi.SetBounds(702, 488, 84, 13);
-  Label_Fasi.Cursor = crHandPoint;
-  Label_Fasi.OnClick = Evento(this, &TFormMfat1::Button_FaseClick);
-  etichetta(Label_Pag, "Pagamento:", 8, 514, 64);
-  edit(Edit_TpPag, 74, 510, 300, 45);
-  edit(Edit_ImPag, 380, 510, 90);
-  edit(Edit_DtPag, 476, 510, 80);
-
-  // Status
-  Panel_Stato.SetBounds(8, 538, 776, 28);
-  Panel_Stato.BevelOuter = bvLowered;
-  TCheckBox* boxes[3] = {&CheckBox1, &CheckBox2, &CheckBox3};
-  TLabel* etich[3] = {&Label_c1, &Label_c2, &Label_c3};
-  for (int i = 0; i < 3; ++i) {
-    boxes[i]->SetBounds(8 + 150 * i, 5, 17, 17);
-    etich[i]->SetBounds(26 + 150 * i, 7, 120, 13);
-  }
-  CheckBox1.OnClick = Evento(this, &TFormMfat1::CheckBox1Click);
-  CheckBox2.OnClick = Evento(this, &TFormMfat1::CheckBox2Click);
-  Label_c1.OnClick = Evento(this, &TFormMfat1::CheckBox1Click);
-  Label_c2.OnClick = Evento(this, &TFormMfat1::CheckBox2Click);
-  Label_c3.OnClick = Evento(this, &TFormMfat1::Label_c3Click);
-  CheckBox3.OnClick = Evento(this, &TFormMfat1::VariatoChange);
-  CheckBox_Exp.Caption = "Esportato";
-  CheckBox_Exp.SetBounds(458, 5, 80, 17);
-  CheckBox6.Caption = "Modifica";
-  CheckBox6.SetBounds(544, 5, 76, 17);
-  CheckBox6.OnClick = Evento(this, &TFormMfat1::CheckBox6Click);
-  CheckBox_Imp.Caption = "Aggiorna Impegnato";
-  CheckBox_Imp.SetBounds(626, 5, 140, 17);
-
-  // Buttons
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn_Testata2, "Testata &2", 8, Evento(this, &TFormMfat1::BitBtn_Testata2Click));
-  PreparaBottone(BitBtn_Dettaglio, "&Dettaglio", 96, Evento(this, &TFormMfat1::BitBtn_DettaglioClick));
-  PreparaBottone(BitBtn_Salva, "Salva", 184, Evento(this, &TFormMfat1::BitBtn_SalvaClick));
-  PreparaBottone(BitBtn_Annulla, "Annulla", 272, Evento(this, &TFormMfat1::BitBtn_AnnullaClick));
-  BitBtn_Annulla.Cancel = true;
-  PreparaBottone(BitBtn_Controlla, "Controlla", 528, Evento(this, &TFormMfat1::BitBtn_ControllaClick));
-  BitBtn_Controlla.Hint = "Controlla se il documento è già stato inserito";
-  PreparaBottone(BitBtn_Help, "Help", 704, Evento(this, &TFormMfat1::BitBtn_HelpClick));
-  BitBtn_Help.Kind = bkHelp;
-
-  // Change tracking and the checks on leaving fields
-  for (TEdit* e : EditTestata()) e->OnChange = Evento(this, &TFormMfat1::VariatoChange);
-  Edit2.OnExit = Evento(this, &TFormMfat1::Edit2Exit);
-  Edit21.OnExit = Evento(this, &TFormMfat1::Edit21Exit);
-  Edit_Piva.OnExit = Evento(this, &TFormMfat1::Edit_PivaExit);
-  Edit_CF.OnExit = Evento(this, &TFormMfat1::Edit_CFExit);
-  DateTimePicker1.OnChange = Evento(this, &TFormMfat1::DateTimePicker1Change);
-  CheckBox5_NcReso.OnClick = Evento(this, &TFormMfat1::CheckBox5_NcResoClick);
-  RadioGroup1.OnClick = Evento(this, &TFormMfat1::RadioGroup1Click);
-  CheckBox_Mod.OnClick = Evento(this, &TFormMfat1::CheckBox_ModClick);
-  SpeedButton_Nome.OnClick = Evento(this, &TFormMfat1::SpeedButton_NomeClick);
-  Button_Destinaz.OnClick = Evento(this, &TFormMfat1::Button_DestinazClick);
-  Button_Cambio.OnClick = Evento(this, &TFormMfat1::Button_CambioClick);
-  Button_Azzera.OnClick = Evento(this, &TFormMfat1::Button_AzzeraClick);
-  Button_Anag.OnClick = Evento(this, &TFormMfat1::Button_AnagClick);
-
-  OnShow = Evento(this, &TFormMfat1::FormShow);
+  Cornice.Collega(*this, Panel1n, JvGradient1);
+  Cornice.OnShow = Evento(this, &TFormMfat1::FormShow);
+  DisponiFinestra(*this, qoFattm1::kFinestra, qoFattm1::kControlli);
   OnClose = Evento(this, &TFormMfat1::FormClose);
-  Realign();
 }
 
 std::vector<TEdit*> TFormMfat1::EditTestata() {
@@ -355,7 +407,7 @@ void TFormMfat1::LeggiEtichetteCosti() {
   std::string testo = DocumentoVendita() ? ParametriMulti.NomiSpeseVendite : ParametriMulti.NomiSpeseAcquisti;
   for (int i = 0; i < 5; ++i) {
     const std::string parte = EstraiCampo(testo);
-    EtichetteCosti(i)->Caption = TestoVuoto(parte) ? EtichetteCostiPredefinite[i] : parte;
+    EtichetteCosti(i)->Caption = TestoVuoto(parte) ? qoFattm1::EtichetteCostiPredefinite[i] : parte;
   }
 }
 
@@ -385,7 +437,7 @@ void TFormMfat1::RiempiCategorie() {
 
 void TFormMfat1::ImpostaTipoDocumento() {
   const bool nc = CheckBox5_NcReso.Checked;
-  RadioGroup1.Visible = TipoIn({1, 5});
+  RadioGroup1.Visible = qoFattm1::TipoIn({1, 5});
   RadioGroup1.Items.Clear();
   if (DocAttivo.TipoDocAttivo == 5 && TestataDoc.SottoTipo <= 3) {
     for (const char* s : {"Ordine", "Ddt", nc ? "Differito" : "Fattura Differita", nc ? "Immediato" : "Fattura Immediata"})
@@ -441,7 +493,7 @@ void TFormMfat1::AggiornaEtichetteStato() {
     case 6: c2 = "Caricato"; c3 = "Trasferito"; break;
     default: break;
   }
-  CheckBox1.Caption = TipoIn({1, 5}) ? " Stampata " : "Stampato";
+  CheckBox1.Caption = qoFattm1::TipoIn({1, 5}) ? " Stampata " : "Stampato";
   CheckBox2.Caption = c2;
   CheckBox3.Caption = c3;
   Label_c1.Caption = OrdiniPerProduzione() ? std::string("In Prod.") : std::string(CheckBox1.Caption);
@@ -474,7 +526,7 @@ void TFormMfat1::AggiornaBolli() {
 
 void TFormMfat1::AggiornaScadenze() {
   int g, m, a;
-  LeggiDataPicker(DateTimePicker1, g, m, a);
+  qoFattm1::LeggiDataPicker(DateTimePicker1, g, m, a);
   Label7.Caption = FormattaScadenze(g, m, a, LeggiInteroOZero(Edit27.Text), 81, TestataDoc.TotaleDocumento);
   Label7.Changed();
 }
@@ -501,7 +553,7 @@ void TFormMfat1::AggiornaAbilitazione() {
   for (TEdit* e : EditTestata()) e->ReadOnly = !mod;
   CheckBox_Iva.Enabled = mod && TestataDoc.IvaPerCassa < 2;
   RadioGroup1.Enabled = mod && !CheckBox2.Checked;
-  CheckBox_Mod.Caption = "Modifica dati " + NomeTipoDestinatario();
+  CheckBox_Mod.Caption = "Modifica dati " + qoFattm1::NomeTipoDestinatario();
   CheckBox_Mod.Visible = mod;
   const bool modDest = mod && CheckBox_Mod.Checked;
   Button_Cambio.Visible = modDest;
@@ -555,7 +607,7 @@ void TFormMfat1::Carica() {
   NomeDocumentoSalvato = t.NomeDocumento;
   Edit1.Text = t.NomeDocumento;
   Edit2.Text = LeggiNumeroDocumento();
-  ImpostaData(DateTimePicker1, t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
+  qoFattm1::ImpostaData(DateTimePicker1, t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
   CheckBox5_NcReso.Checked = t.NotaCredito != 0;
   CheckBox_Iva.Checked = t.IvaPerCassa != 0;
   Edit3.Text = t.NomeDestinatario;
@@ -579,21 +631,21 @@ void TFormMfat1::Carica() {
     risposte[i]->MaxLength = p.DoppiaLunghezza ? 90 : 45;
     risposte[i]->Text = p.DoppiaLunghezza ? t.Risposte[i] + t.Risposte[doppia[i]] : t.Risposte[i];
   }
-  Edit30.Text = Importo(t.ScontoForfettario);
-  Edit13.Text = Percentuale(t.Sconto1);
+  Edit30.Text = qoFattm1::Importo(t.ScontoForfettario);
+  Edit13.Text = qoFattm1::Percentuale(t.Sconto1);
   Edit14.Text = std::to_string(t.Sconto2);
   Edit15.Text = std::to_string(t.Sconto3);
-  Edit16.Text = Percentuale(t.SpeseTrasporto);
-  Edit17.Text = Percentuale(t.IvaTrasporto);
-  Edit18.Text = Importo(t.SpeseVarie);
-  Edit19.Text = Percentuale(t.IvaSpeseVarie);
-  Edit20.Text = Importo(t.SpeseBolli);
-  Edit28.Text = Percentuale(t.PercRitenuta);
-  Edit29.Text = Percentuale(t.PercContributo);
-  Edit31.Text = Percentuale(t.IvaContributo);
+  Edit16.Text = qoFattm1::Percentuale(t.SpeseTrasporto);
+  Edit17.Text = qoFattm1::Percentuale(t.IvaTrasporto);
+  Edit18.Text = qoFattm1::Importo(t.SpeseVarie);
+  Edit19.Text = qoFattm1::Percentuale(t.IvaSpeseVarie);
+  Edit20.Text = qoFattm1::Importo(t.SpeseBolli);
+  Edit28.Text = qoFattm1::Percentuale(t.PercRitenuta);
+  Edit29.Text = qoFattm1::Percentuale(t.PercContributo);
+  Edit31.Text = qoFattm1::Percentuale(t.IvaContributo);
   Edit27.Text = std::to_string(t.CodiceScadenze);
   Edit_TpPag.Text = t.TestoPagamento;
-  Edit_ImPag.Text = Importo(t.ImportoPagamento);
+  Edit_ImPag.Text = qoFattm1::Importo(t.ImportoPagamento);
   Edit_DtPag.Text = t.GiornoPag > 0 ? FormattaData(t.GiornoPag, t.MesePag, t.AnnoPag) : std::string();
   Edit32.Text = std::to_string(t.FaseLavorazione);
   AggiornaDescrizioneFase();
@@ -615,7 +667,7 @@ void TFormMfat1::Carica() {
 
   // The contribution's VAT rate when none is set: the first line rate of at least 0.1, else the
   // kind's rate.
-  Edit31.Visible = p.GestisciRitenuta && TipoIn({1, 3, 4, 5});
+  Edit31.Visible = p.GestisciRitenuta && qoFattm1::TipoIn({1, 3, 4, 5});
   if (NumeroZero(t.IvaContributo) && Edit31.Visible) {
     double iva = p.IvaContributi;
     for (int i = 0; i < NUM_SLOT_IVA; ++i)
@@ -623,7 +675,7 @@ void TFormMfat1::Carica() {
         iva = CalcolaAliquotaEffettiva(t.CodiceIva[i]);
         break;
       }
-    Edit31.Text = Percentuale(iva);
+    Edit31.Text = qoFattm1::Percentuale(iva);
   }
 
   ImpostaTipoDocumento();
@@ -637,8 +689,8 @@ void TFormMfat1::Carica() {
   Edit13.Visible = sconti && (TestoVuoto(Edit30.Text) || NumeroZero(t.ScontoForfettario)) && StatoTestata.DocumentoModificabile;
 
   // Captions naming the recipient's kind
-  const std::string tipoDest = NomeTipoDestinatario();
-  const std::string titolo = TitoloDestinatario();
+  const std::string tipoDest = qoFattm1::NomeTipoDestinatario();
+  const std::string titolo = qoFattm1::TitoloDestinatario();
   GroupBox_Dest.Caption = " " + tipoDest + " ";
   Button_Cambio.Caption = "Cambio " + tipoDest;
   Button_Cambio.Hint = "Consente di cambiare il " + tipoDest + " " + titolo + " del documento";
@@ -648,17 +700,17 @@ void TFormMfat1::Carica() {
   CheckBox_Mod.Hint = "Consente di modificare i dati relativi al " + tipoDest;
 
   // Withholding, contribution and the rest by kind and settings
-  const bool ritenuta = p.GestisciRitenuta && TipoIn({1, 3, 4, 5});
+  const bool ritenuta = p.GestisciRitenuta && qoFattm1::TipoIn({1, 3, 4, 5});
   Label_Rit.Visible = Edit28.Visible = ritenuta;
   Label_Contr.Visible = Edit29.Visible = ritenuta || ContributoConaiAttivo();
   Label_IvaContr.Visible = Edit31.Visible = ritenuta;
-  CheckBox5_NcReso.Visible = TipoIn({1, 2, 5, 6});
-  CheckBox_Iva.Visible = TipoIn({1, 5}) && ParametriSys.IvaPerCassaOk;
-  CheckBox_Exp.Visible = TipoIn({1, 5}) && ParametriSys.EsportazioneDocOk && StatoTestata.DocumentoInModifica;
+  CheckBox5_NcReso.Visible = qoFattm1::TipoIn({1, 2, 5, 6});
+  CheckBox_Iva.Visible = qoFattm1::TipoIn({1, 5}) && ParametriSys.IvaPerCassaOk;
+  CheckBox_Exp.Visible = qoFattm1::TipoIn({1, 5}) && ParametriSys.EsportazioneDocOk && StatoTestata.DocumentoInModifica;
   CheckBox_Imp.Visible = TipoDocImpegnaMerce();
   CheckBox_Imp.Checked = CheckBox_Imp.Visible;
   Panel_Cat.Visible = GroupBox_Destinaz.Visible = DocumentoConDestinazione();
-  const bool pagamento = TipoIn({1, 5}) && CheckBox3.Checked;
+  const bool pagamento = qoFattm1::TipoIn({1, 5}) && CheckBox3.Checked;
   for (TControl* c : std::initializer_list<TControl*>{&Label_Pag, &Edit_TpPag, &Edit_ImPag, &Edit_DtPag}) c->Visible = pagamento;
   for (TControl* c : std::initializer_list<TControl*>{&Label_Fase, &Edit32, &Button_Fase, &Label_Fasi}) c->Visible = p.GestisciFasi;
   Button_Anag.Visible = StatoTestata.VisualizzaAnagraficaOk;
@@ -675,10 +727,9 @@ void TFormMfat1::Carica() {
 // Events
 
 void TFormMfat1::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
   Panel_Cat.Color = RegolaLuminosita(ColoriFinestre.ColoreGradInizio, -6);
   Panel_Cat.ParentColor = false;
-  if (TestataDoc.CodiceDestinatario == kDestinatarioDaSostituire && ServiziTestata.CambiaDestinatario) {
+  if (TestataDoc.CodiceDestinatario == qoFattm1::kDestinatarioDaSostituire && ServiziTestata.CambiaDestinatario) {
     ServiziTestata.CambiaDestinatario(true);
     Carica();
   }
@@ -686,7 +737,7 @@ void TFormMfat1::FormShow(TObject*) {
     CheckBox5_NcReso.Caption = LeggiNomeDocumentoReso();
   else
     CheckBox5_NcReso.Checked = false;
-  if (!Edit18.Enabled) Edit18.Text = Importo(TestataDoc.SpeseVarie);
+  if (!Edit18.Enabled) Edit18.Text = qoFattm1::Importo(TestataDoc.SpeseVarie);
 }
 
 void TFormMfat1::FormClose(TObject*, TCloseAction&) {
@@ -705,7 +756,7 @@ void TFormMfat1::Edit2Exit(TObject*) {
 
 void TFormMfat1::DateTimePicker1Change(TObject*) {
   int g, m, a;
-  LeggiDataPicker(DateTimePicker1, g, m, a);
+  qoFattm1::LeggiDataPicker(DateTimePicker1, g, m, a);
   DateTimePicker1.Font.Color = GiornoFestivo(g, m, a) ? clRed : clWindowText;
   DateTimePicker1.ParentFont = false;
   if (Tracciamento) StatoTestata.DocumentoVariato = true;
@@ -803,7 +854,7 @@ void TFormMfat1::SpeedButton_NomeClick(TObject*) { Edit1.Text = CopiaTesto(Param
 void TFormMfat1::ApriTabellaDomanda(int q, TEdit& titolo, TEdit& risposta) {
   if (!StatoTestata.DocumentoModificabile || q < 1 || q > NUM_DOMANDE_TESTATA) return;
   const RecDatoTestataDoc& dato = ParametriDocumento.DatiTestataDoc[q - 1];
-  RecArchivio* archivio = ArchivioDestinatario();
+  RecArchivio* archivio = qoFattm1::ArchivioDestinatario();
   std::string tabella = CreaNomeTabellaDoc(q);
   std::string nome = titolo.Text;
   bool scadenze = false;
@@ -833,7 +884,7 @@ void TFormMfat1::Button_TabClick(TObject* Sender) {
 
 void TFormMfat1::Button_ScadClick(TObject*) {
   std::string valore = Edit27.Text;
-  ScegliCodiceScadenze(Edit27.Text, ArchivioDestinatario(), valore);
+  ScegliCodiceScadenze(Edit27.Text, qoFattm1::ArchivioDestinatario(), valore);
   Edit27.Text = valore;
   AggiornaScadenze();
   StatoTestata.ScadenzeVariate = true;
@@ -903,7 +954,7 @@ void TFormMfat1::EtichettaCostoDblClick(TObject* Sender) {
   if (testo != l->Caption) {
     if (testo == "[...]" || TestoVuoto(testo))
       for (int i = 0; i < 5; ++i)
-        if (EtichetteCosti(i) == l) testo = EtichetteCostiPredefinite[i];
+        if (EtichetteCosti(i) == l) testo = qoFattm1::EtichetteCostiPredefinite[i];
     l->Caption = testo;
     l->Changed();
     EtichetteVariate = true;
@@ -925,24 +976,26 @@ void TFormMfat1::ComboCategoriaSelect(TObject* Sender) {
   c->Text = FormattaCategoriaNumeroNome(static_cast<int>(c->Tag), n, 0);
 }
 
+namespace qoFattm1 {
 namespace {
 // Guards the status boxes against their own assignments.
 bool AggiornandoStato = false;
 }  // namespace
+}  // namespace qoFattm1
 
 // The print marks (box 1) and the postings (box 2) edited in the postings window; a delivery note's
 // postings are only on or off, without a window.
 void TFormMfat1::CambiaStatoDocumento(TCheckBox& casella, uint8_t& stato, bool aggiornamenti) {
-  if (AggiornandoStato || !Tracciamento || !casella.Enabled) return;
-  AggiornandoStato = true;
+  if (qoFattm1::AggiornandoStato || !Tracciamento || !casella.Enabled) return;
+  qoFattm1::AggiornandoStato = true;
   uint8_t valore = stato;
-  if (ServiziTestata.ModificaStatoDocumento && !(aggiornamenti && TipoIn({2, 6}))) {
+  if (ServiziTestata.ModificaStatoDocumento && !(aggiornamenti && qoFattm1::TipoIn({2, 6}))) {
     if (ServiziTestata.ModificaStatoDocumento(valore, aggiornamenti)) stato = valore;
   } else {
     stato = valore ? 0 : 1;
   }
   casella.Checked = stato != 0;
-  AggiornandoStato = false;
+  qoFattm1::AggiornandoStato = false;
   StatoTestata.DocumentoVariato = true;
   AggiornaEtichetteStato();
   AggiornaModificabilita();
@@ -984,7 +1037,7 @@ void TFormMfat1::BitBtn_AnnullaClick(TObject*) {
 void TFormMfat1::BitBtn_ControllaClick(TObject*) {
   MostraAttesa("Controllo i documenti precedentemente inseriti");
   int g, m, a;
-  LeggiDataPicker(DateTimePicker1, g, m, a);
+  qoFattm1::LeggiDataPicker(DateTimePicker1, g, m, a);
   const int32_t trovato =
       CercaDocumentoDoppio(TestataDoc.CodiceDestinatario, DocAttivo.NumDocAttivo, g, Edit2.Text, m, a);
   ChiudiAttesa();
@@ -999,22 +1052,23 @@ void TFormMfat1::BitBtn_HelpClick(TObject*) {
                                         "vendite\\test1_ordini.html",  "vendite\\test1_preventivi.html",
                                         "acquisti\\test1_fat_ac.html", "acquisti\\test1_ddt_ac.html",
                                         "acquisti\\test1_ord_forn.html"};
-  ApriGuida(PaginaGuida(pagine));
+  ApriGuida(qoFattm1::PaginaGuida(pagine));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Routines
 
 TFormMfat1& FinestraTestata() {
-  if (!FormMfat1) FormMfat1 = std::make_unique<TFormMfat1>();
-  return *FormMfat1;
+  if (!qoFattm1::FormMfat1) qoFattm1::FormMfat1 = std::make_unique<TFormMfat1>();
+  return *qoFattm1::FormMfat1;
 }
 void CreaFinestraTestata() { FinestraTestata(); }
-void LiberaFinestraTestata() { FormMfat1.reset(); }
+void LiberaFinestraTestata() { qoFattm1::FormMfat1.reset(); }
 
 void AggiornaRiferimentoDocumento() {
   TFormMfat1& f = FinestraTestata();
-  StatoTestata.RiferimentoDocumento = f.Edit2.Text() + FormattaSuffissoBollettario() + " del " + TestoData(f.DateTimePicker1);
+  StatoTestata.RiferimentoDocumento =
+      f.Edit2.Text() + FormattaSuffissoBollettario() + " del " + qoFattm1::TestoData(f.DateTimePicker1);
 }
 
 void AggiornaModificabilita() {
@@ -1024,7 +1078,7 @@ void AggiornaModificabilita() {
     case 0: mod = true; break;
     case 2: mod = !StatoTestata.DocumentoInModifica || f.CheckBox6.Checked; break;
     default:
-      mod = (!f.CheckBox2.Checked && !(TipoIn({2, 6}) && f.CheckBox3.Checked)) || f.CheckBox6.Checked;
+      mod = (!f.CheckBox2.Checked && !(qoFattm1::TipoIn({2, 6}) && f.CheckBox3.Checked)) || f.CheckBox6.Checked;
       break;
   }
   StatoTestata.DocumentoModificabile = mod;
@@ -1137,7 +1191,7 @@ bool LeggiTestataDaFinestra(bool tutti, bool avvisaAnno) {
     t.GiornoPag = t.MesePag = t.AnnoPag = 0;
   }
   int g, m, a;
-  LeggiDataPicker(f.DateTimePicker1, g, m, a);
+  qoFattm1::LeggiDataPicker(f.DateTimePicker1, g, m, a);
   bool dataInAnno = true;
   if (a != DocAttivo.AnnoLavoro && DocAttivo.AnnoLavoro > 0 && a > 0) {
     if (avvisaAnno)
@@ -1145,7 +1199,7 @@ bool LeggiTestataDaFinestra(bool tutti, bool avvisaAnno) {
                        " data doc. " + FormattaData(g, m, a) + ") la data del documento viene modificata.");
     a = DocAttivo.AnnoLavoro;
     if (m == 2 && g == 29 && !AnnoBisestile(a)) g = 28;
-    ImpostaData(f.DateTimePicker1, g, m, a);
+    qoFattm1::ImpostaData(f.DateTimePicker1, g, m, a);
     AggiornaRiferimentoDocumento();
     f.AggiornaNomeDocumento();
     dataInAnno = false;
@@ -1161,7 +1215,8 @@ bool LeggiTestataDaFinestra(bool tutti, bool avvisaAnno) {
   t.NotaCredito = f.CheckBox5_NcReso.Visible && f.CheckBox5_NcReso.Checked ? 1 : 0;
   if (f.CheckBox_Iva.Visible && t.IvaPerCassa < 2) t.IvaPerCassa = f.CheckBox_Iva.Checked ? 1 : 0;
   if (f.RadioGroup1.Visible && f.RadioGroup1.ItemIndex >= 0)
-    t.SottoTipo = static_cast<uint8_t>(QuattroVoci(f.RadioGroup1) ? f.RadioGroup1.ItemIndex : f.RadioGroup1.ItemIndex + 10);
+    t.SottoTipo = static_cast<uint8_t>(qoFattm1::QuattroVoci(f.RadioGroup1) ? f.RadioGroup1.ItemIndex
+                                                                            : f.RadioGroup1.ItemIndex + 10);
 
   t.ScontoForfettario = LeggiNumero(f.Edit30.Text, FormatoImporti, errore);
   t.Sconto1 = LeggiNumero(f.Edit13.Text, OpzioniComuni.FormatoPercentuali, errore);
@@ -1197,9 +1252,9 @@ void AvvisaDomandeVuote() {
 void AzzeraStatoTestataFinestra() {
   StatoTestata = RecStatoTestata{};
   ServiziTestata = RecServiziTestata{};
-  if (FormMfat1) {
-    FormMfat1->Tracciamento = false;
-    FormMfat1->VersioneCategorieCombo = -1;
+  if (qoFattm1::FormMfat1) {
+    qoFattm1::FormMfat1->Tracciamento = false;
+    qoFattm1::FormMfat1->VersioneCategorieCombo = -1;
   }
 }
 

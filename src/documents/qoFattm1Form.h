@@ -1,5 +1,6 @@
 #pragma once
 // The header window "Dati testata documento" (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -138,6 +139,7 @@ class TFormMfat1 : public TForm {
   TBitBtn BitBtn_Controlla{&Panel1n};  // "Controlla"
   TBitBtn BitBtn_Help{&Panel1n};       // "Help"
 
+  TCorniceDialogo Cornice;
   int CodicePasso = 0;
   bool Tracciamento = false;         // change tracking (only while shown)
   bool EtichetteVariate = false;     // a cost caption was renamed through its dialog

@@ -28,12 +28,14 @@
 #include "common/qolibTxt.h"
 #include "documents/qoCancDc.h"
 #include "documents/qoContAcq.h"
+#include "documents/qoCancFinestra.h"
 #include "documents/qoDdtCan.h"
 #include "documents/qoFtCancForm.h"
 #include "documents/qoSysFat.h"
 
 Servizio<std::string()> LeggiTestoRegistrazioneVendite{"LeggiTestoRegistrazioneVendite"};
 
+namespace qoFtCanc {
 namespace {
 
 const char* const kSuffissiRigheCanc[3] = {"(Imp)", "***IVA***", "(Tot)"};
@@ -58,6 +60,7 @@ std::string TestoDefinizioneCanc() {
 }
 
 }  // namespace
+}  // namespace qoFtCanc
 
 DefinizioneRegistrazioniFt LeggiDefinizioneRegistrazioni(const std::string& testo, bool vendita) {
   DefinizioneRegistrazioniFt d;
@@ -66,7 +69,7 @@ DefinizioneRegistrazioniFt LeggiDefinizioneRegistrazioni(const std::string& test
     for (int i = 0; i < 3; ++i) d.Righe[i] = {true, conti[i], vendita ? "EIF01" : "UPF01"};
     return d;
   }
-  const std::vector<std::string> campi = CampiDefinizioneCanc(testo);
+  const std::vector<std::string> campi = qoFtCanc::CampiDefinizioneCanc(testo);
   auto campo = [&campi](size_t i) { return i < campi.size() ? TogliSpazi(campi[i]) : std::string(); };
   for (size_t i = 0; i < 3; ++i) {
     const std::string flag = campo(3 * i);
@@ -99,7 +102,7 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
   SvuotaRighe();
   if (Screen) Screen->SetCursor(crHourGlass);
   const bool letto = LeggiDocumento();
-  RecArchivio* archivio = VenditaCanc() ? ArchClienti : ArchFornitori;
+  RecArchivio* archivio = qoFtCanc::VenditaCanc() ? ArchClienti : ArchFornitori;
   if (letto) {
     CercaDestinatario(archivio, ChiaveDoc.CodiceDestinatario, false);
     CalcolaTotaliDocumento();
@@ -146,7 +149,7 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
     }
     // A due-date code of 300 means the invoice made no due dates.
     if (scelta.Scadenzario && TestataDoc.CodiceScadenze != 300) {
-      const int registro = VenditaCanc() ? 1 : ParametriDocumento.ScadenzarioFornitori;
+      const int registro = qoFtCanc::VenditaCanc() ? 1 : ParametriDocumento.ScadenzarioFornitori;
       if (CancellaScadenzeDocumento(TestataDoc.NomeDestinatario, riferimento, TestataDoc.GiornoDoc, TestataDoc.MeseDoc,
                                     TestataDoc.AnnoDoc, registro)) {
         togliBit(BIT_SCADENZE);
@@ -167,7 +170,7 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
         const RigaRegistrazioneFt& r = scelta.Registrazioni.Righe[i];
         if (!r.Attiva) continue;
         const int conto = LeggiInteroAvvisa(r.Conto.substr(0, 3));
-        if (!CancellaRegistrazione(g, m, a, conto, r.Codice, base + kSuffissiRigheCanc[i])) {
+        if (!CancellaRegistrazione(g, m, a, conto, r.Codice, base + qoFtCanc::kSuffissiRigheCanc[i])) {
           MostraErrore("Reg. sul conto \"" + r.Conto + "\" non trovata");
           tutte = false;
         }
@@ -207,120 +210,73 @@ bool EseguiCancellaFattura(const SceltaCancellaFt& scelta, bool soloAggiornament
 // ---------------------------------------------------------------------------------------------
 // The window
 
-TFormFtCanc::TFormFtCanc() : TForm("TFormFtCanc") {
-  Name = "FormFtCanc";
-  Caption = "Cancella documento";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poScreenCenter;
-  SetClientSize(560, 430);
+namespace qoFtCanc {
+namespace {
 
-  Label4.SetBounds(16, 10, 380, 20);
-  Label4.AutoSize = false;
-  Label4.Font.Size = 12;
-  Label4.Font.Style = fsBold;
-  Label4.Font.Color = clRed;
-  Label4.ParentFont = false;
-  Label2.Caption = "N° ";
-  Label2.SetBounds(16, 46, 30, 13);
-  SpinEdit4.SetBounds(50, 42, 90, 22);
-  SpinEdit4.MinValue = -1;
-  SpinEdit4.MaxValue = 99999999;
-  SpinEdit4.OnChange = Evento(this, &TFormFtCanc::NumeroChange);
-  Label3.Caption = "Anno";
-  Label3.SetBounds(152, 46, 34, 13);
-  SpinEdit5.SetBounds(190, 42, 70, 22);
-  SpinEdit5.MinValue = 1;
-  SpinEdit5.MaxValue = 99999999;
-  SpinEdit5.OnChange = Evento(this, &TFormFtCanc::NumeroChange);
-  CheckBox8.Caption = "Visualizza";
-  CheckBox8.SetBounds(276, 44, 90, 17);
-  CheckBox8.Checked = true;
-  CheckBox8.OnClick = Evento(this, &TFormFtCanc::NumeroChange);
-  Label17.SetBounds(16, 72, 380, 16);
-  Label17.AutoSize = false;
-  Label17.Font.Color = clBlue;
-  Label17.Font.Style = fsBold;
-  Label17.ParentFont = false;
-  Label1.SetBounds(16, 92, 380, 16);
-  Label1.AutoSize = false;
-  Label1.Font.Color = clRed;
-  Label1.ParentFont = false;
-  RadioGroup1.Caption = " Bollettario ";
-  RadioGroup1.SetBounds(416, 8, 128, 158);
-  RadioGroup1.OnClick = Evento(this, &TFormFtCanc::RadioGroup1Click);
-
-  GroupBox1.Caption = " Aggiornamenti già effettuati da cancellare ";
-  GroupBox1.SetBounds(16, 114, 380, 70);
-  const std::pair<TCheckBox*, const char*> boxes[] = {{&CheckBox2_mg, "Magazzino"},
-                                                      {&CheckBox1_ec, "Estratto Conto"},
-                                                      {&CheckBox5_pn, "Prima Nota Contabile"},
-                                                      {&CheckBox4_sc, "Scadenzario"}};
-  int x = 10;
-  for (auto& [b, t] : boxes) {
-    b->Caption = t;
-    b->SetBounds(x, 20, x == 10 ? 80 : 110, 17);
-    b->OnClick = Evento(this, &TFormFtCanc::CheckBoxClick);
-    x += x == 10 ? 84 : 0;
-  }
-  CheckBox2_mg.SetBounds(10, 20, 84, 17);
-  CheckBox1_ec.SetBounds(98, 20, 104, 17);
-  CheckBox5_pn.SetBounds(206, 20, 150, 17);
-  CheckBox4_sc.SetBounds(10, 44, 100, 17);
-  CheckBox1.Caption = "Modifica";
-  CheckBox1.SetBounds(206, 44, 90, 17);
-  CheckBox1.OnClick = Evento(this, &TFormFtCanc::CheckBoxClick);
-  CheckBox6.Caption = "Cancella solo aggiornamento";
-  CheckBox6.Visible = false;
-
-  GroupBox2.Caption = " Prima nota contabile che è stata aggiornata dal documento che si vuole cancellare ";
-  GroupBox2.SetBounds(16, 192, 528, 150);
-  TCheckBox* flag[3] = {&CheckBoxA, &CheckBoxB, &CheckBoxC};
-  TComboBox* combo[3] = {&ComboBoxA, &ComboBoxB, &ComboBoxC};
-  TEdit* edit[3] = {&EditA, &EditB, &EditC};
-  TSpeedButton* bottone[3] = {&SpeedButtonA, &SpeedButtonB, &SpeedButtonC};
-  TLabel* label[3] = {&LabelA, &LabelB, &LabelC};
-  const char* titoli[3] = {"Imponibile", "Imposta", "Totale"};
-  for (int i = 0; i < 3; ++i) {
-    const int y = 22 + 32 * i;
-    flag[i]->Caption = titoli[i];
-    flag[i]->SetBounds(10, y + 2, 90, 17);
-    flag[i]->OnClick = Evento(this, &TFormFtCanc::CheckBoxClick);
-    combo[i]->SetBounds(104, y, 150, 21);
-    combo[i]->OnChange = Evento(this, &TFormFtCanc::ComboChange);
-    edit[i]->SetBounds(262, y, 64, 21);
-    edit[i]->OnExit = Evento(this, &TFormFtCanc::EditExit);
-    edit[i]->OnDblClick = Evento(this, &TFormFtCanc::EditDblClick);
-    bottone[i]->SetBounds(328, y, 22, 21);
-    bottone[i]->Caption = "...";
-    bottone[i]->OnClick = Evento(this, &TFormFtCanc::EditDblClick);
-    label[i]->SetBounds(356, y + 3, 164, 16);
-    label[i]->AutoSize = false;
-  }
-  Button_def.Caption = "Default";
-  Button_def.Hint = "Impostazioni di default";
-  Button_def.ShowHint = true;
-  Button_def.SetBounds(10, 118, 80, 25);
-  Button_def.OnClick = Evento(this, &TFormFtCanc::Button_defClick);
-
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  PreparaBottone(BitBtn1, "Cancella Documento", 8, Evento(this, &TFormFtCanc::BitBtn1Click));
-  BitBtn1.Width = 232;
-  PreparaBottone(BitBtn_agg, "Cancella solo gli aggiornamenti", 8, Evento(this, &TFormFtCanc::BitBtn_aggClick));
-  BitBtn_agg.Width = 232;
-  PreparaBottone(BitBtn3, "Help", 342, Evento(this, &TFormFtCanc::BitBtn3Click));
-  BitBtn3.Kind = bkHelp;
-  PreparaBottone(BitBtn2, "Annulla", 450, Evento(this, &TFormFtCanc::BitBtn2Click));
-  BitBtn2.Kind = bkCancel;
-  BitBtn2.Cancel = true;
-  OnShow = Evento(this, &TFormFtCanc::FormShow);
-  OnClose = [this](TObject*, TCloseAction&) { SalvaPosizioneDialogo(*this); };
-  Realign();
+using F = TFormFtCanc;
+constexpr DatiFinestra kFinestra{.Nome = "FormFtCanc", .Caption = "Cancella documento", .Larghezza = 560,
+                                 .Altezza = 430, .Bordo = bsDialog, .Icone = biSystemMenu,
+                                 .Posizione = poScreenCenter};
+// One row of the cash-journal group: its box, account, number, chooser and the account's name.
+template <auto Casella, auto Conto, auto Numero, auto Scegli, auto Nome>
+constexpr std::array<RigaFinestra<F>, 5> RigaPrimaNota(const char* titolo, int y) {
+  return std::to_array<RigaFinestra<F>>({
+      Ctrl<Casella>(titolo, 10, y + 2, 90, 17).template Su<&F::GroupBox2>().template Clic<&F::CheckBoxClick>(),
+      Ctrl<Conto>(nullptr, 104, y, 150, 21)
+          .template Su<&F::GroupBox2>()
+          .template Al<&TComboBox::OnChange, &F::ComboChange>(),
+      Ctrl<Numero>(nullptr, 262, y, 64, 21)
+          .template Su<&F::GroupBox2>()
+          .template Al<&TEdit::OnExit, &F::EditExit>()
+          .template Al<&TEdit::OnDblClick, &F::EditDblClick>(),
+      Ctrl<Scegli>("...", 328, y, 22, 21).template Su<&F::GroupBox2>().template Clic<&F::EditDblClick>(),
+      Ctrl<Nome>(nullptr, 356, y + 3, 164, 16).template Su<&F::GroupBox2>().Con([](TLabel& l) {
+        l.AutoSize = false;
+      }),
+  });
 }
+constexpr auto kControlli = UnisciRighe(
+    qoCancFinestra::RigheComuni<F>(kFinestra.Larghezza, 380),
+    std::to_array<RigaFinestra<F>>({
+        Ctrl<&F::CheckBox8>("Visualizza", 276, 44, 90, 17)
+            .Con([](TCheckBox& c) { c.Checked = true; })
+            .Clic<&F::NumeroChange>(),
+        Ctrl<&F::Label17>(nullptr, 16, 72, 380, 16).Con([](TLabel& l) {
+          l.AutoSize = false;
+          l.Font.Color = clBlue;
+          l.Font.Style = fsBold;
+        }),
+        Ctrl<&F::Label1>(nullptr, 16, 92, 380, 16).Con([](TLabel& l) {
+          l.AutoSize = false;
+          l.Font.Color = clRed;
+        }),
+        Ctrl<&F::GroupBox1>(" Aggiornamenti già effettuati da cancellare ", 16, 114, 380, 70),
+        Ctrl<&F::CheckBox2_mg>("Magazzino", 10, 20, 84, 17).Clic<&F::CheckBoxClick>(),
+        Ctrl<&F::CheckBox1_ec>("Estratto Conto", 98, 20, 104, 17).Clic<&F::CheckBoxClick>(),
+        Ctrl<&F::CheckBox5_pn>("Prima Nota Contabile", 206, 20, 150, 17).Clic<&F::CheckBoxClick>(),
+        Ctrl<&F::CheckBox4_sc>("Scadenzario", 10, 44, 100, 17).Clic<&F::CheckBoxClick>(),
+        Ctrl<&F::CheckBox1>("Modifica", 206, 44, 90, 17).Clic<&F::CheckBoxClick>(),
+        Ctrl<&F::CheckBox6>("Cancella solo aggiornamento").Nascosta(),
+        Ctrl<&F::GroupBox2>(" Prima nota contabile che è stata aggiornata dal documento che si vuole cancellare ",
+                            16, 192, 528, 150),
+    }),
+    RigaPrimaNota<&F::CheckBoxA, &F::ComboBoxA, &F::EditA, &F::SpeedButtonA, &F::LabelA>("Imponibile", 22),
+    RigaPrimaNota<&F::CheckBoxB, &F::ComboBoxB, &F::EditB, &F::SpeedButtonB, &F::LabelB>("Imposta", 54),
+    RigaPrimaNota<&F::CheckBoxC, &F::ComboBoxC, &F::EditC, &F::SpeedButtonC, &F::LabelC>("Totale", 86),
+    std::to_array<RigaFinestra<F>>({
+        Ctrl<&F::Button_def>("Default", 10, 118, 80, 25)
+            .Suggerisce("Impostazioni di default")
+            .Clic<&F::Button_defClick>(),
+    }));
 
-void TFormFtCanc::FormShow(TObject*) {
-  LeggiPosizioneDialogo(*this);
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1);
+}  // namespace
+}  // namespace qoFtCanc
+
+TFormFtCanc::TFormFtCanc() : TForm("TFormFtCanc") {
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn2});
+  Cornice.OnShow = [this](TObject*) { LeggiPosizioneDialogo(*this); };
+  DisponiFinestra(*this, qoFtCanc::kFinestra, qoFtCanc::kControlli);
+  OnClose = [this](TObject*, TCloseAction&) { SalvaPosizioneDialogo(*this); };
 }
 
 void TFormFtCanc::Inizia(bool preimpostato, int bollettario, int anno, int32_t numero) {
@@ -401,7 +357,7 @@ void TFormFtCanc::Aggiorna() {
       if (TestataDoc.Aggiornamenti != 0) Label1.Caption = "Documento già SCARICATO";
     }
   }
-  CaricaRighe(TestoDefinizioneCanc());
+  CaricaRighe(qoFtCanc::TestoDefinizioneCanc());
   const bool eraPronto = Pronto;
   Pronto = false;
   CheckBox2_mg.Checked = ControllaBit(TestataDoc.Aggiornamenti, BIT_MAGAZZINO);
@@ -516,7 +472,6 @@ void TFormFtCanc::BitBtn_aggClick(TObject*) {
   Confermato = true;
   ModalResult = mrOk;
 }
-void TFormFtCanc::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
 void TFormFtCanc::BitBtn3Click(TObject*) { ApriGuida(PaginaAiuto); }
 
 void ApriFinestraCancellaFattura(TipoDocumento tipo, bool soloAggiornamenti, bool preimpostato, int bollettario,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -67,7 +68,6 @@ class TFormFtCanc : public TForm {
   // The check before both delete buttons; false when the user chose not to go on.
   bool ControllaConferma();
 
-  void FormShow(TObject* Sender);
   void NumeroChange(TObject* Sender);
   void RadioGroup1Click(TObject* Sender);
   void CheckBoxClick(TObject* Sender);
@@ -77,6 +77,7 @@ class TFormFtCanc : public TForm {
   void Button_defClick(TObject* Sender);
   void BitBtn1Click(TObject* Sender);
   void BitBtn_aggClick(TObject* Sender);
-  void BitBtn2Click(TObject* Sender);
   void BitBtn3Click(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };

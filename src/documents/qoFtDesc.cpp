@@ -15,7 +15,9 @@
 #include "common/qolibTxt.h"
 #include "documents/qoFtDescForm.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
+namespace qoFtDesc {
 namespace {
 
 std::unique_ptr<TFormFtDesc> FormFtDesc;
@@ -27,57 +29,48 @@ RecCasoLog CasoLog;
 
 constexpr const char* kFiltroTesto = "File di testo|*.txt|Tutti i file|*.*";
 
+using F = TFormFtDesc;
+constexpr DatiFinestra kFinestra{.Nome = "FormFtDesc", .Caption = "Inserisci descrizione lunga", .Larghezza = 520,
+                                 .Altezza = 330, .Posizione = poMainFormCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Panel_Dati>().Allinea(alTop, 34).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Ctrl<&F::Label1>("Linee 0", 8, 10, 90, 13).Suggerisce("Numero di Linee di cui è composto il testo digitato"),
+    Ctrl<&F::Label_Lung>("Lunghezza righe doc.", 150, 10, 116, 13),
+    Ctrl<&F::SpinEdit1>(nullptr, 270, 6, 60, 22),
+    Ctrl<&F::CheckBox1>("Auto", 350, 8, 80, 17)
+        .Suggerisce("Consente di aprire automaticamente la finestra per l'inserimento della descrizione su più righe"),
+    Ctrl<&F::Memo1>()
+        .Allinea(alClient)
+        .Con([](TMemo& m) {
+          m.ScrollBars = ssVertical;
+          m.Font.Name = "Courier New";
+          m.Font.Size = 10;
+        })
+        .Al<&TMemo::OnChange, &F::Memo1Change>(),
+    Ctrl<&F::BitBtn_Ok>("OK", 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkOK; })
+        .Clic<&F::BitBtn_OkClick>(),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 96, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_AnnullaClick>(),
+    Ctrl<&F::BitBtn_Leggi>("Leggi", 256, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_LeggiClick>(),
+    Ctrl<&F::BitBtn_Salva>("Salva", 344, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_SalvaClick>(),
+};
+
 }  // namespace
+}  // namespace qoFtDesc
 
 // ---------------------------------------------------------------------------------------------
 // The window
 
 TFormFtDesc::TFormFtDesc() : TForm("TFormFtDesc") {
-  Name = "FormFtDesc";
-  Caption = "Inserisci descrizione lunga";
-  BorderStyle = bsSizeable;
-  Position = poMainFormCenter;
-  SetClientSize(520, 330);
-
-  Panel_Dati.Align = alTop;
-  Panel_Dati.Height = 34;
-  Panel_Dati.BevelOuter = bvNone;
-  Label1.SetBounds(8, 10, 90, 13);
-  Label1.Caption = "Linee 0";
-  Label1.Hint = "Numero di Linee di cui è composto il testo digitato";
-  Label_Lung.Caption = "Lunghezza righe doc.";
-  Label_Lung.SetBounds(150, 10, 116, 13);
-  SpinEdit1.SetBounds(270, 6, 60, 22);
-  CheckBox1.Caption = "Auto";
-  CheckBox1.Hint = "Consente di aprire automaticamente la finestra per l'inserimento della descrizione su più righe";
-  CheckBox1.SetBounds(350, 8, 80, 17);
-
-  Memo1.Align = alClient;
-  Memo1.ScrollBars = ssVertical;
-  Memo1.Font.Name = "Courier New";
-  Memo1.Font.Size = 10;
-  Memo1.ParentFont = false;
-  Memo1.OnChange = Evento(this, &TFormFtDesc::Memo1Change);
-
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn_Ok, "OK", 8, Evento(this, &TFormFtDesc::BitBtn_OkClick));
-  BitBtn_Ok.Kind = bkOK;
-  PreparaBottone(BitBtn_Annulla, "Annulla", 96, Evento(this, &TFormFtDesc::BitBtn_AnnullaClick));
-  BitBtn_Annulla.Kind = bkCancel;
-  BitBtn_Annulla.Cancel = true;
-  PreparaBottone(BitBtn_Leggi, "Leggi", 256, Evento(this, &TFormFtDesc::BitBtn_LeggiClick));
-  PreparaBottone(BitBtn_Salva, "Salva", 344, Evento(this, &TFormFtDesc::BitBtn_SalvaClick));
-
-  OpenDialog1.Filter = kFiltroTesto;
-  SaveDialog1.Filter = kFiltroTesto;
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Annulla});
+  Cornice.OnShow = Evento(this, &TFormFtDesc::FormShow);
+  DisponiFinestra(*this, qoFtDesc::kFinestra, qoFtDesc::kControlli);
+  OpenDialog1.Filter = qoFtDesc::kFiltroTesto;
+  SaveDialog1.Filter = qoFtDesc::kFiltroTesto;
   OpenDialog1.InitialDir = SaveDialog1.InitialDir = Cartelle.CartellaDocumenti;
-
-  OnShow = Evento(this, &TFormFtDesc::FormShow);
-  Realign();
 }
 
 void TFormFtDesc::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
   Panel_Dati.Color = ColoriFinestre.ColoreSfondo;
   Panel_Dati.ParentColor = false;
 }
@@ -116,11 +109,11 @@ void TFormFtDesc::BitBtn_SalvaClick(TObject*) {
 // Routines
 
 TFormFtDesc& FinestraDescrizioneLunga() {
-  if (!FormFtDesc) FormFtDesc = std::make_unique<TFormFtDesc>();
-  return *FormFtDesc;
+  if (!qoFtDesc::FormFtDesc) qoFtDesc::FormFtDesc = std::make_unique<TFormFtDesc>();
+  return *qoFtDesc::FormFtDesc;
 }
 void CreaFinestraDescrizioneLunga() { FinestraDescrizioneLunga(); }
-void LiberaFinestraDescrizioneLunga() { FormFtDesc.reset(); }
+void LiberaFinestraDescrizioneLunga() { qoFtDesc::FormFtDesc.reset(); }
 
 bool ApriDescrizioneLunga(const std::string& testo, int32_t& lunghezza) {
   TFormFtDesc& f = FinestraDescrizioneLunga();
@@ -142,11 +135,11 @@ bool ApriDescrizioneLunga(const std::string& testo, int32_t& lunghezza) {
 
 std::vector<std::string> RigheDescrizioneLunga() { return FinestraDescrizioneLunga().Memo1.Lines.ToVector(); }
 
-void SeminaCasoLog(uint32_t seme) { CasoLog.Generatore.seed(seme); }
+void SeminaCasoLog(uint32_t seme) { qoFtDesc::CasoLog.Generatore.seed(seme); }
 
 int NumeroCasualeLog(int n) {
   if (n <= 1) return 0;
-  return std::uniform_int_distribution<int>(0, n - 1)(CasoLog.Generatore);
+  return std::uniform_int_distribution<int>(0, n - 1)(qoFtDesc::CasoLog.Generatore);
 }
 
 void RiduciLog(const std::string& percorso, double limiteMB) {
@@ -194,5 +187,5 @@ bool RiduciFileLog() {
 }
 
 void AzzeraStatoFtDesc() {
-  if (FormFtDesc) FormFtDesc->Confermato = false;
+  if (qoFtDesc::FormFtDesc) qoFtDesc::FormFtDesc->Confermato = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The long description window "Inserisci descrizione lunga" (tests reach its controls through this
 // header).
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -26,6 +27,7 @@ class TFormFtDesc : public TForm {
   TSaveDialog SaveDialog1{this};
 
   bool Confermato = false;
+  TCorniceDialogo Cornice;
 
   void FormShow(TObject* Sender);
   void Memo1Change(TObject* Sender);

@@ -4,13 +4,14 @@
 #include "archive/qoParUltVendite.h"
 #include "common/HelpHtml.h"
 #include "common/qoCartProg.h"
-#include "common/qoColori.h"
 #include "common/qoDomandBarra.h"
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
 #include "documents/qoImpDatForm.h"
+#include "platform/ui/Layout.h"
 #include "platform/os/Beep.h"
 
+namespace qoImpDat {
 namespace {
 
 constexpr const char* kFiltroImportazione = "File Dati|*.txt;*.csv|File testo|*.txt|File csv|*.csv|Tutti i file|*.*";
@@ -23,52 +24,41 @@ const char* const kLayout[kNumeroLayoutImportazione] = {
     "CSV (codice) CR",
 };
 
+using F = TFormpImpDat;
+constexpr DatiFinestra kFinestra{.Caption = "Parametri per l'importazione del dettaglio documento da file di testo",
+                                 .Larghezza = 480, .Altezza = 300, .Bordo = bsDialog, .Icone = biSystemMenu,
+                                 .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Label1>("Nome file da importare:", 12, 12, 200, 13),
+    Ctrl<&F::Edit1>(nullptr, 12, 30, 360, 21),
+    Ctrl<&F::Button1>("Scegli ...", 380, 28, 88, 25).Clic<&F::Button1Click>(),
+    Ctrl<&F::CheckBox1>("Richiedere ogni volta il nome del file", 12, 60, 300, 17),
+    Ctrl<&F::RadioGroup1>(" Tipo codifica dei dati da importare ", 12, 86, 456, 150).Con([](TRadioGroup& g) {
+      for (const char* l : kLayout) g.Items.Add(l);
+    }),
+    Ctrl<&F::BitBtn1>("OK", 96, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::BitBtn3>("Help", 196, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Su<&F::Panel1>()
+        .Nascosta()
+        .Con([](TBitBtn& b) { b.Kind = bkHelp; }),
+    Ctrl<&F::BitBtn2>("Annulla", 296, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>(),
+};
+
 }  // namespace
+}  // namespace qoImpDat
 
 int LeggiLayoutImportazione() { return UltDocumenti.ImpDatVal3 < 0 ? 0 : LimitaIndice(UltDocumenti.ImpDatVal3, kNumeroLayoutImportazione); }
 
 TFormpImpDat::TFormpImpDat() : TForm("TFormpImpDat") {
-  Caption = "Parametri per l'importazione del dettaglio documento da file di testo";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poScreenCenter;
-  SetClientSize(480, 300);
-
-  Label1.Caption = "Nome file da importare:";
-  Label1.SetBounds(12, 12, 200, 13);
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Ok = &BitBtn1, .Annulla = &BitBtn2});
+  DisponiFinestra(*this, qoImpDat::kFinestra, qoImpDat::kControlli);
   Label1.FocusControl = &Edit1;
-  Edit1.SetBounds(12, 30, 360, 21);
-  Button1.Caption = "Scegli ...";
-  Button1.SetBounds(380, 28, 88, 25);
-  Button1.OnClick = Evento(this, &TFormpImpDat::Button1Click);
-  CheckBox1.Caption = "Richiedere ogni volta il nome del file";
-  CheckBox1.SetBounds(12, 60, 300, 17);
-
-  RadioGroup1.Caption = " Tipo codifica dei dati da importare ";
-  RadioGroup1.SetBounds(12, 86, 456, 150);
-  for (const char* l : kLayout) RadioGroup1.Items.Add(l);
-
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  PreparaBottone(BitBtn1, "OK", 96, Evento(this, &TFormpImpDat::BitBtn1Click));
-  BitBtn1.Kind = bkOK;
-  BitBtn1.Default = true;
-  PreparaBottone(BitBtn3, "Help", 196, nullptr);
-  BitBtn3.Kind = bkHelp;
-  BitBtn3.Visible = false;
-  PreparaBottone(BitBtn2, "Annulla", 296, Evento(this, &TFormpImpDat::BitBtn2Click));
-  BitBtn2.Kind = bkCancel;
-  BitBtn2.Cancel = true;
-
-  OnShow = Evento(this, &TFormpImpDat::FormShow);
-  Realign();
 }
-
-void TFormpImpDat::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
 
 void TFormpImpDat::Button1Click(TObject*) {
   OpenDialog1.InitialDir = CartelleProgramma.CartellaProgramma;
   OpenDialog1.Title = "Nome file di testo da importare";
-  OpenDialog1.Filter = kFiltroImportazione;
+  OpenDialog1.Filter = qoImpDat::kFiltroImportazione;
   OpenDialog1.FileName = "";
   if (OpenDialog1.Execute()) Edit1.Text = OpenDialog1.FileName;
 }
@@ -77,8 +67,6 @@ void TFormpImpDat::BitBtn1Click(TObject*) {
   OkFlag = 1;
   ModalResult = mrOk;
 }
-
-void TFormpImpDat::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
 
 void ApriParametriImportazione() {
   TFormpImpDat f;
@@ -98,7 +86,7 @@ uint8_t ScegliFileImportazione(std::string& nomeFile, TOpenDialog& dialogo) {
   if (UltDocumenti.ImpDatVal2 || UltDocumenti.ImpDatVal1.empty()) {
     dialogo.InitialDir = CartelleProgramma.CartellaProgramma;
     dialogo.Title = "Importare i dati da:";
-    dialogo.Filter = kFiltroImportazione;
+    dialogo.Filter = qoImpDat::kFiltroImportazione;
     dialogo.FileName = EstraiNomeFile(UltDocumenti.ImpDatVal1);
     if (dialogo.Execute()) nomeFile = dialogo.FileName;
   } else {

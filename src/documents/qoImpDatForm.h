@@ -1,5 +1,6 @@
 #pragma once
 // The import settings window (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -23,8 +24,8 @@ class TFormpImpDat : public TForm {
 
   uint8_t OkFlag = 0;
 
-  void FormShow(TObject* Sender);
   void Button1Click(TObject* Sender);
   void BitBtn1Click(TObject* Sender);
-  void BitBtn2Click(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };

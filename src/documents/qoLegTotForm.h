@@ -1,5 +1,6 @@
 #pragma once
 // The total dialog "Leggi" (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -42,5 +43,6 @@ class TFormLegTot : public TForm {
   void ButtonArrDecineClick(TObject* Sender);
   void ButtonRipristinaClick(TObject* Sender);
   void ButtonOkClick(TObject* Sender);
-  void ButtonAnnullaClick(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };

@@ -1,44 +1,41 @@
 #include "documents/qoScaric.h"
 
 #include "archive/qoglFatt.h"
-#include "common/qoColori.h"
 #include "common/qoDomandBarra.h"
 #include "common/qolibNum.h"
 #include "documents/qoScaricForm.h"
+#include "platform/ui/Layout.h"
+
+namespace qoScaric {
+namespace {
+
+using F = TFormScaric;
+constexpr DatiFinestra kFinestra{.Caption = "Dati", .Larghezza = 250, .Altezza = 188, .Bordo = bsDialog,
+                                 .Icone = biSystemMenu, .Posizione = poScreenCenter};
+// The heading ends before "Tutti": its longest text is far shorter.
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Label1>(nullptr, 16, 12, 150, 13).Con([](TLabel& l) { l.Font.Style = fsBold; }),
+    Ctrl<&F::CheckBox1>(nullptr, 28, 36, 180, 17),
+    Ctrl<&F::CheckBox2>(nullptr, 28, 58, 180, 17),
+    Ctrl<&F::CheckBox3>(nullptr, 28, 80, 180, 17),
+    Ctrl<&F::CheckBox4>(nullptr, 28, 102, 180, 17),
+    Ctrl<&F::Button_tutti>("Tutti", 170, 10, 64, 22).Clic<&F::Button_tuttiClick>(),
+    Ctrl<&F::BitBtn1>("OK", 32, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>().Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::BitBtn2>("Annulla", 136, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>(),
+};
+
+}  // namespace
+}  // namespace qoScaric
 
 TFormScaric::TFormScaric() : TForm("TFormScaric") {
-  Caption = "Dati";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poScreenCenter;
-  SetClientSize(250, 188);
-
-  Label1.SetBounds(16, 12, 220, 13);
-  Label1.Font.Style = fsBold;
-  Label1.ParentFont = false;
-  for (int i = 1; i <= 4; ++i) Casella(i).SetBounds(28, 14 + 22 * i, 180, 17);
-  Button_tutti.Caption = "Tutti";
-  Button_tutti.SetBounds(170, 10, 64, 22);
-  Button_tutti.OnClick = Evento(this, &TFormScaric::Button_tuttiClick);
-
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn1, "OK", 32, Evento(this, &TFormScaric::BitBtn1Click));
-  BitBtn1.Kind = bkOK;
-  BitBtn1.Default = true;
-  PreparaBottone(BitBtn2, "Annulla", 136, Evento(this, &TFormScaric::BitBtn2Click));
-  BitBtn2.Kind = bkCancel;
-  BitBtn2.Cancel = true;
-
-  OnShow = Evento(this, &TFormScaric::FormShow);
-  Realign();
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Ok = &BitBtn1, .Annulla = &BitBtn2});
+  DisponiFinestra(*this, qoScaric::kFinestra, qoScaric::kControlli);
 }
 
 TCheckBox& TFormScaric::Casella(int i) {
   TCheckBox* c[4] = {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4};
   return *c[i < 1 || i > 4 ? 0 : i - 1];
 }
-
-void TFormScaric::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n); }
 
 void TFormScaric::Button_tuttiClick(TObject*) {
   // The second box leads: the others follow its new state.
@@ -50,8 +47,6 @@ void TFormScaric::BitBtn1Click(TObject*) {
   OkPremuto = true;
   ModalResult = mrOk;
 }
-
-void TFormScaric::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
 
 bool ModificaStatoDocumento(uint8_t& valore, bool aggiornamenti) {
   if (aggiornamenti && TipoDocInInsieme(TipiDocDdt)) {

@@ -1,5 +1,6 @@
 #pragma once
 // The postings window (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -23,8 +24,8 @@ class TFormScaric : public TForm {
   // Box i (1 to 4), the bit i of the value.
   TCheckBox& Casella(int i);
 
-  void FormShow(TObject* Sender);
   void Button_tuttiClick(TObject* Sender);
   void BitBtn1Click(TObject* Sender);
-  void BitBtn2Click(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };

@@ -2,12 +2,15 @@
 // The window "Parametri Documento" (tests reach its controls through this header).
 #include <string>
 
+#include "archive/qoParDoc.h"
+#include "common/qoCornice.h"
 #include "common/qoNoteAiuto.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
+#include "platform/ui/Legami.h"
 #include "platform/ui/StdCtrls.h"
 
 struct RecArchivio;
@@ -175,6 +178,7 @@ class TFormSysFat : public TForm {
   TRichEdit RichEdit1{&TabSheet_Email};
 
   TNoteAiuto NoteAiuto;
+  TCorniceDialogo Cornice;
 
   // State of one opening.
   int Tipo = 1;
@@ -186,6 +190,10 @@ class TFormSysFat : public TForm {
   int ModuloSelezionato() const;  // 1 to 6
   void RiempiControlli();
   void CopiaControlli();
+  // The table that binds the controls to the document parameters.
+  static const LegameControllo<TFormSysFat, RecParametriDocumento>* Legami(size_t& n);
+  // Set by the copy when a number edit cannot be read.
+  mutable bool NumeriErrati = false;
   void AggiornaVisibilita();
   void SelezionaModulo();
   void AggiornaGruppiSconto();
@@ -201,7 +209,6 @@ class TFormSysFat : public TForm {
   void FormResize(TObject* Sender);
   void PageControl1Change(TObject* Sender);
   void BitBtn_OkClick(TObject* Sender);
-  void BitBtn_AnnullaClick(TObject* Sender);
   void BitBtn_HelpClick(TObject* Sender);
   void BitBtn_ImportaClick(TObject* Sender);
   void BitBtn_RipristinaClick(TObject* Sender);

@@ -26,14 +26,16 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
-#include "common/qoPosaControlli.h"
 #include "documents/qoSceltaCampo.h"
 #include "documents/qoSysFat.h"
 #include "documents/qobolfat.h"
 #include "documents/qoSysFatForm.h"
 #include "documents/qoSysFatStampa.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Legami.h"
 #include "masterdata/qoCateg.h"
 
+namespace qoSysFatWin {
 namespace {
 
 constexpr int kLarghezza = 800;
@@ -44,378 +46,510 @@ int CodiceImporti() { return FormatoImporti; }
 int CodicePercentuali() { return OpzioniComuni.FormatoPercentuali; }
 int CodiceQuantita() { return ParametriSys.FormatoQuantita; }
 
-void Posa(TControl& c, int l, int t, int w, int h) { c.SetBounds(l, t, w, h); }
-
-void Etichetta(TLabel& l, const std::string& caption, int x, int y, int w = 0) {
-  l.Caption = caption;
-  l.SetBounds(x, y, w > 0 ? w : static_cast<int>(caption.size()) * 6 + 8, 13);
-}
-
 std::string SenzaZero(int codice, double x) { return FormattaNumero(codice, true, x); }
 
 bool TipoFra(int tipo, std::initializer_list<int> tipi) { return std::find(tipi.begin(), tipi.end(), tipo) != tipi.end(); }
 
+using R = RecParametriDocumento;
+using FS = TFormSysFat;
+
+// A number written in an edit by its format code, blank for zero; an unreadable one counts as an
+// error of the copy (reported once for the window).
+template <auto C, auto D, int (*Codice)()>
+constexpr LegameControllo<FS, R> LegaNumero() {
+  return LegaCon<C, R>([](FS& f, const R& r) { (f.*C).Text = SenzaZero(Codice(), r.*D); },
+                       [](const FS& f, R& r) { r.*D = LeggiNumero((f.*C).Text, Codice(), f.NumeriErrati); });
+}
+// A text kept to the length of its field.
+template <auto C, auto D, size_t N>
+constexpr LegameControllo<FS, R> LegaTesto() {
+  return LegaCon<C, R>([](FS& f, const R& r) { (f.*C).Text = r.*D; },
+                       [](const FS& f, R& r) { r.*D = std::string((f.*C).Text()).substr(0, N); });
+}
+// A radio group kept within its list.
+template <auto C, auto D>
+constexpr LegameControllo<FS, R> LegaGruppo() {
+  return LegaCon<C, R>([](FS& f, const R& r) { (f.*C).ItemIndex = LimitaIndice(r.*D, (f.*C).Items.Count()); },
+                       [](const FS& f, R& r) { r.*D = (f.*C).ItemIndex; });
+}
+// A reserved group: 0 while hidden.
+template <auto C, auto D>
+constexpr LegameControllo<FS, R> LegaRiservato() {
+  return LegaCon<C, R>(
+      [](FS& f, const R& r) { (f.*C).ItemIndex = (f.*C).Visible ? LimitaIndice(r.*D, (f.*C).Items.Count()) : 0; },
+      [](const FS& f, R& r) { r.*D = (f.*C).ItemIndex; });
+}
+
+constexpr LegameControllo<FS, R> kLegami[] = {
+    LegaTesto<&FS::Edit1, &R::NomeDocumento, 20>(),
+    LegaNumero<&FS::Edit2, &R::SpeseBolli, CodiceImporti>(),
+    LegaNumero<&FS::Edit3, &R::SpeseVarie, CodiceImporti>(),
+    LegaNumero<&FS::Edit5, &R::SpeseTrasporto, CodiceImporti>(),
+    LegaNumero<&FS::Edit22, &R::BolliSpesaAggiuntiva, CodiceImporti>(),
+    LegaNumero<&FS::Edit4, &R::IvaSpeseVarie, CodicePercentuali>(),
+    LegaNumero<&FS::Edit6, &R::IvaTrasporto, CodicePercentuali>(),
+    LegaNumero<&FS::Edit10, &R::PercRitenuta, CodicePercentuali>(),
+    LegaNumero<&FS::Edit11, &R::PercContributi, CodicePercentuali>(),
+    LegaNumero<&FS::Edit12, &R::IvaContributi, CodicePercentuali>(),
+    LegaNumero<&FS::Edit17, &R::ScontoGruppo1, CodicePercentuali>(),
+    LegaNumero<&FS::Edit18, &R::ScontoGruppo2, CodicePercentuali>(),
+    LegaNumero<&FS::Edit19, &R::ScontoGruppo3, CodicePercentuali>(),
+    LegaNumero<&FS::Edit20, &R::ScontoGruppo4, CodicePercentuali>(),
+    LegaNumero<&FS::Edit21, &R::BolliPermille, CodicePercentuali>(),
+    LegaNumero<&FS::Edit7, &R::QuantitaIniziale, CodiceQuantita>(),
+    Lega<&FS::Edit_1, &R::Modulo1>(),
+    Lega<&FS::Edit_2, &R::Modulo2>(),
+    Lega<&FS::Edit_3, &R::Modulo3>(),
+    Lega<&FS::Edit_4, &R::Modulo4>(),
+    Lega<&FS::Edit_5, &R::Modulo5>(),
+    Lega<&FS::Edit_6, &R::Modulo6>(),
+    LegaTesto<&FS::Edit13, &R::CodiceGaranzia, 2>(),
+    Lega<&FS::Edit14, &R::TestoGaranzia>(),
+    Lega<&FS::Edit15, &R::CodiceParziali>(),
+    Lega<&FS::Edit23, &R::BolliFraseChiave>(),
+    Lega<&FS::Edit_ltt, &R::PrefissoLotto>(),
+    Lega<&FS::SpinEdit1, &R::NumeroCopie>(),
+    Lega<&FS::SpinEdit2, &R::RigaRiferimenti>(),
+    Lega<&FS::SpinEdit5, &R::ScadenzarioRitenuta>(),
+    Lega<&FS::SpinEdit1_scf, &R::ScadenzarioFornitori>(),
+    LegaGruppo<&FS::RadioGroup1, &R::TipoScontoDettaglio>(),
+    LegaGruppo<&FS::RadioGroup2, &R::ColonnaFineDigitazione>(),
+    LegaGruppo<&FS::RadioGroup3, &R::InizioColli>(),
+    LegaGruppo<&FS::RadioGroup4, &R::RiferimentiTrasferimento>(),
+    LegaRiservato<&FS::RadioGroup5, &R::AggiornaListiniPers>(),
+    LegaRiservato<&FS::RadioGroup6, &R::GestisciListiniPers>(),
+    LegaGruppo<&FS::RadioGroup7, &R::DatiTestata2Trasf>(),
+    LegaGruppo<&FS::RadioGroup8, &R::GruppiSconto>(),
+    LegaGruppo<&FS::RadioGroup9, &R::ModificaDocumenti>(),
+    LegaGruppo<&FS::RadioGroup_Pdf, &R::CreaPdf>(),
+    LegaCon<&FS::RadioGroup_SpV, R>(
+        [](FS& f, const R& r) {
+          f.RadioGroup_SpV.ItemIndex = LimitaIndice(r.CalcoloSpeseVarie, f.RadioGroup_SpV.Items.Count());
+        },
+        [](const FS& f, R& r) { r.CalcoloSpeseVarie = f.RadioGroup_SpV.Visible ? f.RadioGroup_SpV.ItemIndex() : 0; }),
+    Lega<&FS::CheckBox1, &R::NumeroAlfanumerico>(),
+    Lega<&FS::CheckBox2, &R::InizializzaNumero>(),
+    Lega<&FS::CheckBox3, &R::GestisciFasi>(),
+    Lega<&FS::CheckBox3_ec, &R::AggiornaEstrattoConto>(),
+    Lega<&FS::CheckBox4_mag, &R::AggiornaMagazzino>(),
+    // Merging lines goes with the references by document: never with "separato per doc." (the
+    // references' row comes first).
+    LegaCon<&FS::CheckBox5, R>(
+        [](FS& f, const R& r) { f.CheckBox5.Checked = r.RaggruppaArticoli; },
+        [](const FS& f, R& r) { r.RaggruppaArticoli = f.CheckBox5.Checked && r.RiferimentiTrasferimento != 1; }),
+    Lega<&FS::CheckBox6_sc, &R::AggiornaScadenzario>(),
+    Lega<&FS::CheckBox7_pn, &R::AggiornaPrimaNota>(),
+    // Filling is not the user's tick: the document name stays as stored.
+    LegaCon<&FS::CheckBox8_NcReso, R>(
+        [](FS& f, const R& r) {
+          f.CheckBox8_NcReso.OnClick = nullptr;
+          f.CheckBox8_NcReso.Checked = r.NotaDiCredito;
+          f.CheckBox8_NcReso.OnClick = Evento(&f, &FS::CheckBox8_NcResoClick);
+        },
+        [](const FS& f, R& r) { r.NotaDiCredito = f.CheckBox8_NcReso.Checked; }),
+    Lega<&FS::CheckBox9, &R::DoppiaLunghezza>(),
+    // A kind without withholding tax never keeps it on, whatever the hidden box says.
+    LegaCon<&FS::CheckBox10, R>(
+        [](FS& f, const R& r) { f.CheckBox10.Checked = r.GestisciRitenuta; },
+        [](const FS& f, R& r) { r.GestisciRitenuta = f.CheckBox10.Checked && f.CheckBox10.Visible; }),
+    Lega<&FS::CheckBox11, &R::GestisciGaranzia>(),
+    Lega<&FS::CheckBox12, &R::StampaParziali>(),
+    Lega<&FS::CheckBox13, &R::AggListiniInStampa>(),
+    Lega<&FS::CheckBox15, &R::MostraPrimaFinestra>(),
+    Lega<&FS::CheckBox16, &R::EvidenziaScontoMerci>(),
+    Lega<&FS::CheckBox17, &R::OmettiDescrizioniUguali>(),
+    Lega<&FS::CheckBox18, &R::RaggruppaDestinatari>(),
+    Lega<&FS::CheckBox20, &R::MostraTestata2>(),
+    Lega<&FS::CheckBox21, &R::GestisciScadRitenuta>(),
+    Lega<&FS::CheckBox_bolli, &R::BolliAutomatici>(),
+    Lega<&FS::CheckBox_RigDet, &R::PiuRigheDettaglio>(),
+    Lega<&FS::CheckBox_gmz, &R::SegnalaGiacenza>(),
+    Lega<&FS::CheckBox_ltt, &R::GestisciLotto>(),
+    Lega<&FS::CheckBox_dig, &R::DigitaFinoAColonna>(),
+    Lega<&FS::CheckBox_St6, &R::StampaModulo6>(),
+    LegaCon<&FS::CheckBox_1Dif2Imm, R>(
+        [](FS& f, const R& r) { f.CheckBox_1Dif2Imm.Checked = f.Tipo == 1 && r.Moduli1Differite2Immediate; },
+        [](const FS& f, R& r) { r.Moduli1Differite2Immediate = f.CheckBox_1Dif2Imm.Checked; }),
+    // The slot printed by default: one of the six radio buttons (0 reads as 3).
+    LegaCon<&FS::TabSheet_Stampa, R>(
+        [](FS& f, const R& r) {
+          const int modulo = r.ModuloPredefinito == 0 ? 3 : std::clamp(r.ModuloPredefinito, 1, 6);
+          for (int i = 0; i < 6; ++i) f.RadioButton_Modulo[i].Checked = i + 1 == modulo;
+        },
+        [](const FS& f, R& r) { r.ModuloPredefinito = f.ModuloSelezionato(); }),
+};
+
+using F = TFormSysFat;
+constexpr DatiFinestra kFinestra{.Nome = "FormSysFat",
+                                 .Caption = "Parametri Documento",
+                                 .Larghezza = kLarghezza,
+                                 .Altezza = kAltezza,
+                                 .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::BitBtn_Ok>("OK", 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkOK; })
+        .Clic<&F::BitBtn_OkClick>(),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 96, 8, kLarghezzaBottone, kAltezzaBottone),
+    Ctrl<&F::BitBtn_Help>("Help", 184, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkHelp; })
+        .Clic<&F::BitBtn_HelpClick>(),
+    Ctrl<&F::BitBtn_Importa>("Importa", 296, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Importa i parametri di un altro bollettario")
+        .Clic<&F::BitBtn_ImportaClick>(),
+    Ctrl<&F::BitBtn_Ripristina>("Ripristina", 384, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Ripristina tutti i parametri di default del programma")
+        .Clic<&F::BitBtn_RipristinaClick>(),
+    Ctrl<&F::CheckBox_Aiuto>("Note di aiuto", 680, 12, 110, 17),
+    // The notes stand above the buttons.
+    Ctrl<&F::Panel_Aiuto>().Allinea(alBottom, 64).Con([](TPanel& p) {
+      p.Top = kAltezza - 100;
+      p.BevelOuter = bvLowered;
+    }),
+    Ctrl<&F::RichEdit_Aiuto>().Allinea(alClient).Con([](TRichEdit& r) {
+      r.ReadOnly = true;
+      r.Color = clInfoBk;
+    }),
+    Ctrl<&F::PageControl1>().Allinea(alClient).Al<&TPageControl::OnChange, &F::PageControl1Change>(),
+    Ctrl<&F::TabSheet_Vari>("Vari").ConNota(100),
+    Ctrl<&F::TabSheet_Dati>("Dati").ConNota(200),
+    Ctrl<&F::TabSheet_Iniz>("Inizializzare").ConNota(300),
+    Ctrl<&F::TabSheet_Stampa>("Stampa").ConNota(400),
+    Ctrl<&F::TabSheet_Email>("Email"),
+    Ctrl<&F::Label1>("Tipo documento", 8, 12, 90, 13),
+    Ctrl<&F::Edit1>(nullptr, 100, 8, 170, 21).ConNota(1).Con([](TEdit& x) { x.MaxLength = 20; }),
+    Ctrl<&F::CheckBox8_NcReso>("Nota di Credito", 280, 10, 110, 17).ConNota(2).Clic<&F::CheckBox8_NcResoClick>(),
+    Ctrl<&F::CheckBox1>("N. documento di tipo alfanumerico", 8, 38, 380, 17).ConNota(3),
+    Ctrl<&F::CheckBox2>("Inizializzare il numero documento durante l'inserimento", 8, 58, 380, 17).ConNota(4),
+    Ctrl<&F::CheckBox15>("Nella modifica visualizzare la prima finestra del doc.", 8, 78, 380, 17).ConNota(5),
+    Ctrl<&F::CheckBox20>("Visualizzare i dati di \"Testata 2\" nella finestra dettaglio", 8, 98, 380, 17).ConNota(6),
+    Ctrl<&F::CheckBox9>("Doppia lunghezza per i tre dati della testata doc.", 8, 118, 380, 17).ConNota(7),
+    Ctrl<&F::CheckBox3>("Gestire le fasi di lavorazione del documento", 8, 138, 380, 17).ConNota(8),
+    Ctrl<&F::RadioGroup9>("Modifica dei Documenti", 8, 160, 380, 72).ConNota(9).Con([](TRadioGroup& g) {
+      g.Items.Add("Libera");
+      g.Items.Add("Bloccata se trasf./scaricati");
+      g.Items.Add("Sempre Bloccata");
+    }),
+    Ctrl<&F::CheckBox10>("Gestire la Ritenuta d'acconto in fattura", 8, 242, 380, 17)
+        .ConNota(10)
+        .Clic<&F::VisibilitaClick>(),
+    Ctrl<&F::Label10>("Ritenuta d'acconto in %", 24, 268, 170, 13),
+    Ctrl<&F::Edit10>(nullptr, 200, 264, 64, 21)
+        .ConNota(11)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>(),
+    Ctrl<&F::Label11>("Contributi in %", 24, 294, 170, 13),
+    Ctrl<&F::Edit11>(nullptr, 200, 290, 64, 21)
+        .ConNota(12)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>(),
+    Ctrl<&F::Label12>("iva %", 276, 294, 40, 13),
+    Ctrl<&F::Edit12>(nullptr, 316, 290, 56, 21)
+        .ConNota(13)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>(),
+    Ctrl<&F::CheckBox21>("Gestire uno scadenzario per la Ritenuta d'acconto", 24, 318, 360, 17)
+        .ConNota(14)
+        .Clic<&F::VisibilitaClick>(),
+    Ctrl<&F::Label51>("Scadenzario", 40, 346, 70, 13),
+    Ctrl<&F::SpinEdit5>(nullptr, 112, 342, 64, 21)
+        .ConNota(15)
+        .Con([](TSpinEdit& x) {
+          x.MinValue = 1;
+          x.MaxValue = 9999;
+        })
+        .Al<&TSpinEdit::OnChange, &F::SpinEdit5Change>(),
+    Ctrl<&F::Label82>("", 184, 346, 200, 13),
+    // The transfer options and the stamp duty stand in one place: a kind has one or the other.
+    Ctrl<&F::RadioGroup4>("Trasferimento: riporta riferimenti", 400, 8, 250, 92)
+        .Condivide<&F::GroupBox_bolli>()
+        .ConNota(16)
+        .Con([](TRadioGroup& g) {
+          g.Items.Add("fine dettaglio");
+          g.Items.Add("separato per doc.");
+          g.Items.Add("sulla riga (testata 2)");
+          g.Items.Add("nessuno");
+        })
+        .Clic<&F::VisibilitaClick>(),
+    Ctrl<&F::SpinEdit2>(nullptr, 660, 58, 56, 21).Condivide<&F::GroupBox_bolli>().ConNota(17).Con([](TSpinEdit& x) {
+      x.MinValue = 1;
+      x.MaxValue = 99;
+    }),
+    Ctrl<&F::CheckBox5>("Raggruppare gli articoli uguali nel trasferimento dei documenti", 400, 106, 390, 17)
+        .Condivide<&F::GroupBox_bolli>()
+        .ConNota(18),
+    Ctrl<&F::RadioGroup7>("Trasferimento: utilizza dati testata 2", 400, 128, 390, 44)
+        .Condivide<&F::GroupBox_bolli>()
+        .ConNota(19)
+        .Con([](TRadioGroup& g) {
+          g.Items.Add("Default");
+          g.Items.Add("Doc. trasferito");
+          g.Items.Add("Nessuno");
+          g.Items.Add("Decodifica");
+          g.Columns = 4;
+        }),
+    Ctrl<&F::CheckBox18>("Raggruppare i destinatari con lo stesso campo Codice nel trasf. doc.", 400, 178, 390, 17)
+        .Condivide<&F::GroupBox_bolli>()
+        .ConNota(20),
+    Ctrl<&F::GroupBox_bolli>(" Bolli nei documenti ", 400, 8, 390, 188).ConNota(21),
+    Ctrl<&F::CheckBox_bolli>("Calcolo automatico dei bolli", 10, 18, 250, 17).ConNota(22).Clic<&F::VisibilitaClick>(),
+    Ctrl<&F::Panel_bolli>(nullptr, 8, 38, 374, 142).Con([](TPanel& x) { x.BevelOuter = bvNone; }),
+    Ctrl<&F::Label21>("Valore in permille", 4, 8, 120, 13),
+    Ctrl<&F::Edit21>(nullptr, 130, 4, 70, 21)
+        .ConNota(23)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>(),
+    Ctrl<&F::Label22>("Spesa aggiuntiva", 4, 36, 120, 13),
+    Ctrl<&F::Edit22>(nullptr, 130, 32, 70, 21)
+        .ConNota(24)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>(),
+    Ctrl<&F::Label23>("Frase chiave che deve contenere la", 4, 64, 360, 13),
+    Ctrl<&F::Label24>("prima riga della testata documento per", 4, 78, 360, 13),
+    Ctrl<&F::Label25>("attivare il calcolo automatico dei bolli.", 4, 92, 360, 13),
+    Ctrl<&F::Edit23>(nullptr, 4, 112, 360, 21).ConNota(25),
+    Ctrl<&F::GroupBox_aut>(" Automatismi ", 400, 204, 390, 236),
+    Ctrl<&F::CheckBox11>("Prodotti in garanzia", 10, 20, 250, 17).ConNota(26).Clic<&F::VisibilitaClick>(),
+    Ctrl<&F::Label13>("Quando viene inserito ", 10, 44, 130, 13),
+    Ctrl<&F::Edit13>(nullptr, 142, 40, 30, 21).ConNota(27).Con([](TEdit& x) { x.MaxLength = 2; }),
+    Ctrl<&F::Label14>("nel campo U.M. ", 178, 44, 110, 13),
+    Ctrl<&F::Label15>("del dettaglio documento allora, in stampa al posto ", 10, 66, 370, 13),
+    Ctrl<&F::Label19>("del prezzo, viene  stampato:", 10, 82, 200, 13),
+    Ctrl<&F::Edit14>(nullptr, 10, 98, 370, 21).ConNota(28),
+    Ctrl<&F::CheckBox12>("Stampa \"Parziali\" nel dettaglio documento", 10, 128, 300, 17)
+        .ConNota(29)
+        .Clic<&F::VisibilitaClick>(),
+    Ctrl<&F::Label16>("Se viene inserito un articolo nel dettaglio doc. il cui", 10, 150, 370, 13),
+    Ctrl<&F::Label17>("prezzo è zero e il codice contiene", 10, 170, 200, 13),
+    Ctrl<&F::Edit15>(nullptr, 216, 166, 100, 21).ConNota(30),
+    Ctrl<&F::Label20>("allora viene stampato il totale dei precedenti articoli ", 10, 192, 370, 13),
+    Ctrl<&F::StringGrid1>()
+        .Allinea(alClient)
+        .ConNota(31)
+        .Con([](TStringGrid& x) {
+          x.ColCount = 5;
+          x.RowCount = NUM_DATI_TESTATA_DOC + 1;
+          x.FixedCols = 1;
+          x.FixedRows = 1;
+          x.Options = x.Options | goColSizing | goEditing;
+        })
+        .Clic<&F::StringGrid1Click>()
+        .Al<&TStringGrid::OnDblClick, &F::StringGrid1DblClick>()
+        .Al<&TStringGrid::OnSelectCell, &F::StringGrid1SelectCell>()
+        .Al<&TStringGrid::OnResize, &F::FormResize>(),
+    Ctrl<&F::Panel_Dati>().Allinea(alBottom, 40).Con([](TPanel& x) { x.BevelOuter = bvNone; }),
+    Ctrl<&F::Label_Avvisa>("Avvisare se vuoto:", 8, 14, 110, 13),
+    Ctrl<&F::RadioButton_Si>("Si", 122, 12, 40, 17).ConNota(32).Clic<&F::RadioButton_SiClick>(),
+    Ctrl<&F::RadioButton_No>("No", 166, 12, 40, 17).ConNota(32).Clic<&F::RadioButton_NoClick>(),
+    Ctrl<&F::BitBtn_Campi>("Campi", 300, 8, 90, 25)
+        .Suggerisce("Consente di selezionare un campo dell'anagrafica con il cui valore inizializzare il parametro "
+                    "della riga attiva")
+        .ConNota(33)
+        .Clic<&F::BitBtn_CampiClick>(),
+    Ctrl<&F::BitBtn_Risposte>("Risposte predefinite", 396, 8, 140, 25)
+        .Suggerisce("Visualizza la tabella delle risposte predefinite")
+        .ConNota(34)
+        .Clic<&F::BitBtn_RisposteClick>(),
+    Ctrl<&F::BitBtn_Tabella>("Tabella", 542, 8, 90, 25)
+        .Suggerisce("Visualizza la tabella associata al parametro contenuto nella riga attiva")
+        .ConNota(35)
+        .Clic<&F::BitBtn_TabellaClick>(),
+    Ctrl<&F::Label2>("Spese bolli", 8, 12, 90, 13),
+    Ctrl<&F::Edit2>(nullptr, 100, 8, 90, 21)
+        .ConNota(36)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>(),
+    Ctrl<&F::Label3>("Spese varie", 8, 38, 90, 13),
+    Ctrl<&F::Edit3>(nullptr, 100, 34, 90, 21)
+        .ConNota(37)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>(),
+    Ctrl<&F::Label4>("iva %", 200, 38, 36, 13),
+    Ctrl<&F::Edit4>(nullptr, 238, 34, 56, 21)
+        .ConNota(38)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>(),
+    Ctrl<&F::Label5>("Trasporto", 8, 64, 90, 13),
+    Ctrl<&F::Edit5>(nullptr, 100, 60, 90, 21)
+        .ConNota(39)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>(),
+    Ctrl<&F::Label6>("iva %", 200, 64, 36, 13),
+    Ctrl<&F::Edit6>(nullptr, 238, 60, 56, 21)
+        .ConNota(40)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>(),
+    Ctrl<&F::Label7>("Quantità", 8, 90, 90, 13),
+    Ctrl<&F::Edit7>(nullptr, 100, 86, 90, 21)
+        .ConNota(41)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>(),
+    Ctrl<&F::RadioGroup_SpV>("Calcolare Spese Varie o contributo CONAI nei documenti", 8, 114, 380, 40)
+        .ConNota(42)
+        .Con([](TRadioGroup& g) {
+          g.Items.Add("no");
+          g.Items.Add("si, sulla q.tà");
+          g.Items.Add("si, sul peso");
+          g.Columns = 3;
+        })
+        .Clic<&F::VisibilitaClick>(),
+    Ctrl<&F::RadioGroup1>("Nel dett. usa sconto", 8, 160, 180, 124)
+        .ConNota(43)
+        .Con([](TRadioGroup& g) {
+          g.Items.Add("nessuno");
+          g.Items.Add("della testata");
+          g.Items.Add("degli articoli");
+          g.Items.Add("a fasce");
+          g.Items.Add("per quantità su art.");
+          g.Items.Add("per quantità fisse");
+        })
+        .Clic<&F::VisibilitaClick>(),
+    Ctrl<&F::RadioGroup8>("Gruppi", 196, 160, 192, 40)
+        .ConNota(44)
+        .Con([](TRadioGroup& g) {
+          g.Items.Add("2");
+          g.Items.Add("3");
+          g.Items.Add("4");
+          g.Columns = 3;
+        })
+        .Clic<&F::RadioGroup8Click>(),
+    Ctrl<&F::Label_Sconti>("Sconti per quantità", 196, 206, 160, 13),
+    Ctrl<&F::Edit17>(nullptr, 320, 222, 60, 21)
+        .ConNota(45)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>(),
+    Ctrl<&F::Edit18>(nullptr, 320, 244, 60, 21)
+        .ConNota(46)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>(),
+    Ctrl<&F::Edit19>(nullptr, 320, 266, 60, 21)
+        .ConNota(47)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>(),
+    Ctrl<&F::Edit20>(nullptr, 320, 288, 60, 21)
+        .ConNota(48)
+        .Con([](TEdit& x) { x.Alignment = taRightJustify; })
+        .Al<&TEdit::OnExit, &F::NumeroExit>(),
+    Ctrl<&F::RadioGroup3>("Inizializzare il campo N. colli con", 8, 318, 380, 60).ConNota(49).Con([](TRadioGroup& g) {
+      g.Items.Add("niente");
+      g.Items.Add("la quantità");
+      g.Items.Add("la quantità/pezzi x conf.");
+      g.Items.Add("il valore 1");
+      g.Columns = 2;
+    }),
+    Ctrl<&F::RadioGroup2>("Digitare dati fino a", 400, 8, 390, 164).ConNota(50).Con([](TRadioGroup& g) {
+      g.Columns = 2;
+    }),
+    // Beside "Descrizione" inside the group; the filling places it by the group's items.
+    Ctrl<&F::CheckBox_dig>("digitare", 125, 58, 66, 17).Su<&F::RadioGroup2>().ConNota(51),
+    Ctrl<&F::CheckBox_RigDet>("Aumentare numero di righe iniziali del dettaglio", 400, 178, 390, 17).ConNota(52),
+    Ctrl<&F::CheckBox_gmz>("", 400, 198, 390, 17).ConNota(53),
+    Ctrl<&F::CheckBox_ltt>("Richiedere ed inserire il lotto    Prefisso:", 400, 218, 260, 17).ConNota(54),
+    Ctrl<&F::Edit_ltt>(nullptr, 664, 216, 100, 21).ConNota(55),
+    Ctrl<&F::Label3_Mm>("Mag.", 400, 244, 200, 13)
+        .ConNota(56)
+        .Con([](TLabel& x) { x.Cursor = crHandPoint; })
+        .Clic<&F::Label3_MmClick>(),
+    Ctrl<&F::RadioGroup5>("Aggiornare i listini personalizzati", 400, 262, 290, 66)
+        .ConNota(57)
+        .Con([](TRadioGroup& g) {
+          g.Items.Add("No");
+          g.Items.Add("Solo se esiste un listino per il cliente");
+          g.Items.Add("Sempre per tutti i clienti");
+        })
+        .Clic<&F::VisibilitaClick>(),
+    Ctrl<&F::CheckBox13>("agg. in stampa", 696, 290, 96, 17).ConNota(58),
+    Ctrl<&F::RadioGroup6>("Gestire i listini personalizzati", 400, 332, 390, 100).ConNota(59).Con([](TRadioGroup& g) {
+      g.Items.Add("No");
+      g.Items.Add("Si visualizzando l'ultimo prezzo e sconto");
+      g.Items.Add("Si proponendo l'ultimo prezzo");
+      g.Items.Add("Si proponendo l'ultimo sconto");
+      g.Items.Add("Si proponendo l'ultimo prezzo e sconto");
+    }),
+    Ctrl<&F::Edit_1>(nullptr, 92, 10, 260, 21).ConNota(60).Clic<&F::Edit_ModuloClick>(),
+    Ctrl<&F::Edit_2>(nullptr, 92, 38, 260, 21).ConNota(61).Clic<&F::Edit_ModuloClick>(),
+    Ctrl<&F::Edit_3>(nullptr, 92, 66, 260, 21).ConNota(62).Clic<&F::Edit_ModuloClick>(),
+    Ctrl<&F::Edit_4>(nullptr, 92, 94, 260, 21).ConNota(63).Clic<&F::Edit_ModuloClick>(),
+    Ctrl<&F::Edit_5>(nullptr, 92, 122, 260, 21).ConNota(64).Clic<&F::Edit_ModuloClick>(),
+    Ctrl<&F::Edit_6>(nullptr, 92, 150, 260, 21).ConNota(65).Clic<&F::Edit_ModuloClick>(),
+    Ctrl<&F::BitBtn_Sfoglia>("Sfoglia ...", 364, 10, 100, 25).ConNota(66).Clic<&F::BitBtn_SfogliaClick>(),
+    Ctrl<&F::CheckBox14>("con anteprima", 364, 40, 110, 17).ConNota(67),
+    Ctrl<&F::BitBtn_Modifica>("Modifica", 364, 64, 100, 25).ConNota(68).Clic<&F::BitBtn_ModificaClick>(),
+    Ctrl<&F::Label_Copie>("N° di copie da stampare", 8, 186, 150, 13),
+    Ctrl<&F::SpinEdit1>(nullptr, 160, 182, 56, 21).ConNota(69).Con([](TSpinEdit& x) {
+      x.MinValue = 1;
+      x.MaxValue = 99;
+    }),
+    Ctrl<&F::CheckBox17>("Omettere le descrizioni uguali nel documento (vengono sostituite dalle \" \" \")", 8, 212,
+                         470, 17)
+        .ConNota(70),
+    Ctrl<&F::CheckBox16>("Evidenziare lo sconto merci nella stampa del dettaglio", 8, 232, 470, 17).ConNota(71),
+    Ctrl<&F::CheckBox_St6>("Stampare contemporaneamente il Modulo 6 durante la stampa", 8, 252, 470, 17).ConNota(72),
+    Ctrl<&F::CheckBox_1Dif2Imm>("Associare il modulo 1 alle fatture differite ed il  2 alle fatture immediate", 8, 272,
+                                470, 17)
+        .ConNota(73),
+    Ctrl<&F::RadioGroup_Pdf>("Creare in modo automatico il pdf dei documenti", 8, 298, 380, 40)
+        .ConNota(74)
+        .Con([](TRadioGroup& g) {
+          g.Items.Add("no");
+          g.Items.Add("si");
+          g.Items.Add("sempre");
+          g.Columns = 3;
+        }),
+    Ctrl<&F::Label9>("", 490, 12, 300, 13),
+    Ctrl<&F::CheckBox3_ec>("Estratto Conto Cliente", 500, 32, 280, 17).ConNota(75),
+    Ctrl<&F::CheckBox4_mag>("Magazzino", 500, 52, 280, 17).ConNota(76),
+    Ctrl<&F::CheckBox6_sc>("Scadenzario Clienti", 500, 72, 280, 17).ConNota(77),
+    Ctrl<&F::CheckBox7_pn>("Prima Nota Contabile", 500, 92, 280, 17).ConNota(78),
+    Ctrl<&F::Label_scf>("Scadenzario fornitori", 490, 124, 130, 13),
+    Ctrl<&F::SpinEdit1_scf>(nullptr, 624, 120, 64, 21)
+        .ConNota(79)
+        .Con([](TSpinEdit& x) {
+          x.MinValue = 1;
+          x.MaxValue = 9999;
+        })
+        .Al<&TSpinEdit::OnChange, &F::SpinEdit5Change>(),
+    Ctrl<&F::Label2_scf>("", 490, 148, 300, 13),
+    Ctrl<&F::Panel_EmailTesta>().Allinea(alTop, 92).Con([](TPanel& x) { x.BevelOuter = bvNone; }),
+    Ctrl<&F::Label_Oggetto>("Oggetto :", 8, 12, 60, 13),
+    Ctrl<&F::Edit_Oggetto>(nullptr, 72, 8, 600, 21).ConNota(80),
+    Ctrl<&F::BitBtn_Oggetti>("...", 678, 6, 30, 25)
+        .Suggerisce("Visualizza tabella degli \"Oggetti\"")
+        .Clic<&F::BitBtn_OggettiClick>(),
+    Ctrl<&F::CheckBox_Cc>("Cc :", 8, 38, 60, 17).ConNota(81),
+    Ctrl<&F::Edit_Cc>(nullptr, 72, 36, 636, 21).ConNota(82).Al<&TEdit::OnKeyDown, &F::Edit_CcKeyDown>(),
+    Ctrl<&F::CheckBox_Ccn>("Ccn :", 8, 64, 60, 17).ConNota(83),
+    Ctrl<&F::Edit_Ccn>(nullptr, 72, 62, 636, 21).ConNota(84).Al<&TEdit::OnKeyDown, &F::Edit_CcnKeyDown>(),
+    Ctrl<&F::Panel_EmailBottoni>().Allinea(alRight, 86).Con([](TPanel& x) { x.BevelOuter = bvNone; }),
+    Ctrl<&F::RichEdit1>().Allinea(alClient).ConNota(85).Con([](TRichEdit& x) { x.ScrollBars = ssVertical; }),
+    Ctrl<&F::BitBtn_Leggi>("Leggi", 8, 4, 72, 25)
+        .Suggerisce("Consente di leggere da disco l'oggetto e il testo dell'email precedentemente salvati")
+        .Clic<&F::BitBtn_LeggiClick>(),
+    Ctrl<&F::BitBtn_Salva>("Salva", 8, 34, 72, 25)
+        .Suggerisce("Consente di salvare su disco l'oggetto e il testo dell'email ")
+        .Clic<&F::BitBtn_SalvaClick>(),
+};
+
 }  // namespace
+}  // namespace qoSysFatWin
 
 // ---------------------------------------------------------------------------------------------
 // Layout
 
 TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
-  Name = "FormSysFat";
-  Caption = "Parametri Documento";
-  Position = poScreenCenter;
-  SetClientSize(kLarghezza, kAltezza);
-
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn_Ok, "OK", 8, Evento(this, &TFormSysFat::BitBtn_OkClick));
-  BitBtn_Ok.Kind = bkOK;
-  PreparaBottone(BitBtn_Annulla, "Annulla", 96, Evento(this, &TFormSysFat::BitBtn_AnnullaClick));
-  BitBtn_Annulla.Kind = bkCancel;
-  BitBtn_Annulla.Cancel = true;
-  PreparaBottone(BitBtn_Help, "Help", 184, Evento(this, &TFormSysFat::BitBtn_HelpClick));
-  BitBtn_Help.Kind = bkHelp;
-  PreparaBottone(BitBtn_Importa, "Importa", 296, Evento(this, &TFormSysFat::BitBtn_ImportaClick));
-  BitBtn_Importa.Hint = "Importa i parametri di un altro bollettario";
-  PreparaBottone(BitBtn_Ripristina, "Ripristina", 384, Evento(this, &TFormSysFat::BitBtn_RipristinaClick));
-  BitBtn_Ripristina.Hint = "Ripristina tutti i parametri di default del programma";
-  PosaCasella(CheckBox_Aiuto, "Note di aiuto", 680, 12, 110);
-  // The notes stand above the buttons.
-  Panel1n.Top = kAltezza;
-  Panel_Aiuto.Top = kAltezza - 100;
-  Panel_Aiuto.Align = alBottom;
-  Panel_Aiuto.Height = 64;
-  Panel_Aiuto.BevelOuter = bvLowered;
-  RichEdit_Aiuto.Align = alClient;
-  RichEdit_Aiuto.ReadOnly = true;
-  RichEdit_Aiuto.Color = clInfoBk;
-
-  PageControl1.Align = alClient;
-  TabSheet_Vari.Caption = "Vari";
-  TabSheet_Vari.Tag = 100;
-  TabSheet_Dati.Caption = "Dati";
-  TabSheet_Dati.Tag = 200;
-  TabSheet_Iniz.Caption = "Inizializzare";
-  TabSheet_Iniz.Tag = 300;
-  TabSheet_Stampa.Caption = "Stampa";
-  TabSheet_Stampa.Tag = 400;
-  TabSheet_Email.Caption = "Email";
-  PageControl1.OnChange = Evento(this, &TFormSysFat::PageControl1Change);
-
-  auto visibilita = Evento(this, &TFormSysFat::VisibilitaClick);
-  auto numero = Evento(this, &TFormSysFat::NumeroExit);
-  int nota = 1;
-  auto conNota = [&nota](TControl& c) { c.Tag = nota++; };
-
-  // ---- "Vari": left column
-  Etichetta(Label1, "Tipo documento", 8, 12, 90);
-  Posa(Edit1, 100, 8, 170, 21);
-  Edit1.MaxLength = 20;
-  conNota(Edit1);
-  PosaCasella(CheckBox8_NcReso, "Nota di Credito", 280, 10, 110);
-  CheckBox8_NcReso.OnClick = Evento(this, &TFormSysFat::CheckBox8_NcResoClick);
-  conNota(CheckBox8_NcReso);
-  PosaCasella(CheckBox1, "N. documento di tipo alfanumerico", 8, 38, 380);
-  PosaCasella(CheckBox2, "Inizializzare il numero documento durante l'inserimento", 8, 58, 380);
-  PosaCasella(CheckBox15, "Nella modifica visualizzare la prima finestra del doc.", 8, 78, 380);
-  PosaCasella(CheckBox20, "Visualizzare i dati di \"Testata 2\" nella finestra dettaglio", 8, 98, 380);
-  PosaCasella(CheckBox9, "Doppia lunghezza per i tre dati della testata doc.", 8, 118, 380);
-  PosaCasella(CheckBox3, "Gestire le fasi di lavorazione del documento", 8, 138, 380);
-  for (TControl* c : {static_cast<TControl*>(&CheckBox1), static_cast<TControl*>(&CheckBox2),
-                      static_cast<TControl*>(&CheckBox15), static_cast<TControl*>(&CheckBox20),
-                      static_cast<TControl*>(&CheckBox9), static_cast<TControl*>(&CheckBox3)})
-    conNota(*c);
-  PosaGruppo(RadioGroup9, "Modifica dei Documenti", {"Libera", "Bloccata se trasf./scaricati", "Sempre Bloccata"}, 8, 160,
-         380, 72);
-  conNota(RadioGroup9);
-  PosaCasella(CheckBox10, "Gestire la Ritenuta d'acconto in fattura", 8, 242, 380);
-  CheckBox10.OnClick = visibilita;
-  conNota(CheckBox10);
-  Etichetta(Label10, "Ritenuta d'acconto in %", 24, 268, 170);
-  Posa(Edit10, 200, 264, 64, 21);
-  Etichetta(Label11, "Contributi in %", 24, 294, 170);
-  Posa(Edit11, 200, 290, 64, 21);
-  Etichetta(Label12, "iva %", 276, 294, 40);
-  Posa(Edit12, 316, 290, 56, 21);
-  PosaCasella(CheckBox21, "Gestire uno scadenzario per la Ritenuta d'acconto", 24, 318, 360);
-  CheckBox21.OnClick = visibilita;
-  Etichetta(Label51, "Scadenzario", 40, 346, 70);
-  Posa(SpinEdit5, 112, 342, 64, 21);
-  SpinEdit5.MinValue = 1;
-  SpinEdit5.MaxValue = 9999;
-  SpinEdit5.OnChange = Evento(this, &TFormSysFat::SpinEdit5Change);
-  Etichetta(Label82, "", 184, 346, 200);
-  for (TControl* c : {static_cast<TControl*>(&Edit10), static_cast<TControl*>(&Edit11),
-                      static_cast<TControl*>(&Edit12), static_cast<TControl*>(&CheckBox21),
-                      static_cast<TControl*>(&SpinEdit5)})
-    conNota(*c);
-
-  // ---- "Vari": right column
-  PosaGruppo(RadioGroup4, "Trasferimento: riporta riferimenti",
-         {"fine dettaglio", "separato per doc.", "sulla riga (testata 2)", "nessuno"}, 400, 8, 250, 92);
-  RadioGroup4.OnClick = visibilita;
-  conNota(RadioGroup4);
-  Posa(SpinEdit2, 660, 58, 56, 21);
-  SpinEdit2.MinValue = 1;
-  SpinEdit2.MaxValue = 99;
-  conNota(SpinEdit2);
-  PosaCasella(CheckBox5, "Raggruppare gli articoli uguali nel trasferimento dei documenti", 400, 106, 390);
-  conNota(CheckBox5);
-  PosaGruppo(RadioGroup7, "Trasferimento: utilizza dati testata 2", {"Default", "Doc. trasferito", "Nessuno", "Decodifica"},
-         400, 128, 390, 44, 4);
-  conNota(RadioGroup7);
-  PosaCasella(CheckBox18, "Raggruppare i destinatari con lo stesso campo Codice nel trasf. doc.", 400, 178, 390);
-  conNota(CheckBox18);
-  // The automatic stamp duty takes the place of the transfer options (kinds with one or the other).
-  GroupBox_bolli.Caption = " Bolli nei documenti ";
-  Posa(GroupBox_bolli, 400, 8, 390, 188);
-  conNota(GroupBox_bolli);
-  PosaCasella(CheckBox_bolli, "Calcolo automatico dei bolli", 10, 18, 250);
-  CheckBox_bolli.OnClick = visibilita;
-  conNota(CheckBox_bolli);
-  Posa(Panel_bolli, 8, 38, 374, 142);
-  Panel_bolli.BevelOuter = bvNone;
-  Etichetta(Label21, "Valore in permille", 4, 8, 120);
-  Posa(Edit21, 130, 4, 70, 21);
-  Etichetta(Label22, "Spesa aggiuntiva", 4, 36, 120);
-  Posa(Edit22, 130, 32, 70, 21);
-  Etichetta(Label23, "Frase chiave che deve contenere la", 4, 64, 360);
-  Etichetta(Label24, "prima riga della testata documento per", 4, 78, 360);
-  Etichetta(Label25, "attivare il calcolo automatico dei bolli.", 4, 92, 360);
-  Posa(Edit23, 4, 112, 360, 21);
-  for (TControl* c : {static_cast<TControl*>(&Edit21), static_cast<TControl*>(&Edit22),
-                      static_cast<TControl*>(&Edit23)})
-    conNota(*c);
-
-  GroupBox_aut.Caption = " Automatismi ";
-  Posa(GroupBox_aut, 400, 204, 390, 236);
-  PosaCasella(CheckBox11, "Prodotti in garanzia", 10, 20, 250);
-  CheckBox11.OnClick = visibilita;
-  conNota(CheckBox11);
-  Etichetta(Label13, "Quando viene inserito ", 10, 44, 130);
-  Posa(Edit13, 142, 40, 30, 21);
-  Edit13.MaxLength = 2;
-  Etichetta(Label14, "nel campo U.M. ", 178, 44, 110);
-  Etichetta(Label15, "del dettaglio documento allora, in stampa al posto ", 10, 66, 370);
-  Etichetta(Label19, "del prezzo, viene  stampato:", 10, 82, 200);
-  Posa(Edit14, 10, 98, 370, 21);
-  conNota(Edit13);
-  conNota(Edit14);
-  PosaCasella(CheckBox12, "Stampa \"Parziali\" nel dettaglio documento", 10, 128, 300);
-  CheckBox12.OnClick = visibilita;
-  conNota(CheckBox12);
-  Etichetta(Label16, "Se viene inserito un articolo nel dettaglio doc. il cui", 10, 150, 370);
-  Etichetta(Label17, "prezzo è zero e il codice contiene", 10, 170, 200);
-  Posa(Edit15, 216, 166, 100, 21);
-  Etichetta(Label20, "allora viene stampato il totale dei precedenti articoli ", 10, 192, 370);
-  conNota(Edit15);
-
-  // ---- "Dati"
-  StringGrid1.Align = alClient;
-  StringGrid1.ColCount = 5;
-  StringGrid1.RowCount = NUM_DATI_TESTATA_DOC + 1;
-  StringGrid1.FixedCols = 1;
-  StringGrid1.FixedRows = 1;
-  StringGrid1.Options = StringGrid1.Options | goColSizing | goEditing;
-  StringGrid1.OnClick = Evento(this, &TFormSysFat::StringGrid1Click);
-  StringGrid1.OnDblClick = Evento(this, &TFormSysFat::StringGrid1DblClick);
-  StringGrid1.OnSelectCell = Evento(this, &TFormSysFat::StringGrid1SelectCell);
-  StringGrid1.OnResize = Evento(this, &TFormSysFat::FormResize);
-  conNota(StringGrid1);
-  Panel_Dati.Align = alBottom;
-  Panel_Dati.Height = 40;
-  Panel_Dati.BevelOuter = bvNone;
-  Etichetta(Label_Avvisa, "Avvisare se vuoto:", 8, 14, 110);
-  RadioButton_Si.Caption = "Si";
-  RadioButton_Si.SetBounds(122, 12, 40, 17);
-  RadioButton_Si.OnClick = Evento(this, &TFormSysFat::RadioButton_SiClick);
-  RadioButton_No.Caption = "No";
-  RadioButton_No.SetBounds(166, 12, 40, 17);
-  RadioButton_No.OnClick = Evento(this, &TFormSysFat::RadioButton_NoClick);
-  conNota(RadioButton_Si);
-  RadioButton_No.Tag = RadioButton_Si.Tag;
-  BitBtn_Campi.Caption = "Campi";
-  BitBtn_Campi.SetBounds(300, 8, 90, 25);
-  BitBtn_Campi.Hint =
-      "Consente di selezionare un campo dell'anagrafica con il cui valore inizializzare il parametro della riga attiva";
-  BitBtn_Campi.OnClick = Evento(this, &TFormSysFat::BitBtn_CampiClick);
-  BitBtn_Risposte.Caption = "Risposte predefinite";
-  BitBtn_Risposte.SetBounds(396, 8, 140, 25);
-  BitBtn_Risposte.Hint = "Visualizza la tabella delle risposte predefinite";
-  BitBtn_Risposte.OnClick = Evento(this, &TFormSysFat::BitBtn_RisposteClick);
-  BitBtn_Tabella.Caption = "Tabella";
-  BitBtn_Tabella.SetBounds(542, 8, 90, 25);
-  BitBtn_Tabella.Hint = "Visualizza la tabella associata al parametro contenuto nella riga attiva";
-  BitBtn_Tabella.OnClick = Evento(this, &TFormSysFat::BitBtn_TabellaClick);
-  conNota(BitBtn_Campi);
-  conNota(BitBtn_Risposte);
-  conNota(BitBtn_Tabella);
-
-  // ---- "Inizializzare"
-  Etichetta(Label2, "Spese bolli", 8, 12, 90);
-  Posa(Edit2, 100, 8, 90, 21);
-  Etichetta(Label3, "Spese varie", 8, 38, 90);
-  Posa(Edit3, 100, 34, 90, 21);
-  Etichetta(Label4, "iva %", 200, 38, 36);
-  Posa(Edit4, 238, 34, 56, 21);
-  Etichetta(Label5, "Trasporto", 8, 64, 90);
-  Posa(Edit5, 100, 60, 90, 21);
-  Etichetta(Label6, "iva %", 200, 64, 36);
-  Posa(Edit6, 238, 60, 56, 21);
-  Etichetta(Label7, "Quantità", 8, 90, 90);
-  Posa(Edit7, 100, 86, 90, 21);
-  for (TEdit* e : {&Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7}) {
-    e->Alignment = taRightJustify;
-    e->OnExit = numero;
-    conNota(*e);
-  }
-  PosaGruppo(RadioGroup_SpV, "Calcolare Spese Varie o contributo CONAI nei documenti",
-         {"no", "si, sulla q.tà", "si, sul peso"}, 8, 114, 380, 40, 3);
-  RadioGroup_SpV.OnClick = visibilita;
-  conNota(RadioGroup_SpV);
-  PosaGruppo(RadioGroup1, "Nel dett. usa sconto",
-         {"nessuno", "della testata", "degli articoli", "a fasce", "per quantità su art.", "per quantità fisse"}, 8, 160,
-         180, 124);
-  RadioGroup1.OnClick = visibilita;
-  conNota(RadioGroup1);
-  PosaGruppo(RadioGroup8, "Gruppi", {"2", "3", "4"}, 196, 160, 192, 40, 3);
-  RadioGroup8.OnClick = Evento(this, &TFormSysFat::RadioGroup8Click);
-  conNota(RadioGroup8);
-  Etichetta(Label_Sconti, "Sconti per quantità", 196, 206, 160);
-  TEdit* sconti[] = {&Edit17, &Edit18, &Edit19, &Edit20};
-  for (int i = 0; i < 4; ++i) {
-    Etichetta(Label_Gruppo[i], "", 196, 226 + 22 * i, 120);
-    Posa(*sconti[i], 320, 222 + 22 * i, 60, 21);
-    sconti[i]->Alignment = taRightJustify;
-    sconti[i]->OnExit = numero;
-    conNota(*sconti[i]);
-  }
-  PosaGruppo(RadioGroup3, "Inizializzare il campo N. colli con",
-         {"niente", "la quantità", "la quantità/pezzi x conf.", "il valore 1"}, 8, 318, 380, 60, 2);
-  conNota(RadioGroup3);
-  PosaGruppo(RadioGroup2, "Digitare dati fino a", {}, 400, 8, 390, 164, 2);
-  conNota(RadioGroup2);
-  CheckBox_dig.Caption = "digitare";
-  conNota(CheckBox_dig);
-  PosaCasella(CheckBox_RigDet, "Aumentare numero di righe iniziali del dettaglio", 400, 178, 390);
-  PosaCasella(CheckBox_gmz, "", 400, 198, 390);
-  PosaCasella(CheckBox_ltt, "Richiedere ed inserire il lotto    Prefisso:", 400, 218, 260);
-  Posa(Edit_ltt, 664, 216, 100, 21);
-  conNota(CheckBox_RigDet);
-  conNota(CheckBox_gmz);
-  conNota(CheckBox_ltt);
-  conNota(Edit_ltt);
-  Label3_Mm.Caption = "Mag.";
-  Label3_Mm.SetBounds(400, 244, 200, 13);
-  Label3_Mm.Cursor = crHandPoint;
-  Label3_Mm.OnClick = Evento(this, &TFormSysFat::Label3_MmClick);
-  conNota(Label3_Mm);
-  PosaGruppo(RadioGroup5, "Aggiornare i listini personalizzati",
-         {"No", "Solo se esiste un listino per il cliente", "Sempre per tutti i clienti"}, 400, 262, 290, 66);
-  RadioGroup5.OnClick = visibilita;
-  PosaCasella(CheckBox13, "agg. in stampa", 696, 290, 96);
-  PosaGruppo(RadioGroup6, "Gestire i listini personalizzati",
-         {"No", "Si visualizzando l'ultimo prezzo e sconto", "Si proponendo l'ultimo prezzo",
-          "Si proponendo l'ultimo sconto", "Si proponendo l'ultimo prezzo e sconto"},
-         400, 332, 390, 100);
-  conNota(RadioGroup5);
-  conNota(CheckBox13);
-  conNota(RadioGroup6);
-
-  // ---- "Stampa"
-  TEdit* moduli[] = {&Edit_1, &Edit_2, &Edit_3, &Edit_4, &Edit_5, &Edit_6};
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Annulla});
+  Cornice.OnShow = Evento(this, &TFormSysFat::FormShow);
+  DisponiFinestra(*this, qoSysFatWin::kFinestra, qoSysFatWin::kControlli);
+  Panel1n.Top = qoSysFatWin::kAltezza;
+  // The rows of an array of controls: the discount groups' captions and the six print slots,
+  // each slot's edit with its button's note.
+  for (int i = 0; i < 4; ++i) Label_Gruppo[i].SetBounds(196, 226 + 22 * i, 120, 13);
   for (int i = 0; i < 6; ++i) {
     RadioButton_Modulo[i].Caption = "Modulo " + std::to_string(i + 1);
     RadioButton_Modulo[i].SetBounds(8, 12 + 28 * i, 80, 17);
+    RadioButton_Modulo[i].Tag = 60 + i;
     RadioButton_Modulo[i].OnClick = Evento(this, &TFormSysFat::RadioButton_ModuloClick);
-    Posa(*moduli[i], 92, 10 + 28 * i, 260, 21);
-    moduli[i]->OnClick = Evento(this, &TFormSysFat::Edit_ModuloClick);
-    conNota(RadioButton_Modulo[i]);
-    moduli[i]->Tag = RadioButton_Modulo[i].Tag;
   }
-  BitBtn_Sfoglia.Caption = "Sfoglia ...";
-  BitBtn_Sfoglia.SetBounds(364, 10, 100, 25);
-  BitBtn_Sfoglia.OnClick = Evento(this, &TFormSysFat::BitBtn_SfogliaClick);
-  PosaCasella(CheckBox14, "con anteprima", 364, 40, 110);
-  BitBtn_Modifica.Caption = "Modifica";
-  BitBtn_Modifica.SetBounds(364, 64, 100, 25);
-  BitBtn_Modifica.OnClick = Evento(this, &TFormSysFat::BitBtn_ModificaClick);
-  conNota(BitBtn_Sfoglia);
-  conNota(CheckBox14);
-  conNota(BitBtn_Modifica);
-  Etichetta(Label_Copie, "N° di copie da stampare", 8, 186, 150);
-  Posa(SpinEdit1, 160, 182, 56, 21);
-  SpinEdit1.MinValue = 1;
-  SpinEdit1.MaxValue = 99;
-  conNota(SpinEdit1);
-  PosaCasella(CheckBox17,
-          "Omettere le descrizioni uguali nel documento (vengono sostituite dalle \" \" \")", 8, 212, 470);
-  PosaCasella(CheckBox16, "Evidenziare lo sconto merci nella stampa del dettaglio", 8, 232, 470);
-  PosaCasella(CheckBox_St6, "Stampare contemporaneamente il Modulo 6 durante la stampa", 8, 252, 470);
-  PosaCasella(CheckBox_1Dif2Imm, "Associare il modulo 1 alle fatture differite ed il  2 alle fatture immediate", 8, 272,
-          470);
-  for (TControl* c : {static_cast<TControl*>(&CheckBox17), static_cast<TControl*>(&CheckBox16),
-                      static_cast<TControl*>(&CheckBox_St6), static_cast<TControl*>(&CheckBox_1Dif2Imm)})
-    conNota(*c);
-  PosaGruppo(RadioGroup_Pdf, "Creare in modo automatico il pdf dei documenti", {"no", "si", "sempre"}, 8, 298, 380, 40, 3);
-  conNota(RadioGroup_Pdf);
-  Etichetta(Label9, "", 490, 12, 300);
-  PosaCasella(CheckBox3_ec, "Estratto Conto Cliente", 500, 32, 280);
-  PosaCasella(CheckBox4_mag, "Magazzino", 500, 52, 280);
-  PosaCasella(CheckBox6_sc, "Scadenzario Clienti", 500, 72, 280);
-  PosaCasella(CheckBox7_pn, "Prima Nota Contabile", 500, 92, 280);
-  for (TControl* c : {static_cast<TControl*>(&CheckBox3_ec), static_cast<TControl*>(&CheckBox4_mag),
-                      static_cast<TControl*>(&CheckBox6_sc), static_cast<TControl*>(&CheckBox7_pn)})
-    conNota(*c);
-  Etichetta(Label_scf, "Scadenzario fornitori", 490, 124, 130);
-  Posa(SpinEdit1_scf, 624, 120, 64, 21);
-  SpinEdit1_scf.MinValue = 1;
-  SpinEdit1_scf.MaxValue = 9999;
-  SpinEdit1_scf.OnChange = Evento(this, &TFormSysFat::SpinEdit5Change);
-  Etichetta(Label2_scf, "", 490, 148, 300);
-  conNota(SpinEdit1_scf);
-
-  // ---- "Email"
-  Panel_EmailTesta.Align = alTop;
-  Panel_EmailTesta.Height = 92;
-  Panel_EmailTesta.BevelOuter = bvNone;
-  Etichetta(Label_Oggetto, "Oggetto :", 8, 12, 60);
-  Posa(Edit_Oggetto, 72, 8, 600, 21);
-  BitBtn_Oggetti.Caption = "...";
-  BitBtn_Oggetti.SetBounds(678, 6, 30, 25);
-  BitBtn_Oggetti.Hint = "Visualizza tabella degli \"Oggetti\"";
-  BitBtn_Oggetti.OnClick = Evento(this, &TFormSysFat::BitBtn_OggettiClick);
-  PosaCasella(CheckBox_Cc, "Cc :", 8, 38, 60);
-  Posa(Edit_Cc, 72, 36, 636, 21);
-  Edit_Cc.OnKeyDown = Evento(this, &TFormSysFat::Edit_CcKeyDown);
-  PosaCasella(CheckBox_Ccn, "Ccn :", 8, 64, 60);
-  Posa(Edit_Ccn, 72, 62, 636, 21);
-  Edit_Ccn.OnKeyDown = Evento(this, &TFormSysFat::Edit_CcnKeyDown);
-  Panel_EmailBottoni.Align = alRight;
-  Panel_EmailBottoni.Width = 86;
-  Panel_EmailBottoni.BevelOuter = bvNone;
-  RichEdit1.Align = alClient;
-  RichEdit1.ScrollBars = ssVertical;
-  BitBtn_Leggi.Caption = "Leggi";
-  BitBtn_Leggi.SetBounds(8, 4, 72, 25);
-  BitBtn_Leggi.Hint = "Consente di leggere da disco l'oggetto e il testo dell'email precedentemente salvati";
-  BitBtn_Leggi.OnClick = Evento(this, &TFormSysFat::BitBtn_LeggiClick);
-  BitBtn_Salva.Caption = "Salva";
-  BitBtn_Salva.SetBounds(8, 34, 72, 25);
-  BitBtn_Salva.Hint = "Consente di salvare su disco l'oggetto e il testo dell'email ";
-  BitBtn_Salva.OnClick = Evento(this, &TFormSysFat::BitBtn_SalvaClick);
-  for (TControl* c : {static_cast<TControl*>(&Edit_Oggetto), static_cast<TControl*>(&CheckBox_Cc),
-                      static_cast<TControl*>(&Edit_Cc), static_cast<TControl*>(&CheckBox_Ccn),
-                      static_cast<TControl*>(&Edit_Ccn), static_cast<TControl*>(&RichEdit1)})
-    conNota(*c);
-
-  for (TEdit* e : {&Edit10, &Edit11, &Edit12, &Edit21, &Edit22}) {
-    e->Alignment = taRightJustify;
-    e->OnExit = numero;
-  }
-
-  OnShow = Evento(this, &TFormSysFat::FormShow);
   OnResize = Evento(this, &TFormSysFat::FormResize);
-  Realign();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -462,8 +596,7 @@ void TFormSysFat::RiempiGriglia() {
 }
 
 void TFormSysFat::RiempiControlli() {
-  const RecParametriDocumento& p = ParametriDocumento;
-  const bool vendita = TipoFra(Tipo, {1, 2, 3, 4});
+  const bool vendita = qoSysFatWin::TipoFra(Tipo, {1, 2, 3, 4});
 
   // The charge captions of the shared settings, each blank one by its default.
   std::string nomi = vendita ? ParametriMulti.NomiSpeseVendite : ParametriMulti.NomiSpeseAcquisti;
@@ -480,98 +613,21 @@ void TFormSysFat::RiempiControlli() {
   {
     const int righe = (RadioGroup2.Items.Count() + 1) / 2;
     const int passo = (RadioGroup2.Height - 24) / std::max(1, righe);
-    CheckBox_dig.SetBounds(RadioGroup2.Left + RadioGroup2.Width / 2 - 70, RadioGroup2.Top + 18 + 2 * passo, 66, 17);
+    CheckBox_dig.SetBounds(RadioGroup2.Width / 2 - 70, 18 + 2 * passo, 66, 17);
   }
-
-  Edit1.Text = p.NomeDocumento;
-  Edit2.Text = SenzaZero(CodiceImporti(), p.SpeseBolli);
-  Edit3.Text = SenzaZero(CodiceImporti(), p.SpeseVarie);
-  Edit5.Text = SenzaZero(CodiceImporti(), p.SpeseTrasporto);
-  Edit22.Text = SenzaZero(CodiceImporti(), p.BolliSpesaAggiuntiva);
-  Edit4.Text = SenzaZero(CodicePercentuali(), p.IvaSpeseVarie);
-  Edit6.Text = SenzaZero(CodicePercentuali(), p.IvaTrasporto);
-  Edit10.Text = SenzaZero(CodicePercentuali(), p.PercRitenuta);
-  Edit11.Text = SenzaZero(CodicePercentuali(), p.PercContributi);
-  Edit12.Text = SenzaZero(CodicePercentuali(), p.IvaContributi);
-  Edit17.Text = SenzaZero(CodicePercentuali(), p.ScontoGruppo1);
-  Edit18.Text = SenzaZero(CodicePercentuali(), p.ScontoGruppo2);
-  Edit19.Text = SenzaZero(CodicePercentuali(), p.ScontoGruppo3);
-  Edit20.Text = SenzaZero(CodicePercentuali(), p.ScontoGruppo4);
-  Edit21.Text = SenzaZero(CodicePercentuali(), p.BolliPermille);
-  Edit7.Text = SenzaZero(CodiceQuantita(), p.QuantitaIniziale);
-
-  Edit_1.Text = p.Modulo1;
-  Edit_2.Text = p.Modulo2;
-  Edit_3.Text = p.Modulo3;
-  Edit_4.Text = p.Modulo4;
-  Edit_5.Text = p.Modulo5;
-  Edit_6.Text = p.Modulo6;
-  Edit13.Text = p.CodiceGaranzia;
-  Edit14.Text = p.TestoGaranzia;
-  Edit15.Text = p.CodiceParziali;
-  Edit23.Text = p.BolliFraseChiave;
-  Edit_ltt.Text = p.PrefissoLotto;
-
-  SpinEdit1.Value = p.NumeroCopie;
-  SpinEdit2.Value = p.RigaRiferimenti;
-  SpinEdit5.Value = p.ScadenzarioRitenuta;
-  SpinEdit1_scf.Value = p.ScadenzarioFornitori;
-
-  // The radio groups keep within their lists; the reserved ones show 0 while hidden.
-  const bool riservati = vendita && OpzioniComuni.ComandiRiservati;
-  RadioGroup1.ItemIndex = LimitaIndice(p.TipoScontoDettaglio, RadioGroup1.Items.Count());
-  RadioGroup2.ItemIndex = LimitaIndice(p.ColonnaFineDigitazione, RadioGroup2.Items.Count());
-  RadioGroup3.ItemIndex = LimitaIndice(p.InizioColli, RadioGroup3.Items.Count());
-  RadioGroup4.ItemIndex = LimitaIndice(p.RiferimentiTrasferimento, RadioGroup4.Items.Count());
-  RadioGroup5.ItemIndex = riservati ? LimitaIndice(p.AggiornaListiniPers, RadioGroup5.Items.Count()) : 0;
-  RadioGroup6.ItemIndex = riservati ? LimitaIndice(p.GestisciListiniPers, RadioGroup6.Items.Count()) : 0;
-  RadioGroup7.ItemIndex = LimitaIndice(p.DatiTestata2Trasf, RadioGroup7.Items.Count());
-  RadioGroup8.ItemIndex = LimitaIndice(p.GruppiSconto, RadioGroup8.Items.Count());
-  RadioGroup9.ItemIndex = LimitaIndice(p.ModificaDocumenti, RadioGroup9.Items.Count());
-  RadioGroup_Pdf.ItemIndex = LimitaIndice(p.CreaPdf, RadioGroup_Pdf.Items.Count());
-  RadioGroup_SpV.ItemIndex = LimitaIndice(p.CalcoloSpeseVarie, RadioGroup_SpV.Items.Count());
-  RadioGroup5.Visible = RadioGroup6.Visible = riservati;
-
-  CheckBox1.Checked = p.NumeroAlfanumerico;
-  CheckBox2.Checked = p.InizializzaNumero;
-  CheckBox3.Checked = p.GestisciFasi;
-  CheckBox3_ec.Checked = p.AggiornaEstrattoConto;
-  CheckBox4_mag.Checked = p.AggiornaMagazzino;
-  CheckBox5.Checked = p.RaggruppaArticoli;
-  CheckBox6_sc.Checked = p.AggiornaScadenzario;
-  CheckBox7_pn.Checked = p.AggiornaPrimaNota;
   CheckBox8_NcReso.Caption = LeggiNomeDocumentoReso();
-  CheckBox8_NcReso.OnClick = nullptr;  // filling is not the user's tick: the name stays as stored
-  CheckBox8_NcReso.Checked = p.NotaDiCredito;
-  CheckBox8_NcReso.OnClick = Evento(this, &TFormSysFat::CheckBox8_NcResoClick);
-  CheckBox9.Checked = p.DoppiaLunghezza;
-  CheckBox10.Checked = p.GestisciRitenuta;
-  CheckBox11.Checked = p.GestisciGaranzia;
-  CheckBox12.Checked = p.StampaParziali;
-  CheckBox13.Checked = p.AggListiniInStampa;
-  CheckBox15.Checked = p.MostraPrimaFinestra;
-  CheckBox16.Checked = p.EvidenziaScontoMerci;
-  CheckBox17.Checked = p.OmettiDescrizioniUguali;
-  CheckBox18.Checked = p.RaggruppaDestinatari;
-  CheckBox20.Checked = p.MostraTestata2;
-  CheckBox21.Checked = p.GestisciScadRitenuta;
-  CheckBox_bolli.Checked = p.BolliAutomatici;
-  CheckBox_RigDet.Checked = p.PiuRigheDettaglio;
   CheckBox_gmz.Caption = vendita ? "Segnalare se la giacenza di un articolo è minore di zero"
                                  : "Segnalare se un articolo non è in anagrafica";
-  CheckBox_gmz.Checked = p.SegnalaGiacenza;
-  CheckBox_ltt.Checked = p.GestisciLotto;
-  CheckBox_dig.Checked = p.DigitaFinoAColonna;
-  CheckBox_St6.Checked = p.StampaModulo6;
+  // Only invoices print deferred and immediate on different slots.
   CheckBox_1Dif2Imm.Visible = Tipo == 1;
-  CheckBox_1Dif2Imm.Checked = Tipo == 1 && p.Moduli1Differite2Immediate;
-  CheckBox_ltt.Visible = Edit_ltt.Visible = true;
+  // The reserved groups only with the reserved commands, on the sales side.
+  RadioGroup5.Visible = RadioGroup6.Visible = vendita && OpzioniComuni.ComandiRiservati;
 
+  RiempiDaLegami(*this, ParametriDocumento, qoSysFatWin::kLegami);
+
+  CheckBox_ltt.Visible = Edit_ltt.Visible = true;
   // One warehouse until the warehouses are managed: the kind's code stays as stored.
   Label3_Mm.Visible = false;
-
-  const int modulo = p.ModuloPredefinito == 0 ? 3 : std::clamp(p.ModuloPredefinito, 1, 6);
-  for (int i = 0; i < 6; ++i) RadioButton_Modulo[i].Checked = i + 1 == modulo;
 
   Caption = "Parametri " + LeggiNomeDocumento(-1);
   RiempiGriglia();
@@ -583,16 +639,21 @@ void TFormSysFat::RiempiControlli() {
   AggiornaRigaDati();
 }
 
+const LegameControllo<TFormSysFat, RecParametriDocumento>* TFormSysFat::Legami(size_t& n) {
+  n = std::size(qoSysFatWin::kLegami);
+  return qoSysFatWin::kLegami;
+}
+
 void TFormSysFat::AggiornaVisibilita() {
-  const bool fatture = TipoFra(Tipo, {1, 5});
+  const bool fatture = qoSysFatWin::TipoFra(Tipo, {1, 5});
   GroupBox_bolli.Visible = fatture;
   RadioGroup4.Visible = RadioGroup7.Visible = CheckBox18.Visible = !fatture;
   SpinEdit2.Visible = RadioGroup4.Visible && RadioGroup4.ItemIndex == 2;
   CheckBox5.Visible = RadioGroup4.Visible && RadioGroup4.ItemIndex != 1;
-  CheckBox4_mag.Visible = CheckBox8_NcReso.Visible = Label9.Visible = TipoFra(Tipo, {1, 2, 5, 6});
+  CheckBox4_mag.Visible = CheckBox8_NcReso.Visible = Label9.Visible = qoSysFatWin::TipoFra(Tipo, {1, 2, 5, 6});
   CheckBox3_ec.Visible = CheckBox6_sc.Visible = CheckBox7_pn.Visible = fatture;
   Label_scf.Visible = SpinEdit1_scf.Visible = Label2_scf.Visible = Tipo == 5;
-  CheckBox10.Visible = TipoFra(Tipo, {1, 3, 4, 5});
+  CheckBox10.Visible = qoSysFatWin::TipoFra(Tipo, {1, 3, 4, 5});
   const bool ritenuta = CheckBox10.Visible && CheckBox10.Checked;
   for (TControl* c : {static_cast<TControl*>(&Edit10), static_cast<TControl*>(&Edit11),
                       static_cast<TControl*>(&Edit12), static_cast<TControl*>(&Label10),
@@ -613,8 +674,8 @@ void TFormSysFat::AggiornaVisibilita() {
   const bool fisse = RadioGroup1.ItemIndex == 5;
   RadioGroup8.Visible = Label_Sconti.Visible = fisse;
   CheckBox13.Visible = RadioGroup5.Visible && RadioGroup5.ItemIndex > 0;
-  Label9.Caption = TipoFra(Tipo, {5, 6}) ? "Nella contabilizzazione aggiornare:"
-                                         : "Durante la stampa del documento aggiornare:";
+  Label9.Caption = qoSysFatWin::TipoFra(Tipo, {5, 6}) ? "Nella contabilizzazione aggiornare:"
+                                                      : "Durante la stampa del documento aggiornare:";
   AggiornaGruppiSconto();
   Changed();
 }
@@ -683,64 +744,8 @@ std::string TFormSysFat::PaginaGuida(const TTabSheet* pagina) const {
 void TFormSysFat::CopiaControlli() {
   SelezionaModulo();
   RecParametriDocumento& p = ParametriDocumento;
-  p.NumeroCopie = SpinEdit1.Value;
-  p.RigaRiferimenti = SpinEdit2.Value;
-  p.ScadenzarioRitenuta = SpinEdit5.Value;
-  p.ScadenzarioFornitori = SpinEdit1_scf.Value;
-  p.NomeDocumento = std::string(Edit1.Text()).substr(0, 20);
-  p.Modulo1 = Edit_1.Text;
-  p.Modulo2 = Edit_2.Text;
-  p.Modulo3 = Edit_3.Text;
-  p.Modulo4 = Edit_4.Text;
-  p.Modulo5 = Edit_5.Text;
-  p.Modulo6 = Edit_6.Text;
-  p.CodiceGaranzia = std::string(Edit13.Text()).substr(0, 2);
-  p.TestoGaranzia = Edit14.Text;
-  p.CodiceParziali = Edit15.Text;
-  p.BolliFraseChiave = Edit23.Text;
-  p.PrefissoLotto = Edit_ltt.Text;
-  p.TipoScontoDettaglio = RadioGroup1.ItemIndex;
-  p.ColonnaFineDigitazione = RadioGroup2.ItemIndex;
-  p.InizioColli = RadioGroup3.ItemIndex;
-  p.RiferimentiTrasferimento = RadioGroup4.ItemIndex;
-  p.AggiornaListiniPers = RadioGroup5.ItemIndex;
-  p.GestisciListiniPers = RadioGroup6.ItemIndex;
-  p.DatiTestata2Trasf = RadioGroup7.ItemIndex;
-  p.GruppiSconto = RadioGroup8.ItemIndex;
-  p.ModificaDocumenti = RadioGroup9.ItemIndex;
-  p.CreaPdf = RadioGroup_Pdf.ItemIndex;
-  p.CalcoloSpeseVarie = RadioGroup_SpV.Visible ? RadioGroup_SpV.ItemIndex() : 0;
-  p.NumeroAlfanumerico = CheckBox1.Checked;
-  p.InizializzaNumero = CheckBox2.Checked;
-  p.GestisciFasi = CheckBox3.Checked;
-  p.AggiornaEstrattoConto = CheckBox3_ec.Checked;
-  p.AggiornaMagazzino = CheckBox4_mag.Checked;
-  // Merging lines goes with the references by document: never with "separato per doc.".
-  p.RaggruppaArticoli = CheckBox5.Checked && p.RiferimentiTrasferimento != 1;
-  p.AggiornaScadenzario = CheckBox6_sc.Checked;
-  p.AggiornaPrimaNota = CheckBox7_pn.Checked;
-  p.NotaDiCredito = CheckBox8_NcReso.Checked;
-  p.DoppiaLunghezza = CheckBox9.Checked;
-  // A kind without withholding tax never keeps it on, whatever the hidden box says.
-  p.GestisciRitenuta = CheckBox10.Checked && CheckBox10.Visible;
-  p.GestisciGaranzia = CheckBox11.Checked;
-  p.StampaParziali = CheckBox12.Checked;
-  p.AggListiniInStampa = CheckBox13.Checked;
-  p.MostraPrimaFinestra = CheckBox15.Checked;
-  p.EvidenziaScontoMerci = CheckBox16.Checked;
-  p.OmettiDescrizioniUguali = CheckBox17.Checked;
-  p.RaggruppaDestinatari = CheckBox18.Checked;
-  p.MostraTestata2 = CheckBox20.Checked;
-  p.GestisciScadRitenuta = CheckBox21.Checked;
-  p.BolliAutomatici = CheckBox_bolli.Checked;
-  p.PiuRigheDettaglio = CheckBox_RigDet.Checked;
-  p.SegnalaGiacenza = CheckBox_gmz.Checked;
-  p.GestisciLotto = CheckBox_ltt.Checked;
-  p.DigitaFinoAColonna = CheckBox_dig.Checked;
-  p.StampaModulo6 = CheckBox_St6.Checked;
-  p.Moduli1Differite2Immediate = CheckBox_1Dif2Imm.Checked;
-  p.ModuloPredefinito = ModuloSelezionato();
-
+  NumeriErrati = false;
+  CopiaDaLegami(*this, p, qoSysFatWin::kLegami);
   for (int n = 1; n <= NUM_DATI_TESTATA_DOC; ++n) {
     RecDatoTestataDoc& d = p.DatiTestataDoc[n - 1];
     d.DidascaliaDato = StringGrid1.Cells(1, n)().substr(0, 20);
@@ -749,34 +754,13 @@ void TFormSysFat::CopiaControlli() {
     d.CampoDato = LeggiIntero(StringGrid1.Cells(3, n), errore);
     d.AvvisaDatoVuoto = TestoSi(StringGrid1.Cells(4, n));
   }
-
-  bool errore = false;
-  auto leggi = [&errore](const TEdit& e, int codice) { return LeggiNumero(e.Text, codice, errore); };
-  p.SpeseBolli = leggi(Edit2, CodiceImporti());
-  p.SpeseVarie = leggi(Edit3, CodiceImporti());
-  p.SpeseTrasporto = leggi(Edit5, CodiceImporti());
-  p.BolliSpesaAggiuntiva = leggi(Edit22, CodiceImporti());
-  p.IvaSpeseVarie = leggi(Edit4, CodicePercentuali());
-  p.IvaTrasporto = leggi(Edit6, CodicePercentuali());
-  p.PercRitenuta = leggi(Edit10, CodicePercentuali());
-  p.PercContributi = leggi(Edit11, CodicePercentuali());
-  p.IvaContributi = leggi(Edit12, CodicePercentuali());
-  p.ScontoGruppo1 = leggi(Edit17, CodicePercentuali());
-  p.ScontoGruppo2 = leggi(Edit18, CodicePercentuali());
-  p.ScontoGruppo3 = leggi(Edit19, CodicePercentuali());
-  p.ScontoGruppo4 = leggi(Edit20, CodicePercentuali());
-  p.BolliPermille = leggi(Edit21, CodicePercentuali());
-  p.QuantitaIniziale = leggi(Edit7, CodiceQuantita());
-  SegnalaDatiErrati(errore, "");
+  SegnalaDatiErrati(NumeriErrati, "");
 }
 
 // ---------------------------------------------------------------------------------------------
 // Events
 
-void TFormSysFat::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
-  ImpostaColonne();
-}
+void TFormSysFat::FormShow(TObject*) { ImpostaColonne(); }
 
 void TFormSysFat::FormResize(TObject*) { ImpostaColonne(); }
 
@@ -791,7 +775,6 @@ void TFormSysFat::BitBtn_OkClick(TObject*) {
   ModalResult = mrOk;
 }
 
-void TFormSysFat::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
 
 void TFormSysFat::BitBtn_HelpClick(TObject*) { ApriGuida(PaginaAiuto); }
 
@@ -956,9 +939,9 @@ void TFormSysFat::Edit_CcnKeyDown(TObject*, uint16_t& Key, TShiftState) {
 void TFormSysFat::NumeroExit(TObject* Sender) {
   auto* e = dynamic_cast<TEdit*>(static_cast<TControl*>(static_cast<TComponent*>(Sender)));
   if (!e) return;
-  int codice = CodicePercentuali();
-  if (e == &Edit2 || e == &Edit3 || e == &Edit5 || e == &Edit22) codice = CodiceImporti();
-  if (e == &Edit7) codice = CodiceQuantita();
+  int codice = qoSysFatWin::CodicePercentuali();
+  if (e == &Edit2 || e == &Edit3 || e == &Edit5 || e == &Edit22) codice = qoSysFatWin::CodiceImporti();
+  if (e == &Edit7) codice = qoSysFatWin::CodiceQuantita();
   e->Text = ControllaNumero(e->Text, codice);
 }
 
@@ -970,7 +953,7 @@ bool ApriParametriDocumento(int tipo) {
   TFormSysFat f;
   f.Tipo = tipo;
   DocAttivo.TipoDocAttivo = static_cast<TipoDocumento>(tipo);
-  f.Archivio = TipoFra(tipo, {5, 6, 7}) ? ArchFornitori : ArchClienti;
+  f.Archivio = qoSysFatWin::TipoFra(tipo, {5, 6, 7}) ? ArchFornitori : ArchClienti;
 
   const std::string percorso = CreaNomeFileSysDoc(DocAttivo.TipoDocAttivo);
   LeggiParametriDocumento(percorso);
@@ -980,7 +963,7 @@ bool ApriParametriDocumento(int tipo) {
   f.Edit_Ccn.Text = EmailDoc.EmailCcn;
   f.CheckBox_Cc.Checked = EmailDoc.EmailCcAttivo;
   f.CheckBox_Ccn.Checked = EmailDoc.EmailCcnAttivo;
-  if (TipoFra(tipo, {1, 5})) CaricaCodiciScadenzari();
+  if (qoSysFatWin::TipoFra(tipo, {1, 5})) CaricaCodiciScadenzari();
 
   f.RiempiControlli();
   f.NoteAiuto.Collega(f, f.Name, f.RichEdit_Aiuto, f.Panel_Aiuto, f.CheckBox_Aiuto, UltStampe.MostraPannelloAiuto);

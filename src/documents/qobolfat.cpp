@@ -4,50 +4,52 @@
 
 #include "archive/qoParMul.h"
 #include "archive/qoglFatt.h"
-#include "common/qoColori.h"
 #include "common/qoDomandBarra.h"
 #include "documents/qobolfatForm.h"
+#include "platform/ui/Layout.h"
 
+namespace qobolfat {
 namespace {
+
 constexpr int kAltezzaRigaSerie = 24;  // one series: its radio item and its name edit
 constexpr int kPrimaRigaSerie = 24;
+
+// Each name stands inside the group, beside its series' radio item.
+template <auto E>
+constexpr RigaFinestra<TFormBolFat> RigaNome(int i) {
+  return Ctrl<E>(nullptr, 56, kPrimaRigaSerie - 2 + i * kAltezzaRigaSerie, 246, 21)
+      .template Su<&TFormBolFat::RadioGroup1>()
+      .template Clic<&TFormBolFat::EditNomeClick>()
+      .template Al<&TEdit::OnEnter, &TFormBolFat::EditNomeClick>()
+      .template Al<&TEdit::OnChange, &TFormBolFat::EditNomeClick>();
+}
+
+using F = TFormBolFat;
+constexpr DatiFinestra kFinestra{.Caption = "Scelta del bollettario", .Larghezza = 330, .Altezza = 262,
+                                 .Bordo = bsDialog, .Icone = biSystemMenu, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::RadioGroup1>(" Bollettario ", 8, 6, 314, kPrimaRigaSerie + NUM_BOLLETTARI * kAltezzaRigaSerie + 4)
+        .Con([](TRadioGroup& g) {
+          for (int i = 0; i < NUM_BOLLETTARI; ++i) g.Items.Add(std::string(1, static_cast<char>('A' + i)));
+        }),
+    RigaNome<&F::Edit1>(0),
+    RigaNome<&F::Edit2>(1),
+    RigaNome<&F::Edit3>(2),
+    RigaNome<&F::Edit4>(3),
+    RigaNome<&F::Edit5>(4),
+    RigaNome<&F::Edit6>(5),
+    Ctrl<&F::CheckBox1>("Bollettario unico", 16, 186, 140, 17).Clic<&F::CheckBox1Click>(),
+    Ctrl<&F::CheckBox2>("Consenti modifica", 176, 186, 140, 17).Clic<&F::CheckBox2Click>(),
+    Ctrl<&F::BitBtn1>("OK", 70, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>().Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::BitBtn2>("Annulla", 180, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>(),
+};
+
 }  // namespace
+}  // namespace qobolfat
 
 TFormBolFat::TFormBolFat() : TForm("TFormBolFat") {
-  Caption = "Scelta del bollettario";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poScreenCenter;
-  SetClientSize(330, 262);
-
-  RadioGroup1.Caption = " Bollettario ";
-  RadioGroup1.SetBounds(8, 6, 314, kPrimaRigaSerie + NUM_BOLLETTARI * kAltezzaRigaSerie + 4);
-  for (int i = 0; i < NUM_BOLLETTARI; ++i) {
-    RadioGroup1.Items.Add(std::string(1, static_cast<char>('A' + i)));
-    TEdit& e = EditNome(i);
-    // Each name stands beside its series' radio item.
-    e.SetBounds(64, 6 + kPrimaRigaSerie - 2 + i * kAltezzaRigaSerie, 246, 21);
-    e.OnClick = Evento(this, &TFormBolFat::EditNomeClick);
-    e.OnEnter = Evento(this, &TFormBolFat::EditNomeClick);
-    e.OnChange = Evento(this, &TFormBolFat::EditNomeClick);
-  }
-  CheckBox1.Caption = "Bollettario unico";
-  CheckBox1.SetBounds(16, 186, 140, 17);
-  CheckBox1.OnClick = Evento(this, &TFormBolFat::CheckBox1Click);
-  CheckBox2.Caption = "Consenti modifica";
-  CheckBox2.SetBounds(176, 186, 140, 17);
-  CheckBox2.OnClick = Evento(this, &TFormBolFat::CheckBox2Click);
-
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn1, "OK", 70, Evento(this, &TFormBolFat::BitBtn1Click));
-  BitBtn1.Kind = bkOK;
-  BitBtn1.Default = true;
-  PreparaBottone(BitBtn2, "Annulla", 180, Evento(this, &TFormBolFat::BitBtn2Click));
-  BitBtn2.Kind = bkCancel;
-  BitBtn2.Cancel = true;
-
-  OnShow = Evento(this, &TFormBolFat::FormShow);
-  Realign();
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Ok = &BitBtn1, .Annulla = &BitBtn2});
+  DisponiFinestra(*this, qobolfat::kFinestra, qobolfat::kControlli);
 }
 
 TEdit& TFormBolFat::EditNome(int i) {
@@ -62,8 +64,6 @@ void TFormBolFat::AggiornaAbilitazioni() {
   for (int i = 0; i < NUM_BOLLETTARI; ++i) EditNome(i).Enabled = nomi;
 }
 
-void TFormBolFat::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n); }
-
 void TFormBolFat::CheckBox1Click(TObject*) { AggiornaAbilitazioni(); }
 
 void TFormBolFat::CheckBox2Click(TObject*) { AggiornaAbilitazioni(); }
@@ -77,8 +77,6 @@ void TFormBolFat::BitBtn1Click(TObject*) {
   OkPremuto = true;
   ModalResult = mrOk;
 }
-
-void TFormBolFat::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
 
 bool ScegliBollettario(uint32_t tipo, bool forza) {
   DocAttivo.TipoDocAttivo = tipo;

@@ -1,5 +1,6 @@
 #pragma once
 // The numbering-series chooser (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -28,10 +29,10 @@ class TFormBolFat : public TForm {
   // Group, names and "Consenti modifica" enabled by the two boxes.
   void AggiornaAbilitazioni();
 
-  void FormShow(TObject* Sender);
   void CheckBox1Click(TObject* Sender);
   void CheckBox2Click(TObject* Sender);
   void EditNomeClick(TObject* Sender);
   void BitBtn1Click(TObject* Sender);
-  void BitBtn2Click(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };

@@ -16,60 +16,68 @@
 #include "common/qolibTxt.h"
 #include "documents/qoFattm1.h"
 #include "documents/qofattm2Form.h"
+#include "platform/ui/Layout.h"
 
+namespace qofattm2 {
 namespace {
 
 std::unique_ptr<TFormMfat2> FormMfat2;
 
+using F = TFormMfat2;
+constexpr DatiFinestra kFinestra{.Nome = "FormMfat2", .Caption = "Altri dati testata documento", .Larghezza = 720,
+                                 .Altezza = 440, .Posizione = poMainFormCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::StringGrid1>()
+        .Allinea(alClient)
+        .Con([](TStringGrid& g) {
+          g.ColCount = 2;
+          g.RowCount = F::kRighe;
+          g.FixedRows = 0;
+          g.FixedCols = 1;
+          g.DefaultRowHeight = F::kAltezzaRiga;
+          g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goTabs |
+                      goThumbTracking | goEditing;
+          g.TopRow = 0;
+          g.Row = 0;
+        })
+        .Al<&TStringGrid::OnKeyDown, &F::StringGrid1KeyDown>()
+        .Al<&TStringGrid::OnDblClick, &F::StringGrid1DblClick>(),
+    Ctrl<&F::BitBtn_Testata>("&Testata", 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Passa alla maschera iniziale della testata documento")
+        .Clic<&F::BitBtn_TestataClick>(),
+    Ctrl<&F::BitBtn_Dettaglio>("&Dettaglio", 96, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Passa alla maschera con il dettaglio del documento")
+        .Clic<&F::BitBtn_DettaglioClick>(),
+    Ctrl<&F::BitBtn_Salva>("Salva", 184, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Salva i dati del documento")
+        .Clic<&F::BitBtn_SalvaClick>(),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 272, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Chiude il documento senza salvare i dati")
+        .Con([](TBitBtn& b) { b.Cancel = true; })
+        .Clic<&F::BitBtn_AnnullaClick>(),
+    Ctrl<&F::BitBtn_Tabella>("Tabella", 360, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Visualizza tabella associata al campo attivo")
+        .Clic<&F::BitBtn_TabellaClick>(),
+    Ctrl<&F::BitBtn_Modifica>("modifica domande", 448, 8, 104, kAltezzaBottone)
+        .Suggerisce("Consente di modificare anche le domande")
+        .Clic<&F::BitBtn_ModificaClick>(),
+    Ctrl<&F::BitBtn_Default>("domande di default", 556, 8, 110, kAltezzaBottone)
+        .Suggerisce("Riporta le domande attualmente di default")
+        .Clic<&F::BitBtn_DefaultClick>(),
+    Ctrl<&F::BitBtn_Help>("Help", 672, 8, 44, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkHelp; })
+        .Clic<&F::BitBtn_HelpClick>(),
+};
+
 }  // namespace
+}  // namespace qofattm2
 
 TFormMfat2::TFormMfat2() : TForm("TFormMfat2") {
-  Name = "FormMfat2";
-  Caption = "Altri dati testata documento";
-  BorderStyle = bsSizeable;
-  BorderIcons = biSystemMenu | biMinimize | biMaximize;
-  Position = poMainFormCenter;
-  SetClientSize(720, 440);
-
-  StringGrid1.Align = alClient;
-  StringGrid1.ColCount = 2;
-  StringGrid1.RowCount = kRighe;
-  StringGrid1.FixedRows = 0;
-  StringGrid1.FixedCols = 1;
-  StringGrid1.DefaultRowHeight = kAltezzaRiga;
-  StringGrid1.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goTabs |
-                        goThumbTracking | goEditing;
-  StringGrid1.TopRow = 0;
-  StringGrid1.Row = 0;
-  StringGrid1.OnKeyDown = Evento(this, &TFormMfat2::StringGrid1KeyDown);
-  StringGrid1.OnDblClick = Evento(this, &TFormMfat2::StringGrid1DblClick);
-
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn_Testata, "&Testata", 8, Evento(this, &TFormMfat2::BitBtn_TestataClick));
-  BitBtn_Testata.Hint = "Passa alla maschera iniziale della testata documento";
-  PreparaBottone(BitBtn_Dettaglio, "&Dettaglio", 96, Evento(this, &TFormMfat2::BitBtn_DettaglioClick));
-  BitBtn_Dettaglio.Hint = "Passa alla maschera con il dettaglio del documento";
-  PreparaBottone(BitBtn_Salva, "Salva", 184, Evento(this, &TFormMfat2::BitBtn_SalvaClick));
-  BitBtn_Salva.Hint = "Salva i dati del documento";
-  PreparaBottone(BitBtn_Annulla, "Annulla", 272, Evento(this, &TFormMfat2::BitBtn_AnnullaClick));
-  BitBtn_Annulla.Hint = "Chiude il documento senza salvare i dati";
-  BitBtn_Annulla.Cancel = true;
-  PreparaBottone(BitBtn_Tabella, "Tabella", 360, Evento(this, &TFormMfat2::BitBtn_TabellaClick));
-  BitBtn_Tabella.Hint = "Visualizza tabella associata al campo attivo";
-  PreparaBottone(BitBtn_Modifica, "modifica domande", 448, Evento(this, &TFormMfat2::BitBtn_ModificaClick));
-  BitBtn_Modifica.Width = 104;
-  BitBtn_Modifica.Hint = "Consente di modificare anche le domande";
-  PreparaBottone(BitBtn_Default, "domande di default", 556, Evento(this, &TFormMfat2::BitBtn_DefaultClick));
-  BitBtn_Default.Width = 110;
-  BitBtn_Default.Hint = "Riporta le domande attualmente di default";
-  PreparaBottone(BitBtn_Help, "Help", 672, Evento(this, &TFormMfat2::BitBtn_HelpClick));
-  BitBtn_Help.Width = 44;
-  BitBtn_Help.Kind = bkHelp;
-
-  OnShow = Evento(this, &TFormMfat2::FormShow);
+  Cornice.Collega(*this, Panel1n, JvGradient1);
+  Cornice.OnShow = Evento(this, &TFormMfat2::FormShow);
+  DisponiFinestra(*this, qofattm2::kFinestra, qofattm2::kControlli);
   OnResize = Evento(this, &TFormMfat2::FormResize);
   OnClose = Evento(this, &TFormMfat2::FormClose);
-  Realign();
   ImpostaLarghezzeColonne();
 }
 
@@ -117,7 +125,6 @@ void TFormMfat2::AggiornaAbilitazione() {
 }
 
 void TFormMfat2::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
   ImpostaAspettoGriglia(StringGrid1);
   StringGrid1.DefaultRowHeight = kAltezzaRiga;
   for (int r = 0; r < kRighe; ++r) StringGrid1.RowHeights(r) = kAltezzaRiga;
@@ -206,11 +213,11 @@ void TFormMfat2::BitBtn_HelpClick(TObject*) {
 // ---------------------------------------------------------------------------------------------
 
 TFormMfat2& FinestraTestata2() {
-  if (!FormMfat2) FormMfat2 = std::make_unique<TFormMfat2>();
-  return *FormMfat2;
+  if (!qofattm2::FormMfat2) qofattm2::FormMfat2 = std::make_unique<TFormMfat2>();
+  return *qofattm2::FormMfat2;
 }
 void CreaFinestraTestata2() { FinestraTestata2(); }
-void LiberaFinestraTestata2() { FormMfat2.reset(); }
+void LiberaFinestraTestata2() { qofattm2::FormMfat2.reset(); }
 
 void CaricaTestata2() {
   TFormMfat2& f = FinestraTestata2();

@@ -1,6 +1,7 @@
 #pragma once
 // The second header page "Altri dati testata documento" (tests reach its controls through this
 // header).
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
@@ -25,6 +26,7 @@ class TFormMfat2 : public TForm {
   static constexpr int kAltezzaRiga = 21;
 
   int CodicePasso = 0;
+  TCorniceDialogo Cornice;
 
   void ImpostaLarghezzeColonne();
   void ImpostaAltezza();

@@ -23,6 +23,7 @@
 
 RecTotaliGriglia TotaliGriglia;
 
+namespace qofattm3Tot {
 namespace {
 
 constexpr int kCodiceColli = 17;
@@ -112,35 +113,36 @@ double CorreggiRiga(int ancora, int giri, double obiettivo, double differenza) {
 }
 
 }  // namespace
+}  // namespace qofattm3Tot
 
-void ImpostaSemeCorrezioni(uint32_t seme) { GeneratoreRighe().seed(seme); }
+void ImpostaSemeCorrezioni(uint32_t seme) { qofattm3Tot::GeneratoreRighe().seed(seme); }
 
-void DimenticaLettureRighe() { Letture().clear(); }
+void DimenticaLettureRighe() { qofattm3Tot::Letture().clear(); }
 
 void AggiornaImportoRiga(int riga) {
   if (!StatoTestata.DocumentoModificabile) return;
-  TStringGrid& g = G();
-  const LetturaRiga& l = LeggiRiga(riga);
-  if (Cella(colImporto, riga) != l.Importo) g.Cells(colImporto, riga) = l.Importo;
+  TStringGrid& g = qofattm3Tot::G();
+  const qofattm3Tot::LetturaRiga& l = qofattm3Tot::LeggiRiga(riga);
+  if (qofattm3Tot::Cella(colImporto, riga) != l.Importo) g.Cells(colImporto, riga) = l.Importo;
   if (l.Valori.Omaggio) return;
   if (DocumentoAcquisto())
     g.Cells(colCosto, riga) = FormattaNumero(ParametriSys.FormatoCosti, true, l.Valori.Prezzo * l.Valori.Fattore);
   if (l.Errore) {
     SegnalaDatiErrati(true, "");
-    F().AggiornamentoRichiesto = true;
+    qofattm3Tot::F().AggiornamentoRichiesto = true;
   }
 }
 
 void RicalcolaDaImporto(int riga) {
-  TStringGrid& g = G();
-  if (RigaOmaggio(Cella(colDescrizione, riga))) {
+  TStringGrid& g = qofattm3Tot::G();
+  if (RigaOmaggio(qofattm3Tot::Cella(colDescrizione, riga))) {
     g.Cells(colImporto, riga) = "";
     return;
   }
   bool errore = false;
-  const ValoriRiga v = LeggiValoriRiga(riga, errore);
-  const double importo = LeggiNumero(Cella(colImporto, riga), LeggiDecimaliImporti(), errore);
-  switch (F().OpzioneRicalcolo()) {
+  const qofattm3Tot::ValoriRiga v = qofattm3Tot::LeggiValoriRiga(riga, errore);
+  const double importo = LeggiNumero(qofattm3Tot::Cella(colImporto, riga), LeggiDecimaliImporti(), errore);
+  switch (qofattm3Tot::F().OpzioneRicalcolo()) {
     case ricalcolaSconto:
       g.Cells(colSconto, riga) =
           FormattaNumero(OpzioniComuni.FormatoPercentuali, true, (1 - Dividi(importo, v.Quantita * v.Prezzo)) * 100);
@@ -173,14 +175,14 @@ void CalcolaTotaliGriglia() {
   const int n = ContaRigheUsate();
   const bool conIva = PrezziConIvaDoc();
   const bool modificabile = StatoTestata.DocumentoModificabile, acquisto = DocumentoAcquisto();
-  TStringGrid& g = G();
+  TStringGrid& g = qofattm3Tot::G();
   for (int r = 1; r <= n; ++r) {
     // The row's amount cell as AggiornaImportoRiga writes it, from one reading of the row.
-    const LetturaRiga& l = LeggiRiga(r);
-    const ValoriRiga& v = l.Valori;
+    const qofattm3Tot::LetturaRiga& l = qofattm3Tot::LeggiRiga(r);
+    const qofattm3Tot::ValoriRiga& v = l.Valori;
     errore = errore || l.Errore;
     if (modificabile) {
-      if (Cella(colImporto, r) != l.Importo) g.Cells(colImporto, r) = l.Importo;
+      if (qofattm3Tot::Cella(colImporto, r) != l.Importo) g.Cells(colImporto, r) = l.Importo;
       if (acquisto && !v.Omaggio) g.Cells(colCosto, r) = FormattaNumero(ParametriSys.FormatoCosti, true, v.Prezzo * v.Fattore);
     }
     double lordo = v.Prezzo * v.Quantita;
@@ -203,9 +205,10 @@ void CalcolaTotaliGriglia() {
   if (ParametriDocumento.GestisciRitenuta) {
     const double w = h.PercRitenuta;
     if (NumeroNonZero(w))
-      t.TotaleRitenuta = ArrotondaNumero(FormatoTotali(), w >= 0 ? w * (t.TotaleImponibile + t.TotaleEsente) / 100 : -w);
+      t.TotaleRitenuta =
+          ArrotondaNumero(qofattm3Tot::FormatoTotali(), w >= 0 ? w * (t.TotaleImponibile + t.TotaleEsente) / 100 : -w);
     const double c = h.PercContributo;
-    h.ImportoContributo = ArrotondaNumero(FormatoTotali(), std::fabs(c) * t.TotaleImponibile / 100);
+    h.ImportoContributo = ArrotondaNumero(qofattm3Tot::FormatoTotali(), std::fabs(c) * t.TotaleImponibile / 100);
     if (c > 0) {
       if (h.IvaContributo == 0) h.IvaContributo = static_cast<float>(ParametriDocumento.IvaContributi);
       SommaPerAliquota(h.IvaContributo, h.ImportoContributo);
@@ -215,8 +218,8 @@ void CalcolaTotaliGriglia() {
 }
 
 void AggiornaTotali() {
-  TFormMfat3& f = F();
-  const int fmt = FormatoTotali();
+  TFormMfat3& f = qofattm3Tot::F();
+  const int fmt = qofattm3Tot::FormatoTotali();
   auto mostra = [](TLabel& etichetta, TLabel& valore, bool visibile) {
     etichetta.Visible = visibile;
     valore.Visible = visibile;
@@ -278,20 +281,23 @@ void AggiornaTotali() {
 }
 
 bool RigaCorreggibile(int riga) {
-  if (TestoVuoto(Cella(colQuantita, riga))) return false;
-  if (RigaOmaggio(Cella(colDescrizione, riga))) return false;
-  if (TestoVuoto(Cella(colSconto, riga))) return true;
-  return (1 - CalcolaFattoreScontoTesto(Cella(colDescrizione, riga), Cella(colSconto, riga))) * 100 < 100;
+  if (TestoVuoto(qofattm3Tot::Cella(colQuantita, riga))) return false;
+  if (RigaOmaggio(qofattm3Tot::Cella(colDescrizione, riga))) return false;
+  if (TestoVuoto(qofattm3Tot::Cella(colSconto, riga))) return true;
+  return (1 -
+          CalcolaFattoreScontoTesto(qofattm3Tot::Cella(colDescrizione, riga), qofattm3Tot::Cella(colSconto, riga))) *
+             100 <
+         100;
 }
 
 void AssegnaTotaleDocumento() {
-  TFormMfat3& f = F();
+  TFormMfat3& f = qofattm3Tot::F();
   if (!StatoTestata.DocumentoModificabile || !f.CheckBoxTotaleCompleto.Checked || f.CheckBoxBlocca.Checked) return;
   const int n = ContaRigheUsate();
   for (int r = 1; r <= n; ++r) AggiornaImportoRiga(r);
   if (n == 0) return;
   f.CentesimoApplicato = false;
-  double differenza = DifferenzaTotale(0);
+  double differenza = qofattm3Tot::DifferenzaTotale(0);
   double obiettivo = -differenza;  // the current total
   const int attuale = f.JvSg.Row;
   const bool attualeCorreggibile = attuale >= 1 && attuale <= n && RigaCorreggibile(attuale);
@@ -303,7 +309,7 @@ void AssegnaTotaleDocumento() {
     return;
   if (n == 1 && RigaCorreggibile(1)) soloRiga = true;
   differenza = obiettivo - TestataDoc.TotaleDocumento;
-  if (DifferenzaNulla(differenza)) return;
+  if (qofattm3Tot::DifferenzaNulla(differenza)) return;
 
   const int opzione = f.OpzioneRicalcolo();
   const bool completo = f.CheckBoxTotaleCompleto.Checked;
@@ -316,7 +322,7 @@ void AssegnaTotaleDocumento() {
     bool errore = false;
     for (int r = 1; r <= n; ++r) {
       if (!RigaCorreggibile(r)) continue;
-      const double p = LeggiNumero(Cella(colPrezzo, r), LeggiDecimaliPrezzo(), errore);
+      const double p = LeggiNumero(qofattm3Tot::Cella(colPrezzo, r), LeggiDecimaliPrezzo(), errore);
       if (ancora == 0 || p > prezzoMassimo) {
         ancora = r;
         prezzoMassimo = p;
@@ -327,29 +333,30 @@ void AssegnaTotaleDocumento() {
     const double totale = TestataDoc.TotaleDocumento;
     for (int r = 1; r <= n; ++r) {
       if (!RigaCorreggibile(r)) continue;
-      const double importo = LeggiNumero(Cella(colImporto, r), LeggiDecimaliImporti(), errore);
-      G().Cells(colImporto, r) = SommaValoreTesto(Cella(colImporto, r), FormatoTotali(), Dividi(importo, totale) * differenza);
+      const double importo = LeggiNumero(qofattm3Tot::Cella(colImporto, r), LeggiDecimaliImporti(), errore);
+      qofattm3Tot::G().Cells(colImporto, r) = SommaValoreTesto(
+          qofattm3Tot::Cella(colImporto, r), qofattm3Tot::FormatoTotali(), Dividi(importo, totale) * differenza);
       RicalcolaDaImporto(r);
     }
-    differenza = DifferenzaTotale(obiettivo);
+    differenza = qofattm3Tot::DifferenzaTotale(obiettivo);
     SegnalaDatiErrati(errore, "");
   }
-  differenza = CorreggiRiga(ancora, 9, obiettivo, differenza);
-  if (!soloRiga && !DifferenzaNulla(differenza) && n > 1) {
+  differenza = qofattm3Tot::CorreggiRiga(ancora, 9, obiettivo, differenza);
+  if (!soloRiga && !qofattm3Tot::DifferenzaNulla(differenza) && n > 1) {
     // What rounding leaves is spread over other rows.
     const int volte = std::clamp(n, 3, 15);
     std::uniform_int_distribution<int> riga(1, n);
-    for (int i = 0; i < volte && !DifferenzaNulla(differenza); ++i) {
-      ancora = riga(GeneratoreRighe());
-      differenza = CorreggiRiga(ancora, 3, obiettivo, differenza);
+    for (int i = 0; i < volte && !qofattm3Tot::DifferenzaNulla(differenza); ++i) {
+      ancora = riga(qofattm3Tot::GeneratoreRighe());
+      differenza = qofattm3Tot::CorreggiRiga(ancora, 3, obiettivo, differenza);
     }
   }
-  if (f.CheckBoxCentesimo.Checked && !DifferenzaNulla(differenza)) {
+  if (f.CheckBoxCentesimo.Checked && !qofattm3Tot::DifferenzaNulla(differenza)) {
     f.CentesimoApplicato = true;
-    differenza = CorreggiRiga(ancora, 3, obiettivo, DifferenzaTotale(obiettivo));
-    if (!DifferenzaNulla(differenza)) {
+    differenza = qofattm3Tot::CorreggiRiga(ancora, 3, obiettivo, qofattm3Tot::DifferenzaTotale(obiettivo));
+    if (!qofattm3Tot::DifferenzaNulla(differenza)) {
       f.CentesimoApplicato = false;
-      DifferenzaTotale(obiettivo);
+      qofattm3Tot::DifferenzaTotale(obiettivo);
     }
   }
   f.ImpostaOpzioneRicalcolo(opzione);
@@ -362,9 +369,10 @@ void ConvertiPrezzi(bool inLire) {
   bool errore = false;
   const int n = ContaRigheUsate();
   for (int r = 1; r <= n; ++r) {
-    if (TestoVuoto(Cella(colPrezzo, r))) continue;
-    const double p = LeggiNumero(Cella(colPrezzo, r), LeggiDecimaliPrezzo(), errore);
-    G().Cells(colPrezzo, r) = FormattaNumero(LeggiDecimaliPrezzo(), true, inLire ? ConvertiInLire(p) : ConvertiInEuro(p));
+    if (TestoVuoto(qofattm3Tot::Cella(colPrezzo, r))) continue;
+    const double p = LeggiNumero(qofattm3Tot::Cella(colPrezzo, r), LeggiDecimaliPrezzo(), errore);
+    qofattm3Tot::G().Cells(colPrezzo, r) =
+        FormattaNumero(LeggiDecimaliPrezzo(), true, inLire ? ConvertiInLire(p) : ConvertiInEuro(p));
     AggiornaImportoRiga(r);
   }
   SegnalaDatiErrati(errore, "Importo");
@@ -377,10 +385,10 @@ void InvertiQuantita() {
   int invertite = 0;
   const int n = ContaRigheUsate();
   for (int r = 1; r <= n; ++r) {
-    double q = LeggiNumero(Cella(colQuantita, r), ParametriSys.FormatoQuantita, errore);
+    double q = LeggiNumero(qofattm3Tot::Cella(colQuantita, r), ParametriSys.FormatoQuantita, errore);
     if (NumeroZero(q)) continue;
     q = -q;
-    G().Cells(colQuantita, r) = ArrotondaFormatta(q, ParametriSys.FormatoQuantita, true);
+    qofattm3Tot::G().Cells(colQuantita, r) = ArrotondaFormatta(q, ParametriSys.FormatoQuantita, true);
     AggiornaImportoRiga(r);
     ++invertite;
   }
@@ -398,7 +406,7 @@ std::string SommaColli() {
   bool errore = false;
   double somma = 0;
   const int n = ContaRigheUsate();
-  for (int r = 1; r <= n; ++r) somma += LeggiNumero(Cella(colColli, r), kCodiceColli, errore);
+  for (int r = 1; r <= n; ++r) somma += LeggiNumero(qofattm3Tot::Cella(colColli, r), qofattm3Tot::kCodiceColli, errore);
   SegnalaDatiErrati(errore, "Numero Colli");
-  return FormattaNumero(kCodiceColli, false, somma);
+  return FormattaNumero(qofattm3Tot::kCodiceColli, false, somma);
 }

@@ -7,7 +7,6 @@
 #include "archive/qoglDoc.h"
 #include "archive/qoglFatt.h"
 #include "common/HelpHtml.h"
-#include "common/qoColori.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoNonDisp.h"
@@ -16,6 +15,7 @@
 #include "documents/qoFtCanc.h"
 #include "documents/qofattm3.h"
 #include "documents/qonumfatForm.h"
+#include "platform/ui/Layout.h"
 
 RecStatoNumFat StatoNumFat;
 ServizioDi<TApriCancellaDocumento> ApriCancellaFattura{
@@ -30,100 +30,75 @@ ServizioDi<TApriCancellaDocumento> ApriCancellaDdt{
 void AzzeraStatoNumFat() { StatoNumFat = RecStatoNumFat{}; }
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoNumFat);
 
+namespace qonumfat {
 namespace {
 
 // Invoices and delivery notes of both sides: the kinds whose postings the window can cancel.
 const InsiemeTipiDoc kTipiCancellaAggiornamenti = TipiDocFatture | TipiDocDdt;
 
+using F = TFormNumFat;
+constexpr DatiFinestra kFinestra{.Caption = "Numero Documento", .Larghezza = 440, .Altezza = 318,
+                                 .Bordo = bsDialog, .Icone = biSystemMenu, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Label1>("Anno ", 16, 18, 90, 13),
+    // Document files carry the year in two digits.
+    Ctrl<&F::SpinEdit2>(nullptr, 112, 14, 80, 22)
+        .Con([](TSpinEdit& s) {
+          s.MinValue = kPrimoAnnoDocumenti;
+          s.MaxValue = kUltimoAnnoDocumenti;
+        })
+        .Al<&TSpinEdit::OnChange, &F::SpinEdit2Change>(),
+    Ctrl<&F::Label2>("N. progressivo ", 16, 50, 90, 13),
+    Ctrl<&F::SpinEdit1>(nullptr, 112, 46, 80, 22)
+        .Con([](TSpinEdit& s) {
+          s.MinValue = 1;
+          s.MaxValue = 10000000;
+        })
+        .Al<&TSpinEdit::OnChange, &F::SpinEdit1Change>(),
+    Ctrl<&F::CheckBox_Mod>("cambia N.", 204, 48, 84, 17)
+        .Suggerisce("Consente la modifica del numero progressivo")
+        .Clic<&F::CheckBox_ModClick>(),
+    Ctrl<&F::BitBtn3>("Aggiorna numero progressivo", 16, 78, 176, 25).Clic<&F::BitBtn3Click>(),
+    Ctrl<&F::RadioGroup1>(" Bollettario ", 300, 8, 128, 158).Clic<&F::RadioGroup1Click>(),
+    Ctrl<&F::Button1_def>("Default", 300, 172, 128, 25)
+        .Suggerisce("Imposta di default il bollettario attivo")
+        .Clic<&F::Button1_defClick>(),
+    Ctrl<&F::Label4>("Intestato a:", 16, 114, 80, 13),
+    Ctrl<&F::Label3>(nullptr, 16, 132, 276, 16).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clBlue;
+      l.Font.Style = fsBold;
+    }),
+    Ctrl<&F::Label_agg>("ATTENZIONE! Il documento è già stato contabilizzato. Per modificarlo è necessario "
+                        "cancellare gli aggiornamenti effettuati.",
+                        16, 154, 276, 44)
+        .Con([](TLabel& l) {
+          l.AutoSize = false;
+          l.WordWrap = true;
+          l.Font.Color = clRed;
+        }),
+    Ctrl<&F::JvXPButton1>("Canc. Agg.", 16, 204, 110, 25)
+        .Suggerisce("Cancella gli aggiornamenti già effettuati prima di modificare il documento")
+        .Clic<&F::JvXPButton1Click>(),
+    Ctrl<&F::CheckBox2>("Effettuare più inserimenti in successione", 16, 246, 276, 17)
+        .Suggerisce("Consente di inserire più documenti in successione"),
+    Ctrl<&F::BitBtn1>("OK", 76, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>().Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::BitBtn4>("Help", 180, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Su<&F::Panel1n>()
+        .Con([](TBitBtn& b) { b.Kind = bkHelp; })
+        .Clic<&F::BitBtn4Click>(),
+    Ctrl<&F::BitBtn2>("Annulla", 284, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>(),
+};
+
 }  // namespace
+}  // namespace qonumfat
 
 TFormNumFat::TFormNumFat() : TForm("TFormNumFat") {
-  Caption = "Numero Documento";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poScreenCenter;
-  SetClientSize(440, 318);
-
-  Label1.Caption = "Anno ";
-  Label1.SetBounds(16, 18, 90, 13);
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Ok = &BitBtn1, .Annulla = &BitBtn2});
+  DisponiFinestra(*this, qonumfat::kFinestra, qonumfat::kControlli);
   Label1.FocusControl = &SpinEdit2;
-  SpinEdit2.SetBounds(112, 14, 80, 22);
-  // Document files carry the year in two digits.
-  SpinEdit2.MinValue = kPrimoAnnoDocumenti;
-  SpinEdit2.MaxValue = kUltimoAnnoDocumenti;
-  SpinEdit2.OnChange = Evento(this, &TFormNumFat::SpinEdit2Change);
-
-  Label2.Caption = "N. progressivo ";
-  Label2.SetBounds(16, 50, 90, 13);
   Label2.FocusControl = &SpinEdit1;
-  SpinEdit1.SetBounds(112, 46, 80, 22);
-  SpinEdit1.MinValue = 1;
-  SpinEdit1.MaxValue = 10000000;
-  SpinEdit1.OnChange = Evento(this, &TFormNumFat::SpinEdit1Change);
-
-  CheckBox_Mod.Caption = "cambia N.";
-  CheckBox_Mod.Hint = "Consente la modifica del numero progressivo";
-  CheckBox_Mod.ShowHint = true;
-  CheckBox_Mod.SetBounds(204, 48, 84, 17);
-  CheckBox_Mod.OnClick = Evento(this, &TFormNumFat::CheckBox_ModClick);
-
-  BitBtn3.Caption = "Aggiorna numero progressivo";
-  BitBtn3.SetBounds(16, 78, 176, 25);
-  BitBtn3.OnClick = Evento(this, &TFormNumFat::BitBtn3Click);
-
-  RadioGroup1.Caption = " Bollettario ";
-  RadioGroup1.SetBounds(300, 8, 128, 158);
-  RadioGroup1.OnClick = Evento(this, &TFormNumFat::RadioGroup1Click);
-  Button1_def.Caption = "Default";
-  Button1_def.Hint = "Imposta di default il bollettario attivo";
-  Button1_def.ShowHint = true;
-  Button1_def.SetBounds(300, 172, 128, 25);
-  Button1_def.OnClick = Evento(this, &TFormNumFat::Button1_defClick);
-
-  Label4.Caption = "Intestato a:";
-  Label4.SetBounds(16, 114, 80, 13);
-  Label3.SetBounds(16, 132, 276, 16);
-  Label3.AutoSize = false;
-  Label3.Font.Color = clBlue;
-  Label3.Font.Style = fsBold;
-  Label3.ParentFont = false;
-
-  Label_agg.Caption =
-      "ATTENZIONE! Il documento è già stato contabilizzato. Per modificarlo è necessario cancellare gli "
-      "aggiornamenti effettuati.";
-  Label_agg.SetBounds(16, 154, 276, 44);
-  Label_agg.AutoSize = false;
-  Label_agg.WordWrap = true;
-  Label_agg.Font.Color = clRed;
-  Label_agg.ParentFont = false;
-
-  JvXPButton1.Caption = "Canc. Agg.";
-  JvXPButton1.Hint = "Cancella gli aggiornamenti già effettuati prima di modificare il documento";
-  JvXPButton1.ShowHint = true;
-  JvXPButton1.SetBounds(16, 204, 110, 25);
-  JvXPButton1.OnClick = Evento(this, &TFormNumFat::JvXPButton1Click);
-
-  CheckBox2.Caption = "Effettuare più inserimenti in successione";
-  CheckBox2.Hint = "Consente di inserire più documenti in successione";
-  CheckBox2.ShowHint = true;
-  CheckBox2.SetBounds(16, 246, 276, 17);
-
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn1, "OK", 76, Evento(this, &TFormNumFat::BitBtn1Click));
-  BitBtn1.Kind = bkOK;
-  BitBtn1.Default = true;
-  BitBtn1.ShowHint = true;
-  PreparaBottone(BitBtn4, "Help", 180, Evento(this, &TFormNumFat::BitBtn4Click));
-  BitBtn4.Kind = bkHelp;
-  PreparaBottone(BitBtn2, "Annulla", 284, Evento(this, &TFormNumFat::BitBtn2Click));
-  BitBtn2.Kind = bkCancel;
-  BitBtn2.Cancel = true;
-
-  OnShow = Evento(this, &TFormNumFat::FormShow);
-  Realign();
 }
-
-void TFormNumFat::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n); }
 
 void TFormNumFat::ImpostaNumeroDaFinestra(bool conferma) {
   int32_t numero = SpinEdit1.Value;
@@ -160,7 +135,7 @@ void TFormNumFat::AggiornaFinestraNumero() {
   Label4.Visible = TestoNonVuoto(Label3.Caption);
   CheckBox2.Visible = !Label4.Visible && MultipliConsentiti;
   const bool conNome = !nome.empty();
-  JvXPButton1.Visible = TipoDocInInsieme(kTipiCancellaAggiornamenti) && conNome;
+  JvXPButton1.Visible = TipoDocInInsieme(qonumfat::kTipiCancellaAggiornamenti) && conNome;
   Label_agg.Visible = JvXPButton1.Visible && JvXPButton1.Enabled;
   if (conNome) {
     BitBtn1.Caption = Label_agg.Visible ? "Visualizza" : "Modifica";
@@ -230,8 +205,6 @@ void TFormNumFat::BitBtn1Click(TObject*) {
   OkPremuto = true;
   ModalResult = mrOk;
 }
-
-void TFormNumFat::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
 
 void TFormNumFat::BitBtn3Click(TObject*) {
   ImpostaNumeroDaFinestra(true);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -51,17 +52,17 @@ class TFormNumFat : public TForm {
   void AbilitaCambioNumero();
   void CaricaNomiBollettari();
 
-  void FormShow(TObject* Sender);
   void SpinEdit1Change(TObject* Sender);
   void SpinEdit2Change(TObject* Sender);
   void RadioGroup1Click(TObject* Sender);
   void CheckBox_ModClick(TObject* Sender);
   void BitBtn1Click(TObject* Sender);
-  void BitBtn2Click(TObject* Sender);
   void BitBtn3Click(TObject* Sender);
   void BitBtn4Click(TObject* Sender);
   void Button1_defClick(TObject* Sender);
   void JvXPButton1Click(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 
  private:
   bool impostaNumero_ = false;  // the window itself puts a number back: no second refresh

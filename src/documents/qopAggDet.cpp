@@ -1,44 +1,36 @@
 #include "documents/qopAggDet.h"
 
-#include "common/qoColori.h"
 #include "common/qoDomandBarra.h"
 #include "common/qolibTxt.h"
 #include "documents/qopAggDetForm.h"
+#include "platform/ui/Layout.h"
+
+namespace qopAggDet {
+namespace {
+
+using F = TFormpAggDet;
+constexpr DatiFinestra kFinestra{.Caption = "Aggiorna Dettaglio", .Larghezza = 340, .Altezza = 372,
+                                 .Bordo = bsDialog, .Icone = biSystemMenu, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Label1>("Consente di aggiornare i campi delle righe dettaglio ", 12, 10, 316, 13),
+    Ctrl<&F::Label2>("con i dati letti dall’anagrafica Articoli", 12, 26, 316, 13),
+    Ctrl<&F::GroupBox1>(" Selezionare i campi che si vuole aggiornare ", 12, 48, 316, 232),
+    Ctrl<&F::CheckListBox1>().Allinea(alClient),
+    Ctrl<&F::ButtonSelTutti>("Seleziona tutti", 12, 290, 150, 25).Clic<&F::ButtonSelTuttiClick>(),
+    Ctrl<&F::ButtonDeselTutti>("Deseleziona tutti", 178, 290, 150, 25).Clic<&F::ButtonDeselTuttiClick>(),
+    Ctrl<&F::ButtonAggiorna>("Aggiorna", 70, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Su<&F::Panel1n>()
+        .Clic<&F::ButtonAggiornaClick>(),
+    Ctrl<&F::ButtonAnnulla>("Annulla", 190, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>(),
+};
+
+}  // namespace
+}  // namespace qopAggDet
 
 TFormpAggDet::TFormpAggDet() : TForm("TFormpAggDet") {
-  Caption = "Aggiorna Dettaglio";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poScreenCenter;
-  SetClientSize(340, 372);
-
-  Label1.Caption = "Consente di aggiornare i campi delle righe dettaglio ";
-  Label1.SetBounds(12, 10, 316, 13);
-  Label2.Caption = "con i dati letti dall’anagrafica Articoli";
-  Label2.SetBounds(12, 26, 316, 13);
-  GroupBox1.Caption = " Selezionare i campi che si vuole aggiornare ";
-  GroupBox1.SetBounds(12, 48, 316, 232);
-  CheckListBox1.Align = alClient;
-  ButtonSelTutti.Caption = "Seleziona tutti";
-  ButtonSelTutti.SetBounds(12, 290, 150, 25);
-  ButtonSelTutti.OnClick = Evento(this, &TFormpAggDet::ButtonSelTuttiClick);
-  ButtonDeselTutti.Caption = "Deseleziona tutti";
-  ButtonDeselTutti.SetBounds(178, 290, 150, 25);
-  ButtonDeselTutti.OnClick = Evento(this, &TFormpAggDet::ButtonDeselTuttiClick);
-
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(ButtonAggiorna, "Aggiorna", 70, Evento(this, &TFormpAggDet::ButtonAggiornaClick));
-  ButtonAggiorna.Kind = bkOK;
-  ButtonAggiorna.Default = true;
-  PreparaBottone(ButtonAnnulla, "Annulla", 190, Evento(this, &TFormpAggDet::ButtonAnnullaClick));
-  ButtonAnnulla.Kind = bkCancel;
-  ButtonAnnulla.Cancel = true;
-
-  OnShow = Evento(this, &TFormpAggDet::FormShow);
-  Realign();
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Ok = &ButtonAggiorna, .Annulla = &ButtonAnnulla});
+  DisponiFinestra(*this, qopAggDet::kFinestra, qopAggDet::kControlli);
 }
-
-void TFormpAggDet::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n); }
 
 void TFormpAggDet::ButtonSelTuttiClick(TObject*) {
   for (int i = 0; i < CheckListBox1.Items.Count(); ++i) CheckListBox1.Checked(i) = true;
@@ -52,8 +44,6 @@ void TFormpAggDet::ButtonAggiornaClick(TObject*) {
   AggiornaPremuto = true;
   ModalResult = mrOk;
 }
-
-void TFormpAggDet::ButtonAnnullaClick(TObject*) { ModalResult = mrCancel; }
 
 bool ScegliDatiDaAggiornare(const std::string& voci, std::string& scelta) {
   TFormpAggDet f;

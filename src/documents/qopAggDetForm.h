@@ -1,5 +1,6 @@
 #pragma once
 // The refresh dialog "Aggiorna Dettaglio" (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -19,9 +20,9 @@ class TFormpAggDet : public TForm {
   TBitBtn ButtonAnnulla{&Panel1n};
   bool AggiornaPremuto = false;
 
-  void FormShow(TObject* Sender);
   void ButtonSelTuttiClick(TObject* Sender);
   void ButtonDeselTuttiClick(TObject* Sender);
   void ButtonAggiornaClick(TObject* Sender);
-  void ButtonAnnullaClick(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };

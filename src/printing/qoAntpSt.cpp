@@ -12,11 +12,13 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Layout.h"
 #include "printing/qoAntpStForm.h"
 #include "printing/qomodpdpDis.h"
 
 RecAnteprimaImmagine AnteprimaImmagine;
 
+namespace qoAntpSt {
 namespace {
 
 constexpr const char* kFiltroImmagini =
@@ -28,23 +30,26 @@ int Coordinata(int pixel, double scala, double margine, int offset) {
   return static_cast<int>(Round(unita - margine - offset));
 }
 
+using F = TFormAntpSt;
+// Wide enough for a whole A4 page picture of a 1024 screen and its scroll bar.
+constexpr DatiFinestra kFinestra{.Caption = "Anteprima di Stampa", .Larghezza = 990, .Altezza = 700,
+                                 .Posizione = poMainFormCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::ScrollBox1>().Allinea(alClient).Con([](TScrollBox& s) { s.Color = clWhite; }),
+    Ctrl<&F::Image1>(nullptr, 0, 0, 1, 1)
+        .Con([](TImage& i) { i.Cursor = crCross; })
+        .Al<&TImage::OnMouseUp, &F::Image1MouseUp>(),
+};
+
 }  // namespace
+}  // namespace qoAntpSt
 
 // ---------------------------------------------------------------------------------------------
 // Window
 
 TFormAntpSt::TFormAntpSt() : TForm("TFormAntpSt") {
-  Caption = "Anteprima di Stampa";
-  Position = poMainFormCenter;
-  // Wide enough for a whole A4 page picture of a 1024 screen and its scroll bar.
-  SetClientSize(990, 700);
-
-  ScrollBox1.Align = alClient;
-  ScrollBox1.Color = clWhite;
-  Image1.SetBounds(0, 0, 1, 1);
+  DisponiFinestra(*this, qoAntpSt::kFinestra, qoAntpSt::kControlli);
   Image1.PopupMenu = &PopupMenu1;
-  Image1.Cursor = crCross;
-  Image1.OnMouseUp = Evento(this, &TFormAntpSt::Image1MouseUp);
 
   ModificaModulo1 = PopupMenu1.Items.Add("Modifica Modulo", Evento(this, &TFormAntpSt::ModificaModulo1Click));
   CoordinatePunto1 = PopupMenu1.Items.Add("Coordinate punto", Evento(this, &TFormAntpSt::CoordinatePunto1Click));
@@ -58,7 +63,6 @@ TFormAntpSt::TFormAntpSt() : TForm("TFormAntpSt") {
 
   OnShow = Evento(this, &TFormAntpSt::FormShow);
   OnClose = Evento(this, &TFormAntpSt::FormClose);
-  Realign();
 }
 
 void TFormAntpSt::FormShow(TObject*) {
@@ -135,13 +139,13 @@ void MostraAnteprimaImmagine(bool modifica, const std::string& caption, double s
 
 void CoordinatePuntoAnteprima(int x, int y) {
   RecAnteprimaImmagine& a = AnteprimaImmagine;
-  a.PuntoX = Coordinata(x, a.ScalaX, a.MargineX, a.Offset);
-  a.PuntoY = Coordinata(y, a.ScalaY, a.MargineY, a.Offset);
+  a.PuntoX = qoAntpSt::Coordinata(x, a.ScalaX, a.MargineX, a.Offset);
+  a.PuntoY = qoAntpSt::Coordinata(y, a.ScalaY, a.MargineY, a.Offset);
 }
 
 bool SalvaImmagineAnteprima(int bitPerPixel) {
   TSaveDialog d;
-  d.Filter = kFiltroImmagini;
+  d.Filter = qoAntpSt::kFiltroImmagini;
   d.InitialDir = LeggiCartellaPdf();
   d.FileName = AnteprimaImmagine.NomeFile;
   if (!d.Execute()) return false;

@@ -2,39 +2,37 @@
 
 #include <algorithm>
 
-#include "common/qoColori.h"
 #include "common/qoDomandBarra.h"
+#include "platform/ui/Layout.h"
 #include "printing/qoScTipoForm.h"
 
+namespace qoScTipo {
+namespace {
+
+using F = TFormScTipo;
+constexpr DatiFinestra kFinestra{.Caption = "Tipo di disegno", .Larghezza = 264, .Altezza = 160,
+                                 .Bordo = bsDialog, .Icone = biSystemMenu, .Posizione = poMainFormCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::ListBox1>(nullptr, 12, 12, 240, 100)
+        .Con([](TListBox& l) {
+          for (const char* s : {"Rettangolo", "Linea", "Rettangolo arrotondato", "Ellisse", "Rettangolo pieno",
+                                "Rettangolo arrotondato pieno"})
+            l.Items.Add(s);
+        })
+        .Al<&TListBox::OnDblClick, &F::ListBox1DblClick>(),
+    Ctrl<&F::BitBtn1>("&OK", 36, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>(),
+    Ctrl<&F::BitBtn2>("&Annulla", 146, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>(),
+};
+
+}  // namespace
+}  // namespace qoScTipo
+
 TFormScTipo::TFormScTipo() : TForm("TFormScTipo") {
-  Caption = "Tipo di disegno";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poMainFormCenter;
-  SetClientSize(264, 160);
-
-  ListBox1.SetBounds(12, 12, 240, 100);
-  for (const char* s : {"Rettangolo", "Linea", "Rettangolo arrotondato", "Ellisse", "Rettangolo pieno",
-                        "Rettangolo arrotondato pieno"})
-    ListBox1.Items.Add(s);
-  ListBox1.OnDblClick = Evento(this, &TFormScTipo::ListBox1DblClick);
-
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn1, "&OK", 36, Evento(this, &TFormScTipo::BitBtn1Click));
-  BitBtn1.Kind = bkOK;
-  BitBtn1.Default = true;
-  PreparaBottone(BitBtn2, "&Annulla", 146, Evento(this, &TFormScTipo::BitBtn2Click));
-  BitBtn2.Kind = bkCancel;
-  BitBtn2.Cancel = true;
-
-  OnShow = Evento(this, &TFormScTipo::FormShow);
-  Realign();
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Ok = &BitBtn1, .Annulla = &BitBtn2});
+  DisponiFinestra(*this, qoScTipo::kFinestra, qoScTipo::kControlli);
 }
 
-void TFormScTipo::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n); }
 void TFormScTipo::ListBox1DblClick(TObject*) { ModalResult = mrOk; }
-void TFormScTipo::BitBtn1Click(TObject*) { ModalResult = mrOk; }
-void TFormScTipo::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
 
 bool ScegliTipoDisegno(int& tipo) {
   TFormScTipo f;

@@ -1,5 +1,6 @@
 #pragma once
 // The dialog "Tipo di disegno" (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -13,8 +14,7 @@ class TFormScTipo : public TForm {
   TBitBtn BitBtn1{&Panel1n};  // "&OK"
   TBitBtn BitBtn2{&Panel1n};  // "&Annulla"
 
-  void FormShow(TObject* Sender);
   void ListBox1DblClick(TObject* Sender);
-  void BitBtn1Click(TObject* Sender);
-  void BitBtn2Click(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };

@@ -1,5 +1,6 @@
 // The window "Parametri Documento", worked headless through its controls and the modal driver.
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "platform/os/QorFile.h"
 #include "shell/Qor_PgmForm.h"
 #include "documents/qoSceltaCampo.h"
+#include "support/GiroLegami.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -625,6 +627,68 @@ TEST_F(SysFatWinTest, EmailTextsSavedAndReadFromTemFiles) {
   });
   EXPECT_TRUE(FileExists(dir + "Saluti.Tem"));
   EXPECT_FALSE(FileExists(dir + "RisFatDatiEmail.dat"));
+}
+
+// Every parameter control, changed, goes into the parameters and comes back in a new window; and
+// every row of the binding table is needed for that (the table without any one row loses a
+// control). The number edits are checked by value: a typed "7" comes back formatted.
+TEST_F(SysFatWinTest, OgniControlloFaIlGiroDeiParametri) {
+  size_t n = 0;
+  const auto* legami = TFormSysFat::Legami(n);
+  // The rows whose loss some kind notices (a control hidden in one kind shows in the other).
+  std::vector<bool> necessaria(n, false);
+  for (int tipo : {1, 5}) {
+    SCOPED_TRACE(tipo);
+    OpzioniComuni.ComandiRiservati = true;
+    DocAttivo.TipoDocAttivo = static_cast<TipoDocumento>(tipo);
+    ParametriDocumento = RecParametriDocumento{};
+    const RecParametriDocumento prima = ParametriDocumento;
+    auto apri = [tipo](TFormSysFat& f) {
+      f.Tipo = tipo;
+      f.Archivio = tipo == 5 ? ArchFornitori : ArchClienti;
+      f.RiempiControlli();
+    };
+    for (int tolta = -1; tolta < static_cast<int>(n); ++tolta) {
+      SCOPED_TRACE(tolta);
+      ParametriDocumento = prima;
+      TFormSysFat a, b, nuova;
+      apri(a);
+      apri(b);
+      apri(nuova);
+      // Not parameters of the kind: the e-mail page, the help notes, the print preview choice, the
+      // editor of a grid row; nor the hidden controls that the kind keeps at its own value.
+      std::set<const TControl*> escluse = {&a.Edit_Oggetto, &a.CheckBox_Cc,    &a.Edit_Cc,     &a.CheckBox_Ccn,
+                                           &a.Edit_Ccn,     &a.CheckBox_Aiuto, &a.CheckBox14,  &a.RadioButton_Si,
+                                           &a.RadioButton_No};
+      for (const TControl* c : std::initializer_list<const TControl*>{&a.RadioGroup5, &a.RadioGroup6,
+                                                                       &a.CheckBox10, &a.CheckBox_1Dif2Imm})
+        if (!c->Visible) escluse.insert(c);
+      using F = TFormSysFat;
+      TEdit F::* const numeri[] = {&F::Edit2,  &F::Edit3,  &F::Edit5,  &F::Edit22, &F::Edit4,
+                                   &F::Edit6,  &F::Edit10, &F::Edit11, &F::Edit12, &F::Edit17,
+                                   &F::Edit18, &F::Edit19, &F::Edit20, &F::Edit21, &F::Edit7};
+      for (auto m : numeri) escluse.insert(&(a.*m));
+      auto copia = [&] {
+        // As with an item archive that holds the CONAI field.
+        a.RadioGroup_SpV.Visible = true;
+        for (size_t j = 0; j < n; ++j)
+          if (static_cast<int>(j) != tolta) legami[j].Copia(a, ParametriDocumento);
+      };
+      auto persi = qortest::ControlliPersi(a, b, copia, [&] { b.RiempiControlli(); }, escluse);
+      // The numbers: each typed anew in the first window must show changed in the second.
+      for (auto m : numeri) (a.*m).Text = "7";
+      copia();
+      b.RiempiControlli();
+      for (auto m : numeri)
+        if ((b.*m).Text == (nuova.*m).Text) persi.push_back((a.*m).Name + " (numero)");
+      if (tolta < 0)
+        EXPECT_EQ(persi, std::vector<std::string>{});
+      else if (!persi.empty())
+        necessaria[static_cast<size_t>(tolta)] = true;
+    }
+  }
+  for (size_t j = 0; j < n; ++j) EXPECT_TRUE(necessaria[j]) << "riga " << j << " del legame non controllata";
+  ParametriDocumento = RecParametriDocumento{};
 }
 
 }  // namespace

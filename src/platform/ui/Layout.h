@@ -27,6 +27,8 @@
 // places are final: anchors act only on later changes of size.
 //
 // Example to copy: src/printing/qoScAllineam.cpp (a dialog with a button bar).
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
@@ -275,4 +277,19 @@ void DisponiFinestra(F& f, const DatiFinestra& d, const RigaFinestra<F>* righe, 
 template <class F, size_t N>
 void DisponiFinestra(F& f, const DatiFinestra& d, const RigaFinestra<F> (&righe)[N]) {
   DisponiFinestra(f, d, righe, N);
+}
+
+// Tables put together from parts, in order: a part shared by windows that place the same controls
+// the same way (a function template of the form's class returning std::array), then the window's
+// own rows. Example: the two cancellation windows (src/documents/qoCancFinestra.h, qoDdtCan.cpp).
+template <class F, size_t... N>
+constexpr std::array<RigaFinestra<F>, (N + ...)> UnisciRighe(const std::array<RigaFinestra<F>, N>&... parti) {
+  std::array<RigaFinestra<F>, (N + ...)> t{};
+  size_t i = 0;
+  ((std::copy(parti.begin(), parti.end(), t.begin() + i), i += N), ...);
+  return t;
+}
+template <class F, size_t N>
+void DisponiFinestra(F& f, const DatiFinestra& d, const std::array<RigaFinestra<F>, N>& righe) {
+  DisponiFinestra(f, d, righe.data(), N);
 }
