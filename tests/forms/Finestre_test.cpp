@@ -328,6 +328,7 @@ TEST_F(Finestre, NessunaSovrapposizioneNeUscita) {
     f->Realign();
     const auto problemi = ProblemiFinestra(*f);
     if (!problemi.empty()) rotte.push_back(d.Classe);
+    if (getenv("QOR_MOSTRA_ROTTE")) for (const std::string& p : problemi) printf("ROTTA %s: %s\n", d.Classe, p.c_str());
     if (kNoteRotte.count(d.Classe)) continue;
     for (const std::string& p : problemi) ADD_FAILURE() << d.Classe << ": " << p;
   }
