@@ -206,7 +206,7 @@ const std::set<std::string> kNoteRotte = {
     // Still to mend or to convert to a table that declares their shared places.
     "TFormArModR", "TFormArcAtt", "TFormArchDt", "TFormBolFat", "TFormCalc", "TFormCancDc", "TFormCatImg",
     "TFormCntArc", "TFormDatSys", "TFormDatiPassword", "TFormDdtCan", "TFormFtCanc", "TFormImpTxt",
-    "TFormLeggiNomeLink", "TFormLeggiStr", "TFormModCol", "TFormPnMLis", "TFormScNfil", "TFormScaric",
+    "TFormLeggiNomeLink", "TFormLeggiStr", "TFormModCol", "TFormScNfil", "TFormScaric",
     "TFormSysArc", "TFormSysFat", "TFormTabPrz",
 };
 
