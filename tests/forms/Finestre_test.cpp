@@ -204,7 +204,7 @@ const std::set<std::string> kNoteRotte = {
     // Being changed by their owners now.
     "TForm1", "TFormInser", "TFormRicer", "TFormMfat3", "TFormFattSt",
     // Still to mend or to convert to a table that declares their shared places.
-    "TFormArModR", "TFormArcAtt", "TFormArchDt", "TFormBolFat", "TFormCalc", "TFormCancDc",
+    "TFormArcAtt", "TFormArchDt", "TFormBolFat", "TFormCalc", "TFormCancDc",
     "TFormCntArc", "TFormDatSys", "TFormDatiPassword", "TFormDdtCan", "TFormFtCanc", "TFormImpTxt",
     "TFormLeggiNomeLink", "TFormLeggiStr", "TFormModCol", "TFormScNfil", "TFormScaric",
     "TFormSysArc", "TFormSysFat", "TFormTabPrz",
