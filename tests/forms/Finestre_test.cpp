@@ -205,7 +205,7 @@ const std::set<std::string> kNoteRotte = {
     "TForm1", "TFormInser", "TFormRicer", "TFormMfat3", "TFormFattSt",
     // Still to mend or to convert to a table that declares their shared places.
     "TFormArcAtt", "TFormArchDt", "TFormBolFat", "TFormCalc", "TFormCancDc",
-    "TFormCntArc", "TFormDatSys", "TFormDatiPassword", "TFormDdtCan", "TFormFtCanc", "TFormImpTxt",
+    "TFormCntArc", "TFormDatSys", "TFormDatiPassword", "TFormDdtCan", "TFormFtCanc",
     "TFormLeggiNomeLink", "TFormLeggiStr", "TFormModCol", "TFormScNfil", "TFormScaric",
     "TFormSysArc", "TFormSysFat", "TFormTabPrz",
 };
