@@ -207,7 +207,7 @@ const std::set<std::string> kNoteRotte = {
     "TFormArcAtt", "TFormArchDt", "TFormBolFat", "TFormCalc", "TFormCancDc",
     "TFormCntArc", "TFormDatSys", "TFormDatiPassword", "TFormDdtCan", "TFormFtCanc",
     "TFormLeggiNomeLink", "TFormLeggiStr", "TFormModCol", "TFormScNfil", "TFormScaric",
-    "TFormSysArc", "TFormSysFat", "TFormTabPrz",
+    "TFormSysArc", "TFormSysFat",
 };
 
 // Drawn behind the other controls by design: gradients, bevels, shapes, and whatever fills its
@@ -328,7 +328,6 @@ TEST_F(Finestre, NessunaSovrapposizioneNeUscita) {
     f->Realign();
     const auto problemi = ProblemiFinestra(*f);
     if (!problemi.empty()) rotte.push_back(d.Classe);
-    if (getenv("QOR_MOSTRA_ROTTE")) for (const std::string& p : problemi) printf("ROTTA %s: %s\n", d.Classe, p.c_str());
     if (kNoteRotte.count(d.Classe)) continue;
     for (const std::string& p : problemi) ADD_FAILURE() << d.Classe << ": " << p;
   }
