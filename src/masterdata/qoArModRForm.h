@@ -1,5 +1,6 @@
 #pragma once
 // The window "Modifica rapida dell'anagrafica" (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "masterdata/qoArModR.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
@@ -59,7 +60,6 @@ class TFormArModR : public TForm {
   TGradient JvGradient1{&Panel1};
   TButton Button_Modifica{&Panel1}, Button_Chiudi{&Panel1}, Button_Help{&Panel1};
 
-  void FormShow(TObject* Sender);
   void RadioGroup_TipoClick(TObject* Sender);
   void PageControl1Change(TObject* Sender);
   void ComboBox_CampoChange(TObject* Sender);
@@ -70,8 +70,6 @@ class TFormArModR : public TForm {
   void Button_TabellaClick(TObject* Sender);
   void Button_CalcolatriceClick(TObject* Sender);
   void Button_ModificaClick(TObject* Sender);
-  void Button_ChiudiClick(TObject* Sender);
-  void Button_HelpClick(TObject* Sender);
 
   // The captions that depend on the target and the count.
   void ScriviDescrizioni();
@@ -79,4 +77,5 @@ class TFormArModR : public TForm {
   // The window's choices for a pass.
   RecModRapida LeggiScelte() const;
   EsitoModRapida UltimoEsito;
+  TCorniceDialogo Cornice;
 };

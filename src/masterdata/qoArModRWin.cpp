@@ -7,7 +7,7 @@
 #include "archive/qoServAnag.h"
 #include "common/HelpHtml.h"
 #include "common/qoCalcol.h"
-#include "common/qoColori.h"
+#include "common/qoCornice.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoTabell.h"
 #include "common/qolibNumLeggi.h"
@@ -16,6 +16,7 @@
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoRicerCond.h"
 #include "common/qolibNum.h"
+#include "platform/ui/Layout.h"
 
 namespace qoArModRWin {
 namespace {
@@ -48,12 +49,6 @@ const char* const kParole[] = {"il seguente valore",
                                "il risultato della seguente formula",
                                "il risultato della sostituzione effettuata",
                                "la sigla della regione di appartenenza."};
-
-void Etichetta(TLabel& l, const std::string& c, int x, int y) {
-  l.Caption = c;
-  l.SetBounds(x, y, 200, 16);
-}
-void Casella(TEdit& e, int x, int y, int w) { e.SetBounds(x, y, w, 21); }
 }  // namespace
 }  // namespace qoArModRWin
 
@@ -65,129 +60,118 @@ void AzzeraStatoModificaRapida() {
 }
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoModificaRapida);
 
+namespace qoArModRWin {
+
+using F = TFormArModR;
+constexpr auto kSoloElenco = [](TComboBox& c) { c.Style = csDropDownList; };
+constexpr DatiFinestra kFinestra{.Nome = "FormArModR", .Caption = "Modifica rapida dell'anagrafica", .Larghezza = 640,
+                                 .Altezza = 480, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Label_Campo>("Campo da modificare", 12, 12, 200, 16),
+    Ctrl<&F::ComboBox_Campo>(nullptr, 12, 30, 260, 21)
+        .Con([](TComboBox& c) {
+          c.Style = csDropDownList;
+          c.DropDownCount = 20;
+        })
+        .Al<&TComboBox::OnChange, &F::ComboBox_CampoChange>(),
+    Ctrl<&F::Label_Anagrafica>("", 12, 56, 200, 16),
+    Ctrl<&F::RadioGroup_Tipo>(" Tipo di modifica del campo ", 290, 8, 338, 150)
+        .Con([](TRadioGroup& g) {
+          for (int i = 0; i < 6; ++i) g.Items.Add(kTipi[i]);
+        })
+        .Clic<&F::RadioGroup_TipoClick>(),
+    Ctrl<&F::PageControl1>(nullptr, 12, 166, 616, 230).Al<&TPageControl::OnChange, &F::PageControl1Change>(),
+    Ctrl<&F::TabCostante>("Costante"),
+    Ctrl<&F::TabProgressivo>("Progressivo"),
+    Ctrl<&F::TabCasuale>("Casuale"),
+    Ctrl<&F::TabCopia>("Copia"),
+    Ctrl<&F::TabCalcola>("Calcola"),
+    Ctrl<&F::TabSostituisci>("Sostituisci"),
+    Ctrl<&F::TabRegione>("Regione").Con([](TTabSheet& t) { t.TabVisible = false; }),
+
+    Ctrl<&F::Label_Costante>("Valore Costante da inserire nel campo:", 8, 40, 200, 16),
+    Ctrl<&F::Edit_Costante>(nullptr, 8, 60, 400, 21),
+    Ctrl<&F::Button_Tabella>("...", 412, 59, 26, 23)
+        .Suggerisce("Visualizza tabella associata al campo")
+        .Clic<&F::Button_TabellaClick>(),
+
+    Ctrl<&F::Label_NumIniziale>("Numero iniziale", 8, 40, 200, 16),
+    Ctrl<&F::Edit_NumIniziale>(nullptr, 130, 38, 120, 21).Con([](TEdit& e) { e.Text = "1"; }),
+    Ctrl<&F::Label_Incremento>("Incremento", 8, 70, 200, 16),
+    Ctrl<&F::Edit_Incremento>(nullptr, 130, 68, 120, 21).Con([](TEdit& e) { e.Text = "1"; }),
+    Ctrl<&F::Label_LunghMin>("Lunghezza minima", 8, 100, 200, 16),
+    Ctrl<&F::Edit_LunghMin>(nullptr, 130, 98, 60, 21),
+    Ctrl<&F::CheckBox_CodInterno>("Codice Interno", 300, 40, 200, 17).Clic<&F::CheckBox_ProgressivoClick>(),
+    Ctrl<&F::CheckBox_CodBarre>("Codice a Barre", 300, 70, 200, 17).Clic<&F::CheckBox_ProgressivoClick>(),
+
+    Ctrl<&F::Label_Compreso>("compreso fra i due numeri espressi di seguito", 8, 26, 400, 16),
+    Ctrl<&F::Label_DaNumero>("Da numero", 8, 56, 200, 16),
+    Ctrl<&F::Edit_DaNumero>(nullptr, 130, 54, 120, 21).Al<&TWinControl::OnExit, &F::Edit_DaNumeroExit>(),
+    Ctrl<&F::Label_ANumero>("A numero", 8, 86, 200, 16),
+    Ctrl<&F::Edit_ANumero>(nullptr, 130, 84, 120, 21),
+    Ctrl<&F::Label_LunghMinCas>("Lunghezza minima", 8, 116, 200, 16),
+    Ctrl<&F::Edit_LunghMinCas>(nullptr, 130, 114, 60, 21),
+
+    Ctrl<&F::Label_Origine>("Campo origine:", 8, 34, 200, 16),
+    Ctrl<&F::ComboBox_Origine>(nullptr, 8, 52, 250, 21).Con(kSoloElenco),
+    Ctrl<&F::RadioGroup_Copia>(" Tipo di copia ", 270, 28, 336, 170)
+        .Con([](TRadioGroup& g) {
+          g.Columns = 1;
+          for (const char* c : {"Copiare Tutto", "Copiare la Prima Parola", "Copiare l'Ultima Parola",
+                                "Trasferire la Prima Parola", "Trasferire l'Ultima Parola",
+                                "Aggiungere Prefisso e/o Suffisso", "Trasformare in Maiuscolo",
+                                "Trasformare in Minuscolo", "Trasformare in Minuscolo (tranne l'iniziale)",
+                                "Trasferire solo i numeri", "Decodifica Tabella"})
+            g.Items.Add(c);
+        })
+        .Clic<&F::RadioGroup_CopiaClick>(),
+    // The separator (copy of a word) and the prefix (prefix and suffix) take turns in one place.
+    Ctrl<&F::Label_Separatore>("Carattere separatore parole", 8, 84, 200, 16).Condivide<&F::Label_Prefisso>(),
+    Ctrl<&F::Edit_Separatore>(nullptr, 190, 82, 30, 21).Condivide<&F::Edit_Prefisso>(),
+    Ctrl<&F::Label_Prefisso>("Prefisso", 8, 84, 200, 16),
+    Ctrl<&F::Edit_Prefisso>(nullptr, 70, 82, 188, 21).Condivide<&F::Label_Separatore>(),
+    Ctrl<&F::Label_Suffisso>("Suffisso", 8, 112, 200, 16),
+    Ctrl<&F::Edit_Suffisso>(nullptr, 70, 110, 188, 21),
+    Ctrl<&F::CheckBox_Spazio>("Inserire spazio", 8, 140, 200, 17),
+    Ctrl<&F::CheckBox_TogliSpazi>("Togliere gli spazi dal campo modificato", 8, 170, 258, 17),
+
+    Ctrl<&F::RadioButton_Formula>("Formula:", 8, 36, 90, 17).Clic<&F::RadioButton_CalcolaClick>(),
+    Ctrl<&F::Edit_Formula>(nullptr, 100, 34, 470, 21),
+    Ctrl<&F::Button_Calcolatrice>("=", 576, 33, 26, 23)
+        .Suggerisce("Visualizza la calcolatrice")
+        .Clic<&F::Button_CalcolatriceClick>(),
+    Ctrl<&F::Label_UsoFormula>("Usare: @nn  ( ) / * - + ^  SQRT SQR SIN COS ARCTAN LN LOG EXP FATT ABS PI POS", 100,
+                               60, 500, 16),
+    Ctrl<&F::CheckBox_SoloSostituire>("Sostituire solo i campi dell'anagrafica senza calcolare il risultato", 100, 84,
+                                      500, 17),
+    Ctrl<&F::RadioButton_Lire>("Convertire in Lire", 8, 130, 200, 17).Clic<&F::RadioButton_CalcolaClick>(),
+
+    Ctrl<&F::Label_Ricercare>("Ricercare", 8, 40, 200, 16),
+    Ctrl<&F::Edit_Ricercare>(nullptr, 130, 38, 300, 21),
+    Ctrl<&F::Label_SostituireCon>("e sostituire con", 8, 70, 200, 16),
+    Ctrl<&F::Edit_SostituireCon>(nullptr, 130, 68, 300, 21),
+
+    Ctrl<&F::Label_Regione2>("Questa viene creata in base al contenuto del campo Provincia.", 8, 26, 500, 16),
+    Ctrl<&F::Label_Provincia>("Campo contenente la provincia", 8, 56, 200, 16),
+    Ctrl<&F::ComboBox_Provincia>(nullptr, 8, 74, 260, 21).Con(kSoloElenco),
+
+    Ctrl<&F::ProgressBar1>(nullptr, 12, 404, 616, 16).Nascosta(),
+    // Above the button bar, not under it.
+    Ctrl<&F::CheckBox_Successione>("Effettuare più modifiche in successione", 12, 420, 300, 17),
+    Ctrl<&F::Button_Modifica>("Modifica", 8, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_ModificaClick>(),
+    Ctrl<&F::Button_Chiudi>("Chiudi", 94, 8, kLarghezzaBottone, kAltezzaBottone),
+    Ctrl<&F::Button_Help>("Help", 180, 8, kLarghezzaBottone, kAltezzaBottone),
+};
+
+}  // namespace qoArModRWin
+
 TFormArModR::TFormArModR() : TForm("TFormArModR") {
-  Name = "FormArModR";
-  Caption = "Modifica rapida dell'anagrafica";
-  Position = poScreenCenter;
-  SetClientSize(640, 480);
-  qoArModRWin::Etichetta(Label_Campo, "Campo da modificare", 12, 12);
-  ComboBox_Campo.SetBounds(12, 30, 260, 21);
-  ComboBox_Campo.Style = csDropDownList;
-  ComboBox_Campo.DropDownCount = 20;
-  ComboBox_Campo.OnChange = Evento(this, &TFormArModR::ComboBox_CampoChange);
-  qoArModRWin::Etichetta(Label_Anagrafica, "", 12, 56);
-  RadioGroup_Tipo.Caption = " Tipo di modifica del campo ";
-  RadioGroup_Tipo.SetBounds(290, 8, 338, 150);
-  for (int i = 0; i < 6; ++i) RadioGroup_Tipo.Items.Add(qoArModRWin::kTipi[i]);
-  RadioGroup_Tipo.OnClick = Evento(this, &TFormArModR::RadioGroup_TipoClick);
-
-  PageControl1.SetBounds(12, 166, 616, 230);
-  PageControl1.OnChange = Evento(this, &TFormArModR::PageControl1Change);
-  const char* pagine[] = {"Costante", "Progressivo", "Casuale", "Copia", "Calcola", "Sostituisci", "Regione"};
-  TTabSheet* tab[] = {&TabCostante, &TabProgressivo, &TabCasuale, &TabCopia, &TabCalcola, &TabSostituisci, &TabRegione};
-  for (int i = 0; i < 7; ++i) {
-    tab[i]->Caption = pagine[i];
-    Descr[i].SetBounds(8, 8, 596, 16);
-  }
-  TabRegione.TabVisible = false;
-
-  qoArModRWin::Etichetta(Label_Costante, "Valore Costante da inserire nel campo:", 8, 40);
-  qoArModRWin::Casella(Edit_Costante, 8, 60, 400);
-  Button_Tabella.Caption = "...";
-  Button_Tabella.SetBounds(412, 59, 26, 23);
-  Button_Tabella.Hint = "Visualizza tabella associata al campo";
-  Button_Tabella.OnClick = Evento(this, &TFormArModR::Button_TabellaClick);
-
-  qoArModRWin::Etichetta(Label_NumIniziale, "Numero iniziale", 8, 40);
-  qoArModRWin::Casella(Edit_NumIniziale, 130, 38, 120);
-  Edit_NumIniziale.Text = "1";
-  qoArModRWin::Etichetta(Label_Incremento, "Incremento", 8, 70);
-  qoArModRWin::Casella(Edit_Incremento, 130, 68, 120);
-  Edit_Incremento.Text = "1";
-  qoArModRWin::Etichetta(Label_LunghMin, "Lunghezza minima", 8, 100);
-  qoArModRWin::Casella(Edit_LunghMin, 130, 98, 60);
-  CheckBox_CodInterno.Caption = "Codice Interno";
-  CheckBox_CodInterno.SetBounds(300, 40, 200, 17);
-  CheckBox_CodInterno.OnClick = Evento(this, &TFormArModR::CheckBox_ProgressivoClick);
-  CheckBox_CodBarre.Caption = "Codice a Barre";
-  CheckBox_CodBarre.SetBounds(300, 70, 200, 17);
-  CheckBox_CodBarre.OnClick = Evento(this, &TFormArModR::CheckBox_ProgressivoClick);
-
-  qoArModRWin::Etichetta(Label_Compreso, "compreso fra i due numeri espressi di seguito", 8, 26);
-  Label_Compreso.Width = 400;
-  qoArModRWin::Etichetta(Label_DaNumero, "Da numero", 8, 56);
-  qoArModRWin::Casella(Edit_DaNumero, 130, 54, 120);
-  Edit_DaNumero.OnExit = Evento(this, &TFormArModR::Edit_DaNumeroExit);
-  qoArModRWin::Etichetta(Label_ANumero, "A numero", 8, 86);
-  qoArModRWin::Casella(Edit_ANumero, 130, 84, 120);
-  qoArModRWin::Etichetta(Label_LunghMinCas, "Lunghezza minima", 8, 116);
-  qoArModRWin::Casella(Edit_LunghMinCas, 130, 114, 60);
-
-  qoArModRWin::Etichetta(Label_Origine, "Campo origine:", 8, 34);
-  ComboBox_Origine.SetBounds(8, 52, 250, 21);
-  ComboBox_Origine.Style = csDropDownList;
-  RadioGroup_Copia.Caption = " Tipo di copia ";
-  RadioGroup_Copia.SetBounds(270, 28, 336, 170);
-  RadioGroup_Copia.Columns = 1;
-  for (const char* c : {"Copiare Tutto", "Copiare la Prima Parola", "Copiare l'Ultima Parola", "Trasferire la Prima Parola",
-                        "Trasferire l'Ultima Parola", "Aggiungere Prefisso e/o Suffisso", "Trasformare in Maiuscolo",
-                        "Trasformare in Minuscolo", "Trasformare in Minuscolo (tranne l'iniziale)",
-                        "Trasferire solo i numeri", "Decodifica Tabella"})
-    RadioGroup_Copia.Items.Add(c);
-  RadioGroup_Copia.OnClick = Evento(this, &TFormArModR::RadioGroup_CopiaClick);
-  qoArModRWin::Etichetta(Label_Separatore, "Carattere separatore parole", 8, 84);
-  qoArModRWin::Casella(Edit_Separatore, 190, 82, 30);
-  qoArModRWin::Etichetta(Label_Prefisso, "Prefisso", 8, 84);
-  qoArModRWin::Casella(Edit_Prefisso, 70, 82, 188);
-  qoArModRWin::Etichetta(Label_Suffisso, "Suffisso", 8, 112);
-  qoArModRWin::Casella(Edit_Suffisso, 70, 110, 188);
-  CheckBox_Spazio.Caption = "Inserire spazio";
-  CheckBox_Spazio.SetBounds(8, 140, 200, 17);
-  CheckBox_TogliSpazi.Caption = "Togliere gli spazi dal campo modificato";
-  CheckBox_TogliSpazi.SetBounds(8, 170, 258, 17);
-
-  RadioButton_Formula.Caption = "Formula:";
-  RadioButton_Formula.SetBounds(8, 36, 90, 17);
-  RadioButton_Formula.OnClick = Evento(this, &TFormArModR::RadioButton_CalcolaClick);
-  qoArModRWin::Casella(Edit_Formula, 100, 34, 470);
-  Button_Calcolatrice.Caption = "=";
-  Button_Calcolatrice.SetBounds(576, 33, 26, 23);
-  Button_Calcolatrice.Hint = "Visualizza la calcolatrice";
-  Button_Calcolatrice.OnClick = Evento(this, &TFormArModR::Button_CalcolatriceClick);
-  qoArModRWin::Etichetta(Label_UsoFormula, "Usare: @nn  ( ) / * - + ^  SQRT SQR SIN COS ARCTAN LN LOG EXP FATT ABS PI POS", 100, 60);
-  Label_UsoFormula.Width = 500;
-  CheckBox_SoloSostituire.Caption = "Sostituire solo i campi dell'anagrafica senza calcolare il risultato";
-  CheckBox_SoloSostituire.SetBounds(100, 84, 500, 17);
-  RadioButton_Lire.Caption = "Convertire in Lire";
-  RadioButton_Lire.SetBounds(8, 130, 200, 17);
-  RadioButton_Lire.OnClick = Evento(this, &TFormArModR::RadioButton_CalcolaClick);
-
-  qoArModRWin::Etichetta(Label_Ricercare, "Ricercare", 8, 40);
-  qoArModRWin::Casella(Edit_Ricercare, 130, 38, 300);
-  qoArModRWin::Etichetta(Label_SostituireCon, "e sostituire con", 8, 70);
-  qoArModRWin::Casella(Edit_SostituireCon, 130, 68, 300);
-
-  qoArModRWin::Etichetta(Label_Regione2, "Questa viene creata in base al contenuto del campo Provincia.", 8, 26);
-  Label_Regione2.Width = 500;
-  qoArModRWin::Etichetta(Label_Provincia, "Campo contenente la provincia", 8, 56);
-  ComboBox_Provincia.SetBounds(8, 74, 260, 21);
-  ComboBox_Provincia.Style = csDropDownList;
-
-  ProgressBar1.SetBounds(12, 404, 616, 16);
-  ProgressBar1.Visible = false;
-  CheckBox_Successione.Caption = "Effettuare più modifiche in successione";
-  CheckBox_Successione.SetBounds(12, 424, 300, 17);
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  PreparaBottone(Button_Modifica, "Modifica", 8, Evento(this, &TFormArModR::Button_ModificaClick));
-  PreparaBottone(Button_Chiudi, "Chiudi", 94, Evento(this, &TFormArModR::Button_ChiudiClick));
-  Button_Chiudi.Cancel = true;
-  PreparaBottone(Button_Help, "Help", 180, Evento(this, &TFormArModR::Button_HelpClick));
   HelpFile = "anagrafica\\modifica_rapida.html";
-  OnShow = Evento(this, &TFormArModR::FormShow);
-  Realign();
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &Button_Chiudi, .Aiuto = &Button_Help});
+  Cornice.PaginaGuida = HelpFile;
+  DisponiFinestra(*this, qoArModRWin::kFinestra, qoArModRWin::kControlli);
+  for (TLabel& d : Descr) d.SetBounds(8, 8, 596, 16);
 }
-
-void TFormArModR::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
 
 void TFormArModR::ScriviDescrizioni() {
   const int n = Archivio ? CampoDaVoce(Archivio, ComboBox_Campo.Text) : 0;
@@ -297,8 +281,6 @@ void TFormArModR::Button_ModificaClick(TObject*) {
   if (!CheckBox_Successione.Checked) ModalResult = mrOk;
 }
 
-void TFormArModR::Button_ChiudiClick(TObject*) { ModalResult = mrCancel; }
-void TFormArModR::Button_HelpClick(TObject*) { ApriGuida(HelpFile); }
 
 void ApriModificaRapida(RecArchivio* archivio) {
   if (!archivio) return;

@@ -12,6 +12,7 @@
 #include "masterdata/qoCatImgForm.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
 StatoFotoVisualizzata FotoVisualizzata;
 
@@ -24,28 +25,40 @@ TRect Apertura;
 }
 }  // namespace qoCatImg
 
+namespace qoCatImg {
+
+using F = TFormCatImg;
+constexpr DatiFinestra kFinestra{.Caption = "Visualizza Foto", .Icone = biSystemMenu};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Image1>()
+        .Con([](TImage& i) {
+          i.Cursor = crHandPoint;
+          i.AutoSize = true;
+        })
+        .Clic<&F::Image1Click>(),
+    // The buttons float over the picture, which is centred and may fill the window.
+    Ctrl<&F::SpeedButton1>("±", 2, 2, 23, 22)
+        .Condivide<&F::Image1>()
+        .Suggerisce("Ingrandisci/Riduci")
+        .Con([](TSpeedButton& b) { b.Flat = true; })
+        .Clic<&F::IngrandisciClick>(),
+    Ctrl<&F::SpeedButton2>("X", 27, 2, 23, 22)
+        .Condivide<&F::Image1>()
+        .Suggerisce("Chiudi")
+        .Nascosta()
+        .Clic<&F::ChiudiClick>(),
+};
+
+}  // namespace qoCatImg
+
 TFormCatImg::TFormCatImg() : TForm("TFormCatImg") {
-  Caption = "Visualizza Foto";
   Color = clCream;
-  BorderIcons = biSystemMenu;
   SetBounds(120, 80, 640, 480);
   Ingrandisci1 = PopupMenu1.Items.Add("Ingrandisci/Riduci", Evento(this, &TFormCatImg::IngrandisciClick));
   Chiudi1 = PopupMenu1.Items.Add("Chiudi", Evento(this, &TFormCatImg::ChiudiClick));
   PopupMenu = &PopupMenu1;
-  Image1.Cursor = crHandPoint;
-  Image1.AutoSize = true;
   Image1.PopupMenu = &PopupMenu1;
-  Image1.OnClick = Evento(this, &TFormCatImg::Image1Click);
-  SpeedButton1.SetBounds(2, 2, 23, 22);
-  SpeedButton1.Caption = "±";
-  SpeedButton1.Hint = "Ingrandisci/Riduci";
-  SpeedButton1.Flat = true;
-  SpeedButton1.OnClick = Evento(this, &TFormCatImg::IngrandisciClick);
-  SpeedButton2.SetBounds(27, 2, 23, 22);
-  SpeedButton2.Caption = "X";
-  SpeedButton2.Hint = "Chiudi";
-  SpeedButton2.Visible = false;
-  SpeedButton2.OnClick = Evento(this, &TFormCatImg::ChiudiClick);
+  DisponiFinestra(*this, qoCatImg::kFinestra, qoCatImg::kControlli);
   OnClick = Evento(this, &TFormCatImg::FormClick);
   OnShow = Evento(this, &TFormCatImg::FormShow);
   OnClose = Evento(this, &TFormCatImg::FormClose);

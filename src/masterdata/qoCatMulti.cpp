@@ -8,7 +8,7 @@
 #include "archive/qoArcEle.h"
 #include "archive/qoglArch.h"
 #include "common/qoCartProg.h"
-#include "common/qoColori.h"
+#include "common/qoCornice.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobLog.h"
@@ -21,6 +21,7 @@
 #include "platform/gfx/Graphics.h"
 #include "platform/gfx/Printers.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
 RecCatalogo Catalogo;
 
@@ -253,81 +254,93 @@ void StampaCatalogo(TFormCatMulti& f) {
 // ---------------------------------------------------------------------------------------------
 // The window
 
+namespace qoCatMulti {
+
+using F = TFormCatMulti;
+constexpr auto kSenzaSimbolo = [](TBitBtn& b) { b.Kind = bkCustom; };
+constexpr auto kSpuntata = [](TCheckBox& k) { k.Checked = true; };
+constexpr DatiFinestra kFinestra{.Caption = "Elenco ricercato", .Larghezza = 860, .Altezza = 640,
+                                 .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::PageControl1>().Allinea(alClient),
+    Ctrl<&F::TabSheet_Vis>("Visualizza").Al<&TTabSheet::OnShow, &F::TabSheet_VisShow>(),
+    Ctrl<&F::TabSheet_Par>("Parametri"),
+    Ctrl<&F::Button_Personalizza>("Personalizza", 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Clic<&F::Button_PersonalizzaClick>(),
+    Ctrl<&F::Button_Stampa>("Stampa", 96, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_StampaClick>(),
+    Ctrl<&F::Button_Prec>("Pagina precedente", 300, 8, 120, kAltezzaBottone).Clic<&F::Button_PrecClick>(),
+    Ctrl<&F::Button_Succ>("Pagina successiva", 426, 8, 120, kAltezzaBottone).Clic<&F::Button_SuccClick>(),
+    Ctrl<&F::Label_Contatore>(nullptr, 552, 15, 90, 15),
+    Ctrl<&F::BitBtn_Chiudi>("Chiudi", 760, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Ancora(akRight | akTop)
+        .Con(kSenzaSimbolo),
+    Ctrl<&F::Panel_Pagina>().Allinea(alClient).Con([](TPanel& p) { p.Color = clWindow; }),
+    Ctrl<&F::Image1>()
+        .Suggerisce("Clic per selezionare l\x92oggetto")
+        .Al<&TControl::OnMouseDown, &F::Image1MouseDown>(),
+    Ctrl<&F::FontVis>().Nascosta().Con([](TLabel& l) {
+      l.Font.Name = "Arial";
+      l.Font.Size = 8;
+    }),
+    Ctrl<&F::Label_Titolo>("P a r a m e t r i    R i c e r c a    R a p i d a", 20, 14, 500, 22)
+        .Con([](TLabel& l) {
+          l.Font.Style = fsBold;
+          l.Font.Size = 12;
+        }),
+    Ctrl<&F::GroupBox_Vis>(" Nella Visualizzazione ", 20, 50, 390, 200),
+    Ctrl<&F::GroupBox_St>(" Nella Stampa ", 430, 50, 390, 200),
+    Ctrl<&F::CheckBox_CodArtV>("C. articolo", 14, 24, 200, 17).Con(kSpuntata),
+    Ctrl<&F::CheckBox_CodBarV>("C. a barre", 14, 54, 200, 17).Con(kSpuntata),
+    Ctrl<&F::CheckBox_DescrV>("Descrizione", 14, 84, 200, 17).Con(kSpuntata),
+    Ctrl<&F::CheckBox_Prezzo1V>("Prezzo 1", 14, 114, 200, 17).Con(kSpuntata),
+    Ctrl<&F::CheckBox_Prezzo2V>("Prezzo 2", 14, 144, 200, 17),
+    Ctrl<&F::CheckBox_CodArtS>("C. articolo", 14, 24, 200, 17).Con(kSpuntata),
+    Ctrl<&F::CheckBox_CodBarS>("C. a barre", 14, 54, 200, 17).Con(kSpuntata),
+    Ctrl<&F::CheckBox_DescrS>("Descrizione", 14, 84, 200, 17).Con(kSpuntata),
+    Ctrl<&F::CheckBox_Prezzo1S>("Prezzo 1", 14, 114, 200, 17).Con(kSpuntata),
+    Ctrl<&F::CheckBox_Prezzo2S>("Prezzo 2", 14, 144, 200, 17),
+    Ctrl<&F::Label_ColV>("Colonne", 230, 26, 90, 15),
+    Ctrl<&F::SpinEdit_ColV>(nullptr, 320, 22, 56, 22).Con([](TSpinEdit& s) {
+      s.MinValue = 1;
+      s.MaxValue = 20;
+      s.Value = 4;
+    }),
+    Ctrl<&F::Label_RigV>("Righe", 230, 60, 90, 15),
+    Ctrl<&F::SpinEdit_RigV>(nullptr, 320, 56, 56, 22).Con([](TSpinEdit& s) {
+      s.MinValue = 0;
+      s.MaxValue = 50;
+      s.Value = 3;
+    }),
+    Ctrl<&F::Label_DimV>("Dim. Carattere", 230, 94, 90, 15),
+    Ctrl<&F::SpinEdit_DimV>(nullptr, 320, 90, 56, 22).Con([](TSpinEdit& s) {
+      s.MinValue = 1;
+      s.MaxValue = 72;
+      s.Value = 8;
+    }),
+    Ctrl<&F::Label_ColS>("Colonne", 230, 26, 90, 15),
+    Ctrl<&F::SpinEdit_ColS>(nullptr, 320, 22, 56, 22).Con([](TSpinEdit& s) {
+      s.MinValue = 1;
+      s.MaxValue = 20;
+      s.Value = 5;
+    }),
+    Ctrl<&F::Label_DimS>("Dim. Carattere", 230, 60, 90, 15),
+    Ctrl<&F::SpinEdit_DimS>(nullptr, 320, 56, 56, 22).Con([](TSpinEdit& s) {
+      s.MinValue = 1;
+      s.MaxValue = 72;
+      s.Value = 8;
+    }),
+    Ctrl<&F::Button_SalvaConf>("Salva Configurazione", 20, 270, 150, 27),
+    Ctrl<&F::Button_Ok>("OK", 380, 270, 90, 27).Clic<&F::Button_OkClick>(),
+    Ctrl<&F::Button_LeggiConf>("Leggi Configurazione", 670, 270, 150, 27).Clic<&F::Button_LeggiConfClick>(),
+};
+
+}  // namespace qoCatMulti
+
 TFormCatMulti::TFormCatMulti() : TForm("TFormCatMulti") {
-  Caption = "Elenco ricercato";
-  Position = poScreenCenter;
-  SetClientSize(860, 640);
-  PageControl1.Align = alClient;
-  TabSheet_Vis.Caption = "Visualizza";
-  TabSheet_Vis.OnShow = Evento(this, &TFormCatMulti::TabSheet_VisShow);
-  TabSheet_Par.Caption = "Parametri";
-
-  Panel1n.Align = alBottom;
-  Panel1n.Height = 44;
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(Button_Personalizza, "Personalizza", 8, Evento(this, &TFormCatMulti::Button_PersonalizzaClick));
-  PreparaBottone(Button_Stampa, "Stampa", 96, Evento(this, &TFormCatMulti::Button_StampaClick));
-  PreparaBottone(Button_Prec, "Pagina precedente", 300, Evento(this, &TFormCatMulti::Button_PrecClick));
-  Button_Prec.Width = 120;
-  PreparaBottone(Button_Succ, "Pagina successiva", 426, Evento(this, &TFormCatMulti::Button_SuccClick));
-  Button_Succ.Width = 120;
-  Label_Contatore.SetBounds(552, 15, 90, 15);
-  PreparaBottone(BitBtn_Chiudi, "Chiudi", 760, Evento(this, &TFormCatMulti::BitBtn_ChiudiClick));
-  BitBtn_Chiudi.Anchors = akRight | akTop;
-  BitBtn_Chiudi.Cancel = true;
-  Panel_Pagina.Align = alClient;
-  Panel_Pagina.Color = clWindow;
-  Image1.Hint = "Clic per selezionare l\x92oggetto";
-  Image1.ShowHint = true;
-  Image1.OnMouseDown = Evento(this, &TFormCatMulti::Image1MouseDown);
-  FontVis.Visible = false;
-  FontVis.Font.Name = "Arial";
-  FontVis.Font.Size = 8;
-
-  Label_Titolo.Caption = "P a r a m e t r i    R i c e r c a    R a p i d a";
-  Label_Titolo.Font.Style = fsBold;
-  Label_Titolo.Font.Size = 12;
-  Label_Titolo.SetBounds(20, 14, 500, 22);
-  GroupBox_Vis.Caption = " Nella Visualizzazione ";
-  GroupBox_Vis.SetBounds(20, 50, 390, 200);
-  GroupBox_St.Caption = " Nella Stampa ";
-  GroupBox_St.SetBounds(430, 50, 390, 200);
-  TCheckBox* vis[] = {&CheckBox_CodArtV, &CheckBox_CodBarV, &CheckBox_DescrV, &CheckBox_Prezzo1V, &CheckBox_Prezzo2V};
-  TCheckBox* st[] = {&CheckBox_CodArtS, &CheckBox_CodBarS, &CheckBox_DescrS, &CheckBox_Prezzo1S, &CheckBox_Prezzo2S};
-  const char* nomi[] = {"C. articolo", "C. a barre", "Descrizione", "Prezzo 1", "Prezzo 2"};
-  for (int i = 0; i < 5; ++i) {
-    for (TCheckBox* k : {vis[i], st[i]}) {
-      k->Caption = nomi[i];
-      k->SetBounds(14, 24 + i * 30, 200, 17);
-      k->Checked = i < 4;
-    }
-  }
-  auto spin = [](TLabel& l, const char* testo, TSpinEdit& s, int riga, int minimo, int massimo, int valore) {
-    l.Caption = testo;
-    l.SetBounds(230, 26 + riga * 34, 90, 15);
-    s.SetBounds(320, 22 + riga * 34, 56, 22);
-    s.MinValue = minimo;
-    s.MaxValue = massimo;
-    s.Value = valore;
-  };
-  spin(Label_ColV, "Colonne", SpinEdit_ColV, 0, 1, 20, 4);
-  spin(Label_RigV, "Righe", SpinEdit_RigV, 1, 0, 50, 3);
-  spin(Label_DimV, "Dim. Carattere", SpinEdit_DimV, 2, 1, 72, 8);
-  spin(Label_ColS, "Colonne", SpinEdit_ColS, 0, 1, 20, 5);
-  spin(Label_DimS, "Dim. Carattere", SpinEdit_DimS, 1, 1, 72, 8);
-  Button_SalvaConf.Caption = "Salva Configurazione";
-  Button_SalvaConf.SetBounds(20, 270, 150, 27);
-  Button_Ok.Caption = "OK";
-  Button_Ok.SetBounds(380, 270, 90, 27);
-  Button_Ok.OnClick = Evento(this, &TFormCatMulti::Button_OkClick);
-  Button_LeggiConf.Caption = "Leggi Configurazione";
-  Button_LeggiConf.SetBounds(670, 270, 150, 27);
-  Button_LeggiConf.OnClick = Evento(this, &TFormCatMulti::Button_LeggiConfClick);
-
-  OnShow = Evento(this, &TFormCatMulti::FormShow);
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Chiudi});
+  DisponiFinestra(*this, qoCatMulti::kFinestra, qoCatMulti::kControlli);
   OnActivate = Evento(this, &TFormCatMulti::FormActivate);
   OnResize = Evento(this, &TFormCatMulti::FormResize);
-  Realign();
   FormResize(nullptr);
 }
 
@@ -392,8 +405,6 @@ bool TFormCatMulti::SalvaParametriCatalogo(const std::string& nome) {
   return ok;
 }
 
-void TFormCatMulti::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n); }
-
 void TFormCatMulti::FormActivate(TObject*) {
   if (PageControl1.ActivePage() == &TabSheet_Vis) MostraPaginaCatalogo();
 }
@@ -443,8 +454,6 @@ void TFormCatMulti::Button_SuccClick(TObject*) {
 void TFormCatMulti::Button_PersonalizzaClick(TObject*) { PageControl1.ActivePage = &TabSheet_Par; }
 void TFormCatMulti::Button_OkClick(TObject*) { PageControl1.ActivePage = &TabSheet_Vis; }
 void TFormCatMulti::Button_StampaClick(TObject*) { StampaCatalogo(*this); }
-void TFormCatMulti::BitBtn_ChiudiClick(TObject*) { ModalResult = mrCancel; }
-
 void TFormCatMulti::Button_LeggiConfClick(TObject*) {
   std::string nome;
   ScegliConfigurazione("Leggi Configurazione", "", CartelleProgramma.CartellaProgramma, "~19", "", "", false, false,

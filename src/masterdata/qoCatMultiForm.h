@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
@@ -62,7 +63,6 @@ class TFormCatMulti : public TForm {
   bool SalvaParametriCatalogo(const std::string& nome);
   void MostraPaginaCatalogo();
 
-  void FormShow(TObject* Sender);
   void FormActivate(TObject* Sender);
   void FormResize(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
@@ -72,7 +72,8 @@ class TFormCatMulti : public TForm {
   void Button_SuccClick(TObject* Sender);
   void Button_PersonalizzaClick(TObject* Sender);
   void Button_StampaClick(TObject* Sender);
-  void BitBtn_ChiudiClick(TObject* Sender);
   void Button_OkClick(TObject* Sender);
   void Button_LeggiConfClick(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };

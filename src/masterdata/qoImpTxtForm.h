@@ -1,5 +1,6 @@
 #pragma once
 // The window "Importa Dati" of the archive import (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "masterdata/qoImpTxt.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
@@ -64,7 +65,6 @@ class TFormImpTxt : public TForm {
   TButton Button_Importa{&Panel1}, Button_Help{&Panel1}, Button_Chiudi{&Panel1};
   TOpenDialog OpenDialog1{this};
 
-  void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
   void Button_ScegliClick(TObject* Sender);
   void Button_ImportaClick(TObject* Sender);
@@ -81,7 +81,6 @@ class TFormImpTxt : public TForm {
   void Button_InitTabellaClick(TObject* Sender);
   void Button_InitLunghezzeClick(TObject* Sender);
   void Button_HelpClick(TObject* Sender);
-  void Button_ChiudiClick(TObject* Sender);
   void CambioImpostazioni(TObject* Sender);
   void Edit_DivisoreChange(TObject* Sender);
   void StringGrid1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
@@ -95,4 +94,5 @@ class TFormImpTxt : public TForm {
   void SaveParImp();
   void VisualizzaDatiImportati();
   std::string PaginaAiuto;
+  TCorniceDialogo Cornice;
 };

@@ -4,7 +4,7 @@
 #include "archive/qoDatPwo.h"
 #include "archive/qoServAnag.h"
 #include "common/HelpHtml.h"
-#include "common/qoColori.h"
+#include "common/qoCornice.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
@@ -17,6 +17,7 @@
 #include "masterdata/qoImpTxtForm.h"
 #include "platform/os/QorFile.h"
 #include "common/qolibNum.h"
+#include "platform/ui/Layout.h"
 
 namespace qoImpTxtWin {
 namespace {
@@ -24,144 +25,120 @@ constexpr const char* kFiltroDati = "File Dati|*.txt;*.csv|File testo|*.txt|File
 const char* const kDelimitatori[] = {"niente",        ", virgola",   "  tabulazione", "; punto e virgola",
                                      ": due punti",   "  spazio",    "$ dollaro",     "# cancelletto",
                                      "@ chiocciola",  "|  barra",    "* asterisco",   "invio"};
-
-void Spunta(TCheckBox& c, const char* caption, int x, int y, int w) {
-  c.Caption = caption;
-  c.SetBounds(x, y, w, 17);
-}
-void Bottone(TButton& b, const char* caption, int x, int y, int w) {
-  b.Caption = caption;
-  b.SetBounds(x, y, w, 23);
-}
 }  // namespace
 }  // namespace qoImpTxtWin
 
+namespace qoImpTxtWin {
+
+using F = TFormImpTxt;
+constexpr DatiFinestra kFinestra{.Nome = "FormImpTxt", .Caption = "Importa Dati", .Larghezza = 800, .Altezza = 580,
+                                 .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Label_Descr>(nullptr, 12, 8, 756, 16),
+    Ctrl<&F::PageControl1>(nullptr, 8, 30, 784, 500),
+    Ctrl<&F::TabParametri>("Parametri"),
+    Ctrl<&F::TabCampi>("Campi"),
+    Ctrl<&F::TabDati>("Dati"),
+
+    Ctrl<&F::Label_File>("File dati", 8, 10, 100, 16),
+    Ctrl<&F::Edit_File>(nullptr, 8, 28, 560, 21).Al<&TEdit::OnChange, &F::CambioImpostazioni>(),
+    Ctrl<&F::Button_Scegli>("Scegli ...", 574, 27, 90, 23).Clic<&F::Button_ScegliClick>(),
+    // The count of lines, or the number of lines to a record when a record spans several.
+    Ctrl<&F::Label_Conta>(nullptr, 8, 54, 400, 16).Condivide<&F::Label_RighePerRecord>(),
+    Ctrl<&F::Label_RighePerRecord>("Numero di campi che compongono un record su disco", 8, 54, 320, 16),
+    Ctrl<&F::Edit_RighePerRecord>(nullptr, 330, 52, 50, 21).Condivide<&F::Label_Conta>().Con([](TEdit& e) { e.Text = "1"; }),
+
+    Ctrl<&F::RadioGroup_Importare>("Importare:", 8, 80, 180, 62)
+        .Con([](TRadioGroup& g) {
+          g.Items.Add("solo i nuovi");
+          g.Items.Add("tutti");
+        })
+        .Clic<&F::CambioImpostazioni>(),
+    Ctrl<&F::RadioGroup_Chiave>(" Ricerca gli elementi per: ", 196, 80, 180, 82),
+    Ctrl<&F::RadioGroup_TipoRiga>(" Tipo di riga ", 384, 80, 180, 62)
+        .Con([](TRadioGroup& g) {
+          g.Items.Add("campi delimitati");
+          g.Items.Add("campi a lunghezza fissa");
+        })
+        .Clic<&F::CambioImpostazioni>(),
+    Ctrl<&F::RadioGroup_Delimitatore>(" Delimitatore di campo ", 8, 170, 368, 130)
+        .Con([](TRadioGroup& g) {
+          g.Columns = 3;
+          for (const char* d : kDelimitatori) g.Items.Add(d);
+        })
+        .Clic<&F::CambioImpostazioni>(),
+    Ctrl<&F::RadioGroup_Separatore>(" Separatore di testo ", 384, 170, 180, 82)
+        .Con([](TRadioGroup& g) {
+          for (const char* s : {"nessuno", "\"", "'"}) g.Items.Add(s);
+        })
+        .Clic<&F::CambioImpostazioni>(),
+
+    Ctrl<&F::CheckBox_Conferma>("Chiedere conferma per ogni elemento", 572, 84, 200, 17).Clic<&F::CambioImpostazioni>(),
+    Ctrl<&F::CheckBox_Monitora>("Monitorare il risultato", 572, 104, 200, 17).Clic<&F::CambioImpostazioni>(),
+    Ctrl<&F::CheckBox_Anteprima>("Anteprima file txt", 572, 124, 200, 17).Clic<&F::CambioImpostazioni>(),
+    Ctrl<&F::CheckBox_NomiPrimaRiga>("Nome campi sulla prima riga", 572, 144, 200, 17),
+    Ctrl<&F::CheckBox_Salta>("Salta le prime", 572, 164, 110, 17).Clic<&F::CambioImpostazioni>(),
+    Ctrl<&F::Edit_Salta>(nullptr, 684, 162, 50, 21),
+    Ctrl<&F::CheckBox_Successione>("Importa in successione", 572, 188, 200, 17),
+    Ctrl<&F::CheckBox_Primi1000>("Visualizza solo i primi 1000", 572, 208, 200, 17),
+    // The METEL price lists: the box when the archive's settings allow them, else the button.
+    Ctrl<&F::CheckBox_Metel>("Importazione listini METEL°", 8, 310, 200, 17).Clic<&F::CambioImpostazioni>(),
+    Ctrl<&F::Button_Metel>("Listini   METEL°", 8, 306, 120, 23).Condivide<&F::CheckBox_Metel>().Clic<&F::Button_MetelClick>(),
+    Ctrl<&F::CheckBox_Moltiplica>("Moltiplicare i prezzi per", 210, 310, 170, 17),
+    Ctrl<&F::Edit_Moltiplicatore>(nullptr, 382, 308, 80, 21),
+    Ctrl<&F::CheckBox_Divisore>("Divisore prezzi", 470, 310, 120, 17),
+    Ctrl<&F::Edit_DivPosizione>(nullptr, 592, 308, 50, 21).Al<&TEdit::OnChange, &F::Edit_DivisoreChange>(),
+    Ctrl<&F::Edit_DivLunghezza>(nullptr, 648, 308, 50, 21).Al<&TEdit::OnChange, &F::Edit_DivisoreChange>(),
+    Ctrl<&F::CheckBox_Intervallo>("", 8, 340, 320, 17),
+    Ctrl<&F::Edit_Dalla>(nullptr, 330, 338, 70, 21),
+    Ctrl<&F::Label_Alla>("alla", 406, 341, 30, 16),
+    Ctrl<&F::Edit_Alla>(nullptr, 438, 338, 70, 21),
+    Ctrl<&F::Edit_Riga>(nullptr, 8, 368, 744, 21).Con([](TEdit& e) { e.ReadOnly = true; }),
+
+    Ctrl<&F::GroupBox_Parametri>(" Parametri ", 8, 396, 744, 70),
+    Ctrl<&F::Edit_Parametri>(nullptr, 8, 18, 220, 21).Disabilitata().Al<&TEdit::OnChange, &F::CambioImpostazioni>(),
+    Ctrl<&F::Button_Leggi>("Leggi", 234, 17, 70, 23).Clic<&F::Button_LeggiClick>(),
+    Ctrl<&F::Button_Salva>("Salva", 310, 17, 70, 23).Clic<&F::Button_SalvaClick>(),
+    Ctrl<&F::Button_Modifica>("Modifica", 386, 17, 80, 23).Clic<&F::Button_ModificaClick>(),
+    Ctrl<&F::Button_Inizializza>("Inizializza", 472, 17, 80, 23).Clic<&F::Button_InizializzaClick>(),
+    Ctrl<&F::CheckBox_Automatico>("Carica e salva i parametri in modo automatico", 8, 46, 300, 17),
+    Ctrl<&F::CheckBox_Percorso>("Anche percorso", 320, 46, 150, 17),
+
+    Ctrl<&F::StringGrid1>(nullptr, 4, 4, 470, 460)
+        .Con([](TStringGrid& g) {
+          g.FixedCols = 2;
+          g.Options = g.Options | goEditing;
+        })
+        .Al<&TWinControl::OnKeyDown, &F::StringGrid1KeyDown>(),
+    Ctrl<&F::RichEdit1>(nullptr, 480, 4, 272, 200).Con([](TRichEdit& r) { r.ReadOnly = true; }),
+    Ctrl<&F::StringGrid2>(nullptr, 480, 210, 272, 220).Con([](TStringGrid& g) { g.ColCount = 2; }),
+    Ctrl<&F::Button_LeggiNomi>("Leggi", 480, 436, 70, 23).Clic<&F::Button_LeggiNomiClick>(),
+    Ctrl<&F::Button_RicavaPos>("Ricava pos.", 556, 436, 90, 23).Clic<&F::Button_RicavaPosClick>(),
+    Ctrl<&F::Button_InitTabella>("I", 652, 436, 28, 23)
+        .Suggerisce("Inizializza la tabella dei campi")
+        .Clic<&F::Button_InitTabellaClick>(),
+    Ctrl<&F::Button_InitLunghezze>("L", 684, 436, 28, 23)
+        .Suggerisce("Inizializza le Lunghezze e i nomi dei campi")
+        .Clic<&F::Button_InitLunghezzeClick>(),
+
+    Ctrl<&F::StringGrid3>(nullptr, 4, 34, 748, 430),
+    Ctrl<&F::Button_Visualizza>("Visualizza in tabella", 4, 4, 150, 23).Clic<&F::Button_VisualizzaClick>(),
+    Ctrl<&F::Button_Inizio>("Inizio", 160, 4, 70, 23).Clic<&F::Button_InizioClick>(),
+    Ctrl<&F::Button_Continua>("Continua", 236, 4, 70, 23).Clic<&F::Button_ContinuaClick>(),
+
+    Ctrl<&F::Button_Importa>("Importa", 8, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_ImportaClick>(),
+    // The help page follows the archive, known only when the window opens.
+    Ctrl<&F::Button_Help>("Help", 94, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_HelpClick>(),
+    Ctrl<&F::Button_Chiudi>("Chiudi", 180, 8, kLarghezzaBottone, kAltezzaBottone),
+};
+
+}  // namespace qoImpTxtWin
+
 TFormImpTxt::TFormImpTxt() : TForm("TFormImpTxt") {
-  Name = "FormImpTxt";
-  Caption = "Importa Dati";
-  Position = poScreenCenter;
-  SetClientSize(800, 580);
-  Label_Descr.SetBounds(12, 8, 756, 16);
-  PageControl1.SetBounds(8, 30, 784, 500);
-  TabParametri.Caption = "Parametri";
-  TabCampi.Caption = "Campi";
-  TabDati.Caption = "Dati";
-
-  Label_File.Caption = "File dati";
-  Label_File.SetBounds(8, 10, 100, 16);
-  Edit_File.SetBounds(8, 28, 560, 21);
-  qoImpTxtWin::Bottone(Button_Scegli, "Scegli ...", 574, 27, 90);
-  Label_Conta.SetBounds(8, 54, 400, 16);
-  Label_RighePerRecord.Caption = "Numero di campi che compongono un record su disco";
-  Label_RighePerRecord.SetBounds(8, 54, 320, 16);
-  Edit_RighePerRecord.SetBounds(330, 52, 50, 21);
-  Edit_RighePerRecord.Text = "1";
-
-  RadioGroup_Importare.Caption = "Importare:";
-  RadioGroup_Importare.SetBounds(8, 80, 180, 62);
-  RadioGroup_Importare.Items.Add("solo i nuovi");
-  RadioGroup_Importare.Items.Add("tutti");
-  RadioGroup_Chiave.Caption = " Ricerca gli elementi per: ";
-  RadioGroup_Chiave.SetBounds(196, 80, 180, 82);
-  RadioGroup_TipoRiga.Caption = " Tipo di riga ";
-  RadioGroup_TipoRiga.SetBounds(384, 80, 180, 62);
-  RadioGroup_TipoRiga.Items.Add("campi delimitati");
-  RadioGroup_TipoRiga.Items.Add("campi a lunghezza fissa");
-  RadioGroup_Delimitatore.Caption = " Delimitatore di campo ";
-  RadioGroup_Delimitatore.SetBounds(8, 170, 368, 130);
-  RadioGroup_Delimitatore.Columns = 3;
-  for (const char* d : qoImpTxtWin::kDelimitatori) RadioGroup_Delimitatore.Items.Add(d);
-  RadioGroup_Separatore.Caption = " Separatore di testo ";
-  RadioGroup_Separatore.SetBounds(384, 170, 180, 82);
-  for (const char* s : {"nessuno", "\"", "'"}) RadioGroup_Separatore.Items.Add(s);
-
-  qoImpTxtWin::Spunta(CheckBox_Conferma, "Chiedere conferma per ogni elemento", 572, 84, 200);
-  qoImpTxtWin::Spunta(CheckBox_Monitora, "Monitorare il risultato", 572, 104, 200);
-  qoImpTxtWin::Spunta(CheckBox_Anteprima, "Anteprima file txt", 572, 124, 200);
-  qoImpTxtWin::Spunta(CheckBox_NomiPrimaRiga, "Nome campi sulla prima riga", 572, 144, 200);
-  qoImpTxtWin::Spunta(CheckBox_Salta, "Salta le prime", 572, 164, 110);
-  Edit_Salta.SetBounds(684, 162, 50, 21);
-  qoImpTxtWin::Spunta(CheckBox_Successione, "Importa in successione", 572, 188, 200);
-  qoImpTxtWin::Spunta(CheckBox_Primi1000, "Visualizza solo i primi 1000", 572, 208, 200);
-  qoImpTxtWin::Spunta(CheckBox_Metel, "Importazione listini METEL°", 8, 310, 200);
-  qoImpTxtWin::Bottone(Button_Metel, "Listini   METEL°", 8, 306, 120);
-  qoImpTxtWin::Spunta(CheckBox_Moltiplica, "Moltiplicare i prezzi per", 210, 310, 170);
-  Edit_Moltiplicatore.SetBounds(382, 308, 80, 21);
-  qoImpTxtWin::Spunta(CheckBox_Divisore, "Divisore prezzi", 470, 310, 120);
-  Edit_DivPosizione.SetBounds(592, 308, 50, 21);
-  Edit_DivLunghezza.SetBounds(648, 308, 50, 21);
-  qoImpTxtWin::Spunta(CheckBox_Intervallo, "", 8, 340, 320);
-  Edit_Dalla.SetBounds(330, 338, 70, 21);
-  Label_Alla.Caption = "alla";
-  Label_Alla.SetBounds(406, 341, 30, 16);
-  Edit_Alla.SetBounds(438, 338, 70, 21);
-  Edit_Riga.SetBounds(8, 368, 744, 21);
-  Edit_Riga.ReadOnly = true;
-
-  GroupBox_Parametri.Caption = " Parametri ";
-  GroupBox_Parametri.SetBounds(8, 396, 744, 70);
-  Edit_Parametri.SetBounds(8, 18, 220, 21);
-  Edit_Parametri.Enabled = false;
-  qoImpTxtWin::Bottone(Button_Leggi, "Leggi", 234, 17, 70);
-  qoImpTxtWin::Bottone(Button_Salva, "Salva", 310, 17, 70);
-  qoImpTxtWin::Bottone(Button_Modifica, "Modifica", 386, 17, 80);
-  qoImpTxtWin::Bottone(Button_Inizializza, "Inizializza", 472, 17, 80);
-  qoImpTxtWin::Spunta(CheckBox_Automatico, "Carica e salva i parametri in modo automatico", 8, 46, 300);
-  qoImpTxtWin::Spunta(CheckBox_Percorso, "Anche percorso", 320, 46, 150);
-
-  StringGrid1.SetBounds(4, 4, 470, 460);
-  StringGrid1.FixedCols = 2;
-  StringGrid1.Options = StringGrid1.Options | goEditing;
-  StringGrid1.OnKeyDown = Evento(this, &TFormImpTxt::StringGrid1KeyDown);
-  RichEdit1.SetBounds(480, 4, 272, 200);
-  RichEdit1.ReadOnly = true;
-  StringGrid2.SetBounds(480, 210, 272, 220);
-  StringGrid2.ColCount = 2;
-  qoImpTxtWin::Bottone(Button_LeggiNomi, "Leggi", 480, 436, 70);
-  qoImpTxtWin::Bottone(Button_RicavaPos, "Ricava pos.", 556, 436, 90);
-  qoImpTxtWin::Bottone(Button_InitTabella, "I", 652, 436, 28);
-  Button_InitTabella.Hint = "Inizializza la tabella dei campi";
-  qoImpTxtWin::Bottone(Button_InitLunghezze, "L", 684, 436, 28);
-  Button_InitLunghezze.Hint = "Inizializza le Lunghezze e i nomi dei campi";
-
-  StringGrid3.SetBounds(4, 34, 748, 430);
-  qoImpTxtWin::Bottone(Button_Visualizza, "Visualizza in tabella", 4, 4, 150);
-  qoImpTxtWin::Bottone(Button_Inizio, "Inizio", 160, 4, 70);
-  qoImpTxtWin::Bottone(Button_Continua, "Continua", 236, 4, 70);
-
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  PreparaBottone(Button_Importa, "Importa", 8, Evento(this, &TFormImpTxt::Button_ImportaClick));
-  PreparaBottone(Button_Help, "Help", 94, Evento(this, &TFormImpTxt::Button_HelpClick));
-  PreparaBottone(Button_Chiudi, "Chiudi", 180, Evento(this, &TFormImpTxt::Button_ChiudiClick));
-  Button_Chiudi.Cancel = true;
-
-  Button_Scegli.OnClick = Evento(this, &TFormImpTxt::Button_ScegliClick);
-  Button_Salva.OnClick = Evento(this, &TFormImpTxt::Button_SalvaClick);
-  Button_Leggi.OnClick = Evento(this, &TFormImpTxt::Button_LeggiClick);
-  Button_Inizializza.OnClick = Evento(this, &TFormImpTxt::Button_InizializzaClick);
-  Button_Modifica.OnClick = Evento(this, &TFormImpTxt::Button_ModificaClick);
-  Button_Metel.OnClick = Evento(this, &TFormImpTxt::Button_MetelClick);
-  Button_LeggiNomi.OnClick = Evento(this, &TFormImpTxt::Button_LeggiNomiClick);
-  Button_RicavaPos.OnClick = Evento(this, &TFormImpTxt::Button_RicavaPosClick);
-  Button_Visualizza.OnClick = Evento(this, &TFormImpTxt::Button_VisualizzaClick);
-  Button_Inizio.OnClick = Evento(this, &TFormImpTxt::Button_InizioClick);
-  Button_Continua.OnClick = Evento(this, &TFormImpTxt::Button_ContinuaClick);
-  Button_InitTabella.OnClick = Evento(this, &TFormImpTxt::Button_InitTabellaClick);
-  Button_InitLunghezze.OnClick = Evento(this, &TFormImpTxt::Button_InitLunghezzeClick);
-  for (TRadioGroup* g : {&RadioGroup_Importare, &RadioGroup_TipoRiga, &RadioGroup_Delimitatore, &RadioGroup_Separatore})
-    g->OnClick = Evento(this, &TFormImpTxt::CambioImpostazioni);
-  for (TCheckBox* c : {&CheckBox_Anteprima, &CheckBox_Metel, &CheckBox_Salta, &CheckBox_Conferma, &CheckBox_Monitora})
-    c->OnClick = Evento(this, &TFormImpTxt::CambioImpostazioni);
-  Edit_File.OnChange = Evento(this, &TFormImpTxt::CambioImpostazioni);
-  Edit_Parametri.OnChange = Evento(this, &TFormImpTxt::CambioImpostazioni);
-  Edit_DivPosizione.OnChange = Evento(this, &TFormImpTxt::Edit_DivisoreChange);
-  Edit_DivLunghezza.OnChange = Evento(this, &TFormImpTxt::Edit_DivisoreChange);
-  OnShow = Evento(this, &TFormImpTxt::FormShow);
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &Button_Chiudi});
+  DisponiFinestra(*this, qoImpTxtWin::kFinestra, qoImpTxtWin::kControlli);
   OnClose = Evento(this, &TFormImpTxt::FormClose);
-  Realign();
 }
-
-void TFormImpTxt::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
 
 void TFormImpTxt::FormClose(TObject*, TCloseAction&) {
   NomeParImpRicordato(Archivio) = CheckBox_Automatico.Checked ? std::string(Edit_Parametri.Text) : "";
@@ -451,7 +428,6 @@ void TFormImpTxt::Button_InitLunghezzeClick(TObject*) {
 }
 
 void TFormImpTxt::Button_HelpClick(TObject*) { ApriGuida(PaginaAiuto); }
-void TFormImpTxt::Button_ChiudiClick(TObject*) { ModalResult = mrCancel; }
 
 void TFormImpTxt::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
   if (Key != VK_RETURN && Key != VK_TAB) return;

@@ -11,7 +11,7 @@
 #include "archive/qoServAnag.h"
 #include "common/HelpHtml.h"
 #include "common/qoCartProg.h"
-#include "common/qoColori.h"
+#include "common/qoCornice.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobLog.h"
@@ -20,6 +20,7 @@
 #include "common/qolibTxt.h"
 #include "masterdata/qoImportaDatiForm.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
 namespace qoImportaDati {
 namespace {
@@ -256,64 +257,56 @@ bool TImportaArticoli::Esegui() {
 // ---------------------------------------------------------------------------------------------
 // The window
 
-TFormImportaDati::TFormImportaDati() : TForm("TFormImportaDati") {
-  Name = "FormImportaDati";
-  Position = poScreenCenter;
-  SetClientSize(620, 470);
-  Label_Descr1.SetBounds(12, 8, 596, 16);
-  Label_Descr2.SetBounds(12, 26, 596, 16);
-  PageControl1.SetBounds(8, 48, 604, 370);
-  TabArchivio.Caption = "Archivio";
-  TabCampi.Caption = "Campi";
-  Label_File.Caption = "File da importare";
-  Label_File.SetBounds(8, 12, 150, 16);
-  Edit_File.SetBounds(8, 30, 480, 21);
-  Edit_File.OnChange = Evento(this, &TFormImportaDati::Edit_FileChange);
-  Button_Scegli.Caption = "Scegli";
-  Button_Scegli.SetBounds(496, 29, 90, 23);
-  Button_Scegli.OnClick = Evento(this, &TFormImportaDati::Button_ScegliClick);
-  Label_Conta.SetBounds(8, 56, 300, 16);
-  CheckBox_Prefisso.Caption = "Inizializzare il codice dei nuovi articoli aggiungendo un eventuale prefisso";
-  CheckBox_Prefisso.SetBounds(8, 80, 560, 17);
-  CheckBox_Prefisso.OnClick = Evento(this, &TFormImportaDati::CheckBox_PrefissoClick);
-  Label_Prefisso.Caption = "eventuale prefisso da aggiungere";
-  Label_Prefisso.SetBounds(28, 104, 200, 16);
-  Edit_Prefisso.SetBounds(230, 101, 120, 21);
-  RadioGroup_Chiave.Caption = " Controlla gli articoli utilizzando ... ";
-  RadioGroup_Chiave.SetBounds(8, 130, 280, 90);
-  for (const char* c : {"Codice articolo", "Codice Fornitore", "Codice a Barre"}) RadioGroup_Chiave.Items.Add(c);
-  CheckBox_Conferma.Caption = "Chiedere conferma per ogni articolo";
-  CheckBox_Conferma.SetBounds(300, 138, 290, 17);
-  CheckBox_Salta.Caption = "Salta le prime";
-  CheckBox_Salta.SetBounds(300, 166, 120, 17);
-  Edit_Salta.SetBounds(420, 164, 50, 21);
-  Label_Righe.Caption = "righe";
-  Label_Righe.SetBounds(476, 167, 60, 16);
-  Edit_Riga.SetBounds(8, 232, 580, 21);
-  Edit_Riga.ReadOnly = true;
-  Label_Letta.SetBounds(8, 258, 300, 16);
-  Label_Parametri.Caption = "Nome file parametri";
-  Label_Parametri.SetBounds(8, 290, 150, 16);
-  Edit_Parametri.SetBounds(8, 308, 300, 21);
-  Button_Cambia.Caption = "Cambia";
-  Button_Cambia.SetBounds(316, 307, 90, 23);
-  Button_Cambia.OnClick = Evento(this, &TFormImportaDati::Button_CambiaClick);
-  Button_Salva.Caption = "Salva";
-  Button_Salva.SetBounds(412, 307, 90, 23);
-  Button_Salva.OnClick = Evento(this, &TFormImportaDati::Button_SalvaClick);
-  StringGrid1.Align = alClient;
-  StringGrid1.FixedCols = 2;
-  StringGrid1.Options = StringGrid1.Options | goEditing;
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  PreparaBottone(Button_Importa, "Importa", 8, Evento(this, &TFormImportaDati::Button_ImportaClick));
-  PreparaBottone(Button_Help, "Help", 94, Evento(this, &TFormImportaDati::Button_HelpClick));
-  PreparaBottone(Button_Annulla, "Annulla", 180, Evento(this, &TFormImportaDati::Button_AnnullaClick));
-  Button_Annulla.Cancel = true;
-  OnShow = Evento(this, &TFormImportaDati::FormShow);
-  Realign();
-}
+namespace qoImportaDati {
 
-void TFormImportaDati::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
+using F = TFormImportaDati;
+constexpr DatiFinestra kFinestra{.Nome = "FormImportaDati", .Larghezza = 620, .Altezza = 470,
+                                 .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Label_Descr1>(nullptr, 12, 8, 596, 16),
+    Ctrl<&F::Label_Descr2>(nullptr, 12, 26, 596, 16),
+    Ctrl<&F::PageControl1>(nullptr, 8, 48, 604, 370),
+    Ctrl<&F::TabArchivio>("Archivio"),
+    Ctrl<&F::TabCampi>("Campi"),
+    Ctrl<&F::Label_File>("File da importare", 8, 12, 150, 16),
+    Ctrl<&F::Edit_File>(nullptr, 8, 30, 480, 21).Al<&TEdit::OnChange, &F::Edit_FileChange>(),
+    Ctrl<&F::Button_Scegli>("Scegli", 496, 29, 90, 23).Clic<&F::Button_ScegliClick>(),
+    Ctrl<&F::Label_Conta>(nullptr, 8, 56, 300, 16),
+    Ctrl<&F::CheckBox_Prefisso>("Inizializzare il codice dei nuovi articoli aggiungendo un eventuale prefisso", 8, 80,
+                                560, 17)
+        .Clic<&F::CheckBox_PrefissoClick>(),
+    Ctrl<&F::Label_Prefisso>("eventuale prefisso da aggiungere", 28, 104, 200, 16),
+    Ctrl<&F::Edit_Prefisso>(nullptr, 230, 101, 120, 21),
+    Ctrl<&F::RadioGroup_Chiave>(" Controlla gli articoli utilizzando ... ", 8, 130, 280, 90)
+        .Con([](TRadioGroup& g) {
+          for (const char* c : {"Codice articolo", "Codice Fornitore", "Codice a Barre"}) g.Items.Add(c);
+        }),
+    Ctrl<&F::CheckBox_Conferma>("Chiedere conferma per ogni articolo", 300, 138, 290, 17),
+    Ctrl<&F::CheckBox_Salta>("Salta le prime", 300, 166, 120, 17),
+    Ctrl<&F::Edit_Salta>(nullptr, 420, 164, 50, 21),
+    Ctrl<&F::Label_Righe>("righe", 476, 167, 60, 16),
+    Ctrl<&F::Edit_Riga>(nullptr, 8, 232, 580, 21).Con([](TEdit& e) { e.ReadOnly = true; }),
+    Ctrl<&F::Label_Letta>(nullptr, 8, 258, 300, 16),
+    Ctrl<&F::Label_Parametri>("Nome file parametri", 8, 290, 150, 16),
+    Ctrl<&F::Edit_Parametri>(nullptr, 8, 308, 300, 21),
+    Ctrl<&F::Button_Cambia>("Cambia", 316, 307, 90, 23).Clic<&F::Button_CambiaClick>(),
+    Ctrl<&F::Button_Salva>("Salva", 412, 307, 90, 23).Clic<&F::Button_SalvaClick>(),
+    Ctrl<&F::StringGrid1>().Allinea(alClient).Con([](TStringGrid& g) {
+      g.FixedCols = 2;
+      g.Options = g.Options | goEditing;
+    }),
+    Ctrl<&F::Button_Importa>("Importa", 8, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_ImportaClick>(),
+    // The help page follows the command (import or price update), known only when the window opens.
+    Ctrl<&F::Button_Help>("Help", 94, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_HelpClick>(),
+    Ctrl<&F::Button_Annulla>("Annulla", 180, 8, kLarghezzaBottone, kAltezzaBottone),
+};
+
+}  // namespace qoImportaDati
+
+TFormImportaDati::TFormImportaDati() : TForm("TFormImportaDati") {
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &Button_Annulla});
+  DisponiFinestra(*this, qoImportaDati::kFinestra, qoImportaDati::kControlli);
+}
 
 void TFormImportaDati::InizializzaTabella() {
   RecParIda p;
@@ -417,8 +410,6 @@ void TFormImportaDati::Button_SalvaClick(TObject*) { SalvaParIda(Percorso(), Leg
 void TFormImportaDati::Button_HelpClick(TObject*) {
   ApriGuida(Importa ? "anagrafica\\importa_articoli.html" : "anagrafica\\aggiorna_prezzi.html");
 }
-
-void TFormImportaDati::Button_AnnullaClick(TObject*) { ModalResult = mrCancel; }
 
 void ApriImportaDatiArticoli(RecArchivio* archivio, bool importa) {
   if (!archivio) return;

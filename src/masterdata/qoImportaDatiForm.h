@@ -1,5 +1,6 @@
 #pragma once
 // The window "Importa Dati Articoli" (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "masterdata/qoImportaDati.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
@@ -42,14 +43,13 @@ class TFormImportaDati : public TForm {
   TGradient JvGradient1{&Panel1};
   TButton Button_Importa{&Panel1}, Button_Help{&Panel1}, Button_Annulla{&Panel1};
   TOpenDialog OpenDialog1{this};
+  TCorniceDialogo Cornice;
 
-  void FormShow(TObject* Sender);
   void Button_ScegliClick(TObject* Sender);
   void Button_ImportaClick(TObject* Sender);
   void Button_CambiaClick(TObject* Sender);
   void Button_SalvaClick(TObject* Sender);
   void Button_HelpClick(TObject* Sender);
-  void Button_AnnullaClick(TObject* Sender);
   void CheckBox_PrefissoClick(TObject* Sender);
   void Edit_FileChange(TObject* Sender);
 

@@ -13,7 +13,7 @@
 #include "archive/qoParUltVendite.h"
 #include "archive/qoglArch.h"
 #include "common/HelpHtml.h"
-#include "common/qoColori.h"
+#include "common/qoCornice.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobLog.h"
@@ -28,6 +28,7 @@
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoInsMisForm.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/ui/Layout.h"
 
 RecStatoInsMis StatoInsMis;
 
@@ -86,49 +87,51 @@ bool PreparaMisureColori(bool Attivo, RecArchivio* archivio) {
   return s.MisureColoriOk;
 }
 
+namespace qoInsMis {
+
+using F = TFormInsMis;
+constexpr auto kSenzaSimbolo = [](TBitBtn& b) { b.Kind = bkCustom; };
+constexpr DatiFinestra kFinestra{.Nome = "FormInsMis", .Caption = "Inserimento Misure e Colori", .Larghezza = 780,
+                                 .Altezza = 460, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Panel_Par>().Allinea(alTop, 84),
+    Ctrl<&F::Label_Col>("Prima di passare alla riga successiva digitare i dati  fino alla colonna", 8, 8, 520, 15),
+    Ctrl<&F::Edit_Col>(nullptr, 540, 4, 50, 21),
+    Ctrl<&F::Label_CarCod>("N. caratteri del campo colore da riportare nel codice dell'articolo", 8, 34, 520, 15),
+    Ctrl<&F::Edit_CarCod>(nullptr, 540, 30, 50, 21),
+    Ctrl<&F::Label_CarDes>("N. caratteri del campo colore da riportare nella descrizione dell'articolo", 8, 60, 520,
+                           15),
+    Ctrl<&F::Edit_CarDes>(nullptr, 540, 56, 50, 21),
+    // A mouse click, not every change of the current cell: moving with the keys marks nothing.
+    Ctrl<&F::StringGridk2_Tgl>()
+        .Allinea(alClient)
+        .Al<&TWinControl::OnKeyDown, &F::StringGridk2_TglKeyDown>()
+        .Al<&TControl::OnMouseUp, &F::StringGridk2_TglMouseUp>()
+        .Al<&TControl::OnDblClick, &F::StringGridk2_TglDblClick>()
+        .Al<&TStringGrid::OnDrawCell, &F::StringGridk2_TglDrawCell>(),
+    Ctrl<&F::StringGridk1_Arc>().Nascosta().Con([](TStringGrid& g) { g.FixedCols = 0; }),
+    // "Taglie" in the list, "Tutti" in the table: never both.
+    Ctrl<&F::BitBtn_Misure>("Taglie", 8, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_MisureClick>(),
+    Ctrl<&F::BitBtn_Colori>("Colori", 96, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Visualizza la tabella relativa alle diverse Colori")
+        .Clic<&F::BitBtn_MisureClick>(),
+    Ctrl<&F::BitBtn_Tutti>("Tutti", 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Condivide<&F::BitBtn_Misure>()
+        .Suggerisce("Contrassegna tutte le misure e tutti i colori possibili")
+        .Clic<&F::BitBtn_TuttiClick>(),
+    Ctrl<&F::BitBtn_Azzera>("Azzera", 184, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_AzzeraClick>(),
+    Ctrl<&F::BitBtn_Ok>("OK", 600, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_OkClick>(),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 688, 8, kLarghezzaBottone, kAltezzaBottone).Con(kSenzaSimbolo),
+};
+
+}  // namespace qoInsMis
+
+// OK is no default button here: Enter belongs to the grid.
 TFormInsMis::TFormInsMis() : TForm("TFormInsMis") {
-  Name = "FormInsMis";
-  Caption = "Inserimento Misure e Colori";
-  Position = poScreenCenter;
-  SetClientSize(780, 460);
-
-  Panel_Par.Align = alTop;
-  Panel_Par.Height = 84;
-  Label_Col.Caption = "Prima di passare alla riga successiva digitare i dati  fino alla colonna";
-  Label_Col.SetBounds(8, 8, 520, 15);
-  Edit_Col.SetBounds(540, 4, 50, 21);
-  Label_CarCod.Caption = "N. caratteri del campo colore da riportare nel codice dell'articolo";
-  Label_CarCod.SetBounds(8, 34, 520, 15);
-  Edit_CarCod.SetBounds(540, 30, 50, 21);
-  Label_CarDes.Caption = "N. caratteri del campo colore da riportare nella descrizione dell'articolo";
-  Label_CarDes.SetBounds(8, 60, 520, 15);
-  Edit_CarDes.SetBounds(540, 56, 50, 21);
-
-  StringGridk2_Tgl.Align = alClient;
-  StringGridk2_Tgl.OnKeyDown = Evento(this, &TFormInsMis::StringGridk2_TglKeyDown);
-  // A mouse click, not every change of the current cell: moving with the keys marks nothing.
-  StringGridk2_Tgl.OnMouseUp = Evento(this, &TFormInsMis::StringGridk2_TglMouseUp);
-  StringGridk2_Tgl.OnDblClick = Evento(this, &TFormInsMis::StringGridk2_TglDblClick);
-  StringGridk2_Tgl.OnDrawCell = Evento(this, &TFormInsMis::StringGridk2_TglDrawCell);
-  StringGridk1_Arc.Visible = false;
-  StringGridk1_Arc.FixedCols = 0;
-
-  Panel1.Align = alBottom;
-  Panel1.Height = 44;
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  PreparaBottone(BitBtn_Misure, "Taglie", 8, Evento(this, &TFormInsMis::BitBtn_MisureClick));
-  PreparaBottone(BitBtn_Colori, "Colori", 96, Evento(this, &TFormInsMis::BitBtn_MisureClick));
-  BitBtn_Colori.Hint = "Visualizza la tabella relativa alle diverse Colori";
-  PreparaBottone(BitBtn_Tutti, "Tutti", 8, Evento(this, &TFormInsMis::BitBtn_TuttiClick));
-  BitBtn_Tutti.Hint = "Contrassegna tutte le misure e tutti i colori possibili";
-  PreparaBottone(BitBtn_Azzera, "Azzera", 184, Evento(this, &TFormInsMis::BitBtn_AzzeraClick));
-  PreparaBottone(BitBtn_Ok, "OK", 600, Evento(this, &TFormInsMis::BitBtn_OkClick));
-  PreparaBottone(BitBtn_Annulla, "Annulla", 688, Evento(this, &TFormInsMis::BitBtn_AnnullaClick));
-  BitBtn_Annulla.Cancel = true;
-
-  OnShow = Evento(this, &TFormInsMis::FormShow);
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn_Annulla});
+  Cornice.OnShow = Evento(this, &TFormInsMis::FormShow);
+  DisponiFinestra(*this, qoInsMis::kFinestra, qoInsMis::kControlli);
   OnClose = Evento(this, &TFormInsMis::FormClose);
-  Realign();
 }
 
 bool TFormInsMis::ModoTabella() const { return ParametriSys.TaglieColoriFacilitato == 2; }
@@ -338,7 +341,6 @@ bool TFormInsMis::ControllaCodici() {
 }
 
 void TFormInsMis::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1);
   ImpostaAspettoJvGriglia(StringGridk2_Tgl);
   int l = 0, h = 0, t = 0, s = 0;
   if (LeggiPosizioneFinestra(Name, l, h, t, s)) SetBounds(s, t, l, h);
@@ -492,8 +494,6 @@ void TFormInsMis::BitBtn_OkClick(TObject*) {
   StatoInsMis.Confermato = true;
   ModalResult = mrOk;
 }
-
-void TFormInsMis::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
 
 TFormInsMis& FinestraMisureColori() {
   if (!qoInsMis::finestra) qoInsMis::finestra = std::make_unique<TFormInsMis>();

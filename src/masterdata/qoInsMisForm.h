@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/qoCornice.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
@@ -69,5 +70,6 @@ class TFormInsMis : public TForm {
   void BitBtn_TuttiClick(TObject* Sender);
   void BitBtn_AzzeraClick(TObject* Sender);
   void BitBtn_OkClick(TObject* Sender);
-  void BitBtn_AnnullaClick(TObject* Sender);
+
+  TCorniceDialogo Cornice;
 };

@@ -38,6 +38,7 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
 namespace qoLiPers {
 namespace {
@@ -124,13 +125,70 @@ bool LeggiFileLac(TStringGrid& griglia, const std::string& percorso) {
 // ---------------------------------------------------------------------------------------------
 // The window
 
+namespace qoLiPers {
+
+using F = TFormLiPers;
+constexpr DatiFinestra kFinestra{.Nome = "FormLiPers", .Caption = "Listini Personali", .Larghezza = 900,
+                                 .Altezza = 560, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::ToolBar1>().Allinea(alTop, 40).Con([](TToolBar& t) {
+      t.ShowCaptions = true;
+      t.ButtonWidth = 72;
+      t.ButtonHeight = 36;
+    }),
+    Ctrl<&F::ToolButton_Stampa>("Stampa").Suggerisce("Stampa il listino").Clic<&F::StampaClick>(),
+    Ctrl<&F::ToolButton_Ricerca>("Ricerca").Suggerisce("Ricerca gli articoli da inserire").Clic<&F::RicercaClick>(),
+    Ctrl<&F::ToolButton_CopiaSu>("Copia su")
+        .Suggerisce("Copia gli articoli del dettaglio su file")
+        .Clic<&F::CopiaSuClick>(),
+    Ctrl<&F::ToolButton_IncollaDa>("Incolla da")
+        .Suggerisce("Legge da file gli articoli e l'incolla nel dettaglio")
+        .Clic<&F::IncollaDaClick>(),
+    Ctrl<&F::ToolButton_Cancella>("Cancella").Suggerisce("Cancella i dati sulla riga attiva").Clic<&F::CancellaClick>(),
+    Ctrl<&F::ToolButton_Azzera>("Azzera").Suggerisce("Cancella tutte le righe").Clic<&F::AzzeraClick>(),
+    Ctrl<&F::ToolButton_InsRiga>("Ins.riga")
+        .Suggerisce("Inserisce una riga vuota nella posizione dove è il cursore")
+        .Clic<&F::InsRigaClick>(),
+    Ctrl<&F::ToolButton_Analisi>("Analisi").Suggerisce("Analisi della prima nota magazzino").Clic<&F::AnalisiClick>(),
+    Ctrl<&F::ToolButton_Calcolatrice>("Calcolatr.").Suggerisce("Calcolatrice").Clic<&F::CalcolatriceClick>(),
+    Ctrl<&F::ToolButton_Foto>(" Foto ").Suggerisce("Foto dell'articolo").Clic<&F::FotoClick>(),
+    Ctrl<&F::ToolButton_Listino>("Listino aplicato")
+        .Suggerisce("Sceglie il listino proposto per gli articoli inseriti")
+        .Con([](TToolButton& b) { b.Width = 104; })
+        .Clic<&F::ListinoApplicatoClick>(),
+    // The bar's buttons keep to its right edge (ImpostaLarghezze).
+    Ctrl<&F::Panel_Basso>().Allinea(alBottom, 40).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Ctrl<&F::BitBtn_OK>("   OK   ").Con([](TBitBtn& b) { b.Kind = bkOK; }).Clic<&F::BitBtn_OKClick>(),
+    Ctrl<&F::BitBtn_Annulla>("Annulla")
+        .Con([](TBitBtn& b) {
+          b.Kind = bkCancel;
+          b.Cancel = true;
+        })
+        .Clic<&F::BitBtn_AnnullaClick>(),
+    Ctrl<&F::Panel_Articolo>().Allinea(alRight, 220),
+    Ctrl<&F::Button_VisArticolo>("Visualizza articolo", 8, 8 + TFormLiPers::kVociPannello * 22 + 6, 204, 25)
+        .Clic<&F::VisualizzaArticoloClick>(),
+    Ctrl<&F::StringGrid1>()
+        .Allinea(alClient)
+        .Con([](TStringGrid& g) {
+          g.ColCount = kColonneLiPers;
+          g.RowCount = kRigheLibereLiPers + 1;
+          g.FixedCols = 1;
+          g.FixedRows = 1;
+          g.DefaultDrawing = false;
+          g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
+        })
+        .Al<&TWinControl::OnKeyDown, &F::StringGrid1KeyDown>()
+        .Al<&TStringGrid::OnSelectCell, &F::StringGrid1SelectCell>()
+        .Al<&TControl::OnDblClick, &F::StringGrid1DblClick>()
+        .Al<&TStringGrid::OnDrawCell, &F::StringGrid1DrawCell>(),
+};
+
+}  // namespace qoLiPers
+
 TFormLiPers::TFormLiPers() : TForm("TFormLiPers") {
-  Name = "FormLiPers";
-  Caption = "Listini Personali";
-  Position = poScreenCenter;
   Menu = &MainMenu1;
   HelpFile = "magazzino\\listino_personalizzato.html";
-  SetClientSize(900, 560);
 
   auto voce = [](TMenuItem* padre, const char* testo, TNotifyEvent click, TShortCut sc = 0) {
     TMenuItem* m = padre->Add(testo, std::move(click));
@@ -169,52 +227,8 @@ TFormLiPers::TFormLiPers() : TForm("TFormLiPers") {
   Help1 = MainMenu1.Items.Add("&Help");
   Visualizza1 = voce(Help1, "Visualizza", [](TObject*) { ApriGuida("magazzino\\listino_personalizzato.html"); });
 
-  ToolBar1.Align = alTop;
-  ToolBar1.ShowCaptions = true;
-  ToolBar1.ButtonWidth = 72;
-  ToolBar1.ButtonHeight = 36;
-  ToolBar1.Height = 40;
-  struct Bottone {
-    TToolButton& b;
-    const char* testo;
-    const char* suggerimento;
-    void (TFormLiPers::*gestore)(TObject*);
-  } bottoni[] = {
-      {ToolButton_Stampa, "Stampa", "Stampa il listino", &TFormLiPers::StampaClick},
-      {ToolButton_Ricerca, "Ricerca", "Ricerca gli articoli da inserire", &TFormLiPers::RicercaClick},
-      {ToolButton_CopiaSu, "Copia su", "Copia gli articoli del dettaglio su file", &TFormLiPers::CopiaSuClick},
-      {ToolButton_IncollaDa, "Incolla da", "Legge da file gli articoli e l'incolla nel dettaglio",
-       &TFormLiPers::IncollaDaClick},
-      {ToolButton_Cancella, "Cancella", "Cancella i dati sulla riga attiva", &TFormLiPers::CancellaClick},
-      {ToolButton_Azzera, "Azzera", "Cancella tutte le righe", &TFormLiPers::AzzeraClick},
-      {ToolButton_InsRiga, "Ins.riga", "Inserisce una riga vuota nella posizione dove è il cursore",
-       &TFormLiPers::InsRigaClick},
-      {ToolButton_Analisi, "Analisi", "Analisi della prima nota magazzino", &TFormLiPers::AnalisiClick},
-      {ToolButton_Calcolatrice, "Calcolatr.", "Calcolatrice", &TFormLiPers::CalcolatriceClick},
-      {ToolButton_Foto, " Foto ", "Foto dell'articolo", &TFormLiPers::FotoClick},
-      {ToolButton_Listino, "Listino aplicato", "Sceglie il listino proposto per gli articoli inseriti",
-       &TFormLiPers::ListinoApplicatoClick},
-  };
-  for (auto& b : bottoni) {
-    b.b.Caption = b.testo;
-    b.b.Hint = b.suggerimento;
-    b.b.OnClick = Evento(this, b.gestore);
-  }
-  ToolButton_Listino.Width = 104;
-
-  Panel_Basso.Align = alBottom;
-  Panel_Basso.Height = 40;
-  Panel_Basso.BevelOuter = bvNone;
-  BitBtn_OK.Caption = "   OK   ";
-  BitBtn_OK.Kind = bkOK;
-  BitBtn_OK.OnClick = Evento(this, &TFormLiPers::BitBtn_OKClick);
-  BitBtn_Annulla.Caption = "Annulla";
-  BitBtn_Annulla.Kind = bkCancel;
-  BitBtn_Annulla.Cancel = true;
-  BitBtn_Annulla.OnClick = Evento(this, &TFormLiPers::BitBtn_AnnullaClick);
-
-  Panel_Articolo.Align = alRight;
-  Panel_Articolo.Width = 220;
+  DisponiFinestra(*this, qoLiPers::kFinestra, qoLiPers::kControlli);
+  // The panel's captions and values, one pair to a line.
   const char* etichette[kVociPannello] = {"Prezzo 1",   "Prezzo 2",   "Prezzo 3", "Prezzo 4", "Prezzo 5",
                                           "Listino",    "Medio",      "C. Ultimo", "C. Penult.", "C. Terzult.",
                                           "C. Medio",   "C. Attuale", "U.Misura",  "Fornitori:", "Date costi"};
@@ -223,28 +237,11 @@ TFormLiPers::TFormLiPers() : TForm("TFormLiPers") {
     Etichette[i].SetBounds(8, 8 + i * 22, 76, 16);
     Valori[i].SetBounds(88, 8 + i * 22, 124, 16);
   }
-  Button_VisArticolo.Caption = "Visualizza articolo";
-  Button_VisArticolo.SetBounds(8, 8 + kVociPannello * 22 + 6, 204, 25);
-  Button_VisArticolo.OnClick = Evento(this, &TFormLiPers::VisualizzaArticoloClick);
-
-  StringGrid1.Align = alClient;
-  StringGrid1.ColCount = kColonneLiPers;
-  StringGrid1.RowCount = qoLiPers::kRigheLibereLiPers + 1;
-  StringGrid1.FixedCols = 1;
-  StringGrid1.FixedRows = 1;
-  StringGrid1.DefaultDrawing = false;
-  StringGrid1.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
   const char* titoli[kColonneLiPers] = {"", "Codice", "Descrizione", "Prezzo", "Sconto", "Data"};
   for (int c = 0; c < kColonneLiPers; ++c) StringGrid1.Cells(c, 0) = titoli[c];
   qoLiPers::RinumeraLiPers(StringGrid1);
-  StringGrid1.OnKeyDown = Evento(this, &TFormLiPers::StringGrid1KeyDown);
-  StringGrid1.OnSelectCell = Evento(this, &TFormLiPers::StringGrid1SelectCell);
-  StringGrid1.OnDblClick = Evento(this, &TFormLiPers::StringGrid1DblClick);
-  StringGrid1.OnDrawCell = Evento(this, &TFormLiPers::StringGrid1DrawCell);
-
   OnShow = Evento(this, &TFormLiPers::FormShow);
   OnResize = Evento(this, &TFormLiPers::FormResize);
-  Realign();
   ImpostaLarghezze();
 }
 

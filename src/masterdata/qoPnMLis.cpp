@@ -12,7 +12,7 @@
 #include "archive/qoServAnag.h"
 #include "archive/qoglArch.h"
 #include "common/HelpHtml.h"
-#include "common/qoColori.h"
+#include "common/qoCornice.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobLog.h"
@@ -24,6 +24,7 @@
 #include "common/qolibTxt.h"
 #include "masterdata/qoPnMLisForm.h"
 #include "masterdata/qoRicer.h"
+#include "platform/ui/Layout.h"
 
 namespace qoPnMLis {
 namespace {
@@ -172,74 +173,70 @@ bool CalcolaListinoPrezzi(const RecCalcoloListino& c, EsitoCalcoloListino& esito
 // ---------------------------------------------------------------------------------------------
 // The window
 
+namespace qoPnMLis {
+
+using F = TFormPnMLis;
+constexpr DatiFinestra kFinestra{.Nome = "FormPnMLis", .Caption = "Calcolo listino prezzi", .Larghezza = 700,
+                                 .Altezza = 400, .Bordo = bsDialog, .Icone = biSystemMenu,
+                                 .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Label_Descrizione>(nullptr, 12, 10, 470, 18).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Style = fsBold;
+    }),
+    Ctrl<&F::RadioGroup_Origine>(" partendo dal ", 12, 36, 260, 252).ConNota(1).Con([](TRadioGroup& g) {
+      for (const char* o : kOrigini) g.Items.Add(o);
+    }),
+    Ctrl<&F::RadioGroup_Destinazione>(" calcolare il ", 284, 36, 198, 126).ConNota(2).Con([](TRadioGroup& g) {
+      for (int i = 1; i <= NumPrezziListino; ++i) g.Items.Add("prezzo di listino " + std::to_string(i));
+    }),
+    Ctrl<&F::RadioGroup_Metodo>(" metodo ", 284, 168, 198, 100)
+        .ConNota(3)
+        .Con([](TRadioGroup& g) {
+          for (const char* m : kMetodi) g.Items.Add(m);
+        })
+        .Clic<&F::RadioGroup_MetodoClick>(),
+    // One box for each method: only the chosen method's shows.
+    Ctrl<&F::Edit_Ricarico>(nullptr, 284, 274, 198, 21).ConNota(4).Al<&TWinControl::OnExit, &F::CasellaExit>(),
+    Ctrl<&F::Edit_Divisore>(nullptr, 284, 274, 198, 21)
+        .ConNota(5)
+        .Condivide<&F::Edit_Ricarico>()
+        .Al<&TWinControl::OnExit, &F::CasellaExit>(),
+    Ctrl<&F::Edit_Moltiplicatore>(nullptr, 284, 274, 198, 21)
+        .ConNota(6)
+        .Condivide<&F::Edit_Ricarico>()
+        .Al<&TWinControl::OnExit, &F::CasellaExit>(),
+    Ctrl<&F::CheckBox_Ricerca>("Ricerca degli Articoli", 12, 300, 260, 17)
+        .Suggerisce("Consentire la Ricerca degli Articoli nei comandi del menu Magazzino")
+        .ConNota(7),
+    Ctrl<&F::ProgressBar1>(nullptr, 12, 330, 470, 14).Nascosta(),
+    Ctrl<&F::Button_Calcola>("Calcolare", 8, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_CalcolaClick>(),
+    Ctrl<&F::Button_Annulla>("Annulla", 96, 8, kLarghezzaBottone, kAltezzaBottone),
+    Ctrl<&F::Button_Help>("Help", 184, 8, kLarghezzaBottone, kAltezzaBottone),
+    Ctrl<&F::CheckBox_Aiuto>("Note di aiuto", 300, 12, 120, 17),
+    Ctrl<&F::Panel_Aiuto>().Allinea(alRight, 206).Con([](TPanel& p) { p.BevelOuter = bvLowered; }),
+    Ctrl<&F::RichEdit_Aiuto>().Allinea(alClient).Con([](TRichEdit& r) {
+      r.ReadOnly = true;
+      r.Color = clInfoBk;
+    }),
+    Ctrl<&F::Button_Ingrandisci>("Ingrandisci")
+        .Allinea(alBottom, 25)
+        .Suggerisce("Visualizza la nota ingrandita")
+        .Clic<&F::Button_IngrandisciClick>(),
+};
+
+}  // namespace qoPnMLis
+
 TFormPnMLis::TFormPnMLis() : TForm("TFormPnMLis") {
-  Name = "FormPnMLis";
-  Caption = "Calcolo listino prezzi";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poScreenCenter;
-  SetClientSize(700, 400);
-
-  Label_Descrizione.SetBounds(12, 10, 470, 18);
-  Label_Descrizione.AutoSize = false;
-  Label_Descrizione.Font.Style = fsBold;
-  Label_Descrizione.ParentFont = false;
-
-  RadioGroup_Origine.Caption = " partendo dal ";
-  RadioGroup_Origine.SetBounds(12, 36, 260, 252);
-  for (const char* o : qoPnMLis::kOrigini) RadioGroup_Origine.Items.Add(o);
-  RadioGroup_Origine.Tag = 1;
-  RadioGroup_Destinazione.Caption = " calcolare il ";
-  RadioGroup_Destinazione.SetBounds(284, 36, 198, 126);
-  for (int i = 1; i <= NumPrezziListino; ++i)
-    RadioGroup_Destinazione.Items.Add("prezzo di listino " + std::to_string(i));
-  RadioGroup_Destinazione.Tag = 2;
-  RadioGroup_Metodo.Caption = " metodo ";
-  RadioGroup_Metodo.SetBounds(284, 168, 198, 100);
-  for (const char* m : qoPnMLis::kMetodi) RadioGroup_Metodo.Items.Add(m);
-  RadioGroup_Metodo.Tag = 3;
-  RadioGroup_Metodo.OnClick = Evento(this, &TFormPnMLis::RadioGroup_MetodoClick);
-  int tag = 4;
-  for (TEdit* e : {&Edit_Ricarico, &Edit_Divisore, &Edit_Moltiplicatore}) {
-    e->SetBounds(284, 274, 198, 21);
-    e->Tag = tag++;
-    e->OnExit = Evento(this, &TFormPnMLis::CasellaExit);
-  }
-  CheckBox_Ricerca.Caption = "Ricerca degli Articoli";
-  CheckBox_Ricerca.SetBounds(12, 300, 260, 17);
-  CheckBox_Ricerca.Hint = "Consentire la Ricerca degli Articoli nei comandi del menu Magazzino";
-  CheckBox_Ricerca.ShowHint = true;
-  CheckBox_Ricerca.Tag = 7;
-  ProgressBar1.SetBounds(12, 330, 470, 14);
-  ProgressBar1.Visible = false;
-
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  PreparaBottone(Button_Calcola, "Calcolare", 8, Evento(this, &TFormPnMLis::Button_CalcolaClick));
-  PreparaBottone(Button_Annulla, "Annulla", 96, Evento(this, &TFormPnMLis::Button_AnnullaClick));
-  Button_Annulla.Cancel = true;
-  PreparaBottone(Button_Help, "Help", 184, Evento(this, &TFormPnMLis::Button_HelpClick));
-  CheckBox_Aiuto.Caption = "Note di aiuto";
-  CheckBox_Aiuto.SetBounds(300, 12, 120, 17);
-
-  Panel_Aiuto.Align = alRight;
-  Panel_Aiuto.Width = 206;
-  Panel_Aiuto.BevelOuter = bvLowered;
-  RichEdit_Aiuto.Align = alClient;
-  RichEdit_Aiuto.ReadOnly = true;
-  RichEdit_Aiuto.Color = clInfoBk;
-  Button_Ingrandisci.Caption = "Ingrandisci";
-  Button_Ingrandisci.Align = alBottom;
-  Button_Ingrandisci.Height = 25;
-  Button_Ingrandisci.Hint = "Visualizza la nota ingrandita";
-  Button_Ingrandisci.OnClick = Evento(this, &TFormPnMLis::Button_IngrandisciClick);
   HelpFile = "magazzino\\prezzo_listino.html";
-  OnShow = Evento(this, &TFormPnMLis::FormShow);
-  Realign();
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &Button_Annulla, .Aiuto = &Button_Help});
+  Cornice.PaginaGuida = HelpFile;
+  Cornice.OnShow = Evento(this, &TFormPnMLis::FormShow);
+  DisponiFinestra(*this, qoPnMLis::kFinestra, qoPnMLis::kControlli);
   NoteAiuto.Collega(*this, Name, RichEdit_Aiuto, Panel_Aiuto, CheckBox_Aiuto, UltStampe.MostraPannelloAiuto);
 }
 
 void TFormPnMLis::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1);
   NoteAiuto.ImpostaSuggerimenti({&RadioGroup_Origine, &RadioGroup_Destinazione, &RadioGroup_Metodo});
 }
 
@@ -298,8 +295,6 @@ void TFormPnMLis::Button_CalcolaClick(TObject*) {
   if (Calcolato) ModalResult = mrOk;
 }
 
-void TFormPnMLis::Button_AnnullaClick(TObject*) { ModalResult = mrCancel; }
-void TFormPnMLis::Button_HelpClick(TObject*) { ApriGuida(HelpFile); }
 void TFormPnMLis::Button_IngrandisciClick(TObject*) { MostraNotaAiuto(); }
 
 void ApriCalcoloListino() {

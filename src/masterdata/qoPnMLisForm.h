@@ -1,5 +1,6 @@
 #pragma once
 // The window "Calcolo listino prezzi" (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "common/qoNoteAiuto.h"
 #include "masterdata/qoPnMLis.h"
 #include "platform/ui/ComCtrls.h"
@@ -41,10 +42,9 @@ class TFormPnMLis : public TForm {
   void RadioGroup_MetodoClick(TObject* Sender);
   void CasellaExit(TObject* Sender);
   void Button_CalcolaClick(TObject* Sender);
-  void Button_AnnullaClick(TObject* Sender);
-  void Button_HelpClick(TObject* Sender);
   void Button_IngrandisciClick(TObject* Sender);
 
   EsitoCalcoloListino UltimoEsito;
   bool Calcolato = false;
+  TCorniceDialogo Cornice;
 };

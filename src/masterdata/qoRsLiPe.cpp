@@ -11,13 +11,14 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglDoc.h"
 #include "archive/qoglLiPe.h"
-#include "common/qoColori.h"
+#include "common/qoCornice.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qoNonDisp.h"
 #include "masterdata/qoRsLiPeForm.h"
+#include "platform/ui/Layout.h"
 
 RecServiziRsLiPe ServiziRsLiPe;
 
@@ -144,65 +145,54 @@ bool AggiornaListiniDaDocumenti(const RecSceltaRsLiPe& s, EsitoRsLiPe& esito, TP
 // ---------------------------------------------------------------------------------------------
 // The window
 
+namespace qoRsLiPe {
+
+using F = TFormRsLiPe;
+constexpr DatiFinestra kFinestra{.Nome = "FormRsLiPe", .Caption = "Listini Personalizzati", .Larghezza = 520,
+                                 .Altezza = 356, .Bordo = bsDialog, .Icone = biSystemMenu,
+                                 .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::RadioGroup_Tipo>(" Esportare il documento nelle ... ", 12, 8, 220, 110).Clic<&F::RadioGroup_TipoClick>(),
+    Ctrl<&F::RadioGroup_Bollettario>(" Bollettario ", 244, 8, 264, 110)
+        .Con([](TRadioGroup& g) { g.Columns = 2; })
+        .Clic<&F::RadioGroup_BollettarioClick>(),
+    Ctrl<&F::Label_DaAnno>("a partire dall'anno", 12, 132, 120, 16),
+    Ctrl<&F::SpinEdit_DaAnno>(nullptr, 136, 128, 76, 22).Con([](TSpinEdit& s) {
+      s.MinValue = 1;
+      s.MaxValue = 9999;
+    }),
+    Ctrl<&F::Label_AAnno>("fino all'anno", 244, 132, 90, 16),
+    Ctrl<&F::SpinEdit_AAnno>(nullptr, 338, 128, 76, 22).Con([](TSpinEdit& s) {
+      s.MinValue = 1;
+      s.MaxValue = 9999;
+    }),
+    // The mode belongs to the document parameters: shown here, changed there.
+    Ctrl<&F::RadioGroup_Modo>(" Aggiornare i listini personalizzati ", 12, 162, 496, 82)
+        .Disabilitata()
+        .Con([](TRadioGroup& g) {
+          for (const char* m : kModi) g.Items.Add(m);
+        }),
+    Ctrl<&F::CheckBox_Azzera>("Azzerare tutti i Listini prima dell’aggiornamento", 12, 252, 496, 17),
+    Ctrl<&F::Label_Avviso>(nullptr, 12, 276, 496, 16).Nascosta().Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clRed;
+      l.Font.Style = fsBold;
+    }),
+    Ctrl<&F::ProgressBar1>(nullptr, 12, 298, 496, 14).Nascosta(),
+    Ctrl<&F::Button_Aggiorna>("Aggiorna Listini", 8, 8, 120, kAltezzaBottone)
+        .Suggerisce("Aggiorna i Listini prendendo in considerazione tutti i prezzi di vendita utilizzati nei "
+                    "documenti selezionati.")
+        .Clic<&F::Button_AggiornaClick>(),
+    Ctrl<&F::Button_Chiudi>("Chiudi", 136, 8, kLarghezzaBottone, kAltezzaBottone),
+    Ctrl<&F::Button_Help>("Help", 224, 8, kLarghezzaBottone, kAltezzaBottone).Nascosta(),
+};
+
+}  // namespace qoRsLiPe
+
 TFormRsLiPe::TFormRsLiPe() : TForm("TFormRsLiPe") {
-  Name = "FormRsLiPe";
-  Caption = "Listini Personalizzati";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poScreenCenter;
-  SetClientSize(520, 356);
-
-  RadioGroup_Tipo.Caption = " Esportare il documento nelle ... ";
-  RadioGroup_Tipo.SetBounds(12, 8, 220, 110);
-  RadioGroup_Tipo.OnClick = Evento(this, &TFormRsLiPe::RadioGroup_TipoClick);
-  RadioGroup_Bollettario.Caption = " Bollettario ";
-  RadioGroup_Bollettario.SetBounds(244, 8, 264, 110);
-  RadioGroup_Bollettario.Columns = 2;
-  RadioGroup_Bollettario.OnClick = Evento(this, &TFormRsLiPe::RadioGroup_BollettarioClick);
-
-  Label_DaAnno.Caption = "a partire dall'anno";
-  Label_DaAnno.SetBounds(12, 132, 120, 16);
-  SpinEdit_DaAnno.SetBounds(136, 128, 76, 22);
-  SpinEdit_DaAnno.MinValue = 1;
-  SpinEdit_DaAnno.MaxValue = 9999;
-  Label_AAnno.Caption = "fino all'anno";
-  Label_AAnno.SetBounds(244, 132, 90, 16);
-  SpinEdit_AAnno.SetBounds(338, 128, 76, 22);
-  SpinEdit_AAnno.MinValue = 1;
-  SpinEdit_AAnno.MaxValue = 9999;
-
-  RadioGroup_Modo.Caption = " Aggiornare i listini personalizzati ";
-  RadioGroup_Modo.SetBounds(12, 162, 496, 82);
-  for (const char* m : qoRsLiPe::kModi) RadioGroup_Modo.Items.Add(m);
-  // The mode belongs to the document parameters: shown here, changed there.
-  RadioGroup_Modo.Enabled = false;
-
-  CheckBox_Azzera.Caption = "Azzerare tutti i Listini prima dell’aggiornamento";
-  CheckBox_Azzera.SetBounds(12, 252, 496, 17);
-  Label_Avviso.SetBounds(12, 276, 496, 16);
-  Label_Avviso.AutoSize = false;
-  Label_Avviso.Font.Color = clRed;
-  Label_Avviso.Font.Style = fsBold;
-  Label_Avviso.ParentFont = false;
-  Label_Avviso.Visible = false;
-  ProgressBar1.SetBounds(12, 298, 496, 14);
-  ProgressBar1.Visible = false;
-
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  PreparaBottone(Button_Aggiorna, "Aggiorna Listini", 8, Evento(this, &TFormRsLiPe::Button_AggiornaClick));
-  Button_Aggiorna.Width = 120;
-  Button_Aggiorna.Hint =
-      "Aggiorna i Listini prendendo in considerazione tutti i prezzi di vendita utilizzati nei documenti selezionati.";
-  Button_Aggiorna.ShowHint = true;
-  PreparaBottone(Button_Chiudi, "Chiudi", 136, Evento(this, &TFormRsLiPe::Button_ChiudiClick));
-  Button_Chiudi.Cancel = true;
-  PreparaBottone(Button_Help, "Help", 224, nullptr);
-  Button_Help.Visible = false;
-  OnShow = Evento(this, &TFormRsLiPe::FormShow);
-  Realign();
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &Button_Chiudi});
+  DisponiFinestra(*this, qoRsLiPe::kFinestra, qoRsLiPe::kControlli);
 }
-
-void TFormRsLiPe::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
 
 TipoDocumento TFormRsLiPe::TipoScelto() const {
   const int i = RadioGroup_Tipo.ItemIndex;
@@ -264,8 +254,6 @@ void TFormRsLiPe::Button_AggiornaClick(TObject*) {
   if (s.UltimoAnno < s.PrimoAnno) return;
   if (AggiornaListiniDaDocumenti(s, UltimoEsito, &ProgressBar1)) CheckBox_Azzera.Checked = false;
 }
-
-void TFormRsLiPe::Button_ChiudiClick(TObject*) { ModalResult = mrCancel; }
 
 void ApriListiniPersonalizzati() {
   if (!ServiziRsLiPe.CaricaParametriTipo) {

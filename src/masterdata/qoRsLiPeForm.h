@@ -1,5 +1,6 @@
 #pragma once
 // The window "Listini Personalizzati" (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "masterdata/qoRsLiPe.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
@@ -31,13 +32,12 @@ class TFormRsLiPe : public TForm {
   void ApplicaTipo();
   TipoDocumento TipoScelto() const;
 
-  void FormShow(TObject* Sender);
   void RadioGroup_TipoClick(TObject* Sender);
   void RadioGroup_BollettarioClick(TObject* Sender);
   void Button_AggiornaClick(TObject* Sender);
-  void Button_ChiudiClick(TObject* Sender);
 
   EsitoRsLiPe UltimoEsito;
+  TCorniceDialogo Cornice;
 
  private:
   TipoDocumento tipoMostrato_ = 0;

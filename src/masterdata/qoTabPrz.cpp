@@ -7,7 +7,7 @@
 #include "archive/qoParSys.h"
 #include "common/HelpHtml.h"
 #include "common/qoAntSt.h"
-#include "common/qoColori.h"
+#include "common/qoCornice.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobLog.h"
@@ -18,6 +18,7 @@
 #include "common/qolibTxt.h"
 #include "masterdata/qoTabPrzForm.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
 RecStatoTabPrz TabPrz;
 
@@ -184,103 +185,89 @@ double CalcolaPrezzoTabella(const RecTabellaPrezzi& t, double quantita) {
 // The window
 
 
+namespace qoTabPrz {
+
+using F = TFormTabPrz;
+constexpr DatiFinestra kFinestra{.Nome = "FormTabPrz", .Caption = "Tabella Prezzi x Quantità", .Larghezza = 720,
+                                 .Altezza = 420, .Posizione = poScreenCenter};
+// The bar's buttons one standard step apart, as in the program's other bars.
+constexpr int Passo(int i) { return 8 + i * 86; }
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Panel_Alto>().Allinea(alTop, 64),
+    Ctrl<&F::Label_N>("N.", 8, 12, 20, 13),
+    Ctrl<&F::SpinEdit1>(nullptr, 30, 8, 90, 22).Con([](TSpinEdit& s) {
+      s.MinValue = 1;
+      s.MaxValue = 99999999;
+    }),
+    Ctrl<&F::Button_Carica>("Carica", 126, 7, 75, 25).Clic<&F::Button_CaricaClick>(),
+    Ctrl<&F::Button_Modifica>("Modifica", 210, 7, 75, 25).Clic<&F::Button_ModificaClick>(),
+    Ctrl<&F::Label_Annot>("Annotazioni", 8, 42, 70, 13),
+    Ctrl<&F::Edit_Annot>(nullptr, 80, 38, 590, 22),
+    Ctrl<&F::BitBtn5>("...", 676, 37, 30, 24)
+        .Suggerisce("Riporta la descrizione dell’articolo nelle Annotazioni")
+        .Clic<&F::BitBtn5Click>(),
+
+    // Tall enough for the two lines of the sizes page.
+    Ctrl<&F::PageControl1>().Allinea(alTop, 82),
+    Ctrl<&F::Label_Lar>("Larghezza da / a / incremento", 8, 10, 170, 13),
+    Ctrl<&F::Edit_LarDa>(nullptr, 180, 6, 70, 22).Al<&TWinControl::OnExit, &F::EditQtaExit>(),
+    Ctrl<&F::Edit_LarA>(nullptr, 256, 6, 70, 22).Al<&TWinControl::OnExit, &F::EditQtaExit>(),
+    Ctrl<&F::Edit_LarInc>(nullptr, 332, 6, 70, 22).Al<&TWinControl::OnExit, &F::EditIncExit>(),
+    Ctrl<&F::Label_Alt>("Altezza da / a / incremento", 8, 34, 170, 13),
+    Ctrl<&F::Edit_AltDa>(nullptr, 180, 30, 70, 22).Al<&TWinControl::OnExit, &F::EditQtaExit>(),
+    Ctrl<&F::Edit_AltA>(nullptr, 256, 30, 70, 22).Al<&TWinControl::OnExit, &F::EditQtaExit>(),
+    Ctrl<&F::Edit_AltInc>(nullptr, 332, 30, 70, 22).Al<&TWinControl::OnExit, &F::EditIncExit>(),
+    Ctrl<&F::Label_QtaDa>("da", 8, 14, 20, 13),
+    Ctrl<&F::Edit_QtaDa>(nullptr, 30, 10, 80, 22).Al<&TWinControl::OnExit, &F::EditQtaExit>(),
+    Ctrl<&F::Label_QtaA>("a", 120, 14, 12, 13),
+    Ctrl<&F::Edit_QtaA>(nullptr, 134, 10, 80, 22).Al<&TWinControl::OnExit, &F::EditQtaExit>(),
+    Ctrl<&F::Label_QtaInc>("incremento", 224, 14, 64, 13),
+    Ctrl<&F::Edit_QtaInc>(nullptr, 290, 10, 80, 22).Al<&TWinControl::OnExit, &F::EditIncExit>(),
+    Ctrl<&F::Button_CreaQta>("Crea", 384, 8, 75, 25).Clic<&F::Button_CreaQtaClick>(),
+    Ctrl<&F::Label_Col>("N. colonne", 8, 14, 60, 13),
+    Ctrl<&F::SpinEdit_Col>(nullptr, 70, 10, 70, 22).Con([](TSpinEdit& s) {
+      s.MinValue = 1;
+      s.MaxValue = kMaxColonneTabPrz - 1;
+    }),
+    Ctrl<&F::Label_Righe>("N. righe", 150, 14, 50, 13),
+    Ctrl<&F::SpinEdit_Righe>(nullptr, 202, 10, 60, 22),
+    Ctrl<&F::Button_CreaVuota>("Crea", 272, 8, 75, 25)
+        .Suggerisce("Crea la tabella in base al numero di colonne che è stato impostato")
+        .Clic<&F::Button_CreaVuotaClick>(),
+    Ctrl<&F::Button_Ridimensiona>("Ridimensiona", 352, 8, 90, 25).Clic<&F::Button_RidimensionaClick>(),
+    Ctrl<&F::CheckBox_ModManuale>("Modifica Manuale", 456, 12, 130, 17).Clic<&F::CheckBox_ModQtaClick>(),
+
+    Ctrl<&F::CheckBox_ModQta>("Consenti la modifica delle Quantità")
+        .Allinea(alTop, 22)
+        .Suggerisce("Consente la modifica delle quantità contenute sulla prima riga")
+        .Clic<&F::CheckBox_ModQtaClick>(),
+    Ctrl<&F::JvSg_TabPrz>()
+        .Allinea(alClient)
+        .Con([](TStringGrid& g) {
+          g.ColCount = 2;
+          g.RowCount = 2;
+        })
+        .Al<&TWinControl::OnKeyDown, &F::JvSg_TabPrzKeyDown>(),
+
+    Ctrl<&F::Button_Seleziona>("Seleziona", Passo(0), 8, kLarghezzaBottone, kAltezzaBottone)
+        .Clic<&F::Button_SelezionaClick>(),
+    Ctrl<&F::Button_Salva>("Salva", Passo(1), 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_SalvaClick>(),
+    Ctrl<&F::Button_Copia>("Copia", Passo(2), 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_CopiaClick>(),
+    Ctrl<&F::Button_Incolla>("Incolla", Passo(3), 8, kLarghezzaBottone, kAltezzaBottone)
+        .Clic<&F::Button_IncollaClick>(),
+    Ctrl<&F::Button_Azzera>("Azzera", Passo(4), 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_AzzeraClick>(),
+    Ctrl<&F::Button_CancTab>("Canc.Tab.", Passo(5), 8, kLarghezzaBottone, kAltezzaBottone)
+        .Clic<&F::Button_CancTabClick>(),
+    Ctrl<&F::Button_Stampa>("Stampa", Passo(6), 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_StampaClick>(),
+    Ctrl<&F::Button_Chiudi>("Chiudi", Passo(7), 8, kLarghezzaBottone, kAltezzaBottone),
+};
+
+}  // namespace qoTabPrz
+
 TFormTabPrz::TFormTabPrz() : TForm("TFormTabPrz") {
-  Name = "FormTabPrz";
-  Caption = "Tabella Prezzi x Quantità";
-  Position = poScreenCenter;
-  SetClientSize(720, 420);
-
-  Panel_Alto.Align = alTop;
-  Panel_Alto.Height = 64;
-  Label_N.Caption = "N.";
-  Label_N.SetBounds(8, 12, 20, 13);
-  SpinEdit1.SetBounds(30, 8, 90, 22);
-  SpinEdit1.MinValue = 1;
-  SpinEdit1.MaxValue = 99999999;
-  Button_Carica.Caption = "Carica";
-  Button_Carica.SetBounds(126, 7, 75, 25);
-  Button_Carica.OnClick = Evento(this, &TFormTabPrz::Button_CaricaClick);
-  Button_Modifica.Caption = "Modifica";
-  Button_Modifica.SetBounds(210, 7, 75, 25);
-  Button_Modifica.OnClick = Evento(this, &TFormTabPrz::Button_ModificaClick);
-  Label_Annot.Caption = "Annotazioni";
-  Label_Annot.SetBounds(8, 42, 70, 13);
-  Edit_Annot.SetBounds(80, 38, 590, 22);
-  BitBtn5.Caption = "...";
-  BitBtn5.SetBounds(676, 37, 30, 24);
-  BitBtn5.Hint = "Riporta la descrizione dell’articolo nelle Annotazioni";
-  BitBtn5.OnClick = Evento(this, &TFormTabPrz::BitBtn5Click);
-
-  PageControl1.Align = alTop;
-  PageControl1.Height = 76;
-  TabSheet2_Mis.Caption = "Crea Tabella con le Misure";
-  Label_Lar.Caption = "Larghezza da / a / incremento";
-  Label_Lar.SetBounds(8, 10, 170, 13);
-  Edit_LarDa.SetBounds(180, 6, 70, 22);
-  Edit_LarA.SetBounds(256, 6, 70, 22);
-  Edit_LarInc.SetBounds(332, 6, 70, 22);
-  Label_Alt.Caption = "Altezza da / a / incremento";
-  Label_Alt.SetBounds(8, 34, 170, 13);
-  Edit_AltDa.SetBounds(180, 30, 70, 22);
-  Edit_AltA.SetBounds(256, 30, 70, 22);
-  Edit_AltInc.SetBounds(332, 30, 70, 22);
-  TabSheet3_Qta.Caption = "Crea Tabella con le Quantità";
-  Label_QtaDa.Caption = "da";
-  Label_QtaDa.SetBounds(8, 14, 20, 13);
-  Edit_QtaDa.SetBounds(30, 10, 80, 22);
-  Label_QtaA.Caption = "a";
-  Label_QtaA.SetBounds(120, 14, 12, 13);
-  Edit_QtaA.SetBounds(134, 10, 80, 22);
-  Label_QtaInc.Caption = "incremento";
-  Label_QtaInc.SetBounds(224, 14, 64, 13);
-  Edit_QtaInc.SetBounds(290, 10, 80, 22);
-  Button_CreaQta.Caption = "Crea";
-  Button_CreaQta.SetBounds(384, 8, 75, 25);
-  Button_CreaQta.OnClick = Evento(this, &TFormTabPrz::Button_CreaQtaClick);
-  for (TEdit* e : {&Edit_QtaDa, &Edit_QtaA, &Edit_LarDa, &Edit_LarA, &Edit_AltDa, &Edit_AltA})
-    e->OnExit = Evento(this, &TFormTabPrz::EditQtaExit);
-  for (TEdit* e : {&Edit_QtaInc, &Edit_LarInc, &Edit_AltInc}) e->OnExit = Evento(this, &TFormTabPrz::EditIncExit);
-  TabSheet4.Caption = "Crea Tabella Vuota";
-  Label_Col.Caption = "N. colonne";
-  Label_Col.SetBounds(8, 14, 60, 13);
-  SpinEdit_Col.SetBounds(70, 10, 70, 22);
-  SpinEdit_Col.MinValue = 1;
-  SpinEdit_Col.MaxValue = kMaxColonneTabPrz - 1;
-  Label_Righe.Caption = "N. righe";
-  Label_Righe.SetBounds(150, 14, 50, 13);
-  SpinEdit_Righe.SetBounds(202, 10, 60, 22);
-  Button_CreaVuota.Caption = "Crea";
-  Button_CreaVuota.Hint = "Crea la tabella in base al numero di colonne che è stato impostato";
-  Button_CreaVuota.SetBounds(272, 8, 75, 25);
-  Button_CreaVuota.OnClick = Evento(this, &TFormTabPrz::Button_CreaVuotaClick);
-  Button_Ridimensiona.Caption = "Ridimensiona";
-  Button_Ridimensiona.SetBounds(352, 8, 90, 25);
-  Button_Ridimensiona.OnClick = Evento(this, &TFormTabPrz::Button_RidimensionaClick);
-  CheckBox_ModManuale.Caption = "Modifica Manuale";
-  CheckBox_ModManuale.SetBounds(456, 12, 130, 17);
-  CheckBox_ModManuale.OnClick = Evento(this, &TFormTabPrz::CheckBox_ModQtaClick);
-
-  CheckBox_ModQta.Caption = "Consenti la modifica delle Quantità";
-  CheckBox_ModQta.Hint = "Consente la modifica delle quantità contenute sulla prima riga";
-  CheckBox_ModQta.Align = alTop;
-  CheckBox_ModQta.Height = 22;
-  CheckBox_ModQta.OnClick = Evento(this, &TFormTabPrz::CheckBox_ModQtaClick);
-
-  JvSg_TabPrz.Align = alClient;
-  JvSg_TabPrz.ColCount = 2;
-  JvSg_TabPrz.RowCount = 2;
-  JvSg_TabPrz.OnKeyDown = Evento(this, &TFormTabPrz::JvSg_TabPrzKeyDown);
-
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  PreparaBottone(Button_Seleziona, "Seleziona", 8, Evento(this, &TFormTabPrz::Button_SelezionaClick));
-  PreparaBottone(Button_Salva, "Salva", 88, Evento(this, &TFormTabPrz::Button_SalvaClick));
-  PreparaBottone(Button_Copia, "Copia", 168, Evento(this, &TFormTabPrz::Button_CopiaClick));
-  PreparaBottone(Button_Incolla, "Incolla", 248, Evento(this, &TFormTabPrz::Button_IncollaClick));
-  PreparaBottone(Button_Azzera, "Azzera", 328, Evento(this, &TFormTabPrz::Button_AzzeraClick));
-  PreparaBottone(Button_CancTab, "Canc.Tab.", 408, Evento(this, &TFormTabPrz::Button_CancTabClick));
-  PreparaBottone(Button_Stampa, "Stampa", 488, Evento(this, &TFormTabPrz::Button_StampaClick));
-  PreparaBottone(Button_Chiudi, "Chiudi", 568, Evento(this, &TFormTabPrz::Button_ChiudiClick));
-  Button_Chiudi.Cancel = true;
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &Button_Chiudi});
+  Cornice.OnShow = Evento(this, &TFormTabPrz::FormShow);
+  DisponiFinestra(*this, qoTabPrz::kFinestra, qoTabPrz::kControlli);
 
   // Hints and captions: a first text, the noun and a last text.
   const std::string nome = "Tabella";
@@ -296,10 +283,7 @@ TFormTabPrz::TFormTabPrz() : TForm("TFormTabPrz") {
   TabSheet2_Mis.Caption = "Crea " + nome + " con le Misure";
   TabSheet3_Qta.Caption = "Crea " + nome + " con le Quantità";
   TabSheet4.Caption = "Crea " + nome + " Vuota";
-
-  OnShow = Evento(this, &TFormTabPrz::FormShow);
   OnClose = Evento(this, &TFormTabPrz::FormClose);
-  Realign();
 }
 
 RecTabellaPrezzi TFormTabPrz::TabellaGriglia() const {
@@ -392,7 +376,6 @@ void TFormTabPrz::FormShow(TObject*) {
   if (LeggiPosizioneFinestra(Name, larghezza, altezza, alto, sinistra))
     SetBounds(sinistra, alto, larghezza, altezza);
   Apertura = BoundsRect();
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1);
   ImpostaLarghezze();
 }
 
@@ -470,8 +453,6 @@ void TFormTabPrz::Button_StampaClick(TObject*) {
 }
 
 void TFormTabPrz::BitBtn5Click(TObject*) { Edit_Annot.Text = TabPrz.DescrizioneTabella; }
-
-void TFormTabPrz::Button_ChiudiClick(TObject*) { ModalResult = mrCancel; }
 
 void TFormTabPrz::EditQtaExit(TObject* Sender) {
   auto* e = dynamic_cast<TEdit*>(Sender);

@@ -1,5 +1,6 @@
 #pragma once
 // The window "Tabella Prezzi x Quantità" (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "masterdata/qoTabPrz.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
@@ -76,10 +77,10 @@ class TFormTabPrz : public TForm {
   void Button_CancTabClick(TObject* Sender);
   void Button_StampaClick(TObject* Sender);
   void BitBtn5Click(TObject* Sender);
-  void Button_ChiudiClick(TObject* Sender);
   void JvSg_TabPrzKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void EditQtaExit(TObject* Sender);
   void EditIncExit(TObject* Sender);
 
   TRect Apertura;
+  TCorniceDialogo Cornice;
 };

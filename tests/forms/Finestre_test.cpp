@@ -214,8 +214,7 @@ const std::set<std::string> kNoteRotte = {
     // Its controls exist for the e-invoice writer and files; its layout table comes with the window.
     "TFormDocXml",
     // Still to mend or to convert to a table that declares their shared places.
-    "TFormArModR", "TFormArcAtt", "TFormCalc", "TFormCatImg", "TFormDatSys", "TFormDatiPassword",
-    "TFormImpTxt", "TFormModCol", "TFormPnMLis", "TFormScNfil", "TFormTabPrz",
+    "TFormArcAtt", "TFormCalc", "TFormDatSys", "TFormDatiPassword", "TFormModCol", "TFormScNfil",
 };
 
 // Drawn behind the other controls by design: gradients, bevels, shapes, and whatever fills its
