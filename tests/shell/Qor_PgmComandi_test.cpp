@@ -265,7 +265,7 @@ std::vector<Atteso> Attesi() {
     }
   }
   v.push_back({"Vendite/Fatture/Cancella/Aggiorna Dati/Domande", "ApriCancellaDocumenti(1,2)"});
-  v.push_back({"Vendite/Fatture/Crea Fattura PA", ""});
+  v.push_back({"Vendite/Fatture/Crea Fattura PA", "ApriStampaDocumenti(1,3)", kR1});
   v.push_back({"Vendite/Fatture/Crea file Filconad", ""});
   const char* trasferimenti[16] = {
       "Vendite/Preventivi/Trasferisci negli Ordini", "Vendite/Preventivi/Trasferisci nei DdT",
