@@ -22,9 +22,11 @@ void Riempi(TComboBox& c, std::initializer_list<const char*> voci, int predefini
 void PreparaGriglia(TStringGrid& g, int colonne, int righe, int fisse) {
   g.FixedCols = fisse;
   g.FixedRows = 1;
+  g.LeftCol = fisse;  // a grid without a fixed column shows its first column
   g.ColCount = colonne;
   g.RowCount = righe;
   g.Options = g.Options | goEditing | goTabs;
+  g.Col = fisse;
 }
 
 // Every control under w, depth first.
