@@ -144,9 +144,9 @@ class FinestraAperta {
   TFormDocXml* prima_;
 };
 
-// Creates the file with window f; false when the writer failed before the end (its message shown
-// by the caller).
+// Creates the file with window f. An exception of the writer leaves XmlCreato as it was.
 void Crea(TFormDocXml& f) {
+  FinestraFatturaXml.FormDocXml = &f;
   CreaDocumentoXml();
   StatoDocXml.XmlCreato = true;
   StatoDocXml.ErroriCreazione = NumErroriXml() > 0;

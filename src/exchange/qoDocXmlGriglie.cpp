@@ -22,15 +22,11 @@
 namespace qoDocXmlGriglie {
 namespace {
 
-const ColonneGrigliaXml kRiferimenti{.Numero = 212, .Obbligatorie = {1}, .Date = {2}, .Maiuscole = {1}, .LarghezzaPiu = 81};
-const ColonneGrigliaXml kSal{.Numero = 217, .Obbligatorie = {0}, .LarghezzaPiu = 150};
-const ColonneGrigliaXml kDdt{.Numero = 218, .Obbligatorie = {0, 1}, .Date = {1}, .Maiuscole = {0}, .LarghezzaPiu = 99};
-const ColonneGrigliaXml kPagamenti{.Numero = 242,
-                                   .Obbligatorie = {2, 6},
-                                   .Date = {3, 5, 18, 20},
-                                   .Maiuscole = {10, 13},
-                                   .Intere = {4},
-                                   .Importi = {6, 17, 19}};
+// Number, mandatory, date, upper-case, integer and amount columns, the width "+" sets.
+const ColonneGrigliaXml kRiferimenti{212, {1}, {2}, {1}, {}, {}, 81};
+const ColonneGrigliaXml kSal{217, {0}, {}, {}, {}, {}, 150};
+const ColonneGrigliaXml kDdt{218, {0, 1}, {1}, {0}, {}, {}, 99};
+const ColonneGrigliaXml kPagamenti{242, {2, 6}, {3, 5, 18, 20}, {10, 13}, {4}, {6, 17, 19}, 0};
 
 bool Tra(const std::vector<int>& v, int c) { return std::find(v.begin(), v.end(), c) != v.end(); }
 

@@ -465,7 +465,7 @@ TEST_F(ComandiTest, EveryMenuItemRunsItsRoutineWithItsArgumentsAndRefreshes) {
     ModalDriver::Reset();
     v->OnClick(v);  // hidden or disabled items too: what they show is the menus' business
     EXPECT_EQ(Unisci(Chiamate), a.chiamate) << a.voce;
-    const bool manca = a.voce.find("Fattura PA") != std::string::npos || a.voce.find("Filconad") != std::string::npos;
+    const bool manca = a.voce.find("Filconad") != std::string::npos;
     EXPECT_EQ(NonDisponibili(), manca ? 1 : 0) << a.voce;
   }
   EXPECT_FALSE(f.ChiusuraFatta);
