@@ -4,3 +4,5 @@ Servizio<void(const std::string&)> ApriEditorLettere{"ApriEditorLettere"};
 Servizio<void(RecArchivio*)> ApriScriviLettere{"ApriScriviLettere"};
 Servizio<void(RecArchivio*, int)> ApriEmailElenco{"ApriEmailElenco"};
 Servizio<void(int, int)> ApriImportaDocumenti{"ApriImportaDocumenti"};
+Servizio<bool(bool)> ApriDocumentoXml{"ApriDocumentoXml"};
+Servizio<void()> AzzeraCreaTuttiXml{"AzzeraCreaTuttiXml"};

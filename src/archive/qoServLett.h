@@ -20,3 +20,9 @@ extern Servizio<void(RecArchivio* archivio, int tutti)> ApriEmailElenco;
 // The import of documents of a kind (the second argument is 0 for every caller here).
 extern Servizio<void(int tipo, int modo)> ApriImportaDocumenti;
 
+// The e-invoice window for the current document (the print window's "Fattura PA"; batch when it
+// works on a range of more than one): true when the document's FatturaPA file was written, without
+// errors, during the call.
+extern Servizio<bool(bool batch)> ApriDocumentoXml;
+// The print window starts a batch: the e-invoice window's automatic mode of the batch before ends.
+extern Servizio<void()> AzzeraCreaTuttiXml;

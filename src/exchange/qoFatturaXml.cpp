@@ -1,9 +1,531 @@
 #include "exchange/qoFatturaXml.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
 #include "archive/qoArcFile.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoParMul.h"
+#include "archive/qoParSys.h"
+#include "archive/qoTabArc.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+#include "common/qoServizi.h"
 #include "exchange/qoDocXmlForm.h"
+#include "exchange/qoFatturaXmlTesta.h"
+#include "exchange/qoParDocXml.h"
 #include "exchange/qoXmlElem.h"
 #include "platform/os/QorFile.h"
+
+RecFinestraFatturaXml FinestraFatturaXml;
+
+void AzzeraStatoFatturaXml() { FinestraFatturaXml = RecFinestraFatturaXml{}; }
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoFatturaXml);
+
+namespace qoFatturaXml {
+namespace {
+
+// The VAT table is a file: each code's description is read once per run (an invoice of a
+// thousand lines on two codes reads it twice).
+struct RecRunXml {
+  std::map<double, std::string> DescrizioniIva;
+};
+RecRunXml Run;
+
+std::string DescrizioneIva(double codiceIva) {
+  auto it = Run.DescrizioniIva.find(codiceIva);
+  if (it == Run.DescrizioniIva.end())
+    it = Run.DescrizioniIva.emplace(codiceIva, TogliSpazi(LeggiDescrizioneAliquota(codiceIva))).first;
+  return it->second;
+}
+
+double NumeroCampo(const std::string& testo) { return TestoVuoto(testo) ? 0 : LeggiNumeroXml(testo); }
+
+std::string Importo(double x, bool vuotoSeZero) { return FormattaNumeroXml(12, vuotoSeZero, x); }
+
+// What a written amount holds, so the sums compare what the file says.
+double Letto(const std::string& testo) { return testo.empty() ? 0 : std::strtod(testo.c_str(), nullptr); }
+
+std::string DataGriglia(const TStringGrid& g, int c, int r) { return FormattaDataXml(g.Cells(c, r)); }
+
+bool SoloCifre(const std::string& s) {
+  if (s.empty()) return false;
+  for (unsigned char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+bool SoloLettereCifre(const std::string& s) {
+  for (unsigned char c : s)
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  return true;
+}
+
+void ScriviRiferimentiLinea(int rientro, const std::string& cella) {
+  const std::string t = cella;
+  size_t i = 0;
+  while (i < t.size()) {
+    while (i < t.size() && t[i] == ' ') ++i;
+    size_t j = i;
+    while (j < t.size() && t[j] != ' ') ++j;
+    if (j > i) {
+      const std::string parte = t.substr(i, j - i);
+      if (!SoloCifre(parte))
+        AggiungiErroreXml("Il dato “Riferimento Numero Linea” nella tabella non è numerico (" + parte + ")");
+      ScriviDatoFacoltativo(rientro, "RiferimentoNumeroLinea", parte, 1, 4);
+    }
+    i = j;
+  }
+}
+
+void ScriviDocumentiCorrelati(const TStringGrid& g, const std::string& tag, const std::string& numero) {
+  for (int r = 1; r < g.RowCount && TestoNonVuoto(g.Cells(1, r)); ++r) {
+    ApriBloccoXml(6, "<" + tag + ">", numero);
+    ScriviRiferimentiLinea(8, g.Cells(0, r));
+    ScriviDatoObbligatorio(8, "IdDocumento", g.Cells(1, r), 1, 20);
+    ScriviDatoFacoltativo(8, "Data", DataGriglia(g, 2, r), 10, 10);
+    ScriviDatoFacoltativo(8, "NumItem", g.Cells(3, r), 1, 20);
+    ScriviDatoFacoltativo(8, "CodiceCommessaConvenzione", g.Cells(4, r), 1, 100);
+    ScriviDatoFacoltativo(8, "CodiceCUP", g.Cells(5, r), 1, 15);
+    ScriviDatoFacoltativo(8, "CodiceCIG", g.Cells(6, r), 1, 15);
+    ScriviRigaXml(6, "</" + tag + ">");
+  }
+}
+
+void ScriviDatiGeneraliDocumento(TFormDocXml& f) {
+  const RecTestataDoc& t = TestataDoc;
+  const bool ritenuta = ParametriDocumento.GestisciRitenuta;
+  ApriBloccoXml(6, "<DatiGeneraliDocumento>", "2.1.1");
+  ScriviDatoObbligatorio(8, "TipoDocumento", CodiceVoceXml(f.Cb_TipDoc4, 4), 4, 4);
+  ScriviDatoObbligatorio(8, "Divisa", f.Cbt_Divisa4.Text, 3, 3);
+  ScriviDatoObbligatorio(8, "Data", ComponiDataIso(t.GiornoDoc, t.MeseDoc, t.AnnoDoc), 10, 10);
+  ScriviDatoObbligatorio(8, "Numero", LeggiNumeroDocumento(), 1, 20);
+  if (ritenuta && NumeroNonZero(t.ImportoRitenuta)) {
+    ApriBloccoXml(8, "<DatiRitenuta>", "2.1.1.5");
+    ScriviDatoObbligatorio(10, "TipoRitenuta", CodiceVoceXml(f.Cb_TipRit4, 4), 4, 4);
+    ScriviDatoObbligatorio(10, "ImportoRitenuta", Importo(t.ImportoRitenuta, false), 4, 15);
+    ScriviDatoObbligatorio(10, "AliquotaRitenuta", FormattaPercentualeXml(false, t.PercRitenuta), 4, 6);
+    ScriviDatoObbligatorio(10, "CausalePagamento", CodiceVoceXml(f.Cb_CasPag4, 1), 1, 1);
+    ScriviRigaXml(8, "</DatiRitenuta>");
+  }
+  if (f.CheckBox_BolVirt.Checked) {
+    ApriBloccoXml(8, "<DatiBollo>", "2.1.1.6");
+    ScriviDatoObbligatorio(10, "BolloVirtuale", "SI", 2, 2);
+    ScriviDatoObbligatorio(10, "ImportoBollo", Importo(NumeroCampo(f.Ed_21162.Text), false), 4, 15);
+    ScriviRigaXml(8, "</DatiBollo>");
+  }
+  if (ritenuta && NumeroNonZero(t.ImportoContributo)) {
+    ApriBloccoXml(8, "<DatiCassaPrevidenziale>", "2.1.1.7");
+    ScriviDatoObbligatorio(10, "TipoCassa", CodiceVoceXml(f.Cb_TpCas4, 4), 4, 4);
+    ScriviDatoObbligatorio(10, "AlCassa", FormattaPercentualeXml(false, t.PercContributo), 4, 6);
+    ScriviDatoObbligatorio(10, "ImportoContributoCassa", Importo(t.ImportoContributo, false), 4, 15);
+    ScriviDatoFacoltativo(10, "ImponibileCassa", Importo(Dividi(100 * t.ImportoContributo, t.PercContributo), true), 4,
+                          15);
+    ScriviDatoObbligatorio(10, "AliquotaIVA", FormattaPercentualeIvaXml(t.IvaContributo), 4, 6);
+    // The first four characters hold the sub-code ("N2.1") or the nature and blanks ("N4  ").
+    const std::string natura = CodiceVoceXml(f.Cb_EsCas4, 4);
+    ScriviDatoFacoltativo(10, "Natura", natura, 2, 4);
+    if (NaturaSenzaSottocodice(natura))
+      AggiungiErroreXml("La Natura " + natura + " non è più ammessa dal Sistema di Interscambio: scegliere il sottocodice (" +
+                        natura + ".1, " + natura + ".2 ...)");
+    const bool aliquotaZero = CalcolaAliquotaEffettiva(t.IvaContributo) <= 0;
+    if (aliquotaZero && natura.empty())
+      AggiungiErroreXml("Codice 00413 - Nel blocco DatiCassaPrevidenziale con AliquotaIVA pari a zero, deve essere "
+                        "presente il campo Natura.");
+    if (!aliquotaZero && !natura.empty())
+      AggiungiErroreXml("Codice 00414 - Nel blocco DatiCassaPrevidenziale con AliquotaIVA diversa da zero, il campo "
+                        "Natura non deve essere presente.");
+    ScriviDatoFacoltativo(10, "RiferimentoAmministrazione", f.Ed_RifAmm4.Text, 1, 20);
+    ScriviRigaXml(8, "</DatiCassaPrevidenziale>");
+  }
+  if (ParametriSys.SommaScontiTestataOk) {
+    ScriviScontoMaggiorazione(8, t.Sconto1, "2.1.1.8");
+    ScriviScontoMaggiorazione(8, t.Sconto2, "2.1.1.8");
+    ScriviScontoMaggiorazione(8, t.Sconto3, "2.1.1.8");
+  }
+  ScriviDatoFacoltativo(8, "ImportoTotaleDocumento", Importo(t.TotaleDocumento, true), 4, 15);
+  ScriviDatoFacoltativo(8, "Arrotondamento", Importo(NumeroCampo(f.Ed_Arrot.Text), true), 4, 15);
+  ScriviDatoFacoltativo(8, "Causale", f.Ed_Causale.Text, 1, 200);
+  if (f.CheckBox_Art73.Checked) ScriviDatoFacoltativo(8, "Art73", "SI", 2, 2);
+  ScriviRigaXml(6, "</DatiGeneraliDocumento>");
+}
+
+void ScriviTrasporto(TFormDocXml& f) {
+  if (!f.CheckBox_219.Checked) return;
+  ApriBloccoXml(6, "<DatiTrasporto>", "2.1.9");
+  if (f.CheckBox_2191.Checked) {
+    ApriBloccoXml(8, "<DatiAnagraficiVettore>", "2.1.9.1");
+    ApriBloccoXml(10, "<IdFiscaleIVA>", "2.1.9.1.1");
+    ScriviDatoObbligatorio(12, "IdPaese", f.Ed_ITV.Text, 2, 2);
+    ScriviDatoObbligatorio(12, "IdCodice", f.Ed_PivaV.Text, 1, 28);
+    ControllaIdFiscale(f.Ed_ITV.Text, f.Ed_PivaV.Text);
+    ScriviRigaXml(10, "</IdFiscaleIVA>");
+    ScriviDatoFacoltativo(10, "CodiceFiscale", f.Ed_CodFiscV.Text, 11, 16);
+    ControllaIdFiscale(f.Ed_ITV.Text, f.Ed_CodFiscV.Text);
+    ApriBloccoXml(10, "<Anagrafica>", "2.1.9.1.3");
+    const bool persona = f.CheckBox_FisV.Checked;
+    ControllaNominativo(persona, f.Ed_NomeV, f.Ed_CognV, f.Ed_RagSocV, "del Vettore");
+    if (persona) {
+      ScriviDatoObbligatorio(12, "Nome", f.Ed_NomeV.Text, 1, 60);
+      ScriviDatoObbligatorio(12, "Cognome", f.Ed_CognV.Text, 1, 60);
+    } else {
+      ScriviDatoObbligatorio(12, "Denominazione", f.Ed_RagSocV.Text, 1, 80);
+    }
+    ScriviDatoFacoltativo(12, "Titolo", f.Ed_TitV.Text, 2, 10);
+    ScriviDatoFacoltativo(12, "CodEORI", f.Ed_EoriV.Text, 13, 17);
+    ScriviRigaXml(10, "</Anagrafica>");
+    ScriviDatoFacoltativo(10, "NumeroLicenzaGuida", f.Ed_21914.Text, 1, 20);
+    ScriviRigaXml(8, "</DatiAnagraficiVettore>");
+  }
+  ScriviDatoFacoltativo(8, "MezzoTrasporto", f.Ed_2192.Text, 1, 80);
+  ScriviDatoFacoltativo(8, "CausaleTrasporto", f.Ed_2193.Text, 1, 100);
+  ScriviDatoFacoltativo(8, "NumeroColli", FormattaNumeroXml(0, true, NumeroCampo(f.Ed_2194.Text)), 1, 4);
+  ScriviDatoFacoltativo(8, "Descrizione", f.Ed_2195.Text, 1, 100);
+  ScriviDatoFacoltativo(8, "UnitaMisuraPeso", f.Ed_2196.Text, 1, 10);
+  ScriviDatoFacoltativo(8, "PesoLordo", Importo(NumeroCampo(f.Ed_2197.Text), true), 4, 7);
+  ScriviDatoFacoltativo(8, "PesoNetto", Importo(NumeroCampo(f.Ed_2198.Text), true), 4, 7);
+  ScriviDatoFacoltativo(8, "DataOraRitiro", FormattaDataOraXml(f.Ed_2199d.Text, f.Ed_2199o.Text, f.Ed_2199m.Text), 19,
+                        19);
+  ScriviDatoObbligatorio(8, "DataInizioTrasporto", FormattaDataXml(f.Ed_21910.Text), 10, 10);
+  if (f.CheckBox_21912.Checked) {
+    ScriviDatoFacoltativo(8, "TipoResa", f.Ed_21911.Text, 1, 10);
+    ApriBloccoXml(8, "<IndirizzoResa>", "2.1.9.12");
+    ScriviDatoObbligatorio(10, "Indirizzo", f.Ed_219121.Text, 1, 60);
+    ScriviDatoFacoltativo(10, "NumeroCivico", f.Ed_219122.Text, 1, 8);
+    ScriviDatoObbligatorio(10, "CAP", f.Ed_219123.Text, 5, 5);
+    ScriviDatoObbligatorio(10, "Comune", f.Ed_219124.Text, 1, 60);
+    ScriviDatoFacoltativo(10, "Provincia", f.Ed_219125.Text, 2, 2);
+    ScriviDatoObbligatorio(10, "Nazione", f.Ed_219126.Text, 2, 2);
+    ScriviRigaXml(8, "</IndirizzoResa>");
+  }
+  ScriviDatoFacoltativo(8, "DataOraConsegna", FormattaDataOraXml(f.Ed_21913d.Text, f.Ed_21913o.Text, f.Ed_21913m.Text),
+                        19, 19);
+  ScriviRigaXml(6, "</DatiTrasporto>");
+}
+
+void ScriviDatiGenerali(TFormDocXml& f) {
+  ScriviRigaXml(4, "<DatiGenerali>");
+  ScriviDatiGeneraliDocumento(f);
+  ScriviBloccoDocumenti(f);
+  ScriviTrasporto(f);
+  if (f.CheckBox_2111.Checked) {
+    ApriBloccoXml(6, "<FatturaPrincipale>", "2.1.11");
+    ScriviDatoObbligatorio(8, "NumeroFatturaPrincipale", f.Ed_21111.Text, 1, 20);
+    ScriviDatoObbligatorio(8, "DataFatturaPrincipale", FormattaDataXml(f.Ed_21112.Text), 10, 10);
+    ScriviRigaXml(6, "</FatturaPrincipale>");
+  }
+  ScriviRigaXml(4, "</DatiGenerali>");
+}
+
+// What the lines put in each VAT code, to compare with the header's slots.
+struct RecSommeRighe {
+  std::map<double, double> PerCodice;  // "PrezzoTotale" by VAT code, of the lines written at its rate
+  bool RigheCodiceZero = false;        // some line written at 0 % on VAT code 0
+  double CodiceZero = 0;               // their "PrezzoTotale"
+};
+
+void ScriviRighe(TFormDocXml& f, RecSommeRighe& somme) {
+  const RecTestataDoc& t = TestataDoc;
+  const bool conIva = PrezziConIvaDoc();
+  const bool ritenuta = ParametriDocumento.GestisciRitenuta && NumeroNonZero(t.ImportoRitenuta);
+  const bool codiceArticolo = f.CheckBox_CodArt5.Checked;
+
+  // The rate a purely descriptive line borrows: the first taxed line's.
+  double codiceRiferimento = 0;
+  for (const RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc)
+    if (TestoNonVuoto(r->Riga.Descrizione) && r->Riga.CodiceIva > 0) {
+      codiceRiferimento = r->Riga.CodiceIva;
+      break;
+    }
+
+  int numero = 0;
+  for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) {
+    const RecRigaLista& l = r->Riga;
+    if (TestoVuoto(l.Descrizione)) continue;
+    ++numero;
+    r->Importo = CalcolaImportoRiga(r);
+    ApriBloccoXml(6, "<DettaglioLinee>", "2.2.1");
+    ScriviDatoObbligatorio(8, "NumeroLinea", std::to_string(numero), 1, 4);
+    if (RigaOmaggio(l.Descrizione) && NumeroZero(r->Importo)) ScriviDatoFacoltativo(8, "TipoCessionePrestazione", "SC", 2, 2);
+    if (codiceArticolo && TestoNonVuoto(l.Codice)) {
+      ApriBloccoXml(8, "<CodiceArticolo>", "2.2.1.3");
+      ScriviDatoObbligatorio(10, "CodiceTipo", f.Cbt_TipCod5.Text, 1, 35);
+      ScriviDatoObbligatorio(10, "CodiceValore", l.Codice, 1, 35);
+      ScriviRigaXml(8, "</CodiceArticolo>");
+      StatoXml.SezioneXml = "2.2.1 <DettaglioLinee>";
+    }
+    ScriviDatoObbligatorio(8, "Descrizione", l.Descrizione, 1, 1000);
+    ScriviDatoFacoltativo(8, "Quantita", Importo(l.Quantita, true), 4, 21);
+    ScriviDatoFacoltativo(8, "UnitaMisura", l.UnitaMisura, 1, 10);
+    double prezzo = l.Prezzo, totale = r->Importo;
+    ScorporaIva(conIva, prezzo, l.CodiceIva);
+    ScorporaIva(conIva, totale, l.CodiceIva);
+    ScriviDatoObbligatorio(8, "PrezzoUnitario", FormattaNumeroXml(28, false, prezzo), 4, 21);
+    ScriviScontoMaggiorazione(8, l.Sconto1, "2.2.1.10");
+    ScriviScontoMaggiorazione(8, l.Sconto2, "2.2.1.10");
+    ScriviScontoMaggiorazione(8, l.Sconto3, "2.2.1.10");
+    StatoXml.SezioneXml = "2.2.1 <DettaglioLinee>";
+    const std::string prezzoTotale = FormattaNumeroXml(28, false, totale);
+    ScriviDatoObbligatorio(8, "PrezzoTotale", prezzoTotale, 4, 21);
+    const bool descrittiva = NumeroZero(l.Prezzo) && NumeroZero(r->Importo) && NumeroZero(l.CodiceIva);
+    const double codiceScritto = descrittiva ? codiceRiferimento : l.CodiceIva;
+    ScriviDatoObbligatorio(8, "AliquotaIVA", FormattaPercentualeIvaXml(codiceScritto), 4, 6);
+    if (ritenuta && NumeroNonZero(l.CodiceIva)) ScriviDatoFacoltativo(8, "Ritenuta", "SI", 2, 2);
+    std::string riferimento;
+    const bool aliquotaZero = CalcolaAliquotaEffettiva(codiceScritto) <= 0;
+    ScriviNatura(riferimento, l.CodiceIva, aliquotaZero, 8);
+    ScriviRigaXml(6, "</DettaglioLinee>");
+    if (NumeroZero(codiceScritto)) {
+      somme.RigheCodiceZero = true;
+      somme.CodiceZero += Letto(prezzoTotale);
+    } else {
+      somme.PerCodice[codiceScritto] += Letto(prezzoTotale);
+    }
+  }
+}
+
+void ScriviBeniServizi(TFormDocXml& f) {
+  const RecTestataDoc& t = TestataDoc;
+  ScriviRigaXml(4, "<DatiBeniServizi>");
+  RecSommeRighe somme;
+  ScriviRighe(f, somme);
+  const bool cassa = ParametriDocumento.GestisciRitenuta && NumeroNonZero(t.ImportoContributo);
+  for (int i = 1; i <= NUM_SLOT_IVA; ++i) {
+    const double imponibile = t.ImponibileIva[i - 1];
+    const double codice = t.CodiceIva[i - 1];
+    if (NumeroZero(imponibile)) continue;
+    ScriviDatiRiepilogo(imponibile, codice, CalcolaIvaAliquota(i));
+    // The exchange system checks each summary against its lines and the contribution at its rate;
+    // a charge that is in a slot but in no line, or drifting net amounts, would have it refused.
+    double righe = somme.PerCodice.count(codice) ? somme.PerCodice[codice] : 0;
+    if (cassa && static_cast<double>(t.IvaContributo) == codice) righe += t.ImportoContributo;
+    const double scritto = Letto(Importo(imponibile, false));
+    if (std::fabs(scritto - righe) > 1.0 + 1e-9)
+      AggiungiErroreXml("Codice 00422 - Il riepilogo con aliquota IVA " + FormattaPercentualeIvaXml(codice) +
+                        " ha ImponibileImporto " + Importo(imponibile, false) +
+                        " diverso dalla somma dei PrezzoTotale delle righe e del contributo cassa con la stessa aliquota (" +
+                        Importo(righe, false) + ")");
+  }
+  // The lines on code 0 are kept in the header's exempt total, in no slot; their nature needs
+  // its own summary.
+  if (somme.RigheCodiceZero) ScriviDatiRiepilogo(somme.CodiceZero, 0, 0);
+  ScriviRigaXml(4, "</DatiBeniServizi>");
+}
+
+}  // namespace
+}  // namespace qoFatturaXml
+
+std::string NaturaDescrizione(const std::string& descrizione, std::string& resto) {
+  const std::string d = TogliSpazi(descrizione);
+  resto.clear();
+  if (d.size() < 2 || d[0] != 'N' || d[1] < '1' || d[1] > '7') return "";
+  size_t fine = 2;
+  if (d.size() >= 4 && d[2] == '.' && d[3] >= '1' && d[3] <= '9') fine = 4;
+  resto = TogliSpazi(d.substr(fine));
+  return d.substr(0, fine);
+}
+
+bool NaturaSenzaSottocodice(const std::string& natura) { return natura == "N2" || natura == "N3" || natura == "N6"; }
+
+bool ScriviNatura(std::string& riferimento, double codiceIva, bool scrivi, int rientro) {
+  const std::string natura = NaturaDescrizione(qoFatturaXml::DescrizioneIva(codiceIva), riferimento);
+  if (natura.empty()) riferimento.clear();
+  if (scrivi) ScriviDatoFacoltativo(rientro, "Natura", natura, 2, 4);
+  if (codiceIva <= 0 && natura.empty())
+    AggiungiErroreXml("Codice 00400 - Sulla riga di dettaglio con aliquota IVA pari a zero deve essere presente il campo "
+                      "Natura (non sono ammesse righe solo descrittive).");
+  if (codiceIva > 0 && !natura.empty())
+    AggiungiErroreXml("Codice 00401 – Sulla riga di dettaglio con aliquota IVA diversa da zero non deve essere presente "
+                      "il campo Natura.");
+  if (NaturaSenzaSottocodice(natura))
+    AggiungiErroreXml("La Natura " + natura + " non è più ammessa dal Sistema di Interscambio: nella tabella IVA va indicato il sottocodice (" +
+                      natura + ".1, " + natura + ".2 ...)");
+  if (!natura.empty() && riferimento.empty())
+    AggiungiErroreXml("Nella tabella IVA va specificato oltre al codice (N1..N5) anche norma di riferimento della Natura "
+                      "dell'esenzione (escluse ex art. 15 ... regime del margine)");
+  return !natura.empty();
+}
+
+void ScriviScontoMaggiorazione(int rientro, double valore, const std::string& numero) {
+  if (NumeroZero(valore)) return;
+  ApriBloccoXml(rientro, "<ScontoMaggiorazione>", numero);
+  ScriviDatoObbligatorio(rientro + 2, "Tipo", valore >= 0 ? "SC" : "MG", 2, 2);
+  ScriviDatoFacoltativo(rientro + 2, "Percentuale", FormattaPercentualeXml(true, std::fabs(valore)), 4, 6);
+  ScriviRigaXml(rientro, "</ScontoMaggiorazione>");
+}
+
+void ScriviDatiRiepilogo(double imponibile, double codiceIva, double imposta) {
+  TFormDocXml& f = *StatoXml.Finestra;
+  ApriBloccoXml(6, "<DatiRiepilogo>", "2.2.2");
+  ScriviDatoObbligatorio(8, "AliquotaIVA", FormattaPercentualeIvaXml(codiceIva), 4, 6);
+  std::string riferimento;
+  const bool natura = ScriviNatura(riferimento, codiceIva, CalcolaAliquotaEffettiva(codiceIva) <= 0, 8);
+  ScriviDatoObbligatorio(8, "ImponibileImporto", qoFatturaXml::Importo(imponibile, false), 4, 15);
+  ScriviDatoObbligatorio(8, "Imposta", qoFatturaXml::Importo(imposta, false), 4, 15);
+  ScriviDatoFacoltativo(8, "EsigibilitaIVA", CodiceVoceXml(f.Cb_EsigIva5, 1), 1, 1);
+  if (natura && CalcolaAliquotaEffettiva(codiceIva) <= 0)
+    ScriviDatoObbligatorio(8, "RiferimentoNormativo", riferimento, 1, 100);
+  else
+    ScriviDatoFacoltativo(8, "RiferimentoNormativo", riferimento, 1, 100);
+  ScriviRigaXml(6, "</DatiRiepilogo>");
+}
+
+void ScriviBloccoDocumenti(TFormDocXml& f) {
+  using qoFatturaXml::ScriviDocumentiCorrelati;
+  if (f.CheckBox_212.Checked) ScriviDocumentiCorrelati(f.StringGrid_212, "DatiOrdineAcquisto", "2.1.2");
+  if (f.CheckBox_213.Checked) ScriviDocumentiCorrelati(f.StringGrid_213, "DatiContratto", "2.1.3");
+  if (f.CheckBox_214.Checked) ScriviDocumentiCorrelati(f.StringGrid_214, "DatiConvenzione", "2.1.4");
+  if (f.CheckBox_215.Checked) ScriviDocumentiCorrelati(f.StringGrid_215, "DatiRicezione", "2.1.5");
+  if (f.CheckBox_216.Checked) ScriviDocumentiCorrelati(f.StringGrid_216, "DatiFattureCollegate", "2.1.6");
+  if (f.CheckBox_217.Checked) {
+    const TStringGrid& g = f.StringGrid_217;
+    for (int r = 1; r < g.RowCount && TestoNonVuoto(g.Cells(0, r)); ++r) {
+      ApriBloccoXml(6, "<DatiSAL>", "2.1.7");
+      ScriviDatoObbligatorio(8, "RiferimentoFase", g.Cells(0, r), 1, 3);
+      ScriviRigaXml(6, "</DatiSAL>");
+    }
+  }
+  if (f.CheckBox_218.Checked) {
+    const TStringGrid& g = f.StringGrid_218;
+    for (int r = 1; r < g.RowCount && TestoNonVuoto(g.Cells(0, r)); ++r) {
+      ApriBloccoXml(6, "<DatiDDT>", "2.1.8");
+      ScriviDatoObbligatorio(8, "NumeroDDT", g.Cells(0, r), 1, 20);
+      ScriviDatoObbligatorio(8, "DataDDT", qoFatturaXml::DataGriglia(g, 1, r), 10, 10);
+      qoFatturaXml::ScriviRiferimentiLinea(8, g.Cells(2, r));
+      ScriviRigaXml(6, "</DatiDDT>");
+    }
+  }
+}
+
+void ScriviDatiPagamento(TFormDocXml& f) {
+  if (!f.CheckBox_24.Checked) return;
+  using qoFatturaXml::DataGriglia;
+  using qoFatturaXml::Importo;
+  using qoFatturaXml::NumeroCampo;
+  ApriBloccoXml(4, "<DatiPagamento>", "2.4");
+  ScriviDatoObbligatorio(6, "CondizioniPagamento", CodiceVoceXml(f.Cb_TipoPag6, 4), 4, 4);
+  const TStringGrid& g = f.StringGrid_242;
+  int righe = 0;
+  for (int r = 1; r < g.RowCount && TestoNonVuoto(g.Cells(6, r)); ++r) {
+    ++righe;
+    ApriBloccoXml(6, "<DettaglioPagamento>", "2.4.2");
+    ScriviDatoFacoltativo(8, "Beneficiario", g.Cells(1, r), 1, 200);
+    ScriviDatoObbligatorio(8, "ModalitaPagamento", g.Cells(2, r), 4, 4);
+    ScriviDatoFacoltativo(8, "DataRiferimentoTerminiPagamento", DataGriglia(g, 3, r), 10, 10);
+    ScriviDatoFacoltativo(8, "GiorniTerminiPagamento", FormattaNumeroXml(0, true, NumeroCampo(g.Cells(4, r))), 1, 3);
+    ScriviDatoFacoltativo(8, "DataScadenzaPagamento", DataGriglia(g, 5, r), 10, 10);
+    ScriviDatoObbligatorio(8, "ImportoPagamento", Importo(NumeroCampo(g.Cells(6, r)), false), 4, 15);
+    ScriviDatoFacoltativo(8, "CodUfficioPostale", g.Cells(7, r), 1, 20);
+    ScriviDatoFacoltativo(8, "CognomeQuietanzante", g.Cells(8, r), 1, 60);
+    ScriviDatoFacoltativo(8, "NomeQuietanzante", g.Cells(9, r), 1, 60);
+    ScriviDatoFacoltativo(8, "CFQuietanzante", g.Cells(10, r), 16, 16);
+    ScriviDatoFacoltativo(8, "TitoloQuietanzante", g.Cells(11, r), 2, 10);
+    ScriviDatoFacoltativo(8, "IstitutoFinanziario", g.Cells(12, r), 1, 80);
+    ScriviDatoFacoltativo(8, "IBAN", g.Cells(13, r), 27, 34);
+    ScriviDatoFacoltativo(8, "ABI", g.Cells(14, r), 5, 5);
+    ScriviDatoFacoltativo(8, "CAB", g.Cells(15, r), 5, 5);
+    ScriviDatoFacoltativo(8, "BIC", g.Cells(16, r), 8, 11);
+    ScriviDatoFacoltativo(8, "ScontoPagamentoAnticipato", FormattaPercentualeXml(true, NumeroCampo(g.Cells(17, r))), 4,
+                          15);
+    ScriviDatoFacoltativo(8, "DataLimitePagamentoAnticipato", DataGriglia(g, 18, r), 10, 10);
+    ScriviDatoFacoltativo(8, "PenalitaPagamentiRitardati", Importo(NumeroCampo(g.Cells(19, r)), true), 4, 15);
+    ScriviDatoFacoltativo(8, "DataDecorrenzaPenale", DataGriglia(g, 20, r), 10, 10);
+    ScriviDatoFacoltativo(8, "CodicePagamento", g.Cells(21, r), 1, 60);
+    ScriviRigaXml(6, "</DettaglioPagamento>");
+    StatoXml.SezioneXml = "2.4 <DatiPagamento>";
+  }
+  // The exchange system wants at least one payment row in the block.
+  if (righe == 0) AggiungiErroreXml("Nessuna riga con importo nella tabella \"Dati Pagamenti\"");
+  ScriviRigaXml(4, "</DatiPagamento>");
+}
+
+std::string CalcolaProgressivoFile() {
+  static const char kCifre[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  long long valore = static_cast<long long>(DocAttivo.AnnoLavoro % 59) * 1000000 +
+                     static_cast<long long>(LeggiBollettario() % 20) * 50000 + TestataDoc.NumeroDoc;
+  if (valore < 0) valore = -valore;
+  std::string s;
+  for (int i = 0; i < 5; ++i) {
+    s += kCifre[valore % 36];
+    valore /= 36;
+  }
+  return s;
+}
+
+std::string NomeFileXml(const TFormDocXml& f) {
+  const std::string paese = TestoVuoto(f.Ed_IT1.Text) ? "IT" : TogliSpazi(f.Ed_IT1.Text);
+  const std::string id = TestoVuoto(f.Ed_Piva1.Text) ? "00000000000" : TogliSpazi(f.Ed_Piva1.Text);
+  const std::string progressivo = TestoVuoto(f.Ed_ProgrFile1.Text) ? CalcolaProgressivoFile() : TogliSpazi(f.Ed_ProgrFile1.Text);
+  return UnisciPercorso(LeggiCartellaPdf(), PulisciNomeFile(paese + id + "_" + progressivo) + ".xml");
+}
+
+void ProponiFormatoTrasmissioneXml(TFormDocXml& f) {
+  const std::string codice = TogliSpazi(f.Ed_CodUf1.Text);
+  const bool ufficioPA = codice.size() == 6 && codice != kCodiceUfficioPredefinito;
+  f.Cb_FormTr1.ItemIndex = f.Cb_FormTr1.Items.IndexOf(ufficioPA ? "FPA12" : "FPR12");
+}
+
+void CreaDocumentoXml() {
+  TFormDocXml* finestra = FinestraFatturaXml.FormDocXml;
+  if (!finestra) return;
+  TFormDocXml& f = *finestra;
+  qoFatturaXml::Run = qoFatturaXml::RecRunXml{};
+
+  // 1. A fresh run; the caption names the document on the error page.
+  IniziaScritturaXml(f);
+  CaricaParametriMulti();
+  f.Memo1.Lines.Clear();
+  f.Memo_Err.Lines.Clear();
+  f.Memo_Err.Lines.Add(f.Caption);
+
+  // 2. The recipient missing from its archive; its block is still written from the header.
+  if (FinestraFatturaXml.DestinatarioXmlMancante)
+    AggiungiErroreXml("Destinatario documento \"" + TestataDoc.NomeDestinatario + "\" non trovato");
+
+  // 3. The file progressive: letters and digits only.
+  std::string progressivo;
+  for (char c : std::string(f.Ed_ProgrFile1.Text))
+    if (c != ' ') progressivo += c;
+  f.Ed_ProgrFile1.Text = progressivo;
+  if (progressivo.empty())
+    AggiungiErroreXml("Manca il \"Progressivo File\" nella scheda Mittente");
+  else if (!qoFatturaXml::SoloLettereCifre(progressivo))
+    AggiungiErroreXml("Il \"Progressivo File\" può contenere solo lettere e numeri (" + progressivo + ")");
+
+  // 4 to 6. Prolog, header, body.
+  ScriviPrologoXml(f);
+  ScriviTestataXml(f);
+  ScriviRigaXml(2, "<FatturaElettronicaBody>");
+  qoFatturaXml::ScriviDatiGenerali(f);
+  qoFatturaXml::ScriviBeniServizi(f);
+  ScriviDatiPagamento(f);
+  ScriviRigaXml(2, "</FatturaElettronicaBody>");
+  ScriviRigaXml(0, "</p:FatturaElettronica>");
+
+  // 7. The file, also with errors; a failed write is one more error.
+  SalvaFileXml(f, NomeFileXml(f));
+
+  // 8. The outcome.
+  if (NumErroriXml() == 0) {
+    f.Memo_Err.Lines.Add("");
+    f.Memo_Err.Lines.Add("Nessun errore riscontrato nella creazione del formato elettronico del documento");
+  } else {
+    MostraAttenzione("Vi sono degli errori nella creazione del documento in formato Xml");
+  }
+
+  // 9. What was typed for this document.
+  SalvaParametriXml(f, PercorsoDatiDocXml());
+}
 
 bool SalvaFileXml(const TFormDocXml& f, const std::string& percorso) {
   // The lines hold only ASCII 32..126 (every value was cleaned), so they are already UTF-8.

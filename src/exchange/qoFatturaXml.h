@@ -1,12 +1,79 @@
 #pragma once
-// The FatturaPA writer (format 1.2): the current sales invoice and the fields of the e-invoice
-// window become one XML file in the exchange folder. Built so far: the output file.
+// The FatturaPA writer (format 1.2): the current sales invoice (TestataDoc, ListaRigheDoc) and
+// the fields of the e-invoice window become one XML file in the exchange folder, with the list
+// of problems in the window's error page.
+//
+// The file is appended line by line through the element routines of qoXmlElem: the prolog, the
+// header (qoFatturaXmlTesta), the body. Missing or wrong data never stop the run: each becomes a
+// numbered error line and the file is written all the same; the user is warned at the end.
+//
+// Format 1.2 ("FPA12" towards public administrations, "FPR12" towards private recipients):
+// the root's "versione" is the transmission format; "CodiceDestinatario" has 6 characters with
+// FPA12 and 7 with FPR12, where the untouched default office code "999999" is written "0000000";
+// natures N1 to N7 with the sub-codes N2.x, N3.x, N6.x (a bare N2, N3 or N6 is refused by the
+// exchange system and reported); "BolloVirtuale" SI, no "NumeroBollo", no "NormaDiRiferimento".
+//
+// The VAT summary: one "DatiRiepilogo" per VAT slot of the header, then one at 0 % for the lines
+// on VAT code 0 (the header keeps those in the exempt total, not in a slot). A slot whose taxable
+// amount differs by more than a euro from its lines' "PrezzoTotale" plus the welfare-fund
+// contribution at its code is reported: the exchange system refuses such a file. A nature is
+// written only at rate 0.
 #include <string>
 
 class TFormDocXml;
+class TComboBox;
 
 // The namespace of the prefix "p" in format 1.2.
 inline constexpr const char* kNamespaceFatturaPA = "http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2";
+inline constexpr const char* kNamespaceFirma = "http://www.w3.org/2000/09/xmldsig#";
+inline constexpr const char* kNamespaceIstanzaSchema = "http://www.w3.org/2001/XMLSchema-instance";
+// The office code a new window starts with; with FPR12 it stands for "no code" ("0000000").
+inline constexpr const char* kCodiceUfficioPredefinito = "999999";
+
+// The e-invoice window of the current document (set by whoever opens it) and whether its
+// recipient was missing from the archive when the window was prepared.
+struct RecFinestraFatturaXml {
+  TFormDocXml* FormDocXml = nullptr;
+  bool DestinatarioXmlMancante = false;
+};
+extern RecFinestraFatturaXml FinestraFatturaXml;
+
+// Writes the current document as FatturaPA with the window FinestraFatturaXml.FormDocXml: the
+// text page (Memo1) and the error page (Memo_Err) are rewritten, the file NomeFileXml is written
+// (also with errors), the line amounts in memory recomputed, the window's fields saved to the
+// document's ".ddx"; NumErroriXml tells whether there were errors. Nothing without a window.
+void CreaDocumentoXml();
+
+// Five base-36 characters from the working year, the series and the document number, least
+// significant first: 2015, series A, number 12 give "CGWC5".
+std::string CalcolaProgressivoFile();
+// The exchange folder's path of the file: country (or "IT") + identifier (or eleven zeros) + "_" +
+// "Progressivo file" (or CalcolaProgressivoFile) + ".xml".
+std::string NomeFileXml(const TFormDocXml& f);
+
+// The transmission format a new invoice proposes: "FPA12" when the recipient's office code has
+// 6 characters (an office of the public administration), "FPR12" otherwise (a 7-character code
+// or the untouched default).
+void ProponiFormatoTrasmissioneXml(TFormDocXml& f);
+
+// The body's routines (the header's are in qoFatturaXmlTesta.h).
+// One "ScontoMaggiorazione" block (SC for 0 or more, MG below 0, the absolute percentage);
+// nothing for zero. numero names the block in error lines.
+void ScriviScontoMaggiorazione(int rientro, double valore, const std::string& numero);
+// Writes "Natura" (when scrivi: only at rate 0) of a VAT code from its description in the VAT
+// table and gives the normative reference (the text after the nature); reports a missing nature
+// at code 0, a nature above 0, a bare N2/N3/N6 and a nature without its reference. True when the
+// code has a nature.
+bool ScriviNatura(std::string& riferimento, double codiceIva, bool scrivi, int rientro);
+// The nature at the start of a description ("N2.1 ..." gives "N2.1" and the rest); empty when
+// the description does not begin with N1 to N7.
+std::string NaturaDescrizione(const std::string& descrizione, std::string& resto);
+// A nature the exchange system refuses without its sub-code (N2, N3, N6).
+bool NaturaSenzaSottocodice(const std::string& natura);
+void ScriviDatiRiepilogo(double imponibile, double codiceIva, double imposta);
+// The five document-reference grids (2.1.2 to 2.1.6), SAL and DDT, each when its box is ticked.
+void ScriviBloccoDocumenti(TFormDocXml& f);
+void ScriviDatiPagamento(TFormDocXml& f);
 
 // Writes the XML text page of f as the file percorso: every line ended by CR LF, no byte-order
 // mark, written aside and put in place whole, so the exchange folder never holds half a file. A

@@ -172,9 +172,19 @@ std::string FormattaPercentualeIvaXml(double codiceIva) {
   return FormattaPercentualeXml(false, CalcolaAliquotaEffettiva(codiceIva));
 }
 
+std::string FormattaDataXml(const std::string& testo) {
+  if (TestoVuoto(testo)) return "";
+  int16_t g = 0, m = 0, a = 0;
+  // A date that is no day of the calendar would be written "2015-02-30" or "2000-00-00".
+  if (!LeggiData(testo, g, m, a) || FormattaData(g, m, a).empty()) {
+    AggiungiErroreXml("Data errata (" + PulisciTestoXmlSemplice(testo) + ")");
+    return "";
+  }
+  return ComponiDataIso(g, m, a);
+}
+
 std::string FormattaDataOraXml(const std::string& data, const std::string& ora, const std::string& minuto) {
-  if (TestoVuoto(data)) return "";
-  const std::string iso = FormattaDataIso(data);
+  const std::string iso = FormattaDataXml(data);
   if (iso.empty()) return "";
   return iso + "T" + FormattaDueCifre(LeggiInteroOZero(TogliSpazi(ora))) + ":" +
          FormattaDueCifre(LeggiInteroOZero(TogliSpazi(minuto))) + ":00";

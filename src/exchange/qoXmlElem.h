@@ -59,6 +59,9 @@ double LeggiNumeroXml(const std::string& testo);
 std::string FormattaPercentualeXml(bool vuotoSeZero, double x);
 // The rate of a VAT code (codes above 100 keep their last two digits), never empty: "0.00".
 std::string FormattaPercentualeIvaXml(double codiceIva);
+// "YYYY-MM-DD" of a typed date; empty for a blank one, and for one that is no calendar day
+// ("Data errata").
+std::string FormattaDataXml(const std::string& testo);
 // "YYYY-MM-DDTHH:MM:00" of a typed date, hour and minute; empty for a blank date.
 std::string FormattaDataOraXml(const std::string& data, const std::string& ora, const std::string& minuto);
 

@@ -82,6 +82,9 @@ std::string NomeModelloAttivo(int n);
 void SegnaUscitaDocumento(int n, bool& cambiato);
 // First and last number of the choice; true when the range is empty.
 bool LeggiIntervalloDocumenti(int32_t& primo, int32_t& ultimo);
+// "Fattura PA": the e-invoice window for each document of the range (unseen after the user chose
+// so); the documents written without errors are told in one message.
+void CreaXmlDocumenti();
 // The question for an already posted document (name cut at 56, all at 95).
 std::string DomandaGiaScaricato(const std::string& nome);
 // "Ns " + caption within 23 characters, else "Ns Nota di Credito" / "Ns Fattura".

@@ -72,10 +72,12 @@ class TFormFattSt : public TForm {
   TButton Button_cl{&Panel1};   // "Cliente" / "Fornitore"
   TBitBtn BitBtn5{&Panel1};     // help
   TBitBtn BitBtn2{&Panel1};     // "Chiudi"
+  TBitBtn Button_Elct{&Panel1};  // "Fattura PA": in "Stampa"'s place when the window makes e-invoices
 
   int Modo = 1;
   bool Riempimento = false;  // the window is filling itself: control events do nothing
 
+  void Button_ElctClick(TObject*);
   void SceltaClick(TObject*);
   void NumeroChange(TObject*);
   void BollettarioClick(TObject*);

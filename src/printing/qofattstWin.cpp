@@ -28,6 +28,7 @@
 #include "documents/qoSysFatStampa.h"
 #include "masterdata/qoinseriOp.h"
 #include "printing/qoAntpSt.h"
+#include "archive/qoServLett.h"
 #include "printing/qofattst.h"
 #include "printing/qofattstForm.h"
 #include "platform/os/QorFile.h"
@@ -146,6 +147,9 @@ TFormFattSt::TFormFattSt() : TForm("TFormFattSt") {
   PreparaBottone(BitBtn5, "?", 368, Evento(this, &TFormFattSt::BitBtn5Click));
   PreparaBottone(BitBtn2, "Chiudi", 458, Evento(this, &TFormFattSt::BitBtn2Click));
   BitBtn2.Cancel = true;
+  PreparaBottone(Button_Elct, "Fattura PA", 8, Evento(this, &TFormFattSt::Button_ElctClick));
+  Button_Elct.SharesPlaceWith = &BitBtn1;
+  Button_Elct.Visible = false;
 
   RadioButton3.OnClick = RadioButton4.OnClick = Evento(this, &TFormFattSt::SceltaClick);
   SpinEdit4.OnChange = SpinEdit5.OnChange = Evento(this, &TFormFattSt::NumeroChange);
@@ -502,8 +506,10 @@ void StampaDocumentoNumeroFinestra(int tipo, int numero, int modo) {
       f.RadioGroup1.ItemIndex = LeggiBollettarioPredefinito();
       f.BollettarioClick(nullptr);
     }
+    f.Button_Elct.Visible = modo == 3;
+    f.BitBtn1.Visible = modo != 3;
     if (modo == 4) {
-      MostraMessaggio("Funzione non ancora disponibile");
+      CreaXmlDocumenti();
     } else {
       f.ShowModal();
     }
@@ -550,6 +556,30 @@ void CreaPdfDocumenti(const std::string& modello, int destinazione, int cartella
       if (cambiato) PassiStampaDoc.SalvaTestata();
     }
   }
+}
+
+void TFormFattSt::Button_ElctClick(TObject*) { CreaXmlDocumenti(); }
+
+void CreaXmlDocumenti() {
+  int32_t primo = 0, ultimo = 0;
+  if (LeggiIntervalloDocumenti(primo, ultimo)) return;
+  if (!ApriDocumentoXml) {
+    MostraMessaggio("Funzione non ancora disponibile");
+    return;
+  }
+  // A new batch asks again whether to go on unseen.
+  if (AzzeraCreaTuttiXml) AzzeraCreaTuttiXml();
+  const bool intervallo = Finestra && Finestra->RadioButton4.Checked && primo < ultimo;
+  std::string elenco;
+  for (int32_t n = primo; n <= ultimo; ++n) {
+    PassiStampaDoc.LeggiDocumentoStampa(n);
+    if (ApriDocumentoXml(intervallo)) elenco += (elenco.empty() ? "" : " ") + std::to_string(n);
+  }
+  if (elenco.empty()) return;
+  if (!intervallo)
+    MostraMessaggio("Il documento " + std::to_string(primo) + " è stato esportato in formato Xml");
+  else
+    MostraMessaggio("I documenti [" + elenco + "] sono stati esportati in formato Xml");
 }
 
 void CreaCopiaPdf() {

@@ -56,6 +56,7 @@
 #include "printing/qomodpdpBarre.h"
 #include "warehouse/qoCanPnM.h"
 #include "documents/qoFtDesc.h"
+#include "exchange/qoDocXml.h"
 
 RecServiziAvvio ServiziAvvio;
 RecServiziPrincipale ServiziPrincipale;
@@ -82,6 +83,7 @@ void RegistraServiziAvvio() {
   RegistraServiziModPdP();
   // The detail window's print step opens the print window on its document.
   RegistraServiziFattSt();
+  RegistraServiziDocXml();
   RegistraServiziPrezziRiga();
   // Data fields draw their barcode part with the printing's own barcodes.
   RegistraCodiciBarre();

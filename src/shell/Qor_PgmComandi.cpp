@@ -397,8 +397,8 @@ void TForm1::CreaTabellaComandi() {
       C(b + "Azzera solo \" \"", [&T, tipo] { return EseguiRoutine(T.AzzeraQuantitaOrdinata, tipo); });
     }
   }
-  // The e-invoice and the Filconad file wait for their windows.
-  N("Vendite/Fatture/Crea Fattura PA");
+  C("Vendite/Fatture/Crea Fattura PA", [&R] { return EseguiRoutine(R.ApriStampaDocumenti, 1, 3); }, kR1);
+  // The Filconad file waits for its window.
   N("Vendite/Fatture/Crea file Filconad");
   for (int n = 0; n < 16; ++n) C(kTrasferimenti[n], [&T, n] { return EseguiRoutine(T.ApriTrasferimento, n); });
   const std::pair<const char*, int> parametriDoc[] = {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exchange/qoDocXmlForm.h"
+#include "exchange/FatturaXmlProva.h"
 #include "exchange/qoXmlElem.h"
 #include "platform/os/QorFile.h"
 #include "support/TestEnv.h"
@@ -68,6 +69,57 @@ TEST_F(FileXmlTest, AFileThatCannotBeWrittenIsAnErrorOfTheRunAndLeavesNoHalfFile
   EXPECT_EQ(ReadFileBytes(p), "vecchio\r\n");
   EXPECT_EQ(ListFolder(dir + "Pdf", "*").size(), 1u);  // nothing left aside
   EXPECT_EQ(NumErroriXml(), 2);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Whole invoices
+
+namespace {
+
+using qortest::FatturaXmlTest;
+
+TEST_F(FatturaXmlTest, ACleanInvoiceIsValidAndEndsWithoutErrors) {
+  Riga("Consulenza", 2, 50, 22);
+  Riga("Servizio esente", 1, 30, 0);
+  Totali();
+  f.CheckBox_218.Checked = true;
+  f.StringGrid_218.Cells(0, 1) = "45";
+  f.StringGrid_218.Cells(1, 1) = "02/03/2015";
+  f.StringGrid_218.Cells(2, 1) = "1";
+  f.CheckBox_216.Checked = true;
+  f.StringGrid_216.Cells(1, 1) = "7";
+  f.StringGrid_216.Cells(2, 1) = "10/02/2015";
+  f.CheckBox_219.Checked = true;
+  f.Ed_2192.Text = "Furgone";
+  f.Ed_21910.Text = "05/03/2015";
+  f.CheckBox_24.Checked = true;
+  for (int r : {1, 2}) {
+    f.StringGrid_242.Cells(2, r) = "MP05";
+    f.StringGrid_242.Cells(5, r) = r == 1 ? "31/03/2015" : "30/04/2015";
+    f.StringGrid_242.Cells(6, r) = r == 1 ? "80,00" : "72,00";
+  }
+  Crea();
+
+  EXPECT_EQ(percorso, dir + "Pdf/IT12345670017_CGWC5.xml");
+  EXPECT_TRUE(Errori().empty()) << f.Memo_Err.Lines.Text();
+  EXPECT_EQ(f.Memo_Err.Lines.ToVector().back(),
+            "Nessun errore riscontrato nella creazione del formato elettronico del documento");
+  EXPECT_EQ(f.Memo_Err.Lines.ToVector().front(), f.Caption);
+  EXPECT_EQ(xml.substr(0, 3), "<?x");  // no byte-order mark
+  EXPECT_NE(xml.find("</p:FatturaElettronica>\r\n"), std::string::npos);
+  EXPECT_EQ(xml.find('\n'), xml.find("\r\n") + 1);
+  EXPECT_EQ(xml.find("<p:FatturaElettronica versione=\"FPR12\""), xml.find("\r\n") + 2);
+  EXPECT_TRUE(FileExists(dati + "FT15A2-12.ddx") || !ListFolder(dati, "*.ddx").empty());
+  for (const char* riga : {"<FormatoTrasmissione>FPR12</FormatoTrasmissione>",
+                           "<CodiceDestinatario>ABC1234</CodiceDestinatario>", "<NumeroDDT>45</NumeroDDT>",
+                           "<IdDocumento>7</IdDocumento>", "<MezzoTrasporto>Furgone</MezzoTrasporto>",
+                           "<Natura>N4</Natura>", "<RiferimentoNormativo>esente art. 10 DPR 633/72</RiferimentoNormativo>",
+                           "<ImportoPagamento>72.00</ImportoPagamento>"})
+    EXPECT_TRUE(Contiene(riga)) << riga;
+  EXPECT_EQ(Conta("<DettaglioPagamento>"), 2);
+  EXPECT_EQ(Conta("<DatiRiepilogo>"), 2);
 }
 
 }  // namespace

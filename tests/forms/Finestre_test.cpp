@@ -211,8 +211,6 @@ const std::vector<Finestra>& TutteLeFinestre() {
 const std::set<std::string> kNoteRotte = {
     // Being changed by their owners now.
     "TForm1", "TFormInser", "TFormRicer", "TFormMfat3",
-    // Its controls exist for the e-invoice writer and files; its layout table comes with the window.
-    "TFormDocXml",
     // Still to mend or to convert to a table that declares their shared places.
     "TFormArcAtt", "TFormCalc", "TFormDatSys", "TFormDatiPassword", "TFormModCol", "TFormScNfil",
 };

@@ -1,0 +1,484 @@
+#include "exchange/qoDocXml.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "archive/qoParDoc.h"
+#include "archive/qoServLett.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglFatt.h"
+#include "common/qoCalcol.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobal.h"
+#include "common/qoLarCol.h"
+#include "common/qoServizi.h"
+#include "common/qoTabell.h"
+#include "common/qoUtilGr.h"
+#include "common/qoVisAgg.h"
+#include "common/qoVisMan.h"
+#include "common/qocalcdt.h"
+#include "common/qolibDate.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+#include "exchange/qoDocXmlForm.h"
+#include "exchange/qoDocXmlGriglie.h"
+#include "exchange/qoDocXmlLettura.h"
+#include "exchange/qoFatturaXml.h"
+#include "exchange/qoParDocXml.h"
+#include "exchange/qoXmlElem.h"
+#include "platform/os/Process.h"
+#include "platform/os/QorFile.h"
+
+RecStatoDocXml StatoDocXml;
+
+namespace qoDocXml {
+namespace {
+
+void AzzeraStatoDocXml() { StatoDocXml = RecStatoDocXml{}; }
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoDocXml);
+
+constexpr int kLarghezzaCampi = 740;  // the field panels of the first two pages
+constexpr int kLarghezzaCentrata = 763;
+constexpr int kAltezzaChiuso = 25;    // a group collapsed to its check box
+
+// One letter or digit of a text: the sum of its characters by position, in base 36.
+char CarattereControllo(const std::string& s) {
+  static const char kCifre[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  unsigned somma = 0;
+  for (size_t i = 0; i < s.size(); ++i) somma += static_cast<unsigned char>(s[i]) * static_cast<unsigned>(i + 1);
+  return kCifre[somma % 36];
+}
+
+// A group: open at its designed height or collapsed to its check box; hidden when it has none.
+void Gruppo(TPanel& p, TControl* casella, bool aperto, int altezza) {
+  for (TControl* c : p.Controls())
+    if (c != casella) MostraCampoXml(*c, aperto);
+  if (!casella && !aperto) {
+    p.Hide();
+    return;
+  }
+  p.Show();
+  p.Height = aperto ? altezza : kAltezzaChiuso;
+}
+
+// A person shows first name and surname, a company its name.
+void Nominativo(bool persona, TControl& nome, TControl& cognome, TControl& denominazione, bool aperto) {
+  MostraCampoXml(nome, aperto && persona);
+  MostraCampoXml(cognome, aperto && persona);
+  MostraCampoXml(denominazione, aperto && !persona);
+}
+
+// The groups one under the other; the field panel as tall as they are, centred on a wide page.
+void Impila(TPanel& campi, const TScrollBox& area, std::initializer_list<TPanel*> gruppi) {
+  int alto = 0;
+  for (TPanel* g : gruppi) {
+    if (!g->Visible) continue;
+    g->Top = alto;
+    alto += g->Height + 2;
+  }
+  campi.Height = alto;
+  campi.Width = kLarghezzaCampi;
+  const TControl* pagina = area.Parent();
+  campi.Left = pagina && pagina->Width >= kLarghezzaCentrata && area.ClientWidth() > kLarghezzaCampi
+                   ? (area.ClientWidth() - kLarghezzaCampi) / 2
+                   : 0;
+}
+
+// The page a control stands on and its help panel and note names.
+struct PaginaNota {
+  TRichEdit* Pannello = nullptr;
+  const char* Suffisso = "";
+  int NotaBase = 0;
+};
+PaginaNota PaginaDi(TFormDocXml& f, const TControl* c) {
+  for (; c; c = c->Parent()) {
+    if (c == &f.TabMittente) return {&f.RichEdit_M, "_M", 12130};
+    if (c == &f.TabTestata) return {&f.RichEdit_T, "_T", 2111};
+    if (c == &f.TabDettaglio) return {&f.RichEdit_D, "_D", 2213};
+  }
+  return {};
+}
+
+void CaricaNota(TFormDocXml& f, const PaginaNota& p, int nota) {
+  if (!p.Pannello || nota <= 0) return;
+  CaricaNotaAiuto(*p.Pannello, true, f.Name + p.Suffisso, nota);
+}
+
+// The country edit of an identifier's group.
+TEdit* PaeseDi(TFormDocXml& f, const TObject* e) {
+  if (e == &f.Ed_Piva1) return &f.Ed_IT1;
+  if (e == &f.Ed_Piva2 || e == &f.Ed_CodFisc2) return &f.Ed_IT2;
+  if (e == &f.Ed_Piva3 || e == &f.Ed_CodFisc3) return &f.Ed_IT3;
+  if (e == &f.Ed_PivaV || e == &f.Ed_CodFiscV) return &f.Ed_ITV;
+  return nullptr;
+}
+
+struct GrigliaBottoni {
+  TStringGrid* Griglia;
+  TButton* Piu;
+  TButton* Azzera;
+  TLabel* Colonna;
+};
+std::vector<GrigliaBottoni> Griglie(TFormDocXml& f) {
+  return {{&f.StringGrid_212, &f.Btn_Piu212, &f.Btn_Azz212, &f.Lb_Col212},
+          {&f.StringGrid_213, &f.Btn_Piu213, &f.Btn_Azz213, &f.Lb_Col213},
+          {&f.StringGrid_214, &f.Btn_Piu214, &f.Btn_Azz214, &f.Lb_Col214},
+          {&f.StringGrid_215, &f.Btn_Piu215, &f.Btn_Azz215, &f.Lb_Col215},
+          {&f.StringGrid_216, &f.Btn_Piu216, &f.Btn_Azz216, &f.Lb_Col216},
+          {&f.StringGrid_217, &f.Btn_Piu217, &f.Btn_Azz217, &f.Lb_Col217},
+          {&f.StringGrid_218, &f.Btn_Piu218, &f.Btn_Azz218, &f.Lb_Col218},
+          {&f.StringGrid_242, &f.Btn_Piu242, &f.Btn_Azz242, &f.Lb_Col242}};
+}
+
+// The window being shown, so that the print window's document is not written twice.
+class FinestraAperta {
+ public:
+  explicit FinestraAperta(TFormDocXml& f) : prima_(FinestraFatturaXml.FormDocXml) { FinestraFatturaXml.FormDocXml = &f; }
+  ~FinestraAperta() { FinestraFatturaXml.FormDocXml = prima_; }
+
+ private:
+  TFormDocXml* prima_;
+};
+
+// Creates the file with window f. An exception of the writer leaves XmlCreato as it was.
+void Crea(TFormDocXml& f) {
+  FinestraFatturaXml.FormDocXml = &f;
+  CreaDocumentoXml();
+  StatoDocXml.XmlCreato = true;
+  StatoDocXml.ErroriCreazione = NumErroriXml() > 0;
+}
+
+}  // namespace
+}  // namespace qoDocXml
+
+void MostraCampoXml(TControl& c, bool visibile) {
+  if (visibile)
+    c.Show();
+  else
+    c.Hide();
+  if (auto* e = dynamic_cast<TLabeledEdit*>(&c)) {
+    if (visibile)
+      e->EditLabel.Show();
+    else
+      e->EditLabel.Hide();
+  }
+}
+
+std::string CalcolaProgressivoInvio(const TFormDocXml& f) {
+  const std::string id = TogliSpazi(f.Ed_Piva1.Text);
+  if (id.empty()) return CalcolaProgressivoFile();
+  std::string s = id;
+  while (s.size() < 10) s += id;
+  using qoDocXml::CarattereControllo;
+  return std::string{CarattereControllo(s.substr(0, 3)), CarattereControllo(s.substr(3, 4)),
+                     CarattereControllo(s.substr(7, 30))} +
+         CalcolaProgressivoFile();
+}
+
+void CaricaDatiDestinatarioXml(TFormDocXml& f) {
+  f.Ed_ProgrFile1.Text = CalcolaProgressivoFile();
+  f.Ed_NumInvio1.Text = CalcolaProgressivoInvio(f);
+  RecArchivio* a = DocumentoVendita() ? ArchClienti : ArchFornitori;
+  // An empty archive finds nobody, without the search's message.
+  if (a && a->PE) CercaDestinatario(a, TestataDoc.CodiceDestinatario, false);
+  const bool trovato = a && a->PE && a->PElemtr;
+  FinestraFatturaXml.DestinatarioXmlMancante = !trovato;
+  if (!trovato) return;
+  std::string testo;
+  LeggiTestoElemento(a->PElemtr, testo);
+  auto campo = [&](int d, auto&& usa) {
+    if (!EsisteCampoDef(a, d)) return;
+    std::string v;
+    EstraiCampoDef(a, testo, d, v);
+    usa(TogliSpazi(v));
+  };
+  campo(49, [&](const std::string& v) { f.CheckBox_Fis6.Checked = TestoSi(v); });
+  campo(48, [&](const std::string& v) { f.Ed_IT6.Text = v; });
+  campo(50, [&](const std::string& v) { f.Ed_TitOnor6.Text = v; });
+  campo(51, [&](const std::string& v) { f.Ed_NumEori6.Text = v; });
+  campo(52, [&](const std::string& v) { f.Ed_CodUf1.Text = v; });
+}
+
+void InizializzaFinestraXml(TFormDocXml& f) {
+  f.Ed_CodUf1.Text = kCodiceUfficioPredefinito;
+  CaricaParametriXml(f, PercorsoParametriXml());
+  // What "ParDocXml.dat" holds in its grids belongs to the document it was saved with.
+  for (const auto& g : qoDocXml::Griglie(f)) SvuotaGriglia(*g.Griglia);
+  ImportaScadenzeXml(f, false);
+  CaricaDatiDestinatarioXml(f);
+  CaricaParametriXml(f, PercorsoDatiDocXml());
+  ScriviTitoliGriglieXml(f);
+  TStringGrid& p = f.StringGrid_242;
+  AdattaColonneGriglia(p, 0, p.ColCount - 1, 0, p.RowCount - 1, -1, true);
+  // Format 1.2 has no reverse-charge norm of its own.
+  f.Panel_Reverse.Visible = false;
+}
+
+void AggiornaPannelliXml(TFormDocXml& f) {
+  using qoDocXml::Gruppo;
+  using qoDocXml::Nominativo;
+  // Transmitter page.
+  Gruppo(f.Panel_Anag, nullptr, f.CheckBox_1213.Checked, 133);
+  Nominativo(f.CheckBox_Fis2.Checked, f.Ed_Nome2, f.Ed_Cogn2, f.Ed_RagSoc2, f.CheckBox_1213.Checked);
+  Gruppo(f.Panel_Agg, nullptr, f.CheckBox_1214.Checked, 93);
+  Gruppo(f.Panel_NonRes, &f.CheckBox_NonRes_121, f.CheckBox_NonRes_121.Checked, 109);
+  Gruppo(f.Panel_Rea, &f.CheckBox_IscrRea_124, f.CheckBox_IscrRea_124.Checked, 69);
+  Gruppo(f.Panel_Rappr, &f.CheckBox_RapprIt_13, f.CheckBox_RapprIt_13.Checked, 109);
+  Nominativo(f.CheckBox_Fis3.Checked, f.Ed_Nome3, f.Ed_Cogn3, f.Ed_RagSoc3, f.CheckBox_RapprIt_13.Checked);
+  qoDocXml::Impila(f.Panel_M, f.ScrollBox_M,
+                   {&f.Panel_Trasm, &f.Panel_Ced, &f.Panel_Anag, &f.Panel_Agg, &f.Panel_NonRes, &f.Panel_Rea,
+                    &f.Panel_Rappr});
+
+  // Header page. The withholding shows with a withholding, the welfare fund with a contribution:
+  // the writer uses each whenever its amount is there.
+  const bool ritenuta = ParametriDocumento.GestisciRitenuta;
+  Gruppo(f.Panel_Ritenuta, nullptr, ritenuta && TestataDoc.ImportoRitenuta != 0, 53);
+  Gruppo(f.Panel_Cassa, nullptr, ritenuta && TestataDoc.ImportoContributo != 0, 53);
+  Gruppo(f.Panel_Bollo, &f.CheckBox_BolVirt, f.CheckBox_BolVirt.Checked, 69);
+  MostraCampoXml(f.Ed_21161, false);  // the stamp number belongs to format 1.0
+  const std::pair<TPanel*, TCheckBox*> riferimenti[] = {
+      {&f.Panel_212, &f.CheckBox_212}, {&f.Panel_213, &f.CheckBox_213}, {&f.Panel_214, &f.CheckBox_214},
+      {&f.Panel_215, &f.CheckBox_215}, {&f.Panel_216, &f.CheckBox_216}, {&f.Panel_217, &f.CheckBox_217},
+      {&f.Panel_218, &f.CheckBox_218}};
+  for (auto [p, c] : riferimenti) Gruppo(*p, c, c->Checked, 124);
+  const bool trasporto = f.CheckBox_219.Checked;
+  Gruppo(f.Panel_Trasporto, &f.CheckBox_219, trasporto, 149);
+  Gruppo(f.Panel_Reso, nullptr, trasporto && f.CheckBox_21912.Checked, 93);
+  Gruppo(f.Panel_Vettore, nullptr, trasporto && f.CheckBox_2191.Checked, 93);
+  Nominativo(f.CheckBox_FisV.Checked, f.Ed_NomeV, f.Ed_CognV, f.Ed_RagSocV, trasporto && f.CheckBox_2191.Checked);
+  if (!f.Panel_Reverse.Visible) {
+    f.CheckBox_2110.Checked = false;
+  } else {
+    Gruppo(f.Panel_Reverse, &f.CheckBox_2110, f.CheckBox_2110.Checked, 69);
+  }
+  Gruppo(f.Panel_FattPrinc, &f.CheckBox_2111, f.CheckBox_2111.Checked, 69);
+  Gruppo(f.Panel_Pagamenti, &f.CheckBox_24, f.CheckBox_24.Checked, 210);
+  qoDocXml::Impila(f.Panel_T, f.ScrollBox_T,
+                   {&f.Panel_Cliente, &f.Panel_DatiDoc, &f.Panel_Ritenuta, &f.Panel_Cassa, &f.Panel_Bollo,
+                    &f.Panel_212, &f.Panel_213, &f.Panel_214, &f.Panel_215, &f.Panel_216, &f.Panel_217,
+                    &f.Panel_218, &f.Panel_Trasporto, &f.Panel_Reso, &f.Panel_Vettore, &f.Panel_Reverse,
+                    &f.Panel_FattPrinc, &f.Panel_Pagamenti});
+
+  // Detail page.
+  MostraCampoXml(f.Cbt_TipCod5, f.CheckBox_CodArt5.Checked);
+  MostraCampoXml(f.Lb_TipCod5, f.CheckBox_CodArt5.Checked);
+}
+
+bool ApriFinestraDocumentoXml(bool batch) {
+  StatoDocXml.XmlCreato = false;
+  StatoDocXml.ErroriCreazione = false;
+  auto finestra = std::make_unique<TFormDocXml>();
+  TFormDocXml& f = *finestra;
+  qoDocXml::FinestraAperta aperta(f);
+  InizializzaFinestraXml(f);
+  f.CheckBox_Tutti.Visible = batch;
+  f.CheckBox_Tutti.Checked = batch && StatoDocXml.CreaTuttiXml;
+  AggiornaPannelliXml(f);
+  // The caption names the document; the writer puts it first on the error page.
+  f.Caption = "Creazione Documento Elettronico in formato Xml -> N." + LeggiNumeroDocumento() + " del " +
+              FormattaData(TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc) + " - " +
+              TestataDoc.NomeDestinatario + " " + TestataDoc.NomeDestinatario2;
+  if (StatoDocXml.CreaTuttiXml) {
+    // Unseen: a failure of the writer ends the print window's batch at this document.
+    qoDocXml::Crea(f);
+  } else {
+    f.CheckBox5.Checked = StatoDocXml.EspandiAlberoXml;
+    f.CheckBox_Close.Checked = false;
+    // The preview needs the format's style sheet, which the user installs with the help pages.
+    const bool anteprima = FileExists(PercorsoFoglioXsl());
+    f.TabVisualizza.TabVisible = anteprima;
+    CaricaErroriXml(f);
+    f.PageControl1.ActivePage = &f.TabTestata;
+    f.ActiveControl = &f.Cbt_Divisa4;
+    f.ShowModal();
+    if (StatoDocXml.XmlCreato) StatoDocXml.CreaTuttiXml = f.CheckBox_Tutti.Visible && f.CheckBox_Tutti.Checked;
+    StatoDocXml.EspandiAlberoXml = f.CheckBox5.Checked;
+    SalvaErroriXml(f);
+  }
+  return StatoDocXml.XmlCreato && !StatoDocXml.ErroriCreazione;
+}
+
+void RegistraServiziDocXml() {
+  ApriDocumentoXml = ApriFinestraDocumentoXml;
+  AzzeraCreaTuttiXml = [] { StatoDocXml.CreaTuttiXml = false; };
+}
+
+// ---------------------------------------------------------------------------------------------
+// The window's handlers
+
+void TFormDocXml::FormShow(TObject*) { AggiornaPannelliXml(*this); }
+
+void TFormDocXml::CheckBoxGruppoClick(TObject*) { AggiornaPannelliXml(*this); }
+
+void TFormDocXml::BitBtn1Click(TObject*) {
+  try {
+    qoDocXml::Crea(*this);
+  } catch (const std::exception& e) {
+    // The window stays open: the user may mend the cause and create again.
+    MostraErrore(e.what());
+    return;
+  }
+  LeggiFileXml(*this);
+  if (StatoDocXml.ErroriCreazione) {
+    PageControl1.ActivePage = &TabErrori;
+  } else if (CheckBox_Close.Checked) {
+    ModalResult = mrOk;
+  } else {
+    PageControl1.ActivePage = &TabXml;
+  }
+}
+
+void TFormDocXml::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
+
+void TFormDocXml::JvXPButton1Click(TObject*) { SalvaParametriXml(*this, PercorsoParametriXml()); }
+
+void TFormDocXml::JvXPButton3Click(TObject*) { SalvaParametriXml(*this, PercorsoDatiDocXml()); }
+
+void TFormDocXml::JvXPButton2Click(TObject*) { EsploraCartella(LeggiCartellaPdf()); }
+
+void TFormDocXml::JvXPButton4Click(TObject*) { MostraCalcolatrice("", false); }
+
+void TFormDocXml::SpeedButton3Click(TObject*) {
+  Ed_ProgrFile1.Text = CalcolaProgressivoFile();
+  Ed_NumInvio1.Text = CalcolaProgressivoInvio(*this);
+}
+
+void TFormDocXml::SpeedButtonDataClick(TObject* sender) {
+  const std::pair<TObject*, TEdit*> date[] = {{&SpeedButton2, &Ed_DataAlbo2},
+                                              {&SpeedButton_21112, &Ed_21112},
+                                              {&SpeedButton_21910, &Ed_21910},
+                                              {&SpeedButton_21913, &Ed_21913d},
+                                              {&SpeedButton_2199, &Ed_2199d}};
+  for (auto [b, e] : date)
+    if (b == sender) e->Text = MostraCalcolaDate(e->Text, true, false);
+}
+
+void TFormDocXml::EdImportoExit(TObject* sender) {
+  if (auto* e = dynamic_cast<TEdit*>(sender)) e->Text = ControllaNumero(e->Text, 12);
+}
+
+void TFormDocXml::EdInteroExit(TObject* sender) {
+  if (auto* e = dynamic_cast<TEdit*>(sender)) e->Text = ControllaNumero(e->Text, 0);
+}
+
+void TFormDocXml::EdDataExit(TObject* sender) {
+  if (auto* e = dynamic_cast<TEdit*>(sender); e && !TogliSpazi(e->Text).empty()) e->Text = ControllaData(e->Text);
+}
+
+void TFormDocXml::EdIdFiscaleExit(TObject* sender) {
+  auto* e = dynamic_cast<TEdit*>(sender);
+  const TEdit* paese = qoDocXml::PaeseDi(*this, sender);
+  if (e && paese && IdFiscaleErrato(paese->Text, e->Text)) MostraErrore("Dati Fiscali errati");
+}
+
+void TFormDocXml::EdDblClick(TObject* sender) {
+  auto* e = dynamic_cast<TLabeledEdit*>(sender);
+  if (!e || e->Tag <= 0) return;
+  std::string valore;
+  ApriTabella(e->EditLabel.Caption, "Tab" + std::to_string(e->Tag), e->Text, false, true, true, -1, valore);
+  e->Text = valore;
+}
+
+void TFormDocXml::CampoMouseMove(TObject* sender, TShiftState, int, int) {
+  auto* c = dynamic_cast<TControl*>(sender);
+  if (!c) return;
+  qoDocXml::CaricaNota(*this, qoDocXml::PaginaDi(*this, c), c->Tag);
+}
+
+void TFormDocXml::PaginaShow(TObject* sender) {
+  const auto p = qoDocXml::PaginaDi(*this, dynamic_cast<TControl*>(sender));
+  qoDocXml::CaricaNota(*this, p, p.NotaBase);
+}
+
+void TFormDocXml::NotaDblClick(TObject* sender) {
+  MostraNotaAiuto();
+  const auto p = qoDocXml::PaginaDi(*this, dynamic_cast<TControl*>(sender));
+  NotaAiuto.PaginaNotaAiuto = -1;  // the page's own note again, even when it was the last
+  qoDocXml::CaricaNota(*this, p, p.NotaBase);
+}
+
+void TFormDocXml::GrigliaKeyDown(TObject* sender, uint16_t& tasto, TShiftState) {
+  auto* g = dynamic_cast<TStringGrid*>(sender);
+  if (!g) return;
+  if (const ColonneGrigliaXml* c = ColonneGrigliaXmlDi(*this, *g))
+    GestisciTastoGriglia(*g, tasto, c->Date, c->Intere, c->Importi, c->Maiuscole);
+}
+
+void TFormDocXml::GrigliaDblClick(TObject* sender) {
+  auto* g = dynamic_cast<TStringGrid*>(sender);
+  if (!g) return;
+  if (const ColonneGrigliaXml* c = ColonneGrigliaXmlDi(*this, *g)) ScegliCodiceGriglia(c->Numero, *g);
+}
+
+void TFormDocXml::GrigliaClick(TObject* sender) {
+  auto* g = dynamic_cast<TStringGrid*>(sender);
+  if (!g) return;
+  const ColonneGrigliaXml* c = ColonneGrigliaXmlDi(*this, *g);
+  if (!c) return;
+  for (const auto& r : qoDocXml::Griglie(*this))
+    if (r.Griglia == g) r.Colonna->Caption = g->Cells(g->Col, 0);
+  qoDocXml::CaricaNota(*this, qoDocXml::PaginaDi(*this, g), NotaColonnaGriglia(c->Numero, g->Col));
+}
+
+void TFormDocXml::GrigliaDrawCell(TObject* sender, int colonna, int riga, TRect rect, TGridDrawState) {
+  auto* g = dynamic_cast<TStringGrid*>(sender);
+  if (!g) return;
+  if (const ColonneGrigliaXml* c = ColonneGrigliaXmlDi(*this, *g)) DisegnaCellaGriglia(*g, rect, riga, colonna, c->Obbligatorie);
+}
+
+void TFormDocXml::GrigliaMouseMove(TObject* sender, TShiftState, int, int) {
+  if (sender == &StringGrid_217) qoDocXml::CaricaNota(*this, qoDocXml::PaginaDi(*this, &StringGrid_217), 2171);
+}
+
+void TFormDocXml::BtnPiuClick(TObject* sender) {
+  for (const auto& r : qoDocXml::Griglie(*this))
+    if (r.Piu == sender) AggiungiRigaGriglia(*r.Griglia, ColonneGrigliaXmlDi(*this, *r.Griglia)->LarghezzaPiu);
+}
+
+void TFormDocXml::BtnAzzClick(TObject* sender) {
+  for (const auto& r : qoDocXml::Griglie(*this))
+    if (r.Azzera == sender) ChiediSvuotaGriglia(*r.Griglia);
+}
+
+void TFormDocXml::Btn_Larg242Click(TObject*) {
+  TStringGrid& g = StringGrid_242;
+  AdattaColonneGriglia(g, 0, g.ColCount - 1, 0, g.RowCount - 1, -1, true);
+}
+
+void TFormDocXml::Btn_Imp242Click(TObject*) { ImportaScadenzeXml(*this, true); }
+
+void TFormDocXml::SpeedButton_MpClick(TObject*) {
+  TStringGrid& g = StringGrid_242;
+  if (g.Row < 1) return;
+  g.Cells(2, g.Row) = std::string(Cb_CondPag6.Text).substr(0, 4);
+}
+
+void TFormDocXml::Button4Click(TObject*) { StampaErroriXml(*this); }
+
+void TFormDocXml::ButtonSpecClick(TObject*) { ApriFileShell(CreaPercorsoHelp("Formato_FatturaPA.pdf")); }
+
+void TFormDocXml::Button_LeggiClick(TObject*) { LeggiFileXml(*this); }
+
+void TFormDocXml::CheckBox5Click(TObject*) {
+  if (CheckBox5.Checked) {
+    JvTreeView1.FullExpand();
+  } else {
+    for (int i = 0; i < JvTreeView1.Items.RootCount(); ++i) JvTreeView1.Items.Root(i)->Collapse(true);
+  }
+}
+
+void TFormDocXml::Button7Click(TObject*) {
+  if (!ShellOpen(kPaginaControlloFatturaPA)) MostraErrore("Impossibile aprire " + std::string(kPaginaControlloFatturaPA));
+}
+
+void TFormDocXml::Button_VisClick(TObject*) { VisualizzaXmlHtml(*this); }
+
+void TFormDocXml::Button6Click(TObject*) {
+  const std::string percorso = NomeFileXml(*this);
+  MostraTestoRtf("Documento in formato elettronico - " + EstraiNomeFile(percorso), percorso, true, true, true);
+  if (Visualizzatori.TestoRtfSalvato) Memo1.Lines.LoadFromFile(percorso);
+}

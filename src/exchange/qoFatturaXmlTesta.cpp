@@ -1,0 +1,189 @@
+#include "exchange/qoFatturaXmlTesta.h"
+
+#include "archive/qoTestDoc.h"
+#include "common/qolibDate.h"
+#include "common/qolibTxt.h"
+#include "exchange/qoDocXmlForm.h"
+#include "exchange/qoFatturaXml.h"
+#include "exchange/qoXmlElem.h"
+
+namespace qoFatturaXmlTesta {
+namespace {
+
+// A number typed in an edit; a blank edit is zero without a message.
+double NumeroCampo(const std::string& testo) { return TestoVuoto(testo) ? 0 : LeggiNumeroXml(testo); }
+
+// "Nome" and "Cognome" of a person or "Denominazione" of a company, then title and EORI code.
+void ScriviAnagrafica(int rientro, bool personaFisica, const std::string& nome, const std::string& cognome,
+                      const std::string& denominazione, const std::string& titolo, const std::string& eori) {
+  if (personaFisica) {
+    ScriviDatoObbligatorio(rientro, "Nome", nome, 1, 60);
+    ScriviDatoObbligatorio(rientro, "Cognome", cognome, 1, 60);
+  } else {
+    ScriviDatoObbligatorio(rientro, "Denominazione", denominazione, 1, 80);
+  }
+  ScriviDatoFacoltativo(rientro, "Titolo", titolo, 2, 10);
+  ScriviDatoFacoltativo(rientro, "CodEORI", eori, 13, 17);
+}
+
+void ScriviIndirizzo(int rientro, const std::string& indirizzo, const std::string& civico, const std::string& cap,
+                     const std::string& comune, const std::string& provincia, const std::string& nazione) {
+  ScriviDatoObbligatorio(rientro, "Indirizzo", indirizzo, 1, 60);
+  ScriviDatoFacoltativo(rientro, "NumeroCivico", civico, 1, 8);
+  ScriviDatoObbligatorio(rientro, "CAP", cap, 5, 5);
+  ScriviDatoObbligatorio(rientro, "Comune", comune, 1, 60);
+  ScriviDatoFacoltativo(rientro, "Provincia", provincia, 2, 2);
+  ScriviDatoObbligatorio(rientro, "Nazione", nazione, 2, 2);
+}
+
+void ScriviIdFiscale(int rientro, const std::string& numero, const std::string& paese, const std::string& codice) {
+  ApriBloccoXml(rientro, "<IdFiscaleIVA>", numero);
+  ScriviDatoObbligatorio(rientro + 2, "IdPaese", paese, 2, 2);
+  ScriviDatoObbligatorio(rientro + 2, "IdCodice", codice, 1, 28);
+  ControllaIdFiscale(paese, codice);
+  ScriviRigaXml(rientro, "</IdFiscaleIVA>");
+}
+
+void ScriviTrasmissione(TFormDocXml& f) {
+  ScriviRigaXml(4, "<DatiTrasmissione>");
+  ApriBloccoXml(6, "<IdTrasmittente>", "1.1.1");
+  ScriviDatoObbligatorio(8, "IdPaese", f.Ed_IT1.Text, 2, 2);
+  ScriviDatoObbligatorio(8, "IdCodice", f.Ed_Piva1.Text, 1, 28);
+  ControllaIdFiscale(f.Ed_IT1.Text, f.Ed_Piva1.Text);
+  ScriviRigaXml(6, "</IdTrasmittente>");
+  ScriviDatoObbligatorio(6, "ProgressivoInvio", f.Ed_NumInvio1.Text, 1, 10);
+  const std::string formato = FormatoTrasmissioneXml(f);
+  ScriviDatoObbligatorio(6, "FormatoTrasmissione", formato, 5, 5);
+  const int cifre = formato == "FPA12" ? 6 : 7;
+  ScriviDatoObbligatorio(6, "CodiceDestinatario", CodiceDestinatarioXml(f), cifre, cifre);
+  if (TestoNonVuoto(f.Ed_Tel1.Text) || TestoNonVuoto(f.Ed_Email1.Text)) {
+    ApriBloccoXml(6, "<ContattiTrasmittente>", "1.1.5");
+    ScriviDatoFacoltativo(8, "Telefono", f.Ed_Tel1.Text, 5, 12);
+    ScriviDatoFacoltativo(8, "Email", f.Ed_Email1.Text, 7, 256);
+    ScriviRigaXml(6, "</ContattiTrasmittente>");
+  }
+  ScriviRigaXml(4, "</DatiTrasmissione>");
+}
+
+void ScriviCedente(TFormDocXml& f) {
+  ScriviRigaXml(4, "<CedentePrestatore>");
+  ScriviRigaXml(6, "<DatiAnagrafici>");
+  ScriviIdFiscale(8, "1.2.1.1", f.Ed_IT2.Text, f.Ed_Piva2.Text);
+  ControllaIdFiscale(f.Ed_IT2.Text, f.Ed_CodFisc2.Text);
+  ScriviDatoFacoltativo(8, "CodiceFiscale", f.Ed_CodFisc2.Text, 11, 16);
+  ApriBloccoXml(8, "<Anagrafica>", "1.2.1.3");
+  const bool persona = f.CheckBox_Fis2.Checked;
+  ControllaNominativo(persona, f.Ed_Nome2, f.Ed_Cogn2, f.Ed_RagSoc2, "del Cedente / Prestatore");
+  ScriviAnagrafica(10, persona, f.Ed_Nome2.Text, f.Ed_Cogn2.Text, f.Ed_RagSoc2.Text, f.Ed_Tit2.Text, f.Ed_Eori2.Text);
+  ScriviRigaXml(8, "</Anagrafica>");
+  ScriviDatoFacoltativo(8, "AlboProfessionale", f.Ed_Albo2.Text, 1, 60);
+  ScriviDatoFacoltativo(8, "ProvinciaAlbo", f.Ed_ProvAlbo2.Text, 2, 2);
+  ScriviDatoFacoltativo(8, "NumeroIscrizioneAlbo", f.Ed_NumAlbo2.Text, 1, 60);
+  ScriviDatoFacoltativo(8, "DataIscrizioneAlbo", FormattaDataXml(f.Ed_DataAlbo2.Text), 10, 10);
+  const std::string regime = CodiceVoceXml(f.Cb_RegFis2, 4);
+  ScriviDatoObbligatorio(8, "RegimeFiscale", regime, 4, 4);
+  // Kept in the list so that saved choices keep their place, but gone from the current format.
+  if (regime == "RF03")
+    AggiungiErroreXml("Il Regime Fiscale RF03 non è più ammesso dal Sistema di Interscambio: sceglierne un altro");
+  ScriviRigaXml(6, "</DatiAnagrafici>");
+
+  ApriBloccoXml(6, "<Sede>", "1.2.2");
+  ScriviIndirizzo(8, f.Ed_Ind2.Text, f.Ed_NumCiv2.Text, f.Ed_Cap2.Text, f.Ed_Cit2.Text, f.Ed_Prov2.Text, f.Ed_Naz2.Text);
+  ScriviRigaXml(6, "</Sede>");
+  if (f.CheckBox_NonRes_121.Checked) {
+    ApriBloccoXml(6, "<StabileOrganizzazione>", "1.2.3");
+    ScriviIndirizzo(8, f.Ed_IndNr2.Text, f.Ed_NumCivNr2.Text, f.Ed_CapNr2.Text, f.Ed_CitNr2.Text, f.Ed_ProvNr2.Text,
+                    f.Ed_NazNr2.Text);
+    ScriviRigaXml(6, "</StabileOrganizzazione>");
+  }
+  if (f.CheckBox_IscrRea_124.Checked) {
+    ApriBloccoXml(6, "<IscrizioneREA>", "1.2.4");
+    ScriviDatoObbligatorio(8, "Ufficio", f.Ed_UffRea2.Text, 2, 2);
+    ScriviDatoObbligatorio(8, "NumeroREA", f.Ed_NumRea2.Text, 1, 20);
+    ScriviDatoFacoltativo(8, "CapitaleSociale", FormattaNumeroXml(12, false, NumeroCampo(f.Ed_CapRea2.Text)), 4, 15);
+    ScriviDatoFacoltativo(8, "SocioUnico", CodiceVoceXml(f.Cb_SocRea2, 2), 2, 2);
+    ScriviDatoObbligatorio(8, "StatoLiquidazione", CodiceVoceXml(f.Cb_LiqRea2, 2), 2, 2);
+    ScriviRigaXml(6, "</IscrizioneREA>");
+  }
+  // Any of the three opens the contacts: an e-mail or a fax typed alone is not dropped.
+  if (TestoNonVuoto(f.Ed_Tel2.Text) || TestoNonVuoto(f.Ed_Fax2.Text) || TestoNonVuoto(f.Ed_Email2.Text)) {
+    ApriBloccoXml(6, "<Contatti>", "1.2.5");
+    ScriviDatoFacoltativo(8, "Telefono", f.Ed_Tel2.Text, 5, 12);
+    ScriviDatoFacoltativo(8, "Fax", f.Ed_Fax2.Text, 5, 12);
+    ScriviDatoFacoltativo(8, "Email", f.Ed_Email2.Text, 7, 256);
+    ScriviRigaXml(6, "</Contatti>");
+  }
+  ScriviDatoFacoltativo(6, "RiferimentoAmministrazione", f.Ed_RifAmm2.Text, 1, 20);
+  ScriviRigaXml(4, "</CedentePrestatore>");
+}
+
+void ScriviRappresentante(TFormDocXml& f) {
+  if (!f.CheckBox_RapprIt_13.Checked) return;
+  ScriviRigaXml(4, "<RappresentanteFiscale>");
+  ScriviRigaXml(6, "<DatiAnagrafici>");
+  ScriviIdFiscale(8, "1.3.1.1", f.Ed_IT3.Text, f.Ed_Piva3.Text);
+  ScriviDatoFacoltativo(8, "CodiceFiscale", f.Ed_CodFisc3.Text, 11, 16);
+  ControllaIdFiscale(f.Ed_IT3.Text, f.Ed_CodFisc3.Text);
+  ApriBloccoXml(8, "<Anagrafica>", "1.3.1.3");
+  const bool persona = f.CheckBox_Fis3.Checked;
+  ControllaNominativo(persona, f.Ed_Nome3, f.Ed_Cogn3, f.Ed_RagSoc3,
+                      "del Rappresentante fiscale in Italia del Cedente / Prestatore");
+  ScriviAnagrafica(10, persona, f.Ed_Nome3.Text, f.Ed_Cogn3.Text, f.Ed_RagSoc3.Text, f.Ed_Tit3.Text, f.Ed_Eori3.Text);
+  ScriviRigaXml(8, "</Anagrafica>");
+  ScriviRigaXml(6, "</DatiAnagrafici>");
+  ScriviRigaXml(4, "</RappresentanteFiscale>");
+}
+
+void ScriviCessionario(TFormDocXml& f) {
+  const RecTestataDoc& t = TestataDoc;
+  const std::string paese = f.Ed_IT6.Text;
+  ScriviRigaXml(4, "<CessionarioCommittente>");
+  ScriviRigaXml(6, "<DatiAnagrafici>");
+  if (TestoNonVuoto(t.PartitaIva)) ScriviIdFiscale(8, "1.4.1.1", paese, t.PartitaIva);
+  ScriviDatoFacoltativo(8, "CodiceFiscale", t.CodiceFiscale, 11, 16);
+  ControllaIdFiscale(paese, t.CodiceFiscale);
+  if (TestoVuoto(t.PartitaIva) && TestoVuoto(t.CodiceFiscale))
+    AggiungiErroreXml("Codice 00417 - Almeno uno dei campi IdFiscaleIVA e CodiceFiscale del CessionarioCommittente "
+                      "deve essere valorizzato.");
+  ApriBloccoXml(8, "<Anagrafica>", "1.4.1.3");
+  ScriviAnagrafica(10, f.CheckBox_Fis6.Checked, t.NomeDestinatario2, t.NomeDestinatario,
+                   TogliSpazi(t.NomeDestinatario + " " + t.NomeDestinatario2), f.Ed_TitOnor6.Text, f.Ed_NumEori6.Text);
+  ScriviRigaXml(8, "</Anagrafica>");
+  ScriviRigaXml(6, "</DatiAnagrafici>");
+  ApriBloccoXml(6, "<Sede>", "1.4.2");
+  ScriviDatoObbligatorio(8, "Indirizzo", t.Indirizzo, 1, 60);
+  ScriviDatoObbligatorio(8, "CAP", t.Cap, 5, 5);
+  ScriviDatoObbligatorio(8, "Comune", t.Citta, 1, 60);
+  ScriviDatoFacoltativo(8, "Provincia", t.Provincia, 2, 2);
+  ScriviDatoObbligatorio(8, "Nazione", paese, 2, 2);
+  ScriviRigaXml(6, "</Sede>");
+  ScriviRigaXml(4, "</CessionarioCommittente>");
+}
+
+}  // namespace
+}  // namespace qoFatturaXmlTesta
+
+std::string FormatoTrasmissioneXml(const TFormDocXml& f) { return CodiceVoceXml(f.Cb_FormTr1, 5); }
+
+std::string CodiceDestinatarioXml(const TFormDocXml& f) {
+  const std::string codice = TogliSpazi(f.Ed_CodUf1.Text);
+  if (FormatoTrasmissioneXml(f) == "FPR12" && codice == kCodiceUfficioPredefinito) return "0000000";
+  return codice;
+}
+
+void ScriviPrologoXml(const TFormDocXml& f) {
+  ScriviRigaXml(0, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+  ScriviRigaXml(0, "<p:FatturaElettronica versione=\"" + PulisciTestoXml(FormatoTrasmissioneXml(f)) + "\"");
+  ScriviRigaXml(0, std::string("xmlns:ds=\"") + kNamespaceFirma + "\"");
+  ScriviRigaXml(0, std::string("xmlns:p=\"") + kNamespaceFatturaPA + "\"");
+  ScriviRigaXml(0, std::string("xmlns:xsi=\"") + kNamespaceIstanzaSchema + "\">");
+}
+
+void ScriviTestataXml(TFormDocXml& f) {
+  ScriviRigaXml(2, "<FatturaElettronicaHeader>");
+  qoFatturaXmlTesta::ScriviTrasmissione(f);
+  qoFatturaXmlTesta::ScriviCedente(f);
+  qoFatturaXmlTesta::ScriviRappresentante(f);
+  qoFatturaXmlTesta::ScriviCessionario(f);
+  ScriviRigaXml(2, "</FatturaElettronicaHeader>");
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The first half of every FatturaPA file: the prolog and "FatturaElettronicaHeader" with the
+// transmission data, the supplier with its registrations and contacts, the optional fiscal
+// representative and the customer. Transmitter, supplier and representative come from the
+// window's fields; the customer from the current document header, completed by the country,
+// title, EORI code and person flag that the window holds.
+#include <string>
+
+class TFormDocXml;
+
+// The transmission format of the window: "FPA12" or "FPR12" (its list's text).
+std::string FormatoTrasmissioneXml(const TFormDocXml& f);
+// The office code as written: with FPR12 the untouched default "999999" becomes "0000000".
+std::string CodiceDestinatarioXml(const TFormDocXml& f);
+
+// The five prolog lines (declaration and the root's start tag with its namespaces).
+void ScriviPrologoXml(const TFormDocXml& f);
+// "<FatturaElettronicaHeader>" to "</FatturaElettronicaHeader>".
+void ScriviTestataXml(TFormDocXml& f);

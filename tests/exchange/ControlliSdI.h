@@ -1,0 +1,24 @@
+#pragma once
+// The content controls of the exchange system that users meet most, run over an e-invoice's XML
+// text (what the schema alone does not catch):
+// - each line's "PrezzoTotale" is "PrezzoUnitario" x "Quantita" (1 when absent) less its
+//   "ScontoMaggiorazione" (cascading percentages, MG adding), to the cent;
+// - every rate and nature of the lines has its "DatiRiepilogo", whose "ImponibileImporto" is its
+//   lines' "PrezzoTotale" plus the "ImportoContributoCassa" at that rate and nature within a
+//   euro, and whose "Imposta" is the taxable amount x rate / 100 to the cent;
+// - "Natura" on every line and summary at 0 % and on none above; no bare N2, N3, N6;
+// - dates "YYYY-MM-DD" (date-times "YYYY-MM-DDTHH:MM:SS");
+// - "CodiceDestinatario" of 6 characters with FPA12, 7 with FPR12.
+#include <string>
+#include <vector>
+
+namespace qortest {
+
+// The controls that fail, one text each; empty when the file passes.
+std::vector<std::string> ControlliSdI(const std::string& xml);
+
+// Every e-invoice the suite wrote without error lines (the writer tests add theirs), so that one
+// test can run the controls over all of them.
+std::vector<std::string>& FattureSenzaErrori();
+
+}  // namespace qortest

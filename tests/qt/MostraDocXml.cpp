@@ -1,0 +1,72 @@
+// Shows the e-invoice window on a real display, each page in turn with its groups open, closed by
+// a timer, so that QOR_SCREENSHOT_DIR keeps one picture a page (TFormDocXml-Mittente.png ...).
+//   qorvane_mostra_docxml --program-dir PROGRAMMA
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "common/qoCartProg.h"
+#include "exchange/qoDocXml.h"
+#include "exchange/qoDocXmlForm.h"
+#include "platform/os/Encoding.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3 || std::strcmp(argv[1], "--program-dir") != 0) {
+    std::fprintf(stderr, "Uso: qorvane_mostra_docxml --program-dir PROGRAMMA\n");
+    return 2;
+  }
+  auto backend = CreaBackendQt(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  SetUiBackend(backend.get());
+  ImpostaCartellaProgramma(Utf8ToCp1252(argv[2]));
+  {
+    TFormDocXml f;
+    f.Caption = "Creazione Documento Elettronico in formato Xml -> N.12 del 05/03/2015 - Rossi & C. S.r.l.";
+    f.TabVisualizza.TabVisible = true;
+    f.CheckBox_Tutti.Visible = true;
+    f.Ed_ProgrFile1.Text = "CGWC5";
+    f.Ed_NumInvio1.Text = "CGWC5";
+    f.Ed_Piva1.Text = "12345670017";
+    for (TCheckBox* c : {&f.CheckBox_1213, &f.CheckBox_1214, &f.CheckBox_NonRes_121, &f.CheckBox_IscrRea_124,
+                         &f.CheckBox_RapprIt_13, &f.CheckBox_212, &f.CheckBox_218, &f.CheckBox_219,
+                         &f.CheckBox_2191, &f.CheckBox_24, &f.CheckBox_CodArt5})
+      c->Checked = true;
+    f.StringGrid_242.Cells(2, 1) = "MP05";
+    f.StringGrid_242.Cells(5, 1) = "05/04/2015";
+    f.StringGrid_242.Cells(6, 1) = "122.00";
+    f.Memo_Err.Lines.Add(f.Caption);
+    f.Memo_Err.Lines.Add("1 ->  - Destinatario documento \"Rossi & C. S.r.l.\" non trovato");
+    f.Memo1.Lines.Add("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    TTreeNode* r = f.JvTreeView1.Items.AddChild(nullptr, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    TTreeNode* e = f.JvTreeView1.Items.AddChild(r, "p:FatturaElettronica (versione=\"FPR12\")");
+    f.JvTreeView1.Items.AddChild(e, "IdPaese=IT");
+    f.JvTreeView1.FullExpand();
+    AggiornaPannelliXml(f);
+
+    TTimer chiudi;
+    chiudi.Interval = 800;
+    int pagina = -1;
+    TTabSheet* pagine[] = {&f.TabMittente, &f.TabTestata, &f.TabDettaglio, &f.TabErrori,
+                           &f.TabXml,      &f.TabVisualizza, &f.TabTesto};
+    const char* nomi[] = {"Mittente", "Testata", "Dettaglio", "Errori", "Xml", "Visualizza", "Testo"};
+    chiudi.OnTimer = [&](TObject*) {
+      if (pagina >= 0) {
+        if (const char* d = std::getenv("QOR_SCREENSHOT_DIR"))
+          SalvaImmagineFinestra(f, std::string(d) + "/TFormDocXml-" + nomi[pagina] + ".png");
+      }
+      if (++pagina >= 7) {
+        f.BitBtn2.Click();
+        return;
+      }
+      f.PageControl1.ActivePage = pagine[pagina];
+    };
+    f.ShowModal();
+  }
+  SetUiBackend(nullptr);
+  return 0;
+}
