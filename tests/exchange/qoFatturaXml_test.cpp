@@ -118,7 +118,8 @@ TEST_F(FatturaXmlTest, ACleanInvoiceIsValidAndEndsWithoutErrors) {
   EXPECT_NE(xml.find("</p:FatturaElettronica>\r\n"), std::string::npos);
   EXPECT_EQ(xml.find('\n'), xml.find("\r\n") + 1);
   EXPECT_EQ(xml.find("<p:FatturaElettronica versione=\"FPR12\""), xml.find("\r\n") + 2);
-  EXPECT_TRUE(FileExists(dati + "FT15A2-12.ddx") || !ListFolder(dati, "*.ddx").empty());
+  EXPECT_EQ(PercorsoDatiDocXml(), dati + "FT15A0-12.ddx");
+  EXPECT_TRUE(FileExists(PercorsoDatiDocXml()));
   for (const char* riga : {"<FormatoTrasmissione>FPR12</FormatoTrasmissione>",
                            "<CodiceDestinatario>ABC1234</CodiceDestinatario>", "<NumeroDDT>45</NumeroDDT>",
                            "<IdDocumento>7</IdDocumento>", "<MezzoTrasporto>Furgone</MezzoTrasporto>",
