@@ -1,6 +1,7 @@
 #include "exchange/qoXmlElem.h"
 
 #include <array>
+#include <string_view>
 
 #include "archive/qoArcVal.h"
 #include "common/qoGlobal.h"
@@ -46,23 +47,42 @@ std::string Senza(const std::string& tag) {
 
 // The plain cleaned value with its length checked; the messages name the tag and the limits.
 std::string PulisciEControlla(const std::string& tag, const std::string& valore, int minimo, int massimo) {
-  const std::string v = PulisciTestoXmlSemplice(valore);
+  std::string v = PulisciTestoXmlSemplice(valore);
   if (v.empty()) return v;
+  const int n = static_cast<int>(v.size());
+  if (n >= minimo && n <= massimo) return v;  // the usual case: no message to build
   const std::string coda = " -> " + Senza(tag) + " (" + v + ") [" + std::to_string(minimo) + "..." +
                            std::to_string(massimo) + "]";
-  const int n = static_cast<int>(v.size());
   if (n < minimo) AggiungiErroreXml("Dimensione minima errata" + coda);
   if (n > massimo) AggiungiErroreXml("Dimensione max errata" + coda);
   if (minimo > massimo) AggiungiErroreXml("Dimensioni min > max" + coda);
   return v;
 }
 
+// One line "<tag>value</tag>" built in place: an invoice of a thousand lines writes ten thousand.
 void ScriviDato(int rientro, const std::string& tag, const std::string& semplice, int massimo) {
-  const std::string t = Senza(tag);
-  const std::string v = massimo >= 0 && static_cast<int>(semplice.size()) > massimo
-                            ? semplice.substr(0, static_cast<size_t>(massimo))
-                            : semplice;
-  ScriviRigaXml(rientro, "<" + t + ">" + EscapeTestoXml(v) + "</" + t + ">");
+  if (!StatoXml.Finestra) return;
+  size_t da = 0, a = tag.size();
+  if (a > 0 && tag[0] == '<') ++da;
+  if (a > da && tag[a - 1] == '>') --a;
+  const size_t lunghezza = massimo >= 0 && static_cast<int>(semplice.size()) > massimo ? static_cast<size_t>(massimo)
+                                                                                        : semplice.size();
+  const size_t blank = static_cast<size_t>(rientro > 0 ? rientro : 0);
+  std::string riga;
+  riga.reserve(blank + 2 * (a - da) + lunghezza + 5);
+  riga.append(blank, ' ');
+  riga += '<';
+  riga.append(tag, da, a - da);
+  riga += '>';
+  const std::string_view v(semplice.data(), lunghezza);
+  if (v.find_first_of("&<") == std::string_view::npos)
+    riga.append(v);
+  else
+    riga += EscapeTestoXml(std::string(v));
+  riga += "</";
+  riga.append(tag, da, a - da);
+  riga += '>';
+  StatoXml.Finestra->Memo1.Lines.Add(riga);
 }
 
 }  // namespace
@@ -77,7 +97,12 @@ int NumErroriXml() { return StatoXml.NumErroriXml; }
 
 void ScriviRigaXml(int rientro, const std::string& testo) {
   if (!StatoXml.Finestra) return;
-  StatoXml.Finestra->Memo1.Lines.Add(std::string(static_cast<size_t>(rientro > 0 ? rientro : 0), ' ') + testo);
+  const size_t blank = static_cast<size_t>(rientro > 0 ? rientro : 0);
+  std::string riga;
+  riga.reserve(blank + testo.size());
+  riga.append(blank, ' ');
+  riga += testo;
+  StatoXml.Finestra->Memo1.Lines.Add(riga);
 }
 
 void ApriBloccoXml(int rientro, const std::string& tag, const std::string& numero) {
@@ -92,6 +117,9 @@ void AggiungiErroreXml(const std::string& messaggio) {
 }
 
 std::string PulisciTestoXmlSemplice(const std::string& testo) {
+  bool semplice = true;
+  for (unsigned char c : testo) semplice &= c >= 32 && c <= 126;
+  if (semplice) return TogliSpazi(testo);  // most values: plain ASCII already
   const auto& t = qoXmlElem::TabellaPulizia();
   std::string r;
   r.reserve(testo.size() + 8);

@@ -4,11 +4,18 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "exchange/qoDocXmlForm.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoTestDoc.h"
+#include "exchange/ControlliSdI.h"
 #include "exchange/FatturaXmlProva.h"
+#include "exchange/qoParDocXml.h"
 #include "exchange/qoXmlElem.h"
 #include "platform/os/QorFile.h"
 #include "support/TestEnv.h"
@@ -111,7 +118,8 @@ TEST_F(FatturaXmlTest, ACleanInvoiceIsValidAndEndsWithoutErrors) {
   EXPECT_NE(xml.find("</p:FatturaElettronica>\r\n"), std::string::npos);
   EXPECT_EQ(xml.find('\n'), xml.find("\r\n") + 1);
   EXPECT_EQ(xml.find("<p:FatturaElettronica versione=\"FPR12\""), xml.find("\r\n") + 2);
-  EXPECT_TRUE(FileExists(dati + "FT15A2-12.ddx") || !ListFolder(dati, "*.ddx").empty());
+  EXPECT_EQ(PercorsoDatiDocXml(), dati + "FT15A0-12.ddx");
+  EXPECT_TRUE(FileExists(PercorsoDatiDocXml()));
   for (const char* riga : {"<FormatoTrasmissione>FPR12</FormatoTrasmissione>",
                            "<CodiceDestinatario>ABC1234</CodiceDestinatario>", "<NumeroDDT>45</NumeroDDT>",
                            "<IdDocumento>7</IdDocumento>", "<MezzoTrasporto>Furgone</MezzoTrasporto>",
@@ -120,6 +128,342 @@ TEST_F(FatturaXmlTest, ACleanInvoiceIsValidAndEndsWithoutErrors) {
     EXPECT_TRUE(Contiene(riga)) << riga;
   EXPECT_EQ(Conta("<DettaglioPagamento>"), 2);
   EXPECT_EQ(Conta("<DatiRiepilogo>"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+using qortest::FatturaXmlTest;
+
+// The lines of one "DettaglioLinee" block (from its number to its end), trimmed.
+std::vector<std::string> Linea(const std::vector<std::string>& righe, int numero) {
+  std::vector<std::string> r;
+  const std::string inizio = "<NumeroLinea>" + std::to_string(numero) + "</NumeroLinea>";
+  bool dentro = false;
+  for (const std::string& l : righe) {
+    if (l == inizio) dentro = true;
+    if (!dentro) continue;
+    if (l == "</DettaglioLinee>") break;
+    r.push_back(l);
+  }
+  return r;
+}
+
+bool Ha(const std::vector<std::string>& righe, const std::string& riga) {
+  for (const std::string& l : righe)
+    if (l == riga) return true;
+  return false;
+}
+
+TEST_F(FatturaXmlTest, Lines) {
+  struct Caso {
+    const char* nome;
+    std::function<void()> prepara;
+    int linea;                              // the line looked at (its number in the file)
+    std::vector<std::string> presenti;      // lines of its block
+    std::vector<std::string> assenti;
+    std::vector<std::string> errori;        // error lines of the run
+  };
+  const std::string k00400 =
+      "Codice 00400 - Sulla riga di dettaglio con aliquota IVA pari a zero deve essere presente il campo Natura (non "
+      "sono ammesse righe solo descrittive).";
+  const std::vector<Caso> casi = {
+      {"blank descriptions are neither written nor counted",
+       [&] {
+         Riga("  ", 1, 0, 22);
+         Riga("Prima", 1, 10, 22);
+         Riga("", 1, 0, 22);
+         Riga("Seconda", 1, 10, 22);
+       },
+       2, {"<Descrizione>Seconda</Descrizione>"}, {}, {}},
+      {"a descriptive line takes the first taxed line's rate and no nature",
+       [&] {
+         Riga("Nota descrittiva", 0, 0, 0);
+         Riga("Consulenza", 1, 100, 10);
+       },
+       1, {"<PrezzoUnitario>0.00</PrezzoUnitario>", "<PrezzoTotale>0.00</PrezzoTotale>", "<AliquotaIVA>10.00</AliquotaIVA>"},
+       {"<Natura>N4</Natura>"}, {}},
+      {"a descriptive line without a nature for code 0 is code 00400",
+       [&] {
+         TabellaIva({{22, "Aliquota ordinaria"}, {0, "Esente"}});
+         Riga("Nota descrittiva", 0, 0, 0);
+         Riga("Consulenza", 1, 100, 22);
+       },
+       1, {"<AliquotaIVA>22.00</AliquotaIVA>"}, {}, {"1 -> 2.2.1 <DettaglioLinee> - " + k00400}},
+      {"VAT-inclusive prices are written without VAT",
+       [&] {
+         ParametriSys.PrezziIvaCompresaOk = true;
+         Riga("Articolo", 1, 122, 22);
+       },
+       1, {"<PrezzoUnitario>100.00</PrezzoUnitario>", "<PrezzoTotale>100.00</PrezzoTotale>"}, {}, {}},
+      {"a gift line of amount 0 is a free transfer",
+       [&] {
+         ParametriSys.IvaOmaggiOk = true;
+         Riga("Articolo", 1, 100, 22);
+         Riga("Campione OMAGGIO", 1, 0, 22);
+       },
+       2, {"<TipoCessionePrestazione>SC</TipoCessionePrestazione>", "<PrezzoTotale>0.00</PrezzoTotale>"}, {}, {}},
+      {"line discounts cascade and a negative one is a surcharge",
+       [&] { Riga("Articolo", 2, 100, 22, 10, -5); },
+       1, {"<Tipo>SC</Tipo>", "<Percentuale>10.00</Percentuale>", "<Tipo>MG</Tipo>", "<Percentuale>5.00</Percentuale>",
+           "<PrezzoTotale>189.00</PrezzoTotale>"}, {}, {}},
+      {"withholding handled but zero: no line carries it",
+       [&] {
+         ParametriDocumento.GestisciRitenuta = true;
+         Riga("Consulenza", 1, 100, 22);
+       },
+       1, {}, {"<Ritenuta>SI</Ritenuta>"}, {}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    SvuotaRighe();
+    ParametriSys = RecParametriSys{};
+    ParametriDocumento = RecParametriDocumento{};
+    TabellaIva({{22, "Aliquota ordinaria"}, {10, "Aliquota ridotta"}, {0, "N4 esente art. 10 DPR 633/72"}});
+    c.prepara();
+    Totali();
+    Crea();
+    const auto blocco = Linea(Righe(), c.linea);
+    ASSERT_FALSE(blocco.empty());
+    for (const auto& r : c.presenti) EXPECT_TRUE(Ha(blocco, r)) << r;
+    for (const auto& r : c.assenti) EXPECT_FALSE(Ha(blocco, r)) << r;
+    EXPECT_EQ(Errori(), c.errori);
+    EXPECT_TRUE(Linea(Righe(), c.linea + 1).empty() || c.linea == 1);
+  }
+  EXPECT_FALSE(Contiene("<DatiRitenuta>"));
+}
+
+TEST_F(FatturaXmlTest, DocumentDiscountWithholdingAndWelfareFund) {
+  ParametriSys.SommaScontiTestataOk = true;
+  ParametriSys.IvaDefault = 22;
+  ParametriDocumento.GestisciRitenuta = true;
+  TestataDoc.PercRitenuta = 20;
+  TestataDoc.PercContributo = 4;
+  Riga("Consulenza", 1, 1000, 22);
+  Totali();
+  TestataDoc.Sconto1 = -5;  // a surcharge typed in the header, after the totals
+  f.CheckBox_BolVirt.Checked = true;
+  f.Ed_21162.Text = "2,00";
+  f.Ed_21161.Text = "12345678901234";
+  Crea();
+  for (const char* riga :
+       {"<DatiRitenuta>", "<TipoRitenuta>RT02</TipoRitenuta>", "<ImportoRitenuta>200.00</ImportoRitenuta>",
+        "<AliquotaRitenuta>20.00</AliquotaRitenuta>", "<CausalePagamento>B</CausalePagamento>",
+        "<BolloVirtuale>SI</BolloVirtuale>", "<ImportoBollo>2.00</ImportoBollo>", "<TipoCassa>TC02</TipoCassa>",
+        "<AlCassa>4.00</AlCassa>", "<ImportoContributoCassa>40.00</ImportoContributoCassa>",
+        "<ImponibileCassa>1000.00</ImponibileCassa>", "<Tipo>MG</Tipo>", "<Percentuale>5.00</Percentuale>",
+        "<Ritenuta>SI</Ritenuta>", "<ImponibileImporto>1040.00</ImponibileImporto>"})
+    EXPECT_TRUE(Contiene(riga)) << riga;
+  EXPECT_FALSE(Contiene("<NumeroBollo>12345678901234</NumeroBollo>"));
+  EXPECT_FALSE(Contiene("<NormaDiRiferimento>"));
+  // The surcharge is not in the slot, which the exchange system compares with the lines only.
+  EXPECT_TRUE(Errori().empty()) << f.Memo_Err.Lines.Text();
+}
+
+TEST_F(FatturaXmlTest, WelfareFundNatureMessages) {
+  ParametriSys.IvaDefault = 22;
+  ParametriDocumento.GestisciRitenuta = true;
+  TestataDoc.PercContributo = 4;
+  Riga("Consulenza", 1, 1000, 22);
+  Totali();
+  f.Cb_EsCas4.ItemIndex = 4;  // N4 at 22 %
+  Crea();
+  EXPECT_EQ(Errori(), std::vector<std::string>{
+                          "1 -> 2.1.1.7 <DatiCassaPrevidenziale> - Codice 00414 - Nel blocco DatiCassaPrevidenziale con "
+                          "AliquotaIVA diversa da zero, il campo Natura non deve essere presente."});
+  TestataDoc.IvaContributo = 0;
+  f.Cb_EsCas4.ItemIndex = 0;
+  Crea();
+  ASSERT_FALSE(Errori().empty());
+  EXPECT_EQ(Errori().front(), "1 -> 2.1.1.7 <DatiCassaPrevidenziale> - Codice 00413 - Nel blocco DatiCassaPrevidenziale "
+                              "con AliquotaIVA pari a zero, deve essere presente il campo Natura.");
+  f.Cb_EsCas4.ItemIndex = 2;  // bare N2
+  Crea();
+  ASSERT_FALSE(Errori().empty());
+  EXPECT_NE(Errori().front().find("La Natura N2 non è più ammessa"), std::string::npos);
+  f.Cb_EsCas4.ItemIndex = 6;  // N2.1
+  Crea();
+  EXPECT_TRUE(Contiene("<Natura>N2.1</Natura>"));
+}
+
+TEST_F(FatturaXmlTest, NaturesOfTheVatTable) {
+  const std::string kRiferimento =
+      "Nella tabella IVA va specificato oltre al codice (N1..N5) anche norma di riferimento della Natura "
+      "dell'esenzione (escluse ex art. 15 ... regime del margine)";
+  // "N2.1" alone: the nature, the missing reference, and the summary's mandatory reference.
+  TabellaIva({{22, "Aliquota ordinaria"}, {0, "N2.1"}});
+  Riga("Servizio estero", 1, 100, 0);
+  Totali();
+  Crea();
+  EXPECT_EQ(Conta("<Natura>N2.1</Natura>"), 2);
+  EXPECT_TRUE(Contiene("<RiferimentoNormativo></RiferimentoNormativo>"));
+  EXPECT_EQ(Errori(), (std::vector<std::string>{"1 -> 2.2.1 <DettaglioLinee> - " + kRiferimento,
+                                                "2 -> 2.2.2 <DatiRiepilogo> - " + kRiferimento,
+                                                "3 -> 2.2.2 <DatiRiepilogo> - Dato obbligatorio -> RiferimentoNormativo"}));
+
+  // A bare N3 is refused by the exchange system; N6.9 and N7 are natures like the others.
+  TabellaIva({{22, "Aliquota ordinaria"}, {0, "N3 art. 8"}});
+  Crea();
+  ASSERT_EQ(Errori().size(), 2u);
+  EXPECT_EQ(Errori()[0], "1 -> 2.2.1 <DettaglioLinee> - La Natura N3 non è più ammessa dal Sistema di Interscambio: "
+                         "nella tabella IVA va indicato il sottocodice (N3.1, N3.2 ...)");
+  for (const char* natura : {"N6.9", "N7", "N3.5"}) {
+    TabellaIva({{22, "Aliquota ordinaria"}, {0, std::string(natura) + " art. 17 DPR 633/72"}});
+    Crea();
+    EXPECT_EQ(Conta("<Natura>" + std::string(natura) + "</Natura>"), 2) << natura;
+    EXPECT_TRUE(Errori().empty()) << natura;
+  }
+
+  // A taxed code with a nature: 00401 (with its en dash), and no nature at 22 %.
+  TabellaIva({{22, "N4 esente"}, {0, "N4 esente"}});
+  SvuotaRighe();
+  Riga("Consulenza", 1, 100, 22);
+  Totali();
+  Crea();
+  EXPECT_FALSE(Contiene("<Natura>N4</Natura>"));
+  ASSERT_FALSE(Errori().empty());
+  EXPECT_EQ(Errori().front(), "1 -> 2.2.1 <DettaglioLinee> - Codice 00401 – Sulla riga di dettaglio con aliquota IVA "
+                              "diversa da zero non deve essere presente il campo Natura.");
+}
+
+TEST_F(FatturaXmlTest, TheLinesOnCodeZeroGetTheirOwnSummary) {
+  Riga("Consulenza", 1, 100, 22);
+  Riga("Bollo esente", 2, 15, 0);
+  Riga("Marca esente", 1, 2.5, 0);
+  Totali();
+  Crea();
+  const auto r = Righe();
+  const std::vector<std::string> atteso = {"<DatiRiepilogo>", "<AliquotaIVA>0.00</AliquotaIVA>", "<Natura>N4</Natura>",
+                                           "<ImponibileImporto>32.50</ImponibileImporto>", "<Imposta>0.00</Imposta>",
+                                           "<RiferimentoNormativo>esente art. 10 DPR 633/72</RiferimentoNormativo>",
+                                           "</DatiRiepilogo>", "</DatiBeniServizi>"};
+  ASSERT_GE(r.size(), atteso.size());
+  auto fine = std::find(r.begin(), r.end(), "</DatiBeniServizi>");
+  ASSERT_NE(fine, r.end());
+  EXPECT_EQ(std::vector<std::string>(fine - 7, fine + 1), atteso);
+  EXPECT_TRUE(Errori().empty());
+}
+
+TEST_F(FatturaXmlTest, ASummaryThatDiffersFromItsLinesIsReportedAndTheFileStillWritten) {
+  // A transport charge goes into the 22 % slot but into no line.
+  Riga("Articolo", 1, 100, 22);
+  TestataDoc.SpeseTrasporto = 10;
+  TestataDoc.IvaTrasporto = 22;
+  Totali();
+  Crea();
+  EXPECT_TRUE(Contiene("<ImponibileImporto>110.00</ImponibileImporto>"));
+  EXPECT_EQ(Errori(), std::vector<std::string>{
+                          "1 -> 2.2.2 <DatiRiepilogo> - Codice 00422 - Il riepilogo con aliquota IVA 22.00 ha "
+                          "ImponibileImporto 110.00 diverso dalla somma dei PrezzoTotale delle righe e del contributo "
+                          "cassa con la stessa aliquota (100.00)"});
+  EXPECT_FALSE(xml.empty());
+  EXPECT_EQ(f.Memo_Err.Lines.ToVector().back(), Errori().back());
+
+  // Within a euro (drifting VAT-inclusive net amounts) it passes.
+  SvuotaRighe();
+  ParametriSys.PrezziIvaCompresaOk = true;
+  TestataDoc.SpeseTrasporto = 0;
+  for (int i = 0; i < 7; ++i) Riga("Articolo " + std::to_string(i), 1, 1.01, 22);
+  Totali();
+  Crea();
+  EXPECT_TRUE(Errori().empty()) << f.Memo_Err.Lines.Text();
+}
+
+TEST_F(FatturaXmlTest, ReferenceGridsAndPayments) {
+  Riga("Consulenza", 1, 100, 22);
+  Totali();
+  f.CheckBox_212.Checked = true;  // ticked with an empty first row
+  f.StringGrid_212.Cells(1, 2) = "99";
+  f.CheckBox_213.Checked = true;
+  f.StringGrid_213.Cells(0, 1) = "1 3 12a";
+  f.StringGrid_213.Cells(1, 1) = "C-7";
+  f.StringGrid_213.Cells(6, 1) = "ZX12345678";
+  f.CheckBox_24.Checked = true;
+  f.StringGrid_242.Cells(2, 1) = "MP01";
+  f.StringGrid_242.Cells(6, 1) = "100";
+  f.StringGrid_242.Cells(2, 3) = "MP02";  // after the blank amount of row 2
+  f.StringGrid_242.Cells(6, 3) = "22";
+  Crea();
+  EXPECT_FALSE(Contiene("<DatiOrdineAcquisto>"));
+  EXPECT_EQ(Conta("<DatiContratto>"), 1);
+  for (const char* n : {"1", "3", "12a"})
+    EXPECT_TRUE(Contiene(std::string("<RiferimentoNumeroLinea>") + n + "</RiferimentoNumeroLinea>")) << n;
+  EXPECT_EQ(Errori(), std::vector<std::string>{
+                          "1 -> 2.1.3 <DatiContratto> - Il dato “Riferimento Numero Linea” nella tabella non è numerico "
+                          "(12a)"});
+  EXPECT_EQ(Conta("<DettaglioPagamento>"), 1);
+  EXPECT_FALSE(Contiene("<ModalitaPagamento>MP02</ModalitaPagamento>"));
+
+  // A payment block without rows is refused by the exchange system.
+  f.CheckBox_213.Checked = false;
+  f.StringGrid_242.Cells(6, 1) = "";
+  Crea();
+  EXPECT_TRUE(Contiene("<CondizioniPagamento>TP02</CondizioniPagamento>"));
+  EXPECT_EQ(Errori(), std::vector<std::string>{
+                          "1 -> 2.4 <DatiPagamento> - Nessuna riga con importo nella tabella \"Dati Pagamenti\""});
+}
+
+TEST_F(FatturaXmlTest, ErrorsNeverStopTheRun) {
+  Riga("Consulenza", 1, 100, 22);
+  Totali();
+  FinestraFatturaXml.DestinatarioXmlMancante = true;
+  f.Ed_ProgrFile1.Text = "";
+  Crea();
+  EXPECT_EQ(Errori(), (std::vector<std::string>{
+                          "1 ->  - Destinatario documento \"Rossi & C. S.r.l.\" non trovato",
+                          "2 ->  - Manca il \"Progressivo File\" nella scheda Mittente"}));
+  EXPECT_TRUE(Contiene("<CessionarioCommittente>"));
+  EXPECT_EQ(percorso, dir + "Pdf/IT12345670017_CGWC5.xml");  // the computed progressive names the file
+  EXPECT_FALSE(xml.empty());
+  const auto avvisi = ModalDriver::ShownOf("TFormDomand");
+  ASSERT_FALSE(avvisi.empty());
+  EXPECT_NE(avvisi.back().Text.find("Vi sono degli errori nella creazione del documento in formato Xml"),
+            std::string::npos);
+
+  FinestraFatturaXml.DestinatarioXmlMancante = false;
+  f.Ed_ProgrFile1.Text = " AB 1_2 ";
+  Crea();
+  EXPECT_EQ(std::string(f.Ed_ProgrFile1.Text), "AB1_2");
+  EXPECT_EQ(Errori(), std::vector<std::string>{
+                          "1 ->  - Il \"Progressivo File\" può contenere solo lettere e numeri (AB1_2)"});
+  EXPECT_EQ(percorso, dir + "Pdf/IT12345670017_AB1_2.xml");
+  EXPECT_FALSE(xml.empty());
+}
+
+TEST_F(FatturaXmlTest, TheWindowFieldsAreSavedForTheDocument) {
+  Riga("Consulenza", 1, 100, 22);
+  Totali();
+  f.Ed_Causale.Text = "Saldo lavori";
+  Crea();
+  TFormDocXml letto;
+  ASSERT_TRUE(CaricaParametriXml(letto, PercorsoDatiDocXml()));
+  EXPECT_EQ(std::string(letto.Ed_Causale.Text), "Saldo lavori");
+  EXPECT_EQ(std::string(letto.Ed_ProgrFile1.Text), "CGWC5");
+  // Written twice, the same file name, replaced.
+  const std::string prima = percorso;
+  f.Ed_Causale.Text = "Acconto";
+  Crea();
+  EXPECT_EQ(percorso, prima);
+  EXPECT_NE(xml.find("<Causale>Acconto</Causale>"), std::string::npos);
+}
+
+// Kept last: every file the tests above wrote without error lines passes the controls of the
+// exchange system (Crea ran them on each; here they are run over all of them once more).
+TEST(ControlliSdI, EveryCleanFileTheSuiteWrotePasses) {
+  const auto& fatture = qortest::FattureSenzaErrori();
+  if (::testing::GTEST_FLAG(filter) == "*") EXPECT_GE(fatture.size(), 20u);
+  for (const std::string& x : fatture) {
+    const auto e = qortest::ControlliSdI(x);
+    EXPECT_TRUE(e.empty()) << e.front();
+  }
+  // The controls themselves catch what they are for.
+  ASSERT_FALSE(fatture.empty());
+  std::string guasto = fatture.front();
+  const size_t p = guasto.find("<PrezzoTotale>");
+  ASSERT_NE(p, std::string::npos);
+  guasto.insert(p + 14, "9");
+  EXPECT_FALSE(qortest::ControlliSdI(guasto).empty());
 }
 
 }  // namespace

@@ -1,0 +1,159 @@
+// The FatturaPA header: transmission format and recipient code, supplier's contacts and regime,
+// customer's identifiers and name.
+#include "exchange/qoFatturaXmlTesta.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "archive/qoTestDoc.h"
+#include "exchange/FatturaXmlProva.h"
+#include "exchange/qoFatturaXml.h"
+#include "exchange/qoXmlElem.h"
+
+namespace {
+
+using qortest::FatturaXmlTest;
+
+TEST_F(FatturaXmlTest, RecipientCodeHasSixCharactersForFPA12AndSevenForFPR12) {
+  Riga("Consulenza", 1, 100, 22);
+  Totali();
+  struct Caso {
+    int formato;  // item of Cb_FormTr1: 0 FPA12, 1 FPR12
+    const char* codice;
+    const char* scritto;
+    bool errore;
+  };
+  for (const Caso& c : {Caso{0, "UFABCD", "UFABCD", false}, Caso{0, "999999", "999999", false},
+                        Caso{1, "999999", "0000000", false}, Caso{1, "ABC1234", "ABC1234", false},
+                        Caso{1, "UFABCD", "UFABCD", true}, Caso{0, "ABC1234", "ABC123", true}}) {
+    f.Cb_FormTr1.ItemIndex = c.formato;
+    f.Ed_CodUf1.Text = c.codice;
+    Crea();
+    const std::string formato = c.formato == 0 ? "FPA12" : "FPR12";
+    EXPECT_TRUE(Contiene("<CodiceDestinatario>" + std::string(c.scritto) + "</CodiceDestinatario>")) << c.codice;
+    EXPECT_NE(xml.find("<p:FatturaElettronica versione=\"" + formato + "\""), std::string::npos);
+    EXPECT_TRUE(Contiene("<FormatoTrasmissione>" + formato + "</FormatoTrasmissione>"));
+    EXPECT_EQ(!Errori().empty(), c.errore) << c.codice << " " << formato;
+  }
+}
+
+TEST_F(FatturaXmlTest, ANewInvoiceProposesTheFormatItsRecipientNeeds) {
+  for (const auto& [codice, formato] : std::vector<std::pair<const char*, const char*>>{
+           {"UFABCD", "FPA12"}, {" UFABCD ", "FPA12"}, {"ABC1234", "FPR12"}, {"999999", "FPR12"}, {"", "FPR12"}}) {
+    f.Ed_CodUf1.Text = codice;
+    ProponiFormatoTrasmissioneXml(f);
+    EXPECT_EQ(std::string(f.Cb_FormTr1.Text), formato) << codice;
+  }
+}
+
+TEST_F(FatturaXmlTest, AnyOfPhoneFaxOrEmailOpensTheSuppliersContacts) {
+  Riga("Consulenza", 1, 100, 22);
+  Totali();
+  f.Ed_Email2.Text = "info@esempio.it";
+  f.Ed_Email1.Text = "invio@esempio.it";
+  Crea();
+  EXPECT_TRUE(Contiene("<Contatti>"));
+  EXPECT_TRUE(Contiene("<Email>info@esempio.it</Email>"));
+  EXPECT_TRUE(Contiene("<ContattiTrasmittente>"));
+  EXPECT_FALSE(Contiene("<Telefono></Telefono>"));
+
+  f.Ed_Email2.Text = "";
+  f.Ed_Fax2.Text = "0543123456";
+  Crea();
+  EXPECT_TRUE(Contiene("<Fax>0543123456</Fax>"));
+  f.Ed_Fax2.Text = "";
+  f.Ed_Email1.Text = "";
+  Crea();
+  EXPECT_FALSE(Contiene("<Contatti>"));
+  EXPECT_FALSE(Contiene("<ContattiTrasmittente>"));
+}
+
+TEST_F(FatturaXmlTest, RegimeRF03KeepsItsPlaceButIsReported) {
+  Riga("Consulenza", 1, 100, 22);
+  Totali();
+  f.Cb_RegFis2.ItemIndex = 2;
+  Crea();
+  EXPECT_TRUE(Contiene("<RegimeFiscale>RF03</RegimeFiscale>"));
+  EXPECT_EQ(Errori(), std::vector<std::string>{"1 -> 1.2.1.3 <Anagrafica> - Il Regime Fiscale RF03 non è più ammesso "
+                                               "dal Sistema di Interscambio: sceglierne un altro"});
+  f.Cb_RegFis2.ItemIndex = 18;
+  Crea();
+  EXPECT_TRUE(Contiene("<RegimeFiscale>RF19</RegimeFiscale>"));
+  EXPECT_TRUE(Errori().empty());
+}
+
+TEST_F(FatturaXmlTest, CustomerIdentifiersAndName) {
+  Riga("Consulenza", 1, 100, 22);
+  Totali();
+  RecTestataDoc& t = TestataDoc;
+
+  // Neither VAT number nor fiscal code.
+  t.PartitaIva = "";
+  t.CodiceFiscale = "";
+  Crea();
+  EXPECT_EQ(Conta("<IdFiscaleIVA>"), 1);  // the supplier's
+  EXPECT_FALSE(Contiene("<CodiceFiscale>"));
+  EXPECT_EQ(Errori(), std::vector<std::string>{
+                          "1 -> 1.2.2 <Sede> - Codice 00417 - Almeno uno dei campi IdFiscaleIVA e CodiceFiscale del "
+                          "CessionarioCommittente deve essere valorizzato."});
+
+  // A person: first name from line 2, surname from line 1.
+  t.CodiceFiscale = "RSSMRA80A01H501U";
+  t.NomeDestinatario = "Rossi";
+  t.NomeDestinatario2 = "Mario";
+  f.CheckBox_Fis6.Checked = true;
+  Crea();
+  EXPECT_TRUE(Contiene("<Nome>Mario</Nome>"));
+  EXPECT_TRUE(Contiene("<Cognome>Rossi</Cognome>"));
+  EXPECT_TRUE(Contiene("<CodiceFiscale>RSSMRA80A01H501U</CodiceFiscale>"));
+  EXPECT_TRUE(Errori().empty());
+
+  // A company: both lines, or line 1 alone.
+  f.CheckBox_Fis6.Checked = false;
+  t.NomeDestinatario = "Rossi & Figli";
+  t.NomeDestinatario2 = "S.n.c.";
+  Crea();
+  EXPECT_TRUE(Contiene("<Denominazione>Rossi &amp; Figli S.n.c.</Denominazione>"));
+  t.NomeDestinatario2 = "";
+  Crea();
+  EXPECT_TRUE(Contiene("<Denominazione>Rossi &amp; Figli</Denominazione>"));
+
+  // A foreign customer's VAT number is not checked as an Italian one.
+  t.PartitaIva = "DE123456789";
+  f.Ed_IT6.Text = "DE";
+  Crea();
+  EXPECT_TRUE(Contiene("<IdCodice>DE123456789</IdCodice>"));
+  EXPECT_TRUE(Errori().empty());
+}
+
+TEST_F(FatturaXmlTest, SupplierAsPersonWithRegisterRepresentativeAndStableOrganisation) {
+  Riga("Consulenza", 1, 100, 22);
+  Totali();
+  f.CheckBox_Fis2.Checked = true;
+  f.Ed_Nome2.Text = "Anna";
+  f.Ed_Cogn2.Text = "Bianchi";
+  f.Ed_CodFisc2.Text = "RSSMRA80A01H501U";
+  f.CheckBox_IscrRea_124.Checked = true;
+  f.Ed_UffRea2.Text = "FC";
+  f.Ed_NumRea2.Text = "123456";
+  f.Cb_SocRea2.ItemIndex = 2;  // "Vuoto": left out
+  f.CheckBox_NonRes_121.Checked = true;
+  f.Ed_IndNr2.Text = "Via Emilia 3";
+  f.Ed_CapNr2.Text = "47121";
+  f.Ed_CitNr2.Text = "Forli";
+  f.CheckBox_RapprIt_13.Checked = true;
+  f.Ed_Piva3.Text = "12345670017";
+  f.Ed_RagSoc3.Text = "Rappresentanze S.p.A.";
+  Crea();
+  EXPECT_TRUE(Errori().empty()) << f.Memo_Err.Lines.Text();
+  EXPECT_EQ(std::string(f.Ed_RagSoc2.Text), "");  // the company name of a person is emptied
+  for (const char* riga : {"<Nome>Anna</Nome>", "<Cognome>Bianchi</Cognome>", "<CapitaleSociale>0.00</CapitaleSociale>",
+                           "<StatoLiquidazione>LN</StatoLiquidazione>", "<StabileOrganizzazione>",
+                           "<RappresentanteFiscale>", "<Denominazione>Rappresentanze S.p.A.</Denominazione>"})
+    EXPECT_TRUE(Contiene(riga)) << riga;
+  EXPECT_FALSE(Contiene("<SocioUnico>"));
+}
+
+}  // namespace
