@@ -28,6 +28,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
+#include "support/Finestre.h"
 
 namespace {
 
@@ -67,8 +68,7 @@ class DocXmlTest : public qortest::FatturaXmlTest {
   RecArchivio clienti;
   // Scripts the next window: the payment method of row 1, then "Crea doc. Xml".
   void CreaNellaFinestra(bool tutti = false) {
-    ModalDriver::Script("TFormDocXml", [tutti](TForm& form) {
-      auto& w = dynamic_cast<TFormDocXml&>(form);
+    qortest::Script<TFormDocXml>([tutti](TFormDocXml& w) {
       w.StringGrid_242.Cells(2, 1) = "MP05";
       if (tutti) w.CheckBox_Tutti.Checked = true;
       w.BitBtn1.Click();
@@ -93,14 +93,13 @@ TEST_F(DocXmlTest, ProgressiveAndFileNameComeFromYearSeriesAndNumber) {
 }
 
 TEST_F(DocXmlTest, TypedProgressiveKeptWithDatiDocSticks) {
-  ModalDriver::Script("TFormDocXml", [](TForm& form) {
-    auto& w = dynamic_cast<TFormDocXml&>(form);
+  qortest::Script<TFormDocXml>([](TFormDocXml& w) {
     w.Ed_ProgrFile1.Text = "ZZ001";
     w.JvXPButton3.Click();
   });
   ApriFinestraDocumentoXml(false);
-  ModalDriver::Script("TFormDocXml", [](TForm& form) {
-    EXPECT_EQ(std::string(dynamic_cast<TFormDocXml&>(form).Ed_ProgrFile1.Text), "ZZ001");
+  qortest::Script<TFormDocXml>([](TFormDocXml& form) {
+    EXPECT_EQ(std::string(form.Ed_ProgrFile1.Text), "ZZ001");
   });
   ApriFinestraDocumentoXml(false);
   EXPECT_EQ(ModalDriver::PendingScripts(), 0);
@@ -169,8 +168,7 @@ TEST_F(DocXmlTest, ResultIsTrueWhenCreatedWithoutErrors) {
   // Closing without creating: false, the automatic mode unchanged.
   EXPECT_FALSE(ApriFinestraDocumentoXml(false));
   // A creation with errors: false.
-  ModalDriver::Script("TFormDocXml", [](TForm& form) {
-    auto& w = dynamic_cast<TFormDocXml&>(form);
+  qortest::Script<TFormDocXml>([](TFormDocXml& w) {
     w.Ed_Piva2.Text = "";
     w.StringGrid_242.Cells(2, 1) = "";
     w.BitBtn1.Click();
@@ -311,7 +309,7 @@ TEST_F(DocXmlTest, GridButtons) {
   w.CheckBox_24.Checked = true;
   TStringGrid& p = w.StringGrid_242;
   p.Cells(6, 1) = "10.00";
-  ModalDriver::Script("TFormDomand", [](TForm& form) { dynamic_cast<TFormDomand&>(form).Button1_si.Click(); });
+  qortest::Script<TFormDomand>([](TFormDomand& form) { form.Button1_si.Click(); });
   w.Btn_Azz242.Click();
   EXPECT_EQ(std::string(p.Cells(6, 1)), "");
   EXPECT_EQ(std::string(p.Cells(0, 1)), "");  // the row numbers too
@@ -359,14 +357,12 @@ TEST_F(DocXmlTest, MandatoryTitlesAreRed) {
 // Read-back.
 
 TEST_F(DocXmlTest, ReopeningShowsTreeTextAndLastErrors) {
-  ModalDriver::Script("TFormDocXml", [](TForm& form) {
-    auto& w = dynamic_cast<TFormDocXml&>(form);
+  qortest::Script<TFormDocXml>([](TFormDocXml& w) {
     w.Ed_Piva2.Text = "";  // an error to remember
     w.BitBtn1.Click();
   });
   ApriFinestraDocumentoXml(false);
-  ModalDriver::Script("TFormDocXml", [](TForm& form) {
-    auto& w = dynamic_cast<TFormDocXml&>(form);
+  qortest::Script<TFormDocXml>([](TFormDocXml& w) {
     EXPECT_GT(w.Memo_Err.Lines.Count(), 1);
     EXPECT_GT(w.Memo1.Lines.Count(), 10);
     ASSERT_GT(w.JvTreeView1.Items.Count(), 10);
@@ -382,8 +378,7 @@ TEST_F(DocXmlTest, ReopeningShowsTreeTextAndLastErrors) {
   // Another document: no errors of the first.
   TestataDoc.NumeroDoc = 13;
   DocAttivo.NumDocAttivo = 13;
-  ModalDriver::Script("TFormDocXml", [](TForm& form) {
-    auto& w = dynamic_cast<TFormDocXml&>(form);
+  qortest::Script<TFormDocXml>([](TFormDocXml& w) {
     EXPECT_EQ(w.Memo_Err.Lines.Count(), 0);
     EXPECT_EQ(w.JvTreeView1.Items.Count(), 0);
   });
