@@ -37,6 +37,7 @@
 #include "masterdata/qoRicerForm.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
 RecStatoRicerca StatoRicerca;
 Servizio<void(RecArchivio*, bool, bool, bool, bool)> InserisciElementoRicerca{"InserisciElementoRicerca"};
@@ -126,15 +127,206 @@ int LarghezzaColonnaDefault(const RecArchivio* archivio, int campo) {
 // ---------------------------------------------------------------------------------------------
 // The window's layout
 
+namespace qoRicer {
+
+using F = TFormRicer;
+constexpr DatiFinestra kFinestra{.Nome = "FormRicer", .Caption = "Ricerca", .Larghezza = 900, .Altezza = 620,
+                                 .Posizione = poScreenCenter};
+
+// One condition line: "+" (lines 2 and 3), field, condition, value and the field's code table.
+template <auto Campo, auto Cond, auto Testo, auto Tab>
+constexpr std::array<RigaFinestra<F>, 4> RigaCondizione(int y) {
+  return {
+      Ctrl<Campo>(nullptr, 34, y, 194, 21).Con([](TComboBox& c) {
+        c.Style = csDropDownList;
+        c.DropDownCount = 20;
+      }).template Al<&TComboBox::OnChange, &F::RigaCondizioneChange>(),
+      Ctrl<Cond>(nullptr, 232, y, 174, 21).Con([](TComboBox& c) {
+        c.Style = csDropDownList;
+        c.DropDownCount = NumCondizioniRicerca;
+        for (const char* v : VociCondizioneRicerca) c.Items.Add(v);
+        c.ItemIndex = CondContengono;
+      }).template Al<&TComboBox::OnChange, &F::RigaCondizioneChange>(),
+      Ctrl<Testo>(nullptr, 410, y, 214, 21).Con([](TComboBox& c) { c.DropDownCount = 16; })
+          .template Al<&TComboBox::OnKeyDown, &F::ComboBox_TestoKeyDown>(),
+      Ctrl<Tab>("...", 628, y, 24, 21).Suggerisce("Tabella associata al campo").template Clic<&F::Button_TabClick>(),
+  };
+}
+
+// A command of the command column and a box or a button of the parameters page.
+template <auto B, auto H>
+constexpr RigaControllo<B> Comando(const char* caption, int y) {
+  return Ctrl<B>(caption, 8, y, kLarghezzaComandi - 16, 25).template Clic<H>();
+}
+template <auto C>
+constexpr RigaControllo<C> Casella(const char* caption, int y, bool valore) {
+  auto r = Ctrl<C>(caption, 8, y, kLarghezzaParametri - 16, 17);
+  return valore ? r.Con([](TCheckBox& c) { c.Checked = true; }) : r;
+}
+
+constexpr auto kCondizioni = UnisciRighe<F>(
+    std::array<RigaFinestra<F>, 6>{
+        Ctrl<&F::Panel_Condizioni>().Allinea(alTop).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+        Ctrl<&F::Label_Titolo>(nullptr, 10, 4, 400, 16).Con([](TLabel& l) {
+          l.Font.Color = clRed;
+          l.Font.Style = fsBold;
+        }),
+        Ctrl<&F::GroupBox_Seleziona>(nullptr, 4, 20, 672, 106).Ancora(akLeft | akTop | akBottom),
+        Ctrl<&F::Label_Campo>("campo", 34, 16, 60, 14).Con([](TLabel& l) { l.Font.Color = clNavy; }),
+        Ctrl<&F::Label_Condizione>("condizione", 234, 16, 80, 14).Con([](TLabel& l) { l.Font.Color = clNavy; }),
+        Ctrl<&F::Label_Valore>("valore", 410, 16, 60, 14).Con([](TLabel& l) { l.Font.Color = clNavy; }),
+    },
+    RigaCondizione<&F::ComboBox_Campo1, &F::ComboBox_Cond1, &F::ComboBox_Testo1, &F::Button_Tab1>(32),
+    std::array<RigaFinestra<F>, 1>{
+        Ctrl<&F::Button_Piu2>("+", 8, 56, 22, 21).Suggerisce("Seconda condizione").Clic<&F::Button_Piu2Click>()},
+    RigaCondizione<&F::ComboBox_Campo2, &F::ComboBox_Cond2, &F::ComboBox_Testo2, &F::Button_Tab2>(56),
+    std::array<RigaFinestra<F>, 1>{
+        Ctrl<&F::Button_Piu3>("+", 8, 80, 22, 21).Suggerisce("Terza condizione").Clic<&F::Button_Piu3Click>()},
+    RigaCondizione<&F::ComboBox_Campo3, &F::ComboBox_Cond3, &F::ComboBox_Testo3, &F::Button_Tab3>(80),
+    std::array<RigaFinestra<F>, 9>{
+        // Shown in line 2's field place while line 2 is off.
+        Ctrl<&F::Label_TuttiCampi>("T u t t i    i    c a m p i", 34, 60, 194, 14)
+            .Condivide<&F::ComboBox_Campo2>()
+            .Con([](TLabel& l) {
+              l.Font.Color = clBlue;
+              l.Cursor = crHandPoint;
+            })
+            .Clic<&F::Label_TuttiCampiClick>(),
+        Ctrl<&F::Button_Memorizza>("M+", 560, 10, 44, 20)
+            .Suggerisce("Memorizza i parametri di ricerca")
+            .Clic<&F::Button_MemorizzaClick>(),
+        Ctrl<&F::Button_Richiama>("MR", 608, 10, 44, 20)
+            .Suggerisce("Carica i parametri di ricerca")
+            .Clic<&F::Button_RichiamaClick>(),
+        Ctrl<&F::RadioGroup_Attivi>(" Attivo ", 684, 4, 100, 58).Con([](TRadioGroup& g) {
+          for (const char* v : {"si", "no", "tutti"}) g.Items.Add(v);
+          // Three rows would not fit under the caption: "si" and "no" in one column, "tutti" beside them.
+          g.Columns = 2;
+          g.ItemIndex = AttiviSi;
+        }),
+        Ctrl<&F::RadioGroup_Giacenza>(" Giacenza ", 790, 4, 104, 58).Con([](TRadioGroup& g) {
+          g.Items.Add("qualsiasi");
+          g.Items.Add("solo > 0");
+          g.ItemIndex = GiacenzaQualsiasi;
+        }),
+        Ctrl<&F::CheckBox1>("Seleziona un solo elemento", 684, 66, 210, 17).Clic<&F::CheckBox1Click>(),
+        Ctrl<&F::CheckBox_SoloLettere>("Ricerca solo lettere e numeri", 684, 86, 210, 17),
+        Ctrl<&F::CheckBox_Originale>("Nella ricerca dei duplicati visualizza anche l'originale", 232, 84, 340, 17)
+            .Nascosta(),
+        // The command column's pages.
+        Ctrl<&F::Panel_Comandi>().Allinea(alRight, kLarghezzaComandi).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    });
+
+// The commands stand in their designed slots; DisponiComandi closes the gaps of the hidden ones.
+// The commands that depend on the archive (groups, quick search, photos) stay hidden until its
+// opening shows them.
+constexpr auto kComandi = std::array<RigaFinestra<F>, 19>{
+    Ctrl<&F::Panel_PagComandi>().Allinea(alClient).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Comando<&F::Button_CercaArchivio, &F::Button_CercaArchivioClick>("Ricerca su archivio", 4)
+        .Suggerisce("Cerca su tutto l'archivio (F12)"),
+    Comando<&F::Button_CercaTabella, &F::Button_CercaTabellaClick>("Ricerca su tabella", 31),
+    Comando<&F::Button_VisTutti, &F::Button_VisTuttiClick>("Vis. tutti", 58),
+    Comando<&F::Button_Gruppi, &F::Button_GruppiClick>("Gruppi", 91).Nascosta(),
+    Comando<&F::Button_DBase, &F::Button_DBaseClick>("D. Base", 118),
+    Comando<&F::Button_Rapida, &F::Button_RapidaClick>("Rapida", 145).Nascosta(),
+    Comando<&F::Button_Ok, &F::Button_OkClick>("Ok elemento attivo", 178).Con([](TButton& b) {
+      b.Font.Style = fsBold;
+    }),
+    Comando<&F::Button_TuttiTab, &F::Button_TuttiTabClick>("Tutti tab.", 205),
+    Comando<&F::Button_TuttoArchivio, &F::Button_TuttoArchivioClick>("Tutto l'archivio", 232),
+    Comando<&F::Button_Seleziona, &F::Button_SelezionaClick>("Seleziona", 259),
+    Comando<&F::Button_RicPrecedente, &F::Button_RicPrecedenteClick>("Vis. Ric. precedente", 292),
+    Comando<&F::Button_RicSuccessiva, &F::Button_RicSuccessivaClick>("Vis. Ric. successiva", 319),
+    Comando<&F::Button_Nuovo, &F::Button_NuovoClick>("Nuovo", 352),
+    Comando<&F::Button_Grafico, &F::Button_GraficoClick>("Grafico", 379),
+    Comando<&F::Button_Catalogo, &F::Button_CatalogoClick>("Catalogo", 406).Nascosta(),
+    Comando<&F::Button_InserisciFoto, &F::Button_InserisciFotoClick>("Inserisci Foto", 433).Nascosta(),
+    Comando<&F::Button_Parametri, &F::Button_ParametriClick>("Parametri", 466),
+    Comando<&F::Button_Annulla, &F::Button_AnnullaClick>("Annulla", 493).Con([](TButton& b) { b.Cancel = true; }),
+};
+
+constexpr auto kParametri = std::array<RigaFinestra<F>, 12>{
+    Ctrl<&F::Panel_PagParametri>().Allinea(alClient).Nascosta().Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Casella<&F::CheckBox_VaiInizio>("Vai all'inizio dopo ogni ricerca", 6, true),
+    Casella<&F::CheckBox_Ottimizza>("Ottimizza la larghezza delle colonne ad ogni ricerca", 28, true),
+    Casella<&F::CheckBox_VisRisultati>("Visualizza Risultati", 50, true),
+    Casella<&F::CheckBox_VisFoto>("Visualizza Foto", 72, false).Clic<&F::CheckBox_VisFotoClick>(),
+    Casella<&F::CheckBox_VisColori>("Visualizza Colori", 94, false).Clic<&F::CheckBox_VisColoriClick>(),
+    Casella<&F::CheckBox_Gruppi>("Attiva Ricerca per Gruppi", 116, false),
+    Ctrl<&F::Button_OttimizzaColonne>("Ottimizza larghezza colonne", 8, 146, 200, 25)
+        .Clic<&F::Button_OttimizzaColonneClick>(),
+    Ctrl<&F::Button_ColonneDefault>("Larghezza colonne di default", 8, 174, 200, 25)
+        .Clic<&F::Button_ColonneDefaultClick>(),
+    Ctrl<&F::Button_AnalisiCampo>("Analisi dati campo", 8, 202, 200, 25).Clic<&F::Button_AnalisiCampoClick>(),
+    Ctrl<&F::Button_CreaTabella>("Crea tabella ass. al campo", 8, 230, 200, 25).Clic<&F::Button_CreaTabellaClick>(),
+    Ctrl<&F::Button_ParametriOk>("OK", 8, 266, 200, 25).Clic<&F::Button_ParametriOkClick>(),
+};
+
+constexpr auto kBasso = std::array<RigaFinestra<F>, 12>{
+    Ctrl<&F::Panel_Basso>().Allinea(alBottom, 30).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Ctrl<&F::Label_Ricercati>("Ricercati e visualizzati in tabella:", 8, 8, 190, 14),
+    Ctrl<&F::Label_NumTrovati>(nullptr, 200, 8, 130, 14).Con([](TLabel& l) {
+      l.Font.Color = clRed;
+      l.Font.Style = fsBold;
+    }),
+    Ctrl<&F::Label_Selezionati>("Selezionati:", 340, 8, 70, 14),
+    Ctrl<&F::Label_NumSelez>(nullptr, 412, 8, 70, 14).Con([](TLabel& l) {
+      l.Font.Color = clBlue;
+      l.Font.Style = fsBold;
+    }),
+    Ctrl<&F::Button_Trova>(" Trova ", 500, 3, 64, 24)
+        .Suggerisce("Cerca una frase nella tabella")
+        .Clic<&F::Button_TrovaClick>(),
+    Ctrl<&F::Button_TrovaAncora>(">>", 566, 3, 32, 24)
+        .Suggerisce("Continua la ricerca della frase")
+        .Clic<&F::Button_TrovaAncoraClick>(),
+    Ctrl<&F::Label_Tempo>(nullptr, 810, 8, 80, 14).Ancora(akRight | akTop).Con([](TLabel& l) {
+      l.Alignment = taRightJustify;
+    }),
+    Ctrl<&F::StringGrid1>()
+        .Allinea(alClient)
+        .Suggerisce("Doppio clic per selezionare l'elemento")
+        .Con([](TStringGrid& g) {
+          g.ColCount = 2;
+          g.RowCount = 2;
+          g.FixedCols = 1;
+          g.FixedRows = 1;
+          g.DefaultRowHeight = 20;
+          g.DefaultDrawing = false;
+          g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect | goColSizing |
+                      goThumbTracking;
+          g.TabStop = true;
+        })
+        .Al<&TStringGrid::OnDrawCell, &F::StringGrid1DrawCell>()
+        .Al<&TStringGrid::OnDblClick, &F::StringGrid1DblClick>()
+        .Al<&TStringGrid::OnKeyDown, &F::StringGrid1KeyDown>()
+        .Al<&TStringGrid::OnKeyPress, &F::StringGrid1KeyPress>()
+        .Al<&TStringGrid::OnMouseDown, &F::StringGrid1MouseDown>()
+        .Al<&TStringGrid::OnMouseUp, &F::StringGrid1MouseUp>(),
+    // Six handlers fill a row: the click goes in a row of its own.
+    Ctrl<&F::StringGrid1>().Clic<&F::StringGrid1Click>(),
+    Ctrl<&F::Panel_Foto>(nullptr, 0, 0, 220, 220).Nascosta().Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Ctrl<&F::FrameVsFt>().Allinea(alClient),
+};
+
+constexpr auto kControlli = UnisciRighe<F>(kCondizioni, kComandi, kParametri, kBasso);
+
+}  // namespace qoRicer
+
 TFormRicer::TFormRicer() : TForm("TFormRicer") {
-  Name = "FormRicer";
-  Caption = "Ricerca";
   HelpContext = 26;
   HelpFile = "finestraricerca.html";
-  Position = poScreenCenter;
-  SetClientSize(900, 620);
-  Menu = &MainMenu1;
+  // The conditions panel keeps the height it was last given.
+  Panel_Condizioni.Height = StatoRicerca.AltezzaPannello;
+  DisponiFinestra(*this, qoRicer::kFinestra, qoRicer::kControlli);
+  Righe = {RigaCondizioneRicerca{nullptr, &ComboBox_Campo1, &ComboBox_Cond1, &ComboBox_Testo1, &Button_Tab1},
+           RigaCondizioneRicerca{&Button_Piu2, &ComboBox_Campo2, &ComboBox_Cond2, &ComboBox_Testo2, &Button_Tab2},
+           RigaCondizioneRicerca{&Button_Piu3, &ComboBox_Campo3, &ComboBox_Cond3, &ComboBox_Testo3, &Button_Tab3}};
+  FrameVsFt.OnVisFoto = [this](TObject*) { CheckBox_VisFoto.Checked = FrameVsFt.CheckBox_VisFoto.Checked; };
+  OnShow = Evento(this, &TFormRicer::FormShow);
+  OnClose = Evento(this, &TFormRicer::FormClose);
 
+  Menu = &MainMenu1;
   // Menu.
   auto voce = [this](TMenuItem* padre, const std::string& caption, void (TFormRicer::*m)(TObject*), TShortCut sc = 0) {
     TMenuItem* it = padre->Add(caption, m ? TNotifyEvent(Evento(this, m)) : TNotifyEvent());
@@ -169,216 +361,6 @@ TFormRicer::TFormRicer() : TForm("TFormRicer") {
   MenuHelp = MainMenu1.Items.Add("&Help");
   MenuHelpVisualizza = voce(MenuHelp, "Visualizza", &TFormRicer::MenuHelpVisualizzaClick, VK_F1);
 
-  // The conditions panel: three lines of field, condition and value.
-  Panel_Condizioni.Align = alTop;
-  Panel_Condizioni.Height = StatoRicerca.AltezzaPannello;
-  Panel_Condizioni.BevelOuter = bvNone;
-  Label_Titolo.SetBounds(10, 4, 400, 16);
-  Label_Titolo.Font.Color = clRed;
-  Label_Titolo.Font.Style = fsBold;
-  Label_Titolo.ParentFont = false;
-  GroupBox_Seleziona.SetBounds(4, 20, 672, 106);
-  GroupBox_Seleziona.Anchors = akLeft | akTop | akBottom;
-  Label_Campo.Caption = "campo";
-  Label_Campo.SetBounds(34, 16, 60, 14);
-  Label_Condizione.Caption = "condizione";
-  Label_Condizione.SetBounds(234, 16, 80, 14);
-  Label_Valore.Caption = "valore";
-  Label_Valore.SetBounds(410, 16, 60, 14);
-  for (TLabel* l : {&Label_Campo, &Label_Condizione, &Label_Valore}) {
-    l->Font.Color = clNavy;
-    l->ParentFont = false;
-  }
-  Righe = {RigaCondizioneRicerca{nullptr, &ComboBox_Campo1, &ComboBox_Cond1, &ComboBox_Testo1, &Button_Tab1},
-           RigaCondizioneRicerca{&Button_Piu2, &ComboBox_Campo2, &ComboBox_Cond2, &ComboBox_Testo2, &Button_Tab2},
-           RigaCondizioneRicerca{&Button_Piu3, &ComboBox_Campo3, &ComboBox_Cond3, &ComboBox_Testo3, &Button_Tab3}};
-  for (int i = 0; i < 3; ++i) {
-    RigaCondizioneRicerca& r = Righe[static_cast<size_t>(i)];
-    const int y = 32 + 24 * i;
-    if (r.Piu) {
-      r.Piu->Caption = "+";
-      r.Piu->SetBounds(8, y, 22, 21);
-      r.Piu->Hint = i == 1 ? "Seconda condizione" : "Terza condizione";
-    }
-    r.Campo->SetBounds(34, y, 194, 21);
-    r.Campo->Style = csDropDownList;
-    r.Campo->DropDownCount = 20;
-    r.Condizione->SetBounds(232, y, 174, 21);
-    r.Condizione->Style = csDropDownList;
-    r.Condizione->DropDownCount = NumCondizioniRicerca;
-    for (const char* c : VociCondizioneRicerca) r.Condizione->Items.Add(c);
-    r.Condizione->ItemIndex = CondContengono;
-    r.Testo->SetBounds(410, y, 214, 21);
-    r.Testo->DropDownCount = 16;
-    r.Tabella->Caption = "...";
-    r.Tabella->Hint = "Tabella associata al campo";
-    r.Tabella->SetBounds(628, y, 24, 21);
-    r.Tabella->OnClick = Evento(this, &TFormRicer::Button_TabClick);
-    r.Campo->OnChange = Evento(this, &TFormRicer::RigaCondizioneChange);
-    r.Condizione->OnChange = Evento(this, &TFormRicer::RigaCondizioneChange);
-    r.Testo->OnKeyDown = Evento(this, &TFormRicer::ComboBox_TestoKeyDown);
-  }
-  Button_Piu2.OnClick = Evento(this, &TFormRicer::Button_Piu2Click);
-  Button_Piu3.OnClick = Evento(this, &TFormRicer::Button_Piu3Click);
-  Label_TuttiCampi.Caption = "T u t t i    i    c a m p i";
-  Label_TuttiCampi.SetBounds(34, 60, 194, 14);
-  Label_TuttiCampi.Font.Color = clBlue;
-  Label_TuttiCampi.ParentFont = false;
-  Label_TuttiCampi.Cursor = crHandPoint;
-  Label_TuttiCampi.OnClick = Evento(this, &TFormRicer::Label_TuttiCampiClick);
-  Button_Memorizza.Caption = "M+";
-  Button_Memorizza.Hint = "Memorizza i parametri di ricerca";
-  Button_Memorizza.SetBounds(560, 10, 44, 20);
-  Button_Memorizza.OnClick = Evento(this, &TFormRicer::Button_MemorizzaClick);
-  Button_Richiama.Caption = "MR";
-  Button_Richiama.Hint = "Carica i parametri di ricerca";
-  Button_Richiama.SetBounds(608, 10, 44, 20);
-  Button_Richiama.OnClick = Evento(this, &TFormRicer::Button_RichiamaClick);
-
-  RadioGroup_Attivi.Caption = " Attivo ";
-  RadioGroup_Attivi.SetBounds(684, 4, 100, 58);
-  for (const char* v : {"si", "no", "tutti"}) RadioGroup_Attivi.Items.Add(v);
-  // Three rows would not fit under the caption: "si" and "no" in one column, "tutti" beside them.
-  RadioGroup_Attivi.Columns = 2;
-  RadioGroup_Attivi.ItemIndex = AttiviSi;
-  RadioGroup_Giacenza.Caption = " Giacenza ";
-  RadioGroup_Giacenza.SetBounds(790, 4, 104, 58);
-  RadioGroup_Giacenza.Items.Add("qualsiasi");
-  RadioGroup_Giacenza.Items.Add("solo > 0");
-  RadioGroup_Giacenza.ItemIndex = GiacenzaQualsiasi;
-  CheckBox1.Caption = "Seleziona un solo elemento";
-  CheckBox1.SetBounds(684, 66, 210, 17);
-  CheckBox1.OnClick = Evento(this, &TFormRicer::CheckBox1Click);
-  CheckBox_SoloLettere.Caption = "Ricerca solo lettere e numeri";
-  CheckBox_SoloLettere.SetBounds(684, 86, 210, 17);
-  CheckBox_Originale.Caption = "Nella ricerca dei duplicati visualizza anche l'originale";
-  CheckBox_Originale.SetBounds(232, 84, 340, 17);
-  CheckBox_Originale.Visible = false;
-
-  // The command column.
-  Panel_Comandi.Align = alRight;
-  Panel_Comandi.Width = kLarghezzaComandi;
-  Panel_Comandi.BevelOuter = bvNone;
-  Panel_PagComandi.Align = alClient;
-  Panel_PagComandi.BevelOuter = bvNone;
-  int y = 4;
-  auto comando = [this, &y](TButton& b, const std::string& caption, void (TFormRicer::*m)(TObject*), int salto = 27) {
-    b.Caption = caption;
-    b.SetBounds(8, y, kLarghezzaComandi - 16, 25);
-    b.OnClick = Evento(this, m);
-    y += salto;
-  };
-  comando(Button_CercaArchivio, "Ricerca su archivio", &TFormRicer::Button_CercaArchivioClick);
-  Button_CercaArchivio.Hint = "Cerca su tutto l'archivio (F12)";
-  comando(Button_CercaTabella, "Ricerca su tabella", &TFormRicer::Button_CercaTabellaClick);
-  comando(Button_VisTutti, "Vis. tutti", &TFormRicer::Button_VisTuttiClick, 33);
-  comando(Button_Gruppi, "Gruppi", &TFormRicer::Button_GruppiClick);
-  comando(Button_DBase, "D. Base", &TFormRicer::Button_DBaseClick);
-  comando(Button_Rapida, "Rapida", &TFormRicer::Button_RapidaClick, 33);
-  comando(Button_Ok, "Ok elemento attivo", &TFormRicer::Button_OkClick);
-  Button_Ok.Font.Style = fsBold;
-  Button_Ok.ParentFont = false;
-  comando(Button_TuttiTab, "Tutti tab.", &TFormRicer::Button_TuttiTabClick);
-  comando(Button_TuttoArchivio, "Tutto l'archivio", &TFormRicer::Button_TuttoArchivioClick);
-  comando(Button_Seleziona, "Seleziona", &TFormRicer::Button_SelezionaClick, 33);
-  comando(Button_RicPrecedente, "Vis. Ric. precedente", &TFormRicer::Button_RicPrecedenteClick);
-  comando(Button_RicSuccessiva, "Vis. Ric. successiva", &TFormRicer::Button_RicSuccessivaClick, 33);
-  comando(Button_Nuovo, "Nuovo", &TFormRicer::Button_NuovoClick);
-  comando(Button_Grafico, "Grafico", &TFormRicer::Button_GraficoClick);
-  comando(Button_Catalogo, "Catalogo", &TFormRicer::Button_CatalogoClick);
-  comando(Button_InserisciFoto, "Inserisci Foto", &TFormRicer::Button_InserisciFotoClick, 33);
-  comando(Button_Parametri, "Parametri", &TFormRicer::Button_ParametriClick);
-  comando(Button_Annulla, "Annulla", &TFormRicer::Button_AnnullaClick);
-  Button_Annulla.Cancel = true;
-
-  Panel_PagParametri.Align = alClient;
-  Panel_PagParametri.BevelOuter = bvNone;
-  Panel_PagParametri.Visible = false;
-  y = 6;
-  auto casella = [&y](TCheckBox& c, const std::string& caption, bool valore) {
-    c.Caption = caption;
-    c.SetBounds(8, y, kLarghezzaParametri - 16, 17);
-    c.Checked = valore;
-    y += 22;
-  };
-  casella(CheckBox_VaiInizio, "Vai all'inizio dopo ogni ricerca", true);
-  casella(CheckBox_Ottimizza, "Ottimizza la larghezza delle colonne ad ogni ricerca", true);
-  casella(CheckBox_VisRisultati, "Visualizza Risultati", true);
-  casella(CheckBox_VisFoto, "Visualizza Foto", false);
-  casella(CheckBox_VisColori, "Visualizza Colori", false);
-  casella(CheckBox_Gruppi, "Attiva Ricerca per Gruppi", false);
-  CheckBox_VisColori.OnClick = Evento(this, &TFormRicer::CheckBox_VisColoriClick);
-  y += 8;
-  auto tasto = [this, &y](TButton& b, const std::string& caption, void (TFormRicer::*m)(TObject*)) {
-    b.Caption = caption;
-    b.SetBounds(8, y, 200, 25);
-    b.OnClick = Evento(this, m);
-    y += 28;
-  };
-  tasto(Button_OttimizzaColonne, "Ottimizza larghezza colonne", &TFormRicer::Button_OttimizzaColonneClick);
-  tasto(Button_ColonneDefault, "Larghezza colonne di default", &TFormRicer::Button_ColonneDefaultClick);
-  tasto(Button_AnalisiCampo, "Analisi dati campo", &TFormRicer::Button_AnalisiCampoClick);
-  tasto(Button_CreaTabella, "Crea tabella ass. al campo", &TFormRicer::Button_CreaTabellaClick);
-  y += 8;
-  tasto(Button_ParametriOk, "OK", &TFormRicer::Button_ParametriOkClick);
-
-  // The counts along the bottom.
-  Panel_Basso.Align = alBottom;
-  Panel_Basso.Height = 30;
-  Panel_Basso.BevelOuter = bvNone;
-  Label_Ricercati.Caption = "Ricercati e visualizzati in tabella:";
-  Label_Ricercati.SetBounds(8, 8, 190, 14);
-  Label_NumTrovati.SetBounds(200, 8, 130, 14);
-  Label_NumTrovati.Font.Color = clRed;
-  Label_NumTrovati.Font.Style = fsBold;
-  Label_NumTrovati.ParentFont = false;
-  Label_Selezionati.Caption = "Selezionati:";
-  Label_Selezionati.SetBounds(340, 8, 70, 14);
-  Label_NumSelez.SetBounds(412, 8, 70, 14);
-  Label_NumSelez.Font.Color = clBlue;
-  Label_NumSelez.Font.Style = fsBold;
-  Label_NumSelez.ParentFont = false;
-  Button_Trova.Caption = " Trova ";
-  Button_Trova.Hint = "Cerca una frase nella tabella";
-  Button_Trova.SetBounds(500, 3, 64, 24);
-  Button_Trova.OnClick = Evento(this, &TFormRicer::Button_TrovaClick);
-  Button_TrovaAncora.Caption = ">>";
-  Button_TrovaAncora.Hint = "Continua la ricerca della frase";
-  Button_TrovaAncora.SetBounds(566, 3, 32, 24);
-  Button_TrovaAncora.OnClick = Evento(this, &TFormRicer::Button_TrovaAncoraClick);
-  Label_Tempo.SetBounds(ClientWidth() - 90, 8, 80, 14);
-  Label_Tempo.Anchors = akRight | akTop;
-  Label_Tempo.Alignment = taRightJustify;
-
-  // The grid.
-  StringGrid1.Align = alClient;
-  StringGrid1.ColCount = 2;
-  StringGrid1.RowCount = 2;
-  StringGrid1.FixedCols = 1;
-  StringGrid1.FixedRows = 1;
-  StringGrid1.DefaultRowHeight = 20;
-  StringGrid1.DefaultDrawing = false;
-  StringGrid1.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect | goColSizing |
-                        goThumbTracking;
-  StringGrid1.OnDrawCell = Evento(this, &TFormRicer::StringGrid1DrawCell);
-  StringGrid1.OnDblClick = Evento(this, &TFormRicer::StringGrid1DblClick);
-  StringGrid1.OnKeyDown = Evento(this, &TFormRicer::StringGrid1KeyDown);
-  StringGrid1.OnKeyPress = Evento(this, &TFormRicer::StringGrid1KeyPress);
-  StringGrid1.OnMouseDown = Evento(this, &TFormRicer::StringGrid1MouseDown);
-  StringGrid1.OnMouseUp = Evento(this, &TFormRicer::StringGrid1MouseUp);
-  StringGrid1.Hint = "Doppio clic per selezionare l'elemento";
-  StringGrid1.TabStop = true;
-
-  Panel_Foto.SetBounds(0, 0, 220, 220);
-  Panel_Foto.BevelOuter = bvNone;
-  Panel_Foto.Visible = false;
-  FrameVsFt.Align = alClient;
-  FrameVsFt.OnVisFoto = [this](TObject*) { CheckBox_VisFoto.Checked = FrameVsFt.CheckBox_VisFoto.Checked; };
-  CheckBox_VisFoto.OnClick = Evento(this, &TFormRicer::CheckBox_VisFotoClick);
-  StringGrid1.OnClick = Evento(this, &TFormRicer::StringGrid1Click);
-
-  OnShow = Evento(this, &TFormRicer::FormShow);
-  OnClose = Evento(this, &TFormRicer::FormClose);
   Realign();
 
   // The engine reaches the grid and the lines through its hooks.
@@ -707,6 +689,7 @@ void TFormRicer::FormShow(TObject*) {
     CheckBox_SoloLettere.Checked = a->DAT.RicSoloLettNumAttOk;
   }
   Button_ParametriOkClick(this);
+  DisponiComandi();
   if (StringGrid1.CanFocus()) StringGrid1.SetFocus();
 }
 
