@@ -42,7 +42,7 @@
 RecStatoRicerca StatoRicerca;
 Servizio<void(RecArchivio*, bool, bool, bool, bool)> InserisciElementoRicerca{"InserisciElementoRicerca"};
 
-namespace {
+namespace qoRicer {
 std::unique_ptr<TFormRicer> FormRicer;
 
 constexpr const char* kMarca = "###";
@@ -89,29 +89,29 @@ void RegistraAgganci() {
   ApriRicerca = [](RecArchivio* a, const std::string& t, bool uno, bool tutti, bool nuovo, bool foto, bool distinta,
                    bool rapida) { return ApriRicercaCampo(a, t, "", uno, tutti, nuovo, foto, distinta, rapida, 0, 0); };
 }
-}  // namespace
+}  // namespace qoRicer
 
 // ---------------------------------------------------------------------------------------------
 // State and the resident window
 
 void AzzeraStatoRicerca() {
-  FormRicer.reset();
+  qoRicer::FormRicer.reset();
   StatoRicerca = RecStatoRicerca{};
 }
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoRicerca);
 
 TFormRicer& FinestraRicerca() {
-  if (!FormRicer) FormRicer = std::make_unique<TFormRicer>();
-  return *FormRicer;
+  if (!qoRicer::FormRicer) qoRicer::FormRicer = std::make_unique<TFormRicer>();
+  return *qoRicer::FormRicer;
 }
 
 void CreaFinestraRicerca() {
   FinestraRicerca();
-  RegistraAgganci();
+  qoRicer::RegistraAgganci();
 }
 
 void LiberaFinestraRicerca() {
-  FormRicer.reset();
+  qoRicer::FormRicer.reset();
   ApriRicerca = nullptr;
 }
 
@@ -365,23 +365,23 @@ TFormRicer::TFormRicer() : TForm("TFormRicer") {
 
   // The engine reaches the grid and the lines through its hooks.
   RiempiGrigliaRicerca = [](bool conFiltri) {
-    if (FormRicer) FormRicer->RiempiGriglia(conFiltri);
+    if (qoRicer::FormRicer) qoRicer::FormRicer->RiempiGriglia(conFiltri);
   };
   ConfermaRigheTrovate = [](bool segna) {
-    if (!FormRicer || !Arch()) return;
-    TFormRicer& f = *FormRicer;
+    if (!qoRicer::FormRicer || !qoRicer::Arch()) return;
+    TFormRicer& f = *qoRicer::FormRicer;
     if (segna) {
-      for (int r = 1; r <= S().NumTrovati && r < f.StringGrid1.RowCount; ++r) f.StringGrid1.Cells(1, r) = kMarca;
+      for (int r = 1; r <= qoRicer::S().NumTrovati && r < f.StringGrid1.RowCount; ++r) f.StringGrid1.Cells(1, r) = qoRicer::kMarca;
       f.ConfermaSelezioneGriglia();
     } else {
       for (int r = 1; r < f.StringGrid1.RowCount; ++r) f.StringGrid1.Cells(1, r) = "";
-      ImpostaValidoSel(Arch()->PE, false);
-      Arch()->PElemtr = nullptr;
+      ImpostaValidoSel(qoRicer::Arch()->PE, false);
+      qoRicer::Arch()->PElemtr = nullptr;
     }
     f.AggiornaEtichetteRicerca();
   };
   AggiornaLineeRicerca = [] {
-    if (FormRicer) FormRicer->MostraCondizioni();
+    if (qoRicer::FormRicer) qoRicer::FormRicer->MostraCondizioni();
   };
 }
 
@@ -409,7 +409,7 @@ void TFormRicer::LeggiCondizioni() {
   c.SelezionaUno = CheckBox1.Checked;
   c.Attivi = RadioGroup_Attivi.ItemIndex >= 0 ? static_cast<int>(RadioGroup_Attivi.ItemIndex) : AttiviTutti;
   c.Giacenza = RadioGroup_Giacenza.ItemIndex >= 0 ? static_cast<int>(RadioGroup_Giacenza.ItemIndex) : GiacenzaQualsiasi;
-  RicercaCond.Archivio = Arch();
+  RicercaCond.Archivio = qoRicer::Arch();
 }
 
 void TFormRicer::MostraCondizioni() {
@@ -438,13 +438,13 @@ void TFormRicer::ImpostaPrimaRiga(int posizione, int condizione, const std::stri
 
 void TFormRicer::AggiornaRigheCondizione() {
   CondizioniRicerca& c = RicercaCond.Condizioni;
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   bool negata = false;
   for (size_t i = 0; i < 3; ++i) {
     const RigaCondizioneRicerca& r = Righe[i];
     const bool attiva = i == 0 || (i == 1 && c.SecondaCondizioneOk) || (i == 2 && c.SecondaCondizioneOk && c.TerzaCondizioneOk);
     const int pos = r.Campo->ItemIndex;
-    const int campo = CampoPosizione(a, pos);
+    const int campo = qoRicer::CampoPosizione(a, pos);
     r.Tabella->Enabled = campo > 0 && a->DatiCampi[campo].EsisteTabOk;
     r.Condizione->Enabled = pos >= 0;
     // All fields are searched by their whole record text: only "contains" makes sense there.
@@ -462,8 +462,8 @@ void TFormRicer::AggiornaRigheCondizione() {
   Button_Piu2.Caption = c.SecondaCondizioneOk ? "-" : "+";
   Button_Piu3.Visible = c.SecondaCondizioneOk;
   Button_Piu3.Caption = c.TerzaCondizioneOk ? "-" : "+";
-  const int altezza = c.TerzaCondizioneOk ? S().AltezzaPannello
-                                          : static_cast<int>(Round(S().AltezzaPannello * 107.0 / 130.0));
+  const int altezza = c.TerzaCondizioneOk ? qoRicer::S().AltezzaPannello
+                                          : static_cast<int>(Round(qoRicer::S().AltezzaPannello * 107.0 / 130.0));
   if (Panel_Condizioni.Height != altezza) {
     Panel_Condizioni.Height = altezza;
     Realign();
@@ -482,17 +482,17 @@ void TFormRicer::AggiornaRigheCondizione() {
       dup = true;
   CheckBox_Originale.Visible = dup;
   const int pos = PosizioneCampo1();
-  S().CampoRicerca = CampoPosizione(a, pos);
-  S().ColonnaRicerca = pos > 0 ? pos + 1 : 1;
+  qoRicer::S().CampoRicerca = qoRicer::CampoPosizione(a, pos);
+  qoRicer::S().ColonnaRicerca = pos > 0 ? pos + 1 : 1;
   StringGrid1.Repaint();
 }
 
 void TFormRicer::RigaCondizioneChange(TObject*) {
-  if (S().FinestraAttivaOk) AggiornaRigheCondizione();
+  if (qoRicer::S().FinestraAttivaOk) AggiornaRigheCondizione();
 }
 
 void TFormRicer::Button_Piu2Click(TObject*) {
-  if (!S().FinestraAttivaOk) return;
+  if (!qoRicer::S().FinestraAttivaOk) return;
   CondizioniRicerca& c = RicercaCond.Condizioni;
   c.SecondaCondizioneOk = !c.SecondaCondizioneOk;
   if (!c.SecondaCondizioneOk) c.TerzaCondizioneOk = false;
@@ -501,7 +501,7 @@ void TFormRicer::Button_Piu2Click(TObject*) {
 
 void TFormRicer::Button_Piu3Click(TObject*) {
   CondizioniRicerca& c = RicercaCond.Condizioni;
-  if (!S().FinestraAttivaOk || !c.SecondaCondizioneOk) return;
+  if (!qoRicer::S().FinestraAttivaOk || !c.SecondaCondizioneOk) return;
   c.TerzaCondizioneOk = !c.TerzaCondizioneOk;
   AggiornaRigheCondizione();
 }
@@ -519,7 +519,7 @@ void TFormRicer::ComboBox_TestoKeyDown(TObject*, uint16_t& Key, TShiftState) {
 
 // The code table of a line's field, on the line's text; the code chosen becomes the text.
 void TFormRicer::Button_TabClick(TObject* Sender) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (!a) return;
   // The menu item works on the first line.
   const bool daMenu = std::none_of(Righe.begin(), Righe.end(), [Sender](const RigaCondizioneRicerca& r) {
@@ -541,7 +541,7 @@ void TFormRicer::Button_TabClick(TObject* Sender) {
 
 // The lines and choices kept under a name, in the program folder, by the archive's kind.
 void TFormRicer::Button_MemorizzaClick(TObject*) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (!a) return;
   std::string file;
   ScegliConfigurazione("Memorizza parametri di ricerca", "", CartelleProgramma.CartellaProgramma,
@@ -552,7 +552,7 @@ void TFormRicer::Button_MemorizzaClick(TObject*) {
 }
 
 void TFormRicer::Button_RichiamaClick(TObject*) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (!a) return;
   std::string file;
   ScegliConfigurazione("Richiama parametri di ricerca", "", CartelleProgramma.CartellaProgramma,
@@ -566,12 +566,12 @@ void TFormRicer::Button_RichiamaClick(TObject*) {
 // Opening
 
 void TFormRicer::PreparaFinestraRicerca(bool completa) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   const bool inversa = a->DAT.RicercaInversaOk;
   // 1. The total.
   const int n = ContaElementi(a->PE);
-  S().NumTotale = n;
-  S().TestoTotale = " / " + FormattaIntero(n);
+  qoRicer::S().NumTotale = n;
+  qoRicer::S().TestoTotale = " / " + FormattaIntero(n);
   // 2. The initial grid: the whole archive, or its first (last) elements.
   const int quanti = a->DAT.NumElemRicerca;
   int righe;
@@ -592,10 +592,10 @@ void TFormRicer::PreparaFinestraRicerca(bool completa) {
   // 4. Columns and headers.
   const int attivi = std::clamp(a->AritaAtt2_0Ana1Ric[1], 0, MaxCampiArchivio);
   StringGrid1.ColCount = 2 + attivi;
-  S().ColoreRighe = TrovaColoreArchivio(a->TipoArc7, false);
+  qoRicer::S().ColoreRighe = TrovaColoreArchivio(a->TipoArc7, false);
   StringGrid1.Cells(0, 0) = "N.";
   StringGrid1.Cells(1, 0) = "Selez.";
-  for (int p = 1; p <= attivi; ++p) StringGrid1.Cells(p + 1, 0) = a->DatiCampi[CampoPosizione(a, p)].NomeCampo;
+  for (int p = 1; p <= attivi; ++p) StringGrid1.Cells(p + 1, 0) = a->DatiCampi[qoRicer::CampoPosizione(a, p)].NomeCampo;
   for (int r = 1; r < StringGrid1.RowCount; ++r) StringGrid1.Cells(0, r) = std::to_string(r);
   righe_.clear();
   // 5. The field lists and the widths.
@@ -638,7 +638,7 @@ void TFormRicer::PreparaFinestraRicerca(bool completa) {
 }
 
 void TFormRicer::ImpostaTitoliRicerca(const std::string& titolo, bool giacenza, bool consentiNuovo) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   RadioGroup_Giacenza.Visible = GiacenzaVisibile(a);
   RadioGroup_Giacenza.ItemIndex =
       giacenza && UltInsRighe.RicercaQtaPositivaOk ? GiacenzaPositiva : GiacenzaQualsiasi;
@@ -658,7 +658,7 @@ void TFormRicer::ImpostaTitoliRicerca(const std::string& titolo, bool giacenza, 
 }
 
 void TFormRicer::PreparaComandiRicerca() {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   // Search groups are a later subsystem's: none exist until it provides them.
   const bool gruppi = false;
   Button_Gruppi.Visible = gruppi;
@@ -673,12 +673,12 @@ void TFormRicer::PreparaComandiRicerca() {
   Button_Catalogo.Visible = foto;
   MenuVisFoto->Visible = foto;
   CheckBox_VisFoto.Visible = foto;
-  Button_InserisciFoto.Visible = foto && S().ConsentiFotoOk && CheckBox_VisFoto.Checked;
+  Button_InserisciFoto.Visible = foto && qoRicer::S().ConsentiFotoOk && CheckBox_VisFoto.Checked;
   AggiornaEtichetteRicerca();
 }
 
 void TFormRicer::FormShow(TObject*) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   ApplicaColoriFinestra(*this, nullptr, nullptr);
   ImpostaAspettoGriglia(StringGrid1);
   StringGrid1.FixedColor = ColoriFinestre.ColoreFisso;
@@ -694,7 +694,7 @@ void TFormRicer::FormShow(TObject*) {
 }
 
 void TFormRicer::FormClose(TObject*, TCloseAction&) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (!a) return;
   LeggiCondizioni();
   SalvaTestiOpzioniRicerca(CheckBox_VisFoto.Checked, CheckBox_Gruppi.Checked, CheckBox_VisColori.Checked);
@@ -706,9 +706,9 @@ void TFormRicer::FormClose(TObject*, TCloseAction&) {
 // The grid
 
 void TFormRicer::RiempiGriglia(bool conFiltri) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (!a) return;
-  ImpostaCursore(crHourGlass);
+  qoRicer::ImpostaCursore(crHourGlass);
   if (conFiltri) FiltraAttiviGiacenza(a->PE);
   righe_.clear();
   if (RicercaCond.TrovatiOk && RicercaCond.Archivio == a) {
@@ -725,13 +725,13 @@ void TFormRicer::RiempiGriglia(bool conFiltri) {
   auto intestazioni = [&] {
     StringGrid1.Cells(0, 0) = "N.";
     StringGrid1.Cells(1, 0) = "Selez.";
-    for (int c = 2; c < colonne; ++c) StringGrid1.Cells(c, 0) = a->DatiCampi[CampoColonna(a, c)].NomeCampo;
+    for (int c = 2; c < colonne; ++c) StringGrid1.Cells(c, 0) = a->DatiCampi[qoRicer::CampoColonna(a, c)].NomeCampo;
     for (int r = 1; r < StringGrid1.RowCount; ++r) StringGrid1.Cells(0, r) = std::to_string(r);
   };
   auto svuota = [&] {
     for (int r = 1; r < StringGrid1.RowCount; ++r)
       for (int c = 1; c < colonne; ++c)
-        if (!Cella(StringGrid1, c, r).empty()) StringGrid1.Cells(c, r) = "";
+        if (!qoRicer::Cella(StringGrid1, c, r).empty()) StringGrid1.Cells(c, r) = "";
   };
   if (CheckBox_VisRisultati.Checked) {
     if (StringGrid1.RowCount < k + 1) {
@@ -740,13 +740,13 @@ void TFormRicer::RiempiGriglia(bool conFiltri) {
     }
     svuota();
     if (!CheckBox_VaiInizio.Checked) StringGrid1.Row = StringGrid1.RowCount - 1;
-    S().NumTrovati = k;
+    qoRicer::S().NumTrovati = k;
     std::vector<int> campi(static_cast<size_t>(colonne), 0);
-    for (int c = 2; c < colonne; ++c) campi[static_cast<size_t>(c)] = CampoColonna(a, c);
+    for (int c = 2; c < colonne; ++c) campi[static_cast<size_t>(c)] = qoRicer::CampoColonna(a, c);
     std::string v;
     for (int r = 1; r <= k; ++r) {
       const ELEM* e = righe_[static_cast<size_t>(r - 1)];
-      if (e->ValidoSel) StringGrid1.Cells(1, r) = kMarca;
+      if (e->ValidoSel) StringGrid1.Cells(1, r) = qoRicer::kMarca;
       for (int c = 2; c < colonne; ++c) {
         EstraiCampoRecordTrim(a, e->STR_ELEM.s, campi[static_cast<size_t>(c)], v);
         if (!v.empty()) StringGrid1.Cells(c, r) = v;
@@ -757,7 +757,7 @@ void TFormRicer::RiempiGriglia(bool conFiltri) {
     StringGrid1.RowCount = 31;
     intestazioni();
     svuota();
-    S().NumTrovati = k;
+    qoRicer::S().NumTrovati = k;
   }
   if (StringGrid1.RowCount > 1) StringGrid1.Row = 1;
   if (CheckBox_VaiInizio.Checked) StringGrid1.Col = StringGrid1.FixedCols;
@@ -765,13 +765,13 @@ void TFormRicer::RiempiGriglia(bool conFiltri) {
   if (CheckBox_Ottimizza.Checked) OttimizzaLarghezzeColonne();
   AggiornaEtichetteRicerca();
   MostraFotoRicerca();
-  ImpostaCursore(crDefault);
+  qoRicer::ImpostaCursore(crDefault);
 }
 
 void TFormRicer::MostraFotoRicerca() {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   const bool foto = a && a->DAT.GestFotoOk && CheckBox_VisFoto.Checked && CheckBox_VisRisultati.Checked;
-  Button_InserisciFoto.Visible = a && a->DAT.GestFotoOk && S().ConsentiFotoOk && CheckBox_VisFoto.Checked;
+  Button_InserisciFoto.Visible = a && a->DAT.GestFotoOk && qoRicer::S().ConsentiFotoOk && CheckBox_VisFoto.Checked;
   if (!foto) {
     Panel_Foto.Visible = false;
     return;
@@ -803,12 +803,12 @@ void TFormRicer::StringGrid1Click(TObject*) { MostraFotoRicerca(); }
 int TFormRicer::ContaRigheSelezionate() const {
   int s = 0;
   for (int r = 1; r < StringGrid1.RowCount; ++r)
-    if (!Blank(StringGrid1.Cells(1, r))) ++s;
+    if (!qoRicer::Blank(StringGrid1.Cells(1, r))) ++s;
   return s;
 }
 
 void TFormRicer::AggiornaEtichetteRicerca() {
-  const RecStatoRicerca& st = S();
+  const RecStatoRicerca& st = qoRicer::S();
   const int s = ContaRigheSelezionate();
   const std::string trovati = FormattaIntero(st.NumTrovati);
   const std::string selez = FormattaIntero(s);
@@ -877,7 +877,7 @@ void TFormRicer::DisponiComandi() {
 }
 
 ELEM* TFormRicer::ElementoRigaRicerca(int riga) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (!a) return nullptr;
   a->PElemtr = nullptr;
   const int k = ContaValidoGrd(a->PE);
@@ -893,12 +893,12 @@ ELEM* TFormRicer::ElementoRigaRicerca(int riga) {
 }
 
 void TFormRicer::InvertiSelezioneRiga(int riga) {
-  if (S().ConfermatoOk || riga < 1 || riga > S().NumTrovati || riga >= StringGrid1.RowCount) return;
-  const bool scelta = Blank(StringGrid1.Cells(1, riga));
-  StringGrid1.Cells(1, riga) = scelta ? kMarca : "";
+  if (qoRicer::S().ConfermatoOk || riga < 1 || riga > qoRicer::S().NumTrovati || riga >= StringGrid1.RowCount) return;
+  const bool scelta = qoRicer::Blank(StringGrid1.Cells(1, riga));
+  StringGrid1.Cells(1, riga) = scelta ? qoRicer::kMarca : "";
   if (scelta && CheckBox1.Checked) {
     ConfermaSelezioneGriglia();
-    S().ConfermatoOk = true;
+    qoRicer::S().ConfermatoOk = true;
     ModalResult = mrOk;
     return;
   }
@@ -906,19 +906,19 @@ void TFormRicer::InvertiSelezioneRiga(int riga) {
 }
 
 void TFormRicer::SelezionaDaRiga(int riga) {
-  if (S().ConfermatoOk || riga < 1 || riga >= StringGrid1.RowCount) return;
-  const bool togli = StringGrid1.Cells(1, riga) == kMarca;
-  const int ultima = std::min(S().NumTrovati, StringGrid1.RowCount - 1);
-  for (int r = riga; r <= ultima; ++r) StringGrid1.Cells(1, r) = togli ? "" : kMarca;
+  if (qoRicer::S().ConfermatoOk || riga < 1 || riga >= StringGrid1.RowCount) return;
+  const bool togli = StringGrid1.Cells(1, riga) == qoRicer::kMarca;
+  const int ultima = std::min(qoRicer::S().NumTrovati, StringGrid1.RowCount - 1);
+  for (int r = riga; r <= ultima; ++r) StringGrid1.Cells(1, r) = togli ? "" : qoRicer::kMarca;
   AggiornaEtichetteRicerca();
 }
 
 void TFormRicer::ConfermaSelezioneGriglia() {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (!a) return;
   a->PElemtr = nullptr;
-  if (ContaRigheSelezionate() == 0 && StringGrid1.Row > 0 && StringGrid1.Row <= S().NumTrovati)
-    StringGrid1.Cells(1, StringGrid1.Row) = kMarca;
+  if (ContaRigheSelezionate() == 0 && StringGrid1.Row > 0 && StringGrid1.Row <= qoRicer::S().NumTrovati)
+    StringGrid1.Cells(1, StringGrid1.Row) = qoRicer::kMarca;
   // The list is walked in its own order, whatever the order of the rows, so PElemtr is the first
   // chosen element of the list.
   const int k = ContaValidoGrd(a->PE);
@@ -931,14 +931,14 @@ void TFormRicer::ConfermaSelezioneGriglia() {
     }
     ++i;
     const int riga = inversa ? k + 1 - i : i;
-    e->ValidoSel = riga < StringGrid1.RowCount && !Blank(StringGrid1.Cells(1, riga));
+    e->ValidoSel = riga < StringGrid1.RowCount && !qoRicer::Blank(StringGrid1.Cells(1, riga));
     if (e->ValidoSel && !a->PElemtr) a->PElemtr = e;
   }
 }
 
 TColor TFormRicer::ColoreRigaRicerca(int riga) {
-  RecArchivio* a = Arch();
-  const TColor base = S().ColoreRighe;
+  RecArchivio* a = qoRicer::Arch();
+  const TColor base = qoRicer::S().ColoreRighe;
   if (!a || !CheckBox_VisColori.Checked || !CheckBox_VisColori.Visible || riga < 1 ||
       riga > static_cast<int>(righe_.size()))
     return base;
@@ -960,25 +960,25 @@ TColor TFormRicer::ColoreRigaRicerca(int riga) {
     if (data == 0 || data > oggi + a->DAT.ggAvvisoScadenza)
       c = data == 0 ? c : 0;
     else if (c == 0)
-      c = kColoreScaduta;
+      c = qoRicer::kColoreScaduta;
   }
   return c > 100 && c <= 0xFFFFFF ? static_cast<TColor>(c) : base;
 }
 
 TColor TFormRicer::ColoreSfondoCella(int col, int riga) {
   TColor c = ColoreRigaRicerca(riga);
-  if (!Blank(StringGrid1.Cells(1, riga)))
-    c = CheckBox_VisColori.Checked && CheckBox_VisColori.Visible ? kColoreMarcata : RegolaLuminosita(c, -90);
-  else if (S().ColonnaRicerca > 1 && col == S().ColonnaRicerca)
+  if (!qoRicer::Blank(StringGrid1.Cells(1, riga)))
+    c = CheckBox_VisColori.Checked && CheckBox_VisColori.Visible ? qoRicer::kColoreMarcata : RegolaLuminosita(c, -90);
+  else if (qoRicer::S().ColonnaRicerca > 1 && col == qoRicer::S().ColonnaRicerca)
     c = RegolaLuminosita(c, -14);
   if (riga % 2 == 0) c = RegolaLuminosita(c, 15);
   return c;
 }
 
 void TFormRicer::StringGrid1DrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {
-  if (S().ConfermatoOk || !StringGrid1.Canvas) return;
+  if (qoRicer::S().ConfermatoOk || !StringGrid1.Canvas) return;
   TCanvas& cv = *StringGrid1.Canvas;
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (ACol < StringGrid1.FixedCols || ARow < StringGrid1.FixedRows) {
     cv.Brush.Color = StringGrid1.FixedColor;
     cv.Font.Color = clBlack;
@@ -991,14 +991,14 @@ void TFormRicer::StringGrid1DrawCell(TObject*, int ACol, int ARow, TRect Rect, T
     if (ACol == 1) {
       cv.Font.Color = clRed;
     } else if (ACol > 1 && a) {
-      const int campo = CampoColonna(a, ACol);
+      const int campo = qoRicer::CampoColonna(a, ACol);
       if (campo > 0 && a->DatiCampi[campo].Colore > 0) cv.Font.Color = static_cast<TColor>(a->DatiCampi[campo].Colore);
     }
   }
   cv.FillRect(Rect);
-  const std::string& t = Cella(StringGrid1, ACol, ARow);
+  const std::string& t = qoRicer::Cella(StringGrid1, ACol, ARow);
   if (t.empty()) return;
-  const int campo = ARow > 0 ? CampoColonna(a, ACol) : 0;
+  const int campo = ARow > 0 ? qoRicer::CampoColonna(a, ACol) : 0;
   if (campo > 0 && a->DatiCampi[campo].NUMOK == 1)
     cv.TextRect(Rect, Rect.Right - 3 - cv.TextWidth(t), Rect.Top + 3, t);
   else
@@ -1009,22 +1009,22 @@ void TFormRicer::StringGrid1DrawCell(TObject*, int ACol, int ARow, TRect Rect, T
 // Column widths
 
 void TFormRicer::ApplicaLarghezzeColonne() {
-  RecArchivio* a = Arch();
-  if (a->NUMARCH != S().ArchLarghezze) {
+  RecArchivio* a = qoRicer::Arch();
+  if (a->NUMARCH != qoRicer::S().ArchLarghezze) {
     LoadLarghColSG(a->NUMARCH);  // a failed read leaves every width 0: the defaults apply
-    S().ArchLarghezze = a->NUMARCH;
+    qoRicer::S().ArchLarghezze = a->NUMARCH;
   }
   StringGrid1.ColWidths(0) = 44;
   StringGrid1.ColWidths(1) = 40;
   for (int c = 2; c < StringGrid1.ColCount; ++c) {
-    const int campo = CampoColonna(a, c);
+    const int campo = qoRicer::CampoColonna(a, c);
     const int salvata = campo >= 0 && campo < NumLarghColSG ? ColonneSG.LarghColSG[static_cast<size_t>(campo)] : 0;
     StringGrid1.ColWidths(c) = salvata > 0 ? salvata : LarghezzaColonnaDefault(a, campo);
   }
 }
 
 void TFormRicer::LarghezzeColonneDefault() {
-  for (int c = 2; c < StringGrid1.ColCount; ++c) StringGrid1.ColWidths(c) = LarghezzaColonnaDefault(Arch(), CampoColonna(Arch(), c));
+  for (int c = 2; c < StringGrid1.ColCount; ++c) StringGrid1.ColWidths(c) = LarghezzaColonnaDefault(qoRicer::Arch(), qoRicer::CampoColonna(qoRicer::Arch(), c));
 }
 
 void TFormRicer::OttimizzaLarghezzeColonne() {
@@ -1032,7 +1032,7 @@ void TFormRicer::OttimizzaLarghezzeColonne() {
   int m = 0;
   if (colonne > 2)
     for (int r = StringGrid1.RowCount - 1; r >= 1 && m == 0; --r)
-      if (!Blank(StringGrid1.Cells(2, r))) m = r;
+      if (!qoRicer::Blank(StringGrid1.Cells(2, r))) m = r;
   TCanvas misura;
   misura.Font = StringGrid1.EffectiveFont();
   const int cw = StringGrid1.ClientWidth();
@@ -1043,7 +1043,7 @@ void TFormRicer::OttimizzaLarghezzeColonne() {
   for (int c = 0; c < colonne; ++c) {
     int largo = 1;
     for (int r = 0; r <= ultima; ++r) {
-      const std::string& t = Cella(StringGrid1, c, r);
+      const std::string& t = qoRicer::Cella(StringGrid1, c, r);
       if (!t.empty()) largo = std::max(largo, misura.TextWidth(t));
     }
     w[static_cast<size_t>(c)] = std::clamp(largo + 7, 9, massimo);
@@ -1057,7 +1057,7 @@ void TFormRicer::OttimizzaLarghezzeColonne() {
 }
 
 void TFormRicer::SalvaLarghezzeColonne() {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (!a) return;
   double firma = 0;
   for (int c = 0; c < StringGrid1.ColCount; ++c) firma += static_cast<double>(StringGrid1.ColWidths(c)) * (c + 1);
@@ -1065,12 +1065,12 @@ void TFormRicer::SalvaLarghezzeColonne() {
   ColonneSG.ScalaColSG = firma;
   for (int n = 0; n < NumLarghColSG; ++n) ColonneSG.LarghColSG[static_cast<size_t>(n)] = LarghezzaColonnaDefault(a, n);
   for (int c = 2; c < StringGrid1.ColCount; ++c) {
-    const int campo = CampoColonna(a, c);
+    const int campo = qoRicer::CampoColonna(a, c);
     // The table covers fields 0 to 90: the columns of later fields keep their default width.
     if (campo >= 1 && campo < NumLarghColSG) ColonneSG.LarghColSG[static_cast<size_t>(campo)] = StringGrid1.ColWidths(c);
   }
   SaveLarghColSG(a->NUMARCH);
-  S().ArchLarghezze = a->NUMARCH;
+  qoRicer::S().ArchLarghezze = a->NUMARCH;
 }
 
 void TFormRicer::Button_OttimizzaColonneClick(TObject*) { OttimizzaLarghezzeColonne(); }
@@ -1081,7 +1081,7 @@ void TFormRicer::Button_ColonneDefaultClick(TObject*) { LarghezzeColonneDefault(
 // Searches
 
 void TFormRicer::Cerca(bool suArchivio, bool completa, bool mostraTutti, bool conAggiunte) {
-  if (S().ConfermatoOk || !Arch()) return;
+  if (qoRicer::S().ConfermatoOk || !qoRicer::Arch()) return;
   LeggiCondizioni();
   EseguiRicerca(suArchivio, completa, mostraTutti, conAggiunte);
   // The remembered texts may have a new first entry.
@@ -1102,38 +1102,38 @@ void TFormRicer::Button_CercaTabellaClick(TObject*) { Cerca(false, true, false, 
 void TFormRicer::Button_VisTuttiClick(TObject*) { Cerca(false, false, true, false); }
 
 void TFormRicer::Button_GruppiClick(TObject*) {
-  if (S().ConfermatoOk) return;
+  if (qoRicer::S().ConfermatoOk) return;
   LeggiCondizioni();
   RicercaPerGruppi();
   AggiornaEtichetteRicerca();
 }
 
 void TFormRicer::Button_DBaseClick(TObject*) {
-  if (S().ConfermatoOk) return;
+  if (qoRicer::S().ConfermatoOk) return;
   LeggiCondizioni();
   SoloConDistinta();
   AggiornaEtichetteRicerca();
 }
 
 void TFormRicer::Button_RapidaClick(TObject*) {
-  if (S().ConfermatoOk) return;
+  if (qoRicer::S().ConfermatoOk) return;
   LeggiCondizioni();
   if (EseguiRicercaRapida(true)) {
-    S().ConfermatoOk = true;
+    qoRicer::S().ConfermatoOk = true;
     ModalResult = mrOk;
   }
   AggiornaEtichetteRicerca();
 }
 
 void TFormRicer::Button_RicPrecedenteClick(TObject*) {
-  if (S().ConfermatoOk || !Button_RicPrecedente.Enabled) return;
+  if (qoRicer::S().ConfermatoOk || !Button_RicPrecedente.Enabled) return;
   LeggiCondizioni();
   PassoStorico(true);
   AggiornaEtichetteRicerca();
 }
 
 void TFormRicer::Button_RicSuccessivaClick(TObject*) {
-  if (S().ConfermatoOk || !Button_RicSuccessiva.Enabled) return;
+  if (qoRicer::S().ConfermatoOk || !Button_RicSuccessiva.Enabled) return;
   LeggiCondizioni();
   PassoStorico(false);
   AggiornaEtichetteRicerca();
@@ -1143,21 +1143,21 @@ void TFormRicer::Button_RicSuccessivaClick(TObject*) {
 // Choosing
 
 void TFormRicer::Button_OkClick(TObject*) {
-  if (S().ConfermatoOk) return;
-  if (S().NumTrovati == 1 && ContaRigheSelezionate() == 0) {
+  if (qoRicer::S().ConfermatoOk) return;
+  if (qoRicer::S().NumTrovati == 1 && ContaRigheSelezionate() == 0) {
     InvertiSelezioneRiga(1);
-    if (S().ConfermatoOk) return;
+    if (qoRicer::S().ConfermatoOk) return;
   }
   ConfermaSelezioneGriglia();
-  S().ConfermatoOk = true;
+  qoRicer::S().ConfermatoOk = true;
   ModalResult = mrOk;
 }
 
 void TFormRicer::Button_TuttiTabClick(TObject*) {
-  RecArchivio* a = Arch();
-  if (S().ConfermatoOk || !a || !S().ConsentiTuttiOk) return;
+  RecArchivio* a = qoRicer::Arch();
+  if (qoRicer::S().ConfermatoOk || !a || !qoRicer::S().ConsentiTuttiOk) return;
   a->PElemtr = nullptr;
-  if (S().NumTrovati > 0) {
+  if (qoRicer::S().NumTrovati > 0) {
     for (ELEM* e = a->PE; e; e = e->Psucc) {
       e->ValidoSel = e->ValidoGrd;
       if (e->ValidoSel && !a->PElemtr) a->PElemtr = e;
@@ -1166,16 +1166,16 @@ void TFormRicer::Button_TuttiTabClick(TObject*) {
     ImpostaValidoSel(a->PE, true);
     a->PElemtr = a->PE;
   }
-  S().ConfermatoOk = true;
+  qoRicer::S().ConfermatoOk = true;
   ModalResult = mrOk;
 }
 
 void TFormRicer::Button_TuttoArchivioClick(TObject*) {
-  RecArchivio* a = Arch();
-  if (S().ConfermatoOk || !a || !S().ConsentiTuttiOk) return;
+  RecArchivio* a = qoRicer::Arch();
+  if (qoRicer::S().ConfermatoOk || !a || !qoRicer::S().ConsentiTuttiOk) return;
   ImpostaValidoGrdSel(a->PE, true);
   a->PElemtr = a->PE;
-  S().ConfermatoOk = true;
+  qoRicer::S().ConfermatoOk = true;
   ModalResult = mrOk;
 }
 
@@ -1191,22 +1191,22 @@ void TFormRicer::CheckBox1Click(TObject*) { MenuUnoSolo->Checked = CheckBox1.Che
 void TFormRicer::CheckBox_VisColoriClick(TObject*) { StringGrid1.Repaint(); }
 
 void TFormRicer::Button_NuovoClick(TObject*) {
-  if (S().ConfermatoOk || !Button_Nuovo.Visible) return;
-  S().NuovoElementoOk = true;
+  if (qoRicer::S().ConfermatoOk || !Button_Nuovo.Visible) return;
+  qoRicer::S().NuovoElementoOk = true;
   ModalResult = mrCancel;
 }
 
 void TFormRicer::Button_AnnullaClick(TObject*) { ModalResult = mrCancel; }
 
 void TFormRicer::Button_GraficoClick(TObject*) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   ELEM* e = ElementoRigaRicerca(StringGrid1.Row);
   MostraAlberoDistinta(a, e);
 }
 
 void TFormRicer::Button_CatalogoClick(TObject*) {
-  RecArchivio* a = Arch();
-  if (S().ConfermatoOk || !a) return;
+  RecArchivio* a = qoRicer::Arch();
+  if (qoRicer::S().ConfermatoOk || !a) return;
   const int r = CheckBox_VaiInizio.Checked ? 1 : static_cast<int>(StringGrid1.Row);
   const bool nessuna = ContaRigheSelezionate() == 0;
   if (nessuna) SelezionaDaRiga(r);
@@ -1217,7 +1217,7 @@ void TFormRicer::Button_CatalogoClick(TObject*) {
   else
     FunzioneNonDisponibile();
   if (cliccata) {
-    S().ConfermatoOk = true;
+    qoRicer::S().ConfermatoOk = true;
     ModalResult = mrOk;
     return;
   }
@@ -1227,14 +1227,14 @@ void TFormRicer::Button_CatalogoClick(TObject*) {
 }
 
 void TFormRicer::Button_InserisciFotoClick(TObject*) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (!a) return;
   ELEM* prima = a->PElemtr;
   ELEM* e = ElementoRigaRicerca(StringGrid1.Row);
   a->PElemtr = prima;
   if (!e) return;
   TOpenDialog dialogo;
-  const std::string nome = ScegliFileFoto(dialogo, S().CartellaFoto);
+  const std::string nome = ScegliFileFoto(dialogo, qoRicer::S().CartellaFoto);
   if (nome.empty()) return;
   FrameVsFt.CheckBox_VisFoto.Checked = true;
   FrameVsFt.LeggiFotoDaFile(nome);
@@ -1247,7 +1247,7 @@ void TFormRicer::Button_InserisciFotoClick(TObject*) {
 }
 
 void TFormRicer::MenuVisFotoClick(TObject*) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (!a) return;
   ELEM* prima = a->PElemtr;
   ELEM* e = ElementoRigaRicerca(StringGrid1.Row);
@@ -1260,14 +1260,14 @@ void TFormRicer::MenuHelpVisualizzaClick(TObject*) { ApriGuida(HelpFile); }
 void TFormRicer::Button_ParametriClick(TObject*) {
   Panel_PagComandi.Visible = false;
   Panel_PagParametri.Visible = true;
-  Panel_Comandi.Width = kLarghezzaParametri;
+  Panel_Comandi.Width = qoRicer::kLarghezzaParametri;
   Realign();
 }
 
 void TFormRicer::Button_ParametriOkClick(TObject*) {
   Panel_PagParametri.Visible = false;
   Panel_PagComandi.Visible = true;
-  Panel_Comandi.Width = kLarghezzaComandi;
+  Panel_Comandi.Width = qoRicer::kLarghezzaComandi;
   Realign();
 }
 
@@ -1275,16 +1275,16 @@ void TFormRicer::Button_ParametriOkClick(TObject*) {
 // The field of line 1: its code table and its figures
 
 void TFormRicer::Button_CreaTabellaClick(TObject*) {
-  RecArchivio* a = Arch();
-  const int campo = S().CampoRicerca;
+  RecArchivio* a = qoRicer::Arch();
+  const int campo = qoRicer::S().CampoRicerca;
   if (!a || campo < 1 || TestoVuoto(a->DatiCampi[campo].NFTAB)) return;
   if (!ChiediSiNo("Confermi riscrittura tabella campo")) return;
   const std::string nome = TogliSpazi(a->DatiCampi[campo].NFTAB);
   if (!NomeFileInCartella(nome, "tabella del campo")) return;
-  const int col = S().ColonnaRicerca;
+  const int col = qoRicer::S().ColonnaRicerca;
   int ultima = 0;
   for (int r = StringGrid1.RowCount - 1; r >= 1 && ultima == 0; --r)
-    if (!Blank(StringGrid1.Cells(col, r))) ultima = r;
+    if (!qoRicer::Blank(StringGrid1.Cells(col, r))) ultima = r;
   // A value is written at its last occurrence only: walk upwards keeping what was seen below.
   std::vector<std::string> valori;
   std::unordered_set<std::string> sotto;
@@ -1299,19 +1299,19 @@ void TFormRicer::Button_CreaTabellaClick(TObject*) {
 }
 
 void TFormRicer::Button_AnalisiCampoClick(TObject*) {
-  RecArchivio* a = Arch();
-  const int campo = S().CampoRicerca;
+  RecArchivio* a = qoRicer::Arch();
+  const int campo = qoRicer::S().CampoRicerca;
   if (!a || campo < 1) return;
   const INF_CAMPI& f = a->DatiCampi[campo];
-  const int col = S().ColonnaRicerca;
+  const int col = qoRicer::S().ColonnaRicerca;
   int n = 0;
   for (int r = StringGrid1.RowCount - 1; r >= 1 && n == 0; --r)
-    if (!Blank(StringGrid1.Cells(col, r))) n = r;
+    if (!qoRicer::Blank(StringGrid1.Cells(col, r))) n = r;
   const bool numero = f.NUMOK == 1;
   double minimo = 99999999, massimo = -99999999, somma = 0;
   int lunga = 0;
   for (int r = 1; r <= n; ++r) {
-    const std::string& t = Cella(StringGrid1, col, r);
+    const std::string& t = qoRicer::Cella(StringGrid1, col, r);
     if (numero) {
       const double x = LeggiNumeroOZero(t, f.ARRNM);
       minimo = std::min(minimo, x);
@@ -1330,26 +1330,26 @@ void TFormRicer::Button_AnalisiCampoClick(TObject*) {
 }
 
 void TFormRicer::Button_TrovaClick(TObject*) {
-  CercaFraseGriglia(true, StringGrid1, 1, S().NumTrovati);
+  CercaFraseGriglia(true, StringGrid1, 1, qoRicer::S().NumTrovati);
 }
 
 void TFormRicer::Button_TrovaAncoraClick(TObject*) {
-  CercaFraseGriglia(false, StringGrid1, 1, S().NumTrovati);
+  CercaFraseGriglia(false, StringGrid1, 1, qoRicer::S().NumTrovati);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Mouse and keys on the grid
 
 void TFormRicer::StringGrid1DblClick(TObject*) {
-  if (S().ConfermatoOk) return;
+  if (qoRicer::S().ConfermatoOk) return;
   InvertiSelezioneRiga(StringGrid1.Row);
 }
 
 void TFormRicer::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
-  if (Key != VK_RETURN || S().ConfermatoOk) return;
+  if (Key != VK_RETURN || qoRicer::S().ConfermatoOk) return;
   Key = 0;
   InvertiSelezioneRiga(StringGrid1.Row);
-  if (!S().ConfermatoOk && ModalResult == mrNone && StringGrid1.Row + 1 < StringGrid1.RowCount)
+  if (!qoRicer::S().ConfermatoOk && ModalResult == mrNone && StringGrid1.Row + 1 < StringGrid1.RowCount)
     StringGrid1.Row = StringGrid1.Row + 1;
 }
 
@@ -1362,7 +1362,7 @@ void TFormRicer::StringGrid1KeyPress(TObject*, char& Key) {
 }
 
 void TFormRicer::StringGrid1MouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (S().ConfermatoOk) return;
+  if (qoRicer::S().ConfermatoOk) return;
   int c = 0, r = 0;
   if (!StringGrid1.MouseToCell(X, Y, c, r)) return;
   if (Button == mbRight) {
@@ -1375,7 +1375,7 @@ void TFormRicer::StringGrid1MouseDown(TObject*, TMouseButton Button, TShiftState
 }
 
 void TFormRicer::StringGrid1MouseUp(TObject*, TMouseButton Button, TShiftState, int, int) {
-  if (S().ConfermatoOk || Button != mbLeft) return;
+  if (qoRicer::S().ConfermatoOk || Button != mbLeft) return;
   const TGridRect s = StringGrid1.Selection;
   if (s.Top < 1 || s.Bottom - s.Top < 1) return;
   // A block of rows: each is toggled with the select-one box off for the moment.
@@ -1385,7 +1385,7 @@ void TFormRicer::StringGrid1MouseUp(TObject*, TMouseButton Button, TShiftState, 
   if (uno) {
     CheckBox1.Checked = true;
     ConfermaSelezioneGriglia();
-    S().ConfermatoOk = true;
+    qoRicer::S().ConfermatoOk = true;
     ModalResult = mrOk;
   }
 }
@@ -1393,7 +1393,7 @@ void TFormRicer::StringGrid1MouseUp(TObject*, TMouseButton Button, TShiftState, 
 // ---------------------------------------------------------------------------------------------
 // Entry routines
 
-namespace {
+namespace qoRicer {
 // What every entry routine does first; false when the archives could not be loaded.
 bool InizioUso(RecArchivio* archivio) {
   S().ConfermatoOk = false;
@@ -1420,28 +1420,28 @@ void MostraRicerca(TFormRicer& f) {
   f.AggiornaEtichetteRicerca();
   f.ShowModal();
 }
-}  // namespace
+}  // namespace qoRicer
 
 bool ApriRicercaCampo(RecArchivio* archivio, const std::string& titolo, const std::string& testo, bool UnoSolo,
                       bool ConsentiTutti, bool ConsentiNuovo, bool ConsentiFoto, bool SoloDistinta,
                       bool RicercaRapida, int campoDef, int condizione) {
   TFormRicer& f = FinestraRicerca();
-  if (!InizioUso(archivio)) return false;
-  S().ConsentiTuttiOk = ConsentiTutti;
-  S().ConsentiFotoOk = ConsentiFoto;
+  if (!qoRicer::InizioUso(archivio)) return false;
+  qoRicer::S().ConsentiTuttiOk = ConsentiTutti;
+  qoRicer::S().ConsentiFotoOk = ConsentiFoto;
   // The remembered boxes already rule the opening's first fill.
   f.CheckBox_VaiInizio.Checked = UltRicer.RicerVaiInizioOk;
   f.CheckBox_Ottimizza.Checked = UltRicer.RicerOttimizzaColonneOk;
   f.PreparaFinestraRicerca(true);
   f.ImpostaTitoliRicerca(titolo, false, ConsentiNuovo);
   f.CheckBox1.Checked = UnoSolo || UltRicer.RicerUnFornitoreOk;
-  const int tipo = IndiceCampoPerTipo(archivio);
+  const int tipo = qoRicer::IndiceCampoPerTipo(archivio);
   if (campoDef <= 0) {
-    const int pos = S().CampoPerTipo[static_cast<size_t>(tipo)];
+    const int pos = qoRicer::S().CampoPerTipo[static_cast<size_t>(tipo)];
     f.ComboBox_Campo1.ItemIndex = pos >= 0 && pos < f.ComboBox_Campo1.Items.Count() ? pos : 0;
   } else {
     // A field not active in the search view is searched over all fields.
-    f.ImpostaPrimaRiga(PosizioneDiCampo(archivio, TrovaCampoDef(archivio, campoDef)), condizione, testo);
+    f.ImpostaPrimaRiga(qoRicer::PosizioneDiCampo(archivio, TrovaCampoDef(archivio, campoDef)), condizione, testo);
   }
   f.AggiornaRigheCondizione();
   f.LeggiCondizioni();
@@ -1450,7 +1450,7 @@ bool ApriRicercaCampo(RecArchivio* archivio, const std::string& titolo, const st
   f.PreparaComandiRicerca();
   if (RicercaRapida) {
     f.LeggiCondizioni();
-    if (EseguiRicercaRapida(false)) S().ConfermatoOk = true;
+    if (EseguiRicercaRapida(false)) qoRicer::S().ConfermatoOk = true;
   } else {
     if (campoDef > 0) {
       f.LeggiCondizioni();
@@ -1459,27 +1459,27 @@ bool ApriRicercaCampo(RecArchivio* archivio, const std::string& titolo, const st
     bool annullata = false;
     if (UnoSolo && f.Button_Gruppi.Visible && f.CheckBox_Gruppi.Checked) annullata = !RicercaPerGruppi();
     if (annullata) {
-      S().FinestraAttivaOk = false;
+      qoRicer::S().FinestraAttivaOk = false;
       return false;
     }
     if (SoloDistinta && f.Button_DBase.Visible) SoloConDistinta();
-    MostraRicerca(f);
+    qoRicer::MostraRicerca(f);
   }
-  S().CampoPerTipo[static_cast<size_t>(tipo)] = std::max(0, static_cast<int>(f.ComboBox_Campo1.ItemIndex));
+  qoRicer::S().CampoPerTipo[static_cast<size_t>(tipo)] = std::max(0, static_cast<int>(f.ComboBox_Campo1.ItemIndex));
   if (!UnoSolo) UltRicer.RicerUnFornitoreOk = f.CheckBox1.Checked;
   UltRicer.RicerVaiInizioOk = f.CheckBox_VaiInizio.Checked;
   UltRicer.RicerOttimizzaColonneOk = f.CheckBox_Ottimizza.Checked;
-  FineUso(f);
-  return EsitoRicerca(archivio);
+  qoRicer::FineUso(f);
+  return qoRicer::EsitoRicerca(archivio);
 }
 
 bool CercaArticoloRiga(RecArchivio* archivio, const std::string& testo, bool PerCodice, bool FiltroGiacenza) {
   TFormRicer& f = FinestraRicerca();
-  if (!InizioUso(archivio)) return false;
-  S().ConsentiTuttiOk = true;
+  if (!qoRicer::InizioUso(archivio)) return false;
+  qoRicer::S().ConsentiTuttiOk = true;
   f.PreparaFinestraRicerca(false);
   ImpostaValidoSel(archivio->PE, false);
-  f.ImpostaPrimaRiga(PosizioneDiCampo(archivio, TrovaCampoDef(archivio, PerCodice ? 1 : 3)), CondContengono, testo);
+  f.ImpostaPrimaRiga(qoRicer::PosizioneDiCampo(archivio, TrovaCampoDef(archivio, PerCodice ? 1 : 3)), CondContengono, testo);
   f.ImpostaTitoliRicerca("Articoli", FiltroGiacenza, true);
   f.CheckBox1.Checked = true;
   f.PreparaComandiRicerca();
@@ -1490,11 +1490,11 @@ bool CercaArticoloRiga(RecArchivio* archivio, const std::string& testo, bool Per
   EseguiRicerca(true, false, false, false);
   f.RadioGroup_Attivi.ItemIndex = attivi;
   bool esito = false;
-  if (S().NumTrovati > 0) {
-    MostraRicerca(f);
+  if (qoRicer::S().NumTrovati > 0) {
+    qoRicer::MostraRicerca(f);
     if (FiltroGiacenza) UltInsRighe.RicercaQtaPositivaOk = f.RadioGroup_Giacenza.ItemIndex == GiacenzaPositiva;
-    FineUso(f);
-    esito = EsitoRicerca(archivio);
+    qoRicer::FineUso(f);
+    esito = qoRicer::EsitoRicerca(archivio);
   }
   f.ComboBox_Testo1.Text = "";
   return esito;
@@ -1503,25 +1503,25 @@ bool CercaArticoloRiga(RecArchivio* archivio, const std::string& testo, bool Per
 void ScegliValoreCampo(int campoDef, RecArchivio* archivio, const std::string& testo, std::string& valore) {
   valore = testo;
   TFormRicer& f = FinestraRicerca();
-  if (!InizioUso(archivio)) return;
-  S().ConsentiTuttiOk = true;
+  if (!qoRicer::InizioUso(archivio)) return;
+  qoRicer::S().ConsentiTuttiOk = true;
   f.PreparaFinestraRicerca(false);
   ImpostaValidoSel(archivio->PE, false);
   const int campo = TrovaCampoDef(archivio, campoDef);
-  f.ImpostaPrimaRiga(PosizioneDiCampo(archivio, campo), CondContengono, testo);
+  f.ImpostaPrimaRiga(qoRicer::PosizioneDiCampo(archivio, campo), CondContengono, testo);
   f.ImpostaTitoliRicerca(TrovaNomeTipo(archivio->TipoArc7), false, true);
   f.CheckBox1.Checked = true;
   f.PreparaComandiRicerca();
   f.LeggiCondizioni();
-  if (!TestoVuoto(testo) || S().NumTotale < 1000) {
+  if (!TestoVuoto(testo) || qoRicer::S().NumTotale < 1000) {
     EseguiRicerca(true, false, false, false);
   } else {
     // A large archive is not listed whole: the opening's first elements are shown, unsearched.
     f.RiempiGriglia(false);
   }
-  MostraRicerca(f);
-  FineUso(f);
-  if (S().ConfermatoOk && archivio->PElemtr) {
+  qoRicer::MostraRicerca(f);
+  qoRicer::FineUso(f);
+  if (qoRicer::S().ConfermatoOk && archivio->PElemtr) {
     std::string v;
     LeggiCampoElementoTrim(archivio, archivio->PElemtr, campo, v);
     valore = v;
@@ -1537,7 +1537,7 @@ bool SelezionaTuttiArticoli() {
 }
 
 void InserisciNuovoDaRicerca() {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (!a) return;
   ELEM* ultimo = TrovaUltimoElemento(a->PE);
   if (!InserisciElementoRicerca) {
@@ -1551,5 +1551,5 @@ void InserisciNuovoDaRicerca() {
   ImpostaValidoSel(a->PE, false);
   nuovo->ValidoSel = true;
   a->PElemtr = nuovo;
-  S().ConfermatoOk = true;
+  qoRicer::S().ConfermatoOk = true;
 }

@@ -34,11 +34,11 @@
 RecControlliInser ControlliInser;
 TFormInser* FormInser = nullptr;
 
-namespace {
+namespace qoinseri {
 std::unique_ptr<TFormInser> finestraResidente;
 
 bool CampoOk(const RecArchivio* a, int campo) { return a && ControllaNumCampo(campo, a->Arita); }
-}  // namespace
+}  // namespace qoinseri
 
 // ---------------------------------------------------------------------------------------------
 // The hooks, with what the window does while none is registered.
@@ -90,14 +90,14 @@ std::string PercorsoAppuntiAnagrafica() { return RisolviCartella(UnisciCartellaP
 bool EsistonoAppuntiAnagrafica() { return FileExists(PercorsoAppuntiAnagrafica()); }
 
 void CreaFinestraElemento() {
-  if (finestraResidente) return;
-  finestraResidente = std::make_unique<TFormInser>();
-  FormInser = finestraResidente.get();
+  if (qoinseri::finestraResidente) return;
+  qoinseri::finestraResidente = std::make_unique<TFormInser>();
+  FormInser = qoinseri::finestraResidente.get();
 }
 
 void LiberaFinestraElemento() {
   FormInser = nullptr;
-  finestraResidente.reset();
+  qoinseri::finestraResidente.reset();
 }
 
 void AzzeraStatoInser() {
@@ -383,19 +383,19 @@ int TFormInser::CampoRiga(int riga) const {
 
 int TFormInser::RigaCampo(int campo) const {
   const RecArchivio* a = ArchivioCorrente;
-  if (!CampoOk(a, campo)) return -1;
+  if (!qoinseri::CampoOk(a, campo)) return -1;
   return a->DatiCampi[static_cast<size_t>(campo)].CorrDaNumAAtt12_0Ana1Ric[0] - 1;
 }
 
 std::string TFormInser::LeggiCampoGriglia(int campo) const {
-  if (!CampoOk(ArchivioCorrente, campo)) return "";
+  if (!qoinseri::CampoOk(ArchivioCorrente, campo)) return "";
   const int r = RigaCampo(campo);
   if (r >= 0 && r < StringGridk2.RowCount) return TogliSpazi(StringGridk2.Cells(2, r));
   return TogliSpazi(StringGridk1.Cells(0, campo - 1));
 }
 
 void TFormInser::ScriviCampoGriglia(int campo, const std::string& testo) {
-  if (!CampoOk(ArchivioCorrente, campo)) return;
+  if (!qoinseri::CampoOk(ArchivioCorrente, campo)) return;
   const int r = RigaCampo(campo);
   if (r >= 0 && r < StringGridk2.RowCount) StringGridk2.Cells(2, r) = testo;
   if (campo - 1 < StringGridk1.RowCount) StringGridk1.Cells(0, campo - 1) = testo;
@@ -405,7 +405,7 @@ void TFormInser::ImpostaCampoDef(int n, int k, const std::string& testo) {
   const int campo = TrovaCampoDef(ArchivioCorrente, n);
   if (campo <= 0) return;
   const int c = campo + k;
-  if (!CampoOk(ArchivioCorrente, c)) return;
+  if (!qoinseri::CampoOk(ArchivioCorrente, c)) return;
   const int l = ArchivioCorrente->DatiCampi[static_cast<size_t>(c)].LunghCampo;
   ScriviCampoGriglia(c, CopiaTesto(TogliSpazi(testo), 1, l));
   Modificato = true;
@@ -424,7 +424,7 @@ void TFormInser::CostruisciPagine() {
   if (gestite) {
     for (int pos = 1; pos <= conteggio; ++pos) {
       const int campo = CampoRiga(pos - 1);
-      const int pg = CampoOk(a, campo) ? a->DatiCampi[static_cast<size_t>(campo)].NumPgVis : 0;
+      const int pg = qoinseri::CampoOk(a, campo) ? a->DatiCampi[static_cast<size_t>(campo)].NumPgVis : 0;
       if (pg >= 1 && pg <= 5) {
         ++righe[pg];
         MappaPagine[static_cast<size_t>(pos - 1)] = RigaPagina{pg, righe[pg] - 1};
@@ -522,7 +522,7 @@ void TFormInser::PreparaFinestraElemento(bool mostraEC, bool consentiSuccessione
   IncollaAppunti1->Visible = insMod;
   ToolButton14.Visible = ToolButton5.Visible && a->DAT.InserCodAutoOk;
   NuovoCodice1->Visible = ToolButton14.Visible;
-  ToolButton14.Hint = CampoOk(a, a->DAT.NUMC_CODICE_AUT)
+  ToolButton14.Hint = qoinseri::CampoOk(a, a->DAT.NUMC_CODICE_AUT)
                           ? "Assegna il primo codice disponibile al campo \"" +
                                 LeggiNomeCampo(a, a->DAT.NUMC_CODICE_AUT) + "\""
                           : "";
@@ -555,11 +555,11 @@ void TFormInser::PreparaFinestraElemento(bool mostraEC, bool consentiSuccessione
   ToolButton20.Hint = "Apre la cartella con i file archiviati per " + TrovaNomeTipoSingDet(tipo);
   BitBtn_EC.Visible = !ModoInserisci && tipo != AArticoli78 && tipo != APersonale78 && mostraEC;
   EstrattoConto1->Visible = BitBtn_EC.Visible;
-  Panel4_Colr.Visible = articoli && ControllaTaglieColori() && CampoOk(a, a->DAT.iNcColArt);
+  Panel4_Colr.Visible = articoli && ControllaTaglieColori() && qoinseri::CampoOk(a, a->DAT.iNcColArt);
   ColoreArticolo1->Visible = Panel4_Colr.Visible;
   ToolButton_Email.Visible = !articoli && a->DAT.iNcEmail >= 1;
   Email1->Visible = ToolButton_Email.Visible;
-  ToolButton22.Visible = insMod && tipo == AFornitori7 && CampoOk(a, a->DAT.iNcRegPnot);
+  ToolButton22.Visible = insMod && tipo == AFornitori7 && qoinseri::CampoOk(a, a->DAT.iNcRegPnot);
   ContiPnota1->Visible = ToolButton22.Visible;
   ToolButton6.Visible = ParametriSys.GestImpegnatoOk && articoli && !ModoInserisci;
   QtaDisponibile1->Visible = ToolButton6.Visible;
@@ -582,12 +582,12 @@ void TFormInser::PreparaFinestraElemento(bool mostraEC, bool consentiSuccessione
   ToolButton_TabPrz.Visible =
       tipo == AArticoli78 &&
       ((ParametriSys.TabellaPrezziQtaOk && !ParametriSys.TabellaPrezziUnicaOk && insMod &&
-        CampoOk(a, a->DAT.iNcTabPrz)) ||
+        qoinseri::CampoOk(a, a->DAT.iNcTabPrz)) ||
        (ParametriSys.TabellaPrezziQtaOk && ParametriSys.TabellaPrezziUnicaOk && ModoModifica));
   TabPrezzi1->Visible = ToolButton_TabPrz.Visible;
-  BitBtn_Colr.Visible = insMod && CampoOk(a, a->DAT.iNcColSfo) && a->DAT.GestColoreOk;
+  BitBtn_Colr.Visible = insMod && qoinseri::CampoOk(a, a->DAT.iNcColSfo) && a->DAT.GestColoreOk;
   ColoreSfondo1->Visible = BitBtn_Colr.Visible;
-  BitBtnCatRic.Visible = insMod && CampoOk(a, a->DAT.iNcCatRic);
+  BitBtnCatRic.Visible = insMod && qoinseri::CampoOk(a, a->DAT.iNcCatRic);
   GruppoRicerca1->Visible = BitBtnCatRic.Visible;
   for (TControl* c : std::initializer_list<TControl*>{&BitBtn_HotLine, &BitBtn_Scad, &BitBtn_ScadAss, &Label_Crono,
                                                       &CheckBox_Hesci})
@@ -610,7 +610,7 @@ void TFormInser::PreparaFinestraElemento(bool mostraEC, bool consentiSuccessione
       if (a->DAT.ControllareCFisOk) CampoCodFisc = fisico(10);
     }
   }
-  if (ModoInserisci && a->DAT.ContrDuplInserOk && CampoOk(a, a->DAT.CAMPO_EL_CONTR))
+  if (ModoInserisci && a->DAT.ContrDuplInserOk && qoinseri::CampoOk(a, a->DAT.CAMPO_EL_CONTR))
     CampoDuplicato = a->DAT.CAMPO_EL_CONTR;
 
   // Rows: position and name of every active field.
@@ -621,7 +621,7 @@ void TFormInser::PreparaFinestraElemento(bool mostraEC, bool consentiSuccessione
     const int campo = CampoRiga(r);
     std::string pos = FormattaInteroVuoto(r + 1);
     std::string nome;
-    if (CampoOk(a, campo)) {
+    if (qoinseri::CampoOk(a, campo)) {
       const INF_CAMPI& c = a->DatiCampi[static_cast<size_t>(campo)];
       if (c.EsisteTabOk) pos += " #";
       nome = (campo == a->DAT.CAMPO_EL_CONTR ? "* " : "") + c.NomeCampo;
@@ -647,7 +647,7 @@ void TFormInser::CaricaCampiGriglie() {
   for (int r = 0; r < conteggio && r < StringGridk2.RowCount; ++r) {
     const int campo = CampoRiga(r);
     EstraiCampoRecordTrim(a, RecordBuffer, campo, v);
-    StringGridk2.Cells(2, r) = CampoOk(a, campo) ? v : "";
+    StringGridk2.Cells(2, r) = qoinseri::CampoOk(a, campo) ? v : "";
   }
   StringGridk1.RowCount = std::max(1, a->Arita);
   for (int n = 1; n <= a->Arita; ++n) {
@@ -672,19 +672,19 @@ void TFormInser::ImpostaColoriElemento() {
   RecArchivio* a = ArchivioCorrente;
   if (!a) return;
   const TColor finestra = ColoriFinestre.ColoreSfondo;
-  if (CampoOk(a, a->DAT.iNcColArt)) {
+  if (qoinseri::CampoOk(a, a->DAT.iNcColArt)) {
     const int c = std::atoi(LeggiColoreTesto(LeggiCampoGriglia(a->DAT.iNcColArt)).c_str());
     Panel4_Colr.Color = c > 100 ? static_cast<TColor>(c) : finestra;
   }
   int colore = 0;
   ColoreSfondo = 0;
-  if (a->DAT.GestColoreOk && CampoOk(a, a->DAT.iNcColSfo)) {
+  if (a->DAT.GestColoreOk && qoinseri::CampoOk(a, a->DAT.iNcColSfo)) {
     const std::string cifre = EstraiCifre(LeggiCampoGriglia(a->DAT.iNcColSfo)).substr(0, 9);
     colore = std::atoi(cifre.c_str());
     if (colore <= 100) colore = 0;
     ColoreSfondo = colore;
   }
-  if (a->DAT.GestScadenzaOk && CampoOk(a, a->DAT.iNcScadenza)) {
+  if (a->DAT.GestScadenzaOk && qoinseri::CampoOk(a, a->DAT.iNcScadenza)) {
     const int32_t oggi = CompattaData(DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi);
     const int32_t scadenza = CompattaTestoData(LeggiCampoGriglia(a->DAT.iNcScadenza));
     if (oggi + a->DAT.ggAvvisoScadenza < scadenza)
@@ -793,7 +793,7 @@ bool TFormInser::SalvaDati(bool segnala, bool comeNuovo) {
                             campoDef(1), campoDef(3), campoDef(4), "", "Modifica Anagrafica");
   } else if (ModoInserisci) {
     const int k = a->DAT.CAMPO_EL_CONTR;
-    if (CampoOk(a, k)) {
+    if (qoinseri::CampoOk(a, k)) {
       std::string valore;
       EstraiCampoRecord(a, testo, k, valore);
       const std::string etichetta = "Campo \"" + a->DatiCampi[static_cast<size_t>(k)].NomeCampo + "\"";
