@@ -37,11 +37,12 @@
 #include "masterdata/qoRicerForm.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
 RecStatoRicerca StatoRicerca;
 Servizio<void(RecArchivio*, bool, bool, bool, bool)> InserisciElementoRicerca{"InserisciElementoRicerca"};
 
-namespace {
+namespace qoRicer {
 std::unique_ptr<TFormRicer> FormRicer;
 
 constexpr const char* kMarca = "###";
@@ -88,29 +89,29 @@ void RegistraAgganci() {
   ApriRicerca = [](RecArchivio* a, const std::string& t, bool uno, bool tutti, bool nuovo, bool foto, bool distinta,
                    bool rapida) { return ApriRicercaCampo(a, t, "", uno, tutti, nuovo, foto, distinta, rapida, 0, 0); };
 }
-}  // namespace
+}  // namespace qoRicer
 
 // ---------------------------------------------------------------------------------------------
 // State and the resident window
 
 void AzzeraStatoRicerca() {
-  FormRicer.reset();
+  qoRicer::FormRicer.reset();
   StatoRicerca = RecStatoRicerca{};
 }
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoRicerca);
 
 TFormRicer& FinestraRicerca() {
-  if (!FormRicer) FormRicer = std::make_unique<TFormRicer>();
-  return *FormRicer;
+  if (!qoRicer::FormRicer) qoRicer::FormRicer = std::make_unique<TFormRicer>();
+  return *qoRicer::FormRicer;
 }
 
 void CreaFinestraRicerca() {
   FinestraRicerca();
-  RegistraAgganci();
+  qoRicer::RegistraAgganci();
 }
 
 void LiberaFinestraRicerca() {
-  FormRicer.reset();
+  qoRicer::FormRicer.reset();
   ApriRicerca = nullptr;
 }
 
@@ -126,15 +127,206 @@ int LarghezzaColonnaDefault(const RecArchivio* archivio, int campo) {
 // ---------------------------------------------------------------------------------------------
 // The window's layout
 
+namespace qoRicer {
+
+using F = TFormRicer;
+constexpr DatiFinestra kFinestra{.Nome = "FormRicer", .Caption = "Ricerca", .Larghezza = 900, .Altezza = 620,
+                                 .Posizione = poScreenCenter};
+
+// One condition line: "+" (lines 2 and 3), field, condition, value and the field's code table.
+template <auto Campo, auto Cond, auto Testo, auto Tab>
+constexpr std::array<RigaFinestra<F>, 4> RigaCondizione(int y) {
+  return {
+      Ctrl<Campo>(nullptr, 34, y, 194, 21).Con([](TComboBox& c) {
+        c.Style = csDropDownList;
+        c.DropDownCount = 20;
+      }).template Al<&TComboBox::OnChange, &F::RigaCondizioneChange>(),
+      Ctrl<Cond>(nullptr, 232, y, 174, 21).Con([](TComboBox& c) {
+        c.Style = csDropDownList;
+        c.DropDownCount = NumCondizioniRicerca;
+        for (const char* v : VociCondizioneRicerca) c.Items.Add(v);
+        c.ItemIndex = CondContengono;
+      }).template Al<&TComboBox::OnChange, &F::RigaCondizioneChange>(),
+      Ctrl<Testo>(nullptr, 410, y, 214, 21).Con([](TComboBox& c) { c.DropDownCount = 16; })
+          .template Al<&TComboBox::OnKeyDown, &F::ComboBox_TestoKeyDown>(),
+      Ctrl<Tab>("...", 628, y, 24, 21).Suggerisce("Tabella associata al campo").template Clic<&F::Button_TabClick>(),
+  };
+}
+
+// A command of the command column and a box or a button of the parameters page.
+template <auto B, auto H>
+constexpr RigaControllo<B> Comando(const char* caption, int y) {
+  return Ctrl<B>(caption, 8, y, kLarghezzaComandi - 16, 25).template Clic<H>();
+}
+template <auto C>
+constexpr RigaControllo<C> Casella(const char* caption, int y, bool valore) {
+  auto r = Ctrl<C>(caption, 8, y, kLarghezzaParametri - 16, 17);
+  return valore ? r.Con([](TCheckBox& c) { c.Checked = true; }) : r;
+}
+
+constexpr auto kCondizioni = UnisciRighe<F>(
+    std::array<RigaFinestra<F>, 6>{
+        Ctrl<&F::Panel_Condizioni>().Allinea(alTop).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+        Ctrl<&F::Label_Titolo>(nullptr, 10, 4, 400, 16).Con([](TLabel& l) {
+          l.Font.Color = clRed;
+          l.Font.Style = fsBold;
+        }),
+        Ctrl<&F::GroupBox_Seleziona>(nullptr, 4, 20, 672, 106).Ancora(akLeft | akTop | akBottom),
+        Ctrl<&F::Label_Campo>("campo", 34, 16, 60, 14).Con([](TLabel& l) { l.Font.Color = clNavy; }),
+        Ctrl<&F::Label_Condizione>("condizione", 234, 16, 80, 14).Con([](TLabel& l) { l.Font.Color = clNavy; }),
+        Ctrl<&F::Label_Valore>("valore", 410, 16, 60, 14).Con([](TLabel& l) { l.Font.Color = clNavy; }),
+    },
+    RigaCondizione<&F::ComboBox_Campo1, &F::ComboBox_Cond1, &F::ComboBox_Testo1, &F::Button_Tab1>(32),
+    std::array<RigaFinestra<F>, 1>{
+        Ctrl<&F::Button_Piu2>("+", 8, 56, 22, 21).Suggerisce("Seconda condizione").Clic<&F::Button_Piu2Click>()},
+    RigaCondizione<&F::ComboBox_Campo2, &F::ComboBox_Cond2, &F::ComboBox_Testo2, &F::Button_Tab2>(56),
+    std::array<RigaFinestra<F>, 1>{
+        Ctrl<&F::Button_Piu3>("+", 8, 80, 22, 21).Suggerisce("Terza condizione").Clic<&F::Button_Piu3Click>()},
+    RigaCondizione<&F::ComboBox_Campo3, &F::ComboBox_Cond3, &F::ComboBox_Testo3, &F::Button_Tab3>(80),
+    std::array<RigaFinestra<F>, 9>{
+        // Shown in line 2's field place while line 2 is off.
+        Ctrl<&F::Label_TuttiCampi>("T u t t i    i    c a m p i", 34, 60, 194, 14)
+            .Condivide<&F::ComboBox_Campo2>()
+            .Con([](TLabel& l) {
+              l.Font.Color = clBlue;
+              l.Cursor = crHandPoint;
+            })
+            .Clic<&F::Label_TuttiCampiClick>(),
+        Ctrl<&F::Button_Memorizza>("M+", 560, 10, 44, 20)
+            .Suggerisce("Memorizza i parametri di ricerca")
+            .Clic<&F::Button_MemorizzaClick>(),
+        Ctrl<&F::Button_Richiama>("MR", 608, 10, 44, 20)
+            .Suggerisce("Carica i parametri di ricerca")
+            .Clic<&F::Button_RichiamaClick>(),
+        Ctrl<&F::RadioGroup_Attivi>(" Attivo ", 684, 4, 100, 58).Con([](TRadioGroup& g) {
+          for (const char* v : {"si", "no", "tutti"}) g.Items.Add(v);
+          // Three rows would not fit under the caption: "si" and "no" in one column, "tutti" beside them.
+          g.Columns = 2;
+          g.ItemIndex = AttiviSi;
+        }),
+        Ctrl<&F::RadioGroup_Giacenza>(" Giacenza ", 790, 4, 104, 58).Con([](TRadioGroup& g) {
+          g.Items.Add("qualsiasi");
+          g.Items.Add("solo > 0");
+          g.ItemIndex = GiacenzaQualsiasi;
+        }),
+        Ctrl<&F::CheckBox1>("Seleziona un solo elemento", 684, 66, 210, 17).Clic<&F::CheckBox1Click>(),
+        Ctrl<&F::CheckBox_SoloLettere>("Ricerca solo lettere e numeri", 684, 86, 210, 17),
+        Ctrl<&F::CheckBox_Originale>("Nella ricerca dei duplicati visualizza anche l'originale", 232, 84, 340, 17)
+            .Nascosta(),
+        // The command column's pages.
+        Ctrl<&F::Panel_Comandi>().Allinea(alRight, kLarghezzaComandi).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    });
+
+// The commands stand in their designed slots; DisponiComandi closes the gaps of the hidden ones.
+// The commands that depend on the archive (groups, quick search, photos) stay hidden until its
+// opening shows them.
+constexpr auto kComandi = std::array<RigaFinestra<F>, 19>{
+    Ctrl<&F::Panel_PagComandi>().Allinea(alClient).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Comando<&F::Button_CercaArchivio, &F::Button_CercaArchivioClick>("Ricerca su archivio", 4)
+        .Suggerisce("Cerca su tutto l'archivio (F12)"),
+    Comando<&F::Button_CercaTabella, &F::Button_CercaTabellaClick>("Ricerca su tabella", 31),
+    Comando<&F::Button_VisTutti, &F::Button_VisTuttiClick>("Vis. tutti", 58),
+    Comando<&F::Button_Gruppi, &F::Button_GruppiClick>("Gruppi", 91).Nascosta(),
+    Comando<&F::Button_DBase, &F::Button_DBaseClick>("D. Base", 118),
+    Comando<&F::Button_Rapida, &F::Button_RapidaClick>("Rapida", 145).Nascosta(),
+    Comando<&F::Button_Ok, &F::Button_OkClick>("Ok elemento attivo", 178).Con([](TButton& b) {
+      b.Font.Style = fsBold;
+    }),
+    Comando<&F::Button_TuttiTab, &F::Button_TuttiTabClick>("Tutti tab.", 205),
+    Comando<&F::Button_TuttoArchivio, &F::Button_TuttoArchivioClick>("Tutto l'archivio", 232),
+    Comando<&F::Button_Seleziona, &F::Button_SelezionaClick>("Seleziona", 259),
+    Comando<&F::Button_RicPrecedente, &F::Button_RicPrecedenteClick>("Vis. Ric. precedente", 292),
+    Comando<&F::Button_RicSuccessiva, &F::Button_RicSuccessivaClick>("Vis. Ric. successiva", 319),
+    Comando<&F::Button_Nuovo, &F::Button_NuovoClick>("Nuovo", 352),
+    Comando<&F::Button_Grafico, &F::Button_GraficoClick>("Grafico", 379),
+    Comando<&F::Button_Catalogo, &F::Button_CatalogoClick>("Catalogo", 406).Nascosta(),
+    Comando<&F::Button_InserisciFoto, &F::Button_InserisciFotoClick>("Inserisci Foto", 433).Nascosta(),
+    Comando<&F::Button_Parametri, &F::Button_ParametriClick>("Parametri", 466),
+    Comando<&F::Button_Annulla, &F::Button_AnnullaClick>("Annulla", 493).Con([](TButton& b) { b.Cancel = true; }),
+};
+
+constexpr auto kParametri = std::array<RigaFinestra<F>, 12>{
+    Ctrl<&F::Panel_PagParametri>().Allinea(alClient).Nascosta().Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Casella<&F::CheckBox_VaiInizio>("Vai all'inizio dopo ogni ricerca", 6, true),
+    Casella<&F::CheckBox_Ottimizza>("Ottimizza la larghezza delle colonne ad ogni ricerca", 28, true),
+    Casella<&F::CheckBox_VisRisultati>("Visualizza Risultati", 50, true),
+    Casella<&F::CheckBox_VisFoto>("Visualizza Foto", 72, false).Clic<&F::CheckBox_VisFotoClick>(),
+    Casella<&F::CheckBox_VisColori>("Visualizza Colori", 94, false).Clic<&F::CheckBox_VisColoriClick>(),
+    Casella<&F::CheckBox_Gruppi>("Attiva Ricerca per Gruppi", 116, false),
+    Ctrl<&F::Button_OttimizzaColonne>("Ottimizza larghezza colonne", 8, 146, 200, 25)
+        .Clic<&F::Button_OttimizzaColonneClick>(),
+    Ctrl<&F::Button_ColonneDefault>("Larghezza colonne di default", 8, 174, 200, 25)
+        .Clic<&F::Button_ColonneDefaultClick>(),
+    Ctrl<&F::Button_AnalisiCampo>("Analisi dati campo", 8, 202, 200, 25).Clic<&F::Button_AnalisiCampoClick>(),
+    Ctrl<&F::Button_CreaTabella>("Crea tabella ass. al campo", 8, 230, 200, 25).Clic<&F::Button_CreaTabellaClick>(),
+    Ctrl<&F::Button_ParametriOk>("OK", 8, 266, 200, 25).Clic<&F::Button_ParametriOkClick>(),
+};
+
+constexpr auto kBasso = std::array<RigaFinestra<F>, 12>{
+    Ctrl<&F::Panel_Basso>().Allinea(alBottom, 30).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Ctrl<&F::Label_Ricercati>("Ricercati e visualizzati in tabella:", 8, 8, 190, 14),
+    Ctrl<&F::Label_NumTrovati>(nullptr, 200, 8, 130, 14).Con([](TLabel& l) {
+      l.Font.Color = clRed;
+      l.Font.Style = fsBold;
+    }),
+    Ctrl<&F::Label_Selezionati>("Selezionati:", 340, 8, 70, 14),
+    Ctrl<&F::Label_NumSelez>(nullptr, 412, 8, 70, 14).Con([](TLabel& l) {
+      l.Font.Color = clBlue;
+      l.Font.Style = fsBold;
+    }),
+    Ctrl<&F::Button_Trova>(" Trova ", 500, 3, 64, 24)
+        .Suggerisce("Cerca una frase nella tabella")
+        .Clic<&F::Button_TrovaClick>(),
+    Ctrl<&F::Button_TrovaAncora>(">>", 566, 3, 32, 24)
+        .Suggerisce("Continua la ricerca della frase")
+        .Clic<&F::Button_TrovaAncoraClick>(),
+    Ctrl<&F::Label_Tempo>(nullptr, 810, 8, 80, 14).Ancora(akRight | akTop).Con([](TLabel& l) {
+      l.Alignment = taRightJustify;
+    }),
+    Ctrl<&F::StringGrid1>()
+        .Allinea(alClient)
+        .Suggerisce("Doppio clic per selezionare l'elemento")
+        .Con([](TStringGrid& g) {
+          g.ColCount = 2;
+          g.RowCount = 2;
+          g.FixedCols = 1;
+          g.FixedRows = 1;
+          g.DefaultRowHeight = 20;
+          g.DefaultDrawing = false;
+          g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect | goColSizing |
+                      goThumbTracking;
+          g.TabStop = true;
+        })
+        .Al<&TStringGrid::OnDrawCell, &F::StringGrid1DrawCell>()
+        .Al<&TStringGrid::OnDblClick, &F::StringGrid1DblClick>()
+        .Al<&TStringGrid::OnKeyDown, &F::StringGrid1KeyDown>()
+        .Al<&TStringGrid::OnKeyPress, &F::StringGrid1KeyPress>()
+        .Al<&TStringGrid::OnMouseDown, &F::StringGrid1MouseDown>()
+        .Al<&TStringGrid::OnMouseUp, &F::StringGrid1MouseUp>(),
+    // Six handlers fill a row: the click goes in a row of its own.
+    Ctrl<&F::StringGrid1>().Clic<&F::StringGrid1Click>(),
+    Ctrl<&F::Panel_Foto>(nullptr, 0, 0, 220, 220).Nascosta().Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Ctrl<&F::FrameVsFt>().Allinea(alClient),
+};
+
+constexpr auto kControlli = UnisciRighe<F>(kCondizioni, kComandi, kParametri, kBasso);
+
+}  // namespace qoRicer
+
 TFormRicer::TFormRicer() : TForm("TFormRicer") {
-  Name = "FormRicer";
-  Caption = "Ricerca";
   HelpContext = 26;
   HelpFile = "finestraricerca.html";
-  Position = poScreenCenter;
-  SetClientSize(900, 620);
-  Menu = &MainMenu1;
+  // The conditions panel keeps the height it was last given.
+  Panel_Condizioni.Height = StatoRicerca.AltezzaPannello;
+  DisponiFinestra(*this, qoRicer::kFinestra, qoRicer::kControlli);
+  Righe = {RigaCondizioneRicerca{nullptr, &ComboBox_Campo1, &ComboBox_Cond1, &ComboBox_Testo1, &Button_Tab1},
+           RigaCondizioneRicerca{&Button_Piu2, &ComboBox_Campo2, &ComboBox_Cond2, &ComboBox_Testo2, &Button_Tab2},
+           RigaCondizioneRicerca{&Button_Piu3, &ComboBox_Campo3, &ComboBox_Cond3, &ComboBox_Testo3, &Button_Tab3}};
+  FrameVsFt.OnVisFoto = [this](TObject*) { CheckBox_VisFoto.Checked = FrameVsFt.CheckBox_VisFoto.Checked; };
+  OnShow = Evento(this, &TFormRicer::FormShow);
+  OnClose = Evento(this, &TFormRicer::FormClose);
 
+  Menu = &MainMenu1;
   // Menu.
   auto voce = [this](TMenuItem* padre, const std::string& caption, void (TFormRicer::*m)(TObject*), TShortCut sc = 0) {
     TMenuItem* it = padre->Add(caption, m ? TNotifyEvent(Evento(this, m)) : TNotifyEvent());
@@ -169,237 +361,27 @@ TFormRicer::TFormRicer() : TForm("TFormRicer") {
   MenuHelp = MainMenu1.Items.Add("&Help");
   MenuHelpVisualizza = voce(MenuHelp, "Visualizza", &TFormRicer::MenuHelpVisualizzaClick, VK_F1);
 
-  // The conditions panel: three lines of field, condition and value.
-  Panel_Condizioni.Align = alTop;
-  Panel_Condizioni.Height = StatoRicerca.AltezzaPannello;
-  Panel_Condizioni.BevelOuter = bvNone;
-  Label_Titolo.SetBounds(10, 4, 400, 16);
-  Label_Titolo.Font.Color = clRed;
-  Label_Titolo.Font.Style = fsBold;
-  Label_Titolo.ParentFont = false;
-  GroupBox_Seleziona.SetBounds(4, 20, 672, 106);
-  GroupBox_Seleziona.Anchors = akLeft | akTop | akBottom;
-  Label_Campo.Caption = "campo";
-  Label_Campo.SetBounds(34, 16, 60, 14);
-  Label_Condizione.Caption = "condizione";
-  Label_Condizione.SetBounds(234, 16, 80, 14);
-  Label_Valore.Caption = "valore";
-  Label_Valore.SetBounds(410, 16, 60, 14);
-  for (TLabel* l : {&Label_Campo, &Label_Condizione, &Label_Valore}) {
-    l->Font.Color = clNavy;
-    l->ParentFont = false;
-  }
-  Righe = {RigaCondizioneRicerca{nullptr, &ComboBox_Campo1, &ComboBox_Cond1, &ComboBox_Testo1, &Button_Tab1},
-           RigaCondizioneRicerca{&Button_Piu2, &ComboBox_Campo2, &ComboBox_Cond2, &ComboBox_Testo2, &Button_Tab2},
-           RigaCondizioneRicerca{&Button_Piu3, &ComboBox_Campo3, &ComboBox_Cond3, &ComboBox_Testo3, &Button_Tab3}};
-  for (int i = 0; i < 3; ++i) {
-    RigaCondizioneRicerca& r = Righe[static_cast<size_t>(i)];
-    const int y = 32 + 24 * i;
-    if (r.Piu) {
-      r.Piu->Caption = "+";
-      r.Piu->SetBounds(8, y, 22, 21);
-      r.Piu->Hint = i == 1 ? "Seconda condizione" : "Terza condizione";
-    }
-    r.Campo->SetBounds(34, y, 194, 21);
-    r.Campo->Style = csDropDownList;
-    r.Campo->DropDownCount = 20;
-    r.Condizione->SetBounds(232, y, 174, 21);
-    r.Condizione->Style = csDropDownList;
-    r.Condizione->DropDownCount = NumCondizioniRicerca;
-    for (const char* c : VociCondizioneRicerca) r.Condizione->Items.Add(c);
-    r.Condizione->ItemIndex = CondContengono;
-    r.Testo->SetBounds(410, y, 214, 21);
-    r.Testo->DropDownCount = 16;
-    r.Tabella->Caption = "...";
-    r.Tabella->Hint = "Tabella associata al campo";
-    r.Tabella->SetBounds(628, y, 24, 21);
-    r.Tabella->OnClick = Evento(this, &TFormRicer::Button_TabClick);
-    r.Campo->OnChange = Evento(this, &TFormRicer::RigaCondizioneChange);
-    r.Condizione->OnChange = Evento(this, &TFormRicer::RigaCondizioneChange);
-    r.Testo->OnKeyDown = Evento(this, &TFormRicer::ComboBox_TestoKeyDown);
-  }
-  Button_Piu2.OnClick = Evento(this, &TFormRicer::Button_Piu2Click);
-  Button_Piu3.OnClick = Evento(this, &TFormRicer::Button_Piu3Click);
-  Label_TuttiCampi.Caption = "T u t t i    i    c a m p i";
-  Label_TuttiCampi.SetBounds(34, 60, 194, 14);
-  Label_TuttiCampi.Font.Color = clBlue;
-  Label_TuttiCampi.ParentFont = false;
-  Label_TuttiCampi.Cursor = crHandPoint;
-  Label_TuttiCampi.OnClick = Evento(this, &TFormRicer::Label_TuttiCampiClick);
-  Button_Memorizza.Caption = "M+";
-  Button_Memorizza.Hint = "Memorizza i parametri di ricerca";
-  Button_Memorizza.SetBounds(560, 10, 44, 20);
-  Button_Memorizza.OnClick = Evento(this, &TFormRicer::Button_MemorizzaClick);
-  Button_Richiama.Caption = "MR";
-  Button_Richiama.Hint = "Carica i parametri di ricerca";
-  Button_Richiama.SetBounds(608, 10, 44, 20);
-  Button_Richiama.OnClick = Evento(this, &TFormRicer::Button_RichiamaClick);
-
-  RadioGroup_Attivi.Caption = " Attivo ";
-  RadioGroup_Attivi.SetBounds(684, 4, 100, 58);
-  for (const char* v : {"si", "no", "tutti"}) RadioGroup_Attivi.Items.Add(v);
-  // Three rows would not fit under the caption: "si" and "no" in one column, "tutti" beside them.
-  RadioGroup_Attivi.Columns = 2;
-  RadioGroup_Attivi.ItemIndex = AttiviSi;
-  RadioGroup_Giacenza.Caption = " Giacenza ";
-  RadioGroup_Giacenza.SetBounds(790, 4, 104, 58);
-  RadioGroup_Giacenza.Items.Add("qualsiasi");
-  RadioGroup_Giacenza.Items.Add("solo > 0");
-  RadioGroup_Giacenza.ItemIndex = GiacenzaQualsiasi;
-  CheckBox1.Caption = "Seleziona un solo elemento";
-  CheckBox1.SetBounds(684, 66, 210, 17);
-  CheckBox1.OnClick = Evento(this, &TFormRicer::CheckBox1Click);
-  CheckBox_SoloLettere.Caption = "Ricerca solo lettere e numeri";
-  CheckBox_SoloLettere.SetBounds(684, 86, 210, 17);
-  CheckBox_Originale.Caption = "Nella ricerca dei duplicati visualizza anche l'originale";
-  CheckBox_Originale.SetBounds(232, 84, 340, 17);
-  CheckBox_Originale.Visible = false;
-
-  // The command column.
-  Panel_Comandi.Align = alRight;
-  Panel_Comandi.Width = kLarghezzaComandi;
-  Panel_Comandi.BevelOuter = bvNone;
-  Panel_PagComandi.Align = alClient;
-  Panel_PagComandi.BevelOuter = bvNone;
-  int y = 4;
-  auto comando = [this, &y](TButton& b, const std::string& caption, void (TFormRicer::*m)(TObject*), int salto = 27) {
-    b.Caption = caption;
-    b.SetBounds(8, y, kLarghezzaComandi - 16, 25);
-    b.OnClick = Evento(this, m);
-    y += salto;
-  };
-  comando(Button_CercaArchivio, "Ricerca su archivio", &TFormRicer::Button_CercaArchivioClick);
-  Button_CercaArchivio.Hint = "Cerca su tutto l'archivio (F12)";
-  comando(Button_CercaTabella, "Ricerca su tabella", &TFormRicer::Button_CercaTabellaClick);
-  comando(Button_VisTutti, "Vis. tutti", &TFormRicer::Button_VisTuttiClick, 33);
-  comando(Button_Gruppi, "Gruppi", &TFormRicer::Button_GruppiClick);
-  comando(Button_DBase, "D. Base", &TFormRicer::Button_DBaseClick);
-  comando(Button_Rapida, "Rapida", &TFormRicer::Button_RapidaClick, 33);
-  comando(Button_Ok, "Ok elemento attivo", &TFormRicer::Button_OkClick);
-  Button_Ok.Font.Style = fsBold;
-  Button_Ok.ParentFont = false;
-  comando(Button_TuttiTab, "Tutti tab.", &TFormRicer::Button_TuttiTabClick);
-  comando(Button_TuttoArchivio, "Tutto l'archivio", &TFormRicer::Button_TuttoArchivioClick);
-  comando(Button_Seleziona, "Seleziona", &TFormRicer::Button_SelezionaClick, 33);
-  comando(Button_RicPrecedente, "Vis. Ric. precedente", &TFormRicer::Button_RicPrecedenteClick);
-  comando(Button_RicSuccessiva, "Vis. Ric. successiva", &TFormRicer::Button_RicSuccessivaClick, 33);
-  comando(Button_Nuovo, "Nuovo", &TFormRicer::Button_NuovoClick);
-  comando(Button_Grafico, "Grafico", &TFormRicer::Button_GraficoClick);
-  comando(Button_Catalogo, "Catalogo", &TFormRicer::Button_CatalogoClick);
-  comando(Button_InserisciFoto, "Inserisci Foto", &TFormRicer::Button_InserisciFotoClick, 33);
-  comando(Button_Parametri, "Parametri", &TFormRicer::Button_ParametriClick);
-  comando(Button_Annulla, "Annulla", &TFormRicer::Button_AnnullaClick);
-  Button_Annulla.Cancel = true;
-
-  Panel_PagParametri.Align = alClient;
-  Panel_PagParametri.BevelOuter = bvNone;
-  Panel_PagParametri.Visible = false;
-  y = 6;
-  auto casella = [&y](TCheckBox& c, const std::string& caption, bool valore) {
-    c.Caption = caption;
-    c.SetBounds(8, y, kLarghezzaParametri - 16, 17);
-    c.Checked = valore;
-    y += 22;
-  };
-  casella(CheckBox_VaiInizio, "Vai all'inizio dopo ogni ricerca", true);
-  casella(CheckBox_Ottimizza, "Ottimizza la larghezza delle colonne ad ogni ricerca", true);
-  casella(CheckBox_VisRisultati, "Visualizza Risultati", true);
-  casella(CheckBox_VisFoto, "Visualizza Foto", false);
-  casella(CheckBox_VisColori, "Visualizza Colori", false);
-  casella(CheckBox_Gruppi, "Attiva Ricerca per Gruppi", false);
-  CheckBox_VisColori.OnClick = Evento(this, &TFormRicer::CheckBox_VisColoriClick);
-  y += 8;
-  auto tasto = [this, &y](TButton& b, const std::string& caption, void (TFormRicer::*m)(TObject*)) {
-    b.Caption = caption;
-    b.SetBounds(8, y, 200, 25);
-    b.OnClick = Evento(this, m);
-    y += 28;
-  };
-  tasto(Button_OttimizzaColonne, "Ottimizza larghezza colonne", &TFormRicer::Button_OttimizzaColonneClick);
-  tasto(Button_ColonneDefault, "Larghezza colonne di default", &TFormRicer::Button_ColonneDefaultClick);
-  tasto(Button_AnalisiCampo, "Analisi dati campo", &TFormRicer::Button_AnalisiCampoClick);
-  tasto(Button_CreaTabella, "Crea tabella ass. al campo", &TFormRicer::Button_CreaTabellaClick);
-  y += 8;
-  tasto(Button_ParametriOk, "OK", &TFormRicer::Button_ParametriOkClick);
-
-  // The counts along the bottom.
-  Panel_Basso.Align = alBottom;
-  Panel_Basso.Height = 30;
-  Panel_Basso.BevelOuter = bvNone;
-  Label_Ricercati.Caption = "Ricercati e visualizzati in tabella:";
-  Label_Ricercati.SetBounds(8, 8, 190, 14);
-  Label_NumTrovati.SetBounds(200, 8, 130, 14);
-  Label_NumTrovati.Font.Color = clRed;
-  Label_NumTrovati.Font.Style = fsBold;
-  Label_NumTrovati.ParentFont = false;
-  Label_Selezionati.Caption = "Selezionati:";
-  Label_Selezionati.SetBounds(340, 8, 70, 14);
-  Label_NumSelez.SetBounds(412, 8, 70, 14);
-  Label_NumSelez.Font.Color = clBlue;
-  Label_NumSelez.Font.Style = fsBold;
-  Label_NumSelez.ParentFont = false;
-  Button_Trova.Caption = " Trova ";
-  Button_Trova.Hint = "Cerca una frase nella tabella";
-  Button_Trova.SetBounds(500, 3, 64, 24);
-  Button_Trova.OnClick = Evento(this, &TFormRicer::Button_TrovaClick);
-  Button_TrovaAncora.Caption = ">>";
-  Button_TrovaAncora.Hint = "Continua la ricerca della frase";
-  Button_TrovaAncora.SetBounds(566, 3, 32, 24);
-  Button_TrovaAncora.OnClick = Evento(this, &TFormRicer::Button_TrovaAncoraClick);
-  Label_Tempo.SetBounds(ClientWidth() - 90, 8, 80, 14);
-  Label_Tempo.Anchors = akRight | akTop;
-  Label_Tempo.Alignment = taRightJustify;
-
-  // The grid.
-  StringGrid1.Align = alClient;
-  StringGrid1.ColCount = 2;
-  StringGrid1.RowCount = 2;
-  StringGrid1.FixedCols = 1;
-  StringGrid1.FixedRows = 1;
-  StringGrid1.DefaultRowHeight = 20;
-  StringGrid1.DefaultDrawing = false;
-  StringGrid1.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect | goColSizing |
-                        goThumbTracking;
-  StringGrid1.OnDrawCell = Evento(this, &TFormRicer::StringGrid1DrawCell);
-  StringGrid1.OnDblClick = Evento(this, &TFormRicer::StringGrid1DblClick);
-  StringGrid1.OnKeyDown = Evento(this, &TFormRicer::StringGrid1KeyDown);
-  StringGrid1.OnKeyPress = Evento(this, &TFormRicer::StringGrid1KeyPress);
-  StringGrid1.OnMouseDown = Evento(this, &TFormRicer::StringGrid1MouseDown);
-  StringGrid1.OnMouseUp = Evento(this, &TFormRicer::StringGrid1MouseUp);
-  StringGrid1.Hint = "Doppio clic per selezionare l'elemento";
-  StringGrid1.TabStop = true;
-
-  Panel_Foto.SetBounds(0, 0, 220, 220);
-  Panel_Foto.BevelOuter = bvNone;
-  Panel_Foto.Visible = false;
-  FrameVsFt.Align = alClient;
-  FrameVsFt.OnVisFoto = [this](TObject*) { CheckBox_VisFoto.Checked = FrameVsFt.CheckBox_VisFoto.Checked; };
-  CheckBox_VisFoto.OnClick = Evento(this, &TFormRicer::CheckBox_VisFotoClick);
-  StringGrid1.OnClick = Evento(this, &TFormRicer::StringGrid1Click);
-
-  OnShow = Evento(this, &TFormRicer::FormShow);
-  OnClose = Evento(this, &TFormRicer::FormClose);
   Realign();
 
   // The engine reaches the grid and the lines through its hooks.
   RiempiGrigliaRicerca = [](bool conFiltri) {
-    if (FormRicer) FormRicer->RiempiGriglia(conFiltri);
+    if (qoRicer::FormRicer) qoRicer::FormRicer->RiempiGriglia(conFiltri);
   };
   ConfermaRigheTrovate = [](bool segna) {
-    if (!FormRicer || !Arch()) return;
-    TFormRicer& f = *FormRicer;
+    if (!qoRicer::FormRicer || !qoRicer::Arch()) return;
+    TFormRicer& f = *qoRicer::FormRicer;
     if (segna) {
-      for (int r = 1; r <= S().NumTrovati && r < f.StringGrid1.RowCount; ++r) f.StringGrid1.Cells(1, r) = kMarca;
+      for (int r = 1; r <= qoRicer::S().NumTrovati && r < f.StringGrid1.RowCount; ++r) f.StringGrid1.Cells(1, r) = qoRicer::kMarca;
       f.ConfermaSelezioneGriglia();
     } else {
       for (int r = 1; r < f.StringGrid1.RowCount; ++r) f.StringGrid1.Cells(1, r) = "";
-      ImpostaValidoSel(Arch()->PE, false);
-      Arch()->PElemtr = nullptr;
+      ImpostaValidoSel(qoRicer::Arch()->PE, false);
+      qoRicer::Arch()->PElemtr = nullptr;
     }
     f.AggiornaEtichetteRicerca();
   };
   AggiornaLineeRicerca = [] {
-    if (FormRicer) FormRicer->MostraCondizioni();
+    if (qoRicer::FormRicer) qoRicer::FormRicer->MostraCondizioni();
   };
 }
 
@@ -427,7 +409,7 @@ void TFormRicer::LeggiCondizioni() {
   c.SelezionaUno = CheckBox1.Checked;
   c.Attivi = RadioGroup_Attivi.ItemIndex >= 0 ? static_cast<int>(RadioGroup_Attivi.ItemIndex) : AttiviTutti;
   c.Giacenza = RadioGroup_Giacenza.ItemIndex >= 0 ? static_cast<int>(RadioGroup_Giacenza.ItemIndex) : GiacenzaQualsiasi;
-  RicercaCond.Archivio = Arch();
+  RicercaCond.Archivio = qoRicer::Arch();
 }
 
 void TFormRicer::MostraCondizioni() {
@@ -456,13 +438,13 @@ void TFormRicer::ImpostaPrimaRiga(int posizione, int condizione, const std::stri
 
 void TFormRicer::AggiornaRigheCondizione() {
   CondizioniRicerca& c = RicercaCond.Condizioni;
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   bool negata = false;
   for (size_t i = 0; i < 3; ++i) {
     const RigaCondizioneRicerca& r = Righe[i];
     const bool attiva = i == 0 || (i == 1 && c.SecondaCondizioneOk) || (i == 2 && c.SecondaCondizioneOk && c.TerzaCondizioneOk);
     const int pos = r.Campo->ItemIndex;
-    const int campo = CampoPosizione(a, pos);
+    const int campo = qoRicer::CampoPosizione(a, pos);
     r.Tabella->Enabled = campo > 0 && a->DatiCampi[campo].EsisteTabOk;
     r.Condizione->Enabled = pos >= 0;
     // All fields are searched by their whole record text: only "contains" makes sense there.
@@ -480,8 +462,8 @@ void TFormRicer::AggiornaRigheCondizione() {
   Button_Piu2.Caption = c.SecondaCondizioneOk ? "-" : "+";
   Button_Piu3.Visible = c.SecondaCondizioneOk;
   Button_Piu3.Caption = c.TerzaCondizioneOk ? "-" : "+";
-  const int altezza = c.TerzaCondizioneOk ? S().AltezzaPannello
-                                          : static_cast<int>(Round(S().AltezzaPannello * 107.0 / 130.0));
+  const int altezza = c.TerzaCondizioneOk ? qoRicer::S().AltezzaPannello
+                                          : static_cast<int>(Round(qoRicer::S().AltezzaPannello * 107.0 / 130.0));
   if (Panel_Condizioni.Height != altezza) {
     Panel_Condizioni.Height = altezza;
     Realign();
@@ -500,17 +482,17 @@ void TFormRicer::AggiornaRigheCondizione() {
       dup = true;
   CheckBox_Originale.Visible = dup;
   const int pos = PosizioneCampo1();
-  S().CampoRicerca = CampoPosizione(a, pos);
-  S().ColonnaRicerca = pos > 0 ? pos + 1 : 1;
+  qoRicer::S().CampoRicerca = qoRicer::CampoPosizione(a, pos);
+  qoRicer::S().ColonnaRicerca = pos > 0 ? pos + 1 : 1;
   StringGrid1.Repaint();
 }
 
 void TFormRicer::RigaCondizioneChange(TObject*) {
-  if (S().FinestraAttivaOk) AggiornaRigheCondizione();
+  if (qoRicer::S().FinestraAttivaOk) AggiornaRigheCondizione();
 }
 
 void TFormRicer::Button_Piu2Click(TObject*) {
-  if (!S().FinestraAttivaOk) return;
+  if (!qoRicer::S().FinestraAttivaOk) return;
   CondizioniRicerca& c = RicercaCond.Condizioni;
   c.SecondaCondizioneOk = !c.SecondaCondizioneOk;
   if (!c.SecondaCondizioneOk) c.TerzaCondizioneOk = false;
@@ -519,7 +501,7 @@ void TFormRicer::Button_Piu2Click(TObject*) {
 
 void TFormRicer::Button_Piu3Click(TObject*) {
   CondizioniRicerca& c = RicercaCond.Condizioni;
-  if (!S().FinestraAttivaOk || !c.SecondaCondizioneOk) return;
+  if (!qoRicer::S().FinestraAttivaOk || !c.SecondaCondizioneOk) return;
   c.TerzaCondizioneOk = !c.TerzaCondizioneOk;
   AggiornaRigheCondizione();
 }
@@ -537,7 +519,7 @@ void TFormRicer::ComboBox_TestoKeyDown(TObject*, uint16_t& Key, TShiftState) {
 
 // The code table of a line's field, on the line's text; the code chosen becomes the text.
 void TFormRicer::Button_TabClick(TObject* Sender) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (!a) return;
   // The menu item works on the first line.
   const bool daMenu = std::none_of(Righe.begin(), Righe.end(), [Sender](const RigaCondizioneRicerca& r) {
@@ -559,7 +541,7 @@ void TFormRicer::Button_TabClick(TObject* Sender) {
 
 // The lines and choices kept under a name, in the program folder, by the archive's kind.
 void TFormRicer::Button_MemorizzaClick(TObject*) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (!a) return;
   std::string file;
   ScegliConfigurazione("Memorizza parametri di ricerca", "", CartelleProgramma.CartellaProgramma,
@@ -570,7 +552,7 @@ void TFormRicer::Button_MemorizzaClick(TObject*) {
 }
 
 void TFormRicer::Button_RichiamaClick(TObject*) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (!a) return;
   std::string file;
   ScegliConfigurazione("Richiama parametri di ricerca", "", CartelleProgramma.CartellaProgramma,
@@ -584,12 +566,12 @@ void TFormRicer::Button_RichiamaClick(TObject*) {
 // Opening
 
 void TFormRicer::PreparaFinestraRicerca(bool completa) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   const bool inversa = a->DAT.RicercaInversaOk;
   // 1. The total.
   const int n = ContaElementi(a->PE);
-  S().NumTotale = n;
-  S().TestoTotale = " / " + FormattaIntero(n);
+  qoRicer::S().NumTotale = n;
+  qoRicer::S().TestoTotale = " / " + FormattaIntero(n);
   // 2. The initial grid: the whole archive, or its first (last) elements.
   const int quanti = a->DAT.NumElemRicerca;
   int righe;
@@ -610,10 +592,10 @@ void TFormRicer::PreparaFinestraRicerca(bool completa) {
   // 4. Columns and headers.
   const int attivi = std::clamp(a->AritaAtt2_0Ana1Ric[1], 0, MaxCampiArchivio);
   StringGrid1.ColCount = 2 + attivi;
-  S().ColoreRighe = TrovaColoreArchivio(a->TipoArc7, false);
+  qoRicer::S().ColoreRighe = TrovaColoreArchivio(a->TipoArc7, false);
   StringGrid1.Cells(0, 0) = "N.";
   StringGrid1.Cells(1, 0) = "Selez.";
-  for (int p = 1; p <= attivi; ++p) StringGrid1.Cells(p + 1, 0) = a->DatiCampi[CampoPosizione(a, p)].NomeCampo;
+  for (int p = 1; p <= attivi; ++p) StringGrid1.Cells(p + 1, 0) = a->DatiCampi[qoRicer::CampoPosizione(a, p)].NomeCampo;
   for (int r = 1; r < StringGrid1.RowCount; ++r) StringGrid1.Cells(0, r) = std::to_string(r);
   righe_.clear();
   // 5. The field lists and the widths.
@@ -656,7 +638,7 @@ void TFormRicer::PreparaFinestraRicerca(bool completa) {
 }
 
 void TFormRicer::ImpostaTitoliRicerca(const std::string& titolo, bool giacenza, bool consentiNuovo) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   RadioGroup_Giacenza.Visible = GiacenzaVisibile(a);
   RadioGroup_Giacenza.ItemIndex =
       giacenza && UltInsRighe.RicercaQtaPositivaOk ? GiacenzaPositiva : GiacenzaQualsiasi;
@@ -676,7 +658,7 @@ void TFormRicer::ImpostaTitoliRicerca(const std::string& titolo, bool giacenza, 
 }
 
 void TFormRicer::PreparaComandiRicerca() {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   // Search groups are a later subsystem's: none exist until it provides them.
   const bool gruppi = false;
   Button_Gruppi.Visible = gruppi;
@@ -691,12 +673,12 @@ void TFormRicer::PreparaComandiRicerca() {
   Button_Catalogo.Visible = foto;
   MenuVisFoto->Visible = foto;
   CheckBox_VisFoto.Visible = foto;
-  Button_InserisciFoto.Visible = foto && S().ConsentiFotoOk && CheckBox_VisFoto.Checked;
+  Button_InserisciFoto.Visible = foto && qoRicer::S().ConsentiFotoOk && CheckBox_VisFoto.Checked;
   AggiornaEtichetteRicerca();
 }
 
 void TFormRicer::FormShow(TObject*) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   ApplicaColoriFinestra(*this, nullptr, nullptr);
   ImpostaAspettoGriglia(StringGrid1);
   StringGrid1.FixedColor = ColoriFinestre.ColoreFisso;
@@ -707,11 +689,12 @@ void TFormRicer::FormShow(TObject*) {
     CheckBox_SoloLettere.Checked = a->DAT.RicSoloLettNumAttOk;
   }
   Button_ParametriOkClick(this);
+  DisponiComandi();
   if (StringGrid1.CanFocus()) StringGrid1.SetFocus();
 }
 
 void TFormRicer::FormClose(TObject*, TCloseAction&) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (!a) return;
   LeggiCondizioni();
   SalvaTestiOpzioniRicerca(CheckBox_VisFoto.Checked, CheckBox_Gruppi.Checked, CheckBox_VisColori.Checked);
@@ -723,9 +706,9 @@ void TFormRicer::FormClose(TObject*, TCloseAction&) {
 // The grid
 
 void TFormRicer::RiempiGriglia(bool conFiltri) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (!a) return;
-  ImpostaCursore(crHourGlass);
+  qoRicer::ImpostaCursore(crHourGlass);
   if (conFiltri) FiltraAttiviGiacenza(a->PE);
   righe_.clear();
   if (RicercaCond.TrovatiOk && RicercaCond.Archivio == a) {
@@ -742,13 +725,13 @@ void TFormRicer::RiempiGriglia(bool conFiltri) {
   auto intestazioni = [&] {
     StringGrid1.Cells(0, 0) = "N.";
     StringGrid1.Cells(1, 0) = "Selez.";
-    for (int c = 2; c < colonne; ++c) StringGrid1.Cells(c, 0) = a->DatiCampi[CampoColonna(a, c)].NomeCampo;
+    for (int c = 2; c < colonne; ++c) StringGrid1.Cells(c, 0) = a->DatiCampi[qoRicer::CampoColonna(a, c)].NomeCampo;
     for (int r = 1; r < StringGrid1.RowCount; ++r) StringGrid1.Cells(0, r) = std::to_string(r);
   };
   auto svuota = [&] {
     for (int r = 1; r < StringGrid1.RowCount; ++r)
       for (int c = 1; c < colonne; ++c)
-        if (!Cella(StringGrid1, c, r).empty()) StringGrid1.Cells(c, r) = "";
+        if (!qoRicer::Cella(StringGrid1, c, r).empty()) StringGrid1.Cells(c, r) = "";
   };
   if (CheckBox_VisRisultati.Checked) {
     if (StringGrid1.RowCount < k + 1) {
@@ -757,13 +740,13 @@ void TFormRicer::RiempiGriglia(bool conFiltri) {
     }
     svuota();
     if (!CheckBox_VaiInizio.Checked) StringGrid1.Row = StringGrid1.RowCount - 1;
-    S().NumTrovati = k;
+    qoRicer::S().NumTrovati = k;
     std::vector<int> campi(static_cast<size_t>(colonne), 0);
-    for (int c = 2; c < colonne; ++c) campi[static_cast<size_t>(c)] = CampoColonna(a, c);
+    for (int c = 2; c < colonne; ++c) campi[static_cast<size_t>(c)] = qoRicer::CampoColonna(a, c);
     std::string v;
     for (int r = 1; r <= k; ++r) {
       const ELEM* e = righe_[static_cast<size_t>(r - 1)];
-      if (e->ValidoSel) StringGrid1.Cells(1, r) = kMarca;
+      if (e->ValidoSel) StringGrid1.Cells(1, r) = qoRicer::kMarca;
       for (int c = 2; c < colonne; ++c) {
         EstraiCampoRecordTrim(a, e->STR_ELEM.s, campi[static_cast<size_t>(c)], v);
         if (!v.empty()) StringGrid1.Cells(c, r) = v;
@@ -774,7 +757,7 @@ void TFormRicer::RiempiGriglia(bool conFiltri) {
     StringGrid1.RowCount = 31;
     intestazioni();
     svuota();
-    S().NumTrovati = k;
+    qoRicer::S().NumTrovati = k;
   }
   if (StringGrid1.RowCount > 1) StringGrid1.Row = 1;
   if (CheckBox_VaiInizio.Checked) StringGrid1.Col = StringGrid1.FixedCols;
@@ -782,13 +765,13 @@ void TFormRicer::RiempiGriglia(bool conFiltri) {
   if (CheckBox_Ottimizza.Checked) OttimizzaLarghezzeColonne();
   AggiornaEtichetteRicerca();
   MostraFotoRicerca();
-  ImpostaCursore(crDefault);
+  qoRicer::ImpostaCursore(crDefault);
 }
 
 void TFormRicer::MostraFotoRicerca() {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   const bool foto = a && a->DAT.GestFotoOk && CheckBox_VisFoto.Checked && CheckBox_VisRisultati.Checked;
-  Button_InserisciFoto.Visible = a && a->DAT.GestFotoOk && S().ConsentiFotoOk && CheckBox_VisFoto.Checked;
+  Button_InserisciFoto.Visible = a && a->DAT.GestFotoOk && qoRicer::S().ConsentiFotoOk && CheckBox_VisFoto.Checked;
   if (!foto) {
     Panel_Foto.Visible = false;
     return;
@@ -820,12 +803,12 @@ void TFormRicer::StringGrid1Click(TObject*) { MostraFotoRicerca(); }
 int TFormRicer::ContaRigheSelezionate() const {
   int s = 0;
   for (int r = 1; r < StringGrid1.RowCount; ++r)
-    if (!Blank(StringGrid1.Cells(1, r))) ++s;
+    if (!qoRicer::Blank(StringGrid1.Cells(1, r))) ++s;
   return s;
 }
 
 void TFormRicer::AggiornaEtichetteRicerca() {
-  const RecStatoRicerca& st = S();
+  const RecStatoRicerca& st = qoRicer::S();
   const int s = ContaRigheSelezionate();
   const std::string trovati = FormattaIntero(st.NumTrovati);
   const std::string selez = FormattaIntero(s);
@@ -894,7 +877,7 @@ void TFormRicer::DisponiComandi() {
 }
 
 ELEM* TFormRicer::ElementoRigaRicerca(int riga) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (!a) return nullptr;
   a->PElemtr = nullptr;
   const int k = ContaValidoGrd(a->PE);
@@ -910,12 +893,12 @@ ELEM* TFormRicer::ElementoRigaRicerca(int riga) {
 }
 
 void TFormRicer::InvertiSelezioneRiga(int riga) {
-  if (S().ConfermatoOk || riga < 1 || riga > S().NumTrovati || riga >= StringGrid1.RowCount) return;
-  const bool scelta = Blank(StringGrid1.Cells(1, riga));
-  StringGrid1.Cells(1, riga) = scelta ? kMarca : "";
+  if (qoRicer::S().ConfermatoOk || riga < 1 || riga > qoRicer::S().NumTrovati || riga >= StringGrid1.RowCount) return;
+  const bool scelta = qoRicer::Blank(StringGrid1.Cells(1, riga));
+  StringGrid1.Cells(1, riga) = scelta ? qoRicer::kMarca : "";
   if (scelta && CheckBox1.Checked) {
     ConfermaSelezioneGriglia();
-    S().ConfermatoOk = true;
+    qoRicer::S().ConfermatoOk = true;
     ModalResult = mrOk;
     return;
   }
@@ -923,19 +906,19 @@ void TFormRicer::InvertiSelezioneRiga(int riga) {
 }
 
 void TFormRicer::SelezionaDaRiga(int riga) {
-  if (S().ConfermatoOk || riga < 1 || riga >= StringGrid1.RowCount) return;
-  const bool togli = StringGrid1.Cells(1, riga) == kMarca;
-  const int ultima = std::min(S().NumTrovati, StringGrid1.RowCount - 1);
-  for (int r = riga; r <= ultima; ++r) StringGrid1.Cells(1, r) = togli ? "" : kMarca;
+  if (qoRicer::S().ConfermatoOk || riga < 1 || riga >= StringGrid1.RowCount) return;
+  const bool togli = StringGrid1.Cells(1, riga) == qoRicer::kMarca;
+  const int ultima = std::min(qoRicer::S().NumTrovati, StringGrid1.RowCount - 1);
+  for (int r = riga; r <= ultima; ++r) StringGrid1.Cells(1, r) = togli ? "" : qoRicer::kMarca;
   AggiornaEtichetteRicerca();
 }
 
 void TFormRicer::ConfermaSelezioneGriglia() {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (!a) return;
   a->PElemtr = nullptr;
-  if (ContaRigheSelezionate() == 0 && StringGrid1.Row > 0 && StringGrid1.Row <= S().NumTrovati)
-    StringGrid1.Cells(1, StringGrid1.Row) = kMarca;
+  if (ContaRigheSelezionate() == 0 && StringGrid1.Row > 0 && StringGrid1.Row <= qoRicer::S().NumTrovati)
+    StringGrid1.Cells(1, StringGrid1.Row) = qoRicer::kMarca;
   // The list is walked in its own order, whatever the order of the rows, so PElemtr is the first
   // chosen element of the list.
   const int k = ContaValidoGrd(a->PE);
@@ -948,14 +931,14 @@ void TFormRicer::ConfermaSelezioneGriglia() {
     }
     ++i;
     const int riga = inversa ? k + 1 - i : i;
-    e->ValidoSel = riga < StringGrid1.RowCount && !Blank(StringGrid1.Cells(1, riga));
+    e->ValidoSel = riga < StringGrid1.RowCount && !qoRicer::Blank(StringGrid1.Cells(1, riga));
     if (e->ValidoSel && !a->PElemtr) a->PElemtr = e;
   }
 }
 
 TColor TFormRicer::ColoreRigaRicerca(int riga) {
-  RecArchivio* a = Arch();
-  const TColor base = S().ColoreRighe;
+  RecArchivio* a = qoRicer::Arch();
+  const TColor base = qoRicer::S().ColoreRighe;
   if (!a || !CheckBox_VisColori.Checked || !CheckBox_VisColori.Visible || riga < 1 ||
       riga > static_cast<int>(righe_.size()))
     return base;
@@ -977,25 +960,25 @@ TColor TFormRicer::ColoreRigaRicerca(int riga) {
     if (data == 0 || data > oggi + a->DAT.ggAvvisoScadenza)
       c = data == 0 ? c : 0;
     else if (c == 0)
-      c = kColoreScaduta;
+      c = qoRicer::kColoreScaduta;
   }
   return c > 100 && c <= 0xFFFFFF ? static_cast<TColor>(c) : base;
 }
 
 TColor TFormRicer::ColoreSfondoCella(int col, int riga) {
   TColor c = ColoreRigaRicerca(riga);
-  if (!Blank(StringGrid1.Cells(1, riga)))
-    c = CheckBox_VisColori.Checked && CheckBox_VisColori.Visible ? kColoreMarcata : RegolaLuminosita(c, -90);
-  else if (S().ColonnaRicerca > 1 && col == S().ColonnaRicerca)
+  if (!qoRicer::Blank(StringGrid1.Cells(1, riga)))
+    c = CheckBox_VisColori.Checked && CheckBox_VisColori.Visible ? qoRicer::kColoreMarcata : RegolaLuminosita(c, -90);
+  else if (qoRicer::S().ColonnaRicerca > 1 && col == qoRicer::S().ColonnaRicerca)
     c = RegolaLuminosita(c, -14);
   if (riga % 2 == 0) c = RegolaLuminosita(c, 15);
   return c;
 }
 
 void TFormRicer::StringGrid1DrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {
-  if (S().ConfermatoOk || !StringGrid1.Canvas) return;
+  if (qoRicer::S().ConfermatoOk || !StringGrid1.Canvas) return;
   TCanvas& cv = *StringGrid1.Canvas;
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (ACol < StringGrid1.FixedCols || ARow < StringGrid1.FixedRows) {
     cv.Brush.Color = StringGrid1.FixedColor;
     cv.Font.Color = clBlack;
@@ -1008,14 +991,14 @@ void TFormRicer::StringGrid1DrawCell(TObject*, int ACol, int ARow, TRect Rect, T
     if (ACol == 1) {
       cv.Font.Color = clRed;
     } else if (ACol > 1 && a) {
-      const int campo = CampoColonna(a, ACol);
+      const int campo = qoRicer::CampoColonna(a, ACol);
       if (campo > 0 && a->DatiCampi[campo].Colore > 0) cv.Font.Color = static_cast<TColor>(a->DatiCampi[campo].Colore);
     }
   }
   cv.FillRect(Rect);
-  const std::string& t = Cella(StringGrid1, ACol, ARow);
+  const std::string& t = qoRicer::Cella(StringGrid1, ACol, ARow);
   if (t.empty()) return;
-  const int campo = ARow > 0 ? CampoColonna(a, ACol) : 0;
+  const int campo = ARow > 0 ? qoRicer::CampoColonna(a, ACol) : 0;
   if (campo > 0 && a->DatiCampi[campo].NUMOK == 1)
     cv.TextRect(Rect, Rect.Right - 3 - cv.TextWidth(t), Rect.Top + 3, t);
   else
@@ -1026,22 +1009,22 @@ void TFormRicer::StringGrid1DrawCell(TObject*, int ACol, int ARow, TRect Rect, T
 // Column widths
 
 void TFormRicer::ApplicaLarghezzeColonne() {
-  RecArchivio* a = Arch();
-  if (a->NUMARCH != S().ArchLarghezze) {
+  RecArchivio* a = qoRicer::Arch();
+  if (a->NUMARCH != qoRicer::S().ArchLarghezze) {
     LoadLarghColSG(a->NUMARCH);  // a failed read leaves every width 0: the defaults apply
-    S().ArchLarghezze = a->NUMARCH;
+    qoRicer::S().ArchLarghezze = a->NUMARCH;
   }
   StringGrid1.ColWidths(0) = 44;
   StringGrid1.ColWidths(1) = 40;
   for (int c = 2; c < StringGrid1.ColCount; ++c) {
-    const int campo = CampoColonna(a, c);
+    const int campo = qoRicer::CampoColonna(a, c);
     const int salvata = campo >= 0 && campo < NumLarghColSG ? ColonneSG.LarghColSG[static_cast<size_t>(campo)] : 0;
     StringGrid1.ColWidths(c) = salvata > 0 ? salvata : LarghezzaColonnaDefault(a, campo);
   }
 }
 
 void TFormRicer::LarghezzeColonneDefault() {
-  for (int c = 2; c < StringGrid1.ColCount; ++c) StringGrid1.ColWidths(c) = LarghezzaColonnaDefault(Arch(), CampoColonna(Arch(), c));
+  for (int c = 2; c < StringGrid1.ColCount; ++c) StringGrid1.ColWidths(c) = LarghezzaColonnaDefault(qoRicer::Arch(), qoRicer::CampoColonna(qoRicer::Arch(), c));
 }
 
 void TFormRicer::OttimizzaLarghezzeColonne() {
@@ -1049,7 +1032,7 @@ void TFormRicer::OttimizzaLarghezzeColonne() {
   int m = 0;
   if (colonne > 2)
     for (int r = StringGrid1.RowCount - 1; r >= 1 && m == 0; --r)
-      if (!Blank(StringGrid1.Cells(2, r))) m = r;
+      if (!qoRicer::Blank(StringGrid1.Cells(2, r))) m = r;
   TCanvas misura;
   misura.Font = StringGrid1.EffectiveFont();
   const int cw = StringGrid1.ClientWidth();
@@ -1060,7 +1043,7 @@ void TFormRicer::OttimizzaLarghezzeColonne() {
   for (int c = 0; c < colonne; ++c) {
     int largo = 1;
     for (int r = 0; r <= ultima; ++r) {
-      const std::string& t = Cella(StringGrid1, c, r);
+      const std::string& t = qoRicer::Cella(StringGrid1, c, r);
       if (!t.empty()) largo = std::max(largo, misura.TextWidth(t));
     }
     w[static_cast<size_t>(c)] = std::clamp(largo + 7, 9, massimo);
@@ -1074,7 +1057,7 @@ void TFormRicer::OttimizzaLarghezzeColonne() {
 }
 
 void TFormRicer::SalvaLarghezzeColonne() {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (!a) return;
   double firma = 0;
   for (int c = 0; c < StringGrid1.ColCount; ++c) firma += static_cast<double>(StringGrid1.ColWidths(c)) * (c + 1);
@@ -1082,12 +1065,12 @@ void TFormRicer::SalvaLarghezzeColonne() {
   ColonneSG.ScalaColSG = firma;
   for (int n = 0; n < NumLarghColSG; ++n) ColonneSG.LarghColSG[static_cast<size_t>(n)] = LarghezzaColonnaDefault(a, n);
   for (int c = 2; c < StringGrid1.ColCount; ++c) {
-    const int campo = CampoColonna(a, c);
+    const int campo = qoRicer::CampoColonna(a, c);
     // The table covers fields 0 to 90: the columns of later fields keep their default width.
     if (campo >= 1 && campo < NumLarghColSG) ColonneSG.LarghColSG[static_cast<size_t>(campo)] = StringGrid1.ColWidths(c);
   }
   SaveLarghColSG(a->NUMARCH);
-  S().ArchLarghezze = a->NUMARCH;
+  qoRicer::S().ArchLarghezze = a->NUMARCH;
 }
 
 void TFormRicer::Button_OttimizzaColonneClick(TObject*) { OttimizzaLarghezzeColonne(); }
@@ -1098,7 +1081,7 @@ void TFormRicer::Button_ColonneDefaultClick(TObject*) { LarghezzeColonneDefault(
 // Searches
 
 void TFormRicer::Cerca(bool suArchivio, bool completa, bool mostraTutti, bool conAggiunte) {
-  if (S().ConfermatoOk || !Arch()) return;
+  if (qoRicer::S().ConfermatoOk || !qoRicer::Arch()) return;
   LeggiCondizioni();
   EseguiRicerca(suArchivio, completa, mostraTutti, conAggiunte);
   // The remembered texts may have a new first entry.
@@ -1119,38 +1102,38 @@ void TFormRicer::Button_CercaTabellaClick(TObject*) { Cerca(false, true, false, 
 void TFormRicer::Button_VisTuttiClick(TObject*) { Cerca(false, false, true, false); }
 
 void TFormRicer::Button_GruppiClick(TObject*) {
-  if (S().ConfermatoOk) return;
+  if (qoRicer::S().ConfermatoOk) return;
   LeggiCondizioni();
   RicercaPerGruppi();
   AggiornaEtichetteRicerca();
 }
 
 void TFormRicer::Button_DBaseClick(TObject*) {
-  if (S().ConfermatoOk) return;
+  if (qoRicer::S().ConfermatoOk) return;
   LeggiCondizioni();
   SoloConDistinta();
   AggiornaEtichetteRicerca();
 }
 
 void TFormRicer::Button_RapidaClick(TObject*) {
-  if (S().ConfermatoOk) return;
+  if (qoRicer::S().ConfermatoOk) return;
   LeggiCondizioni();
   if (EseguiRicercaRapida(true)) {
-    S().ConfermatoOk = true;
+    qoRicer::S().ConfermatoOk = true;
     ModalResult = mrOk;
   }
   AggiornaEtichetteRicerca();
 }
 
 void TFormRicer::Button_RicPrecedenteClick(TObject*) {
-  if (S().ConfermatoOk || !Button_RicPrecedente.Enabled) return;
+  if (qoRicer::S().ConfermatoOk || !Button_RicPrecedente.Enabled) return;
   LeggiCondizioni();
   PassoStorico(true);
   AggiornaEtichetteRicerca();
 }
 
 void TFormRicer::Button_RicSuccessivaClick(TObject*) {
-  if (S().ConfermatoOk || !Button_RicSuccessiva.Enabled) return;
+  if (qoRicer::S().ConfermatoOk || !Button_RicSuccessiva.Enabled) return;
   LeggiCondizioni();
   PassoStorico(false);
   AggiornaEtichetteRicerca();
@@ -1160,21 +1143,21 @@ void TFormRicer::Button_RicSuccessivaClick(TObject*) {
 // Choosing
 
 void TFormRicer::Button_OkClick(TObject*) {
-  if (S().ConfermatoOk) return;
-  if (S().NumTrovati == 1 && ContaRigheSelezionate() == 0) {
+  if (qoRicer::S().ConfermatoOk) return;
+  if (qoRicer::S().NumTrovati == 1 && ContaRigheSelezionate() == 0) {
     InvertiSelezioneRiga(1);
-    if (S().ConfermatoOk) return;
+    if (qoRicer::S().ConfermatoOk) return;
   }
   ConfermaSelezioneGriglia();
-  S().ConfermatoOk = true;
+  qoRicer::S().ConfermatoOk = true;
   ModalResult = mrOk;
 }
 
 void TFormRicer::Button_TuttiTabClick(TObject*) {
-  RecArchivio* a = Arch();
-  if (S().ConfermatoOk || !a || !S().ConsentiTuttiOk) return;
+  RecArchivio* a = qoRicer::Arch();
+  if (qoRicer::S().ConfermatoOk || !a || !qoRicer::S().ConsentiTuttiOk) return;
   a->PElemtr = nullptr;
-  if (S().NumTrovati > 0) {
+  if (qoRicer::S().NumTrovati > 0) {
     for (ELEM* e = a->PE; e; e = e->Psucc) {
       e->ValidoSel = e->ValidoGrd;
       if (e->ValidoSel && !a->PElemtr) a->PElemtr = e;
@@ -1183,16 +1166,16 @@ void TFormRicer::Button_TuttiTabClick(TObject*) {
     ImpostaValidoSel(a->PE, true);
     a->PElemtr = a->PE;
   }
-  S().ConfermatoOk = true;
+  qoRicer::S().ConfermatoOk = true;
   ModalResult = mrOk;
 }
 
 void TFormRicer::Button_TuttoArchivioClick(TObject*) {
-  RecArchivio* a = Arch();
-  if (S().ConfermatoOk || !a || !S().ConsentiTuttiOk) return;
+  RecArchivio* a = qoRicer::Arch();
+  if (qoRicer::S().ConfermatoOk || !a || !qoRicer::S().ConsentiTuttiOk) return;
   ImpostaValidoGrdSel(a->PE, true);
   a->PElemtr = a->PE;
-  S().ConfermatoOk = true;
+  qoRicer::S().ConfermatoOk = true;
   ModalResult = mrOk;
 }
 
@@ -1208,22 +1191,22 @@ void TFormRicer::CheckBox1Click(TObject*) { MenuUnoSolo->Checked = CheckBox1.Che
 void TFormRicer::CheckBox_VisColoriClick(TObject*) { StringGrid1.Repaint(); }
 
 void TFormRicer::Button_NuovoClick(TObject*) {
-  if (S().ConfermatoOk || !Button_Nuovo.Visible) return;
-  S().NuovoElementoOk = true;
+  if (qoRicer::S().ConfermatoOk || !Button_Nuovo.Visible) return;
+  qoRicer::S().NuovoElementoOk = true;
   ModalResult = mrCancel;
 }
 
 void TFormRicer::Button_AnnullaClick(TObject*) { ModalResult = mrCancel; }
 
 void TFormRicer::Button_GraficoClick(TObject*) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   ELEM* e = ElementoRigaRicerca(StringGrid1.Row);
   MostraAlberoDistinta(a, e);
 }
 
 void TFormRicer::Button_CatalogoClick(TObject*) {
-  RecArchivio* a = Arch();
-  if (S().ConfermatoOk || !a) return;
+  RecArchivio* a = qoRicer::Arch();
+  if (qoRicer::S().ConfermatoOk || !a) return;
   const int r = CheckBox_VaiInizio.Checked ? 1 : static_cast<int>(StringGrid1.Row);
   const bool nessuna = ContaRigheSelezionate() == 0;
   if (nessuna) SelezionaDaRiga(r);
@@ -1234,7 +1217,7 @@ void TFormRicer::Button_CatalogoClick(TObject*) {
   else
     FunzioneNonDisponibile();
   if (cliccata) {
-    S().ConfermatoOk = true;
+    qoRicer::S().ConfermatoOk = true;
     ModalResult = mrOk;
     return;
   }
@@ -1244,14 +1227,14 @@ void TFormRicer::Button_CatalogoClick(TObject*) {
 }
 
 void TFormRicer::Button_InserisciFotoClick(TObject*) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (!a) return;
   ELEM* prima = a->PElemtr;
   ELEM* e = ElementoRigaRicerca(StringGrid1.Row);
   a->PElemtr = prima;
   if (!e) return;
   TOpenDialog dialogo;
-  const std::string nome = ScegliFileFoto(dialogo, S().CartellaFoto);
+  const std::string nome = ScegliFileFoto(dialogo, qoRicer::S().CartellaFoto);
   if (nome.empty()) return;
   FrameVsFt.CheckBox_VisFoto.Checked = true;
   FrameVsFt.LeggiFotoDaFile(nome);
@@ -1264,7 +1247,7 @@ void TFormRicer::Button_InserisciFotoClick(TObject*) {
 }
 
 void TFormRicer::MenuVisFotoClick(TObject*) {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (!a) return;
   ELEM* prima = a->PElemtr;
   ELEM* e = ElementoRigaRicerca(StringGrid1.Row);
@@ -1277,14 +1260,14 @@ void TFormRicer::MenuHelpVisualizzaClick(TObject*) { ApriGuida(HelpFile); }
 void TFormRicer::Button_ParametriClick(TObject*) {
   Panel_PagComandi.Visible = false;
   Panel_PagParametri.Visible = true;
-  Panel_Comandi.Width = kLarghezzaParametri;
+  Panel_Comandi.Width = qoRicer::kLarghezzaParametri;
   Realign();
 }
 
 void TFormRicer::Button_ParametriOkClick(TObject*) {
   Panel_PagParametri.Visible = false;
   Panel_PagComandi.Visible = true;
-  Panel_Comandi.Width = kLarghezzaComandi;
+  Panel_Comandi.Width = qoRicer::kLarghezzaComandi;
   Realign();
 }
 
@@ -1292,16 +1275,16 @@ void TFormRicer::Button_ParametriOkClick(TObject*) {
 // The field of line 1: its code table and its figures
 
 void TFormRicer::Button_CreaTabellaClick(TObject*) {
-  RecArchivio* a = Arch();
-  const int campo = S().CampoRicerca;
+  RecArchivio* a = qoRicer::Arch();
+  const int campo = qoRicer::S().CampoRicerca;
   if (!a || campo < 1 || TestoVuoto(a->DatiCampi[campo].NFTAB)) return;
   if (!ChiediSiNo("Confermi riscrittura tabella campo")) return;
   const std::string nome = TogliSpazi(a->DatiCampi[campo].NFTAB);
   if (!NomeFileInCartella(nome, "tabella del campo")) return;
-  const int col = S().ColonnaRicerca;
+  const int col = qoRicer::S().ColonnaRicerca;
   int ultima = 0;
   for (int r = StringGrid1.RowCount - 1; r >= 1 && ultima == 0; --r)
-    if (!Blank(StringGrid1.Cells(col, r))) ultima = r;
+    if (!qoRicer::Blank(StringGrid1.Cells(col, r))) ultima = r;
   // A value is written at its last occurrence only: walk upwards keeping what was seen below.
   std::vector<std::string> valori;
   std::unordered_set<std::string> sotto;
@@ -1316,19 +1299,19 @@ void TFormRicer::Button_CreaTabellaClick(TObject*) {
 }
 
 void TFormRicer::Button_AnalisiCampoClick(TObject*) {
-  RecArchivio* a = Arch();
-  const int campo = S().CampoRicerca;
+  RecArchivio* a = qoRicer::Arch();
+  const int campo = qoRicer::S().CampoRicerca;
   if (!a || campo < 1) return;
   const INF_CAMPI& f = a->DatiCampi[campo];
-  const int col = S().ColonnaRicerca;
+  const int col = qoRicer::S().ColonnaRicerca;
   int n = 0;
   for (int r = StringGrid1.RowCount - 1; r >= 1 && n == 0; --r)
-    if (!Blank(StringGrid1.Cells(col, r))) n = r;
+    if (!qoRicer::Blank(StringGrid1.Cells(col, r))) n = r;
   const bool numero = f.NUMOK == 1;
   double minimo = 99999999, massimo = -99999999, somma = 0;
   int lunga = 0;
   for (int r = 1; r <= n; ++r) {
-    const std::string& t = Cella(StringGrid1, col, r);
+    const std::string& t = qoRicer::Cella(StringGrid1, col, r);
     if (numero) {
       const double x = LeggiNumeroOZero(t, f.ARRNM);
       minimo = std::min(minimo, x);
@@ -1347,26 +1330,26 @@ void TFormRicer::Button_AnalisiCampoClick(TObject*) {
 }
 
 void TFormRicer::Button_TrovaClick(TObject*) {
-  CercaFraseGriglia(true, StringGrid1, 1, S().NumTrovati);
+  CercaFraseGriglia(true, StringGrid1, 1, qoRicer::S().NumTrovati);
 }
 
 void TFormRicer::Button_TrovaAncoraClick(TObject*) {
-  CercaFraseGriglia(false, StringGrid1, 1, S().NumTrovati);
+  CercaFraseGriglia(false, StringGrid1, 1, qoRicer::S().NumTrovati);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Mouse and keys on the grid
 
 void TFormRicer::StringGrid1DblClick(TObject*) {
-  if (S().ConfermatoOk) return;
+  if (qoRicer::S().ConfermatoOk) return;
   InvertiSelezioneRiga(StringGrid1.Row);
 }
 
 void TFormRicer::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
-  if (Key != VK_RETURN || S().ConfermatoOk) return;
+  if (Key != VK_RETURN || qoRicer::S().ConfermatoOk) return;
   Key = 0;
   InvertiSelezioneRiga(StringGrid1.Row);
-  if (!S().ConfermatoOk && ModalResult == mrNone && StringGrid1.Row + 1 < StringGrid1.RowCount)
+  if (!qoRicer::S().ConfermatoOk && ModalResult == mrNone && StringGrid1.Row + 1 < StringGrid1.RowCount)
     StringGrid1.Row = StringGrid1.Row + 1;
 }
 
@@ -1379,7 +1362,7 @@ void TFormRicer::StringGrid1KeyPress(TObject*, char& Key) {
 }
 
 void TFormRicer::StringGrid1MouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y) {
-  if (S().ConfermatoOk) return;
+  if (qoRicer::S().ConfermatoOk) return;
   int c = 0, r = 0;
   if (!StringGrid1.MouseToCell(X, Y, c, r)) return;
   if (Button == mbRight) {
@@ -1392,7 +1375,7 @@ void TFormRicer::StringGrid1MouseDown(TObject*, TMouseButton Button, TShiftState
 }
 
 void TFormRicer::StringGrid1MouseUp(TObject*, TMouseButton Button, TShiftState, int, int) {
-  if (S().ConfermatoOk || Button != mbLeft) return;
+  if (qoRicer::S().ConfermatoOk || Button != mbLeft) return;
   const TGridRect s = StringGrid1.Selection;
   if (s.Top < 1 || s.Bottom - s.Top < 1) return;
   // A block of rows: each is toggled with the select-one box off for the moment.
@@ -1402,7 +1385,7 @@ void TFormRicer::StringGrid1MouseUp(TObject*, TMouseButton Button, TShiftState, 
   if (uno) {
     CheckBox1.Checked = true;
     ConfermaSelezioneGriglia();
-    S().ConfermatoOk = true;
+    qoRicer::S().ConfermatoOk = true;
     ModalResult = mrOk;
   }
 }
@@ -1410,7 +1393,7 @@ void TFormRicer::StringGrid1MouseUp(TObject*, TMouseButton Button, TShiftState, 
 // ---------------------------------------------------------------------------------------------
 // Entry routines
 
-namespace {
+namespace qoRicer {
 // What every entry routine does first; false when the archives could not be loaded.
 bool InizioUso(RecArchivio* archivio) {
   S().ConfermatoOk = false;
@@ -1437,28 +1420,28 @@ void MostraRicerca(TFormRicer& f) {
   f.AggiornaEtichetteRicerca();
   f.ShowModal();
 }
-}  // namespace
+}  // namespace qoRicer
 
 bool ApriRicercaCampo(RecArchivio* archivio, const std::string& titolo, const std::string& testo, bool UnoSolo,
                       bool ConsentiTutti, bool ConsentiNuovo, bool ConsentiFoto, bool SoloDistinta,
                       bool RicercaRapida, int campoDef, int condizione) {
   TFormRicer& f = FinestraRicerca();
-  if (!InizioUso(archivio)) return false;
-  S().ConsentiTuttiOk = ConsentiTutti;
-  S().ConsentiFotoOk = ConsentiFoto;
+  if (!qoRicer::InizioUso(archivio)) return false;
+  qoRicer::S().ConsentiTuttiOk = ConsentiTutti;
+  qoRicer::S().ConsentiFotoOk = ConsentiFoto;
   // The remembered boxes already rule the opening's first fill.
   f.CheckBox_VaiInizio.Checked = UltRicer.RicerVaiInizioOk;
   f.CheckBox_Ottimizza.Checked = UltRicer.RicerOttimizzaColonneOk;
   f.PreparaFinestraRicerca(true);
   f.ImpostaTitoliRicerca(titolo, false, ConsentiNuovo);
   f.CheckBox1.Checked = UnoSolo || UltRicer.RicerUnFornitoreOk;
-  const int tipo = IndiceCampoPerTipo(archivio);
+  const int tipo = qoRicer::IndiceCampoPerTipo(archivio);
   if (campoDef <= 0) {
-    const int pos = S().CampoPerTipo[static_cast<size_t>(tipo)];
+    const int pos = qoRicer::S().CampoPerTipo[static_cast<size_t>(tipo)];
     f.ComboBox_Campo1.ItemIndex = pos >= 0 && pos < f.ComboBox_Campo1.Items.Count() ? pos : 0;
   } else {
     // A field not active in the search view is searched over all fields.
-    f.ImpostaPrimaRiga(PosizioneDiCampo(archivio, TrovaCampoDef(archivio, campoDef)), condizione, testo);
+    f.ImpostaPrimaRiga(qoRicer::PosizioneDiCampo(archivio, TrovaCampoDef(archivio, campoDef)), condizione, testo);
   }
   f.AggiornaRigheCondizione();
   f.LeggiCondizioni();
@@ -1467,7 +1450,7 @@ bool ApriRicercaCampo(RecArchivio* archivio, const std::string& titolo, const st
   f.PreparaComandiRicerca();
   if (RicercaRapida) {
     f.LeggiCondizioni();
-    if (EseguiRicercaRapida(false)) S().ConfermatoOk = true;
+    if (EseguiRicercaRapida(false)) qoRicer::S().ConfermatoOk = true;
   } else {
     if (campoDef > 0) {
       f.LeggiCondizioni();
@@ -1476,27 +1459,27 @@ bool ApriRicercaCampo(RecArchivio* archivio, const std::string& titolo, const st
     bool annullata = false;
     if (UnoSolo && f.Button_Gruppi.Visible && f.CheckBox_Gruppi.Checked) annullata = !RicercaPerGruppi();
     if (annullata) {
-      S().FinestraAttivaOk = false;
+      qoRicer::S().FinestraAttivaOk = false;
       return false;
     }
     if (SoloDistinta && f.Button_DBase.Visible) SoloConDistinta();
-    MostraRicerca(f);
+    qoRicer::MostraRicerca(f);
   }
-  S().CampoPerTipo[static_cast<size_t>(tipo)] = std::max(0, static_cast<int>(f.ComboBox_Campo1.ItemIndex));
+  qoRicer::S().CampoPerTipo[static_cast<size_t>(tipo)] = std::max(0, static_cast<int>(f.ComboBox_Campo1.ItemIndex));
   if (!UnoSolo) UltRicer.RicerUnFornitoreOk = f.CheckBox1.Checked;
   UltRicer.RicerVaiInizioOk = f.CheckBox_VaiInizio.Checked;
   UltRicer.RicerOttimizzaColonneOk = f.CheckBox_Ottimizza.Checked;
-  FineUso(f);
-  return EsitoRicerca(archivio);
+  qoRicer::FineUso(f);
+  return qoRicer::EsitoRicerca(archivio);
 }
 
 bool CercaArticoloRiga(RecArchivio* archivio, const std::string& testo, bool PerCodice, bool FiltroGiacenza) {
   TFormRicer& f = FinestraRicerca();
-  if (!InizioUso(archivio)) return false;
-  S().ConsentiTuttiOk = true;
+  if (!qoRicer::InizioUso(archivio)) return false;
+  qoRicer::S().ConsentiTuttiOk = true;
   f.PreparaFinestraRicerca(false);
   ImpostaValidoSel(archivio->PE, false);
-  f.ImpostaPrimaRiga(PosizioneDiCampo(archivio, TrovaCampoDef(archivio, PerCodice ? 1 : 3)), CondContengono, testo);
+  f.ImpostaPrimaRiga(qoRicer::PosizioneDiCampo(archivio, TrovaCampoDef(archivio, PerCodice ? 1 : 3)), CondContengono, testo);
   f.ImpostaTitoliRicerca("Articoli", FiltroGiacenza, true);
   f.CheckBox1.Checked = true;
   f.PreparaComandiRicerca();
@@ -1507,11 +1490,11 @@ bool CercaArticoloRiga(RecArchivio* archivio, const std::string& testo, bool Per
   EseguiRicerca(true, false, false, false);
   f.RadioGroup_Attivi.ItemIndex = attivi;
   bool esito = false;
-  if (S().NumTrovati > 0) {
-    MostraRicerca(f);
+  if (qoRicer::S().NumTrovati > 0) {
+    qoRicer::MostraRicerca(f);
     if (FiltroGiacenza) UltInsRighe.RicercaQtaPositivaOk = f.RadioGroup_Giacenza.ItemIndex == GiacenzaPositiva;
-    FineUso(f);
-    esito = EsitoRicerca(archivio);
+    qoRicer::FineUso(f);
+    esito = qoRicer::EsitoRicerca(archivio);
   }
   f.ComboBox_Testo1.Text = "";
   return esito;
@@ -1520,25 +1503,25 @@ bool CercaArticoloRiga(RecArchivio* archivio, const std::string& testo, bool Per
 void ScegliValoreCampo(int campoDef, RecArchivio* archivio, const std::string& testo, std::string& valore) {
   valore = testo;
   TFormRicer& f = FinestraRicerca();
-  if (!InizioUso(archivio)) return;
-  S().ConsentiTuttiOk = true;
+  if (!qoRicer::InizioUso(archivio)) return;
+  qoRicer::S().ConsentiTuttiOk = true;
   f.PreparaFinestraRicerca(false);
   ImpostaValidoSel(archivio->PE, false);
   const int campo = TrovaCampoDef(archivio, campoDef);
-  f.ImpostaPrimaRiga(PosizioneDiCampo(archivio, campo), CondContengono, testo);
+  f.ImpostaPrimaRiga(qoRicer::PosizioneDiCampo(archivio, campo), CondContengono, testo);
   f.ImpostaTitoliRicerca(TrovaNomeTipo(archivio->TipoArc7), false, true);
   f.CheckBox1.Checked = true;
   f.PreparaComandiRicerca();
   f.LeggiCondizioni();
-  if (!TestoVuoto(testo) || S().NumTotale < 1000) {
+  if (!TestoVuoto(testo) || qoRicer::S().NumTotale < 1000) {
     EseguiRicerca(true, false, false, false);
   } else {
     // A large archive is not listed whole: the opening's first elements are shown, unsearched.
     f.RiempiGriglia(false);
   }
-  MostraRicerca(f);
-  FineUso(f);
-  if (S().ConfermatoOk && archivio->PElemtr) {
+  qoRicer::MostraRicerca(f);
+  qoRicer::FineUso(f);
+  if (qoRicer::S().ConfermatoOk && archivio->PElemtr) {
     std::string v;
     LeggiCampoElementoTrim(archivio, archivio->PElemtr, campo, v);
     valore = v;
@@ -1554,7 +1537,7 @@ bool SelezionaTuttiArticoli() {
 }
 
 void InserisciNuovoDaRicerca() {
-  RecArchivio* a = Arch();
+  RecArchivio* a = qoRicer::Arch();
   if (!a) return;
   ELEM* ultimo = TrovaUltimoElemento(a->PE);
   if (!InserisciElementoRicerca) {
@@ -1568,5 +1551,5 @@ void InserisciNuovoDaRicerca() {
   ImpostaValidoSel(a->PE, false);
   nuovo->ValidoSel = true;
   a->PElemtr = nuovo;
-  S().ConfermatoOk = true;
+  qoRicer::S().ConfermatoOk = true;
 }

@@ -51,7 +51,7 @@ Servizio<bool(RecArchivio*, bool)> MostraCatalogoFoto{"MostraCatalogoFoto"};
 void AzzeraStatoRicercaCond() { RicercaCond = RecStatoRicercaCond{}; }
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoRicercaCond);
 
-namespace {
+namespace qoRicerCond {
 
 // Codes of the comparisons (the wildcard "iniziano" is 100).
 constexpr int kCodiceJolly = 100;
@@ -348,7 +348,7 @@ bool QualcheValidoGrd(const RecArchivio* a) {
   return false;
 }
 
-}  // namespace
+}  // namespace qoRicerCond
 
 // ---------------------------------------------------------------------------------------------
 // Fields of the condition lines
@@ -356,7 +356,7 @@ bool QualcheValidoGrd(const RecArchivio* a) {
 int CodiceDaIndice(int indice, const std::string& testo) {
   switch (indice) {
     case CondIniziano:
-    case CondNonIniziano: return PrimoCarattere(MaiuscoloPulito(testo)) == '*' ? kCodiceJolly : 0;
+    case CondNonIniziano: return PrimoCarattere(MaiuscoloPulito(testo)) == '*' ? qoRicerCond::kCodiceJolly : 0;
     case CondNonContengono: return 1;
     case CondNonDuplicati: return 8;
     case CondNonLista: return 9;
@@ -366,9 +366,9 @@ int CodiceDaIndice(int indice, const std::string& testo) {
 
 std::vector<std::string> ElencoCampiRicerca(const RecArchivio* archivio) {
   std::vector<std::string> r{kTuttiICampi};
-  const int n = CampiAttiviRicerca(archivio);
+  const int n = qoRicerCond::CampiAttiviRicerca(archivio);
   for (int p = 1; p <= n; ++p) {
-    const int c = CampoAPosizione(archivio, p);
+    const int c = qoRicerCond::CampoAPosizione(archivio, p);
     r.push_back(c ? archivio->DatiCampi[static_cast<size_t>(c)].NomeCampo : std::string());
   }
   return r;
@@ -377,9 +377,9 @@ std::vector<std::string> ElencoCampiRicerca(const RecArchivio* archivio) {
 int PosizioneCampoRicerca(const RecArchivio* archivio, const std::string& campo) {
   if (campo.empty()) return -1;
   if (campo == kTuttiICampi) return 0;
-  const int n = CampiAttiviRicerca(archivio);
+  const int n = qoRicerCond::CampiAttiviRicerca(archivio);
   for (int p = 1; p <= n; ++p) {
-    const int c = CampoAPosizione(archivio, p);
+    const int c = qoRicerCond::CampoAPosizione(archivio, p);
     if (c && archivio->DatiCampi[static_cast<size_t>(c)].NomeCampo == campo) return p;
   }
   return -1;
@@ -387,7 +387,7 @@ int PosizioneCampoRicerca(const RecArchivio* archivio, const std::string& campo)
 
 int CampoDaDidascalia(const RecArchivio* archivio, const std::string& campo) {
   const int p = PosizioneCampoRicerca(archivio, campo);
-  return p > 0 ? CampoAPosizione(archivio, p) : 0;
+  return p > 0 ? qoRicerCond::CampoAPosizione(archivio, p) : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -402,29 +402,29 @@ void CodiceCondizione() {
 
 bool ConfrontaValoreRicerca(const std::string& valore) {
   std::string buf;
-  return ConfrontaValore(valore, buf);
+  return qoRicerCond::ConfrontaValore(valore, buf);
 }
 
 void ApplicaCondizione(bool SuArchivio, bool Completa, bool MostraTutti, const std::string& testo, bool TuttiCampi) {
   RecArchivio* a = RicercaCond.Archivio;
   if (!a) return;
-  InizioAnnotazioni();
+  qoRicerCond::InizioAnnotazioni();
   if (MostraTutti) {
     for (ELEM* e = a->PE; e; e = e->Psucc) {
       e->ValidoGrd = true;
-      AnnotaElemento(e);
+      qoRicerCond::AnnotaElemento(e);
     }
     return;
   }
   RicercaCond.CampoRicerca = CampoDaDidascalia(a, RicercaCond.Condizioni.Linee[0].Campo);
   CodiceCondizione();
-  PreparaModello(testo, TuttiCampi);
+  qoRicerCond::PreparaModello(testo, TuttiCampi);
   const bool negata = CondizioneNegata(RicercaCond.Condizioni.Linee[0].Condizione);
   if (Completa && negata && !SuArchivio)
     for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoGrdPrec = e->ValidoGrd;
 
   if (RicercaCond.TipoCondizione == 8) {
-    CercaDuplicati(a, SuArchivio);
+    qoRicerCond::CercaDuplicati(a, SuArchivio);
   } else {
     const bool testoIntero = TuttiCampi && RicercaCond.TipoCondizione == 1;
     const int campo = RicercaCond.CampoRicerca;
@@ -432,20 +432,20 @@ void ApplicaCondizione(bool SuArchivio, bool Completa, bool MostraTutti, const s
     for (ELEM* e = a->PE; e; e = e->Psucc) {
       if (SuArchivio || e->ValidoGrd) {
         const std::string& testo = e->STR_ELEM.s;
-        const bool trovato = ConfrontaValore(testoIntero ? std::string_view(testo) : FettaCampo(a, testo, campo), buf);
+        const bool trovato = qoRicerCond::ConfrontaValore(testoIntero ? std::string_view(testo) : qoRicerCond::FettaCampo(a, testo, campo), buf);
         // Written only when it changes: most elements keep their flag, and an archive of many
         // elements is walked faster when its nodes are only read.
         if (e->ValidoGrd != trovato) e->ValidoGrd = trovato;
       }
-      AnnotaElemento(e);
+      qoRicerCond::AnnotaElemento(e);
     }
   }
 
   if (Completa && negata) {
-    InizioAnnotazioni();
+    qoRicerCond::InizioAnnotazioni();
     for (ELEM* e = a->PE; e; e = e->Psucc) {
       e->ValidoGrd = SuArchivio ? !e->ValidoGrd : e->ValidoGrdPrec && !e->ValidoGrd;
-      AnnotaElemento(e);
+      qoRicerCond::AnnotaElemento(e);
     }
   }
 }
@@ -459,11 +459,11 @@ void EseguiRicerca(bool SuArchivio, bool Completa, bool MostraTutti, bool ConAgg
   struct FineRicerca {
     ~FineRicerca() {
       RicercaCond.TrovatiOk = false;
-      Annota.Bit = 0;
+      qoRicerCond::Annota.Bit = 0;
     }
   } fine;
-  Annota.Bit = MostraTutti ? 0 : ProssimoBitStorico(a->DAT.MaskNumPrecRic);
-  ImpostaCursore(crHourGlass);
+  qoRicerCond::Annota.Bit = MostraTutti ? 0 : qoRicerCond::ProssimoBitStorico(a->DAT.MaskNumPrecRic);
+  qoRicerCond::ImpostaCursore(crHourGlass);
   CondizioniRicerca& c = RicercaCond.Condizioni;
   ApplicaCondizione(SuArchivio, Completa, MostraTutti, c.Linee[0].Testo, TuttiICampi(c.Linee[0]));
   if (ConAggiunte && c.SecondaCondizioneOk) {
@@ -479,10 +479,10 @@ void EseguiRicerca(bool SuArchivio, bool Completa, bool MostraTutti, bool ConAgg
     CodiceCondizione();
   }
   RicercaCond.TrovatiOk = true;
-  ImpostaCursore(crDefault);
-  RiempiGriglia(!MostraTutti);
-  if (Completa && QualcheValidoGrd(a)) AggiungiTestoStorico();
-  if (!MostraTutti) RegistraStorico(a, true);
+  qoRicerCond::ImpostaCursore(crDefault);
+  qoRicerCond::RiempiGriglia(!MostraTutti);
+  if (Completa && qoRicerCond::QualcheValidoGrd(a)) AggiungiTestoStorico();
+  if (!MostraTutti) qoRicerCond::RegistraStorico(a, true);
   // Hundredths of a second read as seconds on a time of day.
   const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - inizio).count();
   RicercaCond.TestoTempo = FormattaOraSistema(secondi * 100 / 86400.0);
@@ -498,7 +498,7 @@ bool GiacenzaVisibile(const RecArchivio* archivio) {
 }
 
 std::string DidascaliaAttivi(const RecArchivio* archivio) {
-  const INF_CAMPI* c = archivio ? InfoCampo(archivio, archivio->DAT.iNcAttivo) : nullptr;
+  const INF_CAMPI* c = archivio ? qoRicerCond::InfoCampo(archivio, archivio->DAT.iNcAttivo) : nullptr;
   const std::string nome = c ? c->NomeCampo : std::string();
   if (Maiuscolo(nome).find("ATTIV") != std::string::npos) return " Attivo ";
   return " " + PrimaMaiuscola(CopiaTesto(nome, 1, 30)) + " ";
@@ -506,7 +506,7 @@ std::string DidascaliaAttivi(const RecArchivio* archivio) {
 
 std::string SuggerimentoAttivi(const RecArchivio* archivio) {
   if (!archivio) return {};
-  const INF_CAMPI* c = InfoCampo(archivio, archivio->DAT.iNcAttivo);
+  const INF_CAMPI* c = qoRicerCond::InfoCampo(archivio, archivio->DAT.iNcAttivo);
   const std::string fine = " Attivi (controlla il campo \"" + (c ? c->NomeCampo : std::string()) + "\")";
   if (archivio->TipoArc7 == AArticoli78) return "Per visualizzare solo gli Articoli" + fine;
   return "Per visualizzare solo i " + LeggiNomeElemento(archivio) + fine;
@@ -533,18 +533,18 @@ bool PassaFiltriRicerca(const RecArchivio* archivio, const ELEM* elem) {
   return true;
 }
 
-namespace {
+namespace qoRicerCond {
 // Whether PassaFiltriRicerca may reject anything: otherwise the filters pass every element.
 bool FiltriInUso(const RecArchivio* a) {
   const CondizioniRicerca& c = RicercaCond.Condizioni;
   return (AttiviVisibile(a) && (c.Attivi == AttiviSi || c.Attivi == AttiviNo)) ||
          (GiacenzaVisibile(a) && c.Giacenza == GiacenzaPositiva && TrovaCampoDef(a, 22) > 0);
 }
-}  // namespace
+}  // namespace qoRicerCond
 
 void FiltraAttiviGiacenza(ELEM* primo) {
   const RecArchivio* a = RicercaCond.Archivio;
-  if (!a || !FiltriInUso(a)) return;
+  if (!a || !qoRicerCond::FiltriInUso(a)) return;
   if (RicercaCond.TrovatiOk && primo == a->PE) {
     // Only found elements can be dropped; the rest keep ValidoGrd false.
     std::vector<ELEM*>& t = RicercaCond.Trovati;
@@ -589,7 +589,7 @@ bool EseguiRicercaRapida(bool ChiudiOk) {
     if (ok) ++trovati;
   }
   if (trovati > 0 || ChiudiOk) {
-    RiempiGriglia(true);
+    qoRicerCond::RiempiGriglia(true);
     if (ConfermaRigheTrovate) {
       ConfermaRigheTrovate(true);
     } else {
@@ -637,7 +637,7 @@ bool RicercaPerGruppi() {
       LeggiCampoElementoTrim(a, e, a->DAT.iNcCatRic, v);
       e->ValidoGrd = v.find(cerca) != std::string::npos;
     }
-    RiempiGriglia(true);
+    qoRicerCond::RiempiGriglia(true);
     RegistraRicercaStorico();
   }
   return true;
@@ -648,7 +648,7 @@ void SoloConDistinta() {
   if (!a) return;
   TChiaviDistinte chiavi;
   for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoGrd = chiavi.HaDistinta(e->CodiceInt);
-  RiempiGriglia(false);
+  qoRicerCond::RiempiGriglia(false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -659,23 +659,23 @@ std::string NomeFileStorico(const RecArchivio* archivio, int32_t maschera) {
          std::to_string(TrovaNumeroBlocco(archivio)) + ".tmp";
 }
 
-namespace {
+namespace qoRicerCond {
 void AggiornaComandiStorico(const RecArchivio* a) {
   const int32_t m = RicercaCond.MascheraCorrente;
   RicercaCond.PrecedenteAbilitataOk = m > 1;
   RicercaCond.SuccessivaAbilitataOk = a && static_cast<int64_t>(a->DAT.MaskNumPrecRic) >= 2 * static_cast<int64_t>(m);
 }
-}  // namespace
+}  // namespace qoRicerCond
 
 void InizioStoricoRicerca() {
   RecArchivio* a = RicercaCond.Archivio;
   if (!a) return;
   const int32_t m = a->DAT.MaskNumPrecRic;
-  RicercaCond.MascheraCorrente = m > kUltimoBitStorico - 2 ? m : m * 2;
-  AggiornaComandiStorico(a);
+  RicercaCond.MascheraCorrente = m > qoRicerCond::kUltimoBitStorico - 2 ? m : m * 2;
+  qoRicerCond::AggiornaComandiStorico(a);
 }
 
-namespace {
+namespace qoRicerCond {
 
 std::string TestoParametriRicerca();  // the text of a parameters file (below)
 
@@ -725,12 +725,12 @@ void RegistraStorico(RecArchivio* a, bool annotato) {
   if (qualcuno) RicercaCond.PrecedenteAbilitataOk = true;
 }
 
-}  // namespace
+}  // namespace qoRicerCond
 
 void RegistraRicercaStorico() {
   RecArchivio* a = RicercaCond.Archivio;
   if (!a) return;
-  RegistraStorico(a, false);
+  qoRicerCond::RegistraStorico(a, false);
 }
 
 void MostraRicercaStorico(int32_t maschera) {
@@ -739,7 +739,7 @@ void MostraRicercaStorico(int32_t maschera) {
   RicercaCond.MascheraCorrente = maschera;
   for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoGrd = (e->NumPrecRic & maschera) != 0;
   CaricaParametriRicerca(NomeFileStorico(a, maschera));
-  RiempiGriglia(false);
+  qoRicerCond::RiempiGriglia(false);
 }
 
 void PassoStorico(bool indietro) {
@@ -750,13 +750,13 @@ void PassoStorico(bool indietro) {
     MostraRicercaStorico(m / 2);
   else if (!indietro && m < a->DAT.MaskNumPrecRic)
     MostraRicercaStorico(m * 2);
-  AggiornaComandiStorico(a);
+  qoRicerCond::AggiornaComandiStorico(a);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Parameter files
 
-namespace {
+namespace qoRicerCond {
 
 template <size_t L, auto M>
 void* PuntaLinea(CondizioniRicerca& c, size_t) {
@@ -832,12 +832,12 @@ std::string TestoParametriRicerca() {
   return std::move(w.Testo_);
 }
 
-}  // namespace
+}  // namespace qoRicerCond
 
 void SalvaParametriRicerca(const std::string& file) {
   if (TestoVuoto(file)) return;
   try {
-    ScriviFileArchivio(file, TestoParametriRicerca(), "SalvaIn");
+    ScriviFileArchivio(file, qoRicerCond::TestoParametriRicerca(), "SalvaIn");
   } catch (const EInOutError&) {
     // Already in the debug log; a search must not stop on its history file.
   }
@@ -853,7 +853,7 @@ void CaricaParametriRicerca(const std::string& file) {
   LettoreRighe l(f);
   CondizioniRicerca c = RicercaCond.Condizioni;
   try {
-    LeggiRigheTabella(l, c, kRigheParametri);
+    LeggiRigheTabella(l, c, qoRicerCond::kRigheParametri);
   } catch (const EInOutError&) {
     ControllaIoLettura("CaricaDa");
     return;

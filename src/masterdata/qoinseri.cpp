@@ -29,15 +29,16 @@
 #include "masterdata/qoinseriForm.h"
 #include "platform/os/Beep.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
 RecControlliInser ControlliInser;
 TFormInser* FormInser = nullptr;
 
-namespace {
+namespace qoinseri {
 std::unique_ptr<TFormInser> finestraResidente;
 
 bool CampoOk(const RecArchivio* a, int campo) { return a && ControllaNumCampo(campo, a->Arita); }
-}  // namespace
+}  // namespace qoinseri
 
 // ---------------------------------------------------------------------------------------------
 // The hooks, with what the window does while none is registered.
@@ -89,14 +90,14 @@ std::string PercorsoAppuntiAnagrafica() { return RisolviCartella(UnisciCartellaP
 bool EsistonoAppuntiAnagrafica() { return FileExists(PercorsoAppuntiAnagrafica()); }
 
 void CreaFinestraElemento() {
-  if (finestraResidente) return;
-  finestraResidente = std::make_unique<TFormInser>();
-  FormInser = finestraResidente.get();
+  if (qoinseri::finestraResidente) return;
+  qoinseri::finestraResidente = std::make_unique<TFormInser>();
+  FormInser = qoinseri::finestraResidente.get();
 }
 
 void LiberaFinestraElemento() {
   FormInser = nullptr;
-  finestraResidente.reset();
+  qoinseri::finestraResidente.reset();
 }
 
 void AzzeraStatoInser() {
@@ -107,15 +108,33 @@ QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoInser);
 // ---------------------------------------------------------------------------------------------
 // Making the window
 
-namespace {
+namespace qoinseri {
 TMenuItem* Voce(TMenuItem* padre, const std::string& caption, TNotifyEvent click, TShortCut sc = 0) {
   TMenuItem* m = padre->Add(caption, std::move(click));
   m->ShortCut = sc;
   return m;
 }
+}  // namespace qoinseri
 
+namespace qoinseri {
+
+using F = TFormInser;
+constexpr DatiFinestra kFinestra{.Nome = "FormInser", .Caption = "Inserisci"};
+
+template <auto B, auto H>
+constexpr RigaControllo<B> Attrezzo(const char* caption, const char* hint = nullptr) {
+  return Ctrl<B>(caption).Suggerisce(hint).template Clic<H>();
+}
+template <auto B, auto H>
+constexpr RigaControllo<B> Bottone(const char* caption, int left, int width) {
+  return Ctrl<B>(caption, left, 4, width, 25).template Clic<H>();
+}
+template <auto C>
+constexpr RigaControllo<C> Casella(const char* caption, int left, int width) {
+  return Ctrl<C>(caption, left, 38, width, 17);
+}
+// A grid of values: the position, the field's name and its value (typed into on the first page).
 void PreparaGriglia(TStringGrid& g, bool modificabile) {
-  g.Align = alClient;
   g.ColCount = 3;
   g.RowCount = 1;
   g.FixedCols = 1;
@@ -125,259 +144,222 @@ void PreparaGriglia(TStringGrid& g, bool modificabile) {
   // Tab goes from value to value: the field names are not typed into.
   g.TabStops(1) = false;
 }
-
-void PreparaCheck(TCheckBox& c, const std::string& caption, int left, int top, int width) {
-  c.Caption = caption;
-  c.SetBounds(left, top, width, 17);
+template <auto P, auto G>
+constexpr std::array<RigaFinestra<F>, 2> Pagina(const char* caption) {
+  return {Ctrl<P>(caption).Con([](TTabSheet& t) { t.TabVisible = false; }),
+          Ctrl<G>()
+              .Allinea(alClient)
+              .Con([](TStringGrid& g) { PreparaGriglia(g, false); })
+              .template Al<&TStringGrid::OnDrawCell, &F::StringGridDrawCell>()};
+}
+template <auto G>
+constexpr RigaControllo<G> Nascosta(int colonne) {
+  auto r = Ctrl<G>().Nascosta().Con([](TStringGrid& g) {
+    g.FixedCols = 0;
+    g.FixedRows = 0;
+  });
+  if (colonne == 1) return r.Con([](TStringGrid& g) { g.ColCount = 1; });
+  if (colonne == 2) return r.Con([](TStringGrid& g) { g.ColCount = 2; });
+  return r;
 }
 
-void PreparaBitBtn(TBitBtn& b, const std::string& caption, int left, int top, int width, TNotifyEvent click) {
-  b.Caption = caption;
-  b.SetBounds(left, top, width, 25);
-  b.OnClick = std::move(click);
-}
+constexpr auto kBarre = std::array{
+    // Tool bar.
+    RigaFinestra<F>(Ctrl<&F::ToolBar1>().Allinea(alTop, 26).Con([](TToolBar& t) {
+      t.ShowCaptions = true;
+      t.ButtonWidth = 30;
+    })),
+    RigaFinestra<F>(Attrezzo<&F::ToolButton_sav, &F::ToolButton_savClick>("Sal+", "Salva e continua")),
+    RigaFinestra<F>(Attrezzo<&F::ToolButton_InsNu, &F::ToolButton_InsNuClick>("Nuovo")),
+    RigaFinestra<F>(Attrezzo<&F::ToolButton_InsLot, &F::ToolButton_InsLotClick>("Lotto")),
+    RigaFinestra<F>(Attrezzo<&F::ToolButton5, &F::ToolButton5Click>("Azz.", "Azzera dati")),
+    RigaFinestra<F>(Attrezzo<&F::ToolButton9, &F::ToolButton9Click>("Cop.", "Copia in appunti")),
+    RigaFinestra<F>(Attrezzo<&F::ToolButton10, &F::ToolButton10Click>("Inc.", "Incolla da appunti")),
+    RigaFinestra<F>(Attrezzo<&F::ToolButton14, &F::ToolButton14Click>("Cod.")),
+    RigaFinestra<F>(Attrezzo<&F::ToolButton12, &F::ToolButton12Click>("C.B.")),
+    RigaFinestra<F>(
+        Attrezzo<&F::ToolButton3, &F::ToolButton3Click>("Tab.", "Visualizza tabella associata al campo")),
+    RigaFinestra<F>(
+        Attrezzo<&F::ToolButton4, &F::ToolButton4Click>("Info", "Per modificare le informazioni sul campo")),
+    RigaFinestra<F>(Attrezzo<&F::ToolButton13, &F::BitBtn_NoteClick>("Note", "Visualizza Annotazioni")),
+    RigaFinestra<F>(Attrezzo<&F::ToolButton_Email, &F::ToolButton_EmailClick>("Mail", "Componi Email")),
+    RigaFinestra<F>(Attrezzo<&F::ToolButton15, &F::ToolButton15Click>("Word", "Apri Word Interno")),
+    RigaFinestra<F>(Attrezzo<&F::ToolButton18, &F::ToolButton18Click>("Lett.", "Lettere e Documenti")),
+    RigaFinestra<F>(Attrezzo<&F::ToolButton20, &F::ToolButton20Click>("Cart.")),
+    RigaFinestra<F>(Attrezzo<&F::ToolButton22, &F::ToolButton22Click>("P.N.", "Conti di Prima Nota")),
+    RigaFinestra<F>(Attrezzo<&F::ToolButton6, &F::ToolButton6Click>("Disp.", "Visualizza Quantità Disponibile")),
+    RigaFinestra<F>(Attrezzo<&F::ToolButton_TabPrz, &F::ToolButton_TabPrzClick>("Grig.", "Visualizza Griglia")),
+    RigaFinestra<F>(Attrezzo<&F::ToolButton7, &F::ToolButton7Click>("Calc", "Calcolatrice")),
+    RigaFinestra<F>(Attrezzo<&F::ToolButton21, &F::ToolButton21Click>("Date", "Calcolatrice Date")),
+    RigaFinestra<F>(Attrezzo<&F::ToolButton19, &F::ToolButton19Click>("Stam.", "Stampa")),
+    RigaFinestra<F>(Attrezzo<&F::ToolButton17, &F::ToolButton17Click>("Help", "Visualizza Help")),
+    // Quick search.
+    RigaFinestra<F>(Ctrl<&F::Panel_Ric>().Allinea(alTop, 28).Con([](TPanel& p) { p.BevelOuter = bvNone; })),
+    RigaFinestra<F>(Ctrl<&F::ComboBox_Ric>(nullptr, 4, 3, 180, 21).Al<&TComboBox::OnChange, &F::ComboBox_RicChange>()),
+    RigaFinestra<F>(Ctrl<&F::JvXPButton_Ric1>("Ricerca", 188, 2, 70, 23).Disabilitata().Clic<&F::JvXPButton_Ric1Click>()),
+    RigaFinestra<F>(Ctrl<&F::JvXPButton_Ric2>("Continua", 262, 2, 70, 23).Disabilitata().Clic<&F::JvXPButton_Ric2Click>()),
+};
 
-void PreparaToolButton(TToolButton& b, const std::string& caption, const std::string& hint, TNotifyEvent click) {
-  b.Caption = caption;
-  b.Hint = hint;
-  b.OnClick = std::move(click);
-}
-}  // namespace
+// Bottom bar: the buttons on the first line, the check boxes and labels on the second. The boxes
+// of one mode (insert, modify, delete) stand where another mode's stand.
+constexpr auto kBasso = std::array{
+    RigaFinestra<F>(Ctrl<&F::Panel1>().Allinea(alBottom, 62).Con([](TPanel& p) { p.BevelOuter = bvNone; })),
+    RigaFinestra<F>(Ctrl<&F::JvGradient1>().Allinea(alClient)),
+    RigaFinestra<F>(Bottone<&F::BitBtn1, &F::BitBtn1Click>("&Salva", 6, 90).Suggerisce("Salva le modifiche. Tasto rapido F2")),
+    RigaFinestra<F>(Bottone<&F::BitBtn2, &F::BitBtn2Click>("Chiudi", 100, 80).Con([](TBitBtn& b) { b.Cancel = true; })),
+    RigaFinestra<F>(Bottone<&F::BitBtn_Note, &F::BitBtn_NoteClick>("Note", 184, 64)),
+    RigaFinestra<F>(Bottone<&F::BitBtn_EC, &F::BitBtn_ECClick>("E/C", 252, 48)),
+    RigaFinestra<F>(Bottone<&F::BitBtnCatRic, &F::BitBtnCatRicClick>("Gruppi di Ric.", 304, 92)),
+    RigaFinestra<F>(Bottone<&F::BitBtn_Colr, &F::BitBtn_ColrClick>("Colore sfondo", 400, 92)),
+    RigaFinestra<F>(Ctrl<&F::Panel4_Colr>("Colore articolo", 496, 4, 100, 25).Clic<&F::Panel4_ColrClick>()),
+    RigaFinestra<F>(Ctrl<&F::BitBtn_HotLine>().Nascosta()),
+    RigaFinestra<F>(Ctrl<&F::BitBtn_Scad>().Nascosta()),
+    RigaFinestra<F>(Ctrl<&F::BitBtn_ScadAss>().Nascosta()),
+    RigaFinestra<F>(Ctrl<&F::Label_Crono>().Nascosta()),
+    RigaFinestra<F>(Ctrl<&F::CheckBox_Hesci>().Nascosta()),
+    RigaFinestra<F>(Ctrl<&F::Label1>(nullptr, 604, 9, 100, 13)),
+    RigaFinestra<F>(Ctrl<&F::Label3>("Lung. 0/0", 620, 40, 90, 13)),
+    RigaFinestra<F>(Casella<&F::CheckBox1>("Segnala salvataggio", 6, 130)),
+    RigaFinestra<F>(Casella<&F::CheckBox6>("Controlla", 140, 76).Con([](TCheckBox& c) { c.Checked = true; })),
+    RigaFinestra<F>(Casella<&F::CheckBox4>("Inserisci in successione", 220, 150).Clic<&F::CheckBox4Click>()),
+    RigaFinestra<F>(Casella<&F::CheckBox2>("Azzera dopo l'inserimento", 374, 160).Condivide<&F::CheckBox3>()),
+    RigaFinestra<F>(Casella<&F::CheckBox_sav>("Proteggi", 220, 76).Condivide<&F::CheckBox4>().Clic<&F::CheckBox_savClick>()),
+    RigaFinestra<F>(Casella<&F::CheckBox3>("Cancella tutti", 220, 160).Condivide<&F::CheckBox4>()),
+    RigaFinestra<F>(Casella<&F::CheckBox_VsCm>("Commenti", 538, 78).Clic<&F::CheckBox_VsCmClick>()),
+};
+
+// Right-hand panel: help and photo.
+constexpr auto kDestra = std::array{
+    RigaFinestra<F>(Ctrl<&F::Panel2>().Allinea(alRight, 280).Con([](TPanel& p) { p.BevelOuter = bvNone; })),
+    RigaFinestra<F>(Ctrl<&F::Splitter1>().Allinea(alRight, 4).Con([](TSplitter& s) { s.MinSize = 260; })
+                        .Al<&TSplitter::OnMoved, &F::Splitter1Moved>()),
+    RigaFinestra<F>(Ctrl<&F::PageControl2>().Allinea(alClient).Al<&TPageControl::OnChange, &F::PageControl2Change>()),
+    RigaFinestra<F>(Ctrl<&F::TabSheet_Help>("Help")),
+    // The photo page belongs to the photo frame, which is not part of the program yet.
+    RigaFinestra<F>(Ctrl<&F::TabSheet_Foto>("Foto").Con([](TTabSheet& t) { t.TabVisible = false; })),
+    RigaFinestra<F>(Ctrl<&F::RadioGroup_Help>("  Visualizza: ").Allinea(alTop, 40).Con([](TRadioGroup& g) {
+      g.Items.SetText("Dato\r\nHelp\r\nInfo\r\nNote");
+      g.Columns = 4;
+    }).Clic<&F::RadioGroup_HelpClick>()),
+    RigaFinestra<F>(Ctrl<&F::Label2_help>().Allinea(alTop, 34).Con([](TLabel& l) {
+      l.WordWrap = true;
+      l.AutoSize = false;
+    })),
+    RigaFinestra<F>(Ctrl<&F::Label2_Tab>().Allinea(alTop, 30).Con([](TLabel& l) {
+      l.WordWrap = true;
+      l.AutoSize = false;
+      l.Font.Color = clNavy;
+    })),
+    RigaFinestra<F>(Ctrl<&F::RichEdit_Help>().Allinea(alClient).Con([](TRichEdit& r) { r.ReadOnly = true; })),
+    RigaFinestra<F>(Ctrl<&F::Panel_Foto>().Allinea(alTop, 58).Con([](TPanel& p) { p.BevelOuter = bvNone; })),
+    RigaFinestra<F>(Ctrl<&F::CheckBox_VisFoto>("Foto", 4, 4, 50, 17).Clic<&F::CheckBox_VisFotoClick>()),
+    RigaFinestra<F>(Ctrl<&F::CheckBox_CaricaFotoAuto>("Auto", 58, 4, 50, 17).Nascosta()),
+    RigaFinestra<F>(Ctrl<&F::Button_FotoIns>("Inserisci", 4, 28, 59, 23).Clic<&F::Button_FotoInsClick>()),
+    RigaFinestra<F>(Ctrl<&F::Button_FotoCanc>("Cancella", 66, 28, 59, 23).Clic<&F::Button_FotoCancClick>()),
+    RigaFinestra<F>(Ctrl<&F::Button_FotoInc>("Incolla", 128, 28, 59, 23).Clic<&F::Button_FotoIncClick>()),
+    RigaFinestra<F>(Ctrl<&F::Button_FotoCop>("Copia", 190, 28, 40, 23).Clic<&F::Button_FotoCopClick>()),
+    RigaFinestra<F>(Ctrl<&F::Button_FotoZoom>("Zoom", 233, 28, 40, 23).Clic<&F::Button_FotoZoomClick>()),
+    RigaFinestra<F>(Ctrl<&F::FrameVsFt>().Allinea(alClient)),
+};
+
+// The value pages: the first is typed into, the others show the fields of their page.
+constexpr auto kPagine = UnisciRighe<F>(
+    std::array{
+        RigaFinestra<F>(Ctrl<&F::PageControl1>().Allinea(alClient).Al<&TPageControl::OnChange, &F::PageControl1Change>()),
+        RigaFinestra<F>(Ctrl<&F::TabSheet_Ana>("Anagrafica")),
+    },
+    Pagina<&F::TabSheet_pg1, &F::StringGrid_pg1>("Pg1"), Pagina<&F::TabSheet_pg2, &F::StringGrid_pg2>("Pg2"),
+    Pagina<&F::TabSheet_pg3, &F::StringGrid_pg3>("Pg3"), Pagina<&F::TabSheet_pg4, &F::StringGrid_pg4>("Pg4"),
+    Pagina<&F::TabSheet_pg5, &F::StringGrid_pg5>("Pg5"),
+    std::array{
+        RigaFinestra<F>(Ctrl<&F::StringGridk2>()
+                            .Allinea(alClient)
+                            .Con([](TStringGrid& g) { PreparaGriglia(g, true); })
+                            .Al<&TStringGrid::OnDrawCell, &F::StringGridDrawCell>()
+                            .Al<&TStringGrid::OnKeyDown, &F::StringGridk2KeyDown>()
+                            .Al<&TStringGrid::OnKeyUp, &F::StringGridk2KeyUp>()
+                            .Al<&TStringGrid::OnSelectCell, &F::StringGridk2SelectCell>()
+                            .Al<&TStringGrid::OnClick, &F::StringGridk2Click>()
+                            .Al<&TStringGrid::OnDblClick, &F::StringGridk2DblClick>()),
+        // Six handlers fill a row: the rest in a row of their own.
+        RigaFinestra<F>(Ctrl<&F::StringGridk2>()
+                            .Al<&TStringGrid::OnExit, &F::StringGridk2Exit>()
+                            .Al<&TStringGrid::OnSetEditText, &F::StringGridk2SetEditText>()),
+        RigaFinestra<F>(Ctrl<&F::Button_tab>("...", 0, 0, 20, 18).Nascosta().Clic<&F::ToolButton3Click>()),
+        RigaFinestra<F>(Nascosta<&F::StringGridk1>(1)),
+        RigaFinestra<F>(Nascosta<&F::StringGrid_Tab>(2)),
+        RigaFinestra<F>(Nascosta<&F::StringGrid_Ant>(0)),
+    });
+
+constexpr auto kControlli = UnisciRighe<F>(kBarre, kBasso, kDestra, kPagine);
+
+}  // namespace qoinseri
 
 TFormInser::TFormInser() : TForm("TFormInser") {
-  Name = "FormInser";
-  Caption = "Inserisci";
   HelpContext = 15;
   // The place is kept per archive (form name + "-" + archive number) by the window itself.
   RememberPlacement = false;
   Menu = &MainMenu1;
   Height = Screen->Height * 89 / 100;
   Width = 780;
+  DisponiFinestra(*this, qoinseri::kFinestra, qoinseri::kControlli);
   Pagine = {&TabSheet_Ana, &TabSheet_pg1, &TabSheet_pg2, &TabSheet_pg3, &TabSheet_pg4, &TabSheet_pg5};
   GrigliePagine = {&StringGridk2, &StringGrid_pg1, &StringGrid_pg2, &StringGrid_pg3, &StringGrid_pg4, &StringGrid_pg5};
 
   // Menus.
   File1 = MainMenu1.Items.Add("&File");
-  Salva1 = Voce(File1, "Salva", Evento(this, &TFormInser::BitBtn1Click), VK_F2);
-  SalvaContinua1 = Voce(File1, "Salva e continua", Evento(this, &TFormInser::ToolButton_savClick));
-  SalvaNuovo1 = Voce(File1, "Salva come Nuovo", Evento(this, &TFormInser::ToolButton_InsNuClick), VK_F12);
-  DuplicaLotto1 = Voce(File1, "Duplica x Nuovo Lotto", Evento(this, &TFormInser::ToolButton_InsLotClick));
+  Salva1 = qoinseri::Voce(File1, "Salva", Evento(this, &TFormInser::BitBtn1Click), VK_F2);
+  SalvaContinua1 = qoinseri::Voce(File1, "Salva e continua", Evento(this, &TFormInser::ToolButton_savClick));
+  SalvaNuovo1 = qoinseri::Voce(File1, "Salva come Nuovo", Evento(this, &TFormInser::ToolButton_InsNuClick), VK_F12);
+  DuplicaLotto1 = qoinseri::Voce(File1, "Duplica x Nuovo Lotto", Evento(this, &TFormInser::ToolButton_InsLotClick));
   File1->AddSeparator();
-  Stampa1 = Voce(File1, "Stampa", Evento(this, &TFormInser::ToolButton19Click));
+  Stampa1 = qoinseri::Voce(File1, "Stampa", Evento(this, &TFormInser::ToolButton19Click));
   File1->AddSeparator();
-  Esci1 = Voce(File1, "Esci", Evento(this, &TFormInser::BitBtn2Click));
+  Esci1 = qoinseri::Voce(File1, "Esci", Evento(this, &TFormInser::BitBtn2Click));
   Modifica1 = MainMenu1.Items.Add("&Modifica");
-  AzzeraDati1 = Voce(Modifica1, "Azzera Dati", Evento(this, &TFormInser::ToolButton5Click));
-  CopiaAppunti1 = Voce(Modifica1, "Copia in appunti", Evento(this, &TFormInser::ToolButton9Click), VK_F5);
-  IncollaAppunti1 = Voce(Modifica1, "Incolla da appunti", Evento(this, &TFormInser::ToolButton10Click), VK_F6);
-  NuovoCodice1 = Voce(Modifica1, "Assegna Nuovo Codice", Evento(this, &TFormInser::ToolButton14Click));
-  CodiceBarre1 = Voce(Modifica1, "Crea Nuovo Codice a Barre", Evento(this, &TFormInser::ToolButton12Click));
+  AzzeraDati1 = qoinseri::Voce(Modifica1, "Azzera Dati", Evento(this, &TFormInser::ToolButton5Click));
+  CopiaAppunti1 = qoinseri::Voce(Modifica1, "Copia in appunti", Evento(this, &TFormInser::ToolButton9Click), VK_F5);
+  IncollaAppunti1 = qoinseri::Voce(Modifica1, "Incolla da appunti", Evento(this, &TFormInser::ToolButton10Click), VK_F6);
+  NuovoCodice1 = qoinseri::Voce(Modifica1, "Assegna Nuovo Codice", Evento(this, &TFormInser::ToolButton14Click));
+  CodiceBarre1 = qoinseri::Voce(Modifica1, "Crea Nuovo Codice a Barre", Evento(this, &TFormInser::ToolButton12Click));
   Modifica1->AddSeparator();
-  RicercaParola1 = Voce(Modifica1, "Ricerca Parola", Evento(this, &TFormInser::JvXPButton_Ric1Click),
+  RicercaParola1 = qoinseri::Voce(Modifica1, "Ricerca Parola", Evento(this, &TFormInser::JvXPButton_Ric1Click),
                         ShortCut('F', scCtrl));
-  ContinuaRicerca1 = Voce(Modifica1, "Continua Ricerca", Evento(this, &TFormInser::JvXPButton_Ric2Click), VK_F3);
+  ContinuaRicerca1 = qoinseri::Voce(Modifica1, "Continua Ricerca", Evento(this, &TFormInser::JvXPButton_Ric2Click), VK_F3);
   Strumenti1 = MainMenu1.Items.Add("S&trumenti");
-  VisTabella1 = Voce(Strumenti1, "Visualizza Tabella Associata", Evento(this, &TFormInser::ToolButton3Click), VK_F8);
-  InfoCampo1 = Voce(Strumenti1, "Informazioni sul Campo", Evento(this, &TFormInser::ToolButton4Click));
-  Note1 = Voce(Strumenti1, "Visualizza Note\t", Evento(this, &TFormInser::BitBtn_NoteClick), VK_F4);
-  Calcolatrice1 = Voce(Strumenti1, "Calcolatrice", Evento(this, &TFormInser::ToolButton7Click));
-  CalcolaDate1 = Voce(Strumenti1, "Calcolatrice Date", Evento(this, &TFormInser::ToolButton21Click));
-  Email1 = Voce(Strumenti1, "Componi Email", Evento(this, &TFormInser::ToolButton_EmailClick), VK_F7);
-  WordInterno1 = Voce(Strumenti1, "Apri Word Interno", Evento(this, &TFormInser::ToolButton15Click));
-  Lettere1 = Voce(Strumenti1, "Lettere e Documenti", Evento(this, &TFormInser::ToolButton18Click), VK_F9);
-  ApriCartella1 = Voce(Strumenti1, "Apri Cartella", Evento(this, &TFormInser::ToolButton20Click));
-  ContiPnota1 = Voce(Strumenti1, "Conti di Prima Nota", Evento(this, &TFormInser::ToolButton22Click));
-  QtaDisponibile1 = Voce(Strumenti1, "Visualizza Q.tà Disponibile", Evento(this, &TFormInser::ToolButton6Click));
-  TabPrezzi1 = Voce(Strumenti1, "Visualizza Griglia", Evento(this, &TFormInser::ToolButton_TabPrzClick));
-  EstrattoConto1 = Voce(Strumenti1, "Estratto Conto", Evento(this, &TFormInser::BitBtn_ECClick), VK_F11);
-  GruppoRicerca1 = Voce(Strumenti1, "Assegna Gruppo per la Ricerca", Evento(this, &TFormInser::BitBtnCatRicClick));
-  ColoreSfondo1 = Voce(Strumenti1, "Definisci Colore Sfondo", Evento(this, &TFormInser::BitBtn_ColrClick));
-  ColoreArticolo1 = Voce(Strumenti1, "Definisci Colore Articolo", Evento(this, &TFormInser::Panel4_ColrClick));
+  VisTabella1 = qoinseri::Voce(Strumenti1, "Visualizza Tabella Associata", Evento(this, &TFormInser::ToolButton3Click), VK_F8);
+  InfoCampo1 = qoinseri::Voce(Strumenti1, "Informazioni sul Campo", Evento(this, &TFormInser::ToolButton4Click));
+  Note1 = qoinseri::Voce(Strumenti1, "Visualizza Note\t", Evento(this, &TFormInser::BitBtn_NoteClick), VK_F4);
+  Calcolatrice1 = qoinseri::Voce(Strumenti1, "Calcolatrice", Evento(this, &TFormInser::ToolButton7Click));
+  CalcolaDate1 = qoinseri::Voce(Strumenti1, "Calcolatrice Date", Evento(this, &TFormInser::ToolButton21Click));
+  Email1 = qoinseri::Voce(Strumenti1, "Componi Email", Evento(this, &TFormInser::ToolButton_EmailClick), VK_F7);
+  WordInterno1 = qoinseri::Voce(Strumenti1, "Apri Word Interno", Evento(this, &TFormInser::ToolButton15Click));
+  Lettere1 = qoinseri::Voce(Strumenti1, "Lettere e Documenti", Evento(this, &TFormInser::ToolButton18Click), VK_F9);
+  ApriCartella1 = qoinseri::Voce(Strumenti1, "Apri Cartella", Evento(this, &TFormInser::ToolButton20Click));
+  ContiPnota1 = qoinseri::Voce(Strumenti1, "Conti di Prima Nota", Evento(this, &TFormInser::ToolButton22Click));
+  QtaDisponibile1 = qoinseri::Voce(Strumenti1, "Visualizza Q.tà Disponibile", Evento(this, &TFormInser::ToolButton6Click));
+  TabPrezzi1 = qoinseri::Voce(Strumenti1, "Visualizza Griglia", Evento(this, &TFormInser::ToolButton_TabPrzClick));
+  EstrattoConto1 = qoinseri::Voce(Strumenti1, "Estratto Conto", Evento(this, &TFormInser::BitBtn_ECClick), VK_F11);
+  GruppoRicerca1 = qoinseri::Voce(Strumenti1, "Assegna Gruppo per la Ricerca", Evento(this, &TFormInser::BitBtnCatRicClick));
+  ColoreSfondo1 = qoinseri::Voce(Strumenti1, "Definisci Colore Sfondo", Evento(this, &TFormInser::BitBtn_ColrClick));
+  ColoreArticolo1 = qoinseri::Voce(Strumenti1, "Definisci Colore Articolo", Evento(this, &TFormInser::Panel4_ColrClick));
   Foto1 = MainMenu1.Items.Add("F&oto");
-  FotoVisibile1 = Voce(Foto1, "Foto", [this](TObject*) { CheckBox_VisFoto.Checked = !CheckBox_VisFoto.Checked; });
-  FotoInserisci1 = Voce(Foto1, "Inserisci", Evento(this, &TFormInser::Button_FotoInsClick));
-  FotoCancella1 = Voce(Foto1, "Cancella", Evento(this, &TFormInser::Button_FotoCancClick));
-  FotoIncolla1 = Voce(Foto1, "Incolla", Evento(this, &TFormInser::Button_FotoIncClick));
-  FotoCopia1 = Voce(Foto1, "Copia", Evento(this, &TFormInser::Button_FotoCopClick));
-  FotoZoom1 = Voce(Foto1, "Zoom", Evento(this, &TFormInser::Button_FotoZoomClick));
+  FotoVisibile1 = qoinseri::Voce(Foto1, "Foto", [this](TObject*) { CheckBox_VisFoto.Checked = !CheckBox_VisFoto.Checked; });
+  FotoInserisci1 = qoinseri::Voce(Foto1, "Inserisci", Evento(this, &TFormInser::Button_FotoInsClick));
+  FotoCancella1 = qoinseri::Voce(Foto1, "Cancella", Evento(this, &TFormInser::Button_FotoCancClick));
+  FotoIncolla1 = qoinseri::Voce(Foto1, "Incolla", Evento(this, &TFormInser::Button_FotoIncClick));
+  FotoCopia1 = qoinseri::Voce(Foto1, "Copia", Evento(this, &TFormInser::Button_FotoCopClick));
+  FotoZoom1 = qoinseri::Voce(Foto1, "Zoom", Evento(this, &TFormInser::Button_FotoZoomClick));
   Help1 = MainMenu1.Items.Add("&Help");
-  VisHelp1 = Voce(Help1, "Visualizza Help", Evento(this, &TFormInser::ToolButton17Click), VK_F1);
+  VisHelp1 = qoinseri::Voce(Help1, "Visualizza Help", Evento(this, &TFormInser::ToolButton17Click), VK_F1);
 
-  // Tool bar.
-  ToolBar1.Align = alTop;
-  ToolBar1.Height = 26;
-  ToolBar1.ShowCaptions = true;
-  ToolBar1.ButtonWidth = 30;
-  PreparaToolButton(ToolButton_sav, "Sal+", "Salva e continua", Evento(this, &TFormInser::ToolButton_savClick));
-  PreparaToolButton(ToolButton_InsNu, "Nuovo", "", Evento(this, &TFormInser::ToolButton_InsNuClick));
-  PreparaToolButton(ToolButton_InsLot, "Lotto", "", Evento(this, &TFormInser::ToolButton_InsLotClick));
-  PreparaToolButton(ToolButton5, "Azz.", "Azzera dati", Evento(this, &TFormInser::ToolButton5Click));
-  PreparaToolButton(ToolButton9, "Cop.", "Copia in appunti", Evento(this, &TFormInser::ToolButton9Click));
-  PreparaToolButton(ToolButton10, "Inc.", "Incolla da appunti", Evento(this, &TFormInser::ToolButton10Click));
-  PreparaToolButton(ToolButton14, "Cod.", "", Evento(this, &TFormInser::ToolButton14Click));
-  PreparaToolButton(ToolButton12, "C.B.", "", Evento(this, &TFormInser::ToolButton12Click));
-  PreparaToolButton(ToolButton3, "Tab.", "Visualizza tabella associata al campo",
-                    Evento(this, &TFormInser::ToolButton3Click));
-  PreparaToolButton(ToolButton4, "Info", "Per modificare le informazioni sul campo",
-                    Evento(this, &TFormInser::ToolButton4Click));
-  PreparaToolButton(ToolButton13, "Note", "Visualizza Annotazioni", Evento(this, &TFormInser::BitBtn_NoteClick));
-  PreparaToolButton(ToolButton_Email, "Mail", "Componi Email", Evento(this, &TFormInser::ToolButton_EmailClick));
-  PreparaToolButton(ToolButton15, "Word", "Apri Word Interno", Evento(this, &TFormInser::ToolButton15Click));
-  PreparaToolButton(ToolButton18, "Lett.", "Lettere e Documenti", Evento(this, &TFormInser::ToolButton18Click));
-  PreparaToolButton(ToolButton20, "Cart.", "", Evento(this, &TFormInser::ToolButton20Click));
-  PreparaToolButton(ToolButton22, "P.N.", "Conti di Prima Nota", Evento(this, &TFormInser::ToolButton22Click));
-  PreparaToolButton(ToolButton6, "Disp.", "Visualizza Quantità Disponibile",
-                    Evento(this, &TFormInser::ToolButton6Click));
-  PreparaToolButton(ToolButton_TabPrz, "Grig.", "Visualizza Griglia",
-                    Evento(this, &TFormInser::ToolButton_TabPrzClick));
-  PreparaToolButton(ToolButton7, "Calc", "Calcolatrice", Evento(this, &TFormInser::ToolButton7Click));
-  PreparaToolButton(ToolButton21, "Date", "Calcolatrice Date", Evento(this, &TFormInser::ToolButton21Click));
-  PreparaToolButton(ToolButton19, "Stam.", "Stampa", Evento(this, &TFormInser::ToolButton19Click));
-  PreparaToolButton(ToolButton17, "Help", "Visualizza Help", Evento(this, &TFormInser::ToolButton17Click));
-
-  // Quick search.
-  Panel_Ric.Align = alTop;
-  Panel_Ric.Height = 28;
-  Panel_Ric.BevelOuter = bvNone;
-  ComboBox_Ric.SetBounds(4, 3, 180, 21);
-  ComboBox_Ric.OnChange = Evento(this, &TFormInser::ComboBox_RicChange);
-  JvXPButton_Ric1.Caption = "Ricerca";
-  JvXPButton_Ric1.SetBounds(188, 2, 70, 23);
-  JvXPButton_Ric1.OnClick = Evento(this, &TFormInser::JvXPButton_Ric1Click);
-  JvXPButton_Ric2.Caption = "Continua";
-  JvXPButton_Ric2.SetBounds(262, 2, 70, 23);
-  JvXPButton_Ric2.OnClick = Evento(this, &TFormInser::JvXPButton_Ric2Click);
-  JvXPButton_Ric1.Enabled = false;
-  JvXPButton_Ric2.Enabled = false;
-
-  // Bottom bar: the buttons on the first line, the check boxes and labels on the second.
-  Panel1.Align = alBottom;
-  Panel1.Height = 62;
-  Panel1.BevelOuter = bvNone;
-  JvGradient1.Align = alClient;
-  PreparaBitBtn(BitBtn1, "&Salva", 6, 4, 90, Evento(this, &TFormInser::BitBtn1Click));
-  BitBtn1.Hint = "Salva le modifiche. Tasto rapido F2";
-  PreparaBitBtn(BitBtn2, "Chiudi", 100, 4, 80, Evento(this, &TFormInser::BitBtn2Click));
-  BitBtn2.Cancel = true;
-  PreparaBitBtn(BitBtn_Note, "Note", 184, 4, 64, Evento(this, &TFormInser::BitBtn_NoteClick));
-  PreparaBitBtn(BitBtn_EC, "E/C", 252, 4, 48, Evento(this, &TFormInser::BitBtn_ECClick));
-  PreparaBitBtn(BitBtnCatRic, "Gruppi di Ric.", 304, 4, 92, Evento(this, &TFormInser::BitBtnCatRicClick));
-  PreparaBitBtn(BitBtn_Colr, "Colore sfondo", 400, 4, 92, Evento(this, &TFormInser::BitBtn_ColrClick));
-  Panel4_Colr.Caption = "Colore articolo";
-  Panel4_Colr.SetBounds(496, 4, 100, 25);
-  Panel4_Colr.OnClick = Evento(this, &TFormInser::Panel4_ColrClick);
-  for (TControl* c : std::initializer_list<TControl*>{&BitBtn_HotLine, &BitBtn_Scad, &BitBtn_ScadAss, &Label_Crono,
-                                                      &CheckBox_Hesci})
-    c->Visible = false;
-  Label1.SetBounds(604, 9, 100, 13);
-  Label3.SetBounds(620, 40, 90, 13);
-  Label3.Caption = "Lung. 0/0";
-  PreparaCheck(CheckBox1, "Segnala salvataggio", 6, 38, 130);
-  PreparaCheck(CheckBox6, "Controlla", 140, 38, 76);
-  PreparaCheck(CheckBox4, "Inserisci in successione", 220, 38, 150);
-  CheckBox4.OnClick = Evento(this, &TFormInser::CheckBox4Click);
-  PreparaCheck(CheckBox2, "Azzera dopo l'inserimento", 374, 38, 160);
-  PreparaCheck(CheckBox_sav, "Proteggi", 220, 38, 76);
-  CheckBox_sav.OnClick = Evento(this, &TFormInser::CheckBox_savClick);
-  PreparaCheck(CheckBox3, "Cancella tutti", 220, 38, 160);
-  PreparaCheck(CheckBox_VsCm, "Commenti", 538, 38, 78);
-  CheckBox_VsCm.OnClick = Evento(this, &TFormInser::CheckBox_VsCmClick);
-  CheckBox6.Checked = true;
-
-  // Right-hand panel.
-  Panel2.Align = alRight;
-  Panel2.Width = 280;
-  Panel2.BevelOuter = bvNone;
-  Splitter1.Align = alRight;
-  Splitter1.Width = 4;
-  Splitter1.MinSize = 260;
-  Splitter1.OnMoved = Evento(this, &TFormInser::Splitter1Moved);
-  PageControl2.Align = alClient;
-  TabSheet_Help.Caption = "Help";
-  TabSheet_Foto.Caption = "Foto";
-  PageControl2.OnChange = Evento(this, &TFormInser::PageControl2Change);
-  RadioGroup_Help.Caption = "  Visualizza: ";
-  RadioGroup_Help.Items.SetText("Dato\r\nHelp\r\nInfo\r\nNote");
-  RadioGroup_Help.Columns = 4;
-  RadioGroup_Help.Align = alTop;
-  RadioGroup_Help.Height = 40;
-  RadioGroup_Help.OnClick = Evento(this, &TFormInser::RadioGroup_HelpClick);
-  Label2_help.Align = alTop;
-  Label2_help.WordWrap = true;
-  Label2_help.AutoSize = false;
-  Label2_help.Height = 34;
-  Label2_Tab.Align = alTop;
-  Label2_Tab.WordWrap = true;
-  Label2_Tab.AutoSize = false;
-  Label2_Tab.Height = 30;
-  Label2_Tab.Font.Color = clNavy;
-  RichEdit_Help.Align = alClient;
-  RichEdit_Help.ReadOnly = true;
   RichEdit_Help.PopupMenu = &PopupMenu_Help;
   PopupMenu_Help.Items.Add("Taglia", Evento(this, &TFormInser::TagliaHelpClick));
   PopupMenu_Help.Items.Add("Copia", Evento(this, &TFormInser::CopiaHelpClick));
   PopupMenu_Help.Items.Add("Incolla", Evento(this, &TFormInser::IncollaHelpClick));
-  Panel_Foto.Align = alTop;
-  Panel_Foto.Height = 58;
-  Panel_Foto.BevelOuter = bvNone;
-  CheckBox_VisFoto.Caption = "Foto";
-  CheckBox_VisFoto.SetBounds(4, 4, 50, 17);
-  CheckBox_VisFoto.OnClick = Evento(this, &TFormInser::CheckBox_VisFotoClick);
-  CheckBox_CaricaFotoAuto.Caption = "Auto";
-  CheckBox_CaricaFotoAuto.SetBounds(58, 4, 50, 17);
-  CheckBox_CaricaFotoAuto.Visible = false;
-  Button_FotoIns.Caption = "Inserisci";
-  Button_FotoIns.SetBounds(4, 28, 59, 23);
-  Button_FotoIns.OnClick = Evento(this, &TFormInser::Button_FotoInsClick);
-  Button_FotoCanc.Caption = "Cancella";
-  Button_FotoCanc.SetBounds(66, 28, 59, 23);
-  Button_FotoCanc.OnClick = Evento(this, &TFormInser::Button_FotoCancClick);
-  Button_FotoInc.Caption = "Incolla";
-  Button_FotoInc.SetBounds(128, 28, 59, 23);
-  Button_FotoInc.OnClick = Evento(this, &TFormInser::Button_FotoIncClick);
-  Button_FotoCop.Caption = "Copia";
-  Button_FotoCop.SetBounds(190, 28, 40, 23);
-  Button_FotoCop.OnClick = Evento(this, &TFormInser::Button_FotoCopClick);
-  Button_FotoZoom.Caption = "Zoom";
-  Button_FotoZoom.SetBounds(233, 28, 40, 23);
-  Button_FotoZoom.OnClick = Evento(this, &TFormInser::Button_FotoZoomClick);
-  FrameVsFt.Align = alClient;
   FrameVsFt.CheckBox_VisFoto.Visible = false;
-  // The photo page belongs to the photo frame, which is not part of the program yet.
-  TabSheet_Foto.TabVisible = false;
   PageControl2.ActivePage = &TabSheet_Help;
-
-  // The value pages.
-  PageControl1.Align = alClient;
-  TabSheet_Ana.Caption = "Anagrafica";
-  for (int p = 1; p <= 5; ++p) {
-    Pagine[p]->Caption = "Pg" + std::to_string(p);
-    Pagine[p]->TabVisible = false;
-    PreparaGriglia(*GrigliePagine[p], false);
-    GrigliePagine[p]->OnDrawCell = Evento(this, &TFormInser::StringGridDrawCell);
-  }
-  PageControl1.OnChange = Evento(this, &TFormInser::PageControl1Change);
-  PreparaGriglia(StringGridk2, true);
-  StringGridk2.OnDrawCell = Evento(this, &TFormInser::StringGridDrawCell);
-  StringGridk2.OnKeyDown = Evento(this, &TFormInser::StringGridk2KeyDown);
-  StringGridk2.OnKeyUp = Evento(this, &TFormInser::StringGridk2KeyUp);
-  StringGridk2.OnSelectCell = Evento(this, &TFormInser::StringGridk2SelectCell);
-  StringGridk2.OnClick = Evento(this, &TFormInser::StringGridk2Click);
-  StringGridk2.OnDblClick = Evento(this, &TFormInser::StringGridk2DblClick);
-  StringGridk2.OnExit = Evento(this, &TFormInser::StringGridk2Exit);
-  StringGridk2.OnSetEditText = Evento(this, &TFormInser::StringGridk2SetEditText);
-  Button_tab.Caption = "...";
-  Button_tab.SetBounds(0, 0, 20, 18);
-  Button_tab.Visible = false;
-  Button_tab.OnClick = Evento(this, &TFormInser::ToolButton3Click);
   PageControl1.ActivePage = &TabSheet_Ana;
-  for (TStringGrid* g : {&StringGridk1, &StringGrid_Tab, &StringGrid_Ant}) {
-    g->Visible = false;
-    g->FixedCols = 0;
-    g->FixedRows = 0;
-  }
-  StringGridk1.ColCount = 1;
-  StringGrid_Tab.ColCount = 2;
 
   OpenPictureDialog1.Filter =
       "All (*.jpg;*.jpeg)|*.jpg;*.jpeg|JPEG Image File (*.jpg)|*.jpg|JPEG Image File (*.jpeg)|*.jpeg";
@@ -401,19 +383,19 @@ int TFormInser::CampoRiga(int riga) const {
 
 int TFormInser::RigaCampo(int campo) const {
   const RecArchivio* a = ArchivioCorrente;
-  if (!CampoOk(a, campo)) return -1;
+  if (!qoinseri::CampoOk(a, campo)) return -1;
   return a->DatiCampi[static_cast<size_t>(campo)].CorrDaNumAAtt12_0Ana1Ric[0] - 1;
 }
 
 std::string TFormInser::LeggiCampoGriglia(int campo) const {
-  if (!CampoOk(ArchivioCorrente, campo)) return "";
+  if (!qoinseri::CampoOk(ArchivioCorrente, campo)) return "";
   const int r = RigaCampo(campo);
   if (r >= 0 && r < StringGridk2.RowCount) return TogliSpazi(StringGridk2.Cells(2, r));
   return TogliSpazi(StringGridk1.Cells(0, campo - 1));
 }
 
 void TFormInser::ScriviCampoGriglia(int campo, const std::string& testo) {
-  if (!CampoOk(ArchivioCorrente, campo)) return;
+  if (!qoinseri::CampoOk(ArchivioCorrente, campo)) return;
   const int r = RigaCampo(campo);
   if (r >= 0 && r < StringGridk2.RowCount) StringGridk2.Cells(2, r) = testo;
   if (campo - 1 < StringGridk1.RowCount) StringGridk1.Cells(0, campo - 1) = testo;
@@ -423,7 +405,7 @@ void TFormInser::ImpostaCampoDef(int n, int k, const std::string& testo) {
   const int campo = TrovaCampoDef(ArchivioCorrente, n);
   if (campo <= 0) return;
   const int c = campo + k;
-  if (!CampoOk(ArchivioCorrente, c)) return;
+  if (!qoinseri::CampoOk(ArchivioCorrente, c)) return;
   const int l = ArchivioCorrente->DatiCampi[static_cast<size_t>(c)].LunghCampo;
   ScriviCampoGriglia(c, CopiaTesto(TogliSpazi(testo), 1, l));
   Modificato = true;
@@ -442,7 +424,7 @@ void TFormInser::CostruisciPagine() {
   if (gestite) {
     for (int pos = 1; pos <= conteggio; ++pos) {
       const int campo = CampoRiga(pos - 1);
-      const int pg = CampoOk(a, campo) ? a->DatiCampi[static_cast<size_t>(campo)].NumPgVis : 0;
+      const int pg = qoinseri::CampoOk(a, campo) ? a->DatiCampi[static_cast<size_t>(campo)].NumPgVis : 0;
       if (pg >= 1 && pg <= 5) {
         ++righe[pg];
         MappaPagine[static_cast<size_t>(pos - 1)] = RigaPagina{pg, righe[pg] - 1};
@@ -540,7 +522,7 @@ void TFormInser::PreparaFinestraElemento(bool mostraEC, bool consentiSuccessione
   IncollaAppunti1->Visible = insMod;
   ToolButton14.Visible = ToolButton5.Visible && a->DAT.InserCodAutoOk;
   NuovoCodice1->Visible = ToolButton14.Visible;
-  ToolButton14.Hint = CampoOk(a, a->DAT.NUMC_CODICE_AUT)
+  ToolButton14.Hint = qoinseri::CampoOk(a, a->DAT.NUMC_CODICE_AUT)
                           ? "Assegna il primo codice disponibile al campo \"" +
                                 LeggiNomeCampo(a, a->DAT.NUMC_CODICE_AUT) + "\""
                           : "";
@@ -573,11 +555,11 @@ void TFormInser::PreparaFinestraElemento(bool mostraEC, bool consentiSuccessione
   ToolButton20.Hint = "Apre la cartella con i file archiviati per " + TrovaNomeTipoSingDet(tipo);
   BitBtn_EC.Visible = !ModoInserisci && tipo != AArticoli78 && tipo != APersonale78 && mostraEC;
   EstrattoConto1->Visible = BitBtn_EC.Visible;
-  Panel4_Colr.Visible = articoli && ControllaTaglieColori() && CampoOk(a, a->DAT.iNcColArt);
+  Panel4_Colr.Visible = articoli && ControllaTaglieColori() && qoinseri::CampoOk(a, a->DAT.iNcColArt);
   ColoreArticolo1->Visible = Panel4_Colr.Visible;
   ToolButton_Email.Visible = !articoli && a->DAT.iNcEmail >= 1;
   Email1->Visible = ToolButton_Email.Visible;
-  ToolButton22.Visible = insMod && tipo == AFornitori7 && CampoOk(a, a->DAT.iNcRegPnot);
+  ToolButton22.Visible = insMod && tipo == AFornitori7 && qoinseri::CampoOk(a, a->DAT.iNcRegPnot);
   ContiPnota1->Visible = ToolButton22.Visible;
   ToolButton6.Visible = ParametriSys.GestImpegnatoOk && articoli && !ModoInserisci;
   QtaDisponibile1->Visible = ToolButton6.Visible;
@@ -600,12 +582,12 @@ void TFormInser::PreparaFinestraElemento(bool mostraEC, bool consentiSuccessione
   ToolButton_TabPrz.Visible =
       tipo == AArticoli78 &&
       ((ParametriSys.TabellaPrezziQtaOk && !ParametriSys.TabellaPrezziUnicaOk && insMod &&
-        CampoOk(a, a->DAT.iNcTabPrz)) ||
+        qoinseri::CampoOk(a, a->DAT.iNcTabPrz)) ||
        (ParametriSys.TabellaPrezziQtaOk && ParametriSys.TabellaPrezziUnicaOk && ModoModifica));
   TabPrezzi1->Visible = ToolButton_TabPrz.Visible;
-  BitBtn_Colr.Visible = insMod && CampoOk(a, a->DAT.iNcColSfo) && a->DAT.GestColoreOk;
+  BitBtn_Colr.Visible = insMod && qoinseri::CampoOk(a, a->DAT.iNcColSfo) && a->DAT.GestColoreOk;
   ColoreSfondo1->Visible = BitBtn_Colr.Visible;
-  BitBtnCatRic.Visible = insMod && CampoOk(a, a->DAT.iNcCatRic);
+  BitBtnCatRic.Visible = insMod && qoinseri::CampoOk(a, a->DAT.iNcCatRic);
   GruppoRicerca1->Visible = BitBtnCatRic.Visible;
   for (TControl* c : std::initializer_list<TControl*>{&BitBtn_HotLine, &BitBtn_Scad, &BitBtn_ScadAss, &Label_Crono,
                                                       &CheckBox_Hesci})
@@ -628,7 +610,7 @@ void TFormInser::PreparaFinestraElemento(bool mostraEC, bool consentiSuccessione
       if (a->DAT.ControllareCFisOk) CampoCodFisc = fisico(10);
     }
   }
-  if (ModoInserisci && a->DAT.ContrDuplInserOk && CampoOk(a, a->DAT.CAMPO_EL_CONTR))
+  if (ModoInserisci && a->DAT.ContrDuplInserOk && qoinseri::CampoOk(a, a->DAT.CAMPO_EL_CONTR))
     CampoDuplicato = a->DAT.CAMPO_EL_CONTR;
 
   // Rows: position and name of every active field.
@@ -639,7 +621,7 @@ void TFormInser::PreparaFinestraElemento(bool mostraEC, bool consentiSuccessione
     const int campo = CampoRiga(r);
     std::string pos = FormattaInteroVuoto(r + 1);
     std::string nome;
-    if (CampoOk(a, campo)) {
+    if (qoinseri::CampoOk(a, campo)) {
       const INF_CAMPI& c = a->DatiCampi[static_cast<size_t>(campo)];
       if (c.EsisteTabOk) pos += " #";
       nome = (campo == a->DAT.CAMPO_EL_CONTR ? "* " : "") + c.NomeCampo;
@@ -665,7 +647,7 @@ void TFormInser::CaricaCampiGriglie() {
   for (int r = 0; r < conteggio && r < StringGridk2.RowCount; ++r) {
     const int campo = CampoRiga(r);
     EstraiCampoRecordTrim(a, RecordBuffer, campo, v);
-    StringGridk2.Cells(2, r) = CampoOk(a, campo) ? v : "";
+    StringGridk2.Cells(2, r) = qoinseri::CampoOk(a, campo) ? v : "";
   }
   StringGridk1.RowCount = std::max(1, a->Arita);
   for (int n = 1; n <= a->Arita; ++n) {
@@ -690,19 +672,19 @@ void TFormInser::ImpostaColoriElemento() {
   RecArchivio* a = ArchivioCorrente;
   if (!a) return;
   const TColor finestra = ColoriFinestre.ColoreSfondo;
-  if (CampoOk(a, a->DAT.iNcColArt)) {
+  if (qoinseri::CampoOk(a, a->DAT.iNcColArt)) {
     const int c = std::atoi(LeggiColoreTesto(LeggiCampoGriglia(a->DAT.iNcColArt)).c_str());
     Panel4_Colr.Color = c > 100 ? static_cast<TColor>(c) : finestra;
   }
   int colore = 0;
   ColoreSfondo = 0;
-  if (a->DAT.GestColoreOk && CampoOk(a, a->DAT.iNcColSfo)) {
+  if (a->DAT.GestColoreOk && qoinseri::CampoOk(a, a->DAT.iNcColSfo)) {
     const std::string cifre = EstraiCifre(LeggiCampoGriglia(a->DAT.iNcColSfo)).substr(0, 9);
     colore = std::atoi(cifre.c_str());
     if (colore <= 100) colore = 0;
     ColoreSfondo = colore;
   }
-  if (a->DAT.GestScadenzaOk && CampoOk(a, a->DAT.iNcScadenza)) {
+  if (a->DAT.GestScadenzaOk && qoinseri::CampoOk(a, a->DAT.iNcScadenza)) {
     const int32_t oggi = CompattaData(DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi);
     const int32_t scadenza = CompattaTestoData(LeggiCampoGriglia(a->DAT.iNcScadenza));
     if (oggi + a->DAT.ggAvvisoScadenza < scadenza)
@@ -811,7 +793,7 @@ bool TFormInser::SalvaDati(bool segnala, bool comeNuovo) {
                             campoDef(1), campoDef(3), campoDef(4), "", "Modifica Anagrafica");
   } else if (ModoInserisci) {
     const int k = a->DAT.CAMPO_EL_CONTR;
-    if (CampoOk(a, k)) {
+    if (qoinseri::CampoOk(a, k)) {
       std::string valore;
       EstraiCampoRecord(a, testo, k, valore);
       const std::string etichetta = "Campo \"" + a->DatiCampi[static_cast<size_t>(k)].NomeCampo + "\"";

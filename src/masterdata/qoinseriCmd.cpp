@@ -40,7 +40,7 @@
 #include "platform/os/Beep.h"
 #include "platform/os/QorFile.h"
 
-namespace {
+namespace qoinseriCmd {
 bool CampoOk(const RecArchivio* a, int campo) { return a && ControllaNumCampo(campo, a->Arita); }
 
 std::string NomePosizione(const TFormInser& f) {
@@ -76,14 +76,14 @@ std::string FirmaEmail() {
   }
   return s;
 }
-}  // namespace
+}  // namespace qoinseriCmd
 
 // ---------------------------------------------------------------------------------------------
 // Showing and closing
 
 void TFormInser::FormShow(TObject*) {
   int w = 0, h = 0, t = 0, l = 0, pannello = 0;
-  const bool memorizzata = LeggiPosizioneStato(NomePosizione(*this), w, h, t, l, pannello);
+  const bool memorizzata = LeggiPosizioneStato(qoinseriCmd::NomePosizione(*this), w, h, t, l, pannello);
   if (memorizzata && w > 0 && h > 0) {
     SetBounds(l, t, w, h);
     Realign();
@@ -110,7 +110,7 @@ void TFormInser::FormShow(TObject*) {
 }
 
 void TFormInser::FormClose(TObject*, TCloseAction&) {
-  SalvaPosizioneStato(NomePosizione(*this), Width, Height, Top, Left, OpeningBounds.Width(), OpeningBounds.Height(),
+  SalvaPosizioneStato(qoinseriCmd::NomePosizione(*this), Width, Height, Top, Left, OpeningBounds.Width(), OpeningBounds.Height(),
                       OpeningBounds.Top, OpeningBounds.Left, Panel2.Width);
 }
 
@@ -154,7 +154,7 @@ void TFormInser::PosizionaBottoneTabella() {
                        PosizioneTesto(" #", StringGridk2.Cells(0, r)) > 0 && r >= StringGridk2.TopRow;
   std::string nome;
   const int campo = CampoRiga(r);
-  if (CampoOk(ArchivioCorrente, campo)) nome = ArchivioCorrente->DatiCampi[static_cast<size_t>(campo)].NomeCampo;
+  if (qoinseriCmd::CampoOk(ArchivioCorrente, campo)) nome = ArchivioCorrente->DatiCampi[static_cast<size_t>(campo)].NomeCampo;
   if (tabella) {
     const TRect rc = StringGridk2.CellRect(2, r);
     Button_tab.SetBounds(rc.Right - Button_tab.Width, rc.Top, Button_tab.Width, std::max(12, rc.Height()));
@@ -224,7 +224,7 @@ void TFormInser::StringGridk2SetEditText(TObject*, int ACol, int, const std::str
 
 void TFormInser::AggiornaEtichettaLunghezza() {
   const int campo = CampoCorrente();
-  if (!CampoOk(ArchivioCorrente, campo)) {
+  if (!qoinseriCmd::CampoOk(ArchivioCorrente, campo)) {
     Label3.Caption = "";
     return;
   }
@@ -270,12 +270,12 @@ void TFormInser::StringGridDrawCell(TObject* Sender, int ACol, int ARow, TRect R
     c.Font.Color = clHighlightText;
   } else {
     c.Brush.Color = ACol == 1 ? RegolaLuminosita(g->FixedColor, 6) : g->EffectiveColor();
-    if (CampoOk(a, campo) && a->DatiCampi[static_cast<size_t>(campo)].Colore > 0)
+    if (qoinseriCmd::CampoOk(a, campo) && a->DatiCampi[static_cast<size_t>(campo)].Colore > 0)
       c.Font.Color = static_cast<TColor>(a->DatiCampi[static_cast<size_t>(campo)].Colore);
   }
   c.FillRect(Rect);
   std::string testo = g->Cells(ACol, ARow);
-  if (ACol == 2 && !fuoco && CheckBox_VsCm.Checked && a && a->DAT.VisCommTabAnaOk && CampoOk(a, campo) &&
+  if (ACol == 2 && !fuoco && CheckBox_VsCm.Checked && a && a->DAT.VisCommTabAnaOk && qoinseriCmd::CampoOk(a, campo) &&
       TestoNonVuoto(a->DatiCampi[static_cast<size_t>(campo)].NFTAB)) {
     const int riga = g == &StringGridk2 ? ARow : std::atoi(EstraiCifre(g->Cells(0, ARow)).c_str()) - 1;
     const std::string d = DescrizioneTabellaCampo(riga);
@@ -294,12 +294,12 @@ void TFormInser::StringGridDrawCell(TObject* Sender, int ACol, int ARow, TRect R
 std::string TFormInser::DescrizioneTabellaCampo(int riga) {
   const RecArchivio* a = ArchivioCorrente;
   const int campo = CampoRiga(riga);
-  if (!CampoOk(a, campo) || riga < 0 || riga >= StringGrid_Tab.RowCount) return "";
+  if (!qoinseriCmd::CampoOk(a, campo) || riga < 0 || riga >= StringGrid_Tab.RowCount) return "";
   const std::string valore = TogliSpazi(StringGridk2.Cells(2, riga));
   const INF_CAMPI& c = a->DatiCampi[static_cast<size_t>(campo)];
   if (TestoVuoto(valore) || TestoVuoto(c.NFTAB)) return "";
   if (StringGrid_Tab.Cells(0, riga) == valore) return StringGrid_Tab.Cells(1, riga);
-  const std::string d = DescrizioneDaTabella(TogliSpazi(c.NFTAB) + ".tab", valore);
+  const std::string d = qoinseriCmd::DescrizioneDaTabella(TogliSpazi(c.NFTAB) + ".tab", valore);
   StringGrid_Tab.Cells(0, riga) = valore;
   StringGrid_Tab.Cells(1, riga) = d;
   return d;
@@ -325,7 +325,7 @@ void TFormInser::ScegliDestinazioniElemento() {
   if (FileExists(origine)) {
     for (int d : {25, 26, 27}) {
       const int c = TrovaCampoDef(a, d);
-      if (!CampoOk(a, c)) continue;
+      if (!qoinseriCmd::CampoOk(a, c)) continue;
       const std::string nome = TogliSpazi(a->DatiCampi[static_cast<size_t>(c)].NFTAB);
       if (!nome.empty()) CopiaFileTesto(origine, UnisciPercorso(Cartelle.CartellaArchivi, nome + ".tab"));
     }
@@ -337,7 +337,7 @@ void TFormInser::ApriTabellaCampoCorrente() {
   RecArchivio* a = ArchivioCorrente;
   const int r = StringGridk2.Row;
   const int campo = CampoRiga(r);
-  if (!CampoOk(a, campo)) return;
+  if (!qoinseriCmd::CampoOk(a, campo)) return;
   const bool articoli = a->DAT.TipoArchArticoliOk;
   const INF_CAMPI& def = a->DatiCampi[static_cast<size_t>(campo)];
   if (campo == TrovaCampoDef(a, articoli ? 58 : 36)) {
@@ -368,13 +368,13 @@ void TFormInser::ApriTabellaCampoCorrente() {
   const bool insMod = ModoInserisci || ModoModifica;
   std::string scelto, descrizione;
   bool ok = false;
-  ok = ApriTabellaDelCampo(def.NomeCampo, tabella, TogliSpazi(StringGridk2.Cells(2, r)), TrovaTipoCategoria(a, campo),
+  ok = qoinseriCmd::ApriTabellaDelCampo(def.NomeCampo, tabella, TogliSpazi(StringGridk2.Cells(2, r)), TrovaTipoCategoria(a, campo),
                            insMod, ControllaCampoCodScad(a, campo), scelto, descrizione);
   if (ok && insMod) {
     StringGridk2.Cells(2, r) = CopiaTesto(scelto, 1, def.LunghCampo);
     Modificato = true;
     ControllaCampoCorrente(*this, false, false);
-    if (ControllaCampoCodScad(a, campo) && CampoOk(a, a->DAT.iNcCondPag))
+    if (ControllaCampoCodScad(a, campo) && qoinseriCmd::CampoOk(a, a->DAT.iNcCondPag))
       ScriviCampoGriglia(a->DAT.iNcCondPag, TogliSpazi(scelto) == "300" ? "" : descrizione);
   }
   ControllaFileTabella(a->DatiCampi, campo);
@@ -409,7 +409,7 @@ void TFormInser::AggiornaPannelloAiuto() {
     riga = pos - 1;
     campo = CampoRiga(riga);
   }
-  if (!CampoOk(a, campo)) {
+  if (!qoinseriCmd::CampoOk(a, campo)) {
     Label2_help.Caption = "";
     Label2_Tab.Caption = "";
     RichEdit_Help.Clear();
@@ -622,7 +622,7 @@ void TFormInser::ToolButton3Click(TObject*) { ApriTabellaCampoCorrente(); }
 
 void TFormInser::ToolButton4Click(TObject*) {
   const int campo = CampoCorrente();
-  if (!CampoOk(ArchivioCorrente, campo)) return;
+  if (!qoinseriCmd::CampoOk(ArchivioCorrente, campo)) return;
   const INF_CAMPI& c = ArchivioCorrente->DatiCampi[static_cast<size_t>(campo)];
   ApriFileAnteprima("Help campo: " + c.NomeCampo, CreaPercorsoHelp(TogliSpazi(c.NFINF) + ".rtf"), true, false, false);
 }
@@ -802,7 +802,7 @@ void TFormInser::ToolButton_EmailClick(TObject*) {
     FunzioneNonDisponibile();
     return;
   }
-  ApriEmailTesto(destinatario, "%0A%0A__________________________%0A" + FirmaEmail());
+  ApriEmailTesto(destinatario, "%0A%0A__________________________%0A" + qoinseriCmd::FirmaEmail());
 }
 
 void TFormInser::ToolButton15Click(TObject*) {
@@ -901,7 +901,7 @@ void TFormInser::Panel4_ColrClick(TObject*) {
 }
 
 void TFormInser::ScegliColoreCampo(int campo, TColor corrente) {
-  if (!CampoOk(ArchivioCorrente, campo)) return;
+  if (!qoinseriCmd::CampoOk(ArchivioCorrente, campo)) return;
   ColorDialog1.Color = static_cast<int32_t>(corrente) < 0 ? 0 : corrente;
   if (!ColorDialog1.Execute()) return;
   const TColor scelto = ColorDialog1.Color;

@@ -15,7 +15,7 @@
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
 
-namespace {
+namespace qoinseriCtrl {
 
 bool CampoOk(const RecArchivio* a, int campo) { return a && campo <= MaxCampiArchivio && ControllaNumCampo(campo, a->Arita); }
 const INF_CAMPI& Campo(const RecArchivio* a, int n) { return a->DatiCampi[static_cast<size_t>(n)]; }
@@ -33,14 +33,14 @@ void ScriviCalcolato(TFormInser& f, int campo, const std::string& valore) {
   if (f.RigaIngresso >= 0 && f.RigaIngresso == f.RigaCampo(campo)) f.ValoreIngresso = valore;
 }
 
-}  // namespace
+}  // namespace qoinseriCtrl
 
 // ---------------------------------------------------------------------------------------------
 // Values
 
 std::string FormattaValoreCampo(const RecArchivio* archivio, int campo, const std::string& valore, bool senzaSpazi) {
-  if (!CampoOk(archivio, campo)) return valore;
-  const INF_CAMPI& c = Campo(archivio, campo);
+  if (!qoinseriCtrl::CampoOk(archivio, campo)) return valore;
+  const INF_CAMPI& c = qoinseriCtrl::Campo(archivio, campo);
   const size_t lunghezza = static_cast<size_t>(std::max<int32_t>(0, c.LunghCampo));
   std::string v = valore;
   if (c.NUMOK == 1) {
@@ -71,15 +71,15 @@ std::string ControllaDatiFiscali(std::string& valore, bool campoPiva, bool campo
 }
 
 std::string CalcolaTestoCodiceAutomatico(RecArchivio* archivio) {
-  if (!archivio || !CampoOk(archivio, archivio->DAT.NUMC_CODICE_AUT)) return {};
-  const int l = std::min(archivio->DAT.LUNG_CODICE_AUT, Campo(archivio, archivio->DAT.NUMC_CODICE_AUT).LunghCampo);
+  if (!archivio || !qoinseriCtrl::CampoOk(archivio, archivio->DAT.NUMC_CODICE_AUT)) return {};
+  const int l = std::min(archivio->DAT.LUNG_CODICE_AUT, qoinseriCtrl::Campo(archivio, archivio->DAT.NUMC_CODICE_AUT).LunghCampo);
   std::string codice = FormattaNumero(0, false, CalcolaCodiceAutomatico(archivio, l));
   if (static_cast<int>(codice.size()) < l) codice.insert(0, static_cast<size_t>(l) - codice.size(), '0');
   return codice;
 }
 
 std::string MessaggioCampo(const RecArchivio* archivio, int campo, const std::string& suffisso) {
-  const std::string nome = CampoOk(archivio, campo) ? Campo(archivio, campo).NomeCampo : std::string();
+  const std::string nome = qoinseriCtrl::CampoOk(archivio, campo) ? qoinseriCtrl::Campo(archivio, campo).NomeCampo : std::string();
   return "Campo \"" + nome + "\"" + suffisso;
 }
 
@@ -93,11 +93,11 @@ void ControllaCampoCorrente(TFormInser& f, bool avanza, bool segnaModificato) {
   TStringGrid& g = f.StringGridk2;
   const int riga = g.Row;
   const int campo = f.CampoRiga(riga);
-  if (!CampoOk(a, campo) || riga < 0 || riga >= g.RowCount) return;
+  if (!qoinseriCtrl::CampoOk(a, campo) || riga < 0 || riga >= g.RowCount) return;
 
-  std::string v = g.Cells(ColValore, riga);
+  std::string v = g.Cells(qoinseriCtrl::ColValore, riga);
   if (v == "+" && riga > 0)
-    v = g.Cells(ColValore, riga - 1);
+    v = g.Cells(qoinseriCtrl::ColValore, riga - 1);
   else
     v = CaratteriSignificativi(v);
   if (segnaModificato) f.Modificato = true;
@@ -121,7 +121,7 @@ void ControllaCampoCorrente(TFormInser& f, bool avanza, bool segnaModificato) {
     const int c = std::atoi(LeggiColoreTesto(v).c_str());
     f.Panel4_Colr.Color = c > 100 ? static_cast<TColor>(c) : ColoriFinestre.ColoreSfondo;
   }
-  if (InserisciOModifica(f)) ControlliCampo::CalcolaFormule(f);
+  if (qoinseriCtrl::InserisciOModifica(f)) ControlliCampo::CalcolaFormule(f);
   if (campo == f.CampoDuplicato && !TestoVuoto(v) && ControllaDuplicato(a, v)) {
     MostraErrore("ATTENZIONE, campo duplicato");
     fermo = true;
@@ -135,30 +135,30 @@ void ControllaUscitaRiga(TFormInser& f) {
   TStringGrid& g = f.StringGridk2;
   const int r = f.RigaIngresso;
   const int campo = r >= 0 && r < g.RowCount ? f.CampoRiga(r) : 0;
-  if (InserisciOModifica(f) && CampoOk(a, campo)) {
-    const int modif = Campo(a, campo).MODIF;
+  if (qoinseriCtrl::InserisciOModifica(f) && qoinseriCtrl::CampoOk(a, campo)) {
+    const int modif = qoinseriCtrl::Campo(a, campo).MODIF;
     if (f.CheckBox6.Checked || modif == 2) {
       if (f.ModoModifica || modif == 2) {
-        if ((modif == 1 || modif == 2 || modif == 4) && g.Cells(ColValore, r) != f.ValoreIngresso &&
+        if ((modif == 1 || modif == 2 || modif == 4) && g.Cells(qoinseriCtrl::ColValore, r) != f.ValoreIngresso &&
             (modif == 2 || !ChiediSiNo("Confermi variazione"))) {
           f.ScriviCampoGriglia(campo, f.ValoreIngresso);
           if (modif == 2) MostraErrore(MessaggioCampo(a, campo, " non modificabile (sbloccabile da Archivi ... Dati Campi)"));
         }
       }
       // The cursor is not held: the message only reminds.
-      if (modif == 3 && g.Row != r && TestoVuoto(g.Cells(ColValore, r)))
+      if (modif == 3 && g.Row != r && TestoVuoto(g.Cells(qoinseriCtrl::ColValore, r)))
         MostraErrore(MessaggioCampo(a, campo, " obbligatorio"));
     }
   }
   f.RigaIngresso = g.Row;
-  f.ValoreIngresso = g.Row >= 0 && g.Row < g.RowCount ? g.Cells(ColValore, g.Row) : std::string();
+  f.ValoreIngresso = g.Row >= 0 && g.Row < g.RowCount ? g.Cells(qoinseriCtrl::ColValore, g.Row) : std::string();
 }
 
 void ControllaCampoDaNonInserire(TFormInser& f) {
   RecArchivio* a = f.ArchivioCorrente;
   const int campo = f.CampoCorrente();
-  if (f.ModoInserisci && f.CheckBox6.Checked && CampoOk(a, campo) && Campo(a, campo).MODIF == 4 &&
-      !std::string(f.StringGridk2.Cells(ColValore, f.StringGridk2.Row)).empty()) {
+  if (f.ModoInserisci && f.CheckBox6.Checked && qoinseriCtrl::CampoOk(a, campo) && qoinseriCtrl::Campo(a, campo).MODIF == 4 &&
+      !std::string(f.StringGridk2.Cells(qoinseriCtrl::ColValore, f.StringGridk2.Row)).empty()) {
     MostraErrore(MessaggioCampo(a, campo, " da non inserire"));
     f.ScriviCampoGriglia(campo, "");
   }
@@ -166,14 +166,14 @@ void ControllaCampoDaNonInserire(TFormInser& f) {
 
 std::string CalcolaFormulaCampo(TFormInser& f, int campo, const std::string& vecchio, const std::string& formula) {
   RecArchivio* a = f.ArchivioCorrente;
-  if (!CampoOk(a, campo)) return {};
+  if (!qoinseriCtrl::CampoOk(a, campo)) return {};
   const std::string fu = SostituisciDataOra(Maiuscolo(formula));
   // The active fields' values as typed go to the hidden grid, which the tokens read.
   for (int r = 0; r < f.StringGridk2.RowCount; ++r) {
     const int k = f.CampoRiga(r);
-    if (CampoOk(a, k) && k - 1 < f.StringGridk1.RowCount) f.StringGridk1.Cells(0, k - 1) = f.StringGridk2.Cells(ColValore, r);
+    if (qoinseriCtrl::CampoOk(a, k) && k - 1 < f.StringGridk1.RowCount) f.StringGridk1.Cells(0, k - 1) = f.StringGridk2.Cells(qoinseriCtrl::ColValore, r);
   }
-  return ValutaFormula(a, campo, vecchio, fu, Campo(a, campo).NUMOK == 1, [&f](int k) {
+  return ValutaFormula(a, campo, vecchio, fu, qoinseriCtrl::Campo(a, campo).NUMOK == 1, [&f](int k) {
     return k - 1 < f.StringGridk1.RowCount ? TogliSpazi(f.StringGridk1.Cells(0, k - 1)) : std::string();
   });
 }
@@ -184,18 +184,18 @@ void CalcolaFormule(TFormInser& f) {
   // One field: its formula, when it is to be computed, gives the new value (both grids take it);
   // true when that is a change.
   const auto calcola = [&](int campo, const std::string& vecchio) {
-    if (!CampoOk(a, campo)) return false;
-    const std::string& formula = Campo(a, campo).LFORM;
+    if (!qoinseriCtrl::CampoOk(a, campo)) return false;
+    const std::string& formula = qoinseriCtrl::Campo(a, campo).LFORM;
     if (!FormulaDaCalcolare(formula, TestoVuoto(vecchio))) return false;
     const std::string nuovo = CalcolaFormulaCampo(f, campo, vecchio, formula);
-    ScriviCalcolato(f, campo, nuovo);
+    qoinseriCtrl::ScriviCalcolato(f, campo, nuovo);
     return ValoreFormulaCambiato(vecchio, nuovo);
   };
   RipetiPassiFormule([&] {
     bool cambiato = false;
     // The rows shown first, then the fields that have no row (the hidden grid holds them).
     for (int r = 0; r < f.StringGridk2.RowCount; ++r)
-      cambiato |= calcola(f.CampoRiga(r), f.StringGridk2.Cells(ColValore, r));
+      cambiato |= calcola(f.CampoRiga(r), f.StringGridk2.Cells(qoinseriCtrl::ColValore, r));
     for (int k = 1; k <= a->Arita && k <= MaxCampiArchivio && k - 1 < f.StringGridk1.RowCount; ++k)
       if (f.RigaCampo(k) < 0) cambiato |= calcola(k, f.StringGridk1.Cells(0, k - 1));
     return cambiato;
@@ -206,7 +206,7 @@ void AssegnaCodiceAutomatico(TFormInser& f) {
   RecArchivio* a = f.ArchivioCorrente;
   const std::string codice = CalcolaTestoCodiceAutomatico(a);
   if (codice.empty()) return;
-  ScriviCalcolato(f, a->DAT.NUMC_CODICE_AUT, codice);
+  qoinseriCtrl::ScriviCalcolato(f, a->DAT.NUMC_CODICE_AUT, codice);
 }
 
 void AssegnaCodiceBarre(TFormInser& f, bool scriviOpzioni) {
@@ -216,7 +216,7 @@ void AssegnaCodiceBarre(TFormInser& f, bool scriviOpzioni) {
   const bool riuscito = CalcolaCodBarAuto(a, ultimo);
   if (!riuscito) return;
   a->DAT.UltimoCodBar = ultimo;
-  ScriviCalcolato(f, a->DAT.NumCCodBarAuto, FormattaNumero(0, false, ultimo));
+  qoinseriCtrl::ScriviCalcolato(f, a->DAT.NumCCodBarAuto, FormattaNumero(0, false, ultimo));
   if (scriviOpzioni) SaveDatiArchMulti(a);
 }
 

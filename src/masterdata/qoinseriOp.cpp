@@ -11,7 +11,7 @@
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
 
-namespace {
+namespace qoinseriOp {
 
 TFormInser& Finestra() {
   if (!FormInser) CreaFinestraElemento();
@@ -64,7 +64,7 @@ bool ControllaDiritto(const RecArchivio* a, bool modifica) {
   return ControllaAccesso(TrovaModuloAnagrafica(a->TipoArc7), modifica, true);
 }
 
-}  // namespace
+}  // namespace qoinseriOp
 
 std::string NomeBloccoElemento(const RecArchivio* archivio, int32_t numero) {
   return CreaNomeFileElemento("RecArc", archivio ? archivio->TipoArc7 : APersonale78, numero);
@@ -84,7 +84,7 @@ std::string PaginaGuidaElemento(int modo, Tarchivio tipo) {
 }
 
 void ImpostaModoFinestra(int modo) {
-  TFormInser& f = Finestra();
+  TFormInser& f = qoinseriOp::Finestra();
   f.ModoInserisci = modo == ModoElemInserisci;
   f.ModoModifica = modo == ModoElemModifica;
   f.ModoVisualizza = modo == ModoElemVisualizza;
@@ -94,7 +94,7 @@ void ImpostaModoFinestra(int modo) {
 }
 
 void ImpostaModoElementi(int modo) {
-  TFormInser& f = Finestra();
+  TFormInser& f = qoinseriOp::Finestra();
   f.CostruisciPagine();
   if (f.ArchivioCorrente) f.PaginaGuida = PaginaGuidaElemento(modo, f.ArchivioCorrente->TipoArc7);
   f.CheckBox3.Checked = false;
@@ -102,7 +102,7 @@ void ImpostaModoElementi(int modo) {
 }
 
 void ApriFinestraElemento(bool mostraEC) {
-  TFormInser& f = Finestra();
+  TFormInser& f = qoinseriOp::Finestra();
   f.PreparaFinestraElemento(mostraEC, false);
   f.CaricaCampiGriglie();
   f.ApplicaPreimpostati(false);
@@ -112,12 +112,12 @@ void ApriFinestraElemento(bool mostraEC) {
 }
 
 bool ApriElementoBloccato(int modo, bool mostraEC) {
-  TFormInser& f = Finestra();
+  TFormInser& f = qoinseriOp::Finestra();
   f.Confermato = false;
   f.Interrompi = false;
   const ELEM* e = f.ElementoCorrente;
   if ((modo == ModoElemModifica || modo == ModoElemCancella) && e && e->CodiceInt >= 1) {
-    BloccoElemento blocco(NomeBloccoElemento(f.ArchivioCorrente, e->CodiceInt));
+    qoinseriOp::BloccoElemento blocco(NomeBloccoElemento(f.ArchivioCorrente, e->CodiceInt));
     if (!blocco.Preso()) return false;
     ApriFinestraElemento(mostraEC);
     return true;
@@ -129,17 +129,17 @@ bool ApriElementoBloccato(int modo, bool mostraEC) {
 void InserisciElemento(RecArchivio* archivio, bool applicaPreimpostati, bool consentiSuccessione, bool usaTestoPreparato,
                        bool silenzioso) {
   if (!archivio) return;
-  TFormInser& f = Finestra();
+  TFormInser& f = qoinseriOp::Finestra();
   f.Confermato = f.Modificato = f.FotoCambiata = false;
   f.ModoLottoProduzione = false;
   f.Interrompi = false;
   ImpostaModoFinestra(ModoElemInserisci);
-  if (!CaricaArchiviTipo(archivio->TipoArc7) || !ControllaDiritto(archivio, true)) return;
+  if (!CaricaArchiviTipo(archivio->TipoArc7) || !qoinseriOp::ControllaDiritto(archivio, true)) return;
   f.CheckBox3.Checked = false;
   f.ArchivioCorrente = archivio;
   f.ElementoCorrente = nullptr;
   // One station at a time inserts into an archive.
-  BloccoElemento blocco(NomeBloccoElemento(archivio, 0));
+  qoinseriOp::BloccoElemento blocco(NomeBloccoElemento(archivio, 0));
   if (!blocco.Preso()) return;
   f.CostruisciPagine();
   f.PreparaFinestraElemento(false, consentiSuccessione);
@@ -161,14 +161,14 @@ void InserisciElemento(RecArchivio* archivio, bool applicaPreimpostati, bool con
 
 void ModificaElementi(RecArchivio* archivio, int modo) {
   if (!archivio) return;
-  TFormInser& f = Finestra();
+  TFormInser& f = qoinseriOp::Finestra();
   f.ArchivioCorrente = archivio;
   f.ModoLottoProduzione = false;
   if (modo == ModoElemLotto) {
     f.ModoLottoProduzione = !ParametriSys.ProduzioneDisattivaOk && archivio->DAT.TipoArchArticoliOk;
     modo = ModoElemModifica;
   }
-  if (!ControllaDiritto(archivio, modo != ModoElemVisualizza)) return;
+  if (!qoinseriOp::ControllaDiritto(archivio, modo != ModoElemVisualizza)) return;
   ImpostaModoElementi(modo);
 
   std::string titolo;
@@ -185,11 +185,11 @@ void ModificaElementi(RecArchivio* archivio, int modo) {
 
   const int scelti = ContaValidoSel(archivio->PE);
   const bool massa = scelti > SogliaCancellazioneMassa;
-  if (massa) ScriviLogArchivio(1, DidascaliaModo(modo, archivio->TipoArc7) + ": " + std::to_string(scelti) + " elementi");
+  if (massa) ScriviLogArchivio(1, qoinseriOp::DidascaliaModo(modo, archivio->TipoArc7) + ": " + std::to_string(scelti) + " elementi");
 
   // A bulk deletion runs with the record file held open, exclusively, from before the first element
   // to the end of the pass, so no other station writes it meanwhile; refused, nothing is deleted.
-  FileInUso file(archivio);
+  qoinseriOp::FileInUso file(archivio);
   if (massa && modo == ModoElemCancella && !file.Apri()) return;
   for (ELEM* e = archivio->PE; e;) {
     // The window may unlink the element: the walk goes on with the one that followed it.
@@ -214,8 +214,8 @@ void ModificaElementi(RecArchivio* archivio, int modo) {
 
 bool ApriElemento(RecArchivio* archivio, ELEM* elem, int modo, bool mostraEC) {
   if (!archivio || !elem) return false;
-  if (!ControllaDiritto(archivio, modo != ModoElemVisualizza)) return false;
-  TFormInser& f = Finestra();
+  if (!qoinseriOp::ControllaDiritto(archivio, modo != ModoElemVisualizza)) return false;
+  TFormInser& f = qoinseriOp::Finestra();
   f.ArchivioCorrente = archivio;
   ImpostaModoElementi(modo);
   f.ElementoCorrente = elem;

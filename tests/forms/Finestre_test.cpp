@@ -210,7 +210,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
 // (the test fails while a mended window is still listed).
 const std::set<std::string> kNoteRotte = {
     // Being changed by their owners now.
-    "TForm1", "TFormInser", "TFormRicer", "TFormMfat3",
+    "TForm1", "TFormMfat3",
     // Still to mend or to convert to a table that declares their shared places.
     "TFormArcAtt", "TFormCalc", "TFormDatSys", "TFormDatiPassword", "TFormModCol", "TFormScNfil",
 };
