@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "common/qoCornice.h"
 #include "common/qoNoteAiuto.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
@@ -69,6 +70,7 @@ class TFormSysAzi : public TForm {
   TImage Image_Menu{&TabSheet_Menu};
 
   TNoteAiuto NoteAiuto;
+  TCorniceDialogo Cornice;
 
   bool PrimoAvvio = false;
   bool AttivitaConsentita = true;
@@ -98,8 +100,6 @@ class TFormSysAzi : public TForm {
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
   void BitBtn_OkClick(TObject* Sender);
-  void BitBtn_AnnullaClick(TObject* Sender);
-  void BitBtn_HelpClick(TObject* Sender);
   void AvantiClick(TObject* Sender);
   void IndietroClick(TObject* Sender);
   void Edit_CercaChange(TObject* Sender);
