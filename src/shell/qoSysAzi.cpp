@@ -30,6 +30,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Legami.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/qoSostFile.h"
 #include "shell/qoSysAziForm.h"
@@ -637,16 +638,57 @@ void TFormSysAzi::AggiornaGrassetto() {
   RadioGroup_Costi.Font.Style = RadioGroup_Costi.ItemIndex() == 0 ? TFontStyles{fsBold} : TFontStyles{};
 }
 
+// ---------------------------------------------------------------------------------------------
+// Filling and copying back: each setting and its control, once
+
+namespace qoSysAzi {
+namespace {
+
+using F = TFormSysAzi;
+using S = RecParametriSys;
+using O = RecOpzioniComuni;
+
+// The VAT group's first item says "included".
+template <auto C, auto D>
+constexpr LegameControllo<F, S> LegaIvaCompresa() {
+  return LegaCon<C, S>([](F& f, const S& s) { (f.*C).ItemIndex = s.*D ? 0 : 1; },
+                       [](const F& f, S& s) { s.*D = (f.*C).ItemIndex() == 0; });
+}
+template <size_t I>
+constexpr LegameControllo<F, O> LegaRiga() {
+  return LegaCon<&F::GroupBox_Dati, O>([](F& f, const O& o) { f.EditRiga[I].Text = o.DatiIntestatario[I]; },
+                                       [](const F& f, O& o) { o.DatiIntestatario[I] = f.EditRiga[I].Text; });
+}
+
+constexpr LegameControllo<F, S> kLegamiSys[] = {
+    LegaIvaCompresa<&F::RadioGroup_Prezzi, &S::PrezziIvaCompresaOk>(),
+    LegaIvaCompresa<&F::RadioGroup_Costi, &S::CostiIvaCompresaOk>(),
+    Lega<&F::CheckBox_Impegnata, &S::GestImpegnatoOk>(),
+    Lega<&F::CheckBox_Distinta, &S::DistintaBaseDocOk>(),
+};
+constexpr LegameControllo<F, O> kLegamiOpzioni[] = {
+    Lega<&F::CheckBox_Archivi, &O::ArchiviPersonalizzabiliOk>(),
+    LegaRiga<0>(), LegaRiga<1>(), LegaRiga<2>(), LegaRiga<3>(),
+    LegaRiga<4>(), LegaRiga<5>(), LegaRiga<6>(), LegaRiga<7>(),
+};
+
+}  // namespace
+}  // namespace qoSysAzi
+
+const LegameControllo<TFormSysAzi, RecParametriSys>* TFormSysAzi::LegamiSys(size_t& n) {
+  n = std::size(qoSysAzi::kLegamiSys);
+  return qoSysAzi::kLegamiSys;
+}
+const LegameControllo<TFormSysAzi, RecOpzioniComuni>* TFormSysAzi::LegamiOpzioni(size_t& n) {
+  n = std::size(qoSysAzi::kLegamiOpzioni);
+  return qoSysAzi::kLegamiOpzioni;
+}
+
 void TFormSysAzi::RiempiControlli() {
-  const RecParametriSys& P = ParametriSys;
-  RadioGroup_Prezzi.ItemIndex = P.PrezziIvaCompresaOk ? 0 : 1;
-  RadioGroup_Costi.ItemIndex = P.CostiIvaCompresaOk ? 0 : 1;
+  RiempiDaLegami(*this, ParametriSys, qoSysAzi::kLegamiSys);
+  RiempiDaLegami(*this, OpzioniComuni, qoSysAzi::kLegamiOpzioni);
   AggiornaGrassetto();
-  CheckBox_Impegnata.Checked = P.GestImpegnatoOk;
-  CheckBox_Archivi.Checked = OpzioniComuni.ArchiviPersonalizzabiliOk;
-  CheckBox_Distinta.Checked = P.DistintaBaseDocOk;
   CheckBox_Distinta.Visible = !Rete.MultiUtenteOk || Rete.PrimaPostazioneOk;
-  for (int i = 0; i < 8; ++i) EditRiga[i].Text = OpzioniComuni.DatiIntestatario[i];
   const std::string dati = qoSysAzi::Cartella(Cartelle.CartellaServer);
   for (int i = 0; i < 2; ++i) {
     const std::string file = dati + kNomiLogo[i] + ".bmp";
@@ -662,18 +704,13 @@ void TFormSysAzi::RiempiControlli() {
 }
 
 void TFormSysAzi::CopiaControlli() {
-  bool cambiate = false;
-  for (int i = 0; i < 8; ++i) cambiate = cambiate || EditRiga[i].Text() != OpzioniComuni.DatiIntestatario[i];
-  if (cambiate) {
-    for (int i = 0; i < 8; ++i) OpzioniComuni.DatiIntestatario[i] = EditRiga[i].Text;
-    if (!SalvaDatiIntestatario()) MostraErrore("Nel salvataggio del file: " + PercorsoDatiIntestatario());
-  }
-  RecParametriSys& P = ParametriSys;
-  P.PrezziIvaCompresaOk = RadioGroup_Prezzi.ItemIndex() == 0;
-  P.CostiIvaCompresaOk = RadioGroup_Costi.ItemIndex() == 0;
-  OpzioniComuni.ArchiviPersonalizzabiliOk = CheckBox_Archivi.Checked;
-  P.GestImpegnatoOk = CheckBox_Impegnata.Checked;
-  P.DistintaBaseDocOk = CheckBox_Distinta.Checked;
+  RecOpzioniComuni opzioni = OpzioniComuni;
+  CopiaDaLegami(*this, opzioni, qoSysAzi::kLegamiOpzioni);
+  // The holder's lines are a file of their own, written only when they changed.
+  const bool cambiate = opzioni.DatiIntestatario != OpzioniComuni.DatiIntestatario;
+  OpzioniComuni = opzioni;
+  if (cambiate && !SalvaDatiIntestatario()) MostraErrore("Nel salvataggio del file: " + PercorsoDatiIntestatario());
+  CopiaDaLegami(*this, ParametriSys, qoSysAzi::kLegamiSys);
   ImpostaMenuOrizzontale(CheckBox_Oriz.Checked);
   ImpostaMenuVerticale(CheckBox_Vert.Checked);
   SalvaLoghi();

@@ -10,7 +10,11 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Legami.h"
 #include "platform/ui/StdCtrls.h"
+
+struct RecOpzioniComuni;
+struct RecParametriSys;
 
 class TFormSysAzi : public TForm {
  public:
@@ -83,6 +87,9 @@ class TFormSysAzi : public TForm {
 
   void RiempiControlli();
   void CopiaControlli();
+  // The tables that bind the controls to the system parameters and to the common options.
+  static const LegameControllo<TFormSysAzi, RecParametriSys>* LegamiSys(size_t& n);
+  static const LegameControllo<TFormSysAzi, RecOpzioniComuni>* LegamiOpzioni(size_t& n);
   void AggiornaElencoAttivita();
   void AggiornaAltro();
   void AggiornaImmagineMenu();
