@@ -131,10 +131,10 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   Caption = "Dati di Sistema";
   Position = poScreenCenter;
   SetClientSize(qoDatSys::kLarghezza, qoDatSys::kAltezza);
-  OnShow = Evento(this, &TFormDatSys::FormShow);
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Annulla});
+  Cornice.OnShow = Evento(this, &TFormDatSys::FormShow);
   OnClose = Evento(this, &TFormDatSys::FormClose);
 
-  PreparaBarraBottoni(Panel1n, JvGradient1);
   PreparaBottone(BitBtn_Ok, "OK", 8, Evento(this, &TFormDatSys::BitBtn_OkClick));
   BitBtn_Ok.Kind = bkOK;
   PreparaBottone(BitBtn_Ripristina, "Ripristina", 96, Evento(this, &TFormDatSys::BitBtn_RipristinaClick));
@@ -142,9 +142,8 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   BitBtn_Ripristina.ShowHint = true;
   PreparaBottone(BitBtn_Help, "Help", 184, Evento(this, &TFormDatSys::BitBtn_HelpClick));
   BitBtn_Help.Kind = bkHelp;
-  PreparaBottone(BitBtn_Annulla, "Annulla", 272, Evento(this, &TFormDatSys::BitBtn_AnnullaClick));
-  BitBtn_Annulla.Kind = bkCancel;
-  BitBtn_Annulla.Cancel = true;
+  BitBtn_Annulla.Caption = "Annulla";
+  qoDatSys::Posa(BitBtn_Annulla, 272, 8, kLarghezzaBottone, kAltezzaBottone);
   PosaCasella(CheckBox_AttPar, "Modifica", 372, 12, 80);
   CheckBox_AttPar.OnClick = Evento(this, &TFormDatSys::VisibilitaClick);
   PosaCasella(CheckBox_Aiuto, "Note di aiuto", 660, 12, 110);
@@ -1121,7 +1120,6 @@ void TFormDatSys::BitBtn_SelCrClick(TObject*) {
 // Commands
 
 void TFormDatSys::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
   int w = Width, h = Height, t = Top, l = Left;
   if (LeggiPosizioneFinestra(Name, w, h, t, l)) SetBounds(l, t, std::max<int>(w, Width), std::max<int>(h, Height));
   Posizione = {Width, Height, Top, Left};
@@ -1135,8 +1133,6 @@ void TFormDatSys::BitBtn_OkClick(TObject*) {
   Confermato = true;
   ModalResult = mrOk;
 }
-
-void TFormDatSys::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
 
 void TFormDatSys::BitBtn_RipristinaClick(TObject*) {
   if (!ChiediSiNo("Confermi \"Ripristino\" parametri di default")) return;
