@@ -17,9 +17,9 @@
 #include "common/qoScNfil.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
-#include "common/qoPosaControlli.h"
 #include "masterdata/qoRicer.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 #include "shell/qoArcAttForm.h"
 
 namespace qoArcAtt {
@@ -64,87 +64,102 @@ std::string EstensioneProfiloAttivazione(const RecArchivio* archivio) {
 // ---------------------------------------------------------------------------------------------
 // Layout
 
-TFormArcAtt::TFormArcAtt() : TForm("TFormArcAtt") {
-  Name = "FormArcAtt";
-  Caption = "Personalizzazione Anagrafica";
-  Position = poScreenCenter;
-  SetClientSize(qoArcAtt::kLarghezza, qoArcAtt::kAltezza);
-  OnShow = Evento(this, &TFormArcAtt::FormShow);
+namespace qoArcAtt {
+namespace {
 
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn_Ok, "OK", 8, Evento(this, &TFormArcAtt::BitBtn_OkClick));
-  BitBtn_Ok.Kind = bkOK;
-  PreparaBottone(BitBtn_Annulla, "Annulla", 96, Evento(this, &TFormArcAtt::BitBtn_AnnullaClick));
-  BitBtn_Annulla.Kind = bkCancel;
-  BitBtn_Annulla.Cancel = true;
-  PreparaBottone(BitBtn_Help, "Help", 184, Evento(this, &TFormArcAtt::BitBtn_HelpClick));
-  BitBtn_Help.Kind = bkHelp;
+using F = TFormArcAtt;
 
-  const int alto = qoArcAtt::kAltezza - kAltezzaBarraBottoni;
-  GroupBox1.Caption = " Campi anagrafica da attivare ";
-  GroupBox1.SetBounds(8, 8, 300, alto - 40);
-  CheckListBox1.Align = alClient;
-  CheckListBox1.OnClickCheck = Evento(this, &TFormArcAtt::CheckListBox1ClickCheck);
-  Label4.SetBounds(12, alto - 26, 296, 13);
+constexpr int kAlto = kAltezza - kAltezzaBarraBottoni;  // above the button bar
 
-  Label1.SetBounds(320, 10, 370, 16);
-  Label1.Font.Size = 11;
-  Label1.Font.Style = {fsBold};
-  GroupBox_Tip.Caption = " Tipologie ";
-  GroupBox_Tip.SetBounds(320, 32, 372, 316);
-  PageControl1.Align = alClient;
-  TabSheet_Pers.Caption = "Personalizzate";
+template <auto M>
+constexpr auto Anagrafica() {
+  return Ctrl<M>(" Anagrafica ", 8, 8, 166, 104)
+      .Con([](TRadioGroup& g) {
+        for (const char* v : {"Minima", "Media", "Tipica", "Completa"}) g.Items.Add(v);
+      })
+      .template Clic<&F::AnagraficaClick>();
+}
+template <auto M>
+constexpr auto Attiva() {
+  return Ctrl<M>(" Rendi attivi i campi in ... ", 184, 8, 170, 86)
+      .Con([](TRadioGroup& g) {
+        for (const char* v : {"entrambi", "anagrafica", "ricerca"}) g.Items.Add(v);
+      })
+      .template Clic<&F::AttivaClick>();
+}
+template <auto M>
+constexpr auto Tutti() {
+  return Ctrl<M>("Attiva tutti", 184, 102, 170, 25).template Clic<&F::TuttiClick>();
+}
+template <auto M>
+constexpr auto Casella(const char* caption, int top, int larghezza) {
+  return Ctrl<M>(caption, 16, top, larghezza, 17).template Clic<&F::CaselleClick>();
+}
 
-  auto anagrafica = Evento(this, &TFormArcAtt::AnagraficaClick);
-  auto attiva = Evento(this, &TFormArcAtt::AttivaClick);
-  auto caselle = Evento(this, &TFormArcAtt::CaselleClick);
-  auto tutti = Evento(this, &TFormArcAtt::TuttiClick);
-  // ---- "Clienti"
-  PosaGruppo(RadioGroup_AnaC, " Anagrafica ", {"Minima", "Media", "Tipica", "Completa"}, 8, 8, 166, 104);
-  PosaGruppo(RadioGroup_AttC, " Rendi attivi i campi in ... ", {"entrambi", "anagrafica", "ricerca"}, 184, 8, 170, 86);
-  Button_TuttiC.SetBounds(184, 102, 170, 25);
-  Label_VisC.Caption = "Visualizzare:";
-  Label_VisC.SetBounds(8, 124, 150, 13);
-  PosaCasella(CheckBox_Fatt, "Dati Fatturato", 16, 142, 330);
-  PosaCasella(CheckBox_AnVC, "Dati Analisi Vendite", 16, 162, 330);
-  PosaCasella(CheckBox_Dest, "Destinazione merce", 16, 182, 330);
-  // ---- "Articoli"
-  PosaGruppo(RadioGroup_AnaA, " Anagrafica ", {"Minima", "Media", "Tipica", "Completa"}, 8, 8, 166, 104);
-  PosaGruppo(RadioGroup_AttA, " Rendi attivi i campi in ... ", {"entrambi", "anagrafica", "ricerca"}, 184, 8, 170, 86);
-  Button_TuttiA.SetBounds(184, 102, 170, 25);
-  Label_GestA.Caption = "Gestire:";
-  Label_GestA.SetBounds(8, 124, 150, 13);
-  PosaCasella(CheckBox_TgCl, "Taglie/Colori", 16, 142, 160);
-  PosaCasella(CheckBox_Provv, "Provvigione Agente", 16, 162, 160);
-  PosaCasella(CheckBox_QImp, "Quantità Impegnata", 16, 182, 160);
-  PosaCasella(CheckBox_AnVA, "Dati Analisi Vendite", 16, 202, 160);
-  PosaGruppo(RadioGroup_Prezzi, " N. Prezzi di Vendita da utilizzare ", {"1", "2", "3", "4", "5"}, 8, 228, 346, 44);
-  RadioGroup_Prezzi.Columns = 5;
-  for (TRadioGroup* g : {&RadioGroup_AnaC, &RadioGroup_AnaA}) g->OnClick = anagrafica;
-  for (TRadioGroup* g : {&RadioGroup_AttC, &RadioGroup_AttA}) g->OnClick = attiva;
-  for (TButton* b : {&Button_TuttiC, &Button_TuttiA}) {
-    b->Caption = "Attiva tutti";
-    b->OnClick = tutti;
-  }
-  for (TCheckBox* c : {&CheckBox_Fatt, &CheckBox_AnVC, &CheckBox_Dest, &CheckBox_TgCl, &CheckBox_Provv, &CheckBox_QImp,
-                       &CheckBox_AnVA})
-    c->OnClick = caselle;
-  RadioGroup_Prezzi.OnClick = caselle;
-  // ---- "Personalizzate"
-  GroupBox_Prof.Caption = " Elenco profili ";
-  GroupBox_Prof.SetBounds(8, 8, 346, 230);
-  ListBox1.Align = alClient;
-  ListBox1.OnClick = Evento(this, &TFormArcAtt::ListBox1Click);
-  Button_Salva.Caption = "Salva con nome";
-  Button_Salva.SetBounds(8, 246, 140, 25);
-  Button_Salva.OnClick = Evento(this, &TFormArcAtt::Button_SalvaClick);
+constexpr DatiFinestra kFinestra{.Nome = "FormArcAtt", .Caption = "Personalizzazione Anagrafica",
+                                 .Larghezza = kLarghezza, .Altezza = kAltezza, .Posizione = poScreenCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::BitBtn_Ok>("OK", 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkOK; })
+        .Clic<&F::BitBtn_OkClick>(),
+    Ctrl<&F::BitBtn_Help>("Help", 184, 8, kLarghezzaBottone, kAltezzaBottone),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 96, 8, kLarghezzaBottone, kAltezzaBottone),
 
-  Memo1.SetBounds(320, 356, 372, alto - 364);
-  Memo1.ReadOnly = true;
-  Memo1.Color = clBtnFace;
-  Memo1.Lines.Add("I campi disattivati non vengono cancellati: sono solo nascosti nella finestra "
+    Ctrl<&F::GroupBox1>(" Campi anagrafica da attivare ", 8, 8, 300, kAlto - 40),
+    Ctrl<&F::CheckListBox1>().Allinea(alClient).Al<&TCheckListBox::OnClickCheck, &F::CheckListBox1ClickCheck>(),
+    Ctrl<&F::Label4>(nullptr, 12, kAlto - 26, 296, 13),
+    Ctrl<&F::Label1>(nullptr, 320, 10, 370, 16).Con([](TLabel& l) {
+      l.Font.Size = 11;
+      l.Font.Style = {fsBold};
+    }),
+    Ctrl<&F::GroupBox_Tip>(" Tipologie ", 320, 32, 372, 316),
+    Ctrl<&F::PageControl1>().Allinea(alClient),
+    Ctrl<&F::TabSheet_Pers>("Personalizzate"),
+
+    // ---- clients
+    Anagrafica<&F::RadioGroup_AnaC>(),
+    Attiva<&F::RadioGroup_AttC>(),
+    Tutti<&F::Button_TuttiC>(),
+    Ctrl<&F::Label_VisC>("Visualizzare:", 8, 124, 150, 13),
+    Casella<&F::CheckBox_Fatt>("Dati Fatturato", 142, 330),
+    Casella<&F::CheckBox_AnVC>("Dati Analisi Vendite", 162, 330),
+    Casella<&F::CheckBox_Dest>("Destinazione merce", 182, 330),
+    // ---- items
+    Anagrafica<&F::RadioGroup_AnaA>(),
+    Attiva<&F::RadioGroup_AttA>(),
+    Tutti<&F::Button_TuttiA>(),
+    Ctrl<&F::Label_GestA>("Gestire:", 8, 124, 150, 13),
+    Casella<&F::CheckBox_TgCl>("Taglie/Colori", 142, 160),
+    Casella<&F::CheckBox_Provv>("Provvigione Agente", 162, 160),
+    Casella<&F::CheckBox_QImp>("Quantità Impegnata", 182, 160),
+    Casella<&F::CheckBox_AnVA>("Dati Analisi Vendite", 202, 160),
+    // Its foot on the page's lower edge (the page is 269 high).
+    Ctrl<&F::RadioGroup_Prezzi>(" N. Prezzi di Vendita da utilizzare ", 8, 225, 346, 44)
+        .Con([](TRadioGroup& g) {
+          for (const char* v : {"1", "2", "3", "4", "5"}) g.Items.Add(v);
+          g.Columns = 5;
+        })
+        .Clic<&F::CaselleClick>(),
+    // ---- "Personalizzate"
+    Ctrl<&F::GroupBox_Prof>(" Elenco profili ", 8, 8, 346, 230),
+    Ctrl<&F::ListBox1>().Allinea(alClient).Clic<&F::ListBox1Click>(),
+    Ctrl<&F::Button_Salva>("Salva con nome", 8, 244, 140, 25).Clic<&F::Button_SalvaClick>(),
+
+    Ctrl<&F::Memo1>(nullptr, 320, 356, 372, kAlto - 364).Con([](TMemo& m) {
+      m.ReadOnly = true;
+      m.Color = clBtnFace;
+      m.Lines.Add("I campi disattivati non vengono cancellati: sono solo nascosti nella finestra "
                   "dell'anagrafica e nella ricerca.");
-  Memo1.Lines.Add("I campi obbligatori restano sempre attivi nell'anagrafica.");
+      m.Lines.Add("I campi obbligatori restano sempre attivi nell'anagrafica.");
+    }),
+};
+
+}  // namespace
+}  // namespace qoArcAtt
+
+TFormArcAtt::TFormArcAtt() : TForm("TFormArcAtt") {
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Annulla, .Aiuto = &BitBtn_Help});
+  DisponiFinestra(*this, qoArcAtt::kFinestra, qoArcAtt::kControlli);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -345,16 +360,12 @@ bool TFormArcAtt::ScriviProfilo(const std::string& percorso) const {
 // ---------------------------------------------------------------------------------------------
 // Events
 
-void TFormArcAtt::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n); }
-
 void TFormArcAtt::BitBtn_OkClick(TObject*) {
   if (!SalvaAttivazione()) return;
   Confermato = true;
   ModalResult = mrOk;
 }
 
-void TFormArcAtt::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
-void TFormArcAtt::BitBtn_HelpClick(TObject*) { ApriGuida(PaginaGuida); }
 
 void TFormArcAtt::CheckListBox1ClickCheck(TObject*) {
   AggiornaCaselle();
@@ -422,10 +433,10 @@ void ApriPersonalizzaAnagrafica(RecArchivio* archivio) {
   f.Archivio = archivio;
   f.Articoli = archivio->DAT.TipoArchArticoliOk || archivio->TipoArc7 == AArticoli78;
   switch (archivio->TipoArc7) {
-    case AArticoli78: f.PaginaGuida = "archivi2\\attiva_campi_articoli.html"; break;
-    case AClienti7: f.PaginaGuida = "archivi2\\attiva_campi.html"; break;
-    case AFornitori7: f.PaginaGuida = "archivi2\\attiva_campi_forn.html"; break;
-    default: f.PaginaGuida = "archivi2\\attiva_campi_personale.html";
+    case AArticoli78: f.Cornice.PaginaGuida = "archivi2\\attiva_campi_articoli.html"; break;
+    case AClienti7: f.Cornice.PaginaGuida = "archivi2\\attiva_campi.html"; break;
+    case AFornitori7: f.Cornice.PaginaGuida = "archivi2\\attiva_campi_forn.html"; break;
+    default: f.Cornice.PaginaGuida = "archivi2\\attiva_campi_personale.html";
   }
   f.Estensione = EstensioneProfiloAttivazione(archivio);
   const std::string plurale = TrovaNomeTipo(archivio->TipoArc7);

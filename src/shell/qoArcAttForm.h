@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -54,7 +55,7 @@ class TFormArcAtt : public TForm {
   bool Confermato = false;
   bool Aggiornamento = false;  // controls being set by the window: their clicks do nothing
   bool ProssimoTutti = true;   // what "Attiva tutti" does next: tick (true) or untick everything
-  std::string PaginaGuida;
+  TCorniceDialogo Cornice;  // its help page is the archive kind's
   std::string Estensione;        // of the profiles
   std::string ProfiloCorrente;   // base name of the current profile; empty when none
   std::vector<std::string> FileProfili;  // the files behind ListBox1's items
@@ -84,10 +85,7 @@ class TFormArcAtt : public TForm {
   // Stores the ticks into the flags and saves; false (nothing done) when the right is refused.
   bool SalvaAttivazione();
 
-  void FormShow(TObject* Sender);
   void BitBtn_OkClick(TObject* Sender);
-  void BitBtn_AnnullaClick(TObject* Sender);
-  void BitBtn_HelpClick(TObject* Sender);
   void CheckListBox1ClickCheck(TObject* Sender);
   void AnagraficaClick(TObject* Sender);
   void AttivaClick(TObject* Sender);

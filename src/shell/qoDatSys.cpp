@@ -36,6 +36,7 @@
 #include "shell/Qor_Pgm.h"
 #include "shell/qoDatSysForm.h"
 
+namespace qoDatSys {
 namespace {
 
 constexpr int kLarghezza = 780;
@@ -104,6 +105,7 @@ int MassimaPostazione() { return Rete.MultiUtenteOk ? std::max(1, Rete.NumeroPos
 bool Carattere(const std::string& t, size_t i) { return i >= t.size() || t[i] != 'N'; }
 
 }  // namespace
+}  // namespace qoDatSys
 
 std::string CartellaSceltaRelativa(const std::string& scelta) {
   std::string c = scelta;
@@ -128,11 +130,11 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   Name = "FormDatSys";
   Caption = "Dati di Sistema";
   Position = poScreenCenter;
-  SetClientSize(kLarghezza, kAltezza);
-  OnShow = Evento(this, &TFormDatSys::FormShow);
+  SetClientSize(qoDatSys::kLarghezza, qoDatSys::kAltezza);
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Annulla});
+  Cornice.OnShow = Evento(this, &TFormDatSys::FormShow);
   OnClose = Evento(this, &TFormDatSys::FormClose);
 
-  PreparaBarraBottoni(Panel1n, JvGradient1);
   PreparaBottone(BitBtn_Ok, "OK", 8, Evento(this, &TFormDatSys::BitBtn_OkClick));
   BitBtn_Ok.Kind = bkOK;
   PreparaBottone(BitBtn_Ripristina, "Ripristina", 96, Evento(this, &TFormDatSys::BitBtn_RipristinaClick));
@@ -140,21 +142,20 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   BitBtn_Ripristina.ShowHint = true;
   PreparaBottone(BitBtn_Help, "Help", 184, Evento(this, &TFormDatSys::BitBtn_HelpClick));
   BitBtn_Help.Kind = bkHelp;
-  PreparaBottone(BitBtn_Annulla, "Annulla", 272, Evento(this, &TFormDatSys::BitBtn_AnnullaClick));
-  BitBtn_Annulla.Kind = bkCancel;
-  BitBtn_Annulla.Cancel = true;
+  BitBtn_Annulla.Caption = "Annulla";
+  qoDatSys::Posa(BitBtn_Annulla, 272, 8, kLarghezzaBottone, kAltezzaBottone);
   PosaCasella(CheckBox_AttPar, "Modifica", 372, 12, 80);
   CheckBox_AttPar.OnClick = Evento(this, &TFormDatSys::VisibilitaClick);
   PosaCasella(CheckBox_Aiuto, "Note di aiuto", 660, 12, 110);
-  Panel1n.Top = kAltezza;
-  Panel_Aiuto.Top = kAltezza - 100;
+  Panel1n.Top = qoDatSys::kAltezza;
+  Panel_Aiuto.Top = qoDatSys::kAltezza - 100;
   Panel_Aiuto.Align = alBottom;
   Panel_Aiuto.Height = 56;
   Panel_Aiuto.BevelOuter = bvLowered;
   RichEdit_Aiuto.Align = alClient;
   RichEdit_Aiuto.ReadOnly = true;
   RichEdit_Aiuto.Color = clInfoBk;
-  Panel_Origine.Top = kAltezza - 160;
+  Panel_Origine.Top = qoDatSys::kAltezza - 160;
   Panel_Origine.Align = alBottom;
   Panel_Origine.Height = 20;
   Panel_Origine.BevelOuter = bvNone;
@@ -215,13 +216,13 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   CheckBox_prod.OnClick = Evento(this, &TFormDatSys::CheckBox_prodClick);
   // ---- "Predefiniti": right column
   GroupBox_Segnala.Caption = "Segnalare con un messaggio ...";
-  Posa(GroupBox_Segnala, 440, 4, 330, 84);
+  qoDatSys::Posa(GroupBox_Segnala, 440, 4, 330, 84);
   PosaCasella(CheckBox_ScDiff, "Se viene scaricata o contabilizzata una fattura differita", 8, 18, 310);
   PosaCasella(CheckBox24, "Se il prezzo di vendita è minore o uguale al costo di acquisto", 8, 38, 318);
   PosaCasella(CheckBox11, "L'inserimento dell'anagrafica", 8, 58, 310);
   for (TCheckBox* c : {&CheckBox_ScDiff, &CheckBox24, &CheckBox11}) conNota(*c);
   GroupBox_Gestire.Caption = "Gestire:";
-  Posa(GroupBox_Gestire, 440, 92, 330, 236);
+  qoDatSys::Posa(GroupBox_Gestire, 440, 92, 330, 236);
   const std::pair<TCheckBox*, const char*> gestire[] = {
       {&CheckBox_TabPrz, "La Tabella dei Prezzi x Quantità"},
       {&CheckBox_TabUnc, "Tabella unica per ogni articolo"},
@@ -248,12 +249,12 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
     LabelArr[i].SetParent(&TabSheet_Arr);
     EditArr[i].SetParent(&TabSheet_Arr);
     BitBtnArr[i].SetParent(&TabSheet_Arr);
-    PosaEtichetta(LabelArr[i], kDidascalieArr[i], 16, 14 + 28 * i, 150);
-    Posa(EditArr[i], 170, 10 + 28 * i, 300, 21);
+    PosaEtichetta(LabelArr[i], qoDatSys::kDidascalieArr[i], 16, 14 + 28 * i, 150);
+    qoDatSys::Posa(EditArr[i], 170, 10 + 28 * i, 300, 21);
     EditArr[i].ReadOnly = true;
     EditArr[i].Tag = i;
     EditArr[i].OnClick = Evento(this, &TFormDatSys::ArrotondamentoClick);
-    Bottone(BitBtnArr[i], "...", "Consente la modifica del tipo di arrotondamento", 476, 9 + 28 * i, 28,
+    qoDatSys::Bottone(BitBtnArr[i], "...", "Consente la modifica del tipo di arrotondamento", 476, 9 + 28 * i, 28,
             Evento(this, &TFormDatSys::ArrotondamentoClick));
     BitBtnArr[i].Tag = i;
   }
@@ -266,11 +267,11 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
          {"No", "Si, rif. stesso periodo anno precedente", "Si, rif. tutto l'anno precedente"}, 8, 8, 320, 76);
   conNota(RadioGroup1);
   PosaEtichetta(Label_Iva, "IVA default da utilizzare in %", 8, 98, 250);
-  Spin(SpinEdit1, 262, 94, 60, 0, 99);
+  qoDatSys::Spin(SpinEdit1, 262, 94, 60, 0, 99);
   PosaEtichetta(Label_MaxFor, "Max caratteri ultimo Fornitore", 8, 126, 250);
-  Spin(SpinEdit2, 262, 122, 60, 0, 99);
+  qoDatSys::Spin(SpinEdit2, 262, 122, 60, 0, 99);
   PosaEtichetta(Label_Aumento, "% per il controllo dell'aumento dei costi di acquisto", 8, 154, 250);
-  Posa(Edit26, 262, 150, 60, 21);
+  qoDatSys::Posa(Edit26, 262, 150, 60, 21);
   Edit26.Hint = "Viene segnalato l'aumento del costo d'acquisto";
   Edit26.ShowHint = true;
   Edit26.Alignment = taRightJustify;
@@ -281,9 +282,9 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
          8, 320, 76, 2);
   conNota(RadioGroup4);
   PosaEtichetta(Label_Carattere, "Dimensioni carattere di stampa", 340, 98, 250);
-  Spin(SpinEdit9, 596, 94, 60, 6, 20);
+  qoDatSys::Spin(SpinEdit9, 596, 94, 60, 6, 20);
   PosaEtichetta(Label_Ragg1, "In \"Raggruppa Art.\" usare solo i primi", 340, 126, 220);
-  Spin(SpinEdit11, 564, 122, 50, 0, 30);
+  qoDatSys::Spin(SpinEdit11, 564, 122, 50, 0, 30);
   PosaEtichetta(Label_Ragg2, "caratteri del codice", 340, 150, 200);
   conNota(SpinEdit9);
   conNota(SpinEdit11);
@@ -304,23 +305,23 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   PosaEtichetta(Label_SoloMulti, "Utilizzabili solo nella versione multiutente", 8, 8, 400);
   Label_SoloMulti.Font.Style = fsBold;
   PosaEtichetta(Label_DirServer, "Cartella Dati", 8, 34, 120);
-  Posa(Edit_DirServer, 130, 30, 360, 21);
+  qoDatSys::Posa(Edit_DirServer, 130, 30, 360, 21);
   conNota(Edit_DirServer);
-  Bottone(BitBtn_SelServer, "Seleziona", "", 496, 29, 80, Evento(this, &TFormDatSys::BitBtn_SelServerClick));
-  Bottone(BitBtn_DefServer, "D", "Riporta il percorso di Default", 580, 29, 28,
+  qoDatSys::Bottone(BitBtn_SelServer, "Seleziona", "", 496, 29, 80, Evento(this, &TFormDatSys::BitBtn_SelServerClick));
+  qoDatSys::Bottone(BitBtn_DefServer, "D", "Riporta il percorso di Default", 580, 29, 28,
           Evento(this, &TFormDatSys::BitBtn_DefServerClick));
   PosaEtichetta(Label_Codice, "Codice identificativo utente", 8, 66, 170);
-  Spin(SpinEdit4, 180, 62, 60, 1, 99);
+  qoDatSys::Spin(SpinEdit4, 180, 62, 60, 1, 99);
   conNota(SpinEdit4);
   PosaEtichetta(Label_Univoco,
             "Il codice identificativo utente deve essere univoco per ogni utente collegato al Server", 8, 90, 640);
   PosaEtichetta(Label_Nome, "Nome", 260, 66, 40);
-  Posa(Edit10, 300, 62, 190, 21);
+  qoDatSys::Posa(Edit10, 300, 62, 190, 21);
   conNota(Edit10);
   PosaCasella(CheckBox25, "Controllare l'integrità degli archivi", 8, 114, 230);
   CheckBox25.OnClick = visibilita;
   PosaEtichetta(Label_Ogni, "ogni", 244, 116, 30);
-  Spin(SpinEdit10, 276, 112, 50, 1, 365);
+  qoDatSys::Spin(SpinEdit10, 276, 112, 50, 1, 365);
   PosaEtichetta(Label_Giorni, "giorni", 332, 116, 50);
   conNota(CheckBox25);
   PosaCasella(CheckBox_AltreDir, "Altre cartelle ...", 8, 144, 200);
@@ -330,7 +331,7 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   CheckBox_cart.ShowHint = true;
   conNota(CheckBox_AltreDir);
   conNota(CheckBox_cart);
-  Posa(Panel_AltreDir, 0, 166, 660, 96);
+  qoDatSys::Posa(Panel_AltreDir, 0, 166, 660, 96);
   Panel_AltreDir.BevelOuter = bvNone;
   struct Altra {
     TLabel* l;
@@ -351,10 +352,10 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   int n = 0;
   for (const Altra& a : altre) {
     PosaEtichetta(*a.l, a.caption, 8, y + 4, 120);
-    Posa(*a.e, 130, y, 360, 21);
+    qoDatSys::Posa(*a.e, 130, y, 360, 21);
     conNota(*a.e);
-    Bottone(*a.sel, "Seleziona", "", 496, y - 1, 80, Evento(this, &TFormDatSys::BitBtn_SelAltraClick));
-    Bottone(*a.serv, "S", a.hint, 580, y - 1, 28, Evento(this, &TFormDatSys::BitBtn_ServAltraClick));
+    qoDatSys::Bottone(*a.sel, "Seleziona", "", 496, y - 1, 80, Evento(this, &TFormDatSys::BitBtn_SelAltraClick));
+    qoDatSys::Bottone(*a.serv, "S", a.hint, 580, y - 1, 28, Evento(this, &TFormDatSys::BitBtn_ServAltraClick));
     a.sel->Tag = a.serv->Tag = n++;
     y += 30;
   }
@@ -368,15 +369,15 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   CheckBox12.OnClick = visibilita;
   conNota(CheckBox12);
   GroupBox_Salvare.Caption = " Salvare ";
-  Posa(GroupBox_Salvare, 8, 52, 656, 110);
+  qoDatSys::Posa(GroupBox_Salvare, 8, 52, 656, 110);
   PosaCasella(CheckBox18, "All'avvio del programma", 10, 18, 200);
   PosaCasella(CheckBox19, "All'uscita del programma", 10, 38, 200);
   PosaCasella(CheckBox20, "Ad una determinata ora della giornata", 10, 58, 250);
   CheckBox20.OnClick = visibilita;
   PosaEtichetta(Label_Alle, "Alle:   ore", 30, 84, 60);
-  Spin(SpinEdit3, 92, 80, 44, 0, 23);
+  qoDatSys::Spin(SpinEdit3, 92, 80, 44, 0, 23);
   PosaEtichetta(Label_Minuti, "minuti", 184, 84, 40);
-  Spin(SpinEdit5, 140, 80, 44, 0, 59);
+  qoDatSys::Spin(SpinEdit5, 140, 80, 44, 0, 59);
   PosaCasella(CheckBox13, "Chiedere conferma prima di effettuare il salvataggio ", 290, 18, 360);
   PosaCasella(CheckBox14, "Ottimizzare controllando la data di archiviazione", 290, 38, 360);
   PosaCasella(CheckBox_Ft, "Effettuare anche il salvataggio delle foto", 290, 58, 360);
@@ -386,7 +387,7 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
                       static_cast<TControl*>(&CheckBox14), static_cast<TControl*>(&CheckBox_Ft)})
     conNota(*c);
   GroupBox_Cartelle.Caption = " Attiva / Disattiva cartelle di salvataggio ";
-  Posa(GroupBox_Cartelle, 8, 168, 656, 176);
+  qoDatSys::Posa(GroupBox_Cartelle, 8, 168, 656, 176);
   PosaEtichetta(Label_OgniQuanti, "ogni quanti giorni salvare", 430, 16, 160);
   for (int i = 0; i < 3; ++i) {
     const int yy = 34 + 44 * i;
@@ -399,14 +400,14 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
     DateUltimo[i].SetParent(&GroupBox_Cartelle);
     PosaCasella(CheckBoxCart[i], "Cartella " + std::to_string(i + 1), 10, yy + 2, 76);
     CheckBoxCart[i].OnClick = visibilita;
-    Posa(EditCart[i], 90, yy, 240, 21);
-    Bottone(BitBtnSelCart[i], "Seleziona", "", 334, yy - 1, 70, Evento(this, &TFormDatSys::BitBtn_SelCartClick));
-    Bottone(BitBtnDefCart[i], "D", "Riporta il percorso di Default", 406, yy - 1, 22,
+    qoDatSys::Posa(EditCart[i], 90, yy, 240, 21);
+    qoDatSys::Bottone(BitBtnSelCart[i], "Seleziona", "", 334, yy - 1, 70, Evento(this, &TFormDatSys::BitBtn_SelCartClick));
+    qoDatSys::Bottone(BitBtnDefCart[i], "D", "Riporta il percorso di Default", 406, yy - 1, 22,
             Evento(this, &TFormDatSys::BitBtn_DefCartClick));
     BitBtnSelCart[i].Tag = BitBtnDefCart[i].Tag = i;
-    Spin(SpinEditCart[i], 460, yy, 50, 0, 999);
+    qoDatSys::Spin(SpinEditCart[i], 460, yy, 50, 0, 999);
     PosaEtichetta(LabelUltimo[i], "Ultimo salvataggio", 90, yy + 26, 110);
-    Posa(DateUltimo[i], 204, yy + 22, 110, 21);
+    qoDatSys::Posa(DateUltimo[i], 204, yy + 22, 110, 21);
     conNota(CheckBoxCart[i]);
     EditCart[i].Tag = BitBtnSelCart[i].Tag;
   }
@@ -420,21 +421,21 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   // ---- "Intestatario"
   GroupBox_Intest.Caption =
       " Dati Utente (Questi dati vengono riportati automaticamente su tutte le stampe dei documenti) ";
-  Posa(GroupBox_Intest, 8, 8, 656, 270);
+  qoDatSys::Posa(GroupBox_Intest, 8, 8, 656, 270);
   for (int i = 0; i < 8; ++i) {
     LabelIntest[i].SetParent(&GroupBox_Intest);
     EditIntest[i].SetParent(&GroupBox_Intest);
     PosaEtichetta(LabelIntest[i], i == 0 ? "Riga 1°" : "  \"    " + std::to_string(i + 1) + "°", 12, 30 + 29 * i, 60);
-    Posa(EditIntest[i], 76, 26 + 29 * i, 560, 21);
+    qoDatSys::Posa(EditIntest[i], 76, 26 + 29 * i, 560, 21);
     conNota(EditIntest[i]);
   }
 
   // ---- " P.Nota "
   TabSheet_Pnot.OnShow = Evento(this, &TFormDatSys::TabSheet_PnotShow);
   PosaEtichetta(Label_NumPN, "N. progressivo prima nota contabile", 8, 12, 220);
-  Posa(Edit14, 230, 8, 80, 21);
+  qoDatSys::Posa(Edit14, 230, 8, 80, 21);
   Edit14.Alignment = taRightJustify;
-  Bottone(BitBtn_NumPN, "Aggiorna", "Aggiorna il numero di prima nota", 316, 7, 70,
+  qoDatSys::Bottone(BitBtn_NumPN, "Aggiorna", "Aggiorna il numero di prima nota", 316, 7, 70,
           Evento(this, &TFormDatSys::BitBtn_NumPNClick));
   conNota(Edit14);
   PosaCasella(CheckBox22, "Aggiornare in modo automatico il conto di prima nota \"Incassi/Pagamenti\"", 8, 38, 500);
@@ -442,19 +443,19 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   conNota(CheckBox22);
   auto codice = [&](TLabel& l, const char* caption, TEdit& e, TLabel& d, TButton& b, int yy) {
     PosaEtichetta(l, caption, 10, yy + 4, 150);
-    Posa(e, 164, yy, 70, 21);
+    qoDatSys::Posa(e, 164, yy, 70, 21);
     e.MaxLength = 5;
     e.Hint = "Se Spazio  viene utilizzato il codice conto";
     e.ShowHint = true;
     e.OnExit = Evento(this, &TFormDatSys::CodiceMovimentoExit);
-    Bottone(b, "...", "", 238, yy - 1, 26, Evento(this, &TFormDatSys::BitBtn_CodiceClick));
+    qoDatSys::Bottone(b, "...", "", 238, yy - 1, 26, Evento(this, &TFormDatSys::BitBtn_CodiceClick));
     PosaEtichetta(d, "", 270, yy + 4, 360);
     conNota(e);
   };
   GroupBox_Incassi.Caption = "";
-  Posa(GroupBox_Incassi, 8, 58, 656, 100);
+  qoDatSys::Posa(GroupBox_Incassi, 8, 58, 656, 100);
   PosaEtichetta(Label_ContoInc, "Conto Incassi/Pagamenti", 10, 18, 150);
-  Posa(ComboBox1, 164, 14, 250, 21);
+  qoDatSys::Posa(ComboBox1, 164, 14, 250, 21);
   ComboBox1.Style = csDropDownList;
   ComboBox1.OnChange = Evento(this, &TFormDatSys::ComboContoChange);
   conNota(ComboBox1);
@@ -464,9 +465,9 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   CheckBox_iva.OnClick = visibilita;
   conNota(CheckBox_iva);
   GroupBox_Iva.Caption = "";
-  Posa(GroupBox_Iva, 8, 186, 656, 100);
+  qoDatSys::Posa(GroupBox_Iva, 8, 186, 656, 100);
   PosaEtichetta(Label_ContoIva, "Conto IVA", 10, 18, 150);
-  Posa(ComboBox_IVA, 164, 14, 250, 21);
+  qoDatSys::Posa(ComboBox_IVA, 164, 14, 250, 21);
   ComboBox_IVA.Style = csDropDownList;
   ComboBox_IVA.OnChange = Evento(this, &TFormDatSys::ComboContoChange);
   conNota(ComboBox_IVA);
@@ -481,9 +482,9 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   CheckBox29.OnClick = visibilita;
   conNota(CheckBox29);
   GroupBox_StF.Caption = " Parametri stampante fiscale ";
-  Posa(GroupBox_StF, 8, 30, 656, 310);
+  qoDatSys::Posa(GroupBox_StF, 8, 30, 656, 310);
   PosaEtichetta(Label_Modello, "Marca / Modello / Funzionamento ", 10, 20, 300);
-  Posa(ComboBox2, 10, 36, 636, 21);
+  qoDatSys::Posa(ComboBox2, 10, 36, 636, 21);
   ComboBox2.Style = csDropDownList;
   for (const char* m : {"Custom / Kube con collegamento XON-XOFF",
                         "Sarema / Extra, Frontiera, SX3, Sico 6000, club, R503, R1000 con collegamento XON-XOFF",
@@ -493,15 +494,15 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   ComboBox2.OnChange = visibilita;
   conNota(ComboBox2);
   GroupBox_Reparti.Caption = " Reparti ";
-  Posa(GroupBox_Reparti, 10, 64, 300, 150);
+  qoDatSys::Posa(GroupBox_Reparti, 10, 64, 300, 150);
   RadioButton1.Caption = "Fisso ";
   RadioButton1.SetBounds(10, 20, 60, 17);
   RadioButton1.OnClick = visibilita;
-  Spin(SpinEdit12, 74, 18, 50, 1, 99);
+  qoDatSys::Spin(SpinEdit12, 74, 18, 50, 1, 99);
   RadioButton2.Caption = "Variabile in base all'IVA";
   RadioButton2.SetBounds(10, 44, 200, 17);
   RadioButton2.OnClick = visibilita;
-  Posa(StringGrid_Reparti, 10, 64, 170, 80);
+  qoDatSys::Posa(StringGrid_Reparti, 10, 64, 170, 80);
   StringGrid_Reparti.ColCount = 2;
   StringGrid_Reparti.RowCount = 5;
   StringGrid_Reparti.FixedCols = 1;
@@ -520,9 +521,14 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
          320, 64, 326, 80);
   conNota(RadioGroup_InizCom1);
   PosaEtichetta(Label_cr, "Cartella di Scambio dati con la stampante fiscale", 320, 70, 326);
-  Posa(Edit_cr, 320, 88, 250, 21);
-  Bottone(BitBtn_SelCr, "Seleziona", "", 574, 87, 72, Evento(this, &TFormDatSys::BitBtn_SelCrClick));
+  qoDatSys::Posa(Edit_cr, 320, 88, 250, 21);
+  qoDatSys::Bottone(BitBtn_SelCr, "Seleziona", "", 574, 87, 72, Evento(this, &TFormDatSys::BitBtn_SelCrClick));
   PosaCasella(CheckBox_00, "Esprimere gli importi in centesimi", 320, 118, 300);
+  // The serial port's set-up is for the models on COM1, the exchange folder for the others: the
+  // two never show together, in one place.
+  for (TControl* c : {static_cast<TControl*>(&Label_cr), static_cast<TControl*>(&Edit_cr),
+                      static_cast<TControl*>(&BitBtn_SelCr), static_cast<TControl*>(&CheckBox_00)})
+    c->SharesPlaceWith = &RadioGroup_InizCom1;
   conNota(Edit_cr);
   conNota(CheckBox_00);
 
@@ -536,7 +542,7 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   conNota(RadioGroup2);
   conNota(RadioGroup_tgl);
   PosaEtichetta(Label_Titolo, "Titolo \"Preventivi\"", 8, 84, 120);
-  Posa(Edit24, 130, 80, 198, 21);
+  qoDatSys::Posa(Edit24, 130, 80, 198, 21);
   Edit24.Hint = "Consente di ridefinire il titolo da dare al modulo \"Preventivi\"";
   Edit24.ShowHint = true;
   conNota(Edit24);
@@ -554,32 +560,32 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   y = 112;
   for (const Numero& nn : numeri) {
     PosaEtichetta(*nn.l, nn.caption, 8, y + 4, 270);
-    Spin(*nn.s, 280, y, 50, nn.minimo, nn.massimo);
+    qoDatSys::Spin(*nn.s, 280, y, 50, nn.minimo, nn.massimo);
     conNota(*nn.s);
     y += 28;
     if (nn.s == &SpinEdit_Htab) {
       PosaEtichetta(Label_Colore, "Colore righe tabelle", 8, y + 4, 140);
-      Posa(Panel6, 150, y, 56, 21);
-      Posa(Panel6f, 210, y, 56, 21);
+      qoDatSys::Posa(Panel6, 150, y, 56, 21);
+      qoDatSys::Posa(Panel6f, 210, y, 56, 21);
       for (TPanel* p : {&Panel6, &Panel6f}) {
         p->BevelOuter = bvLowered;
         p->Cursor = crHandPoint;
         p->OnClick = Evento(this, &TFormDatSys::PanelColoreClick);
         conNota(*p);
       }
-      Bottone(BitBtn_Colore, "D", "Ripristina il colore di Default", 270, y - 1, 26,
+      qoDatSys::Bottone(BitBtn_Colore, "D", "Ripristina il colore di Default", 270, y - 1, 26,
               Evento(this, &TFormDatSys::BitBtn_ColoreClick));
       y += 28;
     }
   }
   GroupBox_Lettere.Caption = " Dati personali da utilizzare nella comp. delle 'Lettere' ";
-  Posa(GroupBox_Lettere, 340, 80, 324, 108);
+  qoDatSys::Posa(GroupBox_Lettere, 340, 80, 324, 108);
   const std::pair<TLabel*, TEdit*> firme[] = {{&Label_DL1, &Edit_DL1}, {&Label_DL2, &Edit_DL2}, {&Label_DL3, &Edit_DL3}};
   y = 22;
   n = 1;
   for (auto [l, e] : firme) {
     PosaEtichetta(*l, "Firma " + std::to_string(n++), 10, y + 4, 50);
-    Posa(*e, 64, y, 250, 21);
+    qoDatSys::Posa(*e, 64, y, 250, 21);
     conNota(*e);
     y += 28;
   }
@@ -590,7 +596,7 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
 
   // ---- "  Menu  "
   GroupBox_Attiva.Caption = " Attivare il menu ... ";
-  Posa(GroupBox_Attiva, 8, 8, 200, 64);
+  qoDatSys::Posa(GroupBox_Attiva, 8, 8, 200, 64);
   PosaCasella(CheckBox_oriz, "Orizzontale", 12, 18, 150);
   PosaCasella(CheckBox_vert, "Verticale", 12, 40, 150);
   CheckBox_oriz.OnClick = visibilita;
@@ -600,16 +606,16 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
   for (int i = 0; i < 6; ++i) {
     GroupBoxMenu[i].SetParent(&TabSheet_Menu);
     CheckListMenu[i].SetParent(&GroupBoxMenu[i]);
-    GroupBoxMenu[i].Caption = kListeMenu[i].caption;
-    Posa(GroupBoxMenu[i], 216 + 150 * (i % 3 == 0 ? 0 : 0) + (i % 2) * 152 + (i / 2 == 2 ? 0 : 0), 8 + (i / 2) * 112,
+    GroupBoxMenu[i].Caption = qoDatSys::kListeMenu[i].caption;
+    qoDatSys::Posa(GroupBoxMenu[i], 216 + 150 * (i % 3 == 0 ? 0 : 0) + (i % 2) * 152 + (i / 2 == 2 ? 0 : 0), 8 + (i / 2) * 112,
          148, 108);
     CheckListMenu[i].Align = alClient;
-    for (const char* v : kListeMenu[i].voci) CheckListMenu[i].Items.Add(v);
+    for (const char* v : qoDatSys::kListeMenu[i].voci) CheckListMenu[i].Items.Add(v);
     conNota(GroupBoxMenu[i]);
   }
   PosaCasella(CheckBox_Fp, "Aprire tutte le finestre nella finestra principale", 8, 350, 400);
   conNota(CheckBox_Fp);
-  Posa(Image_Menu, 8, 80, 200, 250);
+  qoDatSys::Posa(Image_Menu, 8, 80, 200, 250);
   Image_Menu.Stretch = true;
   Image_Menu.Proportional = true;
 
@@ -653,7 +659,7 @@ void TFormDatSys::RiempiControlli() {
   CheckBox_Qimp.Checked = P.GestImpegnatoOk;
 
   for (int i = 0; i < kRigheArrotondamento; ++i) {
-    CodiciArr[i] = *CodiceArr(i);
+    CodiciArr[i] = *qoDatSys::CodiceArr(i);
     EditArr[i].Text = DescriviArrotondamento(CodiciArr[i]);
   }
   LabelArr[7].Caption = "Importi in Lire";
@@ -676,8 +682,8 @@ void TFormDatSys::RiempiControlli() {
   Edit_DirPnot.Text = Cartelle.CartellaPrimaNota;
   Edit_DirPdf.Text = Cartelle.CartellaDocDigitali;
   Edit_DirStPdf.Text = Cartelle.CartellaScambio;
-  SpinEdit4.MaxValue = MassimaPostazione();
-  SpinEdit4.Value = std::clamp(Rete.NumPostazione, 1, MassimaPostazione());
+  SpinEdit4.MaxValue = qoDatSys::MassimaPostazione();
+  SpinEdit4.Value = std::clamp(Rete.NumPostazione, 1, qoDatSys::MassimaPostazione());
   Edit10.Text = OpzioniComuni.NomeUtentePostazione;
   CheckBox25.Checked = P.ControllaIntegritaOk;
   SpinEdit10.Value = P.IntegritaOgniGiorni;
@@ -754,9 +760,9 @@ void TFormDatSys::RiempiControlli() {
   CheckBox_oriz.Checked = MenuOrizzontale();
   CheckBox_vert.Checked = MenuVerticale();
   for (int i = 0; i < 6; ++i) {
-    const std::string& t = TestoMenu(i);
+    const std::string& t = qoDatSys::TestoMenu(i);
     for (int k = 0; k < CheckListMenu[i].Items.Count(); ++k)
-      CheckListMenu[i].Checked(k) = Carattere(t, static_cast<size_t>(kListeMenu[i].inizio + k));
+      CheckListMenu[i].Checked(k) = qoDatSys::Carattere(t, static_cast<size_t>(qoDatSys::kListeMenu[i].inizio + k));
   }
   CheckBox_Fp.Checked = P.FinestrePrincipaleOk;
   Riempimento = false;
@@ -771,8 +777,8 @@ void TFormDatSys::CopiaControlli() {
     std::string testo(12, 'S');
     for (int i = 2 * t; i < 2 * t + 2; ++i)
       for (int k = 0; k < CheckListMenu[i].Items.Count(); ++k)
-        testo[static_cast<size_t>(kListeMenu[i].inizio + k)] = ConvertiSiNo(CheckListMenu[i].Checked(k))[0];
-    TestoMenu(2 * t) = testo;
+        testo[static_cast<size_t>(qoDatSys::kListeMenu[i].inizio + k)] = ConvertiSiNo(CheckListMenu[i].Checked(k))[0];
+    qoDatSys::TestoMenu(2 * t) = testo;
   }
   ImpostaMenuOrizzontale(CheckBox_oriz.Checked);
   ImpostaMenuVerticale(CheckBox_vert.Checked);
@@ -815,7 +821,7 @@ void TFormDatSys::CopiaControlli() {
   OpzioniComuni.ArchiviPersonalizzabiliOk = CheckBox3.Checked;
   P.GestImpegnatoOk = CheckBox_Qimp.Checked;
 
-  for (int i = 0; i < kRigheArrotondamento; ++i) *CodiceArr(i) = CodiciArr[i];
+  for (int i = 0; i < kRigheArrotondamento; ++i) *qoDatSys::CodiceArr(i) = CodiciArr[i];
   FormatoImporti = P.FormatoImporti;
   ArrotondaImpostaOk = CheckBox32.Checked;
 
@@ -836,7 +842,7 @@ void TFormDatSys::CopiaControlli() {
   P.CostiUltimiFornitoriOk = CheckBox_Lcf.Checked;
   P.ComandiConversioneOk = CheckBox21.Checked;
 
-  Rete.NumPostazione = std::clamp(SpinEdit4.Value(), 1, MassimaPostazione());
+  Rete.NumPostazione = std::clamp(SpinEdit4.Value(), 1, qoDatSys::MassimaPostazione());
   Rete.PrimaPostazioneOk = Rete.NumPostazione == 1;
   OpzioniComuni.NomeUtentePostazione = TogliSpazi(Edit10.Text);
   P.ControllaIntegritaOk = CheckBox25.Checked && Rete.MultiUtenteOk;
@@ -1095,13 +1101,13 @@ void TFormDatSys::BitBtn_ServAltraClick(TObject* Sender) {
 void TFormDatSys::BitBtn_SelCartClick(TObject* Sender) {
   const int n = static_cast<TControl*>(Sender)->Tag;
   std::string scelta;
-  ScegliCartella("", kTitoliCartelleSalva[n], scelta);
+  ScegliCartella("", qoDatSys::kTitoliCartelleSalva[n], scelta);
   if (!TestoVuoto(scelta)) EditCart[n].Text = CartellaRelativa(scelta, false);
 }
 
 void TFormDatSys::BitBtn_DefCartClick(TObject* Sender) {
   const int n = static_cast<TControl*>(Sender)->Tag;
-  EditCart[n].Text = kCartelleSalvaPredefinite[n];
+  EditCart[n].Text = qoDatSys::kCartelleSalvaPredefinite[n];
 }
 
 void TFormDatSys::BitBtn_SelCrClick(TObject*) {
@@ -1114,7 +1120,6 @@ void TFormDatSys::BitBtn_SelCrClick(TObject*) {
 // Commands
 
 void TFormDatSys::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
   int w = Width, h = Height, t = Top, l = Left;
   if (LeggiPosizioneFinestra(Name, w, h, t, l)) SetBounds(l, t, std::max<int>(w, Width), std::max<int>(h, Height));
   Posizione = {Width, Height, Top, Left};
@@ -1128,8 +1133,6 @@ void TFormDatSys::BitBtn_OkClick(TObject*) {
   Confermato = true;
   ModalResult = mrOk;
 }
-
-void TFormDatSys::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
 
 void TFormDatSys::BitBtn_RipristinaClick(TObject*) {
   if (!ChiediSiNo("Confermi \"Ripristino\" parametri di default")) return;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "archive/qoglPnot.h"
+#include "common/qoCornice.h"
 #include "common/qoNoteAiuto.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
@@ -228,6 +229,7 @@ class TFormDatSys : public TForm {
   TImage Image_Menu{&TabSheet_Menu};
 
   TNoteAiuto NoteAiuto;
+  TCorniceDialogo Cornice;
 
   // State of one opening.
   std::array<int, kRigheArrotondamento> CodiciArr{};  // the working copies of the format codes
@@ -255,7 +257,6 @@ class TFormDatSys : public TForm {
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
   void BitBtn_OkClick(TObject* Sender);
-  void BitBtn_AnnullaClick(TObject* Sender);
   void BitBtn_RipristinaClick(TObject* Sender);
   void BitBtn_HelpClick(TObject* Sender);
   void VisibilitaClick(TObject* Sender);

@@ -29,6 +29,8 @@
 #include "platform/gfx/Graphics.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Legami.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/qoSostFile.h"
 #include "shell/qoSysAziForm.h"
@@ -37,6 +39,7 @@ RecStatoSysAzi StatoSysAzi;
 void AzzeraStatoSysAzi() { StatoSysAzi = RecStatoSysAzi(); }
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoSysAzi);
 
+namespace qoSysAzi {
 namespace {
 
 constexpr int kLarghezzaAzi = 640;
@@ -233,10 +236,6 @@ const char* const kAttivita[] = {
       "Vivaio "
 };
 
-const char* const kCaptionAttivita[8] = {"Taglie e Colori", "Lotti di Produzione", "Concessionaria",
-                                         "Rifatturazione FILCONAD", "Ritenuta d’acconto", "Contributo CONAI",
-                                         "Altro ...", "Nessuna"};
-
 bool Contiene(const std::string& t, std::initializer_list<const char*> parole) {
   for (const char* p : parole)
     if (t.find(p) != std::string::npos) return true;
@@ -249,8 +248,6 @@ std::string Cartella(const std::string& c) {
   return r;
 }
 
-void Posa(TControl& c, int l, int t, int w, int h) { c.SetBounds(l, t, w, h); }
-
 // Other stations are connected (those AvvisaUtentiCollegati names).
 bool AltriUtentiCollegati() {
   if (!Rete.MultiUtenteOk) return false;
@@ -260,12 +257,13 @@ bool AltriUtentiCollegati() {
 }
 
 }  // namespace
+}  // namespace qoSysAzi
 
 // ---------------------------------------------------------------------------------------------
 // Trades and the change of business
 
 const std::vector<std::string>& ElencoAttivita() {
-  static const std::vector<std::string> elenco(std::begin(kAttivita), std::end(kAttivita));
+  static const std::vector<std::string> elenco(std::begin(qoSysAzi::kAttivita), std::end(qoSysAzi::kAttivita));
   return elenco;
 }
 
@@ -295,7 +293,7 @@ std::string CartellaSicurezzaAttivita() {
 
 bool InstallaArchiviAttivita(const std::string& set, const std::string& maschera, const std::string& sicurezza) {
   const std::string origine = PercorsoProgramma("ArchDef/" + set);
-  if (SostituisciFileCartella(origine, Cartella(Cartelle.CartellaServer), maschera, sicurezza)) return true;
+  if (SostituisciFileCartella(origine, qoSysAzi::Cartella(Cartelle.CartellaServer), maschera, sicurezza)) return true;
   MostraErrore("Installazione dei dati predefiniti \"" + set + "\" non eseguita: i file dell'archivio sono rimasti invariati");
   return false;
 }
@@ -332,7 +330,7 @@ bool ApplicaAttivita(TipoAttivita tipo, const std::string& mestiere) {
   const std::string sicurezza = CartellaSicurezzaAttivita();
   bool ok = true;
   // The parameters of series A about to be reset are kept first.
-  const std::string documenti = Cartella(Cartelle.CartellaDocumenti);
+  const std::string documenti = qoSysAzi::Cartella(Cartelle.CartellaDocumenti);
   ok = CopiaFileMaschera(documenti, sicurezza, "SysPreA.dat") && CopiaFileMaschera(documenti, sicurezza, "SysFatA.dat") &&
        CopiaFileMaschera(documenti, sicurezza, "SysDdtA.dat");
   if (!ok) {
@@ -345,7 +343,7 @@ bool ApplicaAttivita(TipoAttivita tipo, const std::string& mestiere) {
   ImpostaAttivitaDocumento(1, 0, false, "");
 
   const bool altro = tipo == atAltro;
-  auto parola = [&](std::initializer_list<const char*> p) { return altro && Contiene(t, p); };
+  auto parola = [&](std::initializer_list<const char*> p) { return altro && qoSysAzi::Contiene(t, p); };
   RecArchivio* articoli = ArchArticoli;
   if (tipo == atRitenuta ||
       parola({"ARCHITETTI", "PERITI", "INGEGNERI", "GEOMETRI", "STUDI", "COMMERCIALISTI"})) {
@@ -407,162 +405,186 @@ bool ApplicaAttivita(TipoAttivita tipo, const std::string& mestiere) {
 
 const char* const TFormSysAzi::kNomiLogo[2] = {"Logo1", "Logo1-f"};
 
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+namespace qoSysAzi {
+namespace {
+
+using F = TFormSysAzi;
+
+constexpr const char* kEtichetteRighe[8] = {"Riga 1°",     "  \"   2°", "  \"   3°", "  \"   4°",
+                                            "  \"   5°", "  \"   6°", "  \"   7°", "  \"   8°"};
+
+// The "Avanti" and "Indietro" buttons of page I (page P): none forward on the last, none back on the first.
+template <size_t I, auto P>
+constexpr auto Avanti() {
+  auto r = Ctrl<Elemento<&F::Avanti, I>{}>("&Avanti", 530, 296, 90, 25).template Su<P>().template Clic<&F::AvantiClick>();
+  return I < 4 ? r : r.Nascosta();
+}
+template <size_t I, auto P>
+constexpr auto Indietro() {
+  auto r = Ctrl<Elemento<&F::Indietro, I>{}>("&Indietro", 430, 296, 90, 25).template Su<P>().template Clic<&F::IndietroClick>();
+  return I > 0 ? r : r.Nascosta();
+}
+// Row I of the holder's data: its label and its edit.
+template <size_t I>
+constexpr auto EtichettaRiga() {
+  return Ctrl<Elemento<&F::LabelRiga, I>{}>(kEtichetteRighe[I], 12, 28 + static_cast<int>(I) * 30, 60, 13)
+      .template Su<&F::GroupBox_Dati>();
+}
+template <size_t I>
+constexpr auto EditRiga() {
+  return Ctrl<Elemento<&F::EditRiga, I>{}>(nullptr, 80, 24 + static_cast<int>(I) * 30, 520, 21)
+      .template Su<&F::GroupBox_Dati>()
+      .ConNota(10);
+}
+template <size_t I>
+constexpr auto Attivita(const char* caption) {
+  return Ctrl<Elemento<&F::RadioAttivita, I>{}>(caption, 10, 16 + static_cast<int>(I) * 29, 170, 17)
+      .template Su<&F::GroupBox_Tipo>()
+      .ConNota(20 + static_cast<int>(I))
+      .template Clic<&F::AttivitaClick>();
+}
+// The group of logo I with its picture and its three buttons.
+template <size_t I>
+constexpr auto Logo(const char* caption, const char* suggerimento) {
+  constexpr int nota = 40 + static_cast<int>(I);
+  return std::array<RigaFinestra<F>, 5>{
+      Ctrl<Elemento<&F::GroupBoxLogo, I>{}>(caption, 8 + static_cast<int>(I) * 312, 8, 304, 280)
+          .template Su<&F::TabSheet_Logo>(),
+      Ctrl<Elemento<&F::ImageLogo, I>{}>(nullptr, 12, 22, 280, 180)
+          .template Su<Elemento<&F::GroupBoxLogo, I>{}>()
+          .Con([](TImage& i) {
+            i.Stretch = true;
+            i.Proportional = true;
+            i.Picture = std::make_shared<TPicture>();
+          }),
+      Ctrl<Elemento<&F::ButtonLeggi, I>{}>("Leggi e Importa", 12, 212, 110, 25)
+          .template Su<Elemento<&F::GroupBoxLogo, I>{}>()
+          .Suggerisce(suggerimento)
+          .ConNota(nota)
+          .template Clic<&F::ButtonLeggiClick>(),
+      Ctrl<Elemento<&F::ButtonIncolla, I>{}>("Incolla", 128, 212, 80, 25)
+          .template Su<Elemento<&F::GroupBoxLogo, I>{}>()
+          .Suggerisce("Incolla nel logo l’immagine contenuta negli appunti")
+          .ConNota(nota)
+          .template Clic<&F::ButtonIncollaClick>(),
+      Ctrl<Elemento<&F::ButtonNessuno, I>{}>("Nessuno", 214, 212, 78, 25)
+          .template Su<Elemento<&F::GroupBoxLogo, I>{}>()
+          .Suggerisce("Cancella il logo e nei documenti non viene utilizzato nessun logo.")
+          .ConNota(nota)
+          .template Clic<&F::ButtonNessunoClick>(),
+  };
+}
+template <auto M>
+constexpr auto Gestisci(const char* caption, int top) {
+  return Ctrl<M>(caption, 12, top, 580, 17);
+}
+template <auto M>
+constexpr auto IvaCompresa(const char* caption, int left) {
+  return Ctrl<M>(caption, left, 44, 280, 90).Con([](TRadioGroup& g) {
+    g.Items.Add("IVA   Compresa");
+    g.Items.Add("IVA   Esclusa");
+  }).template Clic<&F::PrezziClick>();
+}
+
+constexpr DatiFinestra kFinestra{.Nome = "FormSysAzi",
+                                 .Caption = "Dati globali relativi all'attività che si vuole gestire",
+                                 .Larghezza = kLarghezzaAzi, .Altezza = kAltezzaAzi, .Posizione = poScreenCenter};
+
+constexpr std::array<RigaFinestra<F>, 11> kCornice{
+    Ctrl<&F::BitBtn_Ok>("OK", 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkOK; })
+        .Clic<&F::BitBtn_OkClick>(),
+    Ctrl<&F::BitBtn_Help>("Help", 96, 8, kLarghezzaBottone, kAltezzaBottone),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 184, 8, kLarghezzaBottone, kAltezzaBottone),
+    Ctrl<&F::CheckBox_Aiuto>("Note di aiuto", 520, 12, 110, 17),
+    // The notes stand above the buttons.
+    Ctrl<&F::Panel1n>().Con([](TPanel& p) { p.Top = kAltezzaAzi; }),
+    Ctrl<&F::Panel_Aiuto>().Con([](TPanel& p) { p.Top = kAltezzaAzi - 100; }).Allinea(alBottom, 56).Con([](TPanel& p) {
+      p.BevelOuter = bvLowered;
+    }),
+    Ctrl<&F::RichEdit_Aiuto>().Allinea(alClient).Con([](TRichEdit& r) {
+      r.ReadOnly = true;
+      r.Color = clInfoBk;
+    }),
+    Ctrl<&F::PageControl1>().Allinea(alClient),
+    Ctrl<&F::TabSheet_Dati>("Dati Utente").ConNota(1),
+    Ctrl<&F::TabSheet_Att>("Attività").ConNota(2),
+    Ctrl<&F::TabSheet_Par>("Parametri Programma").ConNota(3),
+};
+constexpr std::array<RigaFinestra<F>, 12> kNavigazione{
+    Ctrl<&F::TabSheet_Logo>("Logo Utente").ConNota(4),
+    Ctrl<&F::TabSheet_Menu>("Menu").ConNota(5),
+    Avanti<0, &F::TabSheet_Dati>(), Indietro<0, &F::TabSheet_Dati>(),
+    Avanti<1, &F::TabSheet_Att>(),  Indietro<1, &F::TabSheet_Att>(),
+    Avanti<2, &F::TabSheet_Par>(),  Indietro<2, &F::TabSheet_Par>(),
+    Avanti<3, &F::TabSheet_Logo>(), Indietro<3, &F::TabSheet_Logo>(),
+    Avanti<4, &F::TabSheet_Menu>(), Indietro<4, &F::TabSheet_Menu>(),
+};
+constexpr std::array<RigaFinestra<F>, 17> kDatiUtente{
+    Ctrl<&F::GroupBox_Dati>("Questi dati vengono riportati automaticamente su tutte le stampe dei documenti ", 8, 8,
+                            616, 280),
+    EtichettaRiga<0>(), EditRiga<0>(), EtichettaRiga<1>(), EditRiga<1>(), EtichettaRiga<2>(), EditRiga<2>(),
+    EtichettaRiga<3>(), EditRiga<3>(), EtichettaRiga<4>(), EditRiga<4>(), EtichettaRiga<5>(), EditRiga<5>(),
+    EtichettaRiga<6>(), EditRiga<6>(), EtichettaRiga<7>(), EditRiga<7>(),
+};
+constexpr std::array<RigaFinestra<F>, 15> kPaginaAttivita{
+    Ctrl<&F::Label_Att>("Selezionare il tipo di gestione adatto alla propria Attività", 8, 8, 500, 13)
+        .Con([](TLabel& l) { l.Font.Style = fsBold; }),
+    Ctrl<&F::GroupBox_Tipo>(nullptr, 8, 28, 190, 260),
+    Attivita<0>("Taglie e Colori"), Attivita<1>("Lotti di Produzione"), Attivita<2>("Concessionaria"),
+    Attivita<3>("Rifatturazione FILCONAD"), Attivita<4>("Ritenuta d’acconto"), Attivita<5>("Contributo CONAI"),
+    Attivita<6>("Altro ..."), Attivita<7>("Nessuna"),
+    Ctrl<&F::GroupBox_Altro>(" Attività che si vuole gestire ", 206, 28, 418, 260),
+    Ctrl<&F::Edit_Cerca>(nullptr, 10, 20, 200, 21)
+        .Suggerisce("Consente la ricerca delle attività")
+        .Al<&TEdit::OnChange, &F::Edit_CercaChange>(),
+    Ctrl<&F::Button_Nessuna>("Nessuna", 218, 19, 80, 23).Clic<&F::Button_NessunaClick>(),
+    Ctrl<&F::CheckBox_Scegli>("Scegli", 310, 22, 90, 17).Clic<&F::AttivitaClick>(),
+    Ctrl<&F::ListBox_Attivita>(nullptr, 10, 50, 398, 200)
+        .Suggerisce("Elenco delle Attività svolte dai nostri Clienti che utilizzano il programma Qor"),
+};
+constexpr std::array<RigaFinestra<F>, 8> kParametri{
+    Ctrl<&F::GroupBox_Gestisci>("Si vuole che il programma gestisca:", 8, 8, 616, 100),
+    Gestisci<&F::CheckBox_Impegnata>("La quantità articolo impegnata, in arrivo e disponibile", 22),
+    Gestisci<&F::CheckBox_Archivi>("Gli archivi aggiuntivi personalizzabili (Es. Contatti) ", 46),
+    Gestisci<&F::CheckBox_Distinta>("La distinta base differenziabile per ogni documento", 70),
+    Ctrl<&F::GroupBox_Attenzione>("Attenzione!", 8, 116, 616, 170),
+    Ctrl<&F::Label_Attenzione>(
+        "Definire bene questi due parametri all'inizio e non modificarli durante il funzionamento del programma", 12,
+        20, 590, 13),
+    IvaCompresa<&F::RadioGroup_Prezzi>("Prezzi di Vendita:", 12),
+    IvaCompresa<&F::RadioGroup_Costi>("Costi d'acquisto:", 310),
+};
+constexpr std::array<RigaFinestra<F>, 4> kMenu{
+    Ctrl<&F::Label_Menu>("Attivare il menu:", 12, 12, 120, 13),
+    Ctrl<&F::CheckBox_Oriz>("Orizzontale", 140, 10, 110, 17).Clic<&F::MenuClick>(),
+    Ctrl<&F::CheckBox_Vert>("Verticale", 260, 10, 110, 17).Clic<&F::MenuClick>(),
+    Ctrl<&F::Image_Menu>(nullptr, 12, 36, 600, 250).Con([](TImage& i) {
+      i.Stretch = true;
+      i.Proportional = true;
+    }),
+};
+constexpr auto kControlli = UnisciRighe<F>(
+    kCornice, kNavigazione, kDatiUtente, kPaginaAttivita, kParametri,
+    Logo<0>(" Logo Intestazione ",
+            "Consente di leggere da file ed importare il logo per l'intestazione dei documenti"),
+    Logo<1>(" Logo con effetto filigrana ", "Consente di leggere da file ed importare il logo con effetto filigrana"),
+    kMenu);
+
+}  // namespace
+}  // namespace qoSysAzi
+
 TFormSysAzi::TFormSysAzi() : TForm("TFormSysAzi") {
-  Name = "FormSysAzi";
-  Caption = "Dati globali relativi all'attività che si vuole gestire";
-  Position = poScreenCenter;
-  SetClientSize(kLarghezzaAzi, kAltezzaAzi);
-  OnShow = Evento(this, &TFormSysAzi::FormShow);
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Annulla, .Aiuto = &BitBtn_Help});
+  Cornice.PaginaGuida = "utilita\\parametri_dati_utente.html";
+  Cornice.OnShow = Evento(this, &TFormSysAzi::FormShow);
   OnClose = Evento(this, &TFormSysAzi::FormClose);
-
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn_Ok, "OK", 8, Evento(this, &TFormSysAzi::BitBtn_OkClick));
-  BitBtn_Ok.Kind = bkOK;
-  PreparaBottone(BitBtn_Help, "Help", 96, Evento(this, &TFormSysAzi::BitBtn_HelpClick));
-  BitBtn_Help.Kind = bkHelp;
-  PreparaBottone(BitBtn_Annulla, "Annulla", 184, Evento(this, &TFormSysAzi::BitBtn_AnnullaClick));
-  BitBtn_Annulla.Kind = bkCancel;
-  BitBtn_Annulla.Cancel = true;
-  CheckBox_Aiuto.Caption = "Note di aiuto";
-  Posa(CheckBox_Aiuto, 520, 12, 110, 17);
-  Panel1n.Top = kAltezzaAzi;
-  Panel_Aiuto.Top = kAltezzaAzi - 100;
-  Panel_Aiuto.Align = alBottom;
-  Panel_Aiuto.Height = 56;
-  Panel_Aiuto.BevelOuter = bvLowered;
-  RichEdit_Aiuto.Align = alClient;
-  RichEdit_Aiuto.ReadOnly = true;
-  RichEdit_Aiuto.Color = clInfoBk;
-
-  PageControl1.Align = alClient;
-  TTabSheet* pagine[5] = {&TabSheet_Dati, &TabSheet_Att, &TabSheet_Par, &TabSheet_Logo, &TabSheet_Menu};
-  const char* titoli[5] = {"Dati Utente", "Attività", "Parametri Programma", "Logo Utente", "Menu"};
-  for (int i = 0; i < 5; ++i) {
-    pagine[i]->Caption = titoli[i];
-    Avanti[i].SetParent(pagine[i]);
-    Avanti[i].Caption = "&Avanti";
-    Posa(Avanti[i], 530, 296, 90, 25);
-    Avanti[i].OnClick = Evento(this, &TFormSysAzi::AvantiClick);
-    Avanti[i].Visible = i < 4;
-    Indietro[i].SetParent(pagine[i]);
-    Indietro[i].Caption = "&Indietro";
-    Posa(Indietro[i], 430, 296, 90, 25);
-    Indietro[i].OnClick = Evento(this, &TFormSysAzi::IndietroClick);
-    Indietro[i].Visible = i > 0;
-  }
-  int nota = 1;
-  for (TTabSheet* p : pagine) p->Tag = nota++;
-
-  // "Dati Utente"
-  GroupBox_Dati.Caption = "Questi dati vengono riportati automaticamente su tutte le stampe dei documenti ";
-  Posa(GroupBox_Dati, 8, 8, 616, 280);
-  for (int i = 0; i < 8; ++i) {
-    LabelRiga[i].SetParent(&GroupBox_Dati);
-    EditRiga[i].SetParent(&GroupBox_Dati);
-    LabelRiga[i].Caption = i == 0 ? "Riga 1°" : "  \"   " + std::to_string(i + 1) + "°";
-    Posa(LabelRiga[i], 12, 28 + i * 30, 60, 13);
-    Posa(EditRiga[i], 80, 24 + i * 30, 520, 21);
-    EditRiga[i].Tag = 10;
-  }
-
-  // "Attività"
-  Label_Att.Caption = "Selezionare il tipo di gestione adatto alla propria Attività";
-  Posa(Label_Att, 8, 8, 500, 13);
-  Label_Att.Font.Style = fsBold;
-  Posa(GroupBox_Tipo, 8, 28, 190, 260);
-  for (int i = 0; i < 8; ++i) {
-    RadioAttivita[i].SetParent(&GroupBox_Tipo);
-    RadioAttivita[i].Caption = kCaptionAttivita[i];
-    Posa(RadioAttivita[i], 10, 16 + i * 29, 170, 17);
-    RadioAttivita[i].OnClick = Evento(this, &TFormSysAzi::AttivitaClick);
-    RadioAttivita[i].Tag = 20 + i;
-  }
-  GroupBox_Altro.Caption = " Attività che si vuole gestire ";
-  Posa(GroupBox_Altro, 206, 28, 418, 260);
-  Posa(Edit_Cerca, 10, 20, 200, 21);
-  Edit_Cerca.Hint = "Consente la ricerca delle attività";
-  Edit_Cerca.ShowHint = true;
-  Edit_Cerca.OnChange = Evento(this, &TFormSysAzi::Edit_CercaChange);
-  Button_Nessuna.Caption = "Nessuna";
-  Posa(Button_Nessuna, 218, 19, 80, 23);
-  Button_Nessuna.OnClick = Evento(this, &TFormSysAzi::Button_NessunaClick);
-  CheckBox_Scegli.Caption = "Scegli";
-  Posa(CheckBox_Scegli, 310, 22, 90, 17);
-  CheckBox_Scegli.OnClick = Evento(this, &TFormSysAzi::AttivitaClick);
-  Posa(ListBox_Attivita, 10, 50, 398, 200);
-  ListBox_Attivita.Hint = "Elenco delle Attività svolte dai nostri Clienti che utilizzano il programma Qor";
-  ListBox_Attivita.ShowHint = true;
-
-  // "Parametri Programma"
-  GroupBox_Gestisci.Caption = "Si vuole che il programma gestisca:";
-  Posa(GroupBox_Gestisci, 8, 8, 616, 100);
-  CheckBox_Impegnata.Caption = "La quantità articolo impegnata, in arrivo e disponibile";
-  CheckBox_Archivi.Caption = "Gli archivi aggiuntivi personalizzabili (Es. Contatti) ";
-  CheckBox_Distinta.Caption = "La distinta base differenziabile per ogni documento";
-  int y = 22;
-  for (TCheckBox* c : {&CheckBox_Impegnata, &CheckBox_Archivi, &CheckBox_Distinta}) {
-    Posa(*c, 12, y, 580, 17);
-    y += 24;
-  }
-  GroupBox_Attenzione.Caption = "Attenzione!";
-  Posa(GroupBox_Attenzione, 8, 116, 616, 170);
-  Label_Attenzione.Caption =
-      "Definire bene questi due parametri all'inizio e non modificarli durante il funzionamento del programma";
-  Posa(Label_Attenzione, 12, 20, 590, 13);
-  RadioGroup_Prezzi.Caption = "Prezzi di Vendita:";
-  RadioGroup_Costi.Caption = "Costi d'acquisto:";
-  for (TRadioGroup* g : {&RadioGroup_Prezzi, &RadioGroup_Costi}) {
-    g->Items.Add("IVA   Compresa");
-    g->Items.Add("IVA   Esclusa");
-    g->OnClick = Evento(this, &TFormSysAzi::PrezziClick);
-  }
-  Posa(RadioGroup_Prezzi, 12, 44, 280, 90);
-  Posa(RadioGroup_Costi, 310, 44, 280, 90);
-
-  // "Logo Utente"
-  const char* gruppi[2] = {" Logo Intestazione ", " Logo con effetto filigrana "};
-  for (int i = 0; i < 2; ++i) {
-    GroupBoxLogo[i].SetParent(&TabSheet_Logo);
-    GroupBoxLogo[i].Caption = gruppi[i];
-    Posa(GroupBoxLogo[i], 8 + i * 312, 8, 304, 280);
-    ImageLogo[i].SetParent(&GroupBoxLogo[i]);
-    Posa(ImageLogo[i], 12, 22, 280, 180);
-    ImageLogo[i].Stretch = true;
-    ImageLogo[i].Proportional = true;
-    ImageLogo[i].Picture = std::make_shared<TPicture>();
-    for (TButton* b : {&ButtonLeggi[i], &ButtonIncolla[i], &ButtonNessuno[i]}) b->SetParent(&GroupBoxLogo[i]);
-    ButtonLeggi[i].Caption = "Leggi e Importa";
-    ButtonLeggi[i].Hint = i == 0 ? "Consente di leggere da file ed importare il logo per l'intestazione dei documenti"
-                                 : "Consente di leggere da file ed importare il logo con effetto filigrana";
-    ButtonIncolla[i].Caption = "Incolla";
-    ButtonIncolla[i].Hint = "Incolla nel logo l’immagine contenuta negli appunti";
-    ButtonNessuno[i].Caption = "Nessuno";
-    ButtonNessuno[i].Hint = "Cancella il logo e nei documenti non viene utilizzato nessun logo.";
-    Posa(ButtonLeggi[i], 12, 212, 110, 25);
-    Posa(ButtonIncolla[i], 128, 212, 80, 25);
-    Posa(ButtonNessuno[i], 214, 212, 78, 25);
-    for (TButton* b : {&ButtonLeggi[i], &ButtonIncolla[i], &ButtonNessuno[i]}) {
-      b->ShowHint = true;
-      b->Tag = 40 + i;
-    }
-    ButtonLeggi[i].OnClick = Evento(this, &TFormSysAzi::ButtonLeggiClick);
-    ButtonIncolla[i].OnClick = Evento(this, &TFormSysAzi::ButtonIncollaClick);
-    ButtonNessuno[i].OnClick = Evento(this, &TFormSysAzi::ButtonNessunoClick);
-  }
+  DisponiFinestra(*this, qoSysAzi::kFinestra, qoSysAzi::kControlli);
   OpenPictureDialog1.Title = "Selezionare il proprio logo da inserire";
   OpenPictureDialog1.Filter = "Immagini|*.bmp;*.jpg;*.jpeg;*.png|Tutti i file|*.*";
-
-  // "Menu"
-  Label_Menu.Caption = "Attivare il menu:";
-  Posa(Label_Menu, 12, 12, 120, 13);
-  CheckBox_Oriz.Caption = "Orizzontale";
-  CheckBox_Vert.Caption = "Verticale";
-  Posa(CheckBox_Oriz, 140, 10, 110, 17);
-  Posa(CheckBox_Vert, 260, 10, 110, 17);
-  CheckBox_Oriz.OnClick = CheckBox_Vert.OnClick = Evento(this, &TFormSysAzi::MenuClick);
-  Posa(Image_Menu, 12, 36, 600, 250);
-  Image_Menu.Stretch = true;
-  Image_Menu.Proportional = true;
 }
 
 int TFormSysAzi::TipoScelto() const {
@@ -616,17 +638,58 @@ void TFormSysAzi::AggiornaGrassetto() {
   RadioGroup_Costi.Font.Style = RadioGroup_Costi.ItemIndex() == 0 ? TFontStyles{fsBold} : TFontStyles{};
 }
 
+// ---------------------------------------------------------------------------------------------
+// Filling and copying back: each setting and its control, once
+
+namespace qoSysAzi {
+namespace {
+
+using F = TFormSysAzi;
+using S = RecParametriSys;
+using O = RecOpzioniComuni;
+
+// The VAT group's first item says "included".
+template <auto C, auto D>
+constexpr LegameControllo<F, S> LegaIvaCompresa() {
+  return LegaCon<C, S>([](F& f, const S& s) { (f.*C).ItemIndex = s.*D ? 0 : 1; },
+                       [](const F& f, S& s) { s.*D = (f.*C).ItemIndex() == 0; });
+}
+template <size_t I>
+constexpr LegameControllo<F, O> LegaRiga() {
+  return LegaCon<&F::GroupBox_Dati, O>([](F& f, const O& o) { f.EditRiga[I].Text = o.DatiIntestatario[I]; },
+                                       [](const F& f, O& o) { o.DatiIntestatario[I] = f.EditRiga[I].Text; });
+}
+
+constexpr LegameControllo<F, S> kLegamiSys[] = {
+    LegaIvaCompresa<&F::RadioGroup_Prezzi, &S::PrezziIvaCompresaOk>(),
+    LegaIvaCompresa<&F::RadioGroup_Costi, &S::CostiIvaCompresaOk>(),
+    Lega<&F::CheckBox_Impegnata, &S::GestImpegnatoOk>(),
+    Lega<&F::CheckBox_Distinta, &S::DistintaBaseDocOk>(),
+};
+constexpr LegameControllo<F, O> kLegamiOpzioni[] = {
+    Lega<&F::CheckBox_Archivi, &O::ArchiviPersonalizzabiliOk>(),
+    LegaRiga<0>(), LegaRiga<1>(), LegaRiga<2>(), LegaRiga<3>(),
+    LegaRiga<4>(), LegaRiga<5>(), LegaRiga<6>(), LegaRiga<7>(),
+};
+
+}  // namespace
+}  // namespace qoSysAzi
+
+const LegameControllo<TFormSysAzi, RecParametriSys>* TFormSysAzi::LegamiSys(size_t& n) {
+  n = std::size(qoSysAzi::kLegamiSys);
+  return qoSysAzi::kLegamiSys;
+}
+const LegameControllo<TFormSysAzi, RecOpzioniComuni>* TFormSysAzi::LegamiOpzioni(size_t& n) {
+  n = std::size(qoSysAzi::kLegamiOpzioni);
+  return qoSysAzi::kLegamiOpzioni;
+}
+
 void TFormSysAzi::RiempiControlli() {
-  const RecParametriSys& P = ParametriSys;
-  RadioGroup_Prezzi.ItemIndex = P.PrezziIvaCompresaOk ? 0 : 1;
-  RadioGroup_Costi.ItemIndex = P.CostiIvaCompresaOk ? 0 : 1;
+  RiempiDaLegami(*this, ParametriSys, qoSysAzi::kLegamiSys);
+  RiempiDaLegami(*this, OpzioniComuni, qoSysAzi::kLegamiOpzioni);
   AggiornaGrassetto();
-  CheckBox_Impegnata.Checked = P.GestImpegnatoOk;
-  CheckBox_Archivi.Checked = OpzioniComuni.ArchiviPersonalizzabiliOk;
-  CheckBox_Distinta.Checked = P.DistintaBaseDocOk;
   CheckBox_Distinta.Visible = !Rete.MultiUtenteOk || Rete.PrimaPostazioneOk;
-  for (int i = 0; i < 8; ++i) EditRiga[i].Text = OpzioniComuni.DatiIntestatario[i];
-  const std::string dati = Cartella(Cartelle.CartellaServer);
+  const std::string dati = qoSysAzi::Cartella(Cartelle.CartellaServer);
   for (int i = 0; i < 2; ++i) {
     const std::string file = dati + kNomiLogo[i] + ".bmp";
     if (FileExists(file)) ImageLogo[i].Picture->TryLoadFromFile(file);
@@ -641,25 +704,20 @@ void TFormSysAzi::RiempiControlli() {
 }
 
 void TFormSysAzi::CopiaControlli() {
-  bool cambiate = false;
-  for (int i = 0; i < 8; ++i) cambiate = cambiate || EditRiga[i].Text() != OpzioniComuni.DatiIntestatario[i];
-  if (cambiate) {
-    for (int i = 0; i < 8; ++i) OpzioniComuni.DatiIntestatario[i] = EditRiga[i].Text;
-    if (!SalvaDatiIntestatario()) MostraErrore("Nel salvataggio del file: " + PercorsoDatiIntestatario());
-  }
-  RecParametriSys& P = ParametriSys;
-  P.PrezziIvaCompresaOk = RadioGroup_Prezzi.ItemIndex() == 0;
-  P.CostiIvaCompresaOk = RadioGroup_Costi.ItemIndex() == 0;
-  OpzioniComuni.ArchiviPersonalizzabiliOk = CheckBox_Archivi.Checked;
-  P.GestImpegnatoOk = CheckBox_Impegnata.Checked;
-  P.DistintaBaseDocOk = CheckBox_Distinta.Checked;
+  RecOpzioniComuni opzioni = OpzioniComuni;
+  CopiaDaLegami(*this, opzioni, qoSysAzi::kLegamiOpzioni);
+  // The holder's lines are a file of their own, written only when they changed.
+  const bool cambiate = opzioni.DatiIntestatario != OpzioniComuni.DatiIntestatario;
+  OpzioniComuni = opzioni;
+  if (cambiate && !SalvaDatiIntestatario()) MostraErrore("Nel salvataggio del file: " + PercorsoDatiIntestatario());
+  CopiaDaLegami(*this, ParametriSys, qoSysAzi::kLegamiSys);
   ImpostaMenuOrizzontale(CheckBox_Oriz.Checked);
   ImpostaMenuVerticale(CheckBox_Vert.Checked);
   SalvaLoghi();
 }
 
 void TFormSysAzi::SalvaLoghi() {
-  const std::string dati = Cartella(Cartelle.CartellaServer);
+  const std::string dati = qoSysAzi::Cartella(Cartelle.CartellaServer);
   for (int i = 0; i < 2; ++i) {
     if (NomeLogo[i].empty()) continue;
     const std::string file = dati + NomeLogo[i] + ".bmp";
@@ -714,15 +772,17 @@ void TFormSysAzi::AttivitaClick(TObject*) { AggiornaAltro(); }
 void TFormSysAzi::MenuClick(TObject*) { AggiornaImmagineMenu(); }
 void TFormSysAzi::PrezziClick(TObject*) { AggiornaGrassetto(); }
 
+namespace qoSysAzi {
 namespace {
 int IndiceLogo(const TFormSysAzi& f, TObject* s, const std::array<TButton, 2>& b) {
   (void)f;
   return s == &b[1] ? 1 : 0;
 }
 }  // namespace
+}  // namespace qoSysAzi
 
 void TFormSysAzi::ButtonLeggiClick(TObject* Sender) {
-  const int i = IndiceLogo(*this, Sender, ButtonLeggi);
+  const int i = qoSysAzi::IndiceLogo(*this, Sender, ButtonLeggi);
   if (!OpenPictureDialog1.Execute()) return;
   const std::string bmp = CambiaEstensione(OpenPictureDialog1.FileName, "bmp");
   if (!FileExists(bmp)) return;
@@ -733,7 +793,7 @@ void TFormSysAzi::ButtonLeggiClick(TObject* Sender) {
 }
 
 void TFormSysAzi::ButtonIncollaClick(TObject* Sender) {
-  const int i = IndiceLogo(*this, Sender, ButtonIncolla);
+  const int i = qoSysAzi::IndiceLogo(*this, Sender, ButtonIncolla);
   if (!Clipboard().HasPicture()) {
     MostraAttenzione("L’immagine contenuta negli appunti non è compatibile");
     return;
@@ -745,7 +805,7 @@ void TFormSysAzi::ButtonIncollaClick(TObject* Sender) {
 }
 
 void TFormSysAzi::ButtonNessunoClick(TObject* Sender) {
-  const int i = IndiceLogo(*this, Sender, ButtonNessuno);
+  const int i = qoSysAzi::IndiceLogo(*this, Sender, ButtonNessuno);
   const int w = ImageLogo[i].Picture ? ImageLogo[i].Picture->Width() : 0;
   const int h = ImageLogo[i].Picture ? ImageLogo[i].Picture->Height() : 0;
   auto p = std::make_shared<TPicture>();
@@ -755,7 +815,6 @@ void TFormSysAzi::ButtonNessunoClick(TObject* Sender) {
 }
 
 void TFormSysAzi::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
   int w = Width, h = Height, t = Top, l = Left;
   if (LeggiPosizioneFinestra(Name, w, h, t, l)) SetBounds(l, t, std::max<int>(w, Width), std::max<int>(h, Height));
   Posizione = {Width, Height, Top, Left};
@@ -769,8 +828,6 @@ void TFormSysAzi::BitBtn_OkClick(TObject*) {
   Confermato = true;
   ModalResult = mrOk;
 }
-void TFormSysAzi::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
-void TFormSysAzi::BitBtn_HelpClick(TObject*) { ApriGuida("utilita\\parametri_dati_utente.html"); }
 
 // ---------------------------------------------------------------------------------------------
 // Opening
@@ -816,7 +873,7 @@ void ApriDatiAttivita(bool primoAvvio, bool soloAttivita) {
                    "Attività comporta l'azzeramento di alcuni archivi del programma.");
     if (conferma) {
       // Files other stations may hold open are about to be replaced.
-      if (AltriUtentiCollegati()) {
+      if (qoSysAzi::AltriUtentiCollegati()) {
         AvvisaUtentiCollegati();
       } else {
         ApplicaAttivita(static_cast<TipoAttivita>(f.TipoScelto()), f.MestiereScelto());

@@ -4,12 +4,17 @@
 #include <memory>
 #include <string>
 
+#include "common/qoCornice.h"
 #include "common/qoNoteAiuto.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Legami.h"
 #include "platform/ui/StdCtrls.h"
+
+struct RecOpzioniComuni;
+struct RecParametriSys;
 
 class TFormSysAzi : public TForm {
  public:
@@ -69,6 +74,7 @@ class TFormSysAzi : public TForm {
   TImage Image_Menu{&TabSheet_Menu};
 
   TNoteAiuto NoteAiuto;
+  TCorniceDialogo Cornice;
 
   bool PrimoAvvio = false;
   bool AttivitaConsentita = true;
@@ -81,6 +87,9 @@ class TFormSysAzi : public TForm {
 
   void RiempiControlli();
   void CopiaControlli();
+  // The tables that bind the controls to the system parameters and to the common options.
+  static const LegameControllo<TFormSysAzi, RecParametriSys>* LegamiSys(size_t& n);
+  static const LegameControllo<TFormSysAzi, RecOpzioniComuni>* LegamiOpzioni(size_t& n);
   void AggiornaElencoAttivita();
   void AggiornaAltro();
   void AggiornaImmagineMenu();
@@ -98,8 +107,6 @@ class TFormSysAzi : public TForm {
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
   void BitBtn_OkClick(TObject* Sender);
-  void BitBtn_AnnullaClick(TObject* Sender);
-  void BitBtn_HelpClick(TObject* Sender);
   void AvantiClick(TObject* Sender);
   void IndietroClick(TObject* Sender);
   void Edit_CercaChange(TObject* Sender);

@@ -19,6 +19,7 @@
 #include "shell/qoSostFile.h"
 #include "shell/qoSysAzi.h"
 #include "shell/qoSysAziForm.h"
+#include "support/GiroLegami.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -203,6 +204,43 @@ TEST_F(SysAziTest, PagesGoForwardAndBackSkippingAHiddenActivityPage) {
   EXPECT_FALSE(f.Indietro[0].Visible);
   EXPECT_EQ(f.Avanti[0].Caption, "&Avanti");
   EXPECT_EQ(f.Indietro[1].Caption, "&Indietro");
+}
+
+// Every setting control, changed, goes into the parameters and the common options and comes back
+// in a new window; and every row of the two binding tables is needed for that.
+TEST_F(SysAziTest, OgniControlloFaIlGiroDeiParametri) {
+  size_t nSys = 0, nOpz = 0;
+  const auto* sys = TFormSysAzi::LegamiSys(nSys);
+  const auto* opz = TFormSysAzi::LegamiOpzioni(nOpz);
+  const int righe = static_cast<int>(nSys + nOpz);
+  // -1: both tables whole; k: without row k (the rows of the parameters first).
+  for (int tolta = -1; tolta < righe; ++tolta) {
+    SCOPED_TRACE(tolta);
+    const RecParametriSys sysPrima = ParametriSys;
+    const RecOpzioniComuni opzPrima = OpzioniComuni;
+    TFormSysAzi a, b;
+    a.RiempiControlli();
+    // What is not a stored setting: the choice of business, the search, the notes, the menus (kept
+    // by their own functions).
+    std::set<const TControl*> escluse = {&a.CheckBox_Aiuto, &a.CheckBox_Scegli, &a.Edit_Cerca,
+                                         &a.ListBox_Attivita, &a.CheckBox_Oriz, &a.CheckBox_Vert};
+    for (const TControl& r : a.RadioAttivita) escluse.insert(&r);
+    const auto persi = qortest::ControlliPersi(
+        a, b,
+        [&] {
+          for (int j = 0; j < static_cast<int>(nSys); ++j)
+            if (j != tolta) sys[j].Copia(a, ParametriSys);
+          for (int j = 0; j < static_cast<int>(nOpz); ++j)
+            if (j + static_cast<int>(nSys) != tolta) opz[j].Copia(a, OpzioniComuni);
+        },
+        [&] { b.RiempiControlli(); }, escluse);
+    if (tolta < 0)
+      EXPECT_EQ(persi, std::vector<std::string>{});
+    else
+      EXPECT_FALSE(persi.empty());
+    ParametriSys = sysPrima;
+    OpzioniComuni = opzPrima;
+  }
 }
 
 TEST_F(SysAziTest, TheFirstRunOpensOnDataWithScegliTickedAndAppliesAChosenTradeAtOnce) {
