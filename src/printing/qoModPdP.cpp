@@ -21,6 +21,7 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "documents/qoSysFatStampa.h"
+#include "platform/gfx/Canvas.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Layout.h"
 #include "printing/qoModPdPForm.h"

@@ -2,6 +2,7 @@
 // operations, the cell dialogs and the search of the item under a point.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "archive/qoParDoc.h"
 #include "archive/qoglArch.h"
