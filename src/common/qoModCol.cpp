@@ -46,12 +46,16 @@ constexpr RigaFinestra<F> kControlli[] = {
     // The fields of the operations stand in one place beside them: only the chosen one's show.
     Ctrl<&F::Label_Vecchio>("Valore precedente", kXCampi, 22, 150, 13),
     Ctrl<&F::Edit_Vecchio>(nullptr, kXCampi, 38, 150, 21).Condivide<&F::Label_Vecchio>(),
-    Ctrl<&F::CheckBox_Qualsiasi>("qualsiasi", kXCampi + 160, 40, 100, 17).Condivide<&F::Label_Vecchio>().Clic<&F::CheckBoxClick>(),
+    Ctrl<&F::CheckBox_Qualsiasi>("qualsiasi", kXCampi + 160, 40, 100, 17)
+        .Condivide<&F::Label_Vecchio>()
+        .Clic<&F::CheckBoxClick>(),
     Ctrl<&F::Label_Nuovo>("Inserire qui il nuovo valore", kXCampi, 74, 150, 13).Condivide<&F::Label_Vecchio>(),
     Ctrl<&F::Edit_Nuovo>(nullptr, kXCampi, 90, 150, 21).Condivide<&F::Label_Vecchio>(),
-    Ctrl<&F::ComboBox_Operazione>(nullptr, kXCampi, 38, 220, 21).Condivide<&F::Label_Vecchio>().Con([](TComboBox& c) {
-      for (const char* s : VociOperazione) c.Items.Add(s);
-    }),
+    Ctrl<&F::ComboBox_Operazione>(nullptr, kXCampi, 38, 220, 21)
+        .Condivide<&F::Label_Vecchio>()
+        .Con([](TComboBox& c) {
+          for (const char* s : VociOperazione) c.Items.Add(s);
+        }),
     Ctrl<&F::Edit_Numero>(nullptr, kXCampi + 230, 38, 90, 21).Condivide<&F::Label_Vecchio>().Con(kADestra),
     Ctrl<&F::Label_DaSostituire>("Valore da sostituire", kXCampi, 22, 150, 13).Condivide<&F::Label_Vecchio>(),
     Ctrl<&F::Edit_DaSostituire>(nullptr, kXCampi, 38, 150, 21).Condivide<&F::Label_Vecchio>(),
@@ -62,25 +66,39 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Label_Inizio>("N. iniziale", kXCampi, 22, 90, 13).Condivide<&F::Label_Vecchio>(),
     Ctrl<&F::Edit_Inizio>(nullptr, kXCampi, 38, 90, 21).Condivide<&F::Label_Vecchio>().Con(kADestra).Con(kUno),
     Ctrl<&F::Label_Incremento>("Incremento", kXCampi + 100, 22, 90, 13).Condivide<&F::Label_Vecchio>(),
-    Ctrl<&F::Edit_Incremento>(nullptr, kXCampi + 100, 38, 90, 21).Condivide<&F::Label_Vecchio>().Con(kADestra).Con(kUno),
+    Ctrl<&F::Edit_Incremento>(nullptr, kXCampi + 100, 38, 90, 21)
+        .Condivide<&F::Label_Vecchio>()
+        .Con(kADestra)
+        .Con(kUno),
     Ctrl<&F::Label_Lunghezza>("Lunghezza min.", kXCampi + 200, 22, 90, 13).Condivide<&F::Label_Vecchio>(),
-    Ctrl<&F::Edit_Lunghezza>(nullptr, kXCampi + 200, 38, 90, 21).Condivide<&F::Label_Vecchio>().Con(kADestra).Con([](TEdit& e) { e.Text = "0"; }),
-    Ctrl<&F::CheckBox_Sostituisci>("Sostituisci", kXCampi, 80, 100, 17).Condivide<&F::Label_Vecchio>().Clic<&F::CheckBoxClick>(),
+    Ctrl<&F::Edit_Lunghezza>(nullptr, kXCampi + 200, 38, 90, 21)
+        .Condivide<&F::Label_Vecchio>()
+        .Con(kADestra)
+        .Con([](TEdit& e) { e.Text = "0"; }),
+    Ctrl<&F::CheckBox_Sostituisci>("Sostituisci", kXCampi, 80, 100, 17)
+        .Condivide<&F::Label_Vecchio>()
+        .Clic<&F::CheckBoxClick>(),
     Ctrl<&F::Label_Separatore>("Separatore", kXCampi + 100, 64, 90, 13).Condivide<&F::Label_Vecchio>(),
-    Ctrl<&F::Edit_Separatore>(nullptr, kXCampi + 100, 80, 90, 21).Condivide<&F::Label_Vecchio>().Con([](TEdit& e) { e.Text = "-"; }),
+    Ctrl<&F::Edit_Separatore>(nullptr, kXCampi + 100, 80, 90, 21)
+        .Condivide<&F::Label_Vecchio>()
+        .Con([](TEdit& e) { e.Text = "-"; }),
     Ctrl<&F::CheckBox_Prefisso>("Prefisso", kXCampi + 200, 82, 100, 17).Condivide<&F::Label_Vecchio>(),
     Ctrl<&F::Edit_Arrotonda>(nullptr, kXCampi, 38, 250, 21)
         .Condivide<&F::Label_Vecchio>()
         .Con([](TEdit& e) { e.ReadOnly = true; })
         .Clic<&F::Edit_ArrotondaClick>(),
-    Ctrl<&F::Button_Arrotonda>("...", kXCampi + 254, 38, 24, 21).Condivide<&F::Label_Vecchio>().Clic<&F::Edit_ArrotondaClick>(),
+    Ctrl<&F::Button_Arrotonda>("...", kXCampi + 254, 38, 24, 21)
+        .Condivide<&F::Label_Vecchio>()
+        .Clic<&F::Edit_ArrotondaClick>(),
     Ctrl<&F::CheckBox_Tutte>("Tutte le righe", 16, 240, 120, 17).Clic<&F::CheckBoxClick>(),
     Ctrl<&F::Label_DaRiga>("da riga", 160, 242, 50, 13),
     Ctrl<&F::Edit_DaRiga>(nullptr, 210, 238, 60, 21).Con(kADestra),
     Ctrl<&F::Label_ARiga>("a riga", 290, 242, 40, 13),
     Ctrl<&F::Edit_ARiga>(nullptr, 330, 238, 60, 21).Con(kADestra),
     Ctrl<&F::BitBtn1>("&OK", 186, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>().Clic<&F::BitBtn1Click>(),
-    Ctrl<&F::BitBtn2>("&Annulla", 292, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>().Clic<&F::BitBtn2Click>(),
+    Ctrl<&F::BitBtn2>("&Annulla", 292, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Su<&F::Panel1n>()
+        .Clic<&F::BitBtn2Click>(),
 };
 
 }  // namespace
