@@ -212,7 +212,7 @@ const std::set<std::string> kNoteRotte = {
     // Being changed by their owners now.
     "TForm1", "TFormInser", "TFormRicer", "TFormMfat3",
     // Still to mend or to convert to a table that declares their shared places.
-    "TFormArcAtt", "TFormCalc", "TFormDatSys",
+    "TFormArcAtt", "TFormDatSys",
 };
 
 // Drawn behind the other controls by design: gradients, bevels, shapes, and whatever fills its
