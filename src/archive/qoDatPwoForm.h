@@ -3,6 +3,7 @@
 // through this header).
 #include <string>
 
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
@@ -20,6 +21,7 @@ class TFormDatiPassword : public TForm {
   TBitBtn BitBtn_Ok{&Panel1n};       // "OK"
   TBitBtn BitBtn_Annulla{&Panel1n};  // "Annulla"
   TBitBtn BitBtn_Help{&Panel1n};     // "Help"
+  TCorniceDialogo Cornice;
   TPageControl PageControl1{this};
   TTabSheet TabSheet1{&PageControl1};  // "Utente"
   TTabSheet TabSheet2{&PageControl1};  // "Accessi"
@@ -82,6 +84,4 @@ class TFormDatiPassword : public TForm {
   void Button_CancellaArchivioClick(TObject* Sender);
   void Button_CancellaClick(TObject* Sender);
   void BitBtn_OkClick(TObject* Sender);
-  void BitBtn_AnnullaClick(TObject* Sender);
-  void BitBtn_HelpClick(TObject* Sender);
 };

@@ -14,7 +14,9 @@
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
+#include "platform/ui/Layout.h"
 
+namespace qoDatPwoWin {
 namespace {
 
 // Column shares of the users grid, in hundredths of its width (they add up to more than the
@@ -40,120 +42,106 @@ std::string NumeroRiga(int n) { return n < 10 ? "0" + FormattaIntero(n) : Format
 
 std::string Pulito(const std::string& s) { return TogliSpazi(TogliCaratteriControllo(s)); }
 
+using F = TFormDatiPassword;
+constexpr DatiFinestra kFinestra{.Nome = "FormDatiPassword", .Caption = "Controlli accessi al programma",
+                                 .Larghezza = 760, .Altezza = 480, .Posizione = poMainFormCenter};
+constexpr auto kPassword = [](TEdit& e) {
+  e.CharCase = ecUpperCase;
+  e.PasswordChar = '*';
+};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::BitBtn_Ok>("OK", 412, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkOK; })
+        .Clic<&F::BitBtn_OkClick>(),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 500, 8, kLarghezzaBottone, kAltezzaBottone),
+    Ctrl<&F::BitBtn_Help>("Help", 588, 8, kLarghezzaBottone, kAltezzaBottone),
+    Ctrl<&F::PageControl1>().Allinea(alClient),
+    Ctrl<&F::TabSheet1>("Utente"),
+    Ctrl<&F::TabSheet2>("Accessi")
+        .Al<&TTabSheet::OnShow, &F::TabSheet2Show>()
+        .Al<&TTabSheet::OnHide, &F::TabSheet2Hide>(),
+    Ctrl<&F::TabSheet3>(" Vari ").Al<&TTabSheet::OnHide, &F::TabSheet3Hide>(),
+    // Users.
+    Ctrl<&F::StringGridUtente>()
+        .Allinea(alClient)
+        .Con([](TStringGrid& g) {
+          g.ColCount = F::kColonne;
+          g.RowCount = NumeroUtentiMax + 1;
+          g.FixedCols = 1;
+          g.FixedRows = 1;
+          g.Options = g.Options | goEditing | goTabs | goColSizing;
+        })
+        .Al<&TWinControl::OnKeyDown, &F::StringGridUtenteKeyDown>(),
+    // Areas.
+    Ctrl<&F::StringGridStato>(nullptr, 8, 8, 360, 400)
+        .Con([](TStringGrid& g) {
+          g.ColCount = 2;
+          g.RowCount = NumeroAreeAccesso + 1;
+          g.FixedCols = 0;
+          g.FixedRows = 1;
+          g.DefaultRowHeight = 18;
+          g.Options = g.Options | goRowSelect;
+        })
+        .Clic<&F::StringGridStatoClick>(),
+    Ctrl<&F::Label_Utente>(nullptr, 384, 12, 360, 16).Con([](TLabel& l) { l.Font.Style = fsBold; }),
+    Ctrl<&F::RadioGroup_Stato>(" Stato ", 384, 36, 200, 116)
+        .Con([](TRadioGroup& g) {
+          for (const char* s : kStati) g.Items.Add(s);
+        })
+        .Clic<&F::RadioGroup_StatoClick>(),
+    Ctrl<&F::Button_TuttiBloccati>("Tutti Bloccati", 384, 164, 96, 25).Clic<&F::Button_TuttiBloccatiClick>(),
+    Ctrl<&F::Button_TuttiLiberi>("Tutti Liberi", 488, 164, 96, 25).Clic<&F::Button_TuttiLiberiClick>(),
+    Ctrl<&F::Label_Parziali>("Accessi parziali", 384, 206, 200, 16),
+    Ctrl<&F::Edit_Parziali>(nullptr, 384, 224, 360, 22).Con([](TEdit& e) { e.CharCase = ecUpperCase; }),
+    Ctrl<&F::Label_SpiegaParziali>(
+        "P seguito dal numero del conto di Prima Nota (es. P01-P03) consente l'accesso ai soli conti "
+        "indicati anche senza l'accesso alla Prima Nota; BLOC consente di aggiungere registrazioni di "
+        "Prima Nota ma non di modificare quelle precedenti.",
+        384, 254, 360, 80)
+        .Con([](TLabel& l) {
+          l.WordWrap = true;
+          l.AutoSize = false;
+        }),
+    // Various.
+    Ctrl<&F::CheckBox_Password>("Modifica password amministratore", 16, 16, 260, 17),
+    Ctrl<&F::Label_Vecchia>("Inserire vecchia password", 36, 48, 180, 16),
+    Ctrl<&F::Edit_Vecchia>(nullptr, 226, 44, 160, 22).Con(kPassword),
+    Ctrl<&F::Label_Nuova>("Inserire nuova password 2 volte", 36, 80, 190, 16),
+    Ctrl<&F::Edit_Nuova1>(nullptr, 226, 76, 160, 22).Con(kPassword),
+    Ctrl<&F::Edit_Nuova2>(nullptr, 394, 76, 160, 22).Con(kPassword),
+    Ctrl<&F::RadioGroup_Accesso>(" Accesso iniziale al programma ", 16, 116, 370, 68).Con([](TRadioGroup& g) {
+      g.Items.Add("Libero");
+      g.Items.Add("Controllato con nome utente e password");
+    }),
+    Ctrl<&F::Button_Visualizza>("Visualizza Accessi", 16, 204, 180, 25).Clic<&F::Button_VisualizzaClick>(),
+    Ctrl<&F::Button_Modifica>("Modifica Accessi", 206, 204, 180, 25).Clic<&F::Button_ModificaClick>(),
+    Ctrl<&F::Button_CancellaArchivio>("Cancella Archivio Accessi", 16, 240, 180, 25)
+        .Clic<&F::Button_CancellaArchivioClick>(),
+    Ctrl<&F::Button_Cancella>("Cancella ", 206, 240, 100, 25).Nascosta().Clic<&F::Button_CancellaClick>(),
+};
+
 }  // namespace
+}  // namespace qoDatPwoWin
 
 TFormDatiPassword::TFormDatiPassword() : TForm("TFormDatiPassword") {
-  Name = "FormDatiPassword";
-  Caption = "Controlli accessi al programma";
-  BorderStyle = bsSizeable;
-  Position = poMainFormCenter;
-  SetClientSize(760, 480);
-
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn_Ok, "OK", 412, Evento(this, &TFormDatiPassword::BitBtn_OkClick));
-  BitBtn_Ok.Kind = bkOK;
-  PreparaBottone(BitBtn_Annulla, "Annulla", 500, Evento(this, &TFormDatiPassword::BitBtn_AnnullaClick));
-  BitBtn_Annulla.Kind = bkCancel;
-  BitBtn_Annulla.Cancel = true;
-  PreparaBottone(BitBtn_Help, "Help", 588, Evento(this, &TFormDatiPassword::BitBtn_HelpClick));
-  BitBtn_Help.Kind = bkHelp;
-
-  PageControl1.Align = alClient;
-  TabSheet1.Caption = "Utente";
-  TabSheet2.Caption = "Accessi";
-  TabSheet3.Caption = " Vari ";
-  TabSheet2.OnShow = Evento(this, &TFormDatiPassword::TabSheet2Show);
-  TabSheet2.OnHide = Evento(this, &TFormDatiPassword::TabSheet2Hide);
-  TabSheet3.OnHide = Evento(this, &TFormDatiPassword::TabSheet3Hide);
-
-  // Users.
-  StringGridUtente.Align = alClient;
-  StringGridUtente.ColCount = kColonne;
-  StringGridUtente.RowCount = NumeroUtentiMax + 1;
-  StringGridUtente.FixedCols = 1;
-  StringGridUtente.FixedRows = 1;
-  StringGridUtente.Options = StringGridUtente.Options | goEditing | goTabs | goColSizing;
-  StringGridUtente.OnKeyDown = Evento(this, &TFormDatiPassword::StringGridUtenteKeyDown);
-
-  // Areas.
-  StringGridStato.SetBounds(8, 8, 360, 400);
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Annulla, .Aiuto = &BitBtn_Help});
+  Cornice.PaginaGuida = "utilita\\controlla_accessi.html";
+  Cornice.OnShow = Evento(this, &TFormDatiPassword::FormShow);
+  DisponiFinestra(*this, qoDatPwoWin::kFinestra, qoDatPwoWin::kControlli);
+  // The areas grid grows with the window from its designed height. Anchored only now: its sheet was
+  // first laid out at the page control's initial size, and anchoring before the sheet took the
+  // window's size stretched the grid by that difference, far below the sheet's bottom.
   StringGridStato.Anchors = akLeft | akTop | akBottom;
-  StringGridStato.ColCount = 2;
-  StringGridStato.RowCount = NumeroAreeAccesso + 1;
-  StringGridStato.FixedCols = 0;
-  StringGridStato.FixedRows = 1;
-  StringGridStato.DefaultRowHeight = 18;
-  StringGridStato.Options = StringGridStato.Options | goRowSelect;
-  StringGridStato.OnClick = Evento(this, &TFormDatiPassword::StringGridStatoClick);
-  Label_Utente.SetBounds(384, 12, 360, 16);
-  Label_Utente.Font.Style = fsBold;
-  Label_Utente.ParentFont = false;
-  RadioGroup_Stato.Caption = " Stato ";
-  RadioGroup_Stato.SetBounds(384, 36, 200, 116);
-  for (const char* s : kStati) RadioGroup_Stato.Items.Add(s);
-  RadioGroup_Stato.OnClick = Evento(this, &TFormDatiPassword::RadioGroup_StatoClick);
-  Button_TuttiBloccati.Caption = "Tutti Bloccati";
-  Button_TuttiBloccati.SetBounds(384, 164, 96, 25);
-  Button_TuttiBloccati.OnClick = Evento(this, &TFormDatiPassword::Button_TuttiBloccatiClick);
-  Button_TuttiLiberi.Caption = "Tutti Liberi";
-  Button_TuttiLiberi.SetBounds(488, 164, 96, 25);
-  Button_TuttiLiberi.OnClick = Evento(this, &TFormDatiPassword::Button_TuttiLiberiClick);
-  Label_Parziali.Caption = "Accessi parziali";
-  Label_Parziali.SetBounds(384, 206, 200, 16);
   Label_Parziali.FocusControl = &Edit_Parziali;
-  Edit_Parziali.SetBounds(384, 224, 360, 22);
-  Edit_Parziali.CharCase = ecUpperCase;
-  Label_SpiegaParziali.Caption =
-      "P seguito dal numero del conto di Prima Nota (es. P01-P03) consente l'accesso ai soli conti "
-      "indicati anche senza l'accesso alla Prima Nota; BLOC consente di aggiungere registrazioni di "
-      "Prima Nota ma non di modificare quelle precedenti.";
-  Label_SpiegaParziali.WordWrap = true;
-  Label_SpiegaParziali.AutoSize = false;
-  Label_SpiegaParziali.SetBounds(384, 254, 360, 80);
-
-  // Various.
-  CheckBox_Password.Caption = "Modifica password amministratore";
-  CheckBox_Password.SetBounds(16, 16, 260, 17);
-  Label_Vecchia.Caption = "Inserire vecchia password";
-  Label_Vecchia.SetBounds(36, 48, 180, 16);
   Label_Vecchia.FocusControl = &Edit_Vecchia;
-  Edit_Vecchia.SetBounds(226, 44, 160, 22);
-  Label_Nuova.Caption = "Inserire nuova password 2 volte";
-  Label_Nuova.SetBounds(36, 80, 190, 16);
   Label_Nuova.FocusControl = &Edit_Nuova1;
-  Edit_Nuova1.SetBounds(226, 76, 160, 22);
-  Edit_Nuova2.SetBounds(394, 76, 160, 22);
-  for (TEdit* e : {&Edit_Vecchia, &Edit_Nuova1, &Edit_Nuova2}) {
-    e->CharCase = ecUpperCase;
-    e->PasswordChar = '*';
-  }
-  RadioGroup_Accesso.Caption = " Accesso iniziale al programma ";
-  RadioGroup_Accesso.SetBounds(16, 116, 370, 68);
-  RadioGroup_Accesso.Items.Add("Libero");
-  RadioGroup_Accesso.Items.Add("Controllato con nome utente e password");
-  Button_Visualizza.Caption = "Visualizza Accessi";
-  Button_Visualizza.SetBounds(16, 204, 180, 25);
-  Button_Visualizza.OnClick = Evento(this, &TFormDatiPassword::Button_VisualizzaClick);
-  Button_Modifica.Caption = "Modifica Accessi";
-  Button_Modifica.SetBounds(206, 204, 180, 25);
-  Button_Modifica.OnClick = Evento(this, &TFormDatiPassword::Button_ModificaClick);
-  Button_CancellaArchivio.Caption = "Cancella Archivio Accessi";
-  Button_CancellaArchivio.SetBounds(16, 240, 180, 25);
-  Button_CancellaArchivio.OnClick = Evento(this, &TFormDatiPassword::Button_CancellaArchivioClick);
-  Button_Cancella.Caption = "Cancella ";
-  Button_Cancella.SetBounds(206, 240, 100, 25);
-  Button_Cancella.Visible = false;
-  Button_Cancella.OnClick = Evento(this, &TFormDatiPassword::Button_CancellaClick);
-
-  OnShow = Evento(this, &TFormDatiPassword::FormShow);
   OnResize = Evento(this, &TFormDatiPassword::FormResize);
-  Realign();
 }
 
 void TFormDatiPassword::DimensionaColonne() {
   const int larghezza = StringGridUtente.ClientWidth();
   for (int c = 0; c < kColonne; ++c)
-    StringGridUtente.ColWidths(c) = static_cast<int>(Round(larghezza * kQuoteColonne[c] / 100.0));
+    StringGridUtente.ColWidths(c) = static_cast<int>(Round(larghezza * qoDatPwoWin::kQuoteColonne[c] / 100.0));
   IniziaLarghezzaColonne(StringGridStato.ClientWidth());
   StringGridStato.ColWidths(0) = CalcolaLarghezzaColonna(0.6);
   StringGridStato.ColWidths(1) = CalcolaColonnaResidua();
@@ -162,9 +150,9 @@ void TFormDatiPassword::DimensionaColonne() {
 void TFormDatiPassword::PreparaControlloAccessi() {
   CaricaParametriMulti();
   DimensionaColonne();
-  for (int c = 0; c < kColonne; ++c) StringGridUtente.Cells(c, 0) = kTitoliColonne[c];
+  for (int c = 0; c < kColonne; ++c) StringGridUtente.Cells(c, 0) = qoDatPwoWin::kTitoliColonne[c];
   for (int n = 1; n <= NumeroUtentiMax; ++n) {
-    StringGridUtente.Cells(kColN, n) = NumeroRiga(n);
+    StringGridUtente.Cells(kColN, n) = qoDatPwoWin::NumeroRiga(n);
     StringGridUtente.Cells(kColNote, n) = Utenti.NoteUtente[n];
     StringGridUtente.Cells(kColNome, n) = Utenti.NomeUtente[n];
     StringGridUtente.Cells(kColPassword, n) = Utenti.PasswordUtente[n];
@@ -180,7 +168,6 @@ void TFormDatiPassword::PreparaControlloAccessi() {
 }
 
 void TFormDatiPassword::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
   ImpostaAspettoGriglia(StringGridUtente);
   ImpostaAspettoGriglia(StringGridStato);
   DimensionaColonne();
@@ -197,7 +184,7 @@ void TFormDatiPassword::StringGridUtenteKeyDown(TObject*, uint16_t& Key, TShiftS
   if (r > 1 && TogliSpazi(g.Cells(c, r)) == "+")
     g.Cells(c, r) = g.Cells(c, r - 1)();
   else
-    g.Cells(c, r) = Pulito(g.Cells(c, r));
+    g.Cells(c, r) = qoDatPwoWin::Pulito(g.Cells(c, r));
   g.Cells(kColAttivo, r) = NormalizzaSiNo(g.Cells(kColAttivo, r));
   for (int k = kColNome; k < kColonne; ++k) g.Cells(k, r) = Maiuscolo(TogliSpazi(g.Cells(k, r)));
 }
@@ -208,11 +195,13 @@ void TFormDatiPassword::StringGridUtenteKeyDown(TObject*, uint16_t& Key, TShiftS
 void TFormDatiPassword::CaricaStatoUtente() {
   RigaAccessi = StringGridUtente.Row;
   const std::string nome = StringGridUtente.Cells(kColNome, RigaAccessi);
-  Label_Utente.Caption = "Utente: " + NumeroRiga(RigaAccessi) + (TestoVuoto(nome) ? std::string() : " " + nome);
+  Label_Utente.Caption =
+      "Utente: " + qoDatPwoWin::NumeroRiga(RigaAccessi) + (TestoVuoto(nome) ? std::string() : " " + nome);
   Label_Utente.Changed();
   const std::string lettere = StringGridUtente.Cells(kColLettere, RigaAccessi);
   for (int a = 1; a <= NumeroAreeAccesso; ++a)
-    StringGridStato.Cells(1, a) = StatoDaLettera(a <= static_cast<int>(lettere.size()) ? lettere[a - 1] : ' ');
+    StringGridStato.Cells(1, a) =
+        qoDatPwoWin::StatoDaLettera(a <= static_cast<int>(lettere.size()) ? lettere[a - 1] : ' ');
   Edit_Parziali.Text = StringGridUtente.Cells(kColParziali, RigaAccessi)();
   StringGridStato.Row = 1;
 }
@@ -238,8 +227,8 @@ void TFormDatiPassword::StringGridStatoClick(TObject*) {
   if (r < 1) return;
   const std::string stato = StringGridStato.Cells(1, r);
   int i = -1;
-  for (int k = 0; k < static_cast<int>(std::size(kStati)); ++k)
-    if (stato == kStati[k]) i = k;
+  for (int k = 0; k < static_cast<int>(std::size(qoDatPwoWin::kStati)); ++k)
+    if (stato == qoDatPwoWin::kStati[k]) i = k;
   AggiornaRadio = true;
   RadioGroup_Stato.ItemIndex = i;
   AggiornaRadio = false;
@@ -248,7 +237,7 @@ void TFormDatiPassword::StringGridStatoClick(TObject*) {
 void TFormDatiPassword::RadioGroup_StatoClick(TObject*) {
   if (AggiornaRadio) return;
   const int r = StringGridStato.Row, i = RadioGroup_Stato.ItemIndex;
-  if (r >= 1 && i >= 0) StringGridStato.Cells(1, r) = kStati[i];
+  if (r >= 1 && i >= 0) StringGridStato.Cells(1, r) = qoDatPwoWin::kStati[i];
 }
 
 void TFormDatiPassword::Button_TuttiBloccatiClick(TObject*) {
@@ -330,10 +319,6 @@ void TFormDatiPassword::BitBtn_OkClick(TObject*) {
   MemorizzaUtenti();
   ModalResult = mrOk;
 }
-
-void TFormDatiPassword::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
-
-void TFormDatiPassword::BitBtn_HelpClick(TObject*) { ApriGuida("utilita\\controlla_accessi.html"); }
 
 void ApriControlloAccessi() {
   CaricaUtenti();

@@ -18,9 +18,11 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
 RecAnteprima Anteprima;
 
+namespace qoAntSt {
 namespace {
 constexpr int MaxColonne = 100;
 constexpr int MaxRigheAggiuntive = 10;
@@ -228,34 +230,59 @@ void AggiungiFileNote(char cifra) {
   for (int i = 0; i < righe.Count(); ++i) AggiungiRigaAnteprima(righe[i]);
 }
 }  // namespace
+}  // namespace qoAntSt
 
 // ------------------------------------------------------------------ the window
 
 TFormAnteprimaSt& FinestraAnteprimaSt() {
-  if (!Finestra) Finestra = std::make_unique<TFormAnteprimaSt>();
-  return *Finestra;
+  if (!qoAntSt::Finestra) qoAntSt::Finestra = std::make_unique<TFormAnteprimaSt>();
+  return *qoAntSt::Finestra;
 }
-void LiberaFinestraAnteprimaSt() { Finestra.reset(); }
+void LiberaFinestraAnteprimaSt() { qoAntSt::Finestra.reset(); }
 
 void AzzeraAnteprima() {
   Anteprima = {};
-  Cs = {};
+  qoAntSt::Cs = {};
   LiberaFinestraAnteprimaSt();
 }
 QOR_AZZERAMENTO(kAzzeraBase, AzzeraAnteprima);
 
+namespace qoAntSt {
 namespace {
 const char* const FiltroFile = "Rich text files (*.rtf)|*.rtf|Files di testo (*.txt)|*.txt|Tutti i files|*.*";
 std::string ConEstensione(const std::string& nome) {
   return ExtractFileExt(nome).empty() ? nome + ".rtf" : nome;
 }
+
+using F = TFormAnteprimaSt;
+// The outer size 760 x 560, less the frame and the menu bar.
+constexpr DatiFinestra kFinestra{.Nome = "FormAnteprimaSt", .Caption = "Anteprima dati ", .Larghezza = 744,
+                                 .Altezza = 501, .Posizione = poScreenCenter};
+constexpr auto kCarattereStampa = [](TControl& c) {
+  c.Font.Name = "Courier New";
+  c.Font.Size = 9;
+};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Label_stato>(nullptr, 8, 14, 300, 13).Con([](TLabel& l) { l.Transparent = true; }),
+    Ctrl<&F::Button_stampa>("Stampa", 320, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Stampa1Click>(),
+    Ctrl<&F::Button_vispag>("Vis. Pag.", 404, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_vispagClick>(),
+    Ctrl<&F::Button_parametri>("Parametri", 488, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Parametri1Click>(),
+    Ctrl<&F::Button_salva>("Salva", 572, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_salvaClick>(),
+    Ctrl<&F::Button_esci>("Esci", 656, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Esci1Click>(),
+    Ctrl<&F::Editor>()
+        .Allinea(alClient)
+        .Con([](TRichEdit& e) {
+          e.ScrollBars = ssBoth;
+          e.WordWrap = false;
+        })
+        .Con(kCarattereStampa),
+    Ctrl<&F::FontStampa>("FontStampa").Nascosta().Con(kCarattereStampa),
+    Ctrl<&F::StringGrid_st>().Nascosta(),
+};
 }  // namespace
+}  // namespace qoAntSt
 
 TFormAnteprimaSt::TFormAnteprimaSt() : TForm("TFormAnteprimaSt") {
-  Name = "FormAnteprimaSt";
-  Caption = "Anteprima dati ";
-  Position = poScreenCenter;
-  SetBounds(0, 0, 760, 560);
   Menu = &MainMenu1;
   File1 = MainMenu1.Items.Add("&File");
   Apri1 = File1->Add("Apri", Evento(this, &TFormAnteprimaSt::Apri1Click));
@@ -277,37 +304,14 @@ TFormAnteprimaSt::TFormAnteprimaSt() : TForm("TFormAnteprimaSt") {
   AggiungiVociModifica(PopupMenu1.Items);
   PopupMenu1.OnPopup = Evento(this, &TFormAnteprimaSt::ModificaPopup);
 
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  Label_stato.SetBounds(8, 14, 300, 13);
-  Label_stato.Transparent = true;
-  PreparaBottone(Button_stampa, "Stampa", 320, Evento(this, &TFormAnteprimaSt::Stampa1Click));
-  PreparaBottone(Button_vispag, "Vis. Pag.", 404, Evento(this, &TFormAnteprimaSt::Button_vispagClick));
-  PreparaBottone(Button_parametri, "Parametri", 488, Evento(this, &TFormAnteprimaSt::Parametri1Click));
-  PreparaBottone(Button_salva, "Salva", 572, Evento(this, &TFormAnteprimaSt::Button_salvaClick));
-  PreparaBottone(Button_esci, "Esci", 656, Evento(this, &TFormAnteprimaSt::Esci1Click));
-  Button_esci.Cancel = true;
-
-  Editor.Align = alClient;
-  Editor.ScrollBars = ssBoth;
-  Editor.WordWrap = false;
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &Button_esci, .Simboli = false});
+  Cornice.OnShow = Evento(this, &TFormAnteprimaSt::FormShow);
+  DisponiFinestra(*this, qoAntSt::kFinestra, qoAntSt::kControlli);
   Editor.PopupMenu = &PopupMenu1;
-  FontStampa.Visible = false;
-  FontStampa.Caption = "FontStampa";
-  TFont fs = FontStampa.Font;
-  fs.Name = "Courier New";
-  fs.Size = 9;
-  FontStampa.Font = fs;
-  FontStampa.ParentFont = false;
-  Editor.Font = fs;
-  Editor.ParentFont = false;
-  StringGrid_st.Visible = false;
-
-  OpenDialog1.Filter = SaveDialog1.Filter = FiltroFile;
+  OpenDialog1.Filter = SaveDialog1.Filter = qoAntSt::FiltroFile;
   OpenDialog1.InitialDir = SaveDialog1.InitialDir = LeggiCartellaPdf();
-  OnShow = Evento(this, &TFormAnteprimaSt::FormShow);
   OnClose = Evento(this, &TFormAnteprimaSt::FormClose);
   OnCloseQuery = Evento(this, &TFormAnteprimaSt::FormCloseQuery);
-  Realign();
 }
 
 void TFormAnteprimaSt::AggiungiVociModifica(TMenuItem& m) {
@@ -321,7 +325,6 @@ void TFormAnteprimaSt::AggiungiVociModifica(TMenuItem& m) {
 }
 
 void TFormAnteprimaSt::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1);
   Panel1.Color = ColoriFinestre.ColorePannello;
   // Without the print windows there is no parameter dialog, no paged view and no e-mail.
   if (!ChiediParametriTesto) Button_parametri.Visible = false;
@@ -346,7 +349,7 @@ void TFormAnteprimaSt::FormCloseQuery(TObject*, bool& CanClose) {
 void TFormAnteprimaSt::Open(const std::string& nomeFile) {
   PathName = nomeFile;
   Caption = Anteprima.PrefissoCaption + ExtractFileName(nomeFile);
-  Editor.LoadFromFile(ConEstensione(nomeFile));
+  Editor.LoadFromFile(qoAntSt::ConEstensione(nomeFile));
   Editor.SelStart = 0;
   Editor.SelLength = 0;
   Editor.Modified = false;
@@ -362,7 +365,7 @@ void TFormAnteprimaSt::Salva1Click(TObject*) {
     SalvaConNome1Click(this);
     return;
   }
-  Editor.SaveToFile(ConEstensione(PathName));
+  Editor.SaveToFile(qoAntSt::ConEstensione(PathName));
   Editor.Modified = false;
 }
 
@@ -423,7 +426,7 @@ void TFormAnteprimaSt::Button_vispagClick(TObject*) {
 
 // ------------------------------------------------------------------ building the text
 
-void CalcolaCaratteriRiga() { Anteprima.CaratteriRiga = CaratteriPerRiga(DimensioneCarattereTesto); }
+void CalcolaCaratteriRiga() { Anteprima.CaratteriRiga = qoAntSt::CaratteriPerRiga(DimensioneCarattereTesto); }
 
 void CreaNomeParametriGrafici(std::string& nome) {
   nome = "Ds_" + FormattaInteroZero(Anteprima.NumeroStampa);
@@ -450,23 +453,23 @@ void PulisciAnteprima() {
   TFont font = f.FontStampa.Font;
   font.Size = DimensioneCarattereTesto;
   f.Editor.Font = font;
-  Cs.RigaAttesa = " ";
+  qoAntSt::Cs.RigaAttesa = " ";
 }
 
 void AggiungiRigaAnteprima(const std::string& testo) {
-  Accoda(Cs.RigaAttesa, testo);
-  Scarica();
+  qoAntSt::Accoda(qoAntSt::Cs.RigaAttesa, testo);
+  qoAntSt::Scarica();
 }
 
-void AggiungiLineaAnteprima() { AggiungiRigaAnteprima(Cs.LineaSotto); }
+void AggiungiLineaAnteprima() { AggiungiRigaAnteprima(qoAntSt::Cs.LineaSotto); }
 
 void ScriviGrigliaAnteprima(TStringGrid& griglia, int, int, int larghezzeDaRiga, int ultimaRiga,
                             int ultimaRigaCornice, const std::set<int>& colonneTesto, std::string& flagColonne) {
-  if (Vuoto(flagColonne)) flagColonne = "SSSSSSSSS";
+  if (qoAntSt::Vuoto(flagColonne)) flagColonne = "SSSSSSSSS";
   if (flagColonne.find('S') == std::string::npos) return;
   if (ultimaRiga < 0 || ultimaRiga >= griglia.RowCount) ultimaRiga = griglia.RowCount - 1;
-  if (!CalcolaLarghezzeColonne(griglia, larghezzeDaRiga, ultimaRiga, flagColonne)) return;
-  ScriviRigheAnteprima(griglia, ultimaRiga, ultimaRigaCornice, colonneTesto, flagColonne);
+  if (!qoAntSt::CalcolaLarghezzeColonne(griglia, larghezzeDaRiga, ultimaRiga, flagColonne)) return;
+  qoAntSt::ScriviRigheAnteprima(griglia, ultimaRiga, ultimaRigaCornice, colonneTesto, flagColonne);
 }
 
 bool MostraAnteprima(TStringGrid& griglia, int primaColonna, int ultimaColonna, std::string& flagColonne,
@@ -533,8 +536,8 @@ void ApriFileAnteprima(const std::string& titolo, const std::string& nomeFile, b
       f.Open(f.OpenDialog1.FileName);
     else
       f.PathName = "SenzaNome";
-  } else if (!Vuoto(nomeFile)) {
-    const std::string nome = ConEstensione(nomeFile);
+  } else if (!qoAntSt::Vuoto(nomeFile)) {
+    const std::string nome = qoAntSt::ConEstensione(nomeFile);
     bool esiste = FileExists(nome);
     if (!esiste) {
       TRichEdit nuovo;
@@ -560,9 +563,9 @@ void StampaDatiGriglia(TStringGrid& griglia, int stampa, int primaColonna, int u
   AggiungiRigaTemp("");
   AggiungiRigaTemp(piede);
   SalvaTestoTemp('2');
-  if (Vuoto(flagColonne)) flagColonne = "SSSSSSSSS";
+  if (qoAntSt::Vuoto(flagColonne)) flagColonne = "SSSSSSSSS";
   StampaDatiGrigliaNote(griglia, stampa, primaColonna, ultimaColonna, larghezzeDaRiga, ultimaRiga, ultimaRigaCornice,
-                        colonneTesto, flagColonne, titolo, false, !Vuoto(piede));
+                        colonneTesto, flagColonne, titolo, false, !qoAntSt::Vuoto(piede));
 }
 
 void StampaDatiGrigliaNote(TStringGrid& griglia, int stampa, int primaColonna, int ultimaColonna,
@@ -592,10 +595,10 @@ void StampaDatiGrigliaNote(TStringGrid& griglia, int stampa, int primaColonna, i
         PulisciAnteprima();
         AggiungiRigaAnteprima(titolo);
         AggiungiRigaAnteprima("");
-        if (noteIntestazione) AggiungiFileNote('1');
+        if (noteIntestazione) qoAntSt::AggiungiFileNote('1');
         ScriviGrigliaAnteprima(griglia, primaColonna, ultimaColonna, larghezzeDaRiga, ultimaRiga, ultimaRigaCornice,
                                colonneTesto, flagColonne);
-        if (notePiede) AggiungiFileNote('2');
+        if (notePiede) qoAntSt::AggiungiFileNote('2');
         f.Cursor = crDefault;
         ancora = !MostraAnteprima(griglia, primaColonna, ultimaColonna, flagColonne, true) &&
                  StampaTesto.StampaTabellareOk == tipo;

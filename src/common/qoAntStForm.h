@@ -1,5 +1,6 @@
 #pragma once
 // The text preview window (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
@@ -30,6 +31,7 @@ class TFormAnteprimaSt : public TForm {
   TPrintDialog PrintDialog1{this};
   TPrinterSetupDialog PrinterSetupDialog1{this};
   TFontDialog FontDialog1{this};
+  TCorniceDialogo Cornice;
 
   std::string PathName = "SenzaNome";
   bool RichiestaParametri = false;  // "Parametri" pressed

@@ -7,7 +7,9 @@
 #include "common/qoDomandBarra.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
+#include "platform/ui/Layout.h"
 
+namespace qoArroSc {
 namespace {
 
 const char* const ParoleCifre[] = {"una cifra/", "due cifre/", "tre cifre/", "quattro cifre/", "sei cifre/"};
@@ -34,26 +36,27 @@ constexpr int kAltro = 5;
 constexpr int kMinimoDue = 3;
 
 }  // namespace
+}  // namespace qoArroSc
 
 void DescriviArrotondamento(int codice, std::string& testo) {
   if (codice >= 10 && codice <= 20)
-    testo = Decimale((codice - 10) / 3 + 1, (codice - 10) % 3);
+    testo = qoArroSc::Decimale((codice - 10) / 3 + 1, (codice - 10) % 3);
   else if (codice == 21)
-    testo = Decimale(0, 4);
+    testo = qoArroSc::Decimale(0, 4);
   else if (codice == 22)
-    testo = Decimale(0, 2);
+    testo = qoArroSc::Decimale(0, 2);
   else if (codice == 23)
-    testo = Decimale(2, 3);
+    testo = qoArroSc::Decimale(2, 3);
   else if (codice == 24)
-    testo = Decimale(3, 3);
+    testo = qoArroSc::Decimale(3, 3);
   else if (codice >= 25 && codice <= 28)
-    testo = Decimale(4, codice - 25);
+    testo = qoArroSc::Decimale(4, codice - 25);
   else if (codice == 29 || codice == 30)
     testo.clear();
   else if (codice < 0)
     testo = "Intero/di " + FormattaNumero(1, false, -static_cast<double>(codice));
   else
-    testo = std::string("Intero/") + ParoleUnita[codice % 9];
+    testo = std::string("Intero/") + qoArroSc::ParoleUnita[codice % 9];
 }
 
 std::string DescriviArrotondamento(int codice) {
@@ -65,85 +68,85 @@ std::string DescriviArrotondamento(int codice) {
 // ---------------------------------------------------------------------------------------------
 // The dialog
 
+namespace qoArroSc {
+namespace {
+
+using F = TFormArroSc;
+constexpr DatiFinestra kFinestra{.Caption = "Arrotondamento", .Larghezza = 372, .Altezza = 300, .Bordo = bsDialog,
+                                 .Icone = biSystemMenu, .Posizione = poMainFormCenter};
+constexpr auto kADestra = [](TEdit& e) { e.Alignment = taRightJustify; };
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::PageControl1>(nullptr, 8, 8, 356, 186)
+        .Al<&TPageControl::OnChanging, &F::PageControl1Changing>()
+        .Al<&TPageControl::OnChange, &F::PageControl1Change>(),
+    Ctrl<&F::TabSheet1>("Interi"),
+    Ctrl<&F::TabSheet2>("Decimali"),
+    Ctrl<&F::RadioGroup1>(nullptr, 8, 6, 160, 146)
+        .Con([](TRadioGroup& g) {
+          for (const char* s : {"Senza punti migliaia", "Unità", "Decine", "Centinaia", "Migliaia", "Altro"})
+            g.Items.Add(s);
+        })
+        .Clic<&F::RadioGroup1Click>(),
+    Ctrl<&F::RadioGroup2>(nullptr, 178, 6, 162, 64)
+        .Con([](TRadioGroup& g) {
+          for (const char* s : {"Senza cifre decimali", "Con due zeri (...,00)"}) g.Items.Add(s);
+        })
+        .Clic<&F::RadioGroup2Click>(),
+    Ctrl<&F::Label1>("Arrotondare esattamente di", 178, 88, 162, 13),
+    Ctrl<&F::Edit1>(nullptr, 178, 104, 120, 21)
+        .Con(kADestra)
+        .Al<&TWinControl::OnKeyDown, &F::Edit1KeyDown>()
+        .Al<&TWinControl::OnExit, &F::Edit1Exit>(),
+    Ctrl<&F::RadioGroup3>(" Cifre ", 8, 6, 120, 146)
+        .Con([](TRadioGroup& g) {
+          for (const char* s : {"uno", "due", "tre", "quattro", "sei"}) g.Items.Add(s);
+        })
+        .Clic<&F::RadioGroup3Click>(),
+    Ctrl<&F::RadioGroup4>(" Visualizzare le cifre decimali ", 138, 6, 202, 146).Clic<&F::RadioGroup4Click>(),
+    Ctrl<&F::Label2>("Esempio: il numero", 12, 206, 110, 13),
+    Ctrl<&F::Edit_Esempio>(nullptr, 124, 202, 90, 21)
+        .Con(kADestra)
+        .Al<&TEdit::OnChange, &F::Edit_EsempioChange>()
+        .Al<&TWinControl::OnKeyDown, &F::Edit_EsempioKeyDown>(),
+    Ctrl<&F::Label3>("risulterà", 222, 206, 50, 13),
+    Ctrl<&F::Edit_Risultato>(nullptr, 274, 202, 90, 21)
+        .Suggerisce("Ricalcola")
+        .Con([](TEdit& e) {
+          e.ReadOnly = true;
+          e.Alignment = taRightJustify;
+        })
+        .Clic<&F::Edit_RisultatoClick>(),
+    Ctrl<&F::CheckBox1>("Utilizza i decimali", 12, 232, 150, 17).Nascosta(),
+    Ctrl<&F::BitBtn1>("&OK", 56, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>().Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::BitBtn2>("&Annulla", 146, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Su<&F::Panel1n>()
+        .Clic<&F::BitBtn2Click>(),
+    Ctrl<&F::BitBtn3>("Help", 236, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>(),
+};
+
+}  // namespace
+}  // namespace qoArroSc
+
 TFormArroSc::TFormArroSc() : TForm("TFormArroSc") {
-  Caption = "Arrotondamento";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poMainFormCenter;
-  SetClientSize(372, 300);
-
-  PageControl1.SetBounds(8, 8, 356, 186);
-  TabSheet1.Caption = "Interi";
-  TabSheet2.Caption = "Decimali";
-  PageControl1.OnChanging = Evento(this, &TFormArroSc::PageControl1Changing);
-  PageControl1.OnChange = Evento(this, &TFormArroSc::PageControl1Change);
-
-  RadioGroup1.SetBounds(8, 6, 160, 146);
-  for (const char* s : {"Senza punti migliaia", "Unità", "Decine", "Centinaia", "Migliaia", "Altro"}) RadioGroup1.Items.Add(s);
-  RadioGroup1.OnClick = Evento(this, &TFormArroSc::RadioGroup1Click);
-  RadioGroup2.SetBounds(178, 6, 162, 64);
-  for (const char* s : {"Senza cifre decimali", "Con due zeri (...,00)"}) RadioGroup2.Items.Add(s);
-  RadioGroup2.ItemIndex = 0;
-  RadioGroup2.OnClick = Evento(this, &TFormArroSc::RadioGroup2Click);
-  Label1.Caption = "Arrotondare esattamente di";
-  Label1.SetBounds(178, 88, 162, 13);
-  Edit1.SetBounds(178, 104, 120, 21);
-  Edit1.Alignment = taRightJustify;
-  Edit1.OnKeyDown = Evento(this, &TFormArroSc::Edit1KeyDown);
-  Edit1.OnExit = Evento(this, &TFormArroSc::Edit1Exit);
-
-  RadioGroup3.Caption = " Cifre ";
-  RadioGroup3.SetBounds(8, 6, 120, 146);
-  for (const char* s : {"uno", "due", "tre", "quattro", "sei"}) RadioGroup3.Items.Add(s);
-  RadioGroup3.OnClick = Evento(this, &TFormArroSc::RadioGroup3Click);
-  RadioGroup4.Caption = " Visualizzare le cifre decimali ";
-  RadioGroup4.SetBounds(138, 6, 202, 146);
-  RadioGroup4.OnClick = Evento(this, &TFormArroSc::RadioGroup4Click);
-  // The form's defaults: "uno" and its first display.
-  RadioGroup3.ItemIndex = kUno;
-  RiempiVisualizza(kUno);
-  RadioGroup4.ItemIndex = 0;
-
-  Label2.Caption = "Esempio: il numero";
-  Label2.SetBounds(12, 206, 110, 13);
-  Edit_Esempio.SetBounds(124, 202, 90, 21);
-  Edit_Esempio.Alignment = taRightJustify;
-  Edit_Esempio.OnChange = Evento(this, &TFormArroSc::Edit_EsempioChange);
-  Edit_Esempio.OnKeyDown = Evento(this, &TFormArroSc::Edit_EsempioKeyDown);
-  Label3.Caption = "risulterà";
-  Label3.SetBounds(222, 206, 50, 13);
-  Edit_Risultato.SetBounds(274, 202, 90, 21);
-  Edit_Risultato.ReadOnly = true;
-  Edit_Risultato.Alignment = taRightJustify;
-  Edit_Risultato.Hint = "Ricalcola";
-  Edit_Risultato.OnClick = Evento(this, &TFormArroSc::Edit_RisultatoClick);
-  CheckBox1.Caption = "Utilizza i decimali";
-  CheckBox1.SetBounds(12, 232, 150, 17);
-  CheckBox1.Visible = false;
-
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn1, "&OK", 56, Evento(this, &TFormArroSc::BitBtn1Click));
-  BitBtn1.Kind = bkOK;
-  BitBtn1.Default = true;
-  PreparaBottone(BitBtn2, "&Annulla", 146, Evento(this, &TFormArroSc::BitBtn2Click));
-  BitBtn2.Kind = bkCancel;
-  BitBtn2.Cancel = true;
-  PreparaBottone(BitBtn3, "Help", 236, Evento(this, &TFormArroSc::BitBtn3Click));
-  BitBtn3.Kind = bkHelp;
   HelpFile = "utilita\\arrotondamenti.html";
-
-  OnShow = Evento(this, &TFormArroSc::FormShow);
-  Realign();
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Ok = &BitBtn1, .Annulla = &BitBtn2, .Aiuto = &BitBtn3});
+  Cornice.PaginaGuida = HelpFile;
+  DisponiFinestra(*this, qoArroSc::kFinestra, qoArroSc::kControlli);
+  // The form's defaults, chosen as a user would: each choice updates the example.
+  RadioGroup2.ItemIndex = 0;
+  RadioGroup3.ItemIndex = qoArroSc::kUno;
+  RiempiVisualizza(qoArroSc::kUno);
+  RadioGroup4.ItemIndex = 0;
 }
 
 void TFormArroSc::RiempiVisualizza(int cifre) {
   RadioGroup4.Items.Clear();
-  if (cifre == kUno) {
+  if (cifre == qoArroSc::kUno) {
     RadioGroup4.Items.Add("se serve");
     RadioGroup4.Items.Add("sempre");
   } else {
     for (const char* s : {"se diverse da zero", "quante ne servono", "sempre"}) RadioGroup4.Items.Add(s);
-    if (cifre != kDue) RadioGroup4.Items.Add("minimo due");
+    if (cifre != qoArroSc::kDue) RadioGroup4.Items.Add("minimo due");
   }
   RadioGroup4.ItemIndex = -1;
   RadioGroup4.Changed();
@@ -157,7 +160,7 @@ void TFormArroSc::Prepara(int codice) {
   Edit_Esempio.Text = "1263,4264";
   if (codice < 0) {
     Edit1.Text = FormattaNumero(1, false, -static_cast<double>(codice));
-    RadioGroup1.ItemIndex = kAltro;
+    RadioGroup1.ItemIndex = qoArroSc::kAltro;
   } else {
     Edit1.Text = "1";
     if (decimali) {
@@ -166,13 +169,13 @@ void TFormArroSc::Prepara(int codice) {
         cifre = (codice - 10) / 3 + 1;
         vis = (codice - 10) % 3;
       } else if (codice == 21 || codice == 22) {
-        cifre = kUno;
+        cifre = qoArroSc::kUno;
         vis = codice - 21;
       } else if (codice == 23 || codice == 24) {
-        cifre = codice == 23 ? kTre : kQuattro;
-        vis = kMinimoDue;
+        cifre = codice == 23 ? qoArroSc::kTre : qoArroSc::kQuattro;
+        vis = qoArroSc::kMinimoDue;
       } else if (codice <= 28) {
-        cifre = kSei;
+        cifre = qoArroSc::kSei;
         vis = codice - 25;
       }
       if (cifre >= 0) {
@@ -195,7 +198,7 @@ void TFormArroSc::Prepara(int codice) {
 }
 
 void TFormArroSc::AggiornaVisibilita() {
-  const bool altro = RadioGroup1.ItemIndex == kAltro;
+  const bool altro = RadioGroup1.ItemIndex == qoArroSc::kAltro;
   Edit1.Visible = altro;
   Label1.Visible = altro;
   RadioGroup2.Visible = RadioGroup1.ItemIndex >= 1 && RadioGroup1.ItemIndex <= 4;
@@ -207,13 +210,13 @@ void TFormArroSc::AggiornaVisibilita() {
 int TFormArroSc::CodiceDaControlli() {
   if (CheckBox1.Checked) {
     const int cifre = RadioGroup3.ItemIndex, vis = RadioGroup4.ItemIndex;
-    if (cifre == kUno) return vis == 0 ? 21 : 22;
-    if (cifre == kSei) return 25 + vis;
-    if (vis == kMinimoDue) return cifre == kTre ? 23 : 24;
+    if (cifre == qoArroSc::kUno) return vis == 0 ? 21 : 22;
+    if (cifre == qoArroSc::kSei) return 25 + vis;
+    if (vis == qoArroSc::kMinimoDue) return cifre == qoArroSc::kTre ? 23 : 24;
     return vis + 3 * cifre + 7;
   }
   const int u = RadioGroup1.ItemIndex;
-  if (u == kAltro) return -LeggiInteroAvvisa(Edit1.Text);
+  if (u == qoArroSc::kAltro) return -LeggiInteroAvvisa(Edit1.Text);
   if (u >= 1 && u <= 4) return u + 4 * (RadioGroup2.ItemIndex == 1 ? 1 : 0);
   return 0;
 }
@@ -228,8 +231,6 @@ void TFormArroSc::CalcolaEsempio() {
   }
   Edit_Risultato.Text = FormattaNumero(CodiceDaControlli(), false, x);
 }
-
-void TFormArroSc::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n); }
 
 void TFormArroSc::RadioGroup1Click(TObject*) {
   AggiornaVisibilita();
@@ -278,9 +279,6 @@ void TFormArroSc::BitBtn1Click(TObject*) {
 void TFormArroSc::BitBtn2Click(TObject*) {
   Risultato = CodiceIniziale;
   ModalResult = mrCancel;
-}
-void TFormArroSc::BitBtn3Click(TObject*) {
-  ApriGuida(HelpFile);
 }
 
 int ChiediArrotondamento(const std::string& cosa, int codice) {

@@ -1,5 +1,6 @@
 #pragma once
 // The dialog "Arrotondamento" (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
@@ -27,6 +28,7 @@ class TFormArroSc : public TForm {
   TBitBtn BitBtn1{&Panel1n};  // "&OK"
   TBitBtn BitBtn2{&Panel1n};  // "&Annulla"
   TBitBtn BitBtn3{&Panel1n};  // "Help"
+  TCorniceDialogo Cornice;
 
   int CodiceIniziale = 0;
   int Risultato = 0;
@@ -38,7 +40,6 @@ class TFormArroSc : public TForm {
   void RiempiVisualizza(int cifre);
   void AggiornaVisibilita();
 
-  void FormShow(TObject* Sender);
   void RadioGroup1Click(TObject* Sender);
   void RadioGroup2Click(TObject* Sender);
   void RadioGroup3Click(TObject* Sender);
@@ -52,5 +53,4 @@ class TFormArroSc : public TForm {
   void Edit1Exit(TObject* Sender);
   void BitBtn1Click(TObject* Sender);
   void BitBtn2Click(TObject* Sender);
-  void BitBtn3Click(TObject* Sender);
 };

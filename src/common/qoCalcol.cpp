@@ -14,7 +14,9 @@
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/ExtCtrls2.h"
+#include "platform/ui/Layout.h"
 
+namespace qoCalcol {
 namespace {
 
 const char* const kFileRotolo = "RotoloCalcolatrice.txt";
@@ -60,6 +62,7 @@ bool ScriviRotolo(const TStringList& righe) {
 }
 
 }  // namespace
+}  // namespace qoCalcol
 
 int CodiceDecimaliCalcolatrice(int scelta) {
   switch (scelta) {
@@ -72,114 +75,92 @@ int CodiceDecimaliCalcolatrice(int scelta) {
   }
 }
 
+namespace qoCalcol {
+namespace {
+
+using F = TFormCalc;
+constexpr DatiFinestra kFinestra{.Caption = "Calcolatrice", .Larghezza = 520, .Altezza = 560, .Bordo = bsDialog,
+                                 .Icone = biSystemMenu, .Posizione = poMainFormCenter};
+constexpr auto kSenzaBordo = [](TPanel& p) { p.BevelOuter = bvNone; };
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Panel1>(nullptr, 0, 0, 520, 262).Con(kSenzaBordo),
+    Ctrl<&F::Memo1>(nullptr, 8, 8, 504, 110).Con([](TMemo& m) {
+      m.Color = 0xE6FAFF;  // cream paper
+      m.ScrollBars = ssVertical;
+      m.WordWrap = false;
+    }),
+    Ctrl<&F::Label3>("Cancella", 462, 120, 50, 13)
+        .Suggerisce("Cancella lo storico delle operazioni effettuate")
+        .Clic<&F::Label3Click>(),
+    Ctrl<&F::Label2>("Calcolo da effettuare (inserire espressione)", 8, 132, 300, 13),
+    Ctrl<&F::ComboBox1>(nullptr, 8, 148, 472, 24).Al<&TWinControl::OnKeyDown, &F::ComboBox1KeyDown>(),
+    Ctrl<&F::SpeedButton6>("C", 486, 148, 26, 24).Suggerisce("Cancella l'espressione").Clic<&F::SpeedButton6Click>(),
+    Ctrl<&F::Label1>("Risultato", 8, 178, 100, 13),
+    Ctrl<&F::Edit2>(nullptr, 8, 194, 240, 24).Con([](TEdit& e) { e.Alignment = taRightJustify; }),
+    Ctrl<&F::SpeedButton1>("^", 252, 194, 26, 24)
+        .Suggerisce("Riporta il risultato nell'espressione")
+        .Clic<&F::SpeedButton1Click>(),
+    Ctrl<&F::JvXPButton3>("Copia", 282, 194, 44, 24)
+        .Suggerisce("Copia il risultato negli appunti")
+        .Clic<&F::JvXPButton3Click>(),
+    Ctrl<&F::SpeedButton2>("M+", 336, 194, 42, 24).Suggerisce("Somma in memoria").Clic<&F::SpeedButton2Click>(),
+    Ctrl<&F::SpeedButton3>("M-", 380, 194, 42, 24).Suggerisce("Sottrae dalla memoria").Clic<&F::SpeedButton3Click>(),
+    Ctrl<&F::SpeedButton4>("Mc", 424, 194, 42, 24).Suggerisce("Cancella la memoria").Clic<&F::SpeedButton4Click>(),
+    Ctrl<&F::SpeedButton5>("Rm", 468, 194, 42, 24)
+        .Suggerisce("Richiama il valore in memoria")
+        .Clic<&F::SpeedButton5Click>(),
+    Ctrl<&F::CheckBox2>("decimali ", 8, 230, 80, 17).Clic<&F::CheckBox2Click>(),
+    Ctrl<&F::ComboBox_dec>(nullptr, 92, 227, 100, 24)
+        .Con([](TComboBox& c) {
+          c.Style = csDropDownList;
+          for (const char* v : kVociDecimali) c.Items.Add(v);
+        })
+        .Al<&TComboBox::OnChange, &F::ComboBox_decChange>(),
+    Ctrl<&F::CheckBox1>("scientifica", 420, 230, 92, 17).Clic<&F::CheckBox1Click>(),
+    // The keys are placed by DisponiTasti, as the scientific choice asks.
+    Ctrl<&F::Panel2>(nullptr, 0, 262, 520, 250).Con(kSenzaBordo),
+    Ctrl<&F::TastoUguale>("=").Clic<&F::TastoUgualeClick>(),
+    Ctrl<&F::TastoCalcola>("C a l c o l a").Clic<&F::TastoUgualeClick>(),
+    Ctrl<&F::Label_fa>("Funzioni"),
+    Ctrl<&F::ComboBox_fa>().Con([](TComboBox& c) { c.Style = csDropDownList; }),
+    Ctrl<&F::Button_Rip>("<<").Suggerisce("Riporta nell'espressione la funzione").Clic<&F::Button_RipClick>(),
+    Ctrl<&F::BitBtn2>("Riporta", 4, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Riporta il risultato nella finestra da dove è stata chiamata la calcolatrice")
+        .Clic<&F::BitBtn2Click>(),
+    Ctrl<&F::JvXPButton2>("Copy", 90, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::JvXPButton2Click>(),
+    Ctrl<&F::JvXPButton4>("Interessi", 176, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::JvXPButton4Click>(),
+    Ctrl<&F::JvXPButton1>("Date", 262, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::JvXPButton1Click>(),
+    Ctrl<&F::BitBtn1>("&Help", 348, 8, kLarghezzaBottone, kAltezzaBottone).Con([](TBitBtn& b) { b.Kind = bkHelp; }),
+    Ctrl<&F::BitBtn3>("Chiudi", 434, 8, kLarghezzaBottone, kAltezzaBottone),
+};
+
+}  // namespace
+}  // namespace qoCalcol
+
 TFormCalc::TFormCalc() : TForm("TFormCalc") {
-  Caption = "Calcolatrice";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poMainFormCenter;
-  SetClientSize(520, 560);
-
-  Panel1.SetBounds(0, 0, 520, 262);
-  Panel1.BevelOuter = bvNone;
-  Memo1.SetBounds(8, 8, 504, 110);
-  Memo1.Color = 0xE6FAFF;  // cream paper
-  Memo1.ScrollBars = ssVertical;
-  Memo1.WordWrap = false;
-  Label3.Caption = "Cancella";
-  Label3.Hint = "Cancella lo storico delle operazioni effettuate";
-  Label3.SetBounds(462, 120, 50, 13);
-  Label3.OnClick = Evento(this, &TFormCalc::Label3Click);
-  Label2.Caption = "Calcolo da effettuare (inserire espressione)";
-  Label2.SetBounds(8, 132, 300, 13);
-  ComboBox1.SetBounds(8, 148, 472, 24);
-  ComboBox1.OnKeyDown = Evento(this, &TFormCalc::ComboBox1KeyDown);
-  SpeedButton6.Caption = "C";
-  SpeedButton6.Hint = "Cancella l'espressione";
-  SpeedButton6.SetBounds(486, 148, 26, 24);
-  SpeedButton6.OnClick = Evento(this, &TFormCalc::SpeedButton6Click);
-  Label1.Caption = "Risultato";
-  Label1.SetBounds(8, 178, 100, 13);
-  Edit2.SetBounds(8, 194, 240, 24);
-  Edit2.Alignment = taRightJustify;
-  SpeedButton1.Caption = "^";
-  SpeedButton1.Hint = "Riporta il risultato nell'espressione";
-  SpeedButton1.SetBounds(252, 194, 26, 24);
-  SpeedButton1.OnClick = Evento(this, &TFormCalc::SpeedButton1Click);
-  JvXPButton3.Caption = "Copia";
-  JvXPButton3.Hint = "Copia il risultato negli appunti";
-  JvXPButton3.SetBounds(282, 194, 44, 24);
-  JvXPButton3.OnClick = Evento(this, &TFormCalc::JvXPButton3Click);
-  struct {
-    TSpeedButton* b;
-    const char* c;
-    const char* h;
-    void (TFormCalc::*f)(TObject*);
-  } memoria[] = {{&SpeedButton2, "M+", "Somma in memoria", &TFormCalc::SpeedButton2Click},
-                 {&SpeedButton3, "M-", "Sottrae dalla memoria", &TFormCalc::SpeedButton3Click},
-                 {&SpeedButton4, "Mc", "Cancella la memoria", &TFormCalc::SpeedButton4Click},
-                 {&SpeedButton5, "Rm", "Richiama il valore in memoria", &TFormCalc::SpeedButton5Click}};
-  int x = 336;
-  for (auto& m : memoria) {
-    m.b->Caption = m.c;
-    m.b->Hint = m.h;
-    m.b->SetBounds(x, 194, 42, 24);
-    m.b->OnClick = Evento(this, m.f);
-    x += 44;
-  }
-  CheckBox2.Caption = "decimali ";
-  CheckBox2.SetBounds(8, 230, 80, 17);
-  CheckBox2.OnClick = Evento(this, &TFormCalc::CheckBox2Click);
-  ComboBox_dec.SetBounds(92, 227, 100, 24);
-  ComboBox_dec.Style = csDropDownList;
-  for (const char* v : kVociDecimali) ComboBox_dec.Items.Add(v);
-  ComboBox_dec.OnChange = Evento(this, &TFormCalc::ComboBox_decChange);
-  CheckBox1.Caption = "scientifica";
-  CheckBox1.SetBounds(420, 230, 92, 17);
-  CheckBox1.OnClick = Evento(this, &TFormCalc::CheckBox1Click);
-
-  Panel2.SetBounds(0, 262, 520, 250);
-  Panel2.BevelOuter = bvNone;
-  for (const char* c : kTastiBase) {
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn3, .Aiuto = &BitBtn1, .Simboli = false});
+  Cornice.PaginaGuida = "vendite\\calcolatrice.html";
+  DisponiFinestra(*this, qoCalcol::kFinestra, qoCalcol::kControlli);
+  for (const char* c : qoCalcol::kTastiBase) {
     auto t = std::make_unique<TSpeedButton>(&Panel2);
     t->Caption = c;
     t->OnClick = Evento(this, &TFormCalc::TastoClick);
     TastiBase.push_back(std::move(t));
   }
-  TastoUguale.Caption = "=";
-  TastoUguale.OnClick = Evento(this, &TFormCalc::TastoUgualeClick);
-  for (const char* c : kTastiSimboli) {
+  for (const char* c : qoCalcol::kTastiSimboli) {
     auto t = std::make_unique<TSpeedButton>(&Panel2);
     t->Caption = c;
     t->OnClick = Evento(this, &TFormCalc::TastoClick);
     TastiScientifici.push_back(std::move(t));
   }
-  for (const char* c : kTastiFunzioni) {
+  for (const char* c : qoCalcol::kTastiFunzioni) {
     auto t = std::make_unique<TSpeedButton>(&Panel2);
     t->Caption = c;
     t->OnClick = Evento(this, &TFormCalc::TastoFunzioneClick);
     TastiScientifici.push_back(std::move(t));
   }
-  TastoCalcola.Caption = "C a l c o l a";
-  TastoCalcola.OnClick = Evento(this, &TFormCalc::TastoUgualeClick);
-  Label_fa.Caption = "Funzioni";
-  ComboBox_fa.Style = csDropDownList;
-  Button_Rip.Caption = "<<";
-  Button_Rip.Hint = "Riporta nell'espressione la funzione";
-  Button_Rip.OnClick = Evento(this, &TFormCalc::Button_RipClick);
-
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn2, "Riporta", 4, Evento(this, &TFormCalc::BitBtn2Click));
-  BitBtn2.Hint = "Riporta il risultato nella finestra da dove è stata chiamata la calcolatrice";
-  PreparaBottone(JvXPButton2, "Copy", 90, Evento(this, &TFormCalc::JvXPButton2Click));
-  PreparaBottone(JvXPButton4, "Interessi", 176, Evento(this, &TFormCalc::JvXPButton4Click));
-  PreparaBottone(JvXPButton1, "Date", 262, Evento(this, &TFormCalc::JvXPButton1Click));
-  PreparaBottone(BitBtn1, "&Help", 348, Evento(this, &TFormCalc::BitBtn1Click));
-  BitBtn1.Kind = bkHelp;
-  PreparaBottone(BitBtn3, "Chiudi", 434, Evento(this, &TFormCalc::BitBtn3Click));
-  BitBtn3.Cancel = true;
-
-  OnShow = Evento(this, &TFormCalc::FormShow);
-  Realign();
+  // The keys stand in their places from the start, not only once the window is opened.
+  DisponiTasti();
 }
 
 void TFormCalc::DisponiTasti() {
@@ -260,8 +241,6 @@ void TFormCalc::AggiornaMemoria() {
   ComboBox1.SetFocus();
 }
 
-void TFormCalc::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n); }
-
 void TFormCalc::TastoClick(TObject* Sender) {
   if (auto* t = dynamic_cast<TSpeedButton*>(Sender)) ComboBox1.Text = std::string(ComboBox1.Text) + t->Caption;
   ComboBox1.SetFocus();
@@ -316,8 +295,8 @@ void TFormCalc::CheckBox1Click(TObject*) { DisponiTasti(); }
 
 void TFormCalc::Button_RipClick(TObject*) {
   const int i = ComboBox_fa.ItemIndex;
-  if (i < 0 || i >= static_cast<int>(std::size(kFunzioni))) return;
-  ComboBox1.Text = std::string(ComboBox1.Text) + kFunzioni[i].nome + "(";
+  if (i < 0 || i >= static_cast<int>(std::size(qoCalcol::kFunzioni))) return;
+  ComboBox1.Text = std::string(ComboBox1.Text) + qoCalcol::kFunzioni[i].nome + "(";
   ComboBox1.SetFocus();
 }
 
@@ -345,8 +324,6 @@ void TFormCalc::JvXPButton4Click(TObject*) {
 }
 
 void TFormCalc::JvXPButton1Click(TObject*) { MostraCalcolaDate("", false, false); }
-void TFormCalc::BitBtn1Click(TObject*) { ApriGuida("vendite\\calcolatrice.html"); }
-void TFormCalc::BitBtn3Click(TObject*) { ModalResult = mrCancel; }
 
 std::string MostraCalcolatrice(const std::string& espressione, bool riporta) {
   TFormCalc f;
@@ -365,17 +342,17 @@ std::string MostraCalcolatrice(const std::string& espressione, bool riporta) {
   }
   f.ComboBox1.SetFocus();
   // A roll that cannot be read is left out.
-  if (FileExists(PercorsoRotolo())) f.Memo1.Lines.LoadFromFile(PercorsoRotolo());
+  if (FileExists(qoCalcol::PercorsoRotolo())) f.Memo1.Lines.LoadFromFile(qoCalcol::PercorsoRotolo());
   const TStringList iniziali = f.Memo1.Lines;
   f.MostraRotolo();
-  for (const auto& fn : kFunzioni) {
+  for (const auto& fn : qoCalcol::kFunzioni) {
     std::string nome = fn.nome;
     nome.resize(7, ' ');
     f.ComboBox_fa.Items.Add(nome + fn.descrizione);
   }
   f.ComboBox_fa.ItemIndex = 0;
   f.ShowModal();
-  if (f.RotoloCambiato || !(f.Memo1.Lines == iniziali)) ScriviRotolo(f.Memo1.Lines);
+  if (f.RotoloCambiato || !(f.Memo1.Lines == iniziali)) qoCalcol::ScriviRotolo(f.Memo1.Lines);
   UltCalc.CalcScientificaOk = f.CheckBox1.Checked;
   UltCalc.CalcDecimali = f.CheckBox2.Checked ? f.ComboBox_dec.ItemIndex : 0;
   return f.Riportato ? f.Edit2.Text : espressione;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -43,6 +44,7 @@ class TFormCalc : public TForm {
   TBitBtn JvXPButton1{&Panel1n};  // "Date"
   TBitBtn BitBtn1{&Panel1n};      // help
   TBitBtn BitBtn3{&Panel1n};      // "Chiudi"
+  TCorniceDialogo Cornice;
 
   // State of one opening.
   double UltimoRisultato = 0;
@@ -60,7 +62,6 @@ class TFormCalc : public TForm {
   void DisponiTasti();
   void MostraRotolo();
 
-  void FormShow(TObject* Sender);
   void TastoClick(TObject* Sender);
   void TastoFunzioneClick(TObject* Sender);
   void TastoUgualeClick(TObject* Sender);
@@ -81,6 +82,4 @@ class TFormCalc : public TForm {
   void JvXPButton2Click(TObject* Sender);
   void JvXPButton4Click(TObject* Sender);
   void JvXPButton1Click(TObject* Sender);
-  void BitBtn1Click(TObject* Sender);
-  void BitBtn3Click(TObject* Sender);
 };

@@ -13,11 +13,13 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "platform/ui/Grids.h"
+#include "platform/ui/Layout.h"
 
 SceltaModificaColonna ModificaColonnaRicordata;
 void AzzeraStatoModificaColonna() { ModificaColonnaRicordata = SceltaModificaColonna{}; }
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoModificaColonna);
 
+namespace qoModCol {
 namespace {
 
 const char* const VociOperazione[] = {"% applicando la percentuale del", "/  dividendo per il numero",
@@ -26,92 +28,85 @@ const char* const VociOperazione[] = {"% applicando la percentuale del", "/  div
 
 constexpr int kXCampi = 200;  // left edge of the fields beside the operations
 
-void Campo(TLabel& l, const char* caption, TEdit& e, int x, int y, int larghezza) {
-  l.Caption = caption;
-  l.SetBounds(x, y, larghezza, 13);
-  e.SetBounds(x, y + 16, larghezza, 21);
-}
+using F = TFormModCol;
+constexpr DatiFinestra kFinestra{.Caption = "Modifica rapida dei dati", .Larghezza = 560, .Altezza = 318,
+                                 .Bordo = bsDialog, .Icone = biSystemMenu, .Posizione = poMainFormCenter};
+constexpr auto kADestra = [](TEdit& e) { e.Alignment = taRightJustify; };
+constexpr auto kUno = [](TEdit& e) { e.Text = "1"; };
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::GroupBox1>(nullptr, 8, 8, 544, 216),
+    Ctrl<&F::RadioButton1>("Modifica da .. a", 12, 22, 170, 17).Clic<&F::OperazioneClick>(),
+    Ctrl<&F::RadioButton2>("Modifica", 12, 48, 170, 17).Clic<&F::OperazioneClick>(),
+    Ctrl<&F::RadioButton3>("Sostituisci ...", 12, 74, 170, 17).Clic<&F::OperazioneClick>(),
+    Ctrl<&F::RadioButton4>("Aggiungi un prefisso ...", 12, 100, 170, 17).Clic<&F::OperazioneClick>(),
+    Ctrl<&F::RadioButton5>("Aggiungi un suffisso ...", 12, 126, 170, 17).Clic<&F::OperazioneClick>(),
+    Ctrl<&F::RadioButton6>("Progressivo", 12, 152, 170, 17).Clic<&F::OperazioneClick>(),
+    Ctrl<&F::RadioButton7>("Arrotondare a ...", 12, 178, 170, 17).Clic<&F::OperazioneClick>(),
+    Ctrl<&F::Bevel1>(nullptr, 188, 18, 2, 188),
+    // The fields of the operations stand in one place beside them: only the chosen one's show.
+    Ctrl<&F::Label_Vecchio>("Valore precedente", kXCampi, 22, 150, 13),
+    Ctrl<&F::Edit_Vecchio>(nullptr, kXCampi, 38, 150, 21).Condivide<&F::Label_Vecchio>(),
+    Ctrl<&F::CheckBox_Qualsiasi>("qualsiasi", kXCampi + 160, 40, 100, 17)
+        .Condivide<&F::Label_Vecchio>()
+        .Clic<&F::CheckBoxClick>(),
+    Ctrl<&F::Label_Nuovo>("Inserire qui il nuovo valore", kXCampi, 74, 150, 13).Condivide<&F::Label_Vecchio>(),
+    Ctrl<&F::Edit_Nuovo>(nullptr, kXCampi, 90, 150, 21).Condivide<&F::Label_Vecchio>(),
+    Ctrl<&F::ComboBox_Operazione>(nullptr, kXCampi, 38, 220, 21)
+        .Condivide<&F::Label_Vecchio>()
+        .Con([](TComboBox& c) {
+          for (const char* s : VociOperazione) c.Items.Add(s);
+        }),
+    Ctrl<&F::Edit_Numero>(nullptr, kXCampi + 230, 38, 90, 21).Condivide<&F::Label_Vecchio>().Con(kADestra),
+    Ctrl<&F::Label_DaSostituire>("Valore da sostituire", kXCampi, 22, 150, 13).Condivide<&F::Label_Vecchio>(),
+    Ctrl<&F::Edit_DaSostituire>(nullptr, kXCampi, 38, 150, 21).Condivide<&F::Label_Vecchio>(),
+    Ctrl<&F::Label_Sostituto>("Nuovo valore", kXCampi, 74, 150, 13).Condivide<&F::Label_Vecchio>(),
+    Ctrl<&F::Edit_Sostituto>(nullptr, kXCampi, 90, 150, 21).Condivide<&F::Label_Vecchio>(),
+    Ctrl<&F::Edit_Prefisso>(nullptr, kXCampi, 38, 150, 21).Condivide<&F::Label_Vecchio>(),
+    Ctrl<&F::Edit_Suffisso>(nullptr, kXCampi, 38, 150, 21).Condivide<&F::Label_Vecchio>(),
+    Ctrl<&F::Label_Inizio>("N. iniziale", kXCampi, 22, 90, 13).Condivide<&F::Label_Vecchio>(),
+    Ctrl<&F::Edit_Inizio>(nullptr, kXCampi, 38, 90, 21).Condivide<&F::Label_Vecchio>().Con(kADestra).Con(kUno),
+    Ctrl<&F::Label_Incremento>("Incremento", kXCampi + 100, 22, 90, 13).Condivide<&F::Label_Vecchio>(),
+    Ctrl<&F::Edit_Incremento>(nullptr, kXCampi + 100, 38, 90, 21)
+        .Condivide<&F::Label_Vecchio>()
+        .Con(kADestra)
+        .Con(kUno),
+    Ctrl<&F::Label_Lunghezza>("Lunghezza min.", kXCampi + 200, 22, 90, 13).Condivide<&F::Label_Vecchio>(),
+    Ctrl<&F::Edit_Lunghezza>(nullptr, kXCampi + 200, 38, 90, 21)
+        .Condivide<&F::Label_Vecchio>()
+        .Con(kADestra)
+        .Con([](TEdit& e) { e.Text = "0"; }),
+    Ctrl<&F::CheckBox_Sostituisci>("Sostituisci", kXCampi, 80, 100, 17)
+        .Condivide<&F::Label_Vecchio>()
+        .Clic<&F::CheckBoxClick>(),
+    Ctrl<&F::Label_Separatore>("Separatore", kXCampi + 100, 64, 90, 13).Condivide<&F::Label_Vecchio>(),
+    Ctrl<&F::Edit_Separatore>(nullptr, kXCampi + 100, 80, 90, 21)
+        .Condivide<&F::Label_Vecchio>()
+        .Con([](TEdit& e) { e.Text = "-"; }),
+    Ctrl<&F::CheckBox_Prefisso>("Prefisso", kXCampi + 200, 82, 100, 17).Condivide<&F::Label_Vecchio>(),
+    Ctrl<&F::Edit_Arrotonda>(nullptr, kXCampi, 38, 250, 21)
+        .Condivide<&F::Label_Vecchio>()
+        .Con([](TEdit& e) { e.ReadOnly = true; })
+        .Clic<&F::Edit_ArrotondaClick>(),
+    Ctrl<&F::Button_Arrotonda>("...", kXCampi + 254, 38, 24, 21)
+        .Condivide<&F::Label_Vecchio>()
+        .Clic<&F::Edit_ArrotondaClick>(),
+    Ctrl<&F::CheckBox_Tutte>("Tutte le righe", 16, 240, 120, 17).Clic<&F::CheckBoxClick>(),
+    Ctrl<&F::Label_DaRiga>("da riga", 160, 242, 50, 13),
+    Ctrl<&F::Edit_DaRiga>(nullptr, 210, 238, 60, 21).Con(kADestra),
+    Ctrl<&F::Label_ARiga>("a riga", 290, 242, 40, 13),
+    Ctrl<&F::Edit_ARiga>(nullptr, 330, 238, 60, 21).Con(kADestra),
+    Ctrl<&F::BitBtn1>("&OK", 186, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>().Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::BitBtn2>("&Annulla", 292, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Su<&F::Panel1n>()
+        .Clic<&F::BitBtn2Click>(),
+};
 
 }  // namespace
+}  // namespace qoModCol
 
 TFormModCol::TFormModCol() : TForm("TFormModCol") {
-  Caption = "Modifica rapida dei dati";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poMainFormCenter;
-  SetClientSize(560, 318);
-
-  GroupBox1.SetBounds(8, 8, 544, 216);
-  const char* voci[] = {"Modifica da .. a", "Modifica", "Sostituisci ...", "Aggiungi un prefisso ...",
-                        "Aggiungi un suffisso ...", "Progressivo", "Arrotondare a ..."};
-  TRadioButton* radio[] = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4,
-                           &RadioButton5, &RadioButton6, &RadioButton7};
-  for (int i = 0; i < 7; ++i) {
-    radio[i]->Caption = voci[i];
-    radio[i]->SetBounds(12, 22 + i * 26, 170, 17);
-    radio[i]->OnClick = Evento(this, &TFormModCol::OperazioneClick);
-  }
-  Bevel1.SetBounds(188, 18, 2, 188);
-
-  Campo(Label_Vecchio, "Valore precedente", Edit_Vecchio, kXCampi, 22, 150);
-  CheckBox_Qualsiasi.Caption = "qualsiasi";
-  CheckBox_Qualsiasi.SetBounds(kXCampi + 160, 40, 100, 17);
-  CheckBox_Qualsiasi.OnClick = Evento(this, &TFormModCol::CheckBoxClick);
-  Campo(Label_Nuovo, "Inserire qui il nuovo valore", Edit_Nuovo, kXCampi, 74, 150);
-
-  ComboBox_Operazione.SetBounds(kXCampi, 38, 220, 21);
-  for (const char* s : VociOperazione) ComboBox_Operazione.Items.Add(s);
-  Edit_Numero.SetBounds(kXCampi + 230, 38, 90, 21);
-  Edit_Numero.Alignment = taRightJustify;
-
-  Campo(Label_DaSostituire, "Valore da sostituire", Edit_DaSostituire, kXCampi, 22, 150);
-  Campo(Label_Sostituto, "Nuovo valore", Edit_Sostituto, kXCampi, 74, 150);
-  Edit_Prefisso.SetBounds(kXCampi, 38, 150, 21);
-  Edit_Suffisso.SetBounds(kXCampi, 38, 150, 21);
-
-  Campo(Label_Inizio, "N. iniziale", Edit_Inizio, kXCampi, 22, 90);
-  Campo(Label_Incremento, "Incremento", Edit_Incremento, kXCampi + 100, 22, 90);
-  Campo(Label_Lunghezza, "Lunghezza min.", Edit_Lunghezza, kXCampi + 200, 22, 90);
-  for (TEdit* e : {&Edit_Inizio, &Edit_Incremento, &Edit_Lunghezza}) e->Alignment = taRightJustify;
-  Edit_Inizio.Text = "1";
-  Edit_Incremento.Text = "1";
-  Edit_Lunghezza.Text = "0";
-  CheckBox_Sostituisci.Caption = "Sostituisci";
-  CheckBox_Sostituisci.SetBounds(kXCampi, 80, 100, 17);
-  CheckBox_Sostituisci.OnClick = Evento(this, &TFormModCol::CheckBoxClick);
-  Campo(Label_Separatore, "Separatore", Edit_Separatore, kXCampi + 100, 64, 90);
-  Edit_Separatore.Text = "-";
-  CheckBox_Prefisso.Caption = "Prefisso";
-  CheckBox_Prefisso.SetBounds(kXCampi + 200, 82, 100, 17);
-
-  Edit_Arrotonda.SetBounds(kXCampi, 38, 250, 21);
-  Edit_Arrotonda.ReadOnly = true;
-  Edit_Arrotonda.OnClick = Evento(this, &TFormModCol::Edit_ArrotondaClick);
-  Button_Arrotonda.Caption = "...";
-  Button_Arrotonda.SetBounds(kXCampi + 254, 38, 24, 21);
-  Button_Arrotonda.OnClick = Evento(this, &TFormModCol::Edit_ArrotondaClick);
-
-  CheckBox_Tutte.Caption = "Tutte le righe";
-  CheckBox_Tutte.SetBounds(16, 240, 120, 17);
-  CheckBox_Tutte.OnClick = Evento(this, &TFormModCol::CheckBoxClick);
-  Label_DaRiga.Caption = "da riga";
-  Label_DaRiga.SetBounds(160, 242, 50, 13);
-  Edit_DaRiga.SetBounds(210, 238, 60, 21);
-  Label_ARiga.Caption = "a riga";
-  Label_ARiga.SetBounds(290, 242, 40, 13);
-  Edit_ARiga.SetBounds(330, 238, 60, 21);
-  Edit_DaRiga.Alignment = Edit_ARiga.Alignment = taRightJustify;
-
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn1, "&OK", 186, Evento(this, &TFormModCol::BitBtn1Click));
-  BitBtn1.Kind = bkOK;
-  BitBtn1.Default = true;
-  PreparaBottone(BitBtn2, "&Annulla", 292, Evento(this, &TFormModCol::BitBtn2Click));
-  BitBtn2.Kind = bkCancel;
-  BitBtn2.Cancel = true;
-
-  OnShow = Evento(this, &TFormModCol::FormShow);
-  Realign();
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Ok = &BitBtn1, .Annulla = &BitBtn2});
+  DisponiFinestra(*this, qoModCol::kFinestra, qoModCol::kControlli);
 }
 
 void TFormModCol::Prepara(bool numerica, const std::string& intestazione, const std::string& cella,
@@ -222,8 +217,6 @@ void TFormModCol::Edit_ArrotondaClick(TObject*) {
   CodiceArrotonda = ChiediArrotondamento("Arrotondamento dati colonna -> " + Intestazione, CodiceArrotonda);
   Edit_Arrotonda.Text = DescriviArrotondamento(CodiceArrotonda);
 }
-
-void TFormModCol::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n); }
 
 void TFormModCol::BitBtn1Click(TObject*) { ModalResult = LeggiScelta() ? mrOk : mrCancel; }
 void TFormModCol::BitBtn2Click(TObject*) {

@@ -1,5 +1,6 @@
 #pragma once
 // The dialog "Modifica rapida dei dati" (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -60,6 +61,7 @@ class TFormModCol : public TForm {
   TGradient JvGradient1{&Panel1n};
   TBitBtn BitBtn1{&Panel1n};  // "&OK"
   TBitBtn BitBtn2{&Panel1n};  // "&Annulla"
+  TCorniceDialogo Cornice;
 
   std::string Intestazione;  // the column's heading
   int CodiceArrotonda = 10;
@@ -76,7 +78,6 @@ class TFormModCol : public TForm {
   void OperazioneClick(TObject* Sender);
   void CheckBoxClick(TObject* Sender);
   void Edit_ArrotondaClick(TObject* Sender);
-  void FormShow(TObject* Sender);
   void BitBtn1Click(TObject* Sender);
   void BitBtn2Click(TObject* Sender);
 };

@@ -16,6 +16,7 @@
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Layout.h"
 
 RecSceltaFile SceltaFile;
 
@@ -45,6 +46,49 @@ int DimensioneScritte() {
 // The height of one entry of the list at a font size (points at 96 dots an inch, and the gap).
 int AltezzaVoce(int punti) { return static_cast<int>(Round(punti * 4.0 / 3.0)) + 3; }
 
+using F = TFormScNfil;
+constexpr DatiFinestra kFinestra{.Caption = "Gestione configurazioni", .Larghezza = 360, .Altezza = 400,
+                                 .Icone = biSystemMenu};
+constexpr auto kSenzaBordo = [](TPanel& p) { p.BevelOuter = bvNone; };
+// Bottom panels stack by where they stand: the button bar lowest, the name above the tools.
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Panel1n>().Con([](TPanel& p) { p.Top = 1000; }),
+    Ctrl<&F::BitBtn_Ok>("Seleziona", 92, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_OkClick>(),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 188, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_AnnullaClick>(),
+    Ctrl<&F::Panel2>().Allinea(alBottom, 34).Con(kSenzaBordo).Con([](TPanel& p) { p.Top = 900; }),
+    Ctrl<&F::BitBtn_Cancella>("Cancella", 8, 5, 81, 25)
+        .Suggerisce("Cancella il file selezionato")
+        .Clic<&F::BitBtn_CancellaClick>(),
+    Ctrl<&F::CheckBox_Conferma>("Conferma", 96, 9, 80, 17)
+        .Suggerisce("Chiede conferma prima di ogni cancellazione")
+        .Con([](TCheckBox& c) { c.Checked = true; }),
+    Ctrl<&F::Button_Standard>("...", 244, 5, 36, 25)
+        .Suggerisce("Sceglie il file con la finestra standard del sistema (come Esplora risorse di Windows)")
+        .Clic<&F::Button_StandardClick>(),
+    Ctrl<&F::Button_Piu>("+", 288, 5, 30, 25).Suggerisce("Ingrandisce le scritte").Clic<&F::Button_PiuClick>(),
+    Ctrl<&F::Button_Meno>("-", 322, 5, 30, 25).Suggerisce("Riduce le scritte").Clic<&F::Button_MenoClick>(),
+    Ctrl<&F::Panel3>().Allinea(alBottom, 52).Con(kSenzaBordo).Con([](TPanel& p) { p.Top = 800; }),
+    Ctrl<&F::GroupBox2>(" Nome ").Allinea(alClient),
+    Ctrl<&F::Edit1>(nullptr, 10, 18, 336, 24).Al<&TEdit::OnChange, &F::Edit1Change>(),
+    // The name shows as a label in choose mode, in the place of the edit's box.
+    Ctrl<&F::Label_Nome>(nullptr, 12, 18, 336, 20).Condivide<&F::GroupBox2>().Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Style = fsBold;
+    }),
+    Ctrl<&F::GroupBox1>(" Elenco ").Allinea(alClient),
+    Ctrl<&F::Panel4>().Allinea(alTop, 30).Nascosta().Con(kSenzaBordo),
+    Ctrl<&F::Label_Cerca>("Cerca ...", 6, 8, 56, 16),
+    Ctrl<&F::Edit_Cerca>(nullptr, 64, 4, 280, 22).Al<&TEdit::OnChange, &F::Edit_CercaChange>(),
+    Ctrl<&F::ListBox1>()
+        .Allinea(alClient)
+        .Con([](TListBox& l) {
+          l.Sorted = true;
+          l.Items.Sorted = true;
+        })
+        .Clic<&F::ListBox1Click>()
+        .Al<&TControl::OnDblClick, &F::ListBox1DblClick>(),
+};
+
 }  // namespace
 }  // namespace qoScNfil
 
@@ -55,81 +99,12 @@ QOR_AZZERAMENTO(kAzzeraBase, AzzeraSceltaFile);
 // The dialog
 
 TFormScNfil::TFormScNfil() : TForm("TFormScNfil") {
-  Caption = "Gestione configurazioni";
-  BorderStyle = bsSizeable;
-  BorderIcons = biSystemMenu;
-  Position = poDesigned;
   // It sizes and places itself by the entries it lists.
   RememberPlacement = false;
-  SetClientSize(360, 400);
-
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn_Ok, "Seleziona", 92, Evento(this, &TFormScNfil::BitBtn_OkClick));
-  BitBtn_Ok.Kind = bkOK;
-  BitBtn_Ok.Default = true;
-  PreparaBottone(BitBtn_Annulla, "Annulla", 188, Evento(this, &TFormScNfil::BitBtn_AnnullaClick));
-  BitBtn_Annulla.Kind = bkCancel;
-  BitBtn_Annulla.Cancel = true;
-
-  Panel2.Align = alBottom;
-  Panel2.Height = 34;
-  Panel2.BevelOuter = bvNone;
-  BitBtn_Cancella.Caption = "Cancella";
-  BitBtn_Cancella.Hint = "Cancella il file selezionato";
-  BitBtn_Cancella.SetBounds(8, 5, 81, 25);
-  BitBtn_Cancella.OnClick = Evento(this, &TFormScNfil::BitBtn_CancellaClick);
-  CheckBox_Conferma.Caption = "Conferma";
-  CheckBox_Conferma.Hint = "Chiede conferma prima di ogni cancellazione";
-  CheckBox_Conferma.SetBounds(96, 9, 80, 17);
-  CheckBox_Conferma.Checked = true;
-  Button_Standard.Caption = "...";
-  Button_Standard.Hint = "Sceglie il file con la finestra standard del sistema (come Esplora risorse di Windows)";
-  Button_Standard.SetBounds(244, 5, 36, 25);
-  Button_Standard.OnClick = Evento(this, &TFormScNfil::Button_StandardClick);
-  Button_Piu.Caption = "+";
-  Button_Piu.Hint = "Ingrandisce le scritte";
-  Button_Piu.SetBounds(288, 5, 30, 25);
-  Button_Piu.OnClick = Evento(this, &TFormScNfil::Button_PiuClick);
-  Button_Meno.Caption = "-";
-  Button_Meno.Hint = "Riduce le scritte";
-  Button_Meno.SetBounds(322, 5, 30, 25);
-  Button_Meno.OnClick = Evento(this, &TFormScNfil::Button_MenoClick);
-
-  Panel3.Align = alBottom;
-  Panel3.Height = 52;
-  Panel3.BevelOuter = bvNone;
-  GroupBox2.Caption = " Nome ";
-  GroupBox2.Align = alClient;
-  Edit1.SetBounds(10, 18, 336, 24);
-  Edit1.OnChange = Evento(this, &TFormScNfil::Edit1Change);
-  Label_Nome.SetBounds(12, 18, 336, 20);
-  Label_Nome.AutoSize = false;
-  Label_Nome.Font.Style = fsBold;
-  Label_Nome.ParentFont = false;
-
-  GroupBox1.Caption = " Elenco ";
-  GroupBox1.Align = alClient;
-  Panel4.Align = alTop;
-  Panel4.Height = 30;
-  Panel4.BevelOuter = bvNone;
-  Panel4.Visible = false;
-  Label_Cerca.Caption = "Cerca ...";
-  Label_Cerca.SetBounds(6, 8, 56, 16);
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Ok = &BitBtn_Ok, .Annulla = &BitBtn_Annulla});
+  Cornice.OnShow = Evento(this, &TFormScNfil::FormShow);
+  DisponiFinestra(*this, qoScNfil::kFinestra, qoScNfil::kControlli);
   Label_Cerca.FocusControl = &Edit_Cerca;
-  Edit_Cerca.SetBounds(64, 4, 280, 22);
-  Edit_Cerca.OnChange = Evento(this, &TFormScNfil::Edit_CercaChange);
-  ListBox1.Align = alClient;
-  ListBox1.Sorted = true;
-  ListBox1.Items.Sorted = true;
-  ListBox1.OnClick = Evento(this, &TFormScNfil::ListBox1Click);
-  ListBox1.OnDblClick = Evento(this, &TFormScNfil::ListBox1DblClick);
-
-  // Bottom panels stack by where they stand: the button bar lowest, the name above the tools.
-  Panel1n.Top = 1000;
-  Panel2.Top = 900;
-  Panel3.Top = 800;
-  OnShow = Evento(this, &TFormScNfil::FormShow);
-  Realign();
 }
 
 void TFormScNfil::RiempiElenco() {
@@ -193,7 +168,6 @@ void TFormScNfil::ApplicaDimensioneScritte() {
 }
 
 void TFormScNfil::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
   Panel2.Color = Panel3.Color = ColoriFinestre.ColoreSfondo;
   ListBox1.Color = Memorizza ? clInfoBk : clWindow;
   ListBox1.ParentColor = false;

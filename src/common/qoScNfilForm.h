@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -29,6 +30,7 @@ class TFormScNfil : public TForm {
   TLabel Label_Cerca{&Panel4};  // "Cerca ..."
   TEdit Edit_Cerca{&Panel4};
   TListBox ListBox1{&GroupBox1};
+  TCorniceDialogo Cornice;
 
   // What the call asked for.
   bool Memorizza = false;

@@ -21,11 +21,13 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 
 RecStatoTabella StatoTabella;
 Servizio<void(const std::string&, bool, std::string&)> CreaCodiceScadenza{"CreaCodiceScadenza"};
 Servizio<void(int)> ApriCategorie{"ApriCategorie"};
 
+namespace qoTabell {
 namespace {
 
 constexpr int kRigheForm = 301;  // rows the grids start with
@@ -62,103 +64,103 @@ void Mostra(TControl& c, bool v) {
   c.Changed();
 }
 
-void Bottone(TButton& b, const char* caption, int left, int width, TNotifyEvent click, const char* hint = "") {
-  b.Caption = caption;
-  b.SetBounds(left, 8, width, kAltezzaBottone);
-  b.Hint = hint;
-  b.OnClick = std::move(click);
-}
-
 }  // namespace
+}  // namespace qoTabell
 
 // ---------------------------------------------------------------------------------------------
 // The window
 
+namespace qoTabell {
+namespace {
+
+using F = TFormTabell;
+constexpr int kLarghezza = 720;
+constexpr DatiFinestra kFinestra{.Nome = "FormTabell", .Caption = "Tabella", .Larghezza = kLarghezza, .Altezza = 300,
+                                 .Icone = biSystemMenu | biMaximize, .AnteprimaTasti = true};
+// The row buttons and "Azzera" stand to the left of "Ordina" (at 340), each 1 pixel left of the next.
+constexpr int kAzzera = 340 - 1 - 56, kGiu = kAzzera - 1 - 32, kSu = kGiu - 1 - 32;
+constexpr auto kCommento = TAnchors(akTop | akRight);
+constexpr auto kPreparaGriglia = [](TStringGrid& g) { PreparaGriglia(g); };
+constexpr RigaFinestra<F> kControlli[] = {
+    // At the form's width before its children, so that the right-anchored ones stay in view.
+    Ctrl<&F::Panel_Cerca>().Allinea(alTop, 32).Con([](TPanel& p) {
+      p.Width = kLarghezza;
+      p.BevelOuter = bvNone;
+    }),
+    Ctrl<&F::Label_Filtro>("Cerca ...", 8, 9, 52, 13),
+    Ctrl<&F::Edit_Filtro>(nullptr, 64, 5, 250, 21)
+        .Suggerisce("Mostra solo le righe che contengono il testo")
+        .Al<&TEdit::OnChange, &F::Edit_FiltroChange>(),
+    Ctrl<&F::Label_Ric>("Trova", 8, 9, 52, 13),
+    Ctrl<&F::ComboBox_Ric>(nullptr, 64, 5, 250, 21)
+        .Con([](TComboBox& c) { c.Sorted = true; })
+        .Al<&TComboBox::OnChange, &F::ComboBox_RicChange>()
+        .Al<&TWinControl::OnKeyDown, &F::ComboBox_RicKeyDown>(),
+    Ctrl<&F::JvXPButton_Ric>("Continua", 318, 4, 70, 23)
+        .Suggerisce("Cerca ancora dalla riga seguente")
+        .Clic<&F::JvXPButton_RicClick>(),
+    Ctrl<&F::CheckBox_Commento>(nullptr, 584, 7, 17, 17).Ancora(kCommento),
+    Ctrl<&F::Label_Commento>("Riporta commento", 604, 9, 100, 13).Ancora(kCommento).Clic<&F::Label_CommentoClick>(),
+    Ctrl<&F::BitBtn_Modifica>("Modifica", 6, 8, 70, kAltezzaBottone).Clic<&F::BitBtn_ModificaClick>(),
+    Ctrl<&F::BitBtn_Importa>("Importa", 80, 8, 64, kAltezzaBottone)
+        .Suggerisce("Copia i dati da un'altra tabella")
+        .Clic<&F::BitBtn_ImportaClick>(),
+    Ctrl<&F::BitBtn_Scadenze>("Scadenze", 148, 8, 70, kAltezzaBottone)
+        .Suggerisce("Crea codice scadenze")
+        .Clic<&F::BitBtn_ScadenzeClick>(),
+    Ctrl<&F::Button1_colr>("Colore", 148, 8, 56, kAltezzaBottone)
+        .Suggerisce("Colore del testo della cella")
+        .Clic<&F::Button1_colrClick>(),
+    Ctrl<&F::BitBtn_Ordina>("Ordina", 340, 8, 60, kAltezzaBottone).Clic<&F::BitBtn_OrdinaClick>(),
+    Ctrl<&F::BitBtn_Azzera>("Azzera", kAzzera, 8, 56, kAltezzaBottone).Clic<&F::BitBtn_AzzeraClick>(),
+    Ctrl<&F::JvXPButton_giu>("Giù", kGiu, 8, 32, kAltezzaBottone)
+        .Suggerisce("Sposta la riga in basso")
+        .Clic<&F::JvXPButton_giuClick>(),
+    Ctrl<&F::JvXPButton_su>("Su", kSu, 8, 32, kAltezzaBottone)
+        .Suggerisce("Sposta la riga in alto")
+        .Clic<&F::JvXPButton_suClick>(),
+    Ctrl<&F::BitBtn_Stampa>("Stampa", 404, 8, 60, kAltezzaBottone).Clic<&F::BitBtn_StampaClick>(),
+    Ctrl<&F::Button_2col>("2 Colonne", 468, 8, 70, kAltezzaBottone)
+        .Suggerisce("Mostra il valore e il commento")
+        .Clic<&F::Button_2colClick>(),
+    Ctrl<&F::BitBtn_Help>("Help", 542, 8, 48, kAltezzaBottone),
+    Ctrl<&F::BitBtn_Ok>("OK", 596, 8, 56, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkOK; })
+        .Clic<&F::BitBtn_OkClick>(),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 656, 8, 58, kAltezzaBottone),
+    Ctrl<&F::StringGrid1_Vis>()
+        .Allinea(alClient)
+        .Con(kPreparaGriglia)
+        .Con([](TStringGrid& g) { g.TabStop = true; })
+        .Clic<&F::StringGrid1_VisClick>()
+        .Al<&TControl::OnDblClick, &F::StringGrid1_VisDblClick>()
+        .Al<&TWinControl::OnKeyDown, &F::StringGrid1_VisKeyDown>(),
+    Ctrl<&F::StringGrid2_Letto>().Nascosta().Con(kPreparaGriglia),
+};
+
+}  // namespace
+}  // namespace qoTabell
+
 TFormTabell::TFormTabell() : TForm("TFormTabell") {
-  Name = "FormTabell";
-  Caption = "Tabella";
   // The window sizes itself to the table shown, so it does not take a remembered place.
   RememberPlacement = false;
-  BorderIcons = biSystemMenu | biMaximize;
-  KeyPreview = true;
-  SetClientSize(720, 300);
-
-  // Placed at the form's width before its children, so that the right-anchored ones stay in view.
-  Panel_Cerca.SetBounds(0, 0, ClientWidth(), 32);
-  Panel_Cerca.Align = alTop;
-  Panel_Cerca.BevelOuter = bvNone;
-  Label_Filtro.Caption = "Cerca ...";
-  Label_Filtro.SetBounds(8, 9, 52, 13);
-  Edit_Filtro.SetBounds(64, 5, 250, 21);
-  Edit_Filtro.Hint = "Mostra solo le righe che contengono il testo";
-  Edit_Filtro.OnChange = Evento(this, &TFormTabell::Edit_FiltroChange);
-  Label_Ric.Caption = "Trova";
-  Label_Ric.SetBounds(8, 9, 52, 13);
-  ComboBox_Ric.SetBounds(64, 5, 250, 21);
-  ComboBox_Ric.Sorted = true;
-  ComboBox_Ric.OnChange = Evento(this, &TFormTabell::ComboBox_RicChange);
-  ComboBox_Ric.OnKeyDown = Evento(this, &TFormTabell::ComboBox_RicKeyDown);
-  JvXPButton_Ric.Caption = "Continua";
-  JvXPButton_Ric.Hint = "Cerca ancora dalla riga seguente";
-  JvXPButton_Ric.SetBounds(318, 4, 70, 23);
-  JvXPButton_Ric.OnClick = Evento(this, &TFormTabell::JvXPButton_RicClick);
-  CheckBox_Commento.SetBounds(584, 7, 17, 17);
-  CheckBox_Commento.Anchors = akTop | akRight;
-  Label_Commento.Caption = "Riporta commento";
-  Label_Commento.SetBounds(604, 9, 100, 13);
-  Label_Commento.Anchors = akTop | akRight;
-  Label_Commento.OnClick = Evento(this, &TFormTabell::Label_CommentoClick);
-
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  Bottone(BitBtn_Modifica, "Modifica", 6, 70, Evento(this, &TFormTabell::BitBtn_ModificaClick));
-  Bottone(BitBtn_Importa, "Importa", 80, 64, Evento(this, &TFormTabell::BitBtn_ImportaClick),
-          "Copia i dati da un'altra tabella");
-  Bottone(BitBtn_Scadenze, "Scadenze", 148, 70, Evento(this, &TFormTabell::BitBtn_ScadenzeClick),
-          "Crea codice scadenze");
-  Bottone(Button1_colr, "Colore", 148, 56, Evento(this, &TFormTabell::Button1_colrClick),
-          "Colore del testo della cella");
-  Bottone(BitBtn_Ordina, "Ordina", 340, 60, Evento(this, &TFormTabell::BitBtn_OrdinaClick));
-  // The row buttons and "Azzera" stand to the left of "Ordina", each 1 pixel left of the next.
-  Bottone(BitBtn_Azzera, "Azzera", 0, 56, Evento(this, &TFormTabell::BitBtn_AzzeraClick));
-  Bottone(JvXPButton_giu, "Giù", 0, 32, Evento(this, &TFormTabell::JvXPButton_giuClick), "Sposta la riga in basso");
-  Bottone(JvXPButton_su, "Su", 0, 32, Evento(this, &TFormTabell::JvXPButton_suClick), "Sposta la riga in alto");
-  BitBtn_Azzera.Left = BitBtn_Ordina.Left - 1 - BitBtn_Azzera.Width;
-  JvXPButton_giu.Left = BitBtn_Azzera.Left - 1 - JvXPButton_giu.Width;
-  JvXPButton_su.Left = JvXPButton_giu.Left - 1 - JvXPButton_su.Width;
-  Bottone(BitBtn_Stampa, "Stampa", 404, 60, Evento(this, &TFormTabell::BitBtn_StampaClick));
-  Bottone(Button_2col, "2 Colonne", 468, 70, Evento(this, &TFormTabell::Button_2colClick),
-          "Mostra il valore e il commento");
-  Bottone(BitBtn_Help, "Help", 542, 48, Evento(this, &TFormTabell::BitBtn_HelpClick));
-  Bottone(BitBtn_Ok, "OK", 596, 56, Evento(this, &TFormTabell::BitBtn_OkClick));
-  BitBtn_Ok.Kind = bkOK;
-  Bottone(BitBtn_Annulla, "Annulla", 656, 58, Evento(this, &TFormTabell::BitBtn_AnnullaClick));
-  BitBtn_Annulla.Kind = bkCancel;
-  BitBtn_Annulla.Cancel = true;
-
-  for (TStringGrid* g : {&StringGrid1_Vis, &StringGrid2_Letto}) PreparaGriglia(*g);
-  StringGrid1_Vis.Align = alClient;
-  StringGrid1_Vis.TabStop = true;
-  StringGrid1_Vis.OnClick = Evento(this, &TFormTabell::StringGrid1_VisClick);
-  StringGrid1_Vis.OnDblClick = Evento(this, &TFormTabell::StringGrid1_VisDblClick);
-  StringGrid1_Vis.OnKeyDown = Evento(this, &TFormTabell::StringGrid1_VisKeyDown);
-  StringGrid2_Letto.Visible = false;
-
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Annulla, .Aiuto = &BitBtn_Help});
+  Cornice.PaginaGuida = "anagrafica\\visualizza_tabella.html";
+  Cornice.OnShow = Evento(this, &TFormTabell::FormShow);
+  DisponiFinestra(*this, qoTabell::kFinestra, qoTabell::kControlli);
   OpenDialog1.Title = "Apri";
   SaveDialog1.Title = "Salva";
-
-  OnShow = Evento(this, &TFormTabell::FormShow);
   OnResize = Evento(this, &TFormTabell::FormResize);
-  Realign();
   AggiornaBottoni();
 }
 
 void TFormTabell::CaricaTabella(const std::string& nomeFile, bool normalizza) {
   TStringGrid& g = StringGrid1_Vis;
-  Intestazioni(g);
+  qoTabell::Intestazioni(g);
   StatoTabella.NumRigheTabella = 1;
   DueColonne = false;
   ConCommenti = false;
-  BlancaRighe(g);
+  qoTabell::BlancaRighe(g);
 
   TQorTextFile f;
   if (f.OpenRead(nomeFile)) {
@@ -171,7 +173,7 @@ void TFormTabell::CaricaTabella(const std::string& nomeFile, bool normalizza) {
       g.Cells(1, n) = commento;
       if (!codice.empty() && (commento.empty() || !TestoNumerico(codice))) DueColonne = true;
       if (!commento.empty()) ConCommenti = true;
-      if (n + 1 > g.RowCount - kRigheLibere) g.RowCount = n + kRigheLibere + 1;
+      if (n + 1 > g.RowCount - qoTabell::kRigheLibere) g.RowCount = n + qoTabell::kRigheLibere + 1;
     }
     f.Close();
     ControllaIoLettura("CaricaTabella");
@@ -209,7 +211,7 @@ void TFormTabell::FiltraTabella(bool tutte) {
   if (tutte || filtro.empty()) {
     for (int r = 0; r < l.RowCount; ++r) g.SetRowCells(r, l.Rows(r));
   } else {
-    BlancaRighe(g);
+    qoTabell::BlancaRighe(g);
     int k = 1;
     for (int r = 1; r < l.RowCount; ++r) {
       bool trovato = false;
@@ -248,7 +250,7 @@ void TFormTabell::DimensionaTabella(const std::string& nomeTabella) {
   int voluta = (UltimaRigaTabella() + 2) * (StringGrid1_Vis.DefaultRowHeight + 1) + Panel1n.Height + 42;
   voluta = std::min(voluta, static_cast<int>(Round(schermo * 0.9)));
   if (voluta == Height) return;
-  Height = std::max(kAltezzaMinima, std::min(voluta, schermo - 30));
+  Height = std::max(qoTabell::kAltezzaMinima, std::min(voluta, schermo - 30));
   Top = std::clamp((schermo - voluta - 30) / 2, 1, 3000);
   Left = std::max(0, (Screen->Width - Width) / 2);
   Realign();
@@ -257,19 +259,19 @@ void TFormTabell::DimensionaTabella(const std::string& nomeTabella) {
 void TFormTabell::AggiornaBottoni() {
   const bool ordinaria = TipoCategoria < 0;
   const bool cerca = Modifica && ordinaria;
-  Mostra(Label_Filtro, !cerca);
-  Mostra(Edit_Filtro, !cerca);
-  Mostra(Label_Ric, cerca);
-  Mostra(ComboBox_Ric, cerca);
-  Mostra(JvXPButton_Ric, cerca);
-  Mostra(JvXPButton_su, cerca);
-  Mostra(JvXPButton_giu, cerca);
-  Mostra(BitBtn_Azzera, cerca);
-  Mostra(Button1_colr, cerca && !ModoScadenze);
-  Mostra(BitBtn_Modifica, !cerca);
-  Mostra(BitBtn_Importa, Modifica);
-  Mostra(BitBtn_Scadenze, ModoScadenze && static_cast<bool>(CreaCodiceScadenza));
-  Mostra(Button_2col, !Modifica && !DueColonne);
+  qoTabell::Mostra(Label_Filtro, !cerca);
+  qoTabell::Mostra(Edit_Filtro, !cerca);
+  qoTabell::Mostra(Label_Ric, cerca);
+  qoTabell::Mostra(ComboBox_Ric, cerca);
+  qoTabell::Mostra(JvXPButton_Ric, cerca);
+  qoTabell::Mostra(JvXPButton_su, cerca);
+  qoTabell::Mostra(JvXPButton_giu, cerca);
+  qoTabell::Mostra(BitBtn_Azzera, cerca);
+  qoTabell::Mostra(Button1_colr, cerca && !ModoScadenze);
+  qoTabell::Mostra(BitBtn_Modifica, !cerca);
+  qoTabell::Mostra(BitBtn_Importa, Modifica);
+  qoTabell::Mostra(BitBtn_Scadenze, ModoScadenze && static_cast<bool>(CreaCodiceScadenza));
+  qoTabell::Mostra(Button_2col, !Modifica && !DueColonne);
   AggiornaFrecce();
 }
 
@@ -298,7 +300,6 @@ void TFormTabell::IniziaModifica() {
 }
 
 void TFormTabell::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n);
   StringGrid1_Vis.FixedColor = ColoriFinestre.ColoreFisso;
   if (BitBtn_Ok.Visible && BitBtn_Modifica.Visible && TipoCategoria < 0 && !Modifica && UltimaRigaTabella() == 0)
     IniziaModifica();
@@ -381,8 +382,8 @@ void TFormTabell::JvXPButton_giuClick(TObject*) {
 
 void TFormTabell::BitBtn_AzzeraClick(TObject*) {
   if (!ChiediSiNo("Confermi la cancellazione di tutti i dati contenuti nella Tabella")) return;
-  BlancaRighe(StringGrid1_Vis);
-  Intestazioni(StringGrid1_Vis);
+  qoTabell::BlancaRighe(StringGrid1_Vis);
+  qoTabell::Intestazioni(StringGrid1_Vis);
   StringGrid1_Vis.Changed();
 }
 
@@ -447,14 +448,10 @@ void TFormTabell::Button_2colClick(TObject*) {
   AggiornaBottoni();
 }
 
-void TFormTabell::BitBtn_HelpClick(TObject*) { ApriGuida("anagrafica\\visualizza_tabella.html"); }
-
 void TFormTabell::BitBtn_OkClick(TObject*) {
   Confermato = true;
   ModalResult = mrOk;
 }
-
-void TFormTabell::BitBtn_AnnullaClick(TObject*) { ModalResult = mrCancel; }
 
 void TFormTabell::Label_CommentoClick(TObject*) { CheckBox_Commento.Checked = !CheckBox_Commento.Checked; }
 
@@ -462,15 +459,15 @@ void TFormTabell::Label_CommentoClick(TObject*) { CheckBox_Commento.Checked = !C
 // Routines
 
 void CreaFinestraTabella() {
-  if (!Finestra) Finestra = std::make_unique<TFormTabell>();
+  if (!qoTabell::Finestra) qoTabell::Finestra = std::make_unique<TFormTabell>();
 }
 
 TFormTabell& FinestraTabella() {
   CreaFinestraTabella();
-  return *Finestra;
+  return *qoTabell::Finestra;
 }
 
-void LiberaFinestraTabella() { Finestra.reset(); }
+void LiberaFinestraTabella() { qoTabell::Finestra.reset(); }
 
 void AzzeraStatoTabella() {
   StatoTabella = {};

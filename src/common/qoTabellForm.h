@@ -3,6 +3,7 @@
 // made once by the program's main block and shown by ApriTabella as often as asked.
 #include <string>
 
+#include "common/qoCornice.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
@@ -42,6 +43,7 @@ class TFormTabell : public TForm {
   TButton BitBtn_Help{&Panel1n};      // "Help"
   TBitBtn BitBtn_Ok{&Panel1n};        // "OK"
   TBitBtn BitBtn_Annulla{&Panel1n};   // "Annulla"
+  TCorniceDialogo Cornice;
 
   // The dialogs the window owns for the whole run (the named-file routines use them too).
   TOpenDialog OpenDialog1{this};
@@ -93,9 +95,7 @@ class TFormTabell : public TForm {
   void BitBtn_OrdinaClick(TObject* Sender);
   void BitBtn_StampaClick(TObject* Sender);
   void Button_2colClick(TObject* Sender);
-  void BitBtn_HelpClick(TObject* Sender);
   void BitBtn_OkClick(TObject* Sender);
-  void BitBtn_AnnullaClick(TObject* Sender);
   void Label_CommentoClick(TObject* Sender);
 
  private:

@@ -12,7 +12,9 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "platform/ui/ExtCtrls2.h"
+#include "platform/ui/Layout.h"
 
+namespace qocalcdt {
 namespace {
 
 const char* const kUnitaCalcDate[] = {"Giorni", "Settimane", "Mesi"};
@@ -48,6 +50,7 @@ void Arretra(int& g, int& m, int& a) {
 long Arrotonda(double x) { return std::lround(std::nearbyint(x)); }
 
 }  // namespace
+}  // namespace qocalcdt
 
 bool AnnoBisestileCalendario(int anno) {
   if (anno < 1582) return anno % 4 == 0;
@@ -66,19 +69,19 @@ int GiornoSettimanaInizioMese(int mese, int anno) {
   // Gregorian table's early centuries.
   const int c = anno / 100, d = anno % 100;
   int e = (d + d / 4) % 7;
-  if (c <= 28) e += kSecolo[c];
+  if (c <= 28) e += qocalcdt::kSecolo[c];
   if ((mese == 1 || mese == 2) && AnnoBisestileCalendario(anno)) e -= 1;
   e = e % 7 + 1;
-  int k = kValoreMese[mese - 1];
+  int k = qocalcdt::kValoreMese[mese - 1];
   k = (k % 7 == 0) ? 7 : k % 7;
   return (k + e + 4) % 7;
 }
 
 void SommaPeriodo(int& g, int& m, int& a, double quanti, int unita) {
   if (unita == 0 || unita == 1) {
-    long n = Arrotonda(unita == 1 ? quanti * 7 : quanti);
-    for (; n > 0; --n) Avanza(g, m, a);
-    for (; n < 0; ++n) Arretra(g, m, a);
+    long n = qocalcdt::Arrotonda(unita == 1 ? quanti * 7 : quanti);
+    for (; n > 0; --n) qocalcdt::Avanza(g, m, a);
+    for (; n < 0; ++n) qocalcdt::Arretra(g, m, a);
     return;
   }
   const long mesi = static_cast<long>(std::trunc(quanti));
@@ -86,7 +89,7 @@ void SommaPeriodo(int& g, int& m, int& a, double quanti, int unita) {
   m += static_cast<int>(mesi % 12);
   if (m > 12) m -= 12, ++a;
   if (m < 1) m += 12, --a;
-  g += static_cast<int>(Arrotonda((quanti - static_cast<double>(mesi)) * 31));
+  g += static_cast<int>(qocalcdt::Arrotonda((quanti - static_cast<double>(mesi)) * 31));
   // The date stays valid whatever the carry: whole months move on, or back, until the day fits.
   while (g > GiorniMeseCalendario(m, a)) {
     g -= GiorniMeseCalendario(m, a);
@@ -99,98 +102,94 @@ void SommaPeriodo(int& g, int& m, int& a, double quanti, int unita) {
 }
 
 int GiorniTraDate(int g1, int m1, int a1, int g2, int m2, int a2) {
-  return static_cast<int>(NumeroGiorno(g2, m2, a2) - NumeroGiorno(g1, m1, a1));
+  return static_cast<int>(qocalcdt::NumeroGiorno(g2, m2, a2) - qocalcdt::NumeroGiorno(g1, m1, a1));
 }
 
+namespace qocalcdt {
+namespace {
+
+using F = TFormCalcDate;
+constexpr DatiFinestra kFinestra{.Caption = "Calcola date", .Larghezza = 560, .Altezza = 392, .Bordo = bsDialog,
+                                 .Icone = biSystemMenu, .Posizione = poMainFormCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::UpDown2>(nullptr, 8, 8, 17, 24)
+        .Con([](TUpDown& u) { u.Min = 0, u.Max = 13; })
+        .Al<&TControl::OnMouseUp, &F::UpDownMouseUp>(),
+    Ctrl<&F::Panel1>(nullptr, 26, 8, 96, 24),
+    Ctrl<&F::UpDown1>(nullptr, 128, 8, 17, 24)
+        .Con([](TUpDown& u) { u.Min = 0, u.Max = kAnnoMassimo; })
+        .Al<&TControl::OnMouseUp, &F::UpDownMouseUp>(),
+    Ctrl<&F::Panel2>(nullptr, 146, 8, 56, 24),
+    Ctrl<&F::JvXPButton1>("Oggi", 208, 8, 52, 24).Clic<&F::JvXPButton1Click>(),
+    Ctrl<&F::StringGrid1>(nullptr, 8, 38, 252, 176)
+        .Suggerisce("clic aggiorna data")
+        .Con([](TStringGrid& g) {
+          g.ColCount = 7;
+          g.RowCount = 7;
+          g.FixedCols = 1;
+          g.FixedRows = 0;
+          g.TopRow = 0;
+          for (int c = 0; c < 7; ++c) g.ColWidths(c) = 32;
+          for (int r = 0; r < 7; ++r) g.RowHeights(r) = 21;
+        })
+        .Al<&TStringGrid::OnSelectCell, &F::StringGrid1SelectCell>()
+        .Al<&TControl::OnDblClick, &F::StringGrid1DblClick>(),
+    Ctrl<&F::Panel3>(nullptr, 268, 8, 284, 30).Con([](TPanel& p) {
+      p.Font.Size = 14;
+      p.Font.Style = fsBold;
+    }),
+    Ctrl<&F::Label2>("dalla Data", 268, 46, 90, 13),
+    Ctrl<&F::Edit1>(nullptr, 268, 62, 90, 21)
+        .Al<&TWinControl::OnKeyDown, &F::Edit1KeyDown>()
+        .Al<&TWinControl::OnExit, &F::Edit1Exit>(),
+    Ctrl<&F::Label3>(nullptr, 364, 46, 90, 13),
+    Ctrl<&F::Edit2>(nullptr, 364, 62, 90, 21).Clic<&F::Edit2Click>().Al<&TWinControl::OnExit, &F::Edit2Exit>(),
+    Ctrl<&F::Label5>(nullptr, 460, 46, 90, 13),
+    Ctrl<&F::Edit3>(nullptr, 460, 62, 70, 21).Con([](TEdit& e) { e.ReadOnly = true; }).Clic<&F::Edit3Click>(),
+    Ctrl<&F::JvXPButton3>("C", 532, 62, 20, 21)
+        .Suggerisce("Copia il risultato negli Appunti di windows")
+        .Clic<&F::JvXPButton3Click>(),
+    Ctrl<&F::RadioGroup1>(" Calcolo ", 268, 92, 140, 64)
+        .Con([](TRadioGroup& g) {
+          g.Items.Add("Data");
+          g.Items.Add("Giorni/Sett./Mesi");
+          g.ItemIndex = 0;
+        })
+        .Clic<&F::RadioGroup1Click>(),
+    Ctrl<&F::RadioGroup2>(nullptr, 414, 92, 138, 64)
+        .Con([](TRadioGroup& g) {
+          for (const char* u : kUnitaCalcDate) g.Items.Add(u);
+          g.Columns = 1;
+          g.ItemIndex = 2;
+        })
+        .Clic<&F::RadioGroup2Click>(),
+    Ctrl<&F::RadioGroup3>(nullptr, 268, 162, 284, 86)
+        .Con([](TRadioGroup& g) {
+          g.Columns = 3;
+          for (const char* q : {"1", "2", "3", "4", "5", "6", "7", "9", "10", "12", "15", "30"}) g.Items.Add(q);
+          g.ItemIndex = 5;
+        })
+        .Clic<&F::RadioGroup3Click>(),
+    Ctrl<&F::Button1n>(nullptr, 268, 256, 180, 27).Clic<&F::Button1nClick>(),
+    Ctrl<&F::BitBtn2>("Calcola e riporta", 8, 8, 130, kAltezzaBottone).Su<&F::Panel1n>().Clic<&F::BitBtn2Click>(),
+    Ctrl<&F::BitBtn2n>("&Help", 380, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Su<&F::Panel1n>()
+        .Con([](TBitBtn& b) { b.Kind = bkHelp; }),
+    Ctrl<&F::BitBtn1n>("&Chiudi", 468, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>(),
+};
+
+}  // namespace
+}  // namespace qocalcdt
+
 TFormCalcDate::TFormCalcDate() : TForm("TFormCalcDate") {
-  Caption = "Calcola date";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poMainFormCenter;
-  SetClientSize(560, 392);
-
-  UpDown2.SetBounds(8, 8, 17, 24);
-  UpDown2.Min = 0;
-  UpDown2.Max = 13;
-  UpDown2.OnMouseUp = Evento(this, &TFormCalcDate::UpDownMouseUp);
-  Panel1.SetBounds(26, 8, 96, 24);
-  UpDown1.SetBounds(128, 8, 17, 24);
-  UpDown1.Min = 0;
-  UpDown1.Max = kAnnoMassimo;
-  UpDown1.OnMouseUp = Evento(this, &TFormCalcDate::UpDownMouseUp);
-  Panel2.SetBounds(146, 8, 56, 24);
-  JvXPButton1.Caption = "Oggi";
-  JvXPButton1.SetBounds(208, 8, 52, 24);
-  JvXPButton1.OnClick = Evento(this, &TFormCalcDate::JvXPButton1Click);
-
-  StringGrid1.SetBounds(8, 38, 252, 176);
-  StringGrid1.Hint = "clic aggiorna data";
-  StringGrid1.ColCount = 7;
-  StringGrid1.RowCount = 7;
-  StringGrid1.FixedCols = 1;
-  StringGrid1.FixedRows = 0;
-  StringGrid1.TopRow = 0;
-  for (int c = 0; c < 7; ++c) StringGrid1.ColWidths(c) = 32;
-  for (int r = 0; r < 7; ++r) StringGrid1.RowHeights(r) = 21;
-  StringGrid1.OnSelectCell = Evento(this, &TFormCalcDate::StringGrid1SelectCell);
-  StringGrid1.OnDblClick = Evento(this, &TFormCalcDate::StringGrid1DblClick);
-
-  Panel3.SetBounds(268, 8, 284, 30);
-  Panel3.Font.Size = 14;
-  Panel3.Font.Style = fsBold;
-
-  Label2.Caption = "dalla Data";
-  Label2.SetBounds(268, 46, 90, 13);
-  Edit1.SetBounds(268, 62, 90, 21);
-  Edit1.OnKeyDown = Evento(this, &TFormCalcDate::Edit1KeyDown);
-  Edit1.OnExit = Evento(this, &TFormCalcDate::Edit1Exit);
-  Label3.SetBounds(364, 46, 90, 13);
-  Edit2.SetBounds(364, 62, 90, 21);
-  Edit2.OnClick = Evento(this, &TFormCalcDate::Edit2Click);
-  Edit2.OnExit = Evento(this, &TFormCalcDate::Edit2Exit);
-  Label5.SetBounds(460, 46, 90, 13);
-  Edit3.SetBounds(460, 62, 70, 21);
-  Edit3.ReadOnly = true;
-  Edit3.OnClick = Evento(this, &TFormCalcDate::Edit3Click);
-  JvXPButton3.Caption = "C";
-  JvXPButton3.Hint = "Copia il risultato negli Appunti di windows";
-  JvXPButton3.SetBounds(532, 62, 20, 21);
-  JvXPButton3.OnClick = Evento(this, &TFormCalcDate::JvXPButton3Click);
-
-  RadioGroup1.Caption = " Calcolo ";
-  RadioGroup1.SetBounds(268, 92, 140, 64);
-  RadioGroup1.Items.Add("Data");
-  RadioGroup1.Items.Add("Giorni/Sett./Mesi");
-  RadioGroup1.ItemIndex = 0;
-  RadioGroup1.OnClick = Evento(this, &TFormCalcDate::RadioGroup1Click);
-  RadioGroup2.SetBounds(414, 92, 138, 64);
-  for (const char* u : kUnitaCalcDate) RadioGroup2.Items.Add(u);
-  RadioGroup2.Columns = 1;
-  RadioGroup2.ItemIndex = 2;
-  RadioGroup2.OnClick = Evento(this, &TFormCalcDate::RadioGroup2Click);
-  RadioGroup3.SetBounds(268, 162, 284, 86);
-  RadioGroup3.Columns = 3;
-  for (const char* q : {"1", "2", "3", "4", "5", "6", "7", "9", "10", "12", "15", "30"}) RadioGroup3.Items.Add(q);
-  RadioGroup3.ItemIndex = 5;
-  RadioGroup3.OnClick = Evento(this, &TFormCalcDate::RadioGroup3Click);
-  Button1n.SetBounds(268, 256, 180, 27);
-  Button1n.OnClick = Evento(this, &TFormCalcDate::Button1nClick);
-
-  PreparaBarraBottoni(Panel1n, JvGradient1);
-  PreparaBottone(BitBtn2, "Calcola e riporta", 8, Evento(this, &TFormCalcDate::BitBtn2Click));
-  BitBtn2.Width = 130;
-  PreparaBottone(BitBtn2n, "&Help", 380, Evento(this, &TFormCalcDate::BitBtn2nClick));
-  BitBtn2n.Kind = bkHelp;
-  PreparaBottone(BitBtn1n, "&Chiudi", 468, Evento(this, &TFormCalcDate::BitBtn1nClick));
-  BitBtn1n.Cancel = true;
-
-  OnShow = Evento(this, &TFormCalcDate::FormShow);
-  Realign();
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn1n, .Aiuto = &BitBtn2n, .Simboli = false});
+  Cornice.PaginaGuida = "utilita/calcola_date.html";
+  DisponiFinestra(*this, qocalcdt::kFinestra, qocalcdt::kControlli);
 }
 
 std::string TFormCalcDate::Unita() const {
   const int i = RadioGroup2.ItemIndex;
-  return i >= 0 && i < 3 ? kUnitaCalcDate[i] : kUnitaCalcDate[2];
+  return i >= 0 && i < 3 ? qocalcdt::kUnitaCalcDate[i] : qocalcdt::kUnitaCalcDate[2];
 }
 
 void TFormCalcDate::ImpostaEtichette(bool conValore) {
@@ -291,7 +290,7 @@ void TFormCalcDate::DisegnaDaData() {
     return;
   }
   UpDown2.Position = m;
-  UpDown1.Position = a % kAnnoMassimo;
+  UpDown1.Position = a % qocalcdt::kAnnoMassimo;
   Disegna(m, a);
 }
 
@@ -299,8 +298,6 @@ void TFormCalcDate::DisegnaDaContatori() {
   if (!CalendarioPronto) return;
   Disegna(UpDown2.Position, UpDown1.Position);
 }
-
-void TFormCalcDate::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1n); }
 
 void TFormCalcDate::RadioGroup1Click(TObject*) { ImpostaEtichette(true); }
 void TFormCalcDate::RadioGroup2Click(TObject*) { ImpostaEtichette(false); }
@@ -331,7 +328,7 @@ void TFormCalcDate::UpDownMouseUp(TObject*, TMouseButton, TShiftState, int, int)
     UpDown1.Position = std::max(1, UpDown1.Position - 1);
   } else if (UpDown2.Position == 13) {
     UpDown2.Position = 1;
-    UpDown1.Position = std::min(kAnnoMassimo, UpDown1.Position + 1);
+    UpDown1.Position = std::min(qocalcdt::kAnnoMassimo, UpDown1.Position + 1);
   }
   DisegnaDaContatori();
 }
@@ -375,15 +372,13 @@ void TFormCalcDate::BitBtn2Click(TObject*) {
   ModalResult = mrOk;
 }
 
-void TFormCalcDate::BitBtn2nClick(TObject*) { ApriGuida("utilita/calcola_date.html"); }
-void TFormCalcDate::BitBtn1nClick(TObject*) { ModalResult = mrCancel; }
 
 std::string MostraCalcolaDate(const std::string& data, bool riporta, bool soloScelta) {
   TFormCalcDate f;
   AggiornaDataOggi();
   f.TestoOggi = ControllaData(FormattaData(DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi));
   f.DataIniziale = TestoVuoto(data) ? f.TestoOggi : data;
-  for (int r = 0; r < 7; ++r) f.StringGrid1.Cells(0, r) = kGiorniSettimana[r];
+  for (int r = 0; r < 7; ++r) f.StringGrid1.Cells(0, r) = qocalcdt::kGiorniSettimana[r];
   // The selection rests on the last cell, so that the first click on a day is a change of cell.
   f.StringGrid1.Selection = TGridRect{6, 6, 6, 6};
   f.Edit1.Text = f.DataIniziale;

@@ -1,5 +1,6 @@
 #pragma once
 // The window "Calcola date" (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrlsEx.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
@@ -32,6 +33,7 @@ class TFormCalcDate : public TForm {
   TBitBtn BitBtn2{&Panel1n};   // "Calcola e riporta" / "Riporta data"
   TBitBtn BitBtn2n{&Panel1n};  // "&Help"
   TBitBtn BitBtn1n{&Panel1n};  // "&Chiudi"
+  TCorniceDialogo Cornice;
 
   std::string TestoOggi, DataIniziale, UltimaDisegnata;
   bool CalendarioPronto = false;
@@ -47,7 +49,6 @@ class TFormCalcDate : public TForm {
   void DisegnaDaContatori();
   void Disegna(int mese, int anno);
 
-  void FormShow(TObject* Sender);
   void RadioGroup1Click(TObject* Sender);
   void RadioGroup2Click(TObject* Sender);
   void RadioGroup3Click(TObject* Sender);
@@ -63,6 +64,4 @@ class TFormCalcDate : public TForm {
   void JvXPButton3Click(TObject* Sender);
   void Button1nClick(TObject* Sender);
   void BitBtn2Click(TObject* Sender);
-  void BitBtn2nClick(TObject* Sender);
-  void BitBtn1nClick(TObject* Sender);
 };

@@ -219,6 +219,21 @@ TEST_F(DatiPasswordTest, AnnullaWritesNothing) {
   EXPECT_FALSE(Accesso.ControlloAccessiOk);
 }
 
+TEST_F(DatiPasswordTest, AreasGridFitsItsPageAndGrowsWithTheWindow) {
+  F f;
+  const TWinControl& pagina = f.TabSheet2;
+  EXPECT_EQ(f.StringGridStato.Top, 8);
+  EXPECT_EQ(f.StringGridStato.Height, 400);
+  EXPECT_LE(f.StringGridStato.Top + f.StringGridStato.Height, pagina.ClientHeight());
+  // A taller window gives the grid the room it gains; the other controls of the page stay put.
+  const int prima = f.StringGridStato.Height, altezzaPagina = pagina.ClientHeight();
+  f.Height = f.Height + 100;
+  f.Realign();
+  EXPECT_EQ(pagina.ClientHeight(), altezzaPagina + 100);
+  EXPECT_EQ(f.StringGridStato.Height, prima + 100);
+  EXPECT_EQ(f.RadioGroup_Stato.Top, 36);
+}
+
 TEST_F(DatiPasswordTest, AccessPageEditsTheLettersOfTheUserChosenOnTheFirstPage) {
   Utente(1, "MARIO", "A", "LLLL");
   Utente(2, "ANNA", "B", "LPNB", "P01");  // areas 5 to 25 blank: refused

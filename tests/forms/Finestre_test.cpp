@@ -212,7 +212,7 @@ const std::set<std::string> kNoteRotte = {
     // Being changed by their owners now.
     "TForm1", "TFormMfat3",
     // Still to mend or to convert to a table that declares their shared places.
-    "TFormCalc", "TFormDatiPassword", "TFormModCol", "TFormScNfil",
+
 };
 
 // Drawn behind the other controls by design: gradients, bevels, shapes, and whatever fills its
