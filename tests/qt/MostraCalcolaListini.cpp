@@ -15,6 +15,7 @@
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "guarda/Guarda.h"
+#include "support/ArchiviDistribuiti.h"
 #include "masterdata/qoPnMLis.h"
 #include "masterdata/qoRsLiPe.h"
 #include "platform/os/QorFile.h"
@@ -27,7 +28,7 @@ int main(int argc, char** argv) {
   const int modo = avvio.Argomento(0) == "si" ? 1 : 0;
   const std::string cartella = avvio.Cartella();
   const std::string dati = cartella + "Archivi/";
-  guarda::CopiaArchiviDistribuiti(dati);
+  qortest::CopiaArchiviDistribuiti(dati);
   std::filesystem::create_directories(cartella + "Help");
   WriteWholeFile(cartella + "Help/FormPnMLis01.rtf",
                 "{\\rtf1\\ansi Il costo o il prezzo da cui parte il calcolo.\\par Gli articoli senza questo "

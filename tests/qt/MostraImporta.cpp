@@ -12,6 +12,7 @@
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "guarda/Guarda.h"
+#include "support/ArchiviDistribuiti.h"
 #include "masterdata/qoArModR.h"
 #include "masterdata/qoImpTxt.h"
 #include "masterdata/qoImportaDati.h"
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
   if (!avvio.Valido()) return 2;
   const std::string cartella = avvio.Cartella();
   const std::string dati = cartella + "Archivi/";
-  guarda::CopiaArchiviDistribuiti(dati);
+  qortest::CopiaArchiviDistribuiti(dati);
   Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = dati;
   AggiornaDataOggi();
   ArchClienti = new RecArchivio;

@@ -10,6 +10,7 @@
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "guarda/Guarda.h"
+#include "support/ArchiviDistribuiti.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
 #include "platform/gfx/Canvas.h"
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
   const bool foto = avvio.Argomento(0) == "foto";
   const std::string cartella = avvio.Cartella();
   const std::string dati = cartella + "Archivi/";
-  guarda::CopiaArchiviDistribuiti(dati);
+  qortest::CopiaArchiviDistribuiti(dati);
   Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = dati;
   AggiornaDataOggi();
   ArchClienti = new RecArchivio;

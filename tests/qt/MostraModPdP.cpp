@@ -10,6 +10,7 @@
 #include "archive/qoglFatt.h"
 #include "common/qoGlobal.h"
 #include "guarda/Guarda.h"
+#include "support/ArchiviDistribuiti.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/ComCtrls.h"
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
   if (!avvio.Valido()) return 2;
   DocAttivo.TipoDocAttivo = 1;
   const std::string modello =
-      avvio.NumeroArgomenti() == 2 ? Utf8ToCp1252(avvio.Argomento(1)) : std::string(QOR_RESOURCES_DIR) + "/Archivi/Fattura Def.Pdp";
+      avvio.NumeroArgomenti() == 2 ? Utf8ToCp1252(avvio.Argomento(1)) : qortest::CartellaArchiviDistribuiti() + "Fattura Def.Pdp";
   CreaFinestraModPdP();
   {
     TFormModPdP& f = *FormModPdP;

@@ -13,6 +13,7 @@
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
 #include "guarda/Guarda.h"
+#include "support/ArchiviDistribuiti.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
   if (!avvio.Valido()) return 2;
   const std::string dati = PercorsoProgramma(".Archivi");
   ForceDirectories(dati);
-  guarda::CopiaArchiviDistribuiti(IncludeTrailingPathDelimiter(dati));
+  qortest::CopiaArchiviDistribuiti(IncludeTrailingPathDelimiter(dati));
   Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = Cartelle.CartellaServer = dati;
 
   auto clienti = std::make_unique<RecArchivio>();

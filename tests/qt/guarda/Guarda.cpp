@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "common/qoCartProg.h"
 #include "platform/os/Encoding.h"
@@ -86,15 +85,6 @@ std::unique_ptr<TTimer> FotografaEChiudi(TForm& f, const std::string& file, TBut
     bottone.Click();
   };
   return t;
-}
-
-void CopiaArchiviDistribuiti(const std::string& cartella) {
-  const std::string destinazione = Cp1252ToUtf8(cartella);
-  std::filesystem::create_directories(destinazione);
-  for (const auto& e : std::filesystem::directory_iterator(std::string(QOR_RESOURCES_DIR) + "/Archivi"))
-    if (e.is_regular_file())
-      std::filesystem::copy_file(e.path(), destinazione + e.path().filename().string(),
-                                 std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace guarda

@@ -62,7 +62,4 @@ void SalvaImmagine(const TForm& f, const std::string& file);
 // pictures are kept) and clicks `bottone`, once. Keep it alive until the form is closed.
 std::unique_ptr<TTimer> FotografaEChiudi(TForm& f, const std::string& file, TButton& bottone, int intervallo = 700);
 
-// Copies the shipped default archives into `cartella` (with its final separator; made if missing).
-void CopiaArchiviDistribuiti(const std::string& cartella);
-
 }  // namespace guarda
