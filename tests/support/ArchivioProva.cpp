@@ -8,10 +8,6 @@
 
 namespace qortest {
 
-namespace {
-constexpr int kCodiceRecord = 7;  // record size of the test archives
-}
-
 ArchivioProva::ArchivioProva(std::string nome, Tarchivio tipo, std::vector<CampoProva> campi)
     : nome_(std::move(nome)), tipo_(tipo), campi_(std::move(campi)) {}
 

@@ -34,6 +34,7 @@ class ArchivioProva {
   RecArchivio* Carica() const;
 
  private:
+  static constexpr int kCodiceRecord = 7;  // record size of the test archives
   std::string nome_;
   Tarchivio tipo_;
   std::vector<CampoProva> campi_;

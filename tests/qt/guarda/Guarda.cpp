@@ -15,7 +15,7 @@
 
 namespace guarda {
 
-namespace {
+namespace Guarda {
 
 std::vector<std::string> Dividi(const std::string& s, char separatore) {
   std::vector<std::string> parti;
@@ -39,11 +39,11 @@ bool ArgomentiValidi(const std::vector<std::string>& parole, const std::string& 
   return parole.size() == 1 && std::find(scelte.begin(), scelte.end(), parole[0]) != scelte.end();
 }
 
-}  // namespace
+}  // namespace Guarda
 
 Avvio::Avvio(int argc, char** argv, const char* nome, const char* argomenti) {
   for (int i = 3; i < argc; ++i) argomenti_.push_back(argv[i]);
-  if (argc < 3 || std::strcmp(argv[1], "--program-dir") != 0 || !ArgomentiValidi(argomenti_, argomenti)) {
+  if (argc < 3 || std::strcmp(argv[1], "--program-dir") != 0 || !Guarda::ArgomentiValidi(argomenti_, argomenti)) {
     std::fprintf(stderr, "Uso: %s --program-dir PROGRAMMA%s%s\n", nome, *argomenti ? " " : "", argomenti);
     return;
   }
