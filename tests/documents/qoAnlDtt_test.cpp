@@ -22,6 +22,7 @@
 #include "documents/qofattm3Form.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -190,35 +191,13 @@ class AnlDttListinoTest : public AnlDttTest {
  protected:
   void SetUp() override {
     AnlDttTest::SetUp();
-    const char* nomi[] = {"Codice Articolo", "Descrizione", "Prezzo 1", "Prezzo 2", "Prezzo 3", "Prezzo 4", "Prezzo 5"};
-    const int def[] = {1, 3, 6, 7, 8, 9, 10};
-    TINF_CAMPI campi;
-    AzzeraDatiCampi(campi);
-    for (int i = 0; i < 7; ++i) {
-      INF_CAMPI& c = campi[i + 1];
-      c.NomeCampo = nomi[i], c.InizioCampo = 1 + i * 10, c.LunghCampo = 10, c.ARRNM = 14;
-    }
-    ASSERT_TRUE(SAVE_A1K("ARTICOLI", 7, 7, 1, campi));
-    RecArchivio a;
-    a.TipoArc7 = AArticoli78;
-    a.NOME_ARCH7 = "ARTICOLI";
-    a.TP_ARC = 7;
-    ASSERT_TRUE(CreaFileArchivio(&a, "ARTICOLI", 7, false));
-    int32_t codice = 1;
-    auto rec = [](std::vector<std::string> v) {
-      std::string s;
-      for (auto& x : v) s += x + std::string(10 - x.size(), ' ');
-      return s;
-    };
-    AccodaAnagrafica(&a, rec({"A", "Uno", "1,00", "2,00", "3,00", "4,00", "5,50"}), codice, false);
-    AccodaAnagrafica(&a, rec({"B", "Due", "10,00", "20,00", "30,00", "", "x"}), ++codice, false);
-    CHIUDI_ARC_REC(&a);
-    ArchArticoli = new RecArchivio;
-    ArchArticoli->TipoArc7 = AArticoli78;
-    ASSERT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
-    auto& c = ArchArticoli->DAT.CorrCampiDef;
-    c.fill(0);
-    for (int i = 0; i < 7; ++i) c[static_cast<size_t>(def[i])] = i + 1;
+    qortest::ArchivioProva articoli("ARTICOLI", AArticoli78,
+                                    {{"Codice Articolo", 10, 1}, {"Descrizione", 10, 3}, {"Prezzo 1", 10, 6},
+                                     {"Prezzo 2", 10, 7}, {"Prezzo 3", 10, 8}, {"Prezzo 4", 10, 9}, {"Prezzo 5", 10, 10}});
+    articoli.Elemento({"A", "Uno", "1,00", "2,00", "3,00", "4,00", "5,50"});
+    articoli.Elemento({"B", "Due", "10,00", "20,00", "30,00", "", "x"});
+    ASSERT_TRUE(articoli.Scrivi());
+    ArchArticoli = articoli.Carica();
     Righe({{"A", 1, 9, 0, 22}, {"B", 1, 9, 0, 22}, {"Z", 1, 9, 0, 22}, {"", 1, 9, 0, 22}});
   }
   static std::vector<double> Prezzi() {

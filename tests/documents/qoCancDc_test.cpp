@@ -26,6 +26,7 @@
 #include "documents/qoCancDcForm.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -284,29 +285,10 @@ namespace {
 // An order not yet transferred gives its committed quantities back to the items when it is
 // deleted; one already carried into a delivery note or invoice gave them up then, so it does not.
 TEST_F(CancDcTest, AnOrderGivesBackItsCommittedQuantitiesUnlessTransferred) {
-  TINF_CAMPI campi;
-  AzzeraDatiCampi(campi);
-  campi[1].NomeCampo = "Codice Articolo", campi[1].InizioCampo = 1, campi[1].LunghCampo = 10;
-  campi[2].NomeCampo = "Impegnato", campi[2].InizioCampo = 11, campi[2].LunghCampo = 10, campi[2].NUMOK = 1;
-  campi[1].ARRNM = campi[2].ARRNM = 14;
-  ASSERT_TRUE(SAVE_A1K("ARTICOLI", 2, 7, 1, campi));
-  {
-    RecArchivio a;
-    a.TipoArc7 = AArticoli78;
-    a.NOME_ARCH7 = "ARTICOLI";
-    a.TP_ARC = 7;
-    ASSERT_TRUE(CreaFileArchivio(&a, "ARTICOLI", 7, false));
-    int32_t codice = 1;
-    AccodaAnagrafica(&a, "A1        10        ", codice, false);
-    CHIUDI_ARC_REC(&a);
-  }
+  qortest::ArchivioProva articoli("ARTICOLI", AArticoli78, {{"Codice Articolo", 10, 1}, {"Impegnato", 10, 47, true}});
+  ASSERT_TRUE(articoli.Elemento({"A1", "10"}).Scrivi());
   delete ArchArticoli;
-  ArchArticoli = new RecArchivio;
-  ArchArticoli->TipoArc7 = AArticoli78;
-  ASSERT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
-  ArchArticoli->DAT.CorrCampiDef.fill(0);
-  ArchArticoli->DAT.CorrCampiDef[1] = 1;
-  ArchArticoli->DAT.CorrCampiDef[47] = 2;
+  ArchArticoli = articoli.Carica();
   ParametriSys.GestImpegnatoOk = true;
 
   DocAttivo.TipoDocAttivo = 3;

@@ -31,6 +31,7 @@
 #include "documents/qoFtCancForm.h"
 #include "platform/ui/Forms.h"
 #include "support/Processi.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -306,30 +307,11 @@ TEST_F(FtCancTest, TheCancellingWindowsKeepTheirPlace) {
 // A posted sales delivery note deleted with a real items archive: its stock comes back, its
 // movements leave the current-quantity log and the journal, and the note is gone.
 TEST_F(FtCancTest, APostedSalesDeliveryNoteGivesItsStockBackAndLosesItsMovements) {
-  TINF_CAMPI campi;
-  AzzeraDatiCampi(campi);
-  campi[1].NomeCampo = "Codice Articolo", campi[1].InizioCampo = 1, campi[1].LunghCampo = 10;
-  campi[2].NomeCampo = "Quantit\u00e0 Attuale", campi[2].InizioCampo = 11, campi[2].LunghCampo = 10;
-  campi[2].NUMOK = 1;
-  campi[1].ARRNM = campi[2].ARRNM = 14;
-  ASSERT_TRUE(SAVE_A1K("ARTICOLI", 2, 7, 1, campi));
-  {
-    RecArchivio a;
-    a.TipoArc7 = AArticoli78;
-    a.NOME_ARCH7 = "ARTICOLI";
-    a.TP_ARC = 7;
-    ASSERT_TRUE(CreaFileArchivio(&a, "ARTICOLI", 7, false));
-    int32_t codice = 1;
-    AccodaAnagrafica(&a, "A1        10        ", codice, false);
-    CHIUDI_ARC_REC(&a);
-  }
+  qortest::ArchivioProva articoli("ARTICOLI", AArticoli78,
+                                  {{"Codice Articolo", 10, 1}, {"Quantit\u00e0 Attuale", 10, 22, true}});
+  ASSERT_TRUE(articoli.Elemento({"A1", "10"}).Scrivi());
   delete ArchArticoli;
-  ArchArticoli = new RecArchivio;
-  ArchArticoli->TipoArc7 = AArticoli78;
-  ASSERT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
-  ArchArticoli->DAT.CorrCampiDef.fill(0);
-  ArchArticoli->DAT.CorrCampiDef[1] = 1;
-  ArchArticoli->DAT.CorrCampiDef[22] = 2;
+  ArchArticoli = articoli.Carica();
   auto giacenza = [] {
     std::string q;
     LeggiCampoElemento(ArchArticoli, ArchArticoli->PE, 2, q);

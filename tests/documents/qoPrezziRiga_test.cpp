@@ -39,6 +39,7 @@
 #include "masterdata/qoRicerForm.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Forms.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -47,32 +48,18 @@ using qortest::Rispondi;
 namespace {
 
 // Physical fields of the test items archive and the predefined number each plays.
-struct CampoProvaPR {
-  const char* nome;
-  int lungh;
-  int def;
-};
-const CampoProvaPR kCampiArticoliPR[] = {
-    {"Codice Articolo", 10, 1},  {"Codice a Barre", 13, 2},     {"Descrizione", 30, 3},
-    {"Descrizione 2", 30, 0},    {"Unità di Misura", 2, 4},     {"IVA", 5, 5},
-    {"Prezzo 1", 10, 6},         {"Prezzo 2", 10, 7},           {"Prezzo 3", 10, 8},
-    {"Prezzo 4", 10, 9},         {"Prezzo 5", 10, 10},          {"Sconti sulle Vendite", 15, 11},
-    {"Costo Ultimo", 10, 28},    {"Pezzi x Confezione", 15, 42}, {"Sconti sugli Acquisti", 15, 61},
-    {"Q.tà di default", 10, 62}, {"Fattore di Conversione", 10, 69}, {"In promozione dal al", 21, 70},
-};
-constexpr int kNumCampiPR = sizeof(kCampiArticoliPR) / sizeof(kCampiArticoliPR[0]);
-
-using Valori = std::vector<std::string>;  // one per field of kCampiArticoliPR, missing ones blank
-
-std::string Record(const Valori& v) {
-  std::string s;
-  for (int i = 0; i < kNumCampiPR; ++i) {
-    std::string x = i < static_cast<int>(v.size()) ? v[i] : "";
-    x.resize(static_cast<size_t>(kCampiArticoliPR[i].lungh), ' ');
-    s += x;
-  }
-  return s;
+qortest::ArchivioProva ArticoliPR() {
+  return qortest::ArchivioProva(
+      "ARTICOLI", AArticoli78,
+      {{"Codice Articolo", 10, 1},  {"Codice a Barre", 13, 2},     {"Descrizione", 30, 3},
+       {"Descrizione 2", 30, 0},    {"Unità di Misura", 2, 4},     {"IVA", 5, 5},
+       {"Prezzo 1", 10, 6},         {"Prezzo 2", 10, 7},           {"Prezzo 3", 10, 8},
+       {"Prezzo 4", 10, 9},         {"Prezzo 5", 10, 10},          {"Sconti sulle Vendite", 15, 11},
+       {"Costo Ultimo", 10, 28},    {"Pezzi x Confezione", 15, 42}, {"Sconti sugli Acquisti", 15, 61},
+       {"Q.tà di default", 10, 62}, {"Fattore di Conversione", 10, 69}, {"In promozione dal al", 21, 70}});
 }
+
+using Valori = std::vector<std::string>;  // one per field of ArticoliPR, missing ones blank
 
 //                  code   barcode          descr             descr2        um    iva   p1       p2       p3       p4       p5      sconti      costo   pezzi     sc.acq  qta   fatt  promo
 const Valori kA = {"A1", "8001234567895", "Bulloni M6",       "",           "PZ", "22", "10,00", "20,00", "30,00", "40,00", "5,00", "10+5",     "8,00", "",       "3+2",  "",   "2",  "01/05/2026 31/05/2026"};
@@ -86,23 +73,9 @@ class PrezziRigaTest : public qortest::ArchiviTest {
     ArchiviTest::SetUp();
     SetClock(EncodeDate(2026, 5, 4) + EncodeTime(9, 0, 0, 0));
     AggiornaDataOggi();
-    TINF_CAMPI campi;
-    AzzeraDatiCampi(campi);
-    int inizio = 1;
-    for (int i = 0; i < kNumCampiPR; ++i) {
-      INF_CAMPI& c = campi[i + 1];
-      c.NomeCampo = kCampiArticoliPR[i].nome, c.InizioCampo = inizio, c.LunghCampo = kCampiArticoliPR[i].lungh, c.ARRNM = 14;
-      inizio += kCampiArticoliPR[i].lungh;
-    }
-    ASSERT_TRUE(SAVE_A1K("ARTICOLI", kNumCampiPR, 7, 1, campi));
-    RecArchivio a;
-    a.TipoArc7 = AArticoli78;
-    a.NOME_ARCH7 = "ARTICOLI";
-    a.TP_ARC = 7;
-    ASSERT_TRUE(CreaFileArchivio(&a, "ARTICOLI", 7, false));
-    int32_t codice = 1;
-    for (const Valori* v : {&kA, &kB, &kC, &kD}) AccodaAnagrafica(&a, Record(*v), codice, false), ++codice;
-    CHIUDI_ARC_REC(&a);
+    auto archivio = ArticoliPR();
+    for (const Valori* v : {&kA, &kB, &kC, &kD}) archivio.Elemento(*v);
+    ASSERT_TRUE(archivio.Scrivi());
     ArchArticoli = Carica();
     DocAttivo.TipoDocAttivo = 1;
     DocAttivo.AnnoLavoro = 2026;
@@ -126,13 +99,7 @@ class PrezziRigaTest : public qortest::ArchiviTest {
     ArchiviTest::TearDown();
   }
   static RecArchivio* Carica() {
-    auto* a = new RecArchivio;
-    a->TipoArc7 = AArticoli78;
-    EXPECT_TRUE(CaricaArchivio(a, "ARTICOLI", false, true));
-    auto& c = a->DAT.CorrCampiDef;
-    c.fill(0);
-    for (int i = 0; i < kNumCampiPR; ++i)
-      if (kCampiArticoliPR[i].def) c[static_cast<size_t>(kCampiArticoliPR[i].def)] = i + 1;
+    RecArchivio* a = ArticoliPR().Carica();
     a->DAT.NumCodFornit = 1;
     a->DAT.NumDescrDoc = 1;
     return a;

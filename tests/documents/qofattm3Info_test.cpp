@@ -32,35 +32,22 @@
 #include "masterdata/qoinseriForm.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Forms.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
 namespace {
 
-struct CampoProvaInfo {
-  const char* nome;
-  int lungh;
-  int def;
-};
 // The warehouse quantities follow "Quantità Attuale".
-const CampoProvaInfo kCampiInfo[] = {
-    {"Codice Articolo", 10, 1}, {"Descrizione", 30, 3},       {"IVA", 5, 5},         {"Prezzo 1", 10, 6},
-    {"Scorta Minima", 8, 12},   {"Quantità Attuale", 8, 22},  {"Mag. 1", 6, 0},      {"Mag. 2", 6, 0},
-    {"Fornitori", 60, 23},      {"Costo Ultimo", 10, 28},     {"Pezzi x Confezione", 5, 42},
-    {"Colore", 16, 51},         {"Note ...", 30, 55},         {"Articolo composto", 1, 59},
-};
-constexpr int kNumCampiInfo = sizeof(kCampiInfo) / sizeof(kCampiInfo[0]);
-using Valori = std::vector<std::string>;
-
-std::string Record(const Valori& v) {
-  std::string s;
-  for (int i = 0; i < kNumCampiInfo; ++i) {
-    std::string x = i < static_cast<int>(v.size()) ? v[i] : "";
-    x.resize(static_cast<size_t>(kCampiInfo[i].lungh), ' ');
-    s += x;
-  }
-  return s;
+qortest::ArchivioProva ArticoliInfo() {
+  return qortest::ArchivioProva(
+      "ARTICOLI", AArticoli78,
+      {{"Codice Articolo", 10, 1}, {"Descrizione", 30, 3},        {"IVA", 5, 5},          {"Prezzo 1", 10, 6},
+       {"Scorta Minima", 8, 12},   {"Quantità Attuale", 8, 22},   {"Mag. 1", 6, 0},       {"Mag. 2", 6, 0},
+       {"Fornitori", 60, 23},      {"Costo Ultimo", 10, 28},      {"Pezzi x Confezione", 5, 42},
+       {"Colore", 16, 51},         {"Note ...", 30, 55},          {"Articolo composto", 1, 59}});
 }
+using Valori = std::vector<std::string>;
 
 //                 code   descr          iva   p1      min  qta   m1   m2   fornitori                                       costo   pezzi colore        note            composto
 const Valori kA = {"A1", "Bulloni",      "22", "10,00", "0", "3",  "1", "2", "Rossi Ferramenta srl, Bianchi & Figli spa, Verdi", "8,00", "12", "",            "",             ""};
@@ -74,30 +61,10 @@ class InfoDettaglioTest : public qortest::ArchiviTest {
     ArchiviTest::SetUp();
     SetClock(EncodeDate(2026, 5, 4) + EncodeTime(9, 0, 0, 0));
     AggiornaDataOggi();
-    TINF_CAMPI campi;
-    AzzeraDatiCampi(campi);
-    int inizio = 1;
-    for (int i = 0; i < kNumCampiInfo; ++i) {
-      INF_CAMPI& c = campi[i + 1];
-      c.NomeCampo = kCampiInfo[i].nome, c.InizioCampo = inizio, c.LunghCampo = kCampiInfo[i].lungh, c.ARRNM = 14;
-      inizio += kCampiInfo[i].lungh;
-    }
-    ASSERT_TRUE(SAVE_A1K("ARTICOLI", kNumCampiInfo, 7, 1, campi));
-    RecArchivio a;
-    a.TipoArc7 = AArticoli78;
-    a.NOME_ARCH7 = "ARTICOLI";
-    a.TP_ARC = 7;
-    ASSERT_TRUE(CreaFileArchivio(&a, "ARTICOLI", 7, false));
-    int32_t codice = 1;
-    for (const Valori* v : {&kA, &kB, &kC, &kD}) AccodaAnagrafica(&a, Record(*v), codice, false), ++codice;
-    CHIUDI_ARC_REC(&a);
-    ArchArticoli = new RecArchivio;
-    ArchArticoli->TipoArc7 = AArticoli78;
-    ASSERT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
-    auto& c = ArchArticoli->DAT.CorrCampiDef;
-    c.fill(0);
-    for (int i = 0; i < kNumCampiInfo; ++i)
-      if (kCampiInfo[i].def) c[static_cast<size_t>(kCampiInfo[i].def)] = i + 1;
+    auto archivio = ArticoliInfo();
+    for (const Valori* v : {&kA, &kB, &kC, &kD}) archivio.Elemento(*v);
+    ASSERT_TRUE(archivio.Scrivi());
+    ArchArticoli = archivio.Carica();
     ArchArticoli->DAT.NcNote = 55;
     ArchArticoli->DAT.iNcColArt = 12;  // physical field "Colore"
     ArchArticoli->DAT.TpVisMessNote = 2;

@@ -1,7 +1,5 @@
 // Categories: numbers read from field texts, names and titles, the file "CatAnalV.dat", and the
 // window that edits one kind.
-#include <filesystem>
-
 #include "archive/qoArcCar.h"
 #include "archive/qoDatPwo.h"
 #include "archive/qoglArch.h"
@@ -16,25 +14,16 @@
 
 namespace {
 
-class CategTest : public qortest::ArchiviTest {
+class CategTest : public qortest::ArchiviDistribuitiTest {
  protected:
   void SetUp() override {
-    ArchiviTest::SetUp();
-    AzzeraStatoCategorie();
     // The shipped default archives, with their category fields and tables.
-    for (const auto& e : std::filesystem::directory_iterator(std::string(QOR_RESOURCES_DIR) + "/Archivi"))
-      if (e.is_regular_file()) std::filesystem::copy_file(e.path(), dati + e.path().filename().string());
-    const std::pair<RecArchivio**, Tarchivio> descrittori[] = {
-        {&ArchArticoli, AArticoli78}, {&ArchClienti, AClienti7}, {&ArchFornitori, AFornitori7}, {&ArchPersonale, APersonale78}};
-    for (auto [a, t] : descrittori) {
-      *a = new RecArchivio;
-      (*a)->TipoArc7 = t;
-    }
+    ArchiviDistribuitiTest::SetUp();
+    AzzeraStatoCategorie();
   }
   void TearDown() override {
-    LiberaDescrittoriArchivi();
     AzzeraStatoCategorie();
-    ArchiviTest::TearDown();
+    ArchiviDistribuitiTest::TearDown();
   }
 };
 

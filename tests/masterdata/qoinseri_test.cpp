@@ -40,18 +40,10 @@ namespace {
 
 enum Modo { Ins = -1, Mod = 0, Vis = 1, Canc = 2 };
 
-class InserTest : public qortest::ArchiviTest {
+class InserTest : public qortest::ArchiviDistribuitiTest {
  protected:
   void SetUp() override {
-    ArchiviTest::SetUp();
-    for (const auto& e : std::filesystem::directory_iterator(std::string(QOR_RESOURCES_DIR) + "/Archivi"))
-      if (e.is_regular_file()) std::filesystem::copy_file(e.path(), dati + e.path().filename().string());
-    const std::pair<RecArchivio**, Tarchivio> descrittori[] = {
-        {&ArchArticoli, AArticoli78}, {&ArchClienti, AClienti7}, {&ArchFornitori, AFornitori7}, {&ArchPersonale, APersonale78}};
-    for (auto [a, t] : descrittori) {
-      *a = new RecArchivio;
-      (*a)->TipoArc7 = t;
-    }
+    ArchiviDistribuitiTest::SetUp();
     ASSERT_TRUE(CaricaArchivio(ArchClienti, "CLIENTI", false, true));
     ASSERT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
     ASSERT_TRUE(CaricaArchivio(ArchFornitori, "FORNITOR", false, true));
@@ -69,8 +61,7 @@ class InserTest : public qortest::ArchiviTest {
   void TearDown() override {
     LiberaFinestraElemento();
     LiberaFinestraTabella();
-    LiberaDescrittoriArchivi();
-    ArchiviTest::TearDown();
+    ArchiviDistribuitiTest::TearDown();
   }
 
   // Opens the window as the element operations do, without showing it.

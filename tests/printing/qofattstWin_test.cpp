@@ -24,6 +24,7 @@
 #include "documents/qoSysFatStampa.h"
 #include "printing/qofattst.h"
 #include "printing/qofattstForm.h"
+#include "support/ArchiviDistribuiti.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -190,7 +191,7 @@ TEST_F(FattStWinTest, PrintWithoutAPrinterMakesNoCopyAndNoSixthModulePass) {
 // without asking or a message, and marks each header; on one document it asks the name, and a
 // cancelled dialog writes nothing.
 TEST_F(FattStWinTest, PdfOfARangeNamesTheFilesAndACancelledNameWritesNothing) {
-  ASSERT_TRUE(CopyFile(std::string(QOR_RESOURCES_DIR) + "/Archivi/Fattura Def.Pdp", dati + "Fattura Def.Pdp"));
+  ASSERT_TRUE(CopyFile(qortest::CartellaArchiviDistribuiti() + "Fattura Def.Pdp", dati + "Fattura Def.Pdp"));
   Cartelle.CartellaScambio = dati + "Scambio";
   std::vector<int> segnati;
   PassiStampaDoc.LeggiDocumentoStampa = [](int32_t n) {

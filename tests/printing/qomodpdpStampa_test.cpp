@@ -23,6 +23,7 @@
 #include "printing/qomodpdp.h"
 #include "printing/qomodpdpBarre.h"
 #include "printing/qomodpdpDis.h"
+#include "support/ArchiviDistribuiti.h"
 #include "support/TestEnv.h"
 
 namespace stampa_test {
@@ -345,7 +346,7 @@ TEST_F(Driver, HeadingMarkersAreReplacedOnceEach) {
 // The layout a new installation ships with: a two-line invoice shows every part of it, and no two
 // words of the page lie on each other.
 TEST_F(Driver, TheShippedDefaultLayoutPrintsAWholeInvoiceWithNothingOverlapping) {
-  const std::string origine = std::string(QOR_RESOURCES_DIR) + "/Archivi/Fattura Def.Pdp";
+  const std::string origine = qortest::CartellaArchiviDistribuiti() + "Fattura Def.Pdp";
   ASSERT_TRUE(CopyFile(origine, dir + "Fattura Def.Pdp"));
   DocAttivo.TipoDocAttivo = 1;
   OpzioniComuni.DatiIntestatario[0] = "Ferramenta Neri Srl";

@@ -2,8 +2,6 @@
 // on a small client archive, each closed by a timer, so that QOR_SCREENSHOT_DIR keeps their
 // pictures (TFormArchst-3.png, TFormArchst-5.png, TFormArchNm.png).
 //   qorvane_mostra_archivi --program-dir PROGRAMMA
-#include <clocale>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -12,9 +10,8 @@
 #include "archive/qoglArch.h"
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
-#include "platform/os/Encoding.h"
+#include "guarda/Guarda.h"
 #include "platform/os/QorFile.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "shell/qoArchNmForm.h"
@@ -22,17 +19,10 @@
 #include "shell/qoArchstForm.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_archivi --program-dir PROGRAMMA\n");
-    return 2;
-  }
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  ImpostaCartellaProgramma(Utf8ToCp1252(argv[2]));
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_archivi");
+  if (!avvio.Valido()) return 2;
   ForceDirectories(PercorsoProgramma(".Archivi"));
   Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = PercorsoProgramma(".Archivi");
-  const char* cartella = std::getenv("QOR_SCREENSHOT_DIR");
 
   auto a = std::make_unique<RecArchivio>();
   a->TipoArc7 = AClienti7;
@@ -50,16 +40,6 @@ int main(int argc, char** argv) {
   a->Arita = 8;
   LoadNomeCampiDef(a.get());
 
-  auto chiudiDopo = [&](TForm& f, const std::string& file, TButton& bottone) {
-    auto t = std::make_shared<TTimer>();
-    t->Interval = 700;
-    t->OnTimer = [&f, file, &bottone, cartella, t](TObject*) {
-      if (cartella) SalvaImmagineFinestra(f, std::string(cartella) + "/" + file);
-      t->Enabled = false;
-      bottone.Click();
-    };
-    return t;
-  };
   for (int modo : {kStrAggiungi, kStrScegli}) {
     TFormArchst f;
     f.Archivio = a.get();
@@ -73,7 +53,7 @@ int main(int argc, char** argv) {
     f.DimensionaColonne();
     f.RiempiGrigliaStruttura();
     if (modo == kStrAggiungi) f.StringGrid1.Row = 3;
-    auto t = chiudiDopo(f, "TFormArchst-" + std::to_string(modo) + ".png", f.BitBtn3);
+    auto t = guarda::FotografaEChiudi(f, "TFormArchst-" + std::to_string(modo) + ".png", f.BitBtn3);
     f.ShowModal();
   }
   {
@@ -84,9 +64,8 @@ int main(int argc, char** argv) {
     f.Caption = "Corrispondenza fra i campi dell'archivio Clienti e quelli predefiniti";
     f.PageControl1.ActivePage = &f.TabElenco;
     f.PageControl1Change(nullptr);
-    auto t = chiudiDopo(f, "TFormArchNm.png", f.BitBtn_Annulla);
+    auto t = guarda::FotografaEChiudi(f, "TFormArchNm.png", f.BitBtn_Annulla);
     f.ShowModal();
   }
-  SetUiBackend(nullptr);
   return 0;
 }

@@ -2,16 +2,12 @@
 // About window, the support folder and the working folder), each closed by a timer, so that
 // QOR_SCREENSHOT_DIR keeps a picture of each.
 //   qorvane_mostra_assistenza --program-dir PROGRAMMA
-#include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
-#include "platform/os/Encoding.h"
+#include "guarda/Guarda.h"
 #include "platform/os/QorFile.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "shell/qoAbout.h"
@@ -21,22 +17,12 @@
 #include "shell/qoVisLog.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_assistenza --program-dir PROGRAMMA\n");
-    return 2;
-  }
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  ImpostaCartellaProgramma(Utf8ToCp1252(argv[2]));
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_assistenza");
+  if (!avvio.Valido()) return 2;
   const std::string prog = CartelleProgramma.CartellaProgramma;
   Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = prog;
   TTimer chiudi;
-  chiudi.Interval = 1500;
-  chiudi.OnTimer = [](TObject*) {
-    const auto& f = Application->ShownForms();
-    if (!f.empty()) f.back()->ModalResult = mrCancel;
-  };
+  guarda::ChiudiUltimaFinestra(chiudi);
   std::string testo;
   for (int i = 1; i <= 60; ++i)
     testo += "05/03/2024 10:" + std::to_string(10 + i % 50) + " [1] Fattura n. " + std::to_string(i) +
@@ -47,6 +33,5 @@ int main(int argc, char** argv) {
   ApriVersione();
   ApriInvioAssistenza();
   ApriCartellaLavoro(".Archivi");
-  SetUiBackend(nullptr);
   return 0;
 }

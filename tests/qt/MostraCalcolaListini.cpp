@@ -3,9 +3,6 @@
 // a picture of each. The shipped default archives are copied into the data folder first; the kind
 // keeps the lists ("si") or not ("no", the window then shows its warning).
 //   qorvane_mostra_calcola_listini --program-dir PROGRAMMA si|no
-#include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -15,35 +12,23 @@
 #include "archive/qoParSys.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
-#include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
+#include "guarda/Guarda.h"
+#include "support/ArchiviDistribuiti.h"
 #include "masterdata/qoPnMLis.h"
 #include "masterdata/qoRsLiPe.h"
-#include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4 || std::strcmp(argv[1], "--program-dir") != 0 ||
-      (std::strcmp(argv[3], "si") != 0 && std::strcmp(argv[3], "no") != 0)) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_calcola_listini --program-dir PROGRAMMA si|no\n");
-    return 2;
-  }
-  const int modo = std::strcmp(argv[3], "si") == 0 ? 1 : 0;
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  const std::string cartella = IncludeTrailingPathDelimiter(Utf8ToCp1252(argv[2]));
-  ImpostaCartellaProgramma(cartella);
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_calcola_listini", "si|no");
+  if (!avvio.Valido()) return 2;
+  const int modo = avvio.Argomento(0) == "si" ? 1 : 0;
+  const std::string cartella = avvio.Cartella();
   const std::string dati = cartella + "Archivi/";
-  std::filesystem::create_directories(dati);
-  for (const auto& e : std::filesystem::directory_iterator(std::string(QOR_RESOURCES_DIR) + "/Archivi"))
-    if (e.is_regular_file())
-      std::filesystem::copy_file(e.path(), dati + e.path().filename().string(),
-                                 std::filesystem::copy_options::overwrite_existing);
+  qortest::CopiaArchiviDistribuiti(dati);
   std::filesystem::create_directories(cartella + "Help");
   WriteWholeFile(cartella + "Help/FormPnMLis01.rtf",
                 "{\\rtf1\\ansi Il costo o il prezzo da cui parte il calcolo.\\par Gli articoli senza questo "
@@ -78,6 +63,5 @@ int main(int argc, char** argv) {
     delete a;
     a = nullptr;
   }
-  SetUiBackend(nullptr);
   return 0;
 }

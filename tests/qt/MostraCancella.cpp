@@ -2,43 +2,27 @@
 // QOR_SCREENSHOT_DIR keeps a picture of each: "serie" the series window deleting, "controllo" the
 // same checking, "ddt" the delivery note window, "fattura" the invoice window with its rows.
 //   qorvane_mostra_cancella --program-dir PROGRAMMA serie|controllo|ddt|fattura
-#include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "archive/qoglFatt.h"
-#include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
 #include "documents/qoCancDcForm.h"
 #include "documents/qoDdtCanForm.h"
 #include "documents/qoFtCancForm.h"
-#include "platform/os/Encoding.h"
+#include "guarda/Guarda.h"
 #include "platform/os/QorFile.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_cancella --program-dir PROGRAMMA serie|controllo|ddt|fattura\n");
-    return 2;
-  }
-  const std::string vista = argv[3];
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  const std::string cartella = IncludeTrailingPathDelimiter(Utf8ToCp1252(argv[2]));
-  ImpostaCartellaProgramma(cartella);
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_cancella", "serie|controllo|ddt|fattura");
+  if (!avvio.Valido()) return 2;
+  const std::string vista = avvio.Argomento(0);
+  const std::string cartella = avvio.Cartella();
   Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = cartella;
   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = 2025;
   TTimer chiudi;
-  chiudi.Interval = 1500;
-  chiudi.OnTimer = [&](TObject*) {
-    const auto& f = Application->ShownForms();
-    if (f.empty()) return;
-    f.back()->ModalResult = mrCancel;
-  };
+  guarda::ChiudiUltimaFinestra(chiudi);
   if (vista == "serie" || vista == "controllo") {
     DocAttivo.TipoDocAttivo = 2;
     TFormCancDc f;
@@ -59,6 +43,5 @@ int main(int argc, char** argv) {
     f.CheckBox2_mg.Checked = true;
     f.ShowModal();
   }
-  SetUiBackend(nullptr);
   return 0;
 }

@@ -2,9 +2,6 @@
 // the maintenance page listing a small line file, each closed by a timer, so that
 // QOR_SCREENSHOT_DIR keeps their pictures (TFormCntArc-1.png, TFormCntArc-2.png).
 //   qorvane_mostra_cntarc --program-dir PROGRAMMA
-#include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -15,27 +12,19 @@
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
+#include "guarda/Guarda.h"
 #include "platform/os/Clock.h"
-#include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "shell/qoCntArcForm.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_cntarc --program-dir PROGRAMMA\n");
-    return 2;
-  }
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  ImpostaCartellaProgramma(Utf8ToCp1252(argv[2]));
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_cntarc");
+  if (!avvio.Valido()) return 2;
   ForceDirectories(PercorsoProgramma(".Archivi"));
   Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = Cartelle.CartellaServer = PercorsoProgramma(".Archivi");
   AggiornaDataOggi();
-  const char* cartella = std::getenv("QOR_SCREENSHOT_DIR");
 
   // A line file of this year's sales invoices, series A: two documents, the second's chain broken.
   DocAttivo.TipoDocAttivo = 1;
@@ -82,17 +71,8 @@ int main(int argc, char** argv) {
       f.Label_attDblClick(&f.Label_att);
       f.Button_leggi.Click();
     }
-    auto t = std::make_shared<TTimer>();
-    t->Interval = 700;
-    const std::string file = "TFormCntArc-" + std::to_string(pagina) + ".png";
-    TTimer* timer = t.get();
-    t->OnTimer = [&f, file, cartella, timer](TObject*) {
-      if (cartella) SalvaImmagineFinestra(f, std::string(cartella) + "/" + file);
-      timer->Enabled = false;
-      f.BitBtn_Chiudi.Click();
-    };
+    auto t = guarda::FotografaEChiudi(f, "TFormCntArc-" + std::to_string(pagina) + ".png", f.BitBtn_Chiudi);
     f.ShowModal();
   }
-  SetUiBackend(nullptr);
   return 0;
 }

@@ -2,9 +2,6 @@
 // QOR_SCREENSHOT_DIR keeps a picture: export with documents chosen, or (with "ripristino") restore
 // of everything with the system data and the backup labels.
 //   qorvane_mostra_cpxper --program-dir PROGRAMMA [ripristino]
-#include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "archive/qoParUlt.h"
@@ -12,31 +9,20 @@
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
-#include "platform/os/Encoding.h"
-#include "platform/qt/QtBackend.h"
+#include "guarda/Guarda.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "shell/qoCpxPerForm.h"
 
 int main(int argc, char** argv) {
-  if (argc < 3 || argc > 4 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_cpxper --program-dir PROGRAMMA [ripristino]\n");
-    return 2;
-  }
-  const bool ripristino = argc == 4 && std::strcmp(argv[3], "ripristino") == 0;
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  ImpostaCartellaProgramma(Utf8ToCp1252(argv[2]));
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_cpxper", "[ripristino]");
+  if (!avvio.Valido()) return 2;
+  const bool ripristino = avvio.Argomento(0) == "ripristino";
   const std::string prog = CartelleProgramma.CartellaProgramma;
   Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = prog + "Archivi";
   DocAttivo.AnnoLavoro = 2024;
   TTimer chiudi;
-  chiudi.Interval = 1500;
-  chiudi.OnTimer = [](TObject*) {
-    const auto& f = Application->ShownForms();
-    if (!f.empty()) f.back()->ModalResult = mrCancel;
-  };
+  guarda::ChiudiUltimaFinestra(chiudi);
   if (!ripristino) {
     UltArchivi.SceltaEsportazione = "SSSNNSSSNNNNNN0N";
     UltArchivi.CartellaEsportazione = "/media/chiavetta/Qorvane";
@@ -58,6 +44,5 @@ int main(int argc, char** argv) {
     f.AggiornaControlli();
     f.ShowModal();
   }
-  SetUiBackend(nullptr);
   return 0;
 }

@@ -3,8 +3,6 @@
 // QOR_SCREENSHOT_DIR keeps their pictures (TFormCreaArch-Dati.png, TFormCreaArch-Campi.png,
 // TFormDuplicaArch-1.png ... TFormDuplicaArch-3-Campi.png).
 //   qorvane_mostra_creaarch --program-dir PROGRAMMA
-#include <clocale>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,9 +14,8 @@
 #include "archive/qoglArch.h"
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
-#include "platform/os/Encoding.h"
+#include "guarda/Guarda.h"
 #include "platform/os/QorFile.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "shell/qoCreaArchForm.h"
@@ -46,17 +43,10 @@ void ScriviStruttura(const std::string& nome, const std::vector<std::pair<std::s
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_creaarch --program-dir PROGRAMMA\n");
-    return 2;
-  }
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  ImpostaCartellaProgramma(Utf8ToCp1252(argv[2]));
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_creaarch");
+  if (!avvio.Valido()) return 2;
   ForceDirectories(PercorsoProgramma(".Archivi"));
   Cartelle.CartellaArchivi = Cartelle.CartellaServer = PercorsoProgramma(".Archivi");
-  const char* cartella = std::getenv("QOR_SCREENSHOT_DIR");
 
   ScriviStruttura("CONTATTI", {{"Nome", 30}, {"Cognome", 30}, {"Telefono", 20}, {"Email", 40}, {"Note", 60}});
   ScriviStruttura("RUBRICA", {{"COGNOME", 30}, {"Nome", 20}, {"Indirizzo", 40}, {"Telefono", 20}, {"Cellulare", 20}});
@@ -65,16 +55,6 @@ int main(int argc, char** argv) {
   ArchPersonale->NOME_ARCH7 = "CONTATTI";
   CaricaArchivio(ArchPersonale, "CONTATTI", false, false);
 
-  auto chiudiDopo = [&](TForm& f, const std::string& file, TButton& bottone) {
-    auto t = std::make_shared<TTimer>();
-    t->Interval = 700;
-    t->OnTimer = [&f, file, &bottone, cartella, t](TObject*) {
-      if (cartella) SalvaImmagineFinestra(f, std::string(cartella) + "/" + file);
-      t->Enabled = false;
-      bottone.Click();
-    };
-    return t;
-  };
   for (bool campi : {false, true}) {
     TFormCreaArch f;
     RecArchivio* a = nullptr;
@@ -87,7 +67,7 @@ int main(int argc, char** argv) {
     f.RadioGroup1.ItemIndex = campi ? kCaIndirizzo : kCaAltroArchivio;
     f.AggiornaBottoni();
     if (campi) f.BitBtn_AvantiClick(nullptr);
-    auto t = chiudiDopo(f, std::string("TFormCreaArch-") + (campi ? "Campi" : "Dati") + ".png",
+    auto t = guarda::FotografaEChiudi(f, std::string("TFormCreaArch-") + (campi ? "Campi" : "Dati") + ".png",
                         campi ? f.BitBtn_Annulla2 : f.BitBtn_Annulla1);
     f.ShowModal();
   }
@@ -103,13 +83,12 @@ int main(int argc, char** argv) {
     f.ImpostaModo(std::min(modo, static_cast<int>(kDaCopiaElementi)));
     if (modo != kDaRinomina) f.Edit2.Text = "Rubrica";
     if (campi) f.Button_corrClick(nullptr);
-    auto t = chiudiDopo(f, "TFormDuplicaArch-" + std::to_string(std::min(modo, 3)) + (campi ? "-Campi" : "") + ".png",
+    auto t = guarda::FotografaEChiudi(f, "TFormDuplicaArch-" + std::to_string(std::min(modo, 3)) + (campi ? "-Campi" : "") + ".png",
                         f.BitBtn_Annulla);
     f.ShowModal();
   }
   LiberaElementi(ArchPersonale);
   delete ArchPersonale;
   ArchPersonale = nullptr;
-  SetUiBackend(nullptr);
   return 0;
 }

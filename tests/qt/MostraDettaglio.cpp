@@ -2,15 +2,12 @@
 // a timer, so that QOR_SCREENSHOT_DIR keeps its picture.
 //   qorvane_mostra_dettaglio --program-dir PROGRAMMA [--scadenze]
 // With --scadenze a purchase invoice with three instalments shows its page "Scadenze".
-#include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "archive/qoTestDoc.h"
 #include "archive/qoglFatt.h"
-#include "common/qoCartProg.h"
 #include "documents/qoContAcq.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
@@ -19,21 +16,15 @@
 #include "documents/qoFattm1.h"
 #include "documents/qoFattm1Dest.h"
 #include "documents/qofattm3Scad.h"
+#include "guarda/Guarda.h"
 #include "platform/os/Encoding.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 
 int main(int argc, char** argv) {
-  if ((argc != 3 && argc != 4) || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_dettaglio --program-dir PROGRAMMA [--scadenze]\n");
-    return 2;
-  }
-  const bool scadenze = argc == 4 && std::strcmp(argv[3], "--scadenze") == 0;
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  ImpostaCartellaProgramma(Utf8ToCp1252(argv[2]));
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_dettaglio", "[--scadenze]");
+  if (!avvio.Valido()) return 2;
+  const bool scadenze = avvio.Argomento(0) == "--scadenze";
   // QOR_TIPO_DOC=5 (or the instalments view) shows a purchase invoice with its posting boxes.
   const char* tipo = std::getenv("QOR_TIPO_DOC");
   DocAttivo.TipoDocAttivo = scadenze ? 5 : tipo ? static_cast<TipoDocumento>(std::atoi(tipo)) : 1;
@@ -126,8 +117,7 @@ int main(int argc, char** argv) {
   const int pagine = 6;
   chiudi.OnTimer = [&](TObject*) {
     if (pagina >= 0)
-      if (const char* d = std::getenv("QOR_SCREENSHOT_DIR"))
-        SalvaImmagineFinestra(f, std::string(d) + "/TFormMfat3-" + nomi[pagina] + ".png");
+      guarda::SalvaImmagine(f, std::string("TFormMfat3-") + nomi[pagina] + ".png");
     if (++pagina >= pagine) {
       chiudi.Enabled = false;
       f.BtnAnnulla.Click();
@@ -139,6 +129,5 @@ int main(int argc, char** argv) {
   f.ShowModal();
   LiberaFinestraDettaglio();
   ArchArticoli = nullptr;
-  SetUiBackend(nullptr);
   return 0;
 }

@@ -1,29 +1,19 @@
 // Shows the e-invoice window on a real display, each page in turn with its groups open, closed by
 // a timer, so that QOR_SCREENSHOT_DIR keeps one picture a page (TFormDocXml-Mittente.png ...).
 //   qorvane_mostra_docxml --program-dir PROGRAMMA
-#include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "common/qoCartProg.h"
 #include "exchange/qoDocXml.h"
 #include "exchange/qoDocXmlForm.h"
-#include "platform/os/Encoding.h"
-#include "platform/qt/QtBackend.h"
+#include "guarda/Guarda.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_docxml --program-dir PROGRAMMA\n");
-    return 2;
-  }
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  ImpostaCartellaProgramma(Utf8ToCp1252(argv[2]));
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_docxml");
+  if (!avvio.Valido()) return 2;
   {
     TFormDocXml f;
     f.Caption = "Creazione Documento Elettronico in formato Xml -> N.12 del 05/03/2015 - Rossi & C. S.r.l.";
@@ -56,8 +46,7 @@ int main(int argc, char** argv) {
     const char* nomi[] = {"Mittente", "Testata", "Dettaglio", "Errori", "Xml", "Visualizza", "Testo"};
     chiudi.OnTimer = [&](TObject*) {
       if (pagina >= 0) {
-        if (const char* d = std::getenv("QOR_SCREENSHOT_DIR"))
-          SalvaImmagineFinestra(f, std::string(d) + "/TFormDocXml-" + nomi[pagina] + ".png");
+        guarda::SalvaImmagine(f, std::string("TFormDocXml-") + nomi[pagina] + ".png");
       }
       if (++pagina >= 7) {
         f.BitBtn2.Click();
@@ -67,6 +56,5 @@ int main(int argc, char** argv) {
     };
     f.ShowModal();
   }
-  SetUiBackend(nullptr);
   return 0;
 }

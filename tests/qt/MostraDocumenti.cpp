@@ -5,9 +5,6 @@
 // "totale" the total dialog, "aggiorna" the refresh dialog, "esporta" the copy-target window,
 // "importa" the line import settings, "analisi" the analysis of three lines.
 //   qorvane_mostra_documenti --program-dir PROGRAMMA numero|registrato|bollettari|scarico|totale|aggiorna|esporta|importa|analisi
-#include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "archive/qoDocFile.h"
@@ -15,11 +12,11 @@
 #include "archive/qoglDoc.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
-#include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
 #include "documents/qoAnlDtt.h"
 #include "documents/qoDttSto.h"
 #include "common/qolibDate.h"
+#include "guarda/Guarda.h"
 #include "platform/ui/Grids.h"
 #include "documents/qoExpDoc.h"
 #include "documents/qoImpDat.h"
@@ -28,23 +25,15 @@
 #include "documents/qobolfat.h"
 #include "documents/qonumfat.h"
 #include "documents/qopAggDet.h"
-#include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_documenti --program-dir PROGRAMMA numero|registrato|bollettari|scarico|totale|aggiorna|esporta|importa|analisi|storico\n");
-    return 2;
-  }
-  const std::string vista = argv[3];
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  const std::string cartella = IncludeTrailingPathDelimiter(Utf8ToCp1252(argv[2]));
-  ImpostaCartellaProgramma(cartella);
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_documenti", "numero|registrato|bollettari|scarico|totale|aggiorna|esporta|importa|analisi|storico");
+  if (!avvio.Valido()) return 2;
+  const std::string vista = avvio.Argomento(0);
+  const std::string cartella = avvio.Cartella();
   Cartelle.CartellaArchivi = cartella;
   Cartelle.CartellaDocumenti = cartella;
   DocAttivo.TipoDocAttivo = 1;
@@ -63,12 +52,7 @@ int main(int argc, char** argv) {
   AggiornaUltimoNumero();
 
   TTimer chiudi;
-  chiudi.Interval = 1500;
-  chiudi.OnTimer = [&](TObject*) {
-    const auto& f = Application->ShownForms();
-    if (f.empty()) return;
-    f.back()->ModalResult = mrCancel;
-  };
+  guarda::ChiudiUltimaFinestra(chiudi);
   if (vista == "numero") {
     ChiediNumeroDocumento(false, false, true, "", 0);
   } else if (vista == "registrato") {
@@ -130,6 +114,5 @@ int main(int argc, char** argv) {
     uint8_t valore = 5;
     ModificaStatoDocumento(valore, true);
   }
-  SetUiBackend(nullptr);
   return 0;
 }

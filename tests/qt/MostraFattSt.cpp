@@ -2,35 +2,25 @@
 // turn, closed by a timer, so that QOR_SCREENSHOT_DIR keeps one picture a tab
 // (TFormFattSt-Documento.png, TFormFattSt-Modulo.png, TFormFattSt-PrimaNota.png).
 //   qorvane_mostra_fattst --program-dir PROGRAMMA [--kind N]
-#include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "archive/qoglFatt.h"
-#include "common/qoCartProg.h"
-#include "platform/os/Encoding.h"
 #include "cashjournal/qoPnotCombo.h"
 #include "common/qoGlobal.h"
 #include "common/qolibPath.h"
+#include "guarda/Guarda.h"
 #include "platform/os/QorFile.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "printing/qofattst.h"
 #include "printing/qofattstForm.h"
 
 int main(int argc, char** argv) {
-  if ((argc != 3 && argc != 5) || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_fattst --program-dir PROGRAMMA [--kind N]\n");
-    return 2;
-  }
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  ImpostaCartellaProgramma(Utf8ToCp1252(argv[2]));
-  DocAttivo.TipoDocAttivo = argc == 5 ? static_cast<TipoDocumento>(std::atoi(argv[4])) : 1;
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_fattst", "[--kind N]");
+  if (!avvio.Valido()) return 2;
+  DocAttivo.TipoDocAttivo = avvio.NumeroArgomenti() == 2 ? static_cast<TipoDocumento>(std::atoi(avvio.Argomento(1).c_str())) : 1;
   {
     TFormFattSt f;
     f.Caption = "Stampa " + LeggiNomeTipoDoc();
@@ -42,7 +32,7 @@ int main(int argc, char** argv) {
     f.Label17.Caption = "Rossi Mario S.r.l.";
     f.RadioButton3.Checked = true;
     // A few accounts in the program folder, numbered in the posting rows' lists.
-    Cartelle.CartellaPrimaNota = IncludeTrailingPathDelimiter(Utf8ToCp1252(argv[2]));
+    Cartelle.CartellaPrimaNota = avvio.Cartella();
     WriteWholeFile(Cartelle.CartellaPrimaNota + "Conti.Dat",
                    "C0001\r\nCassa\r\nB0002\r\nBanca\r\nC0003\r\nCassa negozio\r\nC0004\r\nClienti\r\n"
                    "C0005\r\nIVA vendite\r\nC0006\r\nRicavi vendite\r\n");
@@ -63,8 +53,7 @@ int main(int argc, char** argv) {
     const char* nomi[] = {"Documento", "Modulo", "PrimaNota"};
     chiudi.OnTimer = [&](TObject*) {
       if (pagina >= 0) {
-        if (const char* d = std::getenv("QOR_SCREENSHOT_DIR"))
-          SalvaImmagineFinestra(f, std::string(d) + "/TFormFattSt-" + nomi[pagina] + ".png");
+        guarda::SalvaImmagine(f, std::string("TFormFattSt-") + nomi[pagina] + ".png");
       }
       if (++pagina >= 3) {
         f.BitBtn2.Click();
@@ -74,6 +63,5 @@ int main(int argc, char** argv) {
     };
     f.ShowModal();
   }
-  SetUiBackend(nullptr);
   return 0;
 }

@@ -3,9 +3,6 @@
 // and every other window of the common routines and of the archives as it first opens), each
 // closed by a timer, so that QOR_SCREENSHOT_DIR keeps a picture of each.
 //   qorvane_mostra_finestre --program-dir PROGRAMMA
-#include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "archive/qoDatPwo.h"
@@ -31,28 +28,17 @@
 #include "common/qoVisAgg.h"
 #include "common/qoVisMan.h"
 #include "common/qoVisMes.h"
-#include "platform/os/Encoding.h"
+#include "guarda/Guarda.h"
 #include "platform/os/QorFile.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_finestre --program-dir PROGRAMMA\n");
-    return 2;
-  }
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  ImpostaCartellaProgramma(Utf8ToCp1252(argv[2]));
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_finestre");
+  if (!avvio.Valido()) return 2;
   TTimer chiudi;
-  chiudi.Interval = 1500;
-  chiudi.OnTimer = [](TObject*) {
-    const auto& f = Application->ShownForms();
-    if (!f.empty()) f.back()->ModalResult = mrCancel;
-  };
+  guarda::ChiudiUltimaFinestra(chiudi);
   MostraCalcolatrice("12,5*2", true);
   MostraCalcolaDate("10/05/2021", false, true);
   bool riportato = false;
@@ -115,6 +101,5 @@ int main(int argc, char** argv) {
     mostra(TFormArOrdi());
     mostra(TFormPassWord());
   }
-  SetUiBackend(nullptr);
   return 0;
 }

@@ -1,34 +1,23 @@
 // Shows the photo window and a photo frame on a real display, each closed by a timer, so that
 // QOR_SCREENSHOT_DIR keeps their pictures.
 //   qorvane_mostra_foto --program-dir PROGRAMMA naturale|adattata|cornice
-#include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
-#include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
+#include "guarda/Guarda.h"
 #include "masterdata/qoCatImg.h"
 #include "masterdata/qoVsFt.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Graphics.h"
-#include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_foto --program-dir PROGRAMMA naturale|adattata|cornice\n");
-    return 2;
-  }
-  const std::string vista = argv[3];
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  const std::string cartella = IncludeTrailingPathDelimiter(Utf8ToCp1252(argv[2]));
-  ImpostaCartellaProgramma(cartella);
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_foto", "naturale|adattata|cornice");
+  if (!avvio.Valido()) return 2;
+  const std::string vista = avvio.Argomento(0);
+  const std::string cartella = avvio.Cartella();
   Cartelle.CartellaArchivi = cartella;
   // A picture with a frame and a diagonal, larger than the window.
   const std::string foto = cartella + "prova.jpg";
@@ -44,12 +33,7 @@ int main(int argc, char** argv) {
     b.SaveToJpegFile(foto);
   }
   TTimer chiudi;
-  chiudi.Interval = 1500;
-  chiudi.OnTimer = [&](TObject*) {
-    const auto& f = Application->ShownForms();
-    if (f.empty()) return;
-    f.back()->ModalResult = mrCancel;
-  };
+  guarda::ChiudiUltimaFinestra(chiudi);
   if (vista == "cornice") {
     TForm f("TFormCorniceFoto");
     f.Caption = "Cornice";
@@ -64,6 +48,5 @@ int main(int argc, char** argv) {
     FotoVisualizzata.AdattataOk = vista == "adattata";
     MostraFoto(foto);
   }
-  SetUiBackend(nullptr);
   return 0;
 }

@@ -3,44 +3,29 @@
 // a picture of each. The shipped default archives are copied into the data folder first; the
 // search window is stood in for by a choice of every element.
 //   qorvane_mostra_importa --program-dir PROGRAMMA
-#include <clocale>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "archive/qoArcCar.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoServAnag.h"
 #include "archive/qoglArch.h"
-#include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
+#include "guarda/Guarda.h"
+#include "support/ArchiviDistribuiti.h"
 #include "masterdata/qoArModR.h"
 #include "masterdata/qoImpTxt.h"
 #include "masterdata/qoImportaDati.h"
-#include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_importa --program-dir PROGRAMMA\n");
-    return 2;
-  }
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  const std::string cartella = IncludeTrailingPathDelimiter(Utf8ToCp1252(argv[2]));
-  ImpostaCartellaProgramma(cartella);
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_importa");
+  if (!avvio.Valido()) return 2;
+  const std::string cartella = avvio.Cartella();
   const std::string dati = cartella + "Archivi/";
-  std::filesystem::create_directories(dati);
-  for (const auto& e : std::filesystem::directory_iterator(std::string(QOR_RESOURCES_DIR) + "/Archivi"))
-    if (e.is_regular_file())
-      std::filesystem::copy_file(e.path(), dati + e.path().filename().string(),
-                                 std::filesystem::copy_options::overwrite_existing);
+  qortest::CopiaArchiviDistribuiti(dati);
   Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = dati;
   AggiornaDataOggi();
   ArchClienti = new RecArchivio;
@@ -75,6 +60,5 @@ int main(int argc, char** argv) {
     delete a;
     a = nullptr;
   }
-  SetUiBackend(nullptr);
   return 0;
 }

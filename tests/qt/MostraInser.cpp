@@ -3,44 +3,29 @@
 // into the program folder's data folder first. With "foto" the clients manage photos and the side
 // page "Foto" shows a chosen picture.
 //   qorvane_mostra_inser --program-dir PROGRAMMA [foto]
-#include <clocale>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "archive/qoArcCar.h"
 #include "archive/qoglArch.h"
-#include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
+#include "guarda/Guarda.h"
+#include "support/ArchiviDistribuiti.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Graphics.h"
-#include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 
 int main(int argc, char** argv) {
-  const bool foto = argc == 4 && std::strcmp(argv[3], "foto") == 0;
-  if ((argc != 3 && !foto) || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_inser --program-dir PROGRAMMA [foto]\n");
-    return 2;
-  }
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  const std::string cartella = IncludeTrailingPathDelimiter(Utf8ToCp1252(argv[2]));
-  ImpostaCartellaProgramma(cartella);
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_inser", "[foto]");
+  if (!avvio.Valido()) return 2;
+  const bool foto = avvio.Argomento(0) == "foto";
+  const std::string cartella = avvio.Cartella();
   const std::string dati = cartella + "Archivi/";
-  std::filesystem::create_directories(dati);
-  for (const auto& e : std::filesystem::directory_iterator(std::string(QOR_RESOURCES_DIR) + "/Archivi"))
-    if (e.is_regular_file())
-      std::filesystem::copy_file(e.path(), dati + e.path().filename().string(),
-                                 std::filesystem::copy_options::overwrite_existing);
+  qortest::CopiaArchiviDistribuiti(dati);
   Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = dati;
   AggiornaDataOggi();
   ArchClienti = new RecArchivio;
@@ -84,6 +69,5 @@ int main(int argc, char** argv) {
   LiberaElementi(ArchClienti);
   delete ArchClienti;
   ArchClienti = nullptr;
-  SetUiBackend(nullptr);
   return 0;
 }

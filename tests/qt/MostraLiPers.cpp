@@ -1,41 +1,25 @@
 // Shows the personal price-list window with a few rows on a real display, closed by a timer, so
 // that QOR_SCREENSHOT_DIR keeps its picture.
 //   qorvane_mostra_lipers --program-dir PROGRAMMA
-#include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "archive/qoglLiPe.h"
-#include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
+#include "guarda/Guarda.h"
 #include "masterdata/qoLiPersForm.h"
-#include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/Forms.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_lipers --program-dir PROGRAMMA\n");
-    return 2;
-  }
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  const std::string cartella = IncludeTrailingPathDelimiter(Utf8ToCp1252(argv[2]));
-  ImpostaCartellaProgramma(cartella);
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_lipers");
+  if (!avvio.Valido()) return 2;
+  const std::string cartella = avvio.Cartella();
   Cartelle.CartellaArchivi = cartella;
   Cartelle.CartellaDocumenti = cartella;
   AggiornaDataOggi();
   TTimer chiudi;
-  chiudi.Interval = 1500;
-  chiudi.OnTimer = [&](TObject*) {
-    const auto& f = Application->ShownForms();
-    if (f.empty()) return;
-    f.back()->ModalResult = mrCancel;
-  };
+  guarda::ChiudiUltimaFinestra(chiudi);
   const struct {
     const char* codice;
     double prezzo;
@@ -68,6 +52,5 @@ int main(int argc, char** argv) {
   f.Caption = "Listino Personalizzato di: Rossi Mario / Pisa";
   f.ShowModal();
   LiberaListinoPers();
-  SetUiBackend(nullptr);
   return 0;
 }

@@ -1,42 +1,26 @@
 // Shows the sizes and colours window in its two layouts on a real display, closed by a timer, so
 // that QOR_SCREENSHOT_DIR keeps their pictures.
 //   qorvane_mostra_misure --program-dir PROGRAMMA lista|tabella
-#include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "archive/qoParSys.h"
 #include "archive/qoglArch.h"
-#include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
+#include "guarda/Guarda.h"
 #include "masterdata/qoInsMis.h"
 #include "masterdata/qoInsMisForm.h"
-#include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_misure --program-dir PROGRAMMA lista|tabella\n");
-    return 2;
-  }
-  const std::string vista = argv[3];
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  const std::string cartella = IncludeTrailingPathDelimiter(Utf8ToCp1252(argv[2]));
-  ImpostaCartellaProgramma(cartella);
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_misure", "lista|tabella");
+  if (!avvio.Valido()) return 2;
+  const std::string vista = avvio.Argomento(0);
+  const std::string cartella = avvio.Cartella();
   Cartelle.CartellaArchivi = cartella;
   TTimer chiudi;
-  chiudi.Interval = 1500;
-  chiudi.OnTimer = [&](TObject*) {
-    const auto& f = Application->ShownForms();
-    if (f.empty()) return;
-    f.back()->ModalResult = mrCancel;
-  };
+  guarda::ChiudiUltimaFinestra(chiudi);
   // Code, description, price, size and colour, all in the entry view.
   RecArchivio a;
   a.TipoArc7 = AArticoli78;
@@ -82,6 +66,5 @@ int main(int argc, char** argv) {
   }
   ApriMisureColori("", &a);
   LiberaFinestraMisureColori();
-  SetUiBackend(nullptr);
   return 0;
 }

@@ -2,18 +2,17 @@
 // each of its twelve tabs in turn, closed by a timer, so that QOR_SCREENSHOT_DIR keeps one picture
 // a tab (TFormModPdP-01.png .. TFormModPdP-12.png).
 //   qorvane_mostra_modpdp --program-dir PROGRAMMA [--layout FILE.Pdp]
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "archive/qoglFatt.h"
-#include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
+#include "guarda/Guarda.h"
+#include "support/ArchiviDistribuiti.h"
 #include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "printing/qoModPdP.h"
@@ -21,17 +20,11 @@
 #include "printing/qomodpdp.h"
 
 int main(int argc, char** argv) {
-  if ((argc != 3 && argc != 5) || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_modpdp --program-dir PROGRAMMA [--layout FILE.Pdp]\n");
-    return 2;
-  }
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  ImpostaCartellaProgramma(Utf8ToCp1252(argv[2]));
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_modpdp", "[--layout FILE.Pdp]");
+  if (!avvio.Valido()) return 2;
   DocAttivo.TipoDocAttivo = 1;
   const std::string modello =
-      argc == 5 ? Utf8ToCp1252(argv[4]) : std::string(QOR_RESOURCES_DIR) + "/Archivi/Fattura Def.Pdp";
+      avvio.NumeroArgomenti() == 2 ? Utf8ToCp1252(avvio.Argomento(1)) : qortest::CartellaArchiviDistribuiti() + "Fattura Def.Pdp";
   CreaFinestraModPdP();
   {
     TFormModPdP& f = *FormModPdP;
@@ -47,11 +40,9 @@ int main(int argc, char** argv) {
     int pagina = -1;
     chiudi.OnTimer = [&](TObject*) {
       if (pagina >= 0) {
-        if (const char* d = std::getenv("QOR_SCREENSHOT_DIR")) {
-          char nome[32];
-          std::snprintf(nome, sizeof nome, "/TFormModPdP-%02d.png", pagina + 1);
-          SalvaImmagineFinestra(f, std::string(d) + nome);
-        }
+        char nome[32];
+        std::snprintf(nome, sizeof nome, "TFormModPdP-%02d.png", pagina + 1);
+        guarda::SalvaImmagine(f, nome);
       }
       if (++pagina >= f.PageControl1.PageCount()) {
         f.BitBtn2.Click();
@@ -67,6 +58,5 @@ int main(int argc, char** argv) {
     f.ShowModal();
   }
   LiberaFinestraModPdP();
-  SetUiBackend(nullptr);
   return 0;
 }

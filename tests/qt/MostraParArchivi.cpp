@@ -3,10 +3,7 @@
 // QOR_SCREENSHOT_DIR keeps their pictures (TFormSysArc-<archive>-<page>.png,
 // TFormArcAtt-<archive>.png).
 //   qorvane_mostra_pararchivi --program-dir PROGRAMMA
-#include <clocale>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,31 +12,21 @@
 #include "archive/qoglArch.h"
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
-#include "platform/os/Encoding.h"
+#include "guarda/Guarda.h"
+#include "support/ArchiviDistribuiti.h"
 #include "platform/os/QorFile.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "shell/qoArcAttForm.h"
 #include "shell/qoSysArcForm.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_pararchivi --program-dir PROGRAMMA\n");
-    return 2;
-  }
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  ImpostaCartellaProgramma(Utf8ToCp1252(argv[2]));
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_pararchivi");
+  if (!avvio.Valido()) return 2;
   const std::string dati = PercorsoProgramma(".Archivi");
   ForceDirectories(dati);
-  for (const auto& e : std::filesystem::directory_iterator(std::string(QOR_RESOURCES_DIR) + "/Archivi"))
-    if (e.is_regular_file())
-      std::filesystem::copy_file(e.path(), Cp1252ToUtf8(dati) + "/" + e.path().filename().string(),
-                                 std::filesystem::copy_options::overwrite_existing);
+  qortest::CopiaArchiviDistribuiti(IncludeTrailingPathDelimiter(dati));
   Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = Cartelle.CartellaServer = dati;
-  const char* cartella = std::getenv("QOR_SCREENSHOT_DIR");
 
   auto clienti = std::make_unique<RecArchivio>();
   clienti->TipoArc7 = AClienti7;
@@ -59,8 +46,8 @@ int main(int argc, char** argv) {
     auto t = std::make_shared<TTimer>();
     auto i = std::make_shared<size_t>(0);
     t->Interval = 600;
-    t->OnTimer = [&f, azioni, cartella, t, i](TObject*) {
-      if (cartella) SalvaImmagineFinestra(f, std::string(cartella) + "/" + azioni[*i].first);
+    t->OnTimer = [&f, azioni, t, i](TObject*) {
+      guarda::SalvaImmagine(f, azioni[*i].first);
       azioni[*i].second();
       if (++*i >= azioni.size()) t->Enabled = false;
     };
@@ -96,6 +83,5 @@ int main(int argc, char** argv) {
   }
   LiberaElementi(clienti.get());
   LiberaElementi(articoli.get());
-  SetUiBackend(nullptr);
   return 0;
 }

@@ -2,18 +2,13 @@
 // QOR_SCREENSHOT_DIR keeps a picture of each: "giornale" the journal window on 25 movements,
 // "riscrivi" the rewrite window with its options, "cancella" the delete window.
 //   qorvane_mostra_pnotamag --program-dir PROGRAMMA giornale|riscrivi|cancella
-#include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "archive/qoglPnoM.h"
-#include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
-#include "platform/os/Encoding.h"
+#include "guarda/Guarda.h"
 #include "platform/os/QorFile.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "warehouse/qoCanPnMForm.h"
@@ -22,25 +17,14 @@
 #include "warehouse/qoPnotaMForm.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_pnotamag --program-dir PROGRAMMA giornale|riscrivi|cancella\n");
-    return 2;
-  }
-  const std::string vista = argv[3];
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  const std::string cartella = IncludeTrailingPathDelimiter(Utf8ToCp1252(argv[2]));
-  ImpostaCartellaProgramma(cartella);
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_pnotamag", "giornale|riscrivi|cancella");
+  if (!avvio.Valido()) return 2;
+  const std::string vista = avvio.Argomento(0);
+  const std::string cartella = avvio.Cartella();
   Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag = Cartelle.CartellaServer = cartella;
   AggiornaDataOggi();
   TTimer chiudi;
-  chiudi.Interval = 1500;
-  chiudi.OnTimer = [&](TObject*) {
-    const auto& f = Application->ShownForms();
-    if (f.empty()) return;
-    f.back()->ModalResult = mrCancel;
-  };
+  guarda::ChiudiUltimaFinestra(chiudi);
   if (vista == "giornale") {
     StatoPnotaM.AnnoMostrato = 2025;
     if (!FileExists(PercorsoPnotaMag(2025, false)))

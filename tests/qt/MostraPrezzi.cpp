@@ -2,42 +2,26 @@
 // and warning) on a real display, each closed by a timer, so that QOR_SCREENSHOT_DIR keeps their
 // pictures.
 //   qorvane_mostra_prezzi --program-dir PROGRAMMA tabella|listino|fasce|note|avviso
-#include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "archive/qoglArch.h"
-#include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
+#include "guarda/Guarda.h"
 #include "masterdata/qoArNote.h"
 #include "masterdata/qoListSc.h"
 #include "masterdata/qoTabPrz.h"
-#include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_prezzi --program-dir PROGRAMMA tabella|listino|fasce|note|avviso\n");
-    return 2;
-  }
-  const std::string vista = argv[3];
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  const std::string cartella = IncludeTrailingPathDelimiter(Utf8ToCp1252(argv[2]));
-  ImpostaCartellaProgramma(cartella);
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_prezzi", "tabella|listino|fasce|note|avviso");
+  if (!avvio.Valido()) return 2;
+  const std::string vista = avvio.Argomento(0);
+  const std::string cartella = avvio.Cartella();
   Cartelle.CartellaArchivi = cartella;
   TTimer chiudi;
-  chiudi.Interval = 1500;
-  chiudi.OnTimer = [&](TObject*) {
-    const auto& f = Application->ShownForms();
-    if (f.empty()) return;
-    f.back()->ModalResult = mrCancel;
-  };
+  guarda::ChiudiUltimaFinestra(chiudi);
   RecArchivio a;
   a.NUMARCH = 4;
   a.TipoArc7 = AArticoli78;
@@ -57,6 +41,5 @@ int main(int argc, char** argv) {
     std::string r;
     MostraNoteElemento("Viti da legno 4x40", "§ #A Controllare la giacenza", &a, r, vista == "avviso", 1);
   }
-  SetUiBackend(nullptr);
   return 0;
 }

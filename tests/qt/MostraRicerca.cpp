@@ -4,35 +4,24 @@
 // three lines and two rows marked. The first opening shows the first row's photo in its panel
 // (TFormRicer-foto.png).
 //   qorvane_mostra_ricerca --program-dir PROGRAMMA
-#include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "archive/qoArcEle.h"
 #include "archive/qoServAnag.h"
 #include "archive/qoglArch.h"
-#include "common/qoCartProg.h"
+#include "guarda/Guarda.h"
 #include "masterdata/qoRicer.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoRicerForm.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Graphics.h"
-#include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_ricerca --program-dir PROGRAMMA\n");
-    return 2;
-  }
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  ImpostaCartellaProgramma(Utf8ToCp1252(argv[2]));
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_ricerca");
+  if (!avvio.Valido()) return 2;
 
   ArchClienti = new RecArchivio;
   RecArchivio* a = ArchClienti;
@@ -76,8 +65,7 @@ int main(int argc, char** argv) {
     TFormRicer& f = FinestraRicerca();
     if (!f.Visible) return;
     if (giro == 0) {
-      if (const char* d = std::getenv("QOR_SCREENSHOT_DIR"))
-        SalvaImmagineFinestra(f, std::string(d) + "/TFormRicer-foto.png");
+      guarda::SalvaImmagine(f, "TFormRicer-foto.png");
       f.ModalResult = mrCancel;
     } else if (giro == 1) {
       // The parameters page and the three condition lines, saved under a name of their own.
@@ -92,8 +80,7 @@ int main(int argc, char** argv) {
       ++giro;
       return;
     } else {
-      if (const char* d = std::getenv("QOR_SCREENSHOT_DIR"))
-        SalvaImmagineFinestra(f, std::string(d) + "/TFormRicer-parametri.png");
+      guarda::SalvaImmagine(f, "TFormRicer-parametri.png");
       f.ModalResult = mrCancel;
     }
     ++giro;
@@ -118,6 +105,5 @@ int main(int argc, char** argv) {
   LiberaElementi(a);
   delete a;
   ArchClienti = nullptr;
-  SetUiBackend(nullptr);
   return 0;
 }

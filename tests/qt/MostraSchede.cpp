@@ -2,8 +2,6 @@
 // QOR_SCREENSHOT_DIR keeps a picture of them: the tax-code calculator, the towns list, the goods
 // destinations, the column figures, the bill-of-materials tree and the photo catalogue.
 //   qorvane_mostra_schede --program-dir PROGRAMMA
-#include <clocale>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -11,8 +9,8 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglArtDoc.h"
 #include "archive/qoglProd.h"
-#include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
+#include "guarda/Guarda.h"
 #include "masterdata/qoAggCap.h"
 #include "masterdata/qoAlbero.h"
 #include "masterdata/qoArSomm.h"
@@ -21,9 +19,7 @@
 #include "masterdata/qoTab_D_M.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Graphics.h"
-#include "platform/os/Encoding.h"
 #include "platform/os/QorFile.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 
@@ -45,15 +41,9 @@ ELEM* Articolo(RecArchivio* a, int n, const std::string& codice, const std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_schede --program-dir PROGRAMMA\n");
-    return 2;
-  }
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  const std::string cartella = IncludeTrailingPathDelimiter(Utf8ToCp1252(argv[2]));
-  ImpostaCartellaProgramma(cartella);
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_schede");
+  if (!avvio.Valido()) return 2;
+  const std::string cartella = avvio.Cartella();
   Cartelle.CartellaArchivi = cartella;
   Cartelle.CartellaDocumenti = cartella;
   CopyFile(std::string(QOR_RESOURCES_DIR) + "/Capcf02.cap", cartella + "Capcf02.cap");
@@ -62,12 +52,7 @@ int main(int argc, char** argv) {
                  "ROSSI SRL|Via Roma 12|Milano|\r\nmagazzino nord\r\nROSSI SRL|Corso Italia 3|Torino|\r\n\r\n");
 
   TTimer chiudi;
-  chiudi.Interval = 1500;
-  chiudi.OnTimer = [&](TObject*) {
-    const auto& f = Application->ShownForms();
-    if (f.empty()) return;
-    f.back()->ModalResult = mrCancel;
-  };
+  guarda::ChiudiUltimaFinestra(chiudi);
 
   std::string r;
   CalcolaCodiceFiscale("ROSSI MARIO", "Milano", "", r, true);
@@ -121,6 +106,5 @@ int main(int argc, char** argv) {
   distinta(1, {{"ART2", 4}, {"ART4", 1}, {"ART9", 2}});
   MostraAlberoDistinta(a, a->PE);
   catalogo::MostraCatalogoFoto(a, true);
-  SetUiBackend(nullptr);
   return 0;
 }

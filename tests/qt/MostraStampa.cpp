@@ -1,17 +1,13 @@
 // Shows the figure-kind and alignment dialogs and the page picture preview of a short invoice on a
 // real display, each closed by a timer, so that QOR_SCREENSHOT_DIR keeps a picture of each.
 //   qorvane_mostra_stampa --program-dir PROGRAMMA
-#include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "archive/qoTestDoc.h"
 #include "archive/qoglRighe.h"
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
-#include "platform/os/Encoding.h"
-#include "platform/qt/QtBackend.h"
+#include "guarda/Guarda.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "printing/qoAntpSt.h"
@@ -38,21 +34,11 @@ RecParDoc2 Voce(double x, double y, double lung, int size, int stile = 0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_stampa --program-dir PROGRAMMA\n");
-    return 2;
-  }
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  ImpostaCartellaProgramma(Utf8ToCp1252(argv[2]));
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_stampa");
+  if (!avvio.Valido()) return 2;
   Cartelle.CartellaDocumenti = CartelleProgramma.CartellaProgramma;
   TTimer chiudi;
-  chiudi.Interval = 1500;
-  chiudi.OnTimer = [](TObject*) {
-    const auto& f = Application->ShownForms();
-    if (!f.empty()) f.back()->ModalResult = mrCancel;
-  };
+  guarda::ChiudiUltimaFinestra(chiudi);
 
   int tipo = 3;
   ScegliTipoDisegno(tipo);

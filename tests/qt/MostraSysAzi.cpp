@@ -3,8 +3,6 @@
 // picture a page (TFormSysAzi-0.png ... TFormSysAzi-4.png, TFormArchDt-dati.png,
 // TFormArchDt-nomi.png).
 //   qorvane_mostra_sysazi --program-dir PROGRAMMA
-#include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -12,37 +10,19 @@
 #include "archive/qoglArch.h"
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
-#include "platform/os/Encoding.h"
+#include "guarda/Guarda.h"
 #include "platform/os/QorFile.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "shell/qoArchDtForm.h"
 #include "shell/qoSysAzi.h"
 #include "shell/qoSysAziForm.h"
 
-namespace {
-template <typename F>
-F* Trova() {
-  if (auto* f = dynamic_cast<F*>(Screen->ActiveForm())) return f;
-  for (TForm* s : Application->ShownForms())
-    if (auto* f = dynamic_cast<F*>(s)) return f;
-  return nullptr;
-}
-}  // namespace
-
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_sysazi --program-dir PROGRAMMA\n");
-    return 2;
-  }
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  ImpostaCartellaProgramma(Utf8ToCp1252(argv[2]));
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_sysazi");
+  if (!avvio.Valido()) return 2;
   ForceDirectories(PercorsoProgramma(".Archivi"));
   Cartelle.CartellaDocumenti = PercorsoProgramma(".Archivi");
-  const char* cartella = std::getenv("QOR_SCREENSHOT_DIR");
   OpzioniComuni.DatiIntestatario[0] = "Rossi Mario s.r.l.";
   OpzioniComuni.DatiIntestatario[1] = "Via Roma 1 - 00100 Roma";
 
@@ -50,10 +30,9 @@ int main(int argc, char** argv) {
   chiudi.Interval = 700;
   int pagina = -1;
   chiudi.OnTimer = [&](TObject*) {
-    auto* f = Trova<TFormSysAzi>();
+    auto* f = guarda::Trova<TFormSysAzi>();
     if (!f) return;
-    if (pagina >= 0 && cartella)
-      SalvaImmagineFinestra(*f, std::string(cartella) + "/TFormSysAzi-" + std::to_string(pagina) + ".png");
+    if (pagina >= 0) guarda::SalvaImmagine(*f, "TFormSysAzi-" + std::to_string(pagina) + ".png");
     if (++pagina >= f->PageControl1.PageCount()) {
       f->BitBtn_Annulla.Click();
       return;
@@ -95,12 +74,10 @@ int main(int argc, char** argv) {
     TTimer t;
     t.Interval = 700;
     t.OnTimer = [&](TObject*) {
-      if (cartella)
-        SalvaImmagineFinestra(f, std::string(cartella) + "/TFormArchDt-" + (dati ? "dati" : "nomi") + ".png");
+      guarda::SalvaImmagine(f, std::string("TFormArchDt-") + (dati ? "dati" : "nomi") + ".png");
       f.ModalResult = mrCancel;
     };
     f.ShowModal();
   }
-  SetUiBackend(nullptr);
   return 0;
 }

@@ -2,32 +2,21 @@
 // keeps a picture of it: "commenti" a table of numbered comments (the one-column view), "due" a
 // table of codes and comments (both columns), "modifica" the same while editing.
 //   qorvane_mostra_tabella --program-dir PROGRAMMA commenti|due|modifica
-#include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
-#include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
 #include "common/qoTabell.h"
 #include "common/qoTabellForm.h"
-#include "platform/os/Encoding.h"
+#include "guarda/Guarda.h"
 #include "platform/os/QorFile.h"
-#include "platform/qt/QtBackend.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 
 int main(int argc, char** argv) {
-  if (argc != 4 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_tabella --program-dir PROGRAMMA commenti|due|modifica\n");
-    return 2;
-  }
-  const std::string vista = argv[3];
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  const std::string cartella = IncludeTrailingPathDelimiter(Utf8ToCp1252(argv[2]));
-  ImpostaCartellaProgramma(cartella);
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_tabella", "commenti|due|modifica");
+  if (!avvio.Valido()) return 2;
+  const std::string vista = avvio.Argomento(0);
+  const std::string cartella = avvio.Cartella();
   Cartelle.CartellaArchivi = cartella;
   {
     TQorTextFile f;
@@ -45,15 +34,9 @@ int main(int argc, char** argv) {
   // "modifica": the empty table opens for editing at once.
   CreaFinestraTabella();
   TTimer chiudi;
-  chiudi.Interval = 1500;
-  chiudi.OnTimer = [&](TObject*) {
-    const auto& f = Application->ShownForms();
-    if (f.empty()) return;
-    f.back()->ModalResult = mrCancel;
-  };
+  guarda::ChiudiUltimaFinestra(chiudi);
   std::string valore;
   ApriTabella("Prova", "Prova", "", false, true, true, -1, valore);
   LiberaFinestraTabella();
-  SetUiBackend(nullptr);
   return 0;
 }

@@ -2,35 +2,24 @@
 // real display over a sales invoice made in memory, each closed by a timer, so that
 // QOR_SCREENSHOT_DIR keeps their pictures.
 //   qorvane_mostra_testata --program-dir PROGRAMMA
-#include <clocale>
-#include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "archive/qoParDoc.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglFatt.h"
-#include "common/qoCartProg.h"
 #include "documents/qoFattm1.h"
 #include "documents/qoFattm1Form.h"
 #include "documents/qoFtDesc.h"
 #include "documents/qoFtDescForm.h"
 #include "documents/qofattm2.h"
 #include "documents/qofattm2Form.h"
-#include "platform/os/Encoding.h"
-#include "platform/qt/QtBackend.h"
+#include "guarda/Guarda.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--program-dir") != 0) {
-    std::fprintf(stderr, "Uso: qorvane_mostra_testata --program-dir PROGRAMMA\n");
-    return 2;
-  }
-  auto backend = CreaBackendQt(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  SetUiBackend(backend.get());
-  ImpostaCartellaProgramma(Utf8ToCp1252(argv[2]));
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_testata");
+  if (!avvio.Valido()) return 2;
 
   DocAttivo.TipoDocAttivo = 1;
   DocAttivo.AnnoLavoro = 2016;
@@ -90,6 +79,5 @@ int main(int argc, char** argv) {
   LiberaFinestraDescrizioneLunga();
   LiberaFinestraTestata2();
   LiberaFinestraTestata();
-  SetUiBackend(nullptr);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "support/TestEnv.h"
 
+#include "archive/qoglArch.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qolibPath.h"
@@ -10,6 +11,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/gfx/Printers.h"
 #include "platform/ui/Forms.h"
+#include "support/ArchiviDistribuiti.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -109,6 +111,22 @@ void ArchiviTest::SetUp() {
   dati = dir + "Archivi/";
   ForceDirectories(dati);
   Cartelle.CartellaServer = Cartelle.CartellaArchivi = dati;
+}
+
+void ArchiviDistribuitiTest::SetUp() {
+  ArchiviTest::SetUp();
+  CopiaArchiviDistribuiti(dati);
+  const std::pair<RecArchivio**, Tarchivio> descrittori[] = {
+      {&ArchArticoli, AArticoli78}, {&ArchClienti, AClienti7}, {&ArchFornitori, AFornitori7}, {&ArchPersonale, APersonale78}};
+  for (auto [a, t] : descrittori) {
+    *a = new RecArchivio;
+    (*a)->TipoArc7 = t;
+  }
+}
+
+void ArchiviDistribuitiTest::TearDown() {
+  LiberaDescrittoriArchivi();
+  ArchiviTest::TearDown();
 }
 
 }  // namespace qortest

@@ -45,4 +45,12 @@ class ArchiviTest : public QorTest {
   std::string dati;  // the data folder, ending with "/"
 };
 
+// An ArchiviTest on copies of the shipped default archives, with empty descriptors for the items,
+// clients, suppliers and staff archives (each test loads those it needs), freed after the test.
+class ArchiviDistribuitiTest : public ArchiviTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
 }  // namespace qortest
