@@ -181,8 +181,6 @@ namespace {
 
 using F = TFormAggCap;
 constexpr DatiFinestra kFinestra{.Caption = "Elenco Comuni d'Italia", .Posizione = poScreenCenter};
-// The bar's buttons show their caption only, no stock symbol.
-constexpr auto kSenzaSimbolo = [](TBitBtn& b) { b.Kind = bkCustom; };
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::StringGrid1>()
         .Allinea(alClient)
@@ -207,8 +205,8 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::JvXPButton_Continua>("Continua", 330, 8, kLarghezzaBottone, kAltezzaBottone)
         .Suggerisce("Continua la ricerca della frase all'interno della tabella")
         .Clic<&F::JvXPButton_ContinuaClick>(),
-    Ctrl<&F::BitBtn_Ok>("OK", 440, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_OkClick>().Con(kSenzaSimbolo),
-    Ctrl<&F::BitBtn_Annulla>("Annulla", 530, 8, kLarghezzaBottone, kAltezzaBottone).Con(kSenzaSimbolo),
+    Ctrl<&F::BitBtn_Ok>("OK", 440, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_OkClick>(),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 530, 8, kLarghezzaBottone, kAltezzaBottone),
 };
 
 }  // namespace
@@ -217,7 +215,7 @@ constexpr RigaFinestra<F> kControlli[] = {
 TFormAggCap::TFormAggCap() : TForm("TFormAggCap") {
   // The list takes most of the screen's height.
   SetClientSize(620, std::max(300, static_cast<int>(Screen->Height * 0.9) - 40));
-  Cornice.Collega(*this, Panel1n, JvGradient1, {.Ok = &BitBtn_Ok, .Annulla = &BitBtn_Annulla});
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Ok = &BitBtn_Ok, .Annulla = &BitBtn_Annulla, .Simboli = false});
   Cornice.OnShow = Evento(this, &TFormAggCap::FormShow);
   DisponiFinestra(*this, qoAggCap::kFinestra, qoAggCap::kControlli);
   OnActivate = Evento(this, &TFormAggCap::FormActivate);

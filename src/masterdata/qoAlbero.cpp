@@ -119,8 +119,6 @@ namespace qoAlbero {
 
 using F = TFormAlbero;
 constexpr DatiFinestra kFinestra{.Caption = "Albero", .Larghezza = 820, .Altezza = 420, .Posizione = poScreenCenter};
-// The bar's buttons show their caption only, no stock symbol.
-constexpr auto kSenzaSimbolo = [](TBitBtn& b) { b.Kind = bkCustom; };
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Image_Radice>().Allinea(alLeft, 180).Con([](TImage& i) {
       i.Proportional = true;
@@ -142,13 +140,13 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Con([](TCheckBox& c) { c.Checked = true; })
         .Clic<&F::CheckBox_EspandiClick>(),
     // At the right end of the bar.
-    Ctrl<&F::BitBtn_Chiudi>("Chiudi", 731, 8, kLarghezzaBottone, kAltezzaBottone).Ancora(akRight | akTop).Con(kSenzaSimbolo),
+    Ctrl<&F::BitBtn_Chiudi>("Chiudi", 731, 8, kLarghezzaBottone, kAltezzaBottone).Ancora(akRight | akTop),
 };
 
 }  // namespace qoAlbero
 
 TFormAlbero::TFormAlbero() : TForm("TFormAlbero") {
-  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Chiudi});
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Chiudi, .Simboli = false});
   Cornice.OnShow = Evento(this, &TFormAlbero::FormShow);
   DisponiFinestra(*this, qoAlbero::kFinestra, qoAlbero::kControlli);
 }

@@ -18,8 +18,6 @@ constexpr auto kCifra = [](TLabel& l) {
   l.Transparent = false;
   l.Color = clWindow;
 };
-// The bar's buttons show their caption only, no stock symbol.
-constexpr auto kSenzaSimbolo = [](TBitBtn& b) { b.Kind = bkCustom; };
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::GroupBox1>(" Risultati ", 8, 6, 314, 154),
     Ctrl<&F::Label1>("N. elementi", 12, 22, 80, 15),
@@ -33,13 +31,13 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Label5>("Somma", 12, 126, 80, 15),
     Ctrl<&F::StaticText5>(nullptr, 98, 123, 204, 20).Con(kCifra),
     // The only button: Esc clicks it too.
-    Ctrl<&F::BitBtn_Ok>("OK", 236, 8, kLarghezzaBottone, kAltezzaBottone).Con([](TBitBtn& b) { b.Cancel = true; }).Con(kSenzaSimbolo),
+    Ctrl<&F::BitBtn_Ok>("OK", 236, 8, kLarghezzaBottone, kAltezzaBottone).Con([](TBitBtn& b) { b.Cancel = true; }),
 };
 
 }  // namespace qoArSomm
 
 TFormArSomm::TFormArSomm() : TForm("TFormArSomm") {
-  Cornice.Collega(*this, Panel1n, JvGradient1, {.Ok = &BitBtn_Ok});
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Ok = &BitBtn_Ok, .Simboli = false});
   DisponiFinestra(*this, qoArSomm::kFinestra, qoArSomm::kControlli);
 }
 

@@ -257,7 +257,6 @@ void StampaCatalogo(TFormCatMulti& f) {
 namespace qoCatMulti {
 
 using F = TFormCatMulti;
-constexpr auto kSenzaSimbolo = [](TBitBtn& b) { b.Kind = bkCustom; };
 constexpr auto kSpuntata = [](TCheckBox& k) { k.Checked = true; };
 constexpr DatiFinestra kFinestra{.Caption = "Elenco ricercato", .Larghezza = 860, .Altezza = 640,
                                  .Posizione = poScreenCenter};
@@ -272,8 +271,7 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Button_Succ>("Pagina successiva", 426, 8, 120, kAltezzaBottone).Clic<&F::Button_SuccClick>(),
     Ctrl<&F::Label_Contatore>(nullptr, 552, 15, 90, 15),
     Ctrl<&F::BitBtn_Chiudi>("Chiudi", 760, 8, kLarghezzaBottone, kAltezzaBottone)
-        .Ancora(akRight | akTop)
-        .Con(kSenzaSimbolo),
+        .Ancora(akRight | akTop),
     Ctrl<&F::Panel_Pagina>().Allinea(alClient).Con([](TPanel& p) { p.Color = clWindow; }),
     Ctrl<&F::Image1>()
         .Suggerisce("Clic per selezionare l\x92oggetto")
@@ -337,7 +335,7 @@ constexpr RigaFinestra<F> kControlli[] = {
 }  // namespace qoCatMulti
 
 TFormCatMulti::TFormCatMulti() : TForm("TFormCatMulti") {
-  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Chiudi});
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Chiudi, .Simboli = false});
   DisponiFinestra(*this, qoCatMulti::kFinestra, qoCatMulti::kControlli);
   OnActivate = Evento(this, &TFormCatMulti::FormActivate);
   OnResize = Evento(this, &TFormCatMulti::FormResize);

@@ -55,8 +55,6 @@ namespace qoCodFis {
 using F = TFormCodFis;
 constexpr DatiFinestra kFinestra{.Caption = "Calcolo Codice Fiscale", .Larghezza = 430, .Altezza = 262,
                                  .Bordo = bsDialog, .Icone = biSystemMenu, .Posizione = poMainFormCenter};
-// The bar's buttons show their caption only, no stock symbol.
-constexpr auto kSenzaSimbolo = [](TBitBtn& b) { b.Kind = bkCustom; };
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Label1>("Cognome", 12, 16, 110, 15),
     Ctrl<&F::Edit1>(nullptr, 126, 12, 290, 21),
@@ -103,13 +101,13 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Suggerisce("Riporta il risultato nella finestra da dove è stata richiamata")
         .Nascosta()
         .Clic<&F::BitBtn_RiportaClick>(),
-    Ctrl<&F::BitBtn_Chiudi>("Chiudi", 330, 8, kLarghezzaBottone, kAltezzaBottone).Con(kSenzaSimbolo),
+    Ctrl<&F::BitBtn_Chiudi>("Chiudi", 330, 8, kLarghezzaBottone, kAltezzaBottone),
 };
 
 }  // namespace qoCodFis
 
 TFormCodFis::TFormCodFis() : TForm("TFormCodFis") {
-  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Chiudi});
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Chiudi, .Simboli = false});
   DisponiFinestra(*this, qoCodFis::kFinestra, qoCodFis::kControlli);
 }
 

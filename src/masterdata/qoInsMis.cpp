@@ -90,7 +90,6 @@ bool PreparaMisureColori(bool Attivo, RecArchivio* archivio) {
 namespace qoInsMis {
 
 using F = TFormInsMis;
-constexpr auto kSenzaSimbolo = [](TBitBtn& b) { b.Kind = bkCustom; };
 constexpr DatiFinestra kFinestra{.Nome = "FormInsMis", .Caption = "Inserimento Misure e Colori", .Larghezza = 780,
                                  .Altezza = 460, .Posizione = poScreenCenter};
 constexpr RigaFinestra<F> kControlli[] = {
@@ -121,14 +120,14 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Clic<&F::BitBtn_TuttiClick>(),
     Ctrl<&F::BitBtn_Azzera>("Azzera", 184, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_AzzeraClick>(),
     Ctrl<&F::BitBtn_Ok>("OK", 600, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_OkClick>(),
-    Ctrl<&F::BitBtn_Annulla>("Annulla", 688, 8, kLarghezzaBottone, kAltezzaBottone).Con(kSenzaSimbolo),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 688, 8, kLarghezzaBottone, kAltezzaBottone),
 };
 
 }  // namespace qoInsMis
 
 // OK is no default button here: Enter belongs to the grid.
 TFormInsMis::TFormInsMis() : TForm("TFormInsMis") {
-  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn_Annulla});
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn_Annulla, .Simboli = false});
   Cornice.OnShow = Evento(this, &TFormInsMis::FormShow);
   DisponiFinestra(*this, qoInsMis::kFinestra, qoInsMis::kControlli);
   OnClose = Evento(this, &TFormInsMis::FormClose);

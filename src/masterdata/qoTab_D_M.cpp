@@ -58,8 +58,6 @@ namespace qoTab_D_M {
 using F = TFormTab_D_M;
 constexpr DatiFinestra kFinestra{.Caption = "Tabella Destinazione Merce", .Larghezza = 760, .Altezza = 420,
                                  .Posizione = poScreenCenter};
-// The bar's buttons show their caption only, no stock symbol.
-constexpr auto kSenzaSimbolo = [](TBitBtn& b) { b.Kind = bkCustom; };
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Panel_Cerca>().Allinea(alTop, 30),
     Ctrl<&F::Label_Filtro>("Cerca ...", 8, 8, 50, 15),
@@ -104,14 +102,14 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Clic<&F::BitBtn_OrdinaClick>(),
     Ctrl<&F::BitBtn_Stampa>("Stampa", 440, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_StampaClick>(),
     Ctrl<&F::BitBtn_Ok>("OK", 580, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::BitBtn_OkClick>(),
-    Ctrl<&F::BitBtn_Annulla>("Annulla", 668, 8, kLarghezzaBottone, kAltezzaBottone).Con(kSenzaSimbolo),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 668, 8, kLarghezzaBottone, kAltezzaBottone),
 };
 
 }  // namespace qoTab_D_M
 
 TFormTab_D_M::TFormTab_D_M() : TForm("TFormTab_D_M") {
   // OK is no default button: Enter works the grid.
-  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Annulla});
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Annulla, .Simboli = false});
   Cornice.OnShow = Evento(this, &TFormTab_D_M::FormShow);
   DisponiFinestra(*this, qoTab_D_M::kFinestra, qoTab_D_M::kControlli);
 }
