@@ -148,42 +148,12 @@ std::string RiferimentoPrimaNota() {
 // Window
 
 void PreparaContabilizzazione(TFormMfat3& f) {
-  f.GroupBoxAggiorna.Caption = " Aggiornare: ";
-  f.GroupBoxAggiorna.SetBounds(6, 280, 310, 124);
-  struct Casella {
-    TCheckBox& box;
-    const char* testo;
-    const char* hint;
-    int left, top;
-  } caselle[] = {
-      {f.CheckBox_Mag, "Magazzino", "Se aggiornare il magazzino", 8, 20},
-      {f.CheckBox_ec, "Estratto Conto", "", 8, 42},
-      {f.CheckBox_Pn, "Prima nota contabile", "Per aggiornare la prima nota contabile.", 150, 20},
-      {f.CheckBox_Sc, "Scadenze", "Per aggiornare le scadenze", 150, 42},
-      {f.CheckBox_conf, "Chiedi conferma",
-       "Indica se chiedere conferma quando si fa la contabilizzazione del documento", 8, 64},
-  };
-  for (Casella& c : caselle) {
-    c.box.Caption = c.testo;
-    c.box.Hint = c.hint;
-    c.box.SetBounds(c.left, c.top, 140, 17);
-    if (&c.box != &f.CheckBox_conf) c.box.OnClick = [](TObject*) { AbilitaContabilizzazione(); };
-  }
+  for (TCheckBox* b : {&f.CheckBox_Mag, &f.CheckBox_ec, &f.CheckBox_Pn, &f.CheckBox_Sc})
+    b->OnClick = [](TObject*) { AbilitaContabilizzazione(); };
   f.CheckBox_conf.OnClick = [&f](TObject*) { EntrataDoc.ChiediConferma = f.CheckBox_conf.Checked; };
-  f.BtnContabilizza.Caption = "Contabilizza doc. (M/E/P/S)";
-  f.BtnContabilizza.SetBounds(8, 88, 180, 25);
   f.BtnContabilizza.OnClick = [](TObject*) { ComandoContabilizza(); };
-  f.BtnMagazzino.Caption = "Magazzino";
-  f.BtnMagazzino.Hint = "Carica solo il Magazzino";
-  f.BtnMagazzino.SetBounds(196, 88, 100, 25);
   f.BtnMagazzino.OnClick = [](TObject*) { ComandoMagazzino(); };
-  f.LabelContabilizza.SetBounds(8, 410, 300, 16);
-  f.LabelContabilizza.Font.Color = clRed;
-  f.LabelContabilizza.ParentFont = false;
   f.Contabilizza1 = f.Modifica1->Add("Contabilizza Documento", [](TObject*) { ComandoContabilizza(); });
-  f.TabSheetPrimaNota.Caption = "Prima Nota";
-  f.TabSheetPrimaNota.TabVisible = false;
-  f.GroupBoxAggiorna.Visible = f.LabelContabilizza.Visible = false;
   f.Contabilizza1->Visible = false;
 }
 

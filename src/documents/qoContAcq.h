@@ -75,7 +75,7 @@ std::string DidascaliaContabilizza(bool mag, bool ec, bool pn, bool sc);
 // The document's reference in the cash-journal annotations.
 std::string RiferimentoPrimaNota();
 
-// Builds the controls of the posting on the detail window (called once by its constructor).
+// The events and the menu command of the posting on the detail window (called once by its constructor).
 void PreparaContabilizzazione(TFormMfat3& f);
 void AbilitaContabilizzazione();
 void LeggiImpostazioniContabili();

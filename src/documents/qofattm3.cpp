@@ -51,6 +51,7 @@
 #include "masterdata/qoCatMulti.h"
 #include "masterdata/qoCateg.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/ui/Layout.h"
 
 RecEntrataDoc EntrataDoc;
 RecServiziEntrata ServiziEntrata = ServiziEntrataPredefiniti();
@@ -121,12 +122,245 @@ bool VediCosti() { return ControllaAccessoCosti(); }
 // ---------------------------------------------------------------------------------------------
 // The window
 
+namespace qofattm3 {
+namespace {
+
+using F = TFormMfat3;
+
+// A button of the bottom bar.
+template <auto B>
+constexpr RigaControllo<B> Bottone(const char* caption, int left) {
+  return Ctrl<B>(caption, left, 8, kLarghezzaBottone, kAltezzaBottone);
+}
+// A figure of the page "Totali", right-aligned in its box.
+constexpr auto kCifra = [](TLabel& l) {
+  l.Alignment = taRightJustify;
+  l.AutoSize = false;
+};
+// A caption and its figure on the page "Totali".
+template <auto E, auto V>
+constexpr std::array<RigaFinestra<F>, 2> Figura(const char* caption, int top) {
+  return {Ctrl<E>(caption, 10, top, 90, 16), Ctrl<V>(nullptr, 104, top, 200, 16).Con(kCifra)};
+}
+// An editable total in the group " Modifica Totali ".
+template <auto E, auto T>
+constexpr std::array<RigaFinestra<F>, 2> Totale(const char* caption, int i) {
+  return {Ctrl<E>(caption, 10, 26 + i * 28, 70, 16),
+          Ctrl<T>(nullptr, 100, 22 + i * 28, 190, 21)
+              .Con([](TEdit& e) { e.Alignment = taRightJustify; })
+              .template Al<&TEdit::OnExit, &F::EditTotaliExit>()};
+}
+// A date of the group " Date " with its button that copies the document's date.
+template <auto L, auto D, auto B, auto H>
+constexpr std::array<RigaFinestra<F>, 3> Data(const char* caption, int top) {
+  return {Ctrl<L>(caption, 8, top + 3, 90, 16), Ctrl<D>(nullptr, 100, top, 130, 22),
+          Ctrl<B>("=", 236, top, 26, 22).Suggerisce("Rendi uguale alla data del documento").template Clic<H>()};
+}
+// A line-entry option of the page "Parametri".
+template <auto C>
+constexpr RigaControllo<C> Opzione(const char* caption, int i) {
+  return Ctrl<C>(caption, 8, 84 + i * 22, 310, 17).template Clic<&F::OpzioniParametriClick>();
+}
+// A posting box of the group " Aggiornare: ".
+template <auto C>
+constexpr RigaControllo<C> Aggiorna(const char* caption, int left, int top) {
+  return Ctrl<C>(caption, left, top, 140, 17);
+}
+
+constexpr DatiFinestra kFinestra{.Nome = "FormMfat3", .Caption = "Dati dettaglio documento", .Larghezza = 1000,
+                                 .Altezza = 600, .Posizione = poScreenCenter};
+
+// The bar of the step buttons.
+constexpr std::array<RigaFinestra<F>, 13> kBarra = {
+    Bottone<&F::BtnTestata>("&Testata", 8).Clic<&F::BtnTestataClick>(),
+    Bottone<&F::BtnTestata2>("Testata &2", 96).Clic<&F::BtnTestata2Click>(),
+    Bottone<&F::BtnSalva>("Salva", 200).Clic<&F::BtnSalvaClick>(),
+    Bottone<&F::BtnStampa>("&Stampa", 288).Clic<&F::BtnStampaClick>(),
+    Bottone<&F::BtnFatturaPA>("Fattura PA", 376).Clic<&F::BtnFatturaPAClick>(),
+    Bottone<&F::BtnAnnulla>("Annulla", 480).Clic<&F::BtnAnnullaClick>(),
+    Ctrl<&F::BtnAiuto>("?", 566, 8, 30, kAltezzaBottone).Clic<&F::BtnAiutoClick>(),
+    Ctrl<&F::LabelConverti>("Converti", 600, 14, 50, 13),
+    Ctrl<&F::BtnLire>("Lire", 656, 8, 80, kAltezzaBottone).Con([](TButton& b) {
+      b.OnClick = [](TObject*) { ConvertiPrezzi(true); };
+    }),
+    Ctrl<&F::BtnEuro>("Euro", 744, 8, 80, kAltezzaBottone).Con([](TButton& b) {
+      b.OnClick = [](TObject*) { ConvertiPrezzi(false); };
+    }),
+    Bottone<&F::BtnSeriali>("Num. Seriali", 832).Con([](TButton& b) {
+      b.OnClick = [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); };
+    }),
+    // The last button keeps the bar's left margin from the window's right edge.
+    Ctrl<&F::BtnSblocca>("Sblocca", 916, 8, 76, kAltezzaBottone).Nascosta().Clic<&F::SbloccaDoc1Click>(),
+    // The lines fill what the bar and the pages leave.
+    Ctrl<&F::JvSg>()
+        .Allinea(alClient)
+        .Con([](TStringGrid& g) {
+          g.ColCount = NUM_COLONNE_DETTAGLIO;
+          g.FixedCols = 1;
+          g.FixedRows = 1;
+          g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
+        })
+        .Al<&TStringGrid::OnKeyDown, &F::JvSgKeyDown>()
+        .Al<&TStringGrid::OnKeyUp, &F::JvSgKeyUp>()
+        .Al<&TStringGrid::OnDrawCell, &F::JvSgDrawCell>(),
+};
+
+// The pages beside the lines.
+constexpr std::array<RigaFinestra<F>, 9> kPagine = {
+    Ctrl<&F::PanelDestro>().Allinea(alRight, 330).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Ctrl<&F::PageControl1>().Allinea(alClient),
+    Ctrl<&F::TabSheetTotali>("Totali"),
+    Ctrl<&F::TabSheetVari>("Vari"),
+    Ctrl<&F::TabSheetTestata2>("Testata 2").Con([](TTabSheet& t) { t.TabVisible = false; }),
+    Ctrl<&F::TabSheetParametri>("Parametri"),
+    Ctrl<&F::TabSheetScadenze>("Scadenze").Con([](TTabSheet& t) { t.TabVisible = false; }),
+    Ctrl<&F::TabSheetPrimaNota>("Prima Nota").Con([](TTabSheet& t) { t.TabVisible = false; }),
+    Ctrl<&F::LabelLunghezza>("Lung. 0/60", 10, 376, 120, 16),
+};
+
+// Page "Totali": the figures, then the group of the editable totals.
+constexpr auto kTotali = UnisciRighe<F>(
+    Figura<&F::LabelImponibile, &F::LabelValImponibile>("Imponibile", 10),
+    Figura<&F::LabelImposta, &F::LabelValImposta>("Imposta", 30),
+    Figura<&F::LabelEsente, &F::LabelValEsente>("Esente", 50),
+    Figura<&F::LabelTotale, &F::LabelValTotale>("Totale", 70),
+    Figura<&F::LabelSconto, &F::LabelValSconto>("Sconto", 150),
+    std::array<RigaFinestra<F>, 7>{
+        Ctrl<&F::LabelTotale>().Con([](TLabel& l) { l.Font.Style = fsBold; }),
+        Ctrl<&F::LabelValTotale>().Con([](TLabel& l) { l.Font.Style = fsBold; }),
+        Ctrl<&F::LabelRitenuta>(nullptr, 10, 90, 234, 16),
+        Ctrl<&F::LabelPeso>(nullptr, 10, 110, 234, 16),
+        Ctrl<&F::LabelSomma>("Totale:", 10, 130, 50, 16),
+        Ctrl<&F::LabelValSomma>(nullptr, 60, 130, 244, 16).Con(kCifra),
+        Ctrl<&F::CheckBoxTotaleCompleto>("Calcola il totale complessivo che si avrà nella stampa", 8, 174, 314, 20)
+            .Clic<&F::CheckBoxTotaleCompletoClick>(),
+    },
+    std::array<RigaFinestra<F>, 1>{Ctrl<&F::GroupBoxTotali>(" Modifica Totali ", 6, 204, 310, 160)},
+    Totale<&F::LabelEditImponibile, &F::EditImponibile>("Imponibile", 0),
+    Totale<&F::LabelEditIva, &F::EditIva>("IVA", 1),
+    Totale<&F::LabelEditTotale, &F::EditTotale>("Totale", 2),
+    std::array<RigaFinestra<F>, 3>{
+        Ctrl<&F::CheckBoxBlocca>("Blocca", 10, 108, 80, 17)
+            .Suggerisce("Blocca il ricalcolo dei totali e lascia quelli sopra impostati ")
+            .Clic<&F::CheckBoxBloccaClick>(),
+        Ctrl<&F::CheckBoxCentesimo>("+0.01 su IVA", 110, 108, 120, 17)
+            .Suggerisce("Indica se riportare eventuale arrotondamento di un centesimo nell'imposta")
+            .Clic<&F::CheckBoxCentesimoClick>(),
+        Ctrl<&F::LabelBloccato>(nullptr, 10, 134, 220, 16).Nascosta().Con([](TLabel& l) { l.Font.Color = clRed; }),
+    });
+
+// Page "Vari": the sort, the automatic VAT, the dates, the paid flag and the postings of a purchase.
+constexpr auto kVari = UnisciRighe<F>(
+    std::array<RigaFinestra<F>, 5>{
+        Ctrl<&F::GroupBoxOrdina>(" Ordinamento ", 6, 8, 310, 110),
+        Ctrl<&F::RadioGroupOrdina>("", 8, 18, 150, 84).Con([](TRadioGroup& g) {
+          for (const char* s : {"Nessuno", "Codice", "Descrizione"}) g.Items.Add(s);
+          g.ItemIndex = 0;
+        }),
+        Ctrl<&F::CheckBoxCrescente>("crescente", 170, 26, 120, 17).Con([](TCheckBox& c) { c.Checked = true; }),
+        Ctrl<&F::BtnOrdina>("Ordina", 170, 60, 120, 25).Clic<&F::BtnOrdinaClick>(),
+        Ctrl<&F::CheckBoxIva>("IVA", 8, 128, 120, 17)
+            .Suggerisce("Indica se si vuole l’inserimento automatico dell’IVA nel dettaglio")
+            .Con([](TCheckBox& c) { c.Checked = true; }),
+    },
+    std::array<RigaFinestra<F>, 1>{Ctrl<&F::GroupBoxDate>(" Date ", 6, 156, 310, 84)},
+    Data<&F::LabelRegistrazione, &F::DateTimePickerReg, &F::BtnDataReg, &F::BtnDataRegClick>("Registrazione", 22),
+    Data<&F::LabelCompetenza, &F::DateTimePickerComp, &F::BtnDataComp, &F::BtnDataCompClick>("Competenza", 50),
+    std::array<RigaFinestra<F>, 12>{
+        // The header's flag: changed in the header window only; the date only for a paid invoice.
+        Ctrl<&F::CheckBoxPagato>("Doc. incassato", 8, 250, 120, 17).Disabilitata(),
+        Ctrl<&F::LabelPagamento>(" il ", 130, 251, 20, 16).Nascosta(),
+        Ctrl<&F::DateTimePickerPag>(nullptr, 154, 248, 130, 22).Nascosta(),
+        // Shown for purchase documents only.
+        Ctrl<&F::GroupBoxAggiorna>(" Aggiornare: ", 6, 280, 310, 124).Nascosta(),
+        Aggiorna<&F::CheckBox_Mag>("Magazzino", 8, 20).Suggerisce("Se aggiornare il magazzino"),
+        Aggiorna<&F::CheckBox_ec>("Estratto Conto", 8, 42),
+        Aggiorna<&F::CheckBox_Pn>("Prima nota contabile", 150, 20).Suggerisce("Per aggiornare la prima nota contabile."),
+        Aggiorna<&F::CheckBox_Sc>("Scadenze", 150, 42).Suggerisce("Per aggiornare le scadenze"),
+        Aggiorna<&F::CheckBox_conf>("Chiedi conferma", 8, 64)
+            .Suggerisce("Indica se chiedere conferma quando si fa la contabilizzazione del documento"),
+        Ctrl<&F::BtnContabilizza>("Contabilizza doc. (M/E/P/S)", 8, 88, 180, 25),
+        Ctrl<&F::BtnMagazzino>("Magazzino", 196, 88, 100, 25).Suggerisce("Carica solo il Magazzino"),
+        Ctrl<&F::LabelContabilizza>(nullptr, 8, 410, 300, 16).Nascosta().Con([](TLabel& l) {
+          l.Font.Color = clRed;
+        }),
+    });
+
+// Page "Testata 2": the questions of the second header.
+constexpr RigaFinestra<F> kTestata2[] = {
+    Ctrl<&F::StringGrid1dd>(nullptr, 4, 4, 314, 420)
+        .Con([](TStringGrid& g) {
+          g.ColCount = 2;
+          g.RowCount = NUM_DOMANDE_TESTATA - 3;
+          g.FixedCols = 1;
+          g.FixedRows = 0;
+          g.ColWidths(0) = 120;
+          g.ColWidths(1) = 186;
+          g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
+        })
+        .Al<&TStringGrid::OnKeyDown, &F::StringGrid1ddKeyDown>()
+        .Al<&TStringGrid::OnDblClick, &F::BtnTabellaDomandaClick>(),
+    Ctrl<&F::BtnTabellaDomanda>("Tabella", 4, 430, 80, 25)
+        .Suggerisce("Visualizza tabella associata al campo attivo")
+        .Clic<&F::BtnTabellaDomandaClick>(),
+    Ctrl<&F::BtnModificaDomande>("modifica domande", 90, 430, 110, 25).Clic<&F::BtnModificaDomandeClick>(),
+    Ctrl<&F::BtnDomandeDefault>("domande di default", 206, 430, 110, 25)
+        .Suggerisce("Riporta le domande attualmente di default")
+        .Clic<&F::BtnDomandeDefaultClick>(),
+};
+
+// Page "Parametri": the amount option and the line-entry options.
+constexpr RigaFinestra<F> kParametri[] = {
+    Ctrl<&F::CheckBoxRicalcola>("Quando si modifica l'importo ricalcolare ...", 8, 10, 240, 17),
+    Ctrl<&F::RadioButtonSconto>("lo Sconto", 24, 32, 120, 17).Con([](TRadioButton& r) { r.Checked = true; }),
+    Ctrl<&F::RadioButtonPrezzo>("il Prezzo", 24, 52, 120, 17),
+    Opzione<&F::CheckBoxParteCodice>("Consenti la ricerca con parte del codice articolo", 0),
+    Opzione<&F::CheckBoxAggiornaQta>("Nella sostituzione aggiorna Q.tà e Sc.%", 1),
+    Opzione<&F::CheckBoxParteDescrizione>("Consenti la ricerca con parte della descrizione ", 2),
+    Opzione<&F::CheckBoxQtaPositiva>("Ricerca solo gli articoli con quantità > 0", 3),
+    Opzione<&F::CheckBoxRiportaCodice>("Riporta il codice articolo digitato in inserimento", 4),
+    Opzione<&F::CheckBoxInserisciNuovo>("Inserisci un nuovo articolo se il codice digitato non esiste", 5),
+    Opzione<&F::CheckBoxMaiuscolo>("Trasforma in maiuscolo codice e descrizione digitata", 6),
+};
+
+// Page "Scadenze": the instalments of a purchase invoice.
+constexpr RigaFinestra<F> kScadenze[] = {
+    Ctrl<&F::GroupBoxScadenze>(" Importi scadenze ", 4, 4, 314, 470).Nascosta(),
+    Ctrl<&F::LabelCodiceScadenze>("Codice scadenze", 8, 22, 90, 13),
+    Ctrl<&F::EditCodiceScadenze>(nullptr, 100, 18, 60, 21),
+    Ctrl<&F::SpeedButton3>("...", 164, 18, 23, 21).Suggerisce("Visualizza tabella associata alle scadenze"),
+    Ctrl<&F::RadioGroup2>(" Calcolo rate ", 8, 46, 200, 40).Con([](TRadioGroup& g) {
+      g.Items.Add("automatico ");
+      g.Items.Add("manuale");
+      g.ItemIndex = 0;
+      g.Columns = 2;
+    }),
+    Ctrl<&F::Button3>("Calcola", 216, 54, 80, 25).Nascosta(),
+    Ctrl<&F::StringGrid2>(nullptr, 8, 92, 298, 330),
+    Ctrl<&F::LabelScadenzario>("Scadenzario", 8, 434, 70, 13),
+    Ctrl<&F::SpinEdit5>(nullptr, 80, 430, 60, 21).Con([](TSpinEdit& s) {
+      s.MinValue = 1;
+      s.MaxValue = 9999;
+      s.Value = 1;
+    }),
+    Ctrl<&F::Label82>(nullptr, 146, 434, 160, 13),
+};
+
+constexpr auto kControlli = UnisciRighe<F>(kBarra, kPagine, kTotali, kVari, std::to_array(kTestata2),
+                                           std::to_array(kParametri), std::to_array(kScadenze));
+
+}  // namespace
+}  // namespace qofattm3
+
 TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
-  Name = "FormMfat3";
-  Caption = "Dati dettaglio documento";
+  // The menu first: its bar is part of the frame the client size is measured from.
   Menu = &MainMenu1;
-  SetClientSize(1000, 600);
-  Position = poScreenCenter;
+  Cornice.Collega(*this, PanelPulsanti, JvGradient1);
+  Cornice.OnShow = Evento(this, &TFormMfat3::FormShow);
+  DisponiFinestra(*this, qofattm3::kFinestra, qofattm3::kControlli);
+  JvSg.RowCount = 1 + RigheLibere;
+  JvSg.PopupMenu = &PopupMenu1;
+  OnClose = Evento(this, &TFormMfat3::FormClose);
 
   File1 = MainMenu1.Items.Add("&File");
   SalvaEsci1 = File1->Add("Salva ed &Esci", Evento(this, &TFormMfat3::BtnSalvaClick));
@@ -216,210 +450,7 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   PopDigitaFino1 = PopupMenu1.Items.Add("Digita fino a ...", Evento(this, &TFormMfat3::DigitaFino1Click));
   PopupMenu1.OnPopup = Evento(this, &TFormMfat3::PopupMenu1Popup);
 
-  // The bar of the step buttons.
-  PreparaBarraBottoni(PanelPulsanti, JvGradient1);
-  PreparaBottone(BtnTestata, "&Testata", 8, Evento(this, &TFormMfat3::BtnTestataClick));
-  PreparaBottone(BtnTestata2, "Testata &2", 96, Evento(this, &TFormMfat3::BtnTestata2Click));
-  PreparaBottone(BtnSalva, "Salva", 200, Evento(this, &TFormMfat3::BtnSalvaClick));
-  PreparaBottone(BtnStampa, "&Stampa", 288, Evento(this, &TFormMfat3::BtnStampaClick));
-  PreparaBottone(BtnFatturaPA, "Fattura PA", 376, Evento(this, &TFormMfat3::BtnFatturaPAClick));
-  PreparaBottone(BtnAnnulla, "Annulla", 480, Evento(this, &TFormMfat3::BtnAnnullaClick));
-  LabelConverti.Caption = "Converti";
-  LabelConverti.SetBounds(600, 14, 50, 13);
-  PreparaBottone(BtnLire, "Lire", 656, [](TObject*) { ConvertiPrezzi(true); });
-  PreparaBottone(BtnEuro, "Euro", 744, [](TObject*) { ConvertiPrezzi(false); });
-  BtnLire.Width = BtnEuro.Width = 80;
-  PreparaBottone(BtnSeriali, "Num. Seriali", 832, [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); });
-  PreparaBottone(BtnSblocca, "Sblocca", 916, Evento(this, &TFormMfat3::SbloccaDoc1Click));
-  // The last button keeps the bar's left margin from the window's right edge.
-  BtnSblocca.Width = 76;
-  BtnSblocca.Visible = false;
-  PreparaBottone(BtnAiuto, "?", 566, Evento(this, &TFormMfat3::BtnAiutoClick));
-  BtnAiuto.Width = 30;
-  LabelLunghezza.Caption = "Lung. 0/60";
-  LabelLunghezza.SetBounds(10, 376, 120, 16);
-
-  PanelDestro.Align = alRight;
-  PanelDestro.Width = 330;
-  PanelDestro.BevelOuter = bvNone;
-  PageControl1.Align = alClient;
-  TabSheetTotali.Caption = "Totali";
-  TabSheetVari.Caption = "Vari";
-  TabSheetTestata2.Caption = "Testata 2";
-  TabSheetTestata2.TabVisible = false;
-  StringGrid1dd.SetBounds(4, 4, 314, 420);
-  StringGrid1dd.ColCount = 2;
-  StringGrid1dd.RowCount = NUM_DOMANDE_TESTATA - 3;
-  StringGrid1dd.FixedCols = 1;
-  StringGrid1dd.FixedRows = 0;
-  StringGrid1dd.ColWidths(0) = 120;
-  StringGrid1dd.ColWidths(1) = 186;
-  StringGrid1dd.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
-  StringGrid1dd.OnKeyDown = Evento(this, &TFormMfat3::StringGrid1ddKeyDown);
-  StringGrid1dd.OnDblClick = Evento(this, &TFormMfat3::BtnTabellaDomandaClick);
-  BtnTabellaDomanda.Caption = "Tabella";
-  BtnTabellaDomanda.Hint = "Visualizza tabella associata al campo attivo";
-  BtnTabellaDomanda.SetBounds(4, 430, 80, 25);
-  BtnTabellaDomanda.OnClick = Evento(this, &TFormMfat3::BtnTabellaDomandaClick);
-  BtnModificaDomande.Caption = "modifica domande";
-  BtnModificaDomande.SetBounds(90, 430, 110, 25);
-  BtnModificaDomande.OnClick = Evento(this, &TFormMfat3::BtnModificaDomandeClick);
-  BtnDomandeDefault.Caption = "domande di default";
-  BtnDomandeDefault.Hint = "Riporta le domande attualmente di default";
-  BtnDomandeDefault.SetBounds(206, 430, 110, 25);
-  BtnDomandeDefault.OnClick = Evento(this, &TFormMfat3::BtnDomandeDefaultClick);
-  TabSheetParametri.Caption = "Parametri";
-
-  // Page "Vari".
-  GroupBoxOrdina.Caption = " Ordinamento ";
-  GroupBoxOrdina.SetBounds(6, 8, 310, 110);
-  RadioGroupOrdina.Caption = "";
-  RadioGroupOrdina.Items.Add("Nessuno");
-  RadioGroupOrdina.Items.Add("Codice");
-  RadioGroupOrdina.Items.Add("Descrizione");
-  RadioGroupOrdina.ItemIndex = 0;
-  RadioGroupOrdina.SetBounds(8, 18, 150, 84);
-  CheckBoxCrescente.Caption = "crescente";
-  CheckBoxCrescente.Checked = true;
-  CheckBoxCrescente.SetBounds(170, 26, 120, 17);
-  BtnOrdina.Caption = "Ordina";
-  BtnOrdina.SetBounds(170, 60, 120, 25);
-  BtnOrdina.OnClick = Evento(this, &TFormMfat3::BtnOrdinaClick);
-  CheckBoxIva.Caption = "IVA";
-  CheckBoxIva.Hint = "Indica se si vuole l’inserimento automatico dell’IVA nel dettaglio";
-  CheckBoxIva.Checked = true;
-  CheckBoxIva.SetBounds(8, 128, 120, 17);
-  GroupBoxDate.Caption = " Date ";
-  GroupBoxDate.SetBounds(6, 156, 310, 84);
-  struct Data {
-    TLabel& etichetta;
-    TDateTimePicker& data;
-    TButton& bottone;
-    const char* testo;
-    int top;
-  } date[] = {{LabelRegistrazione, DateTimePickerReg, BtnDataReg, "Registrazione", 22},
-              {LabelCompetenza, DateTimePickerComp, BtnDataComp, "Competenza", 50}};
-  for (Data& d : date) {
-    d.etichetta.Caption = d.testo;
-    d.etichetta.SetBounds(8, d.top + 3, 90, 16);
-    d.data.SetBounds(100, d.top, 130, 22);
-    d.bottone.Caption = "=";
-    d.bottone.Hint = "Rendi uguale alla data del documento";
-    d.bottone.ShowHint = true;
-    d.bottone.SetBounds(236, d.top, 26, 22);
-  }
-  BtnDataReg.OnClick = Evento(this, &TFormMfat3::BtnDataRegClick);
-  BtnDataComp.OnClick = Evento(this, &TFormMfat3::BtnDataCompClick);
-  CheckBoxPagato.Caption = "Doc. incassato";
-  CheckBoxPagato.SetBounds(8, 250, 120, 17);
-  CheckBoxPagato.Enabled = false;  // the header's flag: changed in the header window only
-  LabelPagamento.Caption = " il ";
-  LabelPagamento.SetBounds(130, 251, 20, 16);
-  DateTimePickerPag.SetBounds(154, 248, 130, 22);
-  LabelPagamento.Visible = DateTimePickerPag.Visible = false;  // only for a paid invoice
   PreparaContabilizzazione(*this);
-
-  // Page "Totali".
-  struct Riga {
-    TLabel& etichetta;
-    TLabel* valore;
-    const char* testo;
-    int top;
-  };
-  const Riga righe[] = {{LabelImponibile, &LabelValImponibile, "Imponibile", 10},
-                        {LabelImposta, &LabelValImposta, "Imposta", 30},
-                        {LabelEsente, &LabelValEsente, "Esente", 50},
-                        {LabelTotale, &LabelValTotale, "Totale", 70},
-                        {LabelSconto, &LabelValSconto, "Sconto", 150}};
-  for (const Riga& r : righe) {
-    r.etichetta.Caption = r.testo;
-    r.etichetta.SetBounds(10, r.top, 90, 16);
-    r.valore->SetBounds(104, r.top, 200, 16);
-    r.valore->Alignment = taRightJustify;
-    r.valore->AutoSize = false;
-  }
-  LabelTotale.Font.Style = fsBold;
-  LabelTotale.ParentFont = false;
-  LabelValTotale.Font.Style = fsBold;
-  LabelValTotale.ParentFont = false;
-  LabelRitenuta.SetBounds(10, 90, 234, 16);
-  LabelPeso.SetBounds(10, 110, 234, 16);
-  LabelSomma.Caption = "Totale:";
-  LabelSomma.SetBounds(10, 130, 50, 16);
-  LabelValSomma.SetBounds(60, 130, 244, 16);
-  LabelValSomma.Alignment = taRightJustify;
-  LabelValSomma.AutoSize = false;
-  CheckBoxTotaleCompleto.Caption = "Calcola il totale complessivo che si avrà nella stampa";
-  CheckBoxTotaleCompleto.SetBounds(8, 174, 316, 20);
-  CheckBoxTotaleCompleto.OnClick = Evento(this, &TFormMfat3::CheckBoxTotaleCompletoClick);
-
-  GroupBoxTotali.Caption = " Modifica Totali ";
-  GroupBoxTotali.SetBounds(6, 204, 310, 160);
-  const std::pair<TLabel*, TEdit*> editTotali[] = {
-      {&LabelEditImponibile, &EditImponibile}, {&LabelEditIva, &EditIva}, {&LabelEditTotale, &EditTotale}};
-  const char* titoli[] = {"Imponibile", "IVA", "Totale"};
-  for (int i = 0; i < 3; ++i) {
-    editTotali[i].first->Caption = titoli[i];
-    editTotali[i].first->SetBounds(10, 26 + i * 28, 70, 16);
-    editTotali[i].second->SetBounds(100, 22 + i * 28, 190, 21);
-    editTotali[i].second->Alignment = taRightJustify;
-    editTotali[i].second->OnExit = Evento(this, &TFormMfat3::EditTotaliExit);
-  }
-  CheckBoxBlocca.Caption = "Blocca";
-  CheckBoxBlocca.Hint = "Blocca il ricalcolo dei totali e lascia quelli sopra impostati ";
-  CheckBoxBlocca.SetBounds(10, 108, 80, 17);
-  CheckBoxBlocca.OnClick = Evento(this, &TFormMfat3::CheckBoxBloccaClick);
-  CheckBoxCentesimo.Caption = "+0.01 su IVA";
-  CheckBoxCentesimo.Hint = "Indica se riportare eventuale arrotondamento di un centesimo nell'imposta";
-  CheckBoxCentesimo.SetBounds(110, 108, 120, 17);
-  CheckBoxCentesimo.OnClick = Evento(this, &TFormMfat3::CheckBoxCentesimoClick);
-  LabelBloccato.SetBounds(10, 134, 220, 16);
-  LabelBloccato.Font.Color = clRed;
-  LabelBloccato.ParentFont = false;
-  LabelBloccato.Visible = false;
-
-  // Page "Parametri".
-  CheckBoxRicalcola.Caption = "Quando si modifica l'importo ricalcolare ...";
-  CheckBoxRicalcola.SetBounds(8, 10, 240, 17);
-  RadioButtonSconto.Caption = "lo Sconto";
-  RadioButtonSconto.SetBounds(24, 32, 120, 17);
-  RadioButtonSconto.Checked = true;
-  RadioButtonPrezzo.Caption = "il Prezzo";
-  RadioButtonPrezzo.SetBounds(24, 52, 120, 17);
-
-  struct Opzione {
-    TCheckBox& box;
-    const char* testo;
-  } opzioni[] = {{CheckBoxParteCodice, "Consenti la ricerca con parte del codice articolo"},
-                 {CheckBoxAggiornaQta, "Nella sostituzione aggiorna Q.tà e Sc.%"},
-                 {CheckBoxParteDescrizione, "Consenti la ricerca con parte della descrizione "},
-                 {CheckBoxQtaPositiva, "Ricerca solo gli articoli con quantità > 0"},
-                 {CheckBoxRiportaCodice, "Riporta il codice articolo digitato in inserimento"},
-                 {CheckBoxInserisciNuovo, "Inserisci un nuovo articolo se il codice digitato non esiste"},
-                 {CheckBoxMaiuscolo, "Trasforma in maiuscolo codice e descrizione digitata"}};
-  int alto = 84;
-  for (Opzione& o : opzioni) {
-    o.box.Caption = o.testo;
-    o.box.SetBounds(8, alto, 310, 17);
-    o.box.OnClick = Evento(this, &TFormMfat3::OpzioniParametriClick);
-    alto += 22;
-  }
-
-  // The lines.
-  JvSg.Align = alClient;
-  JvSg.ColCount = NUM_COLONNE_DETTAGLIO;
-  JvSg.RowCount = 1 + RigheLibere;
-  JvSg.FixedCols = 1;
-  JvSg.FixedRows = 1;
-  JvSg.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
-  JvSg.OnKeyDown = Evento(this, &TFormMfat3::JvSgKeyDown);
-  JvSg.OnKeyUp = Evento(this, &TFormMfat3::JvSgKeyUp);
-  JvSg.PopupMenu = &PopupMenu1;
-  JvSg.OnDrawCell = Evento(this, &TFormMfat3::JvSgDrawCell);
-
-  OnShow = Evento(this, &TFormMfat3::FormShow);
-  OnClose = Evento(this, &TFormMfat3::FormClose);
-  Realign();
 }
 
 int TFormMfat3::OpzioneRicalcolo() const {
@@ -447,7 +478,6 @@ void TFormMfat3::MostraStatoTotali() {
 }
 
 void TFormMfat3::FormShow(TObject*) {
-  ApplicaColoriFinestra(*this, &JvGradient1, &PanelPulsanti);
   ImpostaAspettoJvGriglia(JvSg);
   ImpostaLarghezzeColonne();
   JvSg.SetFocus();

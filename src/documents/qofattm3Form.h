@@ -4,6 +4,7 @@
 // a step code in EntrataDoc.PassoDettaglio and close it.
 #include <string>
 
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls2.h"
@@ -129,7 +130,7 @@ class TFormMfat3 : public TForm {
   TLabel LabelPagamento{&TabSheetVari};
   TDateTimePicker DateTimePickerPag{&TabSheetVari};
 
-  // Page "Vari": the postings of a purchase document (laid out by PreparaContabilizzazione).
+  // Page "Vari": the postings of a purchase document (their commands: PreparaContabilizzazione).
   TGroupBox GroupBoxAggiorna{&TabSheetVari};  // " Aggiornare: "
   TCheckBox CheckBox_Mag{&GroupBoxAggiorna};
   TCheckBox CheckBox_ec{&GroupBoxAggiorna};
@@ -171,6 +172,8 @@ class TFormMfat3 : public TForm {
   TStringGrid JvSg{this};
   TSaveDialog SaveDialog1{this};
   TOpenDialog OpenDialog1{this};
+  // The colours of the window and of its bar on each show.
+  TCorniceDialogo Cornice;
 
   // Set when the last assignment of a total moved one cent onto the VAT.
   bool CentesimoApplicato = false;

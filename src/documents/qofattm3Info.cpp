@@ -636,7 +636,7 @@ TInfoDettaglio::TInfoDettaglio(TPageControl* pagine, TTabSheet* totali) : Pagine
                  {CheckBoxSottoscorta, "Sottoscorta", 222}};
   for (Casella& c : caselle) {
     c.box.Caption = c.testo;
-    c.box.SetBounds(c.left, 396, c.left == 8 ? 100 : 60, 17);
+    c.box.SetBounds(c.left, 396, c.left == 8 ? 100 : c.left == 112 ? 48 : 60, 17);
     c.box.OnClick = [](TObject*) {
       if (!FinestraDettaglio() || !FinestraDettaglio()->Showing()) return;
       MarcaRighe();

@@ -65,32 +65,11 @@ TColor SfondoRata(int col, int riga, TColor alternato) {
 }
 
 void PreparaPaginaScadenze(TFormMfat3& f) {
-  f.TabSheetScadenze.Caption = "Scadenze";
-  f.TabSheetScadenze.TabVisible = false;
-  f.GroupBoxScadenze.Caption = " Importi scadenze ";
-  f.GroupBoxScadenze.SetBounds(4, 4, 314, 470);
-  f.GroupBoxScadenze.Visible = false;
-  f.LabelCodiceScadenze.Caption = "Codice scadenze";
-  f.LabelCodiceScadenze.SetBounds(8, 22, 90, 13);
-  f.EditCodiceScadenze.SetBounds(100, 18, 60, 21);
   f.EditCodiceScadenze.OnExit = [](TObject*) { CalcolaRateDettaglio(); };
-  f.SpeedButton3.Caption = "...";
-  f.SpeedButton3.Hint = "Visualizza tabella associata alle scadenze";
-  f.SpeedButton3.SetBounds(164, 18, 23, 21);
   f.SpeedButton3.OnClick = [](TObject*) { ScegliCodiceScadenzeDettaglio(); };
-  f.RadioGroup2.Caption = " Calcolo rate ";
-  f.RadioGroup2.Items.Add("automatico ");
-  f.RadioGroup2.Items.Add("manuale");
-  f.RadioGroup2.ItemIndex = 0;
-  f.RadioGroup2.SetBounds(8, 46, 200, 40);
-  f.RadioGroup2.Columns = 2;
   f.RadioGroup2.OnClick = [](TObject*) { AggiornaPaginaScadenze(FinSc().GroupBoxScadenze.Visible); };
-  f.Button3.Caption = "Calcola";
-  f.Button3.SetBounds(216, 54, 80, 25);
   f.Button3.OnClick = [](TObject*) { CalcolaRateDettaglio(); };
-  f.Button3.Visible = false;
   TStringGrid& g = f.StringGrid2;
-  g.SetBounds(8, 92, 298, 330);
   g.ColCount = 5;
   g.RowCount = kRigheRate;
   g.FixedCols = 1;
@@ -100,17 +79,10 @@ void PreparaPaginaScadenze(TFormMfat3& f) {
   g.Options = g.Options | goEditing | goTabs;
   g.OnDrawCell = DisegnaRata;
   g.OnKeyDown = [](TObject*, uint16_t& Key, TShiftState) { TastoRateDettaglio(Key); };
-  f.LabelScadenzario.Caption = "Scadenzario";
-  f.LabelScadenzario.SetBounds(8, 434, 70, 13);
-  f.SpinEdit5.SetBounds(80, 430, 60, 21);
-  f.SpinEdit5.MinValue = 1;
-  f.SpinEdit5.MaxValue = 9999;
-  f.SpinEdit5.Value = 1;
   f.SpinEdit5.OnChange = [](TObject*) {
     TFormMfat3& d = FinSc();
     if (d.GroupBoxScadenze.Visible) d.Label82.Caption = LeggiDescrScadenzario(d.SpinEdit5.Value);
   };
-  f.Label82.SetBounds(146, 434, 160, 13);
 }
 
 void CalcolaRateDettaglio() {

@@ -10,7 +10,7 @@
 
 class TFormMfat3;
 
-// Captions, grid and events of the page (called once by the window's constructor).
+// The grid and the events of the page (called once by the window's constructor; its layout is the window's table).
 void PreparaPaginaScadenze(TFormMfat3& f);
 // Fills the instalment grid.
 void CalcolaRateDettaglio();

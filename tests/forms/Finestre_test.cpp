@@ -209,8 +209,8 @@ const std::vector<Finestra>& TutteLeFinestre() {
 // leaves it when it is mended or when its layout table says which of its controls share a place
 // (the test fails while a mended window is still listed).
 const std::set<std::string> kNoteRotte = {
-    // The main window and the document detail window, still built by hand.
-    "TForm1", "TFormMfat3",
+    // The main window, still built by hand.
+    "TForm1",
 };
 
 // Drawn behind the other controls by design: gradients, bevels, shapes, and whatever fills its
