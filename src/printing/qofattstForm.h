@@ -1,5 +1,6 @@
 #pragma once
 // The window "Stampa documento" (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -74,6 +75,8 @@ class TFormFattSt : public TForm {
   TBitBtn BitBtn2{&Panel1};     // "Chiudi"
   TBitBtn Button_Elct{&Panel1};  // "Fattura PA": in "Stampa"'s place when the window makes e-invoices
 
+  TCorniceDialogo Cornice;
+
   int Modo = 1;
   bool Riempimento = false;  // the window is filling itself: control events do nothing
 
@@ -100,8 +103,6 @@ class TFormFattSt : public TForm {
   void BitBtn_PdfClick(TObject*);
   void Button_clClick(TObject*);
   void BitBtn5Click(TObject*);
-  void BitBtn2Click(TObject*);
-  void FormShow(TObject*);
 
   // Window <-> choices of the pass.
   void LeggiScelte();

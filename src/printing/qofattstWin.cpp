@@ -1,5 +1,6 @@
 // The window "Stampa documento": opening on a kind or one document, the choices, the buttons.
 #include <algorithm>
+#include <array>
 
 #include "archive/qoArcCar.h"
 #include "archive/qoArcEle.h"
@@ -32,10 +33,12 @@
 #include "printing/qofattst.h"
 #include "printing/qofattstForm.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
 #include "printing/qomodpdp.h"
 #include "printing/qomodpdpDis.h"
 #include "printing/qomodpdpStampa.h"
 
+namespace qofattstWin {
 namespace {
 
 TFormFattSt* Finestra = nullptr;
@@ -51,128 +54,131 @@ const char* PagineGuida[8] = {"",
 
 bool Vendita() { return DocAttivo.TipoDocAttivo >= 1 && DocAttivo.TipoDocAttivo <= 4; }
 
-void Posiziona(TControl& c, int x, int y, int w, int h, const std::string& caption = "") {
-  c.SetBounds(x, y, w, h);
-  if (!caption.empty()) c.Caption = caption;
+using F = TFormFattSt;
+
+constexpr const char* kModuli[6] = {"Modulo 1", "Modulo 2", "Modulo 3", "Modulo 4", "Modulo 5", "Modulo 6"};
+constexpr const char* kRighe[3] = {"Imponibile", "Imposta", "Totale"};
+
+// Row I of "Modulo": its choice and the layout's name.
+template <size_t I>
+constexpr auto Modulo() {
+  constexpr int top = 12 + 30 * static_cast<int>(I);
+  return std::array<RigaFinestra<F>, 2>{
+      Ctrl<Elemento<&F::RadioButton_, I>{}>(kModuli[I], 12, top, 80, 20).template Clic<&F::ModuloClick>(),
+      Ctrl<Elemento<&F::Edit_, I>{}>(nullptr, 96, top - 2, 200, 22).template Clic<&F::ModuloClick>(),
+  };
 }
+// Posting row I of "Prima Nota": its tick, code and account.
+template <size_t I>
+constexpr auto RigaPrimaNota() {
+  constexpr int top = 12 + 32 * static_cast<int>(I);
+  return std::array<RigaFinestra<F>, 3>{
+      Ctrl<Elemento<&F::CheckBoxR, I>{}>(kRighe[I], 12, top + 2, 100, 20).template Clic<&F::RigheClick>(),
+      Ctrl<Elemento<&F::EditR, I>{}>(nullptr, 116, top, 70, 22),
+      Ctrl<Elemento<&F::ComboBoxR, I>{}>(nullptr, 192, top, 240, 22),
+  };
+}
+// A button of the bottom bar.
+template <auto M, auto H>
+constexpr auto Barra(const char* caption, int left) {
+  return Ctrl<M>(caption, left, 8, kLarghezzaBottone, kAltezzaBottone).template Su<&F::Panel1>().template Clic<H>();
+}
+
+constexpr DatiFinestra kFinestra{.Caption = "Stampa documento", .Larghezza = 560, .Altezza = 420,
+                                 .Bordo = bsDialog, .Icone = biSystemMenu, .Posizione = poMainFormCenter};
+
+// A long name or caption is cut at its place instead of running under the next control.
+constexpr auto kTaglia = [](TLabel& l) { l.AutoSize = false; };
+
+constexpr std::array<RigaFinestra<F>, 31> kDocumento{
+    Ctrl<&F::PageControl1>(nullptr, 4, 4, 552, 360),
+    Ctrl<&F::TabDocumento>("Documento"),
+    Ctrl<&F::TabModulo>("Modulo"),
+    Ctrl<&F::TabPrimaNota>("Prima Nota"),
+    // The left column ends before the series group at 366: the recipient and "Già SCARICATO"
+    // share a line, the range's four controls share another.
+    Ctrl<&F::Label4>(nullptr, 12, 8, 346, 24).Con(kTaglia).Con([](TLabel& l) {
+      l.Font.Size = 14;
+      l.Font.Color = 0x0000FF;
+    }),
+    Ctrl<&F::Label17>(nullptr, 12, 34, 240, 18).Con(kTaglia),
+    Ctrl<&F::Label_Agg>("Già SCARICATO", 256, 34, 102, 18).Con(kTaglia).Con([](TLabel& l) {
+      l.Font.Color = 0x0000FF;
+    }),
+    Ctrl<&F::RadioButton3>("un solo documento", 12, 62, 140, 20).Clic<&F::SceltaClick>(),
+    Ctrl<&F::SpinEdit4>(nullptr, 156, 60, 86, 22).Al<&TSpinEdit::OnChange, &F::NumeroChange>(),
+    Ctrl<&F::LabelAnno>("Anno", 248, 62, 36, 18),
+    Ctrl<&F::SpinEdit5>(nullptr, 288, 60, 70, 22).Al<&TSpinEdit::OnChange, &F::NumeroChange>(),
+    Ctrl<&F::RadioButton4>("più documenti", 12, 90, 106, 20).Clic<&F::SceltaClick>(),
+    Ctrl<&F::LabelDa>("da numero", 120, 92, 54, 18),
+    Ctrl<&F::SpinEdit1>(nullptr, 176, 90, 72, 22),
+    Ctrl<&F::LabelA>("a numero", 252, 92, 46, 18),
+    Ctrl<&F::SpinEdit2>(nullptr, 298, 90, 60, 22),
+    // One column: the series names are long ("Note di Credito", "con Rit. d'Acconto").
+    Ctrl<&F::RadioGroup1>(" Bollettario ", 366, 4, 176, 140).Clic<&F::BollettarioClick>(),
+    Ctrl<&F::GroupAgg>("Aggiornare:", 12, 120, 260, 140),
+    Ctrl<&F::CheckBox1_Mag>("Magazzino", 10, 18, 200, 20).Clic<&F::TickClick>(),
+    Ctrl<&F::CheckBox2_Eco>("Estratto Conto Cliente", 10, 40, 200, 20).Clic<&F::TickClick>(),
+    Ctrl<&F::CheckBox4_Sca>("Scadenzario Clienti", 10, 62, 200, 20).Clic<&F::TickClick>(),
+    Ctrl<&F::CheckBox5_Pno>("Prima Nota Contabile", 10, 84, 200, 20).Clic<&F::TickClick>(),
+    Ctrl<&F::Button4>("±", 214, 18, 36, 22).Clic<&F::Button4Click>(),
+    Ctrl<&F::CheckBox13>("Consenti Modifica", 10, 110, 160, 20).Clic<&F::TickClick>(),
+    Ctrl<&F::BitBtn6>("Effettua solo aggiornamento", 284, 152, 200, 26).Clic<&F::BitBtn6Click>(),
+    Ctrl<&F::Button_SoloMag>("Magazzino", 284, 184, 100, 26)
+        .Suggerisce("Scarica solo il Magazzino")
+        .Clic<&F::Button_SoloMagClick>(),
+    Ctrl<&F::CheckBox10>("Non stampare peso", 12, 270, 160, 20),
+    Ctrl<&F::CheckBox14>("Crea anche il PDF", 12, 292, 160, 20),
+    Ctrl<&F::CheckBox_St6>("St. anche Modulo 6", 180, 292, 300, 20),
+    Ctrl<&F::LabelCopie>("N° di copie", 284, 226, 80, 18),
+    Ctrl<&F::SpinEdit3>(nullptr, 368, 224, 60, 22).Con([](TSpinEdit& s) {
+      s.MinValue = 1;
+      s.MaxValue = 99;
+    }),
+};
+constexpr std::array<RigaFinestra<F>, 5> kModulo{
+    Ctrl<&F::Button1>("Sfoglia ...", 310, 10, 100, 24).Clic<&F::Button1Click>(),
+    Ctrl<&F::BitBtn3>("Modifica", 310, 40, 100, 24).Clic<&F::BitBtn3Click>(),
+    Ctrl<&F::Button_def>("Default", 310, 70, 100, 24).Clic<&F::Button_defClick>(),
+    Ctrl<&F::CheckBox11>("Utilizza anteprima in Sfoglia...", 12, 200, 300, 20).Con([](TCheckBox& c) {
+      c.Checked = true;
+    }),
+    Ctrl<&F::CheckBox7>("Stampare dimensioni dati (utile solo nella fase di creazione del modulo)", 12, 224, 520,
+                        20),
+};
+constexpr std::array<RigaFinestra<F>, 7> kPrimaNota{
+    Ctrl<&F::CheckBox12>("Consenti Modifica", 12, 120, 160, 20).Clic<&F::CheckBox12Click>(),
+    Ctrl<&F::ButtonLeggi>("Leggi da Default", 12, 150, 120, 24).Clic<&F::ButtonLeggiClick>(),
+    Ctrl<&F::ButtonSalva>("Salva in default", 140, 150, 120, 24).Clic<&F::ButtonSalvaClick>(),
+    Ctrl<&F::ButtonIniz>("Inizializza", 268, 150, 100, 24).Clic<&F::ButtonInizClick>(),
+    Ctrl<&F::ButtonAzzera>("Azzera", 376, 150, 80, 24).Clic<&F::ButtonAzzeraClick>(),
+    Ctrl<&F::LabelAiuto1>("Le eventuali variazioni apportate sono attive e vengono utilizzate finché non si esce da",
+                          12, 186, 530, 18),
+    Ctrl<&F::LabelAiuto2>(
+        "questa finestra; per renderle definitive bisogna salvarli con il tasto \"Salva in default\"", 12, 204, 530,
+        18),
+};
+// "Chiudi" keeps the frame's handler (Esc clicks it).
+constexpr std::array<RigaFinestra<F>, 7> kBarra{
+    Barra<&F::BitBtn1, &F::BitBtn1Click>("Stampa", 8),
+    Barra<&F::BitBtn8, &F::BitBtn8Click>("Anteprima", 98),
+    Barra<&F::BitBtn_Pdf, &F::BitBtn_PdfClick>("-> PDF", 188),
+    Barra<&F::Button_cl, &F::Button_clClick>("Cliente", 278),
+    Barra<&F::BitBtn5, &F::BitBtn5Click>("?", 368),
+    Ctrl<&F::BitBtn2>("Chiudi", 458, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>(),
+    Barra<&F::Button_Elct, &F::Button_ElctClick>("Fattura PA", 8).Condivide<&F::BitBtn1>().Nascosta(),
+};
+constexpr auto kControlli = UnisciRighe<F>(kDocumento, Modulo<0>(), Modulo<1>(), Modulo<2>(), Modulo<3>(),
+                                           Modulo<4>(), Modulo<5>(), kModulo, RigaPrimaNota<0>(), RigaPrimaNota<1>(),
+                                           RigaPrimaNota<2>(), kPrimaNota, kBarra);
 
 }  // namespace
+}  // namespace qofattstWin
 
 TFormFattSt::TFormFattSt() : TForm("TFormFattSt") {
-  Caption = "Stampa documento";
-  BorderStyle = bsDialog;
-  BorderIcons = biSystemMenu;
-  Position = poMainFormCenter;
-  SetClientSize(560, 420);
-  PageControl1.SetBounds(4, 4, 552, 360);
-  TabDocumento.Caption = "Documento";
-  TabModulo.Caption = "Modulo";
-  TabPrimaNota.Caption = "Prima Nota";
-
-  // The left column ends before the series group at 366: the recipient and "Già SCARICATO" share
-  // a line, the range's four controls share another.
-  Posiziona(Label4, 12, 8, 346, 24);
-  Label4.Font.Size = 14;
-  Label4.Font.Color = 0x0000FF;
-  Label4.ParentFont = false;
-  Posiziona(Label17, 12, 34, 240, 18);
-  Posiziona(Label_Agg, 256, 34, 102, 18, "Già SCARICATO");
-  Label_Agg.Font.Color = 0x0000FF;
-  Label_Agg.ParentFont = false;
-  // A long name or caption is cut at its place instead of running under the next control.
-  for (TLabel* l : {&Label4, &Label17, &Label_Agg}) l->AutoSize = false;
-  Posiziona(RadioButton3, 12, 62, 140, 20, "un solo documento");
-  Posiziona(SpinEdit4, 156, 60, 86, 22);
-  Posiziona(LabelAnno, 248, 62, 36, 18, "Anno");
-  Posiziona(SpinEdit5, 288, 60, 70, 22);
-  Posiziona(RadioButton4, 12, 90, 106, 20, "più documenti");
-  Posiziona(LabelDa, 120, 92, 54, 18, "da numero");
-  Posiziona(SpinEdit1, 176, 90, 72, 22);
-  Posiziona(LabelA, 252, 92, 46, 18, "a numero");
-  Posiziona(SpinEdit2, 298, 90, 60, 22);
-  // One column: the series names are long ("Note di Credito", "con Rit. d'Acconto").
-  Posiziona(RadioGroup1, 366, 4, 176, 140, " Bollettario ");
-  Posiziona(GroupAgg, 12, 120, 260, 140, "Aggiornare:");
-  Posiziona(CheckBox1_Mag, 10, 18, 200, 20, "Magazzino");
-  Posiziona(CheckBox2_Eco, 10, 40, 200, 20, "Estratto Conto Cliente");
-  Posiziona(CheckBox4_Sca, 10, 62, 200, 20, "Scadenzario Clienti");
-  Posiziona(CheckBox5_Pno, 10, 84, 200, 20, "Prima Nota Contabile");
-  Posiziona(Button4, 214, 18, 36, 22, "±");
-  Posiziona(CheckBox13, 10, 110, 160, 20, "Consenti Modifica");
-  Posiziona(BitBtn6, 284, 152, 200, 26, "Effettua solo aggiornamento");
-  Posiziona(Button_SoloMag, 284, 184, 100, 26, "Magazzino");
-  Button_SoloMag.Hint = "Scarica solo il Magazzino";
-  Posiziona(CheckBox10, 12, 270, 160, 20, "Non stampare peso");
-  Posiziona(CheckBox14, 12, 292, 160, 20, "Crea anche il PDF");
-  Posiziona(CheckBox_St6, 180, 292, 300, 20, "St. anche Modulo 6");
-  Posiziona(LabelCopie, 284, 226, 80, 18, "N° di copie");
-  Posiziona(SpinEdit3, 368, 224, 60, 22);
-  SpinEdit3.MinValue = 1, SpinEdit3.MaxValue = 99;
-
-  for (int i = 0; i < 6; ++i) {
-    Posiziona(RadioButton_[i], 12, 12 + 30 * i, 80, 20, "Modulo " + std::to_string(i + 1));
-    Posiziona(Edit_[i], 96, 10 + 30 * i, 200, 22);
-    RadioButton_[i].OnClick = Evento(this, &TFormFattSt::ModuloClick);
-    Edit_[i].OnClick = Evento(this, &TFormFattSt::ModuloClick);
-  }
-  Posiziona(Button1, 310, 10, 100, 24, "Sfoglia ...");
-  Posiziona(BitBtn3, 310, 40, 100, 24, "Modifica");
-  Posiziona(Button_def, 310, 70, 100, 24, "Default");
-  Posiziona(CheckBox11, 12, 200, 300, 20, "Utilizza anteprima in Sfoglia...");
-  Posiziona(CheckBox7, 12, 224, 520, 20,
-            "Stampare dimensioni dati (utile solo nella fase di creazione del modulo)");
-
-  const char* righe[3] = {"Imponibile", "Imposta", "Totale"};
-  for (int i = 0; i < 3; ++i) {
-    Posiziona(CheckBoxR[i], 12, 14 + 32 * i, 100, 20, righe[i]);
-    Posiziona(EditR[i], 116, 12 + 32 * i, 70, 22);
-    Posiziona(ComboBoxR[i], 192, 12 + 32 * i, 240, 22);
-    CheckBoxR[i].OnClick = Evento(this, &TFormFattSt::RigheClick);
-  }
-  Posiziona(CheckBox12, 12, 120, 160, 20, "Consenti Modifica");
-  Posiziona(ButtonLeggi, 12, 150, 120, 24, "Leggi da Default");
-  Posiziona(ButtonSalva, 140, 150, 120, 24, "Salva in default");
-  Posiziona(ButtonIniz, 268, 150, 100, 24, "Inizializza");
-  Posiziona(ButtonAzzera, 376, 150, 80, 24, "Azzera");
-  Posiziona(LabelAiuto1, 12, 186, 530, 18,
-            "Le eventuali variazioni apportate sono attive e vengono utilizzate finché non si esce da");
-  Posiziona(LabelAiuto2, 12, 204, 530, 18,
-            "questa finestra; per renderle definitive bisogna salvarli con il tasto \"Salva in default\"");
-
-  PreparaBarraBottoni(Panel1, JvGradient1);
-  PreparaBottone(BitBtn1, "Stampa", 8, Evento(this, &TFormFattSt::BitBtn1Click));
-  PreparaBottone(BitBtn8, "Anteprima", 98, Evento(this, &TFormFattSt::BitBtn8Click));
-  PreparaBottone(BitBtn_Pdf, "-> PDF", 188, Evento(this, &TFormFattSt::BitBtn_PdfClick));
-  PreparaBottone(Button_cl, "Cliente", 278, Evento(this, &TFormFattSt::Button_clClick));
-  PreparaBottone(BitBtn5, "?", 368, Evento(this, &TFormFattSt::BitBtn5Click));
-  PreparaBottone(BitBtn2, "Chiudi", 458, Evento(this, &TFormFattSt::BitBtn2Click));
-  BitBtn2.Cancel = true;
-  PreparaBottone(Button_Elct, "Fattura PA", 8, Evento(this, &TFormFattSt::Button_ElctClick));
-  Button_Elct.SharesPlaceWith = &BitBtn1;
-  Button_Elct.Visible = false;
-
-  RadioButton3.OnClick = RadioButton4.OnClick = Evento(this, &TFormFattSt::SceltaClick);
-  SpinEdit4.OnChange = SpinEdit5.OnChange = Evento(this, &TFormFattSt::NumeroChange);
-  RadioGroup1.OnClick = Evento(this, &TFormFattSt::BollettarioClick);
-  Button4.OnClick = Evento(this, &TFormFattSt::Button4Click);
-  for (TCheckBox* c : {&CheckBox1_Mag, &CheckBox2_Eco, &CheckBox4_Sca, &CheckBox5_Pno, &CheckBox13})
-    c->OnClick = Evento(this, &TFormFattSt::TickClick);
-  Button1.OnClick = Evento(this, &TFormFattSt::Button1Click);
-  BitBtn3.OnClick = Evento(this, &TFormFattSt::BitBtn3Click);
-  Button_def.OnClick = Evento(this, &TFormFattSt::Button_defClick);
-  CheckBox12.OnClick = Evento(this, &TFormFattSt::CheckBox12Click);
-  ButtonLeggi.OnClick = Evento(this, &TFormFattSt::ButtonLeggiClick);
-  ButtonSalva.OnClick = Evento(this, &TFormFattSt::ButtonSalvaClick);
-  ButtonIniz.OnClick = Evento(this, &TFormFattSt::ButtonInizClick);
-  ButtonAzzera.OnClick = Evento(this, &TFormFattSt::ButtonAzzeraClick);
-  BitBtn6.OnClick = Evento(this, &TFormFattSt::BitBtn6Click);
-  Button_SoloMag.OnClick = Evento(this, &TFormFattSt::Button_SoloMagClick);
-  OnShow = Evento(this, &TFormFattSt::FormShow);
-  CheckBox11.Checked = true;
-  Realign();
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn2, .Simboli = false});
+  DisponiFinestra(*this, qofattstWin::kFinestra, qofattstWin::kControlli);
 }
-
-void TFormFattSt::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
 
 void TFormFattSt::LeggiScelte() {
   RecScelteStampaDoc& s = StatoFattSt.Scelte;
@@ -256,8 +262,8 @@ void TFormFattSt::AggiornaVisibilita() {
   const std::string sei = TogliSpazi(Edit_[5].Text);
   CheckBox_St6.Visible = stampa && attivo != 6 && !sei.empty() && sei != ModuloVuoto;
   CheckBox_St6.Caption = "St. anche : " + sei;
-  Button_cl.Caption = Vendita() ? "Cliente" : "Fornitore";
-  Button_cl.Hint = Vendita() ? "Visualizza l'anagrafica del Cliente destinatario del documento"
+  Button_cl.Caption = qofattstWin::Vendita() ? "Cliente" : "Fornitore";
+  Button_cl.Hint = qofattstWin::Vendita() ? "Visualizza l'anagrafica del Cliente destinatario del documento"
                              : "Visualizza l'anagrafica del Fornitore";
 }
 
@@ -415,7 +421,7 @@ void TFormFattSt::Button_clClick(TObject*) {
   if (SpinEdit4.Value <= 0) return;
   DocAttivo.NumDocAttivo = SpinEdit4.Value;
   LeggiTestataDocumento();
-  RecArchivio* a = Vendita() ? ArchClienti : ArchFornitori;
+  RecArchivio* a = qofattstWin::Vendita() ? ArchClienti : ArchFornitori;
   ELEM* e = a ? TrovaElementoCodice(a->PE, TestataDoc.CodiceDestinatario) : nullptr;
   if (e)
     ApriElemento(a, e, 0, false);
@@ -424,15 +430,14 @@ void TFormFattSt::Button_clClick(TObject*) {
 }
 void TFormFattSt::BitBtn5Click(TObject*) {
   const int t = static_cast<int>(DocAttivo.TipoDocAttivo);
-  ApriGuida(t >= 1 && t <= 7 ? PagineGuida[t] : "");
+  ApriGuida(t >= 1 && t <= 7 ? qofattstWin::PagineGuida[t] : "");
 }
-void TFormFattSt::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
 
 // ---------------------------------------------------------------------------------------------
 
 void AggiornaDatiDocumento() {
-  if (!Finestra) return;
-  TFormFattSt& f = *Finestra;
+  if (!qofattstWin::Finestra) return;
+  TFormFattSt& f = *qofattstWin::Finestra;
   f.Label17.Caption.clear();
   f.Label_Agg.Visible = false;
   f.Label4.Caption = LeggiNomeDocumento(TestataDoc.SottoTipo);
@@ -469,7 +474,7 @@ void StampaDocumentoNumeroFinestra(int tipo, int numero, int modo) {
   SalvaContoAttivo(conto);
   {
     TFormFattSt f;
-    Finestra = &f;
+    qofattstWin::Finestra = &f;
     f.Modo = modo;
     StatoFattSt.SoloAggiornamento = false;
     f.Riempimento = true;
@@ -513,7 +518,7 @@ void StampaDocumentoNumeroFinestra(int tipo, int numero, int modo) {
     } else {
       f.ShowModal();
     }
-    Finestra = nullptr;
+    qofattstWin::Finestra = nullptr;
   }
   RipristinaContoAttivo(conto);
   RipristinaContestoDoc(contesto);
@@ -569,7 +574,7 @@ void CreaXmlDocumenti() {
   }
   // A new batch asks again whether to go on unseen.
   if (AzzeraCreaTuttiXml) AzzeraCreaTuttiXml();
-  const bool intervallo = Finestra && Finestra->RadioButton4.Checked && primo < ultimo;
+  const bool intervallo = qofattstWin::Finestra && qofattstWin::Finestra->RadioButton4.Checked && primo < ultimo;
   std::string elenco;
   for (int32_t n = primo; n <= ultimo; ++n) {
     PassiStampaDoc.LeggiDocumentoStampa(n);
@@ -583,7 +588,8 @@ void CreaXmlDocumenti() {
 }
 
 void CreaCopiaPdf() {
-  if (!Finestra || !Finestra->CheckBox14.Visible || !Finestra->CheckBox14.Checked) return;
+  const TFormFattSt* f = qofattstWin::Finestra;
+  if (!f || !f->CheckBox14.Visible || !f->CheckBox14.Checked) return;
   CreaPdfDocumenti(NomeModelloAttivo(0), 1, 1, false);
 }
 
