@@ -21,9 +21,7 @@ void* CampoDato(R& r, size_t i) { return &r.DatiTestataDoc[i].CampoDato; }
 void* AvvisaVuoto(R& r, size_t i) { return &r.DatiTestataDoc[i].AvvisaDatoVuoto; }
 
 // A reserved line: read and dropped, written empty.
-void LeggiRiservata(R&, const std::string&, bool&) {}
-std::string ScriviRiservata(const R&) { return {}; }
-constexpr RigaRecord<R> Riservata() { return RigaPropria<R>(&LeggiRiservata, &ScriviRiservata); }
+constexpr RigaRecord<R> Riservata() { return RigaVuota<R>(); }
 
 template <auto M>
 constexpr RigaRecord<R> Testo(size_t capacita = 0) {
@@ -131,7 +129,7 @@ static_assert(ContaRighe(kTabella.Righe) == NUM_RIGHE_PARAMETRI_DOC);
 
 // The sink of the writer: reals in the settings files' form (format code 26), texts with their
 // blanks.
-struct ScrittoreParametri {
+struct ScrittoreRigheDoc {
   std::string Testo_;
   void Riga(const std::string& s) { Testo_ += s, Testo_ += "\r\n"; }
   void Testo(const std::string& s) { Riga(TogliCaratteriControllo(s)); }
@@ -163,7 +161,7 @@ bool LeggiFileParametriDocumento(const std::string& percorso, bool& errore) {
 }
 
 bool ScriviFileParametriDocumento(const std::string& percorso, const std::string& etichetta) {
-  ScrittoreParametri w;
+  ScrittoreRigheDoc w;
   ScriviRigheTabella(w, ParametriDocumento, kTabella.Righe);
   try {
     return ScriviFileArchivio(percorso, w.Testo_, etichetta);

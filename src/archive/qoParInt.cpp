@@ -2,9 +2,8 @@
 #include "archive/qoParInt.h"
 #include "common/qoServizi.h"
 
-#include <iterator>
-
-#include "archive/qoParRiga.h"
+#include "archive/qoParLin.h"
+#include "archive/qoRecTab.h"
 #include "common/qoGlobal.h"
 #include "common/qoParFile.h"
 #include "common/qolibPath.h"
@@ -17,23 +16,22 @@ constexpr const char* kNomeIntestatario = "Intestatario.dat";
 // The file itself (not its "Old" copy) was found at the last reading: its save keeps copies.
 bool IntestatarioTrovato = false;
 
-auto& D = OpzioniComuni.DatiIntestatario;
-
-const RigaParametro kRigheIntestatario[] = {
-    RigaTesto(D[0]), RigaTesto(D[1]), RigaTesto(D[2]), RigaTesto(D[3]),
-    RigaTesto(D[4]), RigaTesto(D[5]), RigaTesto(D[6]), RigaTesto(D[7]),
+constexpr RigaRecord<Globali> kRigheIntestatario[] = {
+    RigheSerie<&OpzioniComuni, &RecOpzioniComuni::DatiIntestatario>(0, 7, TipoRiga::TestoPulito),
 };
-static_assert(std::size(kRigheIntestatario) == 8);
+static_assert(ContaRighe(kRigheIntestatario) == 8);
 
 }  // namespace
 
 std::string PercorsoDatiIntestatario() { return UnisciPercorso(Cartelle.CartellaDocumenti, kNomeIntestatario); }
 
 bool CaricaDatiIntestatario() {
-  D = {};
+  OpzioniComuni.DatiIntestatario = {};
   TQorTextFile f;
   if (!ApriParametriLettura(f, IntestatarioTrovato, PercorsoDatiIntestatario(), false)) return false;
-  LeggiRighe(f, kRigheIntestatario, std::size(kRigheIntestatario));
+  LettoreParametri l(f);
+  Globali g;
+  LeggiRigheTabella(l, g, kRigheIntestatario, true);
   f.Close();
   return true;
 }
@@ -42,7 +40,9 @@ bool SalvaDatiIntestatario() {
   const std::string percorso = PercorsoDatiIntestatario();
   TQorTextFile f;
   if (!ApriParametriScrittura(f, IntestatarioTrovato, percorso)) return false;
-  const bool ok = ChiudiParametriScrittura(f, ScriviRighe(f, kRigheIntestatario, std::size(kRigheIntestatario)), percorso);
+  ScrittoreParametri w(f);
+  ScriviRigheTabella(w, Globali{}, kRigheIntestatario);
+  const bool ok = ChiudiParametriScrittura(f, w.Ok, percorso);
   if (ok) IntestatarioTrovato = true;
   return ok;
 }

@@ -106,6 +106,35 @@ bool ScriviRigaSi(TQorTextFile& f, bool valore) { return f.WriteLine(valore ? "1
 bool ScriviRigaNo(TQorTextFile& f, bool valore) { return f.WriteLine(valore ? "0" : "1"); }
 
 // ---------------------------------------------------------------------------------------------
+// Source and sink of the line tables
+
+bool LettoreParametri::Finito() {
+  if (!letta_ && !fine_) {
+    letta_ = f_.ReadLine(riga_);
+    fine_ = !letta_;
+  }
+  return fine_;
+}
+
+std::string LettoreParametri::Testo() {
+  if (Finito()) return "";
+  letta_ = false;
+  return riga_;
+}
+
+int LettoreParametri::Intero() { return LeggiIntero(Testo(), DatiNumericiErrati); }
+
+double LettoreParametri::Reale() { return LeggiNumeroEsponente(Testo(), DatiNumericiErrati); }
+
+void ScrittoreParametri::Riga(const std::string& s) { Ok = f_.WriteLine(s) && Ok; }
+void ScrittoreParametri::Pulito(const std::string& s) { Ok = ScriviRigaTesto(f_, s) && Ok; }
+void ScrittoreParametri::Intero(int n) { Ok = ScriviRigaIntero(f_, n) && Ok; }
+void ScrittoreParametri::Flag(bool b) { Ok = ScriviRigaSi(f_, b) && Ok; }
+void ScrittoreParametri::Reale(double x) { Ok = ScriviRigaReale(f_, x) && Ok; }
+
+void ScrittoreParametri::Testo(const std::string& s) { Riga(TogliCaratteriControllo(s)); }
+
+// ---------------------------------------------------------------------------------------------
 // Working folders
 
 void ImpostaCartelleLavoro(const std::string& server, const std::string& primaNota, const std::string& docDigitali,

@@ -41,6 +41,42 @@ std::string FormattaRigaReale(double valore);
 bool ScriviRigaSi(TQorTextFile& f, bool valore);
 bool ScriviRigaNo(TQorTextFile& f, bool valore);
 
+// The line source and sink of the settings files' line tables (archive/qoRecTab.h), over the
+// readers and writers above: a line past the end of the file is never read (the table's reader
+// stops there, keeping the values of the lines the file lacks); a bad number sets
+// DatiNumericiErrati.
+class LettoreParametri {
+ public:
+  explicit LettoreParametri(TQorTextFile& f) : f_(f) {}
+  std::string Testo();
+  int Intero();
+  double Reale();
+  bool Finito();
+  bool& Errore = DatiNumericiErrati;
+
+ private:
+  TQorTextFile& f_;
+  std::string riga_;
+  bool letta_ = false;  // riga_ holds the next line, read ahead by Finito
+  bool fine_ = false;
+};
+
+// Ok turns false when a write fails.
+class ScrittoreParametri {
+ public:
+  explicit ScrittoreParametri(TQorTextFile& f) : f_(f) {}
+  void Riga(const std::string& s);    // as it stands
+  void Pulito(const std::string& s);  // trimmed and cleaned
+  void Testo(const std::string& s);   // blanks kept, control characters dropped
+  void Intero(int n);
+  void Flag(bool b);
+  void Reale(double x);  // FormattaRigaReale
+  bool Ok = true;
+
+ private:
+  TQorTextFile& f_;
+};
+
 // Working folders (the globals are in common/qoGlobal.h): CartellaServer := server trimmed, copied
 // into CartellaArchivi, CartellaDocumenti, CartellaScadenze, CartellaPnotaMag and CartellaEstC; the
 // other three trimmed; CartellaRegCassa emptied.

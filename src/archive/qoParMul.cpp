@@ -2,11 +2,9 @@
 #include "archive/qoParMul.h"
 #include "common/qoServizi.h"
 
-#include <iterator>
-
 #include "archive/qoDatPwo.h"
 #include "archive/qoParLin.h"
-#include "archive/qoParRiga.h"
+#include "archive/qoRecTab.h"
 #include "archive/qoglFatt.h"
 #include "common/qoGlobal.h"
 #include "common/qoParFile.h"
@@ -22,59 +20,63 @@ constexpr const char* kNomeMulti = "qouMulti.dat";
 // The file itself (not its "Old" copy) was found at the last reading: its save keeps copies.
 bool MultiTrovato = false;
 
-RecParametriMulti& M = ParametriMulti;
+using M = RecParametriMulti;
 
-// Six series names a kind, by the kind's table index.
-#define SERIE(k)                                                                                          \
-  RigaTesto(Bollettari[k].NomiBollettari[0]), RigaTesto(Bollettari[k].NomiBollettari[1]),               \
-      RigaTesto(Bollettari[k].NomiBollettari[2]), RigaTesto(Bollettari[k].NomiBollettari[3]),           \
-      RigaTesto(Bollettari[k].NomiBollettari[4]), RigaTesto(Bollettari[k].NomiBollettari[5])
+// The six series names of a kind, by the kind's table index.
+template <size_t K>
+void* NomeSerie(Globali&, size_t i) {
+  return &Bollettari[K].NomiBollettari[i];
+}
+template <size_t K>
+constexpr RigaRecord<Globali> SerieBollettari() {
+  return RigheAccesso<Globali>(&NomeSerie<K>, 0, NUM_BOLLETTARI - 1, TipoRiga::TestoPulito);
+}
 
-const RigaParametro kRigheMulti[] = {
+constexpr RigaRecord<Globali> kRigheMulti[] = {
     // 1-24: quotes, sales delivery notes, sales invoices, purchase invoices
-    SERIE(0), SERIE(1), SERIE(2), SERIE(3),
-    RigaSi(Utenti.ControlloAccessiMultiOk),       // 25
-    RigaSi(M.RiservatoRiga26),             // 26
-    RigaIntero(M.LargDescrLungaVendite),   // 27
-    RigaSi(M.SpostaDicembre),              // 28
-    RigaSi(M.SpostaAgosto),                // 29
-    RigaIntero(M.GiornoDaDicembre),        // 30
-    RigaIntero(M.GiornoGennaio),           // 31
-    RigaIntero(M.GiornoDaAgosto),          // 32
-    RigaIntero(M.GiornoAAgosto),           // 33
-    RigaIntero(M.GiornoSpostaAgosto),      // 34
-    RigaIntero(M.MeseSpostaAgosto),        // 35
-    RigaTesto(M.AnniSaldiRiportati),       // 36
-    RigaSi(M.RiservatoRiga37),             // 37
+    SerieBollettari<0>(), SerieBollettari<1>(), SerieBollettari<2>(), SerieBollettari<3>(),
+    Riga<&Utenti, &RecUtenti::ControlloAccessiMultiOk>(),                   // 25
+    Riga<&ParametriMulti, &M::RiservatoRiga26>(),                           // 26
+    Riga<&ParametriMulti, &M::LargDescrLungaVendite>(),                     // 27
+    Riga<&ParametriMulti, &M::SpostaDicembre>(),                            // 28
+    Riga<&ParametriMulti, &M::SpostaAgosto>(),                              // 29
+    Riga<&ParametriMulti, &M::GiornoDaDicembre>(),                          // 30
+    Riga<&ParametriMulti, &M::GiornoGennaio>(),                             // 31
+    Riga<&ParametriMulti, &M::GiornoDaAgosto>(),                            // 32
+    Riga<&ParametriMulti, &M::GiornoAAgosto>(),                             // 33
+    Riga<&ParametriMulti, &M::GiornoSpostaAgosto>(),                        // 34
+    Riga<&ParametriMulti, &M::MeseSpostaAgosto>(),                          // 35
+    Riga<&ParametriMulti, &M::AnniSaldiRiportati>(),                        // 36
+    Riga<&ParametriMulti, &M::RiservatoRiga37>(),                           // 37
     // 38-55: purchase delivery notes, supplier orders, customer orders
-    SERIE(4), SERIE(5), SERIE(6),
-    RigaIntero(M.RiepDataAcquisti),        // 56
-    RigaTesto(M.RiepTestoAcquisti),        // 57
-    RigaTesto(M.RiepTesto2Acquisti),       // 58
-    RigaIntero(M.RiepDataVendite),         // 59
-    RigaTesto(M.RiepTestoVendite),         // 60
-    RigaTesto(M.RiepTesto2Vendite),        // 61
-    RigaSi(M.IncassoUnicaRegOk),           // 62
-    RigaSi(M.GiorniEffettivi),             // 63
-    RigaTesto(M.CodiceDittaContab),        // 64
-    RigaTesto(M.CodFiscDittaContab),       // 65
-    RigaTesto(M.PIvaDittaContab),          // 66
-    RigaTesto(M.CodAttivitaContab),        // 67
-    RigaNoMulti(M.ContiCategoriaDOk),      // 68
-    RigaIntero(M.LungMastroContab),        // 69
-    RigaNoMulti(M.EcPerDocumentoOk),       // 70
-    RigaTesto(M.NomiSpeseVendite),         // 71
-    RigaTesto(M.NomiSpeseAcquisti),        // 72
-    RigaIntero(M.LargDescrLungaAcquisti),  // 73
-    RigaSi(M.SegnaMovimentiEcOk),          // 74
+    SerieBollettari<4>(), SerieBollettari<5>(), SerieBollettari<6>(),
+    Riga<&ParametriMulti, &M::RiepDataAcquisti>(),                          // 56
+    Riga<&ParametriMulti, &M::RiepTestoAcquisti>(),                         // 57
+    Riga<&ParametriMulti, &M::RiepTesto2Acquisti>(),                        // 58
+    Riga<&ParametriMulti, &M::RiepDataVendite>(),                           // 59
+    Riga<&ParametriMulti, &M::RiepTestoVendite>(),                          // 60
+    Riga<&ParametriMulti, &M::RiepTesto2Vendite>(),                         // 61
+    Riga<&ParametriMulti, &M::IncassoUnicaRegOk>(),                         // 62
+    Riga<&ParametriMulti, &M::GiorniEffettivi>(),                           // 63
+    Riga<&ParametriMulti, &M::CodiceDittaContab>(),                         // 64
+    Riga<&ParametriMulti, &M::CodFiscDittaContab>(),                        // 65
+    Riga<&ParametriMulti, &M::PIvaDittaContab>(),                           // 66
+    Riga<&ParametriMulti, &M::CodAttivitaContab>(),                         // 67
+    Riga<&ParametriMulti, &M::ContiCategoriaDOk>(TipoRiga::FlagInvertitoNonPositivo), // 68
+    Riga<&ParametriMulti, &M::LungMastroContab>(),                          // 69
+    Riga<&ParametriMulti, &M::EcPerDocumentoOk>(TipoRiga::FlagInvertitoNonPositivo), // 70
+    Riga<&ParametriMulti, &M::NomiSpeseVendite>(),                          // 71
+    Riga<&ParametriMulti, &M::NomiSpeseAcquisti>(),                         // 72
+    Riga<&ParametriMulti, &M::LargDescrLungaAcquisti>(),                    // 73
+    Riga<&ParametriMulti, &M::SegnaMovimentiEcOk>(),                        // 74
 };
-#undef SERIE
-static_assert(std::size(kRigheMulti) == 74);
+static_assert(ContaRighe(kRigheMulti) == 74);
 static_assert(NUM_TABELLE_TIPI_DOC == 7 && NUM_BOLLETTARI == 6);
 
 void ControllaValoriMulti() {
-  M.LargDescrLungaVendite = ValoreEntroLimiti(M.LargDescrLungaVendite, 15, 60);
-  M.LargDescrLungaAcquisti = ValoreEntroLimiti(M.LargDescrLungaAcquisti, 15, 60);
+  RecParametriMulti& m = ParametriMulti;
+  m.LargDescrLungaVendite = ValoreEntroLimiti(m.LargDescrLungaVendite, 15, 60);
+  m.LargDescrLungaAcquisti = ValoreEntroLimiti(m.LargDescrLungaAcquisti, 15, 60);
 }
 
 }  // namespace
@@ -82,7 +84,7 @@ void ControllaValoriMulti() {
 std::string PercorsoParametriMulti() { return UnisciPercorso(Cartelle.CartellaDocumenti, kNomeMulti); }
 
 void AzzeraParametriMulti() {
-  M = RecParametriMulti{};
+  ParametriMulti = RecParametriMulti{};
   AzzeraNomiBollettari();
   Utenti.ControlloAccessiMultiOk = false;
 }
@@ -94,7 +96,9 @@ bool CaricaParametriMulti() {
   const bool letto = ApriParametriLettura(f, MultiTrovato, PercorsoParametriMulti(), false);
   if (letto) {
     DatiNumericiErrati = false;
-    LeggiRighe(f, kRigheMulti, std::size(kRigheMulti));
+    LettoreParametri l(f);
+    Globali g;
+    LeggiRigheTabella(l, g, kRigheMulti, true);
     f.Close();
     SegnalaDatiNumericiErrati(kNomeMulti);
   }
@@ -107,7 +111,9 @@ bool SalvaParametriMulti() {
   const std::string percorso = PercorsoParametriMulti();
   TQorTextFile f;
   if (!ApriParametriScrittura(f, MultiTrovato, percorso)) return false;
-  return ChiudiParametriScrittura(f, ScriviRighe(f, kRigheMulti, std::size(kRigheMulti)), percorso);
+  ScrittoreParametri w(f);
+  ScriviRigheTabella(w, Globali{}, kRigheMulti);
+  return ChiudiParametriScrittura(f, w.Ok, percorso);
 }
 
 void AzzeraStatoParametriMulti() {

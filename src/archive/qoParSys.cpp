@@ -3,10 +3,9 @@
 #include "common/qoServizi.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "archive/qoParLin.h"
-#include "archive/qoParRiga.h"
+#include "archive/qoRecTab.h"
 #include "archive/qoTestDoc.h"
 #include "common/HelpHtml.h"
 #include "common/qoGlobal.h"
@@ -27,198 +26,196 @@ constexpr TColor kColoreRighe2 = 0xFBEFE6;
 bool SysMulTrovato = false;
 
 RecParametriSys& P = ParametriSys;
+using Sys = RecParametriSys;
 
 // "qoSys.dat", line by line.
-const RigaParametro kRigheSys[] = {
-    RigaSi(OpzioniNumeri.MigliaiaConSpazio),              // 1
-    RigaSi(OpzioniNumeri.ArrotondamentoAttivo),           // 2
-    RigaReale(P.IvaDefault),                // 3
-    RigaSi(P.PrezziIvaCompresaOk),          // 4
-    RigaSi(P.CostiIvaCompresaOk),           // 5
-    RigaIntero(P.TaglieColoriFacilitato),   // 6
-    RigaIntero(P.FormatoPrezzi),            // 7
-    RigaIntero(P.FormatoImporti),           // 8
-    RigaIntero(P.FormatoImportiPnota),      // 9
-    RigaIntero(P.FormatoImportiEuro),       // 10
-    RigaIntero(P.FormatoImportiEstC),       // 11
-    RigaIntero(P.FormatoImportiScad),       // 12
-    RigaIntero(P.FormatoQuantita),          // 13
-    RigaIntero(OpzioniComuni.FormatoPercentuali),         // 14
-    RigaSempreFalso(P.RiservatoFlag15),     // 15
-    RigaReale(P.CambioEuroSys),             // 16
-    RigaSi(P.SaldoAvereMenoDareOk),         // 17
-    RigaIntero(P.AggiornaAnagDaEstC),       // 18
-    RigaIntero(P.DimCarattereStampa),       // 19
-    RigaSi(P.GestStampaScontrinoOk),        // 20
-    RigaSi(P.SommaScontiTestataOk),         // 21
-    RigaIntero(P.MaxCaratteriUltFornitore), // 22
-    RigaTesto(P.CodMovIncassi),             // 23
-    RigaTesto(P.CodMovPagamenti),           // 24
-    RigaTesto(P.RiservatoTesto25),          // 25
-    RigaTesto(P.RiservatoTesto26),          // 26
-    RigaSi(P.SegnalaInserAnagOk),           // 27
-    RigaIntero(Rete.NumPostazione, 1, 10),       // 28 then within NumeroPostazioni
-    RigaVuota(),                            // 29
-    RigaVuota(),                            // 30
-    RigaVuota(),                            // 31
-    RigaVuota(),                            // 32
-    RigaVuota(),                            // 33
-    RigaVuota(),                            // 34
-    RigaVuota(),                            // 35
-    RigaTesto(OpzioniComuni.NomeUtentePostazione),        // 36
-    RigaIntero(OpzioniComuni.ConvertiOperazioni),         // 37
-    RigaSi(P.SalvataggioOk),                // 38
-    RigaSi(P.ConfermaSalvataggioOk),        // 39
-    RigaSi(P.OttimizzaSalvataggioOk),       // 40
-    RigaSi(P.SalvaCartella1Ok),             // 41
-    RigaSi(P.SalvaCartella2Ok),             // 42
-    RigaSi(P.SalvaCartella3Ok),             // 43
-    RigaSi(P.SalvaAvvioOk),                 // 44
-    RigaSi(P.SalvaUscitaOk),                // 45
-    RigaSi(P.SalvaOraOk),                   // 46
-    RigaIntero(P.SalvaOra),                 // 47
-    RigaIntero(P.SalvaMinuti),              // 48
-    RigaIntero(P.SalvaOgniGiorni),          // 49
-    RigaIntero(P.Cartella3MensileVal1),     // 50
-    RigaIntero(P.Cartella3MensileVal2),     // 51
-    RigaTesto(Cartelle.CartellaSalva1),              // 52
-    RigaTesto(Cartelle.CartellaSalva2),              // 53
-    RigaTesto(Cartelle.CartellaSalva3),              // 54
-    RigaSi(P.ComandiConversioneOk),         // 55
-    RigaIntero(P.FormatoImportiDoc),        // 56
-    RigaIntero(P.MenuIconeIniziale),        // 57
-    RigaSi(P.AggiornaContoPnotaOk),         // 58
-    RigaTesto(OpzioniComuni.TitoloPreventivi),            // 59
-    RigaSi(OpzioniComuni.DataStampeOk),                   // 60
-    RigaIntero(P.IntegritaOgniGiorni),      // 61
-    RigaSi(P.ControllaIntegritaOk),         // 62
-    RigaIntero(P.FormatoCosti),             // 63
-    RigaReale(P.PercAumentoCosti),          // 64
-    RigaIntero(P.ContoIncassiPagamenti),    // 65
-    RigaSi(P.SegnalaPrezzoCostoOk),         // 66
-    RigaIntero(P.CalcoloProvvigioni),       // 67
-    RigaSi(P.PrioritaCodArticoloOk),        // 68
-    RigaVuota(),                            // 69
-    RigaIntero(P.RaggruppaPrimiCaratteri),  // 70
-    RigaIntero(P.ModelloStampanteFiscale),  // 71
-    RigaIntero(P.RepartoPrincipale, 1, 99), // 72
-    RigaIntero(P.IvaReparti[0]),            // 73
-    RigaIntero(P.IvaReparti[1]),            // 74
-    RigaIntero(P.IvaReparti[2]),            // 75
-    RigaIntero(P.IvaReparti[3]),            // 76
-    RigaSi(P.RepartoVariabileIvaOk),        // 77
-    RigaSi(OpzioniDate.AnnoDueCifre),                   // 78
-    RigaSi(P.NumUtenteCodCliente3Ok),       // 79
-    RigaSi(P.GestImpegnatoOk),              // 80
-    RigaIntero(P.ContoIva),                 // 81
-    RigaTesto(P.CodMovIvaAcquisti),         // 82
-    RigaTesto(P.CodMovIvaVendite),          // 83
-    RigaSi(P.IvaPerCassaOk),                // 84
-    RigaSi(P.ScontrinoCodArticoloOk),       // 85
-    RigaIntero(P.RiservatoIntero86),        // 86
-    RigaSi(P.SegnalaScaricoDifferitaOk),    // 87
-    RigaIntero(P.InizializzaCom1),          // 88
-    RigaSi(P.ProduzioneDisattivaOk),        // 89
-    RigaSi(P.IvaEsenteImponibileOk),        // 90
-    RigaIntero(P.MesiPnotaMag),             // 91
-    RigaNo(OpzioniComuni.ArchiviPersonalizzabiliOk),      // 92
-    RigaSi(P.EsportazioneDocOk),            // 93
-    RigaIntero(P.FormatoPercentualiNeg),    // 94
-    RigaIntero(P.NumDocRiepilogo),          // 95
-    RigaIntero(OpzioniGriglie.AltezzaRigheGriglie),// 96
-    RigaTesto(P.FirmaLettere1),             // 97
-    RigaTesto(P.FirmaLettere2),             // 98
-    RigaTesto(P.FirmaLettere3),             // 99
-    RigaSi(P.ScadenzeInEstrattiOk),         // 100
-    RigaSi(P.IvaOmaggiOk),                  // 101
-    RigaSi(P.Cartella3MensileOk),           // 102
-    RigaSi(P.DistintaBaseDocOk),            // 103
-    RigaSi(P.TaglieColoriCategoriaOk),      // 104
-    RigaColore(P.ColoreRigheGriglia),       // 105
-    RigaIntero(OpzioniGriglie.PassoFontGriglie),// 106
-    RigaColore(P.ColoreRigheGriglia2),      // 107
-    RigaNo(P.SalvaFotoOk),                  // 108
-    RigaSi(P.ImportiCentesimiOk),           // 109
-    RigaSi(P.RiBaNelleScadenze),            // 110
-    RigaSi(ArrotondaImpostaOk),             // 111
-    RigaSi(P.PromozioniOk),                 // 112
-    RigaIntero(P.GestioneCodiciMovimenti),  // 113
-    RigaSi(OpzioniGriglie.ApriFileCreatiOk),// 114
-    RigaSi(P.EsportazioneConadOk),          // 115
-    RigaSi(P.RicercaArticoliMagOk),         // 116
-    RigaIntero(P.MargineSxTabelle, -99, 99),// 117 grid text offset 3 - value
-    RigaSi(P.TabellaPrezziQtaOk),           // 118
-    RigaSi(P.TabellaPrezziUnicaOk),         // 119
-    RigaSi(OpzioniNumeri.OrdinaSoloAlfanumerici),         // 120
-    RigaSi(P.FinestrePrincipaleOk),         // 121
-    RigaNo(P.EvidenziaRigaAttivaOk),        // 122
-    RigaSi(P.CostiUltimiFornitoriOk),       // 123
-    RigaNo(P.DuplicaDistintaOk),            // 124
+constexpr RigaRecord<Globali> kRigheSys[] = {
+    Riga<&OpzioniNumeri, &RecOpzioniNumeri::MigliaiaConSpazio>(),               // 1
+    Riga<&OpzioniNumeri, &RecOpzioniNumeri::ArrotondamentoAttivo>(),            // 2
+    Riga<&ParametriSys, &Sys::IvaDefault>(),                                    // 3
+    Riga<&ParametriSys, &Sys::PrezziIvaCompresaOk>(),                           // 4
+    Riga<&ParametriSys, &Sys::CostiIvaCompresaOk>(),                            // 5
+    Riga<&ParametriSys, &Sys::TaglieColoriFacilitato>(),                        // 6
+    Riga<&ParametriSys, &Sys::FormatoPrezzi>(),                                 // 7
+    Riga<&ParametriSys, &Sys::FormatoImporti>(),                                // 8
+    Riga<&ParametriSys, &Sys::FormatoImportiPnota>(),                           // 9
+    Riga<&ParametriSys, &Sys::FormatoImportiEuro>(),                            // 10
+    Riga<&ParametriSys, &Sys::FormatoImportiEstC>(),                            // 11
+    Riga<&ParametriSys, &Sys::FormatoImportiScad>(),                            // 12
+    Riga<&ParametriSys, &Sys::FormatoQuantita>(),                               // 13
+    Riga<&OpzioniComuni, &RecOpzioniComuni::FormatoPercentuali>(),              // 14
+    RigaRiservata<Globali>(),                                                   // 15 a flag always false
+    Riga<&ParametriSys, &Sys::CambioEuroSys>(),                                 // 16
+    Riga<&ParametriSys, &Sys::SaldoAvereMenoDareOk>(),                          // 17
+    Riga<&ParametriSys, &Sys::AggiornaAnagDaEstC>(),                            // 18
+    Riga<&ParametriSys, &Sys::DimCarattereStampa>(),                            // 19
+    Riga<&ParametriSys, &Sys::GestStampaScontrinoOk>(),                         // 20
+    Riga<&ParametriSys, &Sys::SommaScontiTestataOk>(),                          // 21
+    Riga<&ParametriSys, &Sys::MaxCaratteriUltFornitore>(),                      // 22
+    Riga<&ParametriSys, &Sys::CodMovIncassi>(),                                 // 23
+    Riga<&ParametriSys, &Sys::CodMovPagamenti>(),                               // 24
+    Riga<&ParametriSys, &Sys::RiservatoTesto25>(),                              // 25
+    Riga<&ParametriSys, &Sys::RiservatoTesto26>(),                              // 26
+    Riga<&ParametriSys, &Sys::SegnalaInserAnagOk>(),                            // 27
+    Riga<&Rete, &RecRete::NumPostazione>().Limiti(1, 10),                       // 28 then within NumeroPostazioni
+    RigaVuota<Globali>(),                                                       // 29
+    RigaVuota<Globali>(),                                                       // 30
+    RigaVuota<Globali>(),                                                       // 31
+    RigaVuota<Globali>(),                                                       // 32
+    RigaVuota<Globali>(),                                                       // 33
+    RigaVuota<Globali>(),                                                       // 34
+    RigaVuota<Globali>(),                                                       // 35
+    Riga<&OpzioniComuni, &RecOpzioniComuni::NomeUtentePostazione>(),            // 36
+    Riga<&OpzioniComuni, &RecOpzioniComuni::ConvertiOperazioni>(),              // 37
+    Riga<&ParametriSys, &Sys::SalvataggioOk>(),                                 // 38
+    Riga<&ParametriSys, &Sys::ConfermaSalvataggioOk>(),                         // 39
+    Riga<&ParametriSys, &Sys::OttimizzaSalvataggioOk>(),                        // 40
+    Riga<&ParametriSys, &Sys::SalvaCartella1Ok>(),                              // 41
+    Riga<&ParametriSys, &Sys::SalvaCartella2Ok>(),                              // 42
+    Riga<&ParametriSys, &Sys::SalvaCartella3Ok>(),                              // 43
+    Riga<&ParametriSys, &Sys::SalvaAvvioOk>(),                                  // 44
+    Riga<&ParametriSys, &Sys::SalvaUscitaOk>(),                                 // 45
+    Riga<&ParametriSys, &Sys::SalvaOraOk>(),                                    // 46
+    Riga<&ParametriSys, &Sys::SalvaOra>(),                                      // 47
+    Riga<&ParametriSys, &Sys::SalvaMinuti>(),                                   // 48
+    Riga<&ParametriSys, &Sys::SalvaOgniGiorni>(),                               // 49
+    Riga<&ParametriSys, &Sys::Cartella3MensileVal1>(),                          // 50
+    Riga<&ParametriSys, &Sys::Cartella3MensileVal2>(),                          // 51
+    Riga<&Cartelle, &RecCartelle::CartellaSalva1>(),                            // 52
+    Riga<&Cartelle, &RecCartelle::CartellaSalva2>(),                            // 53
+    Riga<&Cartelle, &RecCartelle::CartellaSalva3>(),                            // 54
+    Riga<&ParametriSys, &Sys::ComandiConversioneOk>(),                          // 55
+    Riga<&ParametriSys, &Sys::FormatoImportiDoc>(),                             // 56
+    Riga<&ParametriSys, &Sys::MenuIconeIniziale>(),                             // 57
+    Riga<&ParametriSys, &Sys::AggiornaContoPnotaOk>(),                          // 58
+    Riga<&OpzioniComuni, &RecOpzioniComuni::TitoloPreventivi>(),                // 59
+    Riga<&OpzioniComuni, &RecOpzioniComuni::DataStampeOk>(),                    // 60
+    Riga<&ParametriSys, &Sys::IntegritaOgniGiorni>(),                           // 61
+    Riga<&ParametriSys, &Sys::ControllaIntegritaOk>(),                          // 62
+    Riga<&ParametriSys, &Sys::FormatoCosti>(),                                  // 63
+    Riga<&ParametriSys, &Sys::PercAumentoCosti>(),                              // 64
+    Riga<&ParametriSys, &Sys::ContoIncassiPagamenti>(),                         // 65
+    Riga<&ParametriSys, &Sys::SegnalaPrezzoCostoOk>(),                          // 66
+    Riga<&ParametriSys, &Sys::CalcoloProvvigioni>(),                            // 67
+    Riga<&ParametriSys, &Sys::PrioritaCodArticoloOk>(),                         // 68
+    RigaVuota<Globali>(),                                                       // 69
+    Riga<&ParametriSys, &Sys::RaggruppaPrimiCaratteri>(),                       // 70
+    Riga<&ParametriSys, &Sys::ModelloStampanteFiscale>(),                       // 71
+    Riga<&ParametriSys, &Sys::RepartoPrincipale>().Limiti(1, 99),               // 72
+    RigheSerie<&ParametriSys, &Sys::IvaReparti>(0, 3, TipoRiga::Intero),        // 73-76
+    Riga<&ParametriSys, &Sys::RepartoVariabileIvaOk>(),                         // 77
+    Riga<&OpzioniDate, &RecOpzioniDate::AnnoDueCifre>(),                        // 78
+    Riga<&ParametriSys, &Sys::NumUtenteCodCliente3Ok>(),                        // 79
+    Riga<&ParametriSys, &Sys::GestImpegnatoOk>(),                               // 80
+    Riga<&ParametriSys, &Sys::ContoIva>(),                                      // 81
+    Riga<&ParametriSys, &Sys::CodMovIvaAcquisti>(),                             // 82
+    Riga<&ParametriSys, &Sys::CodMovIvaVendite>(),                              // 83
+    Riga<&ParametriSys, &Sys::IvaPerCassaOk>(),                                 // 84
+    Riga<&ParametriSys, &Sys::ScontrinoCodArticoloOk>(),                        // 85
+    Riga<&ParametriSys, &Sys::RiservatoIntero86>(),                             // 86
+    Riga<&ParametriSys, &Sys::SegnalaScaricoDifferitaOk>(),                     // 87
+    Riga<&ParametriSys, &Sys::InizializzaCom1>(),                               // 88
+    Riga<&ParametriSys, &Sys::ProduzioneDisattivaOk>(),                         // 89
+    Riga<&ParametriSys, &Sys::IvaEsenteImponibileOk>(),                         // 90
+    Riga<&ParametriSys, &Sys::MesiPnotaMag>(),                                  // 91
+    Riga<&OpzioniComuni, &RecOpzioniComuni::ArchiviPersonalizzabiliOk>(TipoRiga::FlagInvertito),// 92
+    Riga<&ParametriSys, &Sys::EsportazioneDocOk>(),                             // 93
+    Riga<&ParametriSys, &Sys::FormatoPercentualiNeg>(),                         // 94
+    Riga<&ParametriSys, &Sys::NumDocRiepilogo>(),                               // 95
+    Riga<&OpzioniGriglie, &RecOpzioniGriglie::AltezzaRigheGriglie>(),           // 96
+    Riga<&ParametriSys, &Sys::FirmaLettere1>(),                                 // 97
+    Riga<&ParametriSys, &Sys::FirmaLettere2>(),                                 // 98
+    Riga<&ParametriSys, &Sys::FirmaLettere3>(),                                 // 99
+    Riga<&ParametriSys, &Sys::ScadenzeInEstrattiOk>(),                          // 100
+    Riga<&ParametriSys, &Sys::IvaOmaggiOk>(),                                   // 101
+    Riga<&ParametriSys, &Sys::Cartella3MensileOk>(),                            // 102
+    Riga<&ParametriSys, &Sys::DistintaBaseDocOk>(),                             // 103
+    Riga<&ParametriSys, &Sys::TaglieColoriCategoriaOk>(),                       // 104
+    Riga<&ParametriSys, &Sys::ColoreRigheGriglia>(),                            // 105
+    Riga<&OpzioniGriglie, &RecOpzioniGriglie::PassoFontGriglie>(),              // 106
+    Riga<&ParametriSys, &Sys::ColoreRigheGriglia2>(),                           // 107
+    Riga<&ParametriSys, &Sys::SalvaFotoOk>(TipoRiga::FlagInvertito),            // 108
+    Riga<&ParametriSys, &Sys::ImportiCentesimiOk>(),                            // 109
+    Riga<&ParametriSys, &Sys::RiBaNelleScadenze>(),                             // 110
+    Riga<&ArrotondaImpostaOk>(),                                                // 111
+    Riga<&ParametriSys, &Sys::PromozioniOk>(),                                  // 112
+    Riga<&ParametriSys, &Sys::GestioneCodiciMovimenti>(),                       // 113
+    Riga<&OpzioniGriglie, &RecOpzioniGriglie::ApriFileCreatiOk>(),              // 114
+    Riga<&ParametriSys, &Sys::EsportazioneConadOk>(),                           // 115
+    Riga<&ParametriSys, &Sys::RicercaArticoliMagOk>(),                          // 116
+    Riga<&ParametriSys, &Sys::MargineSxTabelle>().Limiti(-99, 99),              // 117 grid text offset 3 - value
+    Riga<&ParametriSys, &Sys::TabellaPrezziQtaOk>(),                            // 118
+    Riga<&ParametriSys, &Sys::TabellaPrezziUnicaOk>(),                          // 119
+    Riga<&OpzioniNumeri, &RecOpzioniNumeri::OrdinaSoloAlfanumerici>(),          // 120
+    Riga<&ParametriSys, &Sys::FinestrePrincipaleOk>(),                          // 121
+    Riga<&ParametriSys, &Sys::EvidenziaRigaAttivaOk>(TipoRiga::FlagInvertito),  // 122
+    Riga<&ParametriSys, &Sys::CostiUltimiFornitoriOk>(),                        // 123
+    Riga<&ParametriSys, &Sys::DuplicaDistintaOk>(TipoRiga::FlagInvertito),      // 124
 };
-static_assert(std::size(kRigheSys) == 124);
+static_assert(ContaRighe(kRigheSys) == 124);
 
 // "qoSysMul.dat": the settings that change the meaning of stored data, the same line types as in
 // "qoSys.dat".
-const RigaParametro kRigheSysMul[] = {
-    RigaSi(OpzioniNumeri.MigliaiaConSpazio),              // 1
-    RigaSi(OpzioniNumeri.ArrotondamentoAttivo),           // 2
-    RigaReale(P.IvaDefault),                // 3
-    RigaSi(P.PrezziIvaCompresaOk),          // 4
-    RigaSi(P.CostiIvaCompresaOk),           // 5
-    RigaIntero(P.TaglieColoriFacilitato),   // 6
-    RigaIntero(P.FormatoPrezzi),            // 7
-    RigaIntero(P.FormatoImporti),           // 8
-    RigaIntero(P.FormatoImportiPnota),      // 9
-    RigaIntero(P.FormatoImportiEuro),       // 10
-    RigaIntero(P.FormatoImportiEstC),       // 11
-    RigaIntero(P.FormatoImportiScad),       // 12
-    RigaIntero(P.FormatoQuantita),          // 13
-    RigaIntero(OpzioniComuni.FormatoPercentuali),         // 14
-    RigaReale(P.CambioEuroSys),             // 15
-    RigaSi(P.SaldoAvereMenoDareOk),         // 16
-    RigaIntero(P.AggiornaAnagDaEstC),       // 17
-    RigaSi(P.SommaScontiTestataOk),         // 18
-    RigaIntero(P.MaxCaratteriUltFornitore), // 19
-    RigaTesto(P.CodMovIncassi),             // 20
-    RigaTesto(P.CodMovPagamenti),           // 21
-    RigaIntero(OpzioniComuni.ConvertiOperazioni),         // 22
-    RigaSi(P.AggiornaContoPnotaOk),         // 23
-    RigaTesto(OpzioniComuni.TitoloPreventivi),            // 24
-    RigaIntero(P.FormatoCosti),             // 25
-    RigaReale(P.PercAumentoCosti),          // 26
-    RigaIntero(P.ContoIncassiPagamenti),    // 27
-    RigaIntero(P.FormatoImportiDoc),        // 28
-    RigaSi(P.SegnalaPrezzoCostoOk),         // 29
-    RigaIntero(P.CalcoloProvvigioni),       // 30
-    RigaIntero(P.RaggruppaPrimiCaratteri),  // 31
-    RigaSi(OpzioniDate.AnnoDueCifre),                   // 32
-    RigaSi(P.NumUtenteCodCliente3Ok),       // 33
-    RigaSi(P.GestImpegnatoOk),              // 34
-    RigaIntero(P.ContoIva),                 // 35
-    RigaTesto(P.CodMovIvaAcquisti),         // 36
-    RigaTesto(P.CodMovIvaVendite),          // 37
-    RigaSi(P.IvaPerCassaOk),                // 38
-    RigaIntero(P.RiservatoIntero86),        // 39
-    RigaSi(P.SegnalaScaricoDifferitaOk),    // 40
-    RigaSi(P.ProduzioneDisattivaOk),        // 41
-    RigaSi(P.IvaEsenteImponibileOk),        // 42
-    RigaSi(P.ScadenzeInEstrattiOk),         // 43
-    RigaSi(P.IvaOmaggiOk),                  // 44
-    RigaIntero(P.FormatoPercentualiNeg),    // 45
-    RigaSi(P.DistintaBaseDocOk),            // 46
-    RigaSi(P.TaglieColoriCategoriaOk),      // 47
-    RigaSi(P.PrioritaCodArticoloOk),        // 48
-    RigaSi(P.RiBaNelleScadenze),            // 49
-    RigaSi(ArrotondaImpostaOk),             // 50
-    RigaSi(P.PromozioniOk),                 // 51
-    RigaIntero(P.GestioneCodiciMovimenti),  // 52
-    RigaSi(P.TabellaPrezziQtaOk),           // 53
-    RigaSi(P.TabellaPrezziUnicaOk),         // 54
-    RigaSi(OpzioniNumeri.OrdinaSoloAlfanumerici),         // 55
-    RigaSi(P.CostiUltimiFornitoriOk),       // 56
-    RigaNo(P.DuplicaDistintaOk),            // 57
+constexpr RigaRecord<Globali> kRigheSysMul[] = {
+    Riga<&OpzioniNumeri, &RecOpzioniNumeri::MigliaiaConSpazio>(),               // 1
+    Riga<&OpzioniNumeri, &RecOpzioniNumeri::ArrotondamentoAttivo>(),            // 2
+    Riga<&ParametriSys, &Sys::IvaDefault>(),                                    // 3
+    Riga<&ParametriSys, &Sys::PrezziIvaCompresaOk>(),                           // 4
+    Riga<&ParametriSys, &Sys::CostiIvaCompresaOk>(),                            // 5
+    Riga<&ParametriSys, &Sys::TaglieColoriFacilitato>(),                        // 6
+    Riga<&ParametriSys, &Sys::FormatoPrezzi>(),                                 // 7
+    Riga<&ParametriSys, &Sys::FormatoImporti>(),                                // 8
+    Riga<&ParametriSys, &Sys::FormatoImportiPnota>(),                           // 9
+    Riga<&ParametriSys, &Sys::FormatoImportiEuro>(),                            // 10
+    Riga<&ParametriSys, &Sys::FormatoImportiEstC>(),                            // 11
+    Riga<&ParametriSys, &Sys::FormatoImportiScad>(),                            // 12
+    Riga<&ParametriSys, &Sys::FormatoQuantita>(),                               // 13
+    Riga<&OpzioniComuni, &RecOpzioniComuni::FormatoPercentuali>(),              // 14
+    Riga<&ParametriSys, &Sys::CambioEuroSys>(),                                 // 15
+    Riga<&ParametriSys, &Sys::SaldoAvereMenoDareOk>(),                          // 16
+    Riga<&ParametriSys, &Sys::AggiornaAnagDaEstC>(),                            // 17
+    Riga<&ParametriSys, &Sys::SommaScontiTestataOk>(),                          // 18
+    Riga<&ParametriSys, &Sys::MaxCaratteriUltFornitore>(),                      // 19
+    Riga<&ParametriSys, &Sys::CodMovIncassi>(),                                 // 20
+    Riga<&ParametriSys, &Sys::CodMovPagamenti>(),                               // 21
+    Riga<&OpzioniComuni, &RecOpzioniComuni::ConvertiOperazioni>(),              // 22
+    Riga<&ParametriSys, &Sys::AggiornaContoPnotaOk>(),                          // 23
+    Riga<&OpzioniComuni, &RecOpzioniComuni::TitoloPreventivi>(),                // 24
+    Riga<&ParametriSys, &Sys::FormatoCosti>(),                                  // 25
+    Riga<&ParametriSys, &Sys::PercAumentoCosti>(),                              // 26
+    Riga<&ParametriSys, &Sys::ContoIncassiPagamenti>(),                         // 27
+    Riga<&ParametriSys, &Sys::FormatoImportiDoc>(),                             // 28
+    Riga<&ParametriSys, &Sys::SegnalaPrezzoCostoOk>(),                          // 29
+    Riga<&ParametriSys, &Sys::CalcoloProvvigioni>(),                            // 30
+    Riga<&ParametriSys, &Sys::RaggruppaPrimiCaratteri>(),                       // 31
+    Riga<&OpzioniDate, &RecOpzioniDate::AnnoDueCifre>(),                        // 32
+    Riga<&ParametriSys, &Sys::NumUtenteCodCliente3Ok>(),                        // 33
+    Riga<&ParametriSys, &Sys::GestImpegnatoOk>(),                               // 34
+    Riga<&ParametriSys, &Sys::ContoIva>(),                                      // 35
+    Riga<&ParametriSys, &Sys::CodMovIvaAcquisti>(),                             // 36
+    Riga<&ParametriSys, &Sys::CodMovIvaVendite>(),                              // 37
+    Riga<&ParametriSys, &Sys::IvaPerCassaOk>(),                                 // 38
+    Riga<&ParametriSys, &Sys::RiservatoIntero86>(),                             // 39
+    Riga<&ParametriSys, &Sys::SegnalaScaricoDifferitaOk>(),                     // 40
+    Riga<&ParametriSys, &Sys::ProduzioneDisattivaOk>(),                         // 41
+    Riga<&ParametriSys, &Sys::IvaEsenteImponibileOk>(),                         // 42
+    Riga<&ParametriSys, &Sys::ScadenzeInEstrattiOk>(),                          // 43
+    Riga<&ParametriSys, &Sys::IvaOmaggiOk>(),                                   // 44
+    Riga<&ParametriSys, &Sys::FormatoPercentualiNeg>(),                         // 45
+    Riga<&ParametriSys, &Sys::DistintaBaseDocOk>(),                             // 46
+    Riga<&ParametriSys, &Sys::TaglieColoriCategoriaOk>(),                       // 47
+    Riga<&ParametriSys, &Sys::PrioritaCodArticoloOk>(),                         // 48
+    Riga<&ParametriSys, &Sys::RiBaNelleScadenze>(),                             // 49
+    Riga<&ArrotondaImpostaOk>(),                                                // 50
+    Riga<&ParametriSys, &Sys::PromozioniOk>(),                                  // 51
+    Riga<&ParametriSys, &Sys::GestioneCodiciMovimenti>(),                       // 52
+    Riga<&ParametriSys, &Sys::TabellaPrezziQtaOk>(),                            // 53
+    Riga<&ParametriSys, &Sys::TabellaPrezziUnicaOk>(),                          // 54
+    Riga<&OpzioniNumeri, &RecOpzioniNumeri::OrdinaSoloAlfanumerici>(),          // 55
+    Riga<&ParametriSys, &Sys::CostiUltimiFornitoriOk>(),                        // 56
+    Riga<&ParametriSys, &Sys::DuplicaDistintaOk>(TipoRiga::FlagInvertito),      // 57
 };
-static_assert(std::size(kRigheSysMul) == 57);
+static_assert(ContaRighe(kRigheSysMul) == 57);
 
 // The rules a read value must obey; they hold for the defaults as well.
 void ControllaValoriSys() {
@@ -294,7 +291,9 @@ bool CaricaParametriSys(const std::string& nome) {
   OpzioniComuni.CopieParametriOk = trovato;
   if (letto) {
     DatiNumericiErrati = false;
-    LeggiRighe(f, kRigheSys, std::size(kRigheSys));
+    LettoreParametri l(f);
+    Globali g;
+    LeggiRigheTabella(l, g, kRigheSys, true);
     f.Close();
     if (predefinito) SegnalaDatiNumericiErrati(kNomeSys);
   }
@@ -320,7 +319,11 @@ bool SalvaParametriSys() {
   const std::string percorso = PercorsoParametriSys();
   TQorTextFile f;
   bool ok = ApriParametriScrittura(f, OpzioniComuni.CopieParametriOk, percorso);
-  if (ok) ok = ChiudiParametriScrittura(f, ScriviRighe(f, kRigheSys, std::size(kRigheSys)), percorso);
+  if (ok) {
+    ScrittoreParametri w(f);
+    ScriviRigheTabella(w, Globali{}, kRigheSys);
+    ok = ChiudiParametriScrittura(f, w.Ok, percorso);
+  }
   SalvaCartelleLavoro();
   if (Rete.MultiUtenteOk) SalvaParametriSysMul();
   return ok;
@@ -332,7 +335,9 @@ bool CaricaParametriSysMul() {
   TQorTextFile f;
   if (!ApriParametriLettura(f, SysMulTrovato, PercorsoParametriSysMul(), false)) return false;
   DatiNumericiErrati = false;
-  LeggiRighe(f, kRigheSysMul, std::size(kRigheSysMul));
+  LettoreParametri l(f);
+  Globali g;
+  LeggiRigheTabella(l, g, kRigheSysMul, true);
   f.Close();
   SegnalaDatiNumericiErrati(kNomeSysMul);
   return true;
@@ -343,7 +348,9 @@ bool SalvaParametriSysMul() {
   const std::string percorso = PercorsoParametriSysMul();
   TQorTextFile f;
   if (!ApriParametriScrittura(f, SysMulTrovato, percorso)) return false;
-  return ChiudiParametriScrittura(f, ScriviRighe(f, kRigheSysMul, std::size(kRigheSysMul)), percorso);
+  ScrittoreParametri w(f);
+  ScriviRigheTabella(w, Globali{}, kRigheSysMul);
+  return ChiudiParametriScrittura(f, w.Ok, percorso);
 }
 
 void AzzeraStatoParametriSys() {

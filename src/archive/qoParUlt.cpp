@@ -129,10 +129,8 @@ bool CaricaParametriUltima(const std::string& nomeFile) {
     // Each reader leaves its value alone at the end of the file, so a short file keeps the
     // defaults of the lines it lacks and a longer one is read only up to its last known line.
     LeggiRigaIntero(f, versione);
-    LeggiRighe(f, RigheUltimaA, NumRigheUltimaA);
-    LeggiRigaCarattere(f, UltPnot.PnotTipoConto);
-    LeggiRighe(f, RigheUltimaB, NumRigheUltimaB);
-    LeggiRighe(f, RigheUltimaC, NumRigheUltimaC);
+    LettoreParametri l(f);
+    LeggiRigheUltima(l);
     f.Close();
 
     UltRicer.RicerUnFornitoreOk = true;
@@ -156,10 +154,8 @@ bool SalvaParametriUltima() {
   const std::string percorso = PercorsoParametriUltima();
   TQorTextFile f;
   if (!ApriParametriScrittura(f, ParametriUltimaTrovatiOk, percorso)) return false;
-  bool ok = ScriviRigaIntero(f, VERSIONE_ULTIMA);
-  ok = ScriviRighe(f, RigheUltimaA, NumRigheUltimaA) && ok;
-  ok = ScriviRigaCarattere(f, UltPnot.PnotTipoConto) && ok;
-  ok = ScriviRighe(f, RigheUltimaB, NumRigheUltimaB) && ok;
-  ok = ScriviRighe(f, RigheUltimaC, NumRigheUltimaC) && ok;
-  return ChiudiParametriScrittura(f, ok, percorso);
+  ScrittoreParametri w(f);
+  w.Intero(VERSIONE_ULTIMA);
+  ScriviRigheUltima(w);
+  return ChiudiParametriScrittura(f, w.Ok, percorso);
 }

@@ -11,11 +11,13 @@
 //
 // Line files (RigaRecord): one value per line in file order: flag, inverted flag, integer (with an
 // optional range or rule), real, text (written cleaned or only without control characters),
-// reserved line, or a line with reading and writing of its own. The reader and the writer take a
-// line source and sink (the archive units' LettoreRighe and ScrittoreRighe), so the table knows no
-// file and no number format.
+// reserved or empty line, or a line with reading and writing of its own. The reader and the writer
+// take a line source and sink (the archive units' LettoreRighe and ScrittoreRighe, the settings
+// files' LettoreParametri and ScrittoreParametri), so the table knows no file and no number format.
 //
-// Members are named by member pointers: `Campo<&RecTestataDoc::GiornoDoc>(313)`.
+// Members are named by member pointers: `Campo<&RecTestataDoc::GiornoDoc>(313)`; the settings
+// files, whose lines hold program-wide variables, name a variable and its member:
+// `Riga<&ParametriSys, &RecParametriSys::IvaDefault>()`.
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -75,7 +77,38 @@ struct Membro<M1, M2> {
   }
 };
 
+// A program-wide variable, or a member of one (element i of an array): the lines of the settings
+// files name such variables, not the members of one record. Their tables fill Globali, which
+// holds nothing: Membro<&ParametriSys, &RecParametriSys::IvaDefault>.
+struct Globali {};
+template <class T, T* G>
+struct Membro<G> {
+  using Record = Globali;
+  using Valore = typename Serie_<T>::Valore;
+  static constexpr size_t Elementi = Serie_<T>::Elementi;
+  static void* Punta(Globali&, size_t i) {
+    if constexpr (Elementi > 1)
+      return &(*G)[i];
+    else
+      return G;
+  }
+};
+template <class S, S* G, class T, T S::*M>
+struct Membro<G, M> {
+  using Record = Globali;
+  using Valore = typename Serie_<T>::Valore;
+  static constexpr size_t Elementi = Serie_<T>::Elementi;
+  static void* Punta(Globali&, size_t i) {
+    if constexpr (Elementi > 1)
+      return &(G->*M)[i];
+    else
+      return &(G->*M);
+  }
+};
+
 }  // namespace qorec
+
+using qorec::Globali;
 
 // ---------------------------------------------------------------------------------------------
 // Fixed binary records
@@ -246,11 +279,14 @@ void ScriviRecordTabella(const R& r, TRecBuf& b, const CampoRecord<R> (&t)[N]) {
 enum class TipoRiga : uint8_t {
   Flag,           // "1"/"0"; above 0 is true
   FlagInvertito,  // "0" for true, "1" for false; only 0 reads true
+  FlagInvertitoNonPositivo,  // written as FlagInvertito; 0 or less reads true
   Intero,
+  InteroSenzaSegno,  // an unsigned 32-bit member (a colour) kept as the signed integer the file holds
   Reale,          // written in the file's real form
   Testo,          // written without control characters, blanks kept; read whole
   TestoPulito,    // written trimmed and cleaned; read whole
   Riservato,      // read and ignored; written "0"
+  Vuota,          // read and ignored; written empty
   Proprio,        // the entry's own reading and writing
   ProprioElemento,  // element i of a series read and written by the entry's own pair
 };
@@ -295,6 +331,7 @@ template <class T>
 constexpr TipoRiga TipoRigaDi() {
   if constexpr (std::is_same_v<T, bool>) return TipoRiga::Flag;
   else if constexpr (std::is_same_v<T, int32_t>) return TipoRiga::Intero;
+  else if constexpr (std::is_same_v<T, uint32_t>) return TipoRiga::InteroSenzaSegno;
   else if constexpr (std::is_same_v<T, double>) return TipoRiga::Reale;
   else if constexpr (std::is_same_v<T, std::string>) return TipoRiga::TestoPulito;
   else static_assert(!sizeof(T), "tipo di riga non memorizzabile");
@@ -334,6 +371,10 @@ constexpr RigaRecord<C> RigaRiservata() {
   return {TipoRiga::Riservato};
 }
 template <class C>
+constexpr RigaRecord<C> RigaVuota() {
+  return {TipoRiga::Vuota};
+}
+template <class C>
 constexpr RigaRecord<C> RigaPropria(void (*leggi)(C&, const std::string&, bool&), std::string (*scrivi)(const C&)) {
   RigaRecord<C> r{TipoRiga::Proprio};
   r.LeggiProprio = leggi;
@@ -352,11 +393,18 @@ constexpr RigaRecord<C> RigheProprie(void (*leggi)(C&, size_t, const std::string
   return r;
 }
 
+namespace qorec {
+// Kinds that are one line whatever their entry says.
+constexpr bool Riga1(TipoRiga t) {
+  return t == TipoRiga::Riservato || t == TipoRiga::Vuota || t == TipoRiga::Proprio;
+}
+}  // namespace qorec
+
 // Number of lines a table describes.
 template <class C, size_t N>
 constexpr size_t ContaRighe(const RigaRecord<C> (&t)[N]) {
   size_t n = 0;
-  for (const RigaRecord<C>& r : t) n += r.Tipo == TipoRiga::Riservato || r.Tipo == TipoRiga::Proprio ? 1 : r.Righe;
+  for (const RigaRecord<C>& r : t) n += qorec::Riga1(r.Tipo) ? 1 : r.Righe;
   return n;
 }
 
@@ -369,6 +417,10 @@ void LeggiRigheTabella(L& l, C& c, const RigaRecord<C> (&t)[N], bool intatteOltr
     if (intatteOltreLaFine && l.Finito()) return;
     if (r.Tipo == TipoRiga::Riservato) {
       l.Intero();
+      continue;
+    }
+    if (r.Tipo == TipoRiga::Vuota) {
+      l.Testo();
       continue;
     }
     if (r.Tipo == TipoRiga::Proprio) {
@@ -385,6 +437,8 @@ void LeggiRigheTabella(L& l, C& c, const RigaRecord<C> (&t)[N], bool intatteOltr
       switch (r.Tipo) {
         case TipoRiga::Flag: *static_cast<bool*>(p) = l.Intero() > 0; break;
         case TipoRiga::FlagInvertito: *static_cast<bool*>(p) = l.Intero() == 0; break;
+        case TipoRiga::FlagInvertitoNonPositivo: *static_cast<bool*>(p) = l.Intero() <= 0; break;
+        case TipoRiga::InteroSenzaSegno: *static_cast<uint32_t*>(p) = static_cast<uint32_t>(l.Intero()); break;
         case TipoRiga::Intero: {
           int v = l.Intero();
           if (r.Limitato) v = v < r.Minimo ? r.Minimo : (v > r.Massimo ? r.Massimo : v);
@@ -401,6 +455,7 @@ void LeggiRigheTabella(L& l, C& c, const RigaRecord<C> (&t)[N], bool intatteOltr
           break;
         }
         case TipoRiga::Riservato:
+        case TipoRiga::Vuota:
         case TipoRiga::Proprio:
         case TipoRiga::ProprioElemento: break;
       }
@@ -417,6 +472,10 @@ void ScriviRigheTabella(W& w, const C& c, const RigaRecord<C> (&t)[N]) {
       w.Intero(0);
       continue;
     }
+    if (r.Tipo == TipoRiga::Vuota) {
+      w.Riga("");
+      continue;
+    }
     if (r.Tipo == TipoRiga::Proprio) {
       w.Riga(r.ScriviProprio(c));
       continue;
@@ -429,12 +488,15 @@ void ScriviRigheTabella(W& w, const C& c, const RigaRecord<C> (&t)[N]) {
       const void* p = r.Punta(m, r.Primo + k);
       switch (r.Tipo) {
         case TipoRiga::Flag: w.Flag(*static_cast<const bool*>(p)); break;
-        case TipoRiga::FlagInvertito: w.Flag(!*static_cast<const bool*>(p)); break;
+        case TipoRiga::FlagInvertito:
+        case TipoRiga::FlagInvertitoNonPositivo: w.Flag(!*static_cast<const bool*>(p)); break;
         case TipoRiga::Intero: w.Intero(*static_cast<const int32_t*>(p)); break;
+        case TipoRiga::InteroSenzaSegno: w.Intero(static_cast<int32_t>(*static_cast<const uint32_t*>(p))); break;
         case TipoRiga::Reale: w.Reale(*static_cast<const double*>(p)); break;
         case TipoRiga::Testo: w.Testo(*static_cast<const std::string*>(p)); break;
         case TipoRiga::TestoPulito: w.Pulito(*static_cast<const std::string*>(p)); break;
         case TipoRiga::Riservato:
+        case TipoRiga::Vuota:
         case TipoRiga::Proprio:
         case TipoRiga::ProprioElemento: break;
       }

@@ -180,4 +180,53 @@ TEST(RecTab, LineTablesReadWhatTheyWrite) {
   EXPECT_TRUE(c.Invertito) << "an empty inverted flag reads true";
 }
 
+// Settings files name program-wide variables and their members.
+struct Impostazioni {
+  bool Negato = false;
+  uint32_t Colore = 0;
+  std::array<std::string, 3> Testi;
+};
+Impostazioni ImpostazioniProva;
+int32_t NumeroProva = 0;
+constexpr RigaRecord<Globali> kGlobali[] = {
+    Riga<&ImpostazioniProva, &Impostazioni::Negato>(TipoRiga::FlagInvertitoNonPositivo),
+    Riga<&ImpostazioniProva, &Impostazioni::Colore>(),
+    RigaVuota<Globali>(),
+    Riga<&NumeroProva>().Limiti(-5, 5),
+    RigheSerie<&ImpostazioniProva, &Impostazioni::Testi>(0, 2, TipoRiga::TestoPulito),
+};
+static_assert(ContaRighe(kGlobali) == 7);
+
+TEST(RecTab, ProgramWideVariablesAndTheirKinds) {
+  ImpostazioniProva = {true, 0xFBEFE6u, {"a", "b", "c"}};
+  NumeroProva = -3;
+  Scrittore s;
+  ScriviRigheTabella(s, Globali{}, kGlobali);
+  EXPECT_EQ(s.righe, (std::vector<std::string>{"0", std::to_string(0xFBEFE6), "", "-3", "[a]", "[b]", "[c]"}));
+
+  const struct {
+    std::string negato, colore;
+    bool attesoNegato;
+    uint32_t attesoColore;
+  } casi[] = {
+      {"0", "16777215", true, 0xFFFFFFu},
+      {"-1", "-1", true, 0xFFFFFFFFu},  // a colour the file holds negative keeps its bits
+      {"1", "10", false, 10u},
+      {"7", "0", false, 0u},
+  };
+  for (const auto& k : casi) {
+    ImpostazioniProva = {};
+    NumeroProva = 0;
+    Righe r;
+    r.righe = {k.negato, k.colore, "non un numero", "99", "x", "y", "z"};
+    Globali g;
+    LeggiRigheTabella(r, g, kGlobali, true);
+    EXPECT_EQ(ImpostazioniProva.Negato, k.attesoNegato) << k.negato;
+    EXPECT_EQ(ImpostazioniProva.Colore, k.attesoColore) << k.colore;
+    EXPECT_FALSE(r.Errore) << "the empty line is not a number line";
+    EXPECT_EQ(NumeroProva, 5);
+    EXPECT_EQ(ImpostazioniProva.Testi, (std::array<std::string, 3>{"x", "y", "z"}));
+  }
+}
+
 }  // namespace
