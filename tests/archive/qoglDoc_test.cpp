@@ -692,70 +692,6 @@ TEST_F(DocFileTest, SaveThatCannotWriteTheMainSetSaysSoAndLeavesTheTwinAlone) {
 // Kills, a full disk, huge last numbers, several damaged files at once
 
 #include <sys/mount.h>
-#include <sys/ptrace.h>
-#include <sys/syscall.h>
-#include <sys/user.h>
-
-namespace {
-
-// Runs corpo in a child traced by this process and kills it (SIGKILL) when it enters its n-th
-// system call that changes a file (write, truncate, rename, unlink, sync): the calls before it are
-// done, that one and the rest are not. True when it was killed there; false when corpo ended
-// first, having made fewer such calls.
-bool UccidiAllaChiamata(const std::function<int()>& corpo, int n) {
-#if defined(__x86_64__)
-  std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-    raise(SIGSTOP);
-    int rc = 99;
-    try {
-      rc = corpo();
-    } catch (...) {
-    }
-    _exit(rc);
-  }
-  int st = 0;
-  if (pid < 0 || waitpid(pid, &st, 0) != pid) return false;
-  ptrace(PTRACE_SETOPTIONS, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL));
-  int contate = 0, segnale = 0;
-  bool entrata = true;
-  for (;;) {
-    ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(segnale)));
-    segnale = 0;
-    if (waitpid(pid, &st, 0) != pid || WIFEXITED(st) || WIFSIGNALED(st)) return false;
-    if (!WIFSTOPPED(st)) continue;
-    if (WSTOPSIG(st) != (SIGTRAP | 0x80)) {
-      segnale = WSTOPSIG(st) == SIGSTOP ? 0 : WSTOPSIG(st);
-      continue;
-    }
-    if (entrata) {
-      user_regs_struct r{};
-      ptrace(PTRACE_GETREGS, pid, nullptr, &r);
-      switch (static_cast<long>(r.orig_rax)) {
-        case SYS_write: case SYS_pwrite64: case SYS_writev: case SYS_pwritev: case SYS_ftruncate:
-        case SYS_rename: case SYS_renameat: case SYS_renameat2: case SYS_unlink: case SYS_unlinkat:
-        case SYS_fsync: case SYS_fdatasync:
-          if (++contate == n) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &st, 0);
-            return true;
-          }
-          break;
-        default: break;
-      }
-    }
-    entrata = !entrata;
-  }
-#else
-  (void)corpo;
-  (void)n;
-  return false;
-#endif
-}
-
-}  // namespace
 
 namespace {
 
@@ -842,7 +778,7 @@ TEST_F(DocKillTest, ASaveKilledAtAnyWriteLeavesTheWholeOldOrTheWholeNewDocument)
         versoNuovo ? Imposta("VECCHIO", "V", 3) : Imposta("NUOVO", "N", 9);
         ASSERT_TRUE(SalvaDocumento(false));
       }
-      const bool ucciso = UccidiAllaChiamata(
+      const bool ucciso = qortest::UccidiAllaChiamata(
           [&] {
             DocAttivo.NumDocAttivo = 1;
             if (!LeggiDocumento()) return 3;
@@ -877,7 +813,7 @@ TEST_F(DocKillTest, ASaveKilledAtAnyWriteLeavesTheWholeOldOrTheWholeNewDocument)
 
   // A new document killed at any write: its number is free (and takes the next save) or whole.
   for (int n = 1; n <= 200; ++n) {
-    const bool ucciso = UccidiAllaChiamata(
+    const bool ucciso = qortest::UccidiAllaChiamata(
         [&] {
           DocAttivo.NumDocAttivo = 3;
           AzzeraChiave();

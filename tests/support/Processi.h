@@ -18,5 +18,10 @@ int EsitoInFiglio(const std::function<int()>& corpo);
 // In a child: files may not grow beyond `byte` (a full disk), and the write that would fails
 // instead of killing the process.
 void LimitaDimensioneFile(int64_t byte);
+// Runs corpo in a child traced by this process and kills it (SIGKILL) when it enters its n-th
+// system call that changes a file (write, truncate, rename, link, unlink, sync): the calls before it are
+// done, that one and the rest are not. True when it was killed there; false when corpo ended
+// first, having made fewer such calls (and always off x86-64).
+bool UccidiAllaChiamata(const std::function<int()>& corpo, int n);
 
 }  // namespace qortest
