@@ -9,6 +9,7 @@
 #include <string>
 
 struct RecArchivio;
+struct ELEM;
 
 // The internal letters editor on a file (the element window hands it the element's e-mail value).
 extern Servizio<void(const std::string& testo)> ApriEditorLettere;
@@ -26,3 +27,11 @@ extern Servizio<void(int tipo, int modo)> ApriImportaDocumenti;
 extern Servizio<bool(bool batch)> ApriDocumentoXml;
 // The print window starts a batch: the e-invoice window's automatic mode of the batch before ends.
 extern Servizio<void()> AzzeraCreaTuttiXml;
+
+// "Gestore di Posta Elettronica" prefilled: attachments are "|"-separated paths; with caricaTesti
+// the subject and body come from the document kind's e-mail texts; altriSeguono shows the button
+// that goes on with the next document. True when the e-mail was sent.
+extern Servizio<bool(const std::string& a, const std::string& cc, const std::string& oggetto,
+                     const std::string& testo, const std::string& allegati, bool caricaTesti, bool altriSeguono,
+                     ELEM* elemento, RecArchivio* archivio)>
+    ApriEmail;

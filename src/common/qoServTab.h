@@ -9,6 +9,10 @@
 // starts as vecchio; when modificabile is set and the user confirms, codice is the built code.
 // Registered by the due-date windows; unset, the table window hides "Scadenze".
 extern Servizio<void(const std::string& vecchio, bool modificabile, std::string& codice)> CreaCodiceScadenza;
+// The due-date card "Scadenze" on the loaded current register: modo 0 edits ("Salva"), 1 browses
+// ("Avanti"); convertiImporti offers the amount conversion; paginaGuida is its help page.
+// Registered by the due-date windows; unset, "Visualizza" says the function is not available.
+extern Servizio<void(int modo, bool convertiImporti, const std::string& paginaGuida)> ApriScadenze;
 
 // The category-name editor for category kind 0 to 6 ("Personalizza Categorie"). Registered by the
 // categories window; unset, nothing happens.

@@ -25,6 +25,7 @@
 
 RecStatoTabella StatoTabella;
 Servizio<void(const std::string&, bool, std::string&)> CreaCodiceScadenza{"CreaCodiceScadenza"};
+Servizio<void(int, bool, const std::string&)> ApriScadenze{"ApriScadenze"};
 Servizio<void(int)> ApriCategorie{"ApriCategorie"};
 
 namespace qoTabell {
