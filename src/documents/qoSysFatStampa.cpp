@@ -2,8 +2,6 @@
 
 #include "common/qoGlobal.h"
 #include "common/qoNonDisp.h"
-#include "common/qolibPath.h"
-#include "platform/ui/Dialogs.h"
 
 RecServiziStampaDoc ServiziStampaDoc;
 
@@ -15,15 +13,8 @@ void CaricaNomiCampiModello(const std::string& nomeModello, const std::string& e
 
 std::string ScegliModelloStampa(bool anteprima, const std::string& nomeAttuale, const std::string& numeroModulo) {
   if (ServiziStampaDoc.ScegliModelloStampa) return ServiziStampaDoc.ScegliModelloStampa(anteprima, nomeAttuale, numeroModulo);
-  // Without the layout chooser: the layout files of the documents folder in a file dialog.
-  TOpenDialog d;
-  d.Title = "Modulo " + numeroModulo;
-  d.Filter = "Modulo|*.Pdp";
-  d.DefaultExt = "Pdp";
-  d.InitialDir = RisolviCartella(Cartelle.CartellaDocumenti);
-  d.FileName = nomeAttuale;
-  if (!d.Execute() || d.FileName.empty()) return nomeAttuale;
-  return EstraiNomeBase(d.FileName);
+  FunzioneNonDisponibile();
+  return nomeAttuale;
 }
 
 bool ApriModificaModello(const std::string& nomeModello, const std::string& estensione, int tipoModello, int x,

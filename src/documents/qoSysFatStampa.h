@@ -4,7 +4,7 @@
 // document. The printing subsystem fills ServiziStampaDoc at start-up; tests fill it with fakes.
 // The routines below call the registered service, or do without it:
 //   CaricaNomiCampiModello  nothing (the captions stay as they are)
-//   ScegliModelloStampa     a file dialog for "*.Pdp" in the documents folder
+//   ScegliModelloStampa     "Funzione non ancora disponibile", the current name
 //   ApriModificaModello     "Funzione non ancora disponibile", false
 //   StampaDocumentoNumero   "Funzione non ancora disponibile"
 // The archive parameters window calls ApriStampaEtichette and ApriStampaModulo straight through
@@ -36,7 +36,7 @@ extern RecServiziStampaDoc ServiziStampaDoc;
 // captions into DidascaliaDato of ParametriDocumento, as 20-character texts.
 void CaricaNomiCampiModello(const std::string& nomeModello, const std::string& estensione);
 // Lets the user choose a layout file: with the layout chooser when anteprima is set, else a file
-// dialog for "*.Pdp". Returns the chosen name (without folder or extension), or nomeAttuale when
+// dialog for the layout files. Returns the chosen name (without folder or extension), or nomeAttuale when
 // nothing was chosen. numeroModulo is the slot's number as text ("1" to "6").
 std::string ScegliModelloStampa(bool anteprima, const std::string& nomeAttuale, const std::string& numeroModulo);
 // Opens the layout editor on the layout for the current kind (a document layout unless tipoModello

@@ -46,6 +46,7 @@
 #include "shell/qoVisLog.h"
 #include "shell/qoinizia.h"
 #include "printing/qoAntpSt.h"
+#include "printing/qoLegPdp.h"
 #include "printing/qofattst.h"
 #include "documents/qoCancDc.h"
 #include "warehouse/qoCanPnM.h"
@@ -81,6 +82,7 @@ void RegistraServiziAvvio() {
   // The document windows read a layout's data-field captions through the printing services.
   RegistraServiziModello();
   RegistraServiziModPdP();
+  RegistraServiziLegPdp();
   // The detail window's print step opens the print window on its document.
   RegistraServiziFattSt();
   RegistraServiziDocXml();

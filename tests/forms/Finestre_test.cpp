@@ -81,6 +81,7 @@
 #include "masterdata/qoTab_D_MForm.h"
 #include "masterdata/qoinseriForm.h"
 #include "printing/qoAntpStForm.h"
+#include "printing/qoLegPdpForm.h"
 #include "printing/qoModPdPForm.h"
 #include "printing/qoScAllineamForm.h"
 #include "printing/qoScTipoForm.h"
@@ -169,6 +170,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormInvDat),
     FINESTRA(TFormLegTot),
     FINESTRA(TFormLeggiNomeLink),
+    FINESTRA(TFormLeggiPdp),
     FINESTRA(TFormLeggiStr),
     FINESTRA(TFormLiPers),
     FINESTRA(TFormListSc),
