@@ -104,6 +104,7 @@
 #include "shell/qoSysAziForm.h"
 #include "shell/qoVisLogForm.h"
 #include "warehouse/qoCanPnMForm.h"
+#include "warehouse/qoPnMInvForm.h"
 #include "warehouse/qoPnotaMForm.h"
 
 namespace Finestre_test {
@@ -182,6 +183,9 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormNumFat),
     FINESTRA(TFormPassWord),
     FINESTRA(TFormPnMLis),
+    FINESTRA(TFormPnMInv),
+    FINESTRA(TFormPnMqIv),
+    FINESTRA(TFormRialMag),
     FINESTRA(TFormRicer),
     FINESTRA(TFormRsLiPe),
     FINESTRA(TFormSavPer),
