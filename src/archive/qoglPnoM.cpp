@@ -492,3 +492,44 @@ bool SommaQuantitaArticoli(int anno, SommeArticoli& somme) {
   tabella.Versa(somme);
   return true;
 }
+
+bool AccodaMovimentiMag(std::vector<RecMovMag>& movimenti) {
+  if (movimenti.empty()) return true;
+  TQorFile& f = StatoPnotaMag.File;
+  const int64_t byte = f.SizeBytes();
+  if (byte < 0) throw EInOutError(ioFileNotOpen);
+  const std::string percorso = f.Path();
+  TFileAside copia;
+  if (!copia.Create(percorso)) return false;
+  int64_t record = byte / DIM_MOV_MAG;
+  std::vector<char> buf;
+  if (record == 0) {
+    TRecBuf b(DIM_MOV_MAG);
+    ScriviMovimentoRecord(RecMovMag{}, b);
+    if (!copia.Write(b.Data(), DIM_MOV_MAG)) return false;
+    record = 1;
+  } else {
+    // The whole records as they are, in large blocks.
+    constexpr int64_t kBlocco = 4096;
+    buf.resize(static_cast<size_t>(kBlocco) * DIM_MOV_MAG);
+    for (int64_t da = 0; da < record; da += kBlocco) {
+      const int64_t n = std::min(kBlocco, record - da);
+      f.CheckedReadAt(da, buf.data(), n);
+      if (!copia.Write(buf.data(), static_cast<size_t>(n) * DIM_MOV_MAG)) return false;
+    }
+  }
+  std::string nuovi;
+  nuovi.reserve(movimenti.size() * DIM_MOV_MAG);
+  TRecBuf b(DIM_MOV_MAG);
+  for (RecMovMag& m : movimenti) {
+    m.NumRec = static_cast<int32_t>(record++);
+    m.Stato = 'N';
+    ScriviMovimentoRecord(m, b);
+    nuovi.append(b.Data(), DIM_MOV_MAG);
+  }
+  if (!copia.Write(nuovi.data(), nuovi.size()) || !copia.Commit()) return false;
+  // The open file is the old one: the new one takes its place under the slot already held.
+  f.Close();
+  if (!f.OpenReadWrite(percorso, DIM_MOV_MAG)) throw EInOutError(f.LastError());
+  return true;
+}

@@ -268,3 +268,13 @@ struct HashCodice {
 using SommeArticoli = std::unordered_map<std::string, TotaliArticolo, HashCodice, std::equal_to<>>;
 // Adds the year's movements to somme; false when the journal cannot be opened.
 bool SommaQuantitaArticoli(int anno, SommeArticoli& somme);
+
+// ---------------------------------------------------------------------------------------------
+// Many movements at once
+
+// Appends the movements to the open file as one change: the file is written aside with its whole
+// records and the new ones, then put in its place, so a kill or a full disk leaves it as it was
+// or with every movement (a tail shorter than a record is dropped, an initial record put back
+// when missing). Each movement gets its record number and status 'N'. False, with the file as
+// it was and the I/O error pending, when the copy could not be written.
+bool AccodaMovimentiMag(std::vector<RecMovMag>& movimenti);

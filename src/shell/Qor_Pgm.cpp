@@ -50,6 +50,7 @@
 #include "printing/qofattst.h"
 #include "documents/qoCancDc.h"
 #include "warehouse/qoCanPnM.h"
+#include "warehouse/qoPnMInvWin.h"
 #include "cashjournal/qoPnotCombo.h"
 #include "printing/qomodpdp.h"
 #include "printing/qoModPdP.h"
@@ -94,6 +95,7 @@ void RegistraServiziAvvio() {
   // The account lists of the print window and of the main window's cash-journal box.
   RegistraServiziContiPnota();
   s.RiduciFileLog = [] { RiduciFileLog(); };
+  s.ApriInventarioMagazzino = ::ApriInventarioMagazzino;
   s.ControllaIntegritaArchivi = [](int daMenu) { ControllaIntegritaArchivi(daMenu != 0); };
   s.ApriDatiSistema = [](int solo, int complete) { ApriDatiSistema(solo != 0, complete != 0); };
   s.ApriDatiAttivita = [](int primo, int solo) { ApriDatiAttivita(primo != 0, solo != 0); };

@@ -73,6 +73,7 @@
 #include "shell/qoVisLog.h"
 #include "shell/qoinizia.h"
 #include "warehouse/qoCanPnMWin.h"
+#include "warehouse/qoPnMInvWin.h"
 #include "warehouse/qoPnotaM.h"
 
 RecServiziTrasferimenti ServiziTrasferimenti;
@@ -141,6 +142,8 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.MostraFilmati = ::MostraFilmati;
   r.ApriPrimaNotaMagazzino = ::ApriPrimaNotaMagazzino;
   r.ApriCancellaPnotaMag = ::ApriCancellaPnotaMag;
+  r.CalcolaQtaAttuale = ::CalcolaQtaAttuale;
+  r.ChiediDataRiallineamento = ::ChiediDataRiallineamento;
   return r;
 }
 
@@ -704,10 +707,17 @@ bool RiallineaMagazzino() {
     ImpostaValidoGrdSel(ArchArticoli->PE, true);
     ArchArticoli->PElemtr = ArchArticoli->PE;
   }
-  R.CalcolaQtaAttuale(1, 1);
-  ServiziAvvio.ApriInventarioMagazzino(0, 1, 0, 1);
+  // A step that stops leaves the next ones without the quantities they carry: the run ends there.
+  const bool quantita = R.CalcolaQtaAttuale(1, 1);
+  const bool saldi = quantita && ServiziAvvio.ApriInventarioMagazzino(0, 1, 0, 1);
   AggiornaDataOggi();
   ChiudiAttesa();
+  if (!saldi) {
+    MostraErrore(std::string("Il riallineamento del Magazzino si è interrotto: ") +
+                 (quantita ? "l'azzeramento delle quantità in magazzino non è stato completato."
+                           : "il ricalcolo della \"Quantità Attuale\" non è stato completato."));
+    return true;
+  }
   MostraMessaggio("Il Magazzino è stato riallineato. Con l'opzione \"Carico Merce da Inventario\" del menu \"Magazzino\", "
                   "inserire l'inventario reale del magazzino.");
   return true;

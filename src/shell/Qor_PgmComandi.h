@@ -83,7 +83,7 @@ struct RecRoutineComandi {
   Servizio<void(int automatico)> ApriValorizzazioneMagazzino{"ApriValorizzazioneMagazzino"};
   Servizio<void()> CalcolaRotazioneMagazzino{"CalcolaRotazioneMagazzino"};
   Servizio<void(int, int, int)> ApriMovimentiQta{"ApriMovimentiQta"};
-  Servizio<void(int, int)> CalcolaQtaAttuale{"CalcolaQtaAttuale"};
+  Servizio<bool(int, int)> CalcolaQtaAttuale{"CalcolaQtaAttuale"};  // true: the run went to its end
   Servizio<void(int riscrivi, int quantita)> ApriCancellaPnotaMag{"ApriCancellaPnotaMag"};
   Servizio<void(RecArchivio*, int, int)> ApriListinoPersonale{"ApriListinoPersonale"};
   Servizio<void(RecArchivio*)> StampaListiniPersonali{"StampaListiniPersonali"};

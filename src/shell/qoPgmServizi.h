@@ -28,7 +28,7 @@ struct RecServiziAvvio {
   Servizio<void(int, int)> ApriDatiSistema{"ApriDatiSistema"};
   Servizio<void(int, int)> ApriDatiAttivita{"ApriDatiAttivita"};
   Servizio<void(int, int, int)> ApriScadenzario{"ApriScadenzario"};
-  Servizio<void(int, int, int, int)> ApriInventarioMagazzino{"ApriInventarioMagazzino"};
+  Servizio<bool(int, int, int, int)> ApriInventarioMagazzino{"ApriInventarioMagazzino"};  // true: ran to its end
   // Routines of other subsystems.
   Servizio<void(int)> ControllaIntegritaArchivi{"ControllaIntegritaArchivi"};
   Servizio<void()> CaricaCategorie{"CaricaCategorie"};

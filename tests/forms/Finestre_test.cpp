@@ -105,6 +105,7 @@
 #include "shell/qoSysAziForm.h"
 #include "shell/qoVisLogForm.h"
 #include "warehouse/qoCanPnMForm.h"
+#include "warehouse/qoPnMInvForm.h"
 #include "warehouse/qoPnotaMForm.h"
 
 namespace Finestre_test {
@@ -184,6 +185,9 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormNumFat),
     FINESTRA(TFormPassWord),
     FINESTRA(TFormPnMLis),
+    FINESTRA(TFormPnMInv),
+    FINESTRA(TFormPnMqIv),
+    FINESTRA(TFormRialMag),
     FINESTRA(TFormRicer),
     FINESTRA(TFormRsLiPe),
     FINESTRA(TFormSavPer),

@@ -332,6 +332,7 @@ TEST_F(PgmTest, TheStockValuationOf2013RunsOnceWithoutTheSearch) {
     EXPECT_EQ((std::vector<int>{a, b, c, d}), (std::vector<int>{1, 0, 1, 0}));
     ricerca = ParametriSys.RicercaArticoliMagOk;
     ++valutazioni;
+    return true;
   };
   TForm1 f;
   f.FormCreate(&f);

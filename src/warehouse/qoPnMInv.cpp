@@ -1,0 +1,691 @@
+// The passes of the inventory computation, the current-quantity recalculation and the carry of
+// balances (see qoPnMInv.h).
+#include "warehouse/qoPnMInv.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoArcDef.h"
+#include "archive/qoArcEle.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoArcVal.h"
+#include "archive/qoParMul.h"
+#include "archive/qoParSys.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglPnoM.h"
+#include "common/qoCartProg.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qoVisAgg.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibTxt.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
+
+const char* const kLogCalcoloInventario = "CalcQInv.log";
+const char* const kLogSaldiMagazzino = "SaldiMag.log";
+const char* const kLogQtaAttuale = "CalcQAtt.log";
+const char* const kFileErroriPnMInv = "ErrPnMInv.tmp";
+
+namespace qoPnMInv {
+namespace {
+
+// Predefined item fields.
+enum : int {
+  kCodice = 1, kDescrizione = 3, kUnita = 4, kIva = 5, kCatMerc = 16, kCatA = 17, kCatB = 18, kCatC = 19,
+  kQtaIniziale = 21, kQtaAttuale = 22, kCostoUltimo = 28, kCostoMedio = 31, kCaricoQta = 32, kCaricoValore = 33,
+  kVendutoQta = 34, kVendutoValore = 35, kPrezzoMedio = 36, kVendutoGiorno = 37, kPrimaVendita = 38,
+  kUltimaVendita = 39, kQtaInventario = 40, kCostoInventario = 41,
+};
+
+bool CampoValido(const RecArchivio* a, int n) { return a && n >= 1 && n <= a->Arita; }
+
+// A field of a record that is not there reads as empty.
+std::string Campo(const RecArchivio* a, const std::string& testo, int n) {
+  std::string c;
+  if (CampoValido(a, n)) EstraiCampoRecordTrim(a, testo, n, c);
+  return c;
+}
+
+void ScriviNumero(const RecArchivio* a, std::string& testo, int n, double x, int formato) {
+  if (CampoValido(a, n)) ScriviCampo(a, testo, FormattaNumero(formato, true, x), n);
+}
+void ScriviNumero(const RecArchivio* a, std::string& testo, int n, double x) {
+  if (CampoValido(a, n)) ScriviNumero(a, testo, n, x, a->DatiCampi[static_cast<size_t>(n)].ARRNM);
+}
+
+// The number of a field; a text that is no number counts 0 and raises the flag.
+double Numero(const RecArchivio* a, const std::string& testo, int n, bool& errore) {
+  if (!CampoValido(a, n)) return 0;
+  double v = 0;
+  if (!EstraiValoreCampo(a, v, testo, n)) {
+    errore = true;
+    return 0;
+  }
+  return v;
+}
+
+// Texts padded or cut to a width, blanks kept (the column heads begin with blanks).
+std::string Sx(const std::string& t, size_t n) {
+  std::string r = t.substr(0, std::min(t.size(), n));
+  r.resize(n, ' ');
+  return r;
+}
+std::string Dx(const std::string& t, size_t n) {
+  const std::string s = t.substr(0, std::min(t.size(), n));
+  return std::string(n - s.size(), ' ') + s;
+}
+
+// The stored fields a pass needs, read in place from a record.
+template <class T>
+T Le(const char* p) {
+  T v = 0;
+  for (size_t i = 0; i < sizeof(T); ++i) v |= static_cast<T>(static_cast<unsigned char>(p[i])) << (8 * i);
+  return v;
+}
+struct Movimento {
+  explicit Movimento(const char* p) : v(p), dati(p) {}
+  TVistaMovMag v;
+  const char* dati;
+  int Giorno() const { return Le<uint16_t>(dati + kCampiMovMag[2].Offset); }
+  int Mese() const { return Le<uint16_t>(dati + kCampiMovMag[3].Offset); }
+  int Anno() const { return Le<uint16_t>(dati + kCampiMovMag[4].Offset); }
+  double Sconto() const { return std::bit_cast<double>(Le<uint64_t>(dati + kCampiMovMag[8].Offset)); }
+  int32_t Magazzino() const { return static_cast<int32_t>(Le<uint32_t>(dati + kCampiMovMag[11].Offset)); }
+};
+static_assert(kCampiMovMag[2].Offset == 6 && kCampiMovMag[3].Offset == 8 && kCampiMovMag[4].Offset == 10);
+static_assert(kCampiMovMag[8].Offset == 36 && kCampiMovMag[11].Offset == 52);
+
+// The items by code, as the exact code search finds them (trimmed, without case; the first in
+// list order wins), built once per run.
+class IndiceCodici {
+ public:
+  explicit IndiceCodici(RecArchivio* a) {
+    const int n = TrovaCampoDef(a, kCodice);
+    if (!CampoValido(a, n)) return;
+    std::string c;
+    for (ELEM* e = a->PE; e; e = e->Psucc) {
+      LeggiCampoElementoTrim(a, e, n, c);
+      if (!c.empty()) mappa_.emplace(Maiuscolo(c), e);
+    }
+  }
+  ELEM* Trova(std::string_view codice) {
+    while (!codice.empty() && codice.front() == ' ') codice.remove_prefix(1);
+    while (!codice.empty() && codice.back() == ' ') codice.remove_suffix(1);
+    if (codice.empty()) return nullptr;
+    chiave_.assign(codice);
+    for (char& ch : chiave_)
+      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    auto it = mappa_.find(chiave_);
+    if (it != mappa_.end()) return it->second;
+    // Letters outside ASCII: the program's own upper case.
+    if (std::any_of(chiave_.begin(), chiave_.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; })) {
+      it = mappa_.find(Maiuscolo(std::string(codice)));
+      if (it != mappa_.end()) return it->second;
+    }
+    return nullptr;
+  }
+
+ private:
+  std::unordered_map<std::string, ELEM*> mappa_;
+  std::string chiave_;
+};
+
+// The list of wrong movements, saved in the program folder, shown and deleted.
+class ElencoErrori {
+ public:
+  ElencoErrori(bool attivo, bool conPrezzo) : attivo_(attivo), prezzo_(conPrezzo) {
+    if (!attivo_) return;
+    righe_.push_back(FormattaDataStampa() +
+                     (prezzo_ ? "REGISTRAZIONI DI PRIMA NOTA ERRATE" : ">>> Movimenti  Errati <<<"));
+    righe_.push_back("");
+    std::string c = Sx("N. PN", 5) + Sx("  DATA ", 10) + " " + Sx("Codice", 15) + " " + Sx("Articolo", 60) + " " +
+                    "T" + Dx("Quant.", 7) + " ";
+    if (prezzo_) c += Dx("Prez.Unit", 10) + " ";
+    c += Sx("DdT/Fat", 10) + " " + " ***ERRORE***";
+    righe_.push_back(c);
+    righe_.push_back(std::string(137, '_'));
+  }
+  bool Attivo() const { return attivo_; }
+  void Aggiungi(const Movimento& mv, const char* motivo) {
+    RecMovMag m;
+    mv.v.Leggi(m);
+    std::string r = Sx(std::to_string(m.NumRec), 5) + " " + Sx(FormattaData(m.Giorno, m.Mese, m.Anno), 10) + " " +
+                    Sx(m.CodArt, 15) + " " + Sx(m.DescrArt, 60) + " " + Sx(FormattaInteroVuoto(m.TipoMov), 1) + " " +
+                    Dx(FormattaNumero(ParametriSys.FormatoQuantita, false, m.Qta), 7) + " ";
+    if (prezzo_) r += Dx(FormattaNumero(ParametriSys.FormatoImporti, false, LeggiValoreMovimento(m)), 10) + " ";
+    r += Sx(m.NumDoc, 10) + " " + motivo;
+    righe_.push_back(r);
+    ++voci_;
+  }
+  void Mostra(const std::string& caption) const {
+    if (!attivo_ || voci_ == 0) return;
+    const std::string percorso = CartelleProgramma.CartellaProgramma + kFileErroriPnMInv;
+    TQorTextFile f;
+    if (!f.Create(percorso)) {
+      IOResult();
+      return;
+    }
+    for (const std::string& r : righe_) f.WriteLine(r);
+    f.Close();
+    IOResult();
+    MostraFileTesto(caption, percorso, true, true, true, true);
+    DeleteFile(percorso);
+  }
+
+ private:
+  bool attivo_, prezzo_;
+  int voci_ = 0;
+  std::vector<std::string> righe_;
+};
+
+// The hourglass and the progress bar of a run, put back however it ends.
+class Avanzamento {
+ public:
+  Avanzamento(TProgressBar* barra, int totale) : barra_(barra) {
+    if (Screen) Screen->SetCursor(crHourGlass);
+    if (!barra_) return;
+    barra_->Min = 0;
+    barra_->Max = std::max(totale, 1);
+    barra_->Position = 0;
+    barra_->Visible = true;
+    barra_->Changed();
+  }
+  ~Avanzamento() {
+    if (Screen) Screen->SetCursor(crDefault);
+  }
+  void Passo() {
+    if (barra_) AvanzaBarraProgresso(*barra_, ++passo_);
+  }
+
+ private:
+  TProgressBar* barra_;
+  int passo_ = 0;
+};
+
+void AzzeraFigure(ELEM* e) {
+  e->QtaAtt = e->TotQta = e->TotCst = 0;
+  e->QtaCar = e->ValCar = e->QtaVnd = e->ValVnd = 0;
+  e->DtPrimVd = e->DtUltmVd = 0;
+}
+
+std::string TestoData(TDateTime d) {
+  int a, m, g;
+  DecodeDate(d, a, m, g);
+  return FormattaData(g, m, a);
+}
+
+// The year and the packed end date of a run.
+struct Periodo {
+  int Anno;
+  int32_t Fine;  // the date filter's key
+};
+Periodo PeriodoDi(const OpzioniInventario& o) {
+  if (o.AnnoIntero) return {o.Anno, CompattaData(31, 12, o.Anno)};
+  return {AnnoData(o.DataFine), CompattaDaData(o.DataFine)};
+}
+
+// "Calcolo: anno 2025 utilizzando "x" "y" aggiornati i campi dei 3/120 articoli ricercati".
+std::string RigaLogCalcolo(const OpzioniInventario& o, const Periodo& p, const std::vector<std::string>& voci,
+                           const RecArchivio* a) {
+  std::string r = "Calcolo:";
+  r += o.AnnoIntero ? " anno " + FormattaDueCifre(p.Anno) : " fino al " + TestoData(o.DataFine);
+  r += " utilizzando";
+  for (const std::string& v : voci) r += " \"" + v + "\"";
+  return r + " aggiornati i campi dei " + FormattaArticoliRicercati(a->PE);
+}
+
+// Field names with the year or the date; the structure is saved when one changed.
+void RinominaCampi(RecArchivio* a, const OpzioniInventario& o, const std::vector<std::pair<int, std::string>>& campi) {
+  const std::string suffisso = o.AnnoIntero ? std::to_string(o.Anno) : "al " + TestoData(o.DataFine);
+  bool cambiato = false;
+  for (const auto& [d, nome] : campi) {
+    const int n = TrovaCampoDef(a, d);
+    if (!CampoValido(a, n)) continue;
+    const std::string nuovo = nome + suffisso;
+    if (LeggiNomeCampo(a, n) == nuovo) continue;
+    ImpostaNomeCampo(a, n, nuovo);
+    cambiato = true;
+  }
+  if (cambiato) SalvaStrutturaArchivio(a, false, false);
+}
+
+// Takes the year off the list of carried years (reread first, so what another station added stays).
+void RitiraAnnoRiportato(int anno) {
+  CaricaParametriMulti();
+  const std::string voce = std::to_string(anno) + "|";
+  std::string& l = ParametriMulti.AnniSaldiRiportati;
+  for (size_t i = 0; (i = l.find(voce, i)) != std::string::npos; ++i)
+    if (i == 0 || l[i - 1] == '|') {
+      l.erase(i, voce.size());
+      break;
+    }
+  SalvaParametriMulti();
+}
+bool AnnoRiportato(const std::string& elenco, int anno) {
+  const std::string voce = std::to_string(anno) + "|";
+  for (size_t i = 0; (i = elenco.find(voce, i)) != std::string::npos; ++i)
+    if (i == 0 || elenco[i - 1] == '|') return true;
+  return false;
+}
+
+// The movements of a year's file read once, each given with its item (nil when none).
+template <class F>
+bool PercorriMovimenti(int anno, bool quantita, IndiceCodici& indice, Avanzamento& av, F&& f) {
+  TLettorePnotaMag lettore;
+  if (!lettore.Apri(anno, quantita)) return false;
+  const char* dati = nullptr;
+  size_t n = 0;
+  while (lettore.Prossimo(dati, n))
+    for (size_t i = 0; i < n; ++i) {
+      const Movimento m(dati + i * DIM_MOV_MAG);
+      f(m, indice.Trova(m.v.CodArt()));
+      av.Passo();
+    }
+  return true;
+}
+
+}  // namespace
+}  // namespace qoPnMInv
+
+using namespace qoPnMInv;
+
+int CampoQuantitaInventario(const RecArchivio* a, int voce, int magazzino) {
+  int n = 0;
+  switch (voce) {
+    case 0: n = TrovaCampoDef(a, kQtaInventario); break;
+    case 1: n = TrovaCampoDef(a, kQtaAttuale); break;
+    case 2: n = TrovaCampoDef(a, kQtaIniziale); break;
+    case 3:
+    case 4: {
+      const int base = TrovaCampoDef(a, voce == 3 ? kQtaAttuale : kQtaInventario);
+      n = base > 0 ? base + magazzino : 0;
+      break;
+    }
+    default: break;
+  }
+  return CampoValido(a, n) ? n : 0;
+}
+
+int CampoMediaInventario(const RecArchivio* a, int voce, bool riporto) {
+  const int d = voce == 0 ? kCostoInventario : voce == 1 ? kCostoMedio : riporto ? kCostoUltimo : kPrezzoMedio;
+  const int n = TrovaCampoDef(a, d);
+  return CampoValido(a, n) ? n : 0;
+}
+
+std::string VoceQuantitaInventario(const RecArchivio* a, int voce, bool riporto, bool conCombo) {
+  auto nome = [a](int d) {
+    const int n = TrovaCampoDef(a, d);
+    const std::string s = CampoValido(a, n) ? TogliSpazi(LeggiNomeCampo(a, n)) : "";
+    return s.empty() ? std::string("-") : s;
+  };
+  switch (voce) {
+    case 0: return nome(kQtaInventario);
+    case 1: return nome(kQtaAttuale);
+    case 2: return nome(kQtaIniziale);
+    case 3:
+      return riporto ? "Q. Attuale dei diversi Magazzini" : conCombo ? "Q. Att..." : "Q. Attuale del Magazzino ...";
+    case 4:
+      return riporto ? "Q. da Inventario dei diversi Magazzini"
+                     : conCombo ? "Q. Inv..." : "Q. da Inventario del Magazzino ...";
+    default: return "-";
+  }
+}
+
+std::string VoceMediaInventario(const RecArchivio* a, int voce, bool riporto) {
+  const int d = voce == 0 ? kCostoInventario : voce == 1 ? kCostoMedio : riporto ? kCostoUltimo : kPrezzoMedio;
+  const int n = TrovaCampoDef(a, d);
+  const std::string s = CampoValido(a, n) ? TogliSpazi(LeggiNomeCampo(a, n)) : "";
+  return s.empty() ? "-" : s;
+}
+
+double VendutoMedioGiornaliero(double venduto, int32_t primaVendita, int32_t dataFine) {
+  if (primaVendita <= 0 || dataFine <= 0 || primaVendita > dataFine) return 0;
+  // Sales that all fall on the last day span that one day.
+  if (primaVendita == dataFine) return venduto;
+  const double giorni = std::round(ConvertiDataCompatta(dataFine) - ConvertiDataCompatta(primaVendita));
+  return Dividi(venduto, giorni);
+}
+
+int FormatoVendutoGiornaliero(double valore, int formatoCampo) {
+  const int codice = (valore > 1000 || ParteDecimale(valore) < 0.01) ? 1 : 10;
+  return std::max(codice, formatoCampo);
+}
+
+bool CalcolaDatiInventario(const OpzioniInventario& o, bool negato, TProgressBar* barra) {
+  RecArchivio* a = ArchArticoli;
+  if (!a) return false;
+  const int campoQ = CampoQuantitaInventario(a, o.Quantita, o.Magazzino);
+  const int campoI = o.QtaIniziale ? TrovaCampoDef(a, kQtaIniziale) : campoQ;
+  const int campoM = CampoMediaInventario(a, o.Media, false);
+  if (!campoQ || !CampoValido(a, campoI) || !campoM) {
+    MostraErrore("Campo anagrafica articoli non definito");
+    return false;
+  }
+  const Periodo p = PeriodoDi(o);
+  // The end of the daily average: today within the current year.
+  int32_t fineMedia = p.Fine;
+  if (o.AnnoIntero && p.Anno == DataOggi.AnnoOggi)
+    fineMedia = CompattaData(DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi);
+  const int32_t movimenti = ContaMovimentiMag(p.Anno, false);
+  if (movimenti <= 0 && !ChiediSiNo("Prima nota non trovata. Continuo")) return false;
+  const bool prezzoMedio = o.Media == 2;
+  const bool perMagazzino = o.Quantita == 3 || o.Quantita == 4;
+  ElencoErrori errori(o.MostraErrori, true);
+  const int selezionati = ContaValidoSel(a->PElemtr);
+  Avanzamento av(o.Interattivo ? barra : nullptr, movimenti + selezionati);
+  for (ELEM* e = a->PElemtr; e; e = e->Psucc)
+    if (e->ValidoSel) AzzeraFigure(e);
+
+  IndiceCodici indice(a);
+  PercorriMovimenti(p.Anno, false, indice, av, [&](const Movimento& m, ELEM* e) {
+    if (!e) {
+      if (errori.Attivo() && m.v.NumRec() > 0) errori.Aggiungi(m, "nel codice");
+      return;
+    }
+    if (!e->ValidoSel) return;
+    const int32_t data = CompattaData(m.Giorno(), m.Mese(), m.Anno());
+    if (!o.AnnoIntero && data > p.Fine) return;
+    if (perMagazzino && m.Magazzino() != o.Magazzino) return;
+    const double qta = m.v.Qta(), prezzo = m.v.Importo(), costo = m.v.Costo();
+    if (errori.Attivo()) {
+      if (m.Anno() != p.Anno)
+        errori.Aggiungi(m, "nella data");
+      else if (qta == 0)
+        errori.Aggiungi(m, "nella quantità");
+      else if (prezzo + costo + m.Sconto() == 0)
+        errori.Aggiungi(m, "nel prezzo");
+    }
+    if (ControllaScarico(m.v.TipoMov())) {
+      e->QtaAtt -= qta;
+      if (prezzoMedio) {
+        e->TotQta += qta;
+        e->TotCst += qta * prezzo;
+      }
+      if (o.AggiornaAnagrafica) {
+        e->QtaVnd += qta;
+        e->ValVnd += qta * prezzo;
+        if (data > 0) {
+          if (e->DtPrimVd == 0 || data < e->DtPrimVd) e->DtPrimVd = data;
+          if (data > e->DtUltmVd) e->DtUltmVd = data;
+        }
+      }
+    } else {
+      e->QtaAtt += qta;
+      if (!prezzoMedio) {
+        e->TotQta += qta;
+        e->TotCst += qta * costo;
+      }
+      if (o.AggiornaAnagrafica) {
+        e->QtaCar += qta;
+        e->ValCar += qta * costo;
+      }
+    }
+  });
+
+  const int campo22 = TrovaCampoDef(a, kQtaAttuale);
+  const bool registra = o.Interattivo && o.Quantita == 1 && CampoValido(a, campo22);
+  std::vector<RecMovMag> variazioni;
+  const int campoIva = TrovaCampoDef(a, kIva);
+  const int c37 = TrovaCampoDef(a, kVendutoGiorno);
+  const int formato37 = CampoValido(a, c37) ? a->DatiCampi[static_cast<size_t>(c37)].ARRNM : 0;
+  if (!ApriArchivio(a, true, false)) {
+    errori.Mostra("Errori in Prima Nota Magazzino");
+    return false;
+  }
+  try {
+    std::string testo;
+    for (ELEM* e = a->PElemtr; e; e = e->Psucc) {
+      if (!e->ValidoSel) continue;
+      av.Passo();
+      LeggiAnagrafica(a, e->NUM_REC, testo);
+      if (registra) {
+        const int fq = ParametriSys.FormatoQuantita;
+        const double prima = LeggiNumeroOZero(Campo(a, testo, campo22), fq);
+        const double dopo = LeggiNumeroOZero(FormattaNumero(10, true, e->QtaAtt), fq);
+        if (NumeroNonZero(dopo - prima))
+          variazioni.push_back(MovimentoVariazioneQta(
+              MovRicalcolata, DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi, dopo - prima, prima, dopo,
+              Campo(a, testo, TrovaCampoDef(a, kCodice)), Campo(a, testo, TrovaCampoDef(a, kDescrizione)),
+              Campo(a, testo, TrovaCampoDef(a, kUnita)), "", "Ricalcolo della Q.tà dalla P.N. Magazzino", 0, 0, 0, 0));
+      }
+      ScriviNumero(a, testo, campoQ, negato ? -e->QtaAtt : e->QtaAtt);
+      if (o.QtaIniziale) ScriviNumero(a, testo, campoI, e->QtaAtt);
+      ScriviNumero(a, testo, campoM, Dividi(e->TotCst, e->TotQta));
+      if (o.AggiornaAnagrafica) {
+        bool errIva = false;
+        const double fattore =
+            CampoValido(a, campoIva) ? CalcolaFattoreIva(Numero(a, testo, campoIva, errIva)) : 1;
+        const double fattoreOk = errIva ? 1 : fattore;
+        ScriviNumero(a, testo, TrovaCampoDef(a, kCaricoQta), e->QtaCar);
+        ScriviNumero(a, testo, TrovaCampoDef(a, kCaricoValore), e->ValCar);
+        ScriviNumero(a, testo, TrovaCampoDef(a, kCostoMedio),
+                     Dividi(e->ValCar, e->QtaCar) * (ParametriSys.CostiIvaCompresaOk ? fattoreOk : 1));
+        ScriviNumero(a, testo, TrovaCampoDef(a, kVendutoQta), e->QtaVnd);
+        ScriviNumero(a, testo, TrovaCampoDef(a, kVendutoValore), e->ValVnd);
+        ScriviNumero(a, testo, TrovaCampoDef(a, kPrezzoMedio),
+                     Dividi(e->ValVnd, e->QtaVnd) * (ParametriSys.PrezziIvaCompresaOk ? fattoreOk : 1));
+        int g = 0, m = 0, y = 0;
+        if (e->DtPrimVd > 0) ScompattaData(e->DtPrimVd, g, m, y);
+        const int c38 = TrovaCampoDef(a, kPrimaVendita), c39 = TrovaCampoDef(a, kUltimaVendita);
+        if (CampoValido(a, c38)) ScriviCampo(a, testo, e->DtPrimVd > 0 ? FormattaData(g, m, y) : "", c38);
+        if (CampoValido(a, c39)) ScriviCampo(a, testo, FormattaDataCompatta(e->DtUltmVd), c39);
+        const double giorno = VendutoMedioGiornaliero(e->QtaVnd, e->DtPrimVd, fineMedia);
+        ScriviNumero(a, testo, c37, giorno, FormatoVendutoGiornaliero(giorno, formato37));
+      }
+      AggiornaElemento(a, e, testo);
+    }
+  } catch (...) {
+    CHIUDI_ARC_REC(a);
+    errori.Mostra("Errori in Prima Nota Magazzino");
+    throw;
+  }
+  CHIUDI_ARC_REC(a);
+  if (!variazioni.empty() && ApriPnotaMag(DataOggi.AnnoOggi, false, true)) {
+    const bool scritti = AccodaMovimentiMag(variazioni);
+    ChiudiPnot(DataOggi.AnnoOggi);
+    if (!scritti) ControllaIoScrittura("CalcolaDatiInventario");
+  }
+  errori.Mostra("Errori in Prima Nota Magazzino");
+  ScriviLogDoppio(4, kLogCalcoloInventario,
+                  RigaLogCalcolo(o, p,
+                                 {VoceQuantitaInventario(a, o.Quantita, false, true),
+                                  VoceMediaInventario(a, o.Media, false)},
+                                 a));
+  if (o.NomeCampi && o.Quantita == 0) {
+    std::vector<std::pair<int, std::string>> campi = {{kQtaInventario, "Qtà Inventario "},
+                                                      {kCostoInventario, "Costo Medio Inv "}};
+    if (o.QtaIniziale) campi.push_back({kQtaIniziale, "Qtà Iniziale "});
+    RinominaCampi(a, o, campi);
+  }
+  if (o.Interattivo) MostraMessaggio("Aggiornamento terminato");
+  return true;
+}
+
+bool RicalcolaQtaDaMovimenti(const OpzioniInventario& o, bool negato, TProgressBar* barra) {
+  RecArchivio* a = ArchArticoli;
+  if (!a) return false;
+  const int campoT = CampoQuantitaInventario(a, o.Quantita, o.Magazzino);
+  const int campoI = o.QtaIniziale ? TrovaCampoDef(a, kQtaIniziale) : campoT;
+  if (!campoT || !CampoValido(a, campoI)) {
+    MostraErrore("Il campo Quantità dell'anagrafica articoli non è definito");
+    return false;
+  }
+  const Periodo p = PeriodoDi(o);
+  const int32_t movimenti = ContaMovimentiMag(p.Anno, true);
+  if (movimenti <= 0 && !ChiediSiNo("Movimenti non trovati. Continuo")) return false;
+  const bool perMagazzino = o.Quantita == 3 || o.Quantita == 4;
+  ElencoErrori errori(o.MostraErrori, false);
+  const int selezionati = ContaValidoSel(a->PElemtr);
+  Avanzamento av(o.Interattivo ? barra : nullptr, movimenti + selezionati);
+  for (ELEM* e = a->PElemtr; e; e = e->Psucc)
+    if (e->ValidoSel) AzzeraFigure(e);
+  IndiceCodici indice(a);
+  PercorriMovimenti(p.Anno, true, indice, av, [&](const Movimento& m, ELEM* e) {
+    if (!e) {
+      if (errori.Attivo() && m.v.NumRec() > 0) errori.Aggiungi(m, "nel codice");
+      return;
+    }
+    if (!e->ValidoSel) return;
+    if (!o.AnnoIntero && CompattaData(m.Giorno(), m.Mese(), m.Anno()) > p.Fine) return;
+    if (perMagazzino && m.Magazzino() != o.Magazzino) return;
+    const double qta = m.v.Qta();
+    if (errori.Attivo()) {
+      if (m.Anno() != p.Anno)
+        errori.Aggiungi(m, "nella data");
+      else if (qta == 0)
+        errori.Aggiungi(m, "nella quantità");
+    }
+    e->QtaAtt += qta;
+  });
+  if (!ApriArchivio(a, true, false)) return false;
+  try {
+    std::string testo;
+    for (ELEM* e = a->PElemtr; e; e = e->Psucc) {
+      if (!e->ValidoSel) continue;
+      av.Passo();
+      LeggiAnagrafica(a, e->NUM_REC, testo);
+      ScriviNumero(a, testo, campoT, negato ? -e->QtaAtt : e->QtaAtt);
+      if (o.QtaIniziale) ScriviNumero(a, testo, campoI, e->QtaAtt);
+      AggiornaElemento(a, e, testo);
+    }
+  } catch (...) {
+    CHIUDI_ARC_REC(a);
+    throw;
+  }
+  CHIUDI_ARC_REC(a);
+  errori.Mostra("Errori nei Movimenti");
+  ScriviLogDoppio(8, kLogQtaAttuale,
+                  RigaLogCalcolo(o, p, {VoceQuantitaInventario(a, o.Quantita, false, true)}, a));
+  if (o.NomeCampi && o.Quantita == 0) {
+    std::vector<std::pair<int, std::string>> campi = {{kQtaInventario, "Qtà Inventario "}};
+    if (o.QtaIniziale) campi.push_back({kQtaIniziale, "Qtà Iniziale "});
+    RinominaCampi(a, o, campi);
+  }
+  if (o.Interattivo) MostraMessaggio("Aggiornamento terminato");
+  return true;
+}
+
+bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBar* barra) {
+  RecArchivio* a = ArchArticoli;
+  if (!a) return false;
+  const int anno = o.Anno;
+  // The year is listed at once, so another station sees it while this one carries; a carry that
+  // then writes nothing takes it off again, or the next attempt would warn of a carry never made.
+  bool elencato = false;
+  if (!fileQuantita && o.Interattivo) {
+    CaricaParametriMulti();
+    if (AnnoRiportato(ParametriMulti.AnniSaldiRiportati, anno)) {
+      if (!ChiediSiNo("Attenzione Saldi già riportati. Confermi Riporto Saldi Magazzino")) return false;
+    } else {
+      ParametriMulti.AnniSaldiRiportati += std::to_string(anno) + "|";
+      SalvaParametriMulti();
+      elencato = true;
+    }
+  }
+  auto fallito = [&] {
+    if (elencato) RitiraAnnoRiportato(anno);
+    return false;
+  };
+  const int dq = (o.Quantita == 0 || o.Quantita == 4) ? kQtaInventario : (o.Quantita == 2 ? kQtaIniziale : kQtaAttuale);
+  const int campoQ = TrovaCampoDef(a, dq);
+  const int campoC = fileQuantita ? campoQ : CampoMediaInventario(a, o.Media, true);
+  const int campoCod = TrovaCampoDef(a, kCodice), campoDes = TrovaCampoDef(a, kDescrizione);
+  const std::pair<int, const char*> richiesti[] = {
+      {campoQ, "Quantità"}, {campoC, "Costo"}, {campoCod, "Codice"}, {campoDes, "Descrizione"}};
+  for (const auto& [n, nome] : richiesti)
+    if (!CampoValido(a, n)) {
+      MostraErrore(std::string("Campo anagrafica articoli") + " \"" + nome + "\"" + " non definito");
+      return fallito();
+    }
+  const bool perMagazzino = (o.Quantita == 3 || o.Quantita == 4) && a->DAT.NumMagazzini > 1;
+  const int giorno = o.Riallineamento ? DataOggi.GiornoOggi : 1, mese = o.Riallineamento ? DataOggi.MeseOggi : 1;
+  bool errore = false;
+  std::vector<RecMovMag> saldi;
+  const int campoUn = TrovaCampoDef(a, kUnita);
+  const int cA = TrovaCampoDef(a, kCatA), cB = TrovaCampoDef(a, kCatB), cM = TrovaCampoDef(a, kCatMerc),
+            cC = TrovaCampoDef(a, kCatC);
+  auto categoria = [&](const std::string& testo, int n) {
+    if (!CampoValido(a, n)) return 0;
+    return static_cast<int32_t>(Round(LeggiNumero(Campo(a, testo, n), 0, errore)));
+  };
+  // One balance: nothing for zero, nor for a negative quantity unless asked.
+  auto saldo = [&](const std::string& testo, int campo, double costo, int32_t magazzino) {
+    const double qta = Numero(a, testo, campo, errore);
+    if (NumeroZero(qta) || (qta < 0 && !o.Negative)) return;
+    RecMovMag m;
+    AzzeraMovimentoMag(m);
+    m.TipoMov = MovCaricoManuale;
+    m.Giorno = static_cast<uint16_t>(giorno);
+    m.Mese = static_cast<uint16_t>(mese);
+    m.Anno = static_cast<uint16_t>(anno);
+    m.Qta = qta;
+    m.Importo = 0;
+    m.Costo = fileQuantita ? qta : costo;
+    m.CodArt = Campo(a, testo, campoCod).substr(0, 15);
+    m.DescrArt = Campo(a, testo, campoDes).substr(0, 72);
+    m.UnMis = Campo(a, testo, campoUn).substr(0, 2);
+    m.Nominativo = o.Riallineamento ? "da Riallinea Magazzino" : "da inventario";
+    m.NumDoc = o.Riallineamento ? "DA_RLL" : "DA_INV";
+    m.CodProd1 = categoria(testo, cA);
+    m.CodProd2 = categoria(testo, cB);
+    m.CodProd0 = categoria(testo, cM);
+    m.CodProd3 = magazzino > 0 ? magazzino : categoria(testo, cC);
+    saldi.push_back(std::move(m));
+  };
+  if (!ApriPnotaMag(anno, false, fileQuantita)) {
+    IOResult();
+    MostraErrore("Non si riesce ad accedere all’archivio di prima nota");
+    return fallito();
+  }
+  bool scritti = false;
+  try {
+    Avanzamento av(o.Interattivo ? barra : nullptr, ContaValidoSel(a->PElemtr));
+    std::string testo;
+    for (ELEM* e = a->PElemtr; e; e = e->Psucc) {
+      if (!e->ValidoSel) continue;
+      av.Passo();
+      LeggiTestoElemento(e, testo);
+      const double costo = fileQuantita ? 0 : Numero(a, testo, campoC, errore);
+      if (perMagazzino)
+        for (int i = 1; i <= a->DAT.NumMagazzini; ++i) saldo(testo, CampoValido(a, campoQ + i) ? campoQ + i : 0, costo, i);
+      else
+        saldo(testo, campoQ, costo, 0);
+    }
+    scritti = AccodaMovimentiMag(saldi);
+  } catch (...) {
+    ChiudiPnot(anno);
+    if (elencato) RitiraAnnoRiportato(anno);
+    throw;
+  }
+  ChiudiPnot(anno);
+  if (!scritti) {
+    ControllaIoScrittura("RiportaSaldiFile");
+    return fallito();
+  }
+  if (!fileQuantita) {
+    std::string r = "Riporto i Saldi: anno " + std::to_string(anno) + " utilizzando";
+    r += " \"" + VoceQuantitaInventario(a, o.Quantita, true, false) + "\"";
+    r += " \"" + VoceMediaInventario(a, o.Media, true) + "\"";
+    if (errore) r += " >>>Errore nei dati numerici<<<";
+    ScriviLogDoppio(4, kLogSaldiMagazzino, r + " dei " + FormattaArticoliRicercati(a->PE));
+  }
+  SegnalaDatiErrati(errore, "");
+  if (fileQuantita && o.Interattivo) MostraMessaggio("Aggiornamento terminato");
+  return true;
+}
+
+bool RiportaSaldiMagazzino(const OpzioniInventario& o, TProgressBar* barra) {
+  if (!RiportaSaldiFile(o, false, barra)) return false;
+  return RiportaSaldiFile(o, true, barra);
+}
