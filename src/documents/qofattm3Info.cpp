@@ -624,52 +624,18 @@ void CollegaComandiInfo(TFormMfat3& f) {
 // ---------------------------------------------------------------------------------------------
 // The controls
 
+// The controls and their events; their places and captions are the detail window's table.
 TInfoDettaglio::TInfoDettaglio(TPageControl* pagine, TTabSheet* totali) : Pagine(pagine), Totali(totali) {
-  TabSheetInfo.Caption = "Info";
-  struct Casella {
-    TCheckBox& box;
-    const char* testo;
-    int left;
-  } caselle[] = {{CheckBoxNascondi, "Nascondi dati", 8},
-                 {CheckBoxFoto, "Foto", 112},
-                 {CheckBoxColori, "Colori", 160},
-                 {CheckBoxSottoscorta, "Sottoscorta", 222}};
-  for (Casella& c : caselle) {
-    c.box.Caption = c.testo;
-    c.box.SetBounds(c.left, 396, c.left == 8 ? 100 : c.left == 112 ? 48 : 60, 17);
-    c.box.OnClick = [](TObject*) {
+  for (TCheckBox* c : {&CheckBoxNascondi, &CheckBoxFoto, &CheckBoxColori, &CheckBoxSottoscorta})
+    c->OnClick = [](TObject*) {
       if (!FinestraDettaglio() || !FinestraDettaglio()->Showing()) return;
       MarcaRighe();
       AggiornaInfoDettaglio();
     };
-  }
-  CheckBoxSottoscorta.Width = 96;
-  CheckBoxNascondi.Hint = "Visualizza solo alcuni dati";
-
-  const char* titoliTotali[NUM_RIGHE_TOTALI_INFO] = {"Quantità in Mag.", "Scorta minima", "Restano", "",
-                                                     "Prezzo scontato", "IVA", "", ""};
-  // Stock and price under the totals; the VAT views on the page "Info", below its rows.
-  const int topTotali[NUM_RIGHE_TOTALI_INFO] = {414, 430, 446, 462, 478, 354, 371, 388};
-  for (int i = 0; i < NUM_RIGHE_TOTALI_INFO; ++i) {
-    auto& riga = RigheTotali[static_cast<size_t>(i)];
-    const bool info = i >= itIva;
-    riga = std::make_unique<TRigaInfoDettaglio>(info ? static_cast<TWinControl*>(&TabSheetInfo) : Totali);
-    riga->Titolo.Caption = titoliTotali[i];
-    riga->Titolo.SetBounds(info ? 8 : 10, topTotali[i], info ? 130 : 120, 16);
-    riga->Valore.SetBounds(info ? 140 : 134, topTotali[i], info ? 178 : 180, 16);
-    riga->Titolo.AutoSize = riga->Valore.AutoSize = false;
-    riga->Mostra(false);
-  }
-  T(itIva).Titolo.Width = 30;
-  T(itIva).Valore.SetBounds(40, T(itIva).Valore.Top, 80, 16);
-  LabelCostiIva.SetBounds(140, T(itIva).Titolo.Top, 178, 16);
-  LabelCostiIva.Visible = false;
-  LabelColli.SetBounds(10, 494, 190, 16);
-  LabelMagazzini.SetBounds(204, 494, 110, 16);
-  LabelFido.SetBounds(10, 510, 304, 16);
-  LabelFido.Font.Style = fsBold;
-  for (TLabel* l : {&LabelColli, &LabelMagazzini, &LabelFido}) l->Visible = false;
-  LabelMagazzini.Cursor = crHandPoint;
+  for (int i = 0; i < NUM_RIGHE_TOTALI_INFO; ++i)
+    RigheTotali[static_cast<size_t>(i)] =
+        std::make_unique<TRigaInfoDettaglio>(i >= itIva ? static_cast<TWinControl*>(&TabSheetInfo) : Totali);
+  for (auto& riga : RigheInfo) riga = std::make_unique<TRigaInfoDettaglio>(&TabSheetInfo);
   T(itQuantita).Valore.OnClick = [](TObject*) {
     if (!ParametriSys.GestImpegnatoOk || !StatoInfoDettaglio.ArticoloTrovato || !ArchArticoli) return;
     if (ServiziInfoDettaglio.MostraQtaDisponibile)
@@ -677,48 +643,15 @@ TInfoDettaglio::TInfoDettaglio(TPageControl* pagine, TTabSheet* totali) : Pagine
     else
       FunzioneNonDisponibile();
   };
-
-  GroupBoxAnalisi.Caption = " Per l'analisi dei dati ";
-  GroupBoxAnalisi.SetBounds(6, 408, 312, 112);
   for (int k = 0; k < 4; ++k) {
     auto& t = TitoliCategorie[static_cast<size_t>(k)];
     auto& l = ListeCategorie[static_cast<size_t>(k)];
     t = std::make_unique<TLabel>(&GroupBoxAnalisi);
     l = std::make_unique<TComboBox>(&GroupBoxAnalisi);
-    t->SetBounds(8, 20 + k * 22, 100, 16);
-    t->Cursor = crHandPoint;
     t->OnClick = [k](TObject*) { ApriCategorieDettaglio(k); };
-    l->SetBounds(110, 17 + k * 22, 192, 21);
-    l->Style = csDropDownList;
     l->OnChange = [k](TObject*) { SceltaCategoriaDettaglio(k); };
   }
-  GroupBoxAnalisi.Visible = false;
-  PanelFoto.SetBounds(6, 408, 312, 112);
-  PanelFoto.Visible = false;
-  BtnVisualizzaArticolo.Caption = "Visualizza Articolo";
-  BtnVisualizzaArticolo.SetBounds(186, 372, 130, 22);
-  BtnVisualizzaArticolo.Visible = false;
-  BtnListino.Caption = "Listino applicato";
-  BtnListino.Hint = "Scelta del listino da applicare";
-  BtnListino.ShowHint = true;
-  BtnListino.SetBounds(8, 8 + ipListino * 17 - 1, 112, 17);
   BtnListino.OnClick = [](TObject*) { ScegliListinoDettaglio(); };
-
-  const char* titoliInfo[NUM_RIGHE_PAGINA_INFO] = {
-      "Quantità in Mag.", "Prezzo 1",   "Prezzo 2",   "Prezzo 3",         "Prezzo 4",           "Prezzo 5",
-      "Sconto consigliato", "Sconto effettivo", "Listino", "Prezzo medio", "C. ultimo",          "C. penult.",
-      "C. terzult.",      "C. medio",   "Ricarico articolo", "Ricarico effettivo", "C.u.+ IVA", "Fornitori:",
-      "Personale",        "Info"};
-  for (int i = 0; i < NUM_RIGHE_PAGINA_INFO; ++i) {
-    auto& riga = RigheInfo[static_cast<size_t>(i)];
-    riga = std::make_unique<TRigaInfoDettaglio>(&TabSheetInfo);
-    riga->Titolo.Caption = titoliInfo[i];
-    const int top = 8 + i * 17;
-    riga->Titolo.SetBounds(8, top, 112, 16);
-    riga->Valore.SetBounds(122, top, 196, 16);
-    riga->Titolo.AutoSize = riga->Valore.AutoSize = false;
-    riga->Mostra(false);
-  }
 }
 
 void MostraNotaDestinatarioDoc() {
