@@ -32,6 +32,7 @@
 RecServiziFramePnco ServiziFramePnco;
 RecContAcq ContabAcq;
 
+namespace qoContAcq {
 namespace {
 
 TFormMfat3& F() { return *FinestraDettaglio(); }
@@ -83,12 +84,14 @@ std::string TagliaDomanda(const std::string& nome) {
 }
 
 }  // namespace
+}  // namespace qoContAcq
 
 // ---------------------------------------------------------------------------------------------
 // Settings text
 
 std::string ComponiImpostazioniContabili(const ImpostazioniContabili& imp) {
   std::string t = imp.Frame;
+  using qoContAcq::SiNo;
   t += std::string(SiNo(imp.Scadenze)) + "|" + SiNo(imp.PrimaNota) + "|" + SiNo(imp.EstrattoConto) + "|" +
        std::to_string(imp.Registro) + "|" + SiNo(imp.Magazzino) + "|";
   return CopiaTesto(t, 1, 80);
@@ -102,20 +105,20 @@ void ScriviImpostazioniTestata(const std::string& testo) {
 std::string LeggiImpostazioniTestata() { return TestataDoc.NomeDestinazione + TestataDoc.IndirizzoDestinazione; }
 
 void ScomponiImpostazioniContabili(const std::string& testo, ImpostazioniContabili& imp) {
-  std::vector<std::string> campi = CampiBarra(testo);
-  if (campi.size() < static_cast<size_t>(kCampiPropri)) {
+  std::vector<std::string> campi = qoContAcq::CampiBarra(testo);
+  if (campi.size() < static_cast<size_t>(qoContAcq::kCampiPropri)) {
     imp.Frame = testo;
     return;
   }
-  const size_t base = campi.size() - kCampiPropri;
+  const size_t base = campi.size() - qoContAcq::kCampiPropri;
   imp.Frame.clear();
   for (size_t i = 0; i < base; ++i) imp.Frame += campi[i] + "|";
-  LeggiSiNo(campi[base], imp.Scadenze);
-  LeggiSiNo(campi[base + 1], imp.PrimaNota);
-  LeggiSiNo(campi[base + 2], imp.EstrattoConto);
+  qoContAcq::LeggiSiNo(campi[base], imp.Scadenze);
+  qoContAcq::LeggiSiNo(campi[base + 1], imp.PrimaNota);
+  qoContAcq::LeggiSiNo(campi[base + 2], imp.EstrattoConto);
   const int r = LeggiInteroOZero(TogliSpazi(campi[base + 3]));
   if (r >= 1 && r <= 9999) imp.Registro = r;
-  LeggiSiNo(campi[base + 4], imp.Magazzino);
+  qoContAcq::LeggiSiNo(campi[base + 4], imp.Magazzino);
 }
 
 std::string DescrizioneMovimentoFornitore(const std::string& numeroFornitore, bool notaCredito,
@@ -161,14 +164,14 @@ void AbilitaContabilizzazione() {
   TFormMfat3* pf = FinestraDettaglio();
   if (!pf) return;
   TFormMfat3& f = *pf;
-  const bool acquisto = Acquisto();
-  const bool fattura = Fattura();
+  const bool acquisto = qoContAcq::Acquisto();
+  const bool fattura = qoContAcq::Fattura();
   const bool contabilizzato = ContabAcq.Contabilizzato;
   f.GroupBoxAggiorna.Visible = f.LabelContabilizza.Visible = acquisto;
   f.CheckBox_Mag.Visible = acquisto;
   f.CheckBox_ec.Visible = fattura;
   // The journal rows need the cash journal's posting frame.
-  f.CheckBox_Pn.Visible = fattura && FrameInUso();
+  f.CheckBox_Pn.Visible = fattura && qoContAcq::FrameInUso();
   f.CheckBox_Sc.Visible = fattura;
   for (TCheckBox* b : {&f.CheckBox_Mag, &f.CheckBox_ec, &f.CheckBox_Pn, &f.CheckBox_Sc}) b->Enabled = !contabilizzato;
   const bool pn = f.CheckBox_Pn.Visible && f.CheckBox_Pn.Checked;
@@ -195,11 +198,11 @@ void AbilitaContabilizzazione() {
 }
 
 void LeggiImpostazioniContabili() {
-  TFormMfat3& f = F();
+  TFormMfat3& f = qoContAcq::F();
   const uint8_t bit = StatoTestata.StatoAggiornamentiDoc;
   ImpostazioniContabili imp;
   imp.Frame.clear();
-  const std::string testo = Fattura() ? LeggiImpostazioniTestata() : "";
+  const std::string testo = qoContAcq::Fattura() ? LeggiImpostazioniTestata() : "";
   // The kind's parameters first; a posted invoice then takes what its text recorded.
   imp.Magazzino = ParametriDocumento.AggiornaMagazzino;
   imp.Scadenze = ParametriDocumento.AggiornaScadenzario;
@@ -214,14 +217,14 @@ void LeggiImpostazioniContabili() {
   // Posted: every posting the saved boxes asked for is done (the button "Magazzino" alone, or a
   // posting that failed, leaves a ticked box without its bit).
   bool posted = bit != 0;
-  if (Fattura() && TestoNonVuoto(testo)) {
+  if (qoContAcq::Fattura() && TestoNonVuoto(testo)) {
     const int chiesti = ValoreBit(letto.Magazzino, BIT_MAGAZZINO) | ValoreBit(letto.EstrattoConto, BIT_ESTRATTO_CONTO) |
                         ValoreBit(letto.PrimaNota, BIT_PRIMA_NOTA) | ValoreBit(letto.Scadenze, BIT_SCADENZE);
     posted = bit != 0 && (bit & chiesti) == chiesti;
   }
   ContabAcq.Contabilizzato = posted;
-  if (posted && Fattura()) imp = letto;
-  if (Fattura() && ServiziFramePnco.InizioFrameDatPnco) ServiziFramePnco.InizioFrameDatPnco(letto.Frame, "");
+  if (posted && qoContAcq::Fattura()) imp = letto;
+  if (qoContAcq::Fattura() && ServiziFramePnco.InizioFrameDatPnco) ServiziFramePnco.InizioFrameDatPnco(letto.Frame, "");
   f.CheckBox_Mag.Checked = imp.Magazzino;
   f.CheckBox_Sc.Checked = imp.Scadenze;
   f.CheckBox_Pn.Checked = imp.PrimaNota;
@@ -232,12 +235,12 @@ void LeggiImpostazioniContabili() {
 }
 
 void SalvaImpostazioniContabili(bool aFornitore) {
-  if (!Fattura()) return;
-  TFormMfat3& f = F();
+  if (!qoContAcq::Fattura()) return;
+  TFormMfat3& f = qoContAcq::F();
   if (ServiziFramePnco.FineFrameDatPnco) {
     ContabAcq.TestoFrame = ServiziFramePnco.FineFrameDatPnco();
     if (aFornitore && TestoNonVuoto(ContabAcq.TestoFrame)) {
-      ELEM* e = Fornitore();
+      ELEM* e = qoContAcq::Fornitore();
       std::string campo;
       if (e) LeggiCampoDefElemento(ArchFornitori, e, 22, campo);
       if (e && TestoVuoto(campo)) ScriviCampoElemento(ArchFornitori, e, 22, ContabAcq.TestoFrame);
@@ -254,7 +257,7 @@ void SalvaImpostazioniContabili(bool aFornitore) {
 }
 
 bool ControllaContiPrimaNota() {
-  TFormMfat3& f = F();
+  TFormMfat3& f = qoContAcq::F();
   if (!f.CheckBox_Pn.Checked || !f.CheckBox_Pn.Visible || !ServiziFramePnco.RigaFrameDatPnco) return true;
   for (int r = 0; r < 3; ++r) {
     const RigaFramePnco riga = ServiziFramePnco.RigaFrameDatPnco(r);
@@ -265,7 +268,7 @@ bool ControllaContiPrimaNota() {
 }
 
 void ComandoContabilizza() {
-  TFormMfat3& f = F();
+  TFormMfat3& f = qoContAcq::F();
   if (!f.BtnContabilizza.Enabled) return;
   if (f.CheckBox_conf.Checked && !ChiediSiNo("Confermi Contabilizzazione")) return;
   if (!ControllaContiPrimaNota()) return;
@@ -275,7 +278,7 @@ void ComandoContabilizza() {
 void ComandoMagazzino() { ContabilizzaDocAcquisto(true); }
 
 void ContabilizzaDocAcquisto(bool soloMagazzino) {
-  TFormMfat3& f = F();
+  TFormMfat3& f = qoContAcq::F();
   if (ServiziEntrata.LeggiTestataDaFinestra) ServiziEntrata.LeggiTestataDaFinestra(true, true);
   CopiaGrigliaInRighe(false);
   if (!ListaRigheDoc.PrimaRigaDoc) return;
@@ -294,7 +297,7 @@ void ContabilizzaDocAcquisto(bool soloMagazzino) {
   // Warehouse. The button loads it again only on a yes; "Contabilizza" never twice.
   bool magazzino = soloMagazzino || f.CheckBox_Mag.Checked;
   if (magazzino && ControllaBit(prima, BIT_MAGAZZINO)) {
-    magazzino = soloMagazzino && ChiediSiNo(TagliaDomanda(TestataDoc.NomeDestinatario));
+    magazzino = soloMagazzino && ChiediSiNo(qoContAcq::TagliaDomanda(TestataDoc.NomeDestinatario));
   }
   if (magazzino) {
     richiesti |= ValoreBit(true, BIT_MAGAZZINO);
@@ -310,9 +313,9 @@ void ContabilizzaDocAcquisto(bool soloMagazzino) {
       falliti.push_back("Magazzino");
   }
 
-  const double imponibile = Importo(f.EditImponibile);
-  const double iva = Importo(f.EditIva);
-  const double totale = Importo(f.EditTotale);
+  const double imponibile = qoContAcq::Importo(f.EditImponibile);
+  const double iva = qoContAcq::Importo(f.EditIva);
+  const double totale = qoContAcq::Importo(f.EditTotale);
   const double segno = nc ? -1 : 1;
 
   if (fattura && !soloMagazzino) {
@@ -324,10 +327,10 @@ void ContabilizzaDocAcquisto(bool soloMagazzino) {
         scadenze = TogliSpazi(FormattaScadenze(TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc,
                                                TestataDoc.CodiceScadenze, 100, totale));
       const std::string descrizione = DescrizioneMovimentoFornitore(TestataDoc.NumeroDocTesto, nc, scadenze);
-      const bool ok = RegistraMovimentoEC(ArchFornitori, Fornitore(), TestataDoc.GiornoDoc, TestataDoc.MeseDoc,
-                                          TestataDoc.AnnoDoc, descrizione, LeggiNumeroDocumento(), nc ? totale : 0,
-                                          nc ? 0 : totale, TestataDoc.Progressivo, DocAttivo.AnnoLavoro,
-                                          LeggiBollettario());
+      const bool ok = RegistraMovimentoEC(ArchFornitori, qoContAcq::Fornitore(), TestataDoc.GiornoDoc,
+                                          TestataDoc.MeseDoc, TestataDoc.AnnoDoc, descrizione, LeggiNumeroDocumento(),
+                                          nc ? totale : 0, nc ? 0 : totale, TestataDoc.Progressivo,
+                                          DocAttivo.AnnoLavoro, LeggiBollettario());
       if (ok)
         fatti |= ValoreBit(true, BIT_ESTRATTO_CONTO);
       else

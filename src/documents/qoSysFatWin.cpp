@@ -180,6 +180,20 @@ constexpr LegameControllo<FS, R> kLegami[] = {
 };
 
 using F = TFormSysFat;
+// The caption of discount group I, beside its edit.
+template <size_t I>
+constexpr auto Gruppo() {
+  return Ctrl<Elemento<&F::Label_Gruppo, I>{}>(nullptr, 196, 226 + 22 * I, 120, 13);
+}
+// Print slot I: its choice, with the note of its edit.
+constexpr const char* kModuli[6] = {"Modulo 1", "Modulo 2", "Modulo 3", "Modulo 4", "Modulo 5", "Modulo 6"};
+template <size_t I>
+constexpr auto Modulo() {
+  return Ctrl<Elemento<&F::RadioButton_Modulo, I>{}>(kModuli[I], 8, 12 + 28 * I, 80, 17)
+      .ConNota(60 + static_cast<int>(I))
+      .template Clic<&F::RadioButton_ModuloClick>();
+}
+
 constexpr DatiFinestra kFinestra{.Nome = "FormSysFat",
                                  .Caption = "Parametri Documento",
                                  .Larghezza = kLarghezza,
@@ -527,6 +541,8 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::BitBtn_Salva>("Salva", 8, 34, 72, 25)
         .Suggerisce("Consente di salvare su disco l'oggetto e il testo dell'email ")
         .Clic<&F::BitBtn_SalvaClick>(),
+    Gruppo<0>(), Gruppo<1>(), Gruppo<2>(), Gruppo<3>(),
+    Modulo<0>(), Modulo<1>(), Modulo<2>(), Modulo<3>(), Modulo<4>(), Modulo<5>(),
 };
 
 }  // namespace
@@ -540,15 +556,6 @@ TFormSysFat::TFormSysFat() : TForm("TFormSysFat") {
   Cornice.OnShow = Evento(this, &TFormSysFat::FormShow);
   DisponiFinestra(*this, qoSysFatWin::kFinestra, qoSysFatWin::kControlli);
   Panel1n.Top = qoSysFatWin::kAltezza;
-  // The rows of an array of controls: the discount groups' captions and the six print slots,
-  // each slot's edit with its button's note.
-  for (int i = 0; i < 4; ++i) Label_Gruppo[i].SetBounds(196, 226 + 22 * i, 120, 13);
-  for (int i = 0; i < 6; ++i) {
-    RadioButton_Modulo[i].Caption = "Modulo " + std::to_string(i + 1);
-    RadioButton_Modulo[i].SetBounds(8, 12 + 28 * i, 80, 17);
-    RadioButton_Modulo[i].Tag = 60 + i;
-    RadioButton_Modulo[i].OnClick = Evento(this, &TFormSysFat::RadioButton_ModuloClick);
-  }
   OnResize = Evento(this, &TFormSysFat::FormResize);
 }
 

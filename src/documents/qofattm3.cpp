@@ -171,7 +171,7 @@ constexpr DatiFinestra kFinestra{.Nome = "FormMfat3", .Caption = "Dati dettaglio
                                  .Altezza = 600, .Posizione = poScreenCenter};
 
 // The bar of the step buttons.
-constexpr std::array<RigaFinestra<F>, 13> kBarra = {
+constexpr auto kBarra = std::to_array<RigaFinestra<F>>({
     Bottone<&F::BtnTestata>("&Testata", 8).Clic<&F::BtnTestataClick>(),
     Bottone<&F::BtnTestata2>("Testata &2", 96).Clic<&F::BtnTestata2Click>(),
     Bottone<&F::BtnSalva>("Salva", 200).Clic<&F::BtnSalvaClick>(),
@@ -203,10 +203,10 @@ constexpr std::array<RigaFinestra<F>, 13> kBarra = {
         .Al<&TStringGrid::OnKeyDown, &F::JvSgKeyDown>()
         .Al<&TStringGrid::OnKeyUp, &F::JvSgKeyUp>()
         .Al<&TStringGrid::OnDrawCell, &F::JvSgDrawCell>(),
-};
+});
 
 // The pages beside the lines.
-constexpr std::array<RigaFinestra<F>, 9> kPagine = {
+constexpr auto kPagine = std::to_array<RigaFinestra<F>>({
     Ctrl<&F::PanelDestro>().Allinea(alRight, 330).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
     Ctrl<&F::PageControl1>().Allinea(alClient),
     Ctrl<&F::TabSheetTotali>("Totali"),
@@ -216,7 +216,7 @@ constexpr std::array<RigaFinestra<F>, 9> kPagine = {
     Ctrl<&F::TabSheetScadenze>("Scadenze").Con([](TTabSheet& t) { t.TabVisible = false; }),
     Ctrl<&F::TabSheetPrimaNota>("Prima Nota").Con([](TTabSheet& t) { t.TabVisible = false; }),
     Ctrl<&F::LabelLunghezza>("Lung. 0/60", 10, 376, 120, 16),
-};
+});
 
 // Page "Totali": the figures, then the group of the editable totals.
 constexpr auto kTotali = UnisciRighe<F>(
@@ -225,7 +225,7 @@ constexpr auto kTotali = UnisciRighe<F>(
     Figura<&F::LabelEsente, &F::LabelValEsente>("Esente", 50),
     Figura<&F::LabelTotale, &F::LabelValTotale>("Totale", 70),
     Figura<&F::LabelSconto, &F::LabelValSconto>("Sconto", 150),
-    std::array<RigaFinestra<F>, 7>{
+    std::to_array<RigaFinestra<F>>({
         Ctrl<&F::LabelTotale>().Con([](TLabel& l) { l.Font.Style = fsBold; }),
         Ctrl<&F::LabelValTotale>().Con([](TLabel& l) { l.Font.Style = fsBold; }),
         Ctrl<&F::LabelRitenuta>(nullptr, 10, 90, 234, 16),
@@ -234,12 +234,12 @@ constexpr auto kTotali = UnisciRighe<F>(
         Ctrl<&F::LabelValSomma>(nullptr, 60, 130, 244, 16).Con(kCifra),
         Ctrl<&F::CheckBoxTotaleCompleto>("Calcola il totale complessivo che si avrà nella stampa", 8, 174, 314, 20)
             .Clic<&F::CheckBoxTotaleCompletoClick>(),
-    },
-    std::array<RigaFinestra<F>, 1>{Ctrl<&F::GroupBoxTotali>(" Modifica Totali ", 6, 204, 310, 160)},
+    }),
+    std::to_array<RigaFinestra<F>>({Ctrl<&F::GroupBoxTotali>(" Modifica Totali ", 6, 204, 310, 160)}),
     Totale<&F::LabelEditImponibile, &F::EditImponibile>("Imponibile", 0),
     Totale<&F::LabelEditIva, &F::EditIva>("IVA", 1),
     Totale<&F::LabelEditTotale, &F::EditTotale>("Totale", 2),
-    std::array<RigaFinestra<F>, 3>{
+    std::to_array<RigaFinestra<F>>({
         Ctrl<&F::CheckBoxBlocca>("Blocca", 10, 108, 80, 17)
             .Suggerisce("Blocca il ricalcolo dei totali e lascia quelli sopra impostati ")
             .Clic<&F::CheckBoxBloccaClick>(),
@@ -247,11 +247,11 @@ constexpr auto kTotali = UnisciRighe<F>(
             .Suggerisce("Indica se riportare eventuale arrotondamento di un centesimo nell'imposta")
             .Clic<&F::CheckBoxCentesimoClick>(),
         Ctrl<&F::LabelBloccato>(nullptr, 10, 134, 220, 16).Nascosta().Con([](TLabel& l) { l.Font.Color = clRed; }),
-    });
+    }));
 
 // Page "Vari": the sort, the automatic VAT, the dates, the paid flag and the postings of a purchase.
 constexpr auto kVari = UnisciRighe<F>(
-    std::array<RigaFinestra<F>, 5>{
+    std::to_array<RigaFinestra<F>>({
         Ctrl<&F::GroupBoxOrdina>(" Ordinamento ", 6, 8, 310, 110),
         Ctrl<&F::RadioGroupOrdina>("", 8, 18, 150, 84).Con([](TRadioGroup& g) {
           for (const char* s : {"Nessuno", "Codice", "Descrizione"}) g.Items.Add(s);
@@ -262,11 +262,11 @@ constexpr auto kVari = UnisciRighe<F>(
         Ctrl<&F::CheckBoxIva>("IVA", 8, 128, 120, 17)
             .Suggerisce("Indica se si vuole l’inserimento automatico dell’IVA nel dettaglio")
             .Con([](TCheckBox& c) { c.Checked = true; }),
-    },
-    std::array<RigaFinestra<F>, 1>{Ctrl<&F::GroupBoxDate>(" Date ", 6, 156, 310, 84)},
+    }),
+    std::to_array<RigaFinestra<F>>({Ctrl<&F::GroupBoxDate>(" Date ", 6, 156, 310, 84)}),
     Data<&F::LabelRegistrazione, &F::DateTimePickerReg, &F::BtnDataReg, &F::BtnDataRegClick>("Registrazione", 22),
     Data<&F::LabelCompetenza, &F::DateTimePickerComp, &F::BtnDataComp, &F::BtnDataCompClick>("Competenza", 50),
-    std::array<RigaFinestra<F>, 12>{
+    std::to_array<RigaFinestra<F>>({
         // The header's flag: changed in the header window only; the date only for a paid invoice.
         Ctrl<&F::CheckBoxPagato>("Doc. incassato", 8, 250, 120, 17).Disabilitata(),
         Ctrl<&F::LabelPagamento>(" il ", 130, 251, 20, 16).Nascosta(),
@@ -284,7 +284,7 @@ constexpr auto kVari = UnisciRighe<F>(
         Ctrl<&F::LabelContabilizza>(nullptr, 8, 410, 300, 16).Nascosta().Con([](TLabel& l) {
           l.Font.Color = clRed;
         }),
-    });
+    }));
 
 // Page "Testata 2": the questions of the second header.
 constexpr RigaFinestra<F> kTestata2[] = {
@@ -346,8 +346,89 @@ constexpr RigaFinestra<F> kScadenze[] = {
     Ctrl<&F::Label82>(nullptr, 146, 434, 160, 13),
 };
 
+// The item information (qofattm3Info): the boxes and figures under the totals, the page "Info".
+using I = TInfoDettaglio;
+constexpr auto kFissa = [](TLabel& l) { l.AutoSize = false; };
+constexpr auto kMano = [](TLabel& l) { l.Cursor = crHandPoint; };
+template <auto C>
+using Info = Via<&F::Info, C>;
+template <size_t R, auto C>
+using RigaTotali = Via<&F::Info, &I::RigheTotali, R, C>;
+template <size_t R, auto C>
+using RigaInfo = Via<&F::Info, &I::RigheInfo, R, C>;
+
+// A row of figures under the totals; the VAT views are on the page "Info", below its rows.
+constexpr const char* kTitoliTotali[NUM_RIGHE_TOTALI_INFO] = {"Quantità in Mag.", "Scorta minima", "Restano", "",
+                                                              "Prezzo scontato", "IVA", "", ""};
+constexpr int kAltoTotali[NUM_RIGHE_TOTALI_INFO] = {414, 430, 446, 462, 478, 354, 371, 388};
+template <size_t R>
+constexpr std::array<RigaFinestra<F>, 2> FiguraInfo() {
+  constexpr bool info = R >= itIva, iva = R == itIva;
+  return {Ctrl<RigaTotali<R, &TRigaInfoDettaglio::Titolo>{}>(kTitoliTotali[R], info ? 8 : 10, kAltoTotali[R],
+                                                             iva ? 30 : info ? 130 : 120, 16)
+              .Nascosta()
+              .Con(kFissa),
+          Ctrl<RigaTotali<R, &TRigaInfoDettaglio::Valore>{}>(nullptr, iva ? 40 : info ? 140 : 134, kAltoTotali[R],
+                                                             iva ? 80 : info ? 178 : 180, 16)
+              .Nascosta()
+              .Con(kFissa)};
+}
+// A row of the page "Info".
+constexpr const char* kTitoliInfo[NUM_RIGHE_PAGINA_INFO] = {
+    "Quantità in Mag.", "Prezzo 1",          "Prezzo 2",           "Prezzo 3",  "Prezzo 4",   "Prezzo 5",
+    "Sconto consigliato", "Sconto effettivo", "Listino",            "Prezzo medio", "C. ultimo", "C. penult.",
+    "C. terzult.",      "C. medio",          "Ricarico articolo",  "Ricarico effettivo", "C.u.+ IVA", "Fornitori:",
+    "Personale",        "Info"};
+template <size_t R>
+constexpr std::array<RigaFinestra<F>, 2> RigaPaginaInfo() {
+  return {Ctrl<RigaInfo<R, &TRigaInfoDettaglio::Titolo>{}>(kTitoliInfo[R], 8, 8 + R * 17, 112, 16).Nascosta().Con(kFissa),
+          Ctrl<RigaInfo<R, &TRigaInfoDettaglio::Valore>{}>(nullptr, 122, 8 + R * 17, 196, 16).Nascosta().Con(kFissa)};
+}
+// Category K of the current row in the group " Per l'analisi dei dati ".
+template <size_t K>
+constexpr std::array<RigaFinestra<F>, 2> Categoria() {
+  return {Ctrl<Via<&F::Info, &I::TitoliCategorie, K>{}>(nullptr, 8, 20 + K * 22, 100, 16).Con(kMano),
+          Ctrl<Via<&F::Info, &I::ListeCategorie, K>{}>(nullptr, 110, 17 + K * 22, 192, 21).Con([](TComboBox& c) {
+            c.Style = csDropDownList;
+          })};
+}
+template <size_t... R>
+constexpr auto FigureInfo(std::index_sequence<R...>) {
+  return UnisciRighe<F>(FiguraInfo<R>()...);
+}
+template <size_t... R>
+constexpr auto RighePaginaInfo(std::index_sequence<R...>) {
+  return UnisciRighe<F>(RigaPaginaInfo<R>()...);
+}
+
+constexpr auto kInfo = UnisciRighe<F>(
+    std::to_array<RigaFinestra<F>>({
+        Ctrl<Info<&I::TabSheetInfo>{}>("Info"),
+        Ctrl<Info<&I::CheckBoxNascondi>{}>("Nascondi dati", 8, 396, 100, 17).Suggerisce("Visualizza solo alcuni dati"),
+        Ctrl<Info<&I::CheckBoxFoto>{}>("Foto", 112, 396, 48, 17),
+        Ctrl<Info<&I::CheckBoxColori>{}>("Colori", 160, 396, 60, 17),
+        Ctrl<Info<&I::CheckBoxSottoscorta>{}>("Sottoscorta", 222, 396, 96, 17),
+        Ctrl<Info<&I::LabelCostiIva>{}>(nullptr, 140, kAltoTotali[itIva], 178, 16).Nascosta(),
+        Ctrl<Info<&I::LabelColli>{}>(nullptr, 10, 494, 190, 16).Nascosta(),
+        Ctrl<Info<&I::LabelMagazzini>{}>(nullptr, 204, 494, 110, 16).Nascosta().Con(kMano),
+        Ctrl<Info<&I::LabelFido>{}>(nullptr, 10, 510, 304, 16).Nascosta().Con([](TLabel& l) {
+          l.Font.Style = fsBold;
+        }),
+        Ctrl<Info<&I::GroupBoxAnalisi>{}>(" Per l'analisi dei dati ", 6, 408, 312, 112).Nascosta(),
+        // The photo in a narrow window, in the place of the analysis group.
+        Ctrl<Info<&I::PanelFoto>{}>(nullptr, 6, 408, 312, 112).Nascosta().Condivide<Info<&I::GroupBoxAnalisi>{}>(),
+        Ctrl<Info<&I::BtnVisualizzaArticolo>{}>("Visualizza Articolo", 186, 372, 130, 22).Nascosta(),
+        // In the place of the title of the row "Listino".
+        Ctrl<Info<&I::BtnListino>{}>("Listino applicato", 8, 8 + ipListino * 17 - 1, 112, 17)
+            .Suggerisce("Scelta del listino da applicare")
+            .Condivide<RigaInfo<ipListino, &TRigaInfoDettaglio::Titolo>{}>(),
+    }),
+    Categoria<0>(), Categoria<1>(), Categoria<2>(), Categoria<3>(),
+    FigureInfo(std::make_index_sequence<NUM_RIGHE_TOTALI_INFO>()),
+    RighePaginaInfo(std::make_index_sequence<NUM_RIGHE_PAGINA_INFO>()));
+
 constexpr auto kControlli = UnisciRighe<F>(kBarra, kPagine, kTotali, kVari, std::to_array(kTestata2),
-                                           std::to_array(kParametri), std::to_array(kScadenze));
+                                           std::to_array(kParametri), std::to_array(kScadenze), kInfo);
 
 }  // namespace
 }  // namespace qofattm3

@@ -41,6 +41,7 @@ RecServiziInfoDettaglio ServiziInfoDettaglio;
 void AzzeraStatoInfoDettaglio() { StatoInfoDettaglio = RecStatoInfoDettaglio{}; }
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoInfoDettaglio);
 
+namespace qofattm3Info {
 namespace {
 
 constexpr int kTipiCategorieInfo[4] = {6, 3, 4, 5};
@@ -172,6 +173,7 @@ void MostraCreditoInfo(TFormMfat3& f) {
 }
 
 }  // namespace
+}  // namespace qofattm3Info
 
 // ---------------------------------------------------------------------------------------------
 // Pure parts
@@ -183,7 +185,8 @@ TColor ColoreMarcaRiga(const std::string& marca, int riga, TColor alternato) {
   if (m == "3") return kColoreCodiceSconosciuto;
   bool errore = false;
   const double v = m.empty() ? 0 : LeggiNumero(m, 0, errore);
-  if (!errore && v >= kPrimoColoreMarcaInfo && v <= 0xFFFFFF) return static_cast<TColor>(static_cast<uint32_t>(v));
+  if (!errore && v >= qofattm3Info::kPrimoColoreMarcaInfo && v <= 0xFFFFFF)
+    return static_cast<TColor>(static_cast<uint32_t>(v));
   return riga % 2 == 0 ? alternato : clWhite;
 }
 
@@ -191,19 +194,19 @@ std::string TestoFidoSaldo(double fido, double saldo, double importo, int segno,
   std::string t;
   int nonZero = (NumeroNonZero(fido) ? 1 : 0) + (NumeroNonZero(saldo) ? 1 : 0) + (NumeroNonZero(importo) ? 1 : 0);
   auto aggiungi = [&t](double v) {
-    if (NumeroNonZero(v)) t += ConSegnoInfo(v);
+    if (NumeroNonZero(v)) t += qofattm3Info::ConSegnoInfo(v);
   };
   if (NumeroNonZero(fido)) {
     risultato = fido + saldo * segno - importo;
-    t = "Fido: " + ImportoInfo(fido);
+    t = "Fido: " + qofattm3Info::ImportoInfo(fido);
     aggiungi(saldo * segno);
     aggiungi(-importo);
   } else {
     risultato = saldo - importo * segno;
-    t = "Saldo: " + ImportoInfo(saldo);
+    t = "Saldo: " + qofattm3Info::ImportoInfo(saldo);
     aggiungi(-importo * segno);
   }
-  if (nonZero > 1) t += "=" + ImportoInfo(risultato);
+  if (nonZero > 1) t += "=" + qofattm3Info::ImportoInfo(risultato);
   return t;
 }
 
@@ -220,10 +223,10 @@ std::string AccorciaFornitori(const std::string& testo, int larghezza, const std
 // Marks
 
 void MarcaRiga(int r) {
-  TFormMfat3& f = FinInfo();
-  const std::string codice = TogliSpazi(CellaInfo(colCodice, r));
+  TFormMfat3& f = qofattm3Info::FinInfo();
+  const std::string codice = TogliSpazi(qofattm3Info::CellaInfo(colCodice, r));
   if (codice.empty()) {
-    ScriviMarcaInfo(r, "");
+    qofattm3Info::ScriviMarcaInfo(r, "");
     return;
   }
   const ELEM* e = CercaArticolo(codice, 1);
@@ -231,19 +234,20 @@ void MarcaRiga(int r) {
   if (!e) {
     marca = "3";
   } else {
-    if (f.Info.CheckBoxSottoscorta.Checked && KindVenditaInfo() && !CompostoInfo(e)) {
-      const double q = NumeroInfo(CellaInfo(colQuantita, r), ParametriSys.FormatoQuantita);
-      const double s = NumeroInfo(CampoArticolo(e, 22), ParametriSys.FormatoQuantita);
-      const double resta = PostatoMagazzinoInfo() ? s : s - q;
-      const double minima = NumeroInfo(CampoArticolo(e, 12), ParametriSys.FormatoQuantita);
-      if (resta < kSogliaNegativaInfo)
+    if (f.Info.CheckBoxSottoscorta.Checked && qofattm3Info::KindVenditaInfo() && !qofattm3Info::CompostoInfo(e)) {
+      const double q = qofattm3Info::NumeroInfo(qofattm3Info::CellaInfo(colQuantita, r), ParametriSys.FormatoQuantita);
+      const double s = qofattm3Info::NumeroInfo(CampoArticolo(e, 22), ParametriSys.FormatoQuantita);
+      const double resta = qofattm3Info::PostatoMagazzinoInfo() ? s : s - q;
+      const double minima = qofattm3Info::NumeroInfo(CampoArticolo(e, 12), ParametriSys.FormatoQuantita);
+      if (resta < qofattm3Info::kSogliaNegativaInfo)
         marca = "2";
       else if (NumeroNonZero(minima) && s - q < minima)
         marca = "1";
     }
-    if (marca.empty() && f.Info.CheckBoxColori.Checked && f.Info.CheckBoxColori.Visible) marca = MarcaColoreInfo(e);
+    if (marca.empty() && f.Info.CheckBoxColori.Checked && f.Info.CheckBoxColori.Visible)
+      marca = qofattm3Info::MarcaColoreInfo(e);
   }
-  ScriviMarcaInfo(r, marca);
+  qofattm3Info::ScriviMarcaInfo(r, marca);
 }
 
 void MarcaRighe() {
@@ -258,18 +262,19 @@ bool CaricaCategorieDettaglio() {
   if (StatoInfoDettaglio.VersioneCategorie == Categorie.VersioneCategorie && StatoInfoDettaglio.VersioneCategorie >= 0)
     return false;
   StatoInfoDettaglio.VersioneCategorie = Categorie.VersioneCategorie;
-  TFormMfat3& f = FinInfo();
+  TFormMfat3& f = qofattm3Info::FinInfo();
   for (int k = 0; k < 4; ++k) {
-    const std::string titolo = LeggiTitoloCategoria(kTipiCategorieInfo[k]);
+    const std::string titolo = LeggiTitoloCategoria(qofattm3Info::kTipiCategorieInfo[k]);
     f.Info.TitoliCategorie[static_cast<size_t>(k)]->Caption = titolo;
     if (TMenuItem* m = f.Info.MenuCategorie[static_cast<size_t>(k)]) m->Caption = titolo;
     TComboBox& lista = *f.Info.ListeCategorie[static_cast<size_t>(k)];
     lista.Items.Clear();
     for (int n = 1; n <= 250; ++n) {
-      if (TestoVuoto(Categorie.Nomi[static_cast<size_t>(kTipiCategorieInfo[k])][static_cast<size_t>(n)])) continue;
+      const size_t tipo = static_cast<size_t>(qofattm3Info::kTipiCategorieInfo[k]);
+      if (TestoVuoto(Categorie.Nomi[tipo][static_cast<size_t>(n)])) continue;
       std::string testo;
-      if (FormattaCategoriaCodice) FormattaCategoriaCodice(kTipiCategorieInfo[k], n, 1, testo);
-      if (testo.empty()) testo = FormattaCategoriaNumeroNome(kTipiCategorieInfo[k], n, 1);
+      if (FormattaCategoriaCodice) FormattaCategoriaCodice(qofattm3Info::kTipiCategorieInfo[k], n, 1, testo);
+      if (testo.empty()) testo = FormattaCategoriaNumeroNome(qofattm3Info::kTipiCategorieInfo[k], n, 1);
       lista.Items.Add(testo);
     }
   }
@@ -277,13 +282,14 @@ bool CaricaCategorieDettaglio() {
   return true;
 }
 
+namespace qofattm3Info {
 namespace {
 
 // Each list shows the category of the row.
 void SelezionaCategorieRigaInfo(TFormMfat3& f, int r) {
   for (int k = 0; k < 4; ++k) {
     TComboBox& lista = *f.Info.ListeCategorie[static_cast<size_t>(k)];
-    const int n = ConvertiNumeroCategoria(CellaInfo(colCatMerce + k, r));
+    const int n = ConvertiNumeroCategoria(qofattm3Info::CellaInfo(colCatMerce + k, r));
     int indice = -1;
     for (int i = 0; i < lista.Items.Count(); ++i)
       if (ConvertiNumeroCategoria(lista.Items[i]) == n) indice = i;
@@ -292,14 +298,15 @@ void SelezionaCategorieRigaInfo(TFormMfat3& f, int r) {
 }
 
 }  // namespace
+}  // namespace qofattm3Info
 
 // Choosing in a list writes the category into the row.
 void SceltaCategoriaDettaglio(int k) {
-  TFormMfat3& f = FinInfo();
+  TFormMfat3& f = qofattm3Info::FinInfo();
   TComboBox& lista = *f.Info.ListeCategorie[static_cast<size_t>(k)];
   const int n = ConvertiNumeroCategoria(lista.Text);
-  const std::string testo = n > 0 ? FormattaCategoria(kTipiCategorieInfo[k], n) : std::string();
-  if (n <= 0 || TestoVuoto(LeggiNomeCategoria(kTipiCategorieInfo[k], n, 1))) return;
+  const std::string testo = n > 0 ? FormattaCategoria(qofattm3Info::kTipiCategorieInfo[k], n) : std::string();
+  if (n <= 0 || TestoVuoto(LeggiNomeCategoria(qofattm3Info::kTipiCategorieInfo[k], n, 1))) return;
   for (int i = 0; i < lista.Items.Count(); ++i)
     if (ConvertiNumeroCategoria(lista.Items[i]) == n) lista.ItemIndex = i;
   const int r = f.JvSg.Row;
@@ -312,7 +319,7 @@ void SceltaCategoriaDettaglio(int k) {
 // Label colours
 
 void ColoriEtichette() {
-  TInfoDettaglio& p = FinInfo().Info;
+  TInfoDettaglio& p = qofattm3Info::FinInfo().Info;
   struct Colore {
     TRigaInfoDettaglio& riga;
     int campo;
@@ -342,17 +349,17 @@ void ColoriEtichette() {
 // The refresh
 
 void AggiornaInfoDettaglio() {
-  TFormMfat3& f = FinInfo();
+  TFormMfat3& f = qofattm3Info::FinInfo();
   TInfoDettaglio& p = f.Info;
   TStringGrid& g = f.JvSg;
-  const bool vendita = KindVenditaInfo();
+  const bool vendita = qofattm3Info::KindVenditaInfo();
   const bool vediCosti = ControllaAccessoCosti();
   CaricaCategorieDettaglio();
 
-  const int r = RigaMostrataInfo(g);
+  const int r = qofattm3Info::RigaMostrataInfo(g);
   StatoInfoDettaglio.RigaMostrata = r;
-  const std::string codice = TogliSpazi(CellaInfo(colCodice, r));
-  const std::string descrizione = TogliSpazi(CellaInfo(colDescrizione, r));
+  const std::string codice = TogliSpazi(qofattm3Info::CellaInfo(colCodice, r));
+  const std::string descrizione = TogliSpazi(qofattm3Info::CellaInfo(colDescrizione, r));
 
   // "Crea con Dati riga" names the row's code.
   for (int i = 0; f.Articoli1 && i < f.Articoli1->Count(); ++i) {
@@ -401,34 +408,36 @@ void AggiornaInfoDettaglio() {
   // In a narrow window the photo takes the analysis group's place; in a wide one it goes below,
   // unless the page is too short to hold both.
   const int sottoGruppo = p.GroupBoxAnalisi.Top + p.GroupBoxAnalisi.Height + 4;
-  const bool fotoAlPosto = p.PanelFoto.Visible && (f.Width < kLarghezzaFotoAnalisi ||
+  const bool fotoAlPosto = p.PanelFoto.Visible && (f.Width < qofattm3Info::kLarghezzaFotoAnalisi ||
                                                    p.TabSheetInfo.ClientHeight() < sottoGruppo + p.PanelFoto.Height);
   p.GroupBoxAnalisi.Visible = e != nullptr && !fotoAlPosto && !(!vendita && ArchArticoli && ArchArticoli->DAT.NumMagazzini <= 1);
   p.PanelFoto.Top = p.GroupBoxAnalisi.Visible ? sottoGruppo : p.GroupBoxAnalisi.Top;
-  MostraComandiArticoloInfo(f, e != nullptr);
+  qofattm3Info::MostraComandiArticoloInfo(f, e != nullptr);
   for (TRigaInfoDettaglio* l : {&p.T(itPrezzo), &p.T(itScorta), &p.T(itRestano)}) {
-    ColoraInfo(l->Titolo, ColoriFinestre.ColoreSfondo);
-    ColoraInfo(l->Valore, ColoriFinestre.ColoreSfondo);
+    qofattm3Info::ColoraInfo(l->Titolo, ColoriFinestre.ColoreSfondo);
+    qofattm3Info::ColoraInfo(l->Valore, ColoriFinestre.ColoreSfondo);
   }
-  SelezionaCategorieRigaInfo(f, r);
-  MostraCreditoInfo(f);
+  qofattm3Info::SelezionaCategorieRigaInfo(f, r);
+  qofattm3Info::MostraCreditoInfo(f);
 
   if (e) {
     const int fq = ParametriSys.FormatoQuantita;
     // Price of the list and its check against the last cost.
-    p.T(itPrezzo).Titolo.Caption = TitoloPrezzoInfo();
-    const double qRiga = NumeroInfo(CellaInfo(colQuantita, r), fq);
+    p.T(itPrezzo).Titolo.Caption = qofattm3Info::TitoloPrezzoInfo();
+    const double qRiga = qofattm3Info::NumeroInfo(qofattm3Info::CellaInfo(colQuantita, r), fq);
     std::string prezzo = PrezzoRiga("", qRiga, false, false);
     const bool daTabella = StatoPrezziRiga.PrezzoDaTabella;
     p.T(itPrezzo).Valore.Caption = prezzo + (daTabella ? " (Tab)" : "");
-    const double fattore = CalcolaFattoreScontoTesto(CellaInfo(colDescrizione, r), CellaInfo(colSconto, r));
-    const double netto = NumeroInfo(CellaInfo(colPrezzo, r), LeggiDecimaliPrezzo()) * fattore;
-    const double costo = NumeroInfo(CampoArticolo(e, 28), ParametriSys.FormatoCosti);
+    const double fattore =
+        CalcolaFattoreScontoTesto(qofattm3Info::CellaInfo(colDescrizione, r), qofattm3Info::CellaInfo(colSconto, r));
+    const double netto =
+        qofattm3Info::NumeroInfo(qofattm3Info::CellaInfo(colPrezzo, r), LeggiDecimaliPrezzo()) * fattore;
+    const double costo = qofattm3Info::NumeroInfo(CampoArticolo(e, 28), ParametriSys.FormatoCosti);
     if (!vendita && costo > 0 && netto / costo > 1 + ParametriSys.PercAumentoCosti / 100) {
-      ColoraInfo(p.T(itPrezzo).Titolo, clFuchsia);
-      ColoraInfo(p.T(itPrezzo).Valore, clFuchsia);
+      qofattm3Info::ColoraInfo(p.T(itPrezzo).Titolo, clFuchsia);
+      qofattm3Info::ColoraInfo(p.T(itPrezzo).Valore, clFuchsia);
     }
-    if (!TestoVuoto(CellaInfo(colSconto, r)) && fattore != 1) {
+    if (!TestoVuoto(qofattm3Info::CellaInfo(colSconto, r)) && fattore != 1) {
       p.T(itPrezzoScontato).Mostra(true);
       p.T(itPrezzoScontato).Valore.Caption = FormattaNumero(LeggiDecimaliImporti(), false, netto);
     }
@@ -456,26 +465,26 @@ void AggiornaInfoDettaglio() {
     p.T(itScorta).Valore.Caption = minimaTesto.empty() ? "0" : minimaTesto;
 
     // What remains after the line.
-    const double q = QuantitaMovimentoInfo(r);
+    const double q = qofattm3Info::QuantitaMovimentoInfo(r);
     if (vendita && NumeroNonZero(q) && TestataDoc.SottoTipo == 11) {
       const std::string disponibile = CampoArticolo(e, 68);
-      const double s = NumeroInfo(impegnato && !disponibile.empty() ? disponibile : attuale, fq);
-      const double resta = PostatoMagazzinoInfo() ? s : s - q;
+      const double s = qofattm3Info::NumeroInfo(impegnato && !disponibile.empty() ? disponibile : attuale, fq);
+      const double resta = qofattm3Info::PostatoMagazzinoInfo() ? s : s - q;
       TRigaInfoDettaglio& l = p.T(itRestano);
       l.Mostra(true);
       l.Valore.Caption = FormattaNumero(fq, false, resta);
-      const bool composto = CompostoInfo(e);
-      if (resta < kSogliaNegativaInfo) {
-        ColoraInfo(l.Titolo, kColoreRestanoNegativo);
-        ColoraInfo(l.Valore, kColoreRestanoNegativo);
+      const bool composto = qofattm3Info::CompostoInfo(e);
+      if (resta < qofattm3Info::kSogliaNegativaInfo) {
+        qofattm3Info::ColoraInfo(l.Titolo, kColoreRestanoNegativo);
+        qofattm3Info::ColoraInfo(l.Valore, kColoreRestanoNegativo);
         l.Valore.Caption += " <<< ";
-        if (!PostatoMagazzinoInfo()) AvvisaQuantitaMancante(codice);
+        if (!qofattm3Info::PostatoMagazzinoInfo()) AvvisaQuantitaMancante(codice);
         if (p.CheckBoxSottoscorta.Checked && !composto) marca = "2";
       }
-      const double minima = NumeroInfo(minimaTesto, fq);
+      const double minima = qofattm3Info::NumeroInfo(minimaTesto, fq);
       if (NumeroNonZero(minima) && s - q < minima) {
-        ColoraInfo(p.T(itScorta).Titolo, kColoreSottoScortaMinima);
-        ColoraInfo(p.T(itScorta).Valore, kColoreSottoScortaMinima);
+        qofattm3Info::ColoraInfo(p.T(itScorta).Titolo, kColoreSottoScortaMinima);
+        qofattm3Info::ColoraInfo(p.T(itScorta).Valore, kColoreSottoScortaMinima);
         p.T(itScorta).Valore.Caption += " <<< ";
         if (p.CheckBoxSottoscorta.Checked && marca.empty() && !composto) marca = "1";
       }
@@ -485,7 +494,7 @@ void AggiornaInfoDettaglio() {
     for (int k = 0; k < 5; ++k) p.I(ipPrezzo1 + k).Valore.Caption = CampoArticolo(e, 6 + k);
     if (CampoArticolo(e, 6).empty() && daTabella) p.I(ipPrezzo1).Valore.Caption = "Tab x Q.tà";
     p.I(ipScontoConsigliato).Valore.Caption = CampoArticolo(e, vendita ? 11 : 61);
-    p.I(ipScontoEffettivo).Valore.Caption = TogliSpazi(CellaInfo(colSconto, r));
+    p.I(ipScontoEffettivo).Valore.Caption = TogliSpazi(qofattm3Info::CellaInfo(colSconto, r));
     p.I(ipListino).Valore.Caption = LeggiNomeListino(static_cast<int>(TestataDoc.Listino), false);
     p.I(ipPrezzoMedio).Valore.Caption = CampoArticolo(e, 36);
     const int dateCosti[3] = {24, 25, 26};
@@ -499,10 +508,11 @@ void AggiornaInfoDettaglio() {
     p.I(ipRicaricoArticolo).Valore.Caption = CampoArticolo(e, 15);
     std::string ricarico;
     ControllaPrezzoCosto(descrizione, FormattaNumero(LeggiDecimaliPrezzo(), false, netto), CampoArticolo(e, 28),
-                         CellaInfo(colIva, r), vendita, ricarico);
+                         qofattm3Info::CellaInfo(colIva, r), vendita, ricarico);
     p.I(ipRicaricoEffettivo).Valore.Caption = ricarico;
-    const double iva = NumeroInfo(CellaInfo(colIva, r), OpzioniComuni.FormatoPercentuali);
-    p.I(ipCostoIva).Valore.Caption = FormattaNumero(ParametriSys.FormatoPrezzi, false, costo * FattoreIvaInfo(iva));
+    const double iva = qofattm3Info::NumeroInfo(qofattm3Info::CellaInfo(colIva, r), OpzioniComuni.FormatoPercentuali);
+    p.I(ipCostoIva).Valore.Caption =
+        FormattaNumero(ParametriSys.FormatoPrezzi, false, costo * qofattm3Info::FattoreIvaInfo(iva));
     {
       TCanvas misura;
       misura.Font = p.I(ipFornitori).Valore.Font;
@@ -513,15 +523,15 @@ void AggiornaInfoDettaglio() {
     const std::string personale = ArchPersonale ? FormattaPrezzoListinoPers(codice) : std::string();
     p.I(ipPersonale).Mostra(!personale.empty());
     p.I(ipPersonale).Valore.Caption = personale;
-    p.I(ipInfo).Valore.Caption = CampoConNomeInfo(e, 45);
+    p.I(ipInfo).Valore.Caption = qofattm3Info::CampoConNomeInfo(e, 45);
 
     // VAT views.
     p.T(itIva).Valore.Caption = ParametriSys.PrezziIvaCompresaOk ? "compresa" : "esclusa";
     p.LabelCostiIva.Caption = ParametriSys.CostiIvaCompresaOk ? "Costi IVA compresa" : "Costi IVA esclusa";
     const bool ivaNeiPrezzi = vendita ? ParametriSys.PrezziIvaCompresaOk : ParametriSys.CostiIvaCompresaOk;
-    const double fIva = FattoreIvaInfo(iva);
-    const double importo = NumeroInfo(CellaInfo(colImporto, r), LeggiDecimaliImporti());
-    const double qAss = NumeroInfo(CellaInfo(colQuantita, r), fq);
+    const double fIva = qofattm3Info::FattoreIvaInfo(iva);
+    const double importo = qofattm3Info::NumeroInfo(qofattm3Info::CellaInfo(colImporto, r), LeggiDecimaliImporti());
+    const double qAss = qofattm3Info::NumeroInfo(qofattm3Info::CellaInfo(colQuantita, r), fq);
     const std::string parola = vendita ? "Prezzo" : "Costo";
     const int fp = LeggiDecimaliPrezzo(), fi = LeggiDecimaliImporti();
     if (ivaNeiPrezzi) {
@@ -538,18 +548,21 @@ void AggiornaInfoDettaglio() {
 
     // Packages and warehouses.
     const std::string pezzi = CampoArticolo(e, 42);
-    if (ParametriDocumento.InizioColli != 0 && TestoVuoto(CellaInfo(colColli, r)) && StatoTestata.DocumentoModificabile)
-      g.Cells(colColli, r) = CalcolaColliRiga(CellaInfo(colQuantita, r), pezzi);
+    if (ParametriDocumento.InizioColli != 0 && TestoVuoto(qofattm3Info::CellaInfo(colColli, r)) &&
+        StatoTestata.DocumentoModificabile)
+      g.Cells(colColli, r) = CalcolaColliRiga(qofattm3Info::CellaInfo(colQuantita, r), pezzi);
     const std::string colli = SommaColli();
-    p.LabelColli.Caption = "Colli " + (TestoVuoto(colli) ? std::string() : TogliSpazi(colli)) + "   " + CampoConNomeInfo(e, 42);
-    p.LabelMagazzini.Caption = TestoMagazziniInfo(e);
+    p.LabelColli.Caption = "Colli " + (TestoVuoto(colli) ? std::string() : TogliSpazi(colli)) + "   " +
+                           qofattm3Info::CampoConNomeInfo(e, 42);
+    p.LabelMagazzini.Caption = qofattm3Info::TestoMagazziniInfo(e);
     if (p.PanelFoto.Visible && ServiziInfoDettaglio.MostraFotoArticolo) ServiziInfoDettaglio.MostraFotoArticolo(codice);
   }
 
   // The item's colour.
   if (!nascondi) {
-    if (!codice.empty() && marca.empty() && e && p.CheckBoxColori.Checked && p.CheckBoxColori.Visible) marca = MarcaColoreInfo(e);
-    ScriviMarcaInfo(r, marca);
+    if (!codice.empty() && marca.empty() && e && p.CheckBoxColori.Checked && p.CheckBoxColori.Visible)
+      marca = qofattm3Info::MarcaColoreInfo(e);
+    qofattm3Info::ScriviMarcaInfo(r, marca);
   }
   f.Changed();
 }
@@ -558,18 +571,18 @@ void AggiornaInfoDettaglio() {
 // Commands
 
 void MostraCaselleInfo() {
-  TInfoDettaglio& p = FinInfo().Info;
+  TInfoDettaglio& p = qofattm3Info::FinInfo().Info;
   p.CheckBoxColori.Visible = ArchArticoli && ArchArticoli->DAT.GestColoreOk;
   p.CheckBoxFoto.Visible = ArchArticoli && ArchArticoli->DAT.GestFotoOk;
-  p.CheckBoxSottoscorta.Visible = KindVenditaInfo();
+  p.CheckBoxSottoscorta.Visible = qofattm3Info::KindVenditaInfo();
 }
 
 void VisualizzaArticoloDettaglio() {
   TFormMfat3* f = FinestraDettaglio();
   if (!f || !ArchArticoli) return;
   TStringGrid& g = f->JvSg;
-  const int r = RigaMostrataInfo(g);
-  const std::string codice = TogliSpazi(CellaInfo(colCodice, r));
+  const int r = qofattm3Info::RigaMostrataInfo(g);
+  const std::string codice = TogliSpazi(qofattm3Info::CellaInfo(colCodice, r));
   ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
   if (!e) return;
   const bool salvato = ApriElemento(ArchArticoli, e, ModoElemModifica, false);
@@ -595,7 +608,7 @@ void ApriCategorieDettaglio(int k) {
     FunzioneNonDisponibile();
     return;
   }
-  ApriCategorie(kTipiCategorieInfo[k]);
+  ApriCategorie(qofattm3Info::kTipiCategorieInfo[k]);
   if (FinestraDettaglio()) AggiornaInfoDettaglio();
 }
 
@@ -624,52 +637,18 @@ void CollegaComandiInfo(TFormMfat3& f) {
 // ---------------------------------------------------------------------------------------------
 // The controls
 
+// The controls and their events; their places and captions are the detail window's table.
 TInfoDettaglio::TInfoDettaglio(TPageControl* pagine, TTabSheet* totali) : Pagine(pagine), Totali(totali) {
-  TabSheetInfo.Caption = "Info";
-  struct Casella {
-    TCheckBox& box;
-    const char* testo;
-    int left;
-  } caselle[] = {{CheckBoxNascondi, "Nascondi dati", 8},
-                 {CheckBoxFoto, "Foto", 112},
-                 {CheckBoxColori, "Colori", 160},
-                 {CheckBoxSottoscorta, "Sottoscorta", 222}};
-  for (Casella& c : caselle) {
-    c.box.Caption = c.testo;
-    c.box.SetBounds(c.left, 396, c.left == 8 ? 100 : c.left == 112 ? 48 : 60, 17);
-    c.box.OnClick = [](TObject*) {
+  for (TCheckBox* c : {&CheckBoxNascondi, &CheckBoxFoto, &CheckBoxColori, &CheckBoxSottoscorta})
+    c->OnClick = [](TObject*) {
       if (!FinestraDettaglio() || !FinestraDettaglio()->Showing()) return;
       MarcaRighe();
       AggiornaInfoDettaglio();
     };
-  }
-  CheckBoxSottoscorta.Width = 96;
-  CheckBoxNascondi.Hint = "Visualizza solo alcuni dati";
-
-  const char* titoliTotali[NUM_RIGHE_TOTALI_INFO] = {"Quantità in Mag.", "Scorta minima", "Restano", "",
-                                                     "Prezzo scontato", "IVA", "", ""};
-  // Stock and price under the totals; the VAT views on the page "Info", below its rows.
-  const int topTotali[NUM_RIGHE_TOTALI_INFO] = {414, 430, 446, 462, 478, 354, 371, 388};
-  for (int i = 0; i < NUM_RIGHE_TOTALI_INFO; ++i) {
-    auto& riga = RigheTotali[static_cast<size_t>(i)];
-    const bool info = i >= itIva;
-    riga = std::make_unique<TRigaInfoDettaglio>(info ? static_cast<TWinControl*>(&TabSheetInfo) : Totali);
-    riga->Titolo.Caption = titoliTotali[i];
-    riga->Titolo.SetBounds(info ? 8 : 10, topTotali[i], info ? 130 : 120, 16);
-    riga->Valore.SetBounds(info ? 140 : 134, topTotali[i], info ? 178 : 180, 16);
-    riga->Titolo.AutoSize = riga->Valore.AutoSize = false;
-    riga->Mostra(false);
-  }
-  T(itIva).Titolo.Width = 30;
-  T(itIva).Valore.SetBounds(40, T(itIva).Valore.Top, 80, 16);
-  LabelCostiIva.SetBounds(140, T(itIva).Titolo.Top, 178, 16);
-  LabelCostiIva.Visible = false;
-  LabelColli.SetBounds(10, 494, 190, 16);
-  LabelMagazzini.SetBounds(204, 494, 110, 16);
-  LabelFido.SetBounds(10, 510, 304, 16);
-  LabelFido.Font.Style = fsBold;
-  for (TLabel* l : {&LabelColli, &LabelMagazzini, &LabelFido}) l->Visible = false;
-  LabelMagazzini.Cursor = crHandPoint;
+  for (int i = 0; i < NUM_RIGHE_TOTALI_INFO; ++i)
+    RigheTotali[static_cast<size_t>(i)] =
+        std::make_unique<TRigaInfoDettaglio>(i >= itIva ? static_cast<TWinControl*>(&TabSheetInfo) : Totali);
+  for (auto& riga : RigheInfo) riga = std::make_unique<TRigaInfoDettaglio>(&TabSheetInfo);
   T(itQuantita).Valore.OnClick = [](TObject*) {
     if (!ParametriSys.GestImpegnatoOk || !StatoInfoDettaglio.ArticoloTrovato || !ArchArticoli) return;
     if (ServiziInfoDettaglio.MostraQtaDisponibile)
@@ -677,48 +656,15 @@ TInfoDettaglio::TInfoDettaglio(TPageControl* pagine, TTabSheet* totali) : Pagine
     else
       FunzioneNonDisponibile();
   };
-
-  GroupBoxAnalisi.Caption = " Per l'analisi dei dati ";
-  GroupBoxAnalisi.SetBounds(6, 408, 312, 112);
   for (int k = 0; k < 4; ++k) {
     auto& t = TitoliCategorie[static_cast<size_t>(k)];
     auto& l = ListeCategorie[static_cast<size_t>(k)];
     t = std::make_unique<TLabel>(&GroupBoxAnalisi);
     l = std::make_unique<TComboBox>(&GroupBoxAnalisi);
-    t->SetBounds(8, 20 + k * 22, 100, 16);
-    t->Cursor = crHandPoint;
     t->OnClick = [k](TObject*) { ApriCategorieDettaglio(k); };
-    l->SetBounds(110, 17 + k * 22, 192, 21);
-    l->Style = csDropDownList;
     l->OnChange = [k](TObject*) { SceltaCategoriaDettaglio(k); };
   }
-  GroupBoxAnalisi.Visible = false;
-  PanelFoto.SetBounds(6, 408, 312, 112);
-  PanelFoto.Visible = false;
-  BtnVisualizzaArticolo.Caption = "Visualizza Articolo";
-  BtnVisualizzaArticolo.SetBounds(186, 372, 130, 22);
-  BtnVisualizzaArticolo.Visible = false;
-  BtnListino.Caption = "Listino applicato";
-  BtnListino.Hint = "Scelta del listino da applicare";
-  BtnListino.ShowHint = true;
-  BtnListino.SetBounds(8, 8 + ipListino * 17 - 1, 112, 17);
   BtnListino.OnClick = [](TObject*) { ScegliListinoDettaglio(); };
-
-  const char* titoliInfo[NUM_RIGHE_PAGINA_INFO] = {
-      "Quantità in Mag.", "Prezzo 1",   "Prezzo 2",   "Prezzo 3",         "Prezzo 4",           "Prezzo 5",
-      "Sconto consigliato", "Sconto effettivo", "Listino", "Prezzo medio", "C. ultimo",          "C. penult.",
-      "C. terzult.",      "C. medio",   "Ricarico articolo", "Ricarico effettivo", "C.u.+ IVA", "Fornitori:",
-      "Personale",        "Info"};
-  for (int i = 0; i < NUM_RIGHE_PAGINA_INFO; ++i) {
-    auto& riga = RigheInfo[static_cast<size_t>(i)];
-    riga = std::make_unique<TRigaInfoDettaglio>(&TabSheetInfo);
-    riga->Titolo.Caption = titoliInfo[i];
-    const int top = 8 + i * 17;
-    riga->Titolo.SetBounds(8, top, 112, 16);
-    riga->Valore.SetBounds(122, top, 196, 16);
-    riga->Titolo.AutoSize = riga->Valore.AutoSize = false;
-    riga->Mostra(false);
-  }
 }
 
 void MostraNotaDestinatarioDoc() {
@@ -731,6 +677,6 @@ void MostraNotaDestinatarioDoc() {
 void VisualizzaFotoDettaglio() {
   TFormMfat3* f = FinestraDettaglio();
   if (!f || !ArchArticoli) return;
-  const std::string codice = TogliSpazi(CellaInfo(colCodice, RigaMostrataInfo(f->JvSg)));
+  const std::string codice = TogliSpazi(qofattm3Info::CellaInfo(colCodice, qofattm3Info::RigaMostrataInfo(f->JvSg)));
   if (!codice.empty()) MostraFotoArticolo(codice);
 }

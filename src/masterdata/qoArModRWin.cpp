@@ -63,6 +63,10 @@ QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoModificaRapida);
 namespace qoArModRWin {
 
 using F = TFormArModR;
+template <size_t I>
+constexpr auto Descrizione() {
+  return Ctrl<Elemento<&F::Descr, I>{}>(nullptr, 8, 8, 596, 16);
+}
 constexpr auto kSoloElenco = [](TComboBox& c) { c.Style = csDropDownList; };
 constexpr DatiFinestra kFinestra{.Nome = "FormArModR", .Caption = "Modifica rapida dell'anagrafica", .Larghezza = 640,
                                  .Altezza = 480, .Posizione = poScreenCenter};
@@ -161,6 +165,9 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Button_Modifica>("Modifica", 8, 8, kLarghezzaBottone, kAltezzaBottone).Clic<&F::Button_ModificaClick>(),
     Ctrl<&F::Button_Chiudi>("Chiudi", 94, 8, kLarghezzaBottone, kAltezzaBottone),
     Ctrl<&F::Button_Help>("Help", 180, 8, kLarghezzaBottone, kAltezzaBottone),
+    // What each page does, at the top of the page.
+    Descrizione<0>(), Descrizione<1>(), Descrizione<2>(), Descrizione<3>(), Descrizione<4>(), Descrizione<5>(),
+    Descrizione<6>(),
 };
 
 }  // namespace qoArModRWin
@@ -170,7 +177,6 @@ TFormArModR::TFormArModR() : TForm("TFormArModR") {
   Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &Button_Chiudi, .Aiuto = &Button_Help});
   Cornice.PaginaGuida = HelpFile;
   DisponiFinestra(*this, qoArModRWin::kFinestra, qoArModRWin::kControlli);
-  for (TLabel& d : Descr) d.SetBounds(8, 8, 596, 16);
 }
 
 void TFormArModR::ScriviDescrizioni() {

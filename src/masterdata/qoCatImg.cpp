@@ -28,7 +28,8 @@ TRect Apertura;
 namespace qoCatImg {
 
 using F = TFormCatImg;
-constexpr DatiFinestra kFinestra{.Caption = "Visualizza Foto", .Icone = biSystemMenu};
+constexpr DatiFinestra kFinestra{.Caption = "Visualizza Foto", .Larghezza = 624, .Altezza = 441,
+                                 .Icone = biSystemMenu};
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Image1>()
         .Con([](TImage& i) {
@@ -53,7 +54,9 @@ constexpr RigaFinestra<F> kControlli[] = {
 
 TFormCatImg::TFormCatImg() : TForm("TFormCatImg") {
   Color = clCream;
-  SetBounds(120, 80, 640, 480);
+  // Its designed place; the size is the table's.
+  Left = 120;
+  Top = 80;
   Ingrandisci1 = PopupMenu1.Items.Add("Ingrandisci/Riduci", Evento(this, &TFormCatImg::IngrandisciClick));
   Chiudi1 = PopupMenu1.Items.Add("Chiudi", Evento(this, &TFormCatImg::ChiudiClick));
   PopupMenu = &PopupMenu1;

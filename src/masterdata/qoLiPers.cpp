@@ -130,7 +130,7 @@ namespace qoLiPers {
 using F = TFormLiPers;
 constexpr DatiFinestra kFinestra{.Nome = "FormLiPers", .Caption = "Listini Personali", .Larghezza = 900,
                                  .Altezza = 560, .Posizione = poScreenCenter};
-constexpr RigaFinestra<F> kControlli[] = {
+constexpr RigaFinestra<F> kComandi[] = {
     Ctrl<&F::ToolBar1>().Allinea(alTop, 40).Con([](TToolBar& t) {
       t.ShowCaptions = true;
       t.ButtonWidth = 72;
@@ -183,6 +183,21 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Al<&TControl::OnDblClick, &F::StringGrid1DblClick>()
         .Al<&TStringGrid::OnDrawCell, &F::StringGrid1DrawCell>(),
 };
+// The item panel's captions and values, one pair to a line.
+constexpr const char* kEtichette[TFormLiPers::kVociPannello] = {
+    "Prezzo 1", "Prezzo 2", "Prezzo 3", "Prezzo 4",    "Prezzo 5", "Listino",  "Medio",     "C. Ultimo",
+    "C. Penult.", "C. Terzult.", "C. Medio", "C. Attuale", "U.Misura", "Fornitori:", "Date costi"};
+template <size_t I>
+constexpr std::array<RigaFinestra<F>, 2> Voce() {
+  return {Ctrl<Elemento<&F::Etichette, I>{}>(kEtichette[I], 8, 8 + I * 22, 76, 16),
+          Ctrl<Elemento<&F::Valori, I>{}>(nullptr, 88, 8 + I * 22, 124, 16)};
+}
+template <size_t... I>
+constexpr auto Voci(std::index_sequence<I...>) {
+  return UnisciRighe<F>(Voce<I>()...);
+}
+constexpr auto kControlli =
+    UnisciRighe<F>(std::to_array(kComandi), Voci(std::make_index_sequence<TFormLiPers::kVociPannello>()));
 
 }  // namespace qoLiPers
 
@@ -228,15 +243,6 @@ TFormLiPers::TFormLiPers() : TForm("TFormLiPers") {
   Visualizza1 = voce(Help1, "Visualizza", [](TObject*) { ApriGuida("magazzino\\listino_personalizzato.html"); });
 
   DisponiFinestra(*this, qoLiPers::kFinestra, qoLiPers::kControlli);
-  // The panel's captions and values, one pair to a line.
-  const char* etichette[kVociPannello] = {"Prezzo 1",   "Prezzo 2",   "Prezzo 3", "Prezzo 4", "Prezzo 5",
-                                          "Listino",    "Medio",      "C. Ultimo", "C. Penult.", "C. Terzult.",
-                                          "C. Medio",   "C. Attuale", "U.Misura",  "Fornitori:", "Date costi"};
-  for (int i = 0; i < kVociPannello; ++i) {
-    Etichette[i].Caption = etichette[i];
-    Etichette[i].SetBounds(8, 8 + i * 22, 76, 16);
-    Valori[i].SetBounds(88, 8 + i * 22, 124, 16);
-  }
   const char* titoli[kColonneLiPers] = {"", "Codice", "Descrizione", "Prezzo", "Sconto", "Data"};
   for (int c = 0; c < kColonneLiPers; ++c) StringGrid1.Cells(c, 0) = titoli[c];
   qoLiPers::RinumeraLiPers(StringGrid1);

@@ -19,7 +19,8 @@
 // handlers (.Clic for OnClick, .Al<&TEdit::OnChange, &TFormX::Edit1Change>() for any other event)
 // and, through .Con, any other property of the control's own type. .Condivide names a control
 // that stands in the same place (only one of them is ever shown); the check of the windows lets
-// such a pair overlap. An element of an array of controls is named Elemento<&F::Array, i>{}.
+// such a pair overlap. An element of an array of controls is named Elemento<&F::Array, i>{}; a
+// control of a part of the window kept in its own class, by its path: Via<&F::Parte, &P::Ctl>{}.
 //
 // DisponiFinestra sets the form, then every row in order (geometry is assigned, not laid out), then
 // the tab orders, then one layout pass, and only then wires the handlers, so that the properties a
@@ -50,6 +51,8 @@ template <auto M, class F>
 constexpr auto& Prendi(F& f) {
   if constexpr (std::is_member_pointer_v<decltype(M)>)
     return f.*M;
+  else if constexpr (requires { std::remove_cv_t<decltype(M)>::Da(f); })
+    return std::remove_cv_t<decltype(M)>::Da(f);
   else
     return (f.*std::remove_cv_t<decltype(M)>::kArray)[std::remove_cv_t<decltype(M)>::kIndice];
 }
@@ -77,6 +80,45 @@ struct MembroControllo<Elemento<A, I>> {
   using Form = typename MembroControllo<decltype(A)>::Form;
   using Controllo =
       std::remove_reference_t<decltype(std::declval<typename MembroControllo<decltype(A)>::Controllo&>()[I])>;
+};
+}  // namespace qolayout
+
+namespace qolayout {
+// One step down a path: a member, an element of an array, or the control an owning pointer
+// of the array holds.
+template <auto P, class T>
+constexpr auto& Passo(T& o) {
+  if constexpr (std::is_member_pointer_v<decltype(P)>)
+    return o.*P;
+  else if constexpr (requires { *o[P]; })
+    return *o[P];
+  else
+    return o[P];
+}
+template <auto P, auto... R, class T>
+constexpr auto& Segui(T& o) {
+  if constexpr (sizeof...(R) == 0)
+    return Passo<P>(o);
+  else
+    return Segui<R...>(Passo<P>(o));
+}
+}  // namespace qolayout
+
+// A control inside a part of the form kept in a class of its own, named by the path to it from
+// the form: Ctrl<Via<&F::Info, &TInfo::Righe, 3, &TRiga::Titolo>{}>(...) (members, and indices of
+// arrays of controls or of arrays of owning pointers to them).
+template <auto... Passi>
+struct Via {
+  template <class F>
+  static constexpr auto& Da(F& f) {
+    return qolayout::Segui<Passi...>(f);
+  }
+};
+namespace qolayout {
+template <auto P, auto... R>
+struct MembroControllo<Via<P, R...>> {
+  using Form = typename MembroControllo<decltype(P)>::Form;
+  using Controllo = std::remove_reference_t<decltype(Segui<P, R...>(std::declval<Form&>()))>;
 };
 }  // namespace qolayout
 
