@@ -34,6 +34,7 @@
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Legami.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/qoDatSysForm.h"
 
@@ -564,146 +565,336 @@ TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
 // ---------------------------------------------------------------------------------------------
 // Filling and copying back
 
+namespace qoDatSys {
+namespace {
+
+using F = TFormDatSys;
+using P = RecParametriSys;
+using L = LegameControllo<F, P>;
+
+// A row from three captureless lambdas: the control, its filling, its copying back.
+template <class C, class R, class K>
+constexpr L Riga(C, R, K) {
+  return {[](const F& f) -> const TControl& { return C{}(f); }, [](F& f, const P& p) { R{}(f, p); },
+          [](const F& f, P& p) { K{}(f, p); }};
+}
+// A table part from its rows, and the parts joined in order.
+template <class... T>
+constexpr auto Tabella(const T&... t) {
+  return std::array<L, sizeof...(T)>{L(t)...};
+}
+template <size_t... N>
+constexpr std::array<L, (N + ...)> UnisciLegami(const std::array<L, N>&... parti) {
+  std::array<L, (N + ...)> t{};
+  size_t i = 0;
+  ((std::copy(parti.begin(), parti.end(), t.begin() + i), i += N), ...);
+  return t;
+}
+// Control C and a setting outside the system record, reached by the lambda A, converted by their
+// types as the record's own fields are.
+template <auto C, class A>
+constexpr L LegaFuori(A) {
+  return LegaCon<C, P>([](F& f, const P&) { qolegami::Riempi(f.*C, A{}()); },
+                       [](const F& f, P&) { qolegami::Copia(f.*C, A{}()); });
+}
+// A text of the record, kept without its outer spaces.
+template <auto C, auto D>
+constexpr L LegaTesto() {
+  return LegaCon<C, P>([](F& f, const P& p) { (f.*C).Text = p.*D; }, [](const F& f, P& p) { p.*D = TogliSpazi((f.*C).Text); });
+}
+
+// The percentage of cost increase: a number written in the window's percentage format; a text
+// that does not read stores 0 (and the window says so).
+double LeggiPercentuale(const std::string& testo, bool& errore) {
+  errore = false;
+  const double v = LeggiNumero(testo, OpzioniComuni.FormatoPercentuali, errore);
+  return errore ? 0 : v;
+}
+// The VAT rate of department r (1 to 4); a cell that does not read stores 0.
+int LeggiReparto(const TStringGrid& g, int r, bool& errore) {
+  errore = false;
+  const int v = LeggiIntero(g.Cells(1, r), errore);
+  return errore ? 0 : v;
+}
+// The account chosen in a list of accounts, when it is one of 1 to 99.
+void LeggiConto(const TComboBox& c, int& campo) {
+  bool e = false;
+  const int n = LeggiIntero(EstraiNumeroConto(CercaCodiceConto(c.Text)), e);
+  if (!e && n >= 1 && n <= 99) campo = n;
+}
+
+// Backup folder I: its tick, its folder, its days and the date of its last backup (kept only when
+// it shows and is set).
+template <size_t I>
+auto& SalvaAttiva(auto& p) {
+  return I == 0 ? p.SalvaCartella1Ok : I == 1 ? p.SalvaCartella2Ok : p.SalvaCartella3Ok;
+}
+template <size_t I>
+std::string& CartellaDiSalvataggio() {
+  return I == 0 ? Cartelle.CartellaSalva1 : I == 1 ? Cartelle.CartellaSalva2 : Cartelle.CartellaSalva3;
+}
+template <size_t I>
+auto& GiorniSalva(auto& p) {
+  return I == 0 ? p.SalvaOgniGiorni : I == 1 ? p.Cartella3MensileVal1 : p.Cartella3MensileVal2;
+}
+template <size_t I>
+int& UltimoSalva() {
+  return I == 0 ? UltSalva.SalvaUltimo1 : I == 1 ? UltSalva.SalvaUltimo2 : UltSalva.SalvaUltimo3;
+}
+template <size_t I>
+constexpr auto LegaCartellaSalva() {
+  return Tabella(
+      Riga([](const F& f) -> const TControl& { return f.CheckBoxCart[I]; },
+           [](F& f, const P& p) { f.CheckBoxCart[I].Checked = SalvaAttiva<I>(p); },
+           [](const F& f, P& p) { SalvaAttiva<I>(p) = f.CheckBoxCart[I].Checked; }),
+      Riga([](const F& f) -> const TControl& { return f.EditCart[I]; },
+           [](F& f, const P&) { f.EditCart[I].Text = CartellaDiSalvataggio<I>(); },
+           [](const F& f, P&) { CartellaDiSalvataggio<I>() = TogliSpazi(f.EditCart[I].Text); }),
+      Riga([](const F& f) -> const TControl& { return f.SpinEditCart[I]; },
+           [](F& f, const P& p) { f.SpinEditCart[I].Value = GiorniSalva<I>(p); },
+           [](const F& f, P& p) { GiorniSalva<I>(p) = f.SpinEditCart[I].Value; }),
+      Riga([](const F& f) -> const TControl& { return f.DateUltimo[I]; },
+           [](F& f, const P&) {
+             if (UltimoSalva<I>() > 100) f.DateUltimo[I].Date = ConvertiDataCompatta(UltimoSalva<I>());
+           },
+           [](const F& f, P&) {
+             if (f.DateUltimo[I].Visible && f.DateUltimo[I].Date() > 0) UltimoSalva<I>() = CompattaDaData(f.DateUltimo[I].Date);
+           }));
+}
+// Heading line I of the holder.
+template <size_t I>
+constexpr L LegaIntestatario() {
+  return Riga([](const F& f) -> const TControl& { return f.EditIntest[I]; },
+              [](F& f, const P&) { f.EditIntest[I].Text = OpzioniComuni.DatiIntestatario[I]; },
+              [](const F& f, P&) { OpzioniComuni.DatiIntestatario[I] = f.EditIntest[I].Text; });
+}
+// Menu list I: its items' ticks in its preference text ("S" or "N" from the list's first
+// character); the first list of each text starts it afresh, all "S".
+template <size_t I>
+constexpr L LegaMenu() {
+  return Riga(
+      [](const F& f) -> const TControl& { return f.CheckListMenu[I]; },
+      [](F& f, const P&) {
+        const std::string& t = TestoMenu(I);
+        for (int k = 0; k < f.CheckListMenu[I].Items.Count(); ++k)
+          f.CheckListMenu[I].Checked(k) = Carattere(t, static_cast<size_t>(kListeMenu[I].inizio + k));
+      },
+      [](const F& f, P&) {
+        std::string& testo = TestoMenu(I);
+        if (I % 2 == 0 || testo.size() != 12) testo.assign(12, 'S');
+        for (int k = 0; k < f.CheckListMenu[I].Items.Count(); ++k)
+          testo[static_cast<size_t>(kListeMenu[I].inizio + k)] = ConvertiSiNo(f.CheckListMenu[I].Checked(k))[0];
+      });
+}
+
+// Every setting the window edits, page by page. The working folders come last: setting them
+// empties the cash register's folder, which follows them.
+constexpr auto kLegami = UnisciLegami(
+    Tabella(
+        // "Predefiniti"
+        Lega<&F::CheckBox1, &P::PrezziIvaCompresaOk>(),
+        Lega<&F::CheckBox2, &P::CostiIvaCompresaOk>(),
+        LegaFuori<&F::CheckBox4>([]() -> bool& { return OpzioniNumeri.MigliaiaConSpazio; }),
+        LegaFuori<&F::CheckBox5>([]() -> bool& { return OpzioniNumeri.ArrotondamentoAttivo; }),
+        Lega<&F::CheckBox7, &P::SaldoAvereMenoDareOk>(),
+        Lega<&F::CheckBox8, &P::SommaScontiTestataOk>(),
+        LegaFuori<&F::CheckBox9>([]() -> bool& { return UltScadenze.ScadenzeAvvioOk; }),
+        LegaFuori<&F::CheckBox6>([]() -> bool& { return OpzioniComuni.DataStampeOk; }),
+        Lega<&F::RadioGroup3, &P::MenuIconeIniziale>(),
+        Lega<&F::CheckBox26, &P::PrioritaCodArticoloOk>(),
+        Lega<&F::CheckBox31, &P::NumUtenteCodCliente3Ok>(),
+        Lega<&F::CheckBox_prod, &P::ProduzioneDisattivaOk>(),
+        Lega<&F::CheckBox_ImpEs, &P::IvaEsenteImponibileOk>(),
+        LegaFuori<&F::CheckBox30>([]() -> bool& { return OpzioniDate.AnnoDueCifre; }),
+        Lega<&F::CheckBox_sec, &P::ScadenzeInEstrattiOk>(),
+        Lega<&F::CheckBox_RiBa, &P::RiBaNelleScadenze>(),
+        Lega<&F::CheckBox_ScDiff, &P::SegnalaScaricoDifferitaOk>(),
+        Lega<&F::CheckBox24, &P::SegnalaPrezzoCostoOk>(),
+        Lega<&F::CheckBox11, &P::SegnalaInserAnagOk>(),
+        Lega<&F::CheckBox_TabPrz, &P::TabellaPrezziQtaOk>(),
+        Lega<&F::CheckBox_TabUnc, &P::TabellaPrezziUnicaOk>(),
+        Lega<&F::CheckBox28, &P::EsportazioneConadOk>(),
+        LegaFuori<&F::CheckBox_file>([]() -> bool& { return OpzioniDialoghi.DialoghiFileWindowsOk; }),
+        Lega<&F::CheckBox_db, &P::DistintaBaseDocOk>(),
+        // Bills of materials are duplicated only where they are handled.
+        LegaCon<&F::CheckBox_db_dupl, P>(
+            [](F& f, const P& p) { f.CheckBox_db_dupl.Checked = p.DuplicaDistintaOk; },
+            [](const F& f, P& p) { p.DuplicaDistintaOk = f.CheckBox_db_dupl.Checked && f.CheckBox_db.Checked; }),
+        Lega<&F::CheckBox_omg, &P::IvaOmaggiOk>(),
+        Lega<&F::CheckBox_Exp, &P::EsportazioneDocOk>(),
+        LegaFuori<&F::CheckBox3>([]() -> bool& { return OpzioniComuni.ArchiviPersonalizzabiliOk; }),
+        Lega<&F::CheckBox_Qimp, &P::GestImpegnatoOk>()),
+    Tabella(
+        // "Arrotondamenti" (the codes themselves are the window's working copies, CodiciArr)
+        LegaFuori<&F::CheckBox32>([]() -> bool& { return ArrotondaImpostaOk; }),
+        // "Vari"
+        Lega<&F::RadioGroup1, &P::AggiornaAnagDaEstC>(),
+        LegaCon<&F::SpinEdit1, P>([](F& f, const P& p) { f.SpinEdit1.Value = static_cast<int>(p.IvaDefault); },
+                                  [](const F& f, P& p) { p.IvaDefault = f.SpinEdit1.Value; }),
+        Lega<&F::SpinEdit2, &P::MaxCaratteriUltFornitore>(),
+        LegaCon<&F::Edit26, P>(
+            [](F& f, const P& p) { f.Edit26.Text = FormattaNumero(OpzioniComuni.FormatoPercentuali, true, p.PercAumentoCosti); },
+            [](const F& f, P& p) {
+              bool errore = false;
+              p.PercAumentoCosti = LeggiPercentuale(f.Edit26.Text, errore);
+            }),
+        Lega<&F::RadioGroup4, &P::CalcoloProvvigioni>(),
+        Lega<&F::SpinEdit9, &P::DimCarattereStampa>(),
+        Lega<&F::SpinEdit11, &P::RaggruppaPrimiCaratteri>(),
+        Lega<&F::CheckBox_Promz, &P::PromozioniOk>(),
+        LegaFuori<&F::CheckBox_VsPdf>([]() -> bool& { return OpzioniGriglie.ApriFileCreatiOk; }),
+        Lega<&F::CheckBox33, &P::RicercaArticoliMagOk>(),
+        Lega<&F::CheckBox_Lcf, &P::CostiUltimiFornitoriOk>(),
+        Lega<&F::CheckBox21, &P::ComandiConversioneOk>(),
+        // "Multiutenza": the station stays within the stations; the first is the main one.
+        LegaCon<&F::SpinEdit4, P>(
+            [](F& f, const P&) {
+              f.SpinEdit4.MaxValue = MassimaPostazione();
+              f.SpinEdit4.Value = std::clamp(Rete.NumPostazione, 1, MassimaPostazione());
+            },
+            [](const F& f, P&) {
+              Rete.NumPostazione = std::clamp(f.SpinEdit4.Value(), 1, MassimaPostazione());
+              Rete.PrimaPostazioneOk = Rete.NumPostazione == 1;
+            }),
+        LegaCon<&F::Edit10, P>([](F& f, const P&) { f.Edit10.Text = OpzioniComuni.NomeUtentePostazione; },
+                               [](const F& f, P&) { OpzioniComuni.NomeUtentePostazione = TogliSpazi(f.Edit10.Text); }),
+        // The check of the archives runs on a network only.
+        LegaCon<&F::CheckBox25, P>([](F& f, const P& p) { f.CheckBox25.Checked = p.ControllaIntegritaOk; },
+                                   [](const F& f, P& p) { p.ControllaIntegritaOk = f.CheckBox25.Checked && Rete.MultiUtenteOk; }),
+        Lega<&F::SpinEdit10, &P::IntegritaOgniGiorni>(),
+        // "Salvataggi"
+        Lega<&F::CheckBox12, &P::SalvataggioOk>(),
+        Lega<&F::CheckBox18, &P::SalvaAvvioOk>(),
+        Lega<&F::CheckBox19, &P::SalvaUscitaOk>(),
+        Lega<&F::CheckBox20, &P::SalvaOraOk>(),
+        Lega<&F::SpinEdit3, &P::SalvaOra>(),
+        Lega<&F::SpinEdit5, &P::SalvaMinuti>(),
+        Lega<&F::CheckBox13, &P::ConfermaSalvataggioOk>(),
+        Lega<&F::CheckBox14, &P::OttimizzaSalvataggioOk>(),
+        Lega<&F::CheckBox_Ft, &P::SalvaFotoOk>()),
+    LegaCartellaSalva<0>(), LegaCartellaSalva<1>(), LegaCartellaSalva<2>(),
+    Tabella(Lega<&F::CheckBox_mm, &P::Cartella3MensileOk>(),
+                     // "Intestatario"
+                     LegaIntestatario<0>(), LegaIntestatario<1>(), LegaIntestatario<2>(), LegaIntestatario<3>(),
+                     LegaIntestatario<4>(), LegaIntestatario<5>(), LegaIntestatario<6>(), LegaIntestatario<7>()),
+    Tabella(
+        // " P.Nota " (the lists of accounts are loaded before)
+        Lega<&F::CheckBox22, &P::AggiornaContoPnotaOk>(),
+        Lega<&F::CheckBox_iva, &P::IvaPerCassaOk>(),
+        LegaCon<&F::ComboBox1, P>(
+            [](F& f, const P& p) {
+              f.ComboBox1.ItemIndex = f.ComboBox1.Items.IndexOf(LeggiDescrizioneConto(std::to_string(p.ContoIncassiPagamenti)));
+            },
+            [](const F& f, P& p) { LeggiConto(f.ComboBox1, p.ContoIncassiPagamenti); }),
+        LegaCon<&F::ComboBox_IVA, P>(
+            [](F& f, const P& p) {
+              f.ComboBox_IVA.ItemIndex = f.ComboBox_IVA.Items.IndexOf(LeggiDescrizioneConto(std::to_string(p.ContoIva)));
+            },
+            [](const F& f, P& p) { LeggiConto(f.ComboBox_IVA, p.ContoIva); }),
+        LegaTesto<&F::EditPnInc, &P::CodMovIncassi>(),
+        LegaTesto<&F::EditPnPag, &P::CodMovPagamenti>(),
+        LegaTesto<&F::Edit_IVAacq, &P::CodMovIvaAcquisti>(),
+        LegaTesto<&F::Edit_IVAven, &P::CodMovIvaVendite>(),
+        Lega<&F::RadioGroup5, &P::GestioneCodiciMovimenti>(),
+        // "St. Fiscale"
+        Lega<&F::CheckBox29, &P::GestStampaScontrinoOk>(),
+        LegaCon<&F::ComboBox2, P>(
+            [](F& f, const P& p) {
+              f.ComboBox2.ItemIndex = std::clamp(p.ModelloStampanteFiscale, 0, f.ComboBox2.Items.Count() - 1);
+            },
+            [](const F& f, P& p) { p.ModelloStampanteFiscale = std::max(0, f.ComboBox2.ItemIndex()); }),
+        LegaCon<&F::SpinEdit12, P>([](F& f, const P& p) { f.SpinEdit12.Value = std::clamp(p.RepartoPrincipale, 1, 99); },
+                                   [](const F& f, P& p) { p.RepartoPrincipale = f.SpinEdit12.Value; }),
+        // One department for all, or one for each VAT rate: the two buttons are one setting.
+        LegaCon<&F::RadioButton2, P>(
+            [](F& f, const P& p) {
+              f.RadioButton2.Checked = p.RepartoVariabileIvaOk;
+              f.RadioButton1.Checked = !p.RepartoVariabileIvaOk;
+            },
+            [](const F& f, P& p) { p.RepartoVariabileIvaOk = f.RadioButton2.Checked; }),
+        LegaCon<&F::StringGrid_Reparti, P>(
+            [](F& f, const P& p) {
+              for (int r = 1; r <= 4; ++r) f.StringGrid_Reparti.Cells(1, r) = std::to_string(p.IvaReparti[r - 1]);
+            },
+            [](const F& f, P& p) {
+              bool errore = false;
+              for (int r = 1; r <= 4; ++r) p.IvaReparti[r - 1] = LeggiReparto(f.StringGrid_Reparti, r, errore);
+            }),
+        Lega<&F::CheckBox23, &P::ScontrinoCodArticoloOk>(),
+        Lega<&F::RadioGroup_InizCom1, &P::InizializzaCom1>(),
+        Lega<&F::CheckBox_00, &P::ImportiCentesimiOk>(),
+        // "Personalizza"
+        LegaFuori<&F::CheckBox10>([]() -> bool& { return OpzioniComuni.ComandiRiservati; }),
+        LegaFuori<&F::RadioGroup2>([]() -> int& { return OpzioniComuni.ConvertiOperazioni; })),
+    Tabella(
+        Lega<&F::RadioGroup_tgl, &P::TaglieColoriFacilitato>(),
+        LegaCon<&F::Edit24, P>([](F& f, const P&) { f.Edit24.Text = OpzioniComuni.TitoloPreventivi; },
+                               [](const F& f, P&) { OpzioniComuni.TitoloPreventivi = TogliSpazi(f.Edit24.Text); }),
+        Lega<&F::SpinEdit_riep, &P::NumDocRiepilogo>(),
+        LegaCon<&F::SpinEdit_mm, P>([](F& f, const P& p) { f.SpinEdit_mm.Value = p.MesiPnotaMag; },
+                                    [](const F& f, P& p) { p.MesiPnotaMag = std::max(1, f.SpinEdit_mm.Value()); }),
+        LegaFuori<&F::SpinEdit_Htab>([]() -> int& { return OpzioniGriglie.AltezzaRigheGriglie; }),
+        LegaCon<&F::Panel6, P>([](F& f, const P& p) { f.Panel6.Color = p.ColoreRigheGriglia; },
+                               [](const F& f, P& p) { p.ColoreRigheGriglia = f.Panel6.Color; }),
+        LegaCon<&F::Panel6f, P>([](F& f, const P& p) { f.Panel6f.Color = p.ColoreRigheGriglia2; },
+                                [](const F& f, P& p) { p.ColoreRigheGriglia2 = f.Panel6f.Color; }),
+        LegaFuori<&F::SpinEdit_car>([]() -> int& { return OpzioniGriglie.PassoFontGriglie; }),
+        // The text's offset in a cell follows the margin.
+        LegaCon<&F::SpinEdit_sxTab, P>([](F& f, const P& p) { f.SpinEdit_sxTab.Value = p.MargineSxTabelle; },
+                                       [](const F& f, P& p) {
+                                         p.MargineSxTabelle = f.SpinEdit_sxTab.Value;
+                                         p.ScostamentoTestoCelle = 3 - p.MargineSxTabelle;
+                                       }),
+        Lega<&F::Edit_DL1, &P::FirmaLettere1>(),
+        Lega<&F::Edit_DL2, &P::FirmaLettere2>(),
+        Lega<&F::Edit_DL3, &P::FirmaLettere3>(),
+        Lega<&F::CheckBox_dtc, &P::TaglieColoriCategoriaOk>(),
+        LegaFuori<&F::CheckBox_OrdAlf>([]() -> bool& { return OpzioniNumeri.OrdinaSoloAlfanumerici; }),
+        Lega<&F::CheckBox_RigaEv, &P::EvidenziaRigaAttivaOk>(),
+        // "  Menu  "
+        LegaCon<&F::CheckBox_oriz, P>([](F& f, const P&) { f.CheckBox_oriz.Checked = MenuOrizzontale(); },
+                                      [](const F& f, P&) { ImpostaMenuOrizzontale(f.CheckBox_oriz.Checked); }),
+        LegaCon<&F::CheckBox_vert, P>([](F& f, const P&) { f.CheckBox_vert.Checked = MenuVerticale(); },
+                                      [](const F& f, P&) { ImpostaMenuVerticale(f.CheckBox_vert.Checked); }),
+        Lega<&F::CheckBox_Fp, &P::FinestrePrincipaleOk>(),
+        // The working folders, set together, then the cash register's.
+        LegaCon<&F::Edit_DirServer, P>(
+            [](F& f, const P&) {
+              f.Edit_DirServer.Text = Cartelle.CartellaServer;
+              f.Edit_DirPnot.Text = Cartelle.CartellaPrimaNota;
+              f.Edit_DirPdf.Text = Cartelle.CartellaDocDigitali;
+              f.Edit_DirStPdf.Text = Cartelle.CartellaScambio;
+            },
+            [](const F& f, P&) {
+              ImpostaCartelleLavoro(f.Edit_DirServer.Text, f.Edit_DirPnot.Text, f.Edit_DirPdf.Text, f.Edit_DirStPdf.Text);
+            })),
+    Tabella(LegaMenu<0>(), LegaMenu<1>(), LegaMenu<2>(), LegaMenu<3>(), LegaMenu<4>(), LegaMenu<5>(),
+            LegaCon<&F::Edit_cr, P>([](F& f, const P&) { f.Edit_cr.Text = Cartelle.CartellaRegCassa; },
+                                              [](const F& f, P&) { Cartelle.CartellaRegCassa = TogliSpazi(f.Edit_cr.Text); })));
+
+}  // namespace
+}  // namespace qoDatSys
+
+const LegameControllo<TFormDatSys, RecParametriSys>* TFormDatSys::Legami(size_t& n) {
+  n = qoDatSys::kLegami.size();
+  return qoDatSys::kLegami.data();
+}
+
 void TFormDatSys::RiempiControlli() {
   Riempimento = true;
-  const RecParametriSys& P = ParametriSys;
-  CheckBox1.Checked = P.PrezziIvaCompresaOk;
-  CheckBox2.Checked = P.CostiIvaCompresaOk;
-  CheckBox4.Checked = OpzioniNumeri.MigliaiaConSpazio;
-  CheckBox5.Checked = OpzioniNumeri.ArrotondamentoAttivo;
-  CheckBox7.Checked = P.SaldoAvereMenoDareOk;
-  CheckBox8.Checked = P.SommaScontiTestataOk;
-  CheckBox9.Checked = UltScadenze.ScadenzeAvvioOk;
-  CheckBox6.Checked = OpzioniComuni.DataStampeOk;
-  RadioGroup3.ItemIndex = std::clamp(P.MenuIconeIniziale, 0, 8);
-  CheckBox26.Checked = P.PrioritaCodArticoloOk;
-  CheckBox31.Checked = P.NumUtenteCodCliente3Ok;
-  CheckBox_prod.Checked = P.ProduzioneDisattivaOk;
-  CheckBox_ImpEs.Checked = P.IvaEsenteImponibileOk;
-  CheckBox30.Checked = OpzioniDate.AnnoDueCifre;
-  CheckBox_sec.Checked = P.ScadenzeInEstrattiOk;
-  CheckBox_RiBa.Checked = P.RiBaNelleScadenze;
-  CheckBox_ScDiff.Checked = P.SegnalaScaricoDifferitaOk;
-  CheckBox24.Checked = P.SegnalaPrezzoCostoOk;
-  CheckBox11.Checked = P.SegnalaInserAnagOk;
-  CheckBox_TabPrz.Checked = P.TabellaPrezziQtaOk;
-  CheckBox_TabUnc.Checked = P.TabellaPrezziUnicaOk;
-  CheckBox28.Checked = P.EsportazioneConadOk;
-  CheckBox_file.Checked = OpzioniDialoghi.DialoghiFileWindowsOk;
-  CheckBox_db.Checked = P.DistintaBaseDocOk;
-  CheckBox_db_dupl.Checked = P.DuplicaDistintaOk;
-  CheckBox_omg.Checked = P.IvaOmaggiOk;
-  CheckBox_Exp.Checked = P.EsportazioneDocOk;
-  CheckBox3.Checked = OpzioniComuni.ArchiviPersonalizzabiliOk;
-  CheckBox_Qimp.Checked = P.GestImpegnatoOk;
-
+  for (TComboBox* c : {&ComboBox1, &ComboBox_IVA}) {
+    c->Clear();
+    if (ServiziPrimaNota.CaricaComboConti) ServiziPrimaNota.CaricaComboConti(*c, false);
+  }
+  for (const auto& l : qoDatSys::kLegami) l.Riempi(*this, ParametriSys);
   for (int i = 0; i < kRigheArrotondamento; ++i) {
     CodiciArr[i] = *qoDatSys::CodiceArr(i);
     EditArr[i].Text = DescriviArrotondamento(CodiciArr[i]);
   }
   LabelArr[7].Caption = "Importi in Lire";
-  CheckBox32.Checked = ArrotondaImpostaOk;
-
-  RadioGroup1.ItemIndex = std::clamp(P.AggiornaAnagDaEstC, 0, 2);
-  SpinEdit1.Value = static_cast<int>(P.IvaDefault);
-  SpinEdit2.Value = P.MaxCaratteriUltFornitore;
-  Edit26.Text = FormattaNumero(OpzioniComuni.FormatoPercentuali, true, P.PercAumentoCosti);
-  RadioGroup4.ItemIndex = std::clamp(P.CalcoloProvvigioni, 0, 3);
-  SpinEdit9.Value = P.DimCarattereStampa;
-  SpinEdit11.Value = P.RaggruppaPrimiCaratteri;
-  CheckBox_Promz.Checked = P.PromozioniOk;
-  CheckBox_VsPdf.Checked = OpzioniGriglie.ApriFileCreatiOk;
-  CheckBox33.Checked = P.RicercaArticoliMagOk;
-  CheckBox_Lcf.Checked = P.CostiUltimiFornitoriOk;
-  CheckBox21.Checked = P.ComandiConversioneOk;
-
-  Edit_DirServer.Text = Cartelle.CartellaServer;
-  Edit_DirPnot.Text = Cartelle.CartellaPrimaNota;
-  Edit_DirPdf.Text = Cartelle.CartellaDocDigitali;
-  Edit_DirStPdf.Text = Cartelle.CartellaScambio;
-  SpinEdit4.MaxValue = qoDatSys::MassimaPostazione();
-  SpinEdit4.Value = std::clamp(Rete.NumPostazione, 1, qoDatSys::MassimaPostazione());
-  Edit10.Text = OpzioniComuni.NomeUtentePostazione;
-  CheckBox25.Checked = P.ControllaIntegritaOk;
-  SpinEdit10.Value = P.IntegritaOgniGiorni;
   CheckBox_AltreDir.Checked = false;
   CheckBox_cart.Checked = false;
-
-  CheckBox12.Checked = P.SalvataggioOk;
-  CheckBox18.Checked = P.SalvaAvvioOk;
-  CheckBox19.Checked = P.SalvaUscitaOk;
-  CheckBox20.Checked = P.SalvaOraOk;
-  SpinEdit3.Value = P.SalvaOra;
-  SpinEdit5.Value = P.SalvaMinuti;
-  CheckBox13.Checked = P.ConfermaSalvataggioOk;
-  CheckBox14.Checked = P.OttimizzaSalvataggioOk;
-  CheckBox_Ft.Checked = P.SalvaFotoOk;
-  const bool attive[3] = {P.SalvaCartella1Ok, P.SalvaCartella2Ok, P.SalvaCartella3Ok};
-  const std::string cartelle[3] = {Cartelle.CartellaSalva1, Cartelle.CartellaSalva2, Cartelle.CartellaSalva3};
-  const int giorni[3] = {P.SalvaOgniGiorni, P.Cartella3MensileVal1, P.Cartella3MensileVal2};
-  const int ultimi[3] = {UltSalva.SalvaUltimo1, UltSalva.SalvaUltimo2, UltSalva.SalvaUltimo3};
-  for (int i = 0; i < 3; ++i) {
-    CheckBoxCart[i].Checked = attive[i];
-    EditCart[i].Text = cartelle[i];
-    SpinEditCart[i].Value = giorni[i];
-    if (ultimi[i] > 100) DateUltimo[i].Date = ConvertiDataCompatta(ultimi[i]);
-  }
-  CheckBox_mm.Checked = P.Cartella3MensileOk;
-
-  for (int i = 0; i < 8; ++i) EditIntest[i].Text = OpzioniComuni.DatiIntestatario[i];
-
   Edit14.Text = std::to_string(PrimaNota.NumProgrPNota);
-  CheckBox22.Checked = P.AggiornaContoPnotaOk;
-  CheckBox_iva.Checked = P.IvaPerCassaOk;
-  for (TComboBox* c : {&ComboBox1, &ComboBox_IVA}) {
-    c->Clear();
-    if (ServiziPrimaNota.CaricaComboConti) ServiziPrimaNota.CaricaComboConti(*c, false);
-  }
-  ComboBox1.ItemIndex = ComboBox1.Items.IndexOf(LeggiDescrizioneConto(std::to_string(P.ContoIncassiPagamenti)));
-  ComboBox_IVA.ItemIndex = ComboBox_IVA.Items.IndexOf(LeggiDescrizioneConto(std::to_string(P.ContoIva)));
-  EditPnInc.Text = P.CodMovIncassi;
-  EditPnPag.Text = P.CodMovPagamenti;
-  Edit_IVAacq.Text = P.CodMovIvaAcquisti;
-  Edit_IVAven.Text = P.CodMovIvaVendite;
-  RadioGroup5.ItemIndex = std::clamp(P.GestioneCodiciMovimenti, 0, 2);
-
-  CheckBox29.Checked = P.GestStampaScontrinoOk;
-  ComboBox2.ItemIndex = std::clamp(P.ModelloStampanteFiscale, 0, ComboBox2.Items.Count() - 1);
-  SpinEdit12.Value = std::clamp(P.RepartoPrincipale, 1, 99);
-  RadioButton2.Checked = P.RepartoVariabileIvaOk;
-  RadioButton1.Checked = !P.RepartoVariabileIvaOk;
-  for (int r = 1; r <= 4; ++r) StringGrid_Reparti.Cells(1, r) = std::to_string(P.IvaReparti[r - 1]);
-  CheckBox23.Checked = P.ScontrinoCodArticoloOk;
-  RadioGroup_InizCom1.ItemIndex = std::clamp(P.InizializzaCom1, 0, 2);
-  Edit_cr.Text = Cartelle.CartellaRegCassa;
-  CheckBox_00.Checked = P.ImportiCentesimiOk;
-
-  CheckBox10.Checked = OpzioniComuni.ComandiRiservati;
-  RadioGroup2.ItemIndex = std::clamp(OpzioniComuni.ConvertiOperazioni, 0, 2);
-  RadioGroup_tgl.ItemIndex = std::clamp(P.TaglieColoriFacilitato, 0, 2);
-  Edit24.Text = OpzioniComuni.TitoloPreventivi;
-  SpinEdit_riep.Value = P.NumDocRiepilogo;
-  SpinEdit_mm.Value = P.MesiPnotaMag;
-  SpinEdit_Htab.Value = OpzioniGriglie.AltezzaRigheGriglie;
-  Panel6.Color = P.ColoreRigheGriglia;
-  Panel6f.Color = P.ColoreRigheGriglia2;
-  SpinEdit_car.Value = OpzioniGriglie.PassoFontGriglie;
-  SpinEdit_sxTab.Value = P.MargineSxTabelle;
-  Edit_DL1.Text = P.FirmaLettere1;
-  Edit_DL2.Text = P.FirmaLettere2;
-  Edit_DL3.Text = P.FirmaLettere3;
-  CheckBox_dtc.Checked = P.TaglieColoriCategoriaOk;
-  CheckBox_OrdAlf.Checked = OpzioniNumeri.OrdinaSoloAlfanumerici;
-  CheckBox_RigaEv.Checked = P.EvidenziaRigaAttivaOk;
-
-  CheckBox_oriz.Checked = MenuOrizzontale();
-  CheckBox_vert.Checked = MenuVerticale();
-  for (int i = 0; i < 6; ++i) {
-    const std::string& t = qoDatSys::TestoMenu(i);
-    for (int k = 0; k < CheckListMenu[i].Items.Count(); ++k)
-      CheckListMenu[i].Checked(k) = qoDatSys::Carattere(t, static_cast<size_t>(qoDatSys::kListeMenu[i].inizio + k));
-  }
-  CheckBox_Fp.Checked = P.FinestrePrincipaleOk;
   Riempimento = false;
   AggiornaDescrizioniCodici();
   AggiornaVisibilita();
@@ -711,159 +902,15 @@ void TFormDatSys::RiempiControlli() {
 
 void TFormDatSys::CopiaControlli() {
   RecParametriSys& P = ParametriSys;
-  // Menus: "S" or "N" for every item of both lists of a text.
-  for (int t = 0; t < 3; ++t) {
-    std::string testo(12, 'S');
-    for (int i = 2 * t; i < 2 * t + 2; ++i)
-      for (int k = 0; k < CheckListMenu[i].Items.Count(); ++k)
-        testo[static_cast<size_t>(qoDatSys::kListeMenu[i].inizio + k)] = ConvertiSiNo(CheckListMenu[i].Checked(k))[0];
-    qoDatSys::TestoMenu(2 * t) = testo;
-  }
-  ImpostaMenuOrizzontale(CheckBox_oriz.Checked);
-  ImpostaMenuVerticale(CheckBox_vert.Checked);
-
-  bool intestatarioCambiato = false;
-  for (int i = 0; i < 8; ++i)
-    if (EditIntest[i].Text() != OpzioniComuni.DatiIntestatario[i]) intestatarioCambiato = true;
-  if (intestatarioCambiato) {
-    for (int i = 0; i < 8; ++i) OpzioniComuni.DatiIntestatario[i] = EditIntest[i].Text();
-    if (!SalvaDatiIntestatario()) MostraErrore("Nel salvataggio del file: " + PercorsoDatiIntestatario());
-  }
-
-  P.PrezziIvaCompresaOk = CheckBox1.Checked;
-  P.CostiIvaCompresaOk = CheckBox2.Checked;
-  OpzioniNumeri.MigliaiaConSpazio = CheckBox4.Checked;
-  OpzioniNumeri.ArrotondamentoAttivo = CheckBox5.Checked;
-  P.SaldoAvereMenoDareOk = CheckBox7.Checked;
-  P.SommaScontiTestataOk = CheckBox8.Checked;
-  UltScadenze.ScadenzeAvvioOk = CheckBox9.Checked;
-  OpzioniComuni.DataStampeOk = CheckBox6.Checked;
-  P.MenuIconeIniziale = std::max(0, RadioGroup3.ItemIndex());
-  P.PrioritaCodArticoloOk = CheckBox26.Checked;
-  P.NumUtenteCodCliente3Ok = CheckBox31.Checked;
-  P.ProduzioneDisattivaOk = CheckBox_prod.Checked;
-  P.IvaEsenteImponibileOk = CheckBox_ImpEs.Checked;
-  OpzioniDate.AnnoDueCifre = CheckBox30.Checked;
-  P.ScadenzeInEstrattiOk = CheckBox_sec.Checked;
-  P.RiBaNelleScadenze = CheckBox_RiBa.Checked;
-  P.SegnalaScaricoDifferitaOk = CheckBox_ScDiff.Checked;
-  P.SegnalaPrezzoCostoOk = CheckBox24.Checked;
-  P.SegnalaInserAnagOk = CheckBox11.Checked;
-  P.TabellaPrezziQtaOk = CheckBox_TabPrz.Checked;
-  P.TabellaPrezziUnicaOk = CheckBox_TabUnc.Checked;
-  P.EsportazioneConadOk = CheckBox28.Checked;
-  OpzioniDialoghi.DialoghiFileWindowsOk = CheckBox_file.Checked;
-  P.DistintaBaseDocOk = CheckBox_db.Checked;
-  P.DuplicaDistintaOk = CheckBox_db_dupl.Checked && CheckBox_db.Checked;
-  P.IvaOmaggiOk = CheckBox_omg.Checked;
-  P.EsportazioneDocOk = CheckBox_Exp.Checked;
-  OpzioniComuni.ArchiviPersonalizzabiliOk = CheckBox3.Checked;
-  P.GestImpegnatoOk = CheckBox_Qimp.Checked;
-
-  for (int i = 0; i < kRigheArrotondamento; ++i) *qoDatSys::CodiceArr(i) = CodiciArr[i];
-  FormatoImporti = P.FormatoImporti;
-  ArrotondaImpostaOk = CheckBox32.Checked;
-
-  bool errore = false;
-  P.AggiornaAnagDaEstC = std::max(0, RadioGroup1.ItemIndex());
-  P.IvaDefault = SpinEdit1.Value;
-  P.MaxCaratteriUltFornitore = SpinEdit2.Value;
-  bool erroreNumero = false;
-  P.PercAumentoCosti = LeggiNumero(Edit26.Text, OpzioniComuni.FormatoPercentuali, erroreNumero);
-  if (erroreNumero) P.PercAumentoCosti = 0;
-  errore = errore || erroreNumero;
-  P.CalcoloProvvigioni = std::max(0, RadioGroup4.ItemIndex());
-  P.DimCarattereStampa = SpinEdit9.Value;
-  P.RaggruppaPrimiCaratteri = SpinEdit11.Value;
-  P.PromozioniOk = CheckBox_Promz.Checked;
-  OpzioniGriglie.ApriFileCreatiOk = CheckBox_VsPdf.Checked;
-  P.RicercaArticoliMagOk = CheckBox33.Checked;
-  P.CostiUltimiFornitoriOk = CheckBox_Lcf.Checked;
-  P.ComandiConversioneOk = CheckBox21.Checked;
-
-  Rete.NumPostazione = std::clamp(SpinEdit4.Value(), 1, qoDatSys::MassimaPostazione());
-  Rete.PrimaPostazioneOk = Rete.NumPostazione == 1;
-  OpzioniComuni.NomeUtentePostazione = TogliSpazi(Edit10.Text);
-  P.ControllaIntegritaOk = CheckBox25.Checked && Rete.MultiUtenteOk;
-  P.IntegritaOgniGiorni = SpinEdit10.Value;
-
-  P.SalvataggioOk = CheckBox12.Checked;
-  P.SalvaAvvioOk = CheckBox18.Checked;
-  P.SalvaUscitaOk = CheckBox19.Checked;
-  P.SalvaOraOk = CheckBox20.Checked;
-  P.SalvaOra = SpinEdit3.Value;
-  P.SalvaMinuti = SpinEdit5.Value;
-  P.ConfermaSalvataggioOk = CheckBox13.Checked;
-  P.OttimizzaSalvataggioOk = CheckBox14.Checked;
-  P.SalvaFotoOk = CheckBox_Ft.Checked;
-  P.SalvaCartella1Ok = CheckBoxCart[0].Checked;
-  P.SalvaCartella2Ok = CheckBoxCart[1].Checked;
-  P.SalvaCartella3Ok = CheckBoxCart[2].Checked;
-  Cartelle.CartellaSalva1 = TogliSpazi(EditCart[0].Text);
-  Cartelle.CartellaSalva2 = TogliSpazi(EditCart[1].Text);
-  Cartelle.CartellaSalva3 = TogliSpazi(EditCart[2].Text);
-  P.SalvaOgniGiorni = SpinEditCart[0].Value;
-  P.Cartella3MensileVal1 = SpinEditCart[1].Value;
-  P.Cartella3MensileVal2 = SpinEditCart[2].Value;
-  P.Cartella3MensileOk = CheckBox_mm.Checked;
-  int* const ultimi[3] = {&UltSalva.SalvaUltimo1, &UltSalva.SalvaUltimo2, &UltSalva.SalvaUltimo3};
-  for (int i = 0; i < 3; ++i)
-    if (DateUltimo[i].Visible && DateUltimo[i].Date() > 0) *ultimi[i] = CompattaDaData(DateUltimo[i].Date);
-
-  P.AggiornaContoPnotaOk = CheckBox22.Checked;
-  P.IvaPerCassaOk = CheckBox_iva.Checked;
-  auto conto = [](const TComboBox& c, int& campo) {
-    bool e = false;
-    const int n = LeggiIntero(EstraiNumeroConto(CercaCodiceConto(c.Text)), e);
-    if (!e && n >= 1 && n <= 99) campo = n;
-  };
-  conto(ComboBox1, P.ContoIncassiPagamenti);
-  conto(ComboBox_IVA, P.ContoIva);
-  P.CodMovIncassi = TogliSpazi(EditPnInc.Text);
-  P.CodMovPagamenti = TogliSpazi(EditPnPag.Text);
-  P.CodMovIvaAcquisti = TogliSpazi(Edit_IVAacq.Text);
-  P.CodMovIvaVendite = TogliSpazi(Edit_IVAven.Text);
-  P.GestioneCodiciMovimenti = std::max(0, RadioGroup5.ItemIndex());
-
-  P.GestStampaScontrinoOk = CheckBox29.Checked;
-  P.ModelloStampanteFiscale = std::max(0, ComboBox2.ItemIndex());
-  P.RepartoPrincipale = SpinEdit12.Value;
-  P.RepartoVariabileIvaOk = RadioButton2.Checked;
-  for (int r = 1; r <= 4; ++r) {
-    bool e = false;
-    const int v = LeggiIntero(StringGrid_Reparti.Cells(1, r), e);
-    P.IvaReparti[r - 1] = e ? 0 : v;
-    errore = errore || e;
-  }
-  P.ScontrinoCodArticoloOk = CheckBox23.Checked;
-  P.InizializzaCom1 = std::max(0, RadioGroup_InizCom1.ItemIndex());
-  P.ImportiCentesimiOk = CheckBox_00.Checked;
-
-  OpzioniComuni.ComandiRiservati = CheckBox10.Checked;
-  OpzioniComuni.ConvertiOperazioni = std::max(0, RadioGroup2.ItemIndex());
-  P.TaglieColoriFacilitato = std::max(0, RadioGroup_tgl.ItemIndex());
-  OpzioniComuni.TitoloPreventivi = TogliSpazi(Edit24.Text);
-  P.NumDocRiepilogo = SpinEdit_riep.Value;
-  P.MesiPnotaMag = std::max(1, SpinEdit_mm.Value());
-  OpzioniGriglie.AltezzaRigheGriglie = SpinEdit_Htab.Value;
-  P.ColoreRigheGriglia = Panel6.Color;
-  P.ColoreRigheGriglia2 = Panel6f.Color;
-  OpzioniGriglie.PassoFontGriglie = SpinEdit_car.Value;
-  P.MargineSxTabelle = SpinEdit_sxTab.Value;
-  P.ScostamentoTestoCelle = 3 - P.MargineSxTabelle;
-  P.FirmaLettere1 = Edit_DL1.Text;
-  P.FirmaLettere2 = Edit_DL2.Text;
-  P.FirmaLettere3 = Edit_DL3.Text;
-  P.TaglieColoriCategoriaOk = CheckBox_dtc.Checked;
-  OpzioniNumeri.OrdinaSoloAlfanumerici = CheckBox_OrdAlf.Checked;
-  P.EvidenziaRigaAttivaOk = CheckBox_RigaEv.Checked;
-  P.FinestrePrincipaleOk = CheckBox_Fp.Checked;
-
-  // The working folders; the cash register's exchange folder is set after them (they empty it).
+  const auto intestatario = OpzioniComuni.DatiIntestatario;
   const std::string serverPrima = Cartelle.CartellaServer;
   const std::string pnotaPrima = Cartelle.CartellaPrimaNota;
-  ImpostaCartelleLavoro(Edit_DirServer.Text, Edit_DirPnot.Text, Edit_DirPdf.Text, Edit_DirStPdf.Text);
-  Cartelle.CartellaRegCassa = TogliSpazi(Edit_cr.Text);
+  for (const auto& l : qoDatSys::kLegami) l.Copia(*this, P);
+  for (int i = 0; i < kRigheArrotondamento; ++i) *qoDatSys::CodiceArr(i) = CodiciArr[i];
+  FormatoImporti = P.FormatoImporti;
+
+  if (OpzioniComuni.DatiIntestatario != intestatario && !SalvaDatiIntestatario())
+    MostraErrore("Nel salvataggio del file: " + PercorsoDatiIntestatario());
   if (Cartelle.CartellaServer != serverPrima) {
     CaricaParametriSysMul();
     CaricaParametriMulti();
@@ -871,6 +918,10 @@ void TFormDatSys::CopiaControlli() {
   } else if (Cartelle.CartellaPrimaNota != pnotaPrima) {
     MostraMessaggio("Uscire e rientrare nel programma per consentire il caricamento dei dati");
   }
+  // The numbers that did not read were stored as 0.
+  bool errore = false;
+  qoDatSys::LeggiPercentuale(Edit26.Text, errore);
+  for (int r = 1; r <= 4 && !errore; ++r) qoDatSys::LeggiReparto(StringGrid_Reparti, r, errore);
   SegnalaDatiErrati(errore, "");
 }
 
