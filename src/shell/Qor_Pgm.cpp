@@ -30,6 +30,7 @@
 #include "common/qolibPath.h"
 #include "platform/os/QorFile.h"
 #include "platform/os/SingleInstance.h"
+#include "platform/ui/Layout.h"
 #include "masterdata/qoCateg.h"
 #include "shell/Qor_PgmForm.h"
 #include "shell/Qor_PgmImmagini.h"
@@ -216,91 +217,102 @@ void RiarmaSalvataggioOrario() {
 // ---------------------------------------------------------------------------------------------
 // The window
 
+namespace Qor_Pgm {
+namespace {
+
+using F = TForm1;
+
+constexpr DatiFinestra kFinestra{.Nome = "Form1", .Caption = "Qorvista", .Larghezza = 923, .Altezza = 743};
+
+// Top to bottom: band, pages, splitter, side bar and picture, status bar.
+constexpr RigaFinestra<F> kControlli[] = {
+    // The band above the pages.
+    Ctrl<&F::Bevel1>().Allinea(alTop, 12).Con([](TBevel& b) { b.SendToBack(); }),
+    Ctrl<&F::PageControl1>().Allinea(alTop, 130).Con([](TPageControl& p) {
+      p.TabHeight = 24;
+      p.TabWidth = 90;
+      p.ActivePageIndex = 0;
+    }).Al<&TPageControl::OnChange, &F::PageControl1Change>(),
+    Ctrl<&F::TabSheet1>("Anagrafica").ConNota(1),
+    Ctrl<&F::TabSheet2>("Vendite").ConNota(2),
+    Ctrl<&F::TabSheet3>("Acquisti").ConNota(3),
+    Ctrl<&F::TabSheet4>("E/Conti").ConNota(4),
+    Ctrl<&F::TabSheet5>("Magazzino").ConNota(5),
+    // "P.nota" also brings its account box up to date.
+    Ctrl<&F::TabSheet6>("P.nota").ConNota(6).Al<&TTabSheet::OnShow, &F::TabSheet6Show>(),
+    Ctrl<&F::TabSheet7>("Scadenze").ConNota(7),
+    Ctrl<&F::TabSheet8>("Analisi").ConNota(8),
+    Ctrl<&F::Splitter1>().Allinea(alTop, 12).Con([](TSplitter& s) {
+      s.StartColor = ColoriFinestre.ColoreBarraDa;
+      s.EndColor = ColoriFinestre.ColoreBarraA;
+    }),
+    Ctrl<&F::StatusBar1>().Allinea(alBottom, 22).Con([](TStatusBar& s) {
+      s.Font.Name = "Arial";
+      s.Font.Size = 9;  // 12 pixels
+      s.Font.Color = clBlue;
+      s.Panels.assign(4, TStatusPanel{});
+    }).Al<&TControl::OnDblClick, &F::StatusBar1DblClick>(),
+    Ctrl<&F::Panel2>().Allinea(alClient).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Ctrl<&F::PanelMenuVert>().Allinea(alLeft, 192).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Ctrl<&F::JvOutlookBar1>()
+        .Allinea(alClient)
+        .Con([](TOutlookBar& b) { b.PageButtonHeight = 21; })
+        .Al<&TOutlookBar::OnCustomDraw, &F::DoCustomDraw>()
+        .Al<&TOutlookBar::OnPageChange, &F::JvOutlookBar1PageChange>(),
+    Ctrl<&F::Panel1>().Su<&F::Panel2>().Allinea(alClient).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Ctrl<&F::JvGradient1>().Allinea(alClient).Con([](TGradient& g) {
+      g.StartColor = ColoriFinestre.ColoreGradInizio;
+      g.EndColor = ColoriFinestre.ColoreSfondo;
+    }),
+    Ctrl<&F::Image1>().Allinea(alClient).Con([](TImage& i) {
+      i.Stretch = true;
+      i.Center = true;
+      i.Transparent = true;
+    }),
+    // Label, exit button and logo stand above the gradient and the picture that fill the panel;
+    // the button and the logo take their corners once the panel has its size.
+    Ctrl<&F::Label_Luso>("-", 8, 4, 8, 13).Con([](TLabel& l) { l.BringToFront(); }),
+    Ctrl<&F::BitBtn1>("F i n e")
+        .Ancora(akRight | akBottom)
+        .Con([](TBitBtn& b) {
+          b.Width = 100;
+          b.Height = 36;
+          b.Glyph = std::make_shared<TPicture>();
+          b.Glyph->Assign(DisegnaGlifoUscita(20));
+          b.BringToFront();
+        })
+        .Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::ImageLogo>().Ancora(akLeft | akBottom).Con([](TImage& i) {
+      i.Picture = std::make_shared<TPicture>();
+      i.Picture->Assign(DisegnaLogo());
+      i.Width = i.Picture->Width();
+      i.Height = i.Picture->Height();
+      i.Transparent = true;
+      i.BringToFront();
+    }),
+};
+
+}  // namespace
+}  // namespace Qor_Pgm
+
 TForm1::TForm1() : TForm("TForm1") {
-  Name = "Form1";
-  Caption = "Qorvista";
   // The window places itself from its own position file.
   RememberPlacement = false;
-  Position = poDesigned;
   Menu = &MainMenu1;
-  SetClientSize(923, 743);
   Color = ColoriFinestre.ColoreSfondo;
   HelpContext = 11;
-
-  Bevel1.Align = alTop;
-  Bevel1.Height = 12;
-  Bevel1.SendToBack();  // the band above the pages
-  PageControl1.Align = alTop;
-  PageControl1.Height = 130;
-  PageControl1.TabHeight = 24;
-  PageControl1.TabWidth = 90;
-  const char* titoli[] = {"Anagrafica", "Vendite", "Acquisti", "E/Conti", "Magazzino", "P.nota", "Scadenze", "Analisi"};
-  TTabSheet* pagine[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4,
-                         &TabSheet5, &TabSheet6, &TabSheet7, &TabSheet8};
-  for (int i = 0; i < 8; ++i) {
-    pagine[i]->Caption = titoli[i];
-    pagine[i]->Tag = i + 1;
-    pagine[i]->OnShow = [this](TObject*) { AggiornaIntestazioniPagine(); };
-  }
+  DisponiFinestra(*this, Qor_Pgm::kFinestra, Qor_Pgm::kControlli);
+  // Every page brings its group headers up to date when shown ("P.nota" through its own handler).
+  for (TTabSheet* p : {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4, &TabSheet5, &TabSheet7, &TabSheet8})
+    p->OnShow = [this](TObject*) { AggiornaIntestazioniPagine(); };
   // The duplicate-station check of pages 3 to 8 runs on the user's change of page
-  // (PageControl1Change); "P.nota" also brings its account box up to date.
-  TabSheet6.OnShow = Evento(this, &TForm1::TabSheet6Show);
-  PageControl1.ActivePageIndex = 0;
-  PageControl1.OnChange = Evento(this, &TForm1::PageControl1Change);
-  Splitter1.Align = alTop;
-  Splitter1.Height = 12;
-  Splitter1.StartColor = ColoriFinestre.ColoreBarraDa;
-  Splitter1.EndColor = ColoriFinestre.ColoreBarraA;
+  // (PageControl1Change).
   Splitter1.OnMoved = [this](TObject*) { UltPgm.AltezzaPagine = PageControl1.Height; };
-  StatusBar1.Align = alBottom;
-  StatusBar1.Height = 22;
-  StatusBar1.Font.Name = "Arial";
-  StatusBar1.Font.Size = 9;  // 12 pixels
-  StatusBar1.Font.Color = clBlue;
-  StatusBar1.ParentFont = false;
-  StatusBar1.Panels.assign(4, TStatusPanel{});
-  StatusBar1.OnDblClick = Evento(this, &TForm1::StatusBar1DblClick);
-  Panel2.Align = alClient;
-  Panel2.BevelOuter = bvNone;
-  PanelMenuVert.Align = alLeft;
-  PanelMenuVert.Width = 192;
-  PanelMenuVert.BevelOuter = bvNone;
-  JvOutlookBar1.Align = alClient;
-  JvOutlookBar1.PageButtonHeight = 21;
-  JvOutlookBar1.OnCustomDraw = Evento(this, &TForm1::DoCustomDraw);
-  JvOutlookBar1.OnPageChange = Evento(this, &TForm1::JvOutlookBar1PageChange);
-  Panel1.SetParent(&Panel2);
-  Panel1.Align = alClient;
-  Panel1.BevelOuter = bvNone;
-  JvGradient1.Align = alClient;
-  JvGradient1.StartColor = ColoriFinestre.ColoreGradInizio;
-  JvGradient1.EndColor = ColoriFinestre.ColoreSfondo;
-  Image1.Align = alClient;
-  Image1.Stretch = true;
-  Image1.Center = true;
-  Image1.Transparent = true;
-  Label_Luso.Caption = "-";
-  Label_Luso.SetBounds(8, 4, 8, 13);
-  BitBtn1.Caption = "F i n e";
-  BitBtn1.Anchors = akRight | akBottom;
-  BitBtn1.OnClick = Evento(this, &TForm1::BitBtn1Click);
-  // Above the gradient and the picture that fill the panel.
-  Label_Luso.BringToFront();
-  BitBtn1.BringToFront();
   DisegnaImmaginiPulsanti(ImageList1, 20);
   DisegnaImmaginiPulsanti(ImageList2, 16);
-  BitBtn1.Glyph = std::make_shared<TPicture>();
-  BitBtn1.Glyph->Assign(DisegnaGlifoUscita(20));
-  ImageLogo.Picture = std::make_shared<TPicture>();
-  ImageLogo.Picture->Assign(DisegnaLogo());
-  ImageLogo.Transparent = true;
-  ImageLogo.Anchors = akLeft | akBottom;
-  ImageLogo.BringToFront();
   CreaComandi();
   Realign();
-  BitBtn1.SetBounds(Panel1.Width - 100 - 8, Panel1.Height - 36 - 8, 100, 36);
-  ImageLogo.SetBounds(8, Panel1.Height - ImageLogo.Picture->Height() - 8, ImageLogo.Picture->Width(),
-                      ImageLogo.Picture->Height());
+  PosaPulsanteFine(8);
   Timer1.Enabled = false;
   Timer1.Interval = 300000;
   Timer1.OnTimer = Evento(this, &TForm1::Timer1Timer);

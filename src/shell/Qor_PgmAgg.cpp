@@ -510,7 +510,10 @@ void TForm1::AggiornaLayout() {
 }
 
 void TForm1::PosizionaPulsanteFine() {
-  const int margine = Prodotto.ProdottoPrincipale ? 8 : static_cast<int>(Round(Image1.Height * 0.05));
+  PosaPulsanteFine(Prodotto.ProdottoPrincipale ? 8 : static_cast<int>(Round(Image1.Height * 0.05)));
+}
+
+void TForm1::PosaPulsanteFine(int margine) {
   BitBtn1.SetBounds(Panel1.Width - BitBtn1.Width - margine, Panel1.Height - BitBtn1.Height - margine, BitBtn1.Width,
                     BitBtn1.Height);
   ImageLogo.SetBounds(margine, Panel1.Height - ImageLogo.Height - margine, ImageLogo.Width, ImageLogo.Height);

@@ -115,6 +115,8 @@ class TForm1 : public TForm {
   void TabSheet9Show(TObject* Sender);
   // The picture panel: exit button and logo at its margins, the background picture.
   void PosizionaPulsanteFine();
+  // "F i n e" and the logo at the panel's bottom corners, margine pixels in.
+  void PosaPulsanteFine(int margine);
   void AggiornaImmagineSfondo();
   TImage ImageLogo{&Panel1};
   int AltezzaSfondoCaricato = -1;  // Image1's height at the last load of the background

@@ -2,6 +2,7 @@
 #include "shell/qoDatSys.h"
 
 #include <algorithm>
+#include <array>
 
 #include "archive/qoArcEle.h"
 #include "archive/qoDatPwo.h"
@@ -31,8 +32,9 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
-#include "common/qoPosaControlli.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
+#include "platform/ui/Legami.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/qoDatSysForm.h"
 
@@ -42,7 +44,7 @@ namespace {
 constexpr int kLarghezza = 780;
 constexpr int kAltezza = 560;
 
-const char* const kDidascalieArr[kRigheArrotondamento] = {
+constexpr const char* kDidascalieArr[kRigheArrotondamento] = {
     "Prezzi di Vendita",   "Importi",          "Costi di Acquisto", "Totali Documenti",
     "Importi Prima Nota",  "Importi Estratti Conto", "Importi Scadenze", "Importi in Euro",
     "Quantità ",           "Percentuali +",    "Percentuali -"};
@@ -62,42 +64,26 @@ const char* const kTitoliCartelleSalva[3] = {"Prima directory di salvataggio", "
                                              "Terza directory di salvataggio"};
 
 // The menu lists: captions, items and the first character of each in its preference text.
+constexpr const char* kTitoliMenu[6] = {" Orizzontale Vendite ",     " Orizzontale Acquisti ",
+                                        " Verticale Vendite ",       " Verticale Acquisti ",
+                                        " \"Trasferisci\" Vendite ", " \"Trasferisci\" Acquisti "};
 struct ListaMenu {
-  const char* caption;
   std::vector<const char*> voci;
   int inizio;  // 0 for sales, 6 for purchases
 };
 const ListaMenu kListeMenu[6] = {
-    {" Orizzontale Vendite ", {"Vendita", "Incassi", "Preventivi", "Ordini", "DdT", "Fatture"}, 0},
-    {" Orizzontale Acquisti ", {"Carico", "Pagamento", "Ordini", "DdT", "Fatture"}, 6},
-    {" Verticale Vendite ", {"Vendita", "Incassi", "Preventivi", "Ordini", "DdT", "Fatture"}, 0},
-    {" Verticale Acquisti ",
-     {"Carico Manuale", "Carico da Inventario", "Registra Pagamento", "Ordini", "DdT", "Fatture"}, 6},
-    {" \"Trasferisci\" Vendite ",
-     {"Preventivi > Ordini", "Preventivi > DdT", "Preventivi > Fatture", "Ordini > DdT", "Ordini > Fatture",
+    {{"Vendita", "Incassi", "Preventivi", "Ordini", "DdT", "Fatture"}, 0},
+    {{"Carico", "Pagamento", "Ordini", "DdT", "Fatture"}, 6},
+    {{"Vendita", "Incassi", "Preventivi", "Ordini", "DdT", "Fatture"}, 0},
+    {{"Carico Manuale", "Carico da Inventario", "Registra Pagamento", "Ordini", "DdT", "Fatture"}, 6},
+    {{"Preventivi > Ordini", "Preventivi > DdT", "Preventivi > Fatture", "Ordini > DdT", "Ordini > Fatture",
       "DdT > Fatture"},
      0},
-    {" \"Trasferisci\" Acquisti ", {"Ordini > DdT", "Ordini > Fatture", "DdT > Fatture"}, 6}};
+    {{"Ordini > DdT", "Ordini > Fatture", "DdT > Fatture"}, 6}};
 
 // The preference text of each list (two lists share one text).
 std::string& TestoMenu(int lista) {
   return lista < 2 ? UltPgm.IconeMenu1 : lista < 4 ? UltPgm.IconeMenu2 : UltPgm.IconeMenu3;
-}
-
-void Posa(TControl& c, int l, int t, int w, int h) { c.SetBounds(l, t, w, h); }
-
-void Spin(TSpinEdit& s, int x, int y, int w, int minimo, int massimo) {
-  s.SetBounds(x, y, w, 21);
-  s.MinValue = minimo;
-  s.MaxValue = massimo;
-}
-
-void Bottone(TButton& b, const std::string& caption, const std::string& hint, int x, int y, int w, TNotifyEvent e) {
-  b.Caption = caption;
-  b.Hint = hint;
-  b.ShowHint = !hint.empty();
-  b.SetBounds(x, y, w, 23);
-  b.OnClick = std::move(e);
 }
 
 int MassimaPostazione() { return Rete.MultiUtenteOk ? std::max(1, Rete.NumeroPostazioni) : 1; }
@@ -126,645 +112,789 @@ std::string CartellaSceltaRelativa(const std::string& scelta) {
 // ---------------------------------------------------------------------------------------------
 // Layout
 
+namespace qoDatSys {
+namespace {
+
+using F = TFormDatSys;
+
+// A table part from its rows.
+template <class... R>
+constexpr auto Righe(const R&... r) {
+  return std::array<RigaFinestra<F>, sizeof...(R)>{r...};
+}
+
+// The kinds of row the pages repeat: a one-line check box with its help note, a one-line label,
+// a number box within its limits, a small button with its hint.
+template <auto M>
+constexpr auto Casella(const char* caption, int left, int top, int larghezza, int nota) {
+  return Ctrl<M>(caption, left, top, larghezza, 17).ConNota(nota);
+}
+template <auto M>
+constexpr auto Etichetta(const char* caption, int left, int top, int larghezza) {
+  return Ctrl<M>(caption, left, top, larghezza, 13);
+}
+template <auto M, int Minimo, int Massimo>
+constexpr auto Numero(int left, int top, int larghezza) {
+  return Ctrl<M>(nullptr, left, top, larghezza, 21).Con([](TSpinEdit& s) {
+    s.MinValue = Minimo;
+    s.MaxValue = Massimo;
+  });
+}
+template <auto M, auto H>
+constexpr auto Bottone(const char* caption, const char* hint, int left, int top, int larghezza) {
+  auto r = Ctrl<M>(caption, left, top, larghezza, 23).template Clic<H>();
+  return hint ? r.Suggerisce(hint) : r;
+}
+template <auto M>
+constexpr auto Pagina(const char* caption, int numero) {
+  return Ctrl<M>(caption).ConNota(100 * numero);
+}
+
+constexpr DatiFinestra kFinestra{.Nome = "FormDatSys", .Caption = "Dati di Sistema", .Larghezza = kLarghezza,
+                                 .Altezza = kAltezza, .Posizione = poScreenCenter};
+
+constexpr auto kCornice = Righe(
+    Ctrl<&F::BitBtn_Ok>("OK", 8, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkOK; })
+        .Clic<&F::BitBtn_OkClick>(),
+    Ctrl<&F::BitBtn_Ripristina>("Ripristina", 96, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Suggerisce("Ripristina tutti i parametri di default del programma")
+        .Clic<&F::BitBtn_RipristinaClick>(),
+    Ctrl<&F::BitBtn_Help>("Help", 184, 8, kLarghezzaBottone, kAltezzaBottone)
+        .Con([](TBitBtn& b) { b.Kind = bkHelp; })
+        .Clic<&F::BitBtn_HelpClick>(),
+    Ctrl<&F::BitBtn_Annulla>("Annulla", 272, 8, kLarghezzaBottone, kAltezzaBottone),
+    Ctrl<&F::CheckBox_AttPar>("Modifica", 372, 12, 80, 17).Clic<&F::VisibilitaClick>(),
+    Ctrl<&F::CheckBox_Aiuto>("Note di aiuto", 660, 12, 110, 17),
+    // Bottom up: the buttons, the help notes, the program folder's line.
+    Ctrl<&F::Panel1n>().Con([](TPanel& p) { p.Top = kAltezza; }),
+    Ctrl<&F::Panel_Aiuto>().Con([](TPanel& p) { p.Top = kAltezza - 100; }).Allinea(alBottom, 56).Con([](TPanel& p) {
+      p.BevelOuter = bvLowered;
+    }),
+    Ctrl<&F::RichEdit_Aiuto>().Allinea(alClient).Con([](TRichEdit& r) {
+      r.ReadOnly = true;
+      r.Color = clInfoBk;
+    }),
+    Ctrl<&F::Panel_Origine>().Con([](TPanel& p) { p.Top = kAltezza - 160; }).Allinea(alBottom, 20).Con([](TPanel& p) {
+      p.BevelOuter = bvNone;
+    }),
+    Etichetta<&F::Label_Origine>("Origine :   ", 8, 4, 760),
+    Ctrl<&F::PageControl1>().Allinea(alClient),
+    Pagina<&F::TabSheet_Pred>("Predefiniti", 1), Pagina<&F::TabSheet_Arr>("Arrotondamenti", 2),
+    Pagina<&F::TabSheet_Vari>("Vari", 3), Pagina<&F::TabSheet_Multi>("Multiutenza", 4),
+    Pagina<&F::TabSheet_Salva>("Salvataggi", 5), Pagina<&F::TabSheet_Int>("Intestatario", 6),
+    Pagina<&F::TabSheet_Pnot>(" P.Nota ", 7).Al<&TTabSheet::OnShow, &F::TabSheet_PnotShow>(),
+    Pagina<&F::TabSheet_StF>("St. Fiscale", 8), Pagina<&F::TabSheet_Pers>("Personalizza", 9),
+    Pagina<&F::TabSheet_Menu>("  Menu  ", 10));
+
+constexpr auto kPredefiniti = Righe(
+    // Left column.
+    Casella<&F::CheckBox1>("Prezzi di vendita IVA compresa", 8, 8, 330, 1),
+    Casella<&F::CheckBox2>("Costi d'acquisto IVA compresa", 8, 28, 330, 2),
+    Casella<&F::CheckBox4>("Utilizzare lo spazio per separare le migliaia", 8, 48, 330, 3),
+    Casella<&F::CheckBox5>("Troncare la parte non visualizzata dei decimali", 8, 68, 330, 4),
+    Casella<&F::CheckBox7>("Saldo Estratto Conto = Avere - Dare", 8, 88, 330, 5),
+    Casella<&F::CheckBox8>("Sommare gli sconti testata a quelli dettaglio doc.", 8, 108, 330, 6),
+    Casella<&F::CheckBox9>("Visualizzare le scadenze all'avvio del programma", 8, 128, 330, 7),
+    Casella<&F::CheckBox6>("Stampare la data odiena nelle stampe", 8, 148, 330, 8),
+    Ctrl<&F::RadioGroup3>("Menu icone iniziale", 8, 170, 330, 76)
+        .Suggerisce("Indica il menu con le icone che si deve visualizzare all'avvio del programma")
+        .ConNota(9)
+        .Con([](TRadioGroup& g) {
+          for (const char* v :
+               {"Ultimo", "Anagrafica", "Vendite", "Acquisti", "E/Conti", "Magazzino", "P.Nota", "Scadenze", "Analisi"})
+            g.Items.Add(v);
+          g.Columns = 3;
+        }),
+    Casella<&F::CheckBox26>("Negli articoli dare priorità al codice articolo e non al codice interno", 8, 252, 420,
+                            10),
+    Casella<&F::CheckBox31>("Inserire il numero utente nel terzo codice cliente relativo all'analisi vendite", 8, 272,
+                            420, 11),
+    Casella<&F::CheckBox_prod>("Disattivare modulo produzione", 8, 292, 420, 12).Clic<&F::CheckBox_prodClick>(),
+    Casella<&F::CheckBox_ImpEs>("Sommare il totale IVA esente nell'imponibile dei documenti", 8, 312, 420, 13),
+    Casella<&F::CheckBox30>("Anno a due cifre (Es. 04/10/08)", 8, 332, 420, 14),
+    Casella<&F::CheckBox_sec>("Riportare le scadenze dei documenti negli estratti conti", 8, 352, 420, 15),
+    Casella<&F::CheckBox_RiBa>("Riportare i dati per le Ri.Ba. nelle scadenze clienti", 8, 372, 420, 16),
+    // Right column.
+    Ctrl<&F::GroupBox_Segnala>("Segnalare con un messaggio ...", 440, 4, 330, 84),
+    Casella<&F::CheckBox_ScDiff>("Se viene scaricata o contabilizzata una fattura differita", 8, 18, 310, 17),
+    Casella<&F::CheckBox24>("Se il prezzo di vendita è minore o uguale al costo di acquisto", 8, 38, 318, 18),
+    Casella<&F::CheckBox11>("L'inserimento dell'anagrafica", 8, 58, 310, 19),
+    Ctrl<&F::GroupBox_Gestire>("Gestire:", 440, 92, 330, 236),
+    Casella<&F::CheckBox_TabPrz>("La Tabella dei Prezzi x Quantità", 8, 18, 218, 20).Clic<&F::VisibilitaClick>(),
+    Casella<&F::CheckBox_TabUnc>("Tabella unica per ogni articolo", 28, 39, 196, 21),
+    Casella<&F::CheckBox28>("L’esportazione documenti FILCONAD", 8, 60, 218, 22),
+    Casella<&F::CheckBox_file>("Le finestre di dialogo per i file", 8, 81, 218, 23),
+    Casella<&F::CheckBox_db>("La distinta base nei documenti", 8, 102, 218, 24).Clic<&F::VisibilitaClick>(),
+    Casella<&F::CheckBox_db_dupl>("duplicare", 28, 123, 196, 25),
+    Casella<&F::CheckBox_omg>("L'IVA per i prodotti omaggio", 8, 144, 218, 26),
+    Casella<&F::CheckBox_Exp>("L'esportazione dei documenti", 8, 165, 218, 27),
+    Casella<&F::CheckBox3>("Gli archivi personalizzabili", 8, 186, 218, 28),
+    Casella<&F::CheckBox_Qimp>("La quantità impegnata/in arrivo", 8, 207, 218, 29));
+
+// Row I of "Arrotondamenti": the code's caption, its description (a click changes it) and button.
+template <size_t I>
+constexpr auto Arrotondamento() {
+  constexpr int top = 14 + 28 * static_cast<int>(I);
+  return Righe(Etichetta<Elemento<&F::LabelArr, I>{}>(kDidascalieArr[I], 16, top, 150).template Su<&F::TabSheet_Arr>(),
+               Ctrl<Elemento<&F::EditArr, I>{}>(nullptr, 170, top - 4, 300, 21)
+                   .template Su<&F::TabSheet_Arr>()
+                   .Con([](TEdit& e) {
+                     e.ReadOnly = true;
+                     e.Tag = I;
+                   })
+                   .template Clic<&F::ArrotondamentoClick>(),
+               Bottone<Elemento<&F::BitBtnArr, I>{}, &F::ArrotondamentoClick>(
+                   "...", "Consente la modifica del tipo di arrotondamento", 476, top - 5, 28)
+                   .template Su<&F::TabSheet_Arr>()
+                   .Con([](TButton& b) { b.Tag = I; }));
+}
+constexpr auto kArrotondamenti = UnisciRighe<F>(
+    Arrotondamento<0>(), Arrotondamento<1>(), Arrotondamento<2>(), Arrotondamento<3>(), Arrotondamento<4>(),
+    Arrotondamento<5>(), Arrotondamento<6>(), Arrotondamento<7>(), Arrotondamento<8>(), Arrotondamento<9>(),
+    Arrotondamento<10>(),
+    Righe(Casella<&F::CheckBox32>("Riportare eventuale arrotondamento di un centesimo nell'imposta", 16,
+                                  14 + 28 * kRigheArrotondamento, 500, 30)));
+
+constexpr auto kVari = Righe(
+    Ctrl<&F::RadioGroup1>("Aggiorna anagrafica dagli estratti conto", 8, 8, 320, 76).ConNota(31).Con([](TRadioGroup& g) {
+      for (const char* v : {"No", "Si, rif. stesso periodo anno precedente", "Si, rif. tutto l'anno precedente"})
+        g.Items.Add(v);
+    }),
+    Etichetta<&F::Label_Iva>("IVA default da utilizzare in %", 8, 98, 250),
+    Numero<&F::SpinEdit1, 0, 99>(262, 94, 60).ConNota(32),
+    Etichetta<&F::Label_MaxFor>("Max caratteri ultimo Fornitore", 8, 126, 250),
+    Numero<&F::SpinEdit2, 0, 99>(262, 122, 60).ConNota(33),
+    Etichetta<&F::Label_Aumento>("% per il controllo dell'aumento dei costi di acquisto", 8, 154, 250),
+    Ctrl<&F::Edit26>(nullptr, 262, 150, 60, 21)
+        .Suggerisce("Viene segnalato l'aumento del costo d'acquisto")
+        .ConNota(34)
+        .Con([](TEdit& e) { e.Alignment = taRightJustify; }),
+    Ctrl<&F::RadioGroup4>("Calcolo provvigione Agenti", 340, 8, 320, 76).ConNota(35).Con([](TRadioGroup& g) {
+      for (const char* v : {"no", "% sugli articoli", "% sugli agenti", "% sui clienti"}) g.Items.Add(v);
+      g.Columns = 2;
+    }),
+    Etichetta<&F::Label_Carattere>("Dimensioni carattere di stampa", 340, 98, 250),
+    Numero<&F::SpinEdit9, 6, 20>(596, 94, 60).ConNota(36),
+    Etichetta<&F::Label_Ragg1>("In \"Raggruppa Art.\" usare solo i primi", 340, 126, 220),
+    Numero<&F::SpinEdit11, 0, 30>(564, 122, 50).ConNota(37),
+    Etichetta<&F::Label_Ragg2>("caratteri del codice", 340, 150, 200),
+    Casella<&F::CheckBox_Promz>("Attivare le promozioni (es. offerte sul volantino)", 8, 186, 600, 38),
+    Casella<&F::CheckBox_VsPdf>("Visualizzare i documenti in Pdf dopo la loro creazione", 8, 208, 600, 39),
+    Casella<&F::CheckBox33>("Consentire la Ricerca degli Articoli nei comandi del menu Magazzino", 8, 230, 600, 40),
+    Casella<&F::CheckBox_Lcf>("Legare i costi ultimi ai Fornitori", 8, 252, 600, 41),
+    Casella<&F::CheckBox21>("Vis. comandi di conversione monetarea", 8, 274, 600, 42));
+
+// One of the other folders of "Multiutenza" (row I of the panel).
+template <auto L, auto E, auto Serv, auto Sel, size_t I>
+constexpr auto AltraCartella(const char* caption, const char* hint) {
+  constexpr int top = 6 + 30 * static_cast<int>(I);
+  return Righe(Etichetta<L>(caption, 8, top + 4, 120), Ctrl<E>(nullptr, 130, top, 360, 21).ConNota(49 + I),
+               Bottone<Serv, &F::BitBtn_ServAltraClick>("S", hint, 580, top - 1, 28).Con([](TButton& b) { b.Tag = I; }),
+               Bottone<Sel, &F::BitBtn_SelAltraClick>("Seleziona", nullptr, 496, top - 1, 80).Con([](TButton& b) {
+                 b.Tag = I;
+               }));
+}
+constexpr auto kMultiutenza = UnisciRighe<F>(
+    Righe(Etichetta<&F::Label_SoloMulti>("Utilizzabili solo nella versione multiutente", 8, 8, 400).Con([](TLabel& l) {
+            l.Font.Style = fsBold;
+          }),
+          Etichetta<&F::Label_DirServer>("Cartella Dati", 8, 34, 120),
+          Ctrl<&F::Edit_DirServer>(nullptr, 130, 30, 360, 21).ConNota(43),
+          Bottone<&F::BitBtn_SelServer, &F::BitBtn_SelServerClick>("Seleziona", nullptr, 496, 29, 80),
+          Bottone<&F::BitBtn_DefServer, &F::BitBtn_DefServerClick>("D", "Riporta il percorso di Default", 580, 29, 28),
+          Etichetta<&F::Label_Codice>("Codice identificativo utente", 8, 66, 170),
+          Numero<&F::SpinEdit4, 1, 99>(180, 62, 60).ConNota(44),
+          Etichetta<&F::Label_Univoco>(
+              "Il codice identificativo utente deve essere univoco per ogni utente collegato al Server", 8, 90, 640),
+          Etichetta<&F::Label_Nome>("Nome", 260, 66, 40), Ctrl<&F::Edit10>(nullptr, 300, 62, 190, 21).ConNota(45),
+          Casella<&F::CheckBox25>("Controllare l'integrità degli archivi", 8, 114, 230, 46).Clic<&F::VisibilitaClick>(),
+          Etichetta<&F::Label_Ogni>("ogni", 244, 116, 30), Numero<&F::SpinEdit10, 1, 365>(276, 112, 50),
+          Etichetta<&F::Label_Giorni>("giorni", 332, 116, 50),
+          Casella<&F::CheckBox_AltreDir>("Altre cartelle ...", 8, 144, 200, 47).Clic<&F::VisibilitaClick>(),
+          Casella<&F::CheckBox_cart>("Riporta intero percorso", 300, 144, 200, 48)
+              .Suggerisce("Indica se riportare il percorso per intero della cartella selezionata"),
+          Ctrl<&F::Panel_AltreDir>(nullptr, 0, 166, 660, 96).Con([](TPanel& p) { p.BevelOuter = bvNone; })),
+    AltraCartella<&F::Label_DirPnot, &F::Edit_DirPnot, &F::BitBtn_ServPnot, &F::BitBtn_SelPnot, 0>(
+        "Cartella prima nota", "Riporta lo stesso percorso del Server per la Prima Nota"),
+    AltraCartella<&F::Label_DirPdf, &F::Edit_DirPdf, &F::BitBtn_ServPdf, &F::BitBtn_SelPdf, 1>(
+        "Cartella doc. digitali",
+        "Riporta lo stesso percorso del Server per i documenti in PDF stampati in modo automatico"),
+    AltraCartella<&F::Label_DirStPdf, &F::Edit_DirStPdf, &F::BitBtn_ServStPdf, &F::BitBtn_SelStPdf, 2>(
+        "Cartella di scambio", "Riporta lo stesso percorso del Server per la Cartella di scambio"),
+    Righe(Etichetta<&F::Label_Utenti>("Utenti collegati:", 8, 274, 640)));
+
+constexpr const char* kCartelle[3] = {"Cartella 1", "Cartella 2", "Cartella 3"};
+// Backup folder I: its tick, folder, buttons, days and last backup. The buttons' tags name the
+// folder; the edit carries the help note.
+template <size_t I>
+constexpr auto CartellaSalva() {
+  constexpr int top = 34 + 44 * static_cast<int>(I);
+  constexpr auto su = [](auto r) { return r.template Su<&F::GroupBox_Cartelle>(); };
+  return Righe(
+      su(Casella<Elemento<&F::CheckBoxCart, I>{}>(kCartelle[I], 10, top + 2, 76, 61 + I).template Clic<&F::VisibilitaClick>()),
+      su(Ctrl<Elemento<&F::EditCart, I>{}>(nullptr, 90, top, 240, 21).ConNota(64 + I)),
+      su(Bottone<Elemento<&F::BitBtnSelCart, I>{}, &F::BitBtn_SelCartClick>("Seleziona", nullptr, 334, top - 1, 70)
+             .Con([](TButton& b) { b.Tag = I; })),
+      su(Bottone<Elemento<&F::BitBtnDefCart, I>{}, &F::BitBtn_DefCartClick>("D", "Riporta il percorso di Default", 406,
+                                                                            top - 1, 22)
+             .Con([](TButton& b) { b.Tag = I; })),
+      su(Numero<Elemento<&F::SpinEditCart, I>{}, 0, 999>(460, top, 50)),
+      su(Etichetta<Elemento<&F::LabelUltimo, I>{}>("Ultimo salvataggio", 90, top + 26, 110)),
+      su(Ctrl<Elemento<&F::DateUltimo, I>{}>(nullptr, 204, top + 22, 110, 21)));
+}
+constexpr auto kSalvataggi = UnisciRighe<F>(
+    Righe(Etichetta<&F::Label_Salva>(
+              "Parametri per le copie periodiche di salvataggio (backup) degli archivi del programma", 8, 8, 640)
+              .Con([](TLabel& l) { l.Font.Style = fsBold; }),
+          Casella<&F::CheckBox12>("Effettuare il salvataggio dei dati", 8, 30, 300, 52).Clic<&F::VisibilitaClick>(),
+          Ctrl<&F::GroupBox_Salvare>(" Salvare ", 8, 52, 656, 110),
+          Casella<&F::CheckBox18>("All'avvio del programma", 10, 18, 200, 53),
+          Casella<&F::CheckBox19>("All'uscita del programma", 10, 38, 200, 54),
+          Casella<&F::CheckBox20>("Ad una determinata ora della giornata", 10, 58, 250, 55).Clic<&F::VisibilitaClick>(),
+          Etichetta<&F::Label_Alle>("Alle:   ore", 30, 84, 60), Numero<&F::SpinEdit3, 0, 23>(92, 80, 44).ConNota(56),
+          Etichetta<&F::Label_Minuti>("minuti", 184, 84, 40), Numero<&F::SpinEdit5, 0, 59>(140, 80, 44).ConNota(57),
+          Casella<&F::CheckBox13>("Chiedere conferma prima di effettuare il salvataggio ", 290, 18, 360, 58),
+          Casella<&F::CheckBox14>("Ottimizzare controllando la data di archiviazione", 290, 38, 360, 59),
+          Casella<&F::CheckBox_Ft>("Effettuare anche il salvataggio delle foto", 290, 58, 360, 60),
+          Ctrl<&F::GroupBox_Cartelle>(" Attiva / Disattiva cartelle di salvataggio ", 8, 168, 656, 176),
+          Etichetta<&F::Label_OgniQuanti>("ogni quanti giorni salvare", 430, 16, 160)),
+    CartellaSalva<0>(), CartellaSalva<1>(), CartellaSalva<2>(),
+    Righe(Casella<&F::CheckBox_mm>("Cartella 3 mensile", 520, 124, 130, 67)
+              .Suggerisce("Viene creata una cartella differente per ogni mese")));
+
+constexpr const char* kRigheIntestatario[8] = {"Riga 1°",      "  \"    2°", "  \"    3°", "  \"    4°",
+                                               "  \"    5°", "  \"    6°", "  \"    7°", "  \"    8°"};
+template <size_t I>
+constexpr auto RigaIntestatario() {
+  constexpr int top = 26 + 29 * static_cast<int>(I);
+  return Righe(Etichetta<Elemento<&F::LabelIntest, I>{}>(kRigheIntestatario[I], 12, top + 4, 60)
+                   .template Su<&F::GroupBox_Intest>(),
+               Ctrl<Elemento<&F::EditIntest, I>{}>(nullptr, 76, top, 560, 21)
+                   .template Su<&F::GroupBox_Intest>()
+                   .ConNota(68 + I));
+}
+constexpr auto kIntestatario = UnisciRighe<F>(
+    Righe(Ctrl<&F::GroupBox_Intest>(
+        " Dati Utente (Questi dati vengono riportati automaticamente su tutte le stampe dei documenti) ", 8, 8, 656,
+        270)),
+    RigaIntestatario<0>(), RigaIntestatario<1>(), RigaIntestatario<2>(), RigaIntestatario<3>(), RigaIntestatario<4>(),
+    RigaIntestatario<5>(), RigaIntestatario<6>(), RigaIntestatario<7>());
+
+// A movement code of " P.Nota ": caption, code (blank: the account's code), its chooser and its
+// description.
+template <auto L, auto E, auto D, auto B>
+constexpr auto CodiceMovimento(const char* caption, int top, int nota) {
+  return Righe(Etichetta<L>(caption, 10, top + 4, 150),
+               Ctrl<E>(nullptr, 164, top, 70, 21)
+                   .Suggerisce("Se Spazio  viene utilizzato il codice conto")
+                   .ConNota(nota)
+                   .Con([](TEdit& e) { e.MaxLength = 5; })
+                   .template Al<&TEdit::OnExit, &F::CodiceMovimentoExit>(),
+               Etichetta<D>("", 270, top + 4, 360), Bottone<B, &F::BitBtn_CodiceClick>("...", nullptr, 238, top - 1, 26));
+}
+template <auto M>
+constexpr auto Conto(int nota) {
+  return Ctrl<M>(nullptr, 164, 14, 250, 21)
+      .ConNota(nota)
+      .Con([](TComboBox& c) { c.Style = csDropDownList; })
+      .template Al<&TComboBox::OnChange, &F::ComboContoChange>();
+}
+constexpr auto kPrimaNota = UnisciRighe<F>(
+    Righe(Etichetta<&F::Label_NumPN>("N. progressivo prima nota contabile", 8, 12, 220),
+          Ctrl<&F::Edit14>(nullptr, 230, 8, 80, 21).ConNota(76).Con([](TEdit& e) { e.Alignment = taRightJustify; }),
+          Bottone<&F::BitBtn_NumPN, &F::BitBtn_NumPNClick>("Aggiorna", "Aggiorna il numero di prima nota", 316, 7, 70),
+          Casella<&F::CheckBox22>("Aggiornare in modo automatico il conto di prima nota \"Incassi/Pagamenti\"", 8, 38,
+                                  500, 77)
+              .Clic<&F::VisibilitaClick>(),
+          Ctrl<&F::GroupBox_Incassi>("", 8, 58, 656, 100),
+          Etichetta<&F::Label_ContoInc>("Conto Incassi/Pagamenti", 10, 18, 150), Conto<&F::ComboBox1>(78)),
+    CodiceMovimento<&F::Label_Inc, &F::EditPnInc, &F::Label_DesInc, &F::BitBtn_CodInc>("Codice per gli Incassi", 42,
+                                                                                     79),
+    CodiceMovimento<&F::Label_Pag, &F::EditPnPag, &F::Label_DesPag, &F::BitBtn_CodPag>("Codice per i Pagamenti", 70,
+                                                                                     80),
+    Righe(Casella<&F::CheckBox_iva>("Gestire l'applicazione dell'IVA \"per cassa\"", 8, 166, 500, 81)
+              .Clic<&F::VisibilitaClick>(),
+          Ctrl<&F::GroupBox_Iva>("", 8, 186, 656, 100), Etichetta<&F::Label_ContoIva>("Conto IVA", 10, 18, 150),
+          Conto<&F::ComboBox_IVA>(82)),
+    CodiceMovimento<&F::Label_IvaAcq, &F::Edit_IVAacq, &F::Label_DesIvaAcq, &F::BitBtn_CodIvaAcq>(
+        "Codice IVA acquisti", 42, 83),
+    CodiceMovimento<&F::Label_IvaVen, &F::Edit_IVAven, &F::Label_DesIvaVen, &F::BitBtn_CodIvaVen>(
+        "Codice IVA vendite", 70, 84),
+    Righe(Ctrl<&F::RadioGroup5>("Gestire i Codici Movimenti ...", 8, 294, 656, 40).ConNota(85).Con([](TRadioGroup& g) {
+      for (const char* v : {"in forma Tabellare", "ad Albero", "in entrambi i modi"}) g.Items.Add(v);
+      g.Columns = 3;
+    })));
+
+constexpr auto kStampanteFiscale = Righe(
+    Casella<&F::CheckBox29>("Gestire la stampa dello scontrino su stampante fiscale", 8, 8, 500, 86)
+        .Clic<&F::VisibilitaClick>(),
+    Ctrl<&F::GroupBox_StF>(" Parametri stampante fiscale ", 8, 30, 656, 310),
+    Etichetta<&F::Label_Modello>("Marca / Modello / Funzionamento ", 10, 20, 300),
+    Ctrl<&F::ComboBox2>(nullptr, 10, 36, 636, 21)
+        .ConNota(87)
+        .Con([](TComboBox& c) {
+          c.Style = csDropDownList;
+          for (const char* m :
+               {"Custom / Kube con collegamento XON-XOFF",
+                "Sarema / Extra, Frontiera, SX3, Sico 6000, club, R503, R1000 con collegamento XON-XOFF",
+                "Modalità \"AutoRun\" per il programma \"WinEcrConf.exe\"",
+                "Linea Olivetti che utilizzano il programma \"ELA Execute\""})
+            c.Items.Add(m);
+        })
+        .Al<&TComboBox::OnChange, &F::VisibilitaClick>(),
+    Ctrl<&F::GroupBox_Reparti>(" Reparti ", 10, 64, 300, 150),
+    Ctrl<&F::RadioButton1>("Fisso ", 10, 20, 60, 17).ConNota(88).Clic<&F::VisibilitaClick>(),
+    Numero<&F::SpinEdit12, 1, 99>(74, 18, 50).ConNota(89),
+    Ctrl<&F::RadioButton2>("Variabile in base all'IVA", 10, 44, 200, 17).ConNota(90).Clic<&F::VisibilitaClick>(),
+    Ctrl<&F::StringGrid_Reparti>(nullptr, 10, 64, 170, 80).ConNota(91).Con([](TStringGrid& g) {
+      g.ColCount = 2;
+      g.RowCount = 5;
+      g.FixedCols = 1;
+      g.FixedRows = 1;
+      g.DefaultRowHeight = 15;
+      g.Options = g.Options | goEditing;
+      g.Cells(0, 0) = "Reparto";
+      g.Cells(1, 0) = "IVA";
+      for (int r = 1; r <= 4; ++r) g.Cells(0, r) = std::to_string(r);
+    }),
+    Casella<&F::CheckBox23>("Stampare il \"Codice Articolo\" al posto della \"Descrizione Articolo\"", 10, 222, 500,
+                            92),
+    Ctrl<&F::RadioGroup_InizCom1>("Inizializzare la porta COM1 del pc", 320, 64, 326, 80)
+        .ConNota(93)
+        .Con([](TRadioGroup& g) {
+          for (const char* v : {"all'avvio", "ad ogni scontrino", "non inizializzare"}) g.Items.Add(v);
+        }),
+    // The serial port's set-up is for the models on COM1, the exchange folder for the others: the
+    // two never show together, in one place.
+    Etichetta<&F::Label_cr>("Cartella di Scambio dati con la stampante fiscale", 320, 70, 326)
+        .Condivide<&F::RadioGroup_InizCom1>(),
+    Ctrl<&F::Edit_cr>(nullptr, 320, 88, 250, 21).ConNota(94).Condivide<&F::RadioGroup_InizCom1>(),
+    Bottone<&F::BitBtn_SelCr, &F::BitBtn_SelCrClick>("Seleziona", nullptr, 574, 87, 72)
+        .Condivide<&F::RadioGroup_InizCom1>(),
+    Casella<&F::CheckBox_00>("Esprimere gli importi in centesimi", 320, 118, 300, 95)
+        .Condivide<&F::RadioGroup_InizCom1>());
+
+template <auto M>
+constexpr auto Colore(int left, int nota) {
+  return Ctrl<M>(nullptr, left, 196, 56, 21)
+      .ConNota(nota)
+      .Con([](TPanel& p) {
+        p.BevelOuter = bvLowered;
+        p.Cursor = crHandPoint;
+      })
+      .template Clic<&F::PanelColoreClick>();
+}
+constexpr auto kPersonalizza = Righe(
+    Casella<&F::CheckBox10>("Attiva tutti i comandi riservati del programma", 8, 8, 400, 96).Clic<&F::VisibilitaClick>(),
+    Ctrl<&F::RadioGroup2>("Convertire le operazioni", 8, 30, 320, 40).ConNota(97).Con([](TRadioGroup& g) {
+      for (const char* v : {"in maiuscolo", "no", "prima maiusc."}) g.Items.Add(v);
+      g.Columns = 3;
+    }),
+    Ctrl<&F::RadioGroup_tgl>("Inserimento facilitato degli articoli con Taglie e Colori", 340, 30, 324, 40)
+        .ConNota(98)
+        .Con([](TRadioGroup& g) {
+          for (const char* v : {"no", "si ", "si Tab. ridotta"}) g.Items.Add(v);
+          g.Columns = 3;
+        }),
+    Etichetta<&F::Label_Titolo>("Titolo \"Preventivi\"", 8, 84, 120),
+    Ctrl<&F::Edit24>(nullptr, 130, 80, 198, 21)
+        .Suggerisce("Consente di ridefinire il titolo da dare al modulo \"Preventivi\"")
+        .ConNota(99),
+    Etichetta<&F::Label_Riep>("N. documenti da visualizzare nel riepilogo", 8, 116, 270),
+    Numero<&F::SpinEdit_riep, 0, 9999>(280, 112, 50).ConNota(100),
+    Etichetta<&F::Label_Mesi>("Mesi prec. da analizzare nella prima nota mag.", 8, 144, 270),
+    Numero<&F::SpinEdit_mm, 1, 120>(280, 140, 50).ConNota(101),
+    Etichetta<&F::Label_Htab>("Altezza righe tabelle (15-30)", 8, 172, 270),
+    Numero<&F::SpinEdit_Htab, 0, 50>(280, 168, 50).ConNota(102),
+    Etichetta<&F::Label_Colore>("Colore righe tabelle", 8, 200, 140), Colore<&F::Panel6>(150, 103),
+    Colore<&F::Panel6f>(210, 104),
+    Bottone<&F::BitBtn_Colore, &F::BitBtn_ColoreClick>("D", "Ripristina il colore di Default", 270, 195, 26),
+    Etichetta<&F::Label_Car>("Aumentare il carattere nelle tabelle di punti", 8, 228, 270),
+    Numero<&F::SpinEdit_car, 0, 19>(280, 224, 50).ConNota(105),
+    Etichetta<&F::Label_sx>("Margine sinistro celle tabelle", 8, 256, 270),
+    Numero<&F::SpinEdit_sxTab, 0, 3>(280, 252, 50).ConNota(106),
+    Ctrl<&F::GroupBox_Lettere>(" Dati personali da utilizzare nella comp. delle 'Lettere' ", 340, 80, 324, 108),
+    Etichetta<&F::Label_DL1>("Firma 1", 10, 26, 50), Ctrl<&F::Edit_DL1>(nullptr, 64, 22, 250, 21).ConNota(107),
+    Etichetta<&F::Label_DL2>("Firma 2", 10, 54, 50), Ctrl<&F::Edit_DL2>(nullptr, 64, 50, 250, 21).ConNota(108),
+    Etichetta<&F::Label_DL3>("Firma 3", 10, 82, 50), Ctrl<&F::Edit_DL3>(nullptr, 64, 78, 250, 21).ConNota(109),
+    Casella<&F::CheckBox_dtc>("Differenziare le tabelle di taglie e colori in base alla categoria", 340, 200, 324, 110),
+    Casella<&F::CheckBox_OrdAlf>("Nell’ordinamento considerare solo i caratteri alfanumerici", 340, 222, 324, 111),
+    Casella<&F::CheckBox_RigaEv>("Evidenziare la riga attiva nelle tabelle", 340, 244, 324, 112));
+
+// Menu list I: its group (two columns, three rows) and its check list.
+template <size_t I>
+constexpr auto ListaMenuPagina() {
+  return Righe(Ctrl<Elemento<&F::GroupBoxMenu, I>{}>(kTitoliMenu[I], 216 + static_cast<int>(I % 2) * 152,
+                                                    8 + static_cast<int>(I / 2) * 112, 148, 108)
+                   .template Su<&F::TabSheet_Menu>()
+                   .ConNota(115 + I),
+               Ctrl<Elemento<&F::CheckListMenu, I>{}>()
+                   .template Su<Elemento<&F::GroupBoxMenu, I>{}>()
+                   .Allinea(alClient)
+                   .Con([](TCheckListBox& l) {
+                     for (const char* v : kListeMenu[I].voci) l.Items.Add(v);
+                   }));
+}
+constexpr auto kMenu = UnisciRighe<F>(
+    Righe(Ctrl<&F::GroupBox_Attiva>(" Attivare il menu ... ", 8, 8, 200, 64),
+          Casella<&F::CheckBox_oriz>("Orizzontale", 12, 18, 150, 113).Clic<&F::VisibilitaClick>(),
+          Casella<&F::CheckBox_vert>("Verticale", 12, 40, 150, 114).Clic<&F::VisibilitaClick>()),
+    ListaMenuPagina<0>(), ListaMenuPagina<1>(), ListaMenuPagina<2>(), ListaMenuPagina<3>(), ListaMenuPagina<4>(),
+    ListaMenuPagina<5>(),
+    Righe(Casella<&F::CheckBox_Fp>("Aprire tutte le finestre nella finestra principale", 8, 350, 400, 121),
+          Ctrl<&F::Image_Menu>(nullptr, 8, 80, 200, 250).Con([](TImage& i) {
+            i.Stretch = true;
+            i.Proportional = true;
+          })));
+
+constexpr auto kControlli = UnisciRighe<F>(kCornice, kPredefiniti, kArrotondamenti, kVari, kMultiutenza, kSalvataggi,
+                                           kIntestatario, kPrimaNota, kStampanteFiscale, kPersonalizza, kMenu);
+
+}  // namespace
+}  // namespace qoDatSys
+
 TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
-  Name = "FormDatSys";
-  Caption = "Dati di Sistema";
-  Position = poScreenCenter;
-  SetClientSize(qoDatSys::kLarghezza, qoDatSys::kAltezza);
   Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Annulla});
   Cornice.OnShow = Evento(this, &TFormDatSys::FormShow);
   OnClose = Evento(this, &TFormDatSys::FormClose);
-
-  PreparaBottone(BitBtn_Ok, "OK", 8, Evento(this, &TFormDatSys::BitBtn_OkClick));
-  BitBtn_Ok.Kind = bkOK;
-  PreparaBottone(BitBtn_Ripristina, "Ripristina", 96, Evento(this, &TFormDatSys::BitBtn_RipristinaClick));
-  BitBtn_Ripristina.Hint = "Ripristina tutti i parametri di default del programma";
-  BitBtn_Ripristina.ShowHint = true;
-  PreparaBottone(BitBtn_Help, "Help", 184, Evento(this, &TFormDatSys::BitBtn_HelpClick));
-  BitBtn_Help.Kind = bkHelp;
-  BitBtn_Annulla.Caption = "Annulla";
-  qoDatSys::Posa(BitBtn_Annulla, 272, 8, kLarghezzaBottone, kAltezzaBottone);
-  PosaCasella(CheckBox_AttPar, "Modifica", 372, 12, 80);
-  CheckBox_AttPar.OnClick = Evento(this, &TFormDatSys::VisibilitaClick);
-  PosaCasella(CheckBox_Aiuto, "Note di aiuto", 660, 12, 110);
-  Panel1n.Top = qoDatSys::kAltezza;
-  Panel_Aiuto.Top = qoDatSys::kAltezza - 100;
-  Panel_Aiuto.Align = alBottom;
-  Panel_Aiuto.Height = 56;
-  Panel_Aiuto.BevelOuter = bvLowered;
-  RichEdit_Aiuto.Align = alClient;
-  RichEdit_Aiuto.ReadOnly = true;
-  RichEdit_Aiuto.Color = clInfoBk;
-  Panel_Origine.Top = qoDatSys::kAltezza - 160;
-  Panel_Origine.Align = alBottom;
-  Panel_Origine.Height = 20;
-  Panel_Origine.BevelOuter = bvNone;
-  PosaEtichetta(Label_Origine, "Origine :   ", 8, 4, 760);
-
-  PageControl1.Align = alClient;
-  const std::pair<TTabSheet*, const char*> pagine[] = {
-      {&TabSheet_Pred, "Predefiniti"}, {&TabSheet_Arr, "Arrotondamenti"}, {&TabSheet_Vari, "Vari"},
-      {&TabSheet_Multi, "Multiutenza"}, {&TabSheet_Salva, "Salvataggi"}, {&TabSheet_Int, "Intestatario"},
-      {&TabSheet_Pnot, " P.Nota "},      {&TabSheet_StF, "St. Fiscale"},   {&TabSheet_Pers, "Personalizza"},
-      {&TabSheet_Menu, "  Menu  "}};
-  int tag = 100;
-  for (auto [p, c] : pagine) {
-    p->Caption = c;
-    p->Tag = tag;
-    tag += 100;
-  }
-  auto visibilita = Evento(this, &TFormDatSys::VisibilitaClick);
-  int nota = 1;
-  auto conNota = [&nota](TControl& c) { c.Tag = nota++; };
-
-  // ---- "Predefiniti": left column
-  const std::pair<TCheckBox*, const char*> sinistra[] = {
-      {&CheckBox1, "Prezzi di vendita IVA compresa"},
-      {&CheckBox2, "Costi d'acquisto IVA compresa"},
-      {&CheckBox4, "Utilizzare lo spazio per separare le migliaia"},
-      {&CheckBox5, "Troncare la parte non visualizzata dei decimali"},
-      {&CheckBox7, "Saldo Estratto Conto = Avere - Dare"},
-      {&CheckBox8, "Sommare gli sconti testata a quelli dettaglio doc."},
-      {&CheckBox9, "Visualizzare le scadenze all'avvio del programma"},
-      {&CheckBox6, "Stampare la data odiena nelle stampe"}};
-  int y = 8;
-  for (auto [c, t] : sinistra) {
-    PosaCasella(*c, t, 8, y, 330);
-    conNota(*c);
-    y += 20;
-  }
-  PosaGruppo(RadioGroup3, "Menu icone iniziale",
-         {"Ultimo", "Anagrafica", "Vendite", "Acquisti", "E/Conti", "Magazzino", "P.Nota", "Scadenze", "Analisi"}, 8,
-         y + 2, 330, 76, 3);
-  RadioGroup3.Hint = "Indica il menu con le icone che si deve visualizzare all'avvio del programma";
-  RadioGroup3.ShowHint = true;
-  conNota(RadioGroup3);
-  y += 84;
-  const std::pair<TCheckBox*, const char*> sotto[] = {
-      {&CheckBox26, "Negli articoli dare priorità al codice articolo e non al codice interno"},
-      {&CheckBox31, "Inserire il numero utente nel terzo codice cliente relativo all'analisi vendite"},
-      {&CheckBox_prod, "Disattivare modulo produzione"},
-      {&CheckBox_ImpEs, "Sommare il totale IVA esente nell'imponibile dei documenti"},
-      {&CheckBox30, "Anno a due cifre (Es. 04/10/08)"},
-      {&CheckBox_sec, "Riportare le scadenze dei documenti negli estratti conti"},
-      {&CheckBox_RiBa, "Riportare i dati per le Ri.Ba. nelle scadenze clienti"}};
-  for (auto [c, t] : sotto) {
-    PosaCasella(*c, t, 8, y, 420);
-    conNota(*c);
-    y += 20;
-  }
-  CheckBox_prod.OnClick = Evento(this, &TFormDatSys::CheckBox_prodClick);
-  // ---- "Predefiniti": right column
-  GroupBox_Segnala.Caption = "Segnalare con un messaggio ...";
-  qoDatSys::Posa(GroupBox_Segnala, 440, 4, 330, 84);
-  PosaCasella(CheckBox_ScDiff, "Se viene scaricata o contabilizzata una fattura differita", 8, 18, 310);
-  PosaCasella(CheckBox24, "Se il prezzo di vendita è minore o uguale al costo di acquisto", 8, 38, 318);
-  PosaCasella(CheckBox11, "L'inserimento dell'anagrafica", 8, 58, 310);
-  for (TCheckBox* c : {&CheckBox_ScDiff, &CheckBox24, &CheckBox11}) conNota(*c);
-  GroupBox_Gestire.Caption = "Gestire:";
-  qoDatSys::Posa(GroupBox_Gestire, 440, 92, 330, 236);
-  const std::pair<TCheckBox*, const char*> gestire[] = {
-      {&CheckBox_TabPrz, "La Tabella dei Prezzi x Quantità"},
-      {&CheckBox_TabUnc, "Tabella unica per ogni articolo"},
-      {&CheckBox28, "L’esportazione documenti FILCONAD"},
-      {&CheckBox_file, "Le finestre di dialogo per i file"},
-      {&CheckBox_db, "La distinta base nei documenti"},
-      {&CheckBox_db_dupl, "duplicare"},
-      {&CheckBox_omg, "L'IVA per i prodotti omaggio"},
-      {&CheckBox_Exp, "L'esportazione dei documenti"},
-      {&CheckBox3, "Gli archivi personalizzabili"},
-      {&CheckBox_Qimp, "La quantità impegnata/in arrivo"}};
-  y = 18;
-  for (auto [c, t] : gestire) {
-    const bool rientro = c == &CheckBox_TabUnc || c == &CheckBox_db_dupl;
-    PosaCasella(*c, t, rientro ? 28 : 8, y, rientro ? 196 : 218);
-    conNota(*c);
-    y += 21;
-  }
-  CheckBox_TabPrz.OnClick = visibilita;
-  CheckBox_db.OnClick = visibilita;
-
-  // ---- "Arrotondamenti"
-  for (int i = 0; i < kRigheArrotondamento; ++i) {
-    LabelArr[i].SetParent(&TabSheet_Arr);
-    EditArr[i].SetParent(&TabSheet_Arr);
-    BitBtnArr[i].SetParent(&TabSheet_Arr);
-    PosaEtichetta(LabelArr[i], qoDatSys::kDidascalieArr[i], 16, 14 + 28 * i, 150);
-    qoDatSys::Posa(EditArr[i], 170, 10 + 28 * i, 300, 21);
-    EditArr[i].ReadOnly = true;
-    EditArr[i].Tag = i;
-    EditArr[i].OnClick = Evento(this, &TFormDatSys::ArrotondamentoClick);
-    qoDatSys::Bottone(BitBtnArr[i], "...", "Consente la modifica del tipo di arrotondamento", 476, 9 + 28 * i, 28,
-            Evento(this, &TFormDatSys::ArrotondamentoClick));
-    BitBtnArr[i].Tag = i;
-  }
-  PosaCasella(CheckBox32, "Riportare eventuale arrotondamento di un centesimo nell'imposta", 16,
-          14 + 28 * kRigheArrotondamento, 500);
-  conNota(CheckBox32);
-
-  // ---- "Vari"
-  PosaGruppo(RadioGroup1, "Aggiorna anagrafica dagli estratti conto",
-         {"No", "Si, rif. stesso periodo anno precedente", "Si, rif. tutto l'anno precedente"}, 8, 8, 320, 76);
-  conNota(RadioGroup1);
-  PosaEtichetta(Label_Iva, "IVA default da utilizzare in %", 8, 98, 250);
-  qoDatSys::Spin(SpinEdit1, 262, 94, 60, 0, 99);
-  PosaEtichetta(Label_MaxFor, "Max caratteri ultimo Fornitore", 8, 126, 250);
-  qoDatSys::Spin(SpinEdit2, 262, 122, 60, 0, 99);
-  PosaEtichetta(Label_Aumento, "% per il controllo dell'aumento dei costi di acquisto", 8, 154, 250);
-  qoDatSys::Posa(Edit26, 262, 150, 60, 21);
-  Edit26.Hint = "Viene segnalato l'aumento del costo d'acquisto";
-  Edit26.ShowHint = true;
-  Edit26.Alignment = taRightJustify;
-  for (TControl* c : {static_cast<TControl*>(&SpinEdit1), static_cast<TControl*>(&SpinEdit2),
-                      static_cast<TControl*>(&Edit26)})
-    conNota(*c);
-  PosaGruppo(RadioGroup4, "Calcolo provvigione Agenti", {"no", "% sugli articoli", "% sugli agenti", "% sui clienti"}, 340,
-         8, 320, 76, 2);
-  conNota(RadioGroup4);
-  PosaEtichetta(Label_Carattere, "Dimensioni carattere di stampa", 340, 98, 250);
-  qoDatSys::Spin(SpinEdit9, 596, 94, 60, 6, 20);
-  PosaEtichetta(Label_Ragg1, "In \"Raggruppa Art.\" usare solo i primi", 340, 126, 220);
-  qoDatSys::Spin(SpinEdit11, 564, 122, 50, 0, 30);
-  PosaEtichetta(Label_Ragg2, "caratteri del codice", 340, 150, 200);
-  conNota(SpinEdit9);
-  conNota(SpinEdit11);
-  const std::pair<TCheckBox*, const char*> vari[] = {
-      {&CheckBox_Promz, "Attivare le promozioni (es. offerte sul volantino)"},
-      {&CheckBox_VsPdf, "Visualizzare i documenti in Pdf dopo la loro creazione"},
-      {&CheckBox33, "Consentire la Ricerca degli Articoli nei comandi del menu Magazzino"},
-      {&CheckBox_Lcf, "Legare i costi ultimi ai Fornitori"},
-      {&CheckBox21, "Vis. comandi di conversione monetarea"}};
-  y = 186;
-  for (auto [c, t] : vari) {
-    PosaCasella(*c, t, 8, y, 600);
-    conNota(*c);
-    y += 22;
-  }
-
-  // ---- "Multiutenza"
-  PosaEtichetta(Label_SoloMulti, "Utilizzabili solo nella versione multiutente", 8, 8, 400);
-  Label_SoloMulti.Font.Style = fsBold;
-  PosaEtichetta(Label_DirServer, "Cartella Dati", 8, 34, 120);
-  qoDatSys::Posa(Edit_DirServer, 130, 30, 360, 21);
-  conNota(Edit_DirServer);
-  qoDatSys::Bottone(BitBtn_SelServer, "Seleziona", "", 496, 29, 80, Evento(this, &TFormDatSys::BitBtn_SelServerClick));
-  qoDatSys::Bottone(BitBtn_DefServer, "D", "Riporta il percorso di Default", 580, 29, 28,
-          Evento(this, &TFormDatSys::BitBtn_DefServerClick));
-  PosaEtichetta(Label_Codice, "Codice identificativo utente", 8, 66, 170);
-  qoDatSys::Spin(SpinEdit4, 180, 62, 60, 1, 99);
-  conNota(SpinEdit4);
-  PosaEtichetta(Label_Univoco,
-            "Il codice identificativo utente deve essere univoco per ogni utente collegato al Server", 8, 90, 640);
-  PosaEtichetta(Label_Nome, "Nome", 260, 66, 40);
-  qoDatSys::Posa(Edit10, 300, 62, 190, 21);
-  conNota(Edit10);
-  PosaCasella(CheckBox25, "Controllare l'integrità degli archivi", 8, 114, 230);
-  CheckBox25.OnClick = visibilita;
-  PosaEtichetta(Label_Ogni, "ogni", 244, 116, 30);
-  qoDatSys::Spin(SpinEdit10, 276, 112, 50, 1, 365);
-  PosaEtichetta(Label_Giorni, "giorni", 332, 116, 50);
-  conNota(CheckBox25);
-  PosaCasella(CheckBox_AltreDir, "Altre cartelle ...", 8, 144, 200);
-  CheckBox_AltreDir.OnClick = visibilita;
-  PosaCasella(CheckBox_cart, "Riporta intero percorso", 300, 144, 200);
-  CheckBox_cart.Hint = "Indica se riportare il percorso per intero della cartella selezionata";
-  CheckBox_cart.ShowHint = true;
-  conNota(CheckBox_AltreDir);
-  conNota(CheckBox_cart);
-  qoDatSys::Posa(Panel_AltreDir, 0, 166, 660, 96);
-  Panel_AltreDir.BevelOuter = bvNone;
-  struct Altra {
-    TLabel* l;
-    const char* caption;
-    TEdit* e;
-    TButton* serv;
-    const char* hint;
-    TButton* sel;
-  };
-  const Altra altre[] = {
-      {&Label_DirPnot, "Cartella prima nota", &Edit_DirPnot, &BitBtn_ServPnot,
-       "Riporta lo stesso percorso del Server per la Prima Nota", &BitBtn_SelPnot},
-      {&Label_DirPdf, "Cartella doc. digitali", &Edit_DirPdf, &BitBtn_ServPdf,
-       "Riporta lo stesso percorso del Server per i documenti in PDF stampati in modo automatico", &BitBtn_SelPdf},
-      {&Label_DirStPdf, "Cartella di scambio", &Edit_DirStPdf, &BitBtn_ServStPdf,
-       "Riporta lo stesso percorso del Server per la Cartella di scambio", &BitBtn_SelStPdf}};
-  y = 6;
-  int n = 0;
-  for (const Altra& a : altre) {
-    PosaEtichetta(*a.l, a.caption, 8, y + 4, 120);
-    qoDatSys::Posa(*a.e, 130, y, 360, 21);
-    conNota(*a.e);
-    qoDatSys::Bottone(*a.sel, "Seleziona", "", 496, y - 1, 80, Evento(this, &TFormDatSys::BitBtn_SelAltraClick));
-    qoDatSys::Bottone(*a.serv, "S", a.hint, 580, y - 1, 28, Evento(this, &TFormDatSys::BitBtn_ServAltraClick));
-    a.sel->Tag = a.serv->Tag = n++;
-    y += 30;
-  }
-  PosaEtichetta(Label_Utenti, "Utenti collegati:", 8, 274, 640);
-
-  // ---- "Salvataggi"
-  PosaEtichetta(Label_Salva, "Parametri per le copie periodiche di salvataggio (backup) degli archivi del programma", 8, 8,
-            640);
-  Label_Salva.Font.Style = fsBold;
-  PosaCasella(CheckBox12, "Effettuare il salvataggio dei dati", 8, 30, 300);
-  CheckBox12.OnClick = visibilita;
-  conNota(CheckBox12);
-  GroupBox_Salvare.Caption = " Salvare ";
-  qoDatSys::Posa(GroupBox_Salvare, 8, 52, 656, 110);
-  PosaCasella(CheckBox18, "All'avvio del programma", 10, 18, 200);
-  PosaCasella(CheckBox19, "All'uscita del programma", 10, 38, 200);
-  PosaCasella(CheckBox20, "Ad una determinata ora della giornata", 10, 58, 250);
-  CheckBox20.OnClick = visibilita;
-  PosaEtichetta(Label_Alle, "Alle:   ore", 30, 84, 60);
-  qoDatSys::Spin(SpinEdit3, 92, 80, 44, 0, 23);
-  PosaEtichetta(Label_Minuti, "minuti", 184, 84, 40);
-  qoDatSys::Spin(SpinEdit5, 140, 80, 44, 0, 59);
-  PosaCasella(CheckBox13, "Chiedere conferma prima di effettuare il salvataggio ", 290, 18, 360);
-  PosaCasella(CheckBox14, "Ottimizzare controllando la data di archiviazione", 290, 38, 360);
-  PosaCasella(CheckBox_Ft, "Effettuare anche il salvataggio delle foto", 290, 58, 360);
-  for (TControl* c : {static_cast<TControl*>(&CheckBox18), static_cast<TControl*>(&CheckBox19),
-                      static_cast<TControl*>(&CheckBox20), static_cast<TControl*>(&SpinEdit3),
-                      static_cast<TControl*>(&SpinEdit5), static_cast<TControl*>(&CheckBox13),
-                      static_cast<TControl*>(&CheckBox14), static_cast<TControl*>(&CheckBox_Ft)})
-    conNota(*c);
-  GroupBox_Cartelle.Caption = " Attiva / Disattiva cartelle di salvataggio ";
-  qoDatSys::Posa(GroupBox_Cartelle, 8, 168, 656, 176);
-  PosaEtichetta(Label_OgniQuanti, "ogni quanti giorni salvare", 430, 16, 160);
-  for (int i = 0; i < 3; ++i) {
-    const int yy = 34 + 44 * i;
-    CheckBoxCart[i].SetParent(&GroupBox_Cartelle);
-    EditCart[i].SetParent(&GroupBox_Cartelle);
-    BitBtnSelCart[i].SetParent(&GroupBox_Cartelle);
-    BitBtnDefCart[i].SetParent(&GroupBox_Cartelle);
-    SpinEditCart[i].SetParent(&GroupBox_Cartelle);
-    LabelUltimo[i].SetParent(&GroupBox_Cartelle);
-    DateUltimo[i].SetParent(&GroupBox_Cartelle);
-    PosaCasella(CheckBoxCart[i], "Cartella " + std::to_string(i + 1), 10, yy + 2, 76);
-    CheckBoxCart[i].OnClick = visibilita;
-    qoDatSys::Posa(EditCart[i], 90, yy, 240, 21);
-    qoDatSys::Bottone(BitBtnSelCart[i], "Seleziona", "", 334, yy - 1, 70, Evento(this, &TFormDatSys::BitBtn_SelCartClick));
-    qoDatSys::Bottone(BitBtnDefCart[i], "D", "Riporta il percorso di Default", 406, yy - 1, 22,
-            Evento(this, &TFormDatSys::BitBtn_DefCartClick));
-    BitBtnSelCart[i].Tag = BitBtnDefCart[i].Tag = i;
-    qoDatSys::Spin(SpinEditCart[i], 460, yy, 50, 0, 999);
-    PosaEtichetta(LabelUltimo[i], "Ultimo salvataggio", 90, yy + 26, 110);
-    qoDatSys::Posa(DateUltimo[i], 204, yy + 22, 110, 21);
-    conNota(CheckBoxCart[i]);
-    EditCart[i].Tag = BitBtnSelCart[i].Tag;
-  }
-  // The tags of the buttons name their folder; the edits carry the notes.
-  for (int i = 0; i < 3; ++i) EditCart[i].Tag = nota++;
-  PosaCasella(CheckBox_mm, "Cartella 3 mensile", 520, 36 + 88, 130);
-  CheckBox_mm.Hint = "Viene creata una cartella differente per ogni mese";
-  CheckBox_mm.ShowHint = true;
-  conNota(CheckBox_mm);
-
-  // ---- "Intestatario"
-  GroupBox_Intest.Caption =
-      " Dati Utente (Questi dati vengono riportati automaticamente su tutte le stampe dei documenti) ";
-  qoDatSys::Posa(GroupBox_Intest, 8, 8, 656, 270);
-  for (int i = 0; i < 8; ++i) {
-    LabelIntest[i].SetParent(&GroupBox_Intest);
-    EditIntest[i].SetParent(&GroupBox_Intest);
-    PosaEtichetta(LabelIntest[i], i == 0 ? "Riga 1°" : "  \"    " + std::to_string(i + 1) + "°", 12, 30 + 29 * i, 60);
-    qoDatSys::Posa(EditIntest[i], 76, 26 + 29 * i, 560, 21);
-    conNota(EditIntest[i]);
-  }
-
-  // ---- " P.Nota "
-  TabSheet_Pnot.OnShow = Evento(this, &TFormDatSys::TabSheet_PnotShow);
-  PosaEtichetta(Label_NumPN, "N. progressivo prima nota contabile", 8, 12, 220);
-  qoDatSys::Posa(Edit14, 230, 8, 80, 21);
-  Edit14.Alignment = taRightJustify;
-  qoDatSys::Bottone(BitBtn_NumPN, "Aggiorna", "Aggiorna il numero di prima nota", 316, 7, 70,
-          Evento(this, &TFormDatSys::BitBtn_NumPNClick));
-  conNota(Edit14);
-  PosaCasella(CheckBox22, "Aggiornare in modo automatico il conto di prima nota \"Incassi/Pagamenti\"", 8, 38, 500);
-  CheckBox22.OnClick = visibilita;
-  conNota(CheckBox22);
-  auto codice = [&](TLabel& l, const char* caption, TEdit& e, TLabel& d, TButton& b, int yy) {
-    PosaEtichetta(l, caption, 10, yy + 4, 150);
-    qoDatSys::Posa(e, 164, yy, 70, 21);
-    e.MaxLength = 5;
-    e.Hint = "Se Spazio  viene utilizzato il codice conto";
-    e.ShowHint = true;
-    e.OnExit = Evento(this, &TFormDatSys::CodiceMovimentoExit);
-    qoDatSys::Bottone(b, "...", "", 238, yy - 1, 26, Evento(this, &TFormDatSys::BitBtn_CodiceClick));
-    PosaEtichetta(d, "", 270, yy + 4, 360);
-    conNota(e);
-  };
-  GroupBox_Incassi.Caption = "";
-  qoDatSys::Posa(GroupBox_Incassi, 8, 58, 656, 100);
-  PosaEtichetta(Label_ContoInc, "Conto Incassi/Pagamenti", 10, 18, 150);
-  qoDatSys::Posa(ComboBox1, 164, 14, 250, 21);
-  ComboBox1.Style = csDropDownList;
-  ComboBox1.OnChange = Evento(this, &TFormDatSys::ComboContoChange);
-  conNota(ComboBox1);
-  codice(Label_Inc, "Codice per gli Incassi", EditPnInc, Label_DesInc, BitBtn_CodInc, 42);
-  codice(Label_Pag, "Codice per i Pagamenti", EditPnPag, Label_DesPag, BitBtn_CodPag, 70);
-  PosaCasella(CheckBox_iva, "Gestire l'applicazione dell'IVA \"per cassa\"", 8, 166, 500);
-  CheckBox_iva.OnClick = visibilita;
-  conNota(CheckBox_iva);
-  GroupBox_Iva.Caption = "";
-  qoDatSys::Posa(GroupBox_Iva, 8, 186, 656, 100);
-  PosaEtichetta(Label_ContoIva, "Conto IVA", 10, 18, 150);
-  qoDatSys::Posa(ComboBox_IVA, 164, 14, 250, 21);
-  ComboBox_IVA.Style = csDropDownList;
-  ComboBox_IVA.OnChange = Evento(this, &TFormDatSys::ComboContoChange);
-  conNota(ComboBox_IVA);
-  codice(Label_IvaAcq, "Codice IVA acquisti", Edit_IVAacq, Label_DesIvaAcq, BitBtn_CodIvaAcq, 42);
-  codice(Label_IvaVen, "Codice IVA vendite", Edit_IVAven, Label_DesIvaVen, BitBtn_CodIvaVen, 70);
-  PosaGruppo(RadioGroup5, "Gestire i Codici Movimenti ...", {"in forma Tabellare", "ad Albero", "in entrambi i modi"}, 8,
-         294, 656, 40, 3);
-  conNota(RadioGroup5);
-
-  // ---- "St. Fiscale"
-  PosaCasella(CheckBox29, "Gestire la stampa dello scontrino su stampante fiscale", 8, 8, 500);
-  CheckBox29.OnClick = visibilita;
-  conNota(CheckBox29);
-  GroupBox_StF.Caption = " Parametri stampante fiscale ";
-  qoDatSys::Posa(GroupBox_StF, 8, 30, 656, 310);
-  PosaEtichetta(Label_Modello, "Marca / Modello / Funzionamento ", 10, 20, 300);
-  qoDatSys::Posa(ComboBox2, 10, 36, 636, 21);
-  ComboBox2.Style = csDropDownList;
-  for (const char* m : {"Custom / Kube con collegamento XON-XOFF",
-                        "Sarema / Extra, Frontiera, SX3, Sico 6000, club, R503, R1000 con collegamento XON-XOFF",
-                        "Modalità \"AutoRun\" per il programma \"WinEcrConf.exe\"",
-                        "Linea Olivetti che utilizzano il programma \"ELA Execute\""})
-    ComboBox2.Items.Add(m);
-  ComboBox2.OnChange = visibilita;
-  conNota(ComboBox2);
-  GroupBox_Reparti.Caption = " Reparti ";
-  qoDatSys::Posa(GroupBox_Reparti, 10, 64, 300, 150);
-  RadioButton1.Caption = "Fisso ";
-  RadioButton1.SetBounds(10, 20, 60, 17);
-  RadioButton1.OnClick = visibilita;
-  qoDatSys::Spin(SpinEdit12, 74, 18, 50, 1, 99);
-  RadioButton2.Caption = "Variabile in base all'IVA";
-  RadioButton2.SetBounds(10, 44, 200, 17);
-  RadioButton2.OnClick = visibilita;
-  qoDatSys::Posa(StringGrid_Reparti, 10, 64, 170, 80);
-  StringGrid_Reparti.ColCount = 2;
-  StringGrid_Reparti.RowCount = 5;
-  StringGrid_Reparti.FixedCols = 1;
-  StringGrid_Reparti.FixedRows = 1;
-  StringGrid_Reparti.DefaultRowHeight = 15;
-  StringGrid_Reparti.Options = StringGrid_Reparti.Options | goEditing;
-  StringGrid_Reparti.Cells(0, 0) = "Reparto";
-  StringGrid_Reparti.Cells(1, 0) = "IVA";
-  for (int r = 1; r <= 4; ++r) StringGrid_Reparti.Cells(0, r) = std::to_string(r);
-  for (TControl* c : {static_cast<TControl*>(&RadioButton1), static_cast<TControl*>(&SpinEdit12),
-                      static_cast<TControl*>(&RadioButton2), static_cast<TControl*>(&StringGrid_Reparti)})
-    conNota(*c);
-  PosaCasella(CheckBox23, "Stampare il \"Codice Articolo\" al posto della \"Descrizione Articolo\"", 10, 222, 500);
-  conNota(CheckBox23);
-  PosaGruppo(RadioGroup_InizCom1, "Inizializzare la porta COM1 del pc", {"all'avvio", "ad ogni scontrino", "non inizializzare"},
-         320, 64, 326, 80);
-  conNota(RadioGroup_InizCom1);
-  PosaEtichetta(Label_cr, "Cartella di Scambio dati con la stampante fiscale", 320, 70, 326);
-  qoDatSys::Posa(Edit_cr, 320, 88, 250, 21);
-  qoDatSys::Bottone(BitBtn_SelCr, "Seleziona", "", 574, 87, 72, Evento(this, &TFormDatSys::BitBtn_SelCrClick));
-  PosaCasella(CheckBox_00, "Esprimere gli importi in centesimi", 320, 118, 300);
-  // The serial port's set-up is for the models on COM1, the exchange folder for the others: the
-  // two never show together, in one place.
-  for (TControl* c : {static_cast<TControl*>(&Label_cr), static_cast<TControl*>(&Edit_cr),
-                      static_cast<TControl*>(&BitBtn_SelCr), static_cast<TControl*>(&CheckBox_00)})
-    c->SharesPlaceWith = &RadioGroup_InizCom1;
-  conNota(Edit_cr);
-  conNota(CheckBox_00);
-
-  // ---- "Personalizza"
-  PosaCasella(CheckBox10, "Attiva tutti i comandi riservati del programma", 8, 8, 400);
-  CheckBox10.OnClick = visibilita;
-  conNota(CheckBox10);
-  PosaGruppo(RadioGroup2, "Convertire le operazioni", {"in maiuscolo", "no", "prima maiusc."}, 8, 30, 320, 40, 3);
-  PosaGruppo(RadioGroup_tgl, "Inserimento facilitato degli articoli con Taglie e Colori", {"no", "si ", "si Tab. ridotta"},
-         340, 30, 324, 40, 3);
-  conNota(RadioGroup2);
-  conNota(RadioGroup_tgl);
-  PosaEtichetta(Label_Titolo, "Titolo \"Preventivi\"", 8, 84, 120);
-  qoDatSys::Posa(Edit24, 130, 80, 198, 21);
-  Edit24.Hint = "Consente di ridefinire il titolo da dare al modulo \"Preventivi\"";
-  Edit24.ShowHint = true;
-  conNota(Edit24);
-  struct Numero {
-    TLabel* l;
-    const char* caption;
-    TSpinEdit* s;
-    int minimo, massimo;
-  };
-  const Numero numeri[] = {{&Label_Riep, "N. documenti da visualizzare nel riepilogo", &SpinEdit_riep, 0, 9999},
-                           {&Label_Mesi, "Mesi prec. da analizzare nella prima nota mag.", &SpinEdit_mm, 1, 120},
-                           {&Label_Htab, "Altezza righe tabelle (15-30)", &SpinEdit_Htab, 0, 50},
-                           {&Label_Car, "Aumentare il carattere nelle tabelle di punti", &SpinEdit_car, 0, 19},
-                           {&Label_sx, "Margine sinistro celle tabelle", &SpinEdit_sxTab, 0, 3}};
-  y = 112;
-  for (const Numero& nn : numeri) {
-    PosaEtichetta(*nn.l, nn.caption, 8, y + 4, 270);
-    qoDatSys::Spin(*nn.s, 280, y, 50, nn.minimo, nn.massimo);
-    conNota(*nn.s);
-    y += 28;
-    if (nn.s == &SpinEdit_Htab) {
-      PosaEtichetta(Label_Colore, "Colore righe tabelle", 8, y + 4, 140);
-      qoDatSys::Posa(Panel6, 150, y, 56, 21);
-      qoDatSys::Posa(Panel6f, 210, y, 56, 21);
-      for (TPanel* p : {&Panel6, &Panel6f}) {
-        p->BevelOuter = bvLowered;
-        p->Cursor = crHandPoint;
-        p->OnClick = Evento(this, &TFormDatSys::PanelColoreClick);
-        conNota(*p);
-      }
-      qoDatSys::Bottone(BitBtn_Colore, "D", "Ripristina il colore di Default", 270, y - 1, 26,
-              Evento(this, &TFormDatSys::BitBtn_ColoreClick));
-      y += 28;
-    }
-  }
-  GroupBox_Lettere.Caption = " Dati personali da utilizzare nella comp. delle 'Lettere' ";
-  qoDatSys::Posa(GroupBox_Lettere, 340, 80, 324, 108);
-  const std::pair<TLabel*, TEdit*> firme[] = {{&Label_DL1, &Edit_DL1}, {&Label_DL2, &Edit_DL2}, {&Label_DL3, &Edit_DL3}};
-  y = 22;
-  n = 1;
-  for (auto [l, e] : firme) {
-    PosaEtichetta(*l, "Firma " + std::to_string(n++), 10, y + 4, 50);
-    qoDatSys::Posa(*e, 64, y, 250, 21);
-    conNota(*e);
-    y += 28;
-  }
-  PosaCasella(CheckBox_dtc, "Differenziare le tabelle di taglie e colori in base alla categoria", 340, 200, 324);
-  PosaCasella(CheckBox_OrdAlf, "Nell’ordinamento considerare solo i caratteri alfanumerici", 340, 222, 324);
-  PosaCasella(CheckBox_RigaEv, "Evidenziare la riga attiva nelle tabelle", 340, 244, 324);
-  for (TCheckBox* c : {&CheckBox_dtc, &CheckBox_OrdAlf, &CheckBox_RigaEv}) conNota(*c);
-
-  // ---- "  Menu  "
-  GroupBox_Attiva.Caption = " Attivare il menu ... ";
-  qoDatSys::Posa(GroupBox_Attiva, 8, 8, 200, 64);
-  PosaCasella(CheckBox_oriz, "Orizzontale", 12, 18, 150);
-  PosaCasella(CheckBox_vert, "Verticale", 12, 40, 150);
-  CheckBox_oriz.OnClick = visibilita;
-  CheckBox_vert.OnClick = visibilita;
-  conNota(CheckBox_oriz);
-  conNota(CheckBox_vert);
-  for (int i = 0; i < 6; ++i) {
-    GroupBoxMenu[i].SetParent(&TabSheet_Menu);
-    CheckListMenu[i].SetParent(&GroupBoxMenu[i]);
-    GroupBoxMenu[i].Caption = qoDatSys::kListeMenu[i].caption;
-    qoDatSys::Posa(GroupBoxMenu[i], 216 + 150 * (i % 3 == 0 ? 0 : 0) + (i % 2) * 152 + (i / 2 == 2 ? 0 : 0), 8 + (i / 2) * 112,
-         148, 108);
-    CheckListMenu[i].Align = alClient;
-    for (const char* v : qoDatSys::kListeMenu[i].voci) CheckListMenu[i].Items.Add(v);
-    conNota(GroupBoxMenu[i]);
-  }
-  PosaCasella(CheckBox_Fp, "Aprire tutte le finestre nella finestra principale", 8, 350, 400);
-  conNota(CheckBox_Fp);
-  qoDatSys::Posa(Image_Menu, 8, 80, 200, 250);
-  Image_Menu.Stretch = true;
-  Image_Menu.Proportional = true;
-
+  DisponiFinestra(*this, qoDatSys::kFinestra, qoDatSys::kControlli);
   NoteAiuto.Collega(*this, Name, RichEdit_Aiuto, Panel_Aiuto, CheckBox_Aiuto, UltStampe.MostraPannelloAiuto);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Filling and copying back
 
+namespace qoDatSys {
+namespace {
+
+using F = TFormDatSys;
+using P = RecParametriSys;
+using L = LegameControllo<F, P>;
+
+// A row from three captureless lambdas: the control, its filling, its copying back.
+template <class C, class R, class K>
+constexpr L Riga(C, R, K) {
+  return {[](const F& f) -> const TControl& { return C{}(f); }, [](F& f, const P& p) { R{}(f, p); },
+          [](const F& f, P& p) { K{}(f, p); }};
+}
+// A table part from its rows, and the parts joined in order.
+template <class... T>
+constexpr auto Tabella(const T&... t) {
+  return std::array<L, sizeof...(T)>{L(t)...};
+}
+template <size_t... N>
+constexpr std::array<L, (N + ...)> UnisciLegami(const std::array<L, N>&... parti) {
+  std::array<L, (N + ...)> t{};
+  size_t i = 0;
+  ((std::copy(parti.begin(), parti.end(), t.begin() + i), i += N), ...);
+  return t;
+}
+// Control C and a setting outside the system record, reached by the lambda A, converted by their
+// types as the record's own fields are.
+template <auto C, class A>
+constexpr L LegaFuori(A) {
+  return LegaCon<C, P>([](F& f, const P&) { qolegami::Riempi(f.*C, A{}()); },
+                       [](const F& f, P&) { qolegami::Copia(f.*C, A{}()); });
+}
+// A text of the record, kept without its outer spaces.
+template <auto C, auto D>
+constexpr L LegaTesto() {
+  return LegaCon<C, P>([](F& f, const P& p) { (f.*C).Text = p.*D; }, [](const F& f, P& p) { p.*D = TogliSpazi((f.*C).Text); });
+}
+
+// The percentage of cost increase: a number written in the window's percentage format; a text
+// that does not read stores 0 (and the window says so).
+double LeggiPercentuale(const std::string& testo, bool& errore) {
+  errore = false;
+  const double v = LeggiNumero(testo, OpzioniComuni.FormatoPercentuali, errore);
+  return errore ? 0 : v;
+}
+// The VAT rate of department r (1 to 4); a cell that does not read stores 0.
+int LeggiReparto(const TStringGrid& g, int r, bool& errore) {
+  errore = false;
+  const int v = LeggiIntero(g.Cells(1, r), errore);
+  return errore ? 0 : v;
+}
+// The account chosen in a list of accounts, when it is one of 1 to 99.
+void LeggiConto(const TComboBox& c, int& campo) {
+  bool e = false;
+  const int n = LeggiIntero(EstraiNumeroConto(CercaCodiceConto(c.Text)), e);
+  if (!e && n >= 1 && n <= 99) campo = n;
+}
+
+// Backup folder I: its tick, its folder, its days and the date of its last backup (kept only when
+// it shows and is set).
+template <size_t I>
+auto& SalvaAttiva(auto& p) {
+  return I == 0 ? p.SalvaCartella1Ok : I == 1 ? p.SalvaCartella2Ok : p.SalvaCartella3Ok;
+}
+template <size_t I>
+std::string& CartellaDiSalvataggio() {
+  return I == 0 ? Cartelle.CartellaSalva1 : I == 1 ? Cartelle.CartellaSalva2 : Cartelle.CartellaSalva3;
+}
+template <size_t I>
+auto& GiorniSalva(auto& p) {
+  return I == 0 ? p.SalvaOgniGiorni : I == 1 ? p.Cartella3MensileVal1 : p.Cartella3MensileVal2;
+}
+template <size_t I>
+int& UltimoSalva() {
+  return I == 0 ? UltSalva.SalvaUltimo1 : I == 1 ? UltSalva.SalvaUltimo2 : UltSalva.SalvaUltimo3;
+}
+template <size_t I>
+constexpr auto LegaCartellaSalva() {
+  return Tabella(
+      Riga([](const F& f) -> const TControl& { return f.CheckBoxCart[I]; },
+           [](F& f, const P& p) { f.CheckBoxCart[I].Checked = SalvaAttiva<I>(p); },
+           [](const F& f, P& p) { SalvaAttiva<I>(p) = f.CheckBoxCart[I].Checked; }),
+      Riga([](const F& f) -> const TControl& { return f.EditCart[I]; },
+           [](F& f, const P&) { f.EditCart[I].Text = CartellaDiSalvataggio<I>(); },
+           [](const F& f, P&) { CartellaDiSalvataggio<I>() = TogliSpazi(f.EditCart[I].Text); }),
+      Riga([](const F& f) -> const TControl& { return f.SpinEditCart[I]; },
+           [](F& f, const P& p) { f.SpinEditCart[I].Value = GiorniSalva<I>(p); },
+           [](const F& f, P& p) { GiorniSalva<I>(p) = f.SpinEditCart[I].Value; }),
+      Riga([](const F& f) -> const TControl& { return f.DateUltimo[I]; },
+           [](F& f, const P&) {
+             if (UltimoSalva<I>() > 100) f.DateUltimo[I].Date = ConvertiDataCompatta(UltimoSalva<I>());
+           },
+           [](const F& f, P&) {
+             if (f.DateUltimo[I].Visible && f.DateUltimo[I].Date() > 0) UltimoSalva<I>() = CompattaDaData(f.DateUltimo[I].Date);
+           }));
+}
+// Heading line I of the holder.
+template <size_t I>
+constexpr L LegaIntestatario() {
+  return Riga([](const F& f) -> const TControl& { return f.EditIntest[I]; },
+              [](F& f, const P&) { f.EditIntest[I].Text = OpzioniComuni.DatiIntestatario[I]; },
+              [](const F& f, P&) { OpzioniComuni.DatiIntestatario[I] = f.EditIntest[I].Text; });
+}
+// Menu list I: its items' ticks in its preference text ("S" or "N" from the list's first
+// character); the first list of each text starts it afresh, all "S".
+template <size_t I>
+constexpr L LegaMenu() {
+  return Riga(
+      [](const F& f) -> const TControl& { return f.CheckListMenu[I]; },
+      [](F& f, const P&) {
+        const std::string& t = TestoMenu(I);
+        for (int k = 0; k < f.CheckListMenu[I].Items.Count(); ++k)
+          f.CheckListMenu[I].Checked(k) = Carattere(t, static_cast<size_t>(kListeMenu[I].inizio + k));
+      },
+      [](const F& f, P&) {
+        std::string& testo = TestoMenu(I);
+        if (I % 2 == 0 || testo.size() != 12) testo.assign(12, 'S');
+        for (int k = 0; k < f.CheckListMenu[I].Items.Count(); ++k)
+          testo[static_cast<size_t>(kListeMenu[I].inizio + k)] = ConvertiSiNo(f.CheckListMenu[I].Checked(k))[0];
+      });
+}
+
+// Every setting the window edits, page by page. The working folders come last: setting them
+// empties the cash register's folder, which follows them.
+constexpr auto kLegami = UnisciLegami(
+    Tabella(
+        // "Predefiniti"
+        Lega<&F::CheckBox1, &P::PrezziIvaCompresaOk>(),
+        Lega<&F::CheckBox2, &P::CostiIvaCompresaOk>(),
+        LegaFuori<&F::CheckBox4>([]() -> bool& { return OpzioniNumeri.MigliaiaConSpazio; }),
+        LegaFuori<&F::CheckBox5>([]() -> bool& { return OpzioniNumeri.ArrotondamentoAttivo; }),
+        Lega<&F::CheckBox7, &P::SaldoAvereMenoDareOk>(),
+        Lega<&F::CheckBox8, &P::SommaScontiTestataOk>(),
+        LegaFuori<&F::CheckBox9>([]() -> bool& { return UltScadenze.ScadenzeAvvioOk; }),
+        LegaFuori<&F::CheckBox6>([]() -> bool& { return OpzioniComuni.DataStampeOk; }),
+        Lega<&F::RadioGroup3, &P::MenuIconeIniziale>(),
+        Lega<&F::CheckBox26, &P::PrioritaCodArticoloOk>(),
+        Lega<&F::CheckBox31, &P::NumUtenteCodCliente3Ok>(),
+        Lega<&F::CheckBox_prod, &P::ProduzioneDisattivaOk>(),
+        Lega<&F::CheckBox_ImpEs, &P::IvaEsenteImponibileOk>(),
+        LegaFuori<&F::CheckBox30>([]() -> bool& { return OpzioniDate.AnnoDueCifre; }),
+        Lega<&F::CheckBox_sec, &P::ScadenzeInEstrattiOk>(),
+        Lega<&F::CheckBox_RiBa, &P::RiBaNelleScadenze>(),
+        Lega<&F::CheckBox_ScDiff, &P::SegnalaScaricoDifferitaOk>(),
+        Lega<&F::CheckBox24, &P::SegnalaPrezzoCostoOk>(),
+        Lega<&F::CheckBox11, &P::SegnalaInserAnagOk>(),
+        Lega<&F::CheckBox_TabPrz, &P::TabellaPrezziQtaOk>(),
+        Lega<&F::CheckBox_TabUnc, &P::TabellaPrezziUnicaOk>(),
+        Lega<&F::CheckBox28, &P::EsportazioneConadOk>(),
+        LegaFuori<&F::CheckBox_file>([]() -> bool& { return OpzioniDialoghi.DialoghiFileWindowsOk; }),
+        Lega<&F::CheckBox_db, &P::DistintaBaseDocOk>(),
+        // Bills of materials are duplicated only where they are handled.
+        LegaCon<&F::CheckBox_db_dupl, P>(
+            [](F& f, const P& p) { f.CheckBox_db_dupl.Checked = p.DuplicaDistintaOk; },
+            [](const F& f, P& p) { p.DuplicaDistintaOk = f.CheckBox_db_dupl.Checked && f.CheckBox_db.Checked; }),
+        Lega<&F::CheckBox_omg, &P::IvaOmaggiOk>(),
+        Lega<&F::CheckBox_Exp, &P::EsportazioneDocOk>(),
+        LegaFuori<&F::CheckBox3>([]() -> bool& { return OpzioniComuni.ArchiviPersonalizzabiliOk; }),
+        Lega<&F::CheckBox_Qimp, &P::GestImpegnatoOk>()),
+    Tabella(
+        // "Arrotondamenti" (the codes themselves are the window's working copies, CodiciArr)
+        LegaFuori<&F::CheckBox32>([]() -> bool& { return ArrotondaImpostaOk; }),
+        // "Vari"
+        Lega<&F::RadioGroup1, &P::AggiornaAnagDaEstC>(),
+        LegaCon<&F::SpinEdit1, P>([](F& f, const P& p) { f.SpinEdit1.Value = static_cast<int>(p.IvaDefault); },
+                                  [](const F& f, P& p) { p.IvaDefault = f.SpinEdit1.Value; }),
+        Lega<&F::SpinEdit2, &P::MaxCaratteriUltFornitore>(),
+        LegaCon<&F::Edit26, P>(
+            [](F& f, const P& p) { f.Edit26.Text = FormattaNumero(OpzioniComuni.FormatoPercentuali, true, p.PercAumentoCosti); },
+            [](const F& f, P& p) {
+              bool errore = false;
+              p.PercAumentoCosti = LeggiPercentuale(f.Edit26.Text, errore);
+            }),
+        Lega<&F::RadioGroup4, &P::CalcoloProvvigioni>(),
+        Lega<&F::SpinEdit9, &P::DimCarattereStampa>(),
+        Lega<&F::SpinEdit11, &P::RaggruppaPrimiCaratteri>(),
+        Lega<&F::CheckBox_Promz, &P::PromozioniOk>(),
+        LegaFuori<&F::CheckBox_VsPdf>([]() -> bool& { return OpzioniGriglie.ApriFileCreatiOk; }),
+        Lega<&F::CheckBox33, &P::RicercaArticoliMagOk>(),
+        Lega<&F::CheckBox_Lcf, &P::CostiUltimiFornitoriOk>(),
+        Lega<&F::CheckBox21, &P::ComandiConversioneOk>(),
+        // "Multiutenza": the station stays within the stations; the first is the main one.
+        LegaCon<&F::SpinEdit4, P>(
+            [](F& f, const P&) {
+              f.SpinEdit4.MaxValue = MassimaPostazione();
+              f.SpinEdit4.Value = std::clamp(Rete.NumPostazione, 1, MassimaPostazione());
+            },
+            [](const F& f, P&) {
+              Rete.NumPostazione = std::clamp(f.SpinEdit4.Value(), 1, MassimaPostazione());
+              Rete.PrimaPostazioneOk = Rete.NumPostazione == 1;
+            }),
+        LegaCon<&F::Edit10, P>([](F& f, const P&) { f.Edit10.Text = OpzioniComuni.NomeUtentePostazione; },
+                               [](const F& f, P&) { OpzioniComuni.NomeUtentePostazione = TogliSpazi(f.Edit10.Text); }),
+        // The check of the archives runs on a network only.
+        LegaCon<&F::CheckBox25, P>([](F& f, const P& p) { f.CheckBox25.Checked = p.ControllaIntegritaOk; },
+                                   [](const F& f, P& p) { p.ControllaIntegritaOk = f.CheckBox25.Checked && Rete.MultiUtenteOk; }),
+        Lega<&F::SpinEdit10, &P::IntegritaOgniGiorni>(),
+        // "Salvataggi"
+        Lega<&F::CheckBox12, &P::SalvataggioOk>(),
+        Lega<&F::CheckBox18, &P::SalvaAvvioOk>(),
+        Lega<&F::CheckBox19, &P::SalvaUscitaOk>(),
+        Lega<&F::CheckBox20, &P::SalvaOraOk>(),
+        Lega<&F::SpinEdit3, &P::SalvaOra>(),
+        Lega<&F::SpinEdit5, &P::SalvaMinuti>(),
+        Lega<&F::CheckBox13, &P::ConfermaSalvataggioOk>(),
+        Lega<&F::CheckBox14, &P::OttimizzaSalvataggioOk>(),
+        Lega<&F::CheckBox_Ft, &P::SalvaFotoOk>()),
+    LegaCartellaSalva<0>(), LegaCartellaSalva<1>(), LegaCartellaSalva<2>(),
+    Tabella(Lega<&F::CheckBox_mm, &P::Cartella3MensileOk>(),
+                     // "Intestatario"
+                     LegaIntestatario<0>(), LegaIntestatario<1>(), LegaIntestatario<2>(), LegaIntestatario<3>(),
+                     LegaIntestatario<4>(), LegaIntestatario<5>(), LegaIntestatario<6>(), LegaIntestatario<7>()),
+    Tabella(
+        // " P.Nota " (the lists of accounts are loaded before)
+        Lega<&F::CheckBox22, &P::AggiornaContoPnotaOk>(),
+        Lega<&F::CheckBox_iva, &P::IvaPerCassaOk>(),
+        LegaCon<&F::ComboBox1, P>(
+            [](F& f, const P& p) {
+              f.ComboBox1.ItemIndex = f.ComboBox1.Items.IndexOf(LeggiDescrizioneConto(std::to_string(p.ContoIncassiPagamenti)));
+            },
+            [](const F& f, P& p) { LeggiConto(f.ComboBox1, p.ContoIncassiPagamenti); }),
+        LegaCon<&F::ComboBox_IVA, P>(
+            [](F& f, const P& p) {
+              f.ComboBox_IVA.ItemIndex = f.ComboBox_IVA.Items.IndexOf(LeggiDescrizioneConto(std::to_string(p.ContoIva)));
+            },
+            [](const F& f, P& p) { LeggiConto(f.ComboBox_IVA, p.ContoIva); }),
+        LegaTesto<&F::EditPnInc, &P::CodMovIncassi>(),
+        LegaTesto<&F::EditPnPag, &P::CodMovPagamenti>(),
+        LegaTesto<&F::Edit_IVAacq, &P::CodMovIvaAcquisti>(),
+        LegaTesto<&F::Edit_IVAven, &P::CodMovIvaVendite>(),
+        Lega<&F::RadioGroup5, &P::GestioneCodiciMovimenti>(),
+        // "St. Fiscale"
+        Lega<&F::CheckBox29, &P::GestStampaScontrinoOk>(),
+        LegaCon<&F::ComboBox2, P>(
+            [](F& f, const P& p) {
+              f.ComboBox2.ItemIndex = std::clamp(p.ModelloStampanteFiscale, 0, f.ComboBox2.Items.Count() - 1);
+            },
+            [](const F& f, P& p) { p.ModelloStampanteFiscale = std::max(0, f.ComboBox2.ItemIndex()); }),
+        LegaCon<&F::SpinEdit12, P>([](F& f, const P& p) { f.SpinEdit12.Value = std::clamp(p.RepartoPrincipale, 1, 99); },
+                                   [](const F& f, P& p) { p.RepartoPrincipale = f.SpinEdit12.Value; }),
+        // One department for all, or one for each VAT rate: the two buttons are one setting.
+        LegaCon<&F::RadioButton2, P>(
+            [](F& f, const P& p) {
+              f.RadioButton2.Checked = p.RepartoVariabileIvaOk;
+              f.RadioButton1.Checked = !p.RepartoVariabileIvaOk;
+            },
+            [](const F& f, P& p) { p.RepartoVariabileIvaOk = f.RadioButton2.Checked; }),
+        LegaCon<&F::StringGrid_Reparti, P>(
+            [](F& f, const P& p) {
+              for (int r = 1; r <= 4; ++r) f.StringGrid_Reparti.Cells(1, r) = std::to_string(p.IvaReparti[r - 1]);
+            },
+            [](const F& f, P& p) {
+              bool errore = false;
+              for (int r = 1; r <= 4; ++r) p.IvaReparti[r - 1] = LeggiReparto(f.StringGrid_Reparti, r, errore);
+            }),
+        Lega<&F::CheckBox23, &P::ScontrinoCodArticoloOk>(),
+        Lega<&F::RadioGroup_InizCom1, &P::InizializzaCom1>(),
+        Lega<&F::CheckBox_00, &P::ImportiCentesimiOk>(),
+        // "Personalizza"
+        LegaFuori<&F::CheckBox10>([]() -> bool& { return OpzioniComuni.ComandiRiservati; }),
+        LegaFuori<&F::RadioGroup2>([]() -> int& { return OpzioniComuni.ConvertiOperazioni; })),
+    Tabella(
+        Lega<&F::RadioGroup_tgl, &P::TaglieColoriFacilitato>(),
+        LegaCon<&F::Edit24, P>([](F& f, const P&) { f.Edit24.Text = OpzioniComuni.TitoloPreventivi; },
+                               [](const F& f, P&) { OpzioniComuni.TitoloPreventivi = TogliSpazi(f.Edit24.Text); }),
+        Lega<&F::SpinEdit_riep, &P::NumDocRiepilogo>(),
+        LegaCon<&F::SpinEdit_mm, P>([](F& f, const P& p) { f.SpinEdit_mm.Value = p.MesiPnotaMag; },
+                                    [](const F& f, P& p) { p.MesiPnotaMag = std::max(1, f.SpinEdit_mm.Value()); }),
+        LegaFuori<&F::SpinEdit_Htab>([]() -> int& { return OpzioniGriglie.AltezzaRigheGriglie; }),
+        LegaCon<&F::Panel6, P>([](F& f, const P& p) { f.Panel6.Color = p.ColoreRigheGriglia; },
+                               [](const F& f, P& p) { p.ColoreRigheGriglia = f.Panel6.Color; }),
+        LegaCon<&F::Panel6f, P>([](F& f, const P& p) { f.Panel6f.Color = p.ColoreRigheGriglia2; },
+                                [](const F& f, P& p) { p.ColoreRigheGriglia2 = f.Panel6f.Color; }),
+        LegaFuori<&F::SpinEdit_car>([]() -> int& { return OpzioniGriglie.PassoFontGriglie; }),
+        // The text's offset in a cell follows the margin.
+        LegaCon<&F::SpinEdit_sxTab, P>([](F& f, const P& p) { f.SpinEdit_sxTab.Value = p.MargineSxTabelle; },
+                                       [](const F& f, P& p) {
+                                         p.MargineSxTabelle = f.SpinEdit_sxTab.Value;
+                                         p.ScostamentoTestoCelle = 3 - p.MargineSxTabelle;
+                                       }),
+        Lega<&F::Edit_DL1, &P::FirmaLettere1>(),
+        Lega<&F::Edit_DL2, &P::FirmaLettere2>(),
+        Lega<&F::Edit_DL3, &P::FirmaLettere3>(),
+        Lega<&F::CheckBox_dtc, &P::TaglieColoriCategoriaOk>(),
+        LegaFuori<&F::CheckBox_OrdAlf>([]() -> bool& { return OpzioniNumeri.OrdinaSoloAlfanumerici; }),
+        Lega<&F::CheckBox_RigaEv, &P::EvidenziaRigaAttivaOk>(),
+        // "  Menu  "
+        LegaCon<&F::CheckBox_oriz, P>([](F& f, const P&) { f.CheckBox_oriz.Checked = MenuOrizzontale(); },
+                                      [](const F& f, P&) { ImpostaMenuOrizzontale(f.CheckBox_oriz.Checked); }),
+        LegaCon<&F::CheckBox_vert, P>([](F& f, const P&) { f.CheckBox_vert.Checked = MenuVerticale(); },
+                                      [](const F& f, P&) { ImpostaMenuVerticale(f.CheckBox_vert.Checked); }),
+        Lega<&F::CheckBox_Fp, &P::FinestrePrincipaleOk>(),
+        // The working folders, set together, then the cash register's.
+        LegaCon<&F::Edit_DirServer, P>(
+            [](F& f, const P&) {
+              f.Edit_DirServer.Text = Cartelle.CartellaServer;
+              f.Edit_DirPnot.Text = Cartelle.CartellaPrimaNota;
+              f.Edit_DirPdf.Text = Cartelle.CartellaDocDigitali;
+              f.Edit_DirStPdf.Text = Cartelle.CartellaScambio;
+            },
+            [](const F& f, P&) {
+              ImpostaCartelleLavoro(f.Edit_DirServer.Text, f.Edit_DirPnot.Text, f.Edit_DirPdf.Text, f.Edit_DirStPdf.Text);
+            })),
+    Tabella(LegaMenu<0>(), LegaMenu<1>(), LegaMenu<2>(), LegaMenu<3>(), LegaMenu<4>(), LegaMenu<5>(),
+            LegaCon<&F::Edit_cr, P>([](F& f, const P&) { f.Edit_cr.Text = Cartelle.CartellaRegCassa; },
+                                              [](const F& f, P&) { Cartelle.CartellaRegCassa = TogliSpazi(f.Edit_cr.Text); })));
+
+}  // namespace
+}  // namespace qoDatSys
+
+const LegameControllo<TFormDatSys, RecParametriSys>* TFormDatSys::Legami(size_t& n) {
+  n = qoDatSys::kLegami.size();
+  return qoDatSys::kLegami.data();
+}
+
 void TFormDatSys::RiempiControlli() {
   Riempimento = true;
-  const RecParametriSys& P = ParametriSys;
-  CheckBox1.Checked = P.PrezziIvaCompresaOk;
-  CheckBox2.Checked = P.CostiIvaCompresaOk;
-  CheckBox4.Checked = OpzioniNumeri.MigliaiaConSpazio;
-  CheckBox5.Checked = OpzioniNumeri.ArrotondamentoAttivo;
-  CheckBox7.Checked = P.SaldoAvereMenoDareOk;
-  CheckBox8.Checked = P.SommaScontiTestataOk;
-  CheckBox9.Checked = UltScadenze.ScadenzeAvvioOk;
-  CheckBox6.Checked = OpzioniComuni.DataStampeOk;
-  RadioGroup3.ItemIndex = std::clamp(P.MenuIconeIniziale, 0, 8);
-  CheckBox26.Checked = P.PrioritaCodArticoloOk;
-  CheckBox31.Checked = P.NumUtenteCodCliente3Ok;
-  CheckBox_prod.Checked = P.ProduzioneDisattivaOk;
-  CheckBox_ImpEs.Checked = P.IvaEsenteImponibileOk;
-  CheckBox30.Checked = OpzioniDate.AnnoDueCifre;
-  CheckBox_sec.Checked = P.ScadenzeInEstrattiOk;
-  CheckBox_RiBa.Checked = P.RiBaNelleScadenze;
-  CheckBox_ScDiff.Checked = P.SegnalaScaricoDifferitaOk;
-  CheckBox24.Checked = P.SegnalaPrezzoCostoOk;
-  CheckBox11.Checked = P.SegnalaInserAnagOk;
-  CheckBox_TabPrz.Checked = P.TabellaPrezziQtaOk;
-  CheckBox_TabUnc.Checked = P.TabellaPrezziUnicaOk;
-  CheckBox28.Checked = P.EsportazioneConadOk;
-  CheckBox_file.Checked = OpzioniDialoghi.DialoghiFileWindowsOk;
-  CheckBox_db.Checked = P.DistintaBaseDocOk;
-  CheckBox_db_dupl.Checked = P.DuplicaDistintaOk;
-  CheckBox_omg.Checked = P.IvaOmaggiOk;
-  CheckBox_Exp.Checked = P.EsportazioneDocOk;
-  CheckBox3.Checked = OpzioniComuni.ArchiviPersonalizzabiliOk;
-  CheckBox_Qimp.Checked = P.GestImpegnatoOk;
-
+  for (TComboBox* c : {&ComboBox1, &ComboBox_IVA}) {
+    c->Clear();
+    if (ServiziPrimaNota.CaricaComboConti) ServiziPrimaNota.CaricaComboConti(*c, false);
+  }
+  for (const auto& l : qoDatSys::kLegami) l.Riempi(*this, ParametriSys);
   for (int i = 0; i < kRigheArrotondamento; ++i) {
     CodiciArr[i] = *qoDatSys::CodiceArr(i);
     EditArr[i].Text = DescriviArrotondamento(CodiciArr[i]);
   }
   LabelArr[7].Caption = "Importi in Lire";
-  CheckBox32.Checked = ArrotondaImpostaOk;
-
-  RadioGroup1.ItemIndex = std::clamp(P.AggiornaAnagDaEstC, 0, 2);
-  SpinEdit1.Value = static_cast<int>(P.IvaDefault);
-  SpinEdit2.Value = P.MaxCaratteriUltFornitore;
-  Edit26.Text = FormattaNumero(OpzioniComuni.FormatoPercentuali, true, P.PercAumentoCosti);
-  RadioGroup4.ItemIndex = std::clamp(P.CalcoloProvvigioni, 0, 3);
-  SpinEdit9.Value = P.DimCarattereStampa;
-  SpinEdit11.Value = P.RaggruppaPrimiCaratteri;
-  CheckBox_Promz.Checked = P.PromozioniOk;
-  CheckBox_VsPdf.Checked = OpzioniGriglie.ApriFileCreatiOk;
-  CheckBox33.Checked = P.RicercaArticoliMagOk;
-  CheckBox_Lcf.Checked = P.CostiUltimiFornitoriOk;
-  CheckBox21.Checked = P.ComandiConversioneOk;
-
-  Edit_DirServer.Text = Cartelle.CartellaServer;
-  Edit_DirPnot.Text = Cartelle.CartellaPrimaNota;
-  Edit_DirPdf.Text = Cartelle.CartellaDocDigitali;
-  Edit_DirStPdf.Text = Cartelle.CartellaScambio;
-  SpinEdit4.MaxValue = qoDatSys::MassimaPostazione();
-  SpinEdit4.Value = std::clamp(Rete.NumPostazione, 1, qoDatSys::MassimaPostazione());
-  Edit10.Text = OpzioniComuni.NomeUtentePostazione;
-  CheckBox25.Checked = P.ControllaIntegritaOk;
-  SpinEdit10.Value = P.IntegritaOgniGiorni;
   CheckBox_AltreDir.Checked = false;
   CheckBox_cart.Checked = false;
-
-  CheckBox12.Checked = P.SalvataggioOk;
-  CheckBox18.Checked = P.SalvaAvvioOk;
-  CheckBox19.Checked = P.SalvaUscitaOk;
-  CheckBox20.Checked = P.SalvaOraOk;
-  SpinEdit3.Value = P.SalvaOra;
-  SpinEdit5.Value = P.SalvaMinuti;
-  CheckBox13.Checked = P.ConfermaSalvataggioOk;
-  CheckBox14.Checked = P.OttimizzaSalvataggioOk;
-  CheckBox_Ft.Checked = P.SalvaFotoOk;
-  const bool attive[3] = {P.SalvaCartella1Ok, P.SalvaCartella2Ok, P.SalvaCartella3Ok};
-  const std::string cartelle[3] = {Cartelle.CartellaSalva1, Cartelle.CartellaSalva2, Cartelle.CartellaSalva3};
-  const int giorni[3] = {P.SalvaOgniGiorni, P.Cartella3MensileVal1, P.Cartella3MensileVal2};
-  const int ultimi[3] = {UltSalva.SalvaUltimo1, UltSalva.SalvaUltimo2, UltSalva.SalvaUltimo3};
-  for (int i = 0; i < 3; ++i) {
-    CheckBoxCart[i].Checked = attive[i];
-    EditCart[i].Text = cartelle[i];
-    SpinEditCart[i].Value = giorni[i];
-    if (ultimi[i] > 100) DateUltimo[i].Date = ConvertiDataCompatta(ultimi[i]);
-  }
-  CheckBox_mm.Checked = P.Cartella3MensileOk;
-
-  for (int i = 0; i < 8; ++i) EditIntest[i].Text = OpzioniComuni.DatiIntestatario[i];
-
   Edit14.Text = std::to_string(PrimaNota.NumProgrPNota);
-  CheckBox22.Checked = P.AggiornaContoPnotaOk;
-  CheckBox_iva.Checked = P.IvaPerCassaOk;
-  for (TComboBox* c : {&ComboBox1, &ComboBox_IVA}) {
-    c->Clear();
-    if (ServiziPrimaNota.CaricaComboConti) ServiziPrimaNota.CaricaComboConti(*c, false);
-  }
-  ComboBox1.ItemIndex = ComboBox1.Items.IndexOf(LeggiDescrizioneConto(std::to_string(P.ContoIncassiPagamenti)));
-  ComboBox_IVA.ItemIndex = ComboBox_IVA.Items.IndexOf(LeggiDescrizioneConto(std::to_string(P.ContoIva)));
-  EditPnInc.Text = P.CodMovIncassi;
-  EditPnPag.Text = P.CodMovPagamenti;
-  Edit_IVAacq.Text = P.CodMovIvaAcquisti;
-  Edit_IVAven.Text = P.CodMovIvaVendite;
-  RadioGroup5.ItemIndex = std::clamp(P.GestioneCodiciMovimenti, 0, 2);
-
-  CheckBox29.Checked = P.GestStampaScontrinoOk;
-  ComboBox2.ItemIndex = std::clamp(P.ModelloStampanteFiscale, 0, ComboBox2.Items.Count() - 1);
-  SpinEdit12.Value = std::clamp(P.RepartoPrincipale, 1, 99);
-  RadioButton2.Checked = P.RepartoVariabileIvaOk;
-  RadioButton1.Checked = !P.RepartoVariabileIvaOk;
-  for (int r = 1; r <= 4; ++r) StringGrid_Reparti.Cells(1, r) = std::to_string(P.IvaReparti[r - 1]);
-  CheckBox23.Checked = P.ScontrinoCodArticoloOk;
-  RadioGroup_InizCom1.ItemIndex = std::clamp(P.InizializzaCom1, 0, 2);
-  Edit_cr.Text = Cartelle.CartellaRegCassa;
-  CheckBox_00.Checked = P.ImportiCentesimiOk;
-
-  CheckBox10.Checked = OpzioniComuni.ComandiRiservati;
-  RadioGroup2.ItemIndex = std::clamp(OpzioniComuni.ConvertiOperazioni, 0, 2);
-  RadioGroup_tgl.ItemIndex = std::clamp(P.TaglieColoriFacilitato, 0, 2);
-  Edit24.Text = OpzioniComuni.TitoloPreventivi;
-  SpinEdit_riep.Value = P.NumDocRiepilogo;
-  SpinEdit_mm.Value = P.MesiPnotaMag;
-  SpinEdit_Htab.Value = OpzioniGriglie.AltezzaRigheGriglie;
-  Panel6.Color = P.ColoreRigheGriglia;
-  Panel6f.Color = P.ColoreRigheGriglia2;
-  SpinEdit_car.Value = OpzioniGriglie.PassoFontGriglie;
-  SpinEdit_sxTab.Value = P.MargineSxTabelle;
-  Edit_DL1.Text = P.FirmaLettere1;
-  Edit_DL2.Text = P.FirmaLettere2;
-  Edit_DL3.Text = P.FirmaLettere3;
-  CheckBox_dtc.Checked = P.TaglieColoriCategoriaOk;
-  CheckBox_OrdAlf.Checked = OpzioniNumeri.OrdinaSoloAlfanumerici;
-  CheckBox_RigaEv.Checked = P.EvidenziaRigaAttivaOk;
-
-  CheckBox_oriz.Checked = MenuOrizzontale();
-  CheckBox_vert.Checked = MenuVerticale();
-  for (int i = 0; i < 6; ++i) {
-    const std::string& t = qoDatSys::TestoMenu(i);
-    for (int k = 0; k < CheckListMenu[i].Items.Count(); ++k)
-      CheckListMenu[i].Checked(k) = qoDatSys::Carattere(t, static_cast<size_t>(qoDatSys::kListeMenu[i].inizio + k));
-  }
-  CheckBox_Fp.Checked = P.FinestrePrincipaleOk;
   Riempimento = false;
   AggiornaDescrizioniCodici();
   AggiornaVisibilita();
@@ -772,159 +902,15 @@ void TFormDatSys::RiempiControlli() {
 
 void TFormDatSys::CopiaControlli() {
   RecParametriSys& P = ParametriSys;
-  // Menus: "S" or "N" for every item of both lists of a text.
-  for (int t = 0; t < 3; ++t) {
-    std::string testo(12, 'S');
-    for (int i = 2 * t; i < 2 * t + 2; ++i)
-      for (int k = 0; k < CheckListMenu[i].Items.Count(); ++k)
-        testo[static_cast<size_t>(qoDatSys::kListeMenu[i].inizio + k)] = ConvertiSiNo(CheckListMenu[i].Checked(k))[0];
-    qoDatSys::TestoMenu(2 * t) = testo;
-  }
-  ImpostaMenuOrizzontale(CheckBox_oriz.Checked);
-  ImpostaMenuVerticale(CheckBox_vert.Checked);
-
-  bool intestatarioCambiato = false;
-  for (int i = 0; i < 8; ++i)
-    if (EditIntest[i].Text() != OpzioniComuni.DatiIntestatario[i]) intestatarioCambiato = true;
-  if (intestatarioCambiato) {
-    for (int i = 0; i < 8; ++i) OpzioniComuni.DatiIntestatario[i] = EditIntest[i].Text();
-    if (!SalvaDatiIntestatario()) MostraErrore("Nel salvataggio del file: " + PercorsoDatiIntestatario());
-  }
-
-  P.PrezziIvaCompresaOk = CheckBox1.Checked;
-  P.CostiIvaCompresaOk = CheckBox2.Checked;
-  OpzioniNumeri.MigliaiaConSpazio = CheckBox4.Checked;
-  OpzioniNumeri.ArrotondamentoAttivo = CheckBox5.Checked;
-  P.SaldoAvereMenoDareOk = CheckBox7.Checked;
-  P.SommaScontiTestataOk = CheckBox8.Checked;
-  UltScadenze.ScadenzeAvvioOk = CheckBox9.Checked;
-  OpzioniComuni.DataStampeOk = CheckBox6.Checked;
-  P.MenuIconeIniziale = std::max(0, RadioGroup3.ItemIndex());
-  P.PrioritaCodArticoloOk = CheckBox26.Checked;
-  P.NumUtenteCodCliente3Ok = CheckBox31.Checked;
-  P.ProduzioneDisattivaOk = CheckBox_prod.Checked;
-  P.IvaEsenteImponibileOk = CheckBox_ImpEs.Checked;
-  OpzioniDate.AnnoDueCifre = CheckBox30.Checked;
-  P.ScadenzeInEstrattiOk = CheckBox_sec.Checked;
-  P.RiBaNelleScadenze = CheckBox_RiBa.Checked;
-  P.SegnalaScaricoDifferitaOk = CheckBox_ScDiff.Checked;
-  P.SegnalaPrezzoCostoOk = CheckBox24.Checked;
-  P.SegnalaInserAnagOk = CheckBox11.Checked;
-  P.TabellaPrezziQtaOk = CheckBox_TabPrz.Checked;
-  P.TabellaPrezziUnicaOk = CheckBox_TabUnc.Checked;
-  P.EsportazioneConadOk = CheckBox28.Checked;
-  OpzioniDialoghi.DialoghiFileWindowsOk = CheckBox_file.Checked;
-  P.DistintaBaseDocOk = CheckBox_db.Checked;
-  P.DuplicaDistintaOk = CheckBox_db_dupl.Checked && CheckBox_db.Checked;
-  P.IvaOmaggiOk = CheckBox_omg.Checked;
-  P.EsportazioneDocOk = CheckBox_Exp.Checked;
-  OpzioniComuni.ArchiviPersonalizzabiliOk = CheckBox3.Checked;
-  P.GestImpegnatoOk = CheckBox_Qimp.Checked;
-
-  for (int i = 0; i < kRigheArrotondamento; ++i) *qoDatSys::CodiceArr(i) = CodiciArr[i];
-  FormatoImporti = P.FormatoImporti;
-  ArrotondaImpostaOk = CheckBox32.Checked;
-
-  bool errore = false;
-  P.AggiornaAnagDaEstC = std::max(0, RadioGroup1.ItemIndex());
-  P.IvaDefault = SpinEdit1.Value;
-  P.MaxCaratteriUltFornitore = SpinEdit2.Value;
-  bool erroreNumero = false;
-  P.PercAumentoCosti = LeggiNumero(Edit26.Text, OpzioniComuni.FormatoPercentuali, erroreNumero);
-  if (erroreNumero) P.PercAumentoCosti = 0;
-  errore = errore || erroreNumero;
-  P.CalcoloProvvigioni = std::max(0, RadioGroup4.ItemIndex());
-  P.DimCarattereStampa = SpinEdit9.Value;
-  P.RaggruppaPrimiCaratteri = SpinEdit11.Value;
-  P.PromozioniOk = CheckBox_Promz.Checked;
-  OpzioniGriglie.ApriFileCreatiOk = CheckBox_VsPdf.Checked;
-  P.RicercaArticoliMagOk = CheckBox33.Checked;
-  P.CostiUltimiFornitoriOk = CheckBox_Lcf.Checked;
-  P.ComandiConversioneOk = CheckBox21.Checked;
-
-  Rete.NumPostazione = std::clamp(SpinEdit4.Value(), 1, qoDatSys::MassimaPostazione());
-  Rete.PrimaPostazioneOk = Rete.NumPostazione == 1;
-  OpzioniComuni.NomeUtentePostazione = TogliSpazi(Edit10.Text);
-  P.ControllaIntegritaOk = CheckBox25.Checked && Rete.MultiUtenteOk;
-  P.IntegritaOgniGiorni = SpinEdit10.Value;
-
-  P.SalvataggioOk = CheckBox12.Checked;
-  P.SalvaAvvioOk = CheckBox18.Checked;
-  P.SalvaUscitaOk = CheckBox19.Checked;
-  P.SalvaOraOk = CheckBox20.Checked;
-  P.SalvaOra = SpinEdit3.Value;
-  P.SalvaMinuti = SpinEdit5.Value;
-  P.ConfermaSalvataggioOk = CheckBox13.Checked;
-  P.OttimizzaSalvataggioOk = CheckBox14.Checked;
-  P.SalvaFotoOk = CheckBox_Ft.Checked;
-  P.SalvaCartella1Ok = CheckBoxCart[0].Checked;
-  P.SalvaCartella2Ok = CheckBoxCart[1].Checked;
-  P.SalvaCartella3Ok = CheckBoxCart[2].Checked;
-  Cartelle.CartellaSalva1 = TogliSpazi(EditCart[0].Text);
-  Cartelle.CartellaSalva2 = TogliSpazi(EditCart[1].Text);
-  Cartelle.CartellaSalva3 = TogliSpazi(EditCart[2].Text);
-  P.SalvaOgniGiorni = SpinEditCart[0].Value;
-  P.Cartella3MensileVal1 = SpinEditCart[1].Value;
-  P.Cartella3MensileVal2 = SpinEditCart[2].Value;
-  P.Cartella3MensileOk = CheckBox_mm.Checked;
-  int* const ultimi[3] = {&UltSalva.SalvaUltimo1, &UltSalva.SalvaUltimo2, &UltSalva.SalvaUltimo3};
-  for (int i = 0; i < 3; ++i)
-    if (DateUltimo[i].Visible && DateUltimo[i].Date() > 0) *ultimi[i] = CompattaDaData(DateUltimo[i].Date);
-
-  P.AggiornaContoPnotaOk = CheckBox22.Checked;
-  P.IvaPerCassaOk = CheckBox_iva.Checked;
-  auto conto = [](const TComboBox& c, int& campo) {
-    bool e = false;
-    const int n = LeggiIntero(EstraiNumeroConto(CercaCodiceConto(c.Text)), e);
-    if (!e && n >= 1 && n <= 99) campo = n;
-  };
-  conto(ComboBox1, P.ContoIncassiPagamenti);
-  conto(ComboBox_IVA, P.ContoIva);
-  P.CodMovIncassi = TogliSpazi(EditPnInc.Text);
-  P.CodMovPagamenti = TogliSpazi(EditPnPag.Text);
-  P.CodMovIvaAcquisti = TogliSpazi(Edit_IVAacq.Text);
-  P.CodMovIvaVendite = TogliSpazi(Edit_IVAven.Text);
-  P.GestioneCodiciMovimenti = std::max(0, RadioGroup5.ItemIndex());
-
-  P.GestStampaScontrinoOk = CheckBox29.Checked;
-  P.ModelloStampanteFiscale = std::max(0, ComboBox2.ItemIndex());
-  P.RepartoPrincipale = SpinEdit12.Value;
-  P.RepartoVariabileIvaOk = RadioButton2.Checked;
-  for (int r = 1; r <= 4; ++r) {
-    bool e = false;
-    const int v = LeggiIntero(StringGrid_Reparti.Cells(1, r), e);
-    P.IvaReparti[r - 1] = e ? 0 : v;
-    errore = errore || e;
-  }
-  P.ScontrinoCodArticoloOk = CheckBox23.Checked;
-  P.InizializzaCom1 = std::max(0, RadioGroup_InizCom1.ItemIndex());
-  P.ImportiCentesimiOk = CheckBox_00.Checked;
-
-  OpzioniComuni.ComandiRiservati = CheckBox10.Checked;
-  OpzioniComuni.ConvertiOperazioni = std::max(0, RadioGroup2.ItemIndex());
-  P.TaglieColoriFacilitato = std::max(0, RadioGroup_tgl.ItemIndex());
-  OpzioniComuni.TitoloPreventivi = TogliSpazi(Edit24.Text);
-  P.NumDocRiepilogo = SpinEdit_riep.Value;
-  P.MesiPnotaMag = std::max(1, SpinEdit_mm.Value());
-  OpzioniGriglie.AltezzaRigheGriglie = SpinEdit_Htab.Value;
-  P.ColoreRigheGriglia = Panel6.Color;
-  P.ColoreRigheGriglia2 = Panel6f.Color;
-  OpzioniGriglie.PassoFontGriglie = SpinEdit_car.Value;
-  P.MargineSxTabelle = SpinEdit_sxTab.Value;
-  P.ScostamentoTestoCelle = 3 - P.MargineSxTabelle;
-  P.FirmaLettere1 = Edit_DL1.Text;
-  P.FirmaLettere2 = Edit_DL2.Text;
-  P.FirmaLettere3 = Edit_DL3.Text;
-  P.TaglieColoriCategoriaOk = CheckBox_dtc.Checked;
-  OpzioniNumeri.OrdinaSoloAlfanumerici = CheckBox_OrdAlf.Checked;
-  P.EvidenziaRigaAttivaOk = CheckBox_RigaEv.Checked;
-  P.FinestrePrincipaleOk = CheckBox_Fp.Checked;
-
-  // The working folders; the cash register's exchange folder is set after them (they empty it).
+  const auto intestatario = OpzioniComuni.DatiIntestatario;
   const std::string serverPrima = Cartelle.CartellaServer;
   const std::string pnotaPrima = Cartelle.CartellaPrimaNota;
-  ImpostaCartelleLavoro(Edit_DirServer.Text, Edit_DirPnot.Text, Edit_DirPdf.Text, Edit_DirStPdf.Text);
-  Cartelle.CartellaRegCassa = TogliSpazi(Edit_cr.Text);
+  for (const auto& l : qoDatSys::kLegami) l.Copia(*this, P);
+  for (int i = 0; i < kRigheArrotondamento; ++i) *qoDatSys::CodiceArr(i) = CodiciArr[i];
+  FormatoImporti = P.FormatoImporti;
+
+  if (OpzioniComuni.DatiIntestatario != intestatario && !SalvaDatiIntestatario())
+    MostraErrore("Nel salvataggio del file: " + PercorsoDatiIntestatario());
   if (Cartelle.CartellaServer != serverPrima) {
     CaricaParametriSysMul();
     CaricaParametriMulti();
@@ -932,6 +918,10 @@ void TFormDatSys::CopiaControlli() {
   } else if (Cartelle.CartellaPrimaNota != pnotaPrima) {
     MostraMessaggio("Uscire e rientrare nel programma per consentire il caricamento dei dati");
   }
+  // The numbers that did not read were stored as 0.
+  bool errore = false;
+  qoDatSys::LeggiPercentuale(Edit26.Text, errore);
+  for (int r = 1; r <= 4 && !errore; ++r) qoDatSys::LeggiReparto(StringGrid_Reparti, r, errore);
   SegnalaDatiErrati(errore, "");
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "archive/qoParSys.h"
 #include "archive/qoglPnot.h"
 #include "common/qoCornice.h"
 #include "common/qoNoteAiuto.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
+#include "platform/ui/Legami.h"
 #include "platform/ui/StdCtrls.h"
 
 // Rows of the page "Arrotondamenti".
@@ -241,6 +243,8 @@ class TFormDatSys : public TForm {
 
   void RiempiControlli();
   void CopiaControlli();
+  // The table that binds the controls to the settings (for the round-trip test).
+  static const LegameControllo<TFormDatSys, RecParametriSys>* Legami(size_t& n);
   void AggiornaAbilitazioni();
   void AggiornaVisibilita();
   void MostraPagine();

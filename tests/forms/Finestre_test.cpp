@@ -215,8 +215,6 @@ const std::vector<Finestra>& TutteLeFinestre() {
 // leaves it when it is mended or when its layout table says which of its controls share a place
 // (the test fails while a mended window is still listed).
 const std::set<std::string> kNoteRotte = {
-    // The main window, still built by hand.
-    "TForm1",
 };
 
 // Drawn behind the other controls by design: gradients, bevels, shapes, and whatever fills its
@@ -277,6 +275,10 @@ std::string NomeDi(const TControl& c) {
 void Controlla(const TWinControl& p, std::vector<std::string>& problemi) {
   // Pages of a page control all stand in its place by design; each page is checked on its own.
   const bool pagine = dynamic_cast<const TPageControl*>(&p) != nullptr;
+  // A tool bar that does not wrap cuts its row at its edge: which of its buttons show is the
+  // user's choice, made at run time, not the window's layout.
+  auto* barra = dynamic_cast<const TToolBar*>(&p);
+  const bool taglia = barra && !barra->Wrapable;
   std::vector<const TControl*> visibili;
   for (const TControl* c : p.Controls())
     if (c->Visible && !Sfondo(*c)) visibili.push_back(c);
@@ -285,7 +287,7 @@ void Controlla(const TWinControl& p, std::vector<std::string>& problemi) {
     const TControl& a = *visibili[i];
     if (!pagine) {
       const TRect r = Ingombro(a);
-      if (r.Left < area.Left || r.Top < area.Top || r.Right > area.Right || r.Bottom > area.Bottom)
+      if (!taglia && (r.Left < area.Left || r.Top < area.Top || r.Right > area.Right || r.Bottom > area.Bottom))
         problemi.push_back(NomeDi(a) + " esce da " + NomeDi(p));
       for (size_t j = i + 1; j < visibili.size(); ++j) {
         const TControl& b = *visibili[j];
@@ -389,6 +391,39 @@ TEST_F(Finestre, IlControlloTrovaIGuasti) {
     DisponiFinestra(f, kProva, righe);
     // A caption cut by its own box is not an overlap, but must then fit the parent.
     EXPECT_EQ(!ProblemiFinestra(f).empty(), c.Rotta);
+  }
+}
+
+// A tool bar that does not wrap cuts its row at its edge (the main window's pages): its buttons
+// past the edge are the user's choice, not a broken layout; a control of the bar's own parent
+// past the parent's edge still is.
+class FormBarra : public TForm {
+ public:
+  FormBarra() : TForm("TFormBarra") {}
+  TPanel Pannello{this};
+  TToolBar Barra{&Pannello};
+  TToolButton Pulsanti[6] = {TToolButton{&Barra}, TToolButton{&Barra}, TToolButton{&Barra},
+                             TToolButton{&Barra}, TToolButton{&Barra}, TToolButton{&Barra}};
+  TEdit Testo{&Pannello};
+};
+
+TEST_F(Finestre, LaBarraCheNonVaACapoTagliaLaRiga) {
+  using F = FormBarra;
+  for (const bool fuori : {false, true}) {
+    SCOPED_TRACE(fuori);
+    F f;
+    const RigaFinestra<F> righe[] = {
+        Ctrl<&F::Pannello>(nullptr, 0, 0, 280, 100),
+        Ctrl<&F::Barra>(nullptr, 0, 0, 200, 40).Con([](TToolBar& b) {
+          b.Wrapable = false;
+          b.ButtonWidth = 56;
+          b.ButtonHeight = 36;
+        }),
+        Ctrl<&F::Testo>(nullptr, fuori ? 250 : 8, 60, 100, 21),
+    };
+    DisponiFinestra(f, kProva, righe);
+    ASSERT_GT(f.Pulsanti[5].Left + f.Pulsanti[5].Width, f.Barra.ClientWidth());
+    EXPECT_EQ(!ProblemiFinestra(f).empty(), fuori);
   }
 }
 

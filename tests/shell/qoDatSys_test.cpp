@@ -10,6 +10,7 @@
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
 #include "archive/qoParUltProgramma.h"
+#include "archive/qoTestDoc.h"
 #include "common/qoArroScForm.h"
 #include "common/qoCartProg.h"
 #include "common/qoDomandForm.h"
@@ -26,6 +27,7 @@
 #include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
+#include "support/GiroLegami.h"
 
 using qortest::Rispondi;
 
@@ -148,6 +150,71 @@ TEST_F(DatSysTest, ControlsFillFromTheirFieldsAndOkWritesThemBack) {
     ASSERT_TRUE(CaricaParametriSys());
     EXPECT_TRUE(c.salvato()) << c.nome << " (file)";
     ASSERT_TRUE(SalvaParametriSys());
+  }
+}
+
+// Every setting control, changed, goes into the settings and comes back in a new window; and
+// every row of the binding table is needed for that (the table without any one row loses a
+// control). On a network, where every setting shows. The colour boxes change only through the
+// colour dialog, and a backup's last date is kept only while its folder shows (both tested below).
+TEST_F(DatSysTest, EverySettingControlMakesTheRoundTripAndEveryRowIsNeeded) {
+  InRete(1);
+  size_t n = 0;
+  const auto* legami = TFormDatSys::Legami(n);
+  ASSERT_GT(n, 0u);
+  // Each pass starts from the same settings.
+  const auto parametri = ParametriSys;
+  const auto numeri = OpzioniNumeri;
+  const auto comuni = OpzioniComuni;
+  const auto date = OpzioniDate;
+  const auto dialoghi = OpzioniDialoghi;
+  const auto griglie = OpzioniGriglie;
+  const auto scadenze = UltScadenze;
+  const auto programma = UltPgm;
+  const auto salva = UltSalva;
+  const auto cartelle = Cartelle;
+  const auto rete = Rete;
+  const bool imposta = ArrotondaImpostaOk;
+  // -1: the whole table; k: the table without row k.
+  for (int tolta = -1; tolta < static_cast<int>(n); ++tolta) {
+    SCOPED_TRACE(tolta);
+    ParametriSys = parametri;
+    OpzioniNumeri = numeri;
+    OpzioniComuni = comuni;
+    OpzioniDate = date;
+    OpzioniDialoghi = dialoghi;
+    OpzioniGriglie = griglie;
+    UltScadenze = scadenze;
+    UltPgm = programma;
+    UltSalva = salva;
+    Cartelle = cartelle;
+    Rete = rete;
+    ArrotondaImpostaOk = imposta;
+    TFormDatSys a, b;
+    a.RiempiControlli();
+    b.RiempiControlli();
+    // The account lists need the accounts' archive (tested with the cash journal's page).
+    const std::set<const TControl*> altrove = {&a.Panel6,        &a.Panel6f,        &a.DateUltimo[0], &a.DateUltimo[1],
+                                               &a.DateUltimo[2], &a.ComboBox1, &a.ComboBox_IVA};
+    if (tolta >= 0 && altrove.count(&legami[tolta].Controllo(a))) continue;
+    // Not settings: the choices that only show parts of the window, and the journal's number
+    // (its own button writes it).
+    std::set<const TControl*> escluse = {&a.CheckBox_AttPar, &a.CheckBox_Aiuto, &a.CheckBox_AltreDir, &a.CheckBox_cart,
+                                         &a.Edit14};
+    escluse.insert(altrove.begin(), altrove.end());
+    // Switching production off asks first.
+    Rispondi(true);
+    const auto persi = qortest::ControlliPersi(
+        a, b,
+        [&] {
+          for (size_t j = 0; j < n; ++j)
+            if (static_cast<int>(j) != tolta) legami[j].Copia(a, ParametriSys);
+        },
+        [&] { b.RiempiControlli(); }, escluse);
+    if (tolta < 0)
+      EXPECT_EQ(persi, std::vector<std::string>{});
+    else
+      EXPECT_FALSE(persi.empty());
   }
 }
 

@@ -3,6 +3,8 @@
 #include <set>
 #include <string>
 
+#include "platform/ui/Grids.h"
+
 namespace qortest {
 namespace {
 
@@ -22,6 +24,18 @@ std::string ValoreControllo(const TControl& c) {
   if (auto* x = dynamic_cast<const TSpinEdit*>(&c)) return std::to_string(x->Value());
   if (auto* x = dynamic_cast<const TComboBox*>(&c)) return std::to_string(x->ItemIndex()) + ":" + x->Text();
   if (auto* x = dynamic_cast<const TRadioGroup*>(&c)) return std::to_string(static_cast<int>(x->ItemIndex));
+  if (auto* x = dynamic_cast<const TCheckListBox*>(&c)) {
+    std::string t;
+    for (int i = 0; i < x->Items.Count(); ++i) t += x->Checked(i) ? '1' : '0';
+    return t;
+  }
+  if (auto* x = dynamic_cast<const TDateTimePicker*>(&c)) return std::to_string(static_cast<long long>(x->Date()));
+  if (auto* x = dynamic_cast<const TStringGrid*>(&c)) {
+    std::string t;
+    for (int r = x->FixedRows; r < x->RowCount; ++r)
+      for (int k = x->FixedCols; k < x->ColCount; ++k) t += x->Cells(k, r) + ";";
+    return t;
+  }
   return "";
 }
 
@@ -57,6 +71,22 @@ bool CambiaControllo(TControl& c, int n) {
     const int k = x->Items.Count();
     if (k < 2) return false;
     x->ItemIndex = (x->ItemIndex + 1) % k;
+    return true;
+  }
+  if (auto* x = dynamic_cast<TCheckListBox*>(&c)) {
+    // Every item: a list bound item by item shows any item it forgets.
+    for (int i = 0; i < x->Items.Count(); ++i) x->Checked(i) = !x->Checked(i);
+    return x->Items.Count() > 0;
+  }
+  if (auto* x = dynamic_cast<TDateTimePicker*>(&c)) {
+    // A day of its own, later than any the control may hold.
+    x->Date = 46000 + n % 100;
+    return true;
+  }
+  if (auto* x = dynamic_cast<TStringGrid*>(&c)) {
+    if (!(x->Options & goEditing) || x->RowCount <= x->FixedRows || x->ColCount <= x->FixedCols) return false;
+    for (int r = x->FixedRows; r < x->RowCount; ++r)
+      for (int k = x->FixedCols; k < x->ColCount; ++k) x->Cells(k, r) = std::to_string(10 + r + n % 50);
     return true;
   }
   return false;

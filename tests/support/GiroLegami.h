@@ -19,7 +19,7 @@ namespace qortest {
 // What a control holds, as text (empty for a control that holds no setting).
 std::string ValoreControllo(const TControl& c);
 // Changes what the control holds to another value it can hold; false for a control that holds
-// no setting (labels, panels, read-only edits, empty lists).
+// no setting (labels, panels, read-only edits, empty lists, grids the user cannot edit).
 bool CambiaControllo(TControl& c, int n);
 
 // Changes every setting control of a (but those in escluse), runs copia (a into the record) and
