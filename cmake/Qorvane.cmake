@@ -36,12 +36,3 @@ function(qor_libraries var)
   endif()
   set(${var} ${_libs} PARENT_SCOPE)
 endfunction()
-
-# qor_compile_alone(<files...>): units kept out of the batches, because their file-local helpers
-# share names with a neighbour's (an anonymous namespace is per translation unit). Call it from the
-# folder's CMakeLists (source properties belong to the directory that builds the target).
-function(qor_compile_alone)
-  foreach(f ${ARGN})
-    set_source_files_properties(${f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-  endforeach()
-endfunction()

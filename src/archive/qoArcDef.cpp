@@ -12,7 +12,7 @@
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
 
-namespace {
+namespace qoArcDef {
 
 // Built-in predefined fields of one family, with the attributes a new field receives.
 struct CampoDef {
@@ -216,7 +216,7 @@ std::string PercorsoNcd(const RecArchivio* a) { return PercorsoFileArchivio(a->N
 // NAME.NCD: the predefined names 1 to 90, one a line.
 constexpr RigaRecord<RecArchivio> kRigheNcd[] = {RigheSerie<&RecArchivio::NomeCampiDef>(1, MaxNomiCampiDef, TipoRiga::TestoPulito)};
 
-}  // namespace
+}  // namespace qoArcDef
 
 // ---------------------------------------------------------------------------------------------
 // The names file
@@ -224,8 +224,8 @@ constexpr RigaRecord<RecArchivio> kRigheNcd[] = {RigheSerie<&RecArchivio::NomeCa
 void SaveNomeCampiDef(RecArchivio* archivio) {
   if (!archivio || Rete.UscitaRete) return;
   ScrittoreRighe w;
-  ScriviRigheTabella(w, *archivio, kRigheNcd);
-  SalvaFileArchivio(PercorsoNcd(archivio), w.Testo_, "SaveNomeCampiDef");
+  ScriviRigheTabella(w, *archivio, qoArcDef::kRigheNcd);
+  SalvaFileArchivio(qoArcDef::PercorsoNcd(archivio), w.Testo_, "SaveNomeCampiDef");
 }
 
 void LoadNomeCampiDef(RecArchivio* archivio) {
@@ -233,11 +233,11 @@ void LoadNomeCampiDef(RecArchivio* archivio) {
   CaricaNomiCampiDef(archivio);
   if (Rete.UscitaRete) return;
   TQorTextFile f;
-  f.OpenRead(PercorsoNcd(archivio));
+  f.OpenRead(qoArcDef::PercorsoNcd(archivio));
   if (ControllaIoLettura("LoadNomeCampiDef->" + archivio->NOME_ARCH7) && f.IsOpen()) {
     LettoreRighe r(f);
     // A line missing at the end of a short file reads as an empty name, as every line file does.
-    LeggiRigheTabella(r, *archivio, kRigheNcd);
+    LeggiRigheTabella(r, *archivio, qoArcDef::kRigheNcd);
     f.Close();
   }
   AggiornaCorrCampiDef(archivio);
@@ -246,17 +246,17 @@ void LoadNomeCampiDef(RecArchivio* archivio) {
 // ---------------------------------------------------------------------------------------------
 // Built-in names
 
-std::string TrovaNomeDefArticoli(int n) { return Voce(DefArticoli, n).Nome; }
+std::string TrovaNomeDefArticoli(int n) { return qoArcDef::Voce(qoArcDef::DefArticoli, n).Nome; }
 
 std::string TrovaNomeDefArchivio(const RecArchivio* archivio, int n) {
-  if (archivio && archivio->DAT.TipoArchArticoliOk) return Voce(DefArticoli, n).Nome;
-  if (archivio && archivio->TipoArc7 == AFornitori7) return Voce(DefFornitori, n).Nome;
-  return Voce(DefClienti, n).Nome;
+  if (archivio && archivio->DAT.TipoArchArticoliOk) return qoArcDef::Voce(qoArcDef::DefArticoli, n).Nome;
+  if (archivio && archivio->TipoArc7 == AFornitori7) return qoArcDef::Voce(qoArcDef::DefFornitori, n).Nome;
+  return qoArcDef::Voce(qoArcDef::DefClienti, n).Nome;
 }
 
 std::string TrovaNomeDefAnagrafica(int n, Tarchivio tipo) {
   const bool clienti = tipo == AClienti7 || tipo == APersonale78;
-  std::string nome = clienti ? Voce(DefClienti, n).Nome : Voce(DefFornitori, n).Nome;
+  std::string nome = clienti ? qoArcDef::Voce(qoArcDef::DefClienti, n).Nome : qoArcDef::Voce(qoArcDef::DefFornitori, n).Nome;
   return nome.empty() ? "Libero" : nome;
 }
 
@@ -265,7 +265,7 @@ std::string FormattaNomeDefNumero(int n) { return std::to_string(n) + " - " + Tr
 void CaricaNomiCampiDef(RecArchivio* archivio) {
   if (!archivio) return;
   const int famiglia = TrovaFamigliaArchivio(archivio);
-  for (int n = 1; n <= MaxNomiCampiDef; ++n) archivio->NomeCampiDef[static_cast<size_t>(n)] = VoceFamiglia(n, famiglia).Nome;
+  for (int n = 1; n <= MaxNomiCampiDef; ++n) archivio->NomeCampiDef[static_cast<size_t>(n)] = qoArcDef::VoceFamiglia(n, famiglia).Nome;
   archivio->NomeCampiDef[0].clear();
 }
 
@@ -346,24 +346,24 @@ void RinominaCampoDef(RecArchivio* archivio, const std::string& vecchio, const s
 // ---------------------------------------------------------------------------------------------
 // Default attributes
 
-int TrovaLunghCampoDefTipo(int n, int famiglia) { return VoceFamiglia(n, famiglia).Lungh; }
+int TrovaLunghCampoDefTipo(int n, int famiglia) { return qoArcDef::VoceFamiglia(n, famiglia).Lungh; }
 
 int TrovaLunghCampoDef(int n, const RecArchivio* archivio) {
   return TrovaLunghCampoDefTipo(n, TrovaFamigliaArchivio(archivio));
 }
 
 void TrovaFormatoCampoDef(int n, Tarchivio tipo, int32_t& tipoValore, int32_t& formato) {
-  const CampoDef& v = tipo == AArticoli78 ? Voce(DefArticoli, n)
-                      : tipo == AFornitori7 ? Voce(DefFornitori, n)
-                                            : Voce(DefClienti, n);
+  const qoArcDef::CampoDef& v = tipo == AArticoli78 ? qoArcDef::Voce(qoArcDef::DefArticoli, n)
+                      : tipo == AFornitori7 ? qoArcDef::Voce(qoArcDef::DefFornitori, n)
+                                            : qoArcDef::Voce(qoArcDef::DefClienti, n);
   tipoValore = v.Tipo;
   formato = v.Formato;
 }
 
 int32_t TrovaColoreCampoDef(int n, const RecArchivio* archivio) {
-  return VoceFamiglia(n, TrovaFamigliaArchivio(archivio)).Colore;
+  return qoArcDef::VoceFamiglia(n, TrovaFamigliaArchivio(archivio)).Colore;
 }
 
 int32_t TrovaPaginaCampoDef(int n, const RecArchivio* archivio) {
-  return VoceFamiglia(n, TrovaFamigliaArchivio(archivio)).Pagina;
+  return qoArcDef::VoceFamiglia(n, TrovaFamigliaArchivio(archivio)).Pagina;
 }

@@ -26,7 +26,7 @@ ELEM* TrovaUltimoElemento(ELEM* primo) {
   return primo;
 }
 
-namespace {
+namespace qoArcEle {
 template <class P>
 int Conta(const ELEM* e, P p) {
   int n = 0;
@@ -34,11 +34,11 @@ int Conta(const ELEM* e, P p) {
     if (p(*e)) ++n;
   return n;
 }
-}  // namespace
+}  // namespace qoArcEle
 
-int ContaElementi(const ELEM* primo) { return Conta(primo, [](const ELEM&) { return true; }); }
-int ContaValidoGrd(const ELEM* primo) { return Conta(primo, [](const ELEM& e) { return e.ValidoGrd; }); }
-int ContaValidoSel(const ELEM* primo) { return Conta(primo, [](const ELEM& e) { return e.ValidoSel; }); }
+int ContaElementi(const ELEM* primo) { return qoArcEle::Conta(primo, [](const ELEM&) { return true; }); }
+int ContaValidoGrd(const ELEM* primo) { return qoArcEle::Conta(primo, [](const ELEM& e) { return e.ValidoGrd; }); }
+int ContaValidoSel(const ELEM* primo) { return qoArcEle::Conta(primo, [](const ELEM& e) { return e.ValidoSel; }); }
 
 void ImpostaValidoGrd(ELEM* primo, bool valore) {
   for (ELEM* e = primo; e; e = e->Psucc) e->ValidoGrd = valore;
@@ -144,44 +144,44 @@ std::string FormattaDataCampo(const RecArchivio* archivio, int giorno, int mese,
 // ---------------------------------------------------------------------------------------------
 // Texts of one element
 
-namespace {
+namespace qoArcEle {
 std::string CampoDef(const RecArchivio* a, const ELEM* e, int d) {
   std::string c;
   LeggiCampoDefElemento(a, e, d, c);
   return c;
 }
-}  // namespace
+}  // namespace qoArcEle
 
-std::string LeggiPrimoCampoDef(const RecArchivio* archivio, const ELEM* elem) { return CampoDef(archivio, elem, 1); }
+std::string LeggiPrimoCampoDef(const RecArchivio* archivio, const ELEM* elem) { return qoArcEle::CampoDef(archivio, elem, 1); }
 
 std::string LeggiCodiceDescrizione(const RecArchivio* archivio, const ELEM* elem) {
-  return CampoDef(archivio, elem, 1) + " / " + CampoDef(archivio, elem, 3);
+  return qoArcEle::CampoDef(archivio, elem, 1) + " / " + qoArcEle::CampoDef(archivio, elem, 3);
 }
 
 std::string LeggiNomeCitta(const RecArchivio* archivio, const ELEM* elem) {
-  return CampoDef(archivio, elem, 1) + " / " + CampoDef(archivio, elem, 4);
+  return qoArcEle::CampoDef(archivio, elem, 1) + " / " + qoArcEle::CampoDef(archivio, elem, 4);
 }
 
 void LeggiIndirizzoElemento(const RecArchivio* archivio, const ELEM* elem, std::string& nome, std::string& nome2,
                             std::string& indirizzo, std::string& localita) {
-  nome = CampoDef(archivio, elem, 1);
-  nome2 = CampoDef(archivio, elem, 2);
-  indirizzo = CampoDef(archivio, elem, 3);
-  localita = CampoDef(archivio, elem, 6) + " " + CampoDef(archivio, elem, 4) + " " + CampoDef(archivio, elem, 5);
+  nome = qoArcEle::CampoDef(archivio, elem, 1);
+  nome2 = qoArcEle::CampoDef(archivio, elem, 2);
+  indirizzo = qoArcEle::CampoDef(archivio, elem, 3);
+  localita = qoArcEle::CampoDef(archivio, elem, 6) + " " + qoArcEle::CampoDef(archivio, elem, 4) + " " + qoArcEle::CampoDef(archivio, elem, 5);
 }
 
 std::string LeggiDescrCodiceInt(const RecArchivio* archivio, int32_t codice) {
   if (!archivio) return {};
   const ELEM* e = TrovaElementoCodice(archivio->PE, codice);
   if (!e) return {};
-  return CampoDef(archivio, e, archivio->DAT.TipoArchArticoliOk ? 3 : 1);
+  return qoArcEle::CampoDef(archivio, e, archivio->DAT.TipoArchArticoliOk ? 3 : 1);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Cursor searches. A search over a large archive folds case through a table into one reused
 // buffer and looks at the field's slice in place, without a copy of each element's text.
 
-namespace {
+namespace qoArcEle {
 
 const std::array<char, 256>& TabellaMaiuscole() {
   static const std::array<char, 256> t = [] {
@@ -230,10 +230,10 @@ void Cerca(RecArchivio* a, const std::string& testo, int d, bool contiene) {
   }
 }
 
-}  // namespace
+}  // namespace qoArcEle
 
-void CercaElementoUguale(RecArchivio* archivio, const std::string& testo, int n) { Cerca(archivio, testo, n, false); }
-void CercaElementoContiene(RecArchivio* archivio, const std::string& testo, int n) { Cerca(archivio, testo, n, true); }
+void CercaElementoUguale(RecArchivio* archivio, const std::string& testo, int n) { qoArcEle::Cerca(archivio, testo, n, false); }
+void CercaElementoContiene(RecArchivio* archivio, const std::string& testo, int n) { qoArcEle::Cerca(archivio, testo, n, true); }
 
 TColor TrovaColoreArchivio(Tarchivio tipo, bool chiaro) {
   TColor c;

@@ -76,7 +76,7 @@ bool SalvaFileArchivio(const std::string& percorso, const std::string& testo, co
   return ok;
 }
 
-namespace {
+namespace qoArcStr {
 
 std::string PercorsoArchivi(const std::string& nome, const std::string& est, bool programma = false) {
   return PercorsoFileArchivio(nome, est, programma);
@@ -259,14 +259,14 @@ static_assert(ContaRighe(kRigheDatPostazione) == 66);
 // view on this workstation.
 constexpr RigaCampo kRigheCorrisp[] = {RigheSerie<&INF_CAMPI::CampoAttivoOk_0Ana1Ric_Att>(0, 1, TipoRiga::Flag)};
 
-}  // namespace
+}  // namespace qoArcStr
 
 // ---------------------------------------------------------------------------------------------
 // Structure
 
 bool LOAD_A1K(const std::string& nome, int32_t& arita, int32_t& codiceRecord, int32_t& numeroArchivio,
               TINF_CAMPI& campi) {
-  const std::string percorso = PercorsoArchivi(nome, ".A1K");
+  const std::string percorso = qoArcStr::PercorsoArchivi(nome, ".A1K");
   TQorTextFile f;
   for (int tentativo = 1; tentativo <= 4 && !f.IsOpen(); ++tentativo) {
     f.OpenRead(percorso);
@@ -281,18 +281,18 @@ bool LOAD_A1K(const std::string& nome, int32_t& arita, int32_t& codiceRecord, in
     AzzeraDatiCampi(campi);
     r.Testo();
     const int letti = r.Intero();
-    arita = LimitaArita(letti);
+    arita = qoArcStr::LimitaArita(letti);
     if (arita != letti) r.Errore = true;
     numeroArchivio = r.Intero();
     codiceRecord = r.Intero();
     const int n = arita;
-    SezioniStruttura([&](const auto& sezione) {
-      if (&sezione[0] == &kSezioneTipi[0] && r.Finito()) return;
-      for (int i = 1; i <= n; ++i) LeggiRigheTabella(r, Campo(campi, i), sezione);
+    qoArcStr::SezioniStruttura([&](const auto& sezione) {
+      if (&sezione[0] == &qoArcStr::kSezioneTipi[0] && r.Finito()) return;
+      for (int i = 1; i <= n; ++i) LeggiRigheTabella(r, qoArcStr::Campo(campi, i), sezione);
     });
     bool ricerca = false;
     for (int i = 1; i <= n; ++i) {
-      INF_CAMPI& c = Campo(campi, i);
+      INF_CAMPI& c = qoArcStr::Campo(campi, i);
       if (TestoVuoto(c.NomeCampo)) c.NomeCampo.assign(1, '#');
       // A structure received from elsewhere must not point the program at files outside the folder.
       if (!NomeFileInCartella(c.NFINF, percorso)) c.NFINF.clear();
@@ -301,7 +301,7 @@ bool LOAD_A1K(const std::string& nome, int32_t& arita, int32_t& codiceRecord, in
       ricerca = c.CampoAttivoOk_0Ana1Ric_Def[1] || ricerca;
     }
     if (!ricerca)
-      for (int i = 1; i <= n; ++i) Campo(campi, i).CampoAttivoOk_0Ana1Ric_Def[1] = Campo(campi, i).CampoAttivoOk_0Ana1Ric_Def[0];
+      for (int i = 1; i <= n; ++i) qoArcStr::Campo(campi, i).CampoAttivoOk_0Ana1Ric_Def[1] = qoArcStr::Campo(campi, i).CampoAttivoOk_0Ana1Ric_Def[0];
   }
   f.Close();
   SegnalaDatiErrati(r.Errore, percorso);
@@ -314,7 +314,7 @@ bool SAVE_A1K(const std::string& nome, int32_t arita, int32_t codiceRecord, int3
   // The new structure goes to a file of its own first (its own name, so two stations saving at
   // once never mix): the old one is replaced only once the new one is complete, so a failed save
   // never loses the layout.
-  const std::string percorso = PercorsoArchivi(nome, ".A1K");
+  const std::string percorso = qoArcStr::PercorsoArchivi(nome, ".A1K");
   if (percorso.empty()) return false;
   TQorTextFile f;
   f.CreateAside(percorso);
@@ -323,7 +323,7 @@ bool SAVE_A1K(const std::string& nome, int32_t arita, int32_t codiceRecord, int3
     return false;
   }
   ScrittoreRighe w;
-  ScriviStruttura(w, arita, codiceRecord, numeroArchivio, campi);
+  qoArcStr::ScriviStruttura(w, arita, codiceRecord, numeroArchivio, campi);
   // Everything written out before the old file is copied away: a save that fails leaves no copy.
   if (!f.Write(w.Testo_) || !f.Flush()) {
     f.Close();
@@ -332,7 +332,7 @@ bool SAVE_A1K(const std::string& nome, int32_t arita, int32_t codiceRecord, int3
   }
   // Up to three earlier versions stay beside it.
   if (FileExists(percorso)) {
-    CopyFile(percorso, NomeCopiaStruttura(nome), true);
+    CopyFile(percorso, qoArcStr::NomeCopiaStruttura(nome), true);
     ControllaIoScrittura("SAVE_A1K copia");
   }
   // The new file takes the old one's place in one step.
@@ -350,15 +350,15 @@ void CalcolaCampiAttivi(RecArchivio* archivio) {
     for (INF_CAMPI& c : archivio->DatiCampi) c.CorrDaNumAAtt12_0Ana1Ric[v] = c.CorrDaAttANum21_0Ana1Ric[v] = 0;
     int j = 0;
     for (int i = 1; i <= arita; ++i) {
-      if (!Campo(archivio->DatiCampi, i).CampoAttivoOk_0Ana1Ric_Att[v]) continue;
+      if (!qoArcStr::Campo(archivio->DatiCampi, i).CampoAttivoOk_0Ana1Ric_Att[v]) continue;
       ++j;
-      Campo(archivio->DatiCampi, i).CorrDaNumAAtt12_0Ana1Ric[v] = j;
-      Campo(archivio->DatiCampi, j).CorrDaAttANum21_0Ana1Ric[v] = i;
+      qoArcStr::Campo(archivio->DatiCampi, i).CorrDaNumAAtt12_0Ana1Ric[v] = j;
+      qoArcStr::Campo(archivio->DatiCampi, j).CorrDaAttANum21_0Ana1Ric[v] = i;
     }
     if (j == 0) {
       // No active field: every field counts as active in the view.
       for (int i = 1; i <= arita; ++i) {
-        INF_CAMPI& c = Campo(archivio->DatiCampi, i);
+        INF_CAMPI& c = qoArcStr::Campo(archivio->DatiCampi, i);
         c.CorrDaNumAAtt12_0Ana1Ric[v] = c.CorrDaAttANum21_0Ana1Ric[v] = i;
         c.CampoAttivoOk_0Ana1Ric_Att[v] = true;
       }
@@ -371,7 +371,7 @@ void CalcolaCampiAttivi(RecArchivio* archivio) {
 
 bool ControllaFileTabella(TINF_CAMPI& campi, int n) {
   if (n < 0 || n > MaxCampiArchivio) return false;
-  INF_CAMPI& c = Campo(campi, n);
+  INF_CAMPI& c = qoArcStr::Campo(campi, n);
   c.EsisteTabOk = TestoNonVuoto(c.NFTAB) && FileExists(UnisciPercorso(Cartelle.CartellaArchivi, c.NFTAB + ".tab"));
   return c.EsisteTabOk;
 }
@@ -424,9 +424,9 @@ void AzzeraDatiArchMulti(RecArchivio* archivio) {
 void SaveDatiArchMulti(RecArchivio* archivio) {
   if (!archivio || Rete.UscitaRete) return;
   ScrittoreRighe w;
-  ScriviRigheTabella(w, archivio->DAT, kRigheDat);
+  ScriviRigheTabella(w, archivio->DAT, qoArcStr::kRigheDat);
   archivio->DAT.PrecCodBar = archivio->DAT.UltimoCodBar;
-  SalvaFileArchivio(PercorsoArchivi(archivio->NOME_ARCH7, ".DAT"), w.Testo_, "SaveDatiArchMulti");
+  SalvaFileArchivio(qoArcStr::PercorsoArchivi(archivio->NOME_ARCH7, ".DAT"), w.Testo_, "SaveDatiArchMulti");
 }
 
 void LoadDatiArchMulti(RecArchivio* archivio) {
@@ -435,10 +435,10 @@ void LoadDatiArchMulti(RecArchivio* archivio) {
   if (Rete.UscitaRete) return;
   REC_DATILOC& d = archivio->DAT;
   TQorTextFile f;
-  f.OpenRead(PercorsoArchivi(archivio->NOME_ARCH7, ".DAT"));
+  f.OpenRead(qoArcStr::PercorsoArchivi(archivio->NOME_ARCH7, ".DAT"));
   if (ControllaIoLettura("LoadDatiArchMulti") && f.IsOpen()) {
     LettoreRighe r(f);
-    LeggiRigheTabella(r, d, kRigheDat);
+    LeggiRigheTabella(r, d, qoArcStr::kRigheDat);
     d.PrecCodBar = d.UltimoCodBar;
     f.Close();
     SegnalaDatiErrati(r.Errore, archivio->NOME_ARCH7);
@@ -477,8 +477,8 @@ void AzzeraDatiArchMono(RecArchivio* archivio) {
 void SaveDatiArch(RecArchivio* archivio) {
   if (!archivio) return;
   ScrittoreRighe w;
-  ScriviRigheTabella(w, *archivio, kRigheDatPostazione);
-  SalvaFileArchivio(PercorsoArchivi(archivio->NOME_ARCH7, "_m.Dat", true), w.Testo_, "SaveDatiArch");
+  ScriviRigheTabella(w, *archivio, qoArcStr::kRigheDatPostazione);
+  SalvaFileArchivio(qoArcStr::PercorsoArchivi(archivio->NOME_ARCH7, "_m.Dat", true), w.Testo_, "SaveDatiArch");
 }
 
 void LoadDatiArchMono(RecArchivio* archivio) {
@@ -487,11 +487,11 @@ void LoadDatiArchMono(RecArchivio* archivio) {
   LoadDatiArchMulti(archivio);
   if (Rete.UscitaRete) return;
   TQorTextFile f;
-  f.OpenRead(PercorsoArchivi(archivio->NOME_ARCH7, "_m.Dat", true));
+  f.OpenRead(qoArcStr::PercorsoArchivi(archivio->NOME_ARCH7, "_m.Dat", true));
   if (!ControllaIoLettura("LoadDatiArchMono") || !f.IsOpen()) return;
   REC_DATILOC& d = archivio->DAT;
   LettoreRighe r(f);
-  LeggiRigheTabella(r, *archivio, kRigheDatPostazione);
+  LeggiRigheTabella(r, *archivio, qoArcStr::kRigheDatPostazione);
   if (!NomeFileInCartella(d.NomeFEtichette, archivio->NOME_ARCH7 + "_m.Dat")) d.NomeFEtichette.clear();
   d.RicSoloLettNumAttOk = d.RicSoloLettNumDefOk;
   AggiornaRicercaRapida(archivio);
@@ -511,23 +511,23 @@ void SaveCorrispLoc(RecArchivio* archivio) {
   if (!archivio || !Rete.MultiUtenteOk || Rete.UscitaRete) return;
   ScrittoreRighe w;
   const int arita = std::min(archivio->Arita, MaxCampiArchivio);
-  for (int i = 1; i <= arita; ++i) ScriviRigheTabella(w, Campo(archivio->DatiCampi, i), kRigheCorrisp);
-  SalvaFileArchivio(PercorsoArchivi(archivio->NOME_ARCH7, "_c.Dat", true), w.Testo_, "SaveCorrispLoc");
+  for (int i = 1; i <= arita; ++i) ScriviRigheTabella(w, qoArcStr::Campo(archivio->DatiCampi, i), qoArcStr::kRigheCorrisp);
+  SalvaFileArchivio(qoArcStr::PercorsoArchivi(archivio->NOME_ARCH7, "_c.Dat", true), w.Testo_, "SaveCorrispLoc");
 }
 
 void LoadCorrispLoc(const std::string& nome, int32_t arita, TINF_CAMPI& campi) {
   const int n = std::min<int>(arita, MaxCampiArchivio);
   for (int i = 1; i <= n; ++i) {
-    INF_CAMPI& c = Campo(campi, i);
+    INF_CAMPI& c = qoArcStr::Campo(campi, i);
     c.CampoAttivoOk_0Ana1Ric_Att[0] = c.CampoAttivoOk_0Ana1Ric_Def[0];
     c.CampoAttivoOk_0Ana1Ric_Att[1] = c.CampoAttivoOk_0Ana1Ric_Def[1];
   }
   if (!Rete.MultiUtenteOk || Rete.UscitaRete) return;
   TQorTextFile f;
-  f.OpenRead(PercorsoArchivi(nome, "_c.Dat", true));
+  f.OpenRead(qoArcStr::PercorsoArchivi(nome, "_c.Dat", true));
   if (!ControllaIoLettura("LoadCorrispLoc") || !f.IsOpen()) return;
   LettoreRighe r(f);
-  for (int i = 1; i <= n; ++i) LeggiRigheTabella(r, Campo(campi, i), kRigheCorrisp);
+  for (int i = 1; i <= n; ++i) LeggiRigheTabella(r, qoArcStr::Campo(campi, i), qoArcStr::kRigheCorrisp);
   f.Close();
   SegnalaDatiErrati(r.Errore, nome + "_c.Dat");
 }

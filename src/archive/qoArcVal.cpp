@@ -16,7 +16,7 @@
 #include "common/qolibParole.h"
 #include "common/qolibTxt.h"
 
-namespace {
+namespace qoArcVal {
 
 bool CampoValido(const RecArchivio* a, int n) { return a && n <= MaxCampiArchivio && ControllaNumCampo(n, a->Arita); }
 const INF_CAMPI& Campo(const RecArchivio* a, int n) { return a->DatiCampi[static_cast<size_t>(n)]; }
@@ -53,34 +53,34 @@ struct Chiusura {
   ~Chiusura() { CHIUDI_ARC_REC(a); }
 };
 
-}  // namespace
+}  // namespace qoArcVal
 
 // ---------------------------------------------------------------------------------------------
 // Formulas
 
 std::string ValutaFormula(const RecArchivio* archivio, int campo, const std::string& vecchio, std::string f,
                           bool numerico, const std::function<std::string(int)>& valoreCampo) {
-  if (!CampoValido(archivio, campo)) return {};
+  if (!qoArcVal::CampoValido(archivio, campo)) return {};
   bool soloPositivo = false;
   for (int k = 1; k <= archivio->Arita && k <= MaxCampiArchivio && f.find('[') != std::string::npos; ++k) {
-    const std::string token = "[" + Maiuscolo(Campo(archivio, k).NomeCampo) + "]";
+    const std::string token = "[" + Maiuscolo(qoArcVal::Campo(archivio, k).NomeCampo) + "]";
     if (f.find(token) == std::string::npos) continue;
     std::string v = valoreCampo(k);
-    if (Campo(archivio, k).NUMOK == 1) {
+    if (qoArcVal::Campo(archivio, k).NUMOK == 1) {
       v = NormalizzaSeparatori(v);
       if (TestoVuoto(v)) v = "0";
     }
-    f = SostituisciUnaVolta(f, token, v);
+    f = qoArcVal::SostituisciUnaVolta(f, token, v);
   }
   if (TestoVuoto(f)) return f;
   if (PrimoCarattere(f) == '#') f = TogliSpazi(CopiaDa(f, 2));
-  if (IniziaCon(f, "RISPOS")) {
+  if (qoArcVal::IniziaCon(f, "RISPOS")) {
     f = TogliSpazi(CopiaDa(f, 7));
     soloPositivo = true;
-  } else if (IniziaCon(f, "COD(")) {
+  } else if (qoArcVal::IniziaCon(f, "COD(")) {
     f = CodificaCifre(f);
     numerico = false;
-  } else if (IniziaCon(f, "[")) {
+  } else if (qoArcVal::IniziaCon(f, "[")) {
     f = TogliSpazi(CopiaDa(f, 2));
     numerico = false;
   }
@@ -89,7 +89,7 @@ std::string ValutaFormula(const RecArchivio* archivio, int campo, const std::str
   const double x = CalcolaEspressione(f, posizione, errore);
   if (errore != 0) return f;
   if (soloPositivo && !(x > 0)) return vecchio;
-  return FormattaNumero(Campo(archivio, campo).ARRNM, true, x);
+  return FormattaNumero(qoArcVal::Campo(archivio, campo).ARRNM, true, x);
 }
 
 bool FormulaDaCalcolare(const std::string& formula, bool campoVuoto) {
@@ -110,14 +110,14 @@ void RipetiPassiFormule(const std::function<bool()>& passo) {
 
 std::string CalcolaFormulaCampo(int campo, const std::string& vecchio, const std::string& formula,
                                 const RecArchivio* archivio, const std::string& testo) {
-  if (!CampoValido(archivio, campo)) return {};
-  bool numerico = Campo(archivio, campo).NUMOK == 1;
+  if (!qoArcVal::CampoValido(archivio, campo)) return {};
+  bool numerico = qoArcVal::Campo(archivio, campo).NUMOK == 1;
   std::string f = Maiuscolo(formula);
   if (f.find("[DATA OGGI]") != std::string::npos) {
-    f = SostituisciUnaVolta(f, "[DATA OGGI]", TogliSpazi(FormattaDataOggi()));
+    f = qoArcVal::SostituisciUnaVolta(f, "[DATA OGGI]", TogliSpazi(FormattaDataOggi()));
     numerico = false;
   }
-  return ValutaFormula(archivio, campo, vecchio, f, numerico, [&](int k) { return CampoTrim(archivio, testo, k); });
+  return ValutaFormula(archivio, campo, vecchio, f, numerico, [&](int k) { return qoArcVal::CampoTrim(archivio, testo, k); });
 }
 
 void RicalcolaFormule(const RecArchivio* archivio, std::string& testo) {
@@ -125,8 +125,8 @@ void RicalcolaFormule(const RecArchivio* archivio, std::string& testo) {
   RipetiPassiFormule([&] {
     bool cambiato = false;
     for (int i = 1; i <= archivio->Arita && i <= MaxCampiArchivio; ++i) {
-      const std::string& formula = Campo(archivio, i).LFORM;
-      const std::string vecchio = CampoTrim(archivio, testo, i);
+      const std::string& formula = qoArcVal::Campo(archivio, i).LFORM;
+      const std::string vecchio = qoArcVal::CampoTrim(archivio, testo, i);
       if (!FormulaDaCalcolare(formula, vecchio.empty())) continue;
       const std::string nuovo =
           TogliSpazi(FormattaTestoCampo(archivio, CalcolaFormulaCampo(i, vecchio, formula, archivio, testo), i));
@@ -140,9 +140,9 @@ void RicalcolaFormule(const RecArchivio* archivio, std::string& testo) {
 }
 
 std::string FormattaTestoCampo(const RecArchivio* archivio, const std::string& valore, int campo) {
-  if (!CampoValido(archivio, campo) || TestoVuoto(valore) || Campo(archivio, campo).NUMOK != 0) return valore;
+  if (!qoArcVal::CampoValido(archivio, campo) || TestoVuoto(valore) || qoArcVal::Campo(archivio, campo).NUMOK != 0) return valore;
   const auto su = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
-  switch (Campo(archivio, campo).ARRNM) {
+  switch (qoArcVal::Campo(archivio, campo).ARRNM) {
     case 1: return Maiuscolo(valore);
     case 2: return Minuscolo(valore);
     case 3: {
@@ -185,11 +185,11 @@ void SalvaElemento(RecArchivio* archivio, ELEM* elem, std::string& testo) {
     CambiaTestoElemento(archivio, elem, testo);
     return;
   }
-  Chiusura chiusura{archivio};
+  qoArcVal::Chiusura chiusura{archivio};
   AggiornaElemento(archivio, elem, testo);
 }
 
-namespace {
+namespace qoArcVal {
 
 // Re-reads the element's record, lets cambia set the field, and saves it; the file is open.
 template <class F>
@@ -201,7 +201,7 @@ void RiscriviCampo(RecArchivio* a, ELEM* e, int k, const std::string& valore, F&
   AggiornaElemento(a, e, testo);
 }
 
-}  // namespace
+}  // namespace qoArcVal
 
 bool ScriviCampoElemento(RecArchivio* archivio, ELEM* elem, int n, const std::string& valore) {
   std::string modifica;
@@ -212,12 +212,12 @@ bool ModificaCampoElemento(RecArchivio* archivio, ELEM* elem, int campoEtichetta
                            std::string& modifica) {
   modifica.clear();
   const int k = TrovaCampoDef(archivio, n);
-  if (!elem || !CampoValido(archivio, k)) return false;
+  if (!elem || !qoArcVal::CampoValido(archivio, k)) return false;
   // A record file that does not open gets nothing written.
   if (!ApriArchivio(archivio, true, false)) return false;
-  Chiusura chiusura{archivio};
-  RiscriviCampo(archivio, elem, k, valore, [&](const std::string& testo) {
-    const std::string vecchio = CampoTrim(archivio, testo, k);
+  qoArcVal::Chiusura chiusura{archivio};
+  qoArcVal::RiscriviCampo(archivio, elem, k, valore, [&](const std::string& testo) {
+    const std::string vecchio = qoArcVal::CampoTrim(archivio, testo, k);
     if (campoEtichetta > 0 && vecchio != valore) {
       std::string etichetta;
       EstraiCampoDef(archivio, testo, campoEtichetta, etichetta);
@@ -229,14 +229,14 @@ bool ModificaCampoElemento(RecArchivio* archivio, ELEM* elem, int campoEtichetta
 
 bool ScriviCampoSelezionati(RecArchivio* archivio, int n, const std::string& valore, bool avvisa) {
   const int k = TrovaCampoDef(archivio, n);
-  if (!CampoValido(archivio, k)) {
+  if (!qoArcVal::CampoValido(archivio, k)) {
     if (avvisa) MostraErrore("Campo anagrafica non definito");
     return false;
   }
   if (!ApriArchivio(archivio, true, false)) return false;
-  Chiusura chiusura{archivio};
+  qoArcVal::Chiusura chiusura{archivio};
   for (ELEM* e = archivio->PElemtr; e; e = e->Psucc)
-    if (e->ValidoSel) RiscriviCampo(archivio, e, k, valore, [](const std::string&) {});
+    if (e->ValidoSel) qoArcVal::RiscriviCampo(archivio, e, k, valore, [](const std::string&) {});
   return true;
 }
 
@@ -255,7 +255,7 @@ std::string TroncaCampo(const std::string& valore, int lunghezzaMassima) {
 std::string CodificaCifre(const std::string& testo) {
   const std::string t = TogliSpazi(testo);
   // "COD(" + a code word of 11 characters + ")" + the value.
-  if (!IniziaCon(t, "COD(") || t.size() < 16 || t[15] != ')') return t;
+  if (!qoArcVal::IniziaCon(t, "COD(") || t.size() < 16 || t[15] != ')') return t;
   const std::string parola = t.substr(4, 11);
   std::string v = TogliSpazi(CopiaDa(t, 17));
   for (char& c : v) {
@@ -268,8 +268,8 @@ std::string CodificaCifre(const std::string& testo) {
 }
 
 std::string SostituisciDataOra(const std::string& testo) {
-  std::string r = SostituisciSenzaMaiuscole(testo, "[DATA OGGI]", FormattaDataOggi());
-  return SostituisciSenzaMaiuscole(r, "[ORA OGGI]", FormattaOra(Now()));
+  std::string r = qoArcVal::SostituisciSenzaMaiuscole(testo, "[DATA OGGI]", FormattaDataOggi());
+  return qoArcVal::SostituisciSenzaMaiuscole(r, "[ORA OGGI]", FormattaOra(Now()));
 }
 
 std::string TrovaRegioneProvincia(const std::string& codice) {
@@ -359,8 +359,8 @@ bool ControllaCodiceFiscale(const std::string& testo) {
 bool ControllaDuplicato(const RecArchivio* archivio, const std::string& valore) {
   if (!archivio || TestoVuoto(valore)) return false;
   const int k = archivio->DAT.CAMPO_EL_CONTR;
-  if (!CampoValido(archivio, k)) return false;
-  const size_t l = static_cast<size_t>(std::max<int32_t>(0, Campo(archivio, k).LunghCampo));
+  if (!qoArcVal::CampoValido(archivio, k)) return false;
+  const size_t l = static_cast<size_t>(std::max<int32_t>(0, qoArcVal::Campo(archivio, k).LunghCampo));
   std::string v = Maiuscolo(valore);
   v.resize(l, ' ');
   std::string c;
@@ -373,7 +373,7 @@ bool ControllaDuplicato(const RecArchivio* archivio, const std::string& valore) 
 }
 
 double CalcolaCodiceAutomatico(RecArchivio* archivio, int lunghezzaMassima) {
-  if (!archivio || !CampoValido(archivio, archivio->DAT.NUMC_CODICE_AUT)) return 0;
+  if (!archivio || !qoArcVal::CampoValido(archivio, archivio->DAT.NUMC_CODICE_AUT)) return 0;
   if (lunghezzaMassima < 2 || lunghezzaMassima > 8) lunghezzaMassima = 12;
   double massimo = 0;
   std::string c;
@@ -422,7 +422,7 @@ bool CalcolaCodBarAuto(RecArchivio* archivio, double& ultimo) {
   const auto entro = [](double v) {
     return (v >= 10000000.0 && v <= 99999998.0) || (v >= 1000000000000.0 && v <= 9999999999998.0);
   };
-  if (!archivio || !CampoValido(archivio, archivio->DAT.NumCCodBarAuto) || !entro(ultimo)) return false;
+  if (!archivio || !qoArcVal::CampoValido(archivio, archivio->DAT.NumCCodBarAuto) || !entro(ultimo)) return false;
   if (Rete.MultiUtenteOk) {
     // Another station may have given codes since this one read the options.
     LoadDatiArchMulti(archivio);
@@ -450,7 +450,7 @@ bool CorreggiCodiciDoppi(RecArchivio* archivio) {
                          (articoli ? LeggiCodiceDescrizione(archivio, b) : LeggiPrimoCampoDef(archivio, b)) +
                          " (modificato)");
     if (!ApriArchivio(archivio, true, false)) continue;
-    Chiusura chiusura{archivio};
+    qoArcVal::Chiusura chiusura{archivio};
     std::string testo;
     LeggiAnagrafica(archivio, b->NUM_REC, testo);
     const int32_t conta = archivio->NUM_EL_ARCH;  // no element is added

@@ -10,7 +10,7 @@ RecParametriDocumento ParametriDocumento;
 
 void AzzeraParametriDocumento() { ParametriDocumento = RecParametriDocumento{}; }
 
-namespace {
+namespace qoParDoc {
 
 using R = RecParametriDocumento;
 
@@ -139,7 +139,7 @@ struct ScrittoreRigheDoc {
   void Reale(double x) { Riga(FormattaRigaReale(x)); }
 };
 
-}  // namespace
+}  // namespace qoParDoc
 
 bool LeggiFileParametriDocumento(const std::string& percorso, bool& errore) {
   TQorTextFile f;
@@ -150,7 +150,7 @@ bool LeggiFileParametriDocumento(const std::string& percorso, bool& errore) {
   }
   LettoreRighe l(f);
   try {
-    LeggiRigheTabella(l, ParametriDocumento, kTabella.Righe, true);
+    LeggiRigheTabella(l, ParametriDocumento, qoParDoc::kTabella.Righe, true);
   } catch (...) {
     f.Close();
     throw;
@@ -161,8 +161,8 @@ bool LeggiFileParametriDocumento(const std::string& percorso, bool& errore) {
 }
 
 bool ScriviFileParametriDocumento(const std::string& percorso, const std::string& etichetta) {
-  ScrittoreRigheDoc w;
-  ScriviRigheTabella(w, ParametriDocumento, kTabella.Righe);
+  qoParDoc::ScrittoreRigheDoc w;
+  ScriviRigheTabella(w, ParametriDocumento, qoParDoc::kTabella.Righe);
   try {
     return ScriviFileArchivio(percorso, w.Testo_, etichetta);
   } catch (const EInOutError&) {

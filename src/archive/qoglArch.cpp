@@ -43,7 +43,7 @@ ELEM* AccodaElemento(RecArchivio* archivio, ELEM* ultimo, int32_t codice, int32_
   return AccodaElemento(archivio, ultimo, codice, numRec, std::string(testo));
 }
 
-namespace {
+namespace qoglArch {
 
 // Nodes per block: small for the many small lists, growing so a large archive takes few blocks.
 constexpr size_t kPrimoBlocco = 32, kMassimoBlocco = 4096;
@@ -78,7 +78,7 @@ ELEM* NuovoNodo(RecArchivio* a) {
   return e;
 }
 
-}  // namespace
+}  // namespace qoglArch
 
 namespace qoglArch {
 
@@ -104,7 +104,7 @@ void Collega(RecArchivio* archivio, ELEM* ultimo, ELEM* e) {
 
 ELEM* AccodaElemento(RecArchivio* archivio, ELEM* ultimo, int32_t codice, int32_t numRec, std::string&& testo) {
   if (!archivio) return nullptr;
-  ELEM* e = NuovoNodo(archivio);
+  ELEM* e = qoglArch::NuovoNodo(archivio);
   e->CodiceInt = codice;
   e->NUM_REC = numRec;
   e->STR_ELEM.s.swap(testo);
@@ -116,7 +116,7 @@ ELEM* AccodaElemento(RecArchivio* archivio, ELEM* ultimo, int32_t codice, int32_
 ELEM* AccodaElementoDaLeggere(RecArchivio* archivio, ELEM* ultimo, int32_t codice, int32_t numRec) {
   if (!archivio) return nullptr;
   AnnullaIndice(archivio);
-  ELEM* e = NuovoNodo(archivio);
+  ELEM* e = qoglArch::NuovoNodo(archivio);
   e->CodiceInt = codice;
   e->NUM_REC = numRec;
   qoglArch::Collega(archivio, ultimo, e);
@@ -228,11 +228,11 @@ void ImpostaTestoElementoDiretto(ELEM* elem, const std::string& testo) {
 
 bool ControllaNumCampo(int n, int conteggio) { return n >= 1 && n <= conteggio; }
 
-namespace {
+namespace qoglArch {
 bool CampoValido(const RecArchivio* a, int n) {
   return a && n <= MaxCampiArchivio && ControllaNumCampo(n, a->Arita);
 }
-}  // namespace
+}  // namespace qoglArch
 
 int TrovaCampoDef(const RecArchivio* archivio, int d) {
   if (!archivio || d < 1 || d > MaxCampoDef) return 0;
@@ -246,7 +246,7 @@ bool EsisteCampoDef(const RecArchivio* archivio, int d) {
 
 void EstraiCampoRecord(const RecArchivio* archivio, const std::string& testo, int n, std::string& campo) {
   campo.clear();
-  if (!CampoValido(archivio, n)) return;
+  if (!qoglArch::CampoValido(archivio, n)) return;
   const INF_CAMPI& c = archivio->DatiCampi[static_cast<size_t>(n)];
   campo = CopiaTesto(testo, c.InizioCampo, c.LunghCampo);
 }
@@ -282,7 +282,7 @@ void LeggiCampoDefElemento(const RecArchivio* archivio, const ELEM* elem, int d,
 }
 
 std::string LeggiNomeCampo(const RecArchivio* archivio, int n) {
-  if (!CampoValido(archivio, n)) return {};
+  if (!qoglArch::CampoValido(archivio, n)) return {};
   return archivio->DatiCampi[static_cast<size_t>(n)].NomeCampo;
 }
 
@@ -292,7 +292,7 @@ std::string LeggiNomeCampoDef(const RecArchivio* archivio, int d) {
 
 bool EstraiValoreCampo(const RecArchivio* archivio, double& valore, const std::string& testo, int n) {
   valore = 0;
-  if (!CampoValido(archivio, n)) return false;
+  if (!qoglArch::CampoValido(archivio, n)) return false;
   std::string campo;
   EstraiCampoRecordTrim(archivio, testo, n, campo);
   return ConvertiTestoNumero(campo, valore, archivio->DatiCampi[static_cast<size_t>(n)].ARRNM);
@@ -307,7 +307,7 @@ bool LeggiValoreElemento(const RecArchivio* archivio, double& valore, const ELEM
 }
 
 void ScriviCampo(const RecArchivio* archivio, std::string& testo, const std::string& valore, int n) {
-  if (!CampoValido(archivio, n)) return;
+  if (!qoglArch::CampoValido(archivio, n)) return;
   const INF_CAMPI& c = archivio->DatiCampi[static_cast<size_t>(n)];
   // A slice beyond the longest record text comes only from a damaged structure: writing it would
   // grow the text to whatever the numbers say.
@@ -327,7 +327,7 @@ void ScriviCampo(const RecArchivio* archivio, std::string& testo, const std::str
 // ---------------------------------------------------------------------------------------------
 // Names of archives
 
-namespace {
+namespace qoglArch {
 const std::string& NomeTipo(Tarchivio tipo, int forma) {
   static const std::string nomi[4][4] = {
       {"Articoli", "Clienti", "Fornitori", "Personale"},
@@ -345,19 +345,19 @@ std::string NomeConRipiego(const RecArchivio* archivio, const std::string& nome)
   if (archivio->TipoArc7 == APersonale78) return PrimaMaiuscola(archivio->NOME_ARCH7);
   return TrovaNomeTipo(archivio->TipoArc7);
 }
-}  // namespace
+}  // namespace qoglArch
 
-std::string TrovaNomeTipo(Tarchivio tipo) { return NomeTipo(tipo, 0); }
-std::string TrovaNomeTipoSing(Tarchivio tipo) { return NomeTipo(tipo, 1); }
-std::string TrovaNomeTipoSingDet(Tarchivio tipo) { return NomeTipo(tipo, 2); }
-std::string TrovaNomeTipoPlurDet(Tarchivio tipo) { return NomeTipo(tipo, 3); }
+std::string TrovaNomeTipo(Tarchivio tipo) { return qoglArch::NomeTipo(tipo, 0); }
+std::string TrovaNomeTipoSing(Tarchivio tipo) { return qoglArch::NomeTipo(tipo, 1); }
+std::string TrovaNomeTipoSingDet(Tarchivio tipo) { return qoglArch::NomeTipo(tipo, 2); }
+std::string TrovaNomeTipoPlurDet(Tarchivio tipo) { return qoglArch::NomeTipo(tipo, 3); }
 
 std::string LeggiNomeArchivio(const RecArchivio* archivio) {
-  return NomeConRipiego(archivio, archivio ? archivio->DAT.NomeFArchivio7 : std::string());
+  return qoglArch::NomeConRipiego(archivio, archivio ? archivio->DAT.NomeFArchivio7 : std::string());
 }
 
 std::string LeggiNomeElemento(const RecArchivio* archivio) {
-  return NomeConRipiego(archivio, archivio ? archivio->DAT.NomeElementoArchivio7 : std::string());
+  return qoglArch::NomeConRipiego(archivio, archivio ? archivio->DAT.NomeElementoArchivio7 : std::string());
 }
 
 bool ControllaArchivioFisso(const std::string& nome, bool avvisa) {

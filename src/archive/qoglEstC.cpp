@@ -30,7 +30,7 @@ RecStatoEstC StatoEstC;
 void AzzeraStatoEstC() { StatoEstC = RecStatoEstC{}; }
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoEstC);
 
-namespace {
+namespace qoglEstC {
 
 constexpr CampoRecord<RecChiaveEstC> kCampiChiaveEC[] = {
     Campo<&RecChiaveEstC::CodiceInt>(0),
@@ -133,29 +133,29 @@ int64_t GiorniData(int g, int m, int a) {
   return era * 146097 + doe;
 }
 
-}  // namespace
+}  // namespace qoglEstC
 
 // ---------------------------------------------------------------------------------------------
 // Records
 
 std::string CodificaChiaveEC(const RecChiaveEstC& k) {
   TRecBuf b(DIM_CHIAVE_ESTC);
-  ScriviRecordTabella(k, b, kCampiChiaveEC);
+  ScriviRecordTabella(k, b, qoglEstC::kCampiChiaveEC);
   return b.Bytes();
 }
 RecChiaveEstC DecodificaChiaveEC(const std::string& byte) {
   RecChiaveEstC k;
-  LeggiRecordTabella(TRecBuf(byte), k, kCampiChiaveEC);
+  LeggiRecordTabella(TRecBuf(byte), k, qoglEstC::kCampiChiaveEC);
   return k;
 }
 std::string CodificaMovimentoEC(const RecMovEstC& m) {
   TRecBuf b(DIM_MOV_ESTC);
-  ScriviRecordTabella(m, b, kCampiMovEstC);
+  ScriviRecordTabella(m, b, qoglEstC::kCampiMovEstC);
   return b.Bytes();
 }
 RecMovEstC DecodificaMovimentoEC(const std::string& byte) {
   RecMovEstC m;
-  LeggiRecordTabella(TRecBuf(byte), m, kCampiMovEstC);
+  LeggiRecordTabella(TRecBuf(byte), m, qoglEstC::kCampiMovEstC);
   return m;
 }
 
@@ -224,49 +224,49 @@ void TogliMovimentiVuotiEC() {
 // Keys
 
 int32_t LeggiPrimoMovimentoEC(RecArchivio* archivio, const ELEM* elem) {
-  if (!archivio || !elem || !NumeroRecordValido(elem->NREC_FILE1)) return NessunRecordEC;
-  if (!PrendiSlot(archivio, true)) return NessunRecordEC;
+  if (!archivio || !elem || !qoglEstC::NumeroRecordValido(elem->NREC_FILE1)) return NessunRecordEC;
+  if (!qoglEstC::PrendiSlot(archivio, true)) return NessunRecordEC;
   int32_t primo = NessunRecordEC;
   TQorFile f;
-  if (ApriFileEC(f, PercorsoEC(archivio->NUMARCH, "KEY"), DIM_CHIAVE_ESTC, false)) {
+  if (qoglEstC::ApriFileEC(f, PercorsoEC(archivio->NUMARCH, "KEY"), DIM_CHIAVE_ESTC, false)) {
     RecChiaveEstC k;
     // A key of another element (a stale key number) gives none.
-    if (LeggiChiave(f, elem->NREC_FILE1, k) && k.CodiceInt == elem->CodiceInt && k.Stato != 'A') primo = k.PrimoMov;
+    if (qoglEstC::LeggiChiave(f, elem->NREC_FILE1, k) && k.CodiceInt == elem->CodiceInt && k.Stato != 'A') primo = k.PrimoMov;
     f.Close();
   }
-  RilasciaSlot(archivio, false);
+  qoglEstC::RilasciaSlot(archivio, false);
   return primo;
 }
 
 void ScriviChiaveEC(RecArchivio* archivio, ELEM* elem, int32_t primo) {
   if (!archivio || !elem) return;
-  const bool senzaChiave = !NumeroRecordValido(elem->NREC_FILE1);
+  const bool senzaChiave = !qoglEstC::NumeroRecordValido(elem->NREC_FILE1);
   if (senzaChiave && primo >= NessunRecordEC) return;
-  if (!PrendiSlot(archivio, false)) return;
+  if (!qoglEstC::PrendiSlot(archivio, false)) return;
   TQorFile f;
-  const bool aperto = ApriOCreaFileEC(f, PercorsoEC(archivio->NUMARCH, "KEY"), DIM_CHIAVE_ESTC,
+  const bool aperto = qoglEstC::ApriOCreaFileEC(f, PercorsoEC(archivio->NUMARCH, "KEY"), DIM_CHIAVE_ESTC,
                                       "Archivio Key Estratti Conti");
   if (aperto) {
     RecChiaveEstC k;
-    if (!senzaChiave && LeggiChiave(f, elem->NREC_FILE1, k) && k.CodiceInt == elem->CodiceInt) {
+    if (!senzaChiave && qoglEstC::LeggiChiave(f, elem->NREC_FILE1, k) && k.CodiceInt == elem->CodiceInt) {
       k.PrimoMov = primo;
-      if (!ScriviChiave(f, elem->NREC_FILE1, k)) ControllaIoScrittura("ScriviChiaveEC");
+      if (!qoglEstC::ScriviChiave(f, elem->NREC_FILE1, k)) ControllaIoScrittura("ScriviChiaveEC");
     } else {
       const int32_t n = static_cast<int32_t>(f.Size());
       k = RecChiaveEstC{elem->CodiceInt, primo, 'N'};
-      if (ScriviChiave(f, n, k))
+      if (qoglEstC::ScriviChiave(f, n, k))
         elem->NREC_FILE1 = n;
       else
         ControllaIoScrittura("ScriviChiaveEC");
     }
     f.Close();
   }
-  RilasciaSlot(archivio, aperto);
+  qoglEstC::RilasciaSlot(archivio, aperto);
 }
 
 bool CaricaChiaviEC(RecArchivio* archivio, bool compatta, bool marca) {
   if (!archivio) return false;
-  if (!PrendiSlot(archivio, !marca)) return false;
+  if (!qoglEstC::PrendiSlot(archivio, !marca)) return false;
   std::unordered_map<int32_t, ELEM*> perCodice;
   for (ELEM* e = archivio->PE; e; e = e->Psucc) {
     e->NREC_FILE1 = NessunRecordEC;
@@ -275,11 +275,11 @@ bool CaricaChiaviEC(RecArchivio* archivio, bool compatta, bool marca) {
   int32_t cancellate = 0, tutte = 0;
   bool modificato = false;
   TQorFile f;
-  if (ApriFileEC(f, PercorsoEC(archivio->NUMARCH, "KEY"), DIM_CHIAVE_ESTC, marca)) {
+  if (qoglEstC::ApriFileEC(f, PercorsoEC(archivio->NUMARCH, "KEY"), DIM_CHIAVE_ESTC, marca)) {
     const int64_t n = f.Size();
     for (int32_t i = 0; i < n; ++i) {
       RecChiaveEstC k;
-      if (!LeggiChiave(f, i, k)) break;
+      if (!qoglEstC::LeggiChiave(f, i, k)) break;
       ++tutte;
       if (k.Stato == 'A') {
         ++cancellate;
@@ -290,13 +290,13 @@ bool CaricaChiaviEC(RecArchivio* archivio, bool compatta, bool marca) {
         it->second->NREC_FILE1 = i;
       } else if (marca) {
         k.Stato = 'A';
-        if (ScriviChiave(f, i, k)) modificato = true;
+        if (qoglEstC::ScriviChiave(f, i, k)) modificato = true;
         ++cancellate;
       }
     }
     f.Close();
   }
-  RilasciaSlot(archivio, modificato);
+  qoglEstC::RilasciaSlot(archivio, modificato);
   // More than 300 cancelled keys that are more than a fifth of all.
   if (compatta && cancellate > 300 && static_cast<int64_t>(cancellate) * 5 > tutte) CompattaArchivioEC(archivio);
   return true;
@@ -306,22 +306,22 @@ bool CaricaChiaviEC(RecArchivio* archivio, bool compatta, bool marca) {
 // Chains
 
 void CancellaCatenaEC(RecArchivio* archivio, int32_t primo, int32_t proprietario) {
-  if (!archivio || !NumeroRecordValido(primo)) return;
-  if (!PrendiSlot(archivio, false)) return;
+  if (!archivio || !qoglEstC::NumeroRecordValido(primo)) return;
+  if (!qoglEstC::PrendiSlot(archivio, false)) return;
   TQorFile f;
-  bool aperto = ApriFileEC(f, PercorsoEC(archivio->NUMARCH, "ARC"), DIM_MOV_ESTC, true);
+  bool aperto = qoglEstC::ApriFileEC(f, PercorsoEC(archivio->NUMARCH, "ARC"), DIM_MOV_ESTC, true);
   if (aperto) {
     const int64_t dimensione = f.Size();
     int32_t n = primo;
     // A damaged chain that loops ends after as many records as the file holds.
-    for (int64_t passi = 0; NumeroRecordValido(n) && n < dimensione && passi < dimensione; ++passi) {
+    for (int64_t passi = 0; qoglEstC::NumeroRecordValido(n) && n < dimensione && passi < dimensione; ++passi) {
       RecMovEstC m;
-      if (!LeggiMov(f, n, m)) break;
+      if (!qoglEstC::LeggiMov(f, n, m)) break;
       if (proprietario > 0 && m.Proprietario != proprietario) break;
       const int32_t prossimo = m.Prossimo;
       m.Prossimo = NessunRecordEC;
       m.Stato = 'A';
-      if (!ScriviMov(f, n, m)) {
+      if (!qoglEstC::ScriviMov(f, n, m)) {
         ControllaIoScrittura("CancellaCatenaEC");
         break;
       }
@@ -329,34 +329,34 @@ void CancellaCatenaEC(RecArchivio* archivio, int32_t primo, int32_t proprietario
     }
     f.Close();
   }
-  RilasciaSlot(archivio, aperto);
+  qoglEstC::RilasciaSlot(archivio, aperto);
 }
 
 bool CaricaEC(RecArchivio* archivio, ELEM* elem) {
   LiberaEC();
   if (!archivio || !elem) return false;
   const int32_t primo = LeggiPrimoMovimentoEC(archivio, elem);
-  if (!PrendiSlot(archivio, true)) return false;
+  if (!qoglEstC::PrendiSlot(archivio, true)) return false;
   TQorFile f;
-  if (!ApriFileEC(f, PercorsoEC(archivio->NUMARCH, "ARC"), DIM_MOV_ESTC, false)) {
+  if (!qoglEstC::ApriFileEC(f, PercorsoEC(archivio->NUMARCH, "ARC"), DIM_MOV_ESTC, false)) {
     ControllaIoLettura("CaricaEC");
-    RilasciaSlot(archivio, false);
+    qoglEstC::RilasciaSlot(archivio, false);
     return false;
   }
-  SegnaFileTrovato(archivio);
+  qoglEstC::SegnaFileTrovato(archivio);
   const int64_t dimensione = f.Size();
   bool letto = true;
   int32_t n = primo;
-  for (int64_t passi = 0; NumeroRecordValido(n) && passi < dimensione; ++passi) {
+  for (int64_t passi = 0; qoglEstC::NumeroRecordValido(n) && passi < dimensione; ++passi) {
     RecMovEstC m;
-    if (n >= dimensione || !LeggiMov(f, n, m)) {
+    if (n >= dimensione || !qoglEstC::LeggiMov(f, n, m)) {
       // A chain that leads past the file: what follows cannot be read.
       ControllaIoLettura("CaricaEC");
       letto = false;
       break;
     }
     if (m.Proprietario != elem->CodiceInt) {
-      const std::string testo = DescriviRecordEstraneo(archivio, elem, m);
+      const std::string testo = qoglEstC::DescriviRecordEstraneo(archivio, elem, m);
       if (!OpzioniComuni.ComandiRiservati) {
         // Another element's movements are never taken (and later rewritten) as this one's.
         ScriviErroreArchivio(testo + " *** Non caricato ***");
@@ -374,7 +374,7 @@ bool CaricaEC(RecArchivio* archivio, ELEM* elem) {
     StatoEstC.ListaEC.push_back(m);
   }
   f.Close();
-  RilasciaSlot(archivio, false);
+  qoglEstC::RilasciaSlot(archivio, false);
   if (!letto) {
     LiberaEC();
     return false;
@@ -403,10 +403,10 @@ bool SalvaEC(RecArchivio* archivio, ELEM* elem) {
     ScriviChiaveEC(archivio, elem, NessunRecordEC);
     return true;
   }
-  if (!PrendiSlot(archivio, false)) return false;
+  if (!qoglEstC::PrendiSlot(archivio, false)) return false;
   TQorFile f;
-  if (!ApriOCreaFileEC(f, PercorsoEC(archivio->NUMARCH, "ARC"), DIM_MOV_ESTC, "Archivio Estratti Conti")) {
-    RilasciaSlot(archivio, false);
+  if (!qoglEstC::ApriOCreaFileEC(f, PercorsoEC(archivio->NUMARCH, "ARC"), DIM_MOV_ESTC, "Archivio Estratti Conti")) {
+    qoglEstC::RilasciaSlot(archivio, false);
     return false;
   }
   int64_t dimensione = f.Size();
@@ -425,25 +425,25 @@ bool SalvaEC(RecArchivio* archivio, ELEM* elem) {
     m.Stato = 'N';
     RecMovEstC vecchio;
     // The old chain is reused only while it is this element's.
-    if (NumeroRecordValido(corrente) &&
-        (corrente >= dimensione || !LeggiMov(f, corrente, vecchio) || vecchio.Proprietario != elem->CodiceInt))
+    if (qoglEstC::NumeroRecordValido(corrente) &&
+        (corrente >= dimensione || !qoglEstC::LeggiMov(f, corrente, vecchio) || vecchio.Proprietario != elem->CodiceInt))
       corrente = NessunRecordEC;
-    if (!NumeroRecordValido(corrente)) {
+    if (!qoglEstC::NumeroRecordValido(corrente)) {
       const int32_t n = static_cast<int32_t>(dimensione);
       m.Prossimo = NessunRecordEC;
-      if (!ScriviMov(f, n, m)) {
+      if (!qoglEstC::ScriviMov(f, n, m)) {
         ok = false;
         break;
       }
       ++dimensione;
-      if (NumeroRecordValido(precedente)) {
+      if (qoglEstC::NumeroRecordValido(precedente)) {
         RecMovEstC p;
-        if (!LeggiMov(f, precedente, p)) {
+        if (!qoglEstC::LeggiMov(f, precedente, p)) {
           ok = false;
           break;
         }
         p.Prossimo = n;
-        if (!ScriviMov(f, precedente, p)) {
+        if (!qoglEstC::ScriviMov(f, precedente, p)) {
           ok = false;
           break;
         }
@@ -457,7 +457,7 @@ bool SalvaEC(RecArchivio* archivio, ELEM* elem) {
         restoVecchio = vecchio.Prossimo;
         m.Prossimo = NessunRecordEC;
       }
-      if (!ScriviMov(f, corrente, m)) {
+      if (!qoglEstC::ScriviMov(f, corrente, m)) {
         ok = false;
         break;
       }
@@ -467,8 +467,8 @@ bool SalvaEC(RecArchivio* archivio, ELEM* elem) {
   }
   if (!ok) ControllaIoScrittura("SalvaEC");
   f.Close();
-  RilasciaSlot(archivio, true);
-  if (NumeroRecordValido(nuovoPrimo)) ScriviChiaveEC(archivio, elem, nuovoPrimo);
+  qoglEstC::RilasciaSlot(archivio, true);
+  if (qoglEstC::NumeroRecordValido(nuovoPrimo)) ScriviChiaveEC(archivio, elem, nuovoPrimo);
   CancellaCatenaEC(archivio, restoVecchio, elem->CodiceInt);
   return ok;
 }
@@ -477,7 +477,7 @@ bool AggiungiMovimentoEC(RecArchivio* archivio, ELEM* elem, const RecMovEstC& mo
   if (!CaricaEC(archivio, elem)) {
     // A statement that exists but could not be read is never rewritten from an empty list: the
     // element's movements would be lost.
-    if (FileTrovato(archivio) || FileExists(PercorsoEC(archivio->NUMARCH, "ARC"))) {
+    if (qoglEstC::FileTrovato(archivio) || FileExists(PercorsoEC(archivio->NUMARCH, "ARC"))) {
       MostraErrore("Aggiornamento E/C non eseguito: estratto conto di " + LeggiPrimoCampoDef(archivio, elem) +
                    " non leggibile");
       return false;
@@ -561,7 +561,7 @@ bool CancellaMovimentoEC(RecArchivio* archivio, ELEM* elem, int giorno, int mese
 
 bool CompattaArchivioEC(RecArchivio* archivio) {
   if (!archivio) return false;
-  if (!PrendiSlot(archivio, false)) return false;
+  if (!qoglEstC::PrendiSlot(archivio, false)) return false;
   const std::string pKey = PercorsoEC(archivio->NUMARCH, "KEY");
   const std::string pArc = PercorsoEC(archivio->NUMARCH, "ARC");
   TQorFile vecchieChiavi, vecchiMov;
@@ -573,18 +573,18 @@ bool CompattaArchivioEC(RecArchivio* archivio) {
     const int64_t nChiavi = vecchieChiavi.Size(), nMov = vecchiMov.Size();
     int32_t chiaviScritte = 0, movScritti = 0;
     for (ELEM* e = archivio->PE; e && ok; e = e->Psucc) {
-      if (!NumeroRecordValido(e->NREC_FILE1) || e->NREC_FILE1 >= nChiavi) continue;
+      if (!qoglEstC::NumeroRecordValido(e->NREC_FILE1) || e->NREC_FILE1 >= nChiavi) continue;
       RecChiaveEstC k;
-      if (!LeggiChiave(vecchieChiavi, e->NREC_FILE1, k)) {
+      if (!qoglEstC::LeggiChiave(vecchieChiavi, e->NREC_FILE1, k)) {
         ok = false;
         break;
       }
-      if (k.Stato == 'A' || k.CodiceInt != e->CodiceInt || !NumeroRecordValido(k.PrimoMov)) continue;
+      if (k.Stato == 'A' || k.CodiceInt != e->CodiceInt || !qoglEstC::NumeroRecordValido(k.PrimoMov)) continue;
       // The chain first, so that a key is written only with its movements.
       std::vector<RecMovEstC> catena;
-      for (int32_t n = k.PrimoMov; NumeroRecordValido(n) && n < nMov && static_cast<int64_t>(catena.size()) < nMov;) {
+      for (int32_t n = k.PrimoMov; qoglEstC::NumeroRecordValido(n) && n < nMov && static_cast<int64_t>(catena.size()) < nMov;) {
         RecMovEstC m;
-        if (!LeggiMov(vecchiMov, n, m)) {
+        if (!qoglEstC::LeggiMov(vecchiMov, n, m)) {
           ok = false;
           break;
         }
@@ -614,12 +614,12 @@ bool CompattaArchivioEC(RecArchivio* archivio) {
     ControllaIoScrittura("CompattaArchivioEC");
     nuoveChiavi.Discard();
     nuoviMov.Discard();
-    RilasciaSlot(archivio, false);
+    qoglEstC::RilasciaSlot(archivio, false);
     return false;
   }
   for (ELEM* e = archivio->PE; e; e = e->Psucc) e->NREC_FILE1 = NessunRecordEC;
   for (const auto& [e, n] : nuoviNumeri) e->NREC_FILE1 = n;
-  RilasciaSlot(archivio, true);
+  qoglEstC::RilasciaSlot(archivio, true);
   return true;
 }
 
@@ -669,7 +669,7 @@ void AggiornaCampiEC(RecArchivio* archivio, ELEM* elem) {
     int g1 = 0, m1 = 0, a1 = 0, g2 = 0, m2 = 0, a2 = 0;
     ScompattaData(primaData, g1, m1, a1);
     ScompattaData(std::max(ultimaData, CompattaData(g, me, a)), g2, m2, a2);
-    const double anni = std::max(1.0, static_cast<double>(GiorniData(g2, m2, a2) - GiorniData(g1, m1, a1)) / 365.0);
+    const double anni = std::max(1.0, static_cast<double>(qoglEstC::GiorniData(g2, m2, a2) - qoglEstC::GiorniData(g1, m1, a1)) / 365.0);
     media = totale / anni;
   }
 

@@ -25,7 +25,7 @@ void ScriviMovimentoRecord(const RecMovMag& m, TRecBuf& r) {
 
 void LeggiMovimentoRecord(const TRecBuf& r, RecMovMag& m) { LeggiRecordTabella(r, m, kCampiMovMag); }
 
-namespace {
+namespace qoglPnoM {
 
 constexpr int kTentativiApertura = 6;
 
@@ -53,7 +53,7 @@ struct ChiusuraPnot {
   ~ChiusuraPnot() { ChiudiPnot(anno); }
 };
 
-}  // namespace
+}  // namespace qoglPnoM
 
 void AzzeraStatoPnotaMag() {
   if (StatoPnotaMag.File.IsOpen()) ChiudiPnot(StatoPnotaMag.AnnoAperto);
@@ -92,7 +92,7 @@ bool ApriPnotaMag(int anno, bool soloLettura, bool quantita) {
       s.File.OpenReadWrite(percorso, DIM_MOV_MAG);
     errore = IOResult();
     ++s.Tentativi;
-  } while (errore != ioOk && s.Tentativi <= kTentativiApertura);
+  } while (errore != ioOk && s.Tentativi <= qoglPnoM::kTentativiApertura);
   if (!s.File.IsOpen() && !soloLettura &&
       ChiediCreaFileVuoto(errore == ioFileNotFound ? 2 : 0, percorso,
                           "Archivio Prima Nota anno '" + FormattaAnnoBreve(anno), true)) {
@@ -136,7 +136,7 @@ int32_t ContaRecordPnotaMag() {
   return static_cast<int32_t>(n);
 }
 
-namespace {
+namespace qoglPnoM {
 
 // A journal that is not whole records is damaged: cut while its initial record was written (0 to
 // 294 bytes) or while a movement was appended (a tail shorter than a record). Record 0 is put back
@@ -161,14 +161,14 @@ void RiparaPnotaMag() {
   StatoPnotaMag.AvvisoDanno = testo;
 }
 
-}  // namespace
+}  // namespace qoglPnoM
 
 void AggiungiMovimentoMag(RecMovMag& m) {
-  RiparaPnotaMag();
+  qoglPnoM::RiparaPnotaMag();
   const int32_t n = ContaRecordPnotaMag();
   m.NumRec = n;
   m.Stato = 'N';
-  ScriviRecordAperto(n, m);
+  qoglPnoM::ScriviRecordAperto(n, m);
 }
 
 bool LeggiMovimentoMag(int32_t n, RecMovMag& m) {
@@ -181,23 +181,23 @@ bool LeggiMovimentoMag(int32_t n, RecMovMag& m) {
 
 bool ScriviMovimentoMag(RecMovMag& m, bool quantita) {
   if (!ApriPnotaMag(m.Anno, false, quantita)) return false;
-  ChiusuraPnot chiusura{m.Anno};
+  qoglPnoM::ChiusuraPnot chiusura{m.Anno};
   AggiungiMovimentoMag(m);
   return true;
 }
 
 bool RiscriviMovimentoMag(RecMovMag& m, bool quantita) {
   if (!ApriPnotaMag(m.Anno, false, quantita)) return false;
-  ChiusuraPnot chiusura{m.Anno};
+  qoglPnoM::ChiusuraPnot chiusura{m.Anno};
   if (m.NumRec < 1 || m.NumRec > ContaRecordPnotaMag()) return false;
   m.Stato = 'N';
-  ScriviRecordAperto(m.NumRec, m);
+  qoglPnoM::ScriviRecordAperto(m.NumRec, m);
   return true;
 }
 
 int32_t ContaMovimentiMag(int anno, bool quantita) {
   if (!ApriPnotaMag(anno, true, quantita)) return 0;
-  ChiusuraPnot chiusura{anno};
+  qoglPnoM::ChiusuraPnot chiusura{anno};
   return std::max(ContaRecordPnotaMag() - 1, 0);
 }
 
@@ -247,11 +247,11 @@ RecMovMag MovimentoVariazioneQta(int tipo, int giorno, int mese, int anno, doubl
   m.CodProd1 = codProd1;
   m.CodProd2 = codProd2;
   m.CodProd3 = codProd3;
-  m.CodArt = Taglia(codArt, 15);
-  m.DescrArt = Taglia(descrArt, 72);
-  m.UnMis = Taglia(unMis, 2);
-  m.NumDoc = Taglia(numDoc, 10);
-  m.Nominativo = Taglia(nominativo, 48);
+  m.CodArt = qoglPnoM::Taglia(codArt, 15);
+  m.DescrArt = qoglPnoM::Taglia(descrArt, 72);
+  m.UnMis = qoglPnoM::Taglia(unMis, 2);
+  m.NumDoc = qoglPnoM::Taglia(numDoc, 10);
+  m.Nominativo = qoglPnoM::Taglia(nominativo, 48);
   return m;
 }
 
@@ -273,7 +273,7 @@ int TMovimentiDocumento::Scrivi() {
         if (stesso(j)) fatto[j] = true;
       continue;
     }
-    ChiusuraPnot chiusura{anno};
+    qoglPnoM::ChiusuraPnot chiusura{anno};
     for (size_t j = i; j < voci.size(); ++j) {
       if (!stesso(j)) continue;
       fatto[j] = true;
@@ -308,7 +308,7 @@ void RegistraVariazioneQta(int tipo, int giorno, int mese, int anno, const std::
 // ---------------------------------------------------------------------------------------------
 // Reading in place
 
-namespace {
+namespace qoglPnoM {
 
 template <class T>
 T LeggiLe(const char* p) {
@@ -317,27 +317,27 @@ T LeggiLe(const char* p) {
   return v;
 }
 
-}  // namespace
+}  // namespace qoglPnoM
 
 int32_t TVistaMovMag::NumRec() const {
-  return static_cast<int32_t>(LeggiLe<uint32_t>(p_ + kCampiMovMag[kNumRec].Offset));
+  return static_cast<int32_t>(qoglPnoM::LeggiLe<uint32_t>(p_ + kCampiMovMag[qoglPnoM::kNumRec].Offset));
 }
-uint16_t TVistaMovMag::TipoMov() const { return LeggiLe<uint16_t>(p_ + kCampiMovMag[kTipoMov].Offset); }
-double TVistaMovMag::Qta() const { return std::bit_cast<double>(LeggiLe<uint64_t>(p_ + kCampiMovMag[kQta].Offset)); }
+uint16_t TVistaMovMag::TipoMov() const { return qoglPnoM::LeggiLe<uint16_t>(p_ + kCampiMovMag[qoglPnoM::kTipoMov].Offset); }
+double TVistaMovMag::Qta() const { return std::bit_cast<double>(qoglPnoM::LeggiLe<uint64_t>(p_ + kCampiMovMag[qoglPnoM::kQta].Offset)); }
 double TVistaMovMag::Importo() const {
-  return std::bit_cast<double>(LeggiLe<uint64_t>(p_ + kCampiMovMag[kImporto].Offset));
+  return std::bit_cast<double>(qoglPnoM::LeggiLe<uint64_t>(p_ + kCampiMovMag[qoglPnoM::kImporto].Offset));
 }
 double TVistaMovMag::Costo() const {
-  return std::bit_cast<double>(LeggiLe<uint64_t>(p_ + kCampiMovMag[kCosto].Offset));
+  return std::bit_cast<double>(qoglPnoM::LeggiLe<uint64_t>(p_ + kCampiMovMag[qoglPnoM::kCosto].Offset));
 }
 std::string_view TVistaMovMag::CodArt() const {
-  const CampoRecord<RecMovMag>& c = kCampiMovMag[kCodArt];
+  const CampoRecord<RecMovMag>& c = kCampiMovMag[qoglPnoM::kCodArt];
   const char* p = p_ + c.Offset;
   // A damaged length is cut to the capacity, as TRecBuf reads it.
   const size_t n = std::min<size_t>(static_cast<unsigned char>(p[0]), c.Capacita);
   return std::string_view(p + 1, n);
 }
-char TVistaMovMag::Stato() const { return p_[kCampiMovMag[kStato].Offset]; }
+char TVistaMovMag::Stato() const { return p_[kCampiMovMag[qoglPnoM::kStato].Offset]; }
 
 void TVistaMovMag::Leggi(RecMovMag& m) const { LeggiMovimentoRecord(TRecBuf(std::string(p_, DIM_MOV_MAG)), m); }
 
@@ -376,7 +376,7 @@ void TLettorePnotaMag::Chiudi() {
   ChiudiPnot(anno_);
 }
 
-namespace {
+namespace qoglPnoM {
 
 // Totals per item code while a journal is walked: an open-addressing table of slots that hold
 // the stored code's 16 bytes (the length byte, marked as taken, and the 15 bytes, those past the
@@ -460,16 +460,16 @@ class TabellaCodici {
   unsigned spostamento_ = 64;  // 64 - log2 of the slots: the hash's high bits index the table
 };
 
-}  // namespace
+}  // namespace qoglPnoM
 
 bool SommaQuantitaArticoli(int anno, SommeArticoli& somme) {
   TLettorePnotaMag lettore;
   if (!lettore.Apri(anno, false)) return false;
-  TabellaCodici tabella;
-  const size_t codice = kCampiMovMag[kCodArt].Offset;
+  qoglPnoM::TabellaCodici tabella;
+  const size_t codice = kCampiMovMag[qoglPnoM::kCodArt].Offset;
   // Small runs, so that both passes find the run's records in the nearest cache.
   constexpr size_t kPasso = 64;
-  TabellaCodici::Chiave chiavi[kPasso];
+  qoglPnoM::TabellaCodici::Chiave chiavi[kPasso];
   uint64_t hash[kPasso];
   const char* dati = nullptr;
   size_t n = 0;
@@ -478,8 +478,8 @@ bool SommaQuantitaArticoli(int anno, SommeArticoli& somme) {
     for (size_t inizio = 0; inizio < n; inizio += kPasso) {
       const size_t fine = std::min(n, inizio + kPasso);
       for (size_t i = inizio; i < fine; ++i) {
-        chiavi[i - inizio] = TabellaCodici::Leggi(dati + i * DIM_MOV_MAG + codice);
-        hash[i - inizio] = TabellaCodici::Hash(chiavi[i - inizio]);
+        chiavi[i - inizio] = qoglPnoM::TabellaCodici::Leggi(dati + i * DIM_MOV_MAG + codice);
+        hash[i - inizio] = qoglPnoM::TabellaCodici::Hash(chiavi[i - inizio]);
         tabella.Anticipa(hash[i - inizio]);
       }
       for (size_t i = inizio; i < fine; ++i) {

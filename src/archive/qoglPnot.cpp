@@ -28,7 +28,7 @@ RecPrimaNota PrimaNota;
 void AzzeraStatoPrimaNota() { PrimaNota = RecPrimaNota{}; }
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoPrimaNota);
 
-namespace {
+namespace qoglPnot {
 
 constexpr size_t MaxAnnotazione = 250;
 constexpr size_t MaxCodice = 5;
@@ -148,36 +148,36 @@ std::string Maiuscolo5(const std::string& t) {
   return m.substr(0, std::min(m.size(), MaxCodice));
 }
 
-}  // namespace
+}  // namespace qoglPnot
 
 // ---------------------------------------------------------------------------------------------
 // Paths
 
-std::string PercorsoConti() { return Nella("Conti.Dat"); }
+std::string PercorsoConti() { return qoglPnot::Nella("Conti.Dat"); }
 
 std::string PercorsoCodici() {
   switch (UltPnot.PnotTipoConto) {
     case 'B':
-    case 'N': return Nella("CodBanca.cmv");
+    case 'N': return qoglPnot::Nella("CodBanca.cmv");
     case 'P':
-    case 'R': return Nella("Conto_" + UltPnot.PnotNumeroConto + ".cmv");
-    default: return Nella("CodCassa.cmv");
+    case 'R': return qoglPnot::Nella("Conto_" + UltPnot.PnotNumeroConto + ".cmv");
+    default: return qoglPnot::Nella("CodCassa.cmv");
   }
 }
 
 std::string PercorsoScheda(int mese, int anno) {
-  if (PrimaNota.SchedaUnicaOk) return Nella("Msc000" + UltPnot.PnotNumeroConto + ".Unc");
-  return Nella("M" + FormattaDueCifre(mese) + "000" + UltPnot.PnotNumeroConto + "." + FormattaAnnoBreve(anno));
+  if (PrimaNota.SchedaUnicaOk) return qoglPnot::Nella("Msc000" + UltPnot.PnotNumeroConto + ".Unc");
+  return qoglPnot::Nella("M" + FormattaDueCifre(mese) + "000" + UltPnot.PnotNumeroConto + "." + FormattaAnnoBreve(anno));
 }
 
-std::string PercorsoSchedaUnica(int n) { return Nella("Msc000" + FormattaDueCifre(n) + ".Unc"); }
+std::string PercorsoSchedaUnica(int n) { return qoglPnot::Nella("Msc000" + FormattaDueCifre(n) + ".Unc"); }
 
 std::string PercorsoSaldi(const std::string& conto, int anno) {
-  return Nella("SLD000" + conto + "." + FormattaAnnoBreve(anno));
+  return qoglPnot::Nella("SLD000" + conto + "." + FormattaAnnoBreve(anno));
 }
 
 std::string PercorsoPrNota(int mese, int anno) {
-  return Nella("PrNota" + FormattaDueCifre(mese) + "." + FormattaAnnoBreve(anno));
+  return qoglPnot::Nella("PrNota" + FormattaDueCifre(mese) + "." + FormattaAnnoBreve(anno));
 }
 
 std::string PercorsoSchedaTmp() { return UnisciCartellaPdf("SchedaPn.tmp"); }
@@ -219,27 +219,27 @@ std::string LeggiDescrizioneConto(const std::string& conto) {
   bool errore = false;
   const int n = LeggiIntero(EstraiNumeroConto(conto), errore);
   if (errore || n <= 0) return conto;
-  const std::vector<RecConto> conti = LeggiConti();
+  const std::vector<qoglPnot::RecConto> conti = qoglPnot::LeggiConti();
   if (static_cast<size_t>(n) > conti.size()) return conto;
   return conti[n - 1].Descrizione;
 }
 
 std::vector<std::string> DescrizioniConti() {
   std::vector<std::string> d;
-  for (const RecConto& c : LeggiConti()) d.push_back(c.Descrizione);
+  for (const qoglPnot::RecConto& c : qoglPnot::LeggiConti()) d.push_back(c.Descrizione);
   return d;
 }
 
 std::string CercaCodiceConto(const std::string& descrizione) {
   if (TestoVuoto(descrizione)) return {};
-  for (const RecConto& c : LeggiConti())
+  for (const qoglPnot::RecConto& c : qoglPnot::LeggiConti())
     if (c.Descrizione == descrizione) return c.Codice;
   return {};
 }
 
 char LeggiTipoContoNumero(int n) {
   if (n <= 0 || n >= 100) return 'C';
-  const std::vector<RecConto> conti = LeggiConti();
+  const std::vector<qoglPnot::RecConto> conti = qoglPnot::LeggiConti();
   if (static_cast<size_t>(n) > conti.size()) return 'C';
   return LeggiTipoConto(conti[n - 1].Codice);
 }
@@ -277,12 +277,12 @@ void RipristinaContoAttivo(const TSaveContoAttivo& copia) {
 
 int CaricaListaCodici(const std::string& percorso, bool azzera) {
   if (azzera) PrimaNota.ListaCodMov.clear();
-  const std::vector<std::string> righe = LeggiRigheFile(percorso);
-  LettoreVettore l(righe);
+  const std::vector<std::string> righe = qoglPnot::LeggiRigheFile(percorso);
+  qoglPnot::LettoreVettore l(righe);
   int n = 0;
   while (!l.Finito()) {
     RecCodMov c;
-    LeggiRigheTabella(l, c, kRigheCodice);
+    LeggiRigheTabella(l, c, qoglPnot::kRigheCodice);
     PrimaNota.ListaCodMov.push_back(c);
     ++n;
   }
@@ -321,12 +321,12 @@ double LeggiImportoScheda(const std::string& testo) {
 
 int CaricaScheda(const std::string& percorso, bool azzera) {
   if (azzera) PrimaNota.ListaMovPnota.clear();
-  const std::vector<std::string> righe = LeggiRigheFile(percorso);
-  LettoreVettore l(righe);
+  const std::vector<std::string> righe = qoglPnot::LeggiRigheFile(percorso);
+  qoglPnot::LettoreVettore l(righe);
   int n = 0;
   while (!l.Finito()) {
     RecMovPnota m;
-    LeggiRigheTabella(l, m, kRigheMovimento);
+    LeggiRigheTabella(l, m, qoglPnot::kRigheMovimento);
     PrimaNota.ListaMovPnota.push_back(m);
     ++n;
   }
@@ -337,7 +337,7 @@ bool SalvaScheda(const std::string& percorso) {
   ScrittoreRighe w;
   for (const RecMovPnota& m : PrimaNota.ListaMovPnota) {
     if (TestoVuoto(m.Codice) && TestoVuoto(m.Annotazione)) continue;
-    ScriviRigheTabella(w, m, kRigheMovimento);
+    ScriviRigheTabella(w, m, qoglPnot::kRigheMovimento);
   }
   if (w.Testo_.empty()) return !FileExists(percorso) || DeleteFile(percorso);
   try {
@@ -369,15 +369,15 @@ void LiberaScheda() { PrimaNota.ListaMovPnota.clear(); }
 void CaricaSaldi(const std::string& conto, int anno) {
   PrimaNota.EntrateMese.fill(0);
   PrimaNota.UsciteMese.fill(0);
-  const std::vector<std::string> righe = LeggiRigheFile(PercorsoSaldi(conto, anno));
+  const std::vector<std::string> righe = qoglPnot::LeggiRigheFile(PercorsoSaldi(conto, anno));
   if (righe.empty()) return;
-  LettoreVettore l(righe);
-  LeggiRigheTabella(l, PrimaNota, kRigheSaldi);
+  qoglPnot::LettoreVettore l(righe);
+  LeggiRigheTabella(l, PrimaNota, qoglPnot::kRigheSaldi);
 }
 
 bool SalvaSaldi(const std::string& conto, int anno) {
   ScrittoreRighe w;
-  ScriviRigheTabella(w, PrimaNota, kRigheSaldi);
+  ScriviRigheTabella(w, PrimaNota, qoglPnot::kRigheSaldi);
   bool ok = false;
   try {
     ok = ScriviFileArchivio(PercorsoSaldi(conto, anno), w.Testo_, "SalvaSaldi");
@@ -448,7 +448,7 @@ std::string AssegnaNumeroProgressivo(const std::string& testo) {
 // ---------------------------------------------------------------------------------------------
 // Posting
 
-namespace {
+namespace qoglPnot {
 
 // Makes account a the active one for the file names (its own kind); the caller restores.
 void ImpostaContoNumero(int conto) {
@@ -456,7 +456,7 @@ void ImpostaContoNumero(int conto) {
   ImpostaTipoContoAttivo(LeggiTipoContoNumero(conto));
 }
 
-}  // namespace
+}  // namespace qoglPnot
 
 bool AggiungiRegistrazione(int giorno, int mese, int anno, int conto, int32_t progressivo, const std::string& codice,
                            const std::string& annotazione, double importo) {
@@ -464,7 +464,7 @@ bool AggiungiRegistrazione(int giorno, int mese, int anno, int conto, int32_t pr
   if (TestoVuoto(codice) && TestoVuoto(annotazione) && NumeroZero(importo)) return false;
   TSaveContoAttivo copia;
   SalvaContoAttivo(copia);
-  ImpostaContoNumero(conto);
+  qoglPnot::ImpostaContoNumero(conto);
   const std::string scheda = PercorsoScheda(mese, anno);
   if (!BloccaFileArchivio(scheda, "Prima Nota Contabile")) {
     RipristinaContoAttivo(copia);
@@ -477,7 +477,7 @@ bool AggiungiRegistrazione(int giorno, int mese, int anno, int conto, int32_t pr
   m.Importo = importo;
   m.Progressivo = progressivo;
   ScrittoreRighe w;
-  ScriviRigheTabella(w, m, kRigheMovimento);
+  ScriviRigheTabella(w, m, qoglPnot::kRigheMovimento);
   TQorTextFile f;
   bool aperto = f.OpenAppend(scheda);
   if (!aperto) aperto = f.Create(scheda);
@@ -517,7 +517,7 @@ int32_t RegistraPrimaNota(int giorno, int mese, int anno, int conto, const std::
   const int32_t p = LeggiProssimoProgressivo();
   bool ok = AggiungiRegistrazione(giorno, mese, anno, conto, p, codice, annotazione, importo);
   if (ParametriSys.AggiornaContoPnotaOk && contropartita) {
-    std::string c2 = Maiuscolo5(incasso ? ParametriSys.CodMovIncassi : ParametriSys.CodMovPagamenti);
+    std::string c2 = qoglPnot::Maiuscolo5(incasso ? ParametriSys.CodMovIncassi : ParametriSys.CodMovPagamenti);
     if (c2.empty()) c2 = codice;
     if (c2 == "CONTO") c2 = std::string(incasso ? "E" : "U") + FormattaInteroZeri(conto, 4);
     suffisso = (incasso ? " su " : " da ") + testoConto;
@@ -537,7 +537,7 @@ bool CancellaRegistrazione(int giorno, int mese, int anno, int conto, const std:
   TSaveContoAttivo copia;
   SalvaContoAttivo(copia);
   // The card of the account's own kind: single-card accounts keep theirs in one file.
-  ImpostaContoNumero(conto);
+  qoglPnot::ImpostaContoNumero(conto);
   UltPnot.PnotDescrConto.clear();
   const std::string scheda = PercorsoScheda(mese, anno);
   if (!BloccaFileArchivio(scheda, "Prima Nota Contabile")) {
@@ -647,11 +647,11 @@ double LeggiValoreParentesi(const std::string& testo) {
 
 std::string LeggiDescrizioneCodice(const std::string& codice) {
   const std::string c = FormattaCodiceMovimento(codice, true);
-  const std::vector<std::string> righe = LeggiRigheFile(PercorsoCodici());
-  LettoreVettore l(righe);
+  const std::vector<std::string> righe = qoglPnot::LeggiRigheFile(PercorsoCodici());
+  qoglPnot::LettoreVettore l(righe);
   while (!l.Finito()) {
     RecCodMov m;
-    LeggiRigheTabella(l, m, kRigheCodice);
+    LeggiRigheTabella(l, m, qoglPnot::kRigheCodice);
     if (m.Codice == c) return m.Descrizione;
   }
   return {};

@@ -90,7 +90,7 @@ TListaComponenti PrendiListaComponenti() { return std::move(Distinte.ListaCompon
 // ---------------------------------------------------------------------------------------------
 // Files and items
 
-namespace {
+namespace qoglProd {
 
 int NumeroArchivioArticoli() { return ArchArticoli ? ArchArticoli->NUMARCH : 0; }
 
@@ -197,14 +197,14 @@ bool ScriviComponentiBloccato(int32_t& primo, const std::string& percorso, int32
   return cambiato;
 }
 
-}  // namespace
+}  // namespace qoglProd
 
 std::string PercorsoDistinta(const std::string& estensione) {
-  return UnisciPercorso(Cartelle.CartellaDocumenti, "DbaseN" + FormattaIntero(NumeroArchivioArticoli()) + "." + estensione);
+  return UnisciPercorso(Cartelle.CartellaDocumenti, "DbaseN" + FormattaIntero(qoglProd::NumeroArchivioArticoli()) + "." + estensione);
 }
 
 std::string PercorsoDistintaVecchia(const std::string& estensione) {
-  return UnisciPercorso(Cartelle.CartellaDocumenti, "Dbase" + FormattaIntero(NumeroArchivioArticoli()) + "." + estensione);
+  return UnisciPercorso(Cartelle.CartellaDocumenti, "Dbase" + FormattaIntero(qoglProd::NumeroArchivioArticoli()) + "." + estensione);
 }
 
 bool CodiceValido(int32_t codice) { return codice != 0 && codice < NessunaDistinta; }
@@ -283,13 +283,13 @@ int32_t LeggiChiaveDistinta(const std::string& percorso, int32_t codice, bool av
   return LeggiChiaveCatena(percorso, codice, avvisa, SaltoMassimoChiaveDistinta + 1, "LOAD_KEY_ELEMENTI Dbase");
 }
 
-bool ControllaChiaveDistinta(const std::string& percorso, int32_t codice) { return ChiaveScrivibile(percorso, codice); }
+bool ControllaChiaveDistinta(const std::string& percorso, int32_t codice) { return qoglProd::ChiaveScrivibile(percorso, codice); }
 
 bool ScriviChiaveDistinta(const std::string& percorso, int32_t codice, int32_t primo) {
   if (codice >= NessunaDistinta) return false;
-  BloccoDistinta blocco;
+  qoglProd::BloccoDistinta blocco;
   if (!blocco.Preso) return false;
-  return ScriviChiave(percorso, codice, primo);
+  return qoglProd::ScriviChiave(percorso, codice, primo);
 }
 
 bool ControllaDistinta(int32_t codice) {
@@ -333,13 +333,13 @@ void AzzeraComponente(RecComponente& c) {
 
 void CaricaComponenti(int32_t primo, const std::string& percorso, bool /*avvisa*/) {
   LiberaDistinta();
-  primo = Assoluto(primo);
+  primo = qoglProd::Assoluto(primo);
   if (primo > NessunaDistinta - 1 || !FileExists(percorso)) return;
-  FileDistinta f;
+  qoglProd::FileDistinta f;
   f.File.OpenRead(percorso, DIM_DISTINTA);
   if (!ControllaIoLettura("CaricaComponenti") || !f.File.IsOpen()) return;
   std::vector<RecDistinta> catena;
-  LeggiCatena(f, primo, catena);
+  qoglProd::LeggiCatena(f, primo, catena);
   f.File.Close();
   for (const RecDistinta& d : catena) {
     Distinte.CodiceCompostoLetto = d.CodiceComposto;
@@ -372,26 +372,26 @@ void CaricaDistintaRiga(int32_t numeroDistintaRiga, const ELEM* articolo) {
 }
 
 bool ScriviComponenti(int32_t& primo, const std::string& percorso, int32_t proprietario) {
-  primo = Assoluto(primo);
-  BloccoDistinta blocco;
+  primo = qoglProd::Assoluto(primo);
+  qoglProd::BloccoDistinta blocco;
   if (!blocco.Preso) return false;
-  return ScriviComponentiBloccato(primo, percorso, proprietario);
+  return qoglProd::ScriviComponentiBloccato(primo, percorso, proprietario);
 }
 
 bool SalvaDistinta(int32_t codice) {
   const std::string chiave = PercorsoDistinta("KEY");
   if (codice >= NessunaDistinta) return false;
-  BloccoDistinta blocco;
+  qoglProd::BloccoDistinta blocco;
   if (!blocco.Preso) return false;
   // The key is checked before the chain is written: a chain whose key cannot be written would
   // stay in the file, reachable from nowhere.
-  if (!ChiaveScrivibile(chiave, codice)) {
+  if (!qoglProd::ChiaveScrivibile(chiave, codice)) {
     MostraErrore("Codice interno fuori intervallo");
     return false;
   }
   int32_t primo = LeggiChiaveDistinta(chiave, codice, true);
-  if (!ScriviComponentiBloccato(primo, PercorsoDistinta("DTT"), codice)) return true;
-  return ScriviChiave(chiave, codice, primo);
+  if (!qoglProd::ScriviComponentiBloccato(primo, PercorsoDistinta("DTT"), codice)) return true;
+  return qoglProd::ScriviChiave(chiave, codice, primo);
 }
 
 bool SalvaDistintaDbd(int32_t& primo, int32_t proprietario) {
@@ -401,7 +401,7 @@ bool SalvaDistintaDbd(int32_t& primo, int32_t proprietario) {
 void DuplicaDistintaRiga(int32_t& numeroDistintaRiga) {
   if (numeroDistintaRiga >= 0) return;
   const int32_t marcato = numeroDistintaRiga;
-  const int32_t r = Assoluto(marcato);
+  const int32_t r = qoglProd::Assoluto(marcato);
   if (!CodiceValido(r)) return;
   CaricaDistintaDbd(r);
   bool vuota = true;
@@ -428,7 +428,7 @@ double CalcolaQtaMisure(double valore, const std::string&) { return valore; }
 bool CercaDistintaCircolare(const ELEM* articolo, int32_t numeroDistintaRiga, std::string& codice) {
   codice.clear();
   const std::string percorsoChiave = PercorsoDistinta("KEY");
-  FileDistinta dtt, dbd;
+  qoglProd::FileDistinta dtt, dbd;
   if (FileExists(PercorsoDistinta("DTT"))) dtt.File.OpenRead(PercorsoDistinta("DTT"), DIM_DISTINTA);
   const bool propria = CodiceValido(numeroDistintaRiga);
   if (propria && FileExists(PercorsoDistinta("dbd"))) dbd.File.OpenRead(PercorsoDistinta("dbd"), DIM_DISTINTA);
@@ -454,14 +454,14 @@ bool CercaDistintaCircolare(const ELEM* articolo, int32_t numeroDistintaRiga, st
   };
   std::vector<Livello> percorso;
   std::unordered_set<const ELEM*> sulPercorso, finiti;
-  auto entra = [&](const ELEM* a, FileDistinta& f, int32_t primo) {
+  auto entra = [&](const ELEM* a, qoglProd::FileDistinta& f, int32_t primo) {
     Livello l{a, {}, 0};
-    if (f.File.IsOpen() && primo < NessunaDistinta) LeggiCatena(f, primo, l.Catena);
+    if (f.File.IsOpen() && primo < NessunaDistinta) qoglProd::LeggiCatena(f, primo, l.Catena);
     percorso.push_back(std::move(l));
     if (a) sulPercorso.insert(a);
   };
   if (propria)
-    entra(articolo, dbd, Assoluto(numeroDistintaRiga));
+    entra(articolo, dbd, qoglProd::Assoluto(numeroDistintaRiga));
   else if (articolo)
     entra(articolo, dtt, primoDi(articolo->CodiceInt));
   else

@@ -44,7 +44,7 @@ int FormatoCampoArticolo(int campo, int predefinito) {
   return c.NUMOK == 1 ? c.ARRNM : predefinito;
 }
 
-namespace {
+namespace qoglRegMag {
 
 std::string Taglia(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
 
@@ -457,18 +457,18 @@ class TRegistrazione {
   }
 };
 
-}  // namespace
+}  // namespace qoglRegMag
 
 RisultatoMagazzino RegistraMagazzinoRighe(const ArgRegistraMag& arg) {
   RisultatoMagazzino esito;
   RecArchivio* a = ArchArticoli;
-  TRegistrazione reg(arg);
+  qoglRegMag::TRegistrazione reg(arg);
   // A bill that leads back to its own composite would be exploded without end: refused before
   // anything changes.
   if (StatoRegistraMag.ProduzioneOk && arg.AggiornaGiacenza) {
     for (RecRigaDoc* r = arg.PrimaRiga; r; r = r->Psucc) {
-      if (!TRegistrazione::RigaDaRegistrare(*r)) continue;
-      RecRigaDoc copia = TRegistrazione::Copia(*r);
+      if (!qoglRegMag::TRegistrazione::RigaDaRegistrare(*r)) continue;
+      RecRigaDoc copia = qoglRegMag::TRegistrazione::Copia(*r);
       const ELEM* articolo = LeggiArticoloRigaMagazzino(&copia);
       if (!articolo) continue;
       const double q = arg.Negativo ? -copia.Riga.Quantita : copia.Riga.Quantita;

@@ -25,7 +25,7 @@ RecListeScadenze ListeScadenze;
 RecScadenzarioAttivo ScadenzarioAttivo;
 RecRateScadenze RateScadenze;
 
-namespace {
+namespace qoglScad {
 
 constexpr int kVersioneScadenze = 311;
 constexpr int kVersioneScadenzeBreve = 333;  // without payment date and note
@@ -334,12 +334,12 @@ bool LeggiFileCodici(std::vector<CodS>& lista, bool& errore) {
   return true;
 }
 
-}  // namespace
+}  // namespace qoglScad
 
 // ---------------------------------------------------------------------------------------------
 // Registers and their files
 
-std::string NomeFileScadenzario(int registro) { return "GSCA" + FormattaQuattroCifre(RegistroValido(registro)) + ".DAT"; }
+std::string NomeFileScadenzario(int registro) { return "GSCA" + FormattaQuattroCifre(qoglScad::RegistroValido(registro)) + ".DAT"; }
 
 std::string PercorsoScadenzario(const std::string& codice) {
   const std::string nome = "GSCA" + codice + ".DAT";
@@ -347,7 +347,7 @@ std::string PercorsoScadenzario(const std::string& codice) {
   return UnisciPercorso(Cartelle.CartellaScadenze, nome);
 }
 
-std::string PercorsoCodiciScadenzari() { return UnisciPercorso(Cartelle.CartellaScadenze, kNomeCodici); }
+std::string PercorsoCodiciScadenzari() { return UnisciPercorso(Cartelle.CartellaScadenze, qoglScad::kNomeCodici); }
 
 void AccodaScadenza(RecGSCA* s) {
   s->Psucc = nullptr;
@@ -382,7 +382,7 @@ void CalcolaChiaviScadenze() {
 void OrdinaScadenze() {
   std::vector<RecGSCA> v;
   for (const RecGSCA* s = ListeScadenze.PrimaScadenza; s; s = s->Psucc) v.push_back(*s);
-  OrdinaVettore(v);
+  qoglScad::OrdinaVettore(v);
   size_t i = 0;
   for (RecGSCA* s = ListeScadenze.PrimaScadenza; s; s = s->Psucc, ++i) {
     // The stored fields move; the links and the view's flag stay with the node.
@@ -396,7 +396,7 @@ void OrdinaScadenze() {
   }
 }
 
-namespace {
+namespace qoglScad {
 bool CaricaScadenzeErrore(bool& errore) {
   LiberaScadenze();
   std::vector<RecGSCA> lista;
@@ -407,24 +407,24 @@ bool CaricaScadenzeErrore(bool& errore) {
   SegnalaDatiErrati(errore, percorso);
   return ok;
 }
-}  // namespace
+}  // namespace qoglScad
 
 bool CaricaScadenze() {
   bool errore = false;
-  return CaricaScadenzeErrore(errore);
+  return qoglScad::CaricaScadenzeErrore(errore);
 }
 
 bool SalvaScadenze() {
   std::vector<const RecGSCA*> lista;
   for (const RecGSCA* s = ListeScadenze.PrimaScadenza; s; s = s->Psucc) lista.push_back(s);
-  return ScriviFileScadenze(PercorsoScadenzario(ScadenzarioAttivo.CodiceScadenzario), lista);
+  return qoglScad::ScriviFileScadenze(PercorsoScadenzario(ScadenzarioAttivo.CodiceScadenzario), lista);
 }
 
 bool CaricaCodiciScadenzari() {
   LiberaCodiciScadenzari();
   std::vector<CodS> lista;
   bool errore = false;
-  const bool ok = LeggiFileCodici(lista, errore);
+  const bool ok = qoglScad::LeggiFileCodici(lista, errore);
   for (CodS& c : lista) {
     CodS* n = new CodS(std::move(c));
     n->Pprec = ListeScadenze.UltimoScadenzario;
@@ -437,12 +437,12 @@ bool CaricaCodiciScadenzari() {
 
 bool SalvaCodiciScadenzari() {
   ScrittoreRighe w;
-  w.Intero(kVersioneCodici);
+  w.Intero(qoglScad::kVersioneCodici);
   for (const CodS* c = ListeScadenze.PrimoScadenzario; c; c = c->Psucc) {
     if (TestoVuoto(c->Descr)) continue;
-    ScriviRigheTabella(w, *c, kRigheCodice);
-    ScriviRigheTabella(w, *c, kRigheAvviso);
-    ScriviRigheTabella(w, *c, kRigheUtente);
+    ScriviRigheTabella(w, *c, qoglScad::kRigheCodice);
+    ScriviRigheTabella(w, *c, qoglScad::kRigheAvviso);
+    ScriviRigheTabella(w, *c, qoglScad::kRigheUtente);
   }
   return ScriviFileArchivio(PercorsoCodiciScadenzari(), w.Testo_, "SalvaCodiciScadenzari");
 }
@@ -464,7 +464,7 @@ std::string LeggiDescrScadenzario(int registro) {
   }
   std::vector<CodS> lista;
   bool errore = false;
-  LeggiFileCodici(lista, errore);
+  qoglScad::LeggiFileCodici(lista, errore);
   for (const CodS& c : lista)
     if (c.Codice == registro) return c.Descr;
   return std::string();
@@ -480,11 +480,11 @@ void AggiornaFileScadenzari() {
     const std::string percorso = PercorsoScadenzario(ScadenzarioAttivo.CodiceScadenzario);
     if (!FileExists(percorso)) continue;
     // A register another station is working on is left for the next start.
-    TBloccoScadenze blocco(percorso, false);
+    qoglScad::TBloccoScadenze blocco(percorso, false);
     if (!blocco.Preso()) continue;
     bool errore = false;
     // A file that could not be read whole is not rewritten from what was made of it.
-    if (CaricaScadenzeErrore(errore) && !errore) SalvaScadenze();
+    if (qoglScad::CaricaScadenzeErrore(errore) && !errore) SalvaScadenze();
   }
   LiberaScadenze();
   LiberaCodiciScadenzari();
@@ -634,7 +634,7 @@ bool AggiungiScadenza(int registro, int giorno, int mese, int anno, const std::s
   s.Pagato = pagato ? 'P' : ' ';
   s.DataPag = dataPagamento;
   const std::string percorso = UnisciPercorso(Cartelle.CartellaScadenze, NomeFileScadenzario(registro));
-  return AccodaScadenze(percorso, {s}, "AggiungiScadenza");
+  return qoglScad::AccodaScadenze(percorso, {s}, "AggiungiScadenza");
 }
 
 bool RegistraScadenzeDocumento(const std::string& nome, const std::string& numero, const std::string& testoAggiunto,
@@ -677,7 +677,7 @@ bool RegistraScadenzeDocumento(const std::string& nome, const std::string& numer
     s.NotePag = PulisciTesto(notaPagamento);
     nuove.push_back(std::move(s));
   }
-  return AccodaScadenze(percorso, nuove, "RegistraScadenzeDocumento");
+  return qoglScad::AccodaScadenze(percorso, nuove, "RegistraScadenzeDocumento");
 }
 
 bool RegistraRataDocumento(const std::string& nome, const std::string& numero, double importo, int giornoDoc,
@@ -695,7 +695,7 @@ bool RegistraRataDocumento(const std::string& nome, const std::string& numero, d
   s.TIPOSC = PulisciTesto((vendita ? "E." : "R.") + numero);
   s.Pagato = pagato ? 'P' : ' ';
   s.DataPag = dataPagamento;
-  return AccodaScadenze(percorso, {s}, "RegistraScadenzeDocumento");
+  return qoglScad::AccodaScadenze(percorso, {s}, "RegistraScadenzeDocumento");
 }
 
 bool RegistraScadenzeTestata(const RecTestataDoc& t, const std::string& numero, const std::string& testoIndirizzo,
@@ -710,14 +710,14 @@ bool RegistraScadenzeTestata(const RecTestataDoc& t, const std::string& numero, 
 
 bool CancellaScadenzeDocumento(const std::string& nome, const std::string& numero, int giornoDoc, int meseDoc,
                                int annoDoc, int registro) {
-  ScadenzarioAttivo.CodiceScadenzario = FormattaQuattroCifre(RegistroValido(registro));
+  ScadenzarioAttivo.CodiceScadenzario = FormattaQuattroCifre(qoglScad::RegistroValido(registro));
   const std::string percorso = PercorsoScadenzario(ScadenzarioAttivo.CodiceScadenzario);
   // Load and rewrite are one step for the other stations, whose postings would otherwise be lost.
-  TBloccoScadenze blocco(percorso, true);
+  qoglScad::TBloccoScadenze blocco(percorso, true);
   if (!blocco.Preso()) return false;
   bool errore = false;
   // A damaged register is not rewritten from what could be made of it.
-  if (!CaricaScadenzeErrore(errore) || errore) {
+  if (!qoglScad::CaricaScadenzeErrore(errore) || errore) {
     LiberaScadenze();
     return false;
   }

@@ -13,6 +13,7 @@
 #include "archive/qoArcStr.h"
 #include "archive/qoglArch.h"
 #include "common/qolibTxt.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -181,23 +182,17 @@ TEST_F(IndiceTest, LayoutChangesAndTextsChangedBehindTheListAreNoticed) {
 class IndiceArchivioTest : public qortest::ArchiviTest {};
 
 TEST_F(IndiceArchivioTest, KeptThroughCompactionAndReload) {
-  TINF_CAMPI campi;
-  AzzeraDatiCampi(campi);
-  RecArchivio modello;
-  Prepara(modello);
-  for (int n = 1; n <= modello.Arita; ++n) campi[n] = modello.DatiCampi[n];
-  ASSERT_TRUE(SAVE_A1K("ARTICOLI", modello.Arita, 7, 1, campi));
+  // The fields of Prepara.
+  qortest::ArchivioProva articoli("ARTICOLI", AArticoli78,
+                                  {{"Campo 1", 10, 0, false, 0},
+                                   {"Campo 2", 13, 0, false, 0},
+                                   {"Campo 3", 30, 0, false, 0},
+                                   {"Campo 4", 10, 0, true, 0},
+                                   {"Campo 5", 15, 0, false, 0}});
   RecArchivio a;
   Prepara(a);
-  a.NOME_ARCH7 = "ARTICOLI";
-  a.TP_ARC = 7;
-  ASSERT_TRUE(CreaFileArchivio(&a, "ARTICOLI", 7, false));
-  for (int i = 1; i <= 120; ++i) {
-    int32_t codice = i;
-    std::string t = Testo(a, "C" + std::to_string(i % 50), std::to_string(i), "", "");
-    AccodaAnagrafica(&a, t, codice, false);
-  }
-  CHIUDI_ARC_REC(&a);
+  for (int i = 1; i <= 120; ++i) articoli.Testo(Testo(a, "C" + std::to_string(i % 50), std::to_string(i), "", ""), i);
+  ASSERT_TRUE(articoli.Scrivi());
   ASSERT_TRUE(CaricaArchivio(&a, "ARTICOLI", false, false));
   Prepara(a);
   ControllaTutto(a, "caricato");

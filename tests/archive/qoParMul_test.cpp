@@ -11,7 +11,7 @@
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
 
-namespace {
+namespace qoParMul_test {
 
 using qortest::ReadFileBytes;
 using qortest::WriteFileBytes;
@@ -249,4 +249,4 @@ TEST_F(ParMulTest, ReadModifyWriteKeepsAnotherStationsChange) {
   EXPECT_EQ(ParametriMulti.LargDescrLungaVendite, 30);
 }
 
-}  // namespace
+}  // namespace qoParMul_test

@@ -12,7 +12,7 @@
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
 
-namespace {
+namespace qoParSys_test {
 
 using qortest::ReadFileBytes;
 using qortest::WriteFileBytes;
@@ -539,9 +539,9 @@ TEST_F(ParSysTest, RealsRoundTripWithEitherSeparator) {
   EXPECT_TRUE(Messaggi().empty());
 }
 
-}  // namespace
+}  // namespace qoParSys_test
 
-namespace {
+namespace qoParSys_test {
 
 // Extreme numbers in the settings: each integer line kept within the range it is used in, reals
 // of any size saved so that they read back the same.
@@ -583,4 +583,4 @@ TEST_F(ParSysTest, ExtremeNumbersAreKeptWithinRangeAndReadBack) {
   EXPECT_EQ(FormattaRigaReale(2.5), FormattaNumero(26, false, 2.5)) << "code 26 wherever it is not an error";
 }
 
-}  // namespace
+}  // namespace qoParSys_test

@@ -13,7 +13,7 @@
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
 
-namespace {
+namespace qoParUlt_test {
 
 using qortest::ReadFileBytes;
 using qortest::WriteFileBytes;
@@ -270,4 +270,4 @@ TEST_F(ParUltTest, SpareCopiesOnlyWhenTheFileItselfWasRead) {
   EXPECT_EQ(qortest::SplitLines(ReadFileBytes(File()))[13], "5");
 }
 
-}  // namespace
+}  // namespace qoParUlt_test

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace qoRecTab_test {
 
 struct Prova {
   int16_t A = 0;
@@ -229,4 +229,4 @@ TEST(RecTab, ProgramWideVariablesAndTheirKinds) {
   }
 }
 
-}  // namespace
+}  // namespace qoRecTab_test

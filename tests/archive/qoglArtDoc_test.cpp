@@ -21,57 +21,23 @@
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
 namespace {
 
-// Fields of the items archive: code 1-10, barcode 11-23, description 24-53, committed quantity
-// 54-63, incoming quantity 64-73, supplier codes 74-88 and 89-103.
-std::string Articolo(const std::string& codice, const std::string& barre, const std::string& descr,
-                     const std::string& impegnato = "", const std::string& forn1 = "", const std::string& forn2 = "") {
-  auto pad = [](const std::string& s, size_t n) { return s + std::string(n - s.size(), ' '); };
-  return pad(codice, 10) + pad(barre, 13) + pad(descr, 30) + pad(impegnato, 10) + pad("", 10) + pad(forn1, 15) +
-         pad(forn2, 15);
-}
-
 class ArticoliDocTest : public qortest::ArchiviTest {
  protected:
   void SetUp() override {
     ArchiviTest::SetUp();
-    TINF_CAMPI campi;
-    AzzeraDatiCampi(campi);
-    const struct {
-      const char* nome;
-      int inizio, lungh, num;
-    } def[] = {{"Codice Articolo", 1, 10, 0},  {"Codice a Barre", 11, 13, 0},     {"Descrizione", 24, 30, 0},
-               {"Impegnato", 54, 10, 1},       {"In arrivo", 64, 10, 1},          {"Cod. Art. Fornitore", 74, 15, 0},
-               {"Cod. Fornitore 2", 89, 15, 0}};
-    int i = 1;
-    for (const auto& d : def) {
-      campi[i].NomeCampo = d.nome, campi[i].InizioCampo = d.inizio, campi[i].LunghCampo = d.lungh;
-      campi[i].NUMOK = d.num, campi[i].ARRNM = 14;
-      ++i;
-    }
-    ASSERT_TRUE(SAVE_A1K("ARTICOLI", 7, 7, 1, campi));
-    RecArchivio a;
-    a.TipoArc7 = AArticoli78;
-    a.NOME_ARCH7 = "ARTICOLI";
-    a.TP_ARC = 7;
-    ASSERT_TRUE(CreaFileArchivio(&a, "ARTICOLI", 7, false));
-    const std::string righe[] = {
-        Articolo("A1", "8001", "Bulloni M6", "5", "F-100"),
-        Articolo("a10", "80012", "bulloni M8", "", "", "F-200"),
-        Articolo("8001", "", "Viti"),
-        Articolo("ART-NO-MAG", "", "Articoli vari"),
-        "C9",  // a record that ends inside the code field
-    };
-    int32_t codice = 1;
-    for (const auto& r : righe) {
-      AccodaAnagrafica(&a, r, codice, false);
-      ++codice;
-    }
-    CHIUDI_ARC_REC(&a);
+    qortest::ArchivioProva a = Articoli();
+    a.Elemento({"A1", "8001", "Bulloni M6", "5", "", "F-100"});
+    a.Elemento({"a10", "80012", "bulloni M8", "", "", "", "F-200"});
+    a.Elemento({"8001", "", "Viti"});
+    a.Elemento({"ART-NO-MAG", "", "Articoli vari"});
+    a.Testo("C9");  // a record that ends inside the code field
+    ASSERT_TRUE(a.Scrivi());
     Carica();
     DocAttivo.TipoDocAttivo = 3;
     DocAttivo.AnnoLavoro = 2024;
@@ -80,14 +46,22 @@ class ArticoliDocTest : public qortest::ArchiviTest {
     LiberaFinestraAttesa();  // the progress window goes with the test
     ArchiviTest::TearDown();
   }
+  // The items archive: code 1-10, barcode 11-23, description 24-53, committed quantity 54-63,
+  // incoming quantity 64-73, supplier codes 74-88 and 89-103, with the predefined fields they play.
+  static qortest::ArchivioProva Articoli() {
+    return {"ARTICOLI",
+            AArticoli78,
+            {{"Codice Articolo", 10, 1},
+             {"Codice a Barre", 13, 2},
+             {"Descrizione", 30, 3},
+             {"Impegnato", 10, 47, true},
+             {"In arrivo", 10, 49, true},
+             {"Cod. Art. Fornitore", 15, 14},
+             {"Cod. Fornitore 2", 15, 15}}};
+  }
   void Carica() {
     delete ArchArticoli;
-    ArchArticoli = new RecArchivio;
-    ArchArticoli->TipoArc7 = AArticoli78;
-    ASSERT_TRUE(CaricaArchivio(ArchArticoli, "ARTICOLI", false, true));
-    auto& c = ArchArticoli->DAT.CorrCampiDef;
-    c.fill(0);
-    c[1] = 1, c[2] = 2, c[3] = 3, c[47] = 4, c[49] = 5, c[14] = 6, c[15] = 7;
+    ArchArticoli = Articoli().Carica();
     ArchArticoli->DAT.NumCodFornit = 2;
     ArchArticoli->DAT.PasCodFornit = 1;
   }

@@ -13,7 +13,7 @@
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
 
-namespace {
+namespace qoglDocTesto_test {
 
 const std::string kFixture = std::string(QOR_TEST_DATA_DIR) + "/archive/scambio/";
 
@@ -331,4 +331,4 @@ TEST_F(DocTestoTest, BadNumbersAreReadAsZeroAndReportedOnce) {
   EXPECT_EQ(ModalDriver::Shown().back().Text, "Errore: Dati numerici errati in: " + percorso);
 }
 
-}  // namespace
+}  // namespace qoglDocTesto_test

@@ -24,7 +24,7 @@
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
-namespace {
+namespace qoglDoc_test {
 
 using qortest::ReadFileBytes;
 using qortest::WriteFileBytes;
@@ -666,9 +666,9 @@ TEST_F(DocFileTest, CheckOfAKindListsMismatchesAndBrokenChains) {
   LiberaFinestraAttesa();  // the progress window goes with the test, not with the program's exit
 }
 
-}  // namespace
+}  // namespace qoglDoc_test
 
-namespace {
+namespace qoglDoc_test {
 
 TEST_F(DocFileTest, SaveThatCannotWriteTheMainSetSaysSoAndLeavesTheTwinAlone) {
   Righe({{"A", 1}});
@@ -686,14 +686,14 @@ TEST_F(DocFileTest, SaveThatCannotWriteTheMainSetSaysSoAndLeavesTheTwinAlone) {
   EXPECT_TRUE(FileExists(Nome("TST", true)));
 }
 
-}  // namespace
+}  // namespace qoglDoc_test
 
 // ---------------------------------------------------------------------------------------------
 // Kills, a full disk, huge last numbers, several damaged files at once
 
 #include <sys/mount.h>
 
-namespace {
+namespace qoglDoc_test {
 
 // What one set holds for a number, read by the per-set readers.
 struct VistoSet {
@@ -1071,4 +1071,4 @@ TEST_F(DocKillTest, TheCheckMendsEitherSetFromTheOther) {
   EXPECT_EQ(Leggi(2, false).nome, "BIANCHI SRL");
 }
 
-}  // namespace
+}  // namespace qoglDoc_test

@@ -24,7 +24,7 @@
 
 using qortest::Rispondi;
 
-namespace {
+namespace qoglEstC_test {
 
 const std::string kFixture = std::string(QOR_TEST_DATA_DIR) + "/archive/estc/";
 
@@ -383,4 +383,4 @@ TEST_F(EstCTest, SummaryFieldsOfTheMasterRecord) {
   ResetClock();
 }
 
-}  // namespace
+}  // namespace qoglEstC_test

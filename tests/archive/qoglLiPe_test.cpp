@@ -27,7 +27,7 @@
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
-namespace {
+namespace qoglLiPe_test {
 
 const std::string kFixture = std::string(QOR_TEST_DATA_DIR) + "/archive/listinopers/";
 constexpr int32_t N = NessunaRigaListino;
@@ -581,4 +581,4 @@ TEST_F(LiPeTest, CancellingDeletesBothFilesAndTheResetFreesTheList) {
   EXPECT_EQ(ListiniPers.UltimaRigaListinoPers, nullptr);
 }
 
-}  // namespace
+}  // namespace qoglLiPe_test

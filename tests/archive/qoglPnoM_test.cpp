@@ -18,7 +18,7 @@
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
-namespace {
+namespace qoglPnoM_test {
 
 const std::string kFixture = std::string(QOR_TEST_DATA_DIR) + "/archive/pnotamag/";
 
@@ -453,4 +453,4 @@ TEST_F(PnoMTest, ItemSumsKeyByTheCodeAsTheRecordReadsIt) {
   }
 }
 
-}  // namespace
+}  // namespace qoglPnoM_test

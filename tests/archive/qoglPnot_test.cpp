@@ -18,7 +18,7 @@
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
-namespace {
+namespace qoglPnot_test {
 
 const std::string kFixture = std::string(QOR_TEST_DATA_DIR) + "/archive/pnot/";
 
@@ -366,4 +366,4 @@ TEST_F(PnotTest, MovementCodes) {
   EXPECT_EQ(CalcolaColoreCodice("E0001"), 0u);
 }
 
-}  // namespace
+}  // namespace qoglPnot_test

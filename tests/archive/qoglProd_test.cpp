@@ -16,7 +16,7 @@
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
-namespace {
+namespace qoglProd_test {
 
 const std::string kFixture = std::string(QOR_TEST_DATA_DIR) + "/archive/distinta/";
 constexpr int32_t N = NessunaDistinta;
@@ -421,4 +421,4 @@ TEST_F(ProdTest, ABillContainingItsOwnCompositeIsFound) {
   EXPECT_EQ(codice, "C");
 }
 
-}  // namespace
+}  // namespace qoglProd_test

@@ -21,7 +21,7 @@
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
 
-namespace {
+namespace qoglRegMag_test {
 
 constexpr int kAnno = 2025;
 
@@ -438,4 +438,4 @@ TEST_F(RegMagTest, SmallRoutines) {
   EXPECT_EQ(FormatoCampoArticolo(999, 3), 3);
 }
 
-}  // namespace
+}  // namespace qoglRegMag_test

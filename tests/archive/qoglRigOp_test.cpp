@@ -15,7 +15,7 @@
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
 
-namespace {
+namespace qoglRigOp_test {
 
 // Predefined number -> length of the test items archive.
 const std::pair<int, int> kCampi[] = {{1, 15}, {2, 13}, {3, 40}, {4, 2},  {5, 5},  {6, 10}, {7, 10}, {10, 10},
@@ -230,4 +230,4 @@ TEST_F(RigOpTest, CopiedLinesGetTheirOwnBills) {
   EXPECT_EQ(Distinte.CodiceCompostoLetto, 7);
 }
 
-}  // namespace
+}  // namespace qoglRigOp_test

@@ -17,7 +17,7 @@
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
 
-namespace {
+namespace qoglScad_test {
 
 using qortest::ReadFileBytes;
 using qortest::ReadLines;
@@ -550,4 +550,4 @@ TEST_F(ScadTest, ReadingThePreferencesSetsTheCurrentRegister) {
   EXPECT_EQ(ScadenzarioAttivo.ArchivioScadenzario, "Fornitori");
 }
 
-}  // namespace
+}  // namespace qoglScad_test

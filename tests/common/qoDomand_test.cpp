@@ -12,7 +12,7 @@
 
 using qortest::QorTest;
 
-namespace {
+namespace qoDomand_test {
 TFormDomand& Domand(TForm& f) { return dynamic_cast<TFormDomand&>(f); }
 
 // Answers the next box by clicking one of its buttons (0 = close box).
@@ -26,7 +26,6 @@ void Rispondi(int bottone) {
       b[bottone]->Click();
   });
 }
-}  // namespace
 
 class DomandTest : public QorTest {};
 
@@ -232,3 +231,5 @@ TEST_F(DomandTest, TakesTheWindowColoursWhenShown) {
   });
   MostraMessaggio("Colori");
 }
+
+}  // namespace qoDomand_test

@@ -12,7 +12,7 @@
 #include "platform/ui/Grids.h"
 #include "support/TestEnv.h"
 
-namespace {
+namespace qoLarCol_test {
 
 using LarColTest = qortest::QorTest;
 using qortest::ReadFileBytes;
@@ -213,4 +213,4 @@ TEST_F(LarColTest, AWrongOrMissingLineStopsTheReadingAndGivesThirty) {
   EXPECT_EQ(gr.g.ColWidths(1), 0);
 }
 
-}  // namespace
+}  // namespace qoLarCol_test

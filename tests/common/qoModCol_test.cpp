@@ -9,7 +9,7 @@
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
-namespace {
+namespace qoModCol_test {
 
 using ModColTest = qortest::QorTest;
 
@@ -204,4 +204,4 @@ TEST_F(ModColTest, RoundingAsksTheCodeWithTheColumnHeading) {
   EXPECT_EQ(gr.Colonna(), (std::vector<std::string>{"12,35", ""}));
 }
 
-}  // namespace
+}  // namespace qoModCol_test

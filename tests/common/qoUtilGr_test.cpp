@@ -51,7 +51,7 @@ TEST_F(UtilGrTest, GridLookTakesOnlySaneSettings) {
   }
 }
 
-namespace {
+namespace qoUtilGr_test {
 void Riempi(TStringGrid& g) {
   g.ColCount = 2;
   g.RowCount = 8;
@@ -61,7 +61,6 @@ void Riempi(TStringGrid& g) {
   g.Cells(1, 2) = "ROSA";
   g.Cells(1, 6) = "Carosello";
 }
-}  // namespace
 
 TEST_F(UtilGrTest, QuickSearchScansColumnsBeforeRows) {
   TStringGrid g;
@@ -100,7 +99,6 @@ TEST_F(UtilGrTest, QuickSearchTrimsOnlyForTheStandardGrid) {
   EXPECT_FALSE(CercaRapidaJvGriglia(1, 0, 1, 0, col, g, combo));
 }
 
-namespace {
 std::vector<std::string> Colonna(const TStringGrid& g, int c) {
   std::vector<std::string> v;
   for (int r = 1; r < g.RowCount; ++r) v.push_back(g.Cells(c, r));
@@ -114,7 +112,6 @@ void Carica(TStringGrid& g, const std::vector<std::string>& valori) {
     g.Cells(1, static_cast<int>(i) + 1) = "r" + std::to_string(i);  // the rest of the row follows
   }
 }
-}  // namespace
 
 TEST_F(UtilGrTest, SortByNumbersTextsAndDates) {
   using V = std::vector<std::string>;
@@ -292,3 +289,5 @@ TEST_F(UtilGrTest, HelpNoteLoadedOncePerPage) {
   EXPECT_EQ(e.Lines.Count(), 0);
   EXPECT_EQ(NotaAiuto.FileNotaAiuto, "");
 }
+
+}  // namespace qoUtilGr_test

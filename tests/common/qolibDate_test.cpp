@@ -7,7 +7,7 @@
 
 using qortest::QorTest;
 
-namespace {
+namespace qolibDate_test {
 
 // Today is Friday 14 March 2025.
 class DateTest : public QorTest {
@@ -36,8 +36,6 @@ Parti Leggi(const std::string& testo, bool* ok = nullptr) {
   if (ok) *ok = r;
   return {g, m, a};
 }
-
-}  // namespace
 
 TEST_F(DateTest, TodayComesFromTheClock) {
   EXPECT_EQ(DataOggi.GiornoOggi, 14);
@@ -371,3 +369,5 @@ TEST_F(DateTest, DayArithmetic) {
   EXPECT_EQ(ContaGiorniEntro(limite, inizio, 10), 0);
   EXPECT_EQ(ContaGiorniEntro(inizio, limite, 0), 0);
 }
+
+}  // namespace qolibDate_test

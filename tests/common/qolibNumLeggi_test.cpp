@@ -11,7 +11,7 @@
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
 
-namespace {
+namespace qolibNumLeggi_test {
 
 class LetturaTest : public ::testing::Test {
  protected:
@@ -346,4 +346,4 @@ TEST_F(LetturaTest, ConfrontaTesti) {
   }
 }
 
-}  // namespace
+}  // namespace qolibNumLeggi_test

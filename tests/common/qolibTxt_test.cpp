@@ -7,7 +7,7 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 
-namespace {
+namespace qolibTxt_test {
 
 struct Caso1 {
   const char* nome;
@@ -18,8 +18,6 @@ struct Caso1 {
 void Verifica(const std::vector<Caso1>& casi) {
   for (const auto& c : casi) EXPECT_EQ(c.f(c.in), c.atteso) << c.nome << "(\"" << c.in << "\")";
 }
-
-}  // namespace
 
 TEST(TestoPosizioni, CopyFindDeleteInsertAreOneBased) {
   EXPECT_EQ(CopiaTesto("abcdef", 2, 3), "bcd");
@@ -273,3 +271,5 @@ TEST(TestoCampi, FieldListsReadBackWhatWasWritten) {
   EXPECT_EQ(CercaCampoLista("verdi", "Bianchi|Rossi|"), 0);
   EXPECT_EQ(CercaCampoLista("CITTÀ", "a|b|città|"), 2);
 }
+
+}  // namespace qolibTxt_test

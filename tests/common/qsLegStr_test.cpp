@@ -10,7 +10,7 @@
 
 using qortest::QorTest;
 
-namespace {
+namespace qsLegStr_test {
 TFormLeggiStr& Leggi(TForm& f) { return dynamic_cast<TFormLeggiStr&>(f); }
 TFormLeggiNomeLink& NomeLink(TForm& f) { return dynamic_cast<TFormLeggiNomeLink&>(f); }
 void Rispondi(const std::string& testo, bool ok) {
@@ -19,7 +19,6 @@ void Rispondi(const std::string& testo, bool ok) {
     (ok ? Leggi(f).BitBtn1 : Leggi(f).BitBtn2).Click();
   });
 }
-}  // namespace
 
 class LeggiStrTest : public QorTest {};
 
@@ -74,7 +73,6 @@ TEST_F(LeggiStrTest, ChiediAnnoGivesTheNumberOnlyWhenConfirmed) {
   EXPECT_EQ(ChiediAnno("a", "b", 2024), 2024);
 }
 
-namespace {
 void Riempi(TStringGrid& g, int righe) {
   g.ColCount = 3;
   g.RowCount = righe;
@@ -83,7 +81,6 @@ void Riempi(TStringGrid& g, int righe) {
   for (int r = 0; r < righe; ++r)
     for (int c = 0; c < 3; ++c) g.Cells(c, r) = "r" + std::to_string(r) + "c" + std::to_string(c);
 }
-}  // namespace
 
 TEST_F(LeggiStrTest, PhraseSearchFindsCapitalsAnywhereAndGoesOn) {
   TForm f("TFormProva");
@@ -195,3 +192,5 @@ TEST_F(LeggiStrTest, NameLinkCancelledKeepsTextsAndTheCodingChosen) {
   EXPECT_EQ(NomiLink.NomeLink, "Guida");
   EXPECT_EQ(NomiLink.TestoLink, "vendite\\calcolatrice.html");
 }
+
+}  // namespace qsLegStr_test

@@ -26,7 +26,7 @@
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
-namespace {
+namespace qoAnlDtt_test {
 
 struct Riga {
   const char* codice;
@@ -252,4 +252,4 @@ TEST_F(AnlDttListinoTest, DetailGridFollowsTheAppliedListAndIsMarkedChanged) {
   LiberaFinestraDescrizioneLunga();
 }
 
-}  // namespace
+}  // namespace qoAnlDtt_test

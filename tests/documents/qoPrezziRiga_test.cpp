@@ -45,7 +45,7 @@
 
 using qortest::Rispondi;
 
-namespace {
+namespace qoPrezziRiga_test {
 
 // Physical fields of the test items archive and the predefined number each plays.
 qortest::ArchivioProva ArticoliPR() {
@@ -537,9 +537,9 @@ TEST_F(PrezziRigaTest, DescriptionSearchAndDoubleClickInsertTheChosenItem) {
   EXPECT_EQ(ricerche, 1);
 }
 
-}  // namespace
+}  // namespace qoPrezziRiga_test
 
-namespace {
+namespace qoPrezziRiga_test {
 
 // Files of codes and quantities carry no price: their rows take the client's personal terms, rows
 // already there and files with prices keep theirs.
@@ -581,4 +581,4 @@ TEST_F(PrezziRigaTest, ImportedCodeRowsTakeThePersonalListTerms) {
   EXPECT_EQ(LeggiNumeroOZero(C(colPrezzo, 1), 12), 10);
 }
 
-}  // namespace
+}  // namespace qoPrezziRiga_test

@@ -36,7 +36,7 @@
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
-namespace {
+namespace qofattm3Info_test {
 
 // The warehouse quantities follow "Quantità Attuale".
 qortest::ArchivioProva ArticoliInfo() {
@@ -384,8 +384,6 @@ TEST_F(InfoDettaglioTest, InfoPageAndAvailabilityHook) {
   EXPECT_EQ(P().T(itQuantita).Valore.Hint, "Quantità in magazzino");
 }
 
-}  // namespace
-
 TEST_F(InfoDettaglioTest, EachEntryColoursTheLabelsByTheItemFields) {
   // Field 22 (stock) of the archive gets a colour of its own; the others keep the defaults.
   const int k = TrovaCampoDef(ArchArticoli, 22);
@@ -397,14 +395,10 @@ TEST_F(InfoDettaglioTest, EachEntryColoursTheLabelsByTheItemFields) {
   EXPECT_EQ(P().I(ipListino).Valore.Font.Color, P().T(itPrezzo).Valore.Font.Color);
 }
 
-namespace {
-
 bool Abilitata(TFormMfat3& f, const char* voce) {
   TMenuItem* m = f.Articoli1->Find(voce);
   return m && m->Enabled;
 }
-
-}  // namespace
 
 TEST_F(InfoDettaglioTest, ItemCommandsFollowTheRowsItem) {
   struct Caso {
@@ -557,7 +551,6 @@ TEST_F(InfoDettaglioTest, CategoryTitlesNameTheMenuAndOpenTheirCategories) {
   ApriCategorie = apriPrima;
 }
 
-
 TEST_F(InfoDettaglioTest, F7OpensTheRowsItemAndASavedItemRewritesTheRow) {
   CreaFinestraElemento();
   Riga(1, "A1", "4", "10,00");
@@ -649,3 +642,5 @@ TEST_F(InfoDettaglioTest, ViewPhotoLooksUpTheShownRowsItem) {
   ASSERT_NE(ArchArticoli->PElemtr, nullptr);
   EXPECT_EQ(ArchArticoli->PElemtr->CodiceInt, 2);
 }
+
+}  // namespace qofattm3Info_test

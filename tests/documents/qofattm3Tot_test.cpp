@@ -16,7 +16,7 @@
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
 
-namespace {
+namespace qofattm3Tot_test {
 
 struct Riga {
   const char* descrizione;
@@ -361,4 +361,4 @@ TEST_F(TotaliTest, PricesConvertBothWaysAndPackagesAddUp) {
   EXPECT_DOUBLE_EQ(Numero(SommaColli()), 5.5);
 }
 
-}  // namespace
+}  // namespace qofattm3Tot_test

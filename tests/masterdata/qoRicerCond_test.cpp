@@ -18,7 +18,7 @@
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
-namespace {
+namespace qoRicerCond_test {
 
 // Items archive: the fields, their place in the record text and kind; each field is active in the
 // search view at the position of its number.
@@ -704,4 +704,4 @@ TEST_F(RicerCondTest, FieldCaptions) {
   EXPECT_EQ(CampoDaDidascalia(a, kTuttiICampi), 0);
 }
 
-}  // namespace
+}  // namespace qoRicerCond_test

@@ -28,7 +28,7 @@
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
-namespace {
+namespace qoRicer_test {
 
 // Items: code, description, price, due date, colour; every field active in the search view at the
 // position of its number.
@@ -642,8 +642,6 @@ TEST_F(RicerTest, ConditionLinesFollowTheirSwitches) {
   EXPECT_FALSE(RicercaCond.Condizioni.SecondaCondizioneOk);
 }
 
-}  // namespace
-
 // The memory buttons keep the lines under a name of the program folder and bring them back; the
 // table button of a line puts the code chosen in its field's table into the line's text.
 TEST_F(RicerTest, MemoryButtonsAndTheTableOfALine) {
@@ -748,7 +746,6 @@ TEST_F(RicerTest, ThePhotoPanelFollowsTheRowAndInsertsAPhoto) {
   EXPECT_TRUE(ModalDriver::ShownOf("TFormNonDisp").empty());
 }
 
-namespace {
 // Each choice of a radio group gets a row at least as tall as a radio button (17), below the
 // group's caption (18): "si", "no" and "tutti" stacked in 58 pixels ran into each other.
 TEST(RicerAspetto, EveryChoiceOfTheRadioGroupsHasARowOfItsOwn) {
@@ -760,4 +757,5 @@ TEST(RicerAspetto, EveryChoiceOfTheRadioGroupsHasARowOfItsOwn) {
     EXPECT_GE((g->Width - 10) / colonne, 44) << g->Caption;  // "tutti" beside its button
   }
 }
-}  // namespace
+
+}  // namespace qoRicer_test

@@ -13,7 +13,7 @@
 #include "masterdata/qoCodFisForm.h"
 #include "platform/os/Beep.h"
 
-namespace {
+namespace qoinseriCtrl_test {
 
 using qortest::InserProva;
 
@@ -514,9 +514,9 @@ TEST_F(CodiciTest, BarcodeNeedsAnEightOrThirteenDigitCounter) {
   }
 }
 
-}  // namespace
+}  // namespace qoinseriCtrl_test
 
-namespace {
+namespace qoinseriCtrl_test {
 
 // A typed town brings province, postcode and region from the postcode list; the tax-code
 // calculator writes its result into the tax-code field.
@@ -549,4 +549,4 @@ TEST_F(ControlliTest, TownFieldAndTaxCodeCalculator) {
   EXPECT_EQ(Valore(f, kCodFisc).substr(0, 15), "RSSMRA60A01H501");
 }
 
-}  // namespace
+}  // namespace qoinseriCtrl_test

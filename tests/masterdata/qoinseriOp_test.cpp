@@ -24,7 +24,7 @@
 #include "support/SlotInfoMu.h"
 #include "support/Finestre.h"
 
-namespace {
+namespace qoinseriOp_test {
 
 using qortest::InserProva;
 
@@ -481,4 +481,4 @@ TEST_F(OperazioniTest, TheMainWindowsNewOfEachArchiveOpensTheEntryWindow) {
   EXPECT_EQ(finestre[2].Caption, "Inserisci Articolo");
 }
 
-}  // namespace
+}  // namespace qoinseriOp_test

@@ -25,7 +25,7 @@
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
-namespace {
+namespace qoModPdP_test {
 
 using qortest::ReadFileBytes;
 using qortest::SplitLines;
@@ -556,4 +556,4 @@ TEST_F(ModPdPTest, NoWindowWithoutArchives) {
   ModalDriver::Reset();
 }
 
-}  // namespace
+}  // namespace qoModPdP_test

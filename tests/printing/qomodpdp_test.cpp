@@ -18,7 +18,7 @@
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
 
-namespace {
+namespace qomodpdp_test {
 
 using qortest::ReadFileBytes;
 using qortest::SplitLines;
@@ -799,4 +799,4 @@ TEST_F(ModelloTest, AnItemIsActiveWhenSizedAndNotSwitchedOff) {
   }
 }
 
-}  // namespace
+}  // namespace qomodpdp_test

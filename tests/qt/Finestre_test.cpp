@@ -24,7 +24,7 @@
 #include "shell/qoDirLavForm.h"
 #include "support/TestEnv.h"
 
-namespace {
+namespace Finestre_test {
 
 void Attendi(int ms = 30) { QTest::qWait(ms); }
 
@@ -153,4 +153,4 @@ TEST_F(FinestreQtTest, TheWorkingFolderAndCategoryWindows) {
   c.Hide();
 }
 
-}  // namespace
+}  // namespace Finestre_test

@@ -17,7 +17,7 @@
 
 using qtb::WidgetOf;
 
-namespace {
+namespace QtComCtrlsEx_test {
 
 void Attendi(int ms = 20) { QTest::qWait(ms); }
 
@@ -95,8 +95,6 @@ TEST(QtComCtrlsEx, TheComboShowsEachPictureAsTheItemsIconAndAChoiceReachesTheCon
   Attendi();
 }
 
-}  // namespace
-
 TEST(QtComCtrlsEx, TheScrollBarShowsTheRangeAndAUsersScrollReachesTheControl) {
   TFormFrecceQt f;
   f.ScrollBar1.SetParams(16, 1, 25);
@@ -125,3 +123,5 @@ TEST(QtComCtrlsEx, TheScrollBarShowsTheRangeAndAUsersScrollReachesTheControl) {
   f.Hide();
   Attendi();
 }
+
+}  // namespace QtComCtrlsEx_test

@@ -14,7 +14,7 @@
 
 using qtb::WidgetOf;
 
-namespace {
+namespace QtRichEdit_test {
 
 void Attendi(int ms = 20) { QTest::qWait(ms); }
 
@@ -80,4 +80,4 @@ TEST(QtRichEdit, ZoomScalesTheShownFontsOnly) {
   f.Hide();
 }
 
-}  // namespace
+}  // namespace QtRichEdit_test

@@ -31,7 +31,7 @@
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
-namespace {
+namespace PercorsoAnagrafica_test {
 
 const std::string kRisorse = std::string(QOR_TEST_DATA_DIR) + "/../../resources/";
 
@@ -303,4 +303,4 @@ TEST_F(PercorsoAnagraficaTest, AFreshProgramFolderStartsWithEachArchivesOwnField
   }
 }
 
-}  // namespace
+}  // namespace PercorsoAnagrafica_test

@@ -26,7 +26,7 @@
 
 using qortest::Rispondi;
 
-namespace {
+namespace Qor_Pgm_test {
 
 const std::string kRisorse = std::string(QOR_TEST_DATA_DIR) + "/../../resources/";
 
@@ -471,4 +471,4 @@ TEST(ProgramFolderErrors, AFolderThatCannotBeMadeSaysWhichAndWhy) {
   EXPECT_EQ(MotivoErroreSistema(EROFS), "disco o cartella di sola lettura");
 }
 
-}  // namespace
+}  // namespace Qor_Pgm_test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/qoArcCar.h"
+#include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoArcStr.h"
 
@@ -10,6 +11,39 @@ namespace qortest {
 
 ArchivioProva::ArchivioProva(std::string nome, Tarchivio tipo, std::vector<CampoProva> campi)
     : nome_(std::move(nome)), tipo_(tipo), campi_(std::move(campi)) {}
+
+ArchivioProva& ArchivioProva::CodiceRecord(int codice) {
+  codiceRecord_ = codice;
+  return *this;
+}
+
+ArchivioProva& ArchivioProva::CodiceRecordMinimo() {
+  int lunghezza = 0;
+  for (const CampoProva& c : campi_) lunghezza += c.lungh;
+  codiceRecord_ = CalcolaTipoRecord(lunghezza);
+  return *this;
+}
+
+ArchivioProva& ArchivioProva::ElementoCampi(const std::vector<std::string>& valori, int32_t codice) {
+  RecArchivio a;
+  a.TipoArc7 = tipo_;
+  a.Arita = static_cast<int>(campi_.size());
+  a.DatiCampi = Campi();
+  std::string testo(LunghezzaRigaVuota, ' ');
+  for (size_t i = 0; i < valori.size(); ++i) ScriviCampo(&a, testo, valori[i], static_cast<int>(i) + 1);
+  return Testo(testo, codice);
+}
+
+ArchivioProva& ArchivioProva::NumeroArchivio(int numero) {
+  numeroArchivio_ = numero;
+  return *this;
+}
+
+ArchivioProva& ArchivioProva::Testo(const std::string& testo, int32_t codice) {
+  if (codice == 0) codice = record_.empty() ? 1 : record_.back().second + 1;
+  record_.emplace_back(testo, codice);
+  return *this;
+}
 
 std::string ArchivioProva::Record(const std::vector<std::string>& valori) const {
   std::string s;
@@ -21,12 +55,11 @@ std::string ArchivioProva::Record(const std::vector<std::string>& valori) const 
   return s;
 }
 
-ArchivioProva& ArchivioProva::Elemento(const std::vector<std::string>& valori) {
-  record_.push_back(Record(valori));
-  return *this;
+ArchivioProva& ArchivioProva::Elemento(const std::vector<std::string>& valori, int32_t codice) {
+  return Testo(Record(valori), codice);
 }
 
-bool ArchivioProva::Scrivi() const {
+TINF_CAMPI ArchivioProva::Campi() const {
   TINF_CAMPI campi;
   AzzeraDatiCampi(campi);
   int inizio = 1;
@@ -35,23 +68,28 @@ bool ArchivioProva::Scrivi() const {
     c.NomeCampo = campi_[i].nome;
     c.InizioCampo = inizio;
     c.LunghCampo = campi_[i].lungh;
-    c.ARRNM = 14;
+    c.ARRNM = campi_[i].formato;
     if (campi_[i].numerico) c.NUMOK = 1;
+    c.CampoAttivoOk_0Ana1Ric_Def[0] = c.CampoAttivoOk_0Ana1Ric_Def[1] = campi_[i].attivo;
     inizio += campi_[i].lungh;
   }
-  const bool struttura = SAVE_A1K(nome_, static_cast<int32_t>(campi_.size()), kCodiceRecord, 1, campi);
+  return campi;
+}
+
+bool ArchivioProva::Scrivi() const {
+  const TINF_CAMPI campi = Campi();
+  const bool struttura = SAVE_A1K(nome_, static_cast<int32_t>(campi_.size()), codiceRecord_, numeroArchivio_, campi);
   EXPECT_TRUE(struttura) << nome_;
   if (!struttura) return false;
   RecArchivio a;
   a.TipoArc7 = tipo_;
   a.NOME_ARCH7 = nome_;
-  a.TP_ARC = kCodiceRecord;
-  const bool file = CreaFileArchivio(&a, nome_, kCodiceRecord, false);
+  a.TP_ARC = codiceRecord_;
+  const bool file = CreaFileArchivio(&a, nome_, codiceRecord_, false);
   EXPECT_TRUE(file) << nome_;
   if (!file) return false;
   bool scritti = true;
-  int32_t codice = 1;
-  for (const std::string& r : record_) scritti = AccodaAnagrafica(&a, r, codice, false) >= 0 && scritti, ++codice;
+  for (auto [testo, codice] : record_) scritti = AccodaAnagrafica(&a, testo, codice, false) >= 0 && scritti;
   EXPECT_TRUE(scritti) << nome_;
   return CHIUDI_ARC_REC(&a) && scritti;
 }

@@ -3,30 +3,43 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/qoglArch.h"
 
 namespace qortest {
 
-// A field of a test archive: its name, length, the predefined field it plays (0: none) and
-// whether it holds a number.
+// A field of a test archive: its name, length, the predefined field it plays (0: none), whether
+// it holds a number, its number-format code and whether both views show it.
 struct CampoProva {
   std::string nome;
   int lungh = 10;
   int def = 0;
   bool numerico = false;
+  int formato = 14;
+  bool attivo = false;
 };
 
-// An archive of the archives folder (Cartelle.CartellaArchivi) with record size 7, elements coded
-// from 1 in the order given.
+// An archive of the archives folder (Cartelle.CartellaArchivi), its fields one after the other;
+// by default record size 7, archive number 1, elements coded from 1 in the order given.
 class ArchivioProva {
  public:
   ArchivioProva(std::string nome, Tarchivio tipo, std::vector<CampoProva> campi);
 
+  ArchivioProva& CodiceRecord(int codice);  // the record-size code
+  ArchivioProva& CodiceRecordMinimo();      // the smallest record size that holds the fields
+  ArchivioProva& NumeroArchivio(int numero);
+
   // The text of one element: each value cut or padded to its field's length, missing ones blank.
   std::string Record(const std::vector<std::string>& valori) const;
-  ArchivioProva& Elemento(const std::vector<std::string>& valori);
+  // An element with its code (0: the previous element's code + 1, from 1).
+  ArchivioProva& Elemento(const std::vector<std::string>& valori, int32_t codice = 0);
+  // An element whose values go in as the program writes a field (ScriviCampo: cleaned, numbers
+  // aligned).
+  ArchivioProva& ElementoCampi(const std::vector<std::string>& valori, int32_t codice = 0);
+  // A record given whole (even one shorter than the fields).
+  ArchivioProva& Testo(const std::string& testo, int32_t codice = 0);
   // Writes the structure and the records; false, with a test failure, when a step fails.
   bool Scrivi() const;
   // A new descriptor loaded from disk, whose predefined-field table is exactly the fields' `def`
@@ -34,11 +47,14 @@ class ArchivioProva {
   RecArchivio* Carica() const;
 
  private:
-  static constexpr int kCodiceRecord = 7;  // record size of the test archives
+  TINF_CAMPI Campi() const;
+
+  int codiceRecord_ = 7;
+  int numeroArchivio_ = 1;
   std::string nome_;
   Tarchivio tipo_;
   std::vector<CampoProva> campi_;
-  std::vector<std::string> record_;
+  std::vector<std::pair<std::string, int32_t>> record_;  // text and code
 };
 
 }  // namespace qortest

@@ -344,7 +344,7 @@ const std::vector<TTimer*>& TTimer::All() { return Timers(); }
 
 // ---------------------------------------------------------------- kinds
 
-namespace {
+namespace ComCtrls {
 const bool kTipi = RegisterControlKinds({
     {"TPageControl", [](TForm& f) -> TControl* { return f.Create<TPageControl>(&f); }},
     {"TTabSheet", [](TForm& f) -> TControl* { return f.Create<TTabSheet>(f.Create<TPageControl>(&f)); }},
@@ -356,4 +356,4 @@ const bool kTipi = RegisterControlKinds({
     {"TSpinEdit", [](TForm& f) -> TControl* { return f.Create<TSpinEdit>(&f); }},
     {"TDateTimePicker", [](TForm& f) -> TControl* { return f.Create<TDateTimePicker>(&f); }},
 });
-}  // namespace
+}  // namespace ComCtrls

@@ -109,10 +109,10 @@ void TScrollBar::Scroll(TScrollCode code, int position) {
 
 // ---------------------------------------------------------------- kinds
 
-namespace {
+namespace ComCtrlsEx {
 const bool kTipi = RegisterControlKinds({
     {"TUpDown", [](TForm& f) -> TControl* { return f.Create<TUpDown>(&f); }},
     {"TComboBoxEx", [](TForm& f) -> TControl* { return f.Create<TComboBoxEx>(&f); }},
     {"TScrollBar", [](TForm& f) -> TControl* { return f.Create<TScrollBar>(&f); }},
 });
-}  // namespace
+}  // namespace ComCtrlsEx

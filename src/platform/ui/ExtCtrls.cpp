@@ -157,9 +157,9 @@ void TOutlookBar::ClickButton(int i) {
 
 // ---------------------------------------------------------------- kinds
 
-namespace {
+namespace ExtCtrls {
 const bool kTipi = RegisterControlKinds({
     {"THeaderControl", [](TForm& f) -> TControl* { return f.Create<THeaderControl>(&f); }},
     {"TOutlookBar", [](TForm& f) -> TControl* { return f.Create<TOutlookBar>(&f); }},
 });
-}  // namespace
+}  // namespace ExtCtrls

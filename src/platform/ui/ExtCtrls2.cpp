@@ -807,7 +807,7 @@ void TScrollBox::ScrollTo(int x, int y) {
 
 // ---------------------------------------------------------------- kinds
 
-namespace {
+namespace ExtCtrls2 {
 const bool kTipi = RegisterControlKinds({
     {"TLabeledEdit", [](TForm& f) -> TControl* { return f.Create<TLabeledEdit>(&f); }},
     {"TSplitter", [](TForm& f) -> TControl* { return f.Create<TSplitter>(&f); }},
@@ -815,4 +815,4 @@ const bool kTipi = RegisterControlKinds({
     {"TWebBrowser", [](TForm& f) -> TControl* { return f.Create<TWebBrowser>(&f); }},
     {"TScrollBox", [](TForm& f) -> TControl* { return f.Create<TScrollBox>(&f); }},
 });
-}  // namespace
+}  // namespace ExtCtrls2

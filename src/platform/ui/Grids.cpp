@@ -328,8 +328,8 @@ void TStringGrid::PaintCell(TCanvas& canvas, int c, int r) {
 
 // ---------------------------------------------------------------- kinds
 
-namespace {
+namespace Grids {
 const bool kTipi = RegisterControlKinds({
     {"TStringGrid", [](TForm& f) -> TControl* { return f.Create<TStringGrid>(&f); }},
 });
-}  // namespace
+}  // namespace Grids

@@ -329,7 +329,7 @@ TShape::TShape(TWinControl* parent) : TControl(parent) {
 
 // ---------------------------------------------------------------- kinds
 
-namespace {
+namespace StdCtrls {
 const bool kTipi = RegisterControlKinds({
     {"TLabel", [](TForm& f) -> TControl* { return f.Create<TLabel>(&f); }},
     {"TEdit", [](TForm& f) -> TControl* { return f.Create<TEdit>(&f); }},
@@ -351,4 +351,4 @@ const bool kTipi = RegisterControlKinds({
     {"TPaintBox", [](TForm& f) -> TControl* { return f.Create<TPaintBox>(&f); }},
     {"TShape", [](TForm& f) -> TControl* { return f.Create<TShape>(&f); }},
 });
-}  // namespace
+}  // namespace StdCtrls

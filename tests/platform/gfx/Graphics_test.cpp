@@ -11,7 +11,7 @@ using qortest::NewTempDir;
 using qortest::ReadFileBytes;
 using qortest::WriteFileBytes;
 
-namespace {
+namespace Graphics_test {
 
 void Put16(std::string& s, unsigned v) {
   s += static_cast<char>(v & 0xFF);
@@ -75,8 +75,6 @@ TBitmap Quarters() {
   c.FillRect(Rect(0, 4, 8, 8));
   return b;
 }
-
-}  // namespace
 
 TEST(Picture, ReadsBmpFilesOfOtherPrograms) {
   // 24 bits, bottom-up, rows padded to 4 bytes: bottom row blue, red; top row green, white.
@@ -314,3 +312,5 @@ TEST(Picture, PixelsForTheWidgetToolkitAndScaling) {
   pic.Clear();
   EXPECT_TRUE(pic.Empty());
 }
+
+}  // namespace Graphics_test

@@ -16,7 +16,7 @@ using qortest::NewTempDir;
 using qortest::ReadFileBytes;
 using qortest::WriteFileBytes;
 
-namespace {
+namespace PdfDocument_test {
 
 bool HaveProgram(const char* name) {
   return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
@@ -98,8 +98,6 @@ std::vector<std::pair<double, double>> MediaBoxes(const std::string& pdf) {
   }
   return boxes;
 }
-
-}  // namespace
 
 TEST(Pdf, SamplePageToPdfAndToPng) {
   std::string dir = NewTempDir("pdf");
@@ -255,15 +253,11 @@ TEST(Pdf, AbortAndFailuresLeaveNoFile) {
   EXPECT_GT(pdf.Canvas().TextWidth("Qorvane"), 100);
 }
 
-namespace {
-
 size_t Occorrenze(const std::string& s, const std::string& what) {
   size_t n = 0;
   for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1)) ++n;
   return n;
 }
-
-}  // namespace
 
 // A JPEG goes into the PDF as it is, at any scale, and read again from the same file (a layout's
 // logo loaded for every page) it is embedded once; a picture changed after reading is its own.
@@ -294,3 +288,5 @@ TEST(Pdf, SameJpegReadAgainIsEmbeddedOnce) {
   EXPECT_EQ(Occorrenze(documento(true), "/DCTDecode") + 0, 1u);  // the changed one is not a JPEG
   EXPECT_GE(Occorrenze(documento(true), "/Subtype /Image"), 2u);
 }
+
+}  // namespace PdfDocument_test
