@@ -469,7 +469,9 @@ bool LeggiModelloDaEditor(const std::string& percorso) {
   m.StretchDraw = f.CheckStretch.Checked;
   m.Annotazioni = f.EditAnnotazioni.Text;
   m.ValoriRiservati = {f.CheckRiservato.Checked, f.SpinRiservato1.Value, f.SpinRiservato2.Value};
-  m.CampoAggiuntivoDettaglio = f.ComboCampoAgg.Text;
+  // A name the items archive does not list (a layout made on another installation) selects
+  // nothing in the list; it stays as loaded instead of being erased by any "OK".
+  if (f.ComboCampoAgg.ItemIndex >= 0) m.CampoAggiuntivoDettaglio = f.ComboCampoAgg.Text;
   for (int g = 1; g <= 9; ++g) {
     const TStringGrid& s = *f.Griglia(g);
     RecParDoc2* lista = ListaVoci(m, g);

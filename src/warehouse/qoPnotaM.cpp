@@ -537,6 +537,9 @@ bool SalvaRigaPnotaMag(TFormPnotaM& f) {
   int16_t giorno = 0, mese = 0, annoData = 0;
   if (!LeggiData(g.Cells(ColPmData, r), giorno, mese, annoData)) errore = true;
   const int anno = StatoPnotaM.AnnoMostrato;
+  // A typed day the calendar lacks (31/02) would be stored as such and sorted and shown wrongly.
+  if (!TestoVuoto(g.Cells(ColPmData, r)) && (mese < 1 || mese > 12 || giorno < 1 || giorno > GiorniMese(mese, anno)))
+    errore = true;
   m.Giorno = static_cast<uint16_t>(giorno);
   m.Mese = static_cast<uint16_t>(mese);
   m.Anno = static_cast<uint16_t>(anno);

@@ -174,7 +174,7 @@ TEST_F(ModPdPTest, RowOperations) {
          EXPECT_EQ(s.Cells(1, 6), prima[6][1]);
        }},
       {"duplica in Costanti apre un posto", 6, 3, DuplicaRigaCorrente,
-       [&](TStringGrid& s, const auto& prima) {
+       [&](TStringGrid& s, const auto&) {
          EXPECT_EQ(s.Cells(1, 4), "Costante 3");
          EXPECT_EQ(s.Cells(1, 5), "Costante 4");
          EXPECT_EQ(s.Cells(1, 240), "Costante 239");
@@ -354,7 +354,9 @@ TEST_F(ModPdPTest, PointSearchFindsTheActiveItemFirstInGridOrder) {
     TrovaVoceAlPunto(c.x, c.y);
     EXPECT_EQ(StatoModPdP.Griglia, c.griglia);
     EXPECT_EQ(StatoModPdP.Riga, c.riga);
-    if (c.griglia) EXPECT_EQ(F().PageControl1.ActivePage(), F().PaginaGriglia(c.griglia));
+    if (c.griglia) {
+      EXPECT_EQ(F().PageControl1.ActivePage(), F().PaginaGriglia(c.griglia));
+    }
   }
   // Without the switched-off header item the totals item is found.
   m.VociTestata[7] = {};
@@ -417,7 +419,8 @@ TEST_F(ModPdPTest, ReduceScalesTheWholeSheet) {
   m.LarghezzaFoglio = 210;
   m.AltezzaFoglio = 297;
   m.YInizioDettaglio = 100;
-  m.VociTestata[0] = {.Size1 = 10, .Lung1 = 50, .x1 = 100, .y1 = 200};
+  RecParDoc2& testata = m.VociTestata[0];
+  testata.Size1 = 10, testata.Lung1 = 50, testata.x1 = 100, testata.y1 = 200;
   m.FigureModello[0] = {1, 0, 0, 1, 10, 100, 20, 200};
   MostraModelloInEditor();
   F().SpinDaX.Value = 0, F().SpinAX.Value = 999, F().SpinDaY.Value = 0, F().SpinAY.Value = 999;
@@ -447,8 +450,10 @@ TEST_F(ModPdPTest, MoveLeavesZerosAndClearTakesWholeItems) {
   AzzeraModello();
   RecParametriModello& m = ParametriModello;
   m.LarghezzaFoglio = 210;
-  m.VociTestata[0] = {.Lung1 = 50, .x1 = 100, .y1 = 200};
-  m.VociCostanti[1] = {.Lung1 = 5, .Lung2 = 5, .x1 = 10, .x2 = 150, .y1 = 10, .y2 = 150};
+  RecParDoc2& testata = m.VociTestata[0];
+  testata.Lung1 = 50, testata.x1 = 100, testata.y1 = 200;
+  RecParDoc2& costante = m.VociCostanti[1];
+  costante.Lung1 = 5, costante.Lung2 = 5, costante.x1 = 10, costante.x2 = 150, costante.y1 = 10, costante.y2 = 150;
   MostraModelloInEditor();
   F().SpinDaX.Value = 0, F().SpinAX.Value = 999, F().SpinDaY.Value = 0, F().SpinAY.Value = 999;
   F().CheckAsseX.Checked = true;

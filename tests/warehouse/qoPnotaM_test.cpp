@@ -167,4 +167,35 @@ TEST_F(PnotaMTest, SavingARowWritesItBackOrNothingWhenADateOrNumberDoesNotRead) 
   EXPECT_EQ(f.JvSg.Cells(ColPmNuovo, 2), "");
 }
 
+TEST_F(PnotaMTest, ACellThatDoesNotReadStopsTheSaveBeforeAnythingIsWritten) {
+  Scrivi(3);
+  TFormPnotaM f;
+  Apri(f);
+  const std::string log = UnisciPercorso(Cartelle.CartellaArchivi, CreaNomeFileLog(4));
+  const struct {
+    int colonna;
+    const char* testo;
+  } casi[] = {{ColPmData, "31/02/2025"}, {ColPmData, "domani"}, {ColPmTipo, "x"}, {ColPmQta, "1,5,5"},
+              {ColPmCosto, "dieci"},   {ColPmSconto, "5%%"},     {ColPmNumero, "uno"}};
+  const std::string prima = qortest::ReadFileBytes(PercorsoPnotaMag(2025, false));
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.testo);
+    ModalDriver::Reset();
+    ASSERT_TRUE(f.JvSg.SelectCell(ColPmQta, 1));
+    const std::string vecchio = f.JvSg.Cells(c.colonna, 1);
+    f.JvSg.Cells(c.colonna, 1) = c.testo;
+    EXPECT_FALSE(SalvaRigaPnotaMag(f));
+    EXPECT_EQ(qortest::ReadFileBytes(PercorsoPnotaMag(2025, false)), prima);
+    EXPECT_FALSE(FileExists(log)) << "nothing logged";
+    EXPECT_EQ(f.JvSg.Cells(c.colonna, 1), c.testo) << "the grid keeps the text";
+    const auto m = ModalDriver::ShownOf("TFormDomand");
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].Text, "Errore: Dati numerici errati in: nei dati P.N.");
+    f.JvSg.Cells(c.colonna, 1) = vecchio;
+  }
+  // Mended, the row saves.
+  EXPECT_TRUE(SalvaRigaPnotaMag(f));
+  EXPECT_TRUE(FileExists(log));
+}
+
 }  // namespace qoPnotaMTest
