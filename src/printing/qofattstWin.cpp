@@ -31,6 +31,8 @@
 #include "archive/qoServLett.h"
 #include "printing/qofattst.h"
 #include "printing/qofattstForm.h"
+#include "printing/qofattstUscite.h"
+#include "printing/qoFilconad.h"
 #include "platform/os/QorFile.h"
 #include "printing/qomodpdp.h"
 #include "printing/qomodpdpDis.h"
@@ -170,6 +172,7 @@ TFormFattSt::TFormFattSt() : TForm("TFormFattSt") {
   OnShow = Evento(this, &TFormFattSt::FormShow);
   CheckBox11.Checked = true;
   Realign();
+  DisponiUsciteFattSt(*this);
 }
 
 void TFormFattSt::FormShow(TObject*) { ApplicaColoriFinestra(*this, &JvGradient1, &Panel1); }
@@ -259,6 +262,7 @@ void TFormFattSt::AggiornaVisibilita() {
   Button_cl.Caption = Vendita() ? "Cliente" : "Fornitore";
   Button_cl.Hint = Vendita() ? "Visualizza l'anagrafica del Cliente destinatario del documento"
                              : "Visualizza l'anagrafica del Fornitore";
+  AggiornaVisibilitaUscite(*this);
 }
 
 void TFormFattSt::SceltaClick(TObject*) {
@@ -395,13 +399,16 @@ void TFormFattSt::BitBtn8Click(TObject*) {
   const int32_t numero = s.Singolo ? s.Numero : s.Da;
   if (numero <= 0) return;
   PassiStampaDoc.LeggiDocumentoStampa(numero);
-  if (!StampaModello(NomeModelloAttivo(0), true, false, true, 0)) return;
-  const RecParametriModello& m = ParametriModello;
-  MostraAnteprimaImmagine(true, TitoloAnteprimaPagine(), StatoStampa.ScalaX, StatoStampa.ScalaY, m.SpazioSx,
-                          m.SpazioIniziale, StatoStampa.OffsetDispositivo);
-  if (AnteprimaImmagine.ModificaRichiesta)
-    ApriModificaModello(s.Moduli[std::clamp(s.ModuloAttivo, 1, 6) - 1], "Pdp", MODELLO_DOCUMENTO,
-                        AnteprimaImmagine.PuntoX, AnteprimaImmagine.PuntoY);
+  if (StampaModello(NomeModelloAttivo(0), true, false, true, 0)) {
+    const RecParametriModello& m = ParametriModello;
+    MostraAnteprimaImmagine(true, TitoloAnteprimaPagine(), StatoStampa.ScalaX, StatoStampa.ScalaY, m.SpazioSx,
+                            m.SpazioIniziale, StatoStampa.OffsetDispositivo);
+    if (AnteprimaImmagine.ModificaRichiesta)
+      ApriModificaModello(s.Moduli[std::clamp(s.ModuloAttivo, 1, 6) - 1], "Pdp", MODELLO_DOCUMENTO,
+                          AnteprimaImmagine.PuntoX, AnteprimaImmagine.PuntoY);
+  }
+  // The Filconad run adds the invoice once its preview closed (the driver told of any layout error).
+  if (StatoUscite.AggiungiFilconad) EsportaFilconad(CreaChiaveFilconad(SpinEdit5.Value, numero));
 }
 void TFormFattSt::BitBtn_PdfClick(TObject*) {
   LeggiScelte();
@@ -436,10 +443,10 @@ void AggiornaDatiDocumento() {
   f.Label17.Caption.clear();
   f.Label_Agg.Visible = false;
   f.Label4.Caption = LeggiNomeDocumento(TestataDoc.SottoTipo);
-  if (!f.RadioButton3.Checked || f.SpinEdit4.Value <= 0) return;
+  if (!f.RadioButton3.Checked || f.SpinEdit4.Value <= 0) return AggiornaVisibilitaUscite(f);
   DocAttivo.AnnoLavoro = f.SpinEdit5.Value;
   DocAttivo.NumDocAttivo = f.SpinEdit4.Value;
-  if (!LeggiTestataDocumento()) return;
+  if (!LeggiTestataDocumento()) return AggiornaVisibilitaUscite(f);
   f.Label17.Caption = TogliSpazi(TestataDoc.NomeDestinatario);
   std::string nome = TogliSpazi(TestataDoc.NomeDocumento);
   const size_t amp = nome.find('&');
@@ -506,13 +513,13 @@ void StampaDocumentoNumeroFinestra(int tipo, int numero, int modo) {
       f.RadioGroup1.ItemIndex = LeggiBollettarioPredefinito();
       f.BollettarioClick(nullptr);
     }
-    f.Button_Elct.Visible = modo == 3;
-    f.BitBtn1.Visible = modo != 3;
+    PreparaUsciteFattSt(f);
     if (modo == 4) {
       CreaXmlDocumenti();
     } else {
       f.ShowModal();
     }
+    ChiudiUsciteFattSt(f);
     Finestra = nullptr;
   }
   RipristinaContoAttivo(conto);
@@ -525,6 +532,8 @@ void ApriStampaDocumenti(int tipo, int modo) {
 }
 
 void CreaPdfDocumenti(const std::string& modello, int destinazione, int cartella, bool copia) {
+  StatoUscite.ElencoPdfCreati.clear();
+  StatoUscite.PdfPerNumero.clear();
   int32_t primo = 0, ultimo = 0;
   if (LeggiIntervalloDocumenti(primo, ultimo)) return;
   const std::string scelta = RisolviCartellaImpostata(cartella == 1 ? Cartelle.CartellaDocDigitali : Cartelle.CartellaScambio);
@@ -550,9 +559,11 @@ void CreaPdfDocumenti(const std::string& modello, int destinazione, int cartella
       OpzioniGriglie.NomeFileCreato = percorso;
       MostraFileCreato("File " + EstraiNomeFile(percorso) + " creato");
     }
-    if (cartella == 0 || cartella == 2) {
+    // The e-mail bit waits for the e-mail itself (InviaEmailDocumenti): a PDF is not a sent mail.
+    if (cartella == 2) RegistraPdfCreato(n, percorso);
+    if (cartella == 0) {
       bool cambiato = false;
-      SegnaUscitaDocumento(cartella == 0 ? 2 : 3, cambiato);
+      SegnaUscitaDocumento(2, cambiato);
       if (cambiato) PassiStampaDoc.SalvaTestata();
     }
   }
