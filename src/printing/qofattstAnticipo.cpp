@@ -23,6 +23,8 @@
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
+#include "platform/os/Clock.h"
+#include "printing/qofattst.h"
 #include "printing/qofattstForm.h"
 #include "printing/qofattstUscite.h"
 
@@ -45,7 +47,7 @@ bool DataValida(const std::string& testo, int& g, int& m, int& a) {
   int16_t gg = 0, mm = 0, aa = 0;
   if (!LeggiData(testo, gg, mm, aa)) return false;
   g = gg, m = mm, a = CompletaAnno(aa);
-  return CompattaDataValida(g, m, a) != 0;
+  return IsValidDate(a, m, g);
 }
 
 // The register chosen in the list: its code, 0 when none.
@@ -77,8 +79,7 @@ void PreparaAnticipo(TFormFattSt& f) {
   using namespace qofattstAnticipo;
   if (!f.AnticipoCaricato) CaricaScadenzari(f);
   DocAttivo.AnnoLavoro = f.SpinEdit5.Value;
-  DocAttivo.NumDocAttivo = f.SpinEdit4.Value;
-  LeggiTestataDocumento();
+  PassiStampaDoc.LeggiDocumentoStampa(f.SpinEdit4.Value);
   const RecTestataDoc& t = TestataDoc;
   f.Edit1.Text = t.CodiceScadenze == 0 ? std::string() : std::to_string(t.CodiceScadenze);
   f.LabelAntNome.Caption = TogliSpazi(t.NomeDestinatario);

@@ -254,8 +254,7 @@ void InviaEmailDocumenti() {
       if (copia == copie.end()) return;
       allegati += "|" + copia->second;
     }
-    DocAttivo.NumDocAttivo = n;
-    if (!LeggiTestataDocumento()) return;
+    PassiStampaDoc.LeggiDocumentoStampa(n);
     RecArchivio* archivio = vendita ? ArchClienti : ArchFornitori;
     ELEM* elemento = archivio ? TrovaElementoCodice(archivio->PE, TestataDoc.CodiceDestinatario) : nullptr;
     std::string indirizzo;
@@ -282,8 +281,7 @@ void EsportaDocumenti() {
   bool fatto = true;
   for (int32_t n = primo; n <= ultimo && fatto; ++n) {
     if (avanzamento) AggiornaAttesa("Esporto il documento " + FormattaIntero(n), n - primo, ultimo - primo + 1);
-    DocAttivo.NumDocAttivo = n;
-    LeggiDocumento();
+    PassiStampaDoc.LeggiDocumentoStampa(n);
     const std::string percorso = UnisciPercorso(cartella, CreaNomeFileStampa(false) + "." + CreaSiglaEsportazione());
     DeleteFile(percorso);
     SalvaDocumentoTesto(archivio, percorso);
