@@ -20,6 +20,8 @@
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
 #include "common/qoImpost.h"
+#include "common/qoMessagg.h"
+#include "common/qolibNum.h"
 #include "common/qoScNfil.h"
 #include "common/qoUtilGr.h"
 #include "common/qolibPath.h"
@@ -537,7 +539,16 @@ void CreaPdfDocumenti(const std::string& modello, int destinazione, int cartella
   int32_t primo = 0, ultimo = 0;
   if (LeggiIntervalloDocumenti(primo, ultimo)) return;
   const std::string scelta = RisolviCartellaImpostata(cartella == 1 ? Cartelle.CartellaDocDigitali : Cartelle.CartellaScambio);
+  // A range named automatically runs under the progress window.
+  const bool avanzamento = destinazione != 0 && primo < ultimo;
+  struct Chiusura {
+    bool attiva;
+    ~Chiusura() {
+      if (attiva) ChiudiAttesa();
+    }
+  } chiusura{avanzamento};
   for (int32_t n = primo; n <= ultimo; ++n) {
+    if (avanzamento) AggiornaAttesa("Creo il PDF del documento " + FormattaIntero(n), n - primo, ultimo - primo + 1);
     PassiStampaDoc.LeggiDocumentoStampa(n);
     const std::string nome = CreaNomeFileStampa(copia);
     std::string percorso;
@@ -583,9 +594,11 @@ void CreaXmlDocumenti() {
   const bool intervallo = Finestra && Finestra->RadioButton4.Checked && primo < ultimo;
   std::string elenco;
   for (int32_t n = primo; n <= ultimo; ++n) {
+    if (intervallo) AggiornaAttesa("Documento " + FormattaIntero(n) + " in formato Xml", n - primo, ultimo - primo + 1);
     PassiStampaDoc.LeggiDocumentoStampa(n);
     if (ApriDocumentoXml(intervallo)) elenco += (elenco.empty() ? "" : " ") + std::to_string(n);
   }
+  if (intervallo) ChiudiAttesa();
   if (elenco.empty()) return;
   if (!intervallo)
     MostraMessaggio("Il documento " + std::to_string(primo) + " è stato esportato in formato Xml");

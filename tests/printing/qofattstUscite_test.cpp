@@ -255,8 +255,10 @@ TEST_F(UsciteTest, EmailWithoutTheMailWindowSaysSoAndMakesNoPdf) {
 
 TEST_F(UsciteTest, XmlMessagesListTheDocumentsWritten) {
   std::vector<int> chiesti;
+  std::vector<bool> attesa;
   ApriDocumentoXml = [&](bool batch) {
     chiesti.push_back(DocAttivo.NumDocAttivo * 10 + batch);
+    attesa.push_back(FinestraAttesaMostrata());
     return DocAttivo.NumDocAttivo != 6;
   };
   Apri(1, 7, 1, [](TFormFattSt& f) { f.Button_Elct.Click(); });
@@ -267,6 +269,8 @@ TEST_F(UsciteTest, XmlMessagesListTheDocumentsWritten) {
     CreaXmlDocumenti();
   });
   EXPECT_EQ(chiesti, (std::vector<int>{70, 51, 61, 71}));
+  EXPECT_EQ(attesa, (std::vector<bool>{false, true, true, true})) << "a batch runs under the progress window";
+  EXPECT_FALSE(FinestraAttesaMostrata());
   EXPECT_EQ(Messaggi(), (std::vector<std::string>{"Il documento 7 è stato esportato in formato Xml",
                                                   "I documenti [5 7] sono stati esportati in formato Xml"}));
   // Mode 4 writes the e-invoice without showing the window.
