@@ -67,11 +67,14 @@ constexpr RigaFinestra<F> kControlli[] = {
     }),
     Ctrl<&F::LabelAntFattura>("", 12, 30, 300, 18).Con([](TLabel& l) { l.AutoSize = false; }),
     Ctrl<&F::LabelAntTotale>("", 320, 30, 300, 18).Con([](TLabel& l) { l.AutoSize = false; }),
-    Ctrl<&F::StringGrid2>(nullptr, 12, 56, 380, 266).Con([](TStringGrid& g) {
+    Ctrl<&F::StringGrid2>(nullptr, 12, 56, 362, 266).Con([](TStringGrid& g) {
       g.ColCount = 5;
       g.RowCount = 25;
       g.FixedCols = 2;
       g.FixedRows = 1;
+      // The first cell out of the two fixed columns: the date of the first instalment.
+      g.LeftCol = 2;
+      g.Col = 2;
       g.Options = g.Options | goEditing | goTabs;
       g.ColWidths(0) = 40;
       g.ColWidths(1) = 44;
