@@ -3,6 +3,7 @@
 #include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/Grids.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -76,6 +77,69 @@ class TFormFattSt : public TForm {
   TBitBtn Button_Elct{&Panel1};  // "Fattura PA": in "Stampa"'s place when the window makes e-invoices
 
   TCorniceDialogo Cornice;
+
+  // The other outputs (qofattstUscite.cpp, qofattstAnticipo.cpp): bottom bar, "Crea Filconad",
+  // the tabs "Anticipo Fatture" and "Filconad".
+  TBitBtn Button_Email{&Panel1};     // "Email"
+  TBitBtn Button_Exp{&Panel1};       // "Esporta": in "Stampa"'s place in mode 0
+  TBitBtn Button_Apri{&Panel1};      // "Apri": in "-> PDF"'s place in mode 0
+  TBitBtn JvXPButton_Fil2{&Panel1};  // "Filconad": in "Stampa"'s place in mode 2
+  TButton JvXPButton_Fil1{&TabDocumento};  // "Crea Filconad"
+
+  TTabSheet TabAnticipo{&PageControl1};  // "Anticipo Fatture"
+  TLabel LabelAntNome{&TabAnticipo}, LabelAntFattura{&TabAnticipo}, LabelAntTotale{&TabAnticipo};
+  TLabel LabelAntCodice{&TabAnticipo};  // "Codice scadenze"
+  TEdit Edit1{&TabAnticipo};
+  TSpeedButton SpeedButton3{&TabAnticipo};  // the code table
+  TRadioGroup RadioGroup2{&TabAnticipo};    // " Calcolo rate "
+  TButton Button3{&TabAnticipo};            // "Calcola"
+  TLabel LabelAntScadenzario{&TabAnticipo};  // "Scadenzario da aggiornare"
+  TComboBox ComboBox1{&TabAnticipo};
+  TButton JvXPButton1{&TabAnticipo};  // "Riporta Scadenze"
+  TButton JvXPButton2{&TabAnticipo};  // "Visualizza"
+  TStringGrid StringGrid2{&TabAnticipo};
+
+  TTabSheet TabFilconad{&PageControl1};  // "Filconad"
+  TCheckBox CheckBoxFilModifica{&TabFilconad};  // "Consenti la modifica dei parametri"
+  TGroupBox GroupFilconad{&TabFilconad};
+  TLabel LabelFilCodice{&GroupFilconad};
+  TEdit EditFilCodice{&GroupFilconad};
+  TLabel LabelFilCartella{&GroupFilconad};
+  TEdit EditFilCartella{&GroupFilconad};
+  TButton ButtonFilSeleziona{&GroupFilconad};  // "Seleziona"
+  TButton ButtonFilScambio{&GroupFilconad};    // the exchange folder
+  TLabel LabelFilVariante{&GroupFilconad};
+  TEdit EditFilVariante{&GroupFilconad};
+  TCheckBox CheckBoxFilUnico{&GroupFilconad};  // "Filconad unico"
+  TCheckBox CheckBoxFilTxt{&GroupFilconad};    // "Estensione txt"
+  TButton ButtonFilSalva{&TabFilconad};        // "Salva parametri"
+  TButton ButtonFilVisualizza{&TabFilconad};   // "Visualizza Filconad"
+  TButton ButtonFilCancella{&TabFilconad};     // "Azzera Filconad" / "Cancella Filconad"
+  TButton ButtonFilApri{&TabFilconad};         // "Apri Cartella"
+
+  bool AnticipoCaricato = false;  // the register list was filled in this window
+
+  void Button_EmailClick(TObject*);
+  void Button_ExpClick(TObject*);
+  void Button_ApriClick(TObject*);
+  void FilconadClick(TObject*);
+  void TabAnticipoShow(TObject*);
+  void Button3Click(TObject*);
+  void RadioGroup2Click(TObject*);
+  void SpeedButton3Click(TObject*);
+  void StringGrid2KeyDown(TObject*, uint16_t& key, TShiftState shift);
+  void StringGrid2DrawCell(TObject*, int col, int row, TRect rect, TGridDrawState state);
+  void JvXPButton1Click(TObject*);
+  void JvXPButton2Click(TObject*);
+  void TabFilconadShow(TObject*);
+  void CheckBoxFilModificaClick(TObject*);
+  void ButtonFilSelezionaClick(TObject*);
+  void ButtonFilScambioClick(TObject*);
+  void ButtonFilSalvaClick(TObject*);
+  void ButtonFilVisualizzaClick(TObject*);
+  void ButtonFilCancellaClick(TObject*);
+  void ButtonFilApriClick(TObject*);
+  void AggiornaPulsantiFilconad();
 
   int Modo = 1;
   bool Riempimento = false;  // the window is filling itself: control events do nothing

@@ -21,6 +21,8 @@
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
 #include "common/qoImpost.h"
+#include "common/qoMessagg.h"
+#include "common/qolibNum.h"
 #include "common/qoScNfil.h"
 #include "common/qoUtilGr.h"
 #include "common/qolibPath.h"
@@ -32,6 +34,8 @@
 #include "archive/qoServLett.h"
 #include "printing/qofattst.h"
 #include "printing/qofattstForm.h"
+#include "printing/qofattstUscite.h"
+#include "printing/qoFilconad.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Layout.h"
 #include "printing/qomodpdp.h"
@@ -178,6 +182,7 @@ constexpr auto kControlli = UnisciRighe<F>(kDocumento, Modulo<0>(), Modulo<1>(),
 TFormFattSt::TFormFattSt() : TForm("TFormFattSt") {
   Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn2, .Simboli = false});
   DisponiFinestra(*this, qofattstWin::kFinestra, qofattstWin::kControlli);
+  DisponiUsciteFattSt(*this);
 }
 
 void TFormFattSt::LeggiScelte() {
@@ -265,6 +270,7 @@ void TFormFattSt::AggiornaVisibilita() {
   Button_cl.Caption = qofattstWin::Vendita() ? "Cliente" : "Fornitore";
   Button_cl.Hint = qofattstWin::Vendita() ? "Visualizza l'anagrafica del Cliente destinatario del documento"
                              : "Visualizza l'anagrafica del Fornitore";
+  AggiornaVisibilitaUscite(*this);
 }
 
 void TFormFattSt::SceltaClick(TObject*) {
@@ -401,13 +407,16 @@ void TFormFattSt::BitBtn8Click(TObject*) {
   const int32_t numero = s.Singolo ? s.Numero : s.Da;
   if (numero <= 0) return;
   PassiStampaDoc.LeggiDocumentoStampa(numero);
-  if (!StampaModello(NomeModelloAttivo(0), true, false, true, 0)) return;
-  const RecParametriModello& m = ParametriModello;
-  MostraAnteprimaImmagine(true, TitoloAnteprimaPagine(), StatoStampa.ScalaX, StatoStampa.ScalaY, m.SpazioSx,
-                          m.SpazioIniziale, StatoStampa.OffsetDispositivo);
-  if (AnteprimaImmagine.ModificaRichiesta)
-    ApriModificaModello(s.Moduli[std::clamp(s.ModuloAttivo, 1, 6) - 1], "Pdp", MODELLO_DOCUMENTO,
-                        AnteprimaImmagine.PuntoX, AnteprimaImmagine.PuntoY);
+  if (StampaModello(NomeModelloAttivo(0), true, false, true, 0)) {
+    const RecParametriModello& m = ParametriModello;
+    MostraAnteprimaImmagine(true, TitoloAnteprimaPagine(), StatoStampa.ScalaX, StatoStampa.ScalaY, m.SpazioSx,
+                            m.SpazioIniziale, StatoStampa.OffsetDispositivo);
+    if (AnteprimaImmagine.ModificaRichiesta)
+      ApriModificaModello(s.Moduli[std::clamp(s.ModuloAttivo, 1, 6) - 1], "Pdp", MODELLO_DOCUMENTO,
+                          AnteprimaImmagine.PuntoX, AnteprimaImmagine.PuntoY);
+  }
+  // The Filconad run adds the invoice once its preview closed (the driver told of any layout error).
+  if (StatoUscite.AggiungiFilconad) EsportaFilconad(CreaChiaveFilconad(SpinEdit5.Value, numero));
 }
 void TFormFattSt::BitBtn_PdfClick(TObject*) {
   LeggiScelte();
@@ -441,10 +450,10 @@ void AggiornaDatiDocumento() {
   f.Label17.Caption.clear();
   f.Label_Agg.Visible = false;
   f.Label4.Caption = LeggiNomeDocumento(TestataDoc.SottoTipo);
-  if (!f.RadioButton3.Checked || f.SpinEdit4.Value <= 0) return;
+  if (!f.RadioButton3.Checked || f.SpinEdit4.Value <= 0) return AggiornaVisibilitaUscite(f);
   DocAttivo.AnnoLavoro = f.SpinEdit5.Value;
   DocAttivo.NumDocAttivo = f.SpinEdit4.Value;
-  if (!LeggiTestataDocumento()) return;
+  if (!LeggiTestataDocumento()) return AggiornaVisibilitaUscite(f);
   f.Label17.Caption = TogliSpazi(TestataDoc.NomeDestinatario);
   std::string nome = TogliSpazi(TestataDoc.NomeDocumento);
   const size_t amp = nome.find('&');
@@ -511,13 +520,13 @@ void StampaDocumentoNumeroFinestra(int tipo, int numero, int modo) {
       f.RadioGroup1.ItemIndex = LeggiBollettarioPredefinito();
       f.BollettarioClick(nullptr);
     }
-    f.Button_Elct.Visible = modo == 3;
-    f.BitBtn1.Visible = modo != 3;
+    PreparaUsciteFattSt(f);
     if (modo == 4) {
       CreaXmlDocumenti();
     } else {
       f.ShowModal();
     }
+    ChiudiUsciteFattSt(f);
     qofattstWin::Finestra = nullptr;
   }
   RipristinaContoAttivo(conto);
@@ -530,10 +539,21 @@ void ApriStampaDocumenti(int tipo, int modo) {
 }
 
 void CreaPdfDocumenti(const std::string& modello, int destinazione, int cartella, bool copia) {
+  StatoUscite.ElencoPdfCreati.clear();
+  StatoUscite.PdfPerNumero.clear();
   int32_t primo = 0, ultimo = 0;
   if (LeggiIntervalloDocumenti(primo, ultimo)) return;
   const std::string scelta = RisolviCartellaImpostata(cartella == 1 ? Cartelle.CartellaDocDigitali : Cartelle.CartellaScambio);
+  // A range named automatically runs under the progress window.
+  const bool avanzamento = destinazione != 0 && primo < ultimo;
+  struct Chiusura {
+    bool attiva;
+    ~Chiusura() {
+      if (attiva) ChiudiAttesa();
+    }
+  } chiusura{avanzamento};
   for (int32_t n = primo; n <= ultimo; ++n) {
+    if (avanzamento) AggiornaAttesa("Creo il PDF del documento " + FormattaIntero(n), n - primo, ultimo - primo + 1);
     PassiStampaDoc.LeggiDocumentoStampa(n);
     const std::string nome = CreaNomeFileStampa(copia);
     std::string percorso;
@@ -555,9 +575,11 @@ void CreaPdfDocumenti(const std::string& modello, int destinazione, int cartella
       OpzioniGriglie.NomeFileCreato = percorso;
       MostraFileCreato("File " + EstraiNomeFile(percorso) + " creato");
     }
-    if (cartella == 0 || cartella == 2) {
+    // The e-mail bit waits for the e-mail itself (InviaEmailDocumenti): a PDF is not a sent mail.
+    if (cartella == 2) RegistraPdfCreato(n, percorso);
+    if (cartella == 0) {
       bool cambiato = false;
-      SegnaUscitaDocumento(cartella == 0 ? 2 : 3, cambiato);
+      SegnaUscitaDocumento(2, cambiato);
       if (cambiato) PassiStampaDoc.SalvaTestata();
     }
   }
@@ -577,9 +599,11 @@ void CreaXmlDocumenti() {
   const bool intervallo = qofattstWin::Finestra && qofattstWin::Finestra->RadioButton4.Checked && primo < ultimo;
   std::string elenco;
   for (int32_t n = primo; n <= ultimo; ++n) {
+    if (intervallo) AggiornaAttesa("Documento " + FormattaIntero(n) + " in formato Xml", n - primo, ultimo - primo + 1);
     PassiStampaDoc.LeggiDocumentoStampa(n);
     if (ApriDocumentoXml(intervallo)) elenco += (elenco.empty() ? "" : " ") + std::to_string(n);
   }
+  if (intervallo) ChiudiAttesa();
   if (elenco.empty()) return;
   if (!intervallo)
     MostraMessaggio("Il documento " + std::to_string(primo) + " è stato esportato in formato Xml");

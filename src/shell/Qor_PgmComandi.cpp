@@ -401,8 +401,7 @@ void TForm1::CreaTabellaComandi() {
     }
   }
   C("Vendite/Fatture/Crea Fattura PA", [&R] { return EseguiRoutine(R.ApriStampaDocumenti, 1, 3); }, kR1);
-  // The Filconad file waits for its window.
-  N("Vendite/Fatture/Crea file Filconad");
+  C("Vendite/Fatture/Crea file Filconad", [&R] { return EseguiRoutine(R.ApriStampaDocumenti, 1, 2); }, kR1);
   for (int n = 0; n < 16; ++n) C(kTrasferimenti[n], [&T, n] { return EseguiRoutine(T.ApriTrasferimento, n); });
   const std::pair<const char*, int> parametriDoc[] = {
       {"Preventivi", 4}, {"Ordini da Clienti", 3}, {"DdT di Vendita", 2}, {"Fatture", 1},

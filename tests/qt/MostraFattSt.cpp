@@ -1,6 +1,7 @@
 // Shows the window "Stampa documento" of the sales invoices on a real display, each of its tabs in
 // turn, closed by a timer, so that QOR_SCREENSHOT_DIR keeps one picture a tab
-// (TFormFattSt-Documento.png, TFormFattSt-Modulo.png, TFormFattSt-PrimaNota.png).
+// (TFormFattSt-Documento.png, TFormFattSt-Modulo.png, TFormFattSt-PrimaNota.png,
+// TFormFattSt-Anticipo.png, TFormFattSt-Filconad.png).
 //   qorvane_mostra_fattst --program-dir PROGRAMMA [--kind N]
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,10 @@
 #include "platform/ui/Forms.h"
 #include "printing/qofattst.h"
 #include "printing/qofattstForm.h"
+#include "printing/qofattstUscite.h"
+#include "archive/qoParSys.h"
+#include "archive/qoTestDoc.h"
+#include "printing/qoFilconad.h"
 
 int main(int argc, char** argv) {
   guarda::Avvio avvio(argc, argv, "qorvane_mostra_fattst", "[--kind N]");
@@ -45,17 +50,35 @@ int main(int argc, char** argv) {
     f.MostraRighe();
     f.CheckBox12.Checked = true;
     f.CheckBox12Click(nullptr);
+    // The outputs of mode 1 with the Filconad setting on; invoice 12 of 3 instalments, two registers.
+    ParametriSys.EsportazioneConadOk = true;
+    ParametriFilconad = {"F123", avvio.Cartella(), 0, true, true};
+    StatoUscite.ParametriFilconadLetti = true;
+    PassiStampaDoc.LeggiDocumentoStampa = [](int32_t n) {
+      TestataDoc = RecTestataDoc{};
+      TestataDoc.NumeroDoc = n;
+      TestataDoc.NomeDestinatario = "Rossi Mario S.r.l.";
+      TestataDoc.GiornoDoc = 10, TestataDoc.MeseDoc = 1, TestataDoc.AnnoDoc = 2026;
+      TestataDoc.TotaleDocumento = 1220;
+      TestataDoc.CodiceScadenze = 3;
+    };
+    Cartelle.CartellaScadenze = avvio.Cartella();
+    WriteWholeFile(Cartelle.CartellaScadenze + "GSCACODS.DAT",
+                   "312\r\n1\r\nClienti\r\n0\r\n0\r\n0\r\n0\r\n4\r\nAnticipi Banca\r\n0\r\n0\r\n0\r\n0\r\n");
+    f.Modo = 1;
+    PreparaUsciteFattSt(f);
+    f.TabAnticipo.TabVisible = true;
 
     TTimer chiudi;
     chiudi.Interval = 800;
     int pagina = -1;
-    TTabSheet* pagine[] = {&f.TabDocumento, &f.TabModulo, &f.TabPrimaNota};
-    const char* nomi[] = {"Documento", "Modulo", "PrimaNota"};
+    TTabSheet* pagine[] = {&f.TabDocumento, &f.TabModulo, &f.TabPrimaNota, &f.TabAnticipo, &f.TabFilconad};
+    const char* nomi[] = {"Documento", "Modulo", "PrimaNota", "Anticipo", "Filconad"};
     chiudi.OnTimer = [&](TObject*) {
       if (pagina >= 0) {
         guarda::SalvaImmagine(f, std::string("TFormFattSt-") + nomi[pagina] + ".png");
       }
-      if (++pagina >= 3) {
+      if (++pagina >= 5) {
         f.BitBtn2.Click();
         return;
       }

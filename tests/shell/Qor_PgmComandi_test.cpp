@@ -267,7 +267,7 @@ std::vector<Atteso> Attesi() {
   }
   v.push_back({"Vendite/Fatture/Cancella/Aggiorna Dati/Domande", "ApriCancellaDocumenti(1,2)"});
   v.push_back({"Vendite/Fatture/Crea Fattura PA", "ApriStampaDocumenti(1,3)", kR1});
-  v.push_back({"Vendite/Fatture/Crea file Filconad", ""});
+  v.push_back({"Vendite/Fatture/Crea file Filconad", "ApriStampaDocumenti(1,2)", kR1});
   const char* trasferimenti[16] = {
       "Vendite/Preventivi/Trasferisci negli Ordini", "Vendite/Preventivi/Trasferisci nei DdT",
       "Vendite/Preventivi/Trasferisci nelle Fatture", "Vendite/Ordini/Trasferisci nei DdT",
@@ -466,8 +466,7 @@ TEST_F(ComandiTest, EveryMenuItemRunsItsRoutineWithItsArgumentsAndRefreshes) {
     ModalDriver::Reset();
     v->OnClick(v);  // hidden or disabled items too: what they show is the menus' business
     EXPECT_EQ(Unisci(Chiamate), a.chiamate) << a.voce;
-    const bool manca = a.voce.find("Filconad") != std::string::npos;
-    EXPECT_EQ(NonDisponibili(), manca ? 1 : 0) << a.voce;
+    EXPECT_EQ(NonDisponibili(), 0) << a.voce;
   }
   EXPECT_FALSE(f.ChiusuraFatta);
   // Every command of the menus is in the table, and nothing else is.
