@@ -45,6 +45,7 @@
 #include "shell/qoCntArc.h"
 #include "shell/qoVisLog.h"
 #include "shell/qoinizia.h"
+#include "printing/qoAStGrf.h"
 #include "printing/qoAntpSt.h"
 #include "printing/qoLegPdp.h"
 #include "printing/qofattst.h"
@@ -83,6 +84,7 @@ void RegistraServiziAvvio() {
   RegistraServiziModello();
   RegistraServiziModPdP();
   RegistraServiziLegPdp();
+  RegistraStampaGriglia();
   // The detail window's print step opens the print window on its document.
   RegistraServiziFattSt();
   RegistraServiziDocXml();
