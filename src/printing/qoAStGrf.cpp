@@ -513,7 +513,7 @@ void TFormAntStGrf::AggiornaOrdina() {
   const TStringGrid& v = StringGridVis;
   const int c = v.Col;
   const std::string titolo = c >= 0 && c < v.ColCount && v.RowCount > 1 ? TogliSpazi(v.Cells(c, 1)) : "";
-  GroupBox_Ordina.Caption = "Ordina " + FormattaVoceOrdina(titolo, 12);
+  GroupBox_Ordina.Caption = FormattaVoceOrdina(titolo, 12);
   GroupBox_Ordina.Hint = titolo;
   Button_OrdinaCresc.Hint = "Ordinamento Crescente rispetto alla colonna \"" + titolo + "\"";
   Button_OrdinaDecr.Hint = "Ordinamento Decrescente rispetto alla colonna \"" + titolo + "\"";

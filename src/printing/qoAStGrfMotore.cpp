@@ -240,10 +240,11 @@ int Motore::Blocco(int prima) {
         ScriviTestoCella(col[r], t_.Testo[c] ? 0 : 1, p_.CarattereGriglia, 0, 0, x_[c + 1] - x_[c] - 0.9,
                          y_ + centro, x_[c] + 0.5);
     }
+    // Lines go under the row, half a row below its centre line.
     if (r == t_.RigaLinea)
-      Linea(1, y_ + centro, utileW_, y_ + centro);
+      Linea(1, y_ + passo, utileW_, y_ + passo);
     else if (p_.StampaGrigliaOk && r != ultima)
-      Linea(x_.front(), y_ + centro, x_.back(), y_ + centro);
+      Linea(x_.front(), y_ + passo, x_.back(), y_ + passo);
   }
   y_ = fondo;
   return ultima;
