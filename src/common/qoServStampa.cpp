@@ -4,6 +4,7 @@
 
 Servizio<bool(TStringGrid&, int, int, std::string&, bool)> ChiediParametriTesto{"ChiediParametriTesto"};
 Servizio<void(TStringGrid&, const ParametriStampaGriglia&, std::string&)> StampaGriglia{"StampaGriglia"};
+Servizio<void(TStringGrid&, const std::string&, int, const std::string&, int)> EsportaGriglia{"EsportaGriglia"};
 Servizio<void(const std::string&)> MostraAnteprimaTesto{"MostraAnteprimaTesto"};
 Servizio<void(const std::string&, const std::string&)> ApriEmailTesto{"ApriEmailTesto"};
 Servizio<void(RecArchivio*, int)> ApriStampaAnagrafica{"ApriStampaAnagrafica"};

@@ -32,6 +32,13 @@ struct ParametriStampaGriglia {
 extern Servizio<void(TStringGrid& griglia, const ParametriStampaGriglia& p, std::string& flagColonne)>
     StampaGriglia;
 
+// The export window "Esporta" of the statistics on a copy of rows primaRiga..ultimaRiga of a grid
+// (columns 1 to 999), colonne the "S"/"N" choice; the rows go to a text or CSV file. Unset, the
+// table print says that the function is not available.
+extern Servizio<void(TStringGrid& griglia, const std::string& colonne, int ultimaRiga, const std::string& titolo,
+                          int primaRiga)>
+    EsportaGriglia;
+
 // The paged print preview of a rich-text file, modal.
 extern Servizio<void(const std::string& nomeFile)> MostraAnteprimaTesto;
 

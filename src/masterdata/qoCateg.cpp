@@ -8,11 +8,11 @@
 #include "archive/qoArcFile.h"
 #include "archive/qoDatPwo.h"
 #include "common/HelpHtml.h"
+#include "common/qoAntSt.h"
 #include "common/qoCornice.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
-#include "common/qoNonDisp.h"
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
@@ -228,7 +228,13 @@ void TFormCateg::Button_OkClick(TObject*) {
   ModalResult = mrOk;
 }
 
-void TFormCateg::Button_StampaClick(TObject*) { FunzioneNonDisponibile(); }
+void TFormCateg::Button_StampaClick(TObject*) {
+  int m = 0;
+  for (int r = 1; r < StringGrid1.RowCount; ++r)
+    if (!TestoVuoto(StringGrid1.Cells(1, r))) m = r;
+  StampaDatiGriglia(StringGrid1, 36, 0, StringGrid1.ColCount - 1, 0, m, 0, {1}, Categorie.FlagStampa,
+                    FormattaDataStampa() + "Tabella: " + std::string(Edit1.Text), "");
+}
 
 void TFormCateg::Button_HelpClick(TObject*) { ApriGuida(HelpFile); }
 

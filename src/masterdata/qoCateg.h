@@ -20,6 +20,7 @@ struct RecCategorie {
   int VersioneCategorie = 0;
   int TipoAperto = -1;       // the kind open in the window
   bool Confermato = false;   // the window was confirmed
+  std::string FlagStampa;    // the column choice of the window's printout, kept for the run
 };
 extern RecCategorie Categorie;
 void AzzeraStatoCategorie();

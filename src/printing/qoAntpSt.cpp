@@ -1,6 +1,7 @@
 #include "printing/qoAntpSt.h"
 #include "common/qoServizi.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "common/HelpHtml.h"
@@ -17,9 +18,17 @@
 #include "printing/qomodpdpDis.h"
 
 RecAnteprimaImmagine AnteprimaImmagine;
+RecMemoriaAnteprima MemoriaAnteprima;
 
 namespace qoAntpSt {
 namespace {
+
+// Pages kept besides those in view.
+constexpr size_t kPagineTenute = 4;
+
+int64_t BytePagina(const TImage& i) {
+  return i.Picture ? int64_t{i.Picture->Width()} * i.Picture->Height() * 4 : 0;
+}
 
 constexpr const char* kFiltroImmagini =
     "All (*.jpg;*.bmp)|*.jpg;*.bmp;|JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp";
@@ -81,6 +90,40 @@ void TFormAntpSt::FormShow(TObject*) {
   ScrollBox1.Color = clWhite;
 }
 
+void TFormAntpSt::MostraPagineVisibili() {
+  if (Pagine.empty() || AltezzaPagina <= 0 || !DisegnaPagina) return;
+  const int alto = ScrollBox1.VertPosition(), visibile = std::max(1, ScrollBox1.ClientHeight());
+  const int n = static_cast<int>(Pagine.size());
+  const int prima = std::clamp(alto / AltezzaPagina, 0, n - 1);
+  const int ultima = std::clamp((alto + visibile - 1) / AltezzaPagina, prima, n - 1);
+  RecMemoriaAnteprima& m = MemoriaAnteprima;
+  for (int i = prima; i <= ultima; ++i) {
+    TImage& img = *Pagine[i];
+    if (img.Picture) continue;
+    auto pic = std::make_shared<TPicture>();
+    DisegnaPagina(i + 1, pic->Bitmap());
+    img.Picture = std::move(pic);
+    img.PictureChanged();
+    PagineTenute.push_back(i);
+    m.Byte += qoAntpSt::BytePagina(img);
+    m.Picco = std::max(m.Picco, m.Byte);
+    ++m.Disegnate;
+  }
+  // The oldest pages out of view give their memory back.
+  const size_t tenute = qoAntpSt::kPagineTenute + static_cast<size_t>(ultima - prima + 1);
+  for (auto it = PagineTenute.begin(); PagineTenute.size() > tenute && it != PagineTenute.end();) {
+    if (*it >= prima && *it <= ultima) {
+      ++it;
+      continue;
+    }
+    TImage& img = *Pagine[*it];
+    m.Byte -= qoAntpSt::BytePagina(img);
+    img.Picture.reset();
+    img.Changed();
+    it = PagineTenute.erase(it);
+  }
+}
+
 void TFormAntpSt::FormClose(TObject*, TCloseAction&) {
   SalvaPosizioneFinestra(Name, Width, Height, Top, Left, Apertura.Width(), Apertura.Height(), Apertura.Top,
                          Apertura.Left);
@@ -137,6 +180,29 @@ void MostraAnteprimaImmagine(bool modifica, const std::string& caption, double s
   f.ShowModal();
 }
 
+void MostraAnteprimaPagine(int pagine, int larghezza, int altezza, std::function<void(int, TBitmap&)> disegna) {
+  if (pagine < 1 || larghezza < 1 || altezza < 1 || !disegna) return;
+  AnteprimaImmagine.ModificaRichiesta = false;
+  TFormAntpSt f;
+  f.ModificaModulo1->Visible = false;
+  f.Image1.Visible = false;
+  f.AltezzaPagina = altezza;
+  f.DisegnaPagina = std::move(disegna);
+  for (int i = 0; i < pagine; ++i) {
+    auto img = std::make_unique<TImage>(&f.ScrollBox1);
+    img->SetBounds(0, i * altezza, larghezza, altezza);
+    f.Pagine.push_back(std::move(img));
+  }
+  f.ScrollBox1.OnScroll = [&f](TObject*) { f.MostraPagineVisibili(); };
+  f.ScrollBox1.OnResize = [&f](TObject*) { f.MostraPagineVisibili(); };
+  f.OnShow = [&f, show = f.OnShow](TObject* s) {
+    if (show) show(s);
+    f.MostraPagineVisibili();
+  };
+  f.ShowModal();
+  MemoriaAnteprima.Byte = 0;
+}
+
 void CoordinatePuntoAnteprima(int x, int y) {
   RecAnteprimaImmagine& a = AnteprimaImmagine;
   a.PuntoX = qoAntpSt::Coordinata(x, a.ScalaX, a.MargineX, a.Offset);
@@ -169,5 +235,8 @@ void StampaBitmapStirata(TCanvas& canvas, int x, int y, const TBitmap& bmp, int 
 
 void RegistraStampaBitmap() { StampaBitmap = StampaBitmapStirata; }
 
-void AzzeraStatoAnteprimaImmagine() { AnteprimaImmagine = RecAnteprimaImmagine{}; }
+void AzzeraStatoAnteprimaImmagine() {
+  AnteprimaImmagine = RecAnteprimaImmagine{};
+  MemoriaAnteprima = RecMemoriaAnteprima{};
+}
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoAnteprimaImmagine);

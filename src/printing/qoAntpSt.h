@@ -4,6 +4,8 @@
 // The preview shows the renderer's page picture (BitmapAnteprima) at its own size, tells the
 // layout coordinates of a clicked point, copies or saves the picture and lets the caller open the
 // layout editor at that point.
+#include <cstdint>
+#include <functional>
 #include <string>
 
 class TCanvas;
@@ -25,6 +27,16 @@ extern RecAnteprimaImmagine AnteprimaImmagine;
 // ModificaRichiesta and the last point.
 void MostraAnteprimaImmagine(bool modifica, const std::string& caption, double scalaX, double scalaY,
                              double margineX, double margineY, int offset);
+// The preview of pages drawn on demand: pagine pages of larghezza x altezza pixels one under the
+// other, page n (from 1) drawn by disegna when it comes into view. Only a few pages are kept, so a
+// long table at a large zoom needs the memory of a few pages, not of all.
+void MostraAnteprimaPagine(int pagine, int larghezza, int altezza, std::function<void(int, TBitmap&)> disegna);
+// The bytes of the page pictures kept now, their peak since the last reset, and the pages drawn.
+struct RecMemoriaAnteprima {
+  int64_t Byte = 0, Picco = 0;
+  int Disegnate = 0;
+};
+extern RecMemoriaAnteprima MemoriaAnteprima;
 // The layout point of the picture pixel (x, y): it becomes the last point.
 void CoordinatePuntoAnteprima(int x, int y);
 // Asks a file name (the PDF folder, the last name proposed) and saves the page picture there as a

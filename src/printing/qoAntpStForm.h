@@ -1,5 +1,10 @@
 #pragma once
 // The page picture preview "Anteprima di Stampa" (tests reach its controls through this header).
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
@@ -21,6 +26,14 @@ class TFormAntpSt : public TForm {
   TMenuItem* Salva32bit1 = nullptr;       // "Salva immagine a colori (32 bit)"
 
   TRect Apertura;  // the place given at opening, for the place saved at closing
+
+  // Pages drawn on demand (MostraAnteprimaPagine): one picture a page, drawn when in view; the
+  // pages kept, oldest first.
+  std::vector<std::unique_ptr<TImage>> Pagine;
+  std::function<void(int, TBitmap&)> DisegnaPagina;
+  int AltezzaPagina = 0;
+  std::deque<int> PagineTenute;
+  void MostraPagineVisibili();
 
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);

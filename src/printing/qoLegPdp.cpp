@@ -256,9 +256,17 @@ void TFormLeggiPdp::MostraAnteprimaModello(const std::string& nome) {
       Image1.Stretch = false;
       Image1.SetBounds(0, 0, pagina.Width(), pagina.Height());
     } else {
+      // The whole page in the preview area, its proportions kept.
+      Realign();
       Image1.Stretch = true;
       Image1.Proportional = true;
-      Image1.SetBounds(0, 0, std::max(1, ScrollBox1.ClientWidth()), std::max(1, ScrollBox1.ClientHeight()));
+      const int cw = std::max(1, ScrollBox1.ClientWidth() - 4), ch = std::max(1, ScrollBox1.ClientHeight() - 4);
+      int w = cw, h = static_cast<int>(static_cast<int64_t>(cw) * pagina.Height() / pagina.Width());
+      if (h > ch) {
+        h = ch;
+        w = static_cast<int>(static_cast<int64_t>(ch) * pagina.Width() / pagina.Height());
+      }
+      Image1.SetBounds(0, 0, std::max(1, w), std::max(1, h));
     }
     Image1.PictureChanged();
   }

@@ -46,6 +46,7 @@
 #include "shell/qoCntArc.h"
 #include "shell/qoVisLog.h"
 #include "shell/qoinizia.h"
+#include "printing/qoAStGrf.h"
 #include "printing/qoAntpSt.h"
 #include "printing/qoLegPdp.h"
 #include "printing/qofattst.h"
@@ -85,6 +86,7 @@ void RegistraServiziAvvio() {
   RegistraServiziModello();
   RegistraServiziModPdP();
   RegistraServiziLegPdp();
+  RegistraStampaGriglia();
   // The detail window's print step opens the print window on its document.
   RegistraServiziFattSt();
   RegistraServiziDocXml();

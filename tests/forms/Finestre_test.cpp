@@ -80,6 +80,7 @@
 #include "masterdata/qoTabPrzForm.h"
 #include "masterdata/qoTab_D_MForm.h"
 #include "masterdata/qoinseriForm.h"
+#include "printing/qoAStGrfForm.h"
 #include "printing/qoAntpStForm.h"
 #include "printing/qoLegPdpForm.h"
 #include "printing/qoModPdPForm.h"
@@ -130,6 +131,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormAnlDtt),
     FINESTRA(TFormAnteprimaSt),
     FINESTRA(TFormAntpSt),
+    FINESTRA(TFormAntStGrf),
     FINESTRA(TFormArModR),
     FINESTRA(TFormArNote),
     FINESTRA(TFormArOrdi),

@@ -1,9 +1,12 @@
 // Categories: numbers read from field texts, names and titles, the file "CatAnalV.dat", and the
 // window that edits one kind.
+#include <set>
+
 #include "archive/qoArcCar.h"
 #include "archive/qoDatPwo.h"
 #include "archive/qoglArch.h"
 #include "common/qoGlobal.h"
+#include "common/qoServStampa.h"
 #include "common/qolibPath.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoCategForm.h"
@@ -106,6 +109,31 @@ TEST_F(CategTest, TheWindowSavesTheKindRenamesItsFieldAndCopiesTheRowAbove) {
     const auto righe = qortest::ReadLines(UnisciPercorso(RisolviCartella(Cartelle.CartellaArchivi), tab + ".tab"));
     EXPECT_EQ(righe, (std::vector<std::string>{"1", "Pasta", "2", "Pasta"}));
   }
+}
+
+TEST_F(CategTest, PrintingGivesTheRowsUpToTheLastNameWithItsTitle) {
+  std::vector<std::string> stampate;
+  ParametriStampaGriglia ricevuti;
+  StampaGriglia = [&](TStringGrid& g, const ParametriStampaGriglia& p, std::string& colonne) {
+    ricevuti = p;
+    for (int r = 0; r <= p.UltimaRiga; ++r) stampate.push_back(std::string(g.Cells(0, r)) + "|" + std::string(g.Cells(1, r)));
+    colonne = "SN";
+  };
+  qortest::Script<TFormCateg>([](TFormCateg& c) {
+    c.Edit1.Text = "Linea";
+    c.StringGrid1.Cells(1, 1) = "Pasta";
+    c.StringGrid1.Cells(1, 3) = "Riso";
+    c.Button_Stampa.Click();
+    c.Button_Annulla.Click();
+  });
+  ApriFinestraCategorie(3);
+  EXPECT_EQ(ricevuti.UltimaRiga, 3);
+  EXPECT_EQ(ricevuti.Titolo, FormattaDataStampa() + "Tabella: Linea");
+  EXPECT_EQ(ricevuti.ColonneTesto, std::set<int>{1});
+  ASSERT_EQ(stampate.size(), 4u);
+  EXPECT_EQ(stampate[3].substr(stampate[3].find('|')), "|Riso");
+  // The column choice is kept for the next printout.
+  EXPECT_EQ(Categorie.FlagStampa, "SN");
 }
 
 TEST_F(CategTest, AnUnwritableFileIsToldAndTheWindowStaysOpenWithItsRows) {

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTest>
 #include <QToolButton>
 
@@ -31,10 +32,12 @@ class TFormFrecceQt : public TForm {
     Combo.SetBounds(40, 10, 200, 24);
     ScrollBar1.SetBounds(260, 10, 17, 100);
     ScrollBar1.Kind = sbVertical;
+    TrackBar1.SetBounds(40, 60, 150, 33);
   }
   TUpDown UpDown1{this};
   TComboBoxEx Combo{this};
   TScrollBar ScrollBar1{this};
+  TTrackBar TrackBar1{this};
 };
 
 TEST(QtComCtrlsEx, TheArrowsStepThePositionThenTheReleaseFiresMouseUp) {
@@ -120,6 +123,30 @@ TEST(QtComCtrlsEx, TheScrollBarShowsTheRangeAndAUsersScrollReachesTheControl) {
   EXPECT_EQ(q->maximum(), 12);
   EXPECT_EQ(q->value(), 8);
   EXPECT_EQ(cambi, (std::vector<int>{17, 3, 8}));
+  f.Hide();
+  Attendi();
+}
+
+TEST(QtComCtrlsEx, TheTrackBarIsASliderWithMarksAndAUsersMoveReachesTheControl) {
+  TFormFrecceQt f;
+  f.TrackBar1.Position = 4;
+  std::vector<int> cambi;
+  f.TrackBar1.OnChange = [&](TObject*) { cambi.push_back(f.TrackBar1.Position); };
+  f.Show();
+  Attendi();
+  auto* q = qobject_cast<QSlider*>(WidgetOf(f.TrackBar1));
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(q->minimum(), 0);
+  EXPECT_EQ(q->maximum(), 10);
+  EXPECT_EQ(q->value(), 4);
+  EXPECT_EQ(q->tickPosition(), QSlider::TicksBelow);
+  q->setValue(7);
+  Attendi();
+  EXPECT_EQ(cambi, (std::vector<int>{7}));
+  f.TrackBar1.Position = 2;
+  Attendi();
+  EXPECT_EQ(q->value(), 2);
+  EXPECT_EQ(cambi, (std::vector<int>{7, 2}));
   f.Hide();
   Attendi();
 }

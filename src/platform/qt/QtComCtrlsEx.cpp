@@ -1,6 +1,7 @@
 // Mirrors of the up-down arrows, of the combo box with pictures and of the scroll bar.
 #include <QComboBox>
 #include <QScrollBar>
+#include <QSlider>
 #include <QIcon>
 #include <QPixmap>
 #include <QSignalBlocker>
@@ -164,9 +165,41 @@ class ScrollBarMirror : public Mirror {
   bool syncing_ = false;
 };
 
+// A track bar: a horizontal slider with marks; a move of the thumb is the control's own scroll.
+class TrackBarMirror : public Mirror {
+ public:
+  TrackBarMirror(Backend& b, TTrackBar& t) : Mirror(b, t), t_(t) {}
+  QWidget* Build(QWidget* parent) override {
+    q_ = new QSlider(Qt::Horizontal, parent);
+    QObject::connect(q_, &QSlider::valueChanged, Ctx(), [this](int v) {
+      if (!Live() || syncing_ || v == t_.Position) return;
+      TTrackBar* t = &t_;
+      Act([t, v] { t->Scroll(scPosition, v); });
+    });
+    return q_;
+  }
+  bool OwnMouse() const override { return true; }
+  void SyncKind() override {
+    syncing_ = true;
+    q_->setOrientation(t_.Kind == sbVertical ? Qt::Vertical : Qt::Horizontal);
+    q_->setRange(t_.Min, std::max<int>(t_.Min, t_.Max));
+    q_->setTickPosition(QSlider::TicksBelow);
+    q_->setTickInterval(std::max(1, t_.Frequency));
+    q_->setPageStep(std::max(1, t_.LargeChange));
+    if (q_->value() != t_.Position) q_->setValue(t_.Position);
+    syncing_ = false;
+  }
+
+ private:
+  TTrackBar& t_;
+  QPointer<QSlider> q_;
+  bool syncing_ = false;
+};
+
 }  // namespace
 
 void RegisterComCtrlExMirrors(MirrorRegistry& r) {
+  r.Add<TTrackBar, TrackBarMirror>();
   r.Add<TUpDown, UpDownMirror>();
   r.Add<TComboBoxEx, ComboBoxExMirror>();
   r.Add<TScrollBar, ScrollBarMirror>();

@@ -107,6 +107,14 @@ void TScrollBar::Scroll(TScrollCode code, int position) {
   }
 }
 
+// ---------------------------------------------------------------- TTrackBar
+
+TTrackBar::TTrackBar(TWinControl* parent) : TScrollBar(parent) {
+  Width = 150;
+  Height = 33;
+  SetParams(0, 0, 10);
+}
+
 // ---------------------------------------------------------------- kinds
 
 namespace ComCtrlsEx {
@@ -114,5 +122,6 @@ const bool kTipi = RegisterControlKinds({
     {"TUpDown", [](TForm& f) -> TControl* { return f.Create<TUpDown>(&f); }},
     {"TComboBoxEx", [](TForm& f) -> TControl* { return f.Create<TComboBoxEx>(&f); }},
     {"TScrollBar", [](TForm& f) -> TControl* { return f.Create<TScrollBar>(&f); }},
+    {"TTrackBar", [](TForm& f) -> TControl* { return f.Create<TTrackBar>(&f); }},
 });
 }  // namespace ComCtrlsEx

@@ -77,3 +77,11 @@ class TScrollBar : public TWinControl {
  private:
   void Move(int p);
 };
+
+// A track bar: a thumb over marks from Min to Max (0 to 10 by default). It keeps its position as a
+// scroll bar does: within range, OnChange once for any change.
+class TTrackBar : public TScrollBar {
+ public:
+  explicit TTrackBar(TWinControl* parent = nullptr);
+  int Frequency = 1;  // a mark every so many positions
+};

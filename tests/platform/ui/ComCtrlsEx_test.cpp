@@ -15,6 +15,7 @@ class TFormFrecce : public TForm {
   TUpDown UpDown1{this};
   TComboBoxEx Combo{this};
   TScrollBar ScrollBar1{this};
+  TTrackBar TrackBar1{this};
 };
 
 TEST(UpDown, AssigningClampsAndFiresNothingAUserStepFiresChangingClickAndMouseUp) {
@@ -88,6 +89,20 @@ TEST(ScrollBar, EveryChangeOfPositionFiresOnChangeOnceWithinTheRange) {
   EXPECT_EQ(f.ScrollBar1.Position, 1);
   f.ScrollBar1.Position = 30;
   EXPECT_EQ(f.ScrollBar1.Position, 30);
+}
+
+TEST(TrackBar, RunsFromZeroToTenAndAUsersDragFiresOnChangeWithinTheRange) {
+  TFormFrecce f;
+  EXPECT_EQ(f.TrackBar1.Min, 0);
+  EXPECT_EQ(f.TrackBar1.Max, 10);
+  EXPECT_EQ(f.TrackBar1.Position, 0);
+  std::vector<int> cambi;
+  f.TrackBar1.OnChange = [&](TObject*) { cambi.push_back(f.TrackBar1.Position); };
+  f.TrackBar1.Scroll(scTrack, 14);  // past the end
+  f.TrackBar1.Position = 10;        // already there
+  f.TrackBar1.Scroll(scLineUp);
+  f.TrackBar1.Position = -2;
+  EXPECT_EQ(cambi, (std::vector<int>{10, 9, 0}));
 }
 
 TEST(ComboBoxEx, ItemsKeepTheirPicturesAndAChoiceFiresOnChange) {
