@@ -57,8 +57,10 @@ constexpr RigaControllo<M> Griglia(int l, int t, int w, int h) {
     g.RowCount = 4;
     g.FixedCols = 1;
     g.FixedRows = 1;
-    g.DefaultColWidth = 88;
-    g.DefaultRowHeight = 18;
+    g.DefaultColWidth = 58;
+    g.DefaultRowHeight = 16;
+    g.ColWidths(0) = 96;
+    if (Colonne > 3) g.ColWidths(3) = 120;
   });
 }
 constexpr int kRigaFiltro[3] = {92, 116, 140};
@@ -80,27 +82,27 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Suggerisce("Visualizza la calcolatrice")
         .Clic<&F::Button_calcClick>(),
     Ctrl<&F::Label_Ris>("", 420, 9, 560, 16).Su<&F::Panel1>(),
-    Ctrl<&F::PageControl1>().Allinea(alBottom, 200),
+    Ctrl<&F::PageControl1>().Allinea(alBottom, 220),
     Ctrl<&F::TabSheet1>("Totali"),
     Ctrl<&F::TabSheet2>("Seleziona"),
     Ctrl<&F::TabSheet3>("Stampa"),
     // "Totali"
     Ctrl<&F::GroupBox1>(" Carico (acquisti) con ... ", 4, 2, 250, 110),
-    Griglia<&F::StringGrid_Car, 3>(6, 18, 238, 84),
+    Griglia<&F::StringGrid_Car, 3>(6, 16, 238, 76),
     Ctrl<&F::GroupBox2>(" Scarico (Vendite) con ... ", 258, 2, 250, 110),
-    Griglia<&F::StringGrid_Ven, 3>(6, 18, 238, 84),
+    Griglia<&F::StringGrid_Ven, 3>(6, 16, 238, 76),
     Ctrl<&F::GroupBox3>(" Totali ", 512, 2, 400, 110),
-    Griglia<&F::StringGrid_Tot, 4>(6, 18, 388, 64),
-    Ctrl<&F::Label_Prod6>("", 6, 86, 190, 16),
-    Ctrl<&F::Label_Prod7>("", 200, 86, 190, 16),
-    Ctrl<&F::GroupBox4>(" Analisi dei risultati ", 4, 114, 908, 58),
+    Griglia<&F::StringGrid_Tot, 4>(6, 16, 388, 76),
+    Ctrl<&F::Label_Prod6>("", 6, 92, 190, 14),
+    Ctrl<&F::Label_Prod7>("", 200, 92, 190, 14),
+    Ctrl<&F::GroupBox4>(" Analisi dei risultati ", 4, 114, 980, 72),
     Ctrl<&F::Label_Utile>("", 6, 14, 560, 16),
-    Ctrl<&F::Label_Medio>("", 6, 34, 560, 16),
+    Ctrl<&F::Label_Medio>("", 6, 32, 560, 16),
     Ctrl<&F::Label_Sconto>("", 570, 14, 330, 16),
-    Ctrl<&F::Label_Ricarico>("", 570, 34, 150, 16),
-    Ctrl<&F::CheckBox29>("Considera l’intervallo relativo alle sole registrazioni ricercate", 724, 30, 180, 24)
+    Ctrl<&F::Label_Ricarico>("", 570, 32, 150, 16),
+    Ctrl<&F::CheckBox29>("Considera l’intervallo relativo alle sole registrazioni ricercate", 6, 50, 460, 17)
         .Con([](TCheckBox& b) { b.Checked = true; }),
-    Ctrl<&F::BitBtn3>("Chiudi", 916, 140, 70, 25).Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::BitBtn3>("Chiudi", 916, 8, 70, 25).Clic<&F::BitBtn1Click>(),
     // "Seleziona": the period and the numbers
     Ctrl<&F::Label1>("da data", 8, 6, 46, 16),
     Ctrl<&F::DateTimePicker1>(nullptr, 56, 4, 100, 21),
@@ -238,6 +240,7 @@ TFormPnMric::TFormPnMric() : TForm("TFormPnMric") {
   OnShow = Evento(this, &TFormPnMric::FormShow);
   CheckBox_ttAcqu.Checked = CheckBox_ttVend.Checked = true;
   PageControl1.ActivePage = &TabSheet2;
+  JvSg.LeftCol = 0;
 }
 
 TCheckBox* TFormPnMric::CasellaTipo(int tipo) {
@@ -435,9 +438,6 @@ void ApriFinestraRicercaPnotaMag(const std::string& codice, const std::string& n
   f.PageControl1.ActivePage = &f.TabSheet2;
   NotaAiuto.PaginaNotaAiuto = -1;
   CaricaNotaAiuto(f.RichEdit1, f.CheckBox24.Checked, "FormPnMric", f.JvSg.Col);
-  f.Label7_gg.Caption = " " + FormattaDueCifre(DataOggi.GiornoOggi) + " ";
-  f.Label7_mm.Caption = NomeMese(DataOggi.MeseOggi);
-  f.Label7_aa.Caption = std::to_string(DataOggi.AnnoOggi);
   ImpostaFiltriRicerca(f);
   f.ShowModal();
   StatoPnMric.Da = f.DateTimePicker1.Date;
@@ -456,6 +456,9 @@ void ImpostaFinestraRicerca(TFormPnMric& f) {
   RiempiListaColonne(f.ComboBox2, g, 2, 27, ColPmDoc);
   RiempiListaColonne(f.ComboBox3, g, 2, 27, ColPmNome);
   RiempiListaColonne(f.ComboBox4, g, 2, 27, ColPmCodice);
+  f.Label7_gg.Caption = " " + FormattaDueCifre(DataOggi.GiornoOggi) + " ";
+  f.Label7_mm.Caption = NomeMese(DataOggi.MeseOggi);
+  f.Label7_aa.Caption = std::to_string(DataOggi.AnnoOggi);
   f.RadioGroup1.Items.Clear();
   f.RadioGroup1.Items.Add("Cliente");
   f.RadioGroup1.Items.Add("Fornitore");

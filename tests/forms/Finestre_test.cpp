@@ -104,6 +104,8 @@
 #include "shell/qoSysAziForm.h"
 #include "shell/qoVisLogForm.h"
 #include "warehouse/qoCanPnMForm.h"
+#include "warehouse/qoPnMmodForm.h"
+#include "warehouse/qoPnMricForm.h"
 #include "warehouse/qoPnotaMForm.h"
 
 namespace Finestre_test {
@@ -121,6 +123,8 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TAboutBox),
     FINESTRA(TFormCanPnM),
     FINESTRA(TFormPnotaM),
+    FINESTRA(TFormPnMric),
+    FINESTRA(TFormPnMmod),
     FINESTRA(TForm1),
     FINESTRA(TFormAgg),
     FINESTRA(TFormAggCap),
