@@ -73,6 +73,7 @@
 #include "shell/qoVisLog.h"
 #include "shell/qoinizia.h"
 #include "warehouse/qoCanPnMWin.h"
+#include "warehouse/qoPnMqta.h"
 #include "warehouse/qoPnotaM.h"
 
 RecServiziTrasferimenti ServiziTrasferimenti;
@@ -141,6 +142,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.MostraFilmati = ::MostraFilmati;
   r.ApriPrimaNotaMagazzino = ::ApriPrimaNotaMagazzino;
   r.ApriCancellaPnotaMag = ::ApriCancellaPnotaMag;
+  r.ApriMovimentiQta = [](int, int, int) { ::ApriMovimentiQta("", "", false); };
   return r;
 }
 

@@ -517,7 +517,7 @@ void ModificaRegistrazioneRicerca(TFormPnMric& f) {
   const int r = g.Row;
   if (r < 1 || r > f.Trovate) return;
   int16_t giorno = 0, mese = 0, anno = 0;
-  if (!LeggiData(g.Cells(ColPmData, r), giorno, mese, anno)) {
+  if (!LeggiData(g.Cells(ColPmData, r), giorno, mese, anno) || EncodeDate(anno, mese, giorno) == 0) {
     MostraErrore("Anno di prima nota non corretto");
     return;
   }

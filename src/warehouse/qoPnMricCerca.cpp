@@ -115,9 +115,9 @@ std::string Pezzo(const std::string& s, int w, bool primo) {
 }  // namespace
 }  // namespace qoPnMricCerca
 
-using namespace qoPnMricCerca;
 
 std::string LeggiValoreColonnaMov(const RecMovMag& m, int c) {
+  using namespace qoPnMricCerca;
   switch (c) {
     case ColPmNumero:
     case ColPmData:
@@ -143,6 +143,7 @@ std::string LeggiValoreColonnaMov(const RecMovMag& m, int c) {
 }
 
 std::vector<std::string> CelleRigaRicerca(const RecMovMag& m) {
+  using namespace qoPnMricCerca;
   std::vector<std::string> celle(ColonneRic);
   for (int c = 0; c < ColonneRic; ++c) celle[static_cast<size_t>(c)] = CellaMovimento(m, c);
   return celle;
@@ -151,6 +152,7 @@ std::vector<std::string> CelleRigaRicerca(const RecMovMag& m) {
 int RigheElencate(const TFormPnMric& f) { return f.Trovate; }
 
 void PreparaRicerca(TFormPnMric& f) {
+  using namespace qoPnMricCerca;
   CondizioniPnM& c = f.Cond;
   c = CondizioniPnM{};
   for (int i = 0; i < 3; ++i) {
@@ -184,6 +186,7 @@ void PreparaRicerca(TFormPnMric& f) {
 }
 
 bool ControllaMovimentoRicerca(TFormPnMric& f, const RecMovMag& m) {
+  using namespace qoPnMricCerca;
   const CondizioniPnM& c = f.Cond;
   const int32_t k = ChiaveData(m.Giorno, m.Mese, m.Anno);
   const bool nelPeriodo = k >= c.Da.Chiave && k <= c.A.Chiave;
@@ -200,6 +203,7 @@ bool ControllaMovimentoRicerca(TFormPnMric& f, const RecMovMag& m) {
 }
 
 void AccumulaTotaliRicerca(int tipo, double qta, double prezzo, double costo, double sconto) {
+  using namespace qoPnMricCerca;
   TotaliRicercaPnM& t = T();
   const int k = std::clamp(tipo, 0, 7);
   const bool vendita = ControllaVendita(k);
@@ -211,6 +215,7 @@ void AccumulaTotaliRicerca(int tipo, double qta, double prezzo, double costo, do
 }
 
 void EseguiRicercaPnotaMag(TFormPnMric& f) {
+  using namespace qoPnMricCerca;
   TStringGrid& g = f.JvSg;
   PreparaRicerca(f);
   const CondizioniPnM& c = f.Cond;
@@ -311,6 +316,7 @@ void EseguiRicercaPnotaMag(TFormPnMric& f) {
 }
 
 void AvviaRicercaPnotaMag(TFormPnMric& f) {
+  using namespace qoPnMricCerca;
   MostraAttesa("Ricerca in Prima Nota Magazzino");
   if (f.CheckBox_ttAcqu.Checked)
     for (TCheckBox* c : {&f.CheckBox2, &f.CheckBox3, &f.CheckBox4, &f.CheckBox22}) c->Checked = true;
@@ -333,6 +339,7 @@ void AvviaRicercaPnotaMag(TFormPnMric& f) {
 }
 
 void MostraTotaliRicerca(TFormPnMric& f) {
+  using namespace qoPnMricCerca;
   const TotaliRicercaPnM& t = T();
   auto q = [](double x) { return FormattaNumero(ParametriSys.FormatoQuantita, true, x); };
   auto v = [](double x) { return FormattaNumero(ParametriSys.FormatoImporti, true, x); };
@@ -387,6 +394,7 @@ void MostraTotaliRicerca(TFormPnMric& f) {
 }
 
 void CalcolaProgressivoRicerca(TFormPnMric& f) {
+  using namespace qoPnMricCerca;
   TStringGrid& g = f.JvSg;
   double somma = 0;
   for (int r = 1; r <= f.Trovate; ++r) {
@@ -405,6 +413,7 @@ void CalcolaProgressivoRicerca(TFormPnMric& f) {
 }
 
 void OrdinaGrigliaRicerca(TFormPnMric& f) {
+  using namespace qoPnMricCerca;
   TStringGrid& g = f.JvSg;
   const int n = f.Trovate;
   if (n < 2) return;
@@ -425,6 +434,7 @@ void OrdinaGrigliaRicerca(TFormPnMric& f) {
 }
 
 std::vector<std::string> RigheTotaliRicerca(const TFormPnMric& f, int w, int w2) {
+  using namespace qoPnMricCerca;
   std::vector<std::string> l;
   const bool qta = f.CheckBox14.Checked, imp = f.CheckBox15.Checked, utile = f.CheckBox16.Checked;
   if (!qta && !imp && !utile) return l;
@@ -463,6 +473,7 @@ std::vector<std::string> RigheTotaliRicerca(const TFormPnMric& f, int w, int w2)
 }
 
 void StampaRicercaPnotaMag(TFormPnMric& f) {
+  using namespace qoPnMricCerca;
   TStringGrid& g = f.JvSg;
   std::string flag;
   for (int c = 0; c < f.CheckListBox1.Items.Count(); ++c) flag += f.CheckListBox1.Checked(c) ? "S" : "N";
@@ -519,6 +530,7 @@ constexpr size_t kValori = 47;
 }  // namespace qoPnMricCerca
 
 std::vector<std::string> ValoriParametriRicerca(const TFormPnMric& f) {
+  using namespace qoPnMricCerca;
   std::vector<std::string> v;
   for (auto c : kCaselle) v.push_back(RigaSpunta((f.*c).Checked));
   for (auto c : kListe) v.push_back(std::to_string((f.*c).ItemIndex()));
@@ -531,10 +543,12 @@ std::vector<std::string> ValoriParametriRicerca(const TFormPnMric& f) {
 }
 
 void SalvaParametriRicerca(TFormPnMric& f, const std::string& file) {
+  using namespace qoPnMricCerca;
   SalvaConfigurazioneRighe(file, ValoriParametriRicerca(f));
 }
 
 bool CaricaParametriRicerca(TFormPnMric& f, const std::string& file) {
+  using namespace qoPnMricCerca;
   std::vector<std::string> v;
   if (!CaricaConfigurazioneRighe(file, kValori, v)) return false;
   bool errore = false;

@@ -105,6 +105,8 @@
 #include "shell/qoVisLogForm.h"
 #include "warehouse/qoCanPnMForm.h"
 #include "warehouse/qoPnMmodForm.h"
+#include "warehouse/qoPnMqmdForm.h"
+#include "warehouse/qoPnMqtaForm.h"
 #include "warehouse/qoPnMricForm.h"
 #include "warehouse/qoPnotaMForm.h"
 
@@ -125,6 +127,8 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormPnotaM),
     FINESTRA(TFormPnMric),
     FINESTRA(TFormPnMmod),
+    FINESTRA(TFormPnMqta),
+    FINESTRA(TFormPnMqmd),
     FINESTRA(TForm1),
     FINESTRA(TFormAgg),
     FINESTRA(TFormAggCap),
