@@ -44,7 +44,17 @@ std::string Taglia(const std::string& s, size_t n) { return s.size() > n ? s.sub
 void ScriviRecordAperto(int64_t n, const RecMovMag& m) {
   TRecBuf b(DIM_MOV_MAG);
   ScriviMovimentoRecord(m, b);
-  StatoPnotaMag.File.CheckedWriteAt(n, b.Data());
+  TQorFile& f = StatoPnotaMag.File;
+  // A movement rewritten in place that the disk takes only in part (full, or refusing the rest)
+  // gets its old bytes back over the part written: a movement is never half old, half new.
+  TRecBuf vecchio(DIM_MOV_MAG);
+  const bool inPosto = n < f.Size() && f.ReadAt(n, vecchio.Data());
+  try {
+    f.CheckedWriteAt(n, b.Data());
+  } catch (const EInOutError&) {
+    if (inPosto) f.WriteAt(n, vecchio.Data());
+    throw;
+  }
 }
 
 // Closes the year's file however the work in between ended.

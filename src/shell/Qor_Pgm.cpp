@@ -9,6 +9,7 @@
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
 #include "archive/qoServAnag.h"
+#include "archive/qoServMag.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglPnot.h"
 #include "archive/qoglProd.h"
@@ -53,6 +54,7 @@
 #include "documents/qoCancDc.h"
 #include "warehouse/qoCanPnM.h"
 #include "warehouse/qoPnMInvWin.h"
+#include "warehouse/qoPnMric.h"
 #include "cashjournal/qoPnotCombo.h"
 #include "printing/qomodpdp.h"
 #include "printing/qoModPdP.h"
@@ -78,6 +80,7 @@ void RegistraServiziAvvio() {
   ApriCategorie = ApriFinestraCategorie;
   // Cancelled delivery notes and invoices take their movements out of the warehouse journal.
   CancellaMovimentiDocMag = CancellaMovimentiDocumentoMag;
+  ApriRicercaPnotaMag = ApriFinestraRicercaPnotaMag;
   // Lower layers write a category code with its name.
   FormattaCategoriaCodice = [](int tipo, int n, int modo, std::string& testo) {
     testo = FormattaCategoriaNumeroNome(tipo, n, modo);

@@ -74,6 +74,7 @@
 #include "shell/qoinizia.h"
 #include "warehouse/qoCanPnMWin.h"
 #include "warehouse/qoPnMInvWin.h"
+#include "warehouse/qoPnMqta.h"
 #include "warehouse/qoPnotaM.h"
 
 RecServiziTrasferimenti ServiziTrasferimenti;
@@ -144,6 +145,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ApriCancellaPnotaMag = ::ApriCancellaPnotaMag;
   r.CalcolaQtaAttuale = ::CalcolaQtaAttuale;
   r.ChiediDataRiallineamento = ::ChiediDataRiallineamento;
+  r.ApriMovimentiQta = [](int, int, int) { ::ApriMovimentiQta("", "", false); };
   return r;
 }
 

@@ -107,6 +107,10 @@
 #include "shell/qoVisLogForm.h"
 #include "warehouse/qoCanPnMForm.h"
 #include "warehouse/qoPnMInvForm.h"
+#include "warehouse/qoPnMmodForm.h"
+#include "warehouse/qoPnMqmdForm.h"
+#include "warehouse/qoPnMqtaForm.h"
+#include "warehouse/qoPnMricForm.h"
 #include "warehouse/qoPnotaMForm.h"
 
 namespace Finestre_test {
@@ -124,6 +128,10 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TAboutBox),
     FINESTRA(TFormCanPnM),
     FINESTRA(TFormPnotaM),
+    FINESTRA(TFormPnMric),
+    FINESTRA(TFormPnMmod),
+    FINESTRA(TFormPnMqta),
+    FINESTRA(TFormPnMqmd),
     FINESTRA(TForm1),
     FINESTRA(TFormAgg),
     FINESTRA(TFormAggCap),

@@ -1,0 +1,49 @@
+#pragma once
+// The edit of one warehouse journal registration "Modifica Dati Prima Nota Magazzino" (tests
+// reach its controls through this header).
+#include <cstdint>
+
+#include "archive/qoglPnoM.h"
+#include "common/qoCornice.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls2.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/StdCtrls.h"
+
+class TFormPnMmod : public TForm {
+ public:
+  TFormPnMmod();
+
+  TGroupBox GroupBox1{this};  // " N. " + number
+  TRadioGroup RadioGroup1{&GroupBox1};
+  TLabel Label_Data{&GroupBox1};
+  TDateTimePicker DateTimePicker1{&GroupBox1};
+  TLabel Label1{&GroupBox1}, Label2{&GroupBox1}, Label3{&GroupBox1}, Label4{&GroupBox1}, Label5{&GroupBox1};
+  TLabel Label6{&GroupBox1}, Label7{&GroupBox1}, Label8{&GroupBox1}, Label9{&GroupBox1}, Label10{&GroupBox1};
+  TLabel Label11{&GroupBox1}, Label12{&GroupBox1}, Label13{&GroupBox1}, Label14{&GroupBox1};
+  TEdit Edit1{&GroupBox1}, Edit2{&GroupBox1}, Edit3{&GroupBox1}, Edit4{&GroupBox1}, Edit5{&GroupBox1};
+  TEdit Edit6{&GroupBox1}, Edit7{&GroupBox1}, Edit8{&GroupBox1}, Edit9{&GroupBox1}, Edit10{&GroupBox1};
+  TEdit Edit11{&GroupBox1}, Edit12{&GroupBox1}, Edit13{&GroupBox1}, Edit14{&GroupBox1};
+  TLabel Label_p0{&GroupBox1}, Label_p1{&GroupBox1}, Label_p2{&GroupBox1}, Label_p3{&GroupBox1};
+  TComboBox ComboBox_p0{&GroupBox1}, ComboBox_p1{&GroupBox1}, ComboBox_p2{&GroupBox1}, ComboBox_p3{&GroupBox1};
+  TLabel Label_c1{&GroupBox1}, Label_c2{&GroupBox1}, Label_c3{&GroupBox1};
+  TComboBox ComboBox_c1{&GroupBox1}, ComboBox_c2{&GroupBox1}, ComboBox_c3{&GroupBox1};
+  TPanel Panel1{this};
+  TGradient JvGradient1{&Panel1};
+  TButton JvXPButton1{&Panel1};  // "Cancella la Registrazione"
+  TBitBtn BitBtn3{&Panel1};      // "Help"
+  TBitBtn BitBtn2{&Panel1};      // "Annulla"
+  TBitBtn BitBtn1{&Panel1};      // "Aggiorna"
+  TCorniceDialogo Cornice;
+
+  RecMovMag Mov;         // the movement as read
+  int32_t Numero = 0;    // the record it was opened on
+  int Anno = 0;          // and its journal's year
+  bool Cambiato = false;
+
+  void BitBtn1Click(TObject* Sender);
+  void BitBtn2Click(TObject* Sender);
+  void BitBtn3Click(TObject* Sender);
+  void JvXPButton1Click(TObject* Sender);
+  void Edit3Exit(TObject* Sender);
+};
