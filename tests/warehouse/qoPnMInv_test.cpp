@@ -521,9 +521,17 @@ TEST_F(PnMInvTest, ACarryKilledHalfwayLeavesTheJournalWholeOrUntouched) {
   for (int giro = 0; giro < 12; ++giro) {
     qortest::WriteFileBytes(percorso, prima);
     const pid_t pid = qortest::AvviaFiglio([] { return RiportaSaldiFile(Anno2025(), false) ? 0 : 1; });
-    // Bounded: a few thousand polls at most, each a yield of the processor.
-    for (int i = 0; i < giro * 400; ++i) sched_yield();
-    kill(pid, SIGKILL);
+    // The kill lands while the balances are written: once the copy beside the journal exists
+    // (bounded polls), a little later each round.
+    bool accanto = false;
+    for (int i = 0; i < 200000 && !accanto; ++i) {
+      for (const TFileInfo& f : ListFolder(dati, "PnotaMag.a25.~*"))
+        if (!f.Name.empty()) accanto = true;
+      if (!accanto) sched_yield();
+    }
+    for (int i = 0; i < (100 << giro); ++i) sched_yield();
+    // The last round runs to its end.
+    if (giro < 11) kill(pid, SIGKILL);
     const int esito = qortest::EsitoFiglio(pid);
     EXPECT_TRUE(esito == 0 || esito == 128 + SIGKILL) << esito;
     const std::string dopo = qortest::ReadFileBytes(percorso);
@@ -541,6 +549,109 @@ TEST_F(PnMInvTest, ACarryKilledHalfwayLeavesTheJournalWholeOrUntouched) {
     ++interi;
   }
   EXPECT_EQ(interi + intatti, 12);
+  EXPECT_GE(interi, 1) << "the round left to finish";
+}
+
+// The balances of a carry go in as one change, onto whatever the file holds: nothing, an initial
+// record cut short, or a movement cut short (dropped, and the user told).
+TEST_F(PnMInvTest, ManyMovementsAppendedAtOnceOntoAWholeOrCutFile) {
+  const std::string percorso = PercorsoPnotaMag(2025, false);
+  std::string intero(DIM_MOV_MAG * 2, '\0');
+  {
+    TRecBuf b(DIM_MOV_MAG);
+    RecMovMag m;
+    ScriviMovimentoRecord(m, b);
+    intero.replace(0, DIM_MOV_MAG, b.Bytes());
+    m.NumRec = 1, m.CodArt = "X", m.Qta = 1, m.Anno = 2025;
+    ScriviMovimentoRecord(m, b);
+    intero.replace(DIM_MOV_MAG, DIM_MOV_MAG, b.Bytes());
+  }
+  const struct {
+    const char* caso;
+    std::string prima;
+    size_t movimenti;  // before the new ones
+    bool avviso;
+  } casi[] = {
+      {"empty", "", 0, false},
+      {"initial record cut", intero.substr(0, 100), 0, false},
+      {"whole", intero, 1, false},
+      {"movement cut", intero + std::string(40, 'x'), 1, true},
+  };
+  for (const auto& c : casi) {
+    qortest::WriteFileBytes(percorso, c.prima);
+    ASSERT_TRUE(ApriPnotaMag(2025, false, false)) << c.caso;
+    std::vector<RecMovMag> v(3);
+    for (size_t i = 0; i < v.size(); ++i) v[i].CodArt = "N" + std::to_string(i), v[i].Anno = 2025;
+    ASSERT_TRUE(AccodaMovimentiMag(v)) << c.caso;
+    EXPECT_EQ(v[0].NumRec, static_cast<int32_t>(c.movimenti + 1)) << c.caso;
+    EXPECT_EQ(ContaRecordPnotaMag(), static_cast<int32_t>(c.movimenti + 4)) << "the reopened file: " << c.caso;
+    const size_t domande = qortest::Domande().size();
+    ChiudiPnot(2025);
+    EXPECT_EQ(qortest::Domande().size(), domande + (c.avviso ? 1 : 0)) << c.caso;
+    const std::vector<RecMovMag> letti = Movimenti(2025, false);
+    ASSERT_EQ(letti.size(), c.movimenti + 3) << c.caso;
+    EXPECT_EQ(letti.back().CodArt, "N2");
+    EXPECT_EQ(letti.back().Stato, 'N');
+    EXPECT_EQ(qortest::ReadFileBytes(percorso).size(), (c.movimenti + 4) * DIM_MOV_MAG) << c.caso;
+  }
+}
+
+// The recalculation killed while it writes the items: every item holds its old quantity or its
+// new one, and the archive reads back whole.
+TEST_F(PnMInvTest, ARecalculationKilledHalfwayLeavesEveryItemOldOrNew) {
+  std::vector<Valori> elementi;
+  for (int i = 1; i <= 3000; ++i) {
+    Valori v = {"A" + std::to_string(i)};
+    v.resize(24);
+    v[9] = "-1";
+    elementi.push_back(v);
+  }
+  Carica(elementi);
+  {
+    ASSERT_TRUE(ApriPnotaMag(2025, false, true));
+    std::vector<RecMovMag> v;
+    for (int i = 1; i <= 3000; ++i) {
+      RecMovMag m;
+      m.TipoMov = MovModArticolo;
+      m.Giorno = 1, m.Mese = 2, m.Anno = 2025;
+      m.CodArt = "A" + std::to_string(i);
+      m.Qta = i;
+      v.push_back(m);
+    }
+    ASSERT_TRUE(AccodaMovimentiMag(v));
+    ChiudiPnot(2025);
+  }
+  const std::string percorso = dati + "ARTICOLI.A1R";
+  const std::string prima = qortest::ReadFileBytes(percorso);
+  for (int giro = 0; giro < 8; ++giro) {
+    qortest::WriteFileBytes(percorso, prima);
+    const pid_t pid = qortest::AvviaFiglio([] {
+      OpzioniInventario o = Anno2025();
+      o.Quantita = 1;
+      return RicalcolaQtaDaMovimenti(o, false) ? 0 : 1;
+    });
+    for (int i = 0; i < giro * 2000; ++i) sched_yield();
+    kill(pid, SIGKILL);
+    const int esito = qortest::EsitoFiglio(pid);
+    EXPECT_TRUE(esito == 0 || esito == 128 + SIGKILL) << esito;
+    ASSERT_EQ(qortest::ReadFileBytes(percorso).size(), prima.size());
+    delete ArchArticoli;
+    ArchArticoli = Articoli().Carica();
+    ImpostaValidoGrdSel(ArchArticoli->PE, true);
+    ArchArticoli->PElemtr = ArchArticoli->PE;
+    int nuovi = 0;
+    std::string q, c;
+    for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) {
+      LeggiCampoDefElemento(ArchArticoli, e, 1, c);
+      LeggiCampoDefElemento(ArchArticoli, e, 22, q);
+      const std::string v = TogliSpazi(q);
+      if (v == "-1") continue;
+      EXPECT_DOUBLE_EQ(LeggiNumeroOZero(v, 14), std::stod(TogliSpazi(c).substr(1))) << "item " << c;
+      ++nuovi;
+    }
+    EXPECT_EQ(ContaElementi(ArchArticoli->PE), 3000);
+    if (esito == 0) EXPECT_EQ(nuovi, 3000);
+  }
 }
 
 // A disk that fills up while the balances go in: the file as it was, an error, the year free.
@@ -586,6 +697,14 @@ TEST_F(PnMInvTest, TheWindowsRunWithTheirOptionsAndCaptions) {
     EXPECT_EQ(f.RadioGroup1.Items.Count(), 3) << "one warehouse: no per-warehouse items";
     EXPECT_EQ(f.RadioGroup1.Items[1], "Quantità Attuale");
     EXPECT_FALSE(f.CheckBox6.Visible);
+    // The date mode: the date set to the end of the year, the year's help note page 13.
+    f.SpinEdit1.Value = 2024;
+    f.CheckBox2.Checked = false;
+    EXPECT_TRUE(f.DateTimePicker1.Visible);
+    EXPECT_EQ(f.DateTimePicker1.Date(), EncodeDate(2024, 12, 31));
+    EXPECT_EQ(f.DateTimePicker1.Tag, 13);
+    f.CheckBox2.Checked = true;
+    f.SpinEdit1.Value = 2025;
     f.CheckBox_mod.Checked = true;
     f.RadioGroup1.ItemIndex = 1;
     f.BitBtn1.Click();
@@ -600,6 +719,7 @@ TEST_F(PnMInvTest, TheWindowsRunWithTheirOptionsAndCaptions) {
   qortest::Script<TFormPnMInv>([](TFormPnMInv& f) {
     EXPECT_EQ(f.Caption, "Riporta i Saldi del Magazzino");
     EXPECT_EQ(f.BitBtn1.Caption, "Riporta");
+    EXPECT_EQ(f.RadioGroup1.Tag, 102) << "the carry's help notes";
     EXPECT_TRUE(f.CheckBox6.Visible);
     EXPECT_FALSE(f.CheckBox1.Visible);
     f.BitBtn2.Click();
