@@ -162,5 +162,19 @@ TEST_F(RiallineaTest, AStepThatStopsEndsTheRealignment) {
   EXPECT_FALSE(FinestraAttesaMostrata());
 }
 
+// The other inventory commands of the menu open their windows, each in its face.
+TEST_F(RiallineaTest, TheInventoryCommandsOpenTheirWindows) {
+  TForm1 f;
+  std::vector<std::string> titoli;
+  qortest::Script<TFormPnMInv>([&](TFormPnMInv& w) { titoli.push_back(w.Caption); }, 2);
+  qortest::Script<TFormPnMqIv>([&](TFormPnMqIv& w) { titoli.push_back(w.Caption); });
+  for (const char* voce : {"Magazzino/Calcola/Aggiorna/Inventario/Calcola Dati per Inventario",
+                           "Magazzino/Calcola/Aggiorna/Inventario/Riporta Saldi iniziali nel Magazzino",
+                           "Magazzino/Quantità Attuale .../Ricalcola Quantità ..."})
+    f.Voce(voce)->OnClick(nullptr);
+  EXPECT_EQ(titoli, (std::vector<std::string>{"Calcola quantità e costo medio", "Riporta i Saldi del Magazzino",
+                                              "Calcola quantità"}));
+}
+
 }  // namespace
 }  // namespace Riallinea_test
