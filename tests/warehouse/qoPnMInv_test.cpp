@@ -219,6 +219,12 @@ TEST_F(PnMInvTest, LoadAndSaleFiguresDatesAndDailySale) {
   EXPECT_EQ(Campo("D", 37), "") << "a first sale after the end date gives nothing";
   EXPECT_EQ(Campo("C", 39), "15/07/2025");
   EXPECT_EQ(Campo("B", 38), "");
+  // Prices with VAT: the average price grossed up, costs now as they are.
+  ParametriSys.CostiIvaCompresaOk = false;
+  ParametriSys.PrezziIvaCompresaOk = true;
+  ASSERT_TRUE(CalcolaDatiInventario(o, false));
+  EXPECT_DOUBLE_EQ(Numero("A", 36), 30.5);
+  EXPECT_DOUBLE_EQ(Numero("A", 31), 10);
 }
 
 TEST_F(PnMInvTest, DailySaleRuleAndItsFormat) {
