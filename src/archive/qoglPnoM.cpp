@@ -538,6 +538,11 @@ bool AccodaMovimentiMag(std::vector<RecMovMag>& movimenti) {
     nuovi.append(b.Data(), DIM_MOV_MAG);
   }
   if (!copia.Write(nuovi.data(), nuovi.size()) || !copia.Commit()) return false;
+  // A cut tail is told as a single append tells it, once the slot is released.
+  if (byte % DIM_MOV_MAG != 0 && byte > DIM_MOV_MAG)
+    StatoPnotaMag.AvvisoDanno = "Il file della Prima Nota Magazzino " + ExtractFileName(percorso) + " [" + percorso +
+                                "] è danneggiato: l'ultimo movimento è incompleto (" +
+                                std::to_string(byte % DIM_MOV_MAG) + " byte) e viene sostituito dai nuovi.";
   // The open file is the old one: the new one takes its place under the slot already held.
   f.Close();
   if (!f.OpenReadWrite(percorso, DIM_MOV_MAG)) throw EInOutError(f.LastError());

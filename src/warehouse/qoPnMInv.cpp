@@ -295,6 +295,72 @@ bool PercorriMovimenti(int anno, bool quantita, IndiceCodici& indice, Avanzament
   return true;
 }
 
+// The figures of the selected items from the year's movements: the journal's stock, averages and
+// load and sale figures, or (quantita) the plain sum of the current-quantity movements.
+void Accumula(RecArchivio* a, const OpzioniInventario& o, const Periodo& p, bool quantita, ElencoErrori& errori,
+              Avanzamento& av) {
+  for (ELEM* e = a->PElemtr; e; e = e->Psucc)
+    if (e->ValidoSel) AzzeraFigure(e);
+  const bool prezzoMedio = o.Media == 2;
+  const bool perMagazzino = o.Quantita == 3 || o.Quantita == 4;
+  IndiceCodici indice(a);
+  PercorriMovimenti(p.Anno, quantita, indice, av, [&](const Movimento& m, ELEM* e) {
+    if (!e) {
+      if (errori.Attivo() && m.v.NumRec() > 0) errori.Aggiungi(m, "nel codice");
+      return;
+    }
+    if (!e->ValidoSel) return;
+    const int32_t data = CompattaData(m.Giorno(), m.Mese(), m.Anno());
+    if (!o.AnnoIntero && data > p.Fine) return;
+    if (perMagazzino && m.Magazzino() != o.Magazzino) return;
+    const double qta = m.v.Qta();
+    if (quantita) {
+      if (errori.Attivo()) {
+        if (m.Anno() != p.Anno)
+          errori.Aggiungi(m, "nella data");
+        else if (qta == 0)
+          errori.Aggiungi(m, "nella quantità");
+      }
+      e->QtaAtt += qta;
+      return;
+    }
+    const double prezzo = m.v.Importo(), costo = m.v.Costo();
+    if (errori.Attivo()) {
+      if (m.Anno() != p.Anno)
+        errori.Aggiungi(m, "nella data");
+      else if (qta == 0)
+        errori.Aggiungi(m, "nella quantità");
+      else if (prezzo + costo + m.Sconto() == 0)
+        errori.Aggiungi(m, "nel prezzo");
+    }
+    if (ControllaScarico(m.v.TipoMov())) {
+      e->QtaAtt -= qta;
+      if (prezzoMedio) {
+        e->TotQta += qta;
+        e->TotCst += qta * prezzo;
+      }
+      if (o.AggiornaAnagrafica) {
+        e->QtaVnd += qta;
+        e->ValVnd += qta * prezzo;
+        if (data > 0) {
+          if (e->DtPrimVd == 0 || data < e->DtPrimVd) e->DtPrimVd = data;
+          if (data > e->DtUltmVd) e->DtUltmVd = data;
+        }
+      }
+    } else {
+      e->QtaAtt += qta;
+      if (!prezzoMedio) {
+        e->TotQta += qta;
+        e->TotCst += qta * costo;
+      }
+      if (o.AggiornaAnagrafica) {
+        e->QtaCar += qta;
+        e->ValCar += qta * costo;
+      }
+    }
+  });
+}
+
 }  // namespace
 }  // namespace qoPnMInv
 
@@ -362,6 +428,13 @@ int FormatoVendutoGiornaliero(double valore, int formatoCampo) {
   return std::max(codice, formatoCampo);
 }
 
+void AccumulaMovimentiInventario(const OpzioniInventario& o, bool quantita) {
+  if (!ArchArticoli) return;
+  ElencoErrori errori(false, !quantita);
+  Avanzamento av(nullptr, 0);
+  Accumula(ArchArticoli, o, PeriodoDi(o), quantita, errori, av);
+}
+
 bool CalcolaDatiInventario(const OpzioniInventario& o, bool negato, TProgressBar* barra) {
   RecArchivio* a = ArchArticoli;
   if (!a) return false;
@@ -379,59 +452,10 @@ bool CalcolaDatiInventario(const OpzioniInventario& o, bool negato, TProgressBar
     fineMedia = CompattaData(DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi);
   const int32_t movimenti = ContaMovimentiMag(p.Anno, false);
   if (movimenti <= 0 && !ChiediSiNo("Prima nota non trovata. Continuo")) return false;
-  const bool prezzoMedio = o.Media == 2;
-  const bool perMagazzino = o.Quantita == 3 || o.Quantita == 4;
   ElencoErrori errori(o.MostraErrori, true);
   const int selezionati = ContaValidoSel(a->PElemtr);
   Avanzamento av(o.Interattivo ? barra : nullptr, movimenti + selezionati);
-  for (ELEM* e = a->PElemtr; e; e = e->Psucc)
-    if (e->ValidoSel) AzzeraFigure(e);
-
-  IndiceCodici indice(a);
-  PercorriMovimenti(p.Anno, false, indice, av, [&](const Movimento& m, ELEM* e) {
-    if (!e) {
-      if (errori.Attivo() && m.v.NumRec() > 0) errori.Aggiungi(m, "nel codice");
-      return;
-    }
-    if (!e->ValidoSel) return;
-    const int32_t data = CompattaData(m.Giorno(), m.Mese(), m.Anno());
-    if (!o.AnnoIntero && data > p.Fine) return;
-    if (perMagazzino && m.Magazzino() != o.Magazzino) return;
-    const double qta = m.v.Qta(), prezzo = m.v.Importo(), costo = m.v.Costo();
-    if (errori.Attivo()) {
-      if (m.Anno() != p.Anno)
-        errori.Aggiungi(m, "nella data");
-      else if (qta == 0)
-        errori.Aggiungi(m, "nella quantità");
-      else if (prezzo + costo + m.Sconto() == 0)
-        errori.Aggiungi(m, "nel prezzo");
-    }
-    if (ControllaScarico(m.v.TipoMov())) {
-      e->QtaAtt -= qta;
-      if (prezzoMedio) {
-        e->TotQta += qta;
-        e->TotCst += qta * prezzo;
-      }
-      if (o.AggiornaAnagrafica) {
-        e->QtaVnd += qta;
-        e->ValVnd += qta * prezzo;
-        if (data > 0) {
-          if (e->DtPrimVd == 0 || data < e->DtPrimVd) e->DtPrimVd = data;
-          if (data > e->DtUltmVd) e->DtUltmVd = data;
-        }
-      }
-    } else {
-      e->QtaAtt += qta;
-      if (!prezzoMedio) {
-        e->TotQta += qta;
-        e->TotCst += qta * costo;
-      }
-      if (o.AggiornaAnagrafica) {
-        e->QtaCar += qta;
-        e->ValCar += qta * costo;
-      }
-    }
-  });
+  Accumula(a, o, p, false, errori, av);
 
   const int campo22 = TrovaCampoDef(a, kQtaAttuale);
   const bool registra = o.Interattivo && o.Quantita == 1 && CampoValido(a, campo22);
@@ -524,30 +548,10 @@ bool RicalcolaQtaDaMovimenti(const OpzioniInventario& o, bool negato, TProgressB
   const Periodo p = PeriodoDi(o);
   const int32_t movimenti = ContaMovimentiMag(p.Anno, true);
   if (movimenti <= 0 && !ChiediSiNo("Movimenti non trovati. Continuo")) return false;
-  const bool perMagazzino = o.Quantita == 3 || o.Quantita == 4;
   ElencoErrori errori(o.MostraErrori, false);
   const int selezionati = ContaValidoSel(a->PElemtr);
   Avanzamento av(o.Interattivo ? barra : nullptr, movimenti + selezionati);
-  for (ELEM* e = a->PElemtr; e; e = e->Psucc)
-    if (e->ValidoSel) AzzeraFigure(e);
-  IndiceCodici indice(a);
-  PercorriMovimenti(p.Anno, true, indice, av, [&](const Movimento& m, ELEM* e) {
-    if (!e) {
-      if (errori.Attivo() && m.v.NumRec() > 0) errori.Aggiungi(m, "nel codice");
-      return;
-    }
-    if (!e->ValidoSel) return;
-    if (!o.AnnoIntero && CompattaData(m.Giorno(), m.Mese(), m.Anno()) > p.Fine) return;
-    if (perMagazzino && m.Magazzino() != o.Magazzino) return;
-    const double qta = m.v.Qta();
-    if (errori.Attivo()) {
-      if (m.Anno() != p.Anno)
-        errori.Aggiungi(m, "nella data");
-      else if (qta == 0)
-        errori.Aggiungi(m, "nella quantità");
-    }
-    e->QtaAtt += qta;
-  });
+  Accumula(a, o, p, true, errori, av);
   if (!ApriArchivio(a, true, false)) return false;
   try {
     std::string testo;

@@ -52,6 +52,10 @@ int CampoMediaInventario(const RecArchivio* a, int voce, bool riporto);
 std::string VoceQuantitaInventario(const RecArchivio* a, int voce, bool riporto, bool conCombo);
 std::string VoceMediaInventario(const RecArchivio* a, int voce, bool riporto);
 
+// The figures of the selected items (ELEM QtaAtt, TotQta, TotCst, loaded and sold figures, sale
+// dates) from the movements of the journal or (quantita) of the current-quantity file, without
+// writing them: the pass the calculation and the recalculation make.
+void AccumulaMovimentiInventario(const OpzioniInventario& o, bool quantita);
 // The calculation over the journal. negato writes the stock with its sign reversed into the
 // quantity field. True when the items were written.
 bool CalcolaDatiInventario(const OpzioniInventario& o, bool negato, TProgressBar* barra = nullptr);

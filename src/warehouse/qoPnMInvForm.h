@@ -53,6 +53,7 @@ class TFormPnMInv : public TForm {
   void AggiornaOpzioni();
   OpzioniInventario Opzioni() const;
   bool Eseguito = false;  // the last run went to its end
+  bool NotePortate = false;  // the help-note pages moved to the carry's
 
   void FormShow(TObject* Sender);
   void OpzioneClick(TObject* Sender);

@@ -2,6 +2,8 @@
 // dialog, with their opening routines (see qoPnMInvWin.h).
 #include "warehouse/qoPnMInvWin.h"
 
+#include <initializer_list>
+
 #include "archive/qoArcEle.h"
 #include "archive/qoDatPwo.h"
 #include "archive/qoMagazz.h"
@@ -230,6 +232,14 @@ void TFormPnMInv::ImpostaFaccia(int selezionati) {
   RadioGroup2.Caption = Riporto ? " riportare nei saldi il ..." : " inserire il risultato del calcolo nel ...";
   Label_Anno.Caption = Riporto ? "Anno Prima Nota da aggiornare" : "Anno Prima Nota da analizzare";
   BitBtn1.Caption = Riporto ? "Riporta" : "Calcola";
+  // The carry's help notes are the calculation's pages moved on by 100.
+  if (Riporto && !NotePortate) {
+    NotePortate = true;
+    for (TControl* c : std::initializer_list<TControl*>{&GroupBox1, &RadioGroup1, &RadioGroup2, &CheckBox2, &SpinEdit1,
+                                                       &DateTimePicker1, &CheckBox1, &CheckBox6, &CheckBox_AggAna,
+                                                       &CheckBox3, &CheckBox4, &CheckBox5, &CheckBox33})
+      if (c->Tag > 0) c->Tag += 100;
+  }
   AggiornaOpzioni();
 }
 
@@ -254,6 +264,8 @@ void TFormPnMInv::AggiornaOpzioni() {
   ComboBox_mmInv.Enabled = mod;
   CheckBox_AggAna.Enabled = mod;
   const bool anno = CheckBox2.Checked || Riporto;
+  if (!anno && !DateTimePicker1.Visible) DateTimePicker1.Date = FineAnno(SpinEdit1.Value);
+  SpinEdit1.Tag = DateTimePicker1.Tag = anno ? (Riporto ? 105 : 5) : 13;
   CheckBox2.Visible = !Riporto;
   Label_Anno.Visible = anno;
   SpinEdit1.Visible = anno;
@@ -364,6 +376,8 @@ void TFormPnMqIv::AggiornaOpzioni() {
   ComboBox_mmAtt.Enabled = mod;
   ComboBox_mmInv.Enabled = mod;
   const bool anno = CheckBox2.Checked;
+  if (!anno && !DateTimePicker1.Visible) DateTimePicker1.Date = FineAnno(SpinEdit1.Value);
+  SpinEdit1.Tag = DateTimePicker1.Tag = anno ? 5 : 13;
   Label_Anno.Visible = anno;
   SpinEdit1.Visible = anno;
   Label_Data.Visible = !anno;
