@@ -23,6 +23,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
+#include "platform/gfx/Canvas.h"
 #include "platform/os/Clock.h"
 #include "printing/qofattst.h"
 #include "printing/qofattstForm.h"

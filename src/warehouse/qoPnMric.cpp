@@ -10,6 +10,7 @@
 #include "archive/qoParUltMagaz.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglPnoM.h"
+#include "common/qoCartProg.h"
 #include "common/HelpHtml.h"
 #include "common/qoCalcol.h"
 #include "common/qoColori.h"

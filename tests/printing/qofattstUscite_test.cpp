@@ -22,6 +22,7 @@
 #include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
 #include "archive/qoglScad.h"
+#include "common/qolibNum.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
