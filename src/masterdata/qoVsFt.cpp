@@ -9,24 +9,42 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls2.h"
+#include "platform/ui/Layout.h"
+
+namespace qoVsFt {
+
+using F = TFrameVsFt;
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Panel_Foto>()
+        .Allinea(alClient)
+        .Con([](TPanel& p) {
+          p.Color = clWhite;
+          p.BevelOuter = bvLowered;
+        })
+        .Clic<&F::Image_FotoClick>(),
+    Ctrl<&F::Image_Foto>()
+        .Nascosta()
+        .Con([](TImage& i) {
+          i.AutoSize = true;
+          i.Cursor = crHandPoint;
+        })
+        .Clic<&F::Image_FotoClick>(),
+    // In the picture's corner.
+    Ctrl<&F::CheckBox_VisFoto>(nullptr, 3, 3, 15, 15)
+        .Condivide<&F::Image_Foto>()
+        .Suggerisce("Visualizza/Nasconde Foto")
+        .Con([](TCheckBox& c) { c.Checked = true; })
+        .Clic<&F::CheckBox_VisFotoClick>(),
+};
+
+}  // namespace qoVsFt
 
 TFrameVsFt::TFrameVsFt(TWinControl* parent) : TPanel(parent) {
-  SetBounds(0, 0, 220, 220);
+  // Its size until the window that embeds it places it.
+  Width = 220;
+  Height = 220;
   BevelOuter = bvNone;
-  Panel_Foto.Align = alClient;
-  Panel_Foto.Color = clWhite;
-  Panel_Foto.BevelOuter = bvLowered;
-  Panel_Foto.OnClick = Evento(this, &TFrameVsFt::Image_FotoClick);
-  Image_Foto.AutoSize = true;
-  Image_Foto.Cursor = crHandPoint;
-  Image_Foto.Visible = false;
-  Image_Foto.OnClick = Evento(this, &TFrameVsFt::Image_FotoClick);
-  CheckBox_VisFoto.SetBounds(3, 3, 15, 15);
-  CheckBox_VisFoto.Hint = "Visualizza/Nasconde Foto";
-  CheckBox_VisFoto.ShowHint = true;
-  CheckBox_VisFoto.Checked = true;
-  CheckBox_VisFoto.OnClick = Evento(this, &TFrameVsFt::CheckBox_VisFotoClick);
-  Realign();
+  DisponiControlli(*this, qoVsFt::kControlli);
 }
 
 bool TFrameVsFt::FotoVisibile() const {

@@ -1,5 +1,6 @@
 // Rows that name a control by its path from the form: a control of a part of the window kept in
-// its own class, an element of that part's array of owned controls, a control of an element.
+// its own class, an element of that part's array of owned controls, a control of an element. And
+// a frame (a panel class with controls of its own) laid out from its own table.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -79,6 +80,41 @@ TEST_F(Disposizione, LaViaRaggiungeIlControlloGiusto) {
   // The handler is wired to the control the path names.
   f.Dentro.Casella.Click();
   EXPECT_EQ(f.Clic, 1);
+}
+
+class Riquadro : public TPanel {
+ public:
+  explicit Riquadro(TWinControl* p);
+  TPanel Fondo{this};
+  TCheckBox Casella{&Fondo};
+  int Clic = 0;
+  void CasellaClick(TObject*) { ++Clic; }
+};
+constexpr RigaFinestra<Riquadro> kRiquadro[] = {
+    Ctrl<&Riquadro::Fondo>().Allinea(alClient),
+    Ctrl<&Riquadro::Casella>("Mostra", 3, 3, 80, 17)
+        .Con([](TCheckBox& c) { c.Checked = true; })
+        .Clic<&Riquadro::CasellaClick>(),
+};
+Riquadro::Riquadro(TWinControl* p) : TPanel(p) {
+  Width = 200;
+  Height = 120;
+  DisponiControlli(*this, kRiquadro);
+}
+
+TEST_F(Disposizione, UnRiquadroSiDisponeDallaSuaTabella) {
+  F f;
+  Riquadro r(&f);
+  // Laid out: the background fills the frame, the box at its place.
+  EXPECT_EQ(r.Fondo.Width, 200);
+  EXPECT_EQ(r.Fondo.Height, 120);
+  EXPECT_EQ(r.Casella.Caption, "Mostra");
+  EXPECT_EQ(r.Casella.Left, 3);
+  // The box ticked by its row fired nothing; the handler came after.
+  EXPECT_TRUE(r.Casella.Checked);
+  EXPECT_EQ(r.Clic, 0);
+  r.Casella.Click();
+  EXPECT_EQ(r.Clic, 1);
 }
 
 }  // namespace

@@ -27,7 +27,9 @@
 // row sets (an ItemIndex, a Checked) fire nothing while the window is being built. The designed
 // places are final: anchors act only on later changes of size.
 //
-// Example to copy: src/printing/qoScAllineam.cpp (a dialog with a button bar).
+// Example to copy: src/printing/qoScAllineam.cpp (a dialog with a button bar). A frame (a panel
+// class with controls of its own that windows embed) lays out its table with DisponiControlli:
+// src/masterdata/qoVsFt.cpp.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -272,19 +274,10 @@ constexpr RigaControllo<M> Ctrl(const char* caption, int left, int top, int widt
   return r;
 }
 
-// Lays the form out from its table (see above).
+// Lays out the rows of a table on the controls of f (see above): a form's, or those of a frame, a
+// panel class with controls of its own that windows embed.
 template <class F>
-void DisponiFinestra(F& f, const DatiFinestra& d, const RigaFinestra<F>* righe, size_t n) {
-  if (d.Nome) f.Name = d.Nome;
-  if (d.Caption) f.Caption = d.Caption;
-  f.BorderStyle = d.Bordo;
-  f.BorderIcons = d.Icone;
-  f.Position = d.Posizione;
-  f.KeyPreview = d.AnteprimaTasti;
-  if (d.Larghezza > 0 && d.Altezza > 0) {
-    f.Width = d.Larghezza + f.FrameWidth();
-    f.Height = d.Altezza + f.FrameHeight();
-  }
+void DisponiControlli(F& f, const RigaFinestra<F>* righe, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     const RigaFinestra<F>& r = righe[i];
     TControl& c = r.Controllo(f);
@@ -315,6 +308,26 @@ void DisponiFinestra(F& f, const DatiFinestra& d, const RigaFinestra<F>* righe, 
   for (size_t i = 0; i < n; ++i)
     for (auto* g : righe[i].Gestori)
       if (g) g(f);
+}
+template <class F, size_t N>
+void DisponiControlli(F& f, const RigaFinestra<F> (&righe)[N]) {
+  DisponiControlli(f, righe, N);
+}
+
+// Lays the form out from its table (see above).
+template <class F>
+void DisponiFinestra(F& f, const DatiFinestra& d, const RigaFinestra<F>* righe, size_t n) {
+  if (d.Nome) f.Name = d.Nome;
+  if (d.Caption) f.Caption = d.Caption;
+  f.BorderStyle = d.Bordo;
+  f.BorderIcons = d.Icone;
+  f.Position = d.Posizione;
+  f.KeyPreview = d.AnteprimaTasti;
+  if (d.Larghezza > 0 && d.Altezza > 0) {
+    f.Width = d.Larghezza + f.FrameWidth();
+    f.Height = d.Altezza + f.FrameHeight();
+  }
+  DisponiControlli(f, righe, n);
 }
 template <class F, size_t N>
 void DisponiFinestra(F& f, const DatiFinestra& d, const RigaFinestra<F> (&righe)[N]) {
