@@ -14,6 +14,7 @@
 #include "platform/gfx/PdfDocument.h"
 #include "printing/qomodpdp.h"
 #include "printing/qomodpdpDis.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 
 namespace test_barre {
@@ -22,16 +23,7 @@ bool HaComando(const char* nome) {
   return std::system(("command -v " + std::string(nome) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-std::string Esegui(const std::string& comando) {
-  std::string out;
-  if (FILE* p = popen(comando.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+const auto Esegui = qortest::UscitaComando;
 
 // The modules of the values given, as the standard's patterns make them.
 std::string Moduli(std::initializer_list<int> valori) {

@@ -16,6 +16,7 @@
 #include "platform/gfx/Printers.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -24,16 +25,7 @@ bool HaComando(const char* nome) {
   return std::system(("command -v " + std::string(nome) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-std::string Esegui(const std::string& comando) {
-  std::string out;
-  if (FILE* p = popen(comando.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+const auto Esegui = qortest::UscitaComando;
 
 // A word found by pdftotext, in millimetres from the top-left of the page.
 struct Parola {

@@ -23,21 +23,13 @@
 #include "printing/qomodpdp.h"
 #include "printing/qomodpdpBarre.h"
 #include "printing/qomodpdpDis.h"
+#include "support/Processi.h"
 #include "support/ArchiviDistribuiti.h"
 #include "support/TestEnv.h"
 
 namespace stampa_test {
 
-std::string Esegui(const std::string& comando) {
-  std::string out;
-  if (FILE* p = popen(comando.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
+const auto Esegui = qortest::UscitaComando;
 
 int PaginePdf(const std::string& pdf) {
   std::smatch m;

@@ -28,12 +28,11 @@
 #include "shell/qoPgmServizi.h"
 #include "shell/qoResidenti.h"
 #include "shell/qoinizia.h"
+#include "support/Percorso.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
 namespace PercorsoAnagrafica_test {
-
-const std::string kRisorse = std::string(QOR_TEST_DATA_DIR) + "/../../resources/";
 
 // The client of the road.
 constexpr const char* kNome = "Rossi Mario Srl";
@@ -44,22 +43,8 @@ constexpr const char* kPiva = "01234560017";
 constexpr const char* kCodFiscErrato = "RSSMRA80A01H501X";
 constexpr const char* kCodFisc = "RSSMRA80A01H501U";
 
-class PercorsoAnagraficaTest : public qortest::QorTest {
+class PercorsoAnagraficaTest : public qortest::PercorsoTest {
  protected:
-  void SetUp() override {
-    QorTest::SetUp();
-    Avvio.CartellaRisorse = kRisorse;
-    SetClock(EncodeDate(2026, 5, 4) + EncodeTime(9, 0, 0, 0));
-  }
-  void TearDown() override {
-    LiberaFinestreResidenti();
-    LiberaDescrittoriArchivi();
-    LiberaFinestraAttesa();
-    LiberaFinestraTabella();
-    RilasciaCopiaUnica();
-    Application->MainForm = nullptr;
-    QorTest::TearDown();
-  }
 
   // The users file an administrator left in the data folder: one user with every right, and
   // access control on.
@@ -279,7 +264,9 @@ TEST_F(PercorsoAnagraficaTest, AFreshProgramFolderStartsWithEachArchivesOwnField
     // Every field carries the name of the predefined field it plays.
     for (int d = 1; d <= MaxNomiCampiDef; ++d) {
       const int n = TrovaCampoDef(c.a, d);
-      if (n > 0) EXPECT_EQ(LeggiNomeCampo(c.a, n), TrovaNomeDefArchivio(c.a, d)) << d;
+      if (n > 0) {
+        EXPECT_EQ(LeggiNomeCampo(c.a, n), TrovaNomeDefArchivio(c.a, d)) << d;
+      }
     }
     RecArchivio atteso;
     atteso.TipoArc7 = c.a->TipoArc7;

@@ -48,76 +48,16 @@
 #include "shell/qoResidenti.h"
 #include "shell/qoinizia.h"
 #include "support/CodaCups.h"
+#include "support/Percorso.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
 namespace {
 
-// What a command writes on its standard output.
-std::string EseguiComando(const std::string& comando) {
-  std::string out;
-  if (FILE* p = popen(comando.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
-const std::string kRisorseFattura = std::string(QOR_TEST_DATA_DIR) + "/../../resources/";
-
-class PercorsoFatturaTest : public qortest::QorTest {
+class PercorsoFatturaTest : public qortest::PercorsoTest {
  protected:
-  void SetUp() override {
-    QorTest::SetUp();
-    Avvio.CartellaRisorse = kRisorseFattura;
-    SetClock(EncodeDate(2026, 5, 4) + EncodeTime(9, 0, 0, 0));
-  }
-  void TearDown() override {
-    LiberaFinestreResidenti();
-    LiberaDescrittoriArchivi();
-    LiberaFinestraAttesa();
-    LiberaFinestraTabella();
-    RilasciaCopiaUnica();
-    Application->MainForm = nullptr;
-    QorTest::TearDown();
-  }
-  // The user types text in a cell of the detail grid and presses Enter.
-  static void Digita(TFormMfat3& d, int c, int r, const std::string& testo) {
-    d.JvSg.Row = r;
-    d.JvSg.Col = c;
-    d.JvSg.Cells(c, r) = testo;
-    uint16_t invio = VK_RETURN;
-    d.JvSgKeyDown(&d.JvSg, invio, TShiftState{});
-  }
   static std::string Cella(const TFormMfat3& d, int c, int r) { return d.JvSg.Cells(c, r); }
-  // An element written to an archive as an earlier session left it, then the archive reloaded.
-  static void AccodaElementi(RecArchivio* a, const std::vector<std::vector<std::pair<int, std::string>>>& elementi) {
-    const std::string nome = a->NOME_ARCH7;
-    ASSERT_TRUE(ApriArchivio(a, true, false));
-    int32_t codice = 1;
-    for (const auto& campi : elementi) {
-      std::string testo;
-      CreaRigaVuota(testo, false);
-      for (const auto& [def, valore] : campi) ScriviCampo(a, testo, valore, TrovaCampoDef(a, def));
-      AccodaAnagrafica(a, testo, codice, false);
-      ++codice;
-    }
-    CHIUDI_ARC_REC(a);
-    LiberaElementi(a);
-    ASSERT_TRUE(CaricaArchivio(a, nome, false, true));
-  }
-  void ApriPrincipale(TForm1& principale) {
-    RegistraServiziAvvio();
-    CreaFinestraTabella();
-    principale.FormCreate(&principale);
-    CreaFinestreResidenti();
-    Application->MainForm = &principale;
-    principale.Show();
-    ASSERT_TRUE(principale.Visible);
-    ASSERT_TRUE(ArchClienti && ArchArticoli);
-  }
 };
 
 struct RigaDigitata {
@@ -408,7 +348,7 @@ TEST_F(PercorsoFatturaTest, SaveAndPrintPostsOnceAndThePrintsHoldTheInvoice) {
   // What CUPS printed and the "-> PDF" file hold the invoice.
   ASSERT_TRUE(coda.Attendi(1)) << coda.Diagnosi();
   for (const std::string& pdf : {coda.FileStampa(), stampe + "/scelto.pdf"}) {
-    const std::string testo = EseguiComando("pdftotext -layout '" + pdf + "' -");
+    const std::string testo = qortest::UscitaComando("pdftotext -layout '" + pdf + "' -");
     for (const char* atteso : {"Bianchi Forniture Srl", "VITE6", "Vite M6 zincata", "100", "12,00", "TRAP",
                                "Trapano a percussione", "153,73", "165,73", "36,46", "202,19", "01234567897"})
       EXPECT_NE(testo.find(atteso), std::string::npos) << pdf << ": " << atteso << "\n" << testo;
@@ -501,7 +441,7 @@ TEST_F(PercorsoFatturaTest, SaveAndPrintPostsOnceAndThePrintsHoldTheInvoice) {
     w.BitBtn2.Click();
   });
   ServiziStampaDoc.StampaDocumentoNumero(1, numero, 1);
-  EXPECT_NE(EseguiComando("pdftotext '" + stampe + "/modificato.pdf' -").find("Ferramenta Neri"), std::string::npos);
+  EXPECT_NE(qortest::UscitaComando("pdftotext '" + stampe + "/modificato.pdf' -").find("Ferramenta Neri"), std::string::npos);
 
   principale.BitBtn1.Click();
 }

@@ -35,28 +35,16 @@
 #include "shell/qoResidenti.h"
 #include "shell/qoinizia.h"
 #include "support/Finestre.h"
+#include "support/Percorso.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 
 namespace qoPercorsoModulo {
 
-const std::string kRisorse = std::string(QOR_TEST_DATA_DIR) + "/../../resources/";
-
-// What a command writes on its standard output.
-std::string Uscita(const std::string& comando) {
-  std::string out;
-  if (FILE* p = popen(comando.c_str(), "r")) {
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
 // The height of the first word of a PDF's text that is exactly `parola` (pdftotext -bbox), -1
 // when there is none.
 double AltezzaParola(const std::string& pdf, const std::string& parola) {
-  const std::string xml = Uscita("pdftotext -bbox '" + pdf + "' -");
+  const std::string xml = qortest::UscitaComando("pdftotext -bbox '" + pdf + "' -");
   const std::string fine = ">" + parola + "</word>";
   const size_t p = xml.find(fine);
   if (p == std::string::npos) return -1;
@@ -68,46 +56,8 @@ double AltezzaParola(const std::string& pdf, const std::string& parola) {
   return valore("yMax") - valore("yMin");
 }
 
-class PercorsoModuloTest : public qortest::QorTest {
+class PercorsoModuloTest : public qortest::PercorsoTest {
  protected:
-  void SetUp() override {
-    QorTest::SetUp();
-    Avvio.CartellaRisorse = kRisorse;
-    SetClock(EncodeDate(2026, 5, 4) + EncodeTime(9, 0, 0, 0));
-  }
-  void TearDown() override {
-    LiberaFinestreResidenti();
-    LiberaDescrittoriArchivi();
-    LiberaFinestraAttesa();
-    LiberaFinestraTabella();
-    RilasciaCopiaUnica();
-    Application->MainForm = nullptr;
-    QorTest::TearDown();
-  }
-  // Elements written to an archive as an earlier session left them, then the archive reloaded.
-  static void AccodaElementi(RecArchivio* a, const std::vector<std::vector<std::pair<int, std::string>>>& elementi) {
-    const std::string nome = a->NOME_ARCH7;
-    ASSERT_TRUE(ApriArchivio(a, true, false));
-    int32_t codice = 1;
-    for (const auto& campi : elementi) {
-      std::string testo;
-      CreaRigaVuota(testo, false);
-      for (const auto& [def, valore] : campi) ScriviCampo(a, testo, valore, TrovaCampoDef(a, def));
-      AccodaAnagrafica(a, testo, codice, false);
-      ++codice;
-    }
-    CHIUDI_ARC_REC(a);
-    LiberaElementi(a);
-    ASSERT_TRUE(CaricaArchivio(a, nome, false, true));
-  }
-  // The user types text in a cell of the detail grid and presses Enter.
-  static void Digita(TFormMfat3& d, int c, int r, const std::string& testo) {
-    d.JvSg.Row = r;
-    d.JvSg.Col = c;
-    d.JvSg.Cells(c, r) = testo;
-    uint16_t invio = VK_RETURN;
-    d.JvSgKeyDown(&d.JvSg, invio, TShiftState{});
-  }
   // "-> PDF" of the print window into the file given.
   static void Pdf(TFormFattSt& w, const std::string& file) {
     ModalDriver::ScriptDialog("TSaveDialog", [file](TCommonDialog& cd) {
@@ -120,14 +70,8 @@ class PercorsoModuloTest : public qortest::QorTest {
 
 TEST_F(PercorsoModuloTest, ModificaModuloOnTheTotalOfThePreviewChangesTheNextPdf) {
   const std::string stampe = qortest::NewTempDir("stampe");
-  RegistraServiziAvvio();
-  CreaFinestraTabella();
   TForm1 principale;
-  principale.FormCreate(&principale);
-  CreaFinestreResidenti();
-  Application->MainForm = &principale;
-  principale.Show();
-  ASSERT_TRUE(ArchClienti && ArchArticoli);
+  ASSERT_NO_FATAL_FAILURE(ApriPrincipale(principale));
   AccodaElementi(ArchClienti, {{{1, "Bianchi Forniture Srl"}, {4, "Milano"}}});
   AccodaElementi(ArchArticoli, {{{1, "VITE6"}, {3, "Vite M6 zincata"}, {4, "PZ"}, {5, "22"}, {6, "0,12"}, {22, "500"}}});
   const std::string modello = UnisciPercorso(RisolviCartella(Cartelle.CartellaDocumenti), "Fattura Def.Pdp");
@@ -192,7 +136,7 @@ TEST_F(PercorsoModuloTest, ModificaModuloOnTheTotalOfThePreviewChangesTheNextPdf
 
   // The total, twice as big in the second PDF; the rest of the page as it was.
   const double hPrima = AltezzaParola(prima, "14,64"), hDopo = AltezzaParola(dopo, "14,64");
-  ASSERT_GT(hPrima, 0) << Uscita("pdftotext -layout '" + prima + "' -");
+  ASSERT_GT(hPrima, 0) << qortest::UscitaComando("pdftotext -layout '" + prima + "' -");
   EXPECT_GT(hDopo, hPrima * 1.6) << hPrima << " -> " << hDopo;
   EXPECT_NEAR(AltezzaParola(dopo, "VITE6"), AltezzaParola(prima, "VITE6"), 0.01);
   // In the file, the total's size line (the 7th line of its block, 841) and, as any load names

@@ -18,41 +18,16 @@
 #include "shell/qoResidenti.h"
 #include "shell/qoinizia.h"
 #include "support/Finestre.h"
+#include "support/Percorso.h"
 #include "support/TestEnv.h"
 #include "warehouse/qoCanPnMForm.h"
 #include "warehouse/qoPnotaM.h"
 #include "warehouse/qoPnotaMForm.h"
 
-namespace {
+namespace qoPercorsoPnotaMag {
 
-const std::string kRisorsePnotaMag = std::string(QOR_TEST_DATA_DIR) + "/../../resources/";
-
-class PercorsoPnotaMagTest : public qortest::QorTest {
+class PercorsoPnotaMagTest : public qortest::PercorsoTest {
  protected:
-  void SetUp() override {
-    QorTest::SetUp();
-    Avvio.CartellaRisorse = kRisorsePnotaMag;
-    SetClock(EncodeDate(2026, 5, 4) + EncodeTime(9, 0, 0, 0));
-  }
-  void TearDown() override {
-    LiberaFinestreResidenti();
-    LiberaDescrittoriArchivi();
-    LiberaFinestraAttesa();
-    LiberaFinestraTabella();
-    RilasciaCopiaUnica();
-    Application->MainForm = nullptr;
-    QorTest::TearDown();
-  }
-  // The main window as the program's main block builds it.
-  void ApriPrincipale(TForm1& principale) {
-    RegistraServiziAvvio();
-    CreaFinestraTabella();
-    principale.FormCreate(&principale);
-    CreaFinestreResidenti();
-    Application->MainForm = &principale;
-    principale.Show();
-    ASSERT_TRUE(principale.Visible);
-  }
   // User 1 logged in with access control on; area 12 ("Magazzino") has the letter given.
   static void Collega(char magazzino) {
     Utenti.NomeUtente[1] = "MARIO";
@@ -153,4 +128,4 @@ TEST_F(PercorsoPnotaMagTest, TheJournalWindowNeedsTheWarehouseModifyRightAndThen
   principale.BitBtn1.Click();
 }
 
-}  // namespace
+}  // namespace qoPercorsoPnotaMag

@@ -95,4 +95,15 @@ bool UccidiAllaChiamata(const std::function<int()>& corpo, int n) {
 #endif
 }
 
+std::string UscitaComando(const std::string& comando) {
+  std::string out;
+  if (FILE* p = popen(comando.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
 }  // namespace qortest

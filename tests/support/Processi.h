@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace qortest {
 
@@ -23,5 +24,7 @@ void LimitaDimensioneFile(int64_t byte);
 // done, that one and the rest are not. True when it was killed there; false when corpo ended
 // first, having made fewer such calls (and always off x86-64).
 bool UccidiAllaChiamata(const std::function<int()>& corpo, int n);
+// What a shell command writes on its standard output.
+std::string UscitaComando(const std::string& comando);
 
 }  // namespace qortest
