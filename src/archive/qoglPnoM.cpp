@@ -543,8 +543,12 @@ bool AccodaMovimentiMag(std::vector<RecMovMag>& movimenti) {
     StatoPnotaMag.AvvisoDanno = "Il file della Prima Nota Magazzino " + ExtractFileName(percorso) + " [" + percorso +
                                 "] è danneggiato: l'ultimo movimento è incompleto (" +
                                 std::to_string(byte % DIM_MOV_MAG) + " byte) e viene sostituito dai nuovi.";
-  // The open file is the old one: the new one takes its place under the slot already held.
-  f.Close();
-  if (!f.OpenReadWrite(percorso, DIM_MOV_MAG)) throw EInOutError(f.LastError());
+  // The open file is the old one: the new one takes its place under the slot already held. Should
+  // it not open, the old one stays open so that the close still releases the slot.
+  TQorFile nuovo;
+  if (nuovo.OpenReadWrite(percorso, DIM_MOV_MAG))
+    f = std::move(nuovo);
+  else
+    ScriviLogDebug("@14 AccodaMovimentiMag riapertura " + percorso, IOResult());
   return true;
 }

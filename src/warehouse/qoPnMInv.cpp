@@ -517,8 +517,12 @@ bool CalcolaDatiInventario(const OpzioniInventario& o, bool negato, TProgressBar
   CHIUDI_ARC_REC(a);
   if (!variazioni.empty() && ApriPnotaMag(DataOggi.AnnoOggi, false, true)) {
     const bool scritti = AccodaMovimentiMag(variazioni);
+    const int codiceIo = scritti ? 0 : IOResult();  // before the close reads it
     ChiudiPnot(DataOggi.AnnoOggi);
-    if (!scritti) ControllaIoScrittura("CalcolaDatiInventario");
+    if (!scritti)
+      MostraErrore("Variazioni della Quantità Attuale non registrate: il file " +
+                   PercorsoPnotaMag(DataOggi.AnnoOggi, true) + " non si può scrivere (Errore IO " +
+                   std::to_string(codiceIo) + ")");
   }
   errori.Mostra("Errori in Prima Nota Magazzino");
   ScriviLogDoppio(4, kLogCalcoloInventario,
@@ -653,6 +657,7 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
     return fallito();
   }
   bool scritti = false;
+  int codiceIo = 0;
   try {
     Avanzamento av(o.Interattivo ? barra : nullptr, ContaValidoSel(a->PElemtr));
     std::string testo;
@@ -667,6 +672,7 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
         saldo(testo, campoQ, costo, 0);
     }
     scritti = AccodaMovimentiMag(saldi);
+    if (!scritti) codiceIo = IOResult();  // before the close reads it
   } catch (...) {
     ChiudiPnot(anno);
     if (elencato) RitiraAnnoRiportato(anno);
@@ -674,7 +680,8 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
   }
   ChiudiPnot(anno);
   if (!scritti) {
-    ControllaIoScrittura("RiportaSaldiFile");
+    MostraErrore("Saldi non riportati: il file " + PercorsoPnotaMag(anno, fileQuantita) +
+                 " non si può scrivere (Errore IO " + std::to_string(codiceIo) + ") ed è rimasto com'era");
     return fallito();
   }
   if (!fileQuantita) {

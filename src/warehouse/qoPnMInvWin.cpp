@@ -100,7 +100,7 @@ constexpr RigaFinestra<F> kControlli[] = {
 
 using Q = TFormPnMqIv;
 constexpr DatiFinestra kFinestraQ{.Nome = "FormPnMqIv", .Caption = "Calcola quantità", .Larghezza = kLarghezza,
-                                  .Altezza = 420 + kAltezzaBarraBottoni, .Bordo = bsDialog, .Icone = biSystemMenu,
+                                  .Altezza = 440 + kAltezzaBarraBottoni, .Bordo = bsDialog, .Icone = biSystemMenu,
                                   .Posizione = poScreenCenter};
 constexpr RigaFinestra<Q> kControlliQ[] = {
     Ctrl<&Q::Label1>("", 8, 8, 480, 16).Con([](TLabel& l) {
@@ -139,11 +139,10 @@ constexpr RigaFinestra<Q> kControlliQ[] = {
         .ConNota(10)
         .Condivide<&Q::CheckBox3>(),
     Ctrl<&Q::CheckBox5>("Inserire l’anno nel nome del campo", 8, 376, 480, 17).ConNota(11),
-    Ctrl<&Q::CheckBox33>("Ricerca degli Articoli", 8, 376, 480, 17)
+    Ctrl<&Q::CheckBox33>("Ricerca degli Articoli", 8, 396, 480, 17)
         .Suggerisce("Consentire la Ricerca degli Articoli nei comandi del menu Magazzino")
-        .ConNota(12)
-        .Condivide<&Q::CheckBox5>(),
-    Ctrl<&Q::ProgressBar1>(nullptr, 8, 400, 480, 14).Nascosta(),
+        .ConNota(12),
+    Ctrl<&Q::ProgressBar1>(nullptr, 8, 420, 480, 14).Nascosta(),
     Ctrl<&Q::BitBtn1>("Calcola", 8, 8, kLarghezzaBottone, kAltezzaBottone).Su<&Q::Panel1>().Clic<&Q::BitBtn1Click>(),
     Ctrl<&Q::BitBtn2>("Annulla", 96, 8, kLarghezzaBottone, kAltezzaBottone).Su<&Q::Panel1>(),
     Ctrl<&Q::BitBtn3>("Help", 184, 8, kLarghezzaBottone, kAltezzaBottone).Su<&Q::Panel1>(),
@@ -385,8 +384,6 @@ void TFormPnMqIv::AggiornaOpzioni() {
   CheckBox3.Visible = q == 3 || q == 4;
   CheckBox4.Visible = q == 0 || q == 1;
   CheckBox5.Visible = q == 0 || q == 2;
-  // The search option takes the place of "Inserire l'anno ..." when that is hidden.
-  CheckBox33.Visible = !CheckBox5.Visible;
   Changed();
 }
 

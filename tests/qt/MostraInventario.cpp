@@ -1,8 +1,8 @@
-// Shows the inventory window in both faces, the current-quantity recalculation window and the
-// realignment date dialog on a real display through their opening routines, each closed by a
+// Shows the inventory window in one of its faces, the current-quantity recalculation window and
+// the realignment date dialog on a real display through their opening routines, each closed by a
 // timer, so that QOR_SCREENSHOT_DIR keeps a picture of each. The shipped default archives are
 // copied into the data folder first, with three items.
-//   qorvane_mostra_inventario --program-dir PROGRAMMA
+//   qorvane_mostra_inventario --program-dir PROGRAMMA calcola|riporta
 #include <string>
 
 #include "archive/qoArcCar.h"
@@ -18,7 +18,7 @@
 #include "warehouse/qoPnMInvWin.h"
 
 int main(int argc, char** argv) {
-  guarda::Avvio avvio(argc, argv, "qorvane_mostra_inventario", "");
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_inventario", "calcola|riporta");
   if (!avvio.Valido()) return 2;
   const std::string cartella = avvio.Cartella();
   const std::string dati = cartella + "Archivi/";
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   chiudi.OnTimer = [&](TObject*) {
     if (TForm* f = Screen->ActiveForm()) f->ModalResult = mrCancel;
   };
-  ApriInventarioMagazzino(0, 0, 0, 0);
+  ApriInventarioMagazzino(avvio.Argomento(0) == "riporta" ? 1 : 0, 0, 0, 0);
   CalcolaQtaAttuale(0, 0);
   int g = 0, m = 0, a = 0;
   ChiediDataRiallineamento(g, m, a);

@@ -680,9 +680,12 @@ TEST_F(PnMInvTest, AFullDiskLeavesTheFileAsItWasAndTheYearUnlisted) {
     o.Interattivo = true;
     const bool fatto = RiportaSaldiFile(o, false);
     CaricaParametriMulti();
+    const std::string detto = qortest::Domande().empty() ? "" : qortest::Domande().back();
+    if (detto.find("Saldi non riportati") == std::string::npos || detto.find("Errore IO 101") == std::string::npos)
+      return 3;
     return fatto ? 1 : ParametriMulti.AnniSaldiRiportati.empty() ? 0 : 2;
   });
-  EXPECT_EQ(esito, 0) << "1: reported as done; 2: the year stayed listed";
+  EXPECT_EQ(esito, 0) << "1: reported as done; 2: the year stayed listed; 3: the user was not told";
   EXPECT_EQ(qortest::ReadFileBytes(percorso), prima);
   CaricaParametriMulti();
   EXPECT_EQ(ParametriMulti.AnniSaldiRiportati, "");
