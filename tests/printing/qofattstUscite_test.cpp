@@ -18,6 +18,8 @@
 #include "archive/qoServLett.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
+#include "archive/qoDocFile.h"
+#include "archive/qoglDoc.h"
 #include "archive/qoglDocTesto.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
@@ -525,6 +527,68 @@ TEST_F(AnticipoTest, ViewOpensTheRegisterByItsCode) {
   });
   EXPECT_EQ(Messaggi(), (std::vector<std::string>{"Funzione non ancora disponibile"}));
   EXPECT_EQ(aperti, (std::vector<std::string>{"0009 00 scadenze\\in_scadenza.html"}));
+}
+
+}  // namespace
+
+namespace {
+
+// As a user would: two invoices saved, "Vendite" > "Fatture" > "Esporta" (the print window in
+// mode 0, with the window's own document reading), invoices 1 to 2, "Esporta".
+TEST_F(UsciteTest, ExportOfSavedInvoicesReadsBackEqual) {
+  AzzeraStatoFattSt();  // the pass's own steps: the documents come from their files
+  struct Salvato {
+    std::string nome;
+    double totale;
+    std::vector<std::string> righe;
+  } salvati[2] = {{"Rossi Srl", 61, {"VITE", "DADO"}}, {"Rossi Srl", 12.5, {"RONDELLA"}}};
+  // Saved with the files the window opens (the archives it loads name the document files).
+  auto salva = [&] {
+    for (int n = 1; n <= 2; ++n) {
+      const Salvato& s = salvati[n - 1];
+      DocAttivo.NumDocAttivo = n;
+      AzzeraChiave();
+      AzzeraTestata();
+      TestataDoc.NomeDestinatario = s.nome;
+      TestataDoc.NumeroDoc = n;
+      TestataDoc.GiornoDoc = 3, TestataDoc.MeseDoc = 2, TestataDoc.AnnoDoc = 2024;
+      TestataDoc.TotaleDocumento = s.totale;
+      TestataDoc.NomeDocumento = "Fattura";
+      ChiaveDoc.CodiceDestinatario = 1;
+      SvuotaRighe();
+      for (const std::string& d : s.righe) {
+        RecRigaDoc* r = NuovaRiga();
+        r->Riga.Descrizione = d;
+        r->Riga.Quantita = 2;
+        AccodaRiga(r);
+      }
+      ASSERT_TRUE(SalvaDocumento(true)) << n;
+    }
+  };
+  bool visto = false;
+  qortest::Script<TFormFattSt>([&](TFormFattSt& f) {
+    visto = true;
+    EXPECT_EQ(f.Caption, "Esporta Fatture di Vendita");
+    salva();
+    Intervallo(f, 1, 2);
+    f.Button_Exp.Click();
+  });
+  ApriStampaDocumenti(1, 0);
+  ASSERT_TRUE(visto);
+  EXPECT_EQ(Messaggi(), (std::vector<std::string>{"I documenti dal 1 al 2 sono stati esportati"}));
+  ASSERT_EQ(ListFolder(dati + "Scambio", "*.ED1").size(), 2u);
+  for (int n = 1; n <= 2; ++n) {
+    const Salvato& s = salvati[n - 1];
+    bool mancante = false;
+    ASSERT_TRUE(CaricaDocumentoTesto(ArchClienti, mancante,
+                                     dati + "Scambio/Fattura 2024 A    0" + std::to_string(n) + " Rossi Srl.ED1"));
+    EXPECT_EQ(TestataDoc.NomeDestinatario, s.nome);
+    EXPECT_EQ(TestataDoc.NumeroDoc, n);
+    EXPECT_EQ(TestataDoc.TotaleDocumento, s.totale);
+    std::vector<std::string> righe;
+    for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) righe.push_back(r->Riga.Descrizione);
+    EXPECT_EQ(righe, s.righe);
+  }
 }
 
 }  // namespace
