@@ -38,6 +38,7 @@
 #include "printing/qofattstForm.h"
 #include "printing/qofattstUscite.h"
 #include "support/ArchiviDistribuiti.h"
+#include "support/ArchivioProva.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
 
@@ -51,22 +52,11 @@ class UsciteTest : public qortest::ArchiviTest {
     Cartelle.CartellaDocumenti = dati;
     Cartelle.CartellaScambio = dati + "Scambio";
     DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = 2024;
-    for (auto [nome, tipo] : {std::pair{"ARTICOLI", AArticoli78}, {"CLIENTI", AClienti7}, {"FORNITOR", AFornitori7}}) {
-      TINF_CAMPI campi;
-      AzzeraDatiCampi(campi);
-      campi[1].NomeCampo = "Codice", campi[1].InizioCampo = 1, campi[1].LunghCampo = 10;
-      campi[2].NomeCampo = "Email", campi[2].InizioCampo = 11, campi[2].LunghCampo = 30;
-      ASSERT_TRUE(SAVE_A1K(nome, 2, 1, 5, campi));
-      RecArchivio a;
-      a.TipoArc7 = tipo;
-      a.NOME_ARCH7 = nome;
-      a.TP_ARC = 2;
-      ASSERT_TRUE(CreaFileArchivio(&a, nome, 2, false));
-      int32_t codice = 1;
-      // Field 1 the code, field 2 the e-mail.
-      AccodaAnagrafica(&a, "Rossi      rossi@example.it             ", codice, false);
-      CHIUDI_ARC_REC(&a);
-    }
+    // Each archive holds element 1 "Rossi", with an e-mail.
+    for (auto [nome, tipo] : {std::pair{"ARTICOLI", AArticoli78}, {"CLIENTI", AClienti7}, {"FORNITOR", AFornitori7}})
+      ASSERT_TRUE(qortest::ArchivioProva(nome, tipo, {{"Codice", 10}, {"Email", 30}})
+                      .Elemento({"Rossi", "rossi@example.it"})
+                      .Scrivi());
     for (auto [p, tipo] : {std::pair{&ArchArticoli, AArticoli78}, {&ArchClienti, AClienti7}, {&ArchFornitori, AFornitori7},
                            {&ArchPersonale, APersonale78}}) {
       *p = new RecArchivio;
