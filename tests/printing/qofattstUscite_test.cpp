@@ -18,6 +18,8 @@
 #include "archive/qoServLett.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
+#include "archive/qoDocFile.h"
+#include "archive/qoglDoc.h"
 #include "archive/qoglDocTesto.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglRighe.h"
@@ -37,6 +39,7 @@
 #include "printing/qofattstForm.h"
 #include "printing/qofattstUscite.h"
 #include "support/ArchiviDistribuiti.h"
+#include "support/ArchivioProva.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
 
@@ -50,22 +53,11 @@ class UsciteTest : public qortest::ArchiviTest {
     Cartelle.CartellaDocumenti = dati;
     Cartelle.CartellaScambio = dati + "Scambio";
     DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = 2024;
-    for (auto [nome, tipo] : {std::pair{"ARTICOLI", AArticoli78}, {"CLIENTI", AClienti7}, {"FORNITOR", AFornitori7}}) {
-      TINF_CAMPI campi;
-      AzzeraDatiCampi(campi);
-      campi[1].NomeCampo = "Codice", campi[1].InizioCampo = 1, campi[1].LunghCampo = 10;
-      campi[2].NomeCampo = "Email", campi[2].InizioCampo = 11, campi[2].LunghCampo = 30;
-      ASSERT_TRUE(SAVE_A1K(nome, 2, 1, 5, campi));
-      RecArchivio a;
-      a.TipoArc7 = tipo;
-      a.NOME_ARCH7 = nome;
-      a.TP_ARC = 2;
-      ASSERT_TRUE(CreaFileArchivio(&a, nome, 2, false));
-      int32_t codice = 1;
-      // Field 1 the code, field 2 the e-mail.
-      AccodaAnagrafica(&a, "Rossi      rossi@example.it             ", codice, false);
-      CHIUDI_ARC_REC(&a);
-    }
+    // Each archive holds element 1 "Rossi", with an e-mail.
+    for (auto [nome, tipo] : {std::pair{"ARTICOLI", AArticoli78}, {"CLIENTI", AClienti7}, {"FORNITOR", AFornitori7}})
+      ASSERT_TRUE(qortest::ArchivioProva(nome, tipo, {{"Codice", 10}, {"Email", 30}})
+                      .Elemento({"Rossi", "rossi@example.it"})
+                      .Scrivi());
     for (auto [p, tipo] : {std::pair{&ArchArticoli, AArticoli78}, {&ArchClienti, AClienti7}, {&ArchFornitori, AFornitori7},
                            {&ArchPersonale, APersonale78}}) {
       *p = new RecArchivio;
@@ -526,6 +518,68 @@ TEST_F(AnticipoTest, ViewOpensTheRegisterByItsCode) {
   });
   EXPECT_EQ(Messaggi(), (std::vector<std::string>{"Funzione non ancora disponibile"}));
   EXPECT_EQ(aperti, (std::vector<std::string>{"0009 00 scadenze\\in_scadenza.html"}));
+}
+
+}  // namespace
+
+namespace {
+
+// As a user would: two invoices saved, "Vendite" > "Fatture" > "Esporta" (the print window in
+// mode 0, with the window's own document reading), invoices 1 to 2, "Esporta".
+TEST_F(UsciteTest, ExportOfSavedInvoicesReadsBackEqual) {
+  AzzeraStatoFattSt();  // the pass's own steps: the documents come from their files
+  struct Salvato {
+    std::string nome;
+    double totale;
+    std::vector<std::string> righe;
+  } salvati[2] = {{"Rossi Srl", 61, {"VITE", "DADO"}}, {"Rossi Srl", 12.5, {"RONDELLA"}}};
+  // Saved with the files the window opens (the archives it loads name the document files).
+  auto salva = [&] {
+    for (int n = 1; n <= 2; ++n) {
+      const Salvato& s = salvati[n - 1];
+      DocAttivo.NumDocAttivo = n;
+      AzzeraChiave();
+      AzzeraTestata();
+      TestataDoc.NomeDestinatario = s.nome;
+      TestataDoc.NumeroDoc = n;
+      TestataDoc.GiornoDoc = 3, TestataDoc.MeseDoc = 2, TestataDoc.AnnoDoc = 2024;
+      TestataDoc.TotaleDocumento = s.totale;
+      TestataDoc.NomeDocumento = "Fattura";
+      ChiaveDoc.CodiceDestinatario = 1;
+      SvuotaRighe();
+      for (const std::string& d : s.righe) {
+        RecRigaDoc* r = NuovaRiga();
+        r->Riga.Descrizione = d;
+        r->Riga.Quantita = 2;
+        AccodaRiga(r);
+      }
+      ASSERT_TRUE(SalvaDocumento(true)) << n;
+    }
+  };
+  bool visto = false;
+  qortest::Script<TFormFattSt>([&](TFormFattSt& f) {
+    visto = true;
+    EXPECT_EQ(f.Caption, "Esporta Fatture di Vendita");
+    salva();
+    Intervallo(f, 1, 2);
+    f.Button_Exp.Click();
+  });
+  ApriStampaDocumenti(1, 0);
+  ASSERT_TRUE(visto);
+  EXPECT_EQ(Messaggi(), (std::vector<std::string>{"I documenti dal 1 al 2 sono stati esportati"}));
+  ASSERT_EQ(ListFolder(dati + "Scambio", "*.ED1").size(), 2u);
+  for (int n = 1; n <= 2; ++n) {
+    const Salvato& s = salvati[n - 1];
+    bool mancante = false;
+    ASSERT_TRUE(CaricaDocumentoTesto(ArchClienti, mancante,
+                                     dati + "Scambio/Fattura 2024 A    0" + std::to_string(n) + " Rossi Srl.ED1"));
+    EXPECT_EQ(TestataDoc.NomeDestinatario, s.nome);
+    EXPECT_EQ(TestataDoc.NumeroDoc, n);
+    EXPECT_EQ(TestataDoc.TotaleDocumento, s.totale);
+    std::vector<std::string> righe;
+    for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) righe.push_back(r->Riga.Descrizione);
+    EXPECT_EQ(righe, s.righe);
+  }
 }
 
 }  // namespace

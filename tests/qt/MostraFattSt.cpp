@@ -1,7 +1,7 @@
 // Shows the window "Stampa documento" of the sales invoices on a real display, each of its tabs in
 // turn, closed by a timer, so that QOR_SCREENSHOT_DIR keeps one picture a tab
 // (TFormFattSt-Documento.png, TFormFattSt-Modulo.png, TFormFattSt-PrimaNota.png,
-// TFormFattSt-Anticipo.png, TFormFattSt-Filconad.png).
+// TFormFattSt-Anticipo.png, TFormFattSt-Filconad.png, TFormFattSt-FilconadModifica.png).
 //   qorvane_mostra_fattst --program-dir PROGRAMMA [--kind N]
 #include <cstdlib>
 #include <cstring>
@@ -72,17 +72,18 @@ int main(int argc, char** argv) {
     TTimer chiudi;
     chiudi.Interval = 800;
     int pagina = -1;
-    TTabSheet* pagine[] = {&f.TabDocumento, &f.TabModulo, &f.TabPrimaNota, &f.TabAnticipo, &f.TabFilconad};
-    const char* nomi[] = {"Documento", "Modulo", "PrimaNota", "Anticipo", "Filconad"};
+    TTabSheet* pagine[] = {&f.TabDocumento, &f.TabModulo, &f.TabPrimaNota, &f.TabAnticipo, &f.TabFilconad, &f.TabFilconad};
+    const char* nomi[] = {"Documento", "Modulo", "PrimaNota", "Anticipo", "Filconad", "FilconadModifica"};
     chiudi.OnTimer = [&](TObject*) {
       if (pagina >= 0) {
         guarda::SalvaImmagine(f, std::string("TFormFattSt-") + nomi[pagina] + ".png");
       }
-      if (++pagina >= 5) {
+      if (++pagina >= 6) {
         f.BitBtn2.Click();
         return;
       }
       f.PageControl1.ActivePage = pagine[pagina];
+      if (pagina == 5) f.CheckBoxFilModifica.Checked = true;
     };
     f.ShowModal();
   }
