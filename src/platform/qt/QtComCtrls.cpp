@@ -84,10 +84,11 @@ class PageControlMirror : public Mirror {
     q_->tabHeight = th;
     QRect g(0, 0, pc_.Width, th);
     if (bar_->geometry() != g) bar_->setGeometry(g);
-    // Tabs of a fixed width when the control asks for one.
+    // Tabs of a fixed width when the control asks for one: a style sheet's tab is drawn at the
+    // width it names, so that width is the one asked (less would cut the captions).
     if (tabWidth_ != pc_.TabWidth) {
       tabWidth_ = pc_.TabWidth;
-      bar_->setStyleSheet(tabWidth_ > 0 ? QStringLiteral("QTabBar::tab { width: %1px; }").arg(tabWidth_ - 12) : QString());
+      bar_->setStyleSheet(tabWidth_ > 0 ? QStringLiteral("QTabBar::tab { width: %1px; }").arg(tabWidth_) : QString());
     }
     bar_->raise();
   }
