@@ -24,6 +24,7 @@
 #include "printing/qoAStGrfForm.h"
 #include "printing/qoAntpSt.h"
 #include "printing/qoAntpStForm.h"
+#include "support/CodaCups.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
 
@@ -486,6 +487,22 @@ TEST_F(Tavola, EachPrinterCopyIsAJobOfItsOwn) {
   EXPECT_EQ(PrintJobs().size(), 2u);
 }
 
+TEST_F(Tavola, APrinterFailureIsToldOnceAndStopsTheCopies) {
+  TStringGrid g;
+  Riempi(g, {{"Codice"}, {"1"}});
+  ParametriStGrf.Copie = 3;
+  SalvaParametriGriglia(PercorsoParametriGriglia(""));
+  SetPrintHeadless(false);
+  SetPrintCommand("/bin/false");  // the printer refuses every job
+  std::string colonne;
+  ModalDriver::ScriptDialog("TPrintDialog", [](TCommonDialog&) { return true; });
+  qortest::Script<TFormAntStGrf>([](TFormAntStGrf& f) { f.Button_Stampa.Click(); });
+  qortest::Script<TFormAntStGrf>([](TFormAntStGrf& f) { f.Button_Chiudi.Click(); });
+  StampaGriglia(g, ParametriStampaGriglia{}, colonne);
+  EXPECT_LE(PrintJobs().size(), 1u);
+  EXPECT_EQ(qortest::Domande(), std::vector<std::string>{"Errore: Errore durante la stampa"});
+}
+
 TEST_F(Tavola, TheNextPrintChoiceClosesTheWindowAndSetsThePreference) {
   TStringGrid g;
   Riempi(g, {{"Codice"}, {"1"}});
@@ -594,3 +611,40 @@ TEST_F(Tavola, ACodeTablePrintsAsATable) {
 }
 
 }  // namespace astgrf_test
+
+namespace astgrf_cups_test {
+
+// The table print through a real CUPS scheduler with a file queue (support/CodaCups).
+class TavolaCups : public qortest::QorTest {
+ protected:
+  void SetUp() override {
+    QorTest::SetUp();
+    std::string errore;
+    ASSERT_TRUE(coda.Avvia(errore)) << errore;
+  }
+  qortest::CodaCups coda;
+};
+
+TEST_F(TavolaCups, EachCopyIsACupsJobOfItsOwn) {
+  RegistraStampaGriglia();
+  TStringGrid g;
+  g.ColCount = 2;
+  g.RowCount = 3;
+  g.SetRowCells(0, {"Codice", "Nome"});
+  g.SetRowCells(1, {"1", "Tabella stampata davvero"});
+  ParametriStGrf.Copie = 2;
+  ASSERT_TRUE(SalvaParametriGriglia(PercorsoParametriGriglia("")));
+  ModalDriver::ScriptDialog("TPrintDialog", [](TCommonDialog&) { return true; });
+  qortest::Script<TFormAntStGrf>([](TFormAntStGrf& f) { f.Button_Stampa.Click(); });
+  qortest::Script<TFormAntStGrf>([](TFormAntStGrf& f) { f.Button_Chiudi.Click(); });
+  std::string colonne;
+  StampaGriglia(g, ParametriStampaGriglia{}, colonne);
+  ASSERT_EQ(PrintJobs().size(), 2u);
+  for (const TPrintJob& j : PrintJobs()) EXPECT_TRUE(j.Sent);
+  EXPECT_TRUE(coda.Attendi(2)) << coda.Diagnosi();
+  EXPECT_EQ(coda.LavoriCompletati(), 2);
+  EXPECT_NE(qortest::CodaCups::Uscita("pdftotext '" + coda.FileStampa() + "' -").find("Tabella stampata davvero"),
+            std::string::npos);
+}
+
+}  // namespace astgrf_cups_test
