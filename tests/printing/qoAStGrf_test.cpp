@@ -349,6 +349,43 @@ TEST_F(Tavola, LongTablesBreakIntoPagesAndTheTitleLineCountsThemOnlyOnThePreview
   EXPECT_EQ(b.Height(), static_cast<int>(Round(d.cy * 1.02)));
 }
 
+// Horizontal lines of the line colour across most of the table on a page picture.
+int LineeOrizzontali(const TBitmap& b) {
+  int linee = 0;
+  bool prima = false;
+  for (int y = 0; y < b.Height(); ++y) {
+    int verdi = 0;
+    for (int x = 0; x < b.Width(); x += 2) {
+      const TColor c = b.GetPixel(x, y);
+      if (GetGValue(c) > 60 && GetRValue(c) < 90 && GetBValue(c) < 90) ++verdi;
+    }
+    const bool linea = verdi > b.Width() / 2 / 2;
+    if (linea && !prima) ++linee;
+    prima = linea;
+  }
+  return linee;
+}
+
+TEST_F(Tavola, TheCallersLineRowDrawsALineUnderItWhateverTheGridTick) {
+  ParametriStGrf.StampaGrigliaOk = false;
+  TabellaStGrf t = Tabella({{"A", "uno", "due", "tre", "totale"}, {"B", "1", "2", "3", "6"}});
+  int pagine = 0;
+  std::vector<int> linee;
+  for (int riga : {-1, 3}) {
+    t.RigaLinea = riga;
+    TBitmap b;
+    ASSERT_TRUE(StampaPassoGriglia(t, DSG_IMMAGINE, 1, pagine, "", &b, 1));
+    linee.push_back(LineeOrizzontali(b));
+  }
+  EXPECT_EQ(linee[1], linee[0] + 1);
+  // With the grid ticked every row but the band's last has its line.
+  ParametriStGrf.StampaGrigliaOk = true;
+  t.RigaLinea = -1;
+  TBitmap b;
+  ASSERT_TRUE(StampaPassoGriglia(t, DSG_IMMAGINE, 1, pagine, "", &b, 1));
+  EXPECT_EQ(LineeOrizzontali(b), linee[0] + 3);
+}
+
 TEST_F(Tavola, APageTooShortForOneRowStillEnds) {
   ParametriStGrf.MargineSup = 140;
   ParametriStGrf.MargineInf = 140;
@@ -577,17 +614,27 @@ TEST_F(Tavola, AConfigurationEndsWithItsMarkerAndLoadsBack) {
   StampaGriglia(g, ParametriStampaGriglia{}, colonne);
 }
 
-TEST_F(Tavola, ExportWithoutTheStatisticsIsNotYetAvailable) {
+TEST_F(Tavola, ExportHandsTheWindowGridToTheStatisticsOrIsNotYetAvailable) {
   TStringGrid g;
-  Riempi(g, {{"A"}, {"1"}});
-  std::string colonne;
-  qortest::Script<TFormAntStGrf>([](TFormAntStGrf& f) {
+  Riempi(g, {{"A", "B"}, {"1", "x"}, {"2", "y"}});
+  std::string colonne = "SN";
+  auto esporta = [](TFormAntStGrf& f) {
+    f.Edit1.Text = "  Elenco  ";
     f.Button_Esporta.Click();
     f.Button_Chiudi.Click();
-  });
+  };
+  qortest::Script<TFormAntStGrf>(esporta);
   StampaGriglia(g, ParametriStampaGriglia{}, colonne);
   ASSERT_EQ(qortest::Domande().size(), 1u);
   EXPECT_NE(qortest::Domande()[0].find("Funzione non ancora disponibile"), std::string::npos);
+  std::string ricevuto;
+  EsportaGriglia = [&](TStringGrid& v, const std::string& c, int ultima, const std::string& titolo, int prima) {
+    ricevuto = c + "|" + std::to_string(ultima) + "|" + titolo + "|" + std::to_string(prima) + "|" +
+               std::string(v.Cells(1, 1)) + std::string(v.Cells(1, ultima));
+  };
+  qortest::Script<TFormAntStGrf>(esporta);
+  StampaGriglia(g, ParametriStampaGriglia{}, colonne);
+  EXPECT_EQ(ricevuto, "SN|3|Elenco|1|A2");
 }
 
 // A code table kept as a table printout: its "Stampa" opens the table window, whose PDF holds the rows.
