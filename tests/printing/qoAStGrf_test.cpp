@@ -386,6 +386,32 @@ TEST_F(Tavola, TheCallersLineRowDrawsALineUnderItWhateverTheGridTick) {
   EXPECT_EQ(LineeOrizzontali(b), linee[0] + 3);
 }
 
+TEST_F(Tavola, EachPreviewPageCarriesItsNumberInTheTitleLine) {
+  std::vector<std::string> col(121, "riga");
+  col[0] = "Numero";
+  const TabellaStGrf t = Tabella({col});
+  // The title line: the band above the first row, across the page.
+  auto titolo = [](const TBitmap& b) {
+    std::string pixel;
+    for (int y = 30; y < 60; ++y)
+      for (int x = 0; x < b.Width(); x += 2) pixel += b.GetPixel(x, y) == clWhite ? '.' : '#';
+    return pixel;
+  };
+  int pagine = 0;
+  std::vector<std::string> bande;
+  for (int pagina : {1, 2, 3}) {
+    TBitmap b;
+    ASSERT_TRUE(StampaPassoGriglia(t, DSG_IMMAGINE, 3, pagine, "", &b, pagina));
+    bande.push_back(titolo(b));
+  }
+  TBitmap senza;
+  ASSERT_TRUE(StampaPassoGriglia(t, DSG_IMMAGINE, 1, pagine, "", &senza, 1));
+  // "Pag. 1/3", "Pag. 2/3", "Pag. 3/3" differ from each other and from a title without numbers.
+  EXPECT_NE(bande[0], bande[1]);
+  EXPECT_NE(bande[1], bande[2]);
+  EXPECT_NE(bande[0], titolo(senza));
+}
+
 TEST_F(Tavola, APageTooShortForOneRowStillEnds) {
   ParametriStGrf.MargineSup = 140;
   ParametriStGrf.MargineInf = 140;
