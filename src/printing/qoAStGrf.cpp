@@ -745,13 +745,19 @@ void EseguiStampaGriglia(TFormAntStGrf& f, int uscita, const std::string& nomePd
                             int contate = 0;
                             StampaPassoGriglia(t, DSG_IMMAGINE, totale, contate, "", &b, n);
                           });
-  } else if (uscita == 2) {
+    return;
+  }
+  // Long tables take a while on paper and in the PDF.
+  const bool attesa = t.Righe > 1000;
+  if (attesa) MostraAttesa("Stampa in corso");
+  if (uscita == 2) {
     Printer().Copies = 1;
     for (int c = 0; c < ParametriStGrf.Copie; ++c)
       if (!StampaPassoGriglia(t, DSG_STAMPANTE, 1, pagine)) break;
   } else if (uscita == 3) {
     StampaPassoGriglia(t, DSG_PDF, 1, pagine, nomePdf);
   }
+  if (attesa) ChiudiAttesa();
 }
 
 void CreaPdfGriglia(TFormAntStGrf& f) {

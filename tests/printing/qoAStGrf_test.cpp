@@ -24,6 +24,7 @@
 #include "printing/qoAStGrfForm.h"
 #include "printing/qoAntpSt.h"
 #include "printing/qoAntpStForm.h"
+#include "support/CodaCups.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
 
@@ -348,6 +349,69 @@ TEST_F(Tavola, LongTablesBreakIntoPagesAndTheTitleLineCountsThemOnlyOnThePreview
   EXPECT_EQ(b.Height(), static_cast<int>(Round(d.cy * 1.02)));
 }
 
+// Horizontal lines of the line colour across most of the table on a page picture.
+int LineeOrizzontali(const TBitmap& b) {
+  int linee = 0;
+  bool prima = false;
+  for (int y = 0; y < b.Height(); ++y) {
+    int verdi = 0;
+    for (int x = 0; x < b.Width(); x += 2) {
+      const TColor c = b.GetPixel(x, y);
+      if (GetGValue(c) > 60 && GetRValue(c) < 90 && GetBValue(c) < 90) ++verdi;
+    }
+    const bool linea = verdi > b.Width() / 2 / 2;
+    if (linea && !prima) ++linee;
+    prima = linea;
+  }
+  return linee;
+}
+
+TEST_F(Tavola, TheCallersLineRowDrawsALineUnderItWhateverTheGridTick) {
+  ParametriStGrf.StampaGrigliaOk = false;
+  TabellaStGrf t = Tabella({{"A", "uno", "due", "tre", "totale"}, {"B", "1", "2", "3", "6"}});
+  int pagine = 0;
+  std::vector<int> linee;
+  for (int riga : {-1, 3}) {
+    t.RigaLinea = riga;
+    TBitmap b;
+    ASSERT_TRUE(StampaPassoGriglia(t, DSG_IMMAGINE, 1, pagine, "", &b, 1));
+    linee.push_back(LineeOrizzontali(b));
+  }
+  EXPECT_EQ(linee[1], linee[0] + 1);
+  // With the grid ticked every row but the band's last has its line.
+  ParametriStGrf.StampaGrigliaOk = true;
+  t.RigaLinea = -1;
+  TBitmap b;
+  ASSERT_TRUE(StampaPassoGriglia(t, DSG_IMMAGINE, 1, pagine, "", &b, 1));
+  EXPECT_EQ(LineeOrizzontali(b), linee[0] + 3);
+}
+
+TEST_F(Tavola, EachPreviewPageCarriesItsNumberInTheTitleLine) {
+  std::vector<std::string> col(121, "riga");
+  col[0] = "Numero";
+  const TabellaStGrf t = Tabella({col});
+  // The title line: the band above the first row, across the page.
+  auto titolo = [](const TBitmap& b) {
+    std::string pixel;
+    for (int y = 30; y < 60; ++y)
+      for (int x = 0; x < b.Width(); x += 2) pixel += b.GetPixel(x, y) == clWhite ? '.' : '#';
+    return pixel;
+  };
+  int pagine = 0;
+  std::vector<std::string> bande;
+  for (int pagina : {1, 2, 3}) {
+    TBitmap b;
+    ASSERT_TRUE(StampaPassoGriglia(t, DSG_IMMAGINE, 3, pagine, "", &b, pagina));
+    bande.push_back(titolo(b));
+  }
+  TBitmap senza;
+  ASSERT_TRUE(StampaPassoGriglia(t, DSG_IMMAGINE, 1, pagine, "", &senza, 1));
+  // "Pag. 1/3", "Pag. 2/3", "Pag. 3/3" differ from each other and from a title without numbers.
+  EXPECT_NE(bande[0], bande[1]);
+  EXPECT_NE(bande[1], bande[2]);
+  EXPECT_NE(bande[0], titolo(senza));
+}
+
 TEST_F(Tavola, APageTooShortForOneRowStillEnds) {
   ParametriStGrf.MargineSup = 140;
   ParametriStGrf.MargineInf = 140;
@@ -486,6 +550,22 @@ TEST_F(Tavola, EachPrinterCopyIsAJobOfItsOwn) {
   EXPECT_EQ(PrintJobs().size(), 2u);
 }
 
+TEST_F(Tavola, APrinterFailureIsToldOnceAndStopsTheCopies) {
+  TStringGrid g;
+  Riempi(g, {{"Codice"}, {"1"}});
+  ParametriStGrf.Copie = 3;
+  SalvaParametriGriglia(PercorsoParametriGriglia(""));
+  SetPrintHeadless(false);
+  SetPrintCommand("/bin/false");  // the printer refuses every job
+  std::string colonne;
+  ModalDriver::ScriptDialog("TPrintDialog", [](TCommonDialog&) { return true; });
+  qortest::Script<TFormAntStGrf>([](TFormAntStGrf& f) { f.Button_Stampa.Click(); });
+  qortest::Script<TFormAntStGrf>([](TFormAntStGrf& f) { f.Button_Chiudi.Click(); });
+  StampaGriglia(g, ParametriStampaGriglia{}, colonne);
+  EXPECT_LE(PrintJobs().size(), 1u);
+  EXPECT_EQ(qortest::Domande(), std::vector<std::string>{"Errore: Errore durante la stampa"});
+}
+
 TEST_F(Tavola, TheNextPrintChoiceClosesTheWindowAndSetsThePreference) {
   TStringGrid g;
   Riempi(g, {{"Codice"}, {"1"}});
@@ -560,17 +640,27 @@ TEST_F(Tavola, AConfigurationEndsWithItsMarkerAndLoadsBack) {
   StampaGriglia(g, ParametriStampaGriglia{}, colonne);
 }
 
-TEST_F(Tavola, ExportWithoutTheStatisticsIsNotYetAvailable) {
+TEST_F(Tavola, ExportHandsTheWindowGridToTheStatisticsOrIsNotYetAvailable) {
   TStringGrid g;
-  Riempi(g, {{"A"}, {"1"}});
-  std::string colonne;
-  qortest::Script<TFormAntStGrf>([](TFormAntStGrf& f) {
+  Riempi(g, {{"A", "B"}, {"1", "x"}, {"2", "y"}});
+  std::string colonne = "SN";
+  auto esporta = [](TFormAntStGrf& f) {
+    f.Edit1.Text = "  Elenco  ";
     f.Button_Esporta.Click();
     f.Button_Chiudi.Click();
-  });
+  };
+  qortest::Script<TFormAntStGrf>(esporta);
   StampaGriglia(g, ParametriStampaGriglia{}, colonne);
   ASSERT_EQ(qortest::Domande().size(), 1u);
   EXPECT_NE(qortest::Domande()[0].find("Funzione non ancora disponibile"), std::string::npos);
+  std::string ricevuto;
+  EsportaGriglia = [&](TStringGrid& v, const std::string& c, int ultima, const std::string& titolo, int prima) {
+    ricevuto = c + "|" + std::to_string(ultima) + "|" + titolo + "|" + std::to_string(prima) + "|" +
+               std::string(v.Cells(1, 1)) + std::string(v.Cells(1, ultima));
+  };
+  qortest::Script<TFormAntStGrf>(esporta);
+  StampaGriglia(g, ParametriStampaGriglia{}, colonne);
+  EXPECT_EQ(ricevuto, "SN|3|Elenco|1|A2");
 }
 
 // A code table kept as a table printout: its "Stampa" opens the table window, whose PDF holds the rows.
@@ -594,3 +684,40 @@ TEST_F(Tavola, ACodeTablePrintsAsATable) {
 }
 
 }  // namespace astgrf_test
+
+namespace astgrf_cups_test {
+
+// The table print through a real CUPS scheduler with a file queue (support/CodaCups).
+class TavolaCups : public qortest::QorTest {
+ protected:
+  void SetUp() override {
+    QorTest::SetUp();
+    std::string errore;
+    ASSERT_TRUE(coda.Avvia(errore)) << errore;
+  }
+  qortest::CodaCups coda;
+};
+
+TEST_F(TavolaCups, EachCopyIsACupsJobOfItsOwn) {
+  RegistraStampaGriglia();
+  TStringGrid g;
+  g.ColCount = 2;
+  g.RowCount = 3;
+  g.SetRowCells(0, {"Codice", "Nome"});
+  g.SetRowCells(1, {"1", "Tabella stampata davvero"});
+  ParametriStGrf.Copie = 2;
+  ASSERT_TRUE(SalvaParametriGriglia(PercorsoParametriGriglia("")));
+  ModalDriver::ScriptDialog("TPrintDialog", [](TCommonDialog&) { return true; });
+  qortest::Script<TFormAntStGrf>([](TFormAntStGrf& f) { f.Button_Stampa.Click(); });
+  qortest::Script<TFormAntStGrf>([](TFormAntStGrf& f) { f.Button_Chiudi.Click(); });
+  std::string colonne;
+  StampaGriglia(g, ParametriStampaGriglia{}, colonne);
+  ASSERT_EQ(PrintJobs().size(), 2u);
+  for (const TPrintJob& j : PrintJobs()) EXPECT_TRUE(j.Sent);
+  EXPECT_TRUE(coda.Attendi(2)) << coda.Diagnosi();
+  EXPECT_EQ(coda.LavoriCompletati(), 2);
+  EXPECT_NE(qortest::CodaCups::Uscita("pdftotext '" + coda.FileStampa() + "' -").find("Tabella stampata davvero"),
+            std::string::npos);
+}
+
+}  // namespace astgrf_cups_test

@@ -514,6 +514,28 @@ TEST_F(QtBackendTest, ListsCombosTreesAndPagesReportTheUsersChoice) {
   EXPECT_FALSE(WidgetOf(f->Sheet1)->isVisible());
 }
 
+TEST_F(QtBackendTest, AGridColumnOrRowIsDraggedByItsFixedCell) {
+  f->Grid1.Options |= goColMoving | goRowMoving;
+  f->Grid1.Cells(2, 0) = "Due";
+  f->Grid1.Cells(3, 0) = "Tre";
+  f->Grid1.Cells(1, 3) = "R3";
+  Pump();
+  auto* grid = As<QAbstractScrollArea>(f->Grid1);
+  TRect da = f->Grid1.CellRect(2, 0), a = f->Grid1.CellRect(3, 0);
+  QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, QPoint(da.Left + 10, da.Top + 5));
+  QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, QPoint(a.Left + 10, a.Top + 5));
+  Pump();
+  EXPECT_EQ(f->Grid1.Cells(3, 0), "Due");
+  EXPECT_EQ(f->Grid1.Cells(2, 0), "Tre");
+  da = f->Grid1.CellRect(0, 3);
+  a = f->Grid1.CellRect(0, 1);
+  QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, QPoint(da.Left + 5, da.Top + 5));
+  QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, QPoint(a.Left + 5, a.Top + 5));
+  Pump();
+  EXPECT_EQ(f->Grid1.Cells(1, 1), "R3");
+  EXPECT_EQ(f->Grid1.Cells(1, 2), "R1");
+}
+
 TEST_F(QtBackendTest, SpinDateAndGridFollowTheUser) {
   int spin = 0, date = 0, selects = 0, topLeft = 0;
   f->Spin1.OnChange = Count(spin);

@@ -321,6 +321,14 @@ class GridMirror : public Mirror {
     QPoint p = e->position().toPoint();
     sizing_ = e->button() == Qt::LeftButton ? SizingColumnAt(p) : -1;
     if (sizing_ >= 0) return;
+    // A fixed cell of a movable column (row) starts dragging it.
+    movingCol_ = movingRow_ = -1;
+    int fc = -1, fr = -1;
+    if (e->button() == Qt::LeftButton && CellAt(p, fc, fr)) {
+      if (fr < g_.FixedRows && fc >= g_.FixedCols && (g_.Options & goColMoving)) movingCol_ = fc;
+      if (fc < g_.FixedCols && fr >= g_.FixedRows && (g_.Options & goRowMoving)) movingRow_ = fr;
+      if (movingCol_ >= 0 || movingRow_ >= 0) return;
+    }
     TShiftState shift = ShiftOf(e->modifiers()) | (e->button() == Qt::RightButton ? ssRight : ssLeft);
     TMouseButton b = e->button() == Qt::RightButton ? mbRight : e->button() == Qt::MiddleButton ? mbMiddle : mbLeft;
     int c = -1, r = -1;
@@ -358,6 +366,16 @@ class GridMirror : public Mirror {
     }
     if (!Live()) return;
     QPoint p = e->position().toPoint();
+    if (movingCol_ >= 0 || movingRow_ >= 0) {
+      const int daCol = movingCol_, daRiga = movingRow_;
+      movingCol_ = movingRow_ = -1;
+      int c = -1, r = -1;
+      if (!CellAt(p, c, r)) return;
+      TStringGrid* g = &g_;
+      if (daCol >= 0 && c != daCol) Act([g, daCol, c] { g->MoveColumn(daCol, c); });
+      if (daRiga >= 0 && r != daRiga) Act([g, daRiga, r] { g->MoveRow(daRiga, r); });
+      return;
+    }
     TStringGrid* g = &g_;
     TMouseButton b = e->button() == Qt::RightButton ? mbRight : e->button() == Qt::MiddleButton ? mbMiddle : mbLeft;
     TShiftState shift = ShiftOf(e->modifiers());
@@ -499,6 +517,7 @@ class GridMirror : public Mirror {
   size_t shown_ = 0;
   int lastRow_ = -1, lastCol_ = -1;
   int sizing_ = -1;
+  int movingCol_ = -1, movingRow_ = -1;  // the column (row) dragged by its fixed cell
   bool updatingBars_ = false;
   bool editing_ = false;
   int editCol_ = 0, editRow_ = 0;

@@ -263,6 +263,43 @@ void TStringGrid::EditCell(int c, int r, const std::string& s) {
   Fire(OnSetEditText, this, c, r, s);
 }
 
+bool TStringGrid::MoveRow(int from, int to) {
+  if (!CanAct() || !(Options & goRowMoving) || from == to) return false;
+  if (from < FixedRows || to < FixedRows || from >= RowCount.v_ || to >= RowCount.v_) return false;
+  const int step = from < to ? 1 : -1;
+  const std::vector<std::string> moved = Rows(from);
+  const int h = GetRowHeight(from);
+  for (int r = from; r != to; r += step) {
+    SetRowCells(r, Rows(r + step));
+    SetRowHeight(r, GetRowHeight(r + step));
+  }
+  SetRowCells(to, moved);
+  SetRowHeight(to, h);
+  Changed();
+  Fire(OnRowMoved, this, from, to);
+  return true;
+}
+
+bool TStringGrid::MoveColumn(int from, int to) {
+  if (!CanAct() || !(Options & goColMoving) || from == to) return false;
+  if (from < FixedCols || to < FixedCols || from >= ColCount.v_ || to >= ColCount.v_) return false;
+  for (int r = 0; r < RowCount.v_; ++r) {
+    std::vector<std::string> riga = Rows(r);
+    if (from < to)
+      std::rotate(riga.begin() + from, riga.begin() + from + 1, riga.begin() + to + 1);
+    else
+      std::rotate(riga.begin() + to, riga.begin() + from, riga.begin() + from + 1);
+    SetRowCells(r, riga);
+  }
+  const int step = from < to ? 1 : -1;
+  const int w = GetColWidth(from);
+  for (int c = from; c != to; c += step) SetColWidth(c, GetColWidth(c + step));
+  SetColWidth(to, w);
+  Changed();
+  Fire(OnColumnMoved, this, from, to);
+  return true;
+}
+
 void TStringGrid::DoKeyDown(uint16_t& key, TShiftState shift) {
   int c = Col, r = Row;
   if (key == VK_TAB && (Options & goTabs) && !(shift & (ssCtrl | ssAlt))) {

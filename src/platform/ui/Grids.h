@@ -107,6 +107,13 @@ class TStringGrid : public TWinControl {
   bool SelectCell(int c, int r);
   // A user's edit of a cell (goEditing): the text is stored and OnSetEditText runs.
   void EditCell(int c, int r, const std::string& s);
+  // What a user does with goRowMoving / goColMoving: drags a row (a column) by its fixed cell to
+  // another place; the rows (columns) between shift by one, its cells and height (width) go with
+  // it, and OnRowMoved (OnColumnMoved) follows. Fixed rows and columns never move; false when
+  // nothing moved.
+  bool MoveRow(int from, int to);
+  bool MoveColumn(int from, int to);
+  std::function<void(TObject* Sender, int FromIndex, int ToIndex)> OnRowMoved, OnColumnMoved;
   // Paints one cell on the canvas: the default look unless DefaultDrawing is off, then OnDrawCell.
   void PaintCell(TCanvas& canvas, int c, int r);
 

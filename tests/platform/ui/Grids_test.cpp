@@ -202,3 +202,48 @@ TEST(Grid, TabMovesBetweenCellsWithTabStopsWhenTheGridTakesTabs) {
   EXPECT_EQ(t.f.ActiveControl, &dopo);
   EXPECT_EQ(t.g.Col, 1);
 }
+
+namespace {
+
+TEST(Grid, ARowOrColumnDraggedByItsFixedCellTakesItsCellsAlong) {
+  struct Caso {
+    bool colonna;
+    int da, a;
+    bool mossa;
+    std::vector<std::string> attese;  // column 1 down the rows (a row move), or row 1 across (a column move)
+  };
+  for (const Caso& c : {Caso{false, 1, 3, true, {"h", "b", "c", "a", "d"}},
+                        Caso{false, 4, 2, true, {"h", "a", "d", "b", "c"}},
+                        Caso{false, 0, 2, false, {"h", "a", "b", "c", "d"}},  // the fixed row stays
+                        Caso{true, 1, 3, true, {"r1", "B1", "C1", "A1"}},
+                        Caso{true, 3, 1, true, {"r1", "C1", "A1", "B1"}},
+                        Caso{true, 2, 0, false, {"r1", "A1", "B1", "C1"}}}) {
+    Griglia x;
+    TStringGrid& g = x.g;
+    g.ColCount = 4;
+    g.RowCount = 5;
+    const char* lettere[] = {"h", "a", "b", "c", "d"};
+    for (int r = 0; r < 5; ++r) g.Cells(1, r) = lettere[r];
+    for (int col = 1; col < 4; ++col) g.Cells(col, 1) = std::string(1, static_cast<char>('A' + col - 1)) + "1";
+    g.Cells(0, 1) = "r1";
+    g.Cells(1, 1) = c.colonna ? "A1" : "a";
+    g.ColWidths(c.colonna ? c.da : 1) = 111;
+    std::string mosse;
+    g.OnRowMoved = [&](TObject*, int da, int a) { mosse += "R" + std::to_string(da) + std::to_string(a); };
+    g.OnColumnMoved = [&](TObject*, int da, int a) { mosse += "C" + std::to_string(da) + std::to_string(a); };
+    // Without the option nothing moves.
+    EXPECT_FALSE(c.colonna ? g.MoveColumn(c.da, c.a) : g.MoveRow(c.da, c.a));
+    g.Options |= goRowMoving | goColMoving;
+    EXPECT_EQ(c.colonna ? g.MoveColumn(c.da, c.a) : g.MoveRow(c.da, c.a), c.mossa);
+    std::vector<std::string> v;
+    if (c.colonna)
+      for (int col = 0; col < 4; ++col) v.push_back(g.Cells(col, 1));
+    else
+      for (int r = 0; r < 5; ++r) v.push_back(g.Cells(1, r));
+    EXPECT_EQ(v, c.attese) << c.colonna << c.da << c.a;
+    if (c.mossa) EXPECT_EQ(mosse, std::string(c.colonna ? "C" : "R") + std::to_string(c.da) + std::to_string(c.a));
+    if (c.colonna && c.mossa) EXPECT_EQ(g.ColWidths(c.a), 111);  // the width goes with the column
+  }
+}
+
+}  // namespace
