@@ -428,8 +428,6 @@ void ApriFinestraRicercaPnotaMag(const std::string& codice, const std::string& n
     for (int c = 0; c < ColonneRic; ++c) f.JvSg.Cells(c, r) = "";
   PreparaRicerca(f);
   MostraTotaliRicerca(f);
-  for (int c = 0; c < ColonneRic; ++c)
-    f.CheckListBox1.Checked(c) = StatoPnMric.FlagColonne.empty() || ControllaFlagSi(StatoPnMric.FlagColonne, c);
   f.Label_Ris.Visible = false;
   f.BitBtn4.Enabled = false;
   f.CheckBox24.Checked = OpzioniGriglie.NoteAiutoOk;
@@ -483,7 +481,10 @@ void ImpostaFinestraRicerca(TFormPnMric& f) {
   f.CheckBox23.Caption = "Scarico per Prod.";
   f.CheckBox22.Visible = f.CheckBox23.Visible = true;
   f.CheckListBox1.Items.Clear();
-  for (int c = 0; c < ColonneRic; ++c) f.CheckListBox1.Items.Add(g.Cells(c, 0));
+  for (int c = 0; c < ColonneRic; ++c) {
+    f.CheckListBox1.Items.Add(g.Cells(c, 0));
+    f.CheckListBox1.Checked(c) = StatoPnMric.FlagColonne.empty() || ControllaFlagSi(StatoPnMric.FlagColonne, c);
+  }
 }
 
 void ImpostaFiltriRicerca(TFormPnMric& f) {
