@@ -12,6 +12,7 @@
 #include "archive/qoglPnoM.h"
 #include "common/HelpHtml.h"
 #include "common/qoCalcol.h"
+#include "common/qoCartProg.h"
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"

@@ -46,7 +46,7 @@ class PnMqtaTest : public qortest::ArchiviTest {
   static void Scrivi(std::initializer_list<Mov> movimenti) {
     for (const Mov& v : movimenti) {
       RecMovMag m = MovimentoVariazioneQta(v.Tipo, v.Giorno, v.Mese, v.Anno, v.Qta, 10, 10 + v.Qta, v.Codice,
-                                           std::string("Articolo ") + v.Codice, "PZ", "", "", 7, 0, 0, 0);
+                                           std::string("Articolo ") + v.Codice, "PZ", "", "", 7, 9, 0, 0);
       ASSERT_TRUE(ScriviMovimentoMag(m, true));
     }
   }
@@ -213,6 +213,7 @@ TEST_F(PnMqtaTest, EditMarksTheDescriptionAndDeletionHidesTheMovement) {
   // 72 characters lose the last to the mark.
   EXPECT_EQ(m.DescrArt, "*" + std::string(71, 'x'));
   EXPECT_EQ(m.CodProd0, 7);
+  EXPECT_EQ(m.CodProd1, 9) << "a category without a name keeps its number";
   // The list keeps its old rows until the next search.
   EXPECT_EQ(f.JvSg.Cells(ColQtDescr, 1), "Articolo A");
   // Saved again: one "*".
