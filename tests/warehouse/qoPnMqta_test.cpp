@@ -9,6 +9,8 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
+#include "common/qoAntSt.h"
+#include "common/qoAntStForm.h"
 #include "common/qolibPath.h"
 #include "masterdata/qoCateg.h"
 #include "platform/os/Clock.h"
@@ -270,6 +272,29 @@ TEST_F(PnMqtaTest, TheEditButtonRefusesARowWithoutDateOrNumber) {
   f.JvSg.Cells(ColQtData, 1) = "45/13/2025";
   f.Button_Mod.Click();
   EXPECT_EQ(ModalDriver::ShownOf("TFormDomand").back().Text, "Errore: Anno non corretto");
+}
+
+}  // namespace qoPnMqtaTest
+
+namespace qoPnMqtaTest {
+
+TEST_F(PnMqtaTest, WithoutTheTablePrintTheListAndItsTotalsArePreviewedAsText) {
+  Scrivi({{2, 1, 3, 2025, "A", 5}, {4, 2, 3, 2025, "VITE9", -3}});
+  TFormPnMqta f;
+  Prepara(f, EncodeDate(2025, 3, 1), EncodeDate(2025, 3, 31));
+  f.BitBtn2.Click();
+  std::string testo;
+  qortest::Script<TFormAnteprimaSt>([&](TFormAnteprimaSt& a) {
+    testo = a.Editor.Text();
+    a.Button_esci.Click();
+  });
+  f.BitBtn4.Click();
+  LiberaFinestraAnteprimaSt();
+  EXPECT_NE(testo.find("Visualizza i movimenti relativi alla Quantità Attuale"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("VITE9"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("Sommano"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("Quantità Media Scaricata:"), std::string::npos) << testo;
+  EXPECT_EQ(StatoPnMqta.FlagColonne, std::string(ColonneQt, 'S'));
 }
 
 }  // namespace qoPnMqtaTest
