@@ -511,6 +511,7 @@ void ImpostaFinestraQta(TFormPnMqta& f) {
   f.Label7_mm.Caption = NomeMese(DataOggi.MeseOggi);
   f.Label7_aa.Caption = std::to_string(DataOggi.AnnoOggi);
   f.Label_Ris.Caption = "";
+  f.Button_Mod.Visible = false;  // until a search lists a movement
   f.PageControl1.ActivePage = &f.TabSheet2;
 }
 

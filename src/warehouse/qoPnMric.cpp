@@ -463,6 +463,7 @@ void ImpostaFinestraRicerca(TFormPnMric& f) {
   f.RadioGroup1.Items.Add("Fornitore");
   if (ArchiviAggiuntiviAttivi()) f.RadioGroup1.Items.Add("Altro ...");
   f.RadioGroup1.ItemIndex = 0;
+  f.Button_Mod.Visible = false;  // until a search lists a registration
   f.SpinEdit1.Value = UltPnMag.PnMagCarattereStampa;
   f.SpinEdit2.Value = 1;
   f.SpinEdit3.Value = 99999999;
