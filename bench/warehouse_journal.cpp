@@ -8,47 +8,14 @@
 #include <filesystem>
 #include <string>
 
+#include "GiornaleProva.h"
 #include "archive/qoglPnoM.h"
-#include "common/qoGlobal.h"
-#include "common/qolibPath.h"
 
 namespace {
 
-constexpr int kMovimenti = 1000000;
-constexpr int kArticoli = 10000;
-constexpr int kAnno = 2024;
-
-std::string Cartella() {
-  static const std::string c = [] {
-    std::string d = "/tmp/bench-pnotamag-" + std::to_string(getpid()) + "/";
-    std::filesystem::create_directories(d);
-    ImpostaCartellaProgramma(d);
-    Cartelle.CartellaServer = Cartelle.CartellaPnotaMag = d;
-    std::string file;
-    file.reserve(static_cast<size_t>(kMovimenti + 1) * DIM_MOV_MAG);
-    TRecBuf r;
-    RecMovMag m;
-    ScriviMovimentoRecord(m, r);
-    file += r.Bytes();
-    uint32_t x = 12345;
-    for (int i = 1; i <= kMovimenti; ++i) {
-      x = x * 1103515245u + 12345u;
-      m.NumRec = i;
-      m.TipoMov = static_cast<uint16_t>((x >> 8) % 8);
-      m.Giorno = static_cast<uint16_t>(1 + i % 28), m.Mese = static_cast<uint16_t>(1 + i % 12), m.Anno = kAnno;
-      m.Qta = 1 + (x >> 20) % 50;
-      m.Costo = 2.5;
-      m.CodArt = "ART" + std::to_string((x >> 4) % kArticoli);
-      m.DescrArt = "Articolo di prova " + m.CodArt;
-      m.Nominativo = "Cliente " + std::to_string(i % 700);
-      ScriviMovimentoRecord(m, r);
-      file += r.Bytes();
-    }
-    WriteWholeFile(PercorsoPnotaMag(kAnno, false), file);
-    return d;
-  }();
-  return c;
-}
+using giornaleprova::Cartella;
+using giornaleprova::kAnno;
+using giornaleprova::kMovimenti;
 
 void BM_LetturaGrezza(benchmark::State& state) {
   Cartella();
@@ -97,6 +64,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::filesystem::remove_all(Cartella());
+  giornaleprova::Rimuovi();
   return 0;
 }

@@ -44,6 +44,7 @@
 #include "documents/qofattm3Altri.h"
 #include "documents/qofattm3Form.h"
 #include "documents/qofattm3Info.h"
+#include "documents/qofattm3Pnm.h"
 #include "documents/qofattm3Scad.h"
 #include "documents/qoPrezziRiga.h"
 #include "documents/qonumfat.h"
@@ -513,6 +514,7 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
     if (std::string(v.testo) == "Visualizza Foto") m->OnClick = [](TObject*) { VisualizzaFotoDettaglio(); };
     if (std::string(v.testo) == "Visualizza lo Storico del Dettaglio") m->OnClick = [](TObject*) { StoricoRigheDettaglio(); };
   }
+  Articoli1->Add("&Analisi P. Nota", [](TObject*) { AnalisiPnotaDettaglio(); });
   StampaBozza1 = Articoli1->Add("Stampa Bozza", [](TObject*) { StampaBozzaDettaglio(); });
   ListinoPersonale1 = Articoli1->Add("Listino Personale del Cliente");
   ListinoPersonale1->ShortCut = ShortCut('L', scCtrl | scAlt);

@@ -2,7 +2,6 @@
 #include "warehouse/qoPnMFiltri.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "archive/qoArcFile.h"
 #include "archive/qoParSys.h"
@@ -68,16 +67,19 @@ int ColonnaLista(const TComboBox& lista) {
 std::vector<int> OrdinaRigheGriglia(TStringGrid& g, int prima, int ultima, int c, bool numerico, bool crescente,
                                     bool data) {
   const int n = std::max(0, ultima - prima + 1);
+  // The keys sorted themselves (not indexes into them): a long list stays in the cache.
   struct Chiave {
     bool numero = false;
     double valore = 0;
     std::string testo;
+    int riga = 0;
   };
   std::vector<Chiave> chiavi(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
     std::string t = g.Cells(c, prima + i);
     if (data) t = ConvertiDataInCodice(t);
     Chiave& k = chiavi[static_cast<size_t>(i)];
+    k.riga = i;
     if (numerico) {
       bool errore = false;
       const double x = LeggiNumero(t, 17, errore);
@@ -89,21 +91,17 @@ std::vector<int> OrdinaRigheGriglia(TStringGrid& g, int prima, int ultima, int c
     }
     k.testo = ChiaveOrdinamento(t);
   }
-  std::vector<int> ordine(static_cast<size_t>(n));
-  std::iota(ordine.begin(), ordine.end(), 0);
   // A strict weak order (numbers first, then texts), reversed for a descending sort; the stable
   // sort keeps equal rows in their order either way.
-  auto prima_di = [&](int a, int b) {
-    const Chiave& x = chiavi[static_cast<size_t>(a)];
-    const Chiave& y = chiavi[static_cast<size_t>(b)];
+  auto prima_di = [crescente](const Chiave& x, const Chiave& y) {
     if (x.numero != y.numero) return crescente ? x.numero : y.numero;
     if (x.numero) return crescente ? x.valore < y.valore : x.valore > y.valore;
     return crescente ? x.testo < y.testo : x.testo > y.testo;
   };
-  std::stable_sort(ordine.begin(), ordine.end(), prima_di);
-  std::vector<std::vector<std::string>> righe(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) righe[static_cast<size_t>(i)] = g.Rows(prima + i);
-  for (int i = 0; i < n; ++i) g.SetRowCells(prima + i, righe[static_cast<size_t>(ordine[static_cast<size_t>(i)])]);
+  std::stable_sort(chiavi.begin(), chiavi.end(), prima_di);
+  std::vector<int> ordine(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) ordine[static_cast<size_t>(i)] = chiavi[static_cast<size_t>(i)].riga;
+  g.MoveRows(prima, ordine);
   return ordine;
 }
 

@@ -12,6 +12,7 @@
 #include "archive/qoglPnoM.h"
 #include "common/HelpHtml.h"
 #include "common/qoCalcol.h"
+#include "common/qoCartProg.h"
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
@@ -510,6 +511,7 @@ void ImpostaFinestraQta(TFormPnMqta& f) {
   f.Label7_mm.Caption = NomeMese(DataOggi.MeseOggi);
   f.Label7_aa.Caption = std::to_string(DataOggi.AnnoOggi);
   f.Label_Ris.Caption = "";
+  f.Button_Mod.Visible = false;  // until a search lists a movement
   f.PageControl1.ActivePage = &f.TabSheet2;
 }
 

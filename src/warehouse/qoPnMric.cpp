@@ -13,6 +13,7 @@
 #include "common/qoCartProg.h"
 #include "common/HelpHtml.h"
 #include "common/qoCalcol.h"
+#include "common/qoCartProg.h"
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
@@ -130,15 +131,15 @@ constexpr RigaFinestra<F> kControlli[] = {
     Casella<&F::CheckBox2>("fattura differita (0)", 160, 32, 148),
     Casella<&F::CheckBox3>("fattura immed. (1)", 312, 32, 136),
     Casella<&F::CheckBox4>("manuale (2)", 452, 32, 100),
-    Casella<&F::CheckBox22>("produzione (6)", 556, 32, 116),
+    Casella<&F::CheckBox22>("produzione (6)", 556, 32, 150),
     Ctrl<&F::Label4>("Scarico/Vendita", 8, 58, 96, 16).Clic<&F::Label4Click>(),
     Casella<&F::CheckBox_ttVend>("tutti", 106, 56, 50),
     Casella<&F::CheckBox5>("fattura differita (3)", 160, 56, 148),
     Casella<&F::CheckBox6>("fattura immed. (4)", 312, 56, 136),
     Casella<&F::CheckBox7>("al dettaglio (5)", 452, 56, 100),
-    Casella<&F::CheckBox23>("produzione (7)", 556, 56, 116),
-    Ctrl<&F::CheckBox_idz>("Solo importi <> 0", 680, 32, 140, 17),
-    Ctrl<&F::RadioGroup1>(" Seleziona ", 680, 50, 300, 38).Con([](TRadioGroup& g) { g.Columns = 3; }),
+    Casella<&F::CheckBox23>("produzione (7)", 556, 56, 150),
+    Ctrl<&F::CheckBox_idz>("Solo importi <> 0", 712, 32, 140, 17),
+    Ctrl<&F::RadioGroup1>(" Seleziona ", 712, 50, 270, 38).Con([](TRadioGroup& g) { g.Columns = 3; }),
     // The three text filters
     Casella<&F::CheckBox10>("", 8, kRigaFiltro[0] + 2, 18),
     Ctrl<&F::ComboBox1>(nullptr, 28, kRigaFiltro[0], 190, 21)
@@ -429,8 +430,6 @@ void ApriFinestraRicercaPnotaMag(const std::string& codice, const std::string& n
     for (int c = 0; c < ColonneRic; ++c) f.JvSg.Cells(c, r) = "";
   PreparaRicerca(f);
   MostraTotaliRicerca(f);
-  for (int c = 0; c < ColonneRic; ++c)
-    f.CheckListBox1.Checked(c) = StatoPnMric.FlagColonne.empty() || ControllaFlagSi(StatoPnMric.FlagColonne, c);
   f.Label_Ris.Visible = false;
   f.BitBtn4.Enabled = false;
   f.CheckBox24.Checked = OpzioniGriglie.NoteAiutoOk;
@@ -465,6 +464,7 @@ void ImpostaFinestraRicerca(TFormPnMric& f) {
   f.RadioGroup1.Items.Add("Fornitore");
   if (ArchiviAggiuntiviAttivi()) f.RadioGroup1.Items.Add("Altro ...");
   f.RadioGroup1.ItemIndex = 0;
+  f.Button_Mod.Visible = false;  // until a search lists a registration
   f.SpinEdit1.Value = UltPnMag.PnMagCarattereStampa;
   f.SpinEdit2.Value = 1;
   f.SpinEdit3.Value = 99999999;
@@ -484,7 +484,10 @@ void ImpostaFinestraRicerca(TFormPnMric& f) {
   f.CheckBox23.Caption = "Scarico per Prod.";
   f.CheckBox22.Visible = f.CheckBox23.Visible = true;
   f.CheckListBox1.Items.Clear();
-  for (int c = 0; c < ColonneRic; ++c) f.CheckListBox1.Items.Add(g.Cells(c, 0));
+  for (int c = 0; c < ColonneRic; ++c) {
+    f.CheckListBox1.Items.Add(g.Cells(c, 0));
+    f.CheckListBox1.Checked(c) = StatoPnMric.FlagColonne.empty() || ControllaFlagSi(StatoPnMric.FlagColonne, c);
+  }
 }
 
 void ImpostaFiltriRicerca(TFormPnMric& f) {

@@ -9,6 +9,7 @@
 #include "archive/qoArcStr.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoParUltVendite.h"
+#include "archive/qoServMag.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglLiPe.h"
 #include "common/qoGlobal.h"
@@ -142,6 +143,27 @@ TEST_F(DettaglioAltriTest, RecipientsPersonalListOpensAndIsLoadedAgain) {
   LiberaListinoPers();
   delete ArchClienti;
   ArchClienti = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DettaglioAltriTest, JournalAnalysisOpensOnTheRowsCodeAndTheRecipient) {
+  // Without the search registered, the user is told.
+  F().Articoli1->Find("Analisi P. Nota")->Click();
+  EXPECT_NE(ModalDriver::ShownOf("TFormDomand").back().Text.find("Funzione non ancora disponibile"),
+            std::string::npos);
+  std::string codice, nome;
+  bool recenti = false;
+  ApriRicercaPnotaMag = [&](const std::string& c, const std::string& n, bool r) { codice = c, nome = n, recenti = r; };
+  TestataDoc.NomeDestinatario = "Rossi Mario   ";
+  F().JvSg.Cells(colCodice, 2) = " VITE8 ";
+  F().JvSg.Row = 2;
+  F().Articoli1->Find("Analisi P. Nota")->Click();
+  EXPECT_EQ(codice, "VITE8");
+  EXPECT_EQ(nome, "Rossi Mario");
+  EXPECT_TRUE(recenti);
 }
 
 }  // namespace

@@ -52,6 +52,9 @@
 #include "support/Processi.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
+#include "warehouse/qoPnMric.h"
+#include "warehouse/qoPnMricForm.h"
+#include "warehouse/qoPnotaM.h"
 
 namespace {
 
@@ -526,6 +529,22 @@ TEST_F(PercorsoFatturaTest, PrintWithoutAPrinterPostsNothingAndUpdateOnlyPostsAl
   LiberaEC();
   // No payment code, no due dates.
   EXPECT_FALSE(FileExists(UnisciPercorso(RisolviCartella(Cartelle.CartellaScadenze), NomeFileScadenzario(1))));
+
+  // "Magazzino" > "Ricerca" on the item: the invoice's sale, one kind-4 row with its quantity and
+  // amount.
+  std::vector<std::string> riga;
+  std::string risultato;
+  qortest::Script<TFormPnMric>([&](TFormPnMric& r) {
+    r.CheckBox10.Checked = true;
+    r.Edit1.Text = "vite6";
+    r.BitBtn2.Click();
+    risultato = r.Label_Ris.Caption;
+    riga = {r.JvSg.Cells(ColPmTipo, 1), r.JvSg.Cells(ColPmQta, 1), r.JvSg.Cells(ColRicImporto, 1)};
+    r.BitBtn1.Click();
+  });
+  principale.Voce("Magazzino/Ricerca")->Click();
+  EXPECT_EQ(risultato, "Trovata una sola registrazione.");
+  EXPECT_EQ(riga, (std::vector<std::string>{"4 V-imm", "100", "12,00"}));
   principale.BitBtn1.Click();
 }
 

@@ -9,6 +9,8 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
+#include "common/qoAntSt.h"
+#include "common/qoAntStForm.h"
 #include "common/qolibPath.h"
 #include "masterdata/qoCateg.h"
 #include "platform/os/Clock.h"
@@ -46,7 +48,7 @@ class PnMqtaTest : public qortest::ArchiviTest {
   static void Scrivi(std::initializer_list<Mov> movimenti) {
     for (const Mov& v : movimenti) {
       RecMovMag m = MovimentoVariazioneQta(v.Tipo, v.Giorno, v.Mese, v.Anno, v.Qta, 10, 10 + v.Qta, v.Codice,
-                                           std::string("Articolo ") + v.Codice, "PZ", "", "", 7, 0, 0, 0);
+                                           std::string("Articolo ") + v.Codice, "PZ", "", "", 7, 9, 0, 0);
       ASSERT_TRUE(ScriviMovimentoMag(m, true));
     }
   }
@@ -213,6 +215,7 @@ TEST_F(PnMqtaTest, EditMarksTheDescriptionAndDeletionHidesTheMovement) {
   // 72 characters lose the last to the mark.
   EXPECT_EQ(m.DescrArt, "*" + std::string(71, 'x'));
   EXPECT_EQ(m.CodProd0, 7);
+  EXPECT_EQ(m.CodProd1, 9) << "a category without a name keeps its number";
   // The list keeps its old rows until the next search.
   EXPECT_EQ(f.JvSg.Cells(ColQtDescr, 1), "Articolo A");
   // Saved again: one "*".
@@ -269,6 +272,29 @@ TEST_F(PnMqtaTest, TheEditButtonRefusesARowWithoutDateOrNumber) {
   f.JvSg.Cells(ColQtData, 1) = "45/13/2025";
   f.Button_Mod.Click();
   EXPECT_EQ(ModalDriver::ShownOf("TFormDomand").back().Text, "Errore: Anno non corretto");
+}
+
+}  // namespace qoPnMqtaTest
+
+namespace qoPnMqtaTest {
+
+TEST_F(PnMqtaTest, WithoutTheTablePrintTheListAndItsTotalsArePreviewedAsText) {
+  Scrivi({{2, 1, 3, 2025, "A", 5}, {4, 2, 3, 2025, "VITE9", -3}});
+  TFormPnMqta f;
+  Prepara(f, EncodeDate(2025, 3, 1), EncodeDate(2025, 3, 31));
+  f.BitBtn2.Click();
+  std::string testo;
+  qortest::Script<TFormAnteprimaSt>([&](TFormAnteprimaSt& a) {
+    testo = a.Editor.Text();
+    a.Button_esci.Click();
+  });
+  f.BitBtn4.Click();
+  LiberaFinestraAnteprimaSt();
+  EXPECT_NE(testo.find("Visualizza i movimenti relativi alla Quantità Attuale"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("VITE9"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("Sommano"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("Quantità Media Scaricata:"), std::string::npos) << testo;
+  EXPECT_EQ(StatoPnMqta.FlagColonne, std::string(ColonneQt, 'S'));
 }
 
 }  // namespace qoPnMqtaTest

@@ -9,6 +9,9 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
+#include "common/qoImpost.h"
+#include "common/qoServStampa.h"
+#include "common/qoTestoTemp.h"
 #include "common/qolibDate.h"
 #include "common/qolibPath.h"
 #include "platform/os/Clock.h"
@@ -313,6 +316,47 @@ TEST_F(PnMricTest, SettingsAreSavedAndLoadedBack) {
   EXPECT_NE(ultimo.find(file), std::string::npos);
   // A missing file loads nothing.
   EXPECT_FALSE(CaricaParametriRicerca(h, dir + "manca.~02"));
+}
+
+}  // namespace qoPnMricTest
+
+namespace qoPnMricTest {
+
+TEST_F(PnMricTest, PrintHandsTheGridAndTheTotalsNotesToTheTablePrint) {
+  Scrivi({{0, 1, 3, 2025, "A", 4, 0, 6}, {4, 7, 3, 2025, "A", 2, 10, 6}});
+  TFormPnMric f;
+  Prepara(f, EncodeDate(2025, 3, 1), EncodeDate(2025, 3, 31));
+  f.BitBtn2.Click();
+  f.CheckListBox1.Checked(ColPmUm) = false;
+  f.CheckBox31.Checked = true;
+  f.SpinEdit1.Value = 11;
+  ParametriStampaGriglia visti;
+  std::string piede, flag;
+  int carattere = 0;
+  StampaGriglia = [&](TStringGrid& g, const ParametriStampaGriglia& p, std::string& flagColonne) {
+    visti = p;
+    flag = flagColonne;
+    carattere = DimensioneCarattereTesto;
+    CaricaTestoTemp(NotePiePagina);
+    for (const std::string& r : TestoTemp.Righe) piede += r + "\n";
+    EXPECT_EQ(g.Cells(ColPmNumero, 3), "-");
+  };
+  const int prima = DimensioneCarattereTesto;
+  f.BitBtn4.Click();
+  EXPECT_EQ(visti.UltimaRiga, 4) << "two rows, the totals row and one more";
+  EXPECT_EQ(visti.UltimaRigaCornice, 3);
+  EXPECT_EQ(visti.ModoIntestazione, 2);
+  EXPECT_EQ(visti.ModoPiede, 2);
+  EXPECT_EQ(visti.Titolo, FormattaDataStampa() + "Prima Nota Magazzino - Ricerca");
+  EXPECT_EQ(flag.substr(0, 8), "SSSSSSNS");
+  EXPECT_EQ(carattere, 11);
+  EXPECT_EQ(DimensioneCarattereTesto, prima);
+  EXPECT_NE(piede.find("Totali: "), std::string::npos);
+  EXPECT_NE(piede.find("Utile 8,00"), std::string::npos);
+  // The notes files are gone and the ticks come back from the kept flags.
+  EXPECT_FALSE(FileExists(CreaNomeFileNote(NotePiePagina)));
+  EXPECT_FALSE(f.CheckListBox1.Checked(ColPmUm));
+  EXPECT_EQ(StatoPnMric.FlagColonne, flag);
 }
 
 }  // namespace qoPnMricTest

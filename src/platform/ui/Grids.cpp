@@ -164,6 +164,33 @@ void TStringGrid::SetRowCells(int r, const std::vector<std::string>& values) {
   Changed();
 }
 
+void TStringGrid::MoveRows(int first, const std::vector<int>& order) {
+  const int n = static_cast<int>(order.size());
+  if (n == 0) return;
+  CheckCell(0, first, ColCount.v_, RowCount.v_);
+  CheckCell(0, first + n - 1, ColCount.v_, RowCount.v_);
+  // Checked whole before anything moves: a row named twice would lose another.
+  std::vector<bool> vista(static_cast<size_t>(n), false);
+  for (int da : order) {
+    if (da < 0 || da >= n || vista[static_cast<size_t>(da)])
+      throw std::out_of_range("Ordine delle righe non valido");
+    vista[static_cast<size_t>(da)] = true;
+  }
+  std::vector<int> dove(static_cast<size_t>(n));  // where each row goes
+  for (int i = 0; i < n; ++i) dove[static_cast<size_t>(order[static_cast<size_t>(i)])] = i;
+  std::vector<std::string> tmp(static_cast<size_t>(n));
+  for (int c = 0; c < ColCount.v_; ++c) {
+    // A column empty over the rows has nothing to move (read in order, which is cheap).
+    bool vuota = true;
+    for (int i = 0; i < n && vuota; ++i) vuota = CellRef(c, first + i).empty();
+    if (vuota) continue;
+    // Read in order and scattered: random writes stall less than random reads.
+    for (int i = 0; i < n; ++i) tmp[static_cast<size_t>(dove[static_cast<size_t>(i)])] = std::move(CellRef(c, first + i));
+    for (int i = 0; i < n; ++i) CellRef(c, first + i) = std::move(tmp[static_cast<size_t>(i)]);
+  }
+  Changed();
+}
+
 void TStringGrid::SetAllCells(std::vector<std::vector<std::string>> columns) {
   if (columns.empty()) columns.resize(1);
   size_t rows = 1;

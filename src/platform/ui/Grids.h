@@ -74,6 +74,10 @@ class TStringGrid : public TWinControl {
   // cell becomes a string of its own only when it is read or written (painting reads the rows in
   // view).
   void SetColText(int c, std::string text, std::vector<size_t> ends);
+  // Rows first..first+n-1 become the rows first+order[0], first+order[1], ... (order a
+  // permutation of 0..n-1): the cells are moved, not copied, so a sort of a long list costs no
+  // copy of its texts.
+  void MoveRows(int first, const std::vector<int>& order);
   // Exchanges every cell and both counts with another grid (a full list and a filtered view of
   // it, moved back and forth without copying).
   void SwapCells(TStringGrid& other);

@@ -140,6 +140,26 @@ TEST(Grid, AColumnGivenAsOneTextReadsAndWritesAsCells) {
   EXPECT_EQ(t.eventi, "");
 }
 
+TEST(Grid, RowsMoveInPlaceByAnOrder) {
+  Griglia a;
+  a.g.SetColText(1, "abc", {1, 2, 3});  // rows 0..2 of column 1: "a", "b", "c"
+  for (int r = 0; r < 5; ++r) a.g.Cells(2, r) = std::to_string(r);
+  a.g.MoveRows(1, {2, 0, 1});  // rows 1..3 become the old 3, 1, 2
+  EXPECT_EQ(a.g.Cells(2, 0), "0");
+  EXPECT_EQ(a.g.Cells(2, 1), "3");
+  EXPECT_EQ(a.g.Cells(2, 2), "1");
+  EXPECT_EQ(a.g.Cells(2, 3), "2");
+  EXPECT_EQ(a.g.Cells(2, 4), "4");
+  EXPECT_EQ(a.g.Cells(1, 1), "");
+  EXPECT_EQ(a.g.Cells(1, 2), "b");
+  EXPECT_EQ(a.g.Cells(1, 3), "c");
+  // Not a permutation, or past the grid: refused before anything moves.
+  EXPECT_THROW(a.g.MoveRows(1, {0, 0, 1}), std::out_of_range);
+  EXPECT_THROW(a.g.MoveRows(4, {0, 1, 2}), std::out_of_range);
+  EXPECT_EQ(a.g.Cells(2, 1), "3");
+  EXPECT_EQ(a.g.Cells(2, 4), "4");
+}
+
 TEST(Grid, TwoGridsExchangeTheirCellsAndCounts) {
   Griglia a, b;
   a.g.SetColText(1, "unodue", {3, 6});
