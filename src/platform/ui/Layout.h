@@ -230,19 +230,10 @@ constexpr RigaControllo<M> Ctrl(const char* caption, int left, int top, int widt
   return r;
 }
 
-// Lays the form out from its table (see above).
+// Lays out the controls of a form, or of a control made of controls (a group a window repeats),
+// from its table: every row in order, the tab orders, one layout pass, then the handlers.
 template <class F>
-void DisponiFinestra(F& f, const DatiFinestra& d, const RigaFinestra<F>* righe, size_t n) {
-  if (d.Nome) f.Name = d.Nome;
-  if (d.Caption) f.Caption = d.Caption;
-  f.BorderStyle = d.Bordo;
-  f.BorderIcons = d.Icone;
-  f.Position = d.Posizione;
-  f.KeyPreview = d.AnteprimaTasti;
-  if (d.Larghezza > 0 && d.Altezza > 0) {
-    f.Width = d.Larghezza + f.FrameWidth();
-    f.Height = d.Altezza + f.FrameHeight();
-  }
+void DisponiControlli(F& f, const RigaFinestra<F>* righe, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     const RigaFinestra<F>& r = righe[i];
     TControl& c = r.Controllo(f);
@@ -273,6 +264,26 @@ void DisponiFinestra(F& f, const DatiFinestra& d, const RigaFinestra<F>* righe, 
   for (size_t i = 0; i < n; ++i)
     for (auto* g : righe[i].Gestori)
       if (g) g(f);
+}
+template <class F, size_t N>
+void DisponiControlli(F& f, const RigaFinestra<F> (&righe)[N]) {
+  DisponiControlli(f, righe, N);
+}
+
+// Lays the form out from its table (see above).
+template <class F>
+void DisponiFinestra(F& f, const DatiFinestra& d, const RigaFinestra<F>* righe, size_t n) {
+  if (d.Nome) f.Name = d.Nome;
+  if (d.Caption) f.Caption = d.Caption;
+  f.BorderStyle = d.Bordo;
+  f.BorderIcons = d.Icone;
+  f.Position = d.Posizione;
+  f.KeyPreview = d.AnteprimaTasti;
+  if (d.Larghezza > 0 && d.Altezza > 0) {
+    f.Width = d.Larghezza + f.FrameWidth();
+    f.Height = d.Altezza + f.FrameHeight();
+  }
+  DisponiControlli(f, righe, n);
 }
 template <class F, size_t N>
 void DisponiFinestra(F& f, const DatiFinestra& d, const RigaFinestra<F> (&righe)[N]) {
