@@ -10,6 +10,7 @@
 
 RecGeometriaFinestra GeometriaPrincipale;
 
+namespace HelpHtml {
 namespace {
 
 LetturaImpostazione g_letturaFinestrePrincipale = nullptr;
@@ -35,38 +36,41 @@ int SpazioSchermo(int schermo, int inizioPrincipale, int misuraPrincipale) {
 }
 
 }  // namespace
+}  // namespace HelpHtml
 
 void AzzeraPosizioniFinestre() {
   GeometriaPrincipale = RecGeometriaFinestra{};
-  g_letturaFinestrePrincipale = nullptr;
+  HelpHtml::g_letturaFinestrePrincipale = nullptr;
 }
 QOR_AZZERAMENTO(kAzzeraBase, AzzeraPosizioniFinestre);
 
-void ImpostaLetturaFinestrePrincipale(LetturaImpostazione lettura) { g_letturaFinestrePrincipale = lettura; }
+void ImpostaLetturaFinestrePrincipale(LetturaImpostazione lettura) { HelpHtml::g_letturaFinestrePrincipale = lettura; }
 
-bool FinestreNellaPrincipaleOk() { return g_letturaFinestrePrincipale && g_letturaFinestrePrincipale(); }
+bool FinestreNellaPrincipaleOk() {
+  return HelpHtml::g_letturaFinestrePrincipale && HelpHtml::g_letturaFinestrePrincipale();
+}
 
 std::string PercorsoFilePosizione(const std::string& nome) { return PercorsoProgramma(nome + ".pos"); }
 
 bool CalcolaPosizioneFinestra(const std::string& nome, int& larghezza, int& altezza, int& alto, int& sinistra,
                               int& extra) {
   extra = 0;
-  if (FinestreNellaPrincipaleOk() && PrincipaleUtilizzabile()) {
-    PosizioneNellaPrincipale(larghezza, altezza, alto, sinistra);
+  if (FinestreNellaPrincipaleOk() && HelpHtml::PrincipaleUtilizzabile()) {
+    HelpHtml::PosizioneNellaPrincipale(larghezza, altezza, alto, sinistra);
     return true;
   }
   const bool letto = LeggiFilePosizione(nome, larghezza, altezza, alto, sinistra, extra);
   const int schermoL = Screen->Width;
   const int schermoA = Screen->Height;
-  if (larghezza >= kLarghezzaMinima) {
-    const int spazioL = SpazioSchermo(schermoL, GeometriaPrincipale.Sinistra, GeometriaPrincipale.Larghezza);
-    const int spazioA = SpazioSchermo(schermoA, GeometriaPrincipale.Alto, GeometriaPrincipale.Altezza);
-    larghezza = LimitaValore(larghezza, kLarghezzaMinima, spazioL);
-    altezza = LimitaValore(altezza, kAltezzaMinima, spazioA);
+  if (larghezza >= HelpHtml::kLarghezzaMinima) {
+    const int spazioL = HelpHtml::SpazioSchermo(schermoL, GeometriaPrincipale.Sinistra, GeometriaPrincipale.Larghezza);
+    const int spazioA = HelpHtml::SpazioSchermo(schermoA, GeometriaPrincipale.Alto, GeometriaPrincipale.Altezza);
+    larghezza = LimitaValore(larghezza, HelpHtml::kLarghezzaMinima, spazioL);
+    altezza = LimitaValore(altezza, HelpHtml::kAltezzaMinima, spazioA);
     alto = LimitaValore(alto, 1, spazioA - 30 - altezza);
     sinistra = LimitaValore(sinistra, 1, spazioL - larghezza);
-  } else if (PrincipaleUtilizzabile()) {
-    PosizioneNellaPrincipale(larghezza, altezza, alto, sinistra);
+  } else if (HelpHtml::PrincipaleUtilizzabile()) {
+    HelpHtml::PosizioneNellaPrincipale(larghezza, altezza, alto, sinistra);
   } else {
     larghezza = std::min<int>(static_cast<int>(Round(schermoL * 0.96)), 1024);
     altezza = std::min<int>(static_cast<int>(Round(schermoA * 0.87)), 768);
@@ -93,7 +97,7 @@ bool LeggiPosizioneStato(const std::string& nome, int& larghezza, int& altezza, 
 void SalvaPosizioneStato(const std::string& nome, int larghezza, int altezza, int alto, int sinistra,
                          int larghezza0, int altezza0, int alto0, int sinistra0, int extra) {
   // A window opened smaller than the least size the store gives never had a place of its own.
-  if (larghezza0 < kLarghezzaMinima || altezza0 < kAltezzaMinima) return;
+  if (larghezza0 < HelpHtml::kLarghezzaMinima || altezza0 < HelpHtml::kAltezzaMinima) return;
   if (larghezza == larghezza0 && altezza == altezza0 && alto == alto0 && sinistra == sinistra0) return;
   ScriviFilePosizione(nome, larghezza, altezza, alto, sinistra, extra);
 }

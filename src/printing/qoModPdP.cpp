@@ -264,30 +264,33 @@ constexpr RigaFinestra<F> kControlli[] = {
 }  // namespace
 }  // namespace qoModPdP
 
+namespace qoModPdP {
+namespace {
+
+// The group of one picture of the layout, the same in each of the four places.
+using G = TGruppoImmagine;
+constexpr RigaFinestra<G> kGruppoImmagine[] = {
+    Ctrl<&G::Inserire>("Inserire", 8, 20, 80, 17),
+    Ctrl<&G::LabelNome>("Nome", 96, 22, 36, 17),
+    Ctrl<&G::Nome>(nullptr, 136, 18, 230, 22),
+    Ctrl<&G::Sfoglia>("Sfoglia...", 374, 16, 96, 25),
+    Ctrl<&G::LabelX1>("da X1", 8, 52, 40, 17),
+    Ctrl<&G::X1>(nullptr, 50, 48, 64, 22),
+    Ctrl<&G::LabelX2>("a X2 (=0 auto)", 122, 52, 96, 17),
+    Ctrl<&G::X2>(nullptr, 222, 48, 64, 22),
+    Ctrl<&G::CentraX>("Centra", 300, 50, 80, 17),
+    Ctrl<&G::LabelY1>("da Y1", 8, 82, 40, 17),
+    Ctrl<&G::Y1>(nullptr, 50, 78, 64, 22),
+    Ctrl<&G::LabelY2>("a Y2 (=0 auto)", 122, 82, 96, 17),
+    Ctrl<&G::Y2>(nullptr, 222, 78, 64, 22),
+    Ctrl<&G::CentraY>("Centra", 300, 80, 80, 17),
+};
+
+}  // namespace
+}  // namespace qoModPdP
+
 TGruppoImmagine::TGruppoImmagine(TWinControl* parent) : TGroupBox(parent) {
-  Inserire.Caption = "Inserire";
-  Inserire.SetBounds(8, 20, 80, 17);
-  LabelNome.Caption = "Nome";
-  LabelNome.SetBounds(96, 22, 36, 17);
-  Nome.SetBounds(136, 18, 230, 22);
-  Sfoglia.Caption = "Sfoglia...";
-  Sfoglia.SetBounds(374, 16, 96, 25);
-  LabelX1.Caption = "da X1";
-  LabelX1.SetBounds(8, 52, 40, 17);
-  X1.SetBounds(50, 48, 64, 22);
-  LabelX2.Caption = "a X2 (=0 auto)";
-  LabelX2.SetBounds(122, 52, 96, 17);
-  X2.SetBounds(222, 48, 64, 22);
-  CentraX.Caption = "Centra";
-  CentraX.SetBounds(300, 50, 80, 17);
-  LabelY1.Caption = "da Y1";
-  LabelY1.SetBounds(8, 82, 40, 17);
-  Y1.SetBounds(50, 78, 64, 22);
-  LabelY2.Caption = "a Y2 (=0 auto)";
-  LabelY2.SetBounds(122, 82, 96, 17);
-  Y2.SetBounds(222, 78, 64, 22);
-  CentraY.Caption = "Centra";
-  CentraY.SetBounds(300, 80, 80, 17);
+  DisponiControlli(*this, qoModPdP::kGruppoImmagine);
 }
 
 TFormModPdP::TFormModPdP() : TForm("TFormModPdP") {

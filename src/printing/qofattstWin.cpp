@@ -88,8 +88,12 @@ constexpr auto Barra(const char* caption, int left) {
   return Ctrl<M>(caption, left, 8, kLarghezzaBottone, kAltezzaBottone).template Su<&F::Panel1>().template Clic<H>();
 }
 
-constexpr DatiFinestra kFinestra{.Caption = "Stampa documento", .Larghezza = 560, .Altezza = 420,
-                                 .Bordo = bsDialog, .Icone = biSystemMenu, .Posizione = poMainFormCenter};
+constexpr DatiFinestra kFinestra{.Caption = "Stampa documento",
+                                 .Larghezza = 560,
+                                 .Altezza = 420,
+                                 .Bordo = bsDialog,
+                                 .Icone = biSystemMenu,
+                                 .Posizione = poMainFormCenter};
 
 // A long name or caption is cut at its place instead of running under the next control.
 constexpr auto kTaglia = [](TLabel& l) { l.AutoSize = false; };
@@ -106,9 +110,7 @@ constexpr std::array<RigaFinestra<F>, 31> kDocumento{
       l.Font.Color = 0x0000FF;
     }),
     Ctrl<&F::Label17>(nullptr, 12, 34, 240, 18).Con(kTaglia),
-    Ctrl<&F::Label_Agg>("Già SCARICATO", 256, 34, 102, 18).Con(kTaglia).Con([](TLabel& l) {
-      l.Font.Color = 0x0000FF;
-    }),
+    Ctrl<&F::Label_Agg>("Già SCARICATO", 256, 34, 102, 18).Con(kTaglia).Con([](TLabel& l) { l.Font.Color = 0x0000FF; }),
     Ctrl<&F::RadioButton3>("un solo documento", 12, 62, 140, 20).Clic<&F::SceltaClick>(),
     Ctrl<&F::SpinEdit4>(nullptr, 156, 60, 86, 22).Al<&TSpinEdit::OnChange, &F::NumeroChange>(),
     Ctrl<&F::LabelAnno>("Anno", 248, 62, 36, 18),
@@ -147,8 +149,7 @@ constexpr std::array<RigaFinestra<F>, 5> kModulo{
     Ctrl<&F::CheckBox11>("Utilizza anteprima in Sfoglia...", 12, 200, 300, 20).Con([](TCheckBox& c) {
       c.Checked = true;
     }),
-    Ctrl<&F::CheckBox7>("Stampare dimensioni dati (utile solo nella fase di creazione del modulo)", 12, 224, 520,
-                        20),
+    Ctrl<&F::CheckBox7>("Stampare dimensioni dati (utile solo nella fase di creazione del modulo)", 12, 224, 520, 20),
 };
 constexpr std::array<RigaFinestra<F>, 7> kPrimaNota{
     Ctrl<&F::CheckBox12>("Consenti Modifica", 12, 120, 160, 20).Clic<&F::CheckBox12Click>(),
@@ -158,9 +159,8 @@ constexpr std::array<RigaFinestra<F>, 7> kPrimaNota{
     Ctrl<&F::ButtonAzzera>("Azzera", 376, 150, 80, 24).Clic<&F::ButtonAzzeraClick>(),
     Ctrl<&F::LabelAiuto1>("Le eventuali variazioni apportate sono attive e vengono utilizzate finché non si esce da",
                           12, 186, 530, 18),
-    Ctrl<&F::LabelAiuto2>(
-        "questa finestra; per renderle definitive bisogna salvarli con il tasto \"Salva in default\"", 12, 204, 530,
-        18),
+    Ctrl<&F::LabelAiuto2>("questa finestra; per renderle definitive bisogna salvarli con il tasto \"Salva in default\"",
+                          12, 204, 530, 18),
 };
 // "Chiudi" keeps the frame's handler (Esc clicks it).
 constexpr std::array<RigaFinestra<F>, 7> kBarra{
@@ -172,9 +172,9 @@ constexpr std::array<RigaFinestra<F>, 7> kBarra{
     Ctrl<&F::BitBtn2>("Chiudi", 458, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>(),
     Barra<&F::Button_Elct, &F::Button_ElctClick>("Fattura PA", 8).Condivide<&F::BitBtn1>().Nascosta(),
 };
-constexpr auto kControlli = UnisciRighe<F>(kDocumento, Modulo<0>(), Modulo<1>(), Modulo<2>(), Modulo<3>(),
-                                           Modulo<4>(), Modulo<5>(), kModulo, RigaPrimaNota<0>(), RigaPrimaNota<1>(),
-                                           RigaPrimaNota<2>(), kPrimaNota, kBarra);
+constexpr auto kControlli =
+    UnisciRighe<F>(kDocumento, Modulo<0>(), Modulo<1>(), Modulo<2>(), Modulo<3>(), Modulo<4>(), Modulo<5>(), kModulo,
+                   RigaPrimaNota<0>(), RigaPrimaNota<1>(), RigaPrimaNota<2>(), kPrimaNota, kBarra);
 
 }  // namespace
 }  // namespace qofattstWin
@@ -269,7 +269,7 @@ void TFormFattSt::AggiornaVisibilita() {
   CheckBox_St6.Caption = "St. anche : " + sei;
   Button_cl.Caption = qofattstWin::Vendita() ? "Cliente" : "Fornitore";
   Button_cl.Hint = qofattstWin::Vendita() ? "Visualizza l'anagrafica del Cliente destinatario del documento"
-                             : "Visualizza l'anagrafica del Fornitore";
+                                          : "Visualizza l'anagrafica del Fornitore";
   AggiornaVisibilitaUscite(*this);
 }
 
@@ -368,6 +368,7 @@ void TFormFattSt::ButtonAzzeraClick(TObject*) {
   MostraRighe();
 }
 
+namespace qofattstWin {
 namespace {
 // False when the pass did nothing (no printer, dialog cancelled): then no copy is made either.
 bool StampaDocumentiScelti(TFormFattSt& f, bool soloMagazzino) {
@@ -377,12 +378,13 @@ bool StampaDocumentiScelti(TFormFattSt& f, bool soloMagazzino) {
   return true;
 }
 }  // namespace
+}  // namespace qofattstWin
 
 void TFormFattSt::BitBtn1Click(TObject*) {
   StatoFattSt.VerboAggiorno = false;
   LeggiScelte();
   if (!ControllaContiPrimaNota(StatoFattSt.Scelte)) return;
-  const bool fatto = StampaDocumentiScelti(*this, false);
+  const bool fatto = qofattstWin::StampaDocumentiScelti(*this, false);
   AggiornaDatiDocumento();
   if (fatto && CheckBox_St6.Visible && CheckBox_St6.Checked)
     StampaRegistraDocumenti(NomeModelloAttivo(6), true, false, true);
@@ -392,13 +394,13 @@ void TFormFattSt::BitBtn6Click(TObject*) {
   LeggiScelte();
   if (!ControllaContiPrimaNota(StatoFattSt.Scelte)) return;
   StatoFattSt.SoloAggiornamento = true;
-  StampaDocumentiScelti(*this, false);
+  qofattstWin::StampaDocumentiScelti(*this, false);
   ModalResult = mrOk;
 }
 void TFormFattSt::Button_SoloMagClick(TObject*) {
   StatoFattSt.VerboAggiorno = true;
   StatoFattSt.SoloAggiornamento = true;
-  StampaDocumentiScelti(*this, true);
+  qofattstWin::StampaDocumentiScelti(*this, true);
   ModalResult = mrOk;
 }
 void TFormFattSt::BitBtn8Click(TObject*) {

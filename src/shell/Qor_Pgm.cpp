@@ -153,6 +153,7 @@ void RegistraServiziAvvio() {
 }
 TForm1* Form1 = nullptr;
 
+namespace Qor_Pgm {
 namespace {
 TSingleInstance& Guardia() {
   static TSingleInstance g;
@@ -166,12 +167,13 @@ double OraDelGiorno() {
 }
 double OraSalvataggio() { return EncodeTime(ParametriSys.SalvaOra, ParametriSys.SalvaMinuti, 0, 0); }
 }  // namespace
+}  // namespace Qor_Pgm
 
 std::string PercorsoCopiaUnica() { return PercorsoProgramma("qorvane.lck"); }
 
-bool PrendiCopiaUnica() { return Guardia().Acquire(PercorsoCopiaUnica()); }
+bool PrendiCopiaUnica() { return Qor_Pgm::Guardia().Acquire(PercorsoCopiaUnica()); }
 
-void RilasciaCopiaUnica() { Guardia().Release(); }
+void RilasciaCopiaUnica() { Qor_Pgm::Guardia().Release(); }
 
 void ImpostaMarchio(const std::string& fileProgramma) {
   std::string nome = ExtractFileName(fileProgramma);
@@ -233,11 +235,14 @@ constexpr DatiFinestra kFinestra{.Nome = "Form1", .Caption = "Qorvista", .Larghe
 constexpr RigaFinestra<F> kControlli[] = {
     // The band above the pages.
     Ctrl<&F::Bevel1>().Allinea(alTop, 12).Con([](TBevel& b) { b.SendToBack(); }),
-    Ctrl<&F::PageControl1>().Allinea(alTop, 130).Con([](TPageControl& p) {
-      p.TabHeight = 24;
-      p.TabWidth = 90;
-      p.ActivePageIndex = 0;
-    }).Al<&TPageControl::OnChange, &F::PageControl1Change>(),
+    Ctrl<&F::PageControl1>()
+        .Allinea(alTop, 130)
+        .Con([](TPageControl& p) {
+          p.TabHeight = 24;
+          p.TabWidth = 90;
+          p.ActivePageIndex = 0;
+        })
+        .Al<&TPageControl::OnChange, &F::PageControl1Change>(),
     Ctrl<&F::TabSheet1>("Anagrafica").ConNota(1),
     Ctrl<&F::TabSheet2>("Vendite").ConNota(2),
     Ctrl<&F::TabSheet3>("Acquisti").ConNota(3),
@@ -251,12 +256,15 @@ constexpr RigaFinestra<F> kControlli[] = {
       s.StartColor = ColoriFinestre.ColoreBarraDa;
       s.EndColor = ColoriFinestre.ColoreBarraA;
     }),
-    Ctrl<&F::StatusBar1>().Allinea(alBottom, 22).Con([](TStatusBar& s) {
-      s.Font.Name = "Arial";
-      s.Font.Size = 9;  // 12 pixels
-      s.Font.Color = clBlue;
-      s.Panels.assign(4, TStatusPanel{});
-    }).Al<&TControl::OnDblClick, &F::StatusBar1DblClick>(),
+    Ctrl<&F::StatusBar1>()
+        .Allinea(alBottom, 22)
+        .Con([](TStatusBar& s) {
+          s.Font.Name = "Arial";
+          s.Font.Size = 9;  // 12 pixels
+          s.Font.Color = clBlue;
+          s.Panels.assign(4, TStatusPanel{});
+        })
+        .Al<&TControl::OnDblClick, &F::StatusBar1DblClick>(),
     Ctrl<&F::Panel2>().Allinea(alClient).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
     Ctrl<&F::PanelMenuVert>().Allinea(alLeft, 192).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
     Ctrl<&F::JvOutlookBar1>()
@@ -357,7 +365,8 @@ void TForm1::ScegliPaginaIniziale() {
 }
 
 void TForm1::ArmaSalvataggioOrario(bool soloSePrima) {
-  TimerSalvataggioArmato = ParametriSys.SalvaOraOk && (!soloSePrima || OraDelGiorno() <= OraSalvataggio());
+  TimerSalvataggioArmato =
+      ParametriSys.SalvaOraOk && (!soloSePrima || Qor_Pgm::OraDelGiorno() <= Qor_Pgm::OraSalvataggio());
   Timer1.Enabled = TimerSalvataggioArmato && ParametriSys.SalvaOraOk;
 }
 
@@ -500,7 +509,7 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
 }
 
 void TForm1::Timer1Timer(TObject*) {
-  if (!TimerSalvataggioArmato || OraDelGiorno() < OraSalvataggio()) return;
+  if (!TimerSalvataggioArmato || Qor_Pgm::OraDelGiorno() < Qor_Pgm::OraSalvataggio()) return;
   TimerSalvataggioArmato = false;
   Timer1.Enabled = false;
   EseguiSalvataggioPeriodico();

@@ -33,6 +33,7 @@ bool MenuVerticale() { return !UltPgm.PgmVal9; }
 void ImpostaMenuOrizzontale(bool mostra) { UltPgm.PgmVal10 = mostra; }
 void ImpostaMenuVerticale(bool mostra) { UltPgm.PgmVal9 = !mostra; }
 
+namespace Qor_PgmAgg {
 namespace {
 std::string DataTesto(TDateTime d) {
   int a = 0, m = 0, g = 0;
@@ -68,6 +69,7 @@ bool CampoDatiEC(const RecArchivio* a) {
   return a && CampoPresente(a, a->TipoArc7 == AFornitori7 ? 31 : 41) > 0;
 }
 }  // namespace
+}  // namespace Qor_PgmAgg
 
 std::string TitoloBarraArchivio(const std::string& lungo) {
   std::string m;
@@ -110,7 +112,7 @@ void TForm1::AggiornaMenuArchivi() {
     int pagina0, pagina3, analisi;
   } archivi[] = {{ArchClienti, "Clienti", 0, 0, 3}, {ArchFornitori, "Fornitori", 5, 7, 4}, {ArchArticoli, "Articoli", 10, -1, 5}};
   for (const A& a : archivi) {
-    const std::string nome = NomeArchivio(a.arc, a.nome);
+    const std::string nome = Qor_PgmAgg::NomeArchivio(a.arc, a.nome);
     const std::string lungo = AbbreviaTesto(nome, 30), corto = AbbreviaTesto(nome, 14);
     for (const char* m : {"Anagrafica/", "Archivi/", "Archivi/Tabelle/"})
       if (TMenuItem* v = Voce(m + std::string(a.nome))) v->Caption = lungo;
@@ -184,7 +186,8 @@ void TForm1::AggiornaMenuTabelle() {
                     {"Fornitori/Listino", ArchFornitori, 21},
                     {"Fornitori/Condizioni di Pagamento", ArchFornitori, 29},
                     {"Fornitori/Sconti", ArchFornitori, 20}};
-  for (const T& t : voci) Voce(std::string("Archivi/Tabelle/") + t.voce)->Visible = CampoConTabella(t.arc, t.campo);
+  for (const T& t : voci)
+    Voce(std::string("Archivi/Tabelle/") + t.voce)->Visible = Qor_PgmAgg::CampoConTabella(t.arc, t.campo);
   const bool taglie = ControllaTaglieColori();
   Voce("Archivi/Tabelle/Articoli/Taglia-Misura")->Visible = taglie;
   Voce("Archivi/Tabelle/Articoli/Colore")->Visible = taglie;
@@ -192,13 +195,13 @@ void TForm1::AggiornaMenuTabelle() {
 
 void TForm1::AggiornaVociEC() {
   const bool sempre = ParametriSys.AggiornaAnagDaEstC == 1;
-  Voce("E/Conti/Clienti/Aggiorna Dati E/C in Anagrafica")->Visible = sempre || CampoDatiEC(ArchClienti);
-  Voce("E/Conti/Fornitori/Aggiorna Dati E/C in Anagrafica")->Visible = sempre || CampoDatiEC(ArchFornitori);
+  Voce("E/Conti/Clienti/Aggiorna Dati E/C in Anagrafica")->Visible = sempre || Qor_PgmAgg::CampoDatiEC(ArchClienti);
+  Voce("E/Conti/Fornitori/Aggiorna Dati E/C in Anagrafica")->Visible = sempre || Qor_PgmAgg::CampoDatiEC(ArchFornitori);
 }
 
 void TForm1::AggiornaMenuQuartoArchivio() {
   const bool attivo = ArchiviAggiuntiviAttivi();
-  const std::string nome = NomeArchivio(ArchPersonale, "Personale");
+  const std::string nome = Qor_PgmAgg::NomeArchivio(ArchPersonale, "Personale");
   const std::string lungo = AbbreviaTesto(nome, 30), corto = AbbreviaTesto(nome, 14);
   for (const char* p : {"Anagrafica/Personale", "Archivi/Personale", "Archivi/Tabelle/Personale"})
     if (TMenuItem* v = Voce(p)) {
@@ -254,18 +257,20 @@ void TForm1::AggiornaMenuPostazione() {
 }
 
 void TForm1::LeggiSceltePulsanti() {
-  UltPgm.IconeMenu1 = SceltaCompleta(UltPgm.IconeMenu1);
-  UltPgm.IconeMenu2 = SceltaCompleta(UltPgm.IconeMenu2);
+  UltPgm.IconeMenu1 = Qor_PgmAgg::SceltaCompleta(UltPgm.IconeMenu1);
+  UltPgm.IconeMenu2 = Qor_PgmAgg::SceltaCompleta(UltPgm.IconeMenu2);
   if (UltPgm.IconeMenu3.empty()) UltPgm.IconeMenu3 = std::string(16, 'S');
-  for (size_t i = 0; i < VociOrizzontali.size(); ++i) VociOrizzontali[i]->Checked = Scelta(UltPgm.IconeMenu1, i);
-  for (size_t i = 0; i < VociVerticali.size(); ++i) VociVerticali[i]->Checked = Scelta(UltPgm.IconeMenu2, i);
+  for (size_t i = 0; i < VociOrizzontali.size(); ++i)
+    VociOrizzontali[i]->Checked = Qor_PgmAgg::Scelta(UltPgm.IconeMenu1, i);
+  for (size_t i = 0; i < VociVerticali.size(); ++i)
+    VociVerticali[i]->Checked = Qor_PgmAgg::Scelta(UltPgm.IconeMenu2, i);
   const char* trasf[] = {"Vendite/Preventivi/Trasferisci negli Ordini", "Vendite/Preventivi/Trasferisci nei DdT",
                          "Vendite/Preventivi/Trasferisci nelle Fatture", "Vendite/Ordini/Trasferisci nei DdT",
                          "Vendite/Ordini/Trasferisci nelle Fatture", "Vendite/DdT/Trasferisci nelle Fatture",
                          "Acquisti/Ordini/Trasferisci nei DdT", "Acquisti/Ordini/Trasferisci nelle Fatture",
                          "Acquisti/DdT/Trasferisci nelle Fatture"};
   for (size_t i = 0; i < std::size(trasf); ++i)
-    if (TMenuItem* v = Voce(trasf[i])) v->Enabled = Scelta(UltPgm.IconeMenu3, i);
+    if (TMenuItem* v = Voce(trasf[i])) v->Enabled = Qor_PgmAgg::Scelta(UltPgm.IconeMenu3, i);
 }
 
 void TForm1::SalvaSceltePulsanti() {
@@ -391,7 +396,7 @@ void TForm1::AggiornaPannelli() {
 void TForm1::AggiornaBarraStato() {
   TDateTime data = 0;
   FileAge(Application ? Application->ExeName : std::string(), data);
-  const std::string dataPgm = data > 0 ? DataTesto(data) : "";
+  const std::string dataPgm = data > 0 ? Qor_PgmAgg::DataTesto(data) : "";
   const std::string versione = Rete.MultiUtenteOk ? "Multiutente " + std::to_string(Rete.NumeroPostazioni) + " utenti"
                                                   : "Monoutente";
   StatusBar1.Panels.assign(4, TStatusPanel{});
@@ -418,7 +423,7 @@ void TForm1::AggiornaBarraStato() {
   if (!dataPgm.empty() && dataPgm != UltPgm.DataProgrammaVista) {
     const std::string note = PercorsoProgramma(Prodotto.ProdottoPrincipale ? "qoAggior.rtf" : "qoAggiorT.rtf");
     TDateTime dataNote = 0;
-    if (FileAge(note, dataNote) && DataTesto(dataNote) == dataPgm)
+    if (FileAge(note, dataNote) && Qor_PgmAgg::DataTesto(dataNote) == dataPgm)
       Chiama(ServiziPrincipale.MostraTestoRtf, note, std::string("Ultimi aggiornamenti"));
     UltPgm.DataProgrammaVista = dataPgm;
   }

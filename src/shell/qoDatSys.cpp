@@ -45,9 +45,9 @@ constexpr int kLarghezza = 780;
 constexpr int kAltezza = 560;
 
 constexpr const char* kDidascalieArr[kRigheArrotondamento] = {
-    "Prezzi di Vendita",   "Importi",          "Costi di Acquisto", "Totali Documenti",
-    "Importi Prima Nota",  "Importi Estratti Conto", "Importi Scadenze", "Importi in Euro",
-    "Quantità ",           "Percentuali +",    "Percentuali -"};
+    "Prezzi di Vendita",      "Importi",          "Costi di Acquisto", "Totali Documenti", "Importi Prima Nota",
+    "Importi Estratti Conto", "Importi Scadenze", "Importi in Euro",   "Quantità ",        "Percentuali +",
+    "Percentuali -"};
 
 // The format code of each row of "Arrotondamenti".
 int* CodiceArr(int riga) {
@@ -150,8 +150,11 @@ constexpr auto Pagina(const char* caption, int numero) {
   return Ctrl<M>(caption).ConNota(100 * numero);
 }
 
-constexpr DatiFinestra kFinestra{.Nome = "FormDatSys", .Caption = "Dati di Sistema", .Larghezza = kLarghezza,
-                                 .Altezza = kAltezza, .Posizione = poScreenCenter};
+constexpr DatiFinestra kFinestra{.Nome = "FormDatSys",
+                                 .Caption = "Dati di Sistema",
+                                 .Larghezza = kLarghezza,
+                                 .Altezza = kAltezza,
+                                 .Posizione = poScreenCenter};
 
 constexpr auto kCornice = Righe(
     Ctrl<&F::BitBtn_Ok>("OK", 8, 8, kLarghezzaBottone, kAltezzaBottone)
@@ -178,8 +181,7 @@ constexpr auto kCornice = Righe(
     Ctrl<&F::Panel_Origine>().Con([](TPanel& p) { p.Top = kAltezza - 160; }).Allinea(alBottom, 20).Con([](TPanel& p) {
       p.BevelOuter = bvNone;
     }),
-    Etichetta<&F::Label_Origine>("Origine :   ", 8, 4, 760),
-    Ctrl<&F::PageControl1>().Allinea(alClient),
+    Etichetta<&F::Label_Origine>("Origine :   ", 8, 4, 760), Ctrl<&F::PageControl1>().Allinea(alClient),
     Pagina<&F::TabSheet_Pred>("Predefiniti", 1), Pagina<&F::TabSheet_Arr>("Arrotondamenti", 2),
     Pagina<&F::TabSheet_Vari>("Vari", 3), Pagina<&F::TabSheet_Multi>("Multiutenza", 4),
     Pagina<&F::TabSheet_Salva>("Salvataggi", 5), Pagina<&F::TabSheet_Int>("Intestatario", 6),
@@ -206,8 +208,7 @@ constexpr auto kPredefiniti = Righe(
             g.Items.Add(v);
           g.Columns = 3;
         }),
-    Casella<&F::CheckBox26>("Negli articoli dare priorità al codice articolo e non al codice interno", 8, 252, 420,
-                            10),
+    Casella<&F::CheckBox26>("Negli articoli dare priorità al codice articolo e non al codice interno", 8, 252, 420, 10),
     Casella<&F::CheckBox31>("Inserire il numero utente nel terzo codice cliente relativo all'analisi vendite", 8, 272,
                             420, 11),
     Casella<&F::CheckBox_prod>("Disattivare modulo produzione", 8, 292, 420, 12).Clic<&F::CheckBox_prodClick>(),
@@ -249,18 +250,20 @@ constexpr auto Arrotondamento() {
                    .template Su<&F::TabSheet_Arr>()
                    .Con([](TButton& b) { b.Tag = I; }));
 }
-constexpr auto kArrotondamenti = UnisciRighe<F>(
-    Arrotondamento<0>(), Arrotondamento<1>(), Arrotondamento<2>(), Arrotondamento<3>(), Arrotondamento<4>(),
-    Arrotondamento<5>(), Arrotondamento<6>(), Arrotondamento<7>(), Arrotondamento<8>(), Arrotondamento<9>(),
-    Arrotondamento<10>(),
-    Righe(Casella<&F::CheckBox32>("Riportare eventuale arrotondamento di un centesimo nell'imposta", 16,
-                                  14 + 28 * kRigheArrotondamento, 500, 30)));
+constexpr auto kArrotondamenti =
+    UnisciRighe<F>(Arrotondamento<0>(), Arrotondamento<1>(), Arrotondamento<2>(), Arrotondamento<3>(),
+                   Arrotondamento<4>(), Arrotondamento<5>(), Arrotondamento<6>(), Arrotondamento<7>(),
+                   Arrotondamento<8>(), Arrotondamento<9>(), Arrotondamento<10>(),
+                   Righe(Casella<&F::CheckBox32>("Riportare eventuale arrotondamento di un centesimo nell'imposta", 16,
+                                                 14 + 28 * kRigheArrotondamento, 500, 30)));
 
 constexpr auto kVari = Righe(
-    Ctrl<&F::RadioGroup1>("Aggiorna anagrafica dagli estratti conto", 8, 8, 320, 76).ConNota(31).Con([](TRadioGroup& g) {
-      for (const char* v : {"No", "Si, rif. stesso periodo anno precedente", "Si, rif. tutto l'anno precedente"})
-        g.Items.Add(v);
-    }),
+    Ctrl<&F::RadioGroup1>("Aggiorna anagrafica dagli estratti conto", 8, 8, 320, 76)
+        .ConNota(31)
+        .Con([](TRadioGroup& g) {
+          for (const char* v : {"No", "Si, rif. stesso periodo anno precedente", "Si, rif. tutto l'anno precedente"})
+            g.Items.Add(v);
+        }),
     Etichetta<&F::Label_Iva>("IVA default da utilizzare in %", 8, 98, 250),
     Numero<&F::SpinEdit1, 0, 99>(262, 94, 60).ConNota(32),
     Etichetta<&F::Label_MaxFor>("Max caratteri ultimo Fornitore", 8, 126, 250),
@@ -297,8 +300,8 @@ constexpr auto AltraCartella(const char* caption, const char* hint) {
 }
 constexpr auto kMultiutenza = UnisciRighe<F>(
     Righe(Etichetta<&F::Label_SoloMulti>("Utilizzabili solo nella versione multiutente", 8, 8, 400).Con([](TLabel& l) {
-            l.Font.Style = fsBold;
-          }),
+      l.Font.Style = fsBold;
+    }),
           Etichetta<&F::Label_DirServer>("Cartella Dati", 8, 34, 120),
           Ctrl<&F::Edit_DirServer>(nullptr, 130, 30, 360, 21).ConNota(43),
           Bottone<&F::BitBtn_SelServer, &F::BitBtn_SelServerClick>("Seleziona", nullptr, 496, 29, 80),
@@ -332,7 +335,8 @@ constexpr auto CartellaSalva() {
   constexpr int top = 34 + 44 * static_cast<int>(I);
   constexpr auto su = [](auto r) { return r.template Su<&F::GroupBox_Cartelle>(); };
   return Righe(
-      su(Casella<Elemento<&F::CheckBoxCart, I>{}>(kCartelle[I], 10, top + 2, 76, 61 + I).template Clic<&F::VisibilitaClick>()),
+      su(Casella<Elemento<&F::CheckBoxCart, I>{}>(kCartelle[I], 10, top + 2, 76, 61 + I)
+             .template Clic<&F::VisibilitaClick>()),
       su(Ctrl<Elemento<&F::EditCart, I>{}>(nullptr, 90, top, 240, 21).ConNota(64 + I)),
       su(Bottone<Elemento<&F::BitBtnSelCart, I>{}, &F::BitBtn_SelCartClick>("Seleziona", nullptr, 334, top - 1, 70)
              .Con([](TButton& b) { b.Tag = I; })),
@@ -363,7 +367,7 @@ constexpr auto kSalvataggi = UnisciRighe<F>(
     Righe(Casella<&F::CheckBox_mm>("Cartella 3 mensile", 520, 124, 130, 67)
               .Suggerisce("Viene creata una cartella differente per ogni mese")));
 
-constexpr const char* kRigheIntestatario[8] = {"Riga 1°",      "  \"    2°", "  \"    3°", "  \"    4°",
+constexpr const char* kRigheIntestatario[8] = {"Riga 1°",    "  \"    2°", "  \"    3°", "  \"    4°",
                                                "  \"    5°", "  \"    6°", "  \"    7°", "  \"    8°"};
 template <size_t I>
 constexpr auto RigaIntestatario() {
@@ -374,12 +378,12 @@ constexpr auto RigaIntestatario() {
                    .template Su<&F::GroupBox_Intest>()
                    .ConNota(68 + I));
 }
-constexpr auto kIntestatario = UnisciRighe<F>(
-    Righe(Ctrl<&F::GroupBox_Intest>(
-        " Dati Utente (Questi dati vengono riportati automaticamente su tutte le stampe dei documenti) ", 8, 8, 656,
-        270)),
-    RigaIntestatario<0>(), RigaIntestatario<1>(), RigaIntestatario<2>(), RigaIntestatario<3>(), RigaIntestatario<4>(),
-    RigaIntestatario<5>(), RigaIntestatario<6>(), RigaIntestatario<7>());
+constexpr auto kIntestatario =
+    UnisciRighe<F>(Righe(Ctrl<&F::GroupBox_Intest>(
+                       " Dati Utente (Questi dati vengono riportati automaticamente su tutte le stampe dei documenti) ",
+                       8, 8, 656, 270)),
+                   RigaIntestatario<0>(), RigaIntestatario<1>(), RigaIntestatario<2>(), RigaIntestatario<3>(),
+                   RigaIntestatario<4>(), RigaIntestatario<5>(), RigaIntestatario<6>(), RigaIntestatario<7>());
 
 // A movement code of " P.Nota ": caption, code (blank: the account's code), its chooser and its
 // description.
@@ -391,7 +395,8 @@ constexpr auto CodiceMovimento(const char* caption, int top, int nota) {
                    .ConNota(nota)
                    .Con([](TEdit& e) { e.MaxLength = 5; })
                    .template Al<&TEdit::OnExit, &F::CodiceMovimentoExit>(),
-               Etichetta<D>("", 270, top + 4, 360), Bottone<B, &F::BitBtn_CodiceClick>("...", nullptr, 238, top - 1, 26));
+               Etichetta<D>("", 270, top + 4, 360),
+               Bottone<B, &F::BitBtn_CodiceClick>("...", nullptr, 238, top - 1, 26));
 }
 template <auto M>
 constexpr auto Conto(int nota) {
@@ -410,70 +415,70 @@ constexpr auto kPrimaNota = UnisciRighe<F>(
           Ctrl<&F::GroupBox_Incassi>("", 8, 58, 656, 100),
           Etichetta<&F::Label_ContoInc>("Conto Incassi/Pagamenti", 10, 18, 150), Conto<&F::ComboBox1>(78)),
     CodiceMovimento<&F::Label_Inc, &F::EditPnInc, &F::Label_DesInc, &F::BitBtn_CodInc>("Codice per gli Incassi", 42,
-                                                                                     79),
+                                                                                       79),
     CodiceMovimento<&F::Label_Pag, &F::EditPnPag, &F::Label_DesPag, &F::BitBtn_CodPag>("Codice per i Pagamenti", 70,
-                                                                                     80),
+                                                                                       80),
     Righe(Casella<&F::CheckBox_iva>("Gestire l'applicazione dell'IVA \"per cassa\"", 8, 166, 500, 81)
               .Clic<&F::VisibilitaClick>(),
           Ctrl<&F::GroupBox_Iva>("", 8, 186, 656, 100), Etichetta<&F::Label_ContoIva>("Conto IVA", 10, 18, 150),
           Conto<&F::ComboBox_IVA>(82)),
-    CodiceMovimento<&F::Label_IvaAcq, &F::Edit_IVAacq, &F::Label_DesIvaAcq, &F::BitBtn_CodIvaAcq>(
-        "Codice IVA acquisti", 42, 83),
-    CodiceMovimento<&F::Label_IvaVen, &F::Edit_IVAven, &F::Label_DesIvaVen, &F::BitBtn_CodIvaVen>(
-        "Codice IVA vendite", 70, 84),
+    CodiceMovimento<&F::Label_IvaAcq, &F::Edit_IVAacq, &F::Label_DesIvaAcq, &F::BitBtn_CodIvaAcq>("Codice IVA acquisti",
+                                                                                                  42, 83),
+    CodiceMovimento<&F::Label_IvaVen, &F::Edit_IVAven, &F::Label_DesIvaVen, &F::BitBtn_CodIvaVen>("Codice IVA vendite",
+                                                                                                  70, 84),
     Righe(Ctrl<&F::RadioGroup5>("Gestire i Codici Movimenti ...", 8, 294, 656, 40).ConNota(85).Con([](TRadioGroup& g) {
       for (const char* v : {"in forma Tabellare", "ad Albero", "in entrambi i modi"}) g.Items.Add(v);
       g.Columns = 3;
     })));
 
-constexpr auto kStampanteFiscale = Righe(
-    Casella<&F::CheckBox29>("Gestire la stampa dello scontrino su stampante fiscale", 8, 8, 500, 86)
-        .Clic<&F::VisibilitaClick>(),
-    Ctrl<&F::GroupBox_StF>(" Parametri stampante fiscale ", 8, 30, 656, 310),
-    Etichetta<&F::Label_Modello>("Marca / Modello / Funzionamento ", 10, 20, 300),
-    Ctrl<&F::ComboBox2>(nullptr, 10, 36, 636, 21)
-        .ConNota(87)
-        .Con([](TComboBox& c) {
-          c.Style = csDropDownList;
-          for (const char* m :
-               {"Custom / Kube con collegamento XON-XOFF",
-                "Sarema / Extra, Frontiera, SX3, Sico 6000, club, R503, R1000 con collegamento XON-XOFF",
-                "Modalità \"AutoRun\" per il programma \"WinEcrConf.exe\"",
-                "Linea Olivetti che utilizzano il programma \"ELA Execute\""})
-            c.Items.Add(m);
-        })
-        .Al<&TComboBox::OnChange, &F::VisibilitaClick>(),
-    Ctrl<&F::GroupBox_Reparti>(" Reparti ", 10, 64, 300, 150),
-    Ctrl<&F::RadioButton1>("Fisso ", 10, 20, 60, 17).ConNota(88).Clic<&F::VisibilitaClick>(),
-    Numero<&F::SpinEdit12, 1, 99>(74, 18, 50).ConNota(89),
-    Ctrl<&F::RadioButton2>("Variabile in base all'IVA", 10, 44, 200, 17).ConNota(90).Clic<&F::VisibilitaClick>(),
-    Ctrl<&F::StringGrid_Reparti>(nullptr, 10, 64, 170, 80).ConNota(91).Con([](TStringGrid& g) {
-      g.ColCount = 2;
-      g.RowCount = 5;
-      g.FixedCols = 1;
-      g.FixedRows = 1;
-      g.DefaultRowHeight = 15;
-      g.Options = g.Options | goEditing;
-      g.Cells(0, 0) = "Reparto";
-      g.Cells(1, 0) = "IVA";
-      for (int r = 1; r <= 4; ++r) g.Cells(0, r) = std::to_string(r);
-    }),
-    Casella<&F::CheckBox23>("Stampare il \"Codice Articolo\" al posto della \"Descrizione Articolo\"", 10, 222, 500,
-                            92),
-    Ctrl<&F::RadioGroup_InizCom1>("Inizializzare la porta COM1 del pc", 320, 64, 326, 80)
-        .ConNota(93)
-        .Con([](TRadioGroup& g) {
-          for (const char* v : {"all'avvio", "ad ogni scontrino", "non inizializzare"}) g.Items.Add(v);
-        }),
-    // The serial port's set-up is for the models on COM1, the exchange folder for the others: the
-    // two never show together, in one place.
-    Etichetta<&F::Label_cr>("Cartella di Scambio dati con la stampante fiscale", 320, 70, 326)
-        .Condivide<&F::RadioGroup_InizCom1>(),
-    Ctrl<&F::Edit_cr>(nullptr, 320, 88, 250, 21).ConNota(94).Condivide<&F::RadioGroup_InizCom1>(),
-    Bottone<&F::BitBtn_SelCr, &F::BitBtn_SelCrClick>("Seleziona", nullptr, 574, 87, 72)
-        .Condivide<&F::RadioGroup_InizCom1>(),
-    Casella<&F::CheckBox_00>("Esprimere gli importi in centesimi", 320, 118, 300, 95)
-        .Condivide<&F::RadioGroup_InizCom1>());
+constexpr auto kStampanteFiscale =
+    Righe(Casella<&F::CheckBox29>("Gestire la stampa dello scontrino su stampante fiscale", 8, 8, 500, 86)
+              .Clic<&F::VisibilitaClick>(),
+          Ctrl<&F::GroupBox_StF>(" Parametri stampante fiscale ", 8, 30, 656, 310),
+          Etichetta<&F::Label_Modello>("Marca / Modello / Funzionamento ", 10, 20, 300),
+          Ctrl<&F::ComboBox2>(nullptr, 10, 36, 636, 21)
+              .ConNota(87)
+              .Con([](TComboBox& c) {
+                c.Style = csDropDownList;
+                for (const char* m :
+                     {"Custom / Kube con collegamento XON-XOFF",
+                      "Sarema / Extra, Frontiera, SX3, Sico 6000, club, R503, R1000 con collegamento XON-XOFF",
+                      "Modalità \"AutoRun\" per il programma \"WinEcrConf.exe\"",
+                      "Linea Olivetti che utilizzano il programma \"ELA Execute\""})
+                  c.Items.Add(m);
+              })
+              .Al<&TComboBox::OnChange, &F::VisibilitaClick>(),
+          Ctrl<&F::GroupBox_Reparti>(" Reparti ", 10, 64, 300, 150),
+          Ctrl<&F::RadioButton1>("Fisso ", 10, 20, 60, 17).ConNota(88).Clic<&F::VisibilitaClick>(),
+          Numero<&F::SpinEdit12, 1, 99>(74, 18, 50).ConNota(89),
+          Ctrl<&F::RadioButton2>("Variabile in base all'IVA", 10, 44, 200, 17).ConNota(90).Clic<&F::VisibilitaClick>(),
+          Ctrl<&F::StringGrid_Reparti>(nullptr, 10, 64, 170, 80).ConNota(91).Con([](TStringGrid& g) {
+            g.ColCount = 2;
+            g.RowCount = 5;
+            g.FixedCols = 1;
+            g.FixedRows = 1;
+            g.DefaultRowHeight = 15;
+            g.Options = g.Options | goEditing;
+            g.Cells(0, 0) = "Reparto";
+            g.Cells(1, 0) = "IVA";
+            for (int r = 1; r <= 4; ++r) g.Cells(0, r) = std::to_string(r);
+          }),
+          Casella<&F::CheckBox23>("Stampare il \"Codice Articolo\" al posto della \"Descrizione Articolo\"", 10, 222,
+                                  500, 92),
+          Ctrl<&F::RadioGroup_InizCom1>("Inizializzare la porta COM1 del pc", 320, 64, 326, 80)
+              .ConNota(93)
+              .Con([](TRadioGroup& g) {
+                for (const char* v : {"all'avvio", "ad ogni scontrino", "non inizializzare"}) g.Items.Add(v);
+              }),
+          // The serial port's set-up is for the models on COM1, the exchange folder for the others: the
+          // two never show together, in one place.
+          Etichetta<&F::Label_cr>("Cartella di Scambio dati con la stampante fiscale", 320, 70, 326)
+              .Condivide<&F::RadioGroup_InizCom1>(),
+          Ctrl<&F::Edit_cr>(nullptr, 320, 88, 250, 21).ConNota(94).Condivide<&F::RadioGroup_InizCom1>(),
+          Bottone<&F::BitBtn_SelCr, &F::BitBtn_SelCrClick>("Seleziona", nullptr, 574, 87, 72)
+              .Condivide<&F::RadioGroup_InizCom1>(),
+          Casella<&F::CheckBox_00>("Esprimere gli importi in centesimi", 320, 118, 300, 95)
+              .Condivide<&F::RadioGroup_InizCom1>());
 
 template <auto M>
 constexpr auto Colore(int left, int nota) {
@@ -486,7 +491,8 @@ constexpr auto Colore(int left, int nota) {
       .template Clic<&F::PanelColoreClick>();
 }
 constexpr auto kPersonalizza = Righe(
-    Casella<&F::CheckBox10>("Attiva tutti i comandi riservati del programma", 8, 8, 400, 96).Clic<&F::VisibilitaClick>(),
+    Casella<&F::CheckBox10>("Attiva tutti i comandi riservati del programma", 8, 8, 400, 96)
+        .Clic<&F::VisibilitaClick>(),
     Ctrl<&F::RadioGroup2>("Convertire le operazioni", 8, 30, 320, 40).ConNota(97).Con([](TRadioGroup& g) {
       for (const char* v : {"in maiuscolo", "no", "prima maiusc."}) g.Items.Add(v);
       g.Columns = 3;
@@ -525,16 +531,15 @@ constexpr auto kPersonalizza = Righe(
 // Menu list I: its group (two columns, three rows) and its check list.
 template <size_t I>
 constexpr auto ListaMenuPagina() {
-  return Righe(Ctrl<Elemento<&F::GroupBoxMenu, I>{}>(kTitoliMenu[I], 216 + static_cast<int>(I % 2) * 152,
-                                                    8 + static_cast<int>(I / 2) * 112, 148, 108)
-                   .template Su<&F::TabSheet_Menu>()
-                   .ConNota(115 + I),
-               Ctrl<Elemento<&F::CheckListMenu, I>{}>()
-                   .template Su<Elemento<&F::GroupBoxMenu, I>{}>()
-                   .Allinea(alClient)
-                   .Con([](TCheckListBox& l) {
-                     for (const char* v : kListeMenu[I].voci) l.Items.Add(v);
-                   }));
+  return Righe(
+      Ctrl<Elemento<&F::GroupBoxMenu, I>{}>(kTitoliMenu[I], 216 + static_cast<int>(I % 2) * 152,
+                                            8 + static_cast<int>(I / 2) * 112, 148, 108)
+          .template Su<&F::TabSheet_Menu>()
+          .ConNota(115 + I),
+      Ctrl<Elemento<&F::CheckListMenu, I>{}>().template Su<Elemento<&F::GroupBoxMenu, I>{}>().Allinea(alClient).Con(
+          [](TCheckListBox& l) {
+            for (const char* v : kListeMenu[I].voci) l.Items.Add(v);
+          }));
 }
 constexpr auto kMenu = UnisciRighe<F>(
     Righe(Ctrl<&F::GroupBox_Attiva>(" Attivare il menu ... ", 8, 8, 200, 64),
@@ -600,7 +605,8 @@ constexpr L LegaFuori(A) {
 // A text of the record, kept without its outer spaces.
 template <auto C, auto D>
 constexpr L LegaTesto() {
-  return LegaCon<C, P>([](F& f, const P& p) { (f.*C).Text = p.*D; }, [](const F& f, P& p) { p.*D = TogliSpazi((f.*C).Text); });
+  return LegaCon<C, P>([](F& f, const P& p) { (f.*C).Text = p.*D; },
+                       [](const F& f, P& p) { p.*D = TogliSpazi((f.*C).Text); });
 }
 
 // The percentage of cost increase: a number written in the window's percentage format; a text
@@ -643,23 +649,23 @@ int& UltimoSalva() {
 }
 template <size_t I>
 constexpr auto LegaCartellaSalva() {
-  return Tabella(
-      Riga([](const F& f) -> const TControl& { return f.CheckBoxCart[I]; },
-           [](F& f, const P& p) { f.CheckBoxCart[I].Checked = SalvaAttiva<I>(p); },
-           [](const F& f, P& p) { SalvaAttiva<I>(p) = f.CheckBoxCart[I].Checked; }),
-      Riga([](const F& f) -> const TControl& { return f.EditCart[I]; },
-           [](F& f, const P&) { f.EditCart[I].Text = CartellaDiSalvataggio<I>(); },
-           [](const F& f, P&) { CartellaDiSalvataggio<I>() = TogliSpazi(f.EditCart[I].Text); }),
-      Riga([](const F& f) -> const TControl& { return f.SpinEditCart[I]; },
-           [](F& f, const P& p) { f.SpinEditCart[I].Value = GiorniSalva<I>(p); },
-           [](const F& f, P& p) { GiorniSalva<I>(p) = f.SpinEditCart[I].Value; }),
-      Riga([](const F& f) -> const TControl& { return f.DateUltimo[I]; },
-           [](F& f, const P&) {
-             if (UltimoSalva<I>() > 100) f.DateUltimo[I].Date = ConvertiDataCompatta(UltimoSalva<I>());
-           },
-           [](const F& f, P&) {
-             if (f.DateUltimo[I].Visible && f.DateUltimo[I].Date() > 0) UltimoSalva<I>() = CompattaDaData(f.DateUltimo[I].Date);
-           }));
+  return Tabella(Riga([](const F& f) -> const TControl& { return f.CheckBoxCart[I]; },
+                      [](F& f, const P& p) { f.CheckBoxCart[I].Checked = SalvaAttiva<I>(p); },
+                      [](const F& f, P& p) { SalvaAttiva<I>(p) = f.CheckBoxCart[I].Checked; }),
+                 Riga([](const F& f) -> const TControl& { return f.EditCart[I]; },
+                      [](F& f, const P&) { f.EditCart[I].Text = CartellaDiSalvataggio<I>(); },
+                      [](const F& f, P&) { CartellaDiSalvataggio<I>() = TogliSpazi(f.EditCart[I].Text); }),
+                 Riga([](const F& f) -> const TControl& { return f.SpinEditCart[I]; },
+                      [](F& f, const P& p) { f.SpinEditCart[I].Value = GiorniSalva<I>(p); },
+                      [](const F& f, P& p) { GiorniSalva<I>(p) = f.SpinEditCart[I].Value; }),
+                 Riga([](const F& f) -> const TControl& { return f.DateUltimo[I]; },
+                      [](F& f, const P&) {
+                        if (UltimoSalva<I>() > 100) f.DateUltimo[I].Date = ConvertiDataCompatta(UltimoSalva<I>());
+                      },
+                      [](const F& f, P&) {
+                        if (f.DateUltimo[I].Visible && f.DateUltimo[I].Date() > 0)
+                          UltimoSalva<I>() = CompattaDaData(f.DateUltimo[I].Date);
+                      }));
 }
 // Heading line I of the holder.
 template <size_t I>
@@ -672,19 +678,18 @@ constexpr L LegaIntestatario() {
 // character); the first list of each text starts it afresh, all "S".
 template <size_t I>
 constexpr L LegaMenu() {
-  return Riga(
-      [](const F& f) -> const TControl& { return f.CheckListMenu[I]; },
-      [](F& f, const P&) {
-        const std::string& t = TestoMenu(I);
-        for (int k = 0; k < f.CheckListMenu[I].Items.Count(); ++k)
-          f.CheckListMenu[I].Checked(k) = Carattere(t, static_cast<size_t>(kListeMenu[I].inizio + k));
-      },
-      [](const F& f, P&) {
-        std::string& testo = TestoMenu(I);
-        if (I % 2 == 0 || testo.size() != 12) testo.assign(12, 'S');
-        for (int k = 0; k < f.CheckListMenu[I].Items.Count(); ++k)
-          testo[static_cast<size_t>(kListeMenu[I].inizio + k)] = ConvertiSiNo(f.CheckListMenu[I].Checked(k))[0];
-      });
+  return Riga([](const F& f) -> const TControl& { return f.CheckListMenu[I]; },
+              [](F& f, const P&) {
+                const std::string& t = TestoMenu(I);
+                for (int k = 0; k < f.CheckListMenu[I].Items.Count(); ++k)
+                  f.CheckListMenu[I].Checked(k) = Carattere(t, static_cast<size_t>(kListeMenu[I].inizio + k));
+              },
+              [](const F& f, P&) {
+                std::string& testo = TestoMenu(I);
+                if (I % 2 == 0 || testo.size() != 12) testo.assign(12, 'S');
+                for (int k = 0; k < f.CheckListMenu[I].Items.Count(); ++k)
+                  testo[static_cast<size_t>(kListeMenu[I].inizio + k)] = ConvertiSiNo(f.CheckListMenu[I].Checked(k))[0];
+              });
 }
 
 // Every setting the window edits, page by page. The working folders come last: setting them
@@ -692,36 +697,27 @@ constexpr L LegaMenu() {
 constexpr auto kLegami = UnisciLegami(
     Tabella(
         // "Predefiniti"
-        Lega<&F::CheckBox1, &P::PrezziIvaCompresaOk>(),
-        Lega<&F::CheckBox2, &P::CostiIvaCompresaOk>(),
+        Lega<&F::CheckBox1, &P::PrezziIvaCompresaOk>(), Lega<&F::CheckBox2, &P::CostiIvaCompresaOk>(),
         LegaFuori<&F::CheckBox4>([]() -> bool& { return OpzioniNumeri.MigliaiaConSpazio; }),
         LegaFuori<&F::CheckBox5>([]() -> bool& { return OpzioniNumeri.ArrotondamentoAttivo; }),
-        Lega<&F::CheckBox7, &P::SaldoAvereMenoDareOk>(),
-        Lega<&F::CheckBox8, &P::SommaScontiTestataOk>(),
+        Lega<&F::CheckBox7, &P::SaldoAvereMenoDareOk>(), Lega<&F::CheckBox8, &P::SommaScontiTestataOk>(),
         LegaFuori<&F::CheckBox9>([]() -> bool& { return UltScadenze.ScadenzeAvvioOk; }),
         LegaFuori<&F::CheckBox6>([]() -> bool& { return OpzioniComuni.DataStampeOk; }),
-        Lega<&F::RadioGroup3, &P::MenuIconeIniziale>(),
-        Lega<&F::CheckBox26, &P::PrioritaCodArticoloOk>(),
-        Lega<&F::CheckBox31, &P::NumUtenteCodCliente3Ok>(),
-        Lega<&F::CheckBox_prod, &P::ProduzioneDisattivaOk>(),
+        Lega<&F::RadioGroup3, &P::MenuIconeIniziale>(), Lega<&F::CheckBox26, &P::PrioritaCodArticoloOk>(),
+        Lega<&F::CheckBox31, &P::NumUtenteCodCliente3Ok>(), Lega<&F::CheckBox_prod, &P::ProduzioneDisattivaOk>(),
         Lega<&F::CheckBox_ImpEs, &P::IvaEsenteImponibileOk>(),
         LegaFuori<&F::CheckBox30>([]() -> bool& { return OpzioniDate.AnnoDueCifre; }),
-        Lega<&F::CheckBox_sec, &P::ScadenzeInEstrattiOk>(),
-        Lega<&F::CheckBox_RiBa, &P::RiBaNelleScadenze>(),
-        Lega<&F::CheckBox_ScDiff, &P::SegnalaScaricoDifferitaOk>(),
-        Lega<&F::CheckBox24, &P::SegnalaPrezzoCostoOk>(),
-        Lega<&F::CheckBox11, &P::SegnalaInserAnagOk>(),
-        Lega<&F::CheckBox_TabPrz, &P::TabellaPrezziQtaOk>(),
-        Lega<&F::CheckBox_TabUnc, &P::TabellaPrezziUnicaOk>(),
-        Lega<&F::CheckBox28, &P::EsportazioneConadOk>(),
+        Lega<&F::CheckBox_sec, &P::ScadenzeInEstrattiOk>(), Lega<&F::CheckBox_RiBa, &P::RiBaNelleScadenze>(),
+        Lega<&F::CheckBox_ScDiff, &P::SegnalaScaricoDifferitaOk>(), Lega<&F::CheckBox24, &P::SegnalaPrezzoCostoOk>(),
+        Lega<&F::CheckBox11, &P::SegnalaInserAnagOk>(), Lega<&F::CheckBox_TabPrz, &P::TabellaPrezziQtaOk>(),
+        Lega<&F::CheckBox_TabUnc, &P::TabellaPrezziUnicaOk>(), Lega<&F::CheckBox28, &P::EsportazioneConadOk>(),
         LegaFuori<&F::CheckBox_file>([]() -> bool& { return OpzioniDialoghi.DialoghiFileWindowsOk; }),
         Lega<&F::CheckBox_db, &P::DistintaBaseDocOk>(),
         // Bills of materials are duplicated only where they are handled.
         LegaCon<&F::CheckBox_db_dupl, P>(
             [](F& f, const P& p) { f.CheckBox_db_dupl.Checked = p.DuplicaDistintaOk; },
             [](const F& f, P& p) { p.DuplicaDistintaOk = f.CheckBox_db_dupl.Checked && f.CheckBox_db.Checked; }),
-        Lega<&F::CheckBox_omg, &P::IvaOmaggiOk>(),
-        Lega<&F::CheckBox_Exp, &P::EsportazioneDocOk>(),
+        Lega<&F::CheckBox_omg, &P::IvaOmaggiOk>(), Lega<&F::CheckBox_Exp, &P::EsportazioneDocOk>(),
         LegaFuori<&F::CheckBox3>([]() -> bool& { return OpzioniComuni.ArchiviPersonalizzabiliOk; }),
         Lega<&F::CheckBox_Qimp, &P::GestImpegnatoOk>()),
     Tabella(
@@ -733,18 +729,17 @@ constexpr auto kLegami = UnisciLegami(
                                   [](const F& f, P& p) { p.IvaDefault = f.SpinEdit1.Value; }),
         Lega<&F::SpinEdit2, &P::MaxCaratteriUltFornitore>(),
         LegaCon<&F::Edit26, P>(
-            [](F& f, const P& p) { f.Edit26.Text = FormattaNumero(OpzioniComuni.FormatoPercentuali, true, p.PercAumentoCosti); },
+            [](F& f, const P& p) {
+              f.Edit26.Text = FormattaNumero(OpzioniComuni.FormatoPercentuali, true, p.PercAumentoCosti);
+            },
             [](const F& f, P& p) {
               bool errore = false;
               p.PercAumentoCosti = LeggiPercentuale(f.Edit26.Text, errore);
             }),
-        Lega<&F::RadioGroup4, &P::CalcoloProvvigioni>(),
-        Lega<&F::SpinEdit9, &P::DimCarattereStampa>(),
-        Lega<&F::SpinEdit11, &P::RaggruppaPrimiCaratteri>(),
-        Lega<&F::CheckBox_Promz, &P::PromozioniOk>(),
+        Lega<&F::RadioGroup4, &P::CalcoloProvvigioni>(), Lega<&F::SpinEdit9, &P::DimCarattereStampa>(),
+        Lega<&F::SpinEdit11, &P::RaggruppaPrimiCaratteri>(), Lega<&F::CheckBox_Promz, &P::PromozioniOk>(),
         LegaFuori<&F::CheckBox_VsPdf>([]() -> bool& { return OpzioniGriglie.ApriFileCreatiOk; }),
-        Lega<&F::CheckBox33, &P::RicercaArticoliMagOk>(),
-        Lega<&F::CheckBox_Lcf, &P::CostiUltimiFornitoriOk>(),
+        Lega<&F::CheckBox33, &P::RicercaArticoliMagOk>(), Lega<&F::CheckBox_Lcf, &P::CostiUltimiFornitoriOk>(),
         Lega<&F::CheckBox21, &P::ComandiConversioneOk>(),
         // "Multiutenza": the station stays within the stations; the first is the main one.
         LegaCon<&F::SpinEdit4, P>(
@@ -759,42 +754,38 @@ constexpr auto kLegami = UnisciLegami(
         LegaCon<&F::Edit10, P>([](F& f, const P&) { f.Edit10.Text = OpzioniComuni.NomeUtentePostazione; },
                                [](const F& f, P&) { OpzioniComuni.NomeUtentePostazione = TogliSpazi(f.Edit10.Text); }),
         // The check of the archives runs on a network only.
-        LegaCon<&F::CheckBox25, P>([](F& f, const P& p) { f.CheckBox25.Checked = p.ControllaIntegritaOk; },
-                                   [](const F& f, P& p) { p.ControllaIntegritaOk = f.CheckBox25.Checked && Rete.MultiUtenteOk; }),
+        LegaCon<&F::CheckBox25, P>(
+            [](F& f, const P& p) { f.CheckBox25.Checked = p.ControllaIntegritaOk; },
+            [](const F& f, P& p) { p.ControllaIntegritaOk = f.CheckBox25.Checked && Rete.MultiUtenteOk; }),
         Lega<&F::SpinEdit10, &P::IntegritaOgniGiorni>(),
         // "Salvataggi"
-        Lega<&F::CheckBox12, &P::SalvataggioOk>(),
-        Lega<&F::CheckBox18, &P::SalvaAvvioOk>(),
-        Lega<&F::CheckBox19, &P::SalvaUscitaOk>(),
-        Lega<&F::CheckBox20, &P::SalvaOraOk>(),
-        Lega<&F::SpinEdit3, &P::SalvaOra>(),
-        Lega<&F::SpinEdit5, &P::SalvaMinuti>(),
-        Lega<&F::CheckBox13, &P::ConfermaSalvataggioOk>(),
-        Lega<&F::CheckBox14, &P::OttimizzaSalvataggioOk>(),
+        Lega<&F::CheckBox12, &P::SalvataggioOk>(), Lega<&F::CheckBox18, &P::SalvaAvvioOk>(),
+        Lega<&F::CheckBox19, &P::SalvaUscitaOk>(), Lega<&F::CheckBox20, &P::SalvaOraOk>(),
+        Lega<&F::SpinEdit3, &P::SalvaOra>(), Lega<&F::SpinEdit5, &P::SalvaMinuti>(),
+        Lega<&F::CheckBox13, &P::ConfermaSalvataggioOk>(), Lega<&F::CheckBox14, &P::OttimizzaSalvataggioOk>(),
         Lega<&F::CheckBox_Ft, &P::SalvaFotoOk>()),
     LegaCartellaSalva<0>(), LegaCartellaSalva<1>(), LegaCartellaSalva<2>(),
     Tabella(Lega<&F::CheckBox_mm, &P::Cartella3MensileOk>(),
-                     // "Intestatario"
-                     LegaIntestatario<0>(), LegaIntestatario<1>(), LegaIntestatario<2>(), LegaIntestatario<3>(),
-                     LegaIntestatario<4>(), LegaIntestatario<5>(), LegaIntestatario<6>(), LegaIntestatario<7>()),
+            // "Intestatario"
+            LegaIntestatario<0>(), LegaIntestatario<1>(), LegaIntestatario<2>(), LegaIntestatario<3>(),
+            LegaIntestatario<4>(), LegaIntestatario<5>(), LegaIntestatario<6>(), LegaIntestatario<7>()),
     Tabella(
         // " P.Nota " (the lists of accounts are loaded before)
-        Lega<&F::CheckBox22, &P::AggiornaContoPnotaOk>(),
-        Lega<&F::CheckBox_iva, &P::IvaPerCassaOk>(),
+        Lega<&F::CheckBox22, &P::AggiornaContoPnotaOk>(), Lega<&F::CheckBox_iva, &P::IvaPerCassaOk>(),
         LegaCon<&F::ComboBox1, P>(
             [](F& f, const P& p) {
-              f.ComboBox1.ItemIndex = f.ComboBox1.Items.IndexOf(LeggiDescrizioneConto(std::to_string(p.ContoIncassiPagamenti)));
+              f.ComboBox1.ItemIndex =
+                  f.ComboBox1.Items.IndexOf(LeggiDescrizioneConto(std::to_string(p.ContoIncassiPagamenti)));
             },
             [](const F& f, P& p) { LeggiConto(f.ComboBox1, p.ContoIncassiPagamenti); }),
         LegaCon<&F::ComboBox_IVA, P>(
             [](F& f, const P& p) {
-              f.ComboBox_IVA.ItemIndex = f.ComboBox_IVA.Items.IndexOf(LeggiDescrizioneConto(std::to_string(p.ContoIva)));
+              f.ComboBox_IVA.ItemIndex =
+                  f.ComboBox_IVA.Items.IndexOf(LeggiDescrizioneConto(std::to_string(p.ContoIva)));
             },
             [](const F& f, P& p) { LeggiConto(f.ComboBox_IVA, p.ContoIva); }),
-        LegaTesto<&F::EditPnInc, &P::CodMovIncassi>(),
-        LegaTesto<&F::EditPnPag, &P::CodMovPagamenti>(),
-        LegaTesto<&F::Edit_IVAacq, &P::CodMovIvaAcquisti>(),
-        LegaTesto<&F::Edit_IVAven, &P::CodMovIvaVendite>(),
+        LegaTesto<&F::EditPnInc, &P::CodMovIncassi>(), LegaTesto<&F::EditPnPag, &P::CodMovPagamenti>(),
+        LegaTesto<&F::Edit_IVAacq, &P::CodMovIvaAcquisti>(), LegaTesto<&F::Edit_IVAven, &P::CodMovIvaVendite>(),
         Lega<&F::RadioGroup5, &P::GestioneCodiciMovimenti>(),
         // "St. Fiscale"
         Lega<&F::CheckBox29, &P::GestStampaScontrinoOk>(),
@@ -803,8 +794,9 @@ constexpr auto kLegami = UnisciLegami(
               f.ComboBox2.ItemIndex = std::clamp(p.ModelloStampanteFiscale, 0, f.ComboBox2.Items.Count() - 1);
             },
             [](const F& f, P& p) { p.ModelloStampanteFiscale = std::max(0, f.ComboBox2.ItemIndex()); }),
-        LegaCon<&F::SpinEdit12, P>([](F& f, const P& p) { f.SpinEdit12.Value = std::clamp(p.RepartoPrincipale, 1, 99); },
-                                   [](const F& f, P& p) { p.RepartoPrincipale = f.SpinEdit12.Value; }),
+        LegaCon<&F::SpinEdit12, P>(
+            [](F& f, const P& p) { f.SpinEdit12.Value = std::clamp(p.RepartoPrincipale, 1, 99); },
+            [](const F& f, P& p) { p.RepartoPrincipale = f.SpinEdit12.Value; }),
         // One department for all, or one for each VAT rate: the two buttons are one setting.
         LegaCon<&F::RadioButton2, P>(
             [](F& f, const P& p) {
@@ -820,57 +812,54 @@ constexpr auto kLegami = UnisciLegami(
               bool errore = false;
               for (int r = 1; r <= 4; ++r) p.IvaReparti[r - 1] = LeggiReparto(f.StringGrid_Reparti, r, errore);
             }),
-        Lega<&F::CheckBox23, &P::ScontrinoCodArticoloOk>(),
-        Lega<&F::RadioGroup_InizCom1, &P::InizializzaCom1>(),
+        Lega<&F::CheckBox23, &P::ScontrinoCodArticoloOk>(), Lega<&F::RadioGroup_InizCom1, &P::InizializzaCom1>(),
         Lega<&F::CheckBox_00, &P::ImportiCentesimiOk>(),
         // "Personalizza"
         LegaFuori<&F::CheckBox10>([]() -> bool& { return OpzioniComuni.ComandiRiservati; }),
         LegaFuori<&F::RadioGroup2>([]() -> int& { return OpzioniComuni.ConvertiOperazioni; })),
-    Tabella(
-        Lega<&F::RadioGroup_tgl, &P::TaglieColoriFacilitato>(),
-        LegaCon<&F::Edit24, P>([](F& f, const P&) { f.Edit24.Text = OpzioniComuni.TitoloPreventivi; },
-                               [](const F& f, P&) { OpzioniComuni.TitoloPreventivi = TogliSpazi(f.Edit24.Text); }),
-        Lega<&F::SpinEdit_riep, &P::NumDocRiepilogo>(),
-        LegaCon<&F::SpinEdit_mm, P>([](F& f, const P& p) { f.SpinEdit_mm.Value = p.MesiPnotaMag; },
-                                    [](const F& f, P& p) { p.MesiPnotaMag = std::max(1, f.SpinEdit_mm.Value()); }),
-        LegaFuori<&F::SpinEdit_Htab>([]() -> int& { return OpzioniGriglie.AltezzaRigheGriglie; }),
-        LegaCon<&F::Panel6, P>([](F& f, const P& p) { f.Panel6.Color = p.ColoreRigheGriglia; },
-                               [](const F& f, P& p) { p.ColoreRigheGriglia = f.Panel6.Color; }),
-        LegaCon<&F::Panel6f, P>([](F& f, const P& p) { f.Panel6f.Color = p.ColoreRigheGriglia2; },
-                                [](const F& f, P& p) { p.ColoreRigheGriglia2 = f.Panel6f.Color; }),
-        LegaFuori<&F::SpinEdit_car>([]() -> int& { return OpzioniGriglie.PassoFontGriglie; }),
-        // The text's offset in a cell follows the margin.
-        LegaCon<&F::SpinEdit_sxTab, P>([](F& f, const P& p) { f.SpinEdit_sxTab.Value = p.MargineSxTabelle; },
-                                       [](const F& f, P& p) {
-                                         p.MargineSxTabelle = f.SpinEdit_sxTab.Value;
-                                         p.ScostamentoTestoCelle = 3 - p.MargineSxTabelle;
-                                       }),
-        Lega<&F::Edit_DL1, &P::FirmaLettere1>(),
-        Lega<&F::Edit_DL2, &P::FirmaLettere2>(),
-        Lega<&F::Edit_DL3, &P::FirmaLettere3>(),
-        Lega<&F::CheckBox_dtc, &P::TaglieColoriCategoriaOk>(),
-        LegaFuori<&F::CheckBox_OrdAlf>([]() -> bool& { return OpzioniNumeri.OrdinaSoloAlfanumerici; }),
-        Lega<&F::CheckBox_RigaEv, &P::EvidenziaRigaAttivaOk>(),
-        // "  Menu  "
-        LegaCon<&F::CheckBox_oriz, P>([](F& f, const P&) { f.CheckBox_oriz.Checked = MenuOrizzontale(); },
-                                      [](const F& f, P&) { ImpostaMenuOrizzontale(f.CheckBox_oriz.Checked); }),
-        LegaCon<&F::CheckBox_vert, P>([](F& f, const P&) { f.CheckBox_vert.Checked = MenuVerticale(); },
-                                      [](const F& f, P&) { ImpostaMenuVerticale(f.CheckBox_vert.Checked); }),
-        Lega<&F::CheckBox_Fp, &P::FinestrePrincipaleOk>(),
-        // The working folders, set together, then the cash register's.
-        LegaCon<&F::Edit_DirServer, P>(
-            [](F& f, const P&) {
-              f.Edit_DirServer.Text = Cartelle.CartellaServer;
-              f.Edit_DirPnot.Text = Cartelle.CartellaPrimaNota;
-              f.Edit_DirPdf.Text = Cartelle.CartellaDocDigitali;
-              f.Edit_DirStPdf.Text = Cartelle.CartellaScambio;
-            },
-            [](const F& f, P&) {
-              ImpostaCartelleLavoro(f.Edit_DirServer.Text, f.Edit_DirPnot.Text, f.Edit_DirPdf.Text, f.Edit_DirStPdf.Text);
-            })),
+    Tabella(Lega<&F::RadioGroup_tgl, &P::TaglieColoriFacilitato>(),
+            LegaCon<&F::Edit24, P>([](F& f, const P&) { f.Edit24.Text = OpzioniComuni.TitoloPreventivi; },
+                                   [](const F& f, P&) { OpzioniComuni.TitoloPreventivi = TogliSpazi(f.Edit24.Text); }),
+            Lega<&F::SpinEdit_riep, &P::NumDocRiepilogo>(),
+            LegaCon<&F::SpinEdit_mm, P>([](F& f, const P& p) { f.SpinEdit_mm.Value = p.MesiPnotaMag; },
+                                        [](const F& f, P& p) { p.MesiPnotaMag = std::max(1, f.SpinEdit_mm.Value()); }),
+            LegaFuori<&F::SpinEdit_Htab>([]() -> int& { return OpzioniGriglie.AltezzaRigheGriglie; }),
+            LegaCon<&F::Panel6, P>([](F& f, const P& p) { f.Panel6.Color = p.ColoreRigheGriglia; },
+                                   [](const F& f, P& p) { p.ColoreRigheGriglia = f.Panel6.Color; }),
+            LegaCon<&F::Panel6f, P>([](F& f, const P& p) { f.Panel6f.Color = p.ColoreRigheGriglia2; },
+                                    [](const F& f, P& p) { p.ColoreRigheGriglia2 = f.Panel6f.Color; }),
+            LegaFuori<&F::SpinEdit_car>([]() -> int& { return OpzioniGriglie.PassoFontGriglie; }),
+            // The text's offset in a cell follows the margin.
+            LegaCon<&F::SpinEdit_sxTab, P>([](F& f, const P& p) { f.SpinEdit_sxTab.Value = p.MargineSxTabelle; },
+                                           [](const F& f, P& p) {
+                                             p.MargineSxTabelle = f.SpinEdit_sxTab.Value;
+                                             p.ScostamentoTestoCelle = 3 - p.MargineSxTabelle;
+                                           }),
+            Lega<&F::Edit_DL1, &P::FirmaLettere1>(), Lega<&F::Edit_DL2, &P::FirmaLettere2>(),
+            Lega<&F::Edit_DL3, &P::FirmaLettere3>(), Lega<&F::CheckBox_dtc, &P::TaglieColoriCategoriaOk>(),
+            LegaFuori<&F::CheckBox_OrdAlf>([]() -> bool& { return OpzioniNumeri.OrdinaSoloAlfanumerici; }),
+            Lega<&F::CheckBox_RigaEv, &P::EvidenziaRigaAttivaOk>(),
+            // "  Menu  "
+            LegaCon<&F::CheckBox_oriz, P>([](F& f, const P&) { f.CheckBox_oriz.Checked = MenuOrizzontale(); },
+                                          [](const F& f, P&) { ImpostaMenuOrizzontale(f.CheckBox_oriz.Checked); }),
+            LegaCon<&F::CheckBox_vert, P>([](F& f, const P&) { f.CheckBox_vert.Checked = MenuVerticale(); },
+                                          [](const F& f, P&) { ImpostaMenuVerticale(f.CheckBox_vert.Checked); }),
+            Lega<&F::CheckBox_Fp, &P::FinestrePrincipaleOk>(),
+            // The working folders, set together, then the cash register's.
+            LegaCon<&F::Edit_DirServer, P>(
+                [](F& f, const P&) {
+                  f.Edit_DirServer.Text = Cartelle.CartellaServer;
+                  f.Edit_DirPnot.Text = Cartelle.CartellaPrimaNota;
+                  f.Edit_DirPdf.Text = Cartelle.CartellaDocDigitali;
+                  f.Edit_DirStPdf.Text = Cartelle.CartellaScambio;
+                },
+                [](const F& f, P&) {
+                  ImpostaCartelleLavoro(f.Edit_DirServer.Text, f.Edit_DirPnot.Text, f.Edit_DirPdf.Text,
+                                        f.Edit_DirStPdf.Text);
+                })),
     Tabella(LegaMenu<0>(), LegaMenu<1>(), LegaMenu<2>(), LegaMenu<3>(), LegaMenu<4>(), LegaMenu<5>(),
             LegaCon<&F::Edit_cr, P>([](F& f, const P&) { f.Edit_cr.Text = Cartelle.CartellaRegCassa; },
-                                              [](const F& f, P&) { Cartelle.CartellaRegCassa = TogliSpazi(f.Edit_cr.Text); })));
+                                    [](const F& f, P&) { Cartelle.CartellaRegCassa = TogliSpazi(f.Edit_cr.Text); })));
 
 }  // namespace
 }  // namespace qoDatSys

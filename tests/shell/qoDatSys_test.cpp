@@ -194,7 +194,7 @@ TEST_F(DatSysTest, EverySettingControlMakesTheRoundTripAndEveryRowIsNeeded) {
     a.RiempiControlli();
     b.RiempiControlli();
     // The account lists need the accounts' archive (tested with the cash journal's page).
-    const std::set<const TControl*> altrove = {&a.Panel6,        &a.Panel6f,        &a.DateUltimo[0], &a.DateUltimo[1],
+    const std::set<const TControl*> altrove = {&a.Panel6,        &a.Panel6f,   &a.DateUltimo[0], &a.DateUltimo[1],
                                                &a.DateUltimo[2], &a.ComboBox1, &a.ComboBox_IVA};
     if (tolta >= 0 && altrove.count(&legami[tolta].Controllo(a))) continue;
     // Not settings: the choices that only show parts of the window, and the journal's number

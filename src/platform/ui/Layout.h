@@ -274,8 +274,8 @@ constexpr RigaControllo<M> Ctrl(const char* caption, int left, int top, int widt
   return r;
 }
 
-// Lays out the rows of a table on the controls of f (see above): a form's, or those of a frame, a
-// panel class with controls of its own that windows embed.
+// Lays out the controls of a form, or of a frame or group of controls a window embeds or repeats,
+// from its table: every row in order, the tab orders, one layout pass, then the handlers.
 template <class F>
 void DisponiControlli(F& f, const RigaFinestra<F>* righe, size_t n) {
   for (size_t i = 0; i < n; ++i) {
