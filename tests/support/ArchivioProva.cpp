@@ -34,13 +34,18 @@ ArchivioProva& ArchivioProva::ElementoCampi(const std::vector<std::string>& valo
   return Testo(testo, codice);
 }
 
+ArchivioProva& ArchivioProva::PrimoCodice(int32_t codice) {
+  primoCodice_ = codice;
+  return *this;
+}
+
 ArchivioProva& ArchivioProva::NumeroArchivio(int numero) {
   numeroArchivio_ = numero;
   return *this;
 }
 
 ArchivioProva& ArchivioProva::Testo(const std::string& testo, int32_t codice) {
-  if (codice == 0) codice = record_.empty() ? 1 : record_.back().second + 1;
+  if (codice == 0) codice = record_.empty() ? primoCodice_ : record_.back().second + 1;
   record_.emplace_back(testo, codice);
   return *this;
 }

@@ -30,10 +30,11 @@ class ArchivioProva {
   ArchivioProva& CodiceRecord(int codice);  // the record-size code
   ArchivioProva& CodiceRecordMinimo();      // the smallest record size that holds the fields
   ArchivioProva& NumeroArchivio(int numero);
+  ArchivioProva& PrimoCodice(int32_t codice);  // the code of the first element not given one (1)
 
   // The text of one element: each value cut or padded to its field's length, missing ones blank.
   std::string Record(const std::vector<std::string>& valori) const;
-  // An element with its code (0: the previous element's code + 1, from 1).
+  // An element with its code (0: the previous element's code + 1, from PrimoCodice).
   ArchivioProva& Elemento(const std::vector<std::string>& valori, int32_t codice = 0);
   // An element whose values go in as the program writes a field (ScriviCampo: cleaned, numbers
   // aligned).
@@ -51,6 +52,7 @@ class ArchivioProva {
 
   int codiceRecord_ = 7;
   int numeroArchivio_ = 1;
+  int32_t primoCodice_ = 1;
   std::string nome_;
   Tarchivio tipo_;
   std::vector<CampoProva> campi_;
