@@ -24,6 +24,7 @@
 #include "masterdata/qoRsLiPeForm.h"
 #include "platform/ui/Forms.h"
 #include "shell/Qor_PgmForm.h"
+#include "support/DocumentoProva.h"
 #include "support/Finestre.h"
 
 namespace qortest {
@@ -72,26 +73,11 @@ class RsLiPeTest : public InserProva {
   static void Documento(int32_t anno, int32_t n, int32_t cliente, int giorno, int mese,
                         std::initializer_list<RigaProva> righe, uint8_t aggiornamenti = 1) {
     DocAttivo.AnnoLavoro = anno;
-    DocAttivo.NumDocAttivo = n;
-    AzzeraChiave();
-    AzzeraTestata();
-    TestataDoc.CodiceDestinatario = cliente;
-    ChiaveDoc.CodiceDestinatario = cliente;
-    TestataDoc.NumeroDoc = n;
-    TestataDoc.GiornoDoc = static_cast<uint16_t>(giorno);
-    TestataDoc.MeseDoc = static_cast<uint16_t>(mese);
-    TestataDoc.AnnoDoc = static_cast<uint16_t>(anno);
-    TestataDoc.Aggiornamenti = aggiornamenti;
-    SvuotaRighe();
-    for (const RigaProva& r : righe) {
-      RecRigaDoc* d = NuovaRiga();
-      d->Riga.Codice = r.codice;
-      d->Riga.Prezzo = r.prezzo;
-      d->Riga.Quantita = 1;
-      AccodaRiga(d);
-    }
-    ASSERT_TRUE(SalvaDocumento(true));
-    AggiornaUltimoNumero();
+    qortest::DocumentoProva d(n);
+    d.Destinatario(cliente).NumeroStampato().Data(giorno, mese, anno);
+    d.Testata([=](RecTestataDoc& t) { t.Aggiornamenti = aggiornamenti; });
+    for (const RigaProva& r : righe) d.Riga({r.codice, 1, r.prezzo});
+    ASSERT_TRUE(d.Salva());
   }
   // A stored list made of these items.
   static void Listino(int32_t cliente, std::initializer_list<RigaProva> righe) {
