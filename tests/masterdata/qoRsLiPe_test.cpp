@@ -24,6 +24,7 @@
 #include "masterdata/qoRsLiPeForm.h"
 #include "platform/ui/Forms.h"
 #include "shell/Qor_PgmForm.h"
+#include "support/ArchivioProva.h"
 #include "support/DocumentoProva.h"
 #include "support/Finestre.h"
 
@@ -50,15 +51,7 @@ class RsLiPeTest : public InserProva {
   }
   // A client in the archive; its internal code.
   static int32_t Cliente(const std::string& nome) {
-    RecArchivio* a = ArchClienti;
-    std::string t;
-    CreaRigaVuota(t, false);
-    ScriviCampo(a, t, nome, TrovaCampoDef(a, 1));
-    int32_t codice = CalcolaCodiceInterno(a);
-    const int32_t n = AggiungiAnagrafica(a, t, codice);
-    EXPECT_GE(n, 0);
-    AccodaElemento(a, nullptr, codice, n, t);
-    return codice;
+    return qortest::AggiungiElementoProva(ArchClienti, {{1, nome}})->CodiceInt;
   }
   // The parameters file of a kind and series with its list mode.
   static void Parametri(TipoDocumento tipo, int serie, int modo, bool inStampa = false) {

@@ -110,4 +110,19 @@ RecArchivio* ArchivioProva::Carica() const {
   return a;
 }
 
+ELEM* AggiungiElementoProva(RecArchivio* a, const std::vector<std::pair<int, std::string>>& campi, bool scelto) {
+  std::string t;
+  CreaRigaVuota(t, false);
+  for (const auto& [d, v] : campi) ScriviCampo(a, t, v, TrovaCampoDef(a, d));
+  int32_t codice = CalcolaCodiceInterno(a);
+  const int32_t n = AggiungiAnagrafica(a, t, codice);
+  EXPECT_GE(n, 0) << a->NOME_ARCH7;
+  ELEM* e = AccodaElemento(a, nullptr, codice, n, t);
+  if (scelto) {
+    e->ValidoSel = true;
+    if (!a->PElemtr) a->PElemtr = e;
+  }
+  return e;
+}
+
 }  // namespace qortest

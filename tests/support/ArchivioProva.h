@@ -59,4 +59,11 @@ class ArchivioProva {
   std::vector<std::pair<std::string, int32_t>> record_;  // text and code
 };
 
+// A new element of a loaded archive with these predefined fields (predefined number, value),
+// written as the entry window writes it: on disk with a new internal code and at the end of the
+// element list. With scelto it is also chosen (ValidoSel), and the list's current element when
+// there is none.
+ELEM* AggiungiElementoProva(RecArchivio* a, const std::vector<std::pair<int, std::string>>& campi,
+                            bool scelto = false);
+
 }  // namespace qortest
