@@ -47,6 +47,7 @@
 #include "shell/qoPgmServizi.h"
 #include "shell/qoResidenti.h"
 #include "shell/qoinizia.h"
+#include "support/ArchivioProva.h"
 #include "support/CodaCups.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
@@ -95,16 +96,7 @@ class PercorsoFatturaTest : public qortest::QorTest {
   // An element written to an archive as an earlier session left it, then the archive reloaded.
   static void AccodaElementi(RecArchivio* a, const std::vector<std::vector<std::pair<int, std::string>>>& elementi) {
     const std::string nome = a->NOME_ARCH7;
-    ASSERT_TRUE(ApriArchivio(a, true, false));
-    int32_t codice = 1;
-    for (const auto& campi : elementi) {
-      std::string testo;
-      CreaRigaVuota(testo, false);
-      for (const auto& [def, valore] : campi) ScriviCampo(a, testo, valore, TrovaCampoDef(a, def));
-      AccodaAnagrafica(a, testo, codice, false);
-      ++codice;
-    }
-    CHIUDI_ARC_REC(a);
+    for (const auto& campi : elementi) qortest::AggiungiElementoProva(a, campi);
     LiberaElementi(a);
     ASSERT_TRUE(CaricaArchivio(a, nome, false, true));
   }
@@ -138,17 +130,8 @@ TEST_F(PercorsoFatturaTest, NewInvoiceTypedByHandIsSavedAndReopenedWithTheSameLi
   principale.Show();
   ASSERT_TRUE(principale.Visible);
   ASSERT_TRUE(ArchClienti);
-  int32_t codice = 1;
-  std::string testo;
-  CreaRigaVuota(testo, false);
-  ScriviCampo(ArchClienti, testo, "Bianchi Forniture Srl", TrovaCampoDef(ArchClienti, 1));
   // The client as an earlier session left it in the archive.
-  const std::string nomeClienti = ArchClienti->NOME_ARCH7;
-  ASSERT_TRUE(ApriArchivio(ArchClienti, true, false));
-  AccodaAnagrafica(ArchClienti, testo, codice, false);
-  CHIUDI_ARC_REC(ArchClienti);
-  LiberaElementi(ArchClienti);
-  ASSERT_TRUE(CaricaArchivio(ArchClienti, nomeClienti, false, true));
+  AccodaElementi(ArchClienti, {{{1, "Bianchi Forniture Srl"}}});
   ASSERT_EQ(ArchClienti->NUM_EL_ARCH, 1);
 
   const RigaDigitata righe[] = {{"Vite M6 zincata", "100", "0,12", "", "22"},
