@@ -34,6 +34,11 @@ ArchivioProva& ArchivioProva::ElementoCampi(const std::vector<std::string>& valo
   return Testo(testo, codice);
 }
 
+ArchivioProva& ArchivioProva::Cancellato(int32_t numRec) {
+  cancellati_.push_back(numRec);
+  return *this;
+}
+
 ArchivioProva& ArchivioProva::PrimoCodice(int32_t codice) {
   primoCodice_ = codice;
   return *this;
@@ -95,6 +100,7 @@ bool ArchivioProva::Scrivi() const {
   if (!file) return false;
   bool scritti = true;
   for (auto [testo, codice] : record_) scritti = AccodaAnagrafica(&a, testo, codice, false) >= 0 && scritti;
+  for (int32_t n : cancellati_) CancellaAnagrafica(&a, n);
   EXPECT_TRUE(scritti) << nome_;
   return CHIUDI_ARC_REC(&a) && scritti;
 }

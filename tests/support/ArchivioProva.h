@@ -41,6 +41,8 @@ class ArchivioProva {
   ArchivioProva& ElementoCampi(const std::vector<std::string>& valori, int32_t codice = 0);
   // A record given whole (even one shorter than the fields).
   ArchivioProva& Testo(const std::string& testo, int32_t codice = 0);
+  // Record numRec (from 0) marked deleted once written, as a deletion leaves it.
+  ArchivioProva& Cancellato(int32_t numRec);
   // Writes the structure and the records; false, with a test failure, when a step fails.
   bool Scrivi() const;
   // A new descriptor loaded from disk, whose predefined-field table is exactly the fields' `def`
@@ -57,6 +59,7 @@ class ArchivioProva {
   Tarchivio tipo_;
   std::vector<CampoProva> campi_;
   std::vector<std::pair<std::string, int32_t>> record_;  // text and code
+  std::vector<int32_t> cancellati_;
 };
 
 // A new element of a loaded archive with these predefined fields (predefined number, value),
