@@ -39,6 +39,11 @@ ArchivioProva& ArchivioProva::Cancellato(int32_t numRec) {
   return *this;
 }
 
+ArchivioProva& ArchivioProva::ImpostaCampi(std::function<void(size_t, INF_CAMPI&)> fn) {
+  impostaCampi_ = std::move(fn);
+  return *this;
+}
+
 ArchivioProva& ArchivioProva::PrimoCodice(int32_t codice) {
   primoCodice_ = codice;
   return *this;
@@ -81,6 +86,7 @@ TINF_CAMPI ArchivioProva::Campi() const {
     c.ARRNM = campi_[i].formato;
     if (campi_[i].numerico) c.NUMOK = 1;
     c.CampoAttivoOk_0Ana1Ric_Def[0] = c.CampoAttivoOk_0Ana1Ric_Def[1] = campi_[i].attivo;
+    if (impostaCampi_) impostaCampi_(i, c);
     inizio += campi_[i].lungh;
   }
   return campi;

@@ -2,6 +2,7 @@
 // test: the structure (NAME.A1K, the fields one after the other) and the records.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,7 +31,9 @@ class ArchivioProva {
   ArchivioProva& CodiceRecord(int codice);  // the record-size code
   ArchivioProva& CodiceRecordMinimo();      // the smallest record size that holds the fields
   ArchivioProva& NumeroArchivio(int numero);
-  ArchivioProva& PrimoCodice(int32_t codice);  // the code of the first element not given one (1)
+  ArchivioProva& PrimoCodice(int32_t codice);
+  // Further settings of each field (i from 0) in the structure written.
+  ArchivioProva& ImpostaCampi(std::function<void(size_t i, INF_CAMPI& c)> fn);  // the code of the first element not given one (1)
 
   // The text of one element: each value cut or padded to its field's length, missing ones blank.
   std::string Record(const std::vector<std::string>& valori) const;
@@ -60,6 +63,7 @@ class ArchivioProva {
   std::vector<CampoProva> campi_;
   std::vector<std::pair<std::string, int32_t>> record_;  // text and code
   std::vector<int32_t> cancellati_;
+  std::function<void(size_t, INF_CAMPI&)> impostaCampi_;
 };
 
 // A new element of a loaded archive with these predefined fields (predefined number, value),
