@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "archive/qoArcCar.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
@@ -109,6 +111,30 @@ bool ArchivioProva::Scrivi() const {
   for (int32_t n : cancellati_) CancellaAnagrafica(&a, n);
   EXPECT_TRUE(scritti) << nome_;
   return CHIUDI_ARC_REC(&a) && scritti;
+}
+
+RecArchivio* ArchivioProva::InMemoria() const {
+  auto* a = new RecArchivio;
+  a->TipoArc7 = tipo_;
+  a->NOME_ARCH7 = nome_;
+  a->TP_ARC = codiceRecord_;
+  a->NUMARCH = numeroArchivio_;
+  a->Arita = static_cast<int>(campi_.size());
+  a->DatiCampi = Campi();
+  for (size_t i = 0; i < campi_.size(); ++i)
+    if (campi_[i].def) a->DAT.CorrCampiDef[static_cast<size_t>(campi_[i].def)] = static_cast<int>(i + 1);
+  EXPECT_TRUE(CreaFileArchivio(a, nome_, codiceRecord_, false)) << nome_;
+  int32_t massimo = 0;
+  for (auto [testo, codice] : record_) {
+    int32_t c = codice;
+    const int32_t n = AccodaAnagrafica(a, testo, c, false);
+    EXPECT_GE(n, 0) << nome_;
+    AccodaElemento(a, nullptr, codice, n, testo);
+    massimo = std::max(massimo, codice);
+  }
+  CHIUDI_ARC_REC(a);
+  a->MAX_NUMCOD_EL = massimo;
+  return a;
 }
 
 RecArchivio* ArchivioProva::Carica() const {

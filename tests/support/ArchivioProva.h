@@ -48,6 +48,10 @@ class ArchivioProva {
   ArchivioProva& Cancellato(int32_t numRec);
   // Writes the structure and the records; false, with a test failure, when a step fails.
   bool Scrivi() const;
+  // A new descriptor built in memory, as the program holds a loaded archive, without a structure
+  // file: its record file written and its elements in the list, the highest code noted (the caller
+  // frees it).
+  RecArchivio* InMemoria() const;
   // A new descriptor loaded from disk, whose predefined-field table is exactly the fields' `def`
   // (the caller frees it); loading failures fail the test.
   RecArchivio* Carica() const;
