@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/qoDomand.h"
+#include "common/qoServizi.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
@@ -36,6 +37,7 @@ void AzzeraOpzioniDate() {
   AzzeraFormatiSistema();
   DataOggi = {};
 }
+QOR_AZZERAMENTO(kAzzeraBase, AzzeraOpzioniDate);
 
 void AggiornaDataOggi() {
   int a, m, g;

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdint>
 
+#include "common/qoServizi.h"
 #include "common/qolibTxt.h"
 
 RecOpzioniNumeri OpzioniNumeri;
 
 void AzzeraOpzioniNumeri() { OpzioniNumeri = {}; }
+QOR_AZZERAMENTO(kAzzeraBase, AzzeraOpzioniNumeri);
 
 int DecimaliCodice(int codice) {
   switch (codice) {

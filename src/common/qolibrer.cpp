@@ -1,8 +1,8 @@
 #include "common/qolibrer.h"
-#include "common/qoServizi.h"
 
+// The number and date units register their own resets beside their state, so that a program that
+// links them resets them whatever else it links.
 void AzzeraOpzioniLibrer() {
   AzzeraOpzioniNumeri();
   AzzeraOpzioniDate();
 }
-QOR_AZZERAMENTO(kAzzeraBase, AzzeraOpzioniLibrer);

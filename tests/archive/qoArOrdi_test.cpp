@@ -13,6 +13,7 @@
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "platform/os/QorFile.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -22,31 +23,15 @@ class ArOrdiTest : public qortest::ArchiviTest {
  protected:
   // CLIENTI.A1K (the clients archive, so that the window's loading finds it): Numero 1..5 (a number), Nome 6..20, Citta 21..30; one record per row.
   void Crea(const std::vector<std::array<std::string, 3>>& righe) {
-    TINF_CAMPI campi;
-    AzzeraDatiCampi(campi);
-    campi[1].NomeCampo = "Numero", campi[1].InizioCampo = 1, campi[1].LunghCampo = 5, campi[1].NUMOK = 1;
-    campi[2].NomeCampo = "Nome", campi[2].InizioCampo = 6, campi[2].LunghCampo = 15;
-    campi[3].NomeCampo = "Citta", campi[3].InizioCampo = 21, campi[3].LunghCampo = 10;
-    for (int n = 1; n <= 3; ++n) campi[n].CampoAttivoOk_0Ana1Ric_Def[0] = campi[n].CampoAttivoOk_0Ana1Ric_Def[1] = true;
-    ASSERT_TRUE(SAVE_A1K("CLIENTI", 3, 2, 7, campi));
-    RecArchivio a;
-    a.TipoArc7 = AClienti7;
-    a.NOME_ARCH7 = "CLIENTI";
-    a.TP_ARC = 2;
-    ASSERT_TRUE(CreaFileArchivio(&a, "CLIENTI", 2, false));
-    for (const auto& r : righe) {
-      std::string t = Pad(r[0], 5) + Pad(r[1], 15) + Pad(r[2], 10);
-      int32_t codice = 0;
-      AccodaAnagrafica(&a, t, codice, true);
-    }
-    CHIUDI_ARC_REC(&a);
+    qortest::ArchivioProva a("CLIENTI", AClienti7,
+                             {{"Numero", 5, 0, true, 0, true}, {"Nome", 15, 0, false, 0, true},
+                              {"Citta", 10, 0, false, 0, true}});
+    a.CodiceRecord(2).NumeroArchivio(7).PrimoCodice(0);  // codes from 0, as raised when appended
+    for (const auto& r : righe) a.Elemento({r[0], r[1], r[2]});
+    ASSERT_TRUE(a.Scrivi());
     ArchClienti = new RecArchivio;
     ArchClienti->TipoArc7 = AClienti7;
     ASSERT_TRUE(CaricaArchivio(ArchClienti, "CLIENTI", false, true));
-  }
-  static std::string Pad(std::string s, size_t n) {
-    s.resize(n, ' ');
-    return s;
   }
   // Field n of every element, trimmed, in list order.
   std::vector<std::string> Colonna(int n) {

@@ -9,6 +9,7 @@
 #include "common/qoGlobal.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -18,23 +19,12 @@ class ArcCarTest : public qortest::ArchiviTest {
   // NAME.A1K with two text fields (code 1..10, description 11..30) and a record file holding n
   // records, those in `cancellati` (record numbers) marked deleted. Codes are record + 1.
   void Crea(const std::string& nome, int n, int cancellati, Tarchivio tipo = AClienti7) {
-    TINF_CAMPI campi;
-    AzzeraDatiCampi(campi);
-    campi[1].NomeCampo = "Codice", campi[1].InizioCampo = 1, campi[1].LunghCampo = 10;
-    campi[2].NomeCampo = "Descrizione", campi[2].InizioCampo = 11, campi[2].LunghCampo = 20;
-    ASSERT_TRUE(SAVE_A1K(nome, 2, 2, 5, campi));
-    RecArchivio a;
-    a.TipoArc7 = tipo;
-    a.NOME_ARCH7 = nome;
-    a.TP_ARC = 2;
-    ASSERT_TRUE(CreaFileArchivio(&a, nome, 2, false));
-    for (int i = 0; i < n; ++i) {
-      int32_t codice = i + 1;
-      AccodaAnagrafica(&a, "E" + std::to_string(i), codice, false);
-    }
+    qortest::ArchivioProva a(nome, tipo, {{"Codice", 10, 0, false, 0}, {"Descrizione", 20, 0, false, 0}});
+    a.CodiceRecord(2).NumeroArchivio(5);
+    for (int i = 0; i < n; ++i) a.Testo("E" + std::to_string(i));
     // Every k-th record deleted, spread over the file.
-    for (int i = 0; i < cancellati; ++i) CancellaAnagrafica(&a, static_cast<int32_t>(i * (n / cancellati)));
-    CHIUDI_ARC_REC(&a);
+    for (int i = 0; i < cancellati; ++i) a.Cancellato(static_cast<int32_t>(i * (n / cancellati)));
+    ASSERT_TRUE(a.Scrivi());
   }
   int Conta(const RecArchivio& a) {
     int n = 0;

@@ -14,6 +14,7 @@
 #include "common/qolibPath.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -29,20 +30,10 @@ class ArcFileOpTest : public qortest::ArchiviTest {
     OpzioniDialoghi.DialoghiFileWindowsOk = true;
   }
   void CreaArchivio(const std::string& nome, int elementi) {
-    TINF_CAMPI campi;
-    AzzeraDatiCampi(campi);
-    campi[1].NomeCampo = "Nome", campi[1].InizioCampo = 1, campi[1].LunghCampo = 10;
-    ASSERT_TRUE(SAVE_A1K(nome, 1, 2, 9, campi));
-    RecArchivio a;
-    a.TipoArc7 = APersonale78;
-    a.NOME_ARCH7 = nome;
-    a.TP_ARC = 2;
-    ASSERT_TRUE(CreaFileArchivio(&a, nome, 2, false));
-    for (int i = 0; i < elementi; ++i) {
-      int32_t c = 0;
-      AccodaAnagrafica(&a, nome + std::to_string(i), c, true);
-    }
-    CHIUDI_ARC_REC(&a);
+    qortest::ArchivioProva a(nome, APersonale78, {{"Nome", 10, 0, false, 0}});
+    a.CodiceRecord(2).NumeroArchivio(9);
+    for (int i = 0; i < elementi; ++i) a.Testo(nome + std::to_string(i));
+    ASSERT_TRUE(a.Scrivi());
     qortest::WriteFileBytes(dir + nome + "_m.Dat", "");
   }
   void ApriQuarto(const std::string& nome) {

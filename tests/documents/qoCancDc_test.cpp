@@ -27,6 +27,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/ArchivioProva.h"
+#include "support/DocumentoProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -47,24 +48,13 @@ class CancDcTest : public qortest::ArchiviTest {
   }
   // Document n dated day/month with one line, raising the last number.
   static void Documento(int32_t n, const std::string& nome, int giorno = 1, int mese = 1) {
-    DocAttivo.NumDocAttivo = n;
-    AzzeraChiave();
-    AzzeraTestata();
-    TestataDoc.NomeDestinatario = nome;
-    TestataDoc.CodiceDestinatario = 100 + n;
-    TestataDoc.NumeroDoc = n;
-    TestataDoc.PartitaIva = "01234567890";
-    TestataDoc.GiornoDoc = static_cast<uint16_t>(giorno);
-    TestataDoc.MeseDoc = static_cast<uint16_t>(mese);
-    TestataDoc.AnnoDoc = 2024;
-    ChiaveDoc.CodiceDestinatario = 100 + n;
-    SvuotaRighe();
-    RecRigaDoc* r = NuovaRiga();
-    AccodaRiga(r);
-    r->Riga.Codice = "ART" + std::to_string(n);
-    r->Riga.Quantita = 1;
-    ASSERT_TRUE(SalvaDocumento(true));
-    AggiornaUltimoNumero();
+    ASSERT_TRUE(qortest::DocumentoProva(n)
+                    .Destinatario(100 + n, nome)
+                    .NumeroStampato()
+                    .Data(giorno, mese, 2024)
+                    .Testata([](RecTestataDoc& t) { t.PartitaIva = "01234567890"; })
+                    .Riga({"ART" + std::to_string(n), 1})
+                    .Salva());
   }
   static void Serie(int32_t ultimo) {
     for (int32_t n = 1; n <= ultimo; ++n) Documento(n, "Cliente " + std::to_string(n), n, 1);

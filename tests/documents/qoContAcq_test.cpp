@@ -30,6 +30,7 @@
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
 #include "platform/ui/Forms.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -62,26 +63,11 @@ class ContAcqTest : public qortest::ArchiviTest {
     Cartelle.CartellaDocumenti = Cartelle.CartellaEstC = Cartelle.CartellaScadenze = Cartelle.CartellaPrimaNota = dati;
     DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = 2024;
     for (auto [p, tipo, nome] : {std::tuple{&ArchArticoli, AArticoli78, "ARTICOLI"}, {&ArchFornitori, AFornitori7, "FORNITOR"}}) {
-      RecArchivio* a = *p = new RecArchivio;
-      a->TipoArc7 = tipo;
-      a->NOME_ARCH7 = nome;
-      a->NUMARCH = tipo == AFornitori7 ? 2 : 1;
-      a->TP_ARC = 5;
-      for (int n = 1; n <= 3; ++n) {
-        INF_CAMPI& c = a->DatiCampi[static_cast<size_t>(n)];
-        c.NomeCampo = "C" + std::to_string(n), c.InizioCampo = 1 + 20 * (n - 1), c.LunghCampo = 20;
-      }
-      a->DAT.CorrCampiDef[1] = 1;
-      a->DAT.CorrCampiDef[22] = 2;  // the supplier's "Cod. Prima Nota"; the item's stock
-      a->Arita = 3;
-      ASSERT_TRUE(CreaFileArchivio(a, nome, 5, true));
-      std::string t(LunghezzaRigaVuota, ' ');
-      ScriviCampo(a, t, tipo == AFornitori7 ? "Verdi" : "A1", 1);
-      ApriArchivio(a, false, false);
-      int32_t c = 1;
-      const int32_t r = AccodaAnagrafica(a, t, c, false);
-      CHIUDI_ARC_REC(a);
-      a->PE = AccodaElemento(a, nullptr, 1, r, t);
+      // Field 2 plays the supplier's "Cod. Prima Nota" and the item's stock.
+      qortest::ArchivioProva a(nome, tipo, {{"C1", 20, 1, false, 0}, {"C2", 20, 22, false, 0}, {"C3", 20, 0, false, 0}});
+      a.CodiceRecord(5).NumeroArchivio(tipo == AFornitori7 ? 2 : 1);
+      a.ElementoCampi({tipo == AFornitori7 ? "Verdi" : "A1"});
+      *p = a.InMemoria();
     }
     CreaFinestraDettaglio();
     ServiziEntrata.LeggiTestataDaFinestra = [](bool, bool) { return true; };

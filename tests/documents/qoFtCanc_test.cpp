@@ -32,6 +32,7 @@
 #include "platform/ui/Forms.h"
 #include "support/Processi.h"
 #include "support/ArchivioProva.h"
+#include "support/DocumentoProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -54,24 +55,17 @@ class FtCancTest : public qortest::ArchiviTest {
     ArchiviTest::TearDown();
   }
   static void Documento(int32_t n, uint8_t aggiornamenti, int sottoTipo = 11, int32_t scadenze = 0) {
-    DocAttivo.NumDocAttivo = n;
-    AzzeraChiave();
-    AzzeraTestata();
-    TestataDoc.NomeDestinatario = "Rossi";
-    TestataDoc.CodiceDestinatario = 7;
-    TestataDoc.NumeroDoc = n;
-    TestataDoc.GiornoDoc = 10, TestataDoc.MeseDoc = 3, TestataDoc.AnnoDoc = 2024;
-    TestataDoc.Aggiornamenti = aggiornamenti;
-    TestataDoc.SottoTipo = static_cast<uint8_t>(sottoTipo);
-    TestataDoc.CodiceScadenze = scadenze;
-    ChiaveDoc.CodiceDestinatario = 7;
-    SvuotaRighe();
-    RecRigaDoc* r = NuovaRiga();
-    AccodaRiga(r);
-    r->Riga.Codice = "A1";
-    r->Riga.Quantita = 2;
-    ASSERT_TRUE(SalvaDocumento(true));
-    AggiornaUltimoNumero();
+    ASSERT_TRUE(qortest::DocumentoProva(n)
+                    .Destinatario(7, "Rossi")
+                    .NumeroStampato()
+                    .Data(10, 3, 2024)
+                    .Testata([=](RecTestataDoc& t) {
+                      t.Aggiornamenti = aggiornamenti;
+                      t.SottoTipo = static_cast<uint8_t>(sottoTipo);
+                      t.CodiceScadenze = scadenze;
+                    })
+                    .Riga({"A1", 2})
+                    .Salva());
   }
   static bool Esiste(int32_t n) {
     DocAttivo.NumDocAttivo = n;

@@ -6,6 +6,7 @@
 
 #include "archive/qoParDoc.h"
 #include "archive/qoParUltStampe.h"
+#include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
 #include "common/qoColori.h"
 #include "common/qoDomandForm.h"

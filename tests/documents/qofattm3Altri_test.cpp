@@ -26,6 +26,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -98,24 +99,9 @@ TEST_F(DettaglioAltriTest, ImportParametersItemOpensTheSettingsWindow) {
 
 TEST_F(DettaglioAltriTest, RecipientsPersonalListOpensAndIsLoadedAgain) {
   Cartelle.CartellaDocumenti = dati;
-  TINF_CAMPI campi;
-  AzzeraDatiCampi(campi);
-  campi[1].NomeCampo = "Nome", campi[1].InizioCampo = 1, campi[1].LunghCampo = 10;
-  ASSERT_TRUE(SAVE_A1K("CLIENTI", 1, 1, 5, campi));
-  {
-    RecArchivio a;
-    a.TipoArc7 = AClienti7;
-    a.NOME_ARCH7 = "CLIENTI";
-    a.TP_ARC = 2;
-    ASSERT_TRUE(CreaFileArchivio(&a, "CLIENTI", 2, false));
-    int32_t codice = 7;
-    AccodaAnagrafica(&a, "Rossi", codice, false);
-    CHIUDI_ARC_REC(&a);
-  }
-  ArchClienti = new RecArchivio;
-  ArchClienti->TipoArc7 = AClienti7;
-  ASSERT_TRUE(CaricaArchivio(ArchClienti, "CLIENTI", false, true));
-  ArchClienti->DAT.CorrCampiDef[1] = 1;
+  qortest::ArchivioProva clienti("CLIENTI", AClienti7, {{"Nome", 10, 1, false, 0}});
+  ASSERT_TRUE(clienti.CodiceRecord(2).NumeroArchivio(5).Testo("Rossi", 7).Scrivi());
+  ArchClienti = clienti.Carica();
   TestataDoc.CodiceDestinatario = 7;
   TMenuItem* m = F().Articoli1->Find("Listino Personale del Cliente");
   ASSERT_NE(m, nullptr);

@@ -21,6 +21,7 @@
 #include "common/qoNonDisp.h"
 #include "common/qoTabell.h"
 #include "common/qoTabellForm.h"
+#include "documents/qofattm2.h"
 #include "masterdata/qoTabPrz.h"
 #include "masterdata/qoTabPrzForm.h"
 #include "common/qoGlobal.h"

@@ -32,6 +32,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -67,20 +68,8 @@ class EntrataTest : public qortest::ArchiviTest {
     AggiornaDataOggi();
     DocAttivo.AnnoContabile = DataOggi.AnnoOggi;
     DocAttivo.AnnoLavoro = DataOggi.AnnoOggi;
-    for (auto [nome, tipo] : {std::pair{"ARTICOLI", AArticoli78}, {"CLIENTI", AClienti7}, {"FORNITOR", AFornitori7}}) {
-      TINF_CAMPI campi;
-      AzzeraDatiCampi(campi);
-      campi[1].NomeCampo = "Codice", campi[1].InizioCampo = 1, campi[1].LunghCampo = 10;
-      ASSERT_TRUE(SAVE_A1K(nome, 1, 1, 5, campi));
-      RecArchivio a;
-      a.TipoArc7 = tipo;
-      a.NOME_ARCH7 = nome;
-      a.TP_ARC = 2;
-      ASSERT_TRUE(CreaFileArchivio(&a, nome, 2, false));
-      int32_t codice = 1;
-      AccodaAnagrafica(&a, "Rossi", codice, false);
-      CHIUDI_ARC_REC(&a);
-    }
+    for (auto [nome, tipo] : {std::pair{"ARTICOLI", AArticoli78}, {"CLIENTI", AClienti7}, {"FORNITOR", AFornitori7}})
+      ASSERT_TRUE(qortest::ArchivioProva(nome, tipo, {{"Codice", 10, 0, false, 0}}).CodiceRecord(2).NumeroArchivio(5).Testo("Rossi").Scrivi());
     for (auto [p, tipo] : {std::pair{&ArchArticoli, AArticoli78}, {&ArchClienti, AClienti7}, {&ArchFornitori, AFornitori7},
                            {&ArchPersonale, APersonale78}}) {
       *p = new RecArchivio;

@@ -20,6 +20,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/SlotInfoMu.h"
+#include "support/DocumentoProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -56,16 +57,10 @@ class NumFatTest : public qortest::ArchiviTest {
   // A stored document of the current kind at number n of the series, raising the last number.
   static void Documento(int serie, int32_t n, const std::string& nome, int32_t destinatario, uint8_t aggiornamenti) {
     ImpostaBollettario(serie);
-    DocAttivo.NumDocAttivo = n;
-    AzzeraChiave();
-    AzzeraTestata();
-    TestataDoc.NomeDestinatario = nome;
-    TestataDoc.CodiceDestinatario = destinatario;
-    TestataDoc.Aggiornamenti = aggiornamenti;
-    ChiaveDoc.CodiceDestinatario = destinatario;
-    SvuotaRighe();
-    ASSERT_TRUE(SalvaDocumento(true));
-    AggiornaUltimoNumero();
+    ASSERT_TRUE(qortest::DocumentoProva(n)
+                    .Destinatario(destinatario, nome)
+                    .Testata([=](RecTestataDoc& t) { t.Aggiornamenti = aggiornamenti; })
+                    .Salva());
   }
   TApriCancellaDocumento fattura_, ddt_;  // the windows registered, put back after each test
   static RecBollettari& Tabella() { return Bollettari[LeggiIndiceTipoDoc()]; }

@@ -15,6 +15,7 @@
 #include "common/qoCartProg.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobal.h"
+#include "common/qoImpost.h"
 #include "common/qoUtilGr.h"
 #include "common/qolibPath.h"
 #include "platform/gfx/Canvas.h"

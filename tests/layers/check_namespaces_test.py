@@ -83,6 +83,9 @@ CLASHES = [
      "src/archive: file-local name Cella defined in 2 units"),
     ("tests/archive/qoTre_test.cpp", "namespace {\nvoid Rispondi(int b) {}\n}  // namespace\n",
      "tests/archive: file-local name Rispondi defined in 2 units: tests/archive/qoCinque.cpp:2, tests/archive/qoTre_test.cpp:2"),
+    # An anonymous namespace inside a namespace that many units share.
+    ("tests/archive/qoTre_test.cpp", "namespace qortest {\nnamespace {\nvoid Aggiungi() {}\n}\n}  // namespace qortest\n",
+     "tests/archive: file-local name qortest::Aggiungi defined in 2 units"),
     ("tests/qt/Uno_test.cpp", "namespace {\nvoid Attendi(int ms = 20) {}\n}\n",
      "tests/qt: file-local name Attendi defined in 2 units: tests/qt/Due_test.cpp:2, tests/qt/Uno_test.cpp:2"),
 ]

@@ -13,6 +13,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "platform/ui/Forms.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -22,16 +23,7 @@ namespace {
 class ModRapidaTest : public InserProva {
  protected:
   static ELEM* Aggiungi(RecArchivio* a, const std::vector<std::pair<int, std::string>>& campi) {
-    std::string t;
-    CreaRigaVuota(t, false);
-    for (const auto& [d, v] : campi) ScriviCampo(a, t, v, TrovaCampoDef(a, d));
-    int32_t codice = CalcolaCodiceInterno(a);
-    const int32_t n = AggiungiAnagrafica(a, t, codice);
-    EXPECT_GE(n, 0);
-    ELEM* e = AccodaElemento(a, nullptr, codice, n, t);
-    e->ValidoSel = true;
-    if (!a->PElemtr) a->PElemtr = e;
-    return e;
+    return AggiungiElementoProva(a, campi, true);
   }
   static std::string Campo(RecArchivio* a, ELEM* e, int d) {
     std::string s;

@@ -12,6 +12,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "platform/ui/Forms.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -51,13 +52,7 @@ class ImpTxtTest : public InserProva {
   }
   // A new element with these predefined fields, on disk and at the end of the list.
   static ELEM* Aggiungi(RecArchivio* a, const std::vector<std::pair<int, std::string>>& campi) {
-    std::string t;
-    CreaRigaVuota(t, false);
-    for (const auto& [d, v] : campi) ScriviCampo(a, t, v, TrovaCampoDef(a, d));
-    int32_t codice = CalcolaCodiceInterno(a);
-    const int32_t n = AggiungiAnagrafica(a, t, codice);
-    EXPECT_GE(n, 0);
-    return AccodaElemento(a, nullptr, codice, n, t);
+    return AggiungiElementoProva(a, campi);
   }
   static int Conta(RecArchivio* a, int d, const std::string& v) {
     int n = 0;

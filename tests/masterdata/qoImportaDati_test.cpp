@@ -12,6 +12,7 @@
 #include "common/qolibTxt.h"
 #include "masterdata/qoImportaDatiForm.h"
 #include "platform/ui/Forms.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -21,12 +22,7 @@ namespace {
 class ImportaDatiTest : public InserProva {
  protected:
   static ELEM* Aggiungi(RecArchivio* a, const std::vector<std::pair<int, std::string>>& campi) {
-    std::string t;
-    CreaRigaVuota(t, false);
-    for (const auto& [d, v] : campi) ScriviCampo(a, t, v, TrovaCampoDef(a, d));
-    int32_t codice = CalcolaCodiceInterno(a);
-    const int32_t n = AggiungiAnagrafica(a, t, codice);
-    return AccodaElemento(a, nullptr, codice, n, t);
+    return AggiungiElementoProva(a, campi);
   }
   static std::string Campo(RecArchivio* a, ELEM* e, int d) {
     std::string s;

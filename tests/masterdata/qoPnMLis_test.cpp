@@ -17,6 +17,7 @@
 #include "masterdata/qoPnMLisForm.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/ArchivioProva.h"
 #include "support/Finestre.h"
 
 namespace qortest {
@@ -30,17 +31,7 @@ class PnMLisTest : public InserProva {
   }
   // A chosen item with these predefined fields.
   static ELEM* Articolo(const std::vector<std::pair<int, std::string>>& campi) {
-    RecArchivio* a = ArchArticoli;
-    std::string t;
-    CreaRigaVuota(t, false);
-    for (const auto& [d, v] : campi) ScriviCampo(a, t, v, TrovaCampoDef(a, d));
-    int32_t codice = CalcolaCodiceInterno(a);
-    const int32_t n = AggiungiAnagrafica(a, t, codice);
-    EXPECT_GE(n, 0);
-    ELEM* e = AccodaElemento(a, nullptr, codice, n, t);
-    e->ValidoSel = true;
-    if (!a->PElemtr) a->PElemtr = e;
-    return e;
+    return AggiungiElementoProva(ArchArticoli, campi, true);
   }
   // A predefined field of the item as stored.
   static std::string SuDisco(ELEM* e, int d) {

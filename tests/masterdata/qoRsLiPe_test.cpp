@@ -24,6 +24,8 @@
 #include "masterdata/qoRsLiPeForm.h"
 #include "platform/ui/Forms.h"
 #include "shell/Qor_PgmForm.h"
+#include "support/ArchivioProva.h"
+#include "support/DocumentoProva.h"
 #include "support/Finestre.h"
 
 namespace qortest {
@@ -49,15 +51,7 @@ class RsLiPeTest : public InserProva {
   }
   // A client in the archive; its internal code.
   static int32_t Cliente(const std::string& nome) {
-    RecArchivio* a = ArchClienti;
-    std::string t;
-    CreaRigaVuota(t, false);
-    ScriviCampo(a, t, nome, TrovaCampoDef(a, 1));
-    int32_t codice = CalcolaCodiceInterno(a);
-    const int32_t n = AggiungiAnagrafica(a, t, codice);
-    EXPECT_GE(n, 0);
-    AccodaElemento(a, nullptr, codice, n, t);
-    return codice;
+    return qortest::AggiungiElementoProva(ArchClienti, {{1, nome}})->CodiceInt;
   }
   // The parameters file of a kind and series with its list mode.
   static void Parametri(TipoDocumento tipo, int serie, int modo, bool inStampa = false) {
@@ -72,26 +66,11 @@ class RsLiPeTest : public InserProva {
   static void Documento(int32_t anno, int32_t n, int32_t cliente, int giorno, int mese,
                         std::initializer_list<RigaProva> righe, uint8_t aggiornamenti = 1) {
     DocAttivo.AnnoLavoro = anno;
-    DocAttivo.NumDocAttivo = n;
-    AzzeraChiave();
-    AzzeraTestata();
-    TestataDoc.CodiceDestinatario = cliente;
-    ChiaveDoc.CodiceDestinatario = cliente;
-    TestataDoc.NumeroDoc = n;
-    TestataDoc.GiornoDoc = static_cast<uint16_t>(giorno);
-    TestataDoc.MeseDoc = static_cast<uint16_t>(mese);
-    TestataDoc.AnnoDoc = static_cast<uint16_t>(anno);
-    TestataDoc.Aggiornamenti = aggiornamenti;
-    SvuotaRighe();
-    for (const RigaProva& r : righe) {
-      RecRigaDoc* d = NuovaRiga();
-      d->Riga.Codice = r.codice;
-      d->Riga.Prezzo = r.prezzo;
-      d->Riga.Quantita = 1;
-      AccodaRiga(d);
-    }
-    ASSERT_TRUE(SalvaDocumento(true));
-    AggiornaUltimoNumero();
+    qortest::DocumentoProva d(n);
+    d.Destinatario(cliente).NumeroStampato().Data(giorno, mese, anno);
+    d.Testata([=](RecTestataDoc& t) { t.Aggiornamenti = aggiornamenti; });
+    for (const RigaProva& r : righe) d.Riga({r.codice, 1, r.prezzo});
+    ASSERT_TRUE(d.Salva());
   }
   // A stored list made of these items.
   static void Listino(int32_t cliente, std::initializer_list<RigaProva> righe) {

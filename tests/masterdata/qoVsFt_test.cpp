@@ -16,6 +16,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls2.h"
+#include "support/ArchivioProva.h"
 #include "support/Finestre.h"
 
 namespace qortest {
@@ -24,13 +25,7 @@ namespace {
 class FotoTest : public InserProva {
  protected:
   static ELEM* Aggiungi(RecArchivio* a, const std::string& codice) {
-    std::string t;
-    CreaRigaVuota(t, false);
-    ScriviCampo(a, t, codice, TrovaCampoDef(a, 1));
-    int32_t c = CalcolaCodiceInterno(a);
-    const int32_t n = AggiungiAnagrafica(a, t, c);
-    EXPECT_GE(n, 0);
-    return AccodaElemento(a, nullptr, c, n, t);
+    return AggiungiElementoProva(a, {{1, codice}});
   }
   // A plain picture of w x h written as JPEG where the element's photo belongs.
   static void ScriviFoto(const std::string& nome, int w, int h) {

@@ -22,6 +22,7 @@
 #include "platform/ui/Dialogs.h"
 #include "printing/qoModPdPForm.h"
 #include "printing/qomodpdp.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -38,18 +39,8 @@ class ModPdPTest : public qortest::ArchiviTest {
     ArchiviTest::SetUp();
     Cartelle.CartellaDocumenti = dati;
     DocAttivo.TipoDocAttivo = 1;
-    for (auto [nome, tipo] : {std::pair{"ARTICOLI", AArticoli78}, {"CLIENTI", AClienti7}, {"FORNITOR", AFornitori7}}) {
-      TINF_CAMPI campi;
-      AzzeraDatiCampi(campi);
-      campi[1].NomeCampo = "Codice", campi[1].InizioCampo = 1, campi[1].LunghCampo = 10;
-      ASSERT_TRUE(SAVE_A1K(nome, 1, 1, 5, campi));
-      RecArchivio a;
-      a.TipoArc7 = tipo;
-      a.NOME_ARCH7 = nome;
-      a.TP_ARC = 2;
-      ASSERT_TRUE(CreaFileArchivio(&a, nome, 2, false));
-      CHIUDI_ARC_REC(&a);
-    }
+    for (auto [nome, tipo] : {std::pair{"ARTICOLI", AArticoli78}, {"CLIENTI", AClienti7}, {"FORNITOR", AFornitori7}})
+      ASSERT_TRUE(qortest::ArchivioProva(nome, tipo, {{"Codice", 10, 0, false, 0}}).CodiceRecord(2).NumeroArchivio(5).Scrivi());
     for (auto [p, tipo] : {std::pair{&ArchArticoli, AArticoli78}, {&ArchClienti, AClienti7},
                            {&ArchFornitori, AFornitori7}, {&ArchPersonale, APersonale78}}) {
       *p = new RecArchivio;

@@ -25,6 +25,7 @@
 #include "printing/qofattst.h"
 #include "printing/qofattstForm.h"
 #include "support/ArchiviDistribuiti.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -38,20 +39,8 @@ class FattStWinTest : public qortest::ArchiviTest {
     Cartelle.CartellaDocumenti = dati;
     DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = 2024;
     // Three small archives with one element each, as the window loads them.
-    for (auto [nome, tipo] : {std::pair{"ARTICOLI", AArticoli78}, {"CLIENTI", AClienti7}, {"FORNITOR", AFornitori7}}) {
-      TINF_CAMPI campi;
-      AzzeraDatiCampi(campi);
-      campi[1].NomeCampo = "Codice", campi[1].InizioCampo = 1, campi[1].LunghCampo = 10;
-      ASSERT_TRUE(SAVE_A1K(nome, 1, 1, 5, campi));
-      RecArchivio a;
-      a.TipoArc7 = tipo;
-      a.NOME_ARCH7 = nome;
-      a.TP_ARC = 2;
-      ASSERT_TRUE(CreaFileArchivio(&a, nome, 2, false));
-      int32_t codice = 1;
-      AccodaAnagrafica(&a, "Rossi", codice, false);
-      CHIUDI_ARC_REC(&a);
-    }
+    for (auto [nome, tipo] : {std::pair{"ARTICOLI", AArticoli78}, {"CLIENTI", AClienti7}, {"FORNITOR", AFornitori7}})
+      ASSERT_TRUE(qortest::ArchivioProva(nome, tipo, {{"Codice", 10, 0, false, 0}}).CodiceRecord(2).NumeroArchivio(5).Testo("Rossi").Scrivi());
     for (auto [p, tipo] : {std::pair{&ArchArticoli, AArticoli78}, {&ArchClienti, AClienti7}, {&ArchFornitori, AFornitori7},
                            {&ArchPersonale, APersonale78}}) {
       *p = new RecArchivio;

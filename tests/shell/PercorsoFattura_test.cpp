@@ -47,6 +47,7 @@
 #include "shell/qoPgmServizi.h"
 #include "shell/qoResidenti.h"
 #include "shell/qoinizia.h"
+#include "support/ArchivioProva.h"
 #include "support/CodaCups.h"
 #include "support/Percorso.h"
 #include "support/Processi.h"
@@ -81,17 +82,8 @@ TEST_F(PercorsoFatturaTest, NewInvoiceTypedByHandIsSavedAndReopenedWithTheSameLi
   principale.Show();
   ASSERT_TRUE(principale.Visible);
   ASSERT_TRUE(ArchClienti);
-  int32_t codice = 1;
-  std::string testo;
-  CreaRigaVuota(testo, false);
-  ScriviCampo(ArchClienti, testo, "Bianchi Forniture Srl", TrovaCampoDef(ArchClienti, 1));
   // The client as an earlier session left it in the archive.
-  const std::string nomeClienti = ArchClienti->NOME_ARCH7;
-  ASSERT_TRUE(ApriArchivio(ArchClienti, true, false));
-  AccodaAnagrafica(ArchClienti, testo, codice, false);
-  CHIUDI_ARC_REC(ArchClienti);
-  LiberaElementi(ArchClienti);
-  ASSERT_TRUE(CaricaArchivio(ArchClienti, nomeClienti, false, true));
+  AccodaElementi(ArchClienti, {{{1, "Bianchi Forniture Srl"}}});
   ASSERT_EQ(ArchClienti->NUM_EL_ARCH, 1);
 
   const RigaDigitata righe[] = {{"Vite M6 zincata", "100", "0,12", "", "22"},

@@ -18,6 +18,7 @@
 #include "common/qoGlobMu.h"
 #include "shell/qoArchst.h"
 #include "shell/qoArchstForm.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -41,40 +42,17 @@ class ArchstTest : public qortest::ArchiviTest {
   // order), the one at indiceCancellato marked deleted.
   void Crea(const std::vector<int>& lunghezze, const std::vector<std::vector<std::string>>& valori,
             int indiceCancellato = -1) {
-    TINF_CAMPI campi{};
-    int inizio = 1;
-    for (size_t i = 0; i < lunghezze.size(); ++i) {
-      INF_CAMPI& c = campi[i + 1];
-      c.NomeCampo = "Campo " + std::to_string(i + 1);
-      c.InizioCampo = inizio;
-      c.LunghCampo = lunghezze[i];
+    std::vector<qortest::CampoProva> campi;
+    for (size_t i = 0; i < lunghezze.size(); ++i) campi.push_back({"Campo " + std::to_string(i + 1), lunghezze[i], 0, false, 0, true});
+    qortest::ArchivioProva r("CLIENTI", AClienti7, campi);
+    r.CodiceRecordMinimo().ImpostaCampi([](size_t i, INF_CAMPI& c) {
       c.TpInfo = static_cast<int>(i) + 1;
       c.Colore = 100 + static_cast<int>(i);
       c.NumPgVis = 2;
-      c.CampoAttivoOk_0Ana1Ric_Def[0] = c.CampoAttivoOk_0Ana1Ric_Def[1] = true;
-      inizio += lunghezze[i];
-    }
-    const int tipo = CalcolaTipoRecord(inizio - 1);
-    ASSERT_TRUE(SAVE_A1K("CLIENTI", static_cast<int>(lunghezze.size()), tipo, 1, campi));
-    {
-      RecArchivio r;
-      r.TipoArc7 = AClienti7;
-      r.NOME_ARCH7 = "CLIENTI";
-      r.TP_ARC = tipo;
-      ASSERT_TRUE(CreaFileArchivio(&r, "CLIENTI", tipo, false));
-      for (size_t k = 0; k < valori.size(); ++k) {
-        std::string t;
-        for (size_t i = 0; i < lunghezze.size(); ++i) {
-          std::string v = valori[k][i];
-          v.resize(static_cast<size_t>(lunghezze[i]), ' ');
-          t += v;
-        }
-        int32_t codice = static_cast<int32_t>(10 * (k + 1));
-        const int32_t n = AccodaAnagrafica(&r, t, codice, false);
-        if (static_cast<int>(k) == indiceCancellato) CancellaAnagrafica(&r, n);
-      }
-      CHIUDI_ARC_REC(&r);
-    }
+    });
+    for (size_t k = 0; k < valori.size(); ++k) r.Elemento(valori[k], static_cast<int32_t>(10 * (k + 1)));
+    if (indiceCancellato >= 0) r.Cancellato(indiceCancellato);
+    ASSERT_TRUE(r.Scrivi());
     Ricarica();
   }
   void Ricarica() {

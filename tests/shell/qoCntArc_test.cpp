@@ -27,6 +27,7 @@
 #include "shell/Qor_PgmForm.h"
 #include "shell/qoCntArcForm.h"
 #include "shell/qoPgmServizi.h"
+#include "support/ArchivioProva.h"
 #include "support/SlotInfoMu.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
@@ -69,36 +70,12 @@ class CntArcTest : public qortest::ArchiviTest {
   // predefined field 1, the second 3), one element for each name with the given internal code.
   static void Archivio(RecArchivio*& g, Tarchivio tipo, const char* nome,
                        std::vector<std::pair<const char*, int32_t>> elementi) {
+    qortest::ArchivioProva a(nome, tipo, {{"Nome", 10, 1, false, 0}, {"Descrizione", 10, 3, false, 0}});
+    a.CodiceRecord(2);
+    for (auto [n, codice] : elementi) a.ElementoCampi({n, std::string("D") + n}, codice);
     delete g;
-    g = new RecArchivio();
-    RecArchivio& a = *g;
-    a.TipoArc7 = tipo;
-    a.NOME_ARCH7 = nome;
-    a.TP_ARC = 2;
-    a.DAT.TipoArchArticoliOk = tipo == AArticoli78;
-    const char* campi[] = {"Nome", "Descrizione"};
-    for (int i = 1; i <= 2; ++i) {
-      INF_CAMPI& c = a.DatiCampi[static_cast<size_t>(i)];
-      c.NomeCampo = campi[i - 1];
-      c.InizioCampo = 1 + 10 * (i - 1);
-      c.LunghCampo = 10;
-    }
-    a.Arita = 2;
-    a.DAT.CorrCampiDef[1] = 1;
-    a.DAT.CorrCampiDef[3] = 2;
-    ASSERT_TRUE(CreaFileArchivio(&a, nome, 2, false));
-    int32_t massimo = 0;
-    for (auto [n, codice] : elementi) {
-      std::string testo(LunghezzaRigaVuota, ' ');
-      ScriviCampo(&a, testo, n, 1);
-      ScriviCampo(&a, testo, std::string("D") + n, 2);
-      int32_t c = codice;
-      const int32_t r = AccodaAnagrafica(&a, testo, c, false);
-      AccodaElemento(&a, nullptr, codice, r, testo);
-      massimo = std::max(massimo, codice);
-    }
-    CHIUDI_ARC_REC(&a);
-    a.MAX_NUMCOD_EL = massimo;
+    g = a.InMemoria();
+    g->DAT.TipoArchArticoliOk = tipo == AArticoli78;
   }
   // Three main archives without repeated codes; the installation has no fourth archive.
   void ArchiviPuliti() {

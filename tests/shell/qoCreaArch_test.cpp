@@ -14,6 +14,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
 #include "shell/qoCreaArchForm.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -34,27 +35,12 @@ class CreaArchTest : public qortest::ArchiviTest {
   // An archive on disk with the fields (name, length) and one record per text.
   void ScriviArchivio(const std::string& nome, const std::vector<std::pair<std::string, int>>& campi,
                       const std::vector<std::string>& testi) {
-    TINF_CAMPI c;
-    AzzeraDatiCampi(c);
-    int inizio = 1;
-    for (size_t i = 0; i < campi.size(); ++i) {
-      c[i + 1].NomeCampo = campi[i].first;
-      c[i + 1].LunghCampo = campi[i].second;
-      c[i + 1].InizioCampo = inizio;
-      inizio += campi[i].second;
-    }
-    const int tipo = CalcolaTipoRecord(inizio - 1);
-    ASSERT_TRUE(SAVE_A1K(nome, static_cast<int>(campi.size()), tipo, 7, c));
-    RecArchivio a;
-    a.TipoArc7 = APersonale78;
-    a.NOME_ARCH7 = nome;
-    a.TP_ARC = tipo;
-    ASSERT_TRUE(CreaFileArchivio(&a, nome, tipo, false));
-    for (const std::string& t : testi) {
-      int32_t codice = 0;
-      AccodaAnagrafica(&a, t, codice, true);
-    }
-    CHIUDI_ARC_REC(&a);
+    std::vector<qortest::CampoProva> c;
+    for (const auto& [n, lungh] : campi) c.push_back({n, lungh, 0, false, 0});
+    qortest::ArchivioProva a(nome, APersonale78, c);
+    a.CodiceRecordMinimo().NumeroArchivio(7);
+    for (const std::string& t : testi) a.Testo(t);
+    ASSERT_TRUE(a.Scrivi());
   }
   static std::vector<std::string> Messaggi() {
     std::vector<std::string> v;

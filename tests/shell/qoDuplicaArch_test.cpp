@@ -14,6 +14,7 @@
 #include "common/qoImpost.h"
 #include "platform/os/QorFile.h"
 #include "shell/qoDuplicaArchForm.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -44,31 +45,12 @@ class DuplicaArchTest : public qortest::ArchiviTest {
     ArchiviTest::TearDown();
   }
   void ScriviArchivio(const std::string& nome, const Campi& campi, const std::vector<Elemento>& elementi) {
-    TINF_CAMPI c;
-    AzzeraDatiCampi(c);
-    int inizio = 1;
-    for (size_t i = 0; i < campi.size(); ++i) {
-      c[i + 1].NomeCampo = campi[i].first;
-      c[i + 1].LunghCampo = campi[i].second;
-      c[i + 1].InizioCampo = inizio;
-      inizio += campi[i].second;
-    }
-    const int tipo = CalcolaTipoRecord(inizio - 1);
-    ASSERT_TRUE(SAVE_A1K(nome, static_cast<int>(campi.size()), tipo, 7, c));
-    RecArchivio a;
-    a.TipoArc7 = APersonale78;
-    a.NOME_ARCH7 = nome;
-    a.TP_ARC = tipo;
-    a.Arita = static_cast<int>(campi.size());
-    a.DatiCampi = c;
-    ASSERT_TRUE(CreaFileArchivio(&a, nome, tipo, false));
-    for (const auto& [codice, valori] : elementi) {
-      std::string testo(LunghezzaRigaVuota, ' ');
-      for (size_t i = 0; i < valori.size(); ++i) ScriviCampo(&a, testo, valori[i], static_cast<int>(i) + 1);
-      int32_t k = codice;
-      AccodaAnagrafica(&a, testo, k, false);
-    }
-    CHIUDI_ARC_REC(&a);
+    std::vector<qortest::CampoProva> c;
+    for (const auto& [n, lungh] : campi) c.push_back({n, lungh, 0, false, 0});
+    qortest::ArchivioProva a(nome, APersonale78, c);
+    a.CodiceRecordMinimo().NumeroArchivio(7);
+    for (const auto& [codice, valori] : elementi) a.ElementoCampi(valori, codice);
+    ASSERT_TRUE(a.Scrivi());
   }
   static std::vector<std::string> Messaggi() {
     std::vector<std::string> v;

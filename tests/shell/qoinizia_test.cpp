@@ -28,6 +28,7 @@
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
 #include "shell/qoinizia.h"
+#include "support/ArchivioProva.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -302,22 +303,15 @@ TEST_F(AvvioTest, TheStartSortsTheMainArchivesThatAskForIt) {
   const std::string dati = dir + "Archivi/";
   ForceDirectories(dati);
   Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag = dati;
-  TINF_CAMPI campi;
-  AzzeraDatiCampi(campi);
-  campi[1].NomeCampo = "Codice", campi[1].InizioCampo = 1, campi[1].LunghCampo = 5;
-  campi[2].NomeCampo = "Nome", campi[2].InizioCampo = 6, campi[2].LunghCampo = 10;
-  ASSERT_TRUE(SAVE_A1K("CLIENTI", 2, 2, 1, campi));
+  qortest::ArchivioProva clienti("CLIENTI", AClienti7, {{"Codice", 5, 0, false, 0}, {"Nome", 10, 0, false, 0}});
+  clienti.CodiceRecord(2).Elemento({"1", "Rossi"}).Elemento({"2", "bianchi"}).Elemento({"3", "Verdi"});
+  ASSERT_TRUE(clienti.Scrivi());
   {
+    // Its options: sorted by the name at the start.
     RecArchivio a;
     a.TipoArc7 = AClienti7;
     a.NOME_ARCH7 = "CLIENTI";
     a.TP_ARC = 2;
-    ASSERT_TRUE(CreaFileArchivio(&a, "CLIENTI", 2, false));
-    for (const char* t : {"1    Rossi     ", "2    bianchi   ", "3    Verdi     "}) {
-      int32_t c = 0;
-      AccodaAnagrafica(&a, t, c, true);
-    }
-    CHIUDI_ARC_REC(&a);
     a.Arita = 2;
     a.DAT.TP_ORDINA_AUTO = 1;
     a.DAT.N1CAMPO_ORDINA = a.DAT.N2CAMPO_ORDINA = 2;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "archive/qoArcCar.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
@@ -34,13 +36,28 @@ ArchivioProva& ArchivioProva::ElementoCampi(const std::vector<std::string>& valo
   return Testo(testo, codice);
 }
 
+ArchivioProva& ArchivioProva::Cancellato(int32_t numRec) {
+  cancellati_.push_back(numRec);
+  return *this;
+}
+
+ArchivioProva& ArchivioProva::ImpostaCampi(std::function<void(size_t, INF_CAMPI&)> fn) {
+  impostaCampi_ = std::move(fn);
+  return *this;
+}
+
+ArchivioProva& ArchivioProva::PrimoCodice(int32_t codice) {
+  primoCodice_ = codice;
+  return *this;
+}
+
 ArchivioProva& ArchivioProva::NumeroArchivio(int numero) {
   numeroArchivio_ = numero;
   return *this;
 }
 
 ArchivioProva& ArchivioProva::Testo(const std::string& testo, int32_t codice) {
-  if (codice == 0) codice = record_.empty() ? 1 : record_.back().second + 1;
+  if (codice == 0) codice = record_.empty() ? primoCodice_ : record_.back().second + 1;
   record_.emplace_back(testo, codice);
   return *this;
 }
@@ -71,6 +88,7 @@ TINF_CAMPI ArchivioProva::Campi() const {
     c.ARRNM = campi_[i].formato;
     if (campi_[i].numerico) c.NUMOK = 1;
     c.CampoAttivoOk_0Ana1Ric_Def[0] = c.CampoAttivoOk_0Ana1Ric_Def[1] = campi_[i].attivo;
+    if (impostaCampi_) impostaCampi_(i, c);
     inizio += campi_[i].lungh;
   }
   return campi;
@@ -90,8 +108,33 @@ bool ArchivioProva::Scrivi() const {
   if (!file) return false;
   bool scritti = true;
   for (auto [testo, codice] : record_) scritti = AccodaAnagrafica(&a, testo, codice, false) >= 0 && scritti;
+  for (int32_t n : cancellati_) CancellaAnagrafica(&a, n);
   EXPECT_TRUE(scritti) << nome_;
   return CHIUDI_ARC_REC(&a) && scritti;
+}
+
+RecArchivio* ArchivioProva::InMemoria() const {
+  auto* a = new RecArchivio;
+  a->TipoArc7 = tipo_;
+  a->NOME_ARCH7 = nome_;
+  a->TP_ARC = codiceRecord_;
+  a->NUMARCH = numeroArchivio_;
+  a->Arita = static_cast<int>(campi_.size());
+  a->DatiCampi = Campi();
+  for (size_t i = 0; i < campi_.size(); ++i)
+    if (campi_[i].def) a->DAT.CorrCampiDef[static_cast<size_t>(campi_[i].def)] = static_cast<int>(i + 1);
+  EXPECT_TRUE(CreaFileArchivio(a, nome_, codiceRecord_, false)) << nome_;
+  int32_t massimo = 0;
+  for (auto [testo, codice] : record_) {
+    int32_t c = codice;
+    const int32_t n = AccodaAnagrafica(a, testo, c, false);
+    EXPECT_GE(n, 0) << nome_;
+    AccodaElemento(a, nullptr, codice, n, testo);
+    massimo = std::max(massimo, codice);
+  }
+  CHIUDI_ARC_REC(a);
+  a->MAX_NUMCOD_EL = massimo;
+  return a;
 }
 
 RecArchivio* ArchivioProva::Carica() const {
@@ -103,6 +146,21 @@ RecArchivio* ArchivioProva::Carica() const {
   for (size_t i = 0; i < campi_.size(); ++i)
     if (campi_[i].def) c[static_cast<size_t>(campi_[i].def)] = static_cast<int>(i + 1);
   return a;
+}
+
+ELEM* AggiungiElementoProva(RecArchivio* a, const std::vector<std::pair<int, std::string>>& campi, bool scelto) {
+  std::string t;
+  CreaRigaVuota(t, false);
+  for (const auto& [d, v] : campi) ScriviCampo(a, t, v, TrovaCampoDef(a, d));
+  int32_t codice = CalcolaCodiceInterno(a);
+  const int32_t n = AggiungiAnagrafica(a, t, codice);
+  EXPECT_GE(n, 0) << a->NOME_ARCH7;
+  ELEM* e = AccodaElemento(a, nullptr, codice, n, t);
+  if (scelto) {
+    e->ValidoSel = true;
+    if (!a->PElemtr) a->PElemtr = e;
+  }
+  return e;
 }
 
 }  // namespace qortest

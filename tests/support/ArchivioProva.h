@@ -2,6 +2,7 @@
 // test: the structure (NAME.A1K, the fields one after the other) and the records.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,18 +31,27 @@ class ArchivioProva {
   ArchivioProva& CodiceRecord(int codice);  // the record-size code
   ArchivioProva& CodiceRecordMinimo();      // the smallest record size that holds the fields
   ArchivioProva& NumeroArchivio(int numero);
+  ArchivioProva& PrimoCodice(int32_t codice);
+  // Further settings of each field (i from 0) in the structure written.
+  ArchivioProva& ImpostaCampi(std::function<void(size_t i, INF_CAMPI& c)> fn);  // the code of the first element not given one (1)
 
   // The text of one element: each value cut or padded to its field's length, missing ones blank.
   std::string Record(const std::vector<std::string>& valori) const;
-  // An element with its code (0: the previous element's code + 1, from 1).
+  // An element with its code (0: the previous element's code + 1, from PrimoCodice).
   ArchivioProva& Elemento(const std::vector<std::string>& valori, int32_t codice = 0);
   // An element whose values go in as the program writes a field (ScriviCampo: cleaned, numbers
   // aligned).
   ArchivioProva& ElementoCampi(const std::vector<std::string>& valori, int32_t codice = 0);
   // A record given whole (even one shorter than the fields).
   ArchivioProva& Testo(const std::string& testo, int32_t codice = 0);
+  // Record numRec (from 0) marked deleted once written, as a deletion leaves it.
+  ArchivioProva& Cancellato(int32_t numRec);
   // Writes the structure and the records; false, with a test failure, when a step fails.
   bool Scrivi() const;
+  // A new descriptor built in memory, as the program holds a loaded archive, without a structure
+  // file: its record file written and its elements in the list, the highest code noted (the caller
+  // frees it).
+  RecArchivio* InMemoria() const;
   // A new descriptor loaded from disk, whose predefined-field table is exactly the fields' `def`
   // (the caller frees it); loading failures fail the test.
   RecArchivio* Carica() const;
@@ -51,10 +61,20 @@ class ArchivioProva {
 
   int codiceRecord_ = 7;
   int numeroArchivio_ = 1;
+  int32_t primoCodice_ = 1;
   std::string nome_;
   Tarchivio tipo_;
   std::vector<CampoProva> campi_;
   std::vector<std::pair<std::string, int32_t>> record_;  // text and code
+  std::vector<int32_t> cancellati_;
+  std::function<void(size_t, INF_CAMPI&)> impostaCampi_;
 };
+
+// A new element of a loaded archive with these predefined fields (predefined number, value),
+// written as the entry window writes it: on disk with a new internal code and at the end of the
+// element list. With scelto it is also chosen (ValidoSel), and the list's current element when
+// there is none.
+ELEM* AggiungiElementoProva(RecArchivio* a, const std::vector<std::pair<int, std::string>>& campi,
+                            bool scelto = false);
 
 }  // namespace qortest
