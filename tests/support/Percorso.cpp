@@ -1,5 +1,7 @@
 #include "support/Percorso.h"
 
+#include "support/ArchivioProva.h"
+
 #include <gtest/gtest.h>
 
 #include "archive/qoArcCar.h"
@@ -49,16 +51,7 @@ void PercorsoTest::ApriPrincipale(TForm1& principale) {
 
 void PercorsoTest::AccodaElementi(RecArchivio* a, const std::vector<std::vector<std::pair<int, std::string>>>& elementi) {
   const std::string nome = a->NOME_ARCH7;
-  ASSERT_TRUE(ApriArchivio(a, true, false));
-  int32_t codice = 1;
-  for (const auto& campi : elementi) {
-    std::string testo;
-    CreaRigaVuota(testo, false);
-    for (const auto& [def, valore] : campi) ScriviCampo(a, testo, valore, TrovaCampoDef(a, def));
-    AccodaAnagrafica(a, testo, codice, false);
-    ++codice;
-  }
-  CHIUDI_ARC_REC(a);
+  for (const auto& campi : elementi) AggiungiElementoProva(a, campi);
   LiberaElementi(a);
   ASSERT_TRUE(CaricaArchivio(a, nome, false, true));
 }
