@@ -71,8 +71,8 @@ TEST_F(DatiPasswordTest, WindowShowsTheUsersFileInASevenByHundredAndOneGrid) {
   SalvaUtenti();
   AzzeraUtenti();
   Amministratore();
-  ModalDriver::Script("TFormDatiPassword", [](TForm& f) {
-    auto& d = Dp(f);
+  qortest::Script<TFormDatiPassword>([](TFormDatiPassword& d) {
+    TForm& f = d;
     EXPECT_EQ(d.Caption, "Controlli accessi al programma");
     const TStringGrid& g = d.StringGridUtente;
     EXPECT_EQ(g.ColCount, 7);
@@ -124,8 +124,7 @@ TEST_F(DatiPasswordTest, EnterInACellCopiesPlusFromAboveAndNormalisesTheRow) {
   Utenti.NomeUtente[4] = "X";
   SalvaUtenti();
   Amministratore();
-  ModalDriver::Script("TFormDatiPassword", [&](TForm& f) {
-    auto& d = Dp(f);
+  qortest::Script<TFormDatiPassword>([&](TFormDatiPassword& d) {
     for (const Caso& c : casi) {
       Scrivi(d, c.col, c.riga, c.scritto);
       EXPECT_EQ(d.StringGridUtente.Cells(c.col, c.riga), c.atteso) << c.scritto;
@@ -150,8 +149,7 @@ TEST_F(DatiPasswordTest, OkWritesTheTableAndCopiesTheSwitchIntoTheSharedSettings
   SalvaUtenti();
   ASSERT_FALSE(FileExists(PercorsoParametriMulti()));
   Amministratore();
-  ModalDriver::Script("TFormDatiPassword", [](TForm& f) {
-    auto& d = Dp(f);
+  qortest::Script<TFormDatiPassword>([](TFormDatiPassword& d) {
     Scrivi(d, F::kColNome, 2, "anna");
     Scrivi(d, F::kColPassword, 2, "segreta");
     Scrivi(d, F::kColAttivo, 3, "n");
@@ -202,8 +200,7 @@ TEST_F(DatiPasswordTest, AnnullaWritesNothing) {
   SalvaUtenti();
   const std::string file = qortest::ReadFileBytes(CreaNomeFileUtenti());
   Amministratore();
-  ModalDriver::Script("TFormDatiPassword", [](TForm& f) {
-    auto& d = Dp(f);
+  qortest::Script<TFormDatiPassword>([](TFormDatiPassword& d) {
     Scrivi(d, F::kColNome, 1, "altro");
     d.RadioGroup_Accesso.ItemIndex = 1;
     d.CheckBox_Password.Checked = true;
@@ -246,8 +243,7 @@ TEST_F(DatiPasswordTest, AccessPageEditsTheLettersOfTheUserChosenOnTheFirstPage)
   attese[1] = 'N';
   EXPECT_EQ(attese[22], 'L');
   Amministratore();
-  ModalDriver::Script("TFormDatiPassword", [&](TForm& f) {
-    auto& d = Dp(f);
+  qortest::Script<TFormDatiPassword>([&](TFormDatiPassword& d) {
     d.StringGridUtente.Row = 2;
     d.PageControl1.SelectPage(1);
     EXPECT_EQ(d.Label_Utente.Caption, "Utente: 02 ANNA");
@@ -297,8 +293,7 @@ TEST_F(DatiPasswordTest, AdministratorPasswordChangesOnlyWhenTheOldOneAndTheTwoN
     SalvaUtenti();
     ModalDriver::Reset();
     Amministratore();
-    ModalDriver::Script("TFormDatiPassword", [&](TForm& f) {
-      auto& d = Dp(f);
+    qortest::Script<TFormDatiPassword>([&](TFormDatiPassword& d) {
       d.PageControl1.SelectPage(2);
       d.CheckBox_Password.Checked = true;
       d.Edit_Vecchia.Text = c.vecchia;
@@ -335,8 +330,7 @@ TEST_F(DatiPasswordTest, AccessLogButtons) {
   Amministratore();
   Rispondi(false);
   Rispondi(true);
-  ModalDriver::Script("TFormDatiPassword", [](TForm& f) {
-    auto& d = Dp(f);
+  qortest::Script<TFormDatiPassword>([](TFormDatiPassword& d) {
     d.PageControl1.SelectPage(2);
     d.Button_Visualizza.Click();
     d.Button_Modifica.Click();

@@ -4,11 +4,10 @@
 
 #include "archive/qoPasswoForm.h"
 #include "common/qoGlobal.h"
+#include "support/Finestre.h"
 #include "support/TestEnv.h"
 
 namespace {
-
-TFormPassWord& Pw(TForm& f) { return dynamic_cast<TFormPassWord&>(f); }
 
 // Types a text into an edit key by key, as a user would.
 void Digita(TEdit& e, const std::string& testo) {
@@ -24,8 +23,7 @@ class PasswoTest : public qortest::QorTest {
 };
 
 TEST_F(PasswoTest, DialogLooksAsALoginAndReturnsWhatWasTyped) {
-  ModalDriver::Script("TFormPassWord", [](TForm& f) {
-    auto& d = Pw(f);
+  qortest::Script<TFormPassWord>([](TFormPassWord& d) {
     EXPECT_EQ(d.Caption, "Controllo");
     EXPECT_EQ(d.Label1.Caption, "Inserire nome utente e password");
     EXPECT_EQ(d.Label_Nome.Caption, "Nome Utente");
@@ -39,7 +37,7 @@ TEST_F(PasswoTest, DialogLooksAsALoginAndReturnsWhatWasTyped) {
     EXPECT_EQ(d.Edit_Nome.Text, "MARIO");
     EXPECT_FALSE(d.CheckBox_Amministratore.Checked);
     EXPECT_TRUE(d.Edit_Nome.Enabled);
-    EXPECT_EQ(f.ActiveControl, &d.Edit_Password);
+    EXPECT_EQ(d.ActiveControl, &d.Edit_Password);
     Digita(d.Edit_Password, "pippo ");
     EXPECT_EQ(d.Edit_Password.Text, "PIPPO ");
     d.Edit_Nome.Clear();
@@ -54,9 +52,8 @@ TEST_F(PasswoTest, DialogLooksAsALoginAndReturnsWhatWasTyped) {
 }
 
 TEST_F(PasswoTest, CancelLeavesNameAndPasswordAlone) {
-  ModalDriver::Script("TFormPassWord", [](TForm& f) {
-    auto& d = Pw(f);
-    EXPECT_EQ(f.ActiveControl, &d.Edit_Nome);  // nothing proposed: the name comes first
+  qortest::Script<TFormPassWord>([](TFormPassWord& d) {
+    EXPECT_EQ(d.ActiveControl, &d.Edit_Nome);  // nothing proposed: the name comes first
     Digita(d.Edit_Nome, "anna");
     d.BitBtn_Annulla.Click();
   });
@@ -69,8 +66,7 @@ TEST_F(PasswoTest, CancelLeavesNameAndPasswordAlone) {
 }
 
 TEST_F(PasswoTest, AdministratorBoxFillsAndLocksTheName) {
-  ModalDriver::Script("TFormPassWord", [](TForm& f) {
-    auto& d = Pw(f);
+  qortest::Script<TFormPassWord>([](TFormPassWord& d) {
     d.CheckBox_Amministratore.Click();
     EXPECT_EQ(d.Edit_Nome.Text, "AMMINISTRATORE");
     EXPECT_FALSE(d.Edit_Nome.Enabled);
@@ -88,8 +84,7 @@ TEST_F(PasswoTest, AdministratorBoxFillsAndLocksTheName) {
 }
 
 TEST_F(PasswoTest, ProposedAdministratorStartsTickedAndUntickingEmptiesTheName) {
-  ModalDriver::Script("TFormPassWord", [](TForm& f) {
-    auto& d = Pw(f);
+  qortest::Script<TFormPassWord>([](TFormPassWord& d) {
     EXPECT_TRUE(d.CheckBox_Amministratore.Checked);
     EXPECT_EQ(d.Edit_Nome.Text, "AMMINISTRATORE");
     EXPECT_FALSE(d.Edit_Nome.Enabled);
@@ -112,8 +107,7 @@ namespace {
 // their tab places in the order the dialog puts them on.
 TEST_F(PasswoTest, TabGoesFromTheNameToThePassword) {
   std::vector<TWinControl*> visti;
-  ModalDriver::Script("TFormPassWord", [&](TForm& f) {
-    auto& d = Pw(f);
+  qortest::Script<TFormPassWord>([&](TFormPassWord& d) {
     ASSERT_EQ(d.ActiveControl, &d.Edit_Nome);  // no name proposed: the name has the focus
     for (int i = 0; i < 4; ++i) {
       d.ActiveControl->KeyDown(VK_TAB);

@@ -60,8 +60,7 @@ TEST_F(GuidaTest, IndexFillsTheTreeAndClicksOpenOnlyRealPages) {
                  "\t2|Vuoto|  ...  \r\n"
                  "\t\t950|Fuori|utilita\\arrotondamenti.html\r\n"
                  "\t\tSenza barre\r\n");
-  ModalDriver::Script("TFormHelpHtml", [&](TForm& f) {
-    auto& g = Guida(f);
+  qortest::Script<TFormHelpHtml>([&](TFormHelpHtml& g) {
     auto nodi = g.TreeView1.Items.AllNodes();
     ASSERT_EQ(nodi.size(), 4u);
     EXPECT_EQ(nodi[0]->Text, "Utilit\xE0");

@@ -8,6 +8,7 @@
 #include "platform/os/Clock.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "support/Finestre.h"
 #include "support/TestEnv.h"
 
 using qortest::QorTest;
@@ -17,8 +18,7 @@ TFormDomand& Domand(TForm& f) { return dynamic_cast<TFormDomand&>(f); }
 
 // Answers the next box by clicking one of its buttons (0 = close box).
 void Rispondi(int bottone) {
-  ModalDriver::Script("TFormDomand", [bottone](TForm& f) {
-    auto& d = Domand(f);
+  qortest::Script<TFormDomand>([bottone](TFormDomand& d) {
     TButton* b[] = {nullptr, &d.Button1_si, &d.Button2_no, &d.Button3_tutti, &d.Button4_annulla};
     if (bottone == 0)
       d.Close();
@@ -35,8 +35,7 @@ TEST_F(DomandTest, ButtonsCloseUpByWhatIsShown) {
     int no, tuttiLeft;
   } casi[] = {{false, false, 286, 200}, {false, true, 162, 200}, {true, false, 162, 286}, {true, true, 114, 200}};
   for (auto c : casi) {
-    ModalDriver::Script("TFormDomand", [c](TForm& f) {
-      auto& d = Domand(f);
+    qortest::Script<TFormDomand>([c](TFormDomand& d) {
       EXPECT_EQ(d.Button1_si.Left, 28);
       EXPECT_EQ(d.Button2_no.Left, c.no) << c.tutti << c.annulla;
       EXPECT_EQ(d.Button3_tutti.Visible, c.tutti);
@@ -83,8 +82,7 @@ TEST_F(DomandTest, AnswersOfEachButtonAndTheCloseBox) {
 }
 
 TEST_F(DomandTest, SaveChangesAndDeleteRowsQuestions) {
-  ModalDriver::Script("TFormDomand", [](TForm& f) {
-    auto& d = Domand(f);
+  qortest::Script<TFormDomand>([](TFormDomand& d) {
     EXPECT_EQ(d.Label1.Caption, "Salvare le modifiche");
     EXPECT_EQ(d.Button2_no.Left, 162);
     EXPECT_TRUE(d.Button4_annulla.Visible);
@@ -118,8 +116,7 @@ TEST_F(DomandTest, MessagePictureFollowsTheText) {
               {"Prestare attenzione", 2},
               {"Attenzione! errore", 3}};
   for (auto c : casi) {
-    ModalDriver::Script("TFormDomand", [c](TForm& f) {
-      auto& d = Domand(f);
+    qortest::Script<TFormDomand>([c](TFormDomand& d) {
       TImage* im[] = {&d.Image1_pi, &d.Image_Ok, &d.Image_fr, &d.Image_Er};
       for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(im[i]->Visible, i == c.immagine) << c.testo << " " << i;
@@ -138,21 +135,20 @@ TEST_F(DomandTest, MessagePictureFollowsTheText) {
 }
 
 TEST_F(DomandTest, OkStaysDisabledUntilTheMessageIsMarkedRead) {
-  ModalDriver::Script("TFormDomand", [](TForm& f) {
-    auto& d = Domand(f);
+  qortest::Script<TFormDomand>([](TFormDomand& d) {
     EXPECT_TRUE(d.CheckBox1.Visible);
     EXPECT_EQ(d.CheckBox1.Caption, "Messaggio letto");
     EXPECT_FALSE(d.CheckBox1.Checked);
     EXPECT_FALSE(d.Button1_si.Enabled);
     d.Button1_si.Click();  // a disabled button does nothing
-    EXPECT_EQ(f.ModalResult, mrNone);
+    EXPECT_EQ(d.ModalResult, mrNone);
     d.CheckBox1.Click();
     EXPECT_TRUE(d.Button1_si.Enabled);
     d.CheckBox1.Click();
     EXPECT_FALSE(d.Button1_si.Enabled);
     d.CheckBox1.Click();
     d.Button1_si.Click();
-    EXPECT_NE(f.ModalResult, mrNone);
+    EXPECT_NE(d.ModalResult, mrNone);
   });
   MostraMessaggioOk("Avviso", "Leggere con cura", true);
   EXPECT_EQ(RisultatoDomanda, 1);
@@ -221,8 +217,7 @@ TEST_F(DomandTest, TakesTheWindowColoursWhenShown) {
   ColoriFinestre.ColoreGradInizio = 0x040506;
   ColoriFinestre.ColoreGradFine = 0x070809;
   ColoriFinestre.ColorePannello = 0x0A0B0C;
-  ModalDriver::Script("TFormDomand", [](TForm& f) {
-    auto& d = Domand(f);
+  qortest::Script<TFormDomand>([](TFormDomand& d) {
     EXPECT_EQ(d.Color, 0x010203u);
     EXPECT_EQ(d.JvGradient1.StartColor, 0x040506u);
     EXPECT_EQ(d.JvGradient1.EndColor, 0x070809u);

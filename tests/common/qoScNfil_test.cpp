@@ -33,8 +33,7 @@ using V = std::vector<std::string>;
 TEST_F(ScNfilTest, OneFileInChooseModeIsSelectedWithSelezionaFocused) {
   Crea("Vendite.~05");
   Crea("Altro.~06");
-  ModalDriver::Script("TFormScNfil", [](TForm& f) {
-    auto& d = Nf(f);
+  qortest::Script<TFormScNfil>([](TFormScNfil& d) {
     EXPECT_EQ(d.Caption, "Gestione configurazioni");
     EXPECT_EQ(Voci(d), V{"Vendite"});
     EXPECT_EQ(d.ListBox1.ItemIndex, 0);
@@ -44,7 +43,7 @@ TEST_F(ScNfilTest, OneFileInChooseModeIsSelectedWithSelezionaFocused) {
     EXPECT_EQ(d.BitBtn_Ok.Caption, "Seleziona");
     EXPECT_TRUE(d.BitBtn_Ok.Visible);
     EXPECT_TRUE(d.BitBtn_Cancella.Visible);
-    EXPECT_EQ(f.ActiveControl, &d.BitBtn_Ok);
+    EXPECT_EQ(d.ActiveControl, &d.BitBtn_Ok);
     EXPECT_EQ(d.ListBox1.Color, clWindow);
     EXPECT_FALSE(d.Button_Standard.Visible);  // not offered by this caller
     d.BitBtn_Ok.Click();
@@ -58,11 +57,10 @@ TEST_F(ScNfilTest, OneFileInChooseModeIsSelectedWithSelezionaFocused) {
 TEST_F(ScNfilTest, ChooseModeWithSeveralFilesFocusesTheListAndWaitsForAChoice) {
   Crea("Uno.~05");
   Crea("Due.~05");
-  ModalDriver::Script("TFormScNfil", [](TForm& f) {
-    auto& d = Nf(f);
+  qortest::Script<TFormScNfil>([](TFormScNfil& d) {
     EXPECT_EQ(Voci(d), (V{"Due", "Uno"}));
     EXPECT_EQ(d.ListBox1.ItemIndex, -1);
-    EXPECT_EQ(f.ActiveControl, &d.ListBox1);
+    EXPECT_EQ(d.ActiveControl, &d.ListBox1);
     EXPECT_FALSE(d.BitBtn_Ok.Visible);
     EXPECT_FALSE(d.BitBtn_Cancella.Visible);
     EXPECT_FALSE(d.CheckBox_Conferma.Visible);
@@ -77,12 +75,11 @@ TEST_F(ScNfilTest, ChooseModeWithSeveralFilesFocusesTheListAndWaitsForAChoice) {
 }
 
 TEST_F(ScNfilTest, TypedNameInStoreModeBecomesATitleCasedFileOfTheExtension) {
-  ModalDriver::Script("TFormScNfil", [](TForm& f) {
-    auto& d = Nf(f);
+  qortest::Script<TFormScNfil>([](TFormScNfil& d) {
     EXPECT_EQ(d.BitBtn_Ok.Caption, "Memorizza");
     EXPECT_TRUE(d.GroupBox2.Visible);
     EXPECT_FALSE(d.Label_Nome.Visible);
-    EXPECT_EQ(f.ActiveControl, &d.Edit1);
+    EXPECT_EQ(d.ActiveControl, &d.Edit1);
     EXPECT_EQ(d.ListBox1.Color, clInfoBk);
     EXPECT_EQ(d.Edit1.Color, clInfoBk);
     EXPECT_FALSE(d.Button_Standard.Visible);  // never in store mode
@@ -101,8 +98,7 @@ TEST_F(ScNfilTest, CallerCaptionsDefaultNameFolderAndPrefix) {
   qortest::WriteFileBytes(cartella + "F_2023_1.pdf", "");
   qortest::WriteFileBytes(cartella + "P_2023_1.pdf", "");
   qortest::WriteFileBytes(cartella + "F_2023_2.PDF", "");
-  ModalDriver::Script("TFormScNfil", [](TForm& f) {
-    auto& d = Nf(f);
+  qortest::Script<TFormScNfil>([](TFormScNfil& d) {
     EXPECT_EQ(d.Caption, "Copie Documenti in PDF");
     EXPECT_EQ(d.BitBtn_Ok.Caption, "Apri");
     // The prefix narrows the list, the extension is matched without case.
@@ -123,8 +119,7 @@ TEST_F(ScNfilTest, ChoosingOrDeletingActsOnTheListedFileNotOnItsTitle) {
   Crea("lista clienti!.~01", "minuscolo");
   // Sorted titles: "Lista Clienti", "Vendite Marzo" (twice).
   std::vector<std::string> voci;
-  ModalDriver::Script("TFormScNfil", [&](TForm& f) {
-    auto& d = Nf(f);
+  qortest::Script<TFormScNfil>([&](TFormScNfil& d) {
     voci = Voci(d);
     d.ListBox1.Select(0);
     d.BitBtn_Ok.Click();
@@ -149,8 +144,7 @@ TEST_F(ScNfilTest, ChoosingOrDeletingActsOnTheListedFileNotOnItsTitle) {
 
   // Deleting it removes that file, not the file its title names.
   Crea("Lista Clienti.~01", "altro");
-  ModalDriver::Script("TFormScNfil", [](TForm& f) {
-    auto& d = Nf(f);
+  qortest::Script<TFormScNfil>([](TFormScNfil& d) {
     d.CheckBox_Conferma.Checked = false;
     for (int i = 0; i < d.ListBox1.Items.Count(); ++i)
       if (d.NomiReali[static_cast<size_t>(d.ListBox1.Items.Objects(i))] == "lista clienti!.~01") d.ListBox1.Select(i);
@@ -165,8 +159,7 @@ TEST_F(ScNfilTest, ChoosingOrDeletingActsOnTheListedFileNotOnItsTitle) {
 
 TEST_F(ScNfilTest, StoringOverAListedEntryWritesThatEntrysFileAndATypedNameANewOne) {
   Crea("spese (2024).~07");
-  ModalDriver::Script("TFormScNfil", [](TForm& f) {
-    auto& d = Nf(f);
+  qortest::Script<TFormScNfil>([](TFormScNfil& d) {
     d.ListBox1.Select(0);
     EXPECT_EQ(d.Edit1.Text, "Spese 2024");
     d.BitBtn_Ok.Click();
@@ -174,8 +167,7 @@ TEST_F(ScNfilTest, StoringOverAListedEntryWritesThatEntrysFileAndATypedNameANewO
   ASSERT_TRUE(ChiediNomeFile("", "", "", "", "~07", "", "", true));
   EXPECT_EQ(SceltaFile.NomeFileScelto, dir + "spese (2024).~07");
   // Once the name is changed it is a new name.
-  ModalDriver::Script("TFormScNfil", [](TForm& f) {
-    auto& d = Nf(f);
+  qortest::Script<TFormScNfil>([](TFormScNfil& d) {
     d.ListBox1.Select(0);
     d.Edit1.Text = "Spese 2024 bis";
     d.BitBtn_Ok.Click();
@@ -187,8 +179,7 @@ TEST_F(ScNfilTest, StoringOverAListedEntryWritesThatEntrysFileAndATypedNameANewO
 TEST_F(ScNfilTest, BlankNameCancelAndCloseBoxChooseNothing) {
   Crea("Uno.~03");
   SceltaFile.NomeFileScelto = "vecchio";
-  ModalDriver::Script("TFormScNfil", [](TForm& f) {
-    auto& d = Nf(f);
+  qortest::Script<TFormScNfil>([](TFormScNfil& d) {
     d.Edit1.Text = "  ";
     d.BitBtn_OkClick(&d.BitBtn_Ok);  // the button is hidden; its handler still finds the name blank
   });
@@ -209,8 +200,7 @@ TEST_F(ScNfilTest, SearchBoxShowsFromSixEntriesAndNarrowsTheList) {
     const std::string cartella = qortest::NewTempDir("cerca");
     for (int i = 1; i <= c.file; ++i)
       qortest::WriteFileBytes(cartella + (i <= 2 ? "Marzo " : "Aprile ") + std::to_string(i) + ".~04", "");
-    ModalDriver::Script("TFormScNfil", [c](TForm& f) {
-      auto& d = Nf(f);
+    qortest::Script<TFormScNfil>([c](TFormScNfil& d) {
       EXPECT_EQ(d.Panel4.Visible, c.cerca) << c.file;
       EXPECT_EQ(d.Label_Cerca.Caption, "Cerca ...");
       if (!c.cerca) return;
@@ -235,8 +225,7 @@ TEST_F(ScNfilTest, DeleteAsksForEachFileAndKeepsThePositionInTheList) {
   Rispondi(false);
   Rispondi(true);
   Rispondi(true);
-  ModalDriver::Script("TFormScNfil", [](TForm& f) {
-    auto& d = Nf(f);
+  qortest::Script<TFormScNfil>([](TFormScNfil& d) {
     EXPECT_TRUE(d.CheckBox_Conferma.Checked);
     d.ListBox1.Select(1);
     d.BitBtn_Cancella.Click();  // "No": nothing deleted
@@ -245,7 +234,7 @@ TEST_F(ScNfilTest, DeleteAsksForEachFileAndKeepsThePositionInTheList) {
     EXPECT_EQ(Voci(d), (V{"Alfa", "Gamma"}));
     EXPECT_EQ(d.ListBox1.ItemIndex, 1);
     EXPECT_EQ(d.Label_Nome.Caption, "Gamma");
-    EXPECT_EQ(f.ActiveControl, &d.ListBox1);
+    EXPECT_EQ(d.ActiveControl, &d.ListBox1);
     d.BitBtn_Cancella.Click();  // the last entry: the one before it is selected
     EXPECT_EQ(Voci(d), (V{"Alfa"}));
     EXPECT_EQ(d.ListBox1.ItemIndex, 0);
@@ -271,8 +260,7 @@ TEST_F(ScNfilTest, FontSizeStepsBetweenSixAndThirtyTwoAndOutlivesTheWindow) {
   const Caso casi[] = {{10, true, 3, 13}, {10, true, 40, 32}, {10, false, 40, 6}, {40, false, 0, 10}, {3, true, 1, 11}};
   for (const Caso& c : casi) {
     SceltaFile.DimensioneScritteElenco = c.inizio;
-    ModalDriver::Script("TFormScNfil", [c](TForm& f) {
-      auto& d = Nf(f);
+    qortest::Script<TFormScNfil>([c](TFormScNfil& d) {
       for (int i = 0; i < c.passi; ++i) (c.piu ? d.Button_Piu : d.Button_Meno).Click();
       EXPECT_EQ(d.ListBox1.Font.Size, c.atteso) << c.inizio;
       EXPECT_EQ(d.Edit1.Font.Size, c.atteso) << c.inizio;

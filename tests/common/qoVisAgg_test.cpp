@@ -9,6 +9,7 @@
 #include "common/qoVisAggForm.h"
 #include "platform/gfx/Printers.h"
 #include "platform/os/QorFile.h"
+#include "support/Finestre.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -37,8 +38,7 @@ TFormAgg& Agg(TForm& f) { return dynamic_cast<TFormAgg&>(f); }
 TEST_F(VisAggTest, ReadOnlyShowsTheLinesAndTheButtonsAsked) {
   const std::string file = dati + "Errori.txt";
   qortest::WriteFileBytes(file, "Prima  riga\r\nSeconda\n\r\nQuarta");
-  ModalDriver::Script("TFormAgg", [](TForm& form) {
-    TFormAgg& f = Agg(form);
+  qortest::Script<TFormAgg>([](TFormAgg& f) {
     EXPECT_EQ(f.Caption, "Controllo archivi");
     EXPECT_EQ(f.Memo1.Lines.ToVector(), (std::vector<std::string>{"Prima  riga", "Seconda", "", "Quarta"}));
     EXPECT_TRUE(f.Memo1.ReadOnly);
@@ -57,8 +57,7 @@ TEST_F(VisAggTest, ReadOnlyShowsTheLinesAndTheButtonsAsked) {
 }
 
 TEST_F(VisAggTest, AMissingFileShowsTheCaptionAsItsOnlyLine) {
-  ModalDriver::Script("TFormAgg", [](TForm& form) {
-    TFormAgg& f = Agg(form);
+  qortest::Script<TFormAgg>([](TFormAgg& f) {
     EXPECT_EQ(f.Memo1.Lines.ToVector(), std::vector<std::string>{"Storico \"Saldi\""});
     // Both bars: no wrap; the window's own font.
     EXPECT_EQ(f.Memo1.ScrollBars, ssBoth);
@@ -72,8 +71,7 @@ TEST_F(VisAggTest, AMissingFileShowsTheCaptionAsItsOnlyLine) {
 TEST_F(VisAggTest, OkSavesEveryLineWithItsRunsOfBlanksMadeSingle) {
   const std::string file = dati + "Note.txt";
   qortest::WriteFileBytes(file, "vecchio\r\n");
-  ModalDriver::Script("TFormAgg", [](TForm& form) {
-    TFormAgg& f = Agg(form);
+  qortest::Script<TFormAgg>([](TFormAgg& f) {
     EXPECT_FALSE(f.Memo1.ReadOnly);
     EXPECT_TRUE(f.BitBtn2.Visible);
     f.Memo1.Lines.Clear();
@@ -152,8 +150,7 @@ TEST_F(VisAggTest, HistoryFilesComeFromTheArchivesFolder) {
   MostraStorico("Saldi", "  ");
   EXPECT_TRUE(ModalDriver::ShownOf("TFormAgg").empty());
   qortest::WriteFileBytes(dati + "SaldiMag.log", "01/02/2024 saldi ricalcolati\r\n");
-  ModalDriver::Script("TFormAgg", [](TForm& form) {
-    TFormAgg& f = Agg(form);
+  qortest::Script<TFormAgg>([](TFormAgg& f) {
     EXPECT_EQ(f.Caption, "Storico \"Saldi di Magazzino\"");
     EXPECT_EQ(f.Memo1.Lines.ToVector(), std::vector<std::string>{"01/02/2024 saldi ricalcolati"});
     EXPECT_TRUE(f.Memo1.ReadOnly);

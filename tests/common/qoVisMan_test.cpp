@@ -13,6 +13,7 @@
 #include "platform/gfx/Printers.h"
 #include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
+#include "support/Finestre.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -57,8 +58,7 @@ TEST_F(VisManTest, ShowsTheFileWithTheButtonsAsked) {
       {"   ", true, true, false, "Manuale programma"},
   };
   for (const Caso& c : casi) {
-    ModalDriver::Script("TFormVisMan", [&c](TForm& form) {
-      TFormVisMan& f = Man(form);
+    qortest::Script<TFormVisMan>([&c](TFormVisMan& f) {
       EXPECT_EQ(f.Caption, c.attesa);
       EXPECT_EQ(f.NuovoRichEdit.Lines.ToVector(), std::vector<std::string>{"Novit\xE0 della versione"});
       EXPECT_TRUE(f.NuovoRichEdit.Paragraphs()[0][1].Font.Bold());
@@ -83,8 +83,7 @@ TEST_F(VisManTest, AMissingFileIsReportedAndTheWindowStillShows) {
 }
 
 TEST_F(VisManTest, ZoomOutStopsAtFortyZoomInHasNoLimit) {
-  ModalDriver::Script("TFormVisMan", [](TForm& form) {
-    TFormVisMan& f = Man(form);
+  qortest::Script<TFormVisMan>([](TFormVisMan& f) {
     std::vector<int> visti;
     for (int i = 0; i < 5; ++i) {
       f.Button_Ridc.Click();
@@ -98,8 +97,7 @@ TEST_F(VisManTest, ZoomOutStopsAtFortyZoomInHasNoLimit) {
 }
 
 TEST_F(VisManTest, SaveWritesTheTextBackAndTellsTheCaller) {
-  ModalDriver::Script("TFormVisMan", [](TForm& form) {
-    TFormVisMan& f = Man(form);
+  qortest::Script<TFormVisMan>([](TFormVisMan& f) {
     f.NuovoRichEdit.Lines.Add("Aggiunta");
     f.Button_sav.Click();
   });
@@ -118,8 +116,7 @@ TEST_F(VisManTest, SaveWritesTheTextBackAndTellsTheCaller) {
 TEST_F(VisManTest, ASaveThatFailsIsReportedAndKeepsTheWindow) {
   // The file's folder is missing: the error box, no flag, the window stays open.
   const std::string manca = dir + "manca/nota.rtf";
-  ModalDriver::Script("TFormVisMan", [](TForm& form) {
-    TFormVisMan& f = Man(form);
+  qortest::Script<TFormVisMan>([](TFormVisMan& f) {
     f.NuovoRichEdit.Lines.Add("testo");
     f.Button_sav.Click();
     EXPECT_EQ(f.ModalResult, mrNone);
@@ -158,8 +155,7 @@ TEST_F(VisManTest, TheHelpNoteOpensEnlargedAndEditableWhenOneIsLoaded) {
   MostraNotaAiuto();
   EXPECT_TRUE(ModalDriver::ShownOf("TFormVisMan").empty());
   NotaAiuto.FileNotaAiuto = rtf;
-  ModalDriver::Script("TFormVisMan", [](TForm& form) {
-    TFormVisMan& f = Man(form);
+  qortest::Script<TFormVisMan>([](TFormVisMan& f) {
     EXPECT_EQ(f.Caption, "Help");
     EXPECT_TRUE(f.BitBtn2.Visible);
     EXPECT_FALSE(f.BitBtn3.Visible);

@@ -11,6 +11,7 @@
 #include "common/qoVisMesForm.h"
 #include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
+#include "support/Finestre.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -72,8 +73,7 @@ TEST_F(VisMesTest, TheWindowOffersPrintZoomAndTheMakersPages) {
   Informazioni("InfoQ_Asst.rtf");
   int corsi = 0;
   ApriVideoCorsi = [&corsi] { ++corsi; };
-  ModalDriver::Script("TFormVisMes", [](TForm& form) {
-    TFormVisMes& f = Mes(form);
+  qortest::Script<TFormVisMes>([](TFormVisMes& f) {
     EXPECT_NE(f.Caption, "Informazioni");
     EXPECT_EQ(f.NuovoRichEdit.Lines[0], "Assistenza: 0123 456789");
     EXPECT_TRUE(f.NuovoRichEdit.ReadOnly);

@@ -6,6 +6,7 @@
 #include "common/qsLegStrForm.h"
 #include "platform/os/Clock.h"
 #include "platform/ui/Grids.h"
+#include "support/Finestre.h"
 #include "support/TestEnv.h"
 
 using qortest::QorTest;
@@ -25,8 +26,7 @@ class LeggiStrTest : public QorTest {};
 TEST_F(LeggiStrTest, ChiediStringaWithAndWithoutTheHiddenFieldMark) {
   std::string t;
   // "[...]" opens ticked over an empty edit, and OK gives "[...]".
-  ModalDriver::Script("TFormLeggiStr", [](TForm& f) {
-    auto& d = Leggi(f);
+  qortest::Script<TFormLeggiStr>([](TFormLeggiStr& d) {
     EXPECT_TRUE(d.CheckBox1.Visible);
     EXPECT_TRUE(d.CheckBox1.Checked);
     EXPECT_EQ(d.LabeledEdit1.Text(), "");
@@ -38,8 +38,7 @@ TEST_F(LeggiStrTest, ChiediStringaWithAndWithoutTheHiddenFieldMark) {
   ChiediStringa("Definizione Nome Campo", "Nome da dare al campo", "[...]", true, t);
   EXPECT_EQ(t, "[...]");
   // Typing unticks the box; the text typed is given.
-  ModalDriver::Script("TFormLeggiStr", [](TForm& f) {
-    auto& d = Leggi(f);
+  qortest::Script<TFormLeggiStr>([](TFormLeggiStr& d) {
     d.LabeledEdit1.Text = "Colore";
     EXPECT_FALSE(d.CheckBox1.Checked);
     d.BitBtn1.Click();
@@ -57,8 +56,7 @@ TEST_F(LeggiStrTest, ChiediStringaWithAndWithoutTheHiddenFieldMark) {
 }
 
 TEST_F(LeggiStrTest, ChiediAnnoGivesTheNumberOnlyWhenConfirmed) {
-  ModalDriver::Script("TFormLeggiStr", [](TForm& f) {
-    auto& d = Leggi(f);
+  qortest::Script<TFormLeggiStr>([](TFormLeggiStr& d) {
     EXPECT_FALSE(d.LabeledEdit1.Visible);
     EXPECT_EQ(d.Label2.Caption, "Anno Contabile");
     EXPECT_EQ(d.SpinEdit2.Value(), 2024);
@@ -140,8 +138,7 @@ TEST_F(LeggiStrTest, NameLinkSizesByMode) {
     bool link, codifica, prefisso;
   } casi[] = {{1, 180, true, false, false}, {2, 252, false, true, false}, {3, 180, false, false, true}};
   for (auto c : casi) {
-    ModalDriver::Script("TFormLeggiNomeLink", [c](TForm& f) {
-      auto& d = NomeLink(f);
+    qortest::Script<TFormLeggiNomeLink>([c](TFormLeggiNomeLink& d) {
       EXPECT_EQ(d.Height, c.altezza) << c.modo;
       EXPECT_EQ(d.LabeledEdit2.Visible, c.link);
       EXPECT_EQ(d.SpeedButton1.Visible, c.link);
@@ -168,8 +165,7 @@ TEST_F(LeggiStrTest, NameLinkSizesByMode) {
 TEST_F(LeggiStrTest, NameLinkCancelledKeepsTextsAndTheCodingChosen) {
   SetClock(EncodeDate(2024, 3, 7));
   OpzioniLotto.CodificaLotto = 1;
-  ModalDriver::Script("TFormLeggiNomeLink", [](TForm& f) {
-    auto& d = NomeLink(f);
+  qortest::Script<TFormLeggiNomeLink>([](TFormLeggiNomeLink& d) {
     EXPECT_EQ(d.LabeledEdit1.Text(), "ART1");  // opening does not make a code
     d.CheckBox1.Checked = true;
     d.RadioGroup1.ItemIndex = 0;
@@ -180,8 +176,7 @@ TEST_F(LeggiStrTest, NameLinkCancelledKeepsTextsAndTheCodingChosen) {
   EXPECT_EQ(NomiLink.NomeLink, "ART1");
   EXPECT_EQ(NomiLink.TestoLink, "Lotto");
   EXPECT_EQ(OpzioniLotto.CodificaLotto, 0);
-  ModalDriver::Script("TFormLeggiNomeLink", [](TForm& f) {
-    auto& d = NomeLink(f);
+  qortest::Script<TFormLeggiNomeLink>([](TFormLeggiNomeLink& d) {
     d.LabeledEdit1.Text = "Guida";
     d.LabeledEdit2.Text = "vendite\\calcolatrice.html";
     uint16_t k = VK_RETURN;

@@ -17,6 +17,7 @@
 #include "masterdata/qoRicerForm.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/Finestre.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -218,8 +219,7 @@ TEST_F(RicerTrovatiTest, TheWindowsGridAndHistoryFollowTheFoundAndFilteredElemen
     a->PE->Psucc->NumPrecRic = kBit | 4;
     a->PE->Psucc->Psucc->NumPrecRic = kBit;
     CreaFinestraRicerca();
-    ModalDriver::Script("TFormRicer", [&](TForm& f) {
-      TFormRicer& r = F(f);
+    qortest::Script<TFormRicer>([&](TFormRicer& r) {
       r.RadioGroup_Attivi.ItemIndex = AttiviSi;
       r.ComboBox_Campo1.ItemIndex = 2;
       r.ComboBox_Cond1.ItemIndex = CondContengono;

@@ -138,8 +138,7 @@ TEST_F(RicerTest, TheArchiveLayerHookReachesTheWindowAndItsSwitches) {
   Elementi(3);
   CreaFinestraRicerca();
   ASSERT_TRUE(ApriRicerca);
-  ModalDriver::Script("TFormRicer", [](TForm& f) {
-    TFormRicer& r = F(f);
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
     EXPECT_EQ(r.Caption, "Destinatari");
     EXPECT_EQ(r.Label_Titolo.Caption, "Seleziona Destinatari");
     EXPECT_EQ(r.GroupBox_Seleziona.Caption, " Destinatari ");
@@ -172,8 +171,7 @@ TEST_F(RicerTest, PElemtrIsTheFirstChosenInListOrderWhateverTheRowOrder) {
     codiceInt = 0;
     Elementi(5);
     a->DAT.RicercaInversaOk = inversa;
-    ModalDriver::Script("TFormRicer", [&](TForm& f) {
-      TFormRicer& r = F(f);
+    qortest::Script<TFormRicer>([&](TFormRicer& r) {
       // Row 1 shows the first element, or the last one with the reversed order.
       EXPECT_EQ(r.StringGrid1.Cells(2, 1), inversa ? "C5" : "C1");
       r.InvertiSelezioneRiga(1);
@@ -202,8 +200,7 @@ TEST_F(RicerTest, TheConfirmButtonNamesTheMarkedRows) {
       {80, "Ok gli 80 selezionati", "Conferma solo gli 80 elementi selezionati"},
       {111, "Ok i 111 selezionati", "Conferma solo i 111 elementi selezionati"},
   };
-  ModalDriver::Script("TFormRicer", [&](TForm& f) {
-    TFormRicer& r = F(f);
+  qortest::Script<TFormRicer>([&](TFormRicer& r) {
     EXPECT_EQ(r.Button_TuttiTab.Caption, "Tutti i 120 in tabella");
     EXPECT_EQ(r.Button_TuttiTab.Hint, "Seleziona e conferma Tutti i 120 in tabella");
     EXPECT_EQ(r.Button_CercaTabella.Caption, "Ricerca sui 120");
@@ -250,8 +247,7 @@ TEST_F(RicerTest, OkWithNothingMarkedChoosesTheOnlyOrTheCurrentElement) {
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.testo);
-    ModalDriver::Script("TFormRicer", [&](TForm& f) {
-      TFormRicer& r = F(f);
+    qortest::Script<TFormRicer>([&](TFormRicer& r) {
       r.ComboBox_Campo1.ItemIndex = 1;
       r.ComboBox_Cond1.ItemIndex = CondIniziano;
       r.ComboBox_Testo1.Text = c.testo;
@@ -268,8 +264,7 @@ TEST_F(RicerTest, OkWithNothingMarkedChoosesTheOnlyOrTheCurrentElement) {
 TEST_F(RicerTest, AllTheGridAndTheWholeArchive) {
   Elementi(6);
   // "Tutti tab.": the found elements.
-  ModalDriver::Script("TFormRicer", [](TForm& f) {
-    TFormRicer& r = F(f);
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
     r.ComboBox_Campo1.ItemIndex = 2;
     r.ComboBox_Cond1.ItemIndex = CondContengono;
     r.ComboBox_Testo1.Text = "ART C";  // all six
@@ -285,8 +280,7 @@ TEST_F(RicerTest, AllTheGridAndTheWholeArchive) {
   EXPECT_EQ(Scelti(), "C1,C3,C4,C5,C6");
   EXPECT_EQ(Codice(a->PElemtr), "C1");
   // "Tutti tab." with nothing found: every element.
-  ModalDriver::Script("TFormRicer", [](TForm& f) {
-    TFormRicer& r = F(f);
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
     r.ComboBox_Campo1.ItemIndex = 1;
     r.ComboBox_Cond1.ItemIndex = CondIniziano;
     r.ComboBox_Testo1.Text = "ZZ";
@@ -300,8 +294,7 @@ TEST_F(RicerTest, AllTheGridAndTheWholeArchive) {
   EXPECT_EQ(Scelti(), "C1,C2,C3,C4,C5,C6");
   EXPECT_EQ(a->PElemtr, a->PE);
   // "Tutto l'archivio": every element found and chosen, whatever the grid shows.
-  ModalDriver::Script("TFormRicer", [](TForm& f) {
-    TFormRicer& r = F(f);
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
     r.ComboBox_Campo1.ItemIndex = 1;
     r.ComboBox_Cond1.ItemIndex = CondIniziano;
     r.ComboBox_Testo1.Text = "C4";
@@ -313,8 +306,7 @@ TEST_F(RicerTest, AllTheGridAndTheWholeArchive) {
   EXPECT_EQ(ContaValidoGrd(a->PE), 6);
   EXPECT_EQ(a->PElemtr, a->PE);
   // Without the caller's consent neither command chooses anything.
-  ModalDriver::Script("TFormRicer", [](TForm& f) {
-    TFormRicer& r = F(f);
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
     EXPECT_FALSE(r.Button_TuttiTab.Visible);
     EXPECT_FALSE(r.Button_TuttoArchivio.Visible);
     r.Button_TuttoArchivioClick(&r);
@@ -328,8 +320,7 @@ TEST_F(RicerTest, AllTheGridAndTheWholeArchive) {
 
 TEST_F(RicerTest, CancellingLeavesNothingChosen) {
   Elementi(3);
-  ModalDriver::Script("TFormRicer", [](TForm& f) {
-    TFormRicer& r = F(f);
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
     r.InvertiSelezioneRiga(2);
     r.Button_Annulla.Click();
   });
@@ -347,8 +338,7 @@ TEST_F(RicerTest, ItemOfADocumentLine) {
   EXPECT_TRUE(ModalDriver::ShownOf("TFormRicer").empty());
   EXPECT_EQ(FinestraRicerca().ComboBox_Testo1.Text, "");
   // One match: the window still opens, with that item.
-  ModalDriver::Script("TFormRicer", [](TForm& f) {
-    TFormRicer& r = F(f);
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
     EXPECT_EQ(r.Caption, "Articoli");
     EXPECT_EQ(r.ComboBox_Testo1.Text, "RONDELLA");
     EXPECT_EQ(StatoRicerca.NumTrovati, 1);
@@ -375,8 +365,7 @@ TEST_F(RicerTest, ValueOfAnEditBox) {
   a->DAT.NumElemRicerca = 100;
   const int32_t maschera = a->DAT.MaskNumPrecRic;
   // A blank text on 1,000 elements: no search, the opening's first elements; cancel gives the text.
-  ModalDriver::Script("TFormRicer", [](TForm& f) {
-    TFormRicer& r = F(f);
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
     EXPECT_EQ(r.Caption, "Articoli");
     EXPECT_EQ(StatoRicerca.NumTrovati, 100);
     EXPECT_EQ(r.StringGrid1.Cells(2, 100), "C100");
@@ -388,8 +377,7 @@ TEST_F(RicerTest, ValueOfAnEditBox) {
   EXPECT_EQ(a->DAT.MaskNumPrecRic, maschera);
   for (ELEM* e = a->PE; e; e = e->Psucc) ASSERT_EQ(e->NumPrecRic, 0);
   // A text: the search runs on the field; the chosen element's field comes back trimmed.
-  ModalDriver::Script("TFormRicer", [](TForm& f) {
-    TFormRicer& r = F(f);
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
     EXPECT_EQ(StatoRicerca.NumTrovati, 1);
     r.InvertiSelezioneRiga(1);  // select-one: chooses and closes
   });
@@ -427,8 +415,7 @@ TEST_F(RicerTest, NewElementAloneIsChosenWhenSaved) {
       EXPECT_FALSE(pre || succ || testo || silenzioso);
       if (salva) Aggiungi("NUOVO");
     };
-    ModalDriver::Script("TFormRicer", [](TForm& f) {
-      TFormRicer& r = F(f);
+    qortest::Script<TFormRicer>([](TFormRicer& r) {
       r.InvertiSelezioneRiga(1);
       r.Button_Nuovo.Click();
     });
@@ -461,8 +448,7 @@ TEST_F(RicerTest, RowColours) {
   Aggiungi("C5", "", "01/06/2024", "#99");  // row 5: due, 99 is no colour
   Aggiungi("C6", "", "01/06/2024", "#4000");  // row 6: due with a colour of its own
   a->TipoArc7 = AArticoli78;
-  ModalDriver::Script("TFormRicer", [&](TForm& f) {
-    TFormRicer& r = F(f);
+  qortest::Script<TFormRicer>([&](TFormRicer& r) {
     const TColor base = StatoRicerca.ColoreRighe;
     EXPECT_EQ(base, TrovaColoreArchivio(AArticoli78, false));
     // Colours off: the kind's colour, even rows lighter.
@@ -496,8 +482,7 @@ TEST_F(RicerTest, ColumnWidthsAreWrittenOnlyWhenTheLayoutChanged) {
   const std::string file = PercorsoLarghColSG(a->NUMARCH);
   UltRicer.RicerOttimizzaColonneOk = false;
   // First use: the defaults, and the file written with them.
-  ModalDriver::Script("TFormRicer", [](TForm& f) {
-    TFormRicer& r = F(f);
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
     EXPECT_EQ(r.StringGrid1.ColWidths(2), 40);   // 6 characters
     EXPECT_EQ(r.StringGrid1.ColWidths(3), 133);  // 20
     EXPECT_EQ(r.StringGrid1.ColWidths(6), 53);   // 8
@@ -522,8 +507,7 @@ TEST_F(RicerTest, ColumnWidthsAreWrittenOnlyWhenTheLayoutChanged) {
   ModalDriver::Script("TFormRicer", [](TForm& f) { EXPECT_EQ(F(f).StringGrid1.ColWidths(3), 250); });
   Apri(false);
   // "Larghezza colonne di default" puts the defaults back.
-  ModalDriver::Script("TFormRicer", [](TForm& f) {
-    TFormRicer& r = F(f);
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
     r.Button_ColonneDefault.Click();
     EXPECT_EQ(r.StringGrid1.ColWidths(3), 133);
   });
@@ -540,8 +524,7 @@ TEST_F(RicerTest, FieldsAboveNinetyTakeTheDefaultAndTheTableStaysAtNinetyOneEntr
   testo += "5\r\n";
   qortest::WriteFileBytes(PercorsoLarghColSG(a->NUMARCH), testo);
   UltRicer.RicerOttimizzaColonneOk = false;
-  ModalDriver::Script("TFormRicer", [](TForm& f) {
-    TFormRicer& r = F(f);
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
     ASSERT_EQ(r.StringGrid1.ColCount, 97);
     EXPECT_EQ(r.StringGrid1.ColWidths(91), 300);  // field 90
     EXPECT_EQ(r.StringGrid1.ColWidths(92), 32);   // field 91
@@ -564,8 +547,7 @@ TEST_F(RicerTest, PresetFieldSearchesBeforeTheWindowAndInactiveFieldsSearchAllFi
   Aggiungi("A1", "VITE");
   Aggiungi("A2", "DADO");
   Aggiungi("A3", "VITE LUNGA");
-  ModalDriver::Script("TFormRicer", [](TForm& f) {
-    TFormRicer& r = F(f);
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
     EXPECT_EQ(r.ComboBox_Campo1.ItemIndex, 2);
     EXPECT_EQ(r.ComboBox_Testo1.Text, "VITE");
     EXPECT_EQ(StatoRicerca.NumTrovati, 2);
@@ -575,8 +557,7 @@ TEST_F(RicerTest, PresetFieldSearchesBeforeTheWindowAndInactiveFieldsSearchAllFi
   EXPECT_FALSE(ApriRicercaCampo(a, "Articoli", "VITE", false, true, false, false, false, false, 3, CondIniziano));
   // Field 3 not active in the search view: all fields, "contains".
   a->DatiCampi[2].CorrDaNumAAtt12_0Ana1Ric[1] = 0;
-  ModalDriver::Script("TFormRicer", [](TForm& f) {
-    TFormRicer& r = F(f);
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
     EXPECT_EQ(r.ComboBox_Campo1.ItemIndex, 0);
     EXPECT_EQ(r.ComboBox_Cond1.ItemIndex, CondContengono);
     EXPECT_EQ(StatoRicerca.NumTrovati, 1);
@@ -591,8 +572,7 @@ TEST_F(RicerTest, TheFieldPositionOfLineOneIsRememberedPerKind) {
   ModalDriver::Script("TFormRicer", [](TForm& f) { F(f).ComboBox_Campo1.ItemIndex = 3; });
   Apri(false);
   EXPECT_EQ(StatoRicerca.CampoPerTipo[3], 3);
-  ModalDriver::Script("TFormRicer", [](TForm& f) {
-    TFormRicer& r = F(f);
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
     EXPECT_EQ(r.ComboBox_Campo1.ItemIndex, 3);
     EXPECT_EQ(StatoRicerca.ColonnaRicerca, 4);
   });
@@ -601,8 +581,7 @@ TEST_F(RicerTest, TheFieldPositionOfLineOneIsRememberedPerKind) {
 
 TEST_F(RicerTest, ConditionLinesFollowTheirSwitches) {
   Elementi(2);
-  ModalDriver::Script("TFormRicer", [](TForm& f) {
-    TFormRicer& r = F(f);
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
     const int bassa = r.Panel_Condizioni.Height;
     EXPECT_EQ(bassa, 107);
     EXPECT_FALSE(r.ComboBox_Campo2.Visible);
@@ -649,8 +628,7 @@ TEST_F(RicerTest, MemoryButtonsAndTheTableOfALine) {
   a->DatiCampi[2].NFTAB = "Descr";
   a->DatiCampi[2].EsisteTabOk = true;
   qortest::WriteFileBytes(dati + "Descr.tab", qortest::JoinLines({"ART C2", "", "ART C3", ""}));
-  ModalDriver::Script("TFormRicer", [](TForm& f) {
-    TFormRicer& r = F(f);
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
     r.ImpostaPrimaRiga(r.ComboBox_Campo1.Items.IndexOf("Descrizione"), CondIniziano, "");
     qortest::Script<TFormTabell>([](TFormTabell& tab) {
       EXPECT_EQ(tab.Caption, "Tabella Descrizione");
@@ -698,8 +676,7 @@ TEST_F(RicerTest, ThePhotoPanelFollowsTheRowAndInsertsAPhoto) {
   scrivi(CreaNomeFoto(a, secondo), 100, 50);
   const std::string scelta = dati + "nuova.jpg";
   scrivi(scelta, 40, 30);
-  ModalDriver::Script("TFormRicer", [&](TForm& f) {
-    TFormRicer& r = F(f);
+  qortest::Script<TFormRicer>([&](TFormRicer& r) {
     EXPECT_TRUE(r.CheckBox_VisFoto.Checked);
     EXPECT_TRUE(r.Button_InserisciFoto.Visible);
     EXPECT_FALSE(r.Panel_Foto.Visible);  // row 1 has no photo

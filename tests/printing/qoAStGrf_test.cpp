@@ -607,8 +607,7 @@ TEST_F(Tavola, AConfigurationEndsWithItsMarkerAndLoadsBack) {
   std::string colonne;
   const std::string file = dir + "Mia.~16";
   qortest::Script<TFormAntStGrf>([&](TFormAntStGrf& f) {
-    ModalDriver::Script("TFormScNfil", [](TForm& d) {
-      auto& n = dynamic_cast<TFormScNfil&>(d);
+    qortest::Script<TFormScNfil>([](TFormScNfil& n) {
       n.Edit1.Text = "mia";
       n.BitBtn_Ok.Click();
     });
@@ -625,8 +624,7 @@ TEST_F(Tavola, AConfigurationEndsWithItsMarkerAndLoadsBack) {
     f.Edit1.Text = "";
     f.SpinEdit_MargineSx.Value = 7;
     f.CheckListBox_Colonne.Checked(1) = true;
-    ModalDriver::Script("TFormScNfil", [](TForm& d) {
-      auto& n = dynamic_cast<TFormScNfil&>(d);
+    qortest::Script<TFormScNfil>([](TFormScNfil& n) {
       n.ListBox1.Select(0);
       n.BitBtn_Ok.Click();
     });
