@@ -37,7 +37,7 @@ constexpr DatiFinestra kFinestra{.Nome = "FormScheda", .Caption = "Scheda", .Lar
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::ToolBar1>().Allinea(alTop, 40).Con([](TToolBar& t) {
       t.ShowCaptions = true;
-      t.ButtonWidth = 56;
+      t.ButtonWidth = 54;
       t.ButtonHeight = 36;
     }),
     Ctrl<&F::ToolButton_Apri>(" Apri ").Suggerisce("Consente di aprire una scheda qualsiasi").Clic<&F::ApriClick>(),
