@@ -137,6 +137,7 @@ constexpr RigaFinestra<F> kControlli[] = {
       g.RowCount = kRigheScheda;
       g.FixedCols = 0;
       g.FixedRows = 1;
+      g.LeftCol = 0;
       g.DefaultDrawing = false;
       g.Options = g.Options | goEditing | goTabs | goColSizing;
     }),
@@ -170,7 +171,8 @@ bool RigaUsata(const TStringGrid& g, int r) {
 // beyond the right edge.
 void ImpostaLarghezze(F& f) {
   const bool unica = PrimaNota.SchedaUnicaOk;
-  IniziaLarghezzaColonne(f.JvSg.ClientWidth() - 4);
+  // Room for the vertical scroll bar, so the shared columns never scroll sideways.
+  IniziaLarghezzaColonne(f.JvSg.ClientWidth() - 22);
   f.JvSg.ColWidths(csGiorno) = CalcolaLarghezzaColonna(unica ? 0.10 : 0.03);
   f.JvSg.ColWidths(csCodice) = CalcolaLarghezzaColonna(0.07);
   f.JvSg.ColWidths(csEntrate) = CalcolaLarghezzaColonna(0.15);
@@ -283,6 +285,7 @@ void TFormScheda::FormShow(TObject*) {
   Color = ColoriFinestre.ColoreSfondo;
   ImpostaAspettoJvGriglia(JvSg);
   qpscheda::ImpostaLarghezze(*this);
+  JvSg.LeftCol = 0;
   JvSg.SetFocus();
 }
 
@@ -422,6 +425,7 @@ void CaricaGrigliaScheda(TFormScheda& f, bool incolla) {
     qpscheda::ImpostaColonnaImporto(g, r);
   }
   if (!incolla && n > 0) {
+    g.Col = csGiorno;
     g.Row = n + 1;
     f.RigheCaricate = n;
   }

@@ -106,6 +106,21 @@ TEST_F(SchedaTest, CaptionColumnsAndTheRowsOfALoadedCard) {
   }
 }
 
+TEST_F(SchedaTest, WithoutTheProgressiveNumberItsColumnLiesBeyondTheRightEdge) {
+  for (bool progressivo : {true, false}) {
+    SCOPED_TRACE(progressivo);
+    UltpScheda.pSchedaVal5 = progressivo;
+    Apri([progressivo](TFormScheda& f) {
+      int visibili = 0;
+      for (int c = csGiorno; c <= csUscite; ++c) visibili += f.JvSg.ColWidths(c) + 1;
+      const int tutte = visibili + f.JvSg.ColWidths(csProgressivo) + 1;
+      EXPECT_EQ(f.JvSg.ColWidths(csProgressivo) == f.JvSg.ColWidths(csCodice), !progressivo);
+      EXPECT_LE((progressivo ? tutte : visibili), f.JvSg.ClientWidth());
+      if (!progressivo) EXPECT_GT(tutte, f.JvSg.ClientWidth() - 20);
+    });
+  }
+}
+
 TEST_F(SchedaTest, ASingleCardAccountShowsDatesAndNoPreviousMonths) {
   qortest::WriteFileBytes(dati + "Msc00002.Unc", Mov(Data(5, 3, 2024), "12.5", "deposito", "E0001|7") +
                                                      Mov(0, "1", "senza data", "U0001|8"));
