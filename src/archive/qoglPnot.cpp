@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "archive/qoArcCar.h"
@@ -348,7 +349,8 @@ bool SalvaScheda(const std::string& percorso) {
 }
 
 void OrdinaScheda() {
-  std::vector<RecMovPnota> v(PrimaNota.ListaMovPnota.begin(), PrimaNota.ListaMovPnota.end());
+  std::vector<RecMovPnota> v(std::make_move_iterator(PrimaNota.ListaMovPnota.begin()),
+                             std::make_move_iterator(PrimaNota.ListaMovPnota.end()));
   std::stable_sort(v.begin(), v.end(), [](const RecMovPnota& a, const RecMovPnota& b) {
     return a.DataCompatta != b.DataCompatta ? a.DataCompatta < b.DataCompatta : a.Progressivo < b.Progressivo;
   });

@@ -2,7 +2,9 @@
 // is in qpschedaSalva.cpp.
 #include "cashjournal/qpscheda.h"
 
+#include <array>
 #include <memory>
+#include <vector>
 #include <utility>
 
 #include "archive/qoDatPwo.h"
@@ -406,31 +408,51 @@ void CaricaGrigliaScheda(TFormScheda& f, bool incolla) {
     if (n > 60) g.RowCount = n + 150;
   }
   const int codice = ParametriSys.FormatoImportiPnota;
-  auto it = PrimaNota.ListaMovPnota.begin();
-  for (int r = prima; r < g.RowCount; ++r) {
-    if (it == PrimaNota.ListaMovPnota.end()) {
+  auto testi = [codice](const RecMovPnota& m) {
+    std::array<std::string, kColonneScheda> t;
+    t[csGiorno] = PrimaNota.SchedaUnicaOk && m.Mese != 0 ? FormattaData(m.Giorno, m.Mese, m.Anno)
+                                                         : FormattaDueCifre(m.Giorno);
+    t[csCodice] = m.Codice;
+    t[csAnnotazione] = m.Annotazione;
+    // The amount stands in the one column its code calls for: receipts, payments, neither for a
+    // comment.
+    const char c = PrimoCarattere(m.Codice);  // read trimmed
+    if (c != 'X') t[c == 'E' ? csEntrate : csUscite] = FormattaNumero(codice, true, m.Importo);
+    // Plain digits, blank for none.
+    if (m.Progressivo != 0) t[csProgressivo] = std::to_string(m.Progressivo);
+    return t;
+  };
+  if (incolla) {
+    auto it = PrimaNota.ListaMovPnota.begin();
+    for (int r = prima; r < g.RowCount; ++r) {
+      const auto t = it != PrimaNota.ListaMovPnota.end() ? testi(*it++) : std::array<std::string, kColonneScheda>{};
       for (int c = 0; c < kColonneScheda; ++c)
-        if (!std::as_const(g).Cells(c, r).empty()) g.Cells(c, r) = "";
-      continue;
+        if (std::as_const(g).Cells(c, r) != t[c]) g.Cells(c, r) = t[c];
     }
-    const RecMovPnota& m = *it++;
-    g.Cells(csGiorno, r) = PrimaNota.SchedaUnicaOk && m.Mese != 0 ? FormattaData(m.Giorno, m.Mese, m.Anno)
-                                                                 : FormattaDueCifre(m.Giorno);
-    g.Cells(csCodice, r) = m.Codice;
-    g.Cells(csAnnotazione, r) = m.Annotazione;
-    const std::string importo = FormattaNumero(codice, true, m.Importo);
-    g.Cells(csEntrate, r) = importo;
-    g.Cells(csUscite, r) = importo;
-    g.Cells(csProgressivo, r) = FormattaNumero(0, true, m.Progressivo);
-    qpscheda::ImpostaColonnaImporto(g, r);
-  }
-  if (!incolla && n > 0) {
-    g.Col = csGiorno;
-    g.Row = n + 1;
-    f.RigheCaricate = n;
+  } else {
+    // The whole grid at once, columns moved in: a long card costs no cell-by-cell assignment.
+    const int righe = g.RowCount;
+    std::vector<std::vector<std::string>> colonne(kColonneScheda, std::vector<std::string>(righe));
+    for (int c = 0; c < kColonneScheda; ++c) colonne[c][0] = std::as_const(g).Cells(c, 0);
+    int r = 1;
+    for (const RecMovPnota& m : PrimaNota.ListaMovPnota) {
+      if (r >= righe) break;
+      auto t = testi(m);
+      for (int c = 0; c < kColonneScheda; ++c) colonne[c][r] = std::move(t[c]);
+      ++r;
+    }
+    g.SetAllCells(std::move(colonne));
   }
   LiberaScheda();
-  CalcolaTotaliScheda(f, n);
+  if (!incolla && n > 0) {
+    // The cursor to the first free row; its refresh below computes the totals once.
+    const auto clic = std::move(g.OnClick);
+    g.OnClick = nullptr;
+    g.Col = csGiorno;
+    g.Row = n + 1;
+    g.OnClick = clic;
+    f.RigheCaricate = n;
+  }
   AggiornaRigaScheda(f);
   qpscheda::AggiornaRigaBloccata(f);
 }

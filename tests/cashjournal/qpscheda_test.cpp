@@ -437,4 +437,44 @@ TEST_F(SchedaTest, AKilledOrFullDiskSaveKeepsTheOldCard) {
   EXPECT_EQ(qortest::ReadFileBytes(Scheda()), vecchia);
 }
 
+// A station saving March's card while another posts to April of the same account: both rewrite
+// the one balances file, each under its lock, so neither total is lost.
+TEST_F(SchedaTest, ACardSavedWhileAnotherStationPostsKeepsBothMonthsTotals) {
+  ::Rete.MultiUtenteOk = true;
+  ::Rete.NumeroPostazioni = 3;
+  ::Rete.PrimaPostazioneOk = false;
+  ::Rete.NumPostazione = 2;
+  ASSERT_TRUE(CreaRecMultiUt());
+  AzzeraFileBloccati();
+  constexpr int kVolte = 40;
+  std::fflush(nullptr);
+  const pid_t scheda = qortest::AvviaFiglio([&] {
+    ::Rete.NumPostazione = 2;
+    ModalDriver::Reset();
+    qortest::Rispondi(true, -1);  // busy: try again
+    for (int i = 1; i <= kVolte; ++i) {
+      Attiva(1, 3, 2024);
+      const bool salvata = Apri([i](TFormScheda& f) {
+        Riga(f, 1, {"1", "E0001", "Incasso", std::to_string(i)});
+        f.ToolButton_Ok.Click();
+      });
+      if (!salvata) return 1;
+    }
+    return 0;
+  });
+  const pid_t registrazioni = qortest::AvviaFiglio([&] {
+    ::Rete.NumPostazione = 3;
+    ModalDriver::Reset();
+    qortest::Rispondi(true, -1);
+    for (int i = 0; i < kVolte; ++i)
+      if (!AggiungiRegistrazione(2, 4, 2024, 1, 2000 + i, "U0001", "Spesa", 1)) return 1;
+    return 0;
+  });
+  EXPECT_EQ(qortest::EsitoFiglio(scheda), 0);
+  EXPECT_EQ(qortest::EsitoFiglio(registrazioni), 0);
+  CaricaSaldi("01", 2024);
+  EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[3], kVolte);
+  EXPECT_DOUBLE_EQ(PrimaNota.UsciteMese[4], kVolte);
+}
+
 }  // namespace qpscheda_test
