@@ -274,11 +274,9 @@ void EsciSalvando(F& f) {
 TFormScheda::TFormScheda() : TForm("TFormScheda") {
   DisponiFinestra(*this, qpscheda::kFinestra, qpscheda::kControlli);
   OnShow = Evento(this, &TFormScheda::FormShow);
-  OnClose = Evento(this, &TFormScheda::FormClose);
   OnCloseQuery = Evento(this, &TFormScheda::FormCloseQuery);
   OnResize = Evento(this, &TFormScheda::FormResize);
   JvSg.OnClick = Evento(this, &TFormScheda::JvSgClick);
-  JvSg.OnSelectCell = Evento(this, &TFormScheda::JvSgSelectCell);
   JvSg.OnSetEditText = Evento(this, &TFormScheda::JvSgSetEditText);
   JvSg.OnDrawCell = Evento(this, &TFormScheda::JvSgDrawCell);
 }
@@ -290,8 +288,6 @@ void TFormScheda::FormShow(TObject*) {
   JvSg.LeftCol = 0;
   JvSg.SetFocus();
 }
-
-void TFormScheda::FormClose(TObject*, TCloseAction&) {}
 
 void TFormScheda::FormCloseQuery(TObject*, bool& CanClose) {
   // Leaving after a save or for another card: the question was answered already.
@@ -332,8 +328,6 @@ void TFormScheda::CheckBox7Click(TObject*) {
 }
 
 void TFormScheda::NonDisponibileClick(TObject*) { MostraMessaggio(kFunzioneNonDisponibile); }
-
-void TFormScheda::JvSgSelectCell(TObject*, int, int, bool&) {}
 
 void TFormScheda::JvSgClick(TObject*) {
   AggiornaRigaScheda(*this);
@@ -464,7 +458,7 @@ void CalcolaTotaliScheda(TFormScheda& f, int n) {
   auto somma = [&](const std::string& testo) {
     if (TestoVuoto(testo)) return 0.0;
     bool e = false;
-    const double v = LeggiNumero(TogliSpazi(testo), codice, e);
+    const double v = LeggiNumero(testo, codice, e);  // trims it
     errore = errore || e;
     return e ? 0.0 : v;
   };

@@ -84,7 +84,6 @@ class TFormScheda : public TForm {
   int RigaCorrente = 0;
 
   void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
   void FormCloseQuery(TObject* Sender, bool& CanClose);
   void FormResize(TObject* Sender);
   void ApriClick(TObject* Sender);
@@ -97,7 +96,6 @@ class TFormScheda : public TForm {
   void CheckBox7Click(TObject* Sender);
   void NonDisponibileClick(TObject* Sender);
   void JvSgClick(TObject* Sender);
-  void JvSgSelectCell(TObject* Sender, int ACol, int ARow, bool& CanSelect);
   void JvSgSetEditText(TObject* Sender, int ACol, int ARow, const std::string& Value);
   void JvSgDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
 };

@@ -76,7 +76,7 @@ bool SalvaGrigliaScheda(TFormScheda& f, bool appunti, bool soloRiga) {
     double importo = 0;
     if (TestoNonVuoto(cella)) {
       bool e = false;
-      importo = LeggiNumero(TogliSpazi(cella), codice, e);
+      importo = LeggiNumero(cella, codice, e);
       if (e) importo = 0, erroreNumero = true;
     }
     (entrata ? entrate : uscite) += importo;

@@ -116,7 +116,9 @@ TEST_F(SchedaTest, WithoutTheProgressiveNumberItsColumnLiesBeyondTheRightEdge) {
       const int tutte = visibili + f.JvSg.ColWidths(csProgressivo) + 1;
       EXPECT_EQ(f.JvSg.ColWidths(csProgressivo) == f.JvSg.ColWidths(csCodice), !progressivo);
       EXPECT_LE((progressivo ? tutte : visibili), f.JvSg.ClientWidth());
-      if (!progressivo) EXPECT_GT(tutte, f.JvSg.ClientWidth() - 20);
+      if (!progressivo) {
+        EXPECT_GT(tutte, f.JvSg.ClientWidth() - 20);
+      }
     });
   }
 }
