@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "archive/qoArcCar.h"
@@ -348,7 +349,8 @@ bool SalvaScheda(const std::string& percorso) {
 }
 
 void OrdinaScheda() {
-  std::vector<RecMovPnota> v(PrimaNota.ListaMovPnota.begin(), PrimaNota.ListaMovPnota.end());
+  std::vector<RecMovPnota> v(std::make_move_iterator(PrimaNota.ListaMovPnota.begin()),
+                             std::make_move_iterator(PrimaNota.ListaMovPnota.end()));
   std::stable_sort(v.begin(), v.end(), [](const RecMovPnota& a, const RecMovPnota& b) {
     return a.DataCompatta != b.DataCompatta ? a.DataCompatta < b.DataCompatta : a.Progressivo < b.Progressivo;
   });
@@ -385,6 +387,20 @@ bool SalvaSaldi(const std::string& conto, int anno) {
     ok = false;
   }
   if (!ok) MostraErrore("Nel salvataggio saldi");
+  return ok;
+}
+
+bool AggiornaSaldiMese(const std::string& conto, int anno, int mese, double entrate, double uscite, bool somma) {
+  if (mese < 1 || mese > 12) return false;
+  const std::string saldi = PercorsoSaldi(conto, anno);
+  // A caller that already holds the lock (a rebuild of the year) goes on under it.
+  const bool prendi = !FileBloccatoQui(saldi);
+  if (prendi && !BloccaFileArchivio(saldi, kEtichettaSaldi)) return false;
+  CaricaSaldi(conto, anno);
+  PrimaNota.EntrateMese[mese] = (somma ? PrimaNota.EntrateMese[mese] : 0) + entrate;
+  PrimaNota.UsciteMese[mese] = (somma ? PrimaNota.UsciteMese[mese] : 0) + uscite;
+  const bool ok = SalvaSaldi(conto, anno);
+  if (prendi) SbloccaFileArchivio(saldi);
   return ok;
 }
 
@@ -490,13 +506,8 @@ bool AggiungiRegistrazione(int giorno, int mese, int anno, int conto, int32_t pr
     ControllaIoScrittura("AggiungiRegistrazione");
   }
   if (scritto && !PrimaNota.SchedaUnicaOk && mese >= 1 && mese <= 12) {
-    const std::string numero = UltPnot.PnotNumeroConto;
-    CaricaSaldi(numero, anno);
-    if (ControllaCodiceEntrata(codice))
-      PrimaNota.EntrateMese[mese] += importo;
-    else
-      PrimaNota.UsciteMese[mese] += importo;
-    SalvaSaldi(numero, anno);
+    const bool entrata = ControllaCodiceEntrata(codice);
+    AggiornaSaldiMese(UltPnot.PnotNumeroConto, anno, mese, entrata ? importo : 0, entrata ? 0 : importo, true);
   }
   SbloccaFileArchivio(scheda);
   RipristinaContoAttivo(copia);
@@ -559,13 +570,9 @@ bool CancellaRegistrazione(int giorno, int mese, int anno, int conto, const std:
   // The month's total loses the amount while the card is still locked, so no other station
   // sees the card and the total disagree.
   if (tolto && !PrimaNota.SchedaUnicaOk && mese >= 1 && mese <= 12) {
-    const std::string numero = UltPnot.PnotNumeroConto;
-    CaricaSaldi(numero, anno);
-    if (ControllaCodiceEntrata(rimosso.Codice))
-      PrimaNota.EntrateMese[mese] -= rimosso.Importo;
-    else
-      PrimaNota.UsciteMese[mese] -= rimosso.Importo;
-    SalvaSaldi(numero, anno);
+    const bool entrata = ControllaCodiceEntrata(rimosso.Codice);
+    AggiornaSaldiMese(UltPnot.PnotNumeroConto, anno, mese, entrata ? -rimosso.Importo : 0,
+                      entrata ? 0 : -rimosso.Importo, true);
   }
   LiberaScheda();
   SbloccaFileArchivio(scheda);
@@ -575,7 +582,8 @@ bool CancellaRegistrazione(int giorno, int mese, int anno, int conto, const std:
 
 void RicalcolaSaldiConto(const std::string& conto, int anno) {
   UltPnot.PnotNumeroConto = conto;
-  CaricaSaldi(conto, anno);
+  // Month by month through the one writer, so a card saved meanwhile on another station keeps
+  // the total its save wrote for the months already counted here.
   for (int mese = 1; mese <= 12; ++mese) {
     CaricaScheda(PercorsoScheda(mese, anno), true);
     double entrate = 0, uscite = 0;
@@ -584,10 +592,8 @@ void RicalcolaSaldiConto(const std::string& conto, int anno) {
       if (PrimaNota.SchedaUnicaOk && (m.Mese != mese || m.Anno != anno)) continue;
       (ControllaCodiceEntrata(m.Codice) ? entrate : uscite) += m.Importo;
     }
-    PrimaNota.EntrateMese[mese] = entrate;
-    PrimaNota.UsciteMese[mese] = uscite;
+    if (!AggiornaSaldiMese(conto, anno, mese, entrate, uscite, false)) break;
   }
-  SalvaSaldi(conto, anno);
   LiberaScheda();
 }
 

@@ -120,6 +120,13 @@ double LeggiImportoScheda(const std::string& testo);
 void CaricaSaldi(const std::string& conto, int anno);
 // False, after "Nel salvataggio saldi", when the file could not be written.
 bool SalvaSaldi(const std::string& conto, int anno);
+// The one writer of a month's totals: under the named lock of the balances file (label
+// kEtichettaSaldi, taken after the card's lock the caller holds) it reloads the file, puts (or,
+// with somma, adds) the receipts and payments of month mese, and writes it back; the other eleven
+// months stay as another station may just have written them. EntrateMese and UsciteMese are left
+// as written. False when the lock was refused or the file not written.
+inline constexpr const char* kEtichettaSaldi = "Saldi Prima Nota";
+bool AggiornaSaldiMese(const std::string& conto, int anno, int mese, double entrate, double uscite, bool somma);
 
 // ---------------------------------------------------------------------------------------------
 // Registration numbers

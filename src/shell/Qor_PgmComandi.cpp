@@ -72,6 +72,7 @@
 #include "shell/qoSysAzi.h"
 #include "shell/qoVisLog.h"
 #include "shell/qoinizia.h"
+#include "cashjournal/qpscheda.h"
 #include "warehouse/qoCanPnMWin.h"
 #include "warehouse/qoPnMInvWin.h"
 #include "warehouse/qoPnMqta.h"
@@ -128,6 +129,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ChiediAccessoUtente = ::ChiediAccessoUtente;
   r.EsploraCartella = ::EsploraCartella;
   r.ApriLogArea = ::ApriLogArea;
+  r.ApriSchedaMensile = [] { ::ApriSchedaMensile(); };
   r.ControllaPasswordLog = ::ControllaPasswordLog;
   r.MostraRecordDocumenti = ::MostraRecordDocumenti;
   r.MostraFileLog = ::MostraFileLog;

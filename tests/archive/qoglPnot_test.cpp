@@ -15,6 +15,7 @@
 #include "common/qolibDate.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
 
@@ -323,6 +324,37 @@ TEST_F(PnotTest, RemovingARegistrationKeepsTheBalancesInStep) {
   AggiungiRegistrazione(9, 6, 2025, 5, 20, "E0004", "Deposito", 10);
   EXPECT_TRUE(CancellaRegistrazione(9, 6, 2025, 5, "E0004", "depos"));
   EXPECT_FALSE(FileExists(dati + "Msc00005.Unc"));
+}
+
+// Two stations posting to different months of one account: each month's card has its own lock,
+// but both rewrite the one balances file, so without a lock of that file one station's reload and
+// rewrite drops what the other has just added.
+TEST_F(PnotTest, TwoStationsPostingDifferentMonthsKeepEachOthersTotals) {
+  Copia("Conti.Dat");
+  Rete();
+  AzzeraFileBloccati();
+  constexpr int kVolte = 60;
+  auto stazione = [&](int numero, int mese) {
+    return qortest::AvviaFiglio([&, numero, mese] {
+      ::Rete.NumPostazione = numero;
+      ModalDriver::Reset();
+      qortest::Rispondi(true, -1);  // busy: try again
+      for (int i = 0; i < kVolte; ++i)
+        if (!AggiungiRegistrazione(1, mese, 2025, 1, 100 + i, mese == 2 ? "E0001" : "U0001", "Mov", 1)) return 1;
+      return 0;
+    });
+  };
+  std::fflush(nullptr);
+  const pid_t a = stazione(2, 2), b = stazione(3, 3);
+  EXPECT_EQ(qortest::EsitoFiglio(a), 0);
+  EXPECT_EQ(qortest::EsitoFiglio(b), 0);
+  CaricaSaldi("01", 2025);
+  EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[2], kVolte);
+  EXPECT_DOUBLE_EQ(PrimaNota.UsciteMese[3], kVolte);
+  EXPECT_EQ(Righe("M0200001.25").size(), 4u * kVolte);
+  // Both stations gave the balances lock back.
+  bool aperto = false;
+  EXPECT_TRUE(PrendiFileBloccato(aperto, dati + "SLD00001.25"));
 }
 
 TEST_F(PnotTest, MovementCodes) {

@@ -112,6 +112,7 @@
 #include "warehouse/qoPnMqtaForm.h"
 #include "warehouse/qoPnMricForm.h"
 #include "warehouse/qoPnotaMForm.h"
+#include "cashjournal/qpschedaForm.h"
 
 namespace Finestre_test {
 namespace {
@@ -128,6 +129,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TAboutBox),
     FINESTRA(TFormCanPnM),
     FINESTRA(TFormPnotaM),
+    FINESTRA(TFormScheda),
     FINESTRA(TFormPnMric),
     FINESTRA(TFormPnMmod),
     FINESTRA(TFormPnMqta),

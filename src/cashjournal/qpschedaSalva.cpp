@@ -1,0 +1,127 @@
+// Saving the month card grid to its card file (with the month's balances and the log) or to the
+// clipboard file. The lines are those CaricaScheda reads (qoglPnot.h); the card file is written
+// whole aside and renamed, so a failed or killed save keeps the old card.
+#include <string>
+
+#include "archive/qoArcFile.h"
+#include "archive/qoArcStr.h"
+#include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
+#include "archive/qoParUltContab.h"
+#include "archive/qoglPnot.h"
+#include "cashjournal/qpscheda.h"
+#include "cashjournal/qpschedaForm.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
+#include "common/qolibDate.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibTxt.h"
+#include "platform/os/QorFile.h"
+
+namespace qpschedaSalva {
+
+// The date key of a row; false when the date cannot be stored. A key 0 would load as day "00",
+// escape every period search and still count in the month, so such a row stops the save instead
+// (only a single card's "00", a movement stored that way, keeps its key 0).
+bool ChiaveDataRiga(const TStringGrid& g, int r, int32_t& chiave) {
+  const std::string testo = TogliSpazi(g.Cells(csGiorno, r));
+  if (PrimaNota.SchedaUnicaOk) {
+    if (testo == "00") {
+      chiave = 0;
+      return true;
+    }
+    int16_t giorno = 0, mese = 0, anno = 0;
+    if (!LeggiData(testo, giorno, mese, anno) || giorno < 1 || giorno > 31 || mese < 1 || mese > 12 || anno < 1)
+      return false;
+    chiave = CompattaData(giorno, mese, anno);
+    return true;
+  }
+  bool errore = false;
+  const int giorno = testo.empty() ? 0 : LeggiIntero(testo, errore);
+  if (testo.empty() || errore || giorno < 0 || giorno > 31) return false;
+  chiave = CompattaData(giorno, PrimaNota.MeseAttivo, PrimaNota.AnnoAttivo);
+  return true;
+}
+
+std::string Pulita(const std::string& testo) { return TogliSpazi(PulisciTesto(testo)); }
+
+}  // namespace qpschedaSalva
+
+bool SalvaGrigliaScheda(TFormScheda& f, bool appunti, bool soloRiga) {
+  TStringGrid& g = f.JvSg;
+  const TStringGrid& gc = f.JvSg;
+  const int mese = PrimaNota.MeseAttivo, anno = PrimaNota.AnnoAttivo;
+  const std::string percorso = appunti ? PercorsoSchedaTmp() : PercorsoScheda(mese, anno);
+  const int codice = ParametriSys.FormatoImportiPnota;
+  int da = 1, a = UltimaRigaUsata(g);
+  if (appunti && soloRiga) da = a = g.Row;
+
+  ScrittoreRighe w;
+  double entrate = 0, uscite = 0;
+  bool erroreNumero = false;
+  int scritte = 0;
+  for (int r = da; r <= a; ++r) {
+    if (TestoVuoto(gc.Cells(csCodice, r)) && TestoVuoto(gc.Cells(csAnnotazione, r))) continue;
+    int32_t chiave = 0;
+    if (!qpschedaSalva::ChiaveDataRiga(g, r, chiave)) {
+      MostraErrore("data errata alla riga " + std::to_string(r));
+      g.Col = csGiorno;
+      g.Row = r;
+      return false;
+    }
+    const std::string& cod = gc.Cells(csCodice, r);
+    const bool entrata = ControllaCodiceEntrata(cod);
+    const std::string& cella = gc.Cells(entrata ? csEntrate : csUscite, r);
+    double importo = 0;
+    if (TestoNonVuoto(cella)) {
+      bool e = false;
+      importo = LeggiNumero(cella, codice, e);
+      if (e) importo = 0, erroreNumero = true;
+    }
+    (entrata ? entrate : uscite) += importo;
+    std::string c = cod;
+    for (char& ch : c)
+      if (ch == '|') ch = ' ';
+    w.Riga(std::to_string(chiave));
+    w.Riga(FormattaRealeEsteso(importo));
+    w.Riga(qpschedaSalva::Pulita(gc.Cells(csAnnotazione, r)));
+    w.Riga(qpschedaSalva::Pulita(c + "|" + gc.Cells(csProgressivo, r)));
+    ++scritte;
+  }
+  SegnalaDatiErrati(erroreNumero, percorso);
+
+  // A card's month total changes with the card: its balances file is locked before the card is
+  // written, so a refusal leaves both as they were.
+  const bool saldi = !appunti && !PrimaNota.SchedaUnicaOk;
+  const std::string conto = UltPnot.PnotNumeroConto;
+  const std::string fileSaldi = PercorsoSaldi(conto, anno);
+  const bool prendi = saldi && !FileBloccatoQui(fileSaldi);
+  if (prendi && !BloccaFileArchivio(fileSaldi, kEtichettaSaldi)) return false;
+
+  bool ok = false;
+  if (scritte == 0) {
+    ok = !FileExists(percorso) || DeleteFile(percorso);
+  } else if (appunti && f.CheckBox_Agg.Checked) {
+    TQorTextFile file;
+    bool aperto = file.OpenAppend(percorso);
+    if (!aperto) aperto = file.Create(percorso);
+    ok = aperto && file.Write(w.Testo_);
+    if (aperto) ok = file.Close() && ok;
+  } else {
+    try {
+      ok = ScriviFileArchivio(percorso, w.Testo_, "SalvaGrigliaScheda");
+    } catch (const EInOutError&) {
+      ok = false;
+    }
+  }
+  if (!ok) {
+    MostraErrore("Nel salvataggio scheda");
+  } else if (!appunti) {
+    if (saldi) AggiornaSaldiMese(conto, anno, mese, entrate, uscite, false);
+    ScriviLogArchivio(5, "Mod. " + std::string(f.Caption));
+    f.Cambiato = false;
+  }
+  if (prendi) SbloccaFileArchivio(fileSaldi);
+  return ok;
+}
