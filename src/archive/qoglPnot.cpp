@@ -349,17 +349,14 @@ bool SalvaScheda(const std::string& percorso) {
 }
 
 void OrdinaScheda() {
-  std::vector<RecMovPnota> v(std::make_move_iterator(PrimaNota.ListaMovPnota.begin()),
-                             std::make_move_iterator(PrimaNota.ListaMovPnota.end()));
-  std::stable_sort(v.begin(), v.end(), [](const RecMovPnota& a, const RecMovPnota& b) {
+  // The list's own stable sort relinks its nodes: no movement's texts are moved or copied.
+  PrimaNota.ListaMovPnota.sort([](const RecMovPnota& a, const RecMovPnota& b) {
     return a.DataCompatta != b.DataCompatta ? a.DataCompatta < b.DataCompatta : a.Progressivo < b.Progressivo;
   });
-  auto it = PrimaNota.ListaMovPnota.begin();
-  for (RecMovPnota& m : v) {
+  for (RecMovPnota& m : PrimaNota.ListaMovPnota) {
     int g = 0, me = 0, a = 0;
     ScompattaData(m.DataCompatta, g, me, a);
     m.Giorno = g, m.Mese = me, m.Anno = a;
-    *it++ = std::move(m);
   }
 }
 

@@ -32,8 +32,22 @@ std::string ConvertiIntervalloOre(const std::string& testo) {
   return std::to_string(fineOre) + "," + centesimi(m2) + "-" + std::to_string(h1) + "," + centesimi(m1);
 }
 
+namespace qolibNumLeggi {
+// A text the cleaning steps would give back unchanged: no blank at its ends, printable ASCII only,
+// no hour span. Grids read their amounts thousands of times, and those steps copy the text thrice.
+bool GiaPulito(const std::string& testo) {
+  auto u = [](char c) { return static_cast<unsigned char>(c); };
+  if (testo.empty() || u(testo.front()) <= 32 || u(testo.back()) <= 32) return false;
+  for (char c : testo)
+    if (u(c) < 32 || u(c) > 127 || c == ':') return false;
+  return true;
+}
+}  // namespace qolibNumLeggi
+
 bool ConvertiTestoNumero(const std::string& testo, double& valore, int codice) {
-  const std::string s = ConvertiIntervalloOre(FiltraAscii(TogliSpazi(testo)));
+  std::string pulito;
+  const std::string& s =
+      qolibNumLeggi::GiaPulito(testo) ? testo : (pulito = ConvertiIntervalloOre(FiltraAscii(TogliSpazi(testo))));
   if (ConvertiNumeroSemplice(s, valore, codice)) return true;
   if (OpzioniNumeri.EspressioniAbilitate) {
     int posizione = 0;

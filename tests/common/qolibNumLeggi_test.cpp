@@ -346,4 +346,19 @@ TEST_F(LetturaTest, ConfrontaTesti) {
   }
 }
 
+// A clean text is read without the cleaning steps: it must read as the same text with blanks
+// around it or with a character those steps drop, under every code and with expressions on.
+TEST_F(LetturaTest, UnTestoGiaPulitoSiLeggeComeQuelloDaPulire) {
+  OpzioniNumeri.EspressioniAbilitate = true;
+  for (const char* testo : {"12", "-3,5", "1.234,56", "1.5", "0,001", "2*3", "12a", ",", "-", "1e3", "1.234.567,8"}) {
+    for (int codice : {0, 12, 17}) {
+      double pulito = -1, sporco = -1;
+      const bool a = ConvertiTestoNumero(testo, pulito, codice);
+      const bool b = ConvertiTestoNumero(std::string(" \t") + testo + "\x01 ", sporco, codice);
+      EXPECT_EQ(a, b) << testo << " codice " << codice;
+      if (a && b) EXPECT_DOUBLE_EQ(pulito, sporco) << testo << " codice " << codice;
+    }
+  }
+}
+
 }  // namespace qolibNumLeggi_test
