@@ -87,7 +87,7 @@ constexpr RigaFinestra<F> kControlli[] = {
         }),
     Ctrl<&F::CheckBox_Chiudi>("Chiudi", 560, 42, 120, 17).Su<&F::Panel1>().Con([](TCheckBox& c) { c.Checked = true; }),
 
-    Ctrl<&F::PageControl1>().Allinea(alClient).Al<&TPageControl::OnChange, &F::PageControl1Change>(),
+    Ctrl<&F::PageControl1>().Allinea(alClient),
     Ctrl<&F::TabSheet_Stampa>("Stampa"),
     Ctrl<&F::TabSheet_Campi>("Campi"),
     Ctrl<&F::TabSheet_Costanti>("Costanti"),
@@ -323,6 +323,9 @@ TFormStEtic::TFormStEtic() : TForm("TFormStEtic") {
       if (g->Col > cY) Button_CarattereClick(nullptr);
     };
   }
+  // Showing a page, by the user or by the code, is what marks the layout changed.
+  for (int i = 0; i < PageControl1.PageCount(); ++i)
+    PageControl1.Pages(i)->OnShow = [this](TObject* s) { PageControl1Change(s); };
   OnShow = [this](TObject*) { ApplicaColoriFinestra(*this, nullptr, &Panel1); };
 }
 
