@@ -284,6 +284,17 @@ RecParEtc2 LeggiVoce(const TStringGrid& g, int r) {
   return v;
 }
 
+// Column widths as parts of the grid's width: the name takes what the others leave.
+void LarghezzeColonne(TStringGrid& g) {
+  const int w = std::max(200, g.Width - 24);
+  auto parte = [w](int percento) { return w * percento / 100; };
+  for (int c = 0; c < kColonne; ++c) g.ColWidths(c) = parte(7);
+  g.ColWidths(cN) = parte(3);
+  g.ColWidths(cCar) = g.ColWidths(cPre) = g.ColWidths(cSuf) = parte(26);
+  g.ColWidths(cStile) = g.ColWidths(cDim) = parte(5);
+  g.ColWidths(cCampo) = w - parte(3) - 4 * parte(7) - parte(26) - 2 * parte(5);
+}
+
 void PreparaGriglia(TStringGrid& g, int righe) {
   g.RowCount = righe + 1;
   for (int c = 0; c < kColonne; ++c) g.Cells(c, 0) = kTitoli[c];
@@ -313,6 +324,8 @@ TFormStEtic::TFormStEtic() : TForm("TFormStEtic") {
   for (int c = 0; c < 7; ++c) StringGrid_Immagini.Cells(c, 0) = titoliImmagini[c];
   for (int k = 1; k <= NUM_IMMAGINI_ETIC; ++k) StringGrid_Immagini.Cells(0, k) = " Immagine " + std::to_string(k) + " ";
   StringGrid_Immagini.Cells(0, kRigheImmagini) = " Foto ";
+  StringGrid_Immagini.ColWidths(0) = 90;
+  StringGrid_Immagini.ColWidths(2) = 330;
   StringGrid_Copie.Cells(0, 0) = "Cod. Articolo";
   StringGrid_Copie.Cells(1, 0) = "Descrizione";
   StringGrid_Copie.Cells(2, 0) = "N.copie";
@@ -352,6 +365,12 @@ void TFormStEtic::Prepara(RecArchivio* archivio, bool stampa, bool documento, bo
   if (documento && !CheckBox_Modifica.Checked) RiempiCopie();
   Button_Incolla.Enabled = !TestoVuoto(AppuntiEtichette);
   Button_Ricalcola.Visible = false;
+  for (TStringGrid* g : {&StringGrid_Campi, &StringGrid_Costanti, &StringGrid_Testata, &StringGrid_Riga})
+    qoStEticWin::LarghezzeColonne(*g);
+  const int wc = std::max(200, StringGrid_Copie.Width - 24);
+  StringGrid_Copie.ColWidths(0) = wc * 12 / 100;
+  StringGrid_Copie.ColWidths(2) = wc * 24 / 100;
+  StringGrid_Copie.ColWidths(1) = wc - wc * 36 / 100;
   PageControl1.ActivePage = &TabSheet_Stampa;
   PageControl1Change(nullptr);
   AggiornaVisibilita();
@@ -427,11 +446,13 @@ void TFormStEtic::MostraMargini() {
   const int colonne = std::clamp(LeggiInteroOZero(Edit_Colonne.Text), 1, NUM_MARGINI_ETIC);
   const int righe = std::clamp(LeggiInteroOZero(Edit_Righe.Text), 1, NUM_MARGINI_ETIC);
   StringGrid_MarginiCol.ColCount = colonne;
+  StringGrid_MarginiCol.LeftCol = 0;
   for (int c = 0; c < colonne; ++c) {
     StringGrid_MarginiCol.Cells(c, 0) = "col." + std::to_string(c + 1);
     StringGrid_MarginiCol.Cells(c, 1) = FormattaInteroVuoto(p.MarginiColonna[static_cast<size_t>(c)]);
   }
   StringGrid_MarginiRiga.RowCount = righe;
+  StringGrid_MarginiRiga.TopRow = 0;
   for (int r = 0; r < righe; ++r) {
     StringGrid_MarginiRiga.Cells(0, r) = "riga " + std::to_string(r + 1);
     StringGrid_MarginiRiga.Cells(1, r) = FormattaInteroVuoto(p.MarginiRiga[static_cast<size_t>(r)]);

@@ -31,9 +31,9 @@ TEST_F(PercorsoEtichetteTest, ThreeItemsFromTheMenuPrintThreeLabels) {
   SetPrintFolder(stampe);
   TForm1 principale;
   ASSERT_NO_FATAL_FAILURE(ApriPrincipale(principale));
-  AccodaElementi(ArchArticoli, {{{1, "ETICH1"}, {2, "8012345000017"}, {3, "ETICHETTA prova uno"}, {6, "1,50"}},
-                                {{1, "ETICH2"}, {2, "8012345000024"}, {3, "ETICHETTA prova due"}, {6, "2,50"}},
-                                {{1, "ETICH3"}, {2, "8012345000031"}, {3, "ETICHETTA prova tre"}, {6, "3,50"}}});
+  AccodaElementi(ArchArticoli, {{{1, "ETICH1"}, {2, "8012345000012"}, {3, "ETICHETTA prova uno"}, {6, "1,50"}},
+                                {{1, "ETICH2"}, {2, "8012345000029"}, {3, "ETICHETTA prova due"}, {6, "2,50"}},
+                                {{1, "ETICH3"}, {2, "8012345000036"}, {3, "ETICHETTA prova tre"}, {6, "3,50"}}});
 
   qortest::Script<TFormRicer>([](TFormRicer& r) {
     r.ComboBox_Testo1.Text = "ETICH";
