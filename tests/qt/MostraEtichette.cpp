@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
   for (const auto& d : dati) {
     std::string testo;
     for (int i = 0; i < 4; ++i) ScriviCampo(a, testo, d[i], TrovaCampoDef(a, i < 3 ? i + 1 : 6));
-    ultimo = AccodaElemento(a, ultimo, ++codice, codice - 1, testo);
+    ++codice;
+    ultimo = AccodaElemento(a, ultimo, codice, codice - 1, testo);
   }
   ImpostaValidoSel(a->PE, true);
   RegistraCodiciBarre();
