@@ -1,6 +1,7 @@
 // 1,000 labels (50 items, 20 each, 3 x 8 to a sheet) printed to a PDF through the print dialog's
-// file output, each label with the item's JPEG photo, against the same labels without photos:
-// a photo is decoded once per run, so the photos should cost little more than their embedding.
+// file output, each label with the item's JPEG photo, against the same labels without photos.
+// Each photo file is decoded once per run; what the photos add beyond that is cairo's drawing of
+// the picture on every label.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
