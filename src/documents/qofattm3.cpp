@@ -512,6 +512,7 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
     if (std::string(v.testo) == "Grafico Esplosione D.B.") m->OnClick = [this](TObject*) { AlberoRigaDettaglio(); };
     if (std::string(v.testo) == "Catalogo Foto") m->OnClick = [this](TObject*) { CatalogoRigheDettaglio(); };
     if (std::string(v.testo) == "Visualizza Foto") m->OnClick = [](TObject*) { VisualizzaFotoDettaglio(); };
+    if (std::string(v.testo) == "Stampa Etichette") m->OnClick = [](TObject*) { StampaEtichetteDettaglio(); };
     if (std::string(v.testo) == "Visualizza lo Storico del Dettaglio") m->OnClick = [](TObject*) { StoricoRigheDettaglio(); };
   }
   Articoli1->Add("&Analisi P. Nota", [](TObject*) { AnalisiPnotaDettaglio(); });

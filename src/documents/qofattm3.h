@@ -142,6 +142,8 @@ bool ColonnaDettaglioADestra(int col);
 // "Stampa Bozza": the lines with the recipient block above and the totals below, through the text
 // preview (or the table print).
 void StampaBozzaDettaglio();
+// "Stampa Etichette": the label window on the document's lines, with its header data.
+void StampaEtichetteDettaglio();
 std::string TestoTotaleBozza();
 // Help page of the detail window by kind.
 std::string PaginaGuidaDettaglio(TipoDocumento tipo);

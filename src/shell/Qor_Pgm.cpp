@@ -50,6 +50,7 @@
 #include "printing/qoAStGrf.h"
 #include "printing/qoAntpSt.h"
 #include "printing/qoLegPdp.h"
+#include "printing/qoStEticWin.h"
 #include "printing/qofattst.h"
 #include "documents/qoCancDc.h"
 #include "warehouse/qoCanPnM.h"
@@ -98,6 +99,7 @@ void RegistraServiziAvvio() {
   RegistraCodiciBarre();
   // Layout pictures go to the printer through their pixels.
   RegistraStampaBitmap();
+  RegistraServiziEtichette();
   // The account lists of the print window and of the main window's cash-journal box.
   RegistraServiziContiPnota();
   s.RiduciFileLog = [] { RiduciFileLog(); };

@@ -451,7 +451,8 @@ void TFormSysArc::Button1Click(TObject*) {
     FunzioneNonDisponibile();
     return;
   }
-  ServiziStampaDoc.ApriStampaEtichette(Archivio, 1, 1, 0, 0);
+  // The layout only: no printing, no search.
+  ServiziStampaDoc.ApriStampaEtichette(Archivio, 0, 0, 0, 0);
   StaticText1.Caption = Archivio->DAT.NomeFEtichette;
 }
 

@@ -85,6 +85,7 @@
 #include "printing/qoLegPdpForm.h"
 #include "printing/qoModPdPForm.h"
 #include "printing/qoScAllineamForm.h"
+#include "printing/qoStEticForm.h"
 #include "printing/qoScTipoForm.h"
 #include "printing/qofattstForm.h"
 #include "shell/Qor_PgmForm.h"
@@ -204,6 +205,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormRsLiPe),
     FINESTRA(TFormSavPer),
     FINESTRA(TFormScAllineam),
+    FINESTRA(TFormStEtic),
     FINESTRA(TFormScNfil),
     FINESTRA(TFormScTipo),
     FINESTRA(TFormScaric),
