@@ -85,6 +85,7 @@
 #include "printing/qoLegPdpForm.h"
 #include "printing/qoModPdPForm.h"
 #include "printing/qoScAllineamForm.h"
+#include "archive/qoMagazzForm.h"
 #include "printing/qoScTipoForm.h"
 #include "printing/qofattstForm.h"
 #include "shell/Qor_PgmForm.h"
@@ -132,6 +133,8 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormPnMmod),
     FINESTRA(TFormPnMqta),
     FINESTRA(TFormPnMqmd),
+    FINESTRA(TFormMagDef),
+    FINESTRA(TFormMagazz),
     FINESTRA(TForm1),
     FINESTRA(TFormAgg),
     FINESTRA(TFormAggCap),
