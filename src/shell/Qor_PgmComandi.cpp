@@ -75,6 +75,7 @@
 #include "warehouse/qoCanPnMWin.h"
 #include "warehouse/qoPnMInvWin.h"
 #include "warehouse/qoPnMqta.h"
+#include "warehouse/qoProduz.h"
 #include "warehouse/qoPnotaM.h"
 
 RecServiziTrasferimenti ServiziTrasferimenti;
@@ -120,6 +121,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ApriParametriDocumento = ::ApriParametriDocumento;
   r.RiscriviArchivioEC = ::RiscriviArchivioEC;
   r.ConvertiDistintaBase = ::ConvertiDistintaBase;
+  r.ApriDistintaBase = [](RecArchivio* a, int modifica) { ::ApriDistintaBase(a, modifica != 0); };
   r.ImportaParametri = ::ImportaParametri;
   r.ApriDatiAttivita = ::ApriDatiAttivita;
   r.ApriSalvataggiDati = ::ApriSalvataggiDati;
