@@ -302,7 +302,7 @@ void TFormMagazz::BitBtn1Click(TObject*) {
 
 bool MovimentaMagazzini(int modo, int numeroDoc, int giorno, int mese, int anno, bool comandi,
                         const std::string& descrizione) {
-  const int base = TrovaCampoDef(ArchArticoli, 22);
+  const int base = ArchArticoli ? TrovaCampoDef(ArchArticoli, 22) : 0;
   if (base <= 0 || base >= ArchArticoli->Arita) {
     MostraErrore("Magazzini dopo la \"Quantità Attuale\" non definiti");
     return false;

@@ -9,6 +9,7 @@
 #include "archive/qoDatPwo.h"
 #include "archive/qoParSys.h"
 #include "archive/qoServAnag.h"
+#include "archive/qoServMag.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglArtDoc.h"
 #include "archive/qoglProd.h"
@@ -19,12 +20,14 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoNonDisp.h"
 #include "common/qoScNfil.h"
 #include "common/qoServizi.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "masterdata/qoAlbero.h"
+#include "masterdata/qoCatImg.h"
 #include "masterdata/qoRicer.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Layout.h"
@@ -52,7 +55,9 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::BtnCopia>("Copia", 300, 4, 70, 25).Clic<&F::CopiaSuClick>(),
     Ctrl<&F::BtnIncolla>("Incolla", 374, 4, 70, 25).Clic<&F::IncollaDaClick>(),
     Ctrl<&F::BtnGrafico>("Grafico", 448, 4, 70, 25).Clic<&F::GraficoClick>(),
-    Ctrl<&F::BtnCambia>("Cambia", 522, 4, 70, 25).Clic<&F::CambiaClick>().Nascosta(),
+    Ctrl<&F::BtnAnalisi>("Analisi", 522, 4, 70, 25).Clic<&F::AnalisiClick>(),
+    Ctrl<&F::BtnFoto>("Foto", 596, 4, 70, 25).Clic<&F::FotoClick>(),
+    Ctrl<&F::BtnCambia>("Cambia", 670, 4, 70, 25).Clic<&F::CambiaClick>().Nascosta(),
     Ctrl<&F::LabelRiga>(nullptr, 8, 38, 620, 16).Nascosta().Con([](TLabel& l) {
       l.Font.Color = clRed;
       l.Font.Style = fsBold;
@@ -584,6 +589,19 @@ void TFormProduz::CambiaClick(TObject*) {
   if (nuovo.empty() || nuovo == vecchio || !CheckBox5.Checked) return;
   for (int i = r + 1, u = UltimaRigaUsata(); i <= u; ++i)
     if (TogliSpazi(g.Cells(cdCodice, i)) == vecchio) RiempiRigaArticolo(i, e);
+}
+
+void TFormProduz::AnalisiClick(TObject*) {
+  if (!ApriRicercaPnotaMag) {
+    FunzioneNonDisponibile();
+    return;
+  }
+  ApriRicercaPnotaMag(JvSg.Row >= 1 ? TogliSpazi(JvSg.Cells(cdCodice, JvSg.Row)) : std::string(), "", false);
+}
+
+void TFormProduz::FotoClick(TObject*) {
+  const std::string codice = JvSg.Row >= 1 ? TogliSpazi(JvSg.Cells(cdCodice, JvSg.Row)) : std::string();
+  if (!codice.empty()) MostraFotoArticolo(codice);
 }
 
 void TFormProduz::SalvaContinuaClick(TObject*) { SalvaDistintaGriglia(true); }

@@ -26,6 +26,8 @@ class TFormProduz : public TForm {
   TButton BtnIncolla{&PanelComandi};    // "Incolla"
   TButton BtnGrafico{&PanelComandi};    // "Grafico"
   TButton BtnCambia{&PanelComandi};     // "Cambia"
+  TButton BtnAnalisi{&PanelComandi};    // "Analisi": the journal search on the row's item
+  TButton BtnFoto{&PanelComandi};       // "Foto": the row's item's photo
   TLabel LabelRiga{this};               // line mode: the bill belongs to this line only
   TStringGrid JvSg{this};
   TGroupBox GroupBoxProdotto{this};     // " Prodotto Finito "
@@ -71,6 +73,8 @@ class TFormProduz : public TForm {
   void IncollaDaClick(TObject* Sender);
   void GraficoClick(TObject* Sender);
   void CambiaClick(TObject* Sender);
+  void AnalisiClick(TObject* Sender);
+  void FotoClick(TObject* Sender);
   void SalvaContinuaClick(TObject* Sender);
   void OkClick(TObject* Sender);
 

@@ -682,6 +682,12 @@ TEST_F(InfoDettaglioTest, WarehousesOfTheLinesAndTheActiveOne) {
   mag.Click();
   EXPECT_EQ(ParametriDocumento.MagazzinoDocumento, 0);
   EXPECT_EQ(mag.Caption.substr(0, 8), "Attivo: ");
+  // An item put into a new line goes to the active warehouse.
+  G().Row = 3;
+  G().Col = colCodice;
+  CercaCodiceRiga("D4");
+  EXPECT_EQ(C(colCodice, 3), "D4");
+  EXPECT_EQ(C(colCatC, 3), FormattaCategoria(5, 1));
 
   // One warehouse: no label and the commands do nothing.
   ArchArticoli->DAT.NumMagazzini = 1;

@@ -11,6 +11,7 @@
 #include "archive/qoArcRec.h"
 #include "archive/qoParSys.h"
 #include "archive/qoServAnag.h"
+#include "archive/qoServMag.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglArtDoc.h"
 #include "archive/qoglProd.h"
@@ -301,6 +302,17 @@ TEST_F(ProduzTest, ItemListFilesRoundTrip) {
   // Through the menu and the name dialog.
   qortest::Script<TSaveDialog>([&](TSaveDialog& d) { d.FileName = dati + "menu.Ldb"; }, -1);
   f.CopiaSuClick(nullptr);
+}
+
+TEST_F(ProduzTest, JournalSearchOnTheRowsItem) {
+  std::string cercato = "-";
+  ApriRicercaPnotaMag = [&](const std::string& codice, const std::string&, bool) { cercato = codice; };
+  TFormProduz f;
+  Apri(f);
+  Invio(f, cdCodice, 1, "D1");
+  f.JvSg.Row = 1;
+  f.BtnAnalisi.Click();
+  EXPECT_EQ(cercato, "D1");
 }
 
 TEST_F(ProduzTest, ChangeOnACodeStartingWithALetterDoesNothing) {
