@@ -562,7 +562,7 @@ void TFormMfat3::MostraStatoTotali() {
 }
 
 void TFormMfat3::FormShow(TObject*) {
-  MostraMagazzinoAttivoDettaglio();
+  MostraMagazzinoAttivoDettaglio(*this);
   ImpostaAspettoJvGriglia(JvSg);
   ImpostaLarghezzeColonne();
   JvSg.SetFocus();

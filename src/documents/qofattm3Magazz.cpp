@@ -43,10 +43,8 @@ void MagazziniRigheDettaglio(bool sposta) {
   AggiornaDettaglio(true);
 }
 
-void MostraMagazzinoAttivoDettaglio() {
-  TFormMfat3* f = FinestraDettaglio();
-  if (!f) return;
-  TLabel& l = f->Info.LabelMagazzinoAttivo;
+void MostraMagazzinoAttivoDettaglio(TFormMfat3& f) {
+  TLabel& l = f.Info.LabelMagazzinoAttivo;
   l.Visible = qofattm3Magazz::PiuMagazzini();
   if (!l.Visible) return;
   ImpostaMagazzinoAttivo(ParametriDocumento.MagazzinoDocumento);

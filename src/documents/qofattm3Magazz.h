@@ -10,5 +10,5 @@ class TFormMfat3;
 void MagazziniRigheDettaglio(bool sposta);
 void ScegliMagazzinoAttivoDettaglio();
 // The label "Mag." shown (several warehouses) with the active warehouse of the kind's settings.
-void MostraMagazzinoAttivoDettaglio();
+void MostraMagazzinoAttivoDettaglio(TFormMfat3& f);
 void CollegaComandiMagazzini(TFormMfat3& f);

@@ -55,9 +55,10 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::BtnCopia>("Copia", 300, 4, 70, 25).Clic<&F::CopiaSuClick>(),
     Ctrl<&F::BtnIncolla>("Incolla", 374, 4, 70, 25).Clic<&F::IncollaDaClick>(),
     Ctrl<&F::BtnGrafico>("Grafico", 448, 4, 70, 25).Clic<&F::GraficoClick>(),
-    Ctrl<&F::BtnAnalisi>("Analisi", 522, 4, 70, 25).Clic<&F::AnalisiClick>(),
-    Ctrl<&F::BtnFoto>("Foto", 596, 4, 70, 25).Clic<&F::FotoClick>(),
-    Ctrl<&F::BtnCambia>("Cambia", 670, 4, 70, 25).Clic<&F::CambiaClick>().Nascosta(),
+    Ctrl<&F::BtnRicerca>("Ricerca", 522, 4, 70, 25).Clic<&F::RicercaClick>(),
+    Ctrl<&F::BtnAnalisi>("Analisi", 596, 4, 70, 25).Clic<&F::AnalisiClick>(),
+    Ctrl<&F::BtnFoto>("Foto", 670, 4, 70, 25).Clic<&F::FotoClick>(),
+    Ctrl<&F::BtnCambia>("Cambia", 744, 4, 70, 25).Clic<&F::CambiaClick>().Nascosta(),
     Ctrl<&F::LabelRiga>(nullptr, 8, 38, 620, 16).Nascosta().Con([](TLabel& l) {
       l.Font.Color = clRed;
       l.Font.Style = fsBold;
@@ -176,6 +177,7 @@ TFormProduz::TFormProduz() : TForm("TFormProduz") {
   JvSg.Options = JvSg.Options | goEditing | goTabs;
   JvSg.OnKeyDown = [this](TObject* s, uint16_t& k, TShiftState sh) { JvSgKeyDown(s, k, sh); };
   JvSg.OnKeyPress = [this](TObject* s, char& k) { JvSgKeyPress(s, k); };
+  JvSg.OnDblClick = Evento(this, &TFormProduz::JvSgDblClick);
   TMenuItem* file = MainMenu1.Items.Add("&File");
   file->Add("Copia su", Evento(this, &TFormProduz::CopiaSuClick));
   file->Add("Aggiungi su", Evento(this, &TFormProduz::AggiungiSuClick));
@@ -589,6 +591,19 @@ void TFormProduz::CambiaClick(TObject*) {
   if (nuovo.empty() || nuovo == vecchio || !CheckBox5.Checked) return;
   for (int i = r + 1, u = UltimaRigaUsata(); i <= u; ++i)
     if (TogliSpazi(g.Cells(cdCodice, i)) == vecchio) RiempiRigaArticolo(i, e);
+}
+
+void TFormProduz::RicercaClick(TObject*) {
+  const int r = JvSg.Row;
+  if (r < 1 || !Archivio || !ApriRicerca) return;
+  if (ApriRicerca(Archivio, "Articolo da inserire", true, false, false, false, false, false)) {
+    RiempiRigaArticolo(r, Archivio->PElemtr);
+    Variato = true;
+  }
+}
+
+void TFormProduz::JvSgDblClick(TObject* s) {
+  if (JvSg.Row >= 1 && (JvSg.Col == cdCodice || TestoVuoto(JvSg.Cells(cdCodice, JvSg.Row)))) RicercaClick(s);
 }
 
 void TFormProduz::AnalisiClick(TObject*) {

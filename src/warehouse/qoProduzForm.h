@@ -26,6 +26,7 @@ class TFormProduz : public TForm {
   TButton BtnIncolla{&PanelComandi};    // "Incolla"
   TButton BtnGrafico{&PanelComandi};    // "Grafico"
   TButton BtnCambia{&PanelComandi};     // "Cambia"
+  TButton BtnRicerca{&PanelComandi};   // "Ricerca": an item for the current row
   TButton BtnAnalisi{&PanelComandi};    // "Analisi": the journal search on the row's item
   TButton BtnFoto{&PanelComandi};       // "Foto": the row's item's photo
   TLabel LabelRiga{this};               // line mode: the bill belongs to this line only
@@ -74,6 +75,8 @@ class TFormProduz : public TForm {
   void GraficoClick(TObject* Sender);
   void CambiaClick(TObject* Sender);
   void AnalisiClick(TObject* Sender);
+  void RicercaClick(TObject* Sender);
+  void JvSgDblClick(TObject* Sender);
   void FotoClick(TObject* Sender);
   void SalvaContinuaClick(TObject* Sender);
   void OkClick(TObject* Sender);

@@ -43,6 +43,7 @@ void Articoli() {
     a->DatiCampi[n].InizioCampo = inizio;
     a->DatiCampi[n].LunghCampo = c.lungh;
     a->DatiCampi[n].NUMOK = c.numero ? 1 : 0;
+    a->DatiCampi[n].ARRNM = c.numero ? 14 : 0;
     if (c.def) a->DAT.CorrCampiDef[c.def] = n;
     inizio += c.lungh;
   }

@@ -315,6 +315,23 @@ TEST_F(ProduzTest, JournalSearchOnTheRowsItem) {
   EXPECT_EQ(cercato, "D1");
 }
 
+TEST_F(ProduzTest, SearchFillsTheCurrentRow) {
+  ApriRicerca = [](RecArchivio* a, const std::string& titolo, bool unoSolo, bool, bool, bool, bool, bool) {
+    EXPECT_EQ(titolo, "Articolo da inserire");
+    EXPECT_TRUE(unoSolo);
+    a->PElemtr = CercaArticolo("D1", 1);
+    return true;
+  };
+  TFormProduz f;
+  Apri(f);
+  f.JvSg.Row = 2;
+  f.JvSg.Col = cdCosto;
+  f.JvSgDblClick(nullptr);  // a row without code: any column
+  EXPECT_EQ(f.JvSg.Cells(cdCodice, 2), "D1");
+  EXPECT_EQ(f.JvSg.Cells(cdQuantita, 2), "1");
+  EXPECT_EQ(f.LabelValCosto.Caption, "1,00");
+}
+
 TEST_F(ProduzTest, ChangeOnACodeStartingWithALetterDoesNothing) {
   TFormProduz f;
   Apri(f);
