@@ -332,6 +332,43 @@ TEST_F(ProduzTest, SearchFillsTheCurrentRow) {
   EXPECT_EQ(f.LabelValCosto.Caption, "1,00");
 }
 
+// "Aggiungi su" killed at any write, or stopped by a full disk, leaves the list as it was or
+// whole with the new rows: never cut.
+TEST_F(ProduzTest, ItemListKilledOrOnAFullDiskIsOldOrNew) {
+  TFormProduz f;
+  Apri(f);
+  for (int r = 1; r <= 40; ++r) {
+    f.JvSg.Cells(cdCodice, r) = "V1";
+    f.JvSg.Cells(cdDescrizione, r) = "Vite " + std::to_string(r);
+  }
+  const std::string lista = dati + "lista.Ldb";
+  ASSERT_TRUE(f.ScriviFileLdb(lista, false));
+  const std::string vecchio = qortest::ReadFileBytes(lista);
+  int uccisi = 0;
+  std::string nuovo;
+  for (int n = 1; n <= 50; ++n) {
+    ASSERT_TRUE(WriteWholeFile(lista, vecchio));
+    const bool ucciso = qortest::UccidiAllaChiamata([&] { return f.ScriviFileLdb(lista, true) ? 0 : 1; }, n);
+    const std::string dopo = qortest::ReadFileBytes(lista);
+    if (!ucciso) {
+      nuovo = dopo;
+      break;
+    }
+    ++uccisi;
+    EXPECT_TRUE(dopo == vecchio || dopo.size() == 2 * vecchio.size()) << "killed at write " << n;
+  }
+  EXPECT_EQ(nuovo.size(), 2 * vecchio.size());
+  EXPECT_GE(uccisi, 1);
+  // A disk with room for only part of the new list.
+  ASSERT_TRUE(WriteWholeFile(lista, vecchio));
+  const int esito = qortest::EsitoInFiglio([&] {
+    qortest::LimitaDimensioneFile(static_cast<int64_t>(vecchio.size()) + 100);
+    return f.ScriviFileLdb(lista, true) ? 0 : 1;
+  });
+  EXPECT_EQ(esito, 1);
+  EXPECT_EQ(qortest::ReadFileBytes(lista), vecchio);
+}
+
 TEST_F(ProduzTest, ChangeOnACodeStartingWithALetterDoesNothing) {
   TFormProduz f;
   Apri(f);
