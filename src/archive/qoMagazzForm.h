@@ -61,6 +61,7 @@ class TFormMagazz : public TForm {
   void StringGrid1DblClick(TObject* Sender);
   void StringGrid1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void BitBtn1Click(TObject* Sender);
+  void StringGrid1DrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
 
  private:
   void AggiornaAvviso();

@@ -6,12 +6,14 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglArtDoc.h"
 #include "archive/qoglRighe.h"
+#include "common/qoColori.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoLarCol.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
+#include "platform/gfx/Canvas.h"
 #include "platform/ui/Layout.h"
 
 namespace qoMagazzWin {
@@ -54,6 +56,9 @@ constexpr RigaFinestra<M> kControlliMag[] = {
     Ctrl<&M::BitBtn2>("Chiudi", 660, 8, kLarghezzaBottone, kAltezzaBottone).Su<&M::Panel1n>(),
 };
 
+// Rows that cannot be posted as chosen.
+constexpr TColor kColoreAvviso = 0xC0C0FF;
+
 bool Marcata(const TStringGrid& g, int r) { return !g.Cells(1, r).empty() && g.Cells(1, r)[0] == '*'; }
 
 }  // namespace
@@ -95,6 +100,8 @@ TFormMagazz::TFormMagazz() : TForm("TFormMagazz") {
   StringGrid1.OnDblClick = Evento(this, &TFormMagazz::StringGrid1DblClick);
   StringGrid1.OnKeyDown = [this](TObject* s, uint16_t& k, TShiftState sh) { StringGrid1KeyDown(s, k, sh); };
   BitBtn1.OnClick = Evento(this, &TFormMagazz::BitBtn1Click);
+  StringGrid1.DefaultDrawing = false;
+  StringGrid1.OnDrawCell = Evento(this, &TFormMagazz::StringGrid1DrawCell);
 }
 
 int TFormMagazz::NumeroScelta(const std::string& cella) {
@@ -183,6 +190,7 @@ void TFormMagazz::Prepara(int modo, bool comandi) {
   AdattaColonneGriglia(g, 1, g.ColCount - 1, 0, g.RowCount - 1, -1, false);
   g.ColWidths(0) = 3;
   ControllaTutte();
+  g.LeftCol = g.FixedCols;
   if (g.RowCount > 1) {
     g.Row = 1;
     g.Col = ColonnaScarico();
@@ -288,6 +296,33 @@ void TFormMagazz::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
     g.Row = r + 1;
     g.Col = ColonnaScarico();
   }
+}
+
+void TFormMagazz::StringGrid1DrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {
+  TStringGrid& g = StringGrid1;
+  TCanvas* cv = g.Canvas;
+  if (!cv) return;
+  const std::string& testo = g.Cells(ACol, ARow);
+  if (State & gdFixed) {
+    cv->Brush.Color = ColoriFinestre.ColoreFisso;
+    cv->Font.Color = ARow > 0 && ACol == 1 && qoMagazzWin::Marcata(g, ARow) ? clRed : clBlack;
+    // Column 0 only keeps the quantities for the row checks.
+    cv->TextRect(Rect, Rect.Left + 2, Rect.Top + 3, ACol == 0 ? std::string() : testo);
+    return;
+  }
+  const bool marcata = qoMagazzWin::Marcata(g, ARow);
+  const bool scelta = ACol >= ColonnaScarico();
+  // In the warehouse columns the chosen warehouse's cell stands out like the choice itself.
+  const bool evidenzia = scelta || ACol - 4 == NumeroScelta(g.Cells(ColonnaScarico(), ARow)) ||
+                         (modo_ == 1 && ACol - 4 == NumeroScelta(g.Cells(ColonnaCarico(), ARow)));
+  cv->Font.Color = evidenzia ? (marcata ? clRed : clGreen) : clBlack;
+  TColor sfondo = marcata ? qoMagazzWin::kColoreAvviso : ARow % 2 ? clWhite : ParametriSys.ColoreRigheGriglia;
+  if (scelta) sfondo = RegolaLuminosita(sfondo, -12);
+  cv->Brush.Color = sfondo;
+  if (ACol >= 5 && !scelta)
+    cv->TextRect(Rect, Rect.Right - 3 - cv->TextWidth(testo), Rect.Top + 3, testo);
+  else
+    cv->TextRect(Rect, Rect.Left + 2, Rect.Top + 3, testo);
 }
 
 void TFormMagazz::BitBtn1Click(TObject*) {
