@@ -15,6 +15,7 @@
 #include "archive/qoglProd.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoTestDoc.h"
+#include "common/qoColori.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobLog.h"
@@ -30,6 +31,7 @@
 #include "masterdata/qoCatImg.h"
 #include "masterdata/qoRicer.h"
 #include "platform/os/QorFile.h"
+#include "platform/gfx/Canvas.h"
 #include "platform/ui/Layout.h"
 #include "warehouse/qoProduzForm.h"
 
@@ -178,6 +180,8 @@ TFormProduz::TFormProduz() : TForm("TFormProduz") {
   JvSg.OnKeyDown = [this](TObject* s, uint16_t& k, TShiftState sh) { JvSgKeyDown(s, k, sh); };
   JvSg.OnKeyPress = [this](TObject* s, char& k) { JvSgKeyPress(s, k); };
   JvSg.OnDblClick = Evento(this, &TFormProduz::JvSgDblClick);
+  JvSg.DefaultDrawing = false;
+  JvSg.OnDrawCell = Evento(this, &TFormProduz::JvSgDrawCell);
   TMenuItem* file = MainMenu1.Items.Add("&File");
   file->Add("Copia su", Evento(this, &TFormProduz::CopiaSuClick));
   file->Add("Aggiungi su", Evento(this, &TFormProduz::AggiungiSuClick));
@@ -604,6 +608,31 @@ void TFormProduz::RicercaClick(TObject*) {
 
 void TFormProduz::JvSgDblClick(TObject* s) {
   if (JvSg.Row >= 1 && (JvSg.Col == cdCodice || TestoVuoto(JvSg.Cells(cdCodice, JvSg.Row)))) RicercaClick(s);
+}
+
+void TFormProduz::JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {
+  TCanvas* cv = JvSg.Canvas;
+  if (!cv) return;
+  const std::string& testo = JvSg.Cells(ACol, ARow);
+  const bool destra = ACol == 0 || ACol == cdQuantita || ACol == cdSfrido || ACol == cdCosto || ACol == cdTotale ||
+                      ACol == cdPeso || ACol == cdRiferimento;
+  if (State & gdFixed) {
+    cv->Brush.Color = ColoriFinestre.ColoreFisso;
+    cv->Font.Color = clBlack;
+  } else {
+    cv->Font.Color = ACol == cdCodice || ACol == cdDescrizione ? clNavy
+                     : ACol == cdFormula                      ? clRed
+                     : ACol == cdCosto                        ? clMaroon
+                                                              : clBlack;
+    TColor sfondo = ARow % 2 ? clWhite : ParametriSys.ColoreRigheGriglia;
+    if (ARow == JvSg.Row && ParametriSys.EvidenziaRigaAttivaOk) sfondo = ColoriFinestre.ColoreEvidenzia1;
+    if (ACol == cdQuantita || ACol == cdFormula) sfondo = RegolaLuminosita(sfondo, -12);
+    cv->Brush.Color = sfondo;
+  }
+  if (destra)
+    cv->TextRect(Rect, Rect.Right - 3 - cv->TextWidth(testo), Rect.Top + 3, testo);
+  else
+    cv->TextRect(Rect, Rect.Left + 2, Rect.Top + 3, testo);
 }
 
 void TFormProduz::AnalisiClick(TObject*) {

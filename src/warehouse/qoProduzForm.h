@@ -77,6 +77,7 @@ class TFormProduz : public TForm {
   void AnalisiClick(TObject* Sender);
   void RicercaClick(TObject* Sender);
   void JvSgDblClick(TObject* Sender);
+  void JvSgDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
   void FotoClick(TObject* Sender);
   void SalvaContinuaClick(TObject* Sender);
   void OkClick(TObject* Sender);
