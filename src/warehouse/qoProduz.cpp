@@ -15,15 +15,19 @@
 #include "archive/qoglProd.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoTestDoc.h"
+#include "common/qoAntSt.h"
+#include "common/qoCalcol.h"
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/qoModCol.h"
 #include "common/qoNonDisp.h"
 #include "common/qoScNfil.h"
 #include "common/qoServizi.h"
+#include "common/qoTabell.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
@@ -50,17 +54,20 @@ constexpr TAnchors kDestra = akTop | akRight;
 constexpr TAnchors kSotto = akLeft | akBottom;
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::PanelComandi>(nullptr).Allinea(alTop, 34),
-    Ctrl<&F::BtnCancella>("Cancella", 4, 4, 70, 25).Clic<&F::CancellaRigaClick>(),
-    Ctrl<&F::BtnInserisci>("Ins.riga", 78, 4, 70, 25).Clic<&F::InserisciRigaClick>(),
-    Ctrl<&F::BtnAzzera>("Azzera", 152, 4, 70, 25).Clic<&F::AzzeraClick>(),
-    Ctrl<&F::BtnCosti>("Costi", 226, 4, 70, 25).Clic<&F::CostiClick>(),
-    Ctrl<&F::BtnCopia>("Copia", 300, 4, 70, 25).Clic<&F::CopiaSuClick>(),
-    Ctrl<&F::BtnIncolla>("Incolla", 374, 4, 70, 25).Clic<&F::IncollaDaClick>(),
-    Ctrl<&F::BtnGrafico>("Grafico", 448, 4, 70, 25).Clic<&F::GraficoClick>(),
-    Ctrl<&F::BtnRicerca>("Ricerca", 522, 4, 70, 25).Clic<&F::RicercaClick>(),
-    Ctrl<&F::BtnAnalisi>("Analisi", 596, 4, 70, 25).Clic<&F::AnalisiClick>(),
-    Ctrl<&F::BtnFoto>("Foto", 670, 4, 70, 25).Clic<&F::FotoClick>(),
-    Ctrl<&F::BtnCambia>("Cambia", 744, 4, 70, 25).Clic<&F::CambiaClick>().Nascosta(),
+    Ctrl<&F::BtnStampa>("Stampa", 4, 4, 60, 25).Clic<&F::StampaClick>(),
+    Ctrl<&F::BtnRicerca>("Ricerca", 67, 4, 60, 25).Clic<&F::RicercaClick>(),
+    Ctrl<&F::BtnCambia>("Cambia", 130, 4, 60, 25).Clic<&F::CambiaClick>().Nascosta(),
+    Ctrl<&F::BtnCopia>("Copia", 193, 4, 60, 25).Clic<&F::CopiaSuClick>(),
+    Ctrl<&F::BtnIncolla>("Incolla", 256, 4, 60, 25).Clic<&F::IncollaDaClick>(),
+    Ctrl<&F::BtnCancella>("Cancella", 319, 4, 60, 25).Clic<&F::CancellaRigaClick>(),
+    Ctrl<&F::BtnInserisci>("Ins.riga", 382, 4, 60, 25).Clic<&F::InserisciRigaClick>(),
+    Ctrl<&F::BtnAzzera>("Azzera", 445, 4, 60, 25).Clic<&F::AzzeraClick>(),
+    Ctrl<&F::BtnAnalisi>("Analisi", 508, 4, 60, 25).Clic<&F::AnalisiClick>(),
+    Ctrl<&F::BtnGrafico>("Grafico", 571, 4, 60, 25).Clic<&F::GraficoClick>(),
+    Ctrl<&F::BtnCosti>("Costi", 634, 4, 60, 25).Clic<&F::CostiClick>(),
+    Ctrl<&F::BtnCalcola>("Calcol.", 697, 4, 60, 25).Clic<&F::CalcolaClick>(),
+    Ctrl<&F::BtnFoto>("Foto", 760, 4, 60, 25).Clic<&F::FotoClick>(),
+    Ctrl<&F::BtnRif>("Rif.", 823, 4, 60, 25).Clic<&F::RiferimentoClick>(),
     Ctrl<&F::LabelRiga>(nullptr, 8, 38, 620, 16).Nascosta().Con([](TLabel& l) {
       l.Font.Color = clRed;
       l.Font.Style = fsBold;
@@ -196,6 +203,11 @@ TFormProduz::TFormProduz() : TForm("TFormProduz") {
   righe->Add("Azzera", Evento(this, &TFormProduz::AzzeraClick));
   righe->Add("Aggiorna Costi", Evento(this, &TFormProduz::CostiClick));
   righe->Add("Esplosione D.B.", Evento(this, &TFormProduz::GraficoClick));
+  righe->Add("Dati colonna", Evento(this, &TFormProduz::DatiColonnaClick));
+  righe->Add("Vis. tabella Formula", Evento(this, &TFormProduz::FormulaClick));
+  righe->Add("Rif. su Parametri Documento", Evento(this, &TFormProduz::RiferimentoClick));
+  righe->Add("Calcolatrice", Evento(this, &TFormProduz::CalcolaClick));
+  righe->Add("Analisi P. Nota", Evento(this, &TFormProduz::AnalisiClick));
 }
 
 void TFormProduz::Prepara(RecArchivio* archivio, ELEM* prodotto, bool modoRiga, int32_t indice) {
@@ -607,7 +619,54 @@ void TFormProduz::RicercaClick(TObject*) {
 }
 
 void TFormProduz::JvSgDblClick(TObject* s) {
-  if (JvSg.Row >= 1 && (JvSg.Col == cdCodice || TestoVuoto(JvSg.Cells(cdCodice, JvSg.Row)))) RicercaClick(s);
+  if (JvSg.Row < 1) return;
+  if (JvSg.Col == cdFormula)
+    FormulaClick(s);
+  else if (JvSg.Col == cdCodice || TestoVuoto(JvSg.Cells(cdCodice, JvSg.Row)))
+    RicercaClick(s);
+}
+
+void TFormProduz::StampaClick(TObject*) {
+  CopiaGrigliaAnteprima(JvSg);
+  const std::string piede = UnisciConSpazio(TestoVuoto(CostoProdotto) ? "" : "Costo " + CostoProdotto,
+                                            TestoVuoto(PesoProdotto) ? "" : "Peso " + PesoProdotto);
+  StampaDatiGriglia(JvSg, 18, 0, JvSg.ColCount - 1, 0, UltimaRigaUsata(), -1, {cdCodice, cdDescrizione, cdFormula, cdUnita},
+                    FlagColonne, FormattaDataStampa() + std::string(Caption), piede);
+}
+
+void TFormProduz::CalcolaClick(TObject*) {
+  const int c = JvSg.Col, r = JvSg.Row;
+  if (r < 1 || c < 1) return;
+  JvSg.Cells(c, r) = MostraCalcolatrice(JvSg.Cells(c, r), true);
+}
+
+void TFormProduz::RiferimentoClick(TObject*) {
+  const int r = JvSg.Row;
+  if (r < 1) return;
+  std::string v;
+  ApriTabella("dei Riferimenti utilizzati nella stampa dei documenti", "TipoPdp.tab", JvSg.Cells(cdRiferimento, r),
+              false, true, true, -1, v);
+  JvSg.Cells(cdRiferimento, r) = TogliSpazi(v);
+}
+
+void TFormProduz::FormulaClick(TObject*) {
+  const int r = JvSg.Row;
+  if (r < 1) return;
+  std::string v;
+  ApriTabella("Formule Distinta Base", "ForDbase.tab", JvSg.Cells(cdFormula, r), false, true, true, -1, v);
+  JvSg.Cells(cdFormula, r) = TogliSpazi(v);
+}
+
+void TFormProduz::DatiColonnaClick(TObject*) {
+  const int c = JvSg.Col;
+  const int formato = c == cdQuantita ? qoProduz::FormatoQuantita()
+                      : c == cdSfrido ? OpzioniComuni.FormatoPercentuali
+                      : c == cdPeso   ? qoProduz::FormatoPesi()
+                      : c == cdRiferimento ? 0
+                                           : qoProduz::FormatoCosti();
+  if (!ModificaColonnaJvGriglia(JvSg, formato, UltimaRigaUsata(), {cdCodice, cdDescrizione, cdFormula, cdUnita})) return;
+  CalcolaTotaliDistinta(true);
+  Variato = true;
 }
 
 void TFormProduz::JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {

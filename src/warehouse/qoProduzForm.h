@@ -18,6 +18,7 @@ class TFormProduz : public TForm {
 
   TMainMenu MainMenu1{this};
   TPanel PanelComandi{this};
+  TButton BtnStampa{&PanelComandi};     // "Stampa"
   TButton BtnCancella{&PanelComandi};   // "Cancella"
   TButton BtnInserisci{&PanelComandi};  // "Ins.riga"
   TButton BtnAzzera{&PanelComandi};     // "Azzera"
@@ -29,6 +30,8 @@ class TFormProduz : public TForm {
   TButton BtnRicerca{&PanelComandi};   // "Ricerca": an item for the current row
   TButton BtnAnalisi{&PanelComandi};    // "Analisi": the journal search on the row's item
   TButton BtnFoto{&PanelComandi};       // "Foto": the row's item's photo
+  TButton BtnCalcola{&PanelComandi};    // "Calcol.": the calculator on the cell
+  TButton BtnRif{&PanelComandi};        // "Rif.": a document reference from "TipoPdp.tab"
   TLabel LabelRiga{this};               // line mode: the bill belongs to this line only
   TStringGrid JvSg{this};
   TGroupBox GroupBoxProdotto{this};     // " Prodotto Finito "
@@ -77,6 +80,11 @@ class TFormProduz : public TForm {
   void AnalisiClick(TObject* Sender);
   void RicercaClick(TObject* Sender);
   void JvSgDblClick(TObject* Sender);
+  void StampaClick(TObject* Sender);
+  void CalcolaClick(TObject* Sender);
+  void RiferimentoClick(TObject* Sender);
+  void FormulaClick(TObject* Sender);
+  void DatiColonnaClick(TObject* Sender);
   void JvSgDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
   void FotoClick(TObject* Sender);
   void SalvaContinuaClick(TObject* Sender);
@@ -89,6 +97,7 @@ class TFormProduz : public TForm {
   bool Condivisa = false;     // line mode: the chain was shared with another line
   bool Variato = false;
   std::string CostoProdotto, PesoProdotto;
+  std::string FlagColonne;  // the printout's column choice
 
  private:
   void AbilitaComandi();
