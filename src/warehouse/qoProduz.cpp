@@ -34,6 +34,7 @@
 #include "masterdata/qoAlbero.h"
 #include "masterdata/qoCatImg.h"
 #include "masterdata/qoRicer.h"
+#include "masterdata/qoinseriOp.h"
 #include "platform/os/QorFile.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/ui/Layout.h"
@@ -208,6 +209,18 @@ TFormProduz::TFormProduz() : TForm("TFormProduz") {
   righe->Add("Rif. su Parametri Documento", Evento(this, &TFormProduz::RiferimentoClick));
   righe->Add("Calcolatrice", Evento(this, &TFormProduz::CalcolaClick));
   righe->Add("Analisi P. Nota", Evento(this, &TFormProduz::AnalisiClick));
+  TMenuItem* articoli = MainMenu1.Items.Add("&Articoli");
+  articoli->Add("Ricerca", Evento(this, &TFormProduz::RicercaClick));
+  articoli->Add("Inserisci", [this](TObject*) { InserisciElemento(Archivio, false, true, false, false); });
+  articoli->Add("Modifica", [this](TObject*) { ModificaElementi(Archivio, ModoElemModifica); });
+  TMenuItem* materia = articoli->Add("Anagrafica Materia Prima", [this](TObject*) {
+    const std::string codice = JvSg.Row >= 1 ? TogliSpazi(JvSg.Cells(cdCodice, JvSg.Row)) : std::string();
+    if (ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1)) ApriElemento(Archivio, e, ModoElemModifica, false);
+  });
+  materia->ShortCut = VK_F7;
+  articoli->Add("Anagrafica Prodotto Finito", [this](TObject*) {
+    if (Prodotto) ApriElemento(Archivio, Prodotto, ModoElemModifica, false);
+  });
 }
 
 void TFormProduz::Prepara(RecArchivio* archivio, ELEM* prodotto, bool modoRiga, int32_t indice) {
