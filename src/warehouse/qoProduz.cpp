@@ -89,6 +89,13 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::CheckBox4>("Il Prezzo di vendita del Prodotto Finito (in base al ricarico)", 10, 56, 600, 17).Nascosta(),
     Ctrl<&F::CheckBox5>("Nel cambio colore, tutti gli articoli successivi uguali", 10, 75, 600, 17),
     Ctrl<&F::CheckBox_Ric>("Ricercare quando si preme invio sulla descrizione", 10, 94, 600, 17),
+    Ctrl<&F::GroupBoxInfo>(" Info ", 636, 390, 256, 120).Ancora(akRight | akBottom),
+    Ctrl<&F::LabelPrezzi>(nullptr, 8, 16, 240, 16),
+    Ctrl<&F::LabelCosti>(nullptr, 8, 33, 240, 16),
+    Ctrl<&F::LabelMedi>(nullptr, 8, 50, 240, 16),
+    Ctrl<&F::LabelDate>(nullptr, 8, 67, 240, 16),
+    Ctrl<&F::LabelQuantita>(nullptr, 8, 84, 240, 16),
+    Ctrl<&F::LabelFornitori>(nullptr, 8, 101, 240, 16),
     Ctrl<&F::BtnSalva>("Salva", 560, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>()
         .Clic<&F::SalvaContinuaClick>(),
     Ctrl<&F::BitBtn1>(" OK ", 680, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>().Clic<&F::OkClick>(),
@@ -188,6 +195,7 @@ TFormProduz::TFormProduz() : TForm("TFormProduz") {
   JvSg.OnKeyDown = [this](TObject* s, uint16_t& k, TShiftState sh) { JvSgKeyDown(s, k, sh); };
   JvSg.OnKeyPress = [this](TObject* s, char& k) { JvSgKeyPress(s, k); };
   JvSg.OnDblClick = Evento(this, &TFormProduz::JvSgDblClick);
+  JvSg.OnClick = [this](TObject*) { MostraInfoComponente(); };
   JvSg.DefaultDrawing = false;
   JvSg.OnDrawCell = Evento(this, &TFormProduz::JvSgDrawCell);
   TMenuItem* file = MainMenu1.Items.Add("&File");
@@ -290,6 +298,7 @@ void TFormProduz::CaricaGrigliaDistinta() {
   }
   if (CheckBox2.Checked) CalcolaTotaliDistinta(true);
   CalcolaTotaliDistinta(false);
+  MostraInfoComponente();
   Variato = false;
 }
 
@@ -305,6 +314,7 @@ void TFormProduz::RiempiRigaArticolo(int r, ELEM* e) {
   if (TestoVuoto(g.Cells(cdQuantita, r))) g.Cells(cdQuantita, r) = "1";
   CalcolaTotaliDistinta(false);
   AbilitaComandi();
+  MostraInfoComponente();
 }
 
 void TFormProduz::CalcolaTotaliDistinta(bool aggiorna) {
@@ -680,6 +690,31 @@ void TFormProduz::DatiColonnaClick(TObject*) {
   if (!ModificaColonnaJvGriglia(JvSg, formato, UltimaRigaUsata(), {cdCodice, cdDescrizione, cdFormula, cdUnita})) return;
   CalcolaTotaliDistinta(true);
   Variato = true;
+}
+
+void TFormProduz::MostraInfoComponente() {
+  const std::string codice = JvSg.Row >= 1 ? TogliSpazi(JvSg.Cells(cdCodice, JvSg.Row)) : std::string();
+  ELEM* e = codice.empty() || !Archivio ? nullptr : CercaArticolo(codice, 1);
+  BtnFoto.Enabled = e != nullptr;
+  for (TLabel* l : {&LabelPrezzi, &LabelCosti, &LabelMedi, &LabelDate, &LabelQuantita, &LabelFornitori}) l->Caption = "";
+  if (!e) return;
+  Archivio->PElemtr = e;
+  auto t = [&](int d) { return qoProduz::CampoTesto(Archivio, e, d); };
+  auto unisci = [](std::initializer_list<std::string> v) {
+    std::string r;
+    for (const std::string& x : v) r = UnisciConSeparatore(r, " / ", x.empty() ? "-" : x);
+    return r;
+  };
+  LabelPrezzi.Caption = "Prezzi: " + unisci({t(6), t(7), t(8), t(9), t(10)});
+  LabelCosti.Caption = "Ultimo / Penult. / Terzult.: " + unisci({t(28), t(29), t(30)});
+  LabelMedi.Caption = "Medio storico / attuale: " + unisci({t(31), t(52)});
+  LabelDate.Caption = "Date: " + unisci({t(24).substr(0, 10), t(25).substr(0, 10), t(26).substr(0, 10)});
+  LabelQuantita.Caption = UnisciConSpazio(t(4), t(22)) + "   " + t(3);
+  std::string fornitori = t(23);
+  // Shortened ten characters at a time while it does not fit the group.
+  while (fornitori.size() > 15 && static_cast<int>(fornitori.size()) * 6 > GroupBoxInfo.Width - 80)
+    fornitori = fornitori.substr(0, fornitori.size() - 10) + "...";
+  LabelFornitori.Caption = "Fornitori: " + fornitori;
 }
 
 void TFormProduz::JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {

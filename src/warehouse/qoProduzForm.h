@@ -42,6 +42,9 @@ class TFormProduz : public TForm {
   TGroupBox GroupBoxAggiorna{this};     // " Aggiornare "
   TCheckBox CheckBox1{&GroupBoxAggiorna}, CheckBox2{&GroupBoxAggiorna}, CheckBox4{&GroupBoxAggiorna};
   TCheckBox CheckBox5{&GroupBoxAggiorna}, CheckBox_Ric{&GroupBoxAggiorna};
+  TGroupBox GroupBoxInfo{this};        // " Info ": the current row's item
+  TLabel LabelPrezzi{&GroupBoxInfo}, LabelCosti{&GroupBoxInfo}, LabelMedi{&GroupBoxInfo};
+  TLabel LabelDate{&GroupBoxInfo}, LabelQuantita{&GroupBoxInfo}, LabelFornitori{&GroupBoxInfo};
   TPanel Panel1n{this};
   TGradient JvGradient1{&Panel1n};
   TBitBtn BtnSalva{&Panel1n};  // "Salva"
@@ -85,6 +88,8 @@ class TFormProduz : public TForm {
   void RiferimentoClick(TObject* Sender);
   void FormulaClick(TObject* Sender);
   void DatiColonnaClick(TObject* Sender);
+  // The Info group for the current row's item (empty without one).
+  void MostraInfoComponente();
   void JvSgDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
   void FotoClick(TObject* Sender);
   void SalvaContinuaClick(TObject* Sender);

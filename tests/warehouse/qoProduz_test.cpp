@@ -132,7 +132,17 @@ TEST_F(ProduzTest, EnterOnACodeFillsTheRowWithTheChosenCost) {
     EXPECT_EQ(f.JvSg.Cells(cdPeso, 1), FormattaNumero(13, true, 0.1));
     EXPECT_EQ(f.JvSg.Cells(cdQuantita, 1), "1");
     EXPECT_EQ(f.JvSg.Col, cdQuantita) << "the description is passed over";
+    EXPECT_EQ(f.LabelCosti.Caption, "Ultimo / Penult. / Terzult.: 2,00 / - / -");
+    EXPECT_EQ(f.LabelMedi.Caption, "Medio storico / attuale: 3,00 / 4,00");
+    EXPECT_TRUE(f.BtnFoto.Enabled);
   }
+  // A row without an item shows nothing of one.
+  TFormProduz f;
+  Apri(f);
+  f.JvSg.Row = 5;
+  f.JvSg.OnClick(nullptr);
+  EXPECT_EQ(f.LabelCosti.Caption, "");
+  EXPECT_FALSE(f.BtnFoto.Enabled);
 }
 
 TEST_F(ProduzTest, TypingRulesOfTheGrid) {
