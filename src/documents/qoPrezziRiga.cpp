@@ -1,5 +1,7 @@
 // Items and prices of the detail window's lines.
 #include "documents/qoPrezziRiga.h"
+
+#include "archive/qoMagazz.h"
 #include "common/qoServizi.h"
 
 #include <algorithm>
@@ -325,6 +327,9 @@ void InserisciArticoliScelti(bool daSottoscorta) {
     g.Cells(colUnita, r) = Maiusc(CampoArticolo(e, 4));
     g.Cells(colColli, r) = "";
     for (int k = 0; k < 4; ++k) g.Cells(colCatMerce + k, r) = CategoriaCella(e, k);
+    // New items go to the active warehouse.
+    if (StatoMagazzini.Attivo && NumeroMagazzini() > 1)
+      g.Cells(colCatC, r) = FormattaCategoria(5, StatoMagazzini.IndiceAttivo + 1);
     g.Cells(colCosto, r) = CostoCella(e);
     g.Cells(colDistinta, r) = "";
     AggiornaImportoRiga(r);

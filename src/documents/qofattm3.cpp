@@ -45,6 +45,7 @@
 #include "documents/qofattm3Form.h"
 #include "documents/qofattm3Info.h"
 #include "documents/qofattm3Pnm.h"
+#include "documents/qofattm3Magazz.h"
 #include "documents/qofattm3Scad.h"
 #include "documents/qoPrezziRiga.h"
 #include "documents/qonumfat.h"
@@ -412,6 +413,7 @@ constexpr auto kInfo = UnisciRighe<F>(
         Ctrl<Info<&I::LabelCostiIva>{}>(nullptr, 140, kAltoTotali[itIva], 178, 16).Nascosta(),
         Ctrl<Info<&I::LabelColli>{}>(nullptr, 10, 494, 190, 16).Nascosta(),
         Ctrl<Info<&I::LabelMagazzini>{}>(nullptr, 204, 494, 110, 16).Nascosta().Con(kMano),
+        Ctrl<Info<&I::LabelMagazzinoAttivo>{}>(nullptr, 10, 526, 304, 16).Nascosta().Con(kMano),
         Ctrl<Info<&I::LabelFido>{}>(nullptr, 10, 510, 304, 16).Nascosta().Con([](TLabel& l) {
           l.Font.Style = fsBold;
         }),
@@ -523,6 +525,7 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
   CollegaComandiAltri(*this);
   CollegaComandiInfo(*this);
   CollegaComandiDettaglio(*this);
+  CollegaComandiMagazzini(*this);
   PreparaPaginaScadenze(*this);
   Seriali1 = MainMenu1.Items.Add("Seriali");
   SerialiCarica1 = Seriali1->Add("Carica/Scarica", [](TObject*) { AvviaProgrammaSeriali(DocumentoVendita() ? 2 : 1); });
@@ -562,6 +565,7 @@ void TFormMfat3::MostraStatoTotali() {
 }
 
 void TFormMfat3::FormShow(TObject*) {
+  MostraMagazzinoAttivoDettaglio(*this);
   ImpostaAspettoJvGriglia(JvSg);
   ImpostaLarghezzeColonne();
   JvSg.SetFocus();

@@ -58,6 +58,7 @@ class TInfoDettaglio {
   TLabel LabelFido{Totali};        // credit and balance of the recipient
   TLabel LabelColli{Totali};       // "Colli " + package total
   TLabel LabelMagazzini{Totali};   // "(" quantities of the warehouses ")"
+  TLabel LabelMagazzinoAttivo{Totali};  // "Mag.": the active warehouse, several warehouses only
   // " Per l'analisi dei dati ": the four categories of the current row.
   TGroupBox GroupBoxAnalisi{&TabSheetInfo};
   std::array<std::unique_ptr<TLabel>, 4> TitoliCategorie;

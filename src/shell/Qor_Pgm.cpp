@@ -60,6 +60,7 @@
 #include "printing/qomodpdp.h"
 #include "printing/qoModPdP.h"
 #include "documents/qoPrezziRiga.h"
+#include "shell/qoServDistinte.h"
 #include "printing/qomodpdpBarre.h"
 #include "warehouse/qoCanPnM.h"
 #include "documents/qoFtDesc.h"
@@ -95,6 +96,7 @@ void RegistraServiziAvvio() {
   RegistraServiziFattSt();
   RegistraServiziDocXml();
   RegistraServiziPrezziRiga();
+  RegistraServiziDistinte();
   // Data fields draw their barcode part with the printing's own barcodes.
   RegistraCodiciBarre();
   // Layout pictures go to the printer through their pixels.

@@ -76,6 +76,7 @@
 #include "warehouse/qoCanPnMWin.h"
 #include "warehouse/qoPnMInvWin.h"
 #include "warehouse/qoPnMqta.h"
+#include "warehouse/qoProduz.h"
 #include "warehouse/qoPnotaM.h"
 
 RecServiziTrasferimenti ServiziTrasferimenti;
@@ -121,6 +122,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ApriParametriDocumento = ::ApriParametriDocumento;
   r.RiscriviArchivioEC = ::RiscriviArchivioEC;
   r.ConvertiDistintaBase = ::ConvertiDistintaBase;
+  r.ApriDistintaBase = [](RecArchivio* a, int modifica) { ::ApriDistintaBase(a, modifica != 0); };
   r.ImportaParametri = ::ImportaParametri;
   r.ApriDatiAttivita = ::ApriDatiAttivita;
   r.ApriSalvataggiDati = ::ApriSalvataggiDati;

@@ -25,6 +25,9 @@
 #include "documents/qoFattm1Dest.h"
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Form.h"
+#include "documents/qofattm3Magazz.h"
+#include "archive/qoMagazz.h"
+#include "archive/qoMagazzForm.h"
 #include "common/qoServTab.h"
 #include "documents/qoPrezziRiga.h"
 #include "masterdata/qoCateg.h"
@@ -641,6 +644,57 @@ TEST_F(InfoDettaglioTest, ViewPhotoLooksUpTheShownRowsItem) {
   VisualizzaFotoDettaglio();
   ASSERT_NE(ArchArticoli->PElemtr, nullptr);
   EXPECT_EQ(ArchArticoli->PElemtr->CodiceInt, 2);
+}
+
+// With two warehouses the detail window chooses the lines' warehouses (a click on the
+// quantities, unload choice for a sale) and the active one (a click on the label).
+TEST_F(InfoDettaglioTest, WarehousesOfTheLinesAndTheActiveOne) {
+  ArchArticoli->DAT.NumMagazzini = 2;
+  ParametriDocumento.MagazzinoDocumento = 1001;
+  Riga(1, "A1", "2");
+  Riga(2, "B2", "1");
+  G().Cells(colCatC, 2) = "2";
+  F().FormShow(nullptr);
+  TLabel& mag = P().LabelMagazzinoAttivo;
+  EXPECT_TRUE(mag.Visible);
+  EXPECT_EQ(mag.Caption, "--> Nessun Magazzino Attivo <--");
+  qortest::Script<TFormMagazz>([](TFormMagazz& f) {
+    EXPECT_EQ(f.Modo(), 0);
+    EXPECT_EQ(f.StringGrid1.Cells(7, 2), FormattaMagazzino(2)) << "the line's own warehouse";
+    EXPECT_EQ(f.StringGrid1.Cells(0, 1), "1|2|");
+    f.StringGrid1.Cells(7, 1) = "2";
+    f.StringGrid1.Cells(7, 2) = "";
+    f.BitBtn1.Click();
+  });
+  Su(1);
+  ASSERT_TRUE(P().LabelMagazzini.Visible);
+  P().LabelMagazzini.Click();
+  EXPECT_EQ(C(colCatC, 1), FormattaCategoria(5, 2));
+  EXPECT_EQ(C(colCatC, 2), "");
+  EXPECT_TRUE(StatoTestata.DocumentoVariato);
+
+  qortest::Script<TFormMagDef>([](TFormMagDef& f) {
+    f.ComboBox1.ItemIndex = 0;
+    f.CheckBox1.Checked = true;
+    f.BitBtn1.Click();
+  });
+  ASSERT_NE(F().Articoli1->Find("Scelta Magazzino Attivo"), nullptr);
+  mag.Click();
+  EXPECT_EQ(ParametriDocumento.MagazzinoDocumento, 0);
+  EXPECT_EQ(mag.Caption.substr(0, 8), "Attivo: ");
+  // An item put into a new line goes to the active warehouse.
+  G().Row = 3;
+  G().Col = colCodice;
+  CercaCodiceRiga("D4");
+  EXPECT_EQ(C(colCodice, 3), "D4");
+  EXPECT_EQ(C(colCatC, 3), FormattaCategoria(5, 1));
+
+  // One warehouse: no label and the commands do nothing.
+  ArchArticoli->DAT.NumMagazzini = 1;
+  F().FormShow(nullptr);
+  EXPECT_FALSE(mag.Visible);
+  F().Articoli1->Find("Scelta Magazzini")->Click();
+  EXPECT_EQ(C(colCatC, 1), FormattaCategoria(5, 2));
 }
 
 }  // namespace qofattm3Info_test

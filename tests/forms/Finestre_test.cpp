@@ -86,6 +86,8 @@
 #include "printing/qoModPdPForm.h"
 #include "printing/qoScAllineamForm.h"
 #include "printing/qoStEticForm.h"
+#include "archive/qoMagazzForm.h"
+#include "warehouse/qoProduzForm.h"
 #include "printing/qoScTipoForm.h"
 #include "printing/qofattstForm.h"
 #include "shell/Qor_PgmForm.h"
@@ -135,6 +137,9 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormPnMmod),
     FINESTRA(TFormPnMqta),
     FINESTRA(TFormPnMqmd),
+    FINESTRA(TFormMagDef),
+    FINESTRA(TFormMagazz),
+    FINESTRA(TFormProduz),
     FINESTRA(TForm1),
     FINESTRA(TFormAgg),
     FINESTRA(TFormAggCap),

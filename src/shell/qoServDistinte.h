@@ -1,0 +1,3 @@
+#pragma once
+// The bill of materials editor given to the document lines.
+void RegistraServiziDistinte();
