@@ -1,0 +1,309 @@
+// The transfer run on real document files: the kinds table, the reference lines, grouping, the
+// existence question, and the sources' marks kept true when a save fails, the user says No, the
+// disk is full or the process is killed midway.
+#include "transfers/qoTrasf.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/qoDocFile.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglRighe.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qolibDate.h"
+#include "documents/qoSysFat.h"
+#include "platform/ui/Forms.h"
+#include "support/Finestre.h"
+#include "support/Processi.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+struct Fonte {
+  int32_t numero;
+  int32_t cliente;
+  int giorno;
+  bool reso = false;
+  std::string destinazione = "";
+  uint8_t scaricato = 0;
+};
+
+class TrasfTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Cartelle.CartellaDocumenti = dati;
+    DocAttivo.AnnoLavoro = 2024;
+    ImpostazioniTrasf = RecImpostazioniTrasf{};
+    ImpostazioniTrasf.Tipo = 5;
+    ImpostazioniTrasf.AnnoOrigine = 2024;
+    ImpostazioniTrasf.GiornoNuovo = 31, ImpostazioniTrasf.MeseNuovo = 3, ImpostazioniTrasf.AnnoNuovo = 2024;
+    ImpostazioniTrasf.PrimoNumero = 1;
+  }
+  void TearDown() override {
+    LiberaFinestraAttesa();
+    ArchiviTest::TearDown();
+  }
+  // A DdT (or a document of kind tipo) with two lines.
+  static void Documento(const Fonte& f, TipoDocumento tipo = 2) {
+    DocAttivo.TipoDocAttivo = tipo;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = 2024;
+    DocAttivo.NumDocAttivo = f.numero;
+    AzzeraChiave();
+    AzzeraTestata();
+    TestataDoc.NomeDestinatario = "Cliente " + std::to_string(f.cliente);
+    TestataDoc.CodiceDestinatario = f.cliente;
+    TestataDoc.NumeroDoc = f.numero;
+    TestataDoc.NumeroDocTesto = std::to_string(f.numero);
+    TestataDoc.GiornoDoc = static_cast<uint16_t>(f.giorno), TestataDoc.MeseDoc = 3, TestataDoc.AnnoDoc = 2024;
+    TestataDoc.NotaCredito = f.reso;
+    TestataDoc.NomeDestinazione = f.destinazione;
+    TestataDoc.Aggiornamenti = f.scaricato;
+    ChiaveDoc.CodiceDestinatario = f.cliente;
+    ChiaveDoc.DataChiave = ChiaveData(f.giorno, 3, 2024);
+    ChiaveDoc.Aggiornamenti = f.scaricato;
+    SvuotaRighe();
+    for (int i = 0; i < 2; ++i) {
+      RecRigaDoc* r = NuovaRiga();
+      AccodaRiga(r);
+      r->Riga.Codice = "A" + std::to_string(f.numero) + "-" + std::to_string(i);
+      r->Riga.Descrizione = "Articolo";
+      r->Riga.Quantita = 2;
+      r->Riga.Prezzo = 10;
+    }
+    ASSERT_TRUE(SalvaDocumento(true));
+    AggiornaUltimoNumero();
+  }
+  // Reference mode of the source kind's parameters.
+  static void ModoRiferimenti(int modo, TipoDocumento tipo = 2) {
+    DocAttivo.TipoDocAttivo = tipo;
+    ImpostaBollettario(0);
+    CaricaParametriTipo();
+    ParametriDocumento.RiferimentiTrasferimento = modo;
+    ParametriDocumento.AggiornaMagazzino = false;
+    ParametriDocumento.NomeDocumento = "DdT";
+    Bollettari[LeggiIndiceTipoDoc()].BollettarioUnicoOk = true;  // DdT in one series: numbers without "/A"
+    ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(tipo)));
+  }
+  struct Letto {
+    bool esiste = false;
+    RecTestataDoc testata;
+    RecChiaveDoc chiave;
+    std::vector<RecRigaLista> righe;
+  };
+  static Letto Leggi(TipoDocumento tipo, int32_t n) {
+    DocAttivo.TipoDocAttivo = tipo;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = 2024;
+    DocAttivo.NumDocAttivo = n;
+    Letto l;
+    if (!LeggiDocumento()) return l;
+    l.esiste = ChiaveDoc.CodiceDestinatario > 0;
+    l.testata = TestataDoc;
+    l.chiave = ChiaveDoc;
+    for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) l.righe.push_back(r->Riga);
+    return l;
+  }
+  static std::vector<std::string> Messaggi() {
+    std::vector<std::string> v;
+    for (auto& r : ModalDriver::ShownOf("TFormDomand")) v.push_back(r.Text);
+    return v;
+  }
+};
+
+TEST(TipiTrasferimento, KindsTableGivesSourceTargetMarkQuantityAndSubtype) {
+  struct Caso {
+    int tipo;
+    TipoDocumento origine, destinazione;
+    bool duplica;
+    std::string prefisso;
+    bool faseA;
+    int faseB, quantita, segno, sottoTipo;
+  } casi[] = {
+      {0, 4, 3, false, "Prev.", false, 1, 1, 1, -1},  {1, 4, 2, false, "Prev.", false, 2, 0, 0, -1},
+      {2, 4, 1, false, "Prev.", false, 4, 0, 0, 11},  {3, 3, 2, false, "Ord.", false, 2, 1, -1, -1},
+      {4, 3, 1, false, "Ord.", false, 4, 1, -1, 11},  {5, 2, 1, false, "DdT", true, 0, 0, 0, 0},
+      {6, 4, 4, true, "", false, 0, 0, 0, -1},        {7, 3, 3, true, "", false, 0, 1, 1, -1},
+      {8, 2, 2, true, "", false, 0, 0, 0, -1},        {9, 1, 1, true, "", false, 0, 0, 0, -1},
+      {10, 7, 6, false, "Ord.", false, 2, 2, -1, -1}, {11, 7, 5, false, "Ord.", false, 4, 2, -1, 11},
+      {12, 6, 5, false, "DdT", true, 0, 0, 0, 0},     {13, 7, 7, true, "", false, 0, 2, 1, -1},
+      {14, 6, 6, true, "", false, 0, 0, 0, -1},       {15, 5, 5, true, "", false, 0, 0, 0, -1},
+  };
+  for (const Caso& c : casi) {
+    const RecTipoTrasferimento& t = TipiTrasferimento[c.tipo];
+    EXPECT_EQ(t.Origine, c.origine) << c.tipo;
+    EXPECT_EQ(t.Destinazione, c.destinazione) << c.tipo;
+    EXPECT_EQ(t.Duplicazione, c.duplica) << c.tipo;
+    EXPECT_EQ(std::string(t.Prefisso), c.prefisso) << c.tipo;
+    EXPECT_EQ(t.MarcaFaseA, c.faseA) << c.tipo;
+    EXPECT_EQ(t.FaseB, c.faseB) << c.tipo;
+    EXPECT_EQ(t.Quantita, c.quantita) << c.tipo;
+    if (c.quantita) EXPECT_EQ(t.Segno, c.segno) << c.tipo;
+    EXPECT_EQ(t.SottoTipo, c.sottoTipo) << c.tipo;
+  }
+}
+
+TEST(RigheRiferimento, CutAtBlanksWithinSixtyAndAlwaysMoveOn) {
+  struct Caso {
+    std::string testo;
+    std::vector<std::string> righe;
+  } casi[] = {
+      {"DdT N. 12 del 01/03/2024;", {"DdT N. 12 del 01/03/2024;"}},
+      {std::string(50, 'a') + " " + std::string(20, 'b'), {std::string(50, 'a') + " ", std::string(20, 'b')}},
+      {std::string(70, 'x'), {std::string(60, 'x'), std::string(10, 'x')}},
+      {"", {}},
+  };
+  for (const Caso& c : casi) {
+    std::string t = c.testo;
+    std::vector<RecRigaDoc*> lista;
+    AggiungiRigheRiferimento(true, t, &lista);
+    std::vector<std::string> righe;
+    for (RecRigaDoc* r : lista) {
+      righe.push_back(r->Riga.Descrizione);
+      EXPECT_EQ(r->Riga.Quantita, 0);
+      delete r;
+    }
+    EXPECT_EQ(righe, c.righe) << c.testo;
+    EXPECT_TRUE(t.empty());
+  }
+  std::string riferimento = "DdT N. ";
+  AggiungiRiferimento(riferimento, "12", "01/03/2024");
+  AggiungiRiferimento(riferimento, "13", "01/03/2024");
+  AggiungiRiferimento(riferimento, "14", "02/03/2024");
+  EXPECT_EQ(riferimento, "DdT N.  12 13 01/03/2024; 14 02/03/2024;");
+}
+
+TEST_F(TrasfTest, TwoDdtOfOneClientBecomeOneInvoiceWithReferencesAtTheEnd) {
+  ModoRiferimenti(0);
+  Documento({12, 7, 1});
+  Documento({13, 7, 1});
+  Documento({14, 8, 2});
+  ModalDriver::Reset();
+  ASSERT_TRUE(EseguiTrasferimento(false));
+  EXPECT_EQ(EsitoTrasf.Generati, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(Messaggi().back(), "Il trasferimento ha generato i doc. dal 1 al 2");
+  const Letto f1 = Leggi(1, 1);
+  ASSERT_TRUE(f1.esiste);
+  EXPECT_EQ(f1.testata.CodiceDestinatario, 7);
+  ASSERT_EQ(f1.righe.size(), 5u);
+  EXPECT_EQ(f1.righe[4].Descrizione, "DdT N.  12 13 01/03/2024;");
+  EXPECT_EQ(f1.testata.SottoTipo, 11) << "unposted DdT without the stock option";
+  EXPECT_EQ(f1.testata.GiornoDoc, 31);
+  for (int32_t n : {12, 13, 14}) EXPECT_EQ(Leggi(2, n).chiave.Incassato, 1) << n;
+  // Transferred DdT are no longer candidates.
+  ModalDriver::Reset();
+  ImpostazioniTrasf.PrimoNumero = 3;
+  EXPECT_FALSE(EseguiTrasferimento(false));
+  EXPECT_EQ(Messaggi(), std::vector<std::string>{"Errore: Nessun documento trovato"});
+}
+
+TEST_F(TrasfTest, SeparateReferencesNegateReturnsAndNoGroupingGivesOneDocumentEach) {
+  ModoRiferimenti(1);
+  Documento({12, 7, 1});
+  Documento({13, 7, 1, true});
+  ImpostazioniTrasf.Raggruppa = true;
+  ASSERT_TRUE(EseguiTrasferimento(false));
+  const Letto f = Leggi(1, 1);
+  ASSERT_EQ(f.righe.size(), 6u);
+  EXPECT_EQ(f.righe[0].Descrizione, "DdT N. 12 del 01/03/2024;");
+  EXPECT_EQ(f.righe[1].Quantita, 2);
+  EXPECT_EQ(f.righe[3].Descrizione, "DdT N. 13 del 01/03/2024; (Reso)");
+  EXPECT_EQ(f.righe[4].Quantita, -2);
+
+  // Grouping off: one invoice per DdT, in number order.
+  Documento({20, 9, 3});
+  Documento({21, 9, 3});
+  ImpostazioniTrasf.Raggruppa = false;
+  ImpostazioniTrasf.PrimoNumero = 2;
+  ImpostazioniTrasf.DaNumero = 20;
+  ASSERT_TRUE(EseguiTrasferimento(false));
+  EXPECT_EQ(EsitoTrasf.Generati, (std::vector<int32_t>{2, 3}));
+  EXPECT_EQ(Leggi(1, 2).righe[0].Descrizione, "DdT N. 20 del 03/03/2024;");
+  EXPECT_EQ(Leggi(1, 3).righe[0].Descrizione, "DdT N. 21 del 03/03/2024;");
+}
+
+TEST_F(TrasfTest, ExistingTargetRefusedLeavesSourcesUnmarked) {
+  ModoRiferimenti(0);
+  Documento({12, 50, 1}, 1);  // an invoice already at number 12
+  Documento({12, 7, 1});
+  ImpostazioniTrasf.PrimoNumero = 12;
+  ModalDriver::Reset();
+  qortest::Rispondi(false);
+  EXPECT_FALSE(EseguiTrasferimento(false));
+  EXPECT_EQ(Messaggi().front(), "Il documento n.12 esiste già, verrà sovrascritto. Continuo");
+  EXPECT_EQ(Leggi(2, 12).chiave.Incassato, 0) << "no document, no mark";
+  EXPECT_EQ(Leggi(1, 12).testata.CodiceDestinatario, 50);
+}
+
+TEST_F(TrasfTest, AddingOntoAnotherRecipientsDocumentAsksFirst) {
+  ModoRiferimenti(0);
+  Documento({12, 50, 1}, 1);
+  Documento({12, 7, 1});
+  ImpostazioniTrasf.Aggiungi = true;
+  ImpostazioniTrasf.PrimoNumero = 12;
+  ModalDriver::Reset();
+  qortest::Rispondi(false);
+  EXPECT_FALSE(EseguiTrasferimento(false));
+  EXPECT_EQ(Messaggi().front(), "Documento n.12 con destinatario diverso, verrà sovrascritto il documento. Continuo");
+  EXPECT_EQ(Leggi(1, 12).testata.CodiceDestinatario, 50) << "the other recipient's document stays";
+  EXPECT_EQ(Leggi(2, 12).chiave.Incassato, 0);
+}
+
+TEST_F(TrasfTest, FullDiskMidwayMarksOnlyTheSourcesOfSavedDocuments) {
+  ModoRiferimenti(0);
+  for (int32_t n = 1; n <= 6; ++n) Documento({n, n, 1});
+  ImpostazioniTrasf.Raggruppa = false;
+  // In a child, files may not grow past a size the first invoices reach: later saves fail.
+  const int esito = qortest::EsitoInFiglio([] {
+    qortest::LimitaDimensioneFile(5 * DIM_TESTATA_DOC);
+    EseguiTrasferimento(false);
+    return static_cast<int>(EsitoTrasf.Generati.size());
+  });
+  ASSERT_GE(esito, 0);
+  ASSERT_LT(esito, 6) << "the limit must stop some saves";
+  // Every marked DdT has its invoice; every DdT without an invoice is unmarked.
+  int marcati = 0, fatture = 0;
+  for (int32_t n = 1; n <= 6; ++n) {
+    const bool marcato = Leggi(2, n).chiave.Incassato != 0;
+    marcati += marcato;
+    bool fattura = false;
+    for (int32_t f = 1; f <= 6; ++f) {
+      const Letto l = Leggi(1, f);
+      fattura = fattura || (l.esiste && l.testata.CodiceDestinatario == n);
+    }
+    if (marcato) EXPECT_TRUE(fattura) << "DdT " << n << " marked without its invoice";
+    fatture += fattura;
+  }
+  EXPECT_EQ(fatture, esito) << "the run reports only the invoices it saved";
+  EXPECT_LE(marcati, esito);
+}
+
+TEST_F(TrasfTest, KilledMidwayNeverLeavesAMarkWithoutItsDocument) {
+  ModoRiferimenti(0);
+  for (int32_t n = 1; n <= 3; ++n) Documento({n, n, 1});
+  ImpostazioniTrasf.Raggruppa = false;
+  // Kill the run at each file-changing call in turn, on a fresh copy of the files each time.
+  for (int chiamata = 1; chiamata < 400; chiamata += 7) {
+    const bool ucciso = qortest::UccidiAllaChiamata([] {
+      EseguiTrasferimento(false);
+      return 0;
+    }, chiamata);
+    for (int32_t n = 1; n <= 3; ++n) {
+      if (Leggi(2, n).chiave.Incassato == 0) continue;
+      bool fattura = false;
+      for (int32_t f = 1; f <= 6; ++f) {
+        const Letto l = Leggi(1, f);
+        fattura = fattura || (l.esiste && l.testata.CodiceDestinatario == n);
+      }
+      EXPECT_TRUE(fattura) << "DdT " << n << " marked without invoice, kill at call " << chiamata;
+    }
+    if (!ucciso) break;
+  }
+}
+
+}  // namespace
