@@ -112,6 +112,8 @@
 #include "warehouse/qoPnMqtaForm.h"
 #include "warehouse/qoPnMricForm.h"
 #include "warehouse/qoPnotaMForm.h"
+#include "transfers/qoTrasfDForm.h"
+#include "transfers/qoTrasfRForm.h"
 
 namespace Finestre_test {
 namespace {
@@ -212,6 +214,8 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormTab_D_M),
     FINESTRA(TFormTabell),
     FINESTRA(TFormVdMulti),
+    FINESTRA(TFormTrasfD),
+    FINESTRA(TFormTrasfR),
     FINESTRA(TFormVisLog),
     FINESTRA(TFormVisMan),
     FINESTRA(TFormVisMes),
