@@ -1,8 +1,14 @@
 #include "transfers/qoTrasfD.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "archive/qoArcCar.h"
+#include "archive/qoArcEle.h"
+#include "archive/qoDatPwo.h"
 #include "archive/qoParUltVendite.h"
+#include "archive/qoServAnag.h"
+#include "archive/qoglArch.h"
 #include "archive/qoglDoc.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoTestDoc.h"
@@ -30,21 +36,30 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Label2>("al   numero", 204, 36, 70, 16),
     Ctrl<&F::SpinEdit2>(nullptr, 280, 32, 90, 22).Con([](TSpinEdit& s) { s.MaxValue = 99999999; s.Value = 1; })
         .Al<&TSpinEdit::OnChange, &F::Aggiorna>(),
-    Ctrl<&F::Label4>("relativi all'anno ", 380, 36, 100, 16),
+    Ctrl<&F::Label4>("relativi all'anno ", 402, 36, 80, 16),
     Ctrl<&F::SpinEdit4>(nullptr, 484, 32, 70, 22).Con([](TSpinEdit& s) { s.MinValue = 1; s.MaxValue = 99999999; })
         .Al<&TSpinEdit::OnChange, &F::ProponiNumeri>(),
     Ctrl<&F::CheckBox2>("da data", 12, 64, 90, 17).Clic<&F::ProponiNumeri>(),
     Ctrl<&F::DateTimePicker1>(nullptr, 106, 62, 100, 22),
     Ctrl<&F::Label6>("a data", 214, 66, 60, 16),
     Ctrl<&F::DateTimePicker2>(nullptr, 280, 62, 100, 22),
-    Ctrl<&F::RadioGroup1>(" Trasferire: ", 12, 94, 160, 84),
-    Ctrl<&F::GroupBox_Da>(" dai Bollettari ", 180, 94, 374, 84),
-    Ctrl<&F::CheckBox_b0>("A", 10, 20, 115, 17).Clic<&F::ProponiNumeri>(),
-    Ctrl<&F::CheckBox_b1>("B", 130, 20, 115, 17).Clic<&F::ProponiNumeri>(),
-    Ctrl<&F::CheckBox_b2>("C", 250, 20, 115, 17).Clic<&F::ProponiNumeri>(),
-    Ctrl<&F::CheckBox_b3>("D", 10, 48, 115, 17).Clic<&F::ProponiNumeri>(),
-    Ctrl<&F::CheckBox_b4>("E", 130, 48, 115, 17).Clic<&F::ProponiNumeri>(),
-    Ctrl<&F::CheckBox_b5>("F", 250, 48, 115, 17).Clic<&F::ProponiNumeri>(),
+    Ctrl<&F::Button_sel1>("=", 374, 32, 24, 22).Suggerisce("Seleziona un solo documento").Clic<&F::Button_sel1Click>(),
+    Ctrl<&F::Label7_gg>("", 412, 66, 30, 16).Suggerisce("Imposta la data odierna").Clic<&F::DataOggi>(),
+    Ctrl<&F::Label7_mm>("", 446, 66, 70, 16).Suggerisce("Imposta come intervallo il mese attuale").Clic<&F::DataMese>(),
+    Ctrl<&F::Label7_aa>("", 518, 66, 36, 16).Suggerisce("Imposta come intervallo l’anno attuale").Clic<&F::DataAnno>(),
+    Ctrl<&F::RadioGroup1>(" Trasferire: ", 12, 94, 130, 84),
+    Ctrl<&F::GroupBox1>(" Per ..", 148, 94, 220, 84),
+    Ctrl<&F::RadioButton1>("tutti", 8, 18, 130, 17).Con([](TRadioButton& r) { r.Checked = true; }).Clic<&F::Aggiorna>(),
+    Ctrl<&F::RadioButton2>("selezionati", 8, 38, 130, 17).Clic<&F::Aggiorna>(),
+    Ctrl<&F::Button1>("Seleziona", 142, 16, 70, 22).Clic<&F::Button1Click>(),
+    Ctrl<&F::Memo1>(nullptr, 8, 58, 204, 20),
+    Ctrl<&F::GroupBox_Da>(" dai Bollettari ", 374, 94, 180, 84),
+    Ctrl<&F::CheckBox_b0>("A", 8, 18, 80, 17).Clic<&F::ProponiNumeri>(),
+    Ctrl<&F::CheckBox_b1>("B", 92, 18, 80, 17).Clic<&F::ProponiNumeri>(),
+    Ctrl<&F::CheckBox_b2>("C", 8, 38, 80, 17).Clic<&F::ProponiNumeri>(),
+    Ctrl<&F::CheckBox_b3>("D", 92, 38, 80, 17).Clic<&F::ProponiNumeri>(),
+    Ctrl<&F::CheckBox_b4>("E", 8, 58, 80, 17).Clic<&F::ProponiNumeri>(),
+    Ctrl<&F::CheckBox_b5>("F", 92, 58, 80, 17).Clic<&F::ProponiNumeri>(),
     Ctrl<&F::RadioGroupA>(" al Bollettario ", 12, 184, 542, 62).Clic<&F::ProponiNumeroDestinazione>(),
     Ctrl<&F::CheckBox3>("Trasferimento parziale degli Ordini", 12, 252, 270, 17)
         .Suggerisce("Consente di trasferire più volte lo stesso documento"),
@@ -61,17 +76,38 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Label1>("con data", 10, 22, 60, 16),
     Ctrl<&F::DateTimePicker3>(nullptr, 74, 18, 100, 22),
     Ctrl<&F::Label3>("a partire dal Numero", 186, 22, 130, 16),
-    Ctrl<&F::SpinEdit3>(nullptr, 320, 18, 90, 22).Con([](TSpinEdit& s) { s.MaxValue = 99999999; }),
+    Ctrl<&F::SpinEdit3>(nullptr, 320, 18, 90, 22).Con([](TSpinEdit& s) { s.MaxValue = 99999999; })
+        .Al<&TSpinEdit::OnChange, &F::SpinEdit3Change>(),
     Ctrl<&F::CheckBox_Agg>("Aggiungi al doc.", 420, 20, 115, 17)
         .Suggerisce("Aggiunge i documenti da trasferire su un solo documento esistente").Clic<&F::Aggiorna>(),
-    Ctrl<&F::Label7>("", 10, 50, 400, 16),
+    Ctrl<&F::Label7>("", 186, 50, 224, 16),
+    Ctrl<&F::CheckBox_ModDt>("Consenti modifica", 10, 50, 150, 17)
+        .Suggerisce("Se spuntato consente la modifica della data del documento da creare").Clic<&F::Aggiorna>(),
+    Ctrl<&F::Label8>("Aggiorna Numero", 420, 50, 110, 16).Clic<&F::ProponiNumeroDestinazione>(),
     Ctrl<&F::Label9>("<<< Attenzione si sta lavorando su anni diversi >>>", 10, 76, 300, 16).Nascosta(),
     Ctrl<&F::CheckBox4>("Controlla se vi sono Prezzi = 0", 320, 76, 215, 17)
         .Suggerisce("Controlla se nel documento generato vi sono righe dettaglio con Prezzo uguale a zero e Quantità diversa da zero"),
     Ctrl<&F::BitBtn4>("Seleziona i documenti da trasferire", 8, 10, 240, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::BitBtn4Click>(),
     Ctrl<&F::BitBtn1>("Trasferisci", 256, 10, 110, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::BitBtn3>("Help", 384, 10, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>(),
     Ctrl<&F::BitBtn2>("Annulla", 474, 10, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>(),
 };
+
+const char* const kGuide[NUM_TIPI_TRASFERIMENTO] = {
+    "vendite\\trasferisci_ord.html",       "vendite\\trasferisci_ddt.html",         "vendite\\trasferisci_fatture.html",
+    "vendite\\trasferisci_ord_ddt.html",   "vendite\\trasferisci_ord_fat.html",     "vendite\\trasferisci_ddt_fatture.html",
+    "vendite\\duplica_preventivi.html",    "vendite\\duplica_ordini.html",          "vendite\\duplica_ddt.html",
+    "vendite\\duplica_fatture.html",       "acquisti\\trasferisci_ordforn_ddt.html", "acquisti\\trasferisci_ordforn_fat.html",
+    "acquisti\\trasferisci_ddt_ac.html",   "acquisti\\duplica_ord_fornitori.html",  "acquisti\\duplica_ddt_ac.html",
+    "acquisti\\duplica_fat_ac.html"};
+
+std::string Doppia(const std::string& s) {
+  std::string r;
+  for (char c : s) r += c == '&' ? std::string("&&") : std::string(1, c);
+  return r;
+}
+
+RecArchivio* Controparte(int tipo) { return tipo >= 10 ? ArchFornitori : ArchClienti; }
 
 const char* Parola(int tipo, bool copia, const char* t, const char* c, const char* d) {
   return ModoDuplicazioneTipo(tipo) ? d : copia ? c : t;
@@ -83,7 +119,7 @@ void LeggiData(const TDateTimePicker& p, int& g, int& m, int& a) { DecodeDate(p.
 }  // namespace qoTrasfD
 
 TFormTrasfD::TFormTrasfD() : TForm("TFormTrasfD") {
-  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn2, .Simboli = false});
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn2, .Aiuto = &BitBtn3, .Simboli = false});
   DisponiFinestra(*this, qoTrasfD::kFinestra, qoTrasfD::kControlli);
   for (const char* s : {"tutti", "i trasferiti", "i non trasferiti"}) RadioGroup1.Items.Add(s);
   RadioGroup1.ItemIndex = 2;
@@ -110,8 +146,8 @@ void TFormTrasfD::Inizializza(int tipo) {
   RadioGroupA.ItemIndex = LeggiBollettarioPredefinito();
   RadioGroupA.Visible = !BollettarioUnico();
   DocAttivo.TipoDocAttivo = t.Origine;
-  Bollettario(predOrigine)->Checked = true;
   SpinEdit4.Value = std::clamp<int>(DocAttivo.AnnoLavoro, 1, 99999999);
+  Bollettario(predOrigine)->Checked = true;
   // Source dates: the current month after the 14th (or in January), else the previous month.
   int a, m, g;
   DecodeDate(Now(), a, m, g);
@@ -131,7 +167,24 @@ void TFormTrasfD::Inizializza(int tipo) {
   RadioGroup1.Visible = !dup;
   CheckBox2.Visible = !dup;
   CheckBox4_Raggr.Checked = !dup;
-  CheckBox4_Raggr.Caption = std::string("Raggruppa i documenti per lo stesso ") + (tipo >= 10 ? "Fornitore" : "Cliente");
+  const std::string singolare = tipo >= 10 ? "Fornitore" : "Cliente", plurale = tipo >= 10 ? "Fornitori" : "Clienti";
+  CheckBox4_Raggr.Caption = "Raggruppa i documenti per lo stesso " + singolare;
+  GroupBox1.Visible = !dup;
+  RadioButton1.Caption = "tutti i " + plurale;
+  RadioButton2.Caption = "i " + plurale + " selezionati ...";
+  Cornice.PaginaGuida = qoTrasfD::kGuide[tipo];
+  const auto scegli = [tipo](std::initializer_list<int> tipi) { return std::find(tipi.begin(), tipi.end(), tipo) != tipi.end(); };
+  GroupBox_Da.Caption = scegli({0, 1, 2, 6})           ? " dal bollett. dei Preventivi "
+                        : scegli({5, 8, 12, 14})       ? " dal bollettario dei DdT  "
+                        : scegli({9, 15})              ? " dal bollettario delle Fatture"
+                                                       : " dal bollettario degli Ordini ";
+  RadioGroupA.Caption = scegli({0, 7, 13})             ? " nel bollettario degli Ordini "
+                        : scegli({1, 3, 8, 10, 14})    ? " nel bollettario dei DdT "
+                        : scegli({6})                  ? " nel bollett. dei Preventivi "
+                                                       : " nel bollettario delle Fatture ";
+  Label7_gg.Caption = " " + std::string(g < 10 ? "0" : "") + std::to_string(g) + " ";
+  Label7_mm.Caption = NomeMese(m);
+  Label7_aa.Caption = std::to_string(a);
   ProponiNumeri();
   ProponiNumeroDestinazione();
   Aggiorna();
@@ -177,6 +230,7 @@ void TFormTrasfD::ProponiNumeroDestinazione(TObject*) {
   DocAttivo.AnnoLavoro = CheckBox_cp.Checked ? SpinEdit4.Value : a;
   LeggiProssimoNumero();
   SpinEdit3.Value = DocAttivo.NumDocAttivo;
+  SpinEdit3Change(nullptr);
   DocAttivo.TipoDocAttivo = TipiTrasferimento[ImpostazioniTrasf.Tipo].Origine;
 }
 
@@ -203,12 +257,30 @@ void TFormTrasfD::Aggiorna(TObject*) {
   CheckBox6_StCodScad.Visible = CheckBox4_Raggr.Checked && tipo < 10;
   if (!CheckBox6_StCodScad.Visible) CheckBox6_StCodScad.Checked = false;
   const bool data = !CheckBox_cp.Checked && !CheckBox_Agg.Checked;
-  Label1.Visible = DateTimePicker3.Visible = data;
-  GroupBox2.Caption = std::string(CheckBox_Agg.Checked ? " Aggiornare " : " Generare ");
+  Label1.Visible = DateTimePicker3.Visible = CheckBox_ModDt.Visible = data;
+  DateTimePicker3.Enabled = SpinEdit3.Enabled = CheckBox_Agg.Enabled = CheckBox_ModDt.Checked;
+  Label8.Visible = CheckBox_ModDt.Checked && data;
+  {
+    const auto scegli = [tipo](std::initializer_list<int> tipi) { return std::find(tipi.begin(), tipi.end(), tipo) != tipi.end(); };
+    const char* cosa = scegli({0, 7})          ? "gli Ordini Clienti "
+                       : scegli({1, 3, 8})     ? "i D.d.T. di Vendita"
+                       : scegli({6})           ? "i Preventivi "
+                       : scegli({10, 14})      ? "i D.d.T. di Acquisto"
+                       : scegli({11, 12, 15})  ? "le Fatture di Acquisto "
+                       : scegli({13})          ? "gli Ordini Fornitori "
+                                               : "le Fatture di Vendita ";
+    GroupBox2.Caption = std::string(CheckBox_Agg.Checked ? " Aggiornare " : " Generare ") + cosa;
+  }
+  RadioGroup1.Caption = qoTrasfD::Parola(tipo, copia, "Trasferire", "Copiare", "Duplica");
+  // "Aggiungi al doc." needs one recipient: all of them, or exactly one selected.
+  CheckBox_Agg.Visible = CheckBox_Agg.Visible && (RadioButton1.Checked || Selezionati == 1);
+  if (!CheckBox_Agg.Visible) CheckBox_Agg.Checked = false;
+  Button1.Visible = Memo1.Visible = RadioButton2.Checked;
   const bool numeri = CheckBox1.Checked;
-  SpinEdit1.Visible = SpinEdit2.Visible = Label2.Visible = numeri;
+  SpinEdit1.Visible = SpinEdit2.Visible = Label2.Visible = Button_sel1.Visible = numeri;
   const bool date = CheckBox2.Checked && CheckBox2.Visible;
   DateTimePicker1.Visible = DateTimePicker2.Visible = Label6.Visible = date;
+  Label7_gg.Visible = Label7_mm.Visible = Label7_aa.Visible = date;
   SpinEdit4.Visible = Label4.Visible = !date;
   const int quanti = std::clamp(SpinEdit2.Value - SpinEdit1.Value + 1, 0, 99999);
   BitBtn4.Enabled = quanti >= 1 && SpinEdit2.Value > 0;
@@ -229,7 +301,7 @@ void TFormTrasfD::LeggiImpostazioni() {
   s.AnnoOrigine = s.DaData ? s.Anno1 : SpinEdit4.Value;
   for (int i = 0; i < 6; ++i) s.Bollettari[i] = Bollettario(i)->Checked;
   s.Trasferire = std::max(0, static_cast<int>(RadioGroup1.ItemIndex));
-  s.TuttiDestinatari = true;
+  s.TuttiDestinatari = !GroupBox1.Visible || RadioButton1.Checked;
   qoTrasfD::LeggiData(DateTimePicker3, s.GiornoNuovo, s.MeseNuovo, s.AnnoNuovo);
   s.BollettarioDestinazione = std::max(0, static_cast<int>(RadioGroupA.ItemIndex));
   s.PrimoNumero = SpinEdit3.Value;
@@ -255,11 +327,70 @@ void TFormTrasfD::BitBtn4Click(TObject*) {
   if (EseguiTrasferimento(true)) ModalResult = mrOk;
 }
 
+void TFormTrasfD::Button_sel1Click(TObject*) { SpinEdit1.Value = SpinEdit2.Value; }
+
+void TFormTrasfD::SpinEdit3Change(TObject*) {
+  if (!Aperta) return;
+  std::string nome;
+  if (SpinEdit3.Value > 0) {
+    int g, m, a;
+    qoTrasfD::LeggiData(DateTimePicker3, g, m, a);
+    const RecContestoDoc prima{DocAttivo.TipoDocAttivo, DocAttivo.AnnoLavoro, LeggiBollettario(), DocAttivo.NumDocAttivo};
+    DocAttivo.TipoDocAttivo = TipiTrasferimento[ImpostazioniTrasf.Tipo].Destinazione;
+    ImpostaBollettario(std::max(0, static_cast<int>(RadioGroupA.ItemIndex)));
+    DocAttivo.AnnoLavoro = DateTimePicker3.Visible ? a : SpinEdit4.Value;
+    DocAttivo.NumDocAttivo = SpinEdit3.Value;
+    if (LeggiTestataDocumento() && ChiaveDoc.CodiceDestinatario > 0) nome = TestataDoc.NomeDestinatario;
+    RipristinaContestoDoc(prima);
+  }
+  Label7.Caption = qoTrasfD::Doppia(nome);
+}
+
+void TFormTrasfD::Button1Click(TObject*) {
+  const int tipo = ImpostazioniTrasf.Tipo;
+  RecArchivio* a = qoTrasfD::Controparte(tipo);
+  const std::string plurale = tipo >= 10 ? "Fornitori" : "Clienti";
+  const std::string titolo = plurale + " di cui " +
+                             qoTrasfD::Parola(tipo, CheckBox_cp.Checked, "trasferire", "copiare", "duplicare") + " i documenti";
+  if (!a || !ApriRicerca(a, titolo, false, true, false, false, false, false)) return;
+  Memo1.Lines.Clear();
+  Selezionati = 0;
+  for (ELEM* e = a->PE; e; e = e->Psucc)
+    if (e->ValidoSel) {
+      Memo1.Lines.Add(LeggiNomeCitta(a, e));
+      ++Selezionati;
+    }
+  Aggiorna();
+}
+
+void TFormTrasfD::DataOggi(TObject*) {
+  DateTimePicker1.Date = DateTimePicker2.Date = std::floor(Now());
+}
+
+void TFormTrasfD::DataMese(TObject*) {
+  int a, m, g;
+  DecodeDate(Now(), a, m, g);
+  qoTrasfD::ImpostaData(DateTimePicker1, 1, m, a);
+  qoTrasfD::ImpostaData(DateTimePicker2, GiorniMese(m, a), m, a);
+}
+
+void TFormTrasfD::DataAnno(TObject*) {
+  int a, m, g;
+  DecodeDate(Now(), a, m, g);
+  qoTrasfD::ImpostaData(DateTimePicker1, 1, 1, a);
+  qoTrasfD::ImpostaData(DateTimePicker2, 31, 12, a);
+}
+
 void ApriTrasferimento(int tipo) {
   tipo = std::clamp(tipo, 0, NUM_TIPI_TRASFERIMENTO - 1);
   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   RecContestoDoc contesto;
   SalvaContestoDoc(contesto);
+  if (!ControllaAccesso(TrovaModuloDocumento(static_cast<int>(TipiTrasferimento[tipo].Origine)), true, true) ||
+      !CaricaArchiviTipo(AArtCliFor7)) {
+    RipristinaContestoDoc(contesto);
+    return;
+  }
   {
     TFormTrasfD f;
     DocAttivo.TipoDocAttivo = TipiTrasferimento[tipo].Origine;
@@ -267,6 +398,8 @@ void ApriTrasferimento(int tipo) {
     f.CheckBox4.Checked = UltDocumenti.TrasfDPrezziZeroOk;
     f.CheckBox5.Checked = UltDocumenti.TrasfDSoloSelezionaOk;
     f.Inizializza(tipo);
+    f.Aperta = true;
+    f.SpinEdit3Change(nullptr);
     f.ShowModal();
     UltDocumenti.TrasfDPrezziZeroOk = f.CheckBox4.Checked;
     UltDocumenti.TrasfDSoloSelezionaOk = f.CheckBox5.Checked;
