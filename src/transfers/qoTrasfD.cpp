@@ -60,7 +60,8 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::CheckBox_b3>("D", 92, 38, 80, 17).Clic<&F::ProponiNumeri>(),
     Ctrl<&F::CheckBox_b4>("E", 8, 58, 80, 17).Clic<&F::ProponiNumeri>(),
     Ctrl<&F::CheckBox_b5>("F", 92, 58, 80, 17).Clic<&F::ProponiNumeri>(),
-    Ctrl<&F::RadioGroupA>(" al Bollettario ", 12, 184, 542, 62).Clic<&F::ProponiNumeroDestinazione>(),
+    Ctrl<&F::RadioGroupA>(" al Bollettario ", 12, 184, 542, 62).Con([](TRadioGroup& r) { r.Columns = 3; })
+        .Clic<&F::ProponiNumeroDestinazione>(),
     Ctrl<&F::CheckBox3>("Trasferimento parziale degli Ordini", 12, 252, 270, 17)
         .Suggerisce("Consente di trasferire più volte lo stesso documento"),
     Ctrl<&F::CheckBox4_Raggr>("Raggruppa i documenti per lo stesso ...", 290, 252, 264, 17)
@@ -133,6 +134,7 @@ TCheckBox* TFormTrasfD::Bollettario(int i) {
 
 void TFormTrasfD::Inizializza(int tipo) {
   using namespace qoTrasfD;
+  const int32_t anno = DocAttivo.AnnoLavoro;
   ImpostazioniTrasf.Tipo = tipo;
   const RecTipoTrasferimento& t = TipiTrasferimento[tipo];
   const bool dup = t.Duplicazione;
@@ -146,7 +148,7 @@ void TFormTrasfD::Inizializza(int tipo) {
   RadioGroupA.ItemIndex = LeggiBollettarioPredefinito();
   RadioGroupA.Visible = !BollettarioUnico();
   DocAttivo.TipoDocAttivo = t.Origine;
-  SpinEdit4.Value = std::clamp<int>(DocAttivo.AnnoLavoro, 1, 99999999);
+  SpinEdit4.Value = std::clamp<int>(anno, 1, 99999999);
   Bollettario(predOrigine)->Checked = true;
   // Source dates: the current month after the 14th (or in January), else the previous month.
   int a, m, g;
@@ -191,6 +193,9 @@ void TFormTrasfD::Inizializza(int tipo) {
 }
 
 void TFormTrasfD::ProponiNumeri(TObject*) {
+  // The proposals look at other kinds, series and years; the window's context stays as it was.
+  RecContestoDoc contesto;
+  SalvaContestoDoc(contesto);
   int n = 0;
   for (int i = 0; i < 6; ++i) n += Bollettario(i)->Checked;
   const RecTipoTrasferimento& t = TipiTrasferimento[ImpostazioniTrasf.Tipo];
@@ -216,6 +221,7 @@ void TFormTrasfD::ProponiNumeri(TObject*) {
       }
     }
   }
+  RipristinaContestoDoc(contesto);
   SpinEdit1.Value = da;
   SpinEdit2.Value = a;
   if (CheckBox_cp.Checked) ProponiNumeroDestinazione();
@@ -223,15 +229,18 @@ void TFormTrasfD::ProponiNumeri(TObject*) {
 }
 
 void TFormTrasfD::ProponiNumeroDestinazione(TObject*) {
+  RecContestoDoc contesto;
+  SalvaContestoDoc(contesto);
   int g, m, a;
   qoTrasfD::LeggiData(DateTimePicker3, g, m, a);
   DocAttivo.TipoDocAttivo = TipiTrasferimento[ImpostazioniTrasf.Tipo].Destinazione;
   ImpostaBollettario(std::max(0, static_cast<int>(RadioGroupA.ItemIndex)));
   DocAttivo.AnnoLavoro = CheckBox_cp.Checked ? SpinEdit4.Value : a;
   LeggiProssimoNumero();
-  SpinEdit3.Value = DocAttivo.NumDocAttivo;
+  const int32_t numero = DocAttivo.NumDocAttivo;
+  RipristinaContestoDoc(contesto);
+  SpinEdit3.Value = numero;
   SpinEdit3Change(nullptr);
-  DocAttivo.TipoDocAttivo = TipiTrasferimento[ImpostazioniTrasf.Tipo].Origine;
 }
 
 void TFormTrasfD::Aggiorna(TObject*) {
@@ -391,6 +400,8 @@ void ApriTrasferimento(int tipo) {
     RipristinaContestoDoc(contesto);
     return;
   }
+  // Loading the archives may move the working year: the window starts in the accounting year.
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
   {
     TFormTrasfD f;
     DocAttivo.TipoDocAttivo = TipiTrasferimento[tipo].Origine;

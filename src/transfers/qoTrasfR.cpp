@@ -12,6 +12,7 @@
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
 #include "common/qoImpost.h"
+#include "common/qoLarCol.h"
 #include "common/qoUtilGr.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
@@ -109,6 +110,7 @@ TFormTrasfR::TFormTrasfR() : TForm("TFormTrasfR") {
   DisponiFinestra(*this, qoTrasfR::kFinestra, qoTrasfR::kControlli);
   JvSg.ColCount = 16;
   JvSg.FixedCols = 0;
+  JvSg.LeftCol = 0;
   JvSg.DefaultColWidth = 51;
   JvSg.DefaultRowHeight = 18;
   JvSg.OnDblClick = [this](TObject*) { BitBtn4Click(); };
@@ -145,6 +147,13 @@ void TFormTrasfR::Riempi() {
     ScriviRiga(JvSg, r, tipo);
   }
   DocAttivo.NumDocAttivo = 0;
+  AdattaColonneGrigliaJv(JvSg, 0, JvSg.ColCount - 1, 0, JvSg.RowCount - 1, -1, false);
+  ImpostaAspettoJvGriglia(JvSg);
+  ImpostaAspettoJvGriglia(JvSg2);
+  // The first row current, its lines in the detail.
+  JvSg.Col = 0;
+  JvSg.Row = 1;
+  JvSgClick();
   Aggiorna();
 }
 
@@ -239,7 +248,10 @@ void TFormTrasfR::JvSgClick(TObject*) {
   ImpostaBollettario(CalcolaIndiceBollettario(JvSg.Cells(2, r)));
   DocAttivo.AnnoLavoro = LeggiInteroOZero(JvSg.Cells(3, r));
   DocAttivo.NumDocAttivo = LeggiInteroOZero(JvSg.Cells(1, r));
-  if (LeggiDocumento()) CaricaGrigliaRighe(JvSg2, false, DocumentoVendita(), false);
+  if (LeggiDocumento()) {
+    CaricaGrigliaRighe(JvSg2, false, DocumentoVendita(), false);
+    AdattaColonneGrigliaJv(JvSg2, 0, JvSg2.ColCount - 1, 0, JvSg2.RowCount - 1, -1, false);
+  }
 }
 
 bool ApriDocumentiDaTrasferire(const std::string& titolo, const std::string& pulsante, const std::string& guida,

@@ -46,9 +46,11 @@ TEST_F(TrasfDTest, OpeningProposesSourceDatesAndTheNewDate) {
   };
   for (const Caso& c : casi) {
     SetClock(EncodeDate(c.anno, c.mese, c.giorno));
-    DocAttivo.AnnoContabile = c.annoContabile;
+    DocAttivo.AnnoContabile = DocAttivo.AnnoLavoro = c.annoContabile;
     TFormTrasfD f;
     f.Inizializza(5);
+    EXPECT_EQ(f.SpinEdit4.Value, c.annoContabile) << "the source year is the working year";
+    EXPECT_FALSE(f.Label9.Visible) << "the new date lies in the working year";
     EXPECT_EQ(Data(f.DateTimePicker1), c.da) << c.giorno << "/" << c.mese;
     EXPECT_EQ(Data(f.DateTimePicker2), c.a) << c.giorno << "/" << c.mese;
     EXPECT_EQ(Data(f.DateTimePicker3), c.nuova) << c.annoContabile;
