@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "archive/qoDocFile.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoTestDoc.h"
@@ -194,26 +196,31 @@ TEST_F(TrasfTest, FullDiskMidwayMarksOnlyTheSourcesOfSavedDocuments) {
 }
 
 TEST_F(TrasfTest, KilledMidwayNeverLeavesAMarkWithoutItsDocument) {
-  ModoRiferimenti(0);
-  for (int32_t n = 1; n <= 3; ++n) Documento({n, n, 1});
-  ImpostazioniTrasf.Raggruppa = false;
-  // Kill the run at each file-changing call in turn, on a fresh copy of the files each time.
-  for (int chiamata = 1; chiamata < 400; chiamata += 7) {
+  // Kill the run at one file-changing call after another, each time on fresh files.
+  int uccisi = 0;
+  for (int chiamata = 1; chiamata < 400; chiamata += 5) {
+    Cartelle.CartellaDocumenti = dati + "k" + std::to_string(chiamata) + "/";
+    std::filesystem::create_directories(Cartelle.CartellaDocumenti);
+    ModoRiferimenti(0);
+    for (int32_t n = 1; n <= 3; ++n) Documento({n, n, 1});
+    ImpostazioniTrasf.Raggruppa = false;
     const bool ucciso = qortest::UccidiAllaChiamata([] {
       EseguiTrasferimento(false);
       return 0;
     }, chiamata);
+    uccisi += ucciso;
     for (int32_t n = 1; n <= 3; ++n) {
       if (Leggi(2, n).chiave.Incassato == 0) continue;
       bool fattura = false;
-      for (int32_t f = 1; f <= 6; ++f) {
+      for (int32_t f = 1; f <= 3; ++f) {
         const Letto l = Leggi(1, f);
         fattura = fattura || (l.esiste && l.testata.CodiceDestinatario == n);
       }
-      EXPECT_TRUE(fattura) << "DdT " << n << " marked without invoice, kill at call " << chiamata;
+      EXPECT_TRUE(fattura) << "DdT " << n << " marked without its invoice, kill at call " << chiamata;
     }
     if (!ucciso) break;
   }
+  EXPECT_GT(uccisi, 3);
 }
 
 }  // namespace
