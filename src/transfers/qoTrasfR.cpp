@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "archive/qoParDoc.h"
+#include "archive/qoParUltStampe.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglDoc.h"
 #include "archive/qoglFatt.h"
@@ -11,7 +12,9 @@
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
+#include "common/qoAntSt.h"
 #include "common/qoImpost.h"
+#include "common/qoTestoTemp.h"
 #include "common/qoLarCol.h"
 #include "common/qoUtilGr.h"
 #include "common/qolibDate.h"
@@ -20,6 +23,7 @@
 #include "common/qolibTxt.h"
 #include "documents/qoGrigliaRighe.h"
 #include "documents/qoSysFat.h"
+#include "documents/qofattm3.h"
 #include "platform/ui/Layout.h"
 #include "transfers/qoTrasf.h"
 #include "transfers/qoTrasfRForm.h"
@@ -49,11 +53,13 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::BitBtn3>("Trasferisci", 8, 8, 120, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::BitBtn3Click>(),
     Ctrl<&F::BitBtn5>("Selez. tutti", 134, 8, 90, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::BitBtn5Click>(),
     Ctrl<&F::SpeedButton1>("Ordina", 230, 8, 120, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::SpeedButton1Click>(),
-    Ctrl<&F::BitBtn2>("Stampa", 356, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>().Suggerisce("Stampa il riepilogo"),
+    Ctrl<&F::BitBtn2>("Stampa", 356, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>().Suggerisce("Stampa il riepilogo")
+        .Clic<&F::BitBtn2Click>(),
     Ctrl<&F::BitBtn4>("Seleziona", 443, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::BitBtn4Click>(),
     Ctrl<&F::BitBtn6>("Visualizza doc.", 530, 8, 110, kAltezzaBottone)
         .Su<&F::Panel1>()
-        .Suggerisce("Visualizza il documento relativo alla riga attiva"),
+        .Suggerisce("Visualizza il documento relativo alla riga attiva")
+        .Clic<&F::BitBtn6Click>(),
     Ctrl<&F::BitBtn1>("Chiudi", 691, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>(),
     Ctrl<&F::LabelImp>("Imponibile", 200, 42, 110, 16).Su<&F::Panel1>(),
     Ctrl<&F::LabelIva>("Imposta", 320, 42, 110, 16).Su<&F::Panel1>(),
@@ -215,12 +221,67 @@ void TFormTrasfR::BitBtn5Click(TObject*) {
   Aggiorna();
 }
 
+int TFormTrasfR::UltimaRigaPiena() const {
+  int ultima = 0;
+  for (int r = 1; r < JvSg.RowCount; ++r)
+    if (!TogliSpazi(JvSg.Cells(1, r) + JvSg.Cells(4, r) + JvSg.Cells(5, r)).empty()) ultima = r;
+  return ultima;
+}
+
+void TFormTrasfR::BitBtn2Click(TObject*) {
+  Aggiorna();
+  CopiaGrigliaAnteprima(JvSg);
+  if (CheckBox1.Checked) {
+    CalcolaCaratteriRiga();
+    const int n = static_cast<int>(Round(Anteprima.CaratteriRiga * 0.2));
+    const auto riga = [n](const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
+      return AllineaSinistra(a, n) + AllineaDestra(b, n) + AllineaDestra(c, n) + AllineaDestra(d, n);
+    };
+    SvuotaTestoTemp();
+    AggiungiRigaTemp("");
+    AggiungiRigaTemp("Totali: ");
+    AggiungiRigaTemp(riga("", "Imponibile", "Imposta", "Totale"));
+    if (!TogliSpazi(std::string(LabelImpS.Caption) + std::string(LabelIvaS.Caption) + std::string(LabelTotS.Caption)).empty())
+      AggiungiRigaTemp(riga("Trasferiti", LabelImpS.Caption, LabelIvaS.Caption, LabelTotS.Caption));
+    if (!TogliSpazi(std::string(LabelImpN.Caption) + std::string(LabelIvaN.Caption) + std::string(LabelTotN.Caption)).empty())
+      AggiungiRigaTemp(riga("Non trasferiti", LabelImpN.Caption, LabelIvaN.Caption, LabelTotN.Caption));
+    SalvaTestoTemp(50);
+  }
+  StampaDatiGrigliaNote(JvSg, 21, 0, JvSg.ColCount - 1, 0, UltimaRigaPiena(), 0, {9}, UltColonne.ColonneTrasfR,
+                        FormattaDataStampa() + std::string(Caption), false, CheckBox1.Checked);
+}
+
+void TFormTrasfR::BitBtn6Click(TObject*) {
+  const int r = JvSg.Row;
+  if (r < 1 || r >= JvSg.RowCount || LeggiInteroOZero(JvSg.Cells(1, r)) <= 0) return;
+  const TipoDocumento tipo = TipiTrasferimento[qoTrasfR::Stato.Tipo].Origine;
+  DocAttivo.TipoDocAttivo = tipo;
+  const int bollettario = CalcolaIndiceBollettario(JvSg.Cells(2, r));
+  ImpostaBollettario(bollettario);
+  DocAttivo.AnnoLavoro = LeggiInteroOZero(JvSg.Cells(3, r));
+  DocAttivo.NumDocAttivo = LeggiInteroOZero(JvSg.Cells(1, r));
+  const int32_t anno = DocAttivo.AnnoLavoro, numero = DocAttivo.NumDocAttivo;
+  ApriDettaglioRipeti(tipo, 3, 0, true, false, false, false, false);
+  // The row again from the document as it now stands; series and year stay as they were.
+  DocAttivo.TipoDocAttivo = tipo;
+  ImpostaBollettario(bollettario);
+  DocAttivo.AnnoLavoro = anno;
+  DocAttivo.NumDocAttivo = numero;
+  if (LeggiTestataDocumento()) {
+    const std::string serie = JvSg.Cells(2, r), annoCella = JvSg.Cells(3, r);
+    qoTrasfR::ScriviRiga(JvSg, r, tipo);
+    JvSg.Cells(2, r) = serie;
+    JvSg.Cells(3, r) = annoCella;
+  }
+  DocAttivo.NumDocAttivo = 0;
+  JvSgClick();
+  Aggiorna();
+}
+
 void TFormTrasfR::SpeedButton1Click(TObject*) {
   using qoTrasfR::Stato;
   const int col = JvSg.Col;
-  int ultima = 0;
-  for (int r = 1; r < JvSg.RowCount; ++r)
-    if (!TogliSpazi(std::string(JvSg.Cells(1, r)) + std::string(JvSg.Cells(4, r)) + std::string(JvSg.Cells(5, r))).empty()) ultima = r;
+  const int ultima = UltimaRigaPiena();
   if (ultima == 0 || col < 0 || col >= JvSg.ColCount) return;
   const bool numerica = col == 1 || col == 4 || col == 10 || col == 11 || col == 12;
   if (Stato.UltimaColonna < 0)

@@ -37,6 +37,9 @@ class TFormTrasfR : public TForm {
   void BitBtn5Click(TObject* Sender = nullptr);
   void SpeedButton1Click(TObject* Sender = nullptr);
   void JvSgClick(TObject* Sender = nullptr);
+  void BitBtn2Click(TObject* Sender);  // "Stampa"
+  void BitBtn6Click(TObject* Sender);  // "Visualizza doc."
+  int UltimaRigaPiena() const;
   void Aggiorna();  // count, button, totals after a change of the selection
   int ContaSelezionati() const;
 

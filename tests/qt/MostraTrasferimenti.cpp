@@ -1,7 +1,8 @@
 // Shows the transfer window and the selection window on a real display, closed by a timer, so that
 // QOR_SCREENSHOT_DIR keeps a picture of each: "finestra" the transfer window for DdT to invoices,
-// "duplica" the same for duplicating invoices, "selezione" the documents to transfer with three DdT.
-//   qorvane_mostra_trasferimenti --program-dir PROGRAMMA finestra|duplica|selezione
+// "duplica" the same for duplicating invoices, "selezione" the documents to transfer with three DdT,
+// "stampa" two DdT of one client made into one invoice and that invoice in the print window.
+//   qorvane_mostra_trasferimenti --program-dir PROGRAMMA finestra|duplica|selezione|stampa
 #include <string>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "guarda/Guarda.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
+#include "printing/qofattst.h"
 #include "transfers/qoTrasf.h"
 #include "transfers/qoTrasfD.h"
 #include "transfers/qoTrasfR.h"
@@ -48,7 +50,7 @@ void Ddt(int32_t n, const std::string& nome, int32_t cliente) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  guarda::Avvio avvio(argc, argv, "qorvane_mostra_trasferimenti", "finestra|duplica|selezione");
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_trasferimenti", "finestra|duplica|selezione|stampa");
   if (!avvio.Valido()) return 2;
   const std::string vista = avvio.Argomento(0);
   const std::string dati = avvio.Cartella() + "Archivi/";
@@ -70,6 +72,16 @@ int main(int argc, char** argv) {
     CercaDocumentiDaTrasferire();
     ApriDocumentiDaTrasferire("Documenti da trasferire", "Trasferisci", "", 5, true);
     SvuotaListaDocDaTrasferire();
+  } else if (vista == "stampa") {
+    Ddt(1, "Rossi Mario", 1);
+    Ddt(2, "Rossi Mario", 1);
+    ImpostazioniTrasf.Tipo = 5;
+    ImpostazioniTrasf.AnnoOrigine = ImpostazioniTrasf.AnnoNuovo = 2025;
+    ImpostazioniTrasf.GiornoNuovo = 31, ImpostazioniTrasf.MeseNuovo = 3;
+    ImpostazioniTrasf.PrimoNumero = 1;
+    if (!EseguiTrasferimento(false)) return 1;
+    DocAttivo.AnnoLavoro = 2025;
+    StampaDocumentoNumeroFinestra(1, EsitoTrasf.Generati.front(), 1);
   } else {
     ApriTrasferimento(vista == "duplica" ? 9 : 5);
   }

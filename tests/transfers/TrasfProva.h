@@ -80,6 +80,7 @@ class TrasfTest : public ArchiviTest {
     TestataDoc.NotaCredito = f.reso;
     TestataDoc.NomeDestinazione = f.destinazione;
     TestataDoc.Aggiornamenti = f.scaricato;
+    TestataDoc.TotaleImponibile = 40, TestataDoc.TotaleIva = 8.8, TestataDoc.TotaleDocumento = 48.8;
     ChiaveDoc.CodiceDestinatario = f.cliente;
     ChiaveDoc.DataChiave = ChiaveData(f.giorno, 3, 2024);
     ChiaveDoc.Aggiornamenti = f.scaricato;

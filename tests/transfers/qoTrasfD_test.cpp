@@ -6,6 +6,7 @@
 
 #include "archive/qoParUltVendite.h"
 #include "common/qoDomandForm.h"
+#include "common/qoTestoTemp.h"
 #include "platform/os/Clock.h"
 #include "support/Finestre.h"
 #include "transfers/TrasfProva.h"
@@ -185,6 +186,37 @@ TEST_F(TrasfDTest, SelectionWindowReportsRowsThatNoLongerMatch) {
   EXPECT_TRUE(EseguiTrasferimento(true));
   EXPECT_EQ(qortest::Domande().back(), "Errore: Documenti non trovati [12/2023/A  ]");
   EXPECT_EQ(Leggi(2, 12).chiave.Incassato, 0);
+}
+
+TEST_F(TrasfDTest, SelectionWindowSortsAndPrintsItsTotals) {
+  ModoRiferimenti(1);
+  Documento({1, 7, 5});
+  Documento({2, 8, 1});
+  Documento({3, 9, 3});
+  ModalDriver::Reset();
+  std::vector<std::string> date, note;
+  qortest::Script<TFormTrasfR>([&](TFormTrasfR& f) {
+    // "data" sorted twice: one way, then the other.
+    f.JvSg.Col = 4;
+    f.JvSg.Row = 1;
+    f.SpeedButton1.Click();
+    for (int r = 1; r <= 3; ++r) date.push_back(f.JvSg.Cells(4, r));
+    f.SpeedButton1.Click();
+    for (int r = 1; r <= 3; ++r) date.push_back(f.JvSg.Cells(4, r));
+    f.JvSg.Row = 1;
+    f.BitBtn4.Click();
+    f.BitBtn2.Click();
+    note = TestoTemp.Righe;
+  });
+  ModalDriver::Script("TFormAnteprimaSt", [](TForm&) {}, -1);
+  EXPECT_TRUE(EseguiTrasferimento(true));
+  const std::vector<std::string> attese = {"05/03/2024", "03/03/2024", "01/03/2024",
+                                           "01/03/2024", "03/03/2024", "05/03/2024"};
+  EXPECT_EQ(date, attese) << "the first sort of a date column runs newest first";
+  ASSERT_EQ(note.size(), 5u);
+  EXPECT_EQ(note[1], "Totali: ");
+  EXPECT_EQ(note[3].rfind("Trasferiti", 0), 0u);
+  EXPECT_EQ(note[4].rfind("Non trasferiti", 0), 0u);
 }
 
 }  // namespace
