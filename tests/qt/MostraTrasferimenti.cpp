@@ -17,6 +17,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "printing/qofattst.h"
+#include "printing/qofattstForm.h"
 #include "transfers/qoTrasf.h"
 #include "transfers/qoTrasfD.h"
 #include "transfers/qoTrasfR.h"
@@ -81,6 +82,15 @@ int main(int argc, char** argv) {
     ImpostazioniTrasf.PrimoNumero = 1;
     if (!EseguiTrasferimento(false)) return 1;
     DocAttivo.AnnoLavoro = 2025;
+    // Once the print window shows, "-> PDF" makes the invoice's PDF.
+    TTimer pdf;
+    pdf.Interval = 400;
+    pdf.OnTimer = [&pdf](TObject*) {
+      if (auto* f = guarda::Trova<TFormFattSt>()) {
+        pdf.Enabled = false;
+        f->BitBtn_Pdf.Click();
+      }
+    };
     StampaDocumentoNumeroFinestra(1, EsitoTrasf.Generati.front(), 1);
   } else {
     ApriTrasferimento(vista == "duplica" ? 9 : 5);
