@@ -32,6 +32,7 @@ struct Fonte {
   bool reso = false;
   std::string destinazione = "";
   uint8_t scaricato = 0;
+  double prezzo = 10;
 };
 
 class TrasfTest : public ArchiviTest {
@@ -74,6 +75,7 @@ class TrasfTest : public ArchiviTest {
     AzzeraTestata();
     TestataDoc.NomeDestinatario = "Cliente " + std::to_string(f.cliente);
     TestataDoc.CodiceDestinatario = f.cliente;
+    TestataDoc.PartitaIva = "01234567890";
     TestataDoc.NumeroDoc = f.numero;
     TestataDoc.NumeroDocTesto = std::to_string(f.numero);
     TestataDoc.GiornoDoc = static_cast<uint16_t>(f.giorno), TestataDoc.MeseDoc = 3, TestataDoc.AnnoDoc = 2024;
@@ -91,7 +93,7 @@ class TrasfTest : public ArchiviTest {
       r->Riga.Codice = "A" + std::to_string(f.numero) + "-" + std::to_string(i);
       r->Riga.Descrizione = "Articolo";
       r->Riga.Quantita = 2;
-      r->Riga.Prezzo = 10;
+      r->Riga.Prezzo = f.prezzo;
     }
     ASSERT_TRUE(SalvaDocumento(true));
     AggiornaUltimoNumero();

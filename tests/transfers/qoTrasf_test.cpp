@@ -139,6 +139,49 @@ TEST_F(TrasfTest, SeparateReferencesNegateReturnsAndNoGroupingGivesOneDocumentEa
   EXPECT_EQ(Leggi(1, 3).righe[0].Descrizione, "DdT N. 21 del 03/03/2024;");
 }
 
+TEST_F(TrasfTest, InvoicesFromDdtTakeTheirSubtypeAndWarnAboutZeroPrices) {
+  ModoRiferimenti(0);
+  Documento({1, 7, 1, false, "", 1});             // posted
+  Documento({2, 7, 2, false, "", 0});             // not posted
+  Documento({3, 8, 3, false, "", 1, 0});          // posted, priceless
+  Documento({4, 9, 4, false, "", 0, 0});          // not posted, priceless
+  ImpostazioniTrasf.ControllaPrezzi = true;
+  ModalDriver::Reset();
+  ASSERT_TRUE(EseguiTrasferimento(false));
+  EXPECT_EQ(Leggi(1, 1).testata.SottoTipo, 10) << "a mixed group gives a deferred invoice";
+  EXPECT_EQ(Leggi(1, 2).testata.SottoTipo, 10) << "posted";
+  EXPECT_EQ(Leggi(1, 3).testata.SottoTipo, 11) << "not posted";
+  const auto m = Messaggi();
+  ASSERT_EQ(m.size(), 3u) << ::testing::PrintToString(m);
+  EXPECT_EQ(m[0], "Attenzione, per \"Cliente 7\" vi sono Ddt scaricati e Ddt non scaricati. Viene generata una "
+                  "Fattura Differita quindi scaricare successivamente i DdT non scaricati.");
+  EXPECT_EQ(m[1], "Attenzione: I seguenti documenti generati hanno almeno un articolo con Prezzo uguale a zero : 2 - 3");
+  EXPECT_EQ(m[2], "Il trasferimento ha generato i doc. dal 1 al 3");
+}
+
+TEST_F(TrasfTest, FullCopyKeepsTheHeaderAndMarksNothing) {
+  ModoRiferimenti(0);
+  Documento({5, 7, 9});
+  ImpostazioniTrasf.Tipo = 8;  // DdT duplicated
+  ImpostazioniTrasf.Raggruppa = false;
+  ImpostazioniTrasf.CopiaIntegrale = true;
+  ImpostazioniTrasf.PrimoNumero = 6;
+  ModalDriver::Reset();
+  ASSERT_TRUE(EseguiTrasferimento(false));
+  // The save's own sequence warning may come first (the copy keeps the source's number); no
+  // question about the target is asked.
+  const auto m = Messaggi();
+  EXPECT_EQ(m.back(), "La duplicazione ha generato il doc. 6");
+  for (const std::string& t : m) EXPECT_EQ(t.find("esiste gi"), std::string::npos) << t;
+  const Letto copia = Leggi(2, 6), fonte = Leggi(2, 5);
+  ASSERT_TRUE(copia.esiste);
+  EXPECT_EQ(copia.testata.GiornoDoc, 9);
+  EXPECT_EQ(copia.testata.NumeroDoc, 5) << "the source's header, number included";
+  EXPECT_EQ(copia.righe.size(), fonte.righe.size());
+  EXPECT_EQ(fonte.chiave.Incassato, 0);
+  EXPECT_EQ(fonte.chiave.Aggiornamenti, 0);
+}
+
 TEST_F(TrasfTest, ExistingTargetRefusedLeavesSourcesUnmarked) {
   ModoRiferimenti(0);
   Documento({12, 50, 1}, 1);  // an invoice already at number 12
