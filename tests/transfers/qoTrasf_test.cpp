@@ -182,6 +182,26 @@ TEST_F(TrasfTest, FullCopyKeepsTheHeaderAndMarksNothing) {
   EXPECT_EQ(fonte.chiave.Aggiornamenti, 0);
 }
 
+TEST_F(TrasfTest, PhaseBitsAreAssignedAndAPartialTransferMarksNothing) {
+  ModoRiferimenti(0, 4);
+  Documento({3, 7, 1}, 4);  // a quote
+  ImpostazioniTrasf.Tipo = 0;  // quote -> customer order
+  ASSERT_TRUE(EseguiTrasferimento(false));
+  EXPECT_EQ(Leggi(4, 3).chiave.Aggiornamenti, 1);
+  // Again, to a DdT, taking transferred quotes too: the bits become 2, not 3.
+  ImpostazioniTrasf.Tipo = 1;
+  ImpostazioniTrasf.Trasferire = 0;
+  ASSERT_TRUE(EseguiTrasferimento(false));
+  EXPECT_EQ(Leggi(4, 3).chiave.Aggiornamenti, 2);
+  EXPECT_EQ(Leggi(4, 3).testata.Aggiornamenti, 2);
+  // A partial transfer to an invoice leaves the quote as it was.
+  ImpostazioniTrasf.Tipo = 2;
+  ImpostazioniTrasf.Parziale = true;
+  ASSERT_TRUE(EseguiTrasferimento(false));
+  EXPECT_EQ(Leggi(4, 3).chiave.Aggiornamenti, 2);
+  EXPECT_TRUE(Leggi(1, 1).esiste);
+}
+
 TEST_F(TrasfTest, ExistingTargetRefusedLeavesSourcesUnmarked) {
   ModoRiferimenti(0);
   Documento({12, 50, 1}, 1);  // an invoice already at number 12
