@@ -1,11 +1,13 @@
 // The transfer run against the work it stands for: 1,000 DdT of 20 lines (ten for each of 100
 // clients) become invoices grouped by client, compared with reading the same DdT and saving the
 // same invoices directly (the run should stay within 3x); the selection window filled with the
-// 1,000 candidates, compared with reading their headers (within 2x).
+// 1,000 candidates, compared with reading their headers (within 2x). QOR_BENCH_PARZIALE set runs
+// the transfer without marking the sources, to tell the marks' share (one forced header write each).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -81,6 +83,7 @@ void Impostazioni() {
   ImpostazioniTrasf.AnnoOrigine = 2024;
   ImpostazioniTrasf.AnnoNuovo = 2024, ImpostazioniTrasf.MeseNuovo = 3, ImpostazioniTrasf.GiornoNuovo = 31;
   ImpostazioniTrasf.PrimoNumero = 1;
+  ImpostazioniTrasf.Parziale = getenv("QOR_BENCH_PARZIALE") != nullptr;
 }
 
 void Fine() {
