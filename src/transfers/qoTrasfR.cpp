@@ -12,6 +12,7 @@
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
+#include "common/HelpHtml.h"
 #include "common/qoAntSt.h"
 #include "common/qoImpost.h"
 #include "common/qoTestoTemp.h"
@@ -122,6 +123,16 @@ TFormTrasfR::TFormTrasfR() : TForm("TFormTrasfR") {
   JvSg.OnDblClick = [this](TObject*) { BitBtn4Click(); };
   BitBtn1.OnClick = [this](TObject*) { ModalResult = mrCancel; };
   CheckBox1.Checked = true;
+  // The window keeps the place the user gave it.
+  Cornice.OnShow = [this](TObject*) {
+    int larghezza = 0, altezza = 0, alto = 0, sinistra = 0;
+    if (LeggiPosizioneFinestra(Name, larghezza, altezza, alto, sinistra)) SetBounds(sinistra, alto, larghezza, altezza);
+    Apertura = BoundsRect();
+  };
+  OnClose = [this](TObject*, TCloseAction&) {
+    SalvaPosizioneFinestra(Name, Width, Height, Top, Left, Apertura.Width(), Apertura.Height(), Apertura.Top,
+                           Apertura.Left);
+  };
 }
 
 void TFormTrasfR::Riempi() {

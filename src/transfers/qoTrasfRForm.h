@@ -44,6 +44,7 @@ class TFormTrasfR : public TForm {
   int ContaSelezionati() const;
 
   std::string TestoPulsante;
+  TRect Apertura;  // the place given on show, to tell whether the user moved the window
   bool Confermato = false;
 
   TCorniceDialogo Cornice;
