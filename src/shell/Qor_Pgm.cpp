@@ -65,6 +65,7 @@
 #include "warehouse/qoCanPnM.h"
 #include "documents/qoFtDesc.h"
 #include "exchange/qoDocXml.h"
+#include "transfers/qoTrasfD.h"
 
 RecServiziAvvio ServiziAvvio;
 RecServiziPrincipale ServiziPrincipale;
@@ -104,6 +105,8 @@ void RegistraServiziAvvio() {
   RegistraServiziEtichette();
   // The account lists of the print window and of the main window's cash-journal box.
   RegistraServiziContiPnota();
+  // The main window's sixteen transfer items open the transfer window.
+  ServiziTrasferimenti.ApriTrasferimento = ::ApriTrasferimento;
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.ApriInventarioMagazzino = ::ApriInventarioMagazzino;
   s.ControllaIntegritaArchivi = [](int daMenu) { ControllaIntegritaArchivi(daMenu != 0); };

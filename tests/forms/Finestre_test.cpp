@@ -116,6 +116,8 @@
 #include "warehouse/qoPnMricForm.h"
 #include "warehouse/qoPnotaMForm.h"
 #include "cashjournal/qpschedaForm.h"
+#include "transfers/qoTrasfDForm.h"
+#include "transfers/qoTrasfRForm.h"
 
 namespace Finestre_test {
 namespace {
@@ -221,6 +223,8 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormTab_D_M),
     FINESTRA(TFormTabell),
     FINESTRA(TFormVdMulti),
+    FINESTRA(TFormTrasfD),
+    FINESTRA(TFormTrasfR),
     FINESTRA(TFormVisLog),
     FINESTRA(TFormVisMan),
     FINESTRA(TFormVisMes),

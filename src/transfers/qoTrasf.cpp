@@ -1,0 +1,658 @@
+#include "transfers/qoTrasf.h"
+
+#include <algorithm>
+
+#include "archive/qoArcEle.h"
+#include "archive/qoArcVal.h"
+#include "archive/qoDocFile.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglProd.h"
+#include "archive/qoglRigOp.h"
+#include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qoServizi.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+#include "documents/qoSysFat.h"
+#include "platform/os/QorFile.h"
+
+// kind: source, target, duplicate, prefix, flag A, bits B, quantity, sign, subtype
+const RecTipoTrasferimento TipiTrasferimento[NUM_TIPI_TRASFERIMENTO] = {
+    {4, 3, false, "Prev.", false, 1, 1, +1, -1},  // quote -> customer order
+    {4, 2, false, "Prev.", false, 2, 0, 0, -1},   // quote -> DdT
+    {4, 1, false, "Prev.", false, 4, 0, 0, 11},   // quote -> invoice
+    {3, 2, false, "Ord.", false, 2, 1, -1, -1},   // customer order -> DdT
+    {3, 1, false, "Ord.", false, 4, 1, -1, 11},   // customer order -> invoice
+    {2, 1, false, "DdT", true, 0, 0, 0, 0},       // DdT -> invoice
+    {4, 4, true, "", false, 0, 0, 0, -1},
+    {3, 3, true, "", false, 0, 1, +1, -1},
+    {2, 2, true, "", false, 0, 0, 0, -1},
+    {1, 1, true, "", false, 0, 0, 0, -1},
+    {7, 6, false, "Ord.", false, 2, 2, -1, -1},   // supplier order -> purchase DdT
+    {7, 5, false, "Ord.", false, 4, 2, -1, 11},   // supplier order -> purchase invoice
+    {6, 5, false, "DdT", true, 0, 0, 0, 0},       // purchase DdT -> purchase invoice
+    {7, 7, true, "", false, 0, 2, +1, -1},
+    {6, 6, true, "", false, 0, 0, 0, -1},
+    {5, 5, true, "", false, 0, 0, 0, -1},
+};
+
+RecDocDaTrasferire* ListaDocDaTrasferire = nullptr;
+RecImpostazioniTrasf ImpostazioniTrasf;
+RecEsitoTrasf EsitoTrasf;
+
+void SvuotaListaDocDaTrasferire() {
+  while (ListaDocDaTrasferire) {
+    RecDocDaTrasferire* p = ListaDocDaTrasferire;
+    ListaDocDaTrasferire = p->Psucc;
+    delete p;
+  }
+}
+
+namespace qoTrasf {
+
+void AzzeraStatoTrasf() {
+  SvuotaListaDocDaTrasferire();
+  ImpostazioniTrasf = RecImpostazioniTrasf{};
+  EsitoTrasf = RecEsitoTrasf{};
+}
+
+const RecTipoTrasferimento& Tipo() {
+  return TipiTrasferimento[std::clamp(ImpostazioniTrasf.Tipo, 0, NUM_TIPI_TRASFERIMENTO - 1)];
+}
+
+RecArchivio* ArchivioControparte() { return ImpostazioniTrasf.Tipo >= 10 ? ArchFornitori : ArchClienti; }
+
+// The source kind's options of the run, taken when the candidates are searched.
+struct RecOpzioniOrigine {
+  int Riferimenti = 3;
+  int RigaRiferimenti = 1;
+  int DatiTestata2 = 1;
+  bool Unisci = false;
+  bool Magazzino = false;
+  std::string Prefisso;
+};
+RecOpzioniOrigine Opzioni;
+
+void Rendi(TipoDocumento tipo, int bollettario, int32_t anno, int32_t numero) {
+  DocAttivo.TipoDocAttivo = tipo;
+  ImpostaBollettario(bollettario);
+  DocAttivo.AnnoLavoro = anno;
+  DocAttivo.NumDocAttivo = numero;
+}
+
+// The lines of the current list, kept by value to move quantities once the save went through.
+std::vector<RecRigaLista> CopiaRighe() {
+  std::vector<RecRigaLista> v;
+  for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) v.push_back(r->Riga);
+  return v;
+}
+
+void AccodaRighe(std::vector<RecRigaDoc*>& righe) {
+  for (RecRigaDoc* r : righe) AccodaRiga(r);
+  righe.clear();
+}
+
+std::string Troncato(const std::string& s, size_t n) { return s.size() > n ? s.substr(0, n) : s; }
+
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoTrasf);
+
+}  // namespace qoTrasf
+
+using namespace qoTrasf;
+
+bool ModoDuplicazioneTipo(int tipo) { return TipiTrasferimento[std::clamp(tipo, 0, 15)].Duplicazione; }
+
+AzioneTrasf LeggiAzioneTrasf() {
+  if (ModoDuplicazioneTipo(ImpostazioniTrasf.Tipo)) return AzioneTrasf::Duplicazione;
+  return ImpostazioniTrasf.CopiaIntegrale ? AzioneTrasf::Copia : AzioneTrasf::Trasferimento;
+}
+
+bool PiuBollettariOrigine() {
+  return std::count(std::begin(ImpostazioniTrasf.Bollettari), std::end(ImpostazioniTrasf.Bollettari), true) > 1;
+}
+
+int32_t ChiaveGruppoDestinatario(int32_t codice) {
+  if (!ParametriDocumento.RaggruppaDestinatari) return codice;
+  RecArchivio* a = ArchivioControparte();
+  ELEM* e = a ? TrovaElementoCodice(a->PE, codice) : nullptr;
+  if (!e) return codice;
+  std::string campo;
+  LeggiCampoDefElemento(a, e, 8, campo);
+  campo = TogliSpazi(campo);
+  if (campo.empty() || campo.size() > 9 || !std::all_of(campo.begin(), campo.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return 0;
+  return std::stoi(campo);
+}
+
+void AggiornaImpegnatoTrasferimento() {
+  const RecTipoTrasferimento& t = Tipo();
+  if (t.Quantita == 1 && GestioneImpegnato()) AggiornaQuantitaImpegnata(47, t.Segno);
+  if (t.Quantita == 2 && GestioneInArrivo()) AggiornaQuantitaImpegnata(49, t.Segno);
+}
+
+void AggiungiRigheRiferimento(bool tutte, std::string& testo, std::vector<RecRigaDoc*>* lista) {
+  do {
+    if (testo.empty()) return;
+    std::string riga;
+    if (testo.size() <= 60) {
+      riga = testo;
+      testo.clear();
+    } else {
+      // Up to and including the last blank of the first 60 characters; a run of 60 characters
+      // without a blank is cut at 60 so the cutting always moves on.
+      const size_t blank = testo.rfind(' ', 59);
+      const size_t n = blank == std::string::npos ? 60 : blank + 1;
+      riga = testo.substr(0, n);
+      testo.erase(0, n);
+    }
+    RecRigaDoc* r = NuovaRiga();
+    AzzeraRiga(r);
+    r->Riga.Descrizione = riga;
+    r->Riga.Quantita = 0;
+    r->Riga.CodiceIva = 0;
+    r->Riga.Sconto1 = 0;
+    if (lista)
+      lista->push_back(r);
+    else
+      AccodaRiga(r);
+  } while (tutte);
+}
+
+void AggiungiRiferimento(std::string& testo, const std::string& numero, const std::string& data) {
+  const size_t p = testo.find(data);
+  if (p != std::string::npos)
+    testo.insert(p, numero + " ");
+  else
+    testo += " " + numero + " " + data + ";";
+}
+
+void DecodificaDomandeTestata() {
+  RecArchivio* a = ArchivioControparte();
+  ELEM* e = a ? TrovaElementoCodice(a->PE, TestataDoc.CodiceDestinatario) : nullptr;
+  if (!e) return;
+  std::string testo;
+  LeggiTestoElemento(e, testo);
+  const int n = std::min(ContaDomandeTestata(), NUM_DATI_TESTATA_DOC);
+  for (int i = 0; i < n; ++i) {
+    const RecDatoTestataDoc& d = ParametriDocumento.DatiTestataDoc[i];
+    std::string v;
+    if (d.CampoDato > 0) EstraiCampoRecord(a, testo, d.CampoDato, v);
+    v = TogliSpazi(v);
+    if (v.empty()) v = SostituisciDataOra(d.RispostaPredefinita);
+    if (v.empty()) continue;
+    TestataDoc.Risposte[i] = Troncato(v, 45);
+    if (i < 3 && ParametriDocumento.DoppiaLunghezza && v.size() > 45) TestataDoc.Risposte[32 - i] = Troncato(v.substr(45), 45);
+  }
+}
+
+int CercaDocumentiDaTrasferire() {
+  const RecImpostazioniTrasf& s = ImpostazioniTrasf;
+  const RecTipoTrasferimento& t = Tipo();
+  SvuotaListaDocDaTrasferire();
+  SvuotaRighe();
+  Rendi(t.Origine, 0, DocAttivo.AnnoLavoro, 0);
+  CaricaParametriTipo();
+  Opzioni = RecOpzioniOrigine{};
+  Opzioni.Magazzino = ParametriDocumento.AggiornaMagazzino;
+  if (!t.Duplicazione) {
+    Opzioni.Riferimenti = ParametriDocumento.RiferimentiTrasferimento;
+    Opzioni.RigaRiferimenti = ParametriDocumento.RigaRiferimenti;
+    Opzioni.DatiTestata2 = ParametriDocumento.DatiTestata2Trasf;
+    Opzioni.Unisci = ParametriDocumento.RaggruppaArticoli;
+  }
+  const std::string nome = TogliSpazi(ParametriDocumento.NomeDocumento);
+  Opzioni.Prefisso = (nome.empty() ? std::string(t.Prefisso) : nome) + " N. ";
+
+  const int32_t daChiave = s.DaData ? ChiaveData(s.Giorno1, s.Mese1, s.Anno1) : 0;
+  const int32_t aChiave = s.DaData ? ChiaveData(s.Giorno2, s.Mese2, s.Anno2) : 99999999;
+  const int32_t da = s.DalNumero ? s.DaNumero : 1, a = s.DalNumero ? s.ANumero : 99999999;
+  const int32_t primoAnno = s.DaData ? s.Anno1 : s.AnnoOrigine, ultimoAnno = s.DaData ? s.Anno2 : s.AnnoOrigine;
+  std::vector<int> serie;
+  if (PiuBollettariOrigine()) {
+    for (int b = 5; b >= 0; --b)
+      if (s.Bollettari[b]) serie.push_back(b);
+  } else {
+    int b = 0;
+    for (int i = 1; i < NUM_BOLLETTARI; ++i)
+      if (s.Bollettari[i]) { b = i; break; }
+    serie.push_back(b);
+  }
+  const bool statoA = t.Origine == 2 || t.Origine == 6;
+  int trovati = 0;
+  for (int b : serie) {
+    for (int32_t anno = ultimoAnno; anno >= primoAnno; --anno) {
+      Rendi(t.Origine, b, anno, 0);
+      if (BloccaDocumentiLettura()) continue;
+      TQorFile f;
+      if (f.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC)) {
+        const int64_t alto = std::min<int64_t>(f.Size() - 1, a), basso = std::max<int32_t>(da, 1);
+        // The keys of the range in one read, walked from the top.
+        std::string blocco;
+        if (alto >= basso) {
+          blocco.assign(static_cast<size_t>(alto - basso + 1) * DIM_CHIAVE_DOC, '\0');
+          if (!f.ReadAt(basso, blocco.data(), alto - basso + 1)) blocco.clear();
+        }
+        for (int64_t n = blocco.empty() ? basso - 1 : alto; n >= basso; --n) {
+          RecChiaveDoc k;
+          LeggiChiaveRecord(TRecBuf(blocco.substr(static_cast<size_t>(n - basso) * DIM_CHIAVE_DOC, DIM_CHIAVE_DOC)), k);
+          if (k.CodiceDestinatario < 0 || k.Stato == 'A' || k.Stato == 'V') continue;
+          if (k.DataChiave < daChiave || k.DataChiave > aChiave) continue;
+          if (!t.Duplicazione && s.Trasferire != 0) {
+            const bool fatto = statoA ? k.Incassato != 0 : k.Aggiornamenti != 0;
+            if (fatto != (s.Trasferire == 1)) continue;
+          }
+          if (!s.TuttiDestinatari && !ControllaValidoSel(ArchivioControparte() ? ArchivioControparte()->PE : nullptr,
+                                                         k.CodiceDestinatario))
+            continue;
+          auto* p = new RecDocDaTrasferire;
+          p->NumDoc = static_cast<int32_t>(n);
+          p->Bollettario = b;
+          p->Anno = anno;
+          p->ChiaveGruppo = ChiaveGruppoDestinatario(k.CodiceDestinatario);
+          p->Selezionato = true;
+          p->Psucc = ListaDocDaTrasferire;
+          ListaDocDaTrasferire = p;
+          ++trovati;
+          if (trovati % 256 == 0) AvanzaAttesa(trovati, 0);
+        }
+        f.Close();
+      }
+      SbloccaDocumenti();
+    }
+  }
+  return trovati;
+}
+
+namespace qoTrasf {
+
+struct RecStatoRun {
+  int32_t Ultimo = 0;
+  std::vector<std::string> PrezziZero;
+};
+
+// Target kind, series and year current, the target's parameters loaded, the next number taken.
+void PreparaDestinazione(RecStatoRun& run) {
+  const RecImpostazioniTrasf& s = ImpostazioniTrasf;
+  const bool dataNascosta = s.CopiaIntegrale || s.Aggiungi;
+  Rendi(Tipo().Destinazione, s.BollettarioDestinazione, dataNascosta ? s.AnnoOrigine : s.AnnoNuovo, 0);
+  CaricaParametriTipo();
+  run.Ultimo += 1;
+  DocAttivo.NumDocAttivo = run.Ultimo;
+}
+
+// Writes the mark of the kind on one source; the source's key and header only.
+void MarcaOrigine(const RecDocDaTrasferire& d) {
+  const RecTipoTrasferimento& t = Tipo();
+  Rendi(t.Origine, d.Bollettario, d.Anno, d.NumDoc);
+  if (!LeggiTestataDocumento()) return;
+  if (t.MarcaFaseA) {
+    TestataDoc.Incassato = 1;
+    ChiaveDoc.Incassato = 1;
+  } else {
+    TestataDoc.Aggiornamenti = t.FaseB;
+    ChiaveDoc.Aggiornamenti = t.FaseB;
+  }
+  SalvaTestataDocumento();
+}
+
+// After a save: the zero-price list, the missing-VAT warning, the numbers' bookkeeping.
+void DopoSalvataggio(RecStatoRun& run) {
+  if (DocAttivo.NumDocAttivo > run.Ultimo) {
+    if (EsitoTrasf.Primo == run.Ultimo) EsitoTrasf.Primo = DocAttivo.NumDocAttivo;
+    run.Ultimo = DocAttivo.NumDocAttivo;
+  }
+  EsitoTrasf.Generati.push_back(DocAttivo.NumDocAttivo);
+}
+
+void ControllaPrezzi(RecStatoRun& run) {
+  if (ImpostazioniTrasf.ControllaPrezzi && RigaSenzaPrezzo()) run.PrezziZero.push_back(FormattaInteroVuoto(DocAttivo.NumDocAttivo));
+}
+
+std::string Parola(bool maiuscola) {
+  switch (LeggiAzioneTrasf()) {
+    case AzioneTrasf::Duplicazione: return maiuscola ? "La duplicazione" : "la duplicazione";
+    case AzioneTrasf::Copia: return maiuscola ? "La copia" : "la copia";
+    default: return maiuscola ? "Il trasferimento" : "il trasferimento";
+  }
+}
+
+bool ConcludiTrasferimento(RecStatoRun& run) {
+  SvuotaListaDocDaTrasferire();
+  EsitoTrasf.Ultimo = run.Ultimo;
+  EsitoTrasf.PrezziZero.clear();
+  for (const std::string& n : run.PrezziZero) EsitoTrasf.PrezziZero = UnisciConSeparatore(EsitoTrasf.PrezziZero, " - ", n);
+  if (EsitoTrasf.Generati.empty()) return false;
+  // Only documents saved count: a group whose save failed is not reported as generated.
+  const int32_t primo = *std::min_element(EsitoTrasf.Generati.begin(), EsitoTrasf.Generati.end());
+  const int32_t ultimo = *std::max_element(EsitoTrasf.Generati.begin(), EsitoTrasf.Generati.end());
+  Rendi(Tipo().Destinazione, ImpostazioniTrasf.BollettarioDestinazione, DocAttivo.AnnoLavoro, ultimo);
+  AggiornaUltimoNumero();
+  if (!run.PrezziZero.empty())
+    MostraAttenzione("I seguenti documenti generati hanno almeno un articolo con Prezzo uguale a zero : " + EsitoTrasf.PrezziZero);
+  const std::string testo = Parola(true) + " ha generato " +
+                            (primo == ultimo ? "il doc. " + FormattaInteroVuoto(primo)
+                                             : "i doc. dal " + FormattaInteroVuoto(primo) + " al " + FormattaInteroVuoto(ultimo));
+  MostraMessaggio(testo);
+  RegistraLogDocumento(ImpostazioniTrasf.TitoloRiga + " - " + testo);
+  return true;
+}
+
+bool CopiaIntegrale(RecStatoRun& run) {
+  for (RecDocDaTrasferire* d = ListaDocDaTrasferire; d; d = d->Psucc) {
+    if (!d->Selezionato) continue;
+    d->Selezionato = false;
+    Rendi(Tipo().Origine, d->Bollettario, d->Anno, d->NumDoc);
+    if (!LeggiDocumento()) continue;
+    PreparaDestinazione(run);
+    // A copy moves quantities like the duplicate it is, once it is saved.
+    ChiaveDoc.RecordTestata = NESSUN_RECORD;
+    ChiaveDoc.RecordRiga = NESSUN_RECORD;
+    MarcaRiferimentiRighe(true);
+    DuplicaDistinteRighe();
+    ControllaPrezzi(run);
+    if (SalvaDocumento(true)) {
+      AggiornaImpegnatoTrasferimento();
+      AvvisaClienteSenzaPartitaIva();
+      DopoSalvataggio(run);
+    }
+    SvuotaRighe();
+  }
+  return ConcludiTrasferimento(run);
+}
+
+// The subtype messages of invoices from DdT.
+void AvvisoSottoTipo(bool misti, const std::string& nome) {
+  const std::string w = ScegliTestoPerTipo("scaricati", "contabilizzati");
+  const std::string v = ScegliTestoPerTipo("scaricare", "contabilizzare");
+  const std::string inizio = Troncato("Attenzione, per \"" + nome, 62) + "\"";
+  if (misti)
+    MostraMessaggio(inizio + " vi sono Ddt " + w + " e Ddt non " + w + ". Viene generata una Fattura Differita quindi " + v +
+                    " successivamente i DdT non " + w + ".");
+  else
+    MostraMessaggio(inizio + " vi sono Ddt non " + w + ". Viene generata una Fattura Differita quindi " + v +
+                    " successivamente i DdT o modificare la fattura da Differita a Immediata.");
+}
+
+}  // namespace qoTrasf
+
+bool EseguiTrasferimento(bool selezione) {
+  const RecImpostazioniTrasf& s = ImpostazioniTrasf;
+  const RecTipoTrasferimento& t = Tipo();
+  EsitoTrasf = RecEsitoTrasf{};
+  RecStatoRun run;
+  if (s.TuttiDestinatari && ArchivioControparte()) ImpostaValidoSel(ArchivioControparte()->PE, true);
+  EsitoTrasf.Primo = s.PrimoNumero;
+  run.Ultimo = s.PrimoNumero - 1;
+
+  ApriFinestraAttesa("Ricerca documenti...", false);
+  CercaDocumentiDaTrasferire();
+  LiberaFinestraAttesa();
+  bool qualcuno = false;
+  for (RecDocDaTrasferire* d = ListaDocDaTrasferire; d; d = d->Psucc) qualcuno = qualcuno || d->Selezionato;
+  if (!qualcuno) {
+    MostraErrore("Nessun documento trovato");
+    return false;
+  }
+  if (selezione) {
+    const AzioneTrasf az = LeggiAzioneTrasf();
+    const std::string parola = az == AzioneTrasf::Duplicazione ? "duplicare" : az == AzioneTrasf::Copia ? "copiare" : "trasferire";
+    const std::string pulsante = az == AzioneTrasf::Duplicazione ? "Duplica" : az == AzioneTrasf::Copia ? "Copia" : "Trasferisci";
+    ApriDocumentiDaTrasferire("Documenti da " + parola, pulsante, "", s.Tipo, !t.Duplicazione);
+    qualcuno = false;
+    for (RecDocDaTrasferire* d = ListaDocDaTrasferire; d; d = d->Psucc) qualcuno = qualcuno || d->Selezionato;
+    if (!qualcuno) {
+      SvuotaListaDocDaTrasferire();
+      return true;
+    }
+  }
+  if (s.CopiaIntegrale && !t.Duplicazione) return CopiaIntegrale(run);
+  if (s.CopiaIntegrale && t.Duplicazione) return CopiaIntegrale(run);
+
+  const bool marca = !t.Duplicazione && !s.Parziale;
+  const bool sottoTipoDdt = t.SottoTipo == 0;
+  for (;;) {
+    // 1. A new group.
+    double trasporto = 0, varie = 0, bolli = 0, ivaTrasporto = 0, ivaVarie = 0;
+    bool gruppoFissato = false, scadenzeFissate = false, destinazioneFissata = false;
+    int32_t gruppo = 0, codiceScadenze = 0;
+    std::string destNome, destRiga1, destRiga2;
+    bool destinazioneComune = false;
+    bool scaricati = false, nonScaricati = false;
+    std::string riferimento = Opzioni.Prefisso;
+    std::vector<RecRigaDoc*> sospese;
+    std::string risposte[NUM_DOMANDE_TESTATA];
+    std::vector<RecDocDaTrasferire*> presi;
+    SvuotaRighe();
+    // 2. The sources of the group.
+    for (RecDocDaTrasferire* d = ListaDocDaTrasferire; d; d = d->Psucc) {
+      if (!d->Selezionato) continue;
+      if (!gruppoFissato) {
+        gruppo = d->ChiaveGruppo;
+        gruppoFissato = true;
+      } else if (d->ChiaveGruppo != gruppo) {
+        continue;
+      }
+      Rendi(t.Origine, d->Bollettario, d->Anno, d->NumDoc);
+      if (!LeggiTestataDocumento()) {
+        d->Selezionato = false;
+        continue;
+      }
+      if (!scadenzeFissate) {
+        codiceScadenze = TestataDoc.CodiceScadenze;
+        scadenzeFissate = true;
+      } else if (s.StessoCodiceScadenze && TestataDoc.CodiceScadenze != codiceScadenze) {
+        continue;
+      }
+      // a. charges
+      trasporto += TestataDoc.SpeseTrasporto;
+      varie += TestataDoc.SpeseVarie;
+      bolli += TestataDoc.SpeseBolli;
+      if (ivaTrasporto == 0) ivaTrasporto = TestataDoc.IvaTrasporto;
+      if (ivaVarie == 0) ivaVarie = TestataDoc.IvaSpeseVarie;
+      // b. common destination
+      if (s.Raggruppa) {
+        std::string n, r1, r2;
+        if (s.Tipo == 10 || s.Tipo == 11) {
+          RecArchivio* a = ArchivioControparte();
+          ELEM* e = a ? TrovaElementoCodice(a->PE, TestataDoc.CodiceDestinatario) : nullptr;
+          std::string campo;
+          if (e) LeggiCampoDefElemento(a, e, 22, campo);
+          n = TogliSpazi(Troncato(campo, 45));
+          r1 = campo.size() > 45 ? TogliSpazi(campo.substr(45)) : "";
+        } else {
+          n = TogliSpazi(TestataDoc.NomeDestinazione);
+          r1 = TogliSpazi(TestataDoc.IndirizzoDestinazione);
+          r2 = TogliSpazi(TestataDoc.CittaDestinazione);
+        }
+        if (!destinazioneFissata) {
+          destNome = n, destRiga1 = r1, destRiga2 = r2;
+          destinazioneFissata = destinazioneComune = true;
+        } else if (n != destNome || r1 != destRiga1 || r2 != destRiga2) {
+          destNome.clear(), destRiga1.clear(), destRiga2.clear();
+        }
+      }
+      // c. posted marks
+      if (TestataDoc.Aggiornamenti != 0)
+        scaricati = true;
+      else
+        nonScaricati = true;
+      // d. answers
+      if (Opzioni.DatiTestata2 == 1)
+        for (int i = 0; i < NUM_DOMANDE_TESTATA; ++i) risposte[i] = TestataDoc.Risposte[i];
+      // e. the reference item
+      std::string numero = LeggiNumeroDocumento();
+      if (!BollettarioUnico()) numero += std::string("/") + LeggiLetteraBollettario();
+      numero = TogliTuttiSpazi(numero);
+      const std::string data = FormattaData(TestataDoc.GiornoDoc, TestataDoc.MeseDoc, TestataDoc.AnnoDoc);
+      const bool reso = TestataDoc.NotaCredito != 0 && (s.Tipo == 5 || s.Tipo == 12);
+      std::string errore;
+      if (reso) InvertiQuantitaRighe();
+      if (Opzioni.Riferimenti == 1) {
+        // f. a reference line before each source's lines
+        std::string rif = Opzioni.Prefisso + numero + " del " + data + ";";
+        if (reso) rif += " (Reso)";
+        AggiungiRigheRiferimento(true, rif, nullptr);
+        LeggiRigheDocumento(false, false, true, errore, false);
+      } else {
+        // g. the lines, the reference text growing
+        LeggiRigheDocumento(presi.empty(), false, true, errore, false);
+        if (Opzioni.Riferimenti == 0 || Opzioni.Riferimenti == 2) {
+          AggiungiRiferimento(riferimento, numero, data);
+          while (Opzioni.Riferimenti == 0 && riferimento.size() > 940) AggiungiRigheRiferimento(false, riferimento, &sospese);
+        }
+      }
+      // h. a return's lines arrive negated
+      if (reso) InvertiQuantitaRighe();
+      // i. the mark waits for the save. j.
+      d->Selezionato = false;
+      presi.push_back(d);
+      if (!s.Raggruppa) break;
+    }
+    if (presi.empty()) break;
+    RecTestataDoc testata = TestataDoc;
+    const bool ultimoScaricato = testata.Aggiornamenti != 0;
+    // 3. references at the end of the detail
+    if (Opzioni.Riferimenti == 0) {
+      AggiungiRigheRiferimento(true, riferimento, &sospese);
+      AccodaRighe(sospese);
+    }
+    // 4.
+    PreparaDestinazione(run);
+    const RecChiaveDoc chiave = ChiaveDoc;
+    LeggiRecordChiave(false, false);
+    const bool esiste = ChiaveDoc.CodiceDestinatario > 0;
+    bool nuovo = true, fineRun = false;
+    std::vector<RecRigaLista> raccolte = CopiaRighe();
+    if (s.Aggiungi && esiste && ChiaveDoc.CodiceDestinatario == chiave.CodiceDestinatario) {
+      // 5. onto the existing document of the same recipient
+      LeggiRecordTestata(false, false);
+      std::string errore;
+      LeggiRigheDocumento(false, false, true, errore, false);
+      nuovo = false;
+      fineRun = true;
+    } else {
+      if (s.Aggiungi && esiste) {
+        // Another recipient's document is replaced only when the user says so.
+        if (!ChiediSiNo("Documento n." + FormattaInteroZero(DocAttivo.NumDocAttivo) +
+                        " con destinatario diverso, verrà sovrascritto il documento. Continuo")) {
+          SvuotaRighe();
+          SvuotaListaDocDaTrasferire();
+          return false;
+        }
+      } else if (s.Aggiungi) {
+        MostraErrore("Documento n." + FormattaInteroZero(DocAttivo.NumDocAttivo) + " inesistente, verrà creato un nuovo documento");
+      } else if (esiste) {
+        // 6. the existence question
+        if (!ChiediSiNo("Il documento n." + FormattaInteroZero(DocAttivo.NumDocAttivo) + " esiste già, " +
+                        (Rete.MultiUtenteOk ? "ne verrà creato uno nuovo" : "verrà sovrascritto") + ". Continuo")) {
+          SvuotaRighe();
+          SvuotaListaDocDaTrasferire();
+          return false;
+        }
+      }
+      // Overwriting keeps the number: the save writes over the existing key; otherwise a new one.
+      nuovo = !esiste || Rete.MultiUtenteOk;
+      const RecChiaveDoc esistente = ChiaveDoc;
+      ChiaveDoc = chiave;
+      if (!nuovo) ChiaveDoc = esistente;
+      // 7. the new header
+      TestataDoc = testata;
+      TestataDoc.Progressivo = DocAttivo.NumDocAttivo;
+      TestataDoc.NomeDocumento = ParametriDocumento.NomeDocumento;
+      TestataDoc.GiornoDoc = static_cast<uint16_t>(s.GiornoNuovo);
+      TestataDoc.MeseDoc = static_cast<uint16_t>(s.MeseNuovo);
+      TestataDoc.AnnoDoc = static_cast<uint16_t>(s.AnnoNuovo);
+      TestataDoc.GiornoRegistrazione = TestataDoc.GiornoCompetenza = static_cast<uint8_t>(s.GiornoNuovo);
+      TestataDoc.MeseRegistrazione = TestataDoc.MeseCompetenza = static_cast<uint8_t>(s.MeseNuovo);
+      TestataDoc.AnnoRegistrazione = TestataDoc.AnnoCompetenza = static_cast<uint16_t>(s.AnnoNuovo);
+      if (ParametriDocumento.InizializzaNumero) {
+        TestataDoc.NumeroDoc = DocAttivo.NumDocAttivo;
+        TestataDoc.NumeroDocTesto = Troncato(FormattaInteroZero(DocAttivo.NumDocAttivo), 10);
+      } else {
+        TestataDoc.NumeroDoc = 0;
+        TestataDoc.NumeroDocTesto.clear();
+      }
+      TestataDoc.Incassato = TestataDoc.SegniUscita = TestataDoc.NotaCredito = TestataDoc.Aggiornamenti = 0;
+      TestataDoc.GiornoPag = TestataDoc.MesePag = TestataDoc.AnnoPag = 0;
+      TestataDoc.TestoPagamento.clear();
+      TestataDoc.ImportoPagamento = 0;
+      TestataDoc.FaseLavorazione = 0;
+      TestataDoc.SpeseTrasporto = trasporto;
+      TestataDoc.SpeseVarie = varie;
+      TestataDoc.SpeseBolli = bolli;
+      TestataDoc.IvaTrasporto = ivaTrasporto;
+      TestataDoc.IvaSpeseVarie = ivaVarie;
+      if (t.SottoTipo > 0) TestataDoc.SottoTipo = static_cast<uint8_t>(t.SottoTipo);
+      for (int i = 0; i < NUM_DOMANDE_TESTATA; ++i) {
+        TestataDoc.Domande[i] = ParametriDocumento.DatiTestataDoc[i].DidascaliaDato;
+        switch (Opzioni.DatiTestata2) {
+          case 1: TestataDoc.Risposte[i] = risposte[i]; break;
+          case 2: TestataDoc.Risposte[i].clear(); break;
+          default: TestataDoc.Risposte[i] = ParametriDocumento.DatiTestataDoc[i].RispostaPredefinita; break;
+        }
+      }
+      if (Opzioni.DatiTestata2 == 3) DecodificaDomandeTestata();
+      if (!t.Duplicazione && Opzioni.Riferimenti == 2 && Opzioni.RigaRiferimenti >= 1 && Opzioni.RigaRiferimenti <= 32)
+        TestataDoc.Risposte[Opzioni.RigaRiferimenti - 1] = Troncato(riferimento, 45);
+      if (s.Raggruppa && destinazioneComune) {
+        TestataDoc.NomeDestinazione = destNome;
+        TestataDoc.IndirizzoDestinazione = destRiga1;
+        TestataDoc.CittaDestinazione = destRiga2;
+      }
+      if (nuovo) {
+        ChiaveDoc.RecordTestata = NESSUN_RECORD;
+        ChiaveDoc.RecordRiga = NESSUN_RECORD;
+      }
+      MarcaRiferimentiRighe(true);
+      DuplicaDistinteRighe();
+      // 8. invoices from DdT
+      if (sottoTipoDdt) {
+        TestataDoc.SottoTipo = ultimoScaricato ? 10 : 11;
+        if (scaricati && nonScaricati) {
+          TestataDoc.SottoTipo = 10;
+          AvvisoSottoTipo(true, TestataDoc.NomeDestinatario);
+        } else if (Opzioni.Magazzino && nonScaricati) {
+          TestataDoc.SottoTipo = 10;
+          AvvisoSottoTipo(false, TestataDoc.NomeDestinatario);
+        }
+      }
+    }
+    // 9.
+    if (Opzioni.Unisci) UnisciRigheUguali(true);
+    CalcolaTotaliDocumento();
+    if (s.StessoCodiceScadenze) TestataDoc.CodiceScadenze = codiceScadenze;
+    // 10., 11.
+    ControllaPrezzi(run);
+    if (SalvaDocumento(nuovo)) {
+      AvvisaClienteSenzaPartitaIva();
+      DopoSalvataggio(run);
+      const RecContestoDoc bersaglio{DocAttivo.TipoDocAttivo, DocAttivo.AnnoLavoro, LeggiBollettario(), DocAttivo.NumDocAttivo};
+      // Only now the sources are marked and the gathered lines move the quantities.
+      SvuotaRighe();
+      for (const RecRigaLista& r : raccolte) {
+        RecRigaDoc* n = NuovaRiga();
+        n->Riga = r;
+        AccodaRiga(n);
+      }
+      AggiornaImpegnatoTrasferimento();
+      SvuotaRighe();
+      if (marca)
+        for (RecDocDaTrasferire* d : presi) MarcaOrigine(*d);
+      Rendi(bersaglio.Tipo, bersaglio.Bollettario, bersaglio.Anno, bersaglio.Numero);
+    }
+    SvuotaRighe();
+    if (fineRun) break;
+    bool resta = false;
+    for (RecDocDaTrasferire* d = ListaDocDaTrasferire; d; d = d->Psucc) resta = resta || d->Selezionato;
+    if (!resta) break;
+  }
+  return ConcludiTrasferimento(run);
+}

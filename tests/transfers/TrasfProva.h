@@ -1,0 +1,138 @@
+#pragma once
+// DdT and invoices on disk for the transfer tests, and what a transfer left there.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "archive/qoDocFile.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglRighe.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qolibDate.h"
+#include "documents/qoSysFat.h"
+#include "platform/ui/Forms.h"
+#include "support/ArchivioProva.h"
+#include "support/TestEnv.h"
+#include "archive/qoArcCar.h"
+#include "archive/qoglArch.h"
+#include "transfers/qoTrasf.h"
+
+namespace qortest {
+
+struct Fonte {
+  int32_t numero;
+  int32_t cliente;
+  int giorno;
+  bool reso = false;
+  std::string destinazione = "";
+  uint8_t scaricato = 0;
+  double prezzo = 10;
+};
+
+class TrasfTest : public ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Cartelle.CartellaDocumenti = dati;
+    DocAttivo.AnnoLavoro = 2024;
+    ImpostazioniTrasf = RecImpostazioniTrasf{};
+    ImpostazioniTrasf.Tipo = 5;
+    ImpostazioniTrasf.AnnoOrigine = 2024;
+    ImpostazioniTrasf.GiornoNuovo = 31, ImpostazioniTrasf.MeseNuovo = 3, ImpostazioniTrasf.AnnoNuovo = 2024;
+    ImpostazioniTrasf.PrimoNumero = 1;
+  }
+  void TearDown() override {
+    LiberaFinestraAttesa();
+    ArchiviTest::TearDown();
+  }
+  // Items, clients 1 to 9 and suppliers on disk and loaded, as the windows need them.
+  static void Archivi() {
+    for (auto [p, nome, tipo] : {std::tuple{&ArchArticoli, "ARTICOLI", AArticoli78}, {&ArchClienti, "CLIENTI", AClienti7},
+                                 {&ArchFornitori, "FORNITOR", AFornitori7}}) {
+      ArchivioProva a(nome, tipo, {{"Codice", 10, 1}, {"Nome", 30, 2}});
+      for (int i = 1; i <= 9; ++i) a.Elemento({std::to_string(i), "Cliente " + std::to_string(i)}, i);
+      ASSERT_TRUE(a.Scrivi());
+      if (!*p) {
+        *p = new RecArchivio;
+        (*p)->TipoArc7 = tipo;
+      }
+    }
+    ASSERT_TRUE(CaricaArchiviTipo(AArtCliFor7));
+  }
+  // A DdT (or a document of kind tipo) with two lines.
+  static void Documento(const Fonte& f, TipoDocumento tipo = 2) {
+    DocAttivo.TipoDocAttivo = tipo;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = 2024;
+    DocAttivo.NumDocAttivo = f.numero;
+    AzzeraChiave();
+    AzzeraTestata();
+    TestataDoc.NomeDestinatario = "Cliente " + std::to_string(f.cliente);
+    TestataDoc.CodiceDestinatario = f.cliente;
+    TestataDoc.PartitaIva = "01234567890";
+    TestataDoc.NumeroDoc = f.numero;
+    TestataDoc.NumeroDocTesto = std::to_string(f.numero);
+    TestataDoc.GiornoDoc = static_cast<uint16_t>(f.giorno), TestataDoc.MeseDoc = 3, TestataDoc.AnnoDoc = 2024;
+    TestataDoc.NotaCredito = f.reso;
+    TestataDoc.NomeDestinazione = f.destinazione;
+    TestataDoc.Aggiornamenti = f.scaricato;
+    TestataDoc.TotaleImponibile = 40, TestataDoc.TotaleIva = 8.8, TestataDoc.TotaleDocumento = 48.8;
+    ChiaveDoc.CodiceDestinatario = f.cliente;
+    ChiaveDoc.DataChiave = ChiaveData(f.giorno, 3, 2024);
+    ChiaveDoc.Aggiornamenti = f.scaricato;
+    SvuotaRighe();
+    for (int i = 0; i < 2; ++i) {
+      RecRigaDoc* r = NuovaRiga();
+      AccodaRiga(r);
+      r->Riga.Codice = "A" + std::to_string(f.numero) + "-" + std::to_string(i);
+      r->Riga.Descrizione = "Articolo";
+      r->Riga.Quantita = 2;
+      r->Riga.Prezzo = f.prezzo;
+    }
+    ASSERT_TRUE(SalvaDocumento(true));
+    AggiornaUltimoNumero();
+  }
+  // Reference mode of the source kind's parameters.
+  static void ModoRiferimenti(int modo, TipoDocumento tipo = 2) {
+    DocAttivo.TipoDocAttivo = tipo;
+    ImpostaBollettario(0);
+    CaricaParametriTipo();
+    ParametriDocumento.RiferimentiTrasferimento = modo;
+    ParametriDocumento.AggiornaMagazzino = false;
+    ParametriDocumento.NomeDocumento = "DdT";
+    Bollettari[LeggiIndiceTipoDoc()].BollettarioUnicoOk = true;  // DdT in one series: numbers without "/A"
+    ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(tipo)));
+  }
+  struct Letto {
+    bool esiste = false;
+    RecTestataDoc testata;
+    RecChiaveDoc chiave;
+    std::vector<RecRigaLista> righe;
+  };
+  static Letto Leggi(TipoDocumento tipo, int32_t n) {
+    DocAttivo.TipoDocAttivo = tipo;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = 2024;
+    DocAttivo.NumDocAttivo = n;
+    Letto l;
+    if (!LeggiDocumento()) return l;
+    l.esiste = ChiaveDoc.CodiceDestinatario > 0;
+    l.testata = TestataDoc;
+    l.chiave = ChiaveDoc;
+    for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) l.righe.push_back(r->Riga);
+    return l;
+  }
+  static std::vector<std::string> Messaggi() {
+    std::vector<std::string> v;
+    for (auto& r : ModalDriver::ShownOf("TFormDomand")) v.push_back(r.Text);
+    return v;
+  }
+};
+
+}  // namespace qortest

@@ -1,0 +1,222 @@
+// The transfer window and the selection window driven headless: proposals on opening, what the
+// kinds show, the buttons' enabling, and a run from the window with and without selection.
+#include "transfers/qoTrasfD.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/qoParUltVendite.h"
+#include "common/qoDomandForm.h"
+#include "common/qoTestoTemp.h"
+#include "platform/os/Clock.h"
+#include "support/Finestre.h"
+#include "transfers/TrasfProva.h"
+#include "transfers/qoTrasfDForm.h"
+#include "transfers/qoTrasfR.h"
+#include "transfers/qoTrasfRForm.h"
+
+namespace {
+
+class TrasfDTest : public qortest::TrasfTest {
+ protected:
+  void SetUp() override {
+    TrasfTest::SetUp();
+    SetClock(EncodeDate(2024, 3, 20));
+    DocAttivo.AnnoContabile = 2024;
+  }
+  void TearDown() override {
+    ResetClock();
+    TrasfTest::TearDown();
+  }
+  static std::string Data(const TDateTimePicker& p) {
+    int a, m, g;
+    DecodeDate(p.Date, a, m, g);
+    return FormattaData(g, m, a);
+  }
+};
+
+TEST_F(TrasfDTest, OpeningProposesSourceDatesAndTheNewDate) {
+  struct Caso {
+    int anno, mese, giorno, annoContabile;
+    std::string da, a, nuova;
+  } casi[] = {
+      {2024, 3, 10, 2024, "01/02/2024", "29/02/2024", "10/03/2024"},
+      {2023, 3, 10, 2023, "01/02/2023", "28/02/2023", "10/03/2023"},
+      {2024, 3, 20, 2024, "01/03/2024", "31/03/2024", "20/03/2024"},
+      {2024, 1, 5, 2024, "01/01/2024", "31/01/2024", "05/01/2024"},
+      {2024, 3, 20, 2023, "01/03/2024", "31/03/2024", "31/12/2023"},
+  };
+  for (const Caso& c : casi) {
+    SetClock(EncodeDate(c.anno, c.mese, c.giorno));
+    DocAttivo.AnnoContabile = DocAttivo.AnnoLavoro = c.annoContabile;
+    TFormTrasfD f;
+    f.Inizializza(5);
+    EXPECT_EQ(f.SpinEdit4.Value, c.annoContabile) << "the source year is the working year";
+    EXPECT_FALSE(f.Label9.Visible) << "the new date lies in the working year";
+    EXPECT_EQ(Data(f.DateTimePicker1), c.da) << c.giorno << "/" << c.mese;
+    EXPECT_EQ(Data(f.DateTimePicker2), c.a) << c.giorno << "/" << c.mese;
+    EXPECT_EQ(Data(f.DateTimePicker3), c.nuova) << c.annoContabile;
+  }
+}
+
+TEST_F(TrasfDTest, KindsShowTheirControlsAndButtonsFollowTheNumbers) {
+  struct Caso {
+    int tipo;
+    bool trasferimento;  // " Trasferire: ", " Per ..", "da data" shown, grouping ticked
+    std::string titolo, bottone;
+  } casi[] = {
+      {5, true, "Trasferisci:   DdT  -->  Fatture", "Trasferisci"},
+      {4, true, "Trasferisci:   Ordini  -->  Fatture", "Trasferisci"},
+      {8, false, "Duplica:   Documenti di Trasporto", "Duplica"},
+      {15, false, "Duplica:   Fatture di Acquisto", "Duplica"},
+  };
+  for (const Caso& c : casi) {
+    TFormTrasfD f;
+    f.Inizializza(c.tipo);
+    EXPECT_EQ(f.RadioGroup1.Visible, c.trasferimento) << c.tipo;
+    EXPECT_EQ(f.GroupBox1.Visible, c.trasferimento) << c.tipo;
+    EXPECT_EQ(f.CheckBox2.Visible, c.trasferimento) << c.tipo;
+    EXPECT_EQ(f.CheckBox4_Raggr.Checked, c.trasferimento) << c.tipo;
+    EXPECT_EQ(f.CheckBox_cp.Visible, !c.trasferimento) << c.tipo << ": offered when not grouping";
+    EXPECT_EQ(std::string(f.Label5.Caption), c.titolo);
+    EXPECT_EQ(std::string(f.BitBtn1.Caption), c.bottone);
+  }
+  TFormTrasfD f;
+  f.Inizializza(5);
+  // Two source series: every number.
+  f.CheckBox_b0.Checked = true;
+  f.CheckBox_b1.Checked = true;
+  EXPECT_EQ(f.SpinEdit1.Value, 1);
+  EXPECT_EQ(f.SpinEdit2.Value, 99999999);
+  // A from-number above the to-number disables both buttons.
+  f.SpinEdit1.Value = 10;
+  f.SpinEdit2.Value = 5;
+  EXPECT_FALSE(f.BitBtn4.Enabled);
+  EXPECT_FALSE(f.BitBtn1.Enabled);
+  f.SpinEdit2.Value = 10;
+  EXPECT_TRUE(f.BitBtn1.Enabled);
+  f.CheckBox5.Checked = true;
+  EXPECT_TRUE(f.BitBtn4.Enabled);
+  EXPECT_FALSE(f.BitBtn1.Enabled) << "only the selection button with \"Usare solo il tasto Seleziona ...\"";
+  // The years warning when the new date and the source year differ.
+  EXPECT_FALSE(f.Label9.Visible);
+  f.SpinEdit4.Value = 2023;
+  EXPECT_TRUE(f.Label9.Visible);
+  // A full copy hides the new date.
+  f.CheckBox4_Raggr.Checked = false;
+  f.CheckBox_cp.Checked = true;
+  EXPECT_FALSE(f.DateTimePicker3.Visible);
+  EXPECT_FALSE(f.CheckBox_Agg.Visible);
+}
+
+TEST_F(TrasfDTest, TwoDdtOfOneClientIntoOneInvoiceFromTheWindow) {
+  Archivi();
+  ModoRiferimenti(0);
+  Documento({1, 7, 1});
+  Documento({2, 7, 2});
+  ModalDriver::Reset();
+  qortest::Script<TFormTrasfD>([](TFormTrasfD& f) {
+    EXPECT_EQ(f.SpinEdit1.Value, 1);
+    EXPECT_EQ(f.SpinEdit2.Value, 2);
+    EXPECT_EQ(f.SpinEdit3.Value, 1);
+    qortest::Rispondi(true);  // "Confermi il trasferimento di tutti i documenti."
+    f.BitBtn1.Click();
+    EXPECT_EQ(f.ModalResult, mrOk);
+  });
+  ApriTrasferimento(5);
+  const auto domande = qortest::Domande();
+  ASSERT_GE(domande.size(), 2u);
+  EXPECT_EQ(domande[0], "Confermi il trasferimento di tutti i documenti.");
+  EXPECT_EQ(domande.back(), "Il trasferimento ha generato il doc. 1");
+  const Letto f = Leggi(1, 1);
+  ASSERT_TRUE(f.esiste);
+  EXPECT_EQ(f.righe.size(), 5u);
+  EXPECT_EQ(f.righe.back().Descrizione, "DdT N.  01 01/03/2024; 02 02/03/2024;");
+}
+
+TEST_F(TrasfDTest, SelectionWindowTogglesCountsAndConfirmsOnlyMarkedRows) {
+  ModoRiferimenti(1);
+  for (int32_t n = 1; n <= 3; ++n) Documento({n, n, n});
+  ImpostazioniTrasf.DaNumero = 1;
+  ImpostazioniTrasf.Raggruppa = false;
+  ModalDriver::Reset();
+  qortest::Script<TFormTrasfR>([](TFormTrasfR& f) {
+    EXPECT_EQ(f.JvSg.RowCount, 4);
+    EXPECT_EQ(std::string(f.BitBtn3.Caption), "Trasferisci N. 0");
+    EXPECT_FALSE(f.BitBtn3.Enabled);
+    f.BitBtn5.Click();
+    EXPECT_EQ(std::string(f.BitBtn5.Caption), "Desel. tutti");
+    EXPECT_EQ(std::string(f.BitBtn3.Caption), "Trasferisci N. 3");
+    f.BitBtn5.Click();
+    EXPECT_EQ(std::string(f.BitBtn3.Caption), "Trasferisci N. 0");
+    f.JvSg.Row = 2;
+    f.JvSg.DblClick();
+    EXPECT_EQ(std::string(f.JvSg.Cells(0, 2)), "###");
+    EXPECT_EQ(std::string(f.LabelNSel.Caption), "1");
+    EXPECT_TRUE(f.BitBtn3.Enabled);
+    f.BitBtn3.Click();
+  });
+  ASSERT_TRUE(EseguiTrasferimento(true));
+  EXPECT_EQ(EsitoTrasf.Generati, std::vector<int32_t>{1});
+  EXPECT_EQ(Leggi(2, 2).chiave.Incassato, 1);
+  EXPECT_EQ(Leggi(2, 1).chiave.Incassato, 0);
+  EXPECT_EQ(Leggi(2, 3).chiave.Incassato, 0);
+
+  // "Chiudi" writes nothing, and the run tells the window to close.
+  ModalDriver::Reset();
+  qortest::Script<TFormTrasfR>([](TFormTrasfR& f) {
+    f.BitBtn5.Click();
+    f.BitBtn1.Click();
+  });
+  ImpostazioniTrasf.PrimoNumero = 2;
+  EXPECT_TRUE(EseguiTrasferimento(true));
+  EXPECT_TRUE(EsitoTrasf.Generati.empty());
+  EXPECT_EQ(Leggi(2, 1).chiave.Incassato, 0);
+}
+
+TEST_F(TrasfDTest, SelectionWindowReportsRowsThatNoLongerMatch) {
+  ModoRiferimenti(1);
+  Documento({12, 7, 1});
+  ModalDriver::Reset();
+  qortest::Script<TFormTrasfR>([](TFormTrasfR& f) {
+    f.BitBtn5.Click();
+    // The row now names a document that is not a candidate.
+    f.JvSg.Cells(3, 1) = "2023";
+    f.BitBtn3.Click();
+  });
+  EXPECT_TRUE(EseguiTrasferimento(true));
+  EXPECT_EQ(qortest::Domande().back(), "Errore: Documenti non trovati [12/2023/A  ]");
+  EXPECT_EQ(Leggi(2, 12).chiave.Incassato, 0);
+}
+
+TEST_F(TrasfDTest, SelectionWindowSortsAndPrintsItsTotals) {
+  ModoRiferimenti(1);
+  Documento({1, 7, 5});
+  Documento({2, 8, 1});
+  Documento({3, 9, 3});
+  ModalDriver::Reset();
+  std::vector<std::string> date, note;
+  qortest::Script<TFormTrasfR>([&](TFormTrasfR& f) {
+    // "data" sorted twice: one way, then the other.
+    f.JvSg.Col = 4;
+    f.JvSg.Row = 1;
+    f.SpeedButton1.Click();
+    for (int r = 1; r <= 3; ++r) date.push_back(f.JvSg.Cells(4, r));
+    f.SpeedButton1.Click();
+    for (int r = 1; r <= 3; ++r) date.push_back(f.JvSg.Cells(4, r));
+    f.JvSg.Row = 1;
+    f.BitBtn4.Click();
+    f.BitBtn2.Click();
+    note = TestoTemp.Righe;
+  });
+  ModalDriver::Script("TFormAnteprimaSt", [](TForm&) {}, -1);
+  EXPECT_TRUE(EseguiTrasferimento(true));
+  const std::vector<std::string> attese = {"05/03/2024", "03/03/2024", "01/03/2024",
+                                           "01/03/2024", "03/03/2024", "05/03/2024"};
+  EXPECT_EQ(date, attese) << "the first sort of a date column runs newest first";
+  ASSERT_EQ(note.size(), 5u);
+  EXPECT_EQ(note[1], "Totali: ");
+  EXPECT_EQ(note[3].rfind("Trasferiti", 0), 0u);
+  EXPECT_EQ(note[4].rfind("Non trasferiti", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,289 @@
+// The transfer run on real document files: the kinds table, the reference lines, grouping, the
+// existence question, and the sources' marks kept true when a save fails, the user says No, the
+// disk is full or the process is killed midway.
+#include "transfers/qoTrasf.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "archive/qoDocFile.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglRighe.h"
+#include "common/qoDomandForm.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qolibDate.h"
+#include "documents/qoSysFat.h"
+#include "platform/ui/Forms.h"
+#include "support/Finestre.h"
+#include "support/Processi.h"
+#include "support/TestEnv.h"
+#include "transfers/TrasfProva.h"
+
+namespace {
+
+using qortest::TrasfTest;
+
+TEST(TipiTrasferimento, KindsTableGivesSourceTargetMarkQuantityAndSubtype) {
+  struct Caso {
+    int tipo;
+    TipoDocumento origine, destinazione;
+    bool duplica;
+    std::string prefisso;
+    bool faseA;
+    int faseB, quantita, segno, sottoTipo;
+  } casi[] = {
+      {0, 4, 3, false, "Prev.", false, 1, 1, 1, -1},  {1, 4, 2, false, "Prev.", false, 2, 0, 0, -1},
+      {2, 4, 1, false, "Prev.", false, 4, 0, 0, 11},  {3, 3, 2, false, "Ord.", false, 2, 1, -1, -1},
+      {4, 3, 1, false, "Ord.", false, 4, 1, -1, 11},  {5, 2, 1, false, "DdT", true, 0, 0, 0, 0},
+      {6, 4, 4, true, "", false, 0, 0, 0, -1},        {7, 3, 3, true, "", false, 0, 1, 1, -1},
+      {8, 2, 2, true, "", false, 0, 0, 0, -1},        {9, 1, 1, true, "", false, 0, 0, 0, -1},
+      {10, 7, 6, false, "Ord.", false, 2, 2, -1, -1}, {11, 7, 5, false, "Ord.", false, 4, 2, -1, 11},
+      {12, 6, 5, false, "DdT", true, 0, 0, 0, 0},     {13, 7, 7, true, "", false, 0, 2, 1, -1},
+      {14, 6, 6, true, "", false, 0, 0, 0, -1},       {15, 5, 5, true, "", false, 0, 0, 0, -1},
+  };
+  for (const Caso& c : casi) {
+    const RecTipoTrasferimento& t = TipiTrasferimento[c.tipo];
+    EXPECT_EQ(t.Origine, c.origine) << c.tipo;
+    EXPECT_EQ(t.Destinazione, c.destinazione) << c.tipo;
+    EXPECT_EQ(t.Duplicazione, c.duplica) << c.tipo;
+    EXPECT_EQ(std::string(t.Prefisso), c.prefisso) << c.tipo;
+    EXPECT_EQ(t.MarcaFaseA, c.faseA) << c.tipo;
+    EXPECT_EQ(t.FaseB, c.faseB) << c.tipo;
+    EXPECT_EQ(t.Quantita, c.quantita) << c.tipo;
+    if (c.quantita) EXPECT_EQ(t.Segno, c.segno) << c.tipo;
+    EXPECT_EQ(t.SottoTipo, c.sottoTipo) << c.tipo;
+  }
+}
+
+TEST(RigheRiferimento, CutAtBlanksWithinSixtyAndAlwaysMoveOn) {
+  struct Caso {
+    std::string testo;
+    std::vector<std::string> righe;
+  } casi[] = {
+      {"DdT N. 12 del 01/03/2024;", {"DdT N. 12 del 01/03/2024;"}},
+      {std::string(50, 'a') + " " + std::string(20, 'b'), {std::string(50, 'a') + " ", std::string(20, 'b')}},
+      {std::string(70, 'x'), {std::string(60, 'x'), std::string(10, 'x')}},
+      {"", {}},
+  };
+  for (const Caso& c : casi) {
+    std::string t = c.testo;
+    std::vector<RecRigaDoc*> lista;
+    AggiungiRigheRiferimento(true, t, &lista);
+    std::vector<std::string> righe;
+    for (RecRigaDoc* r : lista) {
+      righe.push_back(r->Riga.Descrizione);
+      EXPECT_EQ(r->Riga.Quantita, 0);
+      delete r;
+    }
+    EXPECT_EQ(righe, c.righe) << c.testo;
+    EXPECT_TRUE(t.empty());
+  }
+  std::string riferimento = "DdT N. ";
+  AggiungiRiferimento(riferimento, "12", "01/03/2024");
+  AggiungiRiferimento(riferimento, "13", "01/03/2024");
+  AggiungiRiferimento(riferimento, "14", "02/03/2024");
+  EXPECT_EQ(riferimento, "DdT N.  12 13 01/03/2024; 14 02/03/2024;");
+}
+
+TEST_F(TrasfTest, TwoDdtOfOneClientBecomeOneInvoiceWithReferencesAtTheEnd) {
+  ModoRiferimenti(0);
+  Documento({12, 7, 1});
+  Documento({13, 7, 1});
+  Documento({14, 8, 2});
+  ModalDriver::Reset();
+  ASSERT_TRUE(EseguiTrasferimento(false));
+  EXPECT_EQ(EsitoTrasf.Generati, (std::vector<int32_t>{1, 2}));
+  EXPECT_EQ(Messaggi().back(), "Il trasferimento ha generato i doc. dal 1 al 2");
+  const Letto f1 = Leggi(1, 1);
+  ASSERT_TRUE(f1.esiste);
+  EXPECT_EQ(f1.testata.CodiceDestinatario, 7);
+  ASSERT_EQ(f1.righe.size(), 5u);
+  EXPECT_EQ(f1.righe[4].Descrizione, "DdT N.  12 13 01/03/2024;");
+  EXPECT_EQ(f1.testata.SottoTipo, 11) << "unposted DdT without the stock option";
+  EXPECT_EQ(f1.testata.GiornoDoc, 31);
+  for (int32_t n : {12, 13, 14}) EXPECT_EQ(Leggi(2, n).chiave.Incassato, 1) << n;
+  // Transferred DdT are no longer candidates.
+  ModalDriver::Reset();
+  ImpostazioniTrasf.PrimoNumero = 3;
+  EXPECT_FALSE(EseguiTrasferimento(false));
+  EXPECT_EQ(Messaggi(), std::vector<std::string>{"Errore: Nessun documento trovato"});
+}
+
+TEST_F(TrasfTest, SeparateReferencesNegateReturnsAndNoGroupingGivesOneDocumentEach) {
+  ModoRiferimenti(1);
+  Documento({12, 7, 1});
+  Documento({13, 7, 1, true});
+  ImpostazioniTrasf.Raggruppa = true;
+  ASSERT_TRUE(EseguiTrasferimento(false));
+  const Letto f = Leggi(1, 1);
+  ASSERT_EQ(f.righe.size(), 6u);
+  EXPECT_EQ(f.righe[0].Descrizione, "DdT N. 12 del 01/03/2024;");
+  EXPECT_EQ(f.righe[1].Quantita, 2);
+  EXPECT_EQ(f.righe[3].Descrizione, "DdT N. 13 del 01/03/2024; (Reso)");
+  EXPECT_EQ(f.righe[4].Quantita, -2);
+
+  // Grouping off: one invoice per DdT, in number order.
+  Documento({20, 9, 3});
+  Documento({21, 9, 3});
+  ImpostazioniTrasf.Raggruppa = false;
+  ImpostazioniTrasf.PrimoNumero = 2;
+  ImpostazioniTrasf.DaNumero = 20;
+  ASSERT_TRUE(EseguiTrasferimento(false));
+  EXPECT_EQ(EsitoTrasf.Generati, (std::vector<int32_t>{2, 3}));
+  EXPECT_EQ(Leggi(1, 2).righe[0].Descrizione, "DdT N. 20 del 03/03/2024;");
+  EXPECT_EQ(Leggi(1, 3).righe[0].Descrizione, "DdT N. 21 del 03/03/2024;");
+}
+
+TEST_F(TrasfTest, InvoicesFromDdtTakeTheirSubtypeAndWarnAboutZeroPrices) {
+  ModoRiferimenti(0);
+  Documento({1, 7, 1, false, "", 1});             // posted
+  Documento({2, 7, 2, false, "", 0});             // not posted
+  Documento({3, 8, 3, false, "", 1, 0});          // posted, priceless
+  Documento({4, 9, 4, false, "", 0, 0});          // not posted, priceless
+  ImpostazioniTrasf.ControllaPrezzi = true;
+  ModalDriver::Reset();
+  ASSERT_TRUE(EseguiTrasferimento(false));
+  EXPECT_EQ(Leggi(1, 1).testata.SottoTipo, 10) << "a mixed group gives a deferred invoice";
+  EXPECT_EQ(Leggi(1, 2).testata.SottoTipo, 10) << "posted";
+  EXPECT_EQ(Leggi(1, 3).testata.SottoTipo, 11) << "not posted";
+  const auto m = Messaggi();
+  ASSERT_EQ(m.size(), 3u) << ::testing::PrintToString(m);
+  EXPECT_EQ(m[0], "Attenzione, per \"Cliente 7\" vi sono Ddt scaricati e Ddt non scaricati. Viene generata una "
+                  "Fattura Differita quindi scaricare successivamente i DdT non scaricati.");
+  EXPECT_EQ(m[1], "Attenzione: I seguenti documenti generati hanno almeno un articolo con Prezzo uguale a zero : 2 - 3");
+  EXPECT_EQ(m[2], "Il trasferimento ha generato i doc. dal 1 al 3");
+}
+
+TEST_F(TrasfTest, FullCopyKeepsTheHeaderAndMarksNothing) {
+  ModoRiferimenti(0);
+  Documento({5, 7, 9});
+  ImpostazioniTrasf.Tipo = 8;  // DdT duplicated
+  ImpostazioniTrasf.Raggruppa = false;
+  ImpostazioniTrasf.CopiaIntegrale = true;
+  ImpostazioniTrasf.PrimoNumero = 6;
+  ModalDriver::Reset();
+  ASSERT_TRUE(EseguiTrasferimento(false));
+  // The save's own sequence warning may come first (the copy keeps the source's number); no
+  // question about the target is asked.
+  const auto m = Messaggi();
+  EXPECT_EQ(m.back(), "La duplicazione ha generato il doc. 6");
+  for (const std::string& t : m) EXPECT_EQ(t.find("esiste gi"), std::string::npos) << t;
+  const Letto copia = Leggi(2, 6), fonte = Leggi(2, 5);
+  ASSERT_TRUE(copia.esiste);
+  EXPECT_EQ(copia.testata.GiornoDoc, 9);
+  EXPECT_EQ(copia.testata.NumeroDoc, 5) << "the source's header, number included";
+  EXPECT_EQ(copia.righe.size(), fonte.righe.size());
+  EXPECT_EQ(fonte.chiave.Incassato, 0);
+  EXPECT_EQ(fonte.chiave.Aggiornamenti, 0);
+}
+
+TEST_F(TrasfTest, PhaseBitsAreAssignedAndAPartialTransferMarksNothing) {
+  ModoRiferimenti(0, 4);
+  Documento({3, 7, 1}, 4);  // a quote
+  ImpostazioniTrasf.Tipo = 0;  // quote -> customer order
+  ASSERT_TRUE(EseguiTrasferimento(false));
+  EXPECT_EQ(Leggi(4, 3).chiave.Aggiornamenti, 1);
+  // Again, to a DdT, taking transferred quotes too: the bits become 2, not 3.
+  ImpostazioniTrasf.Tipo = 1;
+  ImpostazioniTrasf.Trasferire = 0;
+  ASSERT_TRUE(EseguiTrasferimento(false));
+  EXPECT_EQ(Leggi(4, 3).chiave.Aggiornamenti, 2);
+  EXPECT_EQ(Leggi(4, 3).testata.Aggiornamenti, 2);
+  // A partial transfer to an invoice leaves the quote as it was.
+  ImpostazioniTrasf.Tipo = 2;
+  ImpostazioniTrasf.Parziale = true;
+  ASSERT_TRUE(EseguiTrasferimento(false));
+  EXPECT_EQ(Leggi(4, 3).chiave.Aggiornamenti, 2);
+  EXPECT_TRUE(Leggi(1, 1).esiste);
+}
+
+TEST_F(TrasfTest, ExistingTargetRefusedLeavesSourcesUnmarked) {
+  ModoRiferimenti(0);
+  Documento({12, 50, 1}, 1);  // an invoice already at number 12
+  Documento({12, 7, 1});
+  ImpostazioniTrasf.PrimoNumero = 12;
+  ModalDriver::Reset();
+  qortest::Rispondi(false);
+  EXPECT_FALSE(EseguiTrasferimento(false));
+  EXPECT_EQ(Messaggi().front(), "Il documento n.12 esiste già, verrà sovrascritto. Continuo");
+  EXPECT_EQ(Leggi(2, 12).chiave.Incassato, 0) << "no document, no mark";
+  EXPECT_EQ(Leggi(1, 12).testata.CodiceDestinatario, 50);
+}
+
+TEST_F(TrasfTest, AddingOntoAnotherRecipientsDocumentAsksFirst) {
+  ModoRiferimenti(0);
+  Documento({12, 50, 1}, 1);
+  Documento({12, 7, 1});
+  ImpostazioniTrasf.Aggiungi = true;
+  ImpostazioniTrasf.PrimoNumero = 12;
+  ModalDriver::Reset();
+  qortest::Rispondi(false);
+  EXPECT_FALSE(EseguiTrasferimento(false));
+  EXPECT_EQ(Messaggi().front(), "Documento n.12 con destinatario diverso, verrà sovrascritto il documento. Continuo");
+  EXPECT_EQ(Leggi(1, 12).testata.CodiceDestinatario, 50) << "the other recipient's document stays";
+  EXPECT_EQ(Leggi(2, 12).chiave.Incassato, 0);
+}
+
+TEST_F(TrasfTest, FullDiskMidwayMarksOnlyTheSourcesOfSavedDocuments) {
+  ModoRiferimenti(0);
+  for (int32_t n = 1; n <= 6; ++n) Documento({n, n, 1});
+  ImpostazioniTrasf.Raggruppa = false;
+  // In a child, files may not grow past a size the first invoices reach: later saves fail.
+  const int esito = qortest::EsitoInFiglio([] {
+    qortest::LimitaDimensioneFile(5 * DIM_TESTATA_DOC);
+    EseguiTrasferimento(false);
+    return static_cast<int>(EsitoTrasf.Generati.size());
+  });
+  ASSERT_GE(esito, 0);
+  ASSERT_LT(esito, 6) << "the limit must stop some saves";
+  // Every marked DdT has its invoice; every DdT without an invoice is unmarked.
+  int marcati = 0, fatture = 0;
+  for (int32_t n = 1; n <= 6; ++n) {
+    const bool marcato = Leggi(2, n).chiave.Incassato != 0;
+    marcati += marcato;
+    bool fattura = false;
+    for (int32_t f = 1; f <= 6; ++f) {
+      const Letto l = Leggi(1, f);
+      fattura = fattura || (l.esiste && l.testata.CodiceDestinatario == n);
+    }
+    if (marcato) EXPECT_TRUE(fattura) << "DdT " << n << " marked without its invoice";
+    fatture += fattura;
+  }
+  EXPECT_EQ(fatture, esito) << "the run reports only the invoices it saved";
+  EXPECT_LE(marcati, esito);
+}
+
+TEST_F(TrasfTest, KilledMidwayNeverLeavesAMarkWithoutItsDocument) {
+  // Kill the run at one file-changing call after another, each time on fresh files.
+  int uccisi = 0;
+  for (int chiamata = 1; chiamata < 400; chiamata += 5) {
+    Cartelle.CartellaDocumenti = dati + "k" + std::to_string(chiamata) + "/";
+    std::filesystem::create_directories(Cartelle.CartellaDocumenti);
+    ModoRiferimenti(0);
+    for (int32_t n = 1; n <= 3; ++n) Documento({n, n, 1});
+    ImpostazioniTrasf.Raggruppa = false;
+    const bool ucciso = qortest::UccidiAllaChiamata([] {
+      EseguiTrasferimento(false);
+      return 0;
+    }, chiamata);
+    uccisi += ucciso;
+    for (int32_t n = 1; n <= 3; ++n) {
+      if (Leggi(2, n).chiave.Incassato == 0) continue;
+      bool fattura = false;
+      for (int32_t f = 1; f <= 3; ++f) {
+        const Letto l = Leggi(1, f);
+        fattura = fattura || (l.esiste && l.testata.CodiceDestinatario == n);
+      }
+      EXPECT_TRUE(fattura) << "DdT " << n << " marked without its invoice, kill at call " << chiamata;
+    }
+    if (!ucciso) break;
+  }
+  EXPECT_GT(uccisi, 3);
+}
+
+}  // namespace
