@@ -73,6 +73,7 @@
 #include "shell/qoVisLog.h"
 #include "shell/qoinizia.h"
 #include "warehouse/qoCanPnMWin.h"
+#include "warehouse/qoPnMAgg.h"
 #include "warehouse/qoPnMInvWin.h"
 #include "warehouse/qoPnMqta.h"
 #include "warehouse/qoPnotaM.h"
@@ -144,6 +145,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ApriPrimaNotaMagazzino = ::ApriPrimaNotaMagazzino;
   r.ApriCancellaPnotaMag = ::ApriCancellaPnotaMag;
   r.CalcolaQtaAttuale = ::CalcolaQtaAttuale;
+  r.AggiornaMediaVendite = ::AggiornaMediaVendite;
   r.ChiediDataRiallineamento = ::ChiediDataRiallineamento;
   r.ApriMovimentiQta = [](int, int, int) { ::ApriMovimentiQta("", "", false); };
   return r;

@@ -106,6 +106,7 @@
 #include "shell/qoSysAziForm.h"
 #include "shell/qoVisLogForm.h"
 #include "warehouse/qoCanPnMForm.h"
+#include "warehouse/qoPnMAggForm.h"
 #include "warehouse/qoPnMInvForm.h"
 #include "warehouse/qoPnMmodForm.h"
 #include "warehouse/qoPnMqmdForm.h"
@@ -195,6 +196,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormNumFat),
     FINESTRA(TFormPassWord),
     FINESTRA(TFormPnMLis),
+    FINESTRA(TFormPnMAgg),
     FINESTRA(TFormPnMInv),
     FINESTRA(TFormPnMqIv),
     FINESTRA(TFormRialMag),
