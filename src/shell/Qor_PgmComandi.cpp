@@ -75,6 +75,7 @@
 #include "warehouse/qoCanPnMWin.h"
 #include "warehouse/qoPnMAgg.h"
 #include "warehouse/qoPnMInvWin.h"
+#include "warehouse/qoPnMRot.h"
 #include "warehouse/qoPnMqta.h"
 #include "warehouse/qoPnotaM.h"
 
@@ -146,6 +147,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ApriCancellaPnotaMag = ::ApriCancellaPnotaMag;
   r.CalcolaQtaAttuale = ::CalcolaQtaAttuale;
   r.AggiornaMediaVendite = ::AggiornaMediaVendite;
+  r.CalcolaRotazioneMagazzino = ::CalcolaRotazioneMagazzino;
   r.ChiediDataRiallineamento = ::ChiediDataRiallineamento;
   r.ApriMovimentiQta = [](int, int, int) { ::ApriMovimentiQta("", "", false); };
   return r;

@@ -108,6 +108,7 @@
 #include "warehouse/qoCanPnMForm.h"
 #include "warehouse/qoPnMAggForm.h"
 #include "warehouse/qoPnMInvForm.h"
+#include "warehouse/qoPnMRotForm.h"
 #include "warehouse/qoPnMmodForm.h"
 #include "warehouse/qoPnMqmdForm.h"
 #include "warehouse/qoPnMqtaForm.h"
@@ -199,6 +200,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormPnMAgg),
     FINESTRA(TFormPnMInv),
     FINESTRA(TFormPnMqIv),
+    FINESTRA(TFormPnMRot),
     FINESTRA(TFormRialMag),
     FINESTRA(TFormRicer),
     FINESTRA(TFormRsLiPe),
