@@ -1,13 +1,17 @@
 // The stock valuation, its partial totals and its inventory files (see qoValMag.h).
 #include "warehouse/qoValMag.h"
 
+#include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "archive/qoArcDef.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoParSys.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglRighe.h"
 #include "common/qoCartProg.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
@@ -280,6 +284,46 @@ bool Carica(const std::string& percorso, DatiInventario& d) {
   return io && !errore;
 }
 
+bool Copia(const RigheGriglia& righe, const std::string& percorso) {
+  RecArchivio* a = ArchArticoli;
+  std::unordered_map<std::string, ELEM*> indice;
+  if (a)
+    for (ELEM* e = a->PE; e; e = e->Psucc) indice.try_emplace(Trim(a, e, TrovaCampoDef(a, kCodice)), e);
+  SvuotaRighe();
+  bool errore = false;
+  size_t ultima = 0;
+  for (size_t r = 1; r < righe.size(); ++r)
+    if (righe[r].size() > 8 && !(TestoVuoto(righe[r][8]) && TestoVuoto(righe[r][2]))) ultima = r;
+  for (size_t r = 1; r <= ultima; ++r) {
+    const std::vector<std::string>& c = righe[r];
+    if (c.size() < 9 || c[8] == "---") continue;
+    RecRigaDoc* l = NuovaRiga();
+    l->Riga.Codice = c[8];
+    l->Riga.Descrizione = c[2];
+    l->Riga.UnitaMisura = c[3];
+    l->Riga.Quantita = LeggiNumero(c[4], ParametriSys.FormatoQuantita, errore);
+    l->Riga.Prezzo = LeggiNumero(c[5], ParametriSys.FormatoPrezzi, errore);
+    l->Importo = l->Riga.Prezzo * l->Riga.Quantita;
+    const auto it = indice.find(TogliSpazi(c[8]));
+    if (it != indice.end()) {
+      ELEM* e = it->second;
+      l->Riga.CodiceIva = LeggiValoreArticolo(e, 5);
+      l->Riga.Costo = LeggiValoreArticolo(e, 28);
+      l->Riga.CategoriaA = static_cast<int32_t>(std::nearbyint(LeggiValoreArticolo(e, 17)));
+      l->Riga.CategoriaB = static_cast<int32_t>(std::nearbyint(LeggiValoreArticolo(e, 18)));
+      l->Riga.CategoriaC = static_cast<int32_t>(std::nearbyint(LeggiValoreArticolo(e, 19)));
+      l->Riga.CategoriaMerc = static_cast<int32_t>(std::nearbyint(LeggiValoreArticolo(e, 16)));
+    } else {
+      l->Riga.CodiceIva = ParametriSys.IvaDefault;
+    }
+    AccodaRiga(l);
+  }
+  SalvaListaRighe(percorso, false);
+  SvuotaRighe();
+  SegnalaDatiErrati(errore, "");
+  return ControllaIoScrittura("SalvaListaRighe") && !errore;
+}
+
 }  // namespace qoValMag
 
 RisultatoValorizzazione CalcolaValorizzazione(const OpzioniValorizzazione& o) { return qoValMag::Calcola(o); }
@@ -287,3 +331,4 @@ void SoloParziali(RigheGriglia& righe) { qoValMag::Parziali(righe); }
 bool SalvaInventario(const std::string& percorso, const DatiInventario& d) { return qoValMag::Salva(percorso, d); }
 bool CaricaInventario(const std::string& percorso, DatiInventario& d) { return qoValMag::Carica(percorso, d); }
 int CampoValoreValorizzazione(int voce) { return qoValMag::kValori[voce < 0 || voce > 11 ? 0 : voce]; }
+bool CopiaListaArticoli(const RigheGriglia& righe, const std::string& percorso) { return qoValMag::Copia(righe, percorso); }

@@ -48,6 +48,11 @@ RisultatoValorizzazione CalcolaValorizzazione(const OpzioniValorizzazione& o);
 // "solo parziali": the partial-total rows alone, moved up from row 1.
 void SoloParziali(RigheGriglia& righe);
 
+// "Copia su": the item rows (partial totals left out) written as an item list (".Laa") with the
+// price of column 5; the VAT, cost and categories from the item found by its code, else the
+// default VAT rate. The current document's line list is emptied before and after.
+bool CopiaListaArticoli(const RigheGriglia& righe, const std::string& percorso);
+
 struct DatiInventario {
   RigheGriglia Righe;
   int Radio[3] = {0, 1, 0};

@@ -11,6 +11,7 @@
 #include "archive/qoArcRec.h"
 #include "archive/qoParSys.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglRighe.h"
 #include "common/qoCartProg.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
@@ -154,6 +155,32 @@ TEST_F(ValMagTest, BadNumbersListed) {
   Carica({Art("B", "1", "1")});
   EXPECT_FALSE(CalcolaValorizzazione(Costi()).Errori);
   EXPECT_FALSE(FileExists(dati + kFileErroriNumeri));
+}
+
+TEST_F(ValMagTest, CopiedAsAnItemList) {
+  Valori v = Art("A", "2", "3");
+  v[kPrezzo] = "9";
+  Carica({v});
+  ParametriSys.IvaDefault = 22;
+  OpzioniValorizzazione o = Costi();
+  o.Valore = 7;  // "Prezzo 1"
+  o.Parziali = true;
+  RisultatoValorizzazione r = CalcolaValorizzazione(o);
+  r.Righe.push_back({"3", "Z", "fuori archivio", "kg", "1,5", "2", "3", "", "Z"});
+  const std::string p = dati + "lista.Laa";
+  ASSERT_TRUE(CopiaListaArticoli(r.Righe, p));
+  EXPECT_EQ(ContaRighe(), 0) << "the list is emptied again";
+  ASSERT_TRUE(CaricaListaRighe(p));
+  ASSERT_EQ(ContaRighe(), 2) << "the partial-total row is left out";
+  const RecRigaLista& a = ListaRigheDoc.PrimaRigaDoc->Riga;
+  EXPECT_EQ(a.Codice, "A");
+  EXPECT_EQ(a.Quantita, 2);
+  EXPECT_EQ(a.Prezzo, 9);
+  EXPECT_EQ(a.Costo, 3) << "Costo Ultimo of the item";
+  const RecRigaLista& z = ListaRigheDoc.UltimaRigaDoc->Riga;
+  EXPECT_EQ(z.Quantita, 1.5);
+  EXPECT_EQ(z.CodiceIva, 22) << "an unknown code takes the default rate";
+  SvuotaRighe();
 }
 
 DatiInventario Esempio() {
