@@ -76,6 +76,7 @@
 #include "warehouse/qoPnMAgg.h"
 #include "warehouse/qoPnMInvWin.h"
 #include "warehouse/qoPnMRot.h"
+#include "warehouse/qoValMag.h"
 #include "warehouse/qoPnMqta.h"
 #include "warehouse/qoPnotaM.h"
 
@@ -148,6 +149,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.CalcolaQtaAttuale = ::CalcolaQtaAttuale;
   r.AggiornaMediaVendite = ::AggiornaMediaVendite;
   r.CalcolaRotazioneMagazzino = ::CalcolaRotazioneMagazzino;
+  r.ApriValorizzazioneMagazzino = ::ApriValorizzazioneMagazzino;
   r.ChiediDataRiallineamento = ::ChiediDataRiallineamento;
   r.ApriMovimentiQta = [](int, int, int) { ::ApriMovimentiQta("", "", false); };
   return r;

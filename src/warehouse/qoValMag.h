@@ -70,3 +70,7 @@ bool CaricaInventario(const std::string& percorso, DatiInventario& d);
 
 extern const char* const kFileErroriNumeri;  // "ErrorNum.tmp"
 extern const char* const kUltimoInventario;  // "Ultimo.Inv"
+
+// The menu routine ("Inventario Manuale" 0, "Inventario Automatico" 1): access, the items, the window
+// (qoValMagForm.h); the automatic one values every item at once.
+void ApriValorizzazioneMagazzino(int automatico);

@@ -109,6 +109,7 @@
 #include "warehouse/qoPnMAggForm.h"
 #include "warehouse/qoPnMInvForm.h"
 #include "warehouse/qoPnMRotForm.h"
+#include "warehouse/qoValMagForm.h"
 #include "warehouse/qoPnMmodForm.h"
 #include "warehouse/qoPnMqmdForm.h"
 #include "warehouse/qoPnMqtaForm.h"
@@ -201,6 +202,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormPnMInv),
     FINESTRA(TFormPnMqIv),
     FINESTRA(TFormPnMRot),
+    FINESTRA(TFormValMag),
     FINESTRA(TFormRialMag),
     FINESTRA(TFormRicer),
     FINESTRA(TFormRsLiPe),

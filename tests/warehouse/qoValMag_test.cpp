@@ -19,6 +19,8 @@
 #include "support/Finestre.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
+#include "archive/qoServAnag.h"
+#include "warehouse/qoValMagForm.h"
 
 namespace qoValMag_test {
 namespace {
@@ -181,6 +183,49 @@ TEST_F(ValMagTest, CopiedAsAnItemList) {
   EXPECT_EQ(z.Quantita, 1.5);
   EXPECT_EQ(z.CodiceIva, 22) << "an unknown code takes the default rate";
   SvuotaRighe();
+}
+
+TEST_F(ValMagTest, WindowFromTheMenu) {
+  Carica({Art("A", "2", "3,5"), Art("B", "4", "1,25", "", "1")}, 2);
+  // "Inventario Manuale": the items searched, then "Calcola" with the amounts.
+  ApriRicerca = [](RecArchivio* ar, const std::string& titolo, bool, bool, bool, bool, bool, bool) {
+    EXPECT_EQ(titolo, "Articoli da valorizzare");
+    ar->PElemtr = ar->PE;
+    return true;
+  };
+  qortest::Script<TFormValMag>([this](TFormValMag& f) {
+    EXPECT_EQ(f.Caption, "Inventario di Magazzino");
+    EXPECT_FALSE(f.Button_Stampa.Visible);
+    EXPECT_EQ(f.RadioGroup1.Items[0], "Costo Ultimo");
+    EXPECT_EQ(f.RadioGroup2.ItemIndex, 1);
+    f.CheckBox11.Checked = false;
+    EXPECT_TRUE(f.RadioGroup1.Visible);
+    f.RadioGroup3.ItemIndex = 4;
+    f.Button_Calcola.Click();
+    EXPECT_EQ(f.Label2.Caption, "Totale 12,00");
+    EXPECT_TRUE(f.Button_Stampa.Visible);
+    EXPECT_TRUE(FileExists(dati + kUltimoInventario)) << "after Calcola";
+    // A second "Ordina" on the quantity column reverses the order; the numbering stays.
+    f.JvSg.Col = 4;
+    f.Button_Ordina.Click();
+    f.Button_Ordina.Click();
+    EXPECT_EQ(f.JvSg.Cells(8, 1), "B");
+    EXPECT_EQ(f.JvSg.Cells(0, 1), "1");
+    EXPECT_EQ(f.TitoloStampa(), "Inventario di Magazzino");
+    f.CheckBox_StDt.Checked = true;
+    f.DateTimePicker1.Date = EncodeDate(2025, 12, 31);
+    EXPECT_EQ(f.TitoloStampa(), "Inventario di Magazzino al 31/12/2025");
+    f.Button_Esci.Click();
+  });
+  ApriValorizzazioneMagazzino(0);
+  // "Inventario Automatico" values at once, without writing "Ultimo.Inv".
+  DeleteFile(dati + kUltimoInventario);
+  qortest::Script<TFormValMag>([this](TFormValMag& f) {
+    EXPECT_EQ(f.Label2.Caption, "Quantità Totale 6");
+    EXPECT_FALSE(FileExists(dati + kUltimoInventario));
+    f.Button_Esci.Click();
+  });
+  ApriValorizzazioneMagazzino(1);
 }
 
 DatiInventario Esempio() {
