@@ -13,6 +13,7 @@
 #include "common/qoDomand.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
+#include "common/qoLarCol.h"
 #include "common/qoMessagg.h"
 #include "common/qoVisAgg.h"
 #include "common/qolibDate.h"
@@ -132,6 +133,7 @@ void TFormPnMRot::MostraColonne() {
   JvSg.ColCount = static_cast<int>(v.empty() ? 3 : v[0].size());
   JvSg.RowCount = static_cast<int>(v.size());
   for (size_t r = 0; r < v.size(); ++r) JvSg.SetRowCells(static_cast<int>(r), v[r]);
+  AdattaColonneGriglia(JvSg, 0, JvSg.ColCount - 1, 0, JvSg.RowCount - 1, 2, false);
   JvSg.Changed();
 }
 
@@ -170,6 +172,7 @@ void TFormPnMRot::Ordina(bool crescente) {
   for (int r = 0; r < JvSg.RowCount; ++r) v.push_back(JvSg.Rows(r));
   OrdinaRigheRotazione(v, c, crescente);
   for (size_t r = 0; r < v.size(); ++r) JvSg.SetRowCells(static_cast<int>(r), v[r]);
+  AdattaColonneGriglia(JvSg, 0, JvSg.ColCount - 1, 0, JvSg.RowCount - 1, 2, false);
   JvSg.Changed();
 }
 

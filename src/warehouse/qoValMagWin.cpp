@@ -190,6 +190,17 @@ void TFormValMag::MostraRighe(const RigheGriglia& righe) {
   JvSg.RowCount = std::max<int>(2, static_cast<int>(righe.size()));
   JvSg.ClearCells();
   for (size_t r = 0; r < righe.size(); ++r) JvSg.SetRowCells(static_cast<int>(r), righe[r]);
+  // Shares of the width; the description takes the rest, the two last columns lie beyond.
+  const int w = JvSg.Width - 24;
+  const int quote[7] = {5, 10, 0, 3, 8, 10, 10};
+  int usato = 0;
+  for (int c = 0; c < 7; ++c)
+    if (quote[c]) {
+      JvSg.ColWidths(c) = w * quote[c] / 100;
+      usato += w * quote[c] / 100;
+    }
+  JvSg.ColWidths(2) = std::max(40, w - usato);
+  JvSg.ColWidths(7) = JvSg.ColWidths(8) = JvSg.Width / 5;
   JvSg.Changed();
 }
 
