@@ -163,7 +163,7 @@ void TFormPnMRot::Calcola() {
 }
 
 void TFormPnMRot::Ordina(bool crescente) {
-  // The hidden table is sorted too, so a later view keeps the order.
+  // The view is sorted; a later rebuild of the view starts again from the calculation's order.
   const int c = JvSg.Col;
   const int righe = JvSg.RowCount - 4;
   if (righe >= 1500 && !ChiediConfermaOrdinamento(righe)) return;

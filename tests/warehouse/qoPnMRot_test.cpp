@@ -13,10 +13,13 @@
 #include "archive/qoServAnag.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglPnoM.h"
+#include "common/qoCartProg.h"
+#include "common/qoVisAggForm.h"
 #include "common/qolibDate.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
@@ -210,6 +213,29 @@ TEST_F(PnMRotTest, StopsAndAnswers) {
   const RigheRotazione r = Calcola(Anno(2025), EsitoRotazione::FuoriOrdine);
   EXPECT_EQ(qortest::Domande().back(), "Attenzione! Effettuare prima la riscrittura della prima nota Magazzino.");
   EXPECT_EQ(r[1][kCarQ], "");
+}
+
+TEST_F(PnMRotTest, WrongMovementsListed) {
+  Carica({"A"});
+  Mov(MovCaricoManuale, 1, 1, 2025, "A", 10, 0, 1);
+  Mov(MovVenditaManuale, 2, 1, 2025, "A", 0, 2, 0);
+  Mov(MovVenditaManuale, 3, 1, 2025, "A", 1, 0, 0);
+  Mov(MovVenditaManuale, 4, 1, 2025, "ALTRO", 1, 0, 0);
+  OpzioniRotazione o = Anno(2025);
+  o.MostraErrori = true;
+  std::vector<std::string> righe;
+  std::string caption;
+  qortest::Script<TFormAgg>([&](TFormAgg& f) {
+    caption = f.Caption;
+    for (int i = 0; i < f.Memo1.Lines.Count(); ++i) righe.push_back(f.Memo1.Lines[i]);
+  });
+  Calcola(o);
+  EXPECT_EQ(caption, "Errori in Prima Nota Magazzino");
+  ASSERT_EQ(righe.size(), 6u) << "heading, and the two wrong movements of known items";
+  EXPECT_NE(righe[0].find("REGISTRAZIONI DI PRIMA NOTA ERRATE"), std::string::npos);
+  EXPECT_EQ(righe[4].substr(righe[4].size() - 14), "nella quantità");
+  EXPECT_EQ(righe[5].substr(righe[5].size() - 10), "nel prezzo");
+  EXPECT_FALSE(FileExists(CartelleProgramma.CartellaProgramma + "ErrPnMInv.tmp")) << "deleted once shown";
 }
 
 TEST_F(PnMRotTest, WritesTheItemFieldsAndLogs) {
