@@ -4,6 +4,7 @@
 
 #include "archive/qoArcEle.h"
 #include "archive/qoDatPwo.h"
+#include "archive/qoParUlt.h"
 #include "archive/qoServAnag.h"
 #include "archive/qoServMag.h"
 #include "archive/qoglArch.h"
@@ -250,7 +251,26 @@ void CalcolaRotazioneMagazzino() {
   if (!ApriRicerca || !ApriRicerca(a, "Articoli su cui effettuare il calcolo", false, true, false, false, false, false))
     return;
   TFormPnMRot f;
+  // The view and the column ticks remembered from the last opening ("Redditività" comes back as
+  // "tutti"); the ticks only when one is set.
+  TRadioButton* viste[7] = {&f.RadioButton1, &f.RadioButton2, &f.RadioButton3, &f.RadioButton4,
+                            &f.RadioButton5, &f.RadioButton6, &f.RadioButton7};
+  const int vista = UltPnMag.PnMRotVal2;
+  viste[vista >= 0 && vista < 7 ? vista : 0]->Checked = true;
+  const std::string& spunte = UltPnMag.PnMRotVal1;
+  if (spunte.find('S') != std::string::npos)
+    for (int i = 0; i < f.CheckListBox1.Items.Count() && i < static_cast<int>(spunte.size()); ++i)
+      f.CheckListBox1.Checked(i) = spunte[static_cast<size_t>(i)] == 'S';
+  f.CheckBox1.Checked = UltPnMag.PnMagErratiOk;
   f.PreparaGriglia(ContaValidoSel(a->PElemtr));
   f.JvSg.Col = 3;
   f.ShowModal();
+  int scelta = 0;
+  for (int i = 0; i < 7; ++i)
+    if (viste[i]->Checked) scelta = i;
+  UltPnMag.PnMRotVal2 = scelta == 5 ? 6 : scelta;
+  std::string t;
+  for (int i = 0; i < f.CheckListBox1.Items.Count(); ++i) t += f.CheckListBox1.Checked(i) ? 'S' : 'N';
+  UltPnMag.PnMRotVal1 = t;
+  UltPnMag.PnMagErratiOk = f.CheckBox1.Checked;
 }

@@ -5,6 +5,7 @@
 #include "archive/qoDatPwo.h"
 #include "archive/qoMagazz.h"
 #include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
 #include "archive/qoServAnag.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglArtDoc.h"
@@ -387,6 +388,25 @@ void ApriValorizzazioneMagazzino(int automatico) {
     return;
   }
   TFormValMag f(automatico != 0);
+  // The options remembered from the last opening.
+  f.SpinEdit1.Value = UltValMag.ValMagVal1;
+  f.ComboBox1.ItemIndex = f.ComboBox1.Items.IndexOf(UltValMag.ValMagVal2);
+  f.ComboBox2.ItemIndex = f.ComboBox2.Items.IndexOf(UltValMag.ValMagVal4);
+  f.CheckBox14.Checked = UltValMag.ValMagCodiceCampoOk;
+  f.CheckBox9.Checked = UltValMag.ValMagTabellareOk;
+  f.CheckBox11.Checked = UltValMag.ValMagSenzaImportiOk;
+  f.CheckBox_StDt.Checked = UltValMag.ValMagStampaDataOk;
+  if (UltValMag.ValMagVal3 >= 0 && UltValMag.ValMagVal3 < f.RadioGroup3.Items.Count())
+    f.RadioGroup3.ItemIndex = UltValMag.ValMagVal3;
+  f.OpzioneClick(nullptr);
   if (automatico) f.Calcola(false);
   f.ShowModal();
+  UltValMag.ValMagVal1 = f.SpinEdit1.Value;
+  UltValMag.ValMagVal2 = f.ComboBox1.Text;
+  UltValMag.ValMagVal4 = f.ComboBox2.Text;
+  UltValMag.ValMagCodiceCampoOk = f.CheckBox14.Checked;
+  UltValMag.ValMagTabellareOk = f.CheckBox9.Checked;
+  UltValMag.ValMagSenzaImportiOk = f.CheckBox11.Checked;
+  UltValMag.ValMagStampaDataOk = f.CheckBox_StDt.Checked;
+  UltValMag.ValMagVal3 = f.RadioGroup3.ItemIndex;
 }

@@ -10,6 +10,7 @@
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
 #include "archive/qoServAnag.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglPnoM.h"
@@ -283,6 +284,18 @@ TEST_F(PnMRotTest, WindowFromTheMenuRewritesOutOfOrderJournal) {
     f.Button_Chiudi.Click();
   });
   CalcolaRotazioneMagazzino();
+  EXPECT_EQ(UltPnMag.PnMRotVal2, 6) << "the view remembered";
+  EXPECT_EQ(UltPnMag.PnMRotVal1, std::string(22, 'S'));
+  // The next opening comes back to it.
+  qortest::Script<TFormPnMRot>([](TFormPnMRot& f) {
+    EXPECT_TRUE(f.RadioButton7.Checked);
+    EXPECT_EQ(f.JvSg.ColCount, 25);
+    f.RadioButton6.Checked = true;
+    f.Button_Chiudi.Click();
+  });
+  CalcolaRotazioneMagazzino();
+  EXPECT_EQ(UltPnMag.PnMRotVal2, 6) << "\"Redditività\" is stored as \"tutti\"";
+  EXPECT_EQ(UltPnMag.PnMRotVal1.substr(0, 2), "SN");
   // The journal was rewritten in date order.
   ASSERT_TRUE(ApriPnotaMag(2025, true, false));
   RecMovMag m;

@@ -218,10 +218,13 @@ TEST_F(ValMagTest, WindowFromTheMenu) {
     f.Button_Esci.Click();
   });
   ApriValorizzazioneMagazzino(0);
-  // "Inventario Automatico" values at once, without writing "Ultimo.Inv".
+  // "Inventario Automatico" values at once with the options remembered, without writing
+  // "Ultimo.Inv".
   DeleteFile(dati + kUltimoInventario);
   qortest::Script<TFormValMag>([this](TFormValMag& f) {
-    EXPECT_EQ(f.Label2.Caption, "Quantità Totale 6");
+    EXPECT_FALSE(f.CheckBox11.Checked);
+    EXPECT_TRUE(f.CheckBox_StDt.Checked);
+    EXPECT_EQ(f.Label2.Caption, "Totale 12,00");
     EXPECT_FALSE(FileExists(dati + kUltimoInventario));
     f.Button_Esci.Click();
   });
