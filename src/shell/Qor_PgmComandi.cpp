@@ -74,7 +74,10 @@
 #include "shell/qoinizia.h"
 #include "cashjournal/qpscheda.h"
 #include "warehouse/qoCanPnMWin.h"
+#include "warehouse/qoPnMAgg.h"
 #include "warehouse/qoPnMInvWin.h"
+#include "warehouse/qoPnMRot.h"
+#include "warehouse/qoValMag.h"
 #include "warehouse/qoPnMqta.h"
 #include "warehouse/qoProduz.h"
 #include "warehouse/qoPnotaM.h"
@@ -148,6 +151,9 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ApriPrimaNotaMagazzino = ::ApriPrimaNotaMagazzino;
   r.ApriCancellaPnotaMag = ::ApriCancellaPnotaMag;
   r.CalcolaQtaAttuale = ::CalcolaQtaAttuale;
+  r.AggiornaMediaVendite = ::AggiornaMediaVendite;
+  r.CalcolaRotazioneMagazzino = ::CalcolaRotazioneMagazzino;
+  r.ApriValorizzazioneMagazzino = ::ApriValorizzazioneMagazzino;
   r.ChiediDataRiallineamento = ::ChiediDataRiallineamento;
   r.ApriMovimentiQta = [](int, int, int) { ::ApriMovimentiQta("", "", false); };
   return r;

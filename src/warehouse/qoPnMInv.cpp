@@ -141,52 +141,15 @@ class IndiceCodici {
   std::string chiave_;
 };
 
-// The list of wrong movements, saved in the program folder, shown and deleted.
-class ElencoErrori {
+// The list of wrong movements as ElencoErroriPnM keeps it, fed with the journal's views.
+class ElencoErrori : public ElencoErroriPnM {
  public:
-  ElencoErrori(bool attivo, bool conPrezzo) : attivo_(attivo), prezzo_(conPrezzo) {
-    if (!attivo_) return;
-    righe_.push_back(FormattaDataStampa() +
-                     (prezzo_ ? "REGISTRAZIONI DI PRIMA NOTA ERRATE" : ">>> Movimenti  Errati <<<"));
-    righe_.push_back("");
-    std::string c = Sx("N. PN", 5) + Sx("  DATA ", 10) + " " + Sx("Codice", 15) + " " + Sx("Articolo", 60) + " " +
-                    "T" + Dx("Quant.", 7) + " ";
-    if (prezzo_) c += Dx("Prez.Unit", 10) + " ";
-    c += Sx("DdT/Fat", 10) + " " + " ***ERRORE***";
-    righe_.push_back(c);
-    righe_.push_back(std::string(137, '_'));
-  }
-  bool Attivo() const { return attivo_; }
+  using ElencoErroriPnM::ElencoErroriPnM;
   void Aggiungi(const Movimento& mv, const char* motivo) {
     RecMovMag m;
     mv.v.Leggi(m);
-    std::string r = Sx(std::to_string(m.NumRec), 5) + " " + Sx(FormattaData(m.Giorno, m.Mese, m.Anno), 10) + " " +
-                    Sx(m.CodArt, 15) + " " + Sx(m.DescrArt, 60) + " " + Sx(FormattaInteroVuoto(m.TipoMov), 1) + " " +
-                    Dx(FormattaNumero(ParametriSys.FormatoQuantita, false, m.Qta), 7) + " ";
-    if (prezzo_) r += Dx(FormattaNumero(ParametriSys.FormatoImporti, false, LeggiValoreMovimento(m)), 10) + " ";
-    r += Sx(m.NumDoc, 10) + " " + motivo;
-    righe_.push_back(r);
-    ++voci_;
+    ElencoErroriPnM::Aggiungi(m, motivo);
   }
-  void Mostra(const std::string& caption) const {
-    if (!attivo_ || voci_ == 0) return;
-    const std::string percorso = CartelleProgramma.CartellaProgramma + kFileErroriPnMInv;
-    TQorTextFile f;
-    if (!f.Create(percorso)) {
-      IOResult();
-      return;
-    }
-    for (const std::string& r : righe_) f.WriteLine(r);
-    f.Close();
-    IOResult();
-    MostraFileTesto(caption, percorso, true, true, true, true);
-    DeleteFile(percorso);
-  }
-
- private:
-  bool attivo_, prezzo_;
-  int voci_ = 0;
-  std::vector<std::string> righe_;
 };
 
 // The hourglass and the progress bar of a run, put back however it ends.
@@ -413,6 +376,43 @@ std::string VoceMediaInventario(const RecArchivio* a, int voce, bool riporto) {
   const int n = TrovaCampoDef(a, d);
   const std::string s = CampoValido(a, n) ? TogliSpazi(LeggiNomeCampo(a, n)) : "";
   return s.empty() ? "-" : s;
+}
+
+ElencoErroriPnM::ElencoErroriPnM(bool attivo, bool conPrezzo) : attivo_(attivo), prezzo_(conPrezzo) {
+  if (!attivo_) return;
+  righe_.push_back(FormattaDataStampa() + (prezzo_ ? "REGISTRAZIONI DI PRIMA NOTA ERRATE" : ">>> Movimenti  Errati <<<"));
+  righe_.push_back("");
+  std::string c = Sx("N. PN", 5) + Sx("  DATA ", 10) + " " + Sx("Codice", 15) + " " + Sx("Articolo", 60) + " " + "T" +
+                  Dx("Quant.", 7) + " ";
+  if (prezzo_) c += Dx("Prez.Unit", 10) + " ";
+  c += Sx("DdT/Fat", 10) + " " + " ***ERRORE***";
+  righe_.push_back(c);
+  righe_.push_back(std::string(137, '_'));
+}
+
+void ElencoErroriPnM::Aggiungi(const RecMovMag& m, const char* motivo) {
+  std::string r = Sx(std::to_string(m.NumRec), 5) + " " + Sx(FormattaData(m.Giorno, m.Mese, m.Anno), 10) + " " +
+                  Sx(m.CodArt, 15) + " " + Sx(m.DescrArt, 60) + " " + Sx(FormattaInteroVuoto(m.TipoMov), 1) + " " +
+                  Dx(FormattaNumero(ParametriSys.FormatoQuantita, false, m.Qta), 7) + " ";
+  if (prezzo_) r += Dx(FormattaNumero(ParametriSys.FormatoImporti, false, LeggiValoreMovimento(m)), 10) + " ";
+  r += Sx(m.NumDoc, 10) + " " + motivo;
+  righe_.push_back(r);
+  ++voci_;
+}
+
+void ElencoErroriPnM::Mostra(const std::string& caption) const {
+  if (!attivo_ || voci_ == 0) return;
+  const std::string percorso = CartelleProgramma.CartellaProgramma + kFileErroriPnMInv;
+  TQorTextFile f;
+  if (!f.Create(percorso)) {
+    IOResult();
+    return;
+  }
+  for (const std::string& r : righe_) f.WriteLine(r);
+  f.Close();
+  IOResult();
+  MostraFileTesto(caption, percorso, true, true, true, true);
+  DeleteFile(percorso);
 }
 
 double VendutoMedioGiornaliero(double venduto, int32_t primaVendita, int32_t dataFine) {

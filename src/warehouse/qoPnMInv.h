@@ -21,10 +21,12 @@
 // carry are appended to their file as one change (AccodaMovimentiMag): a carry stopped halfway
 // leaves the file as it was.
 #include <string>
+#include <vector>
 
 #include "platform/os/Clock.h"
 
 struct RecArchivio;
+struct RecMovMag;
 class TProgressBar;
 
 // The options of a run, as the windows' controls give them.
@@ -73,6 +75,22 @@ double VendutoMedioGiornaliero(double venduto, int32_t primaVendita, int32_t dat
 // The format code of field 37 for a value: 1 above 1000 or with fraction below 0.01, else 10,
 // or the field's own code when higher.
 int FormatoVendutoGiornaliero(double valore, int formatoCampo);
+
+// The list of wrong movements of a journal run: headed (conPrezzo: "REGISTRAZIONI DI PRIMA NOTA
+// ERRATE" with the price column, else ">>> Movimenti  Errati <<<"), saved in the program folder as
+// "ErrPnMInv.tmp", shown and deleted; nothing when inactive or empty.
+class ElencoErroriPnM {
+ public:
+  ElencoErroriPnM(bool attivo, bool conPrezzo);
+  bool Attivo() const { return attivo_; }
+  void Aggiungi(const RecMovMag& m, const char* motivo);
+  void Mostra(const std::string& caption) const;
+
+ private:
+  bool attivo_, prezzo_;
+  int voci_ = 0;
+  std::vector<std::string> righe_;
+};
 
 // Log files of the runs.
 extern const char* const kLogCalcoloInventario;  // "CalcQInv.log"

@@ -109,7 +109,10 @@
 #include "shell/qoSysAziForm.h"
 #include "shell/qoVisLogForm.h"
 #include "warehouse/qoCanPnMForm.h"
+#include "warehouse/qoPnMAggForm.h"
 #include "warehouse/qoPnMInvForm.h"
+#include "warehouse/qoPnMRotForm.h"
+#include "warehouse/qoValMagForm.h"
 #include "warehouse/qoPnMmodForm.h"
 #include "warehouse/qoPnMqmdForm.h"
 #include "warehouse/qoPnMqtaForm.h"
@@ -205,8 +208,11 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormNumFat),
     FINESTRA(TFormPassWord),
     FINESTRA(TFormPnMLis),
+    FINESTRA(TFormPnMAgg),
     FINESTRA(TFormPnMInv),
     FINESTRA(TFormPnMqIv),
+    FINESTRA(TFormPnMRot),
+    FINESTRA(TFormValMag),
     FINESTRA(TFormRialMag),
     FINESTRA(TFormRicer),
     FINESTRA(TFormRsLiPe),

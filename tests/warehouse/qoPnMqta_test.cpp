@@ -11,6 +11,7 @@
 #include "common/qoMessagg.h"
 #include "common/qoAntSt.h"
 #include "common/qoAntStForm.h"
+#include "common/qolibDate.h"
 #include "common/qolibPath.h"
 #include "masterdata/qoCateg.h"
 #include "platform/os/Clock.h"

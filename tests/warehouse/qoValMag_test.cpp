@@ -1,0 +1,315 @@
+// The stock valuation: which items enter, their figures and groups, the error list, and the
+// inventory file written, read back, killed halfway and cut short by a full disk.
+#include "warehouse/qoValMag.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "archive/qoArcEle.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoParSys.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglRighe.h"
+#include "common/qoCartProg.h"
+#include "common/qolibTxt.h"
+#include "platform/os/QorFile.h"
+#include "support/ArchivioProva.h"
+#include "support/Finestre.h"
+#include "support/Processi.h"
+#include "support/TestEnv.h"
+#include "archive/qoServAnag.h"
+#include "warehouse/qoValMagForm.h"
+
+namespace qoValMag_test {
+namespace {
+
+using Valori = std::vector<std::string>;
+// Codice, Descrizione, UM, Qta Attuale, Q Mag 1, Q Mag 2, Costo Ultimo, Prezzo 1, No Inv, Gruppo
+enum Pos { kCod, kDes, kUm, kAtt, kMag1, kMag2, kCosto, kPrezzo, kNoInv, kGruppo };
+
+class ValMagTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    ImpostaCartellaProgramma(dati);
+    ParametriSys.FormatoQuantita = 14;
+    ParametriSys.FormatoCosti = 14;
+    ParametriSys.FormatoImporti = 12;
+  }
+  void TearDown() override {
+    delete ArchArticoli;
+    ArchArticoli = nullptr;
+    ArchiviTest::TearDown();
+  }
+  void Carica(const std::vector<Valori>& elementi, int lunghezzaNoInv = 1) {
+    qortest::ArchivioProva a("ARTICOLI", AArticoli78,
+                             {{"Codice", 10, 1},
+                              {"Descrizione", 20, 3},
+                              {"UM", 2, 4},
+                              {"Quantità Attuale", 10, 22, true},
+                              {"Q Mag 1", 10, 0, true},
+                              {"Q Mag 2", 10, 0, true},
+                              {"Costo Ultimo", 10, 28, true},
+                              {"Prezzo 1", 10, 6, true},
+                              {"No Inventario", lunghezzaNoInv, 20},
+                              {"Gruppo", 6, 0}});
+    for (const Valori& v : elementi) a.Elemento(v);
+    ASSERT_TRUE(a.Scrivi());
+    delete ArchArticoli;
+    ArchArticoli = a.Carica();
+    ImpostaValidoGrdSel(ArchArticoli->PE, true);
+    ArchArticoli->PElemtr = ArchArticoli->PE;
+  }
+  static Valori Art(const std::string& cod, const std::string& qta, const std::string& costo,
+                    const std::string& gruppo = "", const std::string& noInv = "") {
+    Valori v(10);
+    v[kCod] = cod, v[kDes] = "descr " + cod, v[kUm] = "pz", v[kAtt] = qta, v[kCosto] = costo;
+    v[kGruppo] = gruppo, v[kNoInv] = noInv;
+    return v;
+  }
+  static OpzioniValorizzazione Costi() {
+    OpzioniValorizzazione o;
+    o.SoloQuantita = false;
+    o.Filtro = 4;
+    o.CampoAggiuntivo = "Gruppo";
+    return o;
+  }
+  static std::vector<std::string> Colonna(const RisultatoValorizzazione& r, int c) {
+    std::vector<std::string> v;
+    for (size_t i = 1; i < r.Righe.size(); ++i) v.push_back(r.Righe[i][static_cast<size_t>(c)]);
+    return v;
+  }
+};
+
+TEST_F(ValMagTest, WhichItemsEnter) {
+  // A one-character "No Inventario" holding "1" leaves the item out; a longer one holding "1 " does not.
+  Carica({Art("A", "2", "3"), Art("B", "4", "5", "", "1")}, 1);
+  EXPECT_EQ(Colonna(CalcolaValorizzazione(Costi()), 8), std::vector<std::string>({"A"}));
+  Carica({Art("A", "2", "3"), Art("B", "4", "5", "", "1")}, 2);
+  EXPECT_EQ(Colonna(CalcolaValorizzazione(Costi()), 8), std::vector<std::string>({"A", "B"}));
+
+  // Quantities only, "diverse da zero".
+  Carica({Art("A", "2", "3"), Art("B", "0", "5"), Art("C", "-1", "5")});
+  OpzioniValorizzazione o;
+  o.SoloQuantita = true;
+  o.Filtro = 1;
+  RisultatoValorizzazione r = CalcolaValorizzazione(o);
+  EXPECT_EQ(Colonna(r, 8), std::vector<std::string>({"A", "C"}));
+  EXPECT_EQ(r.Label2, "Quantità Totale 1");
+  EXPECT_EQ(r.Righe[1][5], "");
+  EXPECT_EQ(r.Righe[1][6], "");
+  // The other filters on the value.
+  const std::pair<int, std::vector<std::string>> filtri[] = {
+      {0, {"A"}}, {2, {"C"}}, {3, {"B"}}, {4, {"A", "B", "C"}}};
+  for (const auto& [f, attesi] : filtri) {
+    o.Filtro = f;
+    EXPECT_EQ(Colonna(CalcolaValorizzazione(o), 8), attesi) << "filter " << f;
+  }
+}
+
+TEST_F(ValMagTest, TotalIsQuantityTimesLastCost) {
+  Carica({Art("A", "2", "3,5"), Art("B", "4", "1,25")});
+  const RisultatoValorizzazione r = CalcolaValorizzazione(Costi());
+  EXPECT_DOUBLE_EQ(r.TotaleImporto, 2 * 3.5 + 4 * 1.25);
+  EXPECT_EQ(r.Label2, "Totale 12,00");
+  EXPECT_EQ(r.Label1, "N. Articoli 2   -   Quantità 6");
+  EXPECT_EQ(r.Righe[0][5], "Costo Unitario");
+  EXPECT_EQ(r.Righe[1][6], "7,00");
+  EXPECT_EQ(r.Righe[0][7], "Gruppo");
+  EXPECT_FALSE(r.Errori);
+}
+
+TEST_F(ValMagTest, GroupsWithPartialTotals) {
+  Carica({Art("X", "1", "1", "a"), Art("Y", "2", "1", "b"), Art("Z", "3", "1", "a")});
+  OpzioniValorizzazione o = Costi();
+  o.Parziali = true;
+  RisultatoValorizzazione r = CalcolaValorizzazione(o);
+  EXPECT_EQ(Colonna(r, 8), std::vector<std::string>({"X", "Z", "---", "Y", "---"}));
+  EXPECT_EQ(r.Righe[3][2], "--- a ---");
+  EXPECT_EQ(r.Righe[3][4], "4");
+  EXPECT_EQ(r.Righe[5][2], "--- b ---");
+  SoloParziali(r.Righe);
+  EXPECT_EQ(Colonna(r, 2), std::vector<std::string>({"--- a ---", "--- b ---", "", "", ""}));
+}
+
+TEST_F(ValMagTest, QuantityOfTheSecondWarehouse) {
+  Valori v = Art("A", "9", "2");
+  v[kMag1] = "1", v[kMag2] = "5";
+  Carica({v});
+  ArchArticoli->DAT.NumMagazzini = 2;
+  OpzioniValorizzazione o = Costi();
+  o.Quantita = 3;
+  o.Magazzino = 2;
+  EXPECT_EQ(CalcolaValorizzazione(o).TotaleQuantita, 5);
+}
+
+TEST_F(ValMagTest, BadNumbersListed) {
+  Carica({Art("A", "2", "tre"), Art("B", "1", "1")});
+  const RisultatoValorizzazione r = CalcolaValorizzazione(Costi());
+  EXPECT_TRUE(r.Errori);
+  EXPECT_EQ(r.TotaleImporto, 1);
+  const std::vector<std::string> l = qortest::ReadLines(dati + kFileErroriNumeri);
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0], "- Valore numerico errato sul campo \"Costo Ultimo\" dell'Articolo > A / descr A");
+  // The next run starts a fresh list.
+  Carica({Art("B", "1", "1")});
+  EXPECT_FALSE(CalcolaValorizzazione(Costi()).Errori);
+  EXPECT_FALSE(FileExists(dati + kFileErroriNumeri));
+}
+
+TEST_F(ValMagTest, CopiedAsAnItemList) {
+  Valori v = Art("A", "2", "3");
+  v[kPrezzo] = "9";
+  Carica({v});
+  ParametriSys.IvaDefault = 22;
+  OpzioniValorizzazione o = Costi();
+  o.Valore = 7;  // "Prezzo 1"
+  o.Parziali = true;
+  RisultatoValorizzazione r = CalcolaValorizzazione(o);
+  r.Righe.push_back({"3", "Z", "fuori archivio", "kg", "1,5", "2", "3", "", "Z"});
+  const std::string p = dati + "lista.Laa";
+  ASSERT_TRUE(CopiaListaArticoli(r.Righe, p));
+  EXPECT_EQ(ContaRighe(), 0) << "the list is emptied again";
+  ASSERT_TRUE(CaricaListaRighe(p));
+  ASSERT_EQ(ContaRighe(), 2) << "the partial-total row is left out";
+  const RecRigaLista& a = ListaRigheDoc.PrimaRigaDoc->Riga;
+  EXPECT_EQ(a.Codice, "A");
+  EXPECT_EQ(a.Quantita, 2);
+  EXPECT_EQ(a.Prezzo, 9);
+  EXPECT_EQ(a.Costo, 3) << "Costo Ultimo of the item";
+  const RecRigaLista& z = ListaRigheDoc.UltimaRigaDoc->Riga;
+  EXPECT_EQ(z.Quantita, 1.5);
+  EXPECT_EQ(z.CodiceIva, 22) << "an unknown code takes the default rate";
+  SvuotaRighe();
+}
+
+TEST_F(ValMagTest, WindowFromTheMenu) {
+  Carica({Art("A", "2", "3,5"), Art("B", "4", "1,25", "", "1")}, 2);
+  // "Inventario Manuale": the items searched, then "Calcola" with the amounts.
+  ApriRicerca = [](RecArchivio* ar, const std::string& titolo, bool, bool, bool, bool, bool, bool) {
+    EXPECT_EQ(titolo, "Articoli da valorizzare");
+    ar->PElemtr = ar->PE;
+    return true;
+  };
+  qortest::Script<TFormValMag>([this](TFormValMag& f) {
+    EXPECT_EQ(f.Caption, "Inventario di Magazzino");
+    EXPECT_FALSE(f.Button_Stampa.Visible);
+    EXPECT_EQ(f.RadioGroup1.Items[0], "Costo Ultimo");
+    EXPECT_EQ(f.RadioGroup2.ItemIndex, 1);
+    f.CheckBox11.Checked = false;
+    EXPECT_TRUE(f.RadioGroup1.Visible);
+    f.RadioGroup3.ItemIndex = 4;
+    f.Button_Calcola.Click();
+    EXPECT_EQ(f.Label2.Caption, "Totale 12,00");
+    EXPECT_TRUE(f.Button_Stampa.Visible);
+    EXPECT_TRUE(FileExists(dati + kUltimoInventario)) << "after Calcola";
+    // A second "Ordina" on the quantity column reverses the order; the numbering stays.
+    f.JvSg.Col = 4;
+    f.Button_Ordina.Click();
+    f.Button_Ordina.Click();
+    EXPECT_EQ(f.JvSg.Cells(8, 1), "B");
+    EXPECT_EQ(f.JvSg.Cells(0, 1), "1");
+    EXPECT_EQ(f.TitoloStampa(), "Inventario di Magazzino");
+    f.CheckBox_StDt.Checked = true;
+    f.DateTimePicker1.Date = EncodeDate(2025, 12, 31);
+    EXPECT_EQ(f.TitoloStampa(), "Inventario di Magazzino al 31/12/2025");
+    f.Button_Esci.Click();
+  });
+  ApriValorizzazioneMagazzino(0);
+  // "Inventario Automatico" values at once with the options remembered, without writing
+  // "Ultimo.Inv".
+  DeleteFile(dati + kUltimoInventario);
+  qortest::Script<TFormValMag>([this](TFormValMag& f) {
+    EXPECT_FALSE(f.CheckBox11.Checked);
+    EXPECT_TRUE(f.CheckBox_StDt.Checked);
+    EXPECT_EQ(f.Label2.Caption, "Totale 12,00");
+    EXPECT_FALSE(FileExists(dati + kUltimoInventario));
+    f.Button_Esci.Click();
+  });
+  ApriValorizzazioneMagazzino(1);
+}
+
+DatiInventario Esempio() {
+  DatiInventario d;
+  d.Righe = {{"N.", "Codice", "Descrizione"}, {"1", "A", "vite\t 3 mm "}, {"2", "B", ""}};
+  d.Radio[0] = 6, d.Radio[1] = 2, d.Radio[2] = 4;
+  d.Carattere = 9;
+  d.Combo1 = "Gruppo", d.Combo2 = "Codice";
+  d.DataStampa = 45000;
+  d.Spunte[0] = d.Spunte[5] = d.Spunte[13] = true;
+  d.Label2 = "Totale 12,00", d.Label1 = "N. Articoli 2";
+  return d;
+}
+
+TEST_F(ValMagTest, InventoryFileRoundTrip) {
+  const std::string p = dati + "prova.Inv";
+  ASSERT_TRUE(SalvaInventario(p, Esempio()));
+  const std::vector<std::string> l = qortest::ReadLines(p);
+  ASSERT_EQ(l.size(), 87u + 9u);
+  EXPECT_EQ(l[0], "Vers2009");
+  EXPECT_EQ(l[1], "3");
+  EXPECT_EQ(l[2], "3");
+  EXPECT_EQ(l[3], "6");
+  EXPECT_EQ(l[10], "1");
+  EXPECT_EQ(l[24], "Totale 12,00");
+  EXPECT_EQ(l[26], "");
+  EXPECT_EQ(l[86], "Vx9Ukj");
+  EXPECT_EQ(l[87], "N.");
+  EXPECT_EQ(l[92], "vite 3 mm") << "cleaned and trimmed";
+  DatiInventario d;
+  ASSERT_TRUE(CaricaInventario(p, d));
+  EXPECT_EQ(d.Righe.size(), 3u);
+  EXPECT_EQ(d.Righe[1][2], "vite 3 mm");
+  EXPECT_EQ(d.Radio[0], 6);
+  EXPECT_EQ(d.Radio[2], 4);
+  EXPECT_EQ(d.Carattere, 9);
+  EXPECT_EQ(d.Combo1, "Gruppo");
+  EXPECT_EQ(d.DataStampa, 45000);
+  EXPECT_TRUE(d.Spunte[0] && d.Spunte[5] && d.Spunte[13]);
+  EXPECT_FALSE(d.Spunte[1]);
+  EXPECT_EQ(d.Label1, "N. Articoli 2");
+}
+
+TEST_F(ValMagTest, InventoryFileOfAnotherKind) {
+  const std::string p = dati + "altro.Inv";
+  ASSERT_TRUE(WriteWholeFile(p, "Vers2008\r\n3\r\n"));
+  DatiInventario d;
+  d.Combo1 = "prima";
+  EXPECT_FALSE(CaricaInventario(p, d));
+  EXPECT_EQ(qortest::Domande().back(), "Errore: File non corretto");
+  EXPECT_EQ(d.Combo1, "prima") << "nothing more read";
+  // A count that is not a number.
+  ASSERT_TRUE(WriteWholeFile(p, "Vers2009\r\nmolte\r\n3\r\n"));
+  EXPECT_FALSE(CaricaInventario(p, d));
+  EXPECT_NE(qortest::Domande().back().find("Dati numerici errati"), std::string::npos);
+}
+
+TEST_F(ValMagTest, InventoryFileSaveKilledOrDiskFull) {
+  const std::string p = dati + "Ultimo.Inv";
+  DatiInventario vecchio = Esempio();
+  vecchio.Label1 = "vecchio";
+  ASSERT_TRUE(SalvaInventario(p, vecchio));
+  const std::vector<std::string> prima = qortest::ReadLines(p);
+  DatiInventario nuovo = Esempio();
+  nuovo.Righe.assign(400, std::vector<std::string>(9, std::string(40, 'x')));
+  // Killed at every file-changing call in turn: the old file or the whole new one, never a part.
+  for (int n = 1; n < 40; ++n) {
+    const bool ucciso = qortest::UccidiAllaChiamata([&] { return SalvaInventario(p, nuovo) ? 0 : 1; }, n);
+    const std::vector<std::string> dopo = qortest::ReadLines(p);
+    if (dopo != prima) EXPECT_EQ(dopo.size(), 87u + 400u * 9u) << "call " << n;
+    if (!ucciso) break;
+  }
+  ASSERT_TRUE(SalvaInventario(p, vecchio));
+  // A full disk: the save fails and the old file stays.
+  EXPECT_EQ(qortest::EsitoInFiglio([&] {
+              qortest::LimitaDimensioneFile(4000);
+              return SalvaInventario(p, nuovo) ? 0 : 7;
+            }),
+            7);
+  EXPECT_EQ(qortest::ReadLines(p), prima);
+}
+
+}  // namespace
+}  // namespace qoValMag_test
