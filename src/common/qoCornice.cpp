@@ -39,6 +39,16 @@ void TCorniceDialogo::LeggiPosto() {
       if (LeggiPosizioneFinestra(f.Name, larghezza, altezza, alto, sinistra))
         f.SetBounds(sinistra, alto, std::max<int>(larghezza, f.Width), std::max<int>(altezza, f.Height));
       break;
+    case PostoCornice::Centrato:
+      if (!LeggiPosizioneFinestra(f.Name, larghezza, altezza, alto, sinistra)) {
+        const int w = std::min<int>(f.Width, Screen->Width), h = std::min<int>(f.Height, Screen->Height);
+        sinistra += (larghezza - w) / 2;
+        alto += (altezza - h) / 2;
+        larghezza = w;
+        altezza = h;
+      }
+      f.SetBounds(sinistra, alto, larghezza, altezza);
+      break;
   }
   apertura_ = f.BoundsRect();
 }

@@ -39,6 +39,8 @@ enum class PostoCornice {
   Conservato,  // size and place as stored, when stored
   NonMinore,   // as stored, never smaller than the designed size
   SoloPosto,   // the designed size at the stored place, kept on the screen
+  Centrato,    // as stored; with nothing stored, the designed size (within the screen) centred on
+               // the default place
 };
 
 class TCorniceDialogo {

@@ -108,6 +108,8 @@ TEST_F(Cornice, PostoDellaFinestraTraUnaVoltaELAltra) {
       {"fuori dallo schermo", PostoCornice::Conservato, {600, 450, 30, 5000}, Bounds(680, 30, 600, 450)},
       {"mai minore", PostoCornice::NonMinore, {300, 200, 30, 20}, Bounds(20, 30, 500, 400)},
       {"solo il posto", PostoCornice::SoloPosto, {600, 450, 30, 5000}, Bounds(680, 30, 500, 400)},
+      {"centrata senza file", PostoCornice::Centrato, {}, Bounds(390, 259, 500, 400)},
+      {"centrata dal file", PostoCornice::Centrato, {600, 450, 30, 20}, Bounds(20, 30, 600, 450)},
       {"non dalla cornice", PostoCornice::Nessuno, {600, 450, 30, 20}, Bounds(50, 40, 500, 400)},
   };
   const std::string file = dir + "FormCornice.pos";
