@@ -73,7 +73,9 @@ constexpr RigaFinestra<F> kControlli[] = {
         })
         .Al<&TWinControl::OnKeyDown, &F::StringGridUtenteKeyDown>(),
     // Areas.
+    // Grows with the window from its designed height.
     Ctrl<&F::StringGridStato>(nullptr, 8, 8, 360, 400)
+        .Ancora(akLeft | akTop | akBottom)
         .Con([](TStringGrid& g) {
           g.ColCount = 2;
           g.RowCount = NumeroAreeAccesso + 1;
@@ -128,10 +130,6 @@ TFormDatiPassword::TFormDatiPassword() : TForm("TFormDatiPassword") {
   Cornice.PaginaGuida = "utilita\\controlla_accessi.html";
   Cornice.OnShow = Evento(this, &TFormDatiPassword::FormShow);
   DisponiFinestra(*this, qoDatPwoWin::kFinestra, qoDatPwoWin::kControlli);
-  // The areas grid grows with the window from its designed height. Anchored only now: its sheet was
-  // first laid out at the page control's initial size, and anchoring before the sheet took the
-  // window's size stretched the grid by that difference, far below the sheet's bottom.
-  StringGridStato.Anchors = akLeft | akTop | akBottom;
   Label_Parziali.FocusControl = &Edit_Parziali;
   Label_Vecchia.FocusControl = &Edit_Vecchia;
   Label_Nuova.FocusControl = &Edit_Nuova1;

@@ -142,11 +142,6 @@ void LeggiPosizioneDialogo(TForm& f) {
   f.OpeningBounds = f.BoundsRect();
 }
 
-void SalvaPosizioneDialogo(const TForm& f) {
-  const TRect& o = f.OpeningBounds;
-  SalvaPosizioneFinestra(f.Name, f.Width, f.Height, f.Top, f.Left, o.Width(), o.Height(), o.Top, o.Left);
-}
-
 void InstallaPosizioniFinestre() {
   TFormPlacementHooks& hooks = FormPlacementHooks();
   hooks.OnShowing = [](TForm& f) {

@@ -61,10 +61,10 @@ bool LeggiFilePosizione(const std::string& nome, int& larghezza, int& altezza, i
 // Makes every resizable form with a name take its place from the store when it is shown and give it
 // back when it closes (the placement hooks of the form layer). The program runs it at start-up.
 void InstallaPosizioniFinestre();
-// A fixed-size window (which the placement store leaves alone) keeps its place only: read on
-// showing, saved on closing when it was moved. The form's Name names the file.
+// A fixed-size window (which the placement store leaves alone) takes its stored place only, kept on
+// the screen with its designed size (the dialog frame's PostoCornice::SoloPosto). The form's Name
+// names the file.
 void LeggiPosizioneDialogo(TForm& f);
-void SalvaPosizioneDialogo(const TForm& f);
 
 // ---------------------------------------------------------------- the help window
 // The manual is a set of HTML pages under "Manuale" in the program folder, with the topic index

@@ -7,12 +7,15 @@
 //   - "OK" ends the window with mrOk (Enter clicks it), "Annulla" with mrCancel (Esc clicks it),
 //     "?" opens the help page PaginaGuida (the help's index when empty); a handler the window's
 //     table gives replaces the default one;
-//   - the window's place is kept between runs by the form layer for every named resizable window:
-//     the frame adds nothing there.
+//   - the window's place between runs, when Collega asks (PostoCornice): read from the ".pos" file
+//     of the window's Name on each show, before the window's own show handler, and saved there on
+//     hiding when the window moved or changed size. Without it, the form layer keeps the place of a
+//     named resizable window.
 // The settings windows' help-note panel is TNoteAiuto: its Collega gives the panel its look.
 // Example: src/printing/qoScAllineam.cpp.
 #include <string>
 
+#include "platform/gfx/GfxTypes.h"
 #include "platform/ui/Classes.h"
 
 class TButton;
@@ -30,6 +33,16 @@ struct BottoniCornice {
   bool Simboli = true;
 };
 
+// How the frame keeps the window's place (in the file of the window's Name).
+enum class PostoCornice {
+  Nessuno,     // not by the frame
+  Conservato,  // size and place as stored, when stored
+  NonMinore,   // as stored, never smaller than the designed size
+  SoloPosto,   // the designed size at the stored place, kept on the screen
+  Centrato,    // as stored; with nothing stored, the designed size (within the screen) centred on
+               // the default place
+};
+
 class TCorniceDialogo {
  public:
 
@@ -38,14 +51,24 @@ class TCorniceDialogo {
   TCorniceDialogo& operator=(const TCorniceDialogo&) = delete;
 
   // Lays the bar along the bottom with the gradient filling it, gives the buttons their kinds
-  // and default handlers, and takes the form's OnShow.
-  void Collega(TForm& finestra, TPanel& barra, TGradient& sfondo, BottoniCornice bottoni = {});
+  // and default handlers, and takes the form's OnShow and OnHide.
+  void Collega(TForm& finestra, TPanel& barra, TGradient& sfondo, BottoniCornice bottoni = {},
+               PostoCornice posto = PostoCornice::Nessuno);
+  // A window with no button bar: its kept place, and the window colours unless colori is false.
+  void Collega(TForm& finestra, PostoCornice posto, bool colori = true);
 
-  TNotifyEvent OnShow;      // the window's own show handler, after the colours
+  TNotifyEvent OnShow;      // the window's own show handler, after the colours and the place
+  TNotifyEvent OnHide;      // the window's own hide handler, after the place is saved
   std::string PaginaGuida;  // what "?" opens
 
  private:
+  void Prendi(TForm& finestra, PostoCornice posto, bool colori);
+  void LeggiPosto();
+  void SalvaPosto() const;
+
   TForm* finestra_ = nullptr;
   TPanel* barra_ = nullptr;
   TGradient* sfondo_ = nullptr;
+  PostoCornice posto_ = PostoCornice::Nessuno;
+  TRect apertura_;  // the place given at showing: the window is saved only when it moved from it
 };

@@ -83,11 +83,7 @@ constexpr int kAzzera = 340 - 1 - 56, kGiu = kAzzera - 1 - 32, kSu = kGiu - 1 - 
 constexpr auto kCommento = TAnchors(akTop | akRight);
 constexpr auto kPreparaGriglia = [](TStringGrid& g) { PreparaGriglia(g); };
 constexpr RigaFinestra<F> kControlli[] = {
-    // At the form's width before its children, so that the right-anchored ones stay in view.
-    Ctrl<&F::Panel_Cerca>().Allinea(alTop, 32).Con([](TPanel& p) {
-      p.Width = kLarghezza;
-      p.BevelOuter = bvNone;
-    }),
+    Ctrl<&F::Panel_Cerca>().Allinea(alTop, 32).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
     Ctrl<&F::Label_Filtro>("Cerca ...", 8, 9, 52, 13),
     Ctrl<&F::Edit_Filtro>(nullptr, 64, 5, 250, 21)
         .Suggerisce("Mostra solo le righe che contengono il testo")

@@ -80,29 +80,8 @@ std::string IndirizzoAggiornamenti() {
 TFormVisMes::TFormVisMes() : TForm("TFormVisMes") {
   // It places itself: without a stored place it keeps its designed size.
   RememberPlacement = false;
-  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn1});
-  Cornice.OnShow = Evento(this, &TFormVisMes::FormShow);
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn1}, PostoCornice::Centrato);
   DisponiFinestra(*this, qoVisMes::kFinestra, qoVisMes::kControlli);
-  OnClose = Evento(this, &TFormVisMes::FormClose);
-}
-
-void TFormVisMes::FormShow(TObject*) {
-  int larghezza = 0, altezza = 0, alto = 0, sinistra = 0;
-  if (!LeggiPosizioneFinestra(Name, larghezza, altezza, alto, sinistra)) {
-    // No place of its own: the designed size, within the screen, centred where the store says.
-    const int w = std::min<int>(Width, Screen->Width), h = std::min<int>(Height, Screen->Height);
-    sinistra += (larghezza - w) / 2;
-    alto += (altezza - h) / 2;
-    larghezza = w;
-    altezza = h;
-  }
-  SetBounds(sinistra, alto, larghezza, altezza);
-  Apertura = BoundsRect();
-}
-
-void TFormVisMes::FormClose(TObject*, TCloseAction&) {
-  SalvaPosizioneFinestra(Name, Width, Height, Top, Left, Apertura.Width(), Apertura.Height(), Apertura.Top,
-                         Apertura.Left);
 }
 
 void TFormVisMes::NuovoRichEditURLClick(TObject*, const std::string& URL) {

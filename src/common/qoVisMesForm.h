@@ -22,10 +22,7 @@ class TFormVisMes : public TForm {
   TBitBtn BitBtn1{&Panel1};      // "Chiudi"
 
   // The place given at opening (the store saves only a window moved or resized since).
-  TRect Apertura;
 
-  void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
   void NuovoRichEditURLClick(TObject* Sender, const std::string& URL);
   void BitBtn2Click(TObject* Sender);
   void Button_RidcClick(TObject* Sender);

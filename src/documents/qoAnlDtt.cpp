@@ -34,8 +34,8 @@ double SenzaIva(bool applica, double v, double codiceIva) {
 }
 
 using F = TFormAnlDtt;
-constexpr DatiFinestra kFinestra{.Caption = "Analisi Documento", .Larghezza = 900, .Altezza = 500,
-                                 .Posizione = poScreenCenter};
+constexpr DatiFinestra kFinestra{.Nome = "FormAnlDtt", .Caption = "Analisi Documento", .Larghezza = 900,
+                                 .Altezza = 500, .Posizione = poScreenCenter};
 // A list's number, in blue bold, applies that list's prices.
 template <auto L>
 constexpr RigaFinestra<F> Listino(const char* numero, const char* hint, int n) {
@@ -103,8 +103,7 @@ TFormAnlDtt::TFormAnlDtt() : TForm("TFormAnlDtt") {
   for (auto [casella, etichetta] : {std::pair{&CheckBox1, &Label1}, {&CheckBox2, &Label2}, {&CheckBox3, &Label3}})
     etichetta->OnClick = [c = casella](TObject*) { c->Checked = !c->Checked; };
   for (int n = 1; n <= 5; ++n) EtichettaListino(n)->OnClick = [this, n](TObject*) { ApplicaListino(n); };
-  OnShow = Evento(this, &TFormAnlDtt::FormShow);
-  OnClose = Evento(this, &TFormAnlDtt::FormClose);
+  Cornice.Collega(*this, PostoCornice::Conservato);
 }
 
 TLabel* TFormAnlDtt::EtichettaListino(int n) {
@@ -208,18 +207,6 @@ void TFormAnlDtt::ApplicaListino(int n) {
   }
   ListinoApplicato = true;
   AnalizzaDocumento();
-}
-
-void TFormAnlDtt::FormShow(TObject*) {
-  int larghezza = 0, altezza = 0, alto = 0, sinistra = 0;
-  if (LeggiPosizioneFinestra(Name, larghezza, altezza, alto, sinistra)) SetBounds(sinistra, alto, larghezza, altezza);
-  Apertura = BoundsRect();
-  ApplicaColoriFinestra(*this, nullptr, nullptr);
-}
-
-void TFormAnlDtt::FormClose(TObject*, TCloseAction&) {
-  SalvaPosizioneFinestra(Name, Width, Height, Top, Left, Apertura.Width(), Apertura.Height(), Apertura.Top,
-                         Apertura.Left);
 }
 
 void TFormAnlDtt::OpzioneClick(TObject*) { AnalizzaDocumento(); }

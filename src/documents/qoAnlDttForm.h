@@ -2,6 +2,7 @@
 // The document analysis window (tests reach its controls through this header).
 #include <string>
 
+#include "common/qoCornice.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
@@ -34,7 +35,7 @@ class TFormAnlDtt : public TForm {
   bool Vendita = true;
   bool ListinoApplicato = false;
   std::string ColonneStampa;  // the print's column marks, kept between prints
-  TRect Apertura;
+  TCorniceDialogo Cornice;  // colours and the kept place
 
   TLabel* EtichettaListino(int n);  // the label of list 1 to 5
   void ScriviIntestazioni();
@@ -45,8 +46,6 @@ class TFormAnlDtt : public TForm {
   // The options' and price lists' visibility for the side and kind.
   void ImpostaListini(bool applicabile);
 
-  void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
   void OpzioneClick(TObject* Sender);
   void Button_StampaClick(TObject* Sender);
   void Button_ChiudiClick(TObject* Sender);

@@ -391,10 +391,8 @@ constexpr RigaFinestra<F> kControlli[] = {
 }  // namespace qoCancDc
 
 TFormCancDc::TFormCancDc() : TForm("TFormCancDc") {
-  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn2});
-  Cornice.OnShow = [this](TObject*) { LeggiPosizioneDialogo(*this); };
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn2}, PostoCornice::SoloPosto);
   DisponiFinestra(*this, qoCancDc::kFinestra, qoCancDc::kControlli);
-  OnClose = [this](TObject*, TCloseAction&) { SalvaPosizioneDialogo(*this); };
 }
 
 void TFormCancDc::Inizia(int modo) {

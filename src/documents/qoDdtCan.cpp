@@ -147,10 +147,8 @@ constexpr auto kControlli = UnisciRighe(
 }  // namespace qoDdtCan
 
 TFormDdtCan::TFormDdtCan() : TForm("TFormDdtCan") {
-  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn2});
-  Cornice.OnShow = [this](TObject*) { LeggiPosizioneDialogo(*this); };
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn2}, PostoCornice::SoloPosto);
   DisponiFinestra(*this, qoDdtCan::kFinestra, qoDdtCan::kControlli);
-  OnClose = [this](TObject*, TCloseAction&) { SalvaPosizioneDialogo(*this); };
 }
 
 void TFormDdtCan::Inizia(bool preimpostato, int bollettario, int anno, int32_t numero) {

@@ -175,8 +175,8 @@ void ScriviStoricoInGriglia(const TStringGrid& storico, int ultima, TStringGrid&
 
 TFormDttSto::TFormDttSto() : TForm("TFormDttSto") {
   DisponiFinestra(*this, qoDttSto::kFinestra, qoDttSto::kControlli);
-  OnShow = Evento(this, &TFormDttSto::FormShow);
-  OnClose = Evento(this, &TFormDttSto::FormClose);
+  Cornice.Collega(*this, PostoCornice::Conservato);
+  Cornice.OnShow = Evento(this, &TFormDttSto::FormShow);
   OnResize = Evento(this, &TFormDttSto::FormResize);
 }
 
@@ -233,18 +233,7 @@ int TFormDttSto::UltimaRigaVisibile() const {
   return 0;
 }
 
-void TFormDttSto::FormShow(TObject*) {
-  int larghezza = 0, altezza = 0, alto = 0, sinistra = 0;
-  if (LeggiPosizioneFinestra(Name, larghezza, altezza, alto, sinistra)) SetBounds(sinistra, alto, larghezza, altezza);
-  Apertura = BoundsRect();
-  ApplicaColoriFinestra(*this, nullptr, nullptr);
-  ImpostaColonne();
-}
-
-void TFormDttSto::FormClose(TObject*, TCloseAction&) {
-  SalvaPosizioneFinestra(Name, Width, Height, Top, Left, Apertura.Width(), Apertura.Height(), Apertura.Top,
-                         Apertura.Left);
-}
+void TFormDttSto::FormShow(TObject*) { ImpostaColonne(); }
 
 void TFormDttSto::FormResize(TObject*) {
   if (RigheLette < 2) ImpostaColonne();

@@ -2,6 +2,7 @@
 // The line history window (tests reach its controls through this header).
 #include <string>
 
+#include "common/qoCornice.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
@@ -37,7 +38,7 @@ class TFormDttSto : public TForm {
   SceltaStorico Scelta = sceltaNessuna;
   int RigheLette = 0;       // rows of the full list
   std::string ColonneStampa;
-  TRect Apertura;
+  TCorniceDialogo Cornice;  // colours and the kept place
 
   void ScriviIntestazioni();
   void Carica(const std::string& percorso, int32_t progressivo, bool vediCosti);
@@ -48,7 +49,6 @@ class TFormDttSto : public TForm {
   int UltimaRigaVisibile() const;
 
   void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
   void FormResize(TObject* Sender);
   void Button_CercaClick(TObject* Sender);
   void Button_TuttiClick(TObject* Sender);

@@ -273,10 +273,8 @@ constexpr auto kControlli = UnisciRighe(
 }  // namespace qoFtCanc
 
 TFormFtCanc::TFormFtCanc() : TForm("TFormFtCanc") {
-  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn2});
-  Cornice.OnShow = [this](TObject*) { LeggiPosizioneDialogo(*this); };
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn2}, PostoCornice::SoloPosto);
   DisponiFinestra(*this, qoFtCanc::kFinestra, qoFtCanc::kControlli);
-  OnClose = [this](TObject*, TCloseAction&) { SalvaPosizioneDialogo(*this); };
 }
 
 void TFormFtCanc::Inizia(bool preimpostato, int bollettario, int anno, int32_t numero) {

@@ -90,7 +90,7 @@ RecServiziEntrata ServiziEntrataPredefiniti() {
   return s;
 }
 
-namespace {
+namespace qofattm3 {
 
 std::unique_ptr<TFormMfat3> finestra;
 
@@ -119,7 +119,7 @@ int32_t* CategoriaRiga(RecRigaLista& l, int colonna) {
 
 bool VediCosti() { return ControllaAccessoCosti(); }
 
-}  // namespace
+}  // namespace qofattm3
 
 // ---------------------------------------------------------------------------------------------
 // The window
@@ -574,7 +574,7 @@ void TFormMfat3::FormShow(TObject*) {
 void TFormMfat3::ImpostaLarghezzeColonne() {
   if (CaricaLarghezzeColonne(JvSg, kNomeGrigliaDettaglio)) {
     // Hidden costs stay hidden whatever was saved.
-    if (!VediCosti()) JvSg.ColWidths(colCosto) = 1;
+    if (!qofattm3::VediCosti()) JvSg.ColWidths(colCosto) = 1;
     return;
   }
   const int w = JvSg.ClientWidth();
@@ -587,7 +587,7 @@ void TFormMfat3::ImpostaLarghezzeColonne() {
     // A share never cuts the column's heading ("Prezzo vend", "*Importo iva c.").
     int larghezza = std::max(static_cast<int>(Round(quote[c] * w)), LarghezzaIntestazione(c));
     if (c == colColore || c == colDistinta) larghezza = 3;
-    if (c == colCosto && !VediCosti()) larghezza = 1;
+    if (c == colCosto && !qofattm3::VediCosti()) larghezza = 1;
     JvSg.ColWidths(c) = larghezza;
     usata += larghezza + 1;
   }
@@ -678,32 +678,32 @@ void TFormMfat3::EditTotaliExit(TObject* Sender) {
 // The resident window and its grid
 
 void CreaFinestraDettaglio() {
-  if (!finestra) finestra = std::make_unique<TFormMfat3>();
+  if (!qofattm3::finestra) qofattm3::finestra = std::make_unique<TFormMfat3>();
 }
 
-void LiberaFinestraDettaglio() { finestra.reset(); }
+void LiberaFinestraDettaglio() { qofattm3::finestra.reset(); }
 
 TFormMfat3* FinestraDettaglio() {
   CreaFinestraDettaglio();
-  return finestra.get();
+  return qofattm3::finestra.get();
 }
 
 void ImpostaPassoEChiudi(int32_t codice) {
   EntrataDoc.PassoDettaglio = codice;
-  TFormMfat3& f = F();
+  TFormMfat3& f = qofattm3::F();
   if (f.Showing()) f.ModalResult = mrOk;
 }
 
 int ContaRigheUsate() {
-  const TFormMfat3& f = F();
+  const TFormMfat3& f = qofattm3::F();
   for (int r = f.JvSg.RowCount - 1; r >= 1; --r)
     if (!TestoVuoto(f.JvSg.Cells(colCodice, r)) || !TestoVuoto(f.JvSg.Cells(colDescrizione, r))) return r;
   return 0;
 }
 
 void CaricaGrigliaDettaglio() {
-  const bool maiuscolo = F().CheckBoxMaiuscolo.Checked;
-  TFormMfat3& f = F();
+  const bool maiuscolo = qofattm3::F().CheckBoxMaiuscolo.Checked;
+  TFormMfat3& f = qofattm3::F();
   TStringGrid& g = f.JvSg;
   const int righe = ContaRighe();
   g.RowCount = 1 + righe + f.RigheLibere;
@@ -712,7 +712,7 @@ void CaricaGrigliaDettaglio() {
     vuota[colNumero] = std::to_string(r);
     g.SetRowCells(r, vuota);
   }
-  const bool costiVisibili = VediCosti();
+  const bool costiVisibili = qofattm3::VediCosti();
   const int fmtPrezzo = LeggiDecimaliPrezzo();
   int r = 1;
   for (RecRigaDoc* riga = ListaRigheDoc.PrimaRigaDoc; riga; riga = riga->Psucc, ++r) {
@@ -730,10 +730,10 @@ void CaricaGrigliaDettaglio() {
     v[colImporto] = RigaOmaggio(l.Descrizione) ? std::string() : FormattaNumero(LeggiDecimaliImporti(), true, riga->Importo);
     v[colIva] = FormattaNumero(OpzioniComuni.FormatoPercentuali, true, l.CodiceIva);
     v[colUnita] = l.UnitaMisura;
-    v[colColli] = FormattaNumero(kCodiceColli, true, l.Colli);
+    v[colColli] = FormattaNumero(qofattm3::kCodiceColli, true, l.Colli);
     for (int k = 0; k < 4; ++k) {
-      const int n = *CategoriaRiga(l, colCatMerce + k);
-      v[colCatMerce + k] = n == 0 ? std::string() : FormattaCategoria(kTipiCategoriaColonne[k], n);
+      const int n = *qofattm3::CategoriaRiga(l, colCatMerce + k);
+      v[colCatMerce + k] = n == 0 ? std::string() : FormattaCategoria(qofattm3::kTipiCategoriaColonne[k], n);
     }
     const std::string costo = FormattaNumero(ParametriSys.FormatoCosti, true, l.Costo);
     v[colCosto] = costiVisibili ? costo : CifraTesto(costo);
@@ -753,34 +753,36 @@ void CaricaGrigliaDettaglio() {
 }
 
 void CopiaGrigliaInRighe(bool soloCopiate) {
-  TFormMfat3& f = F();
+  TFormMfat3& f = qofattm3::F();
   const int n = ContaRigheUsate();
   bool marcate = false;
   if (soloCopiate)
-    for (int r = 1; r <= n && !marcate; ++r) marcate = !TestoVuoto(Cella(colCopia, r));
+    for (int r = 1; r <= n && !marcate; ++r) marcate = !TestoVuoto(qofattm3::Cella(colCopia, r));
   SvuotaRighe();
   bool errore = false;
-  const bool costiVisibili = VediCosti();
+  const bool costiVisibili = qofattm3::VediCosti();
   for (int r = 1; r <= n; ++r) {
-    if (marcate && TestoVuoto(Cella(colCopia, r))) continue;
+    if (marcate && TestoVuoto(qofattm3::Cella(colCopia, r))) continue;
     RecRigaDoc* riga = NuovaRiga();
     RecRigaLista& l = riga->Riga;
-    l.Codice = CopiaTesto(TogliControlloESpazi(Cella(colCodice, r)), 1, kLunghezzaCodice);
-    l.Descrizione = CopiaTesto(TogliControlloESpazi(Cella(colDescrizione, r)), 1, kLunghezzaDescrizione);
-    l.Quantita = LeggiNumero(Cella(colQuantita, r), ParametriSys.FormatoQuantita, errore);
+    l.Codice = CopiaTesto(TogliControlloESpazi(qofattm3::Cella(colCodice, r)), 1, qofattm3::kLunghezzaCodice);
+    l.Descrizione =
+        CopiaTesto(TogliControlloESpazi(qofattm3::Cella(colDescrizione, r)), 1, qofattm3::kLunghezzaDescrizione);
+    l.Quantita = LeggiNumero(qofattm3::Cella(colQuantita, r), ParametriSys.FormatoQuantita, errore);
     double d1 = 0, d2 = 0, d3 = 0;
-    LeggiScontiTesto(d1, d2, d3, Cella(colSconto, r), Cella(colDescrizione, r));
+    LeggiScontiTesto(d1, d2, d3, qofattm3::Cella(colSconto, r), qofattm3::Cella(colDescrizione, r));
     l.Sconto1 = d1;
     l.Sconto2 = static_cast<int32_t>(d2);
     l.Sconto3 = static_cast<int32_t>(d3);
-    l.Prezzo = LeggiNumero(Cella(colPrezzo, r), LeggiDecimaliPrezzo(), errore);
-    l.CodiceIva = LeggiNumero(Cella(colIva, r), OpzioniComuni.FormatoPercentuali, errore);
-    l.UnitaMisura = CopiaTesto(Cella(colUnita, r), 1, 2);
-    l.Colli = LeggiNumero(Cella(colColli, r), kCodiceColli, errore);
-    for (int k = 0; k < 4; ++k) *CategoriaRiga(l, colCatMerce + k) = ConvertiNumeroCategoria(Cella(colCatMerce + k, r));
-    const std::string costo = costiVisibili ? Cella(colCosto, r) : CifraTesto(Cella(colCosto, r));
+    l.Prezzo = LeggiNumero(qofattm3::Cella(colPrezzo, r), LeggiDecimaliPrezzo(), errore);
+    l.CodiceIva = LeggiNumero(qofattm3::Cella(colIva, r), OpzioniComuni.FormatoPercentuali, errore);
+    l.UnitaMisura = CopiaTesto(qofattm3::Cella(colUnita, r), 1, 2);
+    l.Colli = LeggiNumero(qofattm3::Cella(colColli, r), qofattm3::kCodiceColli, errore);
+    for (int k = 0; k < 4; ++k)
+      *qofattm3::CategoriaRiga(l, colCatMerce + k) = ConvertiNumeroCategoria(qofattm3::Cella(colCatMerce + k, r));
+    const std::string costo = costiVisibili ? qofattm3::Cella(colCosto, r) : CifraTesto(qofattm3::Cella(colCosto, r));
     l.Costo = LeggiNumero(costo, ParametriSys.FormatoCosti, errore);
-    l.DistintaBase = LeggiNumeroControllo(Cella(colDistinta, r), errore);
+    l.DistintaBase = LeggiNumeroControllo(qofattm3::Cella(colDistinta, r), errore);
     riga->Articolo = nullptr;
     AccodaRiga(riga);
   }
@@ -798,7 +800,7 @@ void CopiaGrigliaInRighe(bool soloCopiate) {
 }
 
 void ImpostaDettaglioDocumento() {
-  TFormMfat3& f = F();
+  TFormMfat3& f = qofattm3::F();
   const bool vendita = DocumentoVendita();
   f.SalvaNuovo1->Visible = StatoTestata.DocumentoInModifica;
   f.BtnFatturaPA.Visible = DocAttivo.TipoDocAttivo == 1;
@@ -826,7 +828,7 @@ void ImpostaDettaglioDocumento() {
   const std::string parola = vendita ? "Cliente" : "Fornitore";
   f.VisDestinatario1->Caption = "Visualizza " + parola;
   f.VisDestinatario1->Hint = "Visualizza l'anagrafica del " + parola;
-  f.AnalisiCosti1->Visible = VediCosti();
+  f.AnalisiCosti1->Visible = qofattm3::VediCosti();
   f.AnalisiCosti1->Hint = vendita ? "Analizza i costi, l'utile e il ricarico degli articoli"
                                   : "Analizza i costi e l'eventuale aumento degli articoli";
   const bool altriArchivi = DocAttivo.TipoDocAttivo >= 3 && DocAttivo.TipoDocAttivo <= 7 && ArchiviAggiuntiviAttivi();
@@ -843,7 +845,7 @@ bool RifiutaQuintaAliquota() {
   if (CalcolaTotaliDocumento()) return true;
   // The lines are the grid's rows in order: the cursor goes to the VAT of the row refused.
   const RecAliquotaEsclusa esclusa = AliquotaEsclusa();
-  TFormMfat3& f = F();
+  TFormMfat3& f = qofattm3::F();
   if (esclusa.Presente && esclusa.Riga >= 1 && esclusa.Riga < f.JvSg.RowCount) {
     f.JvSg.Row = esclusa.Riga;
     f.JvSg.Col = colIva;
@@ -853,7 +855,7 @@ bool RifiutaQuintaAliquota() {
 }
 
 void AggiornaDettaglio(bool) {
-  TFormMfat3& f = F();
+  TFormMfat3& f = qofattm3::F();
   f.AggiornamentoRichiesto = false;
   AggiornaTotali();
   AggiornaInfoDettaglio();
@@ -888,7 +890,7 @@ void MostraDettaglioDocumento(int32_t& passo, bool testata2Definita, bool testat
   TSaveContoAttivo conto;
   EntrataDoc.PassoDettaglio = 0;
   if (ServiziEntrata.LeggiTestataDaFinestra) ServiziEntrata.LeggiTestataDaFinestra(false, true);
-  TFormMfat3& f = F();
+  TFormMfat3& f = qofattm3::F();
   f.BtnTestata2.Visible = testata2Definita && !testata2NelDettaglio;
   f.TabSheetTestata2.TabVisible = testata2NelDettaglio;
   if (testata2NelDettaglio) CaricaTestata2Dettaglio();
@@ -916,7 +918,7 @@ void ApriDettaglioRipeti(TipoDocumento tipo, int32_t primoPasso, int32_t destina
   }
 }
 
-namespace {
+namespace qofattm3 {
 
 enum class EsitoSalva { Salvato, Testata, Dettaglio };
 
@@ -1101,7 +1103,7 @@ EsitoSalva SalvaDaEntrata(const ContestoEntrata& c, int32_t passo) {
   return EsitoSalva::Salvato;
 }
 
-}  // namespace
+}  // namespace qofattm3
 
 bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t destinatario, bool modifica, bool saltaNumero,
                             bool preimposta, bool mostraArticolo, bool piuInserimenti) {
@@ -1152,7 +1154,7 @@ bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t dest
     return fine(salvato);
   };
   if (!LeggiDocumento()) return termina(false);
-  ContestoEntrata c;
+  qofattm3::ContestoEntrata c;
   c.Tipo = tipo;
   SalvaContestoDoc(c.Letto);
   const bool dataSerie = inSerie && ChiaveDoc.CodiceDestinatario < 0 && e.DataUltimoDocSerie > 0;
@@ -1185,7 +1187,7 @@ bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t dest
   const bool testata2Definita = s.Testata2InUso && s.Testata2InUso();
   c.Testata2NelDettaglio = testata2Definita && ParametriDocumento.MostraTestata2;
   const bool testata2Separata = testata2Definita && !ParametriDocumento.MostraTestata2;
-  c.DocAperto = !StatoChiuso();
+  c.DocAperto = !qofattm3::StatoChiuso();
 
   for (;;) {
     while (passo >= 1 && passo <= 3) {
@@ -1208,9 +1210,9 @@ bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t dest
     const bool salva = passo > 3 || (passo < 1 && StatoTestata.DocumentoVariato && StatoTestata.DocumentoModificabile &&
                                      ChiediSiNo("Vuoi salvare le modifiche"));
     if (!salva) break;
-    const EsitoSalva esito = SalvaDaEntrata(c, passo);
-    if (esito == EsitoSalva::Salvato) return termina(true);
-    passo = esito == EsitoSalva::Testata ? 1 : 3;
+    const qofattm3::EsitoSalva esito = qofattm3::SalvaDaEntrata(c, passo);
+    if (esito == qofattm3::EsitoSalva::Salvato) return termina(true);
+    passo = esito == qofattm3::EsitoSalva::Testata ? 1 : 3;
   }
   if (s.ImpostazioniContabilizzazione && tipo == 5) s.ImpostazioniContabilizzazione(false);
   return termina(false);
@@ -1219,8 +1221,8 @@ bool ApriDettaglioDocumento(TipoDocumento tipo, int32_t primoPasso, int32_t dest
 void AzzeraStatoDettaglio() {
   EntrataDoc = RecEntrataDoc{};
   TotaliGriglia = RecTotaliGriglia{};
-  if (finestra) {
-    TFormMfat3& f = *finestra;
+  if (qofattm3::finestra) {
+    TFormMfat3& f = *qofattm3::finestra;
     f.JvSg.ClearCells();
     f.CentesimoApplicato = false;
     f.CheckBoxBlocca.Checked = false;

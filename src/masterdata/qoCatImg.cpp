@@ -20,16 +20,10 @@ void AzzeraStatoCatImg() { FotoVisualizzata = StatoFotoVisualizzata{}; }
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoCatImg);
 
 namespace qoCatImg {
-namespace {
-TRect Apertura;
-}
-}  // namespace qoCatImg
-
-namespace qoCatImg {
 
 using F = TFormCatImg;
-constexpr DatiFinestra kFinestra{.Caption = "Visualizza Foto", .Larghezza = 624, .Altezza = 441,
-                                 .Icone = biSystemMenu};
+constexpr DatiFinestra kFinestra{.Nome = "FormCatImg", .Caption = "Visualizza Foto", .Larghezza = 624,
+                                 .Altezza = 441, .Icone = biSystemMenu};
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Image1>()
         .Con([](TImage& i) {
@@ -63,8 +57,8 @@ TFormCatImg::TFormCatImg() : TForm("TFormCatImg") {
   Image1.PopupMenu = &PopupMenu1;
   DisponiFinestra(*this, qoCatImg::kFinestra, qoCatImg::kControlli);
   OnClick = Evento(this, &TFormCatImg::FormClick);
-  OnShow = Evento(this, &TFormCatImg::FormShow);
-  OnClose = Evento(this, &TFormCatImg::FormClose);
+  Cornice.Collega(*this, PostoCornice::Conservato, false);
+  Cornice.OnShow = Evento(this, &TFormCatImg::FormShow);
   OnResize = Evento(this, &TFormCatImg::FormResize);
 }
 
@@ -96,17 +90,7 @@ void TFormCatImg::AdattaFoto() {
   Image1.Changed();
 }
 
-void TFormCatImg::FormShow(TObject*) {
-  int larghezza = 0, altezza = 0, alto = 0, sinistra = 0;
-  if (LeggiPosizioneFinestra(Name, larghezza, altezza, alto, sinistra)) SetBounds(sinistra, alto, larghezza, altezza);
-  qoCatImg::Apertura = BoundsRect();
-  AdattaFoto();
-}
-
-void TFormCatImg::FormClose(TObject*, TCloseAction&) {
-  SalvaPosizioneFinestra(Name, Width, Height, Top, Left, qoCatImg::Apertura.Width(), qoCatImg::Apertura.Height(), qoCatImg::Apertura.Top,
-                         qoCatImg::Apertura.Left);
-}
+void TFormCatImg::FormShow(TObject*) { AdattaFoto(); }
 
 void TFormCatImg::FormResize(TObject*) { AdattaFoto(); }
 void TFormCatImg::Image1Click(TObject*) { Close(); }

@@ -1,5 +1,6 @@
 #pragma once
 // The window "Visualizza Foto" (tests reach its controls through this header).
+#include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -14,6 +15,7 @@ class TFormCatImg : public TForm {
   TMenuItem* Chiudi1 = nullptr;       // "Chiudi"
   TSpeedButton SpeedButton1{this};    // "Ingrandisci/Riduci"
   TSpeedButton SpeedButton2{this};    // "Chiudi", hidden
+  TCorniceDialogo Cornice;            // the kept place (the window keeps its cream colour)
 
   // Loads the remembered file at its own size; a file that is no picture leaves the window empty.
   void CaricaFoto();
@@ -21,7 +23,6 @@ class TFormCatImg : public TForm {
   void AdattaFoto();
 
   void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
   void FormResize(TObject* Sender);
   void Image1Click(TObject* Sender);
   void FormClick(TObject* Sender);

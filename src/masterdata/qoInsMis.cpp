@@ -127,10 +127,10 @@ constexpr RigaFinestra<F> kControlli[] = {
 
 // OK is no default button here: Enter belongs to the grid.
 TFormInsMis::TFormInsMis() : TForm("TFormInsMis") {
-  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn_Annulla, .Simboli = false});
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn_Annulla, .Simboli = false},
+                  PostoCornice::Conservato);
   Cornice.OnShow = Evento(this, &TFormInsMis::FormShow);
   DisponiFinestra(*this, qoInsMis::kFinestra, qoInsMis::kControlli);
-  OnClose = Evento(this, &TFormInsMis::FormClose);
 }
 
 bool TFormInsMis::ModoTabella() const { return ParametriSys.TaglieColoriFacilitato == 2; }
@@ -341,9 +341,6 @@ bool TFormInsMis::ControllaCodici() {
 
 void TFormInsMis::FormShow(TObject*) {
   ImpostaAspettoJvGriglia(StringGridk2_Tgl);
-  int l = 0, h = 0, t = 0, s = 0;
-  if (LeggiPosizioneFinestra(Name, l, h, t, s)) SetBounds(s, t, l, h);
-  Apertura = BoundsRect();
   const auto& st = StatoInsMis;
   TStringGrid& g = StringGridk2_Tgl;
   if (!ModoTabella()) {
@@ -405,11 +402,6 @@ void TFormInsMis::StringGridk2_TglDrawCell(TObject*, int ACol, int ARow, TRect R
   cv->Font.Color = a.Testo;
   const int x = a.Centrato ? Rect.Left + (Rect.Width() - cv->TextWidth(testo)) / 2 : Rect.Left + 2;
   cv->TextRect(Rect, x, Rect.Top + 3, testo);
-}
-
-void TFormInsMis::FormClose(TObject*, TCloseAction&) {
-  SalvaPosizioneFinestra(Name, Width, Height, Top, Left, Apertura.Width(), Apertura.Height(), Apertura.Top,
-                         Apertura.Left);
 }
 
 void TFormInsMis::StringGridk2_TglKeyDown(TObject*, uint16_t& Key, TShiftState) {

@@ -33,7 +33,6 @@ class TFormInsMis : public TForm {
   TBitBtn BitBtn_Ok{&Panel1};
   TBitBtn BitBtn_Annulla{&Panel1};
 
-  TRect Apertura;  // place at opening, to tell whether it moved
 
   bool ModoTabella() const;
   int CarColoreCodice() const;
@@ -62,7 +61,6 @@ class TFormInsMis : public TForm {
   void StringGridk2_TglDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
 
   void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
   void StringGridk2_TglKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
   void StringGridk2_TglMouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void StringGridk2_TglDblClick(TObject* Sender);

@@ -265,7 +265,7 @@ constexpr RigaFinestra<F> kControlli[] = {
 }  // namespace qoTabPrz
 
 TFormTabPrz::TFormTabPrz() : TForm("TFormTabPrz") {
-  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &Button_Chiudi});
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &Button_Chiudi}, PostoCornice::Conservato);
   Cornice.OnShow = Evento(this, &TFormTabPrz::FormShow);
   DisponiFinestra(*this, qoTabPrz::kFinestra, qoTabPrz::kControlli);
 
@@ -283,7 +283,6 @@ TFormTabPrz::TFormTabPrz() : TForm("TFormTabPrz") {
   TabSheet2_Mis.Caption = "Crea " + nome + " con le Misure";
   TabSheet3_Qta.Caption = "Crea " + nome + " con le Quantità";
   TabSheet4.Caption = "Crea " + nome + " Vuota";
-  OnClose = Evento(this, &TFormTabPrz::FormClose);
 }
 
 RecTabellaPrezzi TFormTabPrz::TabellaGriglia() const {
@@ -372,16 +371,7 @@ void TFormTabPrz::ImpostaModifica(bool modifica) {
 }
 
 void TFormTabPrz::FormShow(TObject*) {
-  int larghezza = 0, altezza = 0, alto = 0, sinistra = 0;
-  if (LeggiPosizioneFinestra(Name, larghezza, altezza, alto, sinistra))
-    SetBounds(sinistra, alto, larghezza, altezza);
-  Apertura = BoundsRect();
   ImpostaLarghezze();
-}
-
-void TFormTabPrz::FormClose(TObject*, TCloseAction&) {
-  SalvaPosizioneFinestra(Name, Width, Height, Top, Left, Apertura.Width(), Apertura.Height(), Apertura.Top,
-                         Apertura.Left);
 }
 
 void TFormTabPrz::Button_CaricaClick(TObject*) { CaricaTabellaPrezzi(PercorsoTabellaPrezzi(SpinEdit1.Value)); }

@@ -62,7 +62,6 @@ class TFormTabPrz : public TForm {
   void ImpostaRigheFisse();
 
   void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
   void Button_CaricaClick(TObject* Sender);
   void Button_SelezionaClick(TObject* Sender);
   void Button_SalvaClick(TObject* Sender);
@@ -81,6 +80,5 @@ class TFormTabPrz : public TForm {
   void EditQtaExit(TObject* Sender);
   void EditIncExit(TObject* Sender);
 
-  TRect Apertura;
   TCorniceDialogo Cornice;
 };

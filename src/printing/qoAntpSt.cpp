@@ -70,23 +70,11 @@ TFormAntpSt::TFormAntpSt() : TForm("TFormAntpSt") {
   Salva16bit1 = PopupMenu1.Items.Add("Salva immagine a colori (16 bit)", salva);
   Salva32bit1 = PopupMenu1.Items.Add("Salva immagine a colori (32 bit)", salva);
 
-  OnShow = Evento(this, &TFormAntpSt::FormShow);
-  OnClose = Evento(this, &TFormAntpSt::FormClose);
+  Cornice.Collega(*this, PostoCornice::Centrato);
+  Cornice.OnShow = Evento(this, &TFormAntpSt::FormShow);
 }
 
 void TFormAntpSt::FormShow(TObject*) {
-  int larghezza = 0, altezza = 0, alto = 0, sinistra = 0;
-  if (!LeggiPosizioneFinestra(Name, larghezza, altezza, alto, sinistra)) {
-    // No place of its own: the designed size, within the screen, centred where the store says.
-    const int w = std::min<int>(Width, Screen->Width), h = std::min<int>(Height, Screen->Height);
-    sinistra += (larghezza - w) / 2;
-    alto += (altezza - h) / 2;
-    larghezza = w;
-    altezza = h;
-  }
-  SetBounds(sinistra, alto, larghezza, altezza);
-  Apertura = BoundsRect();
-  ApplicaColoriFinestra(*this, nullptr, nullptr);
   ScrollBox1.Color = clWhite;
 }
 
@@ -122,11 +110,6 @@ void TFormAntpSt::MostraPagineVisibili() {
     img.Changed();
     it = PagineTenute.erase(it);
   }
-}
-
-void TFormAntpSt::FormClose(TObject*, TCloseAction&) {
-  SalvaPosizioneFinestra(Name, Width, Height, Top, Left, Apertura.Width(), Apertura.Height(), Apertura.Top,
-                         Apertura.Left);
 }
 
 void TFormAntpSt::Image1MouseUp(TObject*, TMouseButton, TShiftState, int X, int Y) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/qoCornice.h"
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
@@ -25,7 +26,7 @@ class TFormAntpSt : public TForm {
   TMenuItem* Salva16bit1 = nullptr;       // "Salva immagine a colori (16 bit)"
   TMenuItem* Salva32bit1 = nullptr;       // "Salva immagine a colori (32 bit)"
 
-  TRect Apertura;  // the place given at opening, for the place saved at closing
+  TCorniceDialogo Cornice;  // colours and the kept place
 
   // Pages drawn on demand (MostraAnteprimaPagine): one picture a page, drawn when in view; the
   // pages kept, oldest first.
@@ -36,7 +37,6 @@ class TFormAntpSt : public TForm {
   void MostraPagineVisibili();
 
   void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
   void Image1MouseUp(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
   void ModificaModulo1Click(TObject* Sender);
   void CoordinatePunto1Click(TObject* Sender);

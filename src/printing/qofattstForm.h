@@ -11,6 +11,10 @@ class TFormFattSt : public TForm {
  public:
   TFormFattSt();
 
+  // The bar's places, 90 apart: "Stampa" (or the mode's main button), "Anteprima", "-> PDF" (or
+  // "Apri"), "Cliente", "Email", "Fattura PA" beside "Stampa", help, "Chiudi".
+  static constexpr int kPostiBarra[8] = {8, 98, 188, 278, 368, 458, 548, 638};
+
   TPageControl PageControl1{this};
   TTabSheet TabDocumento{&PageControl1};  // "Documento"
   TTabSheet TabModulo{&PageControl1};     // "Modulo"

@@ -1,5 +1,5 @@
-// The print window's other outputs: the bottom bar's "Email", "Esporta", "Apri" and the Filconad
-// buttons, what each mode shows of them, and the tab "Filconad".
+// The print window's other outputs: what each mode shows of the bar's "Email", "Esporta", "Apri"
+// and Filconad buttons, their runs, and the tabs "Filconad" and "Anticipo Fatture".
 #include "printing/qofattstUscite.h"
 
 #include <algorithm>
@@ -25,7 +25,6 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
-#include "platform/ui/Layout.h"
 #include "printing/qoFilconad.h"
 #include "printing/qofattst.h"
 #include "printing/qofattstForm.h"
@@ -35,93 +34,6 @@ RecStatoUscite StatoUscite;
 namespace qofattstUscite {
 
 using F = TFormFattSt;
-constexpr int kBarra = 8;
-// The bar's places, 90 apart: "Stampa" (or the mode's main button), "Anteprima", "-> PDF" (or
-// "Apri"), "Cliente", "Email", "Fattura PA" beside "Stampa", help, "Chiudi".
-constexpr int kPosto[8] = {8, 98, 188, 278, 368, 458, 548, 638};
-constexpr int kW = kLarghezzaBottone, kH = kAltezzaBottone;
-
-constexpr DatiFinestra kFinestra{.Larghezza = 730, .Altezza = 420, .Bordo = bsDialog, .Icone = biSystemMenu,
-                                 .Posizione = poMainFormCenter};
-constexpr RigaFinestra<F> kControlli[] = {
-    Ctrl<&F::PageControl1>(nullptr, 4, 4, 722, 360),
-    Ctrl<&F::BitBtn5>(nullptr, kPosto[6], kBarra, kW, kH).Su<&F::Panel1>(),
-    Ctrl<&F::BitBtn2>(nullptr, kPosto[7], kBarra, kW, kH).Su<&F::Panel1>(),
-    Ctrl<&F::Button_Exp>("Esporta", kPosto[0], kBarra, kW, kH).Su<&F::Panel1>().Condivide<&F::BitBtn1>().Nascosta()
-        .Clic<&F::Button_ExpClick>(),
-    Ctrl<&F::JvXPButton_Fil2>("Filconad", kPosto[0], kBarra, kW, kH).Su<&F::Panel1>().Condivide<&F::BitBtn1>()
-        .Nascosta().Clic<&F::FilconadClick>(),
-    Ctrl<&F::Button_Apri>("Apri", kPosto[2], kBarra, kW, kH).Su<&F::Panel1>().Condivide<&F::BitBtn_Pdf>().Nascosta()
-        .Suggerisce("Apre la Cartella di Scambio dove vengono salvati i documenti esportati").Clic<&F::Button_ApriClick>(),
-    Ctrl<&F::Button_Email>("Email", kPosto[4], kBarra, kW, kH).Su<&F::Panel1>().Nascosta()
-        .Suggerisce("Invia i documenti per e-mail, in PDF").Clic<&F::Button_EmailClick>(),
-    Ctrl<&F::JvXPButton_Fil1>("Crea Filconad", 392, 184, 120, 26).Nascosta().Clic<&F::FilconadClick>(),
-
-    // "Anticipo Fatture"
-    Ctrl<&F::TabAnticipo>("Anticipo Fatture").Con([](TTabSheet& t) { t.TabVisible = false; })
-        .Al<&TTabSheet::OnShow, &F::TabAnticipoShow>(),
-    Ctrl<&F::LabelAntNome>("", 12, 8, 690, 18).Con([](TLabel& l) {
-      l.AutoSize = false;
-      l.Font.Style = fsBold;
-      l.ParentFont = false;
-    }),
-    Ctrl<&F::LabelAntFattura>("", 12, 30, 300, 18).Con([](TLabel& l) { l.AutoSize = false; }),
-    Ctrl<&F::LabelAntTotale>("", 320, 30, 300, 18).Con([](TLabel& l) { l.AutoSize = false; }),
-    Ctrl<&F::StringGrid2>(nullptr, 12, 56, 362, 266).Con([](TStringGrid& g) {
-      g.ColCount = 5;
-      g.RowCount = 25;
-      g.FixedCols = 2;
-      g.FixedRows = 1;
-      // The first cell out of the two fixed columns: the date of the first instalment.
-      g.LeftCol = 2;
-      g.Col = 2;
-      g.Options = g.Options | goEditing | goTabs;
-      g.ColWidths(0) = 40;
-      g.ColWidths(1) = 44;
-      g.ColWidths(2) = 96;
-      g.ColWidths(3) = 120;
-      g.ColWidths(4) = 40;
-      g.DefaultRowHeight = 20;
-    }).Al<&TWinControl::OnKeyDown, &F::StringGrid2KeyDown>().Al<&TStringGrid::OnDrawCell, &F::StringGrid2DrawCell>(),
-    Ctrl<&F::LabelAntCodice>("Codice scadenze", 410, 60, 110, 18),
-    Ctrl<&F::Edit1>(nullptr, 524, 58, 90, 22),
-    Ctrl<&F::SpeedButton3>("...", 618, 58, 24, 22).Suggerisce("Visualizza tabella associata alle scadenze")
-        .Clic<&F::SpeedButton3Click>(),
-    Ctrl<&F::RadioGroup2>(" Calcolo rate ", 410, 90, 232, 48).Con([](TRadioGroup& g) {
-      g.Items.Add("automatico ");
-      g.Items.Add("manuale");
-      g.Columns = 2;
-      g.ItemIndex = 0;
-    }).Clic<&F::RadioGroup2Click>(),
-    Ctrl<&F::Button3>("Calcola", 410, 146, 100, 26).Nascosta().Clic<&F::Button3Click>(),
-    Ctrl<&F::LabelAntScadenzario>("Scadenzario da aggiornare", 410, 184, 232, 18),
-    Ctrl<&F::ComboBox1>(nullptr, 410, 204, 232, 22).Con([](TComboBox& c) { c.Style = csDropDownList; }),
-    Ctrl<&F::JvXPButton1>("Riporta Scadenze", 410, 240, 140, 28).Clic<&F::JvXPButton1Click>(),
-    Ctrl<&F::JvXPButton2>("Visualizza", 556, 240, 86, 28).Clic<&F::JvXPButton2Click>(),
-
-    // "Filconad"
-    Ctrl<&F::TabFilconad>("Filconad").Con([](TTabSheet& t) { t.TabVisible = false; })
-        .Al<&TTabSheet::OnShow, &F::TabFilconadShow>(),
-    Ctrl<&F::CheckBoxFilModifica>("Consenti la modifica dei parametri", 12, 8, 300, 20)
-        .Clic<&F::CheckBoxFilModificaClick>(),
-    Ctrl<&F::GroupFilconad>(" Parametri Filconad ", 12, 34, 690, 180),
-    Ctrl<&F::LabelFilCodice>("Codice Fornitore assegnato dalla GDO ", 12, 26, 260, 18),
-    Ctrl<&F::EditFilCodice>(nullptr, 276, 24, 160, 22),
-    Ctrl<&F::LabelFilCartella>("Cartella dove memorizzare il file Filconad", 12, 58, 300, 18),
-    Ctrl<&F::EditFilCartella>(nullptr, 12, 78, 470, 22),
-    Ctrl<&F::ButtonFilSeleziona>("Seleziona", 490, 76, 186, 26).Clic<&F::ButtonFilSelezionaClick>(),
-    Ctrl<&F::ButtonFilScambio>("Cartella di Scambio", 490, 106, 186, 26)
-        .Suggerisce("Memorizza il file nella Cartella di Scambio").Clic<&F::ButtonFilScambioClick>(),
-    Ctrl<&F::LabelFilVariante>("Tipo record", 12, 114, 100, 18),
-    Ctrl<&F::EditFilVariante>(nullptr, 116, 112, 50, 22),
-    Ctrl<&F::CheckBoxFilUnico>("Filconad unico", 12, 146, 200, 20),
-    Ctrl<&F::CheckBoxFilTxt>("Estensione txt", 220, 146, 200, 20),
-    Ctrl<&F::ButtonFilSalva>("Salva parametri", 12, 226, 160, 28).Clic<&F::ButtonFilSalvaClick>(),
-    Ctrl<&F::ButtonFilVisualizza>("Visualizza Filconad", 12, 226, 160, 28).Condivide<&F::ButtonFilSalva>()
-        .Clic<&F::ButtonFilVisualizzaClick>(),
-    Ctrl<&F::ButtonFilCancella>("Cancella Filconad", 180, 226, 160, 28).Clic<&F::ButtonFilCancellaClick>(),
-    Ctrl<&F::ButtonFilApri>("Apri Cartella", 348, 226, 160, 28).Clic<&F::ButtonFilApriClick>(),
-};
 
 bool Vendita() { return DocAttivo.TipoDocAttivo >= 1 && DocAttivo.TipoDocAttivo <= 4; }
 bool FilconadAttivo() { return ParametriSys.EsportazioneConadOk; }
@@ -178,8 +90,6 @@ void RegistraPdfCreato(int32_t numero, const std::string& percorso) {
   StatoUscite.PdfPerNumero[numero] = percorso;
 }
 
-void DisponiUsciteFattSt(TFormFattSt& f) { DisponiFinestra(f, qofattstUscite::kFinestra, qofattstUscite::kControlli); }
-
 void PreparaUsciteFattSt(TFormFattSt& f) {
   using namespace qofattstUscite;
   LeggiParametriUnaVolta();
@@ -195,7 +105,7 @@ void PreparaUsciteFattSt(TFormFattSt& f) {
   f.JvXPButton_Fil2.Visible = modo == 2 && FilconadAttivo();
   f.Button_Elct.Visible = tipo == 1 && (modo == 1 || modo == 3 || modo == 4);
   // Beside "Stampa" when printing, in its place when the window makes e-invoices.
-  f.Button_Elct.Left = modo == 1 ? kPosto[5] : kPosto[0];
+  f.Button_Elct.Left = modo == 1 ? F::kPostiBarra[5] : F::kPostiBarra[0];
   f.JvXPButton_Fil2.Hint = f.JvXPButton_Fil1.Hint = "";
   // Modes 2 to 4 work on one document.
   if (modo >= 2) {

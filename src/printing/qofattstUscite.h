@@ -31,8 +31,7 @@ void InviaEmailDocumenti();
 // "Esporta": each chosen document into the exchange folder as a text export file.
 void EsportaDocumenti();
 
-// The window's parts: rows of the controls above, what each mode shows, the choices' effects.
-void DisponiUsciteFattSt(TFormFattSt& f);
+// The window's parts: what each mode shows, the choices' effects.
 void PreparaUsciteFattSt(TFormFattSt& f);
 void AggiornaVisibilitaUscite(TFormFattSt& f);
 // After the window closed: the e-mail list is cleared, the chosen register kept.

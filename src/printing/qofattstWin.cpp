@@ -82,24 +82,25 @@ constexpr auto RigaPrimaNota() {
       Ctrl<Elemento<&F::ComboBoxR, I>{}>(nullptr, 192, top, 240, 22),
   };
 }
+// The bottom bar: its buttons' top and places.
+constexpr int kAlto = 8;
+constexpr const int* kPosto = F::kPostiBarra;
 // A button of the bottom bar.
 template <auto M, auto H>
 constexpr auto Barra(const char* caption, int left) {
-  return Ctrl<M>(caption, left, 8, kLarghezzaBottone, kAltezzaBottone).template Su<&F::Panel1>().template Clic<H>();
+  return Ctrl<M>(caption, left, kAlto, kLarghezzaBottone, kAltezzaBottone)
+      .template Su<&F::Panel1>()
+      .template Clic<H>();
 }
 
-constexpr DatiFinestra kFinestra{.Caption = "Stampa documento",
-                                 .Larghezza = 560,
-                                 .Altezza = 420,
-                                 .Bordo = bsDialog,
-                                 .Icone = biSystemMenu,
-                                 .Posizione = poMainFormCenter};
+constexpr DatiFinestra kFinestra{.Caption = "Stampa documento", .Larghezza = 730, .Altezza = 420,
+                                 .Bordo = bsDialog, .Icone = biSystemMenu, .Posizione = poMainFormCenter};
 
 // A long name or caption is cut at its place instead of running under the next control.
 constexpr auto kTaglia = [](TLabel& l) { l.AutoSize = false; };
 
 constexpr std::array<RigaFinestra<F>, 31> kDocumento{
-    Ctrl<&F::PageControl1>(nullptr, 4, 4, 552, 360),
+    Ctrl<&F::PageControl1>(nullptr, 4, 4, 722, 360),
     Ctrl<&F::TabDocumento>("Documento"),
     Ctrl<&F::TabModulo>("Modulo"),
     Ctrl<&F::TabPrimaNota>("Prima Nota"),
@@ -164,17 +165,96 @@ constexpr std::array<RigaFinestra<F>, 7> kPrimaNota{
 };
 // "Chiudi" keeps the frame's handler (Esc clicks it).
 constexpr std::array<RigaFinestra<F>, 7> kBarra{
-    Barra<&F::BitBtn1, &F::BitBtn1Click>("Stampa", 8),
-    Barra<&F::BitBtn8, &F::BitBtn8Click>("Anteprima", 98),
-    Barra<&F::BitBtn_Pdf, &F::BitBtn_PdfClick>("-> PDF", 188),
-    Barra<&F::Button_cl, &F::Button_clClick>("Cliente", 278),
-    Barra<&F::BitBtn5, &F::BitBtn5Click>("?", 368),
-    Ctrl<&F::BitBtn2>("Chiudi", 458, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>(),
-    Barra<&F::Button_Elct, &F::Button_ElctClick>("Fattura PA", 8).Condivide<&F::BitBtn1>().Nascosta(),
+    Barra<&F::BitBtn1, &F::BitBtn1Click>("Stampa", kPosto[0]),
+    Barra<&F::BitBtn8, &F::BitBtn8Click>("Anteprima", kPosto[1]),
+    Barra<&F::BitBtn_Pdf, &F::BitBtn_PdfClick>("-> PDF", kPosto[2]),
+    Barra<&F::Button_cl, &F::Button_clClick>("Cliente", kPosto[3]),
+    Barra<&F::BitBtn5, &F::BitBtn5Click>("?", kPosto[6]),
+    Ctrl<&F::BitBtn2>("Chiudi", kPosto[7], kAlto, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>(),
+    Barra<&F::Button_Elct, &F::Button_ElctClick>("Fattura PA", kPosto[0]).Condivide<&F::BitBtn1>().Nascosta(),
 };
-constexpr auto kControlli =
-    UnisciRighe<F>(kDocumento, Modulo<0>(), Modulo<1>(), Modulo<2>(), Modulo<3>(), Modulo<4>(), Modulo<5>(), kModulo,
-                   RigaPrimaNota<0>(), RigaPrimaNota<1>(), RigaPrimaNota<2>(), kPrimaNota, kBarra);
+// The other outputs: "Esporta", "Apri", "Email" and Filconad in the bar, the tabs "Anticipo
+// Fatture" and "Filconad" (their behaviour is in qofattstUscite.cpp).
+constexpr int kW = kLarghezzaBottone, kH = kAltezzaBottone;
+constexpr auto kUscite = std::to_array<RigaFinestra<F>>({
+    Ctrl<&F::Button_Exp>("Esporta", kPosto[0], kAlto, kW, kH).Su<&F::Panel1>().Condivide<&F::BitBtn1>().Nascosta()
+        .Clic<&F::Button_ExpClick>(),
+    Ctrl<&F::JvXPButton_Fil2>("Filconad", kPosto[0], kAlto, kW, kH).Su<&F::Panel1>().Condivide<&F::BitBtn1>()
+        .Nascosta().Clic<&F::FilconadClick>(),
+    Ctrl<&F::Button_Apri>("Apri", kPosto[2], kAlto, kW, kH).Su<&F::Panel1>().Condivide<&F::BitBtn_Pdf>().Nascosta()
+        .Suggerisce("Apre la Cartella di Scambio dove vengono salvati i documenti esportati").Clic<&F::Button_ApriClick>(),
+    Ctrl<&F::Button_Email>("Email", kPosto[4], kAlto, kW, kH).Su<&F::Panel1>().Nascosta()
+        .Suggerisce("Invia i documenti per e-mail, in PDF").Clic<&F::Button_EmailClick>(),
+    Ctrl<&F::JvXPButton_Fil1>("Crea Filconad", 392, 184, 120, 26).Nascosta().Clic<&F::FilconadClick>(),
+
+    // "Anticipo Fatture"
+    Ctrl<&F::TabAnticipo>("Anticipo Fatture").Con([](TTabSheet& t) { t.TabVisible = false; })
+        .Al<&TTabSheet::OnShow, &F::TabAnticipoShow>(),
+    Ctrl<&F::LabelAntNome>("", 12, 8, 690, 18).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Style = fsBold;
+      l.ParentFont = false;
+    }),
+    Ctrl<&F::LabelAntFattura>("", 12, 30, 300, 18).Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::LabelAntTotale>("", 320, 30, 300, 18).Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::StringGrid2>(nullptr, 12, 56, 362, 266).Con([](TStringGrid& g) {
+      g.ColCount = 5;
+      g.RowCount = 25;
+      g.FixedCols = 2;
+      g.FixedRows = 1;
+      // The first cell out of the two fixed columns: the date of the first instalment.
+      g.LeftCol = 2;
+      g.Col = 2;
+      g.Options = g.Options | goEditing | goTabs;
+      g.ColWidths(0) = 40;
+      g.ColWidths(1) = 44;
+      g.ColWidths(2) = 96;
+      g.ColWidths(3) = 120;
+      g.ColWidths(4) = 40;
+      g.DefaultRowHeight = 20;
+    }).Al<&TWinControl::OnKeyDown, &F::StringGrid2KeyDown>().Al<&TStringGrid::OnDrawCell, &F::StringGrid2DrawCell>(),
+    Ctrl<&F::LabelAntCodice>("Codice scadenze", 410, 60, 110, 18),
+    Ctrl<&F::Edit1>(nullptr, 524, 58, 90, 22),
+    Ctrl<&F::SpeedButton3>("...", 618, 58, 24, 22).Suggerisce("Visualizza tabella associata alle scadenze")
+        .Clic<&F::SpeedButton3Click>(),
+    Ctrl<&F::RadioGroup2>(" Calcolo rate ", 410, 90, 232, 48).Con([](TRadioGroup& g) {
+      g.Items.Add("automatico ");
+      g.Items.Add("manuale");
+      g.Columns = 2;
+      g.ItemIndex = 0;
+    }).Clic<&F::RadioGroup2Click>(),
+    Ctrl<&F::Button3>("Calcola", 410, 146, 100, 26).Nascosta().Clic<&F::Button3Click>(),
+    Ctrl<&F::LabelAntScadenzario>("Scadenzario da aggiornare", 410, 184, 232, 18),
+    Ctrl<&F::ComboBox1>(nullptr, 410, 204, 232, 22).Con([](TComboBox& c) { c.Style = csDropDownList; }),
+    Ctrl<&F::JvXPButton1>("Riporta Scadenze", 410, 240, 140, 28).Clic<&F::JvXPButton1Click>(),
+    Ctrl<&F::JvXPButton2>("Visualizza", 556, 240, 86, 28).Clic<&F::JvXPButton2Click>(),
+
+    // "Filconad"
+    Ctrl<&F::TabFilconad>("Filconad").Con([](TTabSheet& t) { t.TabVisible = false; })
+        .Al<&TTabSheet::OnShow, &F::TabFilconadShow>(),
+    Ctrl<&F::CheckBoxFilModifica>("Consenti la modifica dei parametri", 12, 8, 300, 20)
+        .Clic<&F::CheckBoxFilModificaClick>(),
+    Ctrl<&F::GroupFilconad>(" Parametri Filconad ", 12, 34, 690, 180),
+    Ctrl<&F::LabelFilCodice>("Codice Fornitore assegnato dalla GDO ", 12, 26, 260, 18),
+    Ctrl<&F::EditFilCodice>(nullptr, 276, 24, 160, 22),
+    Ctrl<&F::LabelFilCartella>("Cartella dove memorizzare il file Filconad", 12, 58, 300, 18),
+    Ctrl<&F::EditFilCartella>(nullptr, 12, 78, 470, 22),
+    Ctrl<&F::ButtonFilSeleziona>("Seleziona", 490, 76, 186, 26).Clic<&F::ButtonFilSelezionaClick>(),
+    Ctrl<&F::ButtonFilScambio>("Cartella di Scambio", 490, 106, 186, 26)
+        .Suggerisce("Memorizza il file nella Cartella di Scambio").Clic<&F::ButtonFilScambioClick>(),
+    Ctrl<&F::LabelFilVariante>("Tipo record", 12, 114, 100, 18),
+    Ctrl<&F::EditFilVariante>(nullptr, 116, 112, 50, 22),
+    Ctrl<&F::CheckBoxFilUnico>("Filconad unico", 12, 146, 200, 20),
+    Ctrl<&F::CheckBoxFilTxt>("Estensione txt", 220, 146, 200, 20),
+    Ctrl<&F::ButtonFilSalva>("Salva parametri", 12, 226, 160, 28).Clic<&F::ButtonFilSalvaClick>(),
+    Ctrl<&F::ButtonFilVisualizza>("Visualizza Filconad", 12, 226, 160, 28).Condivide<&F::ButtonFilSalva>()
+        .Clic<&F::ButtonFilVisualizzaClick>(),
+    Ctrl<&F::ButtonFilCancella>("Cancella Filconad", 180, 226, 160, 28).Clic<&F::ButtonFilCancellaClick>(),
+    Ctrl<&F::ButtonFilApri>("Apri Cartella", 348, 226, 160, 28).Clic<&F::ButtonFilApriClick>(),
+});
+constexpr auto kControlli = UnisciRighe<F>(kDocumento, Modulo<0>(), Modulo<1>(), Modulo<2>(), Modulo<3>(),
+                                           Modulo<4>(), Modulo<5>(), kModulo, RigaPrimaNota<0>(), RigaPrimaNota<1>(),
+                                           RigaPrimaNota<2>(), kPrimaNota, kBarra, kUscite);
 
 }  // namespace
 }  // namespace qofattstWin
@@ -182,7 +262,6 @@ constexpr auto kControlli =
 TFormFattSt::TFormFattSt() : TForm("TFormFattSt") {
   Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn2, .Simboli = false});
   DisponiFinestra(*this, qofattstWin::kFinestra, qofattstWin::kControlli);
-  DisponiUsciteFattSt(*this);
 }
 
 void TFormFattSt::LeggiScelte() {

@@ -103,10 +103,9 @@ constexpr RigaFinestra<F> kControlli[] = {
 }  // namespace qoArchNm
 
 TFormArchNm::TFormArchNm() : TForm("TFormArchNm") {
-  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Annulla, .Aiuto = &BitBtn_Help});
-  Cornice.OnShow = Evento(this, &TFormArchNm::FormShow);
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Annulla, .Aiuto = &BitBtn_Help},
+                  PostoCornice::Conservato);
   DisponiFinestra(*this, qoArchNm::kFinestra, qoArchNm::kControlli);
-  OnClose = Evento(this, &TFormArchNm::FormClose);
 }
 
 void TFormArchNm::RiempiCorrispondenze() {
@@ -263,16 +262,6 @@ void TFormArchNm::StringGrid2DrawCell(TObject*, int ACol, int ARow, TRect Rect, 
     sfondo = qoArchNm::kSfondoDiverso;
   cv->Brush.Color = sfondo;
   cv->TextRect(Rect, Rect.Left + 2, Rect.Top + 3, testo);
-}
-
-void TFormArchNm::FormShow(TObject*) {
-  int w = Width, h = Height, t = Top, l = Left;
-  if (LeggiPosizioneFinestra(Name, w, h, t, l)) SetBounds(l, t, w, h);
-  Posizione = {Width, Height, Top, Left};
-}
-
-void TFormArchNm::FormClose(TObject*, TCloseAction&) {
-  SalvaPosizioneFinestra(Name, Width, Height, Top, Left, Posizione[0], Posizione[1], Posizione[2], Posizione[3]);
 }
 
 void TFormArchNm::BitBtn_OkClick(TObject*) {

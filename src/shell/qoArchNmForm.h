@@ -48,7 +48,6 @@ class TFormArchNm : public TForm {
 
   RecArchivio* Archivio = nullptr;
   TCorniceDialogo Cornice;
-  std::array<int, 4> Posizione{};
 
   void RiempiCorrispondenze();
   // Returns how many rows changed.
@@ -57,8 +56,6 @@ class TFormArchNm : public TForm {
   void PosizionaScelta();
   void DimensionaColonne();
 
-  void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
   void BitBtn_OkClick(TObject* Sender);
   void Button_aggClick(TObject* Sender);
   void Button_ricClick(TObject* Sender);

@@ -108,10 +108,9 @@ constexpr RigaFinestra<F> kControlli[] = {
 }  // namespace qoArchst
 
 TFormArchst::TFormArchst() : TForm("TFormArchst") {
-  Cornice.Collega(*this, Panel2, JvGradient1, {.Ok = &BitBtn1, .Annulla = &BitBtn3, .Aiuto = &BitBtn2});
-  Cornice.OnShow = Evento(this, &TFormArchst::FormShow);
+  Cornice.Collega(*this, Panel2, JvGradient1, {.Ok = &BitBtn1, .Annulla = &BitBtn3, .Aiuto = &BitBtn2},
+                  PostoCornice::Conservato);
   DisponiFinestra(*this, qoArchst::kFinestra, qoArchst::kControlli);
-  OnClose = Evento(this, &TFormArchst::FormClose);
 }
 
 // Number and length 15 % of the grid each (mode 5 keeps the length's own width), the name the rest.
@@ -255,16 +254,6 @@ void TFormArchst::StringGrid1DblClick(TObject* Sender) {
   if (Modo == kStrScegli) BitBtn1Click(Sender);
 }
 
-
-void TFormArchst::FormShow(TObject*) {
-  int w = Width, h = Height, t = Top, l = Left;
-  if (LeggiPosizioneFinestra(Name, w, h, t, l)) SetBounds(l, t, w, h);
-  Posizione = {Width, Height, Top, Left};
-}
-
-void TFormArchst::FormClose(TObject*, TCloseAction&) {
-  SalvaPosizioneFinestra(Name, Width, Height, Top, Left, Posizione[0], Posizione[1], Posizione[2], Posizione[3]);
-}
 
 void ApriStrutturaArchivio(RecArchivio* archivio, int modo) {
   StatoStruttura.StrutturaModificata = false;

@@ -46,7 +46,6 @@ class TFormArchst : public TForm {
   RecArchivio* Archivio = nullptr;
   int Modo = 0;
   TCorniceDialogo Cornice;
-  std::array<int, 4> Posizione{};
 
   void DimensionaColonne();
   void RiempiGrigliaStruttura();
@@ -54,8 +53,6 @@ class TFormArchst : public TForm {
   void ClickRiga(int riga);
   void RiportaCampoDef();
 
-  void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
   void BitBtn1Click(TObject* Sender);
   void StringGrid1Click(TObject* Sender);
   void StringGrid1DblClick(TObject* Sender);

@@ -560,9 +560,7 @@ constexpr auto kControlli = UnisciRighe<F>(kCornice, kPredefiniti, kArrotondamen
 }  // namespace qoDatSys
 
 TFormDatSys::TFormDatSys() : TForm("TFormDatSys") {
-  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Annulla});
-  Cornice.OnShow = Evento(this, &TFormDatSys::FormShow);
-  OnClose = Evento(this, &TFormDatSys::FormClose);
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Annulla}, PostoCornice::NonMinore);
   DisponiFinestra(*this, qoDatSys::kFinestra, qoDatSys::kControlli);
   NoteAiuto.Collega(*this, Name, RichEdit_Aiuto, Panel_Aiuto, CheckBox_Aiuto, UltStampe.MostraPannelloAiuto);
 }
@@ -1097,16 +1095,6 @@ void TFormDatSys::BitBtn_SelCrClick(TObject*) {
 
 // ---------------------------------------------------------------------------------------------
 // Commands
-
-void TFormDatSys::FormShow(TObject*) {
-  int w = Width, h = Height, t = Top, l = Left;
-  if (LeggiPosizioneFinestra(Name, w, h, t, l)) SetBounds(l, t, std::max<int>(w, Width), std::max<int>(h, Height));
-  Posizione = {Width, Height, Top, Left};
-}
-
-void TFormDatSys::FormClose(TObject*, TCloseAction&) {
-  SalvaPosizioneFinestra(Name, Width, Height, Top, Left, Posizione[0], Posizione[1], Posizione[2], Posizione[3]);
-}
 
 void TFormDatSys::BitBtn_OkClick(TObject*) {
   Confermato = true;

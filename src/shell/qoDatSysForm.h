@@ -238,8 +238,7 @@ class TFormDatSys : public TForm {
   bool SoloMultiutenza = false;
   bool PagineComplete = true;
   bool Confermato = false;
-  bool Riempimento = false;
-  std::array<int, 4> Posizione{};  // width, height, top and left at showing  // the controls are being filled: no questions
+  bool Riempimento = false;  // the controls are being filled: no questions
 
   void RiempiControlli();
   void CopiaControlli();
@@ -258,8 +257,6 @@ class TFormDatSys : public TForm {
   // The data folder changed by its buttons: the other three follow unless "Altre cartelle ...".
   void SeguiCartellaServer();
 
-  void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
   void BitBtn_OkClick(TObject* Sender);
   void BitBtn_RipristinaClick(TObject* Sender);
   void BitBtn_HelpClick(TObject* Sender);

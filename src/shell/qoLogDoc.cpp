@@ -127,10 +127,9 @@ constexpr RigaFinestra<F> kControlli[] = {
 }  // namespace qoLogDoc
 
 TFormLogDoc::TFormLogDoc() : TForm("TFormLogDoc") {
-  Cornice.Collega(*this, Panel2, JvGradient1);
+  Cornice.Collega(*this, Panel2, JvGradient1, {}, PostoCornice::Conservato);
   Cornice.OnShow = Evento(this, &TFormLogDoc::FormShow);
   DisponiFinestra(*this, qoLogDoc::kFinestra, qoLogDoc::kControlli);
-  OnClose = Evento(this, &TFormLogDoc::FormClose);
   OnResize = Evento(this, &TFormLogDoc::FormResize);
   for (int c = 0; c < 6; ++c) StringGrid1_Vis.Cells(c, 0) = qoLogDoc::kTipiRecord[0].colonne[c];
   LarghezzeColonne();
@@ -217,17 +216,7 @@ void TFormLogDoc::Filtra() {
   }
 }
 
-void TFormLogDoc::FormShow(TObject*) {
-  int larghezza, altezza, alto, sinistra;
-  if (LeggiPosizioneFinestra(Name, larghezza, altezza, alto, sinistra)) SetBounds(sinistra, alto, larghezza, altezza);
-  Apertura = BoundsRect();
-  LarghezzeColonne();
-}
-
-void TFormLogDoc::FormClose(TObject*, TCloseAction&) {
-  SalvaPosizioneFinestra(Name, Width, Height, Top, Left, Apertura.Width(), Apertura.Height(), Apertura.Top,
-                         Apertura.Left);
-}
+void TFormLogDoc::FormShow(TObject*) { LarghezzeColonne(); }
 
 void TFormLogDoc::FormResize(TObject*) { LarghezzeColonne(); }
 void TFormLogDoc::Button_VisualizzaClick(TObject*) { Visualizza(); }

@@ -39,7 +39,6 @@ class TFormLogDoc : public TForm {
   TStringGrid StringGrid2_Letto{this};  // hidden: the records as read
 
   TCorniceDialogo Cornice;
-  TRect Apertura;
   std::string ColonneStampa;
 
   // Reads the chosen file (kind, series, record kind, year, copy) into the grids.
@@ -49,7 +48,6 @@ class TFormLogDoc : public TForm {
   void LarghezzeColonne();
 
   void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
   void FormResize(TObject* Sender);
   void Button_VisualizzaClick(TObject* Sender);
   void Button_CercaClick(TObject* Sender);

@@ -578,10 +578,9 @@ constexpr auto kControlli = UnisciRighe<F>(
 }  // namespace qoSysAzi
 
 TFormSysAzi::TFormSysAzi() : TForm("TFormSysAzi") {
-  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Annulla, .Aiuto = &BitBtn_Help});
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Annulla, .Aiuto = &BitBtn_Help},
+                  PostoCornice::NonMinore);
   Cornice.PaginaGuida = "utilita\\parametri_dati_utente.html";
-  Cornice.OnShow = Evento(this, &TFormSysAzi::FormShow);
-  OnClose = Evento(this, &TFormSysAzi::FormClose);
   DisponiFinestra(*this, qoSysAzi::kFinestra, qoSysAzi::kControlli);
   OpenPictureDialog1.Title = "Selezionare il proprio logo da inserire";
   OpenPictureDialog1.Filter = "Immagini|*.bmp;*.jpg;*.jpeg;*.png|Tutti i file|*.*";
@@ -812,16 +811,6 @@ void TFormSysAzi::ButtonNessunoClick(TObject* Sender) {
   p->Assign(TBitmap(w, h));
   ImageLogo[i].Picture = p;
   NomeLogo[i] = kNomiLogo[i];
-}
-
-void TFormSysAzi::FormShow(TObject*) {
-  int w = Width, h = Height, t = Top, l = Left;
-  if (LeggiPosizioneFinestra(Name, w, h, t, l)) SetBounds(l, t, std::max<int>(w, Width), std::max<int>(h, Height));
-  Posizione = {Width, Height, Top, Left};
-}
-
-void TFormSysAzi::FormClose(TObject*, TCloseAction&) {
-  SalvaPosizioneFinestra(Name, Width, Height, Top, Left, Posizione[0], Posizione[1], Posizione[2], Posizione[3]);
 }
 
 void TFormSysAzi::BitBtn_OkClick(TObject*) {

@@ -81,7 +81,6 @@ class TFormSysAzi : public TForm {
   bool DopoNessuna = false;
   bool Confermato = false;
   std::array<std::string, 2> NomeLogo;  // set when a logo changed: "Logo1", "Logo1-f"
-  std::array<int, 4> Posizione{};
 
   static const char* const kNomiLogo[2];
 
@@ -104,8 +103,6 @@ class TFormSysAzi : public TForm {
   // Saves each changed logo: the new picture written aside, then the old moved to "sav".
   void SalvaLoghi();
 
-  void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
   void BitBtn_OkClick(TObject* Sender);
   void AvantiClick(TObject* Sender);
   void IndietroClick(TObject* Sender);

@@ -129,10 +129,9 @@ constexpr RigaFinestra<F> kControlli[] = {
 }  // namespace qoVisLog
 
 TFormVisLog::TFormVisLog() : TForm("TFormVisLog") {
-  Cornice.Collega(*this, Panel2, JvGradient1);
+  Cornice.Collega(*this, Panel2, JvGradient1, {}, PostoCornice::Conservato);
   Cornice.OnShow = Evento(this, &TFormVisLog::FormShow);
   DisponiFinestra(*this, qoVisLog::kFinestra, qoVisLog::kControlli);
-  OnClose = Evento(this, &TFormVisLog::FormClose);
   OnResize = Evento(this, &TFormVisLog::FormResize);
   AdattaColonne();
 }
@@ -217,17 +216,7 @@ void TFormVisLog::Filtra() {
   vis.SetAllCells(std::move(colonne));
 }
 
-void TFormVisLog::FormShow(TObject*) {
-  int larghezza, altezza, alto, sinistra;
-  if (LeggiPosizioneFinestra(Name, larghezza, altezza, alto, sinistra)) SetBounds(sinistra, alto, larghezza, altezza);
-  Apertura = BoundsRect();
-  AdattaColonne();
-}
-
-void TFormVisLog::FormClose(TObject*, TCloseAction&) {
-  SalvaPosizioneFinestra(Name, Width, Height, Top, Left, Apertura.Width(), Apertura.Height(), Apertura.Top,
-                         Apertura.Left);
-}
+void TFormVisLog::FormShow(TObject*) { AdattaColonne(); }
 
 void TFormVisLog::FormResize(TObject*) { AdattaColonne(); }
 

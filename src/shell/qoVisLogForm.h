@@ -31,7 +31,6 @@ class TFormVisLog : public TForm {
   TCorniceDialogo Cornice;
   bool TuttoVisibile = true;
 
-  TRect Apertura;
   std::string ColonneStampa;  // the printout's column marks, kept for the run of the window
 
   // Reads the file into both grids (numbered non-blank lines) and puts its end in view.
@@ -44,7 +43,6 @@ class TFormVisLog : public TForm {
   void AdattaColonne();
 
   void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
   void FormResize(TObject* Sender);
   void Button_CercaClick(TObject* Sender);
   void Button_TuttiClick(TObject* Sender);

@@ -1,10 +1,14 @@
 // The dialog frame: the bar's standard buttons and their default handlers, the colours and the
-// window's own show handler, the buttons left plain when asked, and the look of the help-note
-// panel the settings windows take from TNoteAiuto.
+// window's own show handler, the buttons left plain when asked, the window's kept place, and the
+// look of the help-note panel the settings windows take from TNoteAiuto.
 #include "common/qoCornice.h"
+#include "common/HelpHtml.h"
 #include "common/qoNoteAiuto.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
@@ -84,6 +88,72 @@ TEST_F(Cornice, PannelloNoteDiAiuto) {
     // The notes are the window's own.
     EXPECT_NE(note.PercorsoNota(3).find("Help/FormCornice03.rtf"), std::string::npos);
   }
+}
+
+// The place is read on each show and written on hiding, in the window's own file, in the five
+// lines the other windows' files have; the window's own handlers still run after.
+TEST_F(Cornice, PostoDellaFinestraTraUnaVoltaELAltra) {
+  const int schermoL = Screen->Width, schermoA = Screen->Height;
+  Screen->Width = 1280;
+  Screen->Height = 1024;
+  struct Caso {
+    const char* Nome;
+    PostoCornice Posto;
+    std::vector<int> Salvato;  // width, height, top, left; empty: no file
+    TRect Mostrata;            // the place at showing (designed: 500 x 400 at 50, 40)
+  };
+  const Caso casi[] = {
+      {"senza file", PostoCornice::Conservato, {}, Bounds(50, 40, 500, 400)},
+      {"dal file", PostoCornice::Conservato, {600, 450, 30, 20}, Bounds(20, 30, 600, 450)},
+      {"fuori dallo schermo", PostoCornice::Conservato, {600, 450, 30, 5000}, Bounds(680, 30, 600, 450)},
+      {"mai minore", PostoCornice::NonMinore, {300, 200, 30, 20}, Bounds(20, 30, 500, 400)},
+      {"solo il posto", PostoCornice::SoloPosto, {600, 450, 30, 5000}, Bounds(680, 30, 500, 400)},
+      {"centrata senza file", PostoCornice::Centrato, {}, Bounds(390, 259, 500, 400)},
+      {"centrata dal file", PostoCornice::Centrato, {600, 450, 30, 20}, Bounds(20, 30, 600, 450)},
+      {"non dalla cornice", PostoCornice::Nessuno, {600, 450, 30, 20}, Bounds(50, 40, 500, 400)},
+  };
+  const std::string file = dir + "FormCornice.pos";
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.Nome);
+    DeleteFile(file);
+    if (!c.Salvato.empty())
+      ASSERT_TRUE(ScriviFilePosizione("FormCornice", c.Salvato[0], c.Salvato[1], c.Salvato[2], c.Salvato[3], 0));
+    auto mostra = [](FormCornice& f, PostoCornice posto, int& mostrata, int& nascosta) {
+      f.Cornice.Collega(f, f.Barra, f.Sfondo, {}, posto);
+      f.Cornice.OnShow = [&mostrata](TObject*) { ++mostrata; };
+      f.Cornice.OnHide = [&nascosta](TObject*) { ++nascosta; };
+      f.SetBounds(50, 40, 500, 400);
+      f.Show();
+    };
+    int mostrata = 0, nascosta = 0;
+    {
+      FormCornice f;
+      mostra(f, c.Posto, mostrata, nascosta);
+      EXPECT_EQ(f.BoundsRect(), c.Mostrata);
+      // Closed where it opened: nothing is written.
+      f.Hide();
+      EXPECT_EQ(FileExists(file), !c.Salvato.empty());
+    }
+    {
+      FormCornice f;
+      mostra(f, c.Posto, mostrata, nascosta);
+      f.SetBounds(10, 12, f.Width + 20, f.Height);
+      f.Hide();
+      int l = 0, a = 0, alto = 0, sinistra = 0, extra = -1;
+      LeggiFilePosizione("FormCornice", l, a, alto, sinistra, extra);
+      if (c.Posto == PostoCornice::Nessuno) {
+        EXPECT_EQ(std::vector<int>({l, a, alto, sinistra}), c.Salvato);
+      } else {
+        EXPECT_EQ(Bounds(sinistra, alto, l, a), Bounds(10, 12, c.Mostrata.Width() + 20, c.Mostrata.Height()));
+        EXPECT_EQ(extra, 0);
+      }
+    }
+    EXPECT_EQ(mostrata, 2);
+    EXPECT_EQ(nascosta, 2);
+  }
+  DeleteFile(file);
+  Screen->Width = schermoL;
+  Screen->Height = schermoA;
 }
 
 }  // namespace

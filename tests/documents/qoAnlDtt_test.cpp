@@ -20,6 +20,7 @@
 #include "documents/qofattm3.h"
 #include "documents/qofattm3Altri.h"
 #include "documents/qofattm3Form.h"
+#include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 #include "support/ArchivioProva.h"
@@ -117,6 +118,15 @@ TEST_F(AnlDttTest, AmountZeroLinesOnlyWhenAskedAndTotalsStillShown) {
   EXPECT_EQ(t[1][anCodice], "B");
   EXPECT_EQ(Colonne(t[3], {anDescrizione, anQuantita, anImporto, anCostoTotale, anUtile}),
             (std::vector<std::string>{"Totali", "2", "", "2,00", "-2,00"}));
+}
+
+// Moved and closed, the window keeps its place in a file of its own name, not in one every
+// unnamed window would share.
+TEST_F(AnlDttTest, TheMovedWindowKeepsItsPlaceInItsOwnFile) {
+  Righe({{"A", 1, 10, 5, 22}});
+  Analisi(true, [](TFormAnlDtt& a) { a.SetBounds(a.Left + 10, a.Top + 10, a.Width - 20, a.Height - 20); });
+  EXPECT_TRUE(FileExists(dir + "FormAnlDtt.pos"));
+  EXPECT_FALSE(FileExists(dir + ".pos"));
 }
 
 TEST_F(AnlDttTest, TotalsAndAverages) {

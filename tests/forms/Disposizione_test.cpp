@@ -6,6 +6,8 @@
 #include <array>
 #include <memory>
 
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/StdCtrls.h"
@@ -115,6 +117,52 @@ TEST_F(Disposizione, UnRiquadroSiDisponeDallaSuaTabella) {
   EXPECT_EQ(r.Clic, 0);
   r.Casella.Click();
   EXPECT_EQ(r.Clic, 1);
+}
+
+// A sheet takes a size when it is added to its page control, long before the table gives the page
+// control its own: the controls anchored inside stand at their designed places all the same, and
+// follow the window only when it is resized afterwards.
+class FormPagine : public TForm {
+ public:
+  FormPagine() : TForm("TFormPagine") {}
+  TPageControl Pagine{this};
+  TTabSheet Foglio{&Pagine};
+  TButton Destra{&Foglio};
+  TEdit Largo{&Foglio};
+  TPanel Alto{&Foglio};
+  TButton Centro{&Foglio};
+};
+
+using P = FormPagine;
+constexpr auto kTutte = TAnchors(akLeft | akTop | akRight | akBottom);
+constexpr DatiFinestra kFinestraPagine{.Larghezza = 640, .Altezza = 480};
+constexpr RigaFinestra<P> kRighePagine[] = {
+    Ctrl<&P::Pagine>(nullptr, 4, 4, 632, 472).Ancora(kTutte),
+    Ctrl<&P::Foglio>("Foglio"),
+    Ctrl<&P::Destra>("Destra", 520, 8, 90, 25).Ancora(akTop | akRight),
+    Ctrl<&P::Largo>(nullptr, 8, 40, 600, 21).Ancora(akLeft | akTop | akRight),
+    Ctrl<&P::Alto>(nullptr, 8, 70, 300, 360).Ancora(akLeft | akTop | akBottom),
+    Ctrl<&P::Centro>("Centro", 300, 400, 60, 25).Ancora(TAnchors(0)),
+};
+
+TEST_F(Disposizione, LeAncoreDiUnFoglioPartonoDallaMisuraDisposta) {
+  P f;
+  DisponiFinestra(f, kFinestraPagine, kRighePagine);
+  struct Caso {
+    const char* Nome;
+    const TControl& Controllo;
+    TRect Disposto;  // after the table
+    TRect Cresciuto;  // once the window is 40 wider and 30 higher
+  };
+  const Caso casi[] = {
+      {"a destra", f.Destra, Bounds(520, 8, 90, 25), Bounds(560, 8, 90, 25)},
+      {"largo", f.Largo, Bounds(8, 40, 600, 21), Bounds(8, 40, 640, 21)},
+      {"alto", f.Alto, Bounds(8, 70, 300, 360), Bounds(8, 70, 300, 390)},
+      {"al centro", f.Centro, Bounds(300, 400, 60, 25), Bounds(320, 415, 60, 25)},
+  };
+  for (const Caso& c : casi) EXPECT_EQ(c.Controllo.BoundsRect(), c.Disposto) << c.Nome;
+  f.SetClientSize(680, 510);
+  for (const Caso& c : casi) EXPECT_EQ(c.Controllo.BoundsRect(), c.Cresciuto) << c.Nome;
 }
 
 }  // namespace

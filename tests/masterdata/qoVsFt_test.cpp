@@ -131,6 +131,22 @@ TEST_F(FotoTest, ADamagedFileGivesAnEmptyHiddenPicture) {
   EXPECT_EQ(ModalDriver::PendingScripts(), 0);
 }
 
+// Moved and closed, the photo window keeps its place in a file of its own name, not in one every
+// unnamed window would share.
+TEST_F(FotoTest, TheMovedPhotoWindowKeepsItsPlaceInItsOwnFile) {
+  RecArchivio* a = ArchArticoli;
+  ELEM* e = Aggiungi(a, "FOTO5");
+  ScriviFoto(CreaNomeFoto(a, e), 30, 30);
+  qortest::Script<TFormCatImg>([](TFormCatImg& w) {
+    w.SetBounds(w.Left + 10, w.Top + 10, w.Width - 20, w.Height - 20);
+    w.ChiudiClick(nullptr);
+  });
+  MostraFoto(CreaNomeFoto(a, e));
+  EXPECT_EQ(ModalDriver::PendingScripts(), 0);
+  EXPECT_TRUE(FileExists(dir + "FormCatImg.pos"));
+  EXPECT_FALSE(FileExists(dir + ".pos"));
+}
+
 TEST_F(FotoTest, ThePhotoWindowTogglesFittedAndNaturalSize) {
   RecArchivio* a = ArchArticoli;
   ELEM* e = Aggiungi(a, "FOTO4");

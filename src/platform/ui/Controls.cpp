@@ -187,6 +187,12 @@ static void Shift(int& pos, int& size, bool lo, bool hi, int delta) {
     pos += delta / 2;  // anchored on neither side: stays centred
 }
 
+void TWinControl::ForgetLayoutSize() {
+  layoutW_ = layoutH_ = -1;
+  for (TControl* c : children_)
+    if (auto* w = dynamic_cast<TWinControl*>(c)) w->ForgetLayoutSize();
+}
+
 void TWinControl::Realign() {
   int cw = ClientWidth(), ch = ClientHeight();
   if (layoutW_ >= 0 && (cw != layoutW_ || ch != layoutH_)) {

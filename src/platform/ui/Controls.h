@@ -166,6 +166,11 @@ class TWinControl : public TControl {
   // Moves the focus as Tab (Shift+Tab) does on the form.
   void SelectNext(TWinControl* current, bool forward, bool checkTabStop);
   bool CanFocus() const { return Showing() && EffectivelyEnabled(); }
+  // The next layout pass takes the client sizes of this control and of every one inside it as
+  // they are then, moving no anchored child: a layout table assigns final places, and a size
+  // taken before (a sheet laid out at its page control's default size when added) must not count
+  // as a change.
+  void ForgetLayoutSize();
 
  protected:
   // Built-in reaction of a control to a key after the handlers (e.g. a grid moves its cursor).

@@ -25,7 +25,8 @@
 // DisponiFinestra sets the form, then every row in order (geometry is assigned, not laid out), then
 // the tab orders, then one layout pass, and only then wires the handlers, so that the properties a
 // row sets (an ItemIndex, a Checked) fire nothing while the window is being built. The designed
-// places are final: anchors act only on later changes of size.
+// places are final, whatever size a control was given before: anchors act only on later changes
+// of size.
 //
 // Example to copy: src/printing/qoScAllineam.cpp (a dialog with a button bar). A frame (a panel
 // class with controls of its own that windows embed) lays out its table with DisponiControlli:
@@ -304,6 +305,9 @@ void DisponiControlli(F& f, const RigaFinestra<F>* righe, size_t n) {
   for (size_t i = 0; i < n; ++i)
     if (righe[i].Ordine >= 0)
       if (auto* w = dynamic_cast<TWinControl*>(&righe[i].Controllo(f))) w->TabOrder = righe[i].Ordine;
+  // The places just assigned are the designed ones: sizes taken before (a sheet sized when added
+  // to its page control) move no anchored control.
+  f.ForgetLayoutSize();
   f.Realign();
   for (size_t i = 0; i < n; ++i)
     for (auto* g : righe[i].Gestori)
