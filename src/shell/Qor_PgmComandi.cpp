@@ -76,6 +76,7 @@
 #include "warehouse/qoPnMInvWin.h"
 #include "warehouse/qoPnMqta.h"
 #include "warehouse/qoPnotaM.h"
+#include "warehouse/qoDisLavWin.h"
 
 RecServiziTrasferimenti ServiziTrasferimenti;
 RecServiziBanco ServiziBanco;
@@ -94,6 +95,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ApriCopiaDatiPalmare = ::ApriCopiaDatiPalmare;
   r.RipristinaArchiviSalvati = ::RipristinaArchiviSalvati;
   r.ApriCalcoloListino = ::ApriCalcoloListino;
+  r.ApriProduzione = [](RecArchivio* a, int daDoc, int lancio) { return ::ApriProduzione(a, daDoc != 0, lancio != 0); };
   r.ApriListiniPersonalizzati = ::ApriListiniPersonalizzati;
   r.ApriListinoPersonale = [](RecArchivio* a, int, int) { ::ApriListinoPersonale(a, nullptr, false); };
   r.StampaListiniPersonali = ::StampaListiniPersonali;

@@ -22,6 +22,7 @@
 #include "masterdata/qoinseriOp.h"
 #include "printing/qoModPdP.h"
 #include "warehouse/qoCanPnMWin.h"
+#include "warehouse/qoDisLavWin.h"
 
 void CreaFinestreResidenti() {
   CreaFinestraElemento();
@@ -64,12 +65,15 @@ void CreaFinestreResidenti() {
   };
   // The detail window's "Assegna Totale Documento" asks through the total dialog.
   ServiziEntrata.ChiediTotaleDocumento = ChiediTotaleDocumento;
+  // The detail window's production commands hand their lines to the production window.
+  ServiziEntrata.ApriProduzione = [](bool manuale) { return ApriProduzione(ArchArticoli, true, !manuale); };
 }
 
 void LiberaFinestreResidenti() {
   InserisciElementoRicerca = nullptr;
   ServiziTestata = RecServiziTestata{};
   ServiziEntrata.ChiediTotaleDocumento = nullptr;
+  ServiziEntrata.ApriProduzione = nullptr;
   LiberaFinestraTabella();
   LiberaFinestraCanPnM();
   LiberaFinestraDescrizioneLunga();

@@ -110,6 +110,7 @@
 #include "warehouse/qoPnMmodForm.h"
 #include "warehouse/qoPnMqmdForm.h"
 #include "warehouse/qoPnMqtaForm.h"
+#include "warehouse/qoDisLavForm.h"
 #include "warehouse/qoPnMricForm.h"
 #include "warehouse/qoPnotaMForm.h"
 
@@ -127,6 +128,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
   static const std::vector<Finestra> v = {
     FINESTRA(TAboutBox),
     FINESTRA(TFormCanPnM),
+    FINESTRA(TFormDisLav),
     FINESTRA(TFormPnotaM),
     FINESTRA(TFormPnMric),
     FINESTRA(TFormPnMmod),

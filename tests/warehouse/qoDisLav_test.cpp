@@ -1,5 +1,7 @@
 #include "warehouse/qoDisLav.h"
 
+#include <array>
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,6 +25,14 @@
 #include "support/Finestre.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
+#include "archive/qoParUltMagaz.h"
+#include "common/qoCartProg.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Dialogs.h"
+#include "common/qoImpost.h"
+#include "common/qoScNfil.h"
+#include "warehouse/qoDisLavForm.h"
+#include "warehouse/qoDisLavWin.h"
 
 namespace qoDisLav_test {
 
@@ -465,6 +475,131 @@ TEST_F(DisLavTest, LaunchKilledOrOnFullDiskNeverUnloadsWithoutLoad) {
   }
   EXPECT_TRUE(completato);
   EXPECT_TRUE(scaricoFallito);
+}
+
+}  // namespace qoDisLav_test
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+namespace qoDisLav_test {
+
+class DisLavWinTest : public DisLavTest {
+ public:
+  void SetUp() override {
+    DisLavTest::SetUp();
+    CartelleProgramma.CartellaProgramma = dati;
+    UltDisLav = RecUltimaDisLav{};
+    SetClock(EncodeDate(kAnno, 3, 10));
+  }
+  // The hand-over a document writes: nine lines a row.
+  void Consegna(const std::vector<std::array<std::string, 9>>& righe) {
+    std::string t;
+    for (const auto& r : righe)
+      for (const std::string& v : r) t += v + "\r\n";
+    qortest::WriteFileBytes(PercorsoDisLavHandOver(), t);
+  }
+};
+
+// A new user's path: an order of 5 P handed over, launched from the window.
+TEST_F(DisLavWinTest, HandOverLaunchedFromTheWindow) {
+  Articolo("A", 100);
+  Articolo("P", 0);
+  Distinta("P", {{"A", 2, 10}});
+  Consegna({{"P", "Prodotto P", "5", "PZ", "", "", "", "", ""}});
+  bool sospendi = true;
+  std::string codice;
+  qortest::Script<TFormDisLav>([&](TFormDisLav& f) {
+    sospendi = f.Button_sosp.Visible;
+    codice = f.StringGrid1.Cells(1, 1);
+    qortest::Rispondi(true);
+    f.Button_lancio.Click();
+    f.Button_esci.Click();
+  });
+  EXPECT_TRUE(ApriProduzione(ArchArticoli, true, false));
+  EXPECT_FALSE(sospendi) << "never suspended from a document";
+  EXPECT_EQ(codice, "P");
+  EXPECT_NEAR(GiacenzaFile("P"), 5, 1e-9);
+  EXPECT_NEAR(GiacenzaFile("A"), 89, 1e-9);
+  EXPECT_EQ(UltDisLav.DisLavNumeroPnMag, 2);
+  EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc, nullptr);
+}
+
+TEST_F(DisLavWinTest, AutomaticLaunchWithoutWindow) {
+  Articolo("P", 0);
+  Consegna({{"P", "Prodotto P", "3", "PZ", "", "", "", "", ""}});
+  qortest::Rispondi(true);
+  EXPECT_TRUE(ApriProduzione(ArchArticoli, true, true));
+  EXPECT_EQ(Giornale(), (std::vector<std::string>{"6 P " + Q(3) + " Pd1", "7 P " + Q(3) + " Pd1"}));
+}
+
+TEST_F(DisLavWinTest, WorkOrderPackagesAndOrderList) {
+  Articolo("A", 0, {{42, "12"}, {28, "2"}});
+  Articolo("P", 0);
+  Distinta("P", {{"A", 6, 0}});
+  struct Caso {
+    bool confezioni, decimali;
+    std::string ordinare;
+  };
+  const Caso casi[] = {{false, false, Q(30)}, {true, false, "3"}, {true, true, FormattaNumero(14, true, 2.5)}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.ordinare);
+    TFormDisLav f;
+    f.StringGrid1.Cells(1, 1) = "P";
+    f.StringGrid1.Cells(3, 1) = "5";
+    f.CheckBox2.Checked = c.confezioni;
+    f.CheckBox3.Checked = c.decimali;
+    f.CalcolaDistintaLavorazione();
+    EXPECT_EQ(f.StringGrid2.Cells(1, 1), "A");
+    EXPECT_EQ(f.StringGrid2.Cells(6, 1), c.ordinare);
+    EXPECT_TRUE(f.BitBtn4.Enabled);
+    EXPECT_EQ(f.Label_max.Caption, "0");
+    EXPECT_EQ(f.Label_sottosc.Caption, "Art. sottosc. A");
+    EXPECT_EQ(f.StringGrid_riep.Cells(1, 1), "A");
+    EXPECT_EQ(f.StringGrid_riep.Cells(5, 1), "1");
+  }
+  // "Crea Ordine" writes the list that the orders paste in.
+  TFormDisLav f;
+  f.StringGrid1.Cells(1, 1) = "P";
+  f.StringGrid1.Cells(2, 1) = "Prodotto P";
+  f.StringGrid1.Cells(3, 1) = "5";
+  f.CalcolaDistintaLavorazione();
+  const std::string file = dati + "ordine.Laa";
+  OpzioniDialoghi.DialoghiFileWindowsOk = true;
+  std::string proposto;
+  ModalDriver::ScriptDialog("TSaveDialog", [&](TCommonDialog& cd) {
+    auto& d = static_cast<TOpenDialog&>(cd);
+    proposto = d.FileName;
+    d.FileName = file;
+    return true;
+  });
+  f.BitBtn4.Click();
+  SvuotaRighe();
+  EXPECT_EQ(proposto, "Ordine per produrre Prodotto P");
+  ASSERT_TRUE(CaricaListaRighe(file));
+  ASSERT_NE(ListaRigheDoc.PrimaRigaDoc, nullptr);
+  EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc->Riga.Codice, "A");
+  EXPECT_NEAR(ListaRigheDoc.PrimaRigaDoc->Riga.Quantita, 30, 1e-9);
+}
+
+// "Sospendi" keeps the work list for the next opening, which takes it back once.
+TEST_F(DisLavWinTest, SuspendedListTakenBackAndDeleted) {
+  Articolo("P", 0);
+  qortest::Script<TFormDisLav>([](TFormDisLav& f) {
+    f.StringGrid1.Cells(1, 1) = "P";
+    f.StringGrid1.Cells(2, 1) = "Prodotto P";
+    f.StringGrid1.Cells(3, 1) = "4";
+    f.AggiornaComandi();
+    EXPECT_TRUE(f.Button_sosp.Visible);
+    f.Button_sosp.Click();
+  });
+  EXPECT_FALSE(ApriProduzione(ArchArticoli, false, false));
+  EXPECT_TRUE(FileExists(PercorsoSospesoProduzione()));
+  std::string ripreso;
+  qortest::Script<TFormDisLav>([&](TFormDisLav& f) { ripreso = f.StringGrid1.Cells(3, 1); });
+  ApriProduzione(ArchArticoli, false, false);
+  EXPECT_EQ(ripreso, Q(4));
+  EXPECT_FALSE(FileExists(PercorsoSospesoProduzione()));
 }
 
 }  // namespace qoDisLav_test
