@@ -22,7 +22,9 @@
 #include "masterdata/qoinseriOp.h"
 #include "printing/qoModPdP.h"
 #include "warehouse/qoCanPnMWin.h"
+#include "documents/qofattm3Info.h"
 #include "warehouse/qoDisLavWin.h"
+#include "warehouse/qoRp_Qta.h"
 
 void CreaFinestreResidenti() {
   CreaFinestraElemento();
@@ -67,6 +69,15 @@ void CreaFinestreResidenti() {
   ServiziEntrata.ChiediTotaleDocumento = ChiediTotaleDocumento;
   // The detail window's production commands hand their lines to the production window.
   ServiziEntrata.ApriProduzione = [](bool manuale) { return ApriProduzione(ArchArticoli, true, !manuale); };
+  // The detail window's item panel shows the quantity summary.
+  ServiziInfoDettaglio.FormattaQtaDisponibile = [](const ELEM* e) {
+    LeggiRiepilogoQuantita(e);
+    return FormattaQtaDisponibile();
+  };
+  ServiziInfoDettaglio.MostraQtaDisponibile = [](const ELEM* e) {
+    LeggiRiepilogoQuantita(e);
+    MostraQtaDisponibile();
+  };
 }
 
 void LiberaFinestreResidenti() {
@@ -74,6 +85,8 @@ void LiberaFinestreResidenti() {
   ServiziTestata = RecServiziTestata{};
   ServiziEntrata.ChiediTotaleDocumento = nullptr;
   ServiziEntrata.ApriProduzione = nullptr;
+  ServiziInfoDettaglio.FormattaQtaDisponibile = nullptr;
+  ServiziInfoDettaglio.MostraQtaDisponibile = nullptr;
   LiberaFinestraTabella();
   LiberaFinestraCanPnM();
   LiberaFinestraDescrizioneLunga();

@@ -111,6 +111,7 @@
 #include "warehouse/qoPnMqmdForm.h"
 #include "warehouse/qoPnMqtaForm.h"
 #include "warehouse/qoDisLavForm.h"
+#include "warehouse/qoRp_QtaForm.h"
 #include "warehouse/qoPnMricForm.h"
 #include "warehouse/qoPnotaMForm.h"
 
@@ -129,6 +130,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TAboutBox),
     FINESTRA(TFormCanPnM),
     FINESTRA(TFormDisLav),
+    FINESTRA(TFormRp_Qta),
     FINESTRA(TFormPnotaM),
     FINESTRA(TFormPnMric),
     FINESTRA(TFormPnMmod),

@@ -33,6 +33,8 @@
 #include "common/qoScNfil.h"
 #include "warehouse/qoDisLavForm.h"
 #include "warehouse/qoDisLavWin.h"
+#include "warehouse/qoRp_Qta.h"
+#include "warehouse/qoRp_QtaForm.h"
 
 namespace qoDisLav_test {
 
@@ -600,6 +602,40 @@ TEST_F(DisLavWinTest, SuspendedListTakenBackAndDeleted) {
   ApriProduzione(ArchArticoli, false, false);
   EXPECT_EQ(ripreso, Q(4));
   EXPECT_FALSE(FileExists(PercorsoSospesoProduzione()));
+}
+
+}  // namespace qoDisLav_test
+
+// ---------------------------------------------------------------------------------------------
+// Quantity summary
+
+namespace qoDisLav_test {
+
+TEST(RiepilogoQuantitaTest, SummaryText) {
+  struct Caso {
+    std::string arrivo, impegnata, disponibile, atteso;
+  };
+  const Caso casi[] = {
+      {"5", "3", "2", " (+5-3=2)"},
+      {"-1", "-2", "1", " (-1-2=1)"},
+      {"5", "3", "", ""},
+      {"", "", "0", " (+-=0)"},
+  };
+  for (const Caso& c : casi) {
+    RiepilogoQuantita = RecRiepilogoQuantita{"7", c.arrivo, c.impegnata, c.disponibile, "Vite"};
+    EXPECT_EQ(FormattaQtaDisponibile(), c.atteso) << c.arrivo << " " << c.impegnata << " " << c.disponibile;
+  }
+}
+
+TEST(RiepilogoQuantitaTest, WindowShowsDescriptionAndValues) {
+  RiepilogoQuantita = RecRiepilogoQuantita{"7", "5", "3", "9", "Vite M4"};
+  std::vector<std::string> testi;
+  qortest::Script<TFormRp_Qta>([&](TFormRp_Qta& f) {
+    testi = {f.Caption, f.Label_art.Caption, f.Label1v.Caption, f.Label2v.Caption, f.Label3v.Caption, f.Label4v.Caption};
+    f.Button_chiudi.Click();
+  });
+  MostraQtaDisponibile();
+  EXPECT_EQ(testi, (std::vector<std::string>{"Riepilogo Quantità", "Articolo: Vite M4", "7", "3", "5", "9"}));
 }
 
 }  // namespace qoDisLav_test
