@@ -77,6 +77,7 @@
 #include "warehouse/qoPnMqta.h"
 #include "warehouse/qoPnotaM.h"
 #include "warehouse/qoDisLavWin.h"
+#include "warehouse/qoPrCost.h"
 
 RecServiziTrasferimenti ServiziTrasferimenti;
 RecServiziBanco ServiziBanco;
@@ -96,6 +97,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.RipristinaArchiviSalvati = ::RipristinaArchiviSalvati;
   r.ApriCalcoloListino = ::ApriCalcoloListino;
   r.ApriProduzione = [](RecArchivio* a, int daDoc, int lancio) { return ::ApriProduzione(a, daDoc != 0, lancio != 0); };
+  r.AggiornaCostoProduzione = ::AggiornaCostoProduzione;
   r.ApriListiniPersonalizzati = ::ApriListiniPersonalizzati;
   r.ApriListinoPersonale = [](RecArchivio* a, int, int) { ::ApriListinoPersonale(a, nullptr, false); };
   r.StampaListiniPersonali = ::StampaListiniPersonali;

@@ -111,6 +111,7 @@
 #include "warehouse/qoPnMqmdForm.h"
 #include "warehouse/qoPnMqtaForm.h"
 #include "warehouse/qoDisLavForm.h"
+#include "warehouse/qoPrCostForm.h"
 #include "warehouse/qoRp_QtaForm.h"
 #include "warehouse/qoPnMricForm.h"
 #include "warehouse/qoPnotaMForm.h"
@@ -130,6 +131,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TAboutBox),
     FINESTRA(TFormCanPnM),
     FINESTRA(TFormDisLav),
+    FINESTRA(TFormPrCost),
     FINESTRA(TFormRp_Qta),
     FINESTRA(TFormPnotaM),
     FINESTRA(TFormPnMric),

@@ -33,6 +33,7 @@
 #include "common/qoScNfil.h"
 #include "warehouse/qoDisLavForm.h"
 #include "warehouse/qoDisLavWin.h"
+#include "warehouse/qoPrCost.h"
 #include "warehouse/qoRp_Qta.h"
 #include "warehouse/qoRp_QtaForm.h"
 
@@ -636,6 +637,53 @@ TEST(RiepilogoQuantitaTest, WindowShowsDescriptionAndValues) {
   });
   MostraQtaDisponibile();
   EXPECT_EQ(testi, (std::vector<std::string>{"Riepilogo Quantità", "Articolo: Vite M4", "7", "3", "5", "9"}));
+}
+
+}  // namespace qoDisLav_test
+
+// ---------------------------------------------------------------------------------------------
+// Cost update
+
+namespace qoDisLav_test {
+
+TEST_F(DisLavTest, CostUpdateFromBills) {
+  struct Caso {
+    const char* nome;
+    OpzioniCostoProduzione o;
+    std::vector<std::string> righe;
+    double costoP;
+  };
+  OpzioniCostoProduzione tutte;
+  tutte.Peso = tutte.Composto = false;
+  OpzioniCostoProduzione soloComposto;
+  soloComposto.CostoUltimo = soloComposto.Peso = soloComposto.CostoDistinta = false;
+  const Caso casi[] = {
+      // 2 x 10 at 150 % scrap counts in full: 2.5 x 20.
+      {"cost and bill", tutte,
+       {"Sono stati aggiornati:", "D.base - A: " + Q(4) + " -> " + Q(10), "Costo - Descr P : " + Q(1) + " -> " + Q(50)},
+       50},
+      {"only composite flag", soloComposto, {"Sono stati aggiornati:"}, 1},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    Articolo("A", 0, {{28, Q(10)}});
+    ELEM* p = Articolo("P", 0, {{28, Q(1)}});
+    LiberaDistinta();
+    RecDistinta d;
+    d.Codice = "A";
+    d.Quantita = 2;
+    d.Sfrido = 150;
+    d.Costo = 4;
+    Distinte.ListaComponenti.Aggiungi(d, CercaArticolo("A", 1));
+    ASSERT_TRUE(SalvaDistinta(p->CodiceInt));
+    for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) e->ValidoSel = true;
+    ArchArticoli->PElemtr = ArchArticoli->PE;
+    EXPECT_EQ(AggiornaCostiComposti(ArchArticoli, c.o), c.righe);
+    EXPECT_NEAR(NumeroCampoArticolo(CercaArticolo("P", 1), 28), c.costoP, 1e-9);
+    TearDown();
+  }
+  SetUp();
 }
 
 }  // namespace qoDisLav_test
