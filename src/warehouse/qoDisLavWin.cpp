@@ -138,7 +138,12 @@ TFormDisLav::TFormDisLav() : TForm("TFormDisLav") {
   StringGrid1.Cells(6, 0) = LeggiTitoloCategoria(3);
   StringGrid1.Cells(7, 0) = LeggiTitoloCategoria(4);
   StringGrid1.Cells(8, 0) = LeggiTitoloCategoria(5);
-  StringGrid1.ColWidths(9) = 3;
+  const int larghezze[] = {34, 110, 270, 80, 40, 85, 85, 85, 85, 3};
+  for (int c = 0; c < kColonne; ++c) StringGrid1.ColWidths(c) = larghezze[c];
+  const int distinta[] = {30, 90, 170, 60, 60, 60, 60, 30, 70, 80, 70};
+  for (int c = 0; c < 11; ++c) StringGrid2.ColWidths(c) = distinta[c];
+  const int espl[] = {34, 70, 100, 290, 80, 40, 80, 90, 50};
+  for (int c = 0; c < 9; ++c) StringGrid_espl.ColWidths(c) = StringGrid_riep.ColWidths(c) = espl[c];
   Numera(StringGrid1);
   Intestazioni(StringGrid2, {"", "Codice", "Descizione", "Esistono", "Servono", "Restano", "Ordinare", "U.M.",
                              "Cod.For.", "Fornitori", "Costo Ultimo"});
