@@ -22,8 +22,10 @@
 #include "masterdata/qoinseriOp.h"
 #include "printing/qoModPdP.h"
 #include "warehouse/qoCanPnMWin.h"
+#include "documents/qoPrezziRiga.h"
 #include "documents/qofattm3Info.h"
 #include "warehouse/qoDisLavWin.h"
+#include "warehouse/qoQtaSsc.h"
 #include "warehouse/qoRp_Qta.h"
 
 void CreaFinestreResidenti() {
@@ -78,6 +80,7 @@ void CreaFinestreResidenti() {
     LeggiRiepilogoQuantita(e);
     MostraQtaDisponibile();
   };
+  ServiziPrezziRiga.QuantitaSottoscorta = QuantitaSottoscorta;
 }
 
 void LiberaFinestreResidenti() {
@@ -87,6 +90,7 @@ void LiberaFinestreResidenti() {
   ServiziEntrata.ApriProduzione = nullptr;
   ServiziInfoDettaglio.FormattaQtaDisponibile = nullptr;
   ServiziInfoDettaglio.MostraQtaDisponibile = nullptr;
+  ServiziPrezziRiga.QuantitaSottoscorta = nullptr;
   LiberaFinestraTabella();
   LiberaFinestraCanPnM();
   LiberaFinestraDescrizioneLunga();

@@ -111,6 +111,7 @@
 #include "warehouse/qoPnMqmdForm.h"
 #include "warehouse/qoPnMqtaForm.h"
 #include "warehouse/qoDisLavForm.h"
+#include "warehouse/qoQtaSscForm.h"
 #include "warehouse/qoPrCostForm.h"
 #include "warehouse/qoRp_QtaForm.h"
 #include "warehouse/qoPnMricForm.h"
@@ -131,6 +132,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TAboutBox),
     FINESTRA(TFormCanPnM),
     FINESTRA(TFormDisLav),
+    FINESTRA(TFormQtaSsc),
     FINESTRA(TFormPrCost),
     FINESTRA(TFormRp_Qta),
     FINESTRA(TFormPnotaM),

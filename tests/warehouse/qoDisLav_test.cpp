@@ -33,6 +33,9 @@
 #include "common/qoScNfil.h"
 #include "warehouse/qoDisLavForm.h"
 #include "warehouse/qoDisLavWin.h"
+#include "warehouse/qoQtaSsc.h"
+#include "warehouse/qoQtaSscForm.h"
+#include "archive/qoParUltVendite.h"
 #include "warehouse/qoPrCost.h"
 #include "warehouse/qoRp_Qta.h"
 #include "warehouse/qoRp_QtaForm.h"
@@ -684,6 +687,66 @@ TEST_F(DisLavTest, CostUpdateFromBills) {
     TearDown();
   }
   SetUp();
+}
+
+}  // namespace qoDisLav_test
+
+// ---------------------------------------------------------------------------------------------
+// Under-stock quantity
+
+namespace qoDisLav_test {
+
+TEST_F(DisLavTest, UnderStockWindowStoresEvenWhenCancelled) {
+  ELEM* a = Articolo("A", 0);
+  a->ValidoSel = true;
+  UltDocumenti.QtaSscVal1 = "4|3|2|0|S|S|";
+  std::string riga, combo;
+  bool moltiplica = false;
+  qortest::Script<TFormQtaSsc>([&](TFormQtaSsc& f) {
+    riga = f.Label_num.Caption;
+    combo = f.ComboBox1.Text;
+    f.RadioGroup1.ItemIndex = 1;
+    f.Edit_valore.Text = "5|0";
+    f.BitBtn2.Click();
+  });
+  EXPECT_FALSE(CalcolaQtaSottoscorta());
+  EXPECT_EQ(riga, "Un solo Articolo risulta sottoscorta");
+  EXPECT_EQ(combo, "04  C5");
+  EXPECT_EQ(UltDocumenti.QtaSscVal1, "4|1|5 0|0|S|S|");
+  // Confirmed: a factor of 0 leaves the multiply off.
+  qortest::Script<TFormQtaSsc>([&](TFormQtaSsc& f) {
+    moltiplica = f.CheckBox_molt.Checked;
+    f.Edit_valore.Text = "5";
+    f.BitBtn1.Click();
+  });
+  EXPECT_TRUE(CalcolaQtaSottoscorta());
+  EXPECT_TRUE(moltiplica);
+  EXPECT_FALSE(ParametriSottoscorta.Moltiplica);
+  EXPECT_EQ(ParametriSottoscorta.Tipo, 1);
+  EXPECT_NEAR(ParametriSottoscorta.Valore, 5, 1e-9);
+  // Nothing selected: no window.
+  a->ValidoSel = false;
+  EXPECT_FALSE(CalcolaQtaSottoscorta());
+}
+
+TEST_F(DisLavTest, UnderStockQuantity) {
+  ELEM* a = Articolo("A", 4, {{28, "7"}});
+  struct Caso {
+    RecParametriSottoscorta p;
+    double atteso;
+  };
+  const int campoCosto = TrovaCampoDef(ArchArticoli, 28);
+  const Caso casi[] = {
+      {{0, 0, 0, false, 0, false}, 10},
+      {{1, 0, 25, false, 0, false}, 25},
+      {{1, 0, 25, true, 2, true}, 46},
+      {{3, campoCosto, 0, false, 0, true}, 3},
+      {{3, 999, 0, false, 0, false}, 0},
+  };
+  for (const Caso& c : casi) {
+    ParametriSottoscorta = c.p;
+    EXPECT_NEAR(QuantitaSottoscorta(a, 10), c.atteso, 1e-9) << c.p.Tipo;
+  }
 }
 
 }  // namespace qoDisLav_test
