@@ -24,6 +24,8 @@
 #include "warehouse/qoCanPnMWin.h"
 #include "documents/qoPrezziRiga.h"
 #include "documents/qofattm3Info.h"
+#include "masterdata/qoinseriForm.h"
+#include "common/qolibTxt.h"
 #include "warehouse/qoDisLavWin.h"
 #include "warehouse/qoQtaSsc.h"
 #include "warehouse/qoRp_Qta.h"
@@ -81,6 +83,13 @@ void CreaFinestreResidenti() {
     MostraQtaDisponibile();
   };
   ServiziPrezziRiga.QuantitaSottoscorta = QuantitaSottoscorta;
+  // The element window's summary shows the values on screen, saved or not.
+  ControlliInser.MostraQtaDisponibileScheda = [](TFormInser& f) {
+    RecArchivio* a = ArchArticoli;
+    const auto campo = [&](int d) { return a ? TogliSpazi(f.LeggiCampoGriglia(TrovaCampoDef(a, d))) : std::string(); };
+    RiepilogoQuantita = RecRiepilogoQuantita{campo(22), campo(49), campo(47), campo(68), campo(3)};
+    MostraQtaDisponibile();
+  };
 }
 
 void LiberaFinestreResidenti() {
@@ -91,6 +100,7 @@ void LiberaFinestreResidenti() {
   ServiziInfoDettaglio.FormattaQtaDisponibile = nullptr;
   ServiziInfoDettaglio.MostraQtaDisponibile = nullptr;
   ServiziPrezziRiga.QuantitaSottoscorta = nullptr;
+  ControlliInser.MostraQtaDisponibileScheda = nullptr;
   LiberaFinestraTabella();
   LiberaFinestraCanPnM();
   LiberaFinestraDescrizioneLunga();
