@@ -12,6 +12,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "masterdata/qoRicer.h"
+#include "platform/os/QorFile.h"
 #include "platform/ui/Layout.h"
 #include "warehouse/qoDisLav.h"
 #include "warehouse/qoPrCostForm.h"
@@ -96,7 +97,16 @@ TFormPrCost::TFormPrCost() : TForm("TFormPrCost") {
   for (const char* s : {"Ultimo", "Medio attuale", "Medio storico"}) RadioGroup1.Items.Add(s);
   RadioGroup1.ItemIndex = std::clamp(UltProduz.ProduzVal3, 0, 2);
   for (TCheckBox* c : {&CheckBox_Cultm, &CheckBox_Peso, &CheckBox_ArtComp, &CheckBox_CstDb}) c->Checked = true;
-  RichEdit_help.Lines.Add("Ricalcola il costo e il peso degli articoli composti dalla loro distinta base.");
+  RichEdit_help.ReadOnly = true;
+  // The help text of the help folder, when it is there.
+  const std::string aiuto = CreaPercorsoHelp("FormPrCost.rtf");
+  if (FileExists(aiuto)) {
+    try {
+      RichEdit_help.LoadFromFile(aiuto);
+    } catch (const std::exception&) {
+      RichEdit_help.Clear();
+    }
+  }
 }
 
 void TFormPrCost::CheckBoxClick(TObject*) {

@@ -1,6 +1,7 @@
 #pragma once
 // The window "Aggiornamento Costo di Produzione" (tests reach its controls through this header).
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -17,7 +18,7 @@ class TFormPrCost : public TForm {
   TCheckBox CheckBox_CstDb{&GroupBox1};
   TRadioGroup RadioGroup1{this};  // " Utilizzare il Costo "
   TLabel Label_num{this};
-  TMemo RichEdit_help{this};      // " Info "
+  TRichEdit RichEdit_help{this};  // " Info "
   TPanel Panel1n{this};
   TButton Button_agg{&Panel1n};     // "Aggiorna"
   TButton Button_chiudi{&Panel1n};  // "Chiudi"
