@@ -5,6 +5,8 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/StdCtrls.h"
 
+struct ELEM;
+
 class TFormDisLav : public TForm {
  public:
   TFormDisLav();
@@ -69,6 +71,11 @@ class TFormDisLav : public TForm {
   void Button_sospClick(TObject* Sender = nullptr);
   void Button_esciClick(TObject* Sender = nullptr);
   void CheckBox2Click(TObject* Sender = nullptr);
+  // Enter or Tab closes the cell: "+" takes the cell above, a code fills its row from the item,
+  // a quantity is rewritten in the quantity format; Enter moves on.
+  void StringGrid1KeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  // The row from the item (code, description, quantity 1 when blank, unit, categories).
+  void RiempiRigaArticolo(int r, const ELEM* articolo);
 
   // Rows 1 to the last whose code is not blank.
   int UltimaRiga() const;

@@ -1,5 +1,6 @@
 // The window "Produzione": the work list, the work order and the launch.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "archive/qoArcCar.h"
@@ -53,7 +54,7 @@ constexpr auto kGriglia = [](TStringGrid& g) {
   g.RowCount = kRigheIniziali;
 };
 constexpr RigaFinestra<F> kControlli[] = {
-    Ctrl<&F::StringGrid1>(nullptr, 0, 0, 900, 260).Con(kGriglia),
+    Ctrl<&F::StringGrid1>(nullptr, 0, 0, 900, 260).Con(kGriglia).Al<&TWinControl::OnKeyDown, &F::StringGrid1KeyDown>(),
     Ctrl<&F::PageControl1>(nullptr, 0, 264, 900, 292),
     Ctrl<&F::TabSheet_dati>("Dati"),
     Ctrl<&F::TabSheet_info>("Info"),
@@ -368,6 +369,49 @@ void TFormDisLav::CalcolaDistintaLavorazione(TObject*) {
 }
 
 void TFormDisLav::CheckBox2Click(TObject*) { CheckBox3.Visible = CheckBox2.Checked; }
+
+void TFormDisLav::RiempiRigaArticolo(int r, const ELEM* e) {
+  using qoDisLavWin::Cat;
+  const auto numero = [&](int d) { return static_cast<int>(NumeroCampoArticolo(e, d)); };
+  StringGrid1.Cells(1, r) = TestoCampoArticolo(e, 1);
+  StringGrid1.Cells(2, r) = TestoCampoArticolo(e, 3);
+  if (!TestoNonVuoto(StringGrid1.Cells(3, r))) StringGrid1.Cells(3, r) = qoDisLavWin::Q(1);
+  StringGrid1.Cells(4, r) = TestoCampoArticolo(e, 4);
+  StringGrid1.Cells(5, r) = Cat(6, numero(16));
+  StringGrid1.Cells(6, r) = Cat(3, numero(17));
+  StringGrid1.Cells(7, r) = Cat(4, numero(18));
+  StringGrid1.Cells(8, r) = Cat(5, numero(19));
+  StringGrid1.Cells(9, r) = "";
+}
+
+void TFormDisLav::StringGrid1KeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if (Key != VK_RETURN && Key != VK_TAB) return;
+  const int r = StringGrid1.Row, c = StringGrid1.Col;
+  if (r < 1 || c < 1) return;
+  std::string v = TogliSpazi(StringGrid1.Cells(c, r));
+  if (r > 1 && v == "+") v = StringGrid1.Cells(c, r - 1);
+  StringGrid1.Cells(c, r) = v;
+  if (c == 1 && !v.empty()) {
+    for (char& ch : v) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    StringGrid1.Cells(1, r) = v;
+    if (ELEM* e = CercaArticolo(v, 1)) RiempiRigaArticolo(r, e);
+  } else if (c == 3 && !v.empty()) {
+    bool errore = false;
+    const double q = LeggiNumero(v, ParametriSys.FormatoQuantita, errore);
+    if (errore) MostraErrore("Valore numerico errato (" + v + ")");
+    else StringGrid1.Cells(3, r) = qoDisLavWin::Q(q);
+  }
+  if (Key == VK_RETURN) {
+    if (c < 3) {
+      StringGrid1.Col = 3;
+    } else if (r + 1 < StringGrid1.RowCount) {
+      StringGrid1.Row = r + 1;
+      StringGrid1.Col = 1;
+    }
+    Key = 0;
+  }
+  AggiornaComandi();
+}
 
 void TFormDisLav::BitBtn4Click(TObject*) {
   if (!QualcosaDaOrdinare) return;

@@ -750,3 +750,33 @@ TEST_F(DisLavTest, UnderStockQuantity) {
 }
 
 }  // namespace qoDisLav_test
+
+namespace qoDisLav_test {
+
+// Typing a code fills the row from the item; "+" takes the quantity of the row above.
+TEST_F(DisLavWinTest, TypingInTheWorkList) {
+  Articolo("VITE", 0);
+  TFormDisLav f;
+  const auto invio = [&](int c, int r, const std::string& testo) {
+    f.StringGrid1.Row = r;
+    f.StringGrid1.Col = c;
+    f.StringGrid1.Cells(c, r) = testo;
+    uint16_t k = VK_RETURN;
+    f.StringGrid1KeyDown(nullptr, k, {});
+  };
+  invio(1, 1, "vite");
+  EXPECT_EQ(f.StringGrid1.Cells(1, 1), "VITE");
+  EXPECT_EQ(f.StringGrid1.Cells(2, 1), "Descr VITE");
+  EXPECT_EQ(f.StringGrid1.Cells(3, 1), Q(1));
+  EXPECT_EQ(f.StringGrid1.Col, 3);
+  invio(3, 1, "4");
+  EXPECT_EQ(f.StringGrid1.Cells(3, 1), Q(4));
+  EXPECT_EQ(f.StringGrid1.Row, 2);
+  EXPECT_EQ(f.StringGrid1.Col, 1);
+  invio(3, 2, "+");
+  EXPECT_EQ(f.StringGrid1.Cells(3, 2), Q(4));
+  invio(3, 3, "x?");
+  EXPECT_EQ(qortest::Domande().back(), "Errore: Valore numerico errato (x?)");
+}
+
+}  // namespace qoDisLav_test
