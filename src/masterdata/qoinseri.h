@@ -32,6 +32,8 @@ struct RecControlliInser {
   Servizio<void(TFormInser& f)> AssegnaCodiciAutomatici{"AssegnaCodiciAutomatici"};
   Servizio<void(TFormInser& f)> AssegnaCodiceAutomatico{"AssegnaCodiceAutomatico"};
   Servizio<void(TFormInser& f, bool scriviOpzioni)> AssegnaCodiceBarre{"AssegnaCodiceBarre"};
+  // "Visualizza Q.tà Disponibile" / "Disp.": the quantity summary of the item shown.
+  Servizio<void(TFormInser& f)> MostraQtaDisponibileScheda{"MostraQtaDisponibileScheda"};
 };
 extern RecControlliInser ControlliInser;
 

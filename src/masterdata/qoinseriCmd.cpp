@@ -869,7 +869,10 @@ void TFormInser::ApriCartellaElemento() {
 }
 
 void TFormInser::ToolButton22Click(TObject*) { FunzioneNonDisponibile(); }
-void TFormInser::ToolButton6Click(TObject*) { FunzioneNonDisponibile(); }
+void TFormInser::ToolButton6Click(TObject*) {
+  if (ControlliInser.MostraQtaDisponibileScheda) ControlliInser.MostraQtaDisponibileScheda(*this);
+  else FunzioneNonDisponibile();
+}
 void TFormInser::ToolButton_TabPrzClick(TObject*) {
   RecArchivio* a = ArchivioCorrente;
   if (!a) return;

@@ -81,6 +81,8 @@
 #include "warehouse/qoPnMqta.h"
 #include "warehouse/qoProduz.h"
 #include "warehouse/qoPnotaM.h"
+#include "warehouse/qoDisLavWin.h"
+#include "warehouse/qoPrCost.h"
 
 RecServiziTrasferimenti ServiziTrasferimenti;
 RecServiziBanco ServiziBanco;
@@ -99,6 +101,8 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ApriCopiaDatiPalmare = ::ApriCopiaDatiPalmare;
   r.RipristinaArchiviSalvati = ::RipristinaArchiviSalvati;
   r.ApriCalcoloListino = ::ApriCalcoloListino;
+  r.ApriProduzione = [](RecArchivio* a, int daDoc, int lancio) { return ::ApriProduzione(a, daDoc != 0, lancio != 0); };
+  r.AggiornaCostoProduzione = ::AggiornaCostoProduzione;
   r.ApriListiniPersonalizzati = ::ApriListiniPersonalizzati;
   r.ApriListinoPersonale = [](RecArchivio* a, int, int) { ::ApriListinoPersonale(a, nullptr, false); };
   r.StampaListiniPersonali = ::StampaListiniPersonali;

@@ -22,6 +22,13 @@
 #include "masterdata/qoinseriOp.h"
 #include "printing/qoModPdP.h"
 #include "warehouse/qoCanPnMWin.h"
+#include "documents/qoPrezziRiga.h"
+#include "documents/qofattm3Info.h"
+#include "masterdata/qoinseriForm.h"
+#include "common/qolibTxt.h"
+#include "warehouse/qoDisLavWin.h"
+#include "warehouse/qoQtaSsc.h"
+#include "warehouse/qoRp_Qta.h"
 
 void CreaFinestreResidenti() {
   CreaFinestraElemento();
@@ -64,12 +71,36 @@ void CreaFinestreResidenti() {
   };
   // The detail window's "Assegna Totale Documento" asks through the total dialog.
   ServiziEntrata.ChiediTotaleDocumento = ChiediTotaleDocumento;
+  // The detail window's production commands hand their lines to the production window.
+  ServiziEntrata.ApriProduzione = [](bool manuale) { return ApriProduzione(ArchArticoli, true, !manuale); };
+  // The detail window's item panel shows the quantity summary.
+  ServiziInfoDettaglio.FormattaQtaDisponibile = [](const ELEM* e) {
+    LeggiRiepilogoQuantita(e);
+    return FormattaQtaDisponibile();
+  };
+  ServiziInfoDettaglio.MostraQtaDisponibile = [](const ELEM* e) {
+    LeggiRiepilogoQuantita(e);
+    MostraQtaDisponibile();
+  };
+  ServiziPrezziRiga.QuantitaSottoscorta = QuantitaSottoscorta;
+  // The element window's summary shows the values on screen, saved or not.
+  ControlliInser.MostraQtaDisponibileScheda = [](TFormInser& f) {
+    RecArchivio* a = ArchArticoli;
+    const auto campo = [&](int d) { return a ? TogliSpazi(f.LeggiCampoGriglia(TrovaCampoDef(a, d))) : std::string(); };
+    RiepilogoQuantita = RecRiepilogoQuantita{campo(22), campo(49), campo(47), campo(68), campo(3)};
+    MostraQtaDisponibile();
+  };
 }
 
 void LiberaFinestreResidenti() {
   InserisciElementoRicerca = nullptr;
   ServiziTestata = RecServiziTestata{};
   ServiziEntrata.ChiediTotaleDocumento = nullptr;
+  ServiziEntrata.ApriProduzione = nullptr;
+  ServiziInfoDettaglio.FormattaQtaDisponibile = nullptr;
+  ServiziInfoDettaglio.MostraQtaDisponibile = nullptr;
+  ServiziPrezziRiga.QuantitaSottoscorta = nullptr;
+  ControlliInser.MostraQtaDisponibileScheda = nullptr;
   LiberaFinestraTabella();
   LiberaFinestraCanPnM();
   LiberaFinestraDescrizioneLunga();

@@ -116,6 +116,10 @@
 #include "warehouse/qoPnMmodForm.h"
 #include "warehouse/qoPnMqmdForm.h"
 #include "warehouse/qoPnMqtaForm.h"
+#include "warehouse/qoDisLavForm.h"
+#include "warehouse/qoQtaSscForm.h"
+#include "warehouse/qoPrCostForm.h"
+#include "warehouse/qoRp_QtaForm.h"
 #include "warehouse/qoPnMricForm.h"
 #include "warehouse/qoPnotaMForm.h"
 #include "cashjournal/qpschedaForm.h"
@@ -136,6 +140,10 @@ const std::vector<Finestra>& TutteLeFinestre() {
   static const std::vector<Finestra> v = {
     FINESTRA(TAboutBox),
     FINESTRA(TFormCanPnM),
+    FINESTRA(TFormDisLav),
+    FINESTRA(TFormQtaSsc),
+    FINESTRA(TFormPrCost),
+    FINESTRA(TFormRp_Qta),
     FINESTRA(TFormPnotaM),
     FINESTRA(TFormScheda),
     FINESTRA(TFormPnMric),

@@ -1,0 +1,782 @@
+#include "warehouse/qoDisLav.h"
+
+#include <array>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+
+#include "archive/qoArcEle.h"
+#include "archive/qoArcRec.h"
+#include "archive/qoParSys.h"
+#include "archive/qoRecBuf.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglPnoM.h"
+#include "archive/qoglProd.h"
+#include "archive/qoglRighe.h"
+#include "common/qoGlobal.h"
+#include "common/qolibNum.h"
+#include "platform/os/Clock.h"
+#include "support/Finestre.h"
+#include "support/Processi.h"
+#include "support/TestEnv.h"
+#include "archive/qoParUltMagaz.h"
+#include "common/qoCartProg.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Dialogs.h"
+#include "common/qoImpost.h"
+#include "common/qoScNfil.h"
+#include "warehouse/qoDisLavForm.h"
+#include "warehouse/qoDisLavWin.h"
+#include "warehouse/qoQtaSsc.h"
+#include "warehouse/qoQtaSscForm.h"
+#include "archive/qoParUltVendite.h"
+#include "warehouse/qoPrCost.h"
+#include "warehouse/qoRp_Qta.h"
+#include "warehouse/qoRp_QtaForm.h"
+
+namespace qoDisLav_test {
+
+constexpr int kAnno = 2025;
+
+struct CampoProva {
+  int Def;
+  int Lungh;
+  bool Numero;
+};
+const CampoProva kCampi[] = {
+    {1, 15, false}, {3, 40, false}, {4, 2, false},  {5, 6, true},   {14, 15, false}, {22, 12, true},
+    {23, 30, false}, {24, 10, false}, {25, 10, false}, {26, 10, false}, {27, 12, true}, {28, 12, true},
+    {29, 12, true}, {30, 12, true}, {31, 12, true}, {32, 12, true}, {33, 12, true}, {34, 12, true},
+    {35, 12, true}, {36, 12, true}, {37, 12, true}, {38, 10, false}, {39, 10, false}, {42, 12, true},
+    {46, 30, false}, {52, 12, true}, {60, 12, true}, {69, 12, true},
+};
+
+class DisLavTest : public qortest::ArchiviTest {
+ public:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag = Cartelle.CartellaArchivi = dati;
+    SetSleepHook([](int) {});
+    ArchArticoli = new RecArchivio;
+    RecArchivio& a = *ArchArticoli;
+    a.TipoArc7 = AArticoli78;
+    a.NOME_ARCH7 = "ARTICOLI";
+    int inizio = 1, n = 0;
+    for (const CampoProva& c : kCampi) {
+      ++n;
+      a.DatiCampi[n].NomeCampo = "C" + std::to_string(c.Def);
+      a.DatiCampi[n].InizioCampo = inizio;
+      a.DatiCampi[n].LunghCampo = c.Lungh;
+      a.DatiCampi[n].NUMOK = c.Numero ? 1 : 0;
+      a.DatiCampi[n].ARRNM = c.Numero ? 14 : 0;
+      a.DAT.CorrCampiDef[c.Def] = n;
+      inizio += c.Lungh;
+    }
+    a.Arita = n;
+    lunghezza_ = inizio - 1;
+    a.TP_ARC = CalcolaTipoRecord(lunghezza_);
+    ASSERT_TRUE(CreaFileArchivio(&a, "ARTICOLI", a.TP_ARC, true));
+  }
+  void TearDown() override {
+    SetSleepHook(nullptr);
+    ArchiviTest::TearDown();
+  }
+
+  ELEM* Articolo(const std::string& codice, double giacenza, std::map<int, std::string> altri = {}) {
+    RecArchivio* a = ArchArticoli;
+    std::string t(static_cast<size_t>(lunghezza_), ' ');
+    altri[1] = codice;
+    altri[3] = "Descr " + codice;
+    altri[4] = "PZ";
+    altri[22] = FormattaNumero(14, false, giacenza);
+    for (const auto& [d, v] : altri) ScriviCampo(a, t, v, TrovaCampoDef(a, d));
+    int32_t codiceInt = ++ultimoCodice_;
+    const int32_t rec = AggiungiAnagrafica(a, t, codiceInt);
+    return AccodaElemento(a, nullptr, codiceInt, rec, t);
+  }
+  // A bill: components with quantity per unit and scrap %.
+  static void Distinta(const std::string& composto, std::vector<std::tuple<std::string, float, float>> comp) {
+    LiberaDistinta();
+    for (auto& [codice, q, sfrido] : comp) {
+      RecDistinta d;
+      d.Codice = codice;
+      d.Quantita = q;
+      d.Sfrido = sfrido;
+      d.UnMis = "PZ";
+      Distinte.ListaComponenti.Aggiungi(d, CercaArticolo(codice, 1));
+    }
+    ASSERT_TRUE(SalvaDistinta(CercaArticolo(composto, 1)->CodiceInt));
+  }
+  static void Riga(const std::string& codice, double q) {
+    RecRigaDoc* r = NuovaRiga();
+    r->Riga.Codice = codice;
+    r->Riga.Descrizione = "Riga " + codice;
+    r->Riga.Quantita = q;
+    AccodaRiga(r);
+  }
+  // The stock as stored in the record file.
+  static double GiacenzaFile(const std::string& codice) {
+    std::string t;
+    EXPECT_TRUE(ApriArchivio(ArchArticoli, true, true));
+    LeggiAnagrafica(ArchArticoli, CercaArticolo(codice, 1)->NUM_REC, t);
+    CHIUDI_ARC_REC(ArchArticoli);
+    double v = 0;
+    EstraiValoreCampo(ArchArticoli, v, t, TrovaCampoDef(ArchArticoli, 22));
+    return v;
+  }
+  // "kind code quantity reference" of each movement of the year's journal.
+  static std::vector<std::string> Giornale() {
+    const std::string b = qortest::ReadFileBytes(PercorsoPnotaMag(kAnno, false));
+    std::vector<std::string> r;
+    for (size_t i = DIM_MOV_MAG; i + DIM_MOV_MAG <= b.size(); i += DIM_MOV_MAG) {
+      RecMovMag m;
+      LeggiMovimentoRecord(TRecBuf(b.substr(i, DIM_MOV_MAG)), m);
+      r.push_back(std::to_string(m.TipoMov) + " " + m.CodArt + " " + Q(m.Qta) + " " + m.NumDoc);
+    }
+    return r;
+  }
+  static std::string Q(double x) { return FormattaNumero(14, false, x); }
+  static ArgLancio Lancio(int32_t numero = 7) {
+    ArgLancio a;
+    a.PrimaRiga = ListaRigheDoc.PrimaRigaDoc;
+    a.Descrizione = "Produzione";
+    a.Numero = numero;
+    a.Giorno = 10, a.Mese = 3, a.Anno = kAnno;
+    for (RecRigaDoc* r = a.PrimaRiga; r; r = r->Psucc) a.Codici.push_back(r->Riga.Codice);
+    return a;
+  }
+  std::string Log() const { return qortest::ReadFileBytes(dati + "LancProd.log"); }
+
+  int lunghezza_ = 0;
+  int32_t ultimoCodice_ = 0;
+};
+
+// Requirements as "code quantity", explosion as "P|C number code quantity", summary as "code quantity refs".
+struct Risultato {
+  std::vector<std::string> fabbisogni, esplosione, riepilogo;
+};
+Risultato Calcola(bool usaGiacenza) {
+  RecDistintaLavorazione d;
+  EsplodiRighe(ListaRigheDoc.PrimaRigaDoc, usaGiacenza, true, d);
+  Risultato r;
+  for (const auto& [c, f] : d.Fabbisogni) r.fabbisogni.push_back(c + " " + FormattaNumero(14, false, f.Quantita));
+  for (const RecEsplosione& e : d.Esplosione)
+    r.esplosione.push_back(std::string(e.ProdottoFinito ? "P" : "C") + std::to_string(e.NumeroProdotto) + " " +
+                           e.Riga.Codice + " " + FormattaNumero(14, false, e.Riga.Quantita));
+  for (const RecEsplosione* e : RiepilogaEsplosione(d))
+    r.riepilogo.push_back(e->Riga.Codice + " " + FormattaNumero(14, false, e->Riga.Quantita) + " " + e->RifProdotti);
+  return r;
+}
+
+TEST_F(DisLavTest, ExplosionRequirementsAndSummary) {
+  struct Caso {
+    const char* nome;
+    std::function<void(DisLavTest&)> prepara;
+    std::vector<std::pair<std::string, double>> righe;
+    bool usaGiacenza;
+    Risultato atteso;
+  };
+  const Caso casi[] = {
+      {"scrap 10 %",
+       [](DisLavTest& t) {
+         t.Articolo("A", 0);
+         t.Articolo("P", 0);
+         Distinta("P", {{"A", 2, 10}});
+       },
+       {{"P", 5}},
+       false,
+       {{"A " + Q(11)}, {"P1 P " + Q(5), "C1 A " + Q(11)}, {"A " + Q(11) + " 1"}}},
+      {"intermediate partly in stock",
+       [](DisLavTest& t) {
+         t.Articolo("A", 0);
+         t.Articolo("B", 3);
+         t.Articolo("P", 0);
+         Distinta("B", {{"A", 1, 0}});
+         Distinta("P", {{"B", 1, 0}});
+       },
+       {{"P", 5}},
+       true,
+       {{"A " + Q(2), "B " + Q(3)}, {"P1 P " + Q(5), "C1 A " + Q(2)}, {"A " + Q(2) + " 1"}}},
+      {"intermediate wholly in stock, the rest for the next product",
+       [](DisLavTest& t) {
+         t.Articolo("A", 0);
+         t.Articolo("B", 8);
+         t.Articolo("P", 0);
+         t.Articolo("R", 0);
+         Distinta("B", {{"A", 1, 0}});
+         Distinta("P", {{"B", 1, 0}});
+         Distinta("R", {{"B", 1, 0}});
+       },
+       {{"P", 5}, {"R", 5}},
+       true,
+       {{"A " + Q(2), "B " + Q(8)},
+        {"P1 P " + Q(5), "C1 B " + Q(5), "P2 R " + Q(5), "C2 A " + Q(2)},
+        {"B " + Q(5) + " 1", "A " + Q(2) + " 2"}}},
+      {"without stock use the intermediate is exploded",
+       [](DisLavTest& t) {
+         t.Articolo("A", 0);
+         t.Articolo("B", 8);
+         t.Articolo("P", 0);
+         Distinta("B", {{"A", 1, 0}});
+         Distinta("P", {{"B", 1, 0}});
+       },
+       {{"P", 5}},
+       false,
+       {{"A " + Q(5)}, {"P1 P " + Q(5), "C1 A " + Q(5)}, {"A " + Q(5) + " 1"}}},
+      {"two products share a component",
+       [](DisLavTest& t) {
+         t.Articolo("C", 0);
+         t.Articolo("D", 0);
+         t.Articolo("P", 0);
+         t.Articolo("R", 0);
+         Distinta("P", {{"C", 1, 0}});
+         Distinta("R", {{"D", 1, 0}, {"C", 2, 0}});
+       },
+       {{"P", 1}, {"R", 1}},
+       false,
+       {{"C " + Q(3), "D " + Q(1)},
+        {"P1 P " + Q(1), "C1 C " + Q(1), "P2 R " + Q(1), "C2 D " + Q(1), "C2 C " + Q(2)},
+        {"D " + Q(1) + " 2", "C " + Q(3) + " 1-2"}}},
+      {"an item without a bill is its own requirement; unknown codes are skipped",
+       [](DisLavTest& t) { t.Articolo("V", 0); },
+       {{"V", 4}, {"XX", 3}},
+       false,
+       {{"V " + Q(4)}, {"P1 V " + Q(4), "C1 V " + Q(4)}, {"V " + Q(4) + " 1"}}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    c.prepara(*this);
+    for (const auto& [codice, q] : c.righe) Riga(codice, q);
+    const Risultato r = Calcola(c.usaGiacenza);
+    EXPECT_EQ(r.fabbisogni, c.atteso.fabbisogni);
+    EXPECT_EQ(r.esplosione, c.atteso.esplosione);
+    EXPECT_EQ(r.riepilogo, c.atteso.riepilogo);
+    TearDown();
+  }
+  SetUp();
+}
+
+// A bill that holds its own product was cut at the depth limit without a word: the product is
+// reported and left out, the others are exploded.
+TEST_F(DisLavTest, SelfContainingBillIsReportedAndLeftOut) {
+  Articolo("A", 0);
+  Articolo("P", 0);
+  Articolo("Q", 0);
+  Articolo("S", 0);
+  Distinta("S", {{"A", 1, 0}});
+  Distinta("Q", {{"P", 1, 0}, {"A", 1, 0}});
+  Distinta("P", {{"Q", 1, 0}});
+  Riga("P", 2);
+  Riga("S", 3);
+  const Risultato r = Calcola(false);
+  EXPECT_EQ(r.fabbisogni, std::vector<std::string>{"A " + Q(3)});
+  EXPECT_EQ(r.esplosione, (std::vector<std::string>{"P1 S " + Q(3), "C1 A " + Q(3)}));
+  const auto domande = qortest::Domande();
+  ASSERT_FALSE(domande.empty());
+  EXPECT_NE(domande.back().find("contiene l'articolo stesso"), std::string::npos) << domande.back();
+}
+
+TEST_F(DisLavTest, MaximumProduction) {
+  struct Caso {
+    const char* nome;
+    double giacenzaC, giacenzaD;
+    int righe;
+    std::string massimo, limitante;
+  };
+  const Caso casi[] = {
+      {"stock 7, needed twice", 7, 100, 1, "3", "Art. sottosc. C"},
+      {"no stock at all", 0, 100, 1, "0", "Art. sottosc. C"},
+      {"the other component limits", 100, 5, 1, "5", "Art. sottosc. D"},
+      {"nothing to produce", 7, 100, 0, "-", ""},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    Articolo("C", c.giacenzaC);
+    Articolo("D", c.giacenzaD);
+    Articolo("P", 0);
+    Distinta("P", {{"C", 2, 0}, {"D", 1, 0}});
+    if (c.righe) Riga("P", 1);
+    RecDistintaLavorazione d;
+    EsplodiRighe(ListaRigheDoc.PrimaRigaDoc, false, false, d);
+    EXPECT_TRUE(d.Esplosione.empty());
+    const RecMaxProduzione m = CalcolaMaxProduzione(d);
+    EXPECT_EQ(m.Testo(), c.massimo);
+    EXPECT_EQ(m.TestoLimitante(), c.limitante);
+    TearDown();
+  }
+  SetUp();
+}
+
+TEST(DisLavConfezioni, PackagesRoundUpOrShowDecimals) {
+  EXPECT_EQ(FormattaConfezioni(30, 12, false), "3");
+  EXPECT_EQ(FormattaConfezioni(30, 12, true), FormattaNumero(ParametriSys.FormatoQuantita, true, 2.5));
+  EXPECT_EQ(FormattaConfezioni(24, 12, false), "2");
+  EXPECT_EQ(FormattaConfezioni(30, 0, false), FormattaNumero(ParametriSys.FormatoQuantita, true, 30));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Launch
+
+TEST_F(DisLavTest, LaunchLoadsProductsAndUnloadsComponents) {
+  struct Caso {
+    const char* nome;
+    bool distinta;
+    std::vector<std::string> giornale;
+    double giacenzaP, giacenzaA;
+  };
+  const Caso casi[] = {
+      {"with a bill", true, {"6 P " + Q(5) + " Pd7", "7 A " + Q(11) + " Pd7"}, 5, 89},
+      {"without a bill the item loads and unloads itself", false, {"6 P " + Q(5) + " Pd7", "7 P " + Q(5) + " Pd7"}, 0,
+       100},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    Articolo("A", 100);
+    Articolo("P", 0);
+    if (c.distinta) Distinta("P", {{"A", 2, 10}});
+    Riga("P", 5);
+    qortest::Rispondi(true);
+    ArgLancio a = Lancio();
+    EXPECT_EQ(LanciaProduzione(a), EsitoLancio::Completato);
+    EXPECT_EQ(Giornale(), c.giornale);
+    EXPECT_NEAR(GiacenzaFile("P"), c.giacenzaP, 1e-9);
+    EXPECT_NEAR(GiacenzaFile("A"), c.giacenzaA, 1e-9);
+    EXPECT_EQ(a.Numero, 8);
+    EXPECT_TRUE(StatoProduzione.ProduzioneEseguita);
+    EXPECT_NE(Log().find("Produzione N. 7 del 10/03/2025 Artc. P, "), std::string::npos) << Log();
+    const auto domande = qortest::Domande();
+    ASSERT_EQ(domande.size(), 2u);
+    EXPECT_EQ(domande[0], "Confermi Produzione Articoli");
+    EXPECT_EQ(domande[1], "Produzione articoli ultimata");
+    TearDown();
+  }
+  SetUp();
+}
+
+TEST_F(DisLavTest, LaunchNotConfirmedOrEmptyDoesNothing) {
+  Articolo("P", 0);
+  ArgLancio vuoto = Lancio();
+  EXPECT_EQ(LanciaProduzione(vuoto), EsitoLancio::Nulla);
+  Riga("P", 5);
+  qortest::Rispondi(false);
+  ArgLancio a = Lancio();
+  EXPECT_EQ(LanciaProduzione(a), EsitoLancio::Nulla);
+  EXPECT_TRUE(Giornale().empty());
+  EXPECT_EQ(a.Numero, 7);
+  EXPECT_EQ(Log(), "");
+}
+
+// A launch whose load fails posts nothing: the number, the log and the done flag stay.
+TEST_F(DisLavTest, FailedLoadLeavesNumberLogAndFlag) {
+  struct Caso {
+    const char* nome;
+    std::function<void(DisLavTest&)> guasta;
+  };
+  const Caso casi[] = {
+      {"bill containing its own product",
+       [](DisLavTest&) {
+         Distinta("B", {{"P", 1, 0}});
+         Distinta("P", {{"B", 1, 0}});
+       }},
+      {"journal that cannot be opened",
+       [](DisLavTest&) { ASSERT_EQ(mkdir(PercorsoPnotaMag(kAnno, false).c_str(), 0700), 0); }},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    Articolo("P", 0);
+    Articolo("B", 0);
+    c.guasta(*this);
+    Riga("P", 5);
+    qortest::Rispondi(true);
+    ArgLancio a = Lancio();
+    EXPECT_EQ(LanciaProduzione(a), EsitoLancio::CaricoFallito);
+    EXPECT_NEAR(GiacenzaFile("P"), 0, 1e-9);
+    EXPECT_EQ(a.Numero, 7);
+    EXPECT_FALSE(StatoProduzione.ProduzioneEseguita);
+    EXPECT_EQ(Log(), "");
+    for (const std::string& d : qortest::Domande()) EXPECT_NE(d, "Produzione articoli ultimata");
+    TearDown();
+  }
+  SetUp();
+}
+
+// A launch killed at each file change in turn, and one on a disk that fills at each size in
+// turn: the journal holds whole movements, the components' unload never without the products'
+// load, and "ultimata" with the done flag only when both are in.
+TEST_F(DisLavTest, LaunchKilledOrOnFullDiskNeverUnloadsWithoutLoad) {
+  // Each try starts from a fresh data folder.
+  const auto prepara = [this]() {
+    TearDown();
+    SetUp();
+    Articolo("A", 100);
+    Articolo("P", 0);
+    Distinta("P", {{"A", 2, 10}});
+    Riga("P", 5);
+  };
+  const std::string carico = "6 P " + Q(5) + " Pd7", scarico = "7 A " + Q(11) + " Pd7";
+  const auto controlla = [&](const std::vector<std::string>& g) {
+    EXPECT_TRUE(g.empty() || g == std::vector<std::string>{carico} ||
+                g == (std::vector<std::string>{carico, scarico}))
+        << ::testing::PrintToString(g);
+  };
+  const auto lancia = [&]() {
+    qortest::Rispondi(true);
+    ArgLancio a = Lancio();
+    const EsitoLancio e = LanciaProduzione(a);
+    return static_cast<int>(e) * 10 + (a.Numero - 7) + (StatoProduzione.ProduzioneEseguita ? 100 : 0);
+  };
+  bool ucciso = true;
+  for (int n = 1; ucciso && n < 200; ++n) {
+    SCOPED_TRACE(n);
+    prepara();
+    ucciso = qortest::UccidiAllaChiamata(lancia, n);
+    controlla(Giornale());
+  }
+  // A full disk: every outcome is reported as what it is.
+  bool completato = false;
+  bool scaricoFallito = false;
+  for (int64_t limite = 0; !completato && limite < 64 * 1024; limite += 8) {
+    SCOPED_TRACE(limite);
+    prepara();
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      qortest::LimitaDimensioneFile(limite);
+      _exit(lancia());
+    }
+    int stato = 0;
+    ASSERT_EQ(waitpid(pid, &stato, 0), pid);
+    ASSERT_TRUE(WIFEXITED(stato));
+    const int esito = WEXITSTATUS(stato);
+    const std::vector<std::string> g = Giornale();
+    controlla(g);
+    switch (esito % 100 / 10) {
+      case static_cast<int>(EsitoLancio::CaricoFallito):
+        EXPECT_EQ(esito, 20);
+        EXPECT_TRUE(g.empty());
+        break;
+      case static_cast<int>(EsitoLancio::ScaricoFallito):
+        EXPECT_EQ(esito, 31);
+        EXPECT_EQ(g, std::vector<std::string>{carico});
+        scaricoFallito = true;
+        break;
+      case static_cast<int>(EsitoLancio::Completato):
+        EXPECT_EQ(esito, 111);
+        EXPECT_EQ(g, (std::vector<std::string>{carico, scarico}));
+        completato = true;
+        break;
+      default:
+        ADD_FAILURE() << esito;
+    }
+  }
+  EXPECT_TRUE(completato);
+  EXPECT_TRUE(scaricoFallito);
+}
+
+}  // namespace qoDisLav_test
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+namespace qoDisLav_test {
+
+class DisLavWinTest : public DisLavTest {
+ public:
+  void SetUp() override {
+    DisLavTest::SetUp();
+    CartelleProgramma.CartellaProgramma = dati;
+    UltDisLav = RecUltimaDisLav{};
+    SetClock(EncodeDate(kAnno, 3, 10));
+  }
+  // The hand-over a document writes: nine lines a row.
+  void Consegna(const std::vector<std::array<std::string, 9>>& righe) {
+    std::string t;
+    for (const auto& r : righe)
+      for (const std::string& v : r) t += v + "\r\n";
+    qortest::WriteFileBytes(PercorsoDisLavHandOver(), t);
+  }
+};
+
+// A new user's path: an order of 5 P handed over, launched from the window.
+TEST_F(DisLavWinTest, HandOverLaunchedFromTheWindow) {
+  Articolo("A", 100);
+  Articolo("P", 0);
+  Distinta("P", {{"A", 2, 10}});
+  Consegna({{"P", "Prodotto P", "5", "PZ", "", "", "", "", ""}});
+  bool sospendi = true;
+  std::string codice;
+  qortest::Script<TFormDisLav>([&](TFormDisLav& f) {
+    sospendi = f.Button_sosp.Visible;
+    codice = f.StringGrid1.Cells(1, 1);
+    qortest::Rispondi(true);
+    f.Button_lancio.Click();
+    f.Button_esci.Click();
+  });
+  EXPECT_TRUE(ApriProduzione(ArchArticoli, true, false));
+  EXPECT_FALSE(sospendi) << "never suspended from a document";
+  EXPECT_EQ(codice, "P");
+  EXPECT_NEAR(GiacenzaFile("P"), 5, 1e-9);
+  EXPECT_NEAR(GiacenzaFile("A"), 89, 1e-9);
+  EXPECT_EQ(UltDisLav.DisLavNumeroPnMag, 2);
+  EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc, nullptr);
+}
+
+TEST_F(DisLavWinTest, AutomaticLaunchWithoutWindow) {
+  Articolo("P", 0);
+  Consegna({{"P", "Prodotto P", "3", "PZ", "", "", "", "", ""}});
+  qortest::Rispondi(true);
+  EXPECT_TRUE(ApriProduzione(ArchArticoli, true, true));
+  EXPECT_EQ(Giornale(), (std::vector<std::string>{"6 P " + Q(3) + " Pd1", "7 P " + Q(3) + " Pd1"}));
+}
+
+TEST_F(DisLavWinTest, WorkOrderPackagesAndOrderList) {
+  Articolo("A", 0, {{42, "12"}, {28, "2"}});
+  Articolo("P", 0);
+  Distinta("P", {{"A", 6, 0}});
+  struct Caso {
+    bool confezioni, decimali;
+    std::string ordinare;
+  };
+  const Caso casi[] = {{false, false, Q(30)}, {true, false, "3"}, {true, true, FormattaNumero(14, true, 2.5)}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.ordinare);
+    TFormDisLav f;
+    f.StringGrid1.Cells(1, 1) = "P";
+    f.StringGrid1.Cells(3, 1) = "5";
+    f.CheckBox2.Checked = c.confezioni;
+    f.CheckBox3.Checked = c.decimali;
+    f.CalcolaDistintaLavorazione();
+    EXPECT_EQ(f.StringGrid2.Cells(1, 1), "A");
+    EXPECT_EQ(f.StringGrid2.Cells(6, 1), c.ordinare);
+    EXPECT_TRUE(f.BitBtn4.Enabled);
+    EXPECT_EQ(f.Label_max.Caption, "0");
+    EXPECT_EQ(f.Label_sottosc.Caption, "Art. sottosc. A");
+    EXPECT_EQ(f.StringGrid_riep.Cells(1, 1), "A");
+    EXPECT_EQ(f.StringGrid_riep.Cells(5, 1), "1");
+  }
+  // "Crea Ordine" writes the list that the orders paste in.
+  TFormDisLav f;
+  f.StringGrid1.Cells(1, 1) = "P";
+  f.StringGrid1.Cells(2, 1) = "Prodotto P";
+  f.StringGrid1.Cells(3, 1) = "5";
+  f.CalcolaDistintaLavorazione();
+  const std::string file = dati + "ordine.Laa";
+  OpzioniDialoghi.DialoghiFileWindowsOk = true;
+  std::string proposto;
+  ModalDriver::ScriptDialog("TSaveDialog", [&](TCommonDialog& cd) {
+    auto& d = static_cast<TOpenDialog&>(cd);
+    proposto = d.FileName;
+    d.FileName = file;
+    return true;
+  });
+  f.BitBtn4.Click();
+  SvuotaRighe();
+  EXPECT_EQ(proposto, "Ordine per produrre Prodotto P");
+  ASSERT_TRUE(CaricaListaRighe(file));
+  ASSERT_NE(ListaRigheDoc.PrimaRigaDoc, nullptr);
+  EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc->Riga.Codice, "A");
+  EXPECT_NEAR(ListaRigheDoc.PrimaRigaDoc->Riga.Quantita, 30, 1e-9);
+}
+
+// "Sospendi" keeps the work list for the next opening, which takes it back once.
+TEST_F(DisLavWinTest, SuspendedListTakenBackAndDeleted) {
+  Articolo("P", 0);
+  qortest::Script<TFormDisLav>([](TFormDisLav& f) {
+    f.StringGrid1.Cells(1, 1) = "P";
+    f.StringGrid1.Cells(2, 1) = "Prodotto P";
+    f.StringGrid1.Cells(3, 1) = "4";
+    f.AggiornaComandi();
+    EXPECT_TRUE(f.Button_sosp.Visible);
+    f.Button_sosp.Click();
+  });
+  EXPECT_FALSE(ApriProduzione(ArchArticoli, false, false));
+  EXPECT_TRUE(FileExists(PercorsoSospesoProduzione()));
+  std::string ripreso;
+  qortest::Script<TFormDisLav>([&](TFormDisLav& f) { ripreso = f.StringGrid1.Cells(3, 1); });
+  ApriProduzione(ArchArticoli, false, false);
+  EXPECT_EQ(ripreso, Q(4));
+  EXPECT_FALSE(FileExists(PercorsoSospesoProduzione()));
+}
+
+}  // namespace qoDisLav_test
+
+// ---------------------------------------------------------------------------------------------
+// Quantity summary
+
+namespace qoDisLav_test {
+
+TEST(RiepilogoQuantitaTest, SummaryText) {
+  struct Caso {
+    std::string arrivo, impegnata, disponibile, atteso;
+  };
+  const Caso casi[] = {
+      {"5", "3", "2", " (+5-3=2)"},
+      {"-1", "-2", "1", " (-1-2=1)"},
+      {"5", "3", "", ""},
+      {"", "", "0", " (+-=0)"},
+  };
+  for (const Caso& c : casi) {
+    RiepilogoQuantita = RecRiepilogoQuantita{"7", c.arrivo, c.impegnata, c.disponibile, "Vite"};
+    EXPECT_EQ(FormattaQtaDisponibile(), c.atteso) << c.arrivo << " " << c.impegnata << " " << c.disponibile;
+  }
+}
+
+TEST(RiepilogoQuantitaTest, WindowShowsDescriptionAndValues) {
+  RiepilogoQuantita = RecRiepilogoQuantita{"7", "5", "3", "9", "Vite M4"};
+  std::vector<std::string> testi;
+  qortest::Script<TFormRp_Qta>([&](TFormRp_Qta& f) {
+    testi = {f.Caption, f.Label_art.Caption, f.Label1v.Caption, f.Label2v.Caption, f.Label3v.Caption, f.Label4v.Caption};
+    f.Button_chiudi.Click();
+  });
+  MostraQtaDisponibile();
+  EXPECT_EQ(testi, (std::vector<std::string>{"Riepilogo Quantità", "Articolo: Vite M4", "7", "3", "5", "9"}));
+}
+
+}  // namespace qoDisLav_test
+
+// ---------------------------------------------------------------------------------------------
+// Cost update
+
+namespace qoDisLav_test {
+
+TEST_F(DisLavTest, CostUpdateFromBills) {
+  struct Caso {
+    const char* nome;
+    OpzioniCostoProduzione o;
+    std::vector<std::string> righe;
+    double costoP;
+  };
+  OpzioniCostoProduzione tutte;
+  tutte.Peso = tutte.Composto = false;
+  OpzioniCostoProduzione soloComposto;
+  soloComposto.CostoUltimo = soloComposto.Peso = soloComposto.CostoDistinta = false;
+  const Caso casi[] = {
+      // 2 x 10 at 150 % scrap counts in full: 2.5 x 20.
+      {"cost and bill", tutte,
+       {"Sono stati aggiornati:", "D.base - A: " + Q(4) + " -> " + Q(10), "Costo - Descr P : " + Q(1) + " -> " + Q(50)},
+       50},
+      {"only composite flag", soloComposto, {"Sono stati aggiornati:"}, 1},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    Articolo("A", 0, {{28, Q(10)}});
+    ELEM* p = Articolo("P", 0, {{28, Q(1)}});
+    LiberaDistinta();
+    RecDistinta d;
+    d.Codice = "A";
+    d.Quantita = 2;
+    d.Sfrido = 150;
+    d.Costo = 4;
+    Distinte.ListaComponenti.Aggiungi(d, CercaArticolo("A", 1));
+    ASSERT_TRUE(SalvaDistinta(p->CodiceInt));
+    for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) e->ValidoSel = true;
+    ArchArticoli->PElemtr = ArchArticoli->PE;
+    EXPECT_EQ(AggiornaCostiComposti(ArchArticoli, c.o), c.righe);
+    EXPECT_NEAR(NumeroCampoArticolo(CercaArticolo("P", 1), 28), c.costoP, 1e-9);
+    TearDown();
+  }
+  SetUp();
+}
+
+}  // namespace qoDisLav_test
+
+// ---------------------------------------------------------------------------------------------
+// Under-stock quantity
+
+namespace qoDisLav_test {
+
+TEST_F(DisLavTest, UnderStockWindowStoresEvenWhenCancelled) {
+  ELEM* a = Articolo("A", 0);
+  a->ValidoSel = true;
+  UltDocumenti.QtaSscVal1 = "4|3|2|0|S|S|";
+  std::string riga, combo;
+  bool moltiplica = false;
+  qortest::Script<TFormQtaSsc>([&](TFormQtaSsc& f) {
+    riga = f.Label_num.Caption;
+    combo = f.ComboBox1.Text;
+    f.RadioGroup1.ItemIndex = 1;
+    f.Edit_valore.Text = "5|0";
+    f.BitBtn2.Click();
+  });
+  EXPECT_FALSE(CalcolaQtaSottoscorta());
+  EXPECT_EQ(riga, "Un solo Articolo risulta sottoscorta");
+  EXPECT_EQ(combo, "04  C5");
+  EXPECT_EQ(UltDocumenti.QtaSscVal1, "4|1|5 0|0|S|S|");
+  // Confirmed: a factor of 0 leaves the multiply off.
+  qortest::Script<TFormQtaSsc>([&](TFormQtaSsc& f) {
+    moltiplica = f.CheckBox_molt.Checked;
+    f.Edit_valore.Text = "5";
+    f.BitBtn1.Click();
+  });
+  EXPECT_TRUE(CalcolaQtaSottoscorta());
+  EXPECT_TRUE(moltiplica);
+  EXPECT_FALSE(ParametriSottoscorta.Moltiplica);
+  EXPECT_EQ(ParametriSottoscorta.Tipo, 1);
+  EXPECT_NEAR(ParametriSottoscorta.Valore, 5, 1e-9);
+  // Nothing selected: no window.
+  a->ValidoSel = false;
+  EXPECT_FALSE(CalcolaQtaSottoscorta());
+}
+
+TEST_F(DisLavTest, UnderStockQuantity) {
+  ELEM* a = Articolo("A", 4, {{28, "7"}});
+  struct Caso {
+    RecParametriSottoscorta p;
+    double atteso;
+  };
+  const int campoCosto = TrovaCampoDef(ArchArticoli, 28);
+  const Caso casi[] = {
+      {{0, 0, 0, false, 0, false}, 10},
+      {{1, 0, 25, false, 0, false}, 25},
+      {{1, 0, 25, true, 2, true}, 46},
+      {{3, campoCosto, 0, false, 0, true}, 3},
+      {{3, 999, 0, false, 0, false}, 0},
+  };
+  for (const Caso& c : casi) {
+    ParametriSottoscorta = c.p;
+    EXPECT_NEAR(QuantitaSottoscorta(a, 10), c.atteso, 1e-9) << c.p.Tipo;
+  }
+}
+
+}  // namespace qoDisLav_test
+
+namespace qoDisLav_test {
+
+// Typing a code fills the row from the item; "+" takes the quantity of the row above.
+TEST_F(DisLavWinTest, TypingInTheWorkList) {
+  Articolo("VITE", 0);
+  TFormDisLav f;
+  const auto invio = [&](int c, int r, const std::string& testo) {
+    f.StringGrid1.Row = r;
+    f.StringGrid1.Col = c;
+    f.StringGrid1.Cells(c, r) = testo;
+    uint16_t k = VK_RETURN;
+    f.StringGrid1KeyDown(nullptr, k, {});
+  };
+  invio(1, 1, "vite");
+  EXPECT_EQ(f.StringGrid1.Cells(1, 1), "VITE");
+  EXPECT_EQ(f.StringGrid1.Cells(2, 1), "Descr VITE");
+  EXPECT_EQ(f.StringGrid1.Cells(3, 1), Q(1));
+  EXPECT_EQ(f.StringGrid1.Col, 3);
+  invio(3, 1, "4");
+  EXPECT_EQ(f.StringGrid1.Cells(3, 1), Q(4));
+  EXPECT_EQ(f.StringGrid1.Row, 2);
+  EXPECT_EQ(f.StringGrid1.Col, 1);
+  invio(3, 2, "+");
+  EXPECT_EQ(f.StringGrid1.Cells(3, 2), Q(4));
+  invio(3, 3, "x?");
+  EXPECT_EQ(qortest::Domande().back(), "Errore: Valore numerico errato (x?)");
+}
+
+}  // namespace qoDisLav_test
