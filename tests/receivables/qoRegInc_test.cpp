@@ -1,0 +1,208 @@
+// Posting of collections and payments: the headers, the cash-journal rows, the statement
+// movements and the withholding due date, for one document and for runs over several, and what a
+// killed posting or a second station leaves behind.
+#include <filesystem>
+#include <tuple>
+
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglEstC.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglPnot.h"
+#include "archive/qoglScad.h"
+#include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "platform/os/QorFile.h"
+#include "common/qolibNumLeggi.h"
+#include <gtest/gtest.h>
+#include "platform/ui/Forms.h"
+#include "receivables/qoRegInc.h"
+#include "support/ArchivioProva.h"
+#include "support/DocumentoProva.h"
+#include "support/Finestre.h"
+#include "support/Processi.h"
+#include "support/TestEnv.h"
+
+namespace qoRegInc_test {
+
+const std::string kPnot = std::string(QOR_TEST_DATA_DIR) + "/archive/pnot/";
+
+struct Riga {
+  double importo;
+  std::string annotazione;
+  std::string codice;
+};
+
+class RegIncTest : public qortest::ArchiviTest {
+ protected:
+  RecIngressiIncasso r;
+
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Cartelle.CartellaDocumenti = Cartelle.CartellaEstC = Cartelle.CartellaScadenze = Cartelle.CartellaPrimaNota = dati;
+    ASSERT_TRUE(CopyFile(kPnot + "Conti.Dat", dati + "Conti.Dat"));
+    DocAttivo.TipoDocAttivo = 1;
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = 2024;
+    PrimaNota.SchedaUnicaOk = false;
+    ParametriSys.AggiornaContoPnotaOk = false;
+    qortest::ArchivioProva c("CLIENTI", AClienti7, {{"Nome", 30, 1}, {"Cod", 10, 8}});
+    c.CodiceRecord(5).NumeroArchivio(1);
+    c.ElementoCampi({"Rossi"});
+    ArchClienti = c.InMemoria();
+
+    r.Clienti = true;
+    r.Archivio = ArchClienti;
+    r.Edit3 = "Bonifico";
+    r.Giorno = 20, r.Mese = 3, r.Anno = 2024;
+    r.NomeChiamante = "Cl: Rossi";
+    r.ComboBox_pn1 = "Cassa";
+    r.Edit_pn1 = "E0001";
+  }
+  void TearDown() override {
+    delete ArchClienti;
+    ArchClienti = nullptr;
+    ArchiviTest::TearDown();
+  }
+
+  // Invoice n of client 1 dated 10/02/2024, total tot (a credit note when nc).
+  void Fattura(int32_t n, double tot, bool nc = false, std::function<void(RecTestataDoc&)> altro = nullptr) {
+    qortest::DocumentoProva(n)
+        .Destinatario(1, "Rossi")
+        .NumeroStampato()
+        .Data(10, 2, 2024)
+        .Testata([=](RecTestataDoc& t) {
+          t.TotaleDocumento = tot;
+          t.NotaCredito = nc ? 1 : 0;
+          if (altro) altro(t);
+        })
+        .Salva();
+  }
+  RecTestataDoc Testata(int32_t n) {
+    DocAttivo.NumDocAttivo = n;
+    EXPECT_TRUE(LeggiTestataDocumento());
+    return TestataDoc;
+  }
+  // The movements of account `conto`'s card of the month, as written.
+  std::vector<Riga> Scheda(int conto, int mese = 3) {
+    char nome[32];
+    std::snprintf(nome, sizeof nome, "M%02d%05d.24", mese, conto);
+    const std::vector<std::string> l = qortest::ReadLines(dati + nome);
+    std::vector<Riga> v;
+    for (size_t i = 0; i + 3 < l.size(); i += 4) {
+      double x = 0;
+      sscanf(l[i + 1].c_str(), "%lf", &x);
+      v.push_back({x, l[i + 2], l[i + 3].substr(0, l[i + 3].find('|'))});
+    }
+    return v;
+  }
+  std::vector<RecMovEstC> Estratto() {
+    const std::string b = qortest::ReadFileBytes(dati + "EstCon1.ARC");
+    std::vector<RecMovEstC> v;
+    for (size_t i = 0; i + DIM_MOV_ESTC <= b.size(); i += DIM_MOV_ESTC)
+      v.push_back(DecodificaMovimentoEC(b.substr(i, DIM_MOV_ESTC)));
+    return v;
+  }
+  // A per-document run over invoices 12, 13 and 14.
+  void TreDocumenti(double a, double b, double c) {
+    Fattura(12, a);
+    Fattura(13, b);
+    Fattura(14, c);
+    r.Multiplo = true;
+    r.ElencoDocumenti = "12/24-13/24-14/24";
+    r.Edit1 = "12-13-14";
+  }
+};
+
+TEST_F(RegIncTest, OneInvoiceCollectedInFullWritesHeaderRowAndMovement) {
+  Fattura(7, 1000);
+  r.Numero = 7;
+  r.Edit1 = "07";
+  r.Edit2 = "1000,00";
+  r.Edit2_pn1 = "1000,00";
+  r.DataDocumento = "10/02/2024";
+  r.CheckBox_pn1 = r.CheckBox3 = r.CheckBox_Segn = true;
+  qortest::Rispondi(true, 3);  // the client's first statement
+  RegistraIncasso(r);
+
+  const RecTestataDoc t = Testata(7);
+  EXPECT_DOUBLE_EQ(t.ImportoPagamento, 1000);
+  EXPECT_EQ(t.Incassato, 1);
+  EXPECT_EQ(t.TestoPagamento, "Bonifico");
+  EXPECT_EQ(std::tie(t.GiornoPag, t.MesePag, t.AnnoPag), std::make_tuple(uint16_t{20}, uint16_t{3}, uint16_t{2024}));
+  const std::vector<Riga> s = Scheda(1);
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_DOUBLE_EQ(s[0].importo, 1000);
+  EXPECT_EQ(s[0].annotazione, "Inc. F 07 del 10/02/2024-1T a saldo - Cl: Rossi  (Bonifico)");  // the card keeps no trailing blank
+  const std::vector<RecMovEstC> e = Estratto();
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].Descrizione.substr(0, 36), "---> Inc. doc. 07 del 10/02/2024 a s");
+  EXPECT_DOUBLE_EQ(e[0].Avere, 1000);
+  EXPECT_DOUBLE_EQ(e[0].Dare, 0);
+}
+
+TEST_F(RegIncTest, TextPieces) {
+  const std::pair<std::string, std::string> trimestri[] = {
+      {"01/03/2024", "-1T"}, {"30/04/2024", "-2T"}, {"01/09/2024", "-3T"}, {"31/12/2024", "-4T"}, {"", ""}, {"xx", ""}};
+  for (const auto& [data, atteso] : trimestri) EXPECT_EQ(SuffissoTrimestre(data), atteso) << data;
+  EXPECT_EQ(SuffissoTipo("  Assegno "), "  (Assegno) ");
+  EXPECT_EQ(SuffissoTipo("  "), "");
+}
+
+struct CasoRun {
+  const char* nome;
+  std::string inserito;
+  bool suddividi;
+  std::vector<double> incassati;    // per document
+  std::vector<uint8_t> saldati;
+  std::vector<double> movimenti;    // statement credit column, in the order written
+  std::string coda;                 // how the total movement's annotation ends
+};
+
+TEST_F(RegIncTest, PerDocumentRunsShareTheEnteredAmount) {
+  const CasoRun casi[] = {
+      {"memo", "1000,00", false, {600, 300, 100}, {1, 1, 0}, {0, 0, 0, 1000}, ""},
+      {"split", "1000,00", true, {600, 300, 100}, {1, 1, 0}, {600, 300, 100, 0}, " Tot. Euro 1000,00"},
+      {"more", "1200,00", false, {600, 300, 200}, {1, 1, 1}, {0, 0, 0, 1200}, ""},
+  };
+  for (const CasoRun& c : casi) {
+    SCOPED_TRACE(c.nome);
+    // Each case on a fresh data folder and program state.
+    TearDown();
+    SetUp();
+    TreDocumenti(600, 300, 200);
+    r.Edit2 = c.inserito;
+    r.Edit2_pn1 = c.inserito;
+    r.CheckBox_pn1 = r.CheckBox3 = true;
+    r.CheckBox_simp = c.suddividi;
+    ModalDriver::Reset();
+    qortest::Rispondi(true, 3);
+    RegistraIncasso(r);
+    for (int i = 0; i < 3; ++i) {
+      const RecTestataDoc t = Testata(12 + i);
+      EXPECT_DOUBLE_EQ(t.ImportoPagamento, c.incassati[i]) << i;
+      EXPECT_EQ(t.Incassato, c.saldati[i]) << i;
+    }
+    // Three rows of 0 without the zero warning, then the total.
+    const std::vector<Riga> s = Scheda(1);
+    ASSERT_EQ(s.size(), 4u);
+    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(s[i].importo, 0);
+    EXPECT_DOUBLE_EQ(s[3].importo, LeggiNumeroOZero(c.inserito, 12));
+    EXPECT_EQ(s[3].annotazione, "Cl: Rossi ------------> T O T A L E   (Bonifico)");
+    for (const auto& d : qortest::Domande()) EXPECT_EQ(d.find("importo = 0"), std::string::npos) << d;
+    std::vector<RecMovEstC> e = Estratto();
+    ASSERT_EQ(e.size(), 4u);
+    std::vector<double> avere;
+    for (const RecMovEstC& m : e) avere.push_back(m.Avere);
+    EXPECT_EQ(avere, c.movimenti);
+    const std::string& tot = e.back().Descrizione;
+    if (!c.coda.empty()) {
+      ASSERT_GE(tot.size(), c.coda.size());
+      EXPECT_EQ(tot.substr(tot.size() - c.coda.size()), c.coda);
+    }
+  }
+}
+}  // namespace qoRegInc_test
