@@ -206,3 +206,128 @@ TEST_F(RegIncTest, PerDocumentRunsShareTheEnteredAmount) {
   }
 }
 }  // namespace qoRegInc_test
+
+namespace qoRegInc_test {
+
+TEST_F(RegIncTest, ToleranceAndCreditNotesInARun) {
+  Fattura(12, 600);
+  Fattura(13, 100, true);  // credit note: open -100, always paid, the remainder grows
+  Fattura(14, 300.003);    // within 0.004 of what is left
+  r.Multiplo = true;
+  r.ElencoDocumenti = "12/24-13/24-14/24";
+  r.Edit1 = "12-13-14";
+  r.Edit2 = "800,00";
+  RegistraIncasso(r);
+  const std::tuple<int32_t, double, uint8_t> attesi[] = {{12, 600, 1}, {13, -100, 1}, {14, 300.003, 1}};
+  for (const auto& [n, incassato, saldato] : attesi) {
+    const RecTestataDoc t = Testata(n);
+    EXPECT_NEAR(t.ImportoPagamento, incassato, 1e-9) << n;
+    EXPECT_EQ(t.Incassato, saldato) << n;
+  }
+}
+
+TEST_F(RegIncTest, VatOnACashBasisIsPostedOnceAtTheFirstCollection) {
+  ParametriSys.IvaPerCassaOk = true;
+  ParametriSys.ContoIva = 2;
+  Fattura(7, 1220, false, [](RecTestataDoc& t) {
+    t.IvaPerCassa = 1;
+    t.TotaleIva = 220;
+  });
+  r.Numero = 7, r.Edit1 = "7", r.Edit2 = "500,00", r.Edit2_pn1 = "500,00", r.RadioButton1 = false;
+  r.DataDocumento = "10/02/2024";
+  r.CheckBox_pn1 = true;
+  RegistraIncasso(r);
+  EXPECT_EQ(Testata(7).IvaPerCassa, 2);
+  RegistraIncasso(r);
+  const std::vector<Riga> iva = Scheda(2);
+  ASSERT_EQ(iva.size(), 1u);
+  EXPECT_DOUBLE_EQ(iva[0].importo, 220);
+  EXPECT_EQ(iva[0].codice, "EIF01");
+  EXPECT_EQ(iva[0].annotazione, "Inc. F 7 del 10/02/2024-1T in acconto - Cl: Rossi  (Bonifico) ***IVA***");
+  EXPECT_EQ(Scheda(1).size(), 2u);
+  EXPECT_DOUBLE_EQ(Testata(7).ImportoPagamento, 1000);
+}
+
+TEST_F(RegIncTest, ModifyReplacesTheAmountAndCancelWarnsThatPostingsStay) {
+  Fattura(7, 1000, false, [](RecTestataDoc& t) {
+    t.ImportoPagamento = 500;
+    t.TestoPagamento = "Contanti";
+    t.GiornoPag = 1, t.MesePag = 3, t.AnnoPag = 2024;
+    t.Incassato = 0;
+  });
+  r.Numero = 7, r.Edit1 = "7", r.Edit2 = "700,00", r.Edit2_pn1 = "700,00", r.RadioButton1 = false;
+  r.CheckBox_pn1 = r.CheckBox3 = true;
+  r.Modifica = true;
+  RegistraIncasso(r);
+  RecTestataDoc t = Testata(7);
+  EXPECT_DOUBLE_EQ(t.ImportoPagamento, 700);
+  EXPECT_EQ(t.TestoPagamento, "Bonifico");
+  EXPECT_FALSE(FileExists(dati + "M0300001.24"));
+  EXPECT_FALSE(FileExists(dati + "EstCon1.ARC"));
+
+  ModalDriver::Reset();
+  r.Annulla = true;
+  RegistraIncasso(r);
+  t = Testata(7);
+  EXPECT_DOUBLE_EQ(t.ImportoPagamento, 0);
+  EXPECT_EQ(t.TestoPagamento, "");
+  EXPECT_EQ(std::tie(t.GiornoPag, t.MesePag, t.AnnoPag, t.Incassato),
+            std::make_tuple(uint16_t{0}, uint16_t{0}, uint16_t{0}, uint8_t{0}));
+  EXPECT_EQ(qortest::Domande(), std::vector<std::string>{kAvvisoAnnullaIncasso});
+}
+
+TEST_F(RegIncTest, WithholdingDueDateFallsOnThe15thOfTheNextMonth) {
+  ParametriDocumento.GestisciRitenuta = ParametriDocumento.GestisciScadRitenuta = true;
+  ParametriDocumento.ScadenzarioRitenuta = 4;
+  Fattura(7, 1000, false, [](RecTestataDoc& t) { t.ImportoRitenuta = 200; });
+  r.Numero = 7, r.Edit1 = "7", r.Edit2 = "1000,00";
+  r.DataDocumento = "10/02/2024";
+  r.Giorno = 20, r.Mese = 12, r.Anno = 2024;
+  r.CheckBox3 = true;
+  qortest::Rispondi(true, 3);
+  RegistraIncasso(r);
+  ScadenzarioAttivo.CodiceScadenzario = "0004";
+  ASSERT_TRUE(CaricaScadenze());
+  ASSERT_NE(ListeScadenze.PrimaScadenza, nullptr);
+  const RecGSCA& s = *ListeScadenze.PrimaScadenza;
+  EXPECT_EQ(std::tie(s.SG, s.SM, s.SA), std::make_tuple(uint16_t{15}, uint16_t{1}, uint16_t{2025}));
+  EXPECT_EQ(s.TIPOSC, "RA.7");
+  EXPECT_EQ(s.Annotz, "Inc. Cl: Rossi - F 07 del 10/02/2024 Euro " + FormattaNumero(12, true, 1000) + " a saldo");
+  EXPECT_DOUBLE_EQ(s.IMPORTO, 200);
+  EXPECT_EQ(s.Pagato, ' ');
+  EXPECT_EQ(s.Psucc, nullptr);
+}
+
+TEST_F(RegIncTest, AWrongDocumentNumberIsSkippedAndTheRunGoesOn) {
+  Fattura(12, 600);
+  r.Multiplo = true;
+  r.ElencoDocumenti = "0/24-12/24";
+  r.Edit1 = "0-12";
+  r.Edit2 = "600,00";
+  RegistraIncasso(r);
+  EXPECT_EQ(qortest::Domande(), std::vector<std::string>{"Errore: Numero documento errato "});
+  EXPECT_DOUBLE_EQ(Testata(12).ImportoPagamento, 600);
+
+  ModalDriver::Reset();
+  r.Multiplo = false;
+  r.Numero = -3;
+  RegistraIncasso(r);
+  EXPECT_EQ(qortest::Domande(), std::vector<std::string>{"Errore: Numero documento errato -3"});
+}
+
+TEST_F(RegIncTest, GroupedRunPostsOneRegistrationAndEachDocumentsOwnPart) {
+  TreDocumenti(600, 300, 200);
+  r.CheckBox4 = true;
+  r.Edit2 = r.Edit2_pn1 = "1000,00";
+  r.CheckBox_pn1 = r.CheckBox3 = true;
+  qortest::Rispondi(true, 3);
+  RegistraIncasso(r);
+  const std::vector<Riga> s = Scheda(1);
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_DOUBLE_EQ(s[0].importo, 1000);
+  std::vector<double> avere;
+  for (const RecMovEstC& m : Estratto()) avere.push_back(m.Avere);
+  EXPECT_EQ(avere, (std::vector<double>{600, 300, 100}));
+}
+
+}  // namespace qoRegInc_test
