@@ -37,7 +37,7 @@ namespace {
 constexpr int kLarghezzaRiga = 60;  // characters of a receipt line's description
 
 using F = TFormRicevuta;
-constexpr DatiFinestra kFinestra{.Caption = "Ricevuta", .Larghezza = 560, .Altezza = 430, .Bordo = bsDialog,
+constexpr DatiFinestra kFinestra{.Caption = "Ricevuta", .Larghezza = 560, .Altezza = 400, .Bordo = bsDialog,
                                  .Icone = biSystemMenu, .Posizione = poMainFormCenter};
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Label1>("N.", 12, 16, 20, 15),

@@ -107,6 +107,7 @@
 #include "shell/qoVisLogForm.h"
 #include "warehouse/qoCanPnMForm.h"
 #include "warehouse/qoPnMInvForm.h"
+#include "receivables/qoRicevutaForm.h"
 #include "warehouse/qoPnMmodForm.h"
 #include "warehouse/qoPnMqmdForm.h"
 #include "warehouse/qoPnMqtaForm.h"
@@ -199,6 +200,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormPnMqIv),
     FINESTRA(TFormRialMag),
     FINESTRA(TFormRicer),
+    FINESTRA(TFormRicevuta),
     FINESTRA(TFormRsLiPe),
     FINESTRA(TFormSavPer),
     FINESTRA(TFormScAllineam),
