@@ -13,7 +13,10 @@
 #include "platform/ui/Forms.h"
 #include "receivables/qoRicevuta.h"
 #include "receivables/qoRicevutaForm.h"
+#include "printing/qomodpdpStampa.h"
+#include "support/ArchiviDistribuiti.h"
 #include "support/ArchivioProva.h"
+#include "support/Processi.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
 
@@ -164,6 +167,30 @@ TEST_F(RicevutaTest, DocumentContextIsPutBack) {
   EXPECT_EQ(DocAttivo.AnnoLavoro, 2023);
   EXPECT_EQ(TestataDoc.NomeDestinatario, "Documento aperto");
   EXPECT_DOUBLE_EQ(TestataDoc.TotaleDocumento, 77);
+}
+
+TEST_F(RicevutaTest, PdfCarriesTheReceiptProposedAsRicNumberAndName) {
+  ASSERT_TRUE(CopyFile(qortest::CartellaArchiviDistribuiti() + "Fattura Def.Pdp", dati + "Ricevuta.Pdp"));
+  std::string proposto;
+  const std::string pdf = dati + "ricevuta.pdf";
+  ModalDriver::ScriptDialog("TSaveDialog", [&](TCommonDialog& cd) {
+    auto& d = dynamic_cast<TSaveDialog&>(cd);
+    proposto = d.FileName;
+    d.FileName = pdf;
+    return true;
+  });
+  std::string lunga;
+  for (int i = 0; i < 26; ++i) lunga += "abcd ";
+  Apri([&](TFormRicevuta& f) {
+    f.Edit7.Text = "Ricevuta";
+    f.Memo1.Text = "Saldo fattura 7 " + lunga;
+    f.BitBtn_Pdf.Click();
+  });
+  EXPECT_EQ(proposto, "Ric N 01 Rossi Mario");
+  ASSERT_TRUE(FileExists(pdf));
+  const std::string testo = qortest::UscitaComando("pdftotext '" + pdf + "' -");
+  EXPECT_NE(testo.find("Rossi Mario"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("Saldo fattura 7"), std::string::npos) << testo;
 }
 
 }  // namespace qoRicevuta_test
