@@ -15,9 +15,12 @@
 #include "archive/qoglEstC.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglPnot.h"
+#include "archive/qoglRighe.h"
 #include "archive/qoglScad.h"
+#include "archive/qoglTot.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
+#include "common/qoGlobal.h"
 #include "common/qoServizi.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
@@ -72,7 +75,8 @@ void RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
   }
   std::string T = TogliMenoIniziale(r.Edit1);
   DocAttivo.NumDocAttivo = numero;
-  if (!LeggiTestataDocumento()) return;  // reported by the read; nothing posted for it
+  // The lines only for the commissions.
+  if (!(r.CheckBox2 ? LeggiDocumento() : LeggiTestataDocumento())) return;  // reported by the read
 
   if (r.Modifica && r.Annulla) {
     TestataDoc.GiornoPag = TestataDoc.MesePag = TestataDoc.AnnoPag = 0;
@@ -172,6 +176,13 @@ void RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
     }
   }
 
+  // Commissions
+  if (r.CheckBox2 && r.Clienti && !r.Modifica) {
+    const double rapporto = Dividi(A, segno * TestataDoc.TotaleDocumento);
+    RegistraProvvigioneAgente(r, true, rapporto, r.Giorno, r.Mese, r.Anno);
+    RegistraProvvigioneAgente(r, false, rapporto, r.Giorno, r.Mese, r.Anno);
+  }
+
   // Statement
   if (r.CheckBox3 && !r.Modifica && r.Archivio) {
     double E = 0;
@@ -231,6 +242,84 @@ void RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
   SalvaTestataDocumento();
 }
 
+void RegistraProvvigioneAgente(const RecIngressiIncasso& r, bool subAgente, double rapporto, int giorno, int mese,
+                               int anno) {
+  const int modo = ParametriSys.CalcoloProvvigioni;
+  if (modo < 1 || modo > 3 || !ArchClienti) return;
+  const std::string ruolo = subAgente ? "Sub-Agente" : "Agente";
+  if (subAgente) PrefissoProvvigione.clear();
+  RecArchivio* archivioPerc = modo == 1 ? ArchArticoli : ArchClienti;
+  const int campoPerc =
+      archivioPerc ? TrovaCampoDef(archivioPerc, modo == 1 ? (subAgente ? 44 : 43) : (subAgente ? 39 : 38)) : 0;
+  const std::string codice = TogliSpazi(TestataDoc.Risposte[subAgente ? 4 : 3]);  // offsets 1465 and 1419
+  if (campoPerc <= 0 || !ArchArticoli || TrovaCampoDef(ArchArticoli, 8) <= 0 || NumeroZero(rapporto) ||
+      codice.empty())
+    return;
+  auto percentuale = [](RecArchivio* a, const ELEM* e, int campo, double& p) {
+    std::string v;
+    LeggiCampoElemento(a, e, campo, v);
+    bool errore = false;
+    p = LeggiNumero(TogliSpazi(v), OpzioniComuni.FormatoPercentuali, errore);
+    return !errore && TestoNonVuoto(v) && NumeroNonZero(p);
+  };
+  double perc = 0;
+  if (modo == 3) {
+    const ELEM* cliente = TrovaElementoCodice(ArchClienti->PE, TestataDoc.CodiceDestinatario);
+    if (!cliente || !percentuale(ArchClienti, cliente, campoPerc, perc)) return;
+  }
+  const int campoCodice = TrovaCampoDef(ArchClienti, 8);
+  const std::string cercato = Maiuscolo(PrimaParola(codice));
+  ELEM* agente = nullptr;
+  if (campoCodice > 0)
+    for (ELEM* e = ArchClienti->PE; e && !agente; e = e->Psucc) {
+      std::string v;
+      LeggiCampoElemento(ArchClienti, e, campoCodice, v);
+      if (Maiuscolo(TogliSpazi(v)) == cercato) agente = e;
+    }
+  if (!agente) {
+    MostraErrore(std::string("Codice ") + ruolo + " non corretto");
+    return;
+  }
+  if (modo == 2 && !percentuale(ArchClienti, agente, campoPerc, perc)) return;
+
+  // Each line's value; in mode 1 each line earns its own item's percentage.
+  double base = 0, provvigioneArticoli = 0;
+  bool trovata = modo != 1;
+  for (RecRigaDoc* riga = ListaRigheDoc.PrimaRigaDoc; riga; riga = riga->Psucc) {
+    const RecRigaLista& l = riga->Riga;
+    double v = l.Quantita * l.Prezzo * (1 - l.Sconto1 / 100) * (1 - l.Sconto2 / 100.0) * (1 - l.Sconto3 / 100.0);
+    if (PrezziConIvaDoc()) ScorporaIva(true, v, l.CodiceIva);
+    if (NumeroZero(v)) continue;
+    if (modo == 1) {
+      const ELEM* articolo = LeggiArticoloRiga(riga);
+      double p = 0;
+      if (!articolo || !percentuale(ArchArticoli, articolo, campoPerc, p)) continue;
+      provvigioneArticoli += v * p / 100;
+      trovata = true;
+    }
+    base += v;
+  }
+  if (!trovata) return;
+  const double provvigione = modo == 1 ? rapporto * provvigioneArticoli : rapporto * base * perc / 100;
+  if (NumeroNonZero(provvigione)) {
+    std::string extra;
+    if (std::fabs(std::fabs(rapporto) - 1) > 9e-7) extra += "*" + FormattaNumero(10, false, rapporto);
+    if (modo != 1) extra += "*" + FormattaNumero(OpzioniComuni.FormatoPercentuali, false, perc) + "%";
+    const std::string nota = "Prov: " + PrefissoProvvigione + r.NomeChiamante + " [Imp=" +
+                             FormattaNumero(ParametriSys.FormatoImportiDoc, false, base) + extra + "] " + r.Edit3;
+    RegistraMovimentoEC(ArchClienti, agente, giorno, mese, anno, nota, r.Edit1, 0, provvigione, DocAttivo.NumDocAttivo,
+                        DocAttivo.AnnoLavoro, LeggiBollettario());
+  }
+  if (subAgente) {
+    std::string nome;
+    const int primo = TrovaCampoDef(ArchClienti, 1);
+    if (primo > 0) LeggiCampoElemento(ArchClienti, agente, primo, nome);
+    PrefissoProvvigione = "Sub " + CopiaTesto(nome, 1, 30) + "/";
+  } else {
+    PrefissoProvvigione.clear();
+  }
+}
+
 void RegistraIncasso(RecIngressiIncasso& r) {
   double residuo = qoRegInc::Importo(r.Edit2);
   double suddiviso = 0;
@@ -269,9 +358,13 @@ void RegistraIncasso(RecIngressiIncasso& r) {
 }
 
 std::string ElencoImportiConto2;
+std::string PrefissoProvvigione;
 
 namespace qoRegInc {
-void AzzeraStatoRegInc() { ElencoImportiConto2.clear(); }
+void AzzeraStatoRegInc() {
+  ElencoImportiConto2.clear();
+  PrefissoProvvigione.clear();
+}
 }  // namespace qoRegInc
 using qoRegInc::AzzeraStatoRegInc;
 QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoRegInc);

@@ -58,6 +58,15 @@ void RegistraIncasso(RecIngressiIncasso& r);
 // totaleSuddiviso: the amounts already posted per document to the statement.
 void RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo, bool perDocumento, bool ultimo,
                               double& residuo, double& totaleSuddiviso);
+// The commission of the agent (or, with subAgente, of the sub-agent) on the collected fraction
+// rapporto of the current document (header and lines read), posted as a credit on the agent's
+// statement. Mode (" Calcolo provvigione Agenti "): 1 each line at its item's percentage, 2 the
+// agent's percentage, 3 the client's.
+void RegistraProvvigioneAgente(const RecIngressiIncasso& r, bool subAgente, double rapporto, int giorno, int mese,
+                               int anno);
+// "Sub " + the sub-agent's name + "/" after a sub-agent pass, so the agent's annotation names it.
+extern std::string PrefissoProvvigione;
+
 // Texts shared with the receipt and the tests.
 std::string SuffissoTrimestre(const std::string& data);  // "-1T" .. "-4T", empty when not a date
 std::string SuffissoTipo(const std::string& tipo);        // "  (" + trimmed + ") ", empty when blank

@@ -49,10 +49,18 @@ class RegIncTest : public qortest::ArchiviTest {
     DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = 2024;
     PrimaNota.SchedaUnicaOk = false;
     ParametriSys.AggiornaContoPnotaOk = false;
-    qortest::ArchivioProva c("CLIENTI", AClienti7, {{"Nome", 30, 1}, {"Cod", 10, 8}});
+    // Clients and agents: name, agent code, agent's and sub-agent's percentage.
+    qortest::ArchivioProva c("CLIENTI", AClienti7, {{"Nome", 30, 1}, {"Cod", 10, 8}, {"PAg", 8, 38}, {"PSub", 8, 39}});
     c.CodiceRecord(5).NumeroArchivio(1);
-    c.ElementoCampi({"Rossi"});
+    c.ElementoCampi({"Rossi", "", "3", ""});
+    c.ElementoCampi({"Bianchi Agente", "AG1", "5", ""});
+    c.ElementoCampi({"Verdi Sub", "SUB1", "", "2"});
     ArchClienti = c.InMemoria();
+    qortest::ArchivioProva a("ARTICOLI", AArticoli78, {{"Codice", 15, 1}, {"X", 5, 8}, {"PA", 8, 43}, {"PS", 8, 44}});
+    a.CodiceRecord(5).NumeroArchivio(3);
+    a.ElementoCampi({"A1", "", "10", "1"});
+    a.ElementoCampi({"A2", "", "20", "1"});
+    ArchArticoli = a.InMemoria();
 
     r.Clienti = true;
     r.Archivio = ArchClienti;
@@ -64,7 +72,8 @@ class RegIncTest : public qortest::ArchiviTest {
   }
   void TearDown() override {
     delete ArchClienti;
-    ArchClienti = nullptr;
+    delete ArchArticoli;
+    ArchClienti = ArchArticoli = nullptr;
     ArchiviTest::TearDown();
   }
 
@@ -328,6 +337,66 @@ TEST_F(RegIncTest, GroupedRunPostsOneRegistrationAndEachDocumentsOwnPart) {
   std::vector<double> avere;
   for (const RecMovEstC& m : Estratto()) avere.push_back(m.Avere);
   EXPECT_EQ(avere, (std::vector<double>{600, 300, 100}));
+}
+
+struct CasoProvvigione {
+  int modo;
+  std::string agente, subAgente;
+  std::vector<std::pair<int32_t, double>> crediti;  // owner's internal code, credit, in writing order
+  std::vector<std::string> inizi;                   // how each annotation starts
+  std::vector<std::string> errori;
+};
+
+TEST_F(RegIncTest, CommissionsByItemAgentOrClient) {
+  const std::string p5 = FormattaNumero(14, false, 5), p2 = FormattaNumero(14, false, 2),
+                    p3 = FormattaNumero(14, false, 3), imp = FormattaNumero(12, false, 300);
+  const CasoProvvigione casi[] = {
+      // Each line earns its own item's percentage: 10 % of 100 + 20 % of 200, not 20 % of 300.
+      {1, "AG1 Bianchi", "", {{2, 50}}, {"Prov: Cl: Rossi [Imp=" + imp + "] Bonifico"}, {}},
+      {2, "ag1", "SUB1", {{3, 6}, {2, 15}},
+       {"Prov: Cl: Rossi [Imp=" + imp + "*" + p2 + "%] Bonifico",
+        "Prov: Sub " + std::string("Verdi Sub") + std::string(21, ' ') + "/Cl: Rossi [Imp=" + imp + "*" + p5 + "%] Bonifico"}, {}},
+      {3, "AG1", "", {{2, 9}}, {"Prov: Cl: Rossi [Imp=" + imp + "*" + p3 + "%] Bonifico"}, {}},
+      {2, "ZZZ", "YYY", {}, {}, {"Errore: Codice Sub-Agente non corretto", "Errore: Codice Agente non corretto"}},
+  };
+  for (const CasoProvvigione& c : casi) {
+    SCOPED_TRACE(c.modo);
+    TearDown();
+    SetUp();
+    ParametriSys.CalcoloProvvigioni = c.modo;
+    qortest::DocumentoProva(7)
+        .Destinatario(1, "Rossi")
+        .Data(10, 2, 2024)
+        .Riga({"A1", 1, 100})
+        .Riga({"A2", 1, 200})
+        .Testata([&](RecTestataDoc& t) {
+          t.TotaleDocumento = 300;
+          t.Risposte[3] = c.agente;
+          t.Risposte[4] = c.subAgente;
+        })
+        .Salva();
+    r.Numero = 7, r.Edit1 = "7", r.Edit2 = "300,00";
+    r.CheckBox2 = true;
+    ModalDriver::Reset();
+    if (!c.crediti.empty()) qortest::Rispondi(true, 3);  // the first statement
+    RegistraIncasso(r);
+    std::vector<std::pair<int32_t, double>> crediti;
+    std::vector<std::string> note;
+    for (const RecMovEstC& m : Estratto()) {
+      crediti.push_back({m.Proprietario, m.Avere});
+      note.push_back(m.Descrizione);
+    }
+    EXPECT_EQ(crediti, c.crediti);
+    ASSERT_EQ(note.size(), c.inizi.size());
+    for (size_t i = 0; i < note.size(); ++i) {
+      const size_t n = std::min(c.inizi[i].size(), size_t{72});  // a movement keeps 72 characters
+      EXPECT_EQ(note[i].substr(0, n), c.inizi[i].substr(0, n));
+    }
+    std::vector<std::string> errori;
+    for (const auto& d : qortest::Domande())
+      if (d.find("Codice") != std::string::npos) errori.push_back(d);
+    EXPECT_EQ(errori, c.errori);
+  }
 }
 
 }  // namespace qoRegInc_test
