@@ -1,6 +1,8 @@
 #include "receivables/qoRegInc.h"
 
 #include <algorithm>
+#include <unistd.h>
+
 #include <cmath>
 
 #include "archive/qoArcEle.h"
@@ -25,7 +27,9 @@
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
+#include "platform/os/QorFile.h"
 
 const char* const kAvvisoAnnullaIncasso =
     "Incasso annullato nel documento. Le registrazioni di prima nota e i movimenti dell'estratto conto "
@@ -46,6 +50,35 @@ int NumeroConto(const std::string& descrizione) {
   for (size_t i = 0; i < conti.size(); ++i)
     if (TestoNonVuoto(conti[i]) && TogliSpazi(conti[i]) == TogliSpazi(descrizione)) return static_cast<int>(i) + 1;
   return 0;
+}
+
+// The mark of a collection being posted on one document, in the documents folder: made before the
+// header is read (by one station only: the name is taken with a no-replace rename) and removed once
+// the header is saved. Found later, it tells that a posting was cut short (a killed program, a full
+// disk) or that another station is posting that document now.
+std::string PercorsoInCorso(int32_t numero) {
+  return UnisciPercorso(Cartelle.CartellaDocumenti, "IncInCorso_" + std::to_string(DocAttivo.TipoDocAttivo) + "_" +
+                                                        std::to_string(DocAttivo.AnnoLavoro) + "_" +
+                                                        std::to_string(LeggiBollettario()) + "_" +
+                                                        std::to_string(numero) + ".txt");
+}
+
+bool PrendiInCorso(int32_t numero, const std::string& importo) {
+  const std::string percorso = PercorsoInCorso(numero);
+  const std::string provvisorio = percorso + "." + std::to_string(getpid());
+  if (WriteWholeFile(provvisorio, "Incasso " + importo + "\r\n") && RenameFile(provvisorio, percorso)) return true;
+  DeleteFile(provvisorio);
+  if (FileExists(percorso)) {
+    if (!ChiediSiNo("La registrazione dell'incasso del documento N. " + std::to_string(numero) +
+                    " è in corso su un'altra postazione o si è interrotta: prima nota, estratto conto e documento "
+                    "possono essere già aggiornati in parte. Controllarli prima di continuare. Registrare "
+                    "comunque l'incasso?"))
+      return false;
+    return true;  // the mark stays for this posting, and goes with it
+  }
+  MostraErrore("Impossibile registrare l'incasso del documento N. " + std::to_string(numero) +
+               ": il file " + percorso + " non può essere scritto");
+  return false;
 }
 
 }  // namespace
@@ -74,16 +107,24 @@ void RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
     return;
   }
   std::string T = TogliMenoIniziale(r.Edit1);
+  if (!PrendiInCorso(numero, r.Edit2)) return;  // nothing written
+  const std::string inCorso = PercorsoInCorso(numero);
   DocAttivo.NumDocAttivo = numero;
   // The lines only for the commissions.
-  if (!(r.CheckBox2 ? LeggiDocumento() : LeggiTestataDocumento())) return;  // reported by the read
+  if (!(r.CheckBox2 ? LeggiDocumento() : LeggiTestataDocumento())) {  // reported by the read
+    DeleteFile(inCorso);
+    return;
+  }
 
   if (r.Modifica && r.Annulla) {
     TestataDoc.GiornoPag = TestataDoc.MesePag = TestataDoc.AnnoPag = 0;
     TestataDoc.TestoPagamento.clear();
     TestataDoc.ImportoPagamento = 0;
     TestataDoc.Incassato = 0;
-    if (SalvaTestataDocumento()) MostraMessaggio(kAvvisoAnnullaIncasso);
+    if (SalvaTestataDocumento()) {
+      DeleteFile(inCorso);
+      MostraMessaggio(kAvvisoAnnullaIncasso);
+    }
     return;
   }
 
@@ -239,7 +280,8 @@ void RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo,
     }
   }
 
-  SalvaTestataDocumento();
+  // A header that could not be saved keeps the mark: the next collection of the document warns.
+  if (SalvaTestataDocumento()) DeleteFile(inCorso);
 }
 
 void RegistraProvvigioneAgente(const RecIngressiIncasso& r, bool subAgente, double rapporto, int giorno, int mese,

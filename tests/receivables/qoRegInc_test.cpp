@@ -399,4 +399,91 @@ TEST_F(RegIncTest, CommissionsByItemAgentOrClient) {
   }
 }
 
+// What one invoice of 1,000 shows on disk: its collected amount, the cash rows and the credits.
+struct Somme {
+  double testata = 0, cassa = 0, estratto = 0;
+  bool operator==(const Somme&) const = default;
+};
+
+class RegIncCadutaTest : public RegIncTest {
+ protected:
+  void Prepara() {
+    Fattura(7, 1000);
+    r.Numero = 7, r.Edit1 = "7", r.Edit2 = r.Edit2_pn1 = "1000,00";
+    r.DataDocumento = "10/02/2024";
+    r.CheckBox_pn1 = r.CheckBox3 = true;
+  }
+  Somme Leggi() {
+    Somme s;
+    s.testata = Testata(7).ImportoPagamento;
+    for (const Riga& x : Scheda(1)) s.cassa += x.importo;
+    for (const RecMovEstC& m : Estratto()) s.estratto += m.Avere;
+    return s;
+  }
+  bool InCorso() {
+    for (const auto& e : std::filesystem::directory_iterator(dati))
+      if (e.path().filename().string().rfind("IncInCorso_", 0) == 0 && e.path().extension() == ".txt") return true;
+    return false;
+  }
+  int Posta() {
+    qortest::RispondiBottone(1, -1);  // the first statement's questions
+    RegistraIncasso(r);
+    return 0;
+  }
+};
+
+TEST_F(RegIncCadutaTest, AKilledPostingIsNeverLeftHalfWithoutAWordNorPostedTwice) {
+  const Somme nulla{}, intero{1000, 1000, 1000};
+  int uccisi = 0;
+  for (int n = 1; n <= 300; ++n) {
+    TearDown();
+    SetUp();
+    Prepara();
+    if (!qortest::UccidiAllaChiamata([&] { return Posta(); }, n)) break;
+    ++uccisi;
+    const Somme dopo = Leggi();
+    if (!InCorso()) {
+      // Without the mark the posting had either not begun or was whole.
+      EXPECT_TRUE(dopo == nulla || dopo == intero) << n << ": " << dopo.testata << " " << dopo.cassa << " " << dopo.estratto;
+      continue;
+    }
+    // With the mark, a new collection of the document asks first; refused, it writes nothing.
+    ModalDriver::Reset();
+    qortest::Rispondi(false);
+    RegistraIncasso(r);
+    const std::vector<std::string> d = qortest::Domande();
+    ASSERT_EQ(d.size(), 1u) << n;
+    EXPECT_NE(d[0].find("si è interrotta"), std::string::npos) << n;
+    const Somme ripetuto = Leggi();
+    EXPECT_TRUE(ripetuto == dopo) << n;
+    EXPECT_LE(ripetuto.cassa, 1000) << n;
+    EXPECT_LE(ripetuto.estratto, 1000) << n;
+  }
+  EXPECT_GT(uccisi, 5) << "the posting was killed at its writes";
+  // Run to its end it leaves no mark.
+  TearDown();
+  SetUp();
+  Prepara();
+  Posta();
+  EXPECT_FALSE(InCorso());
+  EXPECT_TRUE(Leggi() == intero);
+}
+
+TEST_F(RegIncCadutaTest, AFullDiskLeavesTheMarkOrAWholePosting) {
+  const Somme intero{1000, 1000, 1000};
+  for (int64_t limite : {0, 200, 2000, 6000, 20000}) {
+    TearDown();
+    SetUp();
+    Prepara();
+    const int esito = qortest::EsitoInFiglio([&] {
+      qortest::LimitaDimensioneFile(limite);
+      return Posta();
+    });
+    EXPECT_EQ(esito, 0) << limite << ": the program goes on after the failed writes";
+    const Somme dopo = Leggi();
+    EXPECT_TRUE(InCorso() || dopo == intero || dopo == Somme{}) << limite << ": " << dopo.testata << " " << dopo.cassa
+                                                               << " " << dopo.estratto;
+  }
+}
+
 }  // namespace qoRegInc_test
