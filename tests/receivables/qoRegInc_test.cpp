@@ -13,6 +13,7 @@
 #include "archive/qoglFatt.h"
 #include "archive/qoglPnot.h"
 #include "archive/qoglScad.h"
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
@@ -484,6 +485,51 @@ TEST_F(RegIncCadutaTest, AFullDiskLeavesTheMarkOrAWholePosting) {
     EXPECT_TRUE(InCorso() || dopo == intero || dopo == Somme{}) << limite << ": " << dopo.testata << " " << dopo.cassa
                                                                << " " << dopo.estratto;
   }
+}
+
+TEST_F(RegIncTest, TwoStationsPostingOnOneDataFolderLoseNothing) {
+  ::Rete.MultiUtenteOk = true;
+  ::Rete.NumeroPostazioni = 3;
+  ::Rete.NumPostazione = 3;
+  ::Rete.PrimaPostazioneOk = false;
+  ASSERT_TRUE(CreaRecMultiUt());
+  AzzeraFileBloccati();
+  constexpr int kPerStazione = 8;
+  for (int i = 1; i <= 2 * kPerStazione; ++i) Fattura(i, 100);
+  r.Edit2 = r.Edit2_pn1 = "100,00";
+  r.DataDocumento = "10/02/2024";
+  r.CheckBox_pn1 = r.CheckBox3 = true;
+  // The statement files exist before the stations start, as on a folder in use.
+  r.Numero = 2 * kPerStazione + 1;
+  Fattura(r.Numero, 1);
+  qortest::Rispondi(true, 3);
+  r.Edit2 = "1,00";
+  RegistraIncasso(r);
+  ASSERT_EQ(Estratto().size(), 1u);
+  r.Edit2 = "100,00";
+  auto stazione = [&](int postazione, int primo) {
+    return qortest::AvviaFiglio([=, this]() mutable {
+      ::Rete.NumPostazione = postazione;
+      // A busy lock is asked about after a few tries: the user here always retries.
+      ModalDriver::Reset();
+      qortest::RispondiBottone(1, -1);
+      for (int i = primo; i < primo + kPerStazione; ++i) {
+        r.Numero = i;
+        r.Edit1 = std::to_string(i);
+        RegistraIncasso(r);
+      }
+      return 0;
+    });
+  };
+  const pid_t a = stazione(1, 1), b = stazione(2, kPerStazione + 1);
+  EXPECT_EQ(qortest::EsitoFiglio(a), 0);
+  EXPECT_EQ(qortest::EsitoFiglio(b), 0);
+  double estratto = 0, cassa = 0;
+  for (const RecMovEstC& m : Estratto()) estratto += m.Avere;
+  for (const Riga& x : Scheda(1)) cassa += x.importo;
+  EXPECT_DOUBLE_EQ(estratto, 2 * kPerStazione * 100 + 1);
+  EXPECT_DOUBLE_EQ(cassa, (2 * kPerStazione + 1) * 100);  // the first posting wrote its row of 100 too
+  for (int i = 1; i <= 2 * kPerStazione; ++i) EXPECT_DOUBLE_EQ(Testata(i).ImportoPagamento, 100) << i;
 }
 
 }  // namespace qoRegInc_test
