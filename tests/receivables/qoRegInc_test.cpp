@@ -14,6 +14,7 @@
 #include "archive/qoglPnot.h"
 #include "archive/qoglScad.h"
 #include "common/qoGlobMu.h"
+#include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
@@ -530,6 +531,30 @@ TEST_F(RegIncTest, TwoStationsPostingOnOneDataFolderLoseNothing) {
   EXPECT_DOUBLE_EQ(estratto, 2 * kPerStazione * 100 + 1);
   EXPECT_DOUBLE_EQ(cassa, (2 * kPerStazione + 1) * 100);  // the first posting wrote its row of 100 too
   for (int i = 1; i <= 2 * kPerStazione; ++i) EXPECT_DOUBLE_EQ(Testata(i).ImportoPagamento, 100) << i;
+}
+
+TEST_F(RegIncTest, TheRunIsLoggedAndTheSecondAmountRemembered) {
+  Fattura(12, 600);
+  Fattura(13, 300);
+  r.Multiplo = true;
+  r.ElencoDocumenti = "12/24-13/24";
+  r.Edit1 = "12-13";
+  r.Label1 = "12-13";
+  r.Edit2 = "900,00";
+  r.Cb_Edit2_pn2Visibile = true;
+  r.Cb_Edit2_pn2 = "50,00";
+  r.Cb_Edit2_pn2Elenco = {"10,00"};
+  RegistraIncasso(r);
+  r.Clienti = false;
+  r.Multiplo = false;
+  r.Numero = 12;
+  r.Cb_Edit2_pn2 = "10,00";
+  RegistraIncasso(r);
+  std::string log;
+  for (const std::string& l : qortest::ReadLines(Cartelle.CartellaArchivi + CreaNomeFileLog(2))) log += l + "\n";
+  EXPECT_NE(log.find("Incasso Multiplo -> doc. N. 12/24-13/24"), std::string::npos) << log;
+  EXPECT_NE(log.find("Pagamento -> doc. N. 12-13 di 12-13 900,00"), std::string::npos) << log;
+  EXPECT_EQ(ElencoImportiConto2, "10,00|50,00");
 }
 
 }  // namespace qoRegInc_test
