@@ -187,10 +187,23 @@ TEST_F(RicevutaTest, PdfCarriesTheReceiptProposedAsRicNumberAndName) {
     f.BitBtn_Pdf.Click();
   });
   EXPECT_EQ(proposto, "Ric N 01 Rossi Mario");
+  EXPECT_TRUE(qortest::Domande().back().find("ricevuta.pdf") != std::string::npos) << qortest::Domande().back();
   ASSERT_TRUE(FileExists(pdf));
   const std::string testo = qortest::UscitaComando("pdftotext '" + pdf + "' -");
   EXPECT_NE(testo.find("Rossi Mario"), std::string::npos) << testo;
   EXPECT_NE(testo.find("Saldo fattura 7"), std::string::npos) << testo;
+}
+
+TEST_F(RicevutaTest, PreviewIsTitledBuonoNumberAndYear) {
+  ASSERT_TRUE(CopyFile(qortest::CartellaArchiviDistribuiti() + "Fattura Def.Pdp", dati + "Ricevuta.Pdp"));
+  Apri([](TFormRicevuta& f) {
+    f.Edit7.Text = "Ricevuta";
+    ModalDriver::Reset();
+    f.BitBtn8.Click();
+    const auto anteprime = ModalDriver::ShownOf("TFormAntpSt");
+    ASSERT_EQ(anteprime.size(), 1u);
+    EXPECT_EQ(anteprime[0].Caption, "Buono 01-24");
+  });
 }
 
 }  // namespace qoRicevuta_test
