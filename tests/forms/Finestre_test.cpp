@@ -113,6 +113,7 @@
 #include "warehouse/qoPnMInvForm.h"
 #include "warehouse/qoPnMRotForm.h"
 #include "warehouse/qoValMagForm.h"
+#include "receivables/qoRicevutaForm.h"
 #include "warehouse/qoPnMmodForm.h"
 #include "warehouse/qoPnMqmdForm.h"
 #include "warehouse/qoPnMqtaForm.h"
@@ -223,6 +224,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormValMag),
     FINESTRA(TFormRialMag),
     FINESTRA(TFormRicer),
+    FINESTRA(TFormRicevuta),
     FINESTRA(TFormRsLiPe),
     FINESTRA(TFormSavPer),
     FINESTRA(TFormScAllineam),

@@ -21,6 +21,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
+#include "receivables/qoRicevutaForm.h"
 #include "shell/qoDirLavForm.h"
 #include "support/TestEnv.h"
 
@@ -151,6 +152,27 @@ TEST_F(FinestreQtTest, TheWorkingFolderAndCategoryWindows) {
   Attendi(60);
   Salva(c, "TFormCateg");
   c.Hide();
+}
+
+TEST_F(FinestreQtTest, TheReceiptWindow) {
+  TFormRicevuta f;
+  f.SpinEdit1.Value = 12;
+  f.Edit2.Text = "Rossi Mario";
+  f.Edit4.Text = "Via Roma 1";
+  f.Edit5.Text = "10100 Torino TO";
+  f.Edit1.Text = "150,00";
+  f.Edit6.Text = "centocinquanta/00";
+  f.Memo1.Text = "Saldo fattura N. 7 del 10/02/2024";
+  f.Show();
+  Attendi(60);
+  // Every control shows inside the window.
+  for (TControl* c : {static_cast<TControl*>(&f.JvXPButton1), static_cast<TControl*>(&f.Memo1)}) {
+    QWidget* w = qtb::WidgetOf(*c);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+  }
+  Salva(f, "TFormRicevuta");
+  f.Hide();
 }
 
 }  // namespace Finestre_test

@@ -1,0 +1,80 @@
+#pragma once
+// Posting of a confirmed collection of sales documents (client side) or payment of purchase
+// invoices (supplier side): the collection data of each document header, the cash-journal rows on
+// one or two accounts (and the VAT row of VAT on a cash basis), the account-statement movements,
+// the agents' commissions and the withholding-tax due date.
+//
+// The collection window fills one request record (RecIngressiIncasso) with what the user entered
+// and the state it was opened with; the routines below read only that record and write only
+// through the posting routines of the archive layer (RegistraPrimaNota, RegistraMovimentoEC,
+// AggiungiScadenza, SalvaTestataDocumento). Each of those takes and releases its own lock.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RecArchivio;
+
+// What the collection window hands over. An option counts only when its box was visible too; the
+// window leaves the box of an option that does not apply hidden.
+struct RecIngressiIncasso {
+  // Controls
+  std::string Edit1;          // the number(s) of the document(s) as shown
+  std::string Edit2;          // entered amount (FormatoImporti)
+  std::string Edit3;          // how it was collected or paid
+  int Giorno = 0, Mese = 0, Anno = 0;  // DateTimePicker1: the collection date
+  bool RadioButton1 = true;   // "a Saldo" (else "in Acconto"); counts while hidden too
+  bool CheckBox_pn1 = false;  // "Aggiorna prima nota"
+  std::string ComboBox_pn1, Edit_pn1, Edit2_pn1;  // account 1: description, movement code, amount
+  bool CheckBox_pn2 = false;  // "Conto 2°"
+  std::string ComboBox_pn2, Edit_pn2, Cb_Edit2_pn2;  // account 2
+  bool Cb_Edit2_pn2Visibile = false;
+  std::vector<std::string> Cb_Edit2_pn2Elenco;  // the drop-down list of the second amount
+  bool CheckBox2 = false;     // "Aggiorna provvigione Agente" (client side only)
+  bool CheckBox3 = false;     // "Aggiorna estratto conto"
+  bool CheckBox4 = false;     // "Raggruppare in un'unica registrazione"
+  bool CheckBox_simp = false; // "Suddividere l'importo nell'estratto conto per ogni doc."
+  bool CheckBox_Segn = false; // "---> Segnare i movimenti nell'e/c"
+  std::string Label1;         // "N. doc. " + the document list
+
+  // Request state
+  bool Clienti = true;        // client side (sales invoices); false: supplier side
+  RecArchivio* Archivio = nullptr;  // the side's archive (clients or suppliers)
+  bool Multiplo = false;      // several documents
+  bool ClientiDiversi = false;  // several documents of different clients
+  bool Modifica = false;      // opened on an existing collection
+  bool Annulla = false;       // the cancel button pressed in modify mode
+  std::string ElencoDocumenti;  // the document list text (references split by LeggiRiferimentoDoc)
+  int32_t Numero = 0;         // the current document's progressive number (one document)
+  std::string DataDocumento;  // the document date text (one document)
+  std::string NomeChiamante;  // "Cl: " or "For: " + the caller's name
+  std::string UltimoTipo;     // the last kind text chosen (with its account and code brackets)
+};
+
+// Posts the whole request (called once after the window closed with confirmation).
+void RegistraIncasso(RecIngressiIncasso& r);
+// Posts one document. primo: the one document of a single request, every document of a
+// per-document run, the first of a grouped run; perDocumento: several documents posted one by one;
+// ultimo: the last of a per-document run. residuo: the part of the entered amount not yet assigned;
+// totaleSuddiviso: the amounts already posted per document to the statement.
+void RegistraIncassoDocumento(RecIngressiIncasso& r, int32_t numero, bool primo, bool perDocumento, bool ultimo,
+                              double& residuo, double& totaleSuddiviso);
+// The commission of the agent (or, with subAgente, of the sub-agent) on the collected fraction
+// rapporto of the current document (header and lines read), posted as a credit on the agent's
+// statement. Mode (" Calcolo provvigione Agenti "): 1 each line at its item's percentage, 2 the
+// agent's percentage, 3 the client's.
+void RegistraProvvigioneAgente(const RecIngressiIncasso& r, bool subAgente, double rapporto, int giorno, int mese,
+                               int anno);
+// "Sub " + the sub-agent's name + "/" after a sub-agent pass, so the agent's annotation names it.
+extern std::string PrefissoProvvigione;
+
+// Texts shared with the receipt and the tests.
+std::string SuffissoTrimestre(const std::string& data);  // "-1T" .. "-4T", empty when not a date
+std::string SuffissoTipo(const std::string& tipo);        // "  (" + trimmed + ") ", empty when blank
+std::string TestoImporto(double importo);                 // "Euro " + FormatoImporti (blank for 0)
+
+// The second-account amounts typed so far, "|"-joined, for the next opening of the window while the
+// program runs (not stored).
+extern std::string ElencoImportiConto2;
+
+// The message shown when a collection is cancelled in modify mode: its postings stay.
+extern const char* const kAvvisoAnnullaIncasso;

@@ -1,0 +1,560 @@
+// Posting of collections and payments: the headers, the cash-journal rows, the statement
+// movements and the withholding due date, for one document and for runs over several, and what a
+// killed posting or a second station leaves behind.
+#include <filesystem>
+#include <tuple>
+
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglEstC.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglPnot.h"
+#include "archive/qoglScad.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "platform/os/QorFile.h"
+#include "common/qolibNumLeggi.h"
+#include <gtest/gtest.h>
+#include "platform/ui/Forms.h"
+#include "receivables/qoRegInc.h"
+#include "support/ArchivioProva.h"
+#include "support/DocumentoProva.h"
+#include "support/Finestre.h"
+#include "support/Processi.h"
+#include "support/TestEnv.h"
+
+namespace qoRegInc_test {
+
+const std::string kPnot = std::string(QOR_TEST_DATA_DIR) + "/archive/pnot/";
+
+struct Riga {
+  double importo;
+  std::string annotazione;
+  std::string codice;
+};
+
+class RegIncTest : public qortest::ArchiviTest {
+ protected:
+  RecIngressiIncasso r;
+
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Cartelle.CartellaDocumenti = Cartelle.CartellaEstC = Cartelle.CartellaScadenze = Cartelle.CartellaPrimaNota = dati;
+    ASSERT_TRUE(CopyFile(kPnot + "Conti.Dat", dati + "Conti.Dat"));
+    DocAttivo.TipoDocAttivo = 1;
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = 2024;
+    PrimaNota.SchedaUnicaOk = false;
+    ParametriSys.AggiornaContoPnotaOk = false;
+    // Clients and agents: name, agent code, agent's and sub-agent's percentage.
+    qortest::ArchivioProva c("CLIENTI", AClienti7, {{"Nome", 30, 1}, {"Cod", 10, 8}, {"PAg", 8, 38}, {"PSub", 8, 39}});
+    c.CodiceRecord(5).NumeroArchivio(1);
+    c.ElementoCampi({"Rossi", "", "3", ""});
+    c.ElementoCampi({"Bianchi Agente", "AG1", "5", ""});
+    c.ElementoCampi({"Verdi Sub", "SUB1", "", "2"});
+    ArchClienti = c.InMemoria();
+    qortest::ArchivioProva a("ARTICOLI", AArticoli78, {{"Codice", 15, 1}, {"X", 5, 8}, {"PA", 8, 43}, {"PS", 8, 44}});
+    a.CodiceRecord(5).NumeroArchivio(3);
+    a.ElementoCampi({"A1", "", "10", "1"});
+    a.ElementoCampi({"A2", "", "20", "1"});
+    ArchArticoli = a.InMemoria();
+
+    r.Clienti = true;
+    r.Archivio = ArchClienti;
+    r.Edit3 = "Bonifico";
+    r.Giorno = 20, r.Mese = 3, r.Anno = 2024;
+    r.NomeChiamante = "Cl: Rossi";
+    r.ComboBox_pn1 = "Cassa";
+    r.Edit_pn1 = "E0001";
+  }
+  void TearDown() override {
+    delete ArchClienti;
+    delete ArchArticoli;
+    ArchClienti = ArchArticoli = nullptr;
+    ArchiviTest::TearDown();
+  }
+
+  // Invoice n of client 1 dated 10/02/2024, total tot (a credit note when nc).
+  void Fattura(int32_t n, double tot, bool nc = false, std::function<void(RecTestataDoc&)> altro = nullptr) {
+    qortest::DocumentoProva(n)
+        .Destinatario(1, "Rossi")
+        .NumeroStampato()
+        .Data(10, 2, 2024)
+        .Testata([=](RecTestataDoc& t) {
+          t.TotaleDocumento = tot;
+          t.NotaCredito = nc ? 1 : 0;
+          if (altro) altro(t);
+        })
+        .Salva();
+  }
+  RecTestataDoc Testata(int32_t n) {
+    DocAttivo.NumDocAttivo = n;
+    EXPECT_TRUE(LeggiTestataDocumento());
+    return TestataDoc;
+  }
+  // The movements of account `conto`'s card of the month, as written.
+  std::vector<Riga> Scheda(int conto, int mese = 3) {
+    char nome[32];
+    std::snprintf(nome, sizeof nome, "M%02d%05d.24", mese, conto);
+    const std::vector<std::string> l = qortest::ReadLines(dati + nome);
+    std::vector<Riga> v;
+    for (size_t i = 0; i + 3 < l.size(); i += 4) {
+      double x = 0;
+      sscanf(l[i + 1].c_str(), "%lf", &x);
+      v.push_back({x, l[i + 2], l[i + 3].substr(0, l[i + 3].find('|'))});
+    }
+    return v;
+  }
+  std::vector<RecMovEstC> Estratto() {
+    const std::string b = qortest::ReadFileBytes(dati + "EstCon1.ARC");
+    std::vector<RecMovEstC> v;
+    for (size_t i = 0; i + DIM_MOV_ESTC <= b.size(); i += DIM_MOV_ESTC)
+      v.push_back(DecodificaMovimentoEC(b.substr(i, DIM_MOV_ESTC)));
+    return v;
+  }
+  // A per-document run over invoices 12, 13 and 14.
+  void TreDocumenti(double a, double b, double c) {
+    Fattura(12, a);
+    Fattura(13, b);
+    Fattura(14, c);
+    r.Multiplo = true;
+    r.ElencoDocumenti = "12/24-13/24-14/24";
+    r.Edit1 = "12-13-14";
+  }
+};
+
+TEST_F(RegIncTest, OneInvoiceCollectedInFullWritesHeaderRowAndMovement) {
+  Fattura(7, 1000);
+  r.Numero = 7;
+  r.Edit1 = "07";
+  r.Edit2 = "1000,00";
+  r.Edit2_pn1 = "1000,00";
+  r.DataDocumento = "10/02/2024";
+  r.CheckBox_pn1 = r.CheckBox3 = r.CheckBox_Segn = true;
+  qortest::Rispondi(true, 3);  // the client's first statement
+  RegistraIncasso(r);
+
+  const RecTestataDoc t = Testata(7);
+  EXPECT_DOUBLE_EQ(t.ImportoPagamento, 1000);
+  EXPECT_EQ(t.Incassato, 1);
+  EXPECT_EQ(t.TestoPagamento, "Bonifico");
+  EXPECT_EQ(std::tie(t.GiornoPag, t.MesePag, t.AnnoPag), std::make_tuple(uint16_t{20}, uint16_t{3}, uint16_t{2024}));
+  const std::vector<Riga> s = Scheda(1);
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_DOUBLE_EQ(s[0].importo, 1000);
+  EXPECT_EQ(s[0].annotazione, "Inc. F 07 del 10/02/2024-1T a saldo - Cl: Rossi  (Bonifico)");  // the card keeps no trailing blank
+  const std::vector<RecMovEstC> e = Estratto();
+  ASSERT_EQ(e.size(), 1u);
+  EXPECT_EQ(e[0].Descrizione.substr(0, 36), "---> Inc. doc. 07 del 10/02/2024 a s");
+  EXPECT_DOUBLE_EQ(e[0].Avere, 1000);
+  EXPECT_DOUBLE_EQ(e[0].Dare, 0);
+}
+
+TEST_F(RegIncTest, TextPieces) {
+  const std::pair<std::string, std::string> trimestri[] = {
+      {"01/03/2024", "-1T"}, {"30/04/2024", "-2T"}, {"01/09/2024", "-3T"}, {"31/12/2024", "-4T"}, {"", ""}, {"xx", ""}};
+  for (const auto& [data, atteso] : trimestri) EXPECT_EQ(SuffissoTrimestre(data), atteso) << data;
+  EXPECT_EQ(SuffissoTipo("  Assegno "), "  (Assegno) ");
+  EXPECT_EQ(SuffissoTipo("  "), "");
+}
+
+struct CasoRun {
+  const char* nome;
+  std::string inserito;
+  bool suddividi;
+  std::vector<double> incassati;    // per document
+  std::vector<uint8_t> saldati;
+  std::vector<double> movimenti;    // statement credit column, in the order written
+  std::string coda;                 // how the total movement's annotation ends
+};
+
+TEST_F(RegIncTest, PerDocumentRunsShareTheEnteredAmount) {
+  const CasoRun casi[] = {
+      {"memo", "1000,00", false, {600, 300, 100}, {1, 1, 0}, {0, 0, 0, 1000}, ""},
+      {"split", "1000,00", true, {600, 300, 100}, {1, 1, 0}, {600, 300, 100, 0}, " Tot. Euro 1000,00"},
+      {"more", "1200,00", false, {600, 300, 200}, {1, 1, 1}, {0, 0, 0, 1200}, ""},
+  };
+  for (const CasoRun& c : casi) {
+    SCOPED_TRACE(c.nome);
+    // Each case on a fresh data folder and program state.
+    TearDown();
+    SetUp();
+    TreDocumenti(600, 300, 200);
+    r.Edit2 = c.inserito;
+    r.Edit2_pn1 = c.inserito;
+    r.CheckBox_pn1 = r.CheckBox3 = true;
+    r.CheckBox_simp = c.suddividi;
+    ModalDriver::Reset();
+    qortest::Rispondi(true, 3);
+    RegistraIncasso(r);
+    for (int i = 0; i < 3; ++i) {
+      const RecTestataDoc t = Testata(12 + i);
+      EXPECT_DOUBLE_EQ(t.ImportoPagamento, c.incassati[i]) << i;
+      EXPECT_EQ(t.Incassato, c.saldati[i]) << i;
+    }
+    // Three rows of 0 without the zero warning, then the total.
+    const std::vector<Riga> s = Scheda(1);
+    ASSERT_EQ(s.size(), 4u);
+    for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(s[i].importo, 0);
+    EXPECT_DOUBLE_EQ(s[3].importo, LeggiNumeroOZero(c.inserito, 12));
+    EXPECT_EQ(s[3].annotazione, "Cl: Rossi ------------> T O T A L E   (Bonifico)");
+    for (const auto& d : qortest::Domande()) EXPECT_EQ(d.find("importo = 0"), std::string::npos) << d;
+    std::vector<RecMovEstC> e = Estratto();
+    ASSERT_EQ(e.size(), 4u);
+    std::vector<double> avere;
+    for (const RecMovEstC& m : e) avere.push_back(m.Avere);
+    EXPECT_EQ(avere, c.movimenti);
+    const std::string& tot = e.back().Descrizione;
+    if (!c.coda.empty()) {
+      ASSERT_GE(tot.size(), c.coda.size());
+      EXPECT_EQ(tot.substr(tot.size() - c.coda.size()), c.coda);
+    }
+  }
+}
+}  // namespace qoRegInc_test
+
+namespace qoRegInc_test {
+
+TEST_F(RegIncTest, ToleranceAndCreditNotesInARun) {
+  Fattura(12, 600);
+  Fattura(13, 100, true);  // credit note: open -100, always paid, the remainder grows
+  Fattura(14, 300.003);    // within 0.004 of what is left
+  r.Multiplo = true;
+  r.ElencoDocumenti = "12/24-13/24-14/24";
+  r.Edit1 = "12-13-14";
+  r.Edit2 = "800,00";
+  RegistraIncasso(r);
+  const std::tuple<int32_t, double, uint8_t> attesi[] = {{12, 600, 1}, {13, -100, 1}, {14, 300.003, 1}};
+  for (const auto& [n, incassato, saldato] : attesi) {
+    const RecTestataDoc t = Testata(n);
+    EXPECT_NEAR(t.ImportoPagamento, incassato, 1e-9) << n;
+    EXPECT_EQ(t.Incassato, saldato) << n;
+  }
+}
+
+TEST_F(RegIncTest, VatOnACashBasisIsPostedOnceAtTheFirstCollection) {
+  ParametriSys.IvaPerCassaOk = true;
+  ParametriSys.ContoIva = 2;
+  Fattura(7, 1220, false, [](RecTestataDoc& t) {
+    t.IvaPerCassa = 1;
+    t.TotaleIva = 220;
+  });
+  r.Numero = 7, r.Edit1 = "7", r.Edit2 = "500,00", r.Edit2_pn1 = "500,00", r.RadioButton1 = false;
+  r.DataDocumento = "10/02/2024";
+  r.CheckBox_pn1 = true;
+  RegistraIncasso(r);
+  EXPECT_EQ(Testata(7).IvaPerCassa, 2);
+  RegistraIncasso(r);
+  const std::vector<Riga> iva = Scheda(2);
+  ASSERT_EQ(iva.size(), 1u);
+  EXPECT_DOUBLE_EQ(iva[0].importo, 220);
+  EXPECT_EQ(iva[0].codice, "EIF01");
+  EXPECT_EQ(iva[0].annotazione, "Inc. F 7 del 10/02/2024-1T in acconto - Cl: Rossi  (Bonifico) ***IVA***");
+  EXPECT_EQ(Scheda(1).size(), 2u);
+  EXPECT_DOUBLE_EQ(Testata(7).ImportoPagamento, 1000);
+}
+
+TEST_F(RegIncTest, ModifyReplacesTheAmountAndCancelWarnsThatPostingsStay) {
+  Fattura(7, 1000, false, [](RecTestataDoc& t) {
+    t.ImportoPagamento = 500;
+    t.TestoPagamento = "Contanti";
+    t.GiornoPag = 1, t.MesePag = 3, t.AnnoPag = 2024;
+    t.Incassato = 0;
+  });
+  r.Numero = 7, r.Edit1 = "7", r.Edit2 = "700,00", r.Edit2_pn1 = "700,00", r.RadioButton1 = false;
+  r.CheckBox_pn1 = r.CheckBox3 = true;
+  r.Modifica = true;
+  RegistraIncasso(r);
+  RecTestataDoc t = Testata(7);
+  EXPECT_DOUBLE_EQ(t.ImportoPagamento, 700);
+  EXPECT_EQ(t.TestoPagamento, "Bonifico");
+  EXPECT_FALSE(FileExists(dati + "M0300001.24"));
+  EXPECT_FALSE(FileExists(dati + "EstCon1.ARC"));
+
+  ModalDriver::Reset();
+  r.Annulla = true;
+  RegistraIncasso(r);
+  t = Testata(7);
+  EXPECT_DOUBLE_EQ(t.ImportoPagamento, 0);
+  EXPECT_EQ(t.TestoPagamento, "");
+  EXPECT_EQ(std::tie(t.GiornoPag, t.MesePag, t.AnnoPag, t.Incassato),
+            std::make_tuple(uint16_t{0}, uint16_t{0}, uint16_t{0}, uint8_t{0}));
+  EXPECT_EQ(qortest::Domande(), std::vector<std::string>{kAvvisoAnnullaIncasso});
+}
+
+TEST_F(RegIncTest, WithholdingDueDateFallsOnThe15thOfTheNextMonth) {
+  ParametriDocumento.GestisciRitenuta = ParametriDocumento.GestisciScadRitenuta = true;
+  ParametriDocumento.ScadenzarioRitenuta = 4;
+  Fattura(7, 1000, false, [](RecTestataDoc& t) { t.ImportoRitenuta = 200; });
+  r.Numero = 7, r.Edit1 = "7", r.Edit2 = "1000,00";
+  r.DataDocumento = "10/02/2024";
+  r.Giorno = 20, r.Mese = 12, r.Anno = 2024;
+  r.CheckBox3 = true;
+  qortest::Rispondi(true, 3);
+  RegistraIncasso(r);
+  ScadenzarioAttivo.CodiceScadenzario = "0004";
+  ASSERT_TRUE(CaricaScadenze());
+  ASSERT_NE(ListeScadenze.PrimaScadenza, nullptr);
+  const RecGSCA& s = *ListeScadenze.PrimaScadenza;
+  EXPECT_EQ(std::tie(s.SG, s.SM, s.SA), std::make_tuple(uint16_t{15}, uint16_t{1}, uint16_t{2025}));
+  EXPECT_EQ(s.TIPOSC, "RA.7");
+  EXPECT_EQ(s.Annotz, "Inc. Cl: Rossi - F 07 del 10/02/2024 Euro " + FormattaNumero(12, true, 1000) + " a saldo");
+  EXPECT_DOUBLE_EQ(s.IMPORTO, 200);
+  EXPECT_EQ(s.Pagato, ' ');
+  EXPECT_EQ(s.Psucc, nullptr);
+}
+
+TEST_F(RegIncTest, AWrongDocumentNumberIsSkippedAndTheRunGoesOn) {
+  Fattura(12, 600);
+  r.Multiplo = true;
+  r.ElencoDocumenti = "0/24-12/24";
+  r.Edit1 = "0-12";
+  r.Edit2 = "600,00";
+  RegistraIncasso(r);
+  EXPECT_EQ(qortest::Domande(), std::vector<std::string>{"Errore: Numero documento errato "});
+  EXPECT_DOUBLE_EQ(Testata(12).ImportoPagamento, 600);
+
+  ModalDriver::Reset();
+  r.Multiplo = false;
+  r.Numero = -3;
+  RegistraIncasso(r);
+  EXPECT_EQ(qortest::Domande(), std::vector<std::string>{"Errore: Numero documento errato -3"});
+}
+
+TEST_F(RegIncTest, GroupedRunPostsOneRegistrationAndEachDocumentsOwnPart) {
+  TreDocumenti(600, 300, 200);
+  r.CheckBox4 = true;
+  r.Edit2 = r.Edit2_pn1 = "1000,00";
+  r.CheckBox_pn1 = r.CheckBox3 = true;
+  qortest::Rispondi(true, 3);
+  RegistraIncasso(r);
+  const std::vector<Riga> s = Scheda(1);
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_DOUBLE_EQ(s[0].importo, 1000);
+  std::vector<double> avere;
+  for (const RecMovEstC& m : Estratto()) avere.push_back(m.Avere);
+  EXPECT_EQ(avere, (std::vector<double>{600, 300, 100}));
+}
+
+struct CasoProvvigione {
+  int modo;
+  std::string agente, subAgente;
+  std::vector<std::pair<int32_t, double>> crediti;  // owner's internal code, credit, in writing order
+  std::vector<std::string> inizi;                   // how each annotation starts
+  std::vector<std::string> errori;
+};
+
+TEST_F(RegIncTest, CommissionsByItemAgentOrClient) {
+  const std::string p5 = FormattaNumero(14, false, 5), p2 = FormattaNumero(14, false, 2),
+                    p3 = FormattaNumero(14, false, 3), imp = FormattaNumero(12, false, 300);
+  const CasoProvvigione casi[] = {
+      // Each line earns its own item's percentage: 10 % of 100 + 20 % of 200, not 20 % of 300.
+      {1, "AG1 Bianchi", "", {{2, 50}}, {"Prov: Cl: Rossi [Imp=" + imp + "] Bonifico"}, {}},
+      {2, "ag1", "SUB1", {{3, 6}, {2, 15}},
+       {"Prov: Cl: Rossi [Imp=" + imp + "*" + p2 + "%] Bonifico",
+        "Prov: Sub " + std::string("Verdi Sub") + std::string(21, ' ') + "/Cl: Rossi [Imp=" + imp + "*" + p5 + "%] Bonifico"}, {}},
+      {3, "AG1", "", {{2, 9}}, {"Prov: Cl: Rossi [Imp=" + imp + "*" + p3 + "%] Bonifico"}, {}},
+      {2, "ZZZ", "YYY", {}, {}, {"Errore: Codice Sub-Agente non corretto", "Errore: Codice Agente non corretto"}},
+  };
+  for (const CasoProvvigione& c : casi) {
+    SCOPED_TRACE(c.modo);
+    TearDown();
+    SetUp();
+    ParametriSys.CalcoloProvvigioni = c.modo;
+    qortest::DocumentoProva(7)
+        .Destinatario(1, "Rossi")
+        .Data(10, 2, 2024)
+        .Riga({"A1", 1, 100})
+        .Riga({"A2", 1, 200})
+        .Testata([&](RecTestataDoc& t) {
+          t.TotaleDocumento = 300;
+          t.Risposte[3] = c.agente;
+          t.Risposte[4] = c.subAgente;
+        })
+        .Salva();
+    r.Numero = 7, r.Edit1 = "7", r.Edit2 = "300,00";
+    r.CheckBox2 = true;
+    ModalDriver::Reset();
+    if (!c.crediti.empty()) qortest::Rispondi(true, 3);  // the first statement
+    RegistraIncasso(r);
+    std::vector<std::pair<int32_t, double>> crediti;
+    std::vector<std::string> note;
+    for (const RecMovEstC& m : Estratto()) {
+      crediti.push_back({m.Proprietario, m.Avere});
+      note.push_back(m.Descrizione);
+    }
+    EXPECT_EQ(crediti, c.crediti);
+    ASSERT_EQ(note.size(), c.inizi.size());
+    for (size_t i = 0; i < note.size(); ++i) {
+      const size_t n = std::min(c.inizi[i].size(), size_t{72});  // a movement keeps 72 characters
+      EXPECT_EQ(note[i].substr(0, n), c.inizi[i].substr(0, n));
+    }
+    std::vector<std::string> errori;
+    for (const auto& d : qortest::Domande())
+      if (d.find("Codice") != std::string::npos) errori.push_back(d);
+    EXPECT_EQ(errori, c.errori);
+  }
+}
+
+// What one invoice of 1,000 shows on disk: its collected amount, the cash rows and the credits.
+struct Somme {
+  double testata = 0, cassa = 0, estratto = 0;
+  bool operator==(const Somme&) const = default;
+};
+
+class RegIncCadutaTest : public RegIncTest {
+ protected:
+  void Prepara() {
+    Fattura(7, 1000);
+    r.Numero = 7, r.Edit1 = "7", r.Edit2 = r.Edit2_pn1 = "1000,00";
+    r.DataDocumento = "10/02/2024";
+    r.CheckBox_pn1 = r.CheckBox3 = true;
+  }
+  Somme Leggi() {
+    Somme s;
+    s.testata = Testata(7).ImportoPagamento;
+    for (const Riga& x : Scheda(1)) s.cassa += x.importo;
+    for (const RecMovEstC& m : Estratto()) s.estratto += m.Avere;
+    return s;
+  }
+  bool InCorso() {
+    for (const auto& e : std::filesystem::directory_iterator(dati))
+      if (e.path().filename().string().rfind("IncInCorso_", 0) == 0 && e.path().extension() == ".txt") return true;
+    return false;
+  }
+  int Posta() {
+    qortest::RispondiBottone(1, -1);  // the first statement's questions
+    RegistraIncasso(r);
+    return 0;
+  }
+};
+
+TEST_F(RegIncCadutaTest, AKilledPostingIsNeverLeftHalfWithoutAWordNorPostedTwice) {
+  const Somme nulla{}, intero{1000, 1000, 1000};
+  int uccisi = 0;
+  for (int n = 1; n <= 300; ++n) {
+    TearDown();
+    SetUp();
+    Prepara();
+    if (!qortest::UccidiAllaChiamata([&] { return Posta(); }, n)) break;
+    ++uccisi;
+    const Somme dopo = Leggi();
+    if (!InCorso()) {
+      // Without the mark the posting had either not begun or was whole.
+      EXPECT_TRUE(dopo == nulla || dopo == intero) << n << ": " << dopo.testata << " " << dopo.cassa << " " << dopo.estratto;
+      continue;
+    }
+    // With the mark, a new collection of the document asks first; refused, it writes nothing.
+    ModalDriver::Reset();
+    qortest::Rispondi(false);
+    RegistraIncasso(r);
+    const std::vector<std::string> d = qortest::Domande();
+    ASSERT_EQ(d.size(), 1u) << n;
+    EXPECT_NE(d[0].find("si è interrotta"), std::string::npos) << n;
+    const Somme ripetuto = Leggi();
+    EXPECT_TRUE(ripetuto == dopo) << n;
+    EXPECT_LE(ripetuto.cassa, 1000) << n;
+    EXPECT_LE(ripetuto.estratto, 1000) << n;
+  }
+  EXPECT_GT(uccisi, 5) << "the posting was killed at its writes";
+  // Run to its end it leaves no mark.
+  TearDown();
+  SetUp();
+  Prepara();
+  Posta();
+  EXPECT_FALSE(InCorso());
+  EXPECT_TRUE(Leggi() == intero);
+}
+
+TEST_F(RegIncCadutaTest, AFullDiskLeavesTheMarkOrAWholePosting) {
+  const Somme intero{1000, 1000, 1000};
+  for (int64_t limite : {0, 200, 2000, 6000, 20000}) {
+    TearDown();
+    SetUp();
+    Prepara();
+    const int esito = qortest::EsitoInFiglio([&] {
+      qortest::LimitaDimensioneFile(limite);
+      return Posta();
+    });
+    EXPECT_EQ(esito, 0) << limite << ": the program goes on after the failed writes";
+    const Somme dopo = Leggi();
+    EXPECT_TRUE(InCorso() || dopo == intero || dopo == Somme{}) << limite << ": " << dopo.testata << " " << dopo.cassa
+                                                               << " " << dopo.estratto;
+  }
+}
+
+TEST_F(RegIncTest, TwoStationsPostingOnOneDataFolderLoseNothing) {
+  ::Rete.MultiUtenteOk = true;
+  ::Rete.NumeroPostazioni = 3;
+  ::Rete.NumPostazione = 3;
+  ::Rete.PrimaPostazioneOk = false;
+  ASSERT_TRUE(CreaRecMultiUt());
+  AzzeraFileBloccati();
+  constexpr int kPerStazione = 8;
+  for (int i = 1; i <= 2 * kPerStazione; ++i) Fattura(i, 100);
+  r.Edit2 = r.Edit2_pn1 = "100,00";
+  r.DataDocumento = "10/02/2024";
+  r.CheckBox_pn1 = r.CheckBox3 = true;
+  // The statement files exist before the stations start, as on a folder in use.
+  r.Numero = 2 * kPerStazione + 1;
+  Fattura(r.Numero, 1);
+  qortest::Rispondi(true, 3);
+  r.Edit2 = "1,00";
+  RegistraIncasso(r);
+  ASSERT_EQ(Estratto().size(), 1u);
+  r.Edit2 = "100,00";
+  auto stazione = [&](int postazione, int primo) {
+    return qortest::AvviaFiglio([=, this]() mutable {
+      ::Rete.NumPostazione = postazione;
+      // A busy lock is asked about after a few tries: the user here always retries.
+      ModalDriver::Reset();
+      qortest::RispondiBottone(1, -1);
+      for (int i = primo; i < primo + kPerStazione; ++i) {
+        r.Numero = i;
+        r.Edit1 = std::to_string(i);
+        RegistraIncasso(r);
+      }
+      return 0;
+    });
+  };
+  const pid_t a = stazione(1, 1), b = stazione(2, kPerStazione + 1);
+  EXPECT_EQ(qortest::EsitoFiglio(a), 0);
+  EXPECT_EQ(qortest::EsitoFiglio(b), 0);
+  double estratto = 0, cassa = 0;
+  for (const RecMovEstC& m : Estratto()) estratto += m.Avere;
+  for (const Riga& x : Scheda(1)) cassa += x.importo;
+  EXPECT_DOUBLE_EQ(estratto, 2 * kPerStazione * 100 + 1);
+  EXPECT_DOUBLE_EQ(cassa, (2 * kPerStazione + 1) * 100);  // the first posting wrote its row of 100 too
+  for (int i = 1; i <= 2 * kPerStazione; ++i) EXPECT_DOUBLE_EQ(Testata(i).ImportoPagamento, 100) << i;
+}
+
+TEST_F(RegIncTest, TheRunIsLoggedAndTheSecondAmountRemembered) {
+  Fattura(12, 600);
+  Fattura(13, 300);
+  r.Multiplo = true;
+  r.ElencoDocumenti = "12/24-13/24";
+  r.Edit1 = "12-13";
+  r.Label1 = "12-13";
+  r.Edit2 = "900,00";
+  r.Cb_Edit2_pn2Visibile = true;
+  r.Cb_Edit2_pn2 = "50,00";
+  r.Cb_Edit2_pn2Elenco = {"10,00"};
+  RegistraIncasso(r);
+  r.Clienti = false;
+  r.Multiplo = false;
+  r.Numero = 12;
+  r.Cb_Edit2_pn2 = "10,00";
+  RegistraIncasso(r);
+  std::string log;
+  for (const std::string& l : qortest::ReadLines(Cartelle.CartellaArchivi + CreaNomeFileLog(2))) log += l + "\n";
+  EXPECT_NE(log.find("Incasso Multiplo -> doc. N. 12/24-13/24"), std::string::npos) << log;
+  EXPECT_NE(log.find("Pagamento -> doc. N. 12-13 di 12-13 900,00"), std::string::npos) << log;
+  EXPECT_EQ(ElencoImportiConto2, "10,00|50,00");
+}
+
+}  // namespace qoRegInc_test
