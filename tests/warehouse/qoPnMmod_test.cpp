@@ -9,6 +9,7 @@
 
 #include "archive/qoParSys.h"
 #include "archive/qoglPnoM.h"
+#include "common/qolibDate.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
