@@ -2,7 +2,8 @@
 // clients) become invoices grouped by client, compared with reading the same DdT and saving the
 // same invoices directly (the run should stay within 3x); the selection window filled with the
 // 1,000 candidates, compared with reading their headers (within 2x). QOR_BENCH_PARZIALE set runs
-// the transfer without marking the sources, to tell the marks' share (one forced header write each).
+// the transfer without marking the sources, to tell the marks' share (one batch of header writes per
+// invoice, forced to the disk once).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

@@ -1078,6 +1078,181 @@ bool SalvaTestataDocumento() {
   return true;
 }
 
+namespace qoglDoc {
+namespace {
+
+// One document of a batch of headers: its key (the set's record numbers) and header as they will
+// be written, and the line fields of the mark that describes the chain the key points to.
+struct VoceLotto {
+  int32_t numero = 0;
+  RecChiaveDoc chiave;
+  RecTestataDoc testata;
+  bool marca = false;
+  ScrittiRighe righe;
+};
+
+// Key and header of n as one set holds them, for a header rewrite: false when the key is free or
+// not whole, or the header is missing, torn or another document's (never written over).
+bool LeggiTestataLotto(TQorFile& chiavi, TQorFile& testate, bool gemello, int32_t n, VoceLotto& v) {
+  v.numero = n;
+  if (LeggiChiaveFile(chiavi, n, v.chiave) != StatoChiave::Intera || ChiaveLibera(v.chiave) ||
+      v.chiave.Progressivo != n)
+    return false;
+  if (!testate.IsOpen() || v.chiave.RecordTestata < 0 || v.chiave.RecordTestata >= testate.Size()) return false;
+  TRecBuf b(DIM_TESTATA_DOC);
+  if (!testate.ReadAt(v.chiave.RecordTestata, b.Data())) return false;
+  LeggiTestataRecord(b, v.testata);
+  const MarcaDoc m = LeggiMarca(b);
+  if (!m.testataIntegra || v.testata.Progressivo2 != n) return false;
+  // The lines stay: a mark that names the key's chain still describes it (and keeps saying so
+  // when the lines were damaged since); a header of the original format gets its mark from the
+  // lines as they are.
+  if (m.presente && m.primaRiga == v.chiave.RecordRiga) {
+    v.marca = true;
+    v.righe = ScrittiRighe{true, gemello, m.primaRiga, m.righe, m.crcRighe};
+  } else {
+    const int32_t attivo = DocAttivo.NumDocAttivo;
+    DocAttivo.NumDocAttivo = n;
+    v.marca = MarcaDaFile(gemello, v.chiave.RecordRiga, v.righe);
+    DocAttivo.NumDocAttivo = attivo;
+  }
+  return true;
+}
+
+// One set's part of a batch, in a save's order: the headers appended as one block (forced to the
+// disk in the main set: the one durability point of the batch), then each key, the commit of its
+// document. False when a write failed: the keys not yet written keep their old headers.
+bool ScriviLottoTestate(std::vector<VoceLotto>& voci, bool gemello) {
+  if (voci.empty()) return true;
+  TQorFile t;
+  if (!ApriScrittura(t, "TST", DIM_TESTATA_DOC, gemello, "Archivio testata doc. anno '", false)) return false;
+  const int64_t base = FineRecord(t);
+  std::string blocco;
+  TRecBuf b(DIM_TESTATA_DOC);
+  for (VoceLotto& v : voci) {
+    v.testata.Stato = 'N';
+    v.testata.Progressivo = v.testata.Progressivo2 = v.numero;
+    ScriviTestataRecord(v.testata, b);
+    if (v.marca) ScriviMarca(b, v.righe.primo, v.righe.righe, v.righe.crc);
+    blocco += b.Bytes();
+  }
+  const int64_t quante = static_cast<int64_t>(voci.size());
+  if (base + quante > NESSUN_RECORD || !t.WriteAt(base, blocco.data(), quante) || (!gemello && !t.Flush())) {
+    Fallita(base + quante > NESSUN_RECORD ? ioDiskFull : t.LastError());
+    TogliCoda(t, base);
+    t.Close();
+    ControllaIoScrittura(t.Path());
+    return false;
+  }
+  t.Close();
+  ControllaIoScrittura(t.Path());
+  TQorFile f;
+  if (!ApriScrittura(f, "KEY", DIM_CHIAVE_DOC, gemello, "Archivio Key doc. anno '", false)) return false;
+  for (size_t i = 0; i < voci.size(); ++i) {
+    VoceLotto& v = voci[i];
+    RecChiaveDoc& k = v.chiave;
+    k.NumeroDoc = v.testata.NumeroDoc;
+    k.SegniUscita = v.testata.SegniUscita;
+    k.Incassato = v.testata.Incassato;
+    k.Aggiornamenti = v.testata.Aggiornamenti;
+    k.DataChiave = ChiaveData(v.testata.GiornoDoc, v.testata.MeseDoc, v.testata.AnnoDoc);
+    k.Stato = 'N';
+    k.Progressivo = v.numero;
+    k.RecordTestata = static_cast<int32_t>(base + static_cast<int64_t>(i));
+    if (!ScriviChiaveA(f, v.numero, k)) {
+      Fallita(f.LastError());
+      DocAttivo.NumDocAttivo = v.numero;
+      break;
+    }
+  }
+  f.Close();
+  ControllaIoScrittura(f.Path());
+  return !scritturaFallita;
+}
+
+}  // namespace
+}  // namespace qoglDoc
+
+bool SalvaTestateDocumenti(const std::vector<int32_t>& numeri,
+                           const std::function<void(RecChiaveDoc&, RecTestataDoc&)>& modifica) {
+  if (numeri.empty()) return true;
+  const int32_t attivo = DocAttivo.NumDocAttivo;
+  if (BloccaDocumentiScrittura()) {
+    MostraErrore("Nel salvataggio del documento N." + std::to_string(numeri.front()));
+    return false;
+  }
+  AzzeraFallimento();
+  // The main set: what it holds now, changed by the caller.
+  std::vector<VoceLotto> voci;
+  {
+    TQorFile chiavi, testate;
+    if (!chiavi.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC)) ControllaIoLettura("");
+    if (!testate.OpenRead(CreaNomeFileDoc("TST", false), DIM_TESTATA_DOC)) ControllaIoLettura("");
+    for (int32_t n : numeri) {
+      VoceLotto v;
+      if (!chiavi.IsOpen() || !LeggiTestataLotto(chiavi, testate, false, n, v)) {
+        RegistraLogDocumento(CreaNomeFileDoc("KEY", false) + " ERRORE >>> testata doc. " + std::to_string(n) +
+                             " non integra o libera <<< non aggiornata");
+        continue;
+      }
+      modifica(v.chiave, v.testata);
+      voci.push_back(std::move(v));
+    }
+    chiavi.Close();
+    testate.Close();
+    ControllaIoLettura("");
+  }
+  DocAttivo.NumDocAttivo = voci.empty() ? attivo : voci.front().numero;
+  if (!ScriviLottoTestate(voci, false)) {
+    const int32_t n = DocAttivo.NumDocAttivo;
+    DocAttivo.NumDocAttivo = attivo;
+    SbloccaDocumenti();
+    const std::string motivo = MotivoFallimento();
+    RegistraLogDocumento(CreaNomeFileDoc("KEY", false) + " ERRORE >>> salvataggio non eseguito: " + motivo);
+    MostraErrore("Impossibile salvare il documento N." + std::to_string(n) + ": " + motivo);
+    return false;
+  }
+  // The twin, through its own record numbers, for the documents it holds.
+  std::vector<VoceLotto> gemelli;
+  {
+    TQorFile chiavi, testate;
+    if (chiavi.OpenRead(CreaNomeFileDoc("KEY", true), DIM_CHIAVE_DOC)) {
+      if (!testate.OpenRead(CreaNomeFileDoc("TST", true), DIM_TESTATA_DOC)) ControllaIoLettura("");
+      for (const VoceLotto& v : voci) {
+        VoceLotto g;
+        if (LeggiChiaveFile(chiavi, v.numero, g.chiave) != StatoChiave::Intera || ChiaveLibera(g.chiave) ||
+            g.chiave.Progressivo != v.numero)
+          continue;
+        VoceLotto letta;
+        if (!LeggiTestataLotto(chiavi, testate, true, v.numero, letta)) {
+          // A twin header that is not whole: the mark comes from the twin's lines as they are.
+          const int32_t n = DocAttivo.NumDocAttivo;
+          DocAttivo.NumDocAttivo = v.numero;
+          letta.marca = MarcaDaFile(true, g.chiave.RecordRiga, letta.righe);
+          DocAttivo.NumDocAttivo = n;
+        }
+        g.numero = v.numero;
+        g.testata = v.testata;
+        g.marca = letta.marca;
+        g.righe = letta.righe;
+        const int32_t riga = g.chiave.RecordRiga;
+        g.chiave = v.chiave;
+        g.chiave.RecordRiga = riga;
+        gemelli.push_back(std::move(g));
+      }
+      chiavi.Close();
+      testate.Close();
+    }
+    ControllaIoLettura("");
+  }
+  AzzeraFallimento();
+  if (!ScriviLottoTestate(gemelli, true))
+    RegistraLogDocumento(CreaNomeFileDoc("KEY", true) + " ERRORE >>> copia di sicurezza non scritta: " + MotivoFallimento());
+  DocAttivo.NumDocAttivo = attivo;
+  SbloccaDocumenti();
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Numbers
 

@@ -64,9 +64,13 @@
 // writes; in single-user use no lock is taken. A new document is never written over a used key:
 // the save moves it to the next free number and says so.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "archive/qoDocFile.h"
+
+struct RecTestataDoc;
 
 // Counters of the checks (ControllaDocumentiTipo) and of the reads.
 // The highest progressive number: record numbers of 99999999 mean none.
@@ -103,6 +107,18 @@ void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& 
 bool SalvaDocumento(bool nuovo);
 // Header and key only, main set.
 bool SalvaTestataDocumento();
+// Headers of several documents of the current set rewritten over the lines each already holds
+// (the marks a transfer puts on its sources): modifica changes each one's key and header as read
+// from the main set. The same write order as a save, one pass per file: the new headers appended to
+// ".TST" in one block and forced to the disk once, then the keys, each the commit of its own
+// document, one by one; then the twin likewise (unforced). A kill leaves each document with its
+// whole old or whole new header. A number whose key is free, or whose header is not whole, is
+// left alone. False, with "Impossibile salvare il documento N." + number + the reason, when the
+// main set could not be written (the keys not yet written keep their old headers); false too,
+// with "Nel salvataggio del documento N.", when the lock cannot be taken. NumDocAttivo, ChiaveDoc
+// and TestataDoc are kept.
+bool SalvaTestateDocumenti(const std::vector<int32_t>& numeri,
+                           const std::function<void(RecChiaveDoc&, RecTestataDoc&)>& modifica);
 // The three writers on ChiaveDoc (gemello: the twin set, through the twin's own key).
 void ScriviTestataDocumento(bool nuovo, bool blocca, bool gemello);
 bool ScriviRigheDocumento(bool nuovo, bool blocca, bool gemello);  // true when lines changed

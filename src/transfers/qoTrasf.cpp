@@ -288,19 +288,28 @@ void PreparaDestinazione(RecStatoRun& run) {
   DocAttivo.NumDocAttivo = run.Ultimo;
 }
 
-// Writes the mark of the kind on one source; the source's key and header only.
-void MarcaOrigine(const RecDocDaTrasferire& d) {
+// Writes the mark of the kind on the sources of one saved document: their keys and headers only,
+// one batch per file set (series and year), so the marks reach the disk together.
+void MarcaOrigini(const std::vector<RecDocDaTrasferire*>& presi) {
   const RecTipoTrasferimento& t = Tipo();
-  Rendi(t.Origine, d.Bollettario, d.Anno, d.NumDoc);
-  if (!LeggiTestataDocumento()) return;
-  if (t.MarcaFaseA) {
-    TestataDoc.Incassato = 1;
-    ChiaveDoc.Incassato = 1;
-  } else {
-    TestataDoc.Aggiornamenti = t.FaseB;
-    ChiaveDoc.Aggiornamenti = t.FaseB;
+  std::vector<bool> fatto(presi.size(), false);
+  for (size_t i = 0; i < presi.size(); ++i) {
+    if (fatto[i]) continue;
+    std::vector<int32_t> numeri;
+    for (size_t j = i; j < presi.size(); ++j)
+      if (!fatto[j] && presi[j]->Bollettario == presi[i]->Bollettario && presi[j]->Anno == presi[i]->Anno) {
+        numeri.push_back(presi[j]->NumDoc);
+        fatto[j] = true;
+      }
+    Rendi(t.Origine, presi[i]->Bollettario, presi[i]->Anno, numeri.front());
+    SalvaTestateDocumenti(numeri, [&t](RecChiaveDoc& k, RecTestataDoc& h) {
+      if (t.MarcaFaseA) {
+        h.Incassato = k.Incassato = 1;
+      } else {
+        h.Aggiornamenti = k.Aggiornamenti = t.FaseB;
+      }
+    });
   }
-  SalvaTestataDocumento();
 }
 
 // After a save: the zero-price list, the missing-VAT warning, the numbers' bookkeeping.
@@ -644,8 +653,7 @@ bool EseguiTrasferimento(bool selezione) {
       }
       AggiornaImpegnatoTrasferimento();
       SvuotaRighe();
-      if (marca)
-        for (RecDocDaTrasferire* d : presi) MarcaOrigine(*d);
+      if (marca) MarcaOrigini(presi);
       Rendi(bersaglio.Tipo, bersaglio.Bollettario, bersaglio.Anno, bersaglio.Numero);
     }
     SvuotaRighe();

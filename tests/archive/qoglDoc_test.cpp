@@ -919,6 +919,128 @@ TEST_F(DocKillTest, AFullDiskLeavesTheNumberFreeAndSaysWhy) {
   }
 }
 
+// A batch of header rewrites (a transfer's marks on its sources) killed at each of its writes, or
+// stopped by a full disk: every document of both sets keeps its whole old or its whole new header
+// (the name and the key's mark agreeing), its lines untouched; the twin is never ahead of the main
+// set; a batch left to run changes them all.
+class LottoTestateTest : public DocKillTest {
+ protected:
+  static constexpr int kDocumenti = 4;
+  std::vector<std::pair<std::string, std::string>> copia;  // files of the starting state
+  void SetUp() override {
+    DocKillTest::SetUp();
+    for (int n = 1; n <= kDocumenti; ++n) {
+      DocAttivo.NumDocAttivo = n;
+      AzzeraChiave();
+      AzzeraTestata();
+      Imposta(("VECCHIO" + std::to_string(n)).c_str(), ("R" + std::to_string(n) + "-").c_str(), n + 1);
+      ASSERT_TRUE(SalvaDocumento(true));
+    }
+    for (const char* e : {"KEY", "TST", "DTT"})
+      for (bool g : {false, true}) copia.emplace_back(Nome(e, g), ReadFileBytes(Nome(e, g)));
+  }
+  void Ripristina() {
+    for (const auto& [nome, byte] : copia) WriteFileBytes(nome, byte);
+  }
+  static bool Marca() {
+    return SalvaTestateDocumenti({1, 2, 3, 4}, [](RecChiaveDoc& k, RecTestataDoc& t) {
+      t.NomeDestinatario = "NUOVO" + std::to_string(t.Progressivo2);
+      t.Incassato = k.Incassato = 1;
+    });
+  }
+  // The state of n in one set: 0 old, 1 new, -1 neither (said in errore).
+  int Stato(int n, bool gemello, std::string& errore) {
+    const VistoSet v = Leggi(n, gemello);
+    const int32_t incassato = ChiaveDoc.Incassato;
+    const int32_t incassatoTestata = TestataDoc.Incassato;
+    errore = v.errore;
+    if (v.libero) errore += " free";
+    if (v.codici != Serie(("R" + std::to_string(n) + "-").c_str(), n + 1)) errore += " lines changed";
+    const bool vecchio = v.nome == "VECCHIO" + std::to_string(n) && incassato == 0 && incassatoTestata == 0;
+    const bool nuovo = v.nome == "NUOVO" + std::to_string(n) && incassato == 1 && incassatoTestata == 1;
+    if (!vecchio && !nuovo) errore += " torn: " + v.nome + " key " + std::to_string(incassato);
+    return errore.empty() ? (nuovo ? 1 : 0) : -1;
+  }
+};
+
+TEST_F(LottoTestateTest, KilledAtEachWriteEveryHeaderIsWholeOldOrNew) {
+  int uccisi = 0;
+  for (int chiamata = 1; chiamata <= 60; ++chiamata) {
+    Ripristina();
+    const bool ucciso = qortest::UccidiAllaChiamata([] { return Marca() ? 0 : 2; }, chiamata);
+    uccisi += ucciso;
+    for (int n = 1; n <= kDocumenti; ++n) {
+      std::string ep, eg;
+      const int p = Stato(n, false, ep), g = Stato(n, true, eg);
+      EXPECT_GE(p, 0) << "main " << n << ", kill at " << chiamata << ":" << ep;
+      EXPECT_GE(g, 0) << "twin " << n << ", kill at " << chiamata << ":" << eg;
+      EXPECT_LE(g, p) << "twin ahead of the main set: " << n << ", kill at " << chiamata;
+      if (!ucciso) EXPECT_EQ(p + g, 2) << "a whole batch changes both sets: " << n;
+      ModalDriver::Reset();
+      DocAttivo.NumDocAttivo = n;
+      ASSERT_TRUE(LeggiDocumento()) << n << ", kill at " << chiamata;
+      EXPECT_TRUE(ModalDriver::Shown().empty()) << n << ", kill at " << chiamata;
+      EXPECT_EQ(TestataDoc.NomeDestinatario, (p ? "NUOVO" : "VECCHIO") + std::to_string(n)) << chiamata;
+    }
+    if (!ucciso) break;
+  }
+  EXPECT_GT(uccisi, 4) << "the batch was killed at its writes";
+}
+
+TEST_F(LottoTestateTest, AFullDiskSaysSoAndLeavesEveryHeaderOld) {
+  const int64_t testate = static_cast<int64_t>(ReadFileBytes(Nome("TST")).size());
+  const int esito = qortest::EsitoInFiglio([testate] {
+    // Room for one more header, not for the four of the batch.
+    qortest::LimitaDimensioneFile(testate + DIM_TESTATA_DOC);
+    ModalDriver::Reset();
+    if (Marca()) return 1;
+    const auto testi = Testi();
+    return !testi.empty() && testi.front() == "Impossibile salvare il documento N.1: disco pieno" ? 0 : 2;
+  });
+  EXPECT_EQ(esito, 0);
+  EXPECT_EQ(ReadFileBytes(Nome("TST")).size(), static_cast<size_t>(testate)) << "nothing appended stays";
+  for (int n = 1; n <= kDocumenti; ++n)
+    for (bool g : {false, true}) {
+      std::string e;
+      EXPECT_EQ(Stato(n, g, e), 0) << n << " " << g << e;
+    }
+  EXPECT_TRUE(Marca()) << "space back: the batch goes through";
+  for (int n = 1; n <= kDocumenti; ++n) {
+    std::string e;
+    EXPECT_EQ(Stato(n, false, e), 1) << n << e;
+  }
+}
+
+// Numbers a batch must not write: a free key (a document cancelled meanwhile), a number past the
+// end of the key file, a header whose own check fails. They stay as they are; the rest is written.
+TEST_F(LottoTestateTest, FreeNumbersAndDamagedHeadersAreLeftAlone) {
+  // 2 cancelled, 3's main header damaged in one byte.
+  std::string k = ReadFileBytes(Nome("KEY"));
+  RecChiaveDoc libera = ChiaveAzzerata();
+  TRecBuf b(DIM_CHIAVE_DOC);
+  ScriviChiaveRecord(libera, b);
+  k.replace(2 * DIM_CHIAVE_DOC, DIM_CHIAVE_DOC, b.Bytes());
+  WriteFileBytes(Nome("KEY"), k);
+  std::string t = ReadFileBytes(Nome("TST"));
+  const int32_t record3 = Chiave(3).RecordTestata;
+  t[record3 * DIM_TESTATA_DOC + 100] ^= 0x5A;
+  WriteFileBytes(Nome("TST"), t);
+  ASSERT_TRUE(SalvaTestateDocumenti({1, 2, 3, 4, 9}, [](RecChiaveDoc& c, RecTestataDoc& h) {
+    h.NomeDestinatario = "NUOVO" + std::to_string(h.Progressivo2);
+    h.Incassato = c.Incassato = 1;
+  }));
+  EXPECT_EQ(ReadFileBytes(Nome("KEY")).substr(2 * DIM_CHIAVE_DOC, 2 * DIM_CHIAVE_DOC),
+            k.substr(2 * DIM_CHIAVE_DOC, 2 * DIM_CHIAVE_DOC))
+      << "keys 2 and 3 untouched";
+  EXPECT_EQ(ReadFileBytes(Nome("KEY")).size(), k.size()) << "no key for 9";
+  EXPECT_EQ(ReadFileBytes(Nome("TST")).size(), t.size() + 2 * DIM_TESTATA_DOC) << "headers of 1 and 4 only";
+  for (int n : {1, 4}) {
+    std::string e;
+    EXPECT_EQ(Stato(n, false, e), 1) << n << e;
+    EXPECT_EQ(Stato(n, true, e), 1) << n << e;
+  }
+}
+
 // A last number that no key can carry is damaged: said with the file's name and not used; the
 // keys give the next number. A number so far past the key file that the free keys in between
 // would fill the disk is refused before anything is written.
