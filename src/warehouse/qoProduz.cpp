@@ -8,6 +8,7 @@
 #include "archive/qoArcVal.h"
 #include "archive/qoDatPwo.h"
 #include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
 #include "archive/qoServAnag.h"
 #include "archive/qoServMag.h"
 #include "archive/qoglArch.h"
@@ -38,6 +39,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Legami.h"
 #include "warehouse/qoProduzForm.h"
 
 RecStatoProduz StatoProduz;
@@ -84,11 +86,13 @@ constexpr RigaFinestra<F> kControlli[] = {
       g.Columns = 2;
     }),
     Ctrl<&F::GroupBoxAggiorna>(" Aggiornare ", 8, 390, 620, 120).Ancora(kSotto),
-    Ctrl<&F::CheckBox1>("Il Costo Ultimo e Peso del Prodotto Finito", 10, 18, 600, 17),
-    Ctrl<&F::CheckBox2>("Il Costo della Materia Prima nella distinta base", 10, 37, 600, 17),
-    Ctrl<&F::CheckBox4>("Il Prezzo di vendita del Prodotto Finito (in base al ricarico)", 10, 56, 600, 17).Nascosta(),
-    Ctrl<&F::CheckBox5>("Nel cambio colore, tutti gli articoli successivi uguali", 10, 75, 600, 17),
-    Ctrl<&F::CheckBox_Ric>("Ricercare quando si preme invio sulla descrizione", 10, 94, 600, 17),
+    Ctrl<&F::CheckBox1>("Il Costo Ultimo e Peso del Prodotto Finito", 10, 18, 440, 17),
+    Ctrl<&F::CheckBox2>("Il Costo della Materia Prima nella distinta base", 10, 37, 440, 17),
+    Ctrl<&F::CheckBox4>("Il Prezzo di vendita del Prodotto Finito (in base al ricarico)", 10, 56, 440, 17).Nascosta(),
+    Ctrl<&F::CheckBox5>("Nel cambio colore, tutti gli articoli successivi uguali", 10, 75, 440, 17),
+    Ctrl<&F::CheckBox_Ric>("Ricercare quando si preme invio sulla descrizione", 10, 94, 440, 17),
+    Ctrl<&F::CheckBox3>("Note di aiuto", 460, 18, 150, 17),
+    Ctrl<&F::CheckBox_Foto>("Foto", 460, 37, 150, 17),
     Ctrl<&F::GroupBoxInfo>(" Info ", 636, 390, 256, 120).Ancora(akRight | akBottom),
     Ctrl<&F::LabelPrezzi>(nullptr, 8, 16, 240, 16),
     Ctrl<&F::LabelCosti>(nullptr, 8, 33, 240, 16),
@@ -107,6 +111,21 @@ constexpr const char* kTitoli[kColonneDistinta] = {"",     "Codice", "Descrizion
 // " Utilizzare Costo ": "Ultimo", "Medio attuale", "Medio storico".
 constexpr int kCampiCosto[] = {28, 52, 31};
 constexpr int kRigheInPiu = 300;
+
+// The choices of each mode in the preferences; the photo switch is one for both.
+using P = RecUltimaProduz;
+constexpr LegameControllo<F, P> kLegamiArticolo[] = {
+    Lega<&F::RadioGroupCosto, &P::ProduzVal3>(), Lega<&F::RadioGroupFino, &P::ProduzVal4>(),
+    Lega<&F::CheckBox1, &P::ProduzVal1>(),       Lega<&F::CheckBox2, &P::ProduzVal5>(),
+    Lega<&F::CheckBox4, &P::ProduzVal6>(),       Lega<&F::CheckBox5, &P::ProduzVal13>(),
+    Lega<&F::CheckBox_Ric, &P::ProduzVal2>(),    Lega<&F::CheckBox_Foto, &P::ProduzFotoOk>(),
+};
+constexpr LegameControllo<F, P> kLegamiRiga[] = {
+    Lega<&F::RadioGroupCosto, &P::ProduzVal11>(), Lega<&F::RadioGroupFino, &P::ProduzVal12>(),
+    Lega<&F::CheckBox1, &P::ProduzVal9>(),        Lega<&F::CheckBox2, &P::ProduzVal8>(),
+    Lega<&F::CheckBox4, &P::ProduzVal10>(),       Lega<&F::CheckBox5, &P::ProduzVal14>(),
+    Lega<&F::CheckBox_Ric, &P::ProduzVal7>(),     Lega<&F::CheckBox_Foto, &P::ProduzFotoOk>(),
+};
 
 int FormatoQuantita() { return ParametriSys.FormatoQuantita; }
 int FormatoCosti() { return ParametriSys.FormatoCosti; }
@@ -248,16 +267,25 @@ void TFormProduz::Prepara(RecArchivio* archivio, ELEM* prodotto, bool modoRiga, 
                                     : "Distinta base utilizzata e legata solo a questo " + LeggiNomeDocumento(TestataDoc.SottoTipo);
   }
   BtnCambia.Visible = ControllaTaglieColori();
-  const RecPreferenzeDistinta& p = modoRiga ? StatoProduz.Riga : StatoProduz.Articolo;
-  RadioGroupCosto.ItemIndex = p.Costo;
-  RadioGroupFino.ItemIndex = p.Fino;
-  CheckBox1.Checked = p.CheckBox1;
-  CheckBox2.Checked = p.CheckBox2;
-  CheckBox4.Checked = p.CheckBox4;
-  CheckBox5.Checked = p.CheckBox5;
-  CheckBox_Ric.Checked = p.CheckBox_Ric;
+  LeggiPreferenze();
   Caption = "Distinta di: " + qoProduz::CampoTesto(archivio, prodotto, 1) + " / " +
             qoProduz::CampoTesto(archivio, prodotto, 3);
+}
+
+void TFormProduz::LeggiPreferenze() {
+  if (ModoRiga)
+    RiempiDaLegami(*this, UltProduz, qoProduz::kLegamiRiga);
+  else
+    RiempiDaLegami(*this, UltProduz, qoProduz::kLegamiArticolo);
+  CheckBox3.Checked = UltStampe.MostraPannelloAiuto;
+}
+
+void TFormProduz::SalvaPreferenze() const {
+  if (ModoRiga)
+    CopiaDaLegami(*this, UltProduz, qoProduz::kLegamiRiga);
+  else
+    CopiaDaLegami(*this, UltProduz, qoProduz::kLegamiArticolo);
+  UltStampe.MostraPannelloAiuto = CheckBox3.Checked;
 }
 
 int TFormProduz::UltimaRigaUsata() const {
@@ -784,14 +812,7 @@ bool ModificaDistintaArticolo(TFormProduz& f, RecArchivio* a, ELEM* prodotto, bo
   f.CaricaGrigliaDistinta();
   // " OK " saves before the window closes.
   const bool confermato = f.ShowModal() == mrOk;
-  RecPreferenzeDistinta& p = modoRiga ? StatoProduz.Riga : StatoProduz.Articolo;
-  p.Costo = std::max(0, static_cast<int>(f.RadioGroupCosto.ItemIndex));
-  p.Fino = std::max(0, static_cast<int>(f.RadioGroupFino.ItemIndex));
-  p.CheckBox1 = f.CheckBox1.Checked;
-  p.CheckBox2 = f.CheckBox2.Checked;
-  p.CheckBox4 = f.CheckBox4.Checked;
-  p.CheckBox5 = f.CheckBox5.Checked;
-  p.CheckBox_Ric = f.CheckBox_Ric.Checked;
+  f.SalvaPreferenze();
   SbloccaFileArchivio(nome);
   if (confermato) indice = f.Indice;
   return confermato;
@@ -832,5 +853,5 @@ bool ModificaDistintaRiga(RecArchivio* archivio, ELEM* articolo, int32_t& indice
   return ok;
 }
 
-bool DistintaRigaAggiornaCosto() { return StatoProduz.Riga.CheckBox1; }
-bool DistintaRigaAggiornaPrezzo() { return StatoProduz.Riga.CheckBox4; }
+bool DistintaRigaAggiornaCosto() { return UltProduz.ProduzVal9; }
+bool DistintaRigaAggiornaPrezzo() { return UltProduz.ProduzVal10; }

@@ -42,6 +42,8 @@ class TFormProduz : public TForm {
   TGroupBox GroupBoxAggiorna{this};     // " Aggiornare "
   TCheckBox CheckBox1{&GroupBoxAggiorna}, CheckBox2{&GroupBoxAggiorna}, CheckBox4{&GroupBoxAggiorna};
   TCheckBox CheckBox5{&GroupBoxAggiorna}, CheckBox_Ric{&GroupBoxAggiorna};
+  TCheckBox CheckBox3{&GroupBoxAggiorna};      // the help note of the current column shown
+  TCheckBox CheckBox_Foto{&GroupBoxAggiorna};  // the photo of the current row's item shown
   TGroupBox GroupBoxInfo{this};        // " Info ": the current row's item
   TLabel LabelPrezzi{&GroupBoxInfo}, LabelCosti{&GroupBoxInfo}, LabelMedi{&GroupBoxInfo};
   TLabel LabelDate{&GroupBoxInfo}, LabelQuantita{&GroupBoxInfo}, LabelFornitori{&GroupBoxInfo};
@@ -55,6 +57,9 @@ class TFormProduz : public TForm {
   // One run: the product, the mode (line mode with its chain index).
   void Prepara(RecArchivio* archivio, ELEM* prodotto, bool modoRiga, int32_t indice);
   void CaricaGrigliaDistinta();
+  // The mode's choices from the preferences, and back when the window closes.
+  void LeggiPreferenze();
+  void SalvaPreferenze() const;
   // Rows 1 to the last row whose code is not blank.
   int UltimaRigaUsata() const;
   void CalcolaTotaliDistinta(bool aggiorna);

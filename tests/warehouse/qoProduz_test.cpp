@@ -10,6 +10,7 @@
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
 #include "archive/qoServAnag.h"
 #include "archive/qoServMag.h"
 #include "archive/qoglArch.h"
@@ -18,6 +19,7 @@
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/HelpHtml.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
@@ -430,6 +432,104 @@ TEST_F(ProduzTest, BillOpenAtAnotherStationIsSkipped) {
   EXPECT_FALSE(ModificaDistintaRiga(ArchArticoli, E("P1"), indice));
   EXPECT_EQ(indice, 1234);
   EXPECT_EQ(qortest::Domande().back(), "Archivio \"Distinta Base\" occupato, riprovare");
+}
+
+// The choices of each mode, the photo and help switches and the window's place survive closing the
+// window, and the preferences file keeps them at their lines across a restart; each mode keeps its
+// own set.
+TEST_F(ProduzTest, ChoicesSurviveClosingAndAProgramRestart) {
+  InstallaPosizioniFinestre();
+  ApriRicerca = [](RecArchivio* a, const std::string&, bool, bool, bool, bool, bool, bool) {
+    a->PElemtr = CercaArticolo("P1", 1);
+    return true;
+  };
+  struct Scelte {
+    int costo, fino;
+    bool c1, c2, c4, c5, ric, foto, aiuto;
+  };
+  auto leggi = [](const TFormProduz& f) {
+    return Scelte{f.RadioGroupCosto.ItemIndex, f.RadioGroupFino.ItemIndex, f.CheckBox1.Checked, f.CheckBox2.Checked,
+                  f.CheckBox4.Checked,         f.CheckBox5.Checked,        f.CheckBox_Ric.Checked,
+                  f.CheckBox_Foto.Checked,     f.CheckBox3.Checked};
+  };
+  auto uguali = [](const Scelte& a, const Scelte& b) {
+    return a.costo == b.costo && a.fino == b.fino && a.c1 == b.c1 && a.c2 == b.c2 && a.c4 == b.c4 && a.c5 == b.c5 &&
+           a.ric == b.ric && a.foto == b.foto && a.aiuto == b.aiuto;
+  };
+  auto imposta = [](TFormProduz& f, const Scelte& s) {
+    f.RadioGroupCosto.ItemIndex = s.costo;
+    f.RadioGroupFino.ItemIndex = s.fino;
+    f.CheckBox1.Checked = s.c1;
+    f.CheckBox2.Checked = s.c2;
+    f.CheckBox4.Checked = s.c4;
+    f.CheckBox5.Checked = s.c5;
+    f.CheckBox_Ric.Checked = s.ric;
+    f.CheckBox_Foto.Checked = s.foto;
+    f.CheckBox3.Checked = s.aiuto;
+  };
+  const Scelte articolo{2, 0, false, false, false, false, true, false, false};
+  const Scelte riga{1, 9, false, true, false, true, true, false, false};
+  const Scelte predefinitaRiga{0, 2, true, true, true, true, false, true, true};
+  // Opens the window in one mode; sees what it shows, then leaves it with "Esci" after setting.
+  auto apri = [&](bool modoRiga, const Scelte* nuove, Scelte& viste, TRect* posto = nullptr, TRect* sposta = nullptr) {
+    qortest::Script<TFormProduz>([&](TFormProduz& f) {
+      viste = leggi(f);
+      if (posto) *posto = f.BoundsRect();
+      if (nuove) imposta(f, *nuove);
+      if (sposta) f.SetBounds(sposta->Left, sposta->Top, sposta->Width(), sposta->Height());
+      f.BitBtn2.Click();
+    });
+    int32_t indice = NessunaDistinta;
+    if (modoRiga)
+      ModificaDistintaRiga(ArchArticoli, E("P1"), indice);
+    else
+      ApriDistintaBase(ArchArticoli, true);
+  };
+  Scelte viste{};
+  const TRect spostata{40, 30, 40 + 930, 30 + 600};
+  apri(false, &articolo, viste, nullptr, const_cast<TRect*>(&spostata));
+  apri(true, nullptr, viste);
+  EXPECT_TRUE(uguali(viste, Scelte{0, 2, true, true, true, true, false, false, false}))
+      << "line mode has its own set; photo and help switches are shared";
+  apri(true, &riga, viste);
+  TRect posto;
+  apri(false, nullptr, viste, &posto);
+  EXPECT_TRUE(uguali(viste, articolo)) << "item mode after closing";
+  EXPECT_EQ(posto.Left, spostata.Left);
+  EXPECT_EQ(posto.Width(), spostata.Width());
+  EXPECT_TRUE(DistintaRigaAggiornaCosto() == riga.c1 && DistintaRigaAggiornaPrezzo() == riga.c4);
+
+  // The preferences file: written at the lines it gives these choices (364 to 367, 378, 379 and 435
+  // are inverted: "0" is on), read back after a restart.
+  ASSERT_TRUE(SalvaParametriUltima());
+  const std::vector<std::string> righe = qortest::ReadLines(PercorsoParametriUltima());
+  ASSERT_EQ(righe.size(), static_cast<size_t>(NUM_RIGHE_ULTIMA));
+  struct Linea {
+    int numero;
+    const char* testo;
+  };
+  for (const Linea& l : {Linea{64, "0"}, Linea{66, "1"}, Linea{183, "2"}, Linea{184, "0"}, Linea{185, "0"},
+                         Linea{364, "0"}, Linea{365, "0"}, Linea{366, "1"}, Linea{367, "1"}, Linea{368, "1"},
+                         Linea{369, "9"}, Linea{378, "1"}, Linea{379, "0"}, Linea{435, "1"}, Linea{190, "0"}})
+    EXPECT_EQ(righe[static_cast<size_t>(l.numero - 1)], l.testo) << "line " << l.numero;
+  AzzeraParametriUltima();
+  apri(true, nullptr, viste);
+  EXPECT_TRUE(uguali(viste, predefinitaRiga)) << "defaults before reading";
+  ASSERT_TRUE(CaricaParametriUltima());
+  apri(true, nullptr, viste);
+  EXPECT_TRUE(uguali(viste, riga)) << "line mode after a restart";
+  apri(false, nullptr, viste);
+  EXPECT_TRUE(uguali(viste, articolo)) << "item mode after a restart";
+}
+
+// A preferences file edited by hand with choices out of range: the window keeps within its items.
+TEST_F(ProduzTest, ChoicesOutOfRangeAreKeptWithinTheItems) {
+  UltProduz.ProduzVal11 = 7;
+  UltProduz.ProduzVal12 = -3;
+  TFormProduz f;
+  Apri(f, "P1", true);
+  EXPECT_EQ(f.RadioGroupCosto.ItemIndex, 2);
+  EXPECT_EQ(f.RadioGroupFino.ItemIndex, 0);
 }
 
 }  // namespace qoProduz_test
