@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "archive/qoArcEle.h"
+#include "archive/qoParUltStampe.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
@@ -17,12 +18,14 @@
 #include "archive/qoglArtDoc.h"
 #include "archive/qoglProd.h"
 #include "common/qoGlobLog.h"
+#include "common/qoUtilGr.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/HelpHtml.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
+#include "platform/gfx/Graphics.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "support/ArchivioProva.h"
@@ -530,6 +533,63 @@ TEST_F(ProduzTest, ChoicesOutOfRangeAreKeptWithinTheItems) {
   Apri(f, "P1", true);
   EXPECT_EQ(f.RadioGroupCosto.ItemIndex, 2);
   EXPECT_EQ(f.RadioGroupFino.ItemIndex, 0);
+}
+
+// The Info tab follows the row and the column clicked: the item's data, its photo, the
+// reference's meaning from "TipoPdp.tab" and the column's help note, each by its switch.
+TEST_F(ProduzTest, InfoTabFollowsTheCurrentRowAndColumn) {
+  qortest::WriteFileBytes(dati + "TipoPdp.tab", qortest::JoinLines({"3", "Taglio a misura"}));
+  ForceDirectories(dir + "Help");
+  const std::string nota = dir + "Help/FormProduz03.rtf";
+  qortest::WriteFileBytes(nota, "{\\rtf1 Quantita del componente}");
+  ArchArticoli->DAT.GestFotoOk = true;
+  const std::string foto = CreaNomeFoto(ArchArticoli, E("V1"));
+  ForceDirectories(ExtractFilePath(foto));
+  TBitmap(40, 20).SaveToPngFile(foto);
+
+  TFormProduz f;
+  Apri(f);
+  EXPECT_EQ(f.PageControl1.ActivePage, &f.TabSheetInfo);
+  Invio(f, cdCodice, 1, "V1");
+  Invio(f, cdQuantita, 1, "2");
+  f.JvSg.Cells(cdRiferimento, 1) = "3";
+  struct Caso {
+    int col, row;
+    bool foto, aiuto;
+    const char* descrizione;
+    const char* rif;
+    bool immagine, notaCaricata, articolo;
+  };
+  const Caso casi[] = {
+      {cdQuantita, 1, true, true, "Vite", "Rif. [DB3] --> Taglio a misura", true, true, true},
+      {cdQuantita, 1, false, false, "Vite", "Rif. [DB3] --> Taglio a misura", false, false, true},
+      {cdCodice, 2, true, true, "", "", false, false, false},
+  };
+  for (const Caso& c : casi) {
+    f.CheckBox_Foto.Checked = c.foto;
+    f.CheckBox3.Checked = c.aiuto;
+    f.JvSg.Row = c.row;
+    f.JvSg.Col = c.col;
+    f.JvSg.OnClick(&f.JvSg);
+    const std::string quale = std::to_string(c.col) + "," + std::to_string(c.row) + " foto " +
+                              std::to_string(c.foto) + " aiuto " + std::to_string(c.aiuto);
+    EXPECT_EQ(std::string(f.LabelDescrizione.Caption), c.descrizione) << quale;
+    EXPECT_EQ(std::string(f.Label_rif.Caption), c.rif) << quale;
+    EXPECT_EQ(f.Image1.Visible && f.Image1.Picture && !f.Image1.Picture->Empty(), c.immagine) << quale;
+    EXPECT_EQ(f.RichEdit1.Visible, c.aiuto) << quale;
+    EXPECT_EQ(NotaAiuto.FileNotaAiuto == nota, c.notaCaricata) << quale;
+    EXPECT_EQ(f.MenuMateriaPrima->Visible, c.articolo) << quale;
+    EXPECT_EQ(f.BtnFoto.Enabled, c.articolo) << quale;
+  }
+  f.JvSg.Row = 1;
+  f.JvSg.OnClick(&f.JvSg);
+  EXPECT_EQ(std::string(f.LabelQuantita.Caption), "PZ 50");
+  EXPECT_EQ(std::string(f.LabelTotale.Caption), "Costo Tot.: 4,00");
+  EXPECT_EQ(std::string(f.LabelCosti.Caption), "Ultimo / Penult. / Terzult.: 2,00 / - / -");
+  // Without the table the reference has no meaning to show.
+  DeleteFile(dati + "TipoPdp.tab");
+  f.JvSg.OnClick(&f.JvSg);
+  EXPECT_EQ(std::string(f.Label_rif.Caption), "");
 }
 
 }  // namespace qoProduz_test
