@@ -31,24 +31,28 @@ struct RecUltimaValMag {
 };
 extern RecUltimaValMag UltValMag;
 
-// The bill of materials.
+// The bill-of-materials window: two sets of its choices, item mode ("Art.") and line mode ("Riga"):
+// " Utilizzare Costo " (0 "Ultimo", 1 "Medio attuale", 2 "Medio storico"), " Digitare dati fino a "
+// (choice i: column i + 1) and the switches CheckBox1, 2, 4, 5 and CheckBox_Ric of the window.
 struct RecUltimaProduz {
-  bool ProduzVal1 = true;  // [64] value remembered by the bill-of-materials window
-  bool ProduzVal2 = false;  // [66] value remembered by the bill-of-materials window
-  int ProduzVal3 = 0;  // [183] value remembered by the bill-of-materials window and the production-cost update
-  int ProduzVal4 = 2;  // [184] value remembered by the bill-of-materials window
-  bool ProduzVal5 = true;  // [185] value remembered by the bill-of-materials window
-  bool ProduzVal6 = true;  // [186] value remembered by the bill-of-materials window
-  bool ProduzVal7 = false;  // [364] value remembered by the bill-of-materials window
-  bool ProduzVal8 = true;  // [365] value remembered by the bill-of-materials window
-  // [366] value remembered by the bill-of-materials window and the document detail window
+  bool ProduzVal1 = true;  // [64] item mode: CheckBox1 "Il Costo Ultimo e Peso del Prodotto Finito"
+  bool ProduzVal2 = false;  // [66] item mode: CheckBox_Ric "Ricercare quando si preme invio sulla descrizione"
+  int ProduzVal3 = 0;  // [183] item mode: " Utilizzare Costo " (also the production-cost update's choice)
+  int ProduzVal4 = 2;  // [184] item mode: " Digitare dati fino a "
+  bool ProduzVal5 = true;  // [185] item mode: CheckBox2 "Il Costo della Materia Prima nella distinta base"
+  bool ProduzVal6 = true;  // [186] item mode: CheckBox4 (shown in line mode only)
+  bool ProduzVal7 = false;  // [364] line mode: CheckBox_Ric
+  bool ProduzVal8 = true;  // [365] line mode: CheckBox2
+  // [366] line mode: CheckBox1 "Il Peso del Prodotto Finito e Costo attuale"; the document detail
+  // window puts the returned cost into the line when it is on
   bool ProduzVal9 = true;
-  // [367] value remembered by the bill-of-materials window and the document detail window
+  // [367] line mode: CheckBox4 "Il Prezzo di vendita del Prodotto Finito (in base al ricarico)"; the
+  // document detail window reprices the line from the returned cost when it is on
   bool ProduzVal10 = true;
-  int ProduzVal11 = 0;  // [368] value remembered by the bill-of-materials window
-  int ProduzVal12 = 2;  // [369] value remembered by the bill-of-materials window
-  bool ProduzVal13 = true;  // [378] value remembered by the bill-of-materials window
-  bool ProduzVal14 = true;  // [379] value remembered by the bill-of-materials window
+  int ProduzVal11 = 0;  // [368] line mode: " Utilizzare Costo "
+  int ProduzVal12 = 2;  // [369] line mode: " Digitare dati fino a "
+  bool ProduzVal13 = true;  // [378] item mode: CheckBox5 "Nel cambio colore, tutti gli articoli successivi uguali"
+  bool ProduzVal14 = true;  // [379] line mode: CheckBox5
   bool ProduzFotoOk = true;  // [435] bill of materials: "Foto" (inverted flag line)
 };
 extern RecUltimaProduz UltProduz;

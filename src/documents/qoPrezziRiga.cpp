@@ -629,8 +629,8 @@ void DistintaRiga() {
   int32_t riferimento = LeggiNumeroControllo(CellaPR(colDistinta, r), errore);
   if (errore || TestoVuoto(CellaPR(colDistinta, r))) riferimento = 99999999;
   double costo = 0;
-  bool usaCosto = false;
-  if (!ServiziPrezziRiga.ModificaDistintaRiga(r, riferimento, costo, usaCosto)) return;
+  bool usaCosto = false, usaPrezzo = false;
+  if (!ServiziPrezziRiga.ModificaDistintaRiga(r, riferimento, costo, usaCosto, usaPrezzo)) return;
   if (!CodiceValido(riferimento)) {
     g.Cells(colDistinta, r) = "";
     return;
@@ -640,11 +640,12 @@ void DistintaRiga() {
   if (usaCosto) {
     const std::string testo = FormattaNumero(ParametriSys.FormatoCosti, true, costo);
     g.Cells(colCosto, r) = ControllaAccessoCosti() ? testo : CifraTesto(testo);
-    const double ricarico = LeggiNumeroOZero(CampoArticolo(e, 15), OpzioniComuni.FormatoPercentuali);
-    if (NumeroNonZero(costo) && NumeroNonZero(ricarico)) {
-      g.Cells(colPrezzo, r) = FormattaPrezzo(costo * (1 + ricarico / 100));
-      AggiornaImportoRiga(r);
-    }
+  }
+  // The price follows its own option: the cost alone may be wanted while the price stays.
+  const double ricarico = LeggiNumeroOZero(CampoArticolo(e, 15), OpzioniComuni.FormatoPercentuali);
+  if (usaPrezzo && NumeroNonZero(costo) && NumeroNonZero(ricarico)) {
+    g.Cells(colPrezzo, r) = FormattaPrezzo(costo * (1 + ricarico / 100));
+    AggiornaImportoRiga(r);
   }
   AggiornaDettaglio(true);
 }

@@ -41,9 +41,11 @@ struct RecServiziPrezziRiga {
   Servizio<bool(int32_t tabella, double quantita, double& prezzo)> ApriTabellaPrezzi{"ApriTabellaPrezzi"};
   // May change TestataDoc.Listino; true when updating the rows was left checked.
   Servizio<bool(bool proponiAggiornamento)> ScegliListino{"ScegliListino"};
-  // The line's own bill of materials; true when confirmed. riferimento in/out; costo and
-  // aggiornaPrezzo give what the window's options ask.
-  Servizio<bool(int riga, int32_t& riferimento, double& costo, bool& usaCosto)> ModificaDistintaRiga{"ModificaDistintaRiga"};
+  // The line's own bill of materials; true when confirmed. riferimento in/out; costo is the bill's
+  // cost, usaCosto and usaPrezzo say, by the window's options, whether it goes into the line's
+  // cost and whether the line's price is made from it with the item's markup.
+  Servizio<bool(int riga, int32_t& riferimento, double& costo, bool& usaCosto, bool& usaPrezzo)> ModificaDistintaRiga{
+      "ModificaDistintaRiga"};
   // The under-stock search of a supplier order: leaves the chosen items selected; true to insert.
   Servizio<bool(const std::string& fornitore)> RicercaSottoscorta{"RicercaSottoscorta"};
   // The under-stock quantity of a chosen item (fromUnderStock insertion); the row's quantity as given.

@@ -12,15 +12,19 @@
 
 void RegistraServiziDistinte() {
   // The detail window's "Distinta Base": the row's item's bill, copied for that line.
-  ServiziPrezziRiga.ModificaDistintaRiga = [](int riga, int32_t& riferimento, double& costo, bool& usaCosto) {
+  ServiziPrezziRiga.ModificaDistintaRiga = [](int riga, int32_t& riferimento, double& costo, bool& usaCosto,
+                                              bool& usaPrezzo) {
     TFormMfat3* f = FinestraDettaglio();
     if (!f || !ArchArticoli) return false;
     const std::string codice = TogliSpazi(f->JvSg.Cells(colCodice, riga));
     ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
     if (!e || !ModificaDistintaRiga(ArchArticoli, e, riferimento)) return false;
     const std::string& testo = StatoProduz.CostoProdottoDistinta;
+    // The bill gives a cost only when its window wrote one ("Il Peso del Prodotto Finito e Costo
+    // attuale"); the line's cost and price then follow their own options.
     usaCosto = DistintaRigaAggiornaCosto() && !testo.empty();
-    costo = usaCosto ? LeggiNumeroOZero(testo, ParametriSys.FormatoCosti) : 0;
+    usaPrezzo = DistintaRigaAggiornaPrezzo() && !testo.empty();
+    costo = testo.empty() ? 0 : LeggiNumeroOZero(testo, ParametriSys.FormatoCosti);
     return true;
   };
 }

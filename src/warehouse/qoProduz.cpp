@@ -1,6 +1,7 @@
 #include "warehouse/qoProduz.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "archive/qoArcVal.h"
 #include "archive/qoDatPwo.h"
 #include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
 #include "archive/qoServAnag.h"
 #include "archive/qoServMag.h"
 #include "archive/qoglArch.h"
@@ -28,6 +30,8 @@
 #include "common/qoScNfil.h"
 #include "common/qoServizi.h"
 #include "common/qoTabell.h"
+#include "common/qoUtilGr.h"
+#include "common/qoVisMan.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
@@ -37,7 +41,9 @@
 #include "masterdata/qoinseriOp.h"
 #include "platform/os/QorFile.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/Graphics.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Legami.h"
 #include "warehouse/qoProduzForm.h"
 
 RecStatoProduz StatoProduz;
@@ -79,23 +85,34 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::LabelValCosto>(nullptr, 80, 18, 160, 16).Con([](TLabel& l) { l.Font.Style = fsBold; }),
     Ctrl<&F::LabelPeso>("Peso", 10, 38, 60, 16),
     Ctrl<&F::LabelValPeso>(nullptr, 80, 38, 160, 16).Con([](TLabel& l) { l.Font.Style = fsBold; }),
-    Ctrl<&F::RadioGroupCosto>(" Utilizzare Costo ", 636, 126, 256, 76).Ancora(kDestra),
-    Ctrl<&F::RadioGroupFino>(" Digitare dati fino a ", 636, 208, 256, 178).Ancora(kDestra).Con([](TRadioGroup& g) {
-      g.Columns = 2;
+    Ctrl<&F::PageControl1>(nullptr, 636, 126, 256, 384).Ancora(akTop | akRight | akBottom),
+    Ctrl<&F::TabSheetInfo>("Info"),
+    Ctrl<&F::LabelPrezzi>(nullptr, 4, 4, 240, 15),
+    Ctrl<&F::LabelTotale>(nullptr, 4, 19, 240, 15),
+    Ctrl<&F::LabelCosti>(nullptr, 4, 34, 240, 15),
+    Ctrl<&F::LabelMedi>(nullptr, 4, 49, 240, 15),
+    Ctrl<&F::LabelDate>(nullptr, 4, 64, 240, 15),
+    Ctrl<&F::LabelQuantita>(nullptr, 4, 79, 240, 15),
+    Ctrl<&F::LabelDescrizione>(nullptr, 4, 94, 240, 15).Con([](TLabel& l) { l.Font.Style = fsBold; }),
+    Ctrl<&F::LabelFornitori>(nullptr, 4, 109, 240, 15),
+    Ctrl<&F::Label_rif>(nullptr, 4, 124, 240, 15).Con([](TLabel& l) { l.Font.Color = clNavy; }),
+    Ctrl<&F::Image1>(nullptr, 4, 142, 240, 90).Con([](TImage& i) {
+      i.Stretch = true;
+      i.Proportional = true;
+      i.Center = true;
     }),
+    Ctrl<&F::RichEdit1>(nullptr, 4, 236, 240, 96).Con([](TRichEdit& r) { r.ReadOnly = true; }),
+    Ctrl<&F::TabSheetOpzioni>("Opzioni"),
+    Ctrl<&F::RadioGroupCosto>(" Utilizzare Costo ", 4, 4, 240, 76),
+    Ctrl<&F::RadioGroupFino>(" Digitare dati fino a ", 4, 84, 240, 178).Con([](TRadioGroup& g) { g.Columns = 2; }),
     Ctrl<&F::GroupBoxAggiorna>(" Aggiornare ", 8, 390, 620, 120).Ancora(kSotto),
-    Ctrl<&F::CheckBox1>("Il Costo Ultimo e Peso del Prodotto Finito", 10, 18, 600, 17),
-    Ctrl<&F::CheckBox2>("Il Costo della Materia Prima nella distinta base", 10, 37, 600, 17),
-    Ctrl<&F::CheckBox4>("Il Prezzo di vendita del Prodotto Finito (in base al ricarico)", 10, 56, 600, 17).Nascosta(),
-    Ctrl<&F::CheckBox5>("Nel cambio colore, tutti gli articoli successivi uguali", 10, 75, 600, 17),
-    Ctrl<&F::CheckBox_Ric>("Ricercare quando si preme invio sulla descrizione", 10, 94, 600, 17),
-    Ctrl<&F::GroupBoxInfo>(" Info ", 636, 390, 256, 120).Ancora(akRight | akBottom),
-    Ctrl<&F::LabelPrezzi>(nullptr, 8, 16, 240, 16),
-    Ctrl<&F::LabelCosti>(nullptr, 8, 33, 240, 16),
-    Ctrl<&F::LabelMedi>(nullptr, 8, 50, 240, 16),
-    Ctrl<&F::LabelDate>(nullptr, 8, 67, 240, 16),
-    Ctrl<&F::LabelQuantita>(nullptr, 8, 84, 240, 16),
-    Ctrl<&F::LabelFornitori>(nullptr, 8, 101, 240, 16),
+    Ctrl<&F::CheckBox1>("Il Costo Ultimo e Peso del Prodotto Finito", 10, 18, 440, 17),
+    Ctrl<&F::CheckBox2>("Il Costo della Materia Prima nella distinta base", 10, 37, 440, 17),
+    Ctrl<&F::CheckBox4>("Il Prezzo di vendita del Prodotto Finito (in base al ricarico)", 10, 56, 440, 17).Nascosta(),
+    Ctrl<&F::CheckBox5>("Nel cambio colore, tutti gli articoli successivi uguali", 10, 75, 440, 17),
+    Ctrl<&F::CheckBox_Ric>("Ricercare quando si preme invio sulla descrizione", 10, 94, 440, 17),
+    Ctrl<&F::CheckBox3>("Note di aiuto", 460, 18, 150, 17),
+    Ctrl<&F::CheckBox_Foto>("Foto", 460, 37, 150, 17),
     Ctrl<&F::BtnSalva>("Salva", 560, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>()
         .Clic<&F::SalvaContinuaClick>(),
     Ctrl<&F::BitBtn1>(" OK ", 680, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1n>().Clic<&F::OkClick>(),
@@ -107,6 +124,21 @@ constexpr const char* kTitoli[kColonneDistinta] = {"",     "Codice", "Descrizion
 // " Utilizzare Costo ": "Ultimo", "Medio attuale", "Medio storico".
 constexpr int kCampiCosto[] = {28, 52, 31};
 constexpr int kRigheInPiu = 300;
+
+// The choices of each mode in the preferences; the photo switch is one for both.
+using P = RecUltimaProduz;
+constexpr LegameControllo<F, P> kLegamiArticolo[] = {
+    Lega<&F::RadioGroupCosto, &P::ProduzVal3>(), Lega<&F::RadioGroupFino, &P::ProduzVal4>(),
+    Lega<&F::CheckBox1, &P::ProduzVal1>(),       Lega<&F::CheckBox2, &P::ProduzVal5>(),
+    Lega<&F::CheckBox4, &P::ProduzVal6>(),       Lega<&F::CheckBox5, &P::ProduzVal13>(),
+    Lega<&F::CheckBox_Ric, &P::ProduzVal2>(),    Lega<&F::CheckBox_Foto, &P::ProduzFotoOk>(),
+};
+constexpr LegameControllo<F, P> kLegamiRiga[] = {
+    Lega<&F::RadioGroupCosto, &P::ProduzVal11>(), Lega<&F::RadioGroupFino, &P::ProduzVal12>(),
+    Lega<&F::CheckBox1, &P::ProduzVal9>(),        Lega<&F::CheckBox2, &P::ProduzVal8>(),
+    Lega<&F::CheckBox4, &P::ProduzVal10>(),       Lega<&F::CheckBox5, &P::ProduzVal14>(),
+    Lega<&F::CheckBox_Ric, &P::ProduzVal7>(),     Lega<&F::CheckBox_Foto, &P::ProduzFotoOk>(),
+};
 
 int FormatoQuantita() { return ParametriSys.FormatoQuantita; }
 int FormatoCosti() { return ParametriSys.FormatoCosti; }
@@ -221,14 +253,22 @@ TFormProduz::TFormProduz() : TForm("TFormProduz") {
   articoli->Add("Ricerca", Evento(this, &TFormProduz::RicercaClick));
   articoli->Add("Inserisci", [this](TObject*) { InserisciElemento(Archivio, false, true, false, false); });
   articoli->Add("Modifica", [this](TObject*) { ModificaElementi(Archivio, ModoElemModifica); });
-  TMenuItem* materia = articoli->Add("Anagrafica Materia Prima", [this](TObject*) {
+  MenuMateriaPrima = articoli->Add("Anagrafica Materia Prima", [this](TObject*) {
     const std::string codice = JvSg.Row >= 1 ? TogliSpazi(JvSg.Cells(cdCodice, JvSg.Row)) : std::string();
     if (ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1)) ApriElemento(Archivio, e, ModoElemModifica, false);
+    MostraInfoComponente();
   });
-  materia->ShortCut = VK_F7;
+  MenuMateriaPrima->ShortCut = VK_F7;
   articoli->Add("Anagrafica Prodotto Finito", [this](TObject*) {
     if (Prodotto) ApriElemento(Archivio, Prodotto, ModoElemModifica, false);
+    MostraInfoComponente();
   });
+  RichEdit1.OnDblClick = [](TObject*) { MostraNotaAiuto(); };
+  // The switches show or hide their part of the Info tab at once.
+  CheckBox3.OnClick = CheckBox_Foto.OnClick = [this](TObject*) {
+    NotaAiuto.PaginaNotaAiuto = -1;
+    MostraInfoComponente();
+  };
 }
 
 void TFormProduz::Prepara(RecArchivio* archivio, ELEM* prodotto, bool modoRiga, int32_t indice) {
@@ -248,16 +288,27 @@ void TFormProduz::Prepara(RecArchivio* archivio, ELEM* prodotto, bool modoRiga, 
                                     : "Distinta base utilizzata e legata solo a questo " + LeggiNomeDocumento(TestataDoc.SottoTipo);
   }
   BtnCambia.Visible = ControllaTaglieColori();
-  const RecPreferenzeDistinta& p = modoRiga ? StatoProduz.Riga : StatoProduz.Articolo;
-  RadioGroupCosto.ItemIndex = p.Costo;
-  RadioGroupFino.ItemIndex = p.Fino;
-  CheckBox1.Checked = p.CheckBox1;
-  CheckBox2.Checked = p.CheckBox2;
-  CheckBox4.Checked = p.CheckBox4;
-  CheckBox5.Checked = p.CheckBox5;
-  CheckBox_Ric.Checked = p.CheckBox_Ric;
+  LeggiPreferenze();
+  PageControl1.ActivePage = &TabSheetInfo;
+  NotaAiuto.PaginaNotaAiuto = -1;
   Caption = "Distinta di: " + qoProduz::CampoTesto(archivio, prodotto, 1) + " / " +
             qoProduz::CampoTesto(archivio, prodotto, 3);
+}
+
+void TFormProduz::LeggiPreferenze() {
+  if (ModoRiga)
+    RiempiDaLegami(*this, UltProduz, qoProduz::kLegamiRiga);
+  else
+    RiempiDaLegami(*this, UltProduz, qoProduz::kLegamiArticolo);
+  CheckBox3.Checked = UltStampe.MostraPannelloAiuto;
+}
+
+void TFormProduz::SalvaPreferenze() const {
+  if (ModoRiga)
+    CopiaDaLegami(*this, UltProduz, qoProduz::kLegamiRiga);
+  else
+    CopiaDaLegami(*this, UltProduz, qoProduz::kLegamiArticolo);
+  UltStampe.MostraPannelloAiuto = CheckBox3.Checked;
 }
 
 int TFormProduz::UltimaRigaUsata() const {
@@ -693,26 +744,54 @@ void TFormProduz::DatiColonnaClick(TObject*) {
 }
 
 void TFormProduz::MostraInfoComponente() {
-  const std::string codice = JvSg.Row >= 1 ? TogliSpazi(JvSg.Cells(cdCodice, JvSg.Row)) : std::string();
+  const int r = JvSg.Row;
+  RichEdit1.Visible = CheckBox3.Checked;
+  CaricaNotaAiuto(RichEdit1, CheckBox3.Checked, "FormProduz", JvSg.Col);
+  const std::string codice = r >= 1 ? TogliSpazi(JvSg.Cells(cdCodice, r)) : std::string();
   ELEM* e = codice.empty() || !Archivio ? nullptr : CercaArticolo(codice, 1);
   BtnFoto.Enabled = e != nullptr;
-  for (TLabel* l : {&LabelPrezzi, &LabelCosti, &LabelMedi, &LabelDate, &LabelQuantita, &LabelFornitori}) l->Caption = "";
-  if (!e) return;
+  if (MenuMateriaPrima) MenuMateriaPrima->Visible = e != nullptr;
+  for (TLabel* l : {&LabelPrezzi, &LabelTotale, &LabelCosti, &LabelMedi, &LabelDate, &LabelQuantita, &LabelDescrizione,
+                    &LabelFornitori, &Label_rif})
+    l->Caption = "";
+  const bool foto = CheckBox_Foto.Checked && Archivio && Archivio->DAT.GestFotoOk;
+  Image1.Visible = foto;
+  Image1.Picture.reset();
+  // The reference's meaning, from the table the document layouts use.
+  const std::string rif = r >= 1 ? TogliSpazi(JvSg.Cells(cdRiferimento, r)) : std::string();
+  if (!rif.empty() && FileExists(NomeFileTabellaDi("TipoPdp.tab"))) {
+    std::string v, descrizione;
+    ApriTabella("", "TipoPdp.tab", "", false, false, false, 0, v);
+    TrovaDescrizioneTabella("", Maiuscolo(rif), "", descrizione);
+    Label_rif.Caption = "Rif. [DB" + rif + "] --> " + descrizione;
+  }
+  if (!e) {
+    Image1.PictureChanged();
+    return;
+  }
   Archivio->PElemtr = e;
+  if (foto) {
+    const std::string file = CreaNomeFoto(Archivio, e);
+    auto picture = std::make_shared<TPicture>();
+    if (FileExists(file) && picture->TryLoadFromFile(file)) Image1.Picture = picture;
+  }
+  Image1.PictureChanged();
   auto t = [&](int d) { return qoProduz::CampoTesto(Archivio, e, d); };
   auto unisci = [](std::initializer_list<std::string> v) {
-    std::string r;
-    for (const std::string& x : v) r = UnisciConSeparatore(r, " / ", x.empty() ? "-" : x);
-    return r;
+    std::string s;
+    for (const std::string& x : v) s = UnisciConSeparatore(s, " / ", x.empty() ? "-" : x);
+    return s;
   };
   LabelPrezzi.Caption = "Prezzi: " + unisci({t(6), t(7), t(8), t(9), t(10)});
+  LabelTotale.Caption = "Costo Tot.: " + TogliSpazi(JvSg.Cells(cdTotale, r));
   LabelCosti.Caption = "Ultimo / Penult. / Terzult.: " + unisci({t(28), t(29), t(30)});
   LabelMedi.Caption = "Medio storico / attuale: " + unisci({t(31), t(52)});
   LabelDate.Caption = "Date: " + unisci({t(24).substr(0, 10), t(25).substr(0, 10), t(26).substr(0, 10)});
-  LabelQuantita.Caption = UnisciConSpazio(t(4), t(22)) + "   " + t(3);
+  LabelQuantita.Caption = UnisciConSpazio(t(4), t(22));
+  LabelDescrizione.Caption = t(3);
   std::string fornitori = t(23);
-  // Shortened ten characters at a time while it does not fit the group.
-  while (fornitori.size() > 15 && static_cast<int>(fornitori.size()) * 6 > GroupBoxInfo.Width - 80)
+  // Shortened ten characters at a time while it does not fit the tab.
+  while (fornitori.size() > 15 && static_cast<int>(fornitori.size()) * 6 > TabSheetInfo.Width - 70)
     fornitori = fornitori.substr(0, fornitori.size() - 10) + "...";
   LabelFornitori.Caption = "Fornitori: " + fornitori;
 }
@@ -784,14 +863,7 @@ bool ModificaDistintaArticolo(TFormProduz& f, RecArchivio* a, ELEM* prodotto, bo
   f.CaricaGrigliaDistinta();
   // " OK " saves before the window closes.
   const bool confermato = f.ShowModal() == mrOk;
-  RecPreferenzeDistinta& p = modoRiga ? StatoProduz.Riga : StatoProduz.Articolo;
-  p.Costo = std::max(0, static_cast<int>(f.RadioGroupCosto.ItemIndex));
-  p.Fino = std::max(0, static_cast<int>(f.RadioGroupFino.ItemIndex));
-  p.CheckBox1 = f.CheckBox1.Checked;
-  p.CheckBox2 = f.CheckBox2.Checked;
-  p.CheckBox4 = f.CheckBox4.Checked;
-  p.CheckBox5 = f.CheckBox5.Checked;
-  p.CheckBox_Ric = f.CheckBox_Ric.Checked;
+  f.SalvaPreferenze();
   SbloccaFileArchivio(nome);
   if (confermato) indice = f.Indice;
   return confermato;
@@ -832,5 +904,5 @@ bool ModificaDistintaRiga(RecArchivio* archivio, ELEM* articolo, int32_t& indice
   return ok;
 }
 
-bool DistintaRigaAggiornaCosto() { return StatoProduz.Riga.CheckBox1; }
-bool DistintaRigaAggiornaPrezzo() { return StatoProduz.Riga.CheckBox4; }
+bool DistintaRigaAggiornaCosto() { return UltProduz.ProduzVal9; }
+bool DistintaRigaAggiornaPrezzo() { return UltProduz.ProduzVal10; }

@@ -18,16 +18,12 @@ enum ColonnaDistinta {
   kColonneDistinta
 };
 
-// The window's choices, one set for item mode and one for line mode, kept for the run.
-struct RecPreferenzeDistinta {
-  int Costo = 0;  // " Utilizzare Costo ": 0 "Ultimo", 1 "Medio attuale", 2 "Medio storico"
-  int Fino = 2;   // " Digitare dati fino a ": column Fino + 1
-  bool CheckBox1 = true, CheckBox2 = true, CheckBox4 = true, CheckBox5 = true, CheckBox_Ric = false;
-};
+// The window's choices live in the preferences (UltProduz, archive/qoParUltMagaz.h), one set for
+// item mode and one for line mode, with the photo switch; the help-panel switch is the one the
+// settings windows share (UltStampe.MostraPannelloAiuto).
 // The product cost of the last confirmed run (cost format); empty when the run gave none.
 struct RecStatoProduz {
   std::string CostoProdottoDistinta;
-  RecPreferenzeDistinta Articolo, Riga;
 };
 extern RecStatoProduz StatoProduz;
 void AzzeraStatoProduz();

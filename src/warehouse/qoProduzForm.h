@@ -5,6 +5,8 @@
 
 #include "common/qoCornice.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -17,6 +19,7 @@ class TFormProduz : public TForm {
   TFormProduz();
 
   TMainMenu MainMenu1{this};
+  TMenuItem* MenuMateriaPrima = nullptr;  // "Anagrafica Materia Prima": only for a row with an item
   TPanel PanelComandi{this};
   TButton BtnStampa{&PanelComandi};     // "Stampa"
   TButton BtnCancella{&PanelComandi};   // "Cancella"
@@ -37,14 +40,22 @@ class TFormProduz : public TForm {
   TGroupBox GroupBoxProdotto{this};     // " Prodotto Finito "
   TLabel LabelCosto{&GroupBoxProdotto}, LabelValCosto{&GroupBoxProdotto};
   TLabel LabelPeso{&GroupBoxProdotto}, LabelValPeso{&GroupBoxProdotto};
-  TRadioGroup RadioGroupCosto{this};    // " Utilizzare Costo "
-  TRadioGroup RadioGroupFino{this};     // " Digitare dati fino a "
+  TPageControl PageControl1{this};
+  TTabSheet TabSheetInfo{&PageControl1};     // "Info": the current row's item and column
+  TTabSheet TabSheetOpzioni{&PageControl1};  // "Opzioni"
+  TRadioGroup RadioGroupCosto{&TabSheetOpzioni};  // " Utilizzare Costo "
+  TRadioGroup RadioGroupFino{&TabSheetOpzioni};   // " Digitare dati fino a "
   TGroupBox GroupBoxAggiorna{this};     // " Aggiornare "
   TCheckBox CheckBox1{&GroupBoxAggiorna}, CheckBox2{&GroupBoxAggiorna}, CheckBox4{&GroupBoxAggiorna};
   TCheckBox CheckBox5{&GroupBoxAggiorna}, CheckBox_Ric{&GroupBoxAggiorna};
-  TGroupBox GroupBoxInfo{this};        // " Info ": the current row's item
-  TLabel LabelPrezzi{&GroupBoxInfo}, LabelCosti{&GroupBoxInfo}, LabelMedi{&GroupBoxInfo};
-  TLabel LabelDate{&GroupBoxInfo}, LabelQuantita{&GroupBoxInfo}, LabelFornitori{&GroupBoxInfo};
+  TCheckBox CheckBox3{&GroupBoxAggiorna};      // the help note of the current column shown
+  TCheckBox CheckBox_Foto{&GroupBoxAggiorna};  // the photo of the current row's item shown
+  TLabel LabelPrezzi{&TabSheetInfo}, LabelTotale{&TabSheetInfo}, LabelCosti{&TabSheetInfo};
+  TLabel LabelMedi{&TabSheetInfo}, LabelDate{&TabSheetInfo}, LabelQuantita{&TabSheetInfo};
+  TLabel LabelDescrizione{&TabSheetInfo}, LabelFornitori{&TabSheetInfo};
+  TLabel Label_rif{&TabSheetInfo};   // "Rif. [DB" + reference + "] --> " + its description
+  TImage Image1{&TabSheetInfo};      // the item's photo
+  TRichEdit RichEdit1{&TabSheetInfo};  // the column's help note
   TPanel Panel1n{this};
   TGradient JvGradient1{&Panel1n};
   TBitBtn BtnSalva{&Panel1n};  // "Salva"
@@ -55,6 +66,9 @@ class TFormProduz : public TForm {
   // One run: the product, the mode (line mode with its chain index).
   void Prepara(RecArchivio* archivio, ELEM* prodotto, bool modoRiga, int32_t indice);
   void CaricaGrigliaDistinta();
+  // The mode's choices from the preferences, and back when the window closes.
+  void LeggiPreferenze();
+  void SalvaPreferenze() const;
   // Rows 1 to the last row whose code is not blank.
   int UltimaRigaUsata() const;
   void CalcolaTotaliDistinta(bool aggiorna);

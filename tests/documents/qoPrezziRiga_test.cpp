@@ -10,6 +10,7 @@
 #include "archive/qoArcCar.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoArcStr.h"
+#include "archive/qoArcVal.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUltVendite.h"
@@ -56,7 +57,8 @@ qortest::ArchivioProva ArticoliPR() {
        {"Prezzo 1", 10, 6},         {"Prezzo 2", 10, 7},           {"Prezzo 3", 10, 8},
        {"Prezzo 4", 10, 9},         {"Prezzo 5", 10, 10},          {"Sconti sulle Vendite", 15, 11},
        {"Costo Ultimo", 10, 28},    {"Pezzi x Confezione", 15, 42}, {"Sconti sugli Acquisti", 15, 61},
-       {"Q.tà di default", 10, 62}, {"Fattore di Conversione", 10, 69}, {"In promozione dal al", 21, 70}});
+       {"Q.tà di default", 10, 62}, {"Fattore di Conversione", 10, 69}, {"In promozione dal al", 21, 70},
+       {"Ricarico %", 6, 15}});
 }
 
 using Valori = std::vector<std::string>;  // one per field of ArticoliPR, missing ones blank
@@ -579,6 +581,48 @@ TEST_F(PrezziRigaTest, ImportedCodeRowsTakeThePersonalListTerms) {
   UltDocumenti.ImpDatVal3 = 3;
   ASSERT_TRUE(ImportaDatiDettaglio());
   EXPECT_EQ(LeggiNumeroOZero(C(colPrezzo, 1), 12), 10);
+}
+
+// The line's bill of materials hands back its cost: the line's cost and its price (cost plus the
+// item's markup) each follow their own option of the bill window.
+TEST_F(PrezziRigaTest, BillOfMaterialsCostAndPriceFollowTheirOwnOptions) {
+  ScriviCampoElemento(ArchArticoli, Elem("A1"), 15, "50");
+  struct Caso {
+    bool usaCosto, usaPrezzo;
+    double costo;
+    const char* colonnaCosto;
+    const char* prezzo;
+  };
+  const Caso casi[] = {
+      {true, true, 20, "20", "30,00"},
+      {true, false, 20, "20", "10,00"},
+      {false, true, 20, "8", "30,00"},
+      {false, false, 20, "8", "10,00"},
+  };
+  for (const Caso& c : casi) {
+    G().Cells(colCodice, 1) = "A1";
+    G().Cells(colQuantita, 1) = "2";
+    G().Cells(colPrezzo, 1) = "10,00";
+    G().Cells(colCosto, 1) = Costo(8);
+    G().Cells(colDistinta, 1) = "";
+    G().Row = 1;
+    ServiziPrezziRiga.ModificaDistintaRiga = [&c](int riga, int32_t& riferimento, double& costo, bool& usaCosto,
+                                                  bool& usaPrezzo) {
+      EXPECT_EQ(riga, 1);
+      EXPECT_EQ(riferimento, 99999999);
+      riferimento = 5;
+      costo = c.costo;
+      usaCosto = c.usaCosto;
+      usaPrezzo = c.usaPrezzo;
+      return true;
+    };
+    DistintaRiga();
+    const std::string atteso = Costo(std::stod(c.colonnaCosto));
+    EXPECT_EQ(C(colCosto, 1), ControllaAccessoCosti() ? atteso : CifraTesto(atteso))
+        << c.usaCosto << c.usaPrezzo << c.costo;
+    EXPECT_EQ(C(colPrezzo, 1), c.prezzo) << c.usaCosto << c.usaPrezzo << c.costo;
+    EXPECT_FALSE(TestoVuoto(C(colDistinta, 1)));
+  }
 }
 
 }  // namespace qoPrezziRiga_test

@@ -8,19 +8,24 @@
 #include <algorithm>
 
 #include "archive/qoArcEle.h"
+#include "archive/qoParUltStampe.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
 #include "archive/qoServAnag.h"
 #include "archive/qoServMag.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglArtDoc.h"
 #include "archive/qoglProd.h"
 #include "common/qoGlobLog.h"
+#include "common/qoUtilGr.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
+#include "common/HelpHtml.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
+#include "platform/gfx/Graphics.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "support/ArchivioProva.h"
@@ -430,6 +435,161 @@ TEST_F(ProduzTest, BillOpenAtAnotherStationIsSkipped) {
   EXPECT_FALSE(ModificaDistintaRiga(ArchArticoli, E("P1"), indice));
   EXPECT_EQ(indice, 1234);
   EXPECT_EQ(qortest::Domande().back(), "Archivio \"Distinta Base\" occupato, riprovare");
+}
+
+// The choices of each mode, the photo and help switches and the window's place survive closing the
+// window, and the preferences file keeps them at their lines across a restart; each mode keeps its
+// own set.
+TEST_F(ProduzTest, ChoicesSurviveClosingAndAProgramRestart) {
+  InstallaPosizioniFinestre();
+  ApriRicerca = [](RecArchivio* a, const std::string&, bool, bool, bool, bool, bool, bool) {
+    a->PElemtr = CercaArticolo("P1", 1);
+    return true;
+  };
+  struct Scelte {
+    int costo, fino;
+    bool c1, c2, c4, c5, ric, foto, aiuto;
+  };
+  auto leggi = [](const TFormProduz& f) {
+    return Scelte{f.RadioGroupCosto.ItemIndex, f.RadioGroupFino.ItemIndex, f.CheckBox1.Checked, f.CheckBox2.Checked,
+                  f.CheckBox4.Checked,         f.CheckBox5.Checked,        f.CheckBox_Ric.Checked,
+                  f.CheckBox_Foto.Checked,     f.CheckBox3.Checked};
+  };
+  auto uguali = [](const Scelte& a, const Scelte& b) {
+    return a.costo == b.costo && a.fino == b.fino && a.c1 == b.c1 && a.c2 == b.c2 && a.c4 == b.c4 && a.c5 == b.c5 &&
+           a.ric == b.ric && a.foto == b.foto && a.aiuto == b.aiuto;
+  };
+  auto imposta = [](TFormProduz& f, const Scelte& s) {
+    f.RadioGroupCosto.ItemIndex = s.costo;
+    f.RadioGroupFino.ItemIndex = s.fino;
+    f.CheckBox1.Checked = s.c1;
+    f.CheckBox2.Checked = s.c2;
+    f.CheckBox4.Checked = s.c4;
+    f.CheckBox5.Checked = s.c5;
+    f.CheckBox_Ric.Checked = s.ric;
+    f.CheckBox_Foto.Checked = s.foto;
+    f.CheckBox3.Checked = s.aiuto;
+  };
+  const Scelte articolo{2, 0, false, false, false, false, true, false, false};
+  const Scelte riga{1, 9, false, true, false, true, true, false, false};
+  const Scelte predefinitaRiga{0, 2, true, true, true, true, false, true, true};
+  // Opens the window in one mode; sees what it shows, then leaves it with "Esci" after setting.
+  auto apri = [&](bool modoRiga, const Scelte* nuove, Scelte& viste, TRect* posto = nullptr, TRect* sposta = nullptr) {
+    qortest::Script<TFormProduz>([&](TFormProduz& f) {
+      viste = leggi(f);
+      if (posto) *posto = f.BoundsRect();
+      if (nuove) imposta(f, *nuove);
+      if (sposta) f.SetBounds(sposta->Left, sposta->Top, sposta->Width(), sposta->Height());
+      f.BitBtn2.Click();
+    });
+    int32_t indice = NessunaDistinta;
+    if (modoRiga)
+      ModificaDistintaRiga(ArchArticoli, E("P1"), indice);
+    else
+      ApriDistintaBase(ArchArticoli, true);
+  };
+  Scelte viste{};
+  const TRect spostata{40, 30, 40 + 930, 30 + 600};
+  apri(false, &articolo, viste, nullptr, const_cast<TRect*>(&spostata));
+  apri(true, nullptr, viste);
+  EXPECT_TRUE(uguali(viste, Scelte{0, 2, true, true, true, true, false, false, false}))
+      << "line mode has its own set; photo and help switches are shared";
+  apri(true, &riga, viste);
+  TRect posto;
+  apri(false, nullptr, viste, &posto);
+  EXPECT_TRUE(uguali(viste, articolo)) << "item mode after closing";
+  EXPECT_EQ(posto.Left, spostata.Left);
+  EXPECT_EQ(posto.Width(), spostata.Width());
+  EXPECT_TRUE(DistintaRigaAggiornaCosto() == riga.c1 && DistintaRigaAggiornaPrezzo() == riga.c4);
+
+  // The preferences file: written at the lines it gives these choices (364 to 367, 378, 379 and 435
+  // are inverted: "0" is on), read back after a restart.
+  ASSERT_TRUE(SalvaParametriUltima());
+  const std::vector<std::string> righe = qortest::ReadLines(PercorsoParametriUltima());
+  ASSERT_EQ(righe.size(), static_cast<size_t>(NUM_RIGHE_ULTIMA));
+  struct Linea {
+    int numero;
+    const char* testo;
+  };
+  for (const Linea& l : {Linea{64, "0"}, Linea{66, "1"}, Linea{183, "2"}, Linea{184, "0"}, Linea{185, "0"},
+                         Linea{364, "0"}, Linea{365, "0"}, Linea{366, "1"}, Linea{367, "1"}, Linea{368, "1"},
+                         Linea{369, "9"}, Linea{378, "1"}, Linea{379, "0"}, Linea{435, "1"}, Linea{190, "0"}})
+    EXPECT_EQ(righe[static_cast<size_t>(l.numero - 1)], l.testo) << "line " << l.numero;
+  AzzeraParametriUltima();
+  apri(true, nullptr, viste);
+  EXPECT_TRUE(uguali(viste, predefinitaRiga)) << "defaults before reading";
+  ASSERT_TRUE(CaricaParametriUltima());
+  apri(true, nullptr, viste);
+  EXPECT_TRUE(uguali(viste, riga)) << "line mode after a restart";
+  apri(false, nullptr, viste);
+  EXPECT_TRUE(uguali(viste, articolo)) << "item mode after a restart";
+}
+
+// A preferences file edited by hand with choices out of range: the window keeps within its items.
+TEST_F(ProduzTest, ChoicesOutOfRangeAreKeptWithinTheItems) {
+  UltProduz.ProduzVal11 = 7;
+  UltProduz.ProduzVal12 = -3;
+  TFormProduz f;
+  Apri(f, "P1", true);
+  EXPECT_EQ(f.RadioGroupCosto.ItemIndex, 2);
+  EXPECT_EQ(f.RadioGroupFino.ItemIndex, 0);
+}
+
+// The Info tab follows the row and the column clicked: the item's data, its photo, the
+// reference's meaning from "TipoPdp.tab" and the column's help note, each by its switch.
+TEST_F(ProduzTest, InfoTabFollowsTheCurrentRowAndColumn) {
+  qortest::WriteFileBytes(dati + "TipoPdp.tab", qortest::JoinLines({"3", "Taglio a misura"}));
+  ForceDirectories(dir + "Help");
+  const std::string nota = dir + "Help/FormProduz03.rtf";
+  qortest::WriteFileBytes(nota, "{\\rtf1 Quantita del componente}");
+  ArchArticoli->DAT.GestFotoOk = true;
+  const std::string foto = CreaNomeFoto(ArchArticoli, E("V1"));
+  ForceDirectories(ExtractFilePath(foto));
+  TBitmap(40, 20).SaveToPngFile(foto);
+
+  TFormProduz f;
+  Apri(f);
+  EXPECT_EQ(f.PageControl1.ActivePage, &f.TabSheetInfo);
+  Invio(f, cdCodice, 1, "V1");
+  Invio(f, cdQuantita, 1, "2");
+  f.JvSg.Cells(cdRiferimento, 1) = "3";
+  struct Caso {
+    int col, row;
+    bool foto, aiuto;
+    const char* descrizione;
+    const char* rif;
+    bool immagine, notaCaricata, articolo;
+  };
+  const Caso casi[] = {
+      {cdQuantita, 1, true, true, "Vite", "Rif. [DB3] --> Taglio a misura", true, true, true},
+      {cdQuantita, 1, false, false, "Vite", "Rif. [DB3] --> Taglio a misura", false, false, true},
+      {cdCodice, 2, true, true, "", "", false, false, false},
+  };
+  for (const Caso& c : casi) {
+    f.CheckBox_Foto.Checked = c.foto;
+    f.CheckBox3.Checked = c.aiuto;
+    f.JvSg.Row = c.row;
+    f.JvSg.Col = c.col;
+    f.JvSg.OnClick(&f.JvSg);
+    const std::string quale = std::to_string(c.col) + "," + std::to_string(c.row) + " foto " +
+                              std::to_string(c.foto) + " aiuto " + std::to_string(c.aiuto);
+    EXPECT_EQ(std::string(f.LabelDescrizione.Caption), c.descrizione) << quale;
+    EXPECT_EQ(std::string(f.Label_rif.Caption), c.rif) << quale;
+    EXPECT_EQ(f.Image1.Visible && f.Image1.Picture && !f.Image1.Picture->Empty(), c.immagine) << quale;
+    EXPECT_EQ(f.RichEdit1.Visible, c.aiuto) << quale;
+    EXPECT_EQ(NotaAiuto.FileNotaAiuto == nota, c.notaCaricata) << quale;
+    EXPECT_EQ(f.MenuMateriaPrima->Visible, c.articolo) << quale;
+    EXPECT_EQ(f.BtnFoto.Enabled, c.articolo) << quale;
+  }
+  f.JvSg.Row = 1;
+  f.JvSg.OnClick(&f.JvSg);
+  EXPECT_EQ(std::string(f.LabelQuantita.Caption), "PZ 50");
+  EXPECT_EQ(std::string(f.LabelTotale.Caption), "Costo Tot.: 4,00");
+  EXPECT_EQ(std::string(f.LabelCosti.Caption), "Ultimo / Penult. / Terzult.: 2,00 / - / -");
+  // Without the table the reference has no meaning to show.
+  DeleteFile(dati + "TipoPdp.tab");
+  f.JvSg.OnClick(&f.JvSg);
+  EXPECT_EQ(std::string(f.Label_rif.Caption), "");
 }
 
 }  // namespace qoProduz_test
