@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "archive/qoglArtDoc.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoParUltStampe.h"
 #include "archive/qoTestDoc.h"

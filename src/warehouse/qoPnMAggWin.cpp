@@ -1,6 +1,7 @@
 // The window of the bulk updates and its opening routine (see qoPnMAgg.h).
 #include <initializer_list>
 
+#include "common/qoDomandBarra.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoDatPwo.h"
 #include "archive/qoParSys.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/qoDomandBarra.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUltVendite.h"

@@ -2,6 +2,7 @@
 // window's own show handler, the buttons left plain when asked, the window's kept place, and the
 // look of the help-note panel the settings windows take from TNoteAiuto.
 #include "common/qoCornice.h"
+#include "platform/os/QorFile.h"
 #include "common/HelpHtml.h"
 #include "common/qoNoteAiuto.h"
 
