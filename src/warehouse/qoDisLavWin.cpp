@@ -487,8 +487,8 @@ void TFormDisLav::Button_dbClick(TObject*) {
     return;
   }
   double costo = 0;
-  bool usaCosto = false;
-  if (!ServiziPrezziRiga.ModificaDistintaRiga(r, rif, costo, usaCosto)) return;
+  bool usaCosto = false, usaPrezzo = false;
+  if (!ServiziPrezziRiga.ModificaDistintaRiga(r, rif, costo, usaCosto, usaPrezzo)) return;
   StringGrid1.Cells(9, r) = (rif > 0 && rif < NessunaDistintaRiga) ? FormattaCodiceControllo(rif) : "";
 }
 
