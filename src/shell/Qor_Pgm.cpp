@@ -56,6 +56,7 @@
 #include "warehouse/qoPnMInvWin.h"
 #include "warehouse/qoPnMric.h"
 #include "cashjournal/qoPnotCombo.h"
+#include "cashjournal/qpscsche.h"
 #include "printing/qomodpdp.h"
 #include "printing/qoModPdP.h"
 #include "documents/qoPrezziRiga.h"
@@ -100,6 +101,7 @@ void RegistraServiziAvvio() {
   RegistraStampaBitmap();
   // The account lists of the print window and of the main window's cash-journal box.
   RegistraServiziContiPnota();
+  RegistraServiziSceltaConto();
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.ApriInventarioMagazzino = ::ApriInventarioMagazzino;
   s.ControllaIntegritaArchivi = [](int daMenu) { ControllaIntegritaArchivi(daMenu != 0); };

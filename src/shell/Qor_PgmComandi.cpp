@@ -73,6 +73,7 @@
 #include "shell/qoVisLog.h"
 #include "shell/qoinizia.h"
 #include "cashjournal/qpscheda.h"
+#include "cashjournal/qpscsche.h"
 #include "warehouse/qoCanPnMWin.h"
 #include "warehouse/qoPnMInvWin.h"
 #include "warehouse/qoPnMqta.h"
@@ -130,6 +131,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.EsploraCartella = ::EsploraCartella;
   r.ApriLogArea = ::ApriLogArea;
   r.ApriSchedaMensile = [] { ::ApriSchedaMensile(); };
+  r.ScegliSchedaMese = [](int, int conto) { return ::ScegliSchedaMese("", conto != 0); };
   r.ControllaPasswordLog = ::ControllaPasswordLog;
   r.MostraRecordDocumenti = ::MostraRecordDocumenti;
   r.MostraFileLog = ::MostraFileLog;

@@ -113,6 +113,7 @@
 #include "warehouse/qoPnMricForm.h"
 #include "warehouse/qoPnotaMForm.h"
 #include "cashjournal/qpschedaForm.h"
+#include "cashjournal/qpscscheForm.h"
 
 namespace Finestre_test {
 namespace {
@@ -130,6 +131,8 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormCanPnM),
     FINESTRA(TFormPnotaM),
     FINESTRA(TFormScheda),
+    FINESTRA(TFormScScheda),
+    FINESTRA(TFormScConto),
     FINESTRA(TFormPnMric),
     FINESTRA(TFormPnMmod),
     FINESTRA(TFormPnMqta),
