@@ -56,6 +56,7 @@
 #include "warehouse/qoPnMInvWin.h"
 #include "warehouse/qoPnMric.h"
 #include "cashjournal/qoPnotCombo.h"
+#include "cashjournal/qpScCMov.h"
 #include "cashjournal/qpscsche.h"
 #include "printing/qomodpdp.h"
 #include "printing/qoModPdP.h"
@@ -102,6 +103,7 @@ void RegistraServiziAvvio() {
   // The account lists of the print window and of the main window's cash-journal box.
   RegistraServiziContiPnota();
   RegistraServiziSceltaConto();
+  RegistraServiziCodiciMovimento();
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.ApriInventarioMagazzino = ::ApriInventarioMagazzino;
   s.ControllaIntegritaArchivi = [](int daMenu) { ControllaIntegritaArchivi(daMenu != 0); };

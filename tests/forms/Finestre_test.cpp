@@ -113,6 +113,7 @@
 #include "warehouse/qoPnMricForm.h"
 #include "warehouse/qoPnotaMForm.h"
 #include "cashjournal/qpschedaForm.h"
+#include "cashjournal/qpScCMovForm.h"
 #include "cashjournal/qpscscheForm.h"
 
 namespace Finestre_test {
@@ -133,6 +134,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormScheda),
     FINESTRA(TFormScScheda),
     FINESTRA(TFormScConto),
+    FINESTRA(TFormpScCmov),
     FINESTRA(TFormPnMric),
     FINESTRA(TFormPnMmod),
     FINESTRA(TFormPnMqta),
