@@ -227,3 +227,39 @@ void TFrameDatPnco::AzzeraClick(TObject*) {
   AbilitaCompPnota();
 }
 
+namespace qoFrDtPn {
+namespace {
+TFrameDatPnco* Di(TControl& c) { return dynamic_cast<TFrameDatPnco*>(&c); }
+}  // namespace
+}  // namespace qoFrDtPn
+
+void RegistraServiziFrameDatPnco() {
+  using qoFrDtPn::Di;
+  RecServiziFramePnco& s = ServiziFramePnco;
+  s.CreaFrameDatPnco = [](TWinControl& pagina) -> TControl* {
+    TFrameDatPnco* f = pagina.Create<TFrameDatPnco>(&pagina);
+    f->Left = 4;
+    f->Top = 4;
+    return f;
+  };
+  s.InizioFrameDatPnco = [](TControl& c, const std::string& righe, const std::string& predefinito, bool acquisto,
+                            bool venditaDettaglio) {
+    if (TFrameDatPnco* f = Di(c)) f->InizioFrameDatPnco(righe, predefinito, acquisto, venditaDettaglio);
+  };
+  s.FineFrameDatPnco = [](TControl& c, std::string& predefinito) {
+    TFrameDatPnco* f = Di(c);
+    return f ? f->FineFrameDatPnco(predefinito) : std::string();
+  };
+  s.RigaFrameDatPnco = [](TControl& c, int riga) {
+    TFrameDatPnco* f = Di(c);
+    return f ? f->Riga(riga) : RigaFramePnco{};
+  };
+  s.AbilitaFrameDatPnco = [](TControl& c, bool abilita) {
+    TFrameDatPnco* f = Di(c);
+    if (!f) return;
+    // A posted document's rows are kept as they were posted.
+    f->GroupBox1.Enabled = abilita;
+    f->CheckBoxD.Visible = false;
+    f->AbilitaCompPnota();
+  };
+}

@@ -80,3 +80,6 @@ struct RecFrameDatPnco {
 };
 extern RecFrameDatPnco FramePnco;
 
+
+// The hosts below the cash journal (the detail window) get their frames through these.
+void RegistraServiziFrameDatPnco();

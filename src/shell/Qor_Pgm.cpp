@@ -56,6 +56,7 @@
 #include "warehouse/qoPnMInvWin.h"
 #include "warehouse/qoPnMric.h"
 #include "cashjournal/qoPnotCombo.h"
+#include "cashjournal/qoFrDtPn.h"
 #include "cashjournal/qpScCMov.h"
 #include "cashjournal/qpscsche.h"
 #include "printing/qomodpdp.h"
@@ -104,6 +105,7 @@ void RegistraServiziAvvio() {
   RegistraServiziContiPnota();
   RegistraServiziSceltaConto();
   RegistraServiziCodiciMovimento();
+  RegistraServiziFrameDatPnco();
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.ApriInventarioMagazzino = ::ApriInventarioMagazzino;
   s.ControllaIntegritaArchivi = [](int daMenu) { ControllaIntegritaArchivi(daMenu != 0); };

@@ -152,6 +152,33 @@ TEST_F(FramePncoTest, CodeChooserOnTheRowsAccount) {
   EXPECT_EQ(std::string(f.LabelB.Caption), "Spese");
 }
 
+// Each host page gets a frame of its own, reached through the hooks the detail window calls.
+TEST_F(FramePncoTest, EachHostPageGetsItsOwnFrame) {
+  RegistraServiziFrameDatPnco();
+  TPanel pagina1{&host}, pagina2{&host};
+  TControl* a = ServiziFramePnco.CreaFrameDatPnco(pagina1);
+  TControl* b = ServiziFramePnco.CreaFrameDatPnco(pagina2);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(a, b);
+  EXPECT_EQ(a->Parent(), &pagina1);
+  ServiziFramePnco.InizioFrameDatPnco(*a, "", "", true, false);
+  ServiziFramePnco.InizioFrameDatPnco(*b, "S|02|E0001|", "", false, false);
+  const RigaFramePnco c = ServiziFramePnco.RigaFrameDatPnco(*a, 2);
+  EXPECT_TRUE(c.Attiva);
+  EXPECT_EQ(c.Conto, "07");
+  EXPECT_EQ(c.Codice, "UPF01");
+  EXPECT_EQ(ServiziFramePnco.RigaFrameDatPnco(*b, 0).Conto, "02");
+  // A posted document: locked, row D hidden and written back as read.
+  ServiziFramePnco.AbilitaFrameDatPnco(*a, false);
+  auto& fa = dynamic_cast<TFrameDatPnco&>(*a);
+  EXPECT_FALSE(fa.CheckBoxD.Visible);
+  EXPECT_FALSE(fa.ComboBoxD.Visible);
+  EXPECT_FALSE(fa.GroupBox1.Enabled);
+  std::string def = "x";
+  EXPECT_EQ(ServiziFramePnco.FineFrameDatPnco(*a, def), "S|04|UPF01|S|05|UPF01|S|07|UPF01|N|01||");
+  EXPECT_EQ(def, "x");
+}
+
 TEST(CampiFrame, FlagsAndNumbersOffTheFront) {
   std::string t = "|s|N|12|x|";
   EXPECT_TRUE(LeggiCampoSiNo(t, true));
