@@ -8,7 +8,10 @@
 #include "archive/qoglPnot.h"
 #include "cashjournal/qpScCMovForm.h"
 #include "common/qoGlobal.h"
+#include "archive/qoTestDoc.h"
 #include "documents/qoContAcq.h"
+#include "documents/qofattm3.h"
+#include "documents/qofattm3Form.h"
 #include "platform/ui/Forms.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
@@ -177,6 +180,37 @@ TEST_F(FramePncoTest, EachHostPageGetsItsOwnFrame) {
   std::string def = "x";
   EXPECT_EQ(ServiziFramePnco.FineFrameDatPnco(*a, def), "S|04|UPF01|S|05|UPF01|S|07|UPF01|N|01||");
   EXPECT_EQ(def, "x");
+}
+
+// The detail window of a purchase invoice makes its frame on its page "Prima Nota" and reads the
+// cash rows it posts from it.
+TEST_F(FramePncoTest, PurchaseInvoiceReadsItsRowsFromTheDetailWindowsFrame) {
+  RegistraServiziFrameDatPnco();
+  Cartelle.CartellaDocumenti = dati;
+  DocAttivo.TipoDocAttivo = 5;
+  AzzeraTestata();
+  TestataDoc.SottoTipo = 3;
+  CreaFinestraDettaglio();
+  struct Libera {
+    ~Libera() { LiberaFinestraDettaglio(); }
+  } libera;
+  ImpostaDettaglioDocumento();
+  LeggiImpostazioniContabili();  // as the opening of a document does
+  TFormMfat3& d = *FinestraDettaglio();
+  TFrameDatPnco* frame = nullptr;
+  for (TControl* c : d.TabSheetPrimaNota.Controls())
+    if (auto* f = dynamic_cast<TFrameDatPnco*>(c)) frame = f;
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(d.CheckBox_Pn.Visible);
+  EXPECT_FALSE(frame->CheckBoxD.Visible);
+  const RigaFramePnco totale = ServiziFramePnco.RigaFrameDatPnco(*frame, 2);
+  EXPECT_EQ(totale.Conto, "07");
+  EXPECT_EQ(totale.Codice, "UPF01");
+  // What the rows say is what the invoice keeps.
+  frame->CheckBox1.Checked = true;
+  frame->EditC.Text = "U0012";
+  SalvaImpostazioniContabili(false);
+  EXPECT_EQ(ContabAcq.TestoFrame, "S|04|UPF01|S|05|UPF01|S|07|U0012|N|01||");
 }
 
 TEST(CampiFrame, FlagsAndNumbersOffTheFront) {
