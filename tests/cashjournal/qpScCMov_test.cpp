@@ -118,6 +118,22 @@ TEST_F(CodiciMovTest, GroupsFileAndTheModes) {
   EXPECT_EQ(PercorsoGruppiCodici(), dati + "GruppiCodMovCodCassa.gmv");
 }
 
+// Tree only: the table is not shown; the tree is not there yet and says so.
+TEST_F(CodiciMovTest, TreeOnlyModeShowsNoTable) {
+  ParametriSys.GestioneCodiciMovimenti = 1;
+  DescrizioneCodiceScelto = "vecchia";
+  EXPECT_EQ(ScegliCodiceMovimento(true, true, false), "");
+  EXPECT_EQ(DescrizioneCodiceScelto, "");
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormpScCmov").empty());
+  ASSERT_FALSE(qortest::Domande().empty());
+  EXPECT_EQ(qortest::Domande().back(), "Funzione non ancora disponibile");
+  // Without groups the group entry falls back to the table, or gives nothing.
+  ParametriSys.GestioneCodiciMovimenti = 0;
+  EXPECT_EQ(ScegliGruppoCodici(false, false, true), "");
+  qortest::Script<TFormpScCmov>([](TFormpScCmov& f) { f.BitBtn1.Click(); });
+  EXPECT_EQ(ScegliGruppoCodici(false, true, true), "E0001");
+}
+
 TEST_F(CodiciMovTest, AChosenGroupGivesAPatternOrItsFirstCode) {
   qortest::WriteFileBytes(dati + "CodCassa.cmv", "E1301\r\nAffitti attivi\r\n");
   std::string descrizione = "x";
