@@ -14,8 +14,10 @@ struct RecServiziPrimaNota {
   Servizio<void(TComboBox& combo, bool numeri)> CaricaComboConti{"CaricaComboConti"};
   // The window "Scelta Conto Attivo"; true when an account was chosen (it is then the active one).
   Servizio<bool(int modo)> ScegliContoAttivo{"ScegliContoAttivo"};
-  // The movement-code chooser of the active account; true when a code was picked (with its
-  // description).
-  Servizio<bool(std::string& codice, std::string& descrizione)> ScegliCodiceMovimento{"ScegliCodiceMovimento"};
+  // The movement-code chooser of the active account (the account is the same after it); true when
+  // a code was picked (with its description). inserimento offers "Ins. Codici", gruppi the groups
+  // tree, schema returns a chosen group as a pattern.
+  Servizio<bool(int inserimento, int gruppi, int schema, std::string& codice, std::string& descrizione)>
+      ScegliCodiceMovimento{"ScegliCodiceMovimento"};
 };
 extern RecServiziPrimaNota ServiziPrimaNota;

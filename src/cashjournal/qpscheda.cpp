@@ -13,6 +13,7 @@
 #include "archive/qoParUltContab.h"
 #include "archive/qoglPnot.h"
 #include "cashjournal/qpschedaForm.h"
+#include "cashjournal/qpscsche.h"
 #include "common/HelpHtml.h"
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
@@ -298,9 +299,11 @@ void TFormScheda::FormCloseQuery(TObject*, bool& CanClose) {
 void TFormScheda::FormResize(TObject*) { qpscheda::ImpostaLarghezze(*this); }
 
 void TFormScheda::ApriClick(TObject*) {
-  // The card chooser comes with the choice of cards and accounts; the reopening (Riapri) waits
-  // for it.
-  MostraMessaggio(kFunzioneNonDisponibile);
+  // The card is left as on closing, then ApriSchedaMensile opens the chosen one.
+  if (!ChiediSalvataggioScheda(*this)) return;
+  if (!ScegliSchedaMese("", true)) return;
+  Riapri = true;
+  Close();
 }
 
 void TFormScheda::SalvaClick(TObject*) {

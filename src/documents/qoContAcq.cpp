@@ -39,7 +39,17 @@ TFormMfat3& F() { return *FinestraDettaglio(); }
 
 bool Fattura() { return DocAttivo.TipoDocAttivo == 5; }
 bool Acquisto() { return DocAttivo.TipoDocAttivo == 5 || DocAttivo.TipoDocAttivo == 6; }
-bool FrameInUso() { return static_cast<bool>(ServiziFramePnco.RigaFrameDatPnco); }
+bool FrameInUso() { return static_cast<bool>(ServiziFramePnco.CreaFrameDatPnco); }
+
+// The detail window's frame on its page "Prima Nota", made at the first need; none without the
+// cash journal.
+TControl* Frame() {
+  if (!FrameInUso()) return nullptr;
+  TTabSheet& pagina = F().TabSheetPrimaNota;
+  for (TControl* c : pagina.Controls())
+    if (c->Name == "FrameDatPnco") return c;
+  return ServiziFramePnco.CreaFrameDatPnco(pagina);
+}
 
 const char* SiNo(bool b) { return b ? "S" : "N"; }
 
@@ -193,7 +203,8 @@ void AbilitaContabilizzazione() {
     f.GroupBoxTotali.Caption = contabilizzato ? " Importi " : " Importi da contabilizzare: ";
   f.TabSheetPrimaNota.TabVisible = fattura && pn;
   AggiornaPaginaScadenze(fattura && f.CheckBox_Sc.Checked);
-  if (ServiziFramePnco.AbilitaFrameDatPnco) ServiziFramePnco.AbilitaFrameDatPnco(!contabilizzato);
+  if (TControl* frame = qoContAcq::Frame(); frame && ServiziFramePnco.AbilitaFrameDatPnco)
+    ServiziFramePnco.AbilitaFrameDatPnco(*frame, !contabilizzato);
   f.Changed();
 }
 
@@ -224,7 +235,8 @@ void LeggiImpostazioniContabili() {
   }
   ContabAcq.Contabilizzato = posted;
   if (posted && qoContAcq::Fattura()) imp = letto;
-  if (qoContAcq::Fattura() && ServiziFramePnco.InizioFrameDatPnco) ServiziFramePnco.InizioFrameDatPnco(letto.Frame, "");
+  if (TControl* frame = qoContAcq::Frame(); frame && qoContAcq::Fattura() && ServiziFramePnco.InizioFrameDatPnco)
+    ServiziFramePnco.InizioFrameDatPnco(*frame, letto.Frame, "", true, false);
   f.CheckBox_Mag.Checked = imp.Magazzino;
   f.CheckBox_Sc.Checked = imp.Scadenze;
   f.CheckBox_Pn.Checked = imp.PrimaNota;
@@ -237,8 +249,9 @@ void LeggiImpostazioniContabili() {
 void SalvaImpostazioniContabili(bool aFornitore) {
   if (!qoContAcq::Fattura()) return;
   TFormMfat3& f = qoContAcq::F();
-  if (ServiziFramePnco.FineFrameDatPnco) {
-    ContabAcq.TestoFrame = ServiziFramePnco.FineFrameDatPnco();
+  if (TControl* frame = qoContAcq::Frame(); frame && ServiziFramePnco.FineFrameDatPnco) {
+    std::string predefinito;  // the detail window keeps no default of its own
+    ContabAcq.TestoFrame = ServiziFramePnco.FineFrameDatPnco(*frame, predefinito);
     if (aFornitore && TestoNonVuoto(ContabAcq.TestoFrame)) {
       ELEM* e = qoContAcq::Fornitore();
       std::string campo;
@@ -258,9 +271,10 @@ void SalvaImpostazioniContabili(bool aFornitore) {
 
 bool ControllaContiPrimaNota() {
   TFormMfat3& f = qoContAcq::F();
-  if (!f.CheckBox_Pn.Checked || !f.CheckBox_Pn.Visible || !ServiziFramePnco.RigaFrameDatPnco) return true;
+  TControl* frame = qoContAcq::Frame();
+  if (!f.CheckBox_Pn.Checked || !f.CheckBox_Pn.Visible || !frame || !ServiziFramePnco.RigaFrameDatPnco) return true;
   for (int r = 0; r < 3; ++r) {
-    const RigaFramePnco riga = ServiziFramePnco.RigaFrameDatPnco(r);
+    const RigaFramePnco riga = ServiziFramePnco.RigaFrameDatPnco(*frame, r);
     if (riga.Attiva && (TestoVuoto(riga.Conto) || TestoVuoto(riga.Codice)))
       return ChiediSiNo("Conti Prima Nota non definiti. Continuo");
   }
@@ -376,7 +390,8 @@ void ContabilizzaDocAcquisto(bool soloMagazzino) {
         falliti.push_back("Scadenze");
     }
     // Cash journal.
-    if (f.CheckBox_Pn.Checked && f.CheckBox_Pn.Visible && ServiziFramePnco.RigaFrameDatPnco &&
+    TControl* frame = qoContAcq::Frame();
+    if (f.CheckBox_Pn.Checked && f.CheckBox_Pn.Visible && frame && ServiziFramePnco.RigaFrameDatPnco &&
         !ControllaBit(prima, BIT_PRIMA_NOTA)) {
       richiesti |= ValoreBit(true, BIT_PRIMA_NOTA);
       int g = 0, m = 0, a = 0;
@@ -390,7 +405,7 @@ void ContabilizzaDocAcquisto(bool soloMagazzino) {
       } voci[] = {{0, "(Imp)", imponibile}, {1, "***IVA***", iva}, {2, "(Tot)", totale}};
       bool ok = true;
       for (const Voce& v : voci) {
-        const RigaFramePnco riga = ServiziFramePnco.RigaFrameDatPnco(v.riga);
+        const RigaFramePnco riga = ServiziFramePnco.RigaFrameDatPnco(*frame, v.riga);
         if (!riga.Attiva) continue;
         if (v.riga == 1 && ivaPerCassa) continue;
         std::string suffisso;

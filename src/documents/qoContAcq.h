@@ -18,8 +18,10 @@
 #include <string>
 #include <vector>
 
+class TControl;
 class TFormMfat3;
 class TStringGrid;
+class TWinControl;
 
 // One row of the posting frame: A "Imponibile", B "Imposta", C "Totale", D "Pagamento".
 struct RigaFramePnco {
@@ -28,17 +30,23 @@ struct RigaFramePnco {
   std::string Codice;  // movement code
 };
 
-// The cash journal's posting frame shown on the page "Prima Nota"; empty until the cash journal
-// registers it. Without it the page and the box "Prima nota contabile" stay hidden.
+// The cash journal's posting frame; empty until the cash journal registers it. Each host puts its
+// own frame on its own page and hands it back to the other calls. Without it the detail window's
+// page "Prima Nota" and box "Prima nota contabile" stay hidden.
 struct RecServiziFramePnco {
-  // Fills the four rows from the coded text, the last used text serving as default.
-  Servizio<void(const std::string& righe, const std::string& predefinito)> InizioFrameDatPnco{"InizioFrameDatPnco"};
-  // The coded text of the four rows (the frame keeps it as the last used text).
-  Servizio<std::string()> FineFrameDatPnco{"FineFrameDatPnco"};
+  // A new frame on the page, owned by it.
+  Servizio<TControl*(TWinControl& pagina)> CreaFrameDatPnco{"CreaFrameDatPnco"};
+  // Fills the four rows from the coded text (blank: the default given, else the built-in one of a
+  // purchase, a counter sale or any other posting).
+  Servizio<void(TControl& frame, const std::string& righe, const std::string& predefinito, bool acquisto,
+                bool venditaDettaglio)>
+      InizioFrameDatPnco{"InizioFrameDatPnco"};
+  // The coded text of the four rows; the default saved in the frame, if any, into predefinito.
+  Servizio<std::string(TControl& frame, std::string& predefinito)> FineFrameDatPnco{"FineFrameDatPnco"};
   // Row 0 (A) to 3 (D).
-  Servizio<RigaFramePnco(int riga)> RigaFrameDatPnco{"RigaFrameDatPnco"};
-  // Rows enabled, and row D hidden and unticked.
-  Servizio<void(bool abilita)> AbilitaFrameDatPnco{"AbilitaFrameDatPnco"};
+  Servizio<RigaFramePnco(TControl& frame, int riga)> RigaFrameDatPnco{"RigaFrameDatPnco"};
+  // Rows enabled or locked, row D hidden (the host has no payment posting).
+  Servizio<void(TControl& frame, bool abilita)> AbilitaFrameDatPnco{"AbilitaFrameDatPnco"};
 };
 extern RecServiziFramePnco ServiziFramePnco;
 

@@ -449,7 +449,7 @@ void TFormFtCanc::EditDblClick(TObject* Sender) {
     if (conto.size() <= 4 || !ServiziPrimaNota.ScegliCodiceMovimento) return;
     ImpostaContoAttivo(TogliSpazi(conto.substr(4)));
     std::string codice = edit[i]->Text, descrizione;
-    if (ServiziPrimaNota.ScegliCodiceMovimento(codice, descrizione)) {
+    if (ServiziPrimaNota.ScegliCodiceMovimento(1, 1, 0, codice, descrizione)) {
       edit[i]->Text = codice;
       label[i]->Caption = descrizione;
     }

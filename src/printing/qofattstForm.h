@@ -159,6 +159,7 @@ class TFormFattSt : public TForm {
   void BitBtn3Click(TObject*);
   void Button_defClick(TObject*);
   void RigheClick(TObject*);
+  void CodiceRigaDblClick(TObject* Sender);
   void CheckBox12Click(TObject*);
   void ButtonLeggiClick(TObject*);
   void ButtonSalvaClick(TObject*);

@@ -78,7 +78,7 @@ constexpr auto RigaPrimaNota() {
   constexpr int top = 12 + 32 * static_cast<int>(I);
   return std::array<RigaFinestra<F>, 3>{
       Ctrl<Elemento<&F::CheckBoxR, I>{}>(kRighe[I], 12, top + 2, 100, 20).template Clic<&F::RigheClick>(),
-      Ctrl<Elemento<&F::EditR, I>{}>(nullptr, 116, top, 70, 22),
+      Ctrl<Elemento<&F::EditR, I>{}>(nullptr, 116, top, 70, 22).template Al<&TEdit::OnDblClick, &F::CodiceRigaDblClick>(),
       Ctrl<Elemento<&F::ComboBoxR, I>{}>(nullptr, 192, top, 240, 22),
   };
 }
@@ -417,6 +417,17 @@ void TFormFattSt::RigheClick(TObject*) {
   if (Riempimento) return;
   LeggiScelte();
   MostraRighe();
+}
+void TFormFattSt::CodiceRigaDblClick(TObject* Sender) {
+  // The codes of the row's account, when it has one.
+  for (int i = 0; i < 3; ++i) {
+    if (Sender != &EditR[i]) continue;
+    const std::string voce = ComboBoxR[i].Text;
+    if (ComboBoxR[i].ItemIndex < 0 || voce.size() <= 2 || !ServiziPrimaNota.ScegliCodiceMovimento) return;
+    ImpostaContoAttivo(TogliSpazi(voce.substr(2)));
+    std::string codice, descrizione;
+    if (ServiziPrimaNota.ScegliCodiceMovimento(1, 1, 0, codice, descrizione)) EditR[i].Text = codice;
+  }
 }
 void TFormFattSt::CheckBox12Click(TObject*) {
   const bool v = CheckBox12.Checked;

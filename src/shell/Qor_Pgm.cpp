@@ -57,6 +57,9 @@
 #include "warehouse/qoPnMInvWin.h"
 #include "warehouse/qoPnMric.h"
 #include "cashjournal/qoPnotCombo.h"
+#include "cashjournal/qoFrDtPn.h"
+#include "cashjournal/qpScCMov.h"
+#include "cashjournal/qpscsche.h"
 #include "printing/qomodpdp.h"
 #include "printing/qoModPdP.h"
 #include "documents/qoPrezziRiga.h"
@@ -107,6 +110,9 @@ void RegistraServiziAvvio() {
   RegistraServiziContiPnota();
   // The main window's sixteen transfer items open the transfer window.
   ServiziTrasferimenti.ApriTrasferimento = ::ApriTrasferimento;
+  RegistraServiziSceltaConto();
+  RegistraServiziCodiciMovimento();
+  RegistraServiziFrameDatPnco();
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.ApriInventarioMagazzino = ::ApriInventarioMagazzino;
   s.ControllaIntegritaArchivi = [](int daMenu) { ControllaIntegritaArchivi(daMenu != 0); };

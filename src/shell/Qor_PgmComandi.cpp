@@ -73,6 +73,7 @@
 #include "shell/qoVisLog.h"
 #include "shell/qoinizia.h"
 #include "cashjournal/qpscheda.h"
+#include "cashjournal/qpscsche.h"
 #include "warehouse/qoCanPnMWin.h"
 #include "warehouse/qoPnMAgg.h"
 #include "warehouse/qoPnMInvWin.h"
@@ -139,6 +140,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.EsploraCartella = ::EsploraCartella;
   r.ApriLogArea = ::ApriLogArea;
   r.ApriSchedaMensile = [] { ::ApriSchedaMensile(); };
+  r.ScegliSchedaMese = [](int, int conto) { return ::ScegliSchedaMese("", conto != 0); };
   r.ControllaPasswordLog = ::ControllaPasswordLog;
   r.MostraRecordDocumenti = ::MostraRecordDocumenti;
   r.MostraFileLog = ::MostraFileLog;

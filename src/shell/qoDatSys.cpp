@@ -1153,7 +1153,7 @@ void TFormDatSys::BitBtn_CodiceClick(TObject* Sender) {
   }
   ImpostaContoAttivo(combo.Text);
   std::string codice, descrizione;
-  if (!ServiziPrimaNota.ScegliCodiceMovimento(codice, descrizione)) return;
+  if (!ServiziPrimaNota.ScegliCodiceMovimento(1, 1, 0, codice, descrizione)) return;
   edit->Text = codice;
   AggiornaDescrizioniCodici();
 }

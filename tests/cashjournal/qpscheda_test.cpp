@@ -16,6 +16,7 @@
 #include "archive/qoPasswo.h"
 #include "archive/qoglPnot.h"
 #include "cashjournal/qpschedaForm.h"
+#include "cashjournal/qpscscheForm.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
@@ -477,6 +478,39 @@ TEST_F(SchedaTest, ACardSavedWhileAnotherStationPostsKeepsBothMonthsTotals) {
   CaricaSaldi("01", 2024);
   EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[3], kVolte);
   EXPECT_DOUBLE_EQ(PrimaNota.UsciteMese[4], kVolte);
+}
+
+}  // namespace qpscheda_test
+
+namespace qpscheda_test {
+
+// " Apri " chooses another month and the card window is built again for it; cancelling the chooser
+// keeps the card open.
+TEST_F(SchedaTest, OpenChoosesAnotherCardAndReopens) {
+  qortest::WriteFileBytes(Scheda(), Mov(Data(1, 3, 2024), "10", "a", "E0001|1"));
+  std::vector<std::string> didascalie;
+  qortest::Script<TFormScScheda>([](TFormScScheda& f) { f.BitBtn2.Click(); });
+  qortest::Script<TFormScScheda>([](TFormScScheda& f) {
+    EXPECT_TRUE(f.ComboBox1.Visible);
+    f.BitBtn_Succ.Click();
+    f.BitBtn1.Click();
+  });
+  qortest::Script<TFormScheda>(
+      [&](TFormScheda& f) {
+        didascalie.push_back(f.Caption);
+        if (didascalie.size() == 1) {
+          f.ToolButton_Apri.Click();  // cancelled: the card stays
+          EXPECT_EQ(f.ModalResult, mrNone);
+          f.ToolButton_Apri.Click();
+        } else {
+          f.Close();
+        }
+      },
+      2);
+  ApriSchedaMensile();
+  ASSERT_EQ(didascalie.size(), 2u);
+  EXPECT_NE(didascalie[0], didascalie[1]);
+  EXPECT_EQ(ModalDriver::PendingScripts(), 0);
 }
 
 }  // namespace qpscheda_test

@@ -73,7 +73,13 @@ class ContAcqTest : public qortest::ArchiviTest {
     ServiziEntrata.LeggiTestataDaFinestra = [](bool, bool) { return true; };
     UltPnot.PnotNumeroConto = "03";
     PrimaNota.SchedaUnicaOk = false;
-    ServiziFramePnco.RigaFrameDatPnco = [this](int r) { return righe[r]; };
+    // A stand-in frame on the page: the rows come from the fixture.
+    ServiziFramePnco.CreaFrameDatPnco = [](TWinControl& p) -> TControl* {
+      TPanel* f = p.Create<TPanel>(&p);
+      f->Name = "FrameDatPnco";
+      return f;
+    };
+    ServiziFramePnco.RigaFrameDatPnco = [this](TControl&, int r) { return righe[r]; };
   }
   void TearDown() override {
     LiberaFinestraDettaglio();
@@ -427,7 +433,7 @@ TEST_F(ContAcqTest, SettingsTextSplitsOverTwoHeaderFieldsAndReadsBack) {
 
 TEST_F(ContAcqTest, SupplierPostingCodeFilledOnlyWhenBlankAndOnlyOnSave) {
   std::string frame = "S|3|UPF01|";
-  ServiziFramePnco.FineFrameDatPnco = [&frame] { return frame; };
+  ServiziFramePnco.FineFrameDatPnco = [&frame](TControl&, std::string&) { return frame; };
   Documento(5, 3, false);
   Caselle(true, false, false, true);
   std::string campo;

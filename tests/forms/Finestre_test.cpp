@@ -126,6 +126,8 @@
 #include "cashjournal/qpschedaForm.h"
 #include "transfers/qoTrasfDForm.h"
 #include "transfers/qoTrasfRForm.h"
+#include "cashjournal/qpScCMovForm.h"
+#include "cashjournal/qpscscheForm.h"
 
 namespace Finestre_test {
 namespace {
@@ -147,6 +149,9 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormRp_Qta),
     FINESTRA(TFormPnotaM),
     FINESTRA(TFormScheda),
+    FINESTRA(TFormScScheda),
+    FINESTRA(TFormScConto),
+    FINESTRA(TFormpScCmov),
     FINESTRA(TFormPnMric),
     FINESTRA(TFormPnMmod),
     FINESTRA(TFormPnMqta),

@@ -17,6 +17,7 @@
 #include "archive/qoglFatt.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobal.h"
+#include "archive/qoPnotServizi.h"
 #include "common/qoMessagg.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
@@ -252,6 +253,35 @@ TEST_F(FattStWinTest, ModifyOpensTheEditorOnTheChosenModule) {
     f.BitBtn2.Click();
   });
   EXPECT_EQ(aperti, (std::vector<std::string>{"Fattura Due.Pdp 0 0,0"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A double click on a posting row's code opens the code chooser on the row's account.
+TEST_F(FattStWinTest, RowCodeDoubleClickChoosesACodeOfTheRowsAccount) {
+  ServiziPrimaNota.CaricaComboConti = [](TComboBox& c, bool) {
+    c.Items.Clear();
+    c.Items.Add("06  Banca");
+  };
+  std::vector<std::string> chiamate;
+  ServiziPrimaNota.ScegliCodiceMovimento = [&](int ins, int grp, int schema, std::string& codice, std::string& d) {
+    chiamate.push_back(std::to_string(ins) + std::to_string(grp) + std::to_string(schema));
+    codice = "E0009";
+    d = "Incassi";
+    return true;
+  };
+  Apri(1, 0, [](TFormFattSt& f) {
+    f.CheckBox12.Checked = true;
+    f.ComboBoxR[1].ItemIndex = -1;
+    f.EditR[1].DblClick();  // no account: nothing opens
+    EXPECT_EQ(f.EditR[1].Text, "EIF01");
+    ASSERT_EQ(f.ComboBoxR[2].Text, "06  Banca");
+    f.EditR[2].DblClick();
+    EXPECT_EQ(f.EditR[2].Text, "E0009");
+  });
+  EXPECT_EQ(chiamate, std::vector<std::string>{"110"});
 }
 
 }  // namespace
