@@ -1,5 +1,6 @@
 // The stock rotation over a year's journal: the figures of each item and of the rows below, the
 // view, the sort, the field update and the window opened from its menu routine.
+#include "common/qoGlobal.h"
 #include "warehouse/qoPnMRot.h"
 
 #include <gtest/gtest.h>

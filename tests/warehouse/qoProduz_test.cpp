@@ -1,6 +1,7 @@
 // The bill of materials editor over a small items archive and real bill files: typing in the grid,
 // the totals, saving into the item or a line's copy, the refusal of a bill that holds its own
 // product, the item list files and the name lock held by another station.
+#include "platform/ui/Dialogs.h"
 #include "warehouse/qoProduz.h"
 
 #include <gtest/gtest.h>
