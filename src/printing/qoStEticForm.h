@@ -10,6 +10,26 @@
 
 struct RecArchivio;
 
+// One picture of the label (" Immagine 1 " .. " Immagine 4 ") or the element's photo (" Foto "):
+// the photo's file comes from the element, so its group has no name.
+class TGruppoImmagineEtic : public TGroupBox {
+ public:
+  explicit TGruppoImmagineEtic(TWinControl* parent, bool foto = false);
+  const bool Foto;
+  TCheckBox Inserire{this};  // "Inserire"
+  TLabel LabelNome{this};    // "Nome"
+  TEdit Nome{this};
+  TButton Sfoglia{this};     // "Sfoglia..."
+  TLabel LabelX1{this};      // "da X1"
+  TEdit X1{this};
+  TLabel LabelX2{this};      // "a X2"
+  TEdit X2{this};
+  TLabel LabelY1{this};      // "da Y1"
+  TEdit Y1{this};
+  TLabel LabelY2{this};      // "a Y2"
+  TEdit Y2{this};
+};
+
 class TFormStEtic : public TForm {
  public:
   TFormStEtic();
@@ -127,9 +147,12 @@ class TFormStEtic : public TForm {
   TGroupBox GroupBox_MarginiRiga{&TabSheet_Dimensioni};  // " Margine superiore etichette "
   TStringGrid StringGrid_MarginiRiga{&GroupBox_MarginiRiga};
 
-  // "Immagini": one row per picture and one for the photo.
-  TStringGrid StringGrid_Immagini{&TabSheet_Immagini};
-  TButton Button_Sfoglia{&TabSheet_Immagini};  // "Sfoglia..." for the picture of the current row
+  // "Immagini"
+  TGruppoImmagineEtic Immagine1{&TabSheet_Immagini};
+  TGruppoImmagineEtic Immagine2{&TabSheet_Immagini};
+  TGruppoImmagineEtic Immagine3{&TabSheet_Immagini};
+  TGruppoImmagineEtic Immagine4{&TabSheet_Immagini};
+  TGruppoImmagineEtic GruppoFoto{&TabSheet_Immagini, true};  // " Foto "
   TCheckBox CheckBox_Stira{&TabSheet_Immagini};
   TCheckBox CheckBox_Percorso{&TabSheet_Immagini};  // "Riporta percorso file"
 
@@ -156,7 +179,7 @@ class TFormStEtic : public TForm {
   void Button_CalcolaClick(TObject* sender);
   void Button_MemorizzaClick(TObject*);
   void Button_CaricaConfClick(TObject*);
-  void Button_SfogliaClick(TObject*);
+  void Button_SfogliaClick(TObject* sender);  // "Sfoglia..." of one of the pictures
   void Button_RicalcolaClick(TObject*);
   void CheckBox_ModificaClick(TObject*);
   void PageControl1Change(TObject*);
@@ -178,6 +201,8 @@ class TFormStEtic : public TForm {
   void RiempiCopie();
   void AggiornaVisibilita();
   void MostraMargini();
+  // Picture k from 1 to 4, and 5 for the photo.
+  TGruppoImmagineEtic& Immagine(int k);
 
   RecArchivio* Archivio = nullptr;
   bool ModoStampa = false, ModoDocumento = false;

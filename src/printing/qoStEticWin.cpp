@@ -210,14 +210,13 @@ constexpr RigaFinestra<F> kControlli[] = {
     }),
 
     // "Immagini"
-    Ctrl<&F::StringGrid_Immagini>(nullptr, 8, 8, 770, 160).Con([](TStringGrid& g) {
-      g.ColCount = 7;
-      g.RowCount = kRigheImmagini + 1;
-      g.Options = g.Options | goEditing | goTabs;
-    }),
-    Ctrl<&F::Button_Sfoglia>("Sfoglia...", 8, 176, 90, kH).Clic<&F::Button_SfogliaClick>(),
-    Ctrl<&F::CheckBox_Stira>("Estendere le immagini o le foto su tutto lo spazio a disposizione", 8, 210, 480, 17),
-    Ctrl<&F::CheckBox_Percorso>("Riporta percorso file", 8, 234, 300, 17),
+    Ctrl<&F::Immagine1>(" Immagine 1 ", 8, 8, 384, 84),
+    Ctrl<&F::Immagine2>(" Immagine 2 ", 400, 8, 384, 84),
+    Ctrl<&F::Immagine3>(" Immagine 3 ", 8, 100, 384, 84),
+    Ctrl<&F::Immagine4>(" Immagine 4 ", 400, 100, 384, 84),
+    Ctrl<&F::GruppoFoto>(" Foto ", 8, 192, 384, 84),
+    Ctrl<&F::CheckBox_Stira>("Estendere le immagini o le foto su tutto lo spazio a disposizione", 8, 288, 480, 17),
+    Ctrl<&F::CheckBox_Percorso>("Riporta percorso file", 8, 312, 300, 17),
 
     // "N. Copie"
     Etichetta<&F::Label_Spiega>("E' possibile specificare per ogni articolo il numero di copie di etichette da stampare",
@@ -230,6 +229,23 @@ constexpr RigaFinestra<F> kControlli[] = {
     }),
     Ctrl<&F::Button_Ricalcola>("Ricalcola N. copie", 8, 356, 130, kH).Clic<&F::Button_RicalcolaClick>(),
     Ctrl<&F::CheckBox_Modifica>("Modifica", 150, 360, 100, 17).Clic<&F::CheckBox_ModificaClick>(),
+};
+
+// The group of one picture, the same in each place; the photo's has no name.
+using G = TGruppoImmagineEtic;
+constexpr RigaFinestra<G> kGruppoImmagine[] = {
+    Ctrl<&G::Inserire>("Inserire", 8, 20, 80, 17),
+    Ctrl<&G::LabelNome>("Nome", 96, 22, 36, 13),
+    Ctrl<&G::Nome>(nullptr, 136, 18, 150, 21),
+    Ctrl<&G::Sfoglia>("Sfoglia...", 292, 16, 84, 25),
+    Ctrl<&G::LabelX1>("da X1", 8, 54, 40, 13),
+    Ctrl<&G::X1>(nullptr, 50, 50, 46, 21),
+    Ctrl<&G::LabelX2>("a X2", 104, 54, 32, 13),
+    Ctrl<&G::X2>(nullptr, 138, 50, 46, 21),
+    Ctrl<&G::LabelY1>("da Y1", 196, 54, 40, 13),
+    Ctrl<&G::Y1>(nullptr, 238, 50, 46, 21),
+    Ctrl<&G::LabelY2>("a Y2", 292, 54, 32, 13),
+    Ctrl<&G::Y2>(nullptr, 326, 50, 46, 21),
 };
 
 std::string Intero(int n) { return FormattaInteroVuoto(n); }
@@ -320,12 +336,10 @@ TFormStEtic::TFormStEtic() : TForm("TFormStEtic") {
     StringGrid_Testata.Cells(cCampo, n) = NomeCampoTestataEtic(n);
     StringGrid_Riga.Cells(cCampo, n) = NomeCampoRigaEtic(n);
   }
-  const char* titoliImmagini[] = {"", "Inserire", "Nome", "da X1", "a X2", "da Y1", "a Y2"};
-  for (int c = 0; c < 7; ++c) StringGrid_Immagini.Cells(c, 0) = titoliImmagini[c];
-  for (int k = 1; k <= NUM_IMMAGINI_ETIC; ++k) StringGrid_Immagini.Cells(0, k) = " Immagine " + std::to_string(k) + " ";
-  StringGrid_Immagini.Cells(0, kRigheImmagini) = " Foto ";
-  StringGrid_Immagini.ColWidths(0) = 90;
-  StringGrid_Immagini.ColWidths(2) = 330;
+  for (int k = 1; k <= kRigheImmagini; ++k) {
+    Immagine(k).Inserire.OnClick = [this](TObject*) { AggiornaVisibilita(); };  // no change to save
+    Immagine(k).Sfoglia.OnClick = Evento(this, &TFormStEtic::Button_SfogliaClick);
+  }
   StringGrid_Copie.Cells(0, 0) = "Cod. Articolo";
   StringGrid_Copie.Cells(1, 0) = "Descrizione";
   StringGrid_Copie.Cells(2, 0) = "N.copie";
@@ -428,13 +442,18 @@ void TFormStEtic::MostraParametriEtichette(const std::string& nome) {
   }
   CheckBox_NomiTestata.Checked = p.NomiTestataOk;
   CheckBox_NomiRiga.Checked = p.NomiRigaOk;
-  for (int k = 0; k < kRigheImmagini; ++k) {
-    const bool foto = k == NUM_IMMAGINI_ETIC;
+  for (int k = 1; k <= kRigheImmagini; ++k) {
+    const bool foto = k == kRigheImmagini;
     const RecImmagineEtic im = foto ? RecImmagineEtic{p.FotoEtic.Inserire, "", p.FotoEtic.x1, p.FotoEtic.x2,
                                                       p.FotoEtic.y1, p.FotoEtic.y2}
-                                    : p.ImmaginiEtic[static_cast<size_t>(k)];
-    StringGrid_Immagini.SetRowCells(k + 1, {StringGrid_Immagini.Cells(0, k + 1), Flag(im.Inserire), im.Nome,
-                                            Intero(im.x1), Intero(im.x2), Intero(im.y1), Intero(im.y2)});
+                                    : p.ImmaginiEtic[static_cast<size_t>(k - 1)];
+    TGruppoImmagineEtic& g = Immagine(k);
+    g.Inserire.Checked = im.Inserire;
+    g.Nome.Text = im.Nome;
+    g.X1.Text = Intero(im.x1);
+    g.X2.Text = Intero(im.x2);
+    g.Y1.Text = Intero(im.y1);
+    g.Y2.Text = Intero(im.y2);
   }
   CheckBox_Stira.Checked = p.StiraImmaginiOk;
   MostraMargini();
@@ -502,17 +521,13 @@ void TFormStEtic::PrendiParametriEtichette() {
   }
   p.NomiTestataOk = CheckBox_NomiTestata.Checked;
   p.NomiRigaOk = CheckBox_NomiRiga.Checked;
-  for (int k = 0; k < kRigheImmagini; ++k) {
-    const TStringGrid& g = StringGrid_Immagini;
-    const int r = k + 1;
-    if (k == NUM_IMMAGINI_ETIC) {
-      p.FotoEtic = {TestoSi(g.Cells(1, r)), LeggiI(g.Cells(3, r)), LeggiI(g.Cells(4, r)), LeggiI(g.Cells(5, r)),
-                    LeggiI(g.Cells(6, r))};
-    } else {
-      p.ImmaginiEtic[static_cast<size_t>(k)] = {TestoSi(g.Cells(1, r)), TogliSpazi(g.Cells(2, r)),
-                                                LeggiI(g.Cells(3, r)),  LeggiI(g.Cells(4, r)),
-                                                LeggiI(g.Cells(5, r)),  LeggiI(g.Cells(6, r))};
-    }
+  for (int k = 1; k <= qoStEticWin::kRigheImmagini; ++k) {
+    const TGruppoImmagineEtic& g = Immagine(k);
+    if (g.Foto)
+      p.FotoEtic = {g.Inserire.Checked, LeggiI(g.X1.Text), LeggiI(g.X2.Text), LeggiI(g.Y1.Text), LeggiI(g.Y2.Text)};
+    else
+      p.ImmaginiEtic[static_cast<size_t>(k - 1)] = {g.Inserire.Checked, TogliSpazi(g.Nome.Text), LeggiI(g.X1.Text),
+                                                    LeggiI(g.X2.Text), LeggiI(g.Y1.Text), LeggiI(g.Y2.Text)};
   }
   p.StiraImmaginiOk = CheckBox_Stira.Checked;
   for (int c = 0; c < StringGrid_MarginiCol.ColCount; ++c)
@@ -536,6 +551,24 @@ void TFormStEtic::AggiornaVisibilita() {
   Edit_Usate.Visible = CheckBox_Parziale.Checked;
   GroupBox_MarginiCol.Visible = LeggiInteroOZero(Edit_Colonne.Text) > 0;
   GroupBox_MarginiRiga.Visible = LeggiInteroOZero(Edit_Righe.Text) > 0;
+  // A picture's name, coordinates and button only while it is to be inserted.
+  for (int k = 1; k <= qoStEticWin::kRigheImmagini; ++k) {
+    TGruppoImmagineEtic& g = Immagine(k);
+    const bool si = g.Inserire.Checked;
+    for (TControl* c : std::initializer_list<TControl*>{&g.LabelX1, &g.X1, &g.LabelX2, &g.X2, &g.LabelY1, &g.Y1,
+                                                        &g.LabelY2, &g.Y2})
+      c->Visible = si;
+    for (TControl* c : std::initializer_list<TControl*>{&g.LabelNome, &g.Nome, &g.Sfoglia}) c->Visible = si && !g.Foto;
+  }
+}
+
+TGruppoImmagineEtic& TFormStEtic::Immagine(int k) {
+  TGruppoImmagineEtic* g[] = {&Immagine1, &Immagine2, &Immagine3, &Immagine4, &GruppoFoto};
+  return *g[std::clamp(k, 1, 5) - 1];
+}
+
+TGruppoImmagineEtic::TGruppoImmagineEtic(TWinControl* parent, bool foto) : TGroupBox(parent), Foto(foto) {
+  DisponiControlli(*this, qoStEticWin::kGruppoImmagine);
 }
 
 void TFormStEtic::RiempiCopie() {
@@ -758,9 +791,11 @@ void TFormStEtic::GrigliaKeyDown(TObject* sender, uint16_t& key, TShiftState) {
     g.Cells(c, r) = TogliControlloESpazi(g.Cells(c, r));
 }
 
-void TFormStEtic::Button_SfogliaClick(TObject*) {
-  const int r = StringGrid_Immagini.Row;
-  if (r < 1 || r > NUM_IMMAGINI_ETIC) return;
+void TFormStEtic::Button_SfogliaClick(TObject* sender) {
+  TGruppoImmagineEtic* g = nullptr;
+  for (int k = 1; k <= NUM_IMMAGINI_ETIC; ++k)
+    if (sender == &Immagine(k).Sfoglia) g = &Immagine(k);
+  if (!g) return;
   TOpenDialog d;
   d.Title = "File Immagine da inserire";
   d.Filter = "File BitMap|*.bmp";
@@ -768,7 +803,7 @@ void TFormStEtic::Button_SfogliaClick(TObject*) {
   if (!d.Execute()) return;
   std::string nome = AggiungiEstensione(d.FileName, "bmp");
   if (!CheckBox_Percorso.Checked) nome = EstraiNomeFile(nome);
-  StringGrid_Immagini.Cells(2, r) = nome;
+  g->Nome.Text = nome;
 }
 
 void TFormStEtic::Button_RicalcolaClick(TObject*) { RiempiCopie(); }

@@ -14,6 +14,7 @@
 #include "documents/qoSysFatStampa.h"
 #include "platform/gfx/Printers.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
 #include "printing/qoStEtic.h"
 #include "printing/qoStEticForm.h"
@@ -215,6 +216,76 @@ TEST_F(FinestraEtichetteTest, AConfigurationKeepsItsSeventeenValues) {
   EXPECT_TRUE(g.CheckBox_Tronca.Checked);
   EXPECT_TRUE(g.CheckBox_Taglio.Checked);
   EXPECT_EQ(std::string(g.Edit_Fogli.Text), "10");
+}
+
+// The pictures' groups: a layout shown and taken back writes the same file; each group shows its
+// name, coordinates and button only while "Inserire" is ticked (the photo has no name); "Sfoglia..."
+// fills the name of its own picture, with or without the folder.
+TEST_F(FinestraEtichetteTest, PicturesTabGroupsKeepTheLayoutAndBrowseForTheirOwnFile) {
+  RecArchivio* a = Archivio150();
+  AzzeraParametriEtichette();
+  RecParametriEtichette& p = ParametriEtichette;
+  for (int k = 0; k < NUM_IMMAGINI_ETIC; ++k)
+    p.ImmaginiEtic[static_cast<size_t>(k)] = {k % 2 == 0, "Logo" + std::to_string(k + 1) + ".bmp", k + 1, k + 20,
+                                              k + 2, k + 30};
+  p.FotoEtic = {true, 3, 40, 5, 0};
+  p.StiraImmaginiOk = true;
+  ASSERT_TRUE(SalvaParametriEtichette("Clienti"));
+  const std::string prima = ReadFileBytes(Layout("Clienti"));
+
+  TFormStEtic f;
+  f.Prepara(a, false, false, false);  // layout only: every save writes
+  struct Caso {
+    int k;
+    bool inserire, nome;
+    const char *x2, *y2;
+  };
+  for (const Caso& c : {Caso{1, true, true, "20", "30"}, Caso{2, false, false, "21", "31"},
+                        Caso{4, false, false, "23", "33"}, Caso{5, true, false, "40", ""}}) {
+    SCOPED_TRACE(c.k);
+    TGruppoImmagineEtic& g = f.Immagine(c.k);
+    EXPECT_EQ(g.Inserire.Checked, c.inserire);
+    EXPECT_EQ(g.X1.Visible, c.inserire);
+    EXPECT_EQ(g.Y2.Visible, c.inserire);
+    EXPECT_EQ(g.Nome.Visible, c.nome);
+    EXPECT_EQ(g.Sfoglia.Visible, c.nome);
+    EXPECT_EQ(std::string(g.X2.Text), c.x2);
+    EXPECT_EQ(std::string(g.Y2.Text), c.y2);
+  }
+  EXPECT_EQ(std::string(f.Immagine1.Caption), " Immagine 1 ");
+  EXPECT_EQ(std::string(f.GruppoFoto.Caption), " Foto ");
+  EXPECT_TRUE(f.CheckBox_Stira.Checked);
+  f.Immagine2.Inserire.Checked = true;
+  EXPECT_TRUE(f.Immagine2.Nome.Visible);
+  EXPECT_TRUE(f.Immagine2.X1.Visible);
+  f.Immagine2.Inserire.Checked = false;
+
+  f.Button_Salva.Click();
+  EXPECT_TRUE(ReadFileBytes(Layout("Clienti")) == prima);
+
+  struct Scelta {
+    bool percorso;
+    std::string atteso;
+  };
+  for (const Scelta& c : {Scelta{false, "Marchio.bmp"}, Scelta{true, dati + "loghi/Marchio.bmp"}}) {
+    ModalDriver::ScriptDialog("TOpenDialog", [this](TCommonDialog& d) {
+      EXPECT_EQ(d.Title, "File Immagine da inserire");
+      static_cast<TOpenDialog&>(d).FileName = dati + "loghi/Marchio";
+      return true;
+    });
+    f.CheckBox_Percorso.Checked = c.percorso;
+    f.Immagine3.Sfoglia.Click();
+    EXPECT_EQ(std::string(f.Immagine3.Nome.Text), c.atteso);
+    EXPECT_EQ(std::string(f.Immagine1.Nome.Text), "Logo1.bmp");
+  }
+  ModalDriver::ScriptDialog("TOpenDialog", [](TCommonDialog&) { return false; });
+  f.Immagine3.Sfoglia.Click();  // cancelled: the name stays
+  EXPECT_EQ(std::string(f.Immagine3.Nome.Text), dati + "loghi/Marchio.bmp");
+  f.Immagine3.X1.Text = "7";
+  f.PrendiParametriEtichette();
+  EXPECT_EQ(ParametriEtichette.ImmaginiEtic[2].Nome, dati + "loghi/Marchio.bmp");
+  EXPECT_EQ(ParametriEtichette.ImmaginiEtic[2].x1, 7);
+  EXPECT_EQ(ParametriEtichette.FotoEtic.x2, 40);
 }
 
 }  // namespace qoStEticWin_test

@@ -49,6 +49,9 @@ int main(int argc, char** argv) {
   {
     TFormStEtic f;
     f.Prepara(a, true, true, true);
+    // One picture and the photo ticked, so the pictures' tab shows a whole group of each kind.
+    f.Immagine1.Inserire.Checked = true;
+    f.GruppoFoto.Inserire.Checked = true;
     TTimer chiudi;
     chiudi.Interval = 900;
     int pagina = -1;

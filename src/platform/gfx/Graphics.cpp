@@ -12,12 +12,17 @@
 
 namespace {
 
-cairo_surface_t* WhiteSurface(int w, int h) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(0, w), std::max(0, h));
+cairo_surface_t* NewImage(cairo_format_t format, int w, int h) {
+  cairo_surface_t* s = cairo_image_surface_create(format, std::max(0, w), std::max(0, h));
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
     throw EInvalidGraphic("Impossibile creare un'immagine di " + std::to_string(w) + " x " + std::to_string(h));
   }
+  return s;
+}
+
+cairo_surface_t* WhiteSurface(int w, int h) {
+  cairo_surface_t* s = NewImage(CAIRO_FORMAT_ARGB32, w, h);
   if (w > 0 && h > 0) {
     cairo_t* cr = cairo_create(s);
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -25,6 +30,42 @@ cairo_surface_t* WhiteSurface(int w, int h) {
     cairo_destroy(cr);
   }
   return s;
+}
+
+bool Opaque(cairo_surface_t* s) { return cairo_image_surface_get_format(s) == CAIRO_FORMAT_RGB24; }
+
+// A surface of the same size and format as s, for a copy of its pixels.
+cairo_surface_t* SurfaceLike(cairo_surface_t* s) {
+  const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+  return Opaque(s) ? NewImage(CAIRO_FORMAT_RGB24, w, h) : WhiteSurface(w, h);
+}
+
+// Copies the pixels of from into to (same size) and the JPEG bytes they were read from, if any.
+void CopyPixels(cairo_surface_t* from, cairo_surface_t* to) {
+  gfxcodec::FlushForReading(from);
+  cairo_surface_flush(to);
+  const unsigned char* src = cairo_image_surface_get_data(from);
+  unsigned char* dst = cairo_image_surface_get_data(to);
+  const int sf = cairo_image_surface_get_stride(from), st = cairo_image_surface_get_stride(to);
+  const size_t row = static_cast<size_t>(cairo_image_surface_get_width(from)) * 4;
+  if (src && dst)
+    for (int y = 0; y < cairo_image_surface_get_height(from); ++y)
+      std::memcpy(dst + static_cast<size_t>(y) * st, src + static_cast<size_t>(y) * sf, row);
+  cairo_surface_mark_dirty(to);
+  std::string jpeg;
+  if (gfxcodec::GetJpegData(from, jpeg)) gfxcodec::AttachJpegData(to, jpeg);
+}
+
+// An opaque picture as read is kept RGB24, which cairo draws without scanning it for transparency;
+// before anything draws on it or writes its pixels it becomes ARGB32 (cairo leaves the unused byte
+// of an RGB24 pixel undefined, and readers of Bits() take it as alpha). s is left as it was when
+// this throws.
+void MakeArgb(cairo_surface_t*& s) {
+  if (!Opaque(s)) return;
+  cairo_surface_t* a = WhiteSurface(cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+  CopyPixels(s, a);
+  cairo_surface_destroy(s);
+  s = a;
 }
 
 std::string LowerExt(const std::string& path) {
@@ -86,15 +127,8 @@ TBitmap::~TBitmap() {
   if (surf_) cairo_surface_destroy(surf_);
 }
 
-TBitmap::TBitmap(const TBitmap& other) : surf_(WhiteSurface(other.Width(), other.Height())), ppi_(other.ppi_) {
-  gfxcodec::FlushForReading(other.surf_);
-  cairo_surface_flush(surf_);
-  const unsigned char* src = cairo_image_surface_get_data(other.surf_);
-  unsigned char* dst = cairo_image_surface_get_data(surf_);
-  if (src && dst) std::memcpy(dst, src, static_cast<size_t>(Stride()) * Height());
-  cairo_surface_mark_dirty(surf_);
-  std::string jpeg;
-  if (gfxcodec::GetJpegData(other.surf_, jpeg)) gfxcodec::AttachJpegData(surf_, jpeg);
+TBitmap::TBitmap(const TBitmap& other) : surf_(SurfaceLike(other.surf_)), ppi_(other.ppi_) {
+  CopyPixels(other.surf_, surf_);
 }
 
 TBitmap& TBitmap::operator=(const TBitmap& other) {
@@ -128,8 +162,16 @@ int TBitmap::Height() const { return cairo_image_surface_get_height(surf_); }
 int TBitmap::Stride() const { return cairo_image_surface_get_stride(surf_); }
 
 void TBitmap::Adopt(_cairo_surface* surface) {
-  // The canvas leaves the old surface before it goes.
-  if (canvas_) canvas_->Unbind();
+  // The canvas draws only on ARGB32, and leaves the old surface before it goes.
+  if (canvas_) {
+    try {
+      MakeArgb(surface);
+    } catch (...) {
+      cairo_surface_destroy(surface);
+      throw;
+    }
+    canvas_->Unbind();
+  }
   if (surf_) cairo_surface_destroy(surf_);
   surf_ = surface;
   if (canvas_) canvas_->Bind(surf_, ppi_, true);
@@ -148,6 +190,7 @@ void TBitmap::SetPixelsPerInch(double ppi) {
 
 TCanvas& TBitmap::Canvas() {
   if (!canvas_) {
+    MakeArgb(surf_);
     canvas_ = std::make_unique<TCanvas>();
     canvas_->Bind(surf_, ppi_, true);
   }
@@ -180,6 +223,7 @@ const uint8_t* TBitmap::Bits() const {
 }
 
 uint8_t* TBitmap::MutableBits() {
+  MakeArgb(surf_);
   cairo_surface_flush(surf_);
   return cairo_image_surface_get_data(surf_);
 }

@@ -73,7 +73,8 @@ class TBitmap {
   TBitmap Scaled(int width, int height) const;
 
   _cairo_surface* Surface() const { return surf_; }
-  // Takes over a cairo ARGB32 image surface (used by the file readers).
+  // Takes over a cairo ARGB32 image surface, or an RGB24 one whose unused bytes are 0xFF (an opaque
+  // picture as the file readers give it).
   void Adopt(_cairo_surface* surface);
 
  private:

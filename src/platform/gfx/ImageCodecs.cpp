@@ -29,8 +29,8 @@ std::string TooLarge(int64_t w, int64_t h) {
   return "dimensioni dell'immagine non valide (" + std::to_string(w) + " x " + std::to_string(h) + ")";
 }
 
-cairo_surface_t* NewSurface(int w, int h, std::string& err) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+cairo_surface_t* NewSurface(int w, int h, std::string& err, cairo_format_t format = CAIRO_FORMAT_ARGB32) {
+  cairo_surface_t* s = cairo_image_surface_create(format, w, h);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
     err = "memoria insufficiente per l'immagine";
@@ -38,6 +38,39 @@ cairo_surface_t* NewSurface(int w, int h, std::string& err) {
   }
   cairo_surface_flush(s);
   return s;
+}
+
+// A surface whose pixels the caller writes, every one: not cleared first (cairo's own are).
+cairo_surface_t* UnclearedSurface(cairo_format_t format, int w, int h) {
+  const int stride = cairo_format_stride_for_width(format, w);
+  if (stride <= 0) return nullptr;
+  void* data = std::malloc(static_cast<size_t>(stride) * static_cast<size_t>(h));
+  if (!data) return nullptr;
+  cairo_surface_t* s =
+      cairo_image_surface_create_for_data(static_cast<unsigned char*>(data), format, w, h, stride);
+  static cairo_user_data_key_t kPixels;
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(s, &kPixels, data, std::free) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    std::free(data);
+    return nullptr;
+  }
+  return s;
+}
+
+// An RGB24 copy of an ARGB32 surface whose pixels are all opaque (their top byte stays 0xFF).
+cairo_surface_t* OpaqueCopy(cairo_surface_t* from, std::string& err) {
+  const int w = cairo_image_surface_get_width(from), h = cairo_image_surface_get_height(from);
+  cairo_surface_t* to = NewSurface(w, h, err, CAIRO_FORMAT_RGB24);
+  if (!to) return nullptr;
+  cairo_surface_flush(from);
+  const int sf = cairo_image_surface_get_stride(from), st = cairo_image_surface_get_stride(to);
+  const unsigned char* src = cairo_image_surface_get_data(from);
+  unsigned char* dst = cairo_image_surface_get_data(to);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(dst + static_cast<size_t>(y) * st, src + static_cast<size_t>(y) * sf, static_cast<size_t>(w) * 4);
+  cairo_surface_mark_dirty(to);
+  return to;
 }
 
 inline uint32_t Opaque(unsigned r, unsigned g, unsigned b) { return 0xFF000000u | (r << 16) | (g << 8) | b; }
@@ -145,38 +178,56 @@ bool DecodeJpegInner(const unsigned char* data, size_t size, JpegDecoded* out) {
   bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
   bool gray = cinfo.jpeg_color_space == JCS_GRAYSCALE;
   cinfo.out_color_space = cmyk ? JCS_CMYK : gray ? JCS_GRAYSCALE : JCS_RGB;
+  // libjpeg-turbo writes grey and colour pictures straight into the surface's rows, in cairo's
+  // pixel layout with the unused byte 0xFF; the plain IJG library goes through a row of samples.
+  bool direct = false;
+#if defined(JCS_ALPHA_EXTENSIONS) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  if (!cmyk) cinfo.out_color_space = JCS_EXT_BGRA, direct = true;
+#endif
   jpeg_start_decompress(&cinfo);
   int w = static_cast<int>(cinfo.output_width), h = static_cast<int>(cinfo.output_height);
   int comps = cinfo.output_components;
-  out->surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  if (cairo_surface_status(out->surf) != CAIRO_STATUS_SUCCESS) {
+  out->surf = UnclearedSurface(CAIRO_FORMAT_RGB24, w, h);
+  if (!out->surf) {
     std::snprintf(out->msg, sizeof out->msg, "memoria insufficiente per l'immagine");
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
-  cairo_surface_flush(out->surf);
   unsigned char* pix = cairo_image_surface_get_data(out->surf);
   int stride = cairo_image_surface_get_stride(out->surf);
-  JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                              static_cast<JDIMENSION>(w * comps), 1);
-  bool inverted = cinfo.saw_Adobe_marker;  // Adobe writes CMYK inverted
-  while (cinfo.output_scanline < cinfo.output_height) {
-    int y = static_cast<int>(cinfo.output_scanline);
-    if (jpeg_read_scanlines(&cinfo, row, 1) != 1) break;
-    uint32_t* dst = reinterpret_cast<uint32_t*>(pix + static_cast<size_t>(y) * stride);
-    const JSAMPLE* s = row[0];
-    for (int x = 0; x < w; ++x) {
-      if (comps == 1) {
-        dst[x] = Opaque(s[x], s[x], s[x]);
-      } else if (comps == 3) {
-        dst[x] = Opaque(s[3 * x], s[3 * x + 1], s[3 * x + 2]);
-      } else {
-        unsigned c = s[4 * x], m = s[4 * x + 1], ye = s[4 * x + 2], k = s[4 * x + 3];
-        if (!inverted) c = 255 - c, m = 255 - m, ye = 255 - ye, k = 255 - k;
-        dst[x] = Opaque(c * k / 255, m * k / 255, ye * k / 255);
+  if (direct) {
+    JSAMPROW rows[16];
+    while (cinfo.output_scanline < cinfo.output_height) {
+      int y = static_cast<int>(cinfo.output_scanline);
+      int n = std::min(16, h - y);
+      for (int i = 0; i < n; ++i) rows[i] = pix + static_cast<size_t>(y + i) * stride;
+      if (jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(n)) == 0) break;
+    }
+  } else {
+    JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                static_cast<JDIMENSION>(w * comps), 1);
+    bool inverted = cinfo.saw_Adobe_marker;  // Adobe writes CMYK inverted
+    while (cinfo.output_scanline < cinfo.output_height) {
+      int y = static_cast<int>(cinfo.output_scanline);
+      if (jpeg_read_scanlines(&cinfo, row, 1) != 1) break;
+      uint32_t* dst = reinterpret_cast<uint32_t*>(pix + static_cast<size_t>(y) * stride);
+      const JSAMPLE* s = row[0];
+      for (int x = 0; x < w; ++x) {
+        if (comps == 1) {
+          dst[x] = Opaque(s[x], s[x], s[x]);
+        } else if (comps == 3) {
+          dst[x] = Opaque(s[3 * x], s[3 * x + 1], s[3 * x + 2]);
+        } else {
+          unsigned c = s[4 * x], m = s[4 * x + 1], ye = s[4 * x + 2], k = s[4 * x + 3];
+          if (!inverted) c = 255 - c, m = 255 - m, ye = 255 - ye, k = 255 - k;
+          dst[x] = Opaque(c * k / 255, m * k / 255, ye * k / 255);
+        }
       }
     }
   }
+  // Rows the decoder did not give stay white, still opaque.
+  for (int y = static_cast<int>(cinfo.output_scanline); y < h; ++y)
+    std::memset(pix + static_cast<size_t>(y) * stride, 0xFF, static_cast<size_t>(w) * 4);
   jpeg_finish_decompress(&cinfo);
   jpeg_destroy_decompress(&cinfo);
   cairo_surface_mark_dirty(out->surf);
@@ -492,7 +543,9 @@ _cairo_surface* DecodeBmp(const std::string& bytes, std::string& err) {
     }
   }
 
-  cairo_surface_t* s = NewSurface(static_cast<int>(w), static_cast<int>(h), err);
+  // Only a 32-bit file can carry transparency.
+  cairo_surface_t* s =
+      NewSurface(static_cast<int>(w), static_cast<int>(h), err, bpp == 32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24);
   if (!s) return nullptr;
   unsigned char* pix = cairo_image_surface_get_data(s);
   int stride = cairo_image_surface_get_stride(s);
@@ -543,6 +596,12 @@ _cairo_surface* DecodeBmp(const std::string& bytes, std::string& err) {
         unsigned a = anyAlpha ? v >> 24 : 255;
         row[x] = Premultiply((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF, a);
       }
+    }
+    if (!anyAlpha) {
+      cairo_surface_mark_dirty(s);
+      cairo_surface_t* opaque = OpaqueCopy(s, err);
+      cairo_surface_destroy(s);
+      return opaque;
     }
   }
   cairo_surface_mark_dirty(s);

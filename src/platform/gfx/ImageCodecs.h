@@ -1,7 +1,9 @@
 #pragma once
 // Picture file formats behind TBitmap and TPicture (internal to platform/gfx).
-// Decoders return a new ARGB32 cairo image surface, or nullptr with a message in err; they never
-// trust a size or an offset read from the file.
+// Decoders return a new cairo image surface, or nullptr with a message in err; they never trust a
+// size or an offset read from the file. A picture without transparency (JPEG, BMP without an alpha
+// channel) comes as RGB24 with every pixel's unused byte 0xFF, so its bytes read the same as opaque
+// ARGB32; cairo knows such a surface is opaque and draws it without scanning it each time.
 #include <string>
 
 #include "platform/gfx/Graphics.h"
@@ -18,7 +20,8 @@ _cairo_surface* DecodeJpeg(const std::string& bytes, std::string& err);
 _cairo_surface* DecodePng(const std::string& bytes, std::string& err);
 _cairo_surface* DecodeBmp(const std::string& bytes, std::string& err);
 
-// The surface must be an ARGB32 image surface. Encoders return false with a message on failure.
+// The surface must be an ARGB32 image surface or an opaque RGB24 one as above. Encoders return
+// false with a message on failure.
 bool EncodeJpeg(_cairo_surface* s, int quality, std::string& out, std::string& err);
 bool EncodePng(_cairo_surface* s, std::string& out, std::string& err);
 bool EncodeBmp(_cairo_surface* s, TPixelFormat format, std::string& out, std::string& err);

@@ -313,4 +313,63 @@ TEST(Picture, PixelsForTheWidgetToolkitAndScaling) {
   EXPECT_TRUE(pic.Empty());
 }
 
+// Pictures without transparency are kept in cairo's opaque format; their bytes must still read as
+// opaque ARGB for the widget toolkit, and drawing on them or writing their pixels must work.
+TEST(Picture, OpaquePicturesReadOpaqueAndStayWritable) {
+  const std::string dir = NewTempDir("opaque");
+  Quarters().Scaled(64, 32).SaveToJpegFile(dir + "q.jpg");
+  Quarters().SaveToBmpFile(dir + "q24.bmp", pf24bit);
+  Quarters().SaveToBmpFile(dir + "q8.bmp", pf8bit);
+  // 32 bits with an alpha byte of zero everywhere: taken as opaque.
+  std::string rows;
+  for (int i = 0; i < 4; ++i) rows += Bytes({0x30, 0x20, 0x10, 0});
+  WriteFileBytes(dir + "q32.bmp", MakeBmp(2, 2, 32, 0, "", rows));
+  for (const char* name : {"q.jpg", "q24.bmp", "q8.bmp", "q32.bmp"}) {
+    SCOPED_TRACE(name);
+    TBitmap b;
+    b.LoadFromFile(dir + name);
+    auto allOpaque = [&b] {
+      for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+          if ((reinterpret_cast<const uint32_t*>(b.Bits() + static_cast<size_t>(y) * b.Stride())[x] >> 24) != 0xFF)
+            return false;
+      return true;
+    };
+    EXPECT_TRUE(allOpaque());
+    const TColor before = b.GetPixel(b.Width() - 1, b.Height() - 1);
+
+    // A copy is its own picture.
+    TBitmap copy = b;
+    copy.SetPixel(0, 0, RGB(1, 2, 3));
+    EXPECT_EQ(copy.GetPixel(0, 0), RGB(1, 2, 3));
+    EXPECT_NE(b.GetPixel(0, 0), RGB(1, 2, 3));
+    EXPECT_EQ(copy.GetPixel(copy.Width() - 1, copy.Height() - 1), before);
+
+    // Drawn on, the rest stays as read and every pixel stays opaque.
+    b.Canvas().Brush.Color = clBlack;
+    b.Canvas().FillRect(Rect(0, 0, 1, 1));
+    EXPECT_EQ(b.GetPixel(0, 0), clBlack);
+    EXPECT_EQ(b.GetPixel(b.Width() - 1, b.Height() - 1), before);
+    EXPECT_TRUE(allOpaque());
+
+    TBitmap raw;
+    raw.LoadFromFile(dir + name);
+    reinterpret_cast<uint32_t*>(raw.MutableBits())[0] = 0xFF0000FFu;
+    raw.BitsChanged();
+    EXPECT_EQ(raw.GetPixel(0, 0), clBlue);
+    EXPECT_EQ(raw.GetPixel(raw.Width() - 1, raw.Height() - 1), before);
+  }
+  // Drawn on a canvas like any picture.
+  TBitmap jpg;
+  jpg.LoadFromFile(dir + "q.jpg");
+  TBitmap target(64, 32);
+  target.Canvas().StretchDraw(Rect(0, 0, 64, 32), jpg);
+  EXPECT_LT(Diff(target.GetPixel(8, 8), clRed), 30);
+  EXPECT_LT(Diff(target.GetPixel(56, 24), clWhite), 30);
+  // An unchanged copy still saves the JPEG as it was read.
+  TBitmap same = jpg;
+  same.SaveToJpegFile(dir + "same.jpg");
+  EXPECT_TRUE(ReadFileBytes(dir + "same.jpg") == ReadFileBytes(dir + "q.jpg"));
+}
+
 }  // namespace Graphics_test
