@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/qoDomand.h"
+#include "common/qolibTxt.h"
 #include "platform/os/Clock.h"
 
 class TStringGrid;
@@ -38,6 +40,11 @@ struct CondizioniPnM {
   int ColonnaGruppo = -1;        // -1: no grouping
   bool Separa = true, Elenca = false;
 };
+// The part of the conditions both searches take alike from their windows: the three text filters
+// (each text shown back trimmed and upper-cased), the period ("Intervallo errato" when reversed)
+// and the number range. F is a search window with the filter strip's accessors.
+template <class F>
+void LeggiFiltriPeriodo(F& f, CondizioniPnM& c);
 // The first and last date met, set up for a search of the period da..a.
 void PreparaDatePeriodo(const DataPeriodo& da, const DataPeriodo& a, DataPeriodo& prima, DataPeriodo& ultima);
 void AggiornaDatePeriodo(int giorno, int mese, int anno, DataPeriodo& prima, DataPeriodo& ultima);
@@ -57,6 +64,26 @@ int ColonnaFiltro(const std::string& voce);
 // index when it still fits, else takes predefinita's item.
 void RiempiListaColonne(TComboBox& lista, const TStringGrid& g, int prima, int ultima, int predefinita);
 int ColonnaLista(const TComboBox& lista);
+
+template <class F>
+void LeggiFiltriPeriodo(F& f, CondizioniPnM& c) {
+  for (int i = 0; i < 3; ++i) {
+    FiltroTesto& t = c.Filtri[i];
+    t.Attivo = f.CasellaFiltro(i)->Checked && f.CasellaFiltro(i)->Visible;
+    t.Colonna = ColonnaLista(*f.ListaFiltro(i));
+    t.Testo = MaiuscoloPulito(f.TestoFiltro(i)->Text);
+    f.TestoFiltro(i)->Text = t.Testo;
+    t.Inizia = f.IniziaFiltro(i)->Checked;
+    t.Contiene = f.ContieneFiltro(i)->Checked;
+    t.Non = f.NonFiltro(i)->Checked;
+  }
+  c.Da = LeggiDataPeriodo(f.DateTimePicker1.Date);
+  c.A = LeggiDataPeriodo(f.DateTimePicker2.Date);
+  if (c.A.Chiave < c.Da.Chiave) MostraErrore("Intervallo errato");
+  c.DaNumero = f.CheckBox8.Checked;
+  c.NumDa = f.SpinEdit2.Value;
+  c.NumA = f.SpinEdit3.Value;
+}
 
 // Rows prima..ultima of the grid sorted on column c, stably: rows that compare equal keep their
 // order. Numbers (numerico) compare by value and come before the cells that do not read as

@@ -155,22 +155,7 @@ void PreparaRicerca(TFormPnMric& f) {
   using namespace qoPnMricCerca;
   CondizioniPnM& c = f.Cond;
   c = CondizioniPnM{};
-  for (int i = 0; i < 3; ++i) {
-    FiltroTesto& t = c.Filtri[i];
-    t.Attivo = f.CasellaFiltro(i)->Checked && f.CasellaFiltro(i)->Visible;
-    t.Colonna = ColonnaLista(*f.ListaFiltro(i));
-    t.Testo = MaiuscoloPulito(f.TestoFiltro(i)->Text);
-    f.TestoFiltro(i)->Text = t.Testo;
-    t.Inizia = f.IniziaFiltro(i)->Checked;
-    t.Contiene = f.ContieneFiltro(i)->Checked;
-    t.Non = f.NonFiltro(i)->Checked;
-  }
-  c.Da = LeggiDataPeriodo(f.DateTimePicker1.Date);
-  c.A = LeggiDataPeriodo(f.DateTimePicker2.Date);
-  if (c.A.Chiave < c.Da.Chiave) MostraErrore("Intervallo errato");
-  c.DaNumero = f.CheckBox8.Checked;
-  c.NumDa = f.SpinEdit2.Value;
-  c.NumA = f.SpinEdit3.Value;
+  LeggiFiltriPeriodo(f, c);
   for (int t = 0; t < 6; ++t) c.Tipi[t] = f.CasellaTipo(t)->Checked;
   // A production box follows its side's "tutti" while hidden.
   c.Tipi[6] = f.CheckBox22.Checked || (!f.CheckBox22.Visible && f.CheckBox_ttAcqu.Checked);
