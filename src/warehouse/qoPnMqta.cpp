@@ -1,6 +1,7 @@
 // The current-quantity movements viewer (see qoPnMqta.h): the window, its options and handlers.
 #include "warehouse/qoPnMqta.h"
 
+#include <array>
 #include <algorithm>
 #include <initializer_list>
 
@@ -34,6 +35,7 @@
 #include "platform/ui/Layout.h"
 #include "warehouse/qoPnMqmd.h"
 #include "warehouse/qoPnMqtaForm.h"
+#include "warehouse/qoPnMFiltriRighe.h"
 
 RecStatoPnMqta StatoPnMqta;
 
@@ -65,7 +67,7 @@ constexpr RigaControllo<M> Griglia(int l, int t, int w, int h) {
 }
 constexpr int kRigaFiltro[3] = {104, 128, 152};
 
-constexpr RigaFinestra<F> kControlli[] = {
+constexpr auto kPrima = std::to_array<RigaFinestra<F>>({
     Ctrl<&F::Panel1>().Allinea(alBottom, 34),
     Ctrl<&F::BitBtn8>("Ordina", 8, 4, 90, 25).Su<&F::Panel1>().Clic<&F::BitBtn8Click>(),
     Ctrl<&F::Button_trov>("Trova", 104, 4, 60, 25)
@@ -144,48 +146,8 @@ constexpr RigaFinestra<F> kControlli[] = {
     Casella<&F::CheckBox34>("ricalcolo quantità (11)", 616, 80, 160),
     Ctrl<&F::RadioGroup1>(" Seleziona ", 706, 28, 276, 40).Con([](TRadioGroup& g) { g.Columns = 3; }),
     // The three text filters
-    Casella<&F::CheckBox10>("", 8, kRigaFiltro[0] + 2, 18),
-    Ctrl<&F::ComboBox1>(nullptr, 28, kRigaFiltro[0], 190, 21)
-        .Con([](TComboBox& c) { c.Style = csDropDownList; })
-        .Al<&TComboBox::OnChange, &F::CheckBox8Click>(),
-    Ctrl<&F::Edit1>("", 222, kRigaFiltro[0], 150, 21).Con([](TEdit& e) { e.CharCase = ecUpperCase; }),
-    Ctrl<&F::SpeedButton1>("...", 374, kRigaFiltro[0], 22, 21).Clic<&F::SpeedButton1Click>(),
-    Ctrl<&F::CheckBox1>("inizia", 400, kRigaFiltro[0] + 2, 56, 17),
-    Ctrl<&F::CheckBox17>("contiene", 458, kRigaFiltro[0] + 2, 72, 17).Con([](TCheckBox& b) { b.Checked = true; }),
-    Ctrl<&F::CheckBox26>("non", 532, kRigaFiltro[0] + 2, 44, 17),
-    Casella<&F::CheckBox11>("", 8, kRigaFiltro[1] + 2, 18),
-    Ctrl<&F::ComboBox2>(nullptr, 28, kRigaFiltro[1], 190, 21)
-        .Con([](TComboBox& c) { c.Style = csDropDownList; })
-        .Al<&TComboBox::OnChange, &F::CheckBox8Click>(),
-    Ctrl<&F::Edit2>("", 222, kRigaFiltro[1], 150, 21).Con([](TEdit& e) { e.CharCase = ecUpperCase; }),
-    Ctrl<&F::SpeedButton2>("...", 374, kRigaFiltro[1], 22, 21).Clic<&F::SpeedButton1Click>(),
-    Ctrl<&F::CheckBox9>("inizia", 400, kRigaFiltro[1] + 2, 56, 17),
-    Ctrl<&F::CheckBox18>("contiene", 458, kRigaFiltro[1] + 2, 72, 17).Con([](TCheckBox& b) { b.Checked = true; }),
-    Ctrl<&F::CheckBox27>("non", 532, kRigaFiltro[1] + 2, 44, 17),
-    Casella<&F::CheckBox12>("", 8, kRigaFiltro[2] + 2, 18),
-    Ctrl<&F::ComboBox3>(nullptr, 28, kRigaFiltro[2], 190, 21)
-        .Con([](TComboBox& c) { c.Style = csDropDownList; })
-        .Al<&TComboBox::OnChange, &F::CheckBox8Click>(),
-    Ctrl<&F::Edit3>("", 222, kRigaFiltro[2], 150, 21).Con([](TEdit& e) { e.CharCase = ecUpperCase; }),
-    Ctrl<&F::SpeedButton3>("...", 374, kRigaFiltro[2], 22, 21).Clic<&F::SpeedButton1Click>(),
-    Ctrl<&F::CheckBox13>("inizia", 400, kRigaFiltro[2] + 2, 56, 17),
-    Ctrl<&F::CheckBox19>("contiene", 458, kRigaFiltro[2] + 2, 72, 17).Con([](TCheckBox& b) { b.Checked = true; }),
-    Ctrl<&F::CheckBox28>("non", 532, kRigaFiltro[2] + 2, 44, 17),
-    // Grouping and the buttons
-    Ctrl<&F::CheckBox21>("raggruppa per ...", 590, kRigaFiltro[0] + 2, 124, 17).Clic<&F::CheckBox21Click>(),
-    Ctrl<&F::ComboBox4>(nullptr, 716, kRigaFiltro[0], 190, 21).Con([](TComboBox& c) { c.Style = csDropDownList; }),
-    Ctrl<&F::CheckBox25>("Separa i movimenti", 590, kRigaFiltro[1] + 2, 140, 17)
-        .Con([](TCheckBox& b) { b.Checked = true; }),
-    Ctrl<&F::CheckBox30>("Elenca dati raggruppati", 734, kRigaFiltro[1] + 2, 172, 17),
-    Ctrl<&F::BitBtn2>("Ricerca", 590, kRigaFiltro[2], 80, 25).Clic<&F::BitBtn2Click>(),
-    Ctrl<&F::JvXPButton5>("Mem.", 674, kRigaFiltro[2], 44, 25)
-        .Suggerisce("Memorizza la configurazione dei parametri utilizzati nella finestra")
-        .Clic<&F::JvXPButton5Click>(),
-    Ctrl<&F::JvXPButton6>("Car.", 722, kRigaFiltro[2], 44, 25)
-        .Suggerisce("Carica una configurazione precedentemente memorizzata")
-        .Clic<&F::JvXPButton6Click>(),
-    Ctrl<&F::BitBtn6>("Help", 770, kRigaFiltro[2], 56, 25).Clic<&F::BitBtn6Click>(),
-    Ctrl<&F::BitBtn1>("Chiudi", 830, kRigaFiltro[2], 70, 25).Clic<&F::BitBtn1Click>(),
+});
+constexpr auto kDopo = std::to_array<RigaFinestra<F>>({
     // "Stampa"
     Ctrl<&F::Label_Sel>("Selezionare i dati che si vogliono stampare:", 8, 4, 300, 16),
     Ctrl<&F::CheckListBox1>(nullptr, 8, 22, 300, 160),
@@ -207,7 +169,9 @@ constexpr RigaFinestra<F> kControlli[] = {
       g.DefaultDrawing = false;
       g.Options = g.Options | goColSizing;
     }),
-};
+});
+constexpr auto kControlli =
+    UnisciRighe<F>(kPrima, RigheStrisciaFiltriPnM<F, kRigaFiltro[0], kRigaFiltro[1], kRigaFiltro[2]>(), kDopo);
 
 constexpr const char* kTitoli[] = {"N.",  "Data",           "Codice",              "Descrizione",
                                    "Mov", "Quantità",       "UM",                  "N.doc.",
