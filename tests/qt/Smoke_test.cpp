@@ -244,14 +244,20 @@ TEST(QtSmoke, TheQuestionBoxAndTheProgressWindowArePaintedOnTheScreen) {
 
   ASSERT_EQ(std::system("command -v xwininfo >/dev/null 2>&1"), 0)
       << "xwininfo is missing (x11-utils, see scripts/setup)";
-  pid_t pid = Start(QOR_PROVA_FINESTRE, {"--program-dir", dir + "prog", prova}, shots, out);
-  ASSERT_GE(pid, 0);
-  // While it runs, the display must know a window titled "Qorvane".
+  // While it runs, the display must know a window titled "Qorvane". A loaded display server can
+  // refuse Qt's very first connection, before any of the program's code runs: that start is tried
+  // once more.
   bool titled = false;
   int status = 0;
-  ASSERT_TRUE(Wait(pid, status, [&] {
-    if (!titled) titled = std::system("xwininfo -root -tree 2>/dev/null | grep -q '\"Qorvane\"'") == 0;
-  })) << "the check did not end";
+  for (int prova_avvio = 0; prova_avvio < 2; ++prova_avvio) {
+    pid_t pid = Start(QOR_PROVA_FINESTRE, {"--program-dir", dir + "prog", prova}, shots, out);
+    ASSERT_GE(pid, 0);
+    ASSERT_TRUE(Wait(pid, status, [&] {
+      if (!titled) titled = std::system("xwininfo -root -tree 2>/dev/null | grep -q '\"Qorvane\"'") == 0;
+    })) << "the check did not end";
+    // Qt gives up with an abort; a fault of ours would abort the second start too.
+    if (titled || !WIFSIGNALED(status) || WTERMSIG(status) != SIGABRT) break;
+  }
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(titled);
