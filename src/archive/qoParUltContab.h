@@ -46,10 +46,9 @@ extern RecUltimapStat UltpStat;
 // The account windows: active-account choice, total balances, multiple-account registration, charts,
 // accounting export.
 struct RecUltimaConti {
-  // [24] value remembered by the active-account choice and the account-card opening dialog
-  int pScContVal1 = 0;
-  // [25] value remembered by the active-account choice and the account-card opening dialog
-  int pScContVal2 = 0;
+  // [24] [25] the two quick accounts of the active-account choice and the card-opening dialog (0 = none)
+  int ContoRapido1 = 0;
+  int ContoRapido2 = 0;
   // [51] total balances window: one letter per account, choosing the accounts shown
   std::string pSalTotConti = std::string(102, 'A');
   std::string RegMulVal1;  // [111] value remembered by the multiple-account registration window

@@ -84,13 +84,13 @@ int TContiRapidi::Numero(const std::string& descrizione) {
 }
 
 void TContiRapidi::Leggi() {
-  Descrizione[0] = LeggiDescrizioneConto(FormattaInteroVuoto(UltConti.pScContVal1));
-  Descrizione[1] = LeggiDescrizioneConto(FormattaInteroVuoto(UltConti.pScContVal2));
+  Descrizione[0] = LeggiDescrizioneConto(FormattaInteroVuoto(UltConti.ContoRapido1));
+  Descrizione[1] = LeggiDescrizioneConto(FormattaInteroVuoto(UltConti.ContoRapido2));
 }
 
 void TContiRapidi::Salva() const {
-  UltConti.pScContVal1 = Numero(Descrizione[0]);
-  UltConti.pScContVal2 = Numero(Descrizione[1]);
+  UltConti.ContoRapido1 = Numero(Descrizione[0]);
+  UltConti.ContoRapido2 = Numero(Descrizione[1]);
 }
 
 void TContiRapidi::Aggiorna(TBitBtn& tasto1, TBitBtn& tasto2) const {

@@ -73,7 +73,7 @@ TEST_F(ScegliContoTest, AccountChosenAndCaptionGiven) {
 }
 
 TEST_F(ScegliContoTest, CancelChangesNothing) {
-  UltConti.pScContVal1 = 3;
+  UltConti.ContoRapido1 = 3;
   qortest::Script<TFormScScheda>([](TFormScScheda& f) {
     f.ComboBox1.ItemIndex = f.ComboBox1.Items.IndexOf("Banca Intesa");
     f.BitBtn_Succ.Click();
@@ -85,13 +85,13 @@ TEST_F(ScegliContoTest, CancelChangesNothing) {
   EXPECT_EQ(PrimaNota.MeseAttivo, 1);
   EXPECT_EQ(PrimaNota.AnnoAttivo, 2024);
   EXPECT_EQ(UltPnot.PnotDescrConto, "Cassa");
-  EXPECT_EQ(UltConti.pScContVal1, 3);
-  EXPECT_EQ(UltConti.pScContVal2, 0);
+  EXPECT_EQ(UltConti.ContoRapido1, 3);
+  EXPECT_EQ(UltConti.ContoRapido2, 0);
 }
 
 TEST_F(ScegliContoTest, QuickAccountsCutVanishedAndStored) {
-  UltConti.pScContVal1 = 2;
-  UltConti.pScContVal2 = 9;  // no such account any more
+  UltConti.ContoRapido1 = 2;
+  UltConti.ContoRapido2 = 9;  // no such account any more
   qortest::Script<TFormScConto>([](TFormScConto& f) {
     EXPECT_EQ(std::string(f.Caption), "Scelta Conto Attivo");
     EXPECT_EQ(f.HelpContext, 123);
@@ -103,8 +103,8 @@ TEST_F(ScegliContoTest, QuickAccountsCutVanishedAndStored) {
   });
   EXPECT_TRUE(ScegliContoAttivo(true));
   EXPECT_EQ(UltPnot.PnotDescrConto, "Banca Popolare di Sondrio");
-  EXPECT_EQ(UltConti.pScContVal1, 2);
-  EXPECT_EQ(UltConti.pScContVal2, 0);
+  EXPECT_EQ(UltConti.ContoRapido1, 2);
+  EXPECT_EQ(UltConti.ContoRapido2, 0);
 
   // An update button takes the account of the combo.
   qortest::Script<TFormScConto>([](TFormScConto& f) {
@@ -116,7 +116,7 @@ TEST_F(ScegliContoTest, QuickAccountsCutVanishedAndStored) {
     f.BitBtn1.Click();
   });
   EXPECT_TRUE(ScegliContoAttivo(false));
-  EXPECT_EQ(UltConti.pScContVal2, 3);
+  EXPECT_EQ(UltConti.ContoRapido2, 3);
   EXPECT_EQ(UltPnot.PnotNumeroConto, "03");
 }
 

@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
   ImpostaTipoContoAttivo('C');
   PrimaNota.MeseAttivo = 3;
   PrimaNota.AnnoAttivo = 2025;
-  UltConti.pScContVal1 = 2;
-  UltConti.pScContVal2 = 4;
+  UltConti.ContoRapido1 = 2;
+  UltConti.ContoRapido2 = 4;
   TTimer chiudi;
   guarda::ChiudiUltimaFinestra(chiudi);
   ScegliSchedaMese("", true);
