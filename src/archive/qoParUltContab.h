@@ -57,6 +57,9 @@ struct RecUltimaConti {
   std::string ContabCartella;  // [352] accounting export: "Cartella dove esportare i dati contabili"
   std::string RegMulVal2;  // [384] value remembered by the multiple-account registration window
   std::string RegMulVal3;  // [385] value remembered by the multiple-account registration window
+  // [466] the posting frame's default rows of purchases ("Salva in default"), shared by the purchase
+  // documents and the suppliers' own rows
+  std::string RegPnotaDefault;
 };
 extern RecUltimaConti UltConti;
 

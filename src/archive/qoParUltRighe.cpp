@@ -36,7 +36,7 @@ constexpr RigaRecord<Globali> BollettarioPredefinito() {
   return RigheAccesso<Globali>(&SeriePredefinita<K>, 0, 0, TipoRiga::Intero);
 }
 
-// Lines 2 to 465.
+// Lines 2 to 466.
 constexpr RigaRecord<Globali> kRigheUltima[] = {
     /*   2 */ Riga<&UltCalc, &RecUltimaCalc::CalcScientificaOk>(),
     /*   3 */ Riga<&UltVenDet, &RecUltimaVenDet::VenDetNuovoClienteOk>(),
@@ -404,9 +404,10 @@ constexpr RigaRecord<Globali> kRigheUltima[] = {
     /* 463 */ Riga<&UltVenDet, &RecUltimaVenDet::VenDetAggMagOk>(),
     /* 464 */ Riga<&UltDocumenti, &RecUltimaDocumenti::DocXmlEspandiOk>(),
     /* 465 */ Riga<&UltDocumenti, &RecUltimaDocumenti::DocXmlChiudiOk>(),
+    /* 466 */ Riga<&UltConti, &RecUltimaConti::RegPnotaDefault>(),
 };
 
-static_assert(ContaRighe(kRigheUltima) == 464);
+static_assert(ContaRighe(kRigheUltima) == 465);
 
 }  // namespace qoParUltRighe
 

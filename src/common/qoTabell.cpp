@@ -201,22 +201,7 @@ void TFormTabell::SalvaTabella() {
 }
 
 void TFormTabell::FiltraTabella(bool tutte) {
-  TStringGrid& g = StringGrid1_Vis;
-  const TStringGrid& l = StringGrid2_Letto;
-  const std::string filtro = Maiuscolo(Edit_Filtro.Text);
-  if (g.RowCount != l.RowCount) g.RowCount = l.RowCount;
-  if (tutte || filtro.empty()) {
-    for (int r = 0; r < l.RowCount; ++r) g.SetRowCells(r, l.Rows(r));
-  } else {
-    qoTabell::BlancaRighe(g);
-    int k = 1;
-    for (int r = 1; r < l.RowCount; ++r) {
-      bool trovato = false;
-      for (int c = 0; c < l.ColCount && !trovato; ++c)
-        trovato = Maiuscolo(l.Cells(c, r)).find(filtro) != std::string::npos;
-      if (trovato) g.SetRowCells(k++, l.Rows(r));
-    }
-  }
+  FiltraRigheGriglia(StringGrid1_Vis, StringGrid2_Letto, tutte ? std::string() : std::string(Edit_Filtro.Text));
   AdattaColonne();
 }
 
@@ -354,14 +339,7 @@ void TFormTabell::StringGrid1_VisKeyDown(TObject*, uint16_t& Key, TShiftState) {
   g.Changed();
 }
 
-void TFormTabell::ScambiaRighe(int a, int b) {
-  TStringGrid& g = StringGrid1_Vis;
-  const std::vector<std::string> ra = g.Rows(a);
-  g.SetRowCells(a, g.Rows(b));
-  g.SetRowCells(b, ra);
-  g.Row = b;
-  g.Changed();
-}
+void TFormTabell::ScambiaRighe(int a, int b) { ScambiaRigheGriglia(StringGrid1_Vis, a, b); }
 
 void TFormTabell::BitBtn_ModificaClick(TObject*) { IniziaModifica(); }
 

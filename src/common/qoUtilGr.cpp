@@ -241,3 +241,29 @@ void CaricaNotaAiuto(TRichEdit& editor, bool mostra, const std::string& nomeForm
     NotaAiuto.FileNotaAiuto.clear();
   }
 }
+
+void FiltraRigheGriglia(TStringGrid& vista, const TStringGrid& letto, const std::string& filtro) {
+  if (vista.RowCount != letto.RowCount) vista.RowCount = letto.RowCount;
+  const std::string cercato = Maiuscolo(filtro);
+  if (cercato.empty()) {
+    for (int r = 0; r < letto.RowCount; ++r) vista.SetRowCells(r, letto.Rows(r));
+    return;
+  }
+  for (int r = 1; r < vista.RowCount; ++r)
+    for (int c = 0; c < vista.ColCount; ++c) vista.Cells(c, r) = "";
+  int k = 1;
+  for (int r = 1; r < letto.RowCount; ++r) {
+    bool trovato = false;
+    for (int c = 0; c < letto.ColCount && !trovato; ++c)
+      trovato = Maiuscolo(letto.Cells(c, r)).find(cercato) != std::string::npos;
+    if (trovato) vista.SetRowCells(k++, letto.Rows(r));
+  }
+}
+
+void ScambiaRigheGriglia(TStringGrid& g, int a, int b) {
+  const std::vector<std::string> ra = g.Rows(a);
+  g.SetRowCells(a, g.Rows(b));
+  g.SetRowCells(b, ra);
+  g.Row = b;
+  g.Changed();
+}

@@ -33,6 +33,13 @@ constexpr unsigned ColoreRicercaFallita = 8421631;  // light red
 void OrdinaGriglia(TStringGrid& griglia, int colonna, int primaRiga, int ultimaRiga, int ordine, int modoNumerico,
                    int modoData);
 
+// The filter of a table window: with an empty filtro every row of letto (the rows as loaded) into
+// vista; else vista emptied and filled from row 1 with the rows of which some cell contains filtro,
+// whatever the case, in their order.
+void FiltraRigheGriglia(TStringGrid& vista, const TStringGrid& letto, const std::string& filtro);
+// Exchanges two rows and makes b the current one.
+void ScambiaRigheGriglia(TStringGrid& griglia, int a, int b);
+
 // Combo lists.
 void AggiungiVoceCombo(TComboBox& combo);
 void UnisciVociCombo(const TComboBox& combo, std::string& testo);

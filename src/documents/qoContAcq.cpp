@@ -7,6 +7,7 @@
 #include "archive/qoArcVal.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
+#include "archive/qoParUltContab.h"
 #include "archive/qoPnotServizi.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
@@ -236,7 +237,7 @@ void LeggiImpostazioniContabili() {
   ContabAcq.Contabilizzato = posted;
   if (posted && qoContAcq::Fattura()) imp = letto;
   if (TControl* frame = qoContAcq::Frame(); frame && qoContAcq::Fattura() && ServiziFramePnco.InizioFrameDatPnco)
-    ServiziFramePnco.InizioFrameDatPnco(*frame, letto.Frame, "", true, false);
+    ServiziFramePnco.InizioFrameDatPnco(*frame, letto.Frame, UltConti.RegPnotaDefault, true, false);
   f.CheckBox_Mag.Checked = imp.Magazzino;
   f.CheckBox_Sc.Checked = imp.Scadenze;
   f.CheckBox_Pn.Checked = imp.PrimaNota;
@@ -250,8 +251,7 @@ void SalvaImpostazioniContabili(bool aFornitore) {
   if (!qoContAcq::Fattura()) return;
   TFormMfat3& f = qoContAcq::F();
   if (TControl* frame = qoContAcq::Frame(); frame && ServiziFramePnco.FineFrameDatPnco) {
-    std::string predefinito;  // the detail window keeps no default of its own
-    ContabAcq.TestoFrame = ServiziFramePnco.FineFrameDatPnco(*frame, predefinito);
+    ContabAcq.TestoFrame = ServiziFramePnco.FineFrameDatPnco(*frame, UltConti.RegPnotaDefault);
     if (aFornitore && TestoNonVuoto(ContabAcq.TestoFrame)) {
       ELEM* e = qoContAcq::Fornitore();
       std::string campo;

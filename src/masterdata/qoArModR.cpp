@@ -24,7 +24,9 @@
 
 Servizio<bool(RecArchivio*)> ControllaGruppiCategorie{"ControllaGruppiCategorie"};
 Servizio<bool(RecArchivio*, std::string&)> ScegliGruppoCostante{"ScegliGruppoCostante"};
-Servizio<bool(RecArchivio*, std::string&)> ImpostaPnotaFornitore{"ImpostaPnotaFornitore"};
+Servizio<bool(RecArchivio*, std::string&, const std::string&)> ImpostaPnotaFornitoreCampo{"ImpostaPnotaFornitoreCampo"};
+Servizio<bool(const std::string&, const std::string&, bool, std::string&)> ScegliTabellaIncassiCampo{
+    "ScegliTabellaIncassiCampo"};
 
 namespace qoArModR {
 namespace {

@@ -66,8 +66,13 @@ void ImpostaSemeModificaRapida(uint32_t seme);
 // whether the archive has search groups, and the group chosen for a constant (false: none).
 extern Servizio<bool(RecArchivio* archivio)> ControllaGruppiCategorie;
 extern Servizio<bool(RecArchivio* archivio, std::string& valore)> ScegliGruppoCostante;
-// The supplier's posting window for the posting field: true with the new value when it changed.
-extern Servizio<bool(RecArchivio* archivio, std::string& valore)> ImpostaPnotaFornitore;
+// The supplier's posting window for the posting field, on its value and the supplier's name
+// (blank: none shown): true with the new value when it was saved.
+extern Servizio<bool(RecArchivio* archivio, std::string& valore, const std::string& nome)> ImpostaPnotaFornitoreCampo;
+// The table of collections or payments (incassi: of collections) for a field whose table is of
+// that kind: true with the chosen row's text in testo.
+extern Servizio<bool(const std::string& titolo, const std::string& tabella, bool incassi, std::string& testo)>
+    ScegliTabellaIncassiCampo;
 
 // The remembered target entries, per kind, for the run; reset with the program state.
 void AzzeraStatoModificaRapida();

@@ -56,7 +56,6 @@ void AzzeraStatoModificaRapida() {
   qoArModRWin::StatoModRapida = qoArModRWin::RecStatoModRapida{};
   ControllaGruppiCategorie = nullptr;
   ScegliGruppoCostante = nullptr;
-  ImpostaPnotaFornitore = nullptr;
 }
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoModificaRapida);
 
@@ -233,8 +232,10 @@ void TFormArModR::Button_TabellaClick(TObject*) {
     if (ScegliGruppoCostante && ScegliGruppoCostante(Archivio, v)) Edit_Costante.Text = v;
     return;
   }
-  if (n == Archivio->DAT.iNcRegPnot && ImpostaPnotaFornitore) {
-    if (ImpostaPnotaFornitore(Archivio, v)) Edit_Costante.Text = v;
+  if (n == Archivio->DAT.iNcRegPnot && ImpostaPnotaFornitoreCampo) {
+    // The rows are set from the default, for every element changed: no value and no name given.
+    std::string righe;
+    if (ImpostaPnotaFornitoreCampo(Archivio, righe, "")) Edit_Costante.Text = righe;
     return;
   }
   const INF_CAMPI& c = Archivio->DatiCampi[n];

@@ -30,6 +30,7 @@
 #include "masterdata/qoInsMis.h"
 #include "masterdata/qoCodFis.h"
 #include "masterdata/qoTab_D_M.h"
+#include "masterdata/qoArModR.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
 #include "masterdata/qoArNote.h"
@@ -362,7 +363,17 @@ void TFormInser::ApriTabellaCampoCorrente() {
   tabella += ".tab";
   if ((a->TipoArc7 == AClienti7 || a->TipoArc7 == AFornitori7) && a->DAT.NcIncPag > 0 &&
       campo == TrovaCampoDef(a, a->DAT.NcIncPag)) {
-    FunzioneNonDisponibile();
+    if (!ScegliTabellaIncassiCampo) {
+      FunzioneNonDisponibile();
+      return;
+    }
+    std::string testo = TogliSpazi(StringGridk2.Cells(2, r));
+    if (ScegliTabellaIncassiCampo(def.NomeCampo, tabella, a->TipoArc7 == AClienti7, testo) &&
+        (ModoInserisci || ModoModifica)) {
+      StringGridk2.Cells(2, r) = CopiaTesto(testo, 1, def.LunghCampo);
+      Modificato = true;
+      ControllaCampoCorrente(*this, false, false);
+    }
     return;
   }
   const bool insMod = ModoInserisci || ModoModifica;
@@ -868,7 +879,20 @@ void TFormInser::ApriCartellaElemento() {
   EsploraCartella(cartella);
 }
 
-void TFormInser::ToolButton22Click(TObject*) { FunzioneNonDisponibile(); }
+void TFormInser::ToolButton22Click(TObject*) {
+  RecArchivio* a = ArchivioCorrente;
+  if (!ImpostaPnotaFornitoreCampo) {
+    FunzioneNonDisponibile();
+    return;
+  }
+  if (!a || !qoinseriCmd::CampoOk(a, a->DAT.iNcRegPnot)) return;
+  std::string righe = LeggiCampoGriglia(a->DAT.iNcRegPnot);
+  if (!ImpostaPnotaFornitoreCampo(a, righe, TogliSpazi(LeggiCampoGriglia(TrovaCampoDef(a, 1))))) return;
+  if (ModoInserisci || ModoModifica) {
+    ScriviCampoGriglia(a->DAT.iNcRegPnot, righe);
+    Modificato = true;
+  }
+}
 void TFormInser::ToolButton6Click(TObject*) {
   if (ControlliInser.MostraQtaDisponibileScheda) ControlliInser.MostraQtaDisponibileScheda(*this);
   else FunzioneNonDisponibile();

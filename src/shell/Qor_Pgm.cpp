@@ -60,6 +60,8 @@
 #include "cashjournal/qoFrDtPn.h"
 #include "cashjournal/qpScCMov.h"
 #include "cashjournal/qpscsche.h"
+#include "cashjournal/qoRegPno.h"
+#include "cashjournal/qoTabInP.h"
 #include "printing/qomodpdp.h"
 #include "printing/qoModPdP.h"
 #include "documents/qoPrezziRiga.h"
@@ -113,6 +115,8 @@ void RegistraServiziAvvio() {
   RegistraServiziSceltaConto();
   RegistraServiziCodiciMovimento();
   RegistraServiziFrameDatPnco();
+  RegistraServiziTabellaIncassi();
+  RegistraServiziPnotaFornitore();
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.ApriInventarioMagazzino = ::ApriInventarioMagazzino;
   s.ControllaIntegritaArchivi = [](int daMenu) { ControllaIntegritaArchivi(daMenu != 0); };

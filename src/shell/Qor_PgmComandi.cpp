@@ -74,6 +74,7 @@
 #include "shell/qoinizia.h"
 #include "cashjournal/qpscheda.h"
 #include "cashjournal/qpscsche.h"
+#include "cashjournal/qpconti.h"
 #include "warehouse/qoCanPnMWin.h"
 #include "warehouse/qoPnMAgg.h"
 #include "warehouse/qoPnMInvWin.h"
@@ -141,6 +142,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ApriLogArea = ::ApriLogArea;
   r.ApriSchedaMensile = [] { ::ApriSchedaMensile(); };
   r.ScegliSchedaMese = [](int, int conto) { return ::ScegliSchedaMese("", conto != 0); };
+  r.ModificaListaConti = ::ModificaListaConti;
   r.ControllaPasswordLog = ::ControllaPasswordLog;
   r.MostraRecordDocumenti = ::MostraRecordDocumenti;
   r.MostraFileLog = ::MostraFileLog;

@@ -4,6 +4,7 @@
 
 #include "archive/qoParLin.h"
 #include "archive/qoParSys.h"
+#include "archive/qoParUltContab.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
 #include "common/qoGlobal.h"
@@ -127,6 +128,7 @@ TEST_F(ParUltTest, FixtureReadsIntoItsFieldsAndIsWrittenBackUnchanged) {
   EXPECT_DOUBLE_EQ(UltCalc.CalcInTasso, 452.25);
   EXPECT_FALSE(UltDocumenti.DocXmlEspandiOk);  // 464
   EXPECT_TRUE(UltDocumenti.DocXmlChiudiOk);    // 465
+  EXPECT_EQ(UltConti.RegPnotaDefault, "S|04|UPF01|S|05|UPF02|N|01||N|01||");  // 466
 
   // Reserved lines included, a save gives the same file back.
   ASSERT_TRUE(SalvaParametriUltima());

@@ -128,6 +128,9 @@
 #include "transfers/qoTrasfRForm.h"
 #include "cashjournal/qpScCMovForm.h"
 #include "cashjournal/qpscscheForm.h"
+#include "cashjournal/qpcontiForm.h"
+#include "cashjournal/qoTabInPForm.h"
+#include "cashjournal/qoRegPnoForm.h"
 
 namespace Finestre_test {
 namespace {
@@ -152,6 +155,9 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormScScheda),
     FINESTRA(TFormScConto),
     FINESTRA(TFormpScCmov),
+    FINESTRA(TFormpConti),
+    FINESTRA(TFormTabInP),
+    FINESTRA(TFormRegPnot),
     FINESTRA(TFormPnMric),
     FINESTRA(TFormPnMmod),
     FINESTRA(TFormPnMqta),

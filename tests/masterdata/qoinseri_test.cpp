@@ -27,6 +27,7 @@
 #include "common/qoTabellForm.h"
 #include "common/qolibDate.h"
 #include "common/qolibPath.h"
+#include "masterdata/qoArModR.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
 #include "platform/os/Beep.h"
@@ -785,6 +786,54 @@ TEST_F(InserTest, FieldTableChosenIntoTheCellAndItsDescription) {
   });
   f->StringGridk2DblClick(nullptr);
   EXPECT_EQ(f->LeggiCampoGriglia(4), "");
+}
+
+// The supplier's posting rows ("P.N.") and a client's collection kind open the cash journal's
+// windows through their hooks; a saved choice lands in the field, a cancelled one changes nothing.
+TEST_F(InserTest, PostingRowsAndCollectionKindThroughTheCashJournal) {
+  RecArchivio* fo = ArchFornitori;
+  ASSERT_GT(fo->DAT.iNcRegPnot, 0);
+  Apri(fo, Ins);
+  Scrivi(TrovaCampoDef(fo, 1), "Rossi Forniture");
+  f->ScriviCampoGriglia(fo->DAT.iNcRegPnot, "S|04|UPF01|");
+  std::string visto, nome;
+  bool salva = false;
+  ImpostaPnotaFornitoreCampo = [&](RecArchivio* a, std::string& righe, const std::string& n) {
+    EXPECT_EQ(a, fo);
+    visto = righe;
+    nome = n;
+    if (salva) righe = "S|06|UPF02|S|05|UPF01|S|07|UPF01|N|01||";
+    return salva;
+  };
+  f->Modificato = false;
+  f->ToolButton22Click(nullptr);
+  EXPECT_EQ(visto, "S|04|UPF01|");
+  EXPECT_EQ(nome, "Rossi Forniture");
+  EXPECT_EQ(f->LeggiCampoGriglia(fo->DAT.iNcRegPnot), "S|04|UPF01|") << "cancelled";
+  EXPECT_FALSE(f->Modificato);
+  salva = true;
+  f->ToolButton22Click(nullptr);
+  EXPECT_EQ(f->LeggiCampoGriglia(fo->DAT.iNcRegPnot), "S|06|UPF02|S|05|UPF01|S|07|UPF01|N|01||");
+  EXPECT_TRUE(f->Modificato);
+
+  RecArchivio* cl = ArchClienti;
+  ASSERT_GT(cl->DAT.NcIncPag, 0);
+  const int campo = TrovaCampoDef(cl, cl->DAT.NcIncPag);
+  Apri(cl, Ins);
+  f->StringGridk2.Row = f->RigaCampo(campo);
+  std::string tabella;
+  bool incassi = false;
+  ScegliTabellaIncassiCampo = [&](const std::string&, const std::string& t, bool inc, std::string& testo) {
+    tabella = t;
+    incassi = inc;
+    testo = "Rimessa diretta [Cassa] [E0001]";
+    return true;
+  };
+  f->ToolButton3Click(nullptr);
+  EXPECT_TRUE(incassi);
+  EXPECT_NE(tabella.find(".tab"), std::string::npos);
+  EXPECT_EQ(f->LeggiCampoGriglia(campo), CopiaTesto("Rimessa diretta [Cassa] [E0001]", 1,
+                                                    cl->DatiCampi[static_cast<size_t>(campo)].LunghCampo));
 }
 
 TEST_F(InserTest, UnsetChecksOnlyCleanTheCell) {

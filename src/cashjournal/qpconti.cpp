@@ -1,0 +1,234 @@
+#include "cashjournal/qpconti.h"
+
+#include <algorithm>
+
+#include "archive/qoDatPwo.h"
+#include "archive/qoglPnot.h"
+#include "cashjournal/qpcontiForm.h"
+#include "common/HelpHtml.h"
+#include "common/qoAntSt.h"
+#include "common/qoDomand.h"
+#include "common/qoDomandBarra.h"
+#include "common/qoGlobal.h"
+#include "common/qoUtilGr.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
+
+namespace qpconti {
+namespace {
+
+constexpr int kConti = 99;  // the account numbering's limit
+constexpr int kColN = 0, kColDescr = 1, kColCod = 2;
+
+using F = TFormpConti;
+constexpr DatiFinestra kFinestra{.Nome = "FormpConti", .Caption = "Lista conti", .Larghezza = 452, .Altezza = 480,
+                                 .Icone = biSystemMenu | biMaximize, .Posizione = poMainFormCenter};
+constexpr auto kTutti = TAnchors(akLeft | akTop | akRight | akBottom);
+constexpr auto kInBasso = TAnchors(akLeft | akBottom);
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::StringGrid1>(nullptr, 8, 8, 428, 318).Ancora(kTutti).Con([](TStringGrid& g) {
+      g.ColCount = 3;
+      g.RowCount = kConti + 1;
+      g.FixedCols = 0;
+      g.FixedRows = 1;
+      g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goEditing | goTabs;
+    })
+        .Clic<&F::GrigliaClick>()
+        .Al<&TWinControl::OnKeyDown, &F::GrigliaKeyDown>(),
+    Ctrl<&F::GroupBox1>("Utilizzare per questo conto i codici:", 8, 334, 428, 52).Ancora(kInBasso),
+    Ctrl<&F::RadioButton_Cassa>("Cassa", 12, 22, 80, 17).Clic<&F::TipoClick>(),
+    Ctrl<&F::RadioButton_Banca>("Banca", 100, 22, 80, 17).Clic<&F::TipoClick>(),
+    Ctrl<&F::RadioButton_Personali>("Personali", 188, 22, 90, 17).Clic<&F::TipoClick>(),
+    Ctrl<&F::CheckBox_Unica>("Scheda unica", 300, 22, 110, 17).Clic<&F::TipoClick>(),
+    Ctrl<&F::BitBtn_Cancella>("Cancella", 8, 8, 76, kAltezzaBottone)
+        .Su<&F::Panel1n>()
+        .Suggerisce("Cancella Conto")
+        .Clic<&F::CancellaClick>(),
+    Ctrl<&F::BitBtn_Ok>("&OK", 96, 8, 76, kAltezzaBottone).Su<&F::Panel1n>().Clic<&F::OkClick>(),
+    Ctrl<&F::BitBtn_Annulla>("&Annulla", 184, 8, 76, kAltezzaBottone).Su<&F::Panel1n>(),
+    Ctrl<&F::BitBtn_Stampa>("Stampa", 272, 8, 76, kAltezzaBottone).Su<&F::Panel1n>().Clic<&F::StampaClick>(),
+    Ctrl<&F::BitBtn_Help>("&Help", 360, 8, 76, kAltezzaBottone).Su<&F::Panel1n>(),
+};
+
+void Larghezze(TStringGrid& g) {
+  const int stretta = std::max(20, static_cast<int>(g.ClientWidth() * 7 / 100));
+  g.ColWidths(kColN) = stretta;
+  g.ColWidths(kColCod) = stretta;
+  g.ColWidths(kColDescr) = std::max(40, g.ClientWidth() - 2 * stretta - 4);
+  g.Changed();
+}
+
+void Rinumera(TStringGrid& g, int finoA) {
+  for (int r = 1; r <= finoA && r < g.RowCount; ++r) g.Cells(kColN, r) = FormattaDueCifre(r);
+}
+
+}  // namespace
+}  // namespace qpconti
+
+char LetteraTipoConto(int codici, bool schedaUnica) {
+  switch (codici) {
+    case 1: return schedaUnica ? 'N' : 'B';
+    case 2: return schedaUnica ? 'R' : 'P';
+    default: return schedaUnica ? 'S' : 'C';
+  }
+}
+
+TFormpConti::TFormpConti() : TForm("TFormpConti") {
+  Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn_Annulla, .Aiuto = &BitBtn_Help});
+  Cornice.PaginaGuida = "prima_nota\\conti.html";
+  Cornice.OnShow = Evento(this, &TFormpConti::FormShow);
+  DisponiFinestra(*this, qpconti::kFinestra, qpconti::kControlli);
+  OnResize = Evento(this, &TFormpConti::FormResize);
+  OnCloseQuery = Evento(this, &TFormpConti::FormCloseQuery);
+  StringGrid1.Cells(qpconti::kColN, 0) = "N.";
+  StringGrid1.Cells(qpconti::kColDescr, 0) = "Descrizione";
+  StringGrid1.Cells(qpconti::kColCod, 0) = "Cod.";
+}
+
+void TFormpConti::CaricaConti() {
+  TStringGrid& g = StringGrid1;
+  for (int r = 1; r < g.RowCount; ++r)
+    for (int c = 0; c < g.ColCount; ++c) g.Cells(c, r) = "";
+  Oltre.clear();
+  TQorTextFile f;
+  if (!f.OpenRead(PercorsoConti())) return;  // no list yet: an empty one
+  std::string tipo, descrizione;
+  for (int n = 1; f.ReadLine(tipo); ++n) {
+    if (!f.ReadLine(descrizione)) descrizione.clear();
+    if (n > qpconti::kConti) {
+      Oltre.push_back(tipo);
+      Oltre.push_back(descrizione);
+      continue;
+    }
+    g.Cells(qpconti::kColN, n) = FormattaDueCifre(n);
+    g.Cells(qpconti::kColDescr, n) = descrizione;
+    g.Cells(qpconti::kColCod, n) = std::string(1, LeggiTipoConto(tipo));
+  }
+}
+
+void TFormpConti::MostraTipoRiga() {
+  const int r = std::max(1, static_cast<int>(StringGrid1.Row));
+  const char tipo = LeggiTipoConto(StringGrid1.Cells(qpconti::kColCod, r));
+  // Setting the buttons shows the kind: their click handlers must not write it back.
+  const TNotifyEvent clic = CheckBox_Unica.OnClick;
+  for (TControl* c : {static_cast<TControl*>(&RadioButton_Cassa), static_cast<TControl*>(&RadioButton_Banca),
+                      static_cast<TControl*>(&RadioButton_Personali), static_cast<TControl*>(&CheckBox_Unica)})
+    c->OnClick = nullptr;
+  RadioButton_Banca.Checked = tipo == 'B' || tipo == 'N';
+  RadioButton_Personali.Checked = tipo == 'P' || tipo == 'R';
+  RadioButton_Cassa.Checked = !RadioButton_Banca.Checked && !RadioButton_Personali.Checked;
+  CheckBox_Unica.Checked = ControllaSchedaUnica(std::string(1, tipo));
+  for (TControl* c : {static_cast<TControl*>(&RadioButton_Cassa), static_cast<TControl*>(&RadioButton_Banca),
+                      static_cast<TControl*>(&RadioButton_Personali), static_cast<TControl*>(&CheckBox_Unica)})
+    c->OnClick = clic;
+}
+
+int TFormpConti::UltimaRigaConti() const {
+  for (int r = StringGrid1.RowCount - 1; r > 1; --r)
+    if (!TestoVuoto(StringGrid1.Cells(qpconti::kColDescr, r))) return r;
+  return 1;
+}
+
+void TFormpConti::FormShow(TObject*) {
+  ImpostaAspettoGriglia(StringGrid1);
+  qpconti::Larghezze(StringGrid1);
+  StringGrid1.SetFocus();
+}
+
+void TFormpConti::FormResize(TObject*) { qpconti::Larghezze(StringGrid1); }
+
+void TFormpConti::FormCloseQuery(TObject*, bool& CanClose) {
+  if (!Modificato) return;
+  switch (ChiediSalvaModifiche()) {
+    case 1:
+      if (SalvaListaConti(*this)) {
+        Salvato = true;
+      } else {
+        CanClose = false;
+      }
+      return;
+    case 2: return;
+    default: CanClose = false;
+  }
+}
+
+void TFormpConti::GrigliaClick(TObject*) { MostraTipoRiga(); }
+
+void TFormpConti::GrigliaKeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if (Key != VK_RETURN) return;
+  Key = 0;
+  TStringGrid& g = StringGrid1;
+  if (g.Col == qpconti::kColCod) {
+    MostraTipoRiga();
+    g.Col = qpconti::kColDescr;
+  }
+  if (g.Row < g.RowCount - 1) {
+    g.Row = g.Row + 1;
+    qpconti::Rinumera(g, g.Row);
+  }
+  Modificato = true;
+  g.Changed();
+}
+
+void TFormpConti::TipoClick(TObject*) {
+  const int r = StringGrid1.Row;
+  if (r < 1) return;
+  const int codici = RadioButton_Banca.Checked ? 1 : RadioButton_Personali.Checked ? 2 : 0;
+  StringGrid1.Cells(qpconti::kColCod, r) = std::string(1, LetteraTipoConto(codici, CheckBox_Unica.Checked));
+  StringGrid1.Changed();
+  StringGrid1.SetFocus();
+}
+
+void TFormpConti::CancellaClick(TObject*) {
+  const int r = StringGrid1.Row;
+  if (r < 1) return;
+  for (int c = 0; c < StringGrid1.ColCount; ++c) StringGrid1.Cells(c, r) = "";
+  Modificato = true;
+  MostraTipoRiga();
+  StringGrid1.Changed();
+}
+
+void TFormpConti::OkClick(TObject*) {
+  if (!SalvaListaConti(*this)) return;
+  Salvato = true;
+  ModalResult = mrOk;
+}
+
+void TFormpConti::StampaClick(TObject*) {
+  StampaDatiGriglia(StringGrid1, 12, 0, 1, 0, UltimaRigaConti(), 0, {0, 1}, FlagStampa,
+                    FormattaDataStampa() + "Elenco Conti", "");
+}
+
+bool SalvaListaConti(TFormpConti& f) {
+  const TStringGrid& g = f.StringGrid1;
+  // Past the 99 shown, every place must be written so the accounts after it keep their numbers.
+  const int ultima = f.Oltre.empty() ? f.UltimaRigaConti() : qpconti::kConti;
+  std::string testo;
+  for (int r = 1; r <= ultima; ++r) {
+    testo += std::string(1, LeggiTipoConto(g.Cells(qpconti::kColCod, r))) + FormattaQuattroCifre(r) + "\r\n";
+    testo += TogliSpazi(g.Cells(qpconti::kColDescr, r)) + "\r\n";
+  }
+  for (const std::string& riga : f.Oltre) testo += riga + "\r\n";
+  if (Screen) Screen->SetCursor(crHourGlass);
+  const bool scritto = WriteWholeFile(PercorsoConti(), testo);
+  if (Screen) Screen->SetCursor(crDefault);
+  if (!scritto) {
+    MostraErrore("Nel salvataggio dei conti");
+    return false;
+  }
+  f.Modificato = false;
+  return true;
+}
+
+bool ModificaListaConti() {
+  if (!ControllaAccesso(13, true, true)) return false;
+  TFormpConti f;
+  f.CaricaConti();
+  f.StringGrid1.Row = 1;
+  f.StringGrid1.Col = qpconti::kColDescr;
+  f.MostraTipoRiga();
+  f.ShowModal();
+  return f.Salvato;
+}

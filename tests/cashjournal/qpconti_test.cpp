@@ -1,0 +1,186 @@
+// The account list: what a save writes for emptied, trailing and changed accounts, the lists longer
+// than the window shows, the closing question and a list that cannot be written.
+#include "cashjournal/qpconti.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/qoglPnot.h"
+#include "cashjournal/qpcontiForm.h"
+#include "common/qoGlobal.h"
+#include "platform/os/QorFile.h"
+#include "support/Finestre.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+class ListaContiTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Cartelle.CartellaPrimaNota = dati;
+    Scrivi(5);
+  }
+  // n accounts "Conto 1" ... of kinds C, B, P in turn.
+  void Scrivi(int n) {
+    std::string testo;
+    for (int i = 1; i <= n; ++i)
+      testo += std::string(1, "CBP"[(i - 1) % 3]) + FormattaQuattro(i) + "\r\nConto " + std::to_string(i) + "\r\n";
+    qortest::WriteFileBytes(dati + "Conti.Dat", testo);
+  }
+  static std::string FormattaQuattro(int n) {
+    std::string s = std::to_string(n);
+    return std::string(4 - s.size(), '0') + s;
+  }
+  std::string Letto() { return qortest::ReadFileBytes(dati + "Conti.Dat"); }
+};
+
+TEST_F(ListaContiTest, SaveKeepsEveryAccountAtItsNumber) {
+  const struct {
+    const char* nome;
+    std::function<void(TFormpConti&)> azione;
+    std::string atteso;
+  } casi[] = {
+      {"third of five emptied",
+       [](TFormpConti& f) {
+         f.StringGrid1.Row = 3;
+         f.BitBtn_Cancella.Click();
+       },
+       "C0001\r\nConto 1\r\nB0002\r\nConto 2\r\nC0003\r\n\r\nC0004\r\nConto 4\r\nB0005\r\nConto 5\r\n"},
+      {"last two emptied",
+       [](TFormpConti& f) {
+         for (int r : {4, 5}) {
+           f.StringGrid1.Row = r;
+           f.BitBtn_Cancella.Click();
+         }
+       },
+       "C0001\r\nConto 1\r\nB0002\r\nConto 2\r\nP0003\r\nConto 3\r\n"},
+      {"all emptied",
+       [](TFormpConti& f) {
+         for (int r = 1; r <= 5; ++r) {
+           f.StringGrid1.Row = r;
+           f.BitBtn_Cancella.Click();
+         }
+       },
+       "C0001\r\n\r\n"},
+      {"bank with single card, personal without",
+       [](TFormpConti& f) {
+         f.StringGrid1.Row = 1;
+         f.RadioButton_Banca.Checked = true;
+         f.CheckBox_Unica.Checked = true;
+         f.StringGrid1.Row = 2;
+         f.MostraTipoRiga();
+         f.RadioButton_Personali.Checked = true;
+         f.CheckBox_Unica.Checked = false;
+       },
+       "N0001\r\nConto 1\r\nP0002\r\nConto 2\r\nP0003\r\nConto 3\r\nC0004\r\nConto 4\r\nB0005\r\nConto 5\r\n"},
+      {"description trimmed",
+       [](TFormpConti& f) { f.StringGrid1.Cells(1, 2) = "  Banca Intesa  "; },
+       "C0001\r\nConto 1\r\nB0002\r\nBanca Intesa\r\nP0003\r\nConto 3\r\nC0004\r\nConto 4\r\nB0005\r\nConto 5\r\n"},
+  };
+  for (const auto& c : casi) {
+    Scrivi(5);
+    qortest::Script<TFormpConti>([&](TFormpConti& f) {
+      c.azione(f);
+      f.BitBtn_Ok.Click();
+    });
+    EXPECT_TRUE(ModificaListaConti()) << c.nome;
+    EXPECT_EQ(Letto(), c.atteso) << c.nome;
+  }
+}
+
+TEST_F(ListaContiTest, ShowsTheKindOfTheCurrentRow) {
+  qortest::WriteFileBytes(dati + "Conti.Dat", "C0001\r\nA\r\nN0002\r\nB\r\nR0003\r\nC\r\nS0004\r\nD\r\n");
+  qortest::Script<TFormpConti>([](TFormpConti& f) {
+    const struct {
+      int riga;
+      bool cassa, banca, personali, unica;
+    } attesi[] = {{1, true, false, false, false}, {2, false, true, false, true}, {3, false, false, true, true},
+                  {4, true, false, false, true}, {5, true, false, false, false}};
+    for (const auto& a : attesi) {
+      f.StringGrid1.Row = a.riga;
+      f.MostraTipoRiga();
+      EXPECT_EQ(f.RadioButton_Cassa.Checked, a.cassa) << a.riga;
+      EXPECT_EQ(f.RadioButton_Banca.Checked, a.banca) << a.riga;
+      EXPECT_EQ(f.RadioButton_Personali.Checked, a.personali) << a.riga;
+      EXPECT_EQ(f.CheckBox_Unica.Checked, a.unica) << a.riga;
+    }
+    EXPECT_FALSE(f.Modificato) << "showing a kind changes nothing";
+    f.BitBtn_Annulla.Click();
+  });
+  EXPECT_FALSE(ModificaListaConti());
+}
+
+TEST_F(ListaContiTest, KindChangedThenCancelClosesWithoutQuestionOrSave) {
+  const std::string prima = Letto();
+  qortest::Script<TFormpConti>([](TFormpConti& f) {
+    f.StringGrid1.Row = 1;
+    f.RadioButton_Banca.Checked = true;
+    EXPECT_EQ(f.StringGrid1.Cells(2, 1), "B");
+    f.BitBtn_Annulla.Click();
+  });
+  EXPECT_FALSE(ModificaListaConti());
+  EXPECT_EQ(Letto(), prima);
+  EXPECT_TRUE(qortest::Domande().empty());
+}
+
+TEST_F(ListaContiTest, ClosingAfterEditsAsksToSave) {
+  for (bool si : {false, true}) {
+    Scrivi(5);
+    qortest::Rispondi(si);
+    qortest::Script<TFormpConti>([](TFormpConti& f) {
+      f.StringGrid1.Row = 2;
+      f.StringGrid1.Col = 1;
+      f.StringGrid1.Cells(1, 2) = "Banca Intesa";
+      uint16_t invio = VK_RETURN;
+      f.GrigliaKeyDown(nullptr, invio, {});
+      EXPECT_TRUE(f.Modificato);
+      EXPECT_EQ(f.StringGrid1.Row, 3);
+      f.Close();
+    });
+    EXPECT_EQ(ModificaListaConti(), si);
+    EXPECT_EQ(Letto().find("Banca Intesa") != std::string::npos, si);
+  }
+  ASSERT_FALSE(qortest::Domande().empty());
+  EXPECT_EQ(qortest::Domande().back(), "Salvare le modifiche");
+}
+
+// A list of more than 99 accounts, written by hand or by another program: the window shows 99; a
+// save must not drop the others, nor move them to other numbers.
+TEST_F(ListaContiTest, AccountsPastTheNinetyNinthAreKept) {
+  Scrivi(103);
+  const std::string prima = Letto();
+  qortest::Script<TFormpConti>([](TFormpConti& f) {
+    EXPECT_EQ(f.StringGrid1.RowCount, 100);
+    EXPECT_EQ(f.StringGrid1.Cells(1, 99), "Conto 99");
+    f.StringGrid1.Row = 99;
+    f.BitBtn_Cancella.Click();
+    f.BitBtn_Ok.Click();
+  });
+  EXPECT_TRUE(ModificaListaConti());
+  std::string atteso = prima;
+  const std::string vecchio = "P0099\r\nConto 99\r\n", nuovo = "C0099\r\n\r\n";  // emptied: a cash account
+  atteso.replace(atteso.find(vecchio), vecchio.size(), nuovo);
+  EXPECT_EQ(Letto(), atteso);
+  EXPECT_EQ(DescrizioniConti().size(), 103u);
+}
+
+TEST_F(ListaContiTest, ListThatCannotBeWrittenStaysModified) {
+  Cartelle.CartellaPrimaNota = dati + "manca/";
+  qortest::Script<TFormpConti>([this](TFormpConti& f) {
+    f.StringGrid1.Cells(1, 1) = "Cassa";
+    f.BitBtn_Cancella.Click();
+    f.BitBtn_Ok.Click();
+    EXPECT_EQ(f.ModalResult, mrNone);
+    EXPECT_TRUE(f.Modificato);
+    ASSERT_FALSE(qortest::Domande().empty());
+    EXPECT_NE(qortest::Domande().back().find("Nel salvataggio dei conti"), std::string::npos);
+    // Closing asks again; "No" leaves.
+    qortest::Rispondi(false);
+    f.Close();
+    (void)this;
+  });
+  EXPECT_FALSE(ModificaListaConti());
+  EXPECT_FALSE(FileExists(dati + "manca/Conti.Dat"));
+}
+
+}  // namespace
