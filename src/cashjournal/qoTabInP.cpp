@@ -36,6 +36,7 @@ void PreparaGriglia(TStringGrid& g) {
   g.RowCount = kRigheIniziali;
   g.FixedCols = 0;
   g.FixedRows = 1;
+  g.LeftCol = 0;
   for (int c = 0; c < 6; ++c) g.ColWidths(c) = kLarghezzeIniziali[c];
 }
 
@@ -124,6 +125,7 @@ constexpr auto kDestra = TAnchors(akTop | akRight);
 constexpr auto kPreparaGriglia = [](TStringGrid& g) { PreparaGriglia(g); };
 // The bar's two lines: editing tools above, the window's buttons below.
 constexpr int kR1 = 6, kR2 = 36;
+
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Panel_Cerca>().Allinea(alTop, 32).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
     Ctrl<&F::Label_Cerca>("Cerca ...", 8, 9, 52, 13),
@@ -141,12 +143,12 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::CheckBox_Commento>(nullptr, 648, 7, 17, 17).Ancora(kDestra),
     Ctrl<&F::Label_Commento>("Riporta commento", 668, 9, 100, 13).Ancora(kDestra).Clic<&F::Label_CommentoClick>(),
     Ctrl<&F::Panel1n>().Allinea(alBottom, 68),
-    Ctrl<&F::BitBtn_Modifica>("Modifica", 6, kR1, 70, kAltezzaBottone)
+    Ctrl<&F::BitBtn_Modifica>("Modifica", 6, kR2, 64, kAltezzaBottone)
         .Su<&F::Panel1n>()
         .Suggerisce("Consente la modifica dei dati in tabella")
         .Clic<&F::ModificaClick>(),
-    Ctrl<&F::JvXPButton_su>("Su", 6, kR1, 32, kAltezzaBottone).Su<&F::Panel1n>().Condivide<&F::BitBtn_Modifica>().Clic<&F::SuClick>(),
-    Ctrl<&F::JvXPButton_giu>("Giù", 40, kR1, 32, kAltezzaBottone).Su<&F::Panel1n>().Condivide<&F::BitBtn_Modifica>().Clic<&F::GiuClick>(),
+    Ctrl<&F::JvXPButton_su>("Su", 6, kR1, 32, kAltezzaBottone).Su<&F::Panel1n>().Clic<&F::SuClick>(),
+    Ctrl<&F::JvXPButton_giu>("Giù", 40, kR1, 32, kAltezzaBottone).Su<&F::Panel1n>().Clic<&F::GiuClick>(),
     Ctrl<&F::BitBtn_Riga>("Riga", 76, kR1, 44, kAltezzaBottone)
         .Su<&F::Panel1n>()
         .Suggerisce("Cancella i dati sulla riga attiva")
@@ -165,6 +167,7 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Clic<&F::Codice2Click>(),
     Ctrl<&F::BitBtn_Importa>("Importa", 6, kR2, 64, kAltezzaBottone)
         .Su<&F::Panel1n>()
+        .Condivide<&F::BitBtn_Modifica>()
         .Suggerisce("Consente di importare i dati da un’altra tabella")
         .Clic<&F::ImportaClick>(),
     Ctrl<&F::BitBtn_Ordina>("Ordina", 76, kR2, 60, kAltezzaBottone)
@@ -315,6 +318,16 @@ void TFormTabInP::AggiornaStato() {
                       static_cast<TControl*>(&BitBtn_Importa)})
     Mostra(*c, Modifica);
   Mostra(BitBtn_Ok, Modifica || Scegli);
+  // While viewing, the bar holds one line: the editing tools above are hidden.
+  const int riga = Modifica ? qoTabInP::kR2 : qoTabInP::kR1;
+  for (TControl* c : {static_cast<TControl*>(&BitBtn_Modifica), static_cast<TControl*>(&BitBtn_Importa),
+                      static_cast<TControl*>(&BitBtn_Ordina), static_cast<TControl*>(&BitBtn_Stampa),
+                      static_cast<TControl*>(&BitBtn_Ok), static_cast<TControl*>(&BitBtn_Annulla)})
+    c->Top = riga;
+  if (Panel1n.Height != riga + 32) {
+    Panel1n.Height = riga + 32;
+    Realign();
+  }
   Mostra(CheckBox_Commento, Scegli);
   Mostra(Label_Commento, Scegli);
   const int r = StringGrid1.Row;
@@ -328,7 +341,7 @@ void TFormTabInP::AggiornaStato() {
 }
 
 void TFormTabInP::AdattaColonne() {
-  AdattaColonneGriglia(StringGrid1, 0, StringGrid1.ColCount - 1, 0, StringGrid1.RowCount - 1, 1, false);
+  AdattaColonneGriglia(StringGrid1, 0, StringGrid1.ColCount - 1, 0, StringGrid1.RowCount - 1, 0, false);
 }
 
 void TFormTabInP::Dimensiona() {

@@ -23,7 +23,7 @@ constexpr int kConti = 99;  // the account numbering's limit
 constexpr int kColN = 0, kColDescr = 1, kColCod = 2;
 
 using F = TFormpConti;
-constexpr DatiFinestra kFinestra{.Nome = "FormpConti", .Caption = "Lista conti", .Larghezza = 452, .Altezza = 480,
+constexpr DatiFinestra kFinestra{.Nome = "FormpConti", .Caption = "Lista conti", .Larghezza = 452, .Altezza = 440,
                                  .Icone = biSystemMenu | biMaximize, .Posizione = poMainFormCenter};
 constexpr auto kTutti = TAnchors(akLeft | akTop | akRight | akBottom);
 constexpr auto kInBasso = TAnchors(akLeft | akBottom);
@@ -33,6 +33,7 @@ constexpr RigaFinestra<F> kControlli[] = {
       g.RowCount = kConti + 1;
       g.FixedCols = 0;
       g.FixedRows = 1;
+      g.LeftCol = 0;
       g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goEditing | goTabs;
     })
         .Clic<&F::GrigliaClick>()
@@ -56,7 +57,8 @@ void Larghezze(TStringGrid& g) {
   const int stretta = std::max(20, static_cast<int>(g.ClientWidth() * 7 / 100));
   g.ColWidths(kColN) = stretta;
   g.ColWidths(kColCod) = stretta;
-  g.ColWidths(kColDescr) = std::max(40, g.ClientWidth() - 2 * stretta - 4);
+  // The rest, less the vertical scroll bar the 99 rows always need.
+  g.ColWidths(kColDescr) = std::max(40, g.ClientWidth() - 2 * stretta - 24);
   g.Changed();
 }
 

@@ -1,0 +1,212 @@
+// Tables of collections and payments: row texts taken apart and put together, accounts renamed in
+// "Conti.Dat" followed at the next opening, choosing a row, editing and saving, and a table that
+// cannot be written.
+#include "cashjournal/qoTabInP.h"
+
+#include <gtest/gtest.h>
+
+#include "archive/qoglPnot.h"
+#include "cashjournal/qoTabInPForm.h"
+#include "common/qoGlobal.h"
+#include "platform/os/QorFile.h"
+#include "support/Finestre.h"
+#include "support/TestEnv.h"
+
+namespace {
+
+TEST(RigaIncassi, TextsComposedAndTakenApart) {
+  const struct {
+    const char *d, *c1, *m1, *c2, *m2, *testo;
+  } casi[] = {
+      {"Rimessa diretta", "Cassa", "E0001", "", "", "Rimessa diretta [Cassa] [E0001]"},
+      {"Bonifico", "Banca", "E0002", "Cassa", "U0003", "Bonifico [Banca] [E0002] [Cassa] [U0003]"},
+      {"Ri.Ba.", "", "", "", "", "Ri.Ba."},
+      {"  Assegno \t", "Cassa", "", "", "", "Assegno  [Cassa] []"},
+  };
+  for (const auto& c : casi) {
+    EXPECT_EQ(ComponiRigaIncassi(c.d, c.c1, c.m1, c.c2, c.m2), c.testo) << c.testo;
+    std::string d, c1, m1, c2, m2;
+    ScomponiRigaIncassi(c.testo, d, c1, m1, c2, m2);
+    EXPECT_EQ(c1, c.c1) << c.testo;
+    EXPECT_EQ(m1, c.m1) << c.testo;
+    EXPECT_EQ(c2, c.c2) << c.testo;
+    EXPECT_EQ(m2, c.m2) << c.testo;
+  }
+  // Only "Conto 2" given: its pair is written first and comes back as "Conto 1".
+  const std::string solo2 = ComponiRigaIncassi("Contanti", "", "", "Cassa", "E0009");
+  EXPECT_EQ(solo2, "Contanti [Cassa] [E0009]");
+  std::string d, c1, m1, c2, m2;
+  ScomponiRigaIncassi(solo2, d, c1, m1, c2, m2);
+  EXPECT_EQ(d, "Contanti");
+  EXPECT_EQ(c1, "Cassa");
+  EXPECT_EQ(c2, "");
+  // A "]" before any "[" is no value: the text stays the description.
+  ScomponiRigaIncassi("a] b [c", d, c1, m1, c2, m2);
+  EXPECT_EQ(d, "a] b [c");
+  EXPECT_EQ(c1, "");
+}
+
+class TabellaIncassiTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Cartelle.CartellaPrimaNota = dati;
+    Cartelle.CartellaArchivi = dati;
+    Conti({"Cassa", "Banca Popolare", "Banca Intesa"});
+    UltPnot = RecUltimaPnot{};
+  }
+  void Conti(std::initializer_list<const char*> nomi) {
+    std::string testo;
+    int n = 0;
+    for (const char* d : nomi) testo += "C000" + std::to_string(++n) + "\r\n" + d + "\r\n";
+    qortest::WriteFileBytes(dati + "Conti.Dat", testo);
+  }
+  void Tabella(const std::string& testo) { qortest::WriteFileBytes(dati + "TpIncass.tab", testo); }
+  std::string Letta() { return qortest::ReadFileBytes(dati + "TpIncass.tab"); }
+  // Opens the table on "Tipi di Incassi" and closes it with Annulla: the follow-up runs.
+  void Apri() {
+    qortest::Script<TFormTabInP>([](TFormTabInP& f) { f.BitBtn_Annulla.Click(); });
+    std::string testo = "x";
+    EXPECT_FALSE(ScegliTabellaIncassi("Tipi di Incassi", "TpIncass.tab", testo, true, true));
+    EXPECT_EQ(testo, "x");
+  }
+};
+
+TEST_F(TabellaIncassiTest, RenamedAccountsFollowedAtTheNextOpening) {
+  Tabella(
+      "Bonifico Banca Intesa [Banca Intesa] [E0002] [Cassa] [U0001]\r\ncommento\r\n"
+      "Contanti [Cassa] [E0001]\r\n\r\n");
+  Apri();  // the first opening takes the copy of the accounts
+  EXPECT_TRUE(FileExists(dati + "TpIncass_Conti_Prec.Dat"));
+  EXPECT_EQ(Letta(),
+            "Bonifico Banca Intesa [Banca Intesa] [E0002] [Cassa] [U0001]\r\ncommento\r\n"
+            "Contanti [Cassa] [E0001]\r\n\r\n");
+
+  Conti({"Cassa", "Banca Popolare", "Intesa Sanpaolo"});
+  Apri();
+  EXPECT_EQ(Letta(),
+            "Bonifico Intesa Sanpaolo [Intesa Sanpaolo] [E0002] [Cassa] [U0001]\r\ncommento\r\n"
+            "Contanti [Cassa] [E0001]\r\n\r\n");
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "TpIncass_Conti_Prec.Dat"), qortest::ReadFileBytes(dati + "Conti.Dat"));
+
+  // Two accounts that exchanged their names: each cell follows its own account once.
+  Conti({"Banca Popolare", "Cassa", "Intesa Sanpaolo"});
+  qortest::WriteFileBytes(dati + "TpIncass_Conti_Prec.Dat",
+                          "C0001\r\nCassa\r\nC0002\r\nBanca Popolare\r\nC0003\r\nIntesa Sanpaolo\r\n");
+  Apri();
+  EXPECT_EQ(Letta(),
+            "Bonifico Intesa Sanpaolo [Intesa Sanpaolo] [E0002] [Banca Popolare] [U0001]\r\ncommento\r\n"
+            "Contanti [Banca Popolare] [E0001]\r\n\r\n");
+
+  // Fewer accounts than the copy: the cells naming the missing one are emptied.
+  Conti({"Banca Popolare", "Cassa"});
+  Apri();
+  EXPECT_EQ(Letta(),
+            "Bonifico  [Banca Popolare] [U0001]\r\ncommento\r\n"
+            "Contanti [Banca Popolare] [E0001]\r\n\r\n");
+}
+
+TEST_F(TabellaIncassiTest, ChoosingARowOrItsComment) {
+  Tabella("Rimessa diretta [Cassa] [E0001]\r\nrd\r\n\r\nsolo commento\r\n");
+  const struct {
+    int riga;
+    bool commento;
+    const char* atteso;
+  } casi[] = {{1, false, "Rimessa diretta [Cassa] [E0001]"}, {1, true, "rd"}};
+  for (const auto& c : casi) {
+    qortest::Script<TFormTabInP>([&](TFormTabInP& f) {
+      EXPECT_EQ(std::string(f.Caption), "Tabella Tipi di Incassi");
+      EXPECT_EQ(f.StringGrid1.Cells(0, 0), "Descrizione Incasso");
+      EXPECT_TRUE(f.BitBtn_Ok.Visible);
+      EXPECT_FALSE(f.BitBtn_Conto1.Visible) << "viewing state";
+      f.StringGrid1.Row = c.riga;
+      f.CheckBox_Commento.Checked = c.commento;
+      f.BitBtn_Ok.Click();
+    });
+    std::string testo = "dato";
+    EXPECT_TRUE(ScegliTabellaIncassi("Tipi di Incassi", "TpIncass", testo, true, true));
+    EXPECT_EQ(testo, c.atteso);
+  }
+  // No window for a name beginning with "." or blank.
+  for (const char* nome : {".tab", "  "}) {
+    std::string testo = "dato";
+    EXPECT_FALSE(ScegliTabellaIncassi("Tipi di Incassi", nome, testo, true, true));
+    EXPECT_EQ(testo, "dato");
+  }
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormTabInP").size() == 2u);
+}
+
+TEST_F(TabellaIncassiTest, SearchFindsAnyColumnInAnyCase) {
+  Tabella("Rimessa diretta [Cassa] [E0001]\r\n\r\nBonifico [Banca Intesa] [E0002]\r\nentro 30 giorni\r\n");
+  qortest::Script<TFormTabInP>([](TFormTabInP& f) {
+    f.Edit_Cerca.Text = "GIORNI";
+    EXPECT_EQ(f.StringGrid1.Cells(0, 1), "Bonifico");
+    EXPECT_EQ(f.StringGrid1.Cells(0, 2), "");
+    f.Edit_Cerca.Text = "intesa";
+    EXPECT_EQ(f.StringGrid1.Cells(1, 1), "Banca Intesa");
+    f.Edit_Cerca.Text = "";
+    EXPECT_EQ(f.StringGrid1.Cells(0, 1), "Rimessa diretta");
+    EXPECT_EQ(f.StringGrid1.Cells(0, 2), "Bonifico");
+    f.BitBtn_Annulla.Click();
+  });
+  std::string testo;
+  EXPECT_FALSE(ScegliTabellaIncassi("Tipi di Incassi", "TpIncass.tab", testo, true, true));
+}
+
+TEST_F(TabellaIncassiTest, EditsSavedOnlyByOk) {
+  const std::string prima = "Rimessa diretta [Cassa] [E0001]\r\n\r\n";
+  for (bool ok : {false, true}) {
+    Tabella(prima);
+    qortest::Script<TFormTabInP>([ok](TFormTabInP& f) {
+      f.BitBtn_Modifica.Click();
+      EXPECT_TRUE(f.BitBtn_Conto1.Visible);
+      EXPECT_FALSE(f.Edit_Cerca.Visible);
+      f.StringGrid1.Row = 2;
+      f.StringGrid1.Col = 0;
+      f.StringGrid1.Cells(0, 2) = "Bonifico\x01";
+      uint16_t invio = VK_RETURN;
+      f.GrigliaKeyDown(nullptr, invio, {});
+      EXPECT_EQ(f.StringGrid1.Cells(0, 2), "Bonifico");
+      EXPECT_EQ(f.StringGrid1.Col, 1);
+      f.StringGrid1.Cells(1, 2) = "+";
+      invio = VK_RETURN;
+      f.GrigliaKeyDown(nullptr, invio, {});
+      EXPECT_EQ(f.StringGrid1.Cells(1, 2), "Cassa") << "\"+\" repeats the cell above";
+      f.StringGrid1.Cells(3, 2) = "Banca Intesa";
+      f.StringGrid1.Cells(4, 2) = "E0002";
+      f.StringGrid1.Cells(5, 2) = "30 gg";
+      (ok ? f.BitBtn_Ok : f.BitBtn_Annulla).Click();
+    });
+    std::string testo = "dato";
+    EXPECT_EQ(ScegliTabellaIncassi("Tipi di Pagamenti", "TpIncass.tab", testo, false, false), ok);
+    if (ok) {
+      EXPECT_EQ(Letta(), prima + "Bonifico [Cassa] [] [Banca Intesa] [E0002]\r\n30 gg\r\n");
+      EXPECT_EQ(testo, "Bonifico [Cassa] [] [Banca Intesa] [E0002]");
+    } else {
+      EXPECT_EQ(Letta(), prima);
+      EXPECT_EQ(testo, "dato");
+    }
+  }
+}
+
+TEST_F(TabellaIncassiTest, TableThatCannotBeWrittenKeepsTheWindowOpen) {
+  Tabella("Rimessa diretta [Cassa] [E0001]\r\n\r\n");
+  Apri();
+  // The table's name now stands for a folder: the save cannot put a file there.
+  qortest::Script<TFormTabInP>([this](TFormTabInP& f) {
+    f.BitBtn_Modifica.Click();
+    f.StringGrid1.Cells(0, 2) = "Bonifico";
+    f.NomeFile = dati + "cartella.tab";
+    CreateDir(f.NomeFile);
+    f.BitBtn_Ok.Click();
+    EXPECT_EQ(f.ModalResult, mrNone);
+    ASSERT_FALSE(qortest::Domande().empty());
+    EXPECT_NE(qortest::Domande().back().find("Nel salvataggio tabella " + f.NomeFile), std::string::npos);
+    EXPECT_EQ(f.StringGrid1.Cells(0, 2), "Bonifico");
+    f.BitBtn_Annulla.Click();
+  });
+  std::string testo;
+  EXPECT_FALSE(ScegliTabellaIncassi("Tipi di Incassi", "TpIncass.tab", testo, true, true));
+}
+
+}  // namespace
