@@ -48,7 +48,7 @@ void DescrizioneInAnnotazione(TStringGrid& g, int r) {
 }
 
 constexpr DatiFinestra kFinestra{.Nome = "FormTabSch", .Caption = "Tabella ...", .Larghezza = 800, .Altezza = 420,
-                                 .Posizione = poScreenCenter};
+                                 .Posizione = poDesigned};  // placed by its opening
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::StringGrid1>()
         .Allinea(alClient)
@@ -358,6 +358,7 @@ void ApriTabellaRegistrazioni(const std::string& caption, const std::string& nom
   f.ModificaTabella = false;
   f.Caption = caption;
   f.ApplicaVista();
+  f.Left = std::max(0, (Screen->Width - f.Width) / 2);
   f.DimensionaFinestra();
   f.StringGrid1.Row = 1;
   (f.Edit_Cerca.Visible ? static_cast<TWinControl&>(f.Edit_Cerca) : f.ComboBox_Ric).SetFocus();

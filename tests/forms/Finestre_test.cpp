@@ -128,6 +128,7 @@
 #include "transfers/qoTrasfRForm.h"
 #include "cashjournal/qpScCMovForm.h"
 #include "cashjournal/qpscscheForm.h"
+#include "cashjournal/qoTabSchForm.h"
 
 namespace Finestre_test {
 namespace {
@@ -152,6 +153,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormScScheda),
     FINESTRA(TFormScConto),
     FINESTRA(TFormpScCmov),
+    FINESTRA(TFormTabSch),
     FINESTRA(TFormPnMric),
     FINESTRA(TFormPnMmod),
     FINESTRA(TFormPnMqta),
