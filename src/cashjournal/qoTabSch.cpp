@@ -81,6 +81,7 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::BitBtn4>("Codici", 154, 8, 60, kAltezzaBottone)
         .Suggerisce("Visualizza i Codici Movimento")
         .Clic<&F::BitBtn4Click>(),
+    Ctrl<&F::Label_Cerca>("Cerca ...", 158, 13, 56, 15).Condivide<&F::BitBtn4>(),
     Ctrl<&F::Edit_Cerca>(nullptr, 220, 10, 160, 21)
         .Suggerisce("Consente di ricercare un testo all'interno dell'elenco")
         .Al<&TEdit::OnChange, &F::Edit_CercaChange>(),
@@ -179,7 +180,7 @@ void TFormTabSch::ApplicaVista() {
   for (TControl* c : std::initializer_list<TControl*>{&BitBtn6, &Button_Canc, &BitBtn4, &JvXPButton_su,
                                                       &JvXPButton_giu, &Button_Azzera, &ComboBox_Ric, &JvXPButton_Ric})
     c->Visible = ModificaTabella;
-  Edit_Cerca.Visible = !ModificaTabella;
+  Edit_Cerca.Visible = Label_Cerca.Visible = !ModificaTabella;
   StringGrid1.Options =
       ModificaTabella ? (StringGrid1.Options | goEditing) : (StringGrid1.Options & ~goEditing);
 }

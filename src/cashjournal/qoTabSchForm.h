@@ -25,6 +25,7 @@ class TFormTabSch : public TForm {
   TButton BitBtn6{&Panel1n};      // "Importa"
   TButton Button_Canc{&Panel1n};  // "Riga"
   TButton BitBtn4{&Panel1n};      // "Codici"
+  TLabel Label_Cerca{&Panel1n};   // "Cerca ...", beside the filter
   TEdit Edit_Cerca{&Panel1n};     // the filter
   TComboBox ComboBox_Ric{&Panel1n};  // the quick search, while editing
   TButton JvXPButton_Ric{&Panel1n};  // continues it

@@ -362,6 +362,24 @@ TEST_F(RigheSchedaTest, SortingReversesOnTheSameColumnAndKeepsDirectionOnAnother
   });
 }
 
+TEST_F(RigheSchedaTest, ALongCardAsksBeforeSorting) {
+  for (bool si : {false, true}) {
+    SCOPED_TRACE(si);
+    ModalDriver::Reset();
+    Apri([si](TFormScheda& f) {
+      f.JvSg.RowCount = 1600;
+      for (int r = 1; r <= 1500; ++r) f.JvSg.SetRowCells(r, {"01", "U0003", "r", "", std::to_string(2000 - r), "1"});
+      f.JvSg.SelectCell(csUscite, 1);
+      qortest::Rispondi(si);
+      f.ToolButton_Ordina.Click();
+      EXPECT_EQ(Cella(f, csUscite, 1), si ? "500" : "1999");
+    });
+    const auto d = qortest::Domande();
+    ASSERT_FALSE(d.empty());
+    EXPECT_EQ(d[0], "L'ordinamento può richiedere alcuni minuti. Continuo ?");
+  }
+}
+
 TEST_F(RigheSchedaTest, ASingleCardSortsByDate) {
   ImpostaTipoContoAttivo('N');
   UltPnot.PnotNumeroConto = "02";
