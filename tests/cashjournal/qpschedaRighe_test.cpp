@@ -15,6 +15,7 @@
 #include "archive/qoglPnot.h"
 #include "cashjournal/qpscheda.h"
 #include "cashjournal/qpschedaForm.h"
+#include "common/qoCalcolForm.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "platform/os/QorFile.h"
@@ -463,6 +464,27 @@ TEST_F(RigheSchedaTest, PrefixesAndTheSumBox) {
     EXPECT_EQ(std::string(f.Edit_Somma.Text), "17,50");
     f.Button_PulisciSomma.Click();
     EXPECT_EQ(std::string(f.Edit_Somma.Text), "");
+  });
+}
+
+TEST_F(RigheSchedaTest, TheCalculatorReplacesAnAmountAndAddsToAText) {
+  Apri([](TFormScheda& f) {
+    f.JvSg.SetRowCells(1, {"01", "U0003", "nota", "", "12,5*2", ""});
+    f.JvSg.SelectCell(csUscite, 1);
+    f.Cambiato = false;
+    qortest::Script<TFormCalc>([](TFormCalc& c) { c.BitBtn2.Click(); });
+    f.ToolButton_Calcol.Click();
+    EXPECT_EQ(Cella(f, csUscite, 1), "25");
+    EXPECT_TRUE(f.Cambiato);
+    f.JvSg.SelectCell(csAnnotazione, 1);
+    qortest::Script<TFormCalc>([](TFormCalc& c) {
+      EXPECT_EQ(std::string(c.ComboBox1.Text), "");  // starts empty in a text column
+      c.ComboBox1.Text = "3+4";
+      c.Calcola(false);
+      c.BitBtn2.Click();
+    });
+    f.ToolButton_Calcol.Click();
+    EXPECT_EQ(Cella(f, csAnnotazione, 1), "nota 7");
   });
 }
 
