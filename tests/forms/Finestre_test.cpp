@@ -129,6 +129,8 @@
 #include "cashjournal/qpScCMovForm.h"
 #include "cashjournal/qpscscheForm.h"
 #include "cashjournal/qoTabSchForm.h"
+#include "cashjournal/qoTabP_NForm.h"
+#include "cashjournal/qpRegMulForm.h"
 
 namespace Finestre_test {
 namespace {
@@ -154,6 +156,8 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormScConto),
     FINESTRA(TFormpScCmov),
     FINESTRA(TFormTabSch),
+    FINESTRA(TFormTabPnota),
+    FINESTRA(TFormRegMultipla),
     FINESTRA(TFormPnMric),
     FINESTRA(TFormPnMmod),
     FINESTRA(TFormPnMqta),
