@@ -520,7 +520,8 @@ int32_t RegistraPrimaNota(int giorno, int mese, int anno, int conto, const std::
     MostraMessaggio("Attenzione. Reg. con importo = 0 su \"" + testoConto + "\"");
   if (conto <= 0) {
     conto = LeggiInteroAvvisa(CopiaTesto(testoConto, 1, 3));
-    testoConto = CopiaDa(testoConto, 3);
+    // A numbered item ("02  Banca"): the mirror's annotation names the account without the blanks.
+    testoConto = TogliSpazi(CopiaDa(testoConto, 3));
   }
   const int32_t p = LeggiProssimoProgressivo();
   bool ok = AggiungiRegistrazione(giorno, mese, anno, conto, p, codice, annotazione, importo);

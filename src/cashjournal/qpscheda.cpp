@@ -13,6 +13,7 @@
 #include "archive/qoParUltContab.h"
 #include "archive/qoglPnot.h"
 #include "cashjournal/qpschedaForm.h"
+#include "cashjournal/qpschedaRighe.h"
 #include "cashjournal/qpscsche.h"
 #include "common/HelpHtml.h"
 #include "common/qoColori.h"
@@ -45,17 +46,19 @@ constexpr RigaFinestra<F> kControlli[] = {
     }),
     Ctrl<&F::ToolButton_Apri>(" Apri ").Suggerisce("Consente di aprire una scheda qualsiasi").Clic<&F::ApriClick>(),
     Ctrl<&F::ToolButton_Gruppi>("Codici").Suggerisce("Sceglie il codice dall'albero dei gruppi")
-        .Clic<&F::NonDisponibileClick>(),
-    Ctrl<&F::ToolButton_Tab>("Tab.").Suggerisce("Registrazioni standard").Clic<&F::NonDisponibileClick>(),
+        .Clic<&F::GruppiClick>(),
+    Ctrl<&F::ToolButton_Tab>("Tab.").Suggerisce("Tabella delle Registrazioni Standard").Clic<&F::TabClick>(),
     Ctrl<&F::ToolButton_Stampa>("Stampa").Suggerisce("Stampa la scheda").Clic<&F::NonDisponibileClick>(),
     Ctrl<&F::ToolButton_Salva>("Salva").Suggerisce("Salva i dati e continua").Clic<&F::SalvaClick>(),
-    Ctrl<&F::ToolButton_Cancella>("Cancella").Suggerisce("Cancella la riga").Clic<&F::NonDisponibileClick>(),
-    Ctrl<&F::ToolButton_Calcol>("Calcol.").Suggerisce("Calcolatrice").Clic<&F::NonDisponibileClick>(),
-    Ctrl<&F::ToolButton_Riporta>("Riporta").Suggerisce("Riporta la riga precedente").Clic<&F::NonDisponibileClick>(),
-    Ctrl<&F::ToolButton_Duplica>("Duplica riga").Suggerisce("Duplica la riga").Clic<&F::NonDisponibileClick>(),
-    Ctrl<&F::ToolButton_Ordina>("Ordina").Suggerisce("Ordina").Clic<&F::NonDisponibileClick>(),
-    Ctrl<&F::ToolButton_Scelta>("Scelta").Suggerisce("Sceglie il codice dalla tabella").Clic<&F::NonDisponibileClick>(),
-    Ctrl<&F::ToolButton_Codici>("Codici").Suggerisce("Modifica i codici movimento").Clic<&F::NonDisponibileClick>(),
+    Ctrl<&F::ToolButton_Cancella>("Cancella").Suggerisce("Cancella la riga attiva").Clic<&F::CancellaClick>(),
+    Ctrl<&F::ToolButton_Calcol>("Calcol.").Suggerisce("Richiama una calcolatrice").Clic<&F::CalcolClick>(),
+    Ctrl<&F::ToolButton_Riporta>("Riporta").Suggerisce("Riporta la descrizione del codice nelle annotazioni")
+        .Clic<&F::RiportaClick>(),
+    Ctrl<&F::ToolButton_Duplica>("Duplica riga").Suggerisce("Duplica la riga attuale nella successiva")
+        .Clic<&F::DuplicaClick>(),
+    Ctrl<&F::ToolButton_Ordina>("Ordina").Suggerisce("Ordina").Clic<&F::OrdinaClick>(),
+    Ctrl<&F::ToolButton_Scelta>("Scelta").Suggerisce("Scegli Codice Movimento").Clic<&F::SceltaClick>(),
+    Ctrl<&F::ToolButton_Codici>("Codici").Suggerisce("Inserisci/modifica codici movimento").Clic<&F::NonDisponibileClick>(),
     Ctrl<&F::ToolButton_Copia>("Copia").Suggerisce("Copia le righe negli appunti").Clic<&F::NonDisponibileClick>(),
     Ctrl<&F::ToolButton_Riga>("Riga").Suggerisce("Copia la riga negli appunti").Clic<&F::NonDisponibileClick>(),
     Ctrl<&F::ToolButton_Incolla>("Incolla").Suggerisce("Incolla gli appunti").Clic<&F::NonDisponibileClick>(),
@@ -85,30 +88,33 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::ComboBox2>(nullptr, 410, 20, 200, 21),
     Ctrl<&F::Label_CodUsc>("Codici uscite", 410, 46, 100, 16),
     Ctrl<&F::ComboBox1>(nullptr, 410, 62, 200, 21),
-    Ctrl<&F::CheckBox_Somma>("Somma", 620, 4, 70, 17).Suggerisce("Somma gli importi delle righe cliccate")
-        .Clic<&F::NonDisponibileClick>(),
+    Ctrl<&F::CheckBox_Somma>("Somma", 620, 4, 70, 17).Suggerisce("Somma importi riga attiva"),
+    Ctrl<&F::Button_PulisciSomma>("Azzera", 692, 2, 44, 18).Suggerisce("Ripulisce casella somma")
+        .Clic<&F::PulisciSommaClick>(),
     Ctrl<&F::Edit_Somma>("", 620, 22, 110, 21),
-    Ctrl<&F::Button_Pref>("Prefisso", 620, 50, 62, 22).Suggerisce("Aggiunge il prefisso all'annotazione")
-        .Clic<&F::NonDisponibileClick>(),
-    Ctrl<&F::Button_TogliPref>("Togli", 686, 50, 44, 22).Suggerisce("Toglie il prefisso dall'annotazione")
-        .Clic<&F::NonDisponibileClick>(),
-    Ctrl<&F::SpeedButton_Su>("Su", 740, 4, 34, 22).Suggerisce("Sposta le righe in su").Clic<&F::NonDisponibileClick>(),
-    Ctrl<&F::SpeedButton_Giu>("Giù", 740, 28, 34, 22).Suggerisce("Sposta le righe in giù")
-        .Clic<&F::NonDisponibileClick>(),
-    Ctrl<&F::SpinEdit_NumR>(nullptr, 778, 16, 64, 22).Suggerisce("Numero di righe da spostare")
+    Ctrl<&F::Button_Pref>("Prefisso", 620, 50, 62, 22).Suggerisce("Inserisce nella riga attiva il prefisso riportato a lato")
+        .Clic<&F::PrefClick>(),
+    Ctrl<&F::Button_TogliPref>("Togli", 686, 50, 44, 22).Suggerisce("Cancella il prefisso dalla riga attiva")
+        .Clic<&F::TogliPrefClick>(),
+    Ctrl<&F::SpeedButton_Su>("Su", 740, 4, 34, 22).Suggerisce("Sposta la riga attuale nella posizione precedente")
+        .Clic<&F::SuClick>(),
+    Ctrl<&F::SpeedButton_Giu>("Giù", 740, 28, 34, 22).Suggerisce("Sposta la riga attuale nella posizione successiva")
+        .Clic<&F::GiuClick>(),
+    Ctrl<&F::SpinEdit_NumR>(nullptr, 778, 16, 64, 22).Suggerisce("Numero di righe da spostare (precedenti)")
         .Con([](TSpinEdit& s) {
           s.MinValue = 1;
           s.MaxValue = 99999;
           s.Value = 1;
         }),
-    Ctrl<&F::SpeedButton_Cerca>("Cerca", 740, 56, 50, 22).Suggerisce("Ricerca frase").Clic<&F::NonDisponibileClick>(),
-    Ctrl<&F::SpeedButton_CercaSucc>("Succ.", 794, 56, 48, 22).Suggerisce("Continua la ricerca")
-        .Clic<&F::NonDisponibileClick>(),
+    Ctrl<&F::SpeedButton_Cerca>("Cerca", 740, 56, 50, 22)
+        .Suggerisce("Consente la ricerca di una frase all'interno della tabella").Clic<&F::CercaClick>(),
+    Ctrl<&F::SpeedButton_CercaSucc>("Succ.", 794, 56, 48, 22).Suggerisce("Continua la ricerca della frase all'interno della tabella")
+        .Clic<&F::CercaSuccClick>(),
     Ctrl<&F::Label_Posizione>("Posizione", 8, 92, 60, 16),
     Ctrl<&F::Label_pos>("", 70, 92, 110, 16),
-    Ctrl<&F::Button_Converti>("Converti", 190, 88, 70, 24).Clic<&F::NonDisponibileClick>(),
-    Ctrl<&F::Button_Euro>("in Euro", 264, 88, 60, 24).Clic<&F::NonDisponibileClick>(),
-    Ctrl<&F::Button_Lire>("in Lire", 328, 88, 60, 24).Clic<&F::NonDisponibileClick>(),
+    Ctrl<&F::Button_Converti>("Converti", 190, 88, 70, 24),
+    Ctrl<&F::Button_Euro>("in Euro", 264, 88, 60, 24).Suggerisce("Converte gli importi in Euro").Clic<&F::EuroClick>(),
+    Ctrl<&F::Button_Lire>("in Lire", 328, 88, 60, 24).Suggerisce("Converte gli importi in Lire").Clic<&F::LireClick>(),
     Ctrl<&F::BitBtn_OK>("OK", 600, 88, 75, 25).Clic<&F::BitBtn_OKClick>(),
     Ctrl<&F::BitBtn_Help>("?", 680, 88, 30, 25).Clic<&F::BitBtn_HelpClick>(),
     Ctrl<&F::BitBtn_Annulla>("Annulla", 714, 88, 80, 25).Clic<&F::BitBtn_AnnullaClick>(),
@@ -187,32 +193,6 @@ void ImpostaLarghezze(F& f) {
   f.JvSg.ColWidths(csAnnotazione) = CalcolaColonnaResidua();
 }
 
-// The code lists of the account's kind in the two combos.
-void RiempiComboCodici(F& f) {
-  CaricaListaCodici(PercorsoCodici(), true);
-  f.ComboBox2.Items.Clear();
-  f.ComboBox1.Items.Clear();
-  for (const RecCodMov& c : PrimaNota.ListaCodMov) {
-    const std::string voce = c.Codice + "  " + c.Descrizione;
-    if (ControllaCodiceEntrata(c.Codice))
-      f.ComboBox2.Items.Add(voce);
-    else if (PrimoCarattere(c.Codice) != 'X')
-      f.ComboBox1.Items.Add(voce);
-  }
-}
-
-void ImpostaColonnaImporto(TStringGrid& g, int r) {
-  const char c = PrimoCarattere(TogliSpazi(g.Cells(csCodice, r)));
-  if (c == 'E') {
-    g.Cells(csUscite, r) = "";
-  } else if (c == 'X') {
-    g.Cells(csEntrate, r) = "";
-    g.Cells(csUscite, r) = "";
-  } else {
-    g.Cells(csEntrate, r) = "";
-  }
-}
-
 void Prepara(F& f) {
   const bool unica = PrimaNota.SchedaUnicaOk;
   f.SalvataggioUscita = false;
@@ -239,7 +219,7 @@ void Prepara(F& f) {
   f.Caption = unica ? "Scheda - " + UltPnot.PnotDescrConto
                     : "Scheda di " + NomeMese(PrimaNota.MeseAttivo) + " " + FormattaDueCifre(PrimaNota.AnnoAttivo) +
                           " - " + UltPnot.PnotDescrConto;
-  RiempiComboCodici(f);
+  CaricaComboCodiciScheda(f);
   CaricaGrigliaScheda(f, false);
   f.Cambiato = false;
   f.Button_Pref.Enabled = f.Button_TogliPref.Enabled = true;
@@ -280,6 +260,7 @@ TFormScheda::TFormScheda() : TForm("TFormScheda") {
   JvSg.OnClick = Evento(this, &TFormScheda::JvSgClick);
   JvSg.OnSetEditText = Evento(this, &TFormScheda::JvSgSetEditText);
   JvSg.OnDrawCell = Evento(this, &TFormScheda::JvSgDrawCell);
+  CollegaRighe();
 }
 
 void TFormScheda::FormShow(TObject*) {
@@ -334,6 +315,7 @@ void TFormScheda::NonDisponibileClick(TObject*) { MostraMessaggio(kFunzioneNonDi
 
 void TFormScheda::JvSgClick(TObject*) {
   AggiornaRigaScheda(*this);
+  SommaRiga();
   qpscheda::AggiornaRigaBloccata(*this);
   const std::string voce = "Ordina per " + TogliSpazi(JvSg.Cells(JvSg.Col, 0));
   ToolButton_Ordina.Hint = voce;
@@ -488,7 +470,9 @@ void CalcolaTotaliScheda(TFormScheda& f, int n) {
 
 void AggiornaRigaScheda(TFormScheda& f) {
   f.RigaCorrente = f.JvSg.Row;
+  AggiornaRigaCodice(f);
   CalcolaTotaliScheda(f, f.RigaCorrente);
+  if (!f.CheckBox4.Checked && !f.RigaBloccata) AssegnaProgressivoRiga(f.JvSg, f.RigaCorrente);
   f.Label_pos.Caption = std::to_string(f.JvSg.Row) + "/" + std::to_string(static_cast<int>(f.JvSg.RowCount));
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 // Columns of the card grid.
@@ -46,6 +47,7 @@ class TFormScheda : public TForm {
   TComboBox ComboBox1{&TabSheet_Totali};  // "Codici uscite"
   TCheckBox CheckBox_Somma{&TabSheet_Totali};
   TEdit Edit_Somma{&TabSheet_Totali};
+  TButton Button_PulisciSomma{&TabSheet_Totali};
   TButton Button_Pref{&TabSheet_Totali}, Button_TogliPref{&TabSheet_Totali};
   TSpeedButton SpeedButton_Su{&TabSheet_Totali}, SpeedButton_Giu{&TabSheet_Totali};
   TSpinEdit SpinEdit_NumR{&TabSheet_Totali};
@@ -69,6 +71,7 @@ class TFormScheda : public TForm {
   TMemo Memo1{&TabSheet_Pref};
 
   TStringGrid JvSg{this};
+  TPopupMenu PopupMenu1{this};
 
   // State of the window.
   bool Cambiato = false;          // the grid differs from the stored card
@@ -98,4 +101,30 @@ class TFormScheda : public TForm {
   void JvSgClick(TObject* Sender);
   void JvSgSetEditText(TObject* Sender, int ACol, int ARow, const std::string& Value);
   void JvSgDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
+
+  // Typing and row tools (qpschedaRighe.cpp).
+  void CollegaRighe();
+  void SommaRiga();  // the clicked row into the sum box, when it is on
+  void JvSgKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+  void GruppiClick(TObject* Sender);
+  void SceltaClick(TObject* Sender);
+  void ComboBox1Select(TObject* Sender);
+  void ComboBox2Select(TObject* Sender);
+  void TabClick(TObject* Sender);
+  void CancellaClick(TObject* Sender);
+  void CancellaTutteClick(TObject* Sender);
+  void DuplicaClick(TObject* Sender);
+  void OrdinaClick(TObject* Sender);
+  void SuClick(TObject* Sender);
+  void GiuClick(TObject* Sender);
+  void CercaClick(TObject* Sender);
+  void CercaSuccClick(TObject* Sender);
+  void EuroClick(TObject* Sender);
+  void LireClick(TObject* Sender);
+  void RiportaClick(TObject* Sender);
+  void ComboBox_PrefChange(TObject* Sender);
+  void PrefClick(TObject* Sender);
+  void TogliPrefClick(TObject* Sender);
+  void PulisciSommaClick(TObject* Sender);
+  void CalcolClick(TObject* Sender);
 };

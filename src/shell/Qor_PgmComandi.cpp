@@ -72,6 +72,7 @@
 #include "shell/qoSysAzi.h"
 #include "shell/qoVisLog.h"
 #include "shell/qoinizia.h"
+#include "cashjournal/qpRegMul.h"
 #include "cashjournal/qpscheda.h"
 #include "cashjournal/qpscsche.h"
 #include "cashjournal/qpconti.h"
@@ -141,6 +142,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.EsploraCartella = ::EsploraCartella;
   r.ApriLogArea = ::ApriLogArea;
   r.ApriSchedaMensile = [] { ::ApriSchedaMensile(); };
+  r.ApriRegistrazioneMultipla = ::ApriRegistrazioneMultipla;
   r.ScegliSchedaMese = [](int, int conto) { return ::ScegliSchedaMese("", conto != 0); };
   r.ModificaListaConti = ::ModificaListaConti;
   r.ControllaPasswordLog = ::ControllaPasswordLog;

@@ -131,6 +131,9 @@
 #include "cashjournal/qpcontiForm.h"
 #include "cashjournal/qoTabInPForm.h"
 #include "cashjournal/qoRegPnoForm.h"
+#include "cashjournal/qoTabSchForm.h"
+#include "cashjournal/qoTabP_NForm.h"
+#include "cashjournal/qpRegMulForm.h"
 
 namespace Finestre_test {
 namespace {
@@ -158,6 +161,9 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormpConti),
     FINESTRA(TFormTabInP),
     FINESTRA(TFormRegPnot),
+    FINESTRA(TFormTabSch),
+    FINESTRA(TFormTabPnota),
+    FINESTRA(TFormRegMultipla),
     FINESTRA(TFormPnMric),
     FINESTRA(TFormPnMmod),
     FINESTRA(TFormPnMqta),
