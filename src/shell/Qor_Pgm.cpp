@@ -60,6 +60,9 @@
 #include "cashjournal/qoFrDtPn.h"
 #include "cashjournal/qpScCMov.h"
 #include "cashjournal/qpscsche.h"
+#include "receivables/qoCreaSc.h"
+#include "receivables/qoScScad.h"
+#include "receivables/qoScaden.h"
 #include "printing/qomodpdp.h"
 #include "printing/qoModPdP.h"
 #include "documents/qoPrezziRiga.h"
@@ -118,6 +121,9 @@ void RegistraServiziAvvio() {
   s.ControllaIntegritaArchivi = [](int daMenu) { ControllaIntegritaArchivi(daMenu != 0); };
   s.ApriDatiSistema = [](int solo, int complete) { ApriDatiSistema(solo != 0, complete != 0); };
   s.ApriDatiAttivita = [](int primo, int solo) { ApriDatiAttivita(primo != 0, solo != 0); };
+  s.ApriScadenzario = [](int vedi, int cancella, int periodo) { ApriScadenzario(vedi != 0, cancella != 0, periodo); };
+  CreaCodiceScadenza = CreaCodiceScadenzaFinestra;
+  ApriScadenze = ApriScadenzeModo;
   s.AggiornaCaptionCategorie = f(&TForm1::AggiornaDidascalieCategorie);
   s.AggiornaMenuArchivi = f(&TForm1::AggiornaMenuArchivi);
   s.RipristinaFinestraPrincipale = [] {

@@ -55,6 +55,7 @@
 #include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
 #include "printing/qofattst.h"
+#include "receivables/qoCdScad.h"
 #include "shell/Qor_PgmForm.h"
 #include "shell/qoAbout.h"
 #include "shell/qoArchDt.h"
@@ -162,6 +163,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ApriValorizzazioneMagazzino = ::ApriValorizzazioneMagazzino;
   r.ChiediDataRiallineamento = ::ChiediDataRiallineamento;
   r.ApriMovimentiQta = [](int, int, int) { ::ApriMovimentiQta("", "", false); };
+  r.ApriScadenzari = ::ApriScadenzari;
   return r;
 }
 
