@@ -52,8 +52,13 @@ bool IniziaConP(const std::string& s) {
 
 // A date cell read strictly: false for a text that is not a calendar date.
 bool LeggiDataCella(const std::string& testo, int& g, int& m, int& a) {
+  // The date reader takes any letter as a separator ("ieri" would be today): a cell holds digits
+  // and separators only, month names aside.
+  const std::string t = SostituisciNomeMese(TogliSpazi(testo));
+  if (t.find_first_of("0123456789") == std::string::npos) return false;
+  if (t.find_first_not_of("0123456789/-. ") != std::string::npos) return false;
   int16_t gg = 0, mm = 0, aa = 0;
-  if (!LeggiData(TogliSpazi(testo), gg, mm, aa)) return false;
+  if (!LeggiData(t, gg, mm, aa)) return false;
   if (!IsValidDate(aa, mm, gg)) return false;
   g = gg, m = mm, a = aa;
   return true;
@@ -188,7 +193,7 @@ void TFormScaden::Prepara(bool modifica, bool avanti, bool conversione, const st
   int mostrate = 0, nascoste = 0;
   for (RecGSCA* s = ListeScadenze.PrimaScadenza; s; s = s->Psucc) (s->Nascondi3 && Modifica ? nascoste : mostrate) += 1;
   JvSg.ClearCells();
-  JvSg.RowCount = mostrate + kRigheNuove + 1;
+  JvSg.RowCount = mostrate + kRigheNuove;
   JvSg2.ClearCells();
   JvSg2.RowCount = Modifica ? nascoste + 3 : 2;
   Intestazioni(JvSg);
@@ -491,6 +496,7 @@ bool TFormScaden::ControllaRighe() {
   for (int r = 1; r < JvSg.RowCount; ++r) {
     if (Blank(JvSg.Cells(kDescrizione, r))) continue;
     if (!controlla(JvSg, r, errata, colonna)) {
+      segnalato_ = true;  // the totals that moving the row runs would tell it without the row
       JvSg.Row = r;
       SegnalaDatiErrati(true, "riga " + std::to_string(r) + ", " + colonna);
       return false;
