@@ -50,8 +50,11 @@ using F = TFormCdScad;
 constexpr DatiFinestra kFinestra{.Nome = "FormCdScad", .Caption = "Scadenzari", .Larghezza = 620, .Altezza = 520,
                                  .Posizione = poMainFormCenter};
 constexpr int kB = kAltezzaBottone;
+// Bottom-aligned panels stack by their present place: the button bar was laid along the bottom
+// before the window had its size, so a panel that starts higher stays above it.
+constexpr auto kSopraBarra = [](TPanel& p) { p.Top = -1000; };
 constexpr RigaFinestra<F> kControlli[] = {
-    Ctrl<&F::Panel_Imp>().Allinea(alBottom, 150).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Ctrl<&F::Panel_Imp>().Con(kSopraBarra).Allinea(alBottom, 150).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
     Ctrl<&F::CheckBox1>("Visualizzare le scadenze all'avvio del programma", 12, 8, 400, 17),
     Ctrl<&F::CheckBox2>("Spostare le scadenze di dicembre", 12, 36, 220, 17).Clic<&F::CheckBoxClick>(),
     Ctrl<&F::Label1>("dal", 240, 38, 20, 13),
@@ -137,7 +140,7 @@ void TFormCdScad::Prepara() {
 
 void TFormCdScad::AdattaColonne() {
   static constexpr int kPercento[qoCdScad::kColonne] = {5, 0, 7, 9, 9, 7};
-  const int w = std::max(200, StringGrid1.ClientWidth() - 4);
+  const int w = std::max(200, StringGrid1.ClientWidth() - 24);  // the vertical scroll bar takes its part
   int usata = 0;
   for (int c = 0; c < qoCdScad::kColonne; ++c)
     if (kPercento[c]) usata += StringGrid1.ColWidths(c) = w * kPercento[c] / 100;

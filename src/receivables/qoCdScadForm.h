@@ -13,6 +13,12 @@ class TFormCdScad : public TForm {
   // Row 0 headings, rows 1 to 99 the registers of those numbers.
   TStringGrid StringGrid1{this};
 
+  TPanel Panel1n{this};
+  TGradient JvGradient1{&Panel1n};
+  TButton BitBtn_Stampa{&Panel1n};  // "Stampa"
+  TButton BitBtn3{&Panel1n};        // "Help"
+  TButton BitBtn1{&Panel1n};        // "OK"
+  TButton BitBtn2{&Panel1n};        // "Annulla"
   TPanel Panel_Imp{this};
   TCheckBox CheckBox1{&Panel_Imp};  // "Visualizzare le scadenze all'avvio del programma"
   TCheckBox CheckBox2{&Panel_Imp};  // "Spostare le scadenze di dicembre"
@@ -32,12 +38,6 @@ class TFormCdScad : public TForm {
   TComboBox ComboBox1{&Panel_Imp};  // "Agosto", "Settembre"
   TCheckBox CheckBox_ggEf{&Panel_Imp};
 
-  TPanel Panel1n{this};
-  TGradient JvGradient1{&Panel1n};
-  TButton BitBtn_Stampa{&Panel1n};  // "Stampa"
-  TButton BitBtn3{&Panel1n};        // "Help"
-  TButton BitBtn1{&Panel1n};        // "OK"
-  TButton BitBtn2{&Panel1n};        // "Annulla"
   TCorniceDialogo Cornice;
 
   // Loads the registers and the settings into the controls.

@@ -105,6 +105,9 @@ constexpr auto kGriglia = [](TStringGrid& g) {
   g.FixedCols = 1;
   g.FixedRows = 1;
 };
+// Bottom-aligned panels stack by their present place: the button bar was laid along the bottom
+// before the window had its size, so a panel that starts higher stays above it.
+constexpr auto kSopraBarra = [](TPanel& p) { p.Top = -1000; };
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Panel_Cerca>().Allinea(alTop, 32).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
     Ctrl<&F::Label_Ric>("Cerca:", 8, 9, 40, 13),
@@ -115,7 +118,7 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Suggerisce("Consente di continuare la ricerca")
         .Clic<&F::JvXPButton_RicClick>(),
     Ctrl<&F::Label_Scadenzario>("Scadenzario: ", 560, 9, 292, 13).Ancora(kDestra),
-    Ctrl<&F::Panel_Totali>().Allinea(alBottom, 44).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Ctrl<&F::Panel_Totali>().Con(kSopraBarra).Allinea(alBottom, 44).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
     Ctrl<&F::Label_Pagate>("Pagate", 120, 2, 120, 13).Con([](TLabel& l) { l.Alignment = taRightJustify; }),
     Ctrl<&F::Label_NonPagate>("Non pagate", 250, 2, 120, 13).Con([](TLabel& l) { l.Alignment = taRightJustify; }),
     Ctrl<&F::Label_Sommano>("Sommano", 380, 2, 120, 13).Con([](TLabel& l) { l.Alignment = taRightJustify; }),
@@ -471,7 +474,7 @@ void TFormScaden::FormResize(TObject*) {
 void TFormScaden::AdattaColonne() {
   // Weekday, date, description (the rest), amount, kind, P, payment date, notes.
   static constexpr int kPercento[kColonne] = {5, 10, 0, 12, 9, 4, 10, 18};
-  const int w = std::max(200, JvSg.ClientWidth() - 4);
+  const int w = std::max(200, JvSg.ClientWidth() - 24);  // the vertical scroll bar takes its part
   int usata = 0;
   for (int c = 0; c < kColonne; ++c)
     if (kPercento[c]) usata += JvSg.ColWidths(c) = w * kPercento[c] / 100;

@@ -20,6 +20,22 @@ class TFormScaden : public TForm {
   TButton JvXPButton_Ric{&Panel_Cerca};
   TLabel Label_Scadenzario{&Panel_Cerca};  // "Scadenzario: " + name, browsing only
 
+  // The button bar along the bottom, the totals above it.
+  TPanel Panel1n{this};
+  TGradient JvGradient1{&Panel1n};
+  TButton BitBtn_Pagata{&Panel1n};    // "Pagata"
+  TButton BitBtn_Cancella{&Panel1n};  // "Cancella"
+  TButton SpeedButton1{&Panel1n};     // next year
+  TButton SpeedButton2{&Panel1n};     // yearly
+  TButton JvXPButton1{&Panel1n};      // kinds table
+  TButton Button_Conv{&Panel1n};      // amounts into lire
+  TButton BitBtn_Stampa{&Panel1n};    // "Stampa"
+  TButton Button_Colonne{&Panel1n};   // "Colonne"
+  TCheckBox CheckBox_col{&Panel1n};
+  TButton Button_Calc{&Panel1n};      // calculator
+  TButton BitBtn_Help{&Panel1n};      // "Help"
+  TButton BitBtn2{&Panel1n};          // "Salva" / "Avanti"
+  TButton BitBtn1{&Panel1n};          // "Chiudi"
   TPanel Panel_Totali{this};
   TLabel Label_Pagate{&Panel_Totali};     // "Pagate"
   TLabel Label_NonPagate{&Panel_Totali};  // "Non pagate"
@@ -38,21 +54,6 @@ class TFormScaden : public TForm {
   TStringGrid JvSg{this};
   TStringGrid JvSg2{this};
 
-  TPanel Panel1n{this};
-  TGradient JvGradient1{&Panel1n};
-  TButton BitBtn_Pagata{&Panel1n};    // "Pagata"
-  TButton BitBtn_Cancella{&Panel1n};  // "Cancella"
-  TButton SpeedButton1{&Panel1n};     // next year
-  TButton SpeedButton2{&Panel1n};     // yearly
-  TButton JvXPButton1{&Panel1n};      // kinds table
-  TButton Button_Conv{&Panel1n};      // amounts into lire
-  TButton BitBtn_Stampa{&Panel1n};    // "Stampa"
-  TButton Button_Colonne{&Panel1n};   // "Colonne"
-  TCheckBox CheckBox_col{&Panel1n};
-  TButton Button_Calc{&Panel1n};      // calculator
-  TButton BitBtn_Help{&Panel1n};      // "Help"
-  TButton BitBtn2{&Panel1n};          // "Salva" / "Avanti"
-  TButton BitBtn1{&Panel1n};          // "Chiudi"
   TCorniceDialogo Cornice;
 
   // State of one showing.

@@ -342,3 +342,11 @@ TEST_F(ScadenTest, ThePrintoutCarriesTheTotalsAsNotes) {
 }
 
 }  // namespace qoScaden_test
+
+namespace qoScaden_test {
+// The totals stand above the button bar, which keeps the bottom edge.
+TEST(ScadenAspetto, TheTotalsStandAboveTheButtonBar) {
+  TFormScaden f;
+  EXPECT_LT(f.Panel_Totali.Top + f.Panel_Totali.Height, f.Panel1n.Top + 1) << f.Panel_Totali.Top << " " << f.Panel1n.Top;
+}
+}  // namespace qoScaden_test
