@@ -24,6 +24,7 @@
 #include "receivables/qoCreaSc.h"
 #include "receivables/qoCreaScForm.h"
 #include "support/Finestre.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 
 namespace qoCdScad_test {
@@ -110,6 +111,29 @@ TEST_F(CdScadTest, ABadNumberWritesNothing) {
   EXPECT_EQ(qortest::Domande(), Righe{"Errore: Dati numerici errati in: riga 2, gg dopo"});
   EXPECT_EQ(qortest::ReadFileBytes(PercorsoCodiciScadenzari()), lista);
   EXPECT_FALSE(FileExists(dati + "qouMulti.dat"));
+}
+
+// A full disk: the list is not written, the old one stays whole and the window stays open.
+TEST_F(CdScadTest, AFullDiskKeepsTheOldListAndTheWindow) {
+  std::vector<CodS> v;
+  for (int n = 1; n <= 40; ++n) v.push_back(R(n, "Registro con un nome lungo numero " + std::to_string(n)));
+  ScriviLista(v);
+  const std::string lista = qortest::ReadFileBytes(PercorsoCodiciScadenzari());
+  const int esito = qortest::EsitoInFiglio([&] {
+    ModalDriver::Reset();
+    qortest::LimitaDimensioneFile(static_cast<int64_t>(lista.size() / 2));
+    bool aperta = false;
+    qortest::Script<TFormCdScad>([&](TFormCdScad& f) {
+      f.StringGrid1.Cells(1, 41) = "Nuovo";
+      f.BitBtn1.Click();
+      aperta = f.ModalResult == mrNone;
+      f.ModalResult = mrCancel;
+    });
+    ApriScadenzari();
+    return aperta ? 0 : 1;
+  });
+  EXPECT_EQ(esito, 0);
+  EXPECT_EQ(qortest::ReadFileBytes(PercorsoCodiciScadenzari()), lista);
 }
 
 // The settings are read again before they are saved: what another station changed in the shared
