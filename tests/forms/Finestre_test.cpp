@@ -115,6 +115,7 @@
 #include "warehouse/qoValMagForm.h"
 #include "receivables/qoCdScadForm.h"
 #include "receivables/qoCreaScForm.h"
+#include "receivables/qoPagDocForm.h"
 #include "receivables/qoRicevutaForm.h"
 #include "receivables/qoScScadForm.h"
 #include "receivables/qoScadenForm.h"
@@ -245,6 +246,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormScScad),
     FINESTRA(TFormCdScad),
     FINESTRA(TFormCreaSc),
+    FINESTRA(TFormPagDoc),
     FINESTRA(TFormSysArc),
     FINESTRA(TFormSysAzi),
     FINESTRA(TFormSysFat),
