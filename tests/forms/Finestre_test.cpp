@@ -115,6 +115,7 @@
 #include "warehouse/qoValMagForm.h"
 #include "receivables/qoCdScadForm.h"
 #include "receivables/qoCreaScForm.h"
+#include "receivables/qoIncDocForm.h"
 #include "receivables/qoPagDocForm.h"
 #include "receivables/qoRicevutaForm.h"
 #include "receivables/qoScScadForm.h"
@@ -247,6 +248,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormCdScad),
     FINESTRA(TFormCreaSc),
     FINESTRA(TFormPagDoc),
+    FINESTRA(TFormIncDoc),
     FINESTRA(TFormSysArc),
     FINESTRA(TFormSysAzi),
     FINESTRA(TFormSysFat),
