@@ -308,7 +308,8 @@ void TFormIncDoc::OpzioneClick(TObject*) { AggiornaLayout(); }
 void TFormIncDoc::ImpostaImporto(const std::string& testo) { ImpostaImportoRighe(Righe, testo); }
 
 void TFormIncDoc::FormShow(TObject*) {
-  if (CheckBox_sc.Checked && !Modifica) Button1Click(nullptr);
+  // Without the table of kinds the choice waits for "Scegli", which says so.
+  if (CheckBox_sc.Checked && !Modifica && ServiziIncassi.ScegliTabellaIncassi) Button1Click(nullptr);
 }
 
 void TFormIncDoc::Button1Click(TObject*) {
