@@ -62,6 +62,10 @@
 #include "cashjournal/qpscsche.h"
 #include "cashjournal/qoRegPno.h"
 #include "cashjournal/qoTabInP.h"
+#include "receivables/qoCreaSc.h"
+#include "receivables/qoScScad.h"
+#include "receivables/qoScaden.h"
+#include "receivables/qoTipiPag.h"
 #include "printing/qomodpdp.h"
 #include "printing/qoModPdP.h"
 #include "documents/qoPrezziRiga.h"
@@ -116,12 +120,20 @@ void RegistraServiziAvvio() {
   RegistraServiziCodiciMovimento();
   RegistraServiziFrameDatPnco();
   RegistraServiziTabellaIncassi();
+  ServiziIncassi.ScegliTabellaIncassi = [](const std::string& titolo, const std::string& tabella,
+                                           const std::string& attuale, std::string& scelto, bool scegli, bool incassi) {
+    scelto = attuale;
+    ::ScegliTabellaIncassi(titolo, tabella, scelto, incassi, scegli);
+  };
   RegistraServiziPnotaFornitore();
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.ApriInventarioMagazzino = ::ApriInventarioMagazzino;
   s.ControllaIntegritaArchivi = [](int daMenu) { ControllaIntegritaArchivi(daMenu != 0); };
   s.ApriDatiSistema = [](int solo, int complete) { ApriDatiSistema(solo != 0, complete != 0); };
   s.ApriDatiAttivita = [](int primo, int solo) { ApriDatiAttivita(primo != 0, solo != 0); };
+  s.ApriScadenzario = [](int vedi, int cancella, int periodo) { ApriScadenzario(vedi != 0, cancella != 0, periodo); };
+  CreaCodiceScadenza = CreaCodiceScadenzaFinestra;
+  ApriScadenze = ApriScadenzeModo;
   s.AggiornaCaptionCategorie = f(&TForm1::AggiornaDidascalieCategorie);
   s.AggiornaMenuArchivi = f(&TForm1::AggiornaMenuArchivi);
   s.RipristinaFinestraPrincipale = [] {

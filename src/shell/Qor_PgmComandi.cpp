@@ -55,6 +55,9 @@
 #include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
 #include "printing/qofattst.h"
+#include "receivables/qoCdScad.h"
+#include "receivables/qoPagDoc.h"
+#include "receivables/qoTipiPag.h"
 #include "shell/Qor_PgmForm.h"
 #include "shell/qoAbout.h"
 #include "shell/qoArchDt.h"
@@ -166,6 +169,9 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ApriValorizzazioneMagazzino = ::ApriValorizzazioneMagazzino;
   r.ChiediDataRiallineamento = ::ChiediDataRiallineamento;
   r.ApriMovimentiQta = [](int, int, int) { ::ApriMovimentiQta("", "", false); };
+  r.ApriScadenzari = ::ApriScadenzari;
+  r.ApriRegistraMovimento = [](int tipo) { ::ApriRegistraMovimento(tipo); };
+  r.ApriTipiPagamento = [](RecArchivio* a, int incassi, int scegli, std::string& t) { t = ::ApriTipiPagamento(a, incassi != 0, scegli != 0, t); };
   return r;
 }
 

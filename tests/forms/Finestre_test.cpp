@@ -113,7 +113,13 @@
 #include "warehouse/qoPnMInvForm.h"
 #include "warehouse/qoPnMRotForm.h"
 #include "warehouse/qoValMagForm.h"
+#include "receivables/qoCdScadForm.h"
+#include "receivables/qoCreaScForm.h"
+#include "receivables/qoIncDocForm.h"
+#include "receivables/qoPagDocForm.h"
 #include "receivables/qoRicevutaForm.h"
+#include "receivables/qoScScadForm.h"
+#include "receivables/qoScadenForm.h"
 #include "warehouse/qoPnMmodForm.h"
 #include "warehouse/qoPnMqmdForm.h"
 #include "warehouse/qoPnMqtaForm.h"
@@ -249,6 +255,12 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormScNfil),
     FINESTRA(TFormScTipo),
     FINESTRA(TFormScaric),
+    FINESTRA(TFormScaden),
+    FINESTRA(TFormScScad),
+    FINESTRA(TFormCdScad),
+    FINESTRA(TFormCreaSc),
+    FINESTRA(TFormPagDoc),
+    FINESTRA(TFormIncDoc),
     FINESTRA(TFormSysArc),
     FINESTRA(TFormSysAzi),
     FINESTRA(TFormSysFat),

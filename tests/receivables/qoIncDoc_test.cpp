@@ -1,0 +1,286 @@
+// The collection window: what it shows at opening, the layout of its options, the questions at OK,
+// bad amounts refused, modify mode, the ticks kept only when changed, and the receipt and due dates
+// it opens.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "archive/qoParMul.h"
+#include "archive/qoParSys.h"
+#include "archive/qoParUltContab.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglPnot.h"
+#include "cashjournal/qoPnotCombo.h"
+#include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+#include "receivables/qoIncDoc.h"
+#include "receivables/qoIncDocForm.h"
+#include "receivables/qoRicevutaForm.h"
+#include "receivables/qoScScadForm.h"
+#include "support/ArchivioProva.h"
+#include "support/DocumentoProva.h"
+#include "support/Finestre.h"
+#include "support/TestEnv.h"
+
+namespace qoIncDoc_test {
+
+using Righe = std::vector<std::string>;
+const std::string kPnot = std::string(QOR_TEST_DATA_DIR) + "/archive/pnot/";
+
+class IncDocTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Cartelle.CartellaDocumenti = Cartelle.CartellaEstC = Cartelle.CartellaScadenze = Cartelle.CartellaPrimaNota = dati;
+    ASSERT_TRUE(CopyFile(kPnot + "Conti.Dat", dati + "Conti.Dat"));
+    WriteWholeFile(dati + "CodCassa.cmv", "E0001\r\nIncasso fatture\r\n");
+    DocAttivo.TipoDocAttivo = 1;
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = 2024;
+    PrimaNota.SchedaUnicaOk = false;
+    ParametriSys.AggiornaContoPnotaOk = false;
+    SetClock(EncodeDate(2024, 3, 20));
+    AggiornaDataOggi();
+    RegistraServiziContiPnota();
+    qortest::ArchivioProva c("CLIENTI", AClienti7, {{"Nome", 30, 1}});
+    c.CodiceRecord(5).NumeroArchivio(1);
+    c.ElementoCampi({"Rossi"});
+    ArchClienti = c.InMemoria();
+    UltIncDoc.IncDocScontoAutoOk = false;  // no table of kinds at opening
+  }
+  void TearDown() override {
+    delete ArchClienti;
+    ArchClienti = nullptr;
+    ResetClock();
+    ArchiviTest::TearDown();
+  }
+  void Fattura(int32_t n, double tot, std::function<void(RecTestataDoc&)> altro = nullptr) {
+    qortest::DocumentoProva(n)
+        .Destinatario(1, "Rossi")
+        .NumeroStampato()
+        .Data(10, 2, 2024)
+        .Testata([=](RecTestataDoc& t) {
+          t.TotaleDocumento = tot;
+          if (altro) altro(t);
+        })
+        .Salva();
+  }
+  RecTestataDoc Testata(int32_t n) {
+    DocAttivo.NumDocAttivo = n;
+    EXPECT_TRUE(LeggiTestataDocumento());
+    return TestataDoc;
+  }
+  static RecArgomentiIncasso Uno(int n, const std::string& importo, bool modifica = false) {
+    RecArgomentiIncasso a;
+    a.Riferimento = a.TestoNumero = std::to_string(n);
+    a.TestoData = "10/02/2024";
+    a.Importo = importo;
+    a.Nome = "Rossi";
+    a.Modifica = modifica;
+    return a;
+  }
+  bool Apri(const RecArgomentiIncasso& a, std::function<void(TFormIncDoc&)> fn) {
+    qortest::Script<TFormIncDoc>(fn);
+    return ApriIncassoDocumento(a);
+  }
+};
+
+TEST_F(IncDocTest, OpeningShowsTheDocumentItsDueDatesAndTheDefaultKind) {
+  Fattura(12, 1200, [](RecTestataDoc& t) { t.CodiceScadenze = 2; });
+  Apri(Uno(12, "1 200,00"), [](TFormIncDoc& f) {
+    EXPECT_EQ(f.Caption, "Incasso Documento");
+    EXPECT_EQ(f.Label1.Caption, "N. doc. 12");
+    EXPECT_EQ(f.Label3.Caption, "data 10/02/2024   anno 24");
+    EXPECT_EQ(f.Label4.Caption, "cliente: Rossi");
+    EXPECT_EQ(f.Label9.Caption, "Importo doc. 1 200,00");
+    EXPECT_EQ(f.Label10.Caption, "ATTENZIONE!   Doc. non ancora Scaricato");
+    EXPECT_EQ(f.Label_Scad.Caption, "Scadenze: Euro 600,00 - 10/03/2024 10/04/2024");
+    EXPECT_EQ(f.Edit3.Text, "Incasso Fattura");
+    EXPECT_EQ(f.BitBtn1.Caption, "Incasso");
+    EXPECT_EQ(f.Edit2.Text, "1 200,00");
+    EXPECT_TRUE(f.RadioButton1.Checked);
+    EXPECT_FALSE(f.Button_canc.Visible);
+    EXPECT_TRUE(f.CheckBox6.Visible);
+    // A click on the due dates takes the instalment, on account.
+    f.Label_ScadClick(nullptr);
+    EXPECT_EQ(f.Edit2.Text, "600,00");
+    EXPECT_TRUE(f.RadioButton2.Checked);
+    f.ModalResult = mrCancel;
+  });
+}
+
+// One table over the option ticks.
+TEST_F(IncDocTest, TheOptionsLayout) {
+  struct Caso {
+    bool multiplo, pn1, ec, gruppo;
+    bool vGruppo, vSuddividi, vSegna, vSaldo;
+  };
+  for (const Caso& c : {Caso{true, true, true, true, true, false, true, false},
+                        Caso{true, true, true, false, true, true, true, false},
+                        Caso{true, false, false, true, false, false, false, false},
+                        Caso{false, true, true, true, false, false, true, true},
+                        Caso{false, true, false, true, false, false, false, false}}) {
+    TFormIncDoc f;
+    f.Archivio = ArchClienti;
+    f.Numero = 12;
+    RecArgomentiIncasso a = Uno(12, "100,00");
+    a.Multiplo = c.multiplo;
+    f.Prepara(a);
+    f.CheckBox1.Checked = true;
+    f.CheckBox_pn1.Checked = c.pn1;
+    f.CheckBox3.Checked = c.ec;
+    f.CheckBox4.Checked = c.gruppo;
+    const std::string k = std::to_string(c.multiplo) + std::to_string(c.pn1) + std::to_string(c.ec) + std::to_string(c.gruppo);
+    EXPECT_EQ(f.CheckBox4.Visible, c.vGruppo) << k;
+    EXPECT_EQ(f.CheckBox_simp.Visible, c.vSuddividi) << k;
+    EXPECT_EQ(f.CheckBox_Segn.Visible, c.vSegna) << k;
+    EXPECT_EQ(f.RadioButton1.Visible, c.vSaldo) << k;
+    EXPECT_TRUE(f.CheckBox3.Enabled);
+    f.CheckBox1.Checked = false;
+    EXPECT_FALSE(f.CheckBox3.Enabled) << k;
+  }
+}
+
+TEST_F(IncDocTest, AmountsThatDifferAskAboutOnAccount) {
+  struct Caso {
+    std::vector<bool> risposte;
+    bool registrato;
+    uint8_t saldo;
+  };
+  const std::string M = "Gli importi non corrispondono (1 000,00 <> 1 200,00). ";
+  int n = 20;
+  for (const Caso& c : {Caso{{true}, true, 0}, Caso{{false, true}, true, 1}, Caso{{false, false}, false, 0}}) {
+    Fattura(++n, 1200);
+    bool aperta = false;
+    const bool ok = Apri(Uno(n, "1 200,00"), [&](TFormIncDoc& f) {
+      f.CheckBox1.Checked = true;
+      f.CheckBox_pn1.Checked = false;
+      f.Edit2.Text = "1000";
+      f.Edit2Exit(nullptr);
+      for (bool r : c.risposte) qortest::Rispondi(r);
+      f.BitBtn1.Click();
+      aperta = f.ModalResult == mrNone;
+      if (aperta) f.ModalResult = mrCancel;
+    });
+    const Righe d = qortest::Domande();
+    ASSERT_GE(d.size(), c.risposte.size());
+    EXPECT_EQ(d[0], M + "Confermi registrazione in Acconto");
+    if (c.risposte.size() > 1) EXPECT_EQ(d[1], M + "Confermi registrazione a Saldo");
+    EXPECT_EQ(ok, c.registrato);
+    EXPECT_EQ(aperta, !c.registrato);
+    const RecTestataDoc t = Testata(n);
+    EXPECT_DOUBLE_EQ(t.ImportoPagamento, c.registrato ? 1000 : 0);
+    EXPECT_EQ(t.Incassato, c.saldo);
+    ModalDriver::Reset();
+  }
+}
+
+// A typo in the amount: the field named, the window open, the document untouched.
+TEST_F(IncDocTest, ABadAmountPostsNothing) {
+  Fattura(12, 1000);
+  for (const std::string importo : {"1O00", "", "12,3,4"}) {
+    bool aperta = false;
+    const bool ok = Apri(Uno(12, "1 000,00"), [&](TFormIncDoc& f) {
+      f.Edit2.Text = importo;
+      f.BitBtn1.Click();
+      aperta = f.ModalResult == mrNone;
+      f.ModalResult = mrCancel;
+    });
+    EXPECT_FALSE(ok) << importo;
+    EXPECT_TRUE(aperta) << importo;
+    EXPECT_EQ(qortest::Domande(), Righe{"Errore: Dati numerici errati in: Importo"}) << importo;
+    EXPECT_DOUBLE_EQ(Testata(12).ImportoPagamento, 0);
+    EXPECT_EQ(Testata(12).Incassato, 0);
+    ModalDriver::Reset();
+  }
+}
+
+TEST_F(IncDocTest, ModifyModeTakesTheHeadersCollection) {
+  Fattura(12, 1000, [](RecTestataDoc& t) {
+    t.ImportoPagamento = 400;
+    t.TestoPagamento = "Assegno";
+    t.GiornoPag = 5, t.MesePag = 3, t.AnnoPag = 2024;
+    t.Incassato = 0;
+  });
+  ParametriSys.CalcoloProvvigioni = 1;
+  Apri(Uno(12, "1 000,00", true), [](TFormIncDoc& f) {
+    EXPECT_EQ(f.Edit2.Text, "400,00");
+    EXPECT_EQ(f.Edit3.Text, "Assegno");
+    EXPECT_EQ(f.DateTimePicker1.Date, EncodeDate(2024, 3, 5));
+    EXPECT_TRUE(f.RadioButton2.Checked);
+    EXPECT_EQ(f.BitBtn1.Caption, "Salva");
+    EXPECT_TRUE(f.Button_canc.Visible);
+    EXPECT_FALSE(f.CheckBox2.Visible);
+    EXPECT_FALSE(f.CheckBox_pn1.Visible);
+    EXPECT_FALSE(f.Edit1.Enabled);
+    f.ModalResult = mrCancel;
+  });
+}
+
+TEST_F(IncDocTest, TheKeptTicksAreWrittenOnlyWhenChanged) {
+  Fattura(12, 100);
+  Fattura(13, 100);
+  RecArgomentiIncasso a = Uno(12, "200,00");
+  a.Multiplo = true;
+  a.Riferimento = "12/24-13/24";
+  for (bool cambia : {false, true}) {
+    Apri(a, [&](TFormIncDoc& f) {
+      f.CheckBox1.Checked = true;
+      f.CheckBox5.Checked = false;
+      f.CheckBox6.Checked = true;
+      if (cambia) f.CheckBox_Segn.Checked = false;
+      f.ModalResult = mrCancel;
+    });
+    EXPECT_EQ(FileExists(dati + "qouMulti.dat"), cambia);
+  }
+  ParametriMulti = {};
+  ASSERT_TRUE(CaricaParametriMulti());
+  EXPECT_FALSE(ParametriMulti.SegnaMovimentiEcOk);
+  EXPECT_TRUE(ParametriMulti.IncassoUnicaRegOk);
+  EXPECT_FALSE(UltIncDoc.IncDocUltimoPagamentoOk);
+}
+
+TEST_F(IncDocTest, DefaultKeepsTheKindWithItsAccountAndCode) {
+  Fattura(12, 100);
+  Apri(Uno(12, "100,00"), [](TFormIncDoc& f) {
+    f.CheckBox1.Checked = true;
+    f.CheckBox_pn1.Checked = true;
+    f.Edit3.Text = "Bonifico";
+    f.ComboBox_pn1.ItemIndex = 1;
+    f.Edit_pn1.Text = "E0001";
+    f.Button_def.Click();
+    f.ModalResult = mrCancel;
+  });
+  EXPECT_EQ(UltIncDoc.IncDocDescrIncasso, "Bonifico [Banca Intesa] [E0001]");
+}
+
+// The receipt of the posting's receipts and the counterpart's unpaid due dates open from here.
+TEST_F(IncDocTest, ReceiptAndDueDatesOpenFromTheWindow) {
+  Fattura(12, 100);
+  std::string ricevuta, scelta;
+  qortest::Script<TFormRicevuta>([&](TFormRicevuta& r) {
+    ricevuta = r.Caption;
+    r.ModalResult = mrCancel;
+  });
+  qortest::Script<TFormScScad>([&](TFormScScad& s) {
+    scelta = std::string(s.Edit2.Text) + "|" + std::to_string(s.CheckBox1.Checked) + "|" + std::to_string(s.RadioGroup1.ItemIndex);
+    s.ModalResult = mrCancel;
+  });
+  Apri(Uno(12, "100,00"), [](TFormIncDoc& f) {
+    f.BitBtn4.Click();
+    f.BitBtn_Scad.Click();
+    EXPECT_FALSE(f.CheckBox6.Visible);
+    f.ModalResult = mrCancel;
+  });
+  EXPECT_FALSE(ricevuta.empty());
+  EXPECT_EQ(scelta, "Rossi|1|2");
+}
+
+}  // namespace qoIncDoc_test

@@ -1,0 +1,283 @@
+// The kind text with its accounts and codes, the row labels and amounts shared by the collection
+// windows, and the free collection and payment: what it posts, and what it refuses to post.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "archive/qoParSys.h"
+#include "archive/qoParUltContab.h"
+#include "archive/qoServAnag.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglEstC.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglPnot.h"
+#include "cashjournal/qoPnotCombo.h"
+#include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+#include "receivables/qoPagDoc.h"
+#include "receivables/qoPagDocForm.h"
+#include "receivables/qoTipiPag.h"
+#include "support/ArchivioProva.h"
+#include "support/Finestre.h"
+#include "support/TestEnv.h"
+
+namespace qoPagDoc_test {
+
+using Righe = std::vector<std::string>;
+const std::string kPnot = std::string(QOR_TEST_DATA_DIR) + "/archive/pnot/";
+
+class PagDocTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Cartelle.CartellaDocumenti = Cartelle.CartellaEstC = Cartelle.CartellaScadenze = Cartelle.CartellaPrimaNota = dati;
+    ASSERT_TRUE(CopyFile(kPnot + "Conti.Dat", dati + "Conti.Dat"));
+    WriteWholeFile(dati + "CodCassa.cmv", "E0001\r\nIncasso fatture\r\nE0002\r\nCommissioni [2,50]\r\nU0001\r\nPagamento "
+                                          "fornitori\r\n");
+    WriteWholeFile(dati + "CodBanca.cmv", "E0001\r\nBonifici ricevuti\r\nU0003\r\nSpese banca [1,20]\r\n");
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = 2024;
+    PrimaNota.SchedaUnicaOk = false;
+    ParametriSys.AggiornaContoPnotaOk = false;
+    SetClock(EncodeDate(2024, 3, 20));
+    AggiornaDataOggi();
+    RegistraServiziContiPnota();
+    qortest::ArchivioProva c("CLIENTI", AClienti7, {{"Nome", 30, 1}});
+    c.CodiceRecord(5).NumeroArchivio(1);
+    c.ElementoCampi({"Rossi"});
+    ArchClienti = c.InMemoria();
+    qortest::ArchivioProva fo("FORNITORI", AFornitori7, {{"Nome", 30, 1}});
+    fo.CodiceRecord(5).NumeroArchivio(2);
+    fo.ElementoCampi({"Verdi"});
+    ArchFornitori = fo.InMemoria();
+  }
+  void TearDown() override {
+    delete ArchClienti;
+    delete ArchFornitori;
+    ArchClienti = ArchFornitori = nullptr;
+    ResetClock();
+    ArchiviTest::TearDown();
+  }
+  // The movements of account conto's card of March 2024: "amount|annotation".
+  Righe Scheda(int conto) {
+    char nome[32];
+    std::snprintf(nome, sizeof nome, "M03%05d.24", conto);
+    const Righe l = qortest::ReadLines(dati + nome);
+    Righe v;
+    for (size_t i = 0; i + 3 < l.size(); i += 4) {
+      double x = 0;
+      std::sscanf(l[i + 1].c_str(), "%lf", &x);
+      char b[32];
+      std::snprintf(b, sizeof b, "%.2f", x);
+      v.push_back(std::string(b) + "|" + l[i + 2]);
+    }
+    return v;
+  }
+  std::vector<RecMovEstC> Estratto(int archivio) {
+    const std::string b = qortest::ReadFileBytes(dati + "EstCon" + std::to_string(archivio) + ".ARC");
+    std::vector<RecMovEstC> v;
+    for (size_t i = 0; i + DIM_MOV_ESTC <= b.size(); i += DIM_MOV_ESTC)
+      v.push_back(DecodificaMovimentoEC(b.substr(i, DIM_MOV_ESTC)));
+    return v;
+  }
+  // The search chooses the first element.
+  void ScegliPrimo() {
+    ApriRicerca = [](RecArchivio* a, const std::string&, bool, bool, bool, bool, bool, bool) {
+      a->PElemtr = a->PE;
+      return a->PE != nullptr;
+    };
+  }
+  // The first posting to a statement creates its archive: "Si" to both questions.
+  bool Registra(int tipo, std::function<void(TFormPagDoc&)> fn, bool nuovoEstratto = false) {
+    ScegliPrimo();
+    if (nuovoEstratto) qortest::Rispondi({true, true});
+    qortest::Script<TFormPagDoc>(fn);
+    return ApriRegistraMovimento(tipo);
+  }
+};
+
+TEST(TipoPagamento, BracketedPartsComeOutInOrder) {
+  struct Caso {
+    std::string testo, tipo, p1, p2, p3, p4;
+  };
+  for (const Caso& c : {Caso{"Bonifico [Banca X] [E0001]", "Bonifico  ", "Banca X", "E0001", "", ""},
+                        Caso{"Bonifico [Banca X] [E0001] [Cassa] [E0002]", "Bonifico    ", "Banca X", "E0001", "Cassa",
+                             "E0002"},
+                        Caso{"Contanti", "Contanti", "", "", "", ""}, Caso{"Rimessa ]x[ y", "Rimessa ]x[ y", "", "", "", ""},
+                        Caso{"A [uno", "A [uno", "", "", "", ""}}) {
+    const RecTipoPagamento t = ScomponiTipoPagamento(c.testo);
+    EXPECT_EQ(t.Tipo, c.tipo) << c.testo;
+    EXPECT_EQ(Righe(t.Parti, t.Parti + 4), (Righe{c.p1, c.p2, c.p3, c.p4})) << c.testo;
+  }
+}
+
+TEST_F(PagDocTest, AKindTextSelectsAccountsAndCodes) {
+  TFormPagDoc f;
+  f.Prepara(true, ArchClienti, ArchClienti->PE);
+  f.CheckBox_pn1.Checked = true;
+  f.ComboBox_pn1.ItemIndex = 0;
+  f.Edit_pn1.Text = "E0001";
+  // No brackets: no account or code changes.
+  EXPECT_EQ(ApplicaTipoPagamento(f.Righe, "Contanti"), "Contanti");
+  EXPECT_EQ(f.ComboBox_pn1.Text, "Cassa");
+  EXPECT_EQ(f.Edit_pn1.Text, "E0001");
+  EXPECT_FALSE(f.CheckBox_pn2.Checked);
+  EXPECT_EQ(ApplicaTipoPagamento(f.Righe, "Bonifico [Banca Intesa] [E0001]"), "Bonifico  ");
+  EXPECT_EQ(f.Edit3.Text, "Bonifico  ");
+  EXPECT_EQ(f.ComboBox_pn1.Text, "Banca Intesa");
+  EXPECT_EQ(f.Label3_pn1.Caption, "Bonifici ricevuti");
+  EXPECT_FALSE(f.CheckBox_pn2.Checked);
+  ApplicaTipoPagamento(f.Righe, "Bonifico [Banca Intesa] [E0001] [Cassa] [E0002]");
+  EXPECT_TRUE(f.CheckBox_pn2.Checked);
+  EXPECT_EQ(f.ComboBox_pn2.Text, "Cassa");
+  EXPECT_EQ(f.Edit_pn2.Text, "E0002");
+  // A code whose description carries an amount sets its row's amount and shows the rest.
+  EXPECT_EQ(f.Label3_pn2.Caption, "Commissioni");
+  EXPECT_EQ(f.Edit2_pn2.Text, "2,50");
+  // The amount goes to the three boxes; row 2's own amount wins there.
+  f.Edit2.Text = "1000";
+  f.Edit2Exit(nullptr);
+  EXPECT_EQ(f.Edit2.Text, "1 000,00");
+  EXPECT_EQ(f.Edit2_pn1.Text, "1 000,00");
+  EXPECT_EQ(f.Edit2_pn2.Text, "2,50");
+  EXPECT_EQ(TestoTipoCompleto(f.Righe), "Bonifico [Banca Intesa] [E0001] [Cassa] [E0002]");
+}
+
+TEST_F(PagDocTest, ACollectionWithAReferenceAndTwoAccounts) {
+  const bool ok = Registra(1, [](TFormPagDoc& f) {
+    EXPECT_EQ(f.Caption, "Registra Movimenti cliente");
+    EXPECT_EQ(f.Label4.Caption, "Cliente: Rossi");
+    EXPECT_EQ(f.RadioGroup1.ItemIndex, 1);  // "in avere"
+    f.CheckBox1.Checked = true;
+    f.CheckBox_pn1.Checked = true;
+    ApplicaTipoPagamento(f.Righe, "Bonifico [Cassa] [E0001] [Banca Intesa] [E0001]");
+    f.Edit_pn1.Text = "E0001";
+    f.Edit1.Text = "7";
+    f.Edit2.Text = "100";
+    f.Edit2Exit(nullptr);
+    f.Edit3.Text = "Bonifico";
+    f.Edit2_pn2.Text = "30";  // 100 + 30 is not the total: row 2 without its counter-entry
+    f.BitBtn1.Click();
+  }, true);
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(Scheda(1), (Righe{"100.00|F. 07(Bonifico) Cliente: Rossi"}));
+  const Righe banca = Scheda(2);
+  ASSERT_EQ(banca.size(), 1u);
+  EXPECT_EQ(banca[0].substr(0, banca[0].find('|')), "30.00");
+  const std::vector<RecMovEstC> ec = Estratto(1);
+  ASSERT_EQ(ec.size(), 1u);
+  EXPECT_DOUBLE_EQ(ec[0].Avere, 100);
+  EXPECT_DOUBLE_EQ(ec[0].Dare, 0);
+  EXPECT_EQ(ec[0].NumDoc, 7);
+  // The accounts and codes are remembered for the next opening.
+  EXPECT_EQ(UltIncDoc.IncDocVal1, 1);
+  EXPECT_EQ(UltIncDoc.IncDocVal5, 2);
+}
+
+TEST_F(PagDocTest, WithoutAReferenceAndAPaymentCodeGoesInDebit) {
+  const bool ok = Registra(2, [](TFormPagDoc& f) {
+    EXPECT_EQ(f.Caption, "Registra Movimenti Fornitore");
+    EXPECT_EQ(f.RadioGroup1.ItemIndex, 0);
+    f.CheckBox_pn1.Checked = true;
+    f.ComboBox_pn1.ItemIndex = 0;
+    f.CheckBox2.Checked = true;
+    f.CheckBox3.Checked = true;
+    f.RadioGroup1.ItemIndex = 1;
+    f.Edit_pn1.Text = "U0001";
+    f.Edit_pn1Exit(nullptr);  // "come prima nota": a payment code puts it in debit
+    EXPECT_EQ(f.RadioGroup1.ItemIndex, 0);
+    f.Edit1.Text = "A12";
+    f.Edit3.Text = "Bonifico";
+    f.Edit2.Text = "50";
+    f.Edit2Exit(nullptr);
+    f.BitBtn1.Click();
+  }, true);
+  EXPECT_TRUE(ok);
+  const Righe cassa = Scheda(1);
+  ASSERT_EQ(cassa.size(), 1u);
+  EXPECT_EQ(cassa[0], "50.00|F. A12(Bonifico) Fornitore: Verdi");
+  const std::vector<RecMovEstC> ec = Estratto(2);
+  ASSERT_EQ(ec.size(), 1u);
+  EXPECT_DOUBLE_EQ(ec[0].Dare, 50);
+  EXPECT_EQ(ec[0].NumDoc, 0);  // a reference that is not a number
+  // Without a reference the annotation is the kind and the name.
+  Registra(2, [](TFormPagDoc& f) {
+    f.Edit3.Text = "Bonifico";
+    f.Edit2.Text = "5";
+    f.Edit2Exit(nullptr);
+    f.BitBtn1.Click();
+  });
+  EXPECT_EQ(Scheda(1).back(), "5.00|Bonifico Fornitore: Verdi");
+}
+
+// A typo in an amount, a blank amount: the field named, the window open, nothing posted.
+TEST_F(PagDocTest, BadAmountsPostNothing) {
+  struct Caso {
+    std::string importo, importo1, importo2, messaggio;
+  };
+  for (const Caso& c : {Caso{"1O0", "", "", "Errore: Dati numerici errati in: Importo"},
+                        Caso{"", "", "", "Errore: Dati numerici errati in: Importo"},
+                        Caso{"100", "l00", "", "Errore: Dati numerici errati in: Importo del 1\u00b0 conto"},
+                        Caso{"100", "100", "x", "Errore: Dati numerici errati in: Importo del 2\u00b0 conto"}}) {
+    bool aperta = false;
+    const bool ok = Registra(1, [&](TFormPagDoc& f) {
+      f.CheckBox_pn1.Checked = true;
+      f.CheckBox_pn2.Checked = true;
+      f.ComboBox_pn1.ItemIndex = 0;
+      f.ComboBox_pn2.ItemIndex = 1;
+      f.Edit_pn1.Text = "E0001";
+      f.Edit_pn2.Text = "E0001";
+      f.Edit2.Text = c.importo;
+      f.Edit2_pn1.Text = c.importo1;
+      f.Edit2_pn2.Text = c.importo2;
+      f.BitBtn1.Click();
+      aperta = f.ModalResult == mrNone;
+      f.ModalResult = mrCancel;
+    });
+    EXPECT_FALSE(ok) << c.importo;
+    EXPECT_TRUE(aperta) << c.importo;
+    EXPECT_EQ(qortest::Domande().back(), c.messaggio);
+    EXPECT_TRUE(Scheda(1).empty());
+    EXPECT_TRUE(Estratto(1).empty());
+  }
+}
+
+TEST_F(PagDocTest, NoElementChosenOpensNothing) {
+  ApriRicerca = [](RecArchivio* a, const std::string&, bool, bool, bool, bool, bool, bool) {
+    a->PElemtr = nullptr;
+    return false;
+  };
+  EXPECT_FALSE(ApriRegistraMovimento(1));
+  EXPECT_TRUE(ModalDriver::Shown().empty());
+}
+
+TEST_F(PagDocTest, QuestionsAtOkKeepTheWindowOnNo) {
+  for (int domanda = 0; domanda < 2; ++domanda) {
+    bool aperta = false;
+    Registra(1, [&](TFormPagDoc& f) {
+      f.CheckBox_pn1.Checked = true;
+      f.Edit2.Text = "10";
+      if (domanda == 0) {
+        f.ComboBox_pn1.ItemIndex = -1;
+        f.ComboBox_pn1.Text = "";
+      } else {
+        f.ComboBox_pn1.ItemIndex = 0;
+        f.Edit_pn1.Text = "";
+      }
+      qortest::Rispondi(false);
+      f.BitBtn1.Click();
+      aperta = f.ModalResult == mrNone;
+      f.ModalResult = mrCancel;
+    });
+    EXPECT_TRUE(aperta);
+    EXPECT_EQ(qortest::Domande().back(),
+              domanda == 0 ? "Conto di prima nota non definito, continuo " : "Codice movimento non definito, continuo ");
+    ModalDriver::Reset();
+  }
+}
+
+}  // namespace qoPagDoc_test
