@@ -396,11 +396,12 @@ bool SalvaEC(RecArchivio* archivio, ELEM* elem) {
   TogliMovimentiVuotiEC();
   CalcolaChiaviEC();
   OrdinaEC();
-  AggiornaCampiEC(archivio, elem);
   const int32_t primoVecchio = LeggiPrimoMovimentoEC(archivio, elem);
   if (StatoEstC.ListaEC.empty()) {
-    CancellaCatenaEC(archivio, primoVecchio, elem->CodiceInt);
+    // The key first: a stop between the two leaves no key pointing at cancelled records.
     ScriviChiaveEC(archivio, elem, NessunRecordEC);
+    CancellaCatenaEC(archivio, primoVecchio, elem->CodiceInt);
+    AggiornaCampiEC(archivio, elem);
     return true;
   }
   if (!qoglEstC::PrendiSlot(archivio, false)) return false;
@@ -409,68 +410,43 @@ bool SalvaEC(RecArchivio* archivio, ELEM* elem) {
     qoglEstC::RilasciaSlot(archivio, false);
     return false;
   }
-  int64_t dimensione = f.Size();
-  int32_t corrente = primoVecchio < dimensione ? primoVecchio : NessunRecordEC;
-  int32_t precedente = NessunRecordEC;
-  int32_t nuovoPrimo = NessunRecordEC;
-  int32_t restoVecchio = NessunRecordEC;
-  bool ok = true;
-  size_t i = 0;
-  const size_t quanti = StatoEstC.ListaEC.size();
+  // The new chain goes whole after the end of the file, in one write, and the key is switched to
+  // it only once it is there: a stop or a full disk on the way leaves the old chain as the
+  // statement (the records written past it are dropped by the next compaction).
+  const int64_t dimensione = f.Size();
+  const int64_t quanti = static_cast<int64_t>(StatoEstC.ListaEC.size());
+  bool ok = dimensione >= 0 && dimensione + quanti < NessunRecordEC;
+  std::string blocco;
+  blocco.reserve(static_cast<size_t>(quanti) * DIM_MOV_ESTC);
+  int64_t n = dimensione;
   for (RecMovEstC m : StatoEstC.ListaEC) {
-    ++i;
     if (m.NumDoc == 0) m.NumDoc = EstraiNumeroOperazione(m.Operazione);
     if (m.AnnoDoc == 0) m.AnnoDoc = m.Anno;
     m.Proprietario = elem->CodiceInt;
     m.Stato = 'N';
-    RecMovEstC vecchio;
-    // The old chain is reused only while it is this element's.
-    if (qoglEstC::NumeroRecordValido(corrente) &&
-        (corrente >= dimensione || !qoglEstC::LeggiMov(f, corrente, vecchio) || vecchio.Proprietario != elem->CodiceInt))
-      corrente = NessunRecordEC;
-    if (!qoglEstC::NumeroRecordValido(corrente)) {
-      const int32_t n = static_cast<int32_t>(dimensione);
-      m.Prossimo = NessunRecordEC;
-      if (!qoglEstC::ScriviMov(f, n, m)) {
-        ok = false;
-        break;
-      }
-      ++dimensione;
-      if (qoglEstC::NumeroRecordValido(precedente)) {
-        RecMovEstC p;
-        if (!qoglEstC::LeggiMov(f, precedente, p)) {
-          ok = false;
-          break;
-        }
-        p.Prossimo = n;
-        if (!qoglEstC::ScriviMov(f, precedente, p)) {
-          ok = false;
-          break;
-        }
-      } else {
-        nuovoPrimo = n;
-      }
-      precedente = n;
-    } else {
-      m.Prossimo = vecchio.Prossimo;
-      if (i == quanti) {
-        restoVecchio = vecchio.Prossimo;
-        m.Prossimo = NessunRecordEC;
-      }
-      if (!qoglEstC::ScriviMov(f, corrente, m)) {
-        ok = false;
-        break;
-      }
-      precedente = corrente;
-      corrente = vecchio.Prossimo;
-    }
+    ++n;
+    m.Prossimo = n < dimensione + quanti ? static_cast<int32_t>(n) : NessunRecordEC;
+    blocco += CodificaMovimentoEC(m);
   }
-  if (!ok) ControllaIoScrittura("SalvaEC");
+  if (ok) ok = f.WriteAt(dimensione, blocco.data(), quanti) && f.Flush();
+  if (!ok) {
+    ControllaIoScrittura("SalvaEC");
+    // What did get written is cut away again, so the file keeps its old length.
+    if (dimensione >= 0 && f.Seek(dimensione)) f.Truncate();
+  }
   f.Close();
-  qoglEstC::RilasciaSlot(archivio, true);
-  if (qoglEstC::NumeroRecordValido(nuovoPrimo)) ScriviChiaveEC(archivio, elem, nuovoPrimo);
-  CancellaCatenaEC(archivio, restoVecchio, elem->CodiceInt);
-  return ok;
+  qoglEstC::RilasciaSlot(archivio, ok);
+  if (!ok) return false;
+  const int32_t nuovoPrimo = static_cast<int32_t>(dimensione);
+  ScriviChiaveEC(archivio, elem, nuovoPrimo);
+  if (LeggiPrimoMovimentoEC(archivio, elem) != nuovoPrimo) {
+    // The key was not switched: the old chain is still the statement.
+    ControllaIoScrittura("SalvaEC");
+    return false;
+  }
+  CancellaCatenaEC(archivio, primoVecchio, elem->CodiceInt);
+  AggiornaCampiEC(archivio, elem);
+  return true;
 }
 
 bool AggiungiMovimentoEC(RecArchivio* archivio, ELEM* elem, const RecMovEstC& movimento) {

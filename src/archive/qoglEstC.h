@@ -16,6 +16,10 @@
 // A chain never runs into another element's movements: a record of another owner ends it (and is
 // reported in the archive error list), unless the reserved commands are on and the user asks to
 // read it anyway. An element's statement that cannot be read is never rewritten.
+//
+// A save writes the element's new chain whole after the end of the movement file, then points the
+// key at it, then cancels the old chain: until the key is switched the old chain is the statement
+// (a stop or a full disk on the way loses nothing). Compaction drops the records no key reaches.
 #include <cstdint>
 #include <list>
 #include <string>

@@ -21,6 +21,7 @@
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
+#include "support/Processi.h"
 
 using qortest::Rispondi;
 
@@ -180,23 +181,100 @@ TEST_F(EstCTest, AShorterListCancelsTheTailAndAnEmptyOneTheWholeChain) {
   Fixture();
   CaricaChiaviEC(&a, false, false);
   ASSERT_TRUE(CaricaEC(&a, E(7)));
+  const size_t prima = Movimenti().size();
   StatoEstC.ListaEC.pop_back();
   ASSERT_TRUE(SalvaEC(&a, E(7)));
   auto mov = Movimenti();
-  EXPECT_EQ(mov[1].Descrizione, "Incasso fattura");  // written in place of the first record
-  EXPECT_EQ(mov[1].Prossimo, NessunRecordEC);
+  // The new chain goes after the end of the file and the key points at it; the old one is cancelled.
+  ASSERT_EQ(mov.size(), prima + 1);
+  EXPECT_EQ(mov[prima].Descrizione, "Incasso fattura");
+  EXPECT_EQ(mov[prima].Prossimo, NessunRecordEC);
+  EXPECT_EQ(Chiavi()[0].PrimoMov, static_cast<int32_t>(prima));
+  EXPECT_EQ(mov[1].Stato, 'A');
   EXPECT_EQ(mov[2].Stato, 'A');
   EXPECT_EQ(mov[3].Stato, 'N');  // another element's chain is left alone
   LiberaEC();
 
   EXPECT_TRUE(CancellaMovimentoEC(&a, E(7), 5, 3, 2025, "incasso fattura", "", 0, 0, 0));
   mov = Movimenti();
-  EXPECT_EQ(mov[1].Stato, 'A');
+  EXPECT_EQ(mov[prima].Stato, 'A');
   EXPECT_EQ(Chiavi()[0].PrimoMov, NessunRecordEC);
   EXPECT_FALSE(CancellaMovimentoEC(&a, E(7), 5, 3, 2025, "incasso fattura", "", 0, 0, 0));
   // By document number, year and series.
   CaricaChiaviEC(&a, false, false);
   EXPECT_TRUE(CancellaMovimentoEC(&a, E(8), 1, 1, 2000, "altro", "", 33, 2005, 0));
+}
+
+// The statement as it reads back: date, texts and amounts of each movement in order.
+std::vector<std::string> Righe() {
+  std::vector<std::string> v;
+  for (const RecMovEstC& m : StatoEstC.ListaEC)
+    v.push_back(std::to_string(m.Giorno) + "/" + std::to_string(m.Mese) + "/" + std::to_string(m.Anno) + " " +
+                m.Descrizione + " " + m.Operazione + " " + std::to_string(m.Dare) + " " + std::to_string(m.Avere));
+  return v;
+}
+
+// A save killed at any write, or cut short by a full disk, leaves the old statement whole; one that
+// ends leaves the new one; the other element's chain never changes.
+TEST_F(EstCTest, ASaveKilledOrOnAFullDiskLeavesTheOldStatement) {
+  Fixture();
+  CaricaChiaviEC(&a, false, false);
+  ASSERT_TRUE(CaricaEC(&a, E(7)));
+  const std::vector<std::string> vecchie = Righe();
+  ASSERT_TRUE(CaricaEC(&a, E(8)));
+  const std::vector<std::string> altre = Righe();
+  auto nuova = [&] {
+    LiberaEC();
+    for (int i = 1; i <= 3; ++i) {
+      RecMovEstC m;
+      m.Giorno = static_cast<uint16_t>(i), m.Mese = 4, m.Anno = 2025;
+      m.Descrizione = "Nuovo " + std::to_string(i);
+      m.Dare = 10.0 * i;
+      m.Progressivo = i;
+      StatoEstC.ListaEC.push_back(m);
+    }
+  };
+  nuova();
+  const std::vector<std::string> nuove = Righe();
+  const std::string arc = qortest::ReadFileBytes(dati + "EstCon1.ARC");
+  const std::string key = qortest::ReadFileBytes(dati + "EstCon1.KEY");
+  int uccisi = 0;
+  for (int n = 1; n <= 40; ++n) {
+    qortest::WriteFileBytes(dati + "EstCon1.ARC", arc);
+    qortest::WriteFileBytes(dati + "EstCon1.KEY", key);
+    const bool ucciso = qortest::UccidiAllaChiamata(
+        [&] {
+          nuova();
+          return SalvaEC(&a, E(7)) ? 0 : 2;
+        },
+        n);
+    ModalDriver::Reset();
+    CaricaChiaviEC(&a, false, false);
+    ASSERT_TRUE(CaricaEC(&a, E(7))) << n;
+    const std::vector<std::string> lette = Righe();
+    if (ucciso)
+      EXPECT_TRUE(lette == vecchie || lette == nuove) << "kill at " << n;
+    else
+      EXPECT_EQ(lette, nuove) << n;
+    ASSERT_TRUE(CaricaEC(&a, E(8))) << n;
+    EXPECT_EQ(Righe(), altre) << n;
+    if (!ucciso) break;
+    ++uccisi;
+  }
+  EXPECT_GE(uccisi, 2);
+
+  // A disk with room for less than the new chain: the save says it failed and both files are as
+  // they were.
+  qortest::WriteFileBytes(dati + "EstCon1.ARC", arc);
+  qortest::WriteFileBytes(dati + "EstCon1.KEY", key);
+  const int esito = qortest::EsitoInFiglio([&] {
+    qortest::LimitaDimensioneFile(static_cast<int64_t>(arc.size()) + DIM_MOV_ESTC);
+    nuova();
+    return SalvaEC(&a, E(7)) ? 0 : 1;
+  });
+  EXPECT_EQ(esito, 1);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.ARC"), arc);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.KEY"), key);
 }
 
 TEST_F(EstCTest, OperationTextsLongerThanFifteen) {
@@ -257,14 +335,19 @@ TEST_F(EstCTest, AChainNeverReadsAnotherElementsMovements) {
   ASSERT_FALSE(log.empty());
   EXPECT_NE(log.back().find("*** Non caricato ***"), std::string::npos);
   // Saving rewrites element 7's records only.
+  const std::string key = qortest::ReadFileBytes(dati + "EstCon1.KEY");
   ASSERT_TRUE(SalvaEC(&a, E(7)));
   EXPECT_EQ(Movimenti()[3].Proprietario, 8);
   EXPECT_EQ(Movimenti()[3].Stato, 'N');
   EXPECT_EQ(Movimenti()[3].Descrizione, "Vecchia fattura");
   EXPECT_EQ(Movimenti()[2].Prossimo, NessunRecordEC);  // the wrong link is gone
+  EXPECT_EQ(Movimenti()[2].Stato, 'A');
+  ASSERT_TRUE(CaricaEC(&a, E(7)));
+  EXPECT_EQ(StatoEstC.ListaEC.size(), 2u);
 
   // With the reserved commands the user may read it anyway.
   qortest::WriteFileBytes(dati + "EstCon1.ARC", arc);
+  qortest::WriteFileBytes(dati + "EstCon1.KEY", key);
   OpzioniComuni.ComandiRiservati = true;
   Rispondi(true);
   ASSERT_TRUE(CaricaEC(&a, E(7)));
