@@ -347,14 +347,16 @@ bool CaricaEC(RecArchivio* archivio, ELEM* elem) {
   const int64_t dimensione = f.Size();
   bool letto = true;
   int32_t n = primo;
-  for (int64_t passi = 0; qoglEstC::NumeroRecordValido(n) && passi < dimensione; ++passi) {
+  for (int64_t passi = 0; qoglEstC::NumeroRecordValido(n); ++passi) {
     RecMovEstC m;
     if (n >= dimensione || !qoglEstC::LeggiMov(f, n, m)) {
-      // A chain that leads past the file: what follows cannot be read.
+      // A chain that leads past the file (an empty or cut file too): what follows cannot be read.
       ControllaIoLettura("CaricaEC");
       letto = false;
       break;
     }
+    // A damaged chain that loops ends after as many records as the file holds.
+    if (passi >= dimensione) break;
     if (m.Proprietario != elem->CodiceInt) {
       const std::string testo = qoglEstC::DescriviRecordEstraneo(archivio, elem, m);
       if (!OpzioniComuni.ComandiRiservati) {

@@ -32,6 +32,7 @@
 #include "masterdata/qoTab_D_M.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
+#include "masterdata/qoinseriOp.h"
 #include "masterdata/qoArNote.h"
 #include "masterdata/qoTabPrz.h"
 #include "masterdata/qoVsFt.h"
@@ -886,7 +887,12 @@ void TFormInser::ToolButton_TabPrzClick(TObject*) {
     CopiaPagine();
   }
 }
-void TFormInser::BitBtn_ECClick(TObject*) { FunzioneNonDisponibile(); }
+void TFormInser::BitBtn_ECClick(TObject*) {
+  if (MostraEstrattoContoElemento && ArchivioCorrente && ElementoCorrente)
+    MostraEstrattoContoElemento(ArchivioCorrente, ElementoCorrente);
+  else
+    FunzioneNonDisponibile();
+}
 void TFormInser::BitBtnCatRicClick(TObject*) { FunzioneNonDisponibile(); }
 
 // ---------------------------------------------------------------------------------------------

@@ -60,6 +60,8 @@
 #include "cashjournal/qoFrDtPn.h"
 #include "cashjournal/qpScCMov.h"
 #include "cashjournal/qpscsche.h"
+#include "masterdata/qoinseriOp.h"
+#include "receivables/qoEstCon.h"
 #include "printing/qomodpdp.h"
 #include "printing/qoModPdP.h"
 #include "documents/qoPrezziRiga.h"
@@ -113,6 +115,7 @@ void RegistraServiziAvvio() {
   RegistraServiziSceltaConto();
   RegistraServiziCodiciMovimento();
   RegistraServiziFrameDatPnco();
+  MostraEstrattoContoElemento = [](RecArchivio* a, ELEM* e) { ApriEstrattoContoElemento(a, e, false, false); };
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.ApriInventarioMagazzino = ::ApriInventarioMagazzino;
   s.ControllaIntegritaArchivi = [](int daMenu) { ControllaIntegritaArchivi(daMenu != 0); };

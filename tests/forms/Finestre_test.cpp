@@ -128,6 +128,7 @@
 #include "transfers/qoTrasfRForm.h"
 #include "cashjournal/qpScCMovForm.h"
 #include "cashjournal/qpscscheForm.h"
+#include "receivables/qoEstConForm.h"
 
 namespace Finestre_test {
 namespace {
@@ -246,6 +247,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormVdMulti),
     FINESTRA(TFormTrasfD),
     FINESTRA(TFormTrasfR),
+    FINESTRA(TFormEstCon),
     FINESTRA(TFormVisLog),
     FINESTRA(TFormVisMan),
     FINESTRA(TFormVisMes),
