@@ -191,6 +191,9 @@ TEST_F(ContAcqTest, PostingsByKindSubTypeAndBoxes) {
     Pulisci();
     Documento(c.tipo, c.sottoTipo, c.nc);
     Caselle(true, true, true, true);
+    // The deferred invoice's warning comes first; then the three questions of a first statement
+    // (the key file's too: a statement whose key is not written is not posted).
+    if (c.sottoTipo == 2) Rispondi(true);
     if (c.estratto) PrimoEstratto();
     ContabilizzaDocAcquisto(false);
     EXPECT_EQ(StatoTestata.StatoAggiornamentiDoc, c.bit);
