@@ -105,6 +105,25 @@ bool ScriviMov(TQorFile& f, int32_t n, const RecMovEstC& m) {
   return f.WriteAt(n, b.data());
 }
 
+// The records of an element's chain with their numbers, as far as they can be read and are its own.
+std::vector<std::pair<int32_t, RecMovEstC>> LeggiCatena(TQorFile& f, int32_t primo, int32_t proprietario) {
+  std::vector<std::pair<int32_t, RecMovEstC>> v;
+  const int64_t dimensione = f.Size();
+  for (int32_t n = primo; NumeroRecordValido(n) && n < dimensione && static_cast<int64_t>(v.size()) < dimensione;) {
+    RecMovEstC m;
+    if (!LeggiMov(f, n, m) || m.Proprietario != proprietario || m.Stato == 'A') break;
+    v.emplace_back(n, m);
+    n = m.Prossimo;
+  }
+  return v;
+}
+
+// The same stored movement, whatever the next numbers.
+bool StessoMovimento(RecMovEstC a, RecMovEstC b) {
+  a.Prossimo = b.Prossimo = 0;
+  return CodificaMovimentoEC(a) == CodificaMovimentoEC(b);
+}
+
 bool FileTrovato(const RecArchivio* a) {
   const auto& l = StatoEstC.ArchiviTrovati;
   return std::find(l.begin(), l.end(), a->NUMARCH) != l.end();
@@ -412,41 +431,73 @@ bool SalvaEC(RecArchivio* archivio, ELEM* elem) {
     qoglEstC::RilasciaSlot(archivio, false);
     return false;
   }
-  // The new chain goes whole after the end of the file, in one write, and the key is switched to
-  // it only once it is there: a stop or a full disk on the way leaves the old chain as the
-  // statement (the records written past it are dropped by the next compaction).
   const int64_t dimensione = f.Size();
-  const int64_t quanti = static_cast<int64_t>(StatoEstC.ListaEC.size());
-  bool ok = dimensione >= 0 && dimensione + quanti < NessunRecordEC;
-  std::string blocco;
-  blocco.reserve(static_cast<size_t>(quanti) * DIM_MOV_ESTC);
-  int64_t n = dimensione;
+  // The records as they go to the file (their next numbers set below).
+  std::vector<RecMovEstC> nuovi;
+  nuovi.reserve(StatoEstC.ListaEC.size());
   for (RecMovEstC m : StatoEstC.ListaEC) {
     if (m.NumDoc == 0) m.NumDoc = EstraiNumeroOperazione(m.Operazione);
     if (m.AnnoDoc == 0) m.AnnoDoc = m.Anno;
     m.Proprietario = elem->CodiceInt;
     m.Stato = 'N';
-    ++n;
-    m.Prossimo = n < dimensione + quanti ? static_cast<int32_t>(n) : NessunRecordEC;
-    blocco += CodificaMovimentoEC(m);
+    nuovi.push_back(std::move(m));
   }
-  if (ok) ok = f.WriteAt(dimensione, blocco.data(), quanti) && f.Flush();
-  if (!ok) {
-    ControllaIoScrittura("SalvaEC");
-    // What did get written is cut away again, so the file keeps its old length.
-    if (dimensione >= 0 && f.Seek(dimensione)) f.Truncate();
+  // The stored chain, and how many of its first records stay as they are.
+  const std::vector<std::pair<int32_t, RecMovEstC>> vecchi = qoglEstC::LeggiCatena(f, primoVecchio, elem->CodiceInt);
+  size_t uguali = 0;
+  while (uguali < vecchi.size() && uguali < nuovi.size() && qoglEstC::StessoMovimento(vecchi[uguali].second, nuovi[uguali]))
+    ++uguali;
+  const size_t quanti = nuovi.size();
+  // Each save has one write that makes the new statement the stored one, done last: the next
+  // number of the last record kept, or the key. Until then the old chain is whole; records written
+  // past the end before it are dropped again on a failure, or by the next compaction after a stop.
+  bool ok = true;
+  int32_t nuovoPrimo = NessunRecordEC;   // the key changes only when nothing of the old chain stays
+  int32_t daCancellare = NessunRecordEC;  // the old records no longer in the chain
+  if (uguali == vecchi.size() && uguali == quanti) {
+    // Nothing changed.
+  } else if (uguali > 0 && uguali == quanti) {
+    // Movements taken off the end: the last one kept ends the chain.
+    RecMovEstC ultimo = vecchi[uguali - 1].second;
+    ultimo.Prossimo = NessunRecordEC;
+    ok = qoglEstC::ScriviMov(f, vecchi[uguali - 1].first, ultimo) && f.Flush();
+    if (ok) daCancellare = vecchi[uguali].first;
+  } else {
+    // The records from the first one that differs go whole after the end of the file.
+    const size_t da = uguali == vecchi.size() ? uguali : 0;
+    const int64_t nuoviRecord = static_cast<int64_t>(quanti - da);
+    ok = dimensione >= 0 && dimensione + nuoviRecord < NessunRecordEC;
+    std::string blocco;
+    blocco.reserve(static_cast<size_t>(nuoviRecord) * DIM_MOV_ESTC);
+    for (size_t i = da; i < quanti; ++i) {
+      nuovi[i].Prossimo = i + 1 < quanti ? static_cast<int32_t>(dimensione + static_cast<int64_t>(i - da) + 1) : NessunRecordEC;
+      blocco += CodificaMovimentoEC(nuovi[i]);
+    }
+    if (ok) ok = f.WriteAt(dimensione, blocco.data(), nuoviRecord) && f.Flush();
+    if (ok && da > 0) {
+      // Movements added at the end: the old last record leads on to them.
+      RecMovEstC ultimo = vecchi[da - 1].second;
+      ultimo.Prossimo = static_cast<int32_t>(dimensione);
+      ok = qoglEstC::ScriviMov(f, vecchi[da - 1].first, ultimo) && f.Flush();
+    } else if (ok) {
+      nuovoPrimo = static_cast<int32_t>(dimensione);
+      daCancellare = primoVecchio;
+    }
+    if (!ok && dimensione >= 0 && f.Seek(dimensione)) f.Truncate();
   }
+  if (!ok) ControllaIoScrittura("SalvaEC");
   f.Close();
   qoglEstC::RilasciaSlot(archivio, ok);
   if (!ok) return false;
-  const int32_t nuovoPrimo = static_cast<int32_t>(dimensione);
-  ScriviChiaveEC(archivio, elem, nuovoPrimo);
-  if (LeggiPrimoMovimentoEC(archivio, elem) != nuovoPrimo) {
-    // The key was not switched: the old chain is still the statement.
-    ControllaIoScrittura("SalvaEC");
-    return false;
+  if (qoglEstC::NumeroRecordValido(nuovoPrimo)) {
+    ScriviChiaveEC(archivio, elem, nuovoPrimo);
+    if (LeggiPrimoMovimentoEC(archivio, elem) != nuovoPrimo) {
+      // The key was not switched: the old chain is still the statement.
+      ControllaIoScrittura("SalvaEC");
+      return false;
+    }
   }
-  CancellaCatenaEC(archivio, primoVecchio, elem->CodiceInt);
+  CancellaCatenaEC(archivio, daCancellare, elem->CodiceInt);
   AggiornaCampiEC(archivio, elem);
   return true;
 }

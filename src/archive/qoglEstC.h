@@ -17,9 +17,12 @@
 // reported in the archive error list), unless the reserved commands are on and the user asks to
 // read it anyway. An element's statement that cannot be read is never rewritten.
 //
-// A save writes the element's new chain whole after the end of the movement file, then points the
-// key at it, then cancels the old chain: until the key is switched the old chain is the statement
-// (a stop or a full disk on the way loses nothing). Compaction drops the records no key reaches.
+// A save changes the stored statement with one last write, before which the old chain is whole (a
+// stop or a full disk on the way loses nothing): movements added at the end are written after the
+// end of the file and then linked from the old last record; movements taken off the end are cut
+// by that record; any other change writes the whole new chain after the end of the file and then
+// points the key at it. The records left out are cancelled afterwards; compaction drops them and
+// any record no key reaches.
 #include <cstdint>
 #include <list>
 #include <string>

@@ -346,7 +346,8 @@ bool EseguiEstrattoConto(TFormEstCon& f, RecArchivio* archivio, ELEM* elem, bool
 // Preparing and loading
 
 void ImpostaLarghezzeEC(TFormEstCon& f) {
-  IniziaLarghezzaColonne(f.JvSg.ClientWidth());
+  // Room for the vertical scroll bar, so "Saldo" is never cut at the right edge.
+  IniziaLarghezzaColonne(f.JvSg.ClientWidth() - 22);
   f.JvSg.ColWidths(ecData) = CalcolaLarghezzaColonna(0.09);
   f.JvSg.ColWidths(ecNumDoc) = CalcolaLarghezzaColonna(0.06);
   f.JvSg.ColWidths(ecDare) = CalcolaLarghezzaColonna(0.12);

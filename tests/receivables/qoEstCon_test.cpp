@@ -548,7 +548,7 @@ TEST_F(EstConTest, ColumnWidthsAndLowerPageHeight) {
   TFormEstCon f;
   Apri(f, 1);
   ImpostaLarghezzeEC(f);
-  const int w = f.JvSg.ClientWidth();
+  const int w = f.JvSg.ClientWidth() - 22;  // the vertical scroll bar
   EXPECT_NEAR(f.JvSg.ColWidths(ecData), w * 0.09, 1.0);
   EXPECT_NEAR(f.JvSg.ColWidths(ecNumDoc), w * 0.06, 1.0);
   for (int c : {ecDare, ecAvere, ecSaldo}) EXPECT_NEAR(f.JvSg.ColWidths(c), w * 0.12, 1.0);
