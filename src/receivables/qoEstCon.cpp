@@ -54,6 +54,7 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::PageControl1>().Allinea(alBottom, 115),
     Ctrl<&F::TabSheet_Tot>("Totali"),
     Ctrl<&F::TabSheet_Stampa>("Stampa"),
+    Ctrl<&F::TabSheet_Saldo>("Calcola Saldo"),
     Ctrl<&F::TabSheet_Dett>("Dettagli Doc.").Al<&TTabSheet::OnShow, &F::TabSheet_DettShow>(),
     Ctrl<&F::Splitter1>().Allinea(alBottom, 4),
     Ctrl<&F::PageControl2>().Allinea(alClient),
@@ -69,6 +70,25 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Al<&TStringGrid::OnDblClick, &F::JvSgDblClick>()
         .Al<&TStringGrid::OnKeyDown, &F::JvSgKeyDown>()
         .Al<&TStringGrid::OnDrawCell, &F::JvSgDrawCell>(),
+    Ctrl<&F::TabSheet_Anno>("Suddiviso per anno").Al<&TTabSheet::OnShow, &F::TabSheet_AnnoShow>(),
+    Ctrl<&F::Panel_Anno>().Allinea(alBottom, 100),
+    Ctrl<&F::RadioGroup_Anno>(" Anno ", 4, 2, 620, 94).Con([](TRadioGroup& r) { r.Columns = 3; })
+        .Clic<&F::RadioGroup_AnnoClick>(),
+    Ctrl<&F::RadioGroup_VisSaldo>(" Visualizza ... ", 630, 2, 250, 94).Con([](TRadioGroup& r) {
+      r.Items.Add("le Partite Aperte");
+      r.Items.Add("solo il Dare");
+      r.Items.Add("solo l'Avere");
+      r.Items.Add("Dare e Avere");
+    }).Clic<&F::RadioGroup_VisSaldoClick>(),
+    Ctrl<&F::JvSg2>().Allinea(alClient).Con([](TStringGrid& g) {
+      g.ColCount = kColonneEC;
+      g.RowCount = 101;
+      g.FixedCols = 0;
+      g.FixedRows = 1;
+      g.DefaultColWidth = 90;
+      g.DefaultDrawing = false;
+    }).Clic<&F::JvSg2Click>()
+        .Al<&TStringGrid::OnDrawCell, &F::JvSg2DrawCell>(),
 
     // "Totali".
     Ctrl<&F::Label16>("Complessivo", 8, 4, 108, 16),
@@ -131,6 +151,21 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Clic<&F::SpeedButton2Click>(),
     Ctrl<&F::BitBtn11>("OK", 640, 56, 80, 25).Clic<&F::BitBtn1Click>(),
     Ctrl<&F::BitBtn12>("Annulla", 724, 56, 80, 25).Clic<&F::BitBtn2Click>(),
+
+    // "Calcola Saldo".
+    Ctrl<&F::Label_DataSaldo>("Data Saldo", 8, 6, 70, 16),
+    Ctrl<&F::DateTimePicker_Saldo>(nullptr, 80, 2, 110, 22),
+    Ctrl<&F::CheckBox_Saldo>("Riporta saldo precedente", 8, 32, 182, 17).Clic<&F::CheckBox_SaldoClick>(),
+    Ctrl<&F::RadioGroup_Canc>(" Cancella le registrazioni ", 196, 0, 150, 82).Con([](TRadioGroup& r) {
+      r.Items.Add("tutte");
+      r.Items.Add("in dare");
+      r.Items.Add("in avere");
+    }).Clic<&F::CheckBox_SaldoClick>(),
+    Ctrl<&F::Label_s1>("", 354, 6, 536, 16),
+    Ctrl<&F::Label_s2>("", 354, 24, 536, 16),
+    Ctrl<&F::BitBtn10>("Calcola e Riporta Saldo", 354, 56, 180, 25).Clic<&F::BitBtn10Click>(),
+    Ctrl<&F::BitBtn16>("OK", 640, 56, 80, 25).Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::BitBtn17>("Annulla", 724, 56, 80, 25).Clic<&F::BitBtn2Click>(),
 
     // "Dettagli Doc.".
     Ctrl<&F::Panel_Dett>().Allinea(alRight, 264),
@@ -195,12 +230,12 @@ void SegnaModifica(F& f) {
 
 // OK and "Annulla" of the other pages follow those of "Totali".
 void CopiaBottoni(F& f) {
-  for (TBitBtn* b : {&f.BitBtn11, &f.BitBtn13}) {
+  for (TBitBtn* b : {&f.BitBtn11, &f.BitBtn13, &f.BitBtn16}) {
     b->Caption = f.BitBtn1.Caption;
     b->Visible = f.BitBtn1.Visible;
     b->Enabled = f.BitBtn1.Enabled;
   }
-  for (TBitBtn* b : {&f.BitBtn12, &f.BitBtn14}) {
+  for (TBitBtn* b : {&f.BitBtn12, &f.BitBtn14, &f.BitBtn17}) {
     b->Caption = f.BitBtn2.Caption;
     b->Visible = f.BitBtn2.Visible;
     b->Enabled = f.BitBtn2.Enabled;
@@ -314,6 +349,7 @@ bool EseguiEstrattoConto(TFormEstCon& f, RecArchivio* archivio, ELEM* elem, bool
   f.Modificato = false;
   f.SoloStampa = soloStampa;
   PreparaFinestraEC(f);
+  f.RadioGroup_VisSaldo.ItemIndex = 3;  // "Dare e Avere"
   if (soloStampa) {
     StampaTesto.StampaTabellareOk = true;
     StampaTabellareEC(f, f.JvSg, true);
@@ -323,9 +359,11 @@ bool EseguiEstrattoConto(TFormEstCon& f, RecArchivio* archivio, ELEM* elem, bool
     // The lower pages at their stored height, kept clear of the grid.
     const int massima = std::max(131, f.ClientHeight() - 150);
     f.PageControl1.Height = std::clamp(UltEstCon.EstConVal1, 131, massima);
+    f.TabSheet_Saldo.TabVisible = f.Modificabile;
     f.PageControl1.ActivePage = &f.TabSheet_Tot;
     f.PageControl2.ActivePage = &f.TabSheet_Comp;
     ModoCompletoEC(f, true);
+    TestiRiportoSaldoEC(f);
     for (;;) {
       f.ShowModal();
       UltEstCon.EstConVal1 = f.PageControl1.Height;
@@ -408,6 +446,11 @@ void PreparaFinestraEC(TFormEstCon& f) {
   f.BitBtn6.Caption = tipo;
   f.BitBtn6.Hint = "Visualizza i dati del " + tipo;
   f.BitBtn6.Visible = f.MostraElemento;
+  f.DateTimePicker_Saldo.Date = EncodeDate(DataOggi.AnnoOggi - 1, 12, 31);
+  f.CheckBox_Saldo.Checked = true;
+  f.RadioGroup_Canc.ItemIndex = 0;
+  if (f.RadioGroup_Anno.ItemIndex < 0) f.RadioGroup_Anno.ItemIndex = 0;
+  VociAnnoEC(f);
 }
 
 void CaricaGrigliaEC(TFormEstCon& f) {
@@ -463,7 +506,13 @@ void CalcolaSaldiEC(TFormEstCon& f, TStringGrid& g, int riga) {
 
 void ModoCompletoEC(TFormEstCon& f, bool completo) {
   f.ModoCompleto = completo;
-  f.Label16.Caption = "Complessivo";
+  if (completo) {
+    f.Label16.Caption = "Complessivo";
+  } else {
+    const int i = f.RadioGroup_Anno.ItemIndex;
+    const std::string voce = i >= 0 && i < f.RadioGroup_Anno.Items.Count() ? f.RadioGroup_Anno.Items[i] : "";
+    f.Label16.Caption = "Anno " + voce.substr(0, voce.find(' '));
+  }
   f.BitBtn1.Enabled = completo || !f.Modificabile;
   f.BitBtn4.Enabled = completo && f.Modificabile;
   f.Button_Tab.Enabled = completo && f.Modificabile;
@@ -471,7 +520,9 @@ void ModoCompletoEC(TFormEstCon& f, bool completo) {
   f.BitBtn8.Enabled = completo;
   f.BitBtn9.Enabled = completo && f.Modificabile;
   f.TabSheet_Dett.TabVisible = completo;
+  f.TabSheet_Saldo.TabVisible = completo && f.Modificabile;
   CopiaBottoni(f);
+  f.BitBtn10.Enabled = f.BitBtn16.Enabled = f.BitBtn17.Enabled = completo;
   AggiornaBottoniDocEC(f);
 }
 
@@ -531,8 +582,13 @@ bool ControllaGrigliaEC(TFormEstCon& f) {
   auto rifiuta = [&](int c, int r, const std::string& testo) {
     MostraErrore(testo);
     f.PageControl2.ActivePage = &f.TabSheet_Comp;
+    // Only the cursor moves: the balances would report the same value once more.
+    const auto clic = g.OnClick;
+    g.OnClick = nullptr;
     g.Row = r;
     g.Col = c;
+    g.OnClick = clic;
+    f.Label_pos.Caption = std::to_string(r) + "/" + std::to_string(g.RowCount);
     if (g.CanFocus()) g.SetFocus();
     return false;
   };

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "archive/qoglArch.h"
+#include "archive/qoglEstC.h"
 
 class TFormEstCon;
 class TStringGrid;
@@ -55,6 +56,21 @@ void SalvaInAppuntiEC(TFormEstCon& f);
 void CaricaDaAppuntiEC(TFormEstCon& f);
 void ConvertiImportiEC(TFormEstCon& f, bool inEuro);
 void SpostaRigheEC(TFormEstCon& f, bool su);
+
+// The yearly view and the balance carry-forward (qoEstConAnno.cpp).
+constexpr const char* kMarcaCancellaEC = "## da CancEllAre **";
+void VistaAnnoEC(TFormEstCon& f);
+bool CalcolaTotaliAnnoEC(TFormEstCon& f);
+void CaricaGrigliaAnnoEC(TFormEstCon& f);
+void AggiungiRigaAnnoEC(TFormEstCon& f, const RecMovEstC& m);
+void AnnotaImportoEffettivoEC(RecMovEstC& m);
+void VociAnnoEC(TFormEstCon& f);
+void EseguiRiportoSaldoEC(TFormEstCon& f);
+// Removes the registrations up to the date (all, or only their Dare (modo 1) or Avere (modo 2));
+// with riporta their balance goes on one line dated on that date: the first emptied movement, or
+// a new line when none was emptied.
+void RiportaSaldoEC(int giorno, int mese, int anno, int modo, bool riporta);
+void TestiRiportoSaldoEC(TFormEstCon& f);
 
 // Printing and document details (qoEstConStampa.cpp).
 void StampaTabellareEC(TFormEstCon& f, TStringGrid& griglia, bool inPdf);

@@ -39,11 +39,17 @@ class TFormEstCon : public TForm {
   TPageControl PageControl1{this};
   TTabSheet TabSheet_Tot{&PageControl1};    // "Totali"
   TTabSheet TabSheet_Stampa{&PageControl1}; // "Stampa"
+  TTabSheet TabSheet_Saldo{&PageControl1};  // "Calcola Saldo"
   TTabSheet TabSheet_Dett{&PageControl1};   // "Dettagli Doc."
   TSplitter Splitter1{this};
   TPageControl PageControl2{this};
   TTabSheet TabSheet_Comp{&PageControl2};  // "Completo"
   TStringGrid JvSg{&TabSheet_Comp};
+  TTabSheet TabSheet_Anno{&PageControl2};  // "Suddiviso per anno"
+  TPanel Panel_Anno{&TabSheet_Anno};
+  TRadioGroup RadioGroup_Anno{&Panel_Anno};      // " Anno ": this year back to 10 years ago, then "Prec."
+  TRadioGroup RadioGroup_VisSaldo{&Panel_Anno};  // " Visualizza ... "
+  TStringGrid JvSg2{&TabSheet_Anno};
 
   // "Totali".
   TLabel Label16{&TabSheet_Tot};  // "Complessivo" / "Anno ..."
@@ -81,6 +87,15 @@ class TFormEstCon : public TForm {
   TSpeedButton SpeedButton3{&TabSheet_Stampa}, SpeedButton2{&TabSheet_Stampa};  // euro, lire
   TBitBtn BitBtn11{&TabSheet_Stampa}, BitBtn12{&TabSheet_Stampa};  // OK, "Annulla"
 
+  // "Calcola Saldo".
+  TLabel Label_DataSaldo{&TabSheet_Saldo};  // "Data Saldo"
+  TDateTimePicker DateTimePicker_Saldo{&TabSheet_Saldo};
+  TCheckBox CheckBox_Saldo{&TabSheet_Saldo};  // "Riporta saldo precedente"
+  TRadioGroup RadioGroup_Canc{&TabSheet_Saldo};  // " Cancella le registrazioni "
+  TLabel Label_s1{&TabSheet_Saldo}, Label_s2{&TabSheet_Saldo};
+  TBitBtn BitBtn10{&TabSheet_Saldo};  // "Calcola e Riporta Saldo" / "Cancella Registrazioni"
+  TBitBtn BitBtn16{&TabSheet_Saldo}, BitBtn17{&TabSheet_Saldo};  // OK, "Annulla"
+
   // "Dettagli Doc.".
   TPanel Panel_Dett{&TabSheet_Dett};
   TCheckBox CheckBox_Tutti{&Panel_Dett};  // "Tutti"
@@ -108,6 +123,8 @@ class TFormEstCon : public TForm {
   int32_t DocNumero = 0, DocAnno = 0, DocSerie = 0;
   bool TuttiCaricati = false;
   int AnnoDettagli = 0;
+  // Yearly totals by age (0 this year ... 10, 11 older): open debit, Dare, Avere.
+  double T1[12] = {}, T2[12] = {}, T3[12] = {};
 
   void FormShow(TObject* Sender);
   void FormResize(TObject* Sender);
@@ -135,6 +152,13 @@ class TFormEstCon : public TForm {
   void JvSgDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
   void JvSg3DrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
   void TabSheet_CompShow(TObject* Sender);
+  void TabSheet_AnnoShow(TObject* Sender);
+  void RadioGroup_AnnoClick(TObject* Sender);
+  void RadioGroup_VisSaldoClick(TObject* Sender);
+  void JvSg2Click(TObject* Sender);
+  void JvSg2DrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
+  void BitBtn10Click(TObject* Sender);
+  void CheckBox_SaldoClick(TObject* Sender);
   void TabSheet_DettShow(TObject* Sender);
   void CheckBox_TuttiClick(TObject* Sender);
   void SpeedButton_RivClick(TObject* Sender);

@@ -192,10 +192,11 @@ void TFormEstCon::BitBtn7Click(TObject*) {
   bool tabellare = CheckBox_Tab.Checked;
   for (int giri = 0; giri < 10; ++giri) {
     StampaTesto.StampaTabellareOk = tabellare;
+    TStringGrid& griglia = ModoCompleto ? JvSg : JvSg2;
     if (tabellare && StampaGriglia)
-      StampaTabellareEC(*this, JvSg, false);
+      StampaTabellareEC(*this, griglia, false);
     else
-      StampaTestoEC(*this, JvSg);
+      StampaTestoEC(*this, griglia);
     // The kind switched from the parameters: the other printout follows.
     if (StampaTesto.StampaTabellareOk == tabellare || !StampaGriglia) break;
     tabellare = StampaTesto.StampaTabellareOk;
