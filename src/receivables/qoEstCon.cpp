@@ -384,15 +384,17 @@ bool EseguiEstrattoConto(TFormEstCon& f, RecArchivio* archivio, ELEM* elem, bool
 // Preparing and loading
 
 void ImpostaLarghezzeEC(TFormEstCon& f) {
-  // Room for the vertical scroll bar, so "Saldo" is never cut at the right edge.
-  IniziaLarghezzaColonne(f.JvSg.ClientWidth() - 22);
-  f.JvSg.ColWidths(ecData) = CalcolaLarghezzaColonna(0.09);
-  f.JvSg.ColWidths(ecNumDoc) = CalcolaLarghezzaColonna(0.06);
-  f.JvSg.ColWidths(ecDare) = CalcolaLarghezzaColonna(0.12);
-  f.JvSg.ColWidths(ecAvere) = CalcolaLarghezzaColonna(0.12);
-  f.JvSg.ColWidths(ecSaldo) = CalcolaLarghezzaColonna(0.12);
-  f.JvSg.ColWidths(ecOperazione) = std::max(20, CalcolaColonnaResidua());
-  for (int c = ecRif; c < kColonneEC; ++c) f.JvSg.ColWidths(c) = 90;
+  for (TStringGrid* g : {&f.JvSg, &f.JvSg2}) {
+    // Room for the vertical scroll bar, so "Saldo" is never cut at the right edge.
+    IniziaLarghezzaColonne(g->ClientWidth() - 22);
+    g->ColWidths(ecData) = CalcolaLarghezzaColonna(0.09);
+    g->ColWidths(ecNumDoc) = CalcolaLarghezzaColonna(0.06);
+    g->ColWidths(ecDare) = CalcolaLarghezzaColonna(0.12);
+    g->ColWidths(ecAvere) = CalcolaLarghezzaColonna(0.12);
+    g->ColWidths(ecSaldo) = CalcolaLarghezzaColonna(0.12);
+    g->ColWidths(ecOperazione) = std::max(20, CalcolaColonnaResidua());
+    for (int c = ecRif; c < kColonneEC; ++c) g->ColWidths(c) = 90;
+  }
 }
 
 void PreparaFinestraEC(TFormEstCon& f) {
@@ -724,6 +726,7 @@ void ConvertiImportiEC(TFormEstCon& f, bool inEuro) {
 void TFormEstCon::FormShow(TObject*) {
   Splitter1.Color = ColoriFinestre.ColorePannello;
   ImpostaAspettoGriglia(JvSg);
+  ImpostaAspettoGriglia(JvSg2);
   ImpostaLarghezzeEC(*this);
   if (JvSg.CanFocus()) JvSg.SetFocus();
 }

@@ -281,7 +281,10 @@ void EseguiRiportoSaldoEC(TFormEstCon& f) {
 // ---------------------------------------------------------------------------------------------
 // Handlers
 
-void TFormEstCon::TabSheet_AnnoShow(TObject*) { VistaAnnoEC(*this); }
+void TFormEstCon::TabSheet_AnnoShow(TObject*) {
+  ImpostaLarghezzeEC(*this);
+  VistaAnnoEC(*this);
+}
 void TFormEstCon::RadioGroup_AnnoClick(TObject*) {
   if (!ModoCompleto) VistaAnnoEC(*this);
 }

@@ -1,5 +1,5 @@
 // Shows the account statement window of a client with a few movements on a real display: each
-// lower page in turn ("Totali", "Stampa", "Dettagli Doc."), a picture of each kept when
+// lower page in turn ("Totali", "Stampa", "Dettagli Doc.", "Calcola Saldo") and the yearly view, a picture of each kept when
 // QOR_SCREENSHOT_DIR is set (TFormEstCon_<page>.png), then closes it.
 //   qorvane_mostra_estrattoconto --program-dir PROGRAMMA
 #include <string>
@@ -73,6 +73,16 @@ int main(int argc, char** argv) {
         break;
       case 2:
         guarda::SalvaImmagine(*f, "TFormEstCon_Dettagli.png");
+        f->PageControl1.ActivePage = &f->TabSheet_Saldo;
+        break;
+      case 3:
+        guarda::SalvaImmagine(*f, "TFormEstCon_Saldo.png");
+        f->PageControl1.ActivePage = &f->TabSheet_Tot;
+        f->PageControl2.ActivePage = &f->TabSheet_Anno;
+        f->RadioGroup_Anno.ItemIndex = 1;
+        break;
+      case 4:
+        guarda::SalvaImmagine(*f, "TFormEstCon_Anno.png");
         f->ModalResult = mrCancel;
         break;
       default:
