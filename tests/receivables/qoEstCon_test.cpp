@@ -19,6 +19,8 @@
 #include "archive/qoglEstC.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoglPnot.h"
+#include "common/qoAntSt.h"
+#include "common/qoAntStForm.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
@@ -625,6 +627,27 @@ TEST_F(EstConTest, TablePrintNotesTitleFooterAndPdfName) {
     // The note files go once printed.
     EXPECT_FALSE(FileExists(CreaNomeFileNote(NoteIntestazione)));
   }
+}
+
+// Without the table print "Stampa" takes the text preview: heading, title, rows and totals.
+TEST_F(EstConTest, TheTextPreview) {
+  Salva(1, {{1, 2, 2026, "Fattura", 100, 0}, {3, 2, 2026, "Incasso", 0, 30}});
+  TFormEstCon f;
+  Apri(f, 1);
+  f.CheckBox_Mitt.Checked = false;
+  f.CheckBox_Dest.Checked = true;
+  f.SpinEdit_Col.Value = 2;
+  std::string testo;
+  qortest::Script<TFormAnteprimaSt>([&](TFormAnteprimaSt& a) {
+    testo = a.Editor.Text();
+    a.Button_esci.Click();
+  });
+  f.BitBtn7.Click();
+  LiberaFinestraAnteprimaSt();
+  for (const char* atteso : {"  Rossi", "  Via Roma 1", "Estratto Conto Cliente", "Fattura", "Incasso", "100,00",
+                             "Totali:     Dare 100,00      Avere 30,00      Saldo -70,00"})
+    EXPECT_NE(testo.find(atteso), std::string::npos) << atteso << "\n" << testo;
+  EXPECT_EQ(testo.find("Estratto Conto Cliente : Rossi"), std::string::npos) << testo;
 }
 
 TEST_F(EstConTest, WithoutTheTablePrintAPdfIsNotAvailable) {
