@@ -4,6 +4,7 @@
 #include "receivables/qoEstCon.h"
 
 #include <algorithm>
+#include <list>
 #include <utility>
 #include <vector>
 
@@ -270,6 +271,79 @@ bool DataDelCalendario(const std::string& testo, int& g, int& m, int& a) {
 
 std::string PercorsoAppunti() { return UnisciCartellaPdf(kAppuntiEC); }
 
+// A grid row as a movement; -1, or the first column whose text does not read (the date also when
+// it is not a day of the calendar). What does not read counts as zero.
+int LeggiRiga(const TStringGrid& g, int r, RecMovEstC& m) {
+  int errata = -1;
+  auto segna = [&](int c) {
+    if (errata < 0) errata = c;
+  };
+  int gg = 0, mm = 0, aa = 0;
+  if (!DataDelCalendario(g.Cells(ecData, r), gg, mm, aa)) {
+    segna(ecData);
+    int16_t g16 = 0, m16 = 0, a16 = 0;
+    LeggiData(g.Cells(ecData, r), g16, m16, a16);
+    gg = std::max<int>(0, g16), mm = std::max<int>(0, m16), aa = std::max<int>(0, a16);
+  }
+  m.Giorno = static_cast<uint16_t>(gg), m.Mese = static_cast<uint16_t>(mm), m.Anno = static_cast<uint16_t>(aa);
+  m.Operazione = TogliSpazi(g.Cells(ecNumDoc, r)).substr(0, 15);
+  m.Descrizione = TogliSpazi(g.Cells(ecOperazione, r)).substr(0, 72);
+  for (int c : {ecDare, ecAvere}) {
+    const std::string& t = g.Cells(c, r);
+    if (TestoVuoto(t)) continue;
+    double v = 0;
+    if (!ConvertiTestoNumero(t, v, Formato())) {
+      segna(c);
+      v = 0;
+    }
+    (c == ecDare ? m.Dare : m.Avere) = v;
+  }
+  for (int c : {ecRif, ecAnno, ecProgressivo}) {
+    const std::string& t = g.Cells(c, r);
+    if (TestoVuoto(t)) continue;
+    bool errore = false;
+    const int v = LeggiIntero(t, errore);
+    if (errore) segna(c);
+    if (c == ecRif) m.NumDoc = v;
+    if (c == ecAnno) m.AnnoDoc = static_cast<uint16_t>(std::max(0, v));
+    if (c == ecProgressivo) m.Progressivo = v;
+  }
+  m.SerieDoc = static_cast<uint8_t>(CalcolaIndiceBollettario(g.Cells(ecBoll, r)));
+  return errata;
+}
+
+// Every row with a description reads (rows without one are not saved); on the first that does
+// not: the message naming row and column, the cursor on the cell, false. With lista, the filled
+// rows as movements.
+bool ControllaLeggi(TFormEstCon& f, std::list<RecMovEstC>* lista) {
+  TStringGrid& g = f.JvSg;
+  const int ultima = UltimaRigaEC(g);
+  for (int r = 1; r <= ultima; ++r) {
+    RecMovEstC m;
+    const int c = LeggiRiga(g, r, m);
+    if (c >= 0 && TestoNonVuoto(g.Cells(ecOperazione, r))) {
+      const std::string riga = std::to_string(r);
+      const std::string& t = g.Cells(c, r);
+      MostraErrore(c == ecData ? (TestoVuoto(t) ? "Data mancante alla riga " + riga
+                                                : "Data errata alla riga " + riga + ": \"" + TogliSpazi(t) + "\"")
+                               : "Valore numerico errato alla riga " + riga + ", colonna \"" + kNomiColonne[c] +
+                                     "\": \"" + TogliSpazi(t) + "\"");
+      f.PageControl2.ActivePage = &f.TabSheet_Comp;
+      // Only the cursor moves: the balances would report the same value once more.
+      const auto clic = g.OnClick;
+      g.OnClick = nullptr;
+      g.Row = r;
+      g.Col = c;
+      g.OnClick = clic;
+      f.Label_pos.Caption = riga + "/" + std::to_string(g.RowCount);
+      if (g.CanFocus()) g.SetFocus();
+      return false;
+    }
+    if (lista) lista->push_back(std::move(m));
+  }
+  return true;
+}
+
 }  // namespace qoEstCon
 
 using namespace qoEstCon;
@@ -457,11 +531,13 @@ void PreparaFinestraEC(TFormEstCon& f) {
 
 void CaricaGrigliaEC(TFormEstCon& f) {
   TStringGrid& g = f.JvSg;
-  for (int r = 1; r < g.RowCount; ++r) g.SetRowCells(r, std::vector<std::string>(kColonneEC));
   const int servono = static_cast<int>(StatoEstC.ListaEC.size()) + 101;
   if (g.RowCount < servono) g.RowCount = servono;
   int r = 1;
   for (const RecMovEstC& m : StatoEstC.ListaEC) g.SetRowCells(r++, CelleMovimento(m));
+  // The rows below the movements are emptied (the ones above were all written).
+  const std::vector<std::string> vuota(kColonneEC);
+  for (int i = r; i < g.RowCount; ++i) g.SetRowCells(i, vuota);
   g.Row = std::min(r, g.RowCount - 1);
   g.Col = 0;
   AggiornaBottoniDocEC(f);
@@ -551,25 +627,13 @@ void MemorizzaOpzioniEC(TFormEstCon& f) {
 
 void LeggiGrigliaEC(TFormEstCon& f, bool ordina, bool segnala) {
   LiberaEC();
-  TStringGrid& g = f.JvSg;
+  const TStringGrid& g = f.JvSg;
   const int ultima = UltimaRigaEC(g);
   bool errore = false;
   for (int r = 1; r <= ultima; ++r) {
     RecMovEstC m;
-    int16_t gg = 0, mm = 0, aa = 0;
-    if (!LeggiData(g.Cells(ecData, r), gg, mm, aa)) errore = true;
-    m.Giorno = static_cast<uint16_t>(std::max<int16_t>(0, gg));
-    m.Mese = static_cast<uint16_t>(std::max<int16_t>(0, mm));
-    m.Anno = static_cast<uint16_t>(std::max<int16_t>(0, aa));
-    m.Operazione = TogliSpazi(g.Cells(ecNumDoc, r)).substr(0, 15);
-    m.Descrizione = TogliSpazi(g.Cells(ecOperazione, r)).substr(0, 72);
-    if (TestoNonVuoto(g.Cells(ecDare, r))) m.Dare = LeggiNumero(g.Cells(ecDare, r), Formato(), errore);
-    if (TestoNonVuoto(g.Cells(ecAvere, r))) m.Avere = LeggiNumero(g.Cells(ecAvere, r), Formato(), errore);
-    if (TestoNonVuoto(g.Cells(ecRif, r))) m.NumDoc = LeggiIntero(g.Cells(ecRif, r), errore);
-    if (TestoNonVuoto(g.Cells(ecAnno, r))) m.AnnoDoc = static_cast<uint16_t>(std::max(0, LeggiIntero(g.Cells(ecAnno, r), errore)));
-    m.SerieDoc = static_cast<uint8_t>(CalcolaIndiceBollettario(g.Cells(ecBoll, r)));
-    if (TestoNonVuoto(g.Cells(ecProgressivo, r))) m.Progressivo = LeggiIntero(g.Cells(ecProgressivo, r), errore);
-    StatoEstC.ListaEC.push_back(m);
+    if (qoEstCon::LeggiRiga(g, r, m) >= 0) errore = true;
+    StatoEstC.ListaEC.push_back(std::move(m));
   }
   if (segnala) SegnalaDatiErrati(errore, "E/C");
   if (ordina) {
@@ -578,53 +642,13 @@ void LeggiGrigliaEC(TFormEstCon& f, bool ordina, bool segnala) {
   }
 }
 
-bool ControllaGrigliaEC(TFormEstCon& f) {
-  TStringGrid& g = f.JvSg;
-  const int ultima = UltimaRigaEC(g);
-  auto rifiuta = [&](int c, int r, const std::string& testo) {
-    MostraErrore(testo);
-    f.PageControl2.ActivePage = &f.TabSheet_Comp;
-    // Only the cursor moves: the balances would report the same value once more.
-    const auto clic = g.OnClick;
-    g.OnClick = nullptr;
-    g.Row = r;
-    g.Col = c;
-    g.OnClick = clic;
-    f.Label_pos.Caption = std::to_string(r) + "/" + std::to_string(g.RowCount);
-    if (g.CanFocus()) g.SetFocus();
-    return false;
-  };
-  for (int r = 1; r <= ultima; ++r) {
-    // Rows without a description are not saved: nothing to check.
-    if (TestoVuoto(g.Cells(ecOperazione, r))) continue;
-    const std::string riga = std::to_string(r);
-    int gg = 0, mm = 0, aa = 0;
-    const std::string& data = g.Cells(ecData, r);
-    if (!DataDelCalendario(data, gg, mm, aa))
-      return rifiuta(ecData, r,
-                     TestoVuoto(data) ? "Data mancante alla riga " + riga
-                                      : "Data errata alla riga " + riga + ": \"" + TogliSpazi(data) + "\"");
-    for (int c : {ecDare, ecAvere, ecRif, ecAnno, ecProgressivo}) {
-      const std::string& t = g.Cells(c, r);
-      if (TestoVuoto(t)) continue;
-      bool errore = false;
-      if (c == ecDare || c == ecAvere) {
-        double v = 0;
-        errore = !ConvertiTestoNumero(t, v, Formato());
-      } else {
-        LeggiIntero(t, errore);
-      }
-      if (errore)
-        return rifiuta(c, r, "Valore numerico errato alla riga " + riga + ", colonna \"" + kNomiColonne[c] + "\": \"" +
-                                 TogliSpazi(t) + "\"");
-    }
-  }
-  return true;
-}
+bool ControllaGrigliaEC(TFormEstCon& f) { return qoEstCon::ControllaLeggi(f, nullptr); }
 
 bool SalvaGrigliaEC(TFormEstCon& f) {
-  if (!ControllaGrigliaEC(f)) return false;
-  LeggiGrigliaEC(f, false);
+  // One pass checks the rows and reads them back.
+  std::list<RecMovEstC> lista;
+  if (!qoEstCon::ControllaLeggi(f, &lista)) return false;
+  StatoEstC.ListaEC = std::move(lista);
   if (!SalvaEC(f.Archivio, f.Elemento)) return false;
   f.Modificato = false;
   ScriviLogArchivio(3, "Mod. " + f.Caption);
