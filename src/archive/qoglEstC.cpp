@@ -105,6 +105,25 @@ bool ScriviMov(TQorFile& f, int32_t n, const RecMovEstC& m) {
   return f.WriteAt(n, b.data());
 }
 
+// The records of an element's chain with their numbers, as far as they can be read and are its own.
+std::vector<std::pair<int32_t, RecMovEstC>> LeggiCatena(TQorFile& f, int32_t primo, int32_t proprietario) {
+  std::vector<std::pair<int32_t, RecMovEstC>> v;
+  const int64_t dimensione = f.Size();
+  for (int32_t n = primo; NumeroRecordValido(n) && n < dimensione && static_cast<int64_t>(v.size()) < dimensione;) {
+    RecMovEstC m;
+    if (!LeggiMov(f, n, m) || m.Proprietario != proprietario || m.Stato == 'A') break;
+    v.emplace_back(n, m);
+    n = m.Prossimo;
+  }
+  return v;
+}
+
+// The same stored movement, whatever the next numbers.
+bool StessoMovimento(RecMovEstC a, RecMovEstC b) {
+  a.Prossimo = b.Prossimo = 0;
+  return CodificaMovimentoEC(a) == CodificaMovimentoEC(b);
+}
+
 bool FileTrovato(const RecArchivio* a) {
   const auto& l = StatoEstC.ArchiviTrovati;
   return std::find(l.begin(), l.end(), a->NUMARCH) != l.end();
@@ -347,14 +366,16 @@ bool CaricaEC(RecArchivio* archivio, ELEM* elem) {
   const int64_t dimensione = f.Size();
   bool letto = true;
   int32_t n = primo;
-  for (int64_t passi = 0; qoglEstC::NumeroRecordValido(n) && passi < dimensione; ++passi) {
+  for (int64_t passi = 0; qoglEstC::NumeroRecordValido(n); ++passi) {
     RecMovEstC m;
     if (n >= dimensione || !qoglEstC::LeggiMov(f, n, m)) {
-      // A chain that leads past the file: what follows cannot be read.
+      // A chain that leads past the file (an empty or cut file too): what follows cannot be read.
       ControllaIoLettura("CaricaEC");
       letto = false;
       break;
     }
+    // A damaged chain that loops ends after as many records as the file holds.
+    if (passi >= dimensione) break;
     if (m.Proprietario != elem->CodiceInt) {
       const std::string testo = qoglEstC::DescriviRecordEstraneo(archivio, elem, m);
       if (!OpzioniComuni.ComandiRiservati) {
@@ -396,11 +417,12 @@ bool SalvaEC(RecArchivio* archivio, ELEM* elem) {
   TogliMovimentiVuotiEC();
   CalcolaChiaviEC();
   OrdinaEC();
-  AggiornaCampiEC(archivio, elem);
   const int32_t primoVecchio = LeggiPrimoMovimentoEC(archivio, elem);
   if (StatoEstC.ListaEC.empty()) {
-    CancellaCatenaEC(archivio, primoVecchio, elem->CodiceInt);
+    // The key first: a stop between the two leaves no key pointing at cancelled records.
     ScriviChiaveEC(archivio, elem, NessunRecordEC);
+    CancellaCatenaEC(archivio, primoVecchio, elem->CodiceInt);
+    AggiornaCampiEC(archivio, elem);
     return true;
   }
   if (!qoglEstC::PrendiSlot(archivio, false)) return false;
@@ -409,68 +431,75 @@ bool SalvaEC(RecArchivio* archivio, ELEM* elem) {
     qoglEstC::RilasciaSlot(archivio, false);
     return false;
   }
-  int64_t dimensione = f.Size();
-  int32_t corrente = primoVecchio < dimensione ? primoVecchio : NessunRecordEC;
-  int32_t precedente = NessunRecordEC;
-  int32_t nuovoPrimo = NessunRecordEC;
-  int32_t restoVecchio = NessunRecordEC;
-  bool ok = true;
-  size_t i = 0;
-  const size_t quanti = StatoEstC.ListaEC.size();
+  const int64_t dimensione = f.Size();
+  // The records as they go to the file (their next numbers set below).
+  std::vector<RecMovEstC> nuovi;
+  nuovi.reserve(StatoEstC.ListaEC.size());
   for (RecMovEstC m : StatoEstC.ListaEC) {
-    ++i;
     if (m.NumDoc == 0) m.NumDoc = EstraiNumeroOperazione(m.Operazione);
     if (m.AnnoDoc == 0) m.AnnoDoc = m.Anno;
     m.Proprietario = elem->CodiceInt;
     m.Stato = 'N';
-    RecMovEstC vecchio;
-    // The old chain is reused only while it is this element's.
-    if (qoglEstC::NumeroRecordValido(corrente) &&
-        (corrente >= dimensione || !qoglEstC::LeggiMov(f, corrente, vecchio) || vecchio.Proprietario != elem->CodiceInt))
-      corrente = NessunRecordEC;
-    if (!qoglEstC::NumeroRecordValido(corrente)) {
-      const int32_t n = static_cast<int32_t>(dimensione);
-      m.Prossimo = NessunRecordEC;
-      if (!qoglEstC::ScriviMov(f, n, m)) {
-        ok = false;
-        break;
-      }
-      ++dimensione;
-      if (qoglEstC::NumeroRecordValido(precedente)) {
-        RecMovEstC p;
-        if (!qoglEstC::LeggiMov(f, precedente, p)) {
-          ok = false;
-          break;
-        }
-        p.Prossimo = n;
-        if (!qoglEstC::ScriviMov(f, precedente, p)) {
-          ok = false;
-          break;
-        }
-      } else {
-        nuovoPrimo = n;
-      }
-      precedente = n;
-    } else {
-      m.Prossimo = vecchio.Prossimo;
-      if (i == quanti) {
-        restoVecchio = vecchio.Prossimo;
-        m.Prossimo = NessunRecordEC;
-      }
-      if (!qoglEstC::ScriviMov(f, corrente, m)) {
-        ok = false;
-        break;
-      }
-      precedente = corrente;
-      corrente = vecchio.Prossimo;
+    nuovi.push_back(std::move(m));
+  }
+  // The stored chain, and how many of its first records stay as they are.
+  const std::vector<std::pair<int32_t, RecMovEstC>> vecchi = qoglEstC::LeggiCatena(f, primoVecchio, elem->CodiceInt);
+  size_t uguali = 0;
+  while (uguali < vecchi.size() && uguali < nuovi.size() && qoglEstC::StessoMovimento(vecchi[uguali].second, nuovi[uguali]))
+    ++uguali;
+  const size_t quanti = nuovi.size();
+  // Each save has one write that makes the new statement the stored one, done last: the next
+  // number of the last record kept, or the key. Until then the old chain is whole; records written
+  // past the end before it are dropped again on a failure, or by the next compaction after a stop.
+  bool ok = true;
+  int32_t nuovoPrimo = NessunRecordEC;   // the key changes only when nothing of the old chain stays
+  int32_t daCancellare = NessunRecordEC;  // the old records no longer in the chain
+  if (uguali == vecchi.size() && uguali == quanti) {
+    // Nothing changed.
+  } else if (uguali > 0 && uguali == quanti) {
+    // Movements taken off the end: the last one kept ends the chain.
+    RecMovEstC ultimo = vecchi[uguali - 1].second;
+    ultimo.Prossimo = NessunRecordEC;
+    ok = qoglEstC::ScriviMov(f, vecchi[uguali - 1].first, ultimo) && f.Flush();
+    if (ok) daCancellare = vecchi[uguali].first;
+  } else {
+    // The records from the first one that differs go whole after the end of the file.
+    const size_t da = uguali == vecchi.size() ? uguali : 0;
+    const int64_t nuoviRecord = static_cast<int64_t>(quanti - da);
+    ok = dimensione >= 0 && dimensione + nuoviRecord < NessunRecordEC;
+    std::string blocco;
+    blocco.reserve(static_cast<size_t>(nuoviRecord) * DIM_MOV_ESTC);
+    for (size_t i = da; i < quanti; ++i) {
+      nuovi[i].Prossimo = i + 1 < quanti ? static_cast<int32_t>(dimensione + static_cast<int64_t>(i - da) + 1) : NessunRecordEC;
+      blocco += CodificaMovimentoEC(nuovi[i]);
     }
+    if (ok) ok = f.WriteAt(dimensione, blocco.data(), nuoviRecord) && f.Flush();
+    if (ok && da > 0) {
+      // Movements added at the end: the old last record leads on to them.
+      RecMovEstC ultimo = vecchi[da - 1].second;
+      ultimo.Prossimo = static_cast<int32_t>(dimensione);
+      ok = qoglEstC::ScriviMov(f, vecchi[da - 1].first, ultimo) && f.Flush();
+    } else if (ok) {
+      nuovoPrimo = static_cast<int32_t>(dimensione);
+      daCancellare = primoVecchio;
+    }
+    if (!ok && dimensione >= 0 && f.Seek(dimensione)) f.Truncate();
   }
   if (!ok) ControllaIoScrittura("SalvaEC");
   f.Close();
-  qoglEstC::RilasciaSlot(archivio, true);
-  if (qoglEstC::NumeroRecordValido(nuovoPrimo)) ScriviChiaveEC(archivio, elem, nuovoPrimo);
-  CancellaCatenaEC(archivio, restoVecchio, elem->CodiceInt);
-  return ok;
+  qoglEstC::RilasciaSlot(archivio, ok);
+  if (!ok) return false;
+  if (qoglEstC::NumeroRecordValido(nuovoPrimo)) {
+    ScriviChiaveEC(archivio, elem, nuovoPrimo);
+    if (LeggiPrimoMovimentoEC(archivio, elem) != nuovoPrimo) {
+      // The key was not switched: the old chain is still the statement.
+      ControllaIoScrittura("SalvaEC");
+      return false;
+    }
+  }
+  CancellaCatenaEC(archivio, daCancellare, elem->CodiceInt);
+  AggiornaCampiEC(archivio, elem);
+  return true;
 }
 
 bool AggiungiMovimentoEC(RecArchivio* archivio, ELEM* elem, const RecMovEstC& movimento) {

@@ -16,6 +16,13 @@
 // A chain never runs into another element's movements: a record of another owner ends it (and is
 // reported in the archive error list), unless the reserved commands are on and the user asks to
 // read it anyway. An element's statement that cannot be read is never rewritten.
+//
+// A save changes the stored statement with one last write, before which the old chain is whole (a
+// stop or a full disk on the way loses nothing): movements added at the end are written after the
+// end of the file and then linked from the old last record; movements taken off the end are cut
+// by that record; any other change writes the whole new chain after the end of the file and then
+// points the key at it. The records left out are cancelled afterwards; compaction drops them and
+// any record no key reaches.
 #include <cstdint>
 #include <list>
 #include <string>

@@ -33,6 +33,7 @@
 #include "masterdata/qoArModR.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
+#include "masterdata/qoinseriOp.h"
 #include "masterdata/qoArNote.h"
 #include "masterdata/qoTabPrz.h"
 #include "masterdata/qoVsFt.h"
@@ -910,7 +911,12 @@ void TFormInser::ToolButton_TabPrzClick(TObject*) {
     CopiaPagine();
   }
 }
-void TFormInser::BitBtn_ECClick(TObject*) { FunzioneNonDisponibile(); }
+void TFormInser::BitBtn_ECClick(TObject*) {
+  if (MostraEstrattoContoElemento && ArchivioCorrente && ElementoCorrente)
+    MostraEstrattoContoElemento(ArchivioCorrente, ElementoCorrente);
+  else
+    FunzioneNonDisponibile();
+}
 void TFormInser::BitBtnCatRicClick(TObject*) { FunzioneNonDisponibile(); }
 
 // ---------------------------------------------------------------------------------------------

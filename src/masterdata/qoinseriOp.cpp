@@ -11,6 +11,8 @@
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
 
+Servizio<void(RecArchivio* archivio, ELEM* elem)> MostraEstrattoContoElemento{"MostraEstrattoContoElemento"};
+
 namespace qoinseriOp {
 
 TFormInser& Finestra() {

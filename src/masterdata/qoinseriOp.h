@@ -14,6 +14,7 @@
 #include <string>
 
 #include "archive/qoglArch.h"
+#include "common/qoServizi.h"
 
 // Mode codes of the entry points.
 enum : int {
@@ -52,3 +53,8 @@ void ImpostaModoElementi(int modo);
 // False when the lock was refused and nothing opened.
 bool ApriElementoBloccato(int modo, bool mostraEC);
 void ApriFinestraElemento(bool mostraEC);
+
+// The element's account statement, read-only, for the window's "E/C" button and "Estratto Conto"
+// item (F11). Registered by the statement window; unset, they answer that the function is not
+// available.
+extern Servizio<void(RecArchivio* archivio, ELEM* elem)> MostraEstrattoContoElemento;

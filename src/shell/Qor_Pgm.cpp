@@ -66,6 +66,8 @@
 #include "receivables/qoScScad.h"
 #include "receivables/qoScaden.h"
 #include "receivables/qoTipiPag.h"
+#include "masterdata/qoinseriOp.h"
+#include "receivables/qoEstCon.h"
 #include "printing/qomodpdp.h"
 #include "printing/qoModPdP.h"
 #include "documents/qoPrezziRiga.h"
@@ -126,6 +128,7 @@ void RegistraServiziAvvio() {
     ::ScegliTabellaIncassi(titolo, tabella, scelto, incassi, scegli);
   };
   RegistraServiziPnotaFornitore();
+  MostraEstrattoContoElemento = [](RecArchivio* a, ELEM* e) { ApriEstrattoContoElemento(a, e, false, false); };
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.ApriInventarioMagazzino = ::ApriInventarioMagazzino;
   s.ControllaIntegritaArchivi = [](int daMenu) { ControllaIntegritaArchivi(daMenu != 0); };

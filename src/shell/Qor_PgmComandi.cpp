@@ -89,6 +89,7 @@
 #include "warehouse/qoPnotaM.h"
 #include "warehouse/qoDisLavWin.h"
 #include "warehouse/qoPrCost.h"
+#include "receivables/qoEstCon.h"
 
 RecServiziTrasferimenti ServiziTrasferimenti;
 RecServiziBanco ServiziBanco;
@@ -134,6 +135,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ScegliBollettario = ::ScegliBollettario;
   r.ApriParametriDocumento = ::ApriParametriDocumento;
   r.RiscriviArchivioEC = ::RiscriviArchivioEC;
+  r.ApriEstrattoConto = ::ApriEstrattoConto;
   r.ConvertiDistintaBase = ::ConvertiDistintaBase;
   r.ApriDistintaBase = [](RecArchivio* a, int modifica) { ::ApriDistintaBase(a, modifica != 0); };
   r.ImportaParametri = ::ImportaParametri;

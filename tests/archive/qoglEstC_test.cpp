@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
 #include "support/Finestre.h"
+#include "support/Processi.h"
 
 using qortest::Rispondi;
 
@@ -180,23 +183,152 @@ TEST_F(EstCTest, AShorterListCancelsTheTailAndAnEmptyOneTheWholeChain) {
   Fixture();
   CaricaChiaviEC(&a, false, false);
   ASSERT_TRUE(CaricaEC(&a, E(7)));
+  // The fixture's movements lack their document year: the first save writes the chain anew.
+  ASSERT_TRUE(SalvaEC(&a, E(7)));
+  const size_t prima = Movimenti().size();
+  const int32_t primo = Chiavi()[0].PrimoMov;
+  const int32_t secondo = Movimenti()[static_cast<size_t>(primo)].Prossimo;
+  ASSERT_TRUE(CaricaEC(&a, E(7)));
   StatoEstC.ListaEC.pop_back();
   ASSERT_TRUE(SalvaEC(&a, E(7)));
   auto mov = Movimenti();
-  EXPECT_EQ(mov[1].Descrizione, "Incasso fattura");  // written in place of the first record
-  EXPECT_EQ(mov[1].Prossimo, NessunRecordEC);
-  EXPECT_EQ(mov[2].Stato, 'A');
+  // The last one kept ends the chain; the one taken off is cancelled; nothing is added.
+  ASSERT_EQ(mov.size(), prima);
+  EXPECT_EQ(Chiavi()[0].PrimoMov, primo);
+  EXPECT_EQ(mov[static_cast<size_t>(primo)].Descrizione, "Incasso fattura");
+  EXPECT_EQ(mov[static_cast<size_t>(primo)].Prossimo, NessunRecordEC);
+  EXPECT_EQ(mov[static_cast<size_t>(secondo)].Stato, 'A');
   EXPECT_EQ(mov[3].Stato, 'N');  // another element's chain is left alone
+  // Saved again unchanged, nothing is written.
+  const std::string arc = qortest::ReadFileBytes(dati + "EstCon1.ARC");
+  ASSERT_TRUE(SalvaEC(&a, E(7)));
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.ARC"), arc);
   LiberaEC();
 
   EXPECT_TRUE(CancellaMovimentoEC(&a, E(7), 5, 3, 2025, "incasso fattura", "", 0, 0, 0));
   mov = Movimenti();
-  EXPECT_EQ(mov[1].Stato, 'A');
+  EXPECT_EQ(mov[static_cast<size_t>(primo)].Stato, 'A');
   EXPECT_EQ(Chiavi()[0].PrimoMov, NessunRecordEC);
   EXPECT_FALSE(CancellaMovimentoEC(&a, E(7), 5, 3, 2025, "incasso fattura", "", 0, 0, 0));
   // By document number, year and series.
   CaricaChiaviEC(&a, false, false);
   EXPECT_TRUE(CancellaMovimentoEC(&a, E(8), 1, 1, 2000, "altro", "", 33, 2005, 0));
+}
+
+// The statement as it reads back: date, texts and amounts of each movement in order.
+std::vector<std::string> Righe() {
+  std::vector<std::string> v;
+  for (const RecMovEstC& m : StatoEstC.ListaEC)
+    v.push_back(std::to_string(m.Giorno) + "/" + std::to_string(m.Mese) + "/" + std::to_string(m.Anno) + " " +
+                m.Descrizione + " " + m.Operazione + " " + std::to_string(m.Dare) + " " + std::to_string(m.Avere));
+  return v;
+}
+
+// A save killed at any write, or cut short by a full disk, leaves the old statement whole; one that
+// ends leaves the new one; the other element's chain never changes. Each way a save goes: the
+// whole chain replaced, movements added at the end (as a posting does), movements taken off the end.
+TEST_F(EstCTest, ASaveKilledOrOnAFullDiskLeavesTheOldStatement) {
+  Fixture();
+  CaricaChiaviEC(&a, false, false);
+  // The fixture's movements lack their document year: one save writes them as the program does.
+  ASSERT_TRUE(CaricaEC(&a, E(7)));
+  ASSERT_TRUE(SalvaEC(&a, E(7)));
+  ASSERT_TRUE(CaricaEC(&a, E(7)));
+  const std::list<RecMovEstC> originale = StatoEstC.ListaEC;
+  const std::vector<std::string> vecchie = Righe();
+  ASSERT_EQ(vecchie.size(), 2u);
+  ASSERT_TRUE(CaricaEC(&a, E(8)));
+  const std::vector<std::string> altre = Righe();
+  auto movimento = [](int giorno, const std::string& d, double dare) {
+    RecMovEstC m;
+    m.Giorno = static_cast<uint16_t>(giorno), m.Mese = 4, m.Anno = 2025;
+    m.Descrizione = d;
+    m.Dare = dare;
+    m.Progressivo = 5000 + giorno;
+    return m;
+  };
+  struct Caso {
+    const char* nome;
+    std::function<void()> cambia;
+    size_t righe;
+  };
+  const Caso casi[] = {
+      {"replaced",
+       [&] {
+         StatoEstC.ListaEC.clear();
+         for (int i = 1; i <= 3; ++i) StatoEstC.ListaEC.push_back(movimento(i, "Nuovo " + std::to_string(i), 10.0 * i));
+       },
+       3},
+      {"added at the end",
+       [&] {
+         StatoEstC.ListaEC = originale;
+         StatoEstC.ListaEC.push_back(movimento(20, "Aggiunto", 5));
+         StatoEstC.ListaEC.push_back(movimento(21, "Aggiunto 2", 6));
+       },
+       4},
+      {"taken off the end",
+       [&] {
+         StatoEstC.ListaEC = originale;
+         StatoEstC.ListaEC.pop_back();
+       },
+       1},
+  };
+  const std::string arc = qortest::ReadFileBytes(dati + "EstCon1.ARC");
+  const std::string key = qortest::ReadFileBytes(dati + "EstCon1.KEY");
+  for (const Caso& c : casi) {
+    c.cambia();
+    const std::vector<std::string> nuove = Righe();
+    ASSERT_EQ(nuove.size(), c.righe) << c.nome;
+    int uccisi = 0;
+    for (int n = 1; n <= 40; ++n) {
+      qortest::WriteFileBytes(dati + "EstCon1.ARC", arc);
+      qortest::WriteFileBytes(dati + "EstCon1.KEY", key);
+      const bool ucciso = qortest::UccidiAllaChiamata(
+          [&] {
+            c.cambia();
+            return SalvaEC(&a, E(7)) ? 0 : 2;
+          },
+          n);
+      ModalDriver::Reset();
+      CaricaChiaviEC(&a, false, false);
+      ASSERT_TRUE(CaricaEC(&a, E(7))) << c.nome << " " << n;
+      const std::vector<std::string> lette = Righe();
+      if (ucciso)
+        EXPECT_TRUE(lette == vecchie || lette == nuove) << c.nome << ", kill at " << n;
+      else
+        EXPECT_EQ(lette, nuove) << c.nome << " " << n;
+      ASSERT_TRUE(CaricaEC(&a, E(8))) << n;
+      EXPECT_EQ(Righe(), altre) << c.nome << " " << n;
+      if (!ucciso) break;
+      ++uccisi;
+    }
+    EXPECT_GE(uccisi, 1) << c.nome;
+
+    // A disk with no room past the file: a save that must write there says it failed and both
+    // files are as they were.
+    qortest::WriteFileBytes(dati + "EstCon1.ARC", arc);
+    qortest::WriteFileBytes(dati + "EstCon1.KEY", key);
+    const int esito = qortest::EsitoInFiglio([&] {
+      qortest::LimitaDimensioneFile(static_cast<int64_t>(arc.size()) + DIM_MOV_ESTC);
+      c.cambia();
+      return SalvaEC(&a, E(7)) ? 0 : 1;
+    });
+    if (c.righe > 1) {
+      EXPECT_EQ(esito, 1) << c.nome;
+      EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.ARC"), arc) << c.nome;
+      EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.KEY"), key) << c.nome;
+    } else {
+      EXPECT_EQ(esito, 0) << c.nome;  // cutting the end needs no room
+    }
+  }
+  // Adding at the end writes only the new records.
+  qortest::WriteFileBytes(dati + "EstCon1.ARC", arc);
+  qortest::WriteFileBytes(dati + "EstCon1.KEY", key);
+  casi[1].cambia();
+  ASSERT_TRUE(SalvaEC(&a, E(7)));
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.ARC").size(), arc.size() + 2 * DIM_MOV_ESTC);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.KEY"), key);
+  LiberaEC();
 }
 
 TEST_F(EstCTest, OperationTextsLongerThanFifteen) {
@@ -257,14 +389,19 @@ TEST_F(EstCTest, AChainNeverReadsAnotherElementsMovements) {
   ASSERT_FALSE(log.empty());
   EXPECT_NE(log.back().find("*** Non caricato ***"), std::string::npos);
   // Saving rewrites element 7's records only.
+  const std::string key = qortest::ReadFileBytes(dati + "EstCon1.KEY");
   ASSERT_TRUE(SalvaEC(&a, E(7)));
   EXPECT_EQ(Movimenti()[3].Proprietario, 8);
   EXPECT_EQ(Movimenti()[3].Stato, 'N');
   EXPECT_EQ(Movimenti()[3].Descrizione, "Vecchia fattura");
   EXPECT_EQ(Movimenti()[2].Prossimo, NessunRecordEC);  // the wrong link is gone
+  EXPECT_EQ(Movimenti()[2].Stato, 'A');
+  ASSERT_TRUE(CaricaEC(&a, E(7)));
+  EXPECT_EQ(StatoEstC.ListaEC.size(), 2u);
 
   // With the reserved commands the user may read it anyway.
   qortest::WriteFileBytes(dati + "EstCon1.ARC", arc);
+  qortest::WriteFileBytes(dati + "EstCon1.KEY", key);
   OpzioniComuni.ComandiRiservati = true;
   Rispondi(true);
   ASSERT_TRUE(CaricaEC(&a, E(7)));

@@ -146,7 +146,9 @@ class ContAcqTest : public qortest::ArchiviTest {
   std::vector<RecMovEstC> Estratto() {
     const std::string b = qortest::ReadFileBytes(dati + "EstCon2.ARC");
     std::vector<RecMovEstC> v;
-    for (size_t i = 0; i + DIM_MOV_ESTC <= b.size(); i += DIM_MOV_ESTC) v.push_back(DecodificaMovimentoEC(b.substr(i, DIM_MOV_ESTC)));
+    // The living records: a save cancels the chain it replaces.
+    for (size_t i = 0; i + DIM_MOV_ESTC <= b.size(); i += DIM_MOV_ESTC)
+      if (RecMovEstC m = DecodificaMovimentoEC(b.substr(i, DIM_MOV_ESTC)); m.Stato != 'A') v.push_back(m);
     return v;
   }
   std::vector<RecGSCA> Scadenze(int registro) {
@@ -189,6 +191,9 @@ TEST_F(ContAcqTest, PostingsByKindSubTypeAndBoxes) {
     Pulisci();
     Documento(c.tipo, c.sottoTipo, c.nc);
     Caselle(true, true, true, true);
+    // The deferred invoice's warning comes first; then the three questions of a first statement
+    // (the key file's too: a statement whose key is not written is not posted).
+    if (c.sottoTipo == 2) Rispondi(true);
     if (c.estratto) PrimoEstratto();
     ContabilizzaDocAcquisto(false);
     EXPECT_EQ(StatoTestata.StatoAggiornamentiDoc, c.bit);

@@ -140,6 +140,7 @@
 #include "cashjournal/qoTabSchForm.h"
 #include "cashjournal/qoTabP_NForm.h"
 #include "cashjournal/qpRegMulForm.h"
+#include "receivables/qoEstConForm.h"
 
 namespace Finestre_test {
 namespace {
@@ -270,6 +271,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormVdMulti),
     FINESTRA(TFormTrasfD),
     FINESTRA(TFormTrasfR),
+    FINESTRA(TFormEstCon),
     FINESTRA(TFormVisLog),
     FINESTRA(TFormVisMan),
     FINESTRA(TFormVisMes),

@@ -113,8 +113,9 @@ class RegIncTest : public qortest::ArchiviTest {
   std::vector<RecMovEstC> Estratto() {
     const std::string b = qortest::ReadFileBytes(dati + "EstCon1.ARC");
     std::vector<RecMovEstC> v;
+    // A save writes the new chain after the end and cancels the old one: the living records.
     for (size_t i = 0; i + DIM_MOV_ESTC <= b.size(); i += DIM_MOV_ESTC)
-      v.push_back(DecodificaMovimentoEC(b.substr(i, DIM_MOV_ESTC)));
+      if (RecMovEstC m = DecodificaMovimentoEC(b.substr(i, DIM_MOV_ESTC)); m.Stato != 'A') v.push_back(m);
     return v;
   }
   // A per-document run over invoices 12, 13 and 14.

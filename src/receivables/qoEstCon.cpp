@@ -1,0 +1,922 @@
+// The account statement window: opening, the grid, balances, editing, moving, copy and paste,
+// conversion, checking and saving (see qoEstCon.h). Printing and document details are in
+// qoEstConStampa.cpp.
+#include "receivables/qoEstCon.h"
+
+#include <algorithm>
+#include <list>
+#include <utility>
+#include <vector>
+
+#include "archive/qoArcEle.h"
+#include "archive/qoArcStr.h"
+#include "archive/qoDatPwo.h"
+#include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
+#include "archive/qoParUltContab.h"
+#include "archive/qoServAnag.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglEstC.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglPnot.h"
+#include "common/HelpHtml.h"
+#include "common/qoCalcol.h"
+#include "common/qoColori.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qoTabell.h"
+#include "common/qoTestoTemp.h"
+#include "common/qoImpost.h"
+#include "common/qoUtilGr.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibTxt.h"
+#include "common/qsLegStr.h"
+#include "masterdata/qoinseriOp.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
+#include "receivables/qoEstConForm.h"
+
+namespace qoEstCon {
+
+using F = TFormEstCon;
+
+constexpr DatiFinestra kFinestra{.Nome = "FormEstCon", .Caption = "Estratto Conto", .Larghezza = 900, .Altezza = 600,
+                                 .Posizione = poScreenCenter, .AnteprimaTasti = false};
+
+constexpr auto kDestra = [](TLabel& l) { l.Alignment = taRightJustify; };
+
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::PageControl1>().Allinea(alBottom, 115),
+    Ctrl<&F::TabSheet_Tot>("Totali"),
+    Ctrl<&F::TabSheet_Stampa>("Stampa"),
+    Ctrl<&F::TabSheet_Saldo>("Calcola Saldo"),
+    Ctrl<&F::TabSheet_Dett>("Dettagli Doc.").Al<&TTabSheet::OnShow, &F::TabSheet_DettShow>(),
+    Ctrl<&F::Splitter1>().Allinea(alBottom, 4),
+    Ctrl<&F::PageControl2>().Allinea(alClient),
+    Ctrl<&F::TabSheet_Comp>("Completo").Al<&TTabSheet::OnShow, &F::TabSheet_CompShow>(),
+    Ctrl<&F::JvSg>().Allinea(alClient).Con([](TStringGrid& g) {
+      g.ColCount = kColonneEC;
+      g.RowCount = 101;
+      g.FixedCols = 0;
+      g.FixedRows = 1;
+      g.DefaultColWidth = 90;
+      g.DefaultDrawing = false;
+    }).Clic<&F::JvSgClick>()
+        .Al<&TStringGrid::OnDblClick, &F::JvSgDblClick>()
+        .Al<&TStringGrid::OnKeyDown, &F::JvSgKeyDown>()
+        .Al<&TStringGrid::OnDrawCell, &F::JvSgDrawCell>(),
+    Ctrl<&F::TabSheet_Anno>("Suddiviso per anno").Al<&TTabSheet::OnShow, &F::TabSheet_AnnoShow>(),
+    Ctrl<&F::Panel_Anno>().Allinea(alBottom, 100),
+    Ctrl<&F::RadioGroup_Anno>(" Anno ", 4, 2, 620, 94).Con([](TRadioGroup& r) { r.Columns = 3; })
+        .Clic<&F::RadioGroup_AnnoClick>(),
+    Ctrl<&F::RadioGroup_VisSaldo>(" Visualizza ... ", 630, 2, 250, 94).Con([](TRadioGroup& r) {
+      r.Items.Add("le Partite Aperte");
+      r.Items.Add("solo il Dare");
+      r.Items.Add("solo l'Avere");
+      r.Items.Add("Dare e Avere");
+    }).Clic<&F::RadioGroup_VisSaldoClick>(),
+    Ctrl<&F::JvSg2>().Allinea(alClient).Con([](TStringGrid& g) {
+      g.ColCount = kColonneEC;
+      g.RowCount = 101;
+      g.FixedCols = 0;
+      g.FixedRows = 1;
+      g.DefaultColWidth = 90;
+      g.DefaultDrawing = false;
+    }).Clic<&F::JvSg2Click>()
+        .Al<&TStringGrid::OnDrawCell, &F::JvSg2DrawCell>(),
+
+    // "Totali".
+    Ctrl<&F::Label16>("Complessivo", 8, 4, 108, 16),
+    Ctrl<&F::Label_D>("Dare", 120, 4, 100, 16).Con(kDestra),
+    Ctrl<&F::Label_A>("Avere", 224, 4, 100, 16).Con(kDestra),
+    Ctrl<&F::Label_S>("Saldo", 328, 4, 100, 16).Con(kDestra),
+    Ctrl<&F::Label_pos>("", 436, 4, 92, 16),
+    Ctrl<&F::Label2>("", 8, 22, 108, 16),
+    Ctrl<&F::Label3>("", 120, 22, 100, 16).Con(kDestra),
+    Ctrl<&F::Label5>("", 224, 22, 100, 16).Con(kDestra),
+    Ctrl<&F::Label7>("", 328, 22, 100, 16).Con(kDestra),
+    Ctrl<&F::Label1>("Totali", 8, 40, 108, 16),
+    Ctrl<&F::Label4>("", 120, 40, 100, 16).Con(kDestra),
+    Ctrl<&F::Label6>("", 224, 40, 100, 16).Con(kDestra),
+    Ctrl<&F::Label8>("", 328, 40, 100, 16).Con(kDestra),
+    Ctrl<&F::JvXPButton_su>("Su", 536, 2, 26, 22).Suggerisce("Sposta le righe in su").Clic<&F::JvXPButton_suClick>(),
+    Ctrl<&F::JvXPButton_giu>("Giù", 536, 28, 26, 22).Suggerisce("Sposta le righe in giù")
+        .Clic<&F::JvXPButton_giuClick>(),
+    Ctrl<&F::SpinEdit_NumR>(nullptr, 566, 14, 56, 22).Suggerisce("Numero di righe da spostare").Con([](TSpinEdit& s) {
+      s.MinValue = 1;
+      s.MaxValue = 99999;
+      s.Value = 1;
+    }),
+    Ctrl<&F::Button_trov>("Cerca", 628, 2, 56, 22).Suggerisce("Ricerca frase").Clic<&F::Button_trovClick>(),
+    Ctrl<&F::Button_succ>("Succ.", 628, 28, 56, 22).Suggerisce("Continua la ricerca").Clic<&F::Button_succClick>(),
+    Ctrl<&F::Button_Tab>("Tab.", 688, 2, 56, 22).Suggerisce("Tabella delle descrizioni").Clic<&F::Button_TabClick>(),
+    Ctrl<&F::Button_calc>("Calc.", 688, 28, 56, 22).Suggerisce("Calcolatrice").Clic<&F::Button_calcClick>(),
+    Ctrl<&F::BitBtn8>("Copia", 748, 2, 70, 22).Suggerisce("Copia le righe negli appunti").Clic<&F::BitBtn8Click>(),
+    Ctrl<&F::BitBtn9>("Incolla", 748, 28, 70, 22).Suggerisce("Aggiunge le righe degli appunti")
+        .Clic<&F::BitBtn9Click>(),
+    Ctrl<&F::CheckBox_rcol>("Evidenzia righe", 8, 60, 108, 17).Clic<&F::CheckBox_rcolClick>(),
+    Ctrl<&F::BitBtn5>("Visualizza doc.", 120, 56, 100, 25).Suggerisce("Visualizza il documento della riga")
+        .Clic<&F::BitBtn5Click>(),
+    Ctrl<&F::BitBtn6>("Cliente", 224, 56, 90, 25).Clic<&F::BitBtn6Click>(),
+    Ctrl<&F::BitBtn4>("Cancella riga", 318, 56, 96, 25).Clic<&F::BitBtn4Click>(),
+    Ctrl<&F::BitBtn1>("OK", 640, 56, 80, 25).Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::BitBtn2>("Annulla", 724, 56, 80, 25).Clic<&F::BitBtn2Click>(),
+    Ctrl<&F::BitBtn3>("?", 808, 56, 30, 25).Clic<&F::BitBtn3Click>(),
+
+    // "Stampa".
+    Ctrl<&F::CheckBox_Tab>("Stampa tabellare", 8, 4, 150, 17),
+    Ctrl<&F::CheckBox_Mitt>("Mittente", 8, 24, 150, 17),
+    Ctrl<&F::CheckBox_Dest>("Destinatario alla colonna:", 8, 44, 178, 17),
+    Ctrl<&F::SpinEdit_Col>(nullptr, 190, 42, 56, 22).Con([](TSpinEdit& s) {
+      s.MinValue = 0;
+      s.MaxValue = 200;
+    }),
+    Ctrl<&F::Label_Righe>("Righe vuote iniziali", 260, 6, 128, 16),
+    Ctrl<&F::SpinEdit_Righe>(nullptr, 392, 2, 56, 22).Con([](TSpinEdit& s) {
+      s.MinValue = 0;
+      s.MaxValue = 99;
+    }),
+    Ctrl<&F::CheckBox_Campo>("Campo aggiuntivo", 260, 30, 128, 17),
+    Ctrl<&F::ComboBox_Campo>(nullptr, 392, 28, 170, 21),
+    Ctrl<&F::BitBtn7>("Stampa", 580, 4, 90, 25).Clic<&F::BitBtn7Click>(),
+    Ctrl<&F::Label_Conv>("Converti", 260, 60, 58, 16),
+    Ctrl<&F::SpeedButton3>("Euro", 322, 56, 50, 22).Suggerisce("Converte gli importi in Euro")
+        .Clic<&F::SpeedButton3Click>(),
+    Ctrl<&F::SpeedButton2>("Lire", 376, 56, 50, 22).Suggerisce("Converte gli importi in Lire")
+        .Clic<&F::SpeedButton2Click>(),
+    Ctrl<&F::BitBtn11>("OK", 640, 56, 80, 25).Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::BitBtn12>("Annulla", 724, 56, 80, 25).Clic<&F::BitBtn2Click>(),
+
+    // "Calcola Saldo".
+    Ctrl<&F::Label_DataSaldo>("Data Saldo", 8, 6, 70, 16),
+    Ctrl<&F::DateTimePicker_Saldo>(nullptr, 80, 2, 110, 22),
+    Ctrl<&F::CheckBox_Saldo>("Riporta saldo precedente", 8, 32, 182, 17).Clic<&F::CheckBox_SaldoClick>(),
+    Ctrl<&F::RadioGroup_Canc>(" Cancella le registrazioni ", 196, 0, 150, 82).Con([](TRadioGroup& r) {
+      r.Items.Add("tutte");
+      r.Items.Add("in dare");
+      r.Items.Add("in avere");
+    }).Clic<&F::CheckBox_SaldoClick>(),
+    Ctrl<&F::Label_s1>("", 354, 6, 536, 16),
+    Ctrl<&F::Label_s2>("", 354, 24, 536, 16),
+    Ctrl<&F::BitBtn10>("Calcola e Riporta Saldo", 354, 56, 180, 25).Clic<&F::BitBtn10Click>(),
+    Ctrl<&F::BitBtn16>("OK", 640, 56, 80, 25).Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::BitBtn17>("Annulla", 724, 56, 80, 25).Clic<&F::BitBtn2Click>(),
+
+    // "Dettagli Doc.".
+    Ctrl<&F::Panel_Dett>().Allinea(alRight, 264),
+    Ctrl<&F::CheckBox_Tutti>("Tutti", 6, 4, 120, 17).Clic<&F::CheckBox_TuttiClick>(),
+    Ctrl<&F::CheckBox4>("solo il", 6, 24, 120, 17).Clic<&F::SpeedButton_RivClick>(),
+    Ctrl<&F::SpeedButton_Riv>("Rivisualizza", 6, 46, 120, 22).Clic<&F::SpeedButton_RivClick>(),
+    Ctrl<&F::BitBtn15>("Visualizza doc.", 134, 2, 122, 25).Clic<&F::BitBtn5Click>(),
+    Ctrl<&F::BitBtn13>("OK", 134, 32, 60, 25).Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::BitBtn14>("Annulla", 198, 32, 60, 25).Clic<&F::BitBtn2Click>(),
+    Ctrl<&F::JvSg3>().Allinea(alClient).Con([](TStringGrid& g) {
+      g.ColCount = 14;
+      g.RowCount = 2;
+      g.FixedCols = 2;
+      g.FixedRows = 1;
+      g.DefaultDrawing = false;
+    }).Al<&TStringGrid::OnDrawCell, &F::JvSg3DrawCell>(),
+};
+
+constexpr const char* kTitoliColonne[kColonneEC] = {"Data", "N.Doc.", "Operazione", "Dare", "Avere",
+                                                    "Saldo", "Rif.", "Anno", "Boll.", "N. Prog."};
+constexpr const char* kNomiColonne[kColonneEC] = {"Data", "N.Doc.", "Operazione", "Dare", "Avere",
+                                                  "Saldo", "Rif.", "Anno", "Boll.", "N. Prog."};
+
+int Formato() { return ParametriSys.FormatoImportiEstC; }
+
+std::string Importo(double x, bool vuotoSeZero) { return FormattaNumero(Formato(), vuotoSeZero, x); }
+
+bool ColonnaImporto(int c) { return c == ecDare || c == ecAvere || c == ecSaldo; }
+
+// The ten cells of a movement, as the grids show them.
+std::vector<std::string> CelleMovimento(const RecMovEstC& m) {
+  std::vector<std::string> v(kColonneEC);
+  v[ecData] = FormattaData(m.Giorno, m.Mese, m.Anno);
+  v[ecNumDoc] = m.Operazione;
+  v[ecOperazione] = m.Descrizione;
+  v[ecDare] = Importo(m.Dare, true);
+  v[ecAvere] = Importo(m.Avere, true);
+  v[ecRif] = FormattaIntero(m.NumDoc);
+  v[ecAnno] = FormattaDueCifre(m.AnnoDoc);
+  v[ecBoll] = std::string(1, CalcolaLetteraBollettario(m.SerieDoc));
+  v[ecProgressivo] = m.Progressivo != 0 ? std::to_string(m.Progressivo) : std::string();
+  return v;
+}
+
+void ScambiaRighe(TStringGrid& g, int a, int b) {
+  const std::vector<std::string> ra = g.Rows(a), rb = g.Rows(b);
+  g.SetRowCells(a, rb);
+  g.SetRowCells(b, ra);
+}
+
+void Rinumera(F& f, bool svuotaSotto) {
+  TStringGrid& g = f.JvSg;
+  const int ultima = UltimaRigaEC(g);
+  for (int r = 1; r <= ultima; ++r) g.Cells(ecProgressivo, r) = std::to_string(r);
+  if (svuotaSotto)
+    for (int r = ultima + 1; r < g.RowCount; ++r) g.Cells(ecProgressivo, r) = "";
+}
+
+void SegnaModifica(F& f) {
+  if (f.Modificabile) f.Modificato = true;
+}
+
+// OK and "Annulla" of the other pages follow those of "Totali".
+void CopiaBottoni(F& f) {
+  for (TBitBtn* b : {&f.BitBtn11, &f.BitBtn13, &f.BitBtn16}) {
+    b->Caption = f.BitBtn1.Caption;
+    b->Visible = f.BitBtn1.Visible;
+    b->Enabled = f.BitBtn1.Enabled;
+  }
+  for (TBitBtn* b : {&f.BitBtn12, &f.BitBtn14, &f.BitBtn17}) {
+    b->Caption = f.BitBtn2.Caption;
+    b->Visible = f.BitBtn2.Visible;
+    b->Enabled = f.BitBtn2.Enabled;
+  }
+}
+
+// Selected elements from the current one to the end of the list.
+int SceltiDaQui(const ELEM* e) {
+  int n = 0;
+  for (; e; e = e->Psucc) n += e->ValidoSel ? 1 : 0;
+  return n;
+}
+
+// A statement that exists but cannot be read is never opened for editing: saving it would lose
+// its movements.
+bool CaricaPerFinestra(RecArchivio* a, ELEM* e) {
+  if (CaricaEC(a, e)) return true;
+  if (!FileExists(PercorsoEC(a->NUMARCH, "ARC"))) {
+    LiberaEC();
+    return true;  // no statement yet: an empty one
+  }
+  MostraErrore("Estratto conto di " + LeggiNomeCitta(a, e) + " non leggibile");
+  return false;
+}
+
+bool DataDelCalendario(const std::string& testo, int& g, int& m, int& a) {
+  int16_t gg = 0, mm = 0, aa = 0;
+  if (TestoVuoto(testo) || !LeggiData(testo, gg, mm, aa)) return false;
+  g = gg, m = mm, a = aa;
+  return a >= 1 && a <= 9999 && m >= 1 && m <= 12 && g >= 1 && g <= GiorniMese(m, a);
+}
+
+std::string PercorsoAppunti() { return UnisciCartellaPdf(kAppuntiEC); }
+
+// A grid row as a movement; -1, or the first column whose text does not read (the date also when
+// it is not a day of the calendar). What does not read counts as zero.
+int LeggiRiga(const TStringGrid& g, int r, RecMovEstC& m) {
+  int errata = -1;
+  auto segna = [&](int c) {
+    if (errata < 0) errata = c;
+  };
+  int gg = 0, mm = 0, aa = 0;
+  if (!DataDelCalendario(g.Cells(ecData, r), gg, mm, aa)) {
+    segna(ecData);
+    int16_t g16 = 0, m16 = 0, a16 = 0;
+    LeggiData(g.Cells(ecData, r), g16, m16, a16);
+    gg = std::max<int>(0, g16), mm = std::max<int>(0, m16), aa = std::max<int>(0, a16);
+  }
+  m.Giorno = static_cast<uint16_t>(gg), m.Mese = static_cast<uint16_t>(mm), m.Anno = static_cast<uint16_t>(aa);
+  m.Operazione = TogliSpazi(g.Cells(ecNumDoc, r)).substr(0, 15);
+  m.Descrizione = TogliSpazi(g.Cells(ecOperazione, r)).substr(0, 72);
+  for (int c : {ecDare, ecAvere}) {
+    const std::string& t = g.Cells(c, r);
+    if (TestoVuoto(t)) continue;
+    double v = 0;
+    if (!ConvertiTestoNumero(t, v, Formato())) {
+      segna(c);
+      v = 0;
+    }
+    (c == ecDare ? m.Dare : m.Avere) = v;
+  }
+  for (int c : {ecRif, ecAnno, ecProgressivo}) {
+    const std::string& t = g.Cells(c, r);
+    if (TestoVuoto(t)) continue;
+    bool errore = false;
+    const int v = LeggiIntero(t, errore);
+    if (errore) segna(c);
+    if (c == ecRif) m.NumDoc = v;
+    if (c == ecAnno) m.AnnoDoc = static_cast<uint16_t>(std::max(0, v));
+    if (c == ecProgressivo) m.Progressivo = v;
+  }
+  m.SerieDoc = static_cast<uint8_t>(CalcolaIndiceBollettario(g.Cells(ecBoll, r)));
+  return errata;
+}
+
+// Every row with a description reads (rows without one are not saved); on the first that does
+// not: the message naming row and column, the cursor on the cell, false. With lista, the filled
+// rows as movements.
+bool ControllaLeggi(TFormEstCon& f, std::list<RecMovEstC>* lista) {
+  TStringGrid& g = f.JvSg;
+  const int ultima = UltimaRigaEC(g);
+  for (int r = 1; r <= ultima; ++r) {
+    RecMovEstC m;
+    const int c = LeggiRiga(g, r, m);
+    if (c >= 0 && TestoNonVuoto(g.Cells(ecOperazione, r))) {
+      const std::string riga = std::to_string(r);
+      const std::string& t = g.Cells(c, r);
+      MostraErrore(c == ecData ? (TestoVuoto(t) ? "Data mancante alla riga " + riga
+                                                : "Data errata alla riga " + riga + ": \"" + TogliSpazi(t) + "\"")
+                               : "Valore numerico errato alla riga " + riga + ", colonna \"" + kNomiColonne[c] +
+                                     "\": \"" + TogliSpazi(t) + "\"");
+      f.PageControl2.ActivePage = &f.TabSheet_Comp;
+      // Only the cursor moves: the balances would report the same value once more.
+      const auto clic = g.OnClick;
+      g.OnClick = nullptr;
+      g.Row = r;
+      g.Col = c;
+      g.OnClick = clic;
+      f.Label_pos.Caption = riga + "/" + std::to_string(g.RowCount);
+      if (g.CanFocus()) g.SetFocus();
+      return false;
+    }
+    if (lista) lista->push_back(std::move(m));
+  }
+  return true;
+}
+
+}  // namespace qoEstCon
+
+using namespace qoEstCon;
+
+TFormEstCon::TFormEstCon() : TForm("TFormEstCon") {
+  Cornice.Collega(*this, PostoCornice::Conservato);
+  DisponiFinestra(*this, kFinestra, kControlli);
+  Cornice.OnShow = [this](TObject* s) { FormShow(s); };
+  OnResize = [this](TObject* s) { FormResize(s); };
+  OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entries
+
+void ApriEstrattoConto(RecArchivio* archivio) {
+  if (!archivio) return;
+  if (!ControllaAccesso(TrovaModuloEstrattoConto(archivio->TipoArc7), true, true)) return;
+  if (!ApriRicerca ||
+      !ApriRicerca(archivio, "Estratto conto " + LeggiNomeElemento(archivio), false, true, false, false, false, false))
+    return;
+  TFormEstCon f;
+  ImpostaLarghezzeEC(f);
+  CaricaChiaviEC(archivio, false, false);
+  for (ELEM* e = archivio->PE; e; e = e->Psucc) {
+    if (!e->ValidoSel) continue;
+    // Another station editing this statement: it is skipped (the lock has told the user).
+    const std::string nome = CreaNomeFileElemento("RecEsC", archivio->TipoArc7, e->CodiceInt);
+    if (!BloccaFileArchivio(nome, "Estratti Conto")) continue;
+    bool avanti = true;
+    if (CaricaPerFinestra(archivio, e)) avanti = EseguiEstrattoConto(f, archivio, e, true, false);
+    SbloccaFileArchivio(nome);
+    LiberaEC();
+    if (!avanti) break;
+  }
+}
+
+void ApriEstrattoContoElemento(RecArchivio* archivio, ELEM* elem, bool modificabile, bool bottoneElemento) {
+  if (!archivio || !elem) return;
+  if (!ControllaAccesso(TrovaModuloEstrattoConto(archivio->TipoArc7), true, true)) return;
+  // An editable opening takes the element's statement lock too, so two stations never save over
+  // each other's movements.
+  const std::string nome = CreaNomeFileElemento("RecEsC", archivio->TipoArc7, elem->CodiceInt);
+  if (modificabile && !BloccaFileArchivio(nome, "Estratti Conto")) {
+    MostraMessaggio("Estratto conto di " + LeggiNomeCitta(archivio, elem) + " in uso da un'altra postazione");
+    return;
+  }
+  {
+    TFormEstCon f;
+    f.MostraElemento = bottoneElemento;
+    ImpostaLarghezzeEC(f);
+    CaricaChiaviEC(archivio, false, false);
+    if (CaricaPerFinestra(archivio, elem)) EseguiEstrattoConto(f, archivio, elem, modificabile, false);
+  }
+  if (modificabile) SbloccaFileArchivio(nome);
+  LiberaEC();
+}
+
+bool VisualizzaEstrattoConto(RecArchivio* archivio, ELEM* elem, bool inPdf) {
+  TFormEstCon f;
+  ImpostaLarghezzeEC(f);
+  return EseguiEstrattoConto(f, archivio, elem, false, inPdf);
+}
+
+bool EseguiEstrattoConto(TFormEstCon& f, RecArchivio* archivio, ELEM* elem, bool modificabile, bool soloStampa) {
+  RecContestoDoc contesto;
+  SalvaContestoDoc(contesto);
+  f.Confermato = false;
+  f.Archivio = archivio;
+  f.Elemento = elem;
+  f.Clienti = archivio && archivio->TipoArc7 == AClienti7;
+  DocAttivo.TipoDocAttivo = f.Clienti ? 1 : 5;
+  f.ColoreRighe = f.Clienti ? ParametriSys.ColoreRigheGriglia : ParametriSys.ColoreRigheGriglia2;
+  f.Titolo = f.Clienti ? "Estratto Conto Cliente" : "Estratto Conto Fornitore";
+  f.PaginaGuida = f.Clienti ? "estratti_conto\\modifica_ec_clienti.html" : "estratti_conto\\modifica_ec_fornitori.html";
+  f.Modificabile = modificabile;
+  f.Modificato = false;
+  f.SoloStampa = soloStampa;
+  PreparaFinestraEC(f);
+  f.RadioGroup_VisSaldo.ItemIndex = 3;  // "Dare e Avere"
+  if (soloStampa) {
+    StampaTesto.StampaTabellareOk = true;
+    StampaTabellareEC(f, f.JvSg, true);
+    DeleteFile(CreaNomeFileNote(NoteIntestazione));
+    DeleteFile(CreaNomeFileNote(NotePiePagina));
+  } else {
+    // The lower pages at their stored height, kept clear of the grid.
+    const int massima = std::max(131, f.ClientHeight() - 150);
+    f.PageControl1.Height = std::clamp(UltEstCon.EstConVal1, 131, massima);
+    f.TabSheet_Saldo.TabVisible = f.Modificabile;
+    f.PageControl1.ActivePage = &f.TabSheet_Tot;
+    f.PageControl2.ActivePage = &f.TabSheet_Comp;
+    ModoCompletoEC(f, true);
+    TestiRiportoSaldoEC(f);
+    for (;;) {
+      f.ShowModal();
+      UltEstCon.EstConVal1 = f.PageControl1.Height;
+      MemorizzaOpzioniEC(f);
+      if (!f.Modificabile || !f.Confermato) break;
+      if (f.Conversioni != 0 && !ChiediSiNo("C'è stata una conversione Euro-Lire, vuoi salvare lo stesso")) break;
+      if (SalvaGrigliaEC(f)) break;
+      // Nothing was written: the statement goes back on screen with the user's changes.
+      MostraErrore("Estratto conto non salvato: le modifiche restano nella finestra");
+      f.Confermato = false;
+    }
+  }
+  RipristinaContestoDoc(contesto);
+  return soloStampa || f.Confermato;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Preparing and loading
+
+void ImpostaLarghezzeEC(TFormEstCon& f) {
+  for (TStringGrid* g : {&f.JvSg, &f.JvSg2}) {
+    // Room for the vertical scroll bar, so "Saldo" is never cut at the right edge.
+    IniziaLarghezzaColonne(g->ClientWidth() - 22);
+    g->ColWidths(ecData) = CalcolaLarghezzaColonna(0.09);
+    g->ColWidths(ecNumDoc) = CalcolaLarghezzaColonna(0.06);
+    g->ColWidths(ecDare) = CalcolaLarghezzaColonna(0.12);
+    g->ColWidths(ecAvere) = CalcolaLarghezzaColonna(0.12);
+    g->ColWidths(ecSaldo) = CalcolaLarghezzaColonna(0.12);
+    g->ColWidths(ecOperazione) = std::max(20, CalcolaColonnaResidua());
+    for (int c = ecRif; c < kColonneEC; ++c) g->ColWidths(c) = 90;
+  }
+}
+
+void PreparaFinestraEC(TFormEstCon& f) {
+  ImpostaBollettario(0);
+  f.DocNumero = f.DocAnno = f.DocSerie = 0;
+  f.TuttiCaricati = false;
+  f.AnnoDettagli = DataOggi.AnnoOggi;
+  f.Conversioni = 0;
+  // Headings, rows and caption.
+  TStringGrid& g = f.JvSg;
+  g.ClearCells();
+  g.RowCount = static_cast<int>(StatoEstC.ListaEC.size()) + 101;
+  for (int c = 0; c < kColonneEC; ++c) g.Cells(c, 0) = kTitoliColonne[c];
+  if (ParametriSys.ScadenzeInEstrattiOk) g.Cells(ecOperazione, 0) = "Operazione   [Scadenze]";
+  f.Caption = f.Titolo + " : " + LeggiNomeCitta(f.Archivio, f.Elemento);
+  CaricaGrigliaEC(f);
+
+  if (f.Modificabile) {
+    f.BitBtn2.Caption = "Annulla";
+    f.BitBtn2.Visible = true;
+    f.BitBtn1.Caption = "&Salva";
+    g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs |
+                goThumbTracking;
+  } else {
+    f.BitBtn2.Caption = "Esci";
+    f.BitBtn2.Visible = SceltiDaQui(f.Elemento) > 1;
+    f.BitBtn1.Caption = f.BitBtn2.Visible ? "Avanti" : "Fine";
+    g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goThumbTracking;
+  }
+  f.BitBtn4.Visible = f.Modificabile;
+  CopiaBottoni(f);
+
+  // Preferences and the archive's options.
+  f.CheckBox_Tab.Checked = UltEstCon.EstConTabellareOk;
+  f.CheckBox_Mitt.Checked = UltEstCon.EstConMittenteOk;
+  f.CheckBox_Dest.Checked = UltEstCon.EstConDestinatarioOk;
+  f.SpinEdit_Col.Value = UltEstCon.EstConRigheVuote;
+  f.SpinEdit_Righe.Value = UltEstCon.EstConRigheVuote2;
+  f.CheckBox_Tutti.Checked = UltEstCon.EstConTuttiOk;
+  f.CheckBox4.Checked = UltEstCon.EstConSoloOk;
+  f.CheckBox_rcol.Checked = UltEstCon.EstConEvidenziaRigheOk;
+  f.ComboBox_Campo.Items.Clear();
+  if (f.Archivio) {
+    for (int n = 1; n <= f.Archivio->Arita; ++n) f.ComboBox_Campo.Items.Add(LeggiNomeCampo(f.Archivio, n));
+    f.CheckBox_Campo.Checked = f.Archivio->DAT.StCampoAggEstContOk;
+    f.ComboBox_Campo.Text = f.Archivio->DAT.CampoAggiuntivoStEstC;
+  }
+  const bool conversione = ParametriSys.ComandiConversioneOk;
+  f.SpeedButton2.Visible = f.SpeedButton3.Visible = f.Label_Conv.Visible = conversione;
+  const std::string tipo = f.Archivio ? TrovaNomeTipoSing(f.Archivio->TipoArc7) : std::string();
+  f.BitBtn6.Caption = tipo;
+  f.BitBtn6.Hint = "Visualizza i dati del " + tipo;
+  f.BitBtn6.Visible = f.MostraElemento;
+  f.DateTimePicker_Saldo.Date = EncodeDate(DataOggi.AnnoOggi - 1, 12, 31);
+  f.CheckBox_Saldo.Checked = true;
+  f.RadioGroup_Canc.ItemIndex = 0;
+  if (f.RadioGroup_Anno.ItemIndex < 0) f.RadioGroup_Anno.ItemIndex = 0;
+  VociAnnoEC(f);
+}
+
+void CaricaGrigliaEC(TFormEstCon& f) {
+  TStringGrid& g = f.JvSg;
+  const int servono = static_cast<int>(StatoEstC.ListaEC.size()) + 101;
+  if (g.RowCount < servono) g.RowCount = servono;
+  int r = 1;
+  for (const RecMovEstC& m : StatoEstC.ListaEC) g.SetRowCells(r++, CelleMovimento(m));
+  // The rows below the movements are emptied (the ones above were all written).
+  const std::vector<std::string> vuota(kColonneEC);
+  for (int i = r; i < g.RowCount; ++i) g.SetRowCells(i, vuota);
+  g.Row = std::min(r, g.RowCount - 1);
+  g.Col = 0;
+  AggiornaBottoniDocEC(f);
+  CalcolaSaldiEC(f, g, g.Row);
+}
+
+int UltimaRigaEC(const TStringGrid& griglia) {
+  for (int r = griglia.RowCount - 1; r >= 1; --r)
+    if (TestoNonVuoto(griglia.Cells(ecOperazione, r))) return r;
+  return 0;
+}
+
+void CalcolaSaldiEC(TFormEstCon& f, TStringGrid& g, int riga) {
+  const int segno = LeggiSegnoEC();
+  const int ultima = UltimaRigaEC(g);
+  double dare = 0, avere = 0;
+  bool errore = false;
+  f.Label2.Caption = "";
+  f.Label3.Caption = f.Label5.Caption = f.Label7.Caption = "";
+  for (int r = 1; r <= ultima; ++r) {
+    const std::string& d = g.Cells(ecDare, r);
+    const std::string& a = g.Cells(ecAvere, r);
+    if (TestoNonVuoto(d)) dare += LeggiNumero(d, Formato(), errore);
+    if (TestoNonVuoto(a)) avere += LeggiNumero(a, Formato(), errore);
+    const double saldo = segno * (avere - dare);
+    const bool senzaImporti = TestoVuoto(d) && TestoVuoto(a);
+    g.Cells(ecSaldo, r) = Importo(saldo, senzaImporti);
+    if (r == riga && riga < ultima) {
+      f.Label2.Caption = "Parziali";
+      f.Label3.Caption = Importo(dare, true);
+      f.Label5.Caption = Importo(avere, true);
+      f.Label7.Caption = Importo(saldo, true);
+    }
+  }
+  for (int r = ultima + 1; r < g.RowCount; ++r)
+    if (!std::as_const(g).Cells(ecSaldo, r).empty()) g.Cells(ecSaldo, r) = "";
+  f.Label4.Caption = Importo(dare, false);
+  f.Label6.Caption = Importo(avere, false);
+  f.Label8.Caption = Importo(segno * (avere - dare), false);
+  if (f.PageControl1.ActivePage() == &f.TabSheet_Dett) AggiornaDettagliEC(f);
+  f.Label_pos.Caption = std::to_string(riga) + "/" + std::to_string(g.RowCount);
+  SegnalaDatiErrati(errore, "E/C");
+}
+
+void ModoCompletoEC(TFormEstCon& f, bool completo) {
+  f.ModoCompleto = completo;
+  if (completo) {
+    f.Label16.Caption = "Complessivo";
+  } else {
+    const int i = f.RadioGroup_Anno.ItemIndex;
+    const std::string voce = i >= 0 && i < f.RadioGroup_Anno.Items.Count() ? f.RadioGroup_Anno.Items[i] : "";
+    f.Label16.Caption = "Anno " + voce.substr(0, voce.find(' '));
+  }
+  f.BitBtn1.Enabled = completo || !f.Modificabile;
+  f.BitBtn4.Enabled = completo && f.Modificabile;
+  f.Button_Tab.Enabled = completo && f.Modificabile;
+  f.JvXPButton_su.Visible = f.JvXPButton_giu.Visible = f.SpinEdit_NumR.Visible = completo;
+  f.BitBtn8.Enabled = completo;
+  f.BitBtn9.Enabled = completo && f.Modificabile;
+  f.TabSheet_Dett.TabVisible = completo;
+  f.TabSheet_Saldo.TabVisible = completo && f.Modificabile;
+  CopiaBottoni(f);
+  f.BitBtn10.Enabled = f.BitBtn16.Enabled = f.BitBtn17.Enabled = completo;
+  AggiornaBottoniDocEC(f);
+}
+
+void MemorizzaOpzioniEC(TFormEstCon& f) {
+  UltEstCon.EstConTabellareOk = f.CheckBox_Tab.Checked;
+  UltEstCon.EstConMittenteOk = f.CheckBox_Mitt.Checked;
+  UltEstCon.EstConDestinatarioOk = f.CheckBox_Dest.Checked;
+  UltEstCon.EstConRigheVuote = f.SpinEdit_Col.Value;
+  UltEstCon.EstConRigheVuote2 = f.SpinEdit_Righe.Value;
+  UltEstCon.EstConTuttiOk = f.CheckBox_Tutti.Checked;
+  UltEstCon.EstConSoloOk = f.CheckBox4.Checked;
+  UltEstCon.EstConEvidenziaRigheOk = f.CheckBox_rcol.Checked;
+  RecArchivio* a = f.Archivio;
+  if (a && (a->DAT.StCampoAggEstContOk != f.CheckBox_Campo.Checked ||
+            a->DAT.CampoAggiuntivoStEstC != f.ComboBox_Campo.Text())) {
+    a->DAT.StCampoAggEstContOk = f.CheckBox_Campo.Checked;
+    a->DAT.CampoAggiuntivoStEstC = f.ComboBox_Campo.Text();
+    SaveDatiArch(a);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading the grid back
+
+void LeggiGrigliaEC(TFormEstCon& f, bool ordina, bool segnala) {
+  LiberaEC();
+  const TStringGrid& g = f.JvSg;
+  const int ultima = UltimaRigaEC(g);
+  bool errore = false;
+  for (int r = 1; r <= ultima; ++r) {
+    RecMovEstC m;
+    if (qoEstCon::LeggiRiga(g, r, m) >= 0) errore = true;
+    StatoEstC.ListaEC.push_back(std::move(m));
+  }
+  if (segnala) SegnalaDatiErrati(errore, "E/C");
+  if (ordina) {
+    CalcolaChiaviEC();
+    OrdinaEC();
+  }
+}
+
+bool ControllaGrigliaEC(TFormEstCon& f) { return qoEstCon::ControllaLeggi(f, nullptr); }
+
+bool SalvaGrigliaEC(TFormEstCon& f) {
+  // One pass checks the rows and reads them back.
+  std::list<RecMovEstC> lista;
+  if (!qoEstCon::ControllaLeggi(f, &lista)) return false;
+  StatoEstC.ListaEC = std::move(lista);
+  if (!SalvaEC(f.Archivio, f.Elemento)) return false;
+  f.Modificato = false;
+  ScriviLogArchivio(3, "Mod. " + f.Caption);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing
+
+void AggiornaBottoniDocEC(TFormEstCon& f) {
+  const TStringGrid& g = f.JvSg;
+  const int r = g.Row;
+  bool errore = false;
+  const bool si = f.ModoCompleto && r >= 1 && TestoNonVuoto(g.Cells(ecData, r)) &&
+                  LeggiIntero(g.Cells(ecRif, r), errore) > 0 && !errore;
+  f.BitBtn5.Enabled = f.BitBtn15.Enabled = si;
+}
+
+void SpostaRigheEC(TFormEstCon& f, bool su) {
+  TStringGrid& g = f.JvSg;
+  const int n = std::clamp(f.SpinEdit_NumR.Value(), 1, 99999);
+  const int corrente = g.Row;
+  const int inizio = std::clamp(corrente - n + 1, 1, g.RowCount - 1);
+  if (su) {
+    for (int r = inizio; r <= corrente; ++r) {
+      if (r <= 1) continue;
+      ScambiaRighe(g, r, r - 1);
+      if (f.Modificabile) Rinumera(f, false);
+    }
+    if (f.Modificabile) Rinumera(f, true);
+    if (corrente > 1) g.Row = corrente - 1;
+  } else {
+    for (int r = corrente; r >= inizio; --r) {
+      if (r >= g.RowCount - 1) continue;
+      ScambiaRighe(g, r, r + 1);
+      if (f.Modificabile) Rinumera(f, false);
+    }
+    if (corrente < g.RowCount - 1) g.Row = corrente + 1;
+  }
+  SegnaModifica(f);
+  f.JvXPButton_su.Enabled = g.Row > 1;
+  f.JvXPButton_giu.Enabled = g.Row < g.RowCount - 1;
+  CalcolaSaldiEC(f, g, g.Row);
+}
+
+void SalvaInAppuntiEC(TFormEstCon& f) {
+  const TStringGrid& g = f.JvSg;
+  std::string testo;
+  const int ultima = UltimaRigaEC(g);
+  for (int r = 1; r <= ultima; ++r)
+    for (int c = 0; c < kColonneEC; ++c) testo += TogliControlloESpazi(g.Cells(c, r)) + "\r\n";
+  if (!WriteWholeFile(PercorsoAppunti(), testo)) ControllaIoScrittura("SalvaInAppuntiEC");
+}
+
+void CaricaDaAppuntiEC(TFormEstCon& f) {
+  TQorTextFile file;
+  if (!file.OpenRead(PercorsoAppunti())) {
+    ControllaIoLettura("CaricaDaAppuntiEC");
+    return;
+  }
+  TStringGrid& g = f.JvSg;
+  int r = UltimaRigaEC(g);
+  std::vector<std::string> celle;
+  for (std::string riga; file.ReadLine(riga);) {
+    celle.push_back(riga);
+    if (celle.size() < kColonneEC) continue;
+    ++r;
+    if (r + 10 >= g.RowCount) g.RowCount = r + 100;
+    g.SetRowCells(r, celle);
+    celle.clear();
+  }
+  if (file.LastError() != 0) ControllaIoLettura("CaricaDaAppuntiEC");
+  file.Close();
+  CalcolaSaldiEC(f, g, g.Row);
+  SegnaModifica(f);
+}
+
+void ConvertiImportiEC(TFormEstCon& f, bool inEuro) {
+  TStringGrid& g = f.JvSg;
+  f.Conversioni += inEuro ? 1 : -1;
+  const int codice = ParametriSys.FormatoImportiPnota;
+  const int ultima = UltimaRigaEC(g);
+  bool errore = false;
+  for (int r = 1; r <= ultima; ++r)
+    for (int c : {ecDare, ecAvere}) {
+      const std::string t = g.Cells(c, r);
+      if (TestoVuoto(t)) continue;
+      const double v = LeggiNumero(t, codice, errore);
+      g.Cells(c, r) = FormattaNumero(codice, false, inEuro ? ConvertiInEuro(v) : ConvertiInLire(v));
+    }
+  SegnaModifica(f);
+  CalcolaSaldiEC(f, g, g.Row);
+  SegnalaDatiErrati(errore, "E/C");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Handlers
+
+void TFormEstCon::FormShow(TObject*) {
+  Splitter1.Color = ColoriFinestre.ColorePannello;
+  ImpostaAspettoGriglia(JvSg);
+  ImpostaAspettoGriglia(JvSg2);
+  ImpostaLarghezzeEC(*this);
+  if (JvSg.CanFocus()) JvSg.SetFocus();
+}
+
+void TFormEstCon::FormResize(TObject*) { ImpostaLarghezzeEC(*this); }
+
+void TFormEstCon::FormCloseQuery(TObject*, bool& CanClose) {
+  CanClose = true;
+  if (Confermato || !Modificato || !Modificabile) return;
+  switch (ChiediSalvaModifiche()) {
+    case 1:
+      if (!ControllaGrigliaEC(*this)) {
+        CanClose = false;
+        return;
+      }
+      Confermato = true;
+      return;
+    case 2:
+      return;
+    default:
+      CanClose = false;
+  }
+}
+
+void TFormEstCon::BitBtn1Click(TObject*) {
+  if (Modificabile && !ControllaGrigliaEC(*this)) return;
+  Confermato = true;
+  ModalResult = mrOk;
+}
+
+void TFormEstCon::BitBtn2Click(TObject*) { Close(); }
+void TFormEstCon::BitBtn3Click(TObject*) { ApriGuida(PaginaGuida); }
+
+void TFormEstCon::BitBtn4Click(TObject*) {
+  const int r = JvSg.Row;
+  if (r < 1) return;
+  JvSg.SetRowCells(r, std::vector<std::string>(kColonneEC));
+  SegnaModifica(*this);
+  CalcolaSaldiEC(*this, JvSg, r);
+}
+
+void TFormEstCon::BitBtn6Click(TObject*) {
+  if (Archivio && Elemento) ApriElemento(Archivio, Elemento, 1, false);
+}
+
+void TFormEstCon::BitBtn8Click(TObject*) { SalvaInAppuntiEC(*this); }
+void TFormEstCon::BitBtn9Click(TObject*) { CaricaDaAppuntiEC(*this); }
+void TFormEstCon::SpeedButton3Click(TObject*) { ConvertiImportiEC(*this, true); }
+void TFormEstCon::SpeedButton2Click(TObject*) { ConvertiImportiEC(*this, false); }
+void TFormEstCon::Button_calcClick(TObject*) { MostraCalcolatrice("", false); }
+void TFormEstCon::Button_trovClick(TObject*) { CercaFraseJvGriglia(true, JvSg, 1, std::max(1, UltimaRigaEC(JvSg))); }
+void TFormEstCon::Button_succClick(TObject*) { CercaFraseJvGriglia(false, JvSg, 1, std::max(1, UltimaRigaEC(JvSg))); }
+
+void TFormEstCon::Button_TabClick(TObject*) {
+  const int r = JvSg.Row;
+  if (r >= 1) {
+    const std::string attuale = JvSg.Cells(ecOperazione, r);
+    std::string scelta;
+    ApriTabella("delle descrizioni", kTabellaDescrEC, attuale, false, true, true, -1, scelta);
+    if (scelta != attuale && Modificabile) {
+      JvSg.Cells(ecOperazione, r) = scelta;
+      Modificato = true;
+      CalcolaSaldiEC(*this, JvSg, r);
+    }
+  }
+  if (JvSg.CanFocus()) JvSg.SetFocus();
+}
+
+void TFormEstCon::JvXPButton_suClick(TObject*) { SpostaRigheEC(*this, true); }
+void TFormEstCon::JvXPButton_giuClick(TObject*) { SpostaRigheEC(*this, false); }
+
+void TFormEstCon::JvSgClick(TObject*) {
+  JvXPButton_su.Enabled = JvSg.Row > 1;
+  JvXPButton_giu.Enabled = JvSg.Row < JvSg.RowCount - 1;
+  AggiornaBottoniDocEC(*this);
+  CalcolaSaldiEC(*this, JvSg, JvSg.Row);
+}
+
+void TFormEstCon::JvSgDblClick(TObject*) {
+  if (JvSg.Col == ecOperazione && Button_Tab.Enabled) Button_TabClick(nullptr);
+}
+
+void TFormEstCon::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if (Key != VK_RETURN && Key != VK_TAB) return;
+  if (!Modificabile) return;
+  Modificato = true;
+  TStringGrid& g = JvSg;
+  const int r = g.Row, c = g.Col;
+  if (r < 1) return;
+  std::string s = g.Cells(c, r);
+  if (r >= 2 && s == "+")
+    s = g.Cells(c, r - 1);
+  else
+    s = TogliControlloESpazi(s);
+  switch (c) {
+    case ecData:
+      s = TestoNonVuoto(s) ? ControllaData(s) : FormattaDataOggi();
+      break;
+    case ecDare:
+    case ecAvere:
+      s = ControllaNumero(s, Formato());
+      break;
+    case ecRif:
+    case ecAnno:
+    case ecProgressivo:
+      s = ControllaNumero(s, 0);
+      break;
+    case ecBoll:
+      s = NormalizzaLetteraBollettario(s);
+      break;
+    default:
+      break;
+  }
+  g.Cells(c, r) = s;
+  if (c >= ecOperazione && TestoNonVuoto(g.Cells(ecOperazione, r)))
+    g.Cells(ecProgressivo, r) = AssegnaNumeroProgressivo(g.Cells(ecProgressivo, r));
+  if (c == ecData || c == ecNumDoc) AggiornaBottoniDocEC(*this);
+  if (c >= ecDare && c <= ecSaldo) CalcolaSaldiEC(*this, g, r);
+  if (Key != VK_RETURN) return;
+  Key = 0;
+  if (c < ecAvere) {
+    g.Col = c + 1;
+  } else {
+    if (r + 1 < g.RowCount) {
+      g.Row = r + 1;
+      g.Col = 0;
+    }
+    CalcolaSaldiEC(*this, g, g.Row);
+  }
+}
+
+void TFormEstCon::JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {
+  TCanvas* cv = JvSg.Canvas;
+  if (!cv) return;
+  const std::string& testo = JvSg.Cells(ACol, ARow);
+  if ((State & gdFixed) || (State & gdFocused)) {
+    cv->Brush.Color = (State & gdFixed) ? ColoriFinestre.ColoreFisso : clHighlight;
+    cv->Font.Color = (State & gdFixed) ? clBlack : clHighlightText;
+    cv->TextRect(Rect, Rect.Left + 2, Rect.Top + 3, testo);
+    return;
+  }
+  if (ACol == ecDare) {
+    cv->Font.Color = 255;
+  } else if (ACol == ecAvere) {
+    cv->Font.Color = 0x8000;
+  } else if (ACol == ecSaldo) {
+    cv->Font.Color = TestoVuoto(testo) ? clBlack : ScegliColoreImporto(testo);
+  } else {
+    const bool d = TestoNonVuoto(JvSg.Cells(ecDare, ARow)), a = TestoNonVuoto(JvSg.Cells(ecAvere, ARow));
+    cv->Font.Color = CheckBox_rcol.Checked && d && !a ? 255 : CheckBox_rcol.Checked && a && !d ? 0x8000 : clBlack;
+  }
+  cv->Brush.Color = ARow == JvSg.Row && ParametriSys.EvidenziaRigaAttivaOk ? ColoriFinestre.ColoreEvidenzia1
+                    : ARow % 2                                             ? clWhite
+                                                                           : ColoreRighe;
+  if (ColonnaImporto(ACol))
+    cv->TextRect(Rect, Rect.Right - 3 - cv->TextWidth(testo), Rect.Top + 3, testo);
+  else
+    cv->TextRect(Rect, Rect.Left + 2, Rect.Top + 3, testo);
+}
+
+void TFormEstCon::TabSheet_CompShow(TObject*) {
+  ModoCompletoEC(*this, true);
+  CalcolaSaldiEC(*this, JvSg, JvSg.Row);
+}
+
+void TFormEstCon::CheckBox_rcolClick(TObject*) {
+  UltEstCon.EstConEvidenziaRigheOk = CheckBox_rcol.Checked;
+  JvSg.Invalidate();
+}
