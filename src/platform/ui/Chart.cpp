@@ -389,8 +389,8 @@ class Disegno {
     }
     if (hi - lo < 1e-12) hi = lo + 1;
     const double passo = PassoTacche(hi - lo, 5);
-    lo = std::floor(lo / passo - 1e-9) * passo;
-    hi = std::ceil(hi / passo + 1e-9) * passo;
+    lo = std::floor(lo / passo + 1e-9) * passo;
+    hi = std::ceil(hi / passo - 1e-9) * passo;
     Carattere(8);
     const int th = c_.TextHeight("Ag");
     std::vector<double> tacche;
@@ -487,6 +487,7 @@ class Disegno {
       }
     }
 
+    for (const TChartSeries* s : attive) offsetMassimo_ = std::max(offsetMassimo_, std::max(0, s->OffsetPercent));
     // Series from the back to the front: in 3D each series has its own row of the depth.
     const int m = static_cast<int>(attive.size());
     for (int k = m - 1; k >= 0; --k) {
@@ -516,8 +517,10 @@ class Disegno {
     switch (s.Kind()) {
       case ckBar:
       case ckHorizBar: {
-        const double larga = std::max(1.0, slot * 0.7);
-        const int spost = static_cast<int>(std::lround(larga * s.OffsetPercent / 100.0));
+        // Bars shifted by their series' offsets stay within their slot: the widest shift narrows
+        // every bar and the group is centred on the slot.
+        const double larga = std::max(1.0, slot * 0.7 / (1 + offsetMassimo_ / 100.0));
+        const int spost = static_cast<int>(std::lround(larga * (s.OffsetPercent - offsetMassimo_ / 2.0) / 100.0));
         for (size_t j = 0; j < pts.size(); ++j) {
           const int a = static_cast<int>(std::lround(centro(j) - larga / 2)) + (orizzontale ? -spost : spost);
           const int b = std::max(a + 1, static_cast<int>(std::lround(centro(j) + larga / 2)) + (orizzontale ? -spost : spost));
@@ -535,11 +538,13 @@ class Disegno {
             }
             Barra(c_, f, col, sfumata && s.GradientLeftToRight, true);
             if (sfumata && !s.GradientLeftToRight) Barra(c_, f, col, true, false);
-            if (s.MarksVisible)
-              etichette_.push_back({pts[j].Value >= 0 ? f.Right : f.Left, (f.Top + f.Bottom) / 2,
-                                    (pts[j].Value >= 0 ? f.Right + s.ArrowLength + c_.TextWidth(s.MarkText(j)) / 2 + 4
-                                                       : f.Left - s.ArrowLength - c_.TextWidth(s.MarkText(j)) / 2 - 4),
-                                    (f.Top + f.Bottom) / 2, s.MarkText(j)});
+            if (s.MarksVisible) {
+              // Past the bar's end (and its side in 3D).
+              const bool destra = pts[j].Value >= 0;
+              const int x0 = destra ? f.Right + spess : f.Left, y0 = (f.Top + f.Bottom) / 2 - (destra ? spess / 2 : 0);
+              const int d = s.ArrowLength + c_.TextWidth(s.MarkText(j)) / 2 + 4;
+              etichette_.push_back({x0, y0, destra ? x0 + d : x0 - d, y0, s.MarkText(j)});
+            }
           } else {
             const int t = std::min(base, v), btm = std::max(base, v);
             const TRect f = Rect(a + z, t - z, b + z, btm - z);
@@ -552,8 +557,8 @@ class Disegno {
             Barra(c_, f, col, sfumata, false);
             if (s.MarksVisible) {
               const bool su = pts[j].Value >= 0;
-              const int y0 = su ? f.Top : f.Bottom;
-              etichette_.push_back({(f.Left + f.Right) / 2, y0, (f.Left + f.Right) / 2,
+              const int y0 = su ? f.Top - spess : f.Bottom;
+              etichette_.push_back({(f.Left + f.Right) / 2 + (su ? spess / 2 : 0), y0, (f.Left + f.Right) / 2 + (su ? spess / 2 : 0),
                                     su ? y0 - s.ArrowLength - th / 2 : y0 + s.ArrowLength + th / 2, s.MarkText(j)});
             }
           }
@@ -615,6 +620,7 @@ class Disegno {
   TCanvas& c_;
   TRect r_;
   std::vector<Etichetta> etichette_;
+  int offsetMassimo_ = 0;
 };
 
 }  // namespace
