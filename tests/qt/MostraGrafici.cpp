@@ -3,6 +3,7 @@
 // window (TFormGbar-3d.png, TFormGbar-2d.png, ...).
 //   qorvane_mostra_grafici --program-dir PROGRAMMA
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "guarda/Guarda.h"

@@ -1,6 +1,7 @@
 // The chart control drawn to a picture: what the pixels show must be the values.
 #include "platform/ui/Chart.h"
 
+#include <algorithm>
 #include <map>
 
 #include <gtest/gtest.h>
