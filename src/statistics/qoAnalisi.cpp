@@ -29,17 +29,15 @@ void SegnalaFuoriTabella(const char* testo) {
   MostraErrore(testo);
 }
 
-void AzzeraStatoAnalisi() { TabellaAnalisi = {}; }
-
 // A number written for the chart: whole, plain digits, "-" only when the whole part is not 0.
 std::string Intero(double x) { return FormattaNumero(0, false, x); }
 
 }  // namespace
 }  // namespace qoAnalisi
 
-using namespace qoAnalisi;
 
-QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoAnalisi);
+void AzzeraStatoTabellaAnalisi() { TabellaAnalisi = {}; }
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoTabellaAnalisi);
 
 // ---------------------------------------------------------------------------------------------
 // The result table
@@ -48,13 +46,13 @@ void PreparaTabellaAnalisi() { TabellaAnalisi = {}; }
 
 int UltimaVoceAnalisi() {
   for (int i = MAX_VOCI_ANALISI; i >= 1; --i)
-    if (!Vuoto(TabellaAnalisi.Voci[i].Etichetta)) return i;
+    if (!qoAnalisi::Vuoto(TabellaAnalisi.Voci[i].Etichetta)) return i;
   return 1;
 }
 
 bool AccumulaPeriodoAnalisi(int slot, const std::string& etichetta, double valore) {
   if (slot < 1 || slot > MAX_VOCI_ANALISI) {
-    SegnalaFuoriTabella("Dato fuori intervallo");
+    qoAnalisi::SegnalaFuoriTabella("Dato fuori intervallo");
     return false;
   }
   VoceAnalisi& v = TabellaAnalisi.Voci[slot];
@@ -66,19 +64,19 @@ bool AccumulaPeriodoAnalisi(int slot, const std::string& etichetta, double valor
 bool AccumulaChiaveAnalisi(const std::string& chiave, double valore) {
   for (int i = 1; i <= MAX_VOCI_ANALISI; ++i) {
     VoceAnalisi& v = TabellaAnalisi.Voci[i];
-    if (v.Etichetta == chiave || Vuoto(v.Etichetta)) {
+    if (v.Etichetta == chiave || qoAnalisi::Vuoto(v.Etichetta)) {
       v.Etichetta = chiave;
       v.Valore += valore;
       return true;
     }
   }
-  SegnalaFuoriTabella("Superata lista tabella analisi");
+  qoAnalisi::SegnalaFuoriTabella("Superata lista tabella analisi");
   return false;
 }
 
 int TogliRigheIniziali() {
   int primo = 1;
-  while (primo <= MAX_VOCI_ANALISI && Vuoto(TabellaAnalisi.Voci[primo].Etichetta)) ++primo;
+  while (primo <= MAX_VOCI_ANALISI && qoAnalisi::Vuoto(TabellaAnalisi.Voci[primo].Etichetta)) ++primo;
   if (primo > MAX_VOCI_ANALISI || primo == 1) return 0;
   const int tolte = primo - 1;
   for (int i = 1; i <= MAX_VOCI_ANALISI; ++i)
@@ -95,7 +93,7 @@ void DividiValoriAnalisi(bool dividi, double divisore) {
 // ---------------------------------------------------------------------------------------------
 // The grid
 
-void RiempiGrigliaAnalisi(TStringGrid& g, int codiceValore, int codicePercentuale) {
+void RiempiGrigliaAnalisi(TStringGrid& g, int codiceValore, int codicePercentuale, bool progressivo) {
   const int n = UltimaVoceAnalisi();
   // Every result and the total row have a row of their own: with more results than the grid's
   // rows the total would fall outside it and be taken for a data row.
@@ -104,20 +102,23 @@ void RiempiGrigliaAnalisi(TStringGrid& g, int codiceValore, int codicePercentual
   const TStringGrid& cg = g;
   double totale = 0;
   for (int i = 1; i <= n; ++i) totale += TabellaAnalisi.Voci[i].Valore;
+  double corsa = 0;
   for (int r = 1; r <= n; ++r) {
     const VoceAnalisi& v = TabellaAnalisi.Voci[r];
+    corsa += v.Valore;
+    const double mostrato = progressivo && NumeroNonZero(v.Valore) ? corsa : v.Valore;
     g.Cells(0, r) = v.Etichetta;
-    g.Cells(kColValore, r) = FormattaNumero(codiceValore, true, v.Valore);
-    g.Cells(kColPerc, r) = FormattaNumero(codicePercentuale, true, Dividi(v.Valore * 100, totale));
-    g.Cells(kColGrafico, r) = Vuoto(cg.Cells(0, r) + cg.Cells(kColValore, r)) ? "No" : "Si";
-    g.Cells(kColNumero, r) = std::to_string(r);
+    g.Cells(qoAnalisi::kColValore, r) = FormattaNumero(codiceValore, true, mostrato);
+    g.Cells(qoAnalisi::kColPerc, r) = FormattaNumero(codicePercentuale, true, Dividi(mostrato * 100, totale));
+    g.Cells(qoAnalisi::kColGrafico, r) = qoAnalisi::Vuoto(cg.Cells(0, r) + cg.Cells(qoAnalisi::kColValore, r)) ? "No" : "Si";
+    g.Cells(qoAnalisi::kColNumero, r) = std::to_string(r);
   }
   const int t = n + 1;
   g.Cells(0, t) = "-   Totale";
-  g.Cells(kColValore, t) = FormattaNumero(codiceValore, true, totale);
-  g.Cells(kColPerc, t) = NumeroNonZero(totale) ? FormattaNumero(codicePercentuale, true, 100) : "";
-  g.Cells(kColGrafico, t) = "";
-  g.Cells(kColNumero, t) = "";
+  g.Cells(qoAnalisi::kColValore, t) = FormattaNumero(codiceValore, true, totale);
+  g.Cells(qoAnalisi::kColPerc, t) = NumeroNonZero(totale) ? FormattaNumero(codicePercentuale, true, 100) : "";
+  g.Cells(qoAnalisi::kColGrafico, t) = "";
+  g.Cells(qoAnalisi::kColNumero, t) = "";
   for (int r = t + 1; r < g.RowCount; ++r)
     for (int c = 0; c < g.ColCount; ++c) g.Cells(c, r) = "";
   g.Row = 1;
@@ -125,28 +126,28 @@ void RiempiGrigliaAnalisi(TStringGrid& g, int codiceValore, int codicePercentual
 
 int ContaRigheAnalisi(const TStringGrid& g) {
   for (int r = g.RowCount - 1; r >= 1; --r)
-    if (!Vuoto(g.Cells(0, r) + g.Cells(kColValore, r))) return r;
+    if (!qoAnalisi::Vuoto(g.Cells(0, r) + g.Cells(qoAnalisi::kColValore, r))) return r;
   return 0;
 }
 
 void LarghezzeColonneAnalisi(TStringGrid& g) {
   const int w = g.ClientWidth();
   const int valore = w * 20 / 100, perc = w * 10 / 100, stretta = w * 8 / 100;
-  g.ColWidths(kColValore) = valore;
-  g.ColWidths(kColPerc) = perc;
-  g.ColWidths(kColGrafico) = stretta;
-  g.ColWidths(kColNumero) = stretta;
+  g.ColWidths(qoAnalisi::kColValore) = valore;
+  g.ColWidths(qoAnalisi::kColPerc) = perc;
+  g.ColWidths(qoAnalisi::kColGrafico) = stretta;
+  g.ColWidths(qoAnalisi::kColNumero) = stretta;
   g.ColWidths(0) = std::max(10, w - valore - perc - 2 * stretta - 6);
 }
 
 void InvertiGraficoAnalisi(TStringGrid& g, int riga) {
-  const std::string s = static_cast<const TStringGrid&>(g).Cells(kColGrafico, riga);
-  if (Vuoto(s)) return;
-  g.Cells(kColGrafico, riga) = s == "Si" ? "No" : "Si";
+  const std::string s = static_cast<const TStringGrid&>(g).Cells(qoAnalisi::kColGrafico, riga);
+  if (qoAnalisi::Vuoto(s)) return;
+  g.Cells(qoAnalisi::kColGrafico, riga) = s == "Si" ? "No" : "Si";
 }
 
 bool OrdinaGrigliaAnalisi(TStringGrid& g, OrdineAnalisi ordine, bool crescente) {
-  const int colonna = ordine == oaDescrizione ? 0 : ordine == oaValore ? kColValore : ordine == oaPercentuale ? kColPerc : kColNumero;
+  const int colonna = ordine == oaDescrizione ? 0 : ordine == oaValore ? qoAnalisi::kColValore : ordine == oaPercentuale ? qoAnalisi::kColPerc : qoAnalisi::kColNumero;
   if (ordine == oaNessuno) crescente = true;
   const bool numerico = ordine != oaDescrizione;
   const TStringGrid& cg = g;
@@ -181,8 +182,8 @@ void EscludiRigheAnalisi(TStringGrid& g, const std::string& soglia, bool percent
   const TStringGrid& cg = g;
   const int r = ContaRigheAnalisi(g);
   for (int i = 1; i < r; ++i) {
-    const double v = LeggiNumero(cg.Cells(percentuale ? kColPerc : kColValore, i), 17, errore);
-    g.Cells(kColGrafico, i) = limite <= v ? "Si" : "No";
+    const double v = LeggiNumero(cg.Cells(percentuale ? qoAnalisi::kColPerc : qoAnalisi::kColValore, i), 17, errore);
+    g.Cells(qoAnalisi::kColGrafico, i) = limite <= v ? "Si" : "No";
   }
   SegnalaDatiErrati(errore, gruppo);
 }
@@ -255,14 +256,14 @@ int ScriviSerieAnalisi(TQorTextFile& f, const std::vector<PuntoAnalisi>& punti, 
         for (double& x : a) x += v;
     }
     switch (o.Modo) {
-      case mgNormale: riga(Vuoto(p.Valore) ? "0" : p.Valore); break;
-      case mgValoriMedi: riga(Intero(diff ? v - Dividi(s, c) : Dividi(s, c))); break;
-      case mgCumulativo: riga(Intero(s)); break;
-      case mgConMedia: riga(Intero(diff ? v - media : v)); break;
+      case mgNormale: riga(qoAnalisi::Vuoto(p.Valore) ? "0" : p.Valore); break;
+      case mgValoriMedi: riga(qoAnalisi::Intero(diff ? v - Dividi(s, c) : Dividi(s, c))); break;
+      case mgCumulativo: riga(qoAnalisi::Intero(s)); break;
+      case mgConMedia: riga(qoAnalisi::Intero(diff ? v - media : v)); break;
       case mgMediaRelativa: {
         const int k = ultimi <= c ? ultimi : c;
         const double m = Dividi(a[i], k);
-        riga(Intero(diff ? v - m : m));
+        riga(qoAnalisi::Intero(diff ? v - m : m));
         a[i] = 0;
         i = (i + 1) % ultimi;
         break;
@@ -271,7 +272,7 @@ int ScriviSerieAnalisi(TQorTextFile& f, const std::vector<PuntoAnalisi>& punti, 
   }
   if (o.Modo == mgConMedia && !diff) {
     riga("Media");
-    riga(Intero(media));
+    riga(qoAnalisi::Intero(media));
   }
   return ok ? static_cast<int>(punti.size()) : -1;
 }
@@ -290,7 +291,7 @@ bool ScriviGraficoTabella(const DatiGraficoAnalisi& d, const OpzioniGraficoAnali
     // The raw values form the first series and the means the second.
     for (const PuntoAnalisi& p : d.Punti) {
       ok = f.WriteLine(p.Etichetta) && ok;
-      ok = f.WriteLine(Vuoto(p.Valore) ? "0" : p.Valore) && ok;
+      ok = f.WriteLine(qoAnalisi::Vuoto(p.Valore) ? "0" : p.Valore) && ok;
     }
     puntiPerSerie = static_cast<int>(d.Punti.size());
     scritti += puntiPerSerie;

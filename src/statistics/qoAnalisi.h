@@ -52,8 +52,9 @@ void DividiValoriAnalisi(bool dividi, double divisore);
 
 // The grid from the table: rows 1..N the results, N + 1 the total, the rest emptied; values and
 // percentages under the given number-format codes. The grid grows when the results need more
-// rows than it has.
-void RiempiGrigliaAnalisi(TStringGrid& g, int codiceValore, int codicePercentuale);
+// rows than it has. With progressivo every value that is not zero shows as the running sum (the
+// total stays the plain sum).
+void RiempiGrigliaAnalisi(TStringGrid& g, int codiceValore, int codicePercentuale, bool progressivo = false);
 // The highest row whose columns 0 and 1 together are not blank (0 when none).
 int ContaRigheAnalisi(const TStringGrid& g);
 // Value 20 %, "%" 10 %, "Grafico" and "N." 8 % of the client width, the label the rest.

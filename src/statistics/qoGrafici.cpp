@@ -56,7 +56,6 @@ void PrimaRigaTitolo(TChart& c, const std::string& titolo) {
 }  // namespace
 }  // namespace qoGrafici
 
-using namespace qoGrafici;
 
 // ---------------------------------------------------------------------------------------------
 // The hand-over file
@@ -72,12 +71,12 @@ double ValoreDatiGrafico(const std::string& riga) {
 bool LeggiDatiGrafico(const std::string& percorso, DatiGrafico& d) {
   d = {};
   std::vector<std::string> righe;
-  if (!LeggiRighe(percorso, righe)) return false;
+  if (!qoGrafici::LeggiRighe(percorso, righe)) return false;
   if (righe.empty()) return true;
   d.Titolo = righe[0];
   // Pairs up to the last line that is not blank: trailing empty lines give nothing.
   size_t fine = righe.size();
-  while (fine > 1 && Vuota(righe[fine - 1])) --fine;
+  while (fine > 1 && qoGrafici::Vuota(righe[fine - 1])) --fine;
   d.Punti.reserve((fine - 1) / 2 + 1);
   for (size_t i = 1; i < fine; i += 2)
     d.Punti.emplace_back(righe[i], i + 1 < fine ? ValoreDatiGrafico(righe[i + 1]) : 0.0);
@@ -89,15 +88,15 @@ std::string ControllaDatiAnalisi(const std::string& percorso) {
   if (!in || !FileExists(percorso)) return "Impossibile aprire il file: " + percorso;
   const std::string testo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return "Impossibile leggere il file: " + percorso;
-  if (Vuota(testo)) return "Il file " + percorso + " è vuoto: nessun dato da caricare";
+  if (qoGrafici::Vuota(testo)) return "Il file " + percorso + " è vuoto: nessun dato da caricare";
   // A picture or any other binary file holds control bytes that no saved analysis has.
   for (unsigned char ch : testo)
     if (ch < 0x20 && ch != '\r' && ch != '\n' && ch != '\t')
       return "Il file " + percorso + " non contiene dati di un'analisi";
   std::vector<std::string> righe;
-  LeggiRighe(percorso, righe);
+  qoGrafici::LeggiRighe(percorso, righe);
   size_t fine = righe.size();
-  while (fine > 1 && Vuota(righe[fine - 1])) --fine;
+  while (fine > 1 && qoGrafici::Vuota(righe[fine - 1])) --fine;
   if ((fine - 1) % 2 != 0) return "Il file " + percorso + " è incompleto: manca il valore dell'ultima voce";
   for (size_t i = 2; i < fine; i += 2) {
     double v = 0;
@@ -255,7 +254,7 @@ void TFormGraficoSerie::CaricaDatiGrafico() {
   Series1.MarksVisible = CheckBox1.Checked;
   DatiGrafico d;
   if (!LeggiDatiGrafico(PercorsoDatiGrafico(), d)) return;
-  PrimaRigaTitolo(Chart1, d.Titolo);
+  qoGrafici::PrimaRigaTitolo(Chart1, d.Titolo);
   bool negativi = false;
   for (const auto& [etichetta, valore] : d.Punti) {
     const TColor colore = CheckBox3.Checked ? ScegliColoreSeguente() : ComponiColore(255, 0, 0);
@@ -267,7 +266,7 @@ void TFormGraficoSerie::CaricaDatiGrafico() {
 }
 
 void TFormGraficoSerie::SalvaDatiGrafico() {
-  const std::string nome = ScegliFile(SaveDialog1, kTitoloDati, kFiltroDati, "das");
+  const std::string nome = ScegliFile(SaveDialog1, qoGrafici::kTitoloDati, qoGrafici::kFiltroDati, "das");
   if (nome.empty() || !ConfermaRiscrittura(nome)) return;
   if (!FileExists(PercorsoDatiGrafico())) {
     MostraErrore("Nessun dato da salvare: manca il file " + PercorsoDatiGrafico());
@@ -277,7 +276,7 @@ void TFormGraficoSerie::SalvaDatiGrafico() {
 }
 
 void TFormGraficoSerie::ApriDatiGrafico() {
-  const std::string nome = ScegliFile(OpenDialog1, kTitoloDati, kFiltroDati, "das");
+  const std::string nome = ScegliFile(OpenDialog1, qoGrafici::kTitoloDati, qoGrafici::kFiltroDati, "das");
   if (nome.empty()) return;
   // A file that is no saved analysis leaves the chart and the hand-over file as they are.
   const std::string errore = ControllaDatiAnalisi(nome);
@@ -339,7 +338,7 @@ void TFormGraficoMulti::CaricaSerieGrafico(int n, bool primo) {
   AvanzaSerieGrafico();
   DatiGrafico d;
   if (!LeggiDatiGrafico(PercorsoDatiGrafico(), d)) return;
-  if (corrente_ == 0 && primo) PrimaRigaTitolo(Chart1, d.Titolo);
+  if (corrente_ == 0 && primo) qoGrafici::PrimaRigaTitolo(Chart1, d.Titolo);
   if (n <= 0) Series[corrente_]->Title = d.Titolo.substr(0, static_cast<size_t>(lunghezzaTitolo_));
   int k = 0;
   bool negativi = false;
@@ -349,13 +348,13 @@ void TFormGraficoMulti::CaricaSerieGrafico(int n, bool primo) {
       StileBarre(corrente_, negativi);
       AvanzaSerieGrafico();
       negativi = false;
-      Series[corrente_]->Title = TitoloDaEtichetta(etichetta, lunghezzaTitolo_);
+      Series[corrente_]->Title = qoGrafici::TitoloDaEtichetta(etichetta, lunghezzaTitolo_);
       k = 1;
     } else if (n > 0 && k == 1 && corrente_ == 0) {
-      Series[corrente_]->Title = TitoloDaEtichetta(etichetta, lunghezzaTitolo_);
+      Series[corrente_]->Title = qoGrafici::TitoloDaEtichetta(etichetta, lunghezzaTitolo_);
     }
     TChartSeries& s = *Series[corrente_];
-    s.Add(valore, n > 0 ? CategoriaDaEtichetta(etichetta) : etichetta, s.SeriesColor);
+    s.Add(valore, n > 0 ? qoGrafici::CategoriaDaEtichetta(etichetta) : etichetta, s.SeriesColor);
     negativi = negativi || valore < 0;
   }
   for (; n > 0 && k < n; ++k) Series[corrente_]->Add(0, "*", Series[corrente_]->SeriesColor);
@@ -364,7 +363,7 @@ void TFormGraficoMulti::CaricaSerieGrafico(int n, bool primo) {
 }
 
 void TFormGraficoMulti::AggiungiDatiGrafico() {
-  const std::string nome = ScegliFile(OpenDialog1, "Dati Analisi da confrontare", kFiltroDati, "das");
+  const std::string nome = ScegliFile(OpenDialog1, "Dati Analisi da confrontare", qoGrafici::kFiltroDati, "das");
   if (nome.empty()) return;
   const std::string errore = ControllaDatiAnalisi(nome);
   if (!errore.empty()) {
@@ -427,11 +426,11 @@ void MostraMulti(int n) {
 }  // namespace
 }  // namespace qoGrafici
 
-void MostraGraficoBarre() { MostraSerie<TFormGbar>(); }
-void MostraGraficoCircolare() { MostraSerie<TFormGcir>(); }
-void MostraGraficoLineare() { MostraSerie<TFormGlin>(); }
-void MostraGraficoOrizzontale() { MostraSerie<TFormGorz>(); }
-void MostraGraficoVolumetrico() { MostraSerie<TFormGvol>(); }
-void MostraGraficoPunti() { MostraSerie<TFormGpun>(); }
-void MostraGraficoMultiBarre(int n) { MostraMulti<TFormGtot>(n); }
-void MostraGraficoMultiLinee(int n) { MostraMulti<TFormGtli>(n); }
+void MostraGraficoBarre() { qoGrafici::MostraSerie<TFormGbar>(); }
+void MostraGraficoCircolare() { qoGrafici::MostraSerie<TFormGcir>(); }
+void MostraGraficoLineare() { qoGrafici::MostraSerie<TFormGlin>(); }
+void MostraGraficoOrizzontale() { qoGrafici::MostraSerie<TFormGorz>(); }
+void MostraGraficoVolumetrico() { qoGrafici::MostraSerie<TFormGvol>(); }
+void MostraGraficoPunti() { qoGrafici::MostraSerie<TFormGpun>(); }
+void MostraGraficoMultiBarre(int n) { qoGrafici::MostraMulti<TFormGtot>(n); }
+void MostraGraficoMultiLinee(int n) { qoGrafici::MostraMulti<TFormGtli>(n); }

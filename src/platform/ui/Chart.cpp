@@ -132,7 +132,6 @@ void DisegnaEtichette(TCanvas& c, const std::vector<Etichetta>& ee, const TRect&
 }  // namespace
 }  // namespace Chart
 
-using namespace Chart;
 
 TChartSeries::TChartSeries(TChartSeriesKind kind, TColor colour) : SeriesColor(colour), kind_(kind) {}
 
@@ -156,12 +155,12 @@ std::string TChartSeries::MarkText(int i) const {
   switch (MarksStyle) {
     case smsPercent: {
       const double t = Total();
-      return TestoValore(t > 0 ? std::fabs(p.Value) * 100 / t : 0) + " %";
+      return Chart::TestoValore(t > 0 ? std::fabs(p.Value) * 100 / t : 0) + " %";
     }
     case smsLabel: return p.Label;
     case smsValue: break;
   }
-  return TestoValore(p.Value);
+  return Chart::TestoValore(p.Value);
 }
 
 TChart::TChart(TWinControl* parent) : TControl(parent) {
@@ -180,9 +179,9 @@ TChartSeries& TChart::AddSeries(TChartSeriesKind kind, TColor colour) {
 
 TColor TChart::PaletteColor(int i) {
   // Strong, distinct colours that read on a white wall and in print.
-  static const TColor kTavolozza[] = {Rgb(0x3C, 0x78, 0xD8), Rgb(0xE0, 0x40, 0x30), Rgb(0x30, 0xA0, 0x40),
-                                      Rgb(0xF0, 0xB0, 0x20), Rgb(0x80, 0x50, 0xC0), Rgb(0x20, 0xB0, 0xC0),
-                                      Rgb(0xD0, 0x60, 0xA0), Rgb(0x90, 0x90, 0x90)};
+  static const TColor kTavolozza[] = {Chart::Rgb(0x3C, 0x78, 0xD8), Chart::Rgb(0xE0, 0x40, 0x30), Chart::Rgb(0x30, 0xA0, 0x40),
+                                      Chart::Rgb(0xF0, 0xB0, 0x20), Chart::Rgb(0x80, 0x50, 0xC0), Chart::Rgb(0x20, 0xB0, 0xC0),
+                                      Chart::Rgb(0xD0, 0x60, 0xA0), Chart::Rgb(0x90, 0x90, 0x90)};
   const int n = static_cast<int>(std::size(kTavolozza));
   return kTavolozza[((i % n) + n) % n];
 }
@@ -631,7 +630,7 @@ void TChart::Draw(TCanvas& c, const TRect& r) const {
   const TPen pen = c.Pen;
   const TBrush brush = c.Brush;
   c.SetClipRect(r);
-  Disegno(*this, c, r).Esegui();
+  Chart::Disegno(*this, c, r).Esegui();
   c.ClearClip();
   c.Font = font;
   c.Pen = pen;
