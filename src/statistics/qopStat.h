@@ -80,3 +80,7 @@ bool EseguiCalcoloAnalisiPnota(const ParametriAnalisiPnota& p);
 void MostraRisultatiAnalisi(TStringGrid& g, int valore);
 // The period labels dropped before the first result (for multi-series charts by period).
 std::vector<std::string> PeriodiTolti();
+
+// The window "Analisi dati" ("Analisi" > "Prima Nota Contabile", "P. nota" > "Grafici"): access
+// areas 13 and 15, the active account put back afterwards.
+void ApriAnalisiPrimaNota();

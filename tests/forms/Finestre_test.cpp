@@ -129,6 +129,7 @@
 #include "cashjournal/qpScCMovForm.h"
 #include "cashjournal/qpscscheForm.h"
 #include "statistics/qoGraficiForm.h"
+#include "statistics/qopStatForm.h"
 
 namespace Finestre_test {
 namespace {
@@ -254,6 +255,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormpImpDat),
     FINESTRA(TFormGbar), FINESTRA(TFormGcir), FINESTRA(TFormGlin), FINESTRA(TFormGorz),
     FINESTRA(TFormGvol), FINESTRA(TFormGpun), FINESTRA(TFormGtot), FINESTRA(TFormGtli),
+    FINESTRA(TFormpStat),
   };
   return v;
 }

@@ -15,6 +15,8 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
 #include "statistics/qoAnalisi.h"
+#include "statistics/qoGraficiForm.h"
+#include "statistics/qopStatForm.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
 
@@ -195,6 +197,101 @@ TEST_F(AnalisiPnota, DroppedLeadingPeriodsAreNamedForTheCharts) {
   EXPECT_EQ(PeriodiTolti(), (std::vector<std::string>{"Gen.2023", "Feb.2023"}));
   EXPECT_EQ(EtichettaPeriodoPnota(rpQuindicina, 3, 11, 2023, true), "1.12.2023");
   EXPECT_EQ(EtichettaPeriodoPnota(rpTrimestre, 2, 10, 2023, false), "1.24");
+}
+
+// The window: "Elabora" on the controls, the title made, then a multiple bar chart of two years
+// by month hands twelve points per series to the chart window.
+TEST_F(AnalisiPnota, WindowRunsTheAnalysisAndDrawsTwoYearsByMonth) {
+  std::vector<std::tuple<int, int, int, std::string, double>> mm;
+  for (int a = 2023; a <= 2024; ++a)
+    for (int m = 1; m <= 12; ++m) mm.push_back({10, m, a, "E0001", m * 10.0 + (a - 2023)});
+  Movimenti(mm);
+  bool grafico = false;
+  qortest::Script<TFormGtot>([&](TFormGtot& g) {
+    grafico = true;
+    EXPECT_EQ(g.SerieCorrente(), 1);
+    EXPECT_EQ(g.Series[0]->Count(), 12);
+    EXPECT_EQ(g.Series[0]->Title, "2023");
+    EXPECT_EQ(g.Series[1]->Title, "2024");
+    EXPECT_EQ(g.Series[0]->Points()[0].Label, "Gen");
+    EXPECT_EQ(g.Series[1]->Points()[11].Value, 121);
+    g.BitBtn2.Click();
+  });
+  qortest::Script<TFormpStat>([&](TFormpStat& f) {
+    f.DateTimePicker1.Date = CodificaData(1, 1, 2023);
+    f.DateTimePicker2.Date = CodificaData(31, 12, 2024);
+    f.RadioGroup2.ItemIndex = rpMese;
+    f.CheckBox9.Checked = true;
+    f.BitBtn3.Click();
+    EXPECT_EQ(f.Edit2.Text, "Entrate x Mese dal " + FormattaData(1, 1, 2023) + " al " + FormattaData(31, 12, 2024));
+    EXPECT_EQ(f.Caption, "Analisi dal " + FormattaData(1, 1, 2023) + " al " + FormattaData(31, 12, 2024));
+    EXPECT_EQ(ContaRigheAnalisi(f.JvSg), 25);
+    EXPECT_EQ(f.JvSg.Cells(0, 0), "Mese");
+    EXPECT_EQ(f.JvSg.Cells(1, 0), "Entrate");
+    EXPECT_EQ(f.Label_Mov.Caption, "24");
+    f.Grafico(6);
+    // A bad range leaves the grid as it was.
+    f.DateTimePicker2.Date = CodificaData(1, 1, 2022);
+    f.BitBtn3.Click();
+    EXPECT_EQ(ContaRigheAnalisi(f.JvSg), 25);
+    f.BitBtn2.Click();
+  });
+  ApriAnalisiPrimaNota();
+  EXPECT_TRUE(grafico);
+  EXPECT_EQ(UltPnot.PnotNumeroConto, "01");
+}
+
+TEST_F(AnalisiPnota, ConfigurationRoundTripTicksAccountsByPosition) {
+  const std::string nome = dati + "prova.~06";
+  {
+    TFormpStat f;
+    f.CheckBox_Per.Checked = true;
+    f.CheckBox2.Checked = true;
+    f.Edit1.Text = "E00**";
+    f.Edit2.Text = "Il mio titolo";
+    f.RadioButton3.Checked = true;
+    f.CheckListBox1.Checked(1) = true;
+    f.RadioGroup1.ItemIndex = 2;
+    f.RadioGroup2.ItemIndex = rpTrimestre;
+    f.RadioGroup3.ItemIndex = 4;
+    f.RadioGroup5.ItemIndex = 1;
+    f.SpinEdit2.Value = 7;
+    f.SpinEdit1.Value = 22;
+    f.DateTimePicker1.Date = CodificaData(3, 4, 2021);
+    ASSERT_TRUE(f.SalvaConfigurazione(nome));
+  }
+  const auto righe = qortest::ReadLines(nome);
+  ASSERT_EQ(righe.size(), 36u + 90u + 1u);
+  EXPECT_EQ(righe[16], "NS");
+  EXPECT_EQ(righe[17], std::to_string(static_cast<long long>(CodificaData(3, 4, 2021))));
+  EXPECT_EQ(righe.back(), "ScNfilVx9Ukj");
+  TFormpStat g;
+  g.CaricaConfigurazione(nome);
+  EXPECT_TRUE(g.CheckBox_Per.Checked);
+  EXPECT_EQ(g.Edit1.Text, "E00**");
+  EXPECT_EQ(g.Edit2.Text, "Il mio titolo");
+  EXPECT_TRUE(g.RadioButton3.Checked);
+  EXPECT_FALSE(g.CheckListBox1.Checked(0));
+  EXPECT_TRUE(g.CheckListBox1.Checked(1));
+  EXPECT_EQ(g.RadioGroup1.ItemIndex, 2);
+  EXPECT_EQ(g.RadioGroup2.ItemIndex, rpTrimestre);
+  EXPECT_EQ(g.RadioGroup3.ItemIndex, 4);
+  EXPECT_TRUE(g.SpinEdit2.Visible);
+  EXPECT_EQ(g.SpinEdit2.Value, 7);
+  EXPECT_EQ(g.SpinEdit1.Value, 22);
+  EXPECT_EQ(g.DateTimePicker1.Date, CodificaData(3, 4, 2021));
+  EXPECT_TRUE(qortest::Domande().empty());
+  // A word where a number stands: 0, and the file named once the whole file is read.
+  auto rotte = righe;
+  rotte[25] = "tre";
+  qortest::WriteFileBytes(nome, qortest::JoinLines(rotte));
+  g.CaricaConfigurazione(nome);
+  EXPECT_EQ(g.RadioGroup1.ItemIndex, 0);
+  ASSERT_FALSE(qortest::Domande().empty());
+  EXPECT_NE(qortest::Domande().back().find("Dati numerici errati in: " + nome), std::string::npos);
+  // A configuration that cannot be written is named.
+  EXPECT_FALSE(g.SalvaConfigurazione(dati + "manca/x.~06"));
+  EXPECT_NE(qortest::Domande().back().find(dati + "manca/x.~06"), std::string::npos);
 }
 
 }  // namespace
