@@ -137,7 +137,8 @@ void LarghezzeColonneAnalisi(TStringGrid& g) {
   g.ColWidths(qoAnalisi::kColPerc) = perc;
   g.ColWidths(qoAnalisi::kColGrafico) = stretta;
   g.ColWidths(qoAnalisi::kColNumero) = stretta;
-  g.ColWidths(0) = std::max(10, w - valore - perc - 2 * stretta - 6);
+  // The label column takes the rest, less the room of the vertical scroll bar.
+  g.ColWidths(0) = std::max(10, w - valore - perc - 2 * stretta - 24);
 }
 
 void InvertiGraficoAnalisi(TStringGrid& g, int riga) {

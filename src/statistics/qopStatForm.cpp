@@ -19,6 +19,7 @@
 #include "common/qolibTxt.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
+#include "platform/gfx/Canvas.h"
 #include "platform/ui/Layout.h"
 #include "statistics/qoAnalisi.h"
 #include "statistics/qoGrafici.h"
@@ -157,6 +158,8 @@ TFormpStat::TFormpStat() : TForm("TFormpStat") {
   JvSg.RowCount = RIGHE_GRIGLIA_ANALISI + 1;
   JvSg.FixedRows = 1;
   JvSg.FixedCols = 0;
+  JvSg.LeftCol = 0;
+  JvSg.Col = 0;
   DisponiFinestra(*this, {.Nome = "FormpStat", .Caption = "Analisi", .Larghezza = 660, .Altezza = 560, .Posizione = poScreenCenter},
                   TabellePStat::kControlli);
   Grafici1 = MainMenu1.Items.Add("&Grafici");
@@ -203,6 +206,21 @@ TFormpStat::TFormpStat() : TForm("TFormpStat") {
   SpinEdit_g2.Value = qopStatForm::GiornoDi(Date());
   SpinEdit_m2.Value = qopStatForm::MeseDi(Date());
   OnResize = [this](TObject*) { LarghezzeColonneAnalisi(JvSg); };
+  Cornice.OnShow = [this](TObject*) { LarghezzeColonneAnalisi(JvSg); };
+  // Cells in the analyses' colours: values maroon, "%" navy, "Grafico" red, rows alternating.
+  JvSg.OnDrawCell = [this](TObject*, int c, int r, TRect rc, TGridDrawState) {
+    if (r < 1 || !JvSg.Canvas) return;
+    TCanvas& cv = *JvSg.Canvas;
+    const AspettoCella a = AspettoCellaAnalisi(c, r, ParametriSys.ColoreRigheGriglia);
+    cv.Brush.Color = a.Sfondo;
+    cv.Brush.Style = bsSolid;
+    cv.FillRect(rc);
+    cv.Font.Color = a.Carattere;
+    const std::string t = static_cast<const TStringGrid&>(JvSg).Cells(c, r);
+    const int x = a.Destra ? rc.Right - 3 - cv.TextWidth(t) : rc.Left + 2;
+    cv.Brush.Style = bsClear;
+    cv.TextRect(rc, x, rc.Top + 3, t);
+  };
   LarghezzeColonneAnalisi(JvSg);
   AggiornaVisibilita();
   AggiornaModo();
