@@ -183,27 +183,32 @@ bool RinominaEstensione(const std::string& nome, const std::string& est) {
   return RinominaFile(nome, TogliEstensione(nome) + "." + est);
 }
 
-void CopiaFileTesto(const std::string& origine, const std::string& destinazione) {
-  if (origine == destinazione) return;
+bool CopiaFileTesto(const std::string& origine, const std::string& destinazione) {
+  if (origine == destinazione) return false;
   // The whole source is read before the target is created, so that two names of one file
   // ("a.txt" and "./a.txt") cannot empty it.
   std::vector<std::string> righe;
   {
     TQorTextFile f;
     if (!f.OpenRead(origine)) {
-      return;
+      return false;
     }
     std::string riga;
     while (f.ReadLine(riga)) righe.push_back(riga);
     f.Close();
   }
+  // The lines go to a new file that takes the target's place only when whole: a full disk or a
+  // crash leaves the old target as it was.
   TQorTextFile g;
-  if (!g.Create(destinazione)) {
-    return;
+  bool scritto = g.CreateAside(destinazione);
+  for (size_t i = 0; scritto && i < righe.size(); ++i) scritto = g.WriteLine(righe[i]);
+  scritto = scritto && g.Commit();
+  if (!scritto) {
+    if (g.IsOpen()) g.Close();
+    MostraErrore("Impossibile scrivere il file: " + destinazione);
+    return false;
   }
-  for (const std::string& riga : righe)
-    if (!g.WriteLine(riga)) break;
-  g.Close();
+  return true;
 }
 
 int64_t DimensioneFile(const std::string& nome) {

@@ -41,5 +41,8 @@ std::string TitoloNomeFile(const std::string& percorso);
 void CancellaFile(const std::string& nome);
 bool RinominaFile(const std::string& vecchio, const std::string& nuovo);
 bool RinominaEstensione(const std::string& nome, const std::string& est);
-void CopiaFileTesto(const std::string& origine, const std::string& destinazione);
+// Copies a text file line by line. Nothing (false, no message) when the source cannot be read;
+// a target that cannot be written whole keeps what it held and is named in an error. True when
+// the target holds the copy.
+bool CopiaFileTesto(const std::string& origine, const std::string& destinazione);
 int64_t DimensioneFile(const std::string& nome);

@@ -48,6 +48,7 @@
 #include "shell/qoVisLog.h"
 #include "shell/qoinizia.h"
 #include "printing/qoAStGrf.h"
+#include "statistics/qopStat.h"
 #include "printing/qoAntpSt.h"
 #include "printing/qoLegPdp.h"
 #include "printing/qoStEticWin.h"
@@ -118,6 +119,7 @@ void RegistraServiziAvvio() {
   RegistraServiziContiPnota();
   // The main window's sixteen transfer items open the transfer window.
   ServiziTrasferimenti.ApriTrasferimento = ::ApriTrasferimento;
+  ServiziStatistiche.ApriAnalisiPrimaNota = ::ApriAnalisiPrimaNota;
   RegistraServiziSceltaConto();
   RegistraServiziCodiciMovimento();
   RegistraServiziFrameDatPnco();

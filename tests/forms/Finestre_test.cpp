@@ -141,6 +141,8 @@
 #include "cashjournal/qoTabP_NForm.h"
 #include "cashjournal/qpRegMulForm.h"
 #include "receivables/qoEstConForm.h"
+#include "statistics/qoGraficiForm.h"
+#include "statistics/qopStatForm.h"
 
 namespace Finestre_test {
 namespace {
@@ -277,6 +279,9 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormVisMes),
     FINESTRA(TFormpAggDet),
     FINESTRA(TFormpImpDat),
+    FINESTRA(TFormGbar), FINESTRA(TFormGcir), FINESTRA(TFormGlin), FINESTRA(TFormGorz),
+    FINESTRA(TFormGvol), FINESTRA(TFormGpun), FINESTRA(TFormGtot), FINESTRA(TFormGtli),
+    FINESTRA(TFormpStat),
   };
   return v;
 }
@@ -385,7 +390,10 @@ class Finestre : public qortest::QorTest {};
 TEST_F(Finestre, ElencoCompleto) {
   // Every form class of the program is in the list above.
   std::set<std::string> nelSorgente;
-  const std::regex classe(R"(class (T\w+) : public TForm\b)");
+  // A class derived from another form class counts too; a class other forms derive from is a
+  // shared base, not a window of its own.
+  const std::regex classe(R"(class (T\w+) : public (TForm\w*)\b)");
+  std::set<std::string> basi;
   for (const auto& e : std::filesystem::recursive_directory_iterator(QOR_TEST_DATA_DIR "/../../src")) {
     const std::string n = e.path().filename().string();
     if (n.size() < 6 || n.substr(n.size() - 6) != "Form.h") continue;
@@ -393,8 +401,12 @@ TEST_F(Finestre, ElencoCompleto) {
     std::stringstream ss;
     ss << in.rdbuf();
     const std::string s = ss.str();
-    for (std::sregex_iterator it(s.begin(), s.end(), classe), fine; it != fine; ++it) nelSorgente.insert((*it)[1]);
+    for (std::sregex_iterator it(s.begin(), s.end(), classe), fine; it != fine; ++it) {
+      nelSorgente.insert((*it)[1]);
+      if ((*it)[2] != "TForm") basi.insert((*it)[2]);
+    }
   }
+  for (const std::string& b : basi) nelSorgente.erase(b);
   std::set<std::string> elencate;
   for (const Finestra& f : TutteLeFinestre()) elencate.insert(f.Classe);
   EXPECT_EQ(nelSorgente, elencate);

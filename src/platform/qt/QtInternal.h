@@ -362,6 +362,7 @@ void RegisterExtCtrlMirrors(MirrorRegistry& r);
 void RegisterBarMirrors(MirrorRegistry& r);
 bool RunPrinterSetupDialog(TPrinterSetupDialog& d);
 void RegisterComCtrlExMirrors(MirrorRegistry& r);
+void RegisterChartMirrors(MirrorRegistry& r);
 // The table with every kind of the layer.
 const MirrorRegistry& Mirrors();
 // Whether the control is shown by the plain area that stands for a kind without a mirror.

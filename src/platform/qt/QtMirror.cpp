@@ -417,6 +417,7 @@ const MirrorRegistry& Mirrors() {
     RegisterExtCtrlMirrors(m);
     RegisterBarMirrors(m);
     RegisterComCtrlExMirrors(m);
+    RegisterChartMirrors(m);
     RegisterComCtrlMirrors(m);
     RegisterStdCtrlMirrors(m);
     return m;
