@@ -72,6 +72,7 @@
 #include "shell/qoSysAzi.h"
 #include "shell/qoVisLog.h"
 #include "shell/qoinizia.h"
+#include "cashjournal/qpBilanc.h"
 #include "cashjournal/qpscheda.h"
 #include "cashjournal/qpscsche.h"
 #include "warehouse/qoCanPnMWin.h"
@@ -140,6 +141,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.EsploraCartella = ::EsploraCartella;
   r.ApriLogArea = ::ApriLogArea;
   r.ApriSchedaMensile = [] { ::ApriSchedaMensile(); };
+  r.MostraBilancio = ::MostraBilancio;
   r.ScegliSchedaMese = [](int, int conto) { return ::ScegliSchedaMese("", conto != 0); };
   r.ControllaPasswordLog = ::ControllaPasswordLog;
   r.MostraRecordDocumenti = ::MostraRecordDocumenti;

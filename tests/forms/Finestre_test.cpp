@@ -123,6 +123,7 @@
 #include "warehouse/qoRp_QtaForm.h"
 #include "warehouse/qoPnMricForm.h"
 #include "warehouse/qoPnotaMForm.h"
+#include "cashjournal/qpBilancForm.h"
 #include "cashjournal/qpschedaForm.h"
 #include "transfers/qoTrasfDForm.h"
 #include "transfers/qoTrasfRForm.h"
@@ -149,6 +150,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormRp_Qta),
     FINESTRA(TFormPnotaM),
     FINESTRA(TFormScheda),
+    FINESTRA(TFormpBilanc),
     FINESTRA(TFormScScheda),
     FINESTRA(TFormScConto),
     FINESTRA(TFormpScCmov),
