@@ -73,6 +73,7 @@
 #include "shell/qoVisLog.h"
 #include "shell/qoinizia.h"
 #include "cashjournal/qpBilanc.h"
+#include "cashjournal/qpricerc.h"
 #include "cashjournal/qpscheda.h"
 #include "cashjournal/qpscsche.h"
 #include "warehouse/qoCanPnMWin.h"
@@ -142,6 +143,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ApriLogArea = ::ApriLogArea;
   r.ApriSchedaMensile = [] { ::ApriSchedaMensile(); };
   r.MostraBilancio = ::MostraBilancio;
+  r.ApriRicercaPrimaNota = ::ApriRicercaPrimaNota;
   r.ScegliSchedaMese = [](int, int conto) { return ::ScegliSchedaMese("", conto != 0); };
   r.ControllaPasswordLog = ::ControllaPasswordLog;
   r.MostraRecordDocumenti = ::MostraRecordDocumenti;

@@ -124,6 +124,7 @@
 #include "warehouse/qoPnMricForm.h"
 #include "warehouse/qoPnotaMForm.h"
 #include "cashjournal/qpBilancForm.h"
+#include "cashjournal/qpricercForm.h"
 #include "cashjournal/qpschedaForm.h"
 #include "transfers/qoTrasfDForm.h"
 #include "transfers/qoTrasfRForm.h"
@@ -151,6 +152,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormPnotaM),
     FINESTRA(TFormScheda),
     FINESTRA(TFormpBilanc),
+    FINESTRA(TFormpRicerc),
     FINESTRA(TFormScScheda),
     FINESTRA(TFormScConto),
     FINESTRA(TFormpScCmov),
