@@ -40,7 +40,7 @@ namespace qpBilanc {
 namespace {
 
 using F = TFormpBilanc;
-constexpr DatiFinestra kFinestra{.Nome = "FormpBilanc", .Caption = "Bilancio", .Larghezza = 780, .Altezza = 540,
+constexpr DatiFinestra kFinestra{.Nome = "FormpBilanc", .Caption = "Bilancio", .Larghezza = 960, .Altezza = 560,
                                  .Posizione = poMainFormCenter};
 
 template <auto M>
@@ -65,8 +65,8 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::DateTimePicker_dal>(nullptr, 350, 24, 100, 22).Su<&F::Panel2>().Nascosta(),
     Ctrl<&F::Label_al>("al  ", 454, 27, 20, 16).Su<&F::Panel2>().Nascosta(),
     Ctrl<&F::DateTimePicker_al>(nullptr, 476, 24, 100, 22).Su<&F::Panel2>().Nascosta(),
-    Ctrl<&F::CheckBox9>("Altri conti ", 600, 6, 100, 17).Su<&F::Panel2>().Clic<&F::CheckBox9Click>(),
-    Ctrl<&F::CheckBox10>("tutti ", 600, 28, 100, 17).Su<&F::Panel2>().Clic<&F::CheckBox10Click>(),
+    Ctrl<&F::CheckBox9>("Altri conti ", 780, 6, 100, 17).Su<&F::Panel2>().Clic<&F::CheckBox9Click>(),
+    Ctrl<&F::CheckBox10>("tutti ", 780, 28, 100, 17).Su<&F::Panel2>().Clic<&F::CheckBox10Click>(),
 
     Ctrl<&F::Panel1>().Allinea(alBottom, 96),
     Ctrl<&F::CheckBox8>("", 8, 6, 16, 17).Su<&F::Panel1>().Clic<&F::CheckBox8Click>(),
@@ -118,7 +118,7 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::JvXPButton6>("Carica", 724, 62, 50, 27).Su<&F::Panel1>()
         .Suggerisce("Carica una configurazione precedentemente memorizzata").Clic<&F::ConfigurazioneClick>(),
 
-    Ctrl<&F::CheckListBox1>().Allinea(alRight, 220).Nascosta(),
+    Ctrl<&F::CheckListBox1>().Allinea(alRight, 180).Nascosta(),
     Ctrl<&F::JvSg>().Allinea(alClient).Con([](TStringGrid& g) {
       g.ColCount = kColonneBilancio;
       g.RowCount = 100;
@@ -367,6 +367,8 @@ void TFormpBilanc::VisibilitaControlli() {
   CheckBox10.Visible = CheckBox9.Checked;
   CheckListBox1.Enabled = !CheckBox10.Checked;
   Realign();
+  // The list of the other accounts takes its room from the grid.
+  FormResize(this);
   Changed();
 }
 
