@@ -20,6 +20,7 @@
 #include "common/qoDataOra.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
 #include "common/qoNonDisp.h"
 #include "common/qoServizi.h"
 #include "common/qoUtilGr.h"
@@ -186,15 +187,28 @@ bool DataCella(const std::string& testo, int& g, int& m, int& a) {
   return true;
 }
 
-void AggiungiRiga(F& f, const RecMovPnota& m, int giorno, int mese, int anno) {
+// The found rows, column by column, handed to the grid at once when the scan ends (a long list
+// then costs no copy of its texts); the grid's row count grows as the rows come.
+struct Risultato {
+  std::vector<std::vector<std::string>> Colonne;
+  int Righe = 0;  // the grid's row count
+};
+
+void AggiungiRiga(Risultato& ris, const RecMovPnota& m, int giorno, int mese, int anno) {
   RecStatoRicercaPn& s = StatoRicercaPn;
   const int r = ++s.Trovate;
-  if (r + 2 >= f.JvSg.RowCount) f.JvSg.RowCount = r + 50;
+  if (r + 2 >= ris.Righe) ris.Righe = r + 50;
   const bool entrata = ControllaCodiceEntrata(m.Codice);
   s.Saldo += entrata ? m.Importo : -m.Importo;
-  f.JvSg.SetRowCells(r, {FormattaData(giorno, mese, anno), m.Codice, m.Annotazione, entrata ? Importo(m.Importo) : "",
-                         entrata ? "" : Importo(m.Importo), Importo(s.Saldo),
-                         m.Progressivo ? std::to_string(m.Progressivo) : "", FormattaInteroVuoto(r)});
+  auto& c = ris.Colonne;
+  c[crData].push_back(FormattaData(giorno, mese, anno));
+  c[crCodice].push_back(m.Codice);
+  c[crAnnotazione].push_back(m.Annotazione);
+  c[crEntrate].push_back(entrata ? Importo(m.Importo) : std::string());
+  c[crUscite].push_back(entrata ? std::string() : Importo(m.Importo));
+  c[crSaldo].push_back(Importo(s.Saldo));
+  c[crProgressivo].push_back(m.Progressivo ? std::to_string(m.Progressivo) : std::string());
+  c[crOrdinale].push_back(FormattaInteroVuoto(r));
 }
 
 void Periodo(F& f, int g1, int m1, int a1, int g2, int m2, int a2) {
@@ -257,27 +271,35 @@ void CercaMovimenti(TFormpRicerc& f) {
   CaricaListaCodici(PercorsoCodici(), true);
   s.Descrizioni.clear();
   for (const RecCodMov& c : PrimaNota.ListaCodMov) s.Descrizioni.emplace(c.Codice, c.Descrizione);
-  f.JvSg.RowCount = 50;
-  for (int r = 1; r < f.JvSg.RowCount; ++r) f.JvSg.SetRowCells(r, {});
+  qpricerc::Risultato ris;
+  ris.Righe = 50;
+  ris.Colonne.resize(kColonneRicerca);
+  for (int c = 0; c < kColonneRicerca; ++c) ris.Colonne[static_cast<size_t>(c)].push_back(f.JvSg.Cells(c, 0));
   s.Saldo = 0;
+  const int mesi = std::max(1, (a2 - a1) * 12 + m2 - m1 + 1);
+  ApriFinestraAttesa("Ricerca movimenti", !PrimaNota.SchedaUnicaOk);
   if (PrimaNota.SchedaUnicaOk) {
     CaricaScheda(PercorsoScheda(m1, a1), true);
     for (const RecMovPnota& m : PrimaNota.ListaMovPnota)
       if (m.DataCompatta >= dal && m.DataCompatta <= al && ControllaMovimentoRicerca(m))
-        qpricerc::AggiungiRiga(f, m, m.Giorno, m.Mese, m.Anno);
+        qpricerc::AggiungiRiga(ris, m, m.Giorno, m.Mese, m.Anno);
   } else {
-    int mese = m1, anno = a1;
+    int mese = m1, anno = a1, passo = 0;
     do {
+      AggiornaAttesa(conto + ": " + NomeMese(mese) + " " + std::to_string(anno), ++passo, mesi);
       CaricaScheda(PercorsoScheda(mese, anno), true);
       OrdinaScheda();
       const int primo = mese == m1 && anno == a1 ? g1 : 1;
       const int ultimo = mese == m2 && anno == a2 ? g2 : 31;
       for (const RecMovPnota& m : PrimaNota.ListaMovPnota)
         if (m.Giorno >= primo && m.Giorno <= ultimo && ControllaMovimentoRicerca(m))
-          qpricerc::AggiungiRiga(f, m, m.Giorno, mese, anno);
+          qpricerc::AggiungiRiga(ris, m, m.Giorno, mese, anno);
       AvanzaMese(mese, anno);
     } while (CompattaData(1, mese, anno) <= al);
   }
+  ChiudiAttesa();
+  for (auto& colonna : ris.Colonne) colonna.resize(static_cast<size_t>(ris.Righe));
+  f.JvSg.SetAllCells(std::move(ris.Colonne));
   LiberaScheda();
   CalcolaTotaliRicerca(f);
   LiberaListaCodici();
