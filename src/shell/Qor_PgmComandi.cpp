@@ -74,6 +74,7 @@
 #include "shell/qoinizia.h"
 #include "cashjournal/qpBilanc.h"
 #include "cashjournal/qpricerc.h"
+#include "cashjournal/qpsalmen.h"
 #include "cashjournal/qpscheda.h"
 #include "cashjournal/qpscsche.h"
 #include "warehouse/qoCanPnMWin.h"
@@ -144,6 +145,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ApriSchedaMensile = [] { ::ApriSchedaMensile(); };
   r.MostraBilancio = ::MostraBilancio;
   r.ApriRicercaPrimaNota = ::ApriRicercaPrimaNota;
+  r.MostraSaldiMensili = ::MostraSaldiMensili;
   r.ScegliSchedaMese = [](int, int conto) { return ::ScegliSchedaMese("", conto != 0); };
   r.ControllaPasswordLog = ::ControllaPasswordLog;
   r.MostraRecordDocumenti = ::MostraRecordDocumenti;

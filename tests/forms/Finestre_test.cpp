@@ -125,6 +125,7 @@
 #include "warehouse/qoPnotaMForm.h"
 #include "cashjournal/qpBilancForm.h"
 #include "cashjournal/qpricercForm.h"
+#include "cashjournal/qpsalmenForm.h"
 #include "cashjournal/qpschedaForm.h"
 #include "transfers/qoTrasfDForm.h"
 #include "transfers/qoTrasfRForm.h"
@@ -153,6 +154,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormScheda),
     FINESTRA(TFormpBilanc),
     FINESTRA(TFormpRicerc),
+    FINESTRA(TFormpSalMen),
     FINESTRA(TFormScScheda),
     FINESTRA(TFormScConto),
     FINESTRA(TFormpScCmov),
