@@ -191,8 +191,38 @@ bool DataCella(const std::string& testo, int& g, int& m, int& a) {
 // then costs no copy of its texts); the grid's row count grows as the rows come.
 struct Risultato {
   std::vector<std::vector<std::string>> Colonne;
+  // The annotations, the longest texts, as one text and the end of each row's part (row 0 the
+  // heading): they become a text column of the grid.
+  std::string Annotazioni;
+  std::vector<size_t> FineAnnotazioni;
   int Righe = 0;  // the grid's row count
+  // The date text of the card in hand after its day ("/03/2024"), when dates are written day first.
+  std::string CodaData;
+  int MeseCoda = 0, AnnoCoda = 0;
 };
+
+// Room for n more rows, growing at least twofold, so the columns are not moved card by card.
+void Riserva(Risultato& ris, size_t n) {
+  for (auto& colonna : ris.Colonne)
+    if (colonna.capacity() < colonna.size() + n) colonna.reserve(std::max(colonna.size() + n, 2 * colonna.capacity()));
+  if (ris.FineAnnotazioni.capacity() < ris.FineAnnotazioni.size() + n)
+    ris.FineAnnotazioni.reserve(std::max(ris.FineAnnotazioni.size() + n, 2 * ris.FineAnnotazioni.capacity()));
+}
+
+// FormattaData of a movement's date: the card's month and year are written once per card.
+std::string TestoData(Risultato& ris, int giorno, int mese, int anno) {
+  if (!OpzioniDate.DataGiornoPrima || !IsValidDate(anno, mese, giorno)) return FormattaData(giorno, mese, anno);
+  if (mese != ris.MeseCoda || anno != ris.AnnoCoda) {
+    const std::string data = FormattaData(1, mese, anno);
+    ris.CodaData = data.substr(2);
+    ris.MeseCoda = mese;
+    ris.AnnoCoda = anno;
+  }
+  std::string t(2, '0');
+  t[0] = static_cast<char>('0' + giorno / 10);
+  t[1] = static_cast<char>('0' + giorno % 10);
+  return t + ris.CodaData;
+}
 
 void AggiungiRiga(Risultato& ris, const RecMovPnota& m, int giorno, int mese, int anno) {
   RecStatoRicercaPn& s = StatoRicercaPn;
@@ -201,14 +231,74 @@ void AggiungiRiga(Risultato& ris, const RecMovPnota& m, int giorno, int mese, in
   const bool entrata = ControllaCodiceEntrata(m.Codice);
   s.Saldo += entrata ? m.Importo : -m.Importo;
   auto& c = ris.Colonne;
-  c[crData].push_back(FormattaData(giorno, mese, anno));
+  c[crData].push_back(TestoData(ris, giorno, mese, anno));
   c[crCodice].push_back(m.Codice);
-  c[crAnnotazione].push_back(m.Annotazione);
+  ris.Annotazioni += m.Annotazione;
+  ris.FineAnnotazioni.push_back(ris.Annotazioni.size());
   c[crEntrate].push_back(entrata ? Importo(m.Importo) : std::string());
   c[crUscite].push_back(entrata ? std::string() : Importo(m.Importo));
   c[crSaldo].push_back(Importo(s.Saldo));
   c[crProgressivo].push_back(m.Progressivo ? std::to_string(m.Progressivo) : std::string());
   c[crOrdinale].push_back(FormattaInteroVuoto(r));
+}
+
+// The packed date of a "Data" cell: the search's own "dd/mm/yyyy" at once, anything else (a
+// folded month or year, a typed text) as CompattaTestoData reads it.
+int32_t DataCompattaCella(const std::string& t) {
+  const auto cifra = [&t](size_t i) { return t[i] >= '0' && t[i] <= '9'; };
+  const char sep = OpzioniDate.SeparatoreData;
+  if (OpzioniDate.DataGiornoPrima && t.size() == 10 && t[2] == sep && t[5] == sep && cifra(0) && cifra(1) &&
+      cifra(3) && cifra(4) && cifra(6) && cifra(7) && cifra(8) && cifra(9)) {
+    const auto n = [&t](size_t i, size_t k) {
+      int v = 0;
+      for (size_t j = i; j < i + k; ++j) v = v * 10 + (t[j] - '0');
+      return v;
+    };
+    const int g = n(0, 2), m = n(3, 2), a = n(6, 4);
+    if (IsValidDate(a, m, g)) return CompattaData(g, m, a);
+  }
+  return CompattaTestoData(t);
+}
+
+// An amount cell as the amount format writes it ("-1 234,50"), read at once; anything else as
+// LeggiNumero reads it. The digits make a whole number that one division scales, which gives the
+// same value as reading the decimal text.
+double NumeroCella(const std::string& t, int codice, bool& errore) {
+  const char migliaia = OpzioniNumeri.MigliaiaConSpazio ? ' ' : '.';
+  const size_t virgola = t.find(',');
+  const size_t inizio = !t.empty() && t[0] == '-' ? 1 : 0;
+  const size_t fine = virgola == std::string::npos ? t.size() : virgola;
+  const size_t decimali = virgola == std::string::npos ? 0 : t.size() - virgola - 1;
+  bool valido = fine > inizio && (virgola == std::string::npos || (decimali >= 1 && decimali <= 8));
+  int64_t n = 0;
+  int cifre = 0;
+  // The whole part: digits, in groups of three after the first when separated.
+  int gruppo = 0, gruppi = 0;
+  for (size_t i = inizio; valido && i < fine; ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      n = n * 10 + (c - '0');
+      ++cifre;
+      ++gruppo;
+    } else if (c == migliaia && gruppo >= 1 && (gruppi == 0 ? gruppo <= 3 : gruppo == 3)) {
+      ++gruppi;
+      gruppo = 0;
+    } else {
+      valido = false;
+    }
+  }
+  valido = valido && gruppo >= 1 && (gruppi == 0 || gruppo == 3);
+  for (size_t i = fine + 1; valido && i < t.size(); ++i) {
+    if (t[i] < '0' || t[i] > '9') valido = false;
+    n = n * 10 + (t[i] - '0');
+    ++cifre;
+  }
+  if (valido && cifre <= 15) {
+    static constexpr double kPotenze[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const double v = static_cast<double>(n) / kPotenze[decimali];
+    return inizio ? -v : v;
+  }
+  return LeggiNumero(t, codice, errore);
 }
 
 void Periodo(F& f, int g1, int m1, int a1, int g2, int m2, int a2) {
@@ -274,12 +364,16 @@ void CercaMovimenti(TFormpRicerc& f) {
   qpricerc::Risultato ris;
   ris.Righe = 50;
   ris.Colonne.resize(kColonneRicerca);
-  for (int c = 0; c < kColonneRicerca; ++c) ris.Colonne[static_cast<size_t>(c)].push_back(f.JvSg.Cells(c, 0));
+  for (int c = 0; c < kColonneRicerca; ++c)
+    if (c != crAnnotazione) ris.Colonne[static_cast<size_t>(c)].push_back(f.JvSg.Cells(c, 0));
+  ris.Annotazioni = f.JvSg.Cells(crAnnotazione, 0);
+  ris.FineAnnotazioni.push_back(ris.Annotazioni.size());
   s.Saldo = 0;
   const int mesi = std::max(1, (a2 - a1) * 12 + m2 - m1 + 1);
   ApriFinestraAttesa("Ricerca movimenti", !PrimaNota.SchedaUnicaOk);
   if (PrimaNota.SchedaUnicaOk) {
     CaricaScheda(PercorsoScheda(m1, a1), true);
+    qpricerc::Riserva(ris, PrimaNota.ListaMovPnota.size());
     for (const RecMovPnota& m : PrimaNota.ListaMovPnota)
       if (m.DataCompatta >= dal && m.DataCompatta <= al && ControllaMovimentoRicerca(m))
         qpricerc::AggiungiRiga(ris, m, m.Giorno, m.Mese, m.Anno);
@@ -289,6 +383,8 @@ void CercaMovimenti(TFormpRicerc& f) {
       AggiornaAttesa(conto + ": " + NomeMese(mese) + " " + std::to_string(anno), ++passo, mesi);
       CaricaScheda(PercorsoScheda(mese, anno), true);
       OrdinaScheda();
+      // The first card tells roughly how many rows the period will give.
+      qpricerc::Riserva(ris, PrimaNota.ListaMovPnota.size() * static_cast<size_t>(passo == 1 ? mesi : 1));
       const int primo = mese == m1 && anno == a1 ? g1 : 1;
       const int ultimo = mese == m2 && anno == a2 ? g2 : 31;
       for (const RecMovPnota& m : PrimaNota.ListaMovPnota)
@@ -300,6 +396,7 @@ void CercaMovimenti(TFormpRicerc& f) {
   ChiudiAttesa();
   for (auto& colonna : ris.Colonne) colonna.resize(static_cast<size_t>(ris.Righe));
   f.JvSg.SetAllCells(std::move(ris.Colonne));
+  f.JvSg.SetColText(crAnnotazione, std::move(ris.Annotazioni), std::move(ris.FineAnnotazioni));
   LiberaScheda();
   CalcolaTotaliRicerca(f);
   LiberaListaCodici();
@@ -315,10 +412,10 @@ void CalcolaTotaliRicerca(TFormpRicerc& f) {
   bool errato = false;
   for (int r = 1; r <= n; ++r) {
     bool e = false;
-    entrate += LeggiNumero(f.JvSg.Cells(crEntrate, r), fmt, e);
+    entrate += qpricerc::NumeroCella(f.JvSg.Cells(crEntrate, r), fmt, e);
     errato = errato || e;
     e = false;
-    uscite += LeggiNumero(f.JvSg.Cells(crUscite, r), fmt, e);
+    uscite += qpricerc::NumeroCella(f.JvSg.Cells(crUscite, r), fmt, e);
     errato = errato || e;
   }
   if (errato) MostraErrore("Importo errato");
@@ -348,16 +445,17 @@ void CalcolaSaldoMedio(TFormpRicerc& f) {
     return;
   }
   const int fmt = ParametriSys.FormatoImportiPnota;
-  int32_t prima = CompattaTestoData(f.JvSg.Cells(crData, 1));
-  double saldoPrima = LeggiNumeroOZero(f.JvSg.Cells(crSaldo, 1), fmt);
+  int32_t prima = qpricerc::DataCompattaCella(f.JvSg.Cells(crData, 1));
+  bool errore = false;
+  double saldoPrima = qpricerc::NumeroCella(f.JvSg.Cells(crSaldo, 1), fmt, errore);
   double giorni = 0, peso = 0;
   for (int r = 2; r <= n; ++r) {
-    const int32_t d = CompattaTestoData(f.JvSg.Cells(crData, r));
+    const int32_t d = qpricerc::DataCompattaCella(f.JvSg.Cells(crData, r));
     const int g = ContaGiorniCompatte(prima, d);
     giorni += g;
     peso += g * saldoPrima;
     prima = d;
-    saldoPrima = LeggiNumeroOZero(f.JvSg.Cells(crSaldo, r), fmt);
+    saldoPrima = qpricerc::NumeroCella(f.JvSg.Cells(crSaldo, r), fmt, errore);
   }
   std::string testo = "Saldo medio " + FormattaNumero(fmt, false, Dividi(peso, giorni));
   std::string hint = "Saldo medio calcolato su " + FormattaNumero(0, false, giorni) + " giorni";

@@ -201,6 +201,8 @@ TEST_F(RicercaTest, AverageBalanceWeighsEachBalanceForItsDays) {
        "Saldo medio " + I(100), "Saldo medio calcolato su 10 giorni"},
       {"anno in corso", 2025, {{10, 1, 2025, "E0001", 100}, {20, 1, 2025, "U0001", 60}},
        "Saldo medio " + I(100) + " (" + I(70) + ")", "Saldo medio calcolato su 10 giorni (20 giorni al 30/01/2025)"},
+      {"migliaia", 2024, {{10, 1, 2024, "E0001", 1234.56}, {20, 1, 2024, "U0001", 2000000}, {30, 1, 2024, "E0001", 1}},
+       "Saldo medio " + I((1234.56 * 10 + (1234.56 - 2000000) * 10) / 20), "Saldo medio calcolato su 20 giorni"},
       {"una riga", 2024, {{10, 1, 2024, "E0001", 100}}, "", ""},
       {"un giorno", 2024, {{10, 1, 2024, "E0001", 100}, {10, 1, 2024, "U0001", 60}},
        "Saldo medio 0,00", "Saldo medio calcolato su 0 giorni"},
