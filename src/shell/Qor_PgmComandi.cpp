@@ -75,6 +75,7 @@
 #include "cashjournal/qpBilanc.h"
 #include "cashjournal/qpricerc.h"
 #include "cashjournal/qpsalmen.h"
+#include "cashjournal/qpsaltot.h"
 #include "cashjournal/qpscheda.h"
 #include "cashjournal/qpscsche.h"
 #include "warehouse/qoCanPnMWin.h"
@@ -146,6 +147,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.MostraBilancio = ::MostraBilancio;
   r.ApriRicercaPrimaNota = ::ApriRicercaPrimaNota;
   r.MostraSaldiMensili = ::MostraSaldiMensili;
+  r.MostraSaldiTotali = ::MostraSaldiTotali;
   r.ScegliSchedaMese = [](int, int conto) { return ::ScegliSchedaMese("", conto != 0); };
   r.ControllaPasswordLog = ::ControllaPasswordLog;
   r.MostraRecordDocumenti = ::MostraRecordDocumenti;

@@ -126,6 +126,7 @@
 #include "cashjournal/qpBilancForm.h"
 #include "cashjournal/qpricercForm.h"
 #include "cashjournal/qpsalmenForm.h"
+#include "cashjournal/qpsaltotForm.h"
 #include "cashjournal/qpschedaForm.h"
 #include "transfers/qoTrasfDForm.h"
 #include "transfers/qoTrasfRForm.h"
@@ -155,6 +156,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormpBilanc),
     FINESTRA(TFormpRicerc),
     FINESTRA(TFormpSalMen),
+    FINESTRA(TFormpSalTot),
     FINESTRA(TFormScScheda),
     FINESTRA(TFormScConto),
     FINESTRA(TFormpScCmov),
