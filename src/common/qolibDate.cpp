@@ -444,6 +444,13 @@ int ContaGiorniCompatte(int32_t compatta1, int32_t compatta2) {
   if (compatta1 == 0 || compatta2 == 0 || compatta1 >= compatta2) return 0;
   int g, m, a, n = 0;
   ScompattaData(compatta1, g, m, a);
+  // Two calendar dates: their distance at once (an average over a long list of movements counts
+  // the days between every pair). Anything else keeps the walk, which stops at the first real
+  // date not before the second.
+  int g2, m2, a2;
+  ScompattaData(compatta2, g2, m2, a2);
+  TDateTime d1, d2;
+  if (TryEncodeDate(a, m, g, d1) && TryEncodeDate(a2, m2, g2, d2)) return static_cast<int>(d2 - d1);
   while (CompattaData(g, m, a) < compatta2) {
     AvanzaGiorno(g, m, a);
     ++n;

@@ -150,6 +150,17 @@ std::string CifreOre(double x) {
 // characters long is "Errore...".
 std::string ScriviParteIntera(const std::string& w, const std::string& d, bool gruppi) {
   const char sep = OpzioniNumeri.MigliaiaConSpazio ? ' ' : '.';
+  // A text that never reaches 24 characters is written straight (every amount of a list).
+  const size_t separatori = gruppi && !w.empty() ? (w.size() - 1) / 3 : 0;
+  if (w.size() + d.size() + separatori <= 24) {
+    std::string t;
+    t.reserve(w.size() + separatori + d.size());
+    for (size_t i = 0; i < w.size(); ++i) {
+      if (separatori && i > 0 && (w.size() - i) % 3 == 0) t += sep;
+      t += w[i];
+    }
+    return t += d;
+  }
   std::string r(d.rbegin(), d.rend());  // reversed while it grows
   int contatore = 0;
   for (size_t i = w.size(); i-- > 0;) {

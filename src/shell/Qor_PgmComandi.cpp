@@ -76,6 +76,10 @@
 #include "shell/qoVisLog.h"
 #include "shell/qoinizia.h"
 #include "cashjournal/qpRegMul.h"
+#include "cashjournal/qpBilanc.h"
+#include "cashjournal/qpricerc.h"
+#include "cashjournal/qpsalmen.h"
+#include "cashjournal/qpsaltot.h"
 #include "cashjournal/qpscheda.h"
 #include "cashjournal/qpscsche.h"
 #include "cashjournal/qpconti.h"
@@ -148,6 +152,10 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ApriLogArea = ::ApriLogArea;
   r.ApriSchedaMensile = [] { ::ApriSchedaMensile(); };
   r.ApriRegistrazioneMultipla = ::ApriRegistrazioneMultipla;
+  r.MostraBilancio = ::MostraBilancio;
+  r.ApriRicercaPrimaNota = ::ApriRicercaPrimaNota;
+  r.MostraSaldiMensili = ::MostraSaldiMensili;
+  r.MostraSaldiTotali = ::MostraSaldiTotali;
   r.ScegliSchedaMese = [](int, int conto) { return ::ScegliSchedaMese("", conto != 0); };
   r.ModificaListaConti = ::ModificaListaConti;
   r.ControllaPasswordLog = ::ControllaPasswordLog;

@@ -362,6 +362,21 @@ TEST_F(DateTest, DayArithmetic) {
   EXPECT_EQ(ContaGiorniCompatte(CompattaData(1, 3, 2024), CompattaData(28, 2, 2024)), 0);
   EXPECT_EQ(ContaGiorniCompatte(0, CompattaData(1, 3, 2024)), 0);
   EXPECT_EQ(ContaGiorniCompatte(CompattaData(1, 3, 2024), 0), 0);
+  // Counted at once for real dates, by the walk otherwise: both agree with a day-by-day count,
+  // which stops at the first real date not before the second.
+  struct Giorni {
+    int g1, m1, a1, g2, m2, a2;
+  } intervalli[] = {{10, 1, 2024, 20, 1, 2024}, {1, 1, 1990, 31, 12, 2030}, {31, 12, 2023, 1, 1, 2024},
+                    {28, 2, 2023, 1, 3, 2023},  {15, 4, 2024, 31, 4, 2024}, {31, 2, 2024, 10, 3, 2024},
+                    {1, 3, 2024, 0, 4, 2024},   {29, 2, 2024, 29, 2, 2028}};
+  for (const Giorni& i : intervalli) {
+    SCOPED_TRACE(std::to_string(i.g1) + "/" + std::to_string(i.m1) + " " + std::to_string(i.g2) + "/" +
+                 std::to_string(i.m2));
+    int g = i.g1, m = i.m1, a = i.a1, atteso = 0;
+    const int32_t fine = CompattaData(i.g2, i.m2, i.a2);
+    while (CompattaData(g, m, a) < fine) AvanzaGiorno(g, m, a), ++atteso;
+    EXPECT_EQ(ContaGiorniCompatte(CompattaData(i.g1, i.m1, i.a1), fine), atteso);
+  }
 
   const int32_t inizio = CompattaData(1, 1, 2024), limite = CompattaData(3, 1, 2024);
   EXPECT_EQ(ContaGiorniEntro(inizio, limite, 10), 3);

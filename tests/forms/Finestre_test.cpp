@@ -129,6 +129,10 @@
 #include "warehouse/qoRp_QtaForm.h"
 #include "warehouse/qoPnMricForm.h"
 #include "warehouse/qoPnotaMForm.h"
+#include "cashjournal/qpBilancForm.h"
+#include "cashjournal/qpricercForm.h"
+#include "cashjournal/qpsalmenForm.h"
+#include "cashjournal/qpsaltotForm.h"
 #include "cashjournal/qpschedaForm.h"
 #include "transfers/qoTrasfDForm.h"
 #include "transfers/qoTrasfRForm.h"
@@ -164,6 +168,10 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormRp_Qta),
     FINESTRA(TFormPnotaM),
     FINESTRA(TFormScheda),
+    FINESTRA(TFormpBilanc),
+    FINESTRA(TFormpRicerc),
+    FINESTRA(TFormpSalMen),
+    FINESTRA(TFormpSalTot),
     FINESTRA(TFormScScheda),
     FINESTRA(TFormScConto),
     FINESTRA(TFormpScCmov),

@@ -160,6 +160,7 @@ class EditMirror : public Mirror {
     if (q_->echoMode() != echo) q_->setEchoMode(echo);
     Qt::Alignment a = HAlign(e_.Alignment) | Qt::AlignVCenter;
     if (q_->alignment() != a) q_->setAlignment(a);
+    if (FromQ(q_->placeholderText()) != e_.TextHint) q_->setPlaceholderText(ToQ(e_.TextHint));
   }
   bool KeyPressLeft(char ch, char typed) override {
     if (ch == typed) return false;

@@ -29,6 +29,7 @@ class TEdit : public TWinControl {
   char PasswordChar = 0;
   TEditCharCase CharCase = ecNormal;
   TAlignment Alignment = taLeftJustify;
+  std::string TextHint;  // shown greyed while the edit is empty
   TNotifyEvent OnChange;
   void Clear() { SetText(""); }
   void SelectAll() {}
