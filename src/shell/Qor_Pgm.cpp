@@ -69,6 +69,7 @@
 #include "documents/qoFtDesc.h"
 #include "exchange/qoDocXml.h"
 #include "transfers/qoTrasfD.h"
+#include "countersale/qoSysDet.h"
 
 RecServiziAvvio ServiziAvvio;
 RecServiziPrincipale ServiziPrincipale;
@@ -113,6 +114,7 @@ void RegistraServiziAvvio() {
   RegistraServiziSceltaConto();
   RegistraServiziCodiciMovimento();
   RegistraServiziFrameDatPnco();
+  ServiziBanco.ApriParametriDettaglio = [](int vendita) { ApriParametriDettaglio(vendita != 0); };
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.ApriInventarioMagazzino = ::ApriInventarioMagazzino;
   s.ControllaIntegritaArchivi = [](int daMenu) { ControllaIntegritaArchivi(daMenu != 0); };

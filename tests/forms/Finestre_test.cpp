@@ -124,6 +124,7 @@
 #include "warehouse/qoPnMricForm.h"
 #include "warehouse/qoPnotaMForm.h"
 #include "cashjournal/qpschedaForm.h"
+#include "countersale/qoSysDetForm.h"
 #include "transfers/qoTrasfDForm.h"
 #include "transfers/qoTrasfRForm.h"
 #include "cashjournal/qpScCMovForm.h"
@@ -238,6 +239,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormScTipo),
     FINESTRA(TFormScaric),
     FINESTRA(TFormSysArc),
+    FINESTRA(TFormSysDet),
     FINESTRA(TFormSysAzi),
     FINESTRA(TFormSysFat),
     FINESTRA(TFormTabPrz),
