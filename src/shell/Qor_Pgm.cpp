@@ -70,6 +70,7 @@
 #include "exchange/qoDocXml.h"
 #include "transfers/qoTrasfD.h"
 #include "countersale/qoSysDet.h"
+#include "countersale/qoVenDet.h"
 
 RecServiziAvvio ServiziAvvio;
 RecServiziPrincipale ServiziPrincipale;
@@ -115,6 +116,7 @@ void RegistraServiziAvvio() {
   RegistraServiziCodiciMovimento();
   RegistraServiziFrameDatPnco();
   ServiziBanco.ApriParametriDettaglio = [](int vendita) { ApriParametriDettaglio(vendita != 0); };
+  ServiziBanco.ApriVenditaDettaglio = [](int vendita) { ApriVenditaDettaglio(vendita != 0); };
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.ApriInventarioMagazzino = ::ApriInventarioMagazzino;
   s.ControllaIntegritaArchivi = [](int daMenu) { ControllaIntegritaArchivi(daMenu != 0); };

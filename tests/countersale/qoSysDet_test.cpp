@@ -16,6 +16,7 @@
 #include "common/qolibNum.h"
 #include "countersale/qoSysDetForm.h"
 #include "platform/os/QorFile.h"
+#include "support/Accessi.h"
 #include "support/Finestre.h"
 #include "support/GiroLegami.h"
 #include "support/Processi.h"
@@ -259,13 +260,7 @@ TEST_F(SysDetTest, AFailedSaveKeepsTheWindowOpen) {
 }
 
 TEST_F(SysDetTest, WithoutTheRightsOfArea17TheWindowDoesNotOpen) {
-  Utenti.NomeUtente[3] = "MARIO";
-  std::string lettere(NumeroAreeAccesso, 'L');
-  lettere[17 - 1] = 'N';
-  Utenti.LettereAccesso[3] = lettere;
-  Accesso.ControlloAccessiOk = true;
-  Accesso.UtenteAttivo = "MARIO";
-  Utenti.NumeroUtenteAttivo = 3;
+  qortest::UtenteConAccesso(17, 'N');
   ApriParametriDettaglio(true);
   EXPECT_TRUE(ModalDriver::ShownOf("TFormSysDet").empty());
   ASSERT_EQ(Messaggi().size(), 1u);

@@ -125,6 +125,7 @@
 #include "warehouse/qoPnotaMForm.h"
 #include "cashjournal/qpschedaForm.h"
 #include "countersale/qoSysDetForm.h"
+#include "countersale/qoVenDetForm.h"
 #include "transfers/qoTrasfDForm.h"
 #include "transfers/qoTrasfRForm.h"
 #include "cashjournal/qpScCMovForm.h"
@@ -240,6 +241,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormScaric),
     FINESTRA(TFormSysArc),
     FINESTRA(TFormSysDet),
+    FINESTRA(TFormVenDet),
     FINESTRA(TFormSysAzi),
     FINESTRA(TFormSysFat),
     FINESTRA(TFormTabPrz),
