@@ -142,9 +142,9 @@ constexpr RigaFinestra<F> kControlli[] = {
         g.Items.Add(v);
     }),
     // The fixed discount stands on the line of "fisso".
-    Ctrl<&F::Edit1>(nullptr, 214, 68, 56, 21).ConNota(103).Al<&TWinControl::OnExit, &F::EditPercentualeExit>(),
-    Ctrl<&F::Edit2>(nullptr, 274, 68, 40, 21).ConNota(103).Al<&TWinControl::OnExit, &F::EditInteroExit>(),
-    Ctrl<&F::Edit3>(nullptr, 318, 68, 40, 21).ConNota(103).Al<&TWinControl::OnExit, &F::EditInteroExit>(),
+    Ctrl<&F::Edit1>(nullptr, 214, 76, 56, 21).ConNota(103).Al<&TWinControl::OnExit, &F::EditPercentualeExit>(),
+    Ctrl<&F::Edit2>(nullptr, 274, 76, 40, 21).ConNota(103).Al<&TWinControl::OnExit, &F::EditInteroExit>(),
+    Ctrl<&F::Edit3>(nullptr, 318, 76, 40, 21).ConNota(103).Al<&TWinControl::OnExit, &F::EditInteroExit>(),
     Etichetta<&F::Label1>("Utilizzare Listino N. ", 164),
     Numero<&F::SpinEdit1, 7>(164, 106),
     Etichetta<&F::Label2>("Lunghezza minima modulo di stampa", 192),
@@ -156,7 +156,7 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::CheckBox_gmz>("Segnalare se la giacenza di un articolo è minore di zero", 8, 280, 360, 17).ConNota(110),
     // ---- the right column: the items are filled on opening.
     Ctrl<&F::RadioGroup2>(" Digitare dati fino a ", 376, 8, 150, 256).ConNota(104),
-    Ctrl<&F::CheckBox_dig>("digitare", 530, 50, 80, 17).ConNota(105),
+    Ctrl<&F::CheckBox_dig>("digitare", 530, 62, 80, 17).ConNota(105),
 };
 
 using D = RecParametriDettaglio;

@@ -260,20 +260,23 @@ void CaricaListeCategorie(TFormVenDet& f) {
     TComboBox& c = *liste[k];
     c.Items.Clear();
     for (int n = 1; n <= kMaxCategorieCliente; ++n)
-      if (!TestoVuoto(LeggiNomeCategoria(k, n, 1)) && LeggiNomeCategoria(k, n, 1) != std::to_string(n))
+      if (!TestoVuoto(Categorie.Nomi[static_cast<size_t>(k)][static_cast<size_t>(n)]))
         c.Items.Add(FormattaCategoriaNumeroNome(k, n, 0));
   }
 }
 
 // The list shows category n of its kind: its item, else the number alone (0: nothing).
-void MostraCategoria(TComboBox& c, int tipo, int n) {
+void MostraCategoria(TComboBox& c, int n) {
   for (int i = 0; i < c.Items.Count(); ++i)
     if (ConvertiNumeroCategoria(c.Items[i]) == n) {
       c.ItemIndex = i;
       return;
     }
+  // A category with no name shows its number.
   c.ItemIndex = -1;
-  if (n > 0) c.Items.Add(FormattaCategoriaNumeroNome(tipo, n, 0)), c.ItemIndex = c.Items.Count() - 1;
+  if (n <= 0) return;
+  c.Items.Add(FormattaDueCifre(n));
+  c.ItemIndex = c.Items.Count() - 1;
 }
 
 int CategoriaScelta(const TComboBox& c) { return ConvertiNumeroCategoria(c.Text); }
@@ -432,7 +435,7 @@ void TFormVenDet::CaricaDatiDefault() {
   }
   SpinEdit1.Value = ModoVendita ? u.VenDetNumero : u.VenDetNumero2;
   const auto liste = qoVenDet::ListeCategorie(*this);
-  for (int k = 0; k < 3; ++k) qoVenDet::MostraCategoria(*liste[k], k, qoVenDet::CategoriaDefault(k));
+  for (int k = 0; k < 3; ++k) qoVenDet::MostraCategoria(*liste[k], qoVenDet::CategoriaDefault(k));
   Riempimento = false;
 }
 

@@ -18,6 +18,7 @@
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDetForm.h"
 #include "archive/qoArcCar.h"
+#include "masterdata/qoCateg.h"
 #include "platform/os/Clock.h"
 #include "shell/qoinizia.h"
 #include "support/ArchivioProva.h"
@@ -332,6 +333,27 @@ TEST_F(VenDetTest, StoringTheDefaultsKeepsEachModesOwn) {
   // An empty reference reads as the unloading's own.
   UltVenDet.VenDetDescrScarico = "";
   Apri(false, [](TFormVenDet& f) { EXPECT_EQ(std::string(f.ComboBox_Rif.Text), "Scarico merce invendibile"); });
+}
+
+TEST_F(VenDetTest, ClientCategoriesListTheNamedOnesAndStoreTheirNumbers) {
+  Categorie.Nomi[0][2] = "Privati";
+  Categorie.Nomi[0][7] = "Aziende";
+  Categorie.Titoli[1] = "Zona vendita";
+  UltVenDet.VenDetVal1 = 2;
+  UltVenDet.VenDetVal2 = 3;
+  UltVenDet.VenDetVal3 = 0;
+  Apri(true, [](TFormVenDet& f) {
+    EXPECT_EQ(std::string(f.Label_Cat2.Caption), "Zona vendita");
+    EXPECT_EQ(std::string(f.ComboBox5.Text), "02 Privati");
+    EXPECT_EQ(std::string(f.ComboBox6.Text), "03") << "a category without a name shows its number";
+    EXPECT_EQ(std::string(f.ComboBox7.Text), "");
+    f.ComboBox5.Select(1);
+    f.Button_Mem.Click();
+  });
+  EXPECT_EQ(UltVenDet.VenDetVal1, 7);
+  EXPECT_EQ(UltVenDet.VenDetVal2, 3);
+  EXPECT_EQ(UltVenDet.VenDetVal3, 0);
+  EXPECT_EQ(UltVenDet.VenDetVal6, 0) << "the unloading's own";
 }
 
 TEST_F(VenDetTest, TheDateOfTheRunIsProposedAgainAndTodayAfterARestart) {
