@@ -32,6 +32,7 @@
 #include "common/qolibTxt.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenPrz.h"
 #include "documents/qoCelleRiga.h"
 #include "documents/qoContAcq.h"
 #include "masterdata/qoAggCap.h"
@@ -195,7 +196,7 @@ constexpr RigaFinestra<F> kControlli[] = {
     Casella<&F::CheckBox_PrezzoCosto>("il prezzo uguale al costo", 10, 70, 220).Clic<&F::CheckBox_UsaClick>(),
 
     // ---- "Totali"
-    Ctrl<&F::GroupBox_Totali>(" Totali ", 8, 8, 280, 150),
+    Ctrl<&F::GroupBox_Totali>(" Totali ", 8, 8, 280, 160),
     Totale<&F::Label_Imponibile>("Imponibile", 24),
     ValoreTotale<&F::Label_ValImponibile>(24),
     Totale<&F::Label_Iva>("IVA", 48),
@@ -206,6 +207,20 @@ constexpr RigaFinestra<F> kControlli[] = {
     ValoreTotale<&F::Label_ValSconto>(96),
     Totale<&F::Label_Totale>("Totale", 120),
     ValoreTotale<&F::Label_ValTotale>(120),
+    Ctrl<&F::Label_Lire>(nullptr, 12, 136, 248, 13).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Alignment = taRightJustify;
+    }),
+    Ctrl<&F::Button_Inverti>("Inverti Quantità", 300, 16, 130, 25)
+        .Suggerisce("Inverte il segno delle quantità")
+        .Clic<&F::Button_InvertiClick>(),
+    Ctrl<&F::Label_Converti>("Converti", 300, 56, 60, 13),
+    Ctrl<&F::Button_Lire>("Lire", 364, 50, 60, 25)
+        .Suggerisce("Converte gli importi in Lire")
+        .Clic<&F::Button_LireClick>(),
+    Ctrl<&F::Button_Euro>("Euro", 430, 50, 60, 25)
+        .Suggerisce("Converte gli importi in Euro")
+        .Clic<&F::Button_EuroClick>(),
 
     // ---- "Info"
     Ctrl<&F::Label_InfoArticolo>(nullptr, 8, 8, 600, 13).Con([](TLabel& l) { l.AutoSize = false; }),
@@ -397,6 +412,7 @@ void TFormVenDet::ImpostaModo() {
                                                       &Button_RicCli, &Panel_Reso, &CheckBox_Pn})
     c->Visible = v;
   Button_RicPers.Visible = v && ArchiviAggiuntiviAttivi();
+  Label_Converti.Visible = Button_Lire.Visible = Button_Euro.Visible = ParametriSys.ComandiConversioneOk;
   GroupBox_Usa.Visible = !v;
   // The posting rows: the stored rows are both the rows and their default, as a counter sale.
   if (!FramePnota && ServiziFramePnco.CreaFrameDatPnco) FramePnota = ServiziFramePnco.CreaFrameDatPnco(TabSheet_Pnota);
@@ -534,6 +550,7 @@ void TFormVenDet::Button_SospendiClick(TObject*) { FunzioneNonDisponibile(); }
 void TFormVenDet::Button_ParametriClick(TObject*) {
   ApriParametriDettaglio(true);
   ColonnaFine = ParametriDettaglio.ColonnaFinale;
+  NumListino = ListinoCorrente = ParametriDettaglio.NumListino;
   ScriviTitoli();
 }
 
@@ -545,6 +562,10 @@ void TFormVenDet::Button_DefaultLarghClick(TObject*) {
 }
 
 void TFormVenDet::Button_EsciClick(TObject*) { Close(); }
+
+void TFormVenDet::Button_InvertiClick(TObject*) { InvertiQuantitaVendita(*this); }
+void TFormVenDet::Button_LireClick(TObject*) { ConvertiPrezziVendita(*this, true); }
+void TFormVenDet::Button_EuroClick(TObject*) { ConvertiPrezziVendita(*this, false); }
 
 void TFormVenDet::FormCloseQuery(TObject*, bool& CanClose) {
   // A sale of blank rows has no lines; a suspension keeps the lines aside.
@@ -608,8 +629,11 @@ void ApriVenditaDettaglio(bool vendita) {
   f->ColonnaFine = ParametriDettaglio.ColonnaFinale;
   f->ImpostaLarghezzeColonne();
   f->ImpostaModo();
+  ListinoCorrente = f->NumListino;
+  TotaliVendita = RecTotaliVendita{};
   GrigliaDaRighe(*f);
   f->Panel_Reso.Visible = vendita;
+  CalcolaTotaliVendita(*f);
   f->PageControl1.ActivePage = UltVenDet.VenDetVal5 ? &f->TabSheet_Info : &f->TabSheet_Totali;
   f->ShowModal();
 

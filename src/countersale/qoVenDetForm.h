@@ -71,6 +71,11 @@ class TFormVenDet : public TForm {
       Label_ScontoTot{&GroupBox_Totali}, Label_Totale{&GroupBox_Totali};
   TLabel Label_ValImponibile{&GroupBox_Totali}, Label_ValIva{&GroupBox_Totali}, Label_ValEsente{&GroupBox_Totali},
       Label_ValSconto{&GroupBox_Totali}, Label_ValTotale{&GroupBox_Totali};
+  TLabel Label_Lire{&GroupBox_Totali};  // the total in Lire, in brackets
+  TButton Button_Inverti{&TabSheet_Totali};  // "Inverti Quantità"
+  TLabel Label_Converti{&TabSheet_Totali};   // "Converti"
+  TButton Button_Lire{&TabSheet_Totali};
+  TButton Button_Euro{&TabSheet_Totali};
 
   // "Info": the current line's item
   TLabel Label_InfoArticolo{&TabSheet_Info};
@@ -85,6 +90,7 @@ class TFormVenDet : public TForm {
   bool SospensioneRichiesta = false;  // "Sospendi" asked: closing keeps the lines aside
   TControl* FramePnota = nullptr;   // the posting frame on "Prima Nota" (when the cash journal lends it)
   bool Riempimento = false;         // the controls are being filled: their handlers do nothing
+  int ModoCambioImporto = 0;        // a typed amount changes: 0 nothing, 1 the discount, 2 the price
 
   void ScriviTitoli();
   void ImpostaLarghezzeColonne();
@@ -114,4 +120,7 @@ class TFormVenDet : public TForm {
   void Button_SalvaLarghClick(TObject*);
   void Button_DefaultLarghClick(TObject*);
   void Button_EsciClick(TObject*);
+  void Button_InvertiClick(TObject*);
+  void Button_LireClick(TObject*);
+  void Button_EuroClick(TObject*);
 };

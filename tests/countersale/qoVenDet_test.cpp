@@ -3,6 +3,8 @@
 // the posting rows.
 #include "countersale/qoVenDet.h"
 
+#include "countersale/BancoProva.h"
+
 #include <gtest/gtest.h>
 
 #include "archive/qoDatPwo.h"
@@ -17,6 +19,7 @@
 #include "common/qoGlobal.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenPrz.h"
 #include "archive/qoArcCar.h"
 #include "masterdata/qoCateg.h"
 #include "platform/os/Clock.h"
@@ -32,24 +35,12 @@ using qortest::Script;
 namespace qoVenDet_test {
 namespace {
 
-class VenDetTest : public qortest::ArchiviDistribuitiTest {
+class VenDetTest : public qortest::BancoTest {
  protected:
   void SetUp() override {
-    ArchiviDistribuitiTest::SetUp();
-    Cartelle.CartellaDocumenti = Cartelle.CartellaPrimaNota = dati;
-    ASSERT_TRUE(CaricaArchiviTipo(AArtCli7));
+    BancoTest::SetUp();
     qortest::AggiungiElementoProva(ArchArticoli, {{1, "A1"}, {3, "Articolo uno"}});
     qortest::AggiungiElementoProva(ArchArticoli, {{1, "A2"}, {3, "Articolo due"}});
-    SetClock(EncodeDate(2025, 5, 14));
-  }
-  void TearDown() override {
-    ResetClock();
-    ArchiviDistribuitiTest::TearDown();
-  }
-  static std::vector<std::string> Messaggi() {
-    std::vector<std::string> t;
-    for (const auto& r : ModalDriver::ShownOf("TFormDomand")) t.push_back(r.Text);
-    return t;
   }
   // The window opened in a mode, worked by fn, then closed with no lines.
   static void Apri(bool vendita, const std::function<void(TFormVenDet&)>& fn) {
@@ -122,6 +113,7 @@ TEST_F(VenDetTest, ThePriceListOfTheParametersAndItsWarning) {
     ASSERT_TRUE(SalvaParametriDettaglio(true));
     Apri(false, [&](TFormVenDet& f) {
       EXPECT_EQ(f.NumListino, c.atteso);
+      EXPECT_EQ(ListinoCorrente, c.atteso);
       EXPECT_EQ(f.JvSg.Cells(cvQuantita, 0), "*Quantità");
       EXPECT_EQ(f.JvSg.Cells(cvPrezzo, 0), "Prezzo");
     });
