@@ -32,6 +32,7 @@
 #include "common/qolibTxt.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenIns.h"
 #include "countersale/qoVenPrz.h"
 #include "documents/qoCelleRiga.h"
 #include "documents/qoContAcq.h"
@@ -235,6 +236,7 @@ constexpr RigaFinestra<F> kControlli[] = {
           g.FixedRows = 1;
           g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
         })
+        .Al<&TStringGrid::OnKeyDown, &F::JvSgKeyDown>()
         .Al<&TStringGrid::OnDrawCell, &F::JvSgDrawCell>(),
 };
 
@@ -574,6 +576,16 @@ void TFormVenDet::FormCloseQuery(TObject*, bool& CanClose) {
 
 void TFormVenDet::FormClose(TObject*, TCloseAction&) {
   if (NumeroMagazzini() > 1) UltVenDet.VenDetVal9 = LeggiCodiceMagazzinoAttivo();
+}
+
+void TFormVenDet::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState) {
+  // Enter confirms and moves on by the end column; Tab confirms and lets the grid move.
+  if (Key == VK_RETURN) {
+    ConfermaCella(*this, true);
+    Key = 0;
+  } else if (Key == VK_TAB) {
+    ConfermaCella(*this, false);
+  }
 }
 
 void TFormVenDet::JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {

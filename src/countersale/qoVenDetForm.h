@@ -90,6 +90,7 @@ class TFormVenDet : public TForm {
   bool SospensioneRichiesta = false;  // "Sospendi" asked: closing keeps the lines aside
   TControl* FramePnota = nullptr;   // the posting frame on "Prima Nota" (when the cash journal lends it)
   bool Riempimento = false;         // the controls are being filled: their handlers do nothing
+  int PassoSaltaDescrizione = 0;    // 1 after a code, 2 after items filled rows (description skipped)
   int ModoCambioImporto = 0;        // a typed amount changes: 0 nothing, 1 the discount, 2 the price
 
   void ScriviTitoli();
@@ -102,6 +103,7 @@ class TFormVenDet : public TForm {
 
   void FormCloseQuery(TObject*, bool& CanClose);
   void FormClose(TObject*, TCloseAction& Action);
+  void JvSgKeyDown(TObject*, uint16_t& Key, TShiftState Shift);
   void JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State);
   void ComboBox_RifChange(TObject*);
   void Edit1Exit(TObject*);
