@@ -98,7 +98,7 @@ std::string FormattaScontiTesto(double d2, double d3, double d1) {
   return s;
 }
 
-std::string EstraiScontoFascia(const std::string& testo, int n) {
+std::vector<std::string> PartiScontoFascia(const std::string& testo) {
   std::string t = testo;
   for (char& c : t)
     if (c == '%') c = ' ';
@@ -111,6 +111,11 @@ std::string EstraiScontoFascia(const std::string& testo, int n) {
     if (j > i) parti.push_back(t.substr(i, j - i));
     i = j;
   }
+  return parti;
+}
+
+std::string EstraiScontoFascia(const std::string& testo, int n) {
+  const std::vector<std::string> parti = PartiScontoFascia(testo);
   if (parti.empty()) return "";
   if (n < 1) n = 1;
   return static_cast<size_t>(n) <= parti.size() ? parti[n - 1] : parti.back();

@@ -10,6 +10,7 @@
 // saving and posting while it does, naming the first line (or charge) left out and its code
 // (TestoAliquotaEsclusa).
 #include <string>
+#include <vector>
 
 struct RecRigaDoc;
 
@@ -72,5 +73,7 @@ double CalcolaFattoreSconto(double d1, double d2, double d3);
 void LeggiScontiTesto(double& d1, double& d2, double& d3, const std::string& testo, const std::string& proprietario);
 double CalcolaFattoreScontoTesto(const std::string& proprietario, const std::string& testo);
 std::string FormattaScontiTesto(double d2, double d3, double d1);
+// The blank-separated parts of a band or threshold list, "%" signs taken out.
+std::vector<std::string> PartiScontoFascia(const std::string& testo);
 std::string EstraiScontoFascia(const std::string& testo, int n);
 void CalcolaModoSconto(int& modo, int& tipo);

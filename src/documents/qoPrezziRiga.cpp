@@ -127,6 +127,14 @@ std::string CampoArticolo(const ELEM* articolo, int campoDef) {
   return TogliSpazi(s);
 }
 
+std::string RigaDescrizioneArticolo(const ELEM* e, int k) {
+  const int campo = TrovaCampoDef(ArchArticoli, 3);
+  if (campo <= 0 || campo + k > ArchArticoli->Arita) return "";
+  std::string s;
+  LeggiCampoElementoTrim(ArchArticoli, e, campo + k, s);
+  return s;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Prices and discounts
 
@@ -256,14 +264,6 @@ void QuantitaDigitataRiga(int r) {
 namespace {
 
 // The item's further description lines (physical fields after the description).
-std::string RigaDescrizioneArticolo(const ELEM* e, int k) {
-  const int campo = TrovaCampoDef(ArchArticoli, 3);
-  if (campo <= 0 || campo + k > ArchArticoli->Arita) return "";
-  std::string s;
-  LeggiCampoElementoTrim(ArchArticoli, e, campo + k, s);
-  return s;
-}
-
 int ContaScelti() {
   int n = 0;
   for (const ELEM* e = ArchArticoli ? ArchArticoli->PE : nullptr; e; e = e->Psucc) n += e->ValidoSel;
@@ -427,9 +427,8 @@ void RicercaSottoscortaDettaglio() {
 // ---------------------------------------------------------------------------------------------
 // Creating items
 
-void CreaEInserisci(const std::string& testo) {
-  if (!ArchArticoli || !FinestraDettaglio()) return;
-  const std::string codice = FinPR().CheckBoxRiportaCodice.Checked ? TogliSpazi(testo) : std::string();
+ELEM* CreaArticoloCodice(const std::string& codice) {
+  if (!ArchArticoli) return nullptr;
   DeselezionaArticoli();
   const bool successione = UltInser.InserVal3;
   UltInser.InserVal3 = false;
@@ -441,12 +440,17 @@ void CreaEInserisci(const std::string& testo) {
   UltInser.InserVal3 = successione;
   AzzeraCampiPreimpostati();
   ELEM* nuovo = UltimoArticolo();
-  if (nuovo && (nuovo != prima || ArchArticoli->NUM_EL_ARCH > quanti)) {
-    DeselezionaArticoli();
-    nuovo->ValidoSel = true;
-    ArchArticoli->PElemtr = nuovo;
-    InserisciArticoliScelti(false);
-  }
+  if (!nuovo || (nuovo == prima && ArchArticoli->NUM_EL_ARCH <= quanti)) return nullptr;
+  DeselezionaArticoli();
+  nuovo->ValidoSel = true;
+  ArchArticoli->PElemtr = nuovo;
+  return nuovo;
+}
+
+void CreaEInserisci(const std::string& testo) {
+  if (!ArchArticoli || !FinestraDettaglio()) return;
+  const std::string codice = FinPR().CheckBoxRiportaCodice.Checked ? TogliSpazi(testo) : std::string();
+  if (CreaArticoloCodice(codice)) InserisciArticoliScelti(false);
 }
 
 void CreaDaRiga(int r, bool silenzioso) {

@@ -57,6 +57,9 @@ void RegistraServiziPrezziRiga();
 
 // Item values of the current item (ArchArticoli->PElemtr) or of a given one.
 std::string CampoArticolo(const ELEM* articolo, int campoDef);
+// Further description line k (1, 2, ...) of an item: the physical field k places after its
+// description, trimmed; empty beyond the archive's fields.
+std::string RigaDescrizioneArticolo(const ELEM* e, int k);
 
 // Prices and discounts for the current item.
 std::string PrezzoListino(int listino, double quantita = 0);
@@ -74,6 +77,10 @@ void InserisciArticoliScelti(bool daSottoscorta);
 void RicercaArticoli(bool altroArchivio, bool rapida);
 void RicercaSottoscortaDettaglio();
 void CreaEInserisci(const std::string& codice);
+// A new item from the new-element window, the code preset (as barcode, field 2, when it is a valid
+// EAN, else as field 1; nothing preset when empty), "Inserisci in successione" off for the call:
+// the new element, then the only one selected and the current one; null when none was made.
+ELEM* CreaArticoloCodice(const std::string& codice);
 void CreaDaRiga(int riga, bool silenzioso);
 void CreaTuttiDaRighe(bool silenzioso, bool chiedi);
 void AggiornaRigheDaArticoli();

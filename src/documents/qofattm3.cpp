@@ -34,6 +34,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
+#include "documents/qoCelleRiga.h"
 #include "documents/qoFattm1Dest.h"
 #include "documents/qoSysFat.h"
 #include "documents/qoSysFatStampa.h"
@@ -94,11 +95,6 @@ namespace qofattm3 {
 
 std::unique_ptr<TFormMfat3> finestra;
 
-// Category kinds of the columns 10 to 13.
-constexpr int kTipiCategoriaColonne[4] = {6, 3, 4, 5};
-constexpr int kCodiceColli = 17;
-constexpr int kLunghezzaCodice = 15;
-constexpr int kLunghezzaDescrizione = 60;
 constexpr const char* kPrefissoSostituire = "N.B. >>> sostituire >>> ";
 
 TFormMfat3& F() {
@@ -108,14 +104,12 @@ TFormMfat3& F() {
 
 const std::string& Cella(int c, int r) { return static_cast<const TStringGrid&>(F().JvSg).Cells(c, r); }
 
-int32_t* CategoriaRiga(RecRigaLista& l, int colonna) {
-  switch (colonna) {
-    case colCatMerce: return &l.CategoriaMerc;
-    case colCatA: return &l.CategoriaA;
-    case colCatB: return &l.CategoriaB;
-    default: return &l.CategoriaC;
-  }
-}
+// The detail grid's columns for the shared row conversions.
+constexpr ColonneRiga kColonne{.Codice = colCodice, .Descrizione = colDescrizione, .Quantita = colQuantita,
+                               .Sconto = colSconto, .Prezzo = colPrezzo, .Importo = colImporto, .Iva = colIva,
+                               .Unita = colUnita, .Colli = colColli, .CatMerce = colCatMerce, .CatA = colCatA,
+                               .CatB = colCatB, .CatC = colCatC, .Costo = colCosto, .Distinta = colDistinta,
+                               .Colonne = NUM_COLONNE_DETTAGLIO};
 
 bool VediCosti() { return ControllaAccessoCosti(); }
 
@@ -713,31 +707,18 @@ void CaricaGrigliaDettaglio() {
     g.SetRowCells(r, vuota);
   }
   const bool costiVisibili = qofattm3::VediCosti();
-  const int fmtPrezzo = LeggiDecimaliPrezzo();
   int r = 1;
   for (RecRigaDoc* riga = ListaRigheDoc.PrimaRigaDoc; riga; riga = riga->Psucc, ++r) {
     RecRigaLista& l = riga->Riga;
-    const double quantita = ArrotondaNumero(ParametriSys.FormatoQuantita, l.Quantita);
-    const double prezzo = ArrotondaNumero(fmtPrezzo, l.Prezzo);
+    double quantita = 0, prezzo = 0;
+    std::vector<std::string> v = CelleRiga(l, qofattm3::kColonne, costiVisibili, quantita, prezzo);
     riga->Importo = quantita * prezzo * CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3);
-    std::vector<std::string> v(NUM_COLONNE_DETTAGLIO);
     v[colNumero] = std::to_string(r);
-    v[colCodice] = maiuscolo ? Maiuscolo(l.Codice) : l.Codice;
-    v[colDescrizione] = maiuscolo ? Maiuscolo(l.Descrizione) : l.Descrizione;
-    v[colQuantita] = FormattaNumero(ParametriSys.FormatoQuantita, true, quantita);
-    v[colSconto] = FormattaScontiTesto(l.Sconto2, l.Sconto3, l.Sconto1);
-    v[colPrezzo] = FormattaNumero(fmtPrezzo, true, prezzo);
-    v[colImporto] = RigaOmaggio(l.Descrizione) ? std::string() : FormattaNumero(LeggiDecimaliImporti(), true, riga->Importo);
-    v[colIva] = FormattaNumero(OpzioniComuni.FormatoPercentuali, true, l.CodiceIva);
-    v[colUnita] = l.UnitaMisura;
-    v[colColli] = FormattaNumero(qofattm3::kCodiceColli, true, l.Colli);
-    for (int k = 0; k < 4; ++k) {
-      const int n = *qofattm3::CategoriaRiga(l, colCatMerce + k);
-      v[colCatMerce + k] = n == 0 ? std::string() : FormattaCategoria(qofattm3::kTipiCategoriaColonne[k], n);
+    if (maiuscolo) {
+      v[colCodice] = Maiuscolo(l.Codice);
+      v[colDescrizione] = Maiuscolo(l.Descrizione);
     }
-    const std::string costo = FormattaNumero(ParametriSys.FormatoCosti, true, l.Costo);
-    v[colCosto] = costiVisibili ? costo : CifraTesto(costo);
-    v[colDistinta] = FormattaCodiceControllo(l.DistintaBase);
+    v[colImporto] = RigaOmaggio(l.Descrizione) ? std::string() : FormattaNumero(LeggiDecimaliImporti(), true, riga->Importo);
     g.SetRowCells(r, v);
   }
   // Every document starts typing at the code of row 1, whatever cell the previous one was left
@@ -764,25 +745,7 @@ void CopiaGrigliaInRighe(bool soloCopiate) {
   for (int r = 1; r <= n; ++r) {
     if (marcate && TestoVuoto(qofattm3::Cella(colCopia, r))) continue;
     RecRigaDoc* riga = NuovaRiga();
-    RecRigaLista& l = riga->Riga;
-    l.Codice = CopiaTesto(TogliControlloESpazi(qofattm3::Cella(colCodice, r)), 1, qofattm3::kLunghezzaCodice);
-    l.Descrizione =
-        CopiaTesto(TogliControlloESpazi(qofattm3::Cella(colDescrizione, r)), 1, qofattm3::kLunghezzaDescrizione);
-    l.Quantita = LeggiNumero(qofattm3::Cella(colQuantita, r), ParametriSys.FormatoQuantita, errore);
-    double d1 = 0, d2 = 0, d3 = 0;
-    LeggiScontiTesto(d1, d2, d3, qofattm3::Cella(colSconto, r), qofattm3::Cella(colDescrizione, r));
-    l.Sconto1 = d1;
-    l.Sconto2 = static_cast<int32_t>(d2);
-    l.Sconto3 = static_cast<int32_t>(d3);
-    l.Prezzo = LeggiNumero(qofattm3::Cella(colPrezzo, r), LeggiDecimaliPrezzo(), errore);
-    l.CodiceIva = LeggiNumero(qofattm3::Cella(colIva, r), OpzioniComuni.FormatoPercentuali, errore);
-    l.UnitaMisura = CopiaTesto(qofattm3::Cella(colUnita, r), 1, 2);
-    l.Colli = LeggiNumero(qofattm3::Cella(colColli, r), qofattm3::kCodiceColli, errore);
-    for (int k = 0; k < 4; ++k)
-      *qofattm3::CategoriaRiga(l, colCatMerce + k) = ConvertiNumeroCategoria(qofattm3::Cella(colCatMerce + k, r));
-    const std::string costo = costiVisibili ? qofattm3::Cella(colCosto, r) : CifraTesto(qofattm3::Cella(colCosto, r));
-    l.Costo = LeggiNumero(costo, ParametriSys.FormatoCosti, errore);
-    l.DistintaBase = LeggiNumeroControllo(qofattm3::Cella(colDistinta, r), errore);
+    LeggiCelleRiga(f.JvSg, r, qofattm3::kColonne, costiVisibili, riga->Riga, errore);
     riga->Articolo = nullptr;
     AccodaRiga(riga);
   }

@@ -78,6 +78,8 @@
 #include "documents/qoFtDesc.h"
 #include "exchange/qoDocXml.h"
 #include "transfers/qoTrasfD.h"
+#include "countersale/qoSysDet.h"
+#include "countersale/qoVenDet.h"
 
 RecServiziAvvio ServiziAvvio;
 RecServiziPrincipale ServiziPrincipale;
@@ -131,6 +133,8 @@ void RegistraServiziAvvio() {
   };
   RegistraServiziPnotaFornitore();
   MostraEstrattoContoElemento = [](RecArchivio* a, ELEM* e) { ApriEstrattoContoElemento(a, e, false, false); };
+  ServiziBanco.ApriParametriDettaglio = [](int vendita) { ApriParametriDettaglio(vendita != 0); };
+  ServiziBanco.ApriVenditaDettaglio = [](int vendita) { ApriVenditaDettaglio(vendita != 0); };
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.ApriInventarioMagazzino = ::ApriInventarioMagazzino;
   s.ControllaIntegritaArchivi = [](int daMenu) { ControllaIntegritaArchivi(daMenu != 0); };

@@ -134,6 +134,8 @@
 #include "cashjournal/qpsalmenForm.h"
 #include "cashjournal/qpsaltotForm.h"
 #include "cashjournal/qpschedaForm.h"
+#include "countersale/qoSysDetForm.h"
+#include "countersale/qoVenDetForm.h"
 #include "transfers/qoTrasfDForm.h"
 #include "transfers/qoTrasfRForm.h"
 #include "cashjournal/qpScCMovForm.h"
@@ -273,6 +275,8 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormPagDoc),
     FINESTRA(TFormIncDoc),
     FINESTRA(TFormSysArc),
+    FINESTRA(TFormSysDet),
+    FINESTRA(TFormVenDet),
     FINESTRA(TFormSysAzi),
     FINESTRA(TFormSysFat),
     FINESTRA(TFormTabPrz),

@@ -1,0 +1,672 @@
+// The counter sale window: its opening and closing, the sale's data and the lines between the grid
+// and the current line list.
+#include "countersale/qoVenDet.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoDatPwo.h"
+#include "archive/qoDocFile.h"
+#include "archive/qoMagazz.h"
+#include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
+#include "archive/qoParUltVendite.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglPnot.h"
+#include "archive/qoglRighe.h"
+#include "archive/qoglTot.h"
+#include "common/qoColori.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobal.h"
+#include "common/qoLarCol.h"
+#include "common/qoNonDisp.h"
+#include "common/qoServizi.h"
+#include "common/qoTabell.h"
+#include "common/qoUtilGr.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibTxt.h"
+#include "countersale/qoSysDet.h"
+#include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenIns.h"
+#include "countersale/qoVenPrz.h"
+#include "documents/qoCelleRiga.h"
+#include "documents/qoContAcq.h"
+#include "masterdata/qoAggCap.h"
+#include "masterdata/qoCateg.h"
+#include "masterdata/qoRicer.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/Layout.h"
+
+bool ModoVendita = true;
+
+namespace qoVenDet {
+namespace {
+
+// What the window keeps for the run: the date of the last sale (today at the first opening).
+struct RecStatoVenDet {
+  bool DataUsata = false;
+  TDateTime Data = 0;
+  TFormVenDet* Finestra = nullptr;
+};
+RecStatoVenDet Stato;
+
+constexpr const char* kRiferimentoScarico = "Scarico merce invendibile";
+constexpr const char* kPrefissoReso = "Reso Merce Cliente - ";
+constexpr int kMaxCategorieCliente = 250;
+
+// The grid's columns for the shared row conversions.
+constexpr ColonneRiga kColonne{.Codice = cvCodice, .Descrizione = cvDescrizione, .Quantita = cvQuantita,
+                               .Sconto = cvSconto, .Prezzo = cvPrezzo, .Importo = cvImporto, .Iva = cvIva,
+                               .Unita = cvUnita, .Colli = -1, .CatMerce = cvCatMerce, .CatA = cvCatA,
+                               .CatB = cvCatB, .CatC = cvCatC, .Costo = cvCosto, .Distinta = cvDistinta,
+                               .Colonne = NUM_COLONNE_VENDITA};
+
+// The default category of list i (kind i) of the mode.
+int& CategoriaDefault(int i) {
+  RecUltimaVenDet& u = UltVenDet;
+  if (ModoVendita) return i == 0 ? u.VenDetVal1 : i == 1 ? u.VenDetVal2 : u.VenDetVal3;
+  return i == 0 ? u.VenDetVal6 : i == 1 ? u.VenDetVal7 : u.VenDetVal8;
+}
+
+std::string RiferimentoScarico() {
+  return TestoVuoto(UltVenDet.VenDetDescrScarico) ? std::string(kRiferimentoScarico) : UltVenDet.VenDetDescrScarico;
+}
+
+std::string NomeDefault() { return ModoVendita ? UltVenDet.VenDetNome : RiferimentoScarico(); }
+
+}  // namespace
+}  // namespace qoVenDet
+
+void AzzeraStatoVenditaDettaglio() {
+  qoVenDet::Stato = qoVenDet::RecStatoVenDet{};
+  ModoVendita = true;
+}
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoVenditaDettaglio);
+
+TFormVenDet* FinestraVendita() { return qoVenDet::Stato.Finestra; }
+
+// ---------------------------------------------------------------------------------------------
+// Layout
+
+namespace qoVenDet {
+namespace {
+
+using F = TFormVenDet;
+constexpr int kLarghezza = 1000;
+constexpr int kAltezza = 660;
+
+template <auto M>
+constexpr RigaControllo<M> Etichetta(const char* caption, int left, int top, int width) {
+  return Ctrl<M>(caption, left, top + 4, width, 13);
+}
+template <auto M>
+constexpr RigaControllo<M> Casella(const char* caption, int left, int top, int width) {
+  return Ctrl<M>(caption, left, top, width, 17);
+}
+template <auto M>
+constexpr RigaControllo<M> Bottone(const char* caption, int left, int width) {
+  return Ctrl<M>(caption, left, 8, width, 25);
+}
+template <auto M>
+constexpr RigaControllo<M> ListaCategorie(int left, int top) {
+  return Ctrl<M>(nullptr, left, top, 200, 21).Con([](TComboBox& c) {
+    c.Style = csDropDownList;
+    c.DropDownCount = 16;
+  });
+}
+template <auto M>
+constexpr RigaControllo<M> Totale(const char* caption, int top) {
+  return Ctrl<M>(caption, 12, top, 120, 13);
+}
+template <auto M>
+constexpr RigaControllo<M> ValoreTotale(int top) {
+  return Ctrl<M>(nullptr, 140, top, 120, 13).Con([](TLabel& l) {
+    l.AutoSize = false;
+    l.Alignment = taRightJustify;
+  });
+}
+
+constexpr DatiFinestra kFinestra{.Nome = "FormVenDet", .Caption = "Vendita al Dettaglio", .Larghezza = kLarghezza,
+                                 .Altezza = kAltezza, .Posizione = poScreenCenter, .AnteprimaTasti = true};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Panel_Comandi>().Allinea(alTop, 41),
+    Bottone<&F::Button_Aggiorna>("Aggiorna Magazzino", 8, 130)
+        .Suggerisce("Aggiorna il magazzino e la prima nota con le righe della vendita")
+        .Clic<&F::Button_AggiornaClick>(),
+    Bottone<&F::Button_Sospendi>("Sospendi", 146, 90).Clic<&F::Button_SospendiClick>(),
+    Bottone<&F::Button_Parametri>("&Parametri", 244, 90).Clic<&F::Button_ParametriClick>(),
+    Bottone<&F::Button_SalvaLargh>("Salva Largh. Colonne", 342, 140).Clic<&F::Button_SalvaLarghClick>(),
+    Bottone<&F::Button_DefaultLargh>("Default Largh. Colonne", 490, 150).Clic<&F::Button_DefaultLarghClick>(),
+    Ctrl<&F::Label_Magazzino>(nullptr, 652, 14, 240, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    Bottone<&F::Button_Esci>("Esci", 904, 88).Ancora(akTop | akRight).Clic<&F::Button_EsciClick>(),
+
+    Ctrl<&F::PageControl1>().Allinea(alBottom, 250),
+    Ctrl<&F::TabSheet_Dati>("Dati "),
+    Ctrl<&F::TabSheet_Totali>("Totali"),
+    Ctrl<&F::TabSheet_Info>("Info"),
+    Ctrl<&F::TabSheet_Pnota>("Prima Nota"),
+
+    // ---- "Dati "
+    Etichetta<&F::Label_Rif>("Nome", 8, 8, 44),
+    Ctrl<&F::ComboBox_Rif>(nullptr, 56, 8, 300, 21).Al<&TComboBox::OnChange, &F::ComboBox_RifChange>(),
+    Ctrl<&F::Button_RicCli>("Ricerca Cliente", 364, 7, 110, 23).Clic<&F::Button_RicCliClick>(),
+    Ctrl<&F::Button_RicPers>("Ricerca nell'archivio personalizzato", 480, 7, 220, 23).Clic<&F::Button_RicPersClick>(),
+    Ctrl<&F::Button_Tab>("Visualizza tabella associata", 706, 7, 180, 23).Clic<&F::Button_TabClick>(),
+    Etichetta<&F::Label_Ind>("Ind.", 8, 36, 44),
+    Ctrl<&F::Edit6>(nullptr, 56, 36, 300, 21),
+    Etichetta<&F::Label_Citta>("Città", 364, 36, 36),
+    Ctrl<&F::Edit1>(nullptr, 404, 36, 200, 21).Al<&TWinControl::OnExit, &F::Edit1Exit>(),
+    Etichetta<&F::Label_Cap>("CAP", 612, 36, 30),
+    Ctrl<&F::Edit3>(nullptr, 646, 36, 60, 21),
+    Etichetta<&F::Label_Prov>("Prov.", 714, 36, 34),
+    Ctrl<&F::Edit2>(nullptr, 752, 36, 36, 21),
+    Etichetta<&F::Label_Zona>("Zona", 796, 36, 34),
+    Ctrl<&F::Edit4>(nullptr, 834, 36, 150, 21),
+    Etichetta<&F::Label_Cat1>(nullptr, 8, 64, 100),
+    ListaCategorie<&F::ComboBox5>(112, 64),
+    Etichetta<&F::Label_Cat2>(nullptr, 320, 64, 100),
+    ListaCategorie<&F::ComboBox6>(424, 64),
+    Etichetta<&F::Label_Cat3>(nullptr, 632, 64, 100),
+    ListaCategorie<&F::ComboBox7>(736, 64),
+    Casella<&F::CheckBox1>("Nuovo Cliente", 8, 94, 120),
+    Etichetta<&F::Label_Num>("N° ", 140, 92, 24),
+    Ctrl<&F::SpinEdit1>(nullptr, 168, 92, 80, 21).Con([](TSpinEdit& s) {
+      s.MinValue = 0;
+      s.MaxValue = 999999999;
+    }),
+    Etichetta<&F::Label_Data>("data", 260, 92, 30),
+    Ctrl<&F::DateTimePicker1>(nullptr, 294, 92, 110, 21),
+    Ctrl<&F::Button_Mem>("Memorizza dati default", 416, 91, 160, 23)
+        .Suggerisce("Memorizza i dati visualizzati come dati di default")
+        .Clic<&F::Button_MemClick>(),
+    Ctrl<&F::Label_Dati>("Dati del Cliente utilizzati per la prima nota magazzino", 8, 124, 400, 13),
+    Ctrl<&F::Panel_Reso>(nullptr, 8, 146, 130, 27),
+    Casella<&F::CheckBox_Reso>("Reso Merce", 8, 5, 110).Clic<&F::CheckBox_ResoClick>(),
+    Casella<&F::CheckBox_Pn>("I conti di Prima Nota Contabile", 150, 151, 240).Clic<&F::CheckBox_PnClick>(),
+    Ctrl<&F::GroupBox_Usa>(" Utilizzare ... ", 600, 118, 384, 98),
+    Casella<&F::CheckBox_PrezzoPari>("il prezzo pari a", 10, 22, 150).Clic<&F::CheckBox_UsaClick>(),
+    Ctrl<&F::Edit_Prezzo>(nullptr, 170, 20, 90, 21).Al<&TWinControl::OnExit, &F::Edit_PrezzoExit>(),
+    Casella<&F::CheckBox_CostoPari>("il costo pari a", 10, 46, 150).Clic<&F::CheckBox_UsaClick>(),
+    Ctrl<&F::Edit_Costo>(nullptr, 170, 44, 90, 21).Al<&TWinControl::OnExit, &F::Edit_CostoExit>(),
+    Casella<&F::CheckBox_PrezzoCosto>("il prezzo uguale al costo", 10, 70, 220).Clic<&F::CheckBox_UsaClick>(),
+
+    // ---- "Totali"
+    Ctrl<&F::GroupBox_Totali>(" Totali ", 8, 8, 280, 160),
+    Totale<&F::Label_Imponibile>("Imponibile", 24),
+    ValoreTotale<&F::Label_ValImponibile>(24),
+    Totale<&F::Label_Iva>("IVA", 48),
+    ValoreTotale<&F::Label_ValIva>(48),
+    Totale<&F::Label_Esente>("Esente", 72),
+    ValoreTotale<&F::Label_ValEsente>(72),
+    Totale<&F::Label_ScontoTot>("Sconto", 96),
+    ValoreTotale<&F::Label_ValSconto>(96),
+    Totale<&F::Label_Totale>("Totale", 120),
+    ValoreTotale<&F::Label_ValTotale>(120),
+    Ctrl<&F::Label_Lire>(nullptr, 12, 136, 248, 13).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Alignment = taRightJustify;
+    }),
+    Ctrl<&F::Button_Inverti>("Inverti Quantità", 300, 16, 130, 25)
+        .Suggerisce("Inverte il segno delle quantità")
+        .Clic<&F::Button_InvertiClick>(),
+    Ctrl<&F::Label_Converti>("Converti", 300, 56, 60, 13),
+    Ctrl<&F::Button_Lire>("Lire", 364, 50, 60, 25)
+        .Suggerisce("Converte gli importi in Lire")
+        .Clic<&F::Button_LireClick>(),
+    Ctrl<&F::Button_Euro>("Euro", 430, 50, 60, 25)
+        .Suggerisce("Converte gli importi in Euro")
+        .Clic<&F::Button_EuroClick>(),
+
+    // ---- "Info"
+    Ctrl<&F::Label_InfoArticolo>(nullptr, 8, 8, 600, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+
+    // ---- the lines
+    Ctrl<&F::JvSg>()
+        .Allinea(alClient)
+        .Con([](TStringGrid& g) {
+          g.ColCount = NUM_COLONNE_VENDITA;
+          g.RowCount = 1 + kRigheLibereVendita;
+          g.FixedCols = 1;
+          g.FixedRows = 1;
+          g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
+        })
+        .Al<&TStringGrid::OnKeyDown, &F::JvSgKeyDown>()
+        .Al<&TStringGrid::OnDrawCell, &F::JvSgDrawCell>(),
+};
+
+}  // namespace
+}  // namespace qoVenDet
+
+TFormVenDet::TFormVenDet() : TForm("TFormVenDet") {
+  DisponiFinestra(*this, qoVenDet::kFinestra, qoVenDet::kControlli);
+  OnCloseQuery = Evento(this, &TFormVenDet::FormCloseQuery);
+  OnClose = Evento(this, &TFormVenDet::FormClose);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lines between the grid and the line list
+
+namespace qoVenDet {
+namespace {
+
+bool RigaVuota(const TStringGrid& g, int r) {
+  return TestoVuoto(g.Cells(cvCodice, r)) && TestoVuoto(g.Cells(cvDescrizione, r));
+}
+
+// Row r numbered, every other cell empty.
+void SvuotaRiga(TStringGrid& g, int r) {
+  std::vector<std::string> v(NUM_COLONNE_VENDITA);
+  v[cvNumero] = std::to_string(r);
+  g.SetRowCells(r, v);
+}
+
+// The three client-category lists with their kinds' titles and named categories.
+std::array<TComboBox*, 3> ListeCategorie(TFormVenDet& f) { return {&f.ComboBox5, &f.ComboBox6, &f.ComboBox7}; }
+
+void CaricaListeCategorie(TFormVenDet& f) {
+  const std::array<TLabel*, 3> titoli{&f.Label_Cat1, &f.Label_Cat2, &f.Label_Cat3};
+  const auto liste = ListeCategorie(f);
+  for (int k = 0; k < 3; ++k) {
+    titoli[k]->Caption = LeggiTitoloCategoria(k);
+    TComboBox& c = *liste[k];
+    c.Items.Clear();
+    for (int n = 1; n <= kMaxCategorieCliente; ++n)
+      if (!TestoVuoto(Categorie.Nomi[static_cast<size_t>(k)][static_cast<size_t>(n)]))
+        c.Items.Add(FormattaCategoriaNumeroNome(k, n, 0));
+  }
+}
+
+// The list shows category n of its kind: its item, else the number alone (0: nothing).
+void MostraCategoria(TComboBox& c, int n) {
+  for (int i = 0; i < c.Items.Count(); ++i)
+    if (ConvertiNumeroCategoria(c.Items[i]) == n) {
+      c.ItemIndex = i;
+      return;
+    }
+  // A category with no name shows its number.
+  c.ItemIndex = -1;
+  if (n <= 0) return;
+  c.Items.Add(FormattaDueCifre(n));
+  c.ItemIndex = c.Items.Count() - 1;
+}
+
+int CategoriaScelta(const TComboBox& c) { return ConvertiNumeroCategoria(c.Text); }
+
+}  // namespace
+}  // namespace qoVenDet
+
+int ContaRigheVendita(const TFormVenDet& f) {
+  for (int r = f.JvSg.RowCount - 1; r >= 1; --r)
+    if (!qoVenDet::RigaVuota(f.JvSg, r)) return r;
+  return 0;
+}
+
+void RigheDaGriglia(TFormVenDet& f, bool soloMarcate) {
+  const TStringGrid& g = f.JvSg;
+  const int n = ContaRigheVendita(f);
+  bool marcate = false;
+  if (soloMarcate)
+    for (int r = 1; r <= n && !marcate; ++r) marcate = !TestoVuoto(g.Cells(cvCopia, r));
+  SvuotaRighe();
+  bool errore = false;
+  std::string mancanti;
+  for (int r = 1; r <= n; ++r) {
+    if (marcate && TestoVuoto(g.Cells(cvCopia, r))) continue;
+    if (qoVenDet::RigaVuota(g, r)) continue;
+    RecRigaDoc* riga = NuovaRiga();
+    LeggiCelleRiga(g, r, qoVenDet::kColonne, f.CostiVisibili, riga->Riga, errore);
+    AccodaRiga(riga);
+    if (!TestoVuoto(riga->Riga.Codice) && !LeggiArticoloRiga(riga)) mancanti += "-" + riga->Riga.Codice;
+  }
+  SegnalaDatiErrati(errore, "");
+  if (!mancanti.empty()) MostraErrore("Articoli non in archivio:[" + mancanti + "]");
+}
+
+void GrigliaDaRighe(TFormVenDet& f) {
+  TStringGrid& g = f.JvSg;
+  g.RowCount = 1 + ContaRighe() + kRigheLibereVendita;
+  for (int r = 1; r < g.RowCount; ++r) qoVenDet::SvuotaRiga(g, r);
+  int r = 1;
+  for (RecRigaDoc* riga = ListaRigheDoc.PrimaRigaDoc; riga; riga = riga->Psucc, ++r) {
+    double quantita = 0, prezzo = 0;
+    std::vector<std::string> v = CelleRiga(riga->Riga, qoVenDet::kColonne, f.CostiVisibili, quantita, prezzo);
+    v[cvNumero] = std::to_string(r);
+    v[cvImporto] = FormattaNumero(LeggiDecimaliImporti(), true, CalcolaImportoRiga(riga));
+    g.SetRowCells(r, v);
+  }
+  g.Row = 1;
+  g.Col = cvCodice;
+  g.TopRow = 1;
+  f.ScriviTitoli();
+  qoVenDet::CaricaListeCategorie(f);
+  f.CaricaDatiDefault();
+}
+
+void AllungaGrigliaVendita(TFormVenDet& f, int riga) {
+  TStringGrid& g = f.JvSg;
+  if (riga < g.RowCount - 15) return;
+  const int prima = g.RowCount;
+  g.RowCount = prima + kRigheAggiunteVendita;
+  for (int r = prima; r < g.RowCount; ++r) qoVenDet::SvuotaRiga(g, r);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Preparing the window
+
+void TFormVenDet::ScriviTitoli() {
+  static constexpr const char* kTitoli[NUM_COLONNE_VENDITA] = {
+      "", "Codice", "Descrizione", "Quantità", "%Sc", "Prezzo", "", "IVA", "UM", "", "", "", "", "", "Copia", "", ""};
+  for (int c = 0; c < NUM_COLONNE_VENDITA; ++c) JvSg.Cells(c, 0) = kTitoli[c];
+  JvSg.Cells(cvImporto, 0) = LeggiTitoloImportoIva(PrezziConIva(true));
+  const int tipi[4] = {6, 3, 4, 5};
+  for (int k = 0; k < 4; ++k) JvSg.Cells(cvCatMerce + k, 0) = LeggiTitoloCategoria(tipi[k]);
+  JvSg.Cells(cvCosto, 0) = CostiVisibili ? "Costo" : "";
+  if (ColonnaFine >= 1 && ColonnaFine < NUM_COLONNE_VENDITA)
+    JvSg.Cells(ColonnaFine, 0) = "*" + std::string(static_cast<const TStringGrid&>(JvSg).Cells(ColonnaFine, 0));
+}
+
+void TFormVenDet::ImpostaLarghezzeColonne() {
+  if (CaricaLarghezzeColonne(JvSg, Name)) {
+    // Hidden costs stay hidden whatever was saved.
+    if (!CostiVisibili) JvSg.ColWidths(cvCosto) = 1;
+    return;
+  }
+  const int w = JvSg.ClientWidth();
+  // Shares of the grid's width; the description takes what is left.
+  constexpr double kQuote[NUM_COLONNE_VENDITA] = {0.03, 0.12, 0,    0.08, 0.05, 0.08, 0.09, 0.04, 0.04,
+                                                  0.12, 0.12, 0.12, 0.12, 0.08, 0.08, 0,    0};
+  int usata = 0;
+  for (int c = 0; c < NUM_COLONNE_VENDITA; ++c) {
+    if (c == cvDescrizione) continue;
+    int larghezza = static_cast<int>(Round(kQuote[c] * w));
+    if (c == cvMarca || c == cvDistinta || (c == cvCosto && !CostiVisibili)) larghezza = 1;
+    JvSg.ColWidths(c) = larghezza;
+    usata += larghezza + 1;
+  }
+  JvSg.ColWidths(cvDescrizione) = std::max(w * 2 / 10, w - usata - 2);
+}
+
+void TFormVenDet::ImpostaModo() {
+  const bool v = ModoVendita;
+  Caption = v ? "Vendita al Dettaglio" : "Scarico Merce Invendibile";
+  Label_Rif.Caption = v ? "Nome" : "Rif.";
+  ComboBox_Rif.Items.Clear();
+  if (v)
+    for (const char* s : {"Vendita al Dettaglio", "Scarico Merce", "Reso Merce Cliente"}) ComboBox_Rif.Items.Add(s);
+  else
+    for (const char* s : {"Scarico Merce Invendibile", "Scarico Merce Deperita", "Scarico per Distruzione Merce",
+                          "Scarico Merce", "Scarico Materia Prima"})
+      ComboBox_Rif.Items.Add(s);
+  Button_Esci.Hint = v ? "Esce dalla fase di vendita" : "Esce dalla fase di scarico merce";
+  Button_Sospendi.Hint = v ? "Sospende la fase di vendita per riprenderla successivamente"
+                           : "Sospende la fase di scarico per riprenderlo successivamente";
+  Label_Dati.Caption =
+      v ? "Dati del Cliente utilizzati per la prima nota magazzino" : "Dati utilizzati per la prima nota magazzino";
+  // The unloading shows the name, the categories, the number and the date.
+  for (TControl* c : std::initializer_list<TControl*>{&Label_Ind, &Edit6, &Label_Citta, &Edit1, &Label_Cap, &Edit3,
+                                                      &Label_Prov, &Edit2, &Label_Zona, &Edit4, &CheckBox1,
+                                                      &Button_RicCli, &Panel_Reso, &CheckBox_Pn})
+    c->Visible = v;
+  Button_RicPers.Visible = v && ArchiviAggiuntiviAttivi();
+  Label_Converti.Visible = Button_Lire.Visible = Button_Euro.Visible = ParametriSys.ComandiConversioneOk;
+  GroupBox_Usa.Visible = !v;
+  // The posting rows: the stored rows are both the rows and their default, as a counter sale.
+  if (!FramePnota && ServiziFramePnco.CreaFrameDatPnco) FramePnota = ServiziFramePnco.CreaFrameDatPnco(TabSheet_Pnota);
+  if (FramePnota && ServiziFramePnco.InizioFrameDatPnco)
+    ServiziFramePnco.InizioFrameDatPnco(*FramePnota, UltVenDet.VenDetVal4, UltVenDet.VenDetVal4, false, true);
+  Riempimento = true;
+  CheckBox_Pn.Checked = UltVenDet.VenDetContiPnotaOk;
+  CheckBox_PrezzoPari.Checked = UltVenDet.VenDetPrezzoPariOk;
+  Edit_Prezzo.Text = UltVenDet.VenDetValorePrezzo;
+  CheckBox_CostoPari.Checked = UltCostoPari.CostoPariOk;
+  Edit_Costo.Text = UltCostoPari.CostoPariValore;
+  CheckBox_PrezzoCosto.Checked = UltVenDet.VenDetPrezzoCostoOk;
+  Riempimento = false;
+  AggiornaVisibilitaUsa();
+  TabSheet_Pnota.TabVisible = v && CheckBox_Pn.Checked && FramePnota;
+  // The window's active warehouse.
+  ImpostaMagazzinoAttivo(UltVenDet.VenDetVal9);
+  MostraMagazzino();
+  DateTimePicker1.Date = qoVenDet::Stato.DataUsata ? qoVenDet::Stato.Data : Date();
+  ScriviTitoli();
+  JvSg.Row = 1;
+  JvSg.Col = cvCodice;
+}
+
+void TFormVenDet::CaricaDatiDefault() {
+  const RecUltimaVenDet& u = UltVenDet;
+  Riempimento = true;
+  ComboBox_Rif.Text = qoVenDet::NomeDefault();
+  if (ModoVendita) {
+    Edit6.Text = u.VenDetInd;
+    Edit1.Text = u.VenDetCitta;
+    Edit3.Text = u.VenDetCap;
+    Edit2.Text = u.VenDetProv;
+    Edit4.Text = u.VenDetZona;
+    CheckBox1.Checked = u.VenDetNuovoClienteOk;
+  }
+  SpinEdit1.Value = ModoVendita ? u.VenDetNumero : u.VenDetNumero2;
+  const auto liste = qoVenDet::ListeCategorie(*this);
+  for (int k = 0; k < 3; ++k) qoVenDet::MostraCategoria(*liste[k], qoVenDet::CategoriaDefault(k));
+  Riempimento = false;
+}
+
+void TFormVenDet::ImpostaNome(const std::string& nome) {
+  ComboBox_Rif.Text = nome;
+  // Typing fires the change itself; a name set by a command sets the caption here.
+  Caption = " > > >  " + nome;
+}
+
+void TFormVenDet::AggiornaVisibilitaUsa() {
+  const bool pariCosto = CheckBox_PrezzoCosto.Checked;
+  CheckBox_PrezzoPari.Visible = Edit_Prezzo.Visible = !pariCosto;
+}
+
+void TFormVenDet::MostraMagazzino() {
+  Label_Magazzino.Caption = NumeroMagazzini() > 0 ? FormattaMagazzinoAttivo() : std::string();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+void TFormVenDet::ComboBox_RifChange(TObject*) {
+  if (!Riempimento) Caption = " > > >  " + std::string(ComboBox_Rif.Text);
+}
+
+void TFormVenDet::Edit1Exit(TObject*) {
+  if (TestoVuoto(Edit1.Text) || !ScegliComune(Edit1.Text, kModoCap)) return;
+  Edit1.Text = SceltaComune.Citta;
+  Edit3.Text = SceltaComune.Codice;
+  Edit2.Text = SceltaComune.Provincia;
+  Edit4.Text = SceltaComune.Regione;
+}
+
+void TFormVenDet::CheckBox_ResoClick(TObject*) {
+  if (Riempimento) return;
+  ImpostaNome(CheckBox_Reso.Checked ? std::string(qoVenDet::kPrefissoReso) : UltVenDet.VenDetNome);
+  Panel_Reso.Color = CheckBox_Reso.Checked ? clRed : ColoriFinestre.ColoreSfondo;
+}
+
+void TFormVenDet::CheckBox_PnClick(TObject*) {
+  TabSheet_Pnota.TabVisible = ModoVendita && CheckBox_Pn.Checked && FramePnota;
+}
+
+void TFormVenDet::CheckBox_UsaClick(TObject*) { AggiornaVisibilitaUsa(); }
+
+void TFormVenDet::Edit_PrezzoExit(TObject*) {
+  if (!TestoVuoto(Edit_Prezzo.Text)) Edit_Prezzo.Text = ControllaNumero(Edit_Prezzo.Text, LeggiDecimaliImporti());
+}
+
+void TFormVenDet::Edit_CostoExit(TObject*) {
+  if (!TestoVuoto(Edit_Costo.Text)) Edit_Costo.Text = ControllaNumero(Edit_Costo.Text, ParametriSys.FormatoCosti);
+}
+
+void TFormVenDet::Button_MemClick(TObject*) {
+  RecUltimaVenDet& u = UltVenDet;
+  const auto liste = qoVenDet::ListeCategorie(*this);
+  for (int k = 0; k < 3; ++k) qoVenDet::CategoriaDefault(k) = qoVenDet::CategoriaScelta(*liste[k]);
+  if (ModoVendita) {
+    u.VenDetNumero = SpinEdit1.Value;
+    u.VenDetCitta = Edit1.Text;
+    u.VenDetProv = Edit2.Text;
+    u.VenDetCap = Edit3.Text;
+    u.VenDetZona = Edit4.Text;
+    u.VenDetNome = ComboBox_Rif.Text;
+    u.VenDetInd = Edit6.Text;
+    u.VenDetNuovoClienteOk = CheckBox1.Checked;
+  } else {
+    u.VenDetNumero2 = SpinEdit1.Value;
+    u.VenDetDescrScarico = ComboBox_Rif.Text;
+  }
+}
+
+void TFormVenDet::Button_RicCliClick(TObject*) {
+  std::string valore = ComboBox_Rif.Text;
+  ScegliValoreCampo(1, ArchClienti, ComboBox_Rif.Text, valore);
+  if (valore != std::string(ComboBox_Rif.Text)) ImpostaNome(valore);
+}
+
+void TFormVenDet::Button_RicPersClick(TObject*) {
+  std::string valore = ComboBox_Rif.Text;
+  ScegliValoreCampo(1, ArchPersonale, ComboBox_Rif.Text, valore);
+  if (valore != std::string(ComboBox_Rif.Text)) ImpostaNome(valore);
+}
+
+void TFormVenDet::Button_TabClick(TObject*) {
+  std::string valore;
+  ApriTabella("dei Riferimenti", "VendDett.tab", ComboBox_Rif.Text, false, true, true, -1, valore);
+  if (valore != std::string(ComboBox_Rif.Text)) ImpostaNome(valore);
+}
+
+// The posting comes with its own unit; until then the command says so.
+void TFormVenDet::Button_AggiornaClick(TObject*) { FunzioneNonDisponibile(); }
+// Suspended sales come with their own unit; until then the command says so.
+void TFormVenDet::Button_SospendiClick(TObject*) { FunzioneNonDisponibile(); }
+
+void TFormVenDet::Button_ParametriClick(TObject*) {
+  ApriParametriDettaglio(true);
+  ColonnaFine = ParametriDettaglio.ColonnaFinale;
+  NumListino = ListinoCorrente = ParametriDettaglio.NumListino;
+  ScriviTitoli();
+}
+
+void TFormVenDet::Button_SalvaLarghClick(TObject*) { SaveColJvSg(JvSg, Name); }
+
+void TFormVenDet::Button_DefaultLarghClick(TObject*) {
+  CancellaLarghezzeColonne(Name);
+  ImpostaLarghezzeColonne();
+}
+
+void TFormVenDet::Button_EsciClick(TObject*) { Close(); }
+
+void TFormVenDet::Button_InvertiClick(TObject*) { InvertiQuantitaVendita(*this); }
+void TFormVenDet::Button_LireClick(TObject*) { ConvertiPrezziVendita(*this, true); }
+void TFormVenDet::Button_EuroClick(TObject*) { ConvertiPrezziVendita(*this, false); }
+
+void TFormVenDet::FormCloseQuery(TObject*, bool& CanClose) {
+  // A sale of blank rows has no lines; a suspension keeps the lines aside.
+  CanClose = ContaRigheVendita(*this) == 0 || SospensioneRichiesta || ChiediSiNo("Confermi uscita senza aggiornare");
+}
+
+void TFormVenDet::FormClose(TObject*, TCloseAction&) {
+  if (NumeroMagazzini() > 1) UltVenDet.VenDetVal9 = LeggiCodiceMagazzinoAttivo();
+}
+
+void TFormVenDet::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState) {
+  // Enter confirms and moves on by the end column; Tab confirms and lets the grid move.
+  if (Key == VK_RETURN) {
+    ConfermaCella(*this, true);
+    Key = 0;
+  } else if (Key == VK_TAB) {
+    ConfermaCella(*this, false);
+  }
+}
+
+void TFormVenDet::JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {
+  // Headings, row numbers and the cell being typed keep the grid's own look.
+  if (ACol < 1 || ARow < 1 || (State & gdFocused) || !JvSg.Canvas) return;
+  TCanvas& cv = *JvSg.Canvas;
+  const bool bianca = ACol == cvMarca || ACol == cvDistinta || (ACol == cvCosto && !CostiVisibili);
+  TColor sfondo = clWhite;
+  if (!bianca) {
+    if (ARow == JvSg.Row && ParametriSys.EvidenziaRigaAttivaOk)
+      sfondo = ColoriFinestre.ColoreEvidenzia2;
+    else if (ARow % 2 == 0)
+      sfondo = ParametriSys.ColoreRigheGriglia;
+    if (ACol == cvQuantita || ACol == cvImporto) sfondo = RegolaLuminosita(sfondo, -6);
+  }
+  TColor testo = clBlack;
+  if (ACol == cvCodice || ACol == cvDescrizione) testo = clNavy;
+  else if (ACol == cvSconto) testo = clRed;
+  else if (ACol == cvPrezzo) testo = clMaroon;
+  else if (bianca) testo = clWhite;
+  cv.Brush.Color = sfondo;
+  cv.Font.Color = testo;
+  cv.FillRect(Rect);
+  const std::string& t = static_cast<const TStringGrid&>(JvSg).Cells(ACol, ARow);
+  if (t.empty()) return;
+  if ((ACol >= cvQuantita && ACol <= cvIva) || ACol == cvCosto)
+    cv.TextRect(Rect, Rect.Right - 3 - cv.TextWidth(t), Rect.Top + 2, t);
+  else
+    cv.TextRect(Rect, Rect.Left + 2, Rect.Top + 2, t);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+void ApriVenditaDettaglio(bool vendita) {
+  ModoVendita = vendita;
+  const TipoDocumento tipoPrima = DocAttivo.TipoDocAttivo;
+  if (!ControllaAccesso(7, true, true) || !CaricaArchiviTipo(AArtCli7)) return;
+  const bool costi = ControllaAccessoCosti();
+  DocAttivo.TipoDocAttivo = kTipoDocBanco;
+  SvuotaRighe();
+  // The sale family's parameters, in the unloading too.
+  CaricaParametriDettaglio(true);
+  if (ParametriDettaglio.NumListino <= 0) ParametriDettaglio.NumListino = 1;
+  if (ParametriDettaglio.NumListino == 7) MostraMessaggio("Attenzione viene applicato il Costo Ultimo");
+
+  auto f = std::make_unique<TFormVenDet>();
+  qoVenDet::Stato.Finestra = f.get();
+  TSaveContoAttivo conto;
+  SalvaContoAttivo(conto);
+  f->CostiVisibili = costi;
+  f->NumListino = ParametriDettaglio.NumListino;
+  f->ColonnaFine = ParametriDettaglio.ColonnaFinale;
+  f->ImpostaLarghezzeColonne();
+  f->ImpostaModo();
+  ListinoCorrente = f->NumListino;
+  TotaliVendita = RecTotaliVendita{};
+  GrigliaDaRighe(*f);
+  f->Panel_Reso.Visible = vendita;
+  CalcolaTotaliVendita(*f);
+  f->PageControl1.ActivePage = UltVenDet.VenDetVal5 ? &f->TabSheet_Info : &f->TabSheet_Totali;
+  f->ShowModal();
+
+  // What the window leaves for the next sale.
+  RecUltimaVenDet& u = UltVenDet;
+  u.VenDetVal5 = f->PageControl1.ActivePage() == &f->TabSheet_Info;
+  qoVenDet::Stato.DataUsata = true;
+  qoVenDet::Stato.Data = f->DateTimePicker1.Date;
+  if (f->FramePnota && ServiziFramePnco.FineFrameDatPnco) ServiziFramePnco.FineFrameDatPnco(*f->FramePnota, u.VenDetVal4);
+  if (vendita) u.VenDetContiPnotaOk = f->CheckBox_Pn.Checked;
+  if (!vendita) {
+    u.VenDetPrezzoPariOk = f->CheckBox_PrezzoPari.Checked;
+    u.VenDetValorePrezzo = f->Edit_Prezzo.Text;
+    UltCostoPari.CostoPariOk = f->CheckBox_CostoPari.Checked;
+    UltCostoPari.CostoPariValore = f->Edit_Costo.Text;
+    u.VenDetPrezzoCostoOk = f->CheckBox_PrezzoCosto.Checked;
+  }
+  SalvaParametriDettaglio(true);
+  RipristinaContoAttivo(conto);
+  qoVenDet::Stato.Finestra = nullptr;
+  f.reset();
+  SvuotaRighe();
+  DocAttivo.TipoDocAttivo = tipoPrima;
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The counter sale window (tests reach its controls here).
+#include <string>
+
+#include "archive/qoglPnot.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls2.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Grids.h"
+#include "platform/ui/StdCtrls.h"
+
+class TFormVenDet : public TForm {
+ public:
+  TFormVenDet();
+
+  // ---- the commands along the top
+  TPanel Panel_Comandi{this};
+  TButton Button_Aggiorna{&Panel_Comandi};   // "Aggiorna Magazzino"
+  TButton Button_Sospendi{&Panel_Comandi};   // "Sospendi"
+  TButton Button_Parametri{&Panel_Comandi};  // "&Parametri"
+  TButton Button_SalvaLargh{&Panel_Comandi};    // "Salva Largh. Colonne"
+  TButton Button_DefaultLargh{&Panel_Comandi};  // "Default Largh. Colonne"
+  TButton Button_Esci{&Panel_Comandi};       // "Esci"
+  TLabel Label_Magazzino{&Panel_Comandi};    // "Attivo: " + the window's active warehouse
+
+  // ---- the pages below the lines
+  TPageControl PageControl1{this};
+  TTabSheet TabSheet_Dati{&PageControl1};    // "Dati "
+  TTabSheet TabSheet_Totali{&PageControl1};  // "Totali"
+  TTabSheet TabSheet_Info{&PageControl1};    // "Info"
+  TTabSheet TabSheet_Pnota{&PageControl1};   // "Prima Nota"
+
+  // "Dati ": the sale's data
+  TLabel Label_Rif{&TabSheet_Dati};  // "Nome" / "Rif."
+  TComboBox ComboBox_Rif{&TabSheet_Dati};
+  TButton Button_RicCli{&TabSheet_Dati};   // "Ricerca Cliente"
+  TButton Button_RicPers{&TabSheet_Dati};  // "Ricerca nell'archivio personalizzato"
+  TButton Button_Tab{&TabSheet_Dati};      // "Visualizza tabella associata"
+  TLabel Label_Ind{&TabSheet_Dati};
+  TEdit Edit6{&TabSheet_Dati};  // address
+  TLabel Label_Citta{&TabSheet_Dati};
+  TEdit Edit1{&TabSheet_Dati};  // town
+  TLabel Label_Cap{&TabSheet_Dati};
+  TEdit Edit3{&TabSheet_Dati};  // postcode
+  TLabel Label_Prov{&TabSheet_Dati};
+  TEdit Edit2{&TabSheet_Dati};  // province
+  TLabel Label_Zona{&TabSheet_Dati};
+  TEdit Edit4{&TabSheet_Dati};  // zone
+  TLabel Label_Cat1{&TabSheet_Dati}, Label_Cat2{&TabSheet_Dati}, Label_Cat3{&TabSheet_Dati};
+  TComboBox ComboBox5{&TabSheet_Dati}, ComboBox6{&TabSheet_Dati}, ComboBox7{&TabSheet_Dati};  // client categories
+  TCheckBox CheckBox1{&TabSheet_Dati};  // "Nuovo Cliente"
+  TLabel Label_Num{&TabSheet_Dati};     // "N° "
+  TSpinEdit SpinEdit1{&TabSheet_Dati};
+  TLabel Label_Data{&TabSheet_Dati};    // "data"
+  TDateTimePicker DateTimePicker1{&TabSheet_Dati};
+  TButton Button_Mem{&TabSheet_Dati};   // "Memorizza dati default"
+  TLabel Label_Dati{&TabSheet_Dati};    // "Dati del Cliente utilizzati per la prima nota magazzino"
+  TPanel Panel_Reso{&TabSheet_Dati};
+  TCheckBox CheckBox_Reso{&Panel_Reso};  // "Reso Merce"
+  TCheckBox CheckBox_Pn{&TabSheet_Dati};  // "I conti di Prima Nota Contabile"
+  TGroupBox GroupBox_Usa{&TabSheet_Dati};  // " Utilizzare ... " (unloading)
+  TCheckBox CheckBox_PrezzoPari{&GroupBox_Usa};  // "il prezzo pari a"
+  TEdit Edit_Prezzo{&GroupBox_Usa};
+  TCheckBox CheckBox_CostoPari{&GroupBox_Usa};  // "il costo pari a"
+  TEdit Edit_Costo{&GroupBox_Usa};
+  TCheckBox CheckBox_PrezzoCosto{&GroupBox_Usa};  // "il prezzo uguale al costo"
+
+  // "Totali"
+  TGroupBox GroupBox_Totali{&TabSheet_Totali};
+  TLabel Label_Imponibile{&GroupBox_Totali}, Label_Iva{&GroupBox_Totali}, Label_Esente{&GroupBox_Totali},
+      Label_ScontoTot{&GroupBox_Totali}, Label_Totale{&GroupBox_Totali};
+  TLabel Label_ValImponibile{&GroupBox_Totali}, Label_ValIva{&GroupBox_Totali}, Label_ValEsente{&GroupBox_Totali},
+      Label_ValSconto{&GroupBox_Totali}, Label_ValTotale{&GroupBox_Totali};
+  TLabel Label_Lire{&GroupBox_Totali};  // the total in Lire, in brackets
+  TButton Button_Inverti{&TabSheet_Totali};  // "Inverti Quantità"
+  TLabel Label_Converti{&TabSheet_Totali};   // "Converti"
+  TButton Button_Lire{&TabSheet_Totali};
+  TButton Button_Euro{&TabSheet_Totali};
+
+  // "Info": the current line's item
+  TLabel Label_InfoArticolo{&TabSheet_Info};
+
+  // ---- the lines
+  TStringGrid JvSg{this};
+
+  // ---- the window's state
+  bool CostiVisibili = true;        // the user may see purchase costs
+  int ColonnaFine = 5;              // the end-of-typing column (ParametriDettaglio.ColonnaFinale)
+  int NumListino = 1;               // the window's current price list
+  bool SospensioneRichiesta = false;  // "Sospendi" asked: closing keeps the lines aside
+  TControl* FramePnota = nullptr;   // the posting frame on "Prima Nota" (when the cash journal lends it)
+  bool Riempimento = false;         // the controls are being filled: their handlers do nothing
+  int PassoSaltaDescrizione = 0;    // 1 after a code, 2 after items filled rows (description skipped)
+  int ModoCambioImporto = 0;        // a typed amount changes: 0 nothing, 1 the discount, 2 the price
+
+  void ScriviTitoli();
+  void ImpostaLarghezzeColonne();
+  void ImpostaModo();
+  void CaricaDatiDefault();
+  void ImpostaNome(const std::string& nome);
+  void AggiornaVisibilitaUsa();
+  void MostraMagazzino();
+
+  void FormCloseQuery(TObject*, bool& CanClose);
+  void FormClose(TObject*, TCloseAction& Action);
+  void JvSgKeyDown(TObject*, uint16_t& Key, TShiftState Shift);
+  void JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State);
+  void ComboBox_RifChange(TObject*);
+  void Edit1Exit(TObject*);
+  void CheckBox_ResoClick(TObject*);
+  void CheckBox_PnClick(TObject*);
+  void CheckBox_UsaClick(TObject*);
+  void Edit_PrezzoExit(TObject*);
+  void Edit_CostoExit(TObject*);
+  void Button_MemClick(TObject*);
+  void Button_RicCliClick(TObject*);
+  void Button_RicPersClick(TObject*);
+  void Button_TabClick(TObject*);
+  void Button_AggiornaClick(TObject*);
+  void Button_SospendiClick(TObject*);
+  void Button_ParametriClick(TObject*);
+  void Button_SalvaLarghClick(TObject*);
+  void Button_DefaultLarghClick(TObject*);
+  void Button_EsciClick(TObject*);
+  void Button_InvertiClick(TObject*);
+  void Button_LireClick(TObject*);
+  void Button_EuroClick(TObject*);
+};

@@ -1,0 +1,225 @@
+#include "countersale/qoVenIns.h"
+
+#include <algorithm>
+
+#include "archive/qoArcRec.h"
+#include "archive/qoMagazz.h"
+#include "archive/qoParSys.h"
+#include "archive/qoParUltRighe.h"
+#include "archive/qoParUltVendite.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglTot.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobal.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibTxt.h"
+#include "countersale/qoSysDet.h"
+#include "countersale/qoVenDet.h"
+#include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenPrz.h"
+#include "documents/qoPrezziRiga.h"
+#include "masterdata/qoCateg.h"
+#include "masterdata/qoRicer.h"
+
+namespace qoVenIns {
+namespace {
+
+const std::string& Cella(const TFormVenDet& f, int c, int r) { return f.JvSg.Cells(c, r); }
+
+// The item's default quantity: its own when not blank, else the parameters'.
+std::string QuantitaArticolo(const ELEM* e) {
+  const std::string q = CampoArticolo(e, 62);
+  if (!TestoVuoto(q)) return RiformattaNumero(q, ParametriSys.FormatoQuantita, true);
+  return FormattaNumero(ParametriSys.FormatoQuantita, true, ParametriDettaglio.QtaIniziale);
+}
+
+std::string CategoriaArticolo(const ELEM* e, int campo, int tipo) {
+  const int n = static_cast<int>(LeggiNumeroOZero(CampoArticolo(e, campo), 0));
+  return n == 0 ? std::string() : FormattaCategoria(tipo, n);
+}
+
+// A number cell reformatted by its code; the text stays as typed when it is no number. A lone
+// "+" (row 1 has no row above to copy) is no number, though the expression reader takes it as 0.
+void Riformatta(TFormVenDet& f, int c, int r, int codice) {
+  const std::string valore = Cella(f, c, r);
+  if (TestoVuoto(valore)) return;
+  if (valore == "+") {
+    MostraErrore("Valore numerico errato (+)");
+    return;
+  }
+  f.JvSg.Cells(c, r) = ControllaNumero(valore, codice);
+}
+
+// The search by a piece of code or description, with the quantity switch of the line entry.
+bool CercaParte(const std::string& testo, bool perCodice) {
+  return CercaArticoloRiga(ArchArticoli, TogliSpazi(testo), perCodice, UltInsRighe.RicercaQtaPositivaOk);
+}
+
+}  // namespace
+}  // namespace qoVenIns
+
+int RiempiRigaArticolo(TFormVenDet& f, int r, const ELEM* e) {
+  TStringGrid& g = f.JvSg;
+  AllungaGrigliaVendita(f, r);
+  const bool esistente =
+      !TestoVuoto(qoVenIns::Cella(f, cvCodice, r)) && !TestoVuoto(qoVenIns::Cella(f, cvDescrizione, r));
+  const bool sostituisci = !esistente || UltInsRighe.AggiornaQtaScontoOk;
+  if (sostituisci) g.Cells(cvQuantita, r) = qoVenIns::QuantitaArticolo(e);
+  g.Cells(cvCodice, r) = CampoArticolo(e, 1);
+  g.Cells(cvDescrizione, r) = CampoArticolo(e, 3);
+  bool tabella = false;
+  const std::string prezzo = PrezzoArticolo(e, qoVenIns::Cella(f, cvQuantita, r), true, tabella);
+  if (sostituisci) g.Cells(cvSconto, r) = StatoPrezzi.PromozioneApplicata ? std::string() : ScontoIniziale(e);
+  g.Cells(cvPrezzo, r) = RiformattaNumero(prezzo, LeggiDecimaliPrezzo(), true);
+  g.Cells(cvIva, r) = RiformattaNumero(CampoArticolo(e, 5), OpzioniComuni.FormatoPercentuali, true);
+  g.Cells(cvUnita, r) = CampoArticolo(e, 4);
+  g.Cells(cvCatMerce, r) = qoVenIns::CategoriaArticolo(e, 16, 6);
+  g.Cells(cvCatA, r) = qoVenIns::CategoriaArticolo(e, 17, 3);
+  g.Cells(cvCatB, r) = qoVenIns::CategoriaArticolo(e, 18, 4);
+  g.Cells(cvCatC, r) = qoVenIns::CategoriaArticolo(e, 19, 5);
+  // Several warehouses: the line goes to the active one.
+  if (NumeroMagazzini() > 1 && StatoMagazzini.Attivo)
+    g.Cells(cvCatC, r) = FormattaCategoria(5, StatoMagazzini.IndiceAttivo + 1);
+  std::string costo = RiformattaNumero(CampoArticolo(e, 28), ParametriSys.FormatoCosti, true);
+  // The unloading: the cost and the price its group asks for.
+  if (!ModoVendita) {
+    if (f.CheckBox_CostoPari.Checked) costo = RiformattaNumero(f.Edit_Costo.Text, ParametriSys.FormatoCosti, true);
+    if (f.CheckBox_PrezzoCosto.Checked)
+      g.Cells(cvPrezzo, r) = RiformattaNumero(costo, LeggiDecimaliPrezzo(), true);
+    else if (f.CheckBox_PrezzoPari.Checked)
+      g.Cells(cvPrezzo, r) = RiformattaNumero(f.Edit_Prezzo.Text, LeggiDecimaliPrezzo(), true);
+    if (f.CheckBox_PrezzoCosto.Checked || f.CheckBox_PrezzoPari.Checked) g.Cells(cvSconto, r) = "";
+  }
+  g.Cells(cvCosto, r) = f.CostiVisibili ? costo : CifraTesto(costo);
+  bool errore = false;
+  CalcolaImportoRigaGriglia(f, r, errore);
+  // The further description lines, on rows without a description.
+  int prossima = r + 1;
+  const int righeDescrizione = ArchArticoli ? ArchArticoli->DAT.NumDescrDoc : 1;
+  for (int k = 1; k < righeDescrizione && prossima < g.RowCount; ++k, ++prossima) {
+    const std::string riga = RigaDescrizioneArticolo(e, k);
+    if (riga.empty() || !TestoVuoto(qoVenIns::Cella(f, cvDescrizione, prossima))) break;
+    g.Cells(cvDescrizione, prossima) = riga;
+  }
+  return prossima;
+}
+
+void InserisciArticoliScelti(TFormVenDet& f) {
+  if (!ArchArticoli) return;
+  TStringGrid& g = f.JvSg;
+  int r = std::max(static_cast<int>(g.Row), 1);
+  int ultima = r;
+  for (ELEM* e = ArchArticoli->PElemtr; e; e = e->Psucc) {
+    if (!e->ValidoSel) continue;
+    if (r >= g.RowCount) break;
+    ultima = r;
+    r = RiempiRigaArticolo(f, r, e);
+  }
+  g.Row = std::min(ultima, g.RowCount - 1);
+  CalcolaTotaliVendita(f);
+  if (!ParametriDettaglio.DigitaDescrizione) f.PassoSaltaDescrizione = 2;
+}
+
+void CreaArticoloDigitato(TFormVenDet& f, const std::string& testo) {
+  const std::string codice = UltInsRighe.RiportaCodiceOk ? TogliSpazi(testo) : std::string();
+  if (CreaArticoloCodice(codice)) InserisciArticoliScelti(f);
+}
+
+void CercaCodiceDigitato(TFormVenDet& f, const std::string& testo) {
+  const std::string codice = TogliSpazi(testo);
+  if (codice.empty() || !ArchArticoli) return;
+  if (CercaArticoloCodici(codice)) {
+    // The found item alone is the chosen one.
+    for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) e->ValidoSel = e == ArchArticoli->PElemtr;
+    InserisciArticoliScelti(f);
+    return;
+  }
+  bool offerti = false;
+  if (UltInsRighe.RicercaParteCodiceOk) {
+    StatoRicerca.NumTrovati = 0;
+    const bool scelto = qoVenIns::CercaParte(codice, true);
+    offerti = StatoRicerca.NumTrovati > 0;
+    if (scelto) {
+      InserisciArticoliScelti(f);
+      return;
+    }
+  }
+  if (UltVenDet.VenDetInsNuovoOk && !offerti) CreaArticoloDigitato(f, codice);
+}
+
+void ConfermaCella(TFormVenDet& f, bool avanza) {
+  TStringGrid& g = f.JvSg;
+  const int c = g.Col, r = g.Row;
+  if (r < 1 || c < 1) return;
+  const std::string testo = qoVenIns::Cella(f, c, r);
+  if (r > 1 && testo == "+")
+    g.Cells(c, r) = qoVenIns::Cella(f, c, r - 1);
+  else
+    g.Cells(c, r) = TogliControlloESpazi(testo);
+  const std::string valore = qoVenIns::Cella(f, c, r);
+  switch (c) {
+    case cvCodice:
+      f.PassoSaltaDescrizione = 1;
+      if (TestoVuoto(qoVenIns::Cella(f, cvDescrizione, r))) CercaCodiceDigitato(f, valore);
+      break;
+    case cvDescrizione:
+      if (UltInsRighe.RicercaParteDescrOk && TestoVuoto(qoVenIns::Cella(f, cvCodice, r)) && !TestoVuoto(valore) &&
+          qoVenIns::CercaParte(valore, false)) {
+        g.Cells(cvDescrizione, r) = "";
+        InserisciArticoliScelti(f);
+      }
+      break;
+    case cvQuantita: {
+      qoVenIns::Riformatta(f, c, r, ParametriSys.FormatoQuantita);
+      ELEM* e = TestoVuoto(qoVenIns::Cella(f, cvCodice, r)) ? nullptr : CercaArticolo(qoVenIns::Cella(f, cvCodice, r), 1);
+      if (e && ParametriDettaglio.TipoSconto == 4) {
+        std::string sconto;
+        if (ScontoQuantitaVendita(e, LeggiNumeroOZero(qoVenIns::Cella(f, c, r), ParametriSys.FormatoQuantita), sconto))
+          g.Cells(cvSconto, r) = sconto;
+      }
+      if (e && ParametriSys.TabellaPrezziQtaOk) {
+        bool tabella = false;
+        const std::string prezzo = PrezzoArticolo(e, qoVenIns::Cella(f, c, r), false, tabella);
+        if (tabella) g.Cells(cvPrezzo, r) = prezzo;
+      }
+      break;
+    }
+    case cvPrezzo:
+      qoVenIns::Riformatta(f, c, r, LeggiDecimaliPrezzo());
+      break;
+    case cvImporto: RicalcolaDaImporto(f, r); break;
+    case cvIva:
+      qoVenIns::Riformatta(f, c, r, OpzioniComuni.FormatoPercentuali);
+      break;
+    case cvCatMerce:
+    case cvCatA:
+    case cvCatB:
+    case cvCatC: {
+      constexpr int kTipi[4] = {6, 3, 4, 5};
+      g.Cells(c, r) = FormattaCategoriaTesto(kTipi[c - cvCatMerce], valore);
+      break;
+    }
+    case cvCosto:
+      if (f.CostiVisibili) qoVenIns::Riformatta(f, c, r, ParametriSys.FormatoCosti);
+      break;
+    default: break;
+  }
+  if (c == cvQuantita || c == cvSconto || c == cvPrezzo) {
+    bool errore = false;
+    CalcolaImportoRigaGriglia(f, r, errore);
+    SegnalaDatiErrati(errore, "");
+  }
+  if (c >= cvQuantita && c <= cvIva) CalcolaTotaliVendita(f);
+  if (!avanza) return;
+  if (f.ColonnaFine > 2 && g.Col == cvCodice && f.PassoSaltaDescrizione == 2) g.Col = cvDescrizione;
+  if (g.Col == f.ColonnaFine || g.Col == NUM_COLONNE_VENDITA - 1) {
+    if (g.Row + 1 < g.RowCount) {
+      g.Row = g.Row + 1;
+      g.Col = cvCodice;
+    }
+  } else {
+    g.Col = g.Col + 1;
+  }
+}

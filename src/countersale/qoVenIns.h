@@ -1,0 +1,25 @@
+#pragma once
+// Line entry in the counter sale: a confirmed cell, a typed code or piece of description that
+// finds (or creates) its item, and the chosen items written into rows. The options are the line
+// entry's preferences: "Consenti la ricerca con parte del codice articolo" / "... della
+// descrizione", "Ricerca solo gli articoli con quantità > 0", "Riporta il codice articolo
+// digitato in inserimento", "Nella sostituzione di un art. aggiorna Q.tà e Sc.%" (UltInsRighe) and
+// "Inserisci un nuovo articolo se il codice digitato non esiste" (UltVenDet).
+#include <string>
+
+struct ELEM;
+class TFormVenDet;
+
+// The current cell confirmed (Enter and the keypad's "Invio" move on, Tab does not).
+void ConfermaCella(TFormVenDet& f, bool avanza);
+// A typed code: by code, barcode or supplier code; else a search by a piece of the code; else a
+// new item when asked and no search was offered.
+void CercaCodiceDigitato(TFormVenDet& f, const std::string& testo);
+// Every selected item from the archive's current element on fills a row from the current row.
+void InserisciArticoliScelti(TFormVenDet& f);
+// Row r from item e; the rows after it take its further description lines. The row after the
+// last one filled.
+int RiempiRigaArticolo(TFormVenDet& f, int r, const ELEM* e);
+// The new-element window with the typed code preset (when the option keeps it); the new item
+// fills the current row.
+void CreaArticoloDigitato(TFormVenDet& f, const std::string& testo);

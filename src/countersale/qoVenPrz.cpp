@@ -1,0 +1,211 @@
+#include "countersale/qoVenPrz.h"
+
+#include <vector>
+
+#include "archive/qoParSys.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglTot.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobal.h"
+#include "common/qoServizi.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibTxt.h"
+#include "countersale/qoSysDet.h"
+#include "countersale/qoVenDet.h"
+#include "countersale/qoVenDetForm.h"
+#include "documents/qoPrezziRiga.h"
+
+int ListinoCorrente = 1;
+RecTotaliVendita TotaliVendita;
+
+void AzzeraStatoPrezziVendita() {
+  ListinoCorrente = 1;
+  TotaliVendita = RecTotaliVendita{};
+}
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoPrezziVendita);
+
+namespace qoVenPrz {
+namespace {
+
+constexpr int kModoFasce = 3;
+constexpr int kModoQuantita = 4;
+
+// The band's part read as a price list: -5 to -1 name lists 5 to 1.
+bool ListinoDaFascia(const std::string& parte, int& listino) {
+  bool errore = false;
+  const int v = LeggiIntero(TogliSpazi(parte), errore);
+  if (errore || v < -5 || v > -1) return false;
+  listino = -v;
+  return true;
+}
+
+std::string Cella(const TFormVenDet& f, int c, int r) { return f.JvSg.Cells(c, r); }
+
+}  // namespace
+}  // namespace qoVenPrz
+
+std::string PrezzoArticolo(const ELEM* e, const std::string& quantita, bool promozione, bool& daTabella) {
+  daTabella = false;
+  int listino = ListinoCorrente;
+  if (ParametriDettaglio.TipoSconto == qoVenPrz::kModoFasce) {
+    listino = 1;
+    qoVenPrz::ListinoDaFascia(EstraiScontoFascia(CampoArticolo(e, 11), ListinoCorrente), listino);
+  }
+  std::string prezzo;
+  if (ParametriSys.TabellaPrezziQtaOk && e && ServiziPrezziRiga.ApriTabellaPrezzi) {
+    int32_t tabella = e->CodiceInt;
+    if (!ParametriSys.TabellaPrezziUnicaOk) {
+      const std::string t = CampoArticolo(e, 72);
+      bool errore = false;
+      tabella = TestoVuoto(t) ? 0 : LeggiIntero(t, errore);
+      if (errore) {
+        MostraErrore("Valore numerico errato (" + t + ")");
+        tabella = 0;
+      }
+    }
+    double p = 0;
+    if (tabella > 0 && ServiziPrezziRiga.ApriTabellaPrezzi(tabella, LeggiNumeroOZero(quantita, ParametriSys.FormatoQuantita), p)) {
+      daTabella = true;
+      prezzo = FormattaNumero(LeggiDecimaliPrezzo(), true, p);
+    }
+  }
+  if (!daTabella) {
+    switch (listino) {
+      case 6: prezzo.clear(); break;
+      case 7: prezzo = CampoArticolo(e, 28); break;
+      default: prezzo = CampoArticolo(e, listino >= 1 && listino <= 5 ? 5 + listino : 6); break;
+    }
+  }
+  StatoPrezzi.PromozioneApplicata = false;
+  if (promozione && ParametriSys.PromozioniOk)
+    prezzo = LeggiPrezzoPromozione(CampoArticolo(e, 70), prezzo, CampoArticolo(e, 10));
+  return prezzo;
+}
+
+std::string ScontoIniziale(const ELEM* e) {
+  const RecParametriDettaglio& p = ParametriDettaglio;
+  switch (p.TipoSconto) {
+    case 1: return FormattaScontiTesto(p.Sconto2, p.Sconto3, p.Sconto1);
+    case 2: return CampoArticolo(e, 11);
+    case qoVenPrz::kModoFasce: {
+      const std::string parte = EstraiScontoFascia(CampoArticolo(e, 11), ListinoCorrente);
+      int listino = 0;
+      return qoVenPrz::ListinoDaFascia(parte, listino) ? std::string() : parte;
+    }
+    default: return "";
+  }
+}
+
+bool ScontoQuantitaVendita(const ELEM* e, double quantita, std::string& sconto) {
+  const std::vector<std::string> soglie = PartiScontoFascia(CampoArticolo(e, 42));
+  const std::vector<std::string> sconti = PartiScontoFascia(CampoArticolo(e, 11));
+  if (soglie.empty() || sconti.empty()) return false;
+  // The first pair whose threshold reaches the quantity, else the last pair.
+  size_t i = 0;
+  const size_t coppie = std::min(soglie.size(), sconti.size());
+  while (i + 1 < coppie && LeggiNumeroOZero(soglie[i], ParametriSys.FormatoQuantita) < quantita) ++i;
+  sconto = FormattaNumero(OpzioniComuni.FormatoPercentuali, true, LeggiNumeroOZero(sconti[i], OpzioniComuni.FormatoPercentuali));
+  return true;
+}
+
+void CalcolaImportoRigaGriglia(TFormVenDet& f, int r, bool& errore) {
+  const double q = LeggiNumero(qoVenPrz::Cella(f, cvQuantita, r), ParametriSys.FormatoQuantita, errore);
+  const double p = LeggiNumero(qoVenPrz::Cella(f, cvPrezzo, r), LeggiDecimaliPrezzo(), errore);
+  const double fattore =
+      CalcolaFattoreScontoTesto(qoVenPrz::Cella(f, cvDescrizione, r), qoVenPrz::Cella(f, cvSconto, r));
+  f.JvSg.Cells(cvImporto, r) = FormattaNumero(LeggiDecimaliImporti(), true, q * p * fattore);
+}
+
+void RicalcolaDaImporto(TFormVenDet& f, int r) {
+  bool errore = false;
+  const double q = LeggiNumero(qoVenPrz::Cella(f, cvQuantita, r), ParametriSys.FormatoQuantita, errore);
+  const double p = LeggiNumero(qoVenPrz::Cella(f, cvPrezzo, r), LeggiDecimaliPrezzo(), errore);
+  const double importo = LeggiNumero(qoVenPrz::Cella(f, cvImporto, r), LeggiDecimaliImporti(), errore);
+  const double fattore =
+      CalcolaFattoreScontoTesto(qoVenPrz::Cella(f, cvDescrizione, r), qoVenPrz::Cella(f, cvSconto, r));
+  switch (f.ModoCambioImporto) {
+    case 1:
+      f.JvSg.Cells(cvSconto, r) = FormattaNumero(OpzioniComuni.FormatoPercentuali, true, (1 - Dividi(importo, q * p)) * 100);
+      break;
+    case 2: f.JvSg.Cells(cvPrezzo, r) = FormattaNumero(LeggiDecimaliPrezzo(), true, Dividi(importo, q * fattore)); break;
+    default: break;
+  }
+  CalcolaImportoRigaGriglia(f, r, errore);
+  SegnalaDatiErrati(errore, "");
+}
+
+void CalcolaTotaliVendita(TFormVenDet& f) {
+  RecTotaliVendita& t = TotaliVendita;
+  t.TotImponibile = t.TotImposta = t.TotEsente = t.TotSconto = 0;
+  const bool reso = f.Panel_Reso.Visible && f.CheckBox_Reso.Checked;
+  bool errore = false;
+  const int n = ContaRigheVendita(f);
+  for (int r = 1; r <= n; ++r) {
+    CalcolaImportoRigaGriglia(f, r, errore);
+    const double q = LeggiNumero(qoVenPrz::Cella(f, cvQuantita, r), ParametriSys.FormatoQuantita, errore);
+    const double p = LeggiNumero(qoVenPrz::Cella(f, cvPrezzo, r), LeggiDecimaliPrezzo(), errore);
+    const double iva = LeggiNumero(qoVenPrz::Cella(f, cvIva, r), OpzioniComuni.FormatoPercentuali, errore);
+    double lordo = p * q;
+    if (ParametriSys.PrezziIvaCompresaOk) lordo = Dividi(lordo, CalcolaFattoreIva(iva));
+    const double fattore =
+        CalcolaFattoreScontoTesto(qoVenPrz::Cella(f, cvDescrizione, r), qoVenPrz::Cella(f, cvSconto, r));
+    t.TotSconto += lordo * (1 - fattore);
+    double netto = lordo * fattore;
+    if (!NumeroNonZero(netto)) continue;
+    if (reso) netto = -netto;
+    if (NumeroNonZero(iva)) {
+      t.TotImponibile += netto;
+      t.TotImposta += netto * CalcolaAliquotaEffettiva(iva) / 100;
+    } else {
+      t.TotEsente += netto;
+    }
+  }
+  SegnalaDatiErrati(errore, "");
+  // Shown rounded; the total is the sum of the rounded parts.
+  const int fmt = ParametriSys.FormatoImporti;
+  double imponibile = t.TotImponibile, imposta = t.TotImposta, esente = t.TotEsente, sconto = t.TotSconto;
+  f.Label_ValImponibile.Caption = ArrotondaFormatta(imponibile, fmt, false);
+  f.Label_ValIva.Caption = ArrotondaFormatta(imposta, fmt, false);
+  f.Label_ValEsente.Caption = ArrotondaFormatta(esente, fmt, false);
+  f.Label_ValSconto.Caption = ArrotondaFormatta(sconto, fmt, false);
+  const double totale = imponibile + imposta + esente;
+  f.Label_ValTotale.Caption = FormattaNumero(fmt, false, totale);
+  f.Label_Lire.Visible = ParametriSys.ComandiConversioneOk;
+  f.Label_Lire.Caption = NumeroNonZero(totale)
+                             ? "(Lire " + FormattaNumero(ParametriSys.FormatoImportiEuro, false, ConvertiInLire(totale)) + ")"
+                             : std::string();
+}
+
+void InvertiQuantitaVendita(TFormVenDet& f) {
+  bool errore = false;
+  int invertite = 0;
+  const int n = ContaRigheVendita(f);
+  for (int r = 1; r <= n; ++r) {
+    double q = LeggiNumero(qoVenPrz::Cella(f, cvQuantita, r), ParametriSys.FormatoQuantita, errore);
+    if (NumeroZero(q)) continue;
+    q = -q;
+    f.JvSg.Cells(cvQuantita, r) = ArrotondaFormatta(q, ParametriSys.FormatoQuantita, true);
+    ++invertite;
+  }
+  CalcolaTotaliVendita(f);
+  SegnalaDatiErrati(errore, "");
+  if (invertite == 0)
+    MostraErrore("Non vi sono quantità da invertire");
+  else
+    MostraMessaggio(invertite == 1 ? std::string("Una quantità invertita")
+                                   : FormattaNumero(0, false, invertite) + " quantità invertite");
+}
+
+void ConvertiPrezziVendita(TFormVenDet& f, bool inLire) {
+  bool errore = false;
+  const int n = ContaRigheVendita(f);
+  for (int r = 1; r <= n; ++r) {
+    if (TestoVuoto(qoVenPrz::Cella(f, cvPrezzo, r))) continue;
+    const double p = LeggiNumero(qoVenPrz::Cella(f, cvPrezzo, r), LeggiDecimaliPrezzo(), errore);
+    f.JvSg.Cells(cvPrezzo, r) = FormattaNumero(LeggiDecimaliPrezzo(), true, inLire ? ConvertiInLire(p) : ConvertiInEuro(p));
+  }
+  TotaliVendita.ConversioniLire += inLire ? -1 : 1;
+  SegnalaDatiErrati(errore, "");
+  CalcolaTotaliVendita(f);
+}

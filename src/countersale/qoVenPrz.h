@@ -1,0 +1,46 @@
+#pragma once
+// Prices, discounts and totals of the counter sale's lines. The numbers live as the texts of the
+// grid's cells and are parsed again with their format codes whenever they are used: quantities
+// FormatoQuantita, prices FormatoPrezzi, line amounts FormatoImportiDoc, totals FormatoImporti,
+// VAT codes and discounts FormatoPercentuali. A cell that is no number counts as 0 and is told
+// once per operation ("Dati numerici errati").
+//
+// Item fields by predefined number: 6-10 "Prezzo 1"-"Prezzo 5", 11 "Sconti sulle Vendite", 28
+// "Costo Ultimo", 42 "Pezzi x Confezione" (the quantity thresholds of the discount by quantity),
+// 70 "In promozione dal al", 72 "Tabella Prezzi x Quantità".
+#include <string>
+
+struct ELEM;
+class TFormVenDet;
+
+// The window's price list: 1-5 the item's prices, 6 none, 7 the last cost; with the discount
+// mode "a fasce" the discount band. From the parameters' NumListino when the window opens.
+extern int ListinoCorrente;
+
+// The sale's totals (TotImponibile + TotImposta + TotEsente is the total).
+struct RecTotaliVendita {
+  double TotImponibile = 0, TotImposta = 0, TotEsente = 0, TotSconto = 0;
+  int ConversioniLire = 0;  // +1 for each conversion to Euro, -1 for each to Lire
+};
+extern RecTotaliVendita TotaliVendita;
+
+// The price text of item e for a quantity: the band's list, the price table by quantity, the
+// list's field, then the promotion when asked. daTabella tells whether the table gave it.
+std::string PrezzoArticolo(const ELEM* e, const std::string& quantita, bool promozione, bool& daTabella);
+// The discount text of a new line by the parameters' discount mode.
+std::string ScontoIniziale(const ELEM* e);
+// The discount by quantity (mode "per quantità su ogni articolo"): false when the item has no
+// thresholds or no discounts.
+bool ScontoQuantitaVendita(const ELEM* e, double quantita, std::string& sconto);
+// Row r's amount (quantity x price x discount factor) into its cell, blank for zero; false when
+// a cell was no number (errore is set, nothing told).
+void CalcolaImportoRigaGriglia(TFormVenDet& f, int r, bool& errore);
+// After an amount was typed in row r: by the amount-change mode (0 nothing, 1 the discount, 2 the
+// price), then the amount computed again.
+void RicalcolaDaImporto(TFormVenDet& f, int r);
+// Every line's amount again and the four totals from the parsed cells; shown on "Totali".
+void CalcolaTotaliVendita(TFormVenDet& f);
+// Every quantity not zero changes sign; the result is told.
+void InvertiQuantitaVendita(TFormVenDet& f);
+// Every price into Lire (x 1936.27) or back into Euro.
+void ConvertiPrezziVendita(TFormVenDet& f, bool inLire);

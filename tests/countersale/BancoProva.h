@@ -1,0 +1,38 @@
+#pragma once
+// The counter sale's tests start from the shipped archives with items and clients loaded, the
+// documents and cash-journal folders in the data folder and the clock on 14 May 2025.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoglArch.h"
+#include "common/qoGlobal.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/Forms.h"
+#include "support/TestEnv.h"
+
+namespace qortest {
+
+class BancoTest : public ArchiviDistribuitiTest {
+ protected:
+  void SetUp() override {
+    ArchiviDistribuitiTest::SetUp();
+    Cartelle.CartellaDocumenti = Cartelle.CartellaPrimaNota = dati;
+    ASSERT_TRUE(CaricaArchiviTipo(AArtCli7));
+    SetClock(EncodeDate(2025, 5, 14));
+  }
+  void TearDown() override {
+    ResetClock();
+    ArchiviDistribuitiTest::TearDown();
+  }
+  // The texts of the message and question boxes shown so far.
+  static std::vector<std::string> Messaggi() {
+    std::vector<std::string> t;
+    for (const auto& r : ModalDriver::ShownOf("TFormDomand")) t.push_back(r.Text);
+    return t;
+  }
+};
+
+}  // namespace qortest

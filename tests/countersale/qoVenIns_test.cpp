@@ -1,0 +1,153 @@
+// Line entry in the counter sale: "+" copies, codes and barcodes find their items, the cursor's
+// way by the end column, chosen items fill rows keeping or replacing quantity and discount, further
+// description lines, and a new item for an unknown code.
+#include "countersale/qoVenIns.h"
+
+#include "countersale/BancoProva.h"
+
+#include "archive/qoParSys.h"
+#include "archive/qoParUltRighe.h"
+#include "archive/qoParUltVendite.h"
+#include "archive/qoServAnag.h"
+#include "common/qolibNum.h"
+#include "common/qolibTxt.h"
+#include "countersale/qoSysDet.h"
+#include "countersale/qoVenDet.h"
+#include "countersale/qoVenDetForm.h"
+#include "masterdata/qoinseri.h"
+#include "support/ArchivioProva.h"
+#include "support/Finestre.h"
+
+namespace qoVenIns_test {
+namespace {
+
+class VenInsTest : public qortest::BancoTest {
+ protected:
+  void SetUp() override {
+    BancoTest::SetUp();
+    a1 = qortest::AggiungiElementoProva(ArchArticoli, {{1, "A1"}, {2, "8001234567895"}, {3, "Bulloni"}, {6, "2,5"}, {5, "22"}});
+    a2 = qortest::AggiungiElementoProva(ArchArticoli, {{1, "A2"}, {3, "Dadi"}, {6, "1"}, {62, "4"}});
+    f = std::make_unique<TFormVenDet>();
+    GrigliaDaRighe(*f);
+    f->ColonnaFine = ParametriDettaglio.ColonnaFinale;
+  }
+  void TearDown() override {
+    f.reset();
+    LiberaFinestraElemento();
+    BancoTest::TearDown();
+  }
+  // Types text into cell (c, r) and confirms it with Enter.
+  void Digita(int c, int r, const std::string& testo, bool invio = true) {
+    f->JvSg.Row = r;
+    f->JvSg.Col = c;
+    f->JvSg.Cells(c, r) = testo;
+    ConfermaCella(*f, invio);
+  }
+  std::string C(int c, int r) const { return f->JvSg.Cells(c, r); }
+  static std::string Q(double q) { return FormattaNumero(ParametriSys.FormatoQuantita, true, q); }
+  ELEM* a1 = nullptr;
+  ELEM* a2 = nullptr;
+  std::unique_ptr<TFormVenDet> f;
+};
+
+TEST_F(VenInsTest, PlusCopiesTheRowAboveButNotInRowOne) {
+  Digita(cvQuantita, 2, "3");
+  Digita(cvQuantita, 3, "+");
+  EXPECT_EQ(C(cvQuantita, 3), Q(3));
+  Digita(cvQuantita, 1, "+");
+  EXPECT_EQ(C(cvQuantita, 1), "+");
+  ASSERT_EQ(Messaggi().size(), 1u);
+  EXPECT_NE(Messaggi()[0].find("Valore numerico errato (+)"), std::string::npos);
+}
+
+TEST_F(VenInsTest, CodesAndBarcodesFindTheirItemAndTheCursorLandsOnTheQuantity) {
+  struct Caso {
+    std::string testo;
+    bool digita;
+    std::string descrizione, quantita;
+    int colonna;
+  } casi[] = {
+      {"A1", false, "Bulloni", Q(1), cvQuantita},
+      {"8001234567895", false, "Bulloni", Q(1), cvQuantita},
+      {"A2", false, "Dadi", Q(4), cvQuantita},  // the item's own default quantity
+      {"A1", true, "Bulloni", Q(1), cvDescrizione},
+  };
+  for (const Caso& c : casi) {
+    GrigliaDaRighe(*f);
+    ParametriDettaglio.DigitaDescrizione = c.digita;
+    Digita(cvCodice, 1, c.testo);
+    EXPECT_EQ(C(cvDescrizione, 1), c.descrizione) << c.testo;
+    EXPECT_EQ(C(cvQuantita, 1), c.quantita) << c.testo;
+    EXPECT_EQ(f->JvSg.Row, 1) << c.testo;
+    EXPECT_EQ(f->JvSg.Col, c.colonna) << c.testo;
+  }
+  EXPECT_EQ(C(cvPrezzo, 1), FormattaNumero(ParametriSys.FormatoPrezzi, true, 2.5));
+  EXPECT_EQ(C(cvImporto, 1), FormattaNumero(ParametriSys.FormatoImportiDoc, true, 2.5));
+  EXPECT_TRUE(Messaggi().empty());
+}
+
+TEST_F(VenInsTest, EnterMovesByTheEndColumn) {
+  struct Caso {
+    int fine, da;
+    int riga, colonna;
+  } casi[] = {
+      {5, cvPrezzo, 2, cvCodice}, {5, cvQuantita, 1, cvSconto}, {0, cvPrezzo, 1, cvImporto},
+      {0, cvDistinta, 2, cvCodice}, {3, cvQuantita, 2, cvCodice},
+  };
+  for (const Caso& c : casi) {
+    f->ColonnaFine = c.fine;
+    Digita(c.da, 1, "");
+    EXPECT_EQ(f->JvSg.Row, c.riga) << c.fine << " " << c.da;
+    EXPECT_EQ(f->JvSg.Col, c.colonna) << c.fine << " " << c.da;
+  }
+  // Tab confirms without moving: the grid moves itself.
+  Digita(cvQuantita, 1, "2", false);
+  EXPECT_EQ(f->JvSg.Col, cvQuantita);
+}
+
+TEST_F(VenInsTest, ChosenItemsFillRowsKeepingTheQuantityOfFilledRowsUnlessAsked) {
+  for (bool aggiorna : {false, true}) {
+    GrigliaDaRighe(*f);
+    UltInsRighe.AggiornaQtaScontoOk = aggiorna;
+    f->JvSg.Cells(cvCodice, 2) = "X";
+    f->JvSg.Cells(cvDescrizione, 2) = "Vecchia";
+    f->JvSg.Cells(cvQuantita, 2) = Q(7);
+    f->JvSg.Cells(cvSconto, 2) = "3";
+    for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) e->ValidoSel = e == a1 || e == a2;
+    ArchArticoli->PElemtr = ArchArticoli->PE;
+    f->JvSg.Row = 1;
+    InserisciArticoliScelti(*f);
+    EXPECT_EQ(C(cvCodice, 1), "A1");
+    EXPECT_EQ(C(cvCodice, 2), "A2");
+    EXPECT_EQ(C(cvDescrizione, 2), "Dadi");
+    EXPECT_EQ(C(cvQuantita, 2), aggiorna ? Q(4) : Q(7));
+    EXPECT_EQ(C(cvSconto, 2), aggiorna ? "" : "3");
+    EXPECT_EQ(f->JvSg.Row, 2) << "the cursor on the last row filled";
+  }
+}
+
+TEST_F(VenInsTest, AnUnknownCodeOpensANewItemPresetByOption) {
+  struct Caso {
+    bool nuovo, riporta;
+    std::string codice, campi;
+  } casi[] = {
+      {true, true, "4006381333931", "2|"},
+      {true, true, "ZZ9", "1|"},
+      {true, false, "ZZ9", ""},
+      {false, true, "ZZ9", "-"},  // nothing opens
+  };
+  for (const Caso& c : casi) {
+    GrigliaDaRighe(*f);
+    UltInsRighe.RicercaParteCodiceOk = false;
+    UltVenDet.VenDetInsNuovoOk = c.nuovo;
+    UltInsRighe.RiportaCodiceOk = c.riporta;
+    std::string campi = "-";
+    if (c.nuovo) ModalDriver::Script("TFormInser", [&](TForm&) { campi = CampiPreimpostati.Campi; });
+    Digita(cvCodice, 1, c.codice);
+    EXPECT_EQ(campi, c.campi) << c.codice;
+    EXPECT_EQ(C(cvCodice, 1), c.codice) << "the row keeps the typed code";
+  }
+}
+
+}  // namespace
+}  // namespace qoVenIns_test

@@ -1,0 +1,79 @@
+// Shows the counter sale and its parameters on a real display, closed by a timer, so that
+// QOR_SCREENSHOT_DIR keeps a picture of each: "parametri" the sale's parameters, "carico" the
+// loading's, "vendita" the sale window with a few lines on the page "Dati " (also kept as
+// TFormVenDet-righe.png),
+// "scarico" the unloading window.
+//   qorvane_mostra_banco --program-dir PROGRAMMA parametri|carico|vendita|scarico
+#include <string>
+#include <utility>
+
+#include "archive/qoglArch.h"
+#include "cashjournal/qoFrDtPn.h"
+#include "common/qoGlobal.h"
+#include "countersale/qoSysDet.h"
+#include "countersale/qoSysDetForm.h"
+#include "countersale/qoVenDet.h"
+#include "countersale/qoVenDetForm.h"
+#include "guarda/Guarda.h"
+#include "platform/ui/ComCtrls.h"
+#include "platform/ui/Forms.h"
+#include "support/ArchiviDistribuiti.h"
+
+int main(int argc, char** argv) {
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_banco", "parametri|carico|vendita|scarico");
+  if (!avvio.Valido()) return 2;
+  const std::string vista = avvio.Argomento(0);
+  const std::string dati = avvio.Cartella() + "Archivi/";
+  qortest::CopiaArchiviDistribuiti(dati);
+  Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = dati;
+  for (auto [p, tipo] : {std::pair{&ArchArticoli, AArticoli78}, {&ArchClienti, AClienti7}, {&ArchFornitori, AFornitori7},
+                         {&ArchPersonale, APersonale78}}) {
+    *p = new RecArchivio;
+    (*p)->TipoArc7 = tipo;
+  }
+  // The posting rows of "Prima Nota", as the program registers them at start.
+  RegistraServiziFrameDatPnco();
+  TTimer chiudi;
+  guarda::ChiudiUltimaFinestra(chiudi, 4000);
+  // The sale's lines are typed once the window shows, kept in a picture and cleared again, so
+  // that closing asks nothing.
+  TTimer righe;
+  int passo = 0;
+  righe.Interval = 700;
+  righe.OnTimer = [&](TObject*) {
+    auto* f = guarda::Trova<TFormVenDet>();
+    if (!f) return;
+    TStringGrid& g = f->JvSg;
+    const char* codici[] = {"A001", "A002", "B010"};
+    const char* descrizioni[] = {"Penne a sfera blu", "Quaderno a righe A4", "Risma carta 80 g"};
+    if (passo == 0) {
+      f->PageControl1.ActivePage = &f->TabSheet_Dati;
+      for (int r = 0; r < 3; ++r) {
+        g.Cells(cvCodice, r + 1) = codici[r];
+        g.Cells(cvDescrizione, r + 1) = descrizioni[r];
+        g.Cells(cvQuantita, r + 1) = std::to_string(r + 2);
+        g.Cells(cvPrezzo, r + 1) = "1,50";
+        g.Cells(cvImporto, r + 1) = "3,00";
+        g.Cells(cvIva, r + 1) = "22";
+      }
+    } else if (passo == 1)
+      guarda::SalvaImmagine(*f, "TFormVenDet-righe.png");
+    else if (passo == 2)
+      for (int r = 1; r <= 3; ++r) g.Cells(cvCodice, r) = g.Cells(cvDescrizione, r) = "";
+    ++passo;
+  };
+  // The parameters window is kept in a picture of its own once it shows.
+  TTimer foto;
+  foto.Interval = 1500;
+  foto.OnTimer = [&](TObject*) {
+    if (auto* f = guarda::Trova<TFormSysDet>()) {
+      foto.Enabled = false;
+      guarda::SalvaImmagine(*f, "TFormSysDet-" + vista + ".png");
+    }
+  };
+  if (vista == "parametri" || vista == "carico")
+    ApriParametriDettaglio(vista == "parametri");
+  else
+    ApriVenditaDettaglio(vista == "vendita");
+  return 0;
+}

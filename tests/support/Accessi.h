@@ -1,0 +1,10 @@
+#pragma once
+// A logged-in user whose rights differ from full rights in one functional area, for the tests of
+// the windows that check them.
+namespace qortest {
+
+// User 3 "MARIO" is the active user with access control on: every area 'L' but `area` (1-based),
+// which takes `lettera` ('N' no access, 'V' view only).
+void UtenteConAccesso(int area, char lettera);
+
+}  // namespace qortest
