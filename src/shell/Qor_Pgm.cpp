@@ -50,9 +50,11 @@
 #include "printing/qoAStGrf.h"
 #include "printing/qoAntpSt.h"
 #include "printing/qoLegPdp.h"
+#include "printing/qoStAnag.h"
 #include "printing/qoStEticWin.h"
 #include "printing/qofattst.h"
 #include "documents/qoCancDc.h"
+#include "warehouse/qoSscForn.h"
 #include "warehouse/qoCanPnM.h"
 #include "warehouse/qoPnMInvWin.h"
 #include "warehouse/qoPnMric.h"
@@ -106,6 +108,9 @@ void RegistraServiziAvvio() {
   // Layout pictures go to the printer through their pixels.
   RegistraStampaBitmap();
   RegistraServiziEtichette();
+  RegistraServiziStAnag();
+  RoutineComandi.StampaDistinteArticoli = StampaDistinteArticoli;
+  ServiziPrezziRiga.RicercaSottoscorta = RicercaSottoscortaFornitore;
   // The account lists of the print window and of the main window's cash-journal box.
   RegistraServiziContiPnota();
   // The main window's sixteen transfer items open the transfer window.

@@ -85,6 +85,7 @@
 #include "printing/qoLegPdpForm.h"
 #include "printing/qoModPdPForm.h"
 #include "printing/qoScAllineamForm.h"
+#include "printing/qoStAnagForm.h"
 #include "printing/qoStEticForm.h"
 #include "archive/qoMagazzForm.h"
 #include "warehouse/qoProduzForm.h"
@@ -234,6 +235,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormSavPer),
     FINESTRA(TFormScAllineam),
     FINESTRA(TFormStEtic),
+    FINESTRA(TFormStAnag),
     FINESTRA(TFormScNfil),
     FINESTRA(TFormScTipo),
     FINESTRA(TFormScaric),
