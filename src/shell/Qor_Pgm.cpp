@@ -51,6 +51,7 @@
 #include "printing/qoAntpSt.h"
 #include "printing/qoLegPdp.h"
 #include "printing/qoStAnag.h"
+#include "printing/qoStModuWin.h"
 #include "printing/qoStEticWin.h"
 #include "printing/qofattst.h"
 #include "documents/qoCancDc.h"
@@ -109,6 +110,7 @@ void RegistraServiziAvvio() {
   RegistraStampaBitmap();
   RegistraServiziEtichette();
   RegistraServiziStAnag();
+  RegistraServiziModuli();
   RoutineComandi.StampaDistinteArticoli = StampaDistinteArticoli;
   ServiziPrezziRiga.RicercaSottoscorta = RicercaSottoscortaFornitore;
   // The account lists of the print window and of the main window's cash-journal box.

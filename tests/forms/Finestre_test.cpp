@@ -86,6 +86,7 @@
 #include "printing/qoModPdPForm.h"
 #include "printing/qoScAllineamForm.h"
 #include "printing/qoStAnagForm.h"
+#include "printing/qoStModuForm.h"
 #include "printing/qoStEticForm.h"
 #include "archive/qoMagazzForm.h"
 #include "warehouse/qoProduzForm.h"
@@ -236,6 +237,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormScAllineam),
     FINESTRA(TFormStEtic),
     FINESTRA(TFormStAnag),
+    FINESTRA(TFormStModu),
     FINESTRA(TFormScNfil),
     FINESTRA(TFormScTipo),
     FINESTRA(TFormScaric),
