@@ -79,7 +79,7 @@ void LeggiRiga(Lettore& l, RigaModulo& r) {
   }
 }
 
-std::string Reale(double x) { return FormattaNumero(26, false, x); }
+std::string TestoReale(double x) { return FormattaNumero(26, false, x); }
 
 void ScriviRiga(std::string& out, const RigaModulo& r) {
   auto riga = [&out](const std::string& t) {
@@ -94,8 +94,8 @@ void ScriviRiga(std::string& out, const RigaModulo& r) {
     riga(std::to_string(p.Styl12 + 100 * p.Tipo1));
     riga(std::to_string(p.Size1));
     riga(std::to_string(p.Colr1));
-    riga(Reale(p.x1));
-    riga(Reale(p.y1));
+    riga(TestoReale(p.x1));
+    riga(TestoReale(p.y1));
   }
 }
 

@@ -50,6 +50,7 @@
 #include "printing/qoAStGrf.h"
 #include "printing/qoAntpSt.h"
 #include "printing/qoLegPdp.h"
+#include "printing/qoAnStPar.h"
 #include "printing/qoStAnag.h"
 #include "printing/qoStModuWin.h"
 #include "printing/qoStEticWin.h"
@@ -111,6 +112,7 @@ void RegistraServiziAvvio() {
   RegistraServiziEtichette();
   RegistraServiziStAnag();
   RegistraServiziModuli();
+  RegistraServiziTesto();
   RoutineComandi.StampaDistinteArticoli = StampaDistinteArticoli;
   ServiziPrezziRiga.RicercaSottoscorta = RicercaSottoscortaFornitore;
   // The account lists of the print window and of the main window's cash-journal box.

@@ -85,6 +85,8 @@
 #include "printing/qoLegPdpForm.h"
 #include "printing/qoModPdPForm.h"
 #include "printing/qoScAllineamForm.h"
+#include "printing/qoAnStParForm.h"
+#include "printing/qoAntSt3Form.h"
 #include "printing/qoStAnagForm.h"
 #include "printing/qoStModuForm.h"
 #include "printing/qoStEticForm.h"
@@ -237,6 +239,8 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormScAllineam),
     FINESTRA(TFormStEtic),
     FINESTRA(TFormStAnag),
+    FINESTRA(TFormAnStParametri),
+    FINESTRA(TFormAnteprimaSt3),
     FINESTRA(TFormStModu),
     FINESTRA(TFormScNfil),
     FINESTRA(TFormScTipo),
