@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/Graphics.h"
 #include "platform/gfx/Printers.h"
 
 namespace {
@@ -20,9 +21,6 @@ std::string ExpandTabs(const std::string& t, size_t column) {
   }
   return out;
 }
-
-// The canvas's mapping for `scale` pixels per dot on a device of devicePpi pixels per inch.
-void MapDots(TCanvas& c, double scale, double devicePpi) { c.SetUnitsPerInch(devicePpi / scale); }
 
 }  // namespace
 
@@ -122,14 +120,10 @@ std::vector<std::string> TRichPages::PageLines(int page) const {
   return out;
 }
 
-void TRichPages::DrawPage(TCanvas& c, int page, int x, int y, double scale, bool margins) const {
-  const double ppi = c.UnitsPerInch() * c.DeviceScale();  // the device's own resolution
+void TRichPages::DrawDots(TCanvas& c, int page, int ox, int oy, bool margins) const {
   const TFont font = c.Font;
   const TPen pen = c.Pen;
   const TBrush brush = c.Brush;
-  const double oldUnits = c.UnitsPerInch();
-  MapDots(c, scale, ppi);
-  const int ox = static_cast<int>(std::lround(x / scale)), oy = static_cast<int>(std::lround(y / scale));
   c.Brush.Color = clWhite;
   c.Brush.Style = bsSolid;
   c.Pen.Color = clBlack;
@@ -152,10 +146,21 @@ void TRichPages::DrawPage(TCanvas& c, int page, int x, int y, double scale, bool
     }
   }
   c.ClearClip();
-  c.SetUnitsPerInch(oldUnits);
   c.Font = font;
   c.Pen = pen;
   c.Brush = brush;
+}
+
+void TRichPages::DrawPage(TCanvas& c, int page, int x, int y, double scale, bool margins) const {
+  // The page is drawn in dots on a picture whose resolution makes a dot `scale` pixels, so that
+  // fonts keep the size the layout measured at any scale; the picture then goes on the canvas.
+  const int w = std::max(1, static_cast<int>(std::lround(PageWidth * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(PageHeight * scale)));
+  TBitmap bmp(w, h);
+  bmp.SetPixelsPerInch(kDpi * scale);
+  bmp.Canvas().SetUnitsPerInch(kDpi);
+  DrawDots(bmp.Canvas(), page, 0, 0, margins);
+  c.Draw(x, y, bmp);
 }
 
 void TRichPages::Print(TPrinter& p, int from, int to, const std::string& title) const {
@@ -169,9 +174,7 @@ void TRichPages::Print(TPrinter& p, int from, int to, const std::string& title) 
       if (n > from) p.NewPage();
       TCanvas& c = p.Canvas();
       c.SetUnitsPerInch(kDpi);
-      const double device = c.UnitsPerInch() * c.DeviceScale();
-      // One dot per device unit at the printer's own resolution.
-      DrawPage(c, n - 1, 0, 0, device / kDpi, false);
+      DrawDots(c, n - 1, 0, 0, false);
     }
     p.EndDoc();
   } catch (...) {

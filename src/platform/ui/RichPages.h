@@ -34,6 +34,8 @@ class TRichPages {
   // Draws page (0-based) as white paper with its lines, its top-left corner at (x, y) of the
   // canvas's pixels and `scale` pixels per dot; with margins the text area's outline too.
   void DrawPage(TCanvas& canvas, int page, int x, int y, double scale, bool margins) const;
+  // The same on a canvas mapped in dots, the page's corner at (x, y) dots.
+  void DrawDots(TCanvas& canvas, int page, int x, int y, bool margins) const;
   // Pages from..to (1-based, within the count) as one job of the printer; throws what the printer
   // throws (the job is then abandoned).
   void Print(TPrinter& printer, int from, int to, const std::string& title) const;
