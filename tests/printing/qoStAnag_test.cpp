@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/qoArcCar.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUltStampe.h"
@@ -17,7 +18,10 @@
 #include "common/qoImpost.h"
 #include "common/qoServStampa.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Forms.h"
+#include "printing/qoAStGrf.h"
+#include "printing/qoAStGrfForm.h"
 #include "printing/qoStAnagForm.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
@@ -335,6 +339,50 @@ TEST_F(FinestraStAnagTest, FileOutputFromTheWindow) {
   // The settings stay for the run.
   EXPECT_EQ(StatoStAnag.Delimitatore, kDelAltro);
   EXPECT_EQ(StatoStAnag.AltroDelimitatore, "~");
+}
+
+}  // namespace qoStAnag_test
+
+namespace qoStAnag_test {
+
+// As a new user: "Anagrafica" > "Clienti" > "Stampa", two clients chosen, the table print, "PDF ->".
+class NuovoUtenteTest : public qortest::ArchiviDistribuitiTest {};
+
+TEST_F(NuovoUtenteTest, TwoClientsPrintedAsATableToPdf) {
+  ASSERT_TRUE(CaricaArchiviTipo(AClienti7));
+  RecArchivio* a = ArchClienti;
+  qortest::AggiungiElementoProva(a, {{1, "Rossi Mario"}, {4, "Via Roma 1"}});
+  qortest::AggiungiElementoProva(a, {{1, "Bianchi Srl"}, {4, "Corso Italia 22"}});
+  qortest::AggiungiElementoProva(a, {{1, "Verdi Spa"}});
+  RegistraServiziStAnag();
+  RegistraStampaGriglia();
+  // The search: the first two chosen.
+  ApriRicerca = [](RecArchivio* ar, const std::string&, bool, bool, bool, bool, bool, bool) {
+    ImpostaValidoSel(ar->PE, false);
+    ar->PE->ValidoSel = ar->PE->Psucc->ValidoSel = true;
+    ar->PElemtr = ar->PE;
+    return true;
+  };
+  const std::string pdf = dati + "clienti.pdf";
+  ModalDriver::ScriptDialog("TSaveDialog", [&](TCommonDialog& d) {
+    static_cast<TSaveDialog&>(d).FileName = pdf;
+    return true;
+  });
+  qortest::Script<TFormStAnag>([](TFormStAnag& f) {
+    EXPECT_EQ(f.Caption, "N. elementi 2");
+    f.CheckBox_Tabellare.Checked = true;
+    f.Button_Stampa.Click();
+    f.Button_Fine.Click();
+  });
+  qortest::Script<TFormAntStGrf>([](TFormAntStGrf& f) { f.Button_Pdf.Click(); });
+  qortest::Script<TFormAntStGrf>([](TFormAntStGrf& f) { f.Button_Chiudi.Click(); });
+  StampaAnagrafica(a, kStAnagElenco);
+  ASSERT_TRUE(FileExists(pdf)) << qortest::JoinLines(qortest::Domande());
+  const std::string testo = qortest::UscitaComando("pdftotext '" + pdf + "' -");
+  EXPECT_NE(testo.find("Rossi Mario"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("Bianchi Srl"), std::string::npos) << testo;
+  EXPECT_EQ(testo.find("Verdi Spa"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("Anagrafica"), std::string::npos) << testo;
 }
 
 }  // namespace qoStAnag_test
