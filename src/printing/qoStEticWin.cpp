@@ -420,18 +420,18 @@ void TFormStEtic::MostraParametriEtichette(const std::string& nome) {
   Edit_EanSu.Text = Intero(p.EanAlto);
   Edit_EanH.Text = Intero(p.EanAltezzaCodice);
   CheckBox_CifreEan.Checked = p.CifreEanOk;
-  Edit_Modulo.Text = Reale(p.ModuloNominale);
+  Edit_Modulo.Text = qoStEticWin::Reale(p.ModuloNominale);
   Edit_Riduzione.Text = Intero(p.PercRiduzione);
   Edit_MaxCar.Text = Intero(p.MaxCaratteriCodice);
-  Edit_Larghezza.Text = Reale(p.LarghezzaUtile);
-  Edit_Altezza.Text = Reale(p.AltezzaUtile);
+  Edit_Larghezza.Text = qoStEticWin::Reale(p.LarghezzaUtile);
+  Edit_Altezza.Text = qoStEticWin::Reale(p.AltezzaUtile);
   Edit_Colonne.Text = Intero(p.NumColonne);
   Edit_Righe.Text = Intero(p.NumRighe);
-  Edit_SpazioSu.Text = Reale(p.SpazioInizialeFoglio);
-  Edit_SpazioSx.Text = Reale(p.SpazioSinistraFoglio);
-  Edit_PassoX.Text = Reale(p.PassoX);
-  Edit_PassoY.Text = Reale(p.PassoY);
-  Edit_Fattore.Text = Reale(p.FattoreStampa);
+  Edit_SpazioSu.Text = qoStEticWin::Reale(p.SpazioInizialeFoglio);
+  Edit_SpazioSx.Text = qoStEticWin::Reale(p.SpazioSinistraFoglio);
+  Edit_PassoX.Text = qoStEticWin::Reale(p.PassoX);
+  Edit_PassoY.Text = qoStEticWin::Reale(p.PassoY);
+  Edit_Fattore.Text = qoStEticWin::Reale(p.FattoreStampa);
   RadioGroup_Allinea.ItemIndex = std::clamp(p.AllineamentoDefault, 0, 2);
   for (int n = 1; n <= NUM_CAMPI_ETIC; ++n) ScriviVoce(StringGrid_Campi, n, p.CampiArchivioEtic[n - 1]);
   for (int n = 1; n <= NUM_VOCI_ETIC; ++n) {

@@ -51,9 +51,13 @@
 #include "statistics/qopStat.h"
 #include "printing/qoAntpSt.h"
 #include "printing/qoLegPdp.h"
+#include "printing/qoAnStPar.h"
+#include "printing/qoStAnag.h"
+#include "printing/qoStModuWin.h"
 #include "printing/qoStEticWin.h"
 #include "printing/qofattst.h"
 #include "documents/qoCancDc.h"
+#include "warehouse/qoSscForn.h"
 #include "warehouse/qoCanPnM.h"
 #include "warehouse/qoPnMInvWin.h"
 #include "warehouse/qoPnMric.h"
@@ -117,6 +121,11 @@ void RegistraServiziAvvio() {
   // Layout pictures go to the printer through their pixels.
   RegistraStampaBitmap();
   RegistraServiziEtichette();
+  RegistraServiziStAnag();
+  RegistraServiziModuli();
+  RegistraServiziTesto();
+  RoutineComandi.StampaDistinteArticoli = StampaDistinteArticoli;
+  ServiziPrezziRiga.RicercaSottoscorta = RicercaSottoscortaFornitore;
   // The account lists of the print window and of the main window's cash-journal box.
   RegistraServiziContiPnota();
   // The main window's sixteen transfer items open the transfer window.

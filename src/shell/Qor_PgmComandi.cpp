@@ -54,6 +54,7 @@
 #include "platform/os/Encoding.h"
 #include "platform/os/Process.h"
 #include "platform/os/QorFile.h"
+#include "printing/qoStAnag.h"
 #include "printing/qofattst.h"
 #include "receivables/qoCdScad.h"
 #include "receivables/qoPagDoc.h"
@@ -297,8 +298,8 @@ void TForm1::CreaTabellaComandi() {
     C(an + "Modifica", [&R, a] { return EseguiRoutine(R.ModificaElementi, *a, 0); });
     C(an + "Visualizza", [&R, a] { return EseguiRoutine(R.ModificaElementi, *a, 1); });
     C(an + "Cancella", [&R, a] { return EseguiRoutine(R.ModificaElementi, *a, 2); });
-    C(an + "Stampa", [&R, a] { return EseguiRoutine(::ApriStampaAnagrafica, *a, 0); });
-    if (a == &ArchArticoli) C(an + "Sottoscorta", [&R, a] { return EseguiRoutine(::ApriStampaAnagrafica, *a, 1); });
+    C(an + "Stampa", [a] { return StampaAnagrafica(*a, kStAnagElenco), true; });
+    if (a == &ArchArticoli) C(an + "Sottoscorta", [a] { return StampaAnagrafica(*a, kStAnagSottoscorta), true; });
     C(an + "Modifica Rapida", [&R, a] { return EseguiRoutine(R.ApriModificaRapida, *a); });
     C(an + "Ordina", [&R, a] { return EseguiRoutine(R.MostraOrdinaArchivio, *a); });
     C(an + "Etichette", [&R, a] { return EseguiRoutine(ServiziStampaDoc.ApriStampaEtichette, *a, 1, 1, 0, 0); });

@@ -461,7 +461,8 @@ void TFormSysArc::Button2Click(TObject*) {
     FunzioneNonDisponibile();
     return;
   }
-  ServiziStampaDoc.ApriStampaModulo(Archivio, 1, 1);
+  // The modules open for editing, without a search.
+  ServiziStampaDoc.ApriStampaModulo(Archivio, 0, 0);
 }
 
 void TFormSysArc::Button3Click(TObject*) {

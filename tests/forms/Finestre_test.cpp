@@ -85,6 +85,10 @@
 #include "printing/qoLegPdpForm.h"
 #include "printing/qoModPdPForm.h"
 #include "printing/qoScAllineamForm.h"
+#include "printing/qoAnStParForm.h"
+#include "printing/qoAntSt3Form.h"
+#include "printing/qoStAnagForm.h"
+#include "printing/qoStModuForm.h"
 #include "printing/qoStEticForm.h"
 #include "archive/qoMagazzForm.h"
 #include "warehouse/qoProduzForm.h"
@@ -265,6 +269,10 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormSavPer),
     FINESTRA(TFormScAllineam),
     FINESTRA(TFormStEtic),
+    FINESTRA(TFormStAnag),
+    FINESTRA(TFormAnStParametri),
+    FINESTRA(TFormAnteprimaSt3),
+    FINESTRA(TFormStModu),
     FINESTRA(TFormScNfil),
     FINESTRA(TFormScTipo),
     FINESTRA(TFormScaric),

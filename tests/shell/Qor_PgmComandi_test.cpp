@@ -12,6 +12,7 @@
 #include "archive/qoServMag.h"
 #include "common/qoServStampa.h"
 #include "documents/qoSysFatStampa.h"
+#include "archive/qoServAnag.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
 #include "archive/qoParUlt.h"
@@ -133,6 +134,7 @@ class ComandiTest : public qortest::QorTest {
 #undef QF
     Finto(ApriScriviLettere, "ApriScriviLettere");
     Finto(::ApriStampaAnagrafica, "StampaAnagrafica");
+    Finto(::ApriRicerca, "ApriRicerca");
     Finto(ServiziStampaDoc.ApriStampaEtichette, "ApriStampaEtichette");
     Finto(ServiziStampaDoc.ApriStampaModulo, "ApriStampaModulo");
     Finto(::ApriRicercaPnotaMag, "ApriRicercaPnotaMag");
@@ -171,7 +173,8 @@ std::vector<Atteso> Attesi() {
     v.push_back({an + "Modifica", "ModificaElementi(" + x + ",0)"});
     v.push_back({an + "Visualizza", "ModificaElementi(" + x + ",1)"});
     v.push_back({an + "Cancella", "ModificaElementi(" + x + ",2)"});
-    v.push_back({an + "Stampa", "StampaAnagrafica(" + x + ",0)"});
+    // The print asks for the elements first; the fake archives are all named "Articoli".
+    v.push_back({an + "Stampa", "ApriRicerca(" + x + ",\"Articoli da stampare\",0,1,0,0,0,0) StampaAnagrafica(" + x + ",0)"});
     v.push_back({an + "Modifica Rapida", "ApriModificaRapida(" + x + ")"});
     v.push_back({an + "Ordina", "MostraOrdinaArchivio(" + x + ")"});
     v.push_back({an + "Etichette", "ApriStampaEtichette(" + x + ",1,1,0,0)"});
@@ -195,7 +198,8 @@ std::vector<Atteso> Attesi() {
     v.push_back({std::string("Archivi/Tabelle/") + nome + "/Scegli ...", "ScegliTabellaCampo(" + x + ")"});
     v.push_back({"Analisi/Archivio " + std::string(nome), "ApriAnalisiArchivio(" + x + ")"});
   }
-  v.push_back({"Anagrafica/Articoli/Sottoscorta", "StampaAnagrafica(Art,1)"});
+  // Under stock: the fake items have no minimum-stock field, so the list does not open.
+  v.push_back({"Anagrafica/Articoli/Sottoscorta", "ApriRicerca(Art,\"Articoli da stampare\",0,1,0,0,0,0)"});
   v.push_back({"Anagrafica/Articoli/Importa Articoli", "ApriImportaDatiArticoli(Art,1)"});
   v.push_back({"Anagrafica/Articoli/Aggiorna prezzi", "ApriImportaDatiArticoli(Art,0)"});
   v.push_back({"Anagrafica/Personale/Apri", "ApriArchivioContatti()", kR3});

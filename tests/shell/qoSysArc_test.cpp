@@ -439,7 +439,12 @@ TEST_F(SysArcTest, LabelsModulesAndLettersGoThroughTheirServices) {
     chiamate.push_back(a);
     a->DAT.NomeFEtichette = "Etichette3";
   };
-  ServiziStampaDoc.ApriStampaModulo = [&](RecArchivio* a, int, int) { chiamate.push_back(a); };
+  int stampaModulo = -1, ricercaModulo = -1;
+  ServiziStampaDoc.ApriStampaModulo = [&](RecArchivio* a, int stampa, int ricerca) {
+    chiamate.push_back(a);
+    stampaModulo = stampa;
+    ricercaModulo = ricerca;
+  };
   ApriScriviLettere = [&](RecArchivio* a) { chiamate.push_back(a); };
   std::string etichette;
   Apri(ArchClienti, [&](TFormSysArc& f) {
@@ -451,6 +456,9 @@ TEST_F(SysArcTest, LabelsModulesAndLettersGoThroughTheirServices) {
   });
   EXPECT_EQ(chiamate, std::vector<RecArchivio*>(3, ArchClienti));
   EXPECT_EQ(etichette, "Etichette3");
+  // "Modifica Moduli" edits the modules: no print mode, no search.
+  EXPECT_EQ(stampaModulo, 0);
+  EXPECT_EQ(ricercaModulo, 0);
   EXPECT_TRUE(Messaggi().empty());
 }
 
