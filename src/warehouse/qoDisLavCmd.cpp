@@ -78,6 +78,7 @@ ELEM* ArticoloRiga(const TStringGrid& g) {
 }  // namespace qoDisLavCmd
 
 void TFormDisLav::CreaMenu() {
+  Menu = &MainMenu1;
   TMenuItem* file = MainMenu1.Items.Add("&File");
   file->Add("Stampa", Evento(this, &TFormDisLav::StampaClick));
   file->AddSeparator();

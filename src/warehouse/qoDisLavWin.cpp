@@ -179,6 +179,7 @@ TFormDisLav::TFormDisLav() : TForm("TFormDisLav") {
   Intestazioni(StringGrid_riep, {"N.", "Codice", "Descrizione", "Quantità", "UM", "Rif. PF", "Costo", "Importo", "IVA"});
   TabSheet_dist.TabVisible = TabSheet_espl.TabVisible = TabSheet_riep.TabVisible = false;
   CreaMenu();
+  AggiornaComandi();
 }
 
 int TFormDisLav::UltimaRiga() const {
