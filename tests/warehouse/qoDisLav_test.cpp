@@ -49,6 +49,9 @@
 #include "common/qoModColForm.h"
 #include "common/qoVisAggForm.h"
 #include "masterdata/qoinseri.h"
+#include "archive/qoMagazz.h"
+#include "archive/qoMagazzForm.h"
+#include "masterdata/qoCateg.h"
 
 namespace qoDisLav_test {
 
@@ -1145,6 +1148,52 @@ TEST_F(DisLavCmdTest, SearchesAndNewLotFillTheRow) {
   EXPECT_EQ(ricerca.titolo, "");
   EXPECT_TRUE(Detto("Gestione della Produzione non attiva"));
   LiberaFinestraElemento();
+}
+
+}  // namespace qoDisLav_test
+
+namespace qoDisLav_test {
+
+// With two warehouses: the window's own active warehouse is shown, fills new rows and is kept;
+// "Scelta Magazzini" writes each line's chosen warehouse into the category C column.
+TEST_F(DisLavCmdTest, WarehousesOfTheLines) {
+  ArchArticoli->DAT.NumMagazzini = 2;
+  FormattaCategoriaCodice = [](int, int n, int, std::string& t) { t = std::to_string(n) + " Mag" + std::to_string(n); };
+  Articolo("P", 0);
+  Articolo("Q", 0);
+  UltDisLav.DisLavVal3 = 1;  // warehouse 2 active
+  std::string attivo, dopo;
+  std::vector<std::string> colonna;
+  bool menu = false;
+  qortest::Script<TFormDisLav>([&](TFormDisLav& f) {
+    attivo = f.Label3_Mm.Caption;
+    menu = f.MainMenu1.Items.Find("Multi-Magazzino")->Visible && f.Label1_Mm.Visible;
+    f.RiempiRigaArticolo(1, CercaArticolo("P", 1));
+    f.RiempiRigaArticolo(2, CercaArticolo("Q", 1));
+    f.AggiornaComandi();
+    qortest::Script<TFormMagazz>([](TFormMagazz& m) {
+      m.StringGrid1.Cells(m.ColonnaScarico(), 1) = "1";
+      m.StringGrid1.Cells(m.ColonnaScarico(), 2) = "";
+      m.BitBtn1.Click();
+    });
+    f.MainMenu1.IsShortCut('M', ssCtrl);
+    colonna = Colonna(f.StringGrid1, 8, 1, 2);
+    qortest::Script<TFormMagDef>([](TFormMagDef& m) {
+      m.ComboBox1.Select(0);
+      m.CheckBox1.Checked = true;
+      m.BitBtn1.Click();
+    });
+    f.Label3_Mm.OnClick(&f.Label3_Mm);
+    dopo = f.Label3_Mm.Caption;
+    f.Button_esci.Click();
+  });
+  ApriProduzione(ArchArticoli, false, false);
+  EXPECT_TRUE(menu);
+  EXPECT_EQ(attivo, "Attivo: 2 Mag2");
+  EXPECT_EQ(colonna, (std::vector<std::string>{FormattaCategoriaNumeroNome(5, 1, 0), ""}))
+      << ::testing::PrintToString(qortest::Domande());
+  EXPECT_EQ(dopo, "Attivo: 1 Mag1");
+  EXPECT_EQ(UltDisLav.DisLavVal3, 0) << "the window keeps its active warehouse";
 }
 
 }  // namespace qoDisLav_test
