@@ -621,6 +621,7 @@ bool ApriProduzione(RecArchivio* archivio, bool daDocumento, bool lancio) {
       DeleteFile(PercorsoSospesoProduzione());
     }
     f.AggiornaComandi();
+    f.MostraInfo();
     f.ShowModal();
   }
   UltDisLav.DisLavVal1 = f.Edit1.Text;
