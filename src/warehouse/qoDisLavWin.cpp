@@ -48,7 +48,7 @@ constexpr int kColonne = 10;
 constexpr int kAreaProduzione = 18;
 
 using F = TFormDisLav;
-constexpr DatiFinestra kFinestra{.Caption = "Produzione", .Larghezza = 900, .Altezza = 640,
+constexpr DatiFinestra kFinestra{.Caption = "Produzione", .Larghezza = 900, .Altezza = 660,
                                  .Posizione = poMainFormCenter};
 constexpr auto kGriglia = [](TStringGrid& g) {
   g.ColCount = kColonne;
