@@ -388,7 +388,7 @@ class TRegistrazione {
         if (cm >= 1 && cm <= a_->Arita && EstraiValoreCampo(a_, v, testo_, cm))
           ScriviCampo(a_, testo_, FormattaNumero(FormatoCampoArticolo(cm, fq), false, v + delta), cm);
       }
-      vecchiaGiacenza = AggiornaQuantitaCampo(22, fq, ParametriDocumento.SegnalaGiacenza, "ha la quantità attuale errata",
+      vecchiaGiacenza = AggiornaQuantitaCampo(22, fq, arg_.SegnalaGiacenza.value_or(ParametriDocumento.SegnalaGiacenza), "ha la quantità attuale errata",
                                               "ha la Giacenza < 0", delta) -
                         delta;
     }

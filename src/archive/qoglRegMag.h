@@ -19,6 +19,7 @@
 // Prima/Ultima Vendita", 46 "Ultimi Clienti", 52 "Costo Medio Attuale", 60 "Costo senza Sconto",
 // 69 "Fattore di Conversione". A field the layout lacks is skipped.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct ArgRegistraMag {
   bool Negativo = false;            // every quantity with the opposite sign
   bool ImmediatoComeDifferito = false;  // in ".a", kind 1 written as 0 and 4 as 3
   bool PrimaRegistrazione = false;  // statistics and cost history move
+  // Warn when "Quantità Attuale" falls below zero; unset, the document kind's setting decides
+  // (the production run passes its own switch).
+  std::optional<bool> SegnalaGiacenza;
 };
 
 enum class EsitoMagazzino {

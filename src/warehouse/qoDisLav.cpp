@@ -238,6 +238,7 @@ bool Registra(const ArgLancio& l, int tipo, RisultatoMagazzino& esito) {
   a.Tipo = tipo;
   a.Giorno = l.Giorno, a.Mese = l.Mese, a.Anno = l.Anno;
   a.AggiornaGiacenza = a.ScriviGiornale = a.PrimaRegistrazione = true;
+  a.SegnalaGiacenza = l.SegnalaGiacenza;
   try {
     esito = RegistraMagazzinoRighe(a);
   } catch (const std::exception& e) {

@@ -78,6 +78,7 @@ struct ArgLancio {
   int32_t Numero = 1;               // journal number, raised when its "Pd" is used
   int Giorno = 0, Mese = 0, Anno = 0;
   std::vector<std::string> Codici;  // the used rows' codes, for the log line
+  bool SegnalaGiacenza = false;     // the postings warn of stock below zero
 };
 
 // Posts the lines as "C-pro" (kind 6) then "S-pro" (kind 7) with reference "Pd" + number.

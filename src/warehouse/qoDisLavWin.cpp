@@ -5,6 +5,7 @@
 
 #include "archive/qoArcCar.h"
 #include "archive/qoDatPwo.h"
+#include "archive/qoMagazz.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
 #include "archive/qoParUltMagaz.h"
@@ -47,7 +48,7 @@ constexpr int kColonne = 10;
 constexpr int kAreaProduzione = 18;
 
 using F = TFormDisLav;
-constexpr DatiFinestra kFinestra{.Caption = "Produzione", .Larghezza = 900, .Altezza = 600,
+constexpr DatiFinestra kFinestra{.Caption = "Produzione", .Larghezza = 900, .Altezza = 660,
                                  .Posizione = poMainFormCenter};
 constexpr auto kGriglia = [](TStringGrid& g) {
   g.ColCount = kColonne;
@@ -76,6 +77,13 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::CheckBox1>("Produrre considerando la Quantità esistente", 8, 10, 500, 17),
     Ctrl<&F::CheckBox_gmz>("Segnalare se la giacenza di un articolo è minore di zero", 8, 34, 500, 17),
     Ctrl<&F::CheckBox_inProd>("Utilizzare \"Stampato\" per indicare \"In Produzione\"", 8, 58, 500, 17),
+    Ctrl<&F::Label3_Mm>(nullptr, 520, 10, 360, 16).Suggerisce("Scelta Magazzino Attivo"),
+    Ctrl<&F::Label1_Mm>(nullptr, 520, 34, 360, 16).Suggerisce("Scelta Magazzini da Scaricare"),
+    Ctrl<&F::LabelPrezzi>(nullptr, 8, 90, 870, 16),
+    Ctrl<&F::LabelCosti>(nullptr, 8, 112, 870, 16),
+    Ctrl<&F::LabelDate>(nullptr, 8, 134, 870, 16),
+    Ctrl<&F::LabelQuantita>(nullptr, 8, 156, 870, 16),
+    Ctrl<&F::LabelFornitori>(nullptr, 8, 178, 870, 16),
     Ctrl<&F::StringGrid2>(nullptr, 4, 4, 700, 256).Con([](TStringGrid& g) {
       g.ColCount = 11;
       g.RowCount = 2;
@@ -89,18 +97,27 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::GroupBox_max>(" Max produzione dell'ordine ", 712, 96, 170, 80),
     Ctrl<&F::Label_max>("-", 10, 24, 150, 16),
     Ctrl<&F::Label_sottosc>(nullptr, 10, 48, 150, 16),
+    Ctrl<&F::GroupBox_ord>("Ordina", 712, 180, 170, 50),
+    Ctrl<&F::Button_ordCre>("Cresc.", 8, 18, 74, 24).Clic<&F::OrdinaCrescente>(),
+    Ctrl<&F::Button_ordDec>("Decr.", 88, 18, 74, 24).Clic<&F::OrdinaDecrescente>(),
+    Ctrl<&F::Button_stDist>("Stampa", 712, 236, 82, 22).Disabilitata().Clic<&F::StampaDistintaClick>(),
+    Ctrl<&F::Button_aggDist>("Aggiorna", 800, 236, 82, 22).Clic<&F::CalcolaDistintaLavorazione>(),
     Ctrl<&F::StringGrid_espl>(nullptr, 4, 4, 880, 230).Con([](TStringGrid& g) {
       g.ColCount = 9;
       g.RowCount = 2;
     }),
     Ctrl<&F::Label_mpEspl>("Materia Prima", 8, 240, 400, 16),
-    Ctrl<&F::Label_pfEspl>("Prodotto Finito", 440, 240, 400, 16),
+    Ctrl<&F::Label_pfEspl>("Prodotto Finito", 420, 240, 270, 16),
+    Ctrl<&F::Button_stEspl>("Stampa", 712, 238, 82, 22).Clic<&F::StampaEsplosioneClick>(),
+    Ctrl<&F::Button_aggEspl>("Aggiorna", 800, 238, 82, 22).Clic<&F::CalcolaDistintaLavorazione>(),
     Ctrl<&F::StringGrid_riep>(nullptr, 4, 4, 880, 230).Con([](TStringGrid& g) {
       g.ColCount = 9;
       g.RowCount = 2;
     }),
     Ctrl<&F::Label_mpRiep>("Materia Prima", 8, 240, 400, 16),
-    Ctrl<&F::Panel1n>().Allinea(alBottom, 41),
+    Ctrl<&F::Button_stRiep>("Stampa", 712, 238, 82, 22).Clic<&F::StampaRiepilogoClick>(),
+    Ctrl<&F::Button_aggRiep>("Aggiorna", 800, 238, 82, 22).Clic<&F::CalcolaDistintaLavorazione>(),
+    Ctrl<&F::Panel1n>().Allinea(alBottom, 74),
     Ctrl<&F::Button_dist>("Distinta", 8, 8, 90, 25).Clic<&F::CalcolaDistintaLavorazione>(),
     Ctrl<&F::Button_lancio>("Lancio", 104, 8, 90, 25).Clic<&F::LanciaProduzione>(),
     Ctrl<&F::Button_etc>("Etc", 200, 8, 90, 25).Clic<&F::Button_etcClick>(),
@@ -109,6 +126,16 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Button_azz>("Azzera", 488, 8, 90, 25).Clic<&F::Button_azzClick>(),
     Ctrl<&F::Button_sosp>("Sospendi", 584, 8, 90, 25).Clic<&F::Button_sospClick>(),
     Ctrl<&F::Button_esci>("Esci", 800, 8, 90, 25).Clic<&F::Button_esciClick>(),
+    Ctrl<&F::Button_stampa>("Stampa", 8, 40, 84, 25).Clic<&F::StampaClick>(),
+    Ctrl<&F::Button_ric>("Ricerca", 96, 40, 84, 25).Suggerisce("Ricerca articolo (F5)").Clic<&F::RicercaClick>(),
+    Ctrl<&F::Button_rapida>("Rapida", 184, 40, 84, 25).Suggerisce("Ricerca rapida (Ctrl+F5)").Clic<&F::RapidaClick>(),
+    Ctrl<&F::Button_copia>("Copia", 272, 40, 84, 25).Suggerisce("Copia su").Clic<&F::CopiaSuClick>(),
+    Ctrl<&F::Button_incolla>("Incolla", 360, 40, 84, 25).Suggerisce("Incolla da").Clic<&F::IncollaDaClick>(),
+    Ctrl<&F::Button_analisi>("Analisi", 448, 40, 84, 25).Suggerisce("Analisi P. Nota").Clic<&F::AnalisiClick>(),
+    Ctrl<&F::Button_calc>("Calc", 536, 40, 84, 25).Clic<&F::CalcClick>(),
+    Ctrl<&F::Button_foto>(" Foto ", 624, 40, 84, 25).Clic<&F::FotoClick>(),
+    Ctrl<&F::Button_grafico>("Grafico", 712, 40, 84, 25).Suggerisce("Grafico Esplosione D.B.").Clic<&F::GraficoClick>(),
+    Ctrl<&F::Button_storico>("Storico", 800, 40, 90, 25).Suggerisce("Archivio Storico").Clic<&F::StoricoClick>(),
 };
 
 void Intestazioni(TStringGrid& g, std::initializer_list<const char*> titoli) {
@@ -151,6 +178,8 @@ TFormDisLav::TFormDisLav() : TForm("TFormDisLav") {
   Intestazioni(StringGrid_espl, {"N.", "P.Finito", "Codice", "Descrizione", "Quantità", "UM", "Costo", "Importo", "IVA"});
   Intestazioni(StringGrid_riep, {"N.", "Codice", "Descrizione", "Quantità", "UM", "Rif. PF", "Costo", "Importo", "IVA"});
   TabSheet_dist.TabVisible = TabSheet_espl.TabVisible = TabSheet_riep.TabVisible = false;
+  CreaMenu();
+  AggiornaComandi();
 }
 
 int TFormDisLav::UltimaRiga() const {
@@ -241,14 +270,33 @@ void TFormDisLav::RiempiDaRighe() {
     StringGrid1.Cells(8, r) = Cat(5, l->Riga.CategoriaC);
     StringGrid1.Cells(9, r) = l->Riga.DistintaBase > 0 ? FormattaCodiceControllo(l->Riga.DistintaBase) : "";
   }
+  RiempitaDaLista = true;
   AggiornaComandi();
 }
 
 void TFormDisLav::AggiornaComandi() {
   const bool righe = UltimaRiga() > 0;
-  for (TButton* b : {&Button_dist, &Button_lancio, &Button_etc, &Button_db, &Button_canc, &Button_azz, &Button_sosp})
+  for (TButton* b : {&Button_dist, &Button_lancio, &Button_etc, &Button_db, &Button_canc, &Button_azz, &Button_sosp,
+                     &Button_stampa, &Button_copia})
     b->Enabled = righe;
   Button_sosp.Visible = !DaDocumento;
+  if (TMenuItem* m = MainMenu1.Items.Find("File")) {
+    for (const char* v : {"Stampa", "Copia su", "Aggiungi su", "Sospendi"})
+      if (TMenuItem* i = m->Find(v)) i->Enabled = righe;
+    if (TMenuItem* i = m->Find("Sospendi")) i->Visible = !DaDocumento;
+  }
+  if (TMenuItem* m = MainMenu1.Items.Find("Righe"))
+    for (const char* v : {"Cancella", "Azzera", "Dati colonna", "Distinta Base"})
+      if (TMenuItem* i = m->Find(v)) i->Enabled = righe;
+  if (TMenuItem* m = MainMenu1.Items.Find("Produzione"))
+    for (int i = 0; i < m->Count(); ++i) m->Items(i)->Enabled = righe;
+  if (MenuSceltaMag) MenuSceltaMag->Enabled = righe;
+  // After a fill from a line list the lines' own bills follow the settings.
+  if (RiempitaDaLista) {
+    const bool db = ModuloProduzioneAttivo() && ParametriSys.DistintaBaseDocOk;
+    Button_db.Visible = db;
+    if (MenuDistinta) MenuDistinta->Visible = db;
+  }
 }
 
 void TFormDisLav::CalcolaDistintaLavorazione(TObject*) {
@@ -349,6 +397,7 @@ void TFormDisLav::CalcolaDistintaLavorazione(TObject*) {
   }
   Label_mpRiep.Caption = "Materia Prima " + FormattaNumero(LeggiDecimaliImporti(), false, totale);
   BitBtn4.Enabled = QualcosaDaOrdinare;
+  Button_stDist.Enabled = r > 1;
   if (CheckBox1.Checked && d.Fabbisogni.empty() && mancanti.empty())
     MostraMessaggio("Viene utilizzata la quantità esistente in magazzino");
   // The maximum production, exploded without stock.
@@ -380,7 +429,9 @@ void TFormDisLav::RiempiRigaArticolo(int r, const ELEM* e) {
   StringGrid1.Cells(5, r) = Cat(6, numero(16));
   StringGrid1.Cells(6, r) = Cat(3, numero(17));
   StringGrid1.Cells(7, r) = Cat(4, numero(18));
-  StringGrid1.Cells(8, r) = Cat(5, numero(19));
+  // With several warehouses the active one is the line's, else the item's own field.
+  StringGrid1.Cells(8, r) = NumeroMagazzini() > 1 && StatoMagazzini.Attivo ? Cat(5, StatoMagazzini.IndiceAttivo + 1)
+                                                                           : Cat(5, numero(19));
   StringGrid1.Cells(9, r) = "";
 }
 
@@ -461,6 +512,7 @@ void TFormDisLav::LanciaProduzione(TObject*) {
   a.PrimaRiga = ListaRigheDoc.PrimaRigaDoc;
   a.Descrizione = Edit1.Text;
   a.Numero = SpinEdit1.Value;
+  a.SegnalaGiacenza = CheckBox_gmz.Checked;
   DecodeDate(DateTimePicker1.Date, a.Anno, a.Mese, a.Giorno);
   for (int r = 1; r <= UltimaRiga(); ++r)
     if (TestoNonVuoto(StringGrid1.Cells(1, r))) a.Codici.push_back(TogliSpazi(StringGrid1.Cells(1, r)));
@@ -553,6 +605,11 @@ bool ApriProduzione(RecArchivio* archivio, bool daDocumento, bool lancio) {
   f.CheckBox_inProd.Checked = UltDisLav.DisLavStampatoOk;
   f.DateTimePicker1.Date = Date();
   f.PageControl1.ActivePage = &f.TabSheet_info;
+  const bool piuMagazzini = archivio && NumeroMagazzini() > 1;
+  if (piuMagazzini) {
+    ImpostaMagazzinoAttivo(UltDisLav.DisLavVal3);
+    f.Label3_Mm.Caption = FormattaMagazzinoAttivo();
+  }
   ControllaProduzioneAttiva();
   if (lancio) {
     f.LanciaProduzione();
@@ -564,6 +621,7 @@ bool ApriProduzione(RecArchivio* archivio, bool daDocumento, bool lancio) {
       DeleteFile(PercorsoSospesoProduzione());
     }
     f.AggiornaComandi();
+    f.MostraInfo();
     f.ShowModal();
   }
   UltDisLav.DisLavVal1 = f.Edit1.Text;
@@ -573,6 +631,7 @@ bool ApriProduzione(RecArchivio* archivio, bool daDocumento, bool lancio) {
   UltDisLav.DisLavQtaEsistenteOk = f.CheckBox1.Checked;
   UltDisLav.DisLavGiacenzaNegOk = f.CheckBox_gmz.Checked;
   UltDisLav.DisLavStampatoOk = f.CheckBox_inProd.Checked;
+  if (piuMagazzini) UltDisLav.DisLavVal3 = LeggiCodiceMagazzinoAttivo();
   SvuotaRighe();
   return StatoProduzione.ProduzioneEseguita;
 }

@@ -39,6 +39,19 @@
 #include "warehouse/qoPrCost.h"
 #include "warehouse/qoRp_Qta.h"
 #include "warehouse/qoRp_QtaForm.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoServAnag.h"
+#include "archive/qoServMag.h"
+#include "common/qoAntSt.h"
+#include "common/qoAntStForm.h"
+#include "common/qoColori.h"
+#include "common/qoGlobLog.h"
+#include "common/qoModColForm.h"
+#include "common/qoVisAggForm.h"
+#include "masterdata/qoinseri.h"
+#include "archive/qoMagazz.h"
+#include "archive/qoMagazzForm.h"
+#include "masterdata/qoCateg.h"
 
 namespace qoDisLav_test {
 
@@ -777,6 +790,410 @@ TEST_F(DisLavWinTest, TypingInTheWorkList) {
   EXPECT_EQ(f.StringGrid1.Cells(3, 2), Q(4));
   invio(3, 3, "x?");
   EXPECT_EQ(qortest::Domande().back(), "Errore: Valore numerico errato (x?)");
+}
+
+}  // namespace qoDisLav_test
+
+// ---------------------------------------------------------------------------------------------
+// The window's commands
+
+namespace qoDisLav_test {
+
+class DisLavCmdTest : public DisLavWinTest {
+ public:
+  // A work list typed by hand: code, description, quantity per row from row 1.
+  static void Righe(TFormDisLav& f, const std::vector<std::array<std::string, 3>>& righe) {
+    int r = 1;
+    for (const auto& [codice, descr, q] : righe) {
+      f.StringGrid1.Cells(1, r) = codice;
+      f.StringGrid1.Cells(2, r) = descr;
+      f.StringGrid1.Cells(3, r) = q;
+      ++r;
+    }
+    f.AggiornaComandi();
+  }
+  static std::vector<std::string> Colonna(const TStringGrid& g, int c, int da, int a) {
+    std::vector<std::string> v;
+    for (int r = da; r <= a; ++r) v.push_back(g.Cells(c, r));
+    return v;
+  }
+  static bool Detto(const std::string& testo) {
+    for (const std::string& d : qortest::Domande())
+      if (d.find(testo) != std::string::npos) return true;
+    return false;
+  }
+};
+
+// The launch's postings warn of stock below zero as the window's switch says, whatever the
+// document kind's own setting is.
+TEST_F(DisLavCmdTest, BelowZeroWarningFollowsTheWindowSwitch) {
+  struct Caso {
+    bool finestra, documento, avviso;
+  };
+  const Caso casi[] = {{true, false, true}, {false, true, false}, {false, false, false}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(std::to_string(c.finestra) + " " + std::to_string(c.documento));
+    SetUp();
+    Articolo("A", 5);
+    Articolo("P", 0);
+    Distinta("P", {{"A", 2, 10}});
+    ParametriDocumento.SegnalaGiacenza = c.documento;
+    TFormDisLav f;
+    Righe(f, {{"P", "Prodotto P", Q(5)}});
+    f.CheckBox_gmz.Checked = c.finestra;
+    qortest::Rispondi(true);
+    f.LanciaProduzione();
+    EXPECT_NEAR(GiacenzaFile("A"), -6, 1e-9);
+    EXPECT_EQ(Detto("ha la Giacenza < 0"), c.avviso);
+    TearDown();
+  }
+  SetUp();
+}
+
+// "Copia su" proposes a name from the description, "Aggiungi su" appends, "Incolla da" appends
+// the file's rows after the work list.
+TEST_F(DisLavCmdTest, ListCopiedAppendedAndPasted) {
+  Articolo("P", 0);
+  Articolo("A", 0);
+  const std::string file = dati + "lista.Laa";
+  OpzioniDialoghi.DialoghiFileWindowsOk = true;
+  TFormDisLav f;
+  Righe(f, {{"P", "Prodotto P/1", Q(4)}, {"A", "", Q(2)}});
+  f.StringGrid1.Row = 2;
+  std::string proposto;
+  ModalDriver::ScriptDialog("TSaveDialog", [&](TCommonDialog& cd) {
+    auto& d = static_cast<TOpenDialog&>(cd);
+    proposto = d.FileName;
+    d.FileName = file;
+    return true;
+  }, 2);
+  f.Button_copia.Click();
+  EXPECT_EQ(proposto, "Produzione Prodotto P 1");
+  f.MainMenu1.Items.Find("File")->Find("Aggiungi su")->Click();
+  EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc, nullptr) << "the line list is emptied after use";
+  qortest::Rispondi(true);
+  f.Button_azz.Click();
+  EXPECT_EQ(f.UltimaRiga(), 0);
+  EXPECT_FALSE(f.Button_copia.Enabled);
+  f.StringGrid1.Cells(1, 1) = "Z";
+  f.StringGrid1.Cells(3, 1) = Q(9);
+  ModalDriver::ScriptDialog("TOpenDialog", [&](TCommonDialog& cd) {
+    static_cast<TOpenDialog&>(cd).FileName = file;
+    return true;
+  });
+  f.Button_incolla.Click();
+  EXPECT_EQ(Colonna(f.StringGrid1, 1, 1, 6), (std::vector<std::string>{"Z", "P", "A", "P", "A", ""}));
+  EXPECT_EQ(Colonna(f.StringGrid1, 3, 1, 5), (std::vector<std::string>{Q(9), Q(4), Q(2), Q(4), Q(2)}));
+  EXPECT_TRUE(f.Button_copia.Enabled);
+}
+
+// After a fill from a list "D. B." follows the production module and the setting for bills in
+// documents.
+TEST_F(DisLavCmdTest, LineBillCommandAfterAPaste) {
+  Articolo("P", 0);
+  const std::string file = dati + "lista.Laa";
+  RecRigaDoc* l = NuovaRiga();
+  l->Riga.Codice = "P";
+  l->Riga.Descrizione = "Prodotto P";
+  l->Riga.Quantita = 1;
+  AccodaRiga(l);
+  SalvaListaRighe(file, false);
+  SvuotaRighe();
+  OpzioniDialoghi.DialoghiFileWindowsOk = true;
+  struct Caso {
+    bool disattiva, nelDocumento, visibile;
+  };
+  for (const Caso c : {Caso{false, true, true}, Caso{true, true, false}, Caso{false, false, false}}) {
+    ParametriSys.ProduzioneDisattivaOk = c.disattiva;
+    ParametriSys.DistintaBaseDocOk = c.nelDocumento;
+    TFormDisLav f;
+    EXPECT_TRUE(f.Button_db.Visible);
+    ModalDriver::ScriptDialog("TOpenDialog", [&](TCommonDialog& cd) {
+      static_cast<TOpenDialog&>(cd).FileName = file;
+      return true;
+    });
+    f.MainMenu1.Items.Find("File")->Find("Incolla da")->Click();
+    EXPECT_EQ(f.StringGrid1.Cells(1, 1), "P");
+    EXPECT_EQ(f.Button_db.Visible, c.visibile) << c.disattiva << c.nelDocumento;
+  }
+}
+
+// "Importa Dati" appends the rows of a text file read with the kept layout (code; quantity).
+TEST_F(DisLavCmdTest, ImportAppendsTheFileRows) {
+  Articolo("P", 0);
+  Articolo("A", 0);
+  const std::string file = dati + "import.txt";
+  qortest::WriteFileBytes(file, "P;7\r\nA;2,5\r\n");
+  UltDocumenti.ImpDatVal1 = file;
+  UltDocumenti.ImpDatVal2 = false;
+  UltDocumenti.ImpDatVal3 = 3;
+  TFormDisLav f;
+  Righe(f, {{"Z", "Riga Z", Q(1)}});
+  EXPECT_TRUE(f.MainMenu1.IsShortCut('I', ssCtrl));
+  EXPECT_EQ(Colonna(f.StringGrid1, 1, 1, 4), (std::vector<std::string>{"Z", "P", "A", ""}));
+  EXPECT_EQ(Colonna(f.StringGrid1, 2, 2, 3), (std::vector<std::string>{"Descr P", "Descr A"}));
+  EXPECT_EQ(Colonna(f.StringGrid1, 3, 1, 3), (std::vector<std::string>{Q(1), Q(7), Q(2.5)}));
+  // A file that is not there imports nothing and keeps the list.
+  UltDocumenti.ImpDatVal1 = dati + "manca.txt";
+  f.ImportaDatiClick();
+  EXPECT_EQ(f.UltimaRiga(), 3);
+}
+
+// The print of the work list: its title and the used rows only.
+TEST_F(DisLavCmdTest, WorkListPrint) {
+  Articolo("P", 0);
+  TFormDisLav f;
+  f.Edit1.Text = "Produzione";
+  f.SpinEdit1.Value = 7;
+  f.DateTimePicker1.Date = EncodeDate(kAnno, 3, 10);
+  Righe(f, {{"P", "Prodotto P", Q(2)}, {"Q", "Prodotto Q", Q(3)}});
+  std::string testo;
+  qortest::Script<TFormAnteprimaSt>([&](TFormAnteprimaSt& a) {
+    testo = a.Editor.Text();
+    a.Button_esci.Click();
+  });
+  f.MainMenu1.Items.Find("File")->Find("Stampa")->Click();
+  LiberaFinestraAnteprimaSt();
+  EXPECT_NE(testo.find("Produzione Produzione N. Pd7  10/03/2025"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("Prodotto Q"), std::string::npos) << testo;
+}
+
+// The work order's sort, its caption, the rows' colours and its print.
+TEST_F(DisLavCmdTest, WorkOrderSortColoursAndPrint) {
+  Articolo("A", 0);
+  Articolo("B", 100);
+  Articolo("C", 1);
+  Articolo("P", 0);
+  Distinta("P", {{"A", 3, 0}, {"B", 1, 0}, {"C", 2, 0}});
+  TFormDisLav f;
+  Righe(f, {{"P", "Prodotto P", Q(5)}});
+  EXPECT_TRUE(f.MainMenu1.IsShortCut(VK_F8, 0)) << "F8 computes the work order";
+  ASSERT_EQ(Colonna(f.StringGrid2, 1, 1, 3), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_TRUE(f.Button_stDist.Enabled);
+  // Rows to order are highlighted, the others alternate.
+  EXPECT_EQ(f.SfondoRiga(f.StringGrid2, 1), ColoriFinestre.ColoreEvidenzia1);
+  EXPECT_EQ(f.SfondoRiga(f.StringGrid2, 2), ParametriSys.ColoreRigheGriglia);
+  EXPECT_EQ(f.SfondoRiga(f.StringGrid2, 3), ColoriFinestre.ColoreEvidenzia1);
+  EXPECT_EQ(f.SfondoRiga(f.StringGrid_espl, 1), ColoriFinestre.ColoreEvidenzia1) << "the finished product";
+  EXPECT_EQ(f.SfondoRiga(f.StringGrid_espl, 2), ParametriSys.ColoreRigheGriglia);
+  EXPECT_EQ(f.SfondoRiga(f.StringGrid_espl, 3), clWhite);
+  // By "Servono" (15, 5, 10), numbers compared as numbers.
+  f.StringGrid2.Col = 4;
+  f.StringGrid2.Row = 1;
+  f.StringGrid2Click();
+  EXPECT_EQ(f.GroupBox_ord.Caption, "Ordina x Servono");
+  EXPECT_EQ(f.GroupBox_ord.Hint, "Ordina rispetto alla colonna \"Servono\"");
+  f.Button_ordDec.Click();
+  EXPECT_EQ(Colonna(f.StringGrid2, 1, 1, 3), (std::vector<std::string>{"A", "C", "B"}));
+  EXPECT_EQ(Colonna(f.StringGrid2, 0, 1, 3), (std::vector<std::string>{"1", "2", "3"}));
+  f.Button_ordCre.Click();
+  EXPECT_EQ(Colonna(f.StringGrid2, 1, 1, 3), (std::vector<std::string>{"B", "C", "A"}));
+  EXPECT_EQ(f.SfondoRiga(f.StringGrid2, 1), clWhite) << "the colour follows the row";
+  std::string testo;
+  qortest::Script<TFormAnteprimaSt>([&](TFormAnteprimaSt& a) {
+    testo = a.Editor.Text();
+    a.Button_esci.Click();
+  });
+  f.Edit2.Text = "Distinta di Lavorazione";
+  f.SpinEdit2.Value = 1234;
+  f.Button_stDist.Click();
+  LiberaFinestraAnteprimaSt();
+  EXPECT_NE(testo.find("Produzione Distinta di Lavorazione N. " + FormattaNumero(1, true, 1234) + "  10/03/2025"),
+            std::string::npos)
+      << testo;
+}
+
+// Analysis, history, tree and the item's panel reach their windows with the current row's item.
+TEST_F(DisLavCmdTest, RowCommandsUseTheCurrentItem) {
+  Articolo("P", 3, {{36, "12,50"}, {23, "Rossi"}});
+  std::string cercato = "-";
+  ApriRicercaPnotaMag = [&](const std::string& codice, const std::string&, bool) { cercato = codice; };
+  TFormDisLav f;
+  Righe(f, {{"P", "Prodotto P", Q(1)}, {"X", "Non in archivio", Q(1)}});
+  f.StringGrid1.Row = 1;
+  f.MostraInfo();
+  EXPECT_TRUE(f.Button_grafico.Enabled);
+  EXPECT_TRUE(f.MenuVisualizza->Enabled);
+  EXPECT_NE(f.LabelPrezzi.Caption.find("Medio vendita: 12,50"), std::string::npos) << f.LabelPrezzi.Caption;
+  EXPECT_EQ(f.LabelFornitori.Caption, "Fornitori: Rossi");
+  f.Button_analisi.Click();
+  EXPECT_EQ(cercato, "P");
+  f.StringGrid1.Row = 2;
+  f.MostraInfo();
+  EXPECT_FALSE(f.Button_grafico.Enabled) << "no item";
+  EXPECT_FALSE(f.MenuVisualizza->Enabled);
+  EXPECT_EQ(f.LabelPrezzi.Caption, "");
+  // The history of the launches.
+  ScriviLogDoppio(4, "LancProd.log", "Produzione N. 1 del 10/03/2025 Artc. P, ");
+  std::string storico;
+  qortest::Script<TFormAgg>([&](TFormAgg& a) {
+    storico = a.Caption + "|" + a.Memo1.Lines.Text();
+    a.BitBtn1.Click();
+  });
+  f.Button_storico.Click();
+  EXPECT_NE(storico.find("Artc. P, "), std::string::npos) << storico;
+}
+
+// Column data: the quantity column changes over the used rows in the quantity format.
+TEST_F(DisLavCmdTest, ColumnDataOnQuantities) {
+  TFormDisLav f;
+  Righe(f, {{"P", "Prodotto P", Q(2)}, {"Q", "Prodotto Q", Q(3)}});
+  f.StringGrid1.Col = 3;
+  f.StringGrid1.Row = 1;
+  qortest::Script<TFormModCol>([&](TFormModCol& d) {
+    d.ComboBox_Operazione.Select(2);  // "*"
+    d.Edit_Numero.Text = "3";
+    d.BitBtn1.Click();
+  });
+  f.MainMenu1.Items.Find("Righe")->Find("Dati colonna")->Click();
+  EXPECT_EQ(Colonna(f.StringGrid1, 3, 1, 3), (std::vector<std::string>{Q(6), Q(9), ""}));
+}
+
+// Every command of the window is reachable from its menus, with the keys users know.
+TEST_F(DisLavCmdTest, MenusAndKeys) {
+  TFormDisLav f;
+  EXPECT_EQ(f.Menu, &f.MainMenu1);
+  struct Voce {
+    const char* menu;
+    const char* voce;
+    TShortCut tasto;
+  };
+  const Voce voci[] = {
+      {"File", "Stampa", 0},           {"File", "Copia su", 0},
+      {"File", "Aggiungi su", 0},      {"File", "Incolla da", 0},
+      {"File", "Importa Dati", ShortCut('I', scCtrl)}, {"File", "Parametri Importa Dati", 0},
+      {"File", "Archivio Storico", 0}, {"File", "Sospendi", 0},
+      {"File", "Esci", 0},             {"Righe", "Dati colonna", 0},
+      {"Righe", "Analisi P. Nota", 0}, {"Righe", "Distinta Base", 0},
+      {"Righe", "Grafico Esplosione D.B.", 0},
+      {"Produzione", "Distinta di Lavorazione", VK_F8},
+      {"Produzione", "Stampa Etichette", VK_F11},
+      {"Produzione", "Lancio della produzione", VK_F12},
+      {"Articoli", "Ricerca", VK_F5},   {"Articoli", "Rapida", ShortCut(VK_F5, scCtrl)},
+      {"Articoli", "Inserisci", 0},     {"Articoli", "Modifica", 0},
+      {"Articoli", "Nuovo + Lotto di Prod.", ShortCut('L', scCtrl)},
+      {"Articoli", "Visualizza Articolo", VK_F7},
+      {"Multi-Magazzino", "Scelta Magazzini da Scaricare", ShortCut('M', scCtrl)},
+      {"Multi-Magazzino", "Sposta Merce fra Magazzini", 0},
+      {"Multi-Magazzino", "Scelta Magazzino Attivo", 0},
+      {"Help", "Visualizza", 0},
+  };
+  for (const Voce& v : voci) {
+    TMenuItem* m = f.MainMenu1.Items.Find(v.menu);
+    ASSERT_NE(m, nullptr) << v.menu;
+    TMenuItem* i = m->Find(v.voce);
+    ASSERT_NE(i, nullptr) << v.voce;
+    EXPECT_EQ(i->ShortCut, v.tasto) << v.voce;
+    EXPECT_TRUE(i->OnClick) << v.voce;
+  }
+  // One warehouse: no warehouse menu nor labels; an empty list: no launch, print or copy.
+  EXPECT_FALSE(f.MainMenu1.Items.Find("Multi-Magazzino")->Visible);
+  EXPECT_FALSE(f.Label3_Mm.Visible);
+  EXPECT_FALSE(f.MainMenu1.IsShortCut(VK_F12, 0));
+  EXPECT_FALSE(f.Button_stampa.Enabled);
+  EXPECT_FALSE(f.MainMenu1.Items.Find("File")->Find("Stampa")->Enabled);
+}
+
+}  // namespace qoDisLav_test
+
+namespace qoDisLav_test {
+
+// "Ricerca" fills the current row; "Rapida" asks the quick search and moves on; "Nuovo + Lotto di
+// Prod." fills the row with the new lot's item, selected alone, and needs the production module.
+TEST_F(DisLavCmdTest, SearchesAndNewLotFillTheRow) {
+  Articolo("A", 0);
+  ELEM* b = Articolo("B", 0);
+  struct Ricerca {
+    std::string titolo;
+    bool rapida = false;
+  } ricerca;
+  std::function<void()> scelta;
+  ApriRicerca = [&](RecArchivio* a, const std::string& titolo, bool, bool, bool, bool, bool, bool rapida) {
+    ricerca = {titolo, rapida};
+    if (scelta) scelta();
+    return a->PElemtr != nullptr;
+  };
+  ArchArticoli->DAT.GestRicercaRapidaOk = ArchArticoli->DAT.TipoArchArticoliOk = true;
+  TFormDisLav f;
+  f.StringGrid1.Row = 1;
+  ArchArticoli->PElemtr = b;
+  f.MainMenu1.IsShortCut(VK_F5, 0);
+  EXPECT_EQ(ricerca.titolo, "Articolo da inserire");
+  EXPECT_FALSE(ricerca.rapida);
+  EXPECT_EQ(f.StringGrid1.Cells(1, 1), "B");
+  EXPECT_EQ(f.StringGrid1.Cells(3, 1), Q(1));
+  EXPECT_EQ(f.StringGrid1.Row, 1);
+  f.StringGrid1.Row = 2;
+  f.Button_rapida.Click();
+  EXPECT_TRUE(ricerca.rapida);
+  EXPECT_EQ(f.StringGrid1.Cells(1, 2), "B");
+  EXPECT_EQ(f.StringGrid1.Row, 3) << "the quick search moves to the next row";
+  // The new lot: the item window saves a new element at the end of the list.
+  ELEM* nuovo = nullptr;
+  scelta = [&] {
+    ArchArticoli->PElemtr = nullptr;
+    if (ricerca.titolo == "Articolo precedente lotto") nuovo = Articolo("B-2", 0);
+  };
+  for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) e->ValidoSel = true;
+  f.MainMenu1.IsShortCut('L', ssCtrl);
+  EXPECT_EQ(ricerca.titolo, "Articolo precedente lotto");
+  ASSERT_NE(nuovo, nullptr);
+  EXPECT_EQ(f.StringGrid1.Cells(1, 3), "B-2");
+  EXPECT_EQ(ArchArticoli->PElemtr, nuovo);
+  for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) EXPECT_EQ(e->ValidoSel, e == nuovo);
+  // Production switched off: a warning and no search.
+  ParametriSys.ProduzioneDisattivaOk = true;
+  ricerca = {};
+  f.NuovoLottoClick();
+  EXPECT_EQ(ricerca.titolo, "");
+  EXPECT_TRUE(Detto("Gestione della Produzione non attiva"));
+  LiberaFinestraElemento();
+}
+
+}  // namespace qoDisLav_test
+
+namespace qoDisLav_test {
+
+// With two warehouses: the window's own active warehouse is shown, fills new rows and is kept;
+// "Scelta Magazzini" writes each line's chosen warehouse into the category C column.
+TEST_F(DisLavCmdTest, WarehousesOfTheLines) {
+  ArchArticoli->DAT.NumMagazzini = 2;
+  FormattaCategoriaCodice = [](int, int n, int, std::string& t) { t = std::to_string(n) + " Mag" + std::to_string(n); };
+  Articolo("P", 0);
+  Articolo("Q", 0);
+  UltDisLav.DisLavVal3 = 1;  // warehouse 2 active
+  std::string attivo, dopo;
+  std::vector<std::string> colonna;
+  bool menu = false;
+  qortest::Script<TFormDisLav>([&](TFormDisLav& f) {
+    attivo = f.Label3_Mm.Caption;
+    menu = f.MainMenu1.Items.Find("Multi-Magazzino")->Visible && f.Label1_Mm.Visible;
+    f.RiempiRigaArticolo(1, CercaArticolo("P", 1));
+    f.RiempiRigaArticolo(2, CercaArticolo("Q", 1));
+    f.AggiornaComandi();
+    qortest::Script<TFormMagazz>([](TFormMagazz& m) {
+      m.StringGrid1.Cells(m.ColonnaScarico(), 1) = "1";
+      m.StringGrid1.Cells(m.ColonnaScarico(), 2) = "";
+      m.BitBtn1.Click();
+    });
+    f.MainMenu1.IsShortCut('M', ssCtrl);
+    colonna = Colonna(f.StringGrid1, 8, 1, 2);
+    qortest::Script<TFormMagDef>([](TFormMagDef& m) {
+      m.ComboBox1.Select(0);
+      m.CheckBox1.Checked = true;
+      m.BitBtn1.Click();
+    });
+    f.Label3_Mm.OnClick(&f.Label3_Mm);
+    dopo = f.Label3_Mm.Caption;
+    f.Button_esci.Click();
+  });
+  ApriProduzione(ArchArticoli, false, false);
+  EXPECT_TRUE(menu);
+  EXPECT_EQ(attivo, "Attivo: 2 Mag2");
+  EXPECT_EQ(colonna, (std::vector<std::string>{FormattaCategoriaNumeroNome(5, 1, 0), ""}))
+      << ::testing::PrintToString(qortest::Domande());
+  EXPECT_EQ(dopo, "Attivo: 1 Mag1");
+  EXPECT_EQ(UltDisLav.DisLavVal3, 0) << "the window keeps its active warehouse";
 }
 
 }  // namespace qoDisLav_test
