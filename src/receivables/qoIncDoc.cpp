@@ -228,7 +228,7 @@ void TFormIncDoc::Prepara(const RecArgomentiIncasso& a) {
   CodiceControparte = letto ? TestataDoc.CodiceDestinatario : -1;
 
   if (Modifica) {
-    ImpostaImporto(FormattaNumero(Formato(), true, TestataDoc.ImportoPagamento));
+    ImpostaImporto(FormattaNumero(qoIncDoc::Formato(), true, TestataDoc.ImportoPagamento));
     Edit3.Text = TestataDoc.TestoPagamento;
     if (TestataDoc.GiornoPag && TestataDoc.MesePag)
       DateTimePicker1.Date = EncodeDate(TestataDoc.AnnoPag, TestataDoc.MesePag, TestataDoc.GiornoPag);
@@ -239,7 +239,7 @@ void TFormIncDoc::Prepara(const RecArgomentiIncasso& a) {
     Mostra(CheckBox2, false);
   } else {
     std::string testo = a.Importo;
-    if (!TogliSpazi(a.Pagato).empty()) testo = FormattaNumero(Formato(), true, DaIncassare);
+    if (!TogliSpazi(a.Pagato).empty()) testo = FormattaNumero(qoIncDoc::Formato(), true, DaIncassare);
     DateTimePicker1.Date = Date();
     BitBtn1.Caption = Clienti ? "Incasso" : "Pagamento";
     RadioButton1.Checked = true;
@@ -430,11 +430,11 @@ bool TFormIncDoc::ControllaImporti() {
     SegnalaDatiErrati(true, "Importo");
     return false;
   }
-  if (CheckBox_pn1.Checked && !LeggiImporto(Edit2_pn1.Text, v, Formato())) {
+  if (CheckBox_pn1.Checked && !LeggiImporto(Edit2_pn1.Text, v, qoIncDoc::Formato())) {
     SegnalaDatiErrati(true, "Importo del 1\u00b0 conto");
     return false;
   }
-  if (CheckBox_pn1.Checked && CheckBox_pn2.Checked && !LeggiImporto(Cb_Edit2_pn2.Text, v, Formato())) {
+  if (CheckBox_pn1.Checked && CheckBox_pn2.Checked && !LeggiImporto(Cb_Edit2_pn2.Text, v, qoIncDoc::Formato())) {
     SegnalaDatiErrati(true, "Importo del 2\u00b0 conto");
     return false;
   }
