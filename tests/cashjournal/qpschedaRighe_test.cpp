@@ -13,6 +13,7 @@
 #include "archive/qoParSys.h"
 #include "archive/qoParUltContab.h"
 #include "archive/qoglPnot.h"
+#include "cashjournal/qpScCMovForm.h"
 #include "cashjournal/qpscheda.h"
 #include "cashjournal/qpschedaForm.h"
 #include "common/qoCalcolForm.h"
@@ -485,6 +486,39 @@ TEST_F(RigheSchedaTest, TheCalculatorReplacesAnAmountAndAddsToAText) {
     });
     f.ToolButton_Calcol.Click();
     EXPECT_EQ(Cella(f, csAnnotazione, 1), "nota 7");
+  });
+}
+
+TEST_F(RigheSchedaTest, TheChooserPutsItsCodeInTheRowAndTheCursorInTheAnnotation) {
+  Apri([](TFormScheda& f) {
+    f.JvSg.SelectCell(csGiorno, 2);
+    qortest::Script<TFormpScCmov>([](TFormpScCmov& c) {
+      EXPECT_FALSE(c.BitBtn4.Visible);  // no insertion from the card
+      c.StringGrid2u.SelectCell(0, 1);
+      c.StringGrid2u.DblClick();
+    });
+    f.ToolButton_Scelta.Click();
+    EXPECT_EQ(Cella(f, csCodice, 2), "U0003");
+    EXPECT_EQ(f.JvSg.Col, csAnnotazione);
+    EXPECT_EQ(Cella(f, csProgressivo, 2), "500");
+    EXPECT_EQ(std::string(f.ComboBox1.Text), "Spese bancarie");
+    // Nothing chosen: the row as it was.
+    qortest::Script<TFormpScCmov>([](TFormpScCmov& c) { c.BitBtn2.Click(); });
+    f.Label_CodEnt.OnClick(&f.Label_CodEnt);
+    EXPECT_EQ(Cella(f, csCodice, 2), "U0003");
+  });
+}
+
+TEST_F(RigheSchedaTest, AStarInTheCodeOpensTheGroupsChooser) {
+  Apri([](TFormScheda& f) {
+    // Without a groups tree the chooser falls back to the table.
+    qortest::Script<TFormpScCmov>([](TFormpScCmov& c) {
+      c.StringGrid1e.SelectCell(0, 2);
+      c.StringGrid1e.DblClick();
+    });
+    Digita(f, csCodice, 1, "*");
+    EXPECT_EQ(Cella(f, csCodice, 1), "E0002");
+    EXPECT_EQ(f.JvSg.Col, csAnnotazione);
   });
 }
 
