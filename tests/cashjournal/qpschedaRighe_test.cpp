@@ -19,6 +19,7 @@
 #include "common/qoCalcolForm.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
+#include "common/qsLegStrForm.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/Finestre.h"
@@ -519,6 +520,21 @@ TEST_F(RigheSchedaTest, AStarInTheCodeOpensTheGroupsChooser) {
     Digita(f, csCodice, 1, "*");
     EXPECT_EQ(Cella(f, csCodice, 1), "E0002");
     EXPECT_EQ(f.JvSg.Col, csAnnotazione);
+  });
+}
+
+TEST_F(RigheSchedaTest, ThePhraseSearchRunsOverTheUsedRows) {
+  Apri([](TFormScheda& f) {
+    for (int r = 1; r <= 4; ++r) f.JvSg.SetRowCells(r, {"01", "U0003", r % 2 ? "affitto" : "luce", "", "1", ""});
+    qortest::Script<TFormLeggiStr>([](TFormLeggiStr& l) {
+      l.LabeledEdit1.Text = "luce";
+      l.BitBtn1.Click();
+    });
+    f.SpeedButton_Cerca.Click();
+    EXPECT_EQ(f.JvSg.Row, 2);
+    EXPECT_EQ(f.JvSg.Col, csAnnotazione);
+    f.SpeedButton_CercaSucc.Click();
+    EXPECT_EQ(f.JvSg.Row, 4);
   });
 }
 
