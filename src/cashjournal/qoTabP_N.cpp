@@ -204,7 +204,7 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Clic<&F::BitBtn4Click>(),
     Ctrl<&F::BitBtn5>("Salva", 256, 8, 60, kAltezzaBottone).Suggerisce("Salva le modifiche effettuate alla tabella")
         .Clic<&F::BitBtn5Click>(),
-    Ctrl<&F::Label_Cerca>("Cerca", 276, 13, 40, 15).Condivide<&F::BitBtn5>(),
+    Ctrl<&F::Label_Cerca>("Creca", 276, 13, 40, 15).Condivide<&F::BitBtn5>(),
     Ctrl<&F::Edit_Cerca>(nullptr, 322, 10, 160, 21)
         .Suggerisce("Cerca ...")
         .Al<&TEdit::OnChange, &F::Edit_CercaChange>(),

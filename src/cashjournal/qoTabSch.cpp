@@ -18,6 +18,7 @@
 #include "common/qoGlobal.h"
 #include "common/qoLarCol.h"
 #include "common/qoScNfil.h"
+#include "common/qoServizi.h"
 #include "common/qoUtilGr.h"
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
@@ -114,6 +115,9 @@ constexpr RigaFinestra<F> kControlli[] = {
 };
 
 }  // namespace qoTabSch
+
+void AzzeraStatoTabSch() { qoTabSch::FlagStampa.clear(); }
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoTabSch);
 
 TFormTabSch::TFormTabSch() : TForm("TFormTabSch") {
   // OK is no default button: Enter works the grid.

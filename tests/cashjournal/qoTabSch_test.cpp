@@ -10,6 +10,7 @@
 #include "archive/qoParUltContab.h"
 #include "archive/qoglPnot.h"
 #include "cashjournal/qoTabSchForm.h"
+#include "cashjournal/qpScCMovForm.h"
 #include "cashjournal/qpscheda.h"
 #include "cashjournal/qpschedaForm.h"
 #include "common/qoGlobal.h"
@@ -249,6 +250,35 @@ TEST_F(TabSchTest, AKilledSaveLeavesTheOldTableWhole) {
       break;
     }
   }
+}
+
+TEST_F(TabSchTest, RowCommandsWhileEditing) {
+  Scrivi({{"a", "", "U0004", "", "1", ""}, {"b", "", "U0004", "", "2", ""}, {"c", "", "U0004", "", "3", ""}});
+  Apri([](TFormTabSch& f) {
+    f.Button1.Click();
+    f.StringGrid1.SelectCell(tsAnnotazione, 1);
+    EXPECT_FALSE(f.JvXPButton_su.Enabled);
+    f.JvXPButton_giu.Click();
+    EXPECT_EQ(Colonna(f, tsAnnotazione, 1, 3), (std::vector<std::string>{"b", "a", "c"}));
+    EXPECT_EQ(f.StringGrid1.Row, 2);
+    f.JvXPButton_su.Click();
+    EXPECT_EQ(Colonna(f, tsAnnotazione, 1, 3), (std::vector<std::string>{"a", "b", "c"}));
+    f.StringGrid1.SelectCell(tsAnnotazione, 2);
+    f.Button_Canc.Click();
+    EXPECT_EQ(Colonna(f, tsAnnotazione, 1, 3), (std::vector<std::string>{"a", "", "c"}));
+    // "Codici": the chosen code, and its description in a blank annotation.
+    qortest::Script<TFormpScCmov>([](TFormpScCmov& c) {
+      EXPECT_TRUE(c.BitBtn4.Visible);  // insertion allowed here
+      c.StringGrid2u.SelectCell(0, 1);
+      c.StringGrid2u.DblClick();
+    });
+    f.BitBtn4.Click();
+    EXPECT_EQ(std::string(f.StringGrid1.Cells(tsCodice, 2)), "U0004");
+    EXPECT_EQ(std::string(f.StringGrid1.Cells(tsAnnotazione, 2)), "Affitto locale");
+    f.Button_Azzera.Click();
+    EXPECT_EQ(f.UltimaRigaUsata(), 0);
+    f.BitBtn2.Click();
+  });
 }
 
 // ---------------------------------------------------------------------------------------------

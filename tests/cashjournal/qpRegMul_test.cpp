@@ -15,6 +15,7 @@
 #include "cashjournal/qoTabP_N.h"
 #include "cashjournal/qoTabP_NForm.h"
 #include "cashjournal/qpRegMulForm.h"
+#include "cashjournal/qpScCMovForm.h"
 #include "cashjournal/qpscheda.h"
 #include "cashjournal/qpschedaForm.h"
 #include "common/qoDomandForm.h"
@@ -359,6 +360,54 @@ TEST_F(RegMulTest, AWrittenLineReadsBackIntoTheSameWindow) {
     Date(f, 5);
     ImpostaRigaMultipla(f, riga);
     EXPECT_EQ(ComponiRigaMultipla(f), riga);
+  });
+}
+
+TEST_F(RegMulTest, TheChooserOfAGroupUsesItsAccountsCodes) {
+  Apri([](TFormRegMultipla& f) {
+    f.EditE2.Text = "";
+    f.ComboBoxE1.ItemIndex = -1;
+    f.ComboBoxE1.Text = "";
+    f.SpeedButtonE1.Click();  // no account: nothing opens
+    SelezionaConto(f.ComboBoxE1, "02");
+    qortest::Script<TFormpScCmov>([](TFormpScCmov& c) {
+      EXPECT_EQ(std::string(c.StringGrid2u.Cells(0, 1)), "U0009");  // the bank's codes
+      c.StringGrid2u.SelectCell(0, 1);
+      c.StringGrid2u.DblClick();
+    });
+    f.SpeedButtonE1.Click();
+    EXPECT_EQ(std::string(f.EditE2.Text), "U0009");
+    EXPECT_EQ(std::string(f.LabelE2.Caption), "Bonifico");
+    // A code typed short is padded and described on leaving.
+    SelezionaConto(f.ComboBoxA1, "04");
+    f.EditA2.Text = "-2";
+    Esci(f.EditA2);
+    EXPECT_EQ(std::string(f.EditA2.Text), "U0002");
+    EXPECT_EQ(std::string(f.LabelA2.Caption), "IVA acquisti");
+  });
+  // The active account is the one before the window.
+  EXPECT_EQ(UltPnot.PnotNumeroConto, "01");
+}
+
+TEST_F(RegMulTest, TheListOfDescriptionsFillsTheWindow) {
+  RigaRegistrazione r;
+  r[0] = "Canone", r[2] = "7", r[3] = "S", r[4] = "30,00", r[5] = "07", r[6] = "U0001", r[29] = "2";
+  AggiungiRegistrazioneElenco(ComponiRigaElenco(r), -1);
+  Apri([](TFormRegMultipla& f) {
+    f.RadioGroup1.ItemIndex = 0;
+    qortest::Script<TFormTabPnota>([](TFormTabPnota& t) {
+      EXPECT_EQ(std::string(t.Caption), "Elenco Descrizioni");
+      t.StringGrid1.SelectCell(1, 1);
+      t.BitBtn1.Click();
+    });
+    f.BitBtn3.Click();
+    EXPECT_FALSE(f.CheckBox_iniz.Checked);
+    EXPECT_EQ(std::string(f.EditT1.Text), "Canone");
+    EXPECT_EQ(std::string(f.EditT2.Text), "7");
+    EXPECT_EQ(std::string(f.EditA1.Text), "30,00");
+    EXPECT_EQ(std::string(f.ComboBoxA1.Text).substr(0, 2), "07");
+    EXPECT_EQ(f.Modo(), 2);
+    EXPECT_EQ(std::string(f.CheckBoxA1.Caption), "Importo 1");
   });
 }
 

@@ -13,11 +13,13 @@
 #include "archive/qoParSys.h"
 #include "archive/qoParUltContab.h"
 #include "archive/qoglPnot.h"
+#include "cashjournal/qpScCMovForm.h"
 #include "cashjournal/qpscheda.h"
 #include "cashjournal/qpschedaForm.h"
 #include "common/qoCalcolForm.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
+#include "common/qsLegStrForm.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/Finestre.h"
@@ -485,6 +487,54 @@ TEST_F(RigheSchedaTest, TheCalculatorReplacesAnAmountAndAddsToAText) {
     });
     f.ToolButton_Calcol.Click();
     EXPECT_EQ(Cella(f, csAnnotazione, 1), "nota 7");
+  });
+}
+
+TEST_F(RigheSchedaTest, TheChooserPutsItsCodeInTheRowAndTheCursorInTheAnnotation) {
+  Apri([](TFormScheda& f) {
+    f.JvSg.SelectCell(csGiorno, 2);
+    qortest::Script<TFormpScCmov>([](TFormpScCmov& c) {
+      EXPECT_FALSE(c.BitBtn4.Visible);  // no insertion from the card
+      c.StringGrid2u.SelectCell(0, 1);
+      c.StringGrid2u.DblClick();
+    });
+    f.ToolButton_Scelta.Click();
+    EXPECT_EQ(Cella(f, csCodice, 2), "U0003");
+    EXPECT_EQ(f.JvSg.Col, csAnnotazione);
+    EXPECT_EQ(Cella(f, csProgressivo, 2), "500");
+    EXPECT_EQ(std::string(f.ComboBox1.Text), "Spese bancarie");
+    // Nothing chosen: the row as it was.
+    qortest::Script<TFormpScCmov>([](TFormpScCmov& c) { c.BitBtn2.Click(); });
+    f.Label_CodEnt.OnClick(&f.Label_CodEnt);
+    EXPECT_EQ(Cella(f, csCodice, 2), "U0003");
+  });
+}
+
+TEST_F(RigheSchedaTest, AStarInTheCodeOpensTheGroupsChooser) {
+  Apri([](TFormScheda& f) {
+    // Without a groups tree the chooser falls back to the table.
+    qortest::Script<TFormpScCmov>([](TFormpScCmov& c) {
+      c.StringGrid1e.SelectCell(0, 2);
+      c.StringGrid1e.DblClick();
+    });
+    Digita(f, csCodice, 1, "*");
+    EXPECT_EQ(Cella(f, csCodice, 1), "E0002");
+    EXPECT_EQ(f.JvSg.Col, csAnnotazione);
+  });
+}
+
+TEST_F(RigheSchedaTest, ThePhraseSearchRunsOverTheUsedRows) {
+  Apri([](TFormScheda& f) {
+    for (int r = 1; r <= 4; ++r) f.JvSg.SetRowCells(r, {"01", "U0003", r % 2 ? "affitto" : "luce", "", "1", ""});
+    qortest::Script<TFormLeggiStr>([](TFormLeggiStr& l) {
+      l.LabeledEdit1.Text = "luce";
+      l.BitBtn1.Click();
+    });
+    f.SpeedButton_Cerca.Click();
+    EXPECT_EQ(f.JvSg.Row, 2);
+    EXPECT_EQ(f.JvSg.Col, csAnnotazione);
+    f.SpeedButton_CercaSucc.Click();
+    EXPECT_EQ(f.JvSg.Row, 4);
   });
 }
 
