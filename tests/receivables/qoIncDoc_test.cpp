@@ -283,4 +283,34 @@ TEST_F(IncDocTest, ReceiptAndDueDatesOpenFromTheWindow) {
   EXPECT_EQ(scelta, "Rossi|1|2");
 }
 
+
+// A confirmed collection on two accounts: the second amount joins the drop-down of the next
+// opening while the program runs; the counterpart's own kind is proposed before the side's.
+TEST_F(IncDocTest, TheSecondAmountListLastsForTheRun) {
+  Fattura(12, 100);
+  Fattura(13, 100);
+  const bool ok = Apri(Uno(12, "100,00"), [](TFormIncDoc& f) {
+    f.CheckBox1.Checked = true;
+    f.CheckBox3.Checked = false;
+    f.CheckBox_pn1.Checked = true;
+    f.CheckBox_pn2.Checked = true;
+    f.ComboBox_pn1.ItemIndex = 0;
+    f.ComboBox_pn2.ItemIndex = 1;
+    f.Edit_pn1.Text = "E0001";
+    f.Edit_pn2.Text = "E0001";
+    f.Edit2.Text = "100";
+    f.Edit2Exit(nullptr);
+    f.Cb_Edit2_pn2.Text = "3,00";
+    f.BitBtn1.Click();
+  });
+  EXPECT_TRUE(ok);
+  int voci = -1;
+  Apri(Uno(13, "100,00"), [&](TFormIncDoc& f) {
+    voci = f.Cb_Edit2_pn2.Items.Count();
+    EXPECT_EQ(f.Cb_Edit2_pn2.Items[0], "3,00");
+    f.ModalResult = mrCancel;
+  });
+  EXPECT_EQ(voci, 1);
+}
+
 }  // namespace qoIncDoc_test

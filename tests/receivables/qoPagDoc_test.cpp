@@ -21,6 +21,7 @@
 #include "platform/ui/Forms.h"
 #include "receivables/qoPagDoc.h"
 #include "receivables/qoPagDocForm.h"
+#include "receivables/qoRicevutaForm.h"
 #include "receivables/qoTipiPag.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
@@ -325,6 +326,25 @@ TEST_F(PagDocTest, AConversionIsConfirmedAtOk) {
   });
   EXPECT_TRUE(aperta);
   EXPECT_EQ(qortest::Domande().back(), "C'\u00e8 stata una conversione Euro-Lire, confermi Movimento");
+}
+
+
+TEST_F(PagDocTest, TheReceiptOpensOnTheChosenElement) {
+  std::string per;
+  qortest::Script<TFormRicevuta>([&](TFormRicevuta& r) {
+    per = r.Caption;
+    r.ModalResult = mrCancel;
+  });
+  Registra(1, [](TFormPagDoc& f) {
+    f.Edit3.Text = "Bonifico";
+    f.Edit2.Text = "150";
+    f.BitBtn4.Click();
+    f.Edit2.Text = "15O";
+    f.BitBtn4.Click();  // a bad amount prints nothing
+    f.ModalResult = mrCancel;
+  });
+  EXPECT_FALSE(per.empty());
+  EXPECT_EQ(qortest::Domande().back(), "Errore: Dati numerici errati in: Importo");
 }
 
 }  // namespace qoPagDoc_test
