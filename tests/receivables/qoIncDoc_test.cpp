@@ -283,4 +283,80 @@ TEST_F(IncDocTest, ReceiptAndDueDatesOpenFromTheWindow) {
   EXPECT_EQ(scelta, "Rossi|1|2");
 }
 
+
+// A confirmed collection on two accounts: the second amount joins the drop-down of the next
+// opening while the program runs; the counterpart's own kind is proposed before the side's.
+TEST_F(IncDocTest, TheSecondAmountListLastsForTheRun) {
+  Fattura(12, 100);
+  Fattura(13, 100);
+  const bool ok = Apri(Uno(12, "100,00"), [](TFormIncDoc& f) {
+    f.CheckBox1.Checked = true;
+    f.CheckBox3.Checked = false;
+    f.CheckBox_pn1.Checked = true;
+    f.CheckBox_pn2.Checked = true;
+    f.ComboBox_pn1.ItemIndex = 0;
+    f.ComboBox_pn2.ItemIndex = 1;
+    f.Edit_pn1.Text = "E0001";
+    f.Edit_pn2.Text = "E0001";
+    f.Edit2.Text = "100";
+    f.Edit2Exit(nullptr);
+    f.Cb_Edit2_pn2.Text = "3,00";
+    f.BitBtn1.Click();
+  });
+  EXPECT_TRUE(ok);
+  int voci = -1;
+  Apri(Uno(13, "100,00"), [&](TFormIncDoc& f) {
+    voci = f.Cb_Edit2_pn2.Items.Count();
+    EXPECT_EQ(f.Cb_Edit2_pn2.Items[0], "3,00");
+    f.ModalResult = mrCancel;
+  });
+  EXPECT_EQ(voci, 1);
+}
+
+
+// The questions at OK after the amounts: each "No" keeps the window open.
+TEST_F(IncDocTest, EachQuestionAtOkKeepsTheWindowOnNo) {
+  Fattura(12, 100);
+  ParametriSys.ComandiConversioneOk = true;
+  struct Caso {
+    const char* domanda;
+    std::function<void(TFormIncDoc&)> imposta;
+  };
+  const std::vector<Caso> casi = {
+      {"C'\u00e8 stata una conversione Euro-Lire, confermi Incasso",
+       [](TFormIncDoc& f) {
+         f.SpeedButton1.Click();
+         f.SpeedButton2.Click();
+         f.SpeedButton2.Click();
+       }},
+      {"Conto di prima nota non definito, continuo ",
+       [](TFormIncDoc& f) {
+         f.ComboBox_pn1.ItemIndex = -1;
+         f.ComboBox_pn1.Text = "";
+       }},
+      {"Codice movimento non definito, continuo ", [](TFormIncDoc& f) { f.Edit_pn1.Text = ""; }},
+  };
+  for (const Caso& c : casi) {
+    bool aperta = false;
+    const bool ok = Apri(Uno(12, "100,00"), [&](TFormIncDoc& f) {
+      f.CheckBox1.Checked = true;
+      f.CheckBox3.Checked = false;
+      f.CheckBox_pn1.Checked = true;
+      f.ComboBox_pn1.ItemIndex = 0;
+      f.Edit_pn1.Text = "E0001";
+      c.imposta(f);
+      f.Edit2.Text = "100,00";
+      qortest::Rispondi(false);
+      f.BitBtn1.Click();
+      aperta = f.ModalResult == mrNone;
+      f.ModalResult = mrCancel;
+    });
+    EXPECT_FALSE(ok) << c.domanda;
+    EXPECT_TRUE(aperta) << c.domanda;
+    EXPECT_EQ(qortest::Domande().back(), c.domanda);
+    ModalDriver::Reset();
+  }
+  EXPECT_DOUBLE_EQ(Testata(12).ImportoPagamento, 0);
+}
+
 }  // namespace qoIncDoc_test

@@ -21,6 +21,7 @@
 #include "platform/ui/Forms.h"
 #include "receivables/qoPagDoc.h"
 #include "receivables/qoPagDocForm.h"
+#include "receivables/qoRicevutaForm.h"
 #include "receivables/qoTipiPag.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
@@ -278,6 +279,72 @@ TEST_F(PagDocTest, QuestionsAtOkKeepTheWindowOnNo) {
               domanda == 0 ? "Conto di prima nota non definito, continuo " : "Codice movimento non definito, continuo ");
     ModalDriver::Reset();
   }
+}
+
+
+// The table of kinds of each side, and "Scegli" applying the chosen row.
+TEST_F(PagDocTest, TheTableOfKindsOfEachSide) {
+  std::vector<std::string> aperte;
+  ServiziIncassi.ScegliTabellaIncassi = [&](const std::string& titolo, const std::string& tabella,
+                                            const std::string& attuale, std::string& scelto, bool scegli, bool,
+                                            bool incassi) {
+    aperte.push_back(titolo + "|" + tabella + "|" + attuale + "|" + std::to_string(scegli) + std::to_string(incassi));
+    if (scegli) scelto = "Bonifico [Banca Intesa] [E0001]";
+  };
+  EXPECT_EQ(ApriTipiPagamento(ArchClienti, true, false, ""), "");
+  EXPECT_EQ(ApriTipiPagamento(ArchFornitori, false, true, "Rimessa"), "Bonifico [Banca Intesa] [E0001]");
+  TFormPagDoc f;
+  f.Prepara(true, ArchClienti, ArchClienti->PE);
+  f.CheckBox_pn1.Checked = true;
+  f.Edit3.Text = "Contanti";
+  f.Button1.Click();
+  EXPECT_EQ(f.Edit3.Text, "Bonifico  ");
+  EXPECT_EQ(f.ComboBox_pn1.Text, "Banca Intesa");
+  EXPECT_EQ(f.Edit_pn1.Text, "E0001");
+  EXPECT_EQ(aperte, (Righe{"Tipi di Incassi|TpIncass.tab||01", "Tipi di Pagamenti|TpPagame.tab|Rimessa|10",
+                           "Tipi di Incassi|TpIncass.tab|Contanti|11"}));
+  // Unset, the button says so and nothing changes.
+  ServiziIncassi.ScegliTabellaIncassi = nullptr;
+  f.Edit3.Text = "Contanti";
+  f.Button1.Click();
+  EXPECT_EQ(f.Edit3.Text, "Contanti");
+  EXPECT_EQ(qortest::Domande().back(), "Funzione non ancora disponibile");
+}
+
+TEST_F(PagDocTest, AConversionIsConfirmedAtOk) {
+  ParametriSys.ComandiConversioneOk = true;
+  bool aperta = false;
+  Registra(1, [&](TFormPagDoc& f) {
+    EXPECT_TRUE(f.SpeedButton2.Visible);
+    f.Edit2.Text = "193627";
+    f.SpeedButton2.Click();
+    EXPECT_EQ(f.Edit2.Text, "100,00");
+    qortest::Rispondi(false);
+    f.BitBtn1.Click();
+    aperta = f.ModalResult == mrNone;
+    f.ModalResult = mrCancel;
+  });
+  EXPECT_TRUE(aperta);
+  EXPECT_EQ(qortest::Domande().back(), "C'\u00e8 stata una conversione Euro-Lire, confermi Movimento");
+}
+
+
+TEST_F(PagDocTest, TheReceiptOpensOnTheChosenElement) {
+  std::string per;
+  qortest::Script<TFormRicevuta>([&](TFormRicevuta& r) {
+    per = r.Caption;
+    r.ModalResult = mrCancel;
+  });
+  Registra(1, [](TFormPagDoc& f) {
+    f.Edit3.Text = "Bonifico";
+    f.Edit2.Text = "150";
+    f.BitBtn4.Click();
+    f.Edit2.Text = "15O";
+    f.BitBtn4.Click();  // a bad amount prints nothing
+    f.ModalResult = mrCancel;
+  });
+  EXPECT_FALSE(per.empty());
+  EXPECT_EQ(qortest::Domande().back(), "Errore: Dati numerici errati in: Importo");
 }
 
 }  // namespace qoPagDoc_test
