@@ -286,7 +286,7 @@ TEST_F(PagDocTest, QuestionsAtOkKeepTheWindowOnNo) {
 TEST_F(PagDocTest, TheTableOfKindsOfEachSide) {
   std::vector<std::string> aperte;
   ServiziIncassi.ScegliTabellaIncassi = [&](const std::string& titolo, const std::string& tabella,
-                                            const std::string& attuale, std::string& scelto, bool scegli, bool,
+                                            const std::string& attuale, std::string& scelto, bool scegli,
                                             bool incassi) {
     aperte.push_back(titolo + "|" + tabella + "|" + attuale + "|" + std::to_string(scegli) + std::to_string(incassi));
     if (scegli) scelto = "Bonifico [Banca Intesa] [E0001]";
