@@ -509,6 +509,9 @@ void PreparaFinestraEC(TFormEstCon& f) {
   f.CheckBox_Tutti.Checked = UltEstCon.EstConTuttiOk;
   f.CheckBox4.Checked = UltEstCon.EstConSoloOk;
   f.CheckBox_rcol.Checked = UltEstCon.EstConEvidenziaRigheOk;
+  // "solo il " + the details year and "Rivisualizza" go with "Tutti".
+  f.CheckBox4.Caption = "solo il " + FormattaDueCifre(f.AnnoDettagli);
+  f.CheckBox4.Visible = f.SpeedButton_Riv.Visible = f.CheckBox_Tutti.Checked;
   f.ComboBox_Campo.Items.Clear();
   if (f.Archivio) {
     for (int n = 1; n <= f.Archivio->Arita; ++n) f.ComboBox_Campo.Items.Add(LeggiNomeCampo(f.Archivio, n));
