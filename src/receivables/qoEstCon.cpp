@@ -346,11 +346,10 @@ bool ControllaLeggi(TFormEstCon& f, std::list<RecMovEstC>* lista) {
 
 }  // namespace qoEstCon
 
-using namespace qoEstCon;
 
 TFormEstCon::TFormEstCon() : TForm("TFormEstCon") {
   Cornice.Collega(*this, PostoCornice::Conservato);
-  DisponiFinestra(*this, kFinestra, kControlli);
+  DisponiFinestra(*this, qoEstCon::kFinestra, qoEstCon::kControlli);
   Cornice.OnShow = [this](TObject* s) { FormShow(s); };
   OnResize = [this](TObject* s) { FormResize(s); };
   OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
@@ -374,7 +373,7 @@ void ApriEstrattoConto(RecArchivio* archivio) {
     const std::string nome = CreaNomeFileElemento("RecEsC", archivio->TipoArc7, e->CodiceInt);
     if (!BloccaFileArchivio(nome, "Estratti Conto")) continue;
     bool avanti = true;
-    if (CaricaPerFinestra(archivio, e)) avanti = EseguiEstrattoConto(f, archivio, e, true, false);
+    if (qoEstCon::CaricaPerFinestra(archivio, e)) avanti = EseguiEstrattoConto(f, archivio, e, true, false);
     SbloccaFileArchivio(nome);
     LiberaEC();
     if (!avanti) break;
@@ -396,7 +395,7 @@ void ApriEstrattoContoElemento(RecArchivio* archivio, ELEM* elem, bool modificab
     f.MostraElemento = bottoneElemento;
     ImpostaLarghezzeEC(f);
     CaricaChiaviEC(archivio, false, false);
-    if (CaricaPerFinestra(archivio, elem)) EseguiEstrattoConto(f, archivio, elem, modificabile, false);
+    if (qoEstCon::CaricaPerFinestra(archivio, elem)) EseguiEstrattoConto(f, archivio, elem, modificabile, false);
   }
   if (modificabile) SbloccaFileArchivio(nome);
   LiberaEC();
@@ -481,7 +480,7 @@ void PreparaFinestraEC(TFormEstCon& f) {
   TStringGrid& g = f.JvSg;
   g.ClearCells();
   g.RowCount = static_cast<int>(StatoEstC.ListaEC.size()) + 101;
-  for (int c = 0; c < kColonneEC; ++c) g.Cells(c, 0) = kTitoliColonne[c];
+  for (int c = 0; c < kColonneEC; ++c) g.Cells(c, 0) = qoEstCon::kTitoliColonne[c];
   if (ParametriSys.ScadenzeInEstrattiOk) g.Cells(ecOperazione, 0) = "Operazione   [Scadenze]";
   f.Caption = f.Titolo + " : " + LeggiNomeCitta(f.Archivio, f.Elemento);
   CaricaGrigliaEC(f);
@@ -494,12 +493,12 @@ void PreparaFinestraEC(TFormEstCon& f) {
                 goThumbTracking;
   } else {
     f.BitBtn2.Caption = "Esci";
-    f.BitBtn2.Visible = SceltiDaQui(f.Elemento) > 1;
+    f.BitBtn2.Visible = qoEstCon::SceltiDaQui(f.Elemento) > 1;
     f.BitBtn1.Caption = f.BitBtn2.Visible ? "Avanti" : "Fine";
     g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goThumbTracking;
   }
   f.BitBtn4.Visible = f.Modificabile;
-  CopiaBottoni(f);
+  qoEstCon::CopiaBottoni(f);
 
   // Preferences and the archive's options.
   f.CheckBox_Tab.Checked = UltEstCon.EstConTabellareOk;
@@ -510,6 +509,9 @@ void PreparaFinestraEC(TFormEstCon& f) {
   f.CheckBox_Tutti.Checked = UltEstCon.EstConTuttiOk;
   f.CheckBox4.Checked = UltEstCon.EstConSoloOk;
   f.CheckBox_rcol.Checked = UltEstCon.EstConEvidenziaRigheOk;
+  // "solo il " + the details year and "Rivisualizza" go with "Tutti".
+  f.CheckBox4.Caption = "solo il " + FormattaDueCifre(f.AnnoDettagli);
+  f.CheckBox4.Visible = f.SpeedButton_Riv.Visible = f.CheckBox_Tutti.Checked;
   f.ComboBox_Campo.Items.Clear();
   if (f.Archivio) {
     for (int n = 1; n <= f.Archivio->Arita; ++n) f.ComboBox_Campo.Items.Add(LeggiNomeCampo(f.Archivio, n));
@@ -534,7 +536,7 @@ void CaricaGrigliaEC(TFormEstCon& f) {
   const int servono = static_cast<int>(StatoEstC.ListaEC.size()) + 101;
   if (g.RowCount < servono) g.RowCount = servono;
   int r = 1;
-  for (const RecMovEstC& m : StatoEstC.ListaEC) g.SetRowCells(r++, CelleMovimento(m));
+  for (const RecMovEstC& m : StatoEstC.ListaEC) g.SetRowCells(r++, qoEstCon::CelleMovimento(m));
   // The rows below the movements are emptied (the ones above were all written).
   const std::vector<std::string> vuota(kColonneEC);
   for (int i = r; i < g.RowCount; ++i) g.SetRowCells(i, vuota);
@@ -560,23 +562,23 @@ void CalcolaSaldiEC(TFormEstCon& f, TStringGrid& g, int riga) {
   for (int r = 1; r <= ultima; ++r) {
     const std::string& d = g.Cells(ecDare, r);
     const std::string& a = g.Cells(ecAvere, r);
-    if (TestoNonVuoto(d)) dare += LeggiNumero(d, Formato(), errore);
-    if (TestoNonVuoto(a)) avere += LeggiNumero(a, Formato(), errore);
+    if (TestoNonVuoto(d)) dare += LeggiNumero(d, qoEstCon::Formato(), errore);
+    if (TestoNonVuoto(a)) avere += LeggiNumero(a, qoEstCon::Formato(), errore);
     const double saldo = segno * (avere - dare);
     const bool senzaImporti = TestoVuoto(d) && TestoVuoto(a);
-    g.Cells(ecSaldo, r) = Importo(saldo, senzaImporti);
+    g.Cells(ecSaldo, r) = qoEstCon::Importo(saldo, senzaImporti);
     if (r == riga && riga < ultima) {
       f.Label2.Caption = "Parziali";
-      f.Label3.Caption = Importo(dare, true);
-      f.Label5.Caption = Importo(avere, true);
-      f.Label7.Caption = Importo(saldo, true);
+      f.Label3.Caption = qoEstCon::Importo(dare, true);
+      f.Label5.Caption = qoEstCon::Importo(avere, true);
+      f.Label7.Caption = qoEstCon::Importo(saldo, true);
     }
   }
   for (int r = ultima + 1; r < g.RowCount; ++r)
     if (!std::as_const(g).Cells(ecSaldo, r).empty()) g.Cells(ecSaldo, r) = "";
-  f.Label4.Caption = Importo(dare, false);
-  f.Label6.Caption = Importo(avere, false);
-  f.Label8.Caption = Importo(segno * (avere - dare), false);
+  f.Label4.Caption = qoEstCon::Importo(dare, false);
+  f.Label6.Caption = qoEstCon::Importo(avere, false);
+  f.Label8.Caption = qoEstCon::Importo(segno * (avere - dare), false);
   if (f.PageControl1.ActivePage() == &f.TabSheet_Dett) AggiornaDettagliEC(f);
   f.Label_pos.Caption = std::to_string(riga) + "/" + std::to_string(g.RowCount);
   SegnalaDatiErrati(errore, "E/C");
@@ -599,7 +601,7 @@ void ModoCompletoEC(TFormEstCon& f, bool completo) {
   f.BitBtn9.Enabled = completo && f.Modificabile;
   f.TabSheet_Dett.TabVisible = completo;
   f.TabSheet_Saldo.TabVisible = completo && f.Modificabile;
-  CopiaBottoni(f);
+  qoEstCon::CopiaBottoni(f);
   f.BitBtn10.Enabled = f.BitBtn16.Enabled = f.BitBtn17.Enabled = completo;
   AggiornaBottoniDocEC(f);
 }
@@ -675,20 +677,20 @@ void SpostaRigheEC(TFormEstCon& f, bool su) {
   if (su) {
     for (int r = inizio; r <= corrente; ++r) {
       if (r <= 1) continue;
-      ScambiaRighe(g, r, r - 1);
-      if (f.Modificabile) Rinumera(f, false);
+      qoEstCon::ScambiaRighe(g, r, r - 1);
+      if (f.Modificabile) qoEstCon::Rinumera(f, false);
     }
-    if (f.Modificabile) Rinumera(f, true);
+    if (f.Modificabile) qoEstCon::Rinumera(f, true);
     if (corrente > 1) g.Row = corrente - 1;
   } else {
     for (int r = corrente; r >= inizio; --r) {
       if (r >= g.RowCount - 1) continue;
-      ScambiaRighe(g, r, r + 1);
-      if (f.Modificabile) Rinumera(f, false);
+      qoEstCon::ScambiaRighe(g, r, r + 1);
+      if (f.Modificabile) qoEstCon::Rinumera(f, false);
     }
     if (corrente < g.RowCount - 1) g.Row = corrente + 1;
   }
-  SegnaModifica(f);
+  qoEstCon::SegnaModifica(f);
   f.JvXPButton_su.Enabled = g.Row > 1;
   f.JvXPButton_giu.Enabled = g.Row < g.RowCount - 1;
   CalcolaSaldiEC(f, g, g.Row);
@@ -700,12 +702,12 @@ void SalvaInAppuntiEC(TFormEstCon& f) {
   const int ultima = UltimaRigaEC(g);
   for (int r = 1; r <= ultima; ++r)
     for (int c = 0; c < kColonneEC; ++c) testo += TogliControlloESpazi(g.Cells(c, r)) + "\r\n";
-  if (!WriteWholeFile(PercorsoAppunti(), testo)) ControllaIoScrittura("SalvaInAppuntiEC");
+  if (!WriteWholeFile(qoEstCon::PercorsoAppunti(), testo)) ControllaIoScrittura("SalvaInAppuntiEC");
 }
 
 void CaricaDaAppuntiEC(TFormEstCon& f) {
   TQorTextFile file;
-  if (!file.OpenRead(PercorsoAppunti())) {
+  if (!file.OpenRead(qoEstCon::PercorsoAppunti())) {
     ControllaIoLettura("CaricaDaAppuntiEC");
     return;
   }
@@ -723,7 +725,7 @@ void CaricaDaAppuntiEC(TFormEstCon& f) {
   if (file.LastError() != 0) ControllaIoLettura("CaricaDaAppuntiEC");
   file.Close();
   CalcolaSaldiEC(f, g, g.Row);
-  SegnaModifica(f);
+  qoEstCon::SegnaModifica(f);
 }
 
 void ConvertiImportiEC(TFormEstCon& f, bool inEuro) {
@@ -739,7 +741,7 @@ void ConvertiImportiEC(TFormEstCon& f, bool inEuro) {
       const double v = LeggiNumero(t, codice, errore);
       g.Cells(c, r) = FormattaNumero(codice, false, inEuro ? ConvertiInEuro(v) : ConvertiInLire(v));
     }
-  SegnaModifica(f);
+  qoEstCon::SegnaModifica(f);
   CalcolaSaldiEC(f, g, g.Row);
   SegnalaDatiErrati(errore, "E/C");
 }
@@ -788,7 +790,7 @@ void TFormEstCon::BitBtn4Click(TObject*) {
   const int r = JvSg.Row;
   if (r < 1) return;
   JvSg.SetRowCells(r, std::vector<std::string>(kColonneEC));
-  SegnaModifica(*this);
+  qoEstCon::SegnaModifica(*this);
   CalcolaSaldiEC(*this, JvSg, r);
 }
 
@@ -851,7 +853,7 @@ void TFormEstCon::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState) {
       break;
     case ecDare:
     case ecAvere:
-      s = ControllaNumero(s, Formato());
+      s = ControllaNumero(s, qoEstCon::Formato());
       break;
     case ecRif:
     case ecAnno:
@@ -905,7 +907,7 @@ void TFormEstCon::JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDr
   cv->Brush.Color = ARow == JvSg.Row && ParametriSys.EvidenziaRigaAttivaOk ? ColoriFinestre.ColoreEvidenzia1
                     : ARow % 2                                             ? clWhite
                                                                            : ColoreRighe;
-  if (ColonnaImporto(ACol))
+  if (qoEstCon::ColonnaImporto(ACol))
     cv->TextRect(Rect, Rect.Right - 3 - cv->TextWidth(testo), Rect.Top + 3, testo);
   else
     cv->TextRect(Rect, Rect.Left + 2, Rect.Top + 3, testo);

@@ -11,6 +11,7 @@
 #include "archive/qoglEstC.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
+#include "common/qoColori.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
@@ -35,7 +36,6 @@ int Eta(const RecMovEstC& m) { return std::min(11, static_cast<int>(DataOggi.Ann
 
 }  // namespace qoEstConAnno
 
-using namespace qoEstConAnno;
 
 // ---------------------------------------------------------------------------------------------
 // Yearly view
@@ -56,7 +56,7 @@ bool CalcolaTotaliAnnoEC(TFormEstCon& f) {
   std::fill(std::begin(f.T3), std::end(f.T3), 0.0);
   double s = 0;
   for (const RecMovEstC& m : StatoEstC.ListaEC) {
-    const int i = Eta(m);
+    const int i = qoEstConAnno::Eta(m);
     if (i < 0) continue;  // later years are left out
     f.T1[i] += m.Dare;
     f.T2[i] += m.Dare;
@@ -95,9 +95,9 @@ void VociAnnoEC(TFormEstCon& f) {
     std::string suffisso;
     if (!(NumeroZero(x) && NumeroZero(f.T2[i]) && NumeroZero(f.T3[i]))) {
       if (vista == 3)
-        suffisso = " [" + FA(-f.T2[i]) + FPiu(f.T3[i]) + "=" + FA(x) + "]";
+        suffisso = " [" + qoEstConAnno::FA(-f.T2[i]) + qoEstConAnno::FPiu(f.T3[i]) + "=" + qoEstConAnno::FA(x) + "]";
       else
-        suffisso = " [" + FA(x) + "]";
+        suffisso = " [" + qoEstConAnno::FA(x) + "]";
     }
     voci.push_back((i < 11 ? FormattaDueCifre(DataOggi.AnnoOggi - i) : std::string("Prec.")) + suffisso);
   }
@@ -123,8 +123,8 @@ void AggiungiRigaAnnoEC(TFormEstCon& f, const RecMovEstC& m) {
   v[ecData] = FormattaData(m.Giorno, m.Mese, m.Anno);
   v[ecNumDoc] = m.Operazione;
   v[ecOperazione] = TestoVuoto(m.Descrizione) ? std::string("-") : m.Descrizione;
-  v[ecDare] = FormattaNumero(FormatoEC(), true, m.Dare);
-  v[ecAvere] = FormattaNumero(FormatoEC(), true, m.Avere);
+  v[ecDare] = FormattaNumero(qoEstConAnno::FormatoEC(), true, m.Dare);
+  v[ecAvere] = FormattaNumero(qoEstConAnno::FormatoEC(), true, m.Avere);
   v[ecRif] = FormattaIntero(m.NumDoc);
   v[ecAnno] = FormattaDueCifre(m.AnnoDoc);
   v[ecBoll] = std::string(1, static_cast<char>('A' + std::min<int>(m.SerieDoc, 5)));
@@ -135,7 +135,7 @@ void AggiungiRigaAnnoEC(TFormEstCon& f, const RecMovEstC& m) {
 void AnnotaImportoEffettivoEC(RecMovEstC& m) {
   const std::string testo = " (Importo effettivo = ";
   if (m.Descrizione.find(testo) != std::string::npos) return;
-  m.Descrizione = (m.Descrizione + testo + FormattaNumero(FormatoEC(), false, m.Avere) + ")").substr(0, 72);
+  m.Descrizione = (m.Descrizione + testo + FormattaNumero(qoEstConAnno::FormatoEC(), false, m.Avere) + ")").substr(0, 72);
 }
 
 void CaricaGrigliaAnnoEC(TFormEstCon& f) {

@@ -17,6 +17,7 @@
 #include "archive/qoglRighe.h"
 #include "common/qoAntSt.h"
 #include "common/qoAntStForm.h"
+#include "common/qoColori.h"
 #include "common/qoGlobal.h"
 #include "common/qoImpost.h"
 #include "common/qoNonDisp.h"
@@ -95,7 +96,6 @@ void MostraRighe(TFormEstCon& f, const std::vector<RecRigaDoc>& righe, bool conS
 
 }  // namespace qoEstConStampa
 
-using namespace qoEstConStampa;
 
 // ---------------------------------------------------------------------------------------------
 // Printing
@@ -157,11 +157,11 @@ void StampaTabellareEC(TFormEstCon& f, TStringGrid& griglia, bool inPdf) {
   SalvaTestoTemp(NotePiePagina);
   const int ultima = UltimaRigaEC(griglia);
   TStringGrid copia;
-  CopiaRighe(griglia, copia, ultima);
+  qoEstConStampa::CopiaRighe(griglia, copia, ultima);
   ParametriStampaGriglia p;
   p.UltimaRiga = ultima;
   p.InPdf = inPdf;
-  p.NomePdf = NomePdf(f.Caption);
+  p.NomePdf = qoEstConStampa::NomePdf(f.Caption);
   p.Titolo = TitoloStampaEC(f);
   p.NomeParametri = kParametriStampaEC;
   p.ModoIntestazione = f.CheckBox_Dest.Checked || f.CheckBox_Mitt.Checked ? 2 : 0;
@@ -173,7 +173,7 @@ void StampaTabellareEC(TFormEstCon& f, TStringGrid& griglia, bool inPdf) {
 void StampaTestoEC(TFormEstCon& f, TStringGrid& griglia) {
   const int ultima = UltimaRigaEC(griglia);
   TStringGrid copia;
-  CopiaRighe(griglia, copia, ultima);
+  qoEstConStampa::CopiaRighe(griglia, copia, ultima);
   for (;;) {
     TFormAnteprimaSt& a = FinestraAnteprimaSt();
     a.Cursor = crHourGlass;
@@ -247,8 +247,8 @@ bool CaricaDettagliDocEC(TFormEstCon& f) {
     if (!f.TuttiCaricati && numero == f.DocNumero && anno == f.DocAnno && serie == f.DocSerie) return true;
     f.DocNumero = numero, f.DocAnno = anno, f.DocSerie = serie;
     f.TuttiCaricati = false;
-    if (!LeggiDocumentoElemento(f, numero, anno, serie, righe)) return false;
-    MostraRighe(f, righe, serie > 0);
+    if (!qoEstConStampa::LeggiDocumentoElemento(f, numero, anno, serie, righe)) return false;
+    qoEstConStampa::MostraRighe(f, righe, serie > 0);
     return true;
   }
   if (f.TuttiCaricati) return true;
@@ -259,12 +259,12 @@ bool CaricaDettagliDocEC(TFormEstCon& f) {
     if (m.ChiaveData == 0) continue;
     const int32_t a = m.AnnoDoc;
     if (f.CheckBox4.Checked && a != f.AnnoDettagli) continue;
-    if (LeggiDocumentoElemento(f, m.NumDoc, a, m.SerieDoc, righe) && m.SerieDoc > 0) conSerie = true;
+    if (qoEstConStampa::LeggiDocumentoElemento(f, m.NumDoc, a, m.SerieDoc, righe) && m.SerieDoc > 0) conSerie = true;
   }
   f.TuttiCaricati = true;
   f.DocNumero = f.DocAnno = f.DocSerie = 0;
   if (righe.empty()) return false;
-  MostraRighe(f, righe, conSerie);
+  qoEstConStampa::MostraRighe(f, righe, conSerie);
   return true;
 }
 

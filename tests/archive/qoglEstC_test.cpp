@@ -14,6 +14,7 @@
 #include "archive/qoglPnot.h"
 #include "common/qoDomandForm.h"
 #include "common/qoGlobLog.h"
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
@@ -328,6 +329,45 @@ TEST_F(EstCTest, ASaveKilledOrOnAFullDiskLeavesTheOldStatement) {
   ASSERT_TRUE(SalvaEC(&a, E(7)));
   EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.ARC").size(), arc.size() + 2 * DIM_MOV_ESTC);
   EXPECT_EQ(qortest::ReadFileBytes(dati + "EstCon1.KEY"), key);
+  LiberaEC();
+}
+
+// Two stations (two real processes) on one data folder save the statements of two clients at the
+// same time, each adding at the end of the same movement file: every movement of both is there.
+TEST_F(EstCTest, TwoStationsSavingTwoClientsAtOnce) {
+  Rete.MultiUtenteOk = true;
+  Rete.NumeroPostazioni = 3;
+  Rete.NumPostazione = 1;
+  Rete.PrimaPostazioneOk = false;
+  ASSERT_TRUE(CreaRecMultiUt());
+  Fixture();
+  constexpr int kGiri = 25;
+  auto salva = [&](int32_t codice, int giro) {
+    CaricaChiaviEC(&a, false, false);
+    if (!CaricaEC(&a, E(codice))) return false;
+    RecMovEstC m;
+    m.Giorno = 1, m.Mese = 6, m.Anno = 2025;
+    m.Descrizione = "Stazione " + std::to_string(codice) + " giro " + std::to_string(giro);
+    m.Dare = giro;
+    m.Progressivo = 10000 + giro;
+    StatoEstC.ListaEC.push_back(m);
+    return SalvaEC(&a, E(codice));
+  };
+  const pid_t figlio = qortest::AvviaFiglio([&] {
+    Rete.NumPostazione = 2;
+    for (int i = 1; i <= kGiri; ++i)
+      if (!salva(8, i)) return 1;
+    return 0;
+  });
+  for (int i = 1; i <= kGiri; ++i) ASSERT_TRUE(salva(7, i)) << i;
+  ASSERT_EQ(qortest::EsitoFiglio(figlio), 0);
+  for (int32_t codice : {7, 8}) {
+    CaricaChiaviEC(&a, false, false);
+    ASSERT_TRUE(CaricaEC(&a, E(codice)));
+    int trovati = 0;
+    for (const RecMovEstC& m : StatoEstC.ListaEC) trovati += m.Descrizione.rfind("Stazione " + std::to_string(codice), 0) == 0;
+    EXPECT_EQ(trovati, kGiri) << codice;
+  }
   LiberaEC();
 }
 

@@ -26,6 +26,8 @@
 #include "common/qoGlobal.h"
 #include "common/qoImpost.h"
 #include "common/qoServStampa.h"
+#include "common/qoTabell.h"
+#include "common/qoTabellForm.h"
 #include "common/qoTestoTemp.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
@@ -230,6 +232,32 @@ TEST_F(EstConTest, TypingInTheGrid) {
   f.BitBtn4.Click();
   for (int c = 0; c < kColonneEC; ++c) EXPECT_EQ(f.JvSg.Cells(c, 1), "") << c;
   EXPECT_EQ(f.Label4.Caption, "0,00");
+}
+
+// A double click on "Operazione" opens the descriptions table; the chosen text takes the cell.
+TEST_F(EstConTest, DescriptionsTableOnDoubleClick) {
+  qortest::WriteFileBytes(dati + "DescEC.tab", qortest::JoinLines({"", "Bonifico bancario"}));
+  TFormEstCon f;
+  Apri(f, 2);
+  std::string titolo;
+  qortest::Script<TFormTabell>([&](TFormTabell& t) {
+    titolo = t.Caption;
+    t.StringGrid1_Vis.Row = 1;
+    t.BitBtn_Ok.Click();
+  });
+  f.JvSg.Row = 1;
+  f.JvSg.Col = ecOperazione;
+  f.JvSg.OnDblClick(nullptr);
+  EXPECT_EQ(titolo, "Tabella delle descrizioni");
+  EXPECT_EQ(f.JvSg.Cells(ecOperazione, 1), "Bonifico bancario");
+  EXPECT_TRUE(f.Modificato);
+  // Read-only the button is off and a double click does nothing.
+  TFormEstCon g;
+  Apri(g, 2, false);
+  EXPECT_FALSE(g.Button_Tab.Enabled);
+  g.JvSg.Col = ecOperazione;
+  g.JvSg.OnDblClick(nullptr);
+  EXPECT_EQ(g.JvSg.Cells(ecOperazione, 1), "");
 }
 
 TEST_F(EstConTest, MovingRowsRenumbers) {
