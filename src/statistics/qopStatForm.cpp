@@ -192,10 +192,14 @@ TFormpStat::TFormpStat() : TForm("TFormpStat") {
   Utilita1->Add("&Ordina", [this](TObject*) { Ordina(); });
   Utilita1->Add("&Codici Movimento", [this](TObject* o) { CodiciClick(o); });
   Utilita1->Add("Calcolatrice", [](TObject*) { MostraCalcolatrice("", false); });
-  Button_RicGpp.OnClick = [this](TObject*) {
+  // A group of codes into the pattern: the groups are the active account's own.
+  auto gruppo = [this](TObject*) {
+    if (!RadioButton1.Checked) return;
     const std::string g = ScegliGruppoCodici(false, false, true);
     if (!qopStatForm::VuotoT(g)) Edit1.Text = g;
   };
+  Button_RicGpp.OnClick = gruppo;
+  Edit1.OnDblClick = gruppo;
 
   // Preparing: headings, dates, accounts, preferences.
   const char* teste[] = {"", "Valore", "%", "Grafico", "N."};
