@@ -7,6 +7,7 @@
 #include "archive/qoParUltContab.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
 #include "common/qoServizi.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
@@ -52,6 +53,7 @@ void AggiungiMovimento(const ParametriAnalisiPnota& p, const RecMovPnota& m, int
 // The movements of the active account between the two dates.
 void CaricaMovimentiConto(const ParametriAnalisiPnota& p) {
   if (PrimaNota.SchedaUnicaOk) {
+    AggiornaTestoAttesa("Lettura " + UltPnot.PnotDescrConto);
     CaricaScheda(PercorsoScheda(p.MeseDa, p.AnnoDa), true);
     const int32_t da = CompattaData(p.GiornoDa, p.MeseDa, p.AnnoDa), a = CompattaData(p.GiornoA, p.MeseA, p.AnnoA);
     for (const RecMovPnota& m : PrimaNota.ListaMovPnota)
@@ -60,6 +62,8 @@ void CaricaMovimentiConto(const ParametriAnalisiPnota& p) {
     const int primo = p.AnnoDa * 12 + p.MeseDa - 1, ultimo = p.AnnoA * 12 + p.MeseA - 1;
     for (int k = primo; k <= ultimo; ++k) {
       const int mese = k % 12 + 1, anno = k / 12;
+      // The progress window names the account and the month being read.
+      AggiornaTestoAttesa("Lettura " + UltPnot.PnotDescrConto + ": " + NomeMese(mese) + " " + std::to_string(anno));
       CaricaScheda(PercorsoScheda(mese, anno), true);
       const int dal = k == primo ? p.GiornoDa : 1, al = k == ultimo ? p.GiornoA : 31;
       for (const RecMovPnota& m : PrimaNota.ListaMovPnota)
@@ -179,6 +183,7 @@ std::string NomeValorePnota(int valore) { return valore == vpEntrate ? "Entrate"
 
 int CaricaMovimentiAnalisi(const ParametriAnalisiPnota& p) {
   StatoAnalisiPnota.Movimenti.clear();
+  MostraAttesa("Lettura dei movimenti");
   if (p.SceltaConti == 0) {
     qopStat::CaricaMovimentiConto(p);
   } else {
@@ -192,6 +197,7 @@ int CaricaMovimentiAnalisi(const ParametriAnalisiPnota& p) {
       }
     RipristinaContoAttivo(copia);
   }
+  ChiudiAttesa();
   return static_cast<int>(StatoAnalisiPnota.Movimenti.size());
 }
 
@@ -288,11 +294,7 @@ std::vector<std::string> PeriodiTolti() {
   std::vector<std::string> v;
   const int kind = StatoAnalisiPnota.Raggruppamento;
   if (kind < rpQuindicina || kind > rpAnno) return v;
-  // The labels follow "Anno a 4 cifre" as the first result shows it.
-  const bool anno4 = TabellaAnalisi.Voci[1].Etichetta.find_first_of("0123456789") != std::string::npos &&
-                     TabellaAnalisi.Voci[1].Etichetta.size() >= 4 &&
-                     TabellaAnalisi.Voci[1].Etichetta.substr(TabellaAnalisi.Voci[1].Etichetta.size() - 4).find('.') ==
-                         std::string::npos;
+  const bool anno4 = StatoAnalisiPnota.Anno4;
   for (int s = 1; s <= StatoAnalisiPnota.RigheTolte; ++s)
     v.push_back(EtichettaPeriodoPnota(kind, s, StatoAnalisiPnota.MeseDa, StatoAnalisiPnota.AnnoDa, anno4));
   return v;
@@ -314,6 +316,7 @@ bool EseguiCalcoloAnalisiPnota(const ParametriAnalisiPnota& p) {
     StatoAnalisiPnota.MeseDa = p.MeseDa;
     StatoAnalisiPnota.AnnoDa = p.AnnoDa;
     StatoAnalisiPnota.RigheTolte = 0;
+    StatoAnalisiPnota.Anno4 = p.Anno4;
   }
   CaricaMovimentiAnalisi(p);
   AccumulaAnalisi(p);

@@ -51,6 +51,7 @@ struct RecStatoAnalisiPnota {
   int MeseDa = 1, AnnoDa = 2000; // date parts of the last analysis
   std::string PeriodoAnalisi;    // "dal " + date + " al " + date
   int RigheTolte = 0;            // leading empty periods dropped by the last analysis
+  bool Anno4 = true;             // its labels carry four-digit years
   bool DateImpostate = false;    // the window's dates were set this run
   int GiornoDa = 1, MeseDaFin = 1, AnnoDaFin = 2000, GiornoA = 31, MeseA = 12, AnnoA = 2000;
 };

@@ -21,6 +21,7 @@
 #include "platform/os/QorFile.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/ComCtrls.h"
 #include "statistics/qoAnalisi.h"
 #include "statistics/qoGrafici.h"
 
@@ -52,6 +53,22 @@ int AnnoDi(TDateTime d) { return AnnoData(d); }
 struct TabellePStat {
   using F = TFormpStat;
   static constexpr RigaFinestra<F> kControlli[] = {
+      Ctrl<&F::ToolBar1>().Allinea(alTop, 40).Con([](TToolBar& t) {
+        t.ShowCaptions = true;
+        t.ButtonWidth = 56;
+        t.ButtonHeight = 36;
+      }),
+      Ctrl<&F::ToolButton_Barre>("Barre").Suggerisce("Grafico a barre").Clic<&F::BarreClick>(),
+      Ctrl<&F::ToolButton_Circolare>("Torta").Suggerisce("Grafico circolare").Clic<&F::CircolareClick>(),
+      Ctrl<&F::ToolButton_Lineare>("Linee").Suggerisce("Grafico lineare").Clic<&F::LineareClick>(),
+      Ctrl<&F::ToolButton_Orizzontale>("Orizz.").Suggerisce("Grafico Orizzontale").Clic<&F::OrizzontaleClick>(),
+      Ctrl<&F::ToolButton_Volumetrico>("Volume").Suggerisce("Grafico volumetrico").Clic<&F::VolumetricoClick>(),
+      Ctrl<&F::ToolButton_Punti>("Punti").Suggerisce("Grafico a punti").Clic<&F::PuntiClick>(),
+      Ctrl<&F::ToolButton_MultiBarre>("Multi B.").Suggerisce("Grafico multiplo a barre").Clic<&F::MultiBarreClick>(),
+      Ctrl<&F::ToolButton_MultiLinee>("Multi L.").Suggerisce("Grafico multiplo lineare").Clic<&F::MultiLineeClick>(),
+      Ctrl<&F::ToolButton_Stampa>("Stampa").Suggerisce("Stampa dati analisi").Clic<&F::StampaClick>(),
+      Ctrl<&F::ToolButton_Ordina>("Ordina").Suggerisce("Ordina dati").Clic<&F::OrdinaClick>(),
+      Ctrl<&F::ToolButton_Codici>("Codici").Suggerisce("Codici movimento").Clic<&F::CodiciClick>(),
       Ctrl<&F::PageControl1>().Allinea(alTop, 236),
       Ctrl<&F::TabSheet1>("  Dati      "),
       Ctrl<&F::TabSheet2>("  Filtri       "),
@@ -160,7 +177,7 @@ TFormpStat::TFormpStat() : TForm("TFormpStat") {
   JvSg.FixedCols = 0;
   JvSg.LeftCol = 0;
   JvSg.Col = 0;
-  DisponiFinestra(*this, {.Nome = "FormpStat", .Caption = "Analisi", .Larghezza = 660, .Altezza = 560, .Posizione = poScreenCenter},
+  DisponiFinestra(*this, {.Nome = "FormpStat", .Caption = "Analisi", .Larghezza = 660, .Altezza = 600, .Posizione = poScreenCenter},
                   TabellePStat::kControlli);
   Grafici1 = MainMenu1.Items.Add("&Grafici");
   const char* voci[] = {"a &Barre", "&Circolare", "&Lineare", "&Orizzontale", "&Volumetrico", "a &Punti"};
@@ -173,15 +190,16 @@ TFormpStat::TFormpStat() : TForm("TFormpStat") {
   Utilita1 = MainMenu1.Items.Add("&Utilità");
   Utilita1->Add("&Stampa", [this](TObject*) { Stampa(); });
   Utilita1->Add("&Ordina", [this](TObject*) { Ordina(); });
-  Utilita1->Add("&Codici Movimento", [this](TObject*) {
-    const std::string c = ScegliCodiceMovimento(false, false, false);
-    if (Edit1.Visible && !qopStatForm::VuotoT(c)) Edit1.Text = c;
-  });
+  Utilita1->Add("&Codici Movimento", [this](TObject* o) { CodiciClick(o); });
   Utilita1->Add("Calcolatrice", [](TObject*) { MostraCalcolatrice("", false); });
-  Button_RicGpp.OnClick = [this](TObject*) {
+  // A group of codes into the pattern: the groups are the active account's own.
+  auto gruppo = [this](TObject*) {
+    if (!RadioButton1.Checked) return;
     const std::string g = ScegliGruppoCodici(false, false, true);
     if (!qopStatForm::VuotoT(g)) Edit1.Text = g;
   };
+  Button_RicGpp.OnClick = gruppo;
+  Edit1.OnDblClick = gruppo;
 
   // Preparing: headings, dates, accounts, preferences.
   const char* teste[] = {"", "Valore", "%", "Grafico", "N."};
@@ -260,6 +278,11 @@ void TFormpStat::CreaTitolo(TObject*) {
   std::string t = NomeValorePnota(RadioGroup1.ItemIndex);
   if (RadioGroup2.ItemIndex != rpTotaliMese) t += " x " + NomeRaggruppamentoPnota(RadioGroup2.ItemIndex);
   Edit2.Text = TogliSpazi(t + " " + StatoAnalisiPnota.PeriodoAnalisi);
+}
+
+void TFormpStat::CodiciClick(TObject*) {
+  const std::string c = ScegliCodiceMovimento(false, false, false);
+  if (Edit1.Visible && !qopStatForm::VuotoT(c)) Edit1.Text = c;
 }
 
 void TFormpStat::SchemaExit(TObject*) { Edit1.Text = FormattaCodiceMovimento(Edit1.Text, false); }

@@ -2,6 +2,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include "platform/gfx/Graphics.h"
 #include "platform/qt/QtInternal.h"
 #include "platform/ui/Chart.h"

@@ -497,6 +497,7 @@ TEST_F(Grafici, PrintsLandscapeThroughThePrintDialog) {
   ASSERT_EQ(PrintJobs().size(), 1u);
   const TPrintJob& j = PrintJobs()[0];
   EXPECT_EQ(j.Orientation, poLandscape);
+  EXPECT_EQ(Printer().Orientation, poPortrait);  // the next jobs print as before
   EXPECT_EQ(j.Pages, 1);
   EXPECT_EQ(j.Title, "Grafico circolare");
   const std::string pdf = ReadFileBytes(j.FileName);

@@ -9,7 +9,10 @@
 #include "archive/qoParSys.h"
 #include "archive/qoParUltContab.h"
 #include "archive/qoglPnot.h"
+#include "common/qoAntSt.h"
 #include "common/qoGlobal.h"
+#include "common/qoImpost.h"
+#include "common/qoServStampa.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "platform/ui/Forms.h"
@@ -239,6 +242,29 @@ TEST_F(AnalisiPnota, WindowRunsTheAnalysisAndDrawsTwoYearsByMonth) {
   ApriAnalisiPrimaNota();
   EXPECT_TRUE(grafico);
   EXPECT_EQ(UltPnot.PnotNumeroConto, "01");
+}
+
+// Printout 15: the grid from the heading row to the total row, columns label, value and "%".
+TEST_F(AnalisiPnota, PrintoutGoesFromTheHeadingToTheTotalRow) {
+  Movimenti({{1, 1, 2024, "E0001", 3}, {1, 2, 2024, "E0001", 4}});
+  StampaTesto.StampaTabellareOk = true;
+  int stampe = 0;
+  ParametriStampaGriglia visti;
+  StampaGriglia = [&](TStringGrid& g, const ParametriStampaGriglia& p, std::string&) {
+    ++stampe;
+    visti = p;
+    EXPECT_EQ(static_cast<const TStringGrid&>(g).Cells(0, 3), "-   Totale");
+  };
+  TFormpStat f;
+  f.DateTimePicker1.Date = CodificaData(1, 1, 2024);
+  f.DateTimePicker2.Date = CodificaData(31, 12, 2024);
+  f.Edit2.Text = "Cassa";
+  f.BitBtn3.Click();
+  f.Stampa();
+  ASSERT_EQ(stampe, 1);
+  EXPECT_EQ(visti.UltimaRiga, 3);
+  EXPECT_NE(visti.Titolo.find("Analisi Cassa"), std::string::npos);
+  EXPECT_EQ(visti.NomeParametri, "Ds_15");
 }
 
 TEST_F(AnalisiPnota, ConfigurationRoundTripTicksAccountsByPosition) {

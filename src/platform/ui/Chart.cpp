@@ -512,6 +512,9 @@ class Disegno {
     const int base = posValore(std::max(0.0, lo));
     const int th = c_.TextHeight("Ag");
     const auto& pts = s.Points();
+    // Labels closer than a few pixels apart would be one smear of boxes (and cost a text each):
+    // a series that dense shows its points without them.
+    const bool etichette = s.MarksVisible && slot >= 3;
     auto colore = [&](size_t j) { return Reale(pts[j].Color); };
     switch (s.Kind()) {
       case ckBar:
@@ -537,7 +540,7 @@ class Disegno {
             }
             Barra(c_, f, col, sfumata && s.GradientLeftToRight, true);
             if (sfumata && !s.GradientLeftToRight) Barra(c_, f, col, true, false);
-            if (s.MarksVisible) {
+            if (etichette) {
               // Past the bar's end (and its side in 3D).
               const bool destra = pts[j].Value >= 0;
               const int x0 = destra ? f.Right + spess : f.Left, y0 = (f.Top + f.Bottom) / 2 - (destra ? spess / 2 : 0);
@@ -554,7 +557,7 @@ class Disegno {
                        Scuro(col), clNone);
             }
             Barra(c_, f, col, sfumata, false);
-            if (s.MarksVisible) {
+            if (etichette) {
               const bool su = pts[j].Value >= 0;
               const int y0 = su ? f.Top - spess : f.Bottom;
               etichette_.push_back({(f.Left + f.Right) / 2 + (su ? spess / 2 : 0), y0, (f.Left + f.Right) / 2 + (su ? spess / 2 : 0),
@@ -606,7 +609,7 @@ class Disegno {
                      colore(j), clBlack);
           }
         }
-        if (s.MarksVisible)
+        if (etichette)
           for (size_t j = 0; j < q.size(); ++j)
             etichette_.push_back({q[j].X, q[j].Y, q[j].X, q[j].Y - s.ArrowLength - th / 2, s.MarkText(j)});
         break;
@@ -647,6 +650,8 @@ void TChart::SaveToBitmapFile(const std::string& path) const { Picture().SaveToB
 
 void TChart::PrintLandscape(const std::string& title) const {
   TPrinter& p = Printer();
+  // The job is landscape; the printer keeps its orientation for the jobs after it.
+  const TPrinterOrientation prima = p.Orientation;
   p.Orientation = poLandscape;
   p.Title = title;
   p.BeginDoc();
@@ -662,6 +667,8 @@ void TChart::PrintLandscape(const std::string& title) const {
     p.EndDoc();
   } catch (...) {
     if (p.Printing()) p.Abort();
+    p.Orientation = prima;
     throw;
   }
+  p.Orientation = prima;
 }

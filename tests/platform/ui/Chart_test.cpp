@@ -141,6 +141,24 @@ TEST(Chart, LabelsAndLegendStayInsideThePicture) {
     }
 }
 
+// A series denser than its labels can be told apart shows its points without them.
+TEST(Chart, DenseSeriesDrawNoLabelSmear) {
+  constexpr TColor kSfondoEtichetta = 0xE1FFFF;
+  for (int n : {20, 2000}) {
+    TChart c;
+    c.Width = 600;
+    c.Height = 400;
+    TChartSeries& s = c.AddSeries(ckBar);
+    s.MarksVisible = true;
+    for (int i = 0; i < n; ++i) s.Add(i % 50 + 1, "P", kBlu);
+    const TBitmap b = c.Picture();
+    int etichette = 0;
+    for (int y = 0; y < b.Height(); ++y)
+      for (int x = 0; x < b.Width(); ++x) etichette += b.GetPixel(x, y) == kSfondoEtichetta;
+    EXPECT_EQ(etichette > 0, n == 20) << n;
+  }
+}
+
 TEST(Chart, LegendStandsBesideTheBarsAndThreeDAddsDepthFaces) {
   Piatto p(ckBar, {10, 20, 30});
   p.c.LegendVisible = true;
