@@ -1,5 +1,7 @@
 #include "receivables/qoRicevuta.h"
 
+#include "archive/qoParUltProgramma.h"
+
 
 #include "archive/qoArcCar.h"
 #include "archive/qoParSys.h"
@@ -269,14 +271,15 @@ void ApriRicevuta(RecArchivio* archivio, int giorno, int mese, int anno, const s
     f.Edit4.Text = campo(3);
     f.Edit5.Text = TogliSpazi(campo(6) + " " + campo(4) + " " + campo(5));
   }
-  f.Edit7.Text = StatoRicevuta.Modello;
+  f.Edit7.Text = UltArchivi.RicevtVal1;
   qoRicevuta::Abilita(f);
   f.Edit1.Text = FormattaNumero(ParametriSys.FormatoImportiDoc, false, importo);
   qoRicevuta::AggiornaImporto(f);
   f.Memo1.Text = testo;
   f.ActiveControl = &f.Memo1;
   f.ShowModal();
-  StatoRicevuta.Modello = f.Edit7.Text;
+  // The layout is kept in the preferences for the next receipt, also in later runs.
+  UltArchivi.RicevtVal1 = f.Edit7.Text;
 }
 
 namespace qoRicevuta {

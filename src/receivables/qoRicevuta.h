@@ -15,7 +15,6 @@ struct RecArchivio;
 class TFormRicevuta;
 
 struct RecStatoRicevuta {
-  std::string Modello;                    // the receipt layout chosen last (while the program runs)
   TFormRicevuta* Finestra = nullptr;      // the open window
 };
 extern RecStatoRicevuta StatoRicevuta;

@@ -11,6 +11,7 @@
 #include "common/qoGlobal.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "archive/qoParUltProgramma.h"
 #include "receivables/qoRicevuta.h"
 #include "receivables/qoRicevutaForm.h"
 #include "printing/qomodpdpStampa.h"
@@ -127,7 +128,8 @@ TEST_F(RicevutaTest, WindowFillsFromTheCounterpartAndKeepsPrintButtonsOffWithout
     EXPECT_FALSE(f.BitBtn_Pdf.Enabled);
     f.Edit7.Text = "Mio";
   });
-  // The layout name is remembered for the next receipt.
+  // The layout name is remembered for the next receipt, in the preferences that outlive the run.
+  EXPECT_EQ(UltArchivi.RicevtVal1, "Mio");
   Apri([](TFormRicevuta& f) { EXPECT_EQ(f.Edit7.Text(), "Mio"); });
 }
 
