@@ -76,6 +76,44 @@ void BM_TestoGrezzo(benchmark::State& state) {
 }
 BENCHMARK(BM_TestoGrezzo)->Unit(benchmark::kMillisecond);
 
+// The same raw write handed to the disk before it ends, as the list file is before it is put in place.
+void BM_TestoGrezzoSync(benchmark::State& state) {
+  Prova& p = P();
+  const std::vector<int> larghezze(6, 0);
+  const std::string testo = TestoAnagraficaFile(p.griglia, p.stato, p.scelta, larghezze, 1, kElementi);
+  for (auto _ : state) {
+    FILE* f = std::fopen((p.dir + "grezzo.txt").c_str(), "wb");
+    if (!f || std::fwrite(testo.data(), 1, testo.size(), f) != testo.size() || std::fflush(f) != 0 ||
+        fsync(fileno(f)) != 0)
+      state.SkipWithError("scrittura");
+    if (f) std::fclose(f);
+  }
+}
+BENCHMARK(BM_TestoGrezzoSync)->Unit(benchmark::kMillisecond);
+
+// The finished text written aside and put in place, as the list file is.
+void BM_TestoAParte(benchmark::State& state) {
+  Prova& p = P();
+  const std::vector<int> larghezze(6, 0);
+  const std::string testo = TestoAnagraficaFile(p.griglia, p.stato, p.scelta, larghezze, 1, kElementi);
+  for (auto _ : state) {
+    TFileAside f;
+    if (!f.Create(p.dir + "aparte.txt") || !f.Write(testo.data(), testo.size()) || !f.Commit())
+      state.SkipWithError("scrittura");
+  }
+  DeleteFile(p.dir + "aparte.txt");
+}
+BENCHMARK(BM_TestoAParte)->Unit(benchmark::kMillisecond);
+
+// The text alone, without the file.
+void BM_SoloTesto(benchmark::State& state) {
+  Prova& p = P();
+  const std::vector<int> larghezze(6, 0);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(TestoAnagraficaFile(p.griglia, p.stato, p.scelta, larghezze, 1, kElementi));
+}
+BENCHMARK(BM_SoloTesto)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -74,25 +74,6 @@ std::string& SceltaKind(const RecArchivio* a, int tipo) {
   }
 }
 
-// Every byte of `caratteri` in t made a blank.
-std::string TogliDelimitatore(std::string t, const std::string& caratteri) {
-  if (caratteri.empty()) return t;
-  for (char& c : t)
-    if (caratteri.find(c) != std::string::npos) c = ' ';
-  return t;
-}
-
-// The qualifier doubled inside a value.
-std::string RaddoppiaQualificatore(const std::string& t, char q) {
-  std::string out;
-  out.reserve(t.size() + 2);
-  for (char c : t) {
-    out += c;
-    if (c == q) out += c;
-  }
-  return out;
-}
-
 // The window through its hook (which tests of the callers fake), or at once without it.
 void Apri(RecArchivio* a, int tipo) {
   if (ApriStampaAnagrafica)
@@ -246,27 +227,51 @@ std::string TestoAnagraficaFile(const TStringGrid& g, const RecStatoStAnag& s, c
   const bool fisso = s.Formato == 1;
   const std::string q = fisso ? "" : qoStAnag::kQualificatori[std::clamp(s.Qualificatore, 0, 2)];
   const std::string dopoCampo = invio ? "\r\n" : delim;
+  // The characters that become blanks (the delimiter's; none for the blank delimiter in fixed width).
+  bool cambia[256] = {};
+  if (!(fisso && s.Delimitatore == kDelSpazio))
+    for (unsigned char c : delim) cambia[c] = true;
+  const int qualificatore = q.empty() ? -1 : static_cast<unsigned char>(q[0]);
+  std::vector<int> colonne;
+  for (int c = 0; c < g.ColCount && c < static_cast<int>(scelta.size()); ++c)
+    if (scelta[static_cast<size_t>(c)] == 'S') colonne.push_back(c);
   std::string out;
   std::string cella;
   for (int r = s.NomiCampoOk ? 0 : 1; r <= ultimaRiga; ++r) {
     for (int k = 1; k < interlinea; ++k) out += "\r\n";
-    for (int c = 0; c < g.ColCount && c < static_cast<int>(scelta.size()); ++c) {
-      if (scelta[static_cast<size_t>(c)] != 'S') continue;
+    for (int c : colonne) {
+      const std::string& v = g.Cells(c, r);
       if (fisso) {
-        cella = g.Cells(c, r);
-        if (s.Delimitatore != kDelSpazio) cella = qoStAnag::TogliDelimitatore(std::move(cella), delim);
+        cella.assign(v);
+        for (char& ch : cella)
+          if (cambia[static_cast<unsigned char>(ch)]) ch = ' ';
         const int w = c < static_cast<int>(larghezze.size()) ? larghezze[static_cast<size_t>(c)] : 0;
         out += AllineaSinistra(TogliSpazi(cella), w);
       } else {
-        cella = qoStAnag::TogliDelimitatore(g.Cells(c, r), delim);
-        if (!q.empty()) cella = qoStAnag::RaddoppiaQualificatore(cella, q[0]);
         out += q;
-        out += cella;
+        // Runs of ordinary characters go in whole; a delimiter becomes a blank, a qualifier is
+        // doubled (so an import reads the value back whole).
+        size_t da = 0;
+        for (size_t i = 0; i < v.size(); ++i) {
+          const unsigned char u = static_cast<unsigned char>(v[i]);
+          if (!cambia[u] && u != qualificatore) continue;
+          out.append(v, da, i - da);
+          if (cambia[u]) {
+            out += ' ';
+          } else {
+            out += v[i];
+            out += v[i];
+          }
+          da = i + 1;
+        }
+        out.append(v, da, std::string::npos);
         out += q;
       }
       out += dopoCampo;
     }
     if (!s.UnicaRigaOk && !invio) out += "\r\n";
+    // The text grows once by the rows already written, not cell by cell.
+    if (r == 64 && ultimaRiga > 128) out.reserve(out.size() / 65 * static_cast<size_t>(ultimaRiga + 2));
   }
   return out;
 }
