@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
 #include "printing/qoStAnag.h"
 
@@ -54,12 +55,9 @@ Prova& P() {
 void BM_ListaDelimitata(benchmark::State& state) {
   Prova& p = P();
   const std::vector<int> larghezze(6, 0);
-  for (auto _ : state) {
-    const std::string testo = TestoAnagraficaFile(p.griglia, p.stato, p.scelta, larghezze, 1, kElementi);
-    TFileAside f;
-    if (!f.Create(p.dir + "lista.txt") || !f.Write(testo.data(), testo.size()) || !f.Commit())
+  for (auto _ : state)
+    if (!StampaAnagraficaFile(p.dir + "lista.txt", p.griglia, p.stato, p.scelta, larghezze, 1, kElementi))
       state.SkipWithError("scrittura");
-  }
 }
 BENCHMARK(BM_ListaDelimitata)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "printing/qoStAnag.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <set>
 #include <utility>
@@ -220,8 +221,14 @@ std::vector<int> CalcolaLarghezzeCampi(const TStringGrid& g, const RecArchivio* 
   return l;
 }
 
-std::string TestoAnagraficaFile(const TStringGrid& g, const RecStatoStAnag& s, const std::string& scelta,
-                                const std::vector<int>& larghezze, int interlinea, int ultimaRiga) {
+namespace qoStAnag {
+
+// The list's text, handed to `scarica` in pieces of about a megabyte (and the rest at the end), so
+// a long list is written as it is made instead of held whole.
+void ComponiAnagraficaFile(const TStringGrid& g, const RecStatoStAnag& s, const std::string& scelta,
+                           const std::vector<int>& larghezze, int interlinea, int ultimaRiga,
+                           const std::function<void(std::string&)>& scarica) {
+  constexpr size_t kPezzo = 1 << 20;
   const bool invio = s.Delimitatore == kDelInvio;
   const std::string delim = invio ? "" : TestoDelimitatore(s.Delimitatore, s.AltroDelimitatore);
   const bool fisso = s.Formato == 1;
@@ -236,6 +243,7 @@ std::string TestoAnagraficaFile(const TStringGrid& g, const RecStatoStAnag& s, c
   for (int c = 0; c < g.ColCount && c < static_cast<int>(scelta.size()); ++c)
     if (scelta[static_cast<size_t>(c)] == 'S') colonne.push_back(c);
   std::string out;
+  out.reserve(kPezzo + (1 << 16));
   std::string cella;
   for (int r = s.NomiCampoOk ? 0 : 1; r <= ultimaRiga; ++r) {
     for (int k = 1; k < interlinea; ++k) out += "\r\n";
@@ -270,10 +278,42 @@ std::string TestoAnagraficaFile(const TStringGrid& g, const RecStatoStAnag& s, c
       out += dopoCampo;
     }
     if (!s.UnicaRigaOk && !invio) out += "\r\n";
-    // The text grows once by the rows already written, not cell by cell.
-    if (r == 64 && ultimaRiga > 128) out.reserve(out.size() / 65 * static_cast<size_t>(ultimaRiga + 2));
+    if (out.size() >= kPezzo) {
+      scarica(out);
+      out.clear();
+    }
   }
-  return out;
+  if (!out.empty()) scarica(out);
+}
+
+}  // namespace qoStAnag
+
+std::string TestoAnagraficaFile(const TStringGrid& g, const RecStatoStAnag& s, const std::string& scelta,
+                                const std::vector<int>& larghezze, int interlinea, int ultimaRiga) {
+  std::string testo;
+  qoStAnag::ComponiAnagraficaFile(g, s, scelta, larghezze, interlinea, ultimaRiga,
+                                  [&testo](std::string& pezzo) { testo += pezzo; });
+  return testo;
+}
+
+bool StampaAnagraficaFile(const std::string& nomeFile, const TStringGrid& g, const RecStatoStAnag& s,
+                          const std::string& scelta, const std::vector<int>& larghezze, int interlinea,
+                          int ultimaRiga) {
+  const std::string nome = AggiungiEstensione(nomeFile, "txt");
+  TFileAside f;
+  bool ok = f.Create(nome);
+  if (ok)
+    qoStAnag::ComponiAnagraficaFile(g, s, scelta, larghezze, interlinea, ultimaRiga, [&](std::string& pezzo) {
+      ok = ok && f.Write(pezzo.data(), pezzo.size());
+    });
+  if (!ok || !f.Commit()) {
+    ScriviLogDebug("StampaSuFile Errore IO", f.LastError());
+    MostraErrore("Impossibile scrivere il file " + nome);
+    return false;
+  }
+  OpzioniGriglie.NomeFileCreato = nome;
+  MostraMessaggio("Stampa su file terminata");
+  return true;
 }
 
 bool ScriviAnagraficaFile(const std::string& nomeFile, const std::string& testo) {
@@ -625,10 +665,9 @@ void TFormStAnag::Button_StampaFileClick(TObject*) {
   const bool lunga = UltimaRiga() >= 1500;
   if (lunga) MostraAttesa("Stampa su file");
   Screen->SetCursor(crHourGlass);
-  const std::string testo = TestoAnagraficaFile(StringGrid1, StatoStAnag, scelta, larghezze, interlinea, UltimaRiga());
+  StampaAnagraficaFile(Edit_NomeFile.Text, StringGrid1, StatoStAnag, scelta, larghezze, interlinea, UltimaRiga());
   Screen->SetCursor(crDefault);
   if (lunga) ChiudiAttesa();
-  ScriviAnagraficaFile(Edit_NomeFile.Text, testo);
 }
 
 void TFormStAnag::FormClose(TObject*, TCloseAction&) {

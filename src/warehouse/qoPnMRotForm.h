@@ -53,7 +53,6 @@ class TFormPnMRot : public TForm {
 
   RigheRotazione Nascosta;  // all 25 columns
   bool Risultati = false;
-  std::string FlagStampa;   // the column print flags, kept for the run
   std::string NotaColonna;  // the help note shown
 
   void PreparaGriglia(int selezionati);

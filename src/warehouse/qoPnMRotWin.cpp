@@ -18,6 +18,7 @@
 #include "common/qoLarCol.h"
 #include "common/qoMessagg.h"
 #include "common/qoColori.h"
+#include "common/qoServizi.h"
 #include "common/qoUtilGr.h"
 #include "common/qoVisAgg.h"
 #include "common/qoVisMan.h"
@@ -105,6 +106,12 @@ const std::vector<int> kViste[7] = {{4, 5},  {10, 11, 12, 13, 14, 15}, {6, 7, 8,
 TDateTime FineAnno(int anno) { return EncodeDate(static_cast<uint16_t>(anno), 12, 31); }
 
 }  // namespace
+
+// The column print flags of the printout, kept for the run of the program (empty: every column).
+std::string FlagStampaRotazione;
+void AzzeraStampaRotazione() { FlagStampaRotazione.clear(); }
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStampaRotazione);
+
 }  // namespace qoPnMRotWin
 
 TFormPnMRot::TFormPnMRot() : TForm("TFormPnMRot") {
@@ -243,7 +250,7 @@ void TFormPnMRot::Button_RicPNClick(TObject*) {
 }
 
 void TFormPnMRot::Button_StampaClick(TObject*) {
-  StampaDatiGriglia(JvSg, 33, 0, JvSg.ColCount - 1, 0, JvSg.RowCount - 3, JvSg.RowCount - 1, {1, 2, 22}, FlagStampa,
+  StampaDatiGriglia(JvSg, 33, 0, JvSg.ColCount - 1, 0, JvSg.RowCount - 3, JvSg.RowCount - 1, {1, 2, 22}, qoPnMRotWin::FlagStampaRotazione,
                     TitoloStampa(), "");
 }
 

@@ -226,19 +226,28 @@ TEST_F(FileAnagraficaTest, TheFileIsWrittenAsideWithAnExtension) {
 TEST_F(FileAnagraficaTest, AFullDiskOrAKillLeavesTheOldFile) {
   const std::string nome = dir + "Elenco.txt";
   qortest::WriteFileBytes(nome, "vecchio\r\n");
-  const std::string nuovo(200000, 'x');
+  // A list long enough to be written in several pieces.
+  std::vector<std::vector<std::string>> righe = {{"N.", "Codice", "Descrizione"}};
+  for (int i = 1; i <= 80000; ++i) righe.push_back({std::to_string(i), "C" + std::to_string(i), "Elemento di prova"});
+  Griglia(righe);
+  RecStatoStAnag s;
+  const std::string nuovo = Testo(s, "SSS", {});
+  ASSERT_GT(nuovo.size(), 2u << 20);
+  auto scrivi = [&] { return StampaAnagraficaFile(nome, g, s, "SSS", {}, 1, g.RowCount - 1) ? 0 : 7; };
   EXPECT_EQ(qortest::EsitoInFiglio([&] {
-              qortest::LimitaDimensioneFile(50000);
-              return ScriviAnagraficaFile(nome, nuovo) ? 0 : 7;
+              qortest::LimitaDimensioneFile(1 << 20);
+              return scrivi();
             }),
             7);
   EXPECT_EQ(qortest::ReadFileBytes(nome), "vecchio\r\n");
   for (int n = 1; n < 40; ++n) {
-    const bool ucciso = qortest::UccidiAllaChiamata([&] { return ScriviAnagraficaFile(nome, nuovo) ? 0 : 7; }, n);
+    const bool ucciso = qortest::UccidiAllaChiamata(scrivi, n);
     const std::string c = qortest::ReadFileBytes(nome);
     EXPECT_TRUE(c == "vecchio\r\n" || c == nuovo) << n << " " << c.size();
     if (!ucciso) break;
   }
+  ASSERT_EQ(scrivi(), 0);
+  EXPECT_EQ(qortest::ReadFileBytes(nome), nuovo);
 }
 
 class FinestraStAnagTest : public StampaAnagraficaTest {

@@ -16,6 +16,7 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglPnoM.h"
 #include "common/qoCartProg.h"
+#include "common/qoServStampa.h"
 #include "common/qoVisAggForm.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
@@ -355,6 +356,21 @@ TEST_F(PnMRotTest, AColumnsHelpNoteShowsBesideTheGrid) {
   // A column without a note empties the panel.
   f.JvSg.Col = c + 1;
   EXPECT_TRUE(TestoVuoto(f.RichEdit1.Text));
+}
+
+// The printout's column flags outlive the window: the next opening prints the columns chosen last.
+TEST_F(PnMRotTest, PrintFlagsKeptForTheRun) {
+  std::vector<std::string> ricevute;
+  StampaGriglia = [&](TStringGrid&, const ParametriStampaGriglia&, std::string& colonne) {
+    ricevute.push_back(colonne);
+    colonne = "SSNNS";
+  };
+  for (int i = 0; i < 2; ++i) {
+    TFormPnMRot f;
+    f.Button_StampaClick(nullptr);
+  }
+  ASSERT_EQ(ricevute.size(), 2u);
+  EXPECT_EQ(ricevute[1], "SSNNS");
 }
 
 }  // namespace
