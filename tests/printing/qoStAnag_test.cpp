@@ -325,6 +325,29 @@ TEST_F(FinestraStAnagTest, TheMainWindowsPrintSearchesThenOpensTheList) {
   EXPECT_EQ(qortest::Domande().back(), "Non vi sono Distinte Basi per gli articoli selezionati");
 }
 
+TEST_F(FinestraStAnagTest, SortFromTheWindow) {
+  auto a = Articoli({{"B", "Bullone", "3", "10"}, {"A", "Vite", "3", "9"}, {"C", "Chiodo", "3", "100"}});
+  TFormStAnag f;
+  f.Prepara(a.get(), kStAnagElenco);
+  f.StringGrid1.Col = 4;  // "Quantità Attuale", a number
+  EXPECT_EQ(f.Button_Ordina.Caption, "Ordina x Quant.");
+  EXPECT_EQ(f.Button_Ordina.Hint, "Ordina rispetto alla colonna \"Quantità Attuale\"");
+  auto colonna = [&f](int c) {
+    std::string v;
+    for (int r = 1; r <= 3; ++r) v += std::string(f.StringGrid1.Cells(c, r)) + ",";
+    return v;
+  };
+  f.Button_Ordina.Click();
+  EXPECT_EQ(colonna(4), "9,10,100,");
+  EXPECT_EQ(colonna(1), "A,B,C,");
+  EXPECT_EQ(colonna(0), "1,2,3,");  // the row numbers stay
+  f.Button_Ordina.Click();            // the same column again: descending
+  EXPECT_EQ(colonna(4), "100,10,9,");
+  f.StringGrid1.Col = 2;  // text
+  f.Button_Ordina.Click();
+  EXPECT_EQ(colonna(2), "Vite,Chiodo,Bullone,");  // another column keeps the direction
+}
+
 TEST_F(FinestraStAnagTest, FileOutputFromTheWindow) {
   auto a = Articoli({{"A1", "Vite"}, {"B2", "Bullone"}});
   qortest::Script<TFormStAnag>([&](TFormStAnag& f) {
