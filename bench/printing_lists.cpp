@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
 #include "printing/qoStAnag.h"
 
@@ -54,12 +55,9 @@ Prova& P() {
 void BM_ListaDelimitata(benchmark::State& state) {
   Prova& p = P();
   const std::vector<int> larghezze(6, 0);
-  for (auto _ : state) {
-    const std::string testo = TestoAnagraficaFile(p.griglia, p.stato, p.scelta, larghezze, 1, kElementi);
-    TFileAside f;
-    if (!f.Create(p.dir + "lista.txt") || !f.Write(testo.data(), testo.size()) || !f.Commit())
+  for (auto _ : state)
+    if (!StampaAnagraficaFile(p.dir + "lista.txt", p.griglia, p.stato, p.scelta, larghezze, 1, kElementi))
       state.SkipWithError("scrittura");
-  }
 }
 BENCHMARK(BM_ListaDelimitata)->Unit(benchmark::kMillisecond);
 
@@ -75,6 +73,44 @@ void BM_TestoGrezzo(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TestoGrezzo)->Unit(benchmark::kMillisecond);
+
+// The same raw write handed to the disk before it ends, as the list file is before it is put in place.
+void BM_TestoGrezzoSync(benchmark::State& state) {
+  Prova& p = P();
+  const std::vector<int> larghezze(6, 0);
+  const std::string testo = TestoAnagraficaFile(p.griglia, p.stato, p.scelta, larghezze, 1, kElementi);
+  for (auto _ : state) {
+    FILE* f = std::fopen((p.dir + "grezzo.txt").c_str(), "wb");
+    if (!f || std::fwrite(testo.data(), 1, testo.size(), f) != testo.size() || std::fflush(f) != 0 ||
+        fsync(fileno(f)) != 0)
+      state.SkipWithError("scrittura");
+    if (f) std::fclose(f);
+  }
+}
+BENCHMARK(BM_TestoGrezzoSync)->Unit(benchmark::kMillisecond);
+
+// The finished text written aside and put in place, as the list file is.
+void BM_TestoAParte(benchmark::State& state) {
+  Prova& p = P();
+  const std::vector<int> larghezze(6, 0);
+  const std::string testo = TestoAnagraficaFile(p.griglia, p.stato, p.scelta, larghezze, 1, kElementi);
+  for (auto _ : state) {
+    TFileAside f;
+    if (!f.Create(p.dir + "aparte.txt") || !f.Write(testo.data(), testo.size()) || !f.Commit())
+      state.SkipWithError("scrittura");
+  }
+  DeleteFile(p.dir + "aparte.txt");
+}
+BENCHMARK(BM_TestoAParte)->Unit(benchmark::kMillisecond);
+
+// The text alone, without the file.
+void BM_SoloTesto(benchmark::State& state) {
+  Prova& p = P();
+  const std::vector<int> larghezze(6, 0);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(TestoAnagraficaFile(p.griglia, p.stato, p.scelta, larghezze, 1, kElementi));
+}
+BENCHMARK(BM_SoloTesto)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "printing/qoStAnag.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include <set>
 #include <utility>
@@ -72,25 +73,6 @@ std::string& SceltaKind(const RecArchivio* a, int tipo) {
     case AFornitori7: return UltColonne.ColonneStAnag3;
     default: return UltStAnag.StAnagVal1;
   }
-}
-
-// Every byte of `caratteri` in t made a blank.
-std::string TogliDelimitatore(std::string t, const std::string& caratteri) {
-  if (caratteri.empty()) return t;
-  for (char& c : t)
-    if (caratteri.find(c) != std::string::npos) c = ' ';
-  return t;
-}
-
-// The qualifier doubled inside a value.
-std::string RaddoppiaQualificatore(const std::string& t, char q) {
-  std::string out;
-  out.reserve(t.size() + 2);
-  for (char c : t) {
-    out += c;
-    if (c == q) out += c;
-  }
-  return out;
 }
 
 // The window through its hook (which tests of the callers fake), or at once without it.
@@ -239,36 +221,99 @@ std::vector<int> CalcolaLarghezzeCampi(const TStringGrid& g, const RecArchivio* 
   return l;
 }
 
-std::string TestoAnagraficaFile(const TStringGrid& g, const RecStatoStAnag& s, const std::string& scelta,
-                                const std::vector<int>& larghezze, int interlinea, int ultimaRiga) {
+namespace qoStAnag {
+
+// The list's text, handed to `scarica` in pieces of about a megabyte (and the rest at the end), so
+// a long list is written as it is made instead of held whole.
+void ComponiAnagraficaFile(const TStringGrid& g, const RecStatoStAnag& s, const std::string& scelta,
+                           const std::vector<int>& larghezze, int interlinea, int ultimaRiga,
+                           const std::function<void(std::string&)>& scarica) {
+  constexpr size_t kPezzo = 1 << 20;
   const bool invio = s.Delimitatore == kDelInvio;
   const std::string delim = invio ? "" : TestoDelimitatore(s.Delimitatore, s.AltroDelimitatore);
   const bool fisso = s.Formato == 1;
   const std::string q = fisso ? "" : qoStAnag::kQualificatori[std::clamp(s.Qualificatore, 0, 2)];
   const std::string dopoCampo = invio ? "\r\n" : delim;
+  // The characters that become blanks (the delimiter's; none for the blank delimiter in fixed width).
+  bool cambia[256] = {};
+  if (!(fisso && s.Delimitatore == kDelSpazio))
+    for (unsigned char c : delim) cambia[c] = true;
+  const int qualificatore = q.empty() ? -1 : static_cast<unsigned char>(q[0]);
+  std::vector<int> colonne;
+  for (int c = 0; c < g.ColCount && c < static_cast<int>(scelta.size()); ++c)
+    if (scelta[static_cast<size_t>(c)] == 'S') colonne.push_back(c);
   std::string out;
+  out.reserve(kPezzo + (1 << 16));
   std::string cella;
   for (int r = s.NomiCampoOk ? 0 : 1; r <= ultimaRiga; ++r) {
     for (int k = 1; k < interlinea; ++k) out += "\r\n";
-    for (int c = 0; c < g.ColCount && c < static_cast<int>(scelta.size()); ++c) {
-      if (scelta[static_cast<size_t>(c)] != 'S') continue;
+    for (int c : colonne) {
+      const std::string& v = g.Cells(c, r);
       if (fisso) {
-        cella = g.Cells(c, r);
-        if (s.Delimitatore != kDelSpazio) cella = qoStAnag::TogliDelimitatore(std::move(cella), delim);
+        cella.assign(v);
+        for (char& ch : cella)
+          if (cambia[static_cast<unsigned char>(ch)]) ch = ' ';
         const int w = c < static_cast<int>(larghezze.size()) ? larghezze[static_cast<size_t>(c)] : 0;
         out += AllineaSinistra(TogliSpazi(cella), w);
       } else {
-        cella = qoStAnag::TogliDelimitatore(g.Cells(c, r), delim);
-        if (!q.empty()) cella = qoStAnag::RaddoppiaQualificatore(cella, q[0]);
         out += q;
-        out += cella;
+        // Runs of ordinary characters go in whole; a delimiter becomes a blank, a qualifier is
+        // doubled (so an import reads the value back whole).
+        size_t da = 0;
+        for (size_t i = 0; i < v.size(); ++i) {
+          const unsigned char u = static_cast<unsigned char>(v[i]);
+          if (!cambia[u] && u != qualificatore) continue;
+          out.append(v, da, i - da);
+          if (cambia[u]) {
+            out += ' ';
+          } else {
+            out += v[i];
+            out += v[i];
+          }
+          da = i + 1;
+        }
+        out.append(v, da, std::string::npos);
         out += q;
       }
       out += dopoCampo;
     }
     if (!s.UnicaRigaOk && !invio) out += "\r\n";
+    if (out.size() >= kPezzo) {
+      scarica(out);
+      out.clear();
+    }
   }
-  return out;
+  if (!out.empty()) scarica(out);
+}
+
+}  // namespace qoStAnag
+
+std::string TestoAnagraficaFile(const TStringGrid& g, const RecStatoStAnag& s, const std::string& scelta,
+                                const std::vector<int>& larghezze, int interlinea, int ultimaRiga) {
+  std::string testo;
+  qoStAnag::ComponiAnagraficaFile(g, s, scelta, larghezze, interlinea, ultimaRiga,
+                                  [&testo](std::string& pezzo) { testo += pezzo; });
+  return testo;
+}
+
+bool StampaAnagraficaFile(const std::string& nomeFile, const TStringGrid& g, const RecStatoStAnag& s,
+                          const std::string& scelta, const std::vector<int>& larghezze, int interlinea,
+                          int ultimaRiga) {
+  const std::string nome = AggiungiEstensione(nomeFile, "txt");
+  TFileAside f;
+  bool ok = f.Create(nome);
+  if (ok)
+    qoStAnag::ComponiAnagraficaFile(g, s, scelta, larghezze, interlinea, ultimaRiga, [&](std::string& pezzo) {
+      ok = ok && f.Write(pezzo.data(), pezzo.size());
+    });
+  if (!ok || !f.Commit()) {
+    ScriviLogDebug("StampaSuFile Errore IO", f.LastError());
+    MostraErrore("Impossibile scrivere il file " + nome);
+    return false;
+  }
+  OpzioniGriglie.NomeFileCreato = nome;
+  MostraMessaggio("Stampa su file terminata");
+  return true;
 }
 
 bool ScriviAnagraficaFile(const std::string& nomeFile, const std::string& testo) {
@@ -620,10 +665,9 @@ void TFormStAnag::Button_StampaFileClick(TObject*) {
   const bool lunga = UltimaRiga() >= 1500;
   if (lunga) MostraAttesa("Stampa su file");
   Screen->SetCursor(crHourGlass);
-  const std::string testo = TestoAnagraficaFile(StringGrid1, StatoStAnag, scelta, larghezze, interlinea, UltimaRiga());
+  StampaAnagraficaFile(Edit_NomeFile.Text, StringGrid1, StatoStAnag, scelta, larghezze, interlinea, UltimaRiga());
   Screen->SetCursor(crDefault);
   if (lunga) ChiudiAttesa();
-  ScriviAnagraficaFile(Edit_NomeFile.Text, testo);
 }
 
 void TFormStAnag::FormClose(TObject*, TCloseAction&) {

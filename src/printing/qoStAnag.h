@@ -69,6 +69,10 @@ std::string TestoAnagraficaFile(const TStringGrid& griglia, const RecStatoStAnag
 // Writes the list file (".txt" added when the name has none): false, with an Italian error naming
 // the file, when it cannot be written; "Stampa su file terminata" when done.
 bool ScriviAnagraficaFile(const std::string& nomeFile, const std::string& testo);
+// The same, the text made from the grid as it is written (a long list is never held whole).
+bool StampaAnagraficaFile(const std::string& nomeFile, const TStringGrid& griglia, const RecStatoStAnag& s,
+                          const std::string& scelta, const std::vector<int>& larghezze, int interlinea,
+                          int ultimaRiga);
 
 // Sorts rows 1..ultimaRiga of the grid by a column, keeping column 0 (the row numbers) in place;
 // numeric columns compare as numbers, dates by their packed digits. Stable.

@@ -21,8 +21,6 @@
 namespace qoPnMFiltri {
 namespace {
 
-constexpr int kRigheVuote = 120;
-
 TDateTime Data(int anno, int mese, int giorno) { return EncodeDate(anno, mese, giorno); }
 
 int GiorniMese(int anno, int mese) {
@@ -105,10 +103,10 @@ std::vector<int> OrdinaRigheGriglia(TStringGrid& g, int prima, int ultima, int c
   return ordine;
 }
 
-bool SalvaConfigurazioneRighe(const std::string& file, const std::vector<std::string>& valori) {
+bool SalvaConfigurazioneRighe(const std::string& file, const std::vector<std::string>& valori, int vuote) {
   std::string testo;
   for (const std::string& v : valori) testo += v + "\r\n";
-  for (int i = 0; i < qoPnMFiltri::kRigheVuote; ++i) testo += "\r\n";
+  for (int i = 0; i < vuote; ++i) testo += "\r\n";
   testo += std::string(MarcatoreConfigurazione) + "\r\n";
   try {
     return ScriviFileArchivio(file, testo, "SalvaIn");

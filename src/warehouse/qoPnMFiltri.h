@@ -107,9 +107,9 @@ class TIndiceGruppi {
   std::unordered_map<std::string, int> righe_;
 };
 
-// A saved configuration: the values one a line, 120 empty lines, the marker. Written aside and
-// put in place, so a failed save keeps the old file; a failure is logged with "SalvaIn".
-bool SalvaConfigurazioneRighe(const std::string& file, const std::vector<std::string>& valori);
+// A saved configuration: the values one a line, 120 empty lines (or `vuote`), the marker. Written
+// aside and put in place, so a failed save keeps the old file; a failure is logged with "SalvaIn".
+bool SalvaConfigurazioneRighe(const std::string& file, const std::vector<std::string>& valori, int vuote = 120);
 // Its first n lines (missing ones read empty); false, logged with "CaricaDa", when it cannot be
 // read.
 bool CaricaConfigurazioneRighe(const std::string& file, size_t n, std::vector<std::string>& valori);

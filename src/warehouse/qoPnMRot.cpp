@@ -11,12 +11,14 @@
 #include "archive/qoParSys.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglPnoM.h"
+#include "common/qoCartProg.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
 #include "common/qoMessagg.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
@@ -390,3 +392,30 @@ void OrdinaRigheRotazione(RigheRotazione& righe, int colonna, bool crescente) {
 }
 
 RigheRotazione PreparaRigheRotazione(RecArchivio* a) { return qoPnMRot::Prepara(a); }
+
+AspettoCellaRotazione AspettoCellaRotazioneGriglia(int c, int r, const std::string& titolo, const std::string& testo,
+                                                   const std::string& etichettaRiga, bool corrente,
+                                                   TColor coloreCorrente, TColor coloreRighe) {
+  AspettoCellaRotazione a;
+  auto ha = [&titolo](const char* p) { return titolo.find(p) != std::string::npos; };
+  if (c > 2 && testo.find('-') != std::string::npos)
+    a.Testo = clRed;
+  else if (ha("Rotazione") || ha("Carico"))
+    a.Testo = clMaroon;
+  else if (ha("Giacenza"))
+    a.Testo = clNavy;
+  else if (ha("Inventario"))
+    a.Testo = clBlue;
+  else if (ha("Venduto"))
+    a.Testo = clGreen;
+  a.Sfondo = corrente ? coloreCorrente : (r % 2 == 1 ? clWhite : coloreRighe);
+  const std::string e = TogliSpazi(etichettaRiga);
+  if (e == "Totali" || e == "Media") a.Sfondo = RegolaLuminosita(a.Sfondo, -12);
+  if (ha("Inventario") || ha("Rotazione") || ha("Margine %")) a.Sfondo = RegolaLuminosita(a.Sfondo, -6);
+  a.Destra = !(c == 1 || c == 2 || c == 22);
+  return a;
+}
+
+std::string PercorsoNotaColonnaRotazione(const std::string& titolo) {
+  return CartelleProgramma.CartellaProgramma + "Help/FormPnMRot_" + PulisciNomeFile(TogliSpazi(titolo)) + ".rtf";
+}

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/GfxTypes.h"
 #include "platform/os/Clock.h"
 
 struct RecArchivio;
@@ -57,6 +58,22 @@ RigheRotazione VistaRotazione(const RigheRotazione& righe, const std::vector<int
 // Stable sort of the rows with a code in column 1 by column c: the date column by date, the
 // figures (c >= 3) by their signed value, the others as texts. Whole rows move, numbering too.
 void OrdinaRigheRotazione(RigheRotazione& righe, int colonna, bool crescente);
+
+// How a cell of the rotation grid is drawn: the text colour (red for a negative figure beyond
+// column 2, else by the column's title: maroon "Rotazione" and "Carico", navy "Giacenza", blue
+// "Inventario", green "Venduto"), the background (current row, odd rows white, even rows the grid
+// colour; "Totali" and "Media" rows 12 darker, "Inventario", "Rotazione" and "Margine %" columns 6
+// darker) and the side (columns 1, 2 and 22 left, the others right).
+struct AspettoCellaRotazione {
+  TColor Testo = clBlack, Sfondo = clWhite;
+  bool Destra = true;
+};
+AspettoCellaRotazione AspettoCellaRotazioneGriglia(int colonna, int riga, const std::string& titolo,
+                                                   const std::string& testo, const std::string& etichettaRiga,
+                                                   bool rigaCorrente, TColor coloreCorrente, TColor coloreRighe);
+
+// The help note of a column: "Help/FormPnMRot_" + the title made a file name + ".rtf".
+std::string PercorsoNotaColonnaRotazione(const std::string& titolo);
 
 // The menu routine: access, the items searched, the window (qoPnMRotForm.h).
 void CalcolaRotazioneMagazzino();

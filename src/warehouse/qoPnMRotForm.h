@@ -53,7 +53,7 @@ class TFormPnMRot : public TForm {
 
   RigheRotazione Nascosta;  // all 25 columns
   bool Risultati = false;
-  std::string FlagStampa;   // the column print flags, kept for the run
+  std::string NotaColonna;  // the help note shown
 
   void PreparaGriglia(int selezionati);
   std::vector<int> ColonneScelte() const;
@@ -76,5 +76,7 @@ class TFormPnMRot : public TForm {
   void Button_StampaClick(TObject* Sender);
   void Button_logClick(TObject* Sender);
   void Button_CalcClick(TObject* Sender);
+  void RichEdit1DblClick(TObject*);
+  void JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State);
   void JvSgClick(TObject* Sender);
 };

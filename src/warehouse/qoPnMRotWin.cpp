@@ -4,6 +4,7 @@
 
 #include "archive/qoArcEle.h"
 #include "archive/qoDatPwo.h"
+#include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
 #include "archive/qoServAnag.h"
 #include "archive/qoServMag.h"
@@ -16,9 +17,15 @@
 #include "common/qoGlobal.h"
 #include "common/qoLarCol.h"
 #include "common/qoMessagg.h"
+#include "common/qoColori.h"
+#include "common/qoServizi.h"
+#include "common/qoUtilGr.h"
 #include "common/qoVisAgg.h"
+#include "common/qoVisMan.h"
 #include "common/qolibDate.h"
+#include "platform/gfx/Canvas.h"
 #include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
 #include "platform/ui/Layout.h"
 #include "warehouse/qoCanPnMWin.h"
 #include "warehouse/qoPnMRotForm.h"
@@ -66,8 +73,13 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Suggerisce("Ordinamento Decrescente")
         .Clic<&F::Button_DecrClick>(),
     Ctrl<&F::ProgressBar1>(nullptr, 794, 150, 190, 14).Nascosta(),
-    Ctrl<&F::JvSg>(nullptr, 8, 176, 780, 420).Al<&TControl::OnClick, &F::JvSgClick>(),
-    Ctrl<&F::RichEdit1>(nullptr, 794, 176, 198, 420).Con([](TRichEdit& r) { r.ReadOnly = true; }),
+    Ctrl<&F::JvSg>(nullptr, 8, 176, 780, 420)
+        .Al<&TControl::OnClick, &F::JvSgClick>()
+        .Con([](TStringGrid& g) { g.DefaultDrawing = false; }),
+    Ctrl<&F::RichEdit1>(nullptr, 794, 176, 198, 420)
+        .Suggerisce("Doppio clic: Ingrandisci")
+        .Con([](TRichEdit& r) { r.ReadOnly = true; })
+        .Al<&TControl::OnDblClick, &F::RichEdit1DblClick>(),
     Ctrl<&F::Button_Calcola>("Calcola", 8, 8, 80, kAltezzaBottone)
         .Su<&F::Panel1>()
         .Suggerisce("Consente l'analisi della prima nota magazzino con il calcolo dei vai valori")
@@ -94,13 +106,21 @@ const std::vector<int> kViste[7] = {{4, 5},  {10, 11, 12, 13, 14, 15}, {6, 7, 8,
 TDateTime FineAnno(int anno) { return EncodeDate(static_cast<uint16_t>(anno), 12, 31); }
 
 }  // namespace
+
+// The column print flags of the printout, kept for the run of the program (empty: every column).
+std::string FlagStampaRotazione;
+void AzzeraStampaRotazione() { FlagStampaRotazione.clear(); }
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStampaRotazione);
+
 }  // namespace qoPnMRotWin
 
 TFormPnMRot::TFormPnMRot() : TForm("TFormPnMRot") {
   HelpFile = "magazzino\\rotazione_magazzino.html";
-  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &Button_Chiudi, .Aiuto = &Button_Help, .Simboli = false});
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &Button_Chiudi, .Aiuto = &Button_Help, .Simboli = false},
+                  PostoCornice::Conservato);
   Cornice.PaginaGuida = HelpFile;
   DisponiFinestra(*this, qoPnMRotWin::kFinestra, qoPnMRotWin::kControlli);
+  JvSg.OnDrawCell = Evento(this, &TFormPnMRot::JvSgDrawCell);
   SpinEdit1.Value = DataOggi.AnnoOggi;
   DateTimePicker1.Date = Date();
   for (int c = 3; c < kColonneRotazione; ++c) CheckListBox1.Items.Add(kTitoliRotazione[c]);
@@ -230,7 +250,7 @@ void TFormPnMRot::Button_RicPNClick(TObject*) {
 }
 
 void TFormPnMRot::Button_StampaClick(TObject*) {
-  StampaDatiGriglia(JvSg, 33, 0, JvSg.ColCount - 1, 0, JvSg.RowCount - 3, JvSg.RowCount - 1, {1, 2, 22}, FlagStampa,
+  StampaDatiGriglia(JvSg, 33, 0, JvSg.ColCount - 1, 0, JvSg.RowCount - 3, JvSg.RowCount - 1, {1, 2, 22}, qoPnMRotWin::FlagStampaRotazione,
                     TitoloStampa(), "");
 }
 
@@ -242,6 +262,40 @@ void TFormPnMRot::JvSgClick(TObject*) {
   Button_Cresc.Hint = "Ordinamento Crescente rispetto alla colonna \"" + titolo + "\"";
   Button_Decr.Hint = "Ordinamento Decrescente rispetto alla colonna \"" + titolo + "\"";
   GroupBox2.Hint = FormattaVoceOrdinaColonna(titolo);
+  // The help note of the column.
+  const std::string nota = PercorsoNotaColonnaRotazione(titolo);
+  if (nota == NotaColonna) return;
+  NotaColonna = nota;
+  if (FileExists(nota)) {
+    RichEdit1.LoadFromFile(nota);
+    NotaAiuto.FileNotaAiuto = nota;
+  } else {
+    RichEdit1.Clear();
+    NotaAiuto.FileNotaAiuto.clear();
+  }
+}
+
+void TFormPnMRot::RichEdit1DblClick(TObject*) { MostraNotaAiuto(); }
+
+void TFormPnMRot::JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {
+  TCanvas* cv = JvSg.Canvas;
+  if (!cv) return;
+  const std::string& testo = JvSg.Cells(ACol, ARow);
+  if ((State & gdFixed) || (State & gdFocused)) {
+    cv->Brush.Color = (State & gdFixed) ? ColoriFinestre.ColoreFisso : clHighlight;
+    cv->Font.Color = (State & gdFixed) ? clBlack : clHighlightText;
+    cv->TextRect(Rect, Rect.Left + 2, Rect.Top + 3, testo);
+    return;
+  }
+  const AspettoCellaRotazione a =
+      AspettoCellaRotazioneGriglia(ACol, ARow, JvSg.Cells(ACol, 0), testo, JvSg.Cells(2, ARow), ARow == JvSg.Row,
+                                   ColoriFinestre.ColoreEvidenzia1, ParametriSys.ColoreRigheGriglia);
+  cv->Font.Color = a.Testo;
+  cv->Brush.Color = a.Sfondo;
+  if (a.Destra)
+    cv->TextRect(Rect, Rect.Right - 3 - cv->TextWidth(testo), Rect.Top + 3, testo);
+  else
+    cv->TextRect(Rect, Rect.Left + 2, Rect.Top + 3, testo);
 }
 
 void CalcolaRotazioneMagazzino() {

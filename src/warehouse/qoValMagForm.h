@@ -1,6 +1,7 @@
 #pragma once
 // The window "Inventario di Magazzino" (tests reach its controls through this header).
 #include <string>
+#include <vector>
 
 #include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
@@ -55,6 +56,11 @@ class TFormValMag : public TForm {
   TButton Button_Ordina{&Panel1};
   TButton Button_AggDati{&Panel1};   // "Agg. Dati"
   TButton Button_Articolo{&Panel1};
+  TButton Button_Cerca{&Panel1};      // a phrase in the grid
+  TButton Button_Succ{&Panel1};       // the same phrase again
+  TButton Button_Calc{&Panel1};       // the calculator
+  TButton Button_Memorizza{&Panel1};  // the window's configuration saved ("~10")
+  TButton Button_Carica{&Panel1};     // and loaded
   TButton Button_Help{&Panel1};
   TButton Button_Esci{&Panel1};
   TCorniceDialogo Cornice;
@@ -84,4 +90,12 @@ class TFormValMag : public TForm {
   void Button_AggDatiClick(TObject* Sender);
   void Button_ArticoloClick(TObject* Sender);
   void JvSgClick(TObject* Sender);
+  void Button_CercaClick(TObject* Sender);
+  void Button_SuccClick(TObject* Sender);
+  void Button_CalcClick(TObject* Sender);
+  void Button_MemorizzaClick(TObject* Sender);
+  void Button_CaricaClick(TObject* Sender);
+  // The saved configuration: check boxes, field combos, print date (days), radio groups, font size.
+  std::vector<std::string> ValoriConfigurazione() const;
+  bool CaricaConfigurazione(const std::string& file);
 };

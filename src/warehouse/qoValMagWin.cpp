@@ -1,11 +1,14 @@
 // The stock valuation window and its menu routine (see qoValMagForm.h).
 #include <algorithm>
+#include <set>
+#include <vector>
 
 #include "archive/qoArcEle.h"
 #include "archive/qoDatPwo.h"
 #include "archive/qoMagazz.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
+#include "archive/qoParUltStampe.h"
 #include "archive/qoServAnag.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglArtDoc.h"
@@ -15,7 +18,12 @@
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
 #include "common/qoScNfil.h"
+#include "common/qoAntSt.h"
+#include "common/qoCalcol.h"
+#include "common/qoImpost.h"
 #include "common/qoServStampa.h"
+#include "common/qoTestoTemp.h"
+#include "common/qsLegStr.h"
 #include "common/qoVisAgg.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
@@ -23,8 +31,10 @@
 #include "common/qolibTxt.h"
 #include "masterdata/qoinseriOp.h"
 #include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
 #include "platform/ui/Layout.h"
 #include "warehouse/qoPnMInv.h"
+#include "warehouse/qoPnMFiltri.h"
 #include "warehouse/qoPnMInvWin.h"
 #include "warehouse/qoValMagForm.h"
 
@@ -80,37 +90,77 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::JvSg>(nullptr, 8, 248, 984, 380)
         .Al<&TControl::OnClick, &F::JvSgClick>()
         .Al<&TControl::OnDblClick, &F::Button_ArticoloClick>(),
-    Ctrl<&F::Button_Calcola>("Calcola", 8, 8, 74, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::Button_CalcolaClick>(),
-    Ctrl<&F::Button_Parziali>("solo parziali", 86, 8, 86, kAltezzaBottone)
+    Ctrl<&F::Button_Calcola>("Calcola", 8, 8, 70, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::Button_CalcolaClick>(),
+    Ctrl<&F::Button_Parziali>("solo parziali", 80, 8, 84, kAltezzaBottone)
         .Su<&F::Panel1>()
         .Nascosta()
         .Clic<&F::Button_ParzialiClick>(),
-    Ctrl<&F::Button_Salva>("Salva", 176, 8, 64, kAltezzaBottone)
+    Ctrl<&F::Button_Salva>("Salva", 166, 8, 56, kAltezzaBottone)
         .Su<&F::Panel1>()
         .Suggerisce("Salva su file l'inventario")
         .Clic<&F::Button_SalvaClick>(),
-    Ctrl<&F::Button_Apri>("Apri", 244, 8, 64, kAltezzaBottone)
+    Ctrl<&F::Button_Apri>("Apri", 224, 8, 52, kAltezzaBottone)
         .Su<&F::Panel1>()
         .Suggerisce("Legge da file l'inventario")
         .Clic<&F::Button_ApriClick>(),
-    Ctrl<&F::Button_Copia>("Copia su", 312, 8, 74, kAltezzaBottone)
+    Ctrl<&F::Button_Copia>("Copia su", 278, 8, 66, kAltezzaBottone)
         .Su<&F::Panel1>()
         .Suggerisce("Copia su file gli articoli visualizzati per poterli successivamente richiamare da qualsiasi "
                     "documento")
         .Clic<&F::Button_CopiaClick>(),
-    Ctrl<&F::Button_Stampa>("Stampa", 390, 8, 70, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::Button_StampaClick>(),
-    Ctrl<&F::Button_Ordina>("Ordina", 464, 8, 80, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::Button_OrdinaClick>(),
-    Ctrl<&F::Button_AggDati>("Agg. Dati", 548, 8, 74, kAltezzaBottone)
+    Ctrl<&F::Button_Stampa>("Stampa", 346, 8, 60, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::Button_StampaClick>(),
+    Ctrl<&F::Button_Ordina>("Ordina", 408, 8, 60, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::Button_OrdinaClick>(),
+    Ctrl<&F::Button_AggDati>("Agg. Dati", 470, 8, 70, kAltezzaBottone)
         .Su<&F::Panel1>()
         .Suggerisce("Consente il calcolo della quantità e costo medio dalla P.N. Magazzino")
         .Clic<&F::Button_AggDatiClick>(),
-    Ctrl<&F::Button_Articolo>("Articolo", 626, 8, 74, kAltezzaBottone)
+    Ctrl<&F::Button_Articolo>("Articolo", 542, 8, 64, kAltezzaBottone)
         .Su<&F::Panel1>()
         .Suggerisce("Visualizza l'anagrafica articolo")
         .Clic<&F::Button_ArticoloClick>(),
-    Ctrl<&F::Button_Help>("Help", 704, 8, 64, kAltezzaBottone).Su<&F::Panel1>(),
-    Ctrl<&F::Button_Esci>("Esci", 772, 8, 64, kAltezzaBottone).Su<&F::Panel1>(),
+    Ctrl<&F::Button_Cerca>("Cerca", 608, 8, 50, kAltezzaBottone)
+        .Su<&F::Panel1>()
+        .Suggerisce("Ricerca una frase nella tabella")
+        .Clic<&F::Button_CercaClick>(),
+    Ctrl<&F::Button_Succ>("Succ.", 660, 8, 46, kAltezzaBottone)
+        .Su<&F::Panel1>()
+        .Suggerisce("Ricerca successiva")
+        .Clic<&F::Button_SuccClick>(),
+    Ctrl<&F::Button_Calc>("Calc.", 708, 8, 46, kAltezzaBottone)
+        .Su<&F::Panel1>()
+        .Suggerisce("Calcolatrice")
+        .Clic<&F::Button_CalcClick>(),
+    Ctrl<&F::Button_Memorizza>("Memorizza", 756, 8, 66, kAltezzaBottone)
+        .Su<&F::Panel1>()
+        .Suggerisce("Memorizza la configurazione della finestra")
+        .Clic<&F::Button_MemorizzaClick>(),
+    Ctrl<&F::Button_Carica>("Carica", 824, 8, 54, kAltezzaBottone)
+        .Su<&F::Panel1>()
+        .Suggerisce("Carica una configurazione memorizzata")
+        .Clic<&F::Button_CaricaClick>(),
+    Ctrl<&F::Button_Help>("Help", 880, 8, 52, kAltezzaBottone).Su<&F::Panel1>(),
+    Ctrl<&F::Button_Esci>("Esci", 934, 8, 58, kAltezzaBottone).Su<&F::Panel1>(),
 };
+
+}  // namespace
+
+// The check boxes of the columns to print, in column order.
+std::vector<TCheckBox*> CaselleStampa(TFormValMag& f) {
+  return {&f.CheckBox1, &f.CheckBox2, &f.CheckBox3, &f.CheckBox4, &f.CheckBox5, &f.CheckBox6, &f.CheckBox7,
+          &f.CheckBox12};
+}
+// The check boxes of a saved configuration, in the file's order.
+std::vector<TCheckBox*> CaselleConfigurazione(TFormValMag& f) {
+  return {&f.CheckBox_StDt, &f.CheckBox1, &f.CheckBox11, &f.CheckBox12, &f.CheckBox13, &f.CheckBox14, &f.CheckBox2,
+          &f.CheckBox3,     &f.CheckBox4, &f.CheckBox5,  &f.CheckBox6,  &f.CheckBox7,  &f.CheckBox8,  &f.CheckBox9};
+}
+std::vector<const TCheckBox*> CaselleConfigurazione(const TFormValMag& f) {
+  std::vector<const TCheckBox*> v;
+  for (TCheckBox* c : CaselleConfigurazione(const_cast<TFormValMag&>(f))) v.push_back(c);
+  return v;
+}
+
+namespace {
 
 bool PiuMagazzini() { return ArchArticoli && ArchArticoli->DAT.NumMagazzini > 1; }
 
@@ -121,7 +171,8 @@ int Magazzino(const TComboBox& c) { return c.ItemIndex() < 0 ? 1 : c.ItemIndex()
 
 TFormValMag::TFormValMag(bool automatico) : TForm("TFormValMag"), Automatico(automatico) {
   HelpFile = automatico ? "magazzino\\inventario_automatico.html" : "magazzino\\inventario.html";
-  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &Button_Esci, .Aiuto = &Button_Help, .Simboli = false});
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &Button_Esci, .Aiuto = &Button_Help, .Simboli = false},
+                  PostoCornice::Conservato);
   Cornice.PaginaGuida = HelpFile;
   DisponiFinestra(*this, qoValMagWin::kFinestra, qoValMagWin::kControlli);
   SpinEdit1.Value = 10;
@@ -319,20 +370,108 @@ void TFormValMag::Button_CopiaClick(TObject*) {
 }
 
 void TFormValMag::Button_StampaClick(TObject*) {
+  const std::vector<TCheckBox*> caselle = qoValMagWin::CaselleStampa(*this);
   FlagStampa.clear();
-  for (const TCheckBox* c : {&CheckBox1, &CheckBox2, &CheckBox3, &CheckBox4, &CheckBox5, &CheckBox6, &CheckBox7,
-                             &CheckBox12})
-    FlagStampa += c->Checked ? "S" : "N";
+  for (const TCheckBox* c : caselle) FlagStampa += c->Checked ? "S" : "N";
   FlagStampa += "N";
+  UltColonne.ColonneValMag = FlagStampa;
   int ultima = 0;
   for (int r = 1; r < JvSg.RowCount; ++r)
     if (!(TestoVuoto(JvSg.Cells(8, r)) && TestoVuoto(JvSg.Cells(2, r)))) ultima = r;
-  ParametriStampaGriglia p;
-  p.UltimaRiga = ultima;
-  p.Titolo = TitoloStampa();
-  p.NomeParametri = "DsValMag";
-  p.ColonneTesto = {1, 2, 3, 7, 8};
-  if (StampaGriglia) StampaGriglia(JvSg, p, FlagStampa);
+  const std::set<int> testo = {1, 2, 3, 7, 8};
+  const std::string totale = CheckBox8.Checked ? Label1.Caption + "   -   " + Label2.Caption : std::string();
+  const bool salvato = StampaTesto.StampaTabellareOk;
+  bool tabellare = CheckBox9.Checked && static_cast<bool>(StampaGriglia);
+  // Each engine offers the other form; the other one runs until a print ends without switching.
+  for (int giri = 0; giri < 8; ++giri) {
+    StampaTesto.StampaTabellareOk = tabellare;
+    if (tabellare) {
+      SalvaIntestazioneTemp(0);
+      SvuotaTestoTemp();
+      AggiungiRigaTemp("");
+      if (!totale.empty()) AggiungiRigaTemp(totale);
+      SalvaTestoTemp('2');
+      CopiaGrigliaAnteprima(JvSg);
+      ParametriStampaGriglia p;
+      p.UltimaRiga = ultima;
+      p.Titolo = TitoloStampa();
+      p.NomeParametri = "DsValMag";
+      p.ColonneTesto = testo;
+      p.ModoIntestazione = 2;
+      p.ModoPiede = 2;
+      StampaGriglia(JvSg, p, FlagStampa);
+    } else {
+      DimensioneCarattereTesto = SpinEdit1.Value;
+      for (bool ancora = true; ancora;) {
+        PulisciAnteprima();
+        AggiungiRigaAnteprima(TitoloStampa());
+        AggiungiRigaAnteprima("");
+        AggiungiRigaAnteprima("");
+        ScriviGrigliaAnteprima(JvSg, 0, JvSg.ColCount - 1, 0, ultima, 0, testo, FlagStampa);
+        AggiungiRigaAnteprima(" ");
+        if (!totale.empty()) AggiungiRigaAnteprima(totale);
+        ancora = !MostraAnteprima(JvSg, 0, JvSg.ColCount - 1, FlagStampa, true) && !StampaTesto.StampaTabellareOk;
+      }
+      SpinEdit1.Value = DimensioneCarattereTesto;
+    }
+    const bool dopo = StampaTesto.StampaTabellareOk && static_cast<bool>(StampaGriglia);
+    if (dopo == tabellare) break;
+    tabellare = dopo;
+  }
+  StampaTesto.StampaTabellareOk = salvato;
+  CheckBox9.Checked = tabellare;
+  // The check boxes follow the columns the print left.
+  for (size_t i = 0; i < caselle.size(); ++i) caselle[i]->Checked = i >= FlagStampa.size() || FlagStampa[i] != 'N';
+  UltColonne.ColonneValMag = FlagStampa;
+  DeleteFile(CreaNomeFileNote('1'));
+  DeleteFile(CreaNomeFileNote('2'));
+}
+
+void TFormValMag::Button_CercaClick(TObject*) { CercaFraseJvGriglia(true, JvSg, 1, std::max(1, JvSg.RowCount - 1)); }
+void TFormValMag::Button_SuccClick(TObject*) { CercaFraseJvGriglia(false, JvSg, 1, std::max(1, JvSg.RowCount - 1)); }
+void TFormValMag::Button_CalcClick(TObject*) { MostraCalcolatrice("", false); }
+
+std::vector<std::string> TFormValMag::ValoriConfigurazione() const {
+  std::vector<std::string> v;
+  for (const TCheckBox* c : qoValMagWin::CaselleConfigurazione(*this)) v.push_back(RigaSpunta(c->Checked));
+  for (const TComboBox* c : {&ComboBox1, &ComboBox2}) v.push_back(std::to_string(c->ItemIndex()));
+  v.push_back(std::to_string(static_cast<int>(DateTimePicker1.Date())));
+  for (const TRadioGroup* g : {&RadioGroup1, &RadioGroup2, &RadioGroup3}) v.push_back(std::to_string(g->ItemIndex()));
+  v.push_back(std::to_string(SpinEdit1.Value()));
+  return v;
+}
+
+bool TFormValMag::CaricaConfigurazione(const std::string& file) {
+  const std::vector<TCheckBox*> caselle = qoValMagWin::CaselleConfigurazione(*this);
+  std::vector<std::string> v;
+  if (!CaricaConfigurazioneRighe(file, caselle.size() + 7, v)) return false;
+  bool errore = false;
+  size_t i = 0;
+  for (TCheckBox* c : caselle) c->Checked = LeggiRigaSpunta(v[i++]);
+  for (TComboBox* c : {&ComboBox1, &ComboBox2}) c->ItemIndex = LimitaIndice(LeggiRigaIntero(v[i++], errore), c->Items.Count());
+  DateTimePicker1.Date = LeggiRigaIntero(v[i++], errore);
+  for (TRadioGroup* g : {&RadioGroup1, &RadioGroup2, &RadioGroup3})
+    g->ItemIndex = LimitaIndice(LeggiRigaIntero(v[i++], errore), g->Items.Count());
+  SpinEdit1.Value = LeggiRigaIntero(v[i++], errore);
+  OpzioneClick(nullptr);
+  SegnalaDatiErrati(errore, file);
+  return true;
+}
+
+void TFormValMag::Button_MemorizzaClick(TObject*) {
+  std::string file;
+  ScegliConfigurazione("Memorizza Configurazione", "", CartelleProgramma.CartellaProgramma, "~10", "", "", true, false,
+                       file);
+  if (TestoVuoto(file)) return;
+  SalvaConfigurazioneRighe(file, ValoriConfigurazione(), 60);
+}
+
+void TFormValMag::Button_CaricaClick(TObject*) {
+  std::string file;
+  ScegliConfigurazione("Leggi Configurazione", "", CartelleProgramma.CartellaProgramma, "~10", "", "", false, false,
+                       file);
+  if (TestoVuoto(file)) return;
+  CaricaConfigurazione(file);
 }
 
 void TFormValMag::Button_OrdinaClick(TObject*) {
@@ -398,6 +537,10 @@ void ApriValorizzazioneMagazzino(int automatico) {
   f.CheckBox_StDt.Checked = UltValMag.ValMagStampaDataOk;
   if (UltValMag.ValMagVal3 >= 0 && UltValMag.ValMagVal3 < f.RadioGroup3.Items.Count())
     f.RadioGroup3.ItemIndex = UltValMag.ValMagVal3;
+  // The columns printed last time.
+  const std::string& colonne = UltColonne.ColonneValMag;
+  const std::vector<TCheckBox*> caselle = qoValMagWin::CaselleStampa(f);
+  for (size_t i = 0; i < caselle.size() && i < colonne.size(); ++i) caselle[i]->Checked = colonne[i] != 'N';
   f.OpzioneClick(nullptr);
   if (automatico) f.Calcola(false);
   f.ShowModal();

@@ -226,19 +226,28 @@ TEST_F(FileAnagraficaTest, TheFileIsWrittenAsideWithAnExtension) {
 TEST_F(FileAnagraficaTest, AFullDiskOrAKillLeavesTheOldFile) {
   const std::string nome = dir + "Elenco.txt";
   qortest::WriteFileBytes(nome, "vecchio\r\n");
-  const std::string nuovo(200000, 'x');
+  // A list long enough to be written in several pieces.
+  std::vector<std::vector<std::string>> righe = {{"N.", "Codice", "Descrizione"}};
+  for (int i = 1; i <= 80000; ++i) righe.push_back({std::to_string(i), "C" + std::to_string(i), "Elemento di prova"});
+  Griglia(righe);
+  RecStatoStAnag s;
+  const std::string nuovo = Testo(s, "SSS", {});
+  ASSERT_GT(nuovo.size(), 2u << 20);
+  auto scrivi = [&] { return StampaAnagraficaFile(nome, g, s, "SSS", {}, 1, g.RowCount - 1) ? 0 : 7; };
   EXPECT_EQ(qortest::EsitoInFiglio([&] {
-              qortest::LimitaDimensioneFile(50000);
-              return ScriviAnagraficaFile(nome, nuovo) ? 0 : 7;
+              qortest::LimitaDimensioneFile(1 << 20);
+              return scrivi();
             }),
             7);
   EXPECT_EQ(qortest::ReadFileBytes(nome), "vecchio\r\n");
   for (int n = 1; n < 40; ++n) {
-    const bool ucciso = qortest::UccidiAllaChiamata([&] { return ScriviAnagraficaFile(nome, nuovo) ? 0 : 7; }, n);
+    const bool ucciso = qortest::UccidiAllaChiamata(scrivi, n);
     const std::string c = qortest::ReadFileBytes(nome);
     EXPECT_TRUE(c == "vecchio\r\n" || c == nuovo) << n << " " << c.size();
     if (!ucciso) break;
   }
+  ASSERT_EQ(scrivi(), 0);
+  EXPECT_EQ(qortest::ReadFileBytes(nome), nuovo);
 }
 
 class FinestraStAnagTest : public StampaAnagraficaTest {
@@ -314,6 +323,29 @@ TEST_F(FinestraStAnagTest, TheMainWindowsPrintSearchesThenOpensTheList) {
   // No bill of materials among the chosen items: the message, no window.
   StampaDistinteArticoli(a.get());
   EXPECT_EQ(qortest::Domande().back(), "Non vi sono Distinte Basi per gli articoli selezionati");
+}
+
+TEST_F(FinestraStAnagTest, SortFromTheWindow) {
+  auto a = Articoli({{"B", "Bullone", "3", "10"}, {"A", "Vite", "3", "9"}, {"C", "Chiodo", "3", "100"}});
+  TFormStAnag f;
+  f.Prepara(a.get(), kStAnagElenco);
+  f.StringGrid1.Col = 4;  // "Quantità Attuale", a number
+  EXPECT_EQ(f.Button_Ordina.Caption, "Ordina x Quant.");
+  EXPECT_EQ(f.Button_Ordina.Hint, "Ordina rispetto alla colonna \"Quantità Attuale\"");
+  auto colonna = [&f](int c) {
+    std::string v;
+    for (int r = 1; r <= 3; ++r) v += std::string(f.StringGrid1.Cells(c, r)) + ",";
+    return v;
+  };
+  f.Button_Ordina.Click();
+  EXPECT_EQ(colonna(4), "9,10,100,");
+  EXPECT_EQ(colonna(1), "A,B,C,");
+  EXPECT_EQ(colonna(0), "1,2,3,");  // the row numbers stay
+  f.Button_Ordina.Click();            // the same column again: descending
+  EXPECT_EQ(colonna(4), "100,10,9,");
+  f.StringGrid1.Col = 2;  // text
+  f.Button_Ordina.Click();
+  EXPECT_EQ(colonna(2), "Vite,Chiodo,Bullone,");  // another column keeps the direction
 }
 
 TEST_F(FinestraStAnagTest, FileOutputFromTheWindow) {

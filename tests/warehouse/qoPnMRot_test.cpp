@@ -16,9 +16,13 @@
 #include "archive/qoglArch.h"
 #include "archive/qoglPnoM.h"
 #include "common/qoCartProg.h"
+#include "common/qoServStampa.h"
 #include "common/qoVisAggForm.h"
 #include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qoUtilGr.h"
 #include "common/qolibNumLeggi.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
@@ -303,6 +307,70 @@ TEST_F(PnMRotTest, WindowFromTheMenuRewritesOutOfOrderJournal) {
   ASSERT_TRUE(LeggiMovimentoMag(1, m));
   ChiudiPnot(2025);
   EXPECT_EQ(m.Mese, 2);
+}
+
+TEST(PnMRotAspetto, CellColoursAndSides) {
+  const TColor corrente = 0xF9C8AA, righe = 0xEEEEEE;
+  struct Caso {
+    int colonna, riga;
+    const char *titolo, *testo, *etichetta;
+    bool attuale;
+    TColor testoAtteso, sfondoAtteso;
+    bool destra;
+  } casi[] = {
+      {5, 1, "Venduto Quantità", "-3", "vite", false, clRed, clWhite, true},  // a negative figure
+      {2, 1, "Descrizione", "a-b", "a-b", false, clBlack, clWhite, false},    // not beyond column 2
+      {5, 2, "Venduto Quantità", "3", "vite", false, clGreen, righe, true},
+      {4, 1, "Carico Quantità", "3", "vite", false, clMaroon, clWhite, true},
+      {8, 1, "Giacenza Media", "3", "vite", false, clNavy, clWhite, true},
+      {9, 1, "Inventario", "3", "vite", false, clBlue, RegolaLuminosita(clWhite, -6), true},
+      {10, 1, "Rotazione Quantità", "3", "vite", false, clMaroon, RegolaLuminosita(clWhite, -6), true},
+      {11, 2, "Margine %", "3", "Totali", false, clBlack, RegolaLuminosita(RegolaLuminosita(righe, -12), -6), true},
+      {3, 1, "Data", "3", "Media", true, clBlack, RegolaLuminosita(corrente, -12), true},
+      {22, 1, "Ultimo mov.", "3", "vite", false, clBlack, clWhite, false},
+  };
+  for (const Caso& c : casi) {
+    const AspettoCellaRotazione a =
+        AspettoCellaRotazioneGriglia(c.colonna, c.riga, c.titolo, c.testo, c.etichetta, c.attuale, corrente, righe);
+    EXPECT_EQ(a.Testo, c.testoAtteso) << c.titolo << " " << c.testo;
+    EXPECT_EQ(a.Sfondo, c.sfondoAtteso) << c.titolo << " " << c.etichetta;
+    EXPECT_EQ(a.Destra, c.destra) << c.colonna;
+  }
+}
+
+TEST_F(PnMRotTest, AColumnsHelpNoteShowsBesideTheGrid) {
+  ForceDirectories(CartelleProgramma.CartellaProgramma + "Help");
+  TFormPnMRot f;
+  const int c = 3;
+  f.JvSg.ColCount = 6;
+  f.JvSg.RowCount = 3;
+  f.JvSg.Cells(c, 0) = "Carico Quantità";
+  f.JvSg.Cells(c + 1, 0) = "Venduto Quantità";
+  const std::string titolo = f.JvSg.Cells(c, 0);
+  qortest::WriteFileBytes(PercorsoNotaColonnaRotazione(titolo), "Nota della colonna\r\n");
+  EXPECT_EQ(PercorsoNotaColonnaRotazione("Margine %"),
+            CartelleProgramma.CartellaProgramma + "Help/FormPnMRot_" + PulisciNomeFile("Margine %") + ".rtf");
+  f.JvSg.Col = c;
+  EXPECT_NE(std::string(f.RichEdit1.Text).find("Nota della colonna"), std::string::npos);
+  EXPECT_EQ(NotaAiuto.FileNotaAiuto, PercorsoNotaColonnaRotazione(titolo));
+  // A column without a note empties the panel.
+  f.JvSg.Col = c + 1;
+  EXPECT_TRUE(TestoVuoto(f.RichEdit1.Text));
+}
+
+// The printout's column flags outlive the window: the next opening prints the columns chosen last.
+TEST_F(PnMRotTest, PrintFlagsKeptForTheRun) {
+  std::vector<std::string> ricevute;
+  StampaGriglia = [&](TStringGrid&, const ParametriStampaGriglia&, std::string& colonne) {
+    ricevute.push_back(colonne);
+    colonne = "SSNNS";
+  };
+  for (int i = 0; i < 2; ++i) {
+    TFormPnMRot f;
+    f.Button_StampaClick(nullptr);
+  }
+  ASSERT_EQ(ricevute.size(), 2u);
+  EXPECT_EQ(ricevute[1], "SSNNS");
 }
 
 }  // namespace

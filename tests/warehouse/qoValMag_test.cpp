@@ -21,6 +21,12 @@
 #include "support/TestEnv.h"
 #include "archive/qoServAnag.h"
 #include "warehouse/qoValMagForm.h"
+#include "archive/qoParUltStampe.h"
+#include "common/qoAntSt.h"
+#include "common/qoAntStForm.h"
+#include "common/qoImpost.h"
+#include "warehouse/qoPnMFiltri.h"
+#include "common/qoServStampa.h"
 
 namespace qoValMag_test {
 namespace {
@@ -309,6 +315,83 @@ TEST_F(ValMagTest, InventoryFileSaveKilledOrDiskFull) {
             }),
             7);
   EXPECT_EQ(qortest::ReadLines(p), prima);
+}
+
+// "Stampa": the table print with the column flags, which go to the preferences; when the table
+// print passes to the text form the text preview runs, and "Stampa Tabellare" ends on the kind
+// last used.
+TEST_F(ValMagTest, PrintPassesBetweenTableAndText) {
+  Carica({Art("A", "2", "3,5"), Art("B", "4", "1,25")});
+  TFormValMag f;
+  f.RiempiScelte();
+  f.CheckBox11.Checked = false;
+  f.OpzioneClick(nullptr);
+  f.Calcola(false);
+  f.CheckBox3.Checked = false;  // no description
+  f.CheckBox8.Checked = true;   // totals in the footer
+  f.CheckBox9.Checked = true;
+  int tabelle = 0;
+  std::string piede;
+  StampaGriglia = [&](TStringGrid&, const ParametriStampaGriglia& p, std::string& colonne) {
+    ++tabelle;
+    EXPECT_EQ(p.NomeParametri, "DsValMag");
+    EXPECT_EQ(colonne, "SSNSSSSNN");
+    EXPECT_EQ(p.ModoPiede, 2);
+    piede = qortest::ReadFileBytes(CreaNomeFileNote('2'));
+    StampaTesto.StampaTabellareOk = false;  // "Testo -> Word" chosen for the next print
+  };
+  std::string testo;
+  qortest::Script<TFormAnteprimaSt>([&](TFormAnteprimaSt& a) {
+    testo = a.Editor.Text;
+    a.Close();
+  });
+  f.Button_StampaClick(nullptr);
+  EXPECT_EQ(tabelle, 1);
+  EXPECT_NE(piede.find("   -   Totale 12,00"), std::string::npos) << piede;
+  EXPECT_NE(testo.find("Inventario di Magazzino"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("Totale 12,00"), std::string::npos) << testo;
+  EXPECT_EQ(testo.find("descr A"), std::string::npos) << testo;  // the column left out
+  EXPECT_FALSE(f.CheckBox9.Checked);
+  EXPECT_EQ(UltColonne.ColonneValMag, "SSNSSSSNN");
+  EXPECT_FALSE(FileExists(CreaNomeFileNote('1')));
+  EXPECT_FALSE(FileExists(CreaNomeFileNote('2')));
+}
+
+// "Memorizza" and "Carica": the "~10" file holds the options one a line, 60 empty lines and the
+// marker, and reads back into the window.
+TEST_F(ValMagTest, SavedConfigurationRoundTrip) {
+  Carica({Art("A", "2", "3,5")});
+  TFormValMag f;
+  f.RiempiScelte();
+  f.CheckBox_StDt.Checked = true;
+  f.CheckBox2.Checked = false;
+  f.CheckBox13.Checked = true;
+  f.ComboBox1.ItemIndex = 1;
+  f.RadioGroup3.ItemIndex = 2;
+  f.SpinEdit1.Value = 12;
+  f.DateTimePicker1.Date = EncodeDate(2025, 6, 30);
+  const std::string file = dir + "Prova.~10";
+  // What "Memorizza" writes once the file is named.
+  ASSERT_TRUE(SalvaConfigurazioneRighe(file, f.ValoriConfigurazione(), 60));
+  const std::vector<std::string> righe = qortest::ReadLines(file);
+  ASSERT_EQ(righe.size(), 14u + 7u + 60u + 1u);
+  EXPECT_EQ(righe[0], "1");  // "Stampa data"
+  EXPECT_EQ(righe[6], "0");  // CheckBox2
+  EXPECT_EQ(righe[14], "1");  // ComboBox1
+  EXPECT_EQ(righe[16], std::to_string(static_cast<int>(EncodeDate(2025, 6, 30))));
+  EXPECT_EQ(righe[19], "2");  // RadioGroup3
+  EXPECT_EQ(righe[20], "12");
+  EXPECT_EQ(righe.back(), "ScNfilVx9Ukj");
+  TFormValMag g;
+  g.RiempiScelte();
+  ASSERT_TRUE(g.CaricaConfigurazione(file));
+  EXPECT_TRUE(g.CheckBox_StDt.Checked);
+  EXPECT_FALSE(g.CheckBox2.Checked);
+  EXPECT_TRUE(g.CheckBox13.Checked);
+  EXPECT_EQ(g.ComboBox1.ItemIndex, 1);
+  EXPECT_EQ(g.RadioGroup3.ItemIndex, 2);
+  EXPECT_EQ(g.SpinEdit1.Value, 12);
+  EXPECT_EQ(static_cast<int>(g.DateTimePicker1.Date()), static_cast<int>(EncodeDate(2025, 6, 30)));
 }
 
 }  // namespace
