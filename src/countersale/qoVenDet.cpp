@@ -90,6 +90,7 @@ void AzzeraStatoVenditaDettaglio() {
 QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoVenditaDettaglio);
 
 TFormVenDet* FinestraVendita() { return qoVenDet::Stato.Finestra; }
+const ColonneRiga& ColonneVendita() { return qoVenDet::kColonne; }
 
 // ---------------------------------------------------------------------------------------------
 // Layout
@@ -244,7 +245,22 @@ constexpr RigaFinestra<F> kControlli[] = {
 }  // namespace qoVenDet
 
 TFormVenDet::TFormVenDet() : TForm("TFormVenDet") {
+  Menu = &MainMenu1;
   DisponiFinestra(*this, qoVenDet::kFinestra, qoVenDet::kControlli);
+  Articoli1 = MainMenu1.Items.Add("&Articoli");
+  Ricerca1 = Articoli1->Add("&Ricerca", [this](TObject*) { CercaArticoloVendita(*this, false); });
+  RicercaRapida1 = Articoli1->Add("Ricerca Rapida", [this](TObject*) { CercaArticoloVendita(*this, true); });
+  Articoli1->AddSeparator();
+  CreaInserisci1 = Articoli1->Add("&Crea e inserisci", [this](TObject*) { CreaArticoloDigitato(*this, ""); });
+  CreaDatiRiga1 = Articoli1->Add("Crea con Dati riga", [this](TObject*) { CreaArticoloDaRiga(*this, JvSg.Row, false); });
+  CreaTuttiSuccessione1 =
+      Articoli1->Add("Crea tutti in Successione", [this](TObject*) { CreaArticoliNuovi(*this, false, true); });
+  CreaTuttiAutomatico1 =
+      Articoli1->Add("Crea tutti in Modo Automatico", [this](TObject*) { CreaArticoliNuovi(*this, true, true); });
+  Modifica1 = MainMenu1.Items.Add("&Modifica");
+  InvertiQuantita1 = Modifica1->Add("Inverti Quantità", [this](TObject*) { InvertiQuantitaVendita(*this); });
+  ConvertiLire1 = Modifica1->Add("Converte gli importi in Lire", [this](TObject*) { ConvertiPrezziVendita(*this, true); });
+  ConvertiEuro1 = Modifica1->Add("Converte gli importi in Euro", [this](TObject*) { ConvertiPrezziVendita(*this, false); });
   OnCloseQuery = Evento(this, &TFormVenDet::FormCloseQuery);
   OnClose = Evento(this, &TFormVenDet::FormClose);
 }
@@ -415,6 +431,7 @@ void TFormVenDet::ImpostaModo() {
     c->Visible = v;
   Button_RicPers.Visible = v && ArchiviAggiuntiviAttivi();
   Label_Converti.Visible = Button_Lire.Visible = Button_Euro.Visible = ParametriSys.ComandiConversioneOk;
+  ConvertiLire1->Visible = ConvertiEuro1->Visible = ParametriSys.ComandiConversioneOk;
   GroupBox_Usa.Visible = !v;
   // The posting rows: the stored rows are both the rows and their default, as a counter sale.
   if (!FramePnota && ServiziFramePnco.CreaFrameDatPnco) FramePnota = ServiziFramePnco.CreaFrameDatPnco(TabSheet_Pnota);

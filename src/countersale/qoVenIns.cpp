@@ -1,6 +1,7 @@
 #include "countersale/qoVenIns.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "archive/qoArcRec.h"
 #include "archive/qoMagazz.h"
@@ -19,6 +20,8 @@
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenPrz.h"
+#include "archive/qoServAnag.h"
+#include "documents/qoCelleRiga.h"
 #include "documents/qoPrezziRiga.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoRicer.h"
@@ -222,4 +225,25 @@ void ConfermaCella(TFormVenDet& f, bool avanza) {
   } else {
     g.Col = g.Col + 1;
   }
+}
+
+void CreaArticoloDaRiga(TFormVenDet& f, int r, bool silenzioso) {
+  const int listino = ListinoCorrente;
+  const bool bande = ParametriDettaglio.TipoSconto == 3;
+  const int campoPrezzo = bande ? 6 : listino >= 1 && listino <= 5 ? 5 + listino : listino == 7 ? 28 : 6;
+  CreaArticoloDaCelle(f.JvSg, r, ColonneVendita(), campoPrezzo, 11, f.CostiVisibili, silenzioso);
+}
+
+void CreaArticoliNuovi(TFormVenDet& f, bool silenzioso, bool crea) {
+  if (!ArchArticoli) return;
+  const std::vector<int> nuove = SegnaArticoliNuovi(f.JvSg, ContaRigheVendita(f), ColonneVendita());
+  if (crea) CreaArticoliNuoviRighe(f.JvSg, nuove, [&f, silenzioso](int r) { CreaArticoloDaRiga(f, r, silenzioso); });
+}
+
+void CercaArticoloVendita(TFormVenDet& f, bool rapida) {
+  TStringGrid& g = f.JvSg;
+  if (!ArchArticoli || !ApriRicerca || g.Row < 1) return;
+  if (!ApriRicerca(ArchArticoli, "Articolo da inserire", false, true, false, false, false, rapida)) return;
+  InserisciArticoliScelti(f);
+  if (rapida && g.Row + 1 < g.RowCount) g.Row = g.Row + 1;
 }

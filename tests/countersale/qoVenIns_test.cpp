@@ -14,6 +14,7 @@
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenPrz.h"
 #include "masterdata/qoinseri.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
@@ -147,6 +148,49 @@ TEST_F(VenInsTest, AnUnknownCodeOpensANewItemPresetByOption) {
     EXPECT_EQ(campi, c.campi) << c.codice;
     EXPECT_EQ(C(cvCodice, 1), c.codice) << "the row keeps the typed code";
   }
+}
+
+TEST_F(VenInsTest, MissingItemsAreMarkedNewAndCreatedAfterOneQuestion) {
+  auto righe = [this] {
+    GrigliaDaRighe(*f);
+    f->JvSg.Cells(cvCodice, 1) = "A1";
+    f->JvSg.Cells(cvCodice, 2) = "B7";
+    f->JvSg.Cells(cvDescrizione, 2) = "Viti";
+    f->JvSg.Cells(cvPrezzo, 2) = "3";
+    f->JvSg.Cells(cvDescrizione, 3) = "Nota";
+    f->JvSg.Cells(cvCodice, 4) = "C9";
+  };
+  righe();
+  CreaArticoliNuovi(*f, false, false);
+  EXPECT_EQ(C(0, 1) + C(0, 2) + C(0, 3) + C(0, 4), "1New3New");
+  EXPECT_TRUE(qortest::Domande().empty()) << "marking asks nothing";
+  // Confirmed: each new row's item, in turn, preset from its row.
+  righe();
+  ListinoCorrente = 2;
+  std::vector<std::string> campi;
+  ModalDriver::Script("TFormInser", [&](TForm&) { campi.push_back(CampiPreimpostati.Campi); }, 2);
+  qortest::Rispondi(true);
+  CreaArticoliNuovi(*f, false, true);
+  ASSERT_FALSE(qortest::Domande().empty());
+  EXPECT_EQ(qortest::Domande()[0], "Confermi la creazione di 2 art.");
+  ASSERT_EQ(campi.size(), 2u);
+  EXPECT_NE(campi[0].find("7|"), std::string::npos) << "the price of list 2: " << campi[0];
+  EXPECT_EQ(C(0, 2), "2") << "renumbered";
+  // Refused: nothing opens.
+  ModalDriver::Reset();
+  righe();
+  qortest::Rispondi(false);
+  CreaArticoliNuovi(*f, false, true);
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormInser").empty());
+}
+
+TEST_F(VenInsTest, CreatingFromARowWithAKnownCodeAsksFirst) {
+  f->JvSg.Cells(cvCodice, 1) = "A1";
+  f->JvSg.Cells(cvDescrizione, 1) = "Bulloni";
+  qortest::Rispondi(false);
+  CreaArticoloDaRiga(*f, 1, false);
+  EXPECT_EQ(qortest::Domande(), std::vector<std::string>{"Codice articolo \"A1\" esistente. Confermi creazione."});
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormInser").empty());
 }
 
 }  // namespace
