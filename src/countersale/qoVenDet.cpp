@@ -257,6 +257,9 @@ TFormVenDet::TFormVenDet() : TForm("TFormVenDet") {
       Articoli1->Add("Crea tutti in Successione", [this](TObject*) { CreaArticoliNuovi(*this, false, true); });
   CreaTuttiAutomatico1 =
       Articoli1->Add("Crea tutti in Modo Automatico", [this](TObject*) { CreaArticoliNuovi(*this, true, true); });
+  Articoli1->AddSeparator();
+  AggiornaDati1 = Articoli1->Add("Aggiorna i Dati del dettaglio", [this](TObject*) { AggiornaDatiRighe(*this); });
+  AggiornaDati1->ShortCut = ShortCut('D', scCtrl);
   Modifica1 = MainMenu1.Items.Add("&Modifica");
   InvertiQuantita1 = Modifica1->Add("Inverti Quantità", [this](TObject*) { InvertiQuantitaVendita(*this); });
   ConvertiLire1 = Modifica1->Add("Converte gli importi in Lire", [this](TObject*) { ConvertiPrezziVendita(*this, true); });

@@ -23,6 +23,7 @@
 #include "archive/qoServAnag.h"
 #include "documents/qoCelleRiga.h"
 #include "documents/qoPrezziRiga.h"
+#include "documents/qopAggDet.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoRicer.h"
 
@@ -246,4 +247,38 @@ void CercaArticoloVendita(TFormVenDet& f, bool rapida) {
   if (!ApriRicerca(ArchArticoli, "Articolo da inserire", false, true, false, false, false, rapida)) return;
   InserisciArticoliScelti(f);
   if (rapida && g.Row + 1 < g.RowCount) g.Row = g.Row + 1;
+}
+
+void AggiornaDatiRighe(TFormVenDet& f) {
+  const int n = ContaRigheVendita(f);
+  if (n == 0 || !ArchArticoli) return;
+  std::string& scelta = f.SceltaDatiAggiorna;
+  if (!ScegliDatiDaAggiornare(VociDatiDaAggiornare(), scelta)) return;
+  auto si = [&scelta](size_t i) { return i >= scelta.size() || scelta[i] == 'S'; };
+  TStringGrid& g = f.JvSg;
+  constexpr int kCampiCategorie[4] = {16, 17, 18, 19};
+  constexpr int kTipiCategorie[4] = {6, 3, 4, 5};
+  for (int r = 1; r <= n; ++r) {
+    const std::string codice = TogliSpazi(qoVenIns::Cella(f, cvCodice, r));
+    ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
+    if (!e) continue;
+    if (si(0)) g.Cells(cvDescrizione, r) = CampoArticolo(e, 3);
+    if (si(1)) g.Cells(cvQuantita, r) = qoVenIns::QuantitaArticolo(e);
+    if (si(2)) {
+      bool tabella = false;
+      g.Cells(cvPrezzo, r) =
+          RiformattaNumero(PrezzoArticolo(e, qoVenIns::Cella(f, cvQuantita, r), true, tabella), LeggiDecimaliPrezzo(), true);
+    }
+    if (si(3)) g.Cells(cvSconto, r) = ScontoIniziale(e);
+    if (si(4)) g.Cells(cvIva, r) = RiformattaNumero(CampoArticolo(e, 5), OpzioniComuni.FormatoPercentuali, true);
+    if (si(5)) g.Cells(cvUnita, r) = CampoArticolo(e, 4);
+    for (int k = 0; k < 4; ++k)
+      if (si(6 + static_cast<size_t>(k)))
+        g.Cells(cvCatMerce + k, r) = qoVenIns::CategoriaArticolo(e, kCampiCategorie[k], kTipiCategorie[k]);
+    if (si(10)) {
+      const std::string costo = RiformattaNumero(CampoArticolo(e, 28), ParametriSys.FormatoCosti, true);
+      g.Cells(cvCosto, r) = f.CostiVisibili ? costo : CifraTesto(costo);
+    }
+  }
+  CalcolaTotaliVendita(f);
 }

@@ -31,3 +31,6 @@ void CreaArticoloDaRiga(TFormVenDet& f, int r, bool silenzioso);
 void CreaArticoliNuovi(TFormVenDet& f, bool silenzioso, bool crea);
 // "&Ricerca" / "Ricerca Rapida": the items chosen in the search fill rows from the current row.
 void CercaArticoloVendita(TFormVenDet& f, bool rapida);
+// "Aggiorna i Dati del dettaglio" (Ctrl+D): the data chosen in "Aggiorna Dettaglio" taken again
+// from the items of the lines whose code is in the archive.
+void AggiornaDatiRighe(TFormVenDet& f);

@@ -530,15 +530,18 @@ void CreaTuttiDaRighe(bool silenzioso, bool chiedi) {
 // ---------------------------------------------------------------------------------------------
 // Refreshing lines from the items
 
+std::string VociDatiDaAggiornare() {
+  std::string voci = "Descrizione Articolo|Quantità di default|Prezzo|Sconti|Aliquota IVA|Unità di Misura";
+  for (int k = 0; k < 4; ++k) voci += "|" + LeggiTitoloCategoria(kTipiCategorie[k]);
+  return voci + "|Costo di Acquisto";
+}
+
 void AggiornaRigheDaArticoli() {
   if (!FinestraDettaglio() || !StatoTestata.DocumentoModificabile || !ArchArticoli) return;
   const int n = ContaRigheUsate();
   if (n == 0) return;
-  std::string voci = "Descrizione Articolo|Quantità di default|Prezzo|Sconti|Aliquota IVA|Unità di Misura";
-  for (int k = 0; k < 4; ++k) voci += "|" + LeggiTitoloCategoria(kTipiCategorie[k]);
-  voci += "|Costo di Acquisto";
   std::string scelta;
-  if (!ScegliDatiDaAggiornare(voci, scelta)) return;
+  if (!ScegliDatiDaAggiornare(VociDatiDaAggiornare(), scelta)) return;
   auto si = [&](size_t i) { return i >= scelta.size() || scelta[i] == 'S'; };
   StatoTestata.DocumentoVariato = true;
   TStringGrid& g = GrigliaPR();

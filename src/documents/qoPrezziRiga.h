@@ -98,6 +98,9 @@ std::vector<int> SegnaArticoliNuovi(TStringGrid& g, int righe, const ColonneRiga
 void CreaArticoliNuoviRighe(TStringGrid& g, const std::vector<int>& nuove, const std::function<void(int)>& crea);
 void CreaTuttiDaRighe(bool silenzioso, bool chiedi);
 void AggiornaRigheDaArticoli();
+// The entries of "Aggiorna Dettaglio", "|"-separated: description, default quantity, price,
+// discounts, VAT, unit, the titles of item category kinds 6, 3, 4 and 5, purchase cost.
+std::string VociDatiDaAggiornare();
 void AggiornaColonnaCosti();
 void AggiornaPrezziQuantita();
 // Rows primaRiga to ultimaRiga with an item take again the price and discount the client's personal

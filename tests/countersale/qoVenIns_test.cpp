@@ -15,6 +15,7 @@
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenPrz.h"
+#include "documents/qopAggDetForm.h"
 #include "masterdata/qoinseri.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
@@ -191,6 +192,38 @@ TEST_F(VenInsTest, CreatingFromARowWithAKnownCodeAsksFirst) {
   CreaArticoloDaRiga(*f, 1, false);
   EXPECT_EQ(qortest::Domande(), std::vector<std::string>{"Codice articolo \"A1\" esistente. Confermi creazione."});
   EXPECT_TRUE(ModalDriver::ShownOf("TFormInser").empty());
+}
+
+TEST_F(VenInsTest, RefreshingLinesTakesOnlyTheChosenDataOfKnownItems) {
+  f->JvSg.Cells(cvCodice, 1) = "A1";
+  f->JvSg.Cells(cvDescrizione, 1) = "Vecchia";
+  f->JvSg.Cells(cvQuantita, 1) = Q(3);
+  f->JvSg.Cells(cvPrezzo, 1) = "9";
+  f->JvSg.Cells(cvCodice, 2) = "ZZ";
+  f->JvSg.Cells(cvDescrizione, 2) = "Sconosciuto";
+  f->JvSg.Cells(cvPrezzo, 2) = "4";
+  std::vector<std::string> voci;
+  // Only "Prezzo" (the third entry) ticked.
+  qortest::Script<TFormpAggDet>([&](TFormpAggDet& d) {
+    for (int i = 0; i < d.CheckListBox1.Items.Count(); ++i) {
+      voci.push_back(d.CheckListBox1.Items[i]);
+      d.CheckListBox1.Checked(i) = i == 2;
+    }
+    d.ButtonAggiorna.Click();
+  });
+  // Ctrl+D is the menu's shortcut.
+  ASSERT_NE(f->AggiornaDati1, nullptr);
+  EXPECT_EQ(f->AggiornaDati1->ShortCut, ShortCut('D', scCtrl));
+  f->AggiornaDati1->Click();
+  ASSERT_EQ(voci.size(), 11u);
+  EXPECT_EQ(voci[0], "Descrizione Articolo");
+  EXPECT_EQ(voci[10], "Costo di Acquisto");
+  EXPECT_EQ(C(cvPrezzo, 1), FormattaNumero(ParametriSys.FormatoPrezzi, true, 2.5));
+  EXPECT_EQ(C(cvDescrizione, 1), "Vecchia");
+  EXPECT_EQ(C(cvQuantita, 1), Q(3));
+  EXPECT_EQ(C(cvImporto, 1), FormattaNumero(ParametriSys.FormatoImportiDoc, true, 7.5));
+  EXPECT_EQ(C(cvPrezzo, 2), "4") << "a code not in the archive keeps its price";
+  EXPECT_EQ(f->SceltaDatiAggiorna.substr(0, 4), "NNSN") << "the choice is kept for the next time";
 }
 
 }  // namespace
