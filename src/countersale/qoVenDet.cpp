@@ -261,6 +261,7 @@ TFormVenDet::TFormVenDet() : TForm("TFormVenDet") {
   AggiornaDati1 = Articoli1->Add("Aggiorna i Dati del dettaglio", [this](TObject*) { AggiornaDatiRighe(*this); });
   AggiornaDati1->ShortCut = ShortCut('D', scCtrl);
   Modifica1 = MainMenu1.Items.Add("&Modifica");
+  AssegnaTotale1 = Modifica1->Add("Assegna il totale uguale a ...", [this](TObject*) { AssegnaTotaleVendita(*this); });
   InvertiQuantita1 = Modifica1->Add("Inverti Quantità", [this](TObject*) { InvertiQuantitaVendita(*this); });
   ConvertiLire1 = Modifica1->Add("Converte gli importi in Lire", [this](TObject*) { ConvertiPrezziVendita(*this, true); });
   ConvertiEuro1 = Modifica1->Add("Converte gli importi in Euro", [this](TObject*) { ConvertiPrezziVendita(*this, false); });

@@ -8,6 +8,7 @@
 // Item fields by predefined number: 6-10 "Prezzo 1"-"Prezzo 5", 11 "Sconti sulle Vendite", 28
 // "Costo Ultimo", 42 "Pezzi x Confezione" (the quantity thresholds of the discount by quantity),
 // 70 "In promozione dal al", 72 "Tabella Prezzi x Quantità".
+#include <cstdint>
 #include <string>
 
 struct ELEM;
@@ -40,6 +41,13 @@ void CalcolaImportoRigaGriglia(TFormVenDet& f, int r, bool& errore);
 void RicalcolaDaImporto(TFormVenDet& f, int r);
 // Every line's amount again and the four totals from the parsed cells; shown on "Totali".
 void CalcolaTotaliVendita(TFormVenDet& f);
+// A line whose amount "Assegna il totale" may change: a quantity, and a discount below 100.
+bool RigaCorreggibileVendita(const TFormVenDet& f, int r);
+// "Assegna il totale uguale a ...": the total typed in "Assegna Totale" reached by changing the
+// prices or the discounts of the lines (only the current line when asked); what rounding leaves
+// goes to lines taken at random (ImpostaSemeVendita fixes their order).
+void AssegnaTotaleVendita(TFormVenDet& f);
+void ImpostaSemeVendita(uint32_t seme);
 // Every quantity not zero changes sign; the result is told.
 void InvertiQuantitaVendita(TFormVenDet& f);
 // Every price into Lire (x 1936.27) or back into Euro.

@@ -3,6 +3,8 @@
 // inverted quantities and the Lire conversion.
 #include "countersale/qoVenPrz.h"
 
+#include <array>
+
 #include "countersale/BancoProva.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include "countersale/qoVenDetForm.h"
 #include "archive/qoArcCar.h"
 #include "documents/qoPrezziRiga.h"
+#include "documents/qofattm3.h"
 #include "platform/os/Clock.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
@@ -259,6 +262,83 @@ TEST_F(VenPrzTest, LireAndBackLeaveTheCountAtZero) {
   ConvertiPrezziVendita(f, false);
   EXPECT_EQ(f.JvSg.Cells(cvPrezzo, 1), P(10));
   EXPECT_EQ(TotaliVendita.ConversioniLire, 0);
+}
+
+// The total dialog answers with a wanted total and the choices given.
+void Risponde(double voluto, bool soloRiga, bool perPrezzo, int* chiamate = nullptr) {
+  ServiziEntrata.ChiediTotaleDocumento = [=](const std::string& titolo, const std::string& etichetta, double& totale,
+                                             bool& solo, bool& prezzo, bool, bool, bool) {
+    EXPECT_EQ(titolo, "Assegna Totale");
+    EXPECT_EQ(etichetta, "Importo Totale");
+    if (chiamate) ++*chiamate;
+    totale = voluto;
+    solo = soloRiga;
+    prezzo = perPrezzo;
+    return true;
+  };
+}
+
+TEST_F(VenPrzTest, AssigningATotalReachesItByPricesOrDiscounts) {
+  struct Caso {
+    std::vector<std::array<std::string, 3>> righe;  // quantity, price, discount (VAT 0: exempt)
+    double voluto;
+    bool perPrezzo;
+    double atteso;
+  } casi[] = {
+      {{{"1", "10", ""}, {"2", "10", ""}}, 60, true, 60},
+      {{{"1", "10", ""}, {"2", "10", ""}}, 15, false, 15},
+      {{{"4", "7", ""}}, 10, true, 10},
+      {{{"3", "7", ""}}, 10, true, 9.99},  // no price of two decimals gives 10: the nearest below
+      {{{"1", "9,99", ""}, {"1", "3,33", ""}, {"7", "1,11", ""}}, 50, true, 50},
+  };
+  for (const Caso& c : casi) {
+    ImpostaSemeVendita(7);
+    TFormVenDet f;
+    GrigliaDaRighe(f);
+    for (size_t i = 0; i < c.righe.size(); ++i)
+      Riga(f, static_cast<int>(i) + 1, c.righe[i][0], c.righe[i][1], c.righe[i][2], "");
+    f.JvSg.Row = 1;
+    Risponde(c.voluto, false, c.perPrezzo);
+    AssegnaTotaleVendita(f);
+    EXPECT_NEAR(TotaliVendita.TotEsente, c.atteso, 0.005) << c.voluto;
+    EXPECT_EQ(f.ModoCambioImporto, 0) << "the operator's own mode is back";
+  }
+  EXPECT_TRUE(Messaggi().empty());
+}
+
+TEST_F(VenPrzTest, AssigningATotalLeavesWholeDiscountsAndOtherLinesAlone) {
+  // Every line at a 100 discount: nothing can change.
+  {
+    TFormVenDet f;
+    GrigliaDaRighe(f);
+    Riga(f, 1, "1", "10", "100", "");
+    Riga(f, 2, "2", "5", "100", "");
+    Risponde(50, false, true);
+    AssegnaTotaleVendita(f);
+    EXPECT_EQ(std::string(f.JvSg.Cells(cvPrezzo, 1)) + "|" + std::string(f.JvSg.Cells(cvPrezzo, 2)), "10|5");
+    EXPECT_EQ(f.JvSg.Cells(cvSconto, 1), "100");
+  }
+  // Only the current line.
+  {
+    TFormVenDet f;
+    GrigliaDaRighe(f);
+    Riga(f, 1, "1", "10", "", "");
+    Riga(f, 2, "1", "10", "", "");
+    f.JvSg.Row = 2;
+    Risponde(30, true, true);
+    AssegnaTotaleVendita(f);
+    EXPECT_EQ(f.JvSg.Cells(cvPrezzo, 1), "10");
+    EXPECT_EQ(f.JvSg.Cells(cvPrezzo, 2), P(20));
+  }
+  // No lines: the dialog does not open.
+  {
+    TFormVenDet f;
+    GrigliaDaRighe(f);
+    int chiamate = 0;
+    Risponde(30, false, true, &chiamate);
+    AssegnaTotaleVendita(f);
+    EXPECT_EQ(chiamate, 0);
+  }
 }
 
 }  // namespace
