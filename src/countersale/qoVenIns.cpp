@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "archive/qoArcRec.h"
+#include "archive/qoDatPwo.h"
 #include "archive/qoMagazz.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUltRighe.h"
