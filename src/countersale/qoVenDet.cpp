@@ -220,6 +220,9 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Button_Lire>("Lire", 364, 50, 60, 25)
         .Suggerisce("Converte gli importi in Lire")
         .Clic<&F::Button_LireClick>(),
+    Ctrl<&F::Button_Listino>("Listino applicato", 300, 90, 140, 25)
+        .Clic<&F::Button_ListinoClick>(),
+    Ctrl<&F::Label_Listino>(nullptr, 448, 96, 240, 13).Con([](TLabel& l) { l.AutoSize = false; }),
     Ctrl<&F::Button_Euro>("Euro", 430, 50, 60, 25)
         .Suggerisce("Converte gli importi in Euro")
         .Clic<&F::Button_EuroClick>(),
@@ -260,6 +263,7 @@ TFormVenDet::TFormVenDet() : TForm("TFormVenDet") {
   Articoli1->AddSeparator();
   AggiornaDati1 = Articoli1->Add("Aggiorna i Dati del dettaglio", [this](TObject*) { AggiornaDatiRighe(*this); });
   AggiornaDati1->ShortCut = ShortCut('D', scCtrl);
+  SceltaListino1 = Articoli1->Add("Scelta Listino", [this](TObject*) { SceltaListinoVendita(*this); });
   Modifica1 = MainMenu1.Items.Add("&Modifica");
   AssegnaTotale1 = Modifica1->Add("Assegna il totale uguale a ...", [this](TObject*) { AssegnaTotaleVendita(*this); });
   InvertiQuantita1 = Modifica1->Add("Inverti Quantità", [this](TObject*) { InvertiQuantitaVendita(*this); });
@@ -574,6 +578,7 @@ void TFormVenDet::Button_ParametriClick(TObject*) {
   ApriParametriDettaglio(true);
   ColonnaFine = ParametriDettaglio.ColonnaFinale;
   NumListino = ListinoCorrente = ParametriDettaglio.NumListino;
+  MostraListinoVendita(*this);
   ScriviTitoli();
 }
 
@@ -587,6 +592,7 @@ void TFormVenDet::Button_DefaultLarghClick(TObject*) {
 void TFormVenDet::Button_EsciClick(TObject*) { Close(); }
 
 void TFormVenDet::Button_InvertiClick(TObject*) { InvertiQuantitaVendita(*this); }
+void TFormVenDet::Button_ListinoClick(TObject*) { SceltaListinoVendita(*this); }
 void TFormVenDet::Button_LireClick(TObject*) { ConvertiPrezziVendita(*this, true); }
 void TFormVenDet::Button_EuroClick(TObject*) { ConvertiPrezziVendita(*this, false); }
 
@@ -666,6 +672,7 @@ void ApriVenditaDettaglio(bool vendita) {
   TotaliVendita = RecTotaliVendita{};
   GrigliaDaRighe(*f);
   f->Panel_Reso.Visible = vendita;
+  MostraListinoVendita(*f);
   CalcolaTotaliVendita(*f);
   f->PageControl1.ActivePage = UltVenDet.VenDetVal5 ? &f->TabSheet_Info : &f->TabSheet_Totali;
   f->ShowModal();

@@ -19,6 +19,7 @@ class TFormVenDet : public TForm {
   TMenuItem *Articoli1 = nullptr, *Ricerca1 = nullptr, *RicercaRapida1 = nullptr, *CreaInserisci1 = nullptr,
             *CreaDatiRiga1 = nullptr, *CreaTuttiSuccessione1 = nullptr, *CreaTuttiAutomatico1 = nullptr,
             *AggiornaDati1 = nullptr;
+  TMenuItem *SceltaListino1 = nullptr;
   TMenuItem *Modifica1 = nullptr, *AssegnaTotale1 = nullptr, *InvertiQuantita1 = nullptr, *ConvertiLire1 = nullptr, *ConvertiEuro1 = nullptr;
 
   // ---- the commands along the top
@@ -84,6 +85,8 @@ class TFormVenDet : public TForm {
   TLabel Label_Converti{&TabSheet_Totali};   // "Converti"
   TButton Button_Lire{&TabSheet_Totali};
   TButton Button_Euro{&TabSheet_Totali};
+  TButton Button_Listino{&TabSheet_Totali};  // "Listino applicato" / "Fascia sconto appl."
+  TLabel Label_Listino{&TabSheet_Totali};    // the applied list's name
 
   // "Info": the current line's item
   TLabel Label_InfoArticolo{&TabSheet_Info};
@@ -132,6 +135,7 @@ class TFormVenDet : public TForm {
   void Button_DefaultLarghClick(TObject*);
   void Button_EsciClick(TObject*);
   void Button_InvertiClick(TObject*);
+  void Button_ListinoClick(TObject*);
   void Button_LireClick(TObject*);
   void Button_EuroClick(TObject*);
 };

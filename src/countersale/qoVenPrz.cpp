@@ -17,6 +17,8 @@
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
+#include "masterdata/qoListSc.h"
+#include "archive/qoglArtDoc.h"
 #include "documents/qoPrezziRiga.h"
 #include "documents/qofattm3.h"
 
@@ -334,5 +336,36 @@ void AssegnaTotaleVendita(TFormVenDet& f) {
   }
   f.ModoCambioImporto = modo;
   SegnalaDatiErrati(errore, "");
+  CalcolaTotaliVendita(f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The price list
+
+void MostraListinoVendita(TFormVenDet& f) {
+  const bool bande = ParametriDettaglio.TipoSconto == qoVenPrz::kModoFasce;
+  f.Button_Listino.Caption = bande ? "Fascia sconto appl." : "Listino applicato";
+  f.Label_Listino.Caption = LeggiNomeListino(ListinoCorrente, bande);
+}
+
+void SceltaListinoVendita(TFormVenDet& f) {
+  const bool bande = ParametriDettaglio.TipoSconto == qoVenPrz::kModoFasce;
+  const int n = ContaRigheVendita(f);
+  const bool proponi = n > 0 && !bande;
+  uint8_t aggiorna = proponi ? 1 : 0;
+  int listino = ListinoCorrente;
+  if (!ScegliListino(aggiorna, listino, bande ? 1 : 0)) return;
+  ListinoCorrente = listino;
+  MostraListinoVendita(f);
+  if (aggiorna && proponi && listino != 6) {
+    for (int r = 1; r <= n; ++r) {
+      const std::string codice = TogliSpazi(qoVenPrz::Cella(f, cvCodice, r));
+      const ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
+      if (!e) continue;
+      bool tabella = false;
+      f.JvSg.Cells(cvPrezzo, r) =
+          RiformattaNumero(PrezzoArticolo(e, qoVenPrz::Cella(f, cvQuantita, r), false, tabella), LeggiDecimaliPrezzo(), true);
+    }
+  }
   CalcolaTotaliVendita(f);
 }

@@ -48,6 +48,12 @@ bool RigaCorreggibileVendita(const TFormVenDet& f, int r);
 // goes to lines taken at random (ImpostaSemeVendita fixes their order).
 void AssegnaTotaleVendita(TFormVenDet& f);
 void ImpostaSemeVendita(uint32_t seme);
+// "Scelta Listino" / "Listino applicato": the list (or, with bands, the band) chosen in the
+// price-list window becomes the current one; when asked (lines and no bands), every line whose
+// code is in the archive takes the list's price again, without promotions (list 6 touches none).
+void SceltaListinoVendita(TFormVenDet& f);
+// The applied list's name and its button's caption.
+void MostraListinoVendita(TFormVenDet& f);
 // Every quantity not zero changes sign; the result is told.
 void InvertiQuantitaVendita(TFormVenDet& f);
 // Every price into Lire (x 1936.27) or back into Euro.

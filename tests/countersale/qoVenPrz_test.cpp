@@ -21,6 +21,7 @@
 #include "archive/qoArcCar.h"
 #include "documents/qoPrezziRiga.h"
 #include "documents/qofattm3.h"
+#include "masterdata/qoListScForm.h"
 #include "platform/os/Clock.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
@@ -262,6 +263,39 @@ TEST_F(VenPrzTest, LireAndBackLeaveTheCountAtZero) {
   ConvertiPrezziVendita(f, false);
   EXPECT_EQ(f.JvSg.Cells(cvPrezzo, 1), P(10));
   EXPECT_EQ(TotaliVendita.ConversioniLire, 0);
+}
+
+TEST_F(VenPrzTest, ChoosingAListRepricesTheLinesOfKnownItems) {
+  struct Caso {
+    int bottone;  // 0-based: list 1 to 5, 6 none, 7 last cost
+    bool aggiorna;
+    std::string prezzo, nome;
+  } casi[] = {
+      {2, true, "13", "3"}, {6, true, "7", "Costo Ultimo"}, {5, true, "99", "Nessuno"}, {2, false, "99", "3"},
+  };
+  for (const Caso& c : casi) {
+    ModalDriver::Reset();
+    Articolo();
+    ListinoCorrente = 1;
+    TFormVenDet f;
+    GrigliaDaRighe(f);
+    Riga(f, 1, "1", "99", "", "22");
+    f.JvSg.Cells(cvCodice, 1) = "A1";
+    Riga(f, 2, "1", "5", "", "22");  // R2: not in the archive
+    qortest::Script<TFormListSc>([&](TFormListSc& d) {
+      EXPECT_TRUE(d.CheckBox1.Visible) << "the update is offered with lines";
+      d.Bottoni()[static_cast<size_t>(c.bottone)]->Checked = true;
+      d.CheckBox1.Checked = c.aggiorna;
+      d.Button_Ok.Click();
+    });
+    SceltaListinoVendita(f);
+    EXPECT_EQ(ListinoCorrente, c.bottone + 1);
+    EXPECT_EQ(TogliSpazi(f.JvSg.Cells(cvPrezzo, 1)), c.prezzo == "99" ? "99" : TogliSpazi(P(std::stod(c.prezzo))))
+        << c.bottone;
+    EXPECT_EQ(f.JvSg.Cells(cvPrezzo, 2), "5");
+    EXPECT_EQ(std::string(f.Label_Listino.Caption), c.nome);
+    EXPECT_EQ(std::string(f.Button_Listino.Caption), "Listino applicato");
+  }
 }
 
 // The total dialog answers with a wanted total and the choices given.
