@@ -19,7 +19,7 @@ class TFormVenDet : public TForm {
   TMenuItem *Articoli1 = nullptr, *Ricerca1 = nullptr, *RicercaRapida1 = nullptr, *CreaInserisci1 = nullptr,
             *CreaDatiRiga1 = nullptr, *CreaTuttiSuccessione1 = nullptr, *CreaTuttiAutomatico1 = nullptr,
             *AggiornaDati1 = nullptr;
-  TMenuItem *SceltaListino1 = nullptr;
+  TMenuItem *SceltaListino1 = nullptr, *PrezziQuantita1 = nullptr;
   TMenuItem *Modifica1 = nullptr, *AssegnaTotale1 = nullptr, *InvertiQuantita1 = nullptr, *ConvertiLire1 = nullptr, *ConvertiEuro1 = nullptr;
 
   // ---- the commands along the top

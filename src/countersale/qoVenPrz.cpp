@@ -357,15 +357,19 @@ void SceltaListinoVendita(TFormVenDet& f) {
   if (!ScegliListino(aggiorna, listino, bande ? 1 : 0)) return;
   ListinoCorrente = listino;
   MostraListinoVendita(f);
-  if (aggiorna && proponi && listino != 6) {
-    for (int r = 1; r <= n; ++r) {
-      const std::string codice = TogliSpazi(qoVenPrz::Cella(f, cvCodice, r));
-      const ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
-      if (!e) continue;
-      bool tabella = false;
-      f.JvSg.Cells(cvPrezzo, r) =
-          RiformattaNumero(PrezzoArticolo(e, qoVenPrz::Cella(f, cvQuantita, r), false, tabella), LeggiDecimaliPrezzo(), true);
-    }
+  if (aggiorna && proponi && listino != 6) RiprezzaRigheVendita(f);
+  CalcolaTotaliVendita(f);
+}
+
+void RiprezzaRigheVendita(TFormVenDet& f) {
+  const int n = ContaRigheVendita(f);
+  for (int r = 1; r <= n; ++r) {
+    const std::string codice = TogliSpazi(qoVenPrz::Cella(f, cvCodice, r));
+    const ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
+    if (!e) continue;
+    bool tabella = false;
+    f.JvSg.Cells(cvPrezzo, r) =
+        RiformattaNumero(PrezzoArticolo(e, qoVenPrz::Cella(f, cvQuantita, r), false, tabella), LeggiDecimaliPrezzo(), true);
   }
   CalcolaTotaliVendita(f);
 }

@@ -52,6 +52,9 @@ void ImpostaSemeVendita(uint32_t seme);
 // price-list window becomes the current one; when asked (lines and no bands), every line whose
 // code is in the archive takes the list's price again, without promotions (list 6 touches none).
 void SceltaListinoVendita(TFormVenDet& f);
+// Every line whose code is in the archive takes its price again (no promotions); the lines of
+// unknown codes keep theirs. "Aggiorna Prezzi x Quantità" with the price tables by quantity.
+void RiprezzaRigheVendita(TFormVenDet& f);
 // The applied list's name and its button's caption.
 void MostraListinoVendita(TFormVenDet& f);
 // Every quantity not zero changes sign; the result is told.

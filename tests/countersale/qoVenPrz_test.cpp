@@ -298,6 +298,26 @@ TEST_F(VenPrzTest, ChoosingAListRepricesTheLinesOfKnownItems) {
   }
 }
 
+TEST_F(VenPrzTest, PricesByQuantityRepriceKnownLinesFromTheirTables) {
+  ParametriSys.TabellaPrezziQtaOk = true;
+  ParametriSys.TabellaPrezziUnicaOk = false;
+  ServiziPrezziRiga.ApriTabellaPrezzi = [](int32_t, double q, double& prezzo) {
+    prezzo = q >= 10 ? 8 : 9;
+    return true;
+  };
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "T1"}, {6, "12"}, {72, "4"}});
+  TFormVenDet f;
+  GrigliaDaRighe(f);
+  Riga(f, 1, "12", "12", "", "22");
+  f.JvSg.Cells(cvCodice, 1) = "T1";
+  Riga(f, 2, "12", "5", "", "22");
+  ASSERT_NE(f.PrezziQuantita1, nullptr);
+  f.PrezziQuantita1->Click();
+  EXPECT_EQ(f.JvSg.Cells(cvPrezzo, 1), P(8));
+  EXPECT_EQ(f.JvSg.Cells(cvPrezzo, 2), "5") << "an unknown code keeps its price";
+  EXPECT_EQ(f.JvSg.Cells(cvImporto, 1), FormattaNumero(LeggiDecimaliImporti(), true, 96));
+}
+
 // The total dialog answers with a wanted total and the choices given.
 void Risponde(double voluto, bool soloRiga, bool perPrezzo, int* chiamate = nullptr) {
   ServiziEntrata.ChiediTotaleDocumento = [=](const std::string& titolo, const std::string& etichetta, double& totale,
