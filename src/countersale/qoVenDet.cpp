@@ -241,6 +241,7 @@ constexpr RigaFinestra<F> kControlli[] = {
           g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
         })
         .Al<&TStringGrid::OnKeyDown, &F::JvSgKeyDown>()
+        .Al<&TControl::OnDblClick, &F::JvSgDblClick>()
         .Al<&TStringGrid::OnDrawCell, &F::JvSgDrawCell>(),
 };
 
@@ -616,6 +617,8 @@ void TFormVenDet::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState) {
     ConfermaCella(*this, false);
   }
 }
+
+void TFormVenDet::JvSgDblClick(TObject*) { DoppioClicGriglia(*this); }
 
 void TFormVenDet::JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {
   // Headings, row numbers and the cell being typed keep the grid's own look.

@@ -115,6 +115,7 @@ class TFormVenDet : public TForm {
 
   void FormCloseQuery(TObject*, bool& CanClose);
   void FormClose(TObject*, TCloseAction& Action);
+  void JvSgDblClick(TObject*);
   void JvSgKeyDown(TObject*, uint16_t& Key, TShiftState Shift);
   void JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State);
   void ComboBox_RifChange(TObject*);

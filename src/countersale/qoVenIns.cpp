@@ -22,6 +22,7 @@
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenPrz.h"
 #include "archive/qoServAnag.h"
+#include "archive/qoTabArc.h"
 #include "documents/qoCelleRiga.h"
 #include "documents/qoPrezziRiga.h"
 #include "documents/qopAggDet.h"
@@ -282,4 +283,17 @@ void AggiornaDatiRighe(TFormVenDet& f) {
     }
   }
   CalcolaTotaliVendita(f);
+}
+
+void DoppioClicGriglia(TFormVenDet& f) {
+  TStringGrid& g = f.JvSg;
+  const int c = g.Col, r = g.Row;
+  if (r < 1) return;
+  if (c == cvIva) {
+    g.Cells(cvIva, r) = ScegliCodiceIva(qoVenIns::Cella(f, cvIva, r));
+    CalcolaTotaliVendita(f);
+    return;
+  }
+  if (TestoVuoto(qoVenIns::Cella(f, cvCodice, r)))
+    CercaArticoloVendita(f, ArchArticoli && ArchArticoli->DAT.GestRicercaRapidaOk);
 }

@@ -34,3 +34,6 @@ void CercaArticoloVendita(TFormVenDet& f, bool rapida);
 // "Aggiorna i Dati del dettaglio" (Ctrl+D): the data chosen in "Aggiorna Dettaglio" taken again
 // from the items of the lines whose code is in the archive.
 void AggiornaDatiRighe(TFormVenDet& f);
+// A double click on the grid: on the VAT column the VAT table from the cell's code; on a row
+// without a code the item search (quick when the items archive has it).
+void DoppioClicGriglia(TFormVenDet& f);

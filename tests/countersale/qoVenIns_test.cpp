@@ -9,6 +9,7 @@
 #include "archive/qoParUltRighe.h"
 #include "archive/qoParUltVendite.h"
 #include "archive/qoServAnag.h"
+#include "archive/qoglArch.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "countersale/qoSysDet.h"
@@ -192,6 +193,28 @@ TEST_F(VenInsTest, CreatingFromARowWithAKnownCodeAsksFirst) {
   CreaArticoloDaRiga(*f, 1, false);
   EXPECT_EQ(qortest::Domande(), std::vector<std::string>{"Codice articolo \"A1\" esistente. Confermi creazione."});
   EXPECT_TRUE(ModalDriver::ShownOf("TFormInser").empty());
+}
+
+TEST_F(VenInsTest, ADoubleClickOnARowWithoutCodeSearchesItems) {
+  std::string titolo;
+  ApriRicerca = [&](RecArchivio* a, const std::string& t, bool, bool, bool, bool, bool, bool) {
+    titolo = t;
+    for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoSel = e == a2;
+    a->PElemtr = a->PE;
+    return true;
+  };
+  f->JvSg.Row = 3;
+  f->JvSg.Col = cvDescrizione;
+  f->JvSg.OnDblClick(&f->JvSg);
+  EXPECT_EQ(titolo, "Articolo da inserire");
+  EXPECT_EQ(C(cvCodice, 3), "A2");
+  // After a quick search the cursor goes one row down.
+  EXPECT_EQ(f->JvSg.Row, ArchArticoli->DAT.GestRicercaRapidaOk ? 4 : 3);
+  // A row with a code does not search.
+  f->JvSg.Row = 3;
+  titolo.clear();
+  f->JvSg.OnDblClick(&f->JvSg);
+  EXPECT_EQ(titolo, "");
 }
 
 TEST_F(VenInsTest, RefreshingLinesTakesOnlyTheChosenDataOfKnownItems) {
