@@ -90,6 +90,7 @@ void AzzeraStatoVenditaDettaglio() {
 QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoVenditaDettaglio);
 
 TFormVenDet* FinestraVendita() { return qoVenDet::Stato.Finestra; }
+const ColonneRiga& ColonneVendita() { return qoVenDet::kColonne; }
 
 // ---------------------------------------------------------------------------------------------
 // Layout
@@ -219,6 +220,9 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Button_Lire>("Lire", 364, 50, 60, 25)
         .Suggerisce("Converte gli importi in Lire")
         .Clic<&F::Button_LireClick>(),
+    Ctrl<&F::Button_Listino>("Listino applicato", 300, 90, 140, 25)
+        .Clic<&F::Button_ListinoClick>(),
+    Ctrl<&F::Label_Listino>(nullptr, 448, 96, 240, 13).Con([](TLabel& l) { l.AutoSize = false; }),
     Ctrl<&F::Button_Euro>("Euro", 430, 50, 60, 25)
         .Suggerisce("Converte gli importi in Euro")
         .Clic<&F::Button_EuroClick>(),
@@ -237,6 +241,7 @@ constexpr RigaFinestra<F> kControlli[] = {
           g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
         })
         .Al<&TStringGrid::OnKeyDown, &F::JvSgKeyDown>()
+        .Al<&TControl::OnDblClick, &F::JvSgDblClick>()
         .Al<&TStringGrid::OnDrawCell, &F::JvSgDrawCell>(),
 };
 
@@ -244,7 +249,28 @@ constexpr RigaFinestra<F> kControlli[] = {
 }  // namespace qoVenDet
 
 TFormVenDet::TFormVenDet() : TForm("TFormVenDet") {
+  Menu = &MainMenu1;
   DisponiFinestra(*this, qoVenDet::kFinestra, qoVenDet::kControlli);
+  Articoli1 = MainMenu1.Items.Add("&Articoli");
+  Ricerca1 = Articoli1->Add("&Ricerca", [this](TObject*) { CercaArticoloVendita(*this, false); });
+  RicercaRapida1 = Articoli1->Add("Ricerca Rapida", [this](TObject*) { CercaArticoloVendita(*this, true); });
+  Articoli1->AddSeparator();
+  CreaInserisci1 = Articoli1->Add("&Crea e inserisci", [this](TObject*) { CreaArticoloDigitato(*this, ""); });
+  CreaDatiRiga1 = Articoli1->Add("Crea con Dati riga", [this](TObject*) { CreaArticoloDaRiga(*this, JvSg.Row, false); });
+  CreaTuttiSuccessione1 =
+      Articoli1->Add("Crea tutti in Successione", [this](TObject*) { CreaArticoliNuovi(*this, false, true); });
+  CreaTuttiAutomatico1 =
+      Articoli1->Add("Crea tutti in Modo Automatico", [this](TObject*) { CreaArticoliNuovi(*this, true, true); });
+  Articoli1->AddSeparator();
+  AggiornaDati1 = Articoli1->Add("Aggiorna i Dati del dettaglio", [this](TObject*) { AggiornaDatiRighe(*this); });
+  AggiornaDati1->ShortCut = ShortCut('D', scCtrl);
+  SceltaListino1 = Articoli1->Add("Scelta Listino", [this](TObject*) { SceltaListinoVendita(*this); });
+  PrezziQuantita1 = Articoli1->Add("Aggiorna Prezzi x Quantità", [this](TObject*) { RiprezzaRigheVendita(*this); });
+  Modifica1 = MainMenu1.Items.Add("&Modifica");
+  AssegnaTotale1 = Modifica1->Add("Assegna il totale uguale a ...", [this](TObject*) { AssegnaTotaleVendita(*this); });
+  InvertiQuantita1 = Modifica1->Add("Inverti Quantità", [this](TObject*) { InvertiQuantitaVendita(*this); });
+  ConvertiLire1 = Modifica1->Add("Converte gli importi in Lire", [this](TObject*) { ConvertiPrezziVendita(*this, true); });
+  ConvertiEuro1 = Modifica1->Add("Converte gli importi in Euro", [this](TObject*) { ConvertiPrezziVendita(*this, false); });
   OnCloseQuery = Evento(this, &TFormVenDet::FormCloseQuery);
   OnClose = Evento(this, &TFormVenDet::FormClose);
 }
@@ -415,6 +441,8 @@ void TFormVenDet::ImpostaModo() {
     c->Visible = v;
   Button_RicPers.Visible = v && ArchiviAggiuntiviAttivi();
   Label_Converti.Visible = Button_Lire.Visible = Button_Euro.Visible = ParametriSys.ComandiConversioneOk;
+  ConvertiLire1->Visible = ConvertiEuro1->Visible = ParametriSys.ComandiConversioneOk;
+  PrezziQuantita1->Visible = ParametriSys.TabellaPrezziQtaOk;
   GroupBox_Usa.Visible = !v;
   // The posting rows: the stored rows are both the rows and their default, as a counter sale.
   if (!FramePnota && ServiziFramePnco.CreaFrameDatPnco) FramePnota = ServiziFramePnco.CreaFrameDatPnco(TabSheet_Pnota);
@@ -553,6 +581,7 @@ void TFormVenDet::Button_ParametriClick(TObject*) {
   ApriParametriDettaglio(true);
   ColonnaFine = ParametriDettaglio.ColonnaFinale;
   NumListino = ListinoCorrente = ParametriDettaglio.NumListino;
+  MostraListinoVendita(*this);
   ScriviTitoli();
 }
 
@@ -566,6 +595,7 @@ void TFormVenDet::Button_DefaultLarghClick(TObject*) {
 void TFormVenDet::Button_EsciClick(TObject*) { Close(); }
 
 void TFormVenDet::Button_InvertiClick(TObject*) { InvertiQuantitaVendita(*this); }
+void TFormVenDet::Button_ListinoClick(TObject*) { SceltaListinoVendita(*this); }
 void TFormVenDet::Button_LireClick(TObject*) { ConvertiPrezziVendita(*this, true); }
 void TFormVenDet::Button_EuroClick(TObject*) { ConvertiPrezziVendita(*this, false); }
 
@@ -587,6 +617,8 @@ void TFormVenDet::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState) {
     ConfermaCella(*this, false);
   }
 }
+
+void TFormVenDet::JvSgDblClick(TObject*) { DoppioClicGriglia(*this); }
 
 void TFormVenDet::JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {
   // Headings, row numbers and the cell being typed keep the grid's own look.
@@ -645,6 +677,7 @@ void ApriVenditaDettaglio(bool vendita) {
   TotaliVendita = RecTotaliVendita{};
   GrigliaDaRighe(*f);
   f->Panel_Reso.Visible = vendita;
+  MostraListinoVendita(*f);
   CalcolaTotaliVendita(*f);
   f->PageControl1.ActivePage = UltVenDet.VenDetVal5 ? &f->TabSheet_Info : &f->TabSheet_Totali;
   f->ShowModal();

@@ -23,6 +23,10 @@ enum ColonnaVendita : int {
 constexpr int kRigheLibereVendita = 201;  // empty rows below the lines
 constexpr int kRigheAggiunteVendita = 150;  // rows added when lines come within 15 rows of the end
 
+struct ColonneRiga;
+// The grid's columns for the row conversions shared with the document lines.
+const ColonneRiga& ColonneVendita();
+
 // The window's mode while it is open: true the sale, false the unloading.
 extern bool ModoVendita;
 

@@ -7,11 +7,20 @@
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 class TFormVenDet : public TForm {
  public:
   TFormVenDet();
+
+  // ---- the menus (their items are made by the constructor)
+  TMainMenu MainMenu1{this};
+  TMenuItem *Articoli1 = nullptr, *Ricerca1 = nullptr, *RicercaRapida1 = nullptr, *CreaInserisci1 = nullptr,
+            *CreaDatiRiga1 = nullptr, *CreaTuttiSuccessione1 = nullptr, *CreaTuttiAutomatico1 = nullptr,
+            *AggiornaDati1 = nullptr;
+  TMenuItem *SceltaListino1 = nullptr, *PrezziQuantita1 = nullptr;
+  TMenuItem *Modifica1 = nullptr, *AssegnaTotale1 = nullptr, *InvertiQuantita1 = nullptr, *ConvertiLire1 = nullptr, *ConvertiEuro1 = nullptr;
 
   // ---- the commands along the top
   TPanel Panel_Comandi{this};
@@ -76,6 +85,8 @@ class TFormVenDet : public TForm {
   TLabel Label_Converti{&TabSheet_Totali};   // "Converti"
   TButton Button_Lire{&TabSheet_Totali};
   TButton Button_Euro{&TabSheet_Totali};
+  TButton Button_Listino{&TabSheet_Totali};  // "Listino applicato" / "Fascia sconto appl."
+  TLabel Label_Listino{&TabSheet_Totali};    // the applied list's name
 
   // "Info": the current line's item
   TLabel Label_InfoArticolo{&TabSheet_Info};
@@ -91,7 +102,8 @@ class TFormVenDet : public TForm {
   TControl* FramePnota = nullptr;   // the posting frame on "Prima Nota" (when the cash journal lends it)
   bool Riempimento = false;         // the controls are being filled: their handlers do nothing
   int PassoSaltaDescrizione = 0;    // 1 after a code, 2 after items filled rows (description skipped)
-  int ModoCambioImporto = 0;        // a typed amount changes: 0 nothing, 1 the discount, 2 the price
+  int ModoCambioImporto = 0;
+  std::string SceltaDatiAggiorna;   // the last choice of "Aggiorna Dettaglio" ("S"/"N" per entry)        // a typed amount changes: 0 nothing, 1 the discount, 2 the price
 
   void ScriviTitoli();
   void ImpostaLarghezzeColonne();
@@ -103,6 +115,7 @@ class TFormVenDet : public TForm {
 
   void FormCloseQuery(TObject*, bool& CanClose);
   void FormClose(TObject*, TCloseAction& Action);
+  void JvSgDblClick(TObject*);
   void JvSgKeyDown(TObject*, uint16_t& Key, TShiftState Shift);
   void JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State);
   void ComboBox_RifChange(TObject*);
@@ -123,6 +136,7 @@ class TFormVenDet : public TForm {
   void Button_DefaultLarghClick(TObject*);
   void Button_EsciClick(TObject*);
   void Button_InvertiClick(TObject*);
+  void Button_ListinoClick(TObject*);
   void Button_LireClick(TObject*);
   void Button_EuroClick(TObject*);
 };

@@ -1,8 +1,10 @@
 #include "countersale/qoVenIns.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "archive/qoArcRec.h"
+#include "archive/qoDatPwo.h"
 #include "archive/qoMagazz.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUltRighe.h"
@@ -19,7 +21,11 @@
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenPrz.h"
+#include "archive/qoServAnag.h"
+#include "archive/qoTabArc.h"
+#include "documents/qoCelleRiga.h"
 #include "documents/qoPrezziRiga.h"
+#include "documents/qopAggDet.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoRicer.h"
 
@@ -222,4 +228,72 @@ void ConfermaCella(TFormVenDet& f, bool avanza) {
   } else {
     g.Col = g.Col + 1;
   }
+}
+
+void CreaArticoloDaRiga(TFormVenDet& f, int r, bool silenzioso) {
+  const int listino = ListinoCorrente;
+  const bool bande = ParametriDettaglio.TipoSconto == 3;
+  const int campoPrezzo = bande ? 6 : listino >= 1 && listino <= 5 ? 5 + listino : listino == 7 ? 28 : 6;
+  CreaArticoloDaCelle(f.JvSg, r, ColonneVendita(), campoPrezzo, 11, f.CostiVisibili, silenzioso);
+}
+
+void CreaArticoliNuovi(TFormVenDet& f, bool silenzioso, bool crea) {
+  if (!ArchArticoli) return;
+  const std::vector<int> nuove = SegnaArticoliNuovi(f.JvSg, ContaRigheVendita(f), ColonneVendita());
+  if (crea) CreaArticoliNuoviRighe(f.JvSg, nuove, [&f, silenzioso](int r) { CreaArticoloDaRiga(f, r, silenzioso); });
+}
+
+void CercaArticoloVendita(TFormVenDet& f, bool rapida) {
+  TStringGrid& g = f.JvSg;
+  if (!ArchArticoli || !ApriRicerca || g.Row < 1) return;
+  if (!ApriRicerca(ArchArticoli, "Articolo da inserire", false, true, false, false, false, rapida)) return;
+  InserisciArticoliScelti(f);
+  if (rapida && g.Row + 1 < g.RowCount) g.Row = g.Row + 1;
+}
+
+void AggiornaDatiRighe(TFormVenDet& f) {
+  const int n = ContaRigheVendita(f);
+  if (n == 0 || !ArchArticoli) return;
+  std::string& scelta = f.SceltaDatiAggiorna;
+  if (!ScegliDatiDaAggiornare(VociDatiDaAggiornare(), scelta)) return;
+  auto si = [&scelta](size_t i) { return i >= scelta.size() || scelta[i] == 'S'; };
+  TStringGrid& g = f.JvSg;
+  constexpr int kCampiCategorie[4] = {16, 17, 18, 19};
+  constexpr int kTipiCategorie[4] = {6, 3, 4, 5};
+  for (int r = 1; r <= n; ++r) {
+    const std::string codice = TogliSpazi(qoVenIns::Cella(f, cvCodice, r));
+    ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
+    if (!e) continue;
+    if (si(0)) g.Cells(cvDescrizione, r) = CampoArticolo(e, 3);
+    if (si(1)) g.Cells(cvQuantita, r) = qoVenIns::QuantitaArticolo(e);
+    if (si(2)) {
+      bool tabella = false;
+      g.Cells(cvPrezzo, r) =
+          RiformattaNumero(PrezzoArticolo(e, qoVenIns::Cella(f, cvQuantita, r), true, tabella), LeggiDecimaliPrezzo(), true);
+    }
+    if (si(3)) g.Cells(cvSconto, r) = ScontoIniziale(e);
+    if (si(4)) g.Cells(cvIva, r) = RiformattaNumero(CampoArticolo(e, 5), OpzioniComuni.FormatoPercentuali, true);
+    if (si(5)) g.Cells(cvUnita, r) = CampoArticolo(e, 4);
+    for (int k = 0; k < 4; ++k)
+      if (si(6 + static_cast<size_t>(k)))
+        g.Cells(cvCatMerce + k, r) = qoVenIns::CategoriaArticolo(e, kCampiCategorie[k], kTipiCategorie[k]);
+    if (si(10)) {
+      const std::string costo = RiformattaNumero(CampoArticolo(e, 28), ParametriSys.FormatoCosti, true);
+      g.Cells(cvCosto, r) = f.CostiVisibili ? costo : CifraTesto(costo);
+    }
+  }
+  CalcolaTotaliVendita(f);
+}
+
+void DoppioClicGriglia(TFormVenDet& f) {
+  TStringGrid& g = f.JvSg;
+  const int c = g.Col, r = g.Row;
+  if (r < 1) return;
+  if (c == cvIva) {
+    g.Cells(cvIva, r) = ScegliCodiceIva(qoVenIns::Cella(f, cvIva, r));
+    CalcolaTotaliVendita(f);
+    return;
+  }
+  if (TestoVuoto(qoVenIns::Cella(f, cvCodice, r)))
+    CercaArticoloVendita(f, ArchArticoli && ArchArticoli->DAT.GestRicercaRapidaOk);
 }

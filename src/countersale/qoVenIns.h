@@ -23,3 +23,17 @@ int RiempiRigaArticolo(TFormVenDet& f, int r, const ELEM* e);
 // The new-element window with the typed code preset (when the option keeps it); the new item
 // fills the current row.
 void CreaArticoloDigitato(TFormVenDet& f, const std::string& testo);
+// "Crea con Dati riga": the new-element window preset from row r (the price into the current
+// list's field: 1-5 "Prezzo 1"-"Prezzo 5", 7 "Costo Ultimo", else "Prezzo 1").
+void CreaArticoloDaRiga(TFormVenDet& f, int r, bool silenzioso);
+// "New" in column 0 of the lines whose code is not in the archive; with crea, after "Confermi la
+// creazione di N art.", each one's item (shown in turn, or silent).
+void CreaArticoliNuovi(TFormVenDet& f, bool silenzioso, bool crea);
+// "&Ricerca" / "Ricerca Rapida": the items chosen in the search fill rows from the current row.
+void CercaArticoloVendita(TFormVenDet& f, bool rapida);
+// "Aggiorna i Dati del dettaglio" (Ctrl+D): the data chosen in "Aggiorna Dettaglio" taken again
+// from the items of the lines whose code is in the archive.
+void AggiornaDatiRighe(TFormVenDet& f);
+// A double click on the grid: on the VAT column the VAT table from the cell's code; on a row
+// without a code the item search (quick when the items archive has it).
+void DoppioClicGriglia(TFormVenDet& f);

@@ -1,5 +1,8 @@
 #include "countersale/qoVenPrz.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "archive/qoParSys.h"
@@ -14,7 +17,10 @@
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
+#include "masterdata/qoListSc.h"
+#include "archive/qoglArtDoc.h"
 #include "documents/qoPrezziRiga.h"
+#include "documents/qofattm3.h"
 
 int ListinoCorrente = 1;
 RecTotaliVendita TotaliVendita;
@@ -117,13 +123,15 @@ void CalcolaImportoRigaGriglia(TFormVenDet& f, int r, bool& errore) {
   f.JvSg.Cells(cvImporto, r) = FormattaNumero(LeggiDecimaliImporti(), true, q * p * fattore);
 }
 
-void RicalcolaDaImporto(TFormVenDet& f, int r) {
-  bool errore = false;
-  const double q = LeggiNumero(qoVenPrz::Cella(f, cvQuantita, r), ParametriSys.FormatoQuantita, errore);
-  const double p = LeggiNumero(qoVenPrz::Cella(f, cvPrezzo, r), LeggiDecimaliPrezzo(), errore);
-  const double importo = LeggiNumero(qoVenPrz::Cella(f, cvImporto, r), LeggiDecimaliImporti(), errore);
-  const double fattore =
-      CalcolaFattoreScontoTesto(qoVenPrz::Cella(f, cvDescrizione, r), qoVenPrz::Cella(f, cvSconto, r));
+namespace qoVenPrz {
+namespace {
+
+// Row r recalculated from its amount by the amount-change mode; bad numbers set errore.
+void RicalcolaRiga(TFormVenDet& f, int r, bool& errore) {
+  const double q = LeggiNumero(Cella(f, cvQuantita, r), ParametriSys.FormatoQuantita, errore);
+  const double p = LeggiNumero(Cella(f, cvPrezzo, r), LeggiDecimaliPrezzo(), errore);
+  const double importo = LeggiNumero(Cella(f, cvImporto, r), LeggiDecimaliImporti(), errore);
+  const double fattore = CalcolaFattoreScontoTesto(Cella(f, cvDescrizione, r), Cella(f, cvSconto, r));
   switch (f.ModoCambioImporto) {
     case 1:
       f.JvSg.Cells(cvSconto, r) = FormattaNumero(OpzioniComuni.FormatoPercentuali, true, (1 - Dividi(importo, q * p)) * 100);
@@ -132,24 +140,34 @@ void RicalcolaDaImporto(TFormVenDet& f, int r) {
     default: break;
   }
   CalcolaImportoRigaGriglia(f, r, errore);
+}
+
+}  // namespace
+}  // namespace qoVenPrz
+
+void RicalcolaDaImporto(TFormVenDet& f, int r) {
+  bool errore = false;
+  qoVenPrz::RicalcolaRiga(f, r, errore);
   SegnalaDatiErrati(errore, "");
 }
 
-void CalcolaTotaliVendita(TFormVenDet& f) {
+namespace qoVenPrz {
+namespace {
+
+// Every line's amount again and the four totals from the parsed cells; bad numbers set errore.
+void SommaTotali(TFormVenDet& f, bool& errore) {
   RecTotaliVendita& t = TotaliVendita;
   t.TotImponibile = t.TotImposta = t.TotEsente = t.TotSconto = 0;
   const bool reso = f.Panel_Reso.Visible && f.CheckBox_Reso.Checked;
-  bool errore = false;
   const int n = ContaRigheVendita(f);
   for (int r = 1; r <= n; ++r) {
     CalcolaImportoRigaGriglia(f, r, errore);
-    const double q = LeggiNumero(qoVenPrz::Cella(f, cvQuantita, r), ParametriSys.FormatoQuantita, errore);
-    const double p = LeggiNumero(qoVenPrz::Cella(f, cvPrezzo, r), LeggiDecimaliPrezzo(), errore);
-    const double iva = LeggiNumero(qoVenPrz::Cella(f, cvIva, r), OpzioniComuni.FormatoPercentuali, errore);
+    const double q = LeggiNumero(Cella(f, cvQuantita, r), ParametriSys.FormatoQuantita, errore);
+    const double p = LeggiNumero(Cella(f, cvPrezzo, r), LeggiDecimaliPrezzo(), errore);
+    const double iva = LeggiNumero(Cella(f, cvIva, r), OpzioniComuni.FormatoPercentuali, errore);
     double lordo = p * q;
     if (ParametriSys.PrezziIvaCompresaOk) lordo = Dividi(lordo, CalcolaFattoreIva(iva));
-    const double fattore =
-        CalcolaFattoreScontoTesto(qoVenPrz::Cella(f, cvDescrizione, r), qoVenPrz::Cella(f, cvSconto, r));
+    const double fattore = CalcolaFattoreScontoTesto(Cella(f, cvDescrizione, r), Cella(f, cvSconto, r));
     t.TotSconto += lordo * (1 - fattore);
     double netto = lordo * fattore;
     if (!NumeroNonZero(netto)) continue;
@@ -161,7 +179,16 @@ void CalcolaTotaliVendita(TFormVenDet& f) {
       t.TotEsente += netto;
     }
   }
+}
+
+}  // namespace
+}  // namespace qoVenPrz
+
+void CalcolaTotaliVendita(TFormVenDet& f) {
+  bool errore = false;
+  qoVenPrz::SommaTotali(f, errore);
   SegnalaDatiErrati(errore, "");
+  const RecTotaliVendita& t = TotaliVendita;
   // Shown rounded; the total is the sum of the rounded parts.
   const int fmt = ParametriSys.FormatoImporti;
   double imponibile = t.TotImponibile, imposta = t.TotImposta, esente = t.TotEsente, sconto = t.TotSconto;
@@ -207,5 +234,142 @@ void ConvertiPrezziVendita(TFormVenDet& f, bool inLire) {
   }
   TotaliVendita.ConversioniLire += inLire ? -1 : 1;
   SegnalaDatiErrati(errore, "");
+  CalcolaTotaliVendita(f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// "Assegna il totale uguale a ..."
+
+namespace qoVenPrz {
+namespace {
+
+std::mt19937 Generatore;
+
+// The sale's total as shown: the sum of the rounded parts.
+double TotaleMostrato() {
+  const int fmt = ParametriSys.FormatoImporti;
+  const RecTotaliVendita& t = TotaliVendita;
+  return ArrotondaNumero(fmt, t.TotImponibile) + ArrotondaNumero(fmt, t.TotImposta) + ArrotondaNumero(fmt, t.TotEsente);
+}
+
+// The totals again, silently; the difference to the wanted total.
+double Differenza(TFormVenDet& f, double voluto, bool& errore) {
+  SommaTotali(f, errore);
+  return voluto - TotaleMostrato();
+}
+
+// Up to `giri` rounds on row r: its amount takes the difference and the line follows.
+double CorreggiRiga(TFormVenDet& f, int r, int giri, double voluto, double differenza, bool& errore) {
+  for (int i = 0; i < giri && !NumeroZero(differenza); ++i) {
+    const double importo = LeggiNumero(Cella(f, cvImporto, r), LeggiDecimaliImporti(), errore);
+    f.JvSg.Cells(cvImporto, r) = FormattaNumero(LeggiDecimaliImporti(), true, importo + differenza);
+    RicalcolaRiga(f, r, errore);
+    differenza = Differenza(f, voluto, errore);
+  }
+  return differenza;
+}
+
+}  // namespace
+}  // namespace qoVenPrz
+
+void ImpostaSemeVendita(uint32_t seme) { qoVenPrz::Generatore.seed(seme); }
+
+bool RigaCorreggibileVendita(const TFormVenDet& f, int r) {
+  if (TestoVuoto(qoVenPrz::Cella(f, cvQuantita, r))) return false;
+  const std::string sconto = qoVenPrz::Cella(f, cvSconto, r);
+  if (TestoVuoto(sconto)) return true;
+  return (1 - CalcolaFattoreScontoTesto(qoVenPrz::Cella(f, cvDescrizione, r), sconto)) * 100 < 100;
+}
+
+void AssegnaTotaleVendita(TFormVenDet& f) {
+  bool errore = false;
+  CalcolaTotaliVendita(f);
+  const int n = ContaRigheVendita(f);
+  if (n == 0 || !ServiziEntrata.ChiediTotaleDocumento) return;
+  const int attuale = f.JvSg.Row;
+  const bool attualeCorreggibile = attuale >= 1 && attuale <= n && RigaCorreggibileVendita(f, attuale);
+  double voluto = qoVenPrz::TotaleMostrato();
+  bool soloRiga = false;
+  bool perPrezzo = f.ModoCambioImporto != 1;
+  if (!ServiziEntrata.ChiediTotaleDocumento("Assegna Totale", "Importo Totale", voluto, soloRiga, perPrezzo,
+                                            attualeCorreggibile, n > 1, false))
+    return;
+  double differenza = voluto - qoVenPrz::TotaleMostrato();
+  if (NumeroZero(differenza)) return;
+  const int modo = f.ModoCambioImporto;
+  f.ModoCambioImporto = perPrezzo ? 2 : 1;
+  if (n == 1) soloRiga = true;
+  int bersaglio = soloRiga ? (n == 1 ? 1 : attuale) : 0;
+  if (!soloRiga) {
+    // The changeable line with the highest price; every changeable line first takes its share.
+    double massimo = 0;
+    for (int r = 1; r <= n; ++r) {
+      if (!RigaCorreggibileVendita(f, r)) continue;
+      const double p = LeggiNumero(qoVenPrz::Cella(f, cvPrezzo, r), LeggiDecimaliPrezzo(), errore);
+      if (p > massimo) {
+        massimo = p;
+        bersaglio = r;
+      }
+    }
+    if (bersaglio == 0) bersaglio = 1;
+    const double totale = qoVenPrz::TotaleMostrato();
+    for (int r = 1; r <= n; ++r) {
+      if (!RigaCorreggibileVendita(f, r)) continue;
+      const double importo = LeggiNumero(qoVenPrz::Cella(f, cvImporto, r), LeggiDecimaliImporti(), errore);
+      f.JvSg.Cells(cvImporto, r) =
+          FormattaNumero(LeggiDecimaliImporti(), true, importo + differenza * Dividi(importo, totale));
+      qoVenPrz::RicalcolaRiga(f, r, errore);
+    }
+    differenza = qoVenPrz::Differenza(f, voluto, errore);
+  }
+  // A line that may not change (no quantity, a whole discount) is left alone.
+  if (RigaCorreggibileVendita(f, bersaglio))
+    differenza = qoVenPrz::CorreggiRiga(f, bersaglio, 9, voluto, differenza, errore);
+  if (!soloRiga && !NumeroZero(differenza) && n > 1) {
+    // What rounding leaves goes to lines taken at random.
+    std::uniform_int_distribution<int> riga(1, n);
+    const int tentativi = std::clamp(n, 3, 15);
+    for (int i = 0; i < tentativi && !NumeroZero(differenza); ++i) {
+      const int r = riga(qoVenPrz::Generatore);
+      if (RigaCorreggibileVendita(f, r)) differenza = qoVenPrz::CorreggiRiga(f, r, 3, voluto, differenza, errore);
+    }
+  }
+  f.ModoCambioImporto = modo;
+  SegnalaDatiErrati(errore, "");
+  CalcolaTotaliVendita(f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The price list
+
+void MostraListinoVendita(TFormVenDet& f) {
+  const bool bande = ParametriDettaglio.TipoSconto == qoVenPrz::kModoFasce;
+  f.Button_Listino.Caption = bande ? "Fascia sconto appl." : "Listino applicato";
+  f.Label_Listino.Caption = LeggiNomeListino(ListinoCorrente, bande);
+}
+
+void SceltaListinoVendita(TFormVenDet& f) {
+  const bool bande = ParametriDettaglio.TipoSconto == qoVenPrz::kModoFasce;
+  const int n = ContaRigheVendita(f);
+  const bool proponi = n > 0 && !bande;
+  uint8_t aggiorna = proponi ? 1 : 0;
+  int listino = ListinoCorrente;
+  if (!ScegliListino(aggiorna, listino, bande ? 1 : 0)) return;
+  ListinoCorrente = listino;
+  MostraListinoVendita(f);
+  if (aggiorna && proponi && listino != 6) RiprezzaRigheVendita(f);
+  CalcolaTotaliVendita(f);
+}
+
+void RiprezzaRigheVendita(TFormVenDet& f) {
+  const int n = ContaRigheVendita(f);
+  for (int r = 1; r <= n; ++r) {
+    const std::string codice = TogliSpazi(qoVenPrz::Cella(f, cvCodice, r));
+    const ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
+    if (!e) continue;
+    bool tabella = false;
+    f.JvSg.Cells(cvPrezzo, r) =
+        RiformattaNumero(PrezzoArticolo(e, qoVenPrz::Cella(f, cvQuantita, r), false, tabella), LeggiDecimaliPrezzo(), true);
+  }
   CalcolaTotaliVendita(f);
 }

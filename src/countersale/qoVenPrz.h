@@ -8,6 +8,7 @@
 // Item fields by predefined number: 6-10 "Prezzo 1"-"Prezzo 5", 11 "Sconti sulle Vendite", 28
 // "Costo Ultimo", 42 "Pezzi x Confezione" (the quantity thresholds of the discount by quantity),
 // 70 "In promozione dal al", 72 "Tabella Prezzi x Quantità".
+#include <cstdint>
 #include <string>
 
 struct ELEM;
@@ -40,6 +41,22 @@ void CalcolaImportoRigaGriglia(TFormVenDet& f, int r, bool& errore);
 void RicalcolaDaImporto(TFormVenDet& f, int r);
 // Every line's amount again and the four totals from the parsed cells; shown on "Totali".
 void CalcolaTotaliVendita(TFormVenDet& f);
+// A line whose amount "Assegna il totale" may change: a quantity, and a discount below 100.
+bool RigaCorreggibileVendita(const TFormVenDet& f, int r);
+// "Assegna il totale uguale a ...": the total typed in "Assegna Totale" reached by changing the
+// prices or the discounts of the lines (only the current line when asked); what rounding leaves
+// goes to lines taken at random (ImpostaSemeVendita fixes their order).
+void AssegnaTotaleVendita(TFormVenDet& f);
+void ImpostaSemeVendita(uint32_t seme);
+// "Scelta Listino" / "Listino applicato": the list (or, with bands, the band) chosen in the
+// price-list window becomes the current one; when asked (lines and no bands), every line whose
+// code is in the archive takes the list's price again, without promotions (list 6 touches none).
+void SceltaListinoVendita(TFormVenDet& f);
+// Every line whose code is in the archive takes its price again (no promotions); the lines of
+// unknown codes keep theirs. "Aggiorna Prezzi x Quantità" with the price tables by quantity.
+void RiprezzaRigheVendita(TFormVenDet& f);
+// The applied list's name and its button's caption.
+void MostraListinoVendita(TFormVenDet& f);
 // Every quantity not zero changes sign; the result is told.
 void InvertiQuantitaVendita(TFormVenDet& f);
 // Every price into Lire (x 1936.27) or back into Euro.

@@ -5,6 +5,7 @@
 #include "common/qoServizi.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "archive/qoArcVal.h"
@@ -33,6 +34,7 @@
 #include "common/qolibTxt.h"
 #include "documents/qoFattm1.h"
 #include "documents/qofattm3.h"
+#include "documents/qoCelleRiga.h"
 #include "documents/qofattm3Form.h"
 #include "documents/qopAggDet.h"
 #include "masterdata/qoCateg.h"
@@ -453,73 +455,93 @@ void CreaEInserisci(const std::string& testo) {
   if (CreaArticoloCodice(codice)) InserisciArticoliScelti(false);
 }
 
-void CreaDaRiga(int r, bool silenzioso) {
-  if (!ArchArticoli || !FinestraDettaglio() || r < 1 || r >= GrigliaPR().RowCount) return;
-  const std::string codice = TogliSpazi(CellaPR(colCodice, r));
+void CreaArticoloDaCelle(const TStringGrid& g, int r, const ColonneRiga& c, int campoPrezzo, int campoSconti,
+                         bool costiVisibili, bool silenzioso) {
+  if (!ArchArticoli || r < 1 || r >= g.RowCount) return;
+  auto cella = [&g, r](int col, int k = 0) -> std::string { return g.Cells(col, r + k); };
+  const std::string codice = TogliSpazi(cella(c.Codice));
   if (!codice.empty() && ArticoloEsistente(codice) &&
       !ChiediSiNo("Codice articolo \"" + codice + "\" esistente. Confermi creazione."))
     return;
   AzzeraCampiPreimpostati();
   PreimpostaCampo(codice, 1);
-  PreimpostaCampo(TogliSpazi(CellaPR(colDescrizione, r)), 3);
+  PreimpostaCampo(TogliSpazi(cella(c.Descrizione)), 3);
   // The descriptions of the following rows without a code become the further lines.
-  for (int k = 1; k < ArchArticoli->DAT.NumDescrDoc && r + k < GrigliaPR().RowCount; ++k) {
-    if (!TestoVuoto(CellaPR(colCodice, r + k)) || TestoVuoto(CellaPR(colDescrizione, r + k))) break;
-    PreimpostaCampoIndice(TogliSpazi(CellaPR(colDescrizione, r + k)), 3, k);
+  for (int k = 1; k < ArchArticoli->DAT.NumDescrDoc && r + k < g.RowCount; ++k) {
+    if (!TestoVuoto(cella(c.Codice, k)) || TestoVuoto(cella(c.Descrizione, k))) break;
+    PreimpostaCampoIndice(TogliSpazi(cella(c.Descrizione, k)), 3, k);
   }
-  PreimpostaCampo(TogliSpazi(CellaPR(colSconto, r)), DocumentoVendita() ? 11 : 61);
-  const int listino = static_cast<int>(TestataDoc.Listino);
-  const int campoPrezzo = ModoScontoEffettivo() == 3 ? 6 : listino >= 1 && listino <= 5 ? 5 + listino : listino == 7 ? 28 : 0;
-  if (campoPrezzo > 0) PreimpostaCampo(TogliSpazi(CellaPR(colPrezzo, r)), campoPrezzo);
-  PreimpostaCampo(TogliSpazi(CellaPR(colIva, r)), 5);
-  PreimpostaCampo(TogliSpazi(CellaPR(colUnita, r)), 4);
+  PreimpostaCampo(TogliSpazi(cella(c.Sconto)), campoSconti);
+  if (campoPrezzo > 0) PreimpostaCampo(TogliSpazi(cella(c.Prezzo)), campoPrezzo);
+  PreimpostaCampo(TogliSpazi(cella(c.Iva)), 5);
+  PreimpostaCampo(TogliSpazi(cella(c.Unita)), 4);
+  const int categorie[4] = {c.CatMerce, c.CatA, c.CatB, c.CatC};
   for (int k = 0; k < 4; ++k) {
-    const int n = ConvertiNumeroCategoria(CellaPR(colCatMerce + k, r));
+    const int n = categorie[k] < 0 ? 0 : ConvertiNumeroCategoria(cella(categorie[k]));
     PreimpostaCampo(n == 0 ? std::string() : std::to_string(n), 16 + k);
   }
-  if (campoPrezzo != 28) {
-    const std::string costo = ControllaAccessoCosti() ? CellaPR(colCosto, r) : CifraTesto(CellaPR(colCosto, r));
+  if (campoPrezzo != 28 && c.Costo >= 0) {
+    const std::string costo = costiVisibili ? cella(c.Costo) : CifraTesto(cella(c.Costo));
     PreimpostaCampo(TogliSpazi(costo), 28);
   }
   InserisciElemento(ArchArticoli, true, false, false, silenzioso);
   AzzeraCampiPreimpostati();
 }
 
+std::vector<int> SegnaArticoliNuovi(TStringGrid& g, int righe, const ColonneRiga& c) {
+  std::vector<int> nuove;
+  for (int r = 1; r <= righe; ++r) {
+    const std::string codice = TogliSpazi(g.Cells(c.Codice, r));
+    if (!codice.empty() && !ArticoloEsistente(codice)) {
+      g.Cells(0, r) = "New";
+      nuove.push_back(r);
+    } else {
+      g.Cells(0, r) = std::to_string(r);
+    }
+  }
+  // Room for "New".
+  if (!nuove.empty()) g.ColWidths(0) = std::min(300, std::max(static_cast<int>(g.ColWidths(0)), 40));
+  return nuove;
+}
+
+void CreaArticoliNuoviRighe(TStringGrid& g, const std::vector<int>& nuove, const std::function<void(int)>& crea) {
+  if (nuove.empty() || !ChiediSiNo("Confermi la creazione di " + std::to_string(nuove.size()) + " art.")) return;
+  for (int r : nuove) {
+    g.Cells(0, r) = std::to_string(r);
+    crea(r);
+  }
+}
+
+void CreaDaRiga(int r, bool silenzioso) {
+  if (!FinestraDettaglio()) return;
+  const int listino = static_cast<int>(TestataDoc.Listino);
+  const int campoPrezzo = ModoScontoEffettivo() == 3 ? 6 : listino >= 1 && listino <= 5 ? 5 + listino : listino == 7 ? 28 : 0;
+  CreaArticoloDaCelle(GrigliaPR(), r, kColonneDettaglio, campoPrezzo, DocumentoVendita() ? 11 : 61,
+                      ControllaAccessoCosti(), silenzioso);
+}
+
 void CreaTuttiDaRighe(bool silenzioso, bool chiedi) {
   if (!ArchArticoli || !FinestraDettaglio()) return;
   TStringGrid& g = GrigliaPR();
-  const int n = ContaRigheUsate();
-  std::vector<int> nuove;
-  for (int r = 1; r <= n; ++r) {
-    const std::string codice = TogliSpazi(CellaPR(colCodice, r));
-    if (!codice.empty() && !ArticoloEsistente(codice)) {
-      g.Cells(colNumero, r) = "New";
-      nuove.push_back(r);
-    } else {
-      g.Cells(colNumero, r) = std::to_string(r);
-    }
-  }
-  if (!nuove.empty()) g.ColWidths(colNumero) = std::min(300, std::max(static_cast<int>(g.ColWidths(colNumero)), 40));
-  if (!chiedi || nuove.empty()) return;
-  if (!ChiediSiNo("Confermi la creazione di " + std::to_string(nuove.size()) + " art.")) return;
-  for (int r : nuove) {
-    g.Cells(colNumero, r) = std::to_string(r);
-    CreaDaRiga(r, silenzioso);
-  }
+  const std::vector<int> nuove = SegnaArticoliNuovi(g, ContaRigheUsate(), kColonneDettaglio);
+  if (chiedi) CreaArticoliNuoviRighe(g, nuove, [silenzioso](int r) { CreaDaRiga(r, silenzioso); });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Refreshing lines from the items
 
+std::string VociDatiDaAggiornare() {
+  std::string voci = "Descrizione Articolo|Quantità di default|Prezzo|Sconti|Aliquota IVA|Unità di Misura";
+  for (int k = 0; k < 4; ++k) voci += "|" + LeggiTitoloCategoria(kTipiCategorie[k]);
+  return voci + "|Costo di Acquisto";
+}
+
 void AggiornaRigheDaArticoli() {
   if (!FinestraDettaglio() || !StatoTestata.DocumentoModificabile || !ArchArticoli) return;
   const int n = ContaRigheUsate();
   if (n == 0) return;
-  std::string voci = "Descrizione Articolo|Quantità di default|Prezzo|Sconti|Aliquota IVA|Unità di Misura";
-  for (int k = 0; k < 4; ++k) voci += "|" + LeggiTitoloCategoria(kTipiCategorie[k]);
-  voci += "|Costo di Acquisto";
   std::string scelta;
-  if (!ScegliDatiDaAggiornare(voci, scelta)) return;
+  if (!ScegliDatiDaAggiornare(VociDatiDaAggiornare(), scelta)) return;
   auto si = [&](size_t i) { return i >= scelta.size() || scelta[i] == 'S'; };
   StatoTestata.DocumentoVariato = true;
   TStringGrid& g = GrigliaPR();

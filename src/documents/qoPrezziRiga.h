@@ -16,8 +16,11 @@
 #include "common/qoServizi.h"
 #include <functional>
 #include <string>
+#include <vector>
 
+struct ColonneRiga;
 struct ELEM;
+class TStringGrid;
 
 // State of the line filling, reset with the window's state.
 struct RecStatoPrezziRiga {
@@ -82,8 +85,22 @@ void CreaEInserisci(const std::string& codice);
 // the new element, then the only one selected and the current one; null when none was made.
 ELEM* CreaArticoloCodice(const std::string& codice);
 void CreaDaRiga(int riga, bool silenzioso);
+// The new-element window preset from row r of a lines grid (code, description and the further
+// description lines of the rows below without a code, the discount into campoSconti, the price into
+// campoPrezzo when above 0, VAT, unit, the four category numbers, the cost unless the price went
+// into it); an existing code asks "Codice articolo \"X\" esistente. Confermi creazione." first.
+void CreaArticoloDaCelle(const TStringGrid& g, int r, const ColonneRiga& c, int campoPrezzo, int campoSconti,
+                         bool costiVisibili, bool silenzioso);
+// Column 0 of rows 1..righe: "New" where the code is not blank and not in the items archive, else
+// the row number (the column widened for "New"). The "New" rows.
+std::vector<int> SegnaArticoliNuovi(TStringGrid& g, int righe, const ColonneRiga& c);
+// "Confermi la creazione di N art." and on Si each row renumbered and its item made by crea.
+void CreaArticoliNuoviRighe(TStringGrid& g, const std::vector<int>& nuove, const std::function<void(int)>& crea);
 void CreaTuttiDaRighe(bool silenzioso, bool chiedi);
 void AggiornaRigheDaArticoli();
+// The entries of "Aggiorna Dettaglio", "|"-separated: description, default quantity, price,
+// discounts, VAT, unit, the titles of item category kinds 6, 3, 4 and 5, purchase cost.
+std::string VociDatiDaAggiornare();
 void AggiornaColonnaCosti();
 void AggiornaPrezziQuantita();
 // Rows primaRiga to ultimaRiga with an item take again the price and discount the client's personal

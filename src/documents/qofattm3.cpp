@@ -104,13 +104,6 @@ TFormMfat3& F() {
 
 const std::string& Cella(int c, int r) { return static_cast<const TStringGrid&>(F().JvSg).Cells(c, r); }
 
-// The detail grid's columns for the shared row conversions.
-constexpr ColonneRiga kColonne{.Codice = colCodice, .Descrizione = colDescrizione, .Quantita = colQuantita,
-                               .Sconto = colSconto, .Prezzo = colPrezzo, .Importo = colImporto, .Iva = colIva,
-                               .Unita = colUnita, .Colli = colColli, .CatMerce = colCatMerce, .CatA = colCatA,
-                               .CatB = colCatB, .CatC = colCatC, .Costo = colCosto, .Distinta = colDistinta,
-                               .Colonne = NUM_COLONNE_DETTAGLIO};
-
 bool VediCosti() { return ControllaAccessoCosti(); }
 
 }  // namespace qofattm3
@@ -711,7 +704,7 @@ void CaricaGrigliaDettaglio() {
   for (RecRigaDoc* riga = ListaRigheDoc.PrimaRigaDoc; riga; riga = riga->Psucc, ++r) {
     RecRigaLista& l = riga->Riga;
     double quantita = 0, prezzo = 0;
-    std::vector<std::string> v = CelleRiga(l, qofattm3::kColonne, costiVisibili, quantita, prezzo);
+    std::vector<std::string> v = CelleRiga(l, kColonneDettaglio, costiVisibili, quantita, prezzo);
     riga->Importo = quantita * prezzo * CalcolaFattoreSconto(l.Sconto1, l.Sconto2, l.Sconto3);
     v[colNumero] = std::to_string(r);
     if (maiuscolo) {
@@ -745,7 +738,7 @@ void CopiaGrigliaInRighe(bool soloCopiate) {
   for (int r = 1; r <= n; ++r) {
     if (marcate && TestoVuoto(qofattm3::Cella(colCopia, r))) continue;
     RecRigaDoc* riga = NuovaRiga();
-    LeggiCelleRiga(f.JvSg, r, qofattm3::kColonne, costiVisibili, riga->Riga, errore);
+    LeggiCelleRiga(f.JvSg, r, kColonneDettaglio, costiVisibili, riga->Riga, errore);
     riga->Articolo = nullptr;
     AccodaRiga(riga);
   }

@@ -2,6 +2,7 @@
 // The document detail window (tests reach its controls through this header). Made once at
 // start-up and shown by the document entry for every document; it never saves: its buttons leave
 // a step code in EntrataDoc.PassoDettaglio and close it.
+#include "documents/qoCelleRiga.h"
 #include <string>
 
 #include "common/qoCornice.h"
@@ -20,6 +21,13 @@ enum ColonnaDettaglio : int {
   colImporto = 6, colIva = 7, colUnita = 8, colColli = 9, colCatMerce = 10, colCatA = 11, colCatB = 12,
   colCatC = 13, colCosto = 14, colCopia = 15, colColore = 16, colDistinta = 17, NUM_COLONNE_DETTAGLIO = 18
 };
+
+// The grid's columns for the row conversions shared with the counter sale.
+constexpr ColonneRiga kColonneDettaglio{.Codice = colCodice, .Descrizione = colDescrizione, .Quantita = colQuantita,
+                                        .Sconto = colSconto, .Prezzo = colPrezzo, .Importo = colImporto,
+                                        .Iva = colIva, .Unita = colUnita, .Colli = colColli,
+                                        .CatMerce = colCatMerce, .CatA = colCatA, .CatB = colCatB, .CatC = colCatC,
+                                        .Costo = colCosto, .Distinta = colDistinta, .Colonne = NUM_COLONNE_DETTAGLIO};
 
 // "Quando si modifica l'importo ricalcolare ...": 0 only the amount, 1 the discount, 2 the price.
 enum OpzioneImporto : int { ricalcolaNulla = 0, ricalcolaSconto = 1, ricalcolaPrezzo = 2 };

@@ -17,6 +17,7 @@
 #include "cashjournal/qoFrDtPn.h"
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
+#include "common/qolibNum.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenPrz.h"
@@ -266,7 +267,9 @@ TEST_F(VenDetTest, ClosingAsksOnlyWhenTheSaleHasLines) {
     ApriVenditaDettaglio(true);
     EXPECT_EQ(chiusa, c.chiusa) << c.codice << c.descrizione;
     EXPECT_EQ(qortest::Domande().size(), c.risposte.empty() ? 0u : c.chiusa ? 1u : 2u);
-    if (!c.risposte.empty()) EXPECT_EQ(qortest::Domande()[0], "Confermi uscita senza aggiornare");
+    if (!c.risposte.empty()) {
+      EXPECT_EQ(qortest::Domande()[0], "Confermi uscita senza aggiornare");
+    }
   }
 }
 

@@ -9,11 +9,14 @@
 #include "archive/qoParUltRighe.h"
 #include "archive/qoParUltVendite.h"
 #include "archive/qoServAnag.h"
+#include "archive/qoglArch.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenPrz.h"
+#include "documents/qopAggDetForm.h"
 #include "masterdata/qoinseri.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
@@ -147,6 +150,103 @@ TEST_F(VenInsTest, AnUnknownCodeOpensANewItemPresetByOption) {
     EXPECT_EQ(campi, c.campi) << c.codice;
     EXPECT_EQ(C(cvCodice, 1), c.codice) << "the row keeps the typed code";
   }
+}
+
+TEST_F(VenInsTest, MissingItemsAreMarkedNewAndCreatedAfterOneQuestion) {
+  auto righe = [this] {
+    GrigliaDaRighe(*f);
+    f->JvSg.Cells(cvCodice, 1) = "A1";
+    f->JvSg.Cells(cvCodice, 2) = "B7";
+    f->JvSg.Cells(cvDescrizione, 2) = "Viti";
+    f->JvSg.Cells(cvPrezzo, 2) = "3";
+    f->JvSg.Cells(cvDescrizione, 3) = "Nota";
+    f->JvSg.Cells(cvCodice, 4) = "C9";
+  };
+  righe();
+  CreaArticoliNuovi(*f, false, false);
+  EXPECT_EQ(C(0, 1) + C(0, 2) + C(0, 3) + C(0, 4), "1New3New");
+  EXPECT_TRUE(qortest::Domande().empty()) << "marking asks nothing";
+  // Confirmed: each new row's item, in turn, preset from its row.
+  righe();
+  ListinoCorrente = 2;
+  std::vector<std::string> campi;
+  ModalDriver::Script("TFormInser", [&](TForm&) { campi.push_back(CampiPreimpostati.Campi); }, 2);
+  qortest::Rispondi(true);
+  CreaArticoliNuovi(*f, false, true);
+  ASSERT_FALSE(qortest::Domande().empty());
+  EXPECT_EQ(qortest::Domande()[0], "Confermi la creazione di 2 art.");
+  ASSERT_EQ(campi.size(), 2u);
+  EXPECT_NE(campi[0].find("7|"), std::string::npos) << "the price of list 2: " << campi[0];
+  EXPECT_EQ(C(0, 2), "2") << "renumbered";
+  // Refused: nothing opens.
+  ModalDriver::Reset();
+  righe();
+  qortest::Rispondi(false);
+  CreaArticoliNuovi(*f, false, true);
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormInser").empty());
+}
+
+TEST_F(VenInsTest, CreatingFromARowWithAKnownCodeAsksFirst) {
+  f->JvSg.Cells(cvCodice, 1) = "A1";
+  f->JvSg.Cells(cvDescrizione, 1) = "Bulloni";
+  qortest::Rispondi(false);
+  CreaArticoloDaRiga(*f, 1, false);
+  EXPECT_EQ(qortest::Domande(), std::vector<std::string>{"Codice articolo \"A1\" esistente. Confermi creazione."});
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormInser").empty());
+}
+
+TEST_F(VenInsTest, ADoubleClickOnARowWithoutCodeSearchesItems) {
+  std::string titolo;
+  ApriRicerca = [&](RecArchivio* a, const std::string& t, bool, bool, bool, bool, bool, bool) {
+    titolo = t;
+    for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoSel = e == a2;
+    a->PElemtr = a->PE;
+    return true;
+  };
+  f->JvSg.Row = 3;
+  f->JvSg.Col = cvDescrizione;
+  f->JvSg.OnDblClick(&f->JvSg);
+  EXPECT_EQ(titolo, "Articolo da inserire");
+  EXPECT_EQ(C(cvCodice, 3), "A2");
+  // After a quick search the cursor goes one row down.
+  EXPECT_EQ(f->JvSg.Row, ArchArticoli->DAT.GestRicercaRapidaOk ? 4 : 3);
+  // A row with a code does not search.
+  f->JvSg.Row = 3;
+  titolo.clear();
+  f->JvSg.OnDblClick(&f->JvSg);
+  EXPECT_EQ(titolo, "");
+}
+
+TEST_F(VenInsTest, RefreshingLinesTakesOnlyTheChosenDataOfKnownItems) {
+  f->JvSg.Cells(cvCodice, 1) = "A1";
+  f->JvSg.Cells(cvDescrizione, 1) = "Vecchia";
+  f->JvSg.Cells(cvQuantita, 1) = Q(3);
+  f->JvSg.Cells(cvPrezzo, 1) = "9";
+  f->JvSg.Cells(cvCodice, 2) = "ZZ";
+  f->JvSg.Cells(cvDescrizione, 2) = "Sconosciuto";
+  f->JvSg.Cells(cvPrezzo, 2) = "4";
+  std::vector<std::string> voci;
+  // Only "Prezzo" (the third entry) ticked.
+  qortest::Script<TFormpAggDet>([&](TFormpAggDet& d) {
+    for (int i = 0; i < d.CheckListBox1.Items.Count(); ++i) {
+      voci.push_back(d.CheckListBox1.Items[i]);
+      d.CheckListBox1.Checked(i) = i == 2;
+    }
+    d.ButtonAggiorna.Click();
+  });
+  // Ctrl+D is the menu's shortcut.
+  ASSERT_NE(f->AggiornaDati1, nullptr);
+  EXPECT_EQ(f->AggiornaDati1->ShortCut, ShortCut('D', scCtrl));
+  f->AggiornaDati1->Click();
+  ASSERT_EQ(voci.size(), 11u);
+  EXPECT_EQ(voci[0], "Descrizione Articolo");
+  EXPECT_EQ(voci[10], "Costo di Acquisto");
+  EXPECT_EQ(C(cvPrezzo, 1), FormattaNumero(ParametriSys.FormatoPrezzi, true, 2.5));
+  EXPECT_EQ(C(cvDescrizione, 1), "Vecchia");
+  EXPECT_EQ(C(cvQuantita, 1), Q(3));
+  EXPECT_EQ(C(cvImporto, 1), FormattaNumero(ParametriSys.FormatoImportiDoc, true, 7.5));
+  EXPECT_EQ(C(cvPrezzo, 2), "4") << "a code not in the archive keeps its price";
+  EXPECT_EQ(f->SceltaDatiAggiorna.substr(0, 4), "NNSN") << "the choice is kept for the next time";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // inverted quantities and the Lire conversion.
 #include "countersale/qoVenPrz.h"
 
+#include <array>
+
 #include "countersale/BancoProva.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,8 @@
 #include "countersale/qoVenDetForm.h"
 #include "archive/qoArcCar.h"
 #include "documents/qoPrezziRiga.h"
+#include "documents/qofattm3.h"
+#include "masterdata/qoListScForm.h"
 #include "platform/os/Clock.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
@@ -259,6 +263,136 @@ TEST_F(VenPrzTest, LireAndBackLeaveTheCountAtZero) {
   ConvertiPrezziVendita(f, false);
   EXPECT_EQ(f.JvSg.Cells(cvPrezzo, 1), P(10));
   EXPECT_EQ(TotaliVendita.ConversioniLire, 0);
+}
+
+TEST_F(VenPrzTest, ChoosingAListRepricesTheLinesOfKnownItems) {
+  struct Caso {
+    int bottone;  // 0-based: list 1 to 5, 6 none, 7 last cost
+    bool aggiorna;
+    std::string prezzo, nome;
+  } casi[] = {
+      {2, true, "13", "3"}, {6, true, "7", "Costo Ultimo"}, {5, true, "99", "Nessuno"}, {2, false, "99", "3"},
+  };
+  for (const Caso& c : casi) {
+    ModalDriver::Reset();
+    Articolo();
+    ListinoCorrente = 1;
+    TFormVenDet f;
+    GrigliaDaRighe(f);
+    Riga(f, 1, "1", "99", "", "22");
+    f.JvSg.Cells(cvCodice, 1) = "A1";
+    Riga(f, 2, "1", "5", "", "22");  // R2: not in the archive
+    qortest::Script<TFormListSc>([&](TFormListSc& d) {
+      EXPECT_TRUE(d.CheckBox1.Visible) << "the update is offered with lines";
+      d.Bottoni()[static_cast<size_t>(c.bottone)]->Checked = true;
+      d.CheckBox1.Checked = c.aggiorna;
+      d.Button_Ok.Click();
+    });
+    SceltaListinoVendita(f);
+    EXPECT_EQ(ListinoCorrente, c.bottone + 1);
+    EXPECT_EQ(TogliSpazi(f.JvSg.Cells(cvPrezzo, 1)), c.prezzo == "99" ? "99" : TogliSpazi(P(std::stod(c.prezzo))))
+        << c.bottone;
+    EXPECT_EQ(f.JvSg.Cells(cvPrezzo, 2), "5");
+    EXPECT_EQ(std::string(f.Label_Listino.Caption), c.nome);
+    EXPECT_EQ(std::string(f.Button_Listino.Caption), "Listino applicato");
+  }
+}
+
+TEST_F(VenPrzTest, PricesByQuantityRepriceKnownLinesFromTheirTables) {
+  ParametriSys.TabellaPrezziQtaOk = true;
+  ParametriSys.TabellaPrezziUnicaOk = false;
+  ServiziPrezziRiga.ApriTabellaPrezzi = [](int32_t, double q, double& prezzo) {
+    prezzo = q >= 10 ? 8 : 9;
+    return true;
+  };
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "T1"}, {6, "12"}, {72, "4"}});
+  TFormVenDet f;
+  GrigliaDaRighe(f);
+  Riga(f, 1, "12", "12", "", "22");
+  f.JvSg.Cells(cvCodice, 1) = "T1";
+  Riga(f, 2, "12", "5", "", "22");
+  ASSERT_NE(f.PrezziQuantita1, nullptr);
+  f.PrezziQuantita1->Click();
+  EXPECT_EQ(f.JvSg.Cells(cvPrezzo, 1), P(8));
+  EXPECT_EQ(f.JvSg.Cells(cvPrezzo, 2), "5") << "an unknown code keeps its price";
+  EXPECT_EQ(f.JvSg.Cells(cvImporto, 1), FormattaNumero(LeggiDecimaliImporti(), true, 96));
+}
+
+// The total dialog answers with a wanted total and the choices given.
+void Risponde(double voluto, bool soloRiga, bool perPrezzo, int* chiamate = nullptr) {
+  ServiziEntrata.ChiediTotaleDocumento = [=](const std::string& titolo, const std::string& etichetta, double& totale,
+                                             bool& solo, bool& prezzo, bool, bool, bool) {
+    EXPECT_EQ(titolo, "Assegna Totale");
+    EXPECT_EQ(etichetta, "Importo Totale");
+    if (chiamate) ++*chiamate;
+    totale = voluto;
+    solo = soloRiga;
+    prezzo = perPrezzo;
+    return true;
+  };
+}
+
+TEST_F(VenPrzTest, AssigningATotalReachesItByPricesOrDiscounts) {
+  struct Caso {
+    std::vector<std::array<std::string, 3>> righe;  // quantity, price, discount (VAT 0: exempt)
+    double voluto;
+    bool perPrezzo;
+    double atteso;
+  } casi[] = {
+      {{{"1", "10", ""}, {"2", "10", ""}}, 60, true, 60},
+      {{{"1", "10", ""}, {"2", "10", ""}}, 15, false, 15},
+      {{{"4", "7", ""}}, 10, true, 10},
+      {{{"3", "7", ""}}, 10, true, 9.99},  // no price of two decimals gives 10: the nearest below
+      {{{"1", "9,99", ""}, {"1", "3,33", ""}, {"7", "1,11", ""}}, 50, true, 50},
+  };
+  for (const Caso& c : casi) {
+    ImpostaSemeVendita(7);
+    TFormVenDet f;
+    GrigliaDaRighe(f);
+    for (size_t i = 0; i < c.righe.size(); ++i)
+      Riga(f, static_cast<int>(i) + 1, c.righe[i][0], c.righe[i][1], c.righe[i][2], "");
+    f.JvSg.Row = 1;
+    Risponde(c.voluto, false, c.perPrezzo);
+    AssegnaTotaleVendita(f);
+    EXPECT_NEAR(TotaliVendita.TotEsente, c.atteso, 0.005) << c.voluto;
+    EXPECT_EQ(f.ModoCambioImporto, 0) << "the operator's own mode is back";
+  }
+  EXPECT_TRUE(Messaggi().empty());
+}
+
+TEST_F(VenPrzTest, AssigningATotalLeavesWholeDiscountsAndOtherLinesAlone) {
+  // Every line at a 100 discount: nothing can change.
+  {
+    TFormVenDet f;
+    GrigliaDaRighe(f);
+    Riga(f, 1, "1", "10", "100", "");
+    Riga(f, 2, "2", "5", "100", "");
+    Risponde(50, false, true);
+    AssegnaTotaleVendita(f);
+    EXPECT_EQ(std::string(f.JvSg.Cells(cvPrezzo, 1)) + "|" + std::string(f.JvSg.Cells(cvPrezzo, 2)), "10|5");
+    EXPECT_EQ(f.JvSg.Cells(cvSconto, 1), "100");
+  }
+  // Only the current line.
+  {
+    TFormVenDet f;
+    GrigliaDaRighe(f);
+    Riga(f, 1, "1", "10", "", "");
+    Riga(f, 2, "1", "10", "", "");
+    f.JvSg.Row = 2;
+    Risponde(30, true, true);
+    AssegnaTotaleVendita(f);
+    EXPECT_EQ(f.JvSg.Cells(cvPrezzo, 1), "10");
+    EXPECT_EQ(f.JvSg.Cells(cvPrezzo, 2), P(20));
+  }
+  // No lines: the dialog does not open.
+  {
+    TFormVenDet f;
+    GrigliaDaRighe(f);
+    int chiamate = 0;
+    Risponde(30, false, true, &chiamate);
+    AssegnaTotaleVendita(f);
+    EXPECT_EQ(chiamate, 0);
+  }
 }
 
 }  // namespace
