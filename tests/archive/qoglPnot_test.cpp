@@ -326,6 +326,44 @@ TEST_F(PnotTest, RemovingARegistrationKeepsTheBalancesInStep) {
   EXPECT_FALSE(FileExists(dati + "Msc00005.Unc"));
 }
 
+// Rebuilding the balances of many accounts ("Totali Conti") used to rewrite every balances file
+// month by month; a file that already holds the cards' totals is now left as it is, and a year
+// whose cards changed is written once, whole.
+TEST_F(PnotTest, RebuildingLeavesBalancesThatAgreeWithTheCardsUntouched) {
+  Copia("Conti.Dat");
+  UltPnot.PnotNumeroConto = "01";
+  ImpostaTipoContoAttivo('C');
+  const std::string giorno = std::to_string(CompattaData(3, 2, 2025));
+  qortest::WriteFileBytes(dati + "M0200001.25", giorno + "\r\n100\r\nVendita\r\nE0001|1\r\n" + giorno +
+                                                    "\r\n0.5\r\nSpesa\r\nU0001|2\r\n");
+  struct Caso {
+    std::string nome, saldi;
+    bool riscritto;
+  } casi[] = {
+      {"manca", "", true},
+      // The same totals in another real form: left as it is.
+      {"uguale", "0\r\n100\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"
+                 "0\r\n5E-1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n",
+       false},
+      {"diverso", "0\r\n99\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"
+                  "0\r\n5E-1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n7\r\n",
+       true},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    DeleteFile(dati + "SLD00001.25");
+    if (!c.saldi.empty()) qortest::WriteFileBytes(dati + "SLD00001.25", c.saldi);
+    RicalcolaSaldiConto("01", 2025);
+    const std::string testo = qortest::ReadFileBytes(dati + "SLD00001.25");
+    EXPECT_EQ(testo == c.saldi, !c.riscritto);
+    CaricaSaldi("01", 2025);
+    EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[2], 100);
+    EXPECT_DOUBLE_EQ(PrimaNota.UsciteMese[2], 0.5);
+    EXPECT_DOUBLE_EQ(PrimaNota.UsciteMese[12], 0);
+    EXPECT_FALSE(FileBloccatoQui(dati + "SLD00001.25"));
+  }
+}
+
 // Two stations posting to different months of one account: each month's card has its own lock,
 // but both rewrite the one balances file, so without a lock of that file one station's reload and
 // rewrite drops what the other has just added.
