@@ -700,16 +700,8 @@ void ApriRicercaPrimaNota() {
     s.PrimaApertura = false;
   }
   f.SpinEdit_anno.Value = s.Anno;
-  if (s.SceltaAnno)
-    f.RadioButton_anno.Checked = true;
-  else {
-    // Chosen as a user does not: the kept dates stand.
-    f.RadioButton_anno.Checked = false;
-    f.RadioButton_dal.Checked = false;
-    f.RadioButton_dal.OnClick = nullptr;
-    f.RadioButton_dal.Checked = true;
-    f.RadioButton_dal.OnClick = Evento(&f, &TFormpRicerc::RadioButton_dalClick);
-  }
+  (s.SceltaAnno ? f.RadioButton_anno : f.RadioButton_dal).Checked = true;
+  // The kept dates stand over those the choice of "dal ..." proposes.
   f.DateTimePicker_dal.Date = s.Dal;
   f.DateTimePicker_al.Date = s.Al;
   s.OrdineCrescente = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -362,6 +363,54 @@ TEST_F(PnotTest, RebuildingLeavesBalancesThatAgreeWithTheCardsUntouched) {
     EXPECT_DOUBLE_EQ(PrimaNota.UsciteMese[12], 0);
     EXPECT_FALSE(FileBloccatoQui(dati + "SLD00001.25"));
   }
+}
+
+// The rebuilt year is written aside and renamed: killed at any write, or cut by a full disk, the
+// old balances are whole or the new ones are.
+TEST_F(PnotTest, AKilledOrFullDiskRebuildKeepsWholeBalances) {
+  Copia("Conti.Dat");
+  UltPnot.PnotNumeroConto = "01";
+  ImpostaTipoContoAttivo('C');
+  qortest::WriteFileBytes(dati + "M0500001.25",
+                          std::to_string(CompattaData(3, 5, 2025)) + "\r\n42\r\nVendita\r\nE0001|1\r\n");
+  std::string vecchi;
+  for (int i = 0; i < 24; ++i) vecchi += "1\r\n";
+  qortest::WriteFileBytes(dati + "SLD00001.25", vecchi);
+  auto ricalcola = [] {
+    ModalDriver::Reset();
+    RicalcolaSaldiConto("01", 2025);
+    return 0;
+  };
+  bool ucciso = true;
+  int uccisioni = 0;
+  for (int n = 1; ucciso && n < 30; ++n) {
+    SCOPED_TRACE(n);
+    std::fflush(nullptr);
+    ucciso = qortest::UccidiAllaChiamata(ricalcola, n);
+    uccisioni += ucciso;
+    const std::string ora = qortest::ReadFileBytes(dati + "SLD00001.25");
+    if (ora != vecchi) {
+      CaricaSaldi("01", 2025);
+      EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[5], 42);
+      EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[1], 0);
+      EXPECT_EQ(Righe("SLD00001.25").size(), 24u);
+    }
+    qortest::WriteFileBytes(dati + "SLD00001.25", vecchi);
+  }
+  EXPECT_GE(uccisioni, 1);
+  EXPECT_FALSE(ucciso);
+  // No room for the new file: the old one stays and the failure is told.
+  std::fflush(nullptr);
+  EXPECT_EQ(qortest::EsitoInFiglio([&] {
+              qortest::LimitaDimensioneFile(static_cast<int64_t>(vecchi.size()));
+              ModalDriver::Reset();
+              RicalcolaSaldiConto("01", 2025);
+              const auto mostrati = ModalDriver::Shown();
+              const bool detto = !mostrati.empty() && mostrati.back().Text.find("Nel salvataggio saldi") != std::string::npos;
+              return detto && qortest::ReadFileBytes(dati + "SLD00001.25") == vecchi ? 0 : 2;
+            }),
+            0);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "SLD00001.25"), vecchi);
 }
 
 // Two stations posting to different months of one account: each month's card has its own lock,
