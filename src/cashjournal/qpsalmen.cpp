@@ -27,7 +27,7 @@ namespace qpsalmen {
 namespace {
 
 using F = TFormpSalMen;
-constexpr DatiFinestra kFinestra{.Nome = "FormpSalMen", .Caption = "Saldi Mensili", .Larghezza = 640, .Altezza = 420,
+constexpr DatiFinestra kFinestra{.Nome = "FormpSalMen", .Caption = "Saldi Mensili", .Larghezza = 640, .Altezza = 480,
                                  .Posizione = poMainFormCenter};
 
 constexpr RigaFinestra<F> kControlli[] = {
