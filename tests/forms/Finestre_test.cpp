@@ -127,6 +127,7 @@
 #include "cashjournal/qpricercForm.h"
 #include "cashjournal/qpsalmenForm.h"
 #include "cashjournal/qpsaltotForm.h"
+#include "cashjournal/qppnpersForm.h"
 #include "cashjournal/qpschedaForm.h"
 #include "transfers/qoTrasfDForm.h"
 #include "transfers/qoTrasfRForm.h"
@@ -157,6 +158,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormpRicerc),
     FINESTRA(TFormpSalMen),
     FINESTRA(TFormpSalTot),
+    FINESTRA(TFormPnPers),
     FINESTRA(TFormScScheda),
     FINESTRA(TFormScConto),
     FINESTRA(TFormpScCmov),
