@@ -76,6 +76,7 @@
 #include "cashjournal/qpricerc.h"
 #include "cashjournal/qpsalmen.h"
 #include "cashjournal/qpsaltot.h"
+#include "cashjournal/qpprnota.h"
 #include "cashjournal/qpscheda.h"
 #include "cashjournal/qpscsche.h"
 #include "warehouse/qoCanPnMWin.h"
@@ -148,6 +149,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ApriRicercaPrimaNota = ::ApriRicercaPrimaNota;
   r.MostraSaldiMensili = ::MostraSaldiMensili;
   r.MostraSaldiTotali = ::MostraSaldiTotali;
+  r.ApriRiepilogoPrimaNota = ::ApriRiepilogoPrimaNota;
   r.ScegliSchedaMese = [](int, int conto) { return ::ScegliSchedaMese("", conto != 0); };
   r.ControllaPasswordLog = ::ControllaPasswordLog;
   r.MostraRecordDocumenti = ::MostraRecordDocumenti;

@@ -128,6 +128,7 @@
 #include "cashjournal/qpsalmenForm.h"
 #include "cashjournal/qpsaltotForm.h"
 #include "cashjournal/qppnpersForm.h"
+#include "cashjournal/qpprnotaForm.h"
 #include "cashjournal/qpschedaForm.h"
 #include "transfers/qoTrasfDForm.h"
 #include "transfers/qoTrasfRForm.h"
@@ -159,6 +160,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormpSalMen),
     FINESTRA(TFormpSalTot),
     FINESTRA(TFormPnPers),
+    FINESTRA(TFormPrNota),
     FINESTRA(TFormScScheda),
     FINESTRA(TFormScConto),
     FINESTRA(TFormpScCmov),
