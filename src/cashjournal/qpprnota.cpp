@@ -61,6 +61,8 @@ constexpr RigaFinestra<F> kControlli[] = {
       g.RowCount = kRighePrNota;
       g.FixedCols = 1;
       g.FixedRows = 2;
+      g.TopRow = kPrimaRigaPrNota;
+      g.Row = kPrimaRigaPrNota;
       g.Options = g.Options | goEditing;
     }).Al<&TWinControl::OnKeyDown, &F::StringGrid1KeyDown>()
         .Al<&TStringGrid::OnSetEditText, &F::StringGrid1SetEditText>(),

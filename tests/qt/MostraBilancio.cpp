@@ -2,8 +2,8 @@
 // closed by a timer, so that QOR_SCREENSHOT_DIR keeps a picture of it: two accounts with a year of
 // movements, "bilancio" the balance sheet grouped by the first position with the code filter on,
 // "ricerca" the search of the receipts after its "Ricerca", "mensili" the monthly balances,
-// "totali" the total balances.
-//   qorvane_mostra_bilancio --program-dir PROGRAMMA bilancio|ricerca|mensili|totali
+// "totali" the total balances, "riepilogo" the summary sheet after its " Importa ".
+//   qorvane_mostra_bilancio --program-dir PROGRAMMA bilancio|ricerca|mensili|totali|riepilogo
 #include <string>
 
 #include "archive/qoParUltContab.h"
@@ -14,6 +14,8 @@
 #include "cashjournal/qpricercForm.h"
 #include "cashjournal/qpsalmen.h"
 #include "cashjournal/qpsaltot.h"
+#include "cashjournal/qpprnota.h"
+#include "cashjournal/qpprnotaForm.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qolibDate.h"
@@ -46,7 +48,7 @@ void ScriviDati(const std::string& cartella) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  guarda::Avvio avvio(argc, argv, "qorvane_mostra_bilancio", "bilancio|ricerca|mensili|totali");
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_bilancio", "bilancio|ricerca|mensili|totali|riepilogo");
   if (!avvio.Valido()) return 2;
   const std::string vista = avvio.Argomento(0);
   const std::string cartella = avvio.Cartella();
@@ -74,6 +76,11 @@ int main(int argc, char** argv) {
       b->CheckBox9.Checked = true;
       b->BitBtn3.Click();
       guarda::SalvaImmagine(*b, "TFormpBilanc_raggruppato.png");
+    } else if (vista == "riepilogo") {
+      TFormPrNota* p = guarda::Trova<TFormPrNota>();
+      if (!p) return;
+      ImportaPrNota(*p);
+      guarda::SalvaImmagine(*p, "TFormPrNota_importato.png");
     } else if (vista == "ricerca") {
       TFormpRicerc* r = guarda::Trova<TFormpRicerc>();
       if (!r) return;
@@ -90,6 +97,8 @@ int main(int argc, char** argv) {
     MostraBilancio();
   else if (vista == "ricerca")
     ApriRicercaPrimaNota();
+  else if (vista == "riepilogo")
+    ApriRiepilogoPrimaNota();
   else if (vista == "mensili")
     MostraSaldiMensili();
   else
