@@ -24,6 +24,7 @@
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
 #include "platform/ui/Classes.h"
 #include "support/Finestre.h"
 #include "support/Processi.h"
