@@ -580,19 +580,36 @@ bool CancellaRegistrazione(int giorno, int mese, int anno, int conto, const std:
 
 void RicalcolaSaldiConto(const std::string& conto, int anno) {
   UltPnot.PnotNumeroConto = conto;
-  // Month by month through the one writer, so a card saved meanwhile on another station keeps
-  // the total its save wrote for the months already counted here.
+  const std::string saldi = PercorsoSaldi(conto, anno);
+  // The year is rebuilt under the lock of the balances file: a card saved meanwhile on another
+  // station waits for it, then puts its month's total over the rebuilt one.
+  const bool prendi = !FileBloccatoQui(saldi);
+  if (prendi && !BloccaFileArchivio(saldi, kEtichettaSaldi)) return;
+  std::array<double, 13> entrate{}, uscite{};
+  // A single card holds every month: read once, each movement of the year to its month.
+  if (PrimaNota.SchedaUnicaOk) CaricaScheda(PercorsoScheda(1, anno), true);
   for (int mese = 1; mese <= 12; ++mese) {
-    CaricaScheda(PercorsoScheda(mese, anno), true);
-    double entrate = 0, uscite = 0;
+    if (!PrimaNota.SchedaUnicaOk) CaricaScheda(PercorsoScheda(mese, anno), true);
     for (const RecMovPnota& m : PrimaNota.ListaMovPnota) {
-      // A single card holds every month: only this month's movements count.
       if (PrimaNota.SchedaUnicaOk && (m.Mese != mese || m.Anno != anno)) continue;
-      (ControllaCodiceEntrata(m.Codice) ? entrate : uscite) += m.Importo;
+      (ControllaCodiceEntrata(m.Codice) ? entrate : uscite)[static_cast<size_t>(mese)] += m.Importo;
     }
-    if (!AggiornaSaldiMese(conto, anno, mese, entrate, uscite, false)) break;
   }
   LiberaScheda();
+  // A file that already holds these totals (as they are written) is left as it is: a rebuild of
+  // many accounts then writes only those whose cards changed.
+  const bool esiste = FileExists(saldi);
+  CaricaSaldi(conto, anno);
+  bool uguale = esiste;
+  for (size_t mese = 1; mese <= 12 && uguale; ++mese)
+    uguale = FormattaRealeEsteso(entrate[mese]) == FormattaRealeEsteso(PrimaNota.EntrateMese[mese]) &&
+             FormattaRealeEsteso(uscite[mese]) == FormattaRealeEsteso(PrimaNota.UsciteMese[mese]);
+  if (!uguale) {
+    PrimaNota.EntrateMese = entrate;
+    PrimaNota.UsciteMese = uscite;
+    SalvaSaldi(conto, anno);
+  }
+  if (prendi) SbloccaFileArchivio(saldi);
 }
 
 double SommaEntrateMesi(int n) {

@@ -8,6 +8,7 @@
 #include "archive/qoDatPwo.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUltContab.h"
+#include "archive/qoParUltStampe.h"
 #include "archive/qoglPnot.h"
 #include "cashjournal/qoPnotCombo.h"
 #include "cashjournal/qpBilancForm.h"
@@ -417,10 +418,9 @@ void TFormpBilanc::BitBtn3Click(TObject*) { CalcolaBilancio(*this, false); }
 
 void TFormpBilanc::BitBtn2Click(TObject*) {
   const int ultima = UltimaRiga();
-  static std::string flag;
   CopiaGrigliaAnteprima(JvSg);
-  StampaDatiGriglia(JvSg, 11, 0, kColonneBilancio - 1, 0, ultima, ultima - 1, {cbCodice, cbDescrizione}, flag,
-                    FormattaDataStampa() + std::string(Caption), "");
+  StampaDatiGriglia(JvSg, 11, 0, kColonneBilancio - 1, 0, ultima, ultima - 1, {cbCodice, cbDescrizione},
+                    UltColonne.ColonnepBilanc, FormattaDataStampa() + std::string(Caption), "");
 }
 
 void TFormpBilanc::BitBtn1Click(TObject*) { ModalResult = mrCancel; }

@@ -3,6 +3,7 @@
 #include "cashjournal/qpricerc.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/qoDatPwo.h"
@@ -199,7 +200,15 @@ struct Risultato {
   // The date text of the card in hand after its day ("/03/2024"), when dates are written day first.
   std::string CodaData;
   int MeseCoda = 0, AnnoCoda = 0;
+  // The text of each amount met so far: amounts repeat (rents, fees, prices), balances do not.
+  std::unordered_map<double, std::string> Importi;
 };
+
+const std::string& TestoImporto(Risultato& ris, double x) {
+  auto [it, nuovo] = ris.Importi.try_emplace(x);
+  if (nuovo) it->second = Importo(x);
+  return it->second;
+}
 
 // Room for n more rows, growing at least twofold, so the columns are not moved card by card.
 void Riserva(Risultato& ris, size_t n) {
@@ -235,8 +244,8 @@ void AggiungiRiga(Risultato& ris, const RecMovPnota& m, int giorno, int mese, in
   c[crCodice].push_back(m.Codice);
   ris.Annotazioni += m.Annotazione;
   ris.FineAnnotazioni.push_back(ris.Annotazioni.size());
-  c[crEntrate].push_back(entrata ? Importo(m.Importo) : std::string());
-  c[crUscite].push_back(entrata ? std::string() : Importo(m.Importo));
+  c[crEntrate].push_back(entrata ? TestoImporto(ris, m.Importo) : std::string());
+  c[crUscite].push_back(entrata ? std::string() : TestoImporto(ris, m.Importo));
   c[crSaldo].push_back(Importo(s.Saldo));
   c[crProgressivo].push_back(m.Progressivo ? std::to_string(m.Progressivo) : std::string());
   c[crOrdinale].push_back(FormattaInteroVuoto(r));
@@ -700,16 +709,8 @@ void ApriRicercaPrimaNota() {
     s.PrimaApertura = false;
   }
   f.SpinEdit_anno.Value = s.Anno;
-  if (s.SceltaAnno)
-    f.RadioButton_anno.Checked = true;
-  else {
-    // Chosen as a user does not: the kept dates stand.
-    f.RadioButton_anno.Checked = false;
-    f.RadioButton_dal.Checked = false;
-    f.RadioButton_dal.OnClick = nullptr;
-    f.RadioButton_dal.Checked = true;
-    f.RadioButton_dal.OnClick = Evento(&f, &TFormpRicerc::RadioButton_dalClick);
-  }
+  (s.SceltaAnno ? f.RadioButton_anno : f.RadioButton_dal).Checked = true;
+  // The kept dates stand over those the choice of "dal ..." proposes.
   f.DateTimePicker_dal.Date = s.Dal;
   f.DateTimePicker_al.Date = s.Al;
   s.OrdineCrescente = true;

@@ -7,6 +7,7 @@
 #include "archive/qoDatPwo.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUltContab.h"
+#include "archive/qoParUltStampe.h"
 #include "archive/qoglPnot.h"
 #include "cashjournal/qoPnotCombo.h"
 #include "cashjournal/qpsalmenForm.h"
@@ -27,7 +28,7 @@ namespace qpsalmen {
 namespace {
 
 using F = TFormpSalMen;
-constexpr DatiFinestra kFinestra{.Nome = "FormpSalMen", .Caption = "Saldi Mensili", .Larghezza = 640, .Altezza = 420,
+constexpr DatiFinestra kFinestra{.Nome = "FormpSalMen", .Caption = "Saldi Mensili", .Larghezza = 640, .Altezza = 480,
                                  .Posizione = poMainFormCenter};
 
 constexpr RigaFinestra<F> kControlli[] = {
@@ -154,10 +155,9 @@ void TFormpSalMen::ComboBox2Change(TObject*) { BitBtn1Click(this); }
 void TFormpSalMen::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
 
 void TFormpSalMen::BitBtn3Click(TObject*) {
-  static std::string flag;
   const int ultima = JvSg.RowCount - 1;
   CopiaGrigliaAnteprima(JvSg);
-  StampaDatiGriglia(JvSg, 13, 0, 4, 0, ultima, ultima - 1, {0}, flag,
+  StampaDatiGriglia(JvSg, 13, 0, 4, 0, ultima, ultima - 1, {0}, UltColonne.ColonnepSalMen,
                     FormattaDataStampa() + "Saldi relativi al " + FormattaDueCifre(SpinEdit1.Value) +
                         "  del conto: " + std::string(ComboBox1.Text),
                     "");

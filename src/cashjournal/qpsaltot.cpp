@@ -9,6 +9,7 @@
 #include "archive/qoDatPwo.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUltContab.h"
+#include "archive/qoParUltStampe.h"
 #include "archive/qoglPnot.h"
 #include "cashjournal/qpsaltotForm.h"
 #include "common/HelpHtml.h"
@@ -236,9 +237,9 @@ void TFormpSalTot::BitBtn3Click(TObject*) {
   for (int g = 0; g < 7; ++g)
     if (Lettera(g).Visible) AggiungiRigaTemp(Lettera(g).Caption + AllineaDestra(Totale(g).Caption, larghezza));
   SalvaTestoTemp(50);
-  static std::string flag;
   const int mese = std::max(0, static_cast<int>(RadioGroup1.ItemIndex)) + 1;
-  StampaDatiGrigliaNote(JvSg, 14, 0, kColonneSaldiTotali - 1, 0, Righe, 0, {cstNumero, cstConto}, flag,
+  StampaDatiGrigliaNote(JvSg, 14, 0, kColonneSaldiTotali - 1, 0, Righe, 0, {cstNumero, cstConto},
+                        UltColonne.ColonnepSalTot,
                         FormattaDataStampa() + "Saldi relativi al mese di " + NomeMese(mese) + " del " +
                             FormattaDueCifre(SpinEdit1.Value),
                         false, true);

@@ -81,6 +81,7 @@
 #include "cashjournal/qpricerc.h"
 #include "cashjournal/qpsalmen.h"
 #include "cashjournal/qpsaltot.h"
+#include "cashjournal/qpprnota.h"
 #include "cashjournal/qpscheda.h"
 #include "cashjournal/qpscsche.h"
 #include "cashjournal/qpconti.h"
@@ -157,6 +158,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ApriRicercaPrimaNota = ::ApriRicercaPrimaNota;
   r.MostraSaldiMensili = ::MostraSaldiMensili;
   r.MostraSaldiTotali = ::MostraSaldiTotali;
+  r.ApriRiepilogoPrimaNota = ::ApriRiepilogoPrimaNota;
   r.ScegliSchedaMese = [](int, int conto) { return ::ScegliSchedaMese("", conto != 0); };
   r.ModificaListaConti = ::ModificaListaConti;
   r.ControllaPasswordLog = ::ControllaPasswordLog;

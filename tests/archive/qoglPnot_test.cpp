@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -324,6 +325,92 @@ TEST_F(PnotTest, RemovingARegistrationKeepsTheBalancesInStep) {
   AggiungiRegistrazione(9, 6, 2025, 5, 20, "E0004", "Deposito", 10);
   EXPECT_TRUE(CancellaRegistrazione(9, 6, 2025, 5, "E0004", "depos"));
   EXPECT_FALSE(FileExists(dati + "Msc00005.Unc"));
+}
+
+// Rebuilding the balances of many accounts ("Totali Conti") used to rewrite every balances file
+// month by month; a file that already holds the cards' totals is now left as it is, and a year
+// whose cards changed is written once, whole.
+TEST_F(PnotTest, RebuildingLeavesBalancesThatAgreeWithTheCardsUntouched) {
+  Copia("Conti.Dat");
+  UltPnot.PnotNumeroConto = "01";
+  ImpostaTipoContoAttivo('C');
+  const std::string giorno = std::to_string(CompattaData(3, 2, 2025));
+  qortest::WriteFileBytes(dati + "M0200001.25", giorno + "\r\n100\r\nVendita\r\nE0001|1\r\n" + giorno +
+                                                    "\r\n0.5\r\nSpesa\r\nU0001|2\r\n");
+  struct Caso {
+    std::string nome, saldi;
+    bool riscritto;
+  } casi[] = {
+      {"manca", "", true},
+      // The same totals in another real form: left as it is.
+      {"uguale", "0\r\n100\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"
+                 "0\r\n5E-1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n",
+       false},
+      {"diverso", "0\r\n99\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"
+                  "0\r\n5E-1\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n7\r\n",
+       true},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    DeleteFile(dati + "SLD00001.25");
+    if (!c.saldi.empty()) qortest::WriteFileBytes(dati + "SLD00001.25", c.saldi);
+    RicalcolaSaldiConto("01", 2025);
+    const std::string testo = qortest::ReadFileBytes(dati + "SLD00001.25");
+    EXPECT_EQ(testo == c.saldi, !c.riscritto);
+    CaricaSaldi("01", 2025);
+    EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[2], 100);
+    EXPECT_DOUBLE_EQ(PrimaNota.UsciteMese[2], 0.5);
+    EXPECT_DOUBLE_EQ(PrimaNota.UsciteMese[12], 0);
+    EXPECT_FALSE(FileBloccatoQui(dati + "SLD00001.25"));
+  }
+}
+
+// The rebuilt year is written aside and renamed: killed at any write, or cut by a full disk, the
+// old balances are whole or the new ones are.
+TEST_F(PnotTest, AKilledOrFullDiskRebuildKeepsWholeBalances) {
+  Copia("Conti.Dat");
+  UltPnot.PnotNumeroConto = "01";
+  ImpostaTipoContoAttivo('C');
+  qortest::WriteFileBytes(dati + "M0500001.25",
+                          std::to_string(CompattaData(3, 5, 2025)) + "\r\n42\r\nVendita\r\nE0001|1\r\n");
+  std::string vecchi;
+  for (int i = 0; i < 24; ++i) vecchi += "1\r\n";
+  qortest::WriteFileBytes(dati + "SLD00001.25", vecchi);
+  auto ricalcola = [] {
+    ModalDriver::Reset();
+    RicalcolaSaldiConto("01", 2025);
+    return 0;
+  };
+  bool ucciso = true;
+  int uccisioni = 0;
+  for (int n = 1; ucciso && n < 30; ++n) {
+    SCOPED_TRACE(n);
+    std::fflush(nullptr);
+    ucciso = qortest::UccidiAllaChiamata(ricalcola, n);
+    uccisioni += ucciso;
+    const std::string ora = qortest::ReadFileBytes(dati + "SLD00001.25");
+    if (ora != vecchi) {
+      CaricaSaldi("01", 2025);
+      EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[5], 42);
+      EXPECT_DOUBLE_EQ(PrimaNota.EntrateMese[1], 0);
+      EXPECT_EQ(Righe("SLD00001.25").size(), 24u);
+    }
+    qortest::WriteFileBytes(dati + "SLD00001.25", vecchi);
+  }
+  EXPECT_GE(uccisioni, 1);
+  EXPECT_FALSE(ucciso);
+  // No room for the new file: the old one stays and the failure is told.
+  std::fflush(nullptr);
+  EXPECT_EQ(qortest::EsitoInFiglio([&] {
+              qortest::LimitaDimensioneFile(static_cast<int64_t>(vecchi.size()));
+              ModalDriver::Reset();
+              RicalcolaSaldiConto("01", 2025);
+              const auto mostrati = ModalDriver::Shown();
+              const bool detto = !mostrati.empty() && mostrati.back().Text.find("Nel salvataggio saldi") != std::string::npos;
+              return detto && qortest::ReadFileBytes(dati + "SLD00001.25") == vecchi ? 0 : 2;
+            }),
+            0);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "SLD00001.25"), vecchi);
 }
 
 // Two stations posting to different months of one account: each month's card has its own lock,

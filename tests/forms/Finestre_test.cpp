@@ -137,6 +137,8 @@
 #include "cashjournal/qpricercForm.h"
 #include "cashjournal/qpsalmenForm.h"
 #include "cashjournal/qpsaltotForm.h"
+#include "cashjournal/qppnpersForm.h"
+#include "cashjournal/qpprnotaForm.h"
 #include "cashjournal/qpschedaForm.h"
 #include "countersale/qoSysDetForm.h"
 #include "countersale/qoVenDetForm.h"
@@ -178,6 +180,8 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormpRicerc),
     FINESTRA(TFormpSalMen),
     FINESTRA(TFormpSalTot),
+    FINESTRA(TFormPnPers),
+    FINESTRA(TFormPrNota),
     FINESTRA(TFormScScheda),
     FINESTRA(TFormScConto),
     FINESTRA(TFormpScCmov),

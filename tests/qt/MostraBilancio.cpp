@@ -1,8 +1,9 @@
-// Shows the balance sheet or the cash-journal search on a real display, closed by a timer, so that
-// QOR_SCREENSHOT_DIR keeps a picture of it: two accounts with a year of movements, "bilancio" the
-// balance sheet grouped by the first position with the code filter on, "ricerca" the search of
-// the receipts after its "Ricerca".
-//   qorvane_mostra_bilancio --program-dir PROGRAMMA bilancio|ricerca
+// Shows the balance sheet, the cash-journal search or the balances windows on a real display,
+// closed by a timer, so that QOR_SCREENSHOT_DIR keeps a picture of it: two accounts with a year of
+// movements, "bilancio" the balance sheet grouped by the first position with the code filter on,
+// "ricerca" the search of the receipts after its "Ricerca", "mensili" the monthly balances,
+// "totali" the total balances, "riepilogo" the summary sheet after its " Importa ".
+//   qorvane_mostra_bilancio --program-dir PROGRAMMA bilancio|ricerca|mensili|totali|riepilogo
 #include <string>
 
 #include "archive/qoParUltContab.h"
@@ -11,6 +12,10 @@
 #include "cashjournal/qpBilancForm.h"
 #include "cashjournal/qpricerc.h"
 #include "cashjournal/qpricercForm.h"
+#include "cashjournal/qpsalmen.h"
+#include "cashjournal/qpsaltot.h"
+#include "cashjournal/qpprnota.h"
+#include "cashjournal/qpprnotaForm.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qolibDate.h"
@@ -43,7 +48,7 @@ void ScriviDati(const std::string& cartella) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  guarda::Avvio avvio(argc, argv, "qorvane_mostra_bilancio", "bilancio|ricerca");
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_bilancio", "bilancio|ricerca|mensili|totali|riepilogo");
   if (!avvio.Valido()) return 2;
   const std::string vista = avvio.Argomento(0);
   const std::string cartella = avvio.Cartella();
@@ -71,7 +76,12 @@ int main(int argc, char** argv) {
       b->CheckBox9.Checked = true;
       b->BitBtn3.Click();
       guarda::SalvaImmagine(*b, "TFormpBilanc_raggruppato.png");
-    } else {
+    } else if (vista == "riepilogo") {
+      TFormPrNota* p = guarda::Trova<TFormPrNota>();
+      if (!p) return;
+      ImportaPrNota(*p);
+      guarda::SalvaImmagine(*p, "TFormPrNota_importato.png");
+    } else if (vista == "ricerca") {
       TFormpRicerc* r = guarda::Trova<TFormpRicerc>();
       if (!r) return;
       r->SpinEdit_anno.Value = 2025;
@@ -85,8 +95,14 @@ int main(int argc, char** argv) {
   chiudi.Interval = 2500;
   if (vista == "bilancio")
     MostraBilancio();
-  else
+  else if (vista == "ricerca")
     ApriRicercaPrimaNota();
+  else if (vista == "riepilogo")
+    ApriRiepilogoPrimaNota();
+  else if (vista == "mensili")
+    MostraSaldiMensili();
+  else
+    MostraSaldiTotali();
   // The progress window of the calculation goes before the backend.
   LiberaFinestraAttesa();
   return 0;
