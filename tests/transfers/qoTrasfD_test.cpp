@@ -3,6 +3,7 @@
 #include "transfers/qoTrasfD.h"
 
 #include <gtest/gtest.h>
+#include "archive/qoArcCar.h"
 
 #include "common/qolibNum.h"
 
@@ -255,13 +256,16 @@ TEST_F(TrasfDTest, SelectionGridColours) {
     TColor testo, sfondo;
   };
   std::vector<Cella> viste;
+  std::string nome;
   qortest::Script<TFormTrasfR>([&](TFormTrasfR& f) {
     f.JvSg.Row = 1;
+    nome = f.JvSg.Cells(9, 1);
     for (auto [c, r] : {std::pair{2, 1}, {12, 2}, {5, 3}, {12, 3}}) viste.push_back({c, r, f.ColoreTesto(c, r), f.ColoreSfondo(c, r)});
     f.BitBtn1.Click();
   });
   EXPECT_TRUE(EseguiTrasferimento(true));
   ASSERT_EQ(viste.size(), 4u);
+  EXPECT_EQ(nome, "Cliente 1");
   EXPECT_EQ(viste[0].testo, clNavy);
   EXPECT_EQ(viste[0].sfondo, ColoriFinestre.ColoreEvidenzia1) << "the current row";
   EXPECT_EQ(viste[1].testo, clMaroon);
@@ -284,4 +288,24 @@ TEST_F(TrasfDTest, SelectionGridColours) {
   EXPECT_EQ(rosse, (std::vector<TColor>{clRed, clRed, clRed, clNavy}));
 }
 
+}  // namespace
+namespace {
+
+// Archives freed since the start (changed by another station, say) are loaded again on opening,
+// and the rows still show their documents.
+TEST_F(TrasfDTest, SelectionWindowLoadsTheArchivesAgain) {
+  Archivi();
+  LiberaArchivi();
+  ModoRiferimenti(1);
+  for (int32_t n = 1; n <= 2; ++n) Documento({n, n, n});
+  std::string nome, data;
+  qortest::Script<TFormTrasfR>([&](TFormTrasfR& f) {
+    nome = f.JvSg.Cells(9, 1);
+    data = f.JvSg.Cells(4, 1);
+    f.BitBtn1.Click();
+  });
+  EXPECT_TRUE(EseguiTrasferimento(true));
+  EXPECT_EQ(nome, "Cliente 1");
+  EXPECT_EQ(data, "01/03/2024");
+}
 }  // namespace
