@@ -3,6 +3,7 @@
 #include "cashjournal/qpscheda.h"
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 #include <utility>
@@ -32,6 +33,11 @@
 #include "platform/ui/Legami.h"
 
 namespace qpscheda {
+
+// The totals page from the sums of the receipts and payments counted.
+void MostraTotali(TFormScheda& f, double entrate, double uscite);
+// "row/rows" of the cursor.
+void MostraPosizione(TFormScheda& f);
 
 using F = TFormScheda;
 
@@ -387,16 +393,24 @@ void CaricaGrigliaScheda(TFormScheda& f, bool incolla) {
     if (n > 60) g.RowCount = n + 150;
   }
   const int codice = ParametriSys.FormatoImportiPnota;
-  auto testi = [codice](const RecMovPnota& m) {
+  // The sums of the amounts as their cells read back, row by row: the totals of a whole load come
+  // from them instead of reading thousands of cells again. NaN when a cell is no number.
+  double entrate = 0, uscite = 0;
+  // The movements are freed once shown: their texts move into the cells.
+  auto testi = [codice, &entrate, &uscite](RecMovPnota& m) {
     std::array<std::string, kColonneScheda> t;
     t[csGiorno] = PrimaNota.SchedaUnicaOk && m.Mese != 0 ? FormattaData(m.Giorno, m.Mese, m.Anno)
                                                          : FormattaDueCifre(m.Giorno);
-    t[csCodice] = m.Codice;
-    t[csAnnotazione] = m.Annotazione;
+    t[csCodice] = std::move(m.Codice);
+    t[csAnnotazione] = std::move(m.Annotazione);
     // The amount stands in the one column its code calls for: receipts, payments, neither for a
     // comment.
-    const char c = PrimoCarattere(m.Codice);  // read trimmed
-    if (c != 'X') t[c == 'E' ? csEntrate : csUscite] = FormattaNumero(codice, true, m.Importo);
+    const char c = PrimoCarattere(t[csCodice]);  // read trimmed
+    if (c != 'X') {
+      double letto = 0;
+      t[c == 'E' ? csEntrate : csUscite] = FormattaNumeroLetto(codice, true, m.Importo, letto);
+      (c == 'E' ? entrate : uscite) += letto;
+    }
     // Plain digits, blank for none.
     if (m.Progressivo != 0) t[csProgressivo] = std::to_string(m.Progressivo);
     return t;
@@ -414,7 +428,8 @@ void CaricaGrigliaScheda(TFormScheda& f, bool incolla) {
     std::vector<std::vector<std::string>> colonne(kColonneScheda, std::vector<std::string>(righe));
     for (int c = 0; c < kColonneScheda; ++c) colonne[c][0] = std::as_const(g).Cells(c, 0);
     int r = 1;
-    for (const RecMovPnota& m : PrimaNota.ListaMovPnota) {
+    entrate = uscite = 0;
+    for (RecMovPnota& m : PrimaNota.ListaMovPnota) {
       if (r >= righe) break;
       auto t = testi(m);
       for (int c = 0; c < kColonneScheda; ++c) colonne[c][r] = std::move(t[c]);
@@ -424,7 +439,7 @@ void CaricaGrigliaScheda(TFormScheda& f, bool incolla) {
   }
   LiberaScheda();
   if (!incolla && n > 0) {
-    // The cursor to the first free row; its refresh below computes the totals once.
+    // The cursor to the first free row; its totals are those of every movement loaded.
     const auto clic = std::move(g.OnClick);
     g.OnClick = nullptr;
     g.Col = csGiorno;
@@ -432,7 +447,13 @@ void CaricaGrigliaScheda(TFormScheda& f, bool incolla) {
     g.OnClick = clic;
     f.RigheCaricate = n;
   }
-  AggiornaRigaScheda(f);
+  if (!incolla && n > 0 && g.Row == n + 1 && n < g.RowCount && !std::isnan(entrate) && !std::isnan(uscite)) {
+    f.RigaCorrente = g.Row;
+    qpscheda::MostraTotali(f, entrate, uscite);
+    qpscheda::MostraPosizione(f);
+  } else {
+    AggiornaRigaScheda(f);
+  }
   qpscheda::AggiornaRigaBloccata(f);
 }
 
@@ -452,6 +473,11 @@ void CalcolaTotaliScheda(TFormScheda& f, int n) {
     p += somma(f.JvSg.Cells(csUscite, i));
   }
   if (errore) MostraErrore("Importo errato");
+  qpscheda::MostraTotali(f, r, p);
+}
+
+void qpscheda::MostraTotali(TFormScheda& f, double r, double p) {
+  const int codice = ParametriSys.FormatoImportiPnota;
   auto mostra = [codice](TLabel& l, double x) { l.Caption = ArrotondaFormatta(x, codice, true); };
   double rArr = r, pArr = p;
   mostra(f.Label_EntMese, rArr);
@@ -473,6 +499,10 @@ void AggiornaRigaScheda(TFormScheda& f) {
   AggiornaRigaCodice(f);
   CalcolaTotaliScheda(f, f.RigaCorrente);
   if (!f.CheckBox4.Checked && !f.RigaBloccata) AssegnaProgressivoRiga(f.JvSg, f.RigaCorrente);
+  qpscheda::MostraPosizione(f);
+}
+
+void qpscheda::MostraPosizione(TFormScheda& f) {
   f.Label_pos.Caption = std::to_string(f.JvSg.Row) + "/" + std::to_string(static_cast<int>(f.JvSg.RowCount));
 }
 

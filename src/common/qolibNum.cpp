@@ -3,7 +3,9 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <cstdint>
+#include <string_view>
 
 #include "common/qoServizi.h"
 #include "common/qolibTxt.h"
@@ -122,16 +124,6 @@ double ValoreMostrato(int codice, double x, int k) {
   return ArrotondaMetaDaZero(x);
 }
 
-// The decimal digits of a whole number held in a double (exact: no digit comes from binary
-// arithmetic); empty when it is not finite.
-std::string CifreIntero(double n) {
-  if (!std::isfinite(n)) return "";
-  char buf[400];
-  auto [fine, ec] = std::to_chars(buf, buf + sizeof(buf), std::fabs(n), std::chars_format::fixed, 0);
-  if (ec != std::errc()) return "";
-  return std::string(buf, fine);
-}
-
 // The whole part of an hours value: digits written from the units upward adding half a unit at
 // every step, which rounds it (the minutes have been taken off already).
 std::string CifreOre(double x) {
@@ -148,7 +140,7 @@ std::string CifreOre(double x) {
 // The whole-part digits w put in front of d, from the units upward, grouped by three. A text
 // (digits so far followed by d) that reaches 24 characters loses its separators; one still 24
 // characters long is "Errore...".
-std::string ScriviParteIntera(const std::string& w, const std::string& d, bool gruppi) {
+std::string ScriviParteIntera(std::string_view w, std::string_view d, bool gruppi) {
   const char sep = OpzioniNumeri.MigliaiaConSpazio ? ' ' : '.';
   // A text that never reaches 24 characters is written straight (every amount of a list).
   const size_t separatori = gruppi && !w.empty() ? (w.size() - 1) / 3 : 0;
@@ -201,8 +193,15 @@ std::string FormattaOre(double x, bool& negativo) {
 
 }  // namespace
 
-std::string FormattaNumero(int codice, bool vuotoSeZero, double x) {
-  if (vuotoSeZero && NumeroZero(x)) return "";
+namespace {
+
+// FormattaNumero; with letto, also the value its text reads back as.
+std::string Formatta(int codice, bool vuotoSeZero, double x, double* letto) {
+  if (letto) *letto = std::numeric_limits<double>::quiet_NaN();
+  if (vuotoSeZero && NumeroZero(x)) {
+    if (letto) *letto = 0;
+    return "";
+  }
   if (!std::isfinite(x)) return "Errore...";
 
   bool negativo = false;
@@ -212,19 +211,31 @@ std::string FormattaNumero(int codice, bool vuotoSeZero, double x) {
   } else {
     const int k = DecimaliCodice(codice);
     const double n = ValoreMostrato(codice, x, k);
-    std::string w = CifreIntero(n);
-    if (w.empty()) return "Errore...";
+    if (!std::isfinite(n)) return "Errore...";
+    // The digits of the whole number, exact, at least k + 1 of them, in place.
+    char cifre[400];
+    const size_t spazio = 8;  // room for the leading zeros of a value below 1
+    // A whole number below 10^18 is exact as an integer, whose digits come cheaper.
+    const double a = std::fabs(n);
+    auto [fine, ec] = a < 1e18 ? std::to_chars(cifre + spazio, cifre + sizeof(cifre), static_cast<uint64_t>(a))
+                               : std::to_chars(cifre + spazio, cifre + sizeof(cifre), a, std::chars_format::fixed, 0);
+    if (ec != std::errc()) return "Errore...";
     negativo = n < 0;
+    char* inizio = cifre + spazio;
+    while (fine - inizio <= k) *--inizio = '0';
+    std::string_view w(inizio, static_cast<size_t>(fine - inizio));
 
-    std::string d;
+    char decimali[16];
+    std::string_view d;
     if (k != 0) {
-      if (static_cast<int>(w.size()) <= k) w.insert(0, k + 1 - w.size(), '0');
-      std::string decimali = w.substr(w.size() - k);
-      w.resize(w.size() - k);
-      if (decimali.find_first_not_of('0') == std::string::npos) {
+      const std::string_view dec = w.substr(w.size() - k);
+      w.remove_suffix(static_cast<size_t>(k));
+      if (dec.find_first_not_of('0') == std::string_view::npos) {
         d = ZeroDecimali(codice);
       } else {
-        d = "," + decimali;
+        decimali[0] = ',';
+        dec.copy(decimali + 1, dec.size());
+        size_t lung = dec.size() + 1;
         size_t minimo = 0;
         switch (codice) {
           case 11: case 14: case 17: case 26: minimo = 1; break;
@@ -232,11 +243,19 @@ std::string FormattaNumero(int codice, bool vuotoSeZero, double x) {
           default: break;
         }
         if (minimo != 0) {
-          while (d.size() > minimo && d.back() == '0') d.pop_back();
+          while (lung > minimo && decimali[lung - 1] == '0') --lung;
         }
+        d = std::string_view(decimali, lung);
       }
     }
     risultato = ScriviParteIntera(w, d, codice != 0);
+    // The reader takes the shown digits (correctly rounded, as n / 10^k is), rounds them for the
+    // code and puts the sign back unless the value is zero.
+    // Codes below zero read their thousands mark as a decimal one: left to the reader.
+    if (letto && codice >= 0 && risultato != "Errore...") {
+      const double v = ArrotondaNumero(codice, std::fabs(n) / PotenzaDieci(k));
+      *letto = negativo && v != 0 ? -v : v;
+    }
   }
   if (risultato == "Errore...") return risultato;
 
@@ -245,6 +264,14 @@ std::string FormattaNumero(int codice, bool vuotoSeZero, double x) {
   if (vuotoSeZero && risultato == "0") risultato.clear();
   if (codice >= 5 && codice <= 8 && !risultato.empty()) risultato += ",00";
   return risultato;
+}
+
+}  // namespace
+
+std::string FormattaNumero(int codice, bool vuotoSeZero, double x) { return Formatta(codice, vuotoSeZero, x, nullptr); }
+
+std::string FormattaNumeroLetto(int codice, bool vuotoSeZero, double x, double& letto) {
+  return Formatta(codice, vuotoSeZero, x, &letto);
 }
 
 std::string ArrotondaFormatta(double& x, int codice, bool vuotoSeZero) {

@@ -40,6 +40,11 @@ int DecimaliCodice(int codice);
 // so a credit note mirrors the invoice it reverses. FormattaNumero shows the same digits.
 double ArrotondaNumero(int codice, double x);
 std::string FormattaNumero(int codice, bool vuotoSeZero, double x);
+// FormattaNumero, with in letto the value that LeggiNumero reads back from the text (a blank text
+// reads as 0); NaN when the text is no number ("Errore...") or is read another way (hours, codes
+// below zero). Lets a caller that shows many
+// amounts total them without reading its own texts again.
+std::string FormattaNumeroLetto(int codice, bool vuotoSeZero, double x, double& letto);
 std::string ArrotondaFormatta(double& x, int codice, bool vuotoSeZero);
 double CalcolaTolleranza(int codice);
 bool DifferiscePiuDi(double x, double y, double tolleranza);

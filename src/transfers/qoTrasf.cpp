@@ -6,6 +6,7 @@
 #include "archive/qoArcVal.h"
 #include "archive/qoDocFile.h"
 #include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglArtDoc.h"
@@ -508,6 +509,9 @@ bool EseguiTrasferimento(bool selezione) {
         // f. a reference line before each source's lines
         std::string rif = Opzioni.Prefisso + numero + " del " + data + ";";
         if (reso) rif += " (Reso)";
+        // With the FILCONAD export the sales point (answer 6) goes with each DdT's reference.
+        if (s.Tipo == 5 && ParametriSys.EsportazioneConadOk && TestoNonVuoto(TestataDoc.Risposte[5]))
+          rif += " PV " + TestataDoc.Risposte[5];
         AggiungiRigheRiferimento(true, rif, nullptr);
         LeggiRigheDocumento(false, false, true, errore, false);
       } else {

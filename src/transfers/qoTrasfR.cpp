@@ -4,6 +4,11 @@
 #include <cmath>
 
 #include "archive/qoglArtDoc.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/gfx/Canvas.h"
+#include "common/qoColori.h"
+#include "archive/qoParSys.h"
+#include "archive/qoArcCar.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoParUltStampe.h"
 #include "archive/qoTestDoc.h"
@@ -122,6 +127,36 @@ TFormTrasfR::TFormTrasfR() : TForm("TFormTrasfR") {
   JvSg.DefaultColWidth = 51;
   JvSg.DefaultRowHeight = 18;
   JvSg.OnDblClick = [this](TObject*) { BitBtn4Click(); };
+  JvSg.DefaultDrawing = false;
+  JvSg.OnDrawCell = [this](TObject*, int c, int r, TRect rc, TGridDrawState st) {
+    TCanvas* cv = JvSg.Canvas;
+    if (!cv) return;
+    const std::string& testo = JvSg.Cells(c, r);
+    if ((st & gdFixed) || (st & gdFocused)) {
+      cv->Brush.Color = (st & gdFixed) ? ColoriFinestre.ColoreFisso : clHighlight;
+      cv->Font.Color = (st & gdFixed) ? clBlack : clHighlightText;
+    } else {
+      cv->Brush.Color = ColoreSfondo(c, r);
+      cv->Font.Color = ColoreTesto(c, r);
+    }
+    if (c == 1 || c == 10 || c == 11 || c == 12)
+      cv->TextRect(rc, rc.Right - 3 - cv->TextWidth(testo), rc.Top + 3, testo);
+    else
+      cv->TextRect(rc, rc.Left + 2, rc.Top + 3, testo);
+  };
+  // The lines with the detail window's look.
+  JvSg2.DefaultDrawing = false;
+  JvSg2.OnDrawCell = [this](TObject*, int c, int r, TRect rc, TGridDrawState st) {
+    TCanvas* cv = JvSg2.Canvas;
+    if (!cv) return;
+    const std::string& testo = JvSg2.Cells(c, r);
+    cv->Brush.Color = (st & gdFixed) ? ColoriFinestre.ColoreFisso : ColoreSfondoCella(c, r);
+    cv->Font.Color = (st & gdFixed) ? clBlack : ColoreTestoColonna(c);
+    if (ColonnaADestra(c))
+      cv->TextRect(rc, rc.Right - 3 - cv->TextWidth(testo), rc.Top + 3, testo);
+    else
+      cv->TextRect(rc, rc.Left + 2, rc.Top + 3, testo);
+  };
   BitBtn1.OnClick = [this](TObject*) { ModalResult = mrCancel; };
   CheckBox1.Checked = true;
   // The window keeps the place the user gave it.
@@ -134,6 +169,18 @@ TFormTrasfR::TFormTrasfR() : TForm("TFormTrasfR") {
     SalvaPosizioneFinestra(Name, Width, Height, Top, Left, Apertura.Width(), Apertura.Height(), Apertura.Top,
                            Apertura.Left);
   };
+}
+
+TColor TFormTrasfR::ColoreTesto(int col, int riga) const {
+  const TipoDocumento origine = TipiTrasferimento[qoTrasfR::Stato.Tipo].Origine;
+  if ((origine == 1 || origine == 5) && TestoVuoto(JvSg.Cells(7, riga))) return clRed;
+  return col == 2 ? clNavy : col == 12 ? clMaroon : clBlack;
+}
+
+TColor TFormTrasfR::ColoreSfondo(int col, int riga) const {
+  if (riga == JvSg.Row && ParametriSys.EvidenziaRigaAttivaOk) return ColoriFinestre.ColoreEvidenzia1;
+  const TColor sfondo = riga % 2 ? clWhite : ParametriSys.ColoreRigheGriglia;
+  return col == 12 ? RegolaLuminosita(sfondo, -6) : sfondo;
 }
 
 void TFormTrasfR::Riempi() {
@@ -332,6 +379,12 @@ bool ApriDocumentiDaTrasferire(const std::string& titolo, const std::string& pul
   (void)guida;
   qoTrasfR::Stato.Tipo = std::clamp(tipo, 0, NUM_TIPI_TRASFERIMENTO - 1);
   qoTrasfR::Stato.Trasferimento = trasferimento;
+  // The lines and names need the items and clients: without them no window, and no candidate
+  // stays chosen, so the run writes nothing.
+  if (!CaricaArchiviTipo(AArtCli7)) {
+    for (RecDocDaTrasferire* d = ListaDocDaTrasferire; d; d = d->Psucc) d->Selezionato = false;
+    return false;
+  }
   const int32_t anno = DocAttivo.AnnoLavoro;
   bool confermato = false;
   std::vector<std::vector<std::string>> righe;

@@ -42,6 +42,11 @@ class TFormTrasfR : public TForm {
   int UltimaRigaPiena() const;
   void Aggiorna();  // count, button, totals after a change of the selection
   int ContaSelezionati() const;
+  // The documents grid's look of a body cell: red text on the rows of invoices not collected
+  // (purchase invoices not registered), else navy series and maroon total; the current row's
+  // colour, else alternate rows with the total a shade darker.
+  TColor ColoreTesto(int col, int riga) const;
+  TColor ColoreSfondo(int col, int riga) const;
 
   std::string TestoPulsante;
   TRect Apertura;  // the place given on show, to tell whether the user moved the window

@@ -514,3 +514,55 @@ TEST_F(SchedaTest, OpenChoosesAnotherCardAndReopens) {
 }
 
 }  // namespace qpscheda_test
+
+namespace qpscheda_test {
+
+// The totals of a loaded card come from the amounts read, not from its cells: they must be the
+// ones reading the cells gives, in every amount format, rounding included; an amount that shows
+// as no number falls back to reading the cells and its one error.
+TEST_F(SchedaTest, LoadedTotalsAreThoseOfTheCellsInEveryFormat) {
+  struct Caso {
+    int formato;
+    std::vector<std::string> importi;  // alternately receipts and payments
+    bool errore;
+  };
+  const Caso casi[] = {
+      {10, {"0.005", "1234.565", "-3.3", "0.1", "0.2", "999999.995"}, false},
+      {12, {"10", "4", "1.005", "2.675"}, false},
+      {0, {"1500.5", "2499.5", "-0.5", "7"}, false},
+      {2, {"1234", "5678", "15", "4"}, false},
+      {24, {"0.00005", "1.23456789", "3", "0"}, false},
+      {10, {"1E30", "5"}, true},
+      {-50, {"1230", "70", "20"}, false},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.formato);
+    ParametriSys.FormatoImportiPnota = c.formato;
+    std::string testo;
+    for (size_t i = 0; i < c.importi.size(); ++i)
+      testo += Mov(Data(1 + static_cast<int>(i), 3, 2024), c.importi[i], "m", i % 2 ? "U0001|" : "E0001|");
+    qortest::WriteFileBytes(Scheda(), testo);
+    ModalDriver::Reset();
+    std::vector<std::string> caricati, riletti;
+    Apri([&](TFormScheda& f) {
+      const auto etichette = [&f] {
+        std::vector<std::string> v;
+        for (TLabel* l : {&f.Label_EntMese, &f.Label_UscMese, &f.Label_SalMese, &f.Label_EntTot, &f.Label_UscTot,
+                          &f.Label_SalTot})
+          v.push_back(l->Caption);
+        return v;
+      };
+      EXPECT_EQ(f.RigaCorrente, static_cast<int>(c.importi.size()) + 1);
+      int errori = 0;
+      for (const std::string& d : Mostrati()) errori += d == "Errore: Importo errato";
+      EXPECT_EQ(errori > 0, c.errore) << "the loading's own error";
+      caricati = etichette();
+      CalcolaTotaliScheda(f, f.RigaCorrente);
+      riletti = etichette();
+      f.Cambiato = false;
+    });
+    EXPECT_EQ(caricati, riletti);
+  }
+}
+
+}  // namespace qpscheda_test

@@ -295,6 +295,55 @@ TEST_F(FormatoTest, IlTestoMostratoRileggeIlValoreArrotondato) {
   }
 }
 
+// The value that comes with the text is the one reading the text gives, bit for bit, whatever the
+// code, the separators and the rounding switch; a text that is no number gives NaN.
+TEST_F(FormatoTest, IlValoreLettoEQuelloCheRileggeIlTesto) {
+  const double valori[] = {0,     0.005,  0.015, 0.285,   1.005,      1.115,  2.675,      45.4849926,
+                           1.0005, 1e-7,  3.5,   12.5,    1234.5675,  99.995, 999999.995, 123456789.123456,
+                           7e12,  1.5e17, 9.9e17, 2.5e18, 1e21};
+  std::vector<int> codici = {-50, -3, -1, 1000};
+  for (int c = 0; c <= 29; ++c)
+    if (c != 20) codici.push_back(c);
+  for (bool spazio : {false, true})
+    for (bool attivo : {true, false})
+      for (int codice : codici)
+        for (double v : valori)
+          for (double x : {v, -v})
+            for (bool vuoto : {false, true}) {
+              OpzioniNumeri.MigliaiaConSpazio = spazio;
+              OpzioniNumeri.ArrotondamentoAttivo = attivo;
+              double letto = -1;
+              const std::string t = FormattaNumeroLetto(codice, vuoto, x, letto);
+              EXPECT_EQ(t, FormattaNumero(codice, vuoto, x));
+              bool errore = false;
+              const double riletto = TestoVuoto(t) ? 0 : LeggiNumero(t, codice, errore);
+              if (errore)
+                EXPECT_TRUE(std::isnan(letto)) << t;
+              else if (std::isnan(letto))
+                EXPECT_LT(codice, 0) << "only those are left to the reader";
+              else
+                EXPECT_EQ(letto, riletto) << "codice " << codice << " x " << x << " testo " << t;
+            }
+  OpzioniNumeri.MigliaiaConSpazio = false;
+  OpzioniNumeri.ArrotondamentoAttivo = true;
+  double letto = 0;
+  EXPECT_EQ(FormattaNumeroLetto(20, false, 1.5, letto), "01:30");
+  EXPECT_TRUE(std::isnan(letto)) << "hours are read another way";
+  EXPECT_EQ(FormattaNumeroLetto(10, false, std::nan(""), letto), "Errore...");
+  EXPECT_TRUE(std::isnan(letto));
+  EXPECT_EQ(FormattaNumeroLetto(10, false, 1e30, letto), "Errore...");
+  EXPECT_TRUE(std::isnan(letto));
+  // Grouping up to the longest text written in one go, and past it.
+  EXPECT_EQ(FormattaNumero(1, false, 1e17), "100.000.000.000.000.000");
+  EXPECT_EQ(FormattaNumero(12, false, 12345678901234.5), "12.345.678.901.234,50");
+  EXPECT_EQ(FormattaNumero(10, false, -0.5), "-0,50");
+  EXPECT_EQ(FormattaNumero(24, false, 0.00005), "0,0001");
+  EXPECT_EQ(FormattaNumero(1, false, 1e20), "100000000000000000000");
+  OpzioniNumeri.MigliaiaConSpazio = true;
+  EXPECT_EQ(FormattaNumero(10, false, 1234567.891), "1 234 567,89");
+  OpzioniNumeri.MigliaiaConSpazio = false;
+}
+
 TEST_F(FormatoTest, Tolleranza) {
   const std::pair<int, double> casi[] = {
       {0, 0.4},     {1, 0.4},     {5, 0.4},      {2, 4},         {6, 4},         {3, 40},       {7, 40},

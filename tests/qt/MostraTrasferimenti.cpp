@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "archive/qoArcCar.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglArch.h"
 #include "support/ArchiviDistribuiti.h"
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
     *p = new RecArchivio;
     (*p)->TipoArc7 = tipo;
   }
+  // Loaded as the program has them, before any document: their numbers name the document files.
+  if (!CaricaArchiviTipo(AArtCliFor7)) return 1;
   DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = 2025;
   TTimer chiudi;
   guarda::ChiudiUltimaFinestra(chiudi);

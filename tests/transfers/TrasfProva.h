@@ -33,6 +33,7 @@ struct Fonte {
   std::string destinazione = "";
   uint8_t scaricato = 0;
   double prezzo = 10;
+  std::string puntoVendita = "";  // answer 6
 };
 
 class TrasfTest : public ArchiviTest {
@@ -82,6 +83,7 @@ class TrasfTest : public ArchiviTest {
     TestataDoc.NotaCredito = f.reso;
     TestataDoc.NomeDestinazione = f.destinazione;
     TestataDoc.Aggiornamenti = f.scaricato;
+    TestataDoc.Risposte[5] = f.puntoVendita;
     TestataDoc.TotaleImponibile = 40, TestataDoc.TotaleIva = 8.8, TestataDoc.TotaleDocumento = 48.8;
     ChiaveDoc.CodiceDestinatario = f.cliente;
     ChiaveDoc.DataChiave = ChiaveData(f.giorno, 3, 2024);

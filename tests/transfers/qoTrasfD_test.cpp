@@ -3,6 +3,13 @@
 #include "transfers/qoTrasfD.h"
 
 #include <gtest/gtest.h>
+#include "archive/qoArcCar.h"
+
+#include "common/qolibNum.h"
+
+#include "archive/qoParSys.h"
+
+#include "common/qoColori.h"
 
 #include "archive/qoParUltVendite.h"
 #include "common/qoDomandForm.h"
@@ -134,6 +141,7 @@ TEST_F(TrasfDTest, TwoDdtOfOneClientIntoOneInvoiceFromTheWindow) {
 }
 
 TEST_F(TrasfDTest, SelectionWindowTogglesCountsAndConfirmsOnlyMarkedRows) {
+  Archivi();
   ModoRiferimenti(1);
   for (int32_t n = 1; n <= 3; ++n) Documento({n, n, n});
   ImpostazioniTrasf.DaNumero = 1;
@@ -174,6 +182,7 @@ TEST_F(TrasfDTest, SelectionWindowTogglesCountsAndConfirmsOnlyMarkedRows) {
 }
 
 TEST_F(TrasfDTest, SelectionWindowReportsRowsThatNoLongerMatch) {
+  Archivi();
   ModoRiferimenti(1);
   Documento({12, 7, 1});
   ModalDriver::Reset();
@@ -189,6 +198,7 @@ TEST_F(TrasfDTest, SelectionWindowReportsRowsThatNoLongerMatch) {
 }
 
 TEST_F(TrasfDTest, SelectionWindowSortsAndPrintsItsTotals) {
+  Archivi();
   ModoRiferimenti(1);
   Documento({1, 7, 5});
   Documento({2, 8, 1});
@@ -219,4 +229,83 @@ TEST_F(TrasfDTest, SelectionWindowSortsAndPrintsItsTotals) {
   EXPECT_EQ(note[4].rfind("Non trasferiti", 0), 0u);
 }
 
+}  // namespace
+
+namespace {
+
+// Without the items and clients the selection window does not open and the run writes nothing.
+TEST_F(TrasfDTest, SelectionWindowNeedsTheArchives) {
+  ModoRiferimenti(1);
+  Documento({1, 7, 1});
+  ModalDriver::Reset();
+  EXPECT_TRUE(EseguiTrasferimento(true));
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormTrasfR").empty());
+  EXPECT_TRUE(EsitoTrasf.Generati.empty());
+  EXPECT_EQ(Leggi(2, 1).chiave.Incassato, 0) << "the source stays as it was";
+  EXPECT_FALSE(Leggi(1, 1).esiste);
+}
+
+// The documents grid's colours: invoices not collected in red, the series navy, the total
+// maroon; the current row highlighted, the others alternate with the total darker.
+TEST_F(TrasfDTest, SelectionGridColours) {
+  Archivi();
+  ModoRiferimenti(1);
+  for (int32_t n = 1; n <= 3; ++n) Documento({n, n, n});
+  struct Cella {
+    int col, riga;
+    TColor testo, sfondo;
+  };
+  std::vector<Cella> viste;
+  std::string nome;
+  qortest::Script<TFormTrasfR>([&](TFormTrasfR& f) {
+    f.JvSg.Row = 1;
+    nome = f.JvSg.Cells(9, 1);
+    for (auto [c, r] : {std::pair{2, 1}, {12, 2}, {5, 3}, {12, 3}}) viste.push_back({c, r, f.ColoreTesto(c, r), f.ColoreSfondo(c, r)});
+    f.BitBtn1.Click();
+  });
+  EXPECT_TRUE(EseguiTrasferimento(true));
+  ASSERT_EQ(viste.size(), 4u);
+  EXPECT_EQ(nome, "Cliente 1");
+  EXPECT_EQ(viste[0].testo, clNavy);
+  EXPECT_EQ(viste[0].sfondo, ColoriFinestre.ColoreEvidenzia1) << "the current row";
+  EXPECT_EQ(viste[1].testo, clMaroon);
+  EXPECT_EQ(viste[1].sfondo, RegolaLuminosita(ParametriSys.ColoreRigheGriglia, -6));
+  EXPECT_EQ(viste[2].testo, clBlack);
+  EXPECT_EQ(viste[2].sfondo, clWhite);
+  EXPECT_EQ(viste[3].sfondo, RegolaLuminosita(clWhite, -6));
+  // Invoices as sources (duplicated): a row not collected is red in every column.
+  Documento({5, 7, 1}, 1);
+  ImpostazioniTrasf.Tipo = 9;
+  ImpostazioniTrasf.DaNumero = 5;
+  std::vector<TColor> rosse;
+  qortest::Script<TFormTrasfR>([&](TFormTrasfR& f) {
+    for (int c : {2, 9, 12}) rosse.push_back(f.ColoreTesto(c, 1));
+    f.JvSg.Cells(7, 1) = "Inc";
+    rosse.push_back(f.ColoreTesto(2, 1));
+    f.BitBtn1.Click();
+  });
+  EXPECT_TRUE(EseguiTrasferimento(true));
+  EXPECT_EQ(rosse, (std::vector<TColor>{clRed, clRed, clRed, clNavy}));
+}
+
+}  // namespace
+namespace {
+
+// Archives freed since the start (changed by another station, say) are loaded again on opening,
+// and the rows still show their documents.
+TEST_F(TrasfDTest, SelectionWindowLoadsTheArchivesAgain) {
+  Archivi();
+  LiberaArchivi();
+  ModoRiferimenti(1);
+  for (int32_t n = 1; n <= 2; ++n) Documento({n, n, n});
+  std::string nome, data;
+  qortest::Script<TFormTrasfR>([&](TFormTrasfR& f) {
+    nome = f.JvSg.Cells(9, 1);
+    data = f.JvSg.Cells(4, 1);
+    f.BitBtn1.Click();
+  });
+  EXPECT_TRUE(EseguiTrasferimento(true));
+  EXPECT_EQ(nome, "Cliente 1");
+  EXPECT_EQ(data, "01/03/2024");
+}
 }  // namespace

@@ -22,6 +22,7 @@
 #include "support/Finestre.h"
 #include "support/Processi.h"
 #include "support/TestEnv.h"
+#include "archive/qoParSys.h"
 #include "transfers/TrasfProva.h"
 
 namespace {
@@ -126,6 +127,28 @@ TEST_F(TrasfTest, SeparateReferencesNegateReturnsAndNoGroupingGivesOneDocumentEa
   EXPECT_EQ(f.righe[1].Quantita, 2);
   EXPECT_EQ(f.righe[3].Descrizione, "DdT N. 13 del 01/03/2024; (Reso)");
   EXPECT_EQ(f.righe[4].Quantita, -2);
+
+  // A DdT to invoice with the FILCONAD export names each DdT's sales point; other kinds or the
+  // export off do not.
+  struct Caso {
+    int32_t ddt;
+    bool conad;
+    std::string pv, atteso;
+  };
+  const Caso casi[] = {{30, true, "0042", "DdT N. 30 del 05/03/2024; PV 0042"},
+                       {31, false, "0042", "DdT N. 31 del 05/03/2024;"},
+                       {32, true, "", "DdT N. 32 del 05/03/2024;"}};
+  int32_t fattura = 10;
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.atteso);
+    ParametriSys.EsportazioneConadOk = c.conad;
+    Documento({c.ddt, 6, 5, false, "", 0, 10, c.pv});
+    ImpostazioniTrasf.PrimoNumero = fattura;
+    ImpostazioniTrasf.DaNumero = c.ddt;
+    ASSERT_TRUE(EseguiTrasferimento(false));
+    EXPECT_EQ(Leggi(1, fattura++).righe[0].Descrizione, c.atteso);
+  }
+  ParametriSys.EsportazioneConadOk = false;
 
   // Grouping off: one invoice per DdT, in number order.
   Documento({20, 9, 3});
