@@ -11,6 +11,7 @@
 #include "archive/qoglPnot.h"
 #include "cashjournal/qoPnotCombo.h"
 #include "cashjournal/qpBilanc.h"
+#include "cashjournal/qpConfigPn.h"
 #include "cashjournal/qpScCMov.h"
 #include "cashjournal/qpricercForm.h"
 #include "cashjournal/qpscheda.h"
@@ -145,8 +146,8 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Suggerisce("Consente la ricerca di una frase all'interno della tabella").Clic<&F::Button_trovClick>(),
     Ctrl<&F::Button_succ>("Succ.", 816, 150, 44, 27).Su<&F::Panel1>()
         .Suggerisce("Continua la ricerca della frase all'interno della tabella").Clic<&F::Button_succClick>(),
-    NonDisponibile<&F::JvXPButton6>("Carica", 864, 150, 50, 27,
-                                    "Carica una configurazione precedentemente memorizzata").Su<&F::Panel1>(),
+    Ctrl<&F::JvXPButton6>("Carica", 864, 150, 50, 27).Su<&F::Panel1>()
+        .Suggerisce("Carica una configurazione precedentemente memorizzata").Clic<&F::ConfigurazioneClick>(),
 
     Ctrl<&F::Panel2>().Allinea(alBottom, 36),
     Ctrl<&F::Label4>("", 8, 11, 110, 16).Su<&F::Panel2>(),
@@ -159,9 +160,9 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::BitBtn3>("Chiudi", 690, 5, 70, 25).Su<&F::Panel2>().Clic<&F::BitBtn3Click>(),
     Ctrl<&F::BitBtn5>("?", 764, 5, 30, 25).Su<&F::Panel2>().Clic<&F::BitBtn5Click>(),
     Ctrl<&F::Button_Sch>("Scheda", 798, 5, 62, 25).Su<&F::Panel2>().Nascosta().Clic<&F::Button_SchClick>(),
-    NonDisponibile<&F::JvXPButton5>("Mem.", 864, 5, 50, 25,
-                                    "Memorizza la configurazione dei parametri utilizzati nella finestra")
-        .Su<&F::Panel2>(),
+    Ctrl<&F::JvXPButton5>("Mem.", 864, 5, 50, 25).Su<&F::Panel2>()
+        .Suggerisce("Memorizza la configurazione dei parametri utilizzati nella finestra")
+        .Clic<&F::ConfigurazioneClick>(),
 
     Ctrl<&F::JvSg>().Allinea(alClient).Con([](TStringGrid& g) {
       g.ColCount = kColonneRicerca;
@@ -610,6 +611,12 @@ void TFormpRicerc::Button_succClick(TObject*) {
 
 void TFormpRicerc::SpeedButton3Click(TObject*) { Edit_Somma.Text = ""; }
 void TFormpRicerc::NonDisponibileClick(TObject*) { FunzioneNonDisponibile(); }
+void TFormpRicerc::ConfigurazioneClick(TObject* Sender) {
+  if (Sender == &JvXPButton5)
+    MemorizzaConfigRicerca(*this);
+  else
+    LeggiConfigRicerca(*this);
+}
 
 void TFormpRicerc::ComboBox1Change(TObject*) {
   if (ComboBox1.ItemIndex >= 0) ComboBox1.ItemIndex = ComboBox1.ItemIndex;

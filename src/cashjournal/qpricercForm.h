@@ -92,6 +92,7 @@ class TFormpRicerc : public TForm {
   void Button_succClick(TObject*);
   void SpeedButton3Click(TObject*);
   void NonDisponibileClick(TObject*);
+  void ConfigurazioneClick(TObject*);
   void ComboBox1Change(TObject*);
   void JvSgClick(TObject*);
   void JvSgMouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y);
