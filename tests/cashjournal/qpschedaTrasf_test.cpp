@@ -14,6 +14,7 @@
 #include "archive/qoglPnot.h"
 #include "cashjournal/qpscheda.h"
 #include "cashjournal/qpschedaForm.h"
+#include "cashjournal/qpscscheForm.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "common/qolibTxt.h"
@@ -202,6 +203,43 @@ TEST_F(TrasfSchedaTest, AFullDiskNeverLosesNorDoublesAMovement) {
     DeleteFile(PercorsoSaldi("01", 2024));
     DeleteFile(PercorsoSaldi("02", 2024));
   }
+}
+
+// Through the card chooser: the first target is proposed again; the card itself is refused.
+TEST_F(TrasfSchedaTest, TheChooserProposesTheLastTargetAndRefusesTheCardItself) {
+  Marzo();
+  UltPnot.PnotDescrConto = "Cassa";
+  SalvaContoAttivo(qpscheda::DestinazioneTrasferimento);
+  TFormScheda f;
+  Carica(f);
+  f.JvSg.Row = 1;
+  qortest::Script<TFormScScheda>([](TFormScScheda& d) {
+    EXPECT_EQ(std::string(d.Caption), "Scheda su cui copiare i dati");
+    EXPECT_EQ(std::string(d.ComboBox1.Text), "Cassa");
+    d.ComboBox1.ItemIndex = d.ComboBox1.Items.IndexOf("Banca");
+    d.RadioGroup1.ItemIndex = 3;
+    d.BitBtn1.Click();
+  });
+  ASSERT_TRUE(TrasferisciRigheScheda(f, false, true));
+  EXPECT_EQ(Righe(dati + "M0400002.24").size(), 1u);
+  EXPECT_EQ(UltPnot.PnotNumeroConto, "01");
+  EXPECT_EQ(PrimaNota.MeseAttivo, 3);
+  qortest::Script<TFormScScheda>([](TFormScScheda& d) {
+    EXPECT_EQ(std::string(d.Caption), "Scheda su cui spostare i dati");
+    EXPECT_EQ(std::string(d.ComboBox1.Text), "Banca");
+    EXPECT_EQ(d.RadioGroup1.ItemIndex, 3);
+    d.ComboBox1.ItemIndex = d.ComboBox1.Items.IndexOf("Cassa");
+    d.RadioGroup1.ItemIndex = 2;
+    d.BitBtn1.Click();
+  });
+  const std::string marzo = qortest::ReadFileBytes(dati + "M0300001.24");
+  EXPECT_FALSE(TrasferisciRigheScheda(f, true, false));
+  ASSERT_FALSE(qortest::Domande().empty());
+  EXPECT_NE(qortest::Domande().back().find("Non è possibile spostare i dati sulla stessa scheda di prima nota"),
+            std::string::npos);
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "M0300001.24"), marzo);
+  EXPECT_EQ(UltimaRigaUsata(f.JvSg), 4);
+  EXPECT_EQ(Righe(dati + "M0400002.24").size(), 1u);
 }
 
 TEST_F(TrasfSchedaTest, ClipboardAddCopyAndPaste) {
