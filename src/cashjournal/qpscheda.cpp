@@ -49,7 +49,8 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::ToolButton_Gruppi>("Codici").Suggerisce("Sceglie il codice dall'albero dei gruppi")
         .Clic<&F::GruppiClick>(),
     Ctrl<&F::ToolButton_Tab>("Tab.").Suggerisce("Tabella delle Registrazioni Standard").Clic<&F::TabClick>(),
-    Ctrl<&F::ToolButton_Stampa>("Stampa").Suggerisce("Stampa la scheda").Clic<&F::NonDisponibileClick>(),
+    Ctrl<&F::ToolButton_Stampa>("Stampa").Suggerisce("Stampa il contenuto della scheda visualizzata")
+        .Clic<&F::StampaClick>(),
     Ctrl<&F::ToolButton_Salva>("Salva").Suggerisce("Salva i dati e continua").Clic<&F::SalvaClick>(),
     Ctrl<&F::ToolButton_Cancella>("Cancella").Suggerisce("Cancella la riga attiva").Clic<&F::CancellaClick>(),
     Ctrl<&F::ToolButton_Calcol>("Calcol.").Suggerisce("Richiama una calcolatrice").Clic<&F::CalcolClick>(),

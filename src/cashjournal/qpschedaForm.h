@@ -132,4 +132,6 @@ class TFormScheda : public TForm {
   void CopiaClick(TObject* Sender);
   void RigaClick(TObject* Sender);
   void IncollaClick(TObject* Sender);
+  // "Stampa" (qpschedaStampa.cpp).
+  void StampaClick(TObject* Sender);
 };
