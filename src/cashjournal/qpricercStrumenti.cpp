@@ -15,6 +15,7 @@
 #include "cashjournal/qpricerc.h"
 #include "cashjournal/qpricercForm.h"
 #include "common/qoAntSt.h"
+#include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qolibDate.h"
