@@ -150,11 +150,11 @@ void OrdinaRicerca(TFormpRicerc& f, int colonna) {
   using namespace qpricercStrumenti;
   if (colonna < 0 || colonna >= kColonneRicerca) return;
   RecStatoRicercaPn& s = StatoRicercaPn;
-  if (colonna == s.ColonnaOrdinata) s.OrdineCrescente = !s.OrdineCrescente;
-  s.ColonnaOrdinata = colonna;
   TStringGrid& g = f.JvSg;
   const int b = UltimaRigaRicerca(f);
   if (b < 2 || ChiediConfermaOrdinamento(b)) return;
+  if (colonna == s.ColonnaOrdinata) s.OrdineCrescente = !s.OrdineCrescente;
+  s.ColonnaOrdinata = colonna;
   const int chiave = colonna == crData ? crProgressivo : colonna;
   const bool numerico = chiave >= crEntrate;
   const bool crescente = s.OrdineCrescente;

@@ -15,6 +15,7 @@
 #include "cashjournal/qpscheda.h"
 #include "cashjournal/qpschedaForm.h"
 #include "cashjournal/qpscscheForm.h"
+#include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "common/qolibTxt.h"
@@ -136,6 +137,28 @@ TEST_F(TrasfSchedaTest, MovingASingleCardToAMonthCardKeepsTheDays) {
   ASSERT_TRUE(TrasferisciSuScheda(f, true, false, proprio));
   EXPECT_EQ(Righe(dati + "M0400001.24"), (std::vector<std::string>{"5 E0001 21 7", "28 U0003 22 8"}));
   EXPECT_FALSE(FileExists(dati + "Msc00003.Unc"));
+}
+
+// The target held by another station: nothing is written and the source rows stay.
+TEST_F(TrasfSchedaTest, ARefusedTargetLockWritesNothing) {
+  Marzo();
+  const std::string marzo = qortest::ReadFileBytes(dati + "M0300001.24");
+  TFormScheda f;
+  Carica(f);
+  ::Rete.MultiUtenteOk = true;
+  ::Rete.NumeroPostazioni = 3;
+  ::Rete.NumPostazione = 2;
+  ::Rete.PrimaPostazioneOk = false;
+  ASSERT_TRUE(CreaRecMultiUt());
+  AggiungiFileBloccato(dati + "M0400002.24");
+  qortest::Rispondi(false);
+  EXPECT_FALSE(SuBanca(f, true, false));
+  EXPECT_FALSE(FileExists(dati + "M0400002.24"));
+  EXPECT_EQ(qortest::ReadFileBytes(dati + "M0300001.24"), marzo);
+  EXPECT_EQ(UltimaRigaUsata(f.JvSg), 4);
+  EXPECT_FALSE(f.Cambiato);
+  EXPECT_FALSE(FileExists(PercorsoSpostamentoScheda()));
+  ::Rete.MultiUtenteOk = false;
 }
 
 // Killed at every write of a move in turn: after the next opening's recovery each movement is in
