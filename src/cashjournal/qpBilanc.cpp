@@ -12,6 +12,7 @@
 #include "archive/qoglPnot.h"
 #include "cashjournal/qoPnotCombo.h"
 #include "cashjournal/qpBilancForm.h"
+#include "cashjournal/qpConfigPn.h"
 #include "cashjournal/qpScCMov.h"
 #include "common/HelpHtml.h"
 #include "common/qoAntSt.h"
@@ -448,7 +449,12 @@ void TFormpBilanc::Ordina(bool crescente) {
 void TFormpBilanc::Button_ordCreClick(TObject*) { Ordina(true); }
 void TFormpBilanc::Button_ordDecClick(TObject*) { Ordina(false); }
 
-void TFormpBilanc::ConfigurazioneClick(TObject*) { FunzioneNonDisponibile(); }
+void TFormpBilanc::ConfigurazioneClick(TObject* Sender) {
+  if (Sender == &JvXPButton5)
+    MemorizzaConfigBilancio(*this);
+  else
+    LeggiConfigBilancio(*this);
+}
 
 void TFormpBilanc::ComboBox1Change(TObject*) {
   // Only a listed account can be chosen: the result follows with the next "Calcola".

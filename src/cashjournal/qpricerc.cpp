@@ -12,8 +12,10 @@
 #include "archive/qoglPnot.h"
 #include "cashjournal/qoPnotCombo.h"
 #include "cashjournal/qpBilanc.h"
+#include "cashjournal/qpConfigPn.h"
 #include "cashjournal/qpScCMov.h"
 #include "cashjournal/qpricercForm.h"
+#include "cashjournal/qpricercStrumenti.h"
 #include "cashjournal/qpscheda.h"
 #include "common/HelpHtml.h"
 #include "common/qoCalcol.h"
@@ -22,7 +24,6 @@
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
-#include "common/qoNonDisp.h"
 #include "common/qoServizi.h"
 #include "common/qoUtilGr.h"
 #include "common/qolibDate.h"
@@ -63,12 +64,6 @@ constexpr RigaControllo<M> Oggi(int left, int width, const char* hint) {
   return Ctrl<M>("", left, 36, width, 16).template Su<&F::Panel1>().Nascosta().Suggerisce(hint)
       .template Clic<&F::OggiClick>();
 }
-template <auto M>
-constexpr RigaControllo<M> NonDisponibile(const char* caption, int left, int top, int width, int height,
-                                           const char* hint) {
-  return Ctrl<M>(caption, left, top, width, height).Suggerisce(hint).template Clic<&F::NonDisponibileClick>();
-}
-
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Panel1>().Allinea(alTop, 192),
     Ctrl<&F::Label1>("sul conto", 8, 9, 60, 16).Su<&F::Panel1>(),
@@ -111,14 +106,14 @@ constexpr RigaFinestra<F> kControlli[] = {
     Criterio<&F::CheckBox_np>("N.Prog.", 98),
     Testo<&F::Edit_np>(140, 96, 80).Con([](TEdit& e) { e.TextHint = "Numero"; }),
     Ctrl<&F::CheckBox5>("Diversi", 232, 98, 70, 17).Su<&F::GroupBox1>(),
-    NonDisponibile<&F::BitBtn2>("Stampa", 330, 94, 74, 25, nullptr).Su<&F::GroupBox1>(),
+    Ctrl<&F::BitBtn2>("Stampa", 330, 94, 74, 25).Su<&F::GroupBox1>().Clic<&F::BitBtn2Click>(),
     Ctrl<&F::CheckBox4>("Stampa totali", 410, 98, 104, 17).Su<&F::GroupBox1>()
         .Con([](TCheckBox& c) { c.Checked = true; }),
 
     Ctrl<&F::GroupBox2>(" Raggruppa per ", 536, 58, 172, 44).Su<&F::Panel1>().Nascosta(),
-    NonDisponibile<&F::SpeedButton5>("giorno", 6, 16, 52, 22, nullptr).Su<&F::GroupBox2>(),
-    NonDisponibile<&F::SpeedButton6>("mese", 60, 16, 52, 22, nullptr).Su<&F::GroupBox2>(),
-    NonDisponibile<&F::SpeedButton7>("anno", 114, 16, 52, 22, nullptr).Su<&F::GroupBox2>(),
+    Ctrl<&F::SpeedButton5>("giorno", 6, 16, 52, 22).Su<&F::GroupBox2>().Clic<&F::RaggruppaClick>(),
+    Ctrl<&F::SpeedButton6>("mese", 60, 16, 52, 22).Su<&F::GroupBox2>().Clic<&F::RaggruppaClick>(),
+    Ctrl<&F::SpeedButton7>("anno", 114, 16, 52, 22).Su<&F::GroupBox2>().Clic<&F::RaggruppaClick>(),
     Ctrl<&F::GroupBox3>(" Somma riga ", 536, 102, 172, 44).Su<&F::Panel1>().Nascosta(),
     Ctrl<&F::CheckBox_Somma>("", 6, 19, 16, 17).Su<&F::GroupBox3>()
         .Suggerisce("Per sommare gli importi della riga attiva"),
@@ -127,42 +122,45 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::SpeedButton3>("C", 140, 16, 24, 22).Su<&F::GroupBox3>().Suggerisce("Ripulisce casella somma")
         .Clic<&F::SpeedButton3Click>(),
     Ctrl<&F::GroupBox4>(" Elimina cod. ", 536, 146, 172, 42).Su<&F::Panel1>().Nascosta(),
-    Ctrl<&F::Edit_ElCod>("", 6, 15, 70, 21).Su<&F::GroupBox4>().Con([](TEdit& e) { e.CharCase = ecUpperCase; }),
-    NonDisponibile<&F::SpeedButton4>("Elimina", 80, 14, 84, 22, "Elimina tutte le righe che hanno il codice inserito")
-        .Su<&F::GroupBox4>(),
+    Ctrl<&F::Edit_ElCod>("", 6, 15, 70, 21).Su<&F::GroupBox4>().Con([](TEdit& e) { e.CharCase = ecUpperCase; })
+        .Al<&TEdit::OnExit, &F::Edit_ElCodExit>().Al<&TControl::OnDblClick, &F::Edit_ElCodDblClick>(),
+    Ctrl<&F::SpeedButton4>("Elimina", 80, 14, 84, 22).Suggerisce("Elimina tutte le righe che hanno il codice inserito")
+        .Su<&F::GroupBox4>().Clic<&F::SpeedButton4Click>(),
 
     Ctrl<&F::GroupBox5>(" Copia negli appunti ", 716, 58, 196, 80).Su<&F::Panel1>(),
-    NonDisponibile<&F::Button_copyRiga>("Copia riga", 6, 18, 90, 25, "Copia negli appunti la sola riga attiva")
-        .Su<&F::GroupBox5>(),
-    NonDisponibile<&F::Button_copyAll>("Copia tutte", 100, 18, 90, 25,
-                                       "Copia negli appunti tutte le registrazioni ricercate").Su<&F::GroupBox5>(),
-    NonDisponibile<&F::Button_AggAll>("Agg. tutte", 100, 48, 90, 25,
-                                      "Aggiunge negli appunti tutte le registrazioni ricercate").Su<&F::GroupBox5>(),
-    NonDisponibile<&F::Button_AggRiga>("Agg. riga", 6, 48, 90, 25, "Aggiunge negli appunti la sola riga attiva")
-        .Su<&F::GroupBox5>(),
+    Ctrl<&F::Button_copyRiga>("Copia riga", 6, 18, 90, 25).Suggerisce("Copia negli appunti la sola riga attiva")
+        .Su<&F::GroupBox5>().Clic<&F::CopiaAppuntiClick>(),
+    Ctrl<&F::Button_copyAll>("Copia tutte", 100, 18, 90, 25)
+        .Suggerisce("Copia negli appunti tutte le registrazioni ricercate").Su<&F::GroupBox5>()
+        .Clic<&F::CopiaAppuntiClick>(),
+    Ctrl<&F::Button_AggAll>("Agg. tutte", 100, 48, 90, 25)
+        .Suggerisce("Aggiunge negli appunti tutte le registrazioni ricercate").Su<&F::GroupBox5>()
+        .Clic<&F::CopiaAppuntiClick>(),
+    Ctrl<&F::Button_AggRiga>("Agg. riga", 6, 48, 90, 25).Suggerisce("Aggiunge negli appunti la sola riga attiva")
+        .Su<&F::GroupBox5>().Clic<&F::CopiaAppuntiClick>(),
     Ctrl<&F::Button_calc>("Calc", 716, 150, 44, 27).Su<&F::Panel1>().Suggerisce("Visualizza la calcolatrice")
         .Clic<&F::Button_calcClick>(),
     Ctrl<&F::Button_trov>("Trova", 764, 150, 48, 27).Su<&F::Panel1>()
         .Suggerisce("Consente la ricerca di una frase all'interno della tabella").Clic<&F::Button_trovClick>(),
     Ctrl<&F::Button_succ>("Succ.", 816, 150, 44, 27).Su<&F::Panel1>()
         .Suggerisce("Continua la ricerca della frase all'interno della tabella").Clic<&F::Button_succClick>(),
-    NonDisponibile<&F::JvXPButton6>("Carica", 864, 150, 50, 27,
-                                    "Carica una configurazione precedentemente memorizzata").Su<&F::Panel1>(),
+    Ctrl<&F::JvXPButton6>("Carica", 864, 150, 50, 27).Su<&F::Panel1>()
+        .Suggerisce("Carica una configurazione precedentemente memorizzata").Clic<&F::ConfigurazioneClick>(),
 
     Ctrl<&F::Panel2>().Allinea(alBottom, 36),
     Ctrl<&F::Label4>("", 8, 11, 110, 16).Su<&F::Panel2>(),
     Ctrl<&F::Label2>("", 120, 11, 262, 16).Su<&F::Panel2>(),
-    NonDisponibile<&F::SpeedButton1>("Ordina colonna", 386, 5, 112, 25, nullptr).Su<&F::Panel2>(),
-    NonDisponibile<&F::SpeedButton2>("Nascondi riga", 502, 5, 100, 25, "Nasconde il contenuto della riga attiva")
-        .Su<&F::Panel2>(),
+    Ctrl<&F::SpeedButton1>("Ordina colonna", 386, 5, 112, 25).Su<&F::Panel2>().Clic<&F::SpeedButton1Click>(),
+    Ctrl<&F::SpeedButton2>("Nascondi riga", 502, 5, 100, 25).Suggerisce("Nasconde il contenuto della riga attiva")
+        .Su<&F::Panel2>().Clic<&F::SpeedButton2Click>(),
     Ctrl<&F::BitBtn1>("Ricerca", 606, 5, 80, 25).Su<&F::Panel2>()
         .Suggerisce("Ricerca i movimenti che soddisfano le condizioni inserite").Clic<&F::BitBtn1Click>(),
     Ctrl<&F::BitBtn3>("Chiudi", 690, 5, 70, 25).Su<&F::Panel2>().Clic<&F::BitBtn3Click>(),
     Ctrl<&F::BitBtn5>("?", 764, 5, 30, 25).Su<&F::Panel2>().Clic<&F::BitBtn5Click>(),
     Ctrl<&F::Button_Sch>("Scheda", 798, 5, 62, 25).Su<&F::Panel2>().Nascosta().Clic<&F::Button_SchClick>(),
-    NonDisponibile<&F::JvXPButton5>("Mem.", 864, 5, 50, 25,
-                                    "Memorizza la configurazione dei parametri utilizzati nella finestra")
-        .Su<&F::Panel2>(),
+    Ctrl<&F::JvXPButton5>("Mem.", 864, 5, 50, 25).Su<&F::Panel2>()
+        .Suggerisce("Memorizza la configurazione dei parametri utilizzati nella finestra")
+        .Clic<&F::ConfigurazioneClick>(),
 
     Ctrl<&F::JvSg>().Allinea(alClient).Con([](TStringGrid& g) {
       g.ColCount = kColonneRicerca;
@@ -618,7 +616,29 @@ void TFormpRicerc::Button_succClick(TObject*) {
 }
 
 void TFormpRicerc::SpeedButton3Click(TObject*) { Edit_Somma.Text = ""; }
-void TFormpRicerc::NonDisponibileClick(TObject*) { FunzioneNonDisponibile(); }
+void TFormpRicerc::RaggruppaClick(TObject* Sender) {
+  RaggruppaRicerca(*this, Sender == &SpeedButton6 ? 3 : Sender == &SpeedButton7 ? 6 : 0);
+}
+void TFormpRicerc::SpeedButton1Click(TObject*) { OrdinaRicerca(*this, JvSg.Col); }
+void TFormpRicerc::SpeedButton2Click(TObject*) { NascondiRigaRicerca(*this); }
+void TFormpRicerc::SpeedButton4Click(TObject*) { EliminaCodiceRicerca(*this); }
+void TFormpRicerc::Edit_ElCodExit(TObject*) { Edit_ElCod.Text = FormattaCodiceMovimento(Edit_ElCod.Text, false); }
+void TFormpRicerc::Edit_ElCodDblClick(TObject*) {
+  ImpostaContoAttivo(ComboBox1.Text);
+  const std::string scelto = ScegliCodiceMovimento(false, true, true);
+  if (TestoNonVuoto(scelto)) Edit_ElCod.Text = scelto;
+}
+void TFormpRicerc::CopiaAppuntiClick(TObject* Sender) {
+  CopiaRicercaAppunti(*this, Sender == &Button_AggAll || Sender == &Button_AggRiga,
+                      Sender == &Button_copyRiga || Sender == &Button_AggRiga);
+}
+void TFormpRicerc::BitBtn2Click(TObject*) { StampaRicerca(*this); }
+void TFormpRicerc::ConfigurazioneClick(TObject* Sender) {
+  if (Sender == &JvXPButton5)
+    MemorizzaConfigRicerca(*this);
+  else
+    LeggiConfigRicerca(*this);
+}
 
 void TFormpRicerc::ComboBox1Change(TObject*) {
   if (ComboBox1.ItemIndex >= 0) ComboBox1.ItemIndex = ComboBox1.ItemIndex;

@@ -91,7 +91,15 @@ class TFormpRicerc : public TForm {
   void Button_trovClick(TObject*);
   void Button_succClick(TObject*);
   void SpeedButton3Click(TObject*);
-  void NonDisponibileClick(TObject*);
+  void ConfigurazioneClick(TObject*);
+  void RaggruppaClick(TObject*);
+  void SpeedButton1Click(TObject*);
+  void SpeedButton2Click(TObject*);
+  void SpeedButton4Click(TObject*);
+  void Edit_ElCodExit(TObject*);
+  void Edit_ElCodDblClick(TObject*);
+  void CopiaAppuntiClick(TObject*);
+  void BitBtn2Click(TObject*);
   void ComboBox1Change(TObject*);
   void JvSgClick(TObject*);
   void JvSgMouseDown(TObject*, TMouseButton Button, TShiftState Shift, int X, int Y);

@@ -14,6 +14,7 @@
 #include "archive/qoParUltContab.h"
 #include "archive/qoglPnot.h"
 #include "cashjournal/qpschedaForm.h"
+#include "cashjournal/qpschedaTrasf.h"
 #include "cashjournal/qpschedaRighe.h"
 #include "cashjournal/qpscsche.h"
 #include "common/HelpHtml.h"
@@ -54,7 +55,8 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::ToolButton_Gruppi>("Codici").Suggerisce("Sceglie il codice dall'albero dei gruppi")
         .Clic<&F::GruppiClick>(),
     Ctrl<&F::ToolButton_Tab>("Tab.").Suggerisce("Tabella delle Registrazioni Standard").Clic<&F::TabClick>(),
-    Ctrl<&F::ToolButton_Stampa>("Stampa").Suggerisce("Stampa la scheda").Clic<&F::NonDisponibileClick>(),
+    Ctrl<&F::ToolButton_Stampa>("Stampa").Suggerisce("Stampa il contenuto della scheda visualizzata")
+        .Clic<&F::StampaClick>(),
     Ctrl<&F::ToolButton_Salva>("Salva").Suggerisce("Salva i dati e continua").Clic<&F::SalvaClick>(),
     Ctrl<&F::ToolButton_Cancella>("Cancella").Suggerisce("Cancella la riga attiva").Clic<&F::CancellaClick>(),
     Ctrl<&F::ToolButton_Calcol>("Calcol.").Suggerisce("Richiama una calcolatrice").Clic<&F::CalcolClick>(),
@@ -65,9 +67,10 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::ToolButton_Ordina>("Ordina").Suggerisce("Ordina").Clic<&F::OrdinaClick>(),
     Ctrl<&F::ToolButton_Scelta>("Scelta").Suggerisce("Scegli Codice Movimento").Clic<&F::SceltaClick>(),
     Ctrl<&F::ToolButton_Codici>("Codici").Suggerisce("Inserisci/modifica codici movimento").Clic<&F::NonDisponibileClick>(),
-    Ctrl<&F::ToolButton_Copia>("Copia").Suggerisce("Copia le righe negli appunti").Clic<&F::NonDisponibileClick>(),
-    Ctrl<&F::ToolButton_Riga>("Riga").Suggerisce("Copia la riga negli appunti").Clic<&F::NonDisponibileClick>(),
-    Ctrl<&F::ToolButton_Incolla>("Incolla").Suggerisce("Incolla gli appunti").Clic<&F::NonDisponibileClick>(),
+    Ctrl<&F::ToolButton_Copia>("Copia").Suggerisce("Copia negli appunti tutte le registrazioni della scheda").Clic<&F::CopiaClick>(),
+    Ctrl<&F::ToolButton_Riga>("Riga").Suggerisce("Copia negli appunti la sola riga attiva").Clic<&F::RigaClick>(),
+    Ctrl<&F::ToolButton_Incolla>("Incolla")
+        .Suggerisce("Incolla dagli appunti le registrazioni precedentemente salvate").Clic<&F::IncollaClick>(),
     Ctrl<&F::ToolButton_Ok>(" Ok ").Suggerisce("Esce e salva").Clic<&F::OkClick>(),
 
     Ctrl<&F::PageControl1>().Allinea(alBottom, 150),
@@ -546,6 +549,7 @@ void AzzeraStatoScheda() { qpscheda::DestinazioneTrasferimento = TSaveContoAttiv
 QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoScheda);
 
 bool ApriSchedaMensile() {
+  RecuperaSpostamentoScheda();
   TSaveContoAttivo copia;
   SalvaContoAttivo(copia);
   SalvaContoAttivo(qpscheda::DestinazioneTrasferimento);

@@ -127,4 +127,11 @@ class TFormScheda : public TForm {
   void TogliPrefClick(TObject* Sender);
   void PulisciSommaClick(TObject* Sender);
   void CalcolClick(TObject* Sender);
+
+  // Clipboard tool buttons (qpschedaTrasf.cpp).
+  void CopiaClick(TObject* Sender);
+  void RigaClick(TObject* Sender);
+  void IncollaClick(TObject* Sender);
+  // "Stampa" (qpschedaStampa.cpp).
+  void StampaClick(TObject* Sender);
 };

@@ -16,6 +16,7 @@
 #include "cashjournal/qpScCMov.h"
 #include "cashjournal/qpscheda.h"
 #include "cashjournal/qpschedaForm.h"
+#include "cashjournal/qpschedaTrasf.h"
 #include "common/qoCalcol.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
@@ -417,6 +418,7 @@ void TFormScheda::CollegaRighe() {
   voce("Cancella Tutte le righe", &TFormScheda::CancellaTutteClick);
   voce("Duplica la Riga attiva", &TFormScheda::DuplicaClick);
   voce("Ordina per ...", &TFormScheda::OrdinaClick);
+  AggiungiVociTrasferimento(*this);
 }
 
 void TFormScheda::JvSgKeyDown(TObject*, uint16_t& Key, TShiftState) {

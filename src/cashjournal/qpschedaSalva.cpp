@@ -101,7 +101,8 @@ bool SalvaGrigliaScheda(TFormScheda& f, bool appunti, bool soloRiga) {
 
   bool ok = false;
   if (scritte == 0) {
-    ok = !FileExists(percorso) || DeleteFile(percorso);
+    // Appending nothing leaves the clipboard as it was; a card or clipboard left empty is no file.
+    ok = (appunti && f.CheckBox_Agg.Checked) || !FileExists(percorso) || DeleteFile(percorso);
   } else if (appunti && f.CheckBox_Agg.Checked) {
     TQorTextFile file;
     bool aperto = file.OpenAppend(percorso);

@@ -1,0 +1,195 @@
+// Named configurations of the balance sheet and of the search (see qpConfigPn.h).
+#include "cashjournal/qpConfigPn.h"
+
+#include <cmath>
+#include <vector>
+
+#include "archive/qoArcFile.h"
+#include "cashjournal/qpBilancForm.h"
+#include "cashjournal/qpricercForm.h"
+#include "common/qoCartProg.h"
+#include "common/qoGlobLog.h"
+#include "common/qoScNfil.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibTxt.h"
+#include "common/qolibNum.h"
+#include "platform/os/QorFile.h"
+
+namespace qpConfigPn {
+namespace {
+
+constexpr int kRigheBilancio = 20, kVuoteBilancio = 90;
+constexpr int kRigheRicerca = 19, kVuoteRicerca = 60;
+
+std::string Spunta(bool v) { return v ? "1" : "0"; }
+// Only an exact "0" clears a box: a short file's missing lines read ticked.
+bool LeggiSpunta(const std::string& r) { return r != "0"; }
+// A date as its serial day number: whole days since 30 December 1899.
+std::string Giorno(TDateTime d) { return std::to_string(static_cast<long long>(std::floor(static_cast<double>(d)))); }
+
+int LeggiNumero(const std::string& r, bool& errore) {
+  bool e = false;
+  const int n = LeggiIntero(r, e);
+  if (e) errore = true;
+  return e ? 0 : n;
+}
+
+bool Scrivi(const std::string& file, const std::vector<std::string>& valori, int vuote) {
+  ScrittoreRighe w;
+  for (const std::string& v : valori) w.Riga(v);
+  for (int i = 0; i < vuote; ++i) w.Riga("");
+  w.Riga(MarcatoreConfigurazione);
+  try {
+    return ScriviFileArchivio(file, w.Testo_, "SalvaIn");
+  } catch (const EInOutError&) {
+    return false;  // logged; the old file stays whole
+  }
+}
+
+// The first n lines of the file; the missing ones read empty.
+bool Leggi(const std::string& file, size_t n, std::vector<std::string>& righe) {
+  TQorTextFile f;
+  if (!f.OpenRead(file)) {
+    ControllaIoLettura("CaricaDa");
+    return false;
+  }
+  std::vector<std::string> letti;
+  try {
+    std::string r;
+    while (letti.size() < n && LeggiRigaArchivio(f, r)) letti.push_back(r);
+  } catch (const EInOutError&) {
+    ControllaIoLettura("CaricaDa");
+    return false;
+  }
+  f.Close();
+  letti.resize(n);
+  righe = std::move(letti);
+  return true;
+}
+
+std::string Testo(const std::string& t) { return PulisciTesto(t); }
+
+}  // namespace
+}  // namespace qpConfigPn
+
+bool SalvaConfigBilancio(const TFormpBilanc& f0, const std::string& file) {
+  using namespace qpConfigPn;
+  auto& f = const_cast<TFormpBilanc&>(f0);
+  std::vector<std::string> v;
+  v.push_back(Spunta(f.CheckBox_Somma.Checked));
+  v.push_back(Spunta(f.CheckBox1.Checked));
+  v.push_back(Spunta(f.CheckBox10.Checked));
+  for (TCheckBox* c : {&f.CheckBox2, &f.CheckBox3, &f.CheckBox4, &f.CheckBox5}) v.push_back(Spunta(c->Checked));
+  v.push_back(Spunta(f.CheckBox6.Checked));
+  v.push_back(Spunta(f.CheckBox7.Checked));
+  v.push_back(Spunta(f.CheckBox8.Checked));
+  v.push_back(Spunta(f.CheckBox9.Checked));
+  std::string lettere;
+  for (int i = 0; i < f.CheckListBox1.Items.Count(); ++i) lettere += ConvertiSiNo(f.CheckListBox1.Checked(i));
+  v.push_back(lettere);
+  v.push_back(std::to_string(f.ComboBox1.ItemIndex()));
+  v.push_back(Giorno(f.DateTimePicker_dal.Date()));
+  v.push_back(Giorno(f.DateTimePicker_al.Date()));
+  v.push_back(Testo(f.Edit_Somma.Text));
+  v.push_back(Testo(f.Edit1.Text));
+  v.push_back(Spunta(f.RadioButton_anno.Checked));
+  v.push_back(Spunta(f.RadioButton_dal.Checked));
+  v.push_back(std::to_string(f.SpinEdit_anno.Value()));
+  return Scrivi(file, v, kVuoteBilancio);
+}
+
+bool CaricaConfigBilancio(TFormpBilanc& f, const std::string& file) {
+  using namespace qpConfigPn;
+  std::vector<std::string> v;
+  if (!Leggi(file, kRigheBilancio, v)) return false;
+  bool errore = false;
+  f.CheckBox_Somma.Checked = LeggiSpunta(v[0]);
+  f.CheckBox1.Checked = LeggiSpunta(v[1]);
+  f.CheckBox10.Checked = LeggiSpunta(v[2]);
+  TCheckBox* pos[] = {&f.CheckBox2, &f.CheckBox3, &f.CheckBox4, &f.CheckBox5};
+  for (int i = 0; i < 4; ++i) pos[i]->Checked = LeggiSpunta(v[3 + i]);
+  f.CheckBox6.Checked = LeggiSpunta(v[7]);
+  f.CheckBox7.Checked = LeggiSpunta(v[8]);
+  f.CheckBox8.Checked = LeggiSpunta(v[9]);
+  f.CheckBox9.Checked = LeggiSpunta(v[10]);
+  const std::string& lettere = v[11];
+  for (int i = 0; i < f.CheckListBox1.Items.Count(); ++i)
+    f.CheckListBox1.Checked(i) = i < static_cast<int>(lettere.size()) && TestoSi(lettere.substr(i, 1));
+  f.ComboBox1.ItemIndex = LimitaIndice(LeggiNumero(v[12], errore), f.ComboBox1.Items.Count());
+  f.DateTimePicker_dal.Date = LeggiNumero(v[13], errore);
+  f.DateTimePicker_al.Date = LeggiNumero(v[14], errore);
+  f.Edit_Somma.Text = v[15];
+  f.Edit1.Text = v[16];
+  f.RadioButton_anno.Checked = LeggiSpunta(v[17]);
+  f.RadioButton_dal.Checked = LeggiSpunta(v[18]);
+  f.SpinEdit_anno.Value = LeggiNumero(v[19], errore);
+  f.VisibilitaControlli();
+  SegnalaDatiErrati(errore, file);
+  return true;
+}
+
+bool SalvaConfigRicerca(const TFormpRicerc& f0, const std::string& file) {
+  using namespace qpConfigPn;
+  auto& f = const_cast<TFormpRicerc&>(f0);
+  std::vector<std::string> v;
+  for (TCheckBox* c : {&f.CheckBox_np, &f.CheckBox_Somma, &f.CheckBox1, &f.CheckBox2, &f.CheckBox3, &f.CheckBox4,
+                       &f.CheckBox5})
+    v.push_back(Spunta(c->Checked));
+  v.push_back(std::to_string(f.ComboBox1.ItemIndex()));
+  v.push_back(Giorno(f.DateTimePicker_dal.Date()));
+  v.push_back(Giorno(f.DateTimePicker_al.Date()));
+  for (TEdit* e : {&f.Edit_ElCod, &f.Edit_np, &f.Edit_Somma, &f.Edit1, &f.Edit2, &f.Edit3})
+    v.push_back(Testo(e->Text));
+  v.push_back(Spunta(f.RadioButton_anno.Checked));
+  v.push_back(Spunta(f.RadioButton_dal.Checked));
+  v.push_back(std::to_string(f.SpinEdit_anno.Value()));
+  return Scrivi(file, v, kVuoteRicerca);
+}
+
+bool CaricaConfigRicerca(TFormpRicerc& f, const std::string& file) {
+  using namespace qpConfigPn;
+  std::vector<std::string> v;
+  if (!Leggi(file, kRigheRicerca, v)) return false;
+  bool errore = false;
+  int i = 0;
+  for (TCheckBox* c : {&f.CheckBox_np, &f.CheckBox_Somma, &f.CheckBox1, &f.CheckBox2, &f.CheckBox3, &f.CheckBox4,
+                       &f.CheckBox5})
+    c->Checked = LeggiSpunta(v[i++]);
+  // Applied as read: an index beyond the list selects no account.
+  const int conto = LeggiNumero(v[i++], errore);
+  f.ComboBox1.ItemIndex = conto >= 0 && conto < f.ComboBox1.Items.Count() ? conto : -1;
+  f.DateTimePicker_dal.Date = LeggiNumero(v[i++], errore);
+  f.DateTimePicker_al.Date = LeggiNumero(v[i++], errore);
+  for (TEdit* e : {&f.Edit_ElCod, &f.Edit_np, &f.Edit_Somma, &f.Edit1, &f.Edit2, &f.Edit3}) e->Text = v[i++];
+  f.RadioButton_anno.Checked = LeggiSpunta(v[i++]);
+  f.RadioButton_dal.Checked = LeggiSpunta(v[i++]);
+  f.SpinEdit_anno.Value = LeggiNumero(v[i++], errore);
+  f.VisibilitaPeriodo();
+  SegnalaDatiErrati(errore, file);
+  return true;
+}
+
+void MemorizzaConfigBilancio(TFormpBilanc& f) {
+  std::string file;
+  ScegliConfigurazione("Memorizza Configurazione", "", CartelleProgramma.CartellaProgramma, EstensioneConfigBilancio,
+                       "", "", true, false, file);
+  if (!TestoVuoto(file)) SalvaConfigBilancio(f, file);
+}
+void LeggiConfigBilancio(TFormpBilanc& f) {
+  std::string file;
+  ScegliConfigurazione("Leggi Configurazione", "", CartelleProgramma.CartellaProgramma, EstensioneConfigBilancio, "",
+                       "", false, false, file);
+  if (!TestoVuoto(file)) CaricaConfigBilancio(f, file);
+}
+void MemorizzaConfigRicerca(TFormpRicerc& f) {
+  std::string file;
+  ScegliConfigurazione("Memorizza Configurazione", "", CartelleProgramma.CartellaProgramma, EstensioneConfigRicerca,
+                       "", "", true, false, file);
+  if (!TestoVuoto(file)) SalvaConfigRicerca(f, file);
+}
+void LeggiConfigRicerca(TFormpRicerc& f) {
+  std::string file;
+  ScegliConfigurazione("Leggi Configurazione", "", CartelleProgramma.CartellaProgramma, EstensioneConfigRicerca, "",
+                       "", false, false, file);
+  if (!TestoVuoto(file)) CaricaConfigRicerca(f, file);
+}

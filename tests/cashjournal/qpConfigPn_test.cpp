@@ -1,0 +1,166 @@
+// Named configurations of the balance sheet ("~04") and of the search ("~11"): the lines written,
+// what a load sets, and the lists that changed between store and load.
+#include "cashjournal/qpConfigPn.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cashjournal/qpBilancForm.h"
+#include "cashjournal/qpricercForm.h"
+#include "platform/os/Clock.h"
+#include "support/Finestre.h"
+#include "support/TestEnv.h"
+
+namespace qpConfigPn_test {
+
+class ConfigPnTest : public qortest::ArchiviTest {
+ protected:
+  static std::vector<std::string> Righe(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> v;
+    std::string r;
+    while (std::getline(in, r)) {
+      if (!r.empty() && r.back() == '\r') r.pop_back();
+      v.push_back(r);
+    }
+    return v;
+  }
+  static void Scrivi(const std::string& file, const std::vector<std::string>& righe) {
+    std::ofstream out(file, std::ios::binary);
+    for (const auto& r : righe) out << r << "\r\n";
+  }
+  static void Conti(TComboBox& c, int n) {
+    c.Items.Clear();
+    for (int i = 0; i < n; ++i) c.Items.Add("Conto " + std::to_string(i));
+  }
+  static void Altri(TCheckListBox& c, int n) {
+    c.Items.Clear();
+    for (int i = 0; i < n; ++i) c.Items.Add("Altro " + std::to_string(i));
+  }
+};
+
+TEST_F(ConfigPnTest, BalanceSheetFileHasItsLinesDatesAsDayNumbersAndTheMarker) {
+  TFormpBilanc f;
+  Conti(f.ComboBox1, 3);
+  f.ComboBox1.ItemIndex = 2;
+  Altri(f.CheckListBox1, 4);
+  f.CheckListBox1.Checked(1) = true;
+  f.CheckListBox1.Checked(3) = true;
+  f.CheckBox_Somma.Checked = true;
+  f.CheckBox5.Checked = false;
+  f.CheckBox3.Checked = true;
+  f.DateTimePicker_dal.Date = EncodeDate(2014, 1, 1);
+  f.DateTimePicker_al.Date = EncodeDate(2014, 1, 31) + 0.75;  // the time of day is not kept
+  f.Edit_Somma.Text = "  12,50\t ";
+  f.Edit1.Text = "E00**";
+  f.RadioButton_dal.Checked = true;
+  f.SpinEdit_anno.Value = 2014;
+  const std::string file = dati + "prova.~04";
+  ASSERT_TRUE(SalvaConfigBilancio(f, file));
+  const auto r = Righe(file);
+  ASSERT_EQ(r.size(), 111u);
+  const std::vector<std::string> attese = {"1", "0", "0", "0", "1", "0", "0", "0", "0", "0", "0", "NSNS",
+                                           "2", "41640", "41670", "12,50", "E00**", "0", "1", "2014"};
+  EXPECT_EQ(std::vector<std::string>(r.begin(), r.begin() + 20), attese);
+  for (int i = 20; i < 110; ++i) EXPECT_EQ(r[i], "") << i;
+  EXPECT_EQ(r[110], "ScNfilVx9Ukj");
+}
+
+TEST_F(ConfigPnTest, BalanceSheetLoadOnChangedListsAndBoxes) {
+  TFormpBilanc f;
+  Conti(f.ComboBox1, 7);
+  Altri(f.CheckListBox1, 4);
+  for (int i : {0, 2}) f.CheckListBox1.Checked(i) = true;
+  f.ComboBox1.ItemIndex = 5;
+  f.CheckBox9.Checked = true;
+  f.CheckBox7.Checked = true;
+  f.Edit1.Text = "U0003";
+  f.DateTimePicker_dal.Date = EncodeDate(2014, 1, 1);
+  const std::string file = dati + "b.~04";
+  ASSERT_TRUE(SalvaConfigBilancio(f, file));
+
+  TFormpBilanc g;
+  Conti(g.ComboBox1, 3);
+  Altri(g.CheckListBox1, 6);
+  for (int i = 0; i < 6; ++i) g.CheckListBox1.Checked(i) = true;
+  ASSERT_TRUE(CaricaConfigBilancio(g, file));
+  std::string spunte;
+  for (int i = 0; i < 6; ++i) spunte += g.CheckListBox1.Checked(i) ? 'S' : 'N';
+  EXPECT_EQ(spunte, "SNSNNN");
+  EXPECT_EQ(g.ComboBox1.ItemIndex(), 2);  // the last account of a shorter list
+  EXPECT_TRUE(g.CheckBox9.Checked);
+  EXPECT_TRUE(g.CheckBox7.Checked);
+  EXPECT_TRUE(g.Edit1.Visible);  // the filter box's click handler ran
+  EXPECT_EQ(g.Edit1.Text, "U0003");
+  EXPECT_EQ(static_cast<double>(g.DateTimePicker_dal.Date()), 41640.0);
+}
+
+TEST_F(ConfigPnTest, SearchFileAndLoadWithAnIndexBeyondTheList) {
+  TFormpRicerc f;
+  Conti(f.ComboBox1, 6);
+  f.ComboBox1.ItemIndex = 5;
+  f.CheckBox_np.Checked = true;
+  f.CheckBox4.Checked = false;
+  f.Edit_ElCod.Text = "U0003";
+  f.Edit3.Text = "affitto\x01 ";
+  f.DateTimePicker_dal.Date = EncodeDate(2014, 1, 1);
+  f.DateTimePicker_al.Date = EncodeDate(2014, 12, 31);
+  f.SpinEdit_anno.Value = 2014;
+  const std::string file = dati + "r.~11";
+  ASSERT_TRUE(SalvaConfigRicerca(f, file));
+  const auto r = Righe(file);
+  ASSERT_EQ(r.size(), 80u);
+  // Typing the annotation ticked its box.
+  const std::vector<std::string> attese = {"1", "0", "0", "0", "1", "0", "0", "5", "41640", "42004",
+                                           "U0003", "", "", "", "", "affitto", "1", "0", "2014"};
+  EXPECT_EQ(std::vector<std::string>(r.begin(), r.begin() + 19), attese);
+  EXPECT_EQ(r[79], "ScNfilVx9Ukj");
+
+  TFormpRicerc g;
+  Conti(g.ComboBox1, 3);
+  g.ComboBox1.ItemIndex = 1;
+  ASSERT_TRUE(CaricaConfigRicerca(g, file));
+  EXPECT_EQ(g.ComboBox1.ItemIndex(), -1);
+  EXPECT_TRUE(g.CheckBox_np.Checked);
+  EXPECT_FALSE(g.CheckBox4.Checked);
+  EXPECT_EQ(g.Edit_ElCod.Text, "U0003");
+  EXPECT_EQ(g.SpinEdit_anno.Value(), 2014);
+}
+
+// Only an exact "0" clears a box; a short file's missing lines tick the boxes and read 0 as
+// numbers; a line that is no number reads 0 and is reported once.
+TEST_F(ConfigPnTest, BoxesAreClearOnlyOnExactlyZeroAndBadNumbersAreReported) {
+  struct Caso {
+    std::string riga;
+    bool spuntata;
+  } casi[] = {{"0", false}, {"1", true}, {"", true}, {" 0", true}, {"00", true}, {"N", true}};
+  for (const Caso& c : casi) {
+    const std::string file = dati + "s.~11";
+    Scrivi(file, {c.riga, "0", "0", "0", "0", "0", "0", "0"});
+    TFormpRicerc g;
+    g.CheckBox_np.Checked = !c.spuntata;
+    ASSERT_TRUE(CaricaConfigRicerca(g, file));
+    EXPECT_EQ(g.CheckBox_np.Checked, c.spuntata) << "'" << c.riga << "'";
+    EXPECT_TRUE(g.RadioButton_dal.Checked) << "a missing line reads ticked";
+  }
+  const std::string file = dati + "x.~11";
+  Scrivi(file, {"1", "1", "1", "1", "1", "1", "1", "due"});
+  TFormpRicerc g;
+  const size_t prima = qortest::Domande().size();
+  ASSERT_TRUE(CaricaConfigRicerca(g, file));
+  ASSERT_EQ(qortest::Domande().size(), prima + 1);
+  EXPECT_NE(qortest::Domande().back().find("Dati numerici errati in: " + file), std::string::npos);
+}
+
+TEST_F(ConfigPnTest, MissingFileSetsNothing) {
+  TFormpBilanc g;
+  g.Edit1.Text = "U0003";
+  EXPECT_FALSE(CaricaConfigBilancio(g, dati + "manca.~04"));
+  EXPECT_EQ(g.Edit1.Text, "U0003");
+}
+
+}  // namespace qpConfigPn_test
