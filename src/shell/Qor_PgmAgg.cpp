@@ -24,6 +24,7 @@
 #include "platform/os/QorFile.h"
 #include "shell/Qor_Pgm.h"
 #include "shell/Qor_PgmForm.h"
+#include "receivables/qoStEstC.h"
 #include "shell/Qor_PgmImmagini.h"
 #include "shell/qoPgmServizi.h"
 #include "shell/qoSysAzi.h"
@@ -66,7 +67,7 @@ bool CampoConTabella(const RecArchivio* a, int predefinito) {
 // The archive has the field that takes the statements' figures: the average turnover, field 31
 // of the suppliers and 41 of any other archive.
 bool CampoDatiEC(const RecArchivio* a) {
-  return a && CampoPresente(a, a->TipoArc7 == AFornitori7 ? 31 : 41) > 0;
+  return ControllaCampoDatiEC(a);
 }
 }  // namespace
 }  // namespace Qor_PgmAgg

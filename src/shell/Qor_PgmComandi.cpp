@@ -96,6 +96,7 @@
 #include "warehouse/qoDisLavWin.h"
 #include "warehouse/qoPrCost.h"
 #include "receivables/qoEstCon.h"
+#include "receivables/qoStEstC.h"
 
 RecServiziTrasferimenti ServiziTrasferimenti;
 RecServiziBanco ServiziBanco;
@@ -142,6 +143,8 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ApriParametriDocumento = ::ApriParametriDocumento;
   r.RiscriviArchivioEC = ::RiscriviArchivioEC;
   r.ApriEstrattoConto = ::ApriEstrattoConto;
+  r.ApriStampaEstrattoConto = ::ApriStampaEstrattoConto;
+  r.AggiornaDatiEC = ::AggiornaDatiEC;
   r.ConvertiDistintaBase = ::ConvertiDistintaBase;
   r.ApriDistintaBase = [](RecArchivio* a, int modifica) { ::ApriDistintaBase(a, modifica != 0); };
   r.ImportaParametri = ::ImportaParametri;

@@ -153,6 +153,8 @@
 #include "cashjournal/qoTabP_NForm.h"
 #include "cashjournal/qpRegMulForm.h"
 #include "receivables/qoEstConForm.h"
+#include "receivables/qoRpEstCForm.h"
+#include "receivables/qoStEstCForm.h"
 #include "statistics/qoGraficiForm.h"
 #include "statistics/qopStatForm.h"
 
@@ -298,6 +300,8 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormTrasfD),
     FINESTRA(TFormTrasfR),
     FINESTRA(TFormEstCon),
+    FINESTRA(TFormRpEstC),
+    FINESTRA(TFormStEstC),
     FINESTRA(TFormVisLog),
     FINESTRA(TFormVisMan),
     FINESTRA(TFormVisMes),

@@ -314,7 +314,17 @@ void TPrinterText::Open(const std::string& title) {
   open_ = true;
   y_ = Margin;
   lines_ = 0;
+  Lines.clear();
 }
+
+int TPrinterText::TextWidth(const std::string& text) const {
+  TCanvas c;
+  c.SetUnitsPerMillimetre(10);
+  c.Font = Font;
+  return c.TextWidth(text);
+}
+
+int TPrinterText::PageWidth() const { return p_.PageWidth() * 254 / TPrinter::kDotsPerInch; }
 
 void TPrinterText::WriteLine(const std::string& line) {
   if (!open_) throw EPrinter("Stampa non avviata");
@@ -340,6 +350,7 @@ void TPrinterText::WriteLine(const std::string& line) {
   c.ClearClip();
   y_ += altezza;
   ++lines_;
+  Lines.push_back(line);
 }
 
 void TPrinterText::Close() {

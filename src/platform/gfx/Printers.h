@@ -120,6 +120,12 @@ class TPrinterText {
   void Close();
   bool IsOpen() const { return open_; }
   int LinesWritten() const { return lines_; }
+  // Widths in tenths of a millimetre: a text in Font (measured on a canvas of its own, so it works
+  // before the job starts), and the page across, margins included.
+  int TextWidth(const std::string& text) const;
+  int PageWidth() const;
+  // The lines written since the job opened, as given (headless runs and tests read them back).
+  std::vector<std::string> Lines;
 
  private:
   TPrinter& p_;
