@@ -81,6 +81,7 @@ struct RecListaDoc {
   int32_t RecordTestata = 0;
   int32_t RecordRiga = 0;
   uint8_t NotaCredito = 0;
+  bool Incluso = false;  // the summary window lists it
   RecListaDoc* Psucc = nullptr;
 };
 

@@ -58,6 +58,7 @@
 #include "printing/qofattst.h"
 #include "documents/qoCancDc.h"
 #include "warehouse/qoSscForn.h"
+#include "transfers/qoRiepil.h"
 #include "warehouse/qoCanPnM.h"
 #include "warehouse/qoPnMInvWin.h"
 #include "warehouse/qoPnMric.h"
@@ -73,6 +74,7 @@
 #include "receivables/qoTipiPag.h"
 #include "masterdata/qoinseriOp.h"
 #include "receivables/qoEstCon.h"
+#include "receivables/qoIncDoc.h"
 #include "printing/qomodpdp.h"
 #include "printing/qoModPdP.h"
 #include "documents/qoPrezziRiga.h"
@@ -130,6 +132,9 @@ void RegistraServiziAvvio() {
   RegistraServiziContiPnota();
   // The main window's sixteen transfer items open the transfer window.
   ServiziTrasferimenti.ApriTrasferimento = ::ApriTrasferimento;
+  ServiziTrasferimenti.ApriRiepilogo = ::ApriRiepilogo;
+  ServiziRiepilogo.ApriEstrattoContoElemento = ::ApriEstrattoContoElemento;
+  ServiziRiepilogo.ApriIncassoDocumento = [](const std::string& rif, const std::string& num, const std::string& data, const std::string& nomi, const std::string& imp, const std::string&, const std::string& inc, bool mod, bool multi, bool diversi, bool cont) { return ApriIncassoDocumento({.Riferimento = rif, .TestoNumero = num, .TestoData = data, .TuttiContabilizzati = cont, .ClientiDiversi = diversi, .Multiplo = multi, .Modifica = mod, .Pagato = inc, .Importo = imp, .Nome = nomi}); };
   ServiziStatistiche.ApriAnalisiPrimaNota = ::ApriAnalisiPrimaNota;
   RegistraServiziSceltaConto();
   RegistraServiziCodiciMovimento();

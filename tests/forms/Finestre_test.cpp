@@ -144,6 +144,8 @@
 #include "countersale/qoVenDetForm.h"
 #include "transfers/qoTrasfDForm.h"
 #include "transfers/qoTrasfRForm.h"
+#include "transfers/qoRiepDtForm.h"
+#include "transfers/qoRiepilForm.h"
 #include "cashjournal/qpScCMovForm.h"
 #include "cashjournal/qpscscheForm.h"
 #include "cashjournal/qpcontiForm.h"
@@ -299,6 +301,8 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormVdMulti),
     FINESTRA(TFormTrasfD),
     FINESTRA(TFormTrasfR),
+    FINESTRA(TFormRiepDt),
+    FINESTRA(TFormRiepil),
     FINESTRA(TFormEstCon),
     FINESTRA(TFormRpEstC),
     FINESTRA(TFormStEstC),

@@ -1,0 +1,682 @@
+#include "transfers/qoRiepil.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "archive/qoArcCar.h"
+#include "archive/qoDatPwo.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoParSys.h"
+#include "archive/qoParUltStampe.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
+#include "common/qoCalcol.h"
+#include "common/qoColori.h"
+#include "common/qoDomand.h"
+#include "common/qoDomandBarra.h"
+#include "common/qoGlobal.h"
+#include "common/qoLarCol.h"
+#include "common/qoMessagg.h"
+#include "common/qoNonDisp.h"
+#include "common/qoTabell.h"
+#include "common/qoUtilGr.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibTxt.h"
+#include "documents/qoGrigliaRighe.h"
+#include "documents/qoSysFat.h"
+#include "documents/qoSysFatStampa.h"
+#include "documents/qofattm3.h"
+#include "masterdata/qoinseriOp.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Layout.h"
+#include "transfers/qoRiepDt.h"
+#include "transfers/qoRiepilForm.h"
+
+RecServiziRiepilogo ServiziRiepilogo;
+RecStatoRiepilogo StatoRiepilogo;
+
+namespace qoRiepil {
+
+void AzzeraStatoRiepil() {
+  SvuotaListaDocumenti(StatoRiepilogo.ListaDocumentiRiepilogo);
+  StatoRiepilogo = RecStatoRiepilogo{};
+}
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoRiepil);
+
+constexpr int kRigheMinime = 101;
+constexpr TColor kRosso = 0x0000FF, kBlu = 0x800000, kMarrone = 0x000080;
+
+using F = TFormRiepil;
+constexpr DatiFinestra kFinestra{.Nome = "FormRiepil", .Caption = "Riepilogo documenti", .Larghezza = 900,
+                                 .Altezza = 600, .Posizione = poMainFormCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Panel1>().Allinea(alBottom, 72),
+    Ctrl<&F::BitBtn_Visualizza>("Visualizza doc.", 8, 6, 110, kAltezzaBottone).Su<&F::Panel1>()
+        .Suggerisce("Visualizza il documento relativo alla riga attiva").Clic<&F::BitBtn_VisualizzaClick>(),
+    Ctrl<&F::BitBtn_Stampa>("Stampa doc.", 122, 6, 96, kAltezzaBottone).Su<&F::Panel1>()
+        .Suggerisce("Stampa il documento relativo alla riga attiva").Clic<&F::BitBtn_StampaClick>(),
+    Ctrl<&F::BitBtn_Nuovo>("Nuovo doc.", 222, 6, 96, kAltezzaBottone).Su<&F::Panel1>()
+        .Suggerisce("Inserisce un nuovo documento").Clic<&F::BitBtn_NuovoClick>(),
+    Ctrl<&F::BitBtn_Cliente>("Cliente", 322, 6, 84, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::BitBtn_ClienteClick>(),
+    Ctrl<&F::BitBtn_EConto>("E/Conto", 410, 6, 76, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::BitBtn_EContoClick>(),
+    Ctrl<&F::BitBtn_Fase>("Fase", 490, 6, 56, kAltezzaBottone).Su<&F::Panel1>()
+        .Suggerisce("Imposta la fase di lavorazione del documento").Clic<&F::BitBtn_FaseClick>(),
+    Ctrl<&F::BitBtn_Ev>("Ev", 550, 6, 44, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::BitBtn_EvClick>(),
+    Ctrl<&F::BitBtn_Rivisualizza>("Rivisualizza", 598, 6, 96, kAltezzaBottone).Su<&F::Panel1>()
+        .Suggerisce("Rilegge i documenti e aggiorna il riepilogo").Clic<&F::RivisualizzaRiepilogo>(),
+    Ctrl<&F::BitBtn_Chiudi>("Chiudi", 804, 6, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>(),
+    Ctrl<&F::BitBtn_RegIncasso>("Reg. incasso", 8, 38, 110, kAltezzaBottone).Su<&F::Panel1>().Nascosta()
+        .Clic<&F::NonDisponibile>(),
+    Ctrl<&F::BitBtn_Esporta>("Esporta Dati", 8, 38, 110, kAltezzaBottone).Su<&F::Panel1>().Nascosta()
+        .Condivide<&F::BitBtn_RegIncasso>().Clic<&F::NonDisponibile>(),
+    Ctrl<&F::BitBtn_ModIncasso>("Modifica Inc.", 122, 38, 96, kAltezzaBottone).Su<&F::Panel1>().Nascosta()
+        .Clic<&F::NonDisponibile>(),
+    Ctrl<&F::SpeedButton_Ordina>("Ordina", 222, 38, 130, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::NonDisponibile>(),
+    Ctrl<&F::BitBtn_Nascondi>("Nascondi riga", 356, 38, 96, kAltezzaBottone).Su<&F::Panel1>()
+        .Clic<&F::NonDisponibile>(),
+    Ctrl<&F::BitBtn_Raggruppa>("Raggruppa", 456, 38, 84, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::NonDisponibile>(),
+    Ctrl<&F::SpeedButton_Trova>("Trova", 544, 38, 50, kAltezzaBottone).Su<&F::Panel1>()
+        .Suggerisce("Cerca una frase nel riepilogo").Clic<&F::NonDisponibile>(),
+    Ctrl<&F::SpeedButton_TrovaAncora>("Ancora", 598, 38, 56, kAltezzaBottone).Su<&F::Panel1>()
+        .Suggerisce("Continua la ricerca").Clic<&F::NonDisponibile>(),
+    Ctrl<&F::SpeedButton_Calc>("Calc.", 658, 38, 40, kAltezzaBottone).Su<&F::Panel1>().Suggerisce("Calcolatrice"),
+    Ctrl<&F::BitBtn_StampaRiep>("Stampa Riepilogo", 702, 38, 112, kAltezzaBottone).Su<&F::Panel1>()
+        .Clic<&F::NonDisponibile>(),
+    Ctrl<&F::BitBtn_Aiuto>("?", 818, 38, 74, kAltezzaBottone).Su<&F::Panel1>(),
+    Ctrl<&F::PageControl1>().Allinea(alClient),
+    Ctrl<&F::TabSheet_Doc>("Documenti"),
+    Ctrl<&F::TabSheet_Tot>("Totali"),
+    Ctrl<&F::TabSheet_Reg>("Registro"),
+    Ctrl<&F::Panel_Basso>().Allinea(alBottom, 150),
+    Ctrl<&F::PageControl2>().Allinea(alClient),
+    Ctrl<&F::TabSheet_Dett>("Dettaglio"),
+    Ctrl<&F::JvSg2>().Allinea(alClient),
+    Ctrl<&F::TabSheet_IncM>("Incasso multiplo"),
+    Ctrl<&F::TabSheet_RiBa>("Ricevute Bancarie"),
+    Ctrl<&F::Panel_Totali>().Allinea(alBottom, 22),
+    Ctrl<&F::Label_Totali>("Totali: ", 4, 3, 420, 16).Clic<&F::NonDisponibile>(),
+    Ctrl<&F::Label_Fase>("", 436, 3, 300, 16).Clic<&F::BitBtn_FaseClick>(),
+    Ctrl<&F::JvSg>().Allinea(alClient).Clic<&F::JvSgClick>(),
+    Ctrl<&F::CheckBox_Nascondi>("Nascondi righe aggiuntive", 8, 8, 240, 17),
+    Ctrl<&F::CheckBox_Auto>("Modifica larghezza colonne in modo automatico", 8, 32, 320, 17)
+        .Clic<&F::CheckBox_AutoClick>(),
+    Ctrl<&F::Button_Imposta>("Riepiloga solo doc. con imposta <> 0", 8, 56, 260, kAltezzaBottone)
+        .Clic<&F::Button_ImpostaClick>(),
+};
+
+const char* TitoloNumero(int tipo) {
+  return (tipo == 1 || tipo == 5) ? "Fatt" : (tipo == 2 || tipo == 6) ? "Ddt" : (tipo == 3 || tipo == 7) ? "Ord" : "Prev";
+}
+const char* TitoloStato(int tipo) {
+  static const char* const k[] = {"", "Inc", "Tr", "Ev", "Cf", "Pag", "Tr", "Ev"};
+  return tipo >= 1 && tipo <= 7 ? k[tipo] : "";
+}
+const char* TitoloAggiornamenti(int tipo) {
+  return (tipo == 1 || tipo == 2 || tipo == 6) ? "Sc" : tipo == 5 ? "Cnt" : "Tr";
+}
+
+std::string Importo(double x) { return FormattaNumero(FormatoImporti, true, x); }
+
+int Tipo() { return DocAttivo.TipoDocAttivo; }
+bool Fattura() { return Tipo() == 1 || Tipo() == 5; }
+
+int ContaLista() {
+  int n = 0;
+  for (RecListaDoc* d = StatoRiepilogo.ListaDocumentiRiepilogo; d; d = d->Psucc) ++n;
+  return n;
+}
+
+// The register rows of the header: one per VAT slot in use, one more for the exempt part or when
+// no slot is used.
+int RigheRegistroTestata(const RecTestataDoc& t) {
+  int n = 0;
+  for (int i = 0; i < NUM_SLOT_IVA; ++i) n += t.CodiceIva[i] != 0 || t.ImponibileIva[i] != 0;
+  if (t.TotaleEsente != 0 || n == 0) ++n;
+  return n;
+}
+
+std::string NomeGriglia(const TFormRiepil& f) { return f.Name + LeggiPrefissoFileDoc(); }
+
+}  // namespace qoRiepil
+
+bool ControllaStatoIncasso() {
+  const RecStatoIncassoRiepilogo& s = StatoIncassoRiepilogo;
+  if (!qoRiepil::Fattura() || s.StatoIncasso == 0) return true;
+  const RecTestataDoc& t = TestataDoc;
+  const bool dati = !TestoVuoto(t.TestoPagamento) || t.ImportoPagamento != 0;
+  const int32_t k = ChiaveData(t.GiornoPag, t.MesePag, t.AnnoPag);
+  const bool nelPeriodo = k >= s.DataIncassoDa && k <= s.DataIncassoA;
+  if (s.StatoIncasso == 1) return dati && nelPeriodo;
+  return !(dati && nelPeriodo && t.Incassato != 0);
+}
+
+TFormRiepil::TFormRiepil() : TForm("TFormRiepil") {
+  using namespace qoRiepil;
+  Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn_Chiudi, .Aiuto = &BitBtn_Aiuto, .Simboli = false},
+                  PostoCornice::Conservato);
+  DisponiFinestra(*this, kFinestra, kControlli);
+  JvSg.FixedCols = 1;
+  JvSg.FixedRows = 1;
+  JvSg.DefaultRowHeight = 18;
+  JvSg.OnDblClick = [this](TObject* s) { JvSgDblClick(s); };
+  JvSg.OnDrawCell = [this](TObject* s, int c, int r, TRect rc, TGridDrawState st) { JvSgDrawCell(s, c, r, rc, st); };
+  SpeedButton_Calc.OnClick = [](TObject*) { MostraCalcolatrice("", false); };
+  BitBtn_Chiudi.OnClick = [this](TObject*) { ModalResult = mrCancel; };
+  // The pages of the totals and the register, and the lower pages of collections, come later.
+  TabSheet_Tot.TabVisible = false;
+  TabSheet_Reg.TabVisible = false;
+  TabSheet_IncM.TabVisible = false;
+  TabSheet_RiBa.TabVisible = false;
+  Cornice.OnShow = [this](TObject*) {
+    ImpostaAspettoJvGriglia(JvSg);
+    ImpostaAspettoJvGriglia(JvSg2);
+    const std::string nome = NomeGriglia(*this);
+    if (CheckBox_Auto.Checked || !CaricaLarghezzeColonne(JvSg, nome) || !CaricaLarghezzeColonne(JvSg2, nome + "_Dett")) {
+      AdattaColonneGrigliaJv(JvSg, 0, JvSg.ColCount - 1, 0, JvSg.RowCount - 1, -1, false);
+      AdattaColonneGrigliaJv(JvSg2, 0, JvSg2.ColCount - 1, 0, JvSg2.RowCount - 1, -1, false);
+    }
+  };
+}
+
+void TFormRiepil::ImpostaColonne() {
+  using namespace qoRiepil;
+  const int tipo = Tipo();
+  const auto& pd = ParametriDocumento;
+  const char* fissi[] = {"N.", "Doc.", "data", TitoloNumero(tipo), "", "", "", "Nome", "Imponibile", "Imposta", "Totale"};
+  std::vector<std::string> titoli(std::begin(fissi), std::end(fissi));
+  titoli[4] = (tipo == 3 && OrdiniPerProduzione()) ? "In" : pd.GestisciFasi ? "Fase" : "St";
+  titoli[5] = StatoRiepilogo.ModoRiepilogo == 3 ? "Esp" : TitoloStato(tipo);
+  titoli[6] = TitoloAggiornamenti(tipo);
+  ColIncasso = ColRitenuta = ColConai = -1;
+  if (!CheckBox_Nascondi.Checked) {
+    if (tipo != 5 && tipo != 6)
+      for (const char* s : {"Nome Dest. Merce", "Ind. Dest. Merce", "Città Dest. Merce"}) titoli.push_back(s);
+    titoli.push_back("Partita IVA");
+    titoli.push_back("Codice Fiscale");
+    for (int i = 0; i < 3; ++i) titoli.push_back(pd.DatiTestataDoc[i].DidascaliaDato);
+    titoli.push_back("Tipo Doc.");
+  }
+  if (Fattura()) {
+    ColIncasso = static_cast<int>(titoli.size());
+    titoli.push_back(tipo == 5 ? "Pagamento" : "Incasso");
+    titoli.push_back("data");
+    titoli.push_back("Importo");
+    titoli.push_back(tipo == 5 ? "da Pagare" : "da Incassare");
+    if (pd.GestisciRitenuta) {
+      ColRitenuta = static_cast<int>(titoli.size());
+      titoli.push_back("Rit.Acc.");
+      titoli.push_back("Contrib.");
+    } else if (ConaiSuPeso()) {
+      ColConai = static_cast<int>(titoli.size());
+      titoli.push_back("CONAI");
+    }
+  }
+  JvSg.ColCount = static_cast<int>(titoli.size());
+  JvSg.RowCount = std::max(kRigheMinime, ContaLista() + 1);
+  for (size_t c = 0; c < titoli.size(); ++c) JvSg.Cells(static_cast<int>(c), 0) = titoli[c];
+  BitBtn_Ev.Caption = TitoloStato(tipo);
+  BitBtn_Ev.Hint = (tipo == 3 || tipo == 7) ? "Imposta l’ordine come \"Evaso\"" : "Imposta il preventivo come \"Confermato\"";
+  const bool vendita = DocumentoVendita();
+  BitBtn_Cliente.Caption = vendita ? "Cliente" : "Fornitore";
+  BitBtn_Cliente.Hint = vendita ? "Visualizza l'anagrafica del Cliente destinatario del documento"
+                                : "Visualizza l'anagrafica del Fornitore";
+  BitBtn_EConto.Hint = vendita ? "Visualizza l'estratto conto del Cliente" : "Visualizza l'estratto conto del Fornitore";
+  Caption = TitoloRiepilogo(StatoRiepilogo.ModoRiepilogo, true);
+}
+
+void TFormRiepil::ScriviRigaRiepilogo(int r) {
+  using namespace qoRiepil;
+  const RecTestataDoc& t = TestataDoc;
+  const int tipo = Tipo();
+  const bool reso = t.NotaCredito != 0;
+  const double segno = reso ? -1 : 1;
+  JvSg.Cells(0, r) = FormattaInteroVuoto(r);
+  JvSg.Cells(1, r) = FormattaInteroVuoto(DocAttivo.NumDocAttivo);
+  JvSg.Cells(2, r) = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
+  JvSg.Cells(3, r) = LeggiNumeroDocumento();
+  std::string segni = FormattaStatoInvio(t.SegniUscita);
+  if (ParametriDocumento.GestisciFasi && t.FaseLavorazione > 0) segni = std::to_string(t.FaseLavorazione) + " " + segni;
+  JvSg.Cells(4, r) = segni;
+  if (StatoRiepilogo.ModoRiepilogo == 3)
+    JvSg.Cells(5, r) = t.EsportatoContabilita ? "Esp" : "";
+  else
+    JvSg.Cells(5, r) = t.Incassato ? TitoloStato(tipo) : "";
+  JvSg.Cells(6, r) = FormattaFasiDoc(t.Aggiornamenti, TitoloAggiornamenti(tipo));
+  JvSg.Cells(7, r) = t.NomeDestinatario;
+  const double imponibile = t.TotaleImponibile + (ParametriSys.IvaEsenteImponibileOk ? t.TotaleEsente : 0);
+  JvSg.Cells(8, r) = Importo(segno * imponibile);
+  JvSg.Cells(9, r) = Importo(segno * t.TotaleIva);
+  JvSg.Cells(10, r) = Importo(segno * t.TotaleDocumento);
+  int c = 11;
+  if (!CheckBox_Nascondi.Checked) {
+    if (tipo != 5 && tipo != 6)
+      for (const std::string* s : {&t.NomeDestinazione, &t.IndirizzoDestinazione, &t.CittaDestinazione})
+        JvSg.Cells(c++, r) = *s;
+    JvSg.Cells(c++, r) = t.PartitaIva;
+    JvSg.Cells(c++, r) = t.CodiceFiscale;
+    for (int i = 0; i < 3; ++i) {
+      std::string risposta = t.Risposte[i];
+      // Long answers continue in the answers 33, 32 and 31.
+      if (ParametriDocumento.DoppiaLunghezza) risposta = (risposta + t.Risposte[32 - i]).substr(0, 90);
+      JvSg.Cells(c++, r) = risposta;
+    }
+    std::string tipoDoc = t.NomeDocumento;
+    if (Fattura()) tipoDoc = (t.SottoTipo == 10 ? "D-" : t.SottoTipo == 11 ? "I-" : "") + tipoDoc;
+    JvSg.Cells(c++, r) = tipoDoc;
+  }
+  if (ColIncasso >= 0) {
+    const bool dati = !TestoVuoto(t.TestoPagamento) || t.ImportoPagamento != 0;
+    JvSg.Cells(ColIncasso, r) = t.TestoPagamento;
+    JvSg.Cells(ColIncasso + 1, r) = dati ? FormattaData(t.GiornoPag, t.MesePag, t.AnnoPag) : "";
+    JvSg.Cells(ColIncasso + 2, r) = Importo(t.ImportoPagamento);
+    JvSg.Cells(ColIncasso + 3, r) = Importo(segno * (std::fabs(t.TotaleDocumento) - std::fabs(t.ImportoPagamento)));
+  }
+  if (ColRitenuta >= 0) {
+    JvSg.Cells(ColRitenuta, r) = Importo(segno * t.ImportoRitenuta);
+    JvSg.Cells(ColRitenuta + 1, r) = Importo(segno * t.ImportoContributo);
+  }
+  if (ColConai >= 0) JvSg.Cells(ColConai, r) = Importo(segno * t.SpeseVarie);
+}
+
+void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
+  using namespace qoRiepil;
+  for (int r = 1; r < JvSg.RowCount; ++r)
+    for (int c = 1; c < JvSg.ColCount; ++c) JvSg.Cells(c, r) = "";
+  NumDocumenti = 0;
+  RigheRegistro = 0;
+  RicostruireRegistro = true;
+  const int totale = ContaLista();
+  JvSg.RowCount = std::max(kRigheMinime, totale + 1);
+  const bool attesa = totale > 200;
+  if (attesa) ApriFinestraAttesa("Riepilogo documenti", true);
+  const int modo = StatoRiepilogo.ModoRiepilogo;
+  const RecParametriRiepilogo& p = ParametriRiepilogo;
+  int letti = 0;
+  TRecBuf b(DIM_TESTATA_DOC);
+  for (int32_t anno = PrimoAnno; anno <= UltimoAnno; ++anno) {
+    DocAttivo.AnnoLavoro = anno;
+    // A year locked by another station shows nothing.
+    if (BloccaDocumentiLettura()) continue;
+    TQorFile f;
+    if (!f.OpenRead(CreaNomeFileDoc("TST", false), DIM_TESTATA_DOC)) {
+      SbloccaDocumenti();
+      continue;
+    }
+    const int64_t record = f.Size();
+    const int domande = ContaDomandeDefinite();
+    for (RecListaDoc* d = StatoRiepilogo.ListaDocumentiRiepilogo; d; d = d->Psucc) {
+      if (d->Anno != anno) continue;
+      if (attesa && ++letti % 50 == 0) AvanzaAttesa(letti, totale);
+      d->Incluso = false;
+      if (d->RecordTestata < 0 || d->RecordTestata >= record) continue;
+      if (!f.ReadAt(d->RecordTestata, b.Data())) break;
+      LeggiTestataRecord(b, TestataDoc);
+      const RecTestataDoc& t = TestataDoc;
+      bool incluso = CercaTestoInTestata(p.NomeCercato, domande, p.SuTuttiDati);
+      if (incluso && modo == 0) incluso = DocumentoVendita() || Tipo() == 5;
+      if (incluso) incluso = ControllaStatoIncasso();
+      if (incluso && modo == 3)
+        incluso = p.FaseOEsportati == 0 || (p.FaseOEsportati == 1) == (t.EsportatoContabilita != 0);
+      else if (incluso && ParametriDocumento.GestisciFasi && p.FaseOEsportati > 0)
+        incluso = t.FaseLavorazione == p.FaseOEsportati;
+      if (incluso && SoloConImposta && t.TotaleIva == 0) incluso = false;
+      d->Incluso = incluso;
+      if (!incluso) continue;
+      if (t.TotaleIva == 0 && !Button_Imposta.Visible) Button_Imposta.Visible = true;
+      ++NumDocumenti;
+      RigheRegistro += RigheRegistroTestata(t);
+      DocAttivo.NumDocAttivo = d->Progressivo;
+      ScriviRigaRiepilogo(NumDocumenti);
+    }
+    f.Close();
+    SbloccaDocumenti();
+  }
+  if (attesa) LiberaFinestraAttesa();
+  if (primaRiga) {
+    JvSg.Row = 1;
+    JvSg.Col = 1;
+  }
+  NumCorrente = 0;
+  DocAttivo.NumDocAttivo = 0;
+  AggiornaSelezione();
+  NascondiAllaRiempitura = CheckBox_Nascondi.Checked;
+}
+
+// The totals line and the totals page come with the totals of the summary.
+void TFormRiepil::CalcolaTotaliRiepilogo() {}
+
+bool TFormRiepil::RigaDocumento(int& riga) {
+  riga = JvSg.Row;
+  if (riga <= 0 || riga >= JvSg.RowCount || !RigheDocumenti || PageControl1.ActivePage != &TabSheet_Doc) return false;
+  const int32_t numero = LeggiInteroOZero(JvSg.Cells(1, riga));
+  if (numero <= 0) return false;
+  int16_t g = 0, m = 0, a = 0;
+  LeggiData(JvSg.Cells(2, riga), g, m, a);
+  if (a > 0) DocAttivo.AnnoLavoro = a;
+  DocAttivo.NumDocAttivo = numero;
+  return true;
+}
+
+void TFormRiepil::AggiornaSelezione() {
+  const int32_t anno = DocAttivo.AnnoLavoro;
+  int riga = 0;
+  const bool documento = RigaDocumento(riga);
+  if (documento) {
+    if (DocAttivo.NumDocAttivo != NumCorrente || DocAttivo.AnnoLavoro != AnnoCorrente) {
+      NumCorrente = DocAttivo.NumDocAttivo;
+      AnnoCorrente = DocAttivo.AnnoLavoro;
+      if (LeggiDocumento()) CaricaGrigliaRighe(JvSg2, false, DocumentoVendita(), false);
+    }
+  } else {
+    SvuotaGrigliaRighe(JvSg2, 2);
+    NumCorrente = 0;
+  }
+  if (!documento) DocAttivo.AnnoLavoro = anno;
+  const bool fasi = ParametriDocumento.GestisciFasi;
+  const int tipo = DocAttivo.TipoDocAttivo;
+  for (TControl* c : std::initializer_list<TControl*>{&BitBtn_Visualizza, &BitBtn_Stampa, &BitBtn_Nascondi,
+                                                     &BitBtn_Cliente, &BitBtn_EConto})
+    c->Visible = documento;
+  BitBtn_Fase.Visible = Label_Fase.Visible = documento && fasi;
+  BitBtn_Ev.Visible = documento && (tipo == 3 || tipo == 4 || tipo == 7);
+  const bool registro = PageControl1.ActivePage == &TabSheet_Reg;
+  BitBtn_StampaRiep.Visible = BitBtn_Nuovo.Visible = !registro;
+  SpeedButton_Ordina.Visible = PageControl1.ActivePage == &TabSheet_Doc;
+  BitBtn_Raggruppa.Visible = SpeedButton_Ordina.Visible && StatoRiepilogo.ModoRiepilogo == 1;
+  const int col = std::clamp(static_cast<int>(JvSg.Col), 0, JvSg.ColCount - 1);
+  const std::string titolo = JvSg.Cells(col, 0);
+  SpeedButton_Ordina.Caption = "Ordina x " + titolo.substr(0, 6) + ".";
+  SpeedButton_Ordina.Hint = "Ordina rispetto alla colonna \"" + titolo + "\"";
+  if (Label_Fase.Visible) {
+    std::string testo;
+    const int fase = LeggiInteroOZero(JvSg.Cells(4, riga));
+    if (fase > 0) {
+      std::string descrizione, nulla;
+      ApriTabella("", CreaNomeTabellaFasi(), "", false, false, false, -1, nulla);
+      TrovaDescrizioneTabella("", std::to_string(fase), "", descrizione);
+      testo = "Fase: " + std::to_string(fase) + " - " + descrizione;
+    }
+    Label_Fase.Caption = testo;
+  }
+}
+
+void TFormRiepil::JvSgClick(TObject*) { AggiornaSelezione(); }
+
+TColor TFormRiepil::ColoreTesto(int col, int riga) const {
+  using namespace qoRiepil;
+  const int tipo = Tipo();
+  const bool aperto = (tipo == 3 || tipo == 4 || tipo == 7)
+                          ? TogliSpazi(JvSg.Cells(5, riga)).empty() && TogliSpazi(JvSg.Cells(6, riga)).empty()
+                          : TogliSpazi(JvSg.Cells(5, riga)).empty();
+  if (aperto) return kRosso;
+  return col == 2 ? kBlu : col == 10 ? kMarrone : clBlack;
+}
+
+void TFormRiepil::JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {
+  using namespace qoRiepil;
+  TCanvas* cv = JvSg.Canvas;
+  if (!cv) return;
+  const std::string& testo = JvSg.Cells(ACol, ARow);
+  if ((State & gdFixed) || (State & gdFocused)) {
+    cv->Brush.Color = (State & gdFixed) ? ColoriFinestre.ColoreFisso : clHighlight;
+    cv->Font.Color = (State & gdFixed) ? clBlack : clHighlightText;
+    cv->TextRect(Rect, Rect.Left + 2, Rect.Top + 3, testo);
+    return;
+  }
+  TColor sfondo = ARow == JvSg.Row ? ColoriFinestre.ColoreEvidenzia1 : (ARow % 2 == 0 ? ParametriSys.ColoreRigheGriglia : clWhite);
+  if (ACol == 10) sfondo = RegolaLuminosita(sfondo, -6);
+  cv->Brush.Color = sfondo;
+  cv->Font.Color = ColoreTesto(ACol, ARow);
+  const bool destra = ACol == 0 || ACol == 1 || ACol == 3 || ACol == 8 || ACol == 9 || ACol == 10 ||
+                      (ColIncasso >= 0 && ACol >= ColIncasso + 2 && ACol <= ColIncasso + 3) ||
+                      (ColRitenuta >= 0 && ACol >= ColRitenuta && ACol <= ColRitenuta + 1) || ACol == ColConai;
+  const int x = destra ? Rect.Right - 3 - cv->TextWidth(testo) : Rect.Left + 2;
+  cv->TextRect(Rect, x, Rect.Top + 3, testo);
+}
+
+void TFormRiepil::JvSgDblClick(TObject*) {
+  const int modo = StatoRiepilogo.ModoRiepilogo;
+  if (modo == 1) {
+    BitBtn_VisualizzaClick();
+    return;
+  }
+  // Exports and collections from the list come with the collections of the summary.
+  int riga = 0;
+  if (RigaDocumento(riga) && TogliSpazi(JvSg.Cells(5, riga)).empty() && (modo == 3 || qoRiepil::Fattura()))
+    FunzioneNonDisponibile();
+}
+
+void TFormRiepil::BitBtn_VisualizzaClick(TObject*) {
+  int riga = 0;
+  if (!RigaDocumento(riga)) return;
+  const int32_t anno = DocAttivo.AnnoLavoro, numero = DocAttivo.NumDocAttivo;
+  const int tipo = DocAttivo.TipoDocAttivo, serie = LeggiBollettario();
+  EntrataDoc.EsitoSalvataggioDoc = 0;
+  ApriDettaglioRipeti(tipo, 3, 0, true, false, false, false, false);
+  const int esito = EntrataDoc.EsitoSalvataggioDoc;
+  DocAttivo.TipoDocAttivo = tipo;
+  ImpostaBollettario(serie);
+  DocAttivo.AnnoLavoro = anno;
+  DocAttivo.NumDocAttivo = numero;
+  if (esito == 1) {
+    if (LeggiTestataDocumento()) ScriviRigaRiepilogo(riga);
+    NumCorrente = 0;
+  } else if (esito == 2) {
+    RiempiRiepilogo(false);
+  }
+  CalcolaTotaliRiepilogo();
+  RicostruireRegistro = true;
+  AggiornaSelezione();
+}
+
+void TFormRiepil::BitBtn_StampaClick(TObject*) {
+  int riga = 0;
+  if (!RigaDocumento(riga)) return;
+  const int32_t numero = DocAttivo.NumDocAttivo, anno = DocAttivo.AnnoLavoro;
+  const int tipo = DocAttivo.TipoDocAttivo, serie = LeggiBollettario();
+  StampaDocumentoNumero(tipo, numero, 1);
+  const bool stesso = DocAttivo.NumDocAttivo == numero;
+  DocAttivo.TipoDocAttivo = tipo;
+  ImpostaBollettario(serie);
+  DocAttivo.AnnoLavoro = anno;
+  DocAttivo.NumDocAttivo = numero;
+  if (stesso && LeggiTestataDocumento())
+    ScriviRigaRiepilogo(riga);
+  else
+    RiempiRiepilogo(false);
+  NumCorrente = 0;
+  RicostruireRegistro = true;
+  AggiornaSelezione();
+}
+
+void TFormRiepil::BitBtn_NuovoClick(TObject*) {
+  RecContestoDoc contesto;
+  SalvaContestoDoc(contesto);
+  ApriDettaglioRipeti(contesto.Tipo, 1, 0, false, false, false, false, false);
+  RipristinaContestoDoc(contesto);
+  RicostruireRegistro = true;
+}
+
+void TFormRiepil::BitBtn_FaseClick(TObject*) {
+  int riga = 0;
+  if (!ParametriDocumento.GestisciFasi || !RigaDocumento(riga)) return;
+  std::string valore;
+  ApriTabella("Fasi di lavorazione del documento", CreaNomeTabellaFasi(), "", false, true, true, -1, valore);
+  if (TogliSpazi(valore).empty()) return;
+  bool errore = false;
+  const int fase = LeggiIntero(TogliSpazi(valore), errore);
+  if (errore) {
+    MostraErrore("Valore numerico errato (" + valore + ")");
+    return;
+  }
+  if (fase < 0 || fase > 254) return;
+  if (!LeggiTestataDocumento()) return;
+  TestataDoc.FaseLavorazione = static_cast<uint8_t>(fase);
+  if (!SalvaTestataDocumento()) return;
+  ScriviRigaRiepilogo(riga);
+  RicostruireRegistro = true;
+  NumCorrente = 0;
+  AggiornaSelezione();
+}
+
+void TFormRiepil::BitBtn_EvClick(TObject*) {
+  int riga = 0;
+  const int tipo = DocAttivo.TipoDocAttivo;
+  if (!(tipo == 3 || tipo == 4 || tipo == 7) || !RigaDocumento(riga)) return;
+  if (!LeggiTestataDocumento()) return;
+  const bool gia = TestataDoc.Incassato == 1;
+  TestataDoc.Incassato = 1;
+  if (!SalvaTestataDocumento()) return;
+  if (!gia) ScriviRigaRiepilogo(riga);
+  RicostruireRegistro = true;
+}
+
+namespace qoRiepil {
+
+// The recipient of the selected document made current in its archive; null, after the error,
+// when it is not there.
+ELEM* DestinatarioRiga(TFormRiepil& f, RecArchivio*& archivio) {
+  int riga = 0;
+  archivio = nullptr;
+  if (!f.RigaDocumento(riga) || !LeggiTestataDocumento()) return nullptr;
+  archivio = DocumentoVendita() ? ArchClienti : ArchFornitori;
+  CercaDestinatario(archivio, ChiaveDoc.CodiceDestinatario, false);
+  ELEM* e = archivio && archivio->PE ? archivio->PElemtr : nullptr;
+  if (!e) MostraErrore("\"" + TestataDoc.NomeDestinatario + "\" non trovato");
+  return e;
+}
+
+}  // namespace qoRiepil
+
+void TFormRiepil::BitBtn_ClienteClick(TObject*) {
+  RecArchivio* archivio = nullptr;
+  if (ELEM* e = qoRiepil::DestinatarioRiga(*this, archivio)) ApriElemento(archivio, e, 0, false);
+  RicostruireRegistro = true;
+}
+
+void TFormRiepil::BitBtn_EContoClick(TObject*) {
+  RecArchivio* archivio = nullptr;
+  ELEM* e = qoRiepil::DestinatarioRiga(*this, archivio);
+  if (!e) return;
+  if (!ServiziRiepilogo.ApriEstrattoContoElemento) {
+    FunzioneNonDisponibile();
+    return;
+  }
+  ServiziRiepilogo.ApriEstrattoContoElemento(archivio, e, true, true);
+  RicostruireRegistro = true;
+}
+
+void TFormRiepil::NonDisponibile(TObject*) { FunzioneNonDisponibile(); }
+
+void TFormRiepil::CheckBox_AutoClick(TObject*) {
+  if (!CheckBox_Auto.Checked) return;
+  AdattaColonneGrigliaJv(JvSg, 0, JvSg.ColCount - 1, 0, JvSg.RowCount - 1, -1, false);
+  AdattaColonneGrigliaJv(JvSg2, 0, JvSg2.ColCount - 1, 0, JvSg2.RowCount - 1, -1, false);
+}
+
+void TFormRiepil::Button_ImpostaClick(TObject*) {
+  Button_Imposta.Visible = false;
+  SoloConImposta = true;
+  RiempiRiepilogo(true);
+  CalcolaTotaliRiepilogo();
+  PageControl1.ActivePage = &TabSheet_Doc;
+}
+
+void TFormRiepil::RivisualizzaRiepilogo(TObject*) {
+  RecParametriRiepilogo& p = ParametriRiepilogo;
+  const int32_t anno = DocAttivo.AnnoLavoro, corrente = DocAttivo.NumDocAttivo;
+  DocAttivo.AnnoLavoro = p.AnnoA;
+  LeggiProssimoNumero();
+  const int32_t ultimo = DocAttivo.NumDocAttivo - 1;
+  DocAttivo.AnnoLavoro = anno;
+  DocAttivo.NumDocAttivo = corrente;
+  if (ultimo > p.NumA) p.NumA = ultimo;
+  CreaListaDocumenti(StatoRiepilogo.ListaDocumentiRiepilogo, p.NumDa, p.NumA, p.DataDa, p.DataA, p.FiltroStampati,
+                     p.FiltroStato, p.FiltroScaricati, p.AnnoDa, p.AnnoA, p.ConDettaglio);
+  ImpostaColonne();
+  RiempiRiepilogo(false);
+  CalcolaTotaliRiepilogo();
+}
+
+void TFormRiepil::Chiusura() {
+  if (StatoRiepilogo.ModoRiepilogo != 2) UltRiepil.RiepilVal1 = Panel_Basso.Height;
+  UltRiepil.RiepilNascondiRigheOk = CheckBox_Nascondi.Checked;
+  if (!CheckBox_Auto.Checked) {
+    const std::string nome = qoRiepil::NomeGriglia(*this);
+    SaveColJvSg(JvSg, nome);
+    SaveColJvSg(JvSg2, nome + "_Dett");
+  }
+  UltRiepil.RiepilLarghezzaAutoOk = CheckBox_Auto.Checked;
+}
+
+void ApriFinestraRiepilogo(int32_t primoAnno, int32_t ultimoAnno) {
+  TFormRiepil f;
+  f.PrimoAnno = primoAnno;
+  f.UltimoAnno = ultimoAnno;
+  f.CheckBox_Nascondi.Checked = UltRiepil.RiepilNascondiRigheOk;
+  f.Button_Imposta.Visible = false;
+  CaricaParametriTipo();
+  f.ImpostaColonne();
+  f.RiempiRiepilogo(true);
+  f.CheckBox_Auto.Checked = UltRiepil.RiepilLarghezzaAutoOk;
+  const int tipo = DocAttivo.TipoDocAttivo, modo = StatoRiepilogo.ModoRiepilogo;
+  static const char* const kGuide[] = {"", "", "vendite\\riepilogo_ddt.html", "vendite\\riepilogo_ordine.html",
+                                       "vendite\\riepilogo_preventivi.html", "",
+                                       "acquisti\\riepilogo_ddt_ac.html", "acquisti\\riepilogo_ordine_forn.html"};
+  if (tipo == 1)
+    f.Cornice.PaginaGuida = modo == 0 ? "vendite\\registra_incassi.html" : modo == 2 ? "vendite\\registro_vendite.html"
+                                                                                     : "vendite\\riepilogo_fatture.html";
+  else if (tipo == 5)
+    f.Cornice.PaginaGuida = modo == 0   ? "acquisti\\registra_pagamenti.html"
+                            : modo == 2 ? "acquisti\\registro_acquisti.html"
+                                        : "acquisti\\riepilogo_fat_ac.html";
+  else if (tipo >= 2 && tipo <= 7)
+    f.Cornice.PaginaGuida = kGuide[tipo];
+  // The lower pages keep their height, within 150 of either edge.
+  const int altezza = f.PageControl1.ClientHeight();
+  f.Panel_Basso.Height = std::clamp(UltRiepil.RiepilVal1, 150, std::max(150, altezza - 150));
+  f.PageControl1.ActivePage = &f.TabSheet_Doc;
+  f.PageControl2.ActivePage = &f.TabSheet_Dett;
+  f.AggiornaSelezione();
+  f.CalcolaTotaliRiepilogo();
+  f.ShowModal();
+  f.Chiusura();
+  SvuotaListaDocumenti(StatoRiepilogo.ListaDocumentiRiepilogo);
+}
+
+void ApriRiepilogo(int tipo, int modo) {
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+  StatoRiepilogo.ModoRiepilogo = modo;
+  DocAttivo.TipoDocAttivo = tipo;
+  StatoRiepilogo.RiepilogoFatture = tipo == 1 || tipo == 5;
+  const int modulo = modo == 0 ? 8 : TrovaModuloDocumento(tipo);
+  if (!ControllaAccesso(modulo, false, true)) return;
+  // The register and its totals come with the registers of the summary.
+  if (modo == 2) {
+    FunzioneNonDisponibile();
+    return;
+  }
+  RecContestoDoc contesto;
+  SalvaContestoDoc(contesto);
+  SvuotaListaDocumenti(StatoRiepilogo.ListaDocumentiRiepilogo);
+  if (!CaricaArchiviTipo(AArtCliFor7)) return;
+  RecParametriRiepilogo& p = ParametriRiepilogo;
+  if (ApriDatiRiepilogo(p, modo)) {
+    CreaListaDocumenti(StatoRiepilogo.ListaDocumentiRiepilogo, p.NumDa, p.NumA, p.DataDa, p.DataA, p.FiltroStampati,
+                       p.FiltroStato, p.FiltroScaricati, p.AnnoDa, p.AnnoA, p.ConDettaglio);
+    if (p.ConDettaglio || p.PerCategoria) {
+      // The detailed and category summaries come later.
+      SvuotaListaDocumenti(StatoRiepilogo.ListaDocumentiRiepilogo);
+      FunzioneNonDisponibile();
+    } else {
+      ApriFinestraRiepilogo(p.AnnoDa, p.AnnoA);
+    }
+  }
+  RipristinaContestoDoc(contesto);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The summaries of documents of one kind: the hub that the main window's summary commands call
+// (parameters, the list of documents that pass the key filters, then the chosen summary), and the
+// window "Riepilogo documenti" that lists those documents, shows the lines of the selected one and
+// acts on it.
+#include <cstdint>
+#include <string>
+
+#include "archive/qoglRighe.h"
+#include "common/qoServizi.h"
+
+struct RecArchivio;
+struct ELEM;
+
+// What the summary window uses of the due dates, payments and statements, registered by their
+// subsystem; unset, their buttons answer that the function is not available yet.
+struct RecServiziRiepilogo {
+  // (archive, element, changeable, element button): "Estratto Conto" of the element.
+  Servizio<void(RecArchivio* archivio, ELEM* elem, bool modificabile, bool bottoneElemento)> ApriEstrattoContoElemento{
+      "ApriEstrattoContoElemento"};
+  // "Incasso Documento" / "Pagamento Fatture Acquisto": reference (progressive, or number/year
+  // references joined by "-"), numbers, date, names, amount, collection text, collected amount,
+  // change, several documents, different recipients, posted. True when registered.
+  Servizio<bool(const std::string& riferimento, const std::string& numeri, const std::string& data,
+                const std::string& nomi, const std::string& importo, const std::string& testoIncasso,
+                const std::string& incassato, bool modifica, bool multiplo, bool destinatariDiversi,
+                bool contabilizzato)>
+      ApriIncassoDocumento{"ApriIncassoDocumento"};
+  // "Ricevute Bancarie" for the sales invoices of the references joined by "-".
+  Servizio<void(const std::string& riferimenti)> ApriRicevuteBancarie{"ApriRicevuteBancarie"};
+};
+extern RecServiziRiepilogo ServiziRiepilogo;
+
+// The hub's state for the run: the mode (0 collections or payments, 1 summary, 2 register,
+// 3 accounting export; 4 and 5 belong to the quantity recalculation and the item summary), the
+// invoice flag (kinds 1 and 5) and the documents of the current summary.
+struct RecStatoRiepilogo {
+  int ModoRiepilogo = 1;
+  bool RiepilogoFatture = false;
+  RecListaDoc* ListaDocumentiRiepilogo = nullptr;
+};
+extern RecStatoRiepilogo StatoRiepilogo;
+
+// The main window's entry for a kind (1 to 7) and a mode (0 to 3).
+void ApriRiepilogo(int tipo, int modo);
+
+// The summary window over ListaDocumentiRiepilogo, for the years given.
+void ApriFinestraRiepilogo(int32_t primoAnno, int32_t ultimoAnno);
+
+// Whether the header in TestataDoc passes the collection-state filter of the parameters (only
+// kinds 1 and 5 are filtered).
+bool ControllaStatoIncasso();

@@ -1,0 +1,321 @@
+// The summary hub and the document summary window driven headless over documents on disk: what the
+// list shows and leaves out, the collection-state filter, the access check and the restored
+// context, the row actions, and what closing remembers.
+#include "transfers/qoRiepil.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "archive/qoParSys.h"
+#include "archive/qoParUltStampe.h"
+#include "common/qoLarCol.h"
+#include "platform/os/Clock.h"
+#include "support/Accessi.h"
+#include "support/DocumentoProva.h"
+#include "support/Finestre.h"
+#include "transfers/TrasfProva.h"
+#include "transfers/qoRiepDt.h"
+#include "transfers/qoRiepDtForm.h"
+#include "transfers/qoRiepilForm.h"
+
+namespace {
+
+struct Doc {
+  int32_t numero;
+  std::function<void(RecTestataDoc&)> testata = {};
+  int32_t cliente = 1;
+  std::string nome = "Cliente 1";
+};
+
+class RiepilTest : public qortest::TrasfTest {
+ protected:
+  void SetUp() override {
+    TrasfTest::SetUp();
+    SetClock(EncodeDate(2024, 3, 20));
+    DocAttivo.AnnoContabile = DocAttivo.AnnoLavoro = 2024;
+    Archivi();
+  }
+  void TearDown() override {
+    ResetClock();
+    TrasfTest::TearDown();
+  }
+  static void Documenti(TipoDocumento tipo, const std::vector<Doc>& docs) {
+    for (const Doc& d : docs) {
+      DocAttivo.TipoDocAttivo = tipo;
+      ImpostaBollettario(0);
+      DocAttivo.AnnoLavoro = 2024;
+      qortest::DocumentoProva p(d.numero);
+      p.Destinatario(d.cliente, d.nome).NumeroStampato().Data(10, 3, 2024).Riga({"A", 1, 100});
+      p.Testata([](RecTestataDoc& t) {
+        t.TotaleImponibile = 100, t.TotaleIva = 22, t.TotaleDocumento = 122;
+      });
+      if (d.testata) p.Testata(d.testata);
+      ASSERT_TRUE(p.Salva());
+    }
+    DocAttivo.AnnoLavoro = 2024;
+  }
+  static void Fasi(TipoDocumento tipo, bool gestite) {
+    DocAttivo.TipoDocAttivo = tipo;
+    ImpostaBollettario(0);
+    CaricaParametriTipo();
+    ParametriDocumento.GestisciFasi = gestite;
+    ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(tipo)));
+  }
+  // The summary of a kind in a mode with the whole year, the parameters window set by prepara.
+  // ispeziona sees the summary window before it closes.
+  static void Riepilogo(TipoDocumento tipo, int modo, std::function<void(TFormRiepil&)> ispeziona,
+                        std::function<void(TFormRiepDt&)> prepara = {}) {
+    qortest::Script<TFormRiepDt>([prepara](TFormRiepDt& f) {
+      f.RadioButton_Tutti.Checked = true;
+      if (prepara) prepara(f);
+      f.BitBtn_Ok.Click();
+    });
+    qortest::Script<TFormRiepil>([ispeziona](TFormRiepil& f) {
+      ispeziona(f);
+      f.BitBtn_Chiudi.Click();
+    });
+    ApriRiepilogo(tipo, modo);
+  }
+  static std::vector<std::string> Numeri(const TFormRiepil& f) {
+    std::vector<std::string> v;
+    for (int r = 1; r < f.JvSg.RowCount; ++r)
+      if (!std::string(f.JvSg.Cells(1, r)).empty()) v.push_back(f.JvSg.Cells(1, r));
+    return v;
+  }
+  static std::string Ultima() {
+    const auto d = qortest::Domande();
+    return d.empty() ? "" : d.back();
+  }
+};
+
+TEST_F(RiepilTest, RowsShowAmountsSignsAndColours) {
+  Documenti(1, {{1},
+                {2, [](RecTestataDoc& t) { t.NotaCredito = 1; }},
+                {3, [](RecTestataDoc& t) {
+                   t.Incassato = 1, t.ImportoPagamento = 122, t.TestoPagamento = "Contanti";
+                   t.GiornoPag = 15, t.MesePag = 3, t.AnnoPag = 2024;
+                 }}});
+  bool visto = false;
+  Riepilogo(1, 1, [&](TFormRiepil& f) {
+    visto = true;
+    EXPECT_EQ(f.JvSg.RowCount, 101);
+    EXPECT_EQ(Numeri(f), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(std::string(f.JvSg.Cells(8, 2)), "-100,00");
+    EXPECT_EQ(std::string(f.JvSg.Cells(9, 2)), "-22,00");
+    EXPECT_EQ(std::string(f.JvSg.Cells(10, 2)), "-122,00");
+    ASSERT_GT(f.ColIncasso, 10);
+    EXPECT_EQ(std::string(f.JvSg.Cells(f.ColIncasso, 0)), "Incasso");
+    EXPECT_EQ(std::string(f.JvSg.Cells(f.ColIncasso + 3, 0)), "da Incassare");
+    EXPECT_EQ(std::string(f.JvSg.Cells(f.ColIncasso + 3, 2)), "-122,00");
+    EXPECT_EQ(std::string(f.JvSg.Cells(f.ColIncasso + 2, 3)), "122,00") << "a collected amount keeps no sign";
+    EXPECT_EQ(std::string(f.JvSg.Cells(f.ColIncasso + 1, 3)), "15/03/2024");
+    EXPECT_EQ(std::string(f.JvSg.Cells(f.ColIncasso + 1, 1)), "") << "no collection, no date";
+    EXPECT_EQ(std::string(f.JvSg.Cells(5, 3)), "Inc");
+    EXPECT_EQ(std::string(f.JvSg.Cells(8, 1)), "100,00");
+    EXPECT_EQ(f.ColoreTesto(7, 1), TColor(0x0000FF)) << "an invoice still to collect is red";
+    EXPECT_EQ(f.ColoreTesto(7, 3), TColor(clBlack));
+    EXPECT_EQ(f.ColoreTesto(2, 3), TColor(0x800000));
+    EXPECT_EQ(std::string(f.JvSg.Cells(1, 4)), "") << "rows past the documents stay empty";
+    EXPECT_NE(std::string(f.Caption).find("Riepilogo"), std::string::npos);
+    // The first row's lines show below.
+    EXPECT_EQ(f.NumCorrente, 1);
+    EXPECT_TRUE(f.BitBtn_Visualizza.Visible);
+    f.JvSg.Col = 7;
+    f.JvSg.Row = 50;
+    f.JvSgClick();
+    EXPECT_FALSE(f.BitBtn_Visualizza.Visible) << "an empty row selects no document";
+    EXPECT_EQ(std::string(f.SpeedButton_Ordina.Caption), "Ordina x Nome.");
+    f.JvSg.Col = 8;
+    f.JvSgClick();
+    EXPECT_EQ(std::string(f.SpeedButton_Ordina.Caption), "Ordina x Imponi.");
+  });
+  EXPECT_TRUE(visto);
+  EXPECT_EQ(StatoRiepilogo.ListaDocumentiRiepilogo, nullptr) << "the list is emptied on closing";
+}
+
+TEST_F(RiepilTest, FiltersOfPhaseAndExport) {
+  Fasi(3, true);
+  Documenti(3, {{1}, {2, [](RecTestataDoc& t) { t.FaseLavorazione = 2; }}, {3, [](RecTestataDoc& t) { t.FaseLavorazione = 1; }}});
+  struct Caso {
+    int fase;
+    std::vector<std::string> numeri;
+  } casi[] = {{0, {"1", "2", "3"}}, {2, {"2"}}, {1, {"3"}}};
+  for (const Caso& c : casi) {
+    std::vector<std::string> visti;
+    Riepilogo(3, 1, [&](TFormRiepil& f) { visti = Numeri(f); }, [&](TFormRiepDt& f) {
+      if (c.fase == 0) return;
+      f.CheckBox_Fase.Checked = true;
+      f.Edit_Fase.Text = std::to_string(c.fase);
+    });
+    EXPECT_EQ(visti, c.numeri) << "fase " << c.fase;
+  }
+  ParametriSys.EsportazioneDocOk = true;
+  Documenti(1, {{1}, {2, [](RecTestataDoc& t) { t.EsportatoContabilita = 1; }}});
+  struct Esp {
+    int indice;
+    std::vector<std::string> numeri;
+  } esp[] = {{2, {"1"}}, {1, {"2"}}, {0, {"1", "2"}}};
+  for (const Esp& e : esp) {
+    std::vector<std::string> visti, esportati;
+    Riepilogo(1, 3, [&](TFormRiepil& f) {
+      visti = Numeri(f);
+      EXPECT_EQ(std::string(f.JvSg.Cells(5, 0)), "Esp");
+    }, [&](TFormRiepDt& f) { f.RadioGroup_Esportati.ItemIndex = e.indice; });
+    EXPECT_EQ(visti, e.numeri) << "Esportati " << e.indice;
+  }
+}
+
+TEST_F(RiepilTest, CollectionStateFilter) {
+  struct Caso {
+    const char* nome;
+    int stato;
+    std::string testo;
+    double importo;
+    int giorno, mese;
+    uint8_t flag;
+    bool incluso;
+  } casi[] = {
+      {"collected on 15 April", 2, "Contanti", 122, 15, 4, 1, true},
+      {"no collection data", 2, "", 0, 0, 0, 0, true},
+      {"collected and flagged on 10 March", 2, "Contanti", 122, 10, 3, 1, false},
+      {"collected on 10 March, not flagged", 2, "Contanti", 122, 10, 3, 0, true},
+      {"state 1, within the period", 1, "", 50, 10, 3, 1, true},
+      {"state 1, after the period", 1, "Bonifico", 0, 15, 4, 1, false},
+      {"state 1, no data", 1, "", 0, 10, 3, 0, false},
+  };
+  for (const Caso& c : casi) {
+    DocAttivo.TipoDocAttivo = 1;
+    StatoIncassoRiepilogo.StatoIncasso = c.stato;
+    StatoIncassoRiepilogo.DataIncassoDa = c.stato == 2 ? ChiaveData(1, 1, 1980) : ChiaveData(1, 3, 2024);
+    StatoIncassoRiepilogo.DataIncassoA = ChiaveData(31, 3, 2024);
+    TestataDoc = RecTestataDoc{};
+    TestataDoc.TestoPagamento = c.testo;
+    TestataDoc.ImportoPagamento = c.importo;
+    TestataDoc.GiornoPag = static_cast<uint16_t>(c.giorno), TestataDoc.MesePag = static_cast<uint16_t>(c.mese);
+    TestataDoc.AnnoPag = c.giorno ? 2024 : 0;
+    TestataDoc.Incassato = c.flag;
+    EXPECT_EQ(ControllaStatoIncasso(), c.incluso) << c.nome;
+    DocAttivo.TipoDocAttivo = 2;
+    EXPECT_TRUE(ControllaStatoIncasso()) << "only invoices are filtered: " << c.nome;
+  }
+  // Through the windows: "NON incassati" before 31 March.
+  Documenti(1, {{1, [](RecTestataDoc& t) { t.TestoPagamento = "Contanti", t.ImportoPagamento = 122, t.Incassato = 1, t.GiornoPag = 15, t.MesePag = 4, t.AnnoPag = 2024; }},
+                {2},
+                {3, [](RecTestataDoc& t) { t.TestoPagamento = "Contanti", t.ImportoPagamento = 122, t.Incassato = 1, t.GiornoPag = 10, t.MesePag = 3, t.AnnoPag = 2024; }}});
+  std::vector<std::string> visti;
+  Riepilogo(1, 1, [&](TFormRiepil& f) { visti = Numeri(f); }, [](TFormRiepDt& f) {
+    f.CheckBox_Altri.Checked = true;
+    f.RadioButton_NonInc.Checked = true;
+    f.DateTimePicker4.Date = EncodeDate(2024, 3, 31);
+  });
+  EXPECT_EQ(visti, (std::vector<std::string>{"1", "2"}));
+}
+
+TEST_F(RiepilTest, AccessContextAndCancel) {
+  Documenti(1, {{1}});
+  qortest::UtenteConAccesso(8, 'V');
+  ApriRiepilogo(1, 0);
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormRiepDt").empty()) << "collections need \"Incassi e Pagamenti\"";
+  DocAttivo.AnnoLavoro = 2023;
+  ImpostaBollettario(2);
+  DocAttivo.NumDocAttivo = 7;
+  qortest::Script<TFormRiepDt>([](TFormRiepDt& f) { f.BitBtn_Annulla.Click(); });
+  ApriRiepilogo(1, 1);
+  EXPECT_EQ(ModalDriver::ShownOf("TFormRiepDt").size(), 1u) << "invoices are allowed";
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormRiepil").empty()) << "cancelling opens nothing";
+  EXPECT_EQ(DocAttivo.AnnoLavoro, 2024) << "the accounting year";
+  EXPECT_EQ(LeggiBollettario(), 2);
+  EXPECT_EQ(DocAttivo.NumDocAttivo, 7);
+  // A summary over another year leaves the same context.
+  Riepilogo(1, 1, [](TFormRiepil&) {}, [](TFormRiepDt& f) {
+    f.RadioButton_DaData.Checked = true;
+    f.DateTimePicker1.Date = EncodeDate(2023, 12, 15);
+    f.DateTimePicker2.Date = EncodeDate(2024, 1, 15);
+  });
+  EXPECT_EQ(DocAttivo.AnnoLavoro, 2024);
+  EXPECT_EQ(DocAttivo.NumDocAttivo, 7);
+  EXPECT_EQ(ParametriRiepilogo.AnnoDa, 2023);
+}
+
+TEST_F(RiepilTest, RowActions) {
+  Documenti(3, {{1}, {2, {}, 99, "ROSSI"}});
+  Riepilogo(3, 1, [](TFormRiepil& f) {
+    ASSERT_TRUE(f.BitBtn_Ev.Visible);
+    EXPECT_EQ(std::string(f.BitBtn_Ev.Caption), "Ev");
+    EXPECT_EQ(std::string(f.JvSg.Cells(5, 1)), "");
+    f.BitBtn_Ev.Click();
+    EXPECT_EQ(std::string(f.JvSg.Cells(5, 1)), "Ev");
+    EXPECT_EQ(f.ColoreTesto(7, 1), TColor(clBlack));
+    // A recipient missing from the archive.
+    f.JvSg.Row = 2;
+    f.JvSgClick();
+    f.BitBtn_Cliente.Click();
+    EXPECT_EQ(Ultima().find("\"ROSSI\" non trovato") != std::string::npos, true) << Ultima();
+    // The statement: not yet there, then through its service.
+    f.JvSg.Row = 1;
+    f.JvSgClick();
+    f.BitBtn_EConto.Click();
+    EXPECT_NE(Ultima().find("Funzione non ancora disponibile"), std::string::npos);
+    RecArchivio* archivio = nullptr;
+    int codice = 0;
+    ServiziRiepilogo.ApriEstrattoContoElemento = [&](RecArchivio* a, ELEM* e, bool m, bool b) {
+      archivio = a;
+      codice = e ? e->CodiceInt : -1;
+      EXPECT_TRUE(m && b);
+    };
+    f.BitBtn_EConto.Click();
+    EXPECT_EQ(archivio, ArchClienti);
+    EXPECT_EQ(codice, 1);
+  });
+  DocAttivo.TipoDocAttivo = 3;
+  ImpostaBollettario(0);
+  DocAttivo.AnnoLavoro = 2024;
+  DocAttivo.NumDocAttivo = 1;
+  ASSERT_TRUE(LeggiTestataDocumento());
+  EXPECT_EQ(TestataDoc.Incassato, 1) << "\"Ev\" is stored";
+}
+
+TEST_F(RiepilTest, ClosingRemembersWidthsAndHeight) {
+  Documenti(2, {{1}});
+  UltRiepil.RiepilLarghezzaAutoOk = false;
+  UltRiepil.RiepilVal1 = 10;
+  std::string nome;
+  int colonneDett = 0;
+  Riepilogo(2, 1, [&](TFormRiepil& f) {
+    colonneDett = f.JvSg2.ColCount;
+    EXPECT_EQ(f.Panel_Basso.Height, 150) << "kept within 150 and the height less 150";
+    f.Panel_Basso.Height = 170;
+    f.JvSg.ColWidths(7) = 123;
+    nome = f.Name + "DT";
+  });
+  EXPECT_EQ(UltRiepil.RiepilVal1, 170);
+  TStringGrid g, g2;
+  g.ColCount = 20;
+  g2.ColCount = colonneDett;
+  EXPECT_TRUE(CaricaLarghezzeColonne(g, nome));
+  EXPECT_EQ(g.ColWidths(7), 123);
+  EXPECT_TRUE(CaricaLarghezzeColonne(g2, nome + "_Dett"));
+  UltRiepil.RiepilVal1 = 100000;
+  Riepilogo(2, 1, [&](TFormRiepil& f) {
+    EXPECT_LE(f.Panel_Basso.Height, std::max(150, f.PageControl1.ClientHeight() - 150));
+    EXPECT_EQ(f.JvSg.ColWidths(7), 123) << "the saved widths come back";
+    f.CheckBox_Auto.Checked = true;
+  });
+  EXPECT_TRUE(UltRiepil.RiepilLarghezzaAutoOk);
+}
+
+TEST_F(RiepilTest, RegisterDetailAndCategoryAreNotYetThere) {
+  Documenti(1, {{1}});
+  ApriRiepilogo(1, 2);
+  EXPECT_NE(Ultima().find("Funzione non ancora disponibile"), std::string::npos);
+  qortest::Script<TFormRiepDt>([](TFormRiepDt& f) { f.CheckBox_Dettaglio.Checked = true; f.BitBtn_Ok.Click(); });
+  ApriRiepilogo(1, 1);
+  EXPECT_TRUE(ModalDriver::ShownOf("TFormRiepil").empty());
+  EXPECT_NE(Ultima().find("Funzione non ancora disponibile"), std::string::npos);
+  EXPECT_EQ(StatoRiepilogo.ListaDocumentiRiepilogo, nullptr);
+}
+
+}  // namespace
