@@ -84,6 +84,7 @@
 #include "cashjournal/qpscheda.h"
 #include "cashjournal/qpscsche.h"
 #include "cashjournal/qpconti.h"
+#include "cashjournal/qpmoddaa.h"
 #include "warehouse/qoCanPnMWin.h"
 #include "warehouse/qoPnMAgg.h"
 #include "warehouse/qoPnMInvWin.h"
@@ -159,6 +160,7 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.MostraSaldiTotali = ::MostraSaldiTotali;
   r.ScegliSchedaMese = [](int, int conto) { return ::ScegliSchedaMese("", conto != 0); };
   r.ModificaListaConti = ::ModificaListaConti;
+  r.ApriModificaRegistrazioni = [](const std::string& c, int conto, int modo, std::string& t) { t = ::ApriModificaRegistrazioni(c, conto != 0, modo); };
   r.ControllaPasswordLog = ::ControllaPasswordLog;
   r.MostraRecordDocumenti = ::MostraRecordDocumenti;
   r.MostraFileLog = ::MostraFileLog;
