@@ -6,6 +6,7 @@
 #include "archive/qoParUltContab.h"
 #include "archive/qoPnotServizi.h"
 #include "archive/qoglPnot.h"
+#include "cashjournal/qpCodMov.h"
 #include "cashjournal/qpScCMovForm.h"
 #include "common/qoColori.h"
 #include "common/qoDomandBarra.h"
@@ -163,8 +164,10 @@ void TFormpScCmov::CercaClick(TObject* Sender) {
 }
 
 void TFormpScCmov::InsCodiciClick(TObject*) {
-  // The code editor comes with the groups tree.
-  FunzioneNonDisponibile();
+  // The edited table is listed again, whatever the editor did.
+  ApriCodiciMovimento(false);
+  RiempiGriglie();
+  DisponiGriglie();
 }
 
 void TFormpScCmov::GruppiClick(TObject*) {

@@ -66,7 +66,7 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Clic<&F::DuplicaClick>(),
     Ctrl<&F::ToolButton_Ordina>("Ordina").Suggerisce("Ordina").Clic<&F::OrdinaClick>(),
     Ctrl<&F::ToolButton_Scelta>("Scelta").Suggerisce("Scegli Codice Movimento").Clic<&F::SceltaClick>(),
-    Ctrl<&F::ToolButton_Codici>("Codici").Suggerisce("Inserisci/modifica codici movimento").Clic<&F::NonDisponibileClick>(),
+    Ctrl<&F::ToolButton_Codici>("Codici").Suggerisce("Inserisci/modifica codici movimento").Clic<&F::CodiciClick>(),
     Ctrl<&F::ToolButton_Copia>("Copia").Suggerisce("Copia negli appunti tutte le registrazioni della scheda").Clic<&F::CopiaClick>(),
     Ctrl<&F::ToolButton_Riga>("Riga").Suggerisce("Copia negli appunti la sola riga attiva").Clic<&F::RigaClick>(),
     Ctrl<&F::ToolButton_Incolla>("Incolla")

@@ -98,6 +98,7 @@ class TFormScheda : public TForm {
   void CheckBox4Click(TObject* Sender);
   void CheckBox7Click(TObject* Sender);
   void NonDisponibileClick(TObject* Sender);
+  void CodiciClick(TObject* Sender);  // the code table editor, then the codes again
   void JvSgClick(TObject* Sender);
   void JvSgSetEditText(TObject* Sender, int ACol, int ARow, const std::string& Value);
   void JvSgDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);

@@ -2,6 +2,7 @@
 // reach these routines are defined here as well, beside what they run.
 #include "cashjournal/qpschedaRighe.h"
 
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -13,6 +14,7 @@
 #include "archive/qoglPnot.h"
 #include "cashjournal/qoPnotCombo.h"
 #include "cashjournal/qoTabSch.h"
+#include "cashjournal/qpCodMov.h"
 #include "cashjournal/qpScCMov.h"
 #include "cashjournal/qpscheda.h"
 #include "cashjournal/qpschedaForm.h"
@@ -518,4 +520,9 @@ void TFormScheda::CalcolClick(TObject*) {
   }
   // A result put into the card is a change like any typed one.
   Cambiato = true;
+}
+
+void TFormScheda::CodiciClick(TObject*) {
+  ApriCodiciMovimento(false);
+  CaricaComboCodiciScheda(*this);
 }

@@ -85,6 +85,8 @@
 #include "cashjournal/qpscheda.h"
 #include "cashjournal/qpscsche.h"
 #include "cashjournal/qpconti.h"
+#include "cashjournal/qpmoddaa.h"
+#include "cashjournal/qpCodMov.h"
 #include "warehouse/qoCanPnMWin.h"
 #include "warehouse/qoPnMAgg.h"
 #include "warehouse/qoPnMInvWin.h"
@@ -164,6 +166,8 @@ RecRoutineComandi RoutineComandiProgramma() {
   r.ApriRiepilogoPrimaNota = ::ApriRiepilogoPrimaNota;
   r.ScegliSchedaMese = [](int, int conto) { return ::ScegliSchedaMese("", conto != 0); };
   r.ModificaListaConti = ::ModificaListaConti;
+  r.ApriCodiciMovimento = [](int conto) { ::ApriCodiciMovimento(conto != 0); };
+  r.ApriModificaRegistrazioni = [](const std::string& c, int conto, int modo, std::string& t) { t = ::ApriModificaRegistrazioni(c, conto != 0, modo); };
   r.ControllaPasswordLog = ::ControllaPasswordLog;
   r.MostraRecordDocumenti = ::MostraRecordDocumenti;
   r.MostraFileLog = ::MostraFileLog;

@@ -136,6 +136,8 @@
 #include "cashjournal/qpBilancForm.h"
 #include "cashjournal/qpricercForm.h"
 #include "cashjournal/qpsalmenForm.h"
+#include "cashjournal/qpmoddaaForm.h"
+#include "cashjournal/qpCodMovForm.h"
 #include "cashjournal/qpsaltotForm.h"
 #include "cashjournal/qppnpersForm.h"
 #include "cashjournal/qpprnotaForm.h"
@@ -183,6 +185,8 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormpBilanc),
     FINESTRA(TFormpRicerc),
     FINESTRA(TFormpSalMen),
+    FINESTRA(TFormpModDaa),
+    FINESTRA(TFormpCodMov),
     FINESTRA(TFormpSalTot),
     FINESTRA(TFormPnPers),
     FINESTRA(TFormPrNota),
