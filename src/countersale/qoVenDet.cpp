@@ -266,6 +266,8 @@ TFormVenDet::TFormVenDet() : TForm("TFormVenDet") {
   AggiornaDati1->ShortCut = ShortCut('D', scCtrl);
   SceltaListino1 = Articoli1->Add("Scelta Listino", [this](TObject*) { SceltaListinoVendita(*this); });
   PrezziQuantita1 = Articoli1->Add("Aggiorna Prezzi x Quantità", [this](TObject*) { RiprezzaRigheVendita(*this); });
+  PrezziQuantita1->ShortCut = ShortCut('P', scCtrl);
+  TabellaPrezzi1 = Articoli1->Add("Tabella Prezzi x Quantità", [this](TObject*) { TabellaPrezziVendita(*this); });
   Modifica1 = MainMenu1.Items.Add("&Modifica");
   AssegnaTotale1 = Modifica1->Add("Assegna il totale uguale a ...", [this](TObject*) { AssegnaTotaleVendita(*this); });
   InvertiQuantita1 = Modifica1->Add("Inverti Quantità", [this](TObject*) { InvertiQuantitaVendita(*this); });
@@ -442,7 +444,7 @@ void TFormVenDet::ImpostaModo() {
   Button_RicPers.Visible = v && ArchiviAggiuntiviAttivi();
   Label_Converti.Visible = Button_Lire.Visible = Button_Euro.Visible = ParametriSys.ComandiConversioneOk;
   ConvertiLire1->Visible = ConvertiEuro1->Visible = ParametriSys.ComandiConversioneOk;
-  PrezziQuantita1->Visible = ParametriSys.TabellaPrezziQtaOk;
+  PrezziQuantita1->Visible = TabellaPrezzi1->Visible = ParametriSys.TabellaPrezziQtaOk;
   GroupBox_Usa.Visible = !v;
   // The posting rows: the stored rows are both the rows and their default, as a counter sale.
   if (!FramePnota && ServiziFramePnco.CreaFrameDatPnco) FramePnota = ServiziFramePnco.CreaFrameDatPnco(TabSheet_Pnota);

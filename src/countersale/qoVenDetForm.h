@@ -19,7 +19,7 @@ class TFormVenDet : public TForm {
   TMenuItem *Articoli1 = nullptr, *Ricerca1 = nullptr, *RicercaRapida1 = nullptr, *CreaInserisci1 = nullptr,
             *CreaDatiRiga1 = nullptr, *CreaTuttiSuccessione1 = nullptr, *CreaTuttiAutomatico1 = nullptr,
             *AggiornaDati1 = nullptr;
-  TMenuItem *SceltaListino1 = nullptr, *PrezziQuantita1 = nullptr;
+  TMenuItem *SceltaListino1 = nullptr, *PrezziQuantita1 = nullptr, *TabellaPrezzi1 = nullptr;
   TMenuItem *Modifica1 = nullptr, *AssegnaTotale1 = nullptr, *InvertiQuantita1 = nullptr, *ConvertiLire1 = nullptr, *ConvertiEuro1 = nullptr;
 
   // ---- the commands along the top
@@ -102,8 +102,7 @@ class TFormVenDet : public TForm {
   TControl* FramePnota = nullptr;   // the posting frame on "Prima Nota" (when the cash journal lends it)
   bool Riempimento = false;         // the controls are being filled: their handlers do nothing
   int PassoSaltaDescrizione = 0;    // 1 after a code, 2 after items filled rows (description skipped)
-  int ModoCambioImporto = 0;
-  std::string SceltaDatiAggiorna;   // the last choice of "Aggiorna Dettaglio" ("S"/"N" per entry)        // a typed amount changes: 0 nothing, 1 the discount, 2 the price
+  int ModoCambioImporto = 0;        // a typed amount changes: 0 nothing, 1 the discount, 2 the price
 
   void ScriviTitoli();
   void ImpostaLarghezzeColonne();

@@ -5,10 +5,12 @@
 
 #include "countersale/BancoProva.h"
 
+#include "archive/qoArcVal.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUltRighe.h"
 #include "archive/qoParUltVendite.h"
 #include "archive/qoServAnag.h"
+#include "archive/qoTabArc.h"
 #include "archive/qoglArch.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
@@ -129,6 +131,33 @@ TEST_F(VenInsTest, ChosenItemsFillRowsKeepingTheQuantityOfFilledRowsUnlessAsked)
   }
 }
 
+TEST_F(VenInsTest, AnItemWithThreeDescriptionLinesFillsTheNextTwoBlankRows) {
+  ArchArticoli->DAT.NumDescrDoc = 3;
+  ELEM* d3 = qortest::AggiungiElementoProva(ArchArticoli, {{1, "D3"}, {3, "Viti"}, {6, "1"}});
+  const int campo = TrovaCampoDef(ArchArticoli, 3);
+  ASSERT_GT(campo, 0);
+  ASSERT_LE(campo + 2, ArchArticoli->Arita);
+  // The fields after the description (short ones in the shipped layout) are its further lines.
+  ASSERT_TRUE(ScriviCampoElemento(ArchArticoli, d3, campo + 1, "acciaio"));
+  ASSERT_TRUE(ScriviCampoElemento(ArchArticoli, d3, campo + 2, "zn"));
+  struct Caso {
+    std::string occupata3;  // a description already in row 3
+    std::string attesa2, attesa3;
+  };
+  for (const Caso& c : {Caso{"", "acciaio", "zn"}, Caso{"mia", "acciaio", "mia"}}) {
+    SCOPED_TRACE(c.occupata3);
+    GrigliaDaRighe(*f);
+    f->JvSg.Cells(cvDescrizione, 3) = c.occupata3;
+    Digita(cvCodice, 1, "D3");
+    EXPECT_EQ(C(cvDescrizione, 1), "Viti");
+    EXPECT_EQ(C(cvDescrizione, 2), c.attesa2);
+    EXPECT_EQ(C(cvDescrizione, 3), c.attesa3);
+    EXPECT_EQ(C(cvCodice, 2), "") << "the description rows have no code";
+    EXPECT_EQ(C(cvCodice, 3), "");
+    EXPECT_EQ(C(cvDescrizione, 4), "") << "no more than two further lines";
+  }
+}
+
 TEST_F(VenInsTest, AnUnknownCodeOpensANewItemPresetByOption) {
   struct Caso {
     bool nuovo, riporta;
@@ -246,7 +275,17 @@ TEST_F(VenInsTest, RefreshingLinesTakesOnlyTheChosenDataOfKnownItems) {
   EXPECT_EQ(C(cvQuantita, 1), Q(3));
   EXPECT_EQ(C(cvImporto, 1), FormattaNumero(ParametriSys.FormatoImportiDoc, true, 7.5));
   EXPECT_EQ(C(cvPrezzo, 2), "4") << "a code not in the archive keeps its price";
-  EXPECT_EQ(f->SceltaDatiAggiorna.substr(0, 4), "NNSN") << "the choice is kept for the next time";
+  EXPECT_EQ(UltFattm3.Fattm3Val11.substr(0, 4), "NNSN") << "the choice is kept in the preferences";
+  // The next opening, also in a later run, starts from it.
+  std::vector<bool> spunte;
+  qortest::Script<TFormpAggDet>([&](TFormpAggDet& d) {
+    for (int i = 0; i < d.CheckListBox1.Items.Count(); ++i) spunte.push_back(d.CheckListBox1.Checked(i));
+  });
+  f->AggiornaDati1->Click();
+  ASSERT_EQ(spunte.size(), 11u);
+  EXPECT_FALSE(spunte[0]);
+  EXPECT_TRUE(spunte[2]);
+  EXPECT_FALSE(spunte[3]);
 }
 
 }  // namespace
