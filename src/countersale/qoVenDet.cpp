@@ -31,6 +31,7 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "countersale/qoSysDet.h"
+#include "countersale/qoVenCat.h"
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenIns.h"
 #include "countersale/qoVenPrz.h"
@@ -133,6 +134,21 @@ constexpr RigaControllo<M> ValoreTotale(int top) {
   });
 }
 
+// Row k of " Analisi Vendite ": its title (a click opens the kind's categories) and its list.
+template <auto M>
+constexpr RigaControllo<M> TitoloCategoriaArticolo(int k) {
+  return Ctrl<M>(nullptr, 12, 20 + 44 * k, 230, 13).template Clic<&F::Label_CatArtClick>();
+}
+template <auto M>
+constexpr RigaControllo<M> ListaCategoriaArticolo(int k) {
+  return Ctrl<M>(nullptr, 12, 36 + 44 * k, 230, 21)
+      .Con([](TComboBox& c) {
+        c.Style = csDropDownList;
+        c.DropDownCount = 16;
+      })
+      .template Al<&TComboBox::OnSelect, &F::ComboBox_CatArtSelect>();
+}
+
 constexpr DatiFinestra kFinestra{.Nome = "FormVenDet", .Caption = "Vendita al Dettaglio", .Larghezza = kLarghezza,
                                  .Altezza = kAltezza, .Posizione = poScreenCenter, .AnteprimaTasti = true};
 constexpr RigaFinestra<F> kControlli[] = {
@@ -226,6 +242,15 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Button_Euro>("Euro", 430, 50, 60, 25)
         .Suggerisce("Converte gli importi in Euro")
         .Clic<&F::Button_EuroClick>(),
+    Ctrl<&F::GroupBox_Analisi>(" Analisi Vendite ", 700, 8, 254, 200),
+    TitoloCategoriaArticolo<&F::Label_CatArt1>(0),
+    ListaCategoriaArticolo<&F::ComboBox_CatArt1>(0),
+    TitoloCategoriaArticolo<&F::Label_CatArt2>(1),
+    ListaCategoriaArticolo<&F::ComboBox_CatArt2>(1),
+    TitoloCategoriaArticolo<&F::Label_CatArt3>(2),
+    ListaCategoriaArticolo<&F::ComboBox_CatArt3>(2),
+    TitoloCategoriaArticolo<&F::Label_CatArt4>(3),
+    ListaCategoriaArticolo<&F::ComboBox_CatArt4>(3),
 
     // ---- "Info"
     Ctrl<&F::Label_InfoArticolo>(nullptr, 8, 8, 600, 13).Con([](TLabel& l) { l.AutoSize = false; }),
@@ -242,6 +267,7 @@ constexpr RigaFinestra<F> kControlli[] = {
         })
         .Al<&TStringGrid::OnKeyDown, &F::JvSgKeyDown>()
         .Al<&TControl::OnDblClick, &F::JvSgDblClick>()
+        .Clic<&F::JvSgClick>()
         .Al<&TStringGrid::OnDrawCell, &F::JvSgDrawCell>(),
 };
 
@@ -310,20 +336,6 @@ void CaricaListeCategorie(TFormVenDet& f) {
   }
 }
 
-// The list shows category n of its kind: its item, else the number alone (0: nothing).
-void MostraCategoria(TComboBox& c, int n) {
-  for (int i = 0; i < c.Items.Count(); ++i)
-    if (ConvertiNumeroCategoria(c.Items[i]) == n) {
-      c.ItemIndex = i;
-      return;
-    }
-  // A category with no name shows its number.
-  c.ItemIndex = -1;
-  if (n <= 0) return;
-  c.Items.Add(FormattaDueCifre(n));
-  c.ItemIndex = c.Items.Count() - 1;
-}
-
 int CategoriaScelta(const TComboBox& c) { return ConvertiNumeroCategoria(c.Text); }
 
 }  // namespace
@@ -373,6 +385,7 @@ void GrigliaDaRighe(TFormVenDet& f) {
   g.TopRow = 1;
   f.ScriviTitoli();
   qoVenDet::CaricaListeCategorie(f);
+  CaricaCategorieArticoli(f);
   f.CaricaDatiDefault();
 }
 
@@ -483,7 +496,7 @@ void TFormVenDet::CaricaDatiDefault() {
   }
   SpinEdit1.Value = ModoVendita ? u.VenDetNumero : u.VenDetNumero2;
   const auto liste = qoVenDet::ListeCategorie(*this);
-  for (int k = 0; k < 3; ++k) qoVenDet::MostraCategoria(*liste[k], qoVenDet::CategoriaDefault(k));
+  for (int k = 0; k < 3; ++k) MostraCategoriaLista(*liste[k], qoVenDet::CategoriaDefault(k));
   Riempimento = false;
 }
 

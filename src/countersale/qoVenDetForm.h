@@ -87,6 +87,11 @@ class TFormVenDet : public TForm {
   TButton Button_Euro{&TabSheet_Totali};
   TButton Button_Listino{&TabSheet_Totali};  // "Listino applicato" / "Fascia sconto appl."
   TLabel Label_Listino{&TabSheet_Totali};    // the applied list's name
+  TGroupBox GroupBox_Analisi{&TabSheet_Totali};  // " Analisi Vendite ": the current row's item categories
+  TLabel Label_CatArt1{&GroupBox_Analisi}, Label_CatArt2{&GroupBox_Analisi}, Label_CatArt3{&GroupBox_Analisi},
+      Label_CatArt4{&GroupBox_Analisi};
+  TComboBox ComboBox_CatArt1{&GroupBox_Analisi}, ComboBox_CatArt2{&GroupBox_Analisi},
+      ComboBox_CatArt3{&GroupBox_Analisi}, ComboBox_CatArt4{&GroupBox_Analisi};
 
   // "Info": the current line's item
   TLabel Label_InfoArticolo{&TabSheet_Info};
@@ -102,6 +107,7 @@ class TFormVenDet : public TForm {
   TControl* FramePnota = nullptr;   // the posting frame on "Prima Nota" (when the cash journal lends it)
   bool Riempimento = false;         // the controls are being filled: their handlers do nothing
   int PassoSaltaDescrizione = 0;    // 1 after a code, 2 after items filled rows (description skipped)
+  int VersioneCategorieViste = -1;  // the categories' version the lists were built from
   int ModoCambioImporto = 0;        // a typed amount changes: 0 nothing, 1 the discount, 2 the price
 
   void ScriviTitoli();
@@ -115,6 +121,9 @@ class TFormVenDet : public TForm {
   void FormCloseQuery(TObject*, bool& CanClose);
   void FormClose(TObject*, TCloseAction& Action);
   void JvSgDblClick(TObject*);
+  void JvSgClick(TObject*);
+  void Label_CatArtClick(TObject* Sender);
+  void ComboBox_CatArtSelect(TObject* Sender);
   void JvSgKeyDown(TObject*, uint16_t& Key, TShiftState Shift);
   void JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State);
   void ComboBox_RifChange(TObject*);
