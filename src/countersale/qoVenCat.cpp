@@ -92,5 +92,3 @@ void TFormVenDet::ComboBox_CatArtSelect(TObject* Sender) {
   for (size_t k = 0; k < 4; ++k)
     if (Sender == liste[k]) ScegliCategoriaRiga(*this, static_cast<int>(k));
 }
-
-void TFormVenDet::JvSgClick(TObject*) { MostraCategorieRiga(*this); }

@@ -149,6 +149,12 @@ constexpr RigaControllo<M> ListaCategoriaArticolo(int k) {
       .template Al<&TComboBox::OnSelect, &F::ComboBox_CatArtSelect>();
 }
 
+// Key i of the keypad: ten columns, two rows; a key may span columns.
+template <auto M>
+constexpr RigaControllo<M> Tasto(const char* caption, int i, int colonne = 1) {
+  return Ctrl<M>(caption, 8 + 68 * (i % 10), 8 + 44 * (i / 10), 68 * colonne - 4, 40);
+}
+
 constexpr DatiFinestra kFinestra{.Nome = "FormVenDet", .Caption = "Vendita al Dettaglio", .Larghezza = kLarghezza,
                                  .Altezza = kAltezza, .Posizione = poScreenCenter, .AnteprimaTasti = true};
 constexpr RigaFinestra<F> kControlli[] = {
@@ -168,6 +174,7 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::TabSheet_Totali>("Totali"),
     Ctrl<&F::TabSheet_Info>("Info"),
     Ctrl<&F::TabSheet_Pnota>("Prima Nota"),
+    Ctrl<&F::TabSheet_Tastierino>("Tastierino"),
 
     // ---- "Dati "
     Etichetta<&F::Label_Rif>("Nome", 8, 8, 44),
@@ -251,6 +258,27 @@ constexpr RigaFinestra<F> kControlli[] = {
     ListaCategoriaArticolo<&F::ComboBox_CatArt3>(2),
     TitoloCategoriaArticolo<&F::Label_CatArt4>(3),
     ListaCategoriaArticolo<&F::ComboBox_CatArt4>(3),
+
+    // ---- "Tastierino"
+    Tasto<&F::Tasto7>("7", 0).Clic<&F::TastoClick>(),
+    Tasto<&F::Tasto8>("8", 1).Clic<&F::TastoClick>(),
+    Tasto<&F::Tasto9>("9", 2).Clic<&F::TastoClick>(),
+    Tasto<&F::Tasto4>("4", 3).Clic<&F::TastoClick>(),
+    Tasto<&F::Tasto5>("5", 4).Clic<&F::TastoClick>(),
+    Tasto<&F::Tasto6>("6", 5).Clic<&F::TastoClick>(),
+    Tasto<&F::Tasto1>("1", 6).Clic<&F::TastoClick>(),
+    Tasto<&F::Tasto2>("2", 7).Clic<&F::TastoClick>(),
+    Tasto<&F::Tasto3>("3", 8).Clic<&F::TastoClick>(),
+    Tasto<&F::Tasto0>("0", 9).Clic<&F::TastoClick>(),
+    Tasto<&F::Tasto000>("000", 10).Clic<&F::TastoClick>(),
+    Tasto<&F::TastoVirgola>(",", 11).Clic<&F::TastoClick>(),
+    Tasto<&F::TastoPiu>("+", 12).Clic<&F::TastoClick>(),
+    Tasto<&F::TastoMeno>("-", 13).Clic<&F::TastoClick>(),
+    Tasto<&F::TastoPer>("*", 14).Clic<&F::TastoClick>(),
+    Tasto<&F::TastoDiviso>("/", 15).Clic<&F::TastoClick>(),
+    Tasto<&F::TastoIndietro>("<-", 16).Suggerisce("Cancella l’ultimo carattere").Clic<&F::TastoIndietroClick>(),
+    Tasto<&F::TastoCancella>("C", 17).Suggerisce("Cancella il dato nella cella attiva").Clic<&F::TastoCancellaClick>(),
+    Tasto<&F::TastoInvio>("Invio", 18, 2).Clic<&F::TastoInvioClick>(),
 
     // ---- "Info"
     Ctrl<&F::Label_InfoArticolo>(nullptr, 8, 8, 600, 13).Con([](TLabel& l) { l.AutoSize = false; }),
@@ -473,6 +501,7 @@ void TFormVenDet::ImpostaModo() {
   Riempimento = false;
   AggiornaVisibilitaUsa();
   TabSheet_Pnota.TabVisible = v && CheckBox_Pn.Checked && FramePnota;
+  TabSheet_Tastierino.TabVisible = ArchArticoli && ArchArticoli->DAT.GestRicercaRapidaOk;
   // The window's active warehouse.
   ImpostaMagazzinoAttivo(UltVenDet.VenDetVal9);
   MostraMagazzino();

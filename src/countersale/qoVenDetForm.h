@@ -38,6 +38,7 @@ class TFormVenDet : public TForm {
   TTabSheet TabSheet_Totali{&PageControl1};  // "Totali"
   TTabSheet TabSheet_Info{&PageControl1};    // "Info"
   TTabSheet TabSheet_Pnota{&PageControl1};   // "Prima Nota"
+  TTabSheet TabSheet_Tastierino{&PageControl1};  // "Tastierino": the keypad (with the quick search)
 
   // "Dati ": the sale's data
   TLabel Label_Rif{&TabSheet_Dati};  // "Nome" / "Rif."
@@ -96,6 +97,16 @@ class TFormVenDet : public TForm {
   // "Info": the current line's item
   TLabel Label_InfoArticolo{&TabSheet_Info};
 
+  // "Tastierino": keys that type into the current cell
+  TButton Tasto7{&TabSheet_Tastierino}, Tasto8{&TabSheet_Tastierino}, Tasto9{&TabSheet_Tastierino},
+      Tasto4{&TabSheet_Tastierino}, Tasto5{&TabSheet_Tastierino}, Tasto6{&TabSheet_Tastierino},
+      Tasto1{&TabSheet_Tastierino}, Tasto2{&TabSheet_Tastierino}, Tasto3{&TabSheet_Tastierino},
+      Tasto0{&TabSheet_Tastierino}, Tasto000{&TabSheet_Tastierino}, TastoVirgola{&TabSheet_Tastierino},
+      TastoPiu{&TabSheet_Tastierino}, TastoMeno{&TabSheet_Tastierino}, TastoPer{&TabSheet_Tastierino},
+      TastoDiviso{&TabSheet_Tastierino};
+  TButton TastoIndietro{&TabSheet_Tastierino};  // "Cancella l’ultimo carattere"
+  TButton TastoCancella{&TabSheet_Tastierino};  // "Cancella il dato nella cella attiva"
+  TButton TastoInvio{&TabSheet_Tastierino};     // "Invio": confirms the cell as Enter does
   // ---- the lines
   TStringGrid JvSg{this};
 
@@ -107,6 +118,7 @@ class TFormVenDet : public TForm {
   TControl* FramePnota = nullptr;   // the posting frame on "Prima Nota" (when the cash journal lends it)
   bool Riempimento = false;         // the controls are being filled: their handlers do nothing
   int PassoSaltaDescrizione = 0;    // 1 after a code, 2 after items filled rows (description skipped)
+  bool PrimoTasto = true;           // the next key replaces the cell (a cell was just chosen)
   int VersioneCategorieViste = -1;  // the categories' version the lists were built from
   int ModoCambioImporto = 0;        // a typed amount changes: 0 nothing, 1 the discount, 2 the price
 
@@ -124,6 +136,10 @@ class TFormVenDet : public TForm {
   void JvSgClick(TObject*);
   void Label_CatArtClick(TObject* Sender);
   void ComboBox_CatArtSelect(TObject* Sender);
+  void TastoClick(TObject* Sender);
+  void TastoIndietroClick(TObject*);
+  void TastoCancellaClick(TObject*);
+  void TastoInvioClick(TObject*);
   void JvSgKeyDown(TObject*, uint16_t& Key, TShiftState Shift);
   void JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State);
   void ComboBox_RifChange(TObject*);
