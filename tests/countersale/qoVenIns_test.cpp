@@ -19,6 +19,9 @@
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenPrz.h"
 #include "documents/qopAggDetForm.h"
+#include "masterdata/qoRicer.h"
+#include "masterdata/qoRicerCond.h"
+#include "masterdata/qoRicerForm.h"
 #include "masterdata/qoinseri.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
@@ -155,6 +158,33 @@ TEST_F(VenInsTest, AnItemWithThreeDescriptionLinesFillsTheNextTwoBlankRows) {
     EXPECT_EQ(C(cvCodice, 2), "") << "the description rows have no code";
     EXPECT_EQ(C(cvCodice, 3), "");
     EXPECT_EQ(C(cvDescrizione, 4), "") << "no more than two further lines";
+  }
+}
+
+TEST_F(VenInsTest, TheSearchByAPieceOfTheDescriptionHandsTheStockSwitchOnAndBack) {
+  struct Caso {
+    bool casella;  // "Ricerca solo gli articoli con quantità > 0" before the search
+    int sceltaUtente;  // the stock filter the user leaves in the search window
+    bool attesa;
+  };
+  // In stock, so that the first search finds it with the switch on.
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "S1"}, {3, "Staffe"}, {22, "5"}});
+  for (const Caso& c : {Caso{true, GiacenzaQualsiasi, false}, Caso{true, GiacenzaPositiva, true},
+                        Caso{false, GiacenzaPositiva, false}, Caso{false, GiacenzaQualsiasi, false}}) {
+    SCOPED_TRACE(std::to_string(c.casella) + " " + std::to_string(c.sceltaUtente));
+    GrigliaDaRighe(*f);
+    UltInsRighe.RicercaParteDescrOk = true;
+    UltInsRighe.RicercaQtaPositivaOk = c.casella;
+    int iniziale = -1;
+    qortest::Script<TFormRicer>([&](TFormRicer& r) {
+      iniziale = r.RadioGroup_Giacenza.ItemIndex;
+      r.RadioGroup_Giacenza.ItemIndex = c.sceltaUtente;
+      r.Button_Ok.Click();
+    });
+    Digita(cvDescrizione, 1, "taff");
+    EXPECT_EQ(iniziale, c.casella ? GiacenzaPositiva : GiacenzaQualsiasi) << "the search starts from the box";
+    EXPECT_EQ(UltInsRighe.RicercaQtaPositivaOk, c.attesa) << "and the box takes the switch back";
+    EXPECT_EQ(C(cvCodice, 1), "S1");
   }
 }
 
