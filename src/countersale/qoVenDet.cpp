@@ -149,6 +149,19 @@ constexpr RigaControllo<M> ListaCategoriaArticolo(int k) {
       .template Al<&TComboBox::OnSelect, &F::ComboBox_CatArtSelect>();
 }
 
+// Price k + 1 of the current item on "Info".
+template <auto M>
+constexpr RigaControllo<M> PrezzoInfo(int k) {
+  return Ctrl<M>(nullptr, 60 + 100 * k, 32, 92, 13)
+      .Con([](TLabel& l) {
+        l.AutoSize = false;
+        l.Alignment = taRightJustify;
+        l.Font.Color = clBlue;
+      })
+      .Suggerisce("Doppio clic se si vuole utilizzare questo prezzo")
+      .template Al<&TControl::OnDblClick, &F::Label_PrezzoDblClick>();
+}
+
 // Key i of the keypad: ten columns, two rows; a key may span columns.
 template <auto M>
 constexpr RigaControllo<M> Tasto(const char* caption, int i, int colonne = 1) {
@@ -282,6 +295,12 @@ constexpr RigaFinestra<F> kControlli[] = {
 
     // ---- "Info"
     Ctrl<&F::Label_InfoArticolo>(nullptr, 8, 8, 600, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::Label_Prezzi>("Prezzi:", 8, 32, 48, 13),
+    PrezzoInfo<&F::Label_Prezzo1>(0),
+    PrezzoInfo<&F::Label_Prezzo2>(1),
+    PrezzoInfo<&F::Label_Prezzo3>(2),
+    PrezzoInfo<&F::Label_Prezzo4>(3),
+    PrezzoInfo<&F::Label_Prezzo5>(4),
 
     // ---- the lines
     Ctrl<&F::JvSg>()

@@ -96,6 +96,10 @@ class TFormVenDet : public TForm {
 
   // "Info": the current line's item
   TLabel Label_InfoArticolo{&TabSheet_Info};
+  TLabel Label_Prezzi{&TabSheet_Info};  // "Prezzi:"
+  // Prices 1 to 5 of the current line's item; a double click puts one into the line.
+  TLabel Label_Prezzo1{&TabSheet_Info}, Label_Prezzo2{&TabSheet_Info}, Label_Prezzo3{&TabSheet_Info},
+      Label_Prezzo4{&TabSheet_Info}, Label_Prezzo5{&TabSheet_Info};
 
   // "Tastierino": keys that type into the current cell
   TButton Tasto7{&TabSheet_Tastierino}, Tasto8{&TabSheet_Tastierino}, Tasto9{&TabSheet_Tastierino},
@@ -136,6 +140,7 @@ class TFormVenDet : public TForm {
   void JvSgClick(TObject*);
   void Label_CatArtClick(TObject* Sender);
   void ComboBox_CatArtSelect(TObject* Sender);
+  void Label_PrezzoDblClick(TObject* Sender);
   void TastoClick(TObject* Sender);
   void TastoIndietroClick(TObject*);
   void TastoCancellaClick(TObject*);

@@ -7,6 +7,7 @@
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenIns.h"
+#include "countersale/qoVenInfo.h"
 
 namespace qoVenTas {
 namespace {
@@ -19,6 +20,7 @@ bool CellaValida(const TStringGrid& g) { return g.Row >= 1 && g.Row < g.RowCount
 void TFormVenDet::JvSgClick(TObject*) {
   PrimoTasto = true;
   MostraCategorieRiga(*this);
+  MostraPrezziInfo(*this);
 }
 
 void TFormVenDet::TastoClick(TObject* Sender) {
