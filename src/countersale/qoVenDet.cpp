@@ -31,6 +31,7 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "countersale/qoSysDet.h"
+#include "countersale/qoVenCat.h"
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenIns.h"
 #include "countersale/qoVenPrz.h"
@@ -133,6 +134,40 @@ constexpr RigaControllo<M> ValoreTotale(int top) {
   });
 }
 
+// Row k of " Analisi Vendite ": its title (a click opens the kind's categories) and its list.
+template <auto M>
+constexpr RigaControllo<M> TitoloCategoriaArticolo(int k) {
+  return Ctrl<M>(nullptr, 12, 20 + 44 * k, 230, 13).template Clic<&F::Label_CatArtClick>();
+}
+template <auto M>
+constexpr RigaControllo<M> ListaCategoriaArticolo(int k) {
+  return Ctrl<M>(nullptr, 12, 36 + 44 * k, 230, 21)
+      .Con([](TComboBox& c) {
+        c.Style = csDropDownList;
+        c.DropDownCount = 16;
+      })
+      .template Al<&TComboBox::OnSelect, &F::ComboBox_CatArtSelect>();
+}
+
+// Price k + 1 of the current item on "Info".
+template <auto M>
+constexpr RigaControllo<M> PrezzoInfo(int k) {
+  return Ctrl<M>(nullptr, 60 + 100 * k, 32, 92, 13)
+      .Con([](TLabel& l) {
+        l.AutoSize = false;
+        l.Alignment = taRightJustify;
+        l.Font.Color = clBlue;
+      })
+      .Suggerisce("Doppio clic se si vuole utilizzare questo prezzo")
+      .template Al<&TControl::OnDblClick, &F::Label_PrezzoDblClick>();
+}
+
+// Key i of the keypad: ten columns, two rows; a key may span columns.
+template <auto M>
+constexpr RigaControllo<M> Tasto(const char* caption, int i, int colonne = 1) {
+  return Ctrl<M>(caption, 8 + 68 * (i % 10), 8 + 44 * (i / 10), 68 * colonne - 4, 40);
+}
+
 constexpr DatiFinestra kFinestra{.Nome = "FormVenDet", .Caption = "Vendita al Dettaglio", .Larghezza = kLarghezza,
                                  .Altezza = kAltezza, .Posizione = poScreenCenter, .AnteprimaTasti = true};
 constexpr RigaFinestra<F> kControlli[] = {
@@ -152,6 +187,7 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::TabSheet_Totali>("Totali"),
     Ctrl<&F::TabSheet_Info>("Info"),
     Ctrl<&F::TabSheet_Pnota>("Prima Nota"),
+    Ctrl<&F::TabSheet_Tastierino>("Tastierino"),
 
     // ---- "Dati "
     Etichetta<&F::Label_Rif>("Nome", 8, 8, 44),
@@ -226,9 +262,45 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Button_Euro>("Euro", 430, 50, 60, 25)
         .Suggerisce("Converte gli importi in Euro")
         .Clic<&F::Button_EuroClick>(),
+    Ctrl<&F::GroupBox_Analisi>(" Analisi Vendite ", 700, 8, 254, 200),
+    TitoloCategoriaArticolo<&F::Label_CatArt1>(0),
+    ListaCategoriaArticolo<&F::ComboBox_CatArt1>(0),
+    TitoloCategoriaArticolo<&F::Label_CatArt2>(1),
+    ListaCategoriaArticolo<&F::ComboBox_CatArt2>(1),
+    TitoloCategoriaArticolo<&F::Label_CatArt3>(2),
+    ListaCategoriaArticolo<&F::ComboBox_CatArt3>(2),
+    TitoloCategoriaArticolo<&F::Label_CatArt4>(3),
+    ListaCategoriaArticolo<&F::ComboBox_CatArt4>(3),
+
+    // ---- "Tastierino"
+    Tasto<&F::Tasto7>("7", 0).Clic<&F::TastoClick>(),
+    Tasto<&F::Tasto8>("8", 1).Clic<&F::TastoClick>(),
+    Tasto<&F::Tasto9>("9", 2).Clic<&F::TastoClick>(),
+    Tasto<&F::Tasto4>("4", 3).Clic<&F::TastoClick>(),
+    Tasto<&F::Tasto5>("5", 4).Clic<&F::TastoClick>(),
+    Tasto<&F::Tasto6>("6", 5).Clic<&F::TastoClick>(),
+    Tasto<&F::Tasto1>("1", 6).Clic<&F::TastoClick>(),
+    Tasto<&F::Tasto2>("2", 7).Clic<&F::TastoClick>(),
+    Tasto<&F::Tasto3>("3", 8).Clic<&F::TastoClick>(),
+    Tasto<&F::Tasto0>("0", 9).Clic<&F::TastoClick>(),
+    Tasto<&F::Tasto000>("000", 10).Clic<&F::TastoClick>(),
+    Tasto<&F::TastoVirgola>(",", 11).Clic<&F::TastoClick>(),
+    Tasto<&F::TastoPiu>("+", 12).Clic<&F::TastoClick>(),
+    Tasto<&F::TastoMeno>("-", 13).Clic<&F::TastoClick>(),
+    Tasto<&F::TastoPer>("*", 14).Clic<&F::TastoClick>(),
+    Tasto<&F::TastoDiviso>("/", 15).Clic<&F::TastoClick>(),
+    Tasto<&F::TastoIndietro>("<-", 16).Suggerisce("Cancella l’ultimo carattere").Clic<&F::TastoIndietroClick>(),
+    Tasto<&F::TastoCancella>("C", 17).Suggerisce("Cancella il dato nella cella attiva").Clic<&F::TastoCancellaClick>(),
+    Tasto<&F::TastoInvio>("Invio", 18, 2).Clic<&F::TastoInvioClick>(),
 
     // ---- "Info"
     Ctrl<&F::Label_InfoArticolo>(nullptr, 8, 8, 600, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::Label_Prezzi>("Prezzi:", 8, 32, 48, 13),
+    PrezzoInfo<&F::Label_Prezzo1>(0),
+    PrezzoInfo<&F::Label_Prezzo2>(1),
+    PrezzoInfo<&F::Label_Prezzo3>(2),
+    PrezzoInfo<&F::Label_Prezzo4>(3),
+    PrezzoInfo<&F::Label_Prezzo5>(4),
 
     // ---- the lines
     Ctrl<&F::JvSg>()
@@ -242,6 +314,7 @@ constexpr RigaFinestra<F> kControlli[] = {
         })
         .Al<&TStringGrid::OnKeyDown, &F::JvSgKeyDown>()
         .Al<&TControl::OnDblClick, &F::JvSgDblClick>()
+        .Clic<&F::JvSgClick>()
         .Al<&TStringGrid::OnDrawCell, &F::JvSgDrawCell>(),
 };
 
@@ -266,6 +339,8 @@ TFormVenDet::TFormVenDet() : TForm("TFormVenDet") {
   AggiornaDati1->ShortCut = ShortCut('D', scCtrl);
   SceltaListino1 = Articoli1->Add("Scelta Listino", [this](TObject*) { SceltaListinoVendita(*this); });
   PrezziQuantita1 = Articoli1->Add("Aggiorna Prezzi x Quantità", [this](TObject*) { RiprezzaRigheVendita(*this); });
+  PrezziQuantita1->ShortCut = ShortCut('P', scCtrl);
+  TabellaPrezzi1 = Articoli1->Add("Tabella Prezzi x Quantità", [this](TObject*) { TabellaPrezziVendita(*this); });
   Modifica1 = MainMenu1.Items.Add("&Modifica");
   AssegnaTotale1 = Modifica1->Add("Assegna il totale uguale a ...", [this](TObject*) { AssegnaTotaleVendita(*this); });
   InvertiQuantita1 = Modifica1->Add("Inverti Quantità", [this](TObject*) { InvertiQuantitaVendita(*this); });
@@ -306,20 +381,6 @@ void CaricaListeCategorie(TFormVenDet& f) {
       if (!TestoVuoto(Categorie.Nomi[static_cast<size_t>(k)][static_cast<size_t>(n)]))
         c.Items.Add(FormattaCategoriaNumeroNome(k, n, 0));
   }
-}
-
-// The list shows category n of its kind: its item, else the number alone (0: nothing).
-void MostraCategoria(TComboBox& c, int n) {
-  for (int i = 0; i < c.Items.Count(); ++i)
-    if (ConvertiNumeroCategoria(c.Items[i]) == n) {
-      c.ItemIndex = i;
-      return;
-    }
-  // A category with no name shows its number.
-  c.ItemIndex = -1;
-  if (n <= 0) return;
-  c.Items.Add(FormattaDueCifre(n));
-  c.ItemIndex = c.Items.Count() - 1;
 }
 
 int CategoriaScelta(const TComboBox& c) { return ConvertiNumeroCategoria(c.Text); }
@@ -371,6 +432,7 @@ void GrigliaDaRighe(TFormVenDet& f) {
   g.TopRow = 1;
   f.ScriviTitoli();
   qoVenDet::CaricaListeCategorie(f);
+  CaricaCategorieArticoli(f);
   f.CaricaDatiDefault();
 }
 
@@ -442,7 +504,7 @@ void TFormVenDet::ImpostaModo() {
   Button_RicPers.Visible = v && ArchiviAggiuntiviAttivi();
   Label_Converti.Visible = Button_Lire.Visible = Button_Euro.Visible = ParametriSys.ComandiConversioneOk;
   ConvertiLire1->Visible = ConvertiEuro1->Visible = ParametriSys.ComandiConversioneOk;
-  PrezziQuantita1->Visible = ParametriSys.TabellaPrezziQtaOk;
+  PrezziQuantita1->Visible = TabellaPrezzi1->Visible = ParametriSys.TabellaPrezziQtaOk;
   GroupBox_Usa.Visible = !v;
   // The posting rows: the stored rows are both the rows and their default, as a counter sale.
   if (!FramePnota && ServiziFramePnco.CreaFrameDatPnco) FramePnota = ServiziFramePnco.CreaFrameDatPnco(TabSheet_Pnota);
@@ -458,6 +520,7 @@ void TFormVenDet::ImpostaModo() {
   Riempimento = false;
   AggiornaVisibilitaUsa();
   TabSheet_Pnota.TabVisible = v && CheckBox_Pn.Checked && FramePnota;
+  TabSheet_Tastierino.TabVisible = ArchArticoli && ArchArticoli->DAT.GestRicercaRapidaOk;
   // The window's active warehouse.
   ImpostaMagazzinoAttivo(UltVenDet.VenDetVal9);
   MostraMagazzino();
@@ -481,7 +544,7 @@ void TFormVenDet::CaricaDatiDefault() {
   }
   SpinEdit1.Value = ModoVendita ? u.VenDetNumero : u.VenDetNumero2;
   const auto liste = qoVenDet::ListeCategorie(*this);
-  for (int k = 0; k < 3; ++k) qoVenDet::MostraCategoria(*liste[k], qoVenDet::CategoriaDefault(k));
+  for (int k = 0; k < 3; ++k) MostraCategoriaLista(*liste[k], qoVenDet::CategoriaDefault(k));
   Riempimento = false;
 }
 

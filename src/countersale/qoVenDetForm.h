@@ -19,7 +19,7 @@ class TFormVenDet : public TForm {
   TMenuItem *Articoli1 = nullptr, *Ricerca1 = nullptr, *RicercaRapida1 = nullptr, *CreaInserisci1 = nullptr,
             *CreaDatiRiga1 = nullptr, *CreaTuttiSuccessione1 = nullptr, *CreaTuttiAutomatico1 = nullptr,
             *AggiornaDati1 = nullptr;
-  TMenuItem *SceltaListino1 = nullptr, *PrezziQuantita1 = nullptr;
+  TMenuItem *SceltaListino1 = nullptr, *PrezziQuantita1 = nullptr, *TabellaPrezzi1 = nullptr;
   TMenuItem *Modifica1 = nullptr, *AssegnaTotale1 = nullptr, *InvertiQuantita1 = nullptr, *ConvertiLire1 = nullptr, *ConvertiEuro1 = nullptr;
 
   // ---- the commands along the top
@@ -38,6 +38,7 @@ class TFormVenDet : public TForm {
   TTabSheet TabSheet_Totali{&PageControl1};  // "Totali"
   TTabSheet TabSheet_Info{&PageControl1};    // "Info"
   TTabSheet TabSheet_Pnota{&PageControl1};   // "Prima Nota"
+  TTabSheet TabSheet_Tastierino{&PageControl1};  // "Tastierino": the keypad (with the quick search)
 
   // "Dati ": the sale's data
   TLabel Label_Rif{&TabSheet_Dati};  // "Nome" / "Rif."
@@ -87,10 +88,29 @@ class TFormVenDet : public TForm {
   TButton Button_Euro{&TabSheet_Totali};
   TButton Button_Listino{&TabSheet_Totali};  // "Listino applicato" / "Fascia sconto appl."
   TLabel Label_Listino{&TabSheet_Totali};    // the applied list's name
+  TGroupBox GroupBox_Analisi{&TabSheet_Totali};  // " Analisi Vendite ": the current row's item categories
+  TLabel Label_CatArt1{&GroupBox_Analisi}, Label_CatArt2{&GroupBox_Analisi}, Label_CatArt3{&GroupBox_Analisi},
+      Label_CatArt4{&GroupBox_Analisi};
+  TComboBox ComboBox_CatArt1{&GroupBox_Analisi}, ComboBox_CatArt2{&GroupBox_Analisi},
+      ComboBox_CatArt3{&GroupBox_Analisi}, ComboBox_CatArt4{&GroupBox_Analisi};
 
   // "Info": the current line's item
   TLabel Label_InfoArticolo{&TabSheet_Info};
+  TLabel Label_Prezzi{&TabSheet_Info};  // "Prezzi:"
+  // Prices 1 to 5 of the current line's item; a double click puts one into the line.
+  TLabel Label_Prezzo1{&TabSheet_Info}, Label_Prezzo2{&TabSheet_Info}, Label_Prezzo3{&TabSheet_Info},
+      Label_Prezzo4{&TabSheet_Info}, Label_Prezzo5{&TabSheet_Info};
 
+  // "Tastierino": keys that type into the current cell
+  TButton Tasto7{&TabSheet_Tastierino}, Tasto8{&TabSheet_Tastierino}, Tasto9{&TabSheet_Tastierino},
+      Tasto4{&TabSheet_Tastierino}, Tasto5{&TabSheet_Tastierino}, Tasto6{&TabSheet_Tastierino},
+      Tasto1{&TabSheet_Tastierino}, Tasto2{&TabSheet_Tastierino}, Tasto3{&TabSheet_Tastierino},
+      Tasto0{&TabSheet_Tastierino}, Tasto000{&TabSheet_Tastierino}, TastoVirgola{&TabSheet_Tastierino},
+      TastoPiu{&TabSheet_Tastierino}, TastoMeno{&TabSheet_Tastierino}, TastoPer{&TabSheet_Tastierino},
+      TastoDiviso{&TabSheet_Tastierino};
+  TButton TastoIndietro{&TabSheet_Tastierino};  // "Cancella l’ultimo carattere"
+  TButton TastoCancella{&TabSheet_Tastierino};  // "Cancella il dato nella cella attiva"
+  TButton TastoInvio{&TabSheet_Tastierino};     // "Invio": confirms the cell as Enter does
   // ---- the lines
   TStringGrid JvSg{this};
 
@@ -102,8 +122,9 @@ class TFormVenDet : public TForm {
   TControl* FramePnota = nullptr;   // the posting frame on "Prima Nota" (when the cash journal lends it)
   bool Riempimento = false;         // the controls are being filled: their handlers do nothing
   int PassoSaltaDescrizione = 0;    // 1 after a code, 2 after items filled rows (description skipped)
-  int ModoCambioImporto = 0;
-  std::string SceltaDatiAggiorna;   // the last choice of "Aggiorna Dettaglio" ("S"/"N" per entry)        // a typed amount changes: 0 nothing, 1 the discount, 2 the price
+  bool PrimoTasto = true;           // the next key replaces the cell (a cell was just chosen)
+  int VersioneCategorieViste = -1;  // the categories' version the lists were built from
+  int ModoCambioImporto = 0;        // a typed amount changes: 0 nothing, 1 the discount, 2 the price
 
   void ScriviTitoli();
   void ImpostaLarghezzeColonne();
@@ -116,6 +137,14 @@ class TFormVenDet : public TForm {
   void FormCloseQuery(TObject*, bool& CanClose);
   void FormClose(TObject*, TCloseAction& Action);
   void JvSgDblClick(TObject*);
+  void JvSgClick(TObject*);
+  void Label_CatArtClick(TObject* Sender);
+  void ComboBox_CatArtSelect(TObject* Sender);
+  void Label_PrezzoDblClick(TObject* Sender);
+  void TastoClick(TObject* Sender);
+  void TastoIndietroClick(TObject*);
+  void TastoCancellaClick(TObject*);
+  void TastoInvioClick(TObject*);
   void JvSgKeyDown(TObject*, uint16_t& Key, TShiftState Shift);
   void JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State);
   void ComboBox_RifChange(TObject*);

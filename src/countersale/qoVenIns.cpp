@@ -254,7 +254,8 @@ void CercaArticoloVendita(TFormVenDet& f, bool rapida) {
 void AggiornaDatiRighe(TFormVenDet& f) {
   const int n = ContaRigheVendita(f);
   if (n == 0 || !ArchArticoli) return;
-  std::string& scelta = f.SceltaDatiAggiorna;
+  // The choice is a kept preference the detail and loading windows share.
+  std::string& scelta = UltFattm3.Fattm3Val11;
   if (!ScegliDatiDaAggiornare(VociDatiDaAggiornare(), scelta)) return;
   auto si = [&scelta](size_t i) { return i >= scelta.size() || scelta[i] == 'S'; };
   TStringGrid& g = f.JvSg;

@@ -18,6 +18,7 @@
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
 #include "masterdata/qoListSc.h"
+#include "masterdata/qoTabPrz.h"
 #include "archive/qoglArtDoc.h"
 #include "documents/qoPrezziRiga.h"
 #include "documents/qofattm3.h"
@@ -372,4 +373,14 @@ void RiprezzaRigheVendita(TFormVenDet& f) {
         RiformattaNumero(PrezzoArticolo(e, qoVenPrz::Cella(f, cvQuantita, r), false, tabella), LeggiDecimaliPrezzo(), true);
   }
   CalcolaTotaliVendita(f);
+}
+
+void TabellaPrezziVendita(TFormVenDet& f) {
+  // One table per item: the current line's item names it; otherwise the table used last.
+  if (ParametriSys.TabellaPrezziUnicaOk && f.JvSg.Row >= 1) {
+    const std::string codice = TogliSpazi(qoVenPrz::Cella(f, cvCodice, f.JvSg.Row));
+    if (const ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1); e && e->CodiceInt > 0)
+      TabPrz.UltimaTabellaPrezzi = e->CodiceInt;
+  }
+  ApriTabellaPrezzi(TabPrz.UltimaTabellaPrezzi, "", 0, 0, 0);
 }

@@ -55,6 +55,9 @@ void SceltaListinoVendita(TFormVenDet& f);
 // Every line whose code is in the archive takes its price again (no promotions); the lines of
 // unknown codes keep theirs. "Aggiorna Prezzi x Quantità" with the price tables by quantity.
 void RiprezzaRigheVendita(TFormVenDet& f);
+// "Tabella Prezzi x Quantità": the price-table window on the current table (with one table per
+// item, the current line's item's).
+void TabellaPrezziVendita(TFormVenDet& f);
 // The applied list's name and its button's caption.
 void MostraListinoVendita(TFormVenDet& f);
 // Every quantity not zero changes sign; the result is told.

@@ -5,10 +5,12 @@
 
 #include "countersale/BancoProva.h"
 
+#include "archive/qoArcVal.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUltRighe.h"
 #include "archive/qoParUltVendite.h"
 #include "archive/qoServAnag.h"
+#include "archive/qoTabArc.h"
 #include "archive/qoglArch.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
@@ -17,6 +19,9 @@
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenPrz.h"
 #include "documents/qopAggDetForm.h"
+#include "masterdata/qoRicer.h"
+#include "masterdata/qoRicerCond.h"
+#include "masterdata/qoRicerForm.h"
 #include "masterdata/qoinseri.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
@@ -126,6 +131,60 @@ TEST_F(VenInsTest, ChosenItemsFillRowsKeepingTheQuantityOfFilledRowsUnlessAsked)
     EXPECT_EQ(C(cvQuantita, 2), aggiorna ? Q(4) : Q(7));
     EXPECT_EQ(C(cvSconto, 2), aggiorna ? "" : "3");
     EXPECT_EQ(f->JvSg.Row, 2) << "the cursor on the last row filled";
+  }
+}
+
+TEST_F(VenInsTest, AnItemWithThreeDescriptionLinesFillsTheNextTwoBlankRows) {
+  ArchArticoli->DAT.NumDescrDoc = 3;
+  ELEM* d3 = qortest::AggiungiElementoProva(ArchArticoli, {{1, "D3"}, {3, "Viti"}, {6, "1"}});
+  const int campo = TrovaCampoDef(ArchArticoli, 3);
+  ASSERT_GT(campo, 0);
+  ASSERT_LE(campo + 2, ArchArticoli->Arita);
+  // The fields after the description (short ones in the shipped layout) are its further lines.
+  ASSERT_TRUE(ScriviCampoElemento(ArchArticoli, d3, campo + 1, "acciaio"));
+  ASSERT_TRUE(ScriviCampoElemento(ArchArticoli, d3, campo + 2, "zn"));
+  struct Caso {
+    std::string occupata3;  // a description already in row 3
+    std::string attesa2, attesa3;
+  };
+  for (const Caso& c : {Caso{"", "acciaio", "zn"}, Caso{"mia", "acciaio", "mia"}}) {
+    SCOPED_TRACE(c.occupata3);
+    GrigliaDaRighe(*f);
+    f->JvSg.Cells(cvDescrizione, 3) = c.occupata3;
+    Digita(cvCodice, 1, "D3");
+    EXPECT_EQ(C(cvDescrizione, 1), "Viti");
+    EXPECT_EQ(C(cvDescrizione, 2), c.attesa2);
+    EXPECT_EQ(C(cvDescrizione, 3), c.attesa3);
+    EXPECT_EQ(C(cvCodice, 2), "") << "the description rows have no code";
+    EXPECT_EQ(C(cvCodice, 3), "");
+    EXPECT_EQ(C(cvDescrizione, 4), "") << "no more than two further lines";
+  }
+}
+
+TEST_F(VenInsTest, TheSearchByAPieceOfTheDescriptionHandsTheStockSwitchOnAndBack) {
+  struct Caso {
+    bool casella;  // "Ricerca solo gli articoli con quantità > 0" before the search
+    int sceltaUtente;  // the stock filter the user leaves in the search window
+    bool attesa;
+  };
+  // In stock, so that the first search finds it with the switch on.
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "S1"}, {3, "Staffe"}, {22, "5"}});
+  for (const Caso& c : {Caso{true, GiacenzaQualsiasi, false}, Caso{true, GiacenzaPositiva, true},
+                        Caso{false, GiacenzaPositiva, false}, Caso{false, GiacenzaQualsiasi, false}}) {
+    SCOPED_TRACE(std::to_string(c.casella) + " " + std::to_string(c.sceltaUtente));
+    GrigliaDaRighe(*f);
+    UltInsRighe.RicercaParteDescrOk = true;
+    UltInsRighe.RicercaQtaPositivaOk = c.casella;
+    int iniziale = -1;
+    qortest::Script<TFormRicer>([&](TFormRicer& r) {
+      iniziale = r.RadioGroup_Giacenza.ItemIndex;
+      r.RadioGroup_Giacenza.ItemIndex = c.sceltaUtente;
+      r.Button_Ok.Click();
+    });
+    Digita(cvDescrizione, 1, "taff");
+    EXPECT_EQ(iniziale, c.casella ? GiacenzaPositiva : GiacenzaQualsiasi) << "the search starts from the box";
+    EXPECT_EQ(UltInsRighe.RicercaQtaPositivaOk, c.attesa) << "and the box takes the switch back";
+    EXPECT_EQ(C(cvCodice, 1), "S1");
   }
 }
 
@@ -246,7 +305,17 @@ TEST_F(VenInsTest, RefreshingLinesTakesOnlyTheChosenDataOfKnownItems) {
   EXPECT_EQ(C(cvQuantita, 1), Q(3));
   EXPECT_EQ(C(cvImporto, 1), FormattaNumero(ParametriSys.FormatoImportiDoc, true, 7.5));
   EXPECT_EQ(C(cvPrezzo, 2), "4") << "a code not in the archive keeps its price";
-  EXPECT_EQ(f->SceltaDatiAggiorna.substr(0, 4), "NNSN") << "the choice is kept for the next time";
+  EXPECT_EQ(UltFattm3.Fattm3Val11.substr(0, 4), "NNSN") << "the choice is kept in the preferences";
+  // The next opening, also in a later run, starts from it.
+  std::vector<bool> spunte;
+  qortest::Script<TFormpAggDet>([&](TFormpAggDet& d) {
+    for (int i = 0; i < d.CheckListBox1.Items.Count(); ++i) spunte.push_back(d.CheckListBox1.Checked(i));
+  });
+  f->AggiornaDati1->Click();
+  ASSERT_EQ(spunte.size(), 11u);
+  EXPECT_FALSE(spunte[0]);
+  EXPECT_TRUE(spunte[2]);
+  EXPECT_FALSE(spunte[3]);
 }
 
 }  // namespace

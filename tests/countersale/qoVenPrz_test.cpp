@@ -22,6 +22,8 @@
 #include "documents/qoPrezziRiga.h"
 #include "documents/qofattm3.h"
 #include "masterdata/qoListScForm.h"
+#include "masterdata/qoTabPrz.h"
+#include "masterdata/qoTabPrzForm.h"
 #include "platform/os/Clock.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
@@ -316,6 +318,36 @@ TEST_F(VenPrzTest, PricesByQuantityRepriceKnownLinesFromTheirTables) {
   EXPECT_EQ(f.JvSg.Cells(cvPrezzo, 1), P(8));
   EXPECT_EQ(f.JvSg.Cells(cvPrezzo, 2), "5") << "an unknown code keeps its price";
   EXPECT_EQ(f.JvSg.Cells(cvImporto, 1), FormattaNumero(LeggiDecimaliImporti(), true, 96));
+}
+
+TEST_F(VenPrzTest, ThePriceTableWindowOpensOnTheItemsOrTheLastTable) {
+  ParametriSys.TabellaPrezziQtaOk = true;
+  ELEM* t1 = qortest::AggiungiElementoProva(ArchArticoli, {{1, "T1"}, {6, "12"}, {72, "4"}});
+  ASSERT_GT(t1->CodiceInt, 0);
+  struct Caso {
+    bool unica;
+    int riga;  // the current row: 1 holds T1, 2 is blank
+    int attesa;
+  };
+  for (const Caso& c : {Caso{true, 1, t1->CodiceInt}, Caso{true, 2, 3}, Caso{false, 1, 3}}) {
+    SCOPED_TRACE(std::to_string(c.unica) + " " + std::to_string(c.riga));
+    ParametriSys.TabellaPrezziUnicaOk = c.unica;
+    TabPrz.UltimaTabellaPrezzi = 3;
+    TFormVenDet f;
+    GrigliaDaRighe(f);
+    f.JvSg.Cells(cvCodice, 1) = "T1";
+    f.JvSg.Row = c.riga;
+    int numero = -1;
+    std::string titolo;
+    qortest::Script<TFormTabPrz>([&](TFormTabPrz& w) {
+      numero = w.SpinEdit1.Value;
+      titolo = w.Caption;
+    });
+    ASSERT_NE(f.TabellaPrezzi1, nullptr);
+    f.TabellaPrezzi1->Click();
+    EXPECT_EQ(numero, c.attesa);
+    EXPECT_EQ(titolo, "Tabella Prezzi x Quantità");
+  }
 }
 
 // The total dialog answers with a wanted total and the choices given.

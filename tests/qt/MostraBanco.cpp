@@ -1,7 +1,7 @@
 // Shows the counter sale and its parameters on a real display, closed by a timer, so that
 // QOR_SCREENSHOT_DIR keeps a picture of each: "parametri" the sale's parameters, "carico" the
 // loading's, "vendita" the sale window with a few lines on the page "Dati " (also kept as
-// TFormVenDet-righe.png),
+// TFormVenDet-righe.png, then its pages "Tastierino", "Totali" and "Info" as TFormVenDet-<page>.png),
 // "scarico" the unloading window.
 //   qorvane_mostra_banco --program-dir PROGRAMMA parametri|carico|vendita|scarico
 #include <string>
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   // The posting rows of "Prima Nota", as the program registers them at start.
   RegistraServiziFrameDatPnco();
   TTimer chiudi;
-  guarda::ChiudiUltimaFinestra(chiudi, 4000);
+  guarda::ChiudiUltimaFinestra(chiudi, 6000);
   // The sale's lines are typed once the window shows, kept in a picture and cleared again, so
   // that closing asks nothing.
   TTimer righe;
@@ -56,9 +56,21 @@ int main(int argc, char** argv) {
         g.Cells(cvImporto, r + 1) = "3,00";
         g.Cells(cvIva, r + 1) = "22";
       }
-    } else if (passo == 1)
+    } else if (passo == 1) {
       guarda::SalvaImmagine(*f, "TFormVenDet-righe.png");
-    else if (passo == 2)
+      // The keypad shows only with the quick search.
+      f->TabSheet_Tastierino.TabVisible = true;
+      f->PageControl1.ActivePage = &f->TabSheet_Tastierino;
+    } else if (passo == 2) {
+      guarda::SalvaImmagine(*f, "TFormVenDet-tastierino.png");
+      f->PageControl1.ActivePage = &f->TabSheet_Totali;
+      g.Row = 1;
+    } else if (passo == 3) {
+      guarda::SalvaImmagine(*f, "TFormVenDet-totali.png");
+      f->PageControl1.ActivePage = &f->TabSheet_Info;
+    } else if (passo == 4) {
+      guarda::SalvaImmagine(*f, "TFormVenDet-info.png");
+    } else if (passo == 5)
       for (int r = 1; r <= 3; ++r) g.Cells(cvCodice, r) = g.Cells(cvDescrizione, r) = "";
     ++passo;
   };
