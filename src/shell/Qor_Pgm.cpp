@@ -49,6 +49,7 @@
 #include "shell/qoinizia.h"
 #include "printing/qoAStGrf.h"
 #include "statistics/qopStat.h"
+#include "statistics/qoStatFatt.h"
 #include "printing/qoAntpSt.h"
 #include "printing/qoLegPdp.h"
 #include "printing/qoAnStPar.h"
@@ -131,6 +132,7 @@ void RegistraServiziAvvio() {
   // The main window's sixteen transfer items open the transfer window.
   ServiziTrasferimenti.ApriTrasferimento = ::ApriTrasferimento;
   ServiziStatistiche.ApriAnalisiPrimaNota = ::ApriAnalisiPrimaNota;
+  ServiziStatistiche.ApriAnalisiFatturato = ::ApriAnalisiFatturato;
   RegistraServiziSceltaConto();
   RegistraServiziCodiciMovimento();
   RegistraServiziFrameDatPnco();

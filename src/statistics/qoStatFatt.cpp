@@ -381,6 +381,7 @@ bool EseguiCalcoloFatturato(const ParametriFatturato& pp) {
     MostraErrore("Cartella dei documenti non trovata: " + Cartelle.CartellaDocumenti);
     return false;
   }
+  MostraAttesa("Inizio Elaborazione");
   if (!p.Somma) {
     PreparaTabellaAnalisi();
     StatoFatturato.Ultima = p;
@@ -405,6 +406,7 @@ bool EseguiCalcoloFatturato(const ParametriFatturato& pp) {
   AccumulaFatturato();
   TogliRigheIniziali();
   DividiValoriAnalisi(p.Dividi, p.Divisore);
+  ChiudiAttesa();
   qoStatFatt::Descrizioni(StatoFatturato.Ultima.Raggruppamento);
   return true;
 }

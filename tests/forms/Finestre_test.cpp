@@ -155,6 +155,7 @@
 #include "receivables/qoEstConForm.h"
 #include "statistics/qoGraficiForm.h"
 #include "statistics/qopStatForm.h"
+#include "statistics/qoStatFattForm.h"
 
 namespace Finestre_test {
 namespace {
@@ -306,6 +307,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormGbar), FINESTRA(TFormGcir), FINESTRA(TFormGlin), FINESTRA(TFormGorz),
     FINESTRA(TFormGvol), FINESTRA(TFormGpun), FINESTRA(TFormGtot), FINESTRA(TFormGtli),
     FINESTRA(TFormpStat),
+    FINESTRA(TFormvStatisFatt),
   };
   return v;
 }
