@@ -115,7 +115,7 @@ std::string ChiaveTesto(int g, const REC_PNOT& r) {
     case 3: return r.PnZona;
     case 19:
     case 20: return std::to_string(r.PnCodInt);
-    default: return FormattaCategoria(kTipoRaggruppamento[g - 12], CategoriaRaggruppamento(r, g), 1);
+    default: return FormattaCategoriaNumeroNome(kTipoRaggruppamento[g - 12], CategoriaRaggruppamento(r, g), 1);
   }
 }
 

@@ -325,7 +325,7 @@ void TFormvStatisFatt::PreparaFinestraFatturato() {
     gruppi[i].Combo->Items.Clear();
     for (int n = 1; n <= 250; ++n)
       if (!qoStatFattForm::VuotoT(LeggiNomeCategoria(tipo, n, 1)) && LeggiNomeCategoria(tipo, n, 1) != std::to_string(n))
-        gruppi[i].Combo->Items.Add(FormattaCategoria(tipo, n, 0));
+        gruppi[i].Combo->Items.Add(FormattaCategoriaNumeroNome(tipo, n, 0));
     if (gruppi[i].Combo->Items.Count() > 0) gruppi[i].Combo->ItemIndex = 0;
     gruppi[i].Tutte->Checked = true;
   }
