@@ -161,6 +161,7 @@
 #include "receivables/qoStEstCForm.h"
 #include "statistics/qoGraficiForm.h"
 #include "statistics/qopStatForm.h"
+#include "statistics/qoStatFattForm.h"
 
 namespace Finestre_test {
 namespace {
@@ -318,6 +319,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormGbar), FINESTRA(TFormGcir), FINESTRA(TFormGlin), FINESTRA(TFormGorz),
     FINESTRA(TFormGvol), FINESTRA(TFormGpun), FINESTRA(TFormGtot), FINESTRA(TFormGtli),
     FINESTRA(TFormpStat),
+    FINESTRA(TFormvStatisFatt),
   };
   return v;
 }
