@@ -25,6 +25,7 @@
 #include "common/qoMessagg.h"
 #include "common/qoMessaggForm.h"
 #include "common/qoGlobal.h"
+#include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "platform/gfx/Printers.h"
