@@ -129,10 +129,11 @@ TFormRpEstC::TFormRpEstC() : TForm("TFormRpEstC") {
 }
 
 void TFormRpEstC::FormResize(TObject*) {
-  const int w = JvSg.ClientWidth();
+  // Room for the vertical scroll bar, so "Saldo" is never cut at the right edge.
+  const int w = JvSg.ClientWidth() - 22;
   JvSg.ColWidths(rpNumero) = static_cast<int>(std::nearbyint(w * 0.06));
   for (int c : {rpDare, rpAvere, rpSaldo}) JvSg.ColWidths(c) = static_cast<int>(std::nearbyint(w * 0.13));
-  JvSg.ColWidths(rpNome) = std::max(20, w - JvSg.ColWidths(rpNumero) - 3 * JvSg.ColWidths(rpDare) - 4);
+  JvSg.ColWidths(rpNome) = std::max(20, w - JvSg.ColWidths(rpNumero) - 3 * JvSg.ColWidths(rpDare) - 6);
 }
 
 void TFormRpEstC::FormShow(TObject*) { FormResize(nullptr); }

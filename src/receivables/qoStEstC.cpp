@@ -18,6 +18,7 @@
 #include "common/HelpHtml.h"
 #include "common/qoCartProg.h"
 #include "common/qoDomand.h"
+#include "common/qoDomandBarra.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobMu.h"
 #include "common/qoGlobal.h"

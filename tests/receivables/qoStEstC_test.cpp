@@ -20,8 +20,12 @@
 #include "archive/qoServAnag.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglEstC.h"
+#include "common/qoDomandForm.h"
 #include "common/qoGlobMu.h"
+#include "common/qoMessagg.h"
+#include "common/qoMessaggForm.h"
 #include "common/qoGlobal.h"
+#include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "platform/gfx/Printers.h"
@@ -191,7 +195,9 @@ TEST_F(StEstCTest, DeletingWholeStatementsCountsTheMovements) {
     ApriStampaEstrattoConto(opCancellaEC, ArchClienti);
     EXPECT_TRUE(Mostrato(c.esito)) << c.esito;
     for (int32_t k : c.scelti) EXPECT_TRUE(Letto(k).empty()) << k;
-    if (c.scelti.size() == 1) EXPECT_EQ(Letto(1).size(), 2u) << "the others untouched";
+    if (c.scelti.size() == 1) {
+      EXPECT_EQ(Letto(1).size(), 2u) << "the others untouched";
+    }
     ModalDriver::Reset();
   }
 }
@@ -252,12 +258,17 @@ TEST_F(StEstCTest, DeletingSkipsAStatementOpenAtAnotherStation) {
   ModalDriver::Reset();
   Scegli({1, 2, 3});
   qortest::Script<TFormStEstC>([](TFormStEstC& f) { f.BitBtn1.Click(); });
-  qortest::Rispondi(true);   // "Confermi Cancellazione E/C"
-  qortest::Rispondi(false);  // busy: do not retry
+  qortest::Rispondi(true);  // "Confermi Cancellazione E/C"
+  std::string progresso;
+  qortest::Script<TFormDomand>([&](TFormDomand& d) {  // busy: do not retry
+    if (FinestraAttesa()) progresso = FinestraAttesa()->LabelMessaggio.Caption;
+    d.Button2_no.Click();
+  });
   ApriStampaEstrattoConto(opCancellaEC, ArchClienti);
   EXPECT_TRUE(Letto(1).empty());
   EXPECT_EQ(Letto(2).size(), 1u) << "the statement in use keeps its movements";
   EXPECT_TRUE(Letto(3).empty());
+  EXPECT_EQ(progresso, "Cancello Estratto Conto - 2/3");
   EXPECT_TRUE(Mostrato("3 operazioni cancellate"));
   EXPECT_TRUE(Mostrato("Estratti conto non elaborati:\r\nBianchi / Torino (in uso da un'altra postazione)"));
   AzzeraFileBloccati();
@@ -491,7 +502,7 @@ TEST_F(StEstCTest, APdfFolderThatCannotBeWrittenIsNamed) {
   ForceDirectories(dati + "SoloLettura/");
   ASSERT_EQ(chmod((dati + "SoloLettura").c_str(), 0555), 0);
   const bool radice = access((dati + "SoloLettura").c_str(), W_OK) == 0;
-  for (const std::string cartella : {dati + "UnFile/Pdf/", dati + "SoloLettura/"}) {
+  for (const std::string& cartella : {dati + "UnFile/Pdf/", dati + "SoloLettura/"}) {
     if (radice && cartella.find("SoloLettura") != std::string::npos) continue;  // root writes anywhere
     ModalDriver::Reset();
     Cartelle.CartellaScambio = cartella;
@@ -564,7 +575,9 @@ TEST_F(StEstCTest, TheSummaryListsTheElementsInSelectionOrder) {
     ApriStampaEstrattoConto(opRiepilogoEC, ArchClienti);
     EXPECT_EQ(nomi, c.nomi);
     EXPECT_EQ(saldi, c.saldi);
-    if (!c.totali.empty()) EXPECT_EQ(totali, c.totali);
+    if (!c.totali.empty()) {
+      EXPECT_EQ(totali, c.totali);
+    }
     EXPECT_EQ(righe, 100);
     EXPECT_TRUE(StatoRiepilogoEC.Lista.empty()) << "freed after the window";
   }
