@@ -12,6 +12,8 @@
 #include "archive/qoParSys.h"
 #include "archive/qoParUltStampe.h"
 #include "common/qoLarCol.h"
+#include "common/qoTabellForm.h"
+#include "support/TestEnv.h"
 #include "platform/os/Clock.h"
 #include "support/Accessi.h"
 #include "support/DocumentoProva.h"
@@ -276,6 +278,37 @@ TEST_F(RiepilTest, RowActions) {
   DocAttivo.NumDocAttivo = 1;
   ASSERT_TRUE(LeggiTestataDocumento());
   EXPECT_EQ(TestataDoc.Incassato, 1) << "\"Ev\" is stored";
+}
+
+TEST_F(RiepilTest, PhaseTakesCodesUpTo254) {
+  Fasi(3, true);
+  Documenti(3, {{1}});
+  DocAttivo.TipoDocAttivo = 3;
+  qortest::WriteFileBytes(dati + CreaNomeTabellaFasi() + ".tab",
+                          qortest::JoinLines({"2", "In lavorazione", "300", "Troppo", "AB", "Lettere", "254", "Ultima"}));
+  struct Caso {
+    int riga;
+    int fase;
+    const char* messaggio;
+  } casi[] = {{1, 2, ""}, {2, 2, ""}, {3, 2, "Valore numerico errato (AB)"}, {4, 254, ""}};
+  for (const Caso& c : casi) {
+    Riepilogo(3, 1, [&](TFormRiepil& f) {
+      ASSERT_TRUE(f.BitBtn_Fase.Visible);
+      qortest::Script<TFormTabell>([&](TFormTabell& t) {
+        t.StringGrid1_Vis.Row = c.riga;
+        t.BitBtn_Ok.Click();
+      });
+      f.BitBtn_Fase.Click();
+      EXPECT_EQ(std::string(f.JvSg.Cells(4, 1)).substr(0, std::to_string(c.fase).size()), std::to_string(c.fase));
+      if (*c.messaggio) EXPECT_NE(Ultima().find(c.messaggio), std::string::npos) << Ultima();
+    });
+    DocAttivo.TipoDocAttivo = 3;
+    ImpostaBollettario(0);
+    DocAttivo.AnnoLavoro = 2024;
+    DocAttivo.NumDocAttivo = 1;
+    ASSERT_TRUE(LeggiTestataDocumento());
+    EXPECT_EQ(TestataDoc.FaseLavorazione, c.fase) << "riga " << c.riga;
+  }
 }
 
 TEST_F(RiepilTest, ClosingRemembersWidthsAndHeight) {
