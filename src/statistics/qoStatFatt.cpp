@@ -1,6 +1,7 @@
 #include "statistics/qoStatFatt.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "archive/qoArcEle.h"
 #include "archive/qoDocFile.h"

@@ -1,6 +1,8 @@
 #include "statistics/qoStatFattForm.h"
 
 #include <algorithm>
+#include <set>
+#include <vector>
 
 #include "archive/qoDatPwo.h"
 #include "archive/qoParSys.h"
