@@ -1,6 +1,7 @@
 #include "statistics/qoStatFatt.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "archive/qoArcEle.h"
 #include "archive/qoDocFile.h"
@@ -115,7 +116,12 @@ std::string ChiaveTesto(int g, const REC_PNOT& r) {
     case 3: return r.PnZona;
     case 19:
     case 20: return std::to_string(r.PnCodInt);
-    default: return FormattaCategoriaNumeroNome(kTipoRaggruppamento[g - 12], CategoriaRaggruppamento(r, g), 1);
+    default: {
+      // The number padded with a blank, a blank and the name; empty outside 1 to 250.
+      const int tipo = kTipoRaggruppamento[g - 12], n = CategoriaRaggruppamento(r, g);
+      if (n < 1 || n > kMaxCategorie) return "";
+      return (n < 10 ? " " : "") + std::to_string(n) + " " + TogliSpazi(Categorie.Nomi[tipo][n]);
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 #include "statistics/qoStatFattForm.h"
 
 #include <algorithm>
+#include <set>
+#include <vector>
 
 #include "archive/qoDatPwo.h"
 #include "archive/qoParSys.h"
@@ -257,6 +259,8 @@ TFormvStatisFatt::TFormvStatisFatt() : TForm("TFormvStatisFatt") {
   JvSg.RowCount = RIGHE_GRIGLIA_ANALISI + 1;
   JvSg.FixedRows = 1;
   JvSg.FixedCols = 0;
+  JvSg.LeftCol = 0;
+  JvSg.Col = 0;
   DisponiFinestra(*this,
                   {.Nome = "FormvStatisFatt", .Caption = "Analisi Fatturato", .Larghezza = 760, .Altezza = 640,
                    .Posizione = poScreenCenter},

@@ -19,6 +19,7 @@
 #include "platform/os/QorFile.h"
 #include "statistics/qoAnalisi.h"
 #include "support/Finestre.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -263,6 +264,36 @@ TEST_F(FinestraFatturato, ConfigurationRoundTrip) {
   // A file that cannot be created: an Italian error naming it, nothing left behind.
   EXPECT_FALSE(g.SalvaConfigurazioneFatturato(dir + "manca/prova~07"));
   EXPECT_NE(qortest::Domande().back().find("manca/prova~07"), std::string::npos);
+}
+
+// A save killed at any of its writes, or cut short by a full disk, leaves the previous
+// configuration whole: never a half-written file that would load as zeros.
+TEST_F(FinestraFatturato, ConfigurationSaveKilledOrOnAFullDiskKeepsTheOldFile) {
+  const std::string nome = dir + "prova~07";
+  TFormvStatisFatt f;
+  f.SpinEdit2.Value = 9;
+  ASSERT_TRUE(f.SalvaConfigurazioneFatturato(nome));
+  const std::string prima = qortest::ReadFileBytes(nome);
+  f.SpinEdit2.Value = 4;
+  f.Edit2.Text = std::string(3000, 'x');  // a file of several writes
+  ASSERT_TRUE(f.SalvaConfigurazioneFatturato(dir + "atteso~07"));
+  const std::string atteso = qortest::ReadFileBytes(dir + "atteso~07");
+  bool ucciso = true;
+  for (int n = 1; ucciso && n < 200; ++n) {
+    ucciso = qortest::UccidiAllaChiamata([&] { return f.SalvaConfigurazioneFatturato(nome) ? 0 : 1; }, n);
+    const std::string dopo = qortest::ReadFileBytes(nome);
+    // The old file whole until the new one is put in its place, then the new one whole.
+    if (ucciso) EXPECT_TRUE(dopo == prima || dopo == atteso) << "ucciso alla chiamata " << n;
+  }
+  const std::string nuovo = qortest::ReadFileBytes(nome);
+  EXPECT_EQ(nuovo, atteso);  // the last child ended its save
+  const int esito = qortest::EsitoInFiglio([&] {
+    qortest::LimitaDimensioneFile(static_cast<int64_t>(nuovo.size()) + 100);
+    f.Edit2.Text = std::string(6000, 'y');
+    return f.SalvaConfigurazioneFatturato(nome) ? 0 : 1;
+  });
+  EXPECT_EQ(esito, 1);
+  EXPECT_EQ(qortest::ReadFileBytes(nome), nuovo);
 }
 
 }  // namespace

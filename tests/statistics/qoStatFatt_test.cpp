@@ -19,6 +19,7 @@
 #include "platform/ui/Grids.h"
 #include "statistics/qoAnalisi.h"
 #include "statistics/qoListaCategorie.h"
+#include "support/ArchivioProva.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
 
@@ -398,6 +399,35 @@ TEST_F(Fatturato, GridDropsBlankRowsBeforeTheTotal) {
   EXPECT_EQ(g.Cells(0, 1), "-   Totale");
   EXPECT_EQ(g.Cells(1, 1), "");
   EXPECT_EQ(g.Cells(0, 2), "");
+}
+
+// Groupings 19 and 20: the labels become the client's name and the item's description.
+TEST_F(Fatturato, ClientsAndItemsAreLabelledByTheirDescriptions) {
+  qortest::ArchivioProva c("CLIENTI", AClienti7, {{"Nome", 30, 1}, {"Citta", 20, 4}});
+  c.CodiceRecord(5).NumeroArchivio(1);
+  c.ElementoCampi({"Rossi Mario", "Roma"});
+  c.ElementoCampi({"Bianchi Spa", "Milano"});
+  ArchClienti = c.InMemoria();
+  qortest::ArchivioProva a("ARTICOLI", AArticoli78, {{"Codice", 15, 1}, {"Descrizione", 30, 3}});
+  a.CodiceRecord(5).NumeroArchivio(3);
+  a.ElementoCampi({"A1", "Vite"});
+  a.ElementoCampi({"A2", "Bullone"});
+  ArchArticoli = a.InMemoria();
+  ArchArticoli->DAT.TipoArchArticoliOk = true;
+  Documento(1, 10, 1, 2024, [](RecTestataDoc& t) {
+    t.NomeDestinatario = "ROSSI";
+    t.TotaleImponibile = 10;
+  }, {Riga("A1", 1, 4), Riga("A2", 2, 3)});
+  Documento(2, 11, 1, 2024, [](RecTestataDoc& t) {
+    t.NomeDestinatario = "BIANCHI";
+    t.TotaleImponibile = 20;
+  }, {Riga("A2", 1, 3), Riga("ZZ", 1, 1)});
+  EXPECT_EQ(Esegui(Dal(1, 1, 2024, 31, 12, 2024, 19)), (Tab{{"Bianchi Spa", 20}, {"Rossi Mario", 10}}));
+  auto p = Dal(1, 1, 2024, 31, 12, 2024, 20);
+  EXPECT_EQ(Esegui(p), (Tab{{"0", 1}, {"Bullone", 9}, {"Vite", 4}}));  // "ZZ" is no item: code 0
+  delete ArchClienti;
+  delete ArchArticoli;
+  ArchClienti = ArchArticoli = nullptr;
 }
 
 TEST_F(Fatturato, HeadingsAndGroupingNames) {
