@@ -364,6 +364,29 @@ void TFormvStatisFatt::PreparaFinestraFatturato() {
 
 void TFormvStatisFatt::Ridisponi(TObject*) {
   LarghezzeColonneAnalisi(JvSg);
+  // The selection groups share their pages' width: on "Prodotti" four groups of a quarter each (the
+  // last takes the rest), on "Clienti" three groups of a third of what the captions' 130 pixels leave.
+  if (TWinControl* pagina = GroupBox3.Parent()) {
+    const int w = pagina->ClientWidth();
+    const int quarto = std::max(120, w / 4 - 4);
+    int x = 4;
+    for (TGroupBox* g : {&GroupBox3, &GroupBox4, &GroupBox5}) {
+      g->Left = x;
+      g->Width = quarto;
+      x += quarto + 4;
+    }
+    GroupBox6.Left = x;
+    GroupBox6.Width = std::max(120, w - x - 4);
+  }
+  if (TWinControl* pagina = GroupBox7.Parent()) {
+    const int terzo = std::max(120, (pagina->ClientWidth() - 130) / 3 - 6);
+    int x = 130;
+    for (TGroupBox* g : {&GroupBox7, &GroupBox8, &GroupBox9}) {
+      g->Left = x;
+      g->Width = terzo;
+      x += terzo + 6;
+    }
+  }
 }
 
 void TFormvStatisFatt::RegolaValori(TObject*) {

@@ -297,3 +297,25 @@ TEST_F(FinestraFatturato, ConfigurationSaveKilledOrOnAFullDiskKeepsTheOldFile) {
 }
 
 }  // namespace
+
+namespace qoStatFattForm_test_ridisponi {
+
+// A wider window gives the selection groups the room: a quarter of the page each on "Prodotti" (the
+// last takes the rest), a third of what the captions leave on "Clienti"; none overlaps its neighbour.
+TEST_F(FinestraFatturato, SelectionGroupsFollowTheWindowWidth) {
+  TFormvStatisFatt f;
+  for (int larghezza : {800, 1200}) {
+    f.Width = larghezza;
+    f.OnResize(&f);
+    const int pagina3 = f.GroupBox3.Parent()->ClientWidth();
+    EXPECT_NEAR(f.GroupBox3.Width, pagina3 / 4 - 4, 1) << larghezza;
+    EXPECT_EQ(f.GroupBox6.Left + f.GroupBox6.Width, pagina3 - 4) << larghezza;
+    EXPECT_LE(f.GroupBox5.Left + f.GroupBox5.Width, f.GroupBox6.Left);
+    const int pagina7 = f.GroupBox7.Parent()->ClientWidth();
+    EXPECT_NEAR(f.GroupBox8.Width, (pagina7 - 130) / 3 - 6, 1) << larghezza;
+    EXPECT_LE(f.GroupBox7.Left + f.GroupBox7.Width, f.GroupBox8.Left);
+    EXPECT_LE(f.GroupBox9.Left + f.GroupBox9.Width, pagina7);
+  }
+}
+
+}  // namespace qoStatFattForm_test_ridisponi
