@@ -61,6 +61,7 @@
 #include "warehouse/qoCanPnM.h"
 #include "warehouse/qoPnMInvWin.h"
 #include "warehouse/qoPnMric.h"
+#include "cashjournal/qoRicCat.h"
 #include "cashjournal/qoPnotCombo.h"
 #include "cashjournal/qoFrDtPn.h"
 #include "cashjournal/qpScCMov.h"
@@ -133,6 +134,7 @@ void RegistraServiziAvvio() {
   ServiziStatistiche.ApriAnalisiPrimaNota = ::ApriAnalisiPrimaNota;
   RegistraServiziSceltaConto();
   RegistraServiziCodiciMovimento();
+  RegistraServiziGruppi();
   RegistraServiziFrameDatPnco();
   RegistraServiziTabellaIncassi();
   ServiziIncassi.ScegliTabellaIncassi = [](const std::string& titolo, const std::string& tabella,

@@ -138,6 +138,7 @@
 #include "cashjournal/qpsalmenForm.h"
 #include "cashjournal/qpmoddaaForm.h"
 #include "cashjournal/qpCodMovForm.h"
+#include "cashjournal/qoRicCatForm.h"
 #include "cashjournal/qpsaltotForm.h"
 #include "cashjournal/qpschedaForm.h"
 #include "countersale/qoSysDetForm.h"
@@ -181,6 +182,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormpSalMen),
     FINESTRA(TFormpModDaa),
     FINESTRA(TFormpCodMov),
+    FINESTRA(TFormRicCat),
     FINESTRA(TFormpSalTot),
     FINESTRA(TFormScScheda),
     FINESTRA(TFormScConto),
