@@ -46,6 +46,8 @@ constexpr auto kGriglia = [](TStringGrid& g) {
   g.RowCount = 100;
   g.FixedCols = 0;
   g.FixedRows = 1;
+  g.LeftCol = 0;
+  g.Col = 0;
   g.Options = g.Options | goEditing | goTabs;
   g.DefaultDrawing = false;
 };
