@@ -11,14 +11,15 @@
 #include "archive/qoParUltContab.h"
 #include "archive/qoglPnot.h"
 #include "cashjournal/qoPnotCombo.h"
+#include "cashjournal/qoRicCat.h"
 #include "cashjournal/qpCodMovForm.h"
 #include "cashjournal/qpmoddaa.h"
 #include "common/HelpHtml.h"
 #include "common/qoAntSt.h"
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
+#include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
-#include "common/qoNonDisp.h"
 #include "common/qoUtilGr.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
@@ -45,6 +46,8 @@ constexpr auto kGriglia = [](TStringGrid& g) {
   g.RowCount = 100;
   g.FixedCols = 0;
   g.FixedRows = 1;
+  g.LeftCol = 0;
+  g.Col = 0;
   g.Options = g.Options | goEditing | goTabs;
   g.DefaultDrawing = false;
 };
@@ -366,8 +369,18 @@ void TFormpCodMov::StampaElencoCodici(TObject*) {
 }
 
 void TFormpCodMov::InserisciCodiceGruppo(TObject*) {
-  // The groups tree is its own window, still to come.
-  FunzioneNonDisponibile();
+  if (ApriGruppiRicerca(0, false, false, false, false) < 0) return;
+  if (TabellaEsportata) {
+    // The tree wrote the table on its way out: what is on disk now wins over pending edits.
+    CaricaGriglieCodici(PercorsoCodici());
+    CodiciModificati = false;
+    return;
+  }
+  TStringGrid& g = GrigliaEntrateAttiva ? StringGrid1e : StringGrid2u;
+  const std::string c = CompletaCodiceGruppo(GruppoScelto);
+  g.Cells(0, g.Row) = c;
+  ControllaCodiceDuplicato(c);
+  CodiciModificati = true;
 }
 
 void TFormpCodMov::OrdinaGrigliaCodici(TStringGrid& g, int colonna) {
@@ -451,10 +464,7 @@ bool ApriTabellaCodici(bool cambioConto) {
 }
 
 bool ApriCodiciMovimento(bool cambioConto) {
-  if (ParametriSys.GestioneCodiciMovimenti == 1) {
-    // Codes kept as a tree only: the groups tree's own window, still to come.
-    FunzioneNonDisponibile();
-    return false;
-  }
+  // Codes kept as a tree only: the tree, opened for editing.
+  if (ParametriSys.GestioneCodiciMovimenti == 1) return ApriGruppiRicerca(0, false, false, false, true) >= 0;
   return ApriTabellaCodici(cambioConto);
 }

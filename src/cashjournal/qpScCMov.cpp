@@ -6,12 +6,12 @@
 #include "archive/qoParUltContab.h"
 #include "archive/qoPnotServizi.h"
 #include "archive/qoglPnot.h"
+#include "cashjournal/qoRicCat.h"
 #include "cashjournal/qpCodMov.h"
 #include "cashjournal/qpScCMovForm.h"
 #include "common/qoColori.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
-#include "common/qoNonDisp.h"
 #include "common/qoServizi.h"
 #include "common/qoUtilGr.h"
 #include "common/qolibNum.h"
@@ -171,8 +171,10 @@ void TFormpScCmov::InsCodiciClick(TObject*) {
 }
 
 void TFormpScCmov::GruppiClick(TObject*) {
-  // The groups tree is not there yet; the button stays hidden until it is.
-  FunzioneNonDisponibile();
+  // A group chosen in the tree is the choice; the passing button comes back to the table.
+  if (ApriGruppiRicerca(0, false, true, false, false) < 0 || GruppoScelto.empty()) return;
+  GruppoConfermato = true;
+  ModalResult = mrOk;
 }
 
 void TFormpScCmov::DrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State) {
@@ -216,20 +218,20 @@ std::string CodiceGruppoScelto(const std::string& gruppo, bool schema, std::stri
 namespace qpScCMov {
 namespace {
 
-std::string ApriSceltaCodice(bool inserimento, bool gruppi, bool /*schema*/) {
+std::string ApriSceltaCodice(bool inserimento, bool gruppi, bool schema) {
   DescrizioneCodiceScelto.clear();
   TFormpScCmov f;
   TSaveContoAttivo copia;
   SalvaContoAttivo(copia);
-  // "Gruppi" (gruppi && ControllaRicercaGruppi()) waits for the groups tree; until then hidden.
-  static_cast<void>(gruppi);
-  f.Button_Grp.Visible = false;
+  f.Button_Grp.Visible = gruppi && ControllaRicercaGruppi();
   f.Caption = "Codici Movimento  (" + std::string(1, UltPnot.PnotTipoConto) + ") " + UltPnot.PnotDescrConto;
   f.RiempiGriglie();
   f.BitBtn4.Visible = inserimento && ParametriSys.GestioneCodiciMovimenti != 1;
   f.ShowModal();
   std::string codice;
-  if (f.SceltaConfermata) {
+  if (f.GruppoConfermato) {
+    codice = CodiceGruppoScelto(GruppoScelto, schema, DescrizioneCodiceScelto);
+  } else if (f.SceltaConfermata) {
     const TStringGrid& g = f.GrigliaEntrateAttiva ? f.StringGrid1e : f.StringGrid2u;
     codice = g.Cells(0, g.Row);
     DescrizioneCodiceScelto = g.Cells(1, g.Row);
@@ -248,8 +250,9 @@ std::string ApriSceltaCodice(bool inserimento, bool gruppi, bool /*schema*/) {
 std::string ScegliGruppoCodici(bool inserimento, bool ripiego, bool schema) {
   DescrizioneCodiceScelto.clear();
   if (ControllaRicercaGruppi()) {
-    // The groups tree comes later.
-    FunzioneNonDisponibile();
+    const int g = ApriGruppiRicerca(0, false, false, false, false);
+    if (g >= 0 && !GruppoScelto.empty()) return CodiceGruppoScelto(GruppoScelto, schema, DescrizioneCodiceScelto);
+    if (g == -1 && ripiego) return qpScCMov::ApriSceltaCodice(inserimento, false, schema);
     return {};
   }
   if (ripiego) return qpScCMov::ApriSceltaCodice(inserimento, true, schema);

@@ -54,8 +54,6 @@ const char* const kParole[] = {"il seguente valore",
 
 void AzzeraStatoModificaRapida() {
   qoArModRWin::StatoModRapida = qoArModRWin::RecStatoModRapida{};
-  ControllaGruppiCategorie = nullptr;
-  ScegliGruppoCostante = nullptr;
 }
 QOR_AZZERAMENTO(kAzzeraDopoPreferenze, AzzeraStatoModificaRapida);
 

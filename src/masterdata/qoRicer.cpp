@@ -30,6 +30,7 @@
 #include "common/qsLegStr.h"
 #include "platform/ui/Dialogs.h"
 #include "masterdata/qoAlbero.h"
+#include "masterdata/qoArModR.h"
 #include "masterdata/qoArSomm.h"
 #include "masterdata/qoCatImg.h"
 #include "masterdata/qoCateg.h"
@@ -659,8 +660,9 @@ void TFormRicer::ImpostaTitoliRicerca(const std::string& titolo, bool giacenza, 
 
 void TFormRicer::PreparaComandiRicerca() {
   RecArchivio* a = qoRicer::Arch();
-  // Search groups are a later subsystem's: none exist until it provides them.
-  const bool gruppi = false;
+  // The groups show where the archive has a groups field and a groups file.
+  const bool gruppi = a->DAT.iNcCatRic > 0 && a->DAT.iNcCatRic <= a->Arita && ControllaGruppiCategorie &&
+                      ControllaGruppiCategorie(a);
   Button_Gruppi.Visible = gruppi;
   CheckBox_Gruppi.Visible = gruppi;
   MenuGruppi->Visible = gruppi;

@@ -63,6 +63,7 @@
 #include "warehouse/qoCanPnM.h"
 #include "warehouse/qoPnMInvWin.h"
 #include "warehouse/qoPnMric.h"
+#include "cashjournal/qoRicCat.h"
 #include "cashjournal/qoPnotCombo.h"
 #include "cashjournal/qoFrDtPn.h"
 #include "cashjournal/qpScCMov.h"
@@ -140,6 +141,7 @@ void RegistraServiziAvvio() {
   ServiziStatistiche.ApriAnalisiFatturato = ::ApriAnalisiFatturato;
   RegistraServiziSceltaConto();
   RegistraServiziCodiciMovimento();
+  RegistraServiziGruppi();
   RegistraServiziFrameDatPnco();
   RegistraServiziTabellaIncassi();
   ServiziIncassi.ScegliTabellaIncassi = [](const std::string& titolo, const std::string& tabella,

@@ -8,6 +8,7 @@
 #include "archive/qoParUltContab.h"
 #include "archive/qoPnotServizi.h"
 #include "archive/qoglPnot.h"
+#include "cashjournal/qoRicCatForm.h"
 #include "cashjournal/qpScCMovForm.h"
 #include "common/qoGlobal.h"
 #include "support/Finestre.h"
@@ -118,15 +119,23 @@ TEST_F(CodiciMovTest, GroupsFileAndTheModes) {
   EXPECT_EQ(PercorsoGruppiCodici(), dati + "GruppiCodMovCodCassa.gmv");
 }
 
-// Tree only: the table is not shown; the tree is not there yet and says so.
+// Tree only: the table is not shown; the tree chooses, closed it gives nothing.
 TEST_F(CodiciMovTest, TreeOnlyModeShowsNoTable) {
   ParametriSys.GestioneCodiciMovimenti = 1;
   DescrizioneCodiceScelto = "vecchia";
   EXPECT_EQ(ScegliCodiceMovimento(true, true, false), "");
   EXPECT_EQ(DescrizioneCodiceScelto, "");
   EXPECT_TRUE(ModalDriver::ShownOf("TFormpScCmov").empty());
-  ASSERT_FALSE(qortest::Domande().empty());
-  EXPECT_EQ(qortest::Domande().back(), "Funzione non ancora disponibile");
+  EXPECT_EQ(ModalDriver::ShownOf("TFormRicCat").size(), 1u);
+  qortest::WriteFileBytes(dati + "GruppiCodMovCodCassa.gmv", "15|ENTRATE\r\n\t1|Vendite\r\n");
+  qortest::Script<TFormRicCat>([](TFormRicCat& f) {
+    f.TreeView1.Select(f.TreeView1.Items.Root(0)->Item(0));
+  });
+  EXPECT_EQ(ScegliCodiceMovimento(true, true, false), "E1001");
+  qortest::Script<TFormRicCat>([](TFormRicCat& f) {
+    f.TreeView1.Select(f.TreeView1.Items.Root(0)->Item(0));
+  });
+  EXPECT_EQ(ScegliCodiceMovimento(true, true, true), "E1***") << "a group as a pattern";
   // Without groups the group entry falls back to the table, or gives nothing.
   ParametriSys.GestioneCodiciMovimenti = 0;
   EXPECT_EQ(ScegliGruppoCodici(false, false, true), "");

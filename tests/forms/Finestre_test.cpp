@@ -138,6 +138,7 @@
 #include "cashjournal/qpsalmenForm.h"
 #include "cashjournal/qpmoddaaForm.h"
 #include "cashjournal/qpCodMovForm.h"
+#include "cashjournal/qoRicCatForm.h"
 #include "cashjournal/qpsaltotForm.h"
 #include "cashjournal/qppnpersForm.h"
 #include "cashjournal/qpprnotaForm.h"
@@ -188,6 +189,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormpSalMen),
     FINESTRA(TFormpModDaa),
     FINESTRA(TFormpCodMov),
+    FINESTRA(TFormRicCat),
     FINESTRA(TFormpSalTot),
     FINESTRA(TFormPnPers),
     FINESTRA(TFormPrNota),

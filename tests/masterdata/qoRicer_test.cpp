@@ -19,6 +19,7 @@
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "masterdata/qoCatImg.h"
+#include "masterdata/qoArModR.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoRicerForm.h"
 #include "platform/gfx/Canvas.h"
@@ -259,6 +260,42 @@ TEST_F(RicerTest, OkWithNothingMarkedChoosesTheOnlyOrTheCurrentElement) {
     EXPECT_EQ(Scelti(), c.scelti);
     EXPECT_EQ(Codice(a->PElemtr), c.scelti);
   }
+}
+
+// "Gruppi" shows with a groups field and the archive's groups; the chosen group filters the
+// elements whose field holds "|" + group + "|".
+TEST_F(RicerTest, SearchGroupsShowAndFilter) {
+  Campi(6);
+  a->DatiCampi[6].LunghCampo = 12;
+  a->DAT.iNcCatRic = 6;
+  const std::pair<const char*, const char*> elementi[] = {{"C1", "|2|1|"}, {"C2", "|4|1|"}, {"C3", "|14|1|"}};
+  for (auto [codice, gruppi] : elementi) {
+    std::string t(600, ' ');
+    ScriviCampo(a, t, codice, 1);
+    ScriviCampo(a, t, std::string("ART ") + codice, 2);
+    ScriviCampo(a, t, gruppi, 6);
+    ++codiceInt;
+    AccodaElemento(a, nullptr, codiceInt, codiceInt - 1, t);
+  }
+  bool esistono = false;
+  ControllaGruppiCategorie = [&](RecArchivio*) { return esistono; };
+  ScegliGruppoRicerca = [](int) { return 4; };
+  qortest::Script<TFormRicer>([](TFormRicer& r) {
+    EXPECT_FALSE(r.Button_Gruppi.Visible);
+    EXPECT_FALSE(r.CheckBox_Gruppi.Visible);
+  });
+  Apri(false);
+  esistono = true;
+  qortest::Script<TFormRicer>([this](TFormRicer& r) {
+    EXPECT_TRUE(r.Button_Gruppi.Visible);
+    EXPECT_TRUE(r.CheckBox_Gruppi.Visible);
+    r.Button_Gruppi.Click();
+    std::string trovati;
+    for (ELEM* e = a->PE; e; e = e->Psucc)
+      if (e->ValidoGrd) trovati += Codice(e);
+    EXPECT_EQ(trovati, "C2") << "\"|14|1|\" is not group 4";
+  });
+  Apri(false);
 }
 
 TEST_F(RicerTest, AllTheGridAndTheWholeArchive) {

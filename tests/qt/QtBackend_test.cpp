@@ -514,6 +514,24 @@ TEST_F(QtBackendTest, ListsCombosTreesAndPagesReportTheUsersChoice) {
   EXPECT_FALSE(WidgetOf(f->Sheet1)->isVisible());
 }
 
+// A caption typed in place reaches the tree as the user's edit, only when the tree is editable.
+TEST_F(QtBackendTest, ATreeCaptionEditedInPlace) {
+  std::vector<std::string> visti;
+  f->Tree1.OnEdited = [&](TObject*, TTreeNode*, std::string& s) { visti.push_back(s); };
+  auto* tw = As<QTreeWidget>(f->Tree1);
+  QTreeWidgetItem* child = tw->topLevelItem(0)->child(0);
+  EXPECT_FALSE(child->flags() & Qt::ItemIsEditable);
+  f->Tree1.ReadOnly = false;
+  f->Tree1.Changed();
+  Pump();
+  child = tw->topLevelItem(0)->child(0);
+  EXPECT_TRUE(child->flags() & Qt::ItemIsEditable);
+  child->setText(0, QStringLiteral("Rinominato"));  // what the in-place editor does on Enter
+  Pump();
+  EXPECT_EQ(f->Figlio->Text, "Rinominato");
+  EXPECT_EQ(visti, (std::vector<std::string>{"Rinominato"}));
+}
+
 TEST_F(QtBackendTest, AGridColumnOrRowIsDraggedByItsFixedCell) {
   f->Grid1.Options |= goColMoving | goRowMoving;
   f->Grid1.Cells(2, 0) = "Due";

@@ -154,6 +154,16 @@ class TreeViewMirror : public Mirror {
       if (!Live()) return;
       if (TTreeNode* n = NodeOf(it); n && n->Expanded) Act([n] { n->Collapse(false); });
     });
+    // A caption typed in place goes to the tree as the user's edit (OnEdited may change it).
+    QObject::connect(q_, &QTreeWidget::itemChanged, Ctx(), [this](QTreeWidgetItem* it, int) {
+      if (!Live()) return;
+      TTreeNode* n = NodeOf(it);
+      if (!n) return;
+      const std::string testo = FromQ(it->text(0));
+      if (testo == n->Text) return;
+      TTreeView* t = &t_;
+      Act([t, n, testo] { t->EditText(n, testo); });
+    });
     return q_;
   }
   QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
@@ -182,6 +192,8 @@ class TreeViewMirror : public Mirror {
         it->setText(0, ToQ(n->Text));
       }
       if (it->isExpanded() != n->Expanded) it->setExpanded(n->Expanded);
+      const Qt::ItemFlags flags = t_.ReadOnly ? (it->flags() & ~Qt::ItemIsEditable) : (it->flags() | Qt::ItemIsEditable);
+      if (flags != it->flags()) it->setFlags(flags);
     }
     QTreeWidgetItem* sel = t_.Selected && items_.count(t_.Selected) ? items_[t_.Selected] : nullptr;
     if (q_->currentItem() != sel) q_->setCurrentItem(sel);

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/gfx/Canvas.h"
+#include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Menus.h"
 
@@ -192,6 +195,60 @@ void TTreeView::Select(TTreeNode* node) {
   Changed();
   Fire(OnChange, this, node);
   Fire(OnClick, this);
+}
+
+void TTreeView::EditText(TTreeNode* node, const std::string& text) {
+  if (!node || ReadOnly || !CanAct()) return;
+  std::string t = text;
+  if (OnEdited) OnEdited(this, node, t);
+  node->Text = t;
+  Changed();
+}
+
+std::string TTreeView::SaveToText() const {
+  std::string out;
+  for (TTreeNode* n : Items.AllNodes()) {
+    out.append(static_cast<size_t>(n->Level()), '\t');
+    out += n->Text;
+    out += "\r\n";
+  }
+  return out;
+}
+
+void TTreeView::LoadFromText(const std::string& text) {
+  Items.Clear();
+  std::vector<TTreeNode*> ultimi;  // the last node of each level
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t fine = text.find('\n', i);
+    if (fine == std::string::npos) fine = text.size();
+    std::string riga = text.substr(i, fine - i);
+    i = fine + 1;
+    if (!riga.empty() && riga.back() == '\r') riga.pop_back();
+    size_t tab = 0;
+    while (tab < riga.size() && riga[tab] == '\t') ++tab;
+    const size_t livello = std::min(tab, ultimi.size());
+    TTreeNode* padre = livello > 0 ? ultimi[livello - 1] : nullptr;
+    TTreeNode* n = Items.AddChild(padre, riga.substr(tab));
+    ultimi.resize(livello);
+    ultimi.push_back(n);
+  }
+  Changed();
+}
+
+bool TTreeView::SaveToFile(const std::string& path) const { return WriteWholeFile(path, SaveToText()); }
+
+bool TTreeView::LoadFromFile(const std::string& path) {
+  TQorFile f;
+  std::string testo;
+  if (!f.OpenRead(path)) return false;
+  const int64_t n = f.SizeBytes();
+  testo.resize(static_cast<size_t>(std::max<int64_t>(n, 0)));
+  const bool ok = n >= 0 && (n == 0 || f.Read(testo.data(), n));
+  f.Close();
+  if (!ok) return false;
+  LoadFromText(testo);
+  return true;
 }
 
 void TTreeView::FullExpand() {

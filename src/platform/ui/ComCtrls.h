@@ -110,6 +110,19 @@ class TTreeView : public TWinControl {
   // What a user does: selecting a node fires OnChange then OnClick.
   void Select(TTreeNode* node);
   void FullExpand();
+  // What a user does: types a new caption for the node (nothing while ReadOnly); OnEdited may
+  // change the text before the node takes it.
+  void EditText(TTreeNode* node, const std::string& text);
+  std::function<void(TObject* Sender, TTreeNode* Node, std::string& S)> OnEdited;
+  // The nodes as text, one line a node in display order: a tab per level, then the caption;
+  // lines end with CR LF. Loading replaces the nodes; a line's leading tabs give its level (a level
+  // deeper than the line before by more than one hangs it under the deepest node there is).
+  std::string SaveToText() const;
+  void LoadFromText(const std::string& text);
+  // The same through a file, written aside and put in place whole. False when the file could not
+  // be written, or read (the tree is then left as it was).
+  bool SaveToFile(const std::string& path) const;
+  bool LoadFromFile(const std::string& path);
 };
 
 class TProgressBar : public TWinControl {

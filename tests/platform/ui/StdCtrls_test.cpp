@@ -242,4 +242,49 @@ TEST(Image, AutoSizeFollowsThePicture) {
   EXPECT_EQ(img.Width, 7);
 }
 
+// The tree's text: a tab per level, CR LF; loaded back to the same shape, with odd lines (a level
+// skipped, a bare LF, no last line end) hung where they can go.
+TEST(TreeView, TextSaveLoadAndCaptionEditing) {
+  TTreeView t;
+  TTreeNode* a = t.Items.AddChild(nullptr, "1|ENTRATE");
+  TTreeNode* b = t.Items.AddChild(a, "32|Vendite");
+  t.Items.AddChild(b, "1|Contanti");
+  t.Items.AddChild(a, "2|Varie");
+  t.Items.AddChild(nullptr, "USCITE");
+  const std::string testo = "1|ENTRATE\r\n\t32|Vendite\r\n\t\t1|Contanti\r\n\t2|Varie\r\nUSCITE\r\n";
+  EXPECT_EQ(t.SaveToText(), testo);
+  TTreeView copia;
+  copia.LoadFromText(testo);
+  EXPECT_EQ(copia.SaveToText(), testo);
+  EXPECT_EQ(copia.Items.Count(), 5);
+  struct Caso {
+    const char* in;
+    const char* out;
+  } casi[] = {{"A\n\t\t\tB\nC", "A\r\n\tB\r\nC\r\n"}, {"", ""}, {"\r\n", "\r\n"}, {"A\r\n\tB\r\n\r\n", "A\r\n\tB\r\n\r\n"}};
+  for (const Caso& c : casi) {
+    copia.LoadFromText(c.in);
+    EXPECT_EQ(copia.SaveToText(), c.out) << c.in;
+  }
+  const std::string dir = qortest::NewTempDir("albero");
+  ASSERT_TRUE(t.SaveToFile(dir + "a.gmv"));
+  EXPECT_EQ(qortest::ReadFileBytes(dir + "a.gmv"), testo);
+  ASSERT_TRUE(copia.LoadFromFile(dir + "a.gmv"));
+  EXPECT_EQ(copia.SaveToText(), testo);
+  EXPECT_FALSE(copia.LoadFromFile(dir + "manca.gmv"));
+  EXPECT_EQ(copia.SaveToText(), testo) << "a missing file leaves the tree";
+
+  // Editing: nothing while read-only; OnEdited sees and may change the text.
+  std::vector<std::string> visti;
+  t.OnEdited = [&](TObject*, TTreeNode*, std::string& s) {
+    visti.push_back(s);
+    s += "!";
+  };
+  t.EditText(b, "Nuovo");
+  EXPECT_EQ(b->Text, "32|Vendite");
+  t.ReadOnly = false;
+  t.EditText(b, "Nuovo");
+  EXPECT_EQ(b->Text, "Nuovo!");
+  EXPECT_EQ(visti, (std::vector<std::string>{"Nuovo"}));
+}
+
 }  // namespace
