@@ -3,6 +3,7 @@
 // that every archive text file shares, and the check that turns a name read from a file into a
 // path.
 #include <string>
+#include <vector>
 
 #include "platform/os/QorFile.h"
 
@@ -56,6 +57,13 @@ bool ScriviFileArchivio(const std::string& percorso, const std::string& testo, c
 // The same for savers whose callers go on whatever happens: any failure (the old file stays whole)
 // is logged and shown as "Impossibile salvare il file ..." instead of escaping. True when written.
 bool SalvaFileArchivio(const std::string& percorso, const std::string& testo, const std::string& etichetta);
+
+// A saved configuration ("~NN" files of the windows): the values one a line, 120 empty lines (or `vuote`), the marker. Written
+// aside and put in place, so a failed save keeps the old file; a failure is logged with "SalvaIn".
+bool SalvaConfigurazioneRighe(const std::string& file, const std::vector<std::string>& valori, int vuote = 120);
+// Its first n lines (missing ones read empty); false, logged with "CaricaDa", when it cannot be
+// read.
+bool CaricaConfigurazioneRighe(const std::string& file, size_t n, std::vector<std::string>& valori);
 
 // A name read from a data file (a field's table or information file, a label layout, an
 // archive's name) names a file inside its folder: no folder separator ("/" or "\"), no drive

@@ -10,6 +10,7 @@
 #include "archive/qoRecTab.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
+#include "common/qoScNfil.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
@@ -543,3 +544,35 @@ void CreaRecArchivio(RecArchivio*& archivio) {
 }
 
 std::string FormattaRealeEsteso(double x) { return FormattaRealeEsponente(x, 14); }
+
+bool SalvaConfigurazioneRighe(const std::string& file, const std::vector<std::string>& valori, int vuote) {
+  std::string testo;
+  for (const std::string& v : valori) testo += v + "\r\n";
+  for (int i = 0; i < vuote; ++i) testo += "\r\n";
+  testo += std::string(MarcatoreConfigurazione) + "\r\n";
+  try {
+    return ScriviFileArchivio(file, testo, "SalvaIn");
+  } catch (const EInOutError&) {
+    return false;  // logged; the old file stays whole
+  }
+}
+
+bool CaricaConfigurazioneRighe(const std::string& file, size_t n, std::vector<std::string>& valori) {
+  TQorTextFile f;
+  if (!f.OpenRead(file)) {
+    ControllaIoLettura("CaricaDa");
+    return false;
+  }
+  std::vector<std::string> letti;
+  try {
+    std::string riga;
+    while (letti.size() < n && LeggiRigaArchivio(f, riga)) letti.push_back(riga);
+  } catch (const EInOutError&) {
+    ControllaIoLettura("CaricaDa");
+    return false;
+  }
+  f.Close();
+  letti.resize(n);
+  valori = std::move(letti);
+  return true;
+}

@@ -34,39 +34,6 @@ int LeggiNumero(const std::string& r, bool& errore) {
   return e ? 0 : n;
 }
 
-bool Scrivi(const std::string& file, const std::vector<std::string>& valori, int vuote) {
-  ScrittoreRighe w;
-  for (const std::string& v : valori) w.Riga(v);
-  for (int i = 0; i < vuote; ++i) w.Riga("");
-  w.Riga(MarcatoreConfigurazione);
-  try {
-    return ScriviFileArchivio(file, w.Testo_, "SalvaIn");
-  } catch (const EInOutError&) {
-    return false;  // logged; the old file stays whole
-  }
-}
-
-// The first n lines of the file; the missing ones read empty.
-bool Leggi(const std::string& file, size_t n, std::vector<std::string>& righe) {
-  TQorTextFile f;
-  if (!f.OpenRead(file)) {
-    ControllaIoLettura("CaricaDa");
-    return false;
-  }
-  std::vector<std::string> letti;
-  try {
-    std::string r;
-    while (letti.size() < n && LeggiRigaArchivio(f, r)) letti.push_back(r);
-  } catch (const EInOutError&) {
-    ControllaIoLettura("CaricaDa");
-    return false;
-  }
-  f.Close();
-  letti.resize(n);
-  righe = std::move(letti);
-  return true;
-}
-
 std::string Testo(const std::string& t) { return PulisciTesto(t); }
 
 }  // namespace
@@ -95,13 +62,13 @@ bool SalvaConfigBilancio(const TFormpBilanc& f0, const std::string& file) {
   v.push_back(Spunta(f.RadioButton_anno.Checked));
   v.push_back(Spunta(f.RadioButton_dal.Checked));
   v.push_back(std::to_string(f.SpinEdit_anno.Value()));
-  return Scrivi(file, v, kVuoteBilancio);
+  return SalvaConfigurazioneRighe(file, v, kVuoteBilancio);
 }
 
 bool CaricaConfigBilancio(TFormpBilanc& f, const std::string& file) {
   using namespace qpConfigPn;
   std::vector<std::string> v;
-  if (!Leggi(file, kRigheBilancio, v)) return false;
+  if (!CaricaConfigurazioneRighe(file, kRigheBilancio, v)) return false;
   bool errore = false;
   f.CheckBox_Somma.Checked = LeggiSpunta(v[0]);
   f.CheckBox1.Checked = LeggiSpunta(v[1]);
@@ -143,13 +110,13 @@ bool SalvaConfigRicerca(const TFormpRicerc& f0, const std::string& file) {
   v.push_back(Spunta(f.RadioButton_anno.Checked));
   v.push_back(Spunta(f.RadioButton_dal.Checked));
   v.push_back(std::to_string(f.SpinEdit_anno.Value()));
-  return Scrivi(file, v, kVuoteRicerca);
+  return SalvaConfigurazioneRighe(file, v, kVuoteRicerca);
 }
 
 bool CaricaConfigRicerca(TFormpRicerc& f, const std::string& file) {
   using namespace qpConfigPn;
   std::vector<std::string> v;
-  if (!Leggi(file, kRigheRicerca, v)) return false;
+  if (!CaricaConfigurazioneRighe(file, kRigheRicerca, v)) return false;
   bool errore = false;
   int i = 0;
   for (TCheckBox* c : {&f.CheckBox_np, &f.CheckBox_Somma, &f.CheckBox1, &f.CheckBox2, &f.CheckBox3, &f.CheckBox4,

@@ -1,6 +1,7 @@
 // The statement batch window (see qoStEstC.h).
 #include "receivables/qoStEstC.h"
 
+#include <iterator>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -464,15 +465,7 @@ bool SalvaConfigurazioneEC(const TFormStEstC& f, const std::string& file) {
       Riga(f.RadioButton1.Checked),   Riga(f.RadioButton1b.Checked),  Riga(f.RadioButton2.Checked),
       std::to_string(f.RadioGroup1.ItemIndex), std::to_string(f.RadioGroup3.ItemIndex),
       std::to_string(f.RadioGroup4.ItemIndex), Riga(f.RadioButton3.Checked), RigaData(f.DateTimePicker3.Date)};
-  std::string testo;
-  for (const std::string& r : righe) testo += r + "\r\n";
-  for (int i = 0; i < 60; ++i) testo += "\r\n";
-  testo += std::string(MarcatoreConfigurazione) + "\r\n";
-  try {
-    return ScriviFileArchivio(file, testo, "SalvaConfigurazioneEC");
-  } catch (const std::exception&) {
-    return false;  // reported by the writer; the old file stays whole
-  }
+  return SalvaConfigurazioneRighe(file, std::vector<std::string>(std::begin(righe), std::end(righe)), 60);
 }
 
 bool CaricaConfigurazioneEC(TFormStEstC& f, const std::string& file) {

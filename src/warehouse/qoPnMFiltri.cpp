@@ -103,38 +103,6 @@ std::vector<int> OrdinaRigheGriglia(TStringGrid& g, int prima, int ultima, int c
   return ordine;
 }
 
-bool SalvaConfigurazioneRighe(const std::string& file, const std::vector<std::string>& valori, int vuote) {
-  std::string testo;
-  for (const std::string& v : valori) testo += v + "\r\n";
-  for (int i = 0; i < vuote; ++i) testo += "\r\n";
-  testo += std::string(MarcatoreConfigurazione) + "\r\n";
-  try {
-    return ScriviFileArchivio(file, testo, "SalvaIn");
-  } catch (const EInOutError&) {
-    return false;  // logged; the old file stays whole
-  }
-}
-
-bool CaricaConfigurazioneRighe(const std::string& file, size_t n, std::vector<std::string>& valori) {
-  TQorTextFile f;
-  if (!f.OpenRead(file)) {
-    ControllaIoLettura("CaricaDa");
-    return false;
-  }
-  std::vector<std::string> letti;
-  try {
-    std::string riga;
-    while (letti.size() < n && LeggiRigaArchivio(f, riga)) letti.push_back(riga);
-  } catch (const EInOutError&) {
-    ControllaIoLettura("CaricaDa");
-    return false;
-  }
-  f.Close();
-  letti.resize(n);
-  valori = std::move(letti);
-  return true;
-}
-
 std::string RigaSpunta(bool v) { return v ? "1" : "0"; }
 bool LeggiRigaSpunta(const std::string& riga) { return TogliSpazi(riga) != "0"; }
 

@@ -3,6 +3,7 @@
 // viewer qoPnMqta): the text filters on a column's value, the column lists "01 Codice", the
 // stable sort of the listed rows, the row index of a grouped list, the saved configurations (one
 // value a line, 120 empty lines, the marker) and the period shortcuts.
+#include "archive/qoArcFile.h"  // the saved configurations the searches share
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -107,12 +108,6 @@ class TIndiceGruppi {
   std::unordered_map<std::string, int> righe_;
 };
 
-// A saved configuration: the values one a line, 120 empty lines (or `vuote`), the marker. Written
-// aside and put in place, so a failed save keeps the old file; a failure is logged with "SalvaIn".
-bool SalvaConfigurazioneRighe(const std::string& file, const std::vector<std::string>& valori, int vuote = 120);
-// Its first n lines (missing ones read empty); false, logged with "CaricaDa", when it cannot be
-// read.
-bool CaricaConfigurazioneRighe(const std::string& file, size_t n, std::vector<std::string>& valori);
 // The forms of a value line: a tick "1"/"0" (read ticked unless "0"), an integer, a date as its
 // number in the six-decimal format; an unreadable number sets errore and reads 0.
 std::string RigaSpunta(bool v);
