@@ -765,7 +765,6 @@ bool LiberaChiaveSet(bool gemello) {
 }  // namespace
 }  // namespace qoglDoc
 
-using namespace qoglDoc;
 
 // ---------------------------------------------------------------------------------------------
 // Reading
@@ -776,7 +775,7 @@ void LeggiRecordChiave(bool blocca, bool gemello) {
   if (blocca && BloccaDocumentiLettura()) return;
   TQorFile f;
   if (f.OpenRead(CreaNomeFileDoc("KEY", gemello), DIM_CHIAVE_DOC)) {
-    LeggiChiaveFile(f, DocAttivo.NumDocAttivo, ChiaveDoc);
+    qoglDoc::LeggiChiaveFile(f, DocAttivo.NumDocAttivo, ChiaveDoc);
     if (ChiaveDoc.Stato == 'A') AzzeraChiave();
     f.Close();
   }
@@ -800,7 +799,7 @@ void LeggiRecordTestata(bool blocca, bool gemello) {
 
 void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& errore, bool gemello) {
   errore.clear();
-  ultimaLetturaRighe = LettiRighe{};
+  qoglDoc::ultimaLetturaRighe = qoglDoc::LettiRighe{};
   if (svuota) SvuotaRighe();
   if (ChiaveDoc.RecordRiga == NESSUN_RECORD) return;
   if (blocca && BloccaDocumentiLettura()) return;
@@ -840,15 +839,15 @@ void LeggiRigheDocumento(bool svuota, bool blocca, bool messaggio, std::string& 
           ChiaveDoc.RecordRiga = NESSUN_RECORD;
         } else {
           RecDettaglioDoc p;
-          if (LeggiDettaglioA(f, precedente, p)) {
+          if (qoglDoc::LeggiDettaglioA(f, precedente, p)) {
             p.Succ = NESSUN_RECORD;
-            ScriviDettaglioA(f, precedente, p);
+            qoglDoc::ScriviDettaglioA(f, precedente, p);
           }
         }
         break;
       }
-      ultimaLetturaRighe.crc = Crc32(ultimaLetturaRighe.crc, b.Bytes().data(), DIM_RIGA_LISTA);
-      ++ultimaLetturaRighe.righe;
+      qoglDoc::ultimaLetturaRighe.crc = qoglDoc::Crc32(qoglDoc::ultimaLetturaRighe.crc, b.Bytes().data(), DIM_RIGA_LISTA);
+      ++qoglDoc::ultimaLetturaRighe.righe;
       RecRigaDoc* r = NuovaRiga();
       r->Riga = d.Riga;
       AccodaRiga(r);
@@ -876,37 +875,37 @@ bool LeggiDocumento() {
   }
   // The lock is held through the fallback and the repair: a save cannot come in between.
   CreaCopieDocMancanti();
-  const LetturaSet principale = LeggiSet(false);
-  if (principale.esito == EsitoSet::Integro || (principale.esito == EsitoSet::Libero && !principale.perso)) {
+  const qoglDoc::LetturaSet principale = qoglDoc::LeggiSet(false);
+  if (principale.esito == qoglDoc::EsitoSet::Integro || (principale.esito == qoglDoc::EsitoSet::Libero && !principale.perso)) {
     SbloccaDocumenti();
     return true;
   }
-  const DocumentoLetto lettoPrincipale = Memoria();
-  const LetturaSet gemello = LeggiSet(true);
+  const qoglDoc::DocumentoLetto lettoPrincipale = qoglDoc::Memoria();
+  const qoglDoc::LetturaSet gemello = qoglDoc::LeggiSet(true);
   const int32_t n = DocAttivo.NumDocAttivo;
-  if (gemello.esito == EsitoSet::Integro) {
+  if (gemello.esito == qoglDoc::EsitoSet::Integro) {
     // The twin holds the document whole: it is the document, and the main set gets it back.
     RegistraLogDocumento(CreaNomeFileDoc("KEY", false) + " ERRORE >>> " +
                          (principale.errore.empty() ? std::string("Key mancante") : principale.errore) +
                          " <<< ripristinato dalla copia di sicurezza");
     ChiaveDoc.RecordTestata = lettoPrincipale.chiave.RecordTestata;
     ChiaveDoc.RecordRiga = lettoPrincipale.chiave.RecordRiga;
-    if (!RiscriviSet(false))
-      RegistraLogDocumento(CreaNomeFileDoc("KEY", false) + " ERRORE >>> ripristino non scritto: " + MotivoFallimento());
+    if (!qoglDoc::RiscriviSet(false))
+      RegistraLogDocumento(CreaNomeFileDoc("KEY", false) + " ERRORE >>> ripristino non scritto: " + qoglDoc::MotivoFallimento());
     SbloccaDocumenti();
     return true;
   }
-  if (principale.esito == EsitoSet::Libero && gemello.esito == EsitoSet::Libero) {
-    Ripristina(lettoPrincipale);
+  if (principale.esito == qoglDoc::EsitoSet::Libero && gemello.esito == qoglDoc::EsitoSet::Libero) {
+    qoglDoc::Ripristina(lettoPrincipale);
     SbloccaDocumenti();
     return true;
   }
   // Neither set holds it whole. The main set's reading stays in memory, and the user is told.
-  const LetturaSet& peggiore = principale.esito != EsitoSet::Libero ? principale : gemello;
-  if (principale.esito != EsitoSet::Libero) Ripristina(lettoPrincipale);
+  const qoglDoc::LetturaSet& peggiore = principale.esito != qoglDoc::EsitoSet::Libero ? principale : gemello;
+  if (principale.esito != qoglDoc::EsitoSet::Libero) qoglDoc::Ripristina(lettoPrincipale);
   SbloccaDocumenti();
   RegistraLogDocumento(CreaNomeFileDoc("KEY", false) + " ERRORE >>> " + peggiore.errore + " <<< documento danneggiato");
-  if (peggiore.esito == EsitoSet::RigheDanneggiate) {
+  if (peggiore.esito == qoglDoc::EsitoSet::RigheDanneggiate) {
     // The lines read are shown (as the chain was cut), after saying that they are not all.
     MostraErrore("Nella lettura del dettaglio del documento N. " + std::to_string(n));
     return true;
@@ -931,25 +930,25 @@ bool LeggiTestataDocumento() {
 
 void ScriviTestataDocumento(bool nuovo, bool blocca, bool gemello) {
   if (blocca && BloccaDocumentiScrittura()) return;
-  AzzeraFallimento();
+  qoglDoc::AzzeraFallimento();
   if (gemello) {
-    RecChiaveDoc k = ChiaveGemello(nuovo, ChiaveDoc);
-    ScriviTestata(k, nuovo, true);
+    RecChiaveDoc k = qoglDoc::ChiaveGemello(nuovo, ChiaveDoc);
+    qoglDoc::ScriviTestata(k, nuovo, true);
   } else {
-    ScriviTestata(ChiaveDoc, nuovo, false);
+    qoglDoc::ScriviTestata(ChiaveDoc, nuovo, false);
   }
   SbloccaDocumentiSe(blocca);
 }
 
 bool ScriviRigheDocumento(bool nuovo, bool blocca, bool gemello) {
   if (blocca && BloccaDocumentiScrittura()) return false;
-  AzzeraFallimento();
+  qoglDoc::AzzeraFallimento();
   bool modificate;
   if (gemello) {
-    RecChiaveDoc k = ChiaveGemello(nuovo, ChiaveDoc);
-    modificate = ScriviRighe(k, nuovo, true);
+    RecChiaveDoc k = qoglDoc::ChiaveGemello(nuovo, ChiaveDoc);
+    modificate = qoglDoc::ScriviRighe(k, nuovo, true);
   } else {
-    modificate = ScriviRighe(ChiaveDoc, nuovo, false);
+    modificate = qoglDoc::ScriviRighe(ChiaveDoc, nuovo, false);
   }
   SbloccaDocumentiSe(blocca);
   return modificate;
@@ -957,13 +956,13 @@ bool ScriviRigheDocumento(bool nuovo, bool blocca, bool gemello) {
 
 void ScriviChiaveDocumento(bool nuovo, bool blocca, bool gemello) {
   if (blocca && BloccaDocumentiScrittura()) return;
-  AzzeraFallimento();
+  qoglDoc::AzzeraFallimento();
   bool spostato = false;
   if (gemello) {
-    RecChiaveDoc k = ChiaveGemello(nuovo, ChiaveDoc);
-    ScriviChiave(k, nuovo, true, spostato);
+    RecChiaveDoc k = qoglDoc::ChiaveGemello(nuovo, ChiaveDoc);
+    qoglDoc::ScriviChiave(k, nuovo, true, spostato);
   } else {
-    ScriviChiave(ChiaveDoc, nuovo, false, spostato);
+    qoglDoc::ScriviChiave(ChiaveDoc, nuovo, false, spostato);
   }
   SbloccaDocumentiSe(blocca);
   if (spostato) MostraAttenzione("E' stato modificato il numero doc. in " + std::to_string(DocAttivo.NumDocAttivo));
@@ -974,7 +973,7 @@ void ScriviStatisticheRighe() {
   const std::string percorso = CreaNomeFileDoc("DSV", false);
   TQorFile f;
   bool aperto = false;
-  for (int i = 0; i < kTentativi && !aperto; ++i) aperto = f.OpenReadWrite(percorso, DIM_DETTAGLIO_DOC);
+  for (int i = 0; i < qoglDoc::kTentativi && !aperto; ++i) aperto = f.OpenReadWrite(percorso, DIM_DETTAGLIO_DOC);
   if (!aperto) {
     ControllaIoLettura("");
     if (!f.Create(percorso, DIM_DETTAGLIO_DOC)) {
@@ -997,7 +996,7 @@ void ScriviStatisticheRighe() {
     ScriviDettaglioRecord(d, b);
     blocco += b.Bytes();
   }
-  if (!f.WriteAt(n, blocco.data(), static_cast<int64_t>(blocco.size() / DIM_DETTAGLIO_DOC))) TogliCoda(f, n);
+  if (!f.WriteAt(n, blocco.data(), static_cast<int64_t>(blocco.size() / DIM_DETTAGLIO_DOC))) qoglDoc::TogliCoda(f, n);
   f.Close();
   ControllaIoScrittura(percorso);
 }
@@ -1014,32 +1013,32 @@ bool SalvaDocumento(bool nuovo) {
   }
   CreaCopieDocMancanti();
   // The main set through ChiaveDoc, committed by its key; the twin after it through its own key.
-  AzzeraFallimento();
+  qoglDoc::AzzeraFallimento();
   // A number that will not get its key is refused before anything is appended.
-  motivoFallimento = NumeroNonAmmessoSet();
-  if (!motivoFallimento.empty()) {
+  qoglDoc::motivoFallimento = qoglDoc::NumeroNonAmmessoSet();
+  if (!qoglDoc::motivoFallimento.empty()) {
     SbloccaDocumenti();
-    MostraErrore("Impossibile salvare il documento N." + std::to_string(DocAttivo.NumDocAttivo) + ": " + motivoFallimento);
+    MostraErrore("Impossibile salvare il documento N." + std::to_string(DocAttivo.NumDocAttivo) + ": " + qoglDoc::motivoFallimento);
     return false;
   }
   const RecChiaveDoc prima = ChiaveDoc;
   bool modificate = false, spostato = false;
-  if (!ScriviSet(ChiaveDoc, nuovo, false, modificate, spostato)) {
+  if (!qoglDoc::ScriviSet(ChiaveDoc, nuovo, false, modificate, spostato)) {
     // No key was written: the main set still holds what it held, the twin is left as it was, and
     // a new number stays free.
     ChiaveDoc.RecordTestata = prima.RecordTestata;
     ChiaveDoc.RecordRiga = prima.RecordRiga;
     SbloccaDocumenti();
-    const std::string motivo = MotivoFallimento();
+    const std::string motivo = qoglDoc::MotivoFallimento();
     RegistraLogDocumento(CreaNomeFileDoc("KEY", false) + " ERRORE >>> salvataggio non eseguito: " + motivo);
     MostraErrore("Impossibile salvare il documento N." + std::to_string(DocAttivo.NumDocAttivo) + ": " + motivo);
     return false;
   }
-  RecChiaveDoc gemello = ChiaveGemello(nuovo, ChiaveDoc);
-  AzzeraFallimento();
+  RecChiaveDoc gemello = qoglDoc::ChiaveGemello(nuovo, ChiaveDoc);
+  qoglDoc::AzzeraFallimento();
   bool modificateGemello = false, spostatoGemello = false;
-  const bool gemelloScritto = ScriviSet(gemello, nuovo, true, modificateGemello, spostatoGemello);
-  const std::string motivoGemello = gemelloScritto ? std::string() : MotivoFallimento();
+  const bool gemelloScritto = qoglDoc::ScriviSet(gemello, nuovo, true, modificateGemello, spostatoGemello);
+  const std::string motivoGemello = gemelloScritto ? std::string() : qoglDoc::MotivoFallimento();
   if (modificate) ScriviStatisticheRighe();
   SbloccaDocumenti();
   if (!gemelloScritto) {
@@ -1058,21 +1057,21 @@ bool SalvaTestataDocumento() {
     return false;
   }
   // Header and key, over the lines each set already holds; the twin follows, as in a save.
-  AzzeraFallimento();
+  qoglDoc::AzzeraFallimento();
   bool spostato = false;
-  ScriviTestata(ChiaveDoc, false, false);
-  if (!scritturaFallita) ScriviChiave(ChiaveDoc, false, false, spostato);
-  if (scritturaFallita) {
+  qoglDoc::ScriviTestata(ChiaveDoc, false, false);
+  if (!qoglDoc::scritturaFallita) qoglDoc::ScriviChiave(ChiaveDoc, false, false, spostato);
+  if (qoglDoc::scritturaFallita) {
     SbloccaDocumenti();
     MostraErrore("Impossibile salvare il documento N." + std::to_string(DocAttivo.NumDocAttivo) + ": " +
-                 MotivoFallimento());
+                 qoglDoc::MotivoFallimento());
     return false;
   }
-  RecChiaveDoc gemello = ChiaveGemello(false, ChiaveDoc);
+  RecChiaveDoc gemello = qoglDoc::ChiaveGemello(false, ChiaveDoc);
   if (gemello.RecordTestata != NESSUN_RECORD) {
-    AzzeraFallimento();
-    ScriviTestata(gemello, false, true);
-    if (!scritturaFallita) ScriviChiave(gemello, false, true, spostato);
+    qoglDoc::AzzeraFallimento();
+    qoglDoc::ScriviTestata(gemello, false, true);
+    if (!qoglDoc::scritturaFallita) qoglDoc::ScriviChiave(gemello, false, true, spostato);
   }
   SbloccaDocumenti();
   return true;
@@ -1181,16 +1180,16 @@ bool SalvaTestateDocumenti(const std::vector<int32_t>& numeri,
     MostraErrore("Nel salvataggio del documento N." + std::to_string(numeri.front()));
     return false;
   }
-  AzzeraFallimento();
+  qoglDoc::AzzeraFallimento();
   // The main set: what it holds now, changed by the caller.
-  std::vector<VoceLotto> voci;
+  std::vector<qoglDoc::VoceLotto> voci;
   {
     TQorFile chiavi, testate;
     if (!chiavi.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC)) ControllaIoLettura("");
     if (!testate.OpenRead(CreaNomeFileDoc("TST", false), DIM_TESTATA_DOC)) ControllaIoLettura("");
     for (int32_t n : numeri) {
-      VoceLotto v;
-      if (!chiavi.IsOpen() || !LeggiTestataLotto(chiavi, testate, false, n, v)) {
+      qoglDoc::VoceLotto v;
+      if (!chiavi.IsOpen() || !qoglDoc::LeggiTestataLotto(chiavi, testate, false, n, v)) {
         RegistraLogDocumento(CreaNomeFileDoc("KEY", false) + " ERRORE >>> testata doc. " + std::to_string(n) +
                              " non integra o libera <<< non aggiornata");
         continue;
@@ -1203,32 +1202,32 @@ bool SalvaTestateDocumenti(const std::vector<int32_t>& numeri,
     ControllaIoLettura("");
   }
   DocAttivo.NumDocAttivo = voci.empty() ? attivo : voci.front().numero;
-  if (!ScriviLottoTestate(voci, false)) {
+  if (!qoglDoc::ScriviLottoTestate(voci, false)) {
     const int32_t n = DocAttivo.NumDocAttivo;
     DocAttivo.NumDocAttivo = attivo;
     SbloccaDocumenti();
-    const std::string motivo = MotivoFallimento();
+    const std::string motivo = qoglDoc::MotivoFallimento();
     RegistraLogDocumento(CreaNomeFileDoc("KEY", false) + " ERRORE >>> salvataggio non eseguito: " + motivo);
     MostraErrore("Impossibile salvare il documento N." + std::to_string(n) + ": " + motivo);
     return false;
   }
   // The twin, through its own record numbers, for the documents it holds.
-  std::vector<VoceLotto> gemelli;
+  std::vector<qoglDoc::VoceLotto> gemelli;
   {
     TQorFile chiavi, testate;
     if (chiavi.OpenRead(CreaNomeFileDoc("KEY", true), DIM_CHIAVE_DOC)) {
       if (!testate.OpenRead(CreaNomeFileDoc("TST", true), DIM_TESTATA_DOC)) ControllaIoLettura("");
-      for (const VoceLotto& v : voci) {
-        VoceLotto g;
-        if (LeggiChiaveFile(chiavi, v.numero, g.chiave) != StatoChiave::Intera || ChiaveLibera(g.chiave) ||
+      for (const qoglDoc::VoceLotto& v : voci) {
+        qoglDoc::VoceLotto g;
+        if (qoglDoc::LeggiChiaveFile(chiavi, v.numero, g.chiave) != qoglDoc::StatoChiave::Intera || ChiaveLibera(g.chiave) ||
             g.chiave.Progressivo != v.numero)
           continue;
-        VoceLotto letta;
-        if (!LeggiTestataLotto(chiavi, testate, true, v.numero, letta)) {
+        qoglDoc::VoceLotto letta;
+        if (!qoglDoc::LeggiTestataLotto(chiavi, testate, true, v.numero, letta)) {
           // A twin header that is not whole: the mark comes from the twin's lines as they are.
           const int32_t n = DocAttivo.NumDocAttivo;
           DocAttivo.NumDocAttivo = v.numero;
-          letta.marca = MarcaDaFile(true, g.chiave.RecordRiga, letta.righe);
+          letta.marca = qoglDoc::MarcaDaFile(true, g.chiave.RecordRiga, letta.righe);
           DocAttivo.NumDocAttivo = n;
         }
         g.numero = v.numero;
@@ -1245,9 +1244,9 @@ bool SalvaTestateDocumenti(const std::vector<int32_t>& numeri,
     }
     ControllaIoLettura("");
   }
-  AzzeraFallimento();
-  if (!ScriviLottoTestate(gemelli, true))
-    RegistraLogDocumento(CreaNomeFileDoc("KEY", true) + " ERRORE >>> copia di sicurezza non scritta: " + MotivoFallimento());
+  qoglDoc::AzzeraFallimento();
+  if (!qoglDoc::ScriviLottoTestate(gemelli, true))
+    RegistraLogDocumento(CreaNomeFileDoc("KEY", true) + " ERRORE >>> copia di sicurezza non scritta: " + qoglDoc::MotivoFallimento());
   DocAttivo.NumDocAttivo = attivo;
   SbloccaDocumenti();
   return true;
@@ -1259,15 +1258,15 @@ bool SalvaTestateDocumenti(const std::vector<int32_t>& numeri,
 bool LeggiProssimoNumero() {
   if (BloccaDocumentiLettura()) return false;
   int32_t ultimo = 0;
-  const EsitoNumero esito = LeggiUltimoNumero(ultimo, true);
+  const qoglDoc::EsitoNumero esito = qoglDoc::LeggiUltimoNumero(ultimo, true);
   SbloccaDocumenti();
   DocAttivo.NumDocAttivo = ultimo + 1;
-  return esito == EsitoNumero::Letto;
+  return esito == qoglDoc::EsitoNumero::Letto;
 }
 
 void ScriviUltimoNumero() {
   if (BloccaDocumentiScrittura()) return;
-  ScriviPrimoNumero(CreaNomeFileDoc("NID", false), DocAttivo.NumDocAttivo < 0 ? 0 : DocAttivo.NumDocAttivo);
+  qoglDoc::ScriviPrimoNumero(CreaNomeFileDoc("NID", false), DocAttivo.NumDocAttivo < 0 ? 0 : DocAttivo.NumDocAttivo);
   SbloccaDocumenti();
 }
 
@@ -1276,11 +1275,11 @@ void AggiornaUltimoNumero() {
   // the lower one win.
   if (BloccaDocumentiScrittura()) return;
   int32_t ultimo = 0;
-  if (LeggiUltimoNumero(ultimo, false) == EsitoNumero::Letto) {
-    if (DocAttivo.NumDocAttivo >= ultimo + 1) ScriviPrimoNumero(CreaNomeFileDoc("NID", false), DocAttivo.NumDocAttivo < 0 ? 0 : DocAttivo.NumDocAttivo);
+  if (qoglDoc::LeggiUltimoNumero(ultimo, false) == qoglDoc::EsitoNumero::Letto) {
+    if (DocAttivo.NumDocAttivo >= ultimo + 1) qoglDoc::ScriviPrimoNumero(CreaNomeFileDoc("NID", false), DocAttivo.NumDocAttivo < 0 ? 0 : DocAttivo.NumDocAttivo);
   } else {
     // No usable last number: the keys (which already hold this document) give it back.
-    ScriviPrimoNumero(CreaNomeFileDoc("NID", false), DocAttivo.NumDocAttivo > ultimo ? DocAttivo.NumDocAttivo : ultimo);
+    qoglDoc::ScriviPrimoNumero(CreaNomeFileDoc("NID", false), DocAttivo.NumDocAttivo > ultimo ? DocAttivo.NumDocAttivo : ultimo);
   }
   SbloccaDocumenti();
 }
@@ -1298,7 +1297,7 @@ bool CercaNumeroLibero(bool blocca) {
     if (!g.OpenRead(CreaNomeFileDoc("KEY", true), DIM_CHIAVE_DOC)) ControllaIoLettura("");
     if (DocAttivo.NumDocAttivo < 1) DocAttivo.NumDocAttivo = 1;
     // Past the end of both key files every number is free: the loop ends there at the latest.
-    while (DocAttivo.NumDocAttivo < NumeroDocMassimo && NumeroOccupato(f, &g, DocAttivo.NumDocAttivo))
+    while (DocAttivo.NumDocAttivo < NumeroDocMassimo && qoglDoc::NumeroOccupato(f, &g, DocAttivo.NumDocAttivo))
       ++DocAttivo.NumDocAttivo;
     f.Close();
     g.Close();
@@ -1313,7 +1312,7 @@ bool CercaNumeroLibero(bool blocca) {
 
 void LeggiContaRighe(int32_t& n, bool gemello) {
   n = 0;
-  if (!LeggiPrimoNumero(CreaNomeFileDoc("DAT", gemello), n)) n = 0;
+  if (!qoglDoc::LeggiPrimoNumero(CreaNomeFileDoc("DAT", gemello), n)) n = 0;
 }
 
 void ScriviContaRighe(int32_t n, bool gemello) {
@@ -1344,7 +1343,7 @@ int32_t CercaDocumentoDoppioChiavi(int32_t destinatario, int32_t progressivo, in
     RecChiaveDoc k;
     const int64_t n = f.Size();
     for (int64_t i = 0; i < n && trovato == 0; ++i) {
-      if (!LeggiChiaveA(f, i, k)) break;
+      if (!qoglDoc::LeggiChiaveA(f, i, k)) break;
       if (ChiaveLibera(k) || k.Progressivo == progressivo) continue;
       if (k.CodiceDestinatario != destinatario || k.DataChiave != data) continue;
       if (conNumero && k.NumeroDoc != numero) continue;
@@ -1536,14 +1535,14 @@ void ControllaDocumentiTipo(uint32_t tipo, int32_t primoAnno, int32_t ultimoAnno
       const int32_t lettiPrima = ControlliDoc.DocumentiLetti;
       const std::string dove = nome + " Anno " + std::to_string(anno) + "/" + lettera;
       // A set without its key file does not exist: nothing to check and nothing to report.
-      if (EsisteVoceDoc(CreaNomeFileDoc("KEY", false))) {
+      if (qoglDoc::EsisteVoceDoc(CreaNomeFileDoc("KEY", false))) {
         // Other stations may be saving: the set is checked, and mended, under its exclusive lock,
         // or not at all.
         if (BloccaDocumentiScrittura()) {
           ScriviErroreArchivio(dove + " non controllato: archivio occupato da un'altra postazione");
           errori = true;
         } else {
-          ControllaSetDocumenti(dove, ControlliDoc.Etichetta + ": Anno " + std::to_string(anno) + "/" + lettera, errori);
+          qoglDoc::ControllaSetDocumenti(dove, ControlliDoc.Etichetta + ": Anno " + std::to_string(anno) + "/" + lettera, errori);
           SbloccaDocumenti();
         }
       }

@@ -328,11 +328,10 @@ void MostraRigaTrovata(int g, int r) {
 }  // namespace
 }  // namespace qoModPdPGriglie
 
-using namespace qoModPdPGriglie;
 
 void MostraModelloInEditor() {
   TFormModPdP& f = *FormModPdP;
-  M& m = ParametriModello;
+  qoModPdPGriglie::M& m = ParametriModello;
   f.SpinAltezza.Value = m.AltezzaFoglio;
   f.SpinLarghezza.Value = m.LarghezzaFoglio;
   f.SpinSpazioIniziale.Value = m.SpazioIniziale;
@@ -346,15 +345,15 @@ void MostraModelloInEditor() {
   f.SpinCorrezione.Value = m.CorrezioneCarattere;
   f.SpinRiduzione.Value = m.RiduzioneModulo;
   f.SpinLunghezzaMax.Value = m.LunghezzaMaxCodice;
-  f.EditLargColonne.Text = Reale(m.LarghezzaColonne);
-  f.EditSepX1.Text = Reale(m.SepX1);
-  f.EditSepX2.Text = Reale(m.SepX2);
-  f.EditSepSotto.Text = Reale(m.SepSpazioSotto);
-  f.EditEanX.Text = Reale(m.EanX);
-  f.EditEanSopra.Text = Reale(m.EanSopra);
-  f.EditEanH.Text = Reale(m.EanAltezza);
-  f.EditEanSpessore.Text = Reale(m.EanSpessore);
-  f.EditSpessore.Text = Reale(m.SpessoreModulo);
+  f.EditLargColonne.Text = qoModPdPGriglie::Reale(m.LarghezzaColonne);
+  f.EditSepX1.Text = qoModPdPGriglie::Reale(m.SepX1);
+  f.EditSepX2.Text = qoModPdPGriglie::Reale(m.SepX2);
+  f.EditSepSotto.Text = qoModPdPGriglie::Reale(m.SepSpazioSotto);
+  f.EditEanX.Text = qoModPdPGriglie::Reale(m.EanX);
+  f.EditEanSopra.Text = qoModPdPGriglie::Reale(m.EanSopra);
+  f.EditEanH.Text = qoModPdPGriglie::Reale(m.EanAltezza);
+  f.EditEanSpessore.Text = qoModPdPGriglie::Reale(m.EanSpessore);
+  f.EditSpessore.Text = qoModPdPGriglie::Reale(m.SpessoreModulo);
   f.PanelSepColore.Color = static_cast<TColor>(m.SepColore);
   for (int k = 1; k <= NUM_IMMAGINI_MODELLO; ++k) {
     const RecImmagineModello& im = m.ImmaginiModello[static_cast<size_t>(k - 1)];
@@ -402,15 +401,15 @@ void MostraModelloInEditor() {
   const std::string anagrafica = DocumentoVendita() ? "Clienti " : "Fornitori";
   f.TabAnagrafica.Caption = anagrafica;
   f.Titolo5.Caption = "Campi dell'anagrafica " + anagrafica + " da stampare nel documento";
-  for (int g = 1; g <= 9; ++g) MostraGriglia(g);
-  MisuraSchema(m);
-  MostraEstensione();
+  for (int g = 1; g <= 9; ++g) qoModPdPGriglie::MostraGriglia(g);
+  qoModPdPGriglie::MisuraSchema(m);
+  qoModPdPGriglie::MostraEstensione();
 }
 
 bool LeggiModelloDaEditor(const std::string& percorso) {
   TFormModPdP& f = *FormModPdP;
-  M m = ParametriModello;
-  Lettore l;
+  qoModPdPGriglie::M m = ParametriModello;
+  qoModPdPGriglie::Lettore l;
   m.AltezzaFoglio = f.SpinAltezza.Value;
   m.LarghezzaFoglio = f.SpinLarghezza.Value;
   m.SpazioIniziale = f.SpinSpazioIniziale.Value;
@@ -474,10 +473,10 @@ bool LeggiModelloDaEditor(const std::string& percorso) {
   if (f.ComboCampoAgg.ItemIndex >= 0) m.CampoAggiuntivoDettaglio = f.ComboCampoAgg.Text;
   for (int g = 1; g <= 9; ++g) {
     const TStringGrid& s = *f.Griglia(g);
-    RecParDoc2* lista = ListaVoci(m, g);
-    for (int n = 1; n <= kRighe[g]; ++n) {
+    RecParDoc2* lista = qoModPdPGriglie::ListaVoci(m, g);
+    for (int n = 1; n <= qoModPdPGriglie::kRighe[g]; ++n) {
       const size_t i = static_cast<size_t>(n - 1);
-      if (lista) lista[i] = LeggiVoce(l, s, g, n);
+      if (lista) lista[i] = qoModPdPGriglie::LeggiVoce(l, s, g, n);
       const std::string& titolo = s.Cells(COL_CAMPO, n);
       switch (g) {
         case GRIGLIA_TESTATA2: m.NomiTestata2[i] = titolo; break;
@@ -485,7 +484,7 @@ bool LeggiModelloDaEditor(const std::string& percorso) {
         case GRIGLIA_NOMI_DETTAGLIO: m.TestiNomiDettaglio[i] = titolo; break;
         case GRIGLIA_SCHEMA:
           m.NoteFigure[i] = titolo;
-          m.FigureModello[i] = LeggiFigura(l, s, n);
+          m.FigureModello[i] = qoModPdPGriglie::LeggiFigura(l, s, n);
           break;
         default: break;
       }
@@ -503,7 +502,7 @@ bool LeggiModelloDaEditor(const std::string& percorso) {
       l.Controllo->SetFocus();
     } else {
       f.PageControl1.ActivePage = f.PaginaGriglia(l.Griglia);
-      SelezionaCella(*f.Griglia(l.Griglia), l.Colonna, l.Riga);
+      qoModPdPGriglie::SelezionaCella(*f.Griglia(l.Griglia), l.Colonna, l.Riga);
       SelezionaCellaModello(l.Riga, l.Colonna, l.Griglia);
     }
     return false;
@@ -545,7 +544,7 @@ void SelezionaCellaModello(int riga, int colonna, int griglia) {
   s.Griglia = griglia;
   if (!FormModPdP) return;
   TFormModPdP& f = *FormModPdP;
-  const bool voci = GrigliaVoci(griglia);
+  const bool voci = qoModPdPGriglie::GrigliaVoci(griglia);
   f.ButtonCarattere.Enabled = voci && colonna != COL_ALLINEA1 && colonna != COL_ALLINEA2;
   const bool righe = griglia >= 1 && griglia <= 9 && riga > 0;
   for (TButton* b : {&f.ButtonDuplica, &f.ButtonCancella, &f.ButtonCopia, &f.ButtonAggiungi, &f.ButtonIncolla})
@@ -576,25 +575,25 @@ void DuplicaRigaCorrente() {
   const RecStatoModPdP& st = StatoModPdP;
   TStringGrid* s = FormModPdP ? FormModPdP->Griglia(st.Griglia) : nullptr;
   if (!s || st.Riga < 1) return;
-  const int ultima = kRighe[st.Griglia];
-  if (!GrigliaLibera(st.Griglia)) {
-    if (st.Riga < ultima) CopiaRiga(*s, st.Riga, st.Riga + 1, COL_L1);
+  const int ultima = qoModPdPGriglie::kRighe[st.Griglia];
+  if (!qoModPdPGriglie::GrigliaLibera(st.Griglia)) {
+    if (st.Riga < ultima) qoModPdPGriglie::CopiaRiga(*s, st.Riga, st.Riga + 1, COL_L1);
     return;
   }
-  for (int r = ultima - 1; r >= st.Riga; --r) CopiaRiga(*s, r, r + 1, COL_CAMPO);
+  for (int r = ultima - 1; r >= st.Riga; --r) qoModPdPGriglie::CopiaRiga(*s, r, r + 1, COL_CAMPO);
 }
 
 void CancellaRigaCorrente() {
   const RecStatoModPdP& st = StatoModPdP;
   TStringGrid* s = FormModPdP ? FormModPdP->Griglia(st.Griglia) : nullptr;
   if (!s || st.Riga < 1) return;
-  const int ultima = kRighe[st.Griglia];
-  if (!GrigliaLibera(st.Griglia)) {
-    SvuotaRiga(*s, st.Riga, COL_L1);
+  const int ultima = qoModPdPGriglie::kRighe[st.Griglia];
+  if (!qoModPdPGriglie::GrigliaLibera(st.Griglia)) {
+    qoModPdPGriglie::SvuotaRiga(*s, st.Riga, COL_L1);
     return;
   }
-  for (int r = st.Riga; r < ultima; ++r) CopiaRiga(*s, r + 1, r, COL_CAMPO);
-  SvuotaRiga(*s, ultima, COL_CAMPO);
+  for (int r = st.Riga; r < ultima; ++r) qoModPdPGriglie::CopiaRiga(*s, r + 1, r, COL_CAMPO);
+  qoModPdPGriglie::SvuotaRiga(*s, ultima, COL_CAMPO);
 }
 
 void CopiaRigaInAppunti(bool aggiungi) {
@@ -608,7 +607,7 @@ void CopiaRigaInAppunti(bool aggiungi) {
   std::string riga;
   TStringGrid* s = FormModPdP ? FormModPdP->Griglia(st.Griglia) : nullptr;
   if (s && st.Riga >= 1 && st.Riga < s->RowCount)
-    for (int c = COL_CAMPO; c < s->ColCount; ++c) riga += Campo(std::as_const(*s).Cells(c, st.Riga)) + "|";
+    for (int c = COL_CAMPO; c < s->ColCount; ++c) riga += qoModPdPGriglie::Campo(std::as_const(*s).Cells(c, st.Riga)) + "|";
   t.WriteLine(riga);
   if (!t.Close()) ControllaIoScrittura("SalvaInAppuntiModPdp");
 }
@@ -623,12 +622,12 @@ void IncollaRigheDaAppunti() {
     return;
   }
   const int rigaIniziale = st.Riga;
-  const bool conNomi = !GrigliaLibera(st.Griglia) ||
+  const bool conNomi = !qoModPdPGriglie::GrigliaLibera(st.Griglia) ||
                        (st.Griglia == GRIGLIA_TESTATA2 && !FormModPdP->CheckIncollaNomi.Checked);
   std::string riga;
   while (t.ReadLine(riga)) {
     if (TestoVuoto(riga)) continue;
-    if (st.Riga >= 1 && st.Riga <= kRighe[st.Griglia]) {
+    if (st.Riga >= 1 && st.Riga <= qoModPdPGriglie::kRighe[st.Griglia]) {
       int primo = COL_CAMPO;
       if (conNomi) {
         EstraiCampo(riga);
@@ -722,20 +721,20 @@ void ScegliColoreVoce() {
 
 void TrovaVoceAlPunto(double x, double y) {
   if (NumeroZero(x) || NumeroZero(y) || !FormModPdP) return;
-  M& m = ParametriModello;
+  qoModPdPGriglie::M& m = ParametriModello;
   for (int g : {1, 2, 3, 4, 5, 6, 8, 9}) {
-    const RecParDoc2* l = ListaVoci(m, g);
-    for (int n = 1; n <= kRighe[g]; ++n) {
+    const RecParDoc2* l = qoModPdPGriglie::ListaVoci(m, g);
+    for (int n = 1; n <= qoModPdPGriglie::kRighe[g]; ++n) {
       const RecParDoc2& v = l[n - 1];
-      if (!VoceAlPunto(v, g, x, y)) continue;
+      if (!qoModPdPGriglie::VoceAlPunto(v, g, x, y)) continue;
       // The first item there decides: a switched-off one hides what lies below it.
-      if (VoceAttiva(v)) MostraRigaTrovata(g, n);
+      if (VoceAttiva(v)) qoModPdPGriglie::MostraRigaTrovata(g, n);
       return;
     }
   }
   for (int n = 1; n <= NUM_FIGURE_MODELLO; ++n)
-    if (FiguraAlPunto(m.FigureModello[static_cast<size_t>(n - 1)], x, y)) {
-      MostraRigaTrovata(GRIGLIA_SCHEMA, n);
+    if (qoModPdPGriglie::FiguraAlPunto(m.FigureModello[static_cast<size_t>(n - 1)], x, y)) {
+      qoModPdPGriglie::MostraRigaTrovata(GRIGLIA_SCHEMA, n);
       return;
     }
 }
@@ -805,7 +804,7 @@ void NormalizzaCellaGriglia(int griglia, int colonna, int riga, bool invio) {
     t = TogliControlloESpazi(t);
   if (griglia != GRIGLIA_SCHEMA && (colonna == COL_DISATTIVA || colonna == COL_DISCB))
     t = NormalizzaSiNo(t);
-  else if (ColonnaNumerica(griglia, colonna)) {
+  else if (qoModPdPGriglie::ColonnaNumerica(griglia, colonna)) {
     // A sign alone ("+" on the first row) is no number: kept as typed, and said so.
     if (!t.empty() && std::none_of(t.begin(), t.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
       MostraErrore("Valore numerico errato (" + t + ")");

@@ -107,7 +107,6 @@ QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoTrasf);
 
 }  // namespace qoTrasf
 
-using namespace qoTrasf;
 
 bool ModoDuplicazioneTipo(int tipo) { return TipiTrasferimento[std::clamp(tipo, 0, 15)].Duplicazione; }
 
@@ -122,7 +121,7 @@ bool PiuBollettariOrigine() {
 
 int32_t ChiaveGruppoDestinatario(int32_t codice) {
   if (!ParametriDocumento.RaggruppaDestinatari) return codice;
-  RecArchivio* a = ArchivioControparte();
+  RecArchivio* a = qoTrasf::ArchivioControparte();
   ELEM* e = a ? TrovaElementoCodice(a->PE, codice) : nullptr;
   if (!e) return codice;
   std::string campo;
@@ -134,7 +133,7 @@ int32_t ChiaveGruppoDestinatario(int32_t codice) {
 }
 
 void AggiornaImpegnatoTrasferimento() {
-  const RecTipoTrasferimento& t = Tipo();
+  const RecTipoTrasferimento& t = qoTrasf::Tipo();
   if (t.Quantita == 1 && GestioneImpegnato()) AggiornaQuantitaImpegnata(47, t.Segno);
   if (t.Quantita == 2 && GestioneInArrivo()) AggiornaQuantitaImpegnata(49, t.Segno);
 }
@@ -176,7 +175,7 @@ void AggiungiRiferimento(std::string& testo, const std::string& numero, const st
 }
 
 void DecodificaDomandeTestata() {
-  RecArchivio* a = ArchivioControparte();
+  RecArchivio* a = qoTrasf::ArchivioControparte();
   ELEM* e = a ? TrovaElementoCodice(a->PE, TestataDoc.CodiceDestinatario) : nullptr;
   if (!e) return;
   std::string testo;
@@ -189,28 +188,28 @@ void DecodificaDomandeTestata() {
     v = TogliSpazi(v);
     if (v.empty()) v = SostituisciDataOra(d.RispostaPredefinita);
     if (v.empty()) continue;
-    TestataDoc.Risposte[i] = Troncato(v, 45);
-    if (i < 3 && ParametriDocumento.DoppiaLunghezza && v.size() > 45) TestataDoc.Risposte[32 - i] = Troncato(v.substr(45), 45);
+    TestataDoc.Risposte[i] = qoTrasf::Troncato(v, 45);
+    if (i < 3 && ParametriDocumento.DoppiaLunghezza && v.size() > 45) TestataDoc.Risposte[32 - i] = qoTrasf::Troncato(v.substr(45), 45);
   }
 }
 
 int CercaDocumentiDaTrasferire() {
   const RecImpostazioniTrasf& s = ImpostazioniTrasf;
-  const RecTipoTrasferimento& t = Tipo();
+  const RecTipoTrasferimento& t = qoTrasf::Tipo();
   SvuotaListaDocDaTrasferire();
   SvuotaRighe();
-  Rendi(t.Origine, 0, DocAttivo.AnnoLavoro, 0);
+  qoTrasf::Rendi(t.Origine, 0, DocAttivo.AnnoLavoro, 0);
   CaricaParametriTipo();
-  Opzioni = RecOpzioniOrigine{};
-  Opzioni.Magazzino = ParametriDocumento.AggiornaMagazzino;
+  qoTrasf::Opzioni = qoTrasf::RecOpzioniOrigine{};
+  qoTrasf::Opzioni.Magazzino = ParametriDocumento.AggiornaMagazzino;
   if (!t.Duplicazione) {
-    Opzioni.Riferimenti = ParametriDocumento.RiferimentiTrasferimento;
-    Opzioni.RigaRiferimenti = ParametriDocumento.RigaRiferimenti;
-    Opzioni.DatiTestata2 = ParametriDocumento.DatiTestata2Trasf;
-    Opzioni.Unisci = ParametriDocumento.RaggruppaArticoli;
+    qoTrasf::Opzioni.Riferimenti = ParametriDocumento.RiferimentiTrasferimento;
+    qoTrasf::Opzioni.RigaRiferimenti = ParametriDocumento.RigaRiferimenti;
+    qoTrasf::Opzioni.DatiTestata2 = ParametriDocumento.DatiTestata2Trasf;
+    qoTrasf::Opzioni.Unisci = ParametriDocumento.RaggruppaArticoli;
   }
   const std::string nome = TogliSpazi(ParametriDocumento.NomeDocumento);
-  Opzioni.Prefisso = (nome.empty() ? std::string(t.Prefisso) : nome) + " N. ";
+  qoTrasf::Opzioni.Prefisso = (nome.empty() ? std::string(t.Prefisso) : nome) + " N. ";
 
   const int32_t daChiave = s.DaData ? ChiaveData(s.Giorno1, s.Mese1, s.Anno1) : 0;
   const int32_t aChiave = s.DaData ? ChiaveData(s.Giorno2, s.Mese2, s.Anno2) : 99999999;
@@ -230,7 +229,7 @@ int CercaDocumentiDaTrasferire() {
   int trovati = 0;
   for (int b : serie) {
     for (int32_t anno = ultimoAnno; anno >= primoAnno; --anno) {
-      Rendi(t.Origine, b, anno, 0);
+      qoTrasf::Rendi(t.Origine, b, anno, 0);
       if (BloccaDocumentiLettura()) continue;
       TQorFile f;
       if (f.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC)) {
@@ -250,7 +249,7 @@ int CercaDocumentiDaTrasferire() {
             const bool fatto = statoA ? k.Incassato != 0 : k.Aggiornamenti != 0;
             if (fatto != (s.Trasferire == 1)) continue;
           }
-          if (!s.TuttiDestinatari && !ControllaValidoSel(ArchivioControparte() ? ArchivioControparte()->PE : nullptr,
+          if (!s.TuttiDestinatari && !ControllaValidoSel(qoTrasf::ArchivioControparte() ? qoTrasf::ArchivioControparte()->PE : nullptr,
                                                          k.CodiceDestinatario))
             continue;
           auto* p = new RecDocDaTrasferire;
@@ -395,10 +394,10 @@ void AvvisoSottoTipo(bool misti, const std::string& nome) {
 
 bool EseguiTrasferimento(bool selezione) {
   const RecImpostazioniTrasf& s = ImpostazioniTrasf;
-  const RecTipoTrasferimento& t = Tipo();
+  const RecTipoTrasferimento& t = qoTrasf::Tipo();
   EsitoTrasf = RecEsitoTrasf{};
-  RecStatoRun run;
-  if (s.TuttiDestinatari && ArchivioControparte()) ImpostaValidoSel(ArchivioControparte()->PE, true);
+  qoTrasf::RecStatoRun run;
+  if (s.TuttiDestinatari && qoTrasf::ArchivioControparte()) ImpostaValidoSel(qoTrasf::ArchivioControparte()->PE, true);
   EsitoTrasf.Primo = s.PrimoNumero;
   run.Ultimo = s.PrimoNumero - 1;
 
@@ -436,7 +435,7 @@ bool EseguiTrasferimento(bool selezione) {
     std::string destNome, destRiga1, destRiga2;
     bool destinazioneComune = false;
     bool scaricati = false, nonScaricati = false;
-    std::string riferimento = Opzioni.Prefisso;
+    std::string riferimento = qoTrasf::Opzioni.Prefisso;
     std::vector<RecRigaDoc*> sospese;
     std::string risposte[NUM_DOMANDE_TESTATA];
     std::vector<RecDocDaTrasferire*> presi;
@@ -450,7 +449,7 @@ bool EseguiTrasferimento(bool selezione) {
       } else if (d->ChiaveGruppo != gruppo) {
         continue;
       }
-      Rendi(t.Origine, d->Bollettario, d->Anno, d->NumDoc);
+      qoTrasf::Rendi(t.Origine, d->Bollettario, d->Anno, d->NumDoc);
       if (!LeggiTestataDocumento()) {
         d->Selezionato = false;
         continue;
@@ -471,11 +470,11 @@ bool EseguiTrasferimento(bool selezione) {
       if (s.Raggruppa) {
         std::string n, r1, r2;
         if (s.Tipo == 10 || s.Tipo == 11) {
-          RecArchivio* a = ArchivioControparte();
+          RecArchivio* a = qoTrasf::ArchivioControparte();
           ELEM* e = a ? TrovaElementoCodice(a->PE, TestataDoc.CodiceDestinatario) : nullptr;
           std::string campo;
           if (e) LeggiCampoDefElemento(a, e, 22, campo);
-          n = TogliSpazi(Troncato(campo, 45));
+          n = TogliSpazi(qoTrasf::Troncato(campo, 45));
           r1 = campo.size() > 45 ? TogliSpazi(campo.substr(45)) : "";
         } else {
           n = TogliSpazi(TestataDoc.NomeDestinazione);
@@ -495,7 +494,7 @@ bool EseguiTrasferimento(bool selezione) {
       else
         nonScaricati = true;
       // d. answers
-      if (Opzioni.DatiTestata2 == 1)
+      if (qoTrasf::Opzioni.DatiTestata2 == 1)
         for (int i = 0; i < NUM_DOMANDE_TESTATA; ++i) risposte[i] = TestataDoc.Risposte[i];
       // e. the reference item
       std::string numero = LeggiNumeroDocumento();
@@ -505,9 +504,9 @@ bool EseguiTrasferimento(bool selezione) {
       const bool reso = TestataDoc.NotaCredito != 0 && (s.Tipo == 5 || s.Tipo == 12);
       std::string errore;
       if (reso) InvertiQuantitaRighe();
-      if (Opzioni.Riferimenti == 1) {
+      if (qoTrasf::Opzioni.Riferimenti == 1) {
         // f. a reference line before each source's lines
-        std::string rif = Opzioni.Prefisso + numero + " del " + data + ";";
+        std::string rif = qoTrasf::Opzioni.Prefisso + numero + " del " + data + ";";
         if (reso) rif += " (Reso)";
         // With the FILCONAD export the sales point (answer 6) goes with each DdT's reference.
         if (s.Tipo == 5 && ParametriSys.EsportazioneConadOk && TestoNonVuoto(TestataDoc.Risposte[5]))
@@ -517,9 +516,9 @@ bool EseguiTrasferimento(bool selezione) {
       } else {
         // g. the lines, the reference text growing
         LeggiRigheDocumento(presi.empty(), false, true, errore, false);
-        if (Opzioni.Riferimenti == 0 || Opzioni.Riferimenti == 2) {
+        if (qoTrasf::Opzioni.Riferimenti == 0 || qoTrasf::Opzioni.Riferimenti == 2) {
           AggiungiRiferimento(riferimento, numero, data);
-          while (Opzioni.Riferimenti == 0 && riferimento.size() > 940) AggiungiRigheRiferimento(false, riferimento, &sospese);
+          while (qoTrasf::Opzioni.Riferimenti == 0 && riferimento.size() > 940) AggiungiRigheRiferimento(false, riferimento, &sospese);
         }
       }
       // h. a return's lines arrive negated
@@ -533,9 +532,9 @@ bool EseguiTrasferimento(bool selezione) {
     RecTestataDoc testata = TestataDoc;
     const bool ultimoScaricato = testata.Aggiornamenti != 0;
     // 3. references at the end of the detail
-    if (Opzioni.Riferimenti == 0) {
+    if (qoTrasf::Opzioni.Riferimenti == 0) {
       AggiungiRigheRiferimento(true, riferimento, &sospese);
-      AccodaRighe(sospese);
+      qoTrasf::AccodaRighe(sospese);
     }
     // 4.
     PreparaDestinazione(run);
@@ -543,7 +542,7 @@ bool EseguiTrasferimento(bool selezione) {
     LeggiRecordChiave(false, false);
     const bool esiste = ChiaveDoc.CodiceDestinatario > 0;
     bool nuovo = true, fineRun = false;
-    std::vector<RecRigaLista> raccolte = CopiaRighe();
+    std::vector<RecRigaLista> raccolte = qoTrasf::CopiaRighe();
     if (s.Aggiungi && esiste && ChiaveDoc.CodiceDestinatario == chiave.CodiceDestinatario) {
       // 5. onto the existing document of the same recipient
       LeggiRecordTestata(false, false);
@@ -588,7 +587,7 @@ bool EseguiTrasferimento(bool selezione) {
       TestataDoc.AnnoRegistrazione = TestataDoc.AnnoCompetenza = static_cast<uint16_t>(s.AnnoNuovo);
       if (ParametriDocumento.InizializzaNumero) {
         TestataDoc.NumeroDoc = DocAttivo.NumDocAttivo;
-        TestataDoc.NumeroDocTesto = Troncato(FormattaInteroZero(DocAttivo.NumDocAttivo), 10);
+        TestataDoc.NumeroDocTesto = qoTrasf::Troncato(FormattaInteroZero(DocAttivo.NumDocAttivo), 10);
       } else {
         TestataDoc.NumeroDoc = 0;
         TestataDoc.NumeroDocTesto.clear();
@@ -606,15 +605,15 @@ bool EseguiTrasferimento(bool selezione) {
       if (t.SottoTipo > 0) TestataDoc.SottoTipo = static_cast<uint8_t>(t.SottoTipo);
       for (int i = 0; i < NUM_DOMANDE_TESTATA; ++i) {
         TestataDoc.Domande[i] = ParametriDocumento.DatiTestataDoc[i].DidascaliaDato;
-        switch (Opzioni.DatiTestata2) {
+        switch (qoTrasf::Opzioni.DatiTestata2) {
           case 1: TestataDoc.Risposte[i] = risposte[i]; break;
           case 2: TestataDoc.Risposte[i].clear(); break;
           default: TestataDoc.Risposte[i] = ParametriDocumento.DatiTestataDoc[i].RispostaPredefinita; break;
         }
       }
-      if (Opzioni.DatiTestata2 == 3) DecodificaDomandeTestata();
-      if (!t.Duplicazione && Opzioni.Riferimenti == 2 && Opzioni.RigaRiferimenti >= 1 && Opzioni.RigaRiferimenti <= 32)
-        TestataDoc.Risposte[Opzioni.RigaRiferimenti - 1] = Troncato(riferimento, 45);
+      if (qoTrasf::Opzioni.DatiTestata2 == 3) DecodificaDomandeTestata();
+      if (!t.Duplicazione && qoTrasf::Opzioni.Riferimenti == 2 && qoTrasf::Opzioni.RigaRiferimenti >= 1 && qoTrasf::Opzioni.RigaRiferimenti <= 32)
+        TestataDoc.Risposte[qoTrasf::Opzioni.RigaRiferimenti - 1] = qoTrasf::Troncato(riferimento, 45);
       if (s.Raggruppa && destinazioneComune) {
         TestataDoc.NomeDestinazione = destNome;
         TestataDoc.IndirizzoDestinazione = destRiga1;
@@ -631,15 +630,15 @@ bool EseguiTrasferimento(bool selezione) {
         TestataDoc.SottoTipo = ultimoScaricato ? 10 : 11;
         if (scaricati && nonScaricati) {
           TestataDoc.SottoTipo = 10;
-          AvvisoSottoTipo(true, TestataDoc.NomeDestinatario);
-        } else if (Opzioni.Magazzino && nonScaricati) {
+          qoTrasf::AvvisoSottoTipo(true, TestataDoc.NomeDestinatario);
+        } else if (qoTrasf::Opzioni.Magazzino && nonScaricati) {
           TestataDoc.SottoTipo = 10;
-          AvvisoSottoTipo(false, TestataDoc.NomeDestinatario);
+          qoTrasf::AvvisoSottoTipo(false, TestataDoc.NomeDestinatario);
         }
       }
     }
     // 9.
-    if (Opzioni.Unisci) UnisciRigheUguali(true);
+    if (qoTrasf::Opzioni.Unisci) UnisciRigheUguali(true);
     CalcolaTotaliDocumento();
     if (s.StessoCodiceScadenze) TestataDoc.CodiceScadenze = codiceScadenze;
     // 10., 11.
@@ -657,8 +656,8 @@ bool EseguiTrasferimento(bool selezione) {
       }
       AggiornaImpegnatoTrasferimento();
       SvuotaRighe();
-      if (marca) MarcaOrigini(presi);
-      Rendi(bersaglio.Tipo, bersaglio.Bollettario, bersaglio.Anno, bersaglio.Numero);
+      if (marca) qoTrasf::MarcaOrigini(presi);
+      qoTrasf::Rendi(bersaglio.Tipo, bersaglio.Bollettario, bersaglio.Anno, bersaglio.Numero);
     }
     SvuotaRighe();
     if (fineRun) break;

@@ -327,41 +327,40 @@ void Accumula(RecArchivio* a, const OpzioniInventario& o, const Periodo& p, bool
 }  // namespace
 }  // namespace qoPnMInv
 
-using namespace qoPnMInv;
 
 int CampoQuantitaInventario(const RecArchivio* a, int voce, int magazzino) {
   int n = 0;
   switch (voce) {
-    case 0: n = TrovaCampoDef(a, kQtaInventario); break;
-    case 1: n = TrovaCampoDef(a, kQtaAttuale); break;
-    case 2: n = TrovaCampoDef(a, kQtaIniziale); break;
+    case 0: n = TrovaCampoDef(a, qoPnMInv::kQtaInventario); break;
+    case 1: n = TrovaCampoDef(a, qoPnMInv::kQtaAttuale); break;
+    case 2: n = TrovaCampoDef(a, qoPnMInv::kQtaIniziale); break;
     case 3:
     case 4: {
-      const int base = TrovaCampoDef(a, voce == 3 ? kQtaAttuale : kQtaInventario);
+      const int base = TrovaCampoDef(a, voce == 3 ? qoPnMInv::kQtaAttuale : qoPnMInv::kQtaInventario);
       n = base > 0 ? base + magazzino : 0;
       break;
     }
     default: break;
   }
-  return CampoValido(a, n) ? n : 0;
+  return qoPnMInv::CampoValido(a, n) ? n : 0;
 }
 
 int CampoMediaInventario(const RecArchivio* a, int voce, bool riporto) {
-  const int d = voce == 0 ? kCostoInventario : voce == 1 ? kCostoMedio : riporto ? kCostoUltimo : kPrezzoMedio;
+  const int d = voce == 0 ? qoPnMInv::kCostoInventario : voce == 1 ? qoPnMInv::kCostoMedio : riporto ? qoPnMInv::kCostoUltimo : qoPnMInv::kPrezzoMedio;
   const int n = TrovaCampoDef(a, d);
-  return CampoValido(a, n) ? n : 0;
+  return qoPnMInv::CampoValido(a, n) ? n : 0;
 }
 
 std::string VoceQuantitaInventario(const RecArchivio* a, int voce, bool riporto, bool conCombo) {
   auto nome = [a](int d) {
     const int n = TrovaCampoDef(a, d);
-    const std::string s = CampoValido(a, n) ? TogliSpazi(LeggiNomeCampo(a, n)) : "";
+    const std::string s = qoPnMInv::CampoValido(a, n) ? TogliSpazi(LeggiNomeCampo(a, n)) : "";
     return s.empty() ? std::string("-") : s;
   };
   switch (voce) {
-    case 0: return nome(kQtaInventario);
-    case 1: return nome(kQtaAttuale);
-    case 2: return nome(kQtaIniziale);
+    case 0: return nome(qoPnMInv::kQtaInventario);
+    case 1: return nome(qoPnMInv::kQtaAttuale);
+    case 2: return nome(qoPnMInv::kQtaIniziale);
     case 3:
       return riporto ? "Q. Attuale dei diversi Magazzini" : conCombo ? "Q. Att..." : "Q. Attuale del Magazzino ...";
     case 4:
@@ -372,9 +371,9 @@ std::string VoceQuantitaInventario(const RecArchivio* a, int voce, bool riporto,
 }
 
 std::string VoceMediaInventario(const RecArchivio* a, int voce, bool riporto) {
-  const int d = voce == 0 ? kCostoInventario : voce == 1 ? kCostoMedio : riporto ? kCostoUltimo : kPrezzoMedio;
+  const int d = voce == 0 ? qoPnMInv::kCostoInventario : voce == 1 ? qoPnMInv::kCostoMedio : riporto ? qoPnMInv::kCostoUltimo : qoPnMInv::kPrezzoMedio;
   const int n = TrovaCampoDef(a, d);
-  const std::string s = CampoValido(a, n) ? TogliSpazi(LeggiNomeCampo(a, n)) : "";
+  const std::string s = qoPnMInv::CampoValido(a, n) ? TogliSpazi(LeggiNomeCampo(a, n)) : "";
   return s.empty() ? "-" : s;
 }
 
@@ -382,20 +381,20 @@ ElencoErroriPnM::ElencoErroriPnM(bool attivo, bool conPrezzo) : attivo_(attivo),
   if (!attivo_) return;
   righe_.push_back(FormattaDataStampa() + (prezzo_ ? "REGISTRAZIONI DI PRIMA NOTA ERRATE" : ">>> Movimenti  Errati <<<"));
   righe_.push_back("");
-  std::string c = Sx("N. PN", 5) + Sx("  DATA ", 10) + " " + Sx("Codice", 15) + " " + Sx("Articolo", 60) + " " + "T" +
-                  Dx("Quant.", 7) + " ";
-  if (prezzo_) c += Dx("Prez.Unit", 10) + " ";
-  c += Sx("DdT/Fat", 10) + " " + " ***ERRORE***";
+  std::string c = qoPnMInv::Sx("N. PN", 5) + qoPnMInv::Sx("  DATA ", 10) + " " + qoPnMInv::Sx("Codice", 15) + " " + qoPnMInv::Sx("Articolo", 60) + " " + "T" +
+                  qoPnMInv::Dx("Quant.", 7) + " ";
+  if (prezzo_) c += qoPnMInv::Dx("Prez.Unit", 10) + " ";
+  c += qoPnMInv::Sx("DdT/Fat", 10) + " " + " ***ERRORE***";
   righe_.push_back(c);
   righe_.push_back(std::string(137, '_'));
 }
 
 void ElencoErroriPnM::Aggiungi(const RecMovMag& m, const char* motivo) {
-  std::string r = Sx(std::to_string(m.NumRec), 5) + " " + Sx(FormattaData(m.Giorno, m.Mese, m.Anno), 10) + " " +
-                  Sx(m.CodArt, 15) + " " + Sx(m.DescrArt, 60) + " " + Sx(FormattaInteroVuoto(m.TipoMov), 1) + " " +
-                  Dx(FormattaNumero(ParametriSys.FormatoQuantita, false, m.Qta), 7) + " ";
-  if (prezzo_) r += Dx(FormattaNumero(ParametriSys.FormatoImporti, false, LeggiValoreMovimento(m)), 10) + " ";
-  r += Sx(m.NumDoc, 10) + " " + motivo;
+  std::string r = qoPnMInv::Sx(std::to_string(m.NumRec), 5) + " " + qoPnMInv::Sx(FormattaData(m.Giorno, m.Mese, m.Anno), 10) + " " +
+                  qoPnMInv::Sx(m.CodArt, 15) + " " + qoPnMInv::Sx(m.DescrArt, 60) + " " + qoPnMInv::Sx(FormattaInteroVuoto(m.TipoMov), 1) + " " +
+                  qoPnMInv::Dx(FormattaNumero(ParametriSys.FormatoQuantita, false, m.Qta), 7) + " ";
+  if (prezzo_) r += qoPnMInv::Dx(FormattaNumero(ParametriSys.FormatoImporti, false, LeggiValoreMovimento(m)), 10) + " ";
+  r += qoPnMInv::Sx(m.NumDoc, 10) + " " + motivo;
   righe_.push_back(r);
   ++voci_;
 }
@@ -430,39 +429,39 @@ int FormatoVendutoGiornaliero(double valore, int formatoCampo) {
 
 void AccumulaMovimentiInventario(const OpzioniInventario& o, bool quantita) {
   if (!ArchArticoli) return;
-  ElencoErrori errori(false, !quantita);
-  Avanzamento av(nullptr, 0);
-  Accumula(ArchArticoli, o, PeriodoDi(o), quantita, errori, av);
+  qoPnMInv::ElencoErrori errori(false, !quantita);
+  qoPnMInv::Avanzamento av(nullptr, 0);
+  qoPnMInv::Accumula(ArchArticoli, o, qoPnMInv::PeriodoDi(o), quantita, errori, av);
 }
 
 bool CalcolaDatiInventario(const OpzioniInventario& o, bool negato, TProgressBar* barra) {
   RecArchivio* a = ArchArticoli;
   if (!a) return false;
   const int campoQ = CampoQuantitaInventario(a, o.Quantita, o.Magazzino);
-  const int campoI = o.QtaIniziale ? TrovaCampoDef(a, kQtaIniziale) : campoQ;
+  const int campoI = o.QtaIniziale ? TrovaCampoDef(a, qoPnMInv::kQtaIniziale) : campoQ;
   const int campoM = CampoMediaInventario(a, o.Media, false);
-  if (!campoQ || !CampoValido(a, campoI) || !campoM) {
+  if (!campoQ || !qoPnMInv::CampoValido(a, campoI) || !campoM) {
     MostraErrore("Campo anagrafica articoli non definito");
     return false;
   }
-  const Periodo p = PeriodoDi(o);
+  const qoPnMInv::Periodo p = qoPnMInv::PeriodoDi(o);
   // The end of the daily average: today within the current year.
   int32_t fineMedia = p.Fine;
   if (o.AnnoIntero && p.Anno == DataOggi.AnnoOggi)
     fineMedia = CompattaData(DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi);
   const int32_t movimenti = ContaMovimentiMag(p.Anno, false);
   if (movimenti <= 0 && !ChiediSiNo("Prima nota non trovata. Continuo")) return false;
-  ElencoErrori errori(o.MostraErrori, true);
+  qoPnMInv::ElencoErrori errori(o.MostraErrori, true);
   const int selezionati = ContaValidoSel(a->PElemtr);
-  Avanzamento av(o.Interattivo ? barra : nullptr, movimenti + selezionati);
-  Accumula(a, o, p, false, errori, av);
+  qoPnMInv::Avanzamento av(o.Interattivo ? barra : nullptr, movimenti + selezionati);
+  qoPnMInv::Accumula(a, o, p, false, errori, av);
 
-  const int campo22 = TrovaCampoDef(a, kQtaAttuale);
-  const bool registra = o.Interattivo && o.Quantita == 1 && CampoValido(a, campo22);
+  const int campo22 = TrovaCampoDef(a, qoPnMInv::kQtaAttuale);
+  const bool registra = o.Interattivo && o.Quantita == 1 && qoPnMInv::CampoValido(a, campo22);
   std::vector<RecMovMag> variazioni;
-  const int campoIva = TrovaCampoDef(a, kIva);
-  const int c37 = TrovaCampoDef(a, kVendutoGiorno);
-  const int formato37 = CampoValido(a, c37) ? a->DatiCampi[static_cast<size_t>(c37)].ARRNM : 0;
+  const int campoIva = TrovaCampoDef(a, qoPnMInv::kIva);
+  const int c37 = TrovaCampoDef(a, qoPnMInv::kVendutoGiorno);
+  const int formato37 = qoPnMInv::CampoValido(a, c37) ? a->DatiCampi[static_cast<size_t>(c37)].ARRNM : 0;
   if (!ApriArchivio(a, true, false)) {
     errori.Mostra("Errori in Prima Nota Magazzino");
     return false;
@@ -475,37 +474,37 @@ bool CalcolaDatiInventario(const OpzioniInventario& o, bool negato, TProgressBar
       LeggiAnagrafica(a, e->NUM_REC, testo);
       if (registra) {
         const int fq = ParametriSys.FormatoQuantita;
-        const double prima = LeggiNumeroOZero(Campo(a, testo, campo22), fq);
+        const double prima = LeggiNumeroOZero(qoPnMInv::Campo(a, testo, campo22), fq);
         const double dopo = LeggiNumeroOZero(FormattaNumero(10, true, e->QtaAtt), fq);
         if (NumeroNonZero(dopo - prima))
           variazioni.push_back(MovimentoVariazioneQta(
               MovRicalcolata, DataOggi.GiornoOggi, DataOggi.MeseOggi, DataOggi.AnnoOggi, dopo - prima, prima, dopo,
-              Campo(a, testo, TrovaCampoDef(a, kCodice)), Campo(a, testo, TrovaCampoDef(a, kDescrizione)),
-              Campo(a, testo, TrovaCampoDef(a, kUnita)), "", "Ricalcolo della Q.tà dalla P.N. Magazzino", 0, 0, 0, 0));
+              qoPnMInv::Campo(a, testo, TrovaCampoDef(a, qoPnMInv::kCodice)), qoPnMInv::Campo(a, testo, TrovaCampoDef(a, qoPnMInv::kDescrizione)),
+              qoPnMInv::Campo(a, testo, TrovaCampoDef(a, qoPnMInv::kUnita)), "", "Ricalcolo della Q.tà dalla P.N. Magazzino", 0, 0, 0, 0));
       }
-      ScriviNumero(a, testo, campoQ, negato ? -e->QtaAtt : e->QtaAtt);
-      if (o.QtaIniziale) ScriviNumero(a, testo, campoI, e->QtaAtt);
-      ScriviNumero(a, testo, campoM, Dividi(e->TotCst, e->TotQta));
+      qoPnMInv::ScriviNumero(a, testo, campoQ, negato ? -e->QtaAtt : e->QtaAtt);
+      if (o.QtaIniziale) qoPnMInv::ScriviNumero(a, testo, campoI, e->QtaAtt);
+      qoPnMInv::ScriviNumero(a, testo, campoM, Dividi(e->TotCst, e->TotQta));
       if (o.AggiornaAnagrafica) {
         bool errIva = false;
         const double fattore =
-            CampoValido(a, campoIva) ? CalcolaFattoreIva(Numero(a, testo, campoIva, errIva)) : 1;
+            qoPnMInv::CampoValido(a, campoIva) ? CalcolaFattoreIva(qoPnMInv::Numero(a, testo, campoIva, errIva)) : 1;
         const double fattoreOk = errIva ? 1 : fattore;
-        ScriviNumero(a, testo, TrovaCampoDef(a, kCaricoQta), e->QtaCar);
-        ScriviNumero(a, testo, TrovaCampoDef(a, kCaricoValore), e->ValCar);
-        ScriviNumero(a, testo, TrovaCampoDef(a, kCostoMedio),
+        qoPnMInv::ScriviNumero(a, testo, TrovaCampoDef(a, qoPnMInv::kCaricoQta), e->QtaCar);
+        qoPnMInv::ScriviNumero(a, testo, TrovaCampoDef(a, qoPnMInv::kCaricoValore), e->ValCar);
+        qoPnMInv::ScriviNumero(a, testo, TrovaCampoDef(a, qoPnMInv::kCostoMedio),
                      Dividi(e->ValCar, e->QtaCar) * (ParametriSys.CostiIvaCompresaOk ? fattoreOk : 1));
-        ScriviNumero(a, testo, TrovaCampoDef(a, kVendutoQta), e->QtaVnd);
-        ScriviNumero(a, testo, TrovaCampoDef(a, kVendutoValore), e->ValVnd);
-        ScriviNumero(a, testo, TrovaCampoDef(a, kPrezzoMedio),
+        qoPnMInv::ScriviNumero(a, testo, TrovaCampoDef(a, qoPnMInv::kVendutoQta), e->QtaVnd);
+        qoPnMInv::ScriviNumero(a, testo, TrovaCampoDef(a, qoPnMInv::kVendutoValore), e->ValVnd);
+        qoPnMInv::ScriviNumero(a, testo, TrovaCampoDef(a, qoPnMInv::kPrezzoMedio),
                      Dividi(e->ValVnd, e->QtaVnd) * (ParametriSys.PrezziIvaCompresaOk ? fattoreOk : 1));
         int g = 0, m = 0, y = 0;
         if (e->DtPrimVd > 0) ScompattaData(e->DtPrimVd, g, m, y);
-        const int c38 = TrovaCampoDef(a, kPrimaVendita), c39 = TrovaCampoDef(a, kUltimaVendita);
-        if (CampoValido(a, c38)) ScriviCampo(a, testo, e->DtPrimVd > 0 ? FormattaData(g, m, y) : "", c38);
-        if (CampoValido(a, c39)) ScriviCampo(a, testo, FormattaDataCompatta(e->DtUltmVd), c39);
+        const int c38 = TrovaCampoDef(a, qoPnMInv::kPrimaVendita), c39 = TrovaCampoDef(a, qoPnMInv::kUltimaVendita);
+        if (qoPnMInv::CampoValido(a, c38)) ScriviCampo(a, testo, e->DtPrimVd > 0 ? FormattaData(g, m, y) : "", c38);
+        if (qoPnMInv::CampoValido(a, c39)) ScriviCampo(a, testo, FormattaDataCompatta(e->DtUltmVd), c39);
         const double giorno = VendutoMedioGiornaliero(e->QtaVnd, e->DtPrimVd, fineMedia);
-        ScriviNumero(a, testo, c37, giorno, FormatoVendutoGiornaliero(giorno, formato37));
+        qoPnMInv::ScriviNumero(a, testo, c37, giorno, FormatoVendutoGiornaliero(giorno, formato37));
       }
       AggiornaElemento(a, e, testo);
     }
@@ -526,15 +525,15 @@ bool CalcolaDatiInventario(const OpzioniInventario& o, bool negato, TProgressBar
   }
   errori.Mostra("Errori in Prima Nota Magazzino");
   ScriviLogDoppio(4, kLogCalcoloInventario,
-                  RigaLogCalcolo(o, p,
+                  qoPnMInv::RigaLogCalcolo(o, p,
                                  {VoceQuantitaInventario(a, o.Quantita, false, true),
                                   VoceMediaInventario(a, o.Media, false)},
                                  a));
   if (o.NomeCampi && o.Quantita == 0) {
-    std::vector<std::pair<int, std::string>> campi = {{kQtaInventario, "Qtà Inventario "},
-                                                      {kCostoInventario, "Costo Medio Inv "}};
-    if (o.QtaIniziale) campi.push_back({kQtaIniziale, "Qtà Iniziale "});
-    RinominaCampi(a, o, campi);
+    std::vector<std::pair<int, std::string>> campi = {{qoPnMInv::kQtaInventario, "Qtà Inventario "},
+                                                      {qoPnMInv::kCostoInventario, "Costo Medio Inv "}};
+    if (o.QtaIniziale) campi.push_back({qoPnMInv::kQtaIniziale, "Qtà Iniziale "});
+    qoPnMInv::RinominaCampi(a, o, campi);
   }
   if (o.Interattivo) MostraMessaggio("Aggiornamento terminato");
   return true;
@@ -544,18 +543,18 @@ bool RicalcolaQtaDaMovimenti(const OpzioniInventario& o, bool negato, TProgressB
   RecArchivio* a = ArchArticoli;
   if (!a) return false;
   const int campoT = CampoQuantitaInventario(a, o.Quantita, o.Magazzino);
-  const int campoI = o.QtaIniziale ? TrovaCampoDef(a, kQtaIniziale) : campoT;
-  if (!campoT || !CampoValido(a, campoI)) {
+  const int campoI = o.QtaIniziale ? TrovaCampoDef(a, qoPnMInv::kQtaIniziale) : campoT;
+  if (!campoT || !qoPnMInv::CampoValido(a, campoI)) {
     MostraErrore("Il campo Quantità dell'anagrafica articoli non è definito");
     return false;
   }
-  const Periodo p = PeriodoDi(o);
+  const qoPnMInv::Periodo p = qoPnMInv::PeriodoDi(o);
   const int32_t movimenti = ContaMovimentiMag(p.Anno, true);
   if (movimenti <= 0 && !ChiediSiNo("Movimenti non trovati. Continuo")) return false;
-  ElencoErrori errori(o.MostraErrori, false);
+  qoPnMInv::ElencoErrori errori(o.MostraErrori, false);
   const int selezionati = ContaValidoSel(a->PElemtr);
-  Avanzamento av(o.Interattivo ? barra : nullptr, movimenti + selezionati);
-  Accumula(a, o, p, true, errori, av);
+  qoPnMInv::Avanzamento av(o.Interattivo ? barra : nullptr, movimenti + selezionati);
+  qoPnMInv::Accumula(a, o, p, true, errori, av);
   if (!ApriArchivio(a, true, false)) return false;
   try {
     std::string testo;
@@ -563,8 +562,8 @@ bool RicalcolaQtaDaMovimenti(const OpzioniInventario& o, bool negato, TProgressB
       if (!e->ValidoSel) continue;
       av.Passo();
       LeggiAnagrafica(a, e->NUM_REC, testo);
-      ScriviNumero(a, testo, campoT, negato ? -e->QtaAtt : e->QtaAtt);
-      if (o.QtaIniziale) ScriviNumero(a, testo, campoI, e->QtaAtt);
+      qoPnMInv::ScriviNumero(a, testo, campoT, negato ? -e->QtaAtt : e->QtaAtt);
+      if (o.QtaIniziale) qoPnMInv::ScriviNumero(a, testo, campoI, e->QtaAtt);
       AggiornaElemento(a, e, testo);
     }
   } catch (...) {
@@ -574,11 +573,11 @@ bool RicalcolaQtaDaMovimenti(const OpzioniInventario& o, bool negato, TProgressB
   CHIUDI_ARC_REC(a);
   errori.Mostra("Errori nei Movimenti");
   ScriviLogDoppio(8, kLogQtaAttuale,
-                  RigaLogCalcolo(o, p, {VoceQuantitaInventario(a, o.Quantita, false, true)}, a));
+                  qoPnMInv::RigaLogCalcolo(o, p, {VoceQuantitaInventario(a, o.Quantita, false, true)}, a));
   if (o.NomeCampi && o.Quantita == 0) {
-    std::vector<std::pair<int, std::string>> campi = {{kQtaInventario, "Qtà Inventario "}};
-    if (o.QtaIniziale) campi.push_back({kQtaIniziale, "Qtà Iniziale "});
-    RinominaCampi(a, o, campi);
+    std::vector<std::pair<int, std::string>> campi = {{qoPnMInv::kQtaInventario, "Qtà Inventario "}};
+    if (o.QtaIniziale) campi.push_back({qoPnMInv::kQtaIniziale, "Qtà Iniziale "});
+    qoPnMInv::RinominaCampi(a, o, campi);
   }
   if (o.Interattivo) MostraMessaggio("Aggiornamento terminato");
   return true;
@@ -593,7 +592,7 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
   bool elencato = false;
   if (!fileQuantita && o.Interattivo) {
     CaricaParametriMulti();
-    if (AnnoRiportato(ParametriMulti.AnniSaldiRiportati, anno)) {
+    if (qoPnMInv::AnnoRiportato(ParametriMulti.AnniSaldiRiportati, anno)) {
       if (!ChiediSiNo("Attenzione Saldi già riportati. Confermi Riporto Saldi Magazzino")) return false;
     } else {
       ParametriMulti.AnniSaldiRiportati += std::to_string(anno) + "|";
@@ -602,17 +601,17 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
     }
   }
   auto fallito = [&] {
-    if (elencato) RitiraAnnoRiportato(anno);
+    if (elencato) qoPnMInv::RitiraAnnoRiportato(anno);
     return false;
   };
-  const int dq = (o.Quantita == 0 || o.Quantita == 4) ? kQtaInventario : (o.Quantita == 2 ? kQtaIniziale : kQtaAttuale);
+  const int dq = (o.Quantita == 0 || o.Quantita == 4) ? qoPnMInv::kQtaInventario : (o.Quantita == 2 ? qoPnMInv::kQtaIniziale : qoPnMInv::kQtaAttuale);
   const int campoQ = TrovaCampoDef(a, dq);
   const int campoC = fileQuantita ? campoQ : CampoMediaInventario(a, o.Media, true);
-  const int campoCod = TrovaCampoDef(a, kCodice), campoDes = TrovaCampoDef(a, kDescrizione);
+  const int campoCod = TrovaCampoDef(a, qoPnMInv::kCodice), campoDes = TrovaCampoDef(a, qoPnMInv::kDescrizione);
   const std::pair<int, const char*> richiesti[] = {
       {campoQ, "Quantità"}, {campoC, "Costo"}, {campoCod, "Codice"}, {campoDes, "Descrizione"}};
   for (const auto& [n, nome] : richiesti)
-    if (!CampoValido(a, n)) {
+    if (!qoPnMInv::CampoValido(a, n)) {
       MostraErrore(std::string("Campo anagrafica articoli") + " \"" + nome + "\"" + " non definito");
       return fallito();
     }
@@ -620,16 +619,16 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
   const int giorno = o.Riallineamento ? DataOggi.GiornoOggi : 1, mese = o.Riallineamento ? DataOggi.MeseOggi : 1;
   bool errore = false;
   std::vector<RecMovMag> saldi;
-  const int campoUn = TrovaCampoDef(a, kUnita);
-  const int cA = TrovaCampoDef(a, kCatA), cB = TrovaCampoDef(a, kCatB), cM = TrovaCampoDef(a, kCatMerc),
-            cC = TrovaCampoDef(a, kCatC);
+  const int campoUn = TrovaCampoDef(a, qoPnMInv::kUnita);
+  const int cA = TrovaCampoDef(a, qoPnMInv::kCatA), cB = TrovaCampoDef(a, qoPnMInv::kCatB), cM = TrovaCampoDef(a, qoPnMInv::kCatMerc),
+            cC = TrovaCampoDef(a, qoPnMInv::kCatC);
   auto categoria = [&](const std::string& testo, int n) {
-    if (!CampoValido(a, n)) return 0;
-    return static_cast<int32_t>(Round(LeggiNumero(Campo(a, testo, n), 0, errore)));
+    if (!qoPnMInv::CampoValido(a, n)) return 0;
+    return static_cast<int32_t>(Round(LeggiNumero(qoPnMInv::Campo(a, testo, n), 0, errore)));
   };
   // One balance: nothing for zero, nor for a negative quantity unless asked.
   auto saldo = [&](const std::string& testo, int campo, double costo, int32_t magazzino) {
-    const double qta = Numero(a, testo, campo, errore);
+    const double qta = qoPnMInv::Numero(a, testo, campo, errore);
     if (NumeroZero(qta) || (qta < 0 && !o.Negative)) return;
     RecMovMag m;
     AzzeraMovimentoMag(m);
@@ -640,9 +639,9 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
     m.Qta = qta;
     m.Importo = 0;
     m.Costo = fileQuantita ? qta : costo;
-    m.CodArt = Campo(a, testo, campoCod).substr(0, 15);
-    m.DescrArt = Campo(a, testo, campoDes).substr(0, 72);
-    m.UnMis = Campo(a, testo, campoUn).substr(0, 2);
+    m.CodArt = qoPnMInv::Campo(a, testo, campoCod).substr(0, 15);
+    m.DescrArt = qoPnMInv::Campo(a, testo, campoDes).substr(0, 72);
+    m.UnMis = qoPnMInv::Campo(a, testo, campoUn).substr(0, 2);
     m.Nominativo = o.Riallineamento ? "da Riallinea Magazzino" : "da inventario";
     m.NumDoc = o.Riallineamento ? "DA_RLL" : "DA_INV";
     m.CodProd1 = categoria(testo, cA);
@@ -659,15 +658,15 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
   bool scritti = false;
   int codiceIo = 0;
   try {
-    Avanzamento av(o.Interattivo ? barra : nullptr, ContaValidoSel(a->PElemtr));
+    qoPnMInv::Avanzamento av(o.Interattivo ? barra : nullptr, ContaValidoSel(a->PElemtr));
     std::string testo;
     for (ELEM* e = a->PElemtr; e; e = e->Psucc) {
       if (!e->ValidoSel) continue;
       av.Passo();
       LeggiTestoElemento(e, testo);
-      const double costo = fileQuantita ? 0 : Numero(a, testo, campoC, errore);
+      const double costo = fileQuantita ? 0 : qoPnMInv::Numero(a, testo, campoC, errore);
       if (perMagazzino)
-        for (int i = 1; i <= a->DAT.NumMagazzini; ++i) saldo(testo, CampoValido(a, campoQ + i) ? campoQ + i : 0, costo, i);
+        for (int i = 1; i <= a->DAT.NumMagazzini; ++i) saldo(testo, qoPnMInv::CampoValido(a, campoQ + i) ? campoQ + i : 0, costo, i);
       else
         saldo(testo, campoQ, costo, 0);
     }
@@ -675,7 +674,7 @@ bool RiportaSaldiFile(const OpzioniInventario& o, bool fileQuantita, TProgressBa
     if (!scritti) codiceIo = IOResult();  // before the close reads it
   } catch (...) {
     ChiudiPnot(anno);
-    if (elencato) RitiraAnnoRiportato(anno);
+    if (elencato) qoPnMInv::RitiraAnnoRiportato(anno);
     throw;
   }
   ChiudiPnot(anno);

@@ -195,7 +195,6 @@ bool PiuMagazzini() { return ArchArticoli && ArchArticoli->DAT.NumMagazzini > 1;
 }  // namespace
 }  // namespace qoPnMInvWin
 
-using namespace qoPnMInvWin;
 
 // ---------------------------------------------------------------------------------------------
 // TFormPnMInv
@@ -205,7 +204,7 @@ TFormPnMInv::TFormPnMInv(bool riporto) : TForm("TFormPnMInv"), Riporto(riporto) 
   Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn2, .Aiuto = &BitBtn3, .Simboli = false});
   Cornice.PaginaGuida = HelpFile;
   Cornice.OnShow = Evento(this, &TFormPnMInv::FormShow);
-  DisponiFinestra(*this, kFinestra, kControlli);
+  DisponiFinestra(*this, qoPnMInvWin::kFinestra, qoPnMInvWin::kControlli);
   NoteAiuto.Collega(*this, Name, RichEdit_Aiuto, Panel_Aiuto, CheckBox27, UltStampe.MostraPannelloAiuto);
   if (ArchArticoli) {
     CaricaComboMagazzini(ComboBox_mmAtt);
@@ -214,7 +213,7 @@ TFormPnMInv::TFormPnMInv(bool riporto) : TForm("TFormPnMInv"), Riporto(riporto) 
     if (ComboBox_mmInv.Items.Count() > 0) ComboBox_mmInv.ItemIndex = 0;
   }
   SpinEdit1.Value = DataOggi.AnnoOggi;
-  DateTimePicker1.Date = FineAnno(SpinEdit1.Value);
+  DateTimePicker1.Date = qoPnMInvWin::FineAnno(SpinEdit1.Value);
   RadioGroup1.ItemIndex = 0;
   RadioGroup2.ItemIndex = 0;
 }
@@ -222,7 +221,7 @@ TFormPnMInv::TFormPnMInv(bool riporto) : TForm("TFormPnMInv"), Riporto(riporto) 
 void TFormPnMInv::ImpostaFaccia(int selezionati) {
   Caption = Riporto ? "Riporta i Saldi del Magazzino" : "Calcola quantità e costo medio";
   Label1.Caption = (Riporto ? "Riporta, nella prima nota, i saldi di magazzino" : "Calcola la quantità e il costo medio") +
-                   Conteggio(selezionati);
+                   qoPnMInvWin::Conteggio(selezionati);
   Label2.Caption = Riporto ? "utilizzando i valori contenuti nei campi dell'anagrafica."
                            : "analizzando l'intera prima nota magazzino.";
   GroupBox1.Caption = Riporto ? " Utilizzare ... " : " Calcolare ... ";
@@ -244,7 +243,7 @@ void TFormPnMInv::ImpostaFaccia(int selezionati) {
 
 void TFormPnMInv::AggiornaOpzioni() {
   const RecArchivio* a = ArchArticoli;
-  const bool piu = PiuMagazzini();
+  const bool piu = qoPnMInvWin::PiuMagazzini();
   const int q = RadioGroup1.ItemIndex;
   const bool mod = CheckBox_mod.Checked;
   // Items 3 and 4 exist only with several warehouses.
@@ -254,8 +253,8 @@ void TFormPnMInv::AggiornaOpzioni() {
   std::vector<std::string> voci;
   for (int i = 0; i < RadioGroup1.Items.Count(); ++i)
     voci.push_back(VoceQuantitaInventario(a, i, Riporto, i == 3 ? ComboBox_mmAtt.Visible : ComboBox_mmInv.Visible));
-  Voci(RadioGroup1, voci);
-  Voci(RadioGroup2, {VoceMediaInventario(a, 0, Riporto), VoceMediaInventario(a, 1, Riporto),
+  qoPnMInvWin::Voci(RadioGroup1, voci);
+  qoPnMInvWin::Voci(RadioGroup2, {VoceMediaInventario(a, 0, Riporto), VoceMediaInventario(a, 1, Riporto),
                      VoceMediaInventario(a, 2, Riporto)});
   RadioGroup1.Enabled = mod;
   RadioGroup2.Enabled = mod;
@@ -263,7 +262,7 @@ void TFormPnMInv::AggiornaOpzioni() {
   ComboBox_mmInv.Enabled = mod;
   CheckBox_AggAna.Enabled = mod;
   const bool anno = CheckBox2.Checked || Riporto;
-  if (!anno && !DateTimePicker1.Visible) DateTimePicker1.Date = FineAnno(SpinEdit1.Value);
+  if (!anno && !DateTimePicker1.Visible) DateTimePicker1.Date = qoPnMInvWin::FineAnno(SpinEdit1.Value);
   SpinEdit1.Tag = DateTimePicker1.Tag = anno ? (Riporto ? 105 : 5) : 13;
   CheckBox2.Visible = !Riporto;
   Label_Anno.Visible = anno;
@@ -284,7 +283,7 @@ OpzioniInventario TFormPnMInv::Opzioni() const {
   OpzioniInventario o;
   o.Quantita = RadioGroup1.ItemIndex;
   o.Media = RadioGroup2.ItemIndex;
-  o.Magazzino = o.Quantita == 4 ? MagazzinoDi(ComboBox_mmInv) : MagazzinoDi(ComboBox_mmAtt);
+  o.Magazzino = o.Quantita == 4 ? qoPnMInvWin::MagazzinoDi(ComboBox_mmInv) : qoPnMInvWin::MagazzinoDi(ComboBox_mmAtt);
   o.AnnoIntero = CheckBox2.Checked || Riporto;
   o.Anno = SpinEdit1.Value;
   o.DataFine = DateTimePicker1.Date;
@@ -303,7 +302,7 @@ void TFormPnMInv::FormShow(TObject*) {
 
 void TFormPnMInv::OpzioneClick(TObject*) { AggiornaOpzioni(); }
 
-void TFormPnMInv::SpinEdit1Change(TObject*) { DateTimePicker1.Date = FineAnno(SpinEdit1.Value); }
+void TFormPnMInv::SpinEdit1Change(TObject*) { DateTimePicker1.Date = qoPnMInvWin::FineAnno(SpinEdit1.Value); }
 
 void TFormPnMInv::Button_logClick(TObject*) {
   MostraStorico(Caption, Riporto ? kLogSaldiMagazzino : kLogCalcoloInventario);
@@ -318,7 +317,7 @@ void TFormPnMInv::EseguiCalcoloInventario() {
   ProgressBar1.Visible = false;
   ProgressBar1.Changed();
   const int q = RadioGroup1.ItemIndex;
-  if (!Riporto && CheckBox3.Checked && (q == 3 || q == 4) && PiuMagazzini()) return;
+  if (!Riporto && CheckBox3.Checked && (q == 3 || q == 4) && qoPnMInvWin::PiuMagazzini()) return;
   ModalResult = mrOk;
 }
 
@@ -341,7 +340,7 @@ TFormPnMqIv::TFormPnMqIv() : TForm("TFormPnMqIv") {
   Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &BitBtn2, .Aiuto = &BitBtn3, .Simboli = false});
   Cornice.PaginaGuida = HelpFile;
   Cornice.OnShow = Evento(this, &TFormPnMqIv::FormShow);
-  DisponiFinestra(*this, kFinestraQ, kControlliQ);
+  DisponiFinestra(*this, qoPnMInvWin::kFinestraQ, qoPnMInvWin::kControlliQ);
   NoteAiuto.Collega(*this, Name, RichEdit_Aiuto, Panel_Aiuto, CheckBox27, UltStampe.MostraPannelloAiuto);
   if (ArchArticoli) {
     CaricaComboMagazzini(ComboBox_mmAtt);
@@ -350,18 +349,18 @@ TFormPnMqIv::TFormPnMqIv() : TForm("TFormPnMqIv") {
     if (ComboBox_mmInv.Items.Count() > 0) ComboBox_mmInv.ItemIndex = 0;
   }
   SpinEdit1.Value = DataOggi.AnnoOggi;
-  DateTimePicker1.Date = FineAnno(SpinEdit1.Value);
+  DateTimePicker1.Date = qoPnMInvWin::FineAnno(SpinEdit1.Value);
   RadioGroup1.ItemIndex = 1;
 }
 
 void TFormPnMqIv::ImpostaFaccia(int selezionati) {
-  Label1.Caption = "Calcola la quantità" + Conteggio(selezionati);
+  Label1.Caption = "Calcola la quantità" + qoPnMInvWin::Conteggio(selezionati);
   AggiornaOpzioni();
 }
 
 void TFormPnMqIv::AggiornaOpzioni() {
   const RecArchivio* a = ArchArticoli;
-  const bool piu = PiuMagazzini();
+  const bool piu = qoPnMInvWin::PiuMagazzini();
   const int q = RadioGroup1.ItemIndex;
   const bool mod = CheckBox_mod.Checked;
   while (!piu && RadioGroup1.Items.Count() > 3) RadioGroup1.Items.Delete(RadioGroup1.Items.Count() - 1);
@@ -370,12 +369,12 @@ void TFormPnMqIv::AggiornaOpzioni() {
   std::vector<std::string> voci;
   for (int i = 0; i < RadioGroup1.Items.Count(); ++i)
     voci.push_back(VoceQuantitaInventario(a, i, false, i == 3 ? ComboBox_mmAtt.Visible : ComboBox_mmInv.Visible));
-  Voci(RadioGroup1, voci);
+  qoPnMInvWin::Voci(RadioGroup1, voci);
   RadioGroup1.Enabled = mod;
   ComboBox_mmAtt.Enabled = mod;
   ComboBox_mmInv.Enabled = mod;
   const bool anno = CheckBox2.Checked;
-  if (!anno && !DateTimePicker1.Visible) DateTimePicker1.Date = FineAnno(SpinEdit1.Value);
+  if (!anno && !DateTimePicker1.Visible) DateTimePicker1.Date = qoPnMInvWin::FineAnno(SpinEdit1.Value);
   SpinEdit1.Tag = DateTimePicker1.Tag = anno ? 5 : 13;
   Label_Anno.Visible = anno;
   SpinEdit1.Visible = anno;
@@ -390,7 +389,7 @@ void TFormPnMqIv::AggiornaOpzioni() {
 OpzioniInventario TFormPnMqIv::Opzioni() const {
   OpzioniInventario o;
   o.Quantita = RadioGroup1.ItemIndex;
-  o.Magazzino = o.Quantita == 4 ? MagazzinoDi(ComboBox_mmInv) : MagazzinoDi(ComboBox_mmAtt);
+  o.Magazzino = o.Quantita == 4 ? qoPnMInvWin::MagazzinoDi(ComboBox_mmInv) : qoPnMInvWin::MagazzinoDi(ComboBox_mmAtt);
   o.AnnoIntero = CheckBox2.Checked;
   o.Anno = SpinEdit1.Value;
   o.DataFine = DateTimePicker1.Date;
@@ -407,7 +406,7 @@ void TFormPnMqIv::FormShow(TObject*) {
 
 void TFormPnMqIv::OpzioneClick(TObject*) { AggiornaOpzioni(); }
 
-void TFormPnMqIv::SpinEdit1Change(TObject*) { DateTimePicker1.Date = FineAnno(SpinEdit1.Value); }
+void TFormPnMqIv::SpinEdit1Change(TObject*) { DateTimePicker1.Date = qoPnMInvWin::FineAnno(SpinEdit1.Value); }
 
 void TFormPnMqIv::Button_logClick(TObject*) { MostraStorico(Caption, kLogQtaAttuale); }
 
@@ -419,7 +418,7 @@ void TFormPnMqIv::BitBtn1Click(TObject*) {
   Eseguito = RicalcolaQtaDaMovimenti(Opzioni(), false, &ProgressBar1);
   ProgressBar1.Visible = false;
   ProgressBar1.Changed();
-  if (CheckBox3.Checked && (q == 3 || q == 4) && PiuMagazzini()) return;
+  if (CheckBox3.Checked && (q == 3 || q == 4) && qoPnMInvWin::PiuMagazzini()) return;
   ModalResult = mrOk;
 }
 
@@ -428,7 +427,7 @@ void TFormPnMqIv::BitBtn1Click(TObject*) {
 
 TFormRialMag::TFormRialMag() : TForm("TFormRialMag") {
   Cornice.Collega(*this, Panel1, JvGradient1, {.Annulla = &Button_Annulla, .Simboli = false});
-  DisponiFinestra(*this, kFinestraR, kControlliR);
+  DisponiFinestra(*this, qoPnMInvWin::kFinestraR, qoPnMInvWin::kControlliR);
   // The window's note page 0; without a note file, a short one of its own.
   CaricaNotaAiuto(RichEdit1, true, "FormRialMag", 0);
   if (TogliSpazi(RichEdit1.Lines.Text()).empty())
@@ -501,11 +500,11 @@ bool PassiRiallineamento() {
 }  // namespace qoPnMInvWin
 
 bool ApriInventarioMagazzino(int riporto, int senzaRicerca, int saldiIniziali, int riallineamento) {
-  if (!PreparaArticoli(senzaRicerca)) return false;
+  if (!qoPnMInvWin::PreparaArticoli(senzaRicerca)) return false;
   RecArchivio* a = ArchArticoli;
   TFormPnMInv f(riporto != 0);
   f.ImpostaFaccia(ContaValidoSel(a->PElemtr));
-  if (riallineamento) return PassiRiallineamento();
+  if (riallineamento) return qoPnMInvWin::PassiRiallineamento();
   if (saldiIniziali) {
     OpzioniInventario o;
     o.Quantita = 1;
@@ -525,12 +524,12 @@ bool ApriInventarioMagazzino(int riporto, int senzaRicerca, int saldiIniziali, i
 }
 
 bool CalcolaQtaAttuale(int senzaRicerca, int automatico) {
-  if (!PreparaArticoli(senzaRicerca)) return false;
+  if (!qoPnMInvWin::PreparaArticoli(senzaRicerca)) return false;
   TFormPnMqIv f;
   f.ImpostaFaccia(ContaValidoSel(ArchArticoli->PElemtr));
   if (automatico) {
     AggiornaTestoAttesa(kPassiRiallineamento[0]);
-    OpzioniInventario o = OpzioniRiallineamento();
+    OpzioniInventario o = qoPnMInvWin::OpzioniRiallineamento();
     o.MostraErrori = false;
     return RicalcolaQtaDaMovimenti(o, true);
   }

@@ -134,6 +134,22 @@ class CheckNamespacesTest(unittest.TestCase):
             self.assertEqual(codice, 1, uscita)
             self.assertIn("file-local name R defined in 2 units", uscita)
 
+    def test_using_directive_outside_a_function_fails(self):
+        cases = [
+            ("namespace qoSei { int Uno(); }\nusing namespace qoSei;\n", 2, True),
+            ("namespace {\nusing namespace std::chrono;\n}\n", 2, True),
+            ("int Due() {\n  using namespace std;\n  return 0;\n}\n", 0, False),
+            ("namespace qoSei {\nusing namespace std;\n}\n", 0, False),
+        ]
+        for testo, riga, fallisce in cases:
+            with self.subTest(testo=testo), tempfile.TemporaryDirectory() as root:
+                scrivi(root, CLEAN)
+                scrivi(root, {"src/archive/qoSei.cpp": testo})
+                codice, uscita = esegui(root)
+                self.assertEqual(codice, 1 if fallisce else 0, uscita)
+                if fallisce:
+                    self.assertIn(f"src/archive/qoSei.cpp:{riga}: using namespace", uscita)
+
     def test_the_project_itself_passes(self):
         root = os.path.join(os.path.dirname(CHECKER), "..")
         codice, uscita = esegui(root)
