@@ -736,6 +736,8 @@ void ApriVenditaDettaglio(bool vendita) {
   f->ColonnaFine = ParametriDettaglio.ColonnaFinale;
   f->ImpostaLarghezzeColonne();
   f->ImpostaModo();
+  // A mode outside the three known ones (a damaged preference line) recomputes nothing.
+  f->ModoCambioImporto = UltVenDet.VenDetModoImporto >= 0 && UltVenDet.VenDetModoImporto <= 2 ? UltVenDet.VenDetModoImporto : 0;
   ListinoCorrente = f->NumListino;
   TotaliVendita = RecTotaliVendita{};
   GrigliaDaRighe(*f);
@@ -748,6 +750,7 @@ void ApriVenditaDettaglio(bool vendita) {
   // What the window leaves for the next sale.
   RecUltimaVenDet& u = UltVenDet;
   u.VenDetVal5 = f->PageControl1.ActivePage() == &f->TabSheet_Info;
+  u.VenDetModoImporto = f->ModoCambioImporto;
   qoVenDet::Stato.DataUsata = true;
   qoVenDet::Stato.Data = f->DateTimePicker1.Date;
   if (f->FramePnota && ServiziFramePnco.FineFrameDatPnco) ServiziFramePnco.FineFrameDatPnco(*f->FramePnota, u.VenDetVal4);
