@@ -32,6 +32,7 @@
 #include "common/qolibTxt.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenCat.h"
+#include "countersale/qoVenAgg.h"
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenIns.h"
 #include "countersale/qoVenPrz.h"
@@ -324,6 +325,14 @@ constexpr RigaFinestra<F> kControlli[] = {
 TFormVenDet::TFormVenDet() : TForm("TFormVenDet") {
   Menu = &MainMenu1;
   DisponiFinestra(*this, qoVenDet::kFinestra, qoVenDet::kControlli);
+  Vendita1 = MainMenu1.Items.Add("&Vendita");
+  StampaScontrino1 = Vendita1->Add("Stampa Scontrino", [this](TObject*) { ScontrinoVendita(*this, false); });
+  StampaScontrino1->ShortCut = VK_F11;
+  AggiornaMagazzino1 = Vendita1->Add("&Aggiorna Magazzino", Evento(this, &TFormVenDet::Button_AggiornaClick));
+  AggiornaMagazzino1->ShortCut = VK_F8;
+  AggiornaEsci1 = Vendita1->Add("Aggiorna ed Esci", [this](TObject*) {
+    if (AggiornaMagazzinoVendita(*this)) Close();
+  });
   Articoli1 = MainMenu1.Items.Add("&Articoli");
   Ricerca1 = Articoli1->Add("&Ricerca", [this](TObject*) { CercaArticoloVendita(*this, false); });
   RicercaRapida1 = Articoli1->Add("Ricerca Rapida", [this](TObject*) { CercaArticoloVendita(*this, true); });
@@ -506,6 +515,7 @@ void TFormVenDet::ImpostaModo() {
   ConvertiLire1->Visible = ConvertiEuro1->Visible = ParametriSys.ComandiConversioneOk;
   PrezziQuantita1->Visible = TabellaPrezzi1->Visible = ParametriSys.TabellaPrezziQtaOk;
   GroupBox_Usa.Visible = !v;
+  if (StampaScontrino1) StampaScontrino1->Visible = v;  // no receipt for an unloading
   // The posting rows: the stored rows are both the rows and their default, as a counter sale.
   if (!FramePnota && ServiziFramePnco.CreaFrameDatPnco) FramePnota = ServiziFramePnco.CreaFrameDatPnco(TabSheet_Pnota);
   if (FramePnota && ServiziFramePnco.InizioFrameDatPnco)
@@ -636,7 +646,7 @@ void TFormVenDet::Button_TabClick(TObject*) {
 }
 
 // The posting comes with its own unit; until then the command says so.
-void TFormVenDet::Button_AggiornaClick(TObject*) { FunzioneNonDisponibile(); }
+void TFormVenDet::Button_AggiornaClick(TObject*) { AggiornaMagazzinoVendita(*this); }
 // Suspended sales come with their own unit; until then the command says so.
 void TFormVenDet::Button_SospendiClick(TObject*) { FunzioneNonDisponibile(); }
 

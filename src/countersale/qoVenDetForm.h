@@ -20,6 +20,7 @@ class TFormVenDet : public TForm {
             *CreaDatiRiga1 = nullptr, *CreaTuttiSuccessione1 = nullptr, *CreaTuttiAutomatico1 = nullptr,
             *AggiornaDati1 = nullptr;
   TMenuItem *SceltaListino1 = nullptr, *PrezziQuantita1 = nullptr, *TabellaPrezzi1 = nullptr;
+  TMenuItem *Vendita1 = nullptr, *StampaScontrino1 = nullptr, *AggiornaMagazzino1 = nullptr, *AggiornaEsci1 = nullptr;
   TMenuItem *Modifica1 = nullptr, *AssegnaTotale1 = nullptr, *InvertiQuantita1 = nullptr, *ConvertiLire1 = nullptr, *ConvertiEuro1 = nullptr;
 
   // ---- the commands along the top
