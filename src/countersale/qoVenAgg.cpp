@@ -128,6 +128,8 @@ bool AggiornaVendita(TFormVenDet& f) {
   SvuotaRighe();
   GrigliaDaRighe(f);
   CalcolaTotaliVendita(f);
+  f.UltimoCodiceNota.clear();  // a new sale warns afresh
+  f.UltimoAvvisoQuantita.clear();
   if (!nonRegistrate.empty()) {
     std::string testo = "Vendita n." + numeroTesto +
                         " registrata in magazzino, ma queste righe di Prima Nota non sono state registrate:";

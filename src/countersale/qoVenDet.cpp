@@ -33,6 +33,7 @@
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenCat.h"
 #include "countersale/qoVenAgg.h"
+#include "countersale/qoVenRiga.h"
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenIns.h"
 #include "countersale/qoVenPrz.h"
@@ -302,6 +303,18 @@ constexpr RigaFinestra<F> kControlli[] = {
     PrezzoInfo<&F::Label_Prezzo3>(2),
     PrezzoInfo<&F::Label_Prezzo4>(3),
     PrezzoInfo<&F::Label_Prezzo5>(4),
+    Ctrl<&F::Label_Quantita>("Quantità", 8, 56, 60, 13),
+    Ctrl<&F::Label_ValQuantita>(nullptr, 72, 56, 120, 13).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clBlue;
+    }),
+    Ctrl<&F::Label_Scorta>("Scorta minima ", 200, 56, 84, 13),
+    Ctrl<&F::Label_ValScorta>(nullptr, 288, 56, 100, 13).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clBlue;
+    }),
+    Ctrl<&F::Label_Restano>("Restano ", 396, 56, 56, 13).Nascosta(),
+    Ctrl<&F::Label_ValRestano>(nullptr, 456, 56, 140, 13).Nascosta().Con([](TLabel& l) { l.AutoSize = false; }),
 
     // ---- the lines
     Ctrl<&F::JvSg>()
@@ -702,8 +715,8 @@ void TFormVenDet::JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDr
   if (!bianca) {
     if (ARow == JvSg.Row && ParametriSys.EvidenziaRigaAttivaOk)
       sfondo = ColoriFinestre.ColoreEvidenzia2;
-    else if (ARow % 2 == 0)
-      sfondo = ParametriSys.ColoreRigheGriglia;
+    else
+      sfondo = ColoreMarcaVendita(JvSg.Cells(cvMarca, ARow), ARow);
     if (ACol == cvQuantita || ACol == cvImporto) sfondo = RegolaLuminosita(sfondo, -6);
   }
   TColor testo = clBlack;
