@@ -26,9 +26,13 @@
 #include "countersale/qoRegCasForm.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenIns.h"
+#include "common/qolibTxt.h"
+#include "documents/qoPrezziRiga.h"
 #include "platform/os/SerialPort.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
+#include "support/TerminaleProva.h"
 #include "support/TestEnv.h"
 
 namespace qoVenAgg_test {
@@ -248,6 +252,51 @@ TEST_F(VenAggTest, TheReceiptPathPostsOnlyAnIssuedReceipt) {
   });
   EXPECT_TRUE(Mostrato("Un reso merce non si stampa sullo scontrino fiscale"));
   EXPECT_EQ(ModalDriver::ShownOf("TFormRegCas").size(), 2u);
+}
+
+
+TEST_F(VenAggTest, PostAndCloseAsksNothing) {
+  bool chiusa = false;
+  Script<TFormVenDet>([&](TFormVenDet& f) {
+    Riga(f, 1, "A1", "1", "1,50");
+    f.AggiornaEsci1->Click();
+    chiusa = f.ModalResult != mrNone;
+  });
+  ApriVenditaDettaglio(true);
+  EXPECT_TRUE(chiusa);
+  EXPECT_FALSE(Mostrato("Confermi uscita senza aggiornare"));
+  EXPECT_EQ(Movimenti().size(), 1u);
+}
+
+// As a shop uses it: three items typed, the receipt to the register on the serial port, the sale
+// posted; the stock goes down and the register got the lines.
+TEST_F(VenAggTest, ASaleFromTheKeyboardToTheRegisterAndTheStock) {
+  qortest::TerminaleProva t;
+  ASSERT_TRUE(t.Pronto());
+  qortest::WriteFileBytes(dir + "qoCom1.dat", t.Dispositivo() + "\r\n");
+  ParametriSys.InizializzaCom1 = 2;
+  ParametriSys.PrezziIvaCompresaOk = true;
+  UltRegCas.RegCasScaricaMagOk = true;
+  ELEM* penna = qortest::AggiungiElementoProva(ArchArticoli, {{1, "PEN"}, {3, "Penna"}, {22, "10"}, {6, "1,50"}});
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "QUA"}, {3, "Quaderno"}, {22, "4"}, {6, "2,00"}});
+  Script<TFormRegCas>([](TFormRegCas& r) { r.BitBtn1.Click(); });
+  Apri([](TFormVenDet& f) {
+    for (const char* codice : {"PEN", "QUA", "PEN"}) {
+      const int r = ContaRigheVendita(f) + 1;
+      f.JvSg.Row = r;
+      f.JvSg.Col = cvCodice;
+      f.JvSg.Cells(cvCodice, r) = codice;
+      ConfermaCella(f, false);
+    }
+    ASSERT_EQ(ContaRigheVendita(f), 3);
+    f.StampaScontrino1->Click();
+    EXPECT_EQ(ContaRigheVendita(f), 0);
+  });
+  // The default register (kind 1) prints upper case.
+  const std::string atteso = "\"PENNA\"2*150H1R\r\n\"QUADERNO\"200H1R\r\n1T\r\n";
+  EXPECT_EQ(t.Leggi(atteso.size()), atteso);
+  EXPECT_EQ(TogliSpazi(CampoArticolo(penna, 22)), "8");
+  EXPECT_EQ(Movimenti().size(), 3u);
 }
 
 }  // namespace
