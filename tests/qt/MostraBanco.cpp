@@ -19,6 +19,7 @@
 #include "countersale/qoSysDetForm.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenRiga.h"
 #include "guarda/Guarda.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
         g.Cells(cvPrezzo, r + 1) = "1,50";
         g.Cells(cvImporto, r + 1) = "3,00";
         g.Cells(cvIva, r + 1) = "22";
+        AggiornaRigaVendita(*f, r + 1);  // the row marks: these codes are not in the archive
       }
     } else if (passo == 1) {
       guarda::SalvaImmagine(*f, "TFormVenDet-righe.png");
