@@ -36,7 +36,7 @@ constexpr RigaRecord<Globali> BollettarioPredefinito() {
   return RigheAccesso<Globali>(&SeriePredefinita<K>, 0, 0, TipoRiga::Intero);
 }
 
-// Lines 2 to 466.
+// Lines 2 to 467.
 constexpr RigaRecord<Globali> kRigheUltima[] = {
     /*   2 */ Riga<&UltCalc, &RecUltimaCalc::CalcScientificaOk>(),
     /*   3 */ Riga<&UltVenDet, &RecUltimaVenDet::VenDetNuovoClienteOk>(),
@@ -405,9 +405,10 @@ constexpr RigaRecord<Globali> kRigheUltima[] = {
     /* 464 */ Riga<&UltDocumenti, &RecUltimaDocumenti::DocXmlEspandiOk>(),
     /* 465 */ Riga<&UltDocumenti, &RecUltimaDocumenti::DocXmlChiudiOk>(),
     /* 466 */ Riga<&UltConti, &RecUltimaConti::RegPnotaDefault>(),
+    /* 467 */ Riga<&UltVenDet, &RecUltimaVenDet::VenDetModoImporto>(),
 };
 
-static_assert(ContaRighe(kRigheUltima) == 465);
+static_assert(ContaRighe(kRigheUltima) == 466);
 
 }  // namespace qoParUltRighe
 

@@ -4,6 +4,6 @@
 class LettoreParametri;
 class ScrittoreParametri;
 
-// Lines 2 to 466; at the end of the file the lines it lacks keep their values.
+// Lines 2 to 467; at the end of the file the lines it lacks keep their values.
 void LeggiRigheUltima(LettoreParametri& l);
 void ScriviRigheUltima(ScrittoreParametri& w);

@@ -45,6 +45,8 @@ struct RecUltimaVenDet {
   bool VenDetPrezzoCostoOk = true;  // [415] counter sale: "il prezzo uguale al costo" (inverted flag line)
   std::string VenDetValorePrezzo = "0,01";  // [416] counter sale: the value for "il prezzo pari a"
   bool VenDetAggMagOk = false;  // [463] counter sale: "Aggiorna il Magazzino durante la stampa"
+  // [467] counter sale: what a typed amount recomputes, 0 nothing, 1 "lo Sconto", 2 "il Prezzo"
+  int VenDetModoImporto = 0;
 };
 extern RecUltimaVenDet UltVenDet;
 

@@ -32,6 +32,8 @@
 #include "common/qolibTxt.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenCat.h"
+#include "countersale/qoVenAgg.h"
+#include "countersale/qoVenRiga.h"
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenIns.h"
 #include "countersale/qoVenPrz.h"
@@ -301,6 +303,18 @@ constexpr RigaFinestra<F> kControlli[] = {
     PrezzoInfo<&F::Label_Prezzo3>(2),
     PrezzoInfo<&F::Label_Prezzo4>(3),
     PrezzoInfo<&F::Label_Prezzo5>(4),
+    Ctrl<&F::Label_Quantita>("Quantità", 8, 56, 60, 13),
+    Ctrl<&F::Label_ValQuantita>(nullptr, 72, 56, 120, 13).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clBlue;
+    }),
+    Ctrl<&F::Label_Scorta>("Scorta minima ", 200, 56, 84, 13),
+    Ctrl<&F::Label_ValScorta>(nullptr, 288, 56, 100, 13).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clBlue;
+    }),
+    Ctrl<&F::Label_Restano>("Restano ", 396, 56, 56, 13).Nascosta(),
+    Ctrl<&F::Label_ValRestano>(nullptr, 456, 56, 140, 13).Nascosta().Con([](TLabel& l) { l.AutoSize = false; }),
 
     // ---- the lines
     Ctrl<&F::JvSg>()
@@ -324,6 +338,14 @@ constexpr RigaFinestra<F> kControlli[] = {
 TFormVenDet::TFormVenDet() : TForm("TFormVenDet") {
   Menu = &MainMenu1;
   DisponiFinestra(*this, qoVenDet::kFinestra, qoVenDet::kControlli);
+  Vendita1 = MainMenu1.Items.Add("&Vendita");
+  StampaScontrino1 = Vendita1->Add("Stampa Scontrino", [this](TObject*) { ScontrinoVendita(*this, false); });
+  StampaScontrino1->ShortCut = VK_F11;
+  AggiornaMagazzino1 = Vendita1->Add("&Aggiorna Magazzino", Evento(this, &TFormVenDet::Button_AggiornaClick));
+  AggiornaMagazzino1->ShortCut = VK_F8;
+  AggiornaEsci1 = Vendita1->Add("Aggiorna ed Esci", [this](TObject*) {
+    if (AggiornaMagazzinoVendita(*this)) Close();
+  });
   Articoli1 = MainMenu1.Items.Add("&Articoli");
   Ricerca1 = Articoli1->Add("&Ricerca", [this](TObject*) { CercaArticoloVendita(*this, false); });
   RicercaRapida1 = Articoli1->Add("Ricerca Rapida", [this](TObject*) { CercaArticoloVendita(*this, true); });
@@ -506,6 +528,7 @@ void TFormVenDet::ImpostaModo() {
   ConvertiLire1->Visible = ConvertiEuro1->Visible = ParametriSys.ComandiConversioneOk;
   PrezziQuantita1->Visible = TabellaPrezzi1->Visible = ParametriSys.TabellaPrezziQtaOk;
   GroupBox_Usa.Visible = !v;
+  if (StampaScontrino1) StampaScontrino1->Visible = v;  // no receipt for an unloading
   // The posting rows: the stored rows are both the rows and their default, as a counter sale.
   if (!FramePnota && ServiziFramePnco.CreaFrameDatPnco) FramePnota = ServiziFramePnco.CreaFrameDatPnco(TabSheet_Pnota);
   if (FramePnota && ServiziFramePnco.InizioFrameDatPnco)
@@ -636,7 +659,7 @@ void TFormVenDet::Button_TabClick(TObject*) {
 }
 
 // The posting comes with its own unit; until then the command says so.
-void TFormVenDet::Button_AggiornaClick(TObject*) { FunzioneNonDisponibile(); }
+void TFormVenDet::Button_AggiornaClick(TObject*) { AggiornaMagazzinoVendita(*this); }
 // Suspended sales come with their own unit; until then the command says so.
 void TFormVenDet::Button_SospendiClick(TObject*) { FunzioneNonDisponibile(); }
 
@@ -692,8 +715,8 @@ void TFormVenDet::JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDr
   if (!bianca) {
     if (ARow == JvSg.Row && ParametriSys.EvidenziaRigaAttivaOk)
       sfondo = ColoriFinestre.ColoreEvidenzia2;
-    else if (ARow % 2 == 0)
-      sfondo = ParametriSys.ColoreRigheGriglia;
+    else
+      sfondo = ColoreMarcaVendita(JvSg.Cells(cvMarca, ARow), ARow);
     if (ACol == cvQuantita || ACol == cvImporto) sfondo = RegolaLuminosita(sfondo, -6);
   }
   TColor testo = clBlack;
@@ -736,6 +759,8 @@ void ApriVenditaDettaglio(bool vendita) {
   f->ColonnaFine = ParametriDettaglio.ColonnaFinale;
   f->ImpostaLarghezzeColonne();
   f->ImpostaModo();
+  // A mode outside the three known ones (a damaged preference line) recomputes nothing.
+  f->ModoCambioImporto = UltVenDet.VenDetModoImporto >= 0 && UltVenDet.VenDetModoImporto <= 2 ? UltVenDet.VenDetModoImporto : 0;
   ListinoCorrente = f->NumListino;
   TotaliVendita = RecTotaliVendita{};
   GrigliaDaRighe(*f);
@@ -748,6 +773,7 @@ void ApriVenditaDettaglio(bool vendita) {
   // What the window leaves for the next sale.
   RecUltimaVenDet& u = UltVenDet;
   u.VenDetVal5 = f->PageControl1.ActivePage() == &f->TabSheet_Info;
+  u.VenDetModoImporto = f->ModoCambioImporto;
   qoVenDet::Stato.DataUsata = true;
   qoVenDet::Stato.Data = f->DateTimePicker1.Date;
   if (f->FramePnota && ServiziFramePnco.FineFrameDatPnco) ServiziFramePnco.FineFrameDatPnco(*f->FramePnota, u.VenDetVal4);

@@ -20,6 +20,7 @@ class TFormVenDet : public TForm {
             *CreaDatiRiga1 = nullptr, *CreaTuttiSuccessione1 = nullptr, *CreaTuttiAutomatico1 = nullptr,
             *AggiornaDati1 = nullptr;
   TMenuItem *SceltaListino1 = nullptr, *PrezziQuantita1 = nullptr, *TabellaPrezzi1 = nullptr;
+  TMenuItem *Vendita1 = nullptr, *StampaScontrino1 = nullptr, *AggiornaMagazzino1 = nullptr, *AggiornaEsci1 = nullptr;
   TMenuItem *Modifica1 = nullptr, *AssegnaTotale1 = nullptr, *InvertiQuantita1 = nullptr, *ConvertiLire1 = nullptr, *ConvertiEuro1 = nullptr;
 
   // ---- the commands along the top
@@ -101,6 +102,11 @@ class TFormVenDet : public TForm {
   TLabel Label_Prezzo1{&TabSheet_Info}, Label_Prezzo2{&TabSheet_Info}, Label_Prezzo3{&TabSheet_Info},
       Label_Prezzo4{&TabSheet_Info}, Label_Prezzo5{&TabSheet_Info};
 
+  // The current item's stock: "Quantità", "Scorta minima " and "Restano " (the stock after the line)
+  TLabel Label_Quantita{&TabSheet_Info}, Label_ValQuantita{&TabSheet_Info};
+  TLabel Label_Scorta{&TabSheet_Info}, Label_ValScorta{&TabSheet_Info};
+  TLabel Label_Restano{&TabSheet_Info}, Label_ValRestano{&TabSheet_Info};
+
   // "Tastierino": keys that type into the current cell
   TButton Tasto7{&TabSheet_Tastierino}, Tasto8{&TabSheet_Tastierino}, Tasto9{&TabSheet_Tastierino},
       Tasto4{&TabSheet_Tastierino}, Tasto5{&TabSheet_Tastierino}, Tasto6{&TabSheet_Tastierino},
@@ -125,6 +131,9 @@ class TFormVenDet : public TForm {
   bool PrimoTasto = true;           // the next key replaces the cell (a cell was just chosen)
   int VersioneCategorieViste = -1;  // the categories' version the lists were built from
   int ModoCambioImporto = 0;        // a typed amount changes: 0 nothing, 1 the discount, 2 the price
+  int RigaPannello = 0;             // the row the item panel last showed
+  std::string UltimoCodiceNota;     // the item whose notes were last shown (once per item)
+  std::string UltimoAvvisoQuantita;  // the item last warned of as missing stock
 
   void ScriviTitoli();
   void ImpostaLarghezzeColonne();

@@ -21,6 +21,7 @@
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenPrz.h"
+#include "countersale/qoVenRiga.h"
 #include "archive/qoServAnag.h"
 #include "archive/qoTabArc.h"
 #include "documents/qoCelleRiga.h"
@@ -218,6 +219,7 @@ void ConfermaCella(TFormVenDet& f, bool avanza) {
     SegnalaDatiErrati(errore, "");
   }
   if (c >= cvQuantita && c <= cvIva) CalcolaTotaliVendita(f);
+  AggiornaRigaVendita(f, r);  // the panel and the mark follow the confirmed line
   if (!avanza) return;
   if (f.ColonnaFine > 2 && g.Col == cvCodice && f.PassoSaltaDescrizione == 2) g.Col = cvDescrizione;
   if (g.Col == f.ColonnaFine || g.Col == NUM_COLONNE_VENDITA - 1) {

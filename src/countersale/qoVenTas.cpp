@@ -3,11 +3,14 @@
 // confirms the cell as Enter does.
 #include <string>
 
+#include "archive/qoglArch.h"
+
 #include "countersale/qoVenCat.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenIns.h"
 #include "countersale/qoVenInfo.h"
+#include "countersale/qoVenRiga.h"
 
 namespace qoVenTas {
 namespace {
@@ -19,8 +22,11 @@ bool CellaValida(const TStringGrid& g) { return g.Row >= 1 && g.Row < g.RowCount
 
 void TFormVenDet::JvSgClick(TObject*) {
   PrimoTasto = true;
+  // With a large archive a click on the same row refreshes nothing (the lookups cost).
+  if (ArchArticoli && ArchArticoli->NUM_EL_ARCH > 1499 && JvSg.Row == RigaPannello) return;
   MostraCategorieRiga(*this);
   MostraPrezziInfo(*this);
+  AggiornaRigaCorrente(*this);
 }
 
 void TFormVenDet::TastoClick(TObject* Sender) {

@@ -86,6 +86,7 @@
 #include "documents/qoFtDesc.h"
 #include "exchange/qoDocXml.h"
 #include "transfers/qoTrasfD.h"
+#include "countersale/qoRegCas.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDet.h"
 
@@ -101,6 +102,7 @@ void RegistraServiziAvvio() {
   };
   // The document parameters pick a field of the archive in the structure editor.
   ScegliCampoArchivio = ScegliNumeroCampo;
+  ApriDatiSistemaScontrino = [](int solo, int complete) { ApriDatiSistema(solo != 0, complete != 0); };
   // "Modifica" in a category's code table opens the category window.
   ApriCategorie = ApriFinestraCategorie;
   // Cancelled delivery notes and invoices take their movements out of the warehouse journal.

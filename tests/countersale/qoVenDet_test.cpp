@@ -10,6 +10,7 @@
 #include "archive/qoDatPwo.h"
 #include "archive/qoDocFile.h"
 #include "archive/qoParSys.h"
+#include "archive/qoParUlt.h"
 #include "archive/qoParUltVendite.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
@@ -50,6 +51,19 @@ class VenDetTest : public qortest::BancoTest {
       if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
     });
     ApriVenditaDettaglio(vendita);
+  }
+  // A new run: the program's state from its start, the archives loaded again.
+  void Riavvia() {
+    LiberaDescrittoriArchivi();
+    AzzeraStatoProgramma();
+    ImpostaCartellaProgramma(dir);
+    Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = dati;
+    for (auto [a, t] : {std::pair{&ArchArticoli, AArticoli78}, {&ArchClienti, AClienti7},
+                        {&ArchFornitori, AFornitori7}, {&ArchPersonale, APersonale78}}) {
+      *a = new RecArchivio;
+      (*a)->TipoArc7 = t;
+    }
+    ASSERT_TRUE(CaricaArchiviTipo(AArtCli7));
   }
   static void Riga(TFormVenDet& f, int r, const std::string& codice, const std::string& descrizione,
                    const std::string& quantita = "1") {
@@ -357,19 +371,27 @@ TEST_F(VenDetTest, TheDateOfTheRunIsProposedAgainAndTodayAfterARestart) {
     f.DateTimePicker1.Pick(EncodeDate(2025, 5, 2));
   });
   Apri(false, [](TFormVenDet& f) { EXPECT_EQ(f.DateTimePicker1.Date(), EncodeDate(2025, 5, 2)); });
-  // A new run: the program's state from its start, the archives loaded again.
-  LiberaDescrittoriArchivi();
-  AzzeraStatoProgramma();
-  ImpostaCartellaProgramma(dir);
-  Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = dati;
-  for (auto [a, t] : {std::pair{&ArchArticoli, AArticoli78}, {&ArchClienti, AClienti7}, {&ArchFornitori, AFornitori7},
-                      {&ArchPersonale, APersonale78}}) {
-    *a = new RecArchivio;
-    (*a)->TipoArc7 = t;
-  }
   SetClock(EncodeDate(2025, 5, 15));
-  ASSERT_TRUE(CaricaArchiviTipo(AArtCli7));
+  Riavvia();
   Apri(true, [](TFormVenDet& f) { EXPECT_EQ(f.DateTimePicker1.Date(), EncodeDate(2025, 5, 15)); });
+}
+
+TEST_F(VenDetTest, TheAmountChangeModeIsKeptInThePreferencesAcrossARestart) {
+  struct Caso {
+    int scelto;     // the mode the operator leaves in the window
+    int riaperto;   // the mode of the window opened after a restart
+  };
+  for (const Caso& c : {Caso{1, 1}, Caso{2, 2}, Caso{0, 0}}) {
+    SCOPED_TRACE(c.scelto);
+    Apri(true, [&](TFormVenDet& f) { f.ModoCambioImporto = c.scelto; });
+    ASSERT_TRUE(SalvaParametriUltima());
+    Riavvia();
+    ASSERT_TRUE(CaricaParametriUltima());
+    Apri(false, [&](TFormVenDet& f) { EXPECT_EQ(f.ModoCambioImporto, c.riaperto); });
+  }
+  // A damaged line recomputes nothing rather than an unknown mode.
+  UltVenDet.VenDetModoImporto = 7;
+  Apri(true, [](TFormVenDet& f) { EXPECT_EQ(f.ModoCambioImporto, 0); });
 }
 
 TEST_F(VenDetTest, ThePostingRowsAreASalesAndTheirDefaultLastsTheWindow) {

@@ -143,6 +143,7 @@
 #include "cashjournal/qppnpersForm.h"
 #include "cashjournal/qpprnotaForm.h"
 #include "cashjournal/qpschedaForm.h"
+#include "countersale/qoRegCasForm.h"
 #include "countersale/qoSysDetForm.h"
 #include "countersale/qoVenDetForm.h"
 #include "transfers/qoTrasfDForm.h"
@@ -298,6 +299,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormPagDoc),
     FINESTRA(TFormIncDoc),
     FINESTRA(TFormSysArc),
+    FINESTRA(TFormRegCas),
     FINESTRA(TFormSysDet),
     FINESTRA(TFormVenDet),
     FINESTRA(TFormSysAzi),

@@ -2,25 +2,31 @@
 // QOR_SCREENSHOT_DIR keeps a picture of each: "parametri" the sale's parameters, "carico" the
 // loading's, "vendita" the sale window with a few lines on the page "Dati " (also kept as
 // TFormVenDet-righe.png, then its pages "Tastierino", "Totali" and "Info" as TFormVenDet-<page>.png),
-// "scarico" the unloading window.
-//   qorvane_mostra_banco --program-dir PROGRAMMA parametri|carico|vendita|scarico
+// "scarico" the unloading window, "scontrino" the fiscal receipt of three lines (then, with its
+// commands shown after a print to the exchange folder, TFormRegCas-istruzioni.png).
+//   qorvane_mostra_banco --program-dir PROGRAMMA parametri|carico|vendita|scarico|scontrino
 #include <string>
 #include <utility>
 
 #include "archive/qoglArch.h"
 #include "cashjournal/qoFrDtPn.h"
 #include "common/qoGlobal.h"
+#include "archive/qoParSys.h"
+#include "archive/qoglRighe.h"
+#include "countersale/qoRegCas.h"
+#include "countersale/qoRegCasForm.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoSysDetForm.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenRiga.h"
 #include "guarda/Guarda.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "support/ArchiviDistribuiti.h"
 
 int main(int argc, char** argv) {
-  guarda::Avvio avvio(argc, argv, "qorvane_mostra_banco", "parametri|carico|vendita|scarico");
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_banco", "parametri|carico|vendita|scarico|scontrino");
   if (!avvio.Valido()) return 2;
   const std::string vista = avvio.Argomento(0);
   const std::string dati = avvio.Cartella() + "Archivi/";
@@ -55,6 +61,7 @@ int main(int argc, char** argv) {
         g.Cells(cvPrezzo, r + 1) = "1,50";
         g.Cells(cvImporto, r + 1) = "3,00";
         g.Cells(cvIva, r + 1) = "22";
+        AggiornaRigaVendita(*f, r + 1);  // the row marks: these codes are not in the archive
       }
     } else if (passo == 1) {
       guarda::SalvaImmagine(*f, "TFormVenDet-righe.png");
@@ -83,6 +90,33 @@ int main(int argc, char** argv) {
       guarda::SalvaImmagine(*f, "TFormSysDet-" + vista + ".png");
     }
   };
+  TTimer stampa;
+  stampa.Interval = 1500;
+  stampa.OnTimer = [&](TObject*) {
+    if (auto* f = guarda::Trova<TFormRegCas>()) {
+      stampa.Enabled = false;
+      f->Debug1->Click();
+      f->BitBtn1.Click();
+      guarda::SalvaImmagine(*f, "TFormRegCas-istruzioni.png");
+    }
+  };
+  if (vista == "scontrino") {
+    ParametriSys.ModelloStampanteFiscale = 2;
+    ParametriSys.PrezziIvaCompresaOk = true;
+    Cartelle.CartellaRegCassa = avvio.Cartella();
+    const char* descrizioni[] = {"Pane casereccio", "Formaggio di fossa stagionato", "Latte intero"};
+    for (int i = 0; i < 3; ++i) {
+      RecRigaDoc* r = NuovaRiga();
+      r->Riga.Codice = "A00" + std::to_string(i + 1);
+      r->Riga.Descrizione = descrizioni[i];
+      r->Riga.Quantita = i + 1;
+      r->Riga.Prezzo = 1.5 * (i + 1);
+      r->Riga.CodiceIva = 22;
+      AccodaRiga(r);
+    }
+    StampaScontrino("21,00", false);
+    return 0;
+  }
   if (vista == "parametri" || vista == "carico")
     ApriParametriDettaglio(vista == "parametri");
   else

@@ -7,10 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <ctime>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/os/Clock.h"
 #include "platform/os/Encoding.h"
 
 extern char** environ;
@@ -105,6 +108,33 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& env) {
   return out;
 }
 
+// The exit code of a child that ended (as WaitChild gives it).
+int CodeOf(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+// Waits for pid until deadline (TickCount); true with its code when it ended by then. Real short
+// naps, not SleepMs: a test's sleep hook must not turn this into a busy loop nor skip the wait.
+bool WaitChildUntil(pid_t pid, int64_t deadline, int& code) {
+  for (;;) {
+    int status = 0;
+    pid_t r = waitpid(pid, &status, WNOHANG);
+    if (r == pid) {
+      code = CodeOf(status);
+      return true;
+    }
+    if (r < 0 && errno != EINTR) {
+      code = -1;
+      return true;  // nothing left to wait for
+    }
+    if (TickCount() >= deadline) return false;
+    timespec nap{0, 10 * 1000 * 1000};
+    nanosleep(&nap, nullptr);
+  }
+}
+
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -132,6 +162,43 @@ bool StartProcess(const std::string& program, const std::vector<std::string>& ar
     g_lastError = ECHILD;
     return false;
   }
+  return true;
+}
+
+bool StartProcessWaitLimit(const std::string& program, const std::vector<std::string>& args, int limitMs,
+                           int* exitCode, bool* timedOut) {
+  if (timedOut) *timedOut = false;
+  std::string prog, file;
+  if (!Locate(program, prog, file)) return false;
+  std::vector<std::string> argv = {prog};
+  for (const auto& a : args) argv.push_back(Cp1252ToUtf8(a));
+  std::vector<char*> ptrs;
+  for (auto& a : argv) ptrs.push_back(a.data());
+  ptrs.push_back(nullptr);
+  // A group of its own, so that ending it at the limit also ends what it started.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attr, 0);
+  pid_t pid = 0;
+  int r = posix_spawn(&pid, file.c_str(), nullptr, &attr, ptrs.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  if (r != 0) {
+    g_lastError = r;
+    return false;
+  }
+  int code = -1;
+  if (!WaitChildUntil(pid, TickCount() + (limitMs > 0 ? limitMs : 0), code)) {
+    kill(-pid, SIGTERM);
+    if (!WaitChildUntil(pid, TickCount() + 1000, code)) {
+      kill(-pid, SIGKILL);
+      WaitChild(pid);
+    }
+    kill(-pid, SIGKILL);  // what the group left behind
+    code = -1;
+    if (timedOut) *timedOut = true;
+  }
+  if (exitCode) *exitCode = code;
   return true;
 }
 

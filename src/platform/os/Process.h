@@ -9,6 +9,12 @@
 // False when it could not be started (LastProcessError* tell why).
 bool StartProcess(const std::string& program, const std::vector<std::string>& args, bool wait = false,
                   int* exitCode = nullptr);
+// Starts program directly (no shell; looked up as StartProcess does) and waits at most limitMs
+// for its end. A program still running at the limit is ended, with whatever it started (its own
+// process group: TERM, then KILL after a second), and timedOut says so; exitCode is then -1.
+// False when it could not be started (LastProcessError* tell why).
+bool StartProcessWaitLimit(const std::string& program, const std::vector<std::string>& args, int limitMs,
+                           int* exitCode = nullptr, bool* timedOut = nullptr);
 // Runs a shell script with /bin/sh and waits for its end.
 bool RunShellScript(const std::string& script, const std::vector<std::string>& args, int* exitCode = nullptr);
 // Runs program (as StartProcess) and waits for its end, quietly: its input is empty, its errors go

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -123,6 +125,42 @@ TEST_F(ShellOpenTest, RecordingWinsOverADisplay) {
   SetShellOpenRecording(true);
   EXPECT_TRUE(ShellOpen("/prog/Dati/"));
   EXPECT_EQ(ShellOpenRequests(), (std::vector<std::string>{"/prog/Dati/"}));
+}
+
+
+TEST(Process, WaitWithALimit) {
+  std::string dir = NewTempDir("proc");
+  int code = 0;
+  bool scaduto = true;
+  // Ended in time: its code, started without a shell (the arguments arrive as given).
+  ASSERT_TRUE(StartProcessWaitLimit("/bin/sh", {"-c", "printf '%s' \"$1\" > \"$0\"; exit 5", dir + "out", "a;b"}, 30000,
+                                    &code, &scaduto));
+  EXPECT_EQ(code, 5);
+  EXPECT_FALSE(scaduto);
+  EXPECT_EQ(ReadFileBytes(dir + "out"), "a;b");
+
+  // Still running at the limit: ended with what it started, and told. The child writes its pid and
+  // its own child's so the test can see both are gone.
+  WriteFileBytes(dir + "lungo", "#!/bin/sh\nsleep 60 &\necho $! > \"$(dirname \"$0\")/figlio\"\nwait\n");
+  ASSERT_EQ(chmod((dir + "lungo").c_str(), 0755), 0);
+  ASSERT_TRUE(StartProcessWaitLimit(dir + "lungo", {}, 200, &code, &scaduto));
+  EXPECT_TRUE(scaduto);
+  EXPECT_EQ(code, -1);
+  const std::string figlio = ReadFileBytes(dir + "figlio");
+  ASSERT_FALSE(figlio.empty());
+  const pid_t pid = static_cast<pid_t>(std::atoi(figlio.c_str()));
+  bool finito = false;
+  for (int i = 0; i < 200 && !finito; ++i) {
+    // Gone, or a zombie waiting for whoever adopted it.
+    const std::string stato = ReadFileBytes("/proc/" + std::to_string(pid) + "/stat");
+    const size_t p = stato.rfind(')');
+    finito = kill(pid, 0) != 0 || (p != std::string::npos && p + 2 < stato.size() && stato[p + 2] == 'Z');
+    if (!finito) SleepMs(10);
+  }
+  EXPECT_TRUE(finito) << "what the program started was ended too";
+
+  EXPECT_FALSE(StartProcessWaitLimit(dir + "missing", {}, 100, &code, &scaduto));
+  EXPECT_EQ(LastProcessError(), ENOENT);
 }
 
 }  // namespace

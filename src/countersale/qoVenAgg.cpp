@@ -1,0 +1,168 @@
+#include "countersale/qoVenAgg.h"
+
+#include <string>
+#include <vector>
+
+#include "archive/qoParSys.h"
+#include "archive/qoParUltVendite.h"
+#include "archive/qoglPnot.h"
+#include "archive/qoglRegMag.h"
+#include "archive/qoglRighe.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobal.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibTxt.h"
+#include "countersale/qoRegCas.h"
+#include "countersale/qoVenDet.h"
+#include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenPrz.h"
+#include "documents/qoContAcq.h"
+#include "platform/os/Clock.h"
+
+namespace qoVenAgg {
+
+// The posting rows are in use: sale mode, the box shown and ticked, the frame there.
+bool RighePnotaAttive(const TFormVenDet& f) {
+  return ModoVendita && f.CheckBox_Pn.Visible && f.CheckBox_Pn.Checked && f.FramePnota &&
+         ServiziFramePnco.RigaFrameDatPnco;
+}
+
+int32_t NumeroIniziale(const std::string& testo) {
+  return LeggiInteroOZero(EstraiCifreIniziali(TogliSpazi(testo)));
+}
+
+}  // namespace qoVenAgg
+
+std::string NumeroVenditaTesto(int numero) {
+  const std::string n = ConvertiInteroZero(numero);
+  return Rete.MultiUtenteOk ? FormattaIntero(Rete.NumPostazione) + "/" + n : n;
+}
+
+bool ControllaContiPnota(TFormVenDet& f) {
+  if (!qoVenAgg::RighePnotaAttive(f)) return true;
+  for (int i = 0; i < 3; ++i) {
+    const RigaFramePnco r = ServiziFramePnco.RigaFrameDatPnco(*f.FramePnota, i);
+    if (r.Attiva && (!TestoNonVuoto(r.Conto) || !TestoNonVuoto(r.Codice)))
+      return ChiediSiNo("Conti Prima Nota non definiti. Continuo");
+  }
+  return true;
+}
+
+bool AggiornaVendita(TFormVenDet& f) {
+  CalcolaTotaliVendita(f);
+  const RecTotaliVendita totali = TotaliVendita;
+  RigheDaGriglia(f, false);
+  if (!ListaRigheDoc.PrimaRigaDoc) return false;
+  if (totali.ConversioniLire != 0 && !ChiediSiNo("C'è stata una conversione Euro-Lire, confermi Aggiornamento")) {
+    SvuotaRighe();
+    return false;
+  }
+  int anno = 0, mese = 0, giorno = 0;
+  DecodeDate(f.DateTimePicker1.Date(), anno, mese, giorno);
+  const int numero = f.SpinEdit1.Value;
+  const std::string numeroTesto = NumeroVenditaTesto(numero);
+  const std::string nome = f.ComboBox_Rif.Text;
+
+  ArgRegistraMag a;
+  a.PrimaRiga = ListaRigheDoc.PrimaRigaDoc;
+  a.Nominativo = nome;
+  a.NumDoc = (ModoVendita ? "V-" : "S-") + numeroTesto;
+  a.Tipo = 5;
+  a.Giorno = giorno;
+  a.Mese = mese;
+  a.Anno = anno;
+  a.CategoriaA = qoVenAgg::NumeroIniziale(f.ComboBox5.Text);
+  a.CategoriaB = qoVenAgg::NumeroIniziale(f.ComboBox6.Text);
+  a.CategoriaC = qoVenAgg::NumeroIniziale(f.ComboBox7.Text);
+  a.Prov = f.Edit2.Text;
+  a.Cap = f.Edit3.Text;
+  a.Zona = f.Edit4.Text;
+  a.Citta = f.Edit1.Text;
+  a.NuovoCliente = f.CheckBox1.Checked ? 1 : 0;
+  a.AggiornaGiacenza = true;  // "Il campo Quantità Attuale dell'anagrafica", ticked at every opening
+  a.ScriviGiornale = true;
+  a.Negativo = ModoVendita && f.CheckBox_Reso.Checked;  // a return loads the goods back
+  a.PrimaRegistrazione = true;
+  const RisultatoMagazzino esito = RegistraMagazzinoRighe(a);
+  if (!esito.Registrato()) {
+    // Nothing went in: the sale stays as it is for another try.
+    SvuotaRighe();
+    MostraErrore("Vendita n." + numeroTesto +
+                 " non registrata: il magazzino non è stato aggiornato. Le righe e il numero restano invariati.");
+    return false;
+  }
+
+  std::vector<std::string> nonRegistrate;
+  if (qoVenAgg::RighePnotaAttive(f)) {
+    const std::string base = "Vendita n." + numeroTesto + " " + nome + " ";
+    const double totale = totali.TotImponibile + totali.TotImposta + totali.TotEsente;
+    struct Voce {
+      const char* nota;
+      double importo;
+      bool pagamento;
+    };
+    const Voce voci[] = {{"(Imp)", totale - totali.TotImposta, false},
+                         {"***IVA***", totali.TotImposta, false},
+                         {"(Tot)", totale, false},
+                         {"(Inc)", totale, true}};
+    for (int i = 0; i < 4; ++i) {
+      const RigaFramePnco r = ServiziFramePnco.RigaFrameDatPnco(*f.FramePnota, i);
+      if (!r.Attiva) continue;
+      std::string suffisso;
+      bool scritto = false;
+      RegistraPrimaNota(giorno, mese, anno, LeggiInteroOZero(TogliSpazi(r.Conto)), r.Codice, base + voci[i].nota, r.Conto,
+                        voci[i].importo, voci[i].pagamento, voci[i].pagamento, false, voci[i].pagamento, suffisso,
+                        &scritto);
+      if (!scritto)
+        nonRegistrate.push_back("conto " + r.Conto + ", codice " + r.Codice + ", importo " +
+                                FormattaNumero(ParametriSys.FormatoImporti, false, voci[i].importo));
+    }
+  }
+  ScriviLogArchivio(2, "Vendita al dettaglio n." + numeroTesto + " \"" + nome + "\"");
+  if (ModoVendita)
+    UltVenDet.VenDetNumero = numero + 1;
+  else
+    UltVenDet.VenDetNumero2 = numero + 1;
+  SvuotaRighe();
+  GrigliaDaRighe(f);
+  CalcolaTotaliVendita(f);
+  f.UltimoCodiceNota.clear();  // a new sale warns afresh
+  f.UltimoAvvisoQuantita.clear();
+  if (!nonRegistrate.empty()) {
+    std::string testo = "Vendita n." + numeroTesto +
+                        " registrata in magazzino, ma queste righe di Prima Nota non sono state registrate:";
+    for (const std::string& r : nonRegistrate) testo += "\r\n" + r;
+    MostraErrore(testo);
+  }
+  return true;
+}
+
+bool AggiornaMagazzinoVendita(TFormVenDet& f) { return ControllaContiPnota(f) && AggiornaVendita(f); }
+
+void ScontrinoVendita(TFormVenDet& f, bool subito) {
+  if (!ModoVendita) return;
+  if (f.CheckBox_Reso.Checked) {
+    MostraErrore("Un reso merce non si stampa sullo scontrino fiscale: si registra con \"Aggiorna\".");
+    return;
+  }
+  CalcolaTotaliVendita(f);
+  RigheDaGriglia(f, false);
+  if (!StampaScontrino(f.Label_ValTotale.Caption, subito)) {
+    SvuotaRighe();
+    return;
+  }
+  if (FattoreAbbuono != 1) {
+    const int righe = ContaRigheVendita(f);
+    bool errore = false;
+    for (int r = 1; r <= righe; ++r) {
+      const std::string testo = f.JvSg.Cells(cvPrezzo, r);
+      if (TestoVuoto(testo)) continue;
+      const double prezzo = LeggiNumeroOZero(testo, ParametriSys.FormatoPrezzi) * FattoreAbbuono;
+      f.JvSg.Cells(cvPrezzo, r) = FormattaNumero(ParametriSys.FormatoPrezzi, false, prezzo);
+      CalcolaImportoRigaGriglia(f, r, errore);
+    }
+  }
+  AggiornaMagazzinoVendita(f);
+}

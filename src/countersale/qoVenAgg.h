@@ -1,0 +1,27 @@
+#pragma once
+// Posting of a counter sale: the lines of the grid go straight into the warehouse journal (kind 5,
+// "V-" + number, or "S-" + number for the unloading) and, in sale mode with "I conti di Prima Nota
+// Contabile", into the cash journal by the rows of the page "Prima Nota"; then the grid is emptied
+// and the number goes up by one.
+//
+// Nothing is lost on a failure: when the warehouse posting reports one, nothing more is posted and
+// the lines and the number stay for another try; when only some cash rows fail, the rest is posted,
+// the sale ends as usual (so a second "Aggiorna" never posts the stock twice) and the rows not
+// posted are told with account, code and amount, to be entered by hand.
+#include <string>
+
+class TFormVenDet;
+
+// The number as the movements and annotations show it: "07", in network use "2/07".
+std::string NumeroVenditaTesto(int numero);
+// The ticked rows A to C of the posting frame have account and code, or the operator goes on
+// anyway ("Conti Prima Nota non definiti. Continuo"). Only when the rows are in use.
+bool ControllaContiPnota(TFormVenDet& f);
+// Posts the sale; true when the warehouse took it (the grid is then empty for the next sale).
+bool AggiornaVendita(TFormVenDet& f);
+// "&Aggiorna Magazzino": the check of the rows, then the posting.
+bool AggiornaMagazzinoVendita(TFormVenDet& f);
+// "Stampa Scontrino": the fiscal receipt of the lines, then (when it was issued and the goods are
+// to be unloaded) the posting with the prices scaled by the receipt's rounding discount. A
+// customer return is not printed on the receipt.
+void ScontrinoVendita(TFormVenDet& f, bool subito);

@@ -1,0 +1,131 @@
+#include "countersale/qoVenRiga.h"
+
+#include <string>
+
+#include "archive/qoArcVal.h"
+#include "archive/qoParSys.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "common/qoDomand.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibTxt.h"
+#include "countersale/qoSysDet.h"
+#include "countersale/qoVenDet.h"
+#include "countersale/qoVenDetForm.h"
+#include "documents/qoPrezziRiga.h"
+#include "documents/qofattm3Info.h"
+#include "masterdata/qoArNote.h"
+
+namespace qoVenRiga {
+
+constexpr const char* kFreccia = " <=== ";
+
+double Numero(const std::string& testo) {
+  bool errore = false;
+  const std::string t = TogliSpazi(testo);
+  const double v = t.empty() ? 0 : LeggiNumero(t, ParametriSys.FormatoQuantita, errore);
+  return errore ? 0 : v;
+}
+
+// A composite item that production makes on demand: its stock is never short.
+bool Producibile(const ELEM* e) {
+  return !ParametriSys.ProduzioneDisattivaOk && Maiuscolo(TogliSpazi(CampoArticolo(e, 59))).rfind("S", 0) == 0;
+}
+
+void Colora(TLabel& l, bool evidenzia, TColor colore) {
+  l.Transparent = !evidenzia;
+  if (evidenzia)
+    l.Color = colore;
+  else
+    l.ParentColor = true;  // the window's colour
+}
+
+// "Quantità NON disponibile (code)" once per item, when the warnings are on and production is off.
+void AvvisaQuantita(TFormVenDet& f, const std::string& codice) {
+  if (!ParametriDettaglio.SegnalaGiacenza || !ParametriSys.ProduzioneDisattivaOk) return;
+  if (codice == f.UltimoAvvisoQuantita) return;
+  f.UltimoAvvisoQuantita = codice;
+  MostraAttenzione((ParametriSys.GestImpegnatoOk ? "Quantità NON disponibile (" : "Quantità NON in magazzino (") +
+                   codice + ")");
+}
+
+}  // namespace qoVenRiga
+
+TColor ColoreMarcaVendita(const std::string& marca, int riga) {
+  return ColoreMarcaRiga(marca, riga, ParametriSys.ColoreRigheGriglia);
+}
+
+void AggiornaRigaCorrente(TFormVenDet& f) {
+  TStringGrid& g = f.JvSg;
+  int r = g.Row;
+  if (r < 1) return;
+  f.RigaPannello = r;
+  const auto vuota = [&g](int riga) {
+    return TestoVuoto(g.Cells(cvCodice, riga)) && TestoVuoto(g.Cells(cvDescrizione, riga));
+  };
+  if (g.Col == cvCodice && r > 1 && vuota(r)) --r;  // the first empty row shows the line above
+  AggiornaRigaVendita(f, r);
+}
+
+void AggiornaRigaVendita(TFormVenDet& f, int r) {
+  TStringGrid& g = f.JvSg;
+  if (r < 1 || r >= g.RowCount) return;
+  const std::string codice = TogliSpazi(g.Cells(cvCodice, r));
+  const ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
+  std::string marca = e || codice.empty() ? "" : "3";
+
+  f.Label_ValQuantita.Caption = f.Label_ValScorta.Caption = "";
+  f.Label_Restano.Visible = f.Label_ValRestano.Visible = false;
+  for (TLabel* l : {&f.Label_Restano, &f.Label_ValRestano, &f.Label_Scorta, &f.Label_ValScorta})
+    qoVenRiga::Colora(*l, false, 0);
+  if (e) {
+    const std::string attuale = CampoArticolo(e, 22);
+    std::string testoQta = TogliSpazi(attuale).empty() ? "0" : attuale;
+    if (ParametriSys.GestImpegnatoOk && ServiziInfoDettaglio.FormattaQtaDisponibile)
+      testoQta += ServiziInfoDettaglio.FormattaQtaDisponibile(e);
+    f.Label_ValQuantita.Caption = testoQta;
+    const std::string minimaTesto = CampoArticolo(e, 12);
+    f.Label_ValScorta.Caption = TogliSpazi(minimaTesto).empty() ? "0" : minimaTesto;
+
+    // The notes marked for the counter sale, once until another item's notes are shown.
+    const int campoNote = ArchArticoli ? ArchArticoli->DAT.NcNote : 0;
+    const std::string nota = campoNote > 0 ? CampoArticolo(e, campoNote) : std::string();
+    if (!nota.empty() && ControllaNotaDocumento('V', nota) && codice != f.UltimoCodiceNota) {
+      f.UltimoCodiceNota = codice;
+      std::string risultato = nota;
+      MostraNoteElemento(CampoArticolo(e, 3), nota, ArchArticoli, risultato, true, e->CodiceInt);
+    }
+
+    bool errore = false;
+    const std::string qTesto = TogliSpazi(g.Cells(cvQuantita, r));
+    const double q = qTesto.empty() ? 0 : LeggiNumero(qTesto, ParametriSys.FormatoQuantita, errore);
+    if (!errore && NumeroNonZero(q)) {
+      const double base = qoVenRiga::Numero(CampoArticolo(e, ParametriSys.GestImpegnatoOk ? 68 : 22));
+      const double resta = base - q;
+      f.Label_Restano.Visible = f.Label_ValRestano.Visible = true;
+      std::string testo = FormattaNumero(ParametriSys.FormatoQuantita, false, resta);
+      const bool producibile = qoVenRiga::Producibile(e);
+      if (resta < 0 && NumeroNonZero(resta)) {
+        qoVenRiga::AvvisaQuantita(f, codice);
+        qoVenRiga::Colora(f.Label_Restano, true, kColoreRestanoNegativo);
+        qoVenRiga::Colora(f.Label_ValRestano, true, kColoreRestanoNegativo);
+        testo += qoVenRiga::kFreccia;
+        if (!producibile) marca = "2";
+      }
+      f.Label_ValRestano.Caption = testo;
+      const double minima = qoVenRiga::Numero(minimaTesto);
+      if (NumeroNonZero(minima) && resta < minima) {
+        qoVenRiga::Colora(f.Label_Scorta, true, kColoreSottoScortaMinima);
+        qoVenRiga::Colora(f.Label_ValScorta, true, kColoreSottoScortaMinima);
+        f.Label_ValScorta.Caption = std::string(f.Label_ValScorta.Caption) + qoVenRiga::kFreccia;
+        if (marca.empty() && !producibile) marca = "1";
+      }
+    }
+  }
+  if (codice.empty()) marca.clear();
+  if (std::string(g.Cells(cvMarca, r)) != marca) {
+    g.Cells(cvMarca, r) = marca;
+    g.Invalidate();
+  }
+}

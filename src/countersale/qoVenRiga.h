@@ -1,0 +1,22 @@
+#pragma once
+// The current line's item on the page "Info" of the counter sale and the row marks: the stock, the
+// minimum stock and what remains after the line, the item's notes once per item, and the mark of
+// the row in column 15: "1" what remains is below the minimum stock, "2" below zero, "3" a code
+// not in the items archive (a composite item that production can make is never "1" nor "2").
+//
+// Item fields by predefined number: 12 "Scorta Minima", 22 "Quantità Attuale", 59 "Articolo
+// composto", 68 "Quantità Disponibile" (what remains counts from it when committed and incoming
+// quantities are managed).
+#include <string>
+
+#include "platform/gfx/GfxTypes.h"
+
+class TFormVenDet;
+
+// Refreshes the panel from the current row (the row above when the cursor stands in column 1 of
+// an empty row) and writes that row's mark.
+void AggiornaRigaCorrente(TFormVenDet& f);
+// The same for row r.
+void AggiornaRigaVendita(TFormVenDet& f, int r);
+// The background of a row by its mark.
+TColor ColoreMarcaVendita(const std::string& marca, int riga);

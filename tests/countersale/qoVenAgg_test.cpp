@@ -1,0 +1,303 @@
+// Posting a counter sale: the warehouse movements and the next sale, a warehouse posting that
+// fails keeps lines and number, cash rows that fail are named while the sale ends, the receipt
+// path (a receipt not issued posts nothing, the rounding discount scales the prices, a return is
+// not printed).
+#include "countersale/qoVenAgg.h"
+
+#include "countersale/BancoProva.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/qoParSys.h"
+#include "archive/qoParUltVendite.h"
+#include "archive/qoRecBuf.h"
+#include "archive/qoglPnoM.h"
+#include "cashjournal/qoFrDtPn.h"
+#include "documents/qoContAcq.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobal.h"
+#include "common/qolibPath.h"
+#include "countersale/qoRegCas.h"
+#include "countersale/qoRegCasForm.h"
+#include "countersale/qoVenDet.h"
+#include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenIns.h"
+#include "common/qolibTxt.h"
+#include "documents/qoPrezziRiga.h"
+#include "platform/os/SerialPort.h"
+#include "support/ArchivioProva.h"
+#include "support/Finestre.h"
+#include "support/TerminaleProva.h"
+#include "support/TestEnv.h"
+
+namespace qoVenAgg_test {
+namespace {
+
+using qortest::Domande;
+using qortest::Script;
+
+// A register that takes everything.
+struct PortaMuta : SerialPort {
+  bool Open(const std::string&) override { return true; }
+  long Write(const std::string& d) override { return static_cast<long>(d.size()); }
+  void Close() override {}
+  static std::unique_ptr<SerialPort> Crea() { return std::make_unique<PortaMuta>(); }
+};
+
+class VenAggTest : public qortest::BancoTest {
+ protected:
+  void SetUp() override {
+    BancoTest::SetUp();
+    Cartelle.CartellaPnotaMag = dati;
+    qortest::AggiungiElementoProva(ArchArticoli, {{1, "A1"}, {3, "Articolo uno"}});
+    qortest::AggiungiElementoProva(ArchArticoli, {{1, "A2"}, {3, "Articolo due"}});
+    UltVenDet.VenDetNumero = 7;
+    UltVenDet.VenDetContiPnotaOk = false;
+  }
+  void TearDown() override {
+    SetSerialPortFactory(nullptr);
+    BancoTest::TearDown();
+  }
+  static void Apri(const std::function<void(TFormVenDet&)>& fn, bool vendita = true) {
+    Script<TFormVenDet>([fn](TFormVenDet& f) {
+      fn(f);
+      // Close without a question whatever the test left.
+      for (int r = 1; r < f.JvSg.RowCount(); ++r) f.JvSg.Cells(cvCodice, r) = f.JvSg.Cells(cvDescrizione, r) = "";
+      if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+    });
+    ApriVenditaDettaglio(vendita);
+  }
+  static void Riga(TFormVenDet& f, int r, const std::string& codice, const std::string& quantita,
+                   const std::string& prezzo) {
+    f.JvSg.Cells(cvCodice, r) = codice;
+    f.JvSg.Cells(cvDescrizione, r) = "Riga " + codice;
+    f.JvSg.Cells(cvQuantita, r) = quantita;
+    f.JvSg.Cells(cvPrezzo, r) = prezzo;
+    f.JvSg.Cells(cvIva, r) = "22";
+  }
+  static std::vector<RecMovMag> Movimenti() {
+    const std::string b = qortest::ReadFileBytes(PercorsoPnotaMag(2025, false));
+    std::vector<RecMovMag> r;
+    for (size_t i = DIM_MOV_MAG; i + DIM_MOV_MAG <= b.size(); i += DIM_MOV_MAG) {
+      RecMovMag m;
+      LeggiMovimentoRecord(TRecBuf(b.substr(i, DIM_MOV_MAG)), m);
+      r.push_back(m);
+    }
+    return r;
+  }
+  static bool Mostrato(const std::string& parte) {
+    for (const std::string& d : Domande())
+      if (d.find(parte) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(VenAggTest, PostingWritesTheMovementsAndStartsTheNextSale) {
+  Apri([](TFormVenDet& f) {
+    Riga(f, 1, "A1", "2", "1,50");
+    Riga(f, 2, "X1", "1", "3,00");
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(ContaRigheVendita(f), 0) << "an empty grid for the next sale";
+    EXPECT_EQ(f.SpinEdit1.Value(), 8);
+  });
+  EXPECT_EQ(UltVenDet.VenDetNumero, 8);
+  EXPECT_TRUE(Mostrato("Articoli non in archivio:[-X1]"));
+  const std::vector<RecMovMag> m = Movimenti();
+  ASSERT_FALSE(m.empty());
+  EXPECT_EQ(m[0].TipoMov, 5);
+  EXPECT_EQ(m[0].CodArt, "A1");
+  EXPECT_EQ(m[0].NumDoc, "V-07");
+  EXPECT_EQ(m[0].Nominativo, "Vendita al dettaglio");
+  EXPECT_NEAR(m[0].Qta, 2, 1e-9);
+  const std::string log = qortest::ReadFileBytes(UnisciPercorso(Cartelle.CartellaArchivi, CreaNomeFileLog(2)));
+  EXPECT_NE(log.find("Vendita al dettaglio n.07 \"Vendita al dettaglio\""), std::string::npos);
+
+  // The unloading posts under its own number.
+  UltVenDet.VenDetNumero2 = 12;
+  Apri([](TFormVenDet& f) {
+    Riga(f, 1, "A2", "1", "1,00");
+    f.Button_Aggiorna.Click();
+  }, false);
+  EXPECT_EQ(Movimenti().back().NumDoc, "S-12");
+  EXPECT_EQ(UltVenDet.VenDetNumero2, 13);
+}
+
+TEST_F(VenAggTest, TheNumberTextCarriesTheStationInNetworkUse) {
+  struct Caso {
+    bool rete;
+    int numero;
+    const char* testo;
+  };
+  for (const Caso& c : {Caso{false, 7, "07"}, Caso{false, 12, "12"}, Caso{true, 12, "2/12"}, Caso{true, 3, "2/03"}}) {
+    Rete.MultiUtenteOk = c.rete;
+    Rete.NumPostazione = 2;
+    EXPECT_EQ(NumeroVenditaTesto(c.numero), c.testo);
+  }
+}
+
+TEST_F(VenAggTest, AFailedWarehousePostingKeepsLinesAndNumber) {
+  Cartelle.CartellaPnotaMag = dati + "manca/";
+  Apri([this](TFormVenDet& f) {
+    Riga(f, 1, "A1", "2", "1,50");
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(ContaRigheVendita(f), 1) << "the line is still there";
+    EXPECT_EQ(f.SpinEdit1.Value(), 7);
+    EXPECT_TRUE(Mostrato("Vendita n.07 non registrata"));
+    // Once the journal can be written, a second "Aggiorna" posts it, once.
+    Cartelle.CartellaPnotaMag = dati;
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(ContaRigheVendita(f), 0);
+  });
+  EXPECT_EQ(UltVenDet.VenDetNumero, 8);
+  ASSERT_EQ(Movimenti().size(), 1u);
+}
+
+// The posting rows as a frame lends them: A "04"/"EIV01" and D "09"/"EV101" ticked. The frame
+// lives as long as the test.
+void FrameFinto(TPanel& frame) {
+  ServiziFramePnco.CreaFrameDatPnco = [&frame](TWinControl&) -> TControl* { return &frame; };
+  ServiziFramePnco.InizioFrameDatPnco = [](TControl&, const std::string&, const std::string&, bool, bool) {};
+  ServiziFramePnco.FineFrameDatPnco = [](TControl&, std::string&) { return std::string(); };
+  ServiziFramePnco.RigaFrameDatPnco = [](TControl&, int riga) {
+    const RigaFramePnco righe[] = {{.Attiva = true, .Conto = "04", .Codice = "EIV01"},
+                                   {.Attiva = false, .Conto = "05", .Codice = "EIV01"},
+                                   {.Attiva = false, .Conto = "06", .Codice = "EIV01"},
+                                   {.Attiva = true, .Conto = "09", .Codice = "EV101"}};
+    return riga >= 0 && riga < 4 ? righe[riga] : RigaFramePnco{};
+  };
+}
+
+TEST_F(VenAggTest, CashRowsThatFailAreNamedAndTheSaleStillEnds) {
+  TPanel frame;
+  FrameFinto(frame);
+  UltVenDet.VenDetContiPnotaOk = true;
+  Cartelle.CartellaPrimaNota = dati + "manca/";  // no card can be written
+  Apri([](TFormVenDet& f) {
+    ASSERT_NE(f.FramePnota, nullptr);
+    Riga(f, 1, "A1", "2", "1,50");
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(ContaRigheVendita(f), 0) << "the stock is posted: the sale ends";
+    // Nothing left to post twice.
+    f.Button_Aggiorna.Click();
+  });
+  EXPECT_EQ(UltVenDet.VenDetNumero, 8);
+  EXPECT_EQ(Movimenti().size(), 1u);
+  EXPECT_TRUE(Mostrato("queste righe di Prima Nota non sono state registrate"));
+  EXPECT_TRUE(Mostrato("conto 04, codice EIV01"));
+  EXPECT_TRUE(Mostrato("conto 09, codice EV101"));
+
+  // With the cards there, the next sale posts its rows and tells nothing.
+  Cartelle.CartellaPrimaNota = dati;
+  const size_t prima = Domande().size();
+  Apri([](TFormVenDet& f) {
+    Riga(f, 1, "A1", "1", "1,50");
+    f.Button_Aggiorna.Click();
+  });
+  EXPECT_EQ(Domande().size(), prima);
+  EXPECT_EQ(UltVenDet.VenDetNumero, 9);
+}
+
+TEST_F(VenAggTest, IncompleteRowsAskAndNoPostsNothing) {
+  TPanel frame;
+  FrameFinto(frame);
+  ServiziFramePnco.RigaFrameDatPnco = [](TControl&, int riga) {
+    return riga == 0 ? RigaFramePnco{.Attiva = true, .Conto = "04", .Codice = ""} : RigaFramePnco{};  // row A ticked without a code
+  };
+  UltVenDet.VenDetContiPnotaOk = true;
+  qortest::Rispondi(false);
+  Apri([](TFormVenDet& f) {
+    Riga(f, 1, "A1", "1", "1,50");
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(ContaRigheVendita(f), 1);
+  });
+  EXPECT_TRUE(Mostrato("Conti Prima Nota non definiti. Continuo"));
+  EXPECT_TRUE(Movimenti().empty());
+  EXPECT_EQ(UltVenDet.VenDetNumero, 7);
+}
+
+TEST_F(VenAggTest, TheReceiptPathPostsOnlyAnIssuedReceipt) {
+  SetSerialPortFactory(PortaMuta::Crea);
+  ParametriSys.InizializzaCom1 = 2;
+  UltRegCas.RegCasScaricaMagOk = true;
+  // Closed without printing: nothing posted, the lines stay.
+  Script<TFormRegCas>([](TFormRegCas& f) { f.BitBtn2.Click(); });
+  Apri([](TFormVenDet& f) {
+    Riga(f, 1, "A1", "2", "1,50");
+    f.StampaScontrino1->Click();
+    EXPECT_EQ(ContaRigheVendita(f), 1);
+    // Printed with a rounding discount of 0,66 on 3,66: the prices scaled by the factor.
+    Script<TFormRegCas>([](TFormRegCas& r) {
+      r.Edit_Abb.Text = "0,66";
+      r.EditTotaliExit(&r.Edit_Abb);
+      r.BitBtn1.Click();
+    });
+    f.StampaScontrino1->Click();
+    EXPECT_EQ(ContaRigheVendita(f), 0);
+  });
+  ASSERT_EQ(Movimenti().size(), 1u);
+  EXPECT_NEAR(Movimenti()[0].Importo, 1.5 * (1 - 0.66 / 3.66), 0.006);
+  EXPECT_EQ(UltVenDet.VenDetNumero, 8);
+
+  // A customer return is never printed as a sale.
+  Apri([](TFormVenDet& f) {
+    Riga(f, 1, "A1", "1", "1,50");
+    f.CheckBox_Reso.Checked = true;
+    f.StampaScontrino1->Click();
+    EXPECT_EQ(ContaRigheVendita(f), 1);
+  });
+  EXPECT_TRUE(Mostrato("Un reso merce non si stampa sullo scontrino fiscale"));
+  EXPECT_EQ(ModalDriver::ShownOf("TFormRegCas").size(), 2u);
+}
+
+
+TEST_F(VenAggTest, PostAndCloseAsksNothing) {
+  bool chiusa = false;
+  Script<TFormVenDet>([&](TFormVenDet& f) {
+    Riga(f, 1, "A1", "1", "1,50");
+    f.AggiornaEsci1->Click();
+    chiusa = f.ModalResult != mrNone;
+  });
+  ApriVenditaDettaglio(true);
+  EXPECT_TRUE(chiusa);
+  EXPECT_FALSE(Mostrato("Confermi uscita senza aggiornare"));
+  EXPECT_EQ(Movimenti().size(), 1u);
+}
+
+// As a shop uses it: three items typed, the receipt to the register on the serial port, the sale
+// posted; the stock goes down and the register got the lines.
+TEST_F(VenAggTest, ASaleFromTheKeyboardToTheRegisterAndTheStock) {
+  qortest::TerminaleProva t;
+  ASSERT_TRUE(t.Pronto());
+  qortest::WriteFileBytes(dir + "qoCom1.dat", t.Dispositivo() + "\r\n");
+  ParametriSys.InizializzaCom1 = 2;
+  ParametriSys.PrezziIvaCompresaOk = true;
+  UltRegCas.RegCasScaricaMagOk = true;
+  ELEM* penna = qortest::AggiungiElementoProva(ArchArticoli, {{1, "PEN"}, {3, "Penna"}, {22, "10"}, {6, "1,50"}});
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "QUA"}, {3, "Quaderno"}, {22, "4"}, {6, "2,00"}});
+  Script<TFormRegCas>([](TFormRegCas& r) { r.BitBtn1.Click(); });
+  Apri([](TFormVenDet& f) {
+    for (const char* codice : {"PEN", "QUA", "PEN"}) {
+      const int r = ContaRigheVendita(f) + 1;
+      f.JvSg.Row = r;
+      f.JvSg.Col = cvCodice;
+      f.JvSg.Cells(cvCodice, r) = codice;
+      ConfermaCella(f, false);
+    }
+    ASSERT_EQ(ContaRigheVendita(f), 3);
+    f.StampaScontrino1->Click();
+    EXPECT_EQ(ContaRigheVendita(f), 0);
+  });
+  // The default register (kind 1) prints upper case.
+  const std::string atteso = "\"PENNA\"2*150H1R\r\n\"QUADERNO\"200H1R\r\n1T\r\n";
+  EXPECT_EQ(t.Leggi(atteso.size()), atteso);
+  EXPECT_EQ(TogliSpazi(CampoArticolo(penna, 22)), "8");
+  EXPECT_EQ(Movimenti().size(), 3u);
+}
+
+}  // namespace
+}  // namespace qoVenAgg_test

@@ -1,0 +1,137 @@
+// The current line's stock on "Info" and the row marks of the counter sale.
+#include "countersale/qoVenRiga.h"
+
+#include "countersale/BancoProva.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "archive/qoParSys.h"
+#include "countersale/qoSysDet.h"
+#include "countersale/qoVenDet.h"
+#include "countersale/qoVenDetForm.h"
+#include "documents/qofattm3Info.h"
+#include "support/ArchivioProva.h"
+#include "support/Finestre.h"
+#include "support/TestEnv.h"
+
+namespace qoVenRiga_test {
+namespace {
+
+using qortest::Domande;
+using qortest::Script;
+
+class VenRigaTest : public qortest::BancoTest {
+ protected:
+  void SetUp() override {
+    BancoTest::SetUp();
+    // Stock 5, minimum 3; a composite with no stock.
+    qortest::AggiungiElementoProva(ArchArticoli, {{1, "A1"}, {3, "Articolo uno"}, {22, "5"}, {12, "3"}});
+    qortest::AggiungiElementoProva(ArchArticoli, {{1, "K1"}, {3, "Kit"}, {22, "0"}, {59, "S"}});
+    qortest::AggiungiElementoProva(ArchArticoli, {{1, "D1"}, {3, "Disponibile"}, {22, "10"}});
+  }
+  static void Apri(const std::function<void(TFormVenDet&)>& fn) {
+    Script<TFormVenDet>([fn](TFormVenDet& f) {
+      fn(f);
+      for (int r = 1; r < f.JvSg.RowCount(); ++r) f.JvSg.Cells(cvCodice, r) = f.JvSg.Cells(cvDescrizione, r) = "";
+      if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+    });
+    ApriVenditaDettaglio(true);
+  }
+  // The mark of a one-line sale of quantita of codice, with the stock left shown.
+  static void Riga(TFormVenDet& f, const std::string& codice, const std::string& quantita) {
+    f.JvSg.Cells(cvCodice, 1) = codice;
+    f.JvSg.Cells(cvDescrizione, 1) = "Riga";
+    f.JvSg.Cells(cvQuantita, 1) = quantita;
+    f.JvSg.Row = 1;
+    f.JvSg.Col = cvQuantita;
+    AggiornaRigaCorrente(f);
+  }
+};
+
+TEST_F(VenRigaTest, RowMarksByWhatRemains) {
+  struct Caso {
+    const char* codice;
+    const char* quantita;
+    bool produzioneSpenta;
+    const char* marca;
+    const char* restano;
+  };
+  const Caso casi[] = {
+      {"A1", "1", false, "", "4"},          // above the minimum
+      {"A1", "3", false, "1", "2"},         // below the minimum
+      {"A1", "6", false, "2", "-1 <=== "},  // below zero
+      {"K1", "2", false, "", "-2 <=== "},   // production makes the composite
+      {"K1", "2", true, "2", "-2 <=== "},   // ... unless production is off
+      {"X9", "1", false, "3", ""},          // not in the archive
+      {"", "1", false, "", ""},             // no code: no mark
+  };
+  Apri([&](TFormVenDet& f) {
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(std::string(c.codice) + " " + c.quantita);
+      ParametriSys.ProduzioneDisattivaOk = c.produzioneSpenta;
+      f.JvSg.Cells(cvMarca, 1) = "x";
+      Riga(f, c.codice, c.quantita);
+      EXPECT_EQ(std::string(f.JvSg.Cells(cvMarca, 1)), c.marca);
+      if (*c.restano) EXPECT_EQ(std::string(f.Label_ValRestano.Caption), c.restano);
+      EXPECT_EQ(f.Label_ValRestano.Visible, *c.restano != 0);
+    }
+  });
+}
+
+TEST_F(VenRigaTest, BelowZeroAndMinimumColourTheLabels) {
+  Apri([](TFormVenDet& f) {
+    Riga(f, "A1", "6");
+    EXPECT_EQ(f.Label_ValRestano.Color, kColoreRestanoNegativo);
+    EXPECT_FALSE(f.Label_ValRestano.Transparent);
+    EXPECT_EQ(f.Label_ValScorta.Color, kColoreSottoScortaMinima);
+    EXPECT_EQ(std::string(f.Label_ValScorta.Caption), "3 <=== ");
+    EXPECT_EQ(std::string(f.Label_ValQuantita.Caption), "5");
+    Riga(f, "A1", "1");
+    EXPECT_TRUE(f.Label_ValRestano.Transparent);
+    EXPECT_EQ(std::string(f.Label_ValScorta.Caption), "3");
+  });
+}
+
+TEST_F(VenRigaTest, CommittedQuantitiesCountFromTheAvailableField) {
+  ParametriSys.GestImpegnatoOk = true;
+  Apri([](TFormVenDet& f) {
+    Riga(f, "D1", "2");  // field 68 blank: nothing available
+    EXPECT_EQ(std::string(f.JvSg.Cells(cvMarca, 1)), "2");
+    EXPECT_EQ(std::string(f.Label_ValRestano.Caption), "-2 <=== ");
+  });
+}
+
+TEST_F(VenRigaTest, MissingStockIsToldOncePerItemWhenAsked) {
+  ParametriSys.ProduzioneDisattivaOk = true;
+  Apri([](TFormVenDet& f) {
+    ParametriDettaglio.SegnalaGiacenza = true;  // the window has read its parameters by now
+    Riga(f, "A1", "6");
+    Riga(f, "A1", "7");
+    Riga(f, "K1", "1");
+  });
+  int a1 = 0, k1 = 0;
+  for (const std::string& d : Domande()) {
+    a1 += d.find("Quantità NON in magazzino (A1)") != std::string::npos;
+    k1 += d.find("Quantità NON in magazzino (K1)") != std::string::npos;
+  }
+  EXPECT_EQ(a1, 1);
+  EXPECT_EQ(k1, 1);
+}
+
+TEST_F(VenRigaTest, AnEmptyRowInTheCodeColumnShowsTheLineAbove) {
+  Apri([](TFormVenDet& f) {
+    Riga(f, "A1", "6");
+    f.JvSg.Row = 2;
+    f.JvSg.Col = cvCodice;
+    AggiornaRigaCorrente(f);
+    EXPECT_EQ(std::string(f.Label_ValQuantita.Caption), "5");
+    EXPECT_EQ(std::string(f.JvSg.Cells(cvMarca, 1)), "2");
+    EXPECT_EQ(std::string(f.JvSg.Cells(cvMarca, 2)), "");
+  });
+}
+
+}  // namespace
+}  // namespace qoVenRiga_test
