@@ -149,6 +149,7 @@
 #include "transfers/qoTrasfRForm.h"
 #include "transfers/qoRiepDtForm.h"
 #include "transfers/qoRiepilForm.h"
+#include "transfers/qoMergDcForm.h"
 #include "cashjournal/qpScCMovForm.h"
 #include "cashjournal/qpscscheForm.h"
 #include "cashjournal/qpcontiForm.h"
@@ -310,6 +311,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormTrasfR),
     FINESTRA(TFormRiepDt),
     FINESTRA(TFormRiepil),
+    FINESTRA(TFormMergDoc),
     FINESTRA(TFormEstCon),
     FINESTRA(TFormRpEstC),
     FINESTRA(TFormStEstC),

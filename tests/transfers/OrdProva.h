@@ -3,6 +3,7 @@
 // order fulfilment, the item summary and the committed quantities.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "archive/qoArcVal.h"
 #include "archive/qoParSys.h"
 #include "archive/qoglArch.h"
+#include "archive/qoServAnag.h"
 #include "archive/qoglArtDoc.h"
 #include "support/ArchivioProva.h"
 #include "support/DocumentoProva.h"
