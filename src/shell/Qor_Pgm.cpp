@@ -61,6 +61,7 @@
 #include "warehouse/qoSscForn.h"
 #include "transfers/qoMergDc.h"
 #include "transfers/qoQtaOrd.h"
+#include "transfers/qoRpOrdn.h"
 #include "transfers/qoRiepil.h"
 #include "warehouse/qoCanPnM.h"
 #include "warehouse/qoPnMInvWin.h"
@@ -139,6 +140,7 @@ void RegistraServiziAvvio() {
   ServiziTrasferimenti.ApriRiepilogo = ::ApriRiepilogo;
   ServiziTrasferimenti.AzzeraQuantitaOrdinata = ::AzzeraQuantitaOrdinata;
   ServiziTrasferimenti.ApriEvasioneParziale = ::ApriEvasioneParziale;
+  ServiziTrasferimenti.ApriRiepilogoArticoli = ::ApriRiepilogoArticoli;
   ServiziTrasferimenti.RicalcolaQuantitaOrdinata = [](int tipo, int aggiorna) { ::RicalcolaQuantitaOrdinata(tipo, aggiorna != 0); };
   ServiziRiepilogo.ApriEstrattoContoElemento = ::ApriEstrattoContoElemento;
   ServiziRiepilogo.ApriIncassoDocumento = [](const std::string& rif, const std::string& num, const std::string& data, const std::string& nomi, const std::string& imp, const std::string&, const std::string& inc, bool mod, bool multi, bool diversi, bool cont) { return ApriIncassoDocumento({.Riferimento = rif, .TestoNumero = num, .TestoData = data, .TuttiContabilizzati = cont, .ClientiDiversi = diversi, .Multiplo = multi, .Modifica = mod, .Pagato = inc, .Importo = imp, .Nome = nomi}); };

@@ -150,6 +150,7 @@
 #include "transfers/qoRiepDtForm.h"
 #include "transfers/qoRiepilForm.h"
 #include "transfers/qoMergDcForm.h"
+#include "transfers/qoRpOrdnForm.h"
 #include "cashjournal/qpScCMovForm.h"
 #include "cashjournal/qpscscheForm.h"
 #include "cashjournal/qpcontiForm.h"
@@ -312,6 +313,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormRiepDt),
     FINESTRA(TFormRiepil),
     FINESTRA(TFormMergDoc),
+    FINESTRA(TFormRpOrdn),
     FINESTRA(TFormEstCon),
     FINESTRA(TFormRpEstC),
     FINESTRA(TFormStEstC),

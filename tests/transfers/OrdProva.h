@@ -79,7 +79,10 @@ class OrdTest : public TrasfTest {
     DocAttivo.AnnoLavoro = 2024;
     DocumentoProva p(numero);
     p.Destinatario(cliente, "Cliente " + std::to_string(cliente)).NumeroStampato().Data(10, 3, 2024);
-    for (const RigaDocProva& r : righe) p.Riga(r);
+    for (RigaDocProva r : righe) {
+      if (r.descrizione.empty()) r.descrizione = "Articolo " + r.codice;
+      p.Riga(r);
+    }
     p.Testata([evaso, trasferito](RecTestataDoc& t) {
       t.Incassato = evaso;
       t.Aggiornamenti = trasferito;
