@@ -334,6 +334,7 @@ void TFormRpOrdn::CostruisciRiepilogoArticoli() {
     for (size_t r = 1; r < tabella.size(); ++r) col[r] = std::move(tabella[r][static_cast<size_t>(c)]);
   }
   JvSg.SetAllCells(std::move(colonne));
+  JvSg.LeftCol = 0;  // no fixed column: the numbers are the first one shown
   // 8. Columns fitted; bad item numbers said once.
   AdattaColonneJvRiempi(JvSg, 0, nc - 1, 0, std::max(UltimaRigaPiena(), 1), 2, false, 0);
   SegnalaDatiErrati(errore, "In anagrafica Articoli");
