@@ -37,6 +37,7 @@
 #include "platform/ui/Layout.h"
 #include "transfers/qoRiepDt.h"
 #include "transfers/qoRiepilForm.h"
+#include "transfers/qoRpCatM.h"
 
 RecServiziRiepilogo ServiziRiepilogo;
 RecStatoRiepilogo StatoRiepilogo;
@@ -670,8 +671,11 @@ void ApriRiepilogo(int tipo, int modo) {
   if (ApriDatiRiepilogo(p, modo)) {
     CreaListaDocumenti(StatoRiepilogo.ListaDocumentiRiepilogo, p.NumDa, p.NumA, p.DataDa, p.DataA, p.FiltroStampati,
                        p.FiltroStato, p.FiltroScaricati, p.AnnoDa, p.AnnoA, p.ConDettaglio);
-    if (p.ConDettaglio || p.PerCategoria) {
-      // The detailed and category summaries come later.
+    if (p.PerCategoria) {
+      ApriRiepilogoCategorie(StatoRiepilogo.ListaDocumentiRiepilogo);
+      SvuotaListaDocumenti(StatoRiepilogo.ListaDocumentiRiepilogo);
+    } else if (p.ConDettaglio) {
+      // The detailed summary comes later.
       SvuotaListaDocumenti(StatoRiepilogo.ListaDocumentiRiepilogo);
       FunzioneNonDisponibile();
     } else {

@@ -151,6 +151,7 @@
 #include "transfers/qoRiepilForm.h"
 #include "transfers/qoMergDcForm.h"
 #include "transfers/qoRpOrdnForm.h"
+#include "transfers/qoRpCatMForm.h"
 #include "cashjournal/qpScCMovForm.h"
 #include "cashjournal/qpscscheForm.h"
 #include "cashjournal/qpcontiForm.h"
@@ -314,6 +315,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormRiepil),
     FINESTRA(TFormMergDoc),
     FINESTRA(TFormRpOrdn),
+    FINESTRA(TFormRpCatM),
     FINESTRA(TFormEstCon),
     FINESTRA(TFormRpEstC),
     FINESTRA(TFormStEstC),

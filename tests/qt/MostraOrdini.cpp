@@ -1,7 +1,8 @@
 // Shows the order windows on a real display, closed by a timer, so that QOR_SCREENSHOT_DIR keeps a
 // picture of each: "evasione" the fulfilment of a customer order by its DdT, "articoli" the goods
-// to order over three customer orders, "totali" the same with only the totals.
-//   qorvane_mostra_ordini --program-dir PROGRAMMA evasione|articoli|totali
+// to order over three customer orders, "totali" the same with only the totals, "categorie" the
+// category summary of those orders.
+//   qorvane_mostra_ordini --program-dir PROGRAMMA evasione|articoli|totali|categorie
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,7 +22,9 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "support/ArchiviDistribuiti.h"
+#include "masterdata/qoCateg.h"
 #include "transfers/qoMergDc.h"
+#include "transfers/qoRpCatM.h"
 #include "transfers/qoRpOrdnForm.h"
 
 namespace {
@@ -59,6 +62,8 @@ void Documento(int tipo, int32_t n, const std::string& nome, int32_t cliente,
     r->Riga.Descrizione = codice == "VITE8" ? "Vite testa esagonale M8" : codice == "DADO8" ? "Dado M8" : "Rondella 8";
     r->Riga.Quantita = q;
     r->Riga.Prezzo = 1.5;
+    r->Riga.CodiceIva = 22;
+    r->Riga.CategoriaMerc = codice == "VITE8" ? 1 : codice == "DADO8" ? 2 : 7;
   }
   SalvaDocumento(true);
   AggiornaUltimoNumero();
@@ -67,7 +72,7 @@ void Documento(int tipo, int32_t n, const std::string& nome, int32_t cliente,
 }  // namespace
 
 int main(int argc, char** argv) {
-  guarda::Avvio avvio(argc, argv, "qorvane_mostra_ordini", "evasione|articoli|totali");
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_ordini", "evasione|articoli|totali|categorie");
   if (!avvio.Valido()) return 2;
   const std::string vista = avvio.Argomento(0);
   const std::string dati = avvio.Cartella() + "Archivi/";
@@ -92,6 +97,16 @@ int main(int argc, char** argv) {
   guarda::ChiudiUltimaFinestra(chiudi);
   if (vista == "evasione") {
     ApriEvasioneParziale(3);
+  } else if (vista == "categorie") {
+    Categorie.Nomi[6][1] = "Viteria";
+    Categorie.Nomi[6][2] = "Bulloneria";
+    Categorie.Nomi[6][3] = "Minuteria";
+    DocAttivo.TipoDocAttivo = 3;
+    ImpostaBollettario(0);
+    RecListaDoc* lista = nullptr;
+    CreaListaDocumenti(lista, 1, 99999999, 1, 99999999, 0, 0, 0, 2025, 2025, false);
+    ApriRiepilogoCategorie(lista);
+    SvuotaListaDocumenti(lista);
   } else {
     DocAttivo.TipoDocAttivo = 3;
     ImpostaBollettario(0);
