@@ -38,6 +38,7 @@
 #include "transfers/qoRiepDt.h"
 #include "transfers/qoRiepilForm.h"
 #include "transfers/qoRpCatM.h"
+#include "transfers/qoRpDett.h"
 
 RecServiziRiepilogo ServiziRiepilogo;
 RecStatoRiepilogo StatoRiepilogo;
@@ -675,9 +676,9 @@ void ApriRiepilogo(int tipo, int modo) {
       ApriRiepilogoCategorie(StatoRiepilogo.ListaDocumentiRiepilogo);
       SvuotaListaDocumenti(StatoRiepilogo.ListaDocumentiRiepilogo);
     } else if (p.ConDettaglio) {
-      // The detailed summary comes later.
+      ApriRiepilogoDettaglio(p.NomeCercato, StatoRiepilogo.ListaDocumentiRiepilogo, p.SuTuttiDati, p.AnnoDa, p.AnnoA,
+                             p.FaseOEsportati);
       SvuotaListaDocumenti(StatoRiepilogo.ListaDocumentiRiepilogo);
-      FunzioneNonDisponibile();
     } else {
       ApriFinestraRiepilogo(p.AnnoDa, p.AnnoA);
     }

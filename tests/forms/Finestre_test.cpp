@@ -152,6 +152,8 @@
 #include "transfers/qoMergDcForm.h"
 #include "transfers/qoRpOrdnForm.h"
 #include "transfers/qoRpCatMForm.h"
+#include "transfers/qoRpDRicForm.h"
+#include "transfers/qoRpDettForm.h"
 #include "cashjournal/qpScCMovForm.h"
 #include "cashjournal/qpscscheForm.h"
 #include "cashjournal/qpcontiForm.h"
@@ -316,6 +318,8 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormMergDoc),
     FINESTRA(TFormRpOrdn),
     FINESTRA(TFormRpCatM),
+    FINESTRA(TFormRpDettRic),
+    FINESTRA(TFormRiepDett),
     FINESTRA(TFormEstCon),
     FINESTRA(TFormRpEstC),
     FINESTRA(TFormStEstC),
