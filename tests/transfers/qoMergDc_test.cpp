@@ -5,9 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "archive/qoParUltVendite.h"
+#include "archive/qoglFatt.h"
+#include "platform/os/QorFile.h"
 #include "support/Accessi.h"
 #include "support/Finestre.h"
+#include "support/Processi.h"
 #include "transfers/OrdProva.h"
 #include "transfers/qoMergDcForm.h"
 
@@ -183,6 +188,46 @@ TEST_F(MergDcTest, ViewOnlyRightsOnOrdersKeepTheWindowShut) {
   ModalDriver::Reset();
   EXPECT_EQ(RigheOrdine(), (Righe{{{"A", 10}}}));
   EXPECT_EQ(ValoreSuDisco("A", 47), 10);
+}
+
+TEST_F(MergDcTest, AKillAtAnyWriteLeavesTheOrderWholeOldOrNew) {
+  const std::string dati = Cartelle.CartellaDocumenti;
+  int uccisi = 0;
+  for (int chiamata = 1; chiamata <= 400; ++chiamata) {
+    Cartelle.CartellaDocumenti = dati + "k" + std::to_string(chiamata) + "/";
+    std::filesystem::create_directories(Cartelle.CartellaDocumenti);
+    Documento(3, 1, 1, {{"A", 10}, {"-rosso", 0}});
+    Documento(2, 1, 1, {{"A", 4}});
+    const bool ucciso = qortest::UccidiAllaChiamata([] {
+      Evadi(1, 1);
+      return 0;
+    }, chiamata);
+    ModalDriver::Reset();
+    uccisi += ucciso;
+    const Righe r = RigheOrdine();
+    EXPECT_TRUE(r == (Righe{{{"A", 10}, {"-rosso", 0}}}) || r == (Righe{{{"A", 6}}})) << r << " at call " << chiamata;
+    if (!ucciso) break;
+  }
+  EXPECT_GT(uccisi, 3);
+}
+
+TEST_F(MergDcTest, AFullDiskKeepsTheOrderAndItsCommittedQuantity) {
+  Documento(3, 1, 1, {{"A", 10}});
+  Documento(2, 1, 1, {{"A", 4}});
+  DocAttivo.TipoDocAttivo = 3;
+  ImpostaBollettario(0);
+  DocAttivo.AnnoLavoro = 2024;
+  const int64_t testate = FileSize(CreaNomeFileDoc("TST", false));
+  ASSERT_GT(testate, 0);
+  const int esito = qortest::EsitoInFiglio([testate] {
+    qortest::LimitaDimensioneFile(testate);  // the order's new header does not fit
+    Evadi(1, 1);
+    return 0;
+  });
+  ModalDriver::Reset();
+  EXPECT_EQ(esito, 0);
+  EXPECT_EQ(RigheOrdine(), (Righe{{{"A", 10}}}));
+  EXPECT_EQ(ValoreSuDisco("A", 47), 10) << "nothing moved for an order not saved";
 }
 
 }  // namespace
