@@ -1,8 +1,9 @@
 // Shows the order windows on a real display, closed by a timer, so that QOR_SCREENSHOT_DIR keeps a
 // picture of each: "evasione" the fulfilment of a customer order by its DdT, "articoli" the goods
 // to order over three customer orders, "totali" the same with only the totals, "categorie" the
-// category summary of those orders.
-//   qorvane_mostra_ordini --program-dir PROGRAMMA evasione|articoli|totali|categorie
+// category summary of those orders, "criteri" and "dettaglio" the criteria and the lines of the
+// detailed summary of those orders.
+//   qorvane_mostra_ordini --program-dir PROGRAMMA evasione|articoli|totali|categorie|criteri|dettaglio
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,8 @@
 #include "masterdata/qoCateg.h"
 #include "transfers/qoMergDc.h"
 #include "transfers/qoRpCatM.h"
+#include "transfers/qoRpDRic.h"
+#include "transfers/qoRpDettForm.h"
 #include "transfers/qoRpOrdnForm.h"
 
 namespace {
@@ -72,7 +75,7 @@ void Documento(int tipo, int32_t n, const std::string& nome, int32_t cliente,
 }  // namespace
 
 int main(int argc, char** argv) {
-  guarda::Avvio avvio(argc, argv, "qorvane_mostra_ordini", "evasione|articoli|totali|categorie");
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_ordini", "evasione|articoli|totali|categorie|criteri|dettaglio");
   if (!avvio.Valido()) return 2;
   const std::string vista = avvio.Argomento(0);
   const std::string dati = avvio.Cartella() + "Archivi/";
@@ -97,6 +100,23 @@ int main(int argc, char** argv) {
   guarda::ChiudiUltimaFinestra(chiudi);
   if (vista == "evasione") {
     ApriEvasioneParziale(3);
+  } else if (vista == "criteri") {
+    CriteriDettaglio.Codice.Attivo = true;
+    CriteriDettaglio.Codice.Testo = "VITE";
+    CriteriDettaglio.Codice.Inizia = true;
+    ChiediCriteriDettaglio();
+  } else if (vista == "dettaglio") {
+    DocAttivo.TipoDocAttivo = 3;
+    ImpostaBollettario(0);
+    RecListaDoc* lista = nullptr;
+    CreaListaDocumenti(lista, 1, 99999999, 1, 99999999, 0, 0, 0, 2025, 2025, true);
+    {
+      TFormRiepDett f;
+      f.Imposta(true, false);
+      f.RiempiRiepilogoDettaglio(lista, "", false, 2025, 2025, 0);
+      f.ShowModal();
+    }
+    SvuotaListaDocumenti(lista);
   } else if (vista == "categorie") {
     Categorie.Nomi[6][1] = "Viteria";
     Categorie.Nomi[6][2] = "Bulloneria";
