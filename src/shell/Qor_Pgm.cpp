@@ -59,6 +59,9 @@
 #include "printing/qofattst.h"
 #include "documents/qoCancDc.h"
 #include "warehouse/qoSscForn.h"
+#include "transfers/qoMergDc.h"
+#include "transfers/qoQtaOrd.h"
+#include "transfers/qoRpOrdn.h"
 #include "transfers/qoRiepil.h"
 #include "warehouse/qoCanPnM.h"
 #include "warehouse/qoPnMInvWin.h"
@@ -137,6 +140,10 @@ void RegistraServiziAvvio() {
   // The main window's sixteen transfer items open the transfer window.
   ServiziTrasferimenti.ApriTrasferimento = ::ApriTrasferimento;
   ServiziTrasferimenti.ApriRiepilogo = ::ApriRiepilogo;
+  ServiziTrasferimenti.AzzeraQuantitaOrdinata = ::AzzeraQuantitaOrdinata;
+  ServiziTrasferimenti.ApriEvasioneParziale = ::ApriEvasioneParziale;
+  ServiziTrasferimenti.ApriRiepilogoArticoli = ::ApriRiepilogoArticoli;
+  ServiziTrasferimenti.RicalcolaQuantitaOrdinata = [](int tipo, int aggiorna) { ::RicalcolaQuantitaOrdinata(tipo, aggiorna != 0); };
   ServiziRiepilogo.ApriEstrattoContoElemento = ::ApriEstrattoContoElemento;
   ServiziRiepilogo.ApriIncassoDocumento = [](const std::string& rif, const std::string& num, const std::string& data, const std::string& nomi, const std::string& imp, const std::string&, const std::string& inc, bool mod, bool multi, bool diversi, bool cont) { return ApriIncassoDocumento({.Riferimento = rif, .TestoNumero = num, .TestoData = data, .TuttiContabilizzati = cont, .ClientiDiversi = diversi, .Multiplo = multi, .Modifica = mod, .Pagato = inc, .Importo = imp, .Nome = nomi}); };
   ServiziStatistiche.ApriAnalisiPrimaNota = ::ApriAnalisiPrimaNota;

@@ -37,6 +37,8 @@
 #include "platform/ui/Layout.h"
 #include "transfers/qoRiepDt.h"
 #include "transfers/qoRiepilForm.h"
+#include "transfers/qoRpCatM.h"
+#include "transfers/qoRpDett.h"
 
 RecServiziRiepilogo ServiziRiepilogo;
 RecStatoRiepilogo StatoRiepilogo;
@@ -670,10 +672,13 @@ void ApriRiepilogo(int tipo, int modo) {
   if (ApriDatiRiepilogo(p, modo)) {
     CreaListaDocumenti(StatoRiepilogo.ListaDocumentiRiepilogo, p.NumDa, p.NumA, p.DataDa, p.DataA, p.FiltroStampati,
                        p.FiltroStato, p.FiltroScaricati, p.AnnoDa, p.AnnoA, p.ConDettaglio);
-    if (p.ConDettaglio || p.PerCategoria) {
-      // The detailed and category summaries come later.
+    if (p.PerCategoria) {
+      ApriRiepilogoCategorie(StatoRiepilogo.ListaDocumentiRiepilogo);
       SvuotaListaDocumenti(StatoRiepilogo.ListaDocumentiRiepilogo);
-      FunzioneNonDisponibile();
+    } else if (p.ConDettaglio) {
+      ApriRiepilogoDettaglio(p.NomeCercato, StatoRiepilogo.ListaDocumentiRiepilogo, p.SuTuttiDati, p.AnnoDa, p.AnnoA,
+                             p.FaseOEsportati);
+      SvuotaListaDocumenti(StatoRiepilogo.ListaDocumentiRiepilogo);
     } else {
       ApriFinestraRiepilogo(p.AnnoDa, p.AnnoA);
     }

@@ -150,6 +150,11 @@
 #include "transfers/qoTrasfRForm.h"
 #include "transfers/qoRiepDtForm.h"
 #include "transfers/qoRiepilForm.h"
+#include "transfers/qoMergDcForm.h"
+#include "transfers/qoRpOrdnForm.h"
+#include "transfers/qoRpCatMForm.h"
+#include "transfers/qoRpDRicForm.h"
+#include "transfers/qoRpDettForm.h"
 #include "cashjournal/qpScCMovForm.h"
 #include "cashjournal/qpscscheForm.h"
 #include "cashjournal/qpcontiForm.h"
@@ -312,6 +317,11 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormTrasfR),
     FINESTRA(TFormRiepDt),
     FINESTRA(TFormRiepil),
+    FINESTRA(TFormMergDoc),
+    FINESTRA(TFormRpOrdn),
+    FINESTRA(TFormRpCatM),
+    FINESTRA(TFormRpDettRic),
+    FINESTRA(TFormRiepDett),
     FINESTRA(TFormEstCon),
     FINESTRA(TFormRpEstC),
     FINESTRA(TFormStEstC),

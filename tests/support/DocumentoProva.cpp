@@ -56,6 +56,7 @@ bool DocumentoProva::Salva() const {
     d->Riga.Codice = r.codice;
     d->Riga.Quantita = r.quantita;
     d->Riga.Prezzo = r.prezzo;
+    d->Riga.Descrizione = r.descrizione;
     AccodaRiga(d);
   }
   const bool salvato = SalvaDocumento(true);

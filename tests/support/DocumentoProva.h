@@ -10,11 +10,12 @@ struct RecTestataDoc;
 
 namespace qortest {
 
-// A line of a test document: item code, quantity, price.
+// A line of a test document: item code, quantity, price, description.
 struct RigaDocProva {
   std::string codice;
   double quantita = 1;
   double prezzo = 0;
+  std::string descrizione = "";
 };
 
 // Document `numero` of the current kind, series and year (DocAttivo): the header starts empty,

@@ -340,15 +340,10 @@ TEST_F(RiepilTest, ClosingRemembersWidthsAndHeight) {
   EXPECT_TRUE(UltRiepil.RiepilLarghezzaAutoOk);
 }
 
-TEST_F(RiepilTest, RegisterDetailAndCategoryAreNotYetThere) {
+TEST_F(RiepilTest, RegisterIsNotYetThere) {
   Documenti(1, {{1}});
   ApriRiepilogo(1, 2);
   EXPECT_NE(Ultima().find("Funzione non ancora disponibile"), std::string::npos);
-  qortest::Script<TFormRiepDt>([](TFormRiepDt& f) { f.CheckBox_Dettaglio.Checked = true; f.BitBtn_Ok.Click(); });
-  ApriRiepilogo(1, 1);
-  EXPECT_TRUE(ModalDriver::ShownOf("TFormRiepil").empty());
-  EXPECT_NE(Ultima().find("Funzione non ancora disponibile"), std::string::npos);
-  EXPECT_EQ(StatoRiepilogo.ListaDocumentiRiepilogo, nullptr);
 }
 
 }  // namespace
