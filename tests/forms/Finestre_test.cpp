@@ -160,6 +160,8 @@
 #include "receivables/qoEstConForm.h"
 #include "receivables/qoRpEstCForm.h"
 #include "receivables/qoStEstCForm.h"
+#include "statistics/qoAnagrStatForm.h"
+#include "statistics/qoExpTotForm.h"
 #include "statistics/qoGraficiForm.h"
 #include "statistics/qopStatForm.h"
 #include "statistics/qoStatFattForm.h"
@@ -321,6 +323,8 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormGbar), FINESTRA(TFormGcir), FINESTRA(TFormGlin), FINESTRA(TFormGorz),
     FINESTRA(TFormGvol), FINESTRA(TFormGpun), FINESTRA(TFormGtot), FINESTRA(TFormGtli),
     FINESTRA(TFormpStat),
+    FINESTRA(TFormAnagrStat),
+    FINESTRA(TFormExpTot),
     FINESTRA(TFormvStatisFatt),
   };
   return v;
