@@ -153,6 +153,8 @@ TFormAnagrStat::TFormAnagrStat(RecArchivio* archivio) : TForm("TFormAnagrStat"),
   StringGrid1.RowCount = 18;
   StringGrid1.FixedRows = 1;
   StringGrid1.FixedCols = 0;
+  StringGrid1.LeftCol = 0;
+  StringGrid1.Col = 0;
   StringGrid1.Options = StringGrid1.Options | goEditing;
   DisponiFinestra(*this, {.Nome = "FormAnagrStat", .Caption = "Analisi", .Larghezza = 660, .Altezza = 560,
                           .Posizione = poScreenCenter},

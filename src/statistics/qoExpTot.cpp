@@ -23,7 +23,6 @@ namespace {
 constexpr int kMassimoColonne = 999;
 constexpr int kLarghezzaMinima = 3;
 constexpr int kColonneScelteIniziali = 33;
-constexpr int kLarghezzaColonnaIniziale = 75;
 const char* const kSeparatori[] = {"", ",", "\t", ";", ":", " ", "$", "#", "@", "|", "*", ""};
 const char* const kDelimitatori[] = {"niente",       ", virgola",   "  tabulazione", "; punto e virgola",
                                      ": due punti",  "  spazio",    "$ dollaro",     "# cancelletto",
@@ -207,7 +206,8 @@ void TFormExpTot::NessunoClick(TObject*) {
 }
 
 void TFormExpTot::DatiShow(TObject*) {
-  if (StringGrid1.ColWidths(0) == qoExpTot::kLarghezzaColonnaIniziale)
+  // Fitted once, while the first column still has the width it was made with.
+  if (StringGrid1.ColWidths(0) == StringGrid1.DefaultColWidth)
     AdattaColonneGriglia(StringGrid1, 0, std::min(7, static_cast<int>(StringGrid1.ColCount) - 1), 0,
                          StringGrid1.RowCount - 1, -1, false);
 }
@@ -220,6 +220,8 @@ void EsportaGrigliaTesto(const TStringGrid& griglia, int colonne, int ultimaRiga
   f.StringGrid1.ColCount = nc;
   f.StringGrid1.RowCount = nr;
   f.StringGrid1.FixedRows = nr > 1 ? 1 : 0;
+  f.StringGrid1.FixedCols = 0;
+  f.StringGrid1.LeftCol = 0;
   for (int r = 0; r < nr; ++r) {
     const int s = primaRiga + r;
     if (s < 0 || s >= griglia.RowCount) continue;
