@@ -2,6 +2,7 @@
 #include "statistics/qoExpTot.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,6 @@ const char* const kDelimitatori[] = {"niente",       ", virgola",   "  tabulazio
                                      ": due punti",  "  spazio",    "$ dollaro",     "# cancelletto",
                                      "@ chiocciola", "|  barra",    "* asterisco",   "invio"};
 
-// Every occurrence of the separator inside a cell becomes a blank.
-std::string SenzaSeparatore(std::string t, const std::string& sep) {
-  if (sep.empty() || sep == " ") return t;
-  for (size_t p = t.find(sep); p != std::string::npos; p = t.find(sep, p + 1)) t.replace(p, sep.size(), " ");
-  return t;
-}
-
 }  // namespace
 }  // namespace qoExpTot
 
@@ -46,6 +40,8 @@ bool ScriviEsportazione(const TStringGrid& g, const OpzioniEsportazione& o, cons
   const std::string sep = SeparatoreEsportazione(o.Delimitatore);
   const bool invio = o.Delimitatore == kDelimitatoreInvio;
   const std::string apice = o.LarghezzaFissa ? "" : o.Apici == 1 ? "'" : o.Apici == 2 ? "\"" : "";
+  // Every separator is one character: inside a cell it becomes a blank (not a blank separator).
+  const char sostituito = sep.size() == 1 && sep[0] != ' ' ? sep[0] : '\0';
   std::vector<int> colonne;
   for (int c = 0; c < g.ColCount && c <= kUltimaColonnaEsportata; ++c)
     if (c < static_cast<int>(o.Colonne.size()) && o.Colonne[static_cast<size_t>(c)]) colonne.push_back(c);
@@ -57,14 +53,28 @@ bool ScriviEsportazione(const TStringGrid& g, const OpzioniEsportazione& o, cons
         larghezze[i] = std::max(larghezze[i], static_cast<int>(g.Cells(colonne[i], r).size()));
   TQorTextFile t;
   bool ok = t.CreateAside(file);
-  std::string riga;
+  std::string riga, testo;
+  riga.reserve(256);
   for (int r = primaRiga; ok && r < g.RowCount; ++r) {
     riga.clear();
     for (size_t i = 0; i < colonne.size(); ++i) {
-      std::string testo = qoExpTot::SenzaSeparatore(apice + g.Cells(colonne[i], r) + apice, sep);
-      if (o.LarghezzaFissa) testo = AllineaSinistra(TogliSpazi(testo), larghezze[i]);
-      riga += testo;
-      riga += invio ? "\r\n" : sep;
+      const size_t inizio = riga.size();
+      if (o.LarghezzaFissa) {
+        testo = TogliSpazi(g.Cells(colonne[i], r));
+        if (sostituito) std::replace(testo.begin(), testo.end(), sostituito, ' ');
+        riga += AllineaSinistra(testo, larghezze[i]);
+      } else {
+        const std::string& cella = g.Cells(colonne[i], r);
+        if (!apice.empty()) riga += apice;
+        riga += cella;
+        if (!apice.empty()) riga += apice;
+        if (sostituito && cella.find(sostituito) != std::string::npos)
+          std::replace(riga.begin() + static_cast<std::ptrdiff_t>(inizio), riga.end(), sostituito, ' ');
+      }
+      if (invio)
+        riga += "\r\n";
+      else if (!sep.empty())
+        riga += sep[0];
     }
     if (!invio) riga += "\r\n";
     ok = t.Write(riga);
