@@ -10,6 +10,7 @@
 #include "archive/qoParSys.h"
 #include "archive/qoglArch.h"
 #include "archive/qoParUltContab.h"
+#include "archive/qoParUltVendite.h"
 #include "archive/qoglPnot.h"
 #include "cashjournal/qoRicCatForm.h"
 #include "common/qoCartProg.h"
@@ -39,7 +40,6 @@ constexpr int kMaxFratelli = 36;
 struct StatoAlbero {
   bool Anagrafica = false;
   int Archivio = 0;
-  std::array<bool, 2> Espandi{};  // the state of "Espandi" per mode, for the run
 };
 StatoAlbero Stato;
 void AzzeraStatoRicCat() {
@@ -444,10 +444,12 @@ int ApriGruppiRicerca(int archivio, bool associa, bool passa, bool anagrafica, b
                                  : "Salva le variazioni effettuate ed esce senza selezionare alcun gruppo";
   f.ApplicaModifica();
   f.MostraSelezione();
-  f.CheckBox_Esp.Checked = qoRicCat::Stato.Espandi[anagrafica ? 1 : 0];
+  // "Espandi" is kept per mode in the preferences: the search groups, then the movement codes.
+  bool& espandi = anagrafica ? UltRicer.RicCatVal1 : UltRicer.RicCatVal2;
+  f.CheckBox_Esp.Checked = espandi;
   f.EspandiClick(&f);
   f.ShowModal();
-  qoRicCat::Stato.Espandi[anagrafica ? 1 : 0] = f.CheckBox_Esp.Checked;
+  espandi = f.CheckBox_Esp.Checked;
   if (!f.SceltaGruppoConfermata) return -3;
   int risultato = -1;
   if (!f.PassaSenzaScelta && f.TreeView1.Selected) {
@@ -461,6 +463,12 @@ int ApriGruppiRicerca(int archivio, bool associa, bool passa, bool anagrafica, b
 void RegistraServiziGruppi() {
   // The master-data search: its groups, with the passing button.
   ::ScegliGruppoRicerca = [](int numArch) { return ApriGruppiRicerca(numArch, false, true, true, false); };
+  // The element window: the select button reads "Associa"; the path goes into the groups field.
+  ::AssociaGruppoRicerca = [](int numArch, std::string& gruppo) {
+    if (ApriGruppiRicerca(numArch, true, false, true, false) < 0) return false;
+    gruppo = GruppoScelto;
+    return true;
+  };
   ::ControllaGruppiCategorie = [](RecArchivio* a) { return a && EsisteGruppiArchivio(a->NUMARCH); };
   // The bulk change: the chosen group's path is the value written into the field.
   ::ScegliGruppoCostante = [](RecArchivio* a, std::string& valore) {

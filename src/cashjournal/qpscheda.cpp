@@ -149,6 +149,9 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Label_Sp4>("n. di registrazioni da stampare", 618, 71, 200, 16),
     Ctrl<&F::Label_Note>("Note", 700, 4, 40, 16),
     Ctrl<&F::Memo1>(nullptr, 740, 2, 140, 40),
+    Ctrl<&F::BitBtn_Ricevuta>("Ricevuta", 560, 94, 110, 24)
+        .Suggerisce("Stampa una ricevuta relativa alla riga corrente")
+        .Clic<&F::RicevutaClick>(),
 
     Ctrl<&F::JvSg>().Allinea(alClient).Con([](TStringGrid& g) {
       g.ColCount = kColonneScheda;
@@ -318,6 +321,11 @@ void TFormScheda::CheckBox7Click(TObject*) {
   UltEstCon.EstConEvidenziaRigheOk = CheckBox_rcol.Checked;
   qpscheda::ImpostaLarghezze(*this);
   JvSg.Changed();
+}
+
+void SalvaPreferenzeScheda(const TFormScheda& f) {
+  CopiaDaLegami(f, UltpScheda, qpscheda::kPreferenze);
+  UltEstCon.EstConEvidenziaRigheOk = f.CheckBox_rcol.Checked;
 }
 
 void TFormScheda::NonDisponibileClick(TObject*) { MostraMessaggio(kFunzioneNonDisponibile); }
@@ -567,8 +575,7 @@ bool ApriSchedaMensile() {
     qpscheda::Prepara(*f);
     f->ShowModal();
     SbloccaFileArchivio(scheda);
-    CopiaDaLegami(*f, UltpScheda, qpscheda::kPreferenze);
-    UltEstCon.EstConEvidenziaRigheOk = f->CheckBox_rcol.Checked;
+    SalvaPreferenzeScheda(*f);
     LiberaListaCodici();
     salvata = f->SalvataggioUscita;
     riapri = f->Riapri;

@@ -22,6 +22,8 @@ void CalcolaTotaliScheda(TFormScheda& f, int n);
 void AggiornaRigaScheda(TFormScheda& f);
 // Grid editable or not, as the edit-lock box and the blocked user's row say.
 void ApplicaBloccoModifica(TFormScheda& f);
+// The kept preferences from the "Preferenze" page (on leaving the card and before a receipt).
+void SalvaPreferenzeScheda(const TFormScheda& f);
 // The closing question: true when the window may close.
 bool ChiediSalvataggioScheda(TFormScheda& f);
 // Writes the grid to the card file (and the month's balances and the log), or to the clipboard

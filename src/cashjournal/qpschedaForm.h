@@ -6,6 +6,7 @@
 
 #include "archive/qoglPnot.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
@@ -69,6 +70,8 @@ class TFormScheda : public TForm {
   TSpinEdit SpinEdit4{&TabSheet_Pref};
   TLabel Label_Note{&TabSheet_Pref};
   TMemo Memo1{&TabSheet_Pref};
+  TBitBtn BitBtn_Ricevuta{&TabSheet_Pref};  // "Stampa una ricevuta relativa alla riga corrente"
+  TPrintDialog PrintDialog1{this};
 
   TStringGrid JvSg{this};
   TPopupMenu PopupMenu1{this};
@@ -135,4 +138,5 @@ class TFormScheda : public TForm {
   void IncollaClick(TObject* Sender);
   // "Stampa" (qpschedaStampa.cpp).
   void StampaClick(TObject* Sender);
+  void RicevutaClick(TObject* Sender);
 };

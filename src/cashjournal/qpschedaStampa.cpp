@@ -2,32 +2,47 @@
 #include "cashjournal/qpschedaStampa.h"
 
 #include <algorithm>
+#include <array>
+#include <exception>
 #include <cmath>
 #include <utility>
 #include <vector>
 #include <string>
 
+#include "archive/qoParSys.h"
+#include "archive/qoParUltStampe.h"
 #include "archive/qoglPnot.h"
 #include "cashjournal/qpscheda.h"
 #include "cashjournal/qpschedaForm.h"
 #include "common/qoAntSt.h"
+#include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qoImpost.h"
 #include "common/qoServStampa.h"
 #include "common/qoTestoTemp.h"
 #include "common/qolibTxt.h"
+#include "platform/gfx/Printers.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Grids.h"
 
 namespace qpschedaStampa {
 namespace {
 
-// The column choice of the card's printouts, kept for the run.
-std::string FlagColonne;
-
 const std::string kRigo = "_______________";
 
 std::string C(const TLabel& l) { return std::string(l.Caption); }
+
+constexpr int kMassimoRegola = 240;
+constexpr int kColonneRicevuta = 6;  // day to progressive number
+
+std::string Riga(const std::array<int, kColonneRicevuta>& w, const std::vector<std::string>& celle) {
+  std::string r;
+  for (int c = 0; c < kColonneRicevuta; ++c) {
+    const std::string& t = c < static_cast<int>(celle.size()) ? celle[c] : std::string();
+    r += c <= csAnnotazione ? AllineaSinistra(t, w[c]) : AllineaDestra(t, w[c]);
+  }
+  return r + " ";
+}
 
 }  // namespace
 }  // namespace qpschedaStampa
@@ -89,7 +104,7 @@ void StampaSchedaTabellare(TFormScheda& f) {
   p.ColonneTesto = {csGiorno, csCodice, csAnnotazione};
   p.NomeParametri = "DsScheda";
   p.Titolo = TitoloStampaScheda(f);
-  StampaGriglia(f.JvSg, p, qpschedaStampa::FlagColonne);
+  StampaGriglia(f.JvSg, p, UltColonne.ColonnepScheda);
 }
 
 void StampaSchedaTesto(TFormScheda& f) {
@@ -112,18 +127,18 @@ void StampaSchedaTesto(TFormScheda& f) {
     AggiungiRigaAnteprima("");
     AggiungiRigaAnteprima("");
     ScriviGrigliaAnteprima(copia, csGiorno, csUscite, 0, n, 0, {csGiorno, csCodice, csAnnotazione},
-                           qpschedaStampa::FlagColonne);
+                           UltColonne.ColonnepScheda);
     // A quarter of the line for each figure, never narrower than the longest caption and a blank.
     if (f.CheckBox2.Checked)
       AggiungiTotaliAnteprimaScheda(f, std::max(16, static_cast<int>(std::lround(Anteprima.CaratteriRiga * 0.24))));
     f.Cursor = crDefault;
-    ancora = !MostraAnteprima(copia, csGiorno, csUscite, qpschedaStampa::FlagColonne, true);
+    ancora = !MostraAnteprima(copia, csGiorno, csUscite, UltColonne.ColonnepScheda, true);
   }
 }
 
 void StampaScheda(TFormScheda& f) {
   // A blank choice is every column.
-  if (TestoVuoto(qpschedaStampa::FlagColonne)) qpschedaStampa::FlagColonne = std::string(kColonneScheda, 'S');
+  if (TestoVuoto(UltColonne.ColonnepScheda)) UltColonne.ColonnepScheda = std::string(kColonneScheda, 'S');
   CalcolaTotaliScheda(f, UltimaRigaUsata(f.JvSg));
   StampaTesto.StampaTabellareOk = f.CheckBox6.Checked;
   for (;;) {
@@ -142,3 +157,102 @@ void StampaScheda(TFormScheda& f) {
 }
 
 void TFormScheda::StampaClick(TObject*) { StampaScheda(*this); }
+
+// ---------------------------------------------------------------------------------------------
+// Receipt
+
+std::string RegolaRicevuta(const TPrinterText& t) {
+  const double limite = t.PageWidth() * 0.95;
+  std::string regola = "___";
+  if (t.TextWidth(regola) <= 0) return regola;
+  // The width grows with the length: the first length that stops is found by halving.
+  auto ferma = [&](int n) { return n >= qpschedaStampa::kMassimoRegola || t.TextWidth(std::string(static_cast<size_t>(n), '_')) >= limite; };
+  int lo = static_cast<int>(regola.size());
+  if (ferma(lo)) return regola;
+  int hi = qpschedaStampa::kMassimoRegola;
+  while (hi - lo > 1) {
+    const int m = (lo + hi) / 2;
+    (ferma(m) ? hi : lo) = m;
+  }
+  return std::string(static_cast<size_t>(hi), '_');
+}
+
+std::vector<std::string> RigheRicevutaScheda(const TFormScheda& f, int riga, const std::string& regola) {
+  using qpschedaStampa::kColonneRicevuta;
+  const TStringGrid& g = f.JvSg;
+  const int ultima = std::min(riga + std::max(0, static_cast<int>(f.SpinEdit4.Value)), g.RowCount - 1);
+  // Widths: the longest text of the printed rows, at least 3, then shared out over the rule.
+  std::array<int, kColonneRicevuta> w;
+  w.fill(3);
+  for (int r = riga; r <= ultima; ++r)
+    for (int c = 0; c < kColonneRicevuta; ++c) w[c] = std::max(w[c], static_cast<int>(std::string(g.Cells(c, r)).size()));
+  const int n = static_cast<int>(regola.size()) - 1;
+  int somma = 0;
+  for (int x : w) somma += x;
+  for (int& x : w) x = static_cast<int>(std::lround(static_cast<double>(x) * n / somma));
+  auto celle = [&](int r) {
+    std::vector<std::string> v;
+    for (int c = 0; c < kColonneRicevuta; ++c) v.push_back(g.Cells(c, r));
+    return v;
+  };
+  std::vector<std::string> righe;
+  const int copie = std::max(1, static_cast<int>(f.SpinEdit2.Value));
+  for (int copia = 1; copia <= copie; ++copia) {
+    const size_t inizio = righe.size();
+    for (int i = 0; i < f.SpinEdit1.Value; ++i) righe.push_back("");
+    if (f.CheckBox5.Checked)
+      for (const std::string& s : OpzioniComuni.DatiIntestatario)
+        if (TestoNonVuoto(s)) righe.push_back(s);
+    righe.push_back(" ");
+    righe.push_back(FormattaDataStampa() + " - " + std::string(f.Caption));
+    righe.push_back(" ");
+    righe.push_back(qpschedaStampa::Riga(w, celle(0)));
+    righe.push_back(regola);
+    for (int r = riga; r <= ultima; ++r) righe.push_back(qpschedaStampa::Riga(w, celle(r)));
+    righe.push_back(regola);
+    righe.push_back(" ");
+    for (int i = 0; i < f.Memo1.Lines.Count(); ++i) righe.push_back(f.Memo1.Lines[i]);
+    if (copia < copie)
+      while (static_cast<int>(righe.size() - inizio) < f.SpinEdit3.Value) righe.push_back(" ");
+  }
+  return righe;
+}
+
+bool StampaRicevuta(TFormScheda& f) {
+  if (f.JvSg.Row < 1) return false;
+  if (!f.PrintDialog1.Execute()) return false;
+  TPrinter& p = Printer();
+  if (!f.PrintDialog1.PrinterName.empty()) {
+    const auto& nomi = p.Printers();
+    const auto i = std::find(nomi.begin(), nomi.end(), f.PrintDialog1.PrinterName);
+    if (i != nomi.end()) p.SetPrinterIndex(static_cast<int>(i - nomi.begin()));
+  }
+  if (!f.PrintDialog1.PrintFileName.empty()) p.OutputFile = f.PrintDialog1.PrintFileName;
+  SalvaPreferenzeScheda(f);
+  f.Cursor = crHourGlass;
+  TPrinterText t;
+  t.Font.Name = "Courier New";
+  t.Font.Size = ParametriSys.DimCarattereStampa > 0 ? ParametriSys.DimCarattereStampa : 9;
+  t.Font.Style = 0;
+  std::string errore;
+  try {
+    t.Open(std::string(f.Caption));
+    for (const std::string& r : RigheRicevutaScheda(f, f.JvSg.Row, RegolaRicevuta(t))) t.WriteLine(r);
+  } catch (const std::exception& e) {
+    errore = e.what();
+  }
+  try {
+    // Failed half-way or not, the job ends with what was written.
+    if (t.IsOpen()) t.Close();
+  } catch (const std::exception& e) {
+    if (errore.empty()) errore = e.what();
+  }
+  f.Cursor = crDefault;
+  if (!errore.empty()) {
+    MostraErrore("Stampa della ricevuta non riuscita: " + errore);
+    return false;
+  }
+  return true;
+}
+
+void TFormScheda::RicevutaClick(TObject*) { StampaRicevuta(*this); }

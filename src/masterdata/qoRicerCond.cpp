@@ -46,6 +46,7 @@ Servizio<void(bool)> RiempiGrigliaRicerca{"RiempiGrigliaRicerca"};
 Servizio<void(bool)> ConfermaRigheTrovate{"ConfermaRigheTrovate"};
 Servizio<void()> AggiornaLineeRicerca{"AggiornaLineeRicerca"};
 Servizio<int(int)> ScegliGruppoRicerca{"ScegliGruppoRicerca"};
+Servizio<bool(int, std::string&)> AssociaGruppoRicerca{"AssociaGruppoRicerca"};
 Servizio<bool(RecArchivio*, bool)> MostraCatalogoFoto{"MostraCatalogoFoto"};
 
 void AzzeraStatoRicercaCond() { RicercaCond = RecStatoRicercaCond{}; }

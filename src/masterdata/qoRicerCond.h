@@ -114,6 +114,10 @@ extern Servizio<void()> AggiornaLineeRicerca;
 // The groups tree of an archive: a group index, -1 for all groups, -3 when cancelled.
 // Unset: "Funzione non ancora disponibile" and -3.
 extern Servizio<int(int numArch)> ScegliGruppoRicerca;
+// The element window's "Gruppi di Ric.": the groups tree of an archive with its select button
+// reading "Associa"; true with the chosen group's path ("|7|2|") when a group was chosen.
+// Unset: "Funzione non ancora disponibile" and false.
+extern Servizio<bool(int numArch, std::string& gruppo)> AssociaGruppoRicerca;
 // The photo catalogue of the chosen elements: true when a photo was clicked (only that element is
 // then chosen). Unset: "Funzione non ancora disponibile" and false.
 extern Servizio<bool(RecArchivio* archivio, bool stampa)> MostraCatalogoFoto;

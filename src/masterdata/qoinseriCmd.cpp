@@ -31,6 +31,7 @@
 #include "masterdata/qoCodFis.h"
 #include "masterdata/qoTab_D_M.h"
 #include "masterdata/qoArModR.h"
+#include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
 #include "masterdata/qoinseriOp.h"
@@ -343,7 +344,7 @@ void TFormInser::ApriTabellaCampoCorrente() {
   const bool articoli = a->DAT.TipoArchArticoliOk;
   const INF_CAMPI& def = a->DatiCampi[static_cast<size_t>(campo)];
   if (campo == TrovaCampoDef(a, articoli ? 58 : 36)) {
-    FunzioneNonDisponibile();
+    AssegnaGruppoRicerca();
     return;
   }
   if (a->TipoArc7 == AClienti7 &&
@@ -917,7 +918,23 @@ void TFormInser::BitBtn_ECClick(TObject*) {
   else
     FunzioneNonDisponibile();
 }
-void TFormInser::BitBtnCatRicClick(TObject*) { FunzioneNonDisponibile(); }
+void TFormInser::BitBtnCatRicClick(TObject*) { AssegnaGruppoRicerca(); }
+
+void TFormInser::AssegnaGruppoRicerca() {
+  RecArchivio* a = ArchivioCorrente;
+  if (!a) return;
+  if (!AssociaGruppoRicerca) {
+    FunzioneNonDisponibile();
+    return;
+  }
+  std::string gruppo;
+  if (!AssociaGruppoRicerca(a->NUMARCH, gruppo) || !(ModoInserisci || ModoModifica) ||
+      !qoinseriCmd::CampoOk(a, a->DAT.iNcCatRic))
+    return;
+  ScriviCampoGriglia(a->DAT.iNcCatRic, gruppo);
+  Modificato = true;
+  CopiaPagine();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Colours

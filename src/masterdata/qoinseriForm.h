@@ -241,6 +241,8 @@ class TFormInser : public TForm, public RecStatoInser {
   void ToolButton_TabPrzClick(TObject* Sender);
   void BitBtn_ECClick(TObject* Sender);
   void BitBtnCatRicClick(TObject* Sender);
+  // The groups tree in association mode: the chosen group's path into the search-groups field.
+  void AssegnaGruppoRicerca();
   void BitBtn_ColrClick(TObject* Sender);
   void Panel4_ColrClick(TObject* Sender);
   void JvXPButton_Ric1Click(TObject* Sender);

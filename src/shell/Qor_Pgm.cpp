@@ -48,6 +48,8 @@
 #include "shell/qoVisLog.h"
 #include "shell/qoinizia.h"
 #include "printing/qoAStGrf.h"
+#include "statistics/qoAnagrStatForm.h"
+#include "statistics/qoExpTot.h"
 #include "statistics/qopStat.h"
 #include "statistics/qoStatFatt.h"
 #include "printing/qoAntpSt.h"
@@ -148,6 +150,8 @@ void RegistraServiziAvvio() {
   ServiziRiepilogo.ApriIncassoDocumento = [](const std::string& rif, const std::string& num, const std::string& data, const std::string& nomi, const std::string& imp, const std::string&, const std::string& inc, bool mod, bool multi, bool diversi, bool cont) { return ApriIncassoDocumento({.Riferimento = rif, .TestoNumero = num, .TestoData = data, .TuttiContabilizzati = cont, .ClientiDiversi = diversi, .Multiplo = multi, .Modifica = mod, .Pagato = inc, .Importo = imp, .Nome = nomi}); };
   ServiziStatistiche.ApriAnalisiPrimaNota = ::ApriAnalisiPrimaNota;
   ServiziStatistiche.ApriAnalisiFatturato = ::ApriAnalisiFatturato;
+  ServiziStatistiche.ApriAnalisiArchivio = ::ApriAnalisiArchivio;
+  RegistraEsportazioneGriglia();
   RegistraServiziSceltaConto();
   RegistraServiziCodiciMovimento();
   RegistraServiziGruppi();

@@ -1,6 +1,7 @@
 #include "statistics/qopStatForm.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "archive/qoDatPwo.h"
 #include "archive/qoParSys.h"
@@ -20,6 +21,8 @@
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/Graphics.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/ComCtrls.h"
 #include "statistics/qoAnalisi.h"
@@ -46,6 +49,52 @@ int MeseDi(TDateTime d) {
   return m;
 }
 int AnnoDi(TDateTime d) { return AnnoData(d); }
+
+constexpr int kLatoImmagine = 20;
+enum ImmagineCodici { icElenco, icGruppi };
+
+TBitmap Trasparente() {
+  TBitmap b(kLatoImmagine, kLatoImmagine);
+  std::memset(b.MutableBits(), 0, static_cast<size_t>(b.Stride()) * kLatoImmagine);
+  b.BitsChanged();
+  return b;
+}
+
+// The code list: a sheet with its lines of codes.
+TBitmap DisegnaElenco() {
+  TBitmap b = Trasparente();
+  TCanvas& c = b.Canvas();
+  c.Pen.Color = 0x404040;
+  c.Brush.Style = bsSolid;
+  c.Brush.Color = clWhite;
+  c.Rectangle(3, 1, 17, 19);
+  c.Pen.Color = 0x8B0000;
+  for (int y : {5, 9, 13}) {
+    c.MoveTo(6, y);
+    c.LineTo(14, y);
+  }
+  return b;
+}
+
+// The groups: a root with two branches.
+TBitmap DisegnaGruppi() {
+  TBitmap b = Trasparente();
+  TCanvas& c = b.Canvas();
+  c.Pen.Color = 0x404040;
+  c.MoveTo(5, 6);
+  c.LineTo(5, 15);
+  c.MoveTo(5, 10);
+  c.LineTo(11, 10);
+  c.MoveTo(5, 15);
+  c.LineTo(11, 15);
+  c.Brush.Style = bsSolid;
+  c.Brush.Color = 0x00A5FF;
+  c.Rectangle(2, 1, 9, 6);
+  c.Brush.Color = 0x228B22;
+  c.Rectangle(11, 7, 18, 12);
+  c.Rectangle(11, 13, 18, 18);
+  return b;
+}
 
 }  // namespace
 }  // namespace qopStatForm
@@ -200,6 +249,11 @@ TFormpStat::TFormpStat() : TForm("TFormpStat") {
   };
   Button_RicGpp.OnClick = gruppo;
   Edit1.OnDblClick = gruppo;
+  ImageList1.Width = ImageList1.Height = qopStatForm::kLatoImmagine;
+  ImageList1.Add(qopStatForm::DisegnaElenco());
+  ImageList1.Add(qopStatForm::DisegnaGruppi());
+  ToolBar1.Images = &ImageList1;
+  ToolButton_Codici.ImageIndex = ControllaRicercaGruppi() ? qopStatForm::icGruppi : qopStatForm::icElenco;
 
   // Preparing: headings, dates, accounts, preferences.
   const char* teste[] = {"", "Valore", "%", "Grafico", "N."};

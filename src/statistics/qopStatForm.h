@@ -4,6 +4,7 @@
 
 #include "common/qoCornice.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
@@ -75,6 +76,8 @@ class TFormpStat : public TForm {
   TBitBtn BitBtn_Aiuto{&Panel1}, BitBtn2{&Panel1};
   TMainMenu MainMenu1{this};
   TMenuItem *Grafici1 = nullptr, *Utilita1 = nullptr;
+  // The codes button's two pictures: the code list, and the tree when codes are chosen through groups.
+  TImageList ImageList1{this};
 
   // The controls as the parameters of one analysis.
   ParametriAnalisiPnota Parametri() const;

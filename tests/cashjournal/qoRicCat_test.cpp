@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "archive/qoParSys.h"
+#include "archive/qoParUltVendite.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglPnot.h"
 #include "cashjournal/PrimaNotaProva.h"
@@ -199,6 +200,43 @@ TEST_F(GruppiTest, TheMasterDataHooks) {
     f.TreeView1.Select(Nodo(f, "Nord"));
   });
   EXPECT_EQ(::ScegliGruppoRicerca(1), 4);
+  // The element window: "Associa", no passing button; the path of the chosen group.
+  qortest::Script<TFormRicCat>([](TFormRicCat& f) {
+    EXPECT_EQ(std::string(f.BitBtn1.Caption), "Associa");
+    EXPECT_FALSE(f.Button_tutti.Visible);
+    f.TreeView1.Select(Nodo(f, "Nord"));
+  });
+  std::string g;
+  EXPECT_TRUE(::AssociaGruppoRicerca(1, g));
+  EXPECT_EQ(g, "|4|1|");
+  qortest::Script<TFormRicCat>([](TFormRicCat& f) { f.BitBtn2.Click(); });
+  g = "prima";
+  EXPECT_FALSE(::AssociaGruppoRicerca(1, g)) << "Annulla";
+  EXPECT_EQ(g, "prima");
+}
+
+// "Espandi" is kept for each mode in the preferences, so it outlives the run.
+TEST_F(GruppiTest, ExpandStateIsKeptPerModeInThePreferences) {
+  qortest::WriteFileBytes(dati + "CatRc1.dat", "1|Clienti\r\n\t4|Nord\r\n");
+  qortest::WriteFileBytes(dati + "GruppiCodMovCodCassa.gmv", "15|ENTRATE\r\n\t1|Vendite\r\n");
+  UltRicer.RicCatVal1 = UltRicer.RicCatVal2 = true;
+  Apri([](TFormRicCat& f) {
+    EXPECT_TRUE(f.CheckBox_Esp.Checked);
+    EXPECT_TRUE(f.TreeView1.Items.GetFirstNode()->Expanded);
+    f.CheckBox_Esp.Checked = false;
+    f.BitBtn2.Click();
+  }, true, false, false, 1);
+  EXPECT_FALSE(UltRicer.RicCatVal1);
+  EXPECT_TRUE(UltRicer.RicCatVal2) << "the movement codes keep their own";
+  Apri([](TFormRicCat& f) {
+    EXPECT_FALSE(f.CheckBox_Esp.Checked);
+    EXPECT_FALSE(f.TreeView1.Items.GetFirstNode()->Expanded);
+    f.BitBtn2.Click();
+  }, true, false, false, 1);
+  Apri([](TFormRicCat& f) {
+    EXPECT_TRUE(f.CheckBox_Esp.Checked);
+    f.BitBtn2.Click();
+  });
 }
 
 }  // namespace qoRicCat_test

@@ -166,6 +166,8 @@
 #include "receivables/qoEstConForm.h"
 #include "receivables/qoRpEstCForm.h"
 #include "receivables/qoStEstCForm.h"
+#include "statistics/qoAnagrStatForm.h"
+#include "statistics/qoExpTotForm.h"
 #include "statistics/qoGraficiForm.h"
 #include "statistics/qopStatForm.h"
 #include "statistics/qoStatFattForm.h"
@@ -333,6 +335,8 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormGbar), FINESTRA(TFormGcir), FINESTRA(TFormGlin), FINESTRA(TFormGorz),
     FINESTRA(TFormGvol), FINESTRA(TFormGpun), FINESTRA(TFormGtot), FINESTRA(TFormGtli),
     FINESTRA(TFormpStat),
+    FINESTRA(TFormAnagrStat),
+    FINESTRA(TFormExpTot),
     FINESTRA(TFormvStatisFatt),
   };
   return v;

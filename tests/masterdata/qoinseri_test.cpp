@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "archive/qoArcCar.h"
 #include "archive/qoArcDef.h"
@@ -28,6 +29,7 @@
 #include "common/qolibDate.h"
 #include "common/qolibPath.h"
 #include "masterdata/qoArModR.h"
+#include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
 #include "platform/os/Beep.h"
@@ -786,6 +788,64 @@ TEST_F(InserTest, FieldTableChosenIntoTheCellAndItsDescription) {
   });
   f->StringGridk2DblClick(nullptr);
   EXPECT_EQ(f->LeggiCampoGriglia(4), "");
+}
+
+// "Gruppi di Ric.", its menu item and the groups field's table button open the groups tree in
+// association mode; the chosen group's path lands in the groups field, a cancelled tree or the
+// view mode change nothing.
+TEST_F(InserTest, SearchGroupChosenIntoTheGroupsField) {
+  RecArchivio* cl = ArchClienti;
+  const int campo = TrovaCampoDef(cl, 36);
+  ASSERT_GT(campo, 0);
+  cl->DAT.iNcCatRic = campo;
+  int chiamate = 0, archivio = -1;
+  bool scelto = true;
+  AssociaGruppoRicerca = [&](int numArch, std::string& g) {
+    ++chiamate;
+    archivio = numArch;
+    g = "|7|2|";
+    return scelto;
+  };
+  struct Caso {
+    const char* come;
+    std::function<void(TFormInser&)> apri;
+  } casi[] = {
+      {"button", [](TFormInser& w) { w.BitBtnCatRic.Click(); }},
+      {"menu", [](TFormInser& w) { w.GruppoRicerca1->Click(); }},
+      {"table button", [campo](TFormInser& w) {
+         w.StringGridk2.Row = w.RigaCampo(campo);
+         w.ApriTabellaCampoCorrente();
+       }},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.come);
+    Apri(cl, Ins);
+    EXPECT_TRUE(f->BitBtnCatRic.Visible);
+    f->Modificato = false;
+    scelto = false;
+    c.apri(*f);
+    EXPECT_EQ(f->LeggiCampoGriglia(campo), "");
+    EXPECT_FALSE(f->Modificato);
+    scelto = true;
+    c.apri(*f);
+    EXPECT_EQ(archivio, cl->NUMARCH);
+    EXPECT_EQ(f->LeggiCampoGriglia(campo), "|7|2|");
+    EXPECT_TRUE(f->Modificato);
+  }
+  EXPECT_EQ(chiamate, 6);
+  // In view mode the tree may be looked at, nothing is written.
+  ELEM* e = Inserisci("Alfa", "A1");
+  Apri(cl, Vis, e);
+  f->StringGridk2.Row = f->RigaCampo(campo);
+  f->ApriTabellaCampoCorrente();
+  EXPECT_EQ(f->LeggiCampoGriglia(campo), "");
+  // Unregistered: "Funzione non ancora disponibile".
+  AssociaGruppoRicerca = nullptr;
+  ModalDriver::Reset();
+  Apri(cl, Ins);
+  f->BitBtnCatRic.Click();
+  ASSERT_EQ(ModalDriver::ShownOf("TFormDomand").size(), 1u);
+  EXPECT_EQ(ModalDriver::ShownOf("TFormDomand")[0].Text, "Funzione non ancora disponibile");
 }
 
 // The supplier's posting rows ("P.N.") and a client's collection kind open the cash journal's

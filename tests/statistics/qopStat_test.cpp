@@ -20,6 +20,8 @@
 #include "statistics/qoAnalisi.h"
 #include "statistics/qoGraficiForm.h"
 #include "statistics/qopStatForm.h"
+#include "platform/os/QorFile.h"
+#include "support/Accessi.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
 
@@ -242,6 +244,49 @@ TEST_F(AnalisiPnota, WindowRunsTheAnalysisAndDrawsTwoYearsByMonth) {
   ApriAnalisiPrimaNota();
   EXPECT_TRUE(grafico);
   EXPECT_EQ(UltPnot.PnotNumeroConto, "01");
+}
+
+// The window opens only with the rights to areas 13 "Prima Nota" and 15 "Analisi Dati": each
+// refusal shows its message and leaves the active account as it was.
+TEST_F(AnalisiPnota, AccessAreasThirteenAndFifteen) {
+  for (int area : {13, 15}) {
+    SCOPED_TRACE(area);
+    qortest::UtenteConAccesso(area, 'X');
+    ModalDriver::Reset();
+    ApriAnalisiPrimaNota();
+    EXPECT_TRUE(ModalDriver::ShownOf("TFormpStat").empty());
+    EXPECT_EQ(ModalDriver::ShownOf("TFormDomand").size(), 1u) << "the refusal message";
+    EXPECT_EQ(UltPnot.PnotNumeroConto, "01");
+  }
+  // Rights to look ("N") are enough: the window asks for no change rights.
+  qortest::UtenteConAccesso(15, 'N');
+  ModalDriver::Reset();
+  qortest::Script<TFormpStat>([](TFormpStat& f) { f.BitBtn2.Click(); });
+  ApriAnalisiPrimaNota();
+  EXPECT_EQ(ModalDriver::ShownOf("TFormpStat").size(), 1u);
+}
+
+// The movement-codes tool button shows the groups' picture when codes are chosen through groups
+// (tree mode, or both modes with the account's groups file), the code list's otherwise.
+TEST_F(AnalisiPnota, CodesButtonPictureFollowsTheGroups) {
+  struct Caso {
+    int modo;
+    bool file;
+    int immagine;
+  } casi[] = {{0, true, 0}, {1, false, 1}, {2, false, 0}, {2, true, 1}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.modo);
+    ParametriSys.GestioneCodiciMovimenti = c.modo;
+    const std::string gruppi = dati + "GruppiCodMovCodCassa.gmv";
+    if (c.file)
+      qortest::WriteFileBytes(gruppi, "15|ENTRATE\r\n");
+    else
+      DeleteFile(gruppi);
+    TFormpStat f;
+    EXPECT_EQ(f.ToolBar1.Images, &f.ImageList1);
+    ASSERT_EQ(f.ImageList1.Count(), 2);
+    EXPECT_EQ(f.ToolButton_Codici.ImageIndex, c.immagine);
+  }
 }
 
 // Printout 15: the grid from the heading row to the total row, columns label, value and "%".
