@@ -110,6 +110,9 @@ std::string TestoAnnoFatturato(int anno);
 
 // Whether the text filters accept the record.
 bool FiltriTestoAccettano(const REC_PNOT& r, const ParametriFatturato& p);
+// Whether the category groups (liste: the numbers of the "solo le categorie elencate" texts, as
+// LeggiListaCategorie reads them) and the clients kind select the record.
+bool CategorieAccettano(const REC_PNOT& r, const ParametriFatturato& p, const std::array<std::vector<int>, 7>& liste);
 // Adds a node when the value is not zero (always in the document-count mode); counts it.
 void InserisciListaCli(const REC_PNOT& r, bool ancheZero = false);
 void LiberaListaCli();
