@@ -50,6 +50,7 @@
 #include "printing/qoAStGrf.h"
 #include "statistics/qopStat.h"
 #include "statistics/qoStatFatt.h"
+#include "statistics/qoVarVend.h"
 #include "printing/qoAntpSt.h"
 #include "printing/qoLegPdp.h"
 #include "printing/qoAnStPar.h"
@@ -139,6 +140,7 @@ void RegistraServiziAvvio() {
   ServiziRiepilogo.ApriIncassoDocumento = [](const std::string& rif, const std::string& num, const std::string& data, const std::string& nomi, const std::string& imp, const std::string&, const std::string& inc, bool mod, bool multi, bool diversi, bool cont) { return ApriIncassoDocumento({.Riferimento = rif, .TestoNumero = num, .TestoData = data, .TuttiContabilizzati = cont, .ClientiDiversi = diversi, .Multiplo = multi, .Modifica = mod, .Pagato = inc, .Importo = imp, .Nome = nomi}); };
   ServiziStatistiche.ApriAnalisiPrimaNota = ::ApriAnalisiPrimaNota;
   ServiziStatistiche.ApriAnalisiFatturato = ::ApriAnalisiFatturato;
+  ServiziStatistiche.ApriVariazioneVendite = ::ApriVariazioneVendite;
   RegistraServiziSceltaConto();
   RegistraServiziCodiciMovimento();
   RegistraServiziGruppi();

@@ -15,8 +15,12 @@
 #include "statistics/qoVariaz.h"
 
 RecStatoVariazioneVend StatoVariazioneVend;
+RecSessioneVariazioneVend SessioneVariazioneVend;
 
-void AzzeraStatoVariazioneVend() { StatoVariazioneVend = {}; }
+void AzzeraStatoVariazioneVend() {
+  StatoVariazioneVend = {};
+  SessioneVariazioneVend = {};
+}
 QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoVariazioneVend);
 
 namespace qoVarVend {

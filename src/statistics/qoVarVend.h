@@ -36,6 +36,14 @@ struct RecStatoVariazioneVend {
 };
 extern RecStatoVariazioneVend StatoVariazioneVend;
 
+// What the window keeps for the whole run.
+struct RecSessioneVariazioneVend {
+  int AnnoDa = 2008, AnnoA = 2011;  // years of the last use
+  int Codice = 12;                  // the code chosen in the rounding dialog
+  std::string FlagColonne = std::string(20, 'S');
+};
+extern RecSessioneVariazioneVend SessioneVariazioneVend;
+
 // "quantità" .. "n. vendite" / "n. fornitori", "n. acquisti".
 std::string NomeMisuraVariazioneVend(int misura, bool acquisti);
 // Format code and heading of the total row of the measure.
@@ -53,3 +61,6 @@ REC_PNOT RecordMovimentoVariazione(const RecMovMag& m);
 bool EseguiLetturaVariazioneVendite(const ParametriVariazioneVend& p);
 // The footer: "Reg. di P.N. analizzate:" and used "/" read, or both empty.
 void PiedeVariazioneVend(std::string& etichetta, std::string& conteggi);
+
+// The window "Analisi Variazione": access areas 12 and 15.
+void ApriVariazioneVendite();

@@ -163,6 +163,7 @@
 #include "statistics/qoGraficiForm.h"
 #include "statistics/qopStatForm.h"
 #include "statistics/qoStatFattForm.h"
+#include "statistics/qoVarVendForm.h"
 
 namespace Finestre_test {
 namespace {
@@ -322,6 +323,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormGvol), FINESTRA(TFormGpun), FINESTRA(TFormGtot), FINESTRA(TFormGtli),
     FINESTRA(TFormpStat),
     FINESTRA(TFormvStatisFatt),
+    FINESTRA(TFormvRpVend),
   };
   return v;
 }
