@@ -221,6 +221,8 @@ bool FiltriTestoAccettano(const REC_PNOT& r, const ParametriFatturato& p) {
   return true;
 }
 
+REC_PNOT RecordTestataFatturato() { return qoStatFatt::DaTestata(); }
+
 bool CategorieAccettano(const REC_PNOT& r, const ParametriFatturato& p, const std::array<std::vector<int>, 7>& liste) {
   return qoStatFatt::Selezionato(r, p, liste);
 }

@@ -110,6 +110,8 @@ std::string TestoAnnoFatturato(int anno);
 
 // Whether the text filters accept the record.
 bool FiltriTestoAccettano(const REC_PNOT& r, const ParametriFatturato& p);
+// The header fields of the current document (TestataDoc) as a record; no line, value 0.
+REC_PNOT RecordTestataFatturato();
 // Whether the category groups (liste: the numbers of the "solo le categorie elencate" texts, as
 // LeggiListaCategorie reads them) and the clients kind select the record.
 bool CategorieAccettano(const REC_PNOT& r, const ParametriFatturato& p, const std::array<std::vector<int>, 7>& liste);
