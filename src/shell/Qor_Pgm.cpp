@@ -50,6 +50,7 @@
 #include "printing/qoAStGrf.h"
 #include "statistics/qopStat.h"
 #include "statistics/qoStatFatt.h"
+#include "statistics/qoVarFatt.h"
 #include "statistics/qoVarVend.h"
 #include "printing/qoAntpSt.h"
 #include "printing/qoLegPdp.h"
@@ -141,6 +142,7 @@ void RegistraServiziAvvio() {
   ServiziStatistiche.ApriAnalisiPrimaNota = ::ApriAnalisiPrimaNota;
   ServiziStatistiche.ApriAnalisiFatturato = ::ApriAnalisiFatturato;
   ServiziStatistiche.ApriVariazioneVendite = ::ApriVariazioneVendite;
+  ServiziStatistiche.ApriVariazioneFatturato = ::ApriVariazioneFatturato;
   RegistraServiziSceltaConto();
   RegistraServiziCodiciMovimento();
   RegistraServiziGruppi();

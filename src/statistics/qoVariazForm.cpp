@@ -322,6 +322,7 @@ void TFormVariazione::AggiornaOpzioniAnni(TObject*) {
   CheckBox_var.OnClick = onClick;
   CheckBox_med.OnClick = onMed;
   SpinEdit_var.OnChange = onVar;
+  AggiornaOpzioniProprie();
   RicomponiGrigliaOk = ricomponi && !o.Media;
 }
 

@@ -143,6 +143,8 @@ class TFormVariazione : public TForm {
   // What the measure gives the grid: format code, total heading, markup, progressive, rounding.
   virtual void OpzioniMisura(OpzioniGrigliaVariazione& o) const = 0;
   virtual std::string TitoloAutomatico() const = 0;
+  // What a window shows or hides beside the common year options.
+  virtual void AggiornaOpzioniProprie() {}
   virtual std::string PiedeStampa() const;
   int NumeroStampa = 35;
   // Opening: categories, amounts, period defaults.

@@ -163,6 +163,7 @@
 #include "statistics/qoGraficiForm.h"
 #include "statistics/qopStatForm.h"
 #include "statistics/qoStatFattForm.h"
+#include "statistics/qoVarFattForm.h"
 #include "statistics/qoVarVendForm.h"
 
 namespace Finestre_test {
@@ -324,6 +325,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormpStat),
     FINESTRA(TFormvStatisFatt),
     FINESTRA(TFormvRpVend),
+    FINESTRA(TFormvRpFatt),
   };
   return v;
 }
