@@ -444,7 +444,7 @@ void TFormVariazione::Stampa() {
   SvuotaTestoTemp();
   AggiungiRigaTemp(PiedeStampa());
   SalvaTestoTemp('1');
-  StampaDatiGrigliaNote(JvSg, NumeroStampa, 0, 2, 0, ultima - 1, ultima, {0, 1, 2}, FlagColonne,
+  StampaDatiGrigliaNote(JvSg, NumeroStampa, 0, JvSg.ColCount - 1, 0, ultima, ultima - 1, {0, 1, 2}, FlagColonne,
                         FormattaDataStampa() + "Analisi " + std::string(Edit2.Text), true, false);
 }
 

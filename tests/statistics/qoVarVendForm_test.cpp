@@ -7,6 +7,9 @@
 #include "archive/qoParSys.h"
 #include "archive/qoParUltStampe.h"
 #include "archive/qoglPnoM.h"
+#include "common/qoAntSt.h"
+#include "common/qoServStampa.h"
+#include "common/qoTestoTemp.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
 #include "platform/os/QorFile.h"
@@ -92,6 +95,32 @@ TEST_F(FinestraVariazioneVendite, AnalysisThenRelayWithoutReading) {
   EXPECT_FALSE(f.RicomponiGrigliaOk);
   f.CheckBox_trim.Checked = false;
   EXPECT_EQ(f.JvSg.RowCount, 7);
+}
+
+// Printout 35: the title, the footer as the heading note, every row down to the total.
+TEST_F(FinestraVariazioneVendite, Printout) {
+  Mov(5, 10, 1, 2024, 1, 150);
+  StampaTesto.StampaTabellareOk = true;
+  ParametriStampaGriglia visti;
+  std::vector<std::string> note;
+  int stampe = 0;
+  StampaGriglia = [&](TStringGrid&, const ParametriStampaGriglia& p, std::string& flag) {
+    ++stampe;
+    visti = p;
+    CaricaTestoTemp(NoteIntestazione);
+    note = TestoTemp.Righe;
+    EXPECT_EQ(flag, std::string(20, 'S'));
+  };
+  TFormvRpVend f;
+  Anni(f, 2024, 2024);
+  f.BitBtn3.Click();
+  f.BitBtn_st.Click();
+  EXPECT_EQ(stampe, 1);
+  EXPECT_EQ(Anteprima.NumeroStampa, 35);
+  EXPECT_EQ(visti.UltimaRiga, 14);
+  EXPECT_EQ(visti.ModoIntestazione, 2);
+  EXPECT_EQ(visti.Titolo, FormattaDataStampa() + "Analisi " + std::string(f.Edit2.Text));
+  EXPECT_EQ(note, (std::vector<std::string>{"Reg. di P.N. analizzate: 1/1"}));
 }
 
 TEST_F(FinestraVariazioneVendite, BadInputLeavesTheGrid) {
