@@ -221,6 +221,9 @@ bool FiltriTestoAccettano(const REC_PNOT& r, const ParametriFatturato& p) {
   return true;
 }
 
+int SlotPeriodoAnalisi(int g, const REC_PNOT& r, int m0, int y0) { return qoStatFatt::SlotPeriodo(g, r, m0, y0); }
+std::string EtichettaPeriodoAnalisi(int g, const REC_PNOT& r, bool anno4) { return qoStatFatt::EtichettaPeriodo(g, r, anno4); }
+
 REC_PNOT RecordTestataFatturato() { return qoStatFatt::DaTestata(); }
 
 bool CategorieAccettano(const REC_PNOT& r, const ParametriFatturato& p, const std::array<std::vector<int>, 7>& liste) {

@@ -6,6 +6,7 @@
 
 #include "archive/qoParSys.h"
 #include "archive/qoglPnoM.h"
+#include "common/qoDomand.h"
 #include "common/qoMessagg.h"
 #include "common/qoServizi.h"
 #include "common/qolibDate.h"
