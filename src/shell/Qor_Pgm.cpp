@@ -50,6 +50,7 @@
 #include "printing/qoAStGrf.h"
 #include "statistics/qopStat.h"
 #include "statistics/qoStatFatt.h"
+#include "statistics/qoStatMag.h"
 #include "statistics/qoVarFatt.h"
 #include "statistics/qoVarVend.h"
 #include "printing/qoAntpSt.h"
@@ -143,6 +144,7 @@ void RegistraServiziAvvio() {
   ServiziStatistiche.ApriAnalisiFatturato = ::ApriAnalisiFatturato;
   ServiziStatistiche.ApriVariazioneVendite = ::ApriVariazioneVendite;
   ServiziStatistiche.ApriVariazioneFatturato = ::ApriVariazioneFatturato;
+  ServiziStatistiche.ApriAnalisiMagazzino = ::ApriAnalisiMagazzino;
   RegistraServiziSceltaConto();
   RegistraServiziCodiciMovimento();
   RegistraServiziGruppi();

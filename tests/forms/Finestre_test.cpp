@@ -163,6 +163,7 @@
 #include "statistics/qoGraficiForm.h"
 #include "statistics/qopStatForm.h"
 #include "statistics/qoStatFattForm.h"
+#include "statistics/qoStatMagForm.h"
 #include "statistics/qoVarFattForm.h"
 #include "statistics/qoVarVendForm.h"
 
@@ -326,6 +327,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormvStatisFatt),
     FINESTRA(TFormvRpVend),
     FINESTRA(TFormvRpFatt),
+    FINESTRA(TFormvStatis),
   };
   return v;
 }
