@@ -52,6 +52,9 @@
 #include "statistics/qoExpTot.h"
 #include "statistics/qopStat.h"
 #include "statistics/qoStatFatt.h"
+#include "statistics/qoStatMag.h"
+#include "statistics/qoVarFatt.h"
+#include "statistics/qoVarVend.h"
 #include "printing/qoAntpSt.h"
 #include "printing/qoLegPdp.h"
 #include "printing/qoAnStPar.h"
@@ -152,6 +155,9 @@ void RegistraServiziAvvio() {
   ServiziStatistiche.ApriAnalisiFatturato = ::ApriAnalisiFatturato;
   ServiziStatistiche.ApriAnalisiArchivio = ::ApriAnalisiArchivio;
   RegistraEsportazioneGriglia();
+  ServiziStatistiche.ApriVariazioneVendite = ::ApriVariazioneVendite;
+  ServiziStatistiche.ApriVariazioneFatturato = ::ApriVariazioneFatturato;
+  ServiziStatistiche.ApriAnalisiMagazzino = ::ApriAnalisiMagazzino;
   RegistraServiziSceltaConto();
   RegistraServiziCodiciMovimento();
   RegistraServiziGruppi();

@@ -72,9 +72,11 @@ bool TestoAccetta(const std::string& campo, const std::string& filtro, const Par
   std::string t = TogliSpazi(campo);
   if (p.Parziale && t.size() > f.size()) t.resize(f.size());
   t = Maiuscolo(t);
+  // An empty text occurs in nothing: an empty filter with "contenuto" lets nothing pass, and an
+  // empty field is in no list.
   bool ok;
-  if (p.Contenuto) ok = t.find(f) != std::string::npos;
-  else if (p.RicLista) ok = f.find(t) != std::string::npos;
+  if (p.Contenuto) ok = !f.empty() && t.find(f) != std::string::npos;
+  else if (p.RicLista) ok = !t.empty() && f.find(t) != std::string::npos;
   else ok = t == f;
   return ok != p.Diverso;
 }
@@ -217,6 +219,15 @@ bool FiltriTestoAccettano(const REC_PNOT& r, const ParametriFatturato& p) {
   for (int i = 0; i < 6; ++i)
     if (p.Filtri[i].Attivo && !qoStatFatt::TestoAccetta(*campi[i], p.Filtri[i].Testo, p)) return false;
   return true;
+}
+
+int SlotPeriodoAnalisi(int g, const REC_PNOT& r, int m0, int y0) { return qoStatFatt::SlotPeriodo(g, r, m0, y0); }
+std::string EtichettaPeriodoAnalisi(int g, const REC_PNOT& r, bool anno4) { return qoStatFatt::EtichettaPeriodo(g, r, anno4); }
+
+REC_PNOT RecordTestataFatturato() { return qoStatFatt::DaTestata(); }
+
+bool CategorieAccettano(const REC_PNOT& r, const ParametriFatturato& p, const std::array<std::vector<int>, 7>& liste) {
+  return qoStatFatt::Selezionato(r, p, liste);
 }
 
 void InserisciListaCli(const REC_PNOT& r, bool ancheZero) {

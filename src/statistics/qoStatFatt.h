@@ -110,6 +110,15 @@ std::string TestoAnnoFatturato(int anno);
 
 // Whether the text filters accept the record.
 bool FiltriTestoAccettano(const REC_PNOT& r, const ParametriFatturato& p);
+// Period groupings 4 to 11 of the analyses: the slot of a record's date against the start month
+// m0 and year y0, and the label of that slot ("Mar.2024", "2.3.24", "Nuovi" ...).
+int SlotPeriodoAnalisi(int g, const REC_PNOT& r, int m0, int y0);
+std::string EtichettaPeriodoAnalisi(int g, const REC_PNOT& r, bool anno4);
+// The header fields of the current document (TestataDoc) as a record; no line, value 0.
+REC_PNOT RecordTestataFatturato();
+// Whether the category groups (liste: the numbers of the "solo le categorie elencate" texts, as
+// LeggiListaCategorie reads them) and the clients kind select the record.
+bool CategorieAccettano(const REC_PNOT& r, const ParametriFatturato& p, const std::array<std::vector<int>, 7>& liste);
 // Adds a node when the value is not zero (always in the document-count mode); counts it.
 void InserisciListaCli(const REC_PNOT& r, bool ancheZero = false);
 void LiberaListaCli();

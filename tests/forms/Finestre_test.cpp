@@ -171,6 +171,9 @@
 #include "statistics/qoGraficiForm.h"
 #include "statistics/qopStatForm.h"
 #include "statistics/qoStatFattForm.h"
+#include "statistics/qoStatMagForm.h"
+#include "statistics/qoVarFattForm.h"
+#include "statistics/qoVarVendForm.h"
 
 namespace Finestre_test {
 namespace {
@@ -338,6 +341,9 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormAnagrStat),
     FINESTRA(TFormExpTot),
     FINESTRA(TFormvStatisFatt),
+    FINESTRA(TFormvRpVend),
+    FINESTRA(TFormvRpFatt),
+    FINESTRA(TFormvStatis),
   };
   return v;
 }
