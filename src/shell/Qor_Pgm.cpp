@@ -77,6 +77,7 @@
 #include "masterdata/qoinseriOp.h"
 #include "receivables/qoEstCon.h"
 #include "receivables/qoIncDoc.h"
+#include "receivables/qoRiBa.h"
 #include "printing/qomodpdp.h"
 #include "printing/qoModPdP.h"
 #include "documents/qoPrezziRiga.h"
@@ -136,6 +137,7 @@ void RegistraServiziAvvio() {
   ServiziTrasferimenti.ApriTrasferimento = ::ApriTrasferimento;
   ServiziTrasferimenti.ApriRiepilogo = ::ApriRiepilogo;
   ServiziRiepilogo.ApriEstrattoContoElemento = ::ApriEstrattoContoElemento;
+  ServiziRiepilogo.ApriRicevuteBancarie = ::ApriRicevuteBancarie;
   ServiziRiepilogo.ApriIncassoDocumento = [](const std::string& rif, const std::string& num, const std::string& data, const std::string& nomi, const std::string& imp, const std::string&, const std::string& inc, bool mod, bool multi, bool diversi, bool cont) { return ApriIncassoDocumento({.Riferimento = rif, .TestoNumero = num, .TestoData = data, .TuttiContabilizzati = cont, .ClientiDiversi = diversi, .Multiplo = multi, .Modifica = mod, .Pagato = inc, .Importo = imp, .Nome = nomi}); };
   ServiziStatistiche.ApriAnalisiPrimaNota = ::ApriAnalisiPrimaNota;
   ServiziStatistiche.ApriAnalisiFatturato = ::ApriAnalisiFatturato;

@@ -122,6 +122,7 @@
 #include "receivables/qoIncDocForm.h"
 #include "receivables/qoPagDocForm.h"
 #include "receivables/qoRicevutaForm.h"
+#include "receivables/qoRiBaForm.h"
 #include "receivables/qoScScadForm.h"
 #include "receivables/qoScadenForm.h"
 #include "warehouse/qoPnMmodForm.h"
@@ -312,6 +313,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormRiepil),
     FINESTRA(TFormEstCon),
     FINESTRA(TFormRpEstC),
+    FINESTRA(TFormRiba),
     FINESTRA(TFormStEstC),
     FINESTRA(TFormVisLog),
     FINESTRA(TFormVisMan),
