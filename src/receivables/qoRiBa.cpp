@@ -233,10 +233,11 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Clic<&F::StringGrid1_stClick>(),
 };
 
-// Grids sized for `righe` receipts at least (row 0 is the headings), never smaller than asked.
-void DimensionaGriglie(TFormRiba& f, int righe) {
+// Grids sized for row `riga` at least (row 0 is the headings): receipts beyond the first rows
+// get room a hundred rows at a time, never lost.
+void DimensionaGriglie(TFormRiba& f, int riga) {
   for (TStringGrid* g : {&f.StringGrid_Dett, &f.StringGrid1_st})
-    if (g->RowCount < righe + 1) g->RowCount = righe + 1;
+    if (g->RowCount <= riga) g->RowCount = riga + std::max(100, riga / 2);
 }
 
 }  // namespace qoRiBa
@@ -461,9 +462,10 @@ void CaricaRicevuteDocumenti(TFormRiba& f) {
   std::string resto = StatoRiBa.ListaDocumenti;
   const int trattini = static_cast<int>(std::count(resto.begin(), resto.end(), '-'));
   for (TStringGrid* g : {&f.StringGrid_Dett, &f.StringGrid1_st}) {
+    const std::vector<std::string> titoli = g->Rows(0);
+    g->ClearCells();
     g->RowCount = 100 + trattini;  // row 0 included
-    for (int r = 1; r < g->RowCount; ++r)
-      for (int c = 0; c < g->ColCount; ++c) g->Cells(c, r) = "";
+    g->SetRowCells(0, titoli);
   }
   int riga = 1;
   while (TestoNonVuoto(resto)) {

@@ -2,8 +2,10 @@
 #include "receivables/qoRiBaCbi.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <span>
+#include <string_view>
 
 #include "archive/qoArcVal.h"
 #include "common/qoCartProg.h"
@@ -202,100 +204,135 @@ int64_t Centesimi(const std::string& testo) {
   return ec == std::errc() && p == t.data() + t.size() ? v : 0;
 }
 
-// A piece of a longer value (its own width), or the whole value (the checks see what does not fit).
-std::string Pezzo(const std::string& testo, int inizio, int lunghezza) {
-  if (inizio == 0) return testo;
-  const size_t da = static_cast<size_t>(inizio - 1);
-  return da < testo.size() ? testo.substr(da, static_cast<size_t>(lunghezza)) : std::string();
+const std::string& Cella(const std::vector<std::string>& riga, int c) {
+  static const std::string vuota;
+  return c < static_cast<int>(riga.size()) ? riga[static_cast<size_t>(c)] : vuota;
 }
 
-std::string Cella(const std::vector<std::string>& riga, int c) {
-  return c < static_cast<int>(riga.size()) ? riga[static_cast<size_t>(c)] : std::string();
-}
-
-// ddmmyy of a date text; "000000" (padded by the writer) when it is no date.
+// ddmmyy of a date text; "000000" (padded by the writer) when it is no date. The common
+// "dd/mm/yyyy" is read here; any other spelling through the general date reader.
 std::string DataBreve(const std::string& testo) {
   const std::string t = TogliSpazi(testo);
+  if (t.empty()) return {};
   int16_t g = 0, m = 0, a = 0;
+  auto cifre = [&](size_t da, size_t n) {
+    int v = 0;
+    for (size_t i = da; i < da + n; ++i) {
+      if (t[i] < '0' || t[i] > '9') return -1;
+      v = v * 10 + (t[i] - '0');
+    }
+    return v;
+  };
+  if (t.size() == 10 && t[2] == '/' && t[5] == '/' && cifre(0, 2) >= 0 && cifre(3, 2) >= 0 && cifre(6, 4) >= 0) {
+    g = static_cast<int16_t>(cifre(0, 2)), m = static_cast<int16_t>(cifre(3, 2)), a = static_cast<int16_t>(cifre(6, 4));
+  } else if (!LeggiData(t, g, m, a)) {
+    return {};
+  }
   // A day past the month's end would be taken by the bank as another date, or refused.
-  if (t.empty() || !LeggiData(t, g, m, a) || m < 1 || m > 12 || g < 1 || g > GiorniMese(m, a)) return {};
-  return FormattaDataGGMMAA(t);
+  if (m < 1 || m > 12 || g < 1 || g > GiorniMese(m, a)) return {};
+  return FormattaDueCifre(g) + FormattaDueCifre(m) + FormattaDueCifre(a % 100);
 }
 
-// One record being built (ScriviCampoRecord's state).
+// The records being built (ScriviCampoRecord's state). The texts of the bank data and of each
+// receipt are made ASCII once, not once per field.
 class Composizione {
  public:
-  Composizione(const RecDatiFileRiBa& dati, RecEsitoFileRiBa& esito) : dati_(dati), esito_(esito) {}
+  Composizione(const RecDatiFileRiBa& dati, RecEsitoFileRiBa& esito) : dati_(dati), esito_(esito) {
+    for (size_t r = 0; r < banca_.size() && r < dati.Banca.size(); ++r) banca_[r] = TestoBancaRiBa(dati.Banca[r]);
+    supporto_ = TestoBancaRiBa(dati.NomeSupporto);
+    creazione_ = DataBreve(dati.DataCreazione);
+    dataBanca_ = DataBreve(dati.Banca[13]);
+  }
 
-  void Scrivi(const TipoRecord& tipo, const std::vector<std::string>* riga) {
-    record_.assign(kLunghezzaRecordRiBa, ' ');
+  // The receipt whose records follow; its tax code as written.
+  void Ricevuta(const std::vector<std::string>& riga, const std::string& codiceFiscale) {
+    for (size_t c = 0; c < riga_.size(); ++c) riga_[c] = c < riga.size() ? TestoBancaRiBa(riga[c]) : std::string();
+    data_ = DataBreve(Cella(riga, 1));
+    codiceFiscale_ = TestoBancaRiBa(codiceFiscale);
+  }
+
+  void Scrivi(const TipoRecord& tipo) {
+    record_ = &esito_.Record.emplace_back(kLunghezzaRecordRiBa, ' ');
     nome_ = tipo.Nome;
     prossima_ = 1;
-    riga_ = riga;
-    for (const Campo& c : tipo.Campi) {
-      const bool numerico = c.Tipo == 'N';
-      ScriviCampoRecord(c.Da, c.A, c.Tipo == ' ' ? std::string() : Valore(c, c.A - c.Da + 1), c.Nome, numerico,
-                        c.Obbligatorio);
-    }
-    esito_.Record.push_back(record_);
+    std::string numero;
+    for (const Campo& c : tipo.Campi)
+      if (c.Tipo != ' ' || c.Da != prossima_)
+        ScriviCampoRecord(c.Da, c.A, c.Tipo == ' ' ? std::string_view() : Valore(c, numero), c.Nome, c.Tipo == 'N',
+                          c.Obbligatorio);
+      else
+        prossima_ = c.A + 1;
   }
 
  private:
-  std::string Valore(const Campo& c, int larghezza) const {
-    const std::vector<std::string> nessuna;
-    const std::vector<std::string>& riga = riga_ ? *riga_ : nessuna;
+  // A piece of a longer value (its own width), or the whole value (the checks see what does not fit).
+  static std::string_view Pezzo(std::string_view testo, const Campo& c) {
+    if (c.Inizio == 0) return testo;
+    const size_t da = static_cast<size_t>(c.Inizio - 1);
+    return da < testo.size() ? testo.substr(da, static_cast<size_t>(c.A - c.Da + 1)) : std::string_view();
+  }
+  std::string_view Valore(const Campo& c, std::string& numero) const {
     switch (c.Da_) {
       case Fonte::Vuoto: return {};
       case Fonte::Testo: return c.Testo;
-      case Fonte::Dettaglio: return Pezzo(TestoBancaRiBa(Cella(riga, c.Indice)), c.Inizio, larghezza);
-      case Fonte::Banca: return Pezzo(TestoBancaRiBa(dati_.Banca[static_cast<size_t>(c.Indice)]), c.Inizio, larghezza);
-      case Fonte::DataDett: return DataBreve(Cella(riga, c.Indice));
-      case Fonte::DataBanca: return DataBreve(dati_.Banca[static_cast<size_t>(c.Indice)]);
-      case Fonte::CodFisc: {
-        bool valido = true;
-        return TestoBancaRiBa(CodiceFiscaleRiBa(Cella(riga, c.Indice), valido));
-      }
-      case Fonte::Creazione: return DataBreve(dati_.DataCreazione);
-      case Fonte::Supporto: return TestoBancaRiBa(dati_.NomeSupporto);
-      case Fonte::Numero: return std::to_string(esito_.NumeroRicevute);
-      case Fonte::Totale: return std::to_string(esito_.TotaleCentesimi);
-      case Fonte::Record: return std::to_string(static_cast<int64_t>(esito_.NumeroRicevute) * 7 + 2);
+      case Fonte::Dettaglio: return Pezzo(riga_[static_cast<size_t>(c.Indice)], c);
+      case Fonte::Banca: return Pezzo(banca_[static_cast<size_t>(c.Indice)], c);
+      case Fonte::DataDett: return data_;
+      case Fonte::DataBanca: return dataBanca_;
+      case Fonte::CodFisc: return codiceFiscale_;
+      case Fonte::Creazione: return creazione_;
+      case Fonte::Supporto: return supporto_;
+      case Fonte::Numero: numero = std::to_string(esito_.NumeroRicevute); return numero;
+      case Fonte::Totale: numero = std::to_string(esito_.TotaleCentesimi); return numero;
+      case Fonte::Record: numero = std::to_string(static_cast<int64_t>(esito_.NumeroRicevute) * 7 + 2); return numero;
     }
     return {};
   }
 
   void Segnala(const std::string& testo) { esito_.Segnalazioni.push_back(testo); }
 
+  static std::string_view Spoglia(std::string_view v) {
+    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    return v;
+  }
+
   // Places one field into the record being built.
-  void ScriviCampoRecord(int da, int a, std::string valore, const std::string& nome, bool numerico,
+  void ScriviCampoRecord(int da, int a, std::string_view valore, const char* nome, bool numerico,
                          bool obbligatorio) {
-    if (da != prossima_ || a < da) Segnala(valore + " // [" + nome_ + "] // " + nome);
-    const int larghezza = a - da + 1;
-    if (obbligatorio && !nome.empty() && TestoVuoto(valore) && !dati_.NoObbligatori)
-      Segnala(nome + " campo obbligatorio [" + nome_ + "]");
-    std::string posto;
-    if (numerico) {
-      valore = TogliSpazi(valore);
-      if (!SoloCifre(valore) && !dati_.NoNumerici)
-        Segnala("(" + valore + ") sul campo numerico " + nome + " [" + nome_ + "]");
-      // A longer number would lose digits without a word: the bank would collect another amount.
-      if (static_cast<int>(valore.size()) > larghezza)
-        Segnala("Lunghezza errata [" + valore + "] sul campo " + nome + " [" + nome_ + "]");
-      posto = FissaLunghezzaZeri(valore, larghezza);
-    } else {
-      posto = valore.substr(0, std::min(valore.size(), static_cast<size_t>(larghezza)));
-      posto.resize(static_cast<size_t>(larghezza), ' ');
-    }
-    if (da >= 1 && a <= kLunghezzaRecordRiBa && a >= da) record_.replace(static_cast<size_t>(da - 1), posto.size(), posto);
+    if (da != prossima_ || a < da) Segnala(std::string(valore) + " // [" + nome_ + "] // " + nome);
     prossima_ = a + 1;
+    if (da < 1 || a > kLunghezzaRecordRiBa || a < da) return;
+    const size_t larghezza = static_cast<size_t>(a - da + 1);
+    char* posto = record_->data() + (da - 1);
+    if (obbligatorio && *nome && Spoglia(valore).empty() && !dati_.NoObbligatori)
+      Segnala(std::string(nome) + " campo obbligatorio [" + nome_ + "]");
+    if (!numerico) {
+      std::copy_n(valore.begin(), std::min(valore.size(), larghezza), posto);
+      return;
+    }
+    valore = Spoglia(valore);
+    if (!std::all_of(valore.begin(), valore.end(), [](char c) { return c >= '0' && c <= '9'; }) && !dati_.NoNumerici)
+      Segnala("(" + std::string(valore) + ") sul campo numerico " + nome + " [" + nome_ + "]");
+    // A longer number would lose digits without a word: the bank would collect another amount.
+    if (valore.size() > larghezza) {
+      Segnala("Lunghezza errata [" + std::string(valore) + "] sul campo " + nome + " [" + nome_ + "]");
+      std::copy_n(valore.begin(), larghezza, posto);
+      return;
+    }
+    const size_t zeri = larghezza - valore.size();
+    std::fill_n(posto, zeri, '0');
+    std::copy(valore.begin(), valore.end(), posto + zeri);
   }
 
   const RecDatiFileRiBa& dati_;
   RecEsitoFileRiBa& esito_;
-  std::string record_;
-  std::string nome_;
+  std::array<std::string, kRigheBancaRiBa + 1> banca_;
+  std::array<std::string, kColonneRiBa> riga_;
+  std::string supporto_, creazione_, dataBanca_, data_, codiceFiscale_;
+  std::string* record_ = nullptr;
+  const char* nome_ = "";
   int prossima_ = 1;
-  const std::vector<std::string>* riga_ = nullptr;
 };
 
 // What stops the file: the bank refuses it whole.
@@ -374,17 +411,18 @@ RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati) {
   esito.NumeroRicevute = static_cast<int32_t>(ricevute.size());
   q::ControllaBloccanti(d, ricevute, esito);
   q::Composizione c(d, esito);
-  c.Scrivi(q::kTesta, nullptr);
   esito.Record.reserve(ricevute.size() * 7 + 2);
+  c.Scrivi(q::kTesta);
   for (const std::vector<std::string>* r : ricevute) {
     bool valido = true;
     const std::string cf = CodiceFiscaleRiBa(q::Cella(*r, 6), valido);
     if (!valido && !cf.empty())
       esito.Segnalazioni.push_back("Codice fiscale o Partita IVA errato [" + cf + "] nella Ri.Ba. N. " +
                                    TogliSpazi(q::Cella(*r, 0)) + " [30]");
-    for (const q::TipoRecord& t : q::kRicevuta) c.Scrivi(t, r);
+    c.Ricevuta(*r, cf);
+    for (const q::TipoRecord& t : q::kRicevuta) c.Scrivi(t);
   }
-  c.Scrivi(q::kCoda, nullptr);
+  c.Scrivi(q::kCoda);
   return esito;
 }
 
