@@ -669,9 +669,9 @@ void LeggiDatiBanca(TFormRiba& f) {
   TQorTextFile file;
   if (!file.OpenRead(PercorsoProgramma(AggiungiEstensione(f.Edit_Nf.Text, "drb")))) return;
   std::string l;
-  file.ReadLine(l);
   std::string supporto;
-  file.ReadLine(supporto);
+  // An empty file says nothing: not even that the support name is the time.
+  if (!file.ReadLine(l) || !file.ReadLine(supporto)) return;
   f.CheckBox_Nsupp.Checked = TestoVuoto(supporto);
   if (TestoNonVuoto(supporto)) f.Edit_Nsupp.Text = supporto;
   if (file.ReadLine(l)) f.Edit_Nfile.Text = l;

@@ -400,6 +400,30 @@ TEST_F(RiBaTest, BankDataFile) {
   });
 }
 
+// Bank-data files that are empty or cut short change nothing they do not hold.
+TEST_F(RiBaTest, EmptyOrShortBankDataFiles) {
+  struct Caso {
+    const char* nome;
+    std::string testo;
+    bool oraSupporto;
+    std::string valore1;
+  } casi[] = {
+      {"empty", "", false, ""},
+      {"head only", "Vers-06-05\r\nSupp\r\nbanca\r\n", false, ""},
+      {"values without marker", "Vers-06-05\r\nSupp\r\nbanca\r\n0\r\n0\r\n0\r\nA1B2C\r\n", false, ""},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    qortest::WriteFileBytes(dir + "RiBaCost.drb", c.testo);
+    Apri("", [&](TFormRiba& f) {
+      EXPECT_EQ(f.CheckBox_Nsupp.Checked, c.oraSupporto);
+      EXPECT_EQ(f.StringGrid_Dati.Cells(1, 1), c.valore1);
+      EXPECT_EQ(f.StringGrid_Dati.Cells(0, 1), "Mittente");
+    });
+    EXPECT_EQ(qortest::Domande(), Righe{});
+  }
+}
+
 // The bank's file from the window, and the line of the history log at close.
 TEST_F(RiBaTest, TheFileFromTheWindowAndTheHistory) {
   Fattura(12, 10, Rate(1));
