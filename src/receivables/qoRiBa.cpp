@@ -21,6 +21,7 @@
 #include "common/qoColori.h"
 #include "common/qoDomand.h"
 #include "common/qoGlobLog.h"
+#include "common/qoGlobal.h"
 #include "common/qoMessagg.h"
 #include "common/qoScNfil.h"
 #include "common/qoServizi.h"
