@@ -87,3 +87,8 @@ struct RecSlotCategorie {
 };
 // With perCategoria off every amount goes to slot 1 as category 1.
 RecSlotCategorie RipartisciRighePerCategoria(const std::vector<RecRigaCategoria>& righe, bool perCategoria);
+
+// "Esporta Dati x Contabilità" of the document summary: the invoice of progressive number
+// `progressivo` (current kind, year and series) in the window "Esporta dati contabili"; true when
+// it was written to both files and its header marked exported.
+bool EsportaContabilita(const std::string& progressivo);

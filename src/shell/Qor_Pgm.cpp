@@ -86,6 +86,7 @@
 #include "warehouse/qoCanPnM.h"
 #include "documents/qoFtDesc.h"
 #include "exchange/qoDocXml.h"
+#include "exchange/qoContab.h"
 #include "transfers/qoTrasfD.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDet.h"
@@ -138,6 +139,7 @@ void RegistraServiziAvvio() {
   ServiziTrasferimenti.ApriRiepilogo = ::ApriRiepilogo;
   ServiziRiepilogo.ApriEstrattoContoElemento = ::ApriEstrattoContoElemento;
   ServiziRiepilogo.ApriRicevuteBancarie = ::ApriRicevuteBancarie;
+  ServiziRiepilogo.EsportaContabilita = ::EsportaContabilita;
   ServiziRiepilogo.ApriIncassoDocumento = [](const std::string& rif, const std::string& num, const std::string& data, const std::string& nomi, const std::string& imp, const std::string&, const std::string& inc, bool mod, bool multi, bool diversi, bool cont) { return ApriIncassoDocumento({.Riferimento = rif, .TestoNumero = num, .TestoData = data, .TuttiContabilizzati = cont, .ClientiDiversi = diversi, .Multiplo = multi, .Modifica = mod, .Pagato = inc, .Importo = imp, .Nome = nomi}); };
   ServiziStatistiche.ApriAnalisiPrimaNota = ::ApriAnalisiPrimaNota;
   ServiziStatistiche.ApriAnalisiFatturato = ::ApriAnalisiFatturato;

@@ -123,6 +123,7 @@
 #include "receivables/qoPagDocForm.h"
 #include "receivables/qoRicevutaForm.h"
 #include "receivables/qoRiBaForm.h"
+#include "exchange/qoContabForm.h"
 #include "receivables/qoScScadForm.h"
 #include "receivables/qoScadenForm.h"
 #include "warehouse/qoPnMmodForm.h"
@@ -314,6 +315,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormEstCon),
     FINESTRA(TFormRpEstC),
     FINESTRA(TFormRiba),
+    FINESTRA(TFormContab),
     FINESTRA(TFormStEstC),
     FINESTRA(TFormVisLog),
     FINESTRA(TFormVisMan),
