@@ -85,6 +85,7 @@
 #include "masterdata/qoinseriOp.h"
 #include "receivables/qoEstCon.h"
 #include "receivables/qoIncDoc.h"
+#include "receivables/qoRiBa.h"
 #include "printing/qomodpdp.h"
 #include "printing/qoModPdP.h"
 #include "documents/qoPrezziRiga.h"
@@ -93,6 +94,7 @@
 #include "warehouse/qoCanPnM.h"
 #include "documents/qoFtDesc.h"
 #include "exchange/qoDocXml.h"
+#include "exchange/qoContab.h"
 #include "transfers/qoTrasfD.h"
 #include "countersale/qoRegCas.h"
 #include "countersale/qoSysDet.h"
@@ -150,6 +152,8 @@ void RegistraServiziAvvio() {
   ServiziTrasferimenti.ApriRiepilogoArticoli = ::ApriRiepilogoArticoli;
   ServiziTrasferimenti.RicalcolaQuantitaOrdinata = [](int tipo, int aggiorna) { ::RicalcolaQuantitaOrdinata(tipo, aggiorna != 0); };
   ServiziRiepilogo.ApriEstrattoContoElemento = ::ApriEstrattoContoElemento;
+  ServiziRiepilogo.ApriRicevuteBancarie = ::ApriRicevuteBancarie;
+  ServiziRiepilogo.EsportaContabilita = ::EsportaContabilita;
   ServiziRiepilogo.ApriIncassoDocumento = [](const std::string& rif, const std::string& num, const std::string& data, const std::string& nomi, const std::string& imp, const std::string&, const std::string& inc, bool mod, bool multi, bool diversi, bool cont) { return ApriIncassoDocumento({.Riferimento = rif, .TestoNumero = num, .TestoData = data, .TuttiContabilizzati = cont, .ClientiDiversi = diversi, .Multiplo = multi, .Modifica = mod, .Pagato = inc, .Importo = imp, .Nome = nomi}); };
   ServiziStatistiche.ApriAnalisiPrimaNota = ::ApriAnalisiPrimaNota;
   ServiziStatistiche.ApriAnalisiFatturato = ::ApriAnalisiFatturato;

@@ -28,6 +28,8 @@ struct RecServiziRiepilogo {
       ApriIncassoDocumento{"ApriIncassoDocumento"};
   // "Ricevute Bancarie" for the sales invoices of the references joined by "-".
   Servizio<void(const std::string& riferimenti)> ApriRicevuteBancarie{"ApriRicevuteBancarie"};
+  // "Esporta Dati x Contabilità" of the invoice of that progressive number; true when exported.
+  Servizio<bool(const std::string& progressivo)> EsportaContabilita{"EsportaContabilita"};
 };
 extern RecServiziRiepilogo ServiziRiepilogo;
 

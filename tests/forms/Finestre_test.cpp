@@ -122,6 +122,8 @@
 #include "receivables/qoIncDocForm.h"
 #include "receivables/qoPagDocForm.h"
 #include "receivables/qoRicevutaForm.h"
+#include "receivables/qoRiBaForm.h"
+#include "exchange/qoContabForm.h"
 #include "receivables/qoScScadForm.h"
 #include "receivables/qoScadenForm.h"
 #include "warehouse/qoPnMmodForm.h"
@@ -329,6 +331,8 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormRiepDett),
     FINESTRA(TFormEstCon),
     FINESTRA(TFormRpEstC),
+    FINESTRA(TFormRiba),
+    FINESTRA(TFormContab),
     FINESTRA(TFormStEstC),
     FINESTRA(TFormVisLog),
     FINESTRA(TFormVisMan),

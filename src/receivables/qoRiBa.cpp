@@ -1,0 +1,719 @@
+// The window "Ricevute Bancarie" (see qoRiBa.h).
+#include "receivables/qoRiBa.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "archive/qoParSys.h"
+#include "archive/qoParUltContab.h"
+#include "archive/qoParUltStampe.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglScad.h"
+#include "common/qoAntSt.h"
+#include "common/qoCartProg.h"
+#include "common/qoColori.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobal.h"
+#include "common/qoMessagg.h"
+#include "common/qoScNfil.h"
+#include "common/qoServizi.h"
+#include "common/qoVisAgg.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+#include "documents/qoSysFat.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Layout.h"
+#include "receivables/qoRiBaCbi.h"
+#include "receivables/qoRiBaForm.h"
+
+RecStatoRiBa StatoRiBa;
+
+namespace qoRiBa {
+
+void AzzeraStato() { StatoRiBa = RecStatoRiBa{}; }
+
+constexpr const char* kLog = "StRiBa.log";
+constexpr int kRigheDescrizioneDett = kColonneRiBa + 1;
+constexpr int kRigheDescrizioneDati = kRigheBancaRiBa + 1;
+
+// Columns of a description row.
+enum { dsRecord = 1, dsLunghezza = 2, dsObbligo = 3, dsTipo = 4, dsNome = 5, dsDescrizione = 6, kColonneDescrizione };
+
+// Columns of the summary grid.
+const char* const kTitoliRiepilogo[] = {"N°",          "Data Pagamento", "Importo", "Riferimenti al debito",
+                                        "Descrizione debitore", "Indirizzo", "CAP", "Città",
+                                        "Partita IVA", "Codice Fiscale", "", "", "", "N. Fattura",
+                                        "Data Fattura", ""};
+constexpr int kColonneRiepilogo = 16;
+
+std::string OraAttuale() { return "Creato alle " + FormattaOra(Now()); }
+
+std::string DataTesto(TDateTime d) {
+  int a = 0, m = 0, g = 0;
+  DecodeDate(d, a, m, g);
+  return FormattaData(g, m, a);
+}
+
+// A whole number of a text (first characters of a count line); -1 when none.
+int64_t Intero(const std::string& testo) {
+  const std::string t = TogliSpazi(testo);
+  int64_t v = 0;
+  const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  return ec == std::errc() && p == t.data() + t.size() ? v : -1;
+}
+
+// Reads a description file into its hidden grid; a missing file leaves the grid as it is.
+void LeggiDescrizioni(const std::string& percorso, TStringGrid& g) {
+  TQorTextFile f;
+  if (!f.OpenRead(percorso)) return;
+  std::string l1, l2, l3;
+  f.ReadLine(l1);
+  f.ReadLine(l2);
+  f.ReadLine(l3);
+  const int64_t righe = Intero(l2.substr(0, 4)), colonne = Intero(l3.substr(0, 4));
+  if (righe < 1 || colonne < 1 || righe > 1000 || colonne > 100) {
+    SegnalaDatiErrati(true, percorso);
+    return;
+  }
+  g.ColCount = static_cast<int>(std::max<int64_t>(colonne, kColonneDescrizione));
+  g.RowCount = static_cast<int>(righe);
+  g.ClearCells();
+  std::string l;
+  for (int r = 0; r < righe; ++r)
+    for (int c = 0; c < colonne; ++c) {
+      if (!f.ReadLine(l)) return;
+      g.Cells(c, r) = l;
+    }
+}
+
+char Lettera(const std::string& testo) {
+  const std::string t = TogliSpazi(testo);
+  return t.empty() ? ' ' : static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
+}
+
+// Cents of a cell; blank or not a number: 0.
+int64_t Centesimi(const std::string& testo) {
+  const int64_t v = Intero(testo);
+  return v < 0 && TogliSpazi(testo) != std::to_string(v) ? 0 : v;
+}
+
+std::string TestoCentesimi(int64_t c) { return c == 0 ? std::string() : std::to_string(c); }
+
+// Shows the description row r of the grid d in the labels and memo given.
+void MostraDescrizione(const TStringGrid& d, int r, TLabel& nome, TLabel& lung, TLabel& obfa, TLabel& nual, TMemo& memo,
+                       bool conRecord) {
+  const bool c = r >= 0 && r < d.RowCount;
+  auto cella = [&](int col) { return c ? d.Cells(col, r) : std::string(); };
+  nome.Caption = cella(dsNome);
+  lung.Caption = cella(dsLunghezza) + " car.";
+  const char o = Lettera(cella(dsObbligo)), n = Lettera(cella(dsTipo));
+  obfa.Caption = o == 'O' ? "Obbligatorio" : o == 'F' ? "Facoltativo" : "";
+  nual.Caption = n == 'N' ? "Numerico" : n == 'A' ? "Alfanumerico" : "";
+  memo.Text = conRecord ? cella(dsDescrizione) + " [Rec. " + cella(dsRecord) + "]" : cella(dsDescrizione);
+}
+
+using F = TFormRiba;
+constexpr DatiFinestra kFinestra{.Nome = "FormRiba", .Caption = "Ricevute Bancarie", .Larghezza = 780,
+                                 .Altezza = 520, .Posizione = poMainFormCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Panel1>().Allinea(alBottom, 41),
+    Ctrl<&F::BitBtn_Crea>("Crea File per la Banca", 8, 8, 160, 25).Su<&F::Panel1>().Clic<&F::BitBtn_CreaClick>(),
+    Ctrl<&F::BitBtn3>("Accorpa", 176, 8, 90, 25)
+        .Su<&F::Panel1>()
+        .Suggerisce("Accorpa le Ri.Ba. dello stesso cliente con la stessa data di pagamento")
+        .Clic<&F::BitBtn3Click>(),
+    Ctrl<&F::BitBtn5>("Cancella", 272, 8, 90, 25)
+        .Su<&F::Panel1>()
+        .Suggerisce("Cancella la riga attiva")
+        .Clic<&F::BitBtn5Click>(),
+    Ctrl<&F::BitBtn4>("Stampa", 440, 8, 90, 25).Su<&F::Panel1>().Clic<&F::BitBtn4Click>(),
+    Ctrl<&F::Button_log>("Storico", 588, 8, 80, 25).Su<&F::Panel1>().Clic<&F::Button_logClick>(),
+    Ctrl<&F::BitBtn1>("Chiudi", 676, 8, 90, 25).Su<&F::Panel1>().Clic<&F::BitBtn1Click>(),
+    Ctrl<&F::PageControl1>().Allinea(alClient).Al<&TPageControl::OnChange, &F::PageControl1Change>(),
+    Ctrl<&F::TabSheet1>("Parametri"),
+    Ctrl<&F::TabSheet2>("File   Ri.Ba."),
+    Ctrl<&F::TabSheet3>("Dati Banca"),
+    Ctrl<&F::TabSheet4>("Riepilogo Ri.Ba."),
+    // Page "Parametri"
+    Ctrl<&F::Label1>("Data", 16, 20, 150, 16).Su<&F::TabSheet1>(),
+    Ctrl<&F::DateTimePicker_DataOggi>(nullptr, 176, 16, 120, 24).Su<&F::TabSheet1>(),
+    Ctrl<&F::Label2>("Nome supporto", 16, 56, 150, 16).Su<&F::TabSheet1>(),
+    Ctrl<&F::Edit_Nsupp>(nullptr, 176, 52, 240, 24).Su<&F::TabSheet1>(),
+    Ctrl<&F::CheckBox_Nsupp>("Ins. ore", 428, 55, 100, 17).Su<&F::TabSheet1>().Clic<&F::CheckBox_NsuppClick>(),
+    Ctrl<&F::Label3>("Nome file Ri.Ba. da creare per la Banca", 16, 92, 300, 16).Su<&F::TabSheet1>(),
+    Ctrl<&F::Edit_Nfile>(nullptr, 16, 112, 520, 24).Su<&F::TabSheet1>(),
+    Ctrl<&F::BitBtn2>("Sfoglia ...", 548, 111, 100, 25).Su<&F::TabSheet1>().Clic<&F::BitBtn2Click>(),
+    Ctrl<&F::CheckBox_NoObbl>("Escludere il controllo sui campi obbligatori", 16, 160, 600, 17).Su<&F::TabSheet1>(),
+    Ctrl<&F::CheckBox_NoNum>("Escludere il controllo sui campi numerici", 16, 188, 600, 17).Su<&F::TabSheet1>(),
+    Ctrl<&F::CheckBox_AccDoc>("Accorpa documenti dello stesso cliente con la stessa data di pagamento", 16, 216, 600,
+                              17)
+        .Su<&F::TabSheet1>(),
+    // Page "File   Ri.Ba."
+    Ctrl<&F::Panel2>().Su<&F::TabSheet2>().Allinea(alBottom, 86),
+    Ctrl<&F::Label_Nome>("", 8, 6, 300, 16).Su<&F::Panel2>(),
+    Ctrl<&F::Label_Lung>("", 316, 6, 80, 16).Su<&F::Panel2>(),
+    Ctrl<&F::Label_ObFa>("", 400, 6, 100, 16).Su<&F::Panel2>(),
+    Ctrl<&F::Label_NuAl>("", 504, 6, 100, 16).Su<&F::Panel2>(),
+    Ctrl<&F::Memo_Dett>(nullptr, 8, 26, 500, 54).Su<&F::Panel2>().Con([](TMemo& m) { m.ReadOnly = true; }),
+    Ctrl<&F::Label_Tot>("Totale", 516, 30, 250, 16).Su<&F::Panel2>().Clic<&F::Label_TotClick>(),
+    Ctrl<&F::StringGrid_Dett>()
+        .Su<&F::TabSheet2>()
+        .Allinea(alClient)
+        .Con([](TStringGrid& g) {
+          g.ColCount = kColonneRiBa;
+          g.RowCount = 101;
+          g.FixedCols = 1;
+          g.FixedRows = 1;
+          g.DefaultDrawing = false;
+          g.Options = g.Options | goEditing | goTabs | goColSizing;
+        })
+        .Al<&TStringGrid::OnKeyDown, &F::StringGrid_DettKeyDown>()
+        .Al<&TStringGrid::OnDrawCell, &F::StringGrid_DettDrawCell>()
+        .Clic<&F::StringGrid_DettClick>(),
+    Ctrl<&F::StringGrid_Dett3>().Su<&F::TabSheet2>().Nascosta().Con([](TStringGrid& g) {
+      g.ColCount = kColonneDescrizione;
+      g.RowCount = kRigheDescrizioneDett;
+    }),
+    // Page "Dati Banca"
+    Ctrl<&F::Panel3>().Su<&F::TabSheet3>().Allinea(alTop, 40),
+    Ctrl<&F::Label4>("Nome file dati relativo alla Banca:", 8, 12, 220, 16).Su<&F::Panel3>(),
+    Ctrl<&F::Edit_Nf>(nullptr, 232, 8, 200, 24).Su<&F::Panel3>().Al<&TEdit::OnExit, &F::Edit_NfExit>(),
+    Ctrl<&F::BitBtn_Leggi>("Cambia", 440, 7, 90, 25).Su<&F::Panel3>().Clic<&F::BitBtn_LeggiClick>(),
+    Ctrl<&F::JvXPButton1>("Salva", 536, 7, 90, 25).Su<&F::Panel3>().Clic<&F::JvXPButton1Click>(),
+    Ctrl<&F::Panel4>().Su<&F::TabSheet3>().Allinea(alBottom, 86),
+    Ctrl<&F::Label_Nome2>("", 8, 6, 300, 16).Su<&F::Panel4>(),
+    Ctrl<&F::Label_Lung2>("", 316, 6, 80, 16).Su<&F::Panel4>(),
+    Ctrl<&F::Label_ObFa2>("", 400, 6, 100, 16).Su<&F::Panel4>(),
+    Ctrl<&F::Label_NuAl2>("", 504, 6, 100, 16).Su<&F::Panel4>(),
+    Ctrl<&F::Memo_Dati>(nullptr, 8, 26, 600, 54).Su<&F::Panel4>().Con([](TMemo& m) { m.ReadOnly = true; }),
+    Ctrl<&F::StringGrid_Dati>()
+        .Su<&F::TabSheet3>()
+        .Allinea(alClient)
+        .Con([](TStringGrid& g) {
+          g.ColCount = 2;
+          g.RowCount = kRigheDescrizioneDati;
+          g.FixedCols = 1;
+          g.FixedRows = 1;
+          g.Options = g.Options | goEditing | goTabs;
+        })
+        .Al<&TStringGrid::OnKeyDown, &F::StringGrid_DatiKeyDown>()
+        .Clic<&F::StringGrid_DatiClick>(),
+    Ctrl<&F::StringGrid_Dati2>().Su<&F::TabSheet3>().Nascosta().Con([](TStringGrid& g) {
+      g.ColCount = kColonneDescrizione;
+      g.RowCount = kRigheDescrizioneDati;
+    }),
+    // Page "Riepilogo Ri.Ba."
+    Ctrl<&F::Panel5>().Su<&F::TabSheet4>().Allinea(alBottom, 28),
+    Ctrl<&F::Label5>("Totale", 8, 6, 400, 16).Su<&F::Panel5>().Clic<&F::Label_TotClick>(),
+    Ctrl<&F::StringGrid1_st>()
+        .Su<&F::TabSheet4>()
+        .Allinea(alClient)
+        .Con([](TStringGrid& g) {
+          g.ColCount = kColonneRiepilogo;
+          g.RowCount = 101;
+          g.FixedCols = 1;
+          g.FixedRows = 1;
+          g.DefaultDrawing = false;
+          g.Options = g.Options | goColSizing;
+        })
+        .Al<&TStringGrid::OnDrawCell, &F::StringGrid1_stDrawCell>()
+        .Clic<&F::StringGrid1_stClick>(),
+};
+
+// Grids sized for row `riga` at least (row 0 is the headings): receipts beyond the first rows
+// get room a hundred rows at a time, never lost.
+void DimensionaGriglie(TFormRiba& f, int riga) {
+  for (TStringGrid* g : {&f.StringGrid_Dett, &f.StringGrid1_st})
+    if (g->RowCount <= riga) g->RowCount = riga + std::max(100, riga / 2);
+}
+
+}  // namespace qoRiBa
+
+void AzzeraStatoRiBa() { qoRiBa::AzzeraStato(); }
+QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoRiBa);
+
+// ---------------------------------------------------------------------------------------------
+// The window
+
+TFormRiba::TFormRiba() : TForm("TFormRiba") {
+  Cornice.Collega(*this, Panel1, JvGradient1, {}, PostoCornice::Conservato);
+  DisponiFinestra(*this, qoRiBa::kFinestra, qoRiBa::kControlli);
+  Cornice.OnShow = Evento(this, &TFormRiba::FormShow);
+  OnResize = Evento(this, &TFormRiba::FormResize);
+  OnClose = Evento(this, &TFormRiba::FormClose);
+}
+
+void TFormRiba::AggiornaBottoni() {
+  const int p = PageControl1.ActivePageIndex();
+  BitBtn_Crea.Visible = TestoNonVuoto(Edit_Nfile.Text) && p != 3;
+  BitBtn3.Visible = BitBtn5.Visible = p == 1;
+  BitBtn4.Visible = p == 1 || p == 3;
+}
+
+void TFormRiba::AdattaColonne() {
+  for (TStringGrid* g : {&StringGrid_Dett, &StringGrid1_st}) {
+    const int ultima = std::min(g->RowCount - 1, 200);  // the rows a user sees first
+    for (int c = 0; c < g->ColCount; ++c) {
+      size_t n = 3;
+      for (int r = 0; r <= ultima; ++r) n = std::max(n, std::string(g->Cells(c, r)).size());
+      g->ColWidths(c) = static_cast<int>(std::min<size_t>(n, 60) * 7 + 10);
+    }
+  }
+  const int w = std::max(40, StringGrid_Dati.ClientWidth() - 4);
+  StringGrid_Dati.ColWidths(0) = w / 4;
+  StringGrid_Dati.ColWidths(1) = w - w / 4;
+}
+
+void TFormRiba::FormShow(TObject*) { AdattaColonne(); }
+void TFormRiba::FormResize(TObject*) { AdattaColonne(); }
+
+void TFormRiba::PageControl1Change(TObject*) { AggiornaBottoni(); }
+
+void TFormRiba::CheckBox_NsuppClick(TObject*) {
+  if (CheckBox_Nsupp.Checked) Edit_Nsupp.Text = qoRiBa::OraAttuale();
+}
+
+void TFormRiba::Edit_NfExit(TObject*) { Edit_Nf.Text = EstraiNomeBase(Edit_Nf.Text); }
+
+void TFormRiba::Label_TotClick(TObject*) { RicalcolaTotaleRiBa(*this); }
+
+void TFormRiba::StringGrid_DettClick(TObject*) {
+  qoRiBa::MostraDescrizione(StringGrid_Dett3, StringGrid_Dett.Col + 1, Label_Nome, Label_Lung, Label_ObFa, Label_NuAl,
+                            Memo_Dett, true);
+}
+
+void TFormRiba::StringGrid_DatiClick(TObject*) {
+  qoRiBa::MostraDescrizione(StringGrid_Dati2, StringGrid_Dati.Row, Label_Nome2, Label_Lung2, Label_ObFa2, Label_NuAl2,
+                            Memo_Dati, false);
+}
+
+void TFormRiba::StringGrid1_stClick(TObject*) { StringGrid1_st.Invalidate(); }
+
+void TFormRiba::StringGrid_DettKeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if ((Key == VK_RETURN || Key == VK_TAB) && StringGrid_Dett.Col != 0)
+    ConfermaCellaRiBa(*this, true, StringGrid_Dett.Col, StringGrid_Dett.Row);
+}
+
+void TFormRiba::StringGrid_DatiKeyDown(TObject*, uint16_t& Key, TShiftState) {
+  if ((Key == VK_RETURN || Key == VK_TAB) && StringGrid_Dati.Col == 1)
+    ConfermaCellaRiBa(*this, false, 1, StringGrid_Dati.Row);
+}
+
+void TFormRiba::DisegnaCella(TStringGrid& g, int colonnaImporto, int ACol, int ARow, TRect Rect,
+                             TGridDrawState State) {
+  TCanvas* cv = g.Canvas;
+  if (!cv) return;
+  const std::string& testo = g.Cells(ACol, ARow);
+  if (ARow == 0 || ACol == 0 || (State & gdFocused)) {
+    cv->Brush.Color = (State & gdFocused) && ARow > 0 && ACol > 0 ? clHighlight : ColoriFinestre.ColoreFisso;
+    cv->Font.Color = (State & gdFocused) && ARow > 0 && ACol > 0 ? clHighlightText : clBlack;
+    cv->TextRect(Rect, Rect.Left + 2, Rect.Top + 3, testo);
+    return;
+  }
+  cv->Font.Color = ACol == colonnaImporto ? clRed : ACol == 4 ? clNavy : clBlack;
+  TColor sfondo = ARow == g.Row ? ColoriFinestre.ColoreEvidenzia1 : ARow % 2 ? clWhite : ParametriSys.ColoreRigheGriglia;
+  if (ACol == 10) sfondo = RegolaLuminosita(sfondo, -6);
+  cv->Brush.Color = sfondo;
+  if (ACol == colonnaImporto)
+    cv->TextRect(Rect, Rect.Right - 3 - cv->TextWidth(testo), Rect.Top + 3, testo);
+  else
+    cv->TextRect(Rect, Rect.Left + 2, Rect.Top + 3, testo);
+}
+
+void TFormRiba::StringGrid_DettDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {
+  DisegnaCella(StringGrid_Dett, 2, ACol, ARow, Rect, State);
+}
+void TFormRiba::StringGrid1_stDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State) {
+  DisegnaCella(StringGrid1_st, 2, ACol, ARow, Rect, State);
+}
+
+void TFormRiba::BitBtn_CreaClick(TObject*) {
+  if (CreaFileRiBa(*this)) FileCreato = true;
+}
+
+void TFormRiba::BitBtn3Click(TObject*) { AccorpaRicevute(*this); }
+
+void TFormRiba::BitBtn5Click(TObject*) {
+  const int r = StringGrid_Dett.Row;
+  if (r < 1 || r >= StringGrid_Dett.RowCount) return;
+  for (int c = 0; c < StringGrid_Dett.ColCount; ++c) StringGrid_Dett.Cells(c, r) = "";
+  RicalcolaTotaleRiBa(*this);
+}
+
+void TFormRiba::BitBtn4Click(TObject*) {
+  const std::string titolo = "Elenco Ri.Ba. del " + qoRiBa::DataTesto(DateTimePicker_DataOggi.Date);
+  const bool riepilogo = PageControl1.ActivePageIndex() == 3;
+  TStringGrid& g = riepilogo ? StringGrid1_st : StringGrid_Dett;
+  const int colonna = riepilogo ? 3 : 2;
+  int ultima = 0;
+  for (int r = g.RowCount - 1; r >= 1 && ultima == 0; --r)
+    if (TestoNonVuoto(g.Cells(colonna, r))) ultima = r;
+  std::set<int> testo;
+  for (int c = 0; c < g.ColCount; ++c)
+    if (c != 2) testo.insert(c);
+  StampaDatiGriglia(g, riepilogo ? 30 : 20, 0, g.ColCount - 1, 0, ultima, -1, testo, UltColonne.ColonneRiBa, titolo,
+                    "");
+  ListaStampata = true;
+}
+
+void TFormRiba::Button_logClick(TObject*) { MostraStorico(Caption, qoRiBa::kLog); }
+
+void TFormRiba::BitBtn1Click(TObject*) { ModalResult = mrCancel; }
+
+void TFormRiba::BitBtn2Click(TObject*) {
+  TOpenDialog d(this);
+  d.Title = "Nome file Ri.Ba.";
+  d.InitialDir = PercorsoProgramma("");
+  d.FileName = Edit_Nfile.Text;
+  d.Filter = "File Dati|*.txt;*.csv|File testo|*.txt|File csv|*.csv|Tutti i file|*.*";
+  if (d.Execute()) Edit_Nfile.Text = AggiungiEstensione(d.FileName, "txt");
+  AggiornaBottoni();
+}
+
+void TFormRiba::BitBtn_LeggiClick(TObject*) {
+  if (!ChiediNomeFile("Banca...", "Seleziona", Edit_Nf.Text, PercorsoProgramma(""), "drb", "Dati Banca|*.drb", "",
+                      true))
+    return;
+  Edit_Nf.Text = EstraiNomeBase(SceltaFile.NomeFileScelto);
+  LeggiDatiBanca(*this);
+}
+
+void TFormRiba::JvXPButton1Click(TObject*) { SalvaDatiBanca(*this); }
+
+void TFormRiba::FormClose(TObject*, TCloseAction&) {
+  if (Chiusa) return;
+  Chiusa = true;
+  SalvaDatiBanca(*this);
+  UltScadenze.RiBaNomeFile = EstraiNomeBase(Edit_Nf.Text);
+  if (TestoVuoto(UltScadenze.RiBaNomeFile)) UltScadenze.RiBaNomeFile = "RiBaCost";
+  UltScadenze.RiBaVal1 = PageControl1.ActivePageIndex() == 1;
+  if (FileCreato || ListaStampata)
+    ScriviLogDoppio(2, qoRiBa::kLog,
+                    std::string(FileCreato ? "Creato il file" : "Stampato il riepilogo") +
+                        " delle Ri.Ba. per i documenti (" + StatoRiBa.ListaDocumenti + ") bollettario " +
+                        std::string(1, LeggiLetteraBollettario()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening and building
+
+void ApriRicevuteBancarie(const std::string& documenti) {
+  StatoRiBa.ListaDocumenti = documenti;
+  TFormRiba f;
+  f.PageControl1.ActivePageIndex = UltScadenze.RiBaVal1 ? 1 : 3;
+  PreparaFinestraRiBa(f);
+  f.ShowModal();
+  TCloseAction azione = caHide;
+  f.FormClose(nullptr, azione);
+}
+
+void PreparaFinestraRiBa(TFormRiba& f) {
+  CaricaParametriTipo();
+  f.StringGrid_Dati.Cells(0, 0) = "Nome Campo";
+  f.StringGrid_Dati.Cells(1, 0) = "Valore";
+  for (int c = 0; c < qoRiBa::kColonneRiepilogo; ++c) f.StringGrid1_st.Cells(c, 0) = qoRiBa::kTitoliRiepilogo[c];
+  if (ArchClienti) {
+    f.StringGrid1_st.Cells(10, 0) = LeggiNomeCampoDef(ArchClienti, 33);
+    f.StringGrid1_st.Cells(11, 0) = LeggiNomeCampoDef(ArchClienti, 34);
+    f.StringGrid1_st.Cells(12, 0) = LeggiNomeCampoDef(ArchClienti, 35);
+    f.StringGrid1_st.Cells(15, 0) = LeggiNomeCampoDef(ArchClienti, 8);
+  }
+  f.DateTimePicker_DataOggi.Date = Date();
+  qoRiBa::LeggiDescrizioni(PercorsoProgramma("RiBaDati.txt"), f.StringGrid_Dati2);
+  qoRiBa::LeggiDescrizioni(PercorsoProgramma("RiBaDett.txt"), f.StringGrid_Dett3);
+  f.Edit_Nf.Text = TestoVuoto(UltScadenze.RiBaNomeFile) ? std::string("RiBaCost") : UltScadenze.RiBaNomeFile;
+  // The bank-data rows: as many as described, never fewer than the file writer takes.
+  TStringGrid& dati = f.StringGrid_Dati;
+  dati.RowCount = std::max<int>(f.StringGrid_Dati2.RowCount, qoRiBa::kRigheDescrizioneDati);
+  for (int r = 1; r < dati.RowCount; ++r) {
+    dati.Cells(0, r) = f.StringGrid_Dati2.Cells(qoRiBa::dsNome, r);
+    dati.Cells(1, r) = "";
+  }
+  LeggiDatiBanca(f);
+  TStringGrid& dett = f.StringGrid_Dett;
+  dett.ColCount = std::max(f.StringGrid_Dett3.RowCount - 1, kColonneRiBa);
+  for (int c = 0; c < dett.ColCount; ++c) dett.Cells(c, 0) = f.StringGrid_Dett3.Cells(qoRiBa::dsNome, c + 1);
+  CaricaRicevuteDocumenti(f);
+  f.AdattaColonne();
+  f.StringGrid_DettClick(nullptr);
+  f.StringGrid_DatiClick(nullptr);
+  f.AggiornaBottoni();
+  if (f.CheckBox_AccDoc.Checked)
+    AccorpaRicevute(f);
+  else
+    RicalcolaTotaleRiBa(f);
+  f.FileCreato = f.ListaStampata = false;
+}
+
+void CaricaRicevuteDocumenti(TFormRiba& f) {
+  std::string resto = StatoRiBa.ListaDocumenti;
+  const int trattini = static_cast<int>(std::count(resto.begin(), resto.end(), '-'));
+  for (TStringGrid* g : {&f.StringGrid_Dett, &f.StringGrid1_st}) {
+    const std::vector<std::string> titoli = g->Rows(0);
+    g->ClearCells();
+    g->RowCount = 100 + trattini;  // row 0 included
+    g->SetRowCells(0, titoli);
+  }
+  int riga = 1;
+  while (TestoNonVuoto(resto)) {
+    const size_t p = resto.find('-');
+    const std::string voce = TogliSpazi(p == std::string::npos ? resto : resto.substr(0, p));
+    resto = p == std::string::npos ? std::string() : TogliSpazi(resto.substr(p + 1));
+    std::string numero, anno;
+    LeggiRiferimentoDoc(voce, numero, anno);
+    const int64_t a = qoRiBa::Intero(anno);
+    if (a > 0) DocAttivo.AnnoLavoro = static_cast<int32_t>(a);
+    const int64_t n = qoRiBa::Intero(numero);
+    MostraAttesa("Lettura documento " + voce);
+    AggiungiRicevuteDocumento(f, static_cast<int32_t>(std::clamp<int64_t>(n, 0, NumeroDocMassimo)), riga);
+  }
+  ChiudiAttesa();
+}
+
+RecDebitoreRiBa LeggiDatiDebitore() {
+  RecDebitoreRiBa d;
+  if (TestataDoc.CodiceDestinatario <= 0 || !ArchClienti) return d;
+  CercaDestinatario(ArchClienti, TestataDoc.CodiceDestinatario, true);
+  const ELEM* e = ArchClienti->PElemtr;
+  if (!e) return d;
+  auto campo = [&](int n) {
+    std::string v;
+    LeggiCampoDefElemento(ArchClienti, e, n, v);
+    return TogliSpazi(v);
+  };
+  d.Nome = TogliSpazi(campo(1) + " " + campo(2));
+  d.Indirizzo = campo(3);
+  d.Cap = campo(6);
+  d.Citta = TogliSpazi(campo(4) + " " + campo(5));
+  d.Codice = campo(8);
+  d.Banca = campo(33);
+  d.Abi = campo(34);
+  d.Cab = campo(35);
+  return d;
+}
+
+bool AggiungiRicevuteDocumento(TFormRiba& f, int32_t progressivo, int& riga) {
+  if (progressivo <= 0) {
+    MostraErrore("Numero documento errato " + FormattaInteroVuoto(progressivo));
+    return false;
+  }
+  DocAttivo.NumDocAttivo = progressivo;
+  // A header that cannot be read leaves the previous document's in memory: no receipt from it.
+  if (!LeggiTestataDocumento()) {
+    MostraErrore("Ri.Ba. non create per il documento N. " + FormattaIntero(progressivo) + "/" +
+                 std::to_string(DocAttivo.AnnoLavoro));
+    return false;
+  }
+  const RecTestataDoc& t = TestataDoc;
+  const int formato = ParametriSys.FormatoImporti;
+  int rate = 1;
+  std::string rata, date;
+  bool mostraUltima = false;
+  CalcolaScadenze(t.GiornoDoc, t.MeseDoc, t.AnnoDoc, t.CodiceScadenze, t.TotaleDocumento, rate, rata, mostraUltima,
+                  date);
+  const double totale = ArrotondaNumero(formato, t.TotaleDocumento);
+  const double importoRata = TestoVuoto(rata) ? totale : RateScadenze.ImportoRata;
+  if (TestoVuoto(rata) || TestoVuoto(date)) rate = 1;
+  const RecDebitoreRiBa deb = LeggiDatiDebitore();
+  const std::string riferimento =
+      TogliSpazi(t.NomeDocumento) + " N." + LeggiNumeroDocumento() + " del " + FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
+  const std::string codiceFiscale = TestoNonVuoto(t.CodiceFiscale) ? t.CodiceFiscale : t.PartitaIva;
+  const std::string banca = Maiuscolo(deb.Nome).rfind("BANCA ", 0) == 0 ? "B" : " ";
+  int indice = 0;
+  double assegnato = 0;
+  do {
+    ++indice;
+    qoRiBa::DimensionaGriglie(f, riga);
+    const size_t sp = date.find(' ');
+    std::string data = TogliSpazi(sp == std::string::npos ? date : date.substr(0, sp));
+    date = sp == std::string::npos ? std::string() : TogliSpazi(date.substr(sp + 1));
+    if (data.empty()) data = FormattaDataOggi();
+    // The last instalment takes what the others leave of the total, so the receipts add up to it.
+    const bool ultima = TestoVuoto(date) || indice >= rate;
+    const double importo = ultima ? ArrotondaNumero(formato, totale - assegnato) : importoRata;
+    assegnato += importo;
+    const int64_t cent = static_cast<int64_t>(std::llround(importo * 100));
+    std::vector<std::string> d(static_cast<size_t>(f.StringGrid_Dett.ColCount));
+    d[1] = data;
+    d[2] = qoRiBa::TestoCentesimi(cent);
+    d[3] = riferimento;
+    d[4] = deb.Codice;
+    d[5] = deb.Nome;
+    d[6] = codiceFiscale;
+    d[7] = deb.Indirizzo;
+    d[8] = deb.Cap;
+    d[9] = deb.Citta;
+    d[10] = deb.Banca;
+    d[11] = deb.Abi;
+    d[12] = deb.Cab;
+    d[13] = banca;
+    d[14] = std::to_string(progressivo) + FormattaDueCifre(t.AnnoDoc % 100) + FormattaDueCifre(indice);
+    f.StringGrid_Dett.SetRowCells(riga, d);
+    const std::vector<std::string> s{std::to_string(riga),
+                                     data,
+                                     NumeroNonZero(importo) ? FormattaNumero(formato, false, importo) : std::string(),
+                                     riferimento,
+                                     deb.Nome,
+                                     deb.Indirizzo,
+                                     deb.Cap,
+                                     deb.Citta,
+                                     t.PartitaIva,
+                                     t.CodiceFiscale,
+                                     deb.Banca,
+                                     deb.Abi,
+                                     deb.Cab,
+                                     LeggiNumeroDocumento(),
+                                     FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc),
+                                     deb.Codice};
+    f.StringGrid1_st.SetRowCells(riga, s);
+    ++riga;
+  } while (TestoNonVuoto(date));
+  return true;
+}
+
+int UltimaRicevutaRiBa(const TFormRiba& f) {
+  for (int r = f.StringGrid_Dett.RowCount - 1; r >= 1; --r)
+    if (TestoNonVuoto(f.StringGrid_Dett.Cells(2, r))) return r;
+  return 0;
+}
+
+void RicalcolaTotaleRiBa(TFormRiba& f) {
+  TStringGrid& g = f.StringGrid_Dett;
+  int64_t totale = 0;
+  int numero = 0;
+  for (int r = 1; r < g.RowCount; ++r) {
+    if (TestoVuoto(g.Cells(2, r))) {
+      g.Cells(0, r) = "";
+      continue;
+    }
+    g.Cells(0, r) = std::to_string(++numero);
+    totale += qoRiBa::Centesimi(g.Cells(2, r));
+  }
+  const std::string testo = "Totale " + FormattaNumero(ParametriSys.FormatoImporti, false, static_cast<double>(totale) / 100) +
+                            "   su " + FormattaIntero(numero) + " RiBa";
+  f.Label_Tot.Caption = testo;
+  if (f.Label5.Caption == "Totale") f.Label5.Caption = testo;
+}
+
+void AccorpaRicevute(TFormRiba& f) {
+  TStringGrid& g = f.StringGrid_Dett;
+  const TStringGrid& l = g;  // reads
+  const int ultima = UltimaRicevutaRiBa(f);
+  for (int r = 1; r <= ultima; ++r) {
+    if (l.Cells(2, r).empty()) continue;
+    for (int s = r + 1; s <= ultima; ++s) {
+      if (l.Cells(2, s).empty()) continue;
+      if (l.Cells(6, s) != l.Cells(6, r) || l.Cells(4, s) != l.Cells(4, r) || l.Cells(5, s) != l.Cells(5, r) ||
+          l.Cells(1, s) != l.Cells(1, r))
+        continue;
+      g.Cells(2, r) = qoRiBa::TestoCentesimi(qoRiBa::Centesimi(l.Cells(2, r)) + qoRiBa::Centesimi(l.Cells(2, s)));
+      g.Cells(3, r) = l.Cells(3, r) + " " + l.Cells(3, s);
+      for (int c = 0; c < g.ColCount; ++c) g.Cells(c, s) = "";
+    }
+  }
+  RicalcolaTotaleRiBa(f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cells
+
+void ConfermaCellaRiBa(TFormRiba& f, bool dettaglio, int colonna, int riga) {
+  TStringGrid& g = dettaglio ? f.StringGrid_Dett : f.StringGrid_Dati;
+  const TStringGrid& d = dettaglio ? f.StringGrid_Dett3 : f.StringGrid_Dati2;
+  if (riga < 1 || riga >= g.RowCount || colonna < 0 || colonna >= g.ColCount) return;
+  std::string t = g.Cells(colonna, riga);
+  if (riga >= 2 && t == "+")
+    t = g.Cells(colonna, riga - 1);
+  else
+    t = PulisciTesto(t);
+  const int rd = dettaglio ? colonna + 1 : riga;
+  const bool controlla = !dettaglio || TestoNonVuoto(colonna == 2 ? t : g.Cells(2, riga));
+  if (controlla && rd < d.RowCount) {
+    // A blank or missing length says nothing of the limit: only a stated one is checked.
+    const int64_t lunghezza = qoRiBa::Intero(d.Cells(qoRiBa::dsLunghezza, rd));
+    if (lunghezza > 0 && static_cast<int64_t>(t.size()) > lunghezza) {
+      MostraErrore("Lunghezza errata [" + t + "]");
+      t.resize(static_cast<size_t>(lunghezza));
+    }
+    if (qoRiBa::Lettera(d.Cells(qoRiBa::dsObbligo, rd)) == 'O' && TestoVuoto(t) && !f.CheckBox_NoObbl.Checked)
+      MostraErrore("Dato Obbligatorio");
+    if (qoRiBa::Lettera(d.Cells(qoRiBa::dsTipo, rd)) == 'N' && TestoNonVuoto(t)) {
+      double v = 0;
+      if (ConvertiTestoNumero(t, v, 0))
+        t = std::to_string(static_cast<int64_t>(std::llround(v)));
+      else if (!f.CheckBox_NoNum.Checked)
+        MostraErrore("Numero \"" + t + "\" errato");
+    }
+  }
+  g.Cells(colonna, riga) = t;
+  if (dettaglio && colonna == 2) RicalcolaTotaleRiBa(f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bank data
+
+void LeggiDatiBanca(TFormRiba& f) {
+  TQorTextFile file;
+  if (!file.OpenRead(PercorsoProgramma(AggiungiEstensione(f.Edit_Nf.Text, "drb")))) return;
+  std::string l;
+  std::string supporto;
+  // An empty file says nothing: not even that the support name is the time.
+  if (!file.ReadLine(l) || !file.ReadLine(supporto)) return;
+  f.CheckBox_Nsupp.Checked = TestoVuoto(supporto);
+  if (TestoNonVuoto(supporto)) f.Edit_Nsupp.Text = supporto;
+  if (file.ReadLine(l)) f.Edit_Nfile.Text = l;
+  TCheckBox* caselle[] = {&f.CheckBox_NoObbl, &f.CheckBox_NoNum, &f.CheckBox_AccDoc};
+  for (TCheckBox* c : caselle)
+    if (file.ReadLine(l)) c->Checked = TogliSpazi(l) != "0";
+  for (int i = 0; i < 1001 && file.ReadLine(l); ++i)
+    if (l == kFineTestaDatiBanca) break;
+  for (int r = 1; r < f.StringGrid_Dati.RowCount && file.ReadLine(l); ++r) f.StringGrid_Dati.Cells(1, r) = l;
+  f.AggiornaBottoni();
+}
+
+bool SalvaDatiBanca(TFormRiba& f) {
+  const std::string percorso = PercorsoProgramma(AggiungiEstensione(EstraiNomeBase(f.Edit_Nf.Text), "drb"));
+  std::string testo = std::string(kVersioneDatiBanca) + "\r\n";
+  testo += (f.CheckBox_Nsupp.Checked ? std::string() : PulisciTesto(f.Edit_Nsupp.Text)) + "\r\n";
+  testo += PulisciTesto(f.Edit_Nfile.Text) + "\r\n";
+  for (const TCheckBox* c : {&f.CheckBox_NoObbl, &f.CheckBox_NoNum, &f.CheckBox_AccDoc})
+    testo += std::string(c->Checked ? "1" : "0") + "\r\n";
+  for (int i = 0; i < 30; ++i) testo += "\r\n";
+  testo += std::string(kFineTestaDatiBanca) + "\r\n";
+  for (int r = 1; r < f.StringGrid_Dati.RowCount; ++r) testo += PulisciTesto(f.StringGrid_Dati.Cells(1, r)) + "\r\n";
+  if (WriteWholeFile(percorso, testo)) return true;
+  MostraErrore("Impossibile salvare i dati della Banca in " + percorso);
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The bank's file
+
+bool CreaFileRiBa(TFormRiba& f) {
+  RicalcolaTotaleRiBa(f);
+  RecDatiFileRiBa d;
+  const TStringGrid& g = f.StringGrid_Dett;
+  for (int r = 1; r < g.RowCount; ++r)
+    if (TestoNonVuoto(g.Cells(2, r))) d.Righe.push_back(g.Rows(r));
+  for (int r = 1; r <= kRigheBancaRiBa && r < f.StringGrid_Dati.RowCount; ++r)
+    d.Banca[static_cast<size_t>(r)] = f.StringGrid_Dati.Cells(1, r);
+  d.DataCreazione = qoRiBa::DataTesto(f.DateTimePicker_DataOggi.Date);
+  d.NomeSupporto = f.Edit_Nsupp.Text;
+  d.NoObbligatori = f.CheckBox_NoObbl.Checked;
+  d.NoNumerici = f.CheckBox_NoNum.Checked;
+  return ScriviFileRiBa(PercorsoFileRiBa(f.Edit_Nfile.Text), d);
+}

@@ -1,0 +1,511 @@
+// The bank's file of RiBa receipts (see qoRiBaCbi.h).
+#include "receivables/qoRiBaCbi.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <span>
+#include <string_view>
+
+#include "archive/qoArcVal.h"
+#include "common/qoCartProg.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
+#include "common/qoMessagg.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+#include "platform/os/QorFile.h"
+
+namespace qoRiBaCbi {
+
+// Where a field's value comes from.
+enum class Fonte {
+  Vuoto,      // blank filler
+  Testo,      // the table's own text
+  Dettaglio,  // receipt column Indice, characters Inizio.. of it
+  Banca,      // bank-data row Indice, characters Inizio.. of it
+  DataDett,   // ddmmyy of a receipt column
+  DataBanca,  // ddmmyy of a bank-data row
+  CodFisc,    // the debtor's tax code, cleaned
+  Creazione,  // ddmmyy of the creation date
+  Supporto,   // support name
+  Numero,     // receipts in the file
+  Totale,     // total of cents
+  Record,     // records in the file
+};
+
+struct Campo {
+  int Da, A;
+  char Tipo;  // 'A', 'N' or ' ' (filler)
+  bool Obbligatorio;
+  const char* Nome;
+  Fonte Da_ = Fonte::Vuoto;
+  int Indice = 0;
+  int Inizio = 0;  // a piece of a longer value: its first character (from 1); 0: the whole value
+  const char* Testo = "";
+};
+
+constexpr Campo Vuoto(int da, int a) { return {da, a, ' ', false, "", Fonte::Vuoto}; }
+constexpr Campo Fisso(int da, int a, char tipo, bool o, const char* nome, const char* testo) {
+  return {da, a, tipo, o, nome, Fonte::Testo, 0, 0, testo};
+}
+constexpr Campo Dett(int da, int a, char tipo, bool o, const char* nome, int c, int inizio = 0) {
+  return {da, a, tipo, o, nome, Fonte::Dettaglio, c, inizio};
+}
+constexpr Campo Banca(int da, int a, char tipo, bool o, const char* nome, int r, int inizio = 0) {
+  return {da, a, tipo, o, nome, Fonte::Banca, r, inizio};
+}
+constexpr Campo Da(int da, int a, char tipo, bool o, const char* nome, Fonte f, int indice = 0) {
+  return {da, a, tipo, o, nome, f, indice};
+}
+constexpr Campo Progressivo() { return Dett(4, 10, 'N', true, "numero progressivo", 0); }
+
+constexpr Campo kIB[] = {
+    Vuoto(1, 1),
+    Fisso(2, 3, 'A', true, "tipo record", "IB"),
+    Banca(4, 8, 'A', true, "Mittente", 1),
+    Banca(9, 13, 'N', true, "Ricevente", 2),
+    Da(14, 19, 'N', true, "data creazione", Fonte::Creazione),
+    Da(20, 39, 'A', true, "Nome supporto", Fonte::Supporto),
+    Banca(40, 45, 'A', false, "", 3),
+    Vuoto(46, 104),
+    Banca(105, 111, 'A', false, "", 4),
+    Vuoto(112, 113),
+    Fisso(114, 114, 'A', true, "codice divisa", "E"),
+    Vuoto(115, 120),
+};
+constexpr Campo k14[] = {
+    Vuoto(1, 1),
+    Fisso(2, 3, 'A', true, "tipo record", "14"),
+    Progressivo(),
+    Vuoto(11, 22),
+    Da(23, 28, 'N', true, "data pagamento", Fonte::DataDett, 1),
+    Fisso(29, 33, 'N', true, "causale", "30000"),
+    Dett(34, 46, 'N', true, "importo", 2),
+    Fisso(47, 47, 'A', true, "Segno", "-"),
+    Banca(48, 52, 'N', true, "ABI Banca Ricevente", 5),
+    Banca(53, 57, 'N', true, "CAB Banca Ricevente", 6),
+    Banca(58, 69, 'A', false, "", 7),
+    Dett(70, 74, 'N', true, "Codice ABI", 11),
+    Dett(75, 79, 'N', false, "//CAB Domiciliataria", 12),
+    Vuoto(80, 91),
+    Banca(92, 96, 'A', false, "", 8),
+    Fisso(97, 97, 'N', false, "tipo codice", "4"),
+    Dett(98, 113, 'A', false, "", 4),
+    Dett(114, 114, 'A', false, "", 13),
+    Vuoto(115, 119),
+    Fisso(120, 120, 'A', true, "codice divisa", "E"),
+};
+constexpr Campo k20[] = {
+    Vuoto(1, 1),
+    Fisso(2, 3, 'A', true, "tipo record", "20"),
+    Progressivo(),
+    Banca(11, 34, 'A', true, "Descrizione del creditore", 14, 1),
+    Banca(35, 58, 'A', false, "", 14, 25),
+    Banca(59, 82, 'A', false, "", 14, 49),
+    Banca(83, 106, 'A', false, "", 14, 73),
+    Vuoto(107, 120),
+};
+constexpr Campo k30[] = {
+    Vuoto(1, 1),
+    Fisso(2, 3, 'A', true, "tipo record", "30"),
+    Progressivo(),
+    Dett(11, 40, 'A', true, "Descrizione del debitore", 5, 1),
+    Dett(41, 70, 'A', false, "", 5, 31),
+    Da(71, 86, 'A', true, "Codifica fiscale", Fonte::CodFisc, 6),
+    Vuoto(87, 120),
+};
+constexpr Campo k40[] = {
+    Vuoto(1, 1),
+    Fisso(2, 3, 'A', true, "tipo record", "40"),
+    Progressivo(),
+    Dett(11, 40, 'A', true, "indirizzo", 7),
+    Dett(41, 45, 'N', true, "CAP", 8),
+    Dett(46, 70, 'A', true, "comune", 9),
+    Dett(71, 120, 'A', false, "", 10),
+};
+constexpr Campo k50[] = {
+    Vuoto(1, 1),
+    Fisso(2, 3, 'A', true, "tipo record", "50"),
+    Progressivo(),
+    Dett(11, 50, 'A', true, "riferimenti al debito", 3, 1),
+    Dett(51, 90, 'A', false, "", 3, 41),
+    Vuoto(91, 100),
+    Banca(101, 116, 'A', true, "Codifica fiscale del creditore", 9),
+    Vuoto(117, 120),
+};
+constexpr Campo k51[] = {
+    Vuoto(1, 1),
+    Fisso(2, 3, 'A', true, "tipo record", "51"),
+    Progressivo(),
+    Dett(11, 20, 'N', true, "numero ricevuta", 14),
+    Banca(21, 40, 'A', true, "Denominazione creditore", 10),
+    Banca(41, 55, 'A', false, "", 11),
+    Banca(56, 65, 'N', false, "Numero autorizzazione", 12),
+    Da(66, 71, 'N', false, "Data autorizzazione", Fonte::DataBanca, 13),
+    Vuoto(72, 120),
+};
+constexpr Campo k70[] = {
+    Vuoto(1, 1),
+    Fisso(2, 3, 'A', true, "tipo record", "70"),
+    Progressivo(),
+    Vuoto(11, 88),
+    Dett(89, 100, 'A', false, "", 15),
+    Dett(101, 101, 'N', false, "tipo documento", 16),
+    Dett(102, 102, 'N', false, "flag richiesta esito", 17),
+    Dett(103, 103, 'N', false, "flag stampa avviso", 18),
+    Dett(104, 120, 'A', false, "", 19),
+};
+constexpr Campo kEF[] = {
+    Vuoto(1, 1),
+    Fisso(2, 3, 'A', true, "tipo record", "EF"),
+    Banca(4, 8, 'A', true, "Mittente", 1),
+    Banca(9, 13, 'N', true, "Ricevente", 2),
+    Da(14, 19, 'N', true, "data creazione", Fonte::Creazione),
+    Da(20, 39, 'A', true, "Nome supporto", Fonte::Supporto),
+    Banca(40, 45, 'A', false, "", 3),
+    Da(46, 52, 'N', true, "Numero totale di RiBa", Fonte::Numero),
+    Da(53, 67, 'N', true, "Tot. importi", Fonte::Totale),
+    Fisso(68, 82, 'N', true, "Tot. importi positivi", "0"),
+    Da(83, 89, 'N', true, "Numero record", Fonte::Record),
+    Vuoto(90, 113),
+    Fisso(114, 114, 'A', true, "codice divisa", "E"),
+    Vuoto(115, 120),
+};
+
+struct TipoRecord {
+  const char* Nome;
+  std::span<const Campo> Campi;
+};
+constexpr TipoRecord kTesta{"IB", kIB};
+constexpr TipoRecord kRicevuta[] = {{"14", k14}, {"20", k20}, {"30", k30}, {"40", k40},
+                                    {"50", k50}, {"51", k51}, {"70", k70}};
+constexpr TipoRecord kCoda{"EF", kEF};
+
+// Every table, in the file's order.
+std::vector<TipoRecord> Tracciato() {
+  std::vector<TipoRecord> t{kTesta};
+  t.insert(t.end(), std::begin(kRicevuta), std::end(kRicevuta));
+  t.push_back(kCoda);
+  return t;
+}
+
+bool SoloCifre(const std::string& s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A cell read as whole cents; not a number: 0.
+int64_t Centesimi(const std::string& testo) {
+  const std::string t = TogliSpazi(testo);
+  int64_t v = 0;
+  const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  return ec == std::errc() && p == t.data() + t.size() ? v : 0;
+}
+
+const std::string& Cella(const std::vector<std::string>& riga, int c) {
+  static const std::string vuota;
+  return c < static_cast<int>(riga.size()) ? riga[static_cast<size_t>(c)] : vuota;
+}
+
+// ddmmyy of a date text; "000000" (padded by the writer) when it is no date. The common
+// "dd/mm/yyyy" is read here; any other spelling through the general date reader.
+std::string DataBreve(const std::string& testo) {
+  const std::string t = TogliSpazi(testo);
+  if (t.empty()) return {};
+  int16_t g = 0, m = 0, a = 0;
+  auto cifre = [&](size_t da, size_t n) {
+    int v = 0;
+    for (size_t i = da; i < da + n; ++i) {
+      if (t[i] < '0' || t[i] > '9') return -1;
+      v = v * 10 + (t[i] - '0');
+    }
+    return v;
+  };
+  if (t.size() == 10 && t[2] == '/' && t[5] == '/' && cifre(0, 2) >= 0 && cifre(3, 2) >= 0 && cifre(6, 4) >= 0) {
+    g = static_cast<int16_t>(cifre(0, 2)), m = static_cast<int16_t>(cifre(3, 2)), a = static_cast<int16_t>(cifre(6, 4));
+  } else if (!LeggiData(t, g, m, a)) {
+    return {};
+  }
+  // A day past the month's end would be taken by the bank as another date, or refused.
+  if (m < 1 || m > 12 || g < 1 || g > GiorniMese(m, a)) return {};
+  return FormattaDueCifre(g) + FormattaDueCifre(m) + FormattaDueCifre(a % 100);
+}
+
+// The records being built (ScriviCampoRecord's state). The texts of the bank data and of each
+// receipt are made ASCII once, not once per field.
+class Composizione {
+ public:
+  Composizione(const RecDatiFileRiBa& dati, RecEsitoFileRiBa& esito) : dati_(dati), esito_(esito) {
+    for (size_t r = 0; r < banca_.size() && r < dati.Banca.size(); ++r) banca_[r] = TestoBancaRiBa(dati.Banca[r]);
+    supporto_ = TestoBancaRiBa(dati.NomeSupporto);
+    creazione_ = DataBreve(dati.DataCreazione);
+    dataBanca_ = DataBreve(dati.Banca[13]);
+  }
+
+  // The receipt whose records follow; its tax code as written.
+  void Ricevuta(const std::vector<std::string>& riga, const std::string& codiceFiscale) {
+    for (size_t c = 0; c < riga_.size(); ++c) riga_[c] = c < riga.size() ? TestoBancaRiBa(riga[c]) : std::string();
+    data_ = DataBreve(Cella(riga, 1));
+    codiceFiscale_ = TestoBancaRiBa(codiceFiscale);
+  }
+
+  void Scrivi(const TipoRecord& tipo) {
+    record_ = &esito_.Record.emplace_back(kLunghezzaRecordRiBa, ' ');
+    nome_ = tipo.Nome;
+    prossima_ = 1;
+    std::string numero;
+    for (const Campo& c : tipo.Campi)
+      if (c.Tipo != ' ' || c.Da != prossima_)
+        ScriviCampoRecord(c.Da, c.A, c.Tipo == ' ' ? std::string_view() : Valore(c, numero), c.Nome, c.Tipo == 'N',
+                          c.Obbligatorio);
+      else
+        prossima_ = c.A + 1;
+  }
+
+ private:
+  // A piece of a longer value (its own width), or the whole value (the checks see what does not fit).
+  static std::string_view Pezzo(std::string_view testo, const Campo& c) {
+    if (c.Inizio == 0) return testo;
+    const size_t da = static_cast<size_t>(c.Inizio - 1);
+    return da < testo.size() ? testo.substr(da, static_cast<size_t>(c.A - c.Da + 1)) : std::string_view();
+  }
+  std::string_view Valore(const Campo& c, std::string& numero) const {
+    switch (c.Da_) {
+      case Fonte::Vuoto: return {};
+      case Fonte::Testo: return c.Testo;
+      case Fonte::Dettaglio: return Pezzo(riga_[static_cast<size_t>(c.Indice)], c);
+      case Fonte::Banca: return Pezzo(banca_[static_cast<size_t>(c.Indice)], c);
+      case Fonte::DataDett: return data_;
+      case Fonte::DataBanca: return dataBanca_;
+      case Fonte::CodFisc: return codiceFiscale_;
+      case Fonte::Creazione: return creazione_;
+      case Fonte::Supporto: return supporto_;
+      case Fonte::Numero: numero = std::to_string(esito_.NumeroRicevute); return numero;
+      case Fonte::Totale: numero = std::to_string(esito_.TotaleCentesimi); return numero;
+      case Fonte::Record: numero = std::to_string(static_cast<int64_t>(esito_.NumeroRicevute) * 7 + 2); return numero;
+    }
+    return {};
+  }
+
+  void Segnala(const std::string& testo) { esito_.Segnalazioni.push_back(testo); }
+
+  static std::string_view Spoglia(std::string_view v) {
+    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    return v;
+  }
+
+  // Places one field into the record being built.
+  void ScriviCampoRecord(int da, int a, std::string_view valore, const char* nome, bool numerico,
+                         bool obbligatorio) {
+    if (da != prossima_ || a < da) Segnala(std::string(valore) + " // [" + nome_ + "] // " + nome);
+    prossima_ = a + 1;
+    if (da < 1 || a > kLunghezzaRecordRiBa || a < da) return;
+    const size_t larghezza = static_cast<size_t>(a - da + 1);
+    char* posto = record_->data() + (da - 1);
+    if (obbligatorio && *nome && Spoglia(valore).empty() && !dati_.NoObbligatori)
+      Segnala(std::string(nome) + " campo obbligatorio [" + nome_ + "]");
+    if (!numerico) {
+      std::copy_n(valore.begin(), std::min(valore.size(), larghezza), posto);
+      return;
+    }
+    valore = Spoglia(valore);
+    if (!std::all_of(valore.begin(), valore.end(), [](char c) { return c >= '0' && c <= '9'; }) && !dati_.NoNumerici)
+      Segnala("(" + std::string(valore) + ") sul campo numerico " + nome + " [" + nome_ + "]");
+    // A longer number would lose digits without a word: the bank would collect another amount.
+    if (valore.size() > larghezza) {
+      Segnala("Lunghezza errata [" + std::string(valore) + "] sul campo " + nome + " [" + nome_ + "]");
+      std::copy_n(valore.begin(), larghezza, posto);
+      return;
+    }
+    const size_t zeri = larghezza - valore.size();
+    std::fill_n(posto, zeri, '0');
+    std::copy(valore.begin(), valore.end(), posto + zeri);
+  }
+
+  const RecDatiFileRiBa& dati_;
+  RecEsitoFileRiBa& esito_;
+  std::array<std::string, kRigheBancaRiBa + 1> banca_;
+  std::array<std::string, kColonneRiBa> riga_;
+  std::string supporto_, creazione_, dataBanca_, data_, codiceFiscale_;
+  std::string* record_ = nullptr;
+  const char* nome_ = "";
+  int prossima_ = 1;
+};
+
+// What stops the file: the bank refuses it whole.
+void ControllaBloccanti(const RecDatiFileRiBa& d, const std::vector<const std::vector<std::string>*>& ricevute,
+                        RecEsitoFileRiBa& esito) {
+  const std::string ricevente = FissaLunghezzaZeri(TogliSpazi(d.Banca[2]), 5);
+  const std::string assuntrice = FissaLunghezzaZeri(TogliSpazi(d.Banca[5]), 5);
+  if (assuntrice != ricevente)
+    esito.Bloccanti.push_back("ABI Banca Ricevente [" + TogliSpazi(d.Banca[5]) + "] diverso dal Ricevente [" +
+                              TogliSpazi(d.Banca[2]) + "] dei Dati Banca");
+  for (const std::vector<std::string>* r : ricevute) {
+    const std::string n = " nella Ri.Ba. N. " + TogliSpazi(Cella(*r, 0)) + " (" + TogliSpazi(Cella(*r, 5)) + ")";
+    if (DataBreve(Cella(*r, 1)).empty())
+      esito.Bloccanti.push_back("Data pagamento errata [" + Cella(*r, 1) + "]" + n);
+    if (FissaLunghezzaZeri(TogliSpazi(Cella(*r, 11)), 5) == "00000")
+      esito.Bloccanti.push_back("Codice ABI del debitore mancante" + n);
+    if (FissaLunghezzaZeri(TogliSpazi(Cella(*r, 12)), 5) == "00000")
+      esito.Bloccanti.push_back("Codice CAB del debitore mancante" + n);
+  }
+}
+
+}  // namespace qoRiBaCbi
+
+std::string TestoBancaRiBa(const std::string& testo) {
+  std::string r;
+  r.reserve(testo.size());
+  for (const char ch : testo) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    char base = 0;
+    switch (c) {
+      case 0xE0: base = 'a'; break;
+      case 0xE8: case 0xE9: base = 'e'; break;
+      case 0xEC: base = 'i'; break;
+      case 0xF2: base = 'o'; break;
+      case 0xF9: base = 'u'; break;
+      case 0xC0: base = 'A'; break;
+      case 0xC8: case 0xC9: base = 'E'; break;
+      case 0xCC: base = 'I'; break;
+      case 0xD2: base = 'O'; break;
+      case 0xD9: base = 'U'; break;
+      default: break;
+    }
+    if (base) {
+      r += base;
+      r += '\'';
+    } else if (c < 32 || c >= 127 || c == '~') {
+      r += ' ';
+    } else {
+      r += ch;
+    }
+  }
+  return r;
+}
+
+std::string CodiceFiscaleRiBa(const std::string& testo, bool& valido) {
+  std::string s;
+  for (const char c : testo)
+    if (c != ' ') s += c;
+  s = Maiuscolo(s);
+  if (s.size() == 13 && s.compare(0, 2, "IT") == 0 && qoRiBaCbi::SoloCifre(s.substr(2))) s.erase(0, 2);
+  valido = (s.size() == 11 && ControllaPartitaIva(s)) || (s.size() == 16 && ControllaCodiceFiscale(s));
+  return s;
+}
+
+RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati) {
+  namespace q = qoRiBaCbi;
+  RecEsitoFileRiBa esito;
+  RecDatiFileRiBa d = dati;
+  d.Banca.resize(kRigheBancaRiBa + 1);
+  std::vector<const std::vector<std::string>*> ricevute;
+  for (const std::vector<std::string>& r : d.Righe)
+    if (TestoNonVuoto(q::Cella(r, 2))) {
+      ricevute.push_back(&r);
+      esito.TotaleCentesimi += q::Centesimi(q::Cella(r, 2));
+    }
+  esito.NumeroRicevute = static_cast<int32_t>(ricevute.size());
+  q::ControllaBloccanti(d, ricevute, esito);
+  q::Composizione c(d, esito);
+  esito.Record.reserve(ricevute.size() * 7 + 2);
+  c.Scrivi(q::kTesta);
+  for (const std::vector<std::string>* r : ricevute) {
+    bool valido = true;
+    const std::string cf = CodiceFiscaleRiBa(q::Cella(*r, 6), valido);
+    if (!valido && !cf.empty())
+      esito.Segnalazioni.push_back("Codice fiscale o Partita IVA errato [" + cf + "] nella Ri.Ba. N. " +
+                                   TogliSpazi(q::Cella(*r, 0)) + " [30]");
+    c.Ricevuta(*r, cf);
+    for (const q::TipoRecord& t : q::kRicevuta) c.Scrivi(t);
+  }
+  c.Scrivi(q::kCoda);
+  return esito;
+}
+
+std::string PercorsoFileRiBa(const std::string& nome) {
+  std::string n = AggiungiEstensione(TogliSpazi(nome), "txt");
+  if (!n.empty() && n.find('/') == std::string::npos) n = PercorsoProgramma(n);
+  return n;
+}
+
+bool ScriviFileRiBa(const std::string& percorso, const RecDatiFileRiBa& dati) {
+  MostraAttesa("Creo File RiBa");
+  const RecEsitoFileRiBa esito = ComponiFileRiBa(dati);
+  ChiudiAttesa();
+  for (const std::string& s : esito.Segnalazioni) MostraErrore(s);
+  if (!esito.Bloccanti.empty()) {
+    for (const std::string& s : esito.Bloccanti) MostraErrore(s);
+    MostraErrore("Il file per la Banca " + percorso + " non è stato creato: correggere i dati segnalati");
+    return false;
+  }
+  MostraAttesa("Stampa Record IB");
+  TQorTextFile f;
+  bool ok = f.CreateAside(percorso);
+  if (ok) {
+    for (const std::string& r : esito.Record)
+      if (!(ok = f.WriteLine(r))) break;
+    ok = ok && f.Commit();
+  }
+  SetIOResult(ok ? 0 : (f.LastError() ? f.LastError() : ioDiskFull));
+  ControllaIoScrittura("CreaFileRiBa");
+  ChiudiAttesa();
+  if (!ok) {
+    MostraErrore("Impossibile creare il file per la Banca " + percorso);
+    return false;
+  }
+  MostraMessaggio("Creazione file per la Banca terminata");
+  return true;
+}
+
+RecUsoCampoRiBa UsoColonnaRiBa(int colonna) {
+  namespace q = qoRiBaCbi;
+  RecUsoCampoRiBa u;
+  for (const q::TipoRecord& t : q::Tracciato())
+    for (const q::Campo& c : t.Campi) {
+      const bool data = c.Da_ == q::Fonte::DataDett;
+      if ((c.Da_ != q::Fonte::Dettaglio && !data && c.Da_ != q::Fonte::CodFisc) || c.Indice != colonna) continue;
+      if (u.Record.empty()) {
+        u.Record = t.Nome;
+        u.Numerico = c.Tipo == 'N' && !data;
+        u.Obbligatorio = c.Obbligatorio;
+        u.Lunghezza = data ? 10 : 0;
+      }
+      if (!data && u.Record == t.Nome) u.Lunghezza += c.A - c.Da + 1;
+    }
+  return u;
+}
+
+RecUsoCampoRiBa UsoDatoBancaRiBa(int riga) {
+  namespace q = qoRiBaCbi;
+  RecUsoCampoRiBa u;
+  for (const q::TipoRecord& t : q::Tracciato())
+    for (const q::Campo& c : t.Campi) {
+      const bool data = c.Da_ == q::Fonte::DataBanca;
+      if ((c.Da_ != q::Fonte::Banca && !data) || c.Indice != riga) continue;
+      if (u.Record.empty()) {
+        u.Record = t.Nome;
+        u.Numerico = c.Tipo == 'N' && !data;
+        u.Obbligatorio = c.Obbligatorio;
+        u.Lunghezza = data ? 10 : 0;
+      }
+      if (!data && u.Record == t.Nome) u.Lunghezza += c.A - c.Da + 1;
+    }
+  return u;
+}
+
+std::string ControllaTracciatoRiBa() {
+  namespace q = qoRiBaCbi;
+  for (const q::TipoRecord& t : q::Tracciato()) {
+    int prossima = 1;
+    for (const q::Campo& c : t.Campi) {
+      if (c.Da != prossima || c.A < c.Da) return std::string("[") + t.Nome + "] // " + c.Nome;
+      prossima = c.A + 1;
+    }
+    if (prossima != kLunghezzaRecordRiBa + 1) return std::string("[") + t.Nome + "] lungo " + std::to_string(prossima - 1);
+  }
+  return {};
+}

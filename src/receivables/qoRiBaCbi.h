@@ -1,0 +1,86 @@
+#pragma once
+// The bank's file of RiBa receipts: the CBI interbank layout, records of exactly 120 characters,
+// each followed by CR LF, printable ASCII only.
+//
+//   IB                      head of the flow (sender, receiving bank, creation date, support)
+//   14 20 30 40 50 51 70    one group per receipt: amount and banks, creditor, debtor, address,
+//                           references, receipt number, closing
+//   EF                      end of the flow: receipts, total of cents, number of records
+//
+// A file of n receipts has n x 7 + 2 records. Each record is one table of fields (columns from
+// 1, kind A padded with blanks, N padded on the left with zeros, blank filler), and that table
+// alone drives the writer; the descriptions the window shows for its cells ("RiBaDett.txt",
+// "RiBaDati.txt") are checked against the same tables.
+//
+// Banks refuse a whole file for letters beyond ASCII, a missing due date, a debtor without ABI or
+// CAB, or an assuming bank of the receipts other than the receiving bank of the head: the first
+// are rewritten ("à" as "a'", other bytes above 127, "~" and control characters as a blank), the
+// others stop the file before it is created. The file is written aside and put in place only
+// whole, so a crash or a full disk never leaves half a file under the name the bank takes.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Columns of the receipt rows (the window's detail grid) and rows of the bank data.
+inline constexpr int kColonneRiBa = 20;
+inline constexpr int kRigheBancaRiBa = 14;
+inline constexpr int kLunghezzaRecordRiBa = 120;
+
+// What the writer takes from the window.
+struct RecDatiFileRiBa {
+  // The receipt rows, columns 0 to 19, in the grid's order; rows with a blank amount (column 2)
+  // are skipped.
+  std::vector<std::vector<std::string>> Righe;
+  // Bank data: index 1 to 14 (0 unused).
+  std::vector<std::string> Banca = std::vector<std::string>(kRigheBancaRiBa + 1);
+  std::string DataCreazione;  // date text
+  std::string NomeSupporto;
+  bool NoObbligatori = false;  // "Escludere il controllo sui campi obbligatori"
+  bool NoNumerici = false;     // "Escludere il controllo sui campi numerici"
+};
+
+// The records built, the reports of the field checks (the file is still written) and those that
+// stop the file.
+struct RecEsitoFileRiBa {
+  std::vector<std::string> Record;  // without line ends
+  std::vector<std::string> Segnalazioni;
+  std::vector<std::string> Bloccanti;
+  int32_t NumeroRicevute = 0;
+  int64_t TotaleCentesimi = 0;
+};
+
+// Builds every record and collects the reports; writes nothing.
+RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati);
+
+// The name of the file to create: ".txt" added to a name without extension; a bare name lies in
+// the program folder.
+std::string PercorsoFileRiBa(const std::string& nome);
+
+// Builds the records, shows each report (MostraErrore) and, unless a report stops it, writes the
+// file aside and puts it in place. True only when the whole file is there; a file that cannot be
+// created or written gives an error naming it and leaves any earlier file as it was.
+bool ScriviFileRiBa(const std::string& percorso, const RecDatiFileRiBa& dati);
+
+// A text as the bank takes it: the accented small and capital vowels as the plain letter and an
+// apostrophe, any other byte above 127, "~" and control characters as a blank.
+std::string TestoBancaRiBa(const std::string& testo);
+
+// A debtor's tax code or VAT number as written: blanks dropped, and an "IT" prefix before eleven
+// digits; valido says whether it passes its check (11 digits: VAT number, 16 characters: tax code).
+std::string CodiceFiscaleRiBa(const std::string& testo, bool& valido);
+
+// How the writer uses one receipt column or bank-data row: the record it first goes to, the
+// room it has (all its pieces together), whether the bank requires it and whether it is numeric
+// as the grid holds it (dates are texts there). The description files must say the same.
+struct RecUsoCampoRiBa {
+  std::string Record;
+  int Lunghezza = 0;
+  bool Obbligatorio = false;
+  bool Numerico = false;
+};
+RecUsoCampoRiBa UsoColonnaRiBa(int colonna);  // 0 to 19
+RecUsoCampoRiBa UsoDatoBancaRiBa(int riga);   // 1 to 14
+
+// The layout of the tables: every record covers columns 1 to 120 in order. Empty when sound,
+// else the report of the first wrong field.
+std::string ControllaTracciatoRiBa();

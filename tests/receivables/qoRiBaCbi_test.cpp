@@ -1,0 +1,318 @@
+// The bank's file of RiBa receipts: the records field by field, the reports, what stops the file,
+// the text the bank takes, and the file as it survives a kill or a full disk.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/qoCartProg.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Forms.h"
+#include "receivables/qoRiBaCbi.h"
+#include "support/Finestre.h"
+#include "support/Processi.h"
+#include "support/TestEnv.h"
+
+namespace qoRiBaCbi_test {
+
+using Righe = std::vector<std::string>;
+
+// A receipt row as the window builds it.
+Righe Ricevuta(const std::string& numero, const std::string& centesimi, const std::string& debitore = "Rossi Mario") {
+  Righe r(kColonneRiBa);
+  r[0] = numero;
+  r[1] = "10/03/2024";
+  r[2] = centesimi;
+  r[3] = "Fattura N.12 del 10/02/2024";
+  r[4] = "000123";
+  r[5] = debitore;
+  r[6] = "12345670017";
+  r[7] = "Via Roma 1";
+  r[8] = "20100";
+  r[9] = "Milano MI";
+  r[10] = "Banca Popolare";
+  r[11] = "05034";
+  r[12] = "11111";
+  r[13] = " ";
+  r[14] = "122401";
+  return r;
+}
+
+RecDatiFileRiBa Dati(std::vector<Righe> righe) {
+  RecDatiFileRiBa d;
+  d.Righe = std::move(righe);
+  d.Banca = {"",       "A1B2C", "03069", "", "", "03069", "01600", "", "", "12345670017", "Ditta Creditrice",
+             "",       "",      "",      "Ditta Creditrice srl - Milano"};
+  d.DataCreazione = "20/03/2024";
+  d.NomeSupporto = "Creato alle 10:00";
+  return d;
+}
+
+// Columns da..a (from 1) of a record.
+std::string Colonne(const std::string& record, int da, int a) {
+  return record.substr(static_cast<size_t>(da - 1), static_cast<size_t>(a - da + 1));
+}
+
+class RiBaCbiTest : public qortest::QorTest {};
+
+TEST_F(RiBaCbiTest, TheTablesCoverEveryRecordInOrder) { EXPECT_EQ(ControllaTracciatoRiBa(), ""); }
+
+TEST_F(RiBaCbiTest, TwoReceiptsGiveSixteenRecordsOfExactly120Characters) {
+  const std::string percorso = dir + "banca.txt";
+  ASSERT_TRUE(ScriviFileRiBa(percorso, Dati({Ricevuta("1", "1000"), Ricevuta("2", "550")})));
+  EXPECT_EQ(qortest::Domande(), Righe{"Creazione file per la Banca terminata"});
+  const std::string bytes = qortest::ReadFileBytes(percorso);
+  ASSERT_EQ(bytes.size(), 16u * 122u);
+  const Righe righe = qortest::SplitLines(bytes);
+  ASSERT_EQ(righe.size(), 16u);
+  const Righe tipi{"IB", "14", "20", "30", "40", "50", "51", "70", "14", "20", "30", "40", "50", "51", "70", "EF"};
+  for (size_t i = 0; i < righe.size(); ++i) {
+    EXPECT_EQ(righe[i].size(), 120u) << i;
+    EXPECT_EQ(Colonne(righe[i], 2, 3), tipi[i]) << i;
+    for (char c : righe[i]) EXPECT_TRUE(c >= 32 && c < 127) << i;
+  }
+  const std::string& ef = righe[15];
+  EXPECT_EQ(Colonne(ef, 46, 52), "0000002");
+  EXPECT_EQ(Colonne(ef, 53, 67), "000000000001550");
+  EXPECT_EQ(Colonne(ef, 68, 82), std::string(15, '0'));
+  EXPECT_EQ(Colonne(ef, 83, 89), "0000016");
+  EXPECT_EQ(Colonne(ef, 114, 114), "E");
+  EXPECT_EQ(Colonne(righe[0], 4, 8), "A1B2C");
+  EXPECT_EQ(Colonne(righe[0], 14, 19), "200324");
+  EXPECT_EQ(Colonne(righe[9], 4, 10), "0000002") << "the second receipt's records carry its number";
+}
+
+// One receipt, every field that matters, as written.
+TEST_F(RiBaCbiTest, TheFieldsOfOneReceipt) {
+  Righe r = Ricevuta("1", "123456", "Bianchi Giovanni Battista e Figli Costruzioni");  // 45 characters
+  r[16] = "";
+  RecDatiFileRiBa d = Dati({r});
+  d.Banca[14] = "Creditore di trenta caratt";  // 26 characters
+  d.Banca[12] = "123";
+  const RecEsitoFileRiBa e = ComponiFileRiBa(d);
+  ASSERT_EQ(e.Record.size(), 9u);
+  struct Caso {
+    size_t record;
+    int da, a;
+    std::string atteso;
+  } casi[] = {
+      {1, 4, 10, "0000001"},
+      {1, 23, 28, "100324"},
+      {1, 29, 33, "30000"},
+      {1, 34, 46, "0000000123456"},
+      {1, 47, 47, "-"},
+      {1, 48, 52, "03069"},
+      {1, 70, 74, "05034"},
+      {1, 97, 97, "4"},
+      {1, 98, 113, "000123          "},
+      {1, 120, 120, "E"},
+      {2, 11, 34, "Creditore di trenta cara"},
+      {2, 35, 40, "tt    "},
+      {3, 11, 40, "Bianchi Giovanni Battista e Fi"},
+      {3, 41, 55, "gli Costruzioni"},
+      {3, 56, 70, std::string(15, ' ')},
+      {3, 71, 86, "12345670017     "},
+      {4, 41, 45, "20100"},
+      {6, 11, 20, "0000122401"},
+      {6, 56, 65, "0000000123"},
+      {6, 66, 71, "000000"},
+      {7, 101, 101, "0"},
+  };
+  for (const Caso& c : casi)
+    EXPECT_EQ(Colonne(e.Record[c.record], c.da, c.a), c.atteso) << "record " << c.record << " " << c.da << "-" << c.a;
+}
+
+TEST_F(RiBaCbiTest, RowsWithoutAmountAreNeitherCountedNorWritten) {
+  const RecEsitoFileRiBa e = ComponiFileRiBa(Dati({Ricevuta("1", "100"), Ricevuta("", ""), Ricevuta("2", "200")}));
+  EXPECT_EQ(e.Record.size(), 16u);
+  EXPECT_EQ(e.NumeroRicevute, 2);
+  EXPECT_EQ(e.TotaleCentesimi, 300);
+}
+
+TEST_F(RiBaCbiTest, TotalsBeyondThirtyTwoBitsStayRight) {
+  // Three receipts of 10,000,000.00: 3,000,000,000 cents.
+  const RecEsitoFileRiBa e = ComponiFileRiBa(
+      Dati({Ricevuta("1", "1000000000"), Ricevuta("2", "1000000000"), Ricevuta("3", "1000000000")}));
+  EXPECT_EQ(Colonne(e.Record.back(), 53, 67), "000003000000000");
+}
+
+// The checks: each report, and whether the file is still written.
+TEST_F(RiBaCbiTest, FieldReports) {
+  struct Caso {
+    const char* nome;
+    void (*cambia)(RecDatiFileRiBa&);
+    Righe segnalazioni;
+  } casi[] = {
+      {"clean", [](RecDatiFileRiBa&) {}, {}},
+      {"letter in the postcode",
+       [](RecDatiFileRiBa& d) { d.Righe[0][8] = "A1234"; },
+       {"(A1234) sul campo numerico CAP [40]"}},
+      {"letter in the postcode, numeric checks off",
+       [](RecDatiFileRiBa& d) {
+         d.Righe[0][8] = "A1234";
+         d.NoNumerici = true;
+       },
+       {}},
+      {"empty address",
+       [](RecDatiFileRiBa& d) { d.Righe[0][7] = ""; },
+       {"indirizzo campo obbligatorio [40]"}},
+      {"empty address, obligatory checks off",
+       [](RecDatiFileRiBa& d) {
+         d.Righe[0][7] = "";
+         d.NoObbligatori = true;
+       },
+       {}},
+      {"authorisation number of 12 digits",
+       [](RecDatiFileRiBa& d) { d.Banca[12] = "123456789012"; },
+       {"Lunghezza errata [123456789012] sul campo Numero autorizzazione [51]"}},
+      {"amount too long",
+       [](RecDatiFileRiBa& d) { d.Righe[0][2] = "12345678901234"; },
+       {"Lunghezza errata [12345678901234] sul campo importo [14]"}},
+      {"wrong VAT number",
+       [](RecDatiFileRiBa& d) { d.Righe[0][6] = "IT 12345670018"; },
+       {"Codice fiscale o Partita IVA errato [12345670018] nella Ri.Ba. N. 1 [30]"}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    RecDatiFileRiBa d = Dati({Ricevuta("1", "100")});
+    c.cambia(d);
+    const RecEsitoFileRiBa e = ComponiFileRiBa(d);
+    EXPECT_EQ(e.Segnalazioni, c.segnalazioni);
+    EXPECT_TRUE(e.Bloccanti.empty());
+    EXPECT_EQ(e.Record.size(), 9u);
+  }
+  // The value is written as it stands, padded.
+  RecDatiFileRiBa d = Dati({Ricevuta("1", "100")});
+  d.Righe[0][8] = "A1234";
+  EXPECT_EQ(Colonne(ComponiFileRiBa(d).Record[4], 41, 45), "A1234");
+  d.Banca[12] = "123456789012";
+  EXPECT_EQ(Colonne(ComponiFileRiBa(d).Record[6], 56, 65), "1234567890");
+}
+
+// What the bank refuses whole: no file, an earlier one left as it was, whatever the check boxes.
+TEST_F(RiBaCbiTest, WhatStopsTheFile) {
+  struct Caso {
+    const char* nome;
+    void (*cambia)(RecDatiFileRiBa&);
+    std::string bloccante;
+  } casi[] = {
+      {"empty due date", [](RecDatiFileRiBa& d) { d.Righe[1][1] = ""; },
+       "Data pagamento errata [] nella Ri.Ba. N. 2 (Rossi Mario)"},
+      {"wrong due date", [](RecDatiFileRiBa& d) { d.Righe[1][1] = "31/02/2024"; },
+       "Data pagamento errata [31/02/2024] nella Ri.Ba. N. 2 (Rossi Mario)"},
+      {"no ABI", [](RecDatiFileRiBa& d) { d.Righe[1][11] = ""; },
+       "Codice ABI del debitore mancante nella Ri.Ba. N. 2 (Rossi Mario)"},
+      {"zero CAB", [](RecDatiFileRiBa& d) { d.Righe[1][12] = "0"; },
+       "Codice CAB del debitore mancante nella Ri.Ba. N. 2 (Rossi Mario)"},
+      {"assuming bank other than the receiving one", [](RecDatiFileRiBa& d) { d.Banca[5] = "03070"; },
+       "ABI Banca Ricevente [03070] diverso dal Ricevente [03069] dei Dati Banca"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const std::string percorso = dir + "banca.txt";
+    qortest::WriteFileBytes(percorso, "vecchio");
+    RecDatiFileRiBa d = Dati({Ricevuta("1", "100"), Ricevuta("2", "200")});
+    d.NoObbligatori = d.NoNumerici = true;
+    c.cambia(d);
+    EXPECT_EQ(ComponiFileRiBa(d).Bloccanti, Righe{c.bloccante});
+    ModalDriver::Reset();
+    EXPECT_FALSE(ScriviFileRiBa(percorso, d));
+    const Righe domande = qortest::Domande();
+    ASSERT_EQ(domande.size(), 2u);
+    EXPECT_EQ(domande[0], "Errore: " + c.bloccante);
+    EXPECT_EQ(domande[1], "Errore: Il file per la Banca " + percorso +
+                              " non è stato creato: correggere i dati segnalati");
+    EXPECT_EQ(qortest::ReadFileBytes(percorso), "vecchio");
+  }
+}
+
+TEST_F(RiBaCbiTest, TextTheBankTakes) {
+  struct Caso {
+    std::string testo, atteso;
+  } casi[] = {
+      {"Citt\xE0", "Citta'"},
+      {"perch\xE9 caff\xE8", "perche' caffe'"},
+      {"\xEC\xF2\xF9", "i'o'u'"},
+      {"CITT\xC0 \xC8", "CITTA' E'"},
+      {"Stra\xDF" "e~1", "Stra e 1"},
+      {"a\tb", "a b"},
+      {"Via Roma 1", "Via Roma 1"},
+  };
+  for (const Caso& c : casi) EXPECT_EQ(TestoBancaRiBa(c.testo), c.atteso) << c.testo;
+  // In the file: the expanded text, cut to the field.
+  Righe r = Ricevuta("1", "100");
+  r[9] = "Forl\xEC FC";
+  EXPECT_EQ(Colonne(ComponiFileRiBa(Dati({r})).Record[4], 46, 56), "Forli' FC  ");
+}
+
+TEST_F(RiBaCbiTest, DebtorTaxCodes) {
+  struct Caso {
+    std::string testo, atteso;
+    bool valido;
+  } casi[] = {
+      {"12345670017", "12345670017", true},
+      {"IT 12345670017", "12345670017", true},
+      {"it12345670017", "12345670017", true},
+      {"0123456789", "0123456789", false},
+      {"RSSMRA80A01F205X", "RSSMRA80A01F205X", true},
+      {"rss mra 80a01 f205x", "RSSMRA80A01F205X", true},
+      {"RSSMRA80A01F205Y", "RSSMRA80A01F205Y", false},
+  };
+  for (const Caso& c : casi) {
+    bool valido = !c.valido;
+    EXPECT_EQ(CodiceFiscaleRiBa(c.testo, valido), c.atteso) << c.testo;
+    EXPECT_EQ(valido, c.valido) << c.testo;
+  }
+}
+
+TEST_F(RiBaCbiTest, FileNames) {
+  EXPECT_EQ(PercorsoFileRiBa("banca"), PercorsoProgramma("banca.txt"));
+  EXPECT_EQ(PercorsoFileRiBa("banca.cbi"), PercorsoProgramma("banca.cbi"));
+  EXPECT_EQ(PercorsoFileRiBa("/tmp/x/banca"), "/tmp/x/banca.txt");
+}
+
+TEST_F(RiBaCbiTest, AFileThatCannotBeCreatedIsNamedAndNotCounted) {
+  const std::string percorso = dir + "manca/banca.txt";
+  EXPECT_FALSE(ScriviFileRiBa(percorso, Dati({Ricevuta("1", "100")})));
+  EXPECT_EQ(qortest::Domande(), Righe{"Errore: Impossibile creare il file per la Banca " + percorso});
+}
+
+// A kill at any write leaves the old file or the whole new one; a full disk leaves the old one.
+TEST_F(RiBaCbiTest, KilledOrOutOfDiskTheFileIsOldOrWhole) {
+  const std::string percorso = dir + "banca.txt";
+  std::vector<Righe> righe;
+  for (int i = 1; i <= 40; ++i) righe.push_back(Ricevuta(std::to_string(i), "100"));
+  const RecDatiFileRiBa d = Dati(righe);
+  const std::string vecchio = "vecchio file\r\n";
+  qortest::WriteFileBytes(percorso, vecchio);
+  ASSERT_TRUE(ScriviFileRiBa(percorso, d));
+  const std::string nuovo = qortest::ReadFileBytes(percorso);
+  ASSERT_EQ(nuovo.size(), (40u * 7 + 2) * 122);
+  int uccisi = 0;
+  for (int n = 1; n <= 200; ++n) {
+    qortest::WriteFileBytes(percorso, vecchio);
+    const bool ucciso = qortest::UccidiAllaChiamata([&] { return ScriviFileRiBa(percorso, d) ? 0 : 1; }, n);
+    const std::string dopo = qortest::ReadFileBytes(percorso);
+    EXPECT_TRUE(dopo == vecchio || dopo == nuovo) << "killed at call " << n << ": " << dopo.size() << " bytes";
+    if (!ucciso) break;
+    ++uccisi;
+  }
+  EXPECT_GE(uccisi, 2);
+  for (int64_t limite : {int64_t{0}, int64_t{100}, static_cast<int64_t>(nuovo.size()) / 2,
+                         static_cast<int64_t>(nuovo.size()) - 1}) {
+    SCOPED_TRACE(limite);
+    qortest::WriteFileBytes(percorso, vecchio);
+    const int esito = qortest::EsitoInFiglio([&] {
+      qortest::LimitaDimensioneFile(limite);
+      ModalDriver::Reset();
+      const bool ok = ScriviFileRiBa(percorso, d);
+      for (const auto& r : ModalDriver::ShownOf("TFormDomand"))
+        if (r.Text == "Errore: Impossibile creare il file per la Banca " + percorso) return ok ? 3 : 1;
+      return ok ? 0 : 2;
+    });
+    EXPECT_EQ(esito, 1) << "failed, and said so";
+    EXPECT_EQ(qortest::ReadFileBytes(percorso), vecchio);
+  }
+}
+
+}  // namespace qoRiBaCbi_test

@@ -1,0 +1,497 @@
+// The window "Ricevute Bancarie": receipts built from the documents, merged, deleted and edited,
+// the bank data kept, the printouts, the bank's file from the window and the history line at close.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "archive/qoParSys.h"
+#include "archive/qoParUltContab.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
+#include "common/qoAntStForm.h"
+#include "common/qoAntSt.h"
+#include "common/qoCartProg.h"
+#include "common/qoGlobMu.h"
+#include "common/qoGlobal.h"
+#include "common/qolibDate.h"
+#include "common/qoScNfil.h"
+#include "common/qoScNfilForm.h"
+#include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "receivables/qoRiBa.h"
+#include "receivables/qoRiBaCbi.h"
+#include "receivables/qoRiBaForm.h"
+#include "support/ArchivioProva.h"
+#include "support/DocumentoProva.h"
+#include "support/Finestre.h"
+#include "support/SlotInfoMu.h"
+#include "support/TestEnv.h"
+
+namespace qoRiBa_test {
+
+using Righe = std::vector<std::string>;
+const std::string kRisorse = QOR_RESOURCES_DIR;
+
+// A payment code of n monthly instalments from the document date, and one with no due dates.
+constexpr int32_t Rate(int n) { return n; }
+constexpr int32_t kSenzaScadenze = 300;
+
+class RiBaTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Cartelle.CartellaDocumenti = dati;
+    DocAttivo.TipoDocAttivo = 1;
+    DocAttivo.AnnoLavoro = 2024;
+    SetClock(EncodeDate(2024, 3, 20));
+    AggiornaDataOggi();
+    for (const char* n : {"RiBaDati.txt", "RiBaDett.txt"}) ASSERT_TRUE(CopyFile(kRisorse + "/" + n, dir + n));
+    qortest::ArchivioProva c("CLIENTI", AClienti7,
+                             {{"Ragione Sociale", 30, 1},
+                              {"Continuazione Rag. Soc.", 30, 2},
+                              {"Indirizzo", 30, 3},
+                              {"Città", 20, 4},
+                              {"Provincia", 2, 5},
+                              {"CAP", 5, 6},
+                              {"CODICE", 6, 8},
+                              {"Banca d'Appoggio", 30, 33},
+                              {"Codice ABI", 5, 34},
+                              {"Codice CAB", 5, 35}});
+    c.CodiceRecordMinimo().NumeroArchivio(1);
+    for (const char* nome : {"Rossi Mario", "Banca Popolare", "BANCA di Roma", "Bancari Riuniti"})
+      c.ElementoCampi({nome, "Srl", "Via Roma 1", "Milano", "MI", "20100", "C001", "Credito Lombardo", "05034",
+                       "11101"});
+    ArchClienti = c.InMemoria();
+  }
+  void TearDown() override {
+    delete ArchClienti;
+    ArchClienti = nullptr;
+    ResetClock();
+    ArchiviTest::TearDown();
+  }
+  static void Fattura(int32_t n, double totale, int32_t codice, int32_t cliente = 1) {
+    qortest::DocumentoProva(n)
+        .Destinatario(cliente)
+        .NumeroStampato()
+        .Data(10, 2, 2024)
+        .Testata([=](RecTestataDoc& t) {
+          t.TotaleDocumento = totale;
+          t.CodiceScadenze = codice;
+          t.NomeDocumento = "Fattura";
+          t.PartitaIva = "12345670017";
+        })
+        .Salva();
+  }
+  // Opens the window on the list; fn works it and closes it.
+  static void Apri(const std::string& lista, std::function<void(TFormRiba&)> fn) {
+    qortest::Script<TFormRiba>([fn](TFormRiba& f) {
+      fn(f);
+      f.ModalResult = mrCancel;
+    });
+    ApriRicevuteBancarie(lista);
+  }
+  static Righe Colonna(const TStringGrid& g, int c, int da, int a) {
+    Righe v;
+    for (int r = da; r <= a; ++r) v.push_back(g.Cells(c, r));
+    return v;
+  }
+  // The bank data that make a file the bank takes.
+  static void DatiBanca(TFormRiba& f) {
+    const Righe v{"A1B2C", "03069", "", "", "03069", "01600", "", "", "12345670017", "Ditta Creditrice", "", "",
+                  "",      "Ditta Creditrice srl - Milano"};
+    for (size_t i = 0; i < v.size(); ++i) f.StringGrid_Dati.Cells(1, static_cast<int>(i) + 1) = v[i];
+  }
+  static void Digita(TFormRiba& f, int c, int r, const std::string& testo) {
+    f.PageControl1.ActivePageIndex = 1;
+    f.StringGrid_Dett.Cells(c, r) = testo;
+    f.StringGrid_Dett.Col = c;
+    f.StringGrid_Dett.Row = r;
+    f.StringGrid_Dett.KeyDown(VK_RETURN);
+  }
+};
+
+// The list "12/2024-15/2024": three instalments of the first document, then the second's one.
+TEST_F(RiBaTest, BuildingTheReceiptsOfTwoDocuments) {
+  Fattura(12, 100, Rate(3));
+  Fattura(15, 50, kSenzaScadenze);
+  Apri("12/2024-15/2024", [](TFormRiba& f) {
+    EXPECT_EQ(f.Caption, "Ricevute Bancarie");
+    EXPECT_EQ(f.PageControl1.ActivePageIndex(), 3) << "the summary first";
+    const TStringGrid& d = f.StringGrid_Dett;
+    EXPECT_EQ(d.RowCount, 101);
+    EXPECT_EQ(f.StringGrid1_st.RowCount, 101);
+    EXPECT_EQ(d.ColCount, kColonneRiBa);
+    EXPECT_EQ(d.Cells(5, 0), "Descrizione debitore") << "headings from the description file";
+    EXPECT_EQ(Colonna(d, 0, 1, 5), (Righe{"1", "2", "3", "4", ""}));
+    // The last instalment takes what the others leave: the receipts add up to the document.
+    EXPECT_EQ(Colonna(d, 2, 1, 5), (Righe{"3333", "3333", "3334", "5000", ""}));
+    EXPECT_EQ(Colonna(d, 1, 1, 4), (Righe{"10/03/2024", "10/04/2024", "10/05/2024", "20/03/2024"}));
+    EXPECT_EQ(Colonna(d, 14, 1, 4), (Righe{"122401", "122402", "122403", "152401"}));
+    EXPECT_EQ(d.Rows(1), (Righe{"1", "10/03/2024", "3333", "Fattura N.12 del 10/02/2024", "C001", "Rossi Mario Srl",
+                                "12345670017", "Via Roma 1", "20100", "Milano MI", "Credito Lombardo", "05034",
+                                "11101", " ", "122401", "", "", "", "", ""}));
+    EXPECT_EQ(f.Label_Tot.Caption, "Totale 150,00   su 4 RiBa");
+    EXPECT_EQ(f.Label5.Caption, "Totale 150,00   su 4 RiBa");
+    const TStringGrid& s = f.StringGrid1_st;
+    EXPECT_EQ(s.Cells(10, 0), "Banca d'Appoggio");
+    EXPECT_EQ(s.Cells(15, 0), "CODICE");
+    EXPECT_EQ(s.Rows(3), (Righe{"3", "10/05/2024", "33,34", "Fattura N.12 del 10/02/2024", "Rossi Mario Srl",
+                                "Via Roma 1", "20100", "Milano MI", "12345670017", "", "Credito Lombardo", "05034",
+                                "11101", "12", "10/02/2024", "C001"}));
+    EXPECT_FALSE(f.BitBtn3.Visible) << "Accorpa on the receipts page only";
+  });
+}
+
+// Zero totals, bad numbers and the bank flag of the debtor's name.
+TEST_F(RiBaTest, ZeroTotalsBadNumbersAndBanks) {
+  Fattura(16, 0, kSenzaScadenze);
+  Fattura(17, 10, kSenzaScadenze, 2);
+  Fattura(18, 10, kSenzaScadenze, 3);
+  Fattura(19, 10, kSenzaScadenze, 4);
+  Apri("16/2024-0/2024-17/2024-18/2024-19/2024", [](TFormRiba& f) {
+    const TStringGrid& d = f.StringGrid_Dett;
+    EXPECT_EQ(Colonna(d, 0, 1, 4), (Righe{"", "1", "2", "3"})) << "a zero total is not numbered";
+    EXPECT_EQ(Colonna(d, 2, 1, 4), (Righe{"", "1000", "1000", "1000"}));
+    EXPECT_EQ(Colonna(d, 13, 1, 4), (Righe{" ", "B", "B", " "}));
+    EXPECT_EQ(f.Label_Tot.Caption, "Totale 30,00   su 3 RiBa");
+  });
+  EXPECT_EQ(qortest::Domande(), Righe{"Errore: Numero documento errato "});
+}
+
+// More receipts than the grids' first rows: every one kept, counted and written.
+TEST_F(RiBaTest, MoreReceiptsThanTheFirstRowsAreAllKept) {
+  std::string lista;
+  for (int n = 1; n <= 10; ++n) {
+    Fattura(n, 120, Rate(12));
+    lista += (n > 1 ? "-" : "") + std::to_string(n) + "/2024";
+  }
+  Apri(lista, [&](TFormRiba& f) {
+    EXPECT_EQ(UltimaRicevutaRiBa(f), 120);
+    EXPECT_EQ(f.StringGrid_Dett.Cells(0, 120), "120");
+    EXPECT_EQ(f.StringGrid1_st.Cells(4, 120), "Rossi Mario Srl");
+    EXPECT_EQ(f.Label_Tot.Caption, "Totale 1 200,00   su 120 RiBa");
+  });
+}
+
+// A header refused by the lock: no receipt from the one left in memory, and the document named.
+TEST_F(RiBaTest, ADocumentWhoseHeaderIsLockedGivesNoReceipts) {
+  Fattura(12, 100, Rate(1));
+  Fattura(15, 50, Rate(1));
+  Rete.MultiUtenteOk = true;
+  Rete.NumeroPostazioni = 3;
+  Rete.NumPostazione = 2;
+  Rete.PrimaPostazioneOk = false;
+  ASSERT_TRUE(CreaRecMultiUt());
+  qortest::ScriviSlotInfoMu(dati + "InfoMu.dat", CalcolaSlotDocumenti(), 10000);  // another station writes
+  Apri("12/2024", [](TFormRiba& f) {
+    EXPECT_EQ(UltimaRicevutaRiBa(f), 0);
+    EXPECT_EQ(f.Label_Tot.Caption, "Totale 0,00   su 0 RiBa");
+  });
+  const Righe d = qortest::Domande();
+  EXPECT_NE(std::find(d.begin(), d.end(), "Errore: Ri.Ba. non create per il documento N. 12/2024"), d.end());
+}
+
+// Merging: one debtor, one day; the summary keeps the first figures.
+TEST_F(RiBaTest, MergingReceiptsOfOneDebtorDueOnOneDay) {
+  Fattura(12, 10, Rate(2));
+  Fattura(15, 5.5, Rate(1));
+  Fattura(16, 7, Rate(1), 2);
+  Apri("12/2024-15/2024-16/2024", [](TFormRiba& f) {
+    const TStringGrid& d = f.StringGrid_Dett;
+    EXPECT_EQ(Colonna(d, 1, 1, 4), (Righe{"10/03/2024", "10/04/2024", "10/03/2024", "10/03/2024"}));
+    f.PageControl1.ActivePageIndex = 1;
+    f.PageControl1Change(nullptr);
+    ASSERT_TRUE(f.BitBtn3.Visible);
+    f.BitBtn3.Click();
+    EXPECT_EQ(Colonna(d, 2, 1, 4), (Righe{"1050", "500", "", "700"}));
+    EXPECT_EQ(d.Cells(3, 1), "Fattura N.12 del 10/02/2024 Fattura N.15 del 10/02/2024");
+    EXPECT_EQ(Colonna(d, 0, 1, 4), (Righe{"1", "2", "", "3"}));
+    EXPECT_EQ(d.Rows(3), Righe(kColonneRiBa));
+    EXPECT_EQ(f.Label_Tot.Caption, "Totale 22,50   su 3 RiBa");
+    EXPECT_EQ(f.Label5.Caption, "Totale 22,50   su 4 RiBa") << "the summary keeps its first figures";
+    EXPECT_EQ(f.StringGrid1_st.Cells(2, 3), "5,50");
+    // "Cancella" empties the current row; the summary keeps it.
+    f.StringGrid_Dett.Row = 2;
+    f.BitBtn5.Click();
+    EXPECT_EQ(Colonna(d, 0, 1, 4), (Righe{"1", "", "", "2"}));
+    EXPECT_EQ(f.StringGrid1_st.Cells(4, 2), "Rossi Mario Srl");
+  });
+}
+
+TEST_F(RiBaTest, MergingAtOpening) {
+  Fattura(12, 10, Rate(1));
+  Fattura(15, 5, Rate(1));
+  WriteWholeFile(dir + "RiBaCost.drb", "Vers-06-05\r\nSupporto\r\nbanca\r\n0\r\n0\r\n1\r\n");
+  Apri("12/2024-15/2024", [](TFormRiba& f) {
+    EXPECT_TRUE(f.CheckBox_AccDoc.Checked);
+    EXPECT_EQ(Colonna(f.StringGrid_Dett, 2, 1, 2), (Righe{"1500", ""}));
+    EXPECT_EQ(f.Label5.Caption, "Totale 15,00   su 1 RiBa") << "the first computation follows the merge";
+  });
+}
+
+// Editing cells: copies, lengths, obligatory and numeric checks, and the descriptions shown.
+TEST_F(RiBaTest, EditingCells) {
+  Fattura(12, 100, Rate(3));
+  struct Caso {
+    const char* nome;
+    int colonna, riga;
+    std::string testo, atteso;
+    Righe messaggi;
+    bool noNum = false, noObbl = false;
+  } casi[] = {
+      {"+ copies the row above", 7, 2, "+", "Via Roma 1", {}},
+      {"+ in row 1 stays", 7, 1, "+", "+", {}},
+      {"trimmed", 7, 1, "  Via Po 3\t", "Via Po 3", {}},
+      {"too long", 8, 1, "201000", "20100", {"Errore: Lunghezza errata [201000]"}},
+      {"obligatory", 7, 1, "  ", "", {"Errore: Dato Obbligatorio"}},
+      {"obligatory, check off", 7, 1, "", "", {}, false, true},
+      {"not a number", 8, 1, "12a", "12a", {"Errore: Numero \"12a\" errato"}},
+      {"not a number, check off", 8, 1, "12a", "12a", {}, true},
+      {"an expression", 2, 1, "3000+333", "3333", {}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Apri("12/2024", [&](TFormRiba& f) {
+      f.CheckBox_NoNum.Checked = c.noNum;
+      f.CheckBox_NoObbl.Checked = c.noObbl;
+      ModalDriver::Reset();
+      Digita(f, c.colonna, c.riga, c.testo);
+      EXPECT_EQ(f.StringGrid_Dett.Cells(c.colonna, c.riga), c.atteso);
+      EXPECT_EQ(qortest::Domande(), c.messaggi);
+    });
+  }
+  // The amount renumbers and totals; a row without amount is not checked.
+  Apri("12/2024", [&](TFormRiba& f) {
+    Digita(f, 2, 2, "");
+    EXPECT_EQ(Colonna(f.StringGrid_Dett, 0, 1, 3), (Righe{"1", "", "2"}));
+    EXPECT_EQ(f.Label_Tot.Caption, "Totale 66,67   su 2 RiBa");
+    ModalDriver::Reset();
+    Digita(f, 8, 2, "abcdefg");
+    EXPECT_EQ(qortest::Domande(), Righe{});
+    // The description of the current column.
+    f.StringGrid_Dett.Col = 8;
+    EXPECT_EQ(f.Label_Nome.Caption, "CAP");
+    EXPECT_EQ(f.Label_Lung.Caption, "5 car.");
+    EXPECT_EQ(f.Label_ObFa.Caption, "Obbligatorio");
+    EXPECT_EQ(f.Label_NuAl.Caption, "Numerico");
+    EXPECT_EQ(f.Memo_Dett.Lines.Text(), "Codice di avviamento postale del debitore [Rec. 40]\r\n");
+    f.StringGrid_Dett.Col = 4;
+    EXPECT_EQ(f.Label_ObFa.Caption, "Facoltativo");
+    EXPECT_EQ(f.Label_NuAl.Caption, "Alfanumerico");
+  });
+}
+
+TEST_F(RiBaTest, EditingBankData) {
+  Apri("", [&](TFormRiba& f) {
+    f.PageControl1.ActivePageIndex = 2;
+    TStringGrid& g = f.StringGrid_Dati;
+    EXPECT_EQ(g.Cells(0, 0), "Nome Campo");
+    EXPECT_EQ(g.Cells(0, 10), "Denominazione creditore");
+    g.Cells(1, 4) = "ABC";
+    g.Cells(1, 5) = "+";
+    g.Col = 1;
+    g.Row = 5;
+    g.KeyDown(VK_TAB);
+    EXPECT_EQ(g.Cells(1, 5), "ABC");
+    g.Cells(1, 1) = "+";
+    g.Row = 1;
+    g.KeyDown(VK_RETURN);
+    EXPECT_EQ(g.Cells(1, 1), "+");
+    ModalDriver::Reset();
+    g.Cells(1, 10) = "Creditore di trenta caratteri.";
+    g.Row = 10;
+    g.KeyDown(VK_RETURN);
+    EXPECT_EQ(g.Cells(1, 10), "Creditore di trenta ");
+    EXPECT_EQ(qortest::Domande(), Righe{"Errore: Lunghezza errata [Creditore di trenta caratteri.]"});
+    EXPECT_EQ(f.Label_Nome2.Caption, "Denominazione creditore");
+    EXPECT_EQ(f.Memo_Dati.Lines.Text(), "Ragione sociale del creditore\r\n");
+  });
+}
+
+// The descriptions shipped say what the file writer does with each column and row.
+TEST_F(RiBaTest, ShippedDescriptionsMatchTheFileWriter) {
+  struct File {
+    const char* nome;
+    int righe, primo;
+    RecUsoCampoRiBa (*uso)(int);
+  } files[] = {{"RiBaDett.txt", kColonneRiBa + 1, 1, [](int r) { return UsoColonnaRiBa(r - 1); }},
+               {"RiBaDati.txt", kRigheBancaRiBa + 1, 1, UsoDatoBancaRiBa}};
+  for (const File& x : files) {
+    SCOPED_TRACE(x.nome);
+    const Righe l = qortest::ReadLines(kRisorse + "/" + x.nome);
+    ASSERT_GE(l.size(), 3u);
+    const int righe = std::stoi(l[1].substr(0, 4)), colonne = std::stoi(l[2].substr(0, 4));
+    EXPECT_EQ(righe, x.righe);
+    EXPECT_EQ(colonne, 7);
+    ASSERT_EQ(l.size(), 3u + static_cast<size_t>(righe * colonne));
+    for (int r = x.primo; r < righe; ++r) {
+      auto cella = [&](int c) { return l[3 + static_cast<size_t>(r * colonne + c)]; };
+      const RecUsoCampoRiBa u = x.uso(r);
+      SCOPED_TRACE(cella(5));
+      EXPECT_EQ(cella(1), u.Record);
+      EXPECT_EQ(cella(2), std::to_string(u.Lunghezza));
+      EXPECT_EQ(cella(3), u.Obbligatorio ? "O" : "F");
+      EXPECT_EQ(cella(4), u.Numerico ? "N" : "A");
+    }
+  }
+  // The names the writer reports are the rows' names.
+  const Righe dati = qortest::ReadLines(kRisorse + "/RiBaDati.txt");
+  for (const auto& [riga, nome] : std::vector<std::pair<int, std::string>>{{1, "Mittente"}, {2, "Ricevente"},
+                                                                          {5, "ABI Banca Ricevente"},
+                                                                          {10, "Denominazione creditore"},
+                                                                          {14, "Descrizione del creditore"}})
+    EXPECT_EQ(dati[3 + static_cast<size_t>(riga * 7 + 5)], nome);
+}
+
+// The bank-data file: written at close, read at the next opening; a new name keeps the values.
+TEST_F(RiBaTest, BankDataFile) {
+  Apri("", [&](TFormRiba& f) {
+    EXPECT_EQ(f.Edit_Nf.Text, "RiBaCost");
+    DatiBanca(f);
+    f.Edit_Nsupp.Text = "Supporto 1";
+    f.Edit_Nfile.Text = "banca";
+    f.CheckBox_NoNum.Checked = true;
+    f.PageControl1.ActivePageIndex = 2;
+  });
+  const Righe l = qortest::ReadLines(dir + "RiBaCost.drb");
+  ASSERT_EQ(l.size(), 37u + kRigheBancaRiBa);
+  EXPECT_EQ(Righe(l.begin(), l.begin() + 6), (Righe{"Vers-06-05", "Supporto 1", "banca", "0", "1", "0"}));
+  EXPECT_EQ(Righe(l.begin() + 6, l.begin() + 36), Righe(30));
+  EXPECT_EQ(l[36], "#{@]");
+  EXPECT_EQ(l[37], "A1B2C");
+  EXPECT_EQ(l[50], "Ditta Creditrice srl - Milano");
+  EXPECT_FALSE(UltScadenze.RiBaVal1);
+  Apri("", [&](TFormRiba& f) {
+    EXPECT_EQ(f.PageControl1.ActivePageIndex(), 3) << "closed on page 2, opens on page 3";
+    EXPECT_EQ(f.Edit_Nsupp.Text, "Supporto 1");
+    EXPECT_FALSE(f.CheckBox_Nsupp.Checked);
+    EXPECT_EQ(f.Edit_Nfile.Text, "banca");
+    EXPECT_TRUE(f.CheckBox_NoNum.Checked);
+    EXPECT_EQ(f.StringGrid_Dati.Cells(1, 2), "03069");
+    EXPECT_TRUE(f.BitBtn_Crea.Visible == false) << "no file from the summary page";
+    // "Cambia" to a name without file: the values stay, saved under it.
+    qortest::Script<TFormScNfil>([](TFormScNfil& d) {
+      d.Edit1.Text = "AltraBanca";
+      d.BitBtn_Ok.Click();
+    });
+    f.BitBtn_LeggiClick(nullptr);
+    EXPECT_EQ(f.Edit_Nf.Text, "Altrabanca") << "cleaned as every file name";
+    EXPECT_EQ(f.StringGrid_Dati.Cells(1, 2), "03069");
+    f.CheckBox_Nsupp.Checked = true;
+    f.PageControl1.ActivePageIndex = 1;
+  });
+  EXPECT_EQ(UltScadenze.RiBaNomeFile, "Altrabanca");
+  EXPECT_TRUE(UltScadenze.RiBaVal1);
+  const Righe a = qortest::ReadLines(dir + "Altrabanca.drb");
+  ASSERT_GT(a.size(), 38u);
+  EXPECT_EQ(a[1], "") << "Ins. ore: no support name kept";
+  EXPECT_EQ(a[38], "03069");
+  Apri("", [&](TFormRiba& f) {
+    EXPECT_EQ(f.PageControl1.ActivePageIndex(), 1);
+    EXPECT_TRUE(f.CheckBox_Nsupp.Checked);
+    EXPECT_EQ(std::string(f.Edit_Nsupp.Text).substr(0, 12), "Creato alle ");
+  });
+}
+
+// Bank-data files that are empty or cut short change nothing they do not hold.
+TEST_F(RiBaTest, EmptyOrShortBankDataFiles) {
+  struct Caso {
+    const char* nome;
+    std::string testo;
+    bool oraSupporto;
+    std::string valore1;
+  } casi[] = {
+      {"empty", "", false, ""},
+      {"head only", "Vers-06-05\r\nSupp\r\nbanca\r\n", false, ""},
+      {"values without marker", "Vers-06-05\r\nSupp\r\nbanca\r\n0\r\n0\r\n0\r\nA1B2C\r\n", false, ""},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    qortest::WriteFileBytes(dir + "RiBaCost.drb", c.testo);
+    Apri("", [&](TFormRiba& f) {
+      EXPECT_EQ(f.CheckBox_Nsupp.Checked, c.oraSupporto);
+      EXPECT_EQ(f.StringGrid_Dati.Cells(1, 1), c.valore1);
+      EXPECT_EQ(f.StringGrid_Dati.Cells(0, 1), "Mittente");
+    });
+    EXPECT_EQ(qortest::Domande(), Righe{});
+  }
+}
+
+// The bank's file from the window, and the line of the history log at close.
+TEST_F(RiBaTest, TheFileFromTheWindowAndTheHistory) {
+  Fattura(12, 10, Rate(1));
+  Fattura(15, 5.5, Rate(1));
+  Apri("12/2024-15/2024", [&](TFormRiba& f) {
+    DatiBanca(f);
+    f.Edit_Nfile.Text = "banca";
+    f.Edit_Nsupp.Text = "Supporto";
+    f.PageControl1.ActivePageIndex = 1;
+    f.PageControl1Change(nullptr);
+    ASSERT_TRUE(f.BitBtn_Crea.Visible);
+    f.BitBtn_Crea.Click();
+  });
+  EXPECT_EQ(qortest::Domande(), Righe{"Creazione file per la Banca terminata"});
+  const Righe l = qortest::SplitLines(qortest::ReadFileBytes(dir + "banca.txt"));
+  ASSERT_EQ(l.size(), 16u);
+  EXPECT_EQ(l[15].substr(52, 15), "000000000001550");
+  EXPECT_EQ(l[3].substr(10, 30), "Rossi Mario Srl               ");
+  const Righe log = qortest::ReadLines(dati + "StRiBa.log");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("Creato il file delle Ri.Ba. per i documenti (12/2024-15/2024) bollettario A"),
+            std::string::npos)
+      << log[0];
+}
+
+// A file that cannot be created is said, and the close does not log it as created.
+TEST_F(RiBaTest, AFileNotCreatedIsNotLogged) {
+  Fattura(12, 10, Rate(1));
+  Apri("12/2024", [&](TFormRiba& f) {
+    DatiBanca(f);
+    f.Edit_Nfile.Text = dir + "manca/banca";
+    f.Edit_Nsupp.Text = "Supporto";
+    f.PageControl1.ActivePageIndex = 1;
+    f.PageControl1Change(nullptr);
+    f.BitBtn_Crea.Click();
+    EXPECT_FALSE(f.FileCreato);
+  });
+  EXPECT_EQ(qortest::Domande(), Righe{"Errore: Impossibile creare il file per la Banca " + dir + "manca/banca.txt"});
+  EXPECT_FALSE(FileExists(dati + "StRiBa.log"));
+}
+
+// Printouts 20 and 30: the title with the date and the used rows; the history says it.
+TEST_F(RiBaTest, Printouts) {
+  Fattura(12, 10, Rate(1));
+  struct Caso {
+    int pagina;
+    const char* cerca;
+  } casi[] = {{1, "1000"}, {3, "10,00"}};
+  for (const Caso& c : casi) {
+    std::string testo;
+    qortest::Script<TFormAnteprimaSt>([&](TFormAnteprimaSt& a) {
+      testo = a.Editor.Text();
+      a.Button_esci.Click();
+    });
+    Apri("12/2024", [&](TFormRiba& f) {
+      f.PageControl1.ActivePageIndex = c.pagina;
+      f.PageControl1Change(nullptr);
+      ASSERT_TRUE(f.BitBtn4.Visible);
+      f.BitBtn4.Click();
+    });
+    LiberaFinestraAnteprimaSt();
+    EXPECT_NE(testo.find("Elenco Ri.Ba. del 20/03/2024"), std::string::npos) << testo;
+    EXPECT_NE(testo.find(c.cerca), std::string::npos) << testo;
+  }
+  const Righe log = qortest::ReadLines(dati + "StRiBa.log");
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_NE(log[0].find("Stampato il riepilogo delle Ri.Ba. per i documenti (12/2024) bollettario A"),
+            std::string::npos);
+}
+
+}  // namespace qoRiBa_test
