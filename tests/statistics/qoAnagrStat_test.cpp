@@ -317,6 +317,26 @@ TEST_F(AnalisiArchivio, ConfigurationRoundTripAndBadNumbers) {
   EXPECT_NE(qortest::Domande()[0].find("Dati numerici errati in: " + nome), std::string::npos) << qortest::Domande()[0];
 }
 
+// "Elabora" stores the three preferences; a divisor that is not a number is named and divides nothing.
+TEST_F(AnalisiArchivio, ADivisorThatIsNoNumberDividesNothing) {
+  Archivio({"Roma", "Milano", "Roma", "Roma"});
+  TFormAnagrStat f(a);
+  f.ComboBox1.ItemIndex = 2;
+  f.CheckBox10.Checked = true;
+  f.SpinEdit1.Value = 9;
+  f.Edit3.Text = "due";
+  f.BitBtn3.Click();
+  ASSERT_EQ(qortest::Domande().size(), 1u);
+  EXPECT_NE(qortest::Domande()[0].find("Valore numerico errato (due)"), std::string::npos) << qortest::Domande()[0];
+  EXPECT_EQ(f.StringGrid1.Cells(1, 1), N(3));
+  EXPECT_EQ(UltpStat.pStatVal4, 9);
+  EXPECT_TRUE(UltpStat.pStatVal2);
+  f.Edit3.Text = "2";
+  f.BitBtn3.Click();
+  EXPECT_EQ(f.StringGrid1.Cells(1, 1), N(1.5));
+  EXPECT_EQ(UltpStat.pStatVal1, 2);
+}
+
 TEST_F(AnalisiArchivio, AConfigurationThatCannotBeWrittenIsNamed) {
   Archivio({"Roma"});
   const std::string nome = dati + "manca/prova.~05";
