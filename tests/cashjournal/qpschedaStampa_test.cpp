@@ -268,6 +268,23 @@ TEST_F(RicevutaTest, TheButtonPrintsAfterThePrintDialog) {
   ModalDriver::Reset();
 }
 
+// A file that cannot take the receipt: the printer's error is shown, nothing is reported done.
+TEST_F(RicevutaTest, APrinterFileThatFailsIsReported) {
+  TFormScheda f;
+  Carica(f);
+  f.JvSg.Row = 1;
+  ModalDriver::ScriptDialog("TPrintDialog", [&](TCommonDialog& d) {
+    static_cast<TPrintDialog&>(d).PrintFileName = dati + "manca/ricevuta.pdf";
+    return true;
+  });
+  EXPECT_FALSE(StampaRicevuta(f));
+  ASSERT_FALSE(qortest::Domande().empty());
+  EXPECT_NE(qortest::Domande().back().find("Stampa della ricevuta non riuscita"), std::string::npos)
+      << qortest::Domande().back();
+  EXPECT_FALSE(FileExists(dati + "manca/ricevuta.pdf"));
+  ModalDriver::Reset();
+}
+
 }  // namespace qpschedaStampa_test
 
 // The receipt through a real CUPS scheduler with a file queue.

@@ -14,6 +14,7 @@
 #include "archive/qoServAnag.h"
 #include "archive/qoglArch.h"
 #include "common/qoAntSt.h"
+#include "common/qoTestoTemp.h"
 #include "common/qoServStampa.h"
 #include "common/qoGlobal.h"
 #include "common/qolibNum.h"
@@ -182,6 +183,7 @@ TEST_F(AnalisiArchivio, WindowRunsFromTheSearchAndChartsTheMeans) {
     EXPECT_EQ(f.ComboBox1.Items.Count(), 3);
     EXPECT_EQ(f.ComboBox1.ItemIndex, -1);
     EXPECT_TRUE(f.CheckBox9.Checked);
+    EXPECT_EQ(f.Cornice.PaginaGuida, "analisi\\analisi_arch_clienti.html");
     f.BitBtn3.Click();
     EXPECT_EQ(f.Edit2.Text, "") << "no field: only the title changes";
     f.ComboBox1.ItemIndex = 2;
@@ -199,6 +201,7 @@ TEST_F(AnalisiArchivio, WindowRunsFromTheSearchAndChartsTheMeans) {
   });
   ApriAnalisiArchivio(a);
   EXPECT_EQ(titolo, LeggiNomeElemento(a) + " da analizzare");
+  EXPECT_EQ(ModalDriver::ShownOf("TFormAnagrStat").size(), 1u);
   EXPECT_EQ(punti, 3);
   const auto righe = qortest::ReadLines(PercorsoDatiGrafico());
   ASSERT_EQ(righe.size(), 1u + 12u);
@@ -236,9 +239,11 @@ TEST_F(AnalisiArchivio, PrintoutSixteenWithTheCountLine) {
   StampaTesto.StampaTabellareOk = true;
   ParametriStampaGriglia visti;
   std::string totale;
+  std::string piede;
   StampaGriglia = [&](TStringGrid& g, const ParametriStampaGriglia& p, std::string&) {
     visti = p;
     totale = static_cast<const TStringGrid&>(g).Cells(0, p.UltimaRiga);
+    piede = qortest::ReadFileBytes(CreaNomeFileNote(NotePiePagina));
   };
   TFormAnagrStat f(a);
   f.ComboBox1.ItemIndex = 2;
@@ -248,6 +253,9 @@ TEST_F(AnalisiArchivio, PrintoutSixteenWithTheCountLine) {
   EXPECT_EQ(visti.UltimaRiga, 3);
   EXPECT_EQ(totale, "-   Totale");
   EXPECT_NE(visti.Titolo.find("Analisi Analisi campo: Citta"), std::string::npos) << visti.Titolo;
+  // The count line goes under the table as its footer note.
+  EXPECT_EQ(visti.ModoPiede, 2);
+  EXPECT_NE(piede.find(LeggiNomeElemento(a) + " analizzati  3"), std::string::npos) << piede;
 }
 
 TEST_F(AnalisiArchivio, ConfigurationRoundTripAndBadNumbers) {
@@ -307,6 +315,26 @@ TEST_F(AnalisiArchivio, ConfigurationRoundTripAndBadNumbers) {
   EXPECT_EQ(g.SpinEdit1.Value, 0);
   ASSERT_EQ(qortest::Domande().size(), 1u);
   EXPECT_NE(qortest::Domande()[0].find("Dati numerici errati in: " + nome), std::string::npos) << qortest::Domande()[0];
+}
+
+// "Elabora" stores the three preferences; a divisor that is not a number is named and divides nothing.
+TEST_F(AnalisiArchivio, ADivisorThatIsNoNumberDividesNothing) {
+  Archivio({"Roma", "Milano", "Roma", "Roma"});
+  TFormAnagrStat f(a);
+  f.ComboBox1.ItemIndex = 2;
+  f.CheckBox10.Checked = true;
+  f.SpinEdit1.Value = 9;
+  f.Edit3.Text = "due";
+  f.BitBtn3.Click();
+  ASSERT_EQ(qortest::Domande().size(), 1u);
+  EXPECT_NE(qortest::Domande()[0].find("Valore numerico errato (due)"), std::string::npos) << qortest::Domande()[0];
+  EXPECT_EQ(f.StringGrid1.Cells(1, 1), N(3));
+  EXPECT_EQ(UltpStat.pStatVal4, 9);
+  EXPECT_TRUE(UltpStat.pStatVal2);
+  f.Edit3.Text = "2";
+  f.BitBtn3.Click();
+  EXPECT_EQ(f.StringGrid1.Cells(1, 1), N(1.5));
+  EXPECT_EQ(UltpStat.pStatVal1, 2);
 }
 
 TEST_F(AnalisiArchivio, AConfigurationThatCannotBeWrittenIsNamed) {
