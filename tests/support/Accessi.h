@@ -4,7 +4,7 @@
 namespace qortest {
 
 // User 3 "MARIO" is the active user with access control on: every area 'L' but `area` (1-based),
-// which takes `lettera` ('N' no access, 'V' view only).
+// which takes `lettera` ('N' view only, 'P' asks the password, any other letter such as 'X' no access).
 void UtenteConAccesso(int area, char lettera);
 
 }  // namespace qortest
