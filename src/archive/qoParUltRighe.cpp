@@ -36,7 +36,7 @@ constexpr RigaRecord<Globali> BollettarioPredefinito() {
   return RigheAccesso<Globali>(&SeriePredefinita<K>, 0, 0, TipoRiga::Intero);
 }
 
-// Lines 2 to 466.
+// Lines 2 to 470.
 constexpr RigaRecord<Globali> kRigheUltima[] = {
     /*   2 */ Riga<&UltCalc, &RecUltimaCalc::CalcScientificaOk>(),
     /*   3 */ Riga<&UltVenDet, &RecUltimaVenDet::VenDetNuovoClienteOk>(),
@@ -405,9 +405,13 @@ constexpr RigaRecord<Globali> kRigheUltima[] = {
     /* 464 */ Riga<&UltDocumenti, &RecUltimaDocumenti::DocXmlEspandiOk>(),
     /* 465 */ Riga<&UltDocumenti, &RecUltimaDocumenti::DocXmlChiudiOk>(),
     /* 466 */ Riga<&UltConti, &RecUltimaConti::RegPnotaDefault>(),
+    /* 467 */ RigaVuota<Globali>(),  // the counter sale's
+    /* 468 */ RigaVuota<Globali>(),  // the counter sale's
+    /* 469 */ Riga<&UltScadenze, &RecUltimaScadenze::ScScadUltimoCodice>(),
+    /* 470 */ Riga<&UltScadenze, &RecUltimaScadenze::ScScadUltimoArchivio>(),
 };
 
-static_assert(ContaRighe(kRigheUltima) == 465);
+static_assert(ContaRighe(kRigheUltima) == 469);
 
 }  // namespace qoParUltRighe
 
