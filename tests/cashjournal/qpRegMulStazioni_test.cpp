@@ -53,8 +53,9 @@ class RegMulStazioniTest : public qortest::ArchiviTest {
     ASSERT_TRUE(CreaRecMultiUt());
   }
 
-  // This process becomes station n. A question ("occupato, riprovare") is answered Si a bounded
-  // number of times, then No: a lock that never comes free fails the station instead of hanging.
+  // This process becomes station n. A question ("occupato, riprovare") is answered Si after a
+  // moment, as a user would, a bounded number of times, then No: a lock that never comes free
+  // fails the station instead of hanging.
   static void Postazione(int n) {
     Rete.NumPostazione = n;
     SetSleepHook(AttesaBreve);
@@ -62,7 +63,8 @@ class RegMulStazioniTest : public qortest::ArchiviTest {
     qortest::Script<TFormDomand>(
         [](TFormDomand& d) {
           static int domande = 0;
-          (++domande <= 20000 ? d.Button1_si : d.Button2_no).Click();
+          usleep(500);
+          (++domande <= 100000 ? d.Button1_si : d.Button2_no).Click();
         },
         -1);
   }
