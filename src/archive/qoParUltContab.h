@@ -130,15 +130,21 @@ extern RecUltimaStEstC UltStEstC;
 
 // Due dates and RiBa.
 struct RecUltimaScadenze {
-  // [41] code of the last chosen due-date register
+  // [41] code of the due-date register last chosen with "Default": the current register at start
   std::string ScScadCodice = "0001";
-  // [42] archive of the last chosen due-date register
+  // [42] name of that register
   std::string ScScadArchivio = "Clienti";
+  // [469] code of the last-used due-date register, which the register choice starts from; empty
+  // until a register is first used
+  std::string ScScadUltimoCodice;
+  // [470] name of the last-used due-date register
+  std::string ScScadUltimoArchivio;
   // [68] "Visualizzare le scadenze all'avvio del programma": the day's due dates are shown at start-up
   bool ScadenzeAvvioOk = true;
   // [252] RiBa window: name of the RiBa file; an empty value becomes "RiBaCost" after reading
   std::string RiBaNomeFile = "RiBaCost";
-  bool ScadenColoreOk = true;  // [269] due-date schedule: "Ric."
+  // [269] due-date card: "Colonne" ticked, the columns fitted to the window at each opening and resize
+  bool ScadenColoreOk = true;
   bool RiBaVal1 = false;  // [398] value remembered by the RiBa window
 };
 extern RecUltimaScadenze UltScadenze;

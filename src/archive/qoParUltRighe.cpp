@@ -36,7 +36,7 @@ constexpr RigaRecord<Globali> BollettarioPredefinito() {
   return RigheAccesso<Globali>(&SeriePredefinita<K>, 0, 0, TipoRiga::Intero);
 }
 
-// Lines 2 to 467.
+// Lines 2 to 470.
 constexpr RigaRecord<Globali> kRigheUltima[] = {
     /*   2 */ Riga<&UltCalc, &RecUltimaCalc::CalcScientificaOk>(),
     /*   3 */ Riga<&UltVenDet, &RecUltimaVenDet::VenDetNuovoClienteOk>(),
@@ -406,9 +406,12 @@ constexpr RigaRecord<Globali> kRigheUltima[] = {
     /* 465 */ Riga<&UltDocumenti, &RecUltimaDocumenti::DocXmlChiudiOk>(),
     /* 466 */ Riga<&UltConti, &RecUltimaConti::RegPnotaDefault>(),
     /* 467 */ Riga<&UltVenDet, &RecUltimaVenDet::VenDetModoImporto>(),
+    /* 468 */ RigaVuota<Globali>(),  // the counter sale's, free
+    /* 469 */ Riga<&UltScadenze, &RecUltimaScadenze::ScScadUltimoCodice>(),
+    /* 470 */ Riga<&UltScadenze, &RecUltimaScadenze::ScScadUltimoArchivio>(),
 };
 
-static_assert(ContaRighe(kRigheUltima) == 466);
+static_assert(ContaRighe(kRigheUltima) == 469);
 
 }  // namespace qoParUltRighe
 

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
+#include <list>
+#include <utility>
 #include <vector>
 
 #include "archive/qoArcCar.h"
@@ -349,11 +352,27 @@ bool SalvaScheda(const std::string& percorso) {
 }
 
 void OrdinaScheda() {
-  // The list's own stable sort relinks its nodes: no movement's texts are moved or copied.
-  PrimaNota.ListaMovPnota.sort([](const RecMovPnota& a, const RecMovPnota& b) {
-    return a.DataCompatta != b.DataCompatta ? a.DataCompatta < b.DataCompatta : a.Progressivo < b.Progressivo;
-  });
-  for (RecMovPnota& m : PrimaNota.ListaMovPnota) {
+  // By day, then number, equal ones in file order. The keys are sorted in one array and the nodes
+  // relinked in that order: no movement's texts are moved or copied, and a card already in order
+  // (as its window saves it) is only read through.
+  auto& lista = PrimaNota.ListaMovPnota;
+  const auto chiave = [](const RecMovPnota& m) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(m.DataCompatta) ^ 0x80000000u) << 32 |
+           (static_cast<uint32_t>(m.Progressivo) ^ 0x80000000u);
+  };
+  std::vector<std::pair<uint64_t, std::list<RecMovPnota>::iterator>> ordine;
+  ordine.reserve(lista.size());
+  bool inOrdine = true;
+  for (auto it = lista.begin(); it != lista.end(); ++it) {
+    const uint64_t k = chiave(*it);
+    if (!ordine.empty() && k < ordine.back().first) inOrdine = false;
+    ordine.emplace_back(k, it);
+  }
+  if (!inOrdine) {
+    std::stable_sort(ordine.begin(), ordine.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& voce : ordine) lista.splice(lista.end(), lista, voce.second);
+  }
+  for (RecMovPnota& m : lista) {
     int g = 0, me = 0, a = 0;
     ScompattaData(m.DataCompatta, g, me, a);
     m.Giorno = g, m.Mese = me, m.Anno = a;

@@ -258,13 +258,22 @@ bool ScriviLista(const std::vector<std::string>& righe, const std::string& etich
 }
 
 // A list found missing (deleted by hand, or lost by an older version stopped during a release) is
-// taken back from its previous copy, so that the names it held stay held; without a copy it stays
-// missing and the callers retry as on an unreachable list. The caller holds the guard.
+// taken back from its previous copy, so that the names it held stay held. The caller holds the guard.
 void RecuperaLista(const std::string& etichetta) {
   if (FileExists(PercorsoFileBloccati()) || !FileExists(PercorsoListaPrecedente())) return;
   std::vector<std::string> righe;
   if (LeggiRigheLista(PercorsoListaPrecedente(), etichetta, righe) && ScriviLista(righe, etichetta))
     ScriviLogDebug("@09 Ripristino " + std::string(kNomeLista), static_cast<int>(righe.size()));
+}
+
+// Whether the list, under the guard and after RecuperaLista, is missing from a folder that is
+// there: no station holds a name then (the list is only ever replaced whole, so no station is
+// between a removal and a rewrite), and the list counts as empty. Retrying could never find it:
+// every station would wait on "Rete non disponibile" until workstation 1 started again. A folder
+// that cannot be reached still counts as an unreachable list.
+bool ListaMancante() {
+  const std::string lista = PercorsoFileBloccati();
+  return !FileExists(lista) && DirectoryExists(ExtractFilePath(lista));
 }
 
 // Appends the (already reduced) name; the caller holds the guard. A last line left without its
@@ -298,7 +307,8 @@ EsitoLista TentaPrendi(const std::string& nome) {
   if (!g.Ok()) return EsitoLista::NonAperto;
   RecuperaLista("PrendiFileBloccato");
   std::vector<std::string> righe;
-  if (!LeggiRigheLista(PercorsoFileBloccati(), "PrendiFileBloccato", righe)) return EsitoLista::NonAperto;
+  if (!ListaMancante() && !LeggiRigheLista(PercorsoFileBloccati(), "PrendiFileBloccato", righe))
+    return EsitoLista::NonAperto;
   if (std::find(righe.begin(), righe.end(), nome) != righe.end()) return EsitoLista::Occupato;
   return AppendiNome(nome) ? EsitoLista::Libero : EsitoLista::NonAperto;
 }
@@ -310,6 +320,7 @@ bool TentaRilascia(const std::string& nome) {
   TGuardiaLista g;
   if (!g.Ok()) return false;
   RecuperaLista("SbloccaFileArchivio");
+  if (ListaMancante()) return true;  // nothing listed, nothing to release
   const std::string lista = PercorsoFileBloccati();
   std::vector<std::string> righe;
   if (!LeggiRigheLista(lista, "SbloccaFileArchivio", righe)) return false;

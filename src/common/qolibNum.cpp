@@ -248,7 +248,35 @@ std::string Formatta(int codice, bool vuotoSeZero, double x, double* letto) {
         d = std::string_view(decimali, lung);
       }
     }
-    risultato = ScriviParteIntera(w, d, codice != 0);
+    // The usual text, short enough to keep its separators, is put together in place: an amount a
+    // row of every list and search. Its sign shows unless the value is zero (the shown digits are
+    // exactly those of n), and a zero is "0" only for codes without decimals.
+    const bool gruppi = codice != 0;
+    const size_t separatori = gruppi && !w.empty() ? (w.size() - 1) / 3 : 0;
+    if (w.size() + d.size() + separatori <= 24) {
+      if (letto && codice >= 0) {
+        const double v = ArrotondaNumero(codice, a / PotenzaDieci(k));
+        *letto = negativo && v != 0 ? -v : v;
+      }
+      char testo[40];
+      size_t lung = 0;
+      if (negativo && a != 0) testo[lung++] = '-';
+      const char sep = OpzioniNumeri.MigliaiaConSpazio ? ' ' : '.';
+      for (size_t i = 0; i < w.size(); ++i) {
+        if (separatori && i > 0 && (w.size() - i) % 3 == 0) testo[lung++] = sep;
+        testo[lung++] = w[i];
+      }
+      d.copy(testo + lung, d.size());
+      lung += d.size();
+      if (vuotoSeZero && lung == 1 && testo[0] == '0') return std::string();
+      if (codice >= 5 && codice <= 8) {
+        testo[lung++] = ',';
+        testo[lung++] = '0';
+        testo[lung++] = '0';
+      }
+      return std::string(testo, lung);
+    }
+    risultato = ScriviParteIntera(w, d, gruppi);
     // The reader takes the shown digits (correctly rounded, as n / 10^k is), rounds them for the
     // code and puts the sign back unless the value is zero.
     // Codes below zero read their thousands mark as a decimal one: left to the reader.

@@ -1,9 +1,11 @@
 #include "printing/qoStAnag.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "archive/qoArcCar.h"
@@ -234,56 +236,68 @@ void ComponiAnagraficaFile(const TStringGrid& g, const RecStatoStAnag& s, const 
   const bool fisso = s.Formato == 1;
   const std::string q = fisso ? "" : qoStAnag::kQualificatori[std::clamp(s.Qualificatore, 0, 2)];
   const std::string dopoCampo = invio ? "\r\n" : delim;
-  // The characters that become blanks (the delimiter's; none for the blank delimiter in fixed width).
-  bool cambia[256] = {};
+  // What each character becomes in a delimited value: 0 itself, 1 a blank (the delimiter's
+  // characters; none for the blank delimiter in fixed width), 2 doubled (the qualifier, so an
+  // import reads the value back whole).
+  unsigned char trattamento[256] = {};
   if (!(fisso && s.Delimitatore == kDelSpazio))
-    for (unsigned char c : delim) cambia[c] = true;
-  const int qualificatore = q.empty() ? -1 : static_cast<unsigned char>(q[0]);
+    for (unsigned char c : delim) trattamento[c] = 1;
+  if (!q.empty() && trattamento[static_cast<unsigned char>(q[0])] == 0) trattamento[static_cast<unsigned char>(q[0])] = 2;
   std::vector<int> colonne;
   for (int c = 0; c < g.ColCount && c < static_cast<int>(scelta.size()); ++c)
     if (scelta[static_cast<size_t>(c)] == 'S') colonne.push_back(c);
-  std::string out;
-  out.reserve(kPezzo + (1 << 16));
+  // The text is written in place into a buffer kept larger than what is in it, and handed on
+  // each time it passes kPezzo.
+  std::string out(kPezzo + (1 << 16), '\0');
+  size_t n = 0;
+  const auto posto = [&out, &n](size_t k) {
+    if (n + k > out.size()) out.resize(std::max(2 * out.size(), n + k));
+    return out.data() + n;
+  };
+  const auto aggiungi = [&posto, &n](std::string_view t) {
+    std::memcpy(posto(t.size()), t.data(), t.size());
+    n += t.size();
+  };
   std::string cella;
   for (int r = s.NomiCampoOk ? 0 : 1; r <= ultimaRiga; ++r) {
-    for (int k = 1; k < interlinea; ++k) out += "\r\n";
+    for (int k = 1; k < interlinea; ++k) aggiungi("\r\n");
     for (int c : colonne) {
       const std::string& v = g.Cells(c, r);
       if (fisso) {
         cella.assign(v);
         for (char& ch : cella)
-          if (cambia[static_cast<unsigned char>(ch)]) ch = ' ';
+          if (trattamento[static_cast<unsigned char>(ch)] == 1) ch = ' ';
         const int w = c < static_cast<int>(larghezze.size()) ? larghezze[static_cast<size_t>(c)] : 0;
-        out += AllineaSinistra(TogliSpazi(cella), w);
+        aggiungi(AllineaSinistra(TogliSpazi(cella), w));
       } else {
-        out += q;
-        // Runs of ordinary characters go in whole; a delimiter becomes a blank, a qualifier is
-        // doubled (so an import reads the value back whole).
-        size_t da = 0;
-        for (size_t i = 0; i < v.size(); ++i) {
-          const unsigned char u = static_cast<unsigned char>(v[i]);
-          if (!cambia[u] && u != qualificatore) continue;
-          out.append(v, da, i - da);
-          if (cambia[u]) {
-            out += ' ';
-          } else {
-            out += v[i];
-            out += v[i];
+        char* p = posto(2 * v.size() + 2 * q.size());
+        std::memcpy(p, q.data(), q.size());
+        p += q.size();
+        for (const char ch : v) {
+          switch (trattamento[static_cast<unsigned char>(ch)]) {
+            case 0: *p++ = ch; break;
+            case 1: *p++ = ' '; break;
+            default: *p++ = ch, *p++ = ch; break;
           }
-          da = i + 1;
         }
-        out.append(v, da, std::string::npos);
-        out += q;
+        std::memcpy(p, q.data(), q.size());
+        p += q.size();
+        n = static_cast<size_t>(p - out.data());
       }
-      out += dopoCampo;
+      aggiungi(dopoCampo);
     }
-    if (!s.UnicaRigaOk && !invio) out += "\r\n";
-    if (out.size() >= kPezzo) {
+    if (!s.UnicaRigaOk && !invio) aggiungi("\r\n");
+    if (n >= kPezzo) {
+      out.resize(n);
       scarica(out);
-      out.clear();
+      out.resize(kPezzo + (1 << 16));
+      n = 0;
     }
   }
-  if (!out.empty()) scarica(out);
+  if (n > 0) {
+    out.resize(n);
+    scarica(out);
+  }
 }
 
 }  // namespace qoStAnag

@@ -27,15 +27,18 @@
 namespace qoScScad {
 namespace {
 
-// The register last worked on in this run, and whether the first viewing with the window has
-// happened (until then every opening starts from the last-used register).
+// Whether the first viewing with the window has happened in this run: until then every opening
+// starts from the last-used register, which the preferences keep between runs.
 struct RecStatoScScad {
-  bool UltimoNoto = false;
-  std::string UltimoCodice;
-  std::string UltimoNome;
   bool PrimaVisioneFatta = false;
 };
 RecStatoScScad Stato;
+
+// The current register becomes the last-used one.
+void RicordaUltimo() {
+  UltScadenze.ScScadUltimoCodice = ScadenzarioAttivo.CodiceScadenzario;
+  UltScadenze.ScScadUltimoArchivio = ScadenzarioAttivo.DescrScadenzario;
+}
 
 std::string Guida(bool vedi, bool cancella) {
   if (cancella) return "scadenze\\cancella_scadenze.html";
@@ -198,14 +201,11 @@ void TFormScScad::Prepara(bool vedi, bool cancella, int periodo, int pagate) {
   using namespace qoScScad;
   Vedi = vedi;
   Cancella = cancella;
-  if (!Stato.UltimoNoto) {
-    Stato.UltimoNoto = true;
-    Stato.UltimoCodice = ScadenzarioAttivo.CodiceScadenzario;
-    Stato.UltimoNome = ScadenzarioAttivo.DescrScadenzario;
-  }
+  // No register used yet (a first start): the current one, the default register, stands for it.
+  if (TogliSpazi(UltScadenze.ScScadUltimoCodice).empty()) RicordaUltimo();
   if (!Stato.PrimaVisioneFatta) {
-    ScadenzarioAttivo.CodiceScadenzario = Stato.UltimoCodice;
-    ScadenzarioAttivo.DescrScadenzario = Stato.UltimoNome;
+    ScadenzarioAttivo.CodiceScadenzario = UltScadenze.ScScadUltimoCodice;
+    ScadenzarioAttivo.DescrScadenzario = UltScadenze.ScScadUltimoArchivio;
     if (vedi && periodo == 0) Stato.PrimaVisioneFatta = true;
   }
   if (cancella) {
@@ -366,9 +366,7 @@ void ApriScadenzarioFiltro(bool vedi, bool cancella, int periodo, const std::str
       f->ComboBox1.ItemIndex = std::min(posizione, f->ComboBox1.Items.Count()) - 1;
     f->ShowModal();
   }
-  Stato.UltimoNoto = true;
-  Stato.UltimoCodice = ScadenzarioAttivo.CodiceScadenzario;
-  Stato.UltimoNome = ScadenzarioAttivo.DescrScadenzario;
+  RicordaUltimo();
 }
 
 void ApriScadenzario(bool vedi, bool cancella, int periodo) { ApriScadenzarioFiltro(vedi, cancella, periodo, "", 0, 0); }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive/qoParSys.h"
+#include "archive/qoParUltContab.h"
 #include "archive/qoParUltStampe.h"
 #include "archive/qoglScad.h"
 #include "common/qoAntSt.h"
@@ -35,11 +36,6 @@ namespace {
 constexpr int kRigheNuove = 100;
 const char* const kNomeGriglia = "Scaden";
 
-// "Colonne": fit the columns to the window on each resize; kept for the run.
-struct RecStatoScaden {
-  bool ColonneAutomatiche = true;
-};
-RecStatoScaden Stato;
 
 int Formato() { return ParametriSys.FormatoImportiScad; }
 
@@ -170,9 +166,6 @@ constexpr RigaFinestra<F> kControlli[] = {
 }  // namespace
 }  // namespace qoScaden
 
-void AzzeraStatoScaden() { qoScaden::Stato = {}; }
-QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoScaden);
-
 TFormScaden::TFormScaden() : TForm("TFormScaden") {
   Cornice.Collega(*this, Panel1n, JvGradient1, {.Annulla = &BitBtn1, .Aiuto = &BitBtn_Help, .Simboli = false});
   Cornice.OnShow = Evento(this, &TFormScaden::FormShow);
@@ -180,7 +173,8 @@ TFormScaden::TFormScaden() : TForm("TFormScaden") {
   OnResize = Evento(this, &TFormScaden::FormResize);
   OnCloseQuery = [this](TObject* s, bool& c) { FormCloseQuery(s, c); };
   JvSg.OnDrawCell = [this](TObject* s, int c, int r, TRect rc, TGridDrawState st) { JvSgDrawCell(s, c, r, rc, st); };
-  CheckBox_col.OnClick = [this](TObject*) { qoScaden::Stato.ColonneAutomatiche = CheckBox_col.Checked; };
+  // "Colonne" is a preference: the next opening, in this run or the next, starts from it.
+  CheckBox_col.OnClick = [this](TObject*) { UltScadenze.ScadenColoreOk = CheckBox_col.Checked; };
 }
 
 void TFormScaden::Prepara(bool modifica, bool avanti, bool conversione, const std::string& paginaGuida) {
@@ -190,7 +184,7 @@ void TFormScaden::Prepara(bool modifica, bool avanti, bool conversione, const st
   Modificato = false;
   Risultato = false;
   Cornice.PaginaGuida = paginaGuida;
-  CheckBox_col.Checked = Stato.ColonneAutomatiche;
+  CheckBox_col.Checked = UltScadenze.ScadenColoreOk;
   Caption = "Scadenzario " + ScadenzarioAttivo.DescrScadenzario;
 
   int mostrate = 0, nascoste = 0;
@@ -573,7 +567,7 @@ bool ApriSchedaScadenze(bool modifica, bool avanti, const std::string& paginaGui
   f->Prepara(modifica, avanti, OpzioniComuni.ComandiRiservati, paginaGuida);
   f->ShowModal();
   if (f->Modifica && !f->CheckBox_col.Checked) SaveColJvSg(f->JvSg, qoScaden::kNomeGriglia);
-  qoScaden::Stato.ColonneAutomatiche = f->CheckBox_col.Checked;
+  UltScadenze.ScadenColoreOk = f->CheckBox_col.Checked;
   return f->Risultato;
 }
 

@@ -13,4 +13,3 @@ bool ApriSchedaScadenze(bool modifica, bool avanti, const std::string& paginaGui
 // The hook of the lower layers: modo 0 edits, 1 browses, 2 views.
 void ApriScadenzeModo(int modo, bool convertiImporti, const std::string& paginaGuida);
 
-void AzzeraStatoScaden();

@@ -575,18 +575,19 @@ void ElaboraEstrattiConto(TFormStEstC& f) {
   }
   const bool attesa = op != opVisualizzaEC;
   if (attesa) ApriFinestraAttesa(progresso, true);
-  // One printer job for the whole batch when the statements share pages.
+  // One printer job for the whole batch when the statements share pages, or go to a file: a job
+  // per statement would write the file anew each time.
   std::unique_ptr<TPrinterText> uscita;
   StatoStampaEC = RecStatoStampaEC{};
   StatoStampaEC.FileStampa = f.PrintDialog1.PrintFileName;
-  if (op == opStampaEC && f.CheckBox3.Checked) {
+  if (op == opStampaEC && (f.CheckBox3.Checked || !StatoStampaEC.FileStampa.empty())) {
     uscita = std::make_unique<TPrinterText>();
     ImpostaCarattereStampaEC(*uscita);
     try {
       if (!StatoStampaEC.FileStampa.empty()) Printer().OutputFile = StatoStampaEC.FileStampa;
       uscita->Open(StatoStampaEC.Titolo);
       StatoStampaEC.Uscita = uscita.get();
-      StatoStampaEC.PiuPerPagina = true;
+      StatoStampaEC.PiuPerPagina = f.CheckBox3.Checked;
     } catch (const std::exception& e) {
       if (attesa) ChiudiAttesa();
       MostraErrore(std::string("Stampa non avviata: ") + e.what());

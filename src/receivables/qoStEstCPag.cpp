@@ -142,7 +142,7 @@ void StampaMovimentiEC(TPrinterText& t, const RecColonneStampaEC& c) {
 
 bool StampaPaginaEC(const RecArchivio* archivio, const ELEM* elem, int giorno, int mese, int anno) {
   qoStEstCPag::Clessidra clessidra;
-  const bool condivisa = StatoStampaEC.PiuPerPagina && StatoStampaEC.Uscita && StatoStampaEC.Uscita->IsOpen();
+  const bool condivisa = StatoStampaEC.Uscita && StatoStampaEC.Uscita->IsOpen();
   std::unique_ptr<TPrinterText> propria;
   TPrinterText* t = StatoStampaEC.Uscita;
   bool ok = true;
@@ -154,6 +154,7 @@ bool StampaPaginaEC(const RecArchivio* archivio, const ELEM* elem, int giorno, i
       if (!StatoStampaEC.FileStampa.empty()) Printer().OutputFile = StatoStampaEC.FileStampa;
       t->Open(StatoStampaEC.Titolo);
     }
+    if (condivisa && !StatoStampaEC.PiuPerPagina) t->NewPage();
     const RecColonneStampaEC c = CalcolaColonneStampaEC(*t);
     StampaIntestazioneEC(*t, c, archivio, elem, giorno, mese, anno);
     StampaMovimentiEC(*t, c);
@@ -163,7 +164,8 @@ bool StampaPaginaEC(const RecArchivio* archivio, const ELEM* elem, int giorno, i
   }
   try {
     if (condivisa) {
-      for (int i = 0; i < 3; ++i) t->WriteLine(" ");
+      if (StatoStampaEC.PiuPerPagina)
+        for (int i = 0; i < 3; ++i) t->WriteLine(" ");
     } else if (t && t->IsOpen()) {
       // Failed half-way or not, the job ends with what was written.
       t->Close();

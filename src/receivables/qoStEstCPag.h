@@ -18,8 +18,10 @@ struct RecColonneStampaEC {
   int Data = 0, Doc = 0, Op = 0, Dare = 0, Avere = 0, Saldo = 0;
 };
 
-// The printer output of a batch whose statements share pages ("Stampa più E/C sulla stessa
-// pagina"): opened by the batch, nil otherwise.
+// The printer output of a batch that prints as one job: opened by the batch when the statements
+// share pages ("Stampa più E/C sulla stessa pagina") or go to a file (each job would replace the
+// file, leaving only the last statement); nil otherwise. Without shared pages each statement
+// starts a page of its own.
 struct RecStatoStampaEC {
   TPrinterText* Uscita = nullptr;
   bool PiuPerPagina = false;

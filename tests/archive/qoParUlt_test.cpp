@@ -130,6 +130,8 @@ TEST_F(ParUltTest, FixtureReadsIntoItsFieldsAndIsWrittenBackUnchanged) {
   EXPECT_TRUE(UltDocumenti.DocXmlChiudiOk);    // 465
   EXPECT_EQ(UltConti.RegPnotaDefault, "S|04|UPF01|S|05|UPF02|N|01||N|01||");  // 466
   EXPECT_EQ(UltVenDet.VenDetModoImporto, 467);
+  EXPECT_EQ(UltScadenze.ScScadUltimoCodice, "0005");                            // 469
+  EXPECT_EQ(UltScadenze.ScScadUltimoArchivio, "Fornitori");                     // 470
 
   // Reserved lines included, a save gives the same file back.
   ASSERT_TRUE(SalvaParametriUltima());

@@ -74,6 +74,35 @@ TEST_F(PnotTest, CardReadsAnyRealFormAndSavesSortedInTheWritersForm) {
   EXPECT_FALSE(FileExists(dati + "M0300003.25"));
 }
 
+// A card sorts by day, then number; equal ones keep their file order, whatever was read.
+TEST_F(PnotTest, ACardSortsByDayThenNumberKeepingTiesInFileOrder) {
+  struct Caso {
+    std::vector<std::pair<int32_t, int32_t>> movimenti;  // day, number (the annotation is the position)
+    std::string attesa;                                  // positions after the sort
+  } casi[] = {
+      {{{1, 5}, {2, 1}, {3, 0}}, "012"},              // already in order
+      {{{3, 9}, {2, 9}, {1, 9}}, "210"},
+      {{{2, 7}, {2, 3}, {2, 3}, {1, 3}}, "3120"},      // equal keys keep file order
+      {{{5, 0}, {5, -2}, {0, 4}, {5, 2147483647}}, "2103"},  // no date first, numbers as signed
+  };
+  for (const Caso& c : casi) {
+    LiberaScheda();
+    for (size_t i = 0; i < c.movimenti.size(); ++i) {
+      RecMovPnota m;
+      m.DataCompatta = c.movimenti[i].first ? CompattaData(c.movimenti[i].first, 3, 2025) : 0;
+      m.Progressivo = c.movimenti[i].second;
+      m.Annotazione = std::to_string(i);
+      PrimaNota.ListaMovPnota.push_back(m);
+    }
+    OrdinaScheda();
+    std::string ordine;
+    for (const RecMovPnota& m : PrimaNota.ListaMovPnota) ordine += m.Annotazione;
+    EXPECT_EQ(ordine, c.attesa);
+    EXPECT_EQ(PrimaNota.ListaMovPnota.back().Giorno, c.movimenti[static_cast<size_t>(c.attesa.back() - '0')].first);
+  }
+  LiberaScheda();
+}
+
 TEST_F(PnotTest, BalancesFileRoundTripsByteForByte) {
   Copia("SLD00003.25");
   CaricaSaldi("03", 2025);

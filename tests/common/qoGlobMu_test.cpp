@@ -480,7 +480,10 @@ TEST_F(MultiUtenteTest, NamedLockOverrideOnStationOne) {
 
 TEST_F(MultiUtenteTest, NamedListUnreachable) {
   ASSERT_TRUE(CreaRecMultiUt());
-  // No list yet: three silent waits, then the question; No offers to leave the network.
+  // The archives folder cannot be reached: three silent waits, then the question; No offers to
+  // leave the network.
+  const std::string archivi = Cartelle.CartellaArchivi;
+  Cartelle.CartellaArchivi = dir + "manca/";
   Rispondi({true, false, false});
   bool aperto = true;
   EXPECT_FALSE(PrendiFileBloccato(aperto, "RecArc11"));
@@ -489,10 +492,40 @@ TEST_F(MultiUtenteTest, NamedListUnreachable) {
                                                  "La rete potrebbe essere non attiva. Vuoi uscire dal programma"}));
   EXPECT_EQ(g_attese, (std::vector<int>{500, 1000, 1500, 500, 1000, 1500}));
   EXPECT_FALSE(Rete.UscitaRete);
-  EXPECT_FALSE(FileExists(dati + "MultiNf.Dat")) << "a missing list is never created by a take";
+  EXPECT_FALSE(DirectoryExists(dir + "manca")) << "nothing is created where the folder was missing";
   // BloccaFileArchivio gives up at once when the list cannot be read.
   Rispondi({false, false});
   EXPECT_FALSE(BloccaFileArchivio("RecArc11", "Anagrafica"));
+  // A list that is there but cannot be read is no missing list either.
+  Cartelle.CartellaArchivi = archivi;
+  ForceDirectories(dati + "MultiNf.Dat");
+  ModalDriver::Reset();
+  Rispondi({false, false});
+  EXPECT_FALSE(PrendiFileBloccato(aperto, "RecArc11"));
+  EXPECT_FALSE(aperto);
+}
+
+// The list missing from a folder that is there (never made by workstation 1, deleted by hand,
+// no previous copy): no station holds a name, so the list counts as empty. Retrying could never
+// find it, and two stations would wait on each other's "Rete non disponibile" for ever.
+TEST_F(MultiUtenteTest, AMissingListInItsFolderCountsAsEmpty) {
+  ASSERT_TRUE(CreaRecMultiUt());
+  ASSERT_FALSE(FileExists(dati + "MultiNf.Dat"));
+  // A release finds nothing to remove and asks nothing.
+  SbloccaFileArchivio("RecArc11");
+  EXPECT_TRUE(Domande().empty());
+  EXPECT_TRUE(g_attese.empty());
+  EXPECT_FALSE(FileExists(dati + "MultiNf.Dat"));
+  // A take starts the list with its name; the name is then held against another take.
+  bool aperto = false;
+  EXPECT_TRUE(PrendiFileBloccato(aperto, "RecArc11"));
+  EXPECT_TRUE(aperto);
+  EXPECT_EQ(Lista(), "RECARC11\r\n");
+  EXPECT_FALSE(PrendiFileBloccato(aperto, "RecArc11"));
+  EXPECT_TRUE(aperto);
+  EXPECT_TRUE(Domande().empty());
+  SbloccaFileArchivio("RecArc11");
+  EXPECT_EQ(Lista(), "");
 }
 
 }  // namespace

@@ -164,6 +164,38 @@ TEST_F(FileAnagraficaTest, DelimitedAndFixedWidthLines) {
   }
 }
 
+// A list longer than the pieces it is written in, and a delimiter of several characters that
+// takes in the qualifier itself: every value as the rules give it, the pieces joined seamlessly.
+TEST_F(FileAnagraficaTest, ALongListAndADelimiterHoldingTheQualifier) {
+  struct Caso {
+    const char* nome;
+    int righe;
+    std::string altro;  // the "Altro" delimiter
+    std::string valore, atteso;
+  } casi[] = {
+      {"molte righe", 40000, ";", "Articolo \"A\";1", "\"Articolo \"\"A\"\" 1\""},
+      {"delimitatore con il qualificatore", 3, "\"|", "a\"b|c", "\"a b c\""},
+  };
+  for (const Caso& c : casi) {
+    std::vector<std::vector<std::string>> righe = {{"N.", "Descrizione"}};
+    std::string atteso;
+    for (int r = 1; r <= c.righe; ++r) {
+      righe.push_back({std::to_string(r), c.valore + std::to_string(r)});
+      atteso += "\"" + std::to_string(r) + "\"" + c.altro + c.atteso.substr(0, c.atteso.size() - 1) +
+                std::to_string(r) + "\"" + c.altro + "\r\n";
+    }
+    Griglia(righe);
+    RecStatoStAnag s;
+    s.Qualificatore = 2;
+    s.Delimitatore = kDelAltro;
+    s.AltroDelimitatore = c.altro;
+    s.NomiCampoOk = false;
+    const std::string testo = Testo(s, "SS", {0, 0});
+    EXPECT_EQ(testo.size(), atteso.size()) << c.nome;
+    EXPECT_TRUE(testo == atteso) << c.nome;
+  }
+}
+
 TEST_F(FileAnagraficaTest, FixedWidthOfAFieldPadsToItsLengthThenTheDelimiter) {
   auto a = Articoli({{"A1", "Vite"}, {"B2", "Bullone lungo"}});
   RiempiGrigliaAnagrafica(g, a.get());

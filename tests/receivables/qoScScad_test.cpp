@@ -226,6 +226,46 @@ TEST_F(ScScadTest, DefaultStoresTheChosenRegister) {
   EXPECT_EQ(UltScadenze.ScScadCodice, "0003");
 }
 
+// The preferences keep, between runs, the register last used (the choice starts from it) apart
+// from the default one (the current register at start), and the card's "Colonne".
+TEST_F(ScScadTest, TheLastUsedRegisterAndTheCardsColumnsAreKeptBetweenRuns) {
+  Scadenze(2, {"01/03/2024|del secondo|E.1|"});
+  // "Default" on "Varie", then "Fornitori" viewed, its card's "Colonne" turned off.
+  qortest::Script<TFormScScad>([](TFormScScad& f) {
+    f.ComboBox1.Text = "Varie";
+    f.BitBtn3.Click();
+    f.ComboBox1.Text = "Fornitori";
+    f.BitBtn1.Click();
+  });
+  qortest::Script<TFormScaden>([](TFormScaden& f) {
+    EXPECT_TRUE(f.CheckBox_col.Checked);
+    f.Button_Colonne.Click();
+    f.ModalResult = mrCancel;
+  });
+  ApriScadenzario(true, false, 0);
+  ASSERT_TRUE(SalvaParametriUltima());  // as the program does at its close
+  // The next run: the preferences read back, the current register the default one.
+  AzzeraStatoScScad();
+  UltScadenze = {};
+  ScadenzarioAttivo = {};
+  ASSERT_TRUE(CaricaParametriUltima());
+  EXPECT_EQ(ScadenzarioAttivo.CodiceScadenzario, "0003") << "the default register is current at start";
+  EXPECT_EQ(UltScadenze.ScScadUltimoCodice, "0002");
+  EXPECT_EQ(UltScadenze.ScScadUltimoArchivio, "Fornitori");
+  EXPECT_FALSE(UltScadenze.ScadenColoreOk);
+  bool colonne = true;
+  qortest::Script<TFormScScad>([](TFormScScad& f) {
+    EXPECT_EQ(f.ComboBox1.Text, "Fornitori") << "the choice starts from the last-used register";
+    f.BitBtn1.Click();
+  });
+  qortest::Script<TFormScaden>([&colonne](TFormScaden& f) {
+    colonne = f.CheckBox_col.Checked;
+    f.ModalResult = mrCancel;
+  });
+  ApriScadenzario(true, false, 0);
+  EXPECT_FALSE(colonne) << "\"Colonne\" as the last card left it";
+}
+
 TEST_F(ScScadTest, APhraseAndAPositionFromTheCallerFilterTheCard) {
   Scadenze(2, {"01/03/2024|ROSSI MARIO fattura 1|R.1|", "02/03/2024|Verdi|R.1|", "03/03/2024|Rossi pagata|R.1|P"});
   const Righe schede = Schede([&] {

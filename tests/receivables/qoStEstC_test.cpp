@@ -29,8 +29,10 @@
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "platform/gfx/Printers.h"
+#include "printing/qoAStGrf.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Dialogs.h"
 #include "receivables/qoEstConForm.h"
 #include "receivables/qoRpEstC.h"
 #include "receivables/qoRpEstCForm.h"
@@ -774,6 +776,70 @@ TEST_F(StEstCStampa, ABatchOnSharedPagesIsOneJobReadBackFromItsPdf) {
   ModalDriver::ScriptDialog("TPrintDialog", [](TCommonDialog&) { return true; });
   ApriStampaEstrattoConto(opStampaEC, ArchClienti);
   EXPECT_EQ(PrintJobs().size(), prima + 3);
+  ModalDriver::Reset();
+}
+
+// Printing to a file: every statement reaches it, whether they share pages or not. A job per
+// statement would write the file anew each time, leaving only the last one.
+TEST_F(StEstCStampa, PrintingToAFileKeepsEveryStatement) {
+  struct Caso {
+    bool condivise;
+    int pagine;  // each statement on pages of its own, or all on one
+  } casi[] = {{false, 3}, {true, 1}};
+  TreEstratti();
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.condivise);
+    const std::string file = dati + "estratti" + (c.condivise ? "1" : "0") + ".pdf";
+    Scegli({1, 2, 3});
+    qortest::Script<TFormStEstC>([&c](TFormStEstC& f) {
+      f.RadioGroup4.ItemIndex = 1;
+      f.CheckBox3.Checked = c.condivise;
+      f.BitBtn1.Click();
+    });
+    ModalDriver::ScriptDialog("TPrintDialog", [&file](TCommonDialog& d) {
+      static_cast<TPrintDialog&>(d).PrintFileName = file;
+      return true;
+    });
+    qortest::Rispondi(true);  // "Confermi la stampa di 3 E/C"
+    const size_t prima = PrintJobs().size();
+    ApriStampaEstrattoConto(opStampaEC, ArchClienti);
+    ASSERT_EQ(PrintJobs().size(), prima + 1) << "one job, one file";
+    EXPECT_EQ(PrintJobs().back().FileName, file);
+    EXPECT_EQ(PrintJobs().back().Pages, c.pagine);
+    const std::string testo = qortest::UscitaComando("pdftotext -layout '" + file + "' -");
+    for (const char* t : {"Spett.Rossi", "Spett.Bianchi", "Spett.Verdi", "Fattura 1", "Fattura 2", "Fattura 3"})
+      EXPECT_NE(testo.find(t), std::string::npos) << t;
+    // Separate pages start each statement at the top of its own page.
+    if (!c.condivise)
+      for (int pagina = 1; pagina <= 3; ++pagina) {
+        const std::string n = std::to_string(pagina);
+        const std::string p = qortest::UscitaComando("pdftotext -f " + n + " -l " + n + " -layout '" + file + "' -");
+        const char* nomi[] = {"Spett.Rossi", "Spett.Bianchi", "Spett.Verdi"};
+        EXPECT_NE(p.find(nomi[pagina - 1]), std::string::npos) << pagina;
+        for (int altro = 0; altro < 3; ++altro)
+          if (altro != pagina - 1) EXPECT_EQ(p.find(nomi[altro]), std::string::npos) << pagina;
+      }
+    EXPECT_EQ(StatoStampaEC.Uscita, nullptr);
+  }
+  ModalDriver::Reset();
+}
+
+// A PDF run writes one file per statement, each with its own element's movements.
+TEST_F(StEstCTest, APdfRunWritesEachStatementToItsOwnFile) {
+  RegistraStampaGriglia();
+  TreEstratti();
+  Scegli({1, 2, 3});
+  qortest::Script<TFormStEstC>([](TFormStEstC& f) { f.BitBtn1.Click(); });
+  qortest::Rispondi(true);  // "Confermi la creazione di 3 E/C in PDF"
+  ApriStampaEstrattoConto(opPdfEC, ArchClienti);
+  EXPECT_TRUE(Mostrato("Creati 3 E/C in PDF"));
+  std::vector<std::string> testi;
+  for (const TFileInfo& i : ListFolder(dati + "Pdf/", "*.pdf", lfFiles))
+    testi.push_back(qortest::UscitaComando("pdftotext -layout '" + dati + "Pdf/" + i.Name + "' -"));
+  ASSERT_EQ(testi.size(), 3u);
+  for (const char* fattura : {"Fattura 1", "Fattura 2", "Fattura 3"})
+    EXPECT_EQ(std::count_if(testi.begin(), testi.end(), [&](const std::string& t) { return t.find(fattura) != std::string::npos; }), 1)
+        << fattura;
   ModalDriver::Reset();
 }
 

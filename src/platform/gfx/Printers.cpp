@@ -353,6 +353,13 @@ void TPrinterText::WriteLine(const std::string& line) {
   Lines.push_back(line);
 }
 
+void TPrinterText::NewPage() {
+  if (!open_) throw EPrinter("Stampa non avviata");
+  if (y_ <= Margin) return;
+  p_.NewPage();
+  y_ = Margin;
+}
+
 void TPrinterText::Close() {
   if (!open_) return;
   open_ = false;

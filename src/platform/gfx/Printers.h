@@ -116,6 +116,8 @@ class TPrinterText {
   // Starts the job titled title; throws EPrinter.
   void Open(const std::string& title);
   void WriteLine(const std::string& line);
+  // The next line starts a new page, unless the page in hand is still empty; throws EPrinter.
+  void NewPage();
   // Ends the job and hands it to the printer; throws EPrinter.
   void Close();
   bool IsOpen() const { return open_; }
