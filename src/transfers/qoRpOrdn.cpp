@@ -568,8 +568,8 @@ void ApriRiepilogoArticoli(int tipo) {
       RipristinaContestoDoc(contesto);
     }
   };
-  if (!CaricaArchiviTipo(AArticoli78)) return;
   Fine fine{lista, contesto};
+  if (!CaricaArchiviTipo(AArticoli78)) return;
   RecParametriRiepilogo& p = ParametriRiepilogo;
   if (!ApriDatiRiepilogo(p, 5)) return;
   ApriFinestraAttesa("Elaborazione documenti", true);
