@@ -6,7 +6,7 @@
 
 struct RecCriterioDettaglio {
   bool Attivo = false;
-  std::string Testo;  // trimmed and upper case
+  std::string Testo = {};  // trimmed and upper case
   bool Inizia = false;
   bool Contiene = false;
 };

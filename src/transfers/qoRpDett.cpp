@@ -382,7 +382,10 @@ void TFormRiepDett::Button_CopiaSuClick(TObject*) {
     }
     AccodaRiga(l);
   }
-  SalvaListaRighe(SceltaFile.NomeFileScelto, false);
+  const std::string file = SceltaFile.NomeFileScelto;
+  const int64_t attesi = static_cast<int64_t>(ContaRighe()) * DIM_RIGA_LISTA;
+  SalvaListaRighe(file, false);
+  if (attesi > 0 && FileSize(file) != attesi) MostraErrore("Nella creazione del file " + file);
   SvuotaRighe();
   SegnalaDatiErrati(errore, "In anagrafica Articoli");
 }

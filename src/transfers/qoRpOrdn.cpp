@@ -408,7 +408,7 @@ void TFormRpOrdn::CopiaMerceDaOrdinare() {
     passate.push_back(considerate);
   }
   bool errore = false;
-  int liste = 0;
+  int liste = 0, fallite = 0;
   SvuotaRighe();
   for (const std::vector<int>& passata : passate) {
     std::string fornitore;
@@ -452,14 +452,19 @@ void TFormRpOrdn::CopiaMerceDaOrdinare() {
     if (!file.empty()) {
       // Counted only when written whole (a failed write is reported by the writer).
       SalvaListaRighe(file, false);
-      if (FileSize(file) == static_cast<int64_t>(ContaRighe()) * DIM_RIGA_LISTA) ++liste;
+      if (FileSize(file) == static_cast<int64_t>(ContaRighe()) * DIM_RIGA_LISTA) {
+        ++liste;
+      } else {
+        ++fallite;
+        MostraErrore("Nella creazione del file " + file);
+      }
     }
     SvuotaRighe();
   }
   const std::string quotato = "\"Merce da Ordinare\"";
-  if (liste == 0)
+  if (liste == 0 && fallite == 0)
     MostraMessaggio("Non vi sono articoli da ordinare");
-  else if (senzaConferma)
+  else if (senzaConferma && liste > 0)
     MostraMessaggio(liste == 1 ? "La lista " + quotato + " è stata creata"
                                : "Sono state create " + FormattaIntero(liste) + " liste della " + quotato);
   SegnalaDatiErrati(errore, "In anagrafica Articoli");
@@ -563,8 +568,8 @@ void ApriRiepilogoArticoli(int tipo) {
       RipristinaContestoDoc(contesto);
     }
   };
-  if (!CaricaArchiviTipo(AArticoli78)) return;
   Fine fine{lista, contesto};
+  if (!CaricaArchiviTipo(AArticoli78)) return;
   RecParametriRiepilogo& p = ParametriRiepilogo;
   if (!ApriDatiRiepilogo(p, 5)) return;
   ApriFinestraAttesa("Elaborazione documenti", true);

@@ -9,8 +9,11 @@
 #include <fstream>
 #include <iterator>
 #include <functional>
+#include <set>
 
 #include "archive/qoParSys.h"
+#include "archive/qoParUltStampe.h"
+#include "common/qoServStampa.h"
 #include "common/qoScNfilForm.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
@@ -270,6 +273,39 @@ TEST_F(RpDettTest, CriteriaDialogShowsEachCriterionWhileTickedAndKeepsThemOnlyOn
   EXPECT_TRUE(ChiediCriteriDettaglio());
   EXPECT_TRUE(CriteriDettaglio.Codice.Attivo);
   EXPECT_EQ(CriteriDettaglio.Codice.Testo, "XY");
+}
+
+TEST_F(RpDettTest, PrintTicksComeFromAndGoBackToThePreference) {
+  Fattura(1, "Rossi", {{"A", 2, 10}});
+  std::vector<std::string> ricevute;
+  std::set<int> testo;
+  StampaGriglia = [&](TStringGrid&, const ParametriStampaGriglia& p, std::string& colonne) {
+    ricevute.push_back(colonne);
+    testo = p.ColonneTesto;
+  };
+  struct Caso {
+    std::string preferenza;
+    std::vector<bool> spunte;  // of the first three columns
+  } casi[] = {{"", {true, true, true}}, {"SNS", {true, false, true}}, {"S", {true, false, false}}};
+  for (const Caso& c : casi) {
+    ModalDriver::Reset();
+    UltColonne.ColonneRpDett = c.preferenza;
+    Riepilogo([](TFormRpDettRic& f) { f.RadioGroup_Importo.ItemIndex = 0; },
+              [&](TFormRiepDett& f) {
+                EXPECT_EQ((std::vector<bool>{f.CheckListBox_Stampa.Checked(0), f.CheckListBox_Stampa.Checked(1),
+                                             f.CheckListBox_Stampa.Checked(2)}),
+                          c.spunte)
+                    << c.preferenza;
+                f.CheckListBox_Stampa.Checked(3) = false;
+                f.Button_Stampa.Click();
+              });
+    ASSERT_FALSE(ricevute.empty());
+    std::string attesa;
+    for (size_t i = 0; i < 17; ++i) attesa += i == 3 || (i < 3 && !c.spunte[i]) || (i > 3 && !c.preferenza.empty() && i >= c.preferenza.size()) ? 'N' : 'S';
+    EXPECT_EQ(ricevute.back(), attesa) << c.preferenza;
+    EXPECT_EQ(UltColonne.ColonneRpDett, attesa);
+  }
+  EXPECT_EQ(testo, (std::set<int>{0, 1, 2, 3, 4, 5, 7}));
 }
 
 }  // namespace

@@ -302,4 +302,19 @@ TEST_F(RpOrdnTest, PreferencesComeBackAndHiddenBoxesKeepTheirs) {
   EXPECT_TRUE(UltRpOrdn.RpOrdnPerFornitoreOk);
 }
 
+TEST_F(RpOrdnTest, AListThatCannotBeWrittenIsNamed) {
+  Articoli({{{1, "A"}, {3, "Vite"}, {23, "Rossi"}}});
+  Ordine(3, 1, 1, {{"A", 3, 1}});
+  UltRpOrdn.RpOrdnPerFornitoreOk = UltRpOrdn.RpOrdnSenzaConfermaOk = true;
+  const std::string cartella = Cartelle.CartellaDocumenti;
+  Riepilogo(3, [&](TFormRpOrdn& f) {
+    Cartelle.CartellaDocumenti = cartella + "manca/";  // a folder that is not there
+    f.Button_Copia.Click();
+    Cartelle.CartellaDocumenti = cartella;
+  });
+  const std::string stampo = "Merce da Ordinare " + TimbroDataOggi();
+  EXPECT_EQ(qortest::Domande(),
+            std::vector<std::string>{"Errore: Nella creazione del file " + cartella + "manca/" + stampo + " a Rossi.Laa"});
+}
+
 }  // namespace
