@@ -5,6 +5,7 @@
 
 #include "archive/qoArcCar.h"
 #include "archive/qoDatPwo.h"
+#include "archive/qoDocFile.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUltStampe.h"
@@ -93,6 +94,7 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::TabSheet_Doc>("Documenti"),
     Ctrl<&F::TabSheet_Tot>("Totali"),
     Ctrl<&F::TabSheet_Reg>("Registro"),
+    Ctrl<&F::JvSg3>().Allinea(alClient),
     Ctrl<&F::Panel_Basso>().Allinea(alBottom, 150),
     Ctrl<&F::PageControl2>().Allinea(alClient),
     Ctrl<&F::TabSheet_Dett>("Dettaglio"),
@@ -143,6 +145,20 @@ int RigheRegistroTestata(const RecTestataDoc& t) {
 
 std::string NomeGriglia(const TFormRiepil& f) { return f.Name + LeggiPrefissoFileDoc(); }
 
+// A header save writes a new record and moves the key to it: the node takes the record its key
+// names now, so that what was saved since the list was built (a row action, the entry or the
+// collection window) shows.
+void SegueChiave(TQorFile& chiavi, RecListaDoc& d) {
+  TRecBuf b(DIM_CHIAVE_DOC);
+  RecChiaveDoc k;
+  if (!chiavi.IsOpen() || d.Progressivo < 0 || d.Progressivo >= chiavi.Size() || !chiavi.ReadAt(d.Progressivo, b.Data()))
+    return;
+  LeggiChiaveRecord(b, k);
+  if (ChiaveLibera(k) || k.Progressivo != d.Progressivo) return;
+  d.RecordTestata = k.RecordTestata;
+  d.RecordRiga = k.RecordRiga;
+}
+
 }  // namespace qoRiepil
 
 bool ControllaStatoIncasso() {
@@ -173,6 +189,7 @@ TFormRiepil::TFormRiepil() : TForm("TFormRiepil") {
   TabSheet_Reg.TabVisible = false;
   TabSheet_IncM.TabVisible = false;
   TabSheet_RiBa.TabVisible = false;
+  OnResize = [this](TObject*) { AdattaAlleDimensioni(); };
   Cornice.OnShow = [this](TObject*) {
     ImpostaAspettoJvGriglia(JvSg);
     ImpostaAspettoJvGriglia(JvSg2);
@@ -309,11 +326,14 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
       continue;
     }
     const int64_t record = f.Size();
+    TQorFile chiavi;
+    chiavi.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC);
     const int domande = ContaDomandeDefinite();
     for (RecListaDoc* d = StatoRiepilogo.ListaDocumentiRiepilogo; d; d = d->Psucc) {
       if (d->Anno != anno) continue;
       if (attesa && ++letti % 50 == 0) AvanzaAttesa(letti, totale);
       d->Incluso = false;
+      SegueChiave(chiavi, *d);
       if (d->RecordTestata < 0 || d->RecordTestata >= record) continue;
       if (!f.ReadAt(d->RecordTestata, b.Data())) break;
       LeggiTestataRecord(b, TestataDoc);
@@ -458,7 +478,8 @@ void TFormRiepil::BitBtn_VisualizzaClick(TObject*) {
   const int32_t anno = DocAttivo.AnnoLavoro, numero = DocAttivo.NumDocAttivo;
   const int tipo = DocAttivo.TipoDocAttivo, serie = LeggiBollettario();
   EntrataDoc.EsitoSalvataggioDoc = 0;
-  ApriDettaglioRipeti(tipo, 3, 0, true, false, false, false, false);
+  // The row names the document: the entry goes straight to its lines, without asking the number.
+  ApriDettaglioRipeti(tipo, 3, 0, true, true, false, false, false);
   const int esito = EntrataDoc.EsitoSalvataggioDoc;
   DocAttivo.TipoDocAttivo = tipo;
   ImpostaBollettario(serie);
@@ -578,6 +599,13 @@ void TFormRiepil::CheckBox_AutoClick(TObject*) {
   if (!CheckBox_Auto.Checked) return;
   AdattaColonneGrigliaJv(JvSg, 0, JvSg.ColCount - 1, 0, JvSg.RowCount - 1, -1, false);
   AdattaColonneGrigliaJv(JvSg2, 0, JvSg2.ColCount - 1, 0, JvSg2.RowCount - 1, -1, false);
+}
+
+void TFormRiepil::AdattaAlleDimensioni() {
+  if (StatoRiepilogo.ModoRiepilogo == 2)
+    AdattaColonneGrigliaJv(JvSg3, 0, JvSg3.ColCount - 1, 0, JvSg3.RowCount - 1, -1, false);
+  else
+    CheckBox_AutoClick(nullptr);
 }
 
 void TFormRiepil::Button_ImpostaClick(TObject*) {

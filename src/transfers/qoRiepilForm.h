@@ -39,6 +39,7 @@ class TFormRiepil : public TForm {
   TTabSheet TabSheet_Doc{&PageControl1};   // "Documenti"
   TTabSheet TabSheet_Tot{&PageControl1};   // "Totali"
   TTabSheet TabSheet_Reg{&PageControl1};   // "Registro"
+  TStringGrid JvSg3{&TabSheet_Reg};         // the register
   TPanel Panel_Basso{&TabSheet_Doc};       // the lower pages, height remembered
   TPageControl PageControl2{&Panel_Basso};
   TTabSheet TabSheet_Dett{&PageControl2};  // "Dettaglio"
@@ -74,6 +75,8 @@ class TFormRiepil : public TForm {
   void BitBtn_EvClick(TObject* Sender = nullptr);
   void NonDisponibile(TObject* Sender);
   void CheckBox_AutoClick(TObject* Sender);
+  // A new size: the register's columns in mode 2, else both grids when their widths are automatic.
+  void AdattaAlleDimensioni();
   void Button_ImpostaClick(TObject* Sender);
   void Chiusura();
   // The text colour of a list cell (red rows for documents still open).

@@ -13,6 +13,11 @@
 #include "archive/qoParUltStampe.h"
 #include "common/qoLarCol.h"
 #include "common/qoTabellForm.h"
+#include "documents/qoSysFatStampa.h"
+#include "documents/qoFattm1.h"
+#include "documents/qofattm2.h"
+#include "documents/qofattm3.h"
+#include "documents/qofattm3Form.h"
 #include "support/TestEnv.h"
 #include "platform/os/Clock.h"
 #include "support/Accessi.h"
@@ -338,6 +343,97 @@ TEST_F(RiepilTest, ClosingRemembersWidthsAndHeight) {
     f.CheckBox_Auto.Checked = true;
   });
   EXPECT_TRUE(UltRiepil.RiepilLarghezzaAutoOk);
+}
+
+// "Visualizza doc." through the real entry window: a save rewrites the row, a save as a new
+// document refills the list; "Stampa doc." rewrites the row from the header the print window
+// leaves, or refills when it left another document current.
+TEST_F(RiepilTest, ViewAndPrintRewriteTheRow) {
+  Documenti(1, {{1}, {2}});
+  CreaFinestraDettaglio();
+  ServiziEntrata.ScegliDestinatarioDocumento = [](RecArchivio*, bool& nuovo, bool, bool) {
+    nuovo = false;
+    return true;
+  };
+  struct Caso {
+    const char* nome;
+    std::function<void(TFormMfat3&)> dettaglio;
+    std::string totaleRiga1;   // after the action
+    std::string sporcoRiga2;   // what a refill puts back in row 2
+  } casi[] = {
+      {"save", [](TFormMfat3& d) {
+         d.JvSg.Cells(colPrezzo, 1) = "200";
+         d.BtnSalva.Click();
+       }, "200,00", "X"},
+      {"save as new", [](TFormMfat3& d) { d.SalvaNuovo1->Click(); }, "200,00", "122,00"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Riepilogo(1, 1, [&](TFormRiepil& f) {
+      f.JvSg.Cells(10, 2) = "X";  // only a refill writes row 2 again
+      f.JvSg.Row = 1;
+      f.JvSgClick();
+      qortest::Script<TFormMfat3>(c.dettaglio);
+      qortest::Rispondi(true);
+      f.BitBtn_Visualizza.Click();
+      EXPECT_EQ(std::string(f.JvSg.Cells(10, 1)), c.totaleRiga1);
+      EXPECT_EQ(std::string(f.JvSg.Cells(10, 2)), c.sporcoRiga2);
+      EXPECT_EQ(DocAttivo.TipoDocAttivo, 1);
+    });
+    EXPECT_EQ(ModalDriver::ShownOf("TFormMfat3").size(), 1u);
+    ModalDriver::Reset();
+  }
+  LiberaFinestraDettaglio();
+  LiberaFinestraTestata();
+  LiberaFinestraTestata2();
+
+  struct Stampa {
+    const char* nome;
+    int32_t lasciato;  // the progressive number the print window leaves current
+    std::string segni1, sporco2;
+  } stampe[] = {{"same document", 1, "st", "X"}, {"another one current", 2, "st", "122,00"}};
+  for (const Stampa& s : stampe) {
+    SCOPED_TRACE(s.nome);
+    std::vector<std::tuple<int, int, int>> chiamate;
+    ServiziStampaDoc.StampaDocumentoNumero = [&](int tipo, int numero, int modo) {
+      chiamate.emplace_back(tipo, numero, modo);
+      DocAttivo.NumDocAttivo = numero;
+      ASSERT_TRUE(LeggiTestataDocumento());
+      TestataDoc.SegniUscita = 1;
+      ASSERT_TRUE(SalvaTestataDocumento());
+      DocAttivo.NumDocAttivo = s.lasciato;
+    };
+    Riepilogo(1, 1, [&](TFormRiepil& f) {
+      f.JvSg.Cells(10, 2) = "X";
+      f.JvSg.Row = 1;
+      f.JvSgClick();
+      f.BitBtn_Stampa.Click();
+      // A refill reads the header the key names now, not the one the list was built on.
+      EXPECT_EQ(std::string(f.JvSg.Cells(4, 1)), s.segni1);
+      EXPECT_EQ(std::string(f.JvSg.Cells(10, 2)), s.sporco2);
+    });
+    EXPECT_EQ(chiamate, (std::vector<std::tuple<int, int, int>>{{1, 1, 1}}));
+    DocAttivo.TipoDocAttivo = 1;
+    DocAttivo.NumDocAttivo = 1;
+    ASSERT_TRUE(LeggiTestataDocumento());
+    TestataDoc.SegniUscita = 0;
+    ASSERT_TRUE(SalvaTestataDocumento());
+  }
+}
+
+// A new size fits the columns when their widths are automatic, and leaves them otherwise.
+TEST_F(RiepilTest, ResizeFitsAutomaticWidths) {
+  Documenti(2, {{1}});
+  for (bool automatico : {false, true}) {
+    Riepilogo(2, 1, [&](TFormRiepil& f) {
+      f.CheckBox_Auto.Checked = automatico;
+      f.JvSg.ColWidths(7) = 3;
+      f.JvSg2.ColWidths(2) = 3;
+      f.SetBounds(f.Left, f.Top, f.Width + 40, f.Height);
+      EXPECT_EQ(f.JvSg.ColWidths(7) > 3, automatico);
+      EXPECT_EQ(f.JvSg2.ColWidths(2) > 3, automatico);
+    });
+  }
 }
 
 TEST_F(RiepilTest, RegisterDetailAndCategoryAreNotYetThere) {
