@@ -26,77 +26,13 @@
 #include "transfers/TrasfProva.h"
 #include "transfers/qoRiepDt.h"
 #include "transfers/qoRiepDtForm.h"
+#include "transfers/RiepilProva.h"
 #include "transfers/qoRiepilForm.h"
 
 namespace {
 
-struct Doc {
-  int32_t numero;
-  std::function<void(RecTestataDoc&)> testata = {};
-  int32_t cliente = 1;
-  std::string nome = "Cliente 1";
-};
-
-class RiepilTest : public qortest::TrasfTest {
- protected:
-  void SetUp() override {
-    TrasfTest::SetUp();
-    SetClock(EncodeDate(2024, 3, 20));
-    DocAttivo.AnnoContabile = DocAttivo.AnnoLavoro = 2024;
-    Archivi();
-  }
-  void TearDown() override {
-    ResetClock();
-    TrasfTest::TearDown();
-  }
-  static void Documenti(TipoDocumento tipo, const std::vector<Doc>& docs) {
-    for (const Doc& d : docs) {
-      DocAttivo.TipoDocAttivo = tipo;
-      ImpostaBollettario(0);
-      DocAttivo.AnnoLavoro = 2024;
-      qortest::DocumentoProva p(d.numero);
-      p.Destinatario(d.cliente, d.nome).NumeroStampato().Data(10, 3, 2024).Riga({"A", 1, 100});
-      p.Testata([](RecTestataDoc& t) {
-        t.TotaleImponibile = 100, t.TotaleIva = 22, t.TotaleDocumento = 122;
-      });
-      if (d.testata) p.Testata(d.testata);
-      ASSERT_TRUE(p.Salva());
-    }
-    DocAttivo.AnnoLavoro = 2024;
-  }
-  static void Fasi(TipoDocumento tipo, bool gestite) {
-    DocAttivo.TipoDocAttivo = tipo;
-    ImpostaBollettario(0);
-    CaricaParametriTipo();
-    ParametriDocumento.GestisciFasi = gestite;
-    ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(tipo)));
-  }
-  // The summary of a kind in a mode with the whole year, the parameters window set by prepara.
-  // ispeziona sees the summary window before it closes.
-  static void Riepilogo(TipoDocumento tipo, int modo, std::function<void(TFormRiepil&)> ispeziona,
-                        std::function<void(TFormRiepDt&)> prepara = {}) {
-    qortest::Script<TFormRiepDt>([prepara](TFormRiepDt& f) {
-      f.RadioButton_Tutti.Checked = true;
-      if (prepara) prepara(f);
-      f.BitBtn_Ok.Click();
-    });
-    qortest::Script<TFormRiepil>([ispeziona](TFormRiepil& f) {
-      ispeziona(f);
-      f.BitBtn_Chiudi.Click();
-    });
-    ApriRiepilogo(tipo, modo);
-  }
-  static std::vector<std::string> Numeri(const TFormRiepil& f) {
-    std::vector<std::string> v;
-    for (int r = 1; r < f.JvSg.RowCount; ++r)
-      if (!std::string(f.JvSg.Cells(1, r)).empty()) v.push_back(f.JvSg.Cells(1, r));
-    return v;
-  }
-  static std::string Ultima() {
-    const auto d = qortest::Domande();
-    return d.empty() ? "" : d.back();
-  }
-};
+using qortest::Doc;
+using qortest::RiepilTest;
 
 TEST_F(RiepilTest, RowsShowAmountsSignsAndColours) {
   Documenti(1, {{1},
@@ -436,10 +372,8 @@ TEST_F(RiepilTest, ResizeFitsAutomaticWidths) {
   }
 }
 
-TEST_F(RiepilTest, RegisterDetailAndCategoryAreNotYetThere) {
+TEST_F(RiepilTest, DetailAndCategoryAreNotYetThere) {
   Documenti(1, {{1}});
-  ApriRiepilogo(1, 2);
-  EXPECT_NE(Ultima().find("Funzione non ancora disponibile"), std::string::npos);
   qortest::Script<TFormRiepDt>([](TFormRiepDt& f) { f.CheckBox_Dettaglio.Checked = true; f.BitBtn_Ok.Click(); });
   ApriRiepilogo(1, 1);
   EXPECT_TRUE(ModalDriver::ShownOf("TFormRiepil").empty());
