@@ -259,12 +259,23 @@ TFormRiepil::TFormRiepil() : TForm("TFormRiepil") {
   SpeedButton_Calc.OnClick = [](TObject*) { MostraCalcolatrice("", false); };
   BitBtn_Chiudi.OnClick = [this](TObject*) { ModalResult = mrCancel; };
   JvSg3.OnDrawCell = [this](TObject*, int c, int r, TRect rc, TGridDrawState st) { JvSg3DrawCell(c, r, rc, st); };
+  JvSg3.FixedCols = 0;
+  JvSg3.FixedRows = 1;
+  JvSg3.DefaultRowHeight = 18;
   JvSg_Analisi.FixedRows = 1;
   JvSg_Analisi.FixedCols = 1;
   for (const char* v : {"mese", "trimestre", "semestre"}) RadioGroup_Divisi.Items.Add(v);
   for (const char* v : {"parziali", "medi ", "cumulativi"}) RadioGroup_Valori.Items.Add(v);
   RadioGroup_Divisi.ItemIndex = 0;
   RadioGroup_Valori.ItemIndex = 0;
+  // The amounts of the totals page stand right under their headings.
+  for (TLabel* l : {&Label_TitImp, &Label_TitIva, &Label_TitTot, &Label_FattiImp, &Label_FattiIva, &Label_FattiTot,
+                    &Label_NonFattiImp, &Label_NonFattiIva, &Label_NonFattiTot, &Label_TotImp, &Label_TotIva,
+                    &Label_TotTot, &Label_AccontiVal, &Label_Esente, &Label_Rit, &Label_RitFatti, &Label_RitNonFatti,
+                    &Label_RitTot, &Label_Contr, &Label_ContrFatti, &Label_ContrNonFatti, &Label_ContrTot,
+                    &Label_ImportoInc, &Label_ImportoRiBa})
+    l->Alignment = taRightJustify;
+  JvSg_Analisi.DefaultColWidth = 42;
   Edit_RifInc.ReadOnly = true;
   Edit_RifRiBa.ReadOnly = true;
   for (TTabSheet* t : {&TabSheet_Doc, &TabSheet_Tot, &TabSheet_Reg}) t->OnShow = [this](TObject* s) { MostraPagina(s); };

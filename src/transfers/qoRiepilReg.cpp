@@ -125,6 +125,7 @@ void TFormRiepil::CostruisciRegistro() {
   g.RowCount = RigheRegistro + 23;
   g.FixedRows = 1;
   g.FixedCols = 0;
+  g.LeftCol = 0;
   g.ClearCells();
   static const char* const kTitoli[] = {"Data Reg", "Tipo Doc", "Ragione Sociale", "N.Prot", "N.Doc",
                                         "Data Doc", "%IVA",     "Imponibile",      "Imposta"};

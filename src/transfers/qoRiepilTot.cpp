@@ -151,6 +151,7 @@ void TFormRiepil::MostraAnalisi(const double mesi[3][12]) {
       g.Cells(k, riga + 1) = qoRiepilTot::Importo(x);
     }
   }
+  g.ColWidths(0) = 70;
 }
 
 void TFormRiepil::CambioAnalisi(TObject*) { CalcolaTotaliRiepilogo(); }
