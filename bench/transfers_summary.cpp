@@ -141,7 +141,7 @@ void Registro(benchmark::State& state) {
   for (auto _ : state) {
     Corrente();
     f.CostruisciRegistro();
-    if (f.SommeAliquote.size() != 1 && f.EsenteRegistro == 0) state.SkipWithError("register empty");
+    if (std::string(f.JvSg3.Cells(2, kFatture)).empty()) state.SkipWithError("register incomplete");
   }
   SvuotaListaDocumenti(StatoRiepilogo.ListaDocumentiRiepilogo);
   StatoRiepilogo.ModoRiepilogo = 1;
