@@ -17,6 +17,7 @@
 #include "archive/qoglTot.h"
 #include "common/qoAntSt.h"
 #include "common/qoImpost.h"
+#include "common/qoLarCol.h"
 #include "common/qoUtilGr.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"

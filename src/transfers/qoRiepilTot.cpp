@@ -156,7 +156,9 @@ void TFormRiepil::MostraAnalisi(const double mesi[3][12]) {
 
 void TFormRiepil::CambioAnalisi(TObject*) { CalcolaTotaliRiepilogo(); }
 
-void TFormRiepil::MostraTotali(TObject*) { PageControl1.ActivePage = &TabSheet_Tot; }
+void TFormRiepil::MostraTotali(TObject*) {
+  if (TabSheet_Tot.TabVisible) PageControl1.ActivePage = &TabSheet_Tot;
+}
 
 std::string TFormRiepil::FlagColonneStampa() const {
   std::string flag;

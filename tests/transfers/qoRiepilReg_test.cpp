@@ -147,6 +147,47 @@ TEST_F(RiepilRegTest, FollowsTheListOrderAndIgnoresHiding) {
   });
 }
 
+// "Vis. tutti i dati": withholding and contribution columns and one column per question; "Altri
+// Totali" sums them, an answer column only when every answer reads as a number.
+TEST_F(RiepilRegTest, AllDataAndOtherTotals) {
+  DocAttivo.TipoDocAttivo = 1;
+  ImpostaBollettario(0);
+  CaricaParametriTipo();
+  ParametriDocumento.GestisciRitenuta = true;
+  ParametriDocumento.DatiTestataDoc[0].DidascaliaDato = "Colli";
+  ParametriDocumento.DatiTestataDoc[1].DidascaliaDato = "Vettore";
+  ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(1)));
+  Documenti(1, {{1, [](RecTestataDoc& t) {
+                   Aliquote({{22, 100}})(t);
+                   t.ImportoRitenuta = 20, t.Risposte[0] = "3", t.Risposte[1] = "BRT";
+                 }},
+                {2, [](RecTestataDoc& t) {
+                   Aliquote({{22, 100}})(t);
+                   t.ImportoContributo = 4, t.Risposte[0] = "2", t.Risposte[1] = "5";
+                 }}});
+  UltRiepil.RiepilTuttiDatiOk = true;
+  Riepilogo(1, 2, [&](TFormRiepil& f) {
+    const TStringGrid& g = f.JvSg3;
+    ASSERT_EQ(g.ColCount, 13);
+    EXPECT_EQ(Riga(g, 0, 13)[9], "Rit.Acc.");
+    EXPECT_EQ(Riga(g, 0, 13)[11], "Colli");
+    EXPECT_EQ(Riga(g, 0, 13)[12], "Vettore");
+    EXPECT_EQ(Riga(g, 1, 13)[9], "20,00");
+    EXPECT_EQ(Riga(g, 1, 13)[12], "BRT");
+    const int altri = Trova(g, "Altri Totali");
+    ASSERT_GT(altri, 0);
+    EXPECT_EQ(std::string(g.Cells(9, altri)), "20,00");
+    EXPECT_EQ(std::string(g.Cells(10, altri)), "4,00");
+    EXPECT_EQ(std::string(g.Cells(11, altri)), "5,00");
+    EXPECT_EQ(std::string(g.Cells(12, altri)), "") << "\"BRT\" is no number";
+    // Without it, nine columns.
+    f.CheckBox_TuttiDati.Click();
+    EXPECT_EQ(g.ColCount, 9);
+    EXPECT_EQ(Trova(g, "Altri Totali"), -1);
+  });
+  EXPECT_FALSE(UltRiepil.RiepilTuttiDatiOk) << "remembered";
+}
+
 TEST_F(RiepilRegTest, PrintedWithItsTitle) {
   Documenti(1, {{1, Aliquote({{22, 100}})}});
   std::string testo;
