@@ -195,6 +195,24 @@ TEST_F(RiepilIncTest, BankReceiptsFromTheSelectedRow) {
   });
 }
 
+// "Registra Pagamenti": the same pages in the words of payments, no bank receipts.
+TEST_F(RiepilIncTest, PaymentsSpeakOfSuppliers) {
+  Documenti(5, {{1, Scaricato()}});
+  Riepilogo(5, 0, [&](TFormRiepil& f) {
+    EXPECT_TRUE(f.TabSheet_IncM.TabVisible);
+    EXPECT_FALSE(f.TabSheet_RiBa.TabVisible);
+    EXPECT_EQ(std::string(f.TabSheet_IncM.Caption), "Pagamento multiplo");
+    EXPECT_EQ(std::string(f.BitBtn_RegIncasso.Caption), "Reg. Pagam.");
+    EXPECT_EQ(std::string(f.BitBtn_ModIncasso.Caption), "Modifica Pag.");
+    EXPECT_EQ(std::string(f.CheckBox_Diversi.Caption), "Pagamento relativo a fornitori diversi");
+    EXPECT_EQ(std::string(f.CheckBox_Multiplo.Caption), "Pagamento di più documenti per lo stesso fornitore");
+    EXPECT_EQ(std::string(f.BitBtn_IncassaDoc.Caption), "Paga i documenti");
+    EXPECT_EQ(std::string(f.BitBtn_CercaDoc.Hint), "Cerca i documenti che possono essere coperti dall'Importo pagato");
+    EXPECT_EQ(std::string(f.JvSg.Cells(f.ColIncasso, 0)), "Pagamento");
+    EXPECT_EQ(std::string(f.Label_Fatti.Caption), "Pagati");
+  });
+}
+
 TEST_F(RiepilIncTest, ExportShowsTheFlag) {
   ParametriSys.EsportazioneDocOk = true;
   Documenti(1, {{1}, {2}});
