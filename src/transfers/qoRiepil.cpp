@@ -262,6 +262,17 @@ TFormRiepil::TFormRiepil() : TForm("TFormRiepil") {
   JvSg3.FixedCols = 0;
   JvSg3.FixedRows = 1;
   JvSg3.DefaultRowHeight = 18;
+  // The analysis: amounts right-aligned under their periods.
+  JvSg_Analisi.OnDrawCell = [this](TObject*, int c, int r, TRect rc, TGridDrawState st) {
+    TCanvas* cv = JvSg_Analisi.Canvas;
+    if (!cv) return;
+    const std::string& testo = JvSg_Analisi.Cells(c, r);
+    const bool fissa = (st & gdFixed) != 0;
+    cv->Brush.Color = fissa ? ColoriFinestre.ColoreFisso : clWhite;
+    cv->Font.Color = clBlack;
+    const int x = fissa ? rc.Left + 2 : rc.Right - 3 - cv->TextWidth(testo);
+    cv->TextRect(rc, x, rc.Top + 3, testo);
+  };
   JvSg_Analisi.FixedRows = 1;
   JvSg_Analisi.FixedCols = 1;
   for (const char* v : {"mese", "trimestre", "semestre"}) RadioGroup_Divisi.Items.Add(v);
