@@ -10,6 +10,7 @@
 #include "archive/qoglTot.h"
 #include "common/qoAntSt.h"
 #include "common/qoAntStForm.h"
+#include "support/Processi.h"
 #include "transfers/RiepilProva.h"
 
 namespace {
@@ -186,6 +187,34 @@ TEST_F(RiepilRegTest, AllDataAndOtherTotals) {
     EXPECT_EQ(Trova(g, "Altri Totali"), -1);
   });
   EXPECT_FALSE(UltRiepil.RiepilTuttiDatiOk) << "remembered";
+}
+
+// Another station saves the shared settings while the register is open: what it wrote survives
+// this station's closing, but for the three choices of this side.
+TEST_F(RiepilRegTest, AnotherStationsSettingsSurviveTheClosing) {
+  Documenti(1, {{1, Aliquote({{22, 100}})}});
+  ParametriMulti = RecParametriMulti{};
+  ParametriMulti.RiepTestoVendite = "Vecchio titolo";
+  ASSERT_TRUE(SalvaParametriMulti());
+  Riepilogo(1, 2, [&](TFormRiepil& f) {
+    EXPECT_EQ(std::string(f.Edit_TitoloReg.Text), "Vecchio titolo");
+    const int esito = qortest::EsitoInFiglio([] {
+      CaricaParametriMulti();
+      ParametriMulti.RiepTestoAcquisti = "Acquisti dell'altra stazione";
+      ParametriMulti.RiepTestoVendite = "Titolo dell'altra stazione";
+      ParametriMulti.GiornoGennaio = 15;
+      return SalvaParametriMulti() ? 0 : 1;
+    });
+    ASSERT_EQ(esito, 0);
+    f.Edit_TitoloReg.Text = "Registro IVA";
+    f.ComboBox_DataReg.Select(1);
+  });
+  ParametriMulti = RecParametriMulti{};
+  ASSERT_TRUE(CaricaParametriMulti());
+  EXPECT_EQ(ParametriMulti.RiepTestoAcquisti, "Acquisti dell'altra stazione");
+  EXPECT_EQ(ParametriMulti.GiornoGennaio, 15);
+  EXPECT_EQ(ParametriMulti.RiepTestoVendite, "Registro IVA") << "this side's title is this station's";
+  EXPECT_EQ(ParametriMulti.RiepDataVendite, 1);
 }
 
 TEST_F(RiepilRegTest, PrintedWithItsTitle) {
