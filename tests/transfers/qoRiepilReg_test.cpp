@@ -110,6 +110,25 @@ TEST_F(RiepilRegTest, RowsByRateCreditNotesAndTotals) {
   EXPECT_EQ(ParametriMulti.RiepDataVendite, 0);
 }
 
+// The purchase register offers the competence date too, and keeps its own settings.
+TEST_F(RiepilRegTest, PurchasesByCompetenceDate) {
+  Documenti(5, {{1, [](RecTestataDoc& t) {
+                   Aliquote({{22, 100}})(t);
+                   t.GiornoCompetenza = 28, t.MeseCompetenza = 2, t.AnnoCompetenza = 2024;
+                 }}});
+  Riepilogo(5, 2, [&](TFormRiepil& f) {
+    ASSERT_EQ(f.ComboBox_DataReg.Items.Count(), 3);
+    EXPECT_EQ(f.ComboBox_DataReg.Items.Strings(2), "Data Competenza");
+    EXPECT_EQ(std::string(f.Edit_TitoloReg.Text), "Registro Acquisti");
+    f.ComboBox_DataReg.Select(2);
+    EXPECT_EQ(std::string(f.JvSg3.Cells(0, 1)), "28/02/2024");
+  });
+  ParametriMulti = RecParametriMulti{};
+  ASSERT_TRUE(CaricaParametriMulti());
+  EXPECT_EQ(ParametriMulti.RiepDataAcquisti, 2);
+  EXPECT_EQ(ParametriMulti.RiepDataVendite, 0);
+}
+
 // More rates than the twenty slots of old: each keeps its own sums.
 TEST_F(RiepilRegTest, EveryRateKeepsItsOwnTotals) {
   std::vector<qortest::Doc> docs;
