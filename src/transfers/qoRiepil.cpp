@@ -740,7 +740,6 @@ void TFormRiepil::BitBtn_EContoClick(TObject*) {
   RicostruireRegistro = true;
 }
 
-void TFormRiepil::NonDisponibile(TObject*) { FunzioneNonDisponibile(); }
 
 void TFormRiepil::CheckBox_AutoClick(TObject*) {
   if (!CheckBox_Auto.Checked) return;

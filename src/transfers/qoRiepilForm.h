@@ -179,7 +179,6 @@ class TFormRiepil : public TForm {
   void BitBtn_EContoClick(TObject* Sender = nullptr);
   void BitBtn_FaseClick(TObject* Sender = nullptr);
   void BitBtn_EvClick(TObject* Sender = nullptr);
-  void NonDisponibile(TObject* Sender);
   void CheckBox_AutoClick(TObject* Sender);
   // A new size: the register's columns in mode 2, else both grids when their widths are automatic.
   void AdattaAlleDimensioni();
