@@ -1,6 +1,8 @@
 // The document summary over a year of 5,000 sales invoices against the work it stands for: opening
 // the summary (key scan, header reads, grid fill, totals) and "Rivisualizza" should each stay within
-// 3x of reading the same key and header records straight from their files.
+// 3x of reading the same key and header records straight from their files. The sales register of
+// those invoices should stay within 2x of that reading too, and grouping a list of 4,000 rows by
+// name within 2.5x of grouping 2,000 (one pass with a map, not a scan of the rows for each row).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -128,6 +130,48 @@ void Rivisualizza(benchmark::State& state) {
   SvuotaListaDocumenti(StatoRiepilogo.ListaDocumentiRiepilogo);
 }
 BENCHMARK(Rivisualizza)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void Registro(benchmark::State& state) {
+  Prepara();
+  Corrente();
+  StatoRiepilogo.ModoRiepilogo = 2;
+  TFormRiepil f;
+  f.PrimoAnno = f.UltimoAnno = 2024;
+  f.RivisualizzaRiepilogo();
+  for (auto _ : state) {
+    Corrente();
+    f.CostruisciRegistro();
+    if (std::string(f.JvSg3.Cells(2, kFatture)).empty()) state.SkipWithError("register incomplete");
+  }
+  SvuotaListaDocumenti(StatoRiepilogo.ListaDocumentiRiepilogo);
+  StatoRiepilogo.ModoRiepilogo = 1;
+}
+BENCHMARK(Registro)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A list of `righe` rows of 200 names, grouped by name.
+void Raggruppa(benchmark::State& state) {
+  const int righe = static_cast<int>(state.range(0));
+  Corrente();
+  TFormRiepil f;
+  f.JvSg.ColCount = 11;
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.JvSg.RowCount = righe + 1;
+    for (int r = 1; r <= righe; ++r) {
+      f.JvSg.Cells(1, r) = std::to_string(r);
+      f.JvSg.Cells(2, r) = "10/03/2024";
+      f.JvSg.Cells(3, r) = std::to_string(r);
+      f.JvSg.Cells(7, r) = "Cliente " + std::to_string(r % 200);
+      f.JvSg.Cells(8, r) = "100,00";
+      f.JvSg.Cells(9, r) = "22,00";
+      f.JvSg.Cells(10, r) = "122,00";
+    }
+    f.BitBtn_Raggruppa.Enabled = true;
+    state.ResumeTiming();
+    f.RaggruppaRiepilogo(7);
+  }
+}
+BENCHMARK(Raggruppa)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

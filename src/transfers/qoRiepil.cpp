@@ -5,7 +5,9 @@
 
 #include "archive/qoArcCar.h"
 #include "archive/qoDatPwo.h"
+#include "archive/qoDocFile.h"
 #include "archive/qoParDoc.h"
+#include "archive/qoParMul.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUltStampe.h"
 #include "archive/qoTestDoc.h"
@@ -41,6 +43,7 @@
 #include "transfers/qoRpDett.h"
 
 RecServiziRiepilogo ServiziRiepilogo;
+RecServiziEsportaRiepilogo ServiziEsportaRiepilogo;
 RecStatoRiepilogo StatoRiepilogo;
 
 namespace qoRiepil {
@@ -74,42 +77,118 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Suggerisce("Rilegge i documenti e aggiorna il riepilogo").Clic<&F::RivisualizzaRiepilogo>(),
     Ctrl<&F::BitBtn_Chiudi>("Chiudi", 804, 6, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>(),
     Ctrl<&F::BitBtn_RegIncasso>("Reg. incasso", 8, 38, 110, kAltezzaBottone).Su<&F::Panel1>().Nascosta()
-        .Clic<&F::NonDisponibile>(),
+        .Clic<&F::RegistraIncasso>(),
     Ctrl<&F::BitBtn_Esporta>("Esporta Dati", 8, 38, 110, kAltezzaBottone).Su<&F::Panel1>().Nascosta()
-        .Condivide<&F::BitBtn_RegIncasso>().Clic<&F::NonDisponibile>(),
+        .Condivide<&F::BitBtn_RegIncasso>().Clic<&F::EsportaRiga>(),
     Ctrl<&F::BitBtn_ModIncasso>("Modifica Inc.", 122, 38, 96, kAltezzaBottone).Su<&F::Panel1>().Nascosta()
-        .Clic<&F::NonDisponibile>(),
-    Ctrl<&F::SpeedButton_Ordina>("Ordina", 222, 38, 130, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::NonDisponibile>(),
+        .Clic<&F::ModificaIncasso>(),
+    Ctrl<&F::SpeedButton_Ordina>("Ordina", 222, 38, 130, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::Ordina>(),
     Ctrl<&F::BitBtn_Nascondi>("Nascondi riga", 356, 38, 96, kAltezzaBottone).Su<&F::Panel1>()
-        .Clic<&F::NonDisponibile>(),
-    Ctrl<&F::BitBtn_Raggruppa>("Raggruppa", 456, 38, 84, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::NonDisponibile>(),
+        .Suggerisce("Nasconde la riga attiva").Clic<&F::NascondiRiga>(),
+    Ctrl<&F::BitBtn_Raggruppa>("Raggruppa", 456, 38, 84, kAltezzaBottone).Su<&F::Panel1>()
+        .Suggerisce("Raggruppa documenti per Nome").Clic<&F::Raggruppa>(),
     Ctrl<&F::SpeedButton_Trova>("Trova", 544, 38, 50, kAltezzaBottone).Su<&F::Panel1>()
-        .Suggerisce("Cerca una frase nel riepilogo").Clic<&F::NonDisponibile>(),
+        .Suggerisce("Cerca una frase nel riepilogo").Clic<&F::Trova>(),
     Ctrl<&F::SpeedButton_TrovaAncora>("Ancora", 598, 38, 56, kAltezzaBottone).Su<&F::Panel1>()
-        .Suggerisce("Continua la ricerca").Clic<&F::NonDisponibile>(),
+        .Suggerisce("Continua la ricerca").Clic<&F::TrovaAncora>(),
     Ctrl<&F::SpeedButton_Calc>("Calc.", 658, 38, 40, kAltezzaBottone).Su<&F::Panel1>().Suggerisce("Calcolatrice"),
     Ctrl<&F::BitBtn_StampaRiep>("Stampa Riepilogo", 702, 38, 112, kAltezzaBottone).Su<&F::Panel1>()
-        .Clic<&F::NonDisponibile>(),
+        .Clic<&F::StampaRiepilogo>(),
     Ctrl<&F::BitBtn_Aiuto>("?", 818, 38, 74, kAltezzaBottone).Su<&F::Panel1>(),
     Ctrl<&F::PageControl1>().Allinea(alClient),
     Ctrl<&F::TabSheet_Doc>("Documenti"),
     Ctrl<&F::TabSheet_Tot>("Totali"),
     Ctrl<&F::TabSheet_Reg>("Registro"),
+    Ctrl<&F::GroupBox_Registro>(" Parametri Registro ").Allinea(alTop, 66),
+    Ctrl<&F::Label_TitoloReg>("Titolo", 8, 20, 40, 16),
+    Ctrl<&F::Edit_TitoloReg>("", 52, 16, 300, 21),
+    Ctrl<&F::BitBtn_Aggiorna>("Aggiorna", 360, 14, 84, kAltezzaBottone).Suggerisce("Aggiorna il registro")
+        .Clic<&F::AggiornaRegistro>(),
+    Ctrl<&F::Label_DataReg>("Per la data di registrazione utilizzare:", 8, 43, 230, 16),
+    Ctrl<&F::ComboBox_DataReg>("", 240, 39, 150, 21).Al<&TComboBox::OnChange, &F::CambioRegistro>(),
+    Ctrl<&F::BitBtn_StampaReg>("Stampa", 452, 14, 84, kAltezzaBottone).Suggerisce("Stampa il registro")
+        .Clic<&F::StampaRegistro>(),
+    Ctrl<&F::CheckBox_TotaliReg>("Totali", 548, 16, 70, 17).Suggerisce("Indica se stampare i totali")
+        .Clic<&F::CambioRegistro>(),
+    Ctrl<&F::CheckBox_AutoReg>("Auto", 628, 16, 60, 17)
+        .Suggerisce("Indica se l’aggiornamento del Registro deve avvenire in modo automatico ad ogni variazione delle condizioni")
+        .Clic<&F::CambioAuto>(),
+    Ctrl<&F::CheckBox_TuttiDati>("Vis. tutti i dati", 548, 40, 140, 17)
+        .Suggerisce("Visualizza tutti gli altri dati relativi al documento").Clic<&F::CambioRegistro>(),
+    Ctrl<&F::JvSg3>().Allinea(alClient),
     Ctrl<&F::Panel_Basso>().Allinea(alBottom, 150),
     Ctrl<&F::PageControl2>().Allinea(alClient),
     Ctrl<&F::TabSheet_Dett>("Dettaglio"),
     Ctrl<&F::JvSg2>().Allinea(alClient),
     Ctrl<&F::TabSheet_IncM>("Incasso multiplo"),
+    Ctrl<&F::CheckBox_Multiplo>("Incasso di più documenti per lo stesso cliente", 8, 6, 440, 17)
+        .Clic<&F::AggiornaPagineBasse>(),
+    Ctrl<&F::CheckBox_Diversi>("Incasso relativo a clienti diversi", 456, 6, 300, 17),
+    Ctrl<&F::Label_DocInc>("Documenti da incassare", 8, 32, 150, 16),
+    Ctrl<&F::Edit_RifInc>("", 160, 28, 480, 21),
+    Ctrl<&F::Label_TotDocInc>("Totale documenti", 8, 56, 150, 16),
+    Ctrl<&F::Label_ImportoInc>("", 160, 56, 110, 16),
+    Ctrl<&F::Label_Incassato>("Importo incassato", 280, 56, 120, 16),
+    Ctrl<&F::Edit_Incassato>("", 404, 52, 110, 21).Al<&TWinControl::OnExit, &F::UscitaImporto>()
+        .Al<&TEdit::OnChange, &F::AggiornaPagineBasse>(),
+    Ctrl<&F::BitBtn_CercaDoc>("Cerca doc.", 8, 80, 90, kAltezzaBottone).Clic<&F::CercaDocumentiIncasso>(),
+    Ctrl<&F::BitBtn_AzzeraInc>("Azzera", 102, 80, 70, kAltezzaBottone).Clic<&F::AzzeraIncasso>(),
+    Ctrl<&F::BitBtn_AggiungiInc>("Aggiungi", 176, 80, 80, kAltezzaBottone).Clic<&F::AggiungiIncasso>(),
+    Ctrl<&F::BitBtn_TogliInc>("Togli", 260, 80, 70, kAltezzaBottone).Clic<&F::TogliIncasso>(),
+    Ctrl<&F::BitBtn_IncassaDoc>("Incassa documenti", 334, 80, 140, kAltezzaBottone).Clic<&F::IncassaDocumenti>(),
     Ctrl<&F::TabSheet_RiBa>("Ricevute Bancarie"),
+    Ctrl<&F::Label_DocRiBa>("Documenti:", 8, 10, 80, 16),
+    Ctrl<&F::Edit_RifRiBa>("", 90, 6, 550, 21),
+    Ctrl<&F::Label_TotRiBa>("Totale documenti", 8, 34, 120, 16),
+    Ctrl<&F::Label_ImportoRiBa>("", 130, 34, 110, 16),
+    Ctrl<&F::BitBtn_AzzeraRiBa>("Azzera", 8, 58, 70, kAltezzaBottone).Clic<&F::AzzeraRiBa>(),
+    Ctrl<&F::BitBtn_AggiungiRiBa>("Aggiungi", 82, 58, 80, kAltezzaBottone).Clic<&F::AggiungiRiBa>(),
+    Ctrl<&F::BitBtn_TogliRiBa>("Togli", 166, 58, 70, kAltezzaBottone).Clic<&F::TogliRiBa>(),
+    Ctrl<&F::BitBtn_CreaRiBa>("Crea Ricevute Bancarie", 240, 58, 170, kAltezzaBottone)
+        .Clic<&F::CreaRicevuteBancarie>(),
     Ctrl<&F::Panel_Totali>().Allinea(alBottom, 22),
-    Ctrl<&F::Label_Totali>("Totali: ", 4, 3, 420, 16).Clic<&F::NonDisponibile>(),
+    Ctrl<&F::Label_Totali>("Totali: ", 4, 3, 420, 16).Clic<&F::MostraTotali>(),
     Ctrl<&F::Label_Fase>("", 436, 3, 300, 16).Clic<&F::BitBtn_FaseClick>(),
     Ctrl<&F::JvSg>().Allinea(alClient).Clic<&F::JvSgClick>(),
-    Ctrl<&F::CheckBox_Nascondi>("Nascondi righe aggiuntive", 8, 8, 240, 17),
-    Ctrl<&F::CheckBox_Auto>("Modifica larghezza colonne in modo automatico", 8, 32, 320, 17)
+    Ctrl<&F::Label_TitImp>("Imponibile", 160, 8, 110, 16),
+    Ctrl<&F::Label_TitIva>("Imposta", 280, 8, 110, 16),
+    Ctrl<&F::Label_TitTot>("Totale", 400, 8, 110, 16),
+    Ctrl<&F::Label_Fatti>("", 8, 28, 146, 16),
+    Ctrl<&F::Label_FattiImp>("", 160, 28, 110, 16),
+    Ctrl<&F::Label_FattiIva>("", 280, 28, 110, 16),
+    Ctrl<&F::Label_FattiTot>("", 400, 28, 110, 16),
+    Ctrl<&F::Label_NonFatti>("", 8, 48, 146, 16),
+    Ctrl<&F::Label_NonFattiImp>("", 160, 48, 110, 16),
+    Ctrl<&F::Label_NonFattiIva>("", 280, 48, 110, 16),
+    Ctrl<&F::Label_NonFattiTot>("", 400, 48, 110, 16),
+    Ctrl<&F::Bevel_Totali>("", 160, 68, 350, 2),
+    Ctrl<&F::Label_TotImp>("", 160, 74, 110, 16),
+    Ctrl<&F::Label_TotIva>("", 280, 74, 110, 16),
+    Ctrl<&F::Label_TotTot>("", 400, 74, 110, 16),
+    Ctrl<&F::Label_Acconti>("Acconti", 8, 96, 146, 16),
+    Ctrl<&F::Label_AccontiVal>("", 400, 96, 110, 16),
+    Ctrl<&F::Label_Esente>("", 160, 116, 350, 16),
+    Ctrl<&F::Label_Rit>("Rit.d'Acc.", 540, 8, 110, 16),
+    Ctrl<&F::Label_RitFatti>("", 540, 28, 110, 16),
+    Ctrl<&F::Label_RitNonFatti>("", 540, 48, 110, 16),
+    Ctrl<&F::Label_RitTot>("", 540, 74, 110, 16),
+    Ctrl<&F::Label_Contr>("Contributi", 660, 8, 110, 16),
+    Ctrl<&F::Label_ContrFatti>("", 660, 28, 110, 16),
+    Ctrl<&F::Label_ContrNonFatti>("", 660, 48, 110, 16),
+    Ctrl<&F::Label_ContrTot>("", 660, 74, 110, 16),
+    Ctrl<&F::CheckBox_StampaTot>("Stampa Totali", 8, 142, 200, 17),
+    Ctrl<&F::CheckBox_Nascondi>("Nascondi righe aggiuntive", 8, 164, 240, 17),
+    Ctrl<&F::CheckBox_Auto>("Modifica larghezza colonne in modo automatico", 8, 186, 320, 17)
         .Clic<&F::CheckBox_AutoClick>(),
-    Ctrl<&F::Button_Imposta>("Riepiloga solo doc. con imposta <> 0", 8, 56, 260, kAltezzaBottone)
+    Ctrl<&F::Button_Imposta>("Riepiloga solo doc. con imposta <> 0", 8, 210, 260, kAltezzaBottone)
         .Clic<&F::Button_ImpostaClick>(),
+    Ctrl<&F::GroupBox_Stampare>(" Stampare: ", 540, 100, 230, 212),
+    Ctrl<&F::CheckListBox_Colonne>().Allinea(alClient),
+    Ctrl<&F::GroupBox_Analisi>(" Analisi ").Allinea(alBottom, 150),
+    Ctrl<&F::RadioGroup_Divisi>(" divisi per ... ", 8, 16, 120, 84).Clic<&F::CambioAnalisi>(),
+    Ctrl<&F::RadioGroup_Valori>(" valori ", 136, 16, 120, 84).Clic<&F::CambioAnalisi>(),
+    Ctrl<&F::BitBtn_StampaAnalisi>("Stampa Analisi", 8, 108, 120, kAltezzaBottone).Clic<&F::StampaAnalisi>(),
+    Ctrl<&F::JvSg_Analisi>("", 264, 16, 612, 126),
 };
 
 const char* TitoloNumero(int tipo) {
@@ -147,6 +226,17 @@ std::string NomeGriglia(const TFormRiepil& f) { return f.Name + LeggiPrefissoFil
 
 }  // namespace qoRiepil
 
+void SegueChiaveDocumento(TQorFile& chiavi, RecListaDoc& d) {
+  TRecBuf b(DIM_CHIAVE_DOC);
+  RecChiaveDoc k;
+  if (!chiavi.IsOpen() || d.Progressivo < 0 || d.Progressivo >= chiavi.Size() || !chiavi.ReadAt(d.Progressivo, b.Data()))
+    return;
+  LeggiChiaveRecord(b, k);
+  if (ChiaveLibera(k) || k.Progressivo != d.Progressivo) return;
+  d.RecordTestata = k.RecordTestata;
+  d.RecordRiga = k.RecordRiga;
+}
+
 bool ControllaStatoIncasso() {
   const RecStatoIncassoRiepilogo& s = StatoIncassoRiepilogo;
   if (!qoRiepil::Fattura() || s.StatoIncasso == 0) return true;
@@ -170,11 +260,45 @@ TFormRiepil::TFormRiepil() : TForm("TFormRiepil") {
   JvSg.OnDrawCell = [this](TObject* s, int c, int r, TRect rc, TGridDrawState st) { JvSgDrawCell(s, c, r, rc, st); };
   SpeedButton_Calc.OnClick = [](TObject*) { MostraCalcolatrice("", false); };
   BitBtn_Chiudi.OnClick = [this](TObject*) { ModalResult = mrCancel; };
-  // The pages of the totals and the register, and the lower pages of collections, come later.
-  TabSheet_Tot.TabVisible = false;
-  TabSheet_Reg.TabVisible = false;
-  TabSheet_IncM.TabVisible = false;
-  TabSheet_RiBa.TabVisible = false;
+  JvSg3.OnDrawCell = [this](TObject*, int c, int r, TRect rc, TGridDrawState st) { JvSg3DrawCell(c, r, rc, st); };
+  JvSg3.FixedCols = 0;
+  JvSg3.FixedRows = 1;
+  JvSg3.DefaultRowHeight = 18;
+  // The analysis: amounts right-aligned under their periods.
+  JvSg_Analisi.OnDrawCell = [this](TObject*, int c, int r, TRect rc, TGridDrawState st) {
+    TCanvas* cv = JvSg_Analisi.Canvas;
+    if (!cv) return;
+    const std::string& testo = JvSg_Analisi.Cells(c, r);
+    const bool fissa = (st & gdFixed) != 0;
+    cv->Brush.Color = fissa ? ColoriFinestre.ColoreFisso : clWhite;
+    cv->Font.Color = clBlack;
+    const int x = fissa ? rc.Left + 2 : rc.Right - 3 - cv->TextWidth(testo);
+    cv->TextRect(rc, x, rc.Top + 3, testo);
+  };
+  JvSg_Analisi.FixedRows = 1;
+  JvSg_Analisi.FixedCols = 1;
+  for (const char* v : {"mese", "trimestre", "semestre"}) RadioGroup_Divisi.Items.Add(v);
+  for (const char* v : {"parziali", "medi ", "cumulativi"}) RadioGroup_Valori.Items.Add(v);
+  RadioGroup_Divisi.ItemIndex = 0;
+  RadioGroup_Valori.ItemIndex = 0;
+  // The amounts of the totals page stand right under their headings.
+  for (TLabel* l : {&Label_TitImp, &Label_TitIva, &Label_TitTot, &Label_FattiImp, &Label_FattiIva, &Label_FattiTot,
+                    &Label_NonFattiImp, &Label_NonFattiIva, &Label_NonFattiTot, &Label_TotImp, &Label_TotIva,
+                    &Label_TotTot, &Label_AccontiVal, &Label_Esente, &Label_Rit, &Label_RitFatti, &Label_RitNonFatti,
+                    &Label_RitTot, &Label_Contr, &Label_ContrFatti, &Label_ContrNonFatti, &Label_ContrTot,
+                    &Label_ImportoInc, &Label_ImportoRiBa})
+    l->Alignment = taRightJustify;
+  JvSg_Analisi.DefaultColWidth = 42;
+  Edit_RifInc.ReadOnly = true;
+  Edit_RifRiBa.ReadOnly = true;
+  for (TTabSheet* t : {&TabSheet_Doc, &TabSheet_Tot, &TabSheet_Reg}) t->OnShow = [this](TObject* s) { MostraPagina(s); };
+  for (TTabSheet* t : {&TabSheet_Dett, &TabSheet_IncM, &TabSheet_RiBa})
+    t->OnShow = [this](TObject*) {
+      // Only "Incasso multiplo" gathers documents on a double click.
+      CheckBox_Multiplo.Checked = PageControl2.ActivePage == &TabSheet_IncM;
+      AggiornaPagineBasse();
+    };
+  OnResize = [this](TObject*) { AdattaAlleDimensioni(); };
   Cornice.OnShow = [this](TObject*) {
     ImpostaAspettoJvGriglia(JvSg);
     ImpostaAspettoJvGriglia(JvSg2);
@@ -230,6 +354,7 @@ void TFormRiepil::ImpostaColonne() {
                                 : "Visualizza l'anagrafica del Fornitore";
   BitBtn_EConto.Hint = vendita ? "Visualizza l'estratto conto del Cliente" : "Visualizza l'estratto conto del Fornitore";
   Caption = TitoloRiepilogo(StatoRiepilogo.ModoRiepilogo, true);
+  ImpostaColonneStampa(false);
 }
 
 void TFormRiepil::ScriviRigaRiepilogo(int r) {
@@ -293,6 +418,9 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
   NumDocumenti = 0;
   RigheRegistro = 0;
   RicostruireRegistro = true;
+  RigheDocumenti = true;
+  Tot = Totali{};
+  OrdineRegistro.clear();
   const int totale = ContaLista();
   JvSg.RowCount = std::max(kRigheMinime, totale + 1);
   const bool attesa = totale > 200;
@@ -311,11 +439,14 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
       continue;
     }
     const int64_t record = f.Size();
+    TQorFile chiavi;
+    chiavi.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC);
     const int domande = ContaDomandeDefinite();
     for (RecListaDoc* d = StatoRiepilogo.ListaDocumentiRiepilogo; d; d = d->Psucc) {
       if (d->Anno != anno) continue;
       if (attesa && ++letti % 50 == 0) AvanzaAttesa(letti, totale);
       d->Incluso = false;
+      SegueChiaveDocumento(chiavi, *d);
       if (d->RecordTestata < 0 || d->RecordTestata >= record) continue;
       if (!f.ReadAt(d->RecordTestata, b.Data())) break;
       LeggiTestataRecord(b, TestataDoc);
@@ -349,9 +480,6 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
   AggiornaSelezione();
   NascondiAllaRiempitura = CheckBox_Nascondi.Checked;
 }
-
-// The totals line and the totals page come with the totals of the summary.
-void TFormRiepil::CalcolaTotaliRiepilogo() {}
 
 bool TFormRiepil::RigaDocumento(int& riga) {
   riga = JvSg.Row;
@@ -388,6 +516,7 @@ void TFormRiepil::AggiornaSelezione() {
   BitBtn_Fase.Visible = Label_Fase.Visible = documento && fasi;
   BitBtn_Ev.Visible = documento && (tipo == 3 || tipo == 4 || tipo == 7);
   const bool registro = PageControl1.ActivePage == &TabSheet_Reg;
+  AggiornaBottoniIncasso(documento, riga);
   BitBtn_StampaRiep.Visible = BitBtn_Nuovo.Visible = !registro;
   SpeedButton_Ordina.Visible = PageControl1.ActivePage == &TabSheet_Doc;
   BitBtn_Raggruppa.Visible = SpeedButton_Ordina.Visible && StatoRiepilogo.ModoRiepilogo == 1;
@@ -409,6 +538,33 @@ void TFormRiepil::AggiornaSelezione() {
 }
 
 void TFormRiepil::JvSgClick(TObject*) { AggiornaSelezione(); }
+
+void TFormRiepil::MostraPagina(TObject*) {
+  TTabSheet* pagina = PageControl1.ActivePage;
+  if (pagina == &TabSheet_Doc && NascondiAllaRiempitura != CheckBox_Nascondi.Checked) RivisualizzaRiepilogo();
+  if (pagina == &TabSheet_Reg && RicostruireRegistro) CostruisciRegistro();
+  AggiornaSelezione();
+}
+
+void TFormRiepil::JvSg3DrawCell(int ACol, int ARow, TRect Rect, TGridDrawState State) {
+  using namespace qoRiepil;
+  TCanvas* cv = JvSg3.Canvas;
+  if (!cv) return;
+  const std::string& testo = JvSg3.Cells(ACol, ARow);
+  if ((State & gdFixed) || (State & gdFocused)) {
+    cv->Brush.Color = (State & gdFixed) ? ColoriFinestre.ColoreFisso : clHighlight;
+    cv->Font.Color = (State & gdFixed) ? clBlack : clHighlightText;
+    cv->TextRect(Rect, Rect.Left + 2, Rect.Top + 3, testo);
+    return;
+  }
+  TColor sfondo = ARow % 2 == 0 ? ParametriSys.ColoreRigheGriglia : clWhite;
+  if (ACol == 6 || ACol == 8) sfondo = RegolaLuminosita(sfondo, -6);
+  cv->Brush.Color = sfondo;
+  cv->Font.Color = ACol == 4 ? kRosso : (ACol == 6 || ACol == 8) ? kBlu : ACol == 7 ? kMarrone : clBlack;
+  const bool destra = ACol == 3 || ACol == 4 || ACol == 6 || ACol == 7 || ACol == 8;
+  const int x = destra ? Rect.Right - 3 - cv->TextWidth(testo) : Rect.Left + 2;
+  cv->TextRect(Rect, x, Rect.Top + 3, testo);
+}
 
 TColor TFormRiepil::ColoreTesto(int col, int riga) const {
   using namespace qoRiepil;
@@ -448,10 +604,18 @@ void TFormRiepil::JvSgDblClick(TObject*) {
     BitBtn_VisualizzaClick();
     return;
   }
-  // Exports and collections from the list come with the collections of the summary.
   int riga = 0;
-  if (RigaDocumento(riga) && TogliSpazi(JvSg.Cells(5, riga)).empty() && (modo == 3 || qoRiepil::Fattura()))
-    FunzioneNonDisponibile();
+  if (!RigaDocumento(riga) || !TogliSpazi(JvSg.Cells(5, riga)).empty()) return;
+  if (modo == 3) {
+    EsportaRiga();
+  } else if (qoRiepil::Fattura()) {
+    if (PageControl2.ActivePage == &TabSheet_RiBa)
+      AggiungiRiBa();
+    else if (PageControl2.ActivePage == &TabSheet_IncM && CheckBox_Multiplo.Checked)
+      AggiungiIncasso();
+    else
+      RegistraIncassoRiga(false);
+  }
 }
 
 void TFormRiepil::BitBtn_VisualizzaClick(TObject*) {
@@ -460,7 +624,8 @@ void TFormRiepil::BitBtn_VisualizzaClick(TObject*) {
   const int32_t anno = DocAttivo.AnnoLavoro, numero = DocAttivo.NumDocAttivo;
   const int tipo = DocAttivo.TipoDocAttivo, serie = LeggiBollettario();
   EntrataDoc.EsitoSalvataggioDoc = 0;
-  ApriDettaglioRipeti(tipo, 3, 0, true, false, false, false, false);
+  // The row names the document: the entry goes straight to its lines, without asking the number.
+  ApriDettaglioRipeti(tipo, 3, 0, true, true, false, false, false);
   const int esito = EntrataDoc.EsitoSalvataggioDoc;
   DocAttivo.TipoDocAttivo = tipo;
   ImpostaBollettario(serie);
@@ -492,6 +657,7 @@ void TFormRiepil::BitBtn_StampaClick(TObject*) {
     ScriviRigaRiepilogo(riga);
   else
     RiempiRiepilogo(false);
+  CalcolaTotaliRiepilogo();
   NumCorrente = 0;
   RicostruireRegistro = true;
   AggiornaSelezione();
@@ -522,6 +688,7 @@ void TFormRiepil::BitBtn_FaseClick(TObject*) {
   TestataDoc.FaseLavorazione = static_cast<uint8_t>(fase);
   if (!SalvaTestataDocumento()) return;
   ScriviRigaRiepilogo(riga);
+  CalcolaTotaliRiepilogo();
   RicostruireRegistro = true;
   NumCorrente = 0;
   AggiornaSelezione();
@@ -536,6 +703,7 @@ void TFormRiepil::BitBtn_EvClick(TObject*) {
   TestataDoc.Incassato = 1;
   if (!SalvaTestataDocumento()) return;
   if (!gia) ScriviRigaRiepilogo(riga);
+  CalcolaTotaliRiepilogo();
   RicostruireRegistro = true;
 }
 
@@ -574,12 +742,18 @@ void TFormRiepil::BitBtn_EContoClick(TObject*) {
   RicostruireRegistro = true;
 }
 
-void TFormRiepil::NonDisponibile(TObject*) { FunzioneNonDisponibile(); }
 
 void TFormRiepil::CheckBox_AutoClick(TObject*) {
   if (!CheckBox_Auto.Checked) return;
   AdattaColonneGrigliaJv(JvSg, 0, JvSg.ColCount - 1, 0, JvSg.RowCount - 1, -1, false);
   AdattaColonneGrigliaJv(JvSg2, 0, JvSg2.ColCount - 1, 0, JvSg2.RowCount - 1, -1, false);
+}
+
+void TFormRiepil::AdattaAlleDimensioni() {
+  if (StatoRiepilogo.ModoRiepilogo == 2)
+    AdattaColonneGrigliaJv(JvSg3, 0, JvSg3.ColCount - 1, 0, JvSg3.RowCount - 1, -1, false);
+  else
+    CheckBox_AutoClick(nullptr);
 }
 
 void TFormRiepil::Button_ImpostaClick(TObject*) {
@@ -615,6 +789,7 @@ void TFormRiepil::Chiusura() {
     SaveColJvSg(JvSg2, nome + "_Dett");
   }
   UltRiepil.RiepilLarghezzaAutoOk = CheckBox_Auto.Checked;
+  if (qoRiepil::Fattura()) ImpostaRegistroRiepilogo(*this, false);
 }
 
 void ApriFinestraRiepilogo(int32_t primoAnno, int32_t ultimoAnno) {
@@ -624,9 +799,16 @@ void ApriFinestraRiepilogo(int32_t primoAnno, int32_t ultimoAnno) {
   f.CheckBox_Nascondi.Checked = UltRiepil.RiepilNascondiRigheOk;
   f.Button_Imposta.Visible = false;
   CaricaParametriTipo();
+  if (qoRiepil::Fattura()) {
+    CaricaParametriMulti();
+    ImpostaRegistroRiepilogo(f, true);
+  }
   f.ImpostaColonne();
+  f.ImpostaColonneStampa(true);
   f.RiempiRiepilogo(true);
   f.CheckBox_Auto.Checked = UltRiepil.RiepilLarghezzaAutoOk;
+  f.AzzeraIncasso();
+  f.AzzeraRiBa();
   const int tipo = DocAttivo.TipoDocAttivo, modo = StatoRiepilogo.ModoRiepilogo;
   static const char* const kGuide[] = {"", "", "vendite\\riepilogo_ddt.html", "vendite\\riepilogo_ordine.html",
                                        "vendite\\riepilogo_preventivi.html", "",
@@ -640,11 +822,22 @@ void ApriFinestraRiepilogo(int32_t primoAnno, int32_t ultimoAnno) {
                                         : "acquisti\\riepilogo_fat_ac.html";
   else if (tipo >= 2 && tipo <= 7)
     f.Cornice.PaginaGuida = kGuide[tipo];
-  // The lower pages keep their height, within 150 of either edge.
-  const int altezza = f.PageControl1.ClientHeight();
-  f.Panel_Basso.Height = std::clamp(UltRiepil.RiepilVal1, 150, std::max(150, altezza - 150));
-  f.PageControl1.ActivePage = &f.TabSheet_Doc;
-  f.PageControl2.ActivePage = &f.TabSheet_Dett;
+  const bool fattura = qoRiepil::Fattura();
+  f.TabSheet_Doc.TabVisible = modo != 2;
+  f.TabSheet_Tot.TabVisible = modo != 2 && modo != 3;
+  f.TabSheet_IncM.TabVisible = fattura && modo == 0;
+  f.TabSheet_RiBa.TabVisible = tipo == 1 && modo == 0;
+  f.TabSheet_Reg.TabVisible = fattura && modo == 2;
+  f.DidascalieIncasso();
+  if (modo == 2) {
+    f.PageControl1.ActivePage = &f.TabSheet_Reg;
+  } else {
+    // The lower pages keep their height, within 150 of either edge.
+    const int altezza = f.PageControl1.ClientHeight();
+    f.Panel_Basso.Height = std::clamp(UltRiepil.RiepilVal1, 150, std::max(150, altezza - 150));
+    f.PageControl1.ActivePage = &f.TabSheet_Doc;
+    f.PageControl2.ActivePage = &f.TabSheet_Dett;
+  }
   f.AggiornaSelezione();
   f.CalcolaTotaliRiepilogo();
   f.ShowModal();
@@ -659,11 +852,6 @@ void ApriRiepilogo(int tipo, int modo) {
   StatoRiepilogo.RiepilogoFatture = tipo == 1 || tipo == 5;
   const int modulo = modo == 0 ? 8 : TrovaModuloDocumento(tipo);
   if (!ControllaAccesso(modulo, false, true)) return;
-  // The register and its totals come with the registers of the summary.
-  if (modo == 2) {
-    FunzioneNonDisponibile();
-    return;
-  }
   RecContestoDoc contesto;
   SalvaContestoDoc(contesto);
   SvuotaListaDocumenti(StatoRiepilogo.ListaDocumentiRiepilogo);

@@ -11,6 +11,8 @@
 
 struct RecArchivio;
 struct ELEM;
+class TQorFile;
+class TFormRiepil;
 
 // What the summary window uses of the due dates, payments and statements, registered by their
 // subsystem; unset, their buttons answer that the function is not available yet.
@@ -52,3 +54,18 @@ void ApriFinestraRiepilogo(int32_t primoAnno, int32_t ultimoAnno);
 // Whether the header in TestataDoc passes the collection-state filter of the parameters (only
 // kinds 1 and 5 are filtered).
 bool ControllaStatoIncasso();
+
+// The node takes the header and line records its key (in the open key file of its year) names now:
+// a header save writes a new record and moves the key to it.
+void SegueChiaveDocumento(TQorFile& chiavi, RecListaDoc& d);
+
+// The register's choices from the side's settings (apertura), or stored back into them.
+void ImpostaRegistroRiepilogo(TFormRiepil& f, bool apertura);
+
+// What the summary uses of the accounting export, registered by its subsystem; unset, "Esporta
+// Dati" answers that the function is not available yet.
+struct RecServiziEsportaRiepilogo {
+  // (progressive number text) exports that invoice of the current kind and year; true when done.
+  Servizio<bool(const std::string& progressivo)> EsportaContabilita{"EsportaContabilita"};
+};
+extern RecServiziEsportaRiepilogo ServiziEsportaRiepilogo;

@@ -13,6 +13,11 @@
 #include "archive/qoParUltStampe.h"
 #include "common/qoLarCol.h"
 #include "common/qoTabellForm.h"
+#include "documents/qoSysFatStampa.h"
+#include "documents/qoFattm1.h"
+#include "documents/qofattm2.h"
+#include "documents/qofattm3.h"
+#include "documents/qofattm3Form.h"
 #include "support/TestEnv.h"
 #include "platform/os/Clock.h"
 #include "support/Accessi.h"
@@ -21,77 +26,13 @@
 #include "transfers/TrasfProva.h"
 #include "transfers/qoRiepDt.h"
 #include "transfers/qoRiepDtForm.h"
+#include "transfers/RiepilProva.h"
 #include "transfers/qoRiepilForm.h"
 
 namespace {
 
-struct Doc {
-  int32_t numero;
-  std::function<void(RecTestataDoc&)> testata = {};
-  int32_t cliente = 1;
-  std::string nome = "Cliente 1";
-};
-
-class RiepilTest : public qortest::TrasfTest {
- protected:
-  void SetUp() override {
-    TrasfTest::SetUp();
-    SetClock(EncodeDate(2024, 3, 20));
-    DocAttivo.AnnoContabile = DocAttivo.AnnoLavoro = 2024;
-    Archivi();
-  }
-  void TearDown() override {
-    ResetClock();
-    TrasfTest::TearDown();
-  }
-  static void Documenti(TipoDocumento tipo, const std::vector<Doc>& docs) {
-    for (const Doc& d : docs) {
-      DocAttivo.TipoDocAttivo = tipo;
-      ImpostaBollettario(0);
-      DocAttivo.AnnoLavoro = 2024;
-      qortest::DocumentoProva p(d.numero);
-      p.Destinatario(d.cliente, d.nome).NumeroStampato().Data(10, 3, 2024).Riga({"A", 1, 100});
-      p.Testata([](RecTestataDoc& t) {
-        t.TotaleImponibile = 100, t.TotaleIva = 22, t.TotaleDocumento = 122;
-      });
-      if (d.testata) p.Testata(d.testata);
-      ASSERT_TRUE(p.Salva());
-    }
-    DocAttivo.AnnoLavoro = 2024;
-  }
-  static void Fasi(TipoDocumento tipo, bool gestite) {
-    DocAttivo.TipoDocAttivo = tipo;
-    ImpostaBollettario(0);
-    CaricaParametriTipo();
-    ParametriDocumento.GestisciFasi = gestite;
-    ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(tipo)));
-  }
-  // The summary of a kind in a mode with the whole year, the parameters window set by prepara.
-  // ispeziona sees the summary window before it closes.
-  static void Riepilogo(TipoDocumento tipo, int modo, std::function<void(TFormRiepil&)> ispeziona,
-                        std::function<void(TFormRiepDt&)> prepara = {}) {
-    qortest::Script<TFormRiepDt>([prepara](TFormRiepDt& f) {
-      f.RadioButton_Tutti.Checked = true;
-      if (prepara) prepara(f);
-      f.BitBtn_Ok.Click();
-    });
-    qortest::Script<TFormRiepil>([ispeziona](TFormRiepil& f) {
-      ispeziona(f);
-      f.BitBtn_Chiudi.Click();
-    });
-    ApriRiepilogo(tipo, modo);
-  }
-  static std::vector<std::string> Numeri(const TFormRiepil& f) {
-    std::vector<std::string> v;
-    for (int r = 1; r < f.JvSg.RowCount; ++r)
-      if (!std::string(f.JvSg.Cells(1, r)).empty()) v.push_back(f.JvSg.Cells(1, r));
-    return v;
-  }
-  static std::string Ultima() {
-    const auto d = qortest::Domande();
-    return d.empty() ? "" : d.back();
-  }
-};
+using qortest::Doc;
+using qortest::RiepilTest;
 
 TEST_F(RiepilTest, RowsShowAmountsSignsAndColours) {
   Documenti(1, {{1},
@@ -340,10 +281,95 @@ TEST_F(RiepilTest, ClosingRemembersWidthsAndHeight) {
   EXPECT_TRUE(UltRiepil.RiepilLarghezzaAutoOk);
 }
 
-TEST_F(RiepilTest, RegisterIsNotYetThere) {
-  Documenti(1, {{1}});
-  ApriRiepilogo(1, 2);
-  EXPECT_NE(Ultima().find("Funzione non ancora disponibile"), std::string::npos);
+// "Visualizza doc." through the real entry window: a save rewrites the row, a save as a new
+// document refills the list; "Stampa doc." rewrites the row from the header the print window
+// leaves, or refills when it left another document current.
+TEST_F(RiepilTest, ViewAndPrintRewriteTheRow) {
+  Documenti(1, {{1}, {2}});
+  CreaFinestraDettaglio();
+  ServiziEntrata.ScegliDestinatarioDocumento = [](RecArchivio*, bool& nuovo, bool, bool) {
+    nuovo = false;
+    return true;
+  };
+  struct Caso {
+    const char* nome;
+    std::function<void(TFormMfat3&)> dettaglio;
+    std::string totaleRiga1;   // after the action
+    std::string sporcoRiga2;   // what a refill puts back in row 2
+  } casi[] = {
+      {"save", [](TFormMfat3& d) {
+         d.JvSg.Cells(colPrezzo, 1) = "200";
+         d.BtnSalva.Click();
+       }, "200,00", "X"},
+      {"save as new", [](TFormMfat3& d) { d.SalvaNuovo1->Click(); }, "200,00", "122,00"},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    Riepilogo(1, 1, [&](TFormRiepil& f) {
+      f.JvSg.Cells(10, 2) = "X";  // only a refill writes row 2 again
+      f.JvSg.Row = 1;
+      f.JvSgClick();
+      qortest::Script<TFormMfat3>(c.dettaglio);
+      qortest::Rispondi(true);
+      f.BitBtn_Visualizza.Click();
+      EXPECT_EQ(std::string(f.JvSg.Cells(10, 1)), c.totaleRiga1);
+      EXPECT_EQ(std::string(f.JvSg.Cells(10, 2)), c.sporcoRiga2);
+      EXPECT_EQ(DocAttivo.TipoDocAttivo, 1);
+    });
+    EXPECT_EQ(ModalDriver::ShownOf("TFormMfat3").size(), 1u);
+    ModalDriver::Reset();
+  }
+  LiberaFinestraDettaglio();
+  LiberaFinestraTestata();
+  LiberaFinestraTestata2();
+
+  struct Stampa {
+    const char* nome;
+    int32_t lasciato;  // the progressive number the print window leaves current
+    std::string segni1, sporco2;
+  } stampe[] = {{"same document", 1, "st", "X"}, {"another one current", 2, "st", "122,00"}};
+  for (const Stampa& s : stampe) {
+    SCOPED_TRACE(s.nome);
+    std::vector<std::tuple<int, int, int>> chiamate;
+    ServiziStampaDoc.StampaDocumentoNumero = [&](int tipo, int numero, int modo) {
+      chiamate.emplace_back(tipo, numero, modo);
+      DocAttivo.NumDocAttivo = numero;
+      ASSERT_TRUE(LeggiTestataDocumento());
+      TestataDoc.SegniUscita = 1;
+      ASSERT_TRUE(SalvaTestataDocumento());
+      DocAttivo.NumDocAttivo = s.lasciato;
+    };
+    Riepilogo(1, 1, [&](TFormRiepil& f) {
+      f.JvSg.Cells(10, 2) = "X";
+      f.JvSg.Row = 1;
+      f.JvSgClick();
+      f.BitBtn_Stampa.Click();
+      // A refill reads the header the key names now, not the one the list was built on.
+      EXPECT_EQ(std::string(f.JvSg.Cells(4, 1)), s.segni1);
+      EXPECT_EQ(std::string(f.JvSg.Cells(10, 2)), s.sporco2);
+    });
+    EXPECT_EQ(chiamate, (std::vector<std::tuple<int, int, int>>{{1, 1, 1}}));
+    DocAttivo.TipoDocAttivo = 1;
+    DocAttivo.NumDocAttivo = 1;
+    ASSERT_TRUE(LeggiTestataDocumento());
+    TestataDoc.SegniUscita = 0;
+    ASSERT_TRUE(SalvaTestataDocumento());
+  }
+}
+
+// A new size fits the columns when their widths are automatic, and leaves them otherwise.
+TEST_F(RiepilTest, ResizeFitsAutomaticWidths) {
+  Documenti(2, {{1}});
+  for (bool automatico : {false, true}) {
+    Riepilogo(2, 1, [&](TFormRiepil& f) {
+      f.CheckBox_Auto.Checked = automatico;
+      f.JvSg.ColWidths(7) = 3;
+      f.JvSg2.ColWidths(2) = 3;
+      f.SetBounds(f.Left, f.Top, f.Width + 40, f.Height);
+      EXPECT_EQ(f.JvSg.ColWidths(7) > 3, automatico);
+      EXPECT_EQ(f.JvSg2.ColWidths(2) > 3, automatico);
+    });
+  }
 }
 
 }  // namespace

@@ -1,0 +1,286 @@
+// The page "Registro" of the summary window: the sales or purchase VAT register of the documents
+// the last fill included, one row per VAT rate of each document, with the totals by rate.
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+#include "archive/qoDocFile.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoParMul.h"
+#include "archive/qoParUltStampe.h"
+#include "archive/qoTabArc.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglTot.h"
+#include "common/qoAntSt.h"
+#include "common/qoImpost.h"
+#include "common/qoLarCol.h"
+#include "common/qoUtilGr.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibTxt.h"
+#include "common/qoMessagg.h"
+#include "platform/os/QorFile.h"
+#include "transfers/qoRiepil.h"
+#include "transfers/qoRiepilForm.h"
+
+namespace qoRiepilReg {
+
+std::string Importo(double x) { return FormattaNumero(FormatoImporti, true, x); }
+
+bool Acquisti() { return DocAttivo.TipoDocAttivo == 5; }
+
+// The side's remembered choices.
+int& DataScelta() { return Acquisti() ? ParametriMulti.RiepDataAcquisti : ParametriMulti.RiepDataVendite; }
+std::string& Titolo() { return Acquisti() ? ParametriMulti.RiepTestoAcquisti : ParametriMulti.RiepTestoVendite; }
+std::string& FlagStampa() { return Acquisti() ? ParametriMulti.RiepTesto2Acquisti : ParametriMulti.RiepTesto2Vendite; }
+bool& TuttiDati() { return Acquisti() ? UltRiepil.RiepilTuttiDati2Ok : UltRiepil.RiepilTuttiDatiOk; }
+
+// The rows of the header in TestataDoc from row r on; the sums by rate grow as rates come.
+class Scrittura {
+ public:
+  Scrittura(TFormRiepil& f, int domande) : f_(f), domande_(domande) {}
+
+  void Documento(int& r) {
+    const RecTestataDoc& t = TestataDoc;
+    const double segno = t.NotaCredito ? -1 : 1;
+    bool prima = true;
+    for (int i = 0; i < NUM_SLOT_IVA; ++i) {
+      if (t.CodiceIva[i] == 0 && t.ImponibileIva[i] == 0) continue;
+      Riga(r, prima, t.CodiceIva[i], segno * t.ImponibileIva[i], segno * CalcolaIvaAliquota(i + 1));
+      prima = false;
+    }
+    if (t.TotaleEsente != 0 || prima) Riga(r, prima, 0, segno * t.TotaleEsente, 0);
+    f_.RitenutaRegistro += t.ImportoRitenuta;
+    f_.ContributoRegistro += t.ImportoContributo;
+  }
+
+ private:
+  void Riga(int& r, bool prima, double aliquota, double imponibile, double iva) {
+    TStringGrid& g = f_.JvSg3;
+    if (r >= g.RowCount - 10) g.RowCount = g.RowCount + 14;
+    if (prima) Testata(r);
+    g.Cells(6, r) = aliquota == 0 ? std::string() : FormattaAliquotaIva(aliquota);
+    g.Cells(7, r) = Importo(imponibile);
+    g.Cells(8, r) = Importo(iva);
+    if (aliquota == 0) {
+      f_.EsenteRegistro += imponibile;
+    } else {
+      auto& somme = f_.SommeAliquote;
+      auto it = std::find_if(somme.begin(), somme.end(), [&](const auto& s) { return s.Aliquota == aliquota; });
+      if (it == somme.end()) it = somme.insert(somme.end(), {aliquota, 0, 0});
+      it->Imponibile += imponibile;
+      it->Iva += iva;
+    }
+    ++r;
+  }
+
+  void Testata(int r) {
+    const RecTestataDoc& t = TestataDoc;
+    TStringGrid& g = f_.JvSg3;
+    const double segno = t.NotaCredito ? -1 : 1;
+    const int scelta = f_.ComboBox_DataReg.ItemIndex;
+    std::string data = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
+    if (scelta == 1)
+      data = t.AnnoRegistrazione ? FormattaData(t.GiornoRegistrazione, t.MeseRegistrazione, t.AnnoRegistrazione) : "";
+    else if (scelta == 2)
+      data = t.AnnoCompetenza ? FormattaData(t.GiornoCompetenza, t.MeseCompetenza, t.AnnoCompetenza) : "";
+    g.Cells(0, r) = data;
+    g.Cells(1, r) = t.NotaCredito ? "Nota credito" : "Fattura";
+    g.Cells(2, r) = t.NomeDestinatario;
+    g.Cells(3, r) = FormattaIntero(DocAttivo.NumDocAttivo);
+    g.Cells(4, r) = LeggiNumeroDocumento();
+    g.Cells(5, r) = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
+    if (!f_.CheckBox_TuttiDati.Checked) return;
+    if (ParametriDocumento.GestisciRitenuta) {
+      g.Cells(9, r) = Importo(segno * t.ImportoRitenuta);
+      g.Cells(10, r) = Importo(segno * t.ImportoContributo);
+    }
+    for (int i = 0; i < domande_; ++i) {
+      std::string risposta = t.Risposte[i];
+      if (i < 3 && ParametriDocumento.DoppiaLunghezza) risposta = (risposta + t.Risposte[32 - i]).substr(0, 90);
+      g.Cells(f_.ColRisposteReg + i, r) = risposta;
+    }
+  }
+
+  TFormRiepil& f_;
+  int domande_;
+};
+
+}  // namespace qoRiepilReg
+
+void TFormRiepil::CostruisciRegistro() {
+  using namespace qoRiepilReg;
+  DataScelta() = ComboBox_DataReg.ItemIndex;
+  TuttiDati() = CheckBox_TuttiDati.Checked;
+  const int32_t anno = DocAttivo.AnnoLavoro;
+  DocAttivo.AnnoLavoro = PrimoAnno;
+  const int domande = ContaDomandeDefinite();
+  TStringGrid& g = JvSg3;
+  ColRisposteReg = ParametriDocumento.GestisciRitenuta ? 11 : 9;
+  g.ColCount = CheckBox_TuttiDati.Checked ? ColRisposteReg + domande : 9;
+  g.RowCount = RigheRegistro + 23;
+  g.FixedRows = 1;
+  g.FixedCols = 0;
+  g.LeftCol = 0;
+  g.ClearCells();
+  static const char* const kTitoli[] = {"Data Reg", "Tipo Doc", "Ragione Sociale", "N.Prot", "N.Doc",
+                                        "Data Doc", "%IVA",     "Imponibile",      "Imposta"};
+  for (int c = 0; c < 9; ++c) g.Cells(c, 0) = kTitoli[c];
+  if (CheckBox_TuttiDati.Checked) {
+    if (ColRisposteReg == 11) g.Cells(9, 0) = "Rit.Acc.", g.Cells(10, 0) = "Contrib.";
+    for (int i = 0; i < domande; ++i) g.Cells(ColRisposteReg + i, 0) = ParametriDocumento.DatiTestataDoc[i].DidascaliaDato;
+  }
+  SommeAliquote.clear();
+  EsenteRegistro = RitenutaRegistro = ContributoRegistro = 0;
+  RicostruireRegistro = false;
+
+  // The included documents in the order of the list, or of its last sort.
+  std::vector<RecListaDoc*> nodi;
+  for (RecListaDoc* d = StatoRiepilogo.ListaDocumentiRiepilogo; d; d = d->Psucc)
+    if (d->Incluso) nodi.push_back(d);
+  if (!OrdineRegistro.empty()) {
+    std::map<std::pair<int32_t, int32_t>, size_t> posto;
+    for (size_t i = 0; i < OrdineRegistro.size(); ++i) posto.emplace(OrdineRegistro[i], i);
+    std::vector<std::pair<size_t, RecListaDoc*>> chiavi;
+    for (RecListaDoc* d : nodi) {
+      auto it = posto.find({d->Anno, d->Progressivo});
+      chiavi.emplace_back(it == posto.end() ? OrdineRegistro.size() : it->second, d);
+    }
+    std::stable_sort(chiavi.begin(), chiavi.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < nodi.size(); ++i) nodi[i] = chiavi[i].second;
+  }
+
+  const bool attesa = nodi.size() > 500;
+  if (attesa) ApriFinestraAttesa("Registro", true);
+  Scrittura scrivi(*this, domande);
+  int r = 1;
+  size_t fatti = 0;
+  TRecBuf b(DIM_TESTATA_DOC);
+  for (int32_t a = PrimoAnno; a <= UltimoAnno; ++a) {
+    DocAttivo.AnnoLavoro = a;
+    if (BloccaDocumentiLettura()) continue;
+    TQorFile f, chiavi;
+    if (f.OpenRead(CreaNomeFileDoc("TST", false), DIM_TESTATA_DOC)) {
+      chiavi.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC);
+      for (RecListaDoc* d : nodi) {
+        if (d->Anno != a) continue;
+        if (attesa && ++fatti % 100 == 0) AvanzaAttesa(static_cast<int>(fatti), static_cast<int>(nodi.size()));
+        SegueChiaveDocumento(chiavi, *d);
+        if (d->RecordTestata < 0 || d->RecordTestata >= f.Size() || !f.ReadAt(d->RecordTestata, b.Data())) continue;
+        LeggiTestataRecord(b, TestataDoc);
+        DocAttivo.NumDocAttivo = d->Progressivo;
+        scrivi.Documento(r);
+      }
+      f.Close();
+    }
+    SbloccaDocumenti();
+  }
+  if (attesa) LiberaFinestraAttesa();
+  DocAttivo.AnnoLavoro = anno;
+
+  if (CheckBox_TotaliReg.Checked) {
+    auto spazio = [&](int righe) {
+      if (r + righe >= g.RowCount) g.RowCount = r + righe + 14;
+    };
+    spazio(SommeAliquote.size() + 4);
+    for (int c = 0; c < g.ColCount; ++c) g.Cells(c, r) = c == 2 ? "--- TOTALI ---" : "---";
+    ++r;
+    for (const SommaAliquota& s : SommeAliquote) {
+      if (s.Aliquota == 0 && s.Imponibile == 0) continue;
+      g.Cells(2, r) = LeggiDescrizioneAliquota(s.Aliquota);
+      g.Cells(6, r) = FormattaAliquotaIva(s.Aliquota);
+      g.Cells(7, r) = Importo(s.Imponibile);
+      g.Cells(8, r) = Importo(s.Iva);
+      ++r;
+    }
+    if (EsenteRegistro != 0) {
+      g.Cells(2, r) = "Esente";
+      g.Cells(6, r) = "0";
+      g.Cells(7, r) = Importo(EsenteRegistro);
+      ++r;
+    }
+    if (CheckBox_TuttiDati.Checked) {
+      bool altri = RitenutaRegistro != 0 || ContributoRegistro != 0;
+      std::vector<std::string> risposte(static_cast<size_t>(domande));
+      const int ultimaDoc = r - 1;
+      for (int i = 0; i < domande; ++i) {
+        double somma = 0;
+        bool numeri = true;
+        for (int k = 1; k <= ultimaDoc && numeri; ++k) {
+          const std::string cella = g.Cells(ColRisposteReg + i, k);
+          if (TogliSpazi(cella).empty() || std::string(g.Cells(2, k)).rfind("---", 0) == 0) continue;
+          bool errore = false;
+          somma += LeggiNumero(cella, FormatoImporti, errore);
+          numeri = !errore;
+        }
+        if (numeri && somma != 0) {
+          risposte[static_cast<size_t>(i)] = Importo(somma);
+          altri = true;
+        }
+      }
+      if (altri) {
+        g.Cells(2, r) = "Altri Totali";
+        if (ColRisposteReg == 11) {
+          g.Cells(9, r) = Importo(RitenutaRegistro);
+          g.Cells(10, r) = Importo(ContributoRegistro);
+        }
+        for (int i = 0; i < domande; ++i) g.Cells(ColRisposteReg + i, r) = risposte[static_cast<size_t>(i)];
+        ++r;
+      }
+    }
+  }
+  AdattaColonneGrigliaJv(g, 0, g.ColCount - 1, 0, g.RowCount - 1, -1, false);
+}
+
+void TFormRiepil::StampaRegistro(TObject*) {
+  TStringGrid& g = JvSg3;
+  int ultima = 0;
+  for (int r = g.RowCount - 1; r > 0 && ultima == 0; --r)
+    if (!TogliSpazi(g.Cells(2, r)).empty() || !TogliSpazi(g.Cells(3, r)).empty() || !TogliSpazi(g.Cells(7, r)).empty())
+      ultima = r;
+  std::set<int> testo = {0, 1, 2, 5};
+  for (int c = ColRisposteReg; c < g.ColCount; ++c)
+    if (c >= 9 && !(ColRisposteReg == 11 && c < 11)) testo.insert(c);
+  StampaDatiGriglia(g, 22, 0, g.ColCount - 1, 0, ultima, 0, testo, qoRiepilReg::FlagStampa(), Edit_TitoloReg.Text, "");
+}
+
+void TFormRiepil::CambioRegistro(TObject*) {
+  if (CheckBox_AutoReg.Checked) CostruisciRegistro();
+}
+
+void TFormRiepil::CambioAuto(TObject*) { BitBtn_Aggiorna.Visible = !CheckBox_AutoReg.Checked; }
+
+void TFormRiepil::AggiornaRegistro(TObject*) { CostruisciRegistro(); }
+
+// The register's controls from the side's settings (at opening), and back into them (at closing).
+void ImpostaRegistroRiepilogo(TFormRiepil& f, bool apertura) {
+  using namespace qoRiepilReg;
+  if (apertura) {
+    f.ComboBox_DataReg.Style = csDropDownList;
+    f.ComboBox_DataReg.Items.Clear();
+    f.ComboBox_DataReg.Items.Add("Data Documento");
+    f.ComboBox_DataReg.Items.Add("Data Registrazione");
+    if (Acquisti()) f.ComboBox_DataReg.Items.Add("Data Competenza");
+    f.ComboBox_DataReg.ItemIndex = std::clamp(DataScelta(), 0, f.ComboBox_DataReg.Items.Count() - 1);
+    f.Edit_TitoloReg.Text = Titolo().empty() ? (Acquisti() ? "Registro Acquisti" : "Registro Vendite") : Titolo();
+    f.CheckBox_TuttiDati.Checked = TuttiDati();
+    f.CheckBox_TotaliReg.Checked = true;
+    f.CheckBox_AutoReg.Checked = true;
+    f.BitBtn_Aggiorna.Visible = false;
+    return;
+  }
+  // Another station's settings are kept but for this side's three.
+  const std::string titolo = f.Edit_TitoloReg.Text, flag = FlagStampa();
+  const int data = f.ComboBox_DataReg.ItemIndex;
+  CaricaParametriMulti();
+  Titolo() = titolo;
+  FlagStampa() = flag;
+  DataScelta() = std::max(0, data);
+  SalvaParametriMulti();
+  TuttiDati() = f.CheckBox_TuttiDati.Checked;
+}

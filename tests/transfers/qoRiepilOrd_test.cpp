@@ -1,0 +1,97 @@
+// The tools of the summary list: sorting by amount and by date, hiding a row, grouping by name, and
+// the totals computed again from the cells afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "transfers/RiepilProva.h"
+
+namespace {
+
+using qortest::Doc;
+using qortest::RiepilTest;
+
+class RiepilOrdTest : public RiepilTest {
+ protected:
+  static std::function<void(RecTestataDoc&)> Totale(double tot, int giorno = 10, int mese = 3) {
+    return [=](RecTestataDoc& t) {
+      t.TotaleImponibile = tot, t.TotaleIva = 0, t.TotaleDocumento = tot;
+      t.GiornoDoc = static_cast<uint16_t>(giorno), t.MeseDoc = static_cast<uint16_t>(mese);
+      t.SegniUscita = 1;
+    };
+  }
+  static std::vector<std::string> Colonna(const TFormRiepil& f, int c, int righe) {
+    std::vector<std::string> v;
+    for (int r = 1; r <= righe; ++r) v.push_back(f.JvSg.Cells(c, r));
+    return v;
+  }
+};
+
+TEST_F(RiepilOrdTest, SortByAmountAndByDate) {
+  Documenti(2, {{1, Totale(10, 5, 2)}, {2, Totale(30, 20, 1)}, {3, Totale(20, 10, 3)}});
+  Riepilogo(2, 1, [&](TFormRiepil& f) {
+    f.JvSg.Col = 10;
+    f.JvSgClick();
+    EXPECT_EQ(std::string(f.SpeedButton_Ordina.Caption), "Ordina x Totale.");
+    f.SpeedButton_Ordina.Click();
+    EXPECT_EQ(Colonna(f, 1, 3), (std::vector<std::string>{"2", "3", "1"})) << "the largest first";
+    EXPECT_EQ(Colonna(f, 0, 3), (std::vector<std::string>{"1", "2", "3"})) << "row numbers stay";
+    f.SpeedButton_Ordina.Click();
+    EXPECT_EQ(Colonna(f, 1, 3), (std::vector<std::string>{"1", "3", "2"})) << "again: the smallest first";
+    // "data" keeps the direction and orders by date, not by the text of the date.
+    f.OrdinaRiepilogo(2);
+    EXPECT_EQ(Colonna(f, 2, 3), (std::vector<std::string>{"20/01/2024", "05/02/2024", "10/03/2024"}));
+    EXPECT_EQ(std::string(f.Label_TotTot.Caption), "60,00");
+  });
+}
+
+TEST_F(RiepilOrdTest, HidingARowRecomputesTheTotals) {
+  Documenti(2, {{1, Totale(10)}, {2, Totale(30)}, {3, Totale(20)}});
+  Riepilogo(2, 1, [&](TFormRiepil& f) {
+    f.JvSg.Row = 1;
+    f.JvSgClick();
+    f.BitBtn_Nascondi.Click();
+    EXPECT_EQ(Colonna(f, 1, 3), (std::vector<std::string>{"2", "3", ""}));
+    EXPECT_EQ(std::string(f.Label_TotTot.Caption), "50,00");
+    EXPECT_EQ(f.NumCorrente, 2) << "the row now selected shows its lines";
+  });
+}
+
+// Grouping ROSSI 1, 4 and 7: one row, and the totals computed again without complaining of the
+// grouped row's empty date.
+TEST_F(RiepilOrdTest, GroupingByName) {
+  std::vector<Doc> docs;
+  for (int n = 1; n <= 7; ++n) {
+    const bool rossi = n == 1 || n == 4 || n == 7;
+    docs.push_back({n, Totale(n == 1 ? 10 : n == 4 ? 20 : n == 7 ? 30 : 1), rossi ? 2 : 1, rossi ? "ROSSI" : "Cliente 1"});
+  }
+  Documenti(2, docs);
+  Riepilogo(2, 1, [&](TFormRiepil& f) {
+    ASSERT_TRUE(f.BitBtn_Raggruppa.Visible);
+    EXPECT_EQ(std::string(f.BitBtn_Raggruppa.Hint), "Raggruppa documenti per Nome");
+    const size_t messaggi = qortest::Domande().size();
+    f.BitBtn_Raggruppa.Click();
+    EXPECT_EQ(qortest::Domande().size(), messaggi) << "an empty date is no numeric error";
+    EXPECT_EQ(Colonna(f, 1, 3), (std::vector<std::string>{"1+4+7", "2+3+5+6", ""}));
+    EXPECT_EQ(std::string(f.JvSg.Cells(2, 1)), "");
+    EXPECT_EQ(std::string(f.JvSg.Cells(3, 1)), "01+04+07") << "the numbers as printed";
+    EXPECT_EQ(std::string(f.JvSg.Cells(4, 1)), "* st");
+    EXPECT_EQ(std::string(f.JvSg.Cells(10, 1)), "60,00");
+    EXPECT_EQ(std::string(f.JvSg.Cells(10, 2)), "4,00");
+    EXPECT_FALSE(f.BitBtn_Raggruppa.Enabled);
+    f.JvSg.Row = 1;
+    f.JvSgClick();
+    EXPECT_FALSE(f.BitBtn_Visualizza.Visible) << "a grouped row is no document";
+    EXPECT_FALSE(f.BitBtn_Stampa.Visible);
+    EXPECT_EQ(std::string(f.Label_Fatti.Caption), "") << "no done / not-done groups";
+    EXPECT_EQ(std::string(f.Label_TotTot.Caption), "64,00");
+    // Any later computation, as a change of the analysis, stays quiet too.
+    f.RadioGroup_Divisi.ItemIndex = 1;
+    EXPECT_EQ(qortest::Domande().size(), messaggi);
+    f.BitBtn_Raggruppa.Click();
+    EXPECT_EQ(Colonna(f, 1, 2), (std::vector<std::string>{"1+4+7", "2+3+5+6"}));
+  });
+}
+
+}  // namespace

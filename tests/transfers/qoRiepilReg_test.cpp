@@ -1,0 +1,258 @@
+// The VAT register of the summary window (mode 2): rows by rate, credit notes, the date choice, the
+// totals by rate with no limit on the number of rates, "Auto", the list's order, the printout and
+// the shared settings it keeps.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "archive/qoParMul.h"
+#include "archive/qoglTot.h"
+#include "common/qoAntSt.h"
+#include "common/qoAntStForm.h"
+#include "support/Processi.h"
+#include "transfers/RiepilProva.h"
+
+namespace {
+
+using qortest::RiepilTest;
+
+class RiepilRegTest : public RiepilTest {
+ protected:
+  void TearDown() override {
+    LiberaFinestraAnteprimaSt();
+    RiepilTest::TearDown();
+  }
+  static std::vector<std::string> Riga(const TStringGrid& g, int r, int colonne = 9) {
+    std::vector<std::string> v;
+    for (int c = 0; c < colonne; ++c) v.push_back(g.Cells(c, r));
+    return v;
+  }
+  // The row whose column 2 reads testo, -1 when none.
+  static int Trova(const TStringGrid& g, const std::string& testo) {
+    for (int r = 1; r < g.RowCount; ++r)
+      if (std::string(g.Cells(2, r)) == testo) return r;
+    return -1;
+  }
+  static std::function<void(RecTestataDoc&)> Aliquote(std::vector<std::pair<double, double>> slot, double esente = 0) {
+    return [=](RecTestataDoc& t) {
+      for (int i = 0; i < NUM_SLOT_IVA; ++i) t.CodiceIva[i] = t.ImponibileIva[i] = 0;
+      for (size_t i = 0; i < slot.size(); ++i) {
+        t.CodiceIva[i] = slot[i].first;
+        t.ImponibileIva[i] = slot[i].second;
+      }
+      t.TotaleEsente = esente;
+      t.GiornoRegistrazione = 0, t.MeseRegistrazione = 0, t.AnnoRegistrazione = 0;
+    };
+  }
+};
+
+TEST_F(RiepilRegTest, RowsByRateCreditNotesAndTotals) {
+  Documenti(1, {{1, Aliquote({{22, 100}, {10, 50}})},
+                {2, Aliquote({}, 80)},
+                {3, [&](RecTestataDoc& t) {
+                   Aliquote({{22, 100}})(t);
+                   t.NotaCredito = 1;
+                   t.GiornoRegistrazione = 12, t.MeseRegistrazione = 3, t.AnnoRegistrazione = 2024;
+                 }}});
+  bool visto = false;
+  Riepilogo(1, 2, [&](TFormRiepil& f) {
+    visto = true;
+    EXPECT_EQ(f.PageControl1.ActivePage, &f.TabSheet_Reg);
+    EXPECT_FALSE(f.TabSheet_Doc.TabVisible);
+    EXPECT_FALSE(f.TabSheet_Tot.TabVisible);
+    const TStringGrid& g = f.JvSg3;
+    EXPECT_EQ(Riga(g, 0), (std::vector<std::string>{"Data Reg", "Tipo Doc", "Ragione Sociale", "N.Prot", "N.Doc",
+                                                    "Data Doc", "%IVA", "Imponibile", "Imposta"}));
+    EXPECT_EQ(Riga(g, 1), (std::vector<std::string>{"10/03/2024", "Fattura", "Cliente 1", "1", "01", "10/03/2024",
+                                                    FormattaAliquotaIva(22), "100,00", "22,00"}));
+    EXPECT_EQ(Riga(g, 2), (std::vector<std::string>{"", "", "", "", "", "", FormattaAliquotaIva(10), "50,00", "5,00"}))
+        << "only the first row of a document carries its data";
+    EXPECT_EQ(Riga(g, 3)[6], "") << "an exempt-only invoice: one row with no rate";
+    EXPECT_EQ(Riga(g, 3)[7], "80,00");
+    EXPECT_EQ(Riga(g, 4)[1], "Nota credito");
+    EXPECT_EQ(Riga(g, 4)[7], "-100,00");
+    EXPECT_EQ(Riga(g, 4)[8], "-22,00");
+    const int totali = Trova(g, "--- TOTALI ---");
+    ASSERT_EQ(totali, 5);
+    EXPECT_EQ(std::string(g.Cells(0, totali)), "---");
+    EXPECT_EQ(Riga(g, 6)[6], FormattaAliquotaIva(22));
+    EXPECT_EQ(Riga(g, 6)[7], "") << "the credit note takes the 22% off";
+    EXPECT_EQ(Riga(g, 7)[6], FormattaAliquotaIva(10));
+    EXPECT_EQ(Riga(g, 7)[7], "50,00");
+    const int esente = Trova(g, "Esente");
+    ASSERT_GT(esente, 0);
+    EXPECT_EQ(std::string(g.Cells(6, esente)), "0");
+    EXPECT_EQ(std::string(g.Cells(7, esente)), "80,00");
+    // The registration date: the documents without one show none.
+    f.ComboBox_DataReg.Select(1);
+    EXPECT_EQ(std::string(g.Cells(0, 1)), "");
+    EXPECT_EQ(std::string(g.Cells(0, 4)), "12/03/2024");
+    // Without "Auto" the register waits for "Aggiorna".
+    f.CheckBox_AutoReg.Click();
+    EXPECT_FALSE(f.CheckBox_AutoReg.Checked);
+    EXPECT_TRUE(f.BitBtn_Aggiorna.Visible);
+    f.ComboBox_DataReg.Select(0);
+    EXPECT_EQ(std::string(g.Cells(0, 1)), "");
+    f.BitBtn_Aggiorna.Click();
+    EXPECT_EQ(std::string(g.Cells(0, 1)), "10/03/2024");
+    // Without "Totali" the documents only.
+    f.CheckBox_TotaliReg.Checked = false;
+    f.BitBtn_Aggiorna.Click();
+    EXPECT_EQ(Trova(g, "--- TOTALI ---"), -1);
+    f.Edit_TitoloReg.Text = "Registro IVA 2024";
+  });
+  EXPECT_TRUE(visto);
+  // Closing keeps the side's choices in the shared settings, over what the file holds.
+  ParametriMulti = RecParametriMulti{};
+  ASSERT_TRUE(CaricaParametriMulti());
+  EXPECT_EQ(ParametriMulti.RiepTestoVendite, "Registro IVA 2024");
+  EXPECT_EQ(ParametriMulti.RiepDataVendite, 0);
+}
+
+// The purchase register offers the competence date too, and keeps its own settings.
+TEST_F(RiepilRegTest, PurchasesByCompetenceDate) {
+  Documenti(5, {{1, [](RecTestataDoc& t) {
+                   Aliquote({{22, 100}})(t);
+                   t.GiornoCompetenza = 28, t.MeseCompetenza = 2, t.AnnoCompetenza = 2024;
+                 }}});
+  Riepilogo(5, 2, [&](TFormRiepil& f) {
+    ASSERT_EQ(f.ComboBox_DataReg.Items.Count(), 3);
+    EXPECT_EQ(f.ComboBox_DataReg.Items.Strings(2), "Data Competenza");
+    EXPECT_EQ(std::string(f.Edit_TitoloReg.Text), "Registro Acquisti");
+    f.ComboBox_DataReg.Select(2);
+    EXPECT_EQ(std::string(f.JvSg3.Cells(0, 1)), "28/02/2024");
+  });
+  ParametriMulti = RecParametriMulti{};
+  ASSERT_TRUE(CaricaParametriMulti());
+  EXPECT_EQ(ParametriMulti.RiepDataAcquisti, 2);
+  EXPECT_EQ(ParametriMulti.RiepDataVendite, 0);
+}
+
+// More rates than the twenty slots of old: each keeps its own sums.
+TEST_F(RiepilRegTest, EveryRateKeepsItsOwnTotals) {
+  std::vector<qortest::Doc> docs;
+  for (int i = 1; i <= 22; ++i) docs.push_back({i, Aliquote({{static_cast<double>(i), 100}})});
+  Documenti(1, docs);
+  Riepilogo(1, 2, [&](TFormRiepil& f) {
+    const TStringGrid& g = f.JvSg3;
+    const int totali = Trova(g, "--- TOTALI ---");
+    ASSERT_EQ(totali, 23);
+    for (int i = 1; i <= 22; ++i) {
+      EXPECT_EQ(std::string(g.Cells(6, totali + i)), FormattaAliquotaIva(i)) << i;
+      EXPECT_EQ(std::string(g.Cells(7, totali + i)), "100,00") << i;
+    }
+  });
+}
+
+// The register lists the included documents in the list's order, after a sort too; hiding a row
+// changes nothing in it.
+TEST_F(RiepilRegTest, FollowsTheListOrderAndIgnoresHiding) {
+  Documenti(1, {{1, [](RecTestataDoc& t) { Aliquote({{22, 10}})(t), t.TotaleDocumento = 12.2; }},
+                {2, [](RecTestataDoc& t) { Aliquote({{22, 30}})(t), t.TotaleDocumento = 36.6; }},
+                {3, [](RecTestataDoc& t) { Aliquote({{22, 20}})(t), t.TotaleDocumento = 24.4; }}});
+  Riepilogo(1, 2, [&](TFormRiepil& f) {
+    auto numeri = [&] {
+      std::vector<std::string> v;
+      for (int r = 1; r <= 3; ++r) v.push_back(f.JvSg3.Cells(3, r));
+      return v;
+    };
+    EXPECT_EQ(numeri(), (std::vector<std::string>{"1", "2", "3"}));
+    f.OrdinaRiepilogo(10);
+    f.CostruisciRegistro();
+    EXPECT_EQ(numeri(), (std::vector<std::string>{"2", "3", "1"}));
+    f.NascondiRigaRiepilogo(1);
+    f.CostruisciRegistro();
+    EXPECT_EQ(numeri(), (std::vector<std::string>{"2", "3", "1"}));
+  });
+}
+
+// "Vis. tutti i dati": withholding and contribution columns and one column per question; "Altri
+// Totali" sums them, an answer column only when every answer reads as a number.
+TEST_F(RiepilRegTest, AllDataAndOtherTotals) {
+  DocAttivo.TipoDocAttivo = 1;
+  ImpostaBollettario(0);
+  CaricaParametriTipo();
+  ParametriDocumento.GestisciRitenuta = true;
+  ParametriDocumento.DatiTestataDoc[0].DidascaliaDato = "Colli";
+  ParametriDocumento.DatiTestataDoc[1].DidascaliaDato = "Vettore";
+  ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(1)));
+  Documenti(1, {{1, [](RecTestataDoc& t) {
+                   Aliquote({{22, 100}})(t);
+                   t.ImportoRitenuta = 20, t.Risposte[0] = "3", t.Risposte[1] = "BRT";
+                 }},
+                {2, [](RecTestataDoc& t) {
+                   Aliquote({{22, 100}})(t);
+                   t.ImportoContributo = 4, t.Risposte[0] = "2", t.Risposte[1] = "5";
+                 }}});
+  UltRiepil.RiepilTuttiDatiOk = true;
+  Riepilogo(1, 2, [&](TFormRiepil& f) {
+    const TStringGrid& g = f.JvSg3;
+    ASSERT_EQ(g.ColCount, 13);
+    EXPECT_EQ(Riga(g, 0, 13)[9], "Rit.Acc.");
+    EXPECT_EQ(Riga(g, 0, 13)[11], "Colli");
+    EXPECT_EQ(Riga(g, 0, 13)[12], "Vettore");
+    EXPECT_EQ(Riga(g, 1, 13)[9], "20,00");
+    EXPECT_EQ(Riga(g, 1, 13)[12], "BRT");
+    const int altri = Trova(g, "Altri Totali");
+    ASSERT_GT(altri, 0);
+    EXPECT_EQ(std::string(g.Cells(9, altri)), "20,00");
+    EXPECT_EQ(std::string(g.Cells(10, altri)), "4,00");
+    EXPECT_EQ(std::string(g.Cells(11, altri)), "5,00");
+    EXPECT_EQ(std::string(g.Cells(12, altri)), "") << "\"BRT\" is no number";
+    // Without it, nine columns.
+    f.CheckBox_TuttiDati.Click();
+    EXPECT_EQ(g.ColCount, 9);
+    EXPECT_EQ(Trova(g, "Altri Totali"), -1);
+  });
+  EXPECT_FALSE(UltRiepil.RiepilTuttiDatiOk) << "remembered";
+}
+
+// Another station saves the shared settings while the register is open: what it wrote survives
+// this station's closing, but for the three choices of this side.
+TEST_F(RiepilRegTest, AnotherStationsSettingsSurviveTheClosing) {
+  Documenti(1, {{1, Aliquote({{22, 100}})}});
+  ParametriMulti = RecParametriMulti{};
+  ParametriMulti.RiepTestoVendite = "Vecchio titolo";
+  ASSERT_TRUE(SalvaParametriMulti());
+  Riepilogo(1, 2, [&](TFormRiepil& f) {
+    EXPECT_EQ(std::string(f.Edit_TitoloReg.Text), "Vecchio titolo");
+    const int esito = qortest::EsitoInFiglio([] {
+      CaricaParametriMulti();
+      ParametriMulti.RiepTestoAcquisti = "Acquisti dell'altra stazione";
+      ParametriMulti.RiepTestoVendite = "Titolo dell'altra stazione";
+      ParametriMulti.GiornoGennaio = 15;
+      return SalvaParametriMulti() ? 0 : 1;
+    });
+    ASSERT_EQ(esito, 0);
+    f.Edit_TitoloReg.Text = "Registro IVA";
+    f.ComboBox_DataReg.Select(1);
+  });
+  ParametriMulti = RecParametriMulti{};
+  ASSERT_TRUE(CaricaParametriMulti());
+  EXPECT_EQ(ParametriMulti.RiepTestoAcquisti, "Acquisti dell'altra stazione");
+  EXPECT_EQ(ParametriMulti.GiornoGennaio, 15);
+  EXPECT_EQ(ParametriMulti.RiepTestoVendite, "Registro IVA") << "this side's title is this station's";
+  EXPECT_EQ(ParametriMulti.RiepDataVendite, 1);
+}
+
+TEST_F(RiepilRegTest, PrintedWithItsTitle) {
+  Documenti(1, {{1, Aliquote({{22, 100}})}});
+  std::string testo;
+  int stampa = 0;
+  qortest::Script<TFormAnteprimaSt>([&](TFormAnteprimaSt& a) {
+    testo = a.Editor.Text();
+    stampa = Anteprima.NumeroStampa;
+    a.Button_esci.Click();
+  });
+  Riepilogo(1, 2, [&](TFormRiepil& f) {
+    EXPECT_EQ(std::string(f.Edit_TitoloReg.Text), "Registro Vendite");
+    f.BitBtn_StampaReg.Click();
+  });
+  EXPECT_EQ(stampa, 22);
+  EXPECT_NE(testo.find("Registro Vendite"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("--- TOTALI ---"), std::string::npos) << testo;
+  EXPECT_NE(testo.find("Cliente 1"), std::string::npos) << testo;
+}
+
+}  // namespace
