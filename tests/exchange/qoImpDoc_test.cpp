@@ -170,6 +170,24 @@ TEST_F(ImpDocTest, TwoFilesInSuccession) {
   EXPECT_EQ(qortest::Domande(), (Righe{"Fattura N. 41 importato", "Fattura N. 42 importato"}));
 }
 
+// The series group only for kinds with several series; the import goes to the series chosen.
+TEST_F(ImpDocTest, SeriesGroup) {
+  DocAttivo.TipoDocAttivo = 2;
+  Bollettari[LeggiIndiceTipoDoc()].BollettarioUnicoOk = true;
+  Importa(2, {}, [](TFormImpDoc& f) {
+    EXPECT_FALSE(f.RadioGroup1.Visible);
+    EXPECT_EQ(f.RadioGroup1.ItemIndex, 0);
+    f.BitBtn2.Click();
+  });
+  DocAttivo.TipoDocAttivo = 1;
+  Importa(1, {}, [](TFormImpDoc& f) {
+    EXPECT_TRUE(f.RadioGroup1.Visible);
+    EXPECT_EQ(f.RadioGroup1.Items.Count(), 6);
+    EXPECT_EQ(f.RadioGroup1.Items[0], "Fatture");
+    f.BitBtn2.Click();
+  });
+}
+
 // Files that import nothing: each says so naming the file, and the numbering stays.
 TEST_F(ImpDocTest, BadFilesImportNothing) {
   const std::string buono = Esporta(1);
