@@ -25,6 +25,7 @@
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "exchange/qoContab.h"
 #include "exchange/qoContabForm.h"
