@@ -80,7 +80,8 @@ void BM_RicevuteEFile(benchmark::State& state) {
     PreparaFinestraRiBa(f);
     state.PauseTiming();
     // The debtor's bank, as the clients archive would give it.
-    for (int r = 1; r <= UltimaRicevutaRiBa(f); ++r) {
+    const int ultima = UltimaRicevutaRiBa(f);
+    for (int r = 1; r <= ultima; ++r) {
       f.StringGrid_Dett.Cells(11, r) = "05034";
       f.StringGrid_Dett.Cells(12, r) = "11101";
     }

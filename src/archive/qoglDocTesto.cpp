@@ -292,7 +292,9 @@ void SalvaDocumentoTesto(RecArchivio* archivio, const std::string& percorso) {
   ScriviFileArchivio(percorso, w.Testo_, "SalvaDocumentoTesto");
 }
 
-bool CaricaDocumentoTesto(RecArchivio* archivio, bool& destinatarioMancante, const std::string& percorso) {
+bool CaricaDocumentoTesto(RecArchivio* archivio, bool& destinatarioMancante, const std::string& percorso,
+                          bool* numeriErrati) {
+  if (numeriErrati) *numeriErrati = false;
   destinatarioMancante = false;
   AzzeraTestata();
   SvuotaRighe();
@@ -303,7 +305,9 @@ bool CaricaDocumentoTesto(RecArchivio* archivio, bool& destinatarioMancante, con
   }
   LettoreScambio l(f);
   LeggiRigheTabella(l, TestataDoc, kRigheTestataScambio);
-  l.SaltaFineBlocco();
+  // Without the end of the header block this is no saved document (a text file renamed, a file
+  // cut short): nothing of it may become a document.
+  bool danneggiato = !l.SaltaFineBlocco();
 
   destinatarioMancante = TrovaDestinatario(archivio);
   RecDestinatarioScambio d;
@@ -312,11 +316,10 @@ bool CaricaDocumentoTesto(RecArchivio* archivio, bool& destinatarioMancante, con
   CampiPreimpostati.Valori = d.Valori;
   CampiPreimpostati.TestoElemento = d.TestoElemento;
   CampiPreimpostati.Offset = d.Offset;
-  l.SaltaFineBlocco();
+  danneggiato = !l.SaltaFineBlocco() || danneggiato;
 
   // Lines are made only for groups the file holds, whatever the count says.
-  bool danneggiato = false;
-  for (int32_t i = 0; i < d.NumeroRighe; ++i) {
+  for (int32_t i = 0; i < d.NumeroRighe && !danneggiato; ++i) {
     if (l.Finito()) {
       danneggiato = true;
       break;
@@ -340,5 +343,6 @@ bool CaricaDocumentoTesto(RecArchivio* archivio, bool& destinatarioMancante, con
     return false;
   }
   SegnalaDatiErrati(l.Errore, percorso);
+  if (numeriErrati) *numeriErrati = l.Errore;
   return true;
 }

@@ -41,5 +41,7 @@ void SalvaDocumentoTesto(RecArchivio* archivio, const std::string& percorso);
 // whether it must be inserted, with the preset queue (qoServAnag.h) holding its data. Bad numbers
 // are read as 0 and reported once ("Dati numerici errati in: " + percorso). A file that ends
 // inside the lines shows "Il file [" + percorso + "] è danneggiato", leaves the document cleared
-// and gives false.
-bool CaricaDocumentoTesto(RecArchivio* archivio, bool& destinatarioMancante, const std::string& percorso);
+// and gives false. numeriErrati, when given, tells whether a bad number was read (a caller that
+// must not keep such a document stops there).
+bool CaricaDocumentoTesto(RecArchivio* archivio, bool& destinatarioMancante, const std::string& percorso,
+                          bool* numeriErrati = nullptr);

@@ -22,9 +22,11 @@
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qoScNfil.h"
+#include "common/qoTabell.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
+#include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "exchange/qoContab.h"
 #include "exchange/qoContabForm.h"
@@ -45,10 +47,12 @@ template <size_t I>
 constexpr std::array<RigaFinestra<F>, 5> RigaIva() {
   constexpr int y = kYIva + static_cast<int>(I) * kPasso;
   return {Ctrl<Elemento<&F::Imponibile, I>{}>(nullptr, 8, y, 116, 20).template Al<&TWinControl::OnExit, &F::ImportoExit>(),
-          Ctrl<Elemento<&F::CodiceIva, I>{}>(nullptr, 128, y, 86, 20),
+          Ctrl<Elemento<&F::CodiceIva, I>{}>(nullptr, 128, y, 86, 20)
+              .template Al<&TControl::OnDblClick, &F::CodiceIvaDblClick>(),
           Ctrl<Elemento<&F::Imposta, I>{}>(nullptr, 218, y, 116, 20).template Al<&TWinControl::OnExit, &F::ImportoExit>(),
           Ctrl<Elemento<&F::Aliquota, I>{}>(nullptr, 338, y, 66, 20),
-          Ctrl<Elemento<&F::DescrizioneIva, I>{}>(nullptr, 408, y, 300, 20)};
+          Ctrl<Elemento<&F::DescrizioneIva, I>{}>(nullptr, 408, y, 300, 20)
+              .template Al<&TControl::OnDblClick, &F::ContoDblClick>()};
 }
 template <size_t... I>
 constexpr auto RigheIva(std::index_sequence<I...>) {
@@ -57,11 +61,15 @@ constexpr auto RigheIva(std::index_sequence<I...>) {
 template <size_t I>
 constexpr std::array<RigaFinestra<F>, 5> RigaMovimento() {
   constexpr int y = kYMov + static_cast<int>(I) * kPasso;
-  return {Ctrl<Elemento<&F::ContoDare, I>{}>(nullptr, 8, y, 116, 20),
-          Ctrl<Elemento<&F::ContoAvere, I>{}>(nullptr, 128, y, 116, 20),
-          Ctrl<Elemento<&F::DescrizioneConto, I>{}>(nullptr, 248, y, 226, 20),
+  return {Ctrl<Elemento<&F::ContoDare, I>{}>(nullptr, 8, y, 116, 20)
+              .template Al<&TControl::OnDblClick, &F::ContoDblClick>(),
+          Ctrl<Elemento<&F::ContoAvere, I>{}>(nullptr, 128, y, 116, 20)
+              .template Al<&TControl::OnDblClick, &F::ContoDblClick>(),
+          Ctrl<Elemento<&F::DescrizioneConto, I>{}>(nullptr, 248, y, 226, 20)
+              .template Al<&TControl::OnDblClick, &F::ContoDblClick>(),
           Ctrl<Elemento<&F::Importo, I>{}>(nullptr, 478, y, 116, 20).template Al<&TWinControl::OnExit, &F::ImportoExit>(),
-          Ctrl<Elemento<&F::DescrizioneMovimento, I>{}>(nullptr, 598, y, 262, 20)};
+          Ctrl<Elemento<&F::DescrizioneMovimento, I>{}>(nullptr, 598, y, 262, 20)
+              .template Al<&TControl::OnDblClick, &F::ContoDblClick>()};
 }
 template <size_t... I>
 constexpr auto RigheMovimento(std::index_sequence<I...>) {
@@ -79,7 +87,7 @@ constexpr RigaFinestra<F> kFissi[] = {
     // "Estremi registrazione"
     Ctrl<&F::GroupBox1>("Estremi registrazione", 4, 4, 868, 68).Su<&F::TabSheet1>(),
     Ctrl<&F::Label1>("Causale", 8, 18, 60, 16),
-    Ctrl<&F::Edit1>(nullptr, 8, 36, 60, 22),
+    Ctrl<&F::Edit1>(nullptr, 8, 36, 60, 22).Al<&TControl::OnDblClick, &F::Edit1DblClick>(),
     Ctrl<&F::Edit2>(nullptr, 72, 36, 300, 22),
     Ctrl<&F::Label2>("Data registrazione", 380, 18, 120, 16),
     Ctrl<&F::DateTimePicker1>(nullptr, 380, 36, 120, 22),
@@ -385,6 +393,64 @@ void TFormContab::BitBtn_EsportaClick(TObject*) {
                   UnisciPercorso(dir, "IMPMGX.txt"));
   Esportato = true;
   ModalResult = mrOk;
+}
+
+namespace qoContabFin {
+
+// "Cnt_" and the table's number in two digits.
+std::string NomeTabellaConti(int n) {
+  char b[16];
+  std::snprintf(b, sizeof b, "Cnt_%02d", n);
+  return b;
+}
+
+// The table's code chosen for the field, written back.
+std::string Scegli(TEdit& e, const std::string& titolo, const std::string& tabella) {
+  std::string valore = e.Text;
+  ApriTabella(titolo, tabella, e.Text, false, true, true, -1, valore);
+  e.Text = valore;
+  return valore;
+}
+
+template <size_t N>
+int Indice(const TEdit (&righe)[N], const TObject* s) {
+  for (size_t i = 0; i < N; ++i)
+    if (&righe[i] == s) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace qoContabFin
+
+void TFormContab::Edit1DblClick(TObject*) { qoContabFin::Scegli(Edit1, "Causali", "CntCausali"); }
+
+void TFormContab::CodiceIvaDblClick(TObject* Sender) {
+  const int i = qoContabFin::Indice(CodiceIva, Sender);
+  if (i < 0) return;
+  const std::string prima = CodiceIva[i].Text;
+  const std::string scelto = qoContabFin::Scegli(CodiceIva[i], "Codici IVA", "CntCodIVA");
+  if (scelto != prima) {
+    std::string descrizione;
+    TrovaDescrizioneTabella("", scelto, "", descrizione);
+    DescrizioneIva[i].Text = descrizione;
+  }
+}
+
+void TFormContab::ContoDblClick(TObject* Sender) {
+  struct Gruppo {
+    TEdit* Righe;
+    int N, Tabella;
+    const char* Titolo;
+  } gruppi[] = {{ContoDare, kRigheMovimento, 1, "Conto Dare"},
+                {ContoAvere, kRigheMovimento, 2, "Conto Avere"},
+                {DescrizioneConto, kRigheMovimento, 3, "Descrizione Conto"},
+                {DescrizioneMovimento, kRigheMovimento, 4, "Descrizione Movimento"},
+                {DescrizioneIva, kRigheIva, 5, "Descrizione Codice IVA"}};
+  for (const Gruppo& g : gruppi)
+    for (int i = 0; i < g.N; ++i)
+      if (&g.Righe[i] == Sender) {
+        qoContabFin::Scegli(g.Righe[i], g.Titolo, qoContabFin::NomeTabellaConti(g.Tabella));
+        return;
+      }
 }
 
 void TFormContab::BitBtn_CalcClick(TObject*) { MostraCalcolatrice("", false); }

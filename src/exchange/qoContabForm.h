@@ -117,4 +117,8 @@ class TFormContab : public TForm {
   void BitBtn_ChiudiClick(TObject*);
   void Button_SelClick(TObject*);
   void ImportoExit(TObject* Sender);
+  // The code tables of the fields, on double click.
+  void Edit1DblClick(TObject*);
+  void CodiceIvaDblClick(TObject* Sender);
+  void ContoDblClick(TObject* Sender);
 };

@@ -95,6 +95,8 @@
 #include "documents/qoFtDesc.h"
 #include "exchange/qoDocXml.h"
 #include "exchange/qoContab.h"
+#include "exchange/qoImpDoc.h"
+#include "archive/qoServLett.h"
 #include "transfers/qoTrasfD.h"
 #include "countersale/qoRegCas.h"
 #include "countersale/qoSysDet.h"
@@ -154,6 +156,7 @@ void RegistraServiziAvvio() {
   ServiziRiepilogo.ApriEstrattoContoElemento = ::ApriEstrattoContoElemento;
   ServiziRiepilogo.ApriRicevuteBancarie = ::ApriRicevuteBancarie;
   ServiziRiepilogo.EsportaContabilita = ::EsportaContabilita;
+  ApriImportaDocumenti = [](int tipo, int) { ApriImportaDocumentiTipo(tipo, ""); };
   ServiziRiepilogo.ApriIncassoDocumento = [](const std::string& rif, const std::string& num, const std::string& data, const std::string& nomi, const std::string& imp, const std::string&, const std::string& inc, bool mod, bool multi, bool diversi, bool cont) { return ApriIncassoDocumento({.Riferimento = rif, .TestoNumero = num, .TestoData = data, .TuttiContabilizzati = cont, .ClientiDiversi = diversi, .Multiplo = multi, .Modifica = mod, .Pagato = inc, .Importo = imp, .Nome = nomi}); };
   ServiziStatistiche.ApriAnalisiPrimaNota = ::ApriAnalisiPrimaNota;
   ServiziStatistiche.ApriAnalisiFatturato = ::ApriAnalisiFatturato;

@@ -43,7 +43,6 @@
 #include "transfers/qoRpDett.h"
 
 RecServiziRiepilogo ServiziRiepilogo;
-RecServiziEsportaRiepilogo ServiziEsportaRiepilogo;
 RecStatoRiepilogo StatoRiepilogo;
 
 namespace qoRiepil {

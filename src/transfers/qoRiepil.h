@@ -30,7 +30,8 @@ struct RecServiziRiepilogo {
       ApriIncassoDocumento{"ApriIncassoDocumento"};
   // "Ricevute Bancarie" for the sales invoices of the references joined by "-".
   Servizio<void(const std::string& riferimenti)> ApriRicevuteBancarie{"ApriRicevuteBancarie"};
-  // "Esporta Dati x Contabilità" of the invoice of that progressive number; true when exported.
+  // "Esporta Dati x Contabilità" of the invoice of that progressive number (current kind and year);
+  // true when exported. Unset, "Esporta Dati" answers that the function is not available yet.
   Servizio<bool(const std::string& progressivo)> EsportaContabilita{"EsportaContabilita"};
 };
 extern RecServiziRiepilogo ServiziRiepilogo;
@@ -62,10 +63,3 @@ void SegueChiaveDocumento(TQorFile& chiavi, RecListaDoc& d);
 // The register's choices from the side's settings (apertura), or stored back into them.
 void ImpostaRegistroRiepilogo(TFormRiepil& f, bool apertura);
 
-// What the summary uses of the accounting export, registered by its subsystem; unset, "Esporta
-// Dati" answers that the function is not available yet.
-struct RecServiziEsportaRiepilogo {
-  // (progressive number text) exports that invoice of the current kind and year; true when done.
-  Servizio<bool(const std::string& progressivo)> EsportaContabilita{"EsportaContabilita"};
-};
-extern RecServiziEsportaRiepilogo ServiziEsportaRiepilogo;

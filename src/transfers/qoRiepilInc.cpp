@@ -315,12 +315,12 @@ void TFormRiepil::CreaRicevuteBancarie(TObject*) {
 void TFormRiepil::EsportaRiga(TObject*) {
   int riga = 0;
   if (!qoRiepilInc::Fattura() || !RigaDocumento(riga)) return;
-  if (!ServiziEsportaRiepilogo.EsportaContabilita) {
+  if (!ServiziRiepilogo.EsportaContabilita) {
     FunzioneNonDisponibile();
     return;
   }
   const int32_t anno = DocAttivo.AnnoLavoro, numero = DocAttivo.NumDocAttivo;
-  if (!ServiziEsportaRiepilogo.EsportaContabilita(TogliSpazi(JvSg.Cells(1, riga)))) return;
+  if (!ServiziRiepilogo.EsportaContabilita(TogliSpazi(JvSg.Cells(1, riga)))) return;
   DocAttivo.AnnoLavoro = anno;
   DocAttivo.NumDocAttivo = numero;
   if (LeggiTestataDocumento() && TestataDoc.EsportatoContabilita) JvSg.Cells(5, riga) = "Esp";

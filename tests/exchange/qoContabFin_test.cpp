@@ -18,6 +18,7 @@
 #include "common/qoGlobal.h"
 #include "exchange/qoContab.h"
 #include "exchange/qoContabForm.h"
+#include "common/qoTabellForm.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "support/ArchivioProva.h"
@@ -157,6 +158,30 @@ TEST_F(ContabFinTest, CategoryOptionOffGathersAllUnderCategoryOne) {
   EXPECT_EQ(t.Conto[1], "04/01");
   EXPECT_EQ(t.ParteFissa, "") << "length 0: the default returns next time";
   EXPECT_EQ(ParametriMulti.LungMastroContab, 0);
+}
+
+// Double clicks open the code tables; a VAT code chosen brings its description.
+TEST_F(ContabFinTest, CodeTables) {
+  Fattura({1});
+  qortest::WriteFileBytes(dati + "CntCodIVA.tab", qortest::JoinLines({"22", "Iva 22%", "10", "Iva 10%"}));
+  qortest::WriteFileBytes(dati + "Cnt_01.tab", qortest::JoinLines({"03/00050", "Clienti"}));
+  std::vector<std::string> titoli;
+  qortest::Script<TFormTabell>(
+      [&](TFormTabell& t) {
+        titoli.push_back(t.Caption);
+        t.StringGrid1_Vis.Row = titoli.size() == 1 ? 2 : 1;
+        t.BitBtn_Ok.Click();
+      },
+      2);
+  Esporta([](TFormContab& f) {
+    f.CodiceIva[1].DblClick();
+    EXPECT_EQ(f.CodiceIva[1].Text, "10");
+    EXPECT_EQ(f.DescrizioneIva[1].Text, "Iva 10%");
+    f.ContoDare[3].DblClick();
+    EXPECT_EQ(f.ContoDare[3].Text, "03/00050");
+    f.BitBtn_Chiudi.Click();
+  });
+  EXPECT_EQ(titoli, (std::vector<std::string>{"Tabella Codici IVA", "Tabella Conto Dare"}));
 }
 
 }  // namespace qoContabFin_test

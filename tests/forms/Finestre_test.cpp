@@ -124,6 +124,7 @@
 #include "receivables/qoRicevutaForm.h"
 #include "receivables/qoRiBaForm.h"
 #include "exchange/qoContabForm.h"
+#include "exchange/qoImpDocForm.h"
 #include "receivables/qoScScadForm.h"
 #include "receivables/qoScadenForm.h"
 #include "warehouse/qoPnMmodForm.h"
@@ -333,6 +334,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormRpEstC),
     FINESTRA(TFormRiba),
     FINESTRA(TFormContab),
+    FINESTRA(TFormImpDoc),
     FINESTRA(TFormStEstC),
     FINESTRA(TFormVisLog),
     FINESTRA(TFormVisMan),

@@ -17,10 +17,12 @@
 #include "common/qoAntSt.h"
 #include "common/qoCartProg.h"
 #include "common/qoGlobMu.h"
+#include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
 #include "common/qoScNfil.h"
 #include "common/qoScNfilForm.h"
+#include "common/qoVisAggForm.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Dialogs.h"
@@ -447,6 +449,34 @@ TEST_F(RiBaTest, TheFileFromTheWindowAndTheHistory) {
   EXPECT_NE(log[0].find("Creato il file delle Ri.Ba. per i documenti (12/2024-15/2024) bollettario A"),
             std::string::npos)
       << log[0];
+}
+
+// "Sfoglia ..." names the file (".txt" added) and shows the file button; "Storico" shows the log.
+TEST_F(RiBaTest, BrowseAndHistory) {
+  Fattura(12, 10, Rate(1));
+  ScriviLogFile("StRiBa.log", "Creato il file delle Ri.Ba. per i documenti (1/2024) bollettario A");
+  std::string filtro, storico;
+  ModalDriver::ScriptDialog("TOpenDialog", [&](TCommonDialog& cd) {
+    auto& d = static_cast<TOpenDialog&>(cd);
+    filtro = d.Filter;
+    d.FileName = dir + "marzo";
+    return true;
+  });
+  qortest::Script<TFormAgg>([&](TFormAgg& a) {
+    storico = a.Memo1.Lines.Text();
+    a.ModalResult = mrCancel;
+  });
+  Apri("12/2024", [&](TFormRiba& f) {
+    f.PageControl1.ActivePageIndex = 0;
+    f.PageControl1Change(nullptr);
+    EXPECT_FALSE(f.BitBtn_Crea.Visible) << "no file name yet";
+    f.BitBtn2.Click();
+    EXPECT_EQ(f.Edit_Nfile.Text, dir + "marzo.txt");
+    EXPECT_TRUE(f.BitBtn_Crea.Visible);
+    f.Button_log.Click();
+  });
+  EXPECT_EQ(filtro, "File Dati|*.txt;*.csv|File testo|*.txt|File csv|*.csv|Tutti i file|*.*");
+  EXPECT_NE(storico.find("Creato il file delle Ri.Ba. per i documenti (1/2024)"), std::string::npos) << storico;
 }
 
 // A file that cannot be created is said, and the close does not log it as created.

@@ -222,7 +222,7 @@ TEST_F(RiepilIncTest, ExportShowsTheFlag) {
     EXPECT_FALSE(f.BitBtn_RegIncasso.Visible);
     f.BitBtn_Esporta.Click();
     EXPECT_NE(qortest::Domande().back().find("Funzione non ancora disponibile"), std::string::npos);
-    ServiziEsportaRiepilogo.EsportaContabilita = [&](const std::string& n) {
+    ServiziRiepilogo.EsportaContabilita = [&](const std::string& n) {
       esportati.push_back(n);
       DocAttivo.NumDocAttivo = LeggiInteroOZero(n);
       EXPECT_TRUE(LeggiTestataDocumento());

@@ -1,0 +1,184 @@
+// The import of documents from another copy (see qoImpDoc.h).
+#include "exchange/qoImpDoc.h"
+
+#include <string>
+
+#include "archive/qoParDoc.h"
+#include "archive/qoParUltVendite.h"
+#include "archive/qoServAnag.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglDocTesto.h"
+#include "archive/qoglFatt.h"
+#include "archive/qoglRighe.h"
+#include "common/HelpHtml.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobal.h"
+#include "common/qoScNfil.h"
+#include "common/qolibDate.h"
+#include "common/qolibNum.h"
+#include "common/qolibPath.h"
+#include "common/qolibTxt.h"
+#include "documents/qoSysFat.h"
+#include "documents/qofattm3.h"
+#include "exchange/qoImpDocForm.h"
+#include "masterdata/qoinseriOp.h"
+#include "platform/os/Clock.h"
+#include "platform/ui/Layout.h"
+
+namespace qoImpDoc {
+
+using F = TFormImpDoc;
+constexpr DatiFinestra kFinestra{.Nome = "FormImpDoc", .Caption = "Importa documento", .Larghezza = 420,
+                                 .Altezza = 330, .Bordo = bsDialog, .Icone = biSystemMenu,
+                                 .Posizione = poMainFormCenter};
+constexpr RigaFinestra<F> kControlli[] = {
+    Ctrl<&F::Label1>("Anno documento", 16, 20, 110, 16),
+    Ctrl<&F::SpinEdit2>(nullptr, 130, 16, 80, 22).Con([](TSpinEdit& s) {
+      s.MinValue = 1990;
+      s.MaxValue = 2999;
+    }),
+    Ctrl<&F::RadioGroup1>(" Bollettario ", 16, 48, 180, 150),
+    Ctrl<&F::RadioGroup2>(" Data del documento ", 208, 48, 196, 76),
+    Ctrl<&F::DateTimePicker1>(nullptr, 216, 130, 120, 22),
+    Ctrl<&F::CheckBox2>("Visualizza il documento dopo l'importazione", 16, 208, 390, 17)
+        .Suggerisce("Apre e visualizza il documento dopo l'importazione"),
+    Ctrl<&F::CheckBox3>("Importa più documenti in successione", 16, 232, 390, 17)
+        .Suggerisce("Consente di importare più documenti in successione senza uscire da questa finestra"),
+    Ctrl<&F::CheckBox4>("Archivi origine e destinazione uguali", 16, 256, 390, 17)
+        .Suggerisce("Indica che gli archivi di chi spedisce il documento e di chi lo riceve hanno la struttura "
+                    "uguale"),
+    Ctrl<&F::BitBtn1>("Leggi e Importa", 8, 8, 130, 25).Su<&F::Panel1n>().Suggerisce("Legge e Importa il documento"),
+    Ctrl<&F::BitBtn3>("Help", 224, 8, 90, 25).Su<&F::Panel1n>(),
+    Ctrl<&F::BitBtn2>("Chiudi", 322, 8, 90, 25).Su<&F::Panel1n>(),
+};
+
+bool Vendita(int tipo) { return tipo >= 1 && tipo <= 4; }
+
+}  // namespace qoImpDoc
+
+TFormImpDoc::TFormImpDoc() : TForm("TFormImpDoc") {
+  Cornice.Collega(*this, Panel1n, JvGradient1, {});
+  DisponiFinestra(*this, qoImpDoc::kFinestra, qoImpDoc::kControlli);
+  BitBtn1.OnClick = Evento(this, &TFormImpDoc::BitBtn1Click);
+  BitBtn2.OnClick = Evento(this, &TFormImpDoc::BitBtn2Click);
+  BitBtn3.OnClick = Evento(this, &TFormImpDoc::BitBtn3Click);
+  RadioGroup2.Items.Add("lasciare la data letta");
+  RadioGroup2.Items.Add("aggiornare con la data");
+  RadioGroup2.ItemIndex = 0;
+}
+
+void TFormImpDoc::BitBtn1Click(TObject*) {
+  DocAttivo.AnnoLavoro = SpinEdit2.Value;
+  if (RadioGroup1.Visible && RadioGroup1.ItemIndex >= 0) ImpostaBollettario(RadioGroup1.ItemIndex);
+  ImportaDocumento(*this);
+  if (!CheckBox3.Checked) ModalResult = mrOk;
+}
+
+void TFormImpDoc::BitBtn2Click(TObject*) { ModalResult = mrCancel; }
+void TFormImpDoc::BitBtn3Click(TObject*) { ApriGuida(PaginaGuida); }
+
+bool ImportaDocumento(TFormImpDoc& f) {
+  const int tipo = f.Tipo;
+  const bool vendita = qoImpDoc::Vendita(tipo);
+  const std::string sigla = CreaSiglaEsportazione();
+  if (!ChiediNomeFile("Incollare da...", "Importa", "", Cartelle.CartellaScambio, sigla,
+                      LeggiNomeBreveTipo() + "|*." + sigla + "|Tutti i documenti|*.ED?", "", false))
+    return false;
+  const std::string percorso = SceltaFile.NomeFileScelto;
+  // A document of another kind would be saved among these with its fields in other places.
+  if (Maiuscolo(EstraiEstensione(percorso)) != Maiuscolo("." + sigla) &&
+      Maiuscolo(EstraiEstensione(percorso)) != Maiuscolo(sigla)) {
+    MostraErrore("Il file " + percorso + " non è un documento di questo tipo (" + LeggiNomeBreveTipo() +
+                 "): nessun documento importato");
+    return false;
+  }
+  RecArchivio* archivio = vendita ? ArchClienti : ArchFornitori;
+  bool mancante = false, numeriErrati = false;
+  if (!CaricaDocumentoTesto(archivio, mancante, percorso, &numeriErrati)) return false;
+  // Values read as 0 where the file had no number would be saved as if they were the document's.
+  if (numeriErrati) {
+    AzzeraTestata();
+    SvuotaRighe();
+    MostraErrore("Il file " + percorso + " contiene dati numerici errati: nessun documento importato");
+    return false;
+  }
+  if (mancante) {
+    TestataDoc.CodiceDestinatario = kDestinatarioLibero;
+    if (ChiediSiNo("Trovato un nuovo " + std::string(vendita ? "Cliente" : "Fornitore") + ": \"" +
+                   TestataDoc.NomeDestinatario + "\" Vuoi inserirlo") &&
+        archivio) {
+      const bool uguali = f.CheckBox4.Checked;
+      if (!uguali) {
+        AzzeraCampiPreimpostati();
+        RaccogliDatiDestinatario();
+      }
+      for (ELEM* e = archivio->PE; e; e = e->Psucc) e->ValidoSel = false;
+      const ELEM* ultimo = archivio->PCoda;
+      InserisciElemento(archivio, !uguali, false, uguali, false);
+      if (archivio->PCoda && archivio->PCoda != ultimo) TestataDoc.CodiceDestinatario = archivio->PCoda->CodiceInt;
+    }
+  }
+  if (!LeggiProssimoNumero()) return false;
+  const int32_t n = DocAttivo.NumDocAttivo;
+  TestataDoc.Progressivo = n;
+  // A supplier's document keeps its own number and date.
+  if (tipo != 5 && tipo != 6) {
+    CaricaParametriTipo();
+    if (ParametriDocumento.InizializzaNumero) {
+      TestataDoc.NumeroDoc = n;
+      TestataDoc.NumeroDocTesto = ConvertiInteroZero(n);
+    } else {
+      TestataDoc.NumeroDoc = 0;
+      TestataDoc.NumeroDocTesto.clear();
+    }
+    if (f.RadioGroup2.ItemIndex == 1) {
+      int a = 0, m = 0, g = 0;
+      DecodeDate(f.DateTimePicker1.Date, a, m, g);
+      TestataDoc.GiornoDoc = static_cast<uint16_t>(g);
+      TestataDoc.MeseDoc = static_cast<uint16_t>(m);
+      TestataDoc.AnnoDoc = static_cast<uint16_t>(a);
+    }
+  }
+  AzzeraChiave();
+  ChiaveDoc.CodiceDestinatario = TestataDoc.CodiceDestinatario;
+  ChiaveDoc.Progressivo = n;
+  if (!SalvaDocumento(true)) return false;
+  if (tipo == 1 && TestoVuoto(TestataDoc.PartitaIva) && TestoVuoto(TestataDoc.CodiceFiscale))
+    AvvisaClienteSenzaPartitaIva();
+  RegistraLogDocumento(f.Caption);
+  AggiornaUltimoNumero();
+  if (f.CheckBox2.Checked)
+    ApriDettaglioRipeti(static_cast<TipoDocumento>(tipo), 3, 0, true, false, false, true, false);
+  else
+    MostraMessaggio(LeggiNomeDocumento(0) + " N. " + std::to_string(DocAttivo.NumDocAttivo) + " importato");
+  return true;
+}
+
+void ApriImportaDocumentiTipo(int tipo, const std::string& pagina) {
+  DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile;
+  RecContestoDoc contesto;
+  SalvaContestoDoc(contesto);
+  DocAttivo.TipoDocAttivo = static_cast<TipoDocumento>(tipo);
+  {
+    TFormImpDoc f;
+    f.Tipo = tipo;
+    f.PaginaGuida = pagina.empty() ? std::string("vendite\\importa_documenti.html") : pagina;
+    f.Caption = "Importa " + LeggiNomeBreveTipo();
+    f.SpinEdit2.Value = DocAttivo.AnnoLavoro;
+    for (int i = 0; i < NUM_BOLLETTARI; ++i) f.RadioGroup1.Items.Add(LeggiNomeBollettario(i));
+    f.RadioGroup1.Visible = !BollettarioUnico();
+    f.RadioGroup1.ItemIndex = LeggiBollettarioPredefinito();
+    f.CheckBox2.Checked = UltDocumenti.ImpDocVisualizzaOk;
+    f.CheckBox3.Checked = UltDocumenti.ImpDocSuccessioneOk;
+    f.CheckBox4.Checked = UltDocumenti.ImpDocArchiviUgualiOk;
+    f.DateTimePicker1.Date = Date();
+    f.ShowModal();
+    UltDocumenti.ImpDocVisualizzaOk = f.CheckBox2.Checked;
+    UltDocumenti.ImpDocSuccessioneOk = f.CheckBox3.Checked;
+    UltDocumenti.ImpDocArchiviUgualiOk = f.CheckBox4.Checked;
+  }
+  RipristinaContestoDoc(contesto);
+}

@@ -1,0 +1,228 @@
+// The import of documents saved as text by another copy: numbers, dates and recipients of the
+// new document, several in succession, and the files that must import nothing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "archive/qoParDoc.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
+#include "archive/qoglDoc.h"
+#include "archive/qoglDocTesto.h"
+#include "archive/qoglFatt.h"
+#include "common/qoGlobal.h"
+#include "common/qoScNfil.h"
+#include "common/qolibDate.h"
+#include "documents/qoSysFat.h"
+#include "exchange/qoImpDoc.h"
+#include "exchange/qoImpDocForm.h"
+#include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Forms.h"
+#include "support/ArchivioProva.h"
+#include "support/DocumentoProva.h"
+#include "support/Finestre.h"
+#include "support/TestEnv.h"
+
+namespace qoImpDoc_test {
+
+using Righe = std::vector<std::string>;
+
+class ImpDocTest : public qortest::ArchiviTest {
+ protected:
+  void SetUp() override {
+    ArchiviTest::SetUp();
+    Cartelle.CartellaDocumenti = Cartelle.CartellaScambio = dati;
+    DocAttivo.AnnoLavoro = DocAttivo.AnnoContabile = 2024;
+    OpzioniDialoghi.DialoghiFileWindowsOk = true;
+    SetClock(EncodeDate(2024, 5, 20));
+    AggiornaDataOggi();
+    for (auto [a, tipo, nome] : {std::tuple{&ArchClienti, AClienti7, "CLIENTI"}, {&ArchFornitori, AFornitori7, "FORNITORI"}}) {
+      qortest::ArchivioProva c(nome, tipo, {{"Ragione Sociale", 30, 1}, {"Partita IVA", 11, 9}});
+      c.CodiceRecordMinimo().NumeroArchivio(1);
+      c.ElementoCampi({"Rossi Mario", "12345670017"});
+      *a = c.InMemoria();
+    }
+  }
+  void TearDown() override {
+    delete ArchClienti;
+    delete ArchFornitori;
+    ArchClienti = ArchFornitori = nullptr;
+    ResetClock();
+    ArchiviTest::TearDown();
+  }
+  // Document 40 of the kind, saved as text in `file`, then left out of the local set (another
+  // copy's document).
+  std::string Esporta(int tipo, const std::string& nome = "Rossi Mario", const std::string& file = "doc") {
+    DocAttivo.TipoDocAttivo = static_cast<TipoDocumento>(tipo);
+    qortest::DocumentoProva(40)
+        .Destinatario(1, nome)
+        .NumeroStampato()
+        .Data(3, 4, 2024)
+        .Testata([&](RecTestataDoc& t) {
+          t.PartitaIva = nome == "Rossi Mario" ? "12345670017" : "";
+          t.CodiceFiscale = nome == "Rossi Mario" ? "" : "BNCLRA80A41F205X";
+          t.NumeroDocTesto = "40";
+        })
+        .Riga({"A1", 2, 10})
+        .Salva();
+    const std::string p = dati + file + ".ED" + std::to_string(tipo);
+    SalvaDocumentoTesto(tipo <= 4 ? ArchClienti : ArchFornitori, p);
+    return p;
+  }
+  // Opens the import of the kind; each file of `file` is chosen in turn, fn works the window.
+  void Importa(int tipo, const Righe& file, std::function<void(TFormImpDoc&)> fn) {
+    for (const std::string& p : file)
+      ModalDriver::ScriptDialog("TOpenDialog", [p](TCommonDialog& cd) {
+        static_cast<TOpenDialog&>(cd).FileName = p;
+        return true;
+      });
+    qortest::Script<TFormImpDoc>(fn);
+    ApriImportaDocumentiTipo(tipo, "");
+  }
+  static RecTestataDoc Testata(int tipo, int32_t n) {
+    DocAttivo.TipoDocAttivo = static_cast<TipoDocumento>(tipo);
+    DocAttivo.NumDocAttivo = n;
+    EXPECT_TRUE(LeggiTestataDocumento());
+    return TestataDoc;
+  }
+  static int32_t Prossimo(int tipo) {
+    DocAttivo.TipoDocAttivo = static_cast<TipoDocumento>(tipo);
+    EXPECT_TRUE(LeggiProssimoNumero());
+    return DocAttivo.NumDocAttivo;
+  }
+};
+
+TEST_F(ImpDocTest, ASalesInvoiceGetsTheNextNumber) {
+  const std::string p = Esporta(1);
+  Importa(1, {p}, [](TFormImpDoc& f) {
+    EXPECT_EQ(f.Caption, "Importa Fatture");
+    EXPECT_EQ(f.SpinEdit2.Value, 2024);
+    f.CheckBox2.Checked = false;
+    f.CheckBox3.Checked = false;
+    f.RadioGroup2.ItemIndex = 1;
+    f.BitBtn1.Click();
+  });
+  EXPECT_EQ(qortest::Domande(), Righe{"Fattura N. 41 importato"});
+  const RecTestataDoc t = Testata(1, 41);
+  EXPECT_EQ(t.NumeroDoc, 41);
+  EXPECT_EQ(t.NumeroDocTesto, "41");
+  EXPECT_EQ(t.CodiceDestinatario, 1) << "found by VAT number";
+  EXPECT_EQ(t.GiornoDoc, 20) << "aggiornare con la data";
+}
+
+TEST_F(ImpDocTest, WithoutNumberInitialisationTheNumberIsZero) {
+  const std::string p = Esporta(1);
+  CaricaParametriTipo();
+  ParametriDocumento.InizializzaNumero = false;
+  ASSERT_TRUE(SalvaParametriDocumento(CreaNomeFileSysDoc(1)));
+  Importa(1, {p}, [](TFormImpDoc& f) {
+    f.CheckBox2.Checked = false;
+    f.CheckBox3.Checked = false;
+    f.BitBtn1.Click();
+  });
+  const RecTestataDoc t = Testata(1, 41);
+  EXPECT_EQ(t.NumeroDoc, 0);
+  EXPECT_EQ(t.NumeroDocTesto, "");
+}
+
+TEST_F(ImpDocTest, APurchaseKeepsItsNumberAndDate) {
+  const std::string p = Esporta(5);
+  Importa(5, {p}, [](TFormImpDoc& f) {
+    f.CheckBox2.Checked = false;
+    f.CheckBox3.Checked = false;
+    f.RadioGroup2.ItemIndex = 1;
+    f.BitBtn1.Click();
+  });
+  const RecTestataDoc t = Testata(5, 41);
+  EXPECT_EQ(t.NumeroDocTesto, "40");
+  EXPECT_EQ(t.GiornoDoc, 3);
+}
+
+TEST_F(ImpDocTest, AnUnknownClientRefusedKeepsTheFreeCode) {
+  const std::string p = Esporta(1, "Bianchi Laura");
+  qortest::Rispondi(false);
+  Importa(1, {p}, [](TFormImpDoc& f) {
+    f.CheckBox2.Checked = false;
+    f.CheckBox3.Checked = false;
+    f.BitBtn1.Click();
+  });
+  const Righe d = qortest::Domande();
+  ASSERT_GE(d.size(), 1u);
+  EXPECT_EQ(d[0], "Trovato un nuovo Cliente: \"Bianchi Laura\" Vuoi inserirlo");
+  EXPECT_EQ(Testata(1, 41).CodiceDestinatario, kDestinatarioLibero);
+}
+
+TEST_F(ImpDocTest, TwoFilesInSuccession) {
+  const std::string a = Esporta(1), b = dati + "b.ED1";
+  ASSERT_TRUE(CopyFile(a, b));
+  Importa(1, {a, b}, [](TFormImpDoc& f) {
+    f.CheckBox2.Checked = false;
+    f.CheckBox3.Checked = true;
+    f.BitBtn1.Click();
+    f.BitBtn1.Click();
+    EXPECT_EQ(f.ModalResult, mrNone) << "the window stays open";
+    f.BitBtn2.Click();
+  });
+  EXPECT_EQ(qortest::Domande(), (Righe{"Fattura N. 41 importato", "Fattura N. 42 importato"}));
+}
+
+// The series group only for kinds with several series; the import goes to the series chosen.
+TEST_F(ImpDocTest, SeriesGroup) {
+  DocAttivo.TipoDocAttivo = 2;
+  Bollettari[LeggiIndiceTipoDoc()].BollettarioUnicoOk = true;
+  Importa(2, {}, [](TFormImpDoc& f) {
+    EXPECT_FALSE(f.RadioGroup1.Visible);
+    EXPECT_EQ(f.RadioGroup1.ItemIndex, 0);
+    f.BitBtn2.Click();
+  });
+  DocAttivo.TipoDocAttivo = 1;
+  Importa(1, {}, [](TFormImpDoc& f) {
+    EXPECT_TRUE(f.RadioGroup1.Visible);
+    EXPECT_EQ(f.RadioGroup1.Items.Count(), 6);
+    EXPECT_EQ(f.RadioGroup1.Items[0], "Fatture");
+    f.BitBtn2.Click();
+  });
+}
+
+// Files that import nothing: each says so naming the file, and the numbering stays.
+TEST_F(ImpDocTest, BadFilesImportNothing) {
+  const std::string buono = Esporta(1);
+  const std::string testo = qortest::ReadFileBytes(buono);
+  struct Caso {
+    const char* nome;
+    std::string contenuto;
+    std::string messaggio;
+  } casi[] = {
+      {"truncated", testo.substr(0, testo.size() * 9 / 10), "è danneggiato"},
+      {"text renamed", "Caro Mario,\r\nti mando il listino.\r\n", "è danneggiato"},
+      {"bad number", "", "dati numerici errati"},
+  };
+  {
+    Righe r = qortest::SplitLines(testo);
+    r[7] = "diciassette";
+    casi[2].contenuto = qortest::JoinLines(r);
+  }
+  const int32_t prima = Prossimo(1);
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const std::string p = dati + "rotto.ED1";
+    qortest::WriteFileBytes(p, c.contenuto);
+    ModalDriver::Reset();
+    Importa(1, {p}, [](TFormImpDoc& f) {
+      f.CheckBox2.Checked = false;
+      f.CheckBox3.Checked = false;
+      f.BitBtn1.Click();
+    });
+    const Righe d = qortest::Domande();
+    ASSERT_FALSE(d.empty());
+    EXPECT_NE(d.back().find(p), std::string::npos) << d.back();
+    EXPECT_NE(d.back().find(c.messaggio), std::string::npos) << d.back();
+    EXPECT_EQ(Prossimo(1), prima);
+  }
+}
+
+}  // namespace qoImpDoc_test
