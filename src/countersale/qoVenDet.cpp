@@ -363,6 +363,13 @@ TFormVenDet::TFormVenDet() : TForm("TFormVenDet") {
   PrezziQuantita1 = Articoli1->Add("Aggiorna Prezzi x Quantità", [this](TObject*) { RiprezzaRigheVendita(*this); });
   PrezziQuantita1->ShortCut = ShortCut('P', scCtrl);
   TabellaPrezzi1 = Articoli1->Add("Tabella Prezzi x Quantità", [this](TObject*) { TabellaPrezziVendita(*this); });
+  Articoli1->AddSeparator();
+  VisualizzaArticolo1 = Articoli1->Add("Visualizza Articolo", [this](TObject*) { VisualizzaArticoloVendita(*this); });
+  VisualizzaArticolo1->ShortCut = VK_F7;
+  VisualizzaFoto1 = Articoli1->Add("Visualizza Foto", [this](TObject*) { VisualizzaFotoVendita(*this); });
+  CatalogoFoto1 = Articoli1->Add("Catalogo Foto", [this](TObject*) { CatalogoFotoVendita(*this); });
+  AnalisiCosti1 = Articoli1->Add("Analisi dei Costi", [this](TObject*) { AnalisiCostiVendita(*this); });
+  GraficoDistinta1 = Articoli1->Add("Grafico Esplosione D.B.", [this](TObject*) { GraficoDistintaVendita(*this); });
   Modifica1 = MainMenu1.Items.Add("&Modifica");
   AssegnaTotale1 = Modifica1->Add("Assegna il totale uguale a ...", [this](TObject*) { AssegnaTotaleVendita(*this); });
   InvertiQuantita1 = Modifica1->Add("Inverti Quantità", [this](TObject*) { InvertiQuantitaVendita(*this); });
@@ -528,6 +535,7 @@ void TFormVenDet::ImpostaModo() {
   ConvertiLire1->Visible = ConvertiEuro1->Visible = ParametriSys.ComandiConversioneOk;
   PrezziQuantita1->Visible = TabellaPrezzi1->Visible = ParametriSys.TabellaPrezziQtaOk;
   GroupBox_Usa.Visible = !v;
+  if (AnalisiCosti1) AnalisiCosti1->Visible = CostiVisibili;
   if (StampaScontrino1) StampaScontrino1->Visible = v;  // no receipt for an unloading
   // The posting rows: the stored rows are both the rows and their default, as a counter sale.
   if (!FramePnota && ServiziFramePnco.CreaFrameDatPnco) FramePnota = ServiziFramePnco.CreaFrameDatPnco(TabSheet_Pnota);

@@ -15,7 +15,16 @@
 #include "countersale/qoVenDetForm.h"
 #include "documents/qoPrezziRiga.h"
 #include "documents/qofattm3Info.h"
+#include "masterdata/qoAlbero.h"
 #include "masterdata/qoArNote.h"
+#include "masterdata/qoRicerCond.h"
+#include "masterdata/qoinseriOp.h"
+#include "archive/qoArcEle.h"
+#include "archive/qoglRighe.h"
+#include "common/qoNonDisp.h"
+#include "countersale/qoVenIns.h"
+#include "documents/qoAnlDtt.h"
+#include "platform/ui/Menus.h"
 
 namespace qoVenRiga {
 
@@ -48,6 +57,15 @@ void AvvisaQuantita(TFormVenDet& f, const std::string& codice) {
   f.UltimoAvvisoQuantita = codice;
   MostraAttenzione((ParametriSys.GestImpegnatoOk ? "Quantità NON disponibile (" : "Quantità NON in magazzino (") +
                    codice + ")");
+}
+
+// The item of the row the panel shows, and that row.
+ELEM* ArticoloPannello(TFormVenDet& f, int& r) {
+  r = f.RigaPannello > 0 ? f.RigaPannello : f.JvSg.Row;
+  const TStringGrid& g = f.JvSg;
+  if (g.Col == cvCodice && r > 1 && TestoVuoto(g.Cells(cvCodice, r)) && TestoVuoto(g.Cells(cvDescrizione, r))) --r;
+  const std::string codice = r >= 1 ? TogliSpazi(g.Cells(cvCodice, r)) : std::string();
+  return codice.empty() ? nullptr : CercaArticolo(codice, 1);
 }
 
 }  // namespace qoVenRiga
@@ -124,8 +142,73 @@ void AggiornaRigaVendita(TFormVenDet& f, int r) {
     }
   }
   if (codice.empty()) marca.clear();
+  for (TMenuItem* m : {f.VisualizzaArticolo1, f.VisualizzaFoto1, f.GraficoDistinta1})
+    if (m) m->Enabled = e != nullptr;
   if (std::string(g.Cells(cvMarca, r)) != marca) {
     g.Cells(cvMarca, r) = marca;
     g.Invalidate();
   }
+}
+
+void VisualizzaArticoloVendita(TFormVenDet& f) {
+  int r = 0;
+  ELEM* e = qoVenRiga::ArticoloPannello(f, r);
+  if (!e || !ArchArticoli) return;
+  const std::string codice = TogliSpazi(f.JvSg.Cells(cvCodice, r));
+  if (ApriElemento(ArchArticoli, e, ModoElemModifica, false)) {
+    // The saved item may have new prices or a new description: the row takes it again.
+    if (ELEM* dopo = CercaArticolo(codice, 1)) {
+      const int riga = f.JvSg.Row, colonna = f.JvSg.Col;
+      ImpostaValidoSel(ArchArticoli->PE, false);
+      dopo->ValidoSel = true;
+      ArchArticoli->PElemtr = dopo;
+      f.JvSg.Row = r;
+      InserisciArticoliScelti(f);
+      ImpostaValidoSel(ArchArticoli->PE, false);
+      f.JvSg.Row = riga;
+      f.JvSg.Col = colonna;
+    }
+  }
+  AggiornaRigaVendita(f, r);
+}
+
+void VisualizzaFotoVendita(TFormVenDet& f) {
+  int r = 0;
+  if (!qoVenRiga::ArticoloPannello(f, r)) return;
+  if (ServiziInfoDettaglio.MostraFotoArticolo)
+    ServiziInfoDettaglio.MostraFotoArticolo(TogliSpazi(f.JvSg.Cells(cvCodice, r)));
+  else
+    FunzioneNonDisponibile();
+}
+
+void CatalogoFotoVendita(TFormVenDet& f) {
+  if (!ArchArticoli) return;
+  ImpostaValidoSel(ArchArticoli->PE, false);
+  bool alcuno = false;
+  const int n = ContaRigheVendita(f);
+  for (int r = 1; r <= n; ++r) {
+    const std::string codice = TogliSpazi(f.JvSg.Cells(cvCodice, r));
+    if (ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1)) {
+      e->ValidoSel = true;
+      alcuno = true;
+    }
+  }
+  ArchArticoli->PElemtr = ArchArticoli->PE;
+  if (!alcuno) return;
+  if (MostraCatalogoFoto)
+    MostraCatalogoFoto(ArchArticoli, false);  // the hook the search window uses too
+  else
+    FunzioneNonDisponibile();
+}
+
+void AnalisiCostiVendita(TFormVenDet& f) {
+  if (!f.CostiVisibili) return;
+  RigheDaGriglia(f, false);
+  if (ListaRigheDoc.PrimaRigaDoc) ApriAnalisiDocumento("Analisi " + std::string(f.Caption), true, false);
+  SvuotaRighe();
+}
+
+void GraficoDistintaVendita(TFormVenDet& f) {
+  int r = 0;
+  if (ELEM* e = qoVenRiga::ArticoloPannello(f, r)) MostraAlberoDistinta(ArchArticoli, e);
 }

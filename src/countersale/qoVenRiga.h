@@ -18,5 +18,16 @@ class TFormVenDet;
 void AggiornaRigaCorrente(TFormVenDet& f);
 // The same for row r.
 void AggiornaRigaVendita(TFormVenDet& f, int r);
+// The item commands on the current line ("Visualizza Articolo" and "Visualizza Foto" need its item,
+// "Grafico Esplosione D.B." its bill of materials).
+// The item in the element window; once saved, the row takes it again (quantity and discount kept
+// as the line entry keeps them) and the panel follows.
+void VisualizzaArticoloVendita(TFormVenDet& f);
+void VisualizzaFotoVendita(TFormVenDet& f);
+// The photo catalogue of the lines' items.
+void CatalogoFotoVendita(TFormVenDet& f);
+// "Analisi Documento" on the lines, titled "Analisi " + the window's caption.
+void AnalisiCostiVendita(TFormVenDet& f);
+void GraficoDistintaVendita(TFormVenDet& f);
 // The background of a row by its mark.
 TColor ColoreMarcaVendita(const std::string& marca, int riga);

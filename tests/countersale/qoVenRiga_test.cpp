@@ -12,7 +12,12 @@
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
+#include "archive/qoglRighe.h"
+#include "documents/qoAnlDttForm.h"
 #include "documents/qofattm3Info.h"
+#include "masterdata/qoRicerCond.h"
+#include "masterdata/qoinseri.h"
+#include "masterdata/qoinseriForm.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
@@ -131,6 +136,41 @@ TEST_F(VenRigaTest, AnEmptyRowInTheCodeColumnShowsTheLineAbove) {
     EXPECT_EQ(std::string(f.JvSg.Cells(cvMarca, 1)), "2");
     EXPECT_EQ(std::string(f.JvSg.Cells(cvMarca, 2)), "");
   });
+}
+
+
+TEST_F(VenRigaTest, ItemCommandsWorkOnTheCurrentLinesItem) {
+  int scelti = 0;
+  MostraCatalogoFoto = [&](RecArchivio* a, bool) {
+    for (ELEM* e = a->PE; e; e = e->Psucc) scelti += e->ValidoSel ? 1 : 0;
+    return false;
+  };
+  bool elemento = false, analisi = false;
+  Script<TFormInser>([&](TFormInser&) { elemento = true; });
+  Script<TFormAnlDtt>([&](TFormAnlDtt&) {
+    analisi = ListaRigheDoc.PrimaRigaDoc && ListaRigheDoc.PrimaRigaDoc->Riga.Codice == "A1";
+  });
+  Apri([](TFormVenDet& f) {
+    Riga(f, "X9", "1");
+    EXPECT_FALSE(f.VisualizzaArticolo1->Enabled) << "no item for an unknown code";
+    f.VisualizzaArticolo1->Click();
+    Riga(f, "A1", "1");
+    f.JvSg.Cells(cvCodice, 2) = "K1";
+    f.JvSg.Cells(cvDescrizione, 2) = "Kit";
+    f.JvSg.Cells(cvCodice, 3) = "X9";
+    f.JvSg.Cells(cvDescrizione, 3) = "Sconosciuto";
+    EXPECT_TRUE(f.VisualizzaArticolo1->Enabled);
+    f.VisualizzaArticolo1->Click();  // the element window on A1, closed without saving
+    f.CatalogoFoto1->Click();        // the photos of A1 and K1
+    f.AnalisiCosti1->Click();        // the analysis on the lines
+    EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc, nullptr) << "the lines stay in the grid only";
+    EXPECT_EQ(std::string(f.JvSg.Cells(cvCodice, 1)), "A1");
+  });
+  EXPECT_TRUE(elemento);
+  EXPECT_TRUE(analisi);
+  EXPECT_EQ(scelti, 2);
+  EXPECT_EQ(ModalDriver::ShownOf("TFormInser").size(), 1u) << "only for a line with its item";
+  LiberaFinestraElemento();  // the element window is resident: freed before the program ends
 }
 
 }  // namespace
