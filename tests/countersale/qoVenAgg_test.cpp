@@ -260,6 +260,8 @@ TEST_F(VenAggTest, PostAndCloseAsksNothing) {
   Script<TFormVenDet>([&](TFormVenDet& f) {
     Riga(f, 1, "A1", "1", "1,50");
     f.AggiornaEsci1->Click();
+    EXPECT_EQ(f.AggiornaMagazzino1->ShortCut, VK_F8);
+    EXPECT_EQ(f.StampaScontrino1->ShortCut, VK_F11);
     chiusa = f.ModalResult != mrNone;
   });
   ApriVenditaDettaglio(true);
