@@ -370,6 +370,10 @@ TFormVenDet::TFormVenDet() : TForm("TFormVenDet") {
   CatalogoFoto1 = Articoli1->Add("Catalogo Foto", [this](TObject*) { CatalogoFotoVendita(*this); });
   AnalisiCosti1 = Articoli1->Add("Analisi dei Costi", [this](TObject*) { AnalisiCostiVendita(*this); });
   GraficoDistinta1 = Articoli1->Add("Grafico Esplosione D.B.", [this](TObject*) { GraficoDistintaVendita(*this); });
+  MultiMagazzino1 = MainMenu1.Items.Add("Multi-Magazzino");
+  SceltaMagazzini1 = MultiMagazzino1->Add("Scelta Magazzini da Scaricare", [this](TObject*) { MagazziniRigheVendita(*this, false); });
+  SceltaMagazzini1->ShortCut = ShortCut('M', scCtrl);
+  SpostaMerce1 = MultiMagazzino1->Add("Sposta Merce fra Magazzini", [this](TObject*) { MagazziniRigheVendita(*this, true); });
   Modifica1 = MainMenu1.Items.Add("&Modifica");
   AssegnaTotale1 = Modifica1->Add("Assegna il totale uguale a ...", [this](TObject*) { AssegnaTotaleVendita(*this); });
   InvertiQuantita1 = Modifica1->Add("Inverti Quantità", [this](TObject*) { InvertiQuantitaVendita(*this); });
@@ -536,6 +540,7 @@ void TFormVenDet::ImpostaModo() {
   PrezziQuantita1->Visible = TabellaPrezzi1->Visible = ParametriSys.TabellaPrezziQtaOk;
   GroupBox_Usa.Visible = !v;
   if (AnalisiCosti1) AnalisiCosti1->Visible = CostiVisibili;
+  if (MultiMagazzino1) MultiMagazzino1->Visible = NumeroMagazzini() > 1;
   if (StampaScontrino1) StampaScontrino1->Visible = v;  // no receipt for an unloading
   // The posting rows: the stored rows are both the rows and their default, as a counter sale.
   if (!FramePnota && ServiziFramePnco.CreaFrameDatPnco) FramePnota = ServiziFramePnco.CreaFrameDatPnco(TabSheet_Pnota);

@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "archive/qoMagazzForm.h"
 #include "archive/qoParSys.h"
+#include "archive/qoglRighe.h"
+#include "masterdata/qoCateg.h"
 #include "archive/qoParUltVendite.h"
 #include "archive/qoRecBuf.h"
 #include "archive/qoglPnoM.h"
@@ -299,6 +302,25 @@ TEST_F(VenAggTest, ASaleFromTheKeyboardToTheRegisterAndTheStock) {
   EXPECT_EQ(t.Leggi(atteso.size()), atteso);
   EXPECT_EQ(TogliSpazi(CampoArticolo(penna, 22)), "8");
   EXPECT_EQ(Movimenti().size(), 3u);
+}
+
+
+TEST_F(VenAggTest, TheLinesWarehousesAreChosenInTheWarehouseWindow) {
+  Apri([](TFormVenDet& f) { EXPECT_FALSE(f.MultiMagazzino1->Visible) << "one warehouse"; });
+  ArchArticoli->DAT.NumMagazzini = 2;
+  Script<TFormMagazz>([](TFormMagazz& w) {
+    ASSERT_GE(w.StringGrid1.RowCount(), 2);
+    w.StringGrid1.Cells(w.ColonnaScarico(), 1) = "2-Secondo";
+    w.ModalResult = mrOk;
+  });
+  Apri([](TFormVenDet& f) {
+    EXPECT_TRUE(f.MultiMagazzino1->Visible);
+    Riga(f, 1, "A1", "1", "1,50");
+    f.SceltaMagazzini1->Click();
+    EXPECT_EQ(std::string(f.JvSg.Cells(cvCatC, 1)), FormattaCategoria(5, 2));
+    EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc, nullptr);
+  });
+  ArchArticoli->DAT.NumMagazzini = 0;
 }
 
 }  // namespace
