@@ -313,6 +313,16 @@ constexpr RigaFinestra<F> kControlli[] = {
       l.AutoSize = false;
       l.Font.Color = clBlue;
     }),
+    Ctrl<&F::Label_PrezzoVendita>("Prezzo di Vendita", 8, 80, 120, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::Label_ValPrezzoVendita>(nullptr, 132, 80, 140, 13).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clBlue;
+    }),
+    Ctrl<&F::Label_CostoUltimo>("C. ultimo", 396, 80, 56, 13).Nascosta(),
+    Ctrl<&F::Label_ValCostoUltimo>(nullptr, 456, 80, 140, 13).Nascosta().Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clNavy;
+    }),
     Ctrl<&F::Label_Restano>("Restano ", 396, 56, 56, 13).Nascosta(),
     Ctrl<&F::Label_ValRestano>(nullptr, 456, 56, 140, 13).Nascosta().Con([](TLabel& l) { l.AutoSize = false; }),
 

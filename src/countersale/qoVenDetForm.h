@@ -109,6 +109,9 @@ class TFormVenDet : public TForm {
   TLabel Label_Quantita{&TabSheet_Info}, Label_ValQuantita{&TabSheet_Info};
   TLabel Label_Scorta{&TabSheet_Info}, Label_ValScorta{&TabSheet_Info};
   TLabel Label_Restano{&TabSheet_Info}, Label_ValRestano{&TabSheet_Info};
+  // The applied list's price for the line's quantity, and the last cost (with cost rights)
+  TLabel Label_PrezzoVendita{&TabSheet_Info}, Label_ValPrezzoVendita{&TabSheet_Info};
+  TLabel Label_CostoUltimo{&TabSheet_Info}, Label_ValCostoUltimo{&TabSheet_Info};
 
   // "Tastierino": keys that type into the current cell
   TButton Tasto7{&TabSheet_Tastierino}, Tasto8{&TabSheet_Tastierino}, Tasto9{&TabSheet_Tastierino},

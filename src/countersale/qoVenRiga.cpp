@@ -13,6 +13,7 @@
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenPrz.h"
 #include "documents/qoPrezziRiga.h"
 #include "documents/qofattm3Info.h"
 #include "masterdata/qoAlbero.h"
@@ -59,6 +60,14 @@ void AvvisaQuantita(TFormVenDet& f, const std::string& codice) {
                    codice + ")");
 }
 
+// The price label's title by the applied list (bands and other numbers: the first list's).
+std::string TitoloListino(int listino) {
+  if (listino >= 2 && listino <= 5) return "Prezzo di Vend." + std::to_string(listino);
+  if (listino == 7) return "Costo Ultimo";
+  if (listino == 6) return "";
+  return "Prezzo di Vendita";
+}
+
 // The item of the row the panel shows, and that row.
 ELEM* ArticoloPannello(TFormVenDet& f, int& r) {
   r = f.RigaPannello > 0 ? f.RigaPannello : f.JvSg.Row;
@@ -93,7 +102,9 @@ void AggiornaRigaVendita(TFormVenDet& f, int r) {
   const ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
   std::string marca = e || codice.empty() ? "" : "3";
 
-  f.Label_ValQuantita.Caption = f.Label_ValScorta.Caption = "";
+  f.Label_ValQuantita.Caption = f.Label_ValScorta.Caption = f.Label_ValPrezzoVendita.Caption = "";
+  f.Label_PrezzoVendita.Caption = qoVenRiga::TitoloListino(ListinoCorrente);
+  f.Label_CostoUltimo.Visible = f.Label_ValCostoUltimo.Visible = e && f.CostiVisibili;
   f.Label_Restano.Visible = f.Label_ValRestano.Visible = false;
   for (TLabel* l : {&f.Label_Restano, &f.Label_ValRestano, &f.Label_Scorta, &f.Label_ValScorta})
     qoVenRiga::Colora(*l, false, 0);
@@ -103,6 +114,15 @@ void AggiornaRigaVendita(TFormVenDet& f, int r) {
     if (ParametriSys.GestImpegnatoOk && ServiziInfoDettaglio.FormattaQtaDisponibile)
       testoQta += ServiziInfoDettaglio.FormattaQtaDisponibile(e);
     f.Label_ValQuantita.Caption = testoQta;
+    bool daTabella = false;
+    const std::string prezzo = PrezzoArticolo(e, g.Cells(cvQuantita, r), false, daTabella);
+    f.Label_ValPrezzoVendita.Caption = ListinoCorrente == 6 ? std::string() : prezzo + (daTabella ? " (Tab)" : "");
+    if (f.CostiVisibili) {
+      std::string costo = CampoArticolo(e, 28);
+      const std::string data = CampoArticolo(e, 24);
+      if (TestoNonVuoto(data)) costo += "  " + data;
+      f.Label_ValCostoUltimo.Caption = costo;
+    }
     const std::string minimaTesto = CampoArticolo(e, 12);
     f.Label_ValScorta.Caption = TogliSpazi(minimaTesto).empty() ? "0" : minimaTesto;
 

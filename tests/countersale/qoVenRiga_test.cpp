@@ -12,6 +12,8 @@
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenPrz.h"
+#include "common/qolibTxt.h"
 #include "archive/qoglRighe.h"
 #include "documents/qoAnlDttForm.h"
 #include "documents/qofattm3Info.h"
@@ -171,6 +173,31 @@ TEST_F(VenRigaTest, ItemCommandsWorkOnTheCurrentLinesItem) {
   EXPECT_EQ(scelti, 2);
   EXPECT_EQ(ModalDriver::ShownOf("TFormInser").size(), 1u) << "only for a line with its item";
   LiberaFinestraElemento();  // the element window is resident: freed before the program ends
+}
+
+
+TEST_F(VenRigaTest, TheAppliedListsPriceAndTheLastCostWithCostRights) {
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "P1"}, {3, "Prezzato"}, {6, "1,50"}, {7, "1,40"}, {28, "0,90"}});
+  struct Caso {
+    int listino;
+    bool costi;
+    const char* titolo;
+    const char* prezzo;
+  };
+  const Caso casi[] = {{1, true, "Prezzo di Vendita", "1,50"}, {2, true, "Prezzo di Vend.2", "1,40"},
+                       {6, false, "", ""}, {7, true, "Costo Ultimo", "0,90"}};
+  Apri([&](TFormVenDet& f) {
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(c.listino);
+      ListinoCorrente = c.listino;
+      f.CostiVisibili = c.costi;
+      Riga(f, "P1", "1");
+      EXPECT_EQ(std::string(f.Label_PrezzoVendita.Caption), c.titolo);
+      EXPECT_EQ(TogliSpazi(f.Label_ValPrezzoVendita.Caption), c.prezzo);
+      EXPECT_EQ(f.Label_ValCostoUltimo.Visible, c.costi) << "costs only with the right to see them";
+      if (c.costi) EXPECT_EQ(TogliSpazi(f.Label_ValCostoUltimo.Caption), "0,90");
+    }
+  });
 }
 
 }  // namespace
