@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/qoArcStr.h"
 #include "archive/qoMagazzForm.h"
 #include "archive/qoParSys.h"
 #include "archive/qoglRighe.h"
@@ -32,6 +33,7 @@
 #include "countersale/qoVenIns.h"
 #include "common/qolibTxt.h"
 #include "documents/qoPrezziRiga.h"
+#include "platform/os/QorFile.h"
 #include "platform/os/SerialPort.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
@@ -321,6 +323,38 @@ TEST_F(VenAggTest, TheLinesWarehousesAreChosenInTheWarehouseWindow) {
     EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc, nullptr);
   });
   ArchArticoli->DAT.NumMagazzini = 0;
+}
+
+
+TEST_F(VenAggTest, TheTickedRowsWriteTheirMovementsAndTheUnloadingNone) {
+  TPanel frame;
+  FrameFinto(frame);  // rows A and D
+  UltVenDet.VenDetContiPnotaOk = true;
+  // The cards of May 2025, as text: what every movement's lines say.
+  auto Schede = [this] {
+    std::string tutto;
+    for (const TFileInfo& i : ListFolder(dati, "M05*.25", lfFiles)) tutto += qortest::ReadFileBytes(dati + i.Name);
+    return tutto;
+  };
+  Apri([](TFormVenDet& f) {
+    Riga(f, 1, "A1", "2", "1,50");  // 3,00 + VAT 22 %
+    Riga(f, 2, "A2", "1", "2,00");
+    f.JvSg.Cells(cvIva, 2) = "0";   // exempt
+    f.Button_Aggiorna.Click();
+  });
+  const std::string schede = Schede();
+  EXPECT_NE(schede.find("Vendita n.07 Vendita al dettaglio (Imp)"), std::string::npos);
+  EXPECT_NE(schede.find("Vendita n.07 Vendita al dettaglio (Inc)"), std::string::npos);
+  EXPECT_EQ(schede.find("***IVA***"), std::string::npos) << "row B not ticked";
+  EXPECT_EQ(schede.find("(Tot)"), std::string::npos) << "row C not ticked";
+  EXPECT_NE(schede.find(FormattaRealeEsteso(5)), std::string::npos) << "taxable plus exempt";
+  EXPECT_NE(schede.find(FormattaRealeEsteso(5.66)), std::string::npos) << "the total";
+  // The unloading posts no cash journal.
+  Apri([](TFormVenDet& f) {
+    Riga(f, 1, "A1", "1", "1,50");
+    f.Button_Aggiorna.Click();
+  }, false);
+  EXPECT_EQ(Schede(), schede);
 }
 
 }  // namespace
