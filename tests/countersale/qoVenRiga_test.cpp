@@ -200,5 +200,43 @@ TEST_F(VenRigaTest, TheAppliedListsPriceAndTheLastCostWithCostRights) {
   });
 }
 
+
+TEST_F(VenRigaTest, TheSalesNotesAreShownOncePerItem) {
+  ArchArticoli->DAT.NcNote = 45;        // the items' "Info" field holds their notes
+  ArchArticoli->DAT.TpVisMessNote = 2;  // shown as a message
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "N1"}, {3, "Con nota"}, {45, "#V fragile"}});
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "N2"}, {3, "Altra"}, {45, "#T da ordinare"}});
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "N3"}, {3, "Acquisti"}, {45, "#A solo acquisti"}});
+  Apri([](TFormVenDet& f) {
+    for (const char* codice : {"N1", "N1", "N3", "N2", "N1"}) Riga(f, codice, "1");
+  });
+  int fragile = 0, ordinare = 0, acquisti = 0;
+  for (const std::string& d : Domande()) {
+    fragile += d.find("fragile") != std::string::npos;
+    ordinare += d.find("da ordinare") != std::string::npos;
+    acquisti += d.find("solo acquisti") != std::string::npos;
+  }
+  EXPECT_EQ(fragile, 2) << "again only after another item's notes";
+  EXPECT_EQ(ordinare, 1) << "\"#T\" is for every kind";
+  EXPECT_EQ(acquisti, 0) << "notes for the purchases only";
+}
+
+TEST_F(VenRigaTest, WithALargeArchiveAClickOnTheSameRowRefreshesNothing) {
+  Apri([](TFormVenDet& f) {
+    Riga(f, "A1", "1");
+    const int32_t n = ArchArticoli->NUM_EL_ARCH;
+    for (int32_t elementi : {n, 1500}) {
+      SCOPED_TRACE(elementi);
+      ArchArticoli->NUM_EL_ARCH = elementi;
+      f.JvSg.Cells(cvQuantita, 1) = "6";
+      f.JvSgClick(&f.JvSg);
+      EXPECT_EQ(std::string(f.JvSg.Cells(cvMarca, 1)), elementi > 1499 ? "" : "2");
+      f.JvSg.Cells(cvQuantita, 1) = "1";
+      Riga(f, "A1", "1");
+    }
+    ArchArticoli->NUM_EL_ARCH = n;
+  });
+}
+
 }  // namespace
 }  // namespace qoVenRiga_test
