@@ -379,6 +379,7 @@ TFormVenDet::TFormVenDet() : TForm("TFormVenDet") {
   VisualizzaFoto1 = Articoli1->Add("Visualizza Foto", [this](TObject*) { VisualizzaFotoVendita(*this); });
   CatalogoFoto1 = Articoli1->Add("Catalogo Foto", [this](TObject*) { CatalogoFotoVendita(*this); });
   AnalisiCosti1 = Articoli1->Add("Analisi dei Costi", [this](TObject*) { AnalisiCostiVendita(*this); });
+  DistintaBase1 = Articoli1->Add("Distinta Base", [this](TObject*) { DistintaBaseVendita(*this); });
   GraficoDistinta1 = Articoli1->Add("Grafico Esplosione D.B.", [this](TObject*) { GraficoDistintaVendita(*this); });
   MultiMagazzino1 = MainMenu1.Items.Add("Multi-Magazzino");
   SceltaMagazzini1 = MultiMagazzino1->Add("Scelta Magazzini da Scaricare", [this](TObject*) { MagazziniRigheVendita(*this, false); });

@@ -22,7 +22,7 @@ class TFormVenDet : public TForm {
   TMenuItem *SceltaListino1 = nullptr, *PrezziQuantita1 = nullptr, *TabellaPrezzi1 = nullptr;
   TMenuItem *Vendita1 = nullptr, *StampaScontrino1 = nullptr, *AggiornaMagazzino1 = nullptr, *AggiornaEsci1 = nullptr;
   TMenuItem *VisualizzaArticolo1 = nullptr, *VisualizzaFoto1 = nullptr, *CatalogoFoto1 = nullptr,
-            *AnalisiCosti1 = nullptr, *GraficoDistinta1 = nullptr;
+            *AnalisiCosti1 = nullptr, *GraficoDistinta1 = nullptr, *DistintaBase1 = nullptr;
   TMenuItem *MultiMagazzino1 = nullptr, *SceltaMagazzini1 = nullptr, *SpostaMerce1 = nullptr;
   TMenuItem *Modifica1 = nullptr, *AssegnaTotale1 = nullptr, *InvertiQuantita1 = nullptr, *ConvertiLire1 = nullptr, *ConvertiEuro1 = nullptr;
 

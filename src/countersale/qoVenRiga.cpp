@@ -20,7 +20,12 @@
 #include "masterdata/qoArNote.h"
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseriOp.h"
+#include "archive/qoArcCar.h"
 #include "archive/qoArcEle.h"
+#include "archive/qoglProd.h"
+#include "archive/qoglTot.h"
+#include "common/qoGlobal.h"
+#include "warehouse/qoProduz.h"
 #include "archive/qoglRighe.h"
 #include "common/qoNonDisp.h"
 #include "countersale/qoVenIns.h"
@@ -30,6 +35,7 @@
 namespace qoVenRiga {
 
 constexpr const char* kFreccia = " <=== ";
+constexpr int32_t kNessunaDistintaVendita = 99999999;  // a line without its own bill
 
 double Numero(const std::string& testo) {
   bool errore = false;
@@ -162,7 +168,7 @@ void AggiornaRigaVendita(TFormVenDet& f, int r) {
     }
   }
   if (codice.empty()) marca.clear();
-  for (TMenuItem* m : {f.VisualizzaArticolo1, f.VisualizzaFoto1, f.GraficoDistinta1})
+  for (TMenuItem* m : {f.VisualizzaArticolo1, f.VisualizzaFoto1, f.GraficoDistinta1, f.DistintaBase1})
     if (m) m->Enabled = e != nullptr;
   if (std::string(g.Cells(cvMarca, r)) != marca) {
     g.Cells(cvMarca, r) = marca;
@@ -231,4 +237,36 @@ void AnalisiCostiVendita(TFormVenDet& f) {
 void GraficoDistintaVendita(TFormVenDet& f) {
   int r = 0;
   if (ELEM* e = qoVenRiga::ArticoloPannello(f, r)) MostraAlberoDistinta(ArchArticoli, e);
+}
+
+void DistintaBaseVendita(TFormVenDet& f) {
+  int r = 0;
+  ELEM* e = qoVenRiga::ArticoloPannello(f, r);
+  if (!e || !ArchArticoli) return;
+  TStringGrid& g = f.JvSg;
+  const std::string testo = TogliSpazi(g.Cells(cvDistinta, r));
+  bool errore = false;
+  int32_t riferimento = testo.empty() ? 0 : LeggiNumeroControllo(testo, errore);
+  if (errore || (!testo.empty() && !ControllaLetteraControllo(testo))) {
+    MostraErrore("Valore numerico errato (" + testo + ")");
+    return;
+  }
+  if (riferimento == 0) riferimento = qoVenRiga::kNessunaDistintaVendita;
+  if (!ModificaDistintaRiga(ArchArticoli, e, riferimento)) return;
+  if (!CodiceValido(riferimento)) {
+    g.Cells(cvDistinta, r) = "";
+    return;
+  }
+  g.Cells(cvDistinta, r) = FormattaCodiceControllo(riferimento);
+  const std::string& testoCosto = StatoProduz.CostoProdottoDistinta;
+  if (testoCosto.empty()) return;
+  const double costo = LeggiNumeroOZero(testoCosto, ParametriSys.FormatoCosti);
+  if (DistintaRigaAggiornaCosto()) g.Cells(cvCosto, r) = FormattaNumero(ParametriSys.FormatoCosti, false, costo);
+  const double ricarico = LeggiNumeroOZero(CampoArticolo(e, 15), OpzioniComuni.FormatoPercentuali);
+  if (DistintaRigaAggiornaPrezzo() && NumeroNonZero(costo) && NumeroNonZero(ricarico)) {
+    g.Cells(cvPrezzo, r) = FormattaNumero(LeggiDecimaliPrezzo(), false, costo * (1 + ricarico / 100));
+    bool errato = false;
+    CalcolaImportoRigaGriglia(f, r, errato);
+    CalcolaTotaliVendita(f);
+  }
 }

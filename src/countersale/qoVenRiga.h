@@ -29,5 +29,8 @@ void CatalogoFotoVendita(TFormVenDet& f);
 // "Analisi Documento" on the lines, titled "Analisi " + the window's caption.
 void AnalisiCostiVendita(TFormVenDet& f);
 void GraficoDistintaVendita(TFormVenDet& f);
+// The line's own copy of its item's bill of materials (column 16, with its check letter): once
+// confirmed, the line's cost and price follow the production window's options.
+void DistintaBaseVendita(TFormVenDet& f);
 // The background of a row by its mark.
 TColor ColoreMarcaVendita(const std::string& marca, int riga);

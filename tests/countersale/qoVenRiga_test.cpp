@@ -20,6 +20,7 @@
 #include "masterdata/qoRicerCond.h"
 #include "masterdata/qoinseri.h"
 #include "masterdata/qoinseriForm.h"
+#include "warehouse/qoProduzForm.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
@@ -236,6 +237,26 @@ TEST_F(VenRigaTest, WithALargeArchiveAClickOnTheSameRowRefreshesNothing) {
     }
     ArchArticoli->NUM_EL_ARCH = n;
   });
+}
+
+
+TEST_F(VenRigaTest, ALinesBillOfMaterialsNeedsAValidReference) {
+  int aperte = 0;
+  Script<TFormProduz>([&](TFormProduz&) { ++aperte; }, -1);
+  Apri([](TFormVenDet& f) {
+    Riga(f, "A1", "1");
+    f.JvSg.Cells(cvDistinta, 1) = "12X";  // no number with its check letter
+    f.DistintaBase1->Click();
+    f.JvSg.Cells(cvDistinta, 1) = "";
+    f.DistintaBase1->Click();  // the bill window, closed without confirming: nothing changes
+    EXPECT_EQ(std::string(f.JvSg.Cells(cvDistinta, 1)), "");
+    Riga(f, "X9", "1");
+    EXPECT_FALSE(f.DistintaBase1->Enabled) << "no item, no bill";
+  });
+  int errati = 0;
+  for (const std::string& d : Domande()) errati += d.find("Valore numerico errato (12X)") != std::string::npos;
+  EXPECT_EQ(errati, 1);
+  EXPECT_LE(aperte, 1);
 }
 
 }  // namespace
