@@ -323,6 +323,25 @@ constexpr RigaFinestra<F> kControlli[] = {
       l.AutoSize = false;
       l.Font.Color = clNavy;
     }),
+    Ctrl<&F::Label_PrezzoScontato>("Prezzo scontato", 8, 104, 120, 13).Nascosta(),
+    Ctrl<&F::Label_ValPrezzoScontato>(nullptr, 132, 104, 140, 13).Nascosta().Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clBlue;
+    }),
+    Ctrl<&F::Label_Fornitori>("Fornitori:", 396, 104, 56, 13),
+    Ctrl<&F::Label_ValFornitori>(nullptr, 456, 104, 300, 13).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clNavy;
+    }),
+    Ctrl<&F::Label_PrezzoIva>("Prezzo IVA compresa", 8, 128, 120, 13).Nascosta(),
+    Ctrl<&F::Label_ValPrezzoIva>(nullptr, 132, 128, 140, 13).Nascosta().Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::Label_ImportoIva>("Importo IVA compresa", 396, 128, 120, 13).Nascosta(),
+    Ctrl<&F::Label_ValImportoIva>(nullptr, 520, 128, 140, 13).Nascosta().Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::Label_TotaleInfo>("Totale:", 8, 152, 56, 13),
+    Ctrl<&F::Label_ValTotaleInfo>(nullptr, 72, 152, 400, 13).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clRed;
+    }),
     Ctrl<&F::Label_Restano>("Restano ", 396, 56, 56, 13).Nascosta(),
     Ctrl<&F::Label_ValRestano>(nullptr, 456, 56, 140, 13).Nascosta().Con([](TLabel& l) { l.AutoSize = false; }),
 

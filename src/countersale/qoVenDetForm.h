@@ -112,6 +112,12 @@ class TFormVenDet : public TForm {
   // The applied list's price for the line's quantity, and the last cost (with cost rights)
   TLabel Label_PrezzoVendita{&TabSheet_Info}, Label_ValPrezzoVendita{&TabSheet_Info};
   TLabel Label_CostoUltimo{&TabSheet_Info}, Label_ValCostoUltimo{&TabSheet_Info};
+  TLabel Label_PrezzoScontato{&TabSheet_Info}, Label_ValPrezzoScontato{&TabSheet_Info};  // with a discount
+  TLabel Label_Fornitori{&TabSheet_Info}, Label_ValFornitori{&TabSheet_Info};
+  // The line's price and amount the other way round as to VAT (with cost rights)
+  TLabel Label_PrezzoIva{&TabSheet_Info}, Label_ValPrezzoIva{&TabSheet_Info};
+  TLabel Label_ImportoIva{&TabSheet_Info}, Label_ValImportoIva{&TabSheet_Info};
+  TLabel Label_TotaleInfo{&TabSheet_Info}, Label_ValTotaleInfo{&TabSheet_Info};  // "Totale:" as a sum
 
   // "Tastierino": keys that type into the current cell
   TButton Tasto7{&TabSheet_Tastierino}, Tasto8{&TabSheet_Tastierino}, Tasto9{&TabSheet_Tastierino},

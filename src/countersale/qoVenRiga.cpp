@@ -25,6 +25,7 @@
 #include "archive/qoglProd.h"
 #include "archive/qoglTot.h"
 #include "common/qoGlobal.h"
+#include "platform/gfx/Canvas.h"
 #include "warehouse/qoProduz.h"
 #include "archive/qoglRighe.h"
 #include "common/qoNonDisp.h"
@@ -72,6 +73,54 @@ std::string TitoloListino(int listino) {
   if (listino == 7) return "Costo Ultimo";
   if (listino == 6) return "";
   return "Prezzo di Vendita";
+}
+
+double Cella(const TFormVenDet& f, int c, int r, int codice) {
+  bool errore = false;
+  const std::string t = TogliSpazi(f.JvSg.Cells(c, r));
+  const double v = t.empty() ? 0 : LeggiNumero(t, codice, errore);
+  return errore ? 0 : v;
+}
+
+// The discounted price, the price and amount the other way round as to VAT, the suppliers and the
+// sale's total as a sum.
+void MostraPrezziRiga(TFormVenDet& f, int r, const ELEM* e) {
+  const TStringGrid& g = f.JvSg;
+  const double q = Cella(f, cvQuantita, r, ParametriSys.FormatoQuantita);
+  const double prezzo = Cella(f, cvPrezzo, r, ParametriSys.FormatoPrezzi);
+  const double importo = Cella(f, cvImporto, r, ParametriSys.FormatoImportiDoc);
+  const double iva = CalcolaFattoreIva(Cella(f, cvIva, r, OpzioniComuni.FormatoPercentuali));
+  const std::string sconto = TogliSpazi(g.Cells(cvSconto, r));
+  const double fattore = sconto.empty() ? 1 : CalcolaFattoreScontoTesto("", sconto);
+  const bool scontato = e && !sconto.empty() && fattore != 1;
+  f.Label_PrezzoScontato.Visible = f.Label_ValPrezzoScontato.Visible = scontato;
+  f.Label_ValPrezzoScontato.Caption = scontato ? FormattaNumero(LeggiDecimaliPrezzo(), false, prezzo * fattore) : "";
+
+  const bool costi = e && f.CostiVisibili;
+  for (TLabel* l : {&f.Label_PrezzoIva, &f.Label_ValPrezzoIva, &f.Label_ImportoIva, &f.Label_ValImportoIva})
+    l->Visible = costi;
+  const bool compresa = ParametriSys.PrezziIvaCompresaOk;
+  f.Label_PrezzoIva.Caption = compresa ? "Prezzo IVA esclusa" : "Prezzo IVA compresa";
+  f.Label_ImportoIva.Caption = compresa ? "Importo IVA esclusa" : "Importo IVA compresa";
+  const double altroImporto = compresa ? Dividi(importo, iva) : importo * iva;
+  f.Label_ValPrezzoIva.Caption = costi ? FormattaNumero(LeggiDecimaliPrezzo(), false, Dividi(altroImporto, q)) : "";
+  f.Label_ValImportoIva.Caption = costi ? FormattaNumero(LeggiDecimaliImporti(), false, altroImporto) : "";
+
+  std::string fornitori = e ? TogliSpazi(CampoArticolo(e, 23)) : std::string();
+  if (!fornitori.empty()) {
+    TCanvas misura;
+    misura.Font = f.Label_ValFornitori.Font;
+    fornitori = AccorciaFornitori(fornitori, f.Label_ValFornitori.Width,
+                                  [&misura](const std::string& t) { return misura.TextWidth(t); });
+  }
+  f.Label_ValFornitori.Caption = fornitori;
+
+  // The sale: taxable + VAT = total, each rounded as "Totali" shows it.
+  const int fmt = ParametriSys.FormatoImporti;
+  double imponibile = TotaliVendita.TotImponibile, imposta = TotaliVendita.TotImposta, esente = TotaliVendita.TotEsente;
+  const std::string a = ArrotondaFormatta(imponibile, fmt, false), b = ArrotondaFormatta(imposta, fmt, false);
+  ArrotondaFormatta(esente, fmt, false);
+  f.Label_ValTotaleInfo.Caption = ComponiSomma(a, b, FormattaNumero(fmt, false, imponibile + imposta + esente));
 }
 
 // The item of the row the panel shows, and that row.
@@ -167,6 +216,7 @@ void AggiornaRigaVendita(TFormVenDet& f, int r) {
       }
     }
   }
+  qoVenRiga::MostraPrezziRiga(f, r, e);
   if (codice.empty()) marca.clear();
   for (TMenuItem* m : {f.VisualizzaArticolo1, f.VisualizzaFoto1, f.GraficoDistinta1, f.DistintaBase1})
     if (m) m->Enabled = e != nullptr;

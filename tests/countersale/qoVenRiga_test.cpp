@@ -259,5 +259,46 @@ TEST_F(VenRigaTest, ALinesBillOfMaterialsNeedsAValidReference) {
   EXPECT_LE(aperte, 1);
 }
 
+
+TEST_F(VenRigaTest, DiscountedPriceVatViewSuppliersAndTheSum) {
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "F1"}, {3, "Fornito"}, {23, "Rossi Srl"}});
+  struct Caso {
+    bool compresa;
+    const char* titolo;
+    const char* prezzo;   // the line's price the other way round as to VAT
+    const char* importo;
+  };
+  const Caso casi[] = {{false, "Prezzo IVA compresa", "12,20", "24,40"}, {true, "Prezzo IVA esclusa", "8,20", "16,39"}};
+  Apri([&](TFormVenDet& f) {
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(c.titolo);
+      ParametriSys.PrezziIvaCompresaOk = c.compresa;
+      f.JvSg.Cells(cvPrezzo, 1) = "10,00";
+      f.JvSg.Cells(cvSconto, 1) = "";
+      f.JvSg.Cells(cvImporto, 1) = "20,00";
+      f.JvSg.Cells(cvIva, 1) = "22";
+      Riga(f, "F1", "2");
+      EXPECT_FALSE(f.Label_ValPrezzoScontato.Visible) << "no discount";
+      EXPECT_EQ(std::string(f.Label_PrezzoIva.Caption), c.titolo);
+      EXPECT_EQ(TogliSpazi(f.Label_ValPrezzoIva.Caption), c.prezzo);
+      EXPECT_EQ(TogliSpazi(f.Label_ValImportoIva.Caption), c.importo);
+      EXPECT_EQ(std::string(f.Label_ValFornitori.Caption), "Rossi Srl");
+    }
+    f.JvSg.Cells(cvSconto, 1) = "10";
+    Riga(f, "F1", "2");
+    EXPECT_TRUE(f.Label_ValPrezzoScontato.Visible);
+    EXPECT_EQ(TogliSpazi(f.Label_ValPrezzoScontato.Caption), "9,00");
+    f.CostiVisibili = false;
+    Riga(f, "F1", "2");
+    EXPECT_FALSE(f.Label_ValPrezzoIva.Visible) << "with cost rights only";
+    TotaliVendita = RecTotaliVendita{};
+    TotaliVendita.TotImponibile = 10;
+    TotaliVendita.TotImposta = 2.2;
+    TotaliVendita.TotEsente = 1;
+    Riga(f, "F1", "2");
+    EXPECT_EQ(std::string(f.Label_ValTotaleInfo.Caption), "10,00 + 2,20 = 13,20");
+  });
+}
+
 }  // namespace
 }  // namespace qoVenRiga_test
