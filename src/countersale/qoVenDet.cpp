@@ -802,6 +802,7 @@ void ApriVenditaDettaglio(bool vendita) {
   f->ColonnaFine = ParametriDettaglio.ColonnaFinale;
   f->ImpostaLarghezzeColonne();
   f->ImpostaModo();
+  ColoriEtichetteVendita(*f);
   // A mode outside the three known ones (a damaged preference line) recomputes nothing.
   f->ModoCambioImporto = UltVenDet.VenDetModoImporto >= 0 && UltVenDet.VenDetModoImporto <= 2 ? UltVenDet.VenDetModoImporto : 0;
   ListinoCorrente = f->NumListino;

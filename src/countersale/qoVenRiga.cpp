@@ -159,6 +159,10 @@ void AggiornaRigaVendita(TFormVenDet& f, int r) {
 
   f.Label_ValQuantita.Caption = f.Label_ValScorta.Caption = f.Label_ValPrezzoVendita.Caption = "";
   f.Label_PrezzoVendita.Caption = qoVenRiga::TitoloListino(ListinoCorrente);
+  // The price takes the colour of the list's item field.
+  const int campoListino = ListinoCorrente >= 1 && ListinoCorrente <= 5 ? 5 + ListinoCorrente : ListinoCorrente == 7 ? 28 : 6;
+  f.Label_ValPrezzoVendita.Font.Color = TrovaColoreCampoArticoli(campoListino, clBlue, false);
+  f.Label_ValPrezzoVendita.ParentFont = false;
   f.Label_CostoUltimo.Visible = f.Label_ValCostoUltimo.Visible = e && f.CostiVisibili;
   f.Label_Restano.Visible = f.Label_ValRestano.Visible = false;
   for (TLabel* l : {&f.Label_Restano, &f.Label_ValRestano, &f.Label_Scorta, &f.Label_ValScorta})
@@ -318,5 +322,31 @@ void DistintaBaseVendita(TFormVenDet& f) {
     bool errato = false;
     CalcolaImportoRigaGriglia(f, r, errato);
     CalcolaTotaliVendita(f);
+  }
+}
+
+void ColoriEtichetteVendita(TFormVenDet& f) {
+  struct Colore {
+    TLabel* titolo;
+    TLabel* valore;
+    int campo;
+    TColor predefinito;
+  };
+  const Colore colori[] = {{&f.Label_Quantita, &f.Label_ValQuantita, 22, clBlue},
+                           {&f.Label_Scorta, &f.Label_ValScorta, 12, clBlue},
+                           {nullptr, &f.Label_Prezzo1, 6, clBlue},
+                           {nullptr, &f.Label_Prezzo2, 7, clBlue},
+                           {nullptr, &f.Label_Prezzo3, 8, clBlue},
+                           {nullptr, &f.Label_Prezzo4, 9, clBlue},
+                           {nullptr, &f.Label_Prezzo5, 10, clBlue},
+                           {&f.Label_CostoUltimo, &f.Label_ValCostoUltimo, 28, clNavy},
+                           {&f.Label_Fornitori, &f.Label_ValFornitori, 23, clNavy}};
+  for (const Colore& c : colori) {
+    if (c.titolo) {
+      c.titolo->Font.Color = TrovaColoreCampoArticoli(c.campo, clBlack, true);
+      c.titolo->ParentFont = false;
+    }
+    c.valore->Font.Color = TrovaColoreCampoArticoli(c.campo, c.predefinito, false);
+    c.valore->ParentFont = false;
   }
 }

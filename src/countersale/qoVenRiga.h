@@ -32,5 +32,8 @@ void GraficoDistintaVendita(TFormVenDet& f);
 // The line's own copy of its item's bill of materials (column 16, with its check letter): once
 // confirmed, the line's cost and price follow the production window's options.
 void DistintaBaseVendita(TFormVenDet& f);
+// Captions and values of the item labels take the colours of the item fields they show (defaults:
+// quantities and prices blue, costs and suppliers navy).
+void ColoriEtichetteVendita(TFormVenDet& f);
 // The background of a row by its mark.
 TColor ColoreMarcaVendita(const std::string& marca, int riga);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "archive/qoArcEle.h"
 #include "archive/qoParSys.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDet.h"
@@ -91,6 +92,9 @@ TEST_F(VenRigaTest, RowMarksByWhatRemains) {
 
 TEST_F(VenRigaTest, BelowZeroAndMinimumColourTheLabels) {
   Apri([](TFormVenDet& f) {
+    // The labels take the colours of the fields they show (the shipped items archive has its own).
+    EXPECT_EQ(f.Label_ValQuantita.Font.Color, TrovaColoreCampoArticoli(22, clBlue, false));
+    EXPECT_EQ(f.Label_ValCostoUltimo.Font.Color, TrovaColoreCampoArticoli(28, clNavy, false));
     Riga(f, "A1", "6");
     EXPECT_EQ(f.Label_ValRestano.Color, kColoreRestanoNegativo);
     EXPECT_FALSE(f.Label_ValRestano.Transparent);
