@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/qoMagazz.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUltVendite.h"
 #include "archive/qoglPnot.h"
@@ -18,6 +19,8 @@
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenPrz.h"
+#include "countersale/qoVenRiga.h"
+#include "masterdata/qoCateg.h"
 #include "documents/qoContAcq.h"
 #include "platform/os/Clock.h"
 
@@ -165,4 +168,24 @@ void ScontrinoVendita(TFormVenDet& f, bool subito) {
     }
   }
   AggiornaMagazzinoVendita(f);
+}
+
+void MagazziniRigheVendita(TFormVenDet& f, bool sposta) {
+  if (NumeroMagazzini() <= 1) return;
+  RigheDaGriglia(f, false);
+  LeggiMagazziniRighe();
+  int anno = 0, mese = 0, giorno = 0;
+  DecodeDate(f.DateTimePicker1.Date(), anno, mese, giorno);
+  const bool confermato = MovimentaMagazzini(sposta ? 1 : 0, f.SpinEdit1.Value, giorno, mese, anno, true, "");
+  SvuotaRighe();
+  if (!confermato) return;
+  if (!sposta) {
+    const std::vector<int> scelti = LeggiPassaggioMagazzini();
+    const int n = ContaRigheVendita(f);
+    for (int r = 1; r <= n && r <= static_cast<int>(scelti.size()); ++r) {
+      const int m = scelti[static_cast<size_t>(r - 1)];
+      f.JvSg.Cells(cvCatC, r) = m == 0 ? std::string() : FormattaCategoria(5, m);
+    }
+  }
+  AggiornaRigaCorrente(f);
 }

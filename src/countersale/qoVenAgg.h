@@ -25,3 +25,7 @@ bool AggiornaMagazzinoVendita(TFormVenDet& f);
 // to be unloaded) the posting with the prices scaled by the receipt's rounding discount. A
 // customer return is not printed on the receipt.
 void ScontrinoVendita(TFormVenDet& f, bool subito);
+// With several warehouses: "Scelta Magazzini" (sposta false) gives each line the warehouse to
+// unload (column 12); "Sposta Merce fra Magazzini" (sposta true) moves the lines' goods between
+// warehouses, the warehouse window posting the move itself.
+void MagazziniRigheVendita(TFormVenDet& f, bool sposta);

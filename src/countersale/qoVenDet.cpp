@@ -313,6 +313,35 @@ constexpr RigaFinestra<F> kControlli[] = {
       l.AutoSize = false;
       l.Font.Color = clBlue;
     }),
+    Ctrl<&F::Label_PrezzoVendita>("Prezzo di Vendita", 8, 80, 120, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::Label_ValPrezzoVendita>(nullptr, 132, 80, 140, 13).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clBlue;
+    }),
+    Ctrl<&F::Label_CostoUltimo>("C. ultimo", 396, 80, 56, 13).Nascosta(),
+    Ctrl<&F::Label_ValCostoUltimo>(nullptr, 456, 80, 140, 13).Nascosta().Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clNavy;
+    }),
+    Ctrl<&F::Label_PrezzoScontato>("Prezzo scontato", 8, 104, 120, 13).Nascosta(),
+    Ctrl<&F::Label_ValPrezzoScontato>(nullptr, 132, 104, 140, 13).Nascosta().Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clBlue;
+    }),
+    Ctrl<&F::Label_Fornitori>("Fornitori:", 396, 104, 56, 13),
+    Ctrl<&F::Label_ValFornitori>(nullptr, 456, 104, 300, 13).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clNavy;
+    }),
+    Ctrl<&F::Label_PrezzoIva>("Prezzo IVA compresa", 8, 128, 120, 13).Nascosta(),
+    Ctrl<&F::Label_ValPrezzoIva>(nullptr, 132, 128, 140, 13).Nascosta().Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::Label_ImportoIva>("Importo IVA compresa", 396, 128, 120, 13).Nascosta(),
+    Ctrl<&F::Label_ValImportoIva>(nullptr, 520, 128, 140, 13).Nascosta().Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::Label_TotaleInfo>("Totale:", 8, 152, 56, 13),
+    Ctrl<&F::Label_ValTotaleInfo>(nullptr, 72, 152, 400, 13).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clRed;
+    }),
     Ctrl<&F::Label_Restano>("Restano ", 396, 56, 56, 13).Nascosta(),
     Ctrl<&F::Label_ValRestano>(nullptr, 456, 56, 140, 13).Nascosta().Con([](TLabel& l) { l.AutoSize = false; }),
 
@@ -363,6 +392,18 @@ TFormVenDet::TFormVenDet() : TForm("TFormVenDet") {
   PrezziQuantita1 = Articoli1->Add("Aggiorna Prezzi x Quantità", [this](TObject*) { RiprezzaRigheVendita(*this); });
   PrezziQuantita1->ShortCut = ShortCut('P', scCtrl);
   TabellaPrezzi1 = Articoli1->Add("Tabella Prezzi x Quantità", [this](TObject*) { TabellaPrezziVendita(*this); });
+  Articoli1->AddSeparator();
+  VisualizzaArticolo1 = Articoli1->Add("Visualizza Articolo", [this](TObject*) { VisualizzaArticoloVendita(*this); });
+  VisualizzaArticolo1->ShortCut = VK_F7;
+  VisualizzaFoto1 = Articoli1->Add("Visualizza Foto", [this](TObject*) { VisualizzaFotoVendita(*this); });
+  CatalogoFoto1 = Articoli1->Add("Catalogo Foto", [this](TObject*) { CatalogoFotoVendita(*this); });
+  AnalisiCosti1 = Articoli1->Add("Analisi dei Costi", [this](TObject*) { AnalisiCostiVendita(*this); });
+  DistintaBase1 = Articoli1->Add("Distinta Base", [this](TObject*) { DistintaBaseVendita(*this); });
+  GraficoDistinta1 = Articoli1->Add("Grafico Esplosione D.B.", [this](TObject*) { GraficoDistintaVendita(*this); });
+  MultiMagazzino1 = MainMenu1.Items.Add("Multi-Magazzino");
+  SceltaMagazzini1 = MultiMagazzino1->Add("Scelta Magazzini da Scaricare", [this](TObject*) { MagazziniRigheVendita(*this, false); });
+  SceltaMagazzini1->ShortCut = ShortCut('M', scCtrl);
+  SpostaMerce1 = MultiMagazzino1->Add("Sposta Merce fra Magazzini", [this](TObject*) { MagazziniRigheVendita(*this, true); });
   Modifica1 = MainMenu1.Items.Add("&Modifica");
   AssegnaTotale1 = Modifica1->Add("Assegna il totale uguale a ...", [this](TObject*) { AssegnaTotaleVendita(*this); });
   InvertiQuantita1 = Modifica1->Add("Inverti Quantità", [this](TObject*) { InvertiQuantitaVendita(*this); });
@@ -528,6 +569,8 @@ void TFormVenDet::ImpostaModo() {
   ConvertiLire1->Visible = ConvertiEuro1->Visible = ParametriSys.ComandiConversioneOk;
   PrezziQuantita1->Visible = TabellaPrezzi1->Visible = ParametriSys.TabellaPrezziQtaOk;
   GroupBox_Usa.Visible = !v;
+  if (AnalisiCosti1) AnalisiCosti1->Visible = CostiVisibili;
+  if (MultiMagazzino1) MultiMagazzino1->Visible = NumeroMagazzini() > 1;
   if (StampaScontrino1) StampaScontrino1->Visible = v;  // no receipt for an unloading
   // The posting rows: the stored rows are both the rows and their default, as a counter sale.
   if (!FramePnota && ServiziFramePnco.CreaFrameDatPnco) FramePnota = ServiziFramePnco.CreaFrameDatPnco(TabSheet_Pnota);
@@ -759,6 +802,7 @@ void ApriVenditaDettaglio(bool vendita) {
   f->ColonnaFine = ParametriDettaglio.ColonnaFinale;
   f->ImpostaLarghezzeColonne();
   f->ImpostaModo();
+  ColoriEtichetteVendita(*f);
   // A mode outside the three known ones (a damaged preference line) recomputes nothing.
   f->ModoCambioImporto = UltVenDet.VenDetModoImporto >= 0 && UltVenDet.VenDetModoImporto <= 2 ? UltVenDet.VenDetModoImporto : 0;
   ListinoCorrente = f->NumListino;

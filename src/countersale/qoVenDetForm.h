@@ -21,6 +21,9 @@ class TFormVenDet : public TForm {
             *AggiornaDati1 = nullptr;
   TMenuItem *SceltaListino1 = nullptr, *PrezziQuantita1 = nullptr, *TabellaPrezzi1 = nullptr;
   TMenuItem *Vendita1 = nullptr, *StampaScontrino1 = nullptr, *AggiornaMagazzino1 = nullptr, *AggiornaEsci1 = nullptr;
+  TMenuItem *VisualizzaArticolo1 = nullptr, *VisualizzaFoto1 = nullptr, *CatalogoFoto1 = nullptr,
+            *AnalisiCosti1 = nullptr, *GraficoDistinta1 = nullptr, *DistintaBase1 = nullptr;
+  TMenuItem *MultiMagazzino1 = nullptr, *SceltaMagazzini1 = nullptr, *SpostaMerce1 = nullptr;
   TMenuItem *Modifica1 = nullptr, *AssegnaTotale1 = nullptr, *InvertiQuantita1 = nullptr, *ConvertiLire1 = nullptr, *ConvertiEuro1 = nullptr;
 
   // ---- the commands along the top
@@ -106,6 +109,15 @@ class TFormVenDet : public TForm {
   TLabel Label_Quantita{&TabSheet_Info}, Label_ValQuantita{&TabSheet_Info};
   TLabel Label_Scorta{&TabSheet_Info}, Label_ValScorta{&TabSheet_Info};
   TLabel Label_Restano{&TabSheet_Info}, Label_ValRestano{&TabSheet_Info};
+  // The applied list's price for the line's quantity, and the last cost (with cost rights)
+  TLabel Label_PrezzoVendita{&TabSheet_Info}, Label_ValPrezzoVendita{&TabSheet_Info};
+  TLabel Label_CostoUltimo{&TabSheet_Info}, Label_ValCostoUltimo{&TabSheet_Info};
+  TLabel Label_PrezzoScontato{&TabSheet_Info}, Label_ValPrezzoScontato{&TabSheet_Info};  // with a discount
+  TLabel Label_Fornitori{&TabSheet_Info}, Label_ValFornitori{&TabSheet_Info};
+  // The line's price and amount the other way round as to VAT (with cost rights)
+  TLabel Label_PrezzoIva{&TabSheet_Info}, Label_ValPrezzoIva{&TabSheet_Info};
+  TLabel Label_ImportoIva{&TabSheet_Info}, Label_ValImportoIva{&TabSheet_Info};
+  TLabel Label_TotaleInfo{&TabSheet_Info}, Label_ValTotaleInfo{&TabSheet_Info};  // "Totale:" as a sum
 
   // "Tastierino": keys that type into the current cell
   TButton Tasto7{&TabSheet_Tastierino}, Tasto8{&TabSheet_Tastierino}, Tasto9{&TabSheet_Tastierino},

@@ -26,6 +26,12 @@ void MostraPrezziInfo(TFormVenDet& f) {
   const ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
   const auto etichette = qoVenInfo::Prezzi(f);
   for (int k = 0; k < 5; ++k) etichette[static_cast<size_t>(k)]->Caption = e ? CampoArticolo(e, 6 + k) : "";
+  // A price from the table by quantity where the item has no first price.
+  bool daTabella = false;
+  if (e && TestoVuoto(CampoArticolo(e, 6))) {
+    PrezzoArticolo(e, f.JvSg.Cells(cvQuantita, r), false, daTabella);
+    if (daTabella) f.Label_Prezzo1.Caption = "Tab x Q.tà";
+  }
 }
 
 void UsaPrezzoInfo(TFormVenDet& f, int k) {

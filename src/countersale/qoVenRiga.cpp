@@ -13,13 +13,30 @@
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenPrz.h"
 #include "documents/qoPrezziRiga.h"
 #include "documents/qofattm3Info.h"
+#include "masterdata/qoAlbero.h"
 #include "masterdata/qoArNote.h"
+#include "masterdata/qoRicerCond.h"
+#include "masterdata/qoinseriOp.h"
+#include "archive/qoArcCar.h"
+#include "archive/qoArcEle.h"
+#include "archive/qoglProd.h"
+#include "archive/qoglTot.h"
+#include "common/qoGlobal.h"
+#include "platform/gfx/Canvas.h"
+#include "warehouse/qoProduz.h"
+#include "archive/qoglRighe.h"
+#include "common/qoNonDisp.h"
+#include "countersale/qoVenIns.h"
+#include "documents/qoAnlDtt.h"
+#include "platform/ui/Menus.h"
 
 namespace qoVenRiga {
 
 constexpr const char* kFreccia = " <=== ";
+constexpr int32_t kNessunaDistintaVendita = 99999999;  // a line without its own bill
 
 double Numero(const std::string& testo) {
   bool errore = false;
@@ -50,6 +67,71 @@ void AvvisaQuantita(TFormVenDet& f, const std::string& codice) {
                    codice + ")");
 }
 
+// The price label's title by the applied list (bands and other numbers: the first list's).
+std::string TitoloListino(int listino) {
+  if (listino >= 2 && listino <= 5) return "Prezzo di Vend." + std::to_string(listino);
+  if (listino == 7) return "Costo Ultimo";
+  if (listino == 6) return "";
+  return "Prezzo di Vendita";
+}
+
+double Cella(const TFormVenDet& f, int c, int r, int codice) {
+  bool errore = false;
+  const std::string t = TogliSpazi(f.JvSg.Cells(c, r));
+  const double v = t.empty() ? 0 : LeggiNumero(t, codice, errore);
+  return errore ? 0 : v;
+}
+
+// The discounted price, the price and amount the other way round as to VAT, the suppliers and the
+// sale's total as a sum.
+void MostraPrezziRiga(TFormVenDet& f, int r, const ELEM* e) {
+  const TStringGrid& g = f.JvSg;
+  const double q = Cella(f, cvQuantita, r, ParametriSys.FormatoQuantita);
+  const double prezzo = Cella(f, cvPrezzo, r, ParametriSys.FormatoPrezzi);
+  const double importo = Cella(f, cvImporto, r, ParametriSys.FormatoImportiDoc);
+  const double iva = CalcolaFattoreIva(Cella(f, cvIva, r, OpzioniComuni.FormatoPercentuali));
+  const std::string sconto = TogliSpazi(g.Cells(cvSconto, r));
+  const double fattore = sconto.empty() ? 1 : CalcolaFattoreScontoTesto("", sconto);
+  const bool scontato = e && !sconto.empty() && fattore != 1;
+  f.Label_PrezzoScontato.Visible = f.Label_ValPrezzoScontato.Visible = scontato;
+  f.Label_ValPrezzoScontato.Caption = scontato ? FormattaNumero(LeggiDecimaliPrezzo(), false, prezzo * fattore) : "";
+
+  const bool costi = e && f.CostiVisibili;
+  for (TLabel* l : {&f.Label_PrezzoIva, &f.Label_ValPrezzoIva, &f.Label_ImportoIva, &f.Label_ValImportoIva})
+    l->Visible = costi;
+  const bool compresa = ParametriSys.PrezziIvaCompresaOk;
+  f.Label_PrezzoIva.Caption = compresa ? "Prezzo IVA esclusa" : "Prezzo IVA compresa";
+  f.Label_ImportoIva.Caption = compresa ? "Importo IVA esclusa" : "Importo IVA compresa";
+  const double altroImporto = compresa ? Dividi(importo, iva) : importo * iva;
+  f.Label_ValPrezzoIva.Caption = costi ? FormattaNumero(LeggiDecimaliPrezzo(), false, Dividi(altroImporto, q)) : "";
+  f.Label_ValImportoIva.Caption = costi ? FormattaNumero(LeggiDecimaliImporti(), false, altroImporto) : "";
+
+  std::string fornitori = e ? TogliSpazi(CampoArticolo(e, 23)) : std::string();
+  if (!fornitori.empty()) {
+    TCanvas misura;
+    misura.Font = f.Label_ValFornitori.Font;
+    fornitori = AccorciaFornitori(fornitori, f.Label_ValFornitori.Width,
+                                  [&misura](const std::string& t) { return misura.TextWidth(t); });
+  }
+  f.Label_ValFornitori.Caption = fornitori;
+
+  // The sale: taxable + VAT = total, each rounded as "Totali" shows it.
+  const int fmt = ParametriSys.FormatoImporti;
+  double imponibile = TotaliVendita.TotImponibile, imposta = TotaliVendita.TotImposta, esente = TotaliVendita.TotEsente;
+  const std::string a = ArrotondaFormatta(imponibile, fmt, false), b = ArrotondaFormatta(imposta, fmt, false);
+  ArrotondaFormatta(esente, fmt, false);
+  f.Label_ValTotaleInfo.Caption = ComponiSomma(a, b, FormattaNumero(fmt, false, imponibile + imposta + esente));
+}
+
+// The item of the row the panel shows, and that row.
+ELEM* ArticoloPannello(TFormVenDet& f, int& r) {
+  r = f.RigaPannello > 0 ? f.RigaPannello : f.JvSg.Row;
+  const TStringGrid& g = f.JvSg;
+  if (g.Col == cvCodice && r > 1 && TestoVuoto(g.Cells(cvCodice, r)) && TestoVuoto(g.Cells(cvDescrizione, r))) --r;
+  const std::string codice = r >= 1 ? TogliSpazi(g.Cells(cvCodice, r)) : std::string();
+  return codice.empty() ? nullptr : CercaArticolo(codice, 1);
+}
+
 }  // namespace qoVenRiga
 
 TColor ColoreMarcaVendita(const std::string& marca, int riga) {
@@ -75,7 +157,13 @@ void AggiornaRigaVendita(TFormVenDet& f, int r) {
   const ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
   std::string marca = e || codice.empty() ? "" : "3";
 
-  f.Label_ValQuantita.Caption = f.Label_ValScorta.Caption = "";
+  f.Label_ValQuantita.Caption = f.Label_ValScorta.Caption = f.Label_ValPrezzoVendita.Caption = "";
+  f.Label_PrezzoVendita.Caption = qoVenRiga::TitoloListino(ListinoCorrente);
+  // The price takes the colour of the list's item field.
+  const int campoListino = ListinoCorrente >= 1 && ListinoCorrente <= 5 ? 5 + ListinoCorrente : ListinoCorrente == 7 ? 28 : 6;
+  f.Label_ValPrezzoVendita.Font.Color = TrovaColoreCampoArticoli(campoListino, clBlue, false);
+  f.Label_ValPrezzoVendita.ParentFont = false;
+  f.Label_CostoUltimo.Visible = f.Label_ValCostoUltimo.Visible = e && f.CostiVisibili;
   f.Label_Restano.Visible = f.Label_ValRestano.Visible = false;
   for (TLabel* l : {&f.Label_Restano, &f.Label_ValRestano, &f.Label_Scorta, &f.Label_ValScorta})
     qoVenRiga::Colora(*l, false, 0);
@@ -85,6 +173,15 @@ void AggiornaRigaVendita(TFormVenDet& f, int r) {
     if (ParametriSys.GestImpegnatoOk && ServiziInfoDettaglio.FormattaQtaDisponibile)
       testoQta += ServiziInfoDettaglio.FormattaQtaDisponibile(e);
     f.Label_ValQuantita.Caption = testoQta;
+    bool daTabella = false;
+    const std::string prezzo = PrezzoArticolo(e, g.Cells(cvQuantita, r), false, daTabella);
+    f.Label_ValPrezzoVendita.Caption = ListinoCorrente == 6 ? std::string() : prezzo + (daTabella ? " (Tab)" : "");
+    if (f.CostiVisibili) {
+      std::string costo = CampoArticolo(e, 28);
+      const std::string data = CampoArticolo(e, 24);
+      if (TestoNonVuoto(data)) costo += "  " + data;
+      f.Label_ValCostoUltimo.Caption = costo;
+    }
     const std::string minimaTesto = CampoArticolo(e, 12);
     f.Label_ValScorta.Caption = TogliSpazi(minimaTesto).empty() ? "0" : minimaTesto;
 
@@ -123,9 +220,133 @@ void AggiornaRigaVendita(TFormVenDet& f, int r) {
       }
     }
   }
+  qoVenRiga::MostraPrezziRiga(f, r, e);
   if (codice.empty()) marca.clear();
+  for (TMenuItem* m : {f.VisualizzaArticolo1, f.VisualizzaFoto1, f.GraficoDistinta1, f.DistintaBase1})
+    if (m) m->Enabled = e != nullptr;
   if (std::string(g.Cells(cvMarca, r)) != marca) {
     g.Cells(cvMarca, r) = marca;
     g.Invalidate();
+  }
+}
+
+void VisualizzaArticoloVendita(TFormVenDet& f) {
+  int r = 0;
+  ELEM* e = qoVenRiga::ArticoloPannello(f, r);
+  if (!e || !ArchArticoli) return;
+  const std::string codice = TogliSpazi(f.JvSg.Cells(cvCodice, r));
+  if (ApriElemento(ArchArticoli, e, ModoElemModifica, false)) {
+    // The saved item may have new prices or a new description: the row takes it again.
+    if (ELEM* dopo = CercaArticolo(codice, 1)) {
+      const int riga = f.JvSg.Row, colonna = f.JvSg.Col;
+      ImpostaValidoSel(ArchArticoli->PE, false);
+      dopo->ValidoSel = true;
+      ArchArticoli->PElemtr = dopo;
+      f.JvSg.Row = r;
+      InserisciArticoliScelti(f);
+      ImpostaValidoSel(ArchArticoli->PE, false);
+      f.JvSg.Row = riga;
+      f.JvSg.Col = colonna;
+    }
+  }
+  AggiornaRigaVendita(f, r);
+}
+
+void VisualizzaFotoVendita(TFormVenDet& f) {
+  int r = 0;
+  if (!qoVenRiga::ArticoloPannello(f, r)) return;
+  if (ServiziInfoDettaglio.MostraFotoArticolo)
+    ServiziInfoDettaglio.MostraFotoArticolo(TogliSpazi(f.JvSg.Cells(cvCodice, r)));
+  else
+    FunzioneNonDisponibile();
+}
+
+void CatalogoFotoVendita(TFormVenDet& f) {
+  if (!ArchArticoli) return;
+  ImpostaValidoSel(ArchArticoli->PE, false);
+  bool alcuno = false;
+  const int n = ContaRigheVendita(f);
+  for (int r = 1; r <= n; ++r) {
+    const std::string codice = TogliSpazi(f.JvSg.Cells(cvCodice, r));
+    if (ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1)) {
+      e->ValidoSel = true;
+      alcuno = true;
+    }
+  }
+  ArchArticoli->PElemtr = ArchArticoli->PE;
+  if (!alcuno) return;
+  if (MostraCatalogoFoto)
+    MostraCatalogoFoto(ArchArticoli, false);  // the hook the search window uses too
+  else
+    FunzioneNonDisponibile();
+}
+
+void AnalisiCostiVendita(TFormVenDet& f) {
+  if (!f.CostiVisibili) return;
+  RigheDaGriglia(f, false);
+  if (ListaRigheDoc.PrimaRigaDoc) ApriAnalisiDocumento("Analisi " + std::string(f.Caption), true, false);
+  SvuotaRighe();
+}
+
+void GraficoDistintaVendita(TFormVenDet& f) {
+  int r = 0;
+  if (ELEM* e = qoVenRiga::ArticoloPannello(f, r)) MostraAlberoDistinta(ArchArticoli, e);
+}
+
+void DistintaBaseVendita(TFormVenDet& f) {
+  int r = 0;
+  ELEM* e = qoVenRiga::ArticoloPannello(f, r);
+  if (!e || !ArchArticoli) return;
+  TStringGrid& g = f.JvSg;
+  const std::string testo = TogliSpazi(g.Cells(cvDistinta, r));
+  bool errore = false;
+  int32_t riferimento = testo.empty() ? 0 : LeggiNumeroControllo(testo, errore);
+  if (errore || (!testo.empty() && !ControllaLetteraControllo(testo))) {
+    MostraErrore("Valore numerico errato (" + testo + ")");
+    return;
+  }
+  if (riferimento == 0) riferimento = qoVenRiga::kNessunaDistintaVendita;
+  if (!ModificaDistintaRiga(ArchArticoli, e, riferimento)) return;
+  if (!CodiceValido(riferimento)) {
+    g.Cells(cvDistinta, r) = "";
+    return;
+  }
+  g.Cells(cvDistinta, r) = FormattaCodiceControllo(riferimento);
+  const std::string& testoCosto = StatoProduz.CostoProdottoDistinta;
+  if (testoCosto.empty()) return;
+  const double costo = LeggiNumeroOZero(testoCosto, ParametriSys.FormatoCosti);
+  if (DistintaRigaAggiornaCosto()) g.Cells(cvCosto, r) = FormattaNumero(ParametriSys.FormatoCosti, false, costo);
+  const double ricarico = LeggiNumeroOZero(CampoArticolo(e, 15), OpzioniComuni.FormatoPercentuali);
+  if (DistintaRigaAggiornaPrezzo() && NumeroNonZero(costo) && NumeroNonZero(ricarico)) {
+    g.Cells(cvPrezzo, r) = FormattaNumero(LeggiDecimaliPrezzo(), false, costo * (1 + ricarico / 100));
+    bool errato = false;
+    CalcolaImportoRigaGriglia(f, r, errato);
+    CalcolaTotaliVendita(f);
+  }
+}
+
+void ColoriEtichetteVendita(TFormVenDet& f) {
+  struct Colore {
+    TLabel* titolo;
+    TLabel* valore;
+    int campo;
+    TColor predefinito;
+  };
+  const Colore colori[] = {{&f.Label_Quantita, &f.Label_ValQuantita, 22, clBlue},
+                           {&f.Label_Scorta, &f.Label_ValScorta, 12, clBlue},
+                           {nullptr, &f.Label_Prezzo1, 6, clBlue},
+                           {nullptr, &f.Label_Prezzo2, 7, clBlue},
+                           {nullptr, &f.Label_Prezzo3, 8, clBlue},
+                           {nullptr, &f.Label_Prezzo4, 9, clBlue},
+                           {nullptr, &f.Label_Prezzo5, 10, clBlue},
+                           {&f.Label_CostoUltimo, &f.Label_ValCostoUltimo, 28, clNavy},
+                           {&f.Label_Fornitori, &f.Label_ValFornitori, 23, clNavy}};
+  for (const Colore& c : colori) {
+    if (c.titolo) {
+      c.titolo->Font.Color = TrovaColoreCampoArticoli(c.campo, clBlack, true);
+      c.titolo->ParentFont = false;
+    }
+    c.valore->Font.Color = TrovaColoreCampoArticoli(c.campo, c.predefinito, false);
+    c.valore->ParentFont = false;
   }
 }

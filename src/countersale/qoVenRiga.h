@@ -18,5 +18,22 @@ class TFormVenDet;
 void AggiornaRigaCorrente(TFormVenDet& f);
 // The same for row r.
 void AggiornaRigaVendita(TFormVenDet& f, int r);
+// The item commands on the current line ("Visualizza Articolo" and "Visualizza Foto" need its item,
+// "Grafico Esplosione D.B." its bill of materials).
+// The item in the element window; once saved, the row takes it again (quantity and discount kept
+// as the line entry keeps them) and the panel follows.
+void VisualizzaArticoloVendita(TFormVenDet& f);
+void VisualizzaFotoVendita(TFormVenDet& f);
+// The photo catalogue of the lines' items.
+void CatalogoFotoVendita(TFormVenDet& f);
+// "Analisi Documento" on the lines, titled "Analisi " + the window's caption.
+void AnalisiCostiVendita(TFormVenDet& f);
+void GraficoDistintaVendita(TFormVenDet& f);
+// The line's own copy of its item's bill of materials (column 16, with its check letter): once
+// confirmed, the line's cost and price follow the production window's options.
+void DistintaBaseVendita(TFormVenDet& f);
+// Captions and values of the item labels take the colours of the item fields they show (defaults:
+// quantities and prices blue, costs and suppliers navy).
+void ColoriEtichetteVendita(TFormVenDet& f);
 // The background of a row by its mark.
 TColor ColoreMarcaVendita(const std::string& marca, int riga);

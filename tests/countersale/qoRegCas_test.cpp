@@ -421,5 +421,33 @@ TEST_F(RegCasTest, ParametersOpenTheFiscalPageAndRenameTheRegister) {
   EXPECT_EQ(chiamate, (std::vector<std::pair<int, int>>{{0, 0}}));
 }
 
+
+TEST_F(RegCasTest, F12PrintsAndClosesUnlessTheInstructionsAreShown) {
+  SetSerialPortFactory(PortaFinta::Crea);
+  struct Caso {
+    bool istruzioni;
+    bool chiusa;
+  };
+  for (const Caso& c : {Caso{false, true}, Caso{true, false}}) {
+    SCOPED_TRACE(c.istruzioni);
+    PortaFinta::Azzera(0);
+    Pane();
+    bool chiusa = false, memo = false;
+    std::string trasferiti;
+    Script<TFormRegCas>([&](TFormRegCas& f) {
+      if (c.istruzioni) f.Debug1->Click();
+      EXPECT_TRUE(f.MainMenu1.IsShortCut(VK_F12, 0));
+      chiusa = f.ModalResult != mrNone;
+      memo = f.Memo1.Visible;
+      if (f.Memo1.Lines.Count() > 0) trasferiti = f.Memo1.Lines[f.Memo1.Lines.Count() - 1];
+      f.ModalResult = mrCancel;
+    });
+    EXPECT_TRUE(StampaScontrino("3,00", false)) << "sent, and unloaded as asked";
+    EXPECT_EQ(chiusa, c.chiusa);
+    EXPECT_EQ(memo, c.istruzioni);
+    if (c.istruzioni) EXPECT_EQ(trasferiti, "Dati trasferiti: 29\\29");
+  }
+}
+
 }  // namespace
 }  // namespace qoRegCas_test

@@ -13,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "archive/qoArcStr.h"
+#include "archive/qoMagazzForm.h"
 #include "archive/qoParSys.h"
+#include "archive/qoglRighe.h"
+#include "masterdata/qoCateg.h"
 #include "archive/qoParUltVendite.h"
 #include "archive/qoRecBuf.h"
 #include "archive/qoglPnoM.h"
@@ -29,6 +33,7 @@
 #include "countersale/qoVenIns.h"
 #include "common/qolibTxt.h"
 #include "documents/qoPrezziRiga.h"
+#include "platform/os/QorFile.h"
 #include "platform/os/SerialPort.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
@@ -260,6 +265,8 @@ TEST_F(VenAggTest, PostAndCloseAsksNothing) {
   Script<TFormVenDet>([&](TFormVenDet& f) {
     Riga(f, 1, "A1", "1", "1,50");
     f.AggiornaEsci1->Click();
+    EXPECT_EQ(f.AggiornaMagazzino1->ShortCut, VK_F8);
+    EXPECT_EQ(f.StampaScontrino1->ShortCut, VK_F11);
     chiusa = f.ModalResult != mrNone;
   });
   ApriVenditaDettaglio(true);
@@ -297,6 +304,57 @@ TEST_F(VenAggTest, ASaleFromTheKeyboardToTheRegisterAndTheStock) {
   EXPECT_EQ(t.Leggi(atteso.size()), atteso);
   EXPECT_EQ(TogliSpazi(CampoArticolo(penna, 22)), "8");
   EXPECT_EQ(Movimenti().size(), 3u);
+}
+
+
+TEST_F(VenAggTest, TheLinesWarehousesAreChosenInTheWarehouseWindow) {
+  Apri([](TFormVenDet& f) { EXPECT_FALSE(f.MultiMagazzino1->Visible) << "one warehouse"; });
+  ArchArticoli->DAT.NumMagazzini = 2;
+  Script<TFormMagazz>([](TFormMagazz& w) {
+    ASSERT_GE(w.StringGrid1.RowCount(), 2);
+    w.StringGrid1.Cells(w.ColonnaScarico(), 1) = "2-Secondo";
+    w.ModalResult = mrOk;
+  });
+  Apri([](TFormVenDet& f) {
+    EXPECT_TRUE(f.MultiMagazzino1->Visible);
+    Riga(f, 1, "A1", "1", "1,50");
+    f.SceltaMagazzini1->Click();
+    EXPECT_EQ(std::string(f.JvSg.Cells(cvCatC, 1)), FormattaCategoria(5, 2));
+    EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc, nullptr);
+  });
+  ArchArticoli->DAT.NumMagazzini = 0;
+}
+
+
+TEST_F(VenAggTest, TheTickedRowsWriteTheirMovementsAndTheUnloadingNone) {
+  TPanel frame;
+  FrameFinto(frame);  // rows A and D
+  UltVenDet.VenDetContiPnotaOk = true;
+  // The cards of May 2025, as text: what every movement's lines say.
+  auto Schede = [this] {
+    std::string tutto;
+    for (const TFileInfo& i : ListFolder(dati, "M05*.25", lfFiles)) tutto += qortest::ReadFileBytes(dati + i.Name);
+    return tutto;
+  };
+  Apri([](TFormVenDet& f) {
+    Riga(f, 1, "A1", "2", "1,50");  // 3,00 + VAT 22 %
+    Riga(f, 2, "A2", "1", "2,00");
+    f.JvSg.Cells(cvIva, 2) = "0";   // exempt
+    f.Button_Aggiorna.Click();
+  });
+  const std::string schede = Schede();
+  EXPECT_NE(schede.find("Vendita n.07 Vendita al dettaglio (Imp)"), std::string::npos);
+  EXPECT_NE(schede.find("Vendita n.07 Vendita al dettaglio (Inc)"), std::string::npos);
+  EXPECT_EQ(schede.find("***IVA***"), std::string::npos) << "row B not ticked";
+  EXPECT_EQ(schede.find("(Tot)"), std::string::npos) << "row C not ticked";
+  EXPECT_NE(schede.find(FormattaRealeEsteso(5)), std::string::npos) << "taxable plus exempt";
+  EXPECT_NE(schede.find(FormattaRealeEsteso(5.66)), std::string::npos) << "the total";
+  // The unloading posts no cash journal.
+  Apri([](TFormVenDet& f) {
+    Riga(f, 1, "A1", "1", "1,50");
+    f.Button_Aggiorna.Click();
+  }, false);
+  EXPECT_EQ(Schede(), schede);
 }
 
 }  // namespace

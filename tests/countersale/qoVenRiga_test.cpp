@@ -8,11 +8,20 @@
 #include <functional>
 #include <string>
 
+#include "archive/qoArcEle.h"
 #include "archive/qoParSys.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenPrz.h"
+#include "common/qolibTxt.h"
+#include "archive/qoglRighe.h"
+#include "documents/qoAnlDttForm.h"
 #include "documents/qofattm3Info.h"
+#include "masterdata/qoRicerCond.h"
+#include "masterdata/qoinseri.h"
+#include "masterdata/qoinseriForm.h"
+#include "warehouse/qoProduzForm.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
@@ -83,6 +92,9 @@ TEST_F(VenRigaTest, RowMarksByWhatRemains) {
 
 TEST_F(VenRigaTest, BelowZeroAndMinimumColourTheLabels) {
   Apri([](TFormVenDet& f) {
+    // The labels take the colours of the fields they show (the shipped items archive has its own).
+    EXPECT_EQ(f.Label_ValQuantita.Font.Color, TrovaColoreCampoArticoli(22, clBlue, false));
+    EXPECT_EQ(f.Label_ValCostoUltimo.Font.Color, TrovaColoreCampoArticoli(28, clNavy, false));
     Riga(f, "A1", "6");
     EXPECT_EQ(f.Label_ValRestano.Color, kColoreRestanoNegativo);
     EXPECT_FALSE(f.Label_ValRestano.Transparent);
@@ -130,6 +142,165 @@ TEST_F(VenRigaTest, AnEmptyRowInTheCodeColumnShowsTheLineAbove) {
     EXPECT_EQ(std::string(f.Label_ValQuantita.Caption), "5");
     EXPECT_EQ(std::string(f.JvSg.Cells(cvMarca, 1)), "2");
     EXPECT_EQ(std::string(f.JvSg.Cells(cvMarca, 2)), "");
+  });
+}
+
+
+TEST_F(VenRigaTest, ItemCommandsWorkOnTheCurrentLinesItem) {
+  int scelti = 0;
+  MostraCatalogoFoto = [&](RecArchivio* a, bool) {
+    for (ELEM* e = a->PE; e; e = e->Psucc) scelti += e->ValidoSel ? 1 : 0;
+    return false;
+  };
+  bool elemento = false, analisi = false;
+  Script<TFormInser>([&](TFormInser&) { elemento = true; });
+  Script<TFormAnlDtt>([&](TFormAnlDtt&) {
+    analisi = ListaRigheDoc.PrimaRigaDoc && ListaRigheDoc.PrimaRigaDoc->Riga.Codice == "A1";
+  });
+  Apri([](TFormVenDet& f) {
+    Riga(f, "X9", "1");
+    EXPECT_FALSE(f.VisualizzaArticolo1->Enabled) << "no item for an unknown code";
+    f.VisualizzaArticolo1->Click();
+    Riga(f, "A1", "1");
+    f.JvSg.Cells(cvCodice, 2) = "K1";
+    f.JvSg.Cells(cvDescrizione, 2) = "Kit";
+    f.JvSg.Cells(cvCodice, 3) = "X9";
+    f.JvSg.Cells(cvDescrizione, 3) = "Sconosciuto";
+    EXPECT_TRUE(f.VisualizzaArticolo1->Enabled);
+    f.VisualizzaArticolo1->Click();  // the element window on A1, closed without saving
+    f.CatalogoFoto1->Click();        // the photos of A1 and K1
+    f.AnalisiCosti1->Click();        // the analysis on the lines
+    EXPECT_EQ(ListaRigheDoc.PrimaRigaDoc, nullptr) << "the lines stay in the grid only";
+    EXPECT_EQ(std::string(f.JvSg.Cells(cvCodice, 1)), "A1");
+  });
+  EXPECT_TRUE(elemento);
+  EXPECT_TRUE(analisi);
+  EXPECT_EQ(scelti, 2);
+  EXPECT_EQ(ModalDriver::ShownOf("TFormInser").size(), 1u) << "only for a line with its item";
+  LiberaFinestraElemento();  // the element window is resident: freed before the program ends
+}
+
+
+TEST_F(VenRigaTest, TheAppliedListsPriceAndTheLastCostWithCostRights) {
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "P1"}, {3, "Prezzato"}, {6, "1,50"}, {7, "1,40"}, {28, "0,90"}});
+  struct Caso {
+    int listino;
+    bool costi;
+    const char* titolo;
+    const char* prezzo;
+  };
+  const Caso casi[] = {{1, true, "Prezzo di Vendita", "1,50"}, {2, true, "Prezzo di Vend.2", "1,40"},
+                       {6, false, "", ""}, {7, true, "Costo Ultimo", "0,90"}};
+  Apri([&](TFormVenDet& f) {
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(c.listino);
+      ListinoCorrente = c.listino;
+      f.CostiVisibili = c.costi;
+      Riga(f, "P1", "1");
+      EXPECT_EQ(std::string(f.Label_PrezzoVendita.Caption), c.titolo);
+      EXPECT_EQ(TogliSpazi(f.Label_ValPrezzoVendita.Caption), c.prezzo);
+      EXPECT_EQ(f.Label_ValCostoUltimo.Visible, c.costi) << "costs only with the right to see them";
+      if (c.costi) EXPECT_EQ(TogliSpazi(f.Label_ValCostoUltimo.Caption), "0,90");
+    }
+  });
+}
+
+
+TEST_F(VenRigaTest, TheSalesNotesAreShownOncePerItem) {
+  ArchArticoli->DAT.NcNote = 45;        // the items' "Info" field holds their notes
+  ArchArticoli->DAT.TpVisMessNote = 2;  // shown as a message
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "N1"}, {3, "Con nota"}, {45, "#V fragile"}});
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "N2"}, {3, "Altra"}, {45, "#T da ordinare"}});
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "N3"}, {3, "Acquisti"}, {45, "#A solo acquisti"}});
+  Apri([](TFormVenDet& f) {
+    for (const char* codice : {"N1", "N1", "N3", "N2", "N1"}) Riga(f, codice, "1");
+  });
+  int fragile = 0, ordinare = 0, acquisti = 0;
+  for (const std::string& d : Domande()) {
+    fragile += d.find("fragile") != std::string::npos;
+    ordinare += d.find("da ordinare") != std::string::npos;
+    acquisti += d.find("solo acquisti") != std::string::npos;
+  }
+  EXPECT_EQ(fragile, 2) << "again only after another item's notes";
+  EXPECT_EQ(ordinare, 1) << "\"#T\" is for every kind";
+  EXPECT_EQ(acquisti, 0) << "notes for the purchases only";
+}
+
+TEST_F(VenRigaTest, WithALargeArchiveAClickOnTheSameRowRefreshesNothing) {
+  Apri([](TFormVenDet& f) {
+    Riga(f, "A1", "1");
+    const int32_t n = ArchArticoli->NUM_EL_ARCH;
+    for (int32_t elementi : {n, 1500}) {
+      SCOPED_TRACE(elementi);
+      ArchArticoli->NUM_EL_ARCH = elementi;
+      f.JvSg.Cells(cvQuantita, 1) = "6";
+      f.JvSgClick(&f.JvSg);
+      EXPECT_EQ(std::string(f.JvSg.Cells(cvMarca, 1)), elementi > 1499 ? "" : "2");
+      f.JvSg.Cells(cvQuantita, 1) = "1";
+      Riga(f, "A1", "1");
+    }
+    ArchArticoli->NUM_EL_ARCH = n;
+  });
+}
+
+
+TEST_F(VenRigaTest, ALinesBillOfMaterialsNeedsAValidReference) {
+  int aperte = 0;
+  Script<TFormProduz>([&](TFormProduz&) { ++aperte; }, -1);
+  Apri([](TFormVenDet& f) {
+    Riga(f, "A1", "1");
+    f.JvSg.Cells(cvDistinta, 1) = "12X";  // no number with its check letter
+    f.DistintaBase1->Click();
+    f.JvSg.Cells(cvDistinta, 1) = "";
+    f.DistintaBase1->Click();  // the bill window, closed without confirming: nothing changes
+    EXPECT_EQ(std::string(f.JvSg.Cells(cvDistinta, 1)), "");
+    Riga(f, "X9", "1");
+    EXPECT_FALSE(f.DistintaBase1->Enabled) << "no item, no bill";
+  });
+  int errati = 0;
+  for (const std::string& d : Domande()) errati += d.find("Valore numerico errato (12X)") != std::string::npos;
+  EXPECT_EQ(errati, 1);
+  EXPECT_LE(aperte, 1);
+}
+
+
+TEST_F(VenRigaTest, DiscountedPriceVatViewSuppliersAndTheSum) {
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "F1"}, {3, "Fornito"}, {23, "Rossi Srl"}});
+  struct Caso {
+    bool compresa;
+    const char* titolo;
+    const char* prezzo;   // the line's price the other way round as to VAT
+    const char* importo;
+  };
+  const Caso casi[] = {{false, "Prezzo IVA compresa", "12,20", "24,40"}, {true, "Prezzo IVA esclusa", "8,20", "16,39"}};
+  Apri([&](TFormVenDet& f) {
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(c.titolo);
+      ParametriSys.PrezziIvaCompresaOk = c.compresa;
+      f.JvSg.Cells(cvPrezzo, 1) = "10,00";
+      f.JvSg.Cells(cvSconto, 1) = "";
+      f.JvSg.Cells(cvImporto, 1) = "20,00";
+      f.JvSg.Cells(cvIva, 1) = "22";
+      Riga(f, "F1", "2");
+      EXPECT_FALSE(f.Label_ValPrezzoScontato.Visible) << "no discount";
+      EXPECT_EQ(std::string(f.Label_PrezzoIva.Caption), c.titolo);
+      EXPECT_EQ(TogliSpazi(f.Label_ValPrezzoIva.Caption), c.prezzo);
+      EXPECT_EQ(TogliSpazi(f.Label_ValImportoIva.Caption), c.importo);
+      EXPECT_EQ(std::string(f.Label_ValFornitori.Caption), "Rossi Srl");
+    }
+    f.JvSg.Cells(cvSconto, 1) = "10";
+    Riga(f, "F1", "2");
+    EXPECT_TRUE(f.Label_ValPrezzoScontato.Visible);
+    EXPECT_EQ(TogliSpazi(f.Label_ValPrezzoScontato.Caption), "9,00");
+    f.CostiVisibili = false;
+    Riga(f, "F1", "2");
+    EXPECT_FALSE(f.Label_ValPrezzoIva.Visible) << "with cost rights only";
+    TotaliVendita = RecTotaliVendita{};
+    TotaliVendita.TotImponibile = 10;
+    TotaliVendita.TotImposta = 2.2;
+    TotaliVendita.TotEsente = 1;
+    Riga(f, "F1", "2");
+    EXPECT_EQ(std::string(f.Label_ValTotaleInfo.Caption), "10,00 + 2,20 = 13,20");
   });
 }
 

@@ -20,6 +20,8 @@
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenRiga.h"
+#include "common/qolibTxt.h"
+#include "documents/qoPrezziRiga.h"
 #include "guarda/Guarda.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
@@ -50,7 +52,9 @@ int main(int argc, char** argv) {
     auto* f = guarda::Trova<TFormVenDet>();
     if (!f) return;
     TStringGrid& g = f->JvSg;
-    const char* codici[] = {"A001", "A002", "B010"};
+    std::string codici[] = {"A001", "A002", "B010"};
+    // The first line takes the archive's first item, so that "Info" shows an item in full.
+    if (ArchArticoli && ArchArticoli->PE) codici[0] = TogliSpazi(CampoArticolo(ArchArticoli->PE, 1));
     const char* descrizioni[] = {"Penne a sfera blu", "Quaderno a righe A4", "Risma carta 80 g"};
     if (passo == 0) {
       f->PageControl1.ActivePage = &f->TabSheet_Dati;
@@ -75,6 +79,8 @@ int main(int argc, char** argv) {
     } else if (passo == 3) {
       guarda::SalvaImmagine(*f, "TFormVenDet-totali.png");
       f->PageControl1.ActivePage = &f->TabSheet_Info;
+      g.Row = 1;
+      AggiornaRigaCorrente(*f);
     } else if (passo == 4) {
       guarda::SalvaImmagine(*f, "TFormVenDet-info.png");
     } else if (passo == 5)
