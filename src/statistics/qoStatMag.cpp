@@ -396,3 +396,20 @@ void MostraRisultatiMag(TStringGrid& g, const std::string& intestazione) {
   }
   if (g.RowCount > 1) g.Row = 1;
 }
+
+void AdattaColonneAnalisiMag(TStringGrid& g, int larghezzaFinestra) {
+  const TStringGrid& cg = g;
+  std::vector<int> lunghezze(static_cast<size_t>(g.ColCount), 0);
+  int totale = 0;
+  for (int c = 0; c < g.ColCount; ++c) {
+    for (int r = 0; r < g.RowCount; ++r)
+      lunghezze[c] = std::max(lunghezze[c], static_cast<int>(std::string(cg.Cells(c, r)).size()));
+    totale += lunghezze[c];
+  }
+  if (totale < 1) return;
+  totale = std::min(totale, static_cast<int>(Round(larghezzaFinestra * 120.0 / 800)));
+  if (totale < 1) return;
+  const int w = g.ClientWidth();
+  for (int c = 0; c < g.ColCount; ++c)
+    g.ColWidths(c) = static_cast<int>(w * std::max(static_cast<double>(lunghezze[c]) / totale, 0.04));
+}

@@ -85,6 +85,9 @@ double ValoreMisuraMag(const RecMovMag& m, int misura);
 bool EseguiAnalisiMagazzino(const ParametriAnalisiMag& p);
 // MostraRisultatiMag: the grid from the tables (and the per-year columns from the list).
 void MostraRisultatiMag(TStringGrid& g, const std::string& intestazione);
+// AdattaColonneAnalisi: each column its share of the client width by its longest text (heading
+// included), at least 4 %; the sum of the lengths is capped at larghezzaFinestra x 120 / 800.
+void AdattaColonneAnalisiMag(TStringGrid& g, int larghezzaFinestra);
 // ValoreAnnoVoceMag for every slot and year at once: [slot][year - AnnoMinimo].
 std::vector<std::vector<double>> ValoriAnniMag();
 

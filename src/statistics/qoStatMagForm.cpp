@@ -261,6 +261,8 @@ TFormvStatis::TFormvStatis() : TForm("TFormvStatis") {
   JvSg.RowCount = RIGHE_GRIGLIA_ANALISI + 1;
   JvSg.FixedRows = 1;
   JvSg.FixedCols = 0;
+  JvSg.LeftCol = 0;
+  JvSg.Col = 0;
   DisponiFinestra(*this,
                   {.Nome = "FormvStatis", .Caption = "Analisi dati prima nota Magazzino", .Larghezza = 780,
                    .Altezza = 660, .Posizione = poScreenCenter},
@@ -571,6 +573,7 @@ void TFormvStatis::Elabora() {
   Caption = "Analisi " + StatoAnalisiMag.PeriodoAnalisi;
   AggiornaTitoloAnalisiMag();
   MostraRisultatiMag(JvSg, NomeRaggruppamentoMag(p.Raggruppamento, p.Acquisti));
+  AdattaColonneAnalisiMag(JvSg, Width);
   RegolaContatori();
   RegolaVari();
   if (CheckBox12.Checked && RadioGroup5.ItemIndex != oaNessuno) OrdinaClick(nullptr);
