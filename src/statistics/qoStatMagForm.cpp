@@ -592,9 +592,14 @@ bool TFormvStatis::ScriviGraficoMag(bool multi) {
   };
   const int anni = JvSg.ColCount - 5;
   if (multi && u.DivisiPerAnno && anni > 0) {
-    // One series per row, its points the years.
-    for (int i = 1; i < r; ++i)
-      for (int a = 0; a < anni; ++a) d.Punti.push_back({JvSg.Cells(5 + a, 0), JvSg.Cells(5 + a, i)});
+    // One series per charted row, its points the years: "year.label" gives the chart the year as
+    // the point's label and the row's label as the series title.
+    for (int i = 1; i < r; ++i) {
+      if (JvSg.Cells(3, i) != std::string("Si")) continue;
+      const std::string titolo = etichetta(JvSg.Cells(0, i));
+      for (int a = 0; a < anni; ++a)
+        d.Punti.push_back({std::string(JvSg.Cells(5 + a, 0)) + "." + titolo, JvSg.Cells(5 + a, i)});
+    }
     d.PuntiPerSerie = anni;
   } else {
     for (int i = 1; i < r; ++i) {

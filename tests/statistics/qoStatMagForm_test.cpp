@@ -110,7 +110,9 @@ TEST_F(FinestraAnalisiMagazzino, AnalysisChartsPrintoutAndBadInput) {
   ASSERT_TRUE(f.ScriviGraficoMag(true));
   EXPECT_EQ(f.PuntiPerSerieMag(), 2);
   const std::vector<std::string> righe = qortest::ReadLines(PercorsoDatiGrafico());
-  EXPECT_EQ(righe.size(), 1u + 2 * 2 * 2);
+  ASSERT_EQ(righe.size(), 1u + 2 * 2 * 2);
+  EXPECT_EQ(righe[1], "2023.ROSSI");
+  EXPECT_EQ(righe[7], "2024.VERDI");
   // Printout 40 with the counters.
   StampaTesto.StampaTabellareOk = true;
   std::vector<std::string> note;
