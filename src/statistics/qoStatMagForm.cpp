@@ -611,16 +611,17 @@ bool TFormvStatis::ScriviGraficoMag(bool multi) {
   const OpzioniGraficoAnalisi o{.Modo = static_cast<ModoGraficoAnalisi>(std::clamp(static_cast<int>(RadioGroup3.ItemIndex), 0, 4)),
                                 .Diff = CheckBox1.Checked,
                                 .Ultimi = SpinEdit2.Value,
-                                .Multi = multi};
+                                .Multi = multi,
+                                .SerieGrezze = false};
   return ::ScriviGraficoTabella(d, o, puntiScritti_);
 }
 
 int TFormvStatis::PuntiPerSerieMag() const {
-  const int m = RadioGroup3.ItemIndex;
   const ParametriAnalisiMag& u = StatoAnalisiMag.Ultima;
-  if (m == mgValoriMedi || m == mgMediaRelativa) return puntiScritti_;
-  if (u.DivisiPerAnno && JvSg.ColCount > 5) return JvSg.ColCount - 5;
-  return PuntiPerSerieRaggruppamento(NomeRaggruppamentoMag(u.Raggruppamento, u.Acquisti));
+  const int perGruppo = PuntiPerSerieRaggruppamento(NomeRaggruppamentoMag(u.Raggruppamento, u.Acquisti));
+  if (perGruppo > 0) return perGruppo;
+  if (u.DivisiPerAnno) return std::clamp(StatoAnalisiMag.AnnoMassimo - StatoAnalisiMag.AnnoMinimo + 1, 0, MAX_ANNI_ANALISI_MAG);
+  return 0;
 }
 
 void TFormvStatis::Grafico(int quale) {

@@ -113,6 +113,14 @@ TEST_F(FinestraAnalisiMagazzino, AnalysisChartsPrintoutAndBadInput) {
   ASSERT_EQ(righe.size(), 1u + 2 * 2 * 2);
   EXPECT_EQ(righe[1], "2023.ROSSI");
   EXPECT_EQ(righe[7], "2024.VERDI");
+  // "valori medi" in a multi chart: the means alone, no series of the raw rows first.
+  f.CheckBox2.Checked = false;
+  f.BitBtn3.Click();
+  f.RadioGroup3.ItemIndex = 1;
+  ASSERT_TRUE(f.ScriviGraficoMag(true));
+  EXPECT_EQ(qortest::ReadLines(PercorsoDatiGrafico()).size(), 1u + 2 * 2);
+  EXPECT_EQ(f.PuntiPerSerieMag(), 0);
+  f.RadioGroup3.ItemIndex = 0;
   // Printout 40 with the counters.
   StampaTesto.StampaTabellareOk = true;
   std::vector<std::string> note;
