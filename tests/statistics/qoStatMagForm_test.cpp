@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/qoParSys.h"
+#include "archive/qoglArch.h"
 #include "archive/qoglPnoM.h"
 #include "common/qoAntSt.h"
 #include "common/qoGlobal.h"
@@ -83,6 +84,15 @@ TEST_F(FinestraAnalisiMagazzino, SidesDatesAndTitle) {
   f.Elabora();
   EXPECT_EQ(f.Edit2.Text, "Importo Analisi x Mese/Rivenditori [Importo] dal " + FormattaData(1, 1, 2024) + " al " +
                               FormattaData(31, 12, 2024));
+  // A search that chooses nothing keeps the text; with "ric. lista" the list grows by a blank.
+  ArchArticoli = nullptr;
+  f.Edit1.Text = "ABC";
+  f.SpeedButton1.Click();
+  EXPECT_EQ(f.Edit1.Text, "ABC");
+  f.CheckBox28.Checked = true;
+  f.SpeedButton1.Click();
+  EXPECT_EQ(f.Edit1.Text, "ABC ");
+  f.CheckBox28.Checked = false;
   // Typing a code ticks its filter; emptying clears it.
   f.Edit1.Text = "ABC";
   EXPECT_TRUE(f.CheckBox21.Checked);
