@@ -10,6 +10,7 @@
 #include <string>
 
 #include "FattureProva.h"
+#include "GiornaliProva.h"
 #include "archive/qoglPnoM.h"
 #include "common/qoGlobal.h"
 #include "common/qolibPath.h"
@@ -20,47 +21,12 @@
 
 namespace {
 
+using giornaliprova::Giornali;
+
 constexpr int kPrimoAnnoMag = 2015, kAnniMag = 10, kMovimenti = 100000;
 
-// Ten yearly journals written whole.
-struct Giornali {
-  Giornali() {
-    cartella = "/tmp/bench-variaz-" + std::to_string(getpid()) + "/";
-    std::filesystem::create_directories(cartella);
-    ImpostaCartellaProgramma(cartella);
-    Cartelle.CartellaServer = Cartelle.CartellaPnotaMag = cartella;
-    uint32_t x = 12345;
-    for (int a = kPrimoAnnoMag; a < kPrimoAnnoMag + kAnniMag; ++a) {
-      std::string file;
-      file.reserve(static_cast<size_t>(kMovimenti + 1) * DIM_MOV_MAG);
-      TRecBuf r;
-      RecMovMag m;
-      ScriviMovimentoRecord(m, r);
-      file += r.Bytes();
-      for (int i = 1; i <= kMovimenti; ++i) {
-        x = x * 1103515245u + 12345u;
-        m.NumRec = i;
-        m.TipoMov = static_cast<uint16_t>((x >> 8) % 8);
-        m.Giorno = static_cast<uint16_t>(1 + i % 28), m.Mese = static_cast<uint16_t>(1 + i % 12);
-        m.Anno = static_cast<uint16_t>(a);
-        m.Qta = 1 + (x >> 20) % 50;
-        m.Importo = 4.5;
-        m.Costo = 2.5;
-        m.CodArt = "ART" + std::to_string((x >> 4) % 10000);
-        m.Nominativo = "Cliente " + std::to_string(i % 700);
-        m.Citta = "Citta " + std::to_string(i % 90);
-        ScriviMovimentoRecord(m, r);
-        file += r.Bytes();
-      }
-      WriteWholeFile(PercorsoPnotaMag(a, false), file);
-    }
-  }
-  ~Giornali() { std::filesystem::remove_all(cartella); }
-  std::string cartella;
-};
-
 Giornali& DatiMag() {
-  static Giornali g;
+  static Giornali g(kPrimoAnnoMag, kAnniMag, kMovimenti, 700);
   return g;
 }
 

@@ -288,7 +288,7 @@ bool ScriviGraficoTabella(const DatiGraficoAnalisi& d, const OpzioniGraficoAnali
   }
   bool ok = f.WriteLine(d.Titolo);
   int scritti = 0;
-  if (o.Multi && (o.Modo == mgValoriMedi || o.Modo == mgMediaRelativa)) {
+  if (o.Multi && o.SerieGrezze && (o.Modo == mgValoriMedi || o.Modo == mgMediaRelativa)) {
     // The raw values form the first series and the means the second.
     for (const PuntoAnalisi& p : d.Punti) {
       ok = f.WriteLine(p.Etichetta) && ok;

@@ -100,6 +100,9 @@ struct OpzioniGraficoAnalisi {
   bool Diff = false;  // "Diff.": the value minus the mean (not in multi-series charts)
   int Ultimi = 3;     // values per mean of "media ..." (1 to 100)
   bool Multi = false;
+  // In a multi-series chart of "valori medi" or "media ..." the raw rows go first as a series of
+  // their own (the warehouse analysis writes the means alone).
+  bool SerieGrezze = true;
 };
 // Writes one series of label/value lines to f under the mode; the number of points written, -1
 // when a line could not be written.

@@ -30,10 +30,21 @@ constexpr const char* kGruppi[7] = {"categoria A dei clienti", "categoria B dei 
                                     "categoria A dei prodotti", "categoria B dei prodotti",
                                     "Cat. C o Magazzino", "Cat. Merceologica"};
 
-std::string ChiaveCliente(const RecMovMag& m) {
-  std::string k = Maiuscolo(TogliSpazi(m.Nominativo) + "*" + TogliSpazi(m.Citta));
+// Appends the text trimmed and upper-cased (as TogliSpazi and Maiuscolo).
+void AccodaMaiuscolo(std::string& k, const std::string& t) {
+  size_t a = 0, b = t.size();
+  while (a < b && static_cast<unsigned char>(t[a]) <= ' ') ++a;
+  while (b > a && static_cast<unsigned char>(t[b - 1]) <= ' ') --b;
+  for (size_t i = a; i < b; ++i) k += MaiuscoloCarattere(t[i]);
+}
+
+// The client key into k, built in place: one buffer serves the whole reading.
+void ChiaveCliente(const RecMovMag& m, std::string& k) {
+  k.clear();
+  AccodaMaiuscolo(k, m.Nominativo);
+  k += '*';
+  AccodaMaiuscolo(k, m.Citta);
   if (k.size() > 71) k.resize(71);
-  return k;
 }
 
 // Category kind and number of the groupings 12 to 18.
@@ -65,6 +76,22 @@ std::string TestoChiave(int g, const RecMovMag& m, bool codice) {
       return codice ? FormattaCategoriaNumeroNome(tipo, n, 0) : LeggiNomeCategoria(tipo, n, 1);
     }
   }
+}
+
+// The numbers the category selections and the period slots read, without the texts.
+REC_PNOT Numeri(const RecMovMag& m) {
+  REC_PNOT r;
+  r.PNG = m.Giorno, r.PNM = m.Mese, r.PNA = m.Anno;
+  r.PnCodProd1 = m.CodProd1, r.PnCodProd2 = m.CodProd2, r.PnCodProd3 = m.CodProd3, r.PnCodProd0 = m.CodProd0;
+  r.PnCodCli1 = m.CodCli1, r.PnCodCli2 = m.CodCli2, r.PnCodCli3 = m.CodCli3;
+  r.PnNuovoCli = m.NuovoCli != 0;
+  return r;
+}
+
+bool FiltriTestoAttivi(const ParametriFatturato& s) {
+  for (const FiltroTestoFatturato& f : s.Filtri)
+    if (f.Attivo) return true;
+  return false;
 }
 
 // The slots of the text keys: the labels already in the table (adding to a previous analysis)
@@ -103,12 +130,14 @@ void Accumula(const ParametriAnalisiMag& p, const std::array<std::vector<int>, 7
   const bool periodo = RaggruppamentoPeriodoMag(g);
   const bool ricarico = p.Misura == maRicarico;
   IndiceChiavi indice;
-  for (auto& [chiave, n] : st.Lista) {
+  std::string ultimoGrezzo;
+  int ultimoSlot = 0;
+  PerOgniMovimentoMag(st.Lista, [&](RecMovAnalisiMag& n) {
     n.Slot = 0;
-    if (p.Misura == maClienti && !n.PrimoCliente) continue;
+    if (p.Misura == maClienti && !n.PrimoCliente) return;
     const RecMovMag& m = n.Mov;
-    const REC_PNOT r = RecordMovimentoVariazione(m);
-    if (!CategorieAccettano(r, p.Selezione, liste)) continue;
+    const REC_PNOT r = Numeri(m);
+    if (!CategorieAccettano(r, p.Selezione, liste)) return;
     double v = ValoreMisuraMag(m, p.Misura);
     if (p.Sottrai) v = -v;
     int slot;
@@ -116,19 +145,28 @@ void Accumula(const ParametriAnalisiMag& p, const std::array<std::vector<int>, 7
       slot = SlotPeriodoAnalisi(g, r, p.MeseDa, p.AnnoDa);
       if (slot < 1 || slot > MAX_VOCI_ANALISI) {
         AccumulaPeriodoAnalisi(slot, "", v);  // told once, left out
-        continue;
+        return;
       }
-      const VoceAnalisi& voce = TabellaAnalisi.Voci[slot];
-      AccumulaPeriodoAnalisi(slot, TestoVuoto(voce.Etichetta) ? EtichettaPeriodoAnalisi(g, r, p.Anno4) : voce.Etichetta, v);
+      VoceAnalisi& voce = TabellaAnalisi.Voci[slot];
+      if (voce.Etichetta.empty()) voce.Etichetta = EtichettaPeriodoAnalisi(g, r, p.Anno4);
+      voce.Valore += v;
     } else {
-      std::string k = TogliSpazi(TestoChiave(g, m, p.EtichetteCodice));
-      k = k.empty() ? "- ALTRO" : Maiuscolo(k);
+      // Movements of one client follow each other: the same text finds the same slot.
+      std::string grezzo = TestoChiave(g, m, p.EtichetteCodice);
       if (p.DivisiPerAnno) {
         st.AnnoMinimo = std::min<int>(st.AnnoMinimo, m.Anno);
         st.AnnoMassimo = std::max<int>(st.AnnoMassimo, m.Anno);
       }
-      slot = indice.Slot(k);
-      if (slot == 0) continue;
+      if (ultimoSlot > 0 && grezzo == ultimoGrezzo) {
+        slot = ultimoSlot;
+      } else {
+        std::string k = TogliSpazi(grezzo);
+        k = k.empty() ? "- ALTRO" : Maiuscolo(k);
+        slot = indice.Slot(k);
+        ultimoGrezzo = std::move(grezzo);
+        ultimoSlot = slot;
+      }
+      if (slot == 0) return;
       TabellaAnalisi.Voci[slot].Valore += v;
     }
     n.Slot = slot;
@@ -136,7 +174,7 @@ void Accumula(const ParametriAnalisiMag& p, const std::array<std::vector<int>, 7
       st.Costi[slot] += m.Qta * m.Costo;
       st.CostoTotale += m.Qta * m.Costo;
     }
-  }
+  });
 }
 
 // TogliVociInizialiMag: the table's leading empty slots go, the cost sums with them.
@@ -145,7 +183,7 @@ void TogliVociIniziali() {
   if (tolte <= 0) return;
   RecStatoAnalisiMag& st = StatoAnalisiMag;
   for (int i = 1; i <= MAX_VOCI_ANALISI; ++i) st.Costi[i] = i + tolte <= MAX_VOCI_ANALISI ? st.Costi[i + tolte] : 0;
-  for (auto& [chiave, n] : st.Lista) n.Slot = n.Slot > tolte ? n.Slot - tolte : 0;
+  PerOgniMovimentoMag(st.Lista, [&](RecMovAnalisiMag& n) { n.Slot = n.Slot > tolte ? n.Slot - tolte : 0; });
 }
 
 }  // namespace
@@ -178,7 +216,7 @@ double CalcolaRicarico(double costo, double ricavo) { return Dividi((ricavo - co
 
 bool MovimentoMagIncluso(const RecMovMag& m, const ParametriAnalisiMag& p) {
   if (m.TipoMov <= 7 && !p.Tipi[m.TipoMov]) return false;
-  return FiltriTestoAccettano(RecordMovimentoVariazione(m), p.Selezione);
+  return !qoStatMag::FiltriTestoAttivi(p.Selezione) || FiltriTestoAccettano(RecordMovimentoVariazione(m), p.Selezione);
 }
 
 double ValoreMisuraMag(const RecMovMag& m, int misura) {
@@ -196,15 +234,19 @@ void AggiungiMovimentoAnalisiMag(const RecMovMag& m) {
   RecStatoAnalisiMag& st = StatoAnalisiMag;
   ++st.Movimenti;
   if (!NumeroNonZero(m.Qta) && !NumeroNonZero(m.Importo) && !NumeroNonZero(m.Costo)) return;
-  std::string chiave = qoStatMag::ChiaveCliente(m);
+  static std::string chiave;
+  qoStatMag::ChiaveCliente(m, chiave);
   ListaMovimentiMag& l = st.Lista;
-  const auto primo = l.lower_bound(chiave);
-  RecMovAnalisiMag n;
+  auto it = l.Chiavi.lower_bound(chiave);
+  const bool primo = it == l.Chiavi.end() || it->first != chiave;
+  if (primo) {
+    ++st.Clienti;
+    it = l.Chiavi.emplace_hint(it, chiave, std::vector<int32_t>{});
+  }
+  it->second.push_back(static_cast<int32_t>(l.Nodi.size()));
+  RecMovAnalisiMag& n = l.Nodi.emplace_back();
   n.Mov = m;
-  n.PrimoCliente = primo == l.end() || primo->first != chiave;
-  if (n.PrimoCliente) ++st.Clienti;
-  // Before the first of its equals: the newest first, the first-of-client last.
-  l.emplace_hint(primo, std::move(chiave), std::move(n));
+  n.PrimoCliente = primo;
 }
 
 void CaricaMovimentiMagazzino(const ParametriAnalisiMag& p) {
@@ -222,6 +264,8 @@ void CaricaMovimentiMagazzino(const ParametriAnalisiMag& p) {
       MostraErrore("File Prima Nota anno " + FormattaDueCifre(y) + " non trovato");
       continue;
     }
+    // One place for every movement of the file, taken at once.
+    st.Lista.Nodi.reserve(st.Lista.Nodi.size() + static_cast<size_t>(std::max<int64_t>(0, StatoPnotaMag.File.Size())));
     const char* dati = nullptr;
     size_t n = 0;
     while (l.Prossimo(dati, n))
@@ -328,7 +372,7 @@ std::vector<std::vector<double>> ValoriAnniMag() {
   std::vector<std::vector<double>> valori(static_cast<size_t>(n + 1), std::vector<double>(static_cast<size_t>(anni), 0));
   std::vector<std::vector<double>> costi = valori;
   const ParametriAnalisiMag& p = st.Ultima;
-  for (const auto& [chiave, nodo] : st.Lista) {
+  for (const RecMovAnalisiMag& nodo : st.Lista.Nodi) {
     const int a = nodo.Mov.Anno - st.AnnoMinimo;
     if (nodo.Slot < 1 || nodo.Slot > n || a < 0 || a >= anni) continue;
     double v = ValoreMisuraMag(nodo.Mov, p.Misura);
@@ -395,4 +439,21 @@ void MostraRisultatiMag(TStringGrid& g, const std::string& intestazione) {
     g.Cells(2, t) = NumeroNonZero(totale) ? FormattaNumero(perc, true, 100) : "";
   }
   if (g.RowCount > 1) g.Row = 1;
+}
+
+void AdattaColonneAnalisiMag(TStringGrid& g, int larghezzaFinestra) {
+  const TStringGrid& cg = g;
+  std::vector<int> lunghezze(static_cast<size_t>(g.ColCount), 0);
+  int totale = 0;
+  for (int c = 0; c < g.ColCount; ++c) {
+    for (int r = 0; r < g.RowCount; ++r)
+      lunghezze[c] = std::max(lunghezze[c], static_cast<int>(std::string(cg.Cells(c, r)).size()));
+    totale += lunghezze[c];
+  }
+  if (totale < 1) return;
+  totale = std::min(totale, static_cast<int>(Round(larghezzaFinestra * 120.0 / 800)));
+  if (totale < 1) return;
+  const int w = g.ClientWidth();
+  for (int c = 0; c < g.ColCount; ++c)
+    g.ColWidths(c) = static_cast<int>(w * std::max(static_cast<double>(lunghezze[c]) / totale, 0.04));
 }

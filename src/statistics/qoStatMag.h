@@ -21,8 +21,26 @@ struct RecMovAnalisiMag {
   int Slot = 0;               // the result slot it was added to, 0 when none
   bool PrimoCliente = false;  // the first movement read of its client key
 };
-// Keyed by the client key; a new node goes before the first of its equals.
-using ListaMovimentiMag = std::multimap<std::string, RecMovAnalisiMag>;
+// The movements kept, in the order read, and the client keys in ascending order, each with its
+// movements' places in the order read. The list is walked key by key from the newest movement of
+// a key to its first (the first-of-client last), as a list where each new node goes before the
+// first of its equals.
+struct ListaMovimentiMag {
+  std::vector<RecMovAnalisiMag> Nodi;
+  std::map<std::string, std::vector<int32_t>> Chiavi;
+  void clear() {
+    Nodi.clear();
+    Nodi.shrink_to_fit();
+    Chiavi.clear();
+  }
+  size_t size() const { return Nodi.size(); }
+};
+// Each node of the list in its order.
+template <class F>
+void PerOgniMovimentoMag(ListaMovimentiMag& l, F&& f) {
+  for (auto& [chiave, posti] : l.Chiavi)
+    for (auto it = posti.rbegin(); it != posti.rend(); ++it) f(l.Nodi[static_cast<size_t>(*it)]);
+}
 
 constexpr int RAGGRUPPAMENTI_MAG = 21;
 constexpr int MAX_ANNI_ANALISI_MAG = 100;
@@ -85,6 +103,9 @@ double ValoreMisuraMag(const RecMovMag& m, int misura);
 bool EseguiAnalisiMagazzino(const ParametriAnalisiMag& p);
 // MostraRisultatiMag: the grid from the tables (and the per-year columns from the list).
 void MostraRisultatiMag(TStringGrid& g, const std::string& intestazione);
+// AdattaColonneAnalisi: each column its share of the client width by its longest text (heading
+// included), at least 4 %; the sum of the lengths is capped at larghezzaFinestra x 120 / 800.
+void AdattaColonneAnalisiMag(TStringGrid& g, int larghezzaFinestra);
 // ValoreAnnoVoceMag for every slot and year at once: [slot][year - AnnoMinimo].
 std::vector<std::vector<double>> ValoriAnniMag();
 

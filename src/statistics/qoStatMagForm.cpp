@@ -261,6 +261,8 @@ TFormvStatis::TFormvStatis() : TForm("TFormvStatis") {
   JvSg.RowCount = RIGHE_GRIGLIA_ANALISI + 1;
   JvSg.FixedRows = 1;
   JvSg.FixedCols = 0;
+  JvSg.LeftCol = 0;
+  JvSg.Col = 0;
   DisponiFinestra(*this,
                   {.Nome = "FormvStatis", .Caption = "Analisi dati prima nota Magazzino", .Larghezza = 780,
                    .Altezza = 660, .Posizione = poScreenCenter},
@@ -571,6 +573,7 @@ void TFormvStatis::Elabora() {
   Caption = "Analisi " + StatoAnalisiMag.PeriodoAnalisi;
   AggiornaTitoloAnalisiMag();
   MostraRisultatiMag(JvSg, NomeRaggruppamentoMag(p.Raggruppamento, p.Acquisti));
+  AdattaColonneAnalisiMag(JvSg, Width);
   RegolaContatori();
   RegolaVari();
   if (CheckBox12.Checked && RadioGroup5.ItemIndex != oaNessuno) OrdinaClick(nullptr);
@@ -589,9 +592,14 @@ bool TFormvStatis::ScriviGraficoMag(bool multi) {
   };
   const int anni = JvSg.ColCount - 5;
   if (multi && u.DivisiPerAnno && anni > 0) {
-    // One series per row, its points the years.
-    for (int i = 1; i < r; ++i)
-      for (int a = 0; a < anni; ++a) d.Punti.push_back({JvSg.Cells(5 + a, 0), JvSg.Cells(5 + a, i)});
+    // One series per charted row, its points the years: "year.label" gives the chart the year as
+    // the point's label and the row's label as the series title.
+    for (int i = 1; i < r; ++i) {
+      if (JvSg.Cells(3, i) != std::string("Si")) continue;
+      const std::string titolo = etichetta(JvSg.Cells(0, i));
+      for (int a = 0; a < anni; ++a)
+        d.Punti.push_back({std::string(JvSg.Cells(5 + a, 0)) + "." + titolo, JvSg.Cells(5 + a, i)});
+    }
     d.PuntiPerSerie = anni;
   } else {
     for (int i = 1; i < r; ++i) {
@@ -603,16 +611,17 @@ bool TFormvStatis::ScriviGraficoMag(bool multi) {
   const OpzioniGraficoAnalisi o{.Modo = static_cast<ModoGraficoAnalisi>(std::clamp(static_cast<int>(RadioGroup3.ItemIndex), 0, 4)),
                                 .Diff = CheckBox1.Checked,
                                 .Ultimi = SpinEdit2.Value,
-                                .Multi = multi};
+                                .Multi = multi,
+                                .SerieGrezze = false};
   return ::ScriviGraficoTabella(d, o, puntiScritti_);
 }
 
 int TFormvStatis::PuntiPerSerieMag() const {
-  const int m = RadioGroup3.ItemIndex;
   const ParametriAnalisiMag& u = StatoAnalisiMag.Ultima;
-  if (m == mgValoriMedi || m == mgMediaRelativa) return puntiScritti_;
-  if (u.DivisiPerAnno && JvSg.ColCount > 5) return JvSg.ColCount - 5;
-  return PuntiPerSerieRaggruppamento(NomeRaggruppamentoMag(u.Raggruppamento, u.Acquisti));
+  const int perGruppo = PuntiPerSerieRaggruppamento(NomeRaggruppamentoMag(u.Raggruppamento, u.Acquisti));
+  if (perGruppo > 0) return perGruppo;
+  if (u.DivisiPerAnno) return std::clamp(StatoAnalisiMag.AnnoMassimo - StatoAnalisiMag.AnnoMinimo + 1, 0, MAX_ANNI_ANALISI_MAG);
+  return 0;
 }
 
 void TFormvStatis::Grafico(int quale) {

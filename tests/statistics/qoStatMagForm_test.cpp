@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/qoParSys.h"
+#include "archive/qoglArch.h"
 #include "archive/qoglPnoM.h"
 #include "common/qoAntSt.h"
 #include "common/qoGlobal.h"
@@ -83,6 +84,15 @@ TEST_F(FinestraAnalisiMagazzino, SidesDatesAndTitle) {
   f.Elabora();
   EXPECT_EQ(f.Edit2.Text, "Importo Analisi x Mese/Rivenditori [Importo] dal " + FormattaData(1, 1, 2024) + " al " +
                               FormattaData(31, 12, 2024));
+  // A search that chooses nothing keeps the text; with "ric. lista" the list grows by a blank.
+  ArchArticoli = nullptr;
+  f.Edit1.Text = "ABC";
+  f.SpeedButton1.Click();
+  EXPECT_EQ(f.Edit1.Text, "ABC");
+  f.CheckBox28.Checked = true;
+  f.SpeedButton1.Click();
+  EXPECT_EQ(f.Edit1.Text, "ABC ");
+  f.CheckBox28.Checked = false;
   // Typing a code ticks its filter; emptying clears it.
   f.Edit1.Text = "ABC";
   EXPECT_TRUE(f.CheckBox21.Checked);
@@ -110,7 +120,17 @@ TEST_F(FinestraAnalisiMagazzino, AnalysisChartsPrintoutAndBadInput) {
   ASSERT_TRUE(f.ScriviGraficoMag(true));
   EXPECT_EQ(f.PuntiPerSerieMag(), 2);
   const std::vector<std::string> righe = qortest::ReadLines(PercorsoDatiGrafico());
-  EXPECT_EQ(righe.size(), 1u + 2 * 2 * 2);
+  ASSERT_EQ(righe.size(), 1u + 2 * 2 * 2);
+  EXPECT_EQ(righe[1], "2023.ROSSI");
+  EXPECT_EQ(righe[7], "2024.VERDI");
+  // "valori medi" in a multi chart: the means alone, no series of the raw rows first.
+  f.CheckBox2.Checked = false;
+  f.BitBtn3.Click();
+  f.RadioGroup3.ItemIndex = 1;
+  ASSERT_TRUE(f.ScriviGraficoMag(true));
+  EXPECT_EQ(qortest::ReadLines(PercorsoDatiGrafico()).size(), 1u + 2 * 2);
+  EXPECT_EQ(f.PuntiPerSerieMag(), 0);
+  f.RadioGroup3.ItemIndex = 0;
   // Printout 40 with the counters.
   StampaTesto.StampaTabellareOk = true;
   std::vector<std::string> note;

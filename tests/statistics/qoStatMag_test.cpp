@@ -233,6 +233,12 @@ TEST_F(AnalisiMagazzino, SplitByYear) {
   EXPECT_EQ(g.Cells(7, 1), F(20));
   EXPECT_EQ(g.Cells(7, 2), F(5));
   EXPECT_EQ(g.RowCount, 2 + 3);
+  // Columns by their longest text, at least 4 % of the width each.
+  g.Width = 800;
+  AdattaColonneAnalisiMag(g, 800);
+  const int w = g.ClientWidth();
+  EXPECT_GT(g.ColWidths(0), g.ColWidths(4));
+  EXPECT_GE(g.ColWidths(4), static_cast<int>(w * 0.04));
   // Not for a period grouping.
   Esegui(10);
   EXPECT_EQ(g.ColCount, 5);

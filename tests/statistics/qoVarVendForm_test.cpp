@@ -8,6 +8,8 @@
 #include "archive/qoParUltStampe.h"
 #include "archive/qoglPnoM.h"
 #include "common/qoAntSt.h"
+#include "common/qoArroSc.h"
+#include "common/qoArroScForm.h"
 #include "common/qoServStampa.h"
 #include "common/qoTestoTemp.h"
 #include "common/qoGlobal.h"
@@ -220,6 +222,24 @@ TEST_F(FinestraVariazioneVendite, ConfigurationRoundTripAndForeignFiles) {
   ASSERT_EQ(d.size(), 2u);
   EXPECT_NE(d[0].find("File di configurazione non valido"), std::string::npos);
   EXPECT_NE(d[1].find("Impossibile scrivere il file"), std::string::npos);
+}
+
+// A click on the rounding text asks a code: it is described, chosen and used by the grid.
+TEST_F(FinestraVariazioneVendite, RoundingChosenInTheDialog) {
+  Mov(5, 10, 1, 2024, 1, 150.25);
+  TFormvRpVend f;
+  Anni(f, 2024, 2024);
+  EXPECT_TRUE(f.RadioButton_arr1.Checked);
+  qortest::Script<TFormArroSc>([](TFormArroSc& a) {
+    a.PageControl1.SelectPage(1);
+    a.RadioGroup3.ItemIndex = 0;
+    a.BitBtn1.Click();
+  });
+  f.Edit_arr.Click();
+  EXPECT_TRUE(f.RadioButton_arr2.Checked);
+  EXPECT_EQ(f.Edit_arr.Text, DescriviArrotondamento(f.CodiceArrotondamento));
+  f.BitBtn3.Click();
+  EXPECT_EQ(f.JvSg.Cells(1, 1), FormattaNumero(f.CodiceArrotondamento, true, 150.25));
 }
 
 TEST_F(FinestraVariazioneVendite, OpensModallyFromItsRoutine) {
