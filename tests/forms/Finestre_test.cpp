@@ -46,6 +46,7 @@
 #include "documents/qoCancDcForm.h"
 #include "documents/qoDdtCanForm.h"
 #include "exchange/qoDocXmlForm.h"
+#include "exchange/qoWriChiaviForm.h"
 #include "documents/qoDttStoForm.h"
 #include "documents/qoExpDocForm.h"
 #include "documents/qoFattm1Form.h"
@@ -242,6 +243,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormDatiPassword),
     FINESTRA(TFormDdtCan),
     FINESTRA(TFormDocXml),
+    FINESTRA(TFormWriDomande),
     FINESTRA(TFormDirLav),
     FINESTRA(TFormDomand),
     FINESTRA(TFormDttSto),
