@@ -62,24 +62,23 @@ void Sostituisci(TRichParagraph& p, size_t da, size_t n, const std::string& test
   p = std::move(out);
 }
 
-// A question's text asked with the string window; false when cancelled.
-bool ChiediDomanda(int n, std::string& testo) {
+}  // namespace
+}  // namespace qoWriChiavi
+
+bool ChiediTesto(const std::string& caption, const std::string& prompt, std::string& testo) {
   TFormLeggiStr f;
   f.Label2.Visible = false;
   f.SpinEdit2.Visible = false;
   f.CheckBox1.Visible = false;
-  f.Caption = "Richieste aggiuntive";
-  f.LabeledEdit1.EditLabel.Caption = "Domanda " + std::to_string(n);
+  f.Caption = caption;
+  f.LabeledEdit1.EditLabel.Caption = prompt;
   f.LabeledEdit1.Text = testo;
   f.ActiveControl = &f.LabeledEdit1;
   f.ShowModal();
   if (!f.Confermato) return false;
-  testo = TogliSpazi(f.LabeledEdit1.Text());
-  if (testo.empty()) testo = "[...]";
+  testo = f.LabeledEdit1.Text;
   return true;
 }
-}  // namespace
-}  // namespace qoWriChiavi
 
 void PreparaNomiCampi(const RecArchivio* archivio) {
   std::vector<std::string> nomi;
@@ -127,11 +126,12 @@ std::string LeggiDatoChiave(int codice, bool valore, bool chiedi, const std::str
     if (valore) return DatiUnione.Risposte[static_cast<size_t>(n)];
     if (chiedi) {
       std::string t = DatiUnione.Domande[static_cast<size_t>(n)];
-      if (!qoWriChiavi::ChiediDomanda(n, t)) {
+      if (!ChiediTesto("Richieste aggiuntive", "Domanda " + std::to_string(n), t)) {
         if (annullata) *annullata = true;
         return "";
       }
-      DatiUnione.Domande[static_cast<size_t>(n)] = t;
+      t = TogliSpazi(t);
+      DatiUnione.Domande[static_cast<size_t>(n)] = t.empty() ? "[...]" : t;
     }
     const std::string& t = DatiUnione.Domande[static_cast<size_t>(n)];
     return t.empty() ? "Domanda " + std::to_string(n) : t;

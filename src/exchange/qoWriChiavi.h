@@ -65,6 +65,9 @@ void SostituisciChiaviRiga(std::string& riga, std::string* successiva);
 // Every paragraph of the document; false (nothing replaced) when the questions were not confirmed.
 bool SostituisciChiavi(std::vector<TRichParagraph>& documento);
 
+// Asks for a text with the string window; false when cancelled (the text then unchanged).
+bool ChiediTesto(const std::string& caption, const std::string& prompt, std::string& testo);
+
 // The questions window; true when confirmed with "OK" (the answers then taken).
 bool ChiediRisposteDomande();
 

@@ -46,6 +46,7 @@
 #include "documents/qoCancDcForm.h"
 #include "documents/qoDdtCanForm.h"
 #include "exchange/qoDocXmlForm.h"
+#include "exchange/qoEditorForm.h"
 #include "exchange/qoWriChiaviForm.h"
 #include "documents/qoDttStoForm.h"
 #include "documents/qoExpDocForm.h"
@@ -244,6 +245,8 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormDdtCan),
     FINESTRA(TFormDocXml),
     FINESTRA(TFormWriDomande),
+    FINESTRA(TEditorMainForm),
+    FINESTRA(TParagraphFormatForm),
     FINESTRA(TFormDirLav),
     FINESTRA(TFormDomand),
     FINESTRA(TFormDttSto),
