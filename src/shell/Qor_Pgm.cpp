@@ -85,6 +85,9 @@
 #include "warehouse/qoCanPnM.h"
 #include "documents/qoFtDesc.h"
 #include "exchange/qoDocXml.h"
+#include "exchange/qoEditor.h"
+#include "exchange/qoScriviLett.h"
+#include "archive/qoServLett.h"
 #include "transfers/qoTrasfD.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDet.h"
@@ -118,6 +121,8 @@ void RegistraServiziAvvio() {
   // The detail window's print step opens the print window on its document.
   RegistraServiziFattSt();
   RegistraServiziDocXml();
+  ApriEditorLettere = ApriEditorLettereLibero;
+  ApriScriviLettere = ApriScriviLettereArchivio;
   RegistraServiziPrezziRiga();
   RegistraServiziDistinte();
   // Data fields draw their barcode part with the printing's own barcodes.

@@ -47,6 +47,7 @@
 #include "documents/qoDdtCanForm.h"
 #include "exchange/qoDocXmlForm.h"
 #include "exchange/qoEditorForm.h"
+#include "exchange/qoScriviLettForm.h"
 #include "exchange/qoWriChiaviForm.h"
 #include "documents/qoDttStoForm.h"
 #include "documents/qoExpDocForm.h"
@@ -247,6 +248,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormWriDomande),
     FINESTRA(TEditorMainForm),
     FINESTRA(TParagraphFormatForm),
+    FINESTRA(TFormWriteDoc),
     FINESTRA(TFormDirLav),
     FINESTRA(TFormDomand),
     FINESTRA(TFormDttSto),
