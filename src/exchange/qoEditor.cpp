@@ -346,6 +346,10 @@ void TEditorMainForm::UpdateStatus() {
   RightAlign.Down = p.Alignment == raRight;
   JustifyAlign.Down = p.Alignment == raJustify;
   BulletsButton.Down = p.Bullet;
+  Updating = true;
+  FontName.Text = a.Font.Name;
+  FontSize.Text = std::to_string(a.Font.Size);
+  Updating = false;
   Ruler.Invalidate();
 }
 
@@ -797,12 +801,12 @@ void TEditorMainForm::BulletsClick(TObject*) {
 }
 void TEditorMainForm::FontNameChange(TObject*) {
   const std::string n = FontName.Text;
-  if (n.empty()) return;
+  if (Updating || n.empty()) return;
   Editor.ChangeSelRuns([&](TRichRun& r) { r.Font.Name = n; });
 }
 void TEditorMainForm::FontSizeChange(TObject*) {
   const int n = std::atoi(std::string(FontSize.Text).c_str());
-  if (n <= 0 || n > 1638) return;
+  if (Updating || n <= 0 || n > 1638) return;
   Editor.ChangeSelRuns([n](TRichRun& r) { r.Font.Size = n; });
 }
 

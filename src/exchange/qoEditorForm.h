@@ -76,6 +76,7 @@ class TEditorMainForm : public TForm {
   bool StopMerge = false;            // "Esci" chosen
   std::string FindTextValue, ReplaceTextValue;  // the last search
   int GuideX = -1;                   // the dotted line while a marker is dragged
+  bool Updating = false;             // the bars follow the selection: their changes apply nothing
 
   // What a user does on the ruler: a marker (0 first, 1 left, 2 right indent) dragged to x and let go.
   void DragMarker(int marker, int x);

@@ -24,6 +24,8 @@ constexpr RigaFinestra<F> kControlli[] = {
           g.ColCount = 2;
           g.RowCount = MaxDomande + 1;
           g.FixedCols = 0;
+          g.LeftCol = 0;
+          g.DefaultRowHeight = 21;  // with its line, the 22 pixels a row the height is reckoned with
           g.Options = g.Options | goEditing;
         }),
     Ctrl<&F::BitBtn_ok>("OK", 118, 8, kLarghezzaBottone, kAltezzaBottone).Su<&F::Panel1>().Clic<&F::BitBtn_okClick>(),
