@@ -5,6 +5,7 @@
 #include "archive/qoArcCar.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoDatPwo.h"
+#include "archive/qoParUltVendite.h"
 #include "archive/qoServAnag.h"
 #include "common/HelpHtml.h"
 #include "common/qoDataOra.h"
@@ -186,7 +187,7 @@ void ApriScriviLettereArchivio(RecArchivio* archivio, bool stampa, bool ricerca,
   if (ricerca && stampa) {
     if (!ApriRicerca || !ApriRicerca(archivio, LeggiNomeElemento(archivio) + " da stampare", false, true, false,
                                      false, false, false)) {
-      ScriviLettere.Raccoglitore = 0;
+      UltDocumenti.WriDocVal1 = 0;
       return;
     }
   }
@@ -196,9 +197,9 @@ void ApriScriviLettereArchivio(RecArchivio* archivio, bool stampa, bool ricerca,
   f.EmailOk = email;
   f.SingoloOk = singolo;
   f.Button_Email.Visible = email;
-  f.RadioGroup2.ItemIndex = std::clamp(ScriviLettere.Raccoglitore, 0, 3);
+  f.RadioGroup2.ItemIndex = std::clamp(UltDocumenti.WriDocVal1, 0, 3);
   f.SpinEdit_Progr.Value = 0;
   f.CaricaModelli();
   f.ShowModal();
-  ScriviLettere.Raccoglitore = std::clamp(static_cast<int>(f.RadioGroup2.ItemIndex), 0, 3);
+  UltDocumenti.WriDocVal1 = std::clamp(static_cast<int>(f.RadioGroup2.ItemIndex), 0, 3);
 }

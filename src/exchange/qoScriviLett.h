@@ -4,7 +4,6 @@
 #include "archive/qoglArch.h"
 
 struct RecScriviLettere {
-  int Raccoglitore = 0;         // the binder last chosen, 0 A .. 3 D (kept for the run)
   bool TestoEmailScelto = false;  // "Scegli testo x email" prepared a text in the letters editor
 };
 extern RecScriviLettere ScriviLettere;

@@ -86,6 +86,8 @@
 #include "documents/qoFtDesc.h"
 #include "exchange/qoDocXml.h"
 #include "exchange/qoEditor.h"
+#include "exchange/qoEmail.h"
+#include "common/qoServStampa.h"
 #include "exchange/qoScriviLett.h"
 #include "archive/qoServLett.h"
 #include "transfers/qoTrasfD.h"
@@ -123,6 +125,9 @@ void RegistraServiziAvvio() {
   RegistraServiziDocXml();
   ApriEditorLettere = ApriEditorLettereLibero;
   ApriScriviLettere = ApriScriviLettereArchivio;
+  ApriEmail = ApriEmailFinestra;
+  ApriEmailTesto = ApriEmailTestoFinestra;
+  ApriEmailElenco = [](RecArchivio* a, int tutti) { ApriEmailElencoFinestra(a, tutti != 0); };
   RegistraServiziPrezziRiga();
   RegistraServiziDistinte();
   // Data fields draw their barcode part with the printing's own barcodes.

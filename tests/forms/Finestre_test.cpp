@@ -47,6 +47,7 @@
 #include "documents/qoDdtCanForm.h"
 #include "exchange/qoDocXmlForm.h"
 #include "exchange/qoEditorForm.h"
+#include "exchange/qoEmailForm.h"
 #include "exchange/qoScriviLettForm.h"
 #include "exchange/qoWriChiaviForm.h"
 #include "documents/qoDttStoForm.h"
@@ -249,6 +250,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TEditorMainForm),
     FINESTRA(TParagraphFormatForm),
     FINESTRA(TFormWriteDoc),
+    FINESTRA(TFormEmail),
     FINESTRA(TFormDirLav),
     FINESTRA(TFormDomand),
     FINESTRA(TFormDttSto),

@@ -6,6 +6,7 @@
 
 #include "exchange/qoEditor.h"
 #include "exchange/qoEditorForm.h"
+#include "exchange/qoEmailForm.h"
 #include "exchange/qoScriviLettForm.h"
 #include "exchange/qoWriChiavi.h"
 #include "exchange/qoWriChiaviForm.h"
@@ -97,6 +98,26 @@ int main(int argc, char** argv) {
     w.Button_Email.Visible = true;
     auto t = guarda::FotografaEChiudi(w, "TFormWriteDoc.png", w.BitBtn3);
     w.ShowModal();
+  }
+  for (int elenco = 0; elenco < 2; ++elenco) {
+    TFormEmail e;
+    e.Edit_A.Text = elenco ? "noi@studio.it" : "cliente@esempio.it";
+    e.Edit_Cc.Text = "ufficio@studio.it";
+    e.Edit_Ogg.Text = "Invio Fattura in Pdf";
+    e.Editor_TestoEmail.Text = "Gentile cliente,\r\nin allegato la fattura.\r\n\r\nDistinti saluti";
+    e.RadioGroup1.ItemIndex = 0;
+    if (elenco) {
+      e.Edit_Ccn.Text = "a@x.it,b@x.it,c@x.it,";
+      e.Button_Salta.Visible = false;
+      e.Button_Modelli.Visible = false;
+      e.ImpostaModoElenco();
+    } else {
+      e.AttachmentMemo.Lines.Add("/home/utente/Pdf/Fattura 12.pdf");
+      e.Button_Default.Visible = false;
+    }
+    e.AggiornaAllegati();
+    auto t = guarda::FotografaEChiudi(e, elenco ? "TFormEmail-Elenco.png" : "TFormEmail.png", e.Button_Annulla);
+    e.ShowModal();
   }
   LiberaEditorLettere();
   return 0;

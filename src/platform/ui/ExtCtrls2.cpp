@@ -1050,31 +1050,66 @@ void TRichEdit::Print(const std::string& title) {
   TCanvas& c = p.Canvas();
   c.SetUnitsPerMillimetre(10);
   const int margin = 150;
+  const int right = p.PageWidth() * 254 / TPrinter::kDotsPerInch - margin;
   const int bottom = p.PageHeight() * 254 / TPrinter::kDotsPerInch - margin;
+  auto decimi = [](int pixel) { return pixel * 254 / 96; };  // pictures are sized in screen pixels
   int y = margin;
-  for (const auto& para : Paragraphs()) {
+  const TRichDocument d = Document();
+  for (size_t k = 0; k < d.Paragraphs.size(); ++k) {
+    const TRichParagraph& para = d.Paragraphs[k];
+    const TParaAttributes& pa = d.Formats[k];
     int height = 0;
-    for (const auto& r : para) height = std::max(height, r.Font.Size);
-    if (height == 0) height = Font.Size;
-    const int lineH = height * 254 * 12 / 720;  // points to tenths of a mm, with 20% leading
-    if (y + lineH > bottom) {
+    for (const auto& r : para) {
+      if (r.Hidden) continue;
+      height = std::max(height, r.Picture.empty() ? r.Font.Size * 254 * 12 / 720 : decimi(r.PictureHeight));
+    }
+    if (height == 0) height = Font.Size * 254 * 12 / 720;  // points to tenths of a mm, with 20% leading
+    height = std::max(height, pa.LineSpacing * 254 / 72);
+    y += pa.SpaceBefore * 254 / 72;
+    if (y + height > bottom) {
       p.NewPage();
       y = margin;
     }
-    int x = margin;
+    // The line's width decides where it starts for the alignment.
+    auto testo = [](const std::string& t) {
+      std::string o;
+      for (char ch : t) o += ch == '\t' ? std::string(8 - o.size() % 8, ' ') : std::string(1, ch);
+      return o;
+    };
+    int larghezza = 0;
     for (const auto& r : para) {
-      c.Font = r.Font;
-      std::string t;
-      for (char ch : r.Text) {
-        if (ch == '\t')
-          t += std::string(8 - t.size() % 8, ' ');
-        else
-          t += ch;
+      if (r.Hidden) continue;
+      if (!r.Picture.empty()) {
+        larghezza += decimi(r.PictureWidth);
+      } else {
+        c.Font = r.Font;
+        larghezza += c.TextWidth(testo(r.Text));
       }
+    }
+    const int sinistra = margin + pa.FirstIndent * 254 / 72;
+    const int destra = right - pa.RightIndent * 254 / 72;
+    int x = sinistra;
+    if (pa.Alignment == raCenter) x = std::max(sinistra, (sinistra + destra - larghezza) / 2);
+    if (pa.Alignment == raRight) x = std::max(sinistra, destra - larghezza);
+    for (const auto& r : para) {
+      if (r.Hidden) continue;
+      if (!r.Picture.empty()) {
+        TPicture pic;
+        try {
+          pic.LoadFromBytes(r.Picture, title);
+          c.StretchDraw(Rect(x, y, x + decimi(r.PictureWidth), y + decimi(r.PictureHeight)), pic);
+        } catch (const EInvalidGraphic&) {
+          // A damaged picture leaves its place empty.
+        }
+        x += decimi(r.PictureWidth);
+        continue;
+      }
+      c.Font = r.Font;
+      const std::string t = testo(r.Text);
       c.TextOut(x, y, t);
       x += c.TextWidth(t);
     }
-    y += lineH;
+    y += height + pa.SpaceAfter * 254 / 72;
   }
   p.EndDoc();
 }

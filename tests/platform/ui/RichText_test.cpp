@@ -13,12 +13,12 @@
 #include "platform/ui/Forms.h"
 
 namespace {
-std::string Cartella() {
+std::string CartellaTesto() {
   auto d = std::filesystem::temp_directory_path() / ("richtext_" + std::to_string(::getpid()));
   std::filesystem::create_directories(d);
   return d.string() + "/";
 }
-void Scrivi(const std::string& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+void ScriviTesto(const std::string& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 std::string Png(int w, int h, TColor c) {
   TBitmap b(w, h);
   b.SetPixel(0, 0, c);
@@ -77,14 +77,14 @@ TEST(RichText, DocumentRoundTripsThroughRtfAndFiles) {
   TForm f("TFormProva");
   TRichEdit r{&f};
   r.SetDocument(d);
-  const std::string p = Cartella() + "modello.mlc";
+  const std::string p = CartellaTesto() + "modello.mlc";
   r.SaveToFile(p);
   TRichEdit s{&f};
   s.LoadFromFile(p);
   EXPECT_EQ(s.Document(), d);
   EXPECT_FALSE(s.Modified);
   // Saved again, the file is the same.
-  const std::string p2 = Cartella() + "di_nuovo.mlc";
+  const std::string p2 = CartellaTesto() + "di_nuovo.mlc";
   s.SaveToFile(p2);
   std::ifstream a(p, std::ios::binary), b(p2, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
@@ -123,7 +123,7 @@ TEST(RichText, ReadsWhatOtherWritersPut) {
 }
 
 TEST(RichText, DamagedRtfNamesTheFileAndKeepsTheOpenText) {
-  const std::string dir = Cartella();
+  const std::string dir = CartellaTesto();
   struct Caso {
     const char* nome;
     std::string contenuto;
@@ -136,7 +136,7 @@ TEST(RichText, DamagedRtfNamesTheFileAndKeepsTheOpenText) {
   r.Lines.Add("il mio testo");
   r.Modified = true;
   for (const Caso& c : casi) {
-    Scrivi(dir + c.nome, c.contenuto);
+    ScriviTesto(dir + c.nome, c.contenuto);
     try {
       r.LoadFromFile(dir + c.nome);
       ADD_FAILURE() << c.nome << " letto";
@@ -155,7 +155,7 @@ TEST(RichText, PicturesInsertedAsPngOrJpegAndFalseOnesRefused) {
   r.Text = "ab";
   r.SelStart = 1;
   TBitmap bmp(5, 4);
-  const std::string dir = Cartella();
+  const std::string dir = CartellaTesto();
   bmp.SaveToBmpFile(dir + "a.bmp");
   std::ifstream in(dir + "a.bmp", std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
