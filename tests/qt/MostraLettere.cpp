@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
       e.Button_Default.Visible = false;
     }
     e.AggiornaAllegati();
-    auto t = guarda::FotografaEChiudi(e, elenco ? "TFormEmail-Elenco.png" : "TFormEmail.png", e.Button_Annulla);
+    auto t = guarda::FotografaEChiudi(e, elenco ? "TFormEmail-Elenco.png" : "TFormEmail-Singola.png", e.Button_Annulla);
     e.ShowModal();
   }
   LiberaEditorLettere();
