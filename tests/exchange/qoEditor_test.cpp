@@ -14,6 +14,7 @@
 #include "platform/gfx/Printers.h"
 #include "platform/os/QorFile.h"
 #include "support/Finestre.h"
+#include "support/Processi.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -405,6 +406,52 @@ TEST_F(EditorTest, UndoRedoCarryTheActionsName) {
   modi.DocumentoLibero = true;
   ApriEditorDocumento(modi);
   Clipboard().Clear();
+}
+
+// A model being written is never left half-written: a save killed at each of its writes, or cut
+// short by a full disk, leaves the old model whole, and the failed save tells which file.
+TEST_F(EditorTest, ModelSaveKilledOrOnAFullDiskLeavesTheOldModelWhole) {
+  const std::string m = Modello("Contratto.mlc", Testo({"vecchio {{201*Ragione_Sociale}}"}));
+  TForm f("TFormProva");
+  TRichEdit vecchio{&f};
+  vecchio.LoadFromFile(m);
+  const TRichDocument atteso = vecchio.Document();
+  std::vector<std::string> lungo;
+  for (int i = 0; i < 2000; ++i) lungo.push_back("nuovo testo del contratto, riga " + std::to_string(i));
+  const TRichDocument nuovo = Testo(lungo);
+  auto salva = [&] {
+    TForm g("TFormProva");
+    TRichEdit r{&g};
+    r.SetDocument(nuovo);
+    r.SaveToFile(m);
+    return 0;
+  };
+  int uccisi = 0;
+  for (int n = 1; n < 40; ++n) {
+    if (!qortest::UccidiAllaChiamata(salva, n)) break;
+    ++uccisi;
+    // Old or new, always whole.
+    TRichEdit letto{&f};
+    ASSERT_NO_THROW(letto.LoadFromFile(m)) << "ucciso alla scrittura " << n;
+    EXPECT_TRUE(letto.Document() == atteso || letto.Document() == nuovo) << "ucciso alla scrittura " << n;
+  }
+  EXPECT_GT(uccisi, 0);
+  // A full disk: the save fails, says so, and the old model stays.
+  vecchio.SetDocument(atteso);
+  vecchio.SaveToFile(m);
+  const int esito = qortest::EsitoInFiglio([&] {
+    qortest::LimitaDimensioneFile(1000);
+    try {
+      salva();
+    } catch (const std::runtime_error& e) {
+      return std::string(e.what()).find(m) != std::string::npos ? 7 : 8;
+    }
+    return 0;
+  });
+  EXPECT_EQ(esito, 7);
+  TRichEdit letto{&f};
+  letto.LoadFromFile(m);
+  EXPECT_EQ(letto.Document(), atteso);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "archive/qoglFatt.h"
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
+#include "common/qoImpost.h"
 #include "common/qoUrl.h"
 #include "documents/qoSysFat.h"
 #include "exchange/qoEmailForm.h"
@@ -228,6 +229,31 @@ TEST_F(EmailTest, ListMailingPutsTheAddressesInBlindCopy) {
   RecTestiEmail t;
   ASSERT_TRUE(LeggiTestiEmail(NomeEmailArchivio(a.get()), t));
   EXPECT_EQ(t.Oggetto, "Nuovo avviso");
+}
+
+TEST_F(EmailTest, TemFileRoundTripsSubjectAndBody) {
+  OpzioniDialoghi.DialoghiFileWindowsOk = true;
+  const std::string tem = dati + "promemoria.Tem";
+  for (const char* d : {"TSaveDialog", "TOpenDialog"})
+    ModalDriver::ScriptDialog(d, [tem](TCommonDialog& cd) {
+      static_cast<TOpenDialog&>(cd).FileName = tem;
+      return true;
+    });
+  std::string oggetto, corpo;
+  Script<TFormEmail>([&](TFormEmail& f) {
+    f.Edit_Ogg.Text = "Promemoria scadenza";
+    f.Editor_TestoEmail.Text = "Gentile cliente,\r\nle ricordiamo la scadenza.";
+    f.Button_Salva.Click();
+    f.Edit_Ogg.Text = "";
+    f.Editor_TestoEmail.Text = "";
+    f.Button_Leggi.Click();
+    oggetto = f.Edit_Ogg.Text;
+    corpo = f.Editor_TestoEmail.Lines.Text();
+    f.Button_Annulla.Click();
+  });
+  ApriEmailFinestra("a@x.it", "", "", "", "", false, false, nullptr, nullptr);
+  EXPECT_EQ(oggetto, "Promemoria scadenza");
+  EXPECT_EQ(corpo, "Gentile cliente,\r\nle ricordiamo la scadenza.\r\n");
 }
 
 }  // namespace
