@@ -14,7 +14,10 @@
 #include "common/qoImpost.h"
 #include "common/qoUrl.h"
 #include "documents/qoSysFat.h"
+#include "archive/qoArcCar.h"
 #include "exchange/qoEmailForm.h"
+#include "exchange/qoScriviLett.h"
+#include "exchange/qoScriviLettForm.h"
 #include "platform/os/Mail.h"
 #include "platform/os/Process.h"
 #include "support/ArchivioProva.h"
@@ -257,3 +260,50 @@ TEST_F(EmailTest, TemFileRoundTripsSubjectAndBody) {
 }
 
 }  // namespace
+
+namespace qoemail_modelli_test {
+namespace {
+
+class EmailModelliTest : public qortest::ArchiviDistribuitiTest {};
+
+// "Modelli" opens the letters window in e-mail mode for the element; "Scegli testo x email" there
+// fills the body with the merged letter.
+TEST_F(EmailModelliTest, ModelsFillTheBodyWithTheMergedLetter) {
+  ASSERT_TRUE(CaricaArchiviTipo(AClienti7));
+  ELEM* e = qortest::AggiungiElementoProva(ArchClienti, {{1, "Rossi Srl"}});
+  ASSERT_NE(e, nullptr);
+  {
+    TForm f("TFormProva");
+    TRichEdit r{&f};
+    r.Lines.Add("Gentile {{201*x}}");
+    r.SaveToFile(dati + "Mail.mlc");
+  }
+  UltDocumenti.WriDocVal1 = 0;
+  std::string nomeCampo1 = LeggiNomeCampo(ArchClienti, 1);
+  bool emailVisibile = false;
+  Script<TFormWriteDoc>([&](TFormWriteDoc& w) {
+    emailVisibile = w.Button_Email.Visible;
+    w.ListBox1.Select(1);
+    w.Button_Email.Click();
+  });
+  std::string corpo;
+  bool modelliVisibile = false;
+  Script<TFormEmail>([&](TFormEmail& f) {
+    modelliVisibile = f.Button_Modelli.Visible;
+    f.Button_Modelli.Click();
+    corpo = f.Editor_TestoEmail.Lines.Text();
+    f.Button_Annulla.Click();
+  });
+  ApriEmailFinestra("a@x.it", "", "", "", "", false, false, e, ArchClienti);
+  EXPECT_TRUE(modelliVisibile);
+  EXPECT_TRUE(emailVisibile);
+  EXPECT_TRUE(ScriviLettere.TestoEmailScelto);
+  EXPECT_EQ(ArchClienti->PElemtr, e);
+  EXPECT_TRUE(e->ValidoSel);
+  std::string atteso;
+  LeggiCampoElementoTrim(ArchClienti, e, 1, atteso);
+  EXPECT_EQ(corpo, "Gentile " + atteso + "\r\n") << nomeCampo1;
+}
+
+}  // namespace
+}  // namespace qoemail_modelli_test
