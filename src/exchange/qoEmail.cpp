@@ -192,6 +192,10 @@ bool TFormEmail::InviaEmail() {
     for (int i = 0; i < Editor_TestoEmail.Lines.Count(); ++i) righe.push_back(qoEmail::RigaLink(Editor_TestoEmail.Lines[i]));
     const std::string link = ComponiMailto(TogliSpazi(Edit_A.Text), Edit_Ogg.Text, TogliSpazi(Edit_Cc.Text),
                                            TogliSpazi(Edit_Ccn.Text), righe, allegati);
+    if (link.size() > kMailMaxArgument) {
+      MostraErrore("Nell'invio dell'email [Testo troppo grande]");
+      return false;
+    }
     if (!ShellOpen(link)) {
       MostraErrore("Nell'invio dell'email");
       return false;
@@ -211,7 +215,7 @@ bool TFormEmail::InviaEmail() {
   const int esito = HandOverMail(r, &errore);
   if (esito == kMailOk) return true;
   if (via == 0) {
-    MostraErrore("Nell'invio dell'email");
+    MostraErrore(esito == kMailTooLong ? "Nell'invio dell'email [Testo troppo grande]" : "Nell'invio dell'email");
     return false;
   }
   // The nearest Simple MAPI code of what went wrong.
@@ -219,6 +223,7 @@ bool TFormEmail::InviaEmail() {
   if (esito == kMailNoClient || esito == 3) codice = 26;
   else if (esito == kMailBadAttachment || esito == 2) codice = 11;
   else if (esito == kMailWriteFailed) codice = 4;
+  else if (esito == kMailTooLong) codice = 18;
   else if (esito == 1) codice = 24;
   MostraErrore("Nell'invio dell'email [" + TestoErroreMapi(codice) + "]");
   return false;

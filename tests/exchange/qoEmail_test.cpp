@@ -127,6 +127,24 @@ TEST_F(EmailTest, FailedHandOverOrMissingAttachmentReturnsFalse) {
   EXPECT_EQ(TestoErroreMapi(26), "MAPI non supportato");
 }
 
+TEST_F(EmailTest, OneMegabyteBodyIsRefusedWithAMessageInEveryWay) {
+  const std::string corpo(1000000, 'x');
+  for (int via : {0, 1, 2}) {
+    SCOPED_TRACE(via);
+    ModalDriver::Reset();
+    UltDocumenti.EmailTipoInvio = via;
+    Script<TFormEmail>([&](TFormEmail& f) {
+      f.Editor_TestoEmail.Text = corpo;
+      f.Button_Invia.Click();
+    });
+    EXPECT_FALSE(ApriEmailFinestra("a@x.it", "", "s", "", "", false, false, nullptr, nullptr));
+    ASSERT_EQ(qortest::Domande().size(), 1u);
+    EXPECT_NE(qortest::Domande()[0].find("Nell'invio dell'email [Testo troppo grande]"), std::string::npos);
+    EXPECT_TRUE(MailRequests().empty());
+    EXPECT_TRUE(ShellOpenRequests().empty());
+  }
+}
+
 TEST_F(EmailTest, ButtonsResultsAndTheWayKept) {
   struct Caso {
     const char* bottone;

@@ -141,6 +141,10 @@ bool BuildMimeMessage(const TMailRequest& r, std::string& mime, std::string& err
 }
 
 int HandOverMail(const TMailRequest& r, std::string* error) {
+  // A text past the system's limit of one argument would make the start fail as if no mail client
+  // were there: it is refused as what it is.
+  if (Cp1252ToUtf8(r.Body).size() > kMailMaxArgument || Cp1252ToUtf8(r.Subject).size() > kMailMaxArgument)
+    return kMailTooLong;
   std::string mime, err;
   if (!BuildMimeMessage(r, mime, err)) {
     if (error) *error = err;

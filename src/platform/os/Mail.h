@@ -34,7 +34,10 @@ enum : int {
   kMailNoClient = -1,        // xdg-email is missing
   kMailBadAttachment = -2,   // an attachment cannot be read (error names it)
   kMailWriteFailed = -3,     // the MIME file could not be written
+  kMailTooLong = -4,         // the body or subject is longer than one argument of a program may be
 };
+// The longest text handed to xdg-email as one argument (the system refuses longer ones).
+constexpr size_t kMailMaxArgument = 100000;
 // Hands the request over; kMailOk, one of the codes above, or xdg-email's exit status (> 0).
 int HandOverMail(const TMailRequest& r, std::string* error = nullptr);
 
