@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -406,6 +407,45 @@ TEST_F(EditorTest, UndoRedoCarryTheActionsName) {
   modi.DocumentoLibero = true;
   ApriEditorDocumento(modi);
   Clipboard().Clear();
+}
+
+// Bad input as a new user gives it: a damaged RTF and a false picture are named in an Italian
+// message, and the open text stays as it was.
+TEST_F(EditorTest, DamagedRtfAndFalsePictureKeepTheOpenText) {
+  const std::string rotto = dati + "rotto.rtf", foto = dati + "foto.jpg";
+  std::ofstream(rotto, std::ios::binary) << "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard testo tron";
+  std::ofstream(foto, std::ios::binary) << "non sono una foto";
+  ModalDriver::ScriptDialog("TOpenDialog", [rotto](TCommonDialog& cd) {
+    static_cast<TOpenDialog&>(cd).FileName = rotto;
+    return true;
+  });
+  ModalDriver::ScriptDialog("TOpenDialog", [foto](TCommonDialog& cd) {
+    static_cast<TOpenDialog&>(cd).FileName = foto;
+    return true;
+  });
+  std::vector<std::string> testi;
+  std::string nome;
+  Script<TEditorMainForm>([&](TEditorMainForm& f) {
+    f.Editor.Text = "il mio testo";
+    f.Editor.Modified = false;
+    f.FileOpenItem->Click();
+    testi.push_back(f.Editor.Lines.Text());
+    nome = f.FileName;
+    f.InsertPictureItem->Click();
+    testi.push_back(f.Editor.Lines.Text());
+    f.Editor.Modified = false;
+    f.FileExitItem->Click();
+  });
+  ModiEditor modi;
+  modi.NuovoDocumento = true;
+  modi.DocumentoLibero = true;
+  ApriEditorDocumento(modi);
+  EXPECT_EQ(testi, (std::vector<std::string>{"il mio testo\r\n", "il mio testo\r\n"}));
+  EXPECT_EQ(nome, "SenzaNome");
+  const auto d = qortest::Domande();
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_NE(d[0].find(rotto), std::string::npos) << d[0];
+  EXPECT_NE(d[1].find(foto), std::string::npos) << d[1];
 }
 
 // A model being written is never left half-written: a save killed at each of its writes, or cut
