@@ -7,6 +7,7 @@
 
 #include "archive/qoParSys.h"
 #include "common/qoGlobal.h"
+#include "common/qoTabellForm.h"
 #include "common/qsLegStrForm.h"
 #include "exchange/qoWriChiaviForm.h"
 #include "platform/os/Clock.h"
@@ -202,6 +203,22 @@ TEST_F(ChiaviTest, QuestionsWindowAnswersOrStopsTheReplacement) {
   EXPECT_TRUE(ChiediRisposteDomande());
   EXPECT_EQ(DatiUnione.Risposte[1], "");
   EXPECT_EQ(DatiUnione.Risposte[5], "");
+}
+
+TEST_F(ChiaviTest, DatiOpensTheQuestionsCodeTable) {
+  DatiUnione.Domande[2] = "Colore_preferito";
+  std::string titolo;
+  qortest::Script<TFormTabell>([&](TFormTabell& t) {
+    titolo = t.Caption;
+    t.ModalResult = mrCancel;
+  });
+  qortest::Script<TFormWriDomande>([](TFormWriDomande& f) {
+    f.StringGrid1.Row = 2;
+    f.BitBtn_dati.Click();
+    f.BitBtn_ok.Click();
+  });
+  EXPECT_TRUE(ChiediRisposteDomande());
+  EXPECT_EQ(titolo, "Tabella D_Colore preferito");
 }
 
 TEST_F(ChiaviTest, NoQuestionsNoWindow) {
