@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <fstream>
 #include <iterator>
 
@@ -78,6 +80,11 @@ std::string Folder() {
   buf.push_back('\0');
   if (!mkdtemp(buf.data())) return "";
   folder = buf.data();
+  // The messages are the run's own: the folder goes when the program ends.
+  std::atexit([] {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  });
   return folder;
 }
 }  // namespace
