@@ -13,10 +13,18 @@
 #include "platform/ui/Forms.h"
 
 namespace {
+// The folder of this run's files, removed when the tests end.
 std::string CartellaTesto() {
-  auto d = std::filesystem::temp_directory_path() / ("richtext_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(d);
-  return d.string() + "/";
+  struct Cartella {
+    std::filesystem::path d = std::filesystem::temp_directory_path() / ("richtext_" + std::to_string(::getpid()));
+    ~Cartella() {
+      std::error_code ec;
+      std::filesystem::remove_all(d, ec);
+    }
+  };
+  static Cartella c;
+  std::filesystem::create_directories(c.d);
+  return c.d.string() + "/";
 }
 void ScriviTesto(const std::string& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
 std::string Png(int w, int h, TColor c) {
