@@ -21,6 +21,7 @@
 #include "shell/Qor_PgmForm.h"
 #include "shell/qoResidenti.h"
 #include "shell/qoinizia.h"
+#include "exchange/qoEditor.h"
 
 namespace {
 void Uso(FILE* f) { std::fprintf(f, "Uso: qorvane [--program-dir CARTELLA]\n"); }
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
   auto principale = std::make_unique<TForm1>();
   principale->FormCreate(principale.get());
   CreaFinestreResidenti();
+  // The letters editor lives for the run.
+  CreaEditorLettere();
   Application->MainForm = principale.get();
   Application->Run();
   // However the window went (the window system, the session), the close runs once.
@@ -83,6 +86,7 @@ int main(int argc, char** argv) {
     TCloseAction azione = caHide;
     principale->FormClose(principale.get(), azione);
   }
+  LiberaEditorLettere();
   LiberaFinestreResidenti();
   LiberaDescrittoriArchivi();
   LiberaFinestraAttesa();

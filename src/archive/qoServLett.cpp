@@ -1,7 +1,7 @@
 #include "archive/qoServLett.h"
 
 Servizio<void(const std::string&)> ApriEditorLettere{"ApriEditorLettere"};
-Servizio<void(RecArchivio*)> ApriScriviLettere{"ApriScriviLettere"};
+Servizio<void(RecArchivio*, bool, bool, bool, bool)> ApriScriviLettere{"ApriScriviLettere"};
 Servizio<void(RecArchivio*, int)> ApriEmailElenco{"ApriEmailElenco"};
 Servizio<void(int, int)> ApriImportaDocumenti{"ApriImportaDocumenti"};
 Servizio<bool(bool)> ApriDocumentoXml{"ApriDocumentoXml"};

@@ -14,8 +14,10 @@ struct ELEM;
 // The internal letters editor on a file (the element window hands it the element's e-mail value).
 extern Servizio<void(const std::string& testo)> ApriEditorLettere;
 // "Lettere/Documenti": letters or documents for elements of an archive (the archive's cursor
-// element is the element in hand).
-extern Servizio<void(RecArchivio* archivio)> ApriScriviLettere;
+// element is the element in hand). stampa shows the print controls (off: the models alone are
+// edited); ricerca chooses the elements first; email prepares a text for the e-mail window;
+// singolo takes the cursor element alone.
+extern Servizio<void(RecArchivio* archivio, bool stampa, bool ricerca, bool email, bool singolo)> ApriScriviLettere;
 // The e-mail window on the elements of an archive: all of them (tutti 1) or those of a search (0).
 extern Servizio<void(RecArchivio* archivio, int tutti)> ApriEmailElenco;
 // The import of documents of a kind (the second argument is 0 for every caller here).

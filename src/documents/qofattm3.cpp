@@ -9,6 +9,7 @@
 #include "archive/qoArcCar.h"
 #include "archive/qoDatPwo.h"
 #include "archive/qoParDoc.h"
+#include "archive/qoServLett.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
 #include "archive/qoTestDoc.h"
@@ -502,6 +503,8 @@ TFormMfat3::TFormMfat3() : TForm("TFormMfat3") {
     if (std::string(v.testo) == "Catalogo Foto") m->OnClick = [this](TObject*) { CatalogoRigheDettaglio(); };
     if (std::string(v.testo) == "Visualizza Foto") m->OnClick = [](TObject*) { VisualizzaFotoDettaglio(); };
     if (std::string(v.testo) == "Stampa Etichette") m->OnClick = [](TObject*) { StampaEtichetteDettaglio(); };
+    if (std::string(v.testo) == "Word Interno")
+      m->OnClick = [](TObject*) { ApriEditorLettere ? ApriEditorLettere("") : FunzioneNonDisponibile(); };
     if (std::string(v.testo) == "Visualizza lo Storico del Dettaglio") m->OnClick = [](TObject*) { StoricoRigheDettaglio(); };
   }
   Articoli1->Add("&Analisi P. Nota", [](TObject*) { AnalisiPnotaDettaglio(); });

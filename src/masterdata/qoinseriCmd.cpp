@@ -834,7 +834,7 @@ void TFormInser::ToolButton18Click(TObject*) {
     FunzioneNonDisponibile();
     return;
   }
-  ApriScriviLettere(ArchivioCorrente);
+  ApriScriviLettere(ArchivioCorrente, true, false, false, true);
 }
 
 void TFormInser::ToolButton20Click(TObject*) { ApriCartellaElemento(); }

@@ -622,7 +622,7 @@ void TFormStAnag::ApriStampaCollegata(int quale) {
       else FunzioneNonDisponibile();
       break;
     default:
-      if (ApriScriviLettere) ApriScriviLettere(archivio_);
+      if (ApriScriviLettere) ApriScriviLettere(archivio_, true, false, false, false);
       else FunzioneNonDisponibile();
   }
   archivio_->PElemtr = salvato;

@@ -97,6 +97,10 @@
 #include "exchange/qoContab.h"
 #include "exchange/qoImpDoc.h"
 #include "archive/qoServLett.h"
+#include "exchange/qoEditor.h"
+#include "exchange/qoEmail.h"
+#include "common/qoServStampa.h"
+#include "exchange/qoScriviLett.h"
 #include "transfers/qoTrasfD.h"
 #include "countersale/qoRegCas.h"
 #include "countersale/qoSysDet.h"
@@ -132,6 +136,11 @@ void RegistraServiziAvvio() {
   // The detail window's print step opens the print window on its document.
   RegistraServiziFattSt();
   RegistraServiziDocXml();
+  ApriEditorLettere = ApriEditorLettereLibero;
+  ApriScriviLettere = ApriScriviLettereArchivio;
+  ApriEmail = ApriEmailFinestra;
+  ApriEmailTesto = ApriEmailTestoFinestra;
+  ApriEmailElenco = [](RecArchivio* a, int tutti) { ApriEmailElencoFinestra(a, tutti != 0); };
   RegistraServiziPrezziRiga();
   RegistraServiziDistinte();
   // Data fields draw their barcode part with the printing's own barcodes.

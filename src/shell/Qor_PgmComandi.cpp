@@ -313,7 +313,7 @@ void TForm1::CreaTabellaComandi() {
     C(an + "Ordina", [&R, a] { return EseguiRoutine(R.MostraOrdinaArchivio, *a); });
     C(an + "Etichette", [&R, a] { return EseguiRoutine(ServiziStampaDoc.ApriStampaEtichette, *a, 1, 1, 0, 0); });
     C(an + "Moduli", [&R, a] { return EseguiRoutine(ServiziStampaDoc.ApriStampaModulo, *a, 1, 1); });
-    C(an + "Lettere/Documenti", [a] { return EseguiRoutine(ApriScriviLettere, *a); });
+    C(an + "Lettere/Documenti", [a] { return EseguiRoutine(ApriScriviLettere, *a, true, true, false, false); });
     if (clifor) {
       C(an + "Email di ALLERTA a Tutti", [a] { return EseguiRoutine(ApriEmailElenco, *a, 1); });
       C(an + "Email di ALLERTA con Ricerca", [a] { return EseguiRoutine(ApriEmailElenco, *a, 0); });

@@ -8,6 +8,7 @@
 #include "common/qoCartProg.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoGlobal.h"
+#include "common/qoUrl.h"
 #include "common/qoVdMulti.h"
 #include "common/qoVisMes.h"
 #include "platform/gfx/Graphics.h"
@@ -19,21 +20,6 @@
 
 namespace qoAbout {
 namespace {
-
-// Percent-encodes a text for a mailto address (as UTF-8), so "&", "#" and accents arrive.
-std::string CodificaUrl(const std::string& testo) {
-  std::string r;
-  for (unsigned char c : Cp1252ToUtf8(testo)) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      r += static_cast<char>(c);
-    } else {
-      char buf[4];
-      std::snprintf(buf, sizeof buf, "%%%02X", c);
-      r += buf;
-    }
-  }
-  return r;
-}
 
 using F = TAboutBox;
 constexpr int kPassoBottoni = kLarghezzaBottone + 6;
@@ -117,7 +103,7 @@ void TAboutBox::Label_acqClick(TObject*) { ShellOpen(IndirizzoAggiornamenti()); 
 void TAboutBox::Label_EmailClick(TObject*) {
   // No support mailbox ships: the mail opens with the recipient empty.
   ShellOpen("mailto:?subject=" +
-            qoAbout::CodificaUrl("Richiesta Informazioni: \"" + OpzioniComuni.DatiIntestatario[0] + "\""));
+            CodificaUrl("Richiesta Informazioni: \"" + OpzioniComuni.DatiIntestatario[0] + "\""));
 }
 
 void TAboutBox::Label_MemoriaDblClick(TObject*) {

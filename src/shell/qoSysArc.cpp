@@ -470,7 +470,7 @@ void TFormSysArc::Button3Click(TObject*) {
     FunzioneNonDisponibile();
     return;
   }
-  ApriScriviLettere(Archivio);
+  ApriScriviLettere(Archivio, false, false, false, false);
 }
 
 void TFormSysArc::Button4Click(TObject*) {

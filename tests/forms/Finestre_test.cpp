@@ -46,6 +46,10 @@
 #include "documents/qoCancDcForm.h"
 #include "documents/qoDdtCanForm.h"
 #include "exchange/qoDocXmlForm.h"
+#include "exchange/qoEditorForm.h"
+#include "exchange/qoEmailForm.h"
+#include "exchange/qoScriviLettForm.h"
+#include "exchange/qoWriChiaviForm.h"
 #include "documents/qoDttStoForm.h"
 #include "documents/qoExpDocForm.h"
 #include "documents/qoFattm1Form.h"
@@ -256,6 +260,11 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormDatiPassword),
     FINESTRA(TFormDdtCan),
     FINESTRA(TFormDocXml),
+    FINESTRA(TFormWriDomande),
+    FINESTRA(TEditorMainForm),
+    FINESTRA(TParagraphFormatForm),
+    FINESTRA(TFormWriteDoc),
+    FINESTRA(TFormEmail),
     FINESTRA(TFormDirLav),
     FINESTRA(TFormDomand),
     FINESTRA(TFormDttSto),

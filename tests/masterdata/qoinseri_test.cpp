@@ -738,10 +738,15 @@ TEST_F(InserTest, CommandsIntoOtherWindowsGoThroughTheirHooks) {
   f->ToolButton15Click(nullptr);
   EXPECT_EQ(editor, "alfa@example.it");
   RecArchivio* lettere = nullptr;
-  ApriScriviLettere = [&](RecArchivio* x) { lettere = x; };
+  bool singolo = false;
+  ApriScriviLettere = [&](RecArchivio* x, bool, bool, bool, bool s) {
+    lettere = x;
+    singolo = s;
+  };
   ArchClienti->PElemtr = nullptr;
   f->ToolButton18Click(nullptr);
   EXPECT_EQ(lettere, ArchClienti);
+  EXPECT_TRUE(singolo);  // the element in hand alone
   EXPECT_EQ(ArchClienti->PElemtr, e);
   // Unregistered: "Funzione non ancora disponibile".
   ApriEditorLettere = nullptr;

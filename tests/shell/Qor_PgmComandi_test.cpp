@@ -179,7 +179,7 @@ std::vector<Atteso> Attesi() {
     v.push_back({an + "Ordina", "MostraOrdinaArchivio(" + x + ")"});
     v.push_back({an + "Etichette", "ApriStampaEtichette(" + x + ",1,1,0,0)"});
     v.push_back({an + "Moduli", "ApriStampaModulo(" + x + ",1,1)"});
-    v.push_back({an + "Lettere/Documenti", "ApriScriviLettere(" + x + ")"});
+    v.push_back({an + "Lettere/Documenti", "ApriScriviLettere(" + x + ",1,1,0,0)"});
     if (x == "Cli" || x == "For") {
       v.push_back({an + "Email di ALLERTA a Tutti", "ApriEmailElenco(" + x + ",1)"});
       v.push_back({an + "Email di ALLERTA con Ricerca", "ApriEmailElenco(" + x + ",0)"});

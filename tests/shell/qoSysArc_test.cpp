@@ -445,7 +445,11 @@ TEST_F(SysArcTest, LabelsModulesAndLettersGoThroughTheirServices) {
     stampaModulo = stampa;
     ricercaModulo = ricerca;
   };
-  ApriScriviLettere = [&](RecArchivio* a) { chiamate.push_back(a); };
+  bool stampaLettere = true;
+  ApriScriviLettere = [&](RecArchivio* a, bool stampa, bool, bool, bool) {
+    chiamate.push_back(a);
+    stampaLettere = stampa;
+  };
   std::string etichette;
   Apri(ArchClienti, [&](TFormSysArc& f) {
     f.Button1.Click();
@@ -458,6 +462,7 @@ TEST_F(SysArcTest, LabelsModulesAndLettersGoThroughTheirServices) {
   EXPECT_EQ(etichette, "Etichette3");
   // "Modifica Moduli" edits the modules: no print mode, no search.
   EXPECT_EQ(stampaModulo, 0);
+  EXPECT_FALSE(stampaLettere);  // "Modelli Lettere" edits the models alone
   EXPECT_EQ(ricercaModulo, 0);
   EXPECT_TRUE(Messaggi().empty());
 }

@@ -82,9 +82,8 @@ std::string LowerExt(const std::string& path) {
 }
 
 // Decodes a picture file by its content; the kind found is returned.
-TGraphicKind LoadSurface(const std::string& path, cairo_surface_t*& out) {
-  std::string bytes, err;
-  if (!gfxcodec::ReadFile(path, bytes, err)) Fail(path, err);
+TGraphicKind DecodeSurface(const std::string& path, const std::string& bytes, cairo_surface_t*& out) {
+  std::string err;
   TGraphicKind kind = DetectGraphicKind(bytes);
   cairo_surface_t* s = nullptr;
   switch (kind) {
@@ -103,6 +102,12 @@ TGraphicKind LoadSurface(const std::string& path, cairo_surface_t*& out) {
   if (!s) Fail(path, err);
   out = s;
   return kind;
+}
+
+TGraphicKind LoadSurface(const std::string& path, cairo_surface_t*& out) {
+  std::string bytes, err;
+  if (!gfxcodec::ReadFile(path, bytes, err)) Fail(path, err);
+  return DecodeSurface(path, bytes, out);
 }
 
 }  // namespace
@@ -297,6 +302,19 @@ void TPicture::LoadFromFile(const std::string& path) {
   TGraphicKind kind = LoadSurface(path, s);
   bmp_.Adopt(s);
   kind_ = kind;
+}
+
+void TPicture::LoadFromBytes(const std::string& bytes, const std::string& name) {
+  cairo_surface_t* s = nullptr;
+  TGraphicKind kind = DecodeSurface(name, bytes, s);
+  bmp_.Adopt(s);
+  kind_ = kind;
+}
+
+std::string TBitmap::PngBytes() const {
+  std::string bytes, err;
+  if (!gfxcodec::EncodePng(surf_, bytes, err)) Fail("PNG", err);
+  return bytes;
 }
 
 bool TPicture::TryLoadFromFile(const std::string& path, std::string* error) {

@@ -68,6 +68,8 @@ class TBitmap {
   // A bitmap still unchanged since it was read from a JPEG writes the original bytes.
   void SaveToJpegFile(const std::string& path, int quality = 90) const;
   void SaveToPngFile(const std::string& path) const;
+  // The picture encoded as PNG. Throws EInvalidGraphic.
+  std::string PngBytes() const;
 
   // A copy resized to width x height (smoothly filtered).
   TBitmap Scaled(int width, int height) const;
@@ -94,6 +96,8 @@ class TPicture {
   void LoadFromFile(const std::string& path);
   // No exception: false and a message when the file cannot be read.
   bool TryLoadFromFile(const std::string& path, std::string* error = nullptr);
+  // The same from a file's bytes already read; name is what an error names.
+  void LoadFromBytes(const std::string& bytes, const std::string& name);
   // Format from the extension (".png", ".jpg", ".jpeg", ".bmp"), else the picture's own format.
   void SaveToFile(const std::string& path) const;
 

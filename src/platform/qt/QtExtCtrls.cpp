@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPageLayout>
@@ -18,6 +19,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QTextEdit>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -173,7 +175,9 @@ class RichEditMirror : public Mirror {
     }));
     QObject::connect(q_, &QTextEdit::textChanged, Ctx(), [this] {
       if (!Live()) return;
-      std::string t = FromQ(q_->toPlainText());
+      QString plain = q_->toPlainText();
+      plain.replace(QChar(0xFFFC), QChar(kRichPicture));
+      std::string t = FromQ(plain);
       Act([this, t] {
         r_.Lines.SetText(t);
         r_.Modified = true;
@@ -195,9 +199,10 @@ class RichEditMirror : public Mirror {
   }
   QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
   void SyncKind() override {
-    std::vector<TRichParagraph> ps = r_.Paragraphs();
+    const TRichDocument doc = r_.Document();
+    const std::vector<TRichParagraph>& ps = doc.Paragraphs;
     const int zoom = std::max(1, r_.Zoom);
-    if (ps != shown_ || zoom != zoom_ || r_.AutoURLDetect != links_) {
+    if (ps != shown_ || doc.Formats != shownFormats_ || zoom != zoom_ || r_.AutoURLDetect != links_) {
       QSignalBlocker block(q_);
       q_->clear();
       QTextCursor c(q_->document());
@@ -205,12 +210,39 @@ class RichEditMirror : public Mirror {
       size_t k = 0;
       for (size_t i = 0; i < ps.size(); ++i) {
         if (i > 0) c.insertBlock();
+        // How the paragraph stands (points as pixels at 4/3).
+        const TParaAttributes& pa = doc.Formats[i];
+        QTextBlockFormat bf;
+        static const Qt::Alignment kAlign[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter, Qt::AlignJustify};
+        bf.setAlignment(kAlign[std::clamp(static_cast<int>(pa.Alignment), 0, 3)]);
+        bf.setLeftMargin((pa.FirstIndent + pa.LeftIndent) * 4.0 / 3);
+        bf.setTextIndent(-pa.LeftIndent * 4.0 / 3);
+        bf.setRightMargin(pa.RightIndent * 4.0 / 3);
+        bf.setTopMargin(pa.SpaceBefore * 4.0 / 3);
+        bf.setBottomMargin(pa.SpaceAfter * 4.0 / 3);
+        if (pa.LineSpacing > 0) bf.setLineHeight(pa.LineSpacing * 4.0 / 3, QTextBlockFormat::MinimumHeight);
+        c.setBlockFormat(bf);
+        if (QTextList* l = c.currentList(); l && !pa.Bullet) l->remove(c.block());
+        if (pa.Bullet && !c.currentList()) c.createList(QTextListFormat::ListDisc);
         int col = 0;
         for (const TRichRun& run : ps[i]) {
+          if (!run.Picture.empty()) {
+            QImage img = QImage::fromData(reinterpret_cast<const uchar*>(run.Picture.data()),
+                                          static_cast<int>(run.Picture.size()));
+            if (!img.isNull() && run.PictureWidth > 0 && run.PictureHeight > 0)
+              img = img.scaled(run.PictureWidth * zoom / 100, run.PictureHeight * zoom / 100);
+            c.insertImage(img);
+            col += 1;
+            continue;
+          }
           QTextCharFormat f = FormatOf(run.Font);
           QFont font = f.font();
           font.setPointSizeF(run.Font.Size * zoom / 100.0);
           f.setFont(font);
+          if (run.Offset != 0)
+            f.setVerticalAlignment(run.Offset > 0 ? QTextCharFormat::AlignSuperScript : QTextCharFormat::AlignSubScript);
+          if (run.Back != clNone) f.setBackground(QColor(run.Back & 0xFF, run.Back >> 8 & 0xFF, run.Back >> 16 & 0xFF));
+          if (run.Hidden) f.setFontStrikeOut(true), f.setForeground(QColor(Qt::gray));
           // The run in pieces: inside a link, outside it.
           int at = 0;
           const int n = static_cast<int>(run.Text.size());
@@ -244,6 +276,7 @@ class RichEditMirror : public Mirror {
         }
       }
       shown_ = ps;
+      shownFormats_ = doc.Formats;
       zoom_ = zoom;
       links_ = r_.AutoURLDetect;
     }
@@ -266,6 +299,7 @@ class RichEditMirror : public Mirror {
   TRichEdit& r_;
   QTextEdit* q_ = nullptr;
   std::vector<TRichParagraph> shown_;
+  std::vector<TParaAttributes> shownFormats_;
   int zoom_ = 100;
   bool links_ = false;
 };

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 
 #include <tuple>
 
@@ -32,6 +34,20 @@ void Apply(QAction* a, TMenuItem* it) {
   if (a->shortcut() != ks) a->setShortcut(ks);
   QString tip = HintText(it->Hint);
   if (a->statusTip() != tip) a->setStatusTip(tip);
+  // A colour item: a swatch framed in the menu text colour, filled one pixel in.
+  const QVariant had = a->property("qorSwatch");
+  if (it->Swatch != clNone && (!had.isValid() || had.toUInt() != it->Swatch)) {
+    QPixmap px(13, 14);
+    px.fill(Qt::transparent);
+    QPainter p(&px);
+    p.setPen(QApplication::palette().color(QPalette::Text));
+    p.drawRect(0, 0, 12, 13);
+    p.fillRect(1, 1, 11, 12, QColor(it->Swatch & 0xFF, it->Swatch >> 8 & 0xFF, it->Swatch >> 16 & 0xFF));
+    p.end();
+    a->setIcon(QIcon(px));
+    a->setIconVisibleInMenu(true);
+    a->setProperty("qorSwatch", static_cast<uint>(it->Swatch));
+  }
 }
 
 // Adds the children of items to menu; with a context, choosing an item clicks it (a menu bar),

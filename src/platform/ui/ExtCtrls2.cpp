@@ -10,6 +10,7 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Printers.h"
 #include "platform/os/Encoding.h"
+#include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 
 // ---------------------------------------------------------------- labelled edit
@@ -185,27 +186,47 @@ bool LoadTreeFromFile(TTreeNodes& nodes, const std::string& path) {
 namespace {
 struct RtfState {
   TFont font;
+  int offset = 0;
+  TColor back = clNone;
+  bool protect = false, hidden = false;
   int fontIndex = 0;
   int colorIndex = 0;
   bool skip = false;
-  int dest = 0;  // 0 text, 1 font table, 2 colour table
+  int dest = 0;  // 0 text, 1 font table, 2 colour table, 3 picture
 };
 
 bool IsSkippedDestination(const std::string& w) {
-  static const char* const kSkip[] = {"stylesheet", "info", "pict", "object", "listtable", "listoverridetable",
+  static const char* const kSkip[] = {"stylesheet", "info", "object", "listtable", "listoverridetable",
                                       "generator", "themedata", "latentstyles", "rsidtbl", "xmlnstbl",
                                       "header", "footer", "headerl", "headerr", "footerl", "footerr",
-                                      "filetbl", "revtbl", "datastore", "colorschememapping", "mmathPr"};
+                                      "filetbl", "revtbl", "datastore", "colorschememapping", "mmathPr",
+                                      "pntext", "nonshppict", "fldinst"};
   for (const char* s : kSkip)
     if (w == s) return true;
   return false;
 }
 
 TColor RtfColour(int r, int g, int b) { return static_cast<TColor>(r | g << 8 | b << 16); }
-}  // namespace
 
-std::vector<TRichParagraph> ReadRtf(const std::string& rtf, const TFont& base) {
-  std::vector<TRichParagraph> out(1);
+// A picture group being read.
+struct RtfPicture {
+  std::string hex;
+  int kind = 0;  // 1 PNG, 2 JPEG, 0 other (metafiles, device-independent bitmaps: left out)
+  int w = 0, h = 0, wgoal = 0, hgoal = 0, scalex = 100, scaley = 100;
+};
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+TRichDocument ParseRtf(const std::string& rtf, const TFont& base, bool strict) {
+  TRichDocument doc;
+  std::vector<TRichParagraph>& out = doc.Paragraphs;
+  out.resize(1);
+  TParaAttributes para;
   std::vector<std::string> fonts;
   std::vector<TColor> colours;
   std::string fontName;  // being read in the font table
@@ -214,7 +235,16 @@ std::vector<TRichParagraph> ReadRtf(const std::string& rtf, const TFont& base) {
   RtfState st;
   st.font = base;
   std::vector<RtfState> stack;
+  RtfPicture pict;
   int skipChars = 0;  // fallback characters after \uN
+  auto runOf = [&](const std::string& text) {
+    TRichRun run{text, st.font};
+    run.Offset = st.offset;
+    run.Back = st.back;
+    run.Protected = st.protect;
+    run.Hidden = st.hidden;
+    return run;
+  };
   auto addChar = [&](char c) {
     if (st.skip) return;
     if (st.dest == 1) {
@@ -236,16 +266,38 @@ std::vector<TRichParagraph> ReadRtf(const std::string& rtf, const TFont& base) {
       }
       return;
     }
+    if (st.dest == 3) {
+      if (HexValue(c) >= 0) pict.hex += c;
+      return;
+    }
     if (skipChars > 0) {
       --skipChars;
       return;
     }
     TRichParagraph& p = out.back();
-    if (p.empty() || !(p.back().Font == st.font)) p.push_back({"", st.font});
+    TRichRun probe = runOf("");
+    if (p.empty() || !p.back().Picture.empty() || !(p.back().Font == st.font && p.back().Offset == probe.Offset &&
+                                                    p.back().Back == probe.Back && p.back().Protected == probe.Protected &&
+                                                    p.back().Hidden == probe.Hidden))
+      p.push_back(probe);
     p.back().Text += c;
+  };
+  auto endPicture = [&] {
+    if (pict.kind == 0 || st.skip) return;
+    std::string bytes;
+    bytes.reserve(pict.hex.size() / 2);
+    for (size_t k = 0; k + 1 < pict.hex.size(); k += 2)
+      bytes += static_cast<char>(HexValue(pict.hex[k]) * 16 + HexValue(pict.hex[k + 1]));
+    TRichRun run = runOf(std::string(1, kRichPicture));
+    run.Picture = std::move(bytes);
+    // The size on the page: the goal size in twips (15 a pixel), scaled; else the picture's own.
+    run.PictureWidth = pict.wgoal > 0 ? pict.wgoal * pict.scalex / 100 / 15 : pict.w;
+    run.PictureHeight = pict.hgoal > 0 ? pict.hgoal * pict.scaley / 100 / 15 : pict.h;
+    out.back().push_back(std::move(run));
   };
   size_t i = 0;
   const size_t n = rtf.size();
+  if (strict && rtf.compare(0, 5, "{\\rtf") != 0) throw std::runtime_error("intestazione RTF mancante");
   bool newGroup = false;
   while (i < n) {
     char c = rtf[i];
@@ -257,9 +309,12 @@ std::vector<TRichParagraph> ReadRtf(const std::string& rtf, const TFont& base) {
     }
     if (c == '}') {
       if (st.dest == 1 && !fontName.empty()) addChar(';');
+      if (st.dest == 3 && (stack.empty() || stack.back().dest != 3)) endPicture();
       if (!stack.empty()) {
         st = stack.back();
         stack.pop_back();
+      } else if (strict) {
+        throw std::runtime_error("gruppi RTF non bilanciati");
       }
       newGroup = false;
       ++i;
@@ -289,7 +344,8 @@ std::vector<TRichParagraph> ReadRtf(const std::string& rtf, const TFont& base) {
       continue;
     }
     if (c == '*') {
-      st.skip = true;
+      // "{\*\shppict{\pict...}}" holds the picture itself; other "\*" destinations are skipped.
+      if (rtf.compare(i + 1, 8, "\\shppict") != 0) st.skip = true;
       ++i;
       continue;
     }
@@ -309,19 +365,41 @@ std::vector<TRichParagraph> ReadRtf(const std::string& rtf, const TFont& base) {
       size_t j = i;
       if (rtf[j] == '-') ++j;
       while (j < n && std::isdigit(static_cast<unsigned char>(rtf[j]))) ++j;
-      arg = std::atoi(rtf.substr(i, j - i).c_str());
+      arg = std::atoi(rtf.substr(i, std::min<size_t>(j - i, 10)).c_str());
       hasArg = true;
       i = j;
     }
     if (i < n && rtf[i] == ' ') ++i;
     const bool first = newGroup;
     newGroup = false;
+    if (word == "pnlvlblt") para.Bullet = true;
     if (first && IsSkippedDestination(word)) {
       st.skip = true;
       continue;
     }
+    if (word == "bin") {
+      // Binary data inside a picture: the bytes that follow are skipped.
+      i += static_cast<size_t>(std::clamp(arg, 0, static_cast<int>(n - i)));
+      continue;
+    }
     if (word == "fonttbl") { st.dest = 1; continue; }
     if (word == "colortbl") { st.dest = 2; continue; }
+    if (word == "pict") {
+      st.dest = 3;
+      pict = RtfPicture();
+      continue;
+    }
+    if (st.dest == 3) {
+      if (word == "pngblip") pict.kind = 1;
+      else if (word == "jpegblip") pict.kind = 2;
+      else if (word == "picw") pict.w = arg;
+      else if (word == "pich") pict.h = arg;
+      else if (word == "picwgoal") pict.wgoal = arg;
+      else if (word == "pichgoal") pict.hgoal = arg;
+      else if (word == "picscalex" && arg > 0) pict.scalex = arg;
+      else if (word == "picscaley" && arg > 0) pict.scaley = arg;
+      continue;
+    }
     if (st.dest == 2) {
       if (word == "red") r = arg, colourSet = true;
       else if (word == "green") g = arg, colourSet = true;
@@ -332,22 +410,68 @@ std::vector<TRichParagraph> ReadRtf(const std::string& rtf, const TFont& base) {
       if (word == "f") st.fontIndex = arg;
       continue;
     }
-    if (word == "par" || word == "line") {
+    auto onOff = [&] { return !hasArg || arg != 0; };
+    if (word == "par") {
+      if (!st.skip) {
+        doc.Formats.resize(out.size(), TParaAttributes());
+        doc.Formats.back() = para;
+        out.emplace_back();
+      }
+    } else if (word == "line") {
       if (!st.skip) out.emplace_back();
+    } else if (word == "pard") {
+      para = TParaAttributes();
+    } else if (word == "ql") {
+      para.Alignment = raLeft;
+    } else if (word == "qr") {
+      para.Alignment = raRight;
+    } else if (word == "qc") {
+      para.Alignment = raCenter;
+    } else if (word == "qj") {
+      para.Alignment = raJustify;
+    } else if (word == "fi") {
+      para.FirstIndent = arg / 20;
+    } else if (word == "li") {
+      para.LeftIndent = arg / 20;
+    } else if (word == "ri") {
+      para.RightIndent = arg / 20;
+    } else if (word == "sb") {
+      para.SpaceBefore = arg / 20;
+    } else if (word == "sa") {
+      para.SpaceAfter = arg / 20;
+    } else if (word == "sl") {
+      para.LineSpacing = std::abs(arg) / 20;
     } else if (word == "tab") {
       addChar('\t');
     } else if (word == "b") {
-      st.font.Style = (!hasArg || arg) ? (st.font.Style | fsBold) : (st.font.Style & ~fsBold);
+      st.font.Style = onOff() ? (st.font.Style | fsBold) : (st.font.Style & ~fsBold);
     } else if (word == "i") {
-      st.font.Style = (!hasArg || arg) ? (st.font.Style | fsItalic) : (st.font.Style & ~fsItalic);
+      st.font.Style = onOff() ? (st.font.Style | fsItalic) : (st.font.Style & ~fsItalic);
     } else if (word == "ul") {
-      st.font.Style = (!hasArg || arg) ? (st.font.Style | fsUnderline) : (st.font.Style & ~fsUnderline);
+      st.font.Style = onOff() ? (st.font.Style | fsUnderline) : (st.font.Style & ~fsUnderline);
     } else if (word == "ulnone") {
       st.font.Style &= ~fsUnderline;
+    } else if (word == "strike") {
+      st.font.Style = onOff() ? (st.font.Style | fsStrikeOut) : (st.font.Style & ~fsStrikeOut);
+    } else if (word == "super") {
+      st.offset = 1;
+    } else if (word == "sub") {
+      st.offset = -1;
+    } else if (word == "nosupersub") {
+      st.offset = 0;
+    } else if (word == "protect") {
+      st.protect = onOff();
+    } else if (word == "v") {
+      st.hidden = onOff();
+    } else if (word == "highlight" || word == "cb") {
+      st.back = arg > 0 && arg < static_cast<int>(colours.size()) ? colours[static_cast<size_t>(arg)] : clNone;
     } else if (word == "plain") {
       st.font.Style = 0;
       st.font.Size = 12;
       st.font.Color = base.Color;
+      st.offset = 0;
+      st.back = clNone;
+      st.protect = st.hidden = false;
     } else if (word == "f") {
       if (arg >= 0 && arg < static_cast<int>(fonts.size()) && !fonts[static_cast<size_t>(arg)].empty())
         st.font.Name = fonts[static_cast<size_t>(arg)];
@@ -373,10 +497,19 @@ std::vector<TRichParagraph> ReadRtf(const std::string& rtf, const TFont& base) {
     else if (word == "endash") addChar('\x96');
     else if (word == "emdash") addChar('\x97');
   }
+  if (strict && !stack.empty()) throw std::runtime_error("file RTF troncato");
   // "...\par}" ends with an empty paragraph that is no line of its own.
   if (out.size() > 1 && out.back().empty()) out.pop_back();
-  return out;
+  doc.Formats.resize(out.size(), para);
+  return doc;
 }
+}  // namespace
+
+std::vector<TRichParagraph> ReadRtf(const std::string& rtf, const TFont& base) {
+  return ParseRtf(rtf, base, false).Paragraphs;
+}
+
+TRichDocument ReadRtfDocument(const std::string& rtf, const TFont& base) { return ParseRtf(rtf, base, true); }
 
 namespace {
 std::string RtfEscape(const std::string& s) {
@@ -401,7 +534,41 @@ std::string RtfEscape(const std::string& s) {
 bool SystemColour(TColor c) { return (c & 0xFF000000u) != 0; }
 }  // namespace
 
-std::string WriteRtf(const std::vector<TRichParagraph>& ps) {
+std::string WriteRtf(const std::vector<TRichParagraph>& ps) { return WriteRtfDocument({ps, {}}); }
+
+namespace {
+std::string ParaWords(const TParaAttributes& a) {
+  std::string w = "\\pard";
+  static const char* const kAlign[] = {"", "\\qr", "\\qc", "\\qj"};
+  w += kAlign[std::clamp(static_cast<int>(a.Alignment), 0, 3)];
+  auto twips = [&](const char* k, int v) {
+    if (v != 0) w += std::string("\\") + k + std::to_string(v * 20);
+  };
+  twips("fi", a.FirstIndent);
+  twips("li", a.LeftIndent);
+  twips("ri", a.RightIndent);
+  twips("sb", a.SpaceBefore);
+  twips("sa", a.SpaceAfter);
+  if (a.LineSpacing > 0) w += "\\sl" + std::to_string(a.LineSpacing * 20) + "\\slmult0";
+  if (a.Bullet) w += "{\\pntext\\'95\\tab}{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'95}}";
+  return w;
+}
+std::string HexOf(const std::string& bytes) {
+  static const char* const kHex = "0123456789abcdef";
+  std::string o;
+  o.reserve(bytes.size() * 2 + bytes.size() / 64 * 2);
+  for (size_t k = 0; k < bytes.size(); ++k) {
+    auto u = static_cast<unsigned char>(bytes[k]);
+    o += kHex[u >> 4];
+    o += kHex[u & 15];
+    if (k % 64 == 63) o += "\r\n";
+  }
+  return o;
+}
+}  // namespace
+
+std::string WriteRtfDocument(const TRichDocument& d) {
+  const std::vector<TRichParagraph>& ps = d.Paragraphs;
   std::vector<std::string> fonts;
   std::vector<TColor> colours;
   auto fontIndex = [&](const std::string& name) {
@@ -421,6 +588,7 @@ std::string WriteRtf(const std::vector<TRichParagraph>& ps) {
     for (const auto& r : p) {
       fontIndex(r.Font.Name);
       colourIndex(r.Font.Color);
+      if (r.Back != clNone) colourIndex(r.Back);
     }
   if (fonts.empty()) fonts.push_back("Courier New");
   std::string o = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
@@ -435,20 +603,45 @@ std::string WriteRtf(const std::vector<TRichParagraph>& ps) {
   cur.Size = 0;
   cur.Style = 0;
   int curColour = -1;
-  for (const auto& p : ps) {
-    for (const auto& r : p) {
+  TRichRun curRun;
+  TParaAttributes curPara;
+  for (size_t k = 0; k < ps.size(); ++k) {
+    const TParaAttributes para = k < d.Formats.size() ? d.Formats[k] : TParaAttributes();
+    if (!(para == curPara)) {
+      o += ParaWords(para);
+      // "\pard" does not reset the characters, so the fonts stay as they were.
+      o += para.Bullet ? "" : " ";
+      curPara = para;
+    }
+    for (const auto& r : ps[k]) {
       std::string w;
       if (r.Font.Name != cur.Name) w += "\\f" + std::to_string(fontIndex(r.Font.Name));
       if (r.Font.Size != cur.Size) w += "\\fs" + std::to_string(r.Font.Size * 2);
       if (r.Font.Bold() != cur.Bold()) w += r.Font.Bold() ? "\\b" : "\\b0";
       if (r.Font.Italic() != cur.Italic()) w += r.Font.Italic() ? "\\i" : "\\i0";
       if (r.Font.Underline() != cur.Underline()) w += r.Font.Underline() ? "\\ul" : "\\ulnone";
+      if ((r.Font.Style & fsStrikeOut) != (cur.Style & fsStrikeOut)) w += (r.Font.Style & fsStrikeOut) ? "\\strike" : "\\strike0";
       int ci = colourIndex(r.Font.Color);
       if (ci != curColour) w += "\\cf" + std::to_string(ci);
+      if (r.Offset != curRun.Offset) w += r.Offset > 0 ? "\\super" : r.Offset < 0 ? "\\sub" : "\\nosupersub";
+      if (r.Back != curRun.Back) w += "\\highlight" + std::to_string(r.Back == clNone ? 0 : colourIndex(r.Back));
+      if (r.Protected != curRun.Protected) w += r.Protected ? "\\protect" : "\\protect0";
+      if (r.Hidden != curRun.Hidden) w += r.Hidden ? "\\v" : "\\v0";
       curColour = ci;
       cur = r.Font;
+      curRun.Offset = r.Offset;
+      curRun.Back = r.Back;
+      curRun.Protected = r.Protected;
+      curRun.Hidden = r.Hidden;
       if (!w.empty()) o += w + " ";
-      o += RtfEscape(r.Text);
+      if (!r.Picture.empty()) {
+        const bool jpeg = DetectGraphicKind(r.Picture) == TGraphicKind::Jpeg;
+        o += "{\\pict" + std::string(jpeg ? "\\jpegblip" : "\\pngblip") + "\\picw" + std::to_string(r.PictureWidth) +
+             "\\pich" + std::to_string(r.PictureHeight) + "\\picwgoal" + std::to_string(r.PictureWidth * 15) +
+             "\\pichgoal" + std::to_string(r.PictureHeight * 15) + "\r\n" + HexOf(r.Picture) + "}";
+      } else {
+        o += RtfEscape(r.Text);
+      }
     }
     o += "\\par\r\n";
   }
@@ -476,7 +669,7 @@ std::vector<TRichParagraph> TRichEdit::Paragraphs() const {
     if (static_cast<size_t>(i) < formats_.size()) {
       std::string joined;
       for (const auto& r : formats_[static_cast<size_t>(i)]) joined += r.Text;
-      if (joined == line && !formats_[static_cast<size_t>(i)].empty()) {
+      if (joined == line) {
         ps.push_back(formats_[static_cast<size_t>(i)]);
         continue;
       }
@@ -488,6 +681,7 @@ std::vector<TRichParagraph> TRichEdit::Paragraphs() const {
 
 void TRichEdit::SetParagraphs(const std::vector<TRichParagraph>& ps) {
   formats_ = ps;
+  paras_.resize(ps.size());
   TStringList l;
   for (const auto& p : ps) {
     std::string s;
@@ -496,6 +690,258 @@ void TRichEdit::SetParagraphs(const std::vector<TRichParagraph>& ps) {
   }
   Lines.Assign(l);
   Changed();
+}
+
+TRichDocument TRichEdit::Document() const {
+  TRichDocument d;
+  d.Paragraphs = Paragraphs();
+  d.Formats = paras_;
+  d.Formats.resize(d.Paragraphs.size());
+  return d;
+}
+
+void TRichEdit::SetDocument(const TRichDocument& d) {
+  SetParagraphs(d.Paragraphs);
+  paras_ = d.Formats;
+  paras_.resize(d.Paragraphs.size());
+  Changed();
+}
+
+void TRichEdit::PositionOf(int pos, int& line, int& col) const {
+  line = 0;
+  col = 0;
+  int off = 0;
+  for (int i = 0; i < Lines.Count(); ++i) {
+    const int len = static_cast<int>(Lines[i].size());
+    line = i;
+    if (pos <= off + len) {
+      col = std::max(0, pos - off);
+      return;
+    }
+    off += len + 2;
+    col = len;
+  }
+}
+
+TParaAttributes TRichEdit::Paragraph() const {
+  int line = 0, col = 0;
+  PositionOf(SelStart, line, col);
+  return static_cast<size_t>(line) < paras_.size() ? paras_[static_cast<size_t>(line)] : TParaAttributes();
+}
+
+void TRichEdit::SetParagraph(const TParaAttributes& a) {
+  int l1 = 0, l2 = 0, col = 0;
+  PositionOf(SelStart, l1, col);
+  PositionOf(SelStart + std::max(0, SelLength), l2, col);
+  paras_.resize(static_cast<size_t>(Lines.Count()));
+  for (int l = l1; l <= l2 && l < Lines.Count(); ++l) paras_[static_cast<size_t>(l)] = a;
+  Modified = true;
+  Changed();
+}
+
+TRichRun TRichEdit::SelAttributes() const {
+  const std::vector<TRichParagraph> ps = Paragraphs();
+  int line = 0, col = 0;
+  PositionOf(SelStart, line, col);
+  TRichRun out{"", Font};
+  if (static_cast<size_t>(line) >= ps.size()) return out;
+  int off = 0;
+  for (const auto& r : ps[static_cast<size_t>(line)]) {
+    out = r;
+    // With a selection its first character; at the caret the character before it.
+    const int end = off + static_cast<int>(r.Text.size());
+    if (SelLength > 0 ? col < end : col <= end) break;
+    off = end;
+  }
+  out.Text.clear();
+  out.Picture.clear();
+  return out;
+}
+
+void TRichEdit::ChangeSelRuns(const std::function<void(TRichRun&)>& fn) {
+  if (SelLength <= 0) return;
+  std::vector<TRichParagraph> ps = Paragraphs();
+  const int a = SelStart, z = SelStart + SelLength;
+  int off = 0;
+  for (auto& p : ps) {
+    TRichParagraph np;
+    for (auto& r : p) {
+      const int rs = off, re = off + static_cast<int>(r.Text.size());
+      const int s = std::clamp(a, rs, re), e = std::clamp(z, rs, re);
+      auto piece = [&](int from, int to) {
+        TRichRun x = r;
+        x.Text = r.Text.substr(static_cast<size_t>(from - rs), static_cast<size_t>(to - from));
+        return x;
+      };
+      if (s > rs) np.push_back(piece(rs, s));
+      if (e > s) {
+        TRichRun x = piece(s, e);
+        fn(x);
+        np.push_back(x);
+      }
+      if (re > e) np.push_back(piece(e, re));
+      off = re;
+    }
+    p = np;
+    off += 2;  // CR LF
+  }
+  SetParagraphs(ps);
+  Modified = true;
+}
+
+void TRichEdit::ReplaceSel(const std::string& text) {
+  if (ReadOnly) return;
+  TRichDocument d = Document();
+  const TRichRun look = SelAttributes();
+  // The document as one run list with paragraph marks, edited, then split again.
+  struct Piece {
+    TRichRun run;
+    bool mark = false;  // a paragraph end
+  };
+  std::vector<Piece> all;
+  std::vector<TParaAttributes> formats = d.Formats;
+  for (size_t k = 0; k < d.Paragraphs.size(); ++k) {
+    for (const auto& r : d.Paragraphs[k])
+      for (size_t c = 0; c < r.Text.size(); ++c) {
+        TRichRun one = r;
+        one.Text = r.Text.substr(c, 1);
+        all.push_back({one, false});
+      }
+    if (k + 1 < d.Paragraphs.size()) all.push_back({TRichRun(), true});
+  }
+  // Positions count CR LF as two characters; each mark stands for both.
+  auto indexOf = [&](int pos) {
+    int p = 0;
+    size_t k = 0;
+    for (; k < all.size() && p < pos; ++k) p += all[k].mark ? 2 : 1;
+    return k;
+  };
+  const size_t a = indexOf(SelStart), z = std::max(a, indexOf(SelStart + std::max(0, SelLength)));
+  // The paragraph of the selection's start keeps its format; those the selection joins go.
+  int paraA = 0;
+  for (size_t k = 0; k < a; ++k) paraA += all[k].mark;
+  int marksOut = 0;
+  for (size_t k = a; k < z; ++k) marksOut += all[k].mark;
+  std::vector<Piece> in;
+  TRichParagraph tmp;
+  int marksIn = 0;
+  std::string t = text;
+  for (size_t c = 0; c < t.size(); ++c) {
+    if (t[c] == '\r' && c + 1 < t.size() && t[c + 1] == '\n') continue;
+    if (t[c] == '\n' || t[c] == '\r') {
+      in.push_back({TRichRun(), true});
+      ++marksIn;
+      continue;
+    }
+    TRichRun one = look;
+    one.Text = std::string(1, t[c]);
+    one.Picture.clear();
+    in.push_back({one, false});
+  }
+  all.erase(all.begin() + static_cast<long>(a), all.begin() + static_cast<long>(z));
+  all.insert(all.begin() + static_cast<long>(a), in.begin(), in.end());
+  if (marksOut > 0)
+    formats.erase(formats.begin() + paraA + 1,
+                  formats.begin() + std::min<int>(paraA + 1 + marksOut, static_cast<int>(formats.size())));
+  if (marksIn > 0 && paraA < static_cast<int>(formats.size()))
+    formats.insert(formats.begin() + paraA + 1, static_cast<size_t>(marksIn), formats[static_cast<size_t>(paraA)]);
+  TRichDocument nd;
+  nd.Paragraphs.emplace_back();
+  for (const Piece& pc : all) {
+    if (pc.mark) {
+      nd.Paragraphs.emplace_back();
+      continue;
+    }
+    TRichParagraph& p = nd.Paragraphs.back();
+    TRichRun probe = pc.run;
+    probe.Text = p.empty() ? "" : p.back().Text;
+    if (!p.empty() && pc.run.Picture.empty() && p.back().Picture.empty() && probe == p.back())
+      p.back().Text += pc.run.Text;
+    else
+      p.push_back(pc.run);
+  }
+  nd.Formats = formats;
+  nd.Formats.resize(nd.Paragraphs.size());
+  SetDocument(nd);
+  int pos = 0;
+  for (size_t k = 0; k < a + in.size(); ++k) pos += all[k].mark ? 2 : 1;
+  SelStart = pos;
+  SelLength = 0;
+  Modified = true;
+}
+
+void TRichEdit::InsertPicture(const std::string& bytes) {
+  TPicture pic;
+  pic.LoadFromBytes(bytes, "");
+  std::string stored = bytes;
+  if (pic.Kind() != TGraphicKind::Png && pic.Kind() != TGraphicKind::Jpeg) stored = pic.Bitmap().PngBytes();
+  ReplaceSel(std::string(1, kRichPicture));
+  // The character just written becomes the picture.
+  SelStart -= 1;
+  SelLength = 1;
+  ChangeSelRuns([&](TRichRun& r) {
+    r.Picture = stored;
+    r.PictureWidth = pic.Width();
+    r.PictureHeight = pic.Height();
+  });
+  SelStart += 1;
+  SelLength = 0;
+}
+
+void TRichEdit::SaveUndo(const std::string& name) {
+  undo_.push_back({name, Document(), SelStart});
+  if (undo_.size() > 100) undo_.erase(undo_.begin());
+  redo_.clear();
+}
+
+void TRichEdit::Undo() {
+  if (undo_.empty()) return;
+  Stato s = undo_.back();
+  undo_.pop_back();
+  redo_.push_back({s.Name, Document(), SelStart});
+  SetDocument(s.Doc);
+  SelStart = s.SelStart;
+  SelLength = 0;
+  Modified = true;
+}
+
+void TRichEdit::Redo() {
+  if (redo_.empty()) return;
+  Stato s = redo_.back();
+  redo_.pop_back();
+  undo_.push_back({s.Name, Document(), SelStart});
+  SetDocument(s.Doc);
+  SelStart = s.SelStart;
+  SelLength = 0;
+  Modified = true;
+}
+
+void TRichEdit::ClearUndo() {
+  undo_.clear();
+  redo_.clear();
+}
+
+int TRichEdit::FindText(const std::string& text, int da, bool matchCase, bool wholeWord) {
+  if (text.empty()) return -1;
+  const std::string all = Text();
+  auto low = [](std::string x) {
+    for (char& c : x) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return x;
+  };
+  const std::string hay = matchCase ? all : low(all), needle = matchCase ? text : low(text);
+  auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0xC0; };
+  size_t at = static_cast<size_t>(std::clamp(da, 0, static_cast<int>(hay.size())));
+  while ((at = hay.find(needle, at)) != std::string::npos) {
+    const bool start = at == 0 || !word(hay[at - 1]);
+    const bool end = at + needle.size() >= hay.size() || !word(hay[at + needle.size()]);
+    if (!wholeWord || (start && end)) {
+      SelStart = static_cast<int>(at);
+      SelLength = static_cast<int>(needle.size());
+      return SelStart;
+    }
+    ++at;
+  }
+  return -1;
 }
 
 std::string TRichEdit::SelText() const {
@@ -528,6 +974,10 @@ void TRichEdit::CutToClipboard() {
 }
 void TRichEdit::PasteFromClipboard() {
   if (ReadOnly) return;
+  if (Clipboard().HasPicture()) {
+    InsertPicture(Clipboard().AsBitmap().PngBytes());
+    return;
+  }
   std::string t = Text();
   const size_t at = static_cast<size_t>(std::clamp(SelStart, 0, static_cast<int>(t.size())));
   t.erase(at, static_cast<size_t>(std::max(0, std::min<int>(SelLength, static_cast<int>(t.size() - at)))));
@@ -560,27 +1010,37 @@ void TRichEdit::SetSelFont(const TFont& f) {
   Modified = true;
 }
 
-std::string TRichEdit::Rtf() const { return WriteRtf(Paragraphs()); }
+std::string TRichEdit::Rtf() const { return WriteRtfDocument(Document()); }
 
 void TRichEdit::LoadFromFile(const std::string& path) {
   std::string b;
   if (!ReadBytes(path, b)) throw std::runtime_error("Impossibile aprire il file " + path);
   if (!PlainText && b.compare(0, 5, "{\\rtf") == 0) {
-    SetParagraphs(ReadRtf(b, Font));
+    TRichDocument d;
+    try {
+      d = ReadRtfDocument(b, Font);
+    } catch (const std::runtime_error& e) {
+      // A damaged file leaves the open text as it was.
+      throw std::runtime_error("Il file " + path + " non è un documento RTF valido (" + e.what() + ")");
+    }
+    SetDocument(d);
   } else {
     formats_.clear();
+    paras_.clear();
     Lines.SetText(b);
   }
+  ClearUndo();
   SelStart = SelLength = 0;
   Modified = false;
 }
 
 void TRichEdit::SaveToFile(const std::string& path) const {
   std::string data = PlainText ? Lines.Text() : Rtf();
-  std::ofstream out(Cp1252ToUtf8(path), std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("Impossibile creare il file " + path);
-  out.write(data.data(), static_cast<std::streamsize>(data.size()));
-  if (!out) throw std::runtime_error("Errore di scrittura del file " + path);
+  // Written aside and put in place at the end: a failure or a crash leaves the old file whole.
+  TFileAside out;
+  if (!out.Create(path)) throw std::runtime_error("Impossibile creare il file " + path);
+  if (!out.Write(data.data(), data.size()) || !out.Commit())
+    throw std::runtime_error("Errore di scrittura del file " + path);
 }
 
 void TRichEdit::Print(const std::string& title) {
@@ -590,31 +1050,66 @@ void TRichEdit::Print(const std::string& title) {
   TCanvas& c = p.Canvas();
   c.SetUnitsPerMillimetre(10);
   const int margin = 150;
+  const int right = p.PageWidth() * 254 / TPrinter::kDotsPerInch - margin;
   const int bottom = p.PageHeight() * 254 / TPrinter::kDotsPerInch - margin;
+  auto decimi = [](int pixel) { return pixel * 254 / 96; };  // pictures are sized in screen pixels
   int y = margin;
-  for (const auto& para : Paragraphs()) {
+  const TRichDocument d = Document();
+  for (size_t k = 0; k < d.Paragraphs.size(); ++k) {
+    const TRichParagraph& para = d.Paragraphs[k];
+    const TParaAttributes& pa = d.Formats[k];
     int height = 0;
-    for (const auto& r : para) height = std::max(height, r.Font.Size);
-    if (height == 0) height = Font.Size;
-    const int lineH = height * 254 * 12 / 720;  // points to tenths of a mm, with 20% leading
-    if (y + lineH > bottom) {
+    for (const auto& r : para) {
+      if (r.Hidden) continue;
+      height = std::max(height, r.Picture.empty() ? r.Font.Size * 254 * 12 / 720 : decimi(r.PictureHeight));
+    }
+    if (height == 0) height = Font.Size * 254 * 12 / 720;  // points to tenths of a mm, with 20% leading
+    height = std::max(height, pa.LineSpacing * 254 / 72);
+    y += pa.SpaceBefore * 254 / 72;
+    if (y + height > bottom) {
       p.NewPage();
       y = margin;
     }
-    int x = margin;
+    // The line's width decides where it starts for the alignment.
+    auto testo = [](const std::string& t) {
+      std::string o;
+      for (char ch : t) o += ch == '\t' ? std::string(8 - o.size() % 8, ' ') : std::string(1, ch);
+      return o;
+    };
+    int larghezza = 0;
     for (const auto& r : para) {
-      c.Font = r.Font;
-      std::string t;
-      for (char ch : r.Text) {
-        if (ch == '\t')
-          t += std::string(8 - t.size() % 8, ' ');
-        else
-          t += ch;
+      if (r.Hidden) continue;
+      if (!r.Picture.empty()) {
+        larghezza += decimi(r.PictureWidth);
+      } else {
+        c.Font = r.Font;
+        larghezza += c.TextWidth(testo(r.Text));
       }
+    }
+    const int sinistra = margin + pa.FirstIndent * 254 / 72;
+    const int destra = right - pa.RightIndent * 254 / 72;
+    int x = sinistra;
+    if (pa.Alignment == raCenter) x = std::max(sinistra, (sinistra + destra - larghezza) / 2);
+    if (pa.Alignment == raRight) x = std::max(sinistra, destra - larghezza);
+    for (const auto& r : para) {
+      if (r.Hidden) continue;
+      if (!r.Picture.empty()) {
+        TPicture pic;
+        try {
+          pic.LoadFromBytes(r.Picture, title);
+          c.StretchDraw(Rect(x, y, x + decimi(r.PictureWidth), y + decimi(r.PictureHeight)), pic);
+        } catch (const EInvalidGraphic&) {
+          // A damaged picture leaves its place empty.
+        }
+        x += decimi(r.PictureWidth);
+        continue;
+      }
+      c.Font = r.Font;
+      const std::string t = testo(r.Text);
       c.TextOut(x, y, t);
       x += c.TextWidth(t);
     }
-    y += lineH;
+    y += height + pa.SpaceAfter * 254 / 72;
   }
   p.EndDoc();
 }

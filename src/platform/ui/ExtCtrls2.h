@@ -2,6 +2,7 @@
 // More controls: the edit with its own label, the splitter, the rich-text editor, the web browser
 // for local pages, the printer-setup dialog, a tree filled from indented text, and the clipboard.
 #include <stdexcept>
+#include <utility>
 
 #include "platform/gfx/Graphics.h"
 
@@ -64,13 +65,42 @@ bool LoadTreeFromFile(TTreeNodes& nodes, const std::string& path);
 
 // ---------------------------------------------------------------- rich edit
 
-// A piece of a paragraph in one font.
+// A piece of a paragraph in one font. A picture is a run of one character (kRichPicture) holding
+// the picture file's bytes, PNG or JPEG, and its size on the page in pixels.
+constexpr char kRichPicture = '\x01';
 struct TRichRun {
+  TRichRun() = default;
+  TRichRun(std::string text, TFont font) : Text(std::move(text)), Font(std::move(font)) {}
   std::string Text;
   TFont Font;
+  int Offset = 0;          // > 0 superscript, < 0 subscript
+  TColor Back = clNone;    // background colour; clNone: none
+  bool Protected = false;  // the user cannot change it
+  bool Hidden = false;     // not shown nor printed
+  std::string Picture;     // PNG or JPEG bytes of a picture run
+  int PictureWidth = 0, PictureHeight = 0;
   bool operator==(const TRichRun&) const = default;
 };
 using TRichParagraph = std::vector<TRichRun>;
+
+// How a paragraph stands: alignment, indents and spacing in points, bullet.
+enum TRichAlignment { raLeft, raRight, raCenter, raJustify };
+struct TParaAttributes {
+  TRichAlignment Alignment = raLeft;
+  int FirstIndent = 0;  // the first line from the left edge of the page's text
+  int LeftIndent = 0;   // the other lines from the first line's start
+  int RightIndent = 0;
+  int SpaceBefore = 0, SpaceAfter = 0;
+  int LineSpacing = 0;  // 0: single; else at least this many points
+  bool Bullet = false;
+  bool operator==(const TParaAttributes&) const = default;
+};
+// A whole document: the paragraphs and, one for each, how it stands.
+struct TRichDocument {
+  std::vector<TRichParagraph> Paragraphs;
+  std::vector<TParaAttributes> Formats;
+  bool operator==(const TRichDocument&) const = default;
+};
 
 // The rich-text editor: the lines are the text, each line a paragraph; a paragraph keeps the fonts
 // it was read or formatted with as long as its text stays the same (a line changed as plain text
@@ -95,6 +125,34 @@ class TRichEdit : public TMemo {
   // The paragraphs with their fonts (one per line).
   std::vector<TRichParagraph> Paragraphs() const;
   void SetParagraphs(const std::vector<TRichParagraph>& ps);
+  // The paragraphs with how each stands (one per line).
+  TRichDocument Document() const;
+  void SetDocument(const TRichDocument& d);
+  // How the paragraph of the caret stands; SetParagraph applies to every paragraph of the selection.
+  TParaAttributes Paragraph() const;
+  void SetParagraph(const TParaAttributes& a);
+  // The line and column (0-based) of a character position.
+  void PositionOf(int pos, int& line, int& col) const;
+  // The run attributes of the selection's first character (or of the caret's).
+  TRichRun SelAttributes() const;
+  // Changes the selected characters' runs with fn (their text is kept).
+  void ChangeSelRuns(const std::function<void(TRichRun&)>& fn);
+  // Replaces the selection with text (taking the font of the selection's start); the caret after it.
+  void ReplaceSel(const std::string& text);
+  // Replaces the selection with a picture (PNG or JPEG bytes); throws EInvalidGraphic for other bytes.
+  void InsertPicture(const std::string& bytes);
+  // Undo and redo of whole states: SaveUndo records the state before an action named name.
+  void SaveUndo(const std::string& name);
+  bool CanUndo() const { return !undo_.empty(); }
+  bool CanRedo() const { return !redo_.empty(); }
+  std::string UndoName() const { return undo_.empty() ? "" : undo_.back().Name; }
+  std::string RedoName() const { return redo_.empty() ? "" : redo_.back().Name; }
+  void Undo();
+  void Redo();
+  void ClearUndo();
+  // Finds text from position da (0-based, in Text()), optionally whole words and case; -1 when absent.
+  // The selection goes to what was found.
+  int FindText(const std::string& text, int da, bool matchCase, bool wholeWord);
   // Reads RTF (or plain text when the file does not start with "{\rtf" or PlainText is on);
   // throws std::runtime_error when the file cannot be read. Modified is cleared.
   void LoadFromFile(const std::string& path);
@@ -126,12 +184,23 @@ class TRichEdit : public TMemo {
 
  private:
   std::vector<TRichParagraph> formats_;  // by line; used while its text equals the line
+  std::vector<TParaAttributes> paras_;   // by line
+  struct Stato {
+    std::string Name;
+    TRichDocument Doc;
+    int SelStart = 0;
+  };
+  std::vector<Stato> undo_, redo_;
 };
 
 // The RTF subset the program's files use: paragraphs, bold, italic, underline, font table, sizes,
 // colour table, "\'hh" escapes, \tab; unknown groups ("\*" destinations, pictures, styles) skipped.
 std::vector<TRichParagraph> ReadRtf(const std::string& rtf, const TFont& base);
 std::string WriteRtf(const std::vector<TRichParagraph>& ps);
+// The same with how the paragraphs stand and with pictures. ReadRtfDocument throws
+// std::runtime_error for text that is no RTF (unbalanced groups, no "{\rtf" header).
+TRichDocument ReadRtfDocument(const std::string& rtf, const TFont& base);
+std::string WriteRtfDocument(const TRichDocument& d);
 // The addresses in one line of text: start (0-based) and length of each, in order. An address runs
 // from its prefix to the next blank, quote or angle bracket, without the punctuation that ends a
 // sentence.

@@ -1,5 +1,6 @@
 #pragma once
 // Main and popup menus.
+#include "platform/gfx/GfxTypes.h"
 #include "platform/ui/Classes.h"
 
 using TShortCut = uint16_t;
@@ -16,6 +17,8 @@ class TMenuItem : public TComponent {
   int GroupIndex = 0;
   int ImageIndex = -1;
   TShortCut ShortCut = 0;
+  // A colour shown after the caption as a framed swatch (clNone: none); colour menus use it.
+  TColor Swatch = clNone;
   TNotifyEvent OnClick;
 
   TMenuItem* Parent() const { return parent_; }

@@ -1,0 +1,46 @@
+#pragma once
+// The hand-over of one e-mail to the desktop's mail client: the program never sends mail itself.
+// The request is written as a MIME message (UTF-8 text, attachments in base64) in a private
+// temporary folder, then handed to `xdg-email`, started directly (never through a shell) with
+// --cc, --bcc, --subject, --body, one --attach per file and the recipients. Without a display, or
+// while recording, nothing is started: the request, its arguments and its MIME file are recorded.
+// Texts are Windows-1252 here; xdg-email receives UTF-8.
+#include <string>
+#include <vector>
+
+struct TMailRequest {
+  std::string To, Cc, Bcc;  // addresses separated by "," (blanks around them and empty ones dropped)
+  std::string Subject;
+  std::string Body;  // plain text, lines ended by CR LF or LF
+  std::vector<std::string> Attachments;
+};
+
+struct TMailRecord {
+  TMailRequest Request;
+  std::vector<std::string> Args;  // what xdg-email would receive
+  std::string MimeFile;
+};
+
+// The addresses of a field, one an entry.
+std::vector<std::string> SplitAddresses(const std::string& field);
+// The arguments of xdg-email for a request.
+std::vector<std::string> XdgEmailArgs(const TMailRequest& r);
+// The message in MIME form; false with the file named in error when an attachment cannot be read.
+bool BuildMimeMessage(const TMailRequest& r, std::string& mime, std::string& error);
+
+// Results of a hand-over.
+enum : int {
+  kMailOk = 0,
+  kMailNoClient = -1,        // xdg-email is missing
+  kMailBadAttachment = -2,   // an attachment cannot be read (error names it)
+  kMailWriteFailed = -3,     // the MIME file could not be written
+  kMailTooLong = -4,         // the body or subject is longer than one argument of a program may be
+};
+// The longest text handed to xdg-email as one argument (the system refuses longer ones).
+constexpr size_t kMailMaxArgument = 100000;
+// Hands the request over; kMailOk, one of the codes above, or xdg-email's exit status (> 0).
+int HandOverMail(const TMailRequest& r, std::string* error = nullptr);
+
+void SetMailRecording(bool on);
+const std::vector<TMailRecord>& MailRequests();
+void ClearMailRequests();
