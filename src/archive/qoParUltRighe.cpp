@@ -289,7 +289,7 @@ constexpr RigaRecord<Globali> kRigheUltima[] = {
     /* 329-348 */ RigheSerie<&UltStampe, &RecUltimaStampe::TestiStModu>(60, 79, TipoRiga::TestoPulito),
     /* 349 */ Riga<&OpzioniLotto, &RecOpzioniLotto::CodificaLotto>(),
     /* 350 */ Riga<&UltArchivi, &RecUltimaArchivi::CartellaDatiSistema>(),
-    /* 351 */ Riga<&UltRiepil, &RecUltimaRiepil::RpDettVal1>(),
+    /* 351 */ Riga<&UltRiepil, &RecUltimaRiepil::RiepDettFiltroImporto>(),
     /* 352 */ Riga<&UltConti, &RecUltimaConti::ContabCartella>(),
     /* 353 */ Riga<&UltExpTot, &RecUltimaExpTot::ExpTotVal1>(),
     /* 354 */ Riga<&UltExpTot, &RecUltimaExpTot::ExpTotVal2>(),

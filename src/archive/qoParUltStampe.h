@@ -121,7 +121,7 @@ extern RecUltimaExpTot UltExpTot;
 struct RecUltimaRiepil {
   bool RiepDtQualsiasiDatoOk = true;  // [187] document-summary parameters: "su qualsiasi dato"
   int RiepilVal1 = 150;  // [251] value remembered by the document summary window
-  int RpDettVal1 = 1;  // [351] value remembered by the detailed document summary
+  int RiepDettFiltroImporto = 1;  // [351] the detailed summary's amount filter: 0 any, 1 not zero, 2 zero
   std::string RpFattVal1;  // [380] value remembered by the turnover variation analysis
   std::string RpVendVal1;  // [387] value remembered by the sales variation analysis
   bool RiepilTuttiDatiOk = true;  // [418] document summary: "Vis. tutti i dati"

@@ -5,6 +5,7 @@
 
 #include "archive/qoglArch.h"
 #include "archive/qoglFatt.h"
+#include "archive/qoParUltStampe.h"
 #include "common/qoDomandBarra.h"
 #include "common/qoServizi.h"
 #include "common/qolibTxt.h"
@@ -107,7 +108,9 @@ bool ChiediCriteriDettaglio() {
     c.Contiene->Checked = criteri[i]->Contiene;
   }
   f.CheckBox_Raggruppa.Checked = k.Raggruppa;
-  f.RadioGroup_Importo.ItemIndex = std::clamp(k.FiltroImporto, 0, 2);
+  // The amount filter is a preference; the other criteria last for the run.
+  k.FiltroImporto = std::clamp(UltRiepil.RiepDettFiltroImporto, 0, 2);
+  f.RadioGroup_Importo.ItemIndex = k.FiltroImporto;
   f.Mostra();
   if (f.ShowModal() != mrOk) return false;
   for (int i = 0; i < 3; ++i) {
@@ -119,5 +122,6 @@ bool ChiediCriteriDettaglio() {
   }
   k.Raggruppa = f.CheckBox_Raggruppa.Checked;
   k.FiltroImporto = std::max(0, static_cast<int>(f.RadioGroup_Importo.ItemIndex));
+  UltRiepil.RiepDettFiltroImporto = k.FiltroImporto;
   return true;
 }

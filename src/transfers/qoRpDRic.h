@@ -1,7 +1,8 @@
 #pragma once
 // The criteria of the detailed summary of document lines: item code, description and recipient
 // (each on or off, its text, "inizia", "contiene"), the grouping of equal items and the amount
-// filter; kept for the run of the program and changed only when the dialog is confirmed.
+// filter; kept for the run of the program (the amount filter in the preferences) and changed only
+// when the dialog is confirmed.
 #include <string>
 
 struct RecCriterioDettaglio {

@@ -150,7 +150,9 @@ TEST_F(RpDettTest, LinesByCriteriaWithNetPricesCreditNotesAndTotals) {
   // Criteria are kept between runs: the last ones are still on.
   EXPECT_TRUE(CriteriDettaglio.Destinatario.Attivo);
   EXPECT_EQ(CriteriDettaglio.Destinatario.Testo, "ROSS");
+  EXPECT_EQ(UltRiepil.RiepDettFiltroImporto, 0) << "the amount filter goes to the preferences";
   CriteriDettaglio = RecCriteriDettaglio{};
+  UltRiepil.RiepDettFiltroImporto = 1;
   ModalDriver::Reset();
   Riepilogo({}, [](TFormRiepDett& f) {
     EXPECT_EQ(f.JvSg.ColCount, 17) << "sales without grouping have the extended data";
@@ -253,7 +255,7 @@ TEST_F(RpDettTest, CopyWritesTheCodedRowsAsAnItemList) {
 }
 
 TEST_F(RpDettTest, CriteriaDialogShowsEachCriterionWhileTickedAndKeepsThemOnlyOnOk) {
-  CriteriDettaglio.FiltroImporto = 2;
+  UltRiepil.RiepDettFiltroImporto = 2;  // the amount filter comes from the preferences
   qortest::Script<TFormRpDettRic>([](TFormRpDettRic& f) {
     EXPECT_FALSE(f.Edit_Codice.Visible);
     EXPECT_EQ(f.RadioGroup_Importo.ItemIndex, 2);
@@ -273,6 +275,14 @@ TEST_F(RpDettTest, CriteriaDialogShowsEachCriterionWhileTickedAndKeepsThemOnlyOn
   EXPECT_TRUE(ChiediCriteriDettaglio());
   EXPECT_TRUE(CriteriDettaglio.Codice.Attivo);
   EXPECT_EQ(CriteriDettaglio.Codice.Testo, "XY");
+  // The filter chosen goes back to the preferences, saved with them.
+  qortest::Script<TFormRpDettRic>([](TFormRpDettRic& f) {
+    f.RadioGroup_Importo.ItemIndex = 0;
+    f.BitBtn_Ok.Click();
+  });
+  EXPECT_TRUE(ChiediCriteriDettaglio());
+  EXPECT_EQ(CriteriDettaglio.FiltroImporto, 0);
+  EXPECT_EQ(UltRiepil.RiepDettFiltroImporto, 0);
 }
 
 TEST_F(RpDettTest, PrintTicksComeFromAndGoBackToThePreference) {
