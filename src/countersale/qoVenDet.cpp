@@ -164,6 +164,15 @@ constexpr RigaControllo<M> PrezzoInfo(int k) {
       .template Al<&TControl::OnDblClick, &F::Label_PrezzoDblClick>();
 }
 
+// A value in the right-hand column of "Info" (costs and markups).
+template <auto M, TColor Colore>
+constexpr RigaControllo<M> ValoreInfo(int top) {
+  return Ctrl<M>(nullptr, 874, top, 110, 13).Con([](TLabel& l) {
+    l.AutoSize = false;
+    l.Font.Color = Colore;
+  });
+}
+
 // Key i of the keypad: ten columns, two rows; a key may span columns.
 template <auto M>
 constexpr RigaControllo<M> Tasto(const char* caption, int i, int colonne = 1) {
@@ -342,6 +351,43 @@ constexpr RigaFinestra<F> kControlli[] = {
       l.AutoSize = false;
       l.Font.Color = clRed;
     }),
+    Ctrl<&F::Label_CostoPenultimo>("C. penult.", 770, 8, 100, 13).Nascosta(),
+    ValoreInfo<&F::Label_ValCostoPenultimo, clNavy>(8).Nascosta(),
+    Ctrl<&F::Label_CostoTerzultimo>("C. terzult.", 770, 32, 100, 13).Nascosta(),
+    ValoreInfo<&F::Label_ValCostoTerzultimo, clNavy>(32).Nascosta(),
+    Ctrl<&F::Label_CostoMedio>("C. medio", 770, 56, 100, 13).Nascosta(),
+    ValoreInfo<&F::Label_ValCostoMedio, clNavy>(56).Nascosta(),
+    Ctrl<&F::Label_RicaricoArticolo>("Ricarico articolo", 770, 80, 100, 13).Nascosta(),
+    ValoreInfo<&F::Label_ValRicaricoArticolo, clFuchsia>(80).Nascosta(),
+    Ctrl<&F::Label_RicaricoEffettivo>("Ricarico effettivo", 770, 104, 100, 13).Nascosta(),
+    ValoreInfo<&F::Label_ValRicaricoEffettivo, clFuchsia>(104).Nascosta(),
+    Ctrl<&F::Label_CostoIva>("C.u.+ IVA", 770, 128, 100, 13).Nascosta(),
+    ValoreInfo<&F::Label_ValCostoIva, clNavy>(128).Nascosta(),
+    Ctrl<&F::Label_CostiIva>("Costi IVA esclusa", 770, 152, 214, 13).Nascosta(),
+    Ctrl<&F::Label_ScontoConsigliato>("Sconto consigliato", 8, 176, 120, 13),
+    Ctrl<&F::Label_ValScontoConsigliato>(nullptr, 132, 176, 140, 13).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clMaroon;
+    }),
+    Ctrl<&F::Label_ScontoEffettivo>("Sconto effettivo", 396, 176, 120, 13),
+    Ctrl<&F::Label_ValScontoEffettivo>(nullptr, 520, 176, 140, 13).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clMaroon;
+    }),
+    Ctrl<&F::Label_PrezzoMedio>("Prezzo medio", 8, 200, 120, 13),
+    Ctrl<&F::Label_ValPrezzoMedio>(nullptr, 132, 200, 140, 13).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clBlue;
+    }),
+    Ctrl<&F::Label_Info>(nullptr, 396, 200, 360, 13).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clRed;
+    }),
+    Ctrl<&F::Label_Pezzi>(nullptr, 770, 176, 214, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::Label_Magazzini>(nullptr, 770, 200, 214, 13)
+        .Con([](TLabel& l) { l.AutoSize = false; })
+        .Suggerisce("Quantità dei magazzini: clic per scegliere i magazzini")
+        .Clic<&F::Label_MagazziniClick>(),
     Ctrl<&F::Label_Restano>("Restano ", 396, 56, 56, 13).Nascosta(),
     Ctrl<&F::Label_ValRestano>(nullptr, 456, 56, 140, 13).Nascosta().Con([](TLabel& l) { l.AutoSize = false; }),
 

@@ -118,6 +118,21 @@ class TFormVenDet : public TForm {
   TLabel Label_PrezzoIva{&TabSheet_Info}, Label_ValPrezzoIva{&TabSheet_Info};
   TLabel Label_ImportoIva{&TabSheet_Info}, Label_ValImportoIva{&TabSheet_Info};
   TLabel Label_TotaleInfo{&TabSheet_Info}, Label_ValTotaleInfo{&TabSheet_Info};  // "Totale:" as a sum
+  // The earlier costs with their dates, the average cost and price, the markups (with cost rights)
+  TLabel Label_CostoPenultimo{&TabSheet_Info}, Label_ValCostoPenultimo{&TabSheet_Info};
+  TLabel Label_CostoTerzultimo{&TabSheet_Info}, Label_ValCostoTerzultimo{&TabSheet_Info};
+  TLabel Label_CostoMedio{&TabSheet_Info}, Label_ValCostoMedio{&TabSheet_Info};
+  TLabel Label_RicaricoArticolo{&TabSheet_Info}, Label_ValRicaricoArticolo{&TabSheet_Info};
+  TLabel Label_RicaricoEffettivo{&TabSheet_Info}, Label_ValRicaricoEffettivo{&TabSheet_Info};
+  // The last cost with VAT, and the caption, when prices include VAT and costs do not
+  TLabel Label_CostoIva{&TabSheet_Info}, Label_ValCostoIva{&TabSheet_Info};
+  TLabel Label_CostiIva{&TabSheet_Info};  // "Costi IVA esclusa"
+  TLabel Label_PrezzoMedio{&TabSheet_Info}, Label_ValPrezzoMedio{&TabSheet_Info};
+  TLabel Label_ScontoConsigliato{&TabSheet_Info}, Label_ValScontoConsigliato{&TabSheet_Info};
+  TLabel Label_ScontoEffettivo{&TabSheet_Info}, Label_ValScontoEffettivo{&TabSheet_Info};
+  TLabel Label_Info{&TabSheet_Info};       // the item's "Info" field, by name
+  TLabel Label_Pezzi{&TabSheet_Info};      // the item's pieces per pack, by name
+  TLabel Label_Magazzini{&TabSheet_Info};  // each warehouse's quantity; a click chooses the warehouses
 
   // "Tastierino": keys that type into the current cell
   TButton Tasto7{&TabSheet_Tastierino}, Tasto8{&TabSheet_Tastierino}, Tasto9{&TabSheet_Tastierino},
@@ -162,6 +177,7 @@ class TFormVenDet : public TForm {
   void Label_CatArtClick(TObject* Sender);
   void ComboBox_CatArtSelect(TObject* Sender);
   void Label_PrezzoDblClick(TObject* Sender);
+  void Label_MagazziniClick(TObject*);
   void TastoClick(TObject* Sender);
   void TastoIndietroClick(TObject*);
   void TastoCancellaClick(TObject*);
