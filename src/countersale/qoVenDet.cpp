@@ -273,6 +273,9 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Button_Euro>("Euro", 430, 50, 60, 25)
         .Suggerisce("Converte gli importi in Euro")
         .Clic<&F::Button_EuroClick>(),
+    Casella<&F::CheckBox_Foto>("Foto", 300, 130, 60).Clic<&F::CheckBox_FotoClick>(),
+    Ctrl<&F::Panel_Foto>(nullptr, 448, 122, 240, 94).Nascosta().Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Ctrl<&F::FrameVsFt>().Allinea(alClient),
     Ctrl<&F::GroupBox_Analisi>(" Analisi Vendite ", 700, 8, 254, 200),
     TitoloCategoriaArticolo<&F::Label_CatArt1>(0),
     ListaCategoriaArticolo<&F::ComboBox_CatArt1>(0),
@@ -414,6 +417,9 @@ TFormVenDet::TFormVenDet() : TForm("TFormVenDet") {
   Menu = &MainMenu1;
   DisponiFinestra(*this, qoVenDet::kFinestra, qoVenDet::kControlli);
   Vendita1 = MainMenu1.Items.Add("&Vendita");
+  FrameVsFt.OnVisFoto = [this](TObject*) {
+    if (CheckBox_Foto.Checked != FrameVsFt.CheckBox_VisFoto.Checked) CheckBox_Foto.Checked = FrameVsFt.CheckBox_VisFoto.Checked;
+  };
   StampaScontrino1 = Vendita1->Add("Stampa Scontrino", [this](TObject*) { ScontrinoVendita(*this, false); });
   StampaScontrino1->ShortCut = VK_F11;
   AggiornaMagazzino1 = Vendita1->Add("&Aggiorna Magazzino", Evento(this, &TFormVenDet::Button_AggiornaClick));
@@ -849,6 +855,7 @@ void ApriVenditaDettaglio(bool vendita) {
   f->ImpostaLarghezzeColonne();
   f->ImpostaModo();
   ColoriEtichetteVendita(*f);
+  f->CheckBox_Foto.Visible = ArchArticoli && ArchArticoli->DAT.GestFotoOk;
   // A mode outside the three known ones (a damaged preference line) recomputes nothing.
   f->ModoCambioImporto = UltVenDet.VenDetModoImporto >= 0 && UltVenDet.VenDetModoImporto <= 2 ? UltVenDet.VenDetModoImporto : 0;
   ListinoCorrente = f->NumListino;

@@ -9,6 +9,7 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "masterdata/qoVsFt.h"
 
 class TFormVenDet : public TForm {
  public:
@@ -90,6 +91,10 @@ class TFormVenDet : public TForm {
   TLabel Label_Converti{&TabSheet_Totali};   // "Converti"
   TButton Button_Lire{&TabSheet_Totali};
   TButton Button_Euro{&TabSheet_Totali};
+  // "Foto": the current line's item photo in the frame beside it (the frame's own box mirrors it)
+  TCheckBox CheckBox_Foto{&TabSheet_Totali};
+  TPanel Panel_Foto{&TabSheet_Totali};
+  TFrameVsFt FrameVsFt{&Panel_Foto};
   TButton Button_Listino{&TabSheet_Totali};  // "Listino applicato" / "Fascia sconto appl."
   TLabel Label_Listino{&TabSheet_Totali};    // the applied list's name
   TGroupBox GroupBox_Analisi{&TabSheet_Totali};  // " Analisi Vendite ": the current row's item categories
@@ -178,6 +183,7 @@ class TFormVenDet : public TForm {
   void ComboBox_CatArtSelect(TObject* Sender);
   void Label_PrezzoDblClick(TObject* Sender);
   void Label_MagazziniClick(TObject*);
+  void CheckBox_FotoClick(TObject*);
   void TastoClick(TObject* Sender);
   void TastoIndietroClick(TObject*);
   void TastoCancellaClick(TObject*);

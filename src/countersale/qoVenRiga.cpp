@@ -150,6 +150,13 @@ void MostraInfoArticolo(TFormVenDet& f, int r, const ELEM* e) {
   f.Label_Info.Caption = CampoConNome(e, 45);
   f.Label_Pezzi.Caption = CampoConNome(e, 42);
   f.Label_Magazzini.Caption = e ? TestoMagazziniArticolo(e) : "";
+  // The photo beside the totals, with an item and "Foto" ticked.
+  ELEM* foto = f.CheckBox_Foto.Visible && f.CheckBox_Foto.Checked ? const_cast<ELEM*>(e) : nullptr;
+  f.Panel_Foto.Visible = foto != nullptr;
+  if (foto) {
+    f.FrameVsFt.CheckBox_VisFoto.Checked = true;
+    f.FrameVsFt.LeggiFoto(ArchArticoli, foto, true);
+  }
 
   std::string costiDate[3], costoMedio, ricaricoArticolo, ricarico, costoConIva;
   if (costi) {
@@ -341,6 +348,11 @@ void AnalisiCostiVendita(TFormVenDet& f) {
 }
 
 void TFormVenDet::Label_MagazziniClick(TObject*) { MagazziniRigheVendita(*this, false); }
+
+void TFormVenDet::CheckBox_FotoClick(TObject*) {
+  if (FrameVsFt.CheckBox_VisFoto.Checked != CheckBox_Foto.Checked) FrameVsFt.CheckBox_VisFoto.Checked = CheckBox_Foto.Checked;
+  AggiornaRigaCorrente(*this);
+}
 
 void GraficoDistintaVendita(TFormVenDet& f) {
   int r = 0;

@@ -434,5 +434,27 @@ TEST_F(VenRigaTest, TheWarehousesQuantitiesFollowTheCurrentQuantity) {
   ArchArticoli->DAT.NumMagazzini = 0;
 }
 
+// "Foto" shows the frame for a line with an item; the frame's own box and "Foto" follow each other.
+TEST_F(VenRigaTest, ThePhotoFrameFollowsFotoAndTheLinesItem) {
+  Apri([](TFormVenDet& f) { EXPECT_FALSE(f.CheckBox_Foto.Visible) << "an archive without photos"; });
+  ArchArticoli->DAT.GestFotoOk = true;
+  Apri([](TFormVenDet& f) {
+    ASSERT_TRUE(f.CheckBox_Foto.Visible);
+    Riga(f, "A1", "1");
+    EXPECT_FALSE(f.Panel_Foto.Visible) << "not ticked";
+    f.CheckBox_Foto.Click();
+    EXPECT_TRUE(f.Panel_Foto.Visible);
+    EXPECT_TRUE(f.FrameVsFt.CheckBox_VisFoto.Checked);
+    Riga(f, "X9", "1");
+    EXPECT_FALSE(f.Panel_Foto.Visible) << "no item, no photo";
+    Riga(f, "A1", "1");
+    EXPECT_TRUE(f.Panel_Foto.Visible);
+    f.FrameVsFt.CheckBox_VisFoto.Click();
+    EXPECT_FALSE(f.CheckBox_Foto.Checked) << "the frame's box drives \"Foto\"";
+    EXPECT_FALSE(f.Panel_Foto.Visible);
+  });
+  ArchArticoli->DAT.GestFotoOk = false;
+}
+
 }  // namespace
 }  // namespace qoVenRiga_test
