@@ -308,7 +308,10 @@ constexpr RigaFinestra<F> kControlli[] = {
     Tasto<&F::TastoInvio>("Invio", 18, 2).Clic<&F::TastoInvioClick>(),
 
     // ---- "Info"
-    Ctrl<&F::Label_InfoArticolo>(nullptr, 8, 8, 600, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::Label_InfoArticolo>(nullptr, 8, 8, 600, 13).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clRed;
+    }),
     Ctrl<&F::Label_Prezzi>("Prezzi:", 8, 32, 48, 13),
     PrezzoInfo<&F::Label_Prezzo1>(0),
     PrezzoInfo<&F::Label_Prezzo2>(1),
@@ -381,10 +384,6 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Label_ValPrezzoMedio>(nullptr, 132, 200, 140, 13).Con([](TLabel& l) {
       l.AutoSize = false;
       l.Font.Color = clBlue;
-    }),
-    Ctrl<&F::Label_Info>(nullptr, 396, 200, 360, 13).Con([](TLabel& l) {
-      l.AutoSize = false;
-      l.Font.Color = clRed;
     }),
     Ctrl<&F::Label_Pezzi>(nullptr, 770, 176, 214, 13).Con([](TLabel& l) { l.AutoSize = false; }),
     Ctrl<&F::Label_Magazzini>(nullptr, 770, 200, 214, 13)

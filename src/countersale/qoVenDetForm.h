@@ -104,7 +104,7 @@ class TFormVenDet : public TForm {
       ComboBox_CatArt3{&GroupBox_Analisi}, ComboBox_CatArt4{&GroupBox_Analisi};
 
   // "Info": the current line's item
-  TLabel Label_InfoArticolo{&TabSheet_Info};
+  TLabel Label_InfoArticolo{&TabSheet_Info};  // the item's "Info" field, by name
   TLabel Label_Prezzi{&TabSheet_Info};  // "Prezzi:"
   // Prices 1 to 5 of the current line's item; a double click puts one into the line.
   TLabel Label_Prezzo1{&TabSheet_Info}, Label_Prezzo2{&TabSheet_Info}, Label_Prezzo3{&TabSheet_Info},
@@ -135,7 +135,6 @@ class TFormVenDet : public TForm {
   TLabel Label_PrezzoMedio{&TabSheet_Info}, Label_ValPrezzoMedio{&TabSheet_Info};
   TLabel Label_ScontoConsigliato{&TabSheet_Info}, Label_ValScontoConsigliato{&TabSheet_Info};
   TLabel Label_ScontoEffettivo{&TabSheet_Info}, Label_ValScontoEffettivo{&TabSheet_Info};
-  TLabel Label_Info{&TabSheet_Info};       // the item's "Info" field, by name
   TLabel Label_Pezzi{&TabSheet_Info};      // the item's pieces per pack, by name
   TLabel Label_Magazzini{&TabSheet_Info};  // each warehouse's quantity; a click chooses the warehouses
 

@@ -31,6 +31,7 @@
 #include "archive/qoglRighe.h"
 #include "common/qoNonDisp.h"
 #include "countersale/qoVenIns.h"
+#include "countersale/qoVenInfo.h"
 #include "documents/qoAnlDtt.h"
 #include "platform/ui/Menus.h"
 
@@ -147,7 +148,8 @@ void MostraInfoArticolo(TFormVenDet& f, int r, const ELEM* e) {
   f.Label_ValScontoConsigliato.Caption = e ? CampoArticolo(e, 11) : "";
   f.Label_ValScontoEffettivo.Caption = e ? sconto : "";
   f.Label_ValPrezzoMedio.Caption = e ? CampoArticolo(e, 36) : "";
-  f.Label_Info.Caption = CampoConNome(e, 45);
+  f.Label_InfoArticolo.Caption = CampoConNome(e, 45);
+  MostraPrezziInfo(f, r);
   f.Label_Pezzi.Caption = CampoConNome(e, 42);
   f.Label_Magazzini.Caption = e ? TestoMagazziniArticolo(e) : "";
   // The photo beside the totals, with an item and "Foto" ticked.
@@ -413,7 +415,7 @@ void ColoriEtichetteVendita(TFormVenDet& f) {
                            {&f.Label_ScontoConsigliato, &f.Label_ValScontoConsigliato, 11, clMaroon},
                            {&f.Label_RicaricoArticolo, &f.Label_ValRicaricoArticolo, 15, clFuchsia},
                            {&f.Label_RicaricoEffettivo, &f.Label_ValRicaricoEffettivo, 15, clFuchsia},
-                           {nullptr, &f.Label_Info, 45, clRed},
+                           {nullptr, &f.Label_InfoArticolo, 45, clRed},
                            {&f.Label_Fornitori, &f.Label_ValFornitori, 23, clNavy}};
   for (const Colore& c : colori) {
     if (c.titolo) {

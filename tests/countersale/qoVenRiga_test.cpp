@@ -309,7 +309,7 @@ TEST_F(VenRigaTest, DiscountedPriceVatViewSuppliersAndTheSum) {
 // discounts, the "Info" and pieces-per-pack fields by name.
 TEST_F(VenRigaTest, InfoShowsCostsMarkupsDiscountsAndTheItemsFields) {
   qortest::AggiungiElementoProva(
-      ArchArticoli, {{1, "C1"}, {3, "Costoso"}, {11, "5"}, {15, "25"}, {24, "01/03/2025"}, {25, "01/02/2025"},
+      ArchArticoli, {{1, "C1"}, {3, "Costoso"}, {6, "10,00"}, {11, "5"}, {15, "25"}, {24, "01/03/2025"}, {25, "01/02/2025"},
                      {26, ""}, {28, "8,00"}, {29, "7,50"}, {30, "7,00"}, {31, "7,25"}, {36, "9,90"}, {42, "12"},
                      {45, "fragile"}, {52, "7,40"}});
   qortest::AggiungiElementoProva(ArchArticoli, {{1, "N1"}, {3, "Nudo"}});
@@ -348,18 +348,19 @@ TEST_F(VenRigaTest, InfoShowsCostsMarkupsDiscountsAndTheItemsFields) {
       EXPECT_EQ(TogliSpazi(f.Label_ValScontoConsigliato.Caption), c1 ? "5" : "");
       EXPECT_EQ(TogliSpazi(f.Label_ValScontoEffettivo.Caption), c.sconto);
       EXPECT_EQ(TogliSpazi(f.Label_ValPrezzoMedio.Caption), c1 ? "9,90" : "");
+      EXPECT_EQ(TogliSpazi(f.Label_Prezzo1.Caption), c1 ? "10,00" : "") << "the prices follow the refresh, not only a click";
       // The field's own name, a blank and the value; blank when the item leaves it blank.
-      EXPECT_EQ(f.Label_Info.Caption.empty(), !c1);
+      EXPECT_EQ(f.Label_InfoArticolo.Caption.empty(), !c1);
       EXPECT_EQ(f.Label_Pezzi.Caption.empty(), !c1);
       if (c1) {
-        EXPECT_NE(std::string(f.Label_Info.Caption).find(" fragile"), std::string::npos) << f.Label_Info.Caption;
+        EXPECT_NE(std::string(f.Label_InfoArticolo.Caption).find(" fragile"), std::string::npos) << f.Label_InfoArticolo.Caption;
         EXPECT_NE(std::string(f.Label_Pezzi.Caption).find(" 12"), std::string::npos) << f.Label_Pezzi.Caption;
       }
       EXPECT_FALSE(f.Label_ValCostoIva.Visible) << "costs and prices both without VAT";
     }
     Riga(f, "", "1");
     EXPECT_EQ(std::string(f.Label_ValScontoConsigliato.Caption), "") << "no item, nothing shown";
-    EXPECT_EQ(std::string(f.Label_Info.Caption), "");
+    EXPECT_EQ(std::string(f.Label_InfoArticolo.Caption), "");
   });
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "archive/qoArcRec.h"
+#include "archive/qoglArtDoc.h"
 #include "archive/qoglArch.h"
 #include "cashjournal/qoFrDtPn.h"
 #include "common/qoGlobal.h"
@@ -19,6 +21,7 @@
 #include "countersale/qoSysDetForm.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenPrz.h"
 #include "countersale/qoVenRiga.h"
 #include "common/qolibTxt.h"
 #include "documents/qoPrezziRiga.h"
@@ -26,6 +29,27 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "support/ArchiviDistribuiti.h"
+
+namespace qoMostraBanco {
+
+// An item with prices, costs, dates and stock, so that "Info" shows every label filled.
+void ArticoloCompleto(const std::string& codice) {
+  if (!ArchArticoli || CercaArticolo(codice, 1)) return;
+  const std::pair<int, const char*> campi[] = {
+      {1, ""},           {3, "Penne a sfera blu"}, {6, "1,50"},  {7, "1,40"},  {8, "1,30"},  {11, "5"},
+      {12, "10"},        {15, "60"},               {22, "12"},   {23, "Cartoleria Rossi srl, Forniture Bianchi spa"},
+      {24, "03/03/2025"}, {25, "10/01/2025"},      {28, "0,80"}, {29, "0,75"}, {30, "0,70"}, {31, "0,74"},
+      {36, "1,45"},      {42, "12"},               {45, "scatola da 12"}, {52, "0,78"}};
+  std::string t;
+  CreaRigaVuota(t, false);
+  for (const auto& [d, v] : campi)
+    if (TrovaCampoDef(ArchArticoli, d) > 0) ScriviCampo(ArchArticoli, t, d == 1 ? codice : v, TrovaCampoDef(ArchArticoli, d));
+  int32_t interno = CalcolaCodiceInterno(ArchArticoli);
+  const int32_t n = AggiungiAnagrafica(ArchArticoli, t, interno);
+  if (n >= 0) AccodaElemento(ArchArticoli, nullptr, interno, n, t);
+}
+
+}  // namespace qoMostraBanco
 
 int main(int argc, char** argv) {
   guarda::Avvio avvio(argc, argv, "qorvane_mostra_banco", "parametri|carico|vendita|scarico|scontrino");
@@ -57,6 +81,7 @@ int main(int argc, char** argv) {
     if (ArchArticoli && ArchArticoli->PE) codici[0] = TogliSpazi(CampoArticolo(ArchArticoli->PE, 1));
     const char* descrizioni[] = {"Penne a sfera blu", "Quaderno a righe A4", "Risma carta 80 g"};
     if (passo == 0) {
+      qoMostraBanco::ArticoloCompleto(codici[0]);
       f->PageControl1.ActivePage = &f->TabSheet_Dati;
       for (int r = 0; r < 3; ++r) {
         g.Cells(cvCodice, r + 1) = codici[r];
@@ -80,6 +105,7 @@ int main(int argc, char** argv) {
       guarda::SalvaImmagine(*f, "TFormVenDet-totali.png");
       f->PageControl1.ActivePage = &f->TabSheet_Info;
       g.Row = 1;
+      CalcolaTotaliVendita(*f);
       AggiornaRigaCorrente(*f);
     } else if (passo == 4) {
       guarda::SalvaImmagine(*f, "TFormVenDet-info.png");
