@@ -4,7 +4,9 @@
 // TFormVenDet-righe.png, then its pages "Tastierino", "Totali" and "Info" as TFormVenDet-<page>.png),
 // "scarico" the unloading window, "scontrino" the fiscal receipt of three lines (then, with its
 // commands shown after a print to the exchange folder, TFormRegCas-istruzioni.png).
-//   qorvane_mostra_banco --program-dir PROGRAMMA parametri|carico|vendita|scarico|scontrino
+// "aggiorna" posts the three lines with "Aggiorna" and then opens the month card of account 04,
+// where the sale's taxable row is (TFormScheda.png).
+//   qorvane_mostra_banco --program-dir PROGRAMMA parametri|carico|vendita|scarico|scontrino|aggiorna
 #include <string>
 #include <utility>
 
@@ -12,6 +14,11 @@
 #include "archive/qoglArtDoc.h"
 #include "archive/qoglArch.h"
 #include "cashjournal/qoFrDtPn.h"
+#include "cashjournal/qpscheda.h"
+#include "archive/qoParUltContab.h"
+#include "archive/qoParUltVendite.h"
+#include "archive/qoglPnot.h"
+#include "platform/os/QorFile.h"
 #include "common/qoGlobal.h"
 #include "archive/qoParSys.h"
 #include "archive/qoglRighe.h"
@@ -24,6 +31,7 @@
 #include "countersale/qoVenPrz.h"
 #include "countersale/qoVenRiga.h"
 #include "common/qolibTxt.h"
+#include "common/qolibDate.h"
 #include "documents/qoPrezziRiga.h"
 #include "guarda/Guarda.h"
 #include "platform/ui/ComCtrls.h"
@@ -52,7 +60,7 @@ void ArticoloCompleto(const std::string& codice) {
 }  // namespace qoMostraBanco
 
 int main(int argc, char** argv) {
-  guarda::Avvio avvio(argc, argv, "qorvane_mostra_banco", "parametri|carico|vendita|scarico|scontrino");
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_banco", "parametri|carico|vendita|scarico|scontrino|aggiorna");
   if (!avvio.Valido()) return 2;
   const std::string vista = avvio.Argomento(0);
   const std::string dati = avvio.Cartella() + "Archivi/";
@@ -92,6 +100,9 @@ int main(int argc, char** argv) {
         g.Cells(cvIva, r + 1) = "22";
         AggiornaRigaVendita(*f, r + 1);  // the row marks: these codes are not in the archive
       }
+    } else if (passo == 1 && vista == "aggiorna") {
+      f->Button_Aggiorna.Click();
+      f->ModalResult = mrCancel;
     } else if (passo == 1) {
       guarda::SalvaImmagine(*f, "TFormVenDet-righe.png");
       // The keypad shows only with the quick search.
@@ -149,9 +160,24 @@ int main(int argc, char** argv) {
     StampaScontrino("21,00", false);
     return 0;
   }
-  if (vista == "parametri" || vista == "carico")
+  if (vista == "parametri" || vista == "carico") {
     ApriParametriDettaglio(vista == "parametri");
-  else
+  } else if (vista == "aggiorna") {
+    Cartelle.CartellaPrimaNota = Cartelle.CartellaPnotaMag = dati;
+    std::string conti;
+    for (int i = 1; i <= 9; ++i) conti += "C000" + std::to_string(i) + "\r\nConto " + std::to_string(i) + "\r\n";
+    WriteWholeFile(dati + "Conti.Dat", conti);
+    UltVenDet.VenDetContiPnotaOk = true;
+    ApriVenditaDettaglio(true);
+    UltPnot.PnotNumeroConto = "04";
+    UltPnot.PnotDescrConto = "Conto 4";
+    ImpostaTipoContoAttivo('C');
+    AggiornaDataOggi();
+    PrimaNota.MeseAttivo = DataOggi.MeseOggi;
+    PrimaNota.AnnoAttivo = DataOggi.AnnoOggi;
+    ApriSchedaMensile();
+  } else {
     ApriVenditaDettaglio(vista == "vendita");
+  }
   return 0;
 }
