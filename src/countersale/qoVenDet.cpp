@@ -460,6 +460,7 @@ TFormVenDet::TFormVenDet() : TForm("TFormVenDet") {
   InvertiQuantita1 = Modifica1->Add("Inverti Quantità", [this](TObject*) { InvertiQuantitaVendita(*this); });
   ConvertiLire1 = Modifica1->Add("Converte gli importi in Lire", [this](TObject*) { ConvertiPrezziVendita(*this, true); });
   ConvertiEuro1 = Modifica1->Add("Converte gli importi in Euro", [this](TObject*) { ConvertiPrezziVendita(*this, false); });
+  CancellaRiga1 = Modifica1->Add("Cancella riga", [this](TObject*) { CancellaRigaVendita(*this); });
   OnCloseQuery = Evento(this, &TFormVenDet::FormCloseQuery);
   OnClose = Evento(this, &TFormVenDet::FormClose);
 }

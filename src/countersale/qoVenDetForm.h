@@ -25,7 +25,8 @@ class TFormVenDet : public TForm {
   TMenuItem *VisualizzaArticolo1 = nullptr, *VisualizzaFoto1 = nullptr, *CatalogoFoto1 = nullptr,
             *AnalisiCosti1 = nullptr, *GraficoDistinta1 = nullptr, *DistintaBase1 = nullptr;
   TMenuItem *MultiMagazzino1 = nullptr, *SceltaMagazzini1 = nullptr, *SpostaMerce1 = nullptr;
-  TMenuItem *Modifica1 = nullptr, *AssegnaTotale1 = nullptr, *InvertiQuantita1 = nullptr, *ConvertiLire1 = nullptr, *ConvertiEuro1 = nullptr;
+  TMenuItem *Modifica1 = nullptr, *AssegnaTotale1 = nullptr, *InvertiQuantita1 = nullptr, *ConvertiLire1 = nullptr, *ConvertiEuro1 = nullptr,
+            *CancellaRiga1 = nullptr;
 
   // ---- the commands along the top
   TPanel Panel_Comandi{this};

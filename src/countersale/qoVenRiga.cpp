@@ -291,6 +291,17 @@ void AggiornaRigaVendita(TFormVenDet& f, int r) {
   }
 }
 
+void CancellaRigaVendita(TFormVenDet& f) {
+  TStringGrid& g = f.JvSg;
+  const int r = g.Row;
+  if (r < 1 || r >= g.RowCount) return;
+  for (int c = 1; c <= cvDistinta; ++c) g.Cells(c, r) = "";
+  f.UltimoCodiceNota.clear();
+  CalcolaTotaliVendita(f);
+  AggiornaRigaCorrente(f);
+  g.Invalidate();
+}
+
 void VisualizzaArticoloVendita(TFormVenDet& f) {
   int r = 0;
   ELEM* e = qoVenRiga::ArticoloPannello(f, r);

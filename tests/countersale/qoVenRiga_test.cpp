@@ -227,6 +227,29 @@ TEST_F(VenRigaTest, TheSalesNotesAreShownOncePerItem) {
   EXPECT_EQ(acquisti, 0) << "notes for the purchases only";
 }
 
+// "Cancella riga" empties the row and forgets whose notes were shown: the same item tells them again.
+TEST_F(VenRigaTest, DeletingTheRowEmptiesItAndForgetsTheShownNotes) {
+  ArchArticoli->DAT.NcNote = 45;
+  ArchArticoli->DAT.TpVisMessNote = 2;
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "N1"}, {3, "Con nota"}, {45, "#V fragile"}});
+  Apri([](TFormVenDet& f) {
+    Riga(f, "N1", "1");
+    f.JvSg.Cells(cvPrezzo, 1) = "2,00";
+    f.JvSg.Cells(cvImporto, 1) = "2,00";
+    f.JvSg.Cells(cvMarca, 1) = "1";
+    f.JvSg.Cells(cvDistinta, 1) = "12A";
+    Riga(f, "N1", "1");  // the same item: no second showing
+    ASSERT_NE(f.CancellaRiga1, nullptr);
+    f.CancellaRiga1->Click();
+    for (int c = 1; c < NUM_COLONNE_VENDITA; ++c) EXPECT_EQ(std::string(f.JvSg.Cells(c, 1)), "") << "column " << c;
+    EXPECT_EQ(ContaRigheVendita(f), 0);
+    Riga(f, "N1", "1");
+  });
+  int fragile = 0;
+  for (const std::string& d : Domande()) fragile += d.find("fragile") != std::string::npos;
+  EXPECT_EQ(fragile, 2) << "shown once, and again after the row was deleted";
+}
+
 TEST_F(VenRigaTest, WithALargeArchiveAClickOnTheSameRowRefreshesNothing) {
   Apri([](TFormVenDet& f) {
     Riga(f, "A1", "1");
