@@ -164,6 +164,15 @@ constexpr RigaControllo<M> PrezzoInfo(int k) {
       .template Al<&TControl::OnDblClick, &F::Label_PrezzoDblClick>();
 }
 
+// A value in the right-hand column of "Info" (costs and markups).
+template <auto M, TColor Colore>
+constexpr RigaControllo<M> ValoreInfo(int top) {
+  return Ctrl<M>(nullptr, 874, top, 110, 13).Con([](TLabel& l) {
+    l.AutoSize = false;
+    l.Font.Color = Colore;
+  });
+}
+
 // Key i of the keypad: ten columns, two rows; a key may span columns.
 template <auto M>
 constexpr RigaControllo<M> Tasto(const char* caption, int i, int colonne = 1) {
@@ -264,6 +273,9 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Button_Euro>("Euro", 430, 50, 60, 25)
         .Suggerisce("Converte gli importi in Euro")
         .Clic<&F::Button_EuroClick>(),
+    Casella<&F::CheckBox_Foto>("Foto", 300, 130, 60).Clic<&F::CheckBox_FotoClick>(),
+    Ctrl<&F::Panel_Foto>(nullptr, 448, 122, 240, 94).Nascosta().Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Ctrl<&F::FrameVsFt>().Allinea(alClient),
     Ctrl<&F::GroupBox_Analisi>(" Analisi Vendite ", 700, 8, 254, 200),
     TitoloCategoriaArticolo<&F::Label_CatArt1>(0),
     ListaCategoriaArticolo<&F::ComboBox_CatArt1>(0),
@@ -296,7 +308,10 @@ constexpr RigaFinestra<F> kControlli[] = {
     Tasto<&F::TastoInvio>("Invio", 18, 2).Clic<&F::TastoInvioClick>(),
 
     // ---- "Info"
-    Ctrl<&F::Label_InfoArticolo>(nullptr, 8, 8, 600, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::Label_InfoArticolo>(nullptr, 8, 8, 600, 13).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clRed;
+    }),
     Ctrl<&F::Label_Prezzi>("Prezzi:", 8, 32, 48, 13),
     PrezzoInfo<&F::Label_Prezzo1>(0),
     PrezzoInfo<&F::Label_Prezzo2>(1),
@@ -342,6 +357,39 @@ constexpr RigaFinestra<F> kControlli[] = {
       l.AutoSize = false;
       l.Font.Color = clRed;
     }),
+    Ctrl<&F::Label_CostoPenultimo>("C. penult.", 770, 8, 100, 13).Nascosta(),
+    ValoreInfo<&F::Label_ValCostoPenultimo, clNavy>(8).Nascosta(),
+    Ctrl<&F::Label_CostoTerzultimo>("C. terzult.", 770, 32, 100, 13).Nascosta(),
+    ValoreInfo<&F::Label_ValCostoTerzultimo, clNavy>(32).Nascosta(),
+    Ctrl<&F::Label_CostoMedio>("C. medio", 770, 56, 100, 13).Nascosta(),
+    ValoreInfo<&F::Label_ValCostoMedio, clNavy>(56).Nascosta(),
+    Ctrl<&F::Label_RicaricoArticolo>("Ricarico articolo", 770, 80, 100, 13).Nascosta(),
+    ValoreInfo<&F::Label_ValRicaricoArticolo, clFuchsia>(80).Nascosta(),
+    Ctrl<&F::Label_RicaricoEffettivo>("Ricarico effettivo", 770, 104, 100, 13).Nascosta(),
+    ValoreInfo<&F::Label_ValRicaricoEffettivo, clFuchsia>(104).Nascosta(),
+    Ctrl<&F::Label_CostoIva>("C.u.+ IVA", 770, 128, 100, 13).Nascosta(),
+    ValoreInfo<&F::Label_ValCostoIva, clNavy>(128).Nascosta(),
+    Ctrl<&F::Label_CostiIva>("Costi IVA esclusa", 770, 152, 214, 13).Nascosta(),
+    Ctrl<&F::Label_ScontoConsigliato>("Sconto consigliato", 8, 176, 120, 13),
+    Ctrl<&F::Label_ValScontoConsigliato>(nullptr, 132, 176, 140, 13).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clMaroon;
+    }),
+    Ctrl<&F::Label_ScontoEffettivo>("Sconto effettivo", 396, 176, 120, 13),
+    Ctrl<&F::Label_ValScontoEffettivo>(nullptr, 520, 176, 140, 13).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clMaroon;
+    }),
+    Ctrl<&F::Label_PrezzoMedio>("Prezzo medio", 8, 200, 120, 13),
+    Ctrl<&F::Label_ValPrezzoMedio>(nullptr, 132, 200, 140, 13).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Font.Color = clBlue;
+    }),
+    Ctrl<&F::Label_Pezzi>(nullptr, 770, 176, 214, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::Label_Magazzini>(nullptr, 770, 200, 214, 13)
+        .Con([](TLabel& l) { l.AutoSize = false; })
+        .Suggerisce("Quantità dei magazzini: clic per scegliere i magazzini")
+        .Clic<&F::Label_MagazziniClick>(),
     Ctrl<&F::Label_Restano>("Restano ", 396, 56, 56, 13).Nascosta(),
     Ctrl<&F::Label_ValRestano>(nullptr, 456, 56, 140, 13).Nascosta().Con([](TLabel& l) { l.AutoSize = false; }),
 
@@ -368,6 +416,9 @@ TFormVenDet::TFormVenDet() : TForm("TFormVenDet") {
   Menu = &MainMenu1;
   DisponiFinestra(*this, qoVenDet::kFinestra, qoVenDet::kControlli);
   Vendita1 = MainMenu1.Items.Add("&Vendita");
+  FrameVsFt.OnVisFoto = [this](TObject*) {
+    if (CheckBox_Foto.Checked != FrameVsFt.CheckBox_VisFoto.Checked) CheckBox_Foto.Checked = FrameVsFt.CheckBox_VisFoto.Checked;
+  };
   StampaScontrino1 = Vendita1->Add("Stampa Scontrino", [this](TObject*) { ScontrinoVendita(*this, false); });
   StampaScontrino1->ShortCut = VK_F11;
   AggiornaMagazzino1 = Vendita1->Add("&Aggiorna Magazzino", Evento(this, &TFormVenDet::Button_AggiornaClick));
@@ -409,6 +460,7 @@ TFormVenDet::TFormVenDet() : TForm("TFormVenDet") {
   InvertiQuantita1 = Modifica1->Add("Inverti Quantità", [this](TObject*) { InvertiQuantitaVendita(*this); });
   ConvertiLire1 = Modifica1->Add("Converte gli importi in Lire", [this](TObject*) { ConvertiPrezziVendita(*this, true); });
   ConvertiEuro1 = Modifica1->Add("Converte gli importi in Euro", [this](TObject*) { ConvertiPrezziVendita(*this, false); });
+  CancellaRiga1 = Modifica1->Add("Cancella riga", [this](TObject*) { CancellaRigaVendita(*this); });
   OnCloseQuery = Evento(this, &TFormVenDet::FormCloseQuery);
   OnClose = Evento(this, &TFormVenDet::FormClose);
 }
@@ -803,6 +855,7 @@ void ApriVenditaDettaglio(bool vendita) {
   f->ImpostaLarghezzeColonne();
   f->ImpostaModo();
   ColoriEtichetteVendita(*f);
+  f->CheckBox_Foto.Visible = ArchArticoli && ArchArticoli->DAT.GestFotoOk;
   // A mode outside the three known ones (a damaged preference line) recomputes nothing.
   f->ModoCambioImporto = UltVenDet.VenDetModoImporto >= 0 && UltVenDet.VenDetModoImporto <= 2 ? UltVenDet.VenDetModoImporto : 0;
   ListinoCorrente = f->NumListino;

@@ -9,6 +9,7 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "masterdata/qoVsFt.h"
 
 class TFormVenDet : public TForm {
  public:
@@ -24,7 +25,8 @@ class TFormVenDet : public TForm {
   TMenuItem *VisualizzaArticolo1 = nullptr, *VisualizzaFoto1 = nullptr, *CatalogoFoto1 = nullptr,
             *AnalisiCosti1 = nullptr, *GraficoDistinta1 = nullptr, *DistintaBase1 = nullptr;
   TMenuItem *MultiMagazzino1 = nullptr, *SceltaMagazzini1 = nullptr, *SpostaMerce1 = nullptr;
-  TMenuItem *Modifica1 = nullptr, *AssegnaTotale1 = nullptr, *InvertiQuantita1 = nullptr, *ConvertiLire1 = nullptr, *ConvertiEuro1 = nullptr;
+  TMenuItem *Modifica1 = nullptr, *AssegnaTotale1 = nullptr, *InvertiQuantita1 = nullptr, *ConvertiLire1 = nullptr, *ConvertiEuro1 = nullptr,
+            *CancellaRiga1 = nullptr;
 
   // ---- the commands along the top
   TPanel Panel_Comandi{this};
@@ -90,6 +92,10 @@ class TFormVenDet : public TForm {
   TLabel Label_Converti{&TabSheet_Totali};   // "Converti"
   TButton Button_Lire{&TabSheet_Totali};
   TButton Button_Euro{&TabSheet_Totali};
+  // "Foto": the current line's item photo in the frame beside it (the frame's own box mirrors it)
+  TCheckBox CheckBox_Foto{&TabSheet_Totali};
+  TPanel Panel_Foto{&TabSheet_Totali};
+  TFrameVsFt FrameVsFt{&Panel_Foto};
   TButton Button_Listino{&TabSheet_Totali};  // "Listino applicato" / "Fascia sconto appl."
   TLabel Label_Listino{&TabSheet_Totali};    // the applied list's name
   TGroupBox GroupBox_Analisi{&TabSheet_Totali};  // " Analisi Vendite ": the current row's item categories
@@ -99,7 +105,7 @@ class TFormVenDet : public TForm {
       ComboBox_CatArt3{&GroupBox_Analisi}, ComboBox_CatArt4{&GroupBox_Analisi};
 
   // "Info": the current line's item
-  TLabel Label_InfoArticolo{&TabSheet_Info};
+  TLabel Label_InfoArticolo{&TabSheet_Info};  // the item's "Info" field, by name
   TLabel Label_Prezzi{&TabSheet_Info};  // "Prezzi:"
   // Prices 1 to 5 of the current line's item; a double click puts one into the line.
   TLabel Label_Prezzo1{&TabSheet_Info}, Label_Prezzo2{&TabSheet_Info}, Label_Prezzo3{&TabSheet_Info},
@@ -118,6 +124,20 @@ class TFormVenDet : public TForm {
   TLabel Label_PrezzoIva{&TabSheet_Info}, Label_ValPrezzoIva{&TabSheet_Info};
   TLabel Label_ImportoIva{&TabSheet_Info}, Label_ValImportoIva{&TabSheet_Info};
   TLabel Label_TotaleInfo{&TabSheet_Info}, Label_ValTotaleInfo{&TabSheet_Info};  // "Totale:" as a sum
+  // The earlier costs with their dates, the average cost and price, the markups (with cost rights)
+  TLabel Label_CostoPenultimo{&TabSheet_Info}, Label_ValCostoPenultimo{&TabSheet_Info};
+  TLabel Label_CostoTerzultimo{&TabSheet_Info}, Label_ValCostoTerzultimo{&TabSheet_Info};
+  TLabel Label_CostoMedio{&TabSheet_Info}, Label_ValCostoMedio{&TabSheet_Info};
+  TLabel Label_RicaricoArticolo{&TabSheet_Info}, Label_ValRicaricoArticolo{&TabSheet_Info};
+  TLabel Label_RicaricoEffettivo{&TabSheet_Info}, Label_ValRicaricoEffettivo{&TabSheet_Info};
+  // The last cost with VAT, and the caption, when prices include VAT and costs do not
+  TLabel Label_CostoIva{&TabSheet_Info}, Label_ValCostoIva{&TabSheet_Info};
+  TLabel Label_CostiIva{&TabSheet_Info};  // "Costi IVA esclusa"
+  TLabel Label_PrezzoMedio{&TabSheet_Info}, Label_ValPrezzoMedio{&TabSheet_Info};
+  TLabel Label_ScontoConsigliato{&TabSheet_Info}, Label_ValScontoConsigliato{&TabSheet_Info};
+  TLabel Label_ScontoEffettivo{&TabSheet_Info}, Label_ValScontoEffettivo{&TabSheet_Info};
+  TLabel Label_Pezzi{&TabSheet_Info};      // the item's pieces per pack, by name
+  TLabel Label_Magazzini{&TabSheet_Info};  // each warehouse's quantity; a click chooses the warehouses
 
   // "Tastierino": keys that type into the current cell
   TButton Tasto7{&TabSheet_Tastierino}, Tasto8{&TabSheet_Tastierino}, Tasto9{&TabSheet_Tastierino},
@@ -162,6 +182,8 @@ class TFormVenDet : public TForm {
   void Label_CatArtClick(TObject* Sender);
   void ComboBox_CatArtSelect(TObject* Sender);
   void Label_PrezzoDblClick(TObject* Sender);
+  void Label_MagazziniClick(TObject*);
+  void CheckBox_FotoClick(TObject*);
   void TastoClick(TObject* Sender);
   void TastoIndietroClick(TObject*);
   void TastoCancellaClick(TObject*);

@@ -20,9 +20,8 @@ std::array<TLabel*, 5> Prezzi(TFormVenDet& f) {
 }  // namespace
 }  // namespace qoVenInfo
 
-void MostraPrezziInfo(TFormVenDet& f) {
-  const int r = f.JvSg.Row;
-  const std::string codice = r >= 1 ? TogliSpazi(f.JvSg.Cells(cvCodice, r)) : std::string();
+void MostraPrezziInfo(TFormVenDet& f, int r) {
+  const std::string codice = r >= 1 && r < f.JvSg.RowCount ? TogliSpazi(f.JvSg.Cells(cvCodice, r)) : std::string();
   const ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
   const auto etichette = qoVenInfo::Prezzi(f);
   for (int k = 0; k < 5; ++k) etichette[static_cast<size_t>(k)]->Caption = e ? CampoArticolo(e, 6 + k) : "";

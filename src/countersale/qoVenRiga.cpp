@@ -11,6 +11,7 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "countersale/qoSysDet.h"
+#include "countersale/qoVenAgg.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenPrz.h"
@@ -30,6 +31,7 @@
 #include "archive/qoglRighe.h"
 #include "common/qoNonDisp.h"
 #include "countersale/qoVenIns.h"
+#include "countersale/qoVenInfo.h"
 #include "documents/qoAnlDtt.h"
 #include "platform/ui/Menus.h"
 
@@ -123,6 +125,70 @@ void MostraPrezziRiga(TFormVenDet& f, int r, const ELEM* e) {
   f.Label_ValTotaleInfo.Caption = ComponiSomma(a, b, FormattaNumero(fmt, false, imponibile + imposta + esente));
 }
 
+// A field's name and value, blank when the item leaves the value blank.
+std::string CampoConNome(const ELEM* e, int def) {
+  return e && TestoNonVuoto(CampoArticolo(e, def)) ? CampoConNomeArticolo(e, def) : std::string();
+}
+
+// The rest of "Info": earlier costs with their dates, average cost and price, markups, discounts,
+// the item's "Info" and pieces per pack, the warehouses' quantities.
+void MostraInfoArticolo(TFormVenDet& f, int r, const ELEM* e) {
+  const TStringGrid& g = f.JvSg;
+  const bool costi = e && f.CostiVisibili;
+  for (TLabel* l : {&f.Label_CostoPenultimo, &f.Label_ValCostoPenultimo, &f.Label_CostoTerzultimo,
+                    &f.Label_ValCostoTerzultimo, &f.Label_CostoMedio, &f.Label_ValCostoMedio,
+                    &f.Label_RicaricoArticolo, &f.Label_ValRicaricoArticolo, &f.Label_RicaricoEffettivo,
+                    &f.Label_ValRicaricoEffettivo})
+    l->Visible = costi;
+  // Prices with VAT and costs without: the last cost with the line's VAT beside them.
+  const bool costoIva = costi && ParametriSys.PrezziIvaCompresaOk && !ParametriSys.CostiIvaCompresaOk;
+  for (TLabel* l : {&f.Label_CostoIva, &f.Label_ValCostoIva, &f.Label_CostiIva}) l->Visible = costoIva;
+
+  const std::string sconto = TogliSpazi(g.Cells(cvSconto, r));
+  f.Label_ValScontoConsigliato.Caption = e ? CampoArticolo(e, 11) : "";
+  f.Label_ValScontoEffettivo.Caption = e ? sconto : "";
+  f.Label_ValPrezzoMedio.Caption = e ? CampoArticolo(e, 36) : "";
+  f.Label_InfoArticolo.Caption = CampoConNome(e, 45);
+  MostraPrezziInfo(f, r);
+  f.Label_Pezzi.Caption = CampoConNome(e, 42);
+  f.Label_Magazzini.Caption = e ? TestoMagazziniArticolo(e) : "";
+  // The photo beside the totals, with an item and "Foto" ticked.
+  ELEM* foto = f.CheckBox_Foto.Visible && f.CheckBox_Foto.Checked ? const_cast<ELEM*>(e) : nullptr;
+  f.Panel_Foto.Visible = foto != nullptr;
+  if (foto) {
+    f.FrameVsFt.CheckBox_VisFoto.Checked = true;
+    f.FrameVsFt.LeggiFoto(ArchArticoli, foto, true);
+  }
+
+  std::string costiDate[3], costoMedio, ricaricoArticolo, ricarico, costoConIva;
+  if (costi) {
+    for (int k = 0; k < 3; ++k) {
+      costiDate[k] = CampoArticolo(e, 28 + k);
+      const std::string data = CampoArticolo(e, 24 + k);
+      if (TestoNonVuoto(data)) costiDate[k] += "  " + data;
+    }
+    costoMedio = CampoArticolo(e, 31) + std::string(6, ' ') + CampoArticolo(e, 52);
+    ricaricoArticolo = CampoArticolo(e, 15);
+    // The markup of the discounted price on the last cost; warns once when the price is not above it.
+    const double prezzo = Cella(f, cvPrezzo, r, ParametriSys.FormatoPrezzi);
+    const double fattore = sconto.empty() ? 1 : CalcolaFattoreScontoTesto("", sconto);
+    const std::string iva = TogliSpazi(g.Cells(cvIva, r));
+    ControllaPrezzoCosto(TogliSpazi(g.Cells(cvDescrizione, r)), FormattaNumero(LeggiDecimaliPrezzo(), false, prezzo * fattore),
+                         CampoArticolo(e, 28), iva, true, ricarico);
+    if (costoIva) {
+      const double ultimo = LeggiNumeroOZero(CampoArticolo(e, 28), ParametriSys.FormatoCosti);
+      costoConIva = FormattaNumero(ParametriSys.FormatoPrezzi, false, ultimo * CalcolaFattoreIvaTesto(iva));
+    }
+  }
+  f.Label_ValCostoUltimo.Caption = costiDate[0];
+  f.Label_ValCostoPenultimo.Caption = costiDate[1];
+  f.Label_ValCostoTerzultimo.Caption = costiDate[2];
+  f.Label_ValCostoMedio.Caption = costoMedio;
+  f.Label_ValRicaricoArticolo.Caption = ricaricoArticolo;
+  f.Label_ValRicaricoEffettivo.Caption = ricarico;
+  f.Label_ValCostoIva.Caption = costoConIva;
+}
+
 // The item of the row the panel shows, and that row.
 ELEM* ArticoloPannello(TFormVenDet& f, int& r) {
   r = f.RigaPannello > 0 ? f.RigaPannello : f.JvSg.Row;
@@ -176,12 +242,6 @@ void AggiornaRigaVendita(TFormVenDet& f, int r) {
     bool daTabella = false;
     const std::string prezzo = PrezzoArticolo(e, g.Cells(cvQuantita, r), false, daTabella);
     f.Label_ValPrezzoVendita.Caption = ListinoCorrente == 6 ? std::string() : prezzo + (daTabella ? " (Tab)" : "");
-    if (f.CostiVisibili) {
-      std::string costo = CampoArticolo(e, 28);
-      const std::string data = CampoArticolo(e, 24);
-      if (TestoNonVuoto(data)) costo += "  " + data;
-      f.Label_ValCostoUltimo.Caption = costo;
-    }
     const std::string minimaTesto = CampoArticolo(e, 12);
     f.Label_ValScorta.Caption = TogliSpazi(minimaTesto).empty() ? "0" : minimaTesto;
 
@@ -221,6 +281,7 @@ void AggiornaRigaVendita(TFormVenDet& f, int r) {
     }
   }
   qoVenRiga::MostraPrezziRiga(f, r, e);
+  qoVenRiga::MostraInfoArticolo(f, r, e);
   if (codice.empty()) marca.clear();
   for (TMenuItem* m : {f.VisualizzaArticolo1, f.VisualizzaFoto1, f.GraficoDistinta1, f.DistintaBase1})
     if (m) m->Enabled = e != nullptr;
@@ -228,6 +289,17 @@ void AggiornaRigaVendita(TFormVenDet& f, int r) {
     g.Cells(cvMarca, r) = marca;
     g.Invalidate();
   }
+}
+
+void CancellaRigaVendita(TFormVenDet& f) {
+  TStringGrid& g = f.JvSg;
+  const int r = g.Row;
+  if (r < 1 || r >= g.RowCount) return;
+  for (int c = 1; c <= cvDistinta; ++c) g.Cells(c, r) = "";
+  f.UltimoCodiceNota.clear();
+  CalcolaTotaliVendita(f);
+  AggiornaRigaCorrente(f);
+  g.Invalidate();
 }
 
 void VisualizzaArticoloVendita(TFormVenDet& f) {
@@ -288,6 +360,13 @@ void AnalisiCostiVendita(TFormVenDet& f) {
   SvuotaRighe();
 }
 
+void TFormVenDet::Label_MagazziniClick(TObject*) { MagazziniRigheVendita(*this, false); }
+
+void TFormVenDet::CheckBox_FotoClick(TObject*) {
+  if (FrameVsFt.CheckBox_VisFoto.Checked != CheckBox_Foto.Checked) FrameVsFt.CheckBox_VisFoto.Checked = CheckBox_Foto.Checked;
+  AggiornaRigaCorrente(*this);
+}
+
 void GraficoDistintaVendita(TFormVenDet& f) {
   int r = 0;
   if (ELEM* e = qoVenRiga::ArticoloPannello(f, r)) MostraAlberoDistinta(ArchArticoli, e);
@@ -340,6 +419,14 @@ void ColoriEtichetteVendita(TFormVenDet& f) {
                            {nullptr, &f.Label_Prezzo4, 9, clBlue},
                            {nullptr, &f.Label_Prezzo5, 10, clBlue},
                            {&f.Label_CostoUltimo, &f.Label_ValCostoUltimo, 28, clNavy},
+                           {&f.Label_CostoPenultimo, &f.Label_ValCostoPenultimo, 29, clNavy},
+                           {&f.Label_CostoTerzultimo, &f.Label_ValCostoTerzultimo, 30, clNavy},
+                           {&f.Label_CostoMedio, &f.Label_ValCostoMedio, 31, clNavy},
+                           {&f.Label_PrezzoMedio, &f.Label_ValPrezzoMedio, 36, clBlue},
+                           {&f.Label_ScontoConsigliato, &f.Label_ValScontoConsigliato, 11, clMaroon},
+                           {&f.Label_RicaricoArticolo, &f.Label_ValRicaricoArticolo, 15, clFuchsia},
+                           {&f.Label_RicaricoEffettivo, &f.Label_ValRicaricoEffettivo, 15, clFuchsia},
+                           {nullptr, &f.Label_InfoArticolo, 45, clRed},
                            {&f.Label_Fornitori, &f.Label_ValFornitori, 23, clNavy}};
   for (const Colore& c : colori) {
     if (c.titolo) {

@@ -35,5 +35,8 @@ void DistintaBaseVendita(TFormVenDet& f);
 // Captions and values of the item labels take the colours of the item fields they show (defaults:
 // quantities and prices blue, costs and suppliers navy).
 void ColoriEtichetteVendita(TFormVenDet& f);
+// "Cancella riga": the current row's cells emptied, the item whose notes were shown forgotten (its
+// notes show again), totals and panel refreshed.
+void CancellaRigaVendita(TFormVenDet& f);
 // The background of a row by its mark.
 TColor ColoreMarcaVendita(const std::string& marca, int riga);

@@ -25,7 +25,6 @@ void TFormVenDet::JvSgClick(TObject*) {
   // With a large archive a click on the same row refreshes nothing (the lookups cost).
   if (ArchArticoli && ArchArticoli->NUM_EL_ARCH > 1499 && JvSg.Row == RigaPannello) return;
   MostraCategorieRiga(*this);
-  MostraPrezziInfo(*this);
   AggiornaRigaCorrente(*this);
 }
 

@@ -175,6 +175,9 @@ void MostraCreditoInfo(TFormMfat3& f) {
 }  // namespace
 }  // namespace qofattm3Info
 
+std::string CampoConNomeArticolo(const ELEM* e, int def) { return qofattm3Info::CampoConNomeInfo(e, def); }
+std::string TestoMagazziniArticolo(const ELEM* e) { return qofattm3Info::TestoMagazziniInfo(e); }
+
 // ---------------------------------------------------------------------------------------------
 // Pure parts
 

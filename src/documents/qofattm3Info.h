@@ -75,6 +75,10 @@ void CollegaComandiInfo(TFormMfat3& f);
 TColor ColoreMarcaRiga(const std::string& marca, int riga, TColor alternato);
 // "Saldo: " / "Fido: " text of the recipient; risultato what remains.
 std::string TestoFidoSaldo(double fido, double saldo, double importo, int segno, double& risultato);
+// The field's name, a blank and the item's value of predefined field def ("" without that field).
+std::string CampoConNomeArticolo(const ELEM* e, int def);
+// "(" + each warehouse's quantity joined by "/" + ")" with two or more warehouses, else "".
+std::string TestoMagazziniArticolo(const ELEM* e);
 // "Fornitori" shortened ten characters at a time with "..." while longer than 15 characters and
 // wider than larghezza (misura gives the width of a text).
 std::string AccorciaFornitori(const std::string& testo, int larghezza, const std::function<int(const std::string&)>& misura);

@@ -22,6 +22,9 @@
 #include "archive/qoRecBuf.h"
 #include "archive/qoglPnoM.h"
 #include "cashjournal/qoFrDtPn.h"
+#include "cashjournal/qpscheda.h"
+#include "cashjournal/qpschedaForm.h"
+#include "archive/qoParUltContab.h"
 #include "documents/qoContAcq.h"
 #include "common/qoGlobLog.h"
 #include "common/qoGlobal.h"
@@ -355,6 +358,57 @@ TEST_F(VenAggTest, TheTickedRowsWriteTheirMovementsAndTheUnloadingNone) {
     f.Button_Aggiorna.Click();
   }, false);
   EXPECT_EQ(Schede(), schede);
+}
+
+// After "Aggiorna" the shop opens the month card of the cash account: the sale's rows are there,
+// with the amounts the sale took, and the stock went down.
+TEST_F(VenAggTest, APostedSaleShowsInTheMonthCardOfItsAccount) {
+  std::string conti;
+  for (int i = 1; i <= 9; ++i) conti += "C000" + std::to_string(i) + "\r\nConto " + std::to_string(i) + "\r\n";
+  qortest::WriteFileBytes(dati + "Conti.Dat", conti);
+  TPanel frame;
+  FrameFinto(frame);  // rows A (account 04) and D (account 09)
+  UltVenDet.VenDetContiPnotaOk = true;
+  ELEM* penna = qortest::AggiungiElementoProva(ArchArticoli, {{1, "PEN"}, {3, "Penna"}, {22, "10"}});
+  Apri([](TFormVenDet& f) {
+    Riga(f, 1, "PEN", "2", "1,50");
+    Riga(f, 2, "A1", "1", "2,00");
+    Riga(f, 3, "PEN", "1", "1,50");
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(ContaRigheVendita(f), 0);
+  });
+  EXPECT_EQ(TogliSpazi(CampoArticolo(penna, 22)), "7") << "three pens sold";
+
+  struct Caso {
+    const char* conto;
+    const char* annotazione;
+    const char* importo;  // taxable 6,50; with VAT 22 % 7,93
+  };
+  const Caso casi[] = {{"04", "Vendita n.07 Vendita al dettaglio (Imp)", "6,50"},
+                       {"09", "Vendita n.07 Vendita al dettaglio (Inc)", "7,93"}};
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.conto);
+    UltPnot.PnotNumeroConto = c.conto;
+    UltPnot.PnotDescrConto = std::string("Conto ") + c.conto[1];
+    ImpostaTipoContoAttivo('C');
+    PrimaNota.MeseAttivo = 5;
+    PrimaNota.AnnoAttivo = 2025;
+    std::vector<std::string> annotazioni;
+    std::string giorno, importo;
+    Script<TFormScheda>([&](TFormScheda& s) {
+      for (int r = 1; r <= UltimaRigaUsata(s.JvSg); ++r) annotazioni.push_back(s.JvSg.Cells(csAnnotazione, r));
+      if (!annotazioni.empty()) {
+        giorno = s.JvSg.Cells(csGiorno, 1);
+        importo = TogliSpazi(s.JvSg.Cells(csEntrate, 1)) + "|" + TogliSpazi(s.JvSg.Cells(csUscite, 1));
+      }
+      s.Close();
+    });
+    ApriSchedaMensile();
+    ASSERT_EQ(annotazioni.size(), 1u);
+    EXPECT_EQ(TogliSpazi(annotazioni[0]), c.annotazione);
+    EXPECT_EQ(TogliSpazi(giorno), "14") << "the sale's day";
+    EXPECT_EQ(importo, std::string(c.importo) + "|") << "a sale brings money in";
+  }
 }
 
 }  // namespace

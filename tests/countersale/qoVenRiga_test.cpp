@@ -9,6 +9,7 @@
 #include <string>
 
 #include "archive/qoArcEle.h"
+#include "archive/qoglArch.h"
 #include "archive/qoParSys.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDet.h"
@@ -226,6 +227,29 @@ TEST_F(VenRigaTest, TheSalesNotesAreShownOncePerItem) {
   EXPECT_EQ(acquisti, 0) << "notes for the purchases only";
 }
 
+// "Cancella riga" empties the row and forgets whose notes were shown: the same item tells them again.
+TEST_F(VenRigaTest, DeletingTheRowEmptiesItAndForgetsTheShownNotes) {
+  ArchArticoli->DAT.NcNote = 45;
+  ArchArticoli->DAT.TpVisMessNote = 2;
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "N1"}, {3, "Con nota"}, {45, "#V fragile"}});
+  Apri([](TFormVenDet& f) {
+    Riga(f, "N1", "1");
+    f.JvSg.Cells(cvPrezzo, 1) = "2,00";
+    f.JvSg.Cells(cvImporto, 1) = "2,00";
+    f.JvSg.Cells(cvMarca, 1) = "1";
+    f.JvSg.Cells(cvDistinta, 1) = "12A";
+    Riga(f, "N1", "1");  // the same item: no second showing
+    ASSERT_NE(f.CancellaRiga1, nullptr);
+    f.CancellaRiga1->Click();
+    for (int c = 1; c < NUM_COLONNE_VENDITA; ++c) EXPECT_EQ(std::string(f.JvSg.Cells(c, 1)), "") << "column " << c;
+    EXPECT_EQ(ContaRigheVendita(f), 0);
+    Riga(f, "N1", "1");
+  });
+  int fragile = 0;
+  for (const std::string& d : Domande()) fragile += d.find("fragile") != std::string::npos;
+  EXPECT_EQ(fragile, 2) << "shown once, and again after the row was deleted";
+}
+
 TEST_F(VenRigaTest, WithALargeArchiveAClickOnTheSameRowRefreshesNothing) {
   Apri([](TFormVenDet& f) {
     Riga(f, "A1", "1");
@@ -302,6 +326,158 @@ TEST_F(VenRigaTest, DiscountedPriceVatViewSuppliersAndTheSum) {
     Riga(f, "F1", "2");
     EXPECT_EQ(std::string(f.Label_ValTotaleInfo.Caption), "10,00 + 2,20 = 13,20");
   });
+}
+
+// The rest of "Info": the earlier costs with their dates, average cost and price, markups and
+// discounts, the "Info" and pieces-per-pack fields by name.
+TEST_F(VenRigaTest, InfoShowsCostsMarkupsDiscountsAndTheItemsFields) {
+  qortest::AggiungiElementoProva(
+      ArchArticoli, {{1, "C1"}, {3, "Costoso"}, {6, "10,00"}, {11, "5"}, {15, "25"}, {24, "01/03/2025"}, {25, "01/02/2025"},
+                     {26, ""}, {28, "8,00"}, {29, "7,50"}, {30, "7,00"}, {31, "7,25"}, {36, "9,90"}, {42, "12"},
+                     {45, "fragile"}, {52, "7,40"}});
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "N1"}, {3, "Nudo"}});
+  struct Caso {
+    const char* codice;
+    bool costi;
+    const char* sconto;
+    const char* ricarico;  // of the discounted price (10,00 or 9,00) on the last cost 8,00
+  };
+  const Caso casi[] = {{"C1", true, "", "25,0"}, {"C1", true, "10", "12,5"}, {"C1", false, "", ""}, {"N1", true, "", ""}};
+  Apri([&](TFormVenDet& f) {
+    ParametriSys.PrezziIvaCompresaOk = ParametriSys.CostiIvaCompresaOk = false;
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(std::string(c.codice) + " " + c.sconto + (c.costi ? " costs" : ""));
+      f.CostiVisibili = c.costi;
+      f.JvSg.Cells(cvPrezzo, 1) = "10,00";
+      f.JvSg.Cells(cvSconto, 1) = c.sconto;
+      f.JvSg.Cells(cvIva, 1) = "22";
+      Riga(f, c.codice, "1");
+      const bool conCosti = c.costi && std::string(c.codice) == "C1";
+      for (const TLabel* l : {&f.Label_ValCostoPenultimo, &f.Label_ValCostoTerzultimo, &f.Label_ValCostoMedio,
+                              &f.Label_ValRicaricoArticolo, &f.Label_ValRicaricoEffettivo})
+        EXPECT_EQ(l->Visible, c.costi) << "costs with cost rights only";
+      EXPECT_EQ(TogliSpazi(f.Label_ValRicaricoEffettivo.Caption), c.ricarico);
+      if (conCosti) {
+        EXPECT_EQ(std::string(f.Label_ValCostoUltimo.Caption), "8,00  01/03/2025");
+        EXPECT_EQ(std::string(f.Label_ValCostoPenultimo.Caption), "7,50  01/02/2025");
+        EXPECT_EQ(TogliSpazi(f.Label_ValCostoTerzultimo.Caption), "7,00") << "no date, no blanks";
+        EXPECT_EQ(std::string(f.Label_ValCostoMedio.Caption), "7,25      7,40");
+        EXPECT_EQ(TogliSpazi(f.Label_ValRicaricoArticolo.Caption), "25");
+      } else {
+        EXPECT_EQ(std::string(f.Label_ValCostoPenultimo.Caption), "") << "no costs leak into hidden labels";
+        EXPECT_EQ(TogliSpazi(f.Label_ValCostoMedio.Caption), "");
+      }
+      const bool c1 = std::string(c.codice) == "C1";
+      EXPECT_EQ(TogliSpazi(f.Label_ValScontoConsigliato.Caption), c1 ? "5" : "");
+      EXPECT_EQ(TogliSpazi(f.Label_ValScontoEffettivo.Caption), c.sconto);
+      EXPECT_EQ(TogliSpazi(f.Label_ValPrezzoMedio.Caption), c1 ? "9,90" : "");
+      EXPECT_EQ(TogliSpazi(f.Label_Prezzo1.Caption), c1 ? "10,00" : "") << "the prices follow the refresh, not only a click";
+      // The field's own name, a blank and the value; blank when the item leaves it blank.
+      EXPECT_EQ(f.Label_InfoArticolo.Caption.empty(), !c1);
+      EXPECT_EQ(f.Label_Pezzi.Caption.empty(), !c1);
+      if (c1) {
+        EXPECT_NE(std::string(f.Label_InfoArticolo.Caption).find(" fragile"), std::string::npos) << f.Label_InfoArticolo.Caption;
+        EXPECT_NE(std::string(f.Label_Pezzi.Caption).find(" 12"), std::string::npos) << f.Label_Pezzi.Caption;
+      }
+      EXPECT_FALSE(f.Label_ValCostoIva.Visible) << "costs and prices both without VAT";
+    }
+    Riga(f, "", "1");
+    EXPECT_EQ(std::string(f.Label_ValScontoConsigliato.Caption), "") << "no item, nothing shown";
+    EXPECT_EQ(std::string(f.Label_InfoArticolo.Caption), "");
+  });
+}
+
+// Prices with VAT and costs without: the last cost with the line's VAT, and the caption.
+TEST_F(VenRigaTest, PricesWithVatShowTheLastCostWithVat) {
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "C1"}, {3, "Costoso"}, {28, "10,00"}});
+  struct Caso {
+    bool prezziIva, costiIva;
+    bool mostra;
+  };
+  const Caso casi[] = {{true, false, true}, {true, true, false}, {false, false, false}};
+  Apri([&](TFormVenDet& f) {
+    f.CostiVisibili = true;
+    for (const Caso& c : casi) {
+      SCOPED_TRACE(std::to_string(c.prezziIva) + std::to_string(c.costiIva));
+      ParametriSys.PrezziIvaCompresaOk = c.prezziIva;
+      ParametriSys.CostiIvaCompresaOk = c.costiIva;
+      f.JvSg.Cells(cvIva, 1) = "22";
+      Riga(f, "C1", "1");
+      EXPECT_EQ(f.Label_ValCostoIva.Visible, c.mostra);
+      EXPECT_EQ(f.Label_CostiIva.Visible, c.mostra);
+      if (c.mostra) {
+        EXPECT_EQ(TogliSpazi(f.Label_ValCostoIva.Caption), "12,20");
+        EXPECT_EQ(std::string(f.Label_CostiIva.Caption), "Costi IVA esclusa");
+      }
+    }
+    ParametriSys.PrezziIvaCompresaOk = ParametriSys.CostiIvaCompresaOk = false;
+  });
+}
+
+// A price not above the last cost is told once per item and price, when that check is on.
+TEST_F(VenRigaTest, APriceNotAboveTheCostIsToldOnce) {
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "C1"}, {3, "Costoso"}, {28, "10,00"}});
+  ParametriSys.SegnalaPrezzoCostoOk = true;
+  Apri([](TFormVenDet& f) {
+    f.CostiVisibili = true;
+    f.JvSg.Cells(cvIva, 1) = "22";
+    f.JvSg.Cells(cvPrezzo, 1) = "9,00";
+    Riga(f, "C1", "1");
+    Riga(f, "C1", "2");
+    EXPECT_EQ(TogliSpazi(f.Label_ValRicaricoEffettivo.Caption), "-10,0");
+    f.JvSg.Cells(cvPrezzo, 1) = "11,00";
+    Riga(f, "C1", "1");
+  });
+  int avvisi = 0;
+  for (const std::string& d : Domande()) avvisi += d.find("ha il Prezzo di vendita minore del Costo di acquisto") != std::string::npos;
+  EXPECT_EQ(avvisi, 1);
+}
+
+// With two warehouses "Info" shows each one's quantity: the fields that follow "Quantità Attuale".
+TEST_F(VenRigaTest, TheWarehousesQuantitiesFollowTheCurrentQuantity) {
+  const int primo = TrovaCampoDef(ArchArticoli, 22);
+  ASSERT_GT(primo, 0);
+  // The shipped archive's fields in those places, by their predefined numbers.
+  int dopo1 = 0, dopo2 = 0;
+  for (int d = 1; d <= 89; ++d) {
+    if (TrovaCampoDef(ArchArticoli, d) == primo + 1) dopo1 = d;
+    if (TrovaCampoDef(ArchArticoli, d) == primo + 2) dopo2 = d;
+  }
+  ASSERT_GT(dopo1, 0);
+  ASSERT_GT(dopo2, 0);
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "M1"}, {3, "Magazzini"}, {22, "7"}, {dopo1, " 4 "}, {dopo2, ""}});
+  Apri([](TFormVenDet& f) {
+    Riga(f, "M1", "1");
+    EXPECT_EQ(std::string(f.Label_Magazzini.Caption), "") << "one warehouse";
+  });
+  ArchArticoli->DAT.NumMagazzini = 2;
+  Apri([](TFormVenDet& f) {
+    Riga(f, "M1", "1");
+    EXPECT_EQ(std::string(f.Label_Magazzini.Caption), "(4/0)");
+  });
+  ArchArticoli->DAT.NumMagazzini = 0;
+}
+
+// "Foto" shows the frame for a line with an item; the frame's own box and "Foto" follow each other.
+TEST_F(VenRigaTest, ThePhotoFrameFollowsFotoAndTheLinesItem) {
+  Apri([](TFormVenDet& f) { EXPECT_FALSE(f.CheckBox_Foto.Visible) << "an archive without photos"; });
+  ArchArticoli->DAT.GestFotoOk = true;
+  Apri([](TFormVenDet& f) {
+    ASSERT_TRUE(f.CheckBox_Foto.Visible);
+    Riga(f, "A1", "1");
+    EXPECT_FALSE(f.Panel_Foto.Visible) << "not ticked";
+    f.CheckBox_Foto.Click();
+    EXPECT_TRUE(f.Panel_Foto.Visible);
+    EXPECT_TRUE(f.FrameVsFt.CheckBox_VisFoto.Checked);
+    Riga(f, "X9", "1");
+    EXPECT_FALSE(f.Panel_Foto.Visible) << "no item, no photo";
+    Riga(f, "A1", "1");
+    EXPECT_TRUE(f.Panel_Foto.Visible);
+    f.FrameVsFt.CheckBox_VisFoto.Click();
+    EXPECT_FALSE(f.CheckBox_Foto.Checked) << "the frame's box drives \"Foto\"";
+    EXPECT_FALSE(f.Panel_Foto.Visible);
+  });
+  ArchArticoli->DAT.GestFotoOk = false;
 }
 
 }  // namespace

@@ -4,12 +4,21 @@
 // TFormVenDet-righe.png, then its pages "Tastierino", "Totali" and "Info" as TFormVenDet-<page>.png),
 // "scarico" the unloading window, "scontrino" the fiscal receipt of three lines (then, with its
 // commands shown after a print to the exchange folder, TFormRegCas-istruzioni.png).
-//   qorvane_mostra_banco --program-dir PROGRAMMA parametri|carico|vendita|scarico|scontrino
+// "aggiorna" posts the three lines with "Aggiorna" and then opens the month card of account 04,
+// where the sale's taxable row is (TFormScheda.png).
+//   qorvane_mostra_banco --program-dir PROGRAMMA parametri|carico|vendita|scarico|scontrino|aggiorna
 #include <string>
 #include <utility>
 
+#include "archive/qoArcRec.h"
+#include "archive/qoglArtDoc.h"
 #include "archive/qoglArch.h"
 #include "cashjournal/qoFrDtPn.h"
+#include "cashjournal/qpscheda.h"
+#include "archive/qoParUltContab.h"
+#include "archive/qoParUltVendite.h"
+#include "archive/qoglPnot.h"
+#include "platform/os/QorFile.h"
 #include "common/qoGlobal.h"
 #include "archive/qoParSys.h"
 #include "archive/qoglRighe.h"
@@ -19,16 +28,39 @@
 #include "countersale/qoSysDetForm.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenPrz.h"
 #include "countersale/qoVenRiga.h"
 #include "common/qolibTxt.h"
+#include "common/qolibDate.h"
 #include "documents/qoPrezziRiga.h"
 #include "guarda/Guarda.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "support/ArchiviDistribuiti.h"
 
+namespace qoMostraBanco {
+
+// An item with prices, costs, dates and stock, so that "Info" shows every label filled.
+void ArticoloCompleto(const std::string& codice) {
+  if (!ArchArticoli || CercaArticolo(codice, 1)) return;
+  const std::pair<int, const char*> campi[] = {
+      {1, ""},           {3, "Penne a sfera blu"}, {6, "1,50"},  {7, "1,40"},  {8, "1,30"},  {11, "5"},
+      {12, "10"},        {15, "60"},               {22, "12"},   {23, "Cartoleria Rossi srl, Forniture Bianchi spa"},
+      {24, "03/03/2025"}, {25, "10/01/2025"},      {28, "0,80"}, {29, "0,75"}, {30, "0,70"}, {31, "0,74"},
+      {36, "1,45"},      {42, "12"},               {45, "scatola da 12"}, {52, "0,78"}};
+  std::string t;
+  CreaRigaVuota(t, false);
+  for (const auto& [d, v] : campi)
+    if (TrovaCampoDef(ArchArticoli, d) > 0) ScriviCampo(ArchArticoli, t, d == 1 ? codice : v, TrovaCampoDef(ArchArticoli, d));
+  int32_t interno = CalcolaCodiceInterno(ArchArticoli);
+  const int32_t n = AggiungiAnagrafica(ArchArticoli, t, interno);
+  if (n >= 0) AccodaElemento(ArchArticoli, nullptr, interno, n, t);
+}
+
+}  // namespace qoMostraBanco
+
 int main(int argc, char** argv) {
-  guarda::Avvio avvio(argc, argv, "qorvane_mostra_banco", "parametri|carico|vendita|scarico|scontrino");
+  guarda::Avvio avvio(argc, argv, "qorvane_mostra_banco", "parametri|carico|vendita|scarico|scontrino|aggiorna");
   if (!avvio.Valido()) return 2;
   const std::string vista = avvio.Argomento(0);
   const std::string dati = avvio.Cartella() + "Archivi/";
@@ -57,6 +89,7 @@ int main(int argc, char** argv) {
     if (ArchArticoli && ArchArticoli->PE) codici[0] = TogliSpazi(CampoArticolo(ArchArticoli->PE, 1));
     const char* descrizioni[] = {"Penne a sfera blu", "Quaderno a righe A4", "Risma carta 80 g"};
     if (passo == 0) {
+      qoMostraBanco::ArticoloCompleto(codici[0]);
       f->PageControl1.ActivePage = &f->TabSheet_Dati;
       for (int r = 0; r < 3; ++r) {
         g.Cells(cvCodice, r + 1) = codici[r];
@@ -67,6 +100,9 @@ int main(int argc, char** argv) {
         g.Cells(cvIva, r + 1) = "22";
         AggiornaRigaVendita(*f, r + 1);  // the row marks: these codes are not in the archive
       }
+    } else if (passo == 1 && vista == "aggiorna") {
+      f->Button_Aggiorna.Click();
+      f->ModalResult = mrCancel;
     } else if (passo == 1) {
       guarda::SalvaImmagine(*f, "TFormVenDet-righe.png");
       // The keypad shows only with the quick search.
@@ -80,6 +116,7 @@ int main(int argc, char** argv) {
       guarda::SalvaImmagine(*f, "TFormVenDet-totali.png");
       f->PageControl1.ActivePage = &f->TabSheet_Info;
       g.Row = 1;
+      CalcolaTotaliVendita(*f);
       AggiornaRigaCorrente(*f);
     } else if (passo == 4) {
       guarda::SalvaImmagine(*f, "TFormVenDet-info.png");
@@ -123,9 +160,24 @@ int main(int argc, char** argv) {
     StampaScontrino("21,00", false);
     return 0;
   }
-  if (vista == "parametri" || vista == "carico")
+  if (vista == "parametri" || vista == "carico") {
     ApriParametriDettaglio(vista == "parametri");
-  else
+  } else if (vista == "aggiorna") {
+    Cartelle.CartellaPrimaNota = Cartelle.CartellaPnotaMag = dati;
+    std::string conti;
+    for (int i = 1; i <= 9; ++i) conti += "C000" + std::to_string(i) + "\r\nConto " + std::to_string(i) + "\r\n";
+    WriteWholeFile(dati + "Conti.Dat", conti);
+    UltVenDet.VenDetContiPnotaOk = true;
+    ApriVenditaDettaglio(true);
+    UltPnot.PnotNumeroConto = "04";
+    UltPnot.PnotDescrConto = "Conto 4";
+    ImpostaTipoContoAttivo('C');
+    AggiornaDataOggi();
+    PrimaNota.MeseAttivo = DataOggi.MeseOggi;
+    PrimaNota.AnnoAttivo = DataOggi.AnnoOggi;
+    ApriSchedaMensile();
+  } else {
     ApriVenditaDettaglio(vista == "vendita");
+  }
   return 0;
 }
