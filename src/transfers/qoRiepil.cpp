@@ -35,6 +35,7 @@
 #include "documents/qofattm3.h"
 #include "masterdata/qoinseriOp.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/gfx/Graphics.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Layout.h"
 #include "transfers/qoRiepDt.h"
@@ -533,6 +534,14 @@ void TFormRiepil::AggiornaSelezione() {
       testo = "Fase: " + std::to_string(fase) + " - " + descrizione;
     }
     Label_Fase.Caption = testo;
+    // The phase stands 12 pixels right of the totals line, between the middle of the bar and its end.
+    TBitmap misura(4, 4);
+    misura.Canvas().Font = Label_Totali.EffectiveFont();
+    const int dopoTotali = Label_Totali.Left + misura.Canvas().TextWidth(Label_Totali.Caption) + 12;
+    misura.Canvas().Font = Label_Fase.EffectiveFont();
+    const int barra = Panel_Totali.Width;
+    const int ultimo = std::max(barra / 2, barra - misura.Canvas().TextWidth(testo));
+    Label_Fase.Left = std::clamp(dopoTotali, barra / 2, ultimo);
   }
 }
 

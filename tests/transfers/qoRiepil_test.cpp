@@ -242,6 +242,20 @@ TEST_F(RiepilTest, PhaseTakesCodesUpTo254) {
       f.BitBtn_Fase.Click();
       EXPECT_EQ(std::string(f.JvSg.Cells(4, 1)).substr(0, std::to_string(c.fase).size()), std::to_string(c.fase));
       if (*c.messaggio) EXPECT_NE(Ultima().find(c.messaggio), std::string::npos) << Ultima();
+      f.JvSgClick(nullptr);
+      ASSERT_TRUE(f.Label_Fase.Visible);
+      const std::string atteso = c.fase == 2 ? "Fase: 2 - In lavorazione" : "Fase: 254 - Ultima";
+      EXPECT_EQ(std::string(f.Label_Fase.Caption), atteso);
+      // Beside the totals line, never left of the bar's middle nor past its end.
+      const int barra = f.Panel_Totali.Width;
+      EXPECT_GE(f.Label_Fase.Left, barra / 2);
+      EXPECT_LT(f.Label_Fase.Left, barra);
+      for (const char* totali : {"Totali: ", "Totali: una riga di totali lunga quanto la barra intera e oltre, molto oltre"}) {
+        f.Label_Totali.Caption = totali;
+        f.JvSgClick(nullptr);
+        EXPECT_GE(f.Label_Fase.Left, barra / 2) << totali;
+        EXPECT_LE(f.Label_Fase.Left, barra - 20) << totali;
+      }
     });
     DocAttivo.TipoDocAttivo = 3;
     ImpostaBollettario(0);
