@@ -1,0 +1,402 @@
+// The goods loading: the window by mode, costs of new lines, totals and the cost warning, the
+// posting of the three modes to the warehouse and cash journals (failures keep or name what was
+// not posted), suspended loadings one file per mode.
+#include "countersale/qoCarPro.h"
+
+#include "countersale/BancoProva.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "archive/qoDatPwo.h"
+#include "archive/qoParSys.h"
+#include "archive/qoParUltVendite.h"
+#include "archive/qoRecBuf.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglPnoM.h"
+#include "archive/qoglRighe.h"
+#include "common/qoCartProg.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibPath.h"
+#include "countersale/qoCarProAgg.h"
+#include "countersale/qoCarProForm.h"
+#include "countersale/qoCarProPrz.h"
+#include "countersale/qoSysDet.h"
+#include "documents/qoContAcq.h"
+#include "common/qoAntStForm.h"
+#include "documents/qoPrezziRiga.h"
+#include "platform/os/QorFile.h"
+#include "support/ArchivioProva.h"
+#include "support/Finestre.h"
+#include "support/TestEnv.h"
+
+namespace qoCarPro_test {
+namespace {
+
+using qortest::Domande;
+using qortest::Script;
+
+class CarProTest : public qortest::BancoTest {
+ protected:
+  void SetUp() override {
+    BancoTest::SetUp();
+    Cartelle.CartellaPnotaMag = dati;
+    ImpostaCartellaProgramma(dati);
+    qortest::AggiungiElementoProva(ArchArticoli, {{1, "A1"}, {3, "Articolo uno"}, {28, "1,5"}, {6, "3,00"}});
+    qortest::AggiungiElementoProva(ArchArticoli, {{1, "A2"}, {3, "Articolo due"}, {28, "10,00"}});
+    UltCarPro.CarProVal1 = 12;
+    UltCarPro.CarProContiPnotaOk = false;
+  }
+  static void Apri(int modo, const std::function<void(TFormCarPro&)>& fn) {
+    Script<TFormCarPro>([fn](TFormCarPro& f) {
+      fn(f);
+      for (int r = 1; r < f.JvSg.RowCount(); ++r) f.JvSg.Cells(ccCodice, r) = f.JvSg.Cells(ccDescrizione, r) = "";
+      if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+    });
+    ApriCaricoProdotti(modo);
+  }
+  static void Riga(TFormCarPro& f, int r, const std::string& codice, const std::string& quantita,
+                   const std::string& costo, const std::string& iva = "22") {
+    f.JvSg.Cells(ccCodice, r) = codice;
+    f.JvSg.Cells(ccDescrizione, r) = "Riga " + codice;
+    f.JvSg.Cells(ccQuantita, r) = quantita;
+    f.JvSg.Cells(ccCosto, r) = costo;
+    f.JvSg.Cells(ccIva, r) = iva;
+  }
+  static std::vector<RecMovMag> Movimenti() {
+    const std::string b = qortest::ReadFileBytes(PercorsoPnotaMag(2025, false));
+    std::vector<RecMovMag> r;
+    for (size_t i = DIM_MOV_MAG; i + DIM_MOV_MAG <= b.size(); i += DIM_MOV_MAG) {
+      RecMovMag m;
+      LeggiMovimentoRecord(TRecBuf(b.substr(i, DIM_MOV_MAG)), m);
+      r.push_back(m);
+    }
+    return r;
+  }
+  static bool Mostrato(const std::string& parte) {
+    for (const std::string& d : Domande())
+      if (d.find(parte) != std::string::npos) return true;
+    return false;
+  }
+  // Whether some file of the cash-journal folder holds the text.
+  bool InPrimaNota(const std::string& testo) const {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dati))
+      if (e.is_regular_file() && qortest::ReadFileBytes(e.path().string()).find(testo) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(CarProTest, EachModeHasItsCaptionsAndListZeroBecomesTheLastCost) {
+  struct Caso {
+    int modo;
+    const char* caption;
+    const char* numero;
+    const char* nome;
+    bool indirizzo;
+  };
+  ParametriDettaglio = {};
+  for (const Caso& c : {Caso{0, "Carico Prodotti", "Carico N.", "Nome", true},
+                        Caso{1, "Carico da Inventario", "Inv N.", "Rif.", false},
+                        Caso{2, "Sposta Merce fra Magazzini", "Sp. N.", "Rif.", false}}) {
+    Apri(c.modo, [&](TFormCarPro& f) {
+      EXPECT_EQ(std::string(f.Caption), c.caption);
+      EXPECT_EQ(std::string(f.Label_Num.Caption), c.numero);
+      EXPECT_EQ(std::string(f.Label_Nome.Caption), c.nome);
+      EXPECT_EQ(f.Edit1.Visible, c.indirizzo);
+      EXPECT_EQ(f.Button2.Visible, c.indirizzo) << "\"Memorizza dati default\" in mode 0 only";
+      EXPECT_EQ(f.TabSheet_Parametri.Caption, std::string("Parametri"));
+    });
+  }
+  // A file whose list is 0 loads with the last cost; another list renames the cost column.
+  ASSERT_TRUE(SalvaParametriDettaglio(false));
+  ParametriDettaglio.NumListino = 0;
+  ASSERT_TRUE(SalvaParametriDettaglio(false));
+  Apri(0, [](TFormCarPro& f) {
+    EXPECT_EQ(f.ListinoCarico, 7);
+    EXPECT_EQ(std::string(static_cast<const TStringGrid&>(f.JvSg).Cells(ccCosto, 0)), "Costo acqu");
+    f.ListinoCarico = 2;
+    f.ScriviTitoli();
+    EXPECT_EQ(std::string(static_cast<const TStringGrid&>(f.JvSg).Cells(ccCosto, 0)), "Prezzo acqu");
+  });
+}
+
+TEST_F(CarProTest, TheCostOfANewLineFollowsListBandAndConversionFactor) {
+  ELEM* e = qortest::AggiungiElementoProva(
+      ArchArticoli, {{1, "B1"}, {3, "Bande"}, {6, "4,00"}, {7, "5,00"}, {28, "1,5"}, {61, "-2 5 10"}, {69, "12"}});
+  Apri(0, [&](TFormCarPro& f) {
+    f.ListinoCarico = 7;
+    ParametriDettaglio.TipoSconto = 0;
+    if (CampoArticoloPresente(69)) {
+      EXPECT_EQ(CostoArticolo(f, e, true), FormattaNumero(ParametriSys.FormatoCosti, true, 18));
+    }
+    EXPECT_EQ(CostoArticolo(f, e, false), "1,5") << "the panel shows the last cost itself";
+    // Bands: band 1 names list 2 and gives no discount; band 2 the first price and discount 5.
+    ParametriDettaglio.TipoSconto = 3;
+    f.ListinoCarico = 1;
+    EXPECT_EQ(CostoArticolo(f, e, true), "5,00");
+    EXPECT_EQ(ScontoInizialeCarico(f, e), "");
+    f.ListinoCarico = 2;
+    EXPECT_EQ(CostoArticolo(f, e, true), "4,00");
+    EXPECT_EQ(ScontoInizialeCarico(f, e), "5");
+    ParametriDettaglio.TipoSconto = 0;
+    // A typed code fills its row with the cost of the list.
+    f.ListinoCarico = 1;
+    f.JvSg.Row = 1;
+    f.JvSg.Col = ccCodice;
+    f.JvSg.Cells(ccCodice, 1) = "A1";
+    ConfermaCellaCarico(f);
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccDescrizione, 1)), "Articolo uno");
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCosto, 1)), RiformattaNumero("3", ParametriSys.FormatoCosti, true));
+  });
+}
+
+TEST_F(CarProTest, TotalsTakeVatOutOfCostsAndTheWarningFollowsTheLastCost) {
+  struct Caso {
+    bool ivaCompresa;
+    const char* costo;
+    const char* iva;
+    double imponibile, imposta, esente;
+  };
+  for (const Caso& c : {Caso{true, "122", "22", 100, 22, 0}, Caso{false, "100", "22", 100, 22, 0},
+                        Caso{false, "50", "0", 0, 0, 50}}) {
+    ParametriSys.CostiIvaCompresaOk = c.ivaCompresa;
+    Apri(0, [&](TFormCarPro& f) {
+      Riga(f, 1, "A1", "1", c.costo, c.iva);
+      CalcolaTotaliCarico(f);
+      EXPECT_NEAR(f.Totali.TotImponibile, c.imponibile, 1e-9) << c.costo;
+      EXPECT_NEAR(f.Totali.TotImposta, c.imposta, 1e-9) << c.costo;
+      EXPECT_NEAR(f.Totali.TotEsente, c.esente, 1e-9) << c.costo;
+      EXPECT_EQ(f.Label_ValEsente.Visible, c.esente != 0);
+    });
+  }
+  ParametriSys.CostiIvaCompresaOk = false;
+  ParametriSys.PercAumentoCosti = 5;
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "V1"}, {3, "Senza costo"}});
+  struct Avviso {
+    const char* codice;
+    const char* costo;
+    bool magenta;
+  };
+  // A2's last cost is 10: 11 is 10 % up, 10,40 only 4 %; a blank last cost never warns.
+  for (const Avviso& a : {Avviso{"A2", "11", true}, Avviso{"A2", "10,40", false}, Avviso{"V1", "11", false}}) {
+    Apri(0, [&](TFormCarPro& f) {
+      Riga(f, 1, a.codice, "1", a.costo);
+      f.JvSg.Row = 1;
+      AggiornaPannelloCarico(f);
+      EXPECT_EQ(f.Label_Costo.Color == clFuchsia, a.magenta) << a.codice << " " << a.costo;
+      EXPECT_EQ(f.Label_TitoloCosto.Color == clFuchsia, a.magenta);
+    });
+  }
+}
+
+// Posting rows A to D all ticked on accounts 04 to 07; the frame lives as long as the test.
+void FrameFinto(TPanel& frame) {
+  ServiziFramePnco.CreaFrameDatPnco = [&frame](TWinControl&) -> TControl* { return &frame; };
+  ServiziFramePnco.InizioFrameDatPnco = [](TControl&, const std::string&, const std::string&, bool, bool) {};
+  ServiziFramePnco.FineFrameDatPnco = [](TControl&, std::string&) { return std::string(); };
+  ServiziFramePnco.RigaFrameDatPnco = [](TControl&, int riga) {
+    const RigaFramePnco righe[] = {{.Attiva = true, .Conto = "04", .Codice = "EIV01"},
+                                   {.Attiva = true, .Conto = "05", .Codice = "EIV01"},
+                                   {.Attiva = true, .Conto = "06", .Codice = "EIV01"},
+                                   {.Attiva = true, .Conto = "07", .Codice = "EV101"}};
+    return riga >= 0 && riga < 4 ? righe[riga] : RigaFramePnco{};
+  };
+}
+
+TEST_F(CarProTest, PostingWritesKindTwoMovementsAndTheCashRowsOfAManualLoading) {
+  TPanel frame;
+  FrameFinto(frame);
+  UltCarPro.CarProContiPnotaOk = true;
+  Apri(0, [](TFormCarPro& f) {
+    ASSERT_TRUE(f.TabSheet_Pnota.TabVisible);
+    f.Edit5.Text = "ROSSI";
+    Riga(f, 1, "A1", "2", "10");
+    Riga(f, 2, "X9", "1", "5");
+    CalcolaTotaliCarico(f);
+    // "tot." changed by hand changes the cash rows, not the stock.
+    f.Edit7.Text = "99,00";
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(ContaRigheCarico(f), 0);
+    EXPECT_EQ(std::string(f.Edit6.Text), "13");
+  });
+  EXPECT_EQ(UltCarPro.CarProVal1, 13);
+  EXPECT_TRUE(Mostrato("Articoli non in archivio:[-X9]"));
+  const std::vector<RecMovMag> m = Movimenti();
+  ASSERT_FALSE(m.empty());
+  EXPECT_EQ(m[0].TipoMov, 2);
+  EXPECT_EQ(m[0].NumDoc, "C-12");
+  EXPECT_EQ(m[0].CodArt, "A1");
+  EXPECT_NEAR(m[0].Qta, 2, 1e-9);
+  EXPECT_TRUE(InPrimaNota("Carico 12 ROSSI (Imp)"));
+  EXPECT_TRUE(InPrimaNota("Carico 12 ROSSI ***IVA***"));
+  EXPECT_TRUE(InPrimaNota("Carico 12 ROSSI (Tot)"));
+  EXPECT_FALSE(InPrimaNota("Carico 12 ROSSI (Pag)")) << "not paid: no payment row";
+
+  // Paid: the payment row too.
+  Apri(0, [](TFormCarPro& f) {
+    f.Edit5.Text = "BIANCHI";
+    f.CheckBox5.Checked = true;
+    Riga(f, 1, "A1", "1", "10");
+    f.Button_Aggiorna.Click();
+  });
+  EXPECT_TRUE(InPrimaNota("Carico 13 BIANCHI (Pag)"));
+
+  // An inventory: "I-", nothing to the cash journal though the rows are ticked.
+  UltCarPro.CarProVal7 = 4;
+  Apri(1, [](TFormCarPro& f) {
+    EXPECT_FALSE(f.TabSheet_Pnota.TabVisible);
+    Riga(f, 1, "A2", "3", "10");
+    f.Button_Aggiorna.Click();
+  });
+  EXPECT_EQ(Movimenti().back().NumDoc, "I-4");
+  EXPECT_EQ(Movimenti().back().TipoMov, 2);
+  EXPECT_EQ(UltCarPro.CarProVal7, 5);
+  EXPECT_FALSE(InPrimaNota("Carico 4 "));
+
+  // A move without several warehouses posts nothing with "Aggiorna".
+  const size_t prima = Movimenti().size();
+  Apri(2, [](TFormCarPro& f) {
+    EXPECT_TRUE(f.Button_Aggiorna.Visible);
+    Riga(f, 1, "A2", "3", "10");
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(ContaRigheCarico(f), 1);
+  });
+  EXPECT_EQ(Movimenti().size(), prima);
+}
+
+TEST_F(CarProTest, TheNumberTextIsTypedStationAndEmpty) {
+  Apri(0, [](TFormCarPro& f) {
+    f.Edit6.Text = "12";
+    Rete.NumPostazione = 3;
+    Rete.MultiUtenteOk = true;
+    EXPECT_EQ(NumeroCaricoTesto(f), "3/12");
+    Rete.MultiUtenteOk = false;
+    EXPECT_EQ(NumeroCaricoTesto(f), "12");
+    // An empty number: movements without one, and the next number is 1.
+    f.Edit6.Text = "";
+    Riga(f, 1, "A1", "1", "1");
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(std::string(f.Edit6.Text), "1");
+  });
+  ASSERT_FALSE(Movimenti().empty());
+  EXPECT_EQ(Movimenti().back().NumDoc, "");
+  EXPECT_EQ(UltCarPro.CarProVal1, 1);
+}
+
+TEST_F(CarProTest, AFailedWarehousePostingKeepsLinesAndNumber) {
+  Cartelle.CartellaPnotaMag = dati + "manca/";
+  Apri(0, [this](TFormCarPro& f) {
+    Riga(f, 1, "A1", "2", "1,50");
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(ContaRigheCarico(f), 1);
+    EXPECT_EQ(std::string(f.Edit6.Text), "12");
+    EXPECT_TRUE(Mostrato("Carico Prodotti n.12 non registrato"));
+    Cartelle.CartellaPnotaMag = dati;
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(ContaRigheCarico(f), 0);
+  });
+  EXPECT_EQ(UltCarPro.CarProVal1, 13);
+  EXPECT_EQ(Movimenti().size(), 1u);
+}
+
+TEST_F(CarProTest, CashRowsThatFailAreNamedAndTheLoadingStillEnds) {
+  TPanel frame;
+  FrameFinto(frame);
+  UltCarPro.CarProContiPnotaOk = true;
+  Cartelle.CartellaPrimaNota = dati + "manca/";
+  Apri(0, [](TFormCarPro& f) {
+    Riga(f, 1, "A1", "2", "1,50");
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(ContaRigheCarico(f), 0);
+    f.Button_Aggiorna.Click();  // nothing left to post twice
+  });
+  EXPECT_EQ(Movimenti().size(), 1u);
+  EXPECT_TRUE(Mostrato("queste righe di Prima Nota non sono state registrate"));
+  EXPECT_TRUE(Mostrato("conto 04, codice EIV01"));
+  EXPECT_FALSE(Mostrato("conto 07")) << "row D is not posted while the supply is unpaid";
+}
+
+TEST_F(CarProTest, IncompleteRowsAskAndNoPostsNothing) {
+  TPanel frame;
+  FrameFinto(frame);
+  ServiziFramePnco.RigaFrameDatPnco = [](TControl&, int riga) {
+    return riga == 1 ? RigaFramePnco{.Attiva = true, .Conto = "", .Codice = "EIV01"} : RigaFramePnco{};
+  };
+  UltCarPro.CarProContiPnotaOk = true;
+  qortest::Rispondi(false);
+  Apri(0, [](TFormCarPro& f) {
+    Riga(f, 1, "A1", "1", "1,50");
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(ContaRigheCarico(f), 1);
+  });
+  EXPECT_TRUE(Mostrato("Conti Prima Nota non definiti. Continuo"));
+  EXPECT_TRUE(Movimenti().empty());
+}
+
+TEST_F(CarProTest, EachModeSuspendsIntoItsOwnFile) {
+  // Mode 0 suspends its lines with only the marked row.
+  Apri(0, [](TFormCarPro& f) {
+    Riga(f, 1, "A1", "1", "1");
+    Riga(f, 2, "A2", "2", "2");
+    f.JvSg.Cells(ccCopia, 2) = "x";
+    f.Button_Sospendi.Click();
+  });
+  ASSERT_TRUE(FileExists(PercorsoSospensioneCarico(0)));
+  // Mode 1 from its own file; the counter sale's file of nearly the same name stays apart.
+  SvuotaRighe();
+  RecRigaDoc* r = NuovaRiga();
+  r->Riga.Codice = "A1";
+  r->Riga.Descrizione = "Inventario";
+  r->Riga.Quantita = 7;
+  AccodaRiga(r);
+  SalvaListaRighe(PercorsoSospensioneCarico(1), false);
+  SvuotaRighe();
+  const std::string banco = UnisciPercorso(CartelleProgramma.CartellaProgramma, "AppUscSm.tmp");
+  ASSERT_TRUE(WriteWholeFile(banco, "vendita"));
+  Apri(1, [](TFormCarPro& f) {
+    EXPECT_EQ(ContaRigheCarico(f), 1);
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccDescrizione, 1)), "Inventario");
+  });
+  EXPECT_FALSE(FileExists(PercorsoSospensioneCarico(1)));
+  EXPECT_TRUE(FileExists(PercorsoSospensioneCarico(0)));
+  Apri(2, [](TFormCarPro& f) {
+    Riga(f, 1, "A2", "1", "1");
+    f.Button_Sospendi.Click();
+  });
+  EXPECT_EQ(qortest::ReadFileBytes(banco), "vendita");
+  EXPECT_NE(qortest::ReadFileBytes(PercorsoSospensioneCarico(2)), "vendita");
+  // Mode 0 again: the marked row alone.
+  Apri(0, [](TFormCarPro& f) {
+    EXPECT_EQ(ContaRigheCarico(f), 1);
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCodice, 1)), "A2");
+  });
+}
+
+TEST_F(CarProTest, ThePrintCarriesTheSupplier) {
+  Apri(0, [](TFormCarPro& f) {
+    f.Edit5.Text = "ROSSI";
+    f.Edit3.Text = "20100";
+    f.Edit1.Text = "MILANO";
+    f.Edit2.Text = "MI";
+    f.CheckBox_StFor.Checked = true;
+    Riga(f, 1, "A1", "1", "1");
+    std::string testo;
+    Script<TFormAnteprimaSt>([&testo](TFormAnteprimaSt& a) {
+      testo = a.Editor.Text();
+      a.ModalResult = mrCancel;
+    });
+    f.Button_Stampa.Click();
+    EXPECT_NE(testo.find("Carico N. 12 del 14/05/2025"), std::string::npos) << testo;
+    EXPECT_NE(testo.find("Fornitore: ROSSI"), std::string::npos) << testo;
+    EXPECT_NE(testo.find(std::string(11, ' ') + "20100 MILANO MI"), std::string::npos) << testo;
+    EXPECT_NE(testo.find("Totale: "), std::string::npos);
+  });
+}
+
+}  // namespace
+}  // namespace qoCarPro_test
