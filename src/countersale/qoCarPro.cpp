@@ -344,6 +344,11 @@ TFormCarPro::TFormCarPro() : TForm("TFormCarPro") {
   Stampa1->ShortCut = VK_F4;
   Sospendi1 = Carico1->Add("Sospendi", Evento(this, &TFormCarPro::Button_SospendiClick));
   Esci1 = Carico1->Add("&Esci", Evento(this, &TFormCarPro::Button_EsciClick));
+  Articoli1 = MainMenu1.Items.Add("&Articoli");
+  Ricerca1 = Articoli1->Add("&Ricerca", [this](TObject*) { CercaArticoloCarico(*this, false); });
+  Ricerca1->ShortCut = VK_F5;
+  RicercaRapida1 = Articoli1->Add("Ricerca Rapida", [this](TObject*) { CercaArticoloCarico(*this, true); });
+  RicercaRapida1->ShortCut = ShortCut(VK_F5, scCtrl);
   Modifica1 = MainMenu1.Items.Add("&Modifica");
   CancellaRiga1 = Modifica1->Add("Cancella riga", Evento(this, &TFormCarPro::Button_CancellaClick));
   AzzeraTutto1 = Modifica1->Add("Azzera tutto", Evento(this, &TFormCarPro::Button_AzzeraClick));
@@ -493,6 +498,7 @@ void TFormCarPro::AggiornaVisibilita() {
   Sposta1->Visible = multi;
   SceltaMagazzini1->Visible = multi && m != 2;
   Label_Magazzino.Visible = multi;
+  RicercaRapida1->Visible = ArchArticoli && ArchArticoli->DAT.GestRicercaRapidaOk;
   GroupBox_Cat.Visible = m != 2;
   Label_Converti.Visible = Button_Lire.Visible = Button_Euro.Visible = ParametriSys.ComandiConversioneOk;
   const bool pnota = m == 0 && CheckBox_Pn.Checked && FramePnota;

@@ -1,6 +1,7 @@
 // Costs, line entry, totals and the item panel of the goods loading.
 #include "countersale/qoCarProPrz.h"
 
+#include <algorithm>
 #include <array>
 
 #include "archive/qoDatPwo.h"
@@ -20,7 +21,9 @@
 #include "countersale/qoVenPrz.h"
 #include "documents/qoPrezziRiga.h"
 #include "masterdata/qoCateg.h"
+#include "archive/qoServAnag.h"
 #include "masterdata/qoListSc.h"
+#include "masterdata/qoRicer.h"
 
 namespace qoCarProPrz {
 namespace {
@@ -118,6 +121,53 @@ int RiempiRigaArticoloCarico(TFormCarPro& f, int r, const ELEM* e) {
   return r + 1;
 }
 
+void InserisciArticoliSceltiCarico(TFormCarPro& f) {
+  if (!ArchArticoli) return;
+  TStringGrid& g = f.JvSg;
+  int r = std::max(static_cast<int>(g.Row), 1);
+  int ultima = r;
+  for (ELEM* e = ArchArticoli->PElemtr; e; e = e->Psucc) {
+    if (!e->ValidoSel) continue;
+    if (r >= g.RowCount) break;
+    ultima = r;
+    r = RiempiRigaArticoloCarico(f, r, e);
+  }
+  g.Row = std::min(ultima, g.RowCount - 1);
+  CalcolaTotaliCarico(f);
+  AggiornaPannelloCarico(f);
+}
+
+void CercaCodiceDigitatoCarico(TFormCarPro& f, const std::string& testo) {
+  const std::string codice = TogliSpazi(testo);
+  if (codice.empty() || !ArchArticoli) return;
+  if (CercaArticoloCodici(codice)) {
+    for (ELEM* e = ArchArticoli->PE; e; e = e->Psucc) e->ValidoSel = e == ArchArticoli->PElemtr;
+    InserisciArticoliSceltiCarico(f);
+    return;
+  }
+  bool offerti = false;
+  if (f.CheckBox_RicCod.Checked) {
+    StatoRicerca.NumTrovati = 0;
+    const bool scelto = CercaArticoloRiga(ArchArticoli, codice, true, false);
+    offerti = StatoRicerca.NumTrovati > 0;
+    if (scelto) {
+      InserisciArticoliSceltiCarico(f);
+      return;
+    }
+  }
+  if (f.CheckBox_InsNuovo.Checked && !offerti &&
+      CreaArticoloCodice(f.CheckBox_Riporta.Checked ? codice : std::string()))
+    InserisciArticoliSceltiCarico(f);
+}
+
+void CercaArticoloCarico(TFormCarPro& f, bool rapida) {
+  TStringGrid& g = f.JvSg;
+  if (!ArchArticoli || !ApriRicerca || g.Row < 1) return;
+  if (!ApriRicerca(ArchArticoli, "Articolo da inserire", false, true, false, false, false, rapida)) return;
+  InserisciArticoliSceltiCarico(f);
+  if (rapida && g.Row + 1 < g.RowCount) g.Row = g.Row + 1;
+}
+
 void ConfermaCellaCarico(TFormCarPro& f) {
   TStringGrid& g = f.JvSg;
   const int c = g.Col, r = g.Row;
@@ -127,13 +177,16 @@ void ConfermaCellaCarico(TFormCarPro& f) {
   const std::string valore = qoCarProPrz::Cella(f, c, r);
   bool errore = false;
   switch (c) {
-    case ccCodice: {
-      const std::string codice = TogliSpazi(valore);
-      if (!codice.empty() && TestoVuoto(qoCarProPrz::Cella(f, ccDescrizione, r)) && CercaArticoloCodici(codice) &&
-          ArchArticoli && ArchArticoli->PElemtr)
-        RiempiRigaArticoloCarico(f, r, ArchArticoli->PElemtr);
+    case ccCodice:
+      if (TestoVuoto(qoCarProPrz::Cella(f, ccDescrizione, r))) CercaCodiceDigitatoCarico(f, valore);
       break;
-    }
+    case ccDescrizione:
+      if (f.CheckBox_RicDescr.Checked && TestoVuoto(qoCarProPrz::Cella(f, ccCodice, r)) && !TestoVuoto(valore) &&
+          CercaArticoloRiga(ArchArticoli, TogliSpazi(valore), false, false)) {
+        g.Cells(ccDescrizione, r) = "";
+        InserisciArticoliSceltiCarico(f);
+      }
+      break;
     case ccQuantita: {
       qoCarProPrz::Riformatta(f, c, r, ParametriSys.FormatoQuantita);
       const ELEM* e = qoCarProPrz::ArticoloRiga(f, r);

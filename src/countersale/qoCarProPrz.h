@@ -21,6 +21,14 @@ std::string ScontoInizialeCarico(const TFormCarPro& f, const ELEM* e);
 // art. aggiorna Q.tà e Sc.%"), code, description, cost with the conversion, VAT, unit, categories;
 // in mode 2 with "il costo pari a" that cost. The row after it.
 int RiempiRigaArticoloCarico(TFormCarPro& f, int r, const ELEM* e);
+// Every selected item from the archive's current element on fills a row from the current row.
+void InserisciArticoliSceltiCarico(TFormCarPro& f);
+// A typed code: by code, barcode or supplier code; else a search by a piece of the code
+// ("Consenti la ricerca con parte del codice articolo"); else a new item when "Inserisci un nuovo
+// articolo se il codice digitato non esiste" is ticked and the search offered nothing.
+void CercaCodiceDigitatoCarico(TFormCarPro& f, const std::string& testo);
+// "&Ricerca" / "Ricerca Rapida": the chosen items fill rows from the current row.
+void CercaArticoloCarico(TFormCarPro& f, bool rapida);
 // The current cell confirmed: a typed code finds its item; numbers reformatted; amounts again.
 void ConfermaCellaCarico(TFormCarPro& f);
 // Every amount again and the totals (no return sign), shown on "Totali" and copied into "imp.",
