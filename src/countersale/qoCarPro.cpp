@@ -349,6 +349,12 @@ TFormCarPro::TFormCarPro() : TForm("TFormCarPro") {
   Ricerca1->ShortCut = VK_F5;
   RicercaRapida1 = Articoli1->Add("Ricerca Rapida", [this](TObject*) { CercaArticoloCarico(*this, true); });
   RicercaRapida1->ShortCut = ShortCut(VK_F5, scCtrl);
+  Articoli1->AddSeparator();
+  ProduzioneManuale1 = Articoli1->Add("Produzione Manuale", [this](TObject*) { ConsegnaProduzioneCarico(*this, false); });
+  ProduzioneManuale1->ShortCut = VK_F2;
+  ProduzioneAutomatica1 =
+      Articoli1->Add("Produzione Automatica", [this](TObject*) { ConsegnaProduzioneCarico(*this, true); });
+  ProduzioneAutomatica1->ShortCut = ShortCut(VK_F2, scCtrl);
   Modifica1 = MainMenu1.Items.Add("&Modifica");
   CancellaRiga1 = Modifica1->Add("Cancella riga", Evento(this, &TFormCarPro::Button_CancellaClick));
   AzzeraTutto1 = Modifica1->Add("Azzera tutto", Evento(this, &TFormCarPro::Button_AzzeraClick));
@@ -498,6 +504,7 @@ void TFormCarPro::AggiornaVisibilita() {
   Sposta1->Visible = multi;
   SceltaMagazzini1->Visible = multi && m != 2;
   Label_Magazzino.Visible = multi;
+  ProduzioneManuale1->Visible = ProduzioneAutomatica1->Visible = !ParametriSys.ProduzioneDisattivaOk;
   RicercaRapida1->Visible = ArchArticoli && ArchArticoli->DAT.GestRicercaRapidaOk;
   GroupBox_Cat.Visible = m != 2;
   Label_Converti.Visible = Button_Lire.Visible = Button_Euro.Visible = ParametriSys.ComandiConversioneOk;

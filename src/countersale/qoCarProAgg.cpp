@@ -26,6 +26,9 @@
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenAgg.h"
 #include "documents/qoContAcq.h"
+#include "documents/qofattm3.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Grids.h"
 #include "platform/os/Clock.h"
 
 namespace qoCarProAgg {
@@ -162,6 +165,27 @@ bool MagazziniCarico(TFormCarPro& f, bool spostare) {
   SvuotaRighe();
   if (ok && !spostare) AggiornaPannelloCarico(f);
   return ok;
+}
+
+bool ConsegnaProduzioneCarico(TFormCarPro& f, bool automatica) {
+  const int n = ContaRigheCarico(f);
+  const std::string percorso = PercorsoDisLavTmp();
+  TQorTextFile file;
+  bool ok = file.CreateAside(percorso);
+  for (int r = 1; ok && r <= n; ++r) {
+    const TStringGrid& g = f.JvSg;
+    const std::string righe[9] = {g.Cells(ccCodice, r), g.Cells(ccDescrizione, r), CambiaSegnoTesto(g.Cells(ccQuantita, r)),
+                                  g.Cells(ccCatMerce, r), g.Cells(ccCatA, r), g.Cells(ccCatB, r), g.Cells(ccCatC, r),
+                                  "", ""};
+    for (const std::string& t : righe)
+      if (!(ok = file.WriteLine(t))) break;
+  }
+  ok = ok && file.Commit();
+  // A work list not written whole is named and production does not start on it.
+  if (!ControllaIoScrittura(percorso) || !ok) return false;
+  if (ServiziEntrata.ApriProduzione) ServiziEntrata.ApriProduzione(!automatica);
+  AggiornaPannelloCarico(f);
+  return true;
 }
 
 void StampaCarico(TFormCarPro& f) {

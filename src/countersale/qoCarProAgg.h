@@ -24,3 +24,8 @@ bool MagazziniCarico(TFormCarPro& f, bool spostare);
 // "&Stampa": the loading as text on the preview: title, number and date, the supplier when
 // asked, the lines and the total, for the parameters' number of copies.
 void StampaCarico(TFormCarPro& f);
+// "Produzione Manuale" / "Produzione Automatica": the lines into the production work list
+// "NfDisLav.tmp" (nine lines each: code, description, the quantity with its sign changed, the four
+// categories, two empty lines), then the production window on it. False when the list could not
+// be written (told, production not started).
+bool ConsegnaProduzioneCarico(TFormCarPro& f, bool automatica);

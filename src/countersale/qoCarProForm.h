@@ -18,6 +18,7 @@ class TFormCarPro : public TForm {
   TMainMenu MainMenu1{this};
   TMenuItem *Carico1 = nullptr, *AggiornaMagazzino1 = nullptr, *AggiornaEsci1 = nullptr, *Sposta1 = nullptr,
             *SceltaMagazzini1 = nullptr, *Stampa1 = nullptr, *Sospendi1 = nullptr, *Esci1 = nullptr;
+  TMenuItem *ProduzioneManuale1 = nullptr, *ProduzioneAutomatica1 = nullptr;
   TMenuItem *Articoli1 = nullptr, *Ricerca1 = nullptr, *RicercaRapida1 = nullptr;
   TMenuItem *Modifica1 = nullptr, *CancellaRiga1 = nullptr, *AzzeraTutto1 = nullptr, *SceltaListino1 = nullptr,
             *TrovaDuplicato1 = nullptr;

@@ -30,6 +30,7 @@
 #include "documents/qoContAcq.h"
 #include "common/qoAntStForm.h"
 #include "documents/qoPrezziRiga.h"
+#include "documents/qofattm3.h"
 #include "platform/os/QorFile.h"
 #include "support/ArchivioProva.h"
 #include "support/Finestre.h"
@@ -396,6 +397,32 @@ TEST_F(CarProTest, ThePrintCarriesTheSupplier) {
     EXPECT_NE(testo.find(std::string(11, ' ') + "20100 MILANO MI"), std::string::npos) << testo;
     EXPECT_NE(testo.find("Totale: "), std::string::npos);
   });
+}
+
+TEST_F(CarProTest, ProductionGetsTheLinesWithTheirQuantitiesNegated) {
+  bool manuale = false;
+  int chiamate = 0;
+  ServiziEntrata.ApriProduzione = [&](bool m) {
+    manuale = m;
+    ++chiamate;
+    return true;
+  };
+  Apri(0, [](TFormCarPro& f) {
+    Riga(f, 1, "A1", "3", "1");
+    Riga(f, 2, "A2", "-2", "1");
+    f.ProduzioneManuale1->Click();
+  });
+  EXPECT_EQ(chiamate, 1);
+  EXPECT_TRUE(manuale);
+  const std::string atteso = "A1\r\nRiga A1\r\n-3\r\n\r\n\r\n\r\n\r\n\r\n\r\nA2\r\nRiga A2\r\n2\r\n";
+  const std::string letto = qortest::ReadFileBytes(PercorsoDisLavTmp());
+  std::string normale;
+  for (char c : letto)
+    if (c != '\r') normale += c;
+  std::string voluto;
+  for (char c : atteso)
+    if (c != '\r') voluto += c;
+  EXPECT_EQ(normale.substr(0, voluto.size()), voluto);
 }
 
 }  // namespace
