@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "archive/qoDatPwo.h"
+#include "archive/qoMagazzForm.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUltVendite.h"
 #include "archive/qoRecBuf.h"
@@ -423,6 +424,46 @@ TEST_F(CarProTest, ProductionGetsTheLinesWithTheirQuantitiesNegated) {
   for (char c : atteso)
     if (c != '\r') voluto += c;
   EXPECT_EQ(normale.substr(0, voluto.size()), voluto);
+}
+
+TEST_F(CarProTest, AMoveConfirmedClosesTheWindowAndNoChangesNothing) {
+  ArchArticoli->DAT.NumMagazzini = 2;
+  // Answered No: the lines stay, the window stays open.
+  Apri(2, [](TFormCarPro& f) {
+    EXPECT_TRUE(f.Button_Sposta.Visible);
+    EXPECT_FALSE(f.Button_Aggiorna.Visible) << "a move posts through the warehouse window only";
+    EXPECT_TRUE(f.GroupBox_PrCs.Visible);
+    Riga(f, 1, "A1", "1", "1");
+    Script<TFormMagazz>([](TFormMagazz& m) {
+      qortest::Rispondi(false);
+      m.BitBtn1.Click();
+    });
+    f.Button_Sposta.Click();
+    EXPECT_EQ(ContaRigheCarico(f), 1);
+    EXPECT_EQ(f.ModalResult, mrNone);
+  });
+  EXPECT_TRUE(Mostrato("Confermi spostamento Merce"));
+  // Confirmed: the grid empties and the window closes without asking.
+  bool chiusa = false;
+  Script<TFormCarPro>([&chiusa](TFormCarPro& f) {
+    Riga(f, 1, "A1", "1", "1");
+    Script<TFormMagazz>([](TFormMagazz& m) {
+      m.StringGrid1.Cells(m.ColonnaScarico(), 1) = "1";
+      m.StringGrid1.Cells(m.ColonnaCarico(), 1) = "2";
+      qortest::Rispondi(true);
+      m.BitBtn1.Click();
+    });
+    f.Button_Sposta.Click();
+    chiusa = f.ModalResult != mrNone;
+    EXPECT_EQ(ContaRigheCarico(f), chiusa ? 0 : 1);
+    if (!chiusa) {
+      for (int r = 1; r < f.JvSg.RowCount(); ++r) f.JvSg.Cells(ccCodice, r) = f.JvSg.Cells(ccDescrizione, r) = "";
+      f.ModalResult = mrCancel;
+    }
+  });
+  ApriCaricoProdotti(2);
+  EXPECT_TRUE(chiusa) << (Domande().empty() ? "" : Domande().back());
+  ArchArticoli->DAT.NumMagazzini = 0;
 }
 
 }  // namespace
