@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "archive/qoDatPwo.h"
@@ -464,6 +465,38 @@ TEST_F(CarProTest, AMoveConfirmedClosesTheWindowAndNoChangesNothing) {
   ApriCaricoProdotti(2);
   EXPECT_TRUE(chiusa) << (Domande().empty() ? "" : Domande().back());
   ArchArticoli->DAT.NumMagazzini = 0;
+}
+
+TEST_F(CarProTest, TwoItemsTypedByHandRaiseTheirStock) {
+  const double prima1 = LeggiNumeroOZero(CampoArticolo(CercaArticolo("A1", 1), 22), ParametriSys.FormatoQuantita);
+  const double prima2 = LeggiNumeroOZero(CampoArticolo(CercaArticolo("A2", 1), 22), ParametriSys.FormatoQuantita);
+  Apri(0, [](TFormCarPro& f) {
+    // Typed as a user does: the code, Enter, then the quantity over the default one.
+    for (auto [r, codice, quantita] : {std::tuple{1, "A1", "4"}, std::tuple{2, "A2", "5"}}) {
+      f.JvSg.Row = r;
+      f.JvSg.Col = ccCodice;
+      f.JvSg.Cells(ccCodice, r) = codice;
+      uint16_t invio = VK_RETURN;
+      f.JvSgKeyDown(&f.JvSg, invio, {});
+      f.JvSg.Row = r;
+      f.JvSg.Col = ccQuantita;
+      f.JvSg.Cells(ccQuantita, r) = quantita;
+      invio = VK_RETURN;
+      f.JvSgKeyDown(&f.JvSg, invio, {});
+    }
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccDescrizione, 2)), "Articolo due");
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCosto, 2)), RiformattaNumero("10", ParametriSys.FormatoCosti, true))
+        << "the last cost of the item";
+    f.Button_AggEsci.Click();
+    EXPECT_NE(f.ModalResult, mrNone) << "posted and closed without a question";
+  });
+  EXPECT_NEAR(LeggiNumeroOZero(CampoArticolo(CercaArticolo("A1", 1), 22), ParametriSys.FormatoQuantita), prima1 + 4, 1e-9);
+  EXPECT_NEAR(LeggiNumeroOZero(CampoArticolo(CercaArticolo("A2", 1), 22), ParametriSys.FormatoQuantita), prima2 + 5, 1e-9);
+  const std::vector<RecMovMag> m = Movimenti();
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_EQ(m[1].CodArt, "A2");
+  EXPECT_NEAR(m[1].Qta, 5, 1e-9);
+  EXPECT_FALSE(Mostrato("Confermi uscita senza aggiornare"));
 }
 
 }  // namespace
