@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "archive/qoArcCar.h"
@@ -24,6 +25,7 @@
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qoLarCol.h"
+#include "common/qoScNfil.h"
 #include "common/qoServizi.h"
 #include "common/qoTabell.h"
 #include "common/qolibNum.h"
@@ -38,6 +40,8 @@
 #include "documents/qofattm3Info.h"
 #include "documents/qoCelleRiga.h"
 #include "documents/qoContAcq.h"
+#include "documents/qoImpDat.h"
+#include "archive/qoglRigOp.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoRicer.h"
 #include "platform/gfx/Canvas.h"
@@ -344,6 +348,12 @@ TFormCarPro::TFormCarPro() : TForm("TFormCarPro") {
   Stampa1->ShortCut = VK_F4;
   Sospendi1 = Carico1->Add("Sospendi", Evento(this, &TFormCarPro::Button_SospendiClick));
   Esci1 = Carico1->Add("&Esci", Evento(this, &TFormCarPro::Button_EsciClick));
+  Carico1->AddSeparator();
+  CopiaSu1 = Carico1->Add("Copia tutte le righe su", [this](TObject*) { SalvaRigheCarico(*this, false); });
+  AggiungiSu1 = Carico1->Add("Aggiungi tutte le righe su", [this](TObject*) { SalvaRigheCarico(*this, true); });
+  IncollaDa1 = Carico1->Add("Incolla da", [this](TObject*) { IncollaRigheCarico(*this); });
+  ImportaDati1 = Carico1->Add("Importa Dati", [this](TObject*) { ImportaRigheCarico(*this); });
+  ImportaDati1->ShortCut = ShortCut('I', scCtrl);
   Articoli1 = MainMenu1.Items.Add("&Articoli");
   Ricerca1 = Articoli1->Add("&Ricerca", [this](TObject*) { CercaArticoloCarico(*this, false); });
   Ricerca1->ShortCut = VK_F5;
@@ -441,6 +451,49 @@ void AllungaGrigliaCarico(TFormCarPro& f, int riga) {
   const int prima = g.RowCount;
   g.RowCount = riga + kRigheAggiunteCarico;
   for (int r = prima; r < g.RowCount; ++r) qoCarPro::SvuotaRiga(g, r);
+}
+
+namespace qoCarPro {
+namespace {
+
+// The grid's lines, then those read by leggi, back into the grid after them.
+void AccodaRigheGriglia(TFormCarPro& f, const std::function<void()>& leggi) {
+  RigheDaGrigliaCarico(f, false);
+  leggi();
+  GrigliaDaRigheCarico(f);
+  SvuotaRighe();
+  CalcolaTotaliCarico(f);
+  AggiornaPannelloCarico(f);
+}
+
+}  // namespace
+}  // namespace qoCarPro
+
+void SalvaRigheCarico(TFormCarPro& f, bool accoda) {
+  if (ContaRigheCarico(f) == 0) return;
+  if (!ChiediNomeFile("Salvare su...", "Salva", "", Cartelle.CartellaDocumenti, "Laa", "Lista Articoli|*.Laa", "", true))
+    return;
+  RigheDaGrigliaCarico(f, true);
+  SalvaListaRighe(SceltaFile.NomeFileScelto, accoda);
+  SvuotaRighe();
+}
+
+void IncollaRigheCarico(TFormCarPro& f) {
+  if (!ChiediNomeFile("Incollare da...", "Incolla", "", Cartelle.CartellaDocumenti, "Laa", "Lista Articoli|*.Laa", "",
+                      false))
+    return;
+  const std::string nome = SceltaFile.NomeFileScelto;
+  qoCarPro::AccodaRigheGriglia(f, [&nome] { CaricaListaRighe(nome); });
+}
+
+void ImportaRigheCarico(TFormCarPro& f) {
+  std::string nome;
+  if (ScegliFileImportazione(nome, f.OpenDialog1) != 1) return;
+  const RecParametriDettaglio& p = ParametriDettaglio;
+  qoCarPro::AccodaRigheGriglia(f, [&] {
+    ImportaRigheDaTesto(nome, LeggiLayoutImportazione(), f.ListinoCarico, p.Sconto1, p.Sconto2, p.Sconto3, p.TipoSconto,
+                        0, false, false);
+  });
 }
 
 // ---------------------------------------------------------------------------------------------

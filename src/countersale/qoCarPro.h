@@ -44,3 +44,11 @@ void RigheDaGrigliaCarico(TFormCarPro& f, bool soloMarcate);
 void GrigliaDaRigheCarico(TFormCarPro& f);
 // Grows the grid by 150 rows when row is within 15 rows of its end.
 void AllungaGrigliaCarico(TFormCarPro& f, int riga);
+// "Copia tutte le righe su" (accoda false) and "Aggiungi tutte le righe su": the lines (the rows
+// marked in "Copia" when any) into a ".Laa" file of the documents folder.
+void SalvaRigheCarico(TFormCarPro& f, bool accoda);
+// "Incolla da": the lines of a ".Laa" file after the grid's own.
+void IncollaRigheCarico(TFormCarPro& f);
+// "Importa Dati": the lines of a text file, completed with the window's list and the parameters'
+// discounts, after the grid's own.
+void ImportaRigheCarico(TFormCarPro& f);

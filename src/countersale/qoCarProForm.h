@@ -4,6 +4,7 @@
 
 #include "countersale/qoVenPrz.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
@@ -18,6 +19,7 @@ class TFormCarPro : public TForm {
   TMainMenu MainMenu1{this};
   TMenuItem *Carico1 = nullptr, *AggiornaMagazzino1 = nullptr, *AggiornaEsci1 = nullptr, *Sposta1 = nullptr,
             *SceltaMagazzini1 = nullptr, *Stampa1 = nullptr, *Sospendi1 = nullptr, *Esci1 = nullptr;
+  TMenuItem *CopiaSu1 = nullptr, *AggiungiSu1 = nullptr, *IncollaDa1 = nullptr, *ImportaDati1 = nullptr;
   TMenuItem *ProduzioneManuale1 = nullptr, *ProduzioneAutomatica1 = nullptr;
   TMenuItem *Articoli1 = nullptr, *Ricerca1 = nullptr, *RicercaRapida1 = nullptr;
   TMenuItem *Modifica1 = nullptr, *CancellaRiga1 = nullptr, *AzzeraTutto1 = nullptr, *SceltaListino1 = nullptr,
@@ -122,6 +124,7 @@ class TFormCarPro : public TForm {
 
   // ---- the lines
   TStringGrid JvSg{this};
+  TOpenDialog OpenDialog1{this};  // the file to import
 
   // ---- the window's state
   int ColonnaFine = 5;                // the end-of-typing column

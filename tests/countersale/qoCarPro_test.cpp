@@ -22,6 +22,9 @@
 #include "archive/qoglPnoM.h"
 #include "archive/qoglRighe.h"
 #include "common/qoCartProg.h"
+#include "common/qoImpost.h"
+#include "common/qoScNfil.h"
+#include "platform/ui/Dialogs.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
@@ -497,6 +500,32 @@ TEST_F(CarProTest, TwoItemsTypedByHandRaiseTheirStock) {
   EXPECT_EQ(m[1].CodArt, "A2");
   EXPECT_NEAR(m[1].Qta, 5, 1e-9);
   EXPECT_FALSE(Mostrato("Confermi uscita senza aggiornare"));
+}
+
+TEST_F(CarProTest, LineFilesCarryTheMarkedRowsAndPasteAfterTheLines) {
+  const std::string file = dati + "Carico.Laa";
+  OpzioniDialoghi.DialoghiFileWindowsOk = true;
+  const auto nome = [&file](TCommonDialog& d) {
+    dynamic_cast<TOpenDialog&>(d).FileName = file;
+    return true;
+  };
+  Apri(0, [&](TFormCarPro& f) {
+    Riga(f, 1, "A1", "1", "1,5");
+    Riga(f, 2, "A2", "2", "10");
+    f.JvSg.Cells(ccCopia, 2) = "x";
+    ModalDriver::ScriptDialog("TSaveDialog", nome);
+    f.CopiaSu1->Click();
+  });
+  ASSERT_TRUE(FileExists(file));
+  Apri(0, [&](TFormCarPro& f) {
+    Riga(f, 1, "A1", "7", "1,5");
+    ModalDriver::ScriptDialog("TOpenDialog", nome);
+    f.IncollaDa1->Click();
+    EXPECT_EQ(ContaRigheCarico(f), 2);
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCodice, 1)), "A1");
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCodice, 2)), "A2") << "only the marked row was copied, after the line";
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCosto, 2)), RiformattaNumero("10", ParametriSys.FormatoCosti, true));
+  });
 }
 
 }  // namespace
