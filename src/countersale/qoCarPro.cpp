@@ -359,6 +359,7 @@ TFormCarPro::TFormCarPro() : TForm("TFormCarPro") {
   Ricerca1->ShortCut = VK_F5;
   RicercaRapida1 = Articoli1->Add("Ricerca Rapida", [this](TObject*) { CercaArticoloCarico(*this, true); });
   RicercaRapida1->ShortCut = ShortCut(VK_F5, scCtrl);
+  RicercaAltro1 = Articoli1->Add("Ricerca su altro Archivio", [this](TObject*) { CercaAltroArchivioCarico(*this); });
   Articoli1->AddSeparator();
   ProduzioneManuale1 = Articoli1->Add("Produzione Manuale", [this](TObject*) { ConsegnaProduzioneCarico(*this, false); });
   ProduzioneManuale1->ShortCut = VK_F2;
@@ -557,6 +558,7 @@ void TFormCarPro::AggiornaVisibilita() {
   Sposta1->Visible = multi;
   SceltaMagazzini1->Visible = multi && m != 2;
   Label_Magazzino.Visible = multi;
+  RicercaAltro1->Visible = ArchiviAggiuntiviAttivi();
   ProduzioneManuale1->Visible = ProduzioneAutomatica1->Visible = !ParametriSys.ProduzioneDisattivaOk;
   RicercaRapida1->Visible = ArchArticoli && ArchArticoli->DAT.GestRicercaRapidaOk;
   GroupBox_Cat.Visible = m != 2;

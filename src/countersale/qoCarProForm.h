@@ -21,7 +21,7 @@ class TFormCarPro : public TForm {
             *SceltaMagazzini1 = nullptr, *Stampa1 = nullptr, *Sospendi1 = nullptr, *Esci1 = nullptr;
   TMenuItem *CopiaSu1 = nullptr, *AggiungiSu1 = nullptr, *IncollaDa1 = nullptr, *ImportaDati1 = nullptr;
   TMenuItem *ProduzioneManuale1 = nullptr, *ProduzioneAutomatica1 = nullptr;
-  TMenuItem *Articoli1 = nullptr, *Ricerca1 = nullptr, *RicercaRapida1 = nullptr;
+  TMenuItem *Articoli1 = nullptr, *Ricerca1 = nullptr, *RicercaRapida1 = nullptr, *RicercaAltro1 = nullptr;
   TMenuItem *Modifica1 = nullptr, *CancellaRiga1 = nullptr, *AzzeraTutto1 = nullptr, *SceltaListino1 = nullptr,
             *TrovaDuplicato1 = nullptr;
 
@@ -134,6 +134,7 @@ class TFormCarPro : public TForm {
   bool Riempimento = false;           // the controls are being filled: their handlers do nothing
   RecTotaliVendita Totali;            // the loading's totals (ConversioniLire the Euro-Lire count)
   std::string UltimoCodiceNota;       // the item whose notes were last shown
+  std::string CodiciInseriti;         // codes put into rows, each followed by a bar
 
   void ScriviTitoli();
   void ImpostaLarghezzeColonne();

@@ -21,7 +21,9 @@
 #include "countersale/qoVenPrz.h"
 #include "documents/qoPrezziRiga.h"
 #include "masterdata/qoCateg.h"
+#include "archive/qoArcFileOp.h"
 #include "archive/qoServAnag.h"
+#include "common/qoDomand.h"
 #include "masterdata/qoListSc.h"
 #include "masterdata/qoRicer.h"
 
@@ -103,6 +105,7 @@ int RiempiRigaArticoloCarico(TFormCarPro& f, int r, const ELEM* e) {
     g.Cells(ccSconto, r) = ScontoInizialeCarico(f, e);
   }
   g.Cells(ccCodice, r) = CampoArticolo(e, 1);
+  f.CodiciInseriti += FormattaCampoTesto(CampoArticolo(e, 1));
   g.Cells(ccDescrizione, r) = CampoArticolo(e, 3);
   g.Cells(ccCosto, r) = RiformattaNumero(CostoArticolo(f, e, true), ParametriSys.FormatoCosti, true);
   g.Cells(ccIva, r) = RiformattaNumero(CampoArticolo(e, 5), OpzioniComuni.FormatoPercentuali, true);
@@ -166,6 +169,29 @@ void CercaArticoloCarico(TFormCarPro& f, bool rapida) {
   if (!ApriRicerca(ArchArticoli, "Articolo da inserire", false, true, false, false, false, rapida)) return;
   InserisciArticoliSceltiCarico(f);
   if (rapida && g.Row + 1 < g.RowCount) g.Row = g.Row + 1;
+}
+
+void CercaAltroArchivioCarico(TFormCarPro& f) {
+  if (!ArchPersonale || !ApriRicerca) return;
+  if (!ArchPersonale->PE && !ApriArchivioContatti()) return;
+  // The other archive stands in for the items while the search runs, and the items come back in
+  // every case.
+  RecArchivio* const articoli = ArchArticoli;
+  ArchArticoli = ArchPersonale;
+  f.CodiciInseriti.clear();
+  if (ApriRicerca(ArchArticoli, "Articolo da importare dall'archivio " + ArchPersonale->NOME_ARCH7, false, true, false,
+                  false, false, false))
+    InserisciArticoliSceltiCarico(f);
+  ArchArticoli = articoli;
+  std::string duplicati;
+  std::string codici = f.CodiciInseriti;
+  while (!codici.empty()) {
+    const std::string codice = TogliSpazi(EstraiCampo(codici));
+    if (!codice.empty() && ArticoloEsistente(codice)) duplicati += "\"" + codice + "\"  ";
+  }
+  if (!duplicati.empty()) MostraErrore("Attenzione. Codice Articolo duplicato: " + duplicati);
+  CalcolaTotaliCarico(f);
+  AggiornaPannelloCarico(f);
 }
 
 void ConfermaCellaCarico(TFormCarPro& f) {

@@ -29,6 +29,10 @@ void InserisciArticoliSceltiCarico(TFormCarPro& f);
 void CercaCodiceDigitatoCarico(TFormCarPro& f, const std::string& testo);
 // "&Ricerca" / "Ricerca Rapida": the chosen items fill rows from the current row.
 void CercaArticoloCarico(TFormCarPro& f, bool rapida);
+// "Ricerca su altro Archivio": the search on the other archive (chosen first when none is open)
+// in place of the items; the codes it put into rows that the items archive also has are told
+// ("Attenzione. Codice Articolo duplicato: ").
+void CercaAltroArchivioCarico(TFormCarPro& f);
 // The current cell confirmed: a typed code finds its item; numbers reformatted; amounts again.
 void ConfermaCellaCarico(TFormCarPro& f);
 // Every amount again and the totals (no return sign), shown on "Totali" and copied into "imp.",

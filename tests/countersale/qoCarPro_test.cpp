@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "archive/qoDatPwo.h"
+#include "archive/qoServAnag.h"
 #include "archive/qoMagazzForm.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUltVendite.h"
@@ -526,6 +527,33 @@ TEST_F(CarProTest, LineFilesCarryTheMarkedRowsAndPasteAfterTheLines) {
     EXPECT_EQ(std::string(f.JvSg.Cells(ccCodice, 2)), "A2") << "only the marked row was copied, after the line";
     EXPECT_EQ(std::string(f.JvSg.Cells(ccCosto, 2)), RiformattaNumero("10", ParametriSys.FormatoCosti, true));
   });
+}
+
+TEST_F(CarProTest, ACodeFromTheOtherArchiveAlsoAmongTheItemsIsTold) {
+  // The clients stand in as the other archive: one element coded as an item.
+  RecArchivio* const personale = ArchPersonale;
+  ArchPersonale = ArchClienti;
+  ELEM* altro = qortest::AggiungiElementoProva(ArchClienti, {{1, "A1"}, {3, "Da altro archivio"}});
+  RecArchivio* cercato = nullptr;
+  ApriRicerca = [&](RecArchivio* a, const std::string&, bool, bool, bool, bool, bool, bool) {
+    cercato = a;
+    for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoSel = e == altro;
+    a->PElemtr = altro;
+    return true;
+  };
+  RecArchivio* const articoli = ArchArticoli;
+  OpzioniComuni.ArchiviPersonalizzabiliOk = false;
+  Apri(0, [](TFormCarPro& f) { EXPECT_FALSE(f.RicercaAltro1->Visible) << "only with the additional archives"; });
+  OpzioniComuni.ArchiviPersonalizzabiliOk = true;
+  Apri(0, [&](TFormCarPro& f) {
+    f.JvSg.Row = 1;
+    f.RicercaAltro1->Click();
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCodice, 1)), "A1");
+  });
+  EXPECT_EQ(cercato, ArchClienti);
+  EXPECT_EQ(ArchArticoli, articoli) << "the items come back";
+  EXPECT_TRUE(Mostrato("Attenzione. Codice Articolo duplicato: \"A1\""));
+  ArchPersonale = personale;
 }
 
 }  // namespace
