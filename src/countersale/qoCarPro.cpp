@@ -25,6 +25,7 @@
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qoLarCol.h"
+#include "common/qoNonDisp.h"
 #include "common/qoScNfil.h"
 #include "common/qoServizi.h"
 #include "common/qoTabell.h"
@@ -41,6 +42,8 @@
 #include "documents/qoCelleRiga.h"
 #include "documents/qoContAcq.h"
 #include "documents/qoImpDat.h"
+#include "documents/qoSysFatStampa.h"
+#include "archive/qoTestDoc.h"
 #include "archive/qoglRigOp.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoRicer.h"
@@ -346,6 +349,8 @@ TFormCarPro::TFormCarPro() : TForm("TFormCarPro") {
   SceltaMagazzini1->ShortCut = ShortCut('M', scCtrl);
   Stampa1 = Carico1->Add("&Stampa", Evento(this, &TFormCarPro::Button_StampaClick));
   Stampa1->ShortCut = VK_F4;
+  Etichette1 = Carico1->Add("Stampa Etichette", [this](TObject*) { StampaEtichetteCarico(*this); });
+  Etichette1->ShortCut = VK_F11;
   Sospendi1 = Carico1->Add("Sospendi", Evento(this, &TFormCarPro::Button_SospendiClick));
   Esci1 = Carico1->Add("&Esci", Evento(this, &TFormCarPro::Button_EsciClick));
   Carico1->AddSeparator();
@@ -383,6 +388,11 @@ TFormCarPro::TFormCarPro() : TForm("TFormCarPro") {
         }
     }
     MostraMessaggio("Nessun Articolo Duplicato");
+  });
+  Guida1 = MainMenu1.Items.Add("&Help")->Add("Visualizza", [](TObject*) {
+    static constexpr const char* kPagine[3] = {"acquisti\\carico_prodotti.html", "magazzino\\carico_inventario.html",
+                                               "magazzino\\sposta_merce.html"};
+    ApriGuida(kPagine[std::clamp(ModoCarico, 0, 2)]);
   });
   OnCloseQuery = Evento(this, &TFormCarPro::FormCloseQuery);
 }
@@ -469,6 +479,18 @@ void AccodaRigheGriglia(TFormCarPro& f, const std::function<void()>& leggi) {
 
 }  // namespace
 }  // namespace qoCarPro
+
+void StampaEtichetteCarico(TFormCarPro& f) {
+  if (!ServiziStampaDoc.ApriStampaEtichette) {
+    FunzioneNonDisponibile();
+    return;
+  }
+  AzzeraTestata();
+  RigheDaGrigliaCarico(f, false);
+  // Print mode, no search, the current line list, no header tab.
+  ServiziStampaDoc.ApriStampaEtichette(ArchArticoli, 1, 0, 1, 0);
+  SvuotaRighe();
+}
 
 void SalvaRigheCarico(TFormCarPro& f, bool accoda) {
   if (ContaRigheCarico(f) == 0) return;

@@ -52,3 +52,5 @@ void IncollaRigheCarico(TFormCarPro& f);
 // "Importa Dati": the lines of a text file, completed with the window's list and the parameters'
 // discounts, after the grid's own.
 void ImportaRigheCarico(TFormCarPro& f);
+// "Stampa Etichette": the label window on the lines, with an empty document header.
+void StampaEtichetteCarico(TFormCarPro& f);

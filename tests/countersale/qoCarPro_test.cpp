@@ -36,6 +36,7 @@
 #include "documents/qoContAcq.h"
 #include "common/qoAntStForm.h"
 #include "documents/qoPrezziRiga.h"
+#include "documents/qoSysFatStampa.h"
 #include "documents/qofattm3.h"
 #include "platform/os/QorFile.h"
 #include "support/ArchivioProva.h"
@@ -554,6 +555,19 @@ TEST_F(CarProTest, ACodeFromTheOtherArchiveAlsoAmongTheItemsIsTold) {
   EXPECT_EQ(ArchArticoli, articoli) << "the items come back";
   EXPECT_TRUE(Mostrato("Attenzione. Codice Articolo duplicato: \"A1\""));
   ArchPersonale = personale;
+}
+
+TEST_F(CarProTest, LabelsTakeTheLinesOfTheGrid) {
+  std::vector<std::string> codici;
+  ServiziStampaDoc.ApriStampaEtichette = [&codici](RecArchivio*, int, int, int, int) {
+    for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) codici.push_back(r->Riga.Codice);
+  };
+  Apri(0, [](TFormCarPro& f) {
+    Riga(f, 1, "A1", "1", "1");
+    Riga(f, 2, "A2", "1", "1");
+    f.Etichette1->Click();
+  });
+  EXPECT_EQ(codici, (std::vector<std::string>{"A1", "A2"}));
 }
 
 }  // namespace
