@@ -9,6 +9,7 @@
 
 #include "archive/qoArcCar.h"
 #include "archive/qoDatPwo.h"
+#include "archive/qoDocFile.h"
 #include "archive/qoMagazz.h"
 #include "archive/qoParSys.h"
 #include "archive/qoParUlt.h"
@@ -821,9 +822,15 @@ void TFormCarPro::FormCloseQuery(TObject*, bool& CanClose) {
   if (SospensioneRichiesta) {
     RigheDaGrigliaCarico(*this, true);
     MarcaRiferimentiRighe(false);
+    const int64_t attesi = static_cast<int64_t>(ContaRighe()) * DIM_RIGA_LISTA;
     SalvaListaRighe(percorso, false);
     SvuotaRighe();
-    CanClose = true;
+    // Lines not in the file whole (a full disk, a line the file cannot hold) stay in the window.
+    CanClose = FileSize(percorso) == attesi;
+    if (!CanClose) {
+      SospensioneRichiesta = false;
+      MostraErrore("Carico non sospeso: le righe non sono state salvate in " + percorso + " e restano nella finestra.");
+    }
     return;
   }
   CanClose = ChiediSiNo("Confermi uscita senza aggiornare");

@@ -40,6 +40,7 @@
 #include "documents/qofattm3.h"
 #include "platform/os/QorFile.h"
 #include "support/ArchivioProva.h"
+#include "../platform/gfx/FileSizeLimit.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
 
@@ -568,6 +569,21 @@ TEST_F(CarProTest, LabelsTakeTheLinesOfTheGrid) {
     f.Etichette1->Click();
   });
   EXPECT_EQ(codici, (std::vector<std::string>{"A1", "A2"}));
+}
+
+TEST_F(CarProTest, ASuspensionThatCannotBeWrittenKeepsTheLines) {
+  Apri(0, [](TFormCarPro& f) {
+    Riga(f, 1, "A1", "1", "1");
+    Riga(f, 2, "A2", "2", "2");
+    {
+      FileSizeLimit pieno(100);  // two records do not fit
+      f.Button_Sospendi.Click();
+    }
+    EXPECT_EQ(f.ModalResult, mrNone) << "the window stays open";
+    EXPECT_EQ(ContaRigheCarico(f), 2);
+  });
+  EXPECT_TRUE(Mostrato("Carico non sospeso"));
+  EXPECT_FALSE(FileExists(PercorsoSospensioneCarico(0)));
 }
 
 }  // namespace
