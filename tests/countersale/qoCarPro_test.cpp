@@ -40,6 +40,8 @@
 #include "documents/qofattm3.h"
 #include "platform/os/QorFile.h"
 #include "support/ArchivioProva.h"
+#include "support/Processi.h"
+#include "archive/qoDocFile.h"
 #include "../platform/gfx/FileSizeLimit.h"
 #include "support/Finestre.h"
 #include "support/TestEnv.h"
@@ -584,6 +586,27 @@ TEST_F(CarProTest, ASuspensionThatCannotBeWrittenKeepsTheLines) {
   });
   EXPECT_TRUE(Mostrato("Carico non sospeso"));
   EXPECT_FALSE(FileExists(PercorsoSospensioneCarico(0)));
+}
+
+TEST_F(CarProTest, ASuspensionKilledMidWriteLeavesNoFileOrAWholeOne) {
+  const std::string percorso = PercorsoSospensioneCarico(0);
+  const auto sospendi = [] {
+    Apri(0, [](TFormCarPro& f) {
+      Riga(f, 1, "A1", "1", "1");
+      Riga(f, 2, "A2", "2", "2");
+      f.Button_Sospendi.Click();
+    });
+    return 0;
+  };
+  bool finito = false;
+  for (int n = 1; n <= 400 && !finito; ++n) {
+    DeleteFile(percorso);
+    finito = !qortest::UccidiAllaChiamata(sospendi, n);
+    const int64_t dimensione = FileSize(percorso);
+    EXPECT_TRUE(dimensione == -1 || dimensione == 2 * DIM_RIGA_LISTA) << "killed at call " << n << ": " << dimensione;
+  }
+  EXPECT_TRUE(finito) << "the suspension ends within 400 writes";
+  EXPECT_EQ(FileSize(percorso), 2 * DIM_RIGA_LISTA);
 }
 
 }  // namespace
