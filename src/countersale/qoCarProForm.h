@@ -108,6 +108,16 @@ class TFormCarPro : public TForm {
   TLabel Label10{&TabSheet_Info};            // "Costo scontato"
   TLabel Label12{&TabSheet_Info};            // the discounted cost
   TLabel Label_CUltimo{&TabSheet_Info}, Label_ValCUltimo{&TabSheet_Info};  // "C. ultimo"
+  TLabel Label_CPenult{&TabSheet_Info}, Label_ValCPenult{&TabSheet_Info};    // "C. penult."
+  TLabel Label_CTerzult{&TabSheet_Info}, Label_ValCTerzult{&TabSheet_Info};  // "C. terzult."
+  TLabel Label_CMedio{&TabSheet_Info}, Label_ValCMedio{&TabSheet_Info};      // "C. medio"
+  TLabel Label_PMedio{&TabSheet_Info}, Label_ValPMedio{&TabSheet_Info};      // "Prezzo medio"
+  TLabel Label_Ricarico{&TabSheet_Info}, Label_ValRicarico{&TabSheet_Info};  // "Ricarico articolo"
+  TLabel Label_ScCons{&TabSheet_Info}, Label_ValScCons{&TabSheet_Info};      // "Sconto consigliato"
+  TLabel Label_ScEff{&TabSheet_Info}, Label_ValScEff{&TabSheet_Info};        // "Sconto effettivo"
+  TLabel Label_Info1{&TabSheet_Info}, Label_ValInfo1{&TabSheet_Info};        // field 42 by its name
+  TLabel Label_Info2{&TabSheet_Info}, Label_ValInfo2{&TabSheet_Info};        // field 45 by its name
+  TLabel Label_Fornitori{&TabSheet_Info}, Label_ValFornitori{&TabSheet_Info};  // "Fornitori:"
   TLabel Label_Quantita{&TabSheet_Info}, Label_ValQuantita{&TabSheet_Info};
   TLabel Label_Scorta{&TabSheet_Info}, Label_ValScorta{&TabSheet_Info};
 

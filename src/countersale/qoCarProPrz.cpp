@@ -301,7 +301,27 @@ void AggiornaPannelloCarico(TFormCarPro& f) {
   if (scontato)
     f.Label12.Caption = FormattaNumero(ParametriSys.FormatoCosti, false,
                                        LeggiNumeroOZero(f.Label_Costo.Caption, ParametriSys.FormatoCosti) * fattore);
-  f.Label_ValCUltimo.Caption = e ? CampoArticolo(e, 28) : std::string();
+  const auto campo = [e](int n) { return e ? CampoArticolo(e, n) : std::string(); };
+  const auto costoData = [&campo](int costo, int data) {
+    return TestoVuoto(campo(data)) ? campo(costo) : campo(costo) + "  (" + TogliSpazi(campo(data)) + ")";
+  };
+  f.Label_ValCUltimo.Caption = costoData(28, 24);
+  f.Label_ValCPenult.Caption = costoData(29, 25);
+  f.Label_ValCTerzult.Caption = costoData(30, 26);
+  f.Label_ValCMedio.Caption = e ? campo(31) + std::string(6, ' ') + campo(52) : std::string();
+  f.Label_ValPMedio.Caption = campo(36);
+  f.Label_ValRicarico.Caption = campo(15);
+  f.Label_ValScCons.Caption = campo(61);
+  f.Label_ValScEff.Caption = e ? sconto : std::string();
+  const auto nomeCampo = [](int n) {
+    const int c = ArchArticoli ? TrovaCampoDef(ArchArticoli, n) : 0;
+    return c > 0 ? ArchArticoli->DatiCampi[static_cast<size_t>(c)].NomeCampo : std::string();
+  };
+  f.Label_Info1.Caption = nomeCampo(42);
+  f.Label_ValInfo1.Caption = campo(42);
+  f.Label_Info2.Caption = nomeCampo(45);
+  f.Label_ValInfo2.Caption = campo(45);
+  f.Label_ValFornitori.Caption = campo(23);
   f.Label_ValQuantita.Caption = e ? CampoArticolo(e, 22) : std::string();
   f.Label_ValScorta.Caption = e ? CampoArticolo(e, 12) : std::string();
   // A cost rising above the last cost by more than the allowed percentage is shown in magenta.

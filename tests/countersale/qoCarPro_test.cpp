@@ -163,6 +163,16 @@ TEST_F(CarProTest, TheCostOfANewLineFollowsListBandAndConversionFactor) {
     ConfermaCellaCarico(f);
     EXPECT_EQ(std::string(f.JvSg.Cells(ccDescrizione, 1)), "Articolo uno");
     EXPECT_EQ(std::string(f.JvSg.Cells(ccCosto, 1)), RiformattaNumero("3", ParametriSys.FormatoCosti, true));
+    // The panel: the item's prices and last cost, the list's title.
+    EXPECT_EQ(std::string(f.Label_Prezzo1.Caption), "3,00");
+    EXPECT_EQ(std::string(f.Label_ValCUltimo.Caption), "1,5");
+    EXPECT_EQ(std::string(f.Label_TitoloCosto.Caption), "Prezzo Listino");
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccMarca, 1)), "");
+    f.JvSg.Cells(ccCodice, 2) = "ZZ";
+    f.JvSg.Cells(ccDescrizione, 2) = "Sconosciuto";
+    f.JvSg.Row = 2;
+    AggiornaPannelloCarico(f);
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccMarca, 2)), "3") << "a code not in the archive";
   });
 }
 
