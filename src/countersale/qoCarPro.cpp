@@ -39,6 +39,7 @@
 #include "countersale/qoCarProPrz.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenCat.h"
+#include "countersale/qoVenPrz.h"
 #include "documents/qofattm3Info.h"
 #include "documents/qoCelleRiga.h"
 #include "documents/qoContAcq.h"
@@ -177,11 +178,14 @@ constexpr RigaControllo<M> ListaCategorie(int top) {
 }
 template <auto M>
 constexpr RigaControllo<M> PrezzoInfo(int k) {
-  return Ctrl<M>(nullptr, 60 + 100 * k, 32, 92, 13).Con([](TLabel& l) {
-    l.AutoSize = false;
-    l.Alignment = taRightJustify;
-    l.Font.Color = clBlue;
-  });
+  return Ctrl<M>(nullptr, 60 + 100 * k, 32, 92, 13)
+      .Con([](TLabel& l) {
+        l.AutoSize = false;
+        l.Alignment = taRightJustify;
+        l.Font.Color = clBlue;
+      })
+      .Suggerisce("Doppio clic se si vuole utilizzare questo prezzo")
+      .template Al<&TControl::OnDblClick, &F::Label_PrezzoDblClick>();
 }
 template <auto M>
 constexpr RigaControllo<M> ValoreInfo(int left, int top, int width) {
@@ -395,6 +399,13 @@ TFormCarPro::TFormCarPro() : TForm("TFormCarPro") {
   Modifica1 = MainMenu1.Items.Add("&Modifica");
   CancellaRiga1 = Modifica1->Add("Cancella riga", Evento(this, &TFormCarPro::Button_CancellaClick));
   AzzeraTutto1 = Modifica1->Add("Azzera tutto", Evento(this, &TFormCarPro::Button_AzzeraClick));
+  InvertiQuantita1 = Modifica1->Add("Inverti Quantità", [this](TObject*) {
+    bool errore = false;
+    const int invertite = InvertiQuantitaCelle(JvSg, ContaRigheCarico(*this), errore);
+    CalcolaTotaliCarico(*this);
+    SegnalaDatiErrati(errore, "");
+    MostraQuantitaInvertite(invertite);
+  });
   SceltaListino1 = Modifica1->Add("Scelta Listino", Evento(this, &TFormCarPro::Button_ListinoClick));
   SceltaListino1->ShortCut = VK_F9;
   TrovaDuplicato1 = Modifica1->Add("Trova Articolo Duplicato", [this](TObject*) {
@@ -831,6 +842,15 @@ void TFormCarPro::Button_EuroClick(TObject*) {
 }
 
 void TFormCarPro::Button_ListinoClick(TObject*) { SceltaListinoCarico(*this); }
+
+void TFormCarPro::Label_PrezzoDblClick(TObject* Sender) {
+  auto* l = dynamic_cast<TLabel*>(Sender);
+  const int r = JvSg.Row;
+  if (!l || r < 1 || TestoVuoto(JvSg.Cells(ccDescrizione, r))) return;
+  JvSg.Cells(ccCosto, r) = RiformattaNumero(l->Caption, ParametriSys.FormatoCosti, true);
+  CalcolaTotaliCarico(*this);
+  AggiornaPannelloCarico(*this);
+}
 
 void TFormCarPro::FormCloseQuery(TObject*, bool& CanClose) {
   const std::string percorso = PercorsoSospensioneCarico(ModoCarico);

@@ -23,6 +23,7 @@ class TFormCarPro : public TForm {
   TMenuItem *CopiaSu1 = nullptr, *AggiungiSu1 = nullptr, *IncollaDa1 = nullptr, *ImportaDati1 = nullptr;
   TMenuItem *ProduzioneManuale1 = nullptr, *ProduzioneAutomatica1 = nullptr;
   TMenuItem *Articoli1 = nullptr, *Ricerca1 = nullptr, *RicercaRapida1 = nullptr, *RicercaAltro1 = nullptr;
+  TMenuItem *InvertiQuantita1 = nullptr;
   TMenuItem *Modifica1 = nullptr, *CancellaRiga1 = nullptr, *AzzeraTutto1 = nullptr, *SceltaListino1 = nullptr,
             *TrovaDuplicato1 = nullptr;
 
@@ -177,4 +178,5 @@ class TFormCarPro : public TForm {
   void Button_LireClick(TObject*);
   void Button_EuroClick(TObject*);
   void Button_ListinoClick(TObject*);
+  void Label_PrezzoDblClick(TObject* Sender);
 };

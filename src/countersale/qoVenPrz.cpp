@@ -197,24 +197,32 @@ void CalcolaTotaliVendita(TFormVenDet& f) {
                              : std::string();
 }
 
-void InvertiQuantitaVendita(TFormVenDet& f) {
-  bool errore = false;
+int InvertiQuantitaCelle(TStringGrid& g, int n, bool& errore) {
   int invertite = 0;
-  const int n = ContaRigheVendita(f);
   for (int r = 1; r <= n; ++r) {
-    double q = LeggiNumero(qoVenPrz::Cella(f, cvQuantita, r), ParametriSys.FormatoQuantita, errore);
+    double q = LeggiNumero(static_cast<const TStringGrid&>(g).Cells(cvQuantita, r), ParametriSys.FormatoQuantita, errore);
     if (NumeroZero(q)) continue;
     q = -q;
-    f.JvSg.Cells(cvQuantita, r) = ArrotondaFormatta(q, ParametriSys.FormatoQuantita, true);
+    g.Cells(cvQuantita, r) = ArrotondaFormatta(q, ParametriSys.FormatoQuantita, true);
     ++invertite;
   }
-  CalcolaTotaliVendita(f);
-  SegnalaDatiErrati(errore, "");
+  return invertite;
+}
+
+void MostraQuantitaInvertite(int invertite) {
   if (invertite == 0)
     MostraErrore("Non vi sono quantità da invertire");
   else
     MostraMessaggio(invertite == 1 ? std::string("Una quantità invertita")
                                    : FormattaNumero(0, false, invertite) + " quantità invertite");
+}
+
+void InvertiQuantitaVendita(TFormVenDet& f) {
+  bool errore = false;
+  const int invertite = InvertiQuantitaCelle(f.JvSg, ContaRigheVendita(f), errore);
+  CalcolaTotaliVendita(f);
+  SegnalaDatiErrati(errore, "");
+  MostraQuantitaInvertite(invertite);
 }
 
 void ConvertiPrezziVendita(TFormVenDet& f, bool inLire) {

@@ -73,5 +73,9 @@ void TabellaPrezziVendita(TFormVenDet& f);
 void MostraListinoVendita(TFormVenDet& f);
 // Every quantity not zero changes sign; the result is told.
 void InvertiQuantitaVendita(TFormVenDet& f);
+// The same on rows 1 to n of a grid with the counter sale's quantity column: the number changed.
+int InvertiQuantitaCelle(TStringGrid& g, int n, bool& errore);
+// "Una quantità invertita", "N quantità invertite", or the error when none.
+void MostraQuantitaInvertite(int invertite);
 // Every price into Lire (x 1936.27) or back into Euro.
 void ConvertiPrezziVendita(TFormVenDet& f, bool inLire);

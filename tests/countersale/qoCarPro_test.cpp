@@ -619,5 +619,32 @@ TEST_F(CarProTest, ASuspensionKilledMidWriteLeavesNoFileOrAWholeOne) {
   EXPECT_EQ(FileSize(percorso), 2 * DIM_RIGA_LISTA);
 }
 
+TEST_F(CarProTest, ReworkingCommandsAndStoredDefaults) {
+  Apri(0, [](TFormCarPro& f) {
+    Riga(f, 1, "A1", "2", "1");
+    Riga(f, 2, "A2", "0", "1");
+    f.InvertiQuantita1->Click();
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccQuantita, 1)), RiformattaNumero("-2", ParametriSys.FormatoQuantita, true));
+    // A price of "Info" double-clicked becomes the current line's cost.
+    f.JvSg.Row = 1;
+    AggiornaPannelloCarico(f);
+    f.Label_Prezzo1.DblClick();
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCosto, 1)), RiformattaNumero("3", ParametriSys.FormatoCosti, true));
+    // "Memorizza dati default": the next loading starts from them.
+    f.Edit5.Text = "FORNITORE SPA";
+    f.Edit1.Text = "PISA";
+    f.Edit6.Text = "40";
+    f.Button2.Click();
+  });
+  EXPECT_TRUE(Mostrato("Una quantità invertita"));
+  EXPECT_EQ(UltCarPro.CarProNome, "FORNITORE SPA");
+  EXPECT_EQ(UltCarPro.CarProCitta, "PISA");
+  EXPECT_EQ(UltCarPro.CarProVal1, 40);
+  Apri(0, [](TFormCarPro& f) {
+    EXPECT_EQ(std::string(f.Edit5.Text), "FORNITORE SPA");
+    EXPECT_EQ(std::string(f.Edit6.Text), "40");
+  });
+}
+
 }  // namespace
 }  // namespace qoCarPro_test
