@@ -646,5 +646,25 @@ TEST_F(CarProTest, ReworkingCommandsAndStoredDefaults) {
   });
 }
 
+TEST_F(CarProTest, TheWarehousesChosenGoIntoTheLines) {
+  ArchArticoli->DAT.NumMagazzini = 2;
+  Apri(0, [](TFormCarPro& f) {
+    EXPECT_TRUE(f.SceltaMagazzini1->Visible);
+    Riga(f, 1, "A1", "1", "1");
+    Riga(f, 2, "A2", "1", "1");
+    Script<TFormMagazz>([](TFormMagazz& m) {
+      m.StringGrid1.Cells(m.ColonnaScarico(), 1) = "2";
+      m.StringGrid1.Cells(m.ColonnaScarico(), 2) = "1";
+      m.BitBtn1.Click();
+    });
+    f.SceltaMagazzini1->Click();
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCatC, 1)), "2");
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCatC, 2)), "1");
+    EXPECT_EQ(ContaRigheCarico(f), 2) << "a choice posts nothing";
+  });
+  EXPECT_TRUE(Movimenti().empty());
+  ArchArticoli->DAT.NumMagazzini = 0;
+}
+
 }  // namespace
 }  // namespace qoCarPro_test
