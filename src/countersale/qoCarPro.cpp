@@ -26,6 +26,7 @@
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qoLarCol.h"
+#include "common/qoModCol.h"
 #include "common/qoNonDisp.h"
 #include "common/qoScNfil.h"
 #include "common/qoServizi.h"
@@ -49,6 +50,7 @@
 #include "archive/qoglRigOp.h"
 #include "masterdata/qoCateg.h"
 #include "masterdata/qoRicer.h"
+#include "masterdata/qoinseriOp.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/os/Clock.h"
 #include "platform/os/QorFile.h"
@@ -390,6 +392,8 @@ TFormCarPro::TFormCarPro() : TForm("TFormCarPro") {
   RicercaRapida1 = Articoli1->Add("Ricerca Rapida", [this](TObject*) { CercaArticoloCarico(*this, true); });
   RicercaRapida1->ShortCut = ShortCut(VK_F5, scCtrl);
   RicercaAltro1 = Articoli1->Add("Ricerca su altro Archivio", [this](TObject*) { CercaAltroArchivioCarico(*this); });
+  Nuovo1 = Articoli1->Add("&Nuovo", [](TObject*) { InserisciElemento(ArchArticoli, false, true, false, false); });
+  ModificaArticoli1 = Articoli1->Add("&Modifica", [](TObject*) { ModificaElementi(ArchArticoli, 0); });
   Articoli1->AddSeparator();
   ProduzioneManuale1 = Articoli1->Add("Produzione Manuale", [this](TObject*) { ConsegnaProduzioneCarico(*this, false); });
   ProduzioneManuale1->ShortCut = VK_F2;
@@ -406,6 +410,23 @@ TFormCarPro::TFormCarPro() : TForm("TFormCarPro") {
     SegnalaDatiErrati(errore, "");
     MostraQuantitaInvertite(invertite);
   });
+  ModificaColonna1 = Modifica1->Add("Modifica dati colonna", [this](TObject*) {
+    const int c = JvSg.Col;
+    const int codice = c == ccQuantita ? 3 : c == ccCosto ? 5 : c == ccSconto || c == ccIva ? 7 : 1;
+    if (!ModificaColonnaJvGriglia(JvSg, codice, ContaRigheCarico(*this),
+                                  {ccCodice, ccDescrizione, ccSconto, ccUnita, ccCatMerce, ccCatA, ccCatB, ccCatC, ccCopia}))
+      return;
+    CalcolaTotaliCarico(*this);
+    AggiornaPannelloCarico(*this);
+  });
+  TabellaDescrizioni1 = Modifica1->Add("Tabella delle Descrizioni", [this](TObject*) {
+    const int r = JvSg.Row;
+    if (r < 1) return;
+    std::string valore;
+    ApriTabella("delle descrizioni", "DescDoc.tab", JvSg.Cells(ccDescrizione, r), false, true, true, -1, valore);
+    if (!valore.empty()) JvSg.Cells(ccDescrizione, r) = CopiaTesto(valore, 1, 60);
+  });
+  TabellaDescrizioni1->ShortCut = ShortCut('T', scCtrl);
   SceltaListino1 = Modifica1->Add("Scelta Listino", Evento(this, &TFormCarPro::Button_ListinoClick));
   SceltaListino1->ShortCut = VK_F9;
   TrovaDuplicato1 = Modifica1->Add("Trova Articolo Duplicato", [this](TObject*) {

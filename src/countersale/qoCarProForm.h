@@ -23,7 +23,8 @@ class TFormCarPro : public TForm {
   TMenuItem *CopiaSu1 = nullptr, *AggiungiSu1 = nullptr, *IncollaDa1 = nullptr, *ImportaDati1 = nullptr;
   TMenuItem *ProduzioneManuale1 = nullptr, *ProduzioneAutomatica1 = nullptr;
   TMenuItem *Articoli1 = nullptr, *Ricerca1 = nullptr, *RicercaRapida1 = nullptr, *RicercaAltro1 = nullptr;
-  TMenuItem *InvertiQuantita1 = nullptr;
+  TMenuItem *InvertiQuantita1 = nullptr, *ModificaColonna1 = nullptr, *TabellaDescrizioni1 = nullptr,
+            *Nuovo1 = nullptr, *ModificaArticoli1 = nullptr;
   TMenuItem *Modifica1 = nullptr, *CancellaRiga1 = nullptr, *AzzeraTutto1 = nullptr, *SceltaListino1 = nullptr,
             *TrovaDuplicato1 = nullptr;
 

@@ -23,6 +23,7 @@
 #include "archive/qoglPnoM.h"
 #include "archive/qoglRighe.h"
 #include "common/qoCartProg.h"
+#include "common/qoTabellForm.h"
 #include "common/qoImpost.h"
 #include "common/qoScNfil.h"
 #include "platform/ui/Dialogs.h"
@@ -664,6 +665,21 @@ TEST_F(CarProTest, TheWarehousesChosenGoIntoTheLines) {
   });
   EXPECT_TRUE(Movimenti().empty());
   ArchArticoli->DAT.NumMagazzini = 0;
+}
+
+TEST_F(CarProTest, TheDescriptionsTableFillsTheCurrentRow) {
+  qortest::WriteFileBytes(Cartelle.CartellaArchivi + "DescDoc.tab", "TRASPORTO\r\nTrasporto a cura del mittente\r\n");
+  Apri(0, [](TFormCarPro& f) {
+    Riga(f, 1, "A1", "1", "1");
+    f.JvSg.Row = 1;
+    Script<TFormTabell>([](TFormTabell& t) {
+      EXPECT_NE(t.Caption.find("delle descrizioni"), std::string::npos) << t.Caption;
+      t.StringGrid1_Vis.Row = 1;
+      t.BitBtn_Ok.Click();
+    });
+    f.TabellaDescrizioni1->Click();
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccDescrizione, 1)), "TRASPORTO");
+  });
 }
 
 }  // namespace
