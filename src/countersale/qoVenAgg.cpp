@@ -101,27 +101,16 @@ bool AggiornaVendita(TFormVenDet& f) {
   if (qoVenAgg::RighePnotaAttive(f)) {
     const std::string base = "Vendita n." + numeroTesto + " " + nome + " ";
     const double totale = totali.TotImponibile + totali.TotImposta + totali.TotEsente;
-    struct Voce {
-      const char* nota;
-      double importo;
-      bool pagamento;
-    };
-    const Voce voci[] = {{"(Imp)", totale - totali.TotImposta, false},
-                         {"***IVA***", totali.TotImposta, false},
-                         {"(Tot)", totale, false},
-                         {"(Inc)", totale, true}};
-    for (int i = 0; i < 4; ++i) {
-      const RigaFramePnco r = ServiziFramePnco.RigaFrameDatPnco(*f.FramePnota, i);
-      if (!r.Attiva) continue;
-      std::string suffisso;
-      bool scritto = false;
-      RegistraPrimaNota(giorno, mese, anno, LeggiInteroOZero(TogliSpazi(r.Conto)), r.Codice, base + voci[i].nota, r.Conto,
-                        voci[i].importo, voci[i].pagamento, voci[i].pagamento, false, voci[i].pagamento, suffisso,
-                        &scritto);
-      if (!scritto)
-        nonRegistrate.push_back("conto " + r.Conto + ", codice " + r.Codice + ", importo " +
-                                FormattaNumero(ParametriSys.FormatoImporti, false, voci[i].importo));
+    VocePnotaBanco voci[4] = {{.Nota = "(Imp)", .Importo = totale - totali.TotImposta},
+                              {.Nota = "***IVA***", .Importo = totali.TotImposta},
+                              {.Nota = "(Tot)", .Importo = totale},
+                              {.Nota = "(Inc)", .Importo = totale, .Specchio = true, .Incasso = true, .AvvisaZero = true}};
+    for (VocePnotaBanco& v : voci) {
+      v.Giorno = giorno;
+      v.Mese = mese;
+      v.Anno = anno;
     }
+    nonRegistrate = RegistraVociPnota(*f.FramePnota, base, voci);
   }
   ScriviLogArchivio(2, "Vendita al dettaglio n." + numeroTesto + " \"" + nome + "\"");
   if (ModoVendita)
@@ -140,6 +129,23 @@ bool AggiornaVendita(TFormVenDet& f) {
     MostraErrore(testo);
   }
   return true;
+}
+
+std::vector<std::string> RegistraVociPnota(TControl& frame, const std::string& base, const VocePnotaBanco (&voci)[4]) {
+  std::vector<std::string> nonRegistrate;
+  for (int i = 0; i < 4; ++i) {
+    const VocePnotaBanco& v = voci[i];
+    const RigaFramePnco r = ServiziFramePnco.RigaFrameDatPnco(frame, i);
+    if (!r.Attiva || !v.Posta) continue;
+    std::string suffisso;
+    bool scritto = false;
+    RegistraPrimaNota(v.Giorno, v.Mese, v.Anno, LeggiInteroOZero(TogliSpazi(r.Conto)), r.Codice, base + v.Nota, r.Conto,
+                      v.Importo, v.Specchio, v.Incasso, false, v.AvvisaZero, suffisso, &scritto);
+    if (!scritto)
+      nonRegistrate.push_back("conto " + r.Conto + ", codice " + r.Codice + ", importo " +
+                              FormattaNumero(ParametriSys.FormatoImporti, false, v.Importo));
+  }
+  return nonRegistrate;
 }
 
 bool AggiornaMagazzinoVendita(TFormVenDet& f) { return ControllaContiPnota(f) && AggiornaVendita(f); }

@@ -9,8 +9,24 @@
 // the sale ends as usual (so a second "Aggiorna" never posts the stock twice) and the rows not
 // posted are told with account, code and amount, to be entered by hand.
 #include <string>
+#include <vector>
 
+class TControl;
 class TFormVenDet;
+
+// One row (A to D) of the posting frame as a window posts it: the annotation's end, the amount,
+// the date and the flags of RegistraPrimaNota (mirror entry, its receipt direction, warning on a
+// zero amount). Posta false leaves the row out whatever its tick.
+struct VocePnotaBanco {
+  std::string Nota;
+  double Importo = 0;
+  int Giorno = 0, Mese = 0, Anno = 0;
+  bool Specchio = false, Incasso = false, AvvisaZero = false;
+  bool Posta = true;
+};
+// The ticked rows of the frame posted in order with annotation base + Nota; the rows that did not
+// reach the cards come back as "conto X, codice Y, importo Z", for the caller to tell.
+std::vector<std::string> RegistraVociPnota(TControl& frame, const std::string& base, const VocePnotaBanco (&voci)[4]);
 
 // The number as the movements and annotations show it: "07", in network use "2/07".
 std::string NumeroVenditaTesto(int numero);

@@ -22,6 +22,7 @@
 #include "archive/qoglArtDoc.h"
 #include "documents/qoPrezziRiga.h"
 #include "documents/qofattm3.h"
+#include "platform/ui/Grids.h"
 
 int ListinoCorrente = 1;
 RecTotaliVendita TotaliVendita;
@@ -116,59 +117,52 @@ bool ScontoQuantitaVendita(const ELEM* e, double quantita, std::string& sconto) 
   return true;
 }
 
-void CalcolaImportoRigaGriglia(TFormVenDet& f, int r, bool& errore) {
-  const double q = LeggiNumero(qoVenPrz::Cella(f, cvQuantita, r), ParametriSys.FormatoQuantita, errore);
-  const double p = LeggiNumero(qoVenPrz::Cella(f, cvPrezzo, r), LeggiDecimaliPrezzo(), errore);
-  const double fattore =
-      CalcolaFattoreScontoTesto(qoVenPrz::Cella(f, cvDescrizione, r), qoVenPrz::Cella(f, cvSconto, r));
-  f.JvSg.Cells(cvImporto, r) = FormattaNumero(LeggiDecimaliImporti(), true, q * p * fattore);
+void CalcolaImportoCelle(TStringGrid& g, int r, int fmtPrezzo, bool& errore) {
+  const TStringGrid& c = g;
+  const double q = LeggiNumero(c.Cells(cvQuantita, r), ParametriSys.FormatoQuantita, errore);
+  const double p = LeggiNumero(c.Cells(cvPrezzo, r), fmtPrezzo, errore);
+  const double fattore = CalcolaFattoreScontoTesto(c.Cells(cvDescrizione, r), c.Cells(cvSconto, r));
+  g.Cells(cvImporto, r) = FormattaNumero(LeggiDecimaliImporti(), true, q * p * fattore);
 }
 
-namespace qoVenPrz {
-namespace {
+void CalcolaImportoRigaGriglia(TFormVenDet& f, int r, bool& errore) {
+  CalcolaImportoCelle(f.JvSg, r, LeggiDecimaliPrezzo(), errore);
+}
 
-// Row r recalculated from its amount by the amount-change mode; bad numbers set errore.
-void RicalcolaRiga(TFormVenDet& f, int r, bool& errore) {
-  const double q = LeggiNumero(Cella(f, cvQuantita, r), ParametriSys.FormatoQuantita, errore);
-  const double p = LeggiNumero(Cella(f, cvPrezzo, r), LeggiDecimaliPrezzo(), errore);
-  const double importo = LeggiNumero(Cella(f, cvImporto, r), LeggiDecimaliImporti(), errore);
-  const double fattore = CalcolaFattoreScontoTesto(Cella(f, cvDescrizione, r), Cella(f, cvSconto, r));
-  switch (f.ModoCambioImporto) {
+void RicalcolaCelleDaImporto(TStringGrid& g, int r, int modo, int fmtPrezzo, bool& errore) {
+  const TStringGrid& c = g;
+  const double q = LeggiNumero(c.Cells(cvQuantita, r), ParametriSys.FormatoQuantita, errore);
+  const double p = LeggiNumero(c.Cells(cvPrezzo, r), fmtPrezzo, errore);
+  const double importo = LeggiNumero(c.Cells(cvImporto, r), LeggiDecimaliImporti(), errore);
+  const double fattore = CalcolaFattoreScontoTesto(c.Cells(cvDescrizione, r), c.Cells(cvSconto, r));
+  switch (modo) {
     case 1:
-      f.JvSg.Cells(cvSconto, r) = FormattaNumero(OpzioniComuni.FormatoPercentuali, true, (1 - Dividi(importo, q * p)) * 100);
+      g.Cells(cvSconto, r) = FormattaNumero(OpzioniComuni.FormatoPercentuali, true, (1 - Dividi(importo, q * p)) * 100);
       break;
-    case 2: f.JvSg.Cells(cvPrezzo, r) = FormattaNumero(LeggiDecimaliPrezzo(), true, Dividi(importo, q * fattore)); break;
+    case 2: g.Cells(cvPrezzo, r) = FormattaNumero(fmtPrezzo, true, Dividi(importo, q * fattore)); break;
     default: break;
   }
-  CalcolaImportoRigaGriglia(f, r, errore);
+  CalcolaImportoCelle(g, r, fmtPrezzo, errore);
 }
-
-}  // namespace
-}  // namespace qoVenPrz
 
 void RicalcolaDaImporto(TFormVenDet& f, int r) {
   bool errore = false;
-  qoVenPrz::RicalcolaRiga(f, r, errore);
+  RicalcolaCelleDaImporto(f.JvSg, r, f.ModoCambioImporto, LeggiDecimaliPrezzo(), errore);
   SegnalaDatiErrati(errore, "");
 }
 
-namespace qoVenPrz {
-namespace {
-
-// Every line's amount again and the four totals from the parsed cells; bad numbers set errore.
-void SommaTotali(TFormVenDet& f, bool& errore) {
-  RecTotaliVendita& t = TotaliVendita;
+void SommaTotaliCelle(TStringGrid& g, int n, int fmtPrezzo, bool ivaCompresa, bool reso, RecTotaliVendita& t,
+                      bool& errore) {
+  const TStringGrid& c = g;
   t.TotImponibile = t.TotImposta = t.TotEsente = t.TotSconto = 0;
-  const bool reso = f.Panel_Reso.Visible && f.CheckBox_Reso.Checked;
-  const int n = ContaRigheVendita(f);
   for (int r = 1; r <= n; ++r) {
-    CalcolaImportoRigaGriglia(f, r, errore);
-    const double q = LeggiNumero(Cella(f, cvQuantita, r), ParametriSys.FormatoQuantita, errore);
-    const double p = LeggiNumero(Cella(f, cvPrezzo, r), LeggiDecimaliPrezzo(), errore);
-    const double iva = LeggiNumero(Cella(f, cvIva, r), OpzioniComuni.FormatoPercentuali, errore);
+    CalcolaImportoCelle(g, r, fmtPrezzo, errore);
+    const double q = LeggiNumero(c.Cells(cvQuantita, r), ParametriSys.FormatoQuantita, errore);
+    const double p = LeggiNumero(c.Cells(cvPrezzo, r), fmtPrezzo, errore);
+    const double iva = LeggiNumero(c.Cells(cvIva, r), OpzioniComuni.FormatoPercentuali, errore);
     double lordo = p * q;
-    if (ParametriSys.PrezziIvaCompresaOk) lordo = Dividi(lordo, CalcolaFattoreIva(iva));
-    const double fattore = CalcolaFattoreScontoTesto(Cella(f, cvDescrizione, r), Cella(f, cvSconto, r));
+    if (ivaCompresa) lordo = Dividi(lordo, CalcolaFattoreIva(iva));
+    const double fattore = CalcolaFattoreScontoTesto(c.Cells(cvDescrizione, r), c.Cells(cvSconto, r));
     t.TotSconto += lordo * (1 - fattore);
     double netto = lordo * fattore;
     if (!NumeroNonZero(netto)) continue;
@@ -182,12 +176,10 @@ void SommaTotali(TFormVenDet& f, bool& errore) {
   }
 }
 
-}  // namespace
-}  // namespace qoVenPrz
-
 void CalcolaTotaliVendita(TFormVenDet& f) {
   bool errore = false;
-  qoVenPrz::SommaTotali(f, errore);
+  SommaTotaliCelle(f.JvSg, ContaRigheVendita(f), LeggiDecimaliPrezzo(), ParametriSys.PrezziIvaCompresaOk,
+                   f.Panel_Reso.Visible && f.CheckBox_Reso.Checked, TotaliVendita, errore);
   SegnalaDatiErrati(errore, "");
   const RecTotaliVendita& t = TotaliVendita;
   // Shown rounded; the total is the sum of the rounded parts.
@@ -205,24 +197,32 @@ void CalcolaTotaliVendita(TFormVenDet& f) {
                              : std::string();
 }
 
-void InvertiQuantitaVendita(TFormVenDet& f) {
-  bool errore = false;
+int InvertiQuantitaCelle(TStringGrid& g, int n, bool& errore) {
   int invertite = 0;
-  const int n = ContaRigheVendita(f);
   for (int r = 1; r <= n; ++r) {
-    double q = LeggiNumero(qoVenPrz::Cella(f, cvQuantita, r), ParametriSys.FormatoQuantita, errore);
+    double q = LeggiNumero(static_cast<const TStringGrid&>(g).Cells(cvQuantita, r), ParametriSys.FormatoQuantita, errore);
     if (NumeroZero(q)) continue;
     q = -q;
-    f.JvSg.Cells(cvQuantita, r) = ArrotondaFormatta(q, ParametriSys.FormatoQuantita, true);
+    g.Cells(cvQuantita, r) = ArrotondaFormatta(q, ParametriSys.FormatoQuantita, true);
     ++invertite;
   }
-  CalcolaTotaliVendita(f);
-  SegnalaDatiErrati(errore, "");
+  return invertite;
+}
+
+void MostraQuantitaInvertite(int invertite) {
   if (invertite == 0)
     MostraErrore("Non vi sono quantità da invertire");
   else
     MostraMessaggio(invertite == 1 ? std::string("Una quantità invertita")
                                    : FormattaNumero(0, false, invertite) + " quantità invertite");
+}
+
+void InvertiQuantitaVendita(TFormVenDet& f) {
+  bool errore = false;
+  const int invertite = InvertiQuantitaCelle(f.JvSg, ContaRigheVendita(f), errore);
+  CalcolaTotaliVendita(f);
+  SegnalaDatiErrati(errore, "");
+  MostraQuantitaInvertite(invertite);
 }
 
 void ConvertiPrezziVendita(TFormVenDet& f, bool inLire) {
@@ -255,7 +255,8 @@ double TotaleMostrato() {
 
 // The totals again, silently; the difference to the wanted total.
 double Differenza(TFormVenDet& f, double voluto, bool& errore) {
-  SommaTotali(f, errore);
+  SommaTotaliCelle(f.JvSg, ContaRigheVendita(f), LeggiDecimaliPrezzo(), ParametriSys.PrezziIvaCompresaOk,
+                   f.Panel_Reso.Visible && f.CheckBox_Reso.Checked, TotaliVendita, errore);
   return voluto - TotaleMostrato();
 }
 
@@ -264,7 +265,7 @@ double CorreggiRiga(TFormVenDet& f, int r, int giri, double voluto, double diffe
   for (int i = 0; i < giri && !NumeroZero(differenza); ++i) {
     const double importo = LeggiNumero(Cella(f, cvImporto, r), LeggiDecimaliImporti(), errore);
     f.JvSg.Cells(cvImporto, r) = FormattaNumero(LeggiDecimaliImporti(), true, importo + differenza);
-    RicalcolaRiga(f, r, errore);
+    RicalcolaCelleDaImporto(f.JvSg, r, f.ModoCambioImporto, LeggiDecimaliPrezzo(), errore);
     differenza = Differenza(f, voluto, errore);
   }
   return differenza;
@@ -319,7 +320,7 @@ void AssegnaTotaleVendita(TFormVenDet& f) {
       const double importo = LeggiNumero(qoVenPrz::Cella(f, cvImporto, r), LeggiDecimaliImporti(), errore);
       f.JvSg.Cells(cvImporto, r) =
           FormattaNumero(LeggiDecimaliImporti(), true, importo + differenza * Dividi(importo, totale));
-      qoVenPrz::RicalcolaRiga(f, r, errore);
+      RicalcolaCelleDaImporto(f.JvSg, r, f.ModoCambioImporto, LeggiDecimaliPrezzo(), errore);
     }
     differenza = qoVenPrz::Differenza(f, voluto, errore);
   }

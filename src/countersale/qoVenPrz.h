@@ -13,6 +13,7 @@
 
 struct ELEM;
 class TFormVenDet;
+class TStringGrid;
 
 // The window's price list: 1-5 the item's prices, 6 none, 7 the last cost; with the discount
 // mode "a fasce" the discount band. From the parameters' NumListino when the window opens.
@@ -33,6 +34,16 @@ std::string ScontoIniziale(const ELEM* e);
 // The discount by quantity (mode "per quantità su ogni articolo"): false when the item has no
 // thresholds or no discounts.
 bool ScontoQuantitaVendita(const ELEM* e, double quantita, std::string& sconto);
+// The same rules on any grid whose columns 2 to 7 are the counter sale's (description, quantity,
+// discount, price, amount, VAT), the price read with the format code fmtPrezzo: the goods loading
+// prices its costs through them.
+void CalcolaImportoCelle(TStringGrid& g, int r, int fmtPrezzo, bool& errore);
+// After an amount was typed in row r: modo 0 nothing, 1 the discount, 2 the price; then the amount.
+void RicalcolaCelleDaImporto(TStringGrid& g, int r, int modo, int fmtPrezzo, bool& errore);
+// Every amount of rows 1 to n again and the four totals into t: ivaCompresa prices include VAT,
+// reso turns every net amount's sign.
+void SommaTotaliCelle(TStringGrid& g, int n, int fmtPrezzo, bool ivaCompresa, bool reso, RecTotaliVendita& t,
+                      bool& errore);
 // Row r's amount (quantity x price x discount factor) into its cell, blank for zero; false when
 // a cell was no number (errore is set, nothing told).
 void CalcolaImportoRigaGriglia(TFormVenDet& f, int r, bool& errore);
@@ -62,5 +73,9 @@ void TabellaPrezziVendita(TFormVenDet& f);
 void MostraListinoVendita(TFormVenDet& f);
 // Every quantity not zero changes sign; the result is told.
 void InvertiQuantitaVendita(TFormVenDet& f);
+// The same on rows 1 to n of a grid with the counter sale's quantity column: the number changed.
+int InvertiQuantitaCelle(TStringGrid& g, int n, bool& errore);
+// "Una quantità invertita", "N quantità invertite", or the error when none.
+void MostraQuantitaInvertite(int invertite);
 // Every price into Lire (x 1936.27) or back into Euro.
 void ConvertiPrezziVendita(TFormVenDet& f, bool inLire);

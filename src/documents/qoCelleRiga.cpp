@@ -44,7 +44,7 @@ void LeggiCelleRiga(const TStringGrid& g, int r, const ColonneRiga& c, bool cost
   l.Sconto1 = d1;
   l.Sconto2 = static_cast<int32_t>(d2);
   l.Sconto3 = static_cast<int32_t>(d3);
-  l.Prezzo = LeggiNumero(cella(c.Prezzo), LeggiDecimaliPrezzo(), errore);
+  l.Prezzo = LeggiNumero(cella(c.Prezzo), c.FormatoPrezzo >= 0 ? c.FormatoPrezzo : LeggiDecimaliPrezzo(), errore);
   l.CodiceIva = LeggiNumero(cella(c.Iva), OpzioniComuni.FormatoPercentuali, errore);
   l.UnitaMisura = CopiaTesto(cella(c.Unita), 1, 2);
   if (c.Colli >= 0) l.Colli = LeggiNumero(cella(c.Colli), kCodiceColli, errore);
@@ -59,7 +59,7 @@ void LeggiCelleRiga(const TStringGrid& g, int r, const ColonneRiga& c, bool cost
 
 std::vector<std::string> CelleRiga(const RecRigaLista& l, const ColonneRiga& c, bool costiVisibili, double& quantita,
                                    double& prezzo) {
-  const int fmtPrezzo = LeggiDecimaliPrezzo();
+  const int fmtPrezzo = c.FormatoPrezzo >= 0 ? c.FormatoPrezzo : LeggiDecimaliPrezzo();
   quantita = ArrotondaNumero(ParametriSys.FormatoQuantita, l.Quantita);
   prezzo = ArrotondaNumero(fmtPrezzo, l.Prezzo);
   std::vector<std::string> v(static_cast<size_t>(c.Colonne));

@@ -18,6 +18,7 @@ struct ColonneRiga {
   int CatMerce = -1, CatA = -1, CatB = -1, CatC = -1;  // category kinds 6, 3, 4 and 5
   int Costo = -1, Distinta = -1;
   int Colonne = 9;  // the grid's columns
+  int FormatoPrezzo = -1;  // format code of the price column; -1 the documents' price format
 };
 
 // The format code of the packages column.

@@ -104,6 +104,7 @@
 #include "transfers/qoTrasfD.h"
 #include "countersale/qoRegCas.h"
 #include "countersale/qoSysDet.h"
+#include "countersale/qoCarPro.h"
 #include "countersale/qoVenDet.h"
 
 RecServiziAvvio ServiziAvvio;
@@ -188,6 +189,7 @@ void RegistraServiziAvvio() {
   MostraEstrattoContoElemento = [](RecArchivio* a, ELEM* e) { ApriEstrattoContoElemento(a, e, false, false); };
   ServiziBanco.ApriParametriDettaglio = [](int vendita) { ApriParametriDettaglio(vendita != 0); };
   ServiziBanco.ApriVenditaDettaglio = [](int vendita) { ApriVenditaDettaglio(vendita != 0); };
+  ServiziBanco.ApriCaricoProdotti = [](int modo) { ApriCaricoProdotti(modo); };
   s.RiduciFileLog = [] { RiduciFileLog(); };
   s.ApriInventarioMagazzino = ::ApriInventarioMagazzino;
   s.ControllaIntegritaArchivi = [](int daMenu) { ControllaIntegritaArchivi(daMenu != 0); };

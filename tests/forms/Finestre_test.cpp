@@ -152,6 +152,7 @@
 #include "cashjournal/qpschedaForm.h"
 #include "countersale/qoRegCasForm.h"
 #include "countersale/qoSysDetForm.h"
+#include "countersale/qoCarProForm.h"
 #include "countersale/qoVenDetForm.h"
 #include "transfers/qoTrasfDForm.h"
 #include "transfers/qoTrasfRForm.h"
@@ -324,6 +325,7 @@ const std::vector<Finestra>& TutteLeFinestre() {
     FINESTRA(TFormRegCas),
     FINESTRA(TFormSysDet),
     FINESTRA(TFormVenDet),
+    FINESTRA(TFormCarPro),
     FINESTRA(TFormSysAzi),
     FINESTRA(TFormSysFat),
     FINESTRA(TFormTabPrz),

@@ -1,0 +1,224 @@
+// Posting of a goods loading and the warehouses of its lines.
+#include "countersale/qoCarProAgg.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "archive/qoDatPwo.h"
+#include "archive/qoMagazz.h"
+#include "archive/qoParSys.h"
+#include "archive/qoParUltVendite.h"
+#include "archive/qoglPnot.h"
+#include "archive/qoglRegMag.h"
+#include "archive/qoglRighe.h"
+#include "common/qoAntSt.h"
+#include "common/qoDomand.h"
+#include "common/qoGlobLog.h"
+#include "common/qoGlobal.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibDate.h"
+#include "common/qolibTxt.h"
+#include "countersale/qoCarPro.h"
+#include "countersale/qoCarProForm.h"
+#include "countersale/qoCarProPrz.h"
+#include "countersale/qoSysDet.h"
+#include "countersale/qoVenAgg.h"
+#include "documents/qoContAcq.h"
+#include "documents/qofattm3.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Grids.h"
+#include "platform/os/Clock.h"
+
+namespace qoCarProAgg {
+namespace {
+
+// The posting rows are in use: manual loading, the box shown and ticked, the frame there.
+bool RighePnotaAttive(const TFormCarPro& f) {
+  return ModoCarico == 0 && f.CheckBox_Pn.Visible && f.CheckBox_Pn.Checked && f.FramePnota &&
+         ServiziFramePnco.RigaFrameDatPnco;
+}
+
+int32_t NumeroIniziale(const std::string& testo) { return LeggiInteroOZero(EstraiCifreIniziali(TogliSpazi(testo))); }
+
+}  // namespace
+}  // namespace qoCarProAgg
+
+std::string NumeroCaricoTesto(const TFormCarPro& f) {
+  const std::string n = f.Edit6.Text;
+  return Rete.MultiUtenteOk ? FormattaIntero(Rete.NumPostazione) + "/" + n : n;
+}
+
+bool ControllaContiPnotaCarico(TFormCarPro& f) {
+  if (!qoCarProAgg::RighePnotaAttive(f)) return true;
+  for (int i = 0; i < 3; ++i) {
+    const RigaFramePnco r = ServiziFramePnco.RigaFrameDatPnco(*f.FramePnota, i);
+    if (r.Attiva && (!TestoNonVuoto(r.Conto) || !TestoNonVuoto(r.Codice)))
+      return ChiediSiNo("Conti Prima Nota non definiti. Continuo");
+  }
+  return true;
+}
+
+bool RegistraCarico(TFormCarPro& f) {
+  CalcolaTotaliCarico(f);
+  RigheDaGrigliaCarico(f, false);
+  f.UltimoCodiceNota.clear();
+  if (!ListaRigheDoc.PrimaRigaDoc || ModoCarico == 2) {
+    SvuotaRighe();
+    return false;
+  }
+  if (f.Totali.ConversioniLire != 0 && !ChiediSiNo("C'è stata una conversione Euro-Lire, confermi Aggiornamento")) {
+    SvuotaRighe();
+    return false;
+  }
+  int anno = 0, mese = 0, giorno = 0;
+  DecodeDate(f.DateTimePicker1.Date(), anno, mese, giorno);
+  const std::string numeroTesto = NumeroCaricoTesto(f);
+  const std::string nome = CopiaTesto(f.Edit5.Text, 1, 255);
+
+  ArgRegistraMag a;
+  a.PrimaRiga = ListaRigheDoc.PrimaRigaDoc;
+  a.Nominativo = nome;
+  a.NumDoc = TestoVuoto(f.Edit6.Text) ? std::string() : (ModoCarico == 0 ? "C-" : "I-") + numeroTesto;
+  a.Tipo = 2;
+  a.Giorno = giorno;
+  a.Mese = mese;
+  a.Anno = anno;
+  a.CategoriaA = qoCarProAgg::NumeroIniziale(f.ComboBox5.Text);
+  a.CategoriaB = qoCarProAgg::NumeroIniziale(f.ComboBox6.Text);
+  a.CategoriaC = qoCarProAgg::NumeroIniziale(f.ComboBox7.Text);
+  a.Prov = f.Edit2.Text;
+  a.Cap = f.Edit3.Text;
+  a.Zona = f.Edit4.Text;
+  a.Citta = f.Edit1.Text;
+  a.NuovoCliente = f.CheckBox1.Checked ? 1 : 0;
+  a.AggiornaGiacenza = f.CheckBox_QtaAtt.Checked;
+  a.ScriviGiornale = true;
+  a.Negativo = false;
+  a.PrimaRegistrazione = true;
+  const RisultatoMagazzino esito = RegistraMagazzinoRighe(a);
+  if (!esito.Registrato()) {
+    // Nothing went in: the loading stays as it is for another try.
+    SvuotaRighe();
+    MostraErrore(std::string(f.Caption) + " n." + numeroTesto +
+                 " non registrato: il magazzino non è stato aggiornato. Le righe e il numero restano invariati.");
+    return false;
+  }
+
+  std::vector<std::string> nonRegistrate;
+  if (qoCarProAgg::RighePnotaAttive(f)) {
+    const std::string base = "Carico " + numeroTesto + " " + nome + " ";
+    const int fmt = ParametriSys.FormatoImporti;
+    const double imp = LeggiNumeroAvvisa(f.Edit12.Text, fmt);
+    const double iva = LeggiNumeroAvvisa(f.Edit13.Text, fmt);
+    const double tot = LeggiNumeroAvvisa(f.Edit7.Text, fmt);
+    int annoP = 0, meseP = 0, giornoP = 0;
+    DecodeDate(f.DateTimePicker2.Date(), annoP, meseP, giornoP);
+    VocePnotaBanco voci[4] = {
+        {.Nota = "(Imp)", .Importo = imp, .Giorno = giorno, .Mese = mese, .Anno = anno},
+        {.Nota = "***IVA***", .Importo = iva, .Giorno = giorno, .Mese = mese, .Anno = anno},
+        {.Nota = "(Tot)", .Importo = tot, .Giorno = giorno, .Mese = mese, .Anno = anno},
+        // The supply paid: a payment on its own date, mirrored.
+        {.Nota = "(Pag)", .Importo = tot, .Giorno = giornoP, .Mese = meseP, .Anno = annoP, .Specchio = true,
+         .Incasso = false, .AvvisaZero = true, .Posta = f.CheckBox5.Checked}};
+    nonRegistrate = RegistraVociPnota(*f.FramePnota, base, voci);
+  }
+  ScriviLogArchivio(2, std::string(f.Caption) + " n." + numeroTesto + " \"" + nome + "\"");
+  const std::string prossimo = FormattaInteroVuoto(LeggiInteroOZero(TogliSpazi(f.Edit6.Text)) + 1);
+  if (ModoCarico == 0)
+    UltCarPro.CarProVal1 = LeggiInteroOZero(prossimo);
+  else
+    UltCarPro.CarProVal7 = LeggiInteroOZero(prossimo);
+  SvuotaRighe();
+  GrigliaDaRigheCarico(f);
+  CalcolaTotaliCarico(f);
+  AggiornaPannelloCarico(f);
+  if (!nonRegistrate.empty()) {
+    std::string testo = std::string(f.Caption) + " n." + numeroTesto +
+                        " registrato in magazzino, ma queste righe di Prima Nota non sono state registrate:";
+    for (const std::string& r : nonRegistrate) testo += "\r\n" + r;
+    MostraErrore(testo);
+  }
+  return true;
+}
+
+bool MagazziniCarico(TFormCarPro& f, bool spostare) {
+  if (NumeroMagazzini() <= 1) return false;
+  RigheDaGrigliaCarico(f, false);
+  if (!ListaRigheDoc.PrimaRigaDoc) return false;
+  LeggiMagazziniRighe();
+  int anno = 0, mese = 0, giorno = 0;
+  DecodeDate(f.DateTimePicker1.Date(), anno, mese, giorno);
+  const int numero = LeggiInteroOZero(TogliSpazi(f.Edit6.Text));
+  bool ok = false;
+  if (spostare) {
+    ok = MovimentaMagazzini(1, numero, giorno, mese, anno, true, f.Edit5.Text);
+  } else {
+    ok = MovimentaMagazzini(2, numero, giorno, mese, anno, true);
+    if (ok) {
+      std::string passaggio = StatoMagazzini.Passaggio;
+      const int n = ContaRigheCarico(f);
+      for (int r = 1; r <= n; ++r) f.JvSg.Cells(ccCatC, r) = EstraiCampo(passaggio);
+    }
+  }
+  SvuotaRighe();
+  if (ok && !spostare) AggiornaPannelloCarico(f);
+  return ok;
+}
+
+bool ConsegnaProduzioneCarico(TFormCarPro& f, bool automatica) {
+  const int n = ContaRigheCarico(f);
+  const std::string percorso = PercorsoDisLavTmp();
+  TQorTextFile file;
+  bool ok = file.CreateAside(percorso);
+  for (int r = 1; ok && r <= n; ++r) {
+    const TStringGrid& g = f.JvSg;
+    const std::string righe[9] = {g.Cells(ccCodice, r), g.Cells(ccDescrizione, r), CambiaSegnoTesto(g.Cells(ccQuantita, r)),
+                                  g.Cells(ccCatMerce, r), g.Cells(ccCatA, r), g.Cells(ccCatB, r), g.Cells(ccCatC, r),
+                                  "", ""};
+    for (const std::string& t : righe)
+      if (!(ok = file.WriteLine(t))) break;
+  }
+  ok = ok && file.Commit();
+  // A work list not written whole is named and production does not start on it.
+  if (!ControllaIoScrittura(percorso) || !ok) return false;
+  if (ServiziEntrata.ApriProduzione) ServiziEntrata.ApriProduzione(!automatica);
+  AggiornaPannelloCarico(f);
+  return true;
+}
+
+void StampaCarico(TFormCarPro& f) {
+  CalcolaTotaliCarico(f);
+  const int n = ContaRigheCarico(f);
+  std::string flag;
+  int anno = 0, mese = 0, giorno = 0;
+  DecodeDate(f.DateTimePicker1.Date(), anno, mese, giorno);
+  CopiaGrigliaAnteprima(f.JvSg);
+  do {
+    PulisciAnteprima();
+    const int copie = std::max(1, ParametriDettaglio.NumCopie);
+    for (int i = 0; i < ParametriDettaglio.RigheIniziali; ++i) AggiungiRigaAnteprima("");
+    for (int c = 0; c < copie; ++c) {
+      AggiungiRigaAnteprima(f.Caption);
+      AggiungiRigaAnteprima("");
+      AggiungiRigaAnteprima(std::string(f.Label_Num.Caption) + " " + NumeroCaricoTesto(f) + " del " +
+                            FormattaData(giorno, mese, anno));
+      AggiungiRigaAnteprima("");
+      if (f.CheckBox_StFor.Checked) {
+        AggiungiRigaAnteprima("Fornitore: " + std::string(f.Edit5.Text));
+        AggiungiRigaAnteprima(std::string(11, ' ') + std::string(f.Edit3.Text) + " " + std::string(f.Edit1.Text) + " " +
+                              std::string(f.Edit2.Text));
+        AggiungiRigaAnteprima(" ");
+        AggiungiRigaAnteprima(" ");
+      }
+      ScriviGrigliaAnteprima(f.JvSg, 1, ccUnita, 0, n, n, {ccCodice, ccDescrizione, ccUnita}, flag);
+      for (int k = n; k < ParametriDettaglio.LunghMinStampa; ++k) AggiungiRigaAnteprima("");
+      AggiungiLineaAnteprima();
+      AggiungiRigaAnteprima(" ");
+      AggiungiRigaAnteprima("Totale: " + std::string(f.Label_ValTotale.Caption));
+      if (c + 1 < copie)
+        for (int k = 0; k < 6; ++k) AggiungiRigaAnteprima("");
+    }
+  } while (!MostraAnteprima(f.JvSg, 1, ccUnita, flag, false));
+}

@@ -1,0 +1,686 @@
+// The goods loading: the window by mode, costs of new lines, totals and the cost warning, the
+// posting of the three modes to the warehouse and cash journals (failures keep or name what was
+// not posted), suspended loadings one file per mode.
+#include "countersale/qoCarPro.h"
+
+#include "countersale/BancoProva.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "archive/qoDatPwo.h"
+#include "archive/qoServAnag.h"
+#include "archive/qoMagazzForm.h"
+#include "archive/qoParSys.h"
+#include "archive/qoParUltVendite.h"
+#include "archive/qoRecBuf.h"
+#include "archive/qoglArtDoc.h"
+#include "archive/qoglPnoM.h"
+#include "archive/qoglRighe.h"
+#include "common/qoCartProg.h"
+#include "common/qoTabellForm.h"
+#include "common/qoImpost.h"
+#include "common/qoScNfil.h"
+#include "platform/ui/Dialogs.h"
+#include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "common/qolibPath.h"
+#include "countersale/qoCarProAgg.h"
+#include "countersale/qoCarProForm.h"
+#include "countersale/qoCarProPrz.h"
+#include "countersale/qoSysDet.h"
+#include "documents/qoContAcq.h"
+#include "common/qoAntStForm.h"
+#include "documents/qoPrezziRiga.h"
+#include "documents/qoSysFatStampa.h"
+#include "documents/qofattm3.h"
+#include "platform/os/QorFile.h"
+#include "support/ArchivioProva.h"
+#include "support/Processi.h"
+#include "archive/qoDocFile.h"
+#include "../platform/gfx/FileSizeLimit.h"
+#include "support/Finestre.h"
+#include "support/TestEnv.h"
+
+namespace qoCarPro_test {
+namespace {
+
+using qortest::Domande;
+using qortest::Script;
+
+class CarProTest : public qortest::BancoTest {
+ protected:
+  void SetUp() override {
+    BancoTest::SetUp();
+    Cartelle.CartellaPnotaMag = dati;
+    ImpostaCartellaProgramma(dati);
+    qortest::AggiungiElementoProva(ArchArticoli, {{1, "A1"}, {3, "Articolo uno"}, {28, "1,5"}, {6, "3,00"}});
+    qortest::AggiungiElementoProva(ArchArticoli, {{1, "A2"}, {3, "Articolo due"}, {28, "10,00"}});
+    UltCarPro.CarProVal1 = 12;
+    UltCarPro.CarProContiPnotaOk = false;
+  }
+  static void Apri(int modo, const std::function<void(TFormCarPro&)>& fn) {
+    Script<TFormCarPro>([fn](TFormCarPro& f) {
+      fn(f);
+      for (int r = 1; r < f.JvSg.RowCount(); ++r) f.JvSg.Cells(ccCodice, r) = f.JvSg.Cells(ccDescrizione, r) = "";
+      if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+    });
+    ApriCaricoProdotti(modo);
+  }
+  static void Riga(TFormCarPro& f, int r, const std::string& codice, const std::string& quantita,
+                   const std::string& costo, const std::string& iva = "22") {
+    f.JvSg.Cells(ccCodice, r) = codice;
+    f.JvSg.Cells(ccDescrizione, r) = "Riga " + codice;
+    f.JvSg.Cells(ccQuantita, r) = quantita;
+    f.JvSg.Cells(ccCosto, r) = costo;
+    f.JvSg.Cells(ccIva, r) = iva;
+  }
+  static std::vector<RecMovMag> Movimenti() {
+    const std::string b = qortest::ReadFileBytes(PercorsoPnotaMag(2025, false));
+    std::vector<RecMovMag> r;
+    for (size_t i = DIM_MOV_MAG; i + DIM_MOV_MAG <= b.size(); i += DIM_MOV_MAG) {
+      RecMovMag m;
+      LeggiMovimentoRecord(TRecBuf(b.substr(i, DIM_MOV_MAG)), m);
+      r.push_back(m);
+    }
+    return r;
+  }
+  static bool Mostrato(const std::string& parte) {
+    for (const std::string& d : Domande())
+      if (d.find(parte) != std::string::npos) return true;
+    return false;
+  }
+  // Whether some file of the cash-journal folder holds the text.
+  bool InPrimaNota(const std::string& testo) const {
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dati))
+      if (e.is_regular_file() && qortest::ReadFileBytes(e.path().string()).find(testo) != std::string::npos) return true;
+    return false;
+  }
+};
+
+TEST_F(CarProTest, EachModeHasItsCaptionsAndListZeroBecomesTheLastCost) {
+  struct Caso {
+    int modo;
+    const char* caption;
+    const char* numero;
+    const char* nome;
+    bool indirizzo;
+  };
+  ParametriDettaglio = {};
+  for (const Caso& c : {Caso{0, "Carico Prodotti", "Carico N.", "Nome", true},
+                        Caso{1, "Carico da Inventario", "Inv N.", "Rif.", false},
+                        Caso{2, "Sposta Merce fra Magazzini", "Sp. N.", "Rif.", false}}) {
+    Apri(c.modo, [&](TFormCarPro& f) {
+      EXPECT_EQ(std::string(f.Caption), c.caption);
+      EXPECT_EQ(std::string(f.Label_Num.Caption), c.numero);
+      EXPECT_EQ(std::string(f.Label_Nome.Caption), c.nome);
+      EXPECT_EQ(f.Edit1.Visible, c.indirizzo);
+      EXPECT_EQ(f.Button2.Visible, c.indirizzo) << "\"Memorizza dati default\" in mode 0 only";
+      EXPECT_EQ(f.TabSheet_Parametri.Caption, std::string("Parametri"));
+    });
+  }
+  // A file whose list is 0 loads with the last cost; another list renames the cost column.
+  ASSERT_TRUE(SalvaParametriDettaglio(false));
+  ParametriDettaglio.NumListino = 0;
+  ASSERT_TRUE(SalvaParametriDettaglio(false));
+  Apri(0, [](TFormCarPro& f) {
+    EXPECT_EQ(f.ListinoCarico, 7);
+    EXPECT_EQ(std::string(static_cast<const TStringGrid&>(f.JvSg).Cells(ccCosto, 0)), "Costo acqu");
+    f.ListinoCarico = 2;
+    f.ScriviTitoli();
+    EXPECT_EQ(std::string(static_cast<const TStringGrid&>(f.JvSg).Cells(ccCosto, 0)), "Prezzo acqu");
+  });
+}
+
+TEST_F(CarProTest, TheCostOfANewLineFollowsListBandAndConversionFactor) {
+  ELEM* e = qortest::AggiungiElementoProva(
+      ArchArticoli, {{1, "B1"}, {3, "Bande"}, {6, "4,00"}, {7, "5,00"}, {28, "1,5"}, {61, "-2 5 10"}, {69, "12"}});
+  Apri(0, [&](TFormCarPro& f) {
+    f.ListinoCarico = 7;
+    ParametriDettaglio.TipoSconto = 0;
+    if (CampoArticoloPresente(69)) {
+      EXPECT_EQ(CostoArticolo(f, e, true), FormattaNumero(ParametriSys.FormatoCosti, true, 18));
+    }
+    EXPECT_EQ(CostoArticolo(f, e, false), "1,5") << "the panel shows the last cost itself";
+    // Bands: band 1 names list 2 and gives no discount; band 2 the first price and discount 5.
+    ParametriDettaglio.TipoSconto = 3;
+    f.ListinoCarico = 1;
+    EXPECT_EQ(CostoArticolo(f, e, true), "5,00");
+    EXPECT_EQ(ScontoInizialeCarico(f, e), "");
+    f.ListinoCarico = 2;
+    EXPECT_EQ(CostoArticolo(f, e, true), "4,00");
+    EXPECT_EQ(ScontoInizialeCarico(f, e), "5");
+    ParametriDettaglio.TipoSconto = 0;
+    // A typed code fills its row with the cost of the list.
+    f.ListinoCarico = 1;
+    f.JvSg.Row = 1;
+    f.JvSg.Col = ccCodice;
+    f.JvSg.Cells(ccCodice, 1) = "A1";
+    ConfermaCellaCarico(f);
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccDescrizione, 1)), "Articolo uno");
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCosto, 1)), RiformattaNumero("3", ParametriSys.FormatoCosti, true));
+    // The panel: the item's prices and last cost, the list's title.
+    EXPECT_EQ(std::string(f.Label_Prezzo1.Caption), "3,00");
+    EXPECT_EQ(std::string(f.Label_ValCUltimo.Caption), "1,5");
+    EXPECT_EQ(std::string(f.Label_TitoloCosto.Caption), "Prezzo Listino");
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccMarca, 1)), "");
+    f.JvSg.Cells(ccCodice, 2) = "ZZ";
+    f.JvSg.Cells(ccDescrizione, 2) = "Sconosciuto";
+    f.JvSg.Row = 2;
+    AggiornaPannelloCarico(f);
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccMarca, 2)), "3") << "a code not in the archive";
+  });
+}
+
+TEST_F(CarProTest, TotalsTakeVatOutOfCostsAndTheWarningFollowsTheLastCost) {
+  struct Caso {
+    bool ivaCompresa;
+    const char* costo;
+    const char* iva;
+    double imponibile, imposta, esente;
+  };
+  for (const Caso& c : {Caso{true, "122", "22", 100, 22, 0}, Caso{false, "100", "22", 100, 22, 0},
+                        Caso{false, "50", "0", 0, 0, 50}}) {
+    ParametriSys.CostiIvaCompresaOk = c.ivaCompresa;
+    Apri(0, [&](TFormCarPro& f) {
+      Riga(f, 1, "A1", "1", c.costo, c.iva);
+      CalcolaTotaliCarico(f);
+      EXPECT_NEAR(f.Totali.TotImponibile, c.imponibile, 1e-9) << c.costo;
+      EXPECT_NEAR(f.Totali.TotImposta, c.imposta, 1e-9) << c.costo;
+      EXPECT_NEAR(f.Totali.TotEsente, c.esente, 1e-9) << c.costo;
+      EXPECT_EQ(f.Label_ValEsente.Visible, c.esente != 0);
+    });
+  }
+  ParametriSys.CostiIvaCompresaOk = false;
+  ParametriSys.PercAumentoCosti = 5;
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "V1"}, {3, "Senza costo"}});
+  struct Avviso {
+    const char* codice;
+    const char* costo;
+    bool magenta;
+  };
+  // A2's last cost is 10: 11 is 10 % up, 10,40 only 4 %; a blank last cost never warns.
+  for (const Avviso& a : {Avviso{"A2", "11", true}, Avviso{"A2", "10,40", false}, Avviso{"V1", "11", false}}) {
+    Apri(0, [&](TFormCarPro& f) {
+      Riga(f, 1, a.codice, "1", a.costo);
+      f.JvSg.Row = 1;
+      AggiornaPannelloCarico(f);
+      EXPECT_EQ(f.Label_Costo.Color == clFuchsia, a.magenta) << a.codice << " " << a.costo;
+      EXPECT_EQ(f.Label_TitoloCosto.Color == clFuchsia, a.magenta);
+    });
+  }
+}
+
+// Posting rows A to D all ticked on accounts 04 to 07; the frame lives as long as the test.
+void FrameFinto(TPanel& frame) {
+  ServiziFramePnco.CreaFrameDatPnco = [&frame](TWinControl&) -> TControl* { return &frame; };
+  ServiziFramePnco.InizioFrameDatPnco = [](TControl&, const std::string&, const std::string&, bool, bool) {};
+  ServiziFramePnco.FineFrameDatPnco = [](TControl&, std::string&) { return std::string(); };
+  ServiziFramePnco.RigaFrameDatPnco = [](TControl&, int riga) {
+    const RigaFramePnco righe[] = {{.Attiva = true, .Conto = "04", .Codice = "EIV01"},
+                                   {.Attiva = true, .Conto = "05", .Codice = "EIV01"},
+                                   {.Attiva = true, .Conto = "06", .Codice = "EIV01"},
+                                   {.Attiva = true, .Conto = "07", .Codice = "EV101"}};
+    return riga >= 0 && riga < 4 ? righe[riga] : RigaFramePnco{};
+  };
+}
+
+TEST_F(CarProTest, PostingWritesKindTwoMovementsAndTheCashRowsOfAManualLoading) {
+  TPanel frame;
+  FrameFinto(frame);
+  UltCarPro.CarProContiPnotaOk = true;
+  Apri(0, [](TFormCarPro& f) {
+    ASSERT_TRUE(f.TabSheet_Pnota.TabVisible);
+    f.Edit5.Text = "ROSSI";
+    Riga(f, 1, "A1", "2", "10");
+    Riga(f, 2, "X9", "1", "5");
+    CalcolaTotaliCarico(f);
+    // "tot." changed by hand changes the cash rows, not the stock.
+    f.Edit7.Text = "99,00";
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(ContaRigheCarico(f), 0);
+    EXPECT_EQ(std::string(f.Edit6.Text), "13");
+  });
+  EXPECT_EQ(UltCarPro.CarProVal1, 13);
+  EXPECT_TRUE(Mostrato("Articoli non in archivio:[-X9]"));
+  const std::vector<RecMovMag> m = Movimenti();
+  ASSERT_FALSE(m.empty());
+  EXPECT_EQ(m[0].TipoMov, 2);
+  EXPECT_EQ(m[0].NumDoc, "C-12");
+  EXPECT_EQ(m[0].CodArt, "A1");
+  EXPECT_NEAR(m[0].Qta, 2, 1e-9);
+  EXPECT_TRUE(InPrimaNota("Carico 12 ROSSI (Imp)"));
+  EXPECT_TRUE(InPrimaNota("Carico 12 ROSSI ***IVA***"));
+  EXPECT_TRUE(InPrimaNota("Carico 12 ROSSI (Tot)"));
+  EXPECT_FALSE(InPrimaNota("Carico 12 ROSSI (Pag)")) << "not paid: no payment row";
+
+  // Paid: the payment row too.
+  Apri(0, [](TFormCarPro& f) {
+    f.Edit5.Text = "BIANCHI";
+    f.CheckBox5.Checked = true;
+    Riga(f, 1, "A1", "1", "10");
+    f.Button_Aggiorna.Click();
+  });
+  EXPECT_TRUE(InPrimaNota("Carico 13 BIANCHI (Pag)"));
+
+  // An inventory: "I-", nothing to the cash journal though the rows are ticked.
+  UltCarPro.CarProVal7 = 4;
+  Apri(1, [](TFormCarPro& f) {
+    EXPECT_FALSE(f.TabSheet_Pnota.TabVisible);
+    Riga(f, 1, "A2", "3", "10");
+    f.Button_Aggiorna.Click();
+  });
+  EXPECT_EQ(Movimenti().back().NumDoc, "I-4");
+  EXPECT_EQ(Movimenti().back().TipoMov, 2);
+  EXPECT_EQ(UltCarPro.CarProVal7, 5);
+  EXPECT_FALSE(InPrimaNota("Carico 4 "));
+
+  // A move without several warehouses posts nothing with "Aggiorna".
+  const size_t prima = Movimenti().size();
+  Apri(2, [](TFormCarPro& f) {
+    EXPECT_TRUE(f.Button_Aggiorna.Visible);
+    Riga(f, 1, "A2", "3", "10");
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(ContaRigheCarico(f), 1);
+  });
+  EXPECT_EQ(Movimenti().size(), prima);
+}
+
+TEST_F(CarProTest, TheNumberTextIsTypedStationAndEmpty) {
+  Apri(0, [](TFormCarPro& f) {
+    f.Edit6.Text = "12";
+    Rete.NumPostazione = 3;
+    Rete.MultiUtenteOk = true;
+    EXPECT_EQ(NumeroCaricoTesto(f), "3/12");
+    Rete.MultiUtenteOk = false;
+    EXPECT_EQ(NumeroCaricoTesto(f), "12");
+    // An empty number: movements without one, and the next number is 1.
+    f.Edit6.Text = "";
+    Riga(f, 1, "A1", "1", "1");
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(std::string(f.Edit6.Text), "1");
+  });
+  ASSERT_FALSE(Movimenti().empty());
+  EXPECT_EQ(Movimenti().back().NumDoc, "");
+  EXPECT_EQ(UltCarPro.CarProVal1, 1);
+}
+
+TEST_F(CarProTest, AFailedWarehousePostingKeepsLinesAndNumber) {
+  Cartelle.CartellaPnotaMag = dati + "manca/";
+  Apri(0, [this](TFormCarPro& f) {
+    Riga(f, 1, "A1", "2", "1,50");
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(ContaRigheCarico(f), 1);
+    EXPECT_EQ(std::string(f.Edit6.Text), "12");
+    EXPECT_TRUE(Mostrato("Carico Prodotti n.12 non registrato"));
+    Cartelle.CartellaPnotaMag = dati;
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(ContaRigheCarico(f), 0);
+  });
+  EXPECT_EQ(UltCarPro.CarProVal1, 13);
+  EXPECT_EQ(Movimenti().size(), 1u);
+}
+
+TEST_F(CarProTest, CashRowsThatFailAreNamedAndTheLoadingStillEnds) {
+  TPanel frame;
+  FrameFinto(frame);
+  UltCarPro.CarProContiPnotaOk = true;
+  Cartelle.CartellaPrimaNota = dati + "manca/";
+  Apri(0, [](TFormCarPro& f) {
+    Riga(f, 1, "A1", "2", "1,50");
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(ContaRigheCarico(f), 0);
+    f.Button_Aggiorna.Click();  // nothing left to post twice
+  });
+  EXPECT_EQ(Movimenti().size(), 1u);
+  EXPECT_TRUE(Mostrato("queste righe di Prima Nota non sono state registrate"));
+  EXPECT_TRUE(Mostrato("conto 04, codice EIV01"));
+  EXPECT_FALSE(Mostrato("conto 07")) << "row D is not posted while the supply is unpaid";
+}
+
+TEST_F(CarProTest, IncompleteRowsAskAndNoPostsNothing) {
+  TPanel frame;
+  FrameFinto(frame);
+  ServiziFramePnco.RigaFrameDatPnco = [](TControl&, int riga) {
+    return riga == 1 ? RigaFramePnco{.Attiva = true, .Conto = "", .Codice = "EIV01"} : RigaFramePnco{};
+  };
+  UltCarPro.CarProContiPnotaOk = true;
+  qortest::Rispondi(false);
+  Apri(0, [](TFormCarPro& f) {
+    Riga(f, 1, "A1", "1", "1,50");
+    f.Button_Aggiorna.Click();
+    EXPECT_EQ(ContaRigheCarico(f), 1);
+  });
+  EXPECT_TRUE(Mostrato("Conti Prima Nota non definiti. Continuo"));
+  EXPECT_TRUE(Movimenti().empty());
+}
+
+TEST_F(CarProTest, EachModeSuspendsIntoItsOwnFile) {
+  // Mode 0 suspends its lines with only the marked row.
+  Apri(0, [](TFormCarPro& f) {
+    Riga(f, 1, "A1", "1", "1");
+    Riga(f, 2, "A2", "2", "2");
+    f.JvSg.Cells(ccCopia, 2) = "x";
+    f.Button_Sospendi.Click();
+  });
+  ASSERT_TRUE(FileExists(PercorsoSospensioneCarico(0)));
+  // Mode 1 from its own file; the counter sale's file of nearly the same name stays apart.
+  SvuotaRighe();
+  RecRigaDoc* r = NuovaRiga();
+  r->Riga.Codice = "A1";
+  r->Riga.Descrizione = "Inventario";
+  r->Riga.Quantita = 7;
+  AccodaRiga(r);
+  SalvaListaRighe(PercorsoSospensioneCarico(1), false);
+  SvuotaRighe();
+  const std::string banco = UnisciPercorso(CartelleProgramma.CartellaProgramma, "AppUscSm.tmp");
+  ASSERT_TRUE(WriteWholeFile(banco, "vendita"));
+  Apri(1, [](TFormCarPro& f) {
+    EXPECT_EQ(ContaRigheCarico(f), 1);
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccDescrizione, 1)), "Inventario");
+  });
+  EXPECT_FALSE(FileExists(PercorsoSospensioneCarico(1)));
+  EXPECT_TRUE(FileExists(PercorsoSospensioneCarico(0)));
+  Apri(2, [](TFormCarPro& f) {
+    Riga(f, 1, "A2", "1", "1");
+    f.Button_Sospendi.Click();
+  });
+  EXPECT_EQ(qortest::ReadFileBytes(banco), "vendita");
+  EXPECT_NE(qortest::ReadFileBytes(PercorsoSospensioneCarico(2)), "vendita");
+  // Mode 0 again: the marked row alone.
+  Apri(0, [](TFormCarPro& f) {
+    EXPECT_EQ(ContaRigheCarico(f), 1);
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCodice, 1)), "A2");
+  });
+}
+
+TEST_F(CarProTest, ThePrintCarriesTheSupplier) {
+  Apri(0, [](TFormCarPro& f) {
+    f.Edit5.Text = "ROSSI";
+    f.Edit3.Text = "20100";
+    f.Edit1.Text = "MILANO";
+    f.Edit2.Text = "MI";
+    f.CheckBox_StFor.Checked = true;
+    Riga(f, 1, "A1", "1", "1");
+    std::string testo;
+    Script<TFormAnteprimaSt>([&testo](TFormAnteprimaSt& a) {
+      testo = a.Editor.Text();
+      a.ModalResult = mrCancel;
+    });
+    f.Button_Stampa.Click();
+    EXPECT_NE(testo.find("Carico N. 12 del 14/05/2025"), std::string::npos) << testo;
+    EXPECT_NE(testo.find("Fornitore: ROSSI"), std::string::npos) << testo;
+    EXPECT_NE(testo.find(std::string(11, ' ') + "20100 MILANO MI"), std::string::npos) << testo;
+    EXPECT_NE(testo.find("Totale: "), std::string::npos);
+  });
+}
+
+TEST_F(CarProTest, ProductionGetsTheLinesWithTheirQuantitiesNegated) {
+  bool manuale = false;
+  int chiamate = 0;
+  ServiziEntrata.ApriProduzione = [&](bool m) {
+    manuale = m;
+    ++chiamate;
+    return true;
+  };
+  Apri(0, [](TFormCarPro& f) {
+    Riga(f, 1, "A1", "3", "1");
+    Riga(f, 2, "A2", "-2", "1");
+    f.ProduzioneManuale1->Click();
+  });
+  EXPECT_EQ(chiamate, 1);
+  EXPECT_TRUE(manuale);
+  const std::string atteso = "A1\r\nRiga A1\r\n-3\r\n\r\n\r\n\r\n\r\n\r\n\r\nA2\r\nRiga A2\r\n2\r\n";
+  const std::string letto = qortest::ReadFileBytes(PercorsoDisLavTmp());
+  std::string normale;
+  for (char c : letto)
+    if (c != '\r') normale += c;
+  std::string voluto;
+  for (char c : atteso)
+    if (c != '\r') voluto += c;
+  EXPECT_EQ(normale.substr(0, voluto.size()), voluto);
+}
+
+TEST_F(CarProTest, AMoveConfirmedClosesTheWindowAndNoChangesNothing) {
+  ArchArticoli->DAT.NumMagazzini = 2;
+  // Answered No: the lines stay, the window stays open.
+  Apri(2, [](TFormCarPro& f) {
+    EXPECT_TRUE(f.Button_Sposta.Visible);
+    EXPECT_FALSE(f.Button_Aggiorna.Visible) << "a move posts through the warehouse window only";
+    EXPECT_TRUE(f.GroupBox_PrCs.Visible);
+    Riga(f, 1, "A1", "1", "1");
+    Script<TFormMagazz>([](TFormMagazz& m) {
+      qortest::Rispondi(false);
+      m.BitBtn1.Click();
+    });
+    f.Button_Sposta.Click();
+    EXPECT_EQ(ContaRigheCarico(f), 1);
+    EXPECT_EQ(f.ModalResult, mrNone);
+  });
+  EXPECT_TRUE(Mostrato("Confermi spostamento Merce"));
+  // Confirmed: the grid empties and the window closes without asking.
+  bool chiusa = false;
+  Script<TFormCarPro>([&chiusa](TFormCarPro& f) {
+    Riga(f, 1, "A1", "1", "1");
+    Script<TFormMagazz>([](TFormMagazz& m) {
+      m.StringGrid1.Cells(m.ColonnaScarico(), 1) = "1";
+      m.StringGrid1.Cells(m.ColonnaCarico(), 1) = "2";
+      qortest::Rispondi(true);
+      m.BitBtn1.Click();
+    });
+    f.Button_Sposta.Click();
+    chiusa = f.ModalResult != mrNone;
+    EXPECT_EQ(ContaRigheCarico(f), chiusa ? 0 : 1);
+    if (!chiusa) {
+      for (int r = 1; r < f.JvSg.RowCount(); ++r) f.JvSg.Cells(ccCodice, r) = f.JvSg.Cells(ccDescrizione, r) = "";
+      f.ModalResult = mrCancel;
+    }
+  });
+  ApriCaricoProdotti(2);
+  EXPECT_TRUE(chiusa) << (Domande().empty() ? "" : Domande().back());
+  ArchArticoli->DAT.NumMagazzini = 0;
+}
+
+TEST_F(CarProTest, TwoItemsTypedByHandRaiseTheirStock) {
+  const double prima1 = LeggiNumeroOZero(CampoArticolo(CercaArticolo("A1", 1), 22), ParametriSys.FormatoQuantita);
+  const double prima2 = LeggiNumeroOZero(CampoArticolo(CercaArticolo("A2", 1), 22), ParametriSys.FormatoQuantita);
+  Apri(0, [](TFormCarPro& f) {
+    // Typed as a user does: the code, Enter, then the quantity over the default one.
+    for (auto [r, codice, quantita] : {std::tuple{1, "A1", "4"}, std::tuple{2, "A2", "5"}}) {
+      f.JvSg.Row = r;
+      f.JvSg.Col = ccCodice;
+      f.JvSg.Cells(ccCodice, r) = codice;
+      uint16_t invio = VK_RETURN;
+      f.JvSgKeyDown(&f.JvSg, invio, {});
+      f.JvSg.Row = r;
+      f.JvSg.Col = ccQuantita;
+      f.JvSg.Cells(ccQuantita, r) = quantita;
+      invio = VK_RETURN;
+      f.JvSgKeyDown(&f.JvSg, invio, {});
+    }
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccDescrizione, 2)), "Articolo due");
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCosto, 2)), RiformattaNumero("10", ParametriSys.FormatoCosti, true))
+        << "the last cost of the item";
+    f.Button_AggEsci.Click();
+    EXPECT_NE(f.ModalResult, mrNone) << "posted and closed without a question";
+  });
+  EXPECT_NEAR(LeggiNumeroOZero(CampoArticolo(CercaArticolo("A1", 1), 22), ParametriSys.FormatoQuantita), prima1 + 4, 1e-9);
+  EXPECT_NEAR(LeggiNumeroOZero(CampoArticolo(CercaArticolo("A2", 1), 22), ParametriSys.FormatoQuantita), prima2 + 5, 1e-9);
+  const std::vector<RecMovMag> m = Movimenti();
+  ASSERT_EQ(m.size(), 2u);
+  EXPECT_EQ(m[1].CodArt, "A2");
+  EXPECT_NEAR(m[1].Qta, 5, 1e-9);
+  EXPECT_FALSE(Mostrato("Confermi uscita senza aggiornare"));
+}
+
+TEST_F(CarProTest, LineFilesCarryTheMarkedRowsAndPasteAfterTheLines) {
+  const std::string file = dati + "Carico.Laa";
+  OpzioniDialoghi.DialoghiFileWindowsOk = true;
+  const auto nome = [&file](TCommonDialog& d) {
+    dynamic_cast<TOpenDialog&>(d).FileName = file;
+    return true;
+  };
+  Apri(0, [&](TFormCarPro& f) {
+    Riga(f, 1, "A1", "1", "1,5");
+    Riga(f, 2, "A2", "2", "10");
+    f.JvSg.Cells(ccCopia, 2) = "x";
+    ModalDriver::ScriptDialog("TSaveDialog", nome);
+    f.CopiaSu1->Click();
+  });
+  ASSERT_TRUE(FileExists(file));
+  Apri(0, [&](TFormCarPro& f) {
+    Riga(f, 1, "A1", "7", "1,5");
+    ModalDriver::ScriptDialog("TOpenDialog", nome);
+    f.IncollaDa1->Click();
+    EXPECT_EQ(ContaRigheCarico(f), 2);
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCodice, 1)), "A1");
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCodice, 2)), "A2") << "only the marked row was copied, after the line";
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCosto, 2)), RiformattaNumero("10", ParametriSys.FormatoCosti, true));
+  });
+}
+
+TEST_F(CarProTest, ACodeFromTheOtherArchiveAlsoAmongTheItemsIsTold) {
+  // The clients stand in as the other archive: one element coded as an item.
+  RecArchivio* const personale = ArchPersonale;
+  ArchPersonale = ArchClienti;
+  ELEM* altro = qortest::AggiungiElementoProva(ArchClienti, {{1, "A1"}, {3, "Da altro archivio"}});
+  RecArchivio* cercato = nullptr;
+  ApriRicerca = [&](RecArchivio* a, const std::string&, bool, bool, bool, bool, bool, bool) {
+    cercato = a;
+    for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoSel = e == altro;
+    a->PElemtr = altro;
+    return true;
+  };
+  RecArchivio* const articoli = ArchArticoli;
+  OpzioniComuni.ArchiviPersonalizzabiliOk = false;
+  Apri(0, [](TFormCarPro& f) { EXPECT_FALSE(f.RicercaAltro1->Visible) << "only with the additional archives"; });
+  OpzioniComuni.ArchiviPersonalizzabiliOk = true;
+  Apri(0, [&](TFormCarPro& f) {
+    f.JvSg.Row = 1;
+    f.RicercaAltro1->Click();
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCodice, 1)), "A1");
+  });
+  EXPECT_EQ(cercato, ArchClienti);
+  EXPECT_EQ(ArchArticoli, articoli) << "the items come back";
+  EXPECT_TRUE(Mostrato("Attenzione. Codice Articolo duplicato: \"A1\""));
+  ArchPersonale = personale;
+}
+
+TEST_F(CarProTest, LabelsTakeTheLinesOfTheGrid) {
+  std::vector<std::string> codici;
+  ServiziStampaDoc.ApriStampaEtichette = [&codici](RecArchivio*, int, int, int, int) {
+    for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) codici.push_back(r->Riga.Codice);
+  };
+  Apri(0, [](TFormCarPro& f) {
+    Riga(f, 1, "A1", "1", "1");
+    Riga(f, 2, "A2", "1", "1");
+    f.Etichette1->Click();
+  });
+  EXPECT_EQ(codici, (std::vector<std::string>{"A1", "A2"}));
+}
+
+TEST_F(CarProTest, ASuspensionThatCannotBeWrittenKeepsTheLines) {
+  Apri(0, [](TFormCarPro& f) {
+    Riga(f, 1, "A1", "1", "1");
+    Riga(f, 2, "A2", "2", "2");
+    {
+      FileSizeLimit pieno(100);  // two records do not fit
+      f.Button_Sospendi.Click();
+    }
+    EXPECT_EQ(f.ModalResult, mrNone) << "the window stays open";
+    EXPECT_EQ(ContaRigheCarico(f), 2);
+  });
+  EXPECT_TRUE(Mostrato("Carico non sospeso"));
+  EXPECT_FALSE(FileExists(PercorsoSospensioneCarico(0)));
+}
+
+TEST_F(CarProTest, ASuspensionKilledMidWriteLeavesNoFileOrAWholeOne) {
+  const std::string percorso = PercorsoSospensioneCarico(0);
+  const auto sospendi = [] {
+    Apri(0, [](TFormCarPro& f) {
+      Riga(f, 1, "A1", "1", "1");
+      Riga(f, 2, "A2", "2", "2");
+      f.Button_Sospendi.Click();
+    });
+    return 0;
+  };
+  bool finito = false;
+  for (int n = 1; n <= 400 && !finito; ++n) {
+    DeleteFile(percorso);
+    finito = !qortest::UccidiAllaChiamata(sospendi, n);
+    const int64_t dimensione = FileSize(percorso);
+    EXPECT_TRUE(dimensione == -1 || dimensione == 2 * DIM_RIGA_LISTA) << "killed at call " << n << ": " << dimensione;
+  }
+  EXPECT_TRUE(finito) << "the suspension ends within 400 writes";
+  EXPECT_EQ(FileSize(percorso), 2 * DIM_RIGA_LISTA);
+}
+
+TEST_F(CarProTest, ReworkingCommandsAndStoredDefaults) {
+  Apri(0, [](TFormCarPro& f) {
+    Riga(f, 1, "A1", "2", "1");
+    Riga(f, 2, "A2", "0", "1");
+    f.InvertiQuantita1->Click();
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccQuantita, 1)), RiformattaNumero("-2", ParametriSys.FormatoQuantita, true));
+    // A price of "Info" double-clicked becomes the current line's cost.
+    f.JvSg.Row = 1;
+    AggiornaPannelloCarico(f);
+    f.Label_Prezzo1.DblClick();
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCosto, 1)), RiformattaNumero("3", ParametriSys.FormatoCosti, true));
+    // "Memorizza dati default": the next loading starts from them.
+    f.Edit5.Text = "FORNITORE SPA";
+    f.Edit1.Text = "PISA";
+    f.Edit6.Text = "40";
+    f.Button2.Click();
+  });
+  EXPECT_TRUE(Mostrato("Una quantità invertita"));
+  EXPECT_EQ(UltCarPro.CarProNome, "FORNITORE SPA");
+  EXPECT_EQ(UltCarPro.CarProCitta, "PISA");
+  EXPECT_EQ(UltCarPro.CarProVal1, 40);
+  Apri(0, [](TFormCarPro& f) {
+    EXPECT_EQ(std::string(f.Edit5.Text), "FORNITORE SPA");
+    EXPECT_EQ(std::string(f.Edit6.Text), "40");
+  });
+}
+
+TEST_F(CarProTest, TheWarehousesChosenGoIntoTheLines) {
+  ArchArticoli->DAT.NumMagazzini = 2;
+  Apri(0, [](TFormCarPro& f) {
+    EXPECT_TRUE(f.SceltaMagazzini1->Visible);
+    Riga(f, 1, "A1", "1", "1");
+    Riga(f, 2, "A2", "1", "1");
+    Script<TFormMagazz>([](TFormMagazz& m) {
+      m.StringGrid1.Cells(m.ColonnaScarico(), 1) = "2";
+      m.StringGrid1.Cells(m.ColonnaScarico(), 2) = "1";
+      m.BitBtn1.Click();
+    });
+    f.SceltaMagazzini1->Click();
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCatC, 1)), "2");
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCatC, 2)), "1");
+    EXPECT_EQ(ContaRigheCarico(f), 2) << "a choice posts nothing";
+  });
+  EXPECT_TRUE(Movimenti().empty());
+  ArchArticoli->DAT.NumMagazzini = 0;
+}
+
+TEST_F(CarProTest, TheDescriptionsTableFillsTheCurrentRow) {
+  qortest::WriteFileBytes(Cartelle.CartellaArchivi + "DescDoc.tab", "TRASPORTO\r\nTrasporto a cura del mittente\r\n");
+  Apri(0, [](TFormCarPro& f) {
+    Riga(f, 1, "A1", "1", "1");
+    f.JvSg.Row = 1;
+    Script<TFormTabell>([](TFormTabell& t) {
+      EXPECT_NE(t.Caption.find("delle descrizioni"), std::string::npos) << t.Caption;
+      t.StringGrid1_Vis.Row = 1;
+      t.BitBtn_Ok.Click();
+    });
+    f.TabellaDescrizioni1->Click();
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccDescrizione, 1)), "TRASPORTO");
+  });
+}
+
+}  // namespace
+}  // namespace qoCarPro_test
