@@ -51,13 +51,7 @@ std::string NumeroCaricoTesto(const TFormCarPro& f) {
 }
 
 bool ControllaContiPnotaCarico(TFormCarPro& f) {
-  if (!qoCarProAgg::RighePnotaAttive(f)) return true;
-  for (int i = 0; i < 3; ++i) {
-    const RigaFramePnco r = ServiziFramePnco.RigaFrameDatPnco(*f.FramePnota, i);
-    if (r.Attiva && (!TestoNonVuoto(r.Conto) || !TestoNonVuoto(r.Codice)))
-      return ChiediSiNo("Conti Prima Nota non definiti. Continuo");
-  }
-  return true;
+  return !qoCarProAgg::RighePnotaAttive(f) || ContiFramePnotaDefiniti(*f.FramePnota);
 }
 
 bool RegistraCarico(TFormCarPro& f) {

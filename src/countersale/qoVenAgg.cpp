@@ -44,9 +44,12 @@ std::string NumeroVenditaTesto(int numero) {
 }
 
 bool ControllaContiPnota(TFormVenDet& f) {
-  if (!qoVenAgg::RighePnotaAttive(f)) return true;
+  return !qoVenAgg::RighePnotaAttive(f) || ContiFramePnotaDefiniti(*f.FramePnota);
+}
+
+bool ContiFramePnotaDefiniti(TControl& frame) {
   for (int i = 0; i < 3; ++i) {
-    const RigaFramePnco r = ServiziFramePnco.RigaFrameDatPnco(*f.FramePnota, i);
+    const RigaFramePnco r = ServiziFramePnco.RigaFrameDatPnco(frame, i);
     if (r.Attiva && (!TestoNonVuoto(r.Conto) || !TestoNonVuoto(r.Codice)))
       return ChiediSiNo("Conti Prima Nota non definiti. Continuo");
   }

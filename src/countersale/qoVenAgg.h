@@ -33,6 +33,9 @@ std::string NumeroVenditaTesto(int numero);
 // The ticked rows A to C of the posting frame have account and code, or the operator goes on
 // anyway ("Conti Prima Nota non definiti. Continuo"). Only when the rows are in use.
 bool ControllaContiPnota(TFormVenDet& f);
+// Whether every ticked row of the posting frame has its account and code; else asks "Conti Prima
+// Nota non definiti. Continuo" (the counter sale and the goods loading).
+bool ContiFramePnotaDefiniti(TControl& frame);
 // Posts the sale; true when the warehouse took it (the grid is then empty for the next sale).
 bool AggiornaVendita(TFormVenDet& f);
 // "&Aggiorna Magazzino": the check of the rows, then the posting.
