@@ -188,6 +188,9 @@ bool DataCella(const std::string& testo, int& g, int& m, int& a) {
 
 // The found rows, column by column, handed to the grid at once when the scan ends (a long list
 // then costs no copy of its texts); the grid's row count grows as the rows come.
+// Rows the grid keeps past the last found one (AggiungiRiga), and the heading row.
+constexpr size_t kRigheOltre = 51;
+
 struct Risultato {
   std::vector<std::vector<std::string>> Colonne;
   // The annotations, the longest texts, as one text and the end of each row's part (row 0 the
@@ -390,8 +393,11 @@ void CercaMovimenti(TFormpRicerc& f) {
       AggiornaAttesa(conto + ": " + NomeMese(mese) + " " + std::to_string(anno), ++passo, mesi);
       CaricaScheda(PercorsoScheda(mese, anno), true);
       OrdinaScheda();
-      // The first card tells roughly how many rows the period will give.
-      qpricerc::Riserva(ris, PrimaNota.ListaMovPnota.size() * static_cast<size_t>(passo == 1 ? mesi : 1));
+      // The first card tells roughly how many rows the period will give; the heading row and the
+      // room the grid keeps after the last row come on top (without them a period of even cards
+      // would move every column once more on its last month).
+      qpricerc::Riserva(ris, passo == 1 ? PrimaNota.ListaMovPnota.size() * static_cast<size_t>(mesi) + qpricerc::kRigheOltre
+                                        : PrimaNota.ListaMovPnota.size());
       const int primo = mese == m1 && anno == a1 ? g1 : 1;
       const int ultimo = mese == m2 && anno == a2 ? g2 : 31;
       for (const RecMovPnota& m : PrimaNota.ListaMovPnota)

@@ -154,7 +154,34 @@ std::string TimbroDataOggi() {
 // ---------------------------------------------------------------------------------------------
 // Reading and writing
 
+namespace qolibDate {
+
+// "dd/mm/yyyy" (or with "-" or "."), as dates are written in lists and grids: its three numbers
+// read at once, as the general reading below would read them.
+bool DataScritta(const std::string& t, int16_t& giorno, int16_t& mese, int16_t& anno) {
+  if (t.size() != 10) return false;
+  const auto cifra = [&t](size_t i) { return t[i] >= '0' && t[i] <= '9'; };
+  const auto separa = [&t](size_t i) { return t[i] == '/' || t[i] == '-' || t[i] == '.'; };
+  if (!cifra(0) || !cifra(1) || !separa(2) || !cifra(3) || !cifra(4) || !separa(5) || !cifra(6) || !cifra(7) ||
+      !cifra(8) || !cifra(9))
+    return false;
+  const auto n = [&t](size_t i, size_t k) {
+    int v = 0;
+    for (size_t j = i; j < i + k; ++j) v = v * 10 + (t[j] - '0');
+    return static_cast<int16_t>(v);
+  };
+  giorno = n(0, 2);
+  mese = n(3, 2);
+  anno = n(6, 4);
+  if (!OpzioniDate.DataGiornoPrima) std::swap(giorno, anno);
+  anno = static_cast<int16_t>(CompletaAnno(anno));
+  return true;
+}
+
+}  // namespace qolibDate
+
 bool LeggiData(const std::string& testo, int16_t& giorno, int16_t& mese, int16_t& anno) {
+  if (qolibDate::DataScritta(testo, giorno, mese, anno)) return true;
   std::string t = SostituisciNomeMese(TogliSpazi(testo));
   const bool vuoto = t.empty();
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "archive/qoArcEle.h"
 #include "archive/qoParSys.h"
@@ -55,22 +56,34 @@ std::string ChiaveCampoAnalisi(const RecArchivio* a, const ELEM* e, const Parame
 
 int CalcolaAnalisiArchivio(RecArchivio* a, const ParametriAnalisiArchivio& p, TStringGrid& g) {
   if (!a) return 0;
-  for (ELEM* e = a->PE; e; e = e->Psucc) e->ValidoGrd = e->ValidoSel;
+  // The reset of the marks counts the chosen elements on the way, so the list is walked once
+  // before the grouping (a long list is dear to walk: each element is a miss in the cache).
+  int n = 0;
+  bool contati = a->PElemtr == nullptr;
+  for (ELEM* e = a->PE; e; e = e->Psucc) {
+    e->ValidoGrd = e->ValidoSel;
+    contati = contati || e == a->PElemtr;
+    if (contati && e->ValidoGrd) ++n;
+  }
   if (p.Campo < 1 || p.Campo > a->Arita) return 0;
-  const int n = ContaValidoGrd(a->PElemtr);
+  if (!contati) n = ContaValidoGrd(a->PElemtr);  // a start outside the list: counted on its own
   // One pass: each key's first element stands for its group, the later ones add to its count.
   std::unordered_map<std::string, ELEM*> gruppi;
   gruppi.reserve(1024);
+  std::vector<ELEM*> capi;  // the groups in list order, as the rows show them
   int letti = 0;
+  double totale = 0;
   const bool attesa = n > qoAnagrStat::kPassoAttesa;
   for (ELEM* e = a->PElemtr; e; e = e->Psucc) {
     if (!e->ValidoGrd) continue;
     if (attesa && ++letti % qoAnagrStat::kPassoAttesa == 0)
       MostraAttesa("Elementi analizzati: " + std::to_string(letti) + " / " + std::to_string(n));
     auto [it, nuovo] = gruppi.try_emplace(ChiaveCampoAnalisi(a, e, p), e);
+    totale += 1;
     if (nuovo) {
       e->TotQta = 1;
       e->TotCst = 0;
+      capi.push_back(e);
     } else {
       e->ValidoGrd = false;
       it->second->TotQta += 1;
@@ -80,9 +93,6 @@ int CalcolaAnalisiArchivio(RecArchivio* a, const ParametriAnalisiArchivio& p, TS
   const int ng = static_cast<int>(gruppi.size());
   g.ColCount = std::max(static_cast<int>(g.ColCount), qoAnagrStat::kColonne);
   g.RowCount = ng > qoAnagrStat::kGruppiSenzaCrescere ? ng + 6 : qoAnagrStat::kRigheMinime;
-  double totale = 0;
-  for (ELEM* e = a->PElemtr; e; e = e->Psucc)
-    if (e->ValidoGrd) totale += e->TotQta;
   for (int r = 1; r < g.RowCount; ++r)
     for (int c = 0; c < g.ColCount; ++c) g.Cells(c, r) = "";
   const bool dividi = p.Dividi && NumeroNonZero(p.Divisore);
@@ -98,8 +108,7 @@ int CalcolaAnalisiArchivio(RecArchivio* a, const ParametriAnalisiArchivio& p, TS
   }
   const int percentuale = ParametriSys.FormatoPercentualiNeg;
   int r = 0;
-  for (ELEM* e = a->PElemtr; e; e = e->Psucc) {
-    if (!e->ValidoGrd) continue;
+  for (ELEM* e : capi) {
     ++r;
     std::string testo;
     LeggiCampoElemento(a, e, p.Campo, testo);

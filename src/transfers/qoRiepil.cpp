@@ -226,10 +226,10 @@ std::string NomeGriglia(const TFormRiepil& f) { return f.Name + LeggiPrefissoFil
 
 }  // namespace qoRiepil
 
-void SegueChiaveDocumento(TQorFile& chiavi, RecListaDoc& d) {
+void SegueChiaveDocumento(TQorFile& chiavi, int64_t numeroChiavi, RecListaDoc& d) {
   TRecBuf b(DIM_CHIAVE_DOC);
   RecChiaveDoc k;
-  if (!chiavi.IsOpen() || d.Progressivo < 0 || d.Progressivo >= chiavi.Size() || !chiavi.ReadAt(d.Progressivo, b.Data()))
+  if (!chiavi.IsOpen() || d.Progressivo < 0 || d.Progressivo >= numeroChiavi || !chiavi.ReadAt(d.Progressivo, b.Data()))
     return;
   LeggiChiaveRecord(b, k);
   if (ChiaveLibera(k) || k.Progressivo != d.Progressivo) return;
@@ -441,12 +441,14 @@ void TFormRiepil::RiempiRiepilogo(bool primaRiga) {
     const int64_t record = f.Size();
     TQorFile chiavi;
     chiavi.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC);
+    // Measured once: the year's files do not change under its read lock.
+    const int64_t numeroChiavi = chiavi.IsOpen() ? chiavi.Size() : 0;
     const int domande = ContaDomandeDefinite();
     for (RecListaDoc* d = StatoRiepilogo.ListaDocumentiRiepilogo; d; d = d->Psucc) {
       if (d->Anno != anno) continue;
       if (attesa && ++letti % 50 == 0) AvanzaAttesa(letti, totale);
       d->Incluso = false;
-      SegueChiaveDocumento(chiavi, *d);
+      SegueChiaveDocumento(chiavi, numeroChiavi, *d);
       if (d->RecordTestata < 0 || d->RecordTestata >= record) continue;
       if (!f.ReadAt(d->RecordTestata, b.Data())) break;
       LeggiTestataRecord(b, TestataDoc);

@@ -57,8 +57,9 @@ void ApriFinestraRiepilogo(int32_t primoAnno, int32_t ultimoAnno);
 bool ControllaStatoIncasso();
 
 // The node takes the header and line records its key (in the open key file of its year) names now:
-// a header save writes a new record and moves the key to it.
-void SegueChiaveDocumento(TQorFile& chiavi, RecListaDoc& d);
+// a header save writes a new record and moves the key to it. numeroChiavi is the key file's record
+// count, which the caller measures once per year (a measure per document costs a system call).
+void SegueChiaveDocumento(TQorFile& chiavi, int64_t numeroChiavi, RecListaDoc& d);
 
 // The register's choices from the side's settings (apertura), or stored back into them.
 void ImpostaRegistroRiepilogo(TFormRiepil& f, bool apertura);

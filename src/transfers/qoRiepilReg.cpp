@@ -167,11 +167,14 @@ void TFormRiepil::CostruisciRegistro() {
     TQorFile f, chiavi;
     if (f.OpenRead(CreaNomeFileDoc("TST", false), DIM_TESTATA_DOC)) {
       chiavi.OpenRead(CreaNomeFileDoc("KEY", false), DIM_CHIAVE_DOC);
+      // Measured once: the year's files do not change under its read lock.
+      const int64_t numeroChiavi = chiavi.IsOpen() ? chiavi.Size() : 0;
+      const int64_t record = f.Size();
       for (RecListaDoc* d : nodi) {
         if (d->Anno != a) continue;
         if (attesa && ++fatti % 100 == 0) AvanzaAttesa(static_cast<int>(fatti), static_cast<int>(nodi.size()));
-        SegueChiaveDocumento(chiavi, *d);
-        if (d->RecordTestata < 0 || d->RecordTestata >= f.Size() || !f.ReadAt(d->RecordTestata, b.Data())) continue;
+        SegueChiaveDocumento(chiavi, numeroChiavi, *d);
+        if (d->RecordTestata < 0 || d->RecordTestata >= record || !f.ReadAt(d->RecordTestata, b.Data())) continue;
         LeggiTestataRecord(b, TestataDoc);
         DocAttivo.NumDocAttivo = d->Progressivo;
         scrivi.Documento(r);

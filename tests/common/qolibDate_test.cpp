@@ -1,6 +1,8 @@
 // Dates: keys, packed dates, typed dates, date texts, calendar, holidays and day arithmetic.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "common/qolibDate.h"
 #include "platform/ui/Forms.h"
 #include "support/TestEnv.h"
@@ -104,6 +106,33 @@ TEST_F(DateTest, MissingPartsWithoutTodayAndYearFirstSystems) {
   OpzioniDate.SeparatoreData = '/';
   ControllaFormatoData();
   EXPECT_TRUE(OpzioniDate.DataGiornoPrima);
+}
+
+// A date written "dd/mm/yyyy" is read on a short way; a leading blank sends the same text the
+// general way, which must give the same parts and outcome, in both date orders.
+TEST_F(DateTest, WrittenDatesReadAsTheGeneralWayReadsThem) {
+  const int numeri[] = {0, 1, 7, 9, 10, 12, 13, 29, 31, 32, 99};
+  const int anni[] = {0, 1, 29, 30, 99, 100, 1999, 2024, 9999};
+  for (const bool giornoPrima : {true, false}) {
+    OpzioniDate.DataGiornoPrima = giornoPrima;
+    int provati = 0;
+    for (const char sep : {'/', '-', '.'})
+      for (const int g : numeri)
+        for (const int m : numeri)
+          for (const int a : anni) {
+            char testo[16];
+            std::snprintf(testo, sizeof testo, "%02d%c%02d%c%04d", g, sep, m, sep, a);
+            bool ok = false, okGenerale = false;
+            const Parti p = Leggi(testo, &ok);
+            const Parti generale = Leggi(std::string(" ") + testo, &okGenerale);
+            ASSERT_EQ(p, generale) << testo << (giornoPrima ? " giorno prima" : " anno prima");
+            ASSERT_EQ(ok, okGenerale) << testo;
+            ++provati;
+          }
+    EXPECT_EQ(provati, 3 * 11 * 11 * 9);
+  }
+  OpzioniDate.DataGiornoPrima = true;
+  EXPECT_EQ(Leggi("05/11/2024"), (Parti{5, 11, 2024}));
 }
 
 TEST_F(DateTest, WritingAndCheckingDates) {
