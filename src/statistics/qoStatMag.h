@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/qoglPnoM.h"
@@ -28,10 +29,21 @@ struct RecMovAnalisiMag {
 struct ListaMovimentiMag {
   std::vector<RecMovAnalisiMag> Nodi;
   std::map<std::string, std::vector<int32_t>> Chiavi;
+  // Each key's places found by hashing: one lookup per movement instead of a walk of the tree.
+  std::unordered_map<std::string, std::vector<int32_t>*> Indice;
+  // Everything given back (the window closes).
   void clear() {
     Nodi.clear();
     Nodi.shrink_to_fit();
     Chiavi.clear();
+    Indice.clear();
+  }
+  // Emptied for the next reading, its room kept: a reading as large as the last touches no
+  // fresh memory.
+  void Svuota() {
+    Nodi.clear();
+    Chiavi.clear();
+    Indice.clear();
   }
   size_t size() const { return Nodi.size(); }
 };
