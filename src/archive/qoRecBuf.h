@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 class TRecBuf {
  public:
@@ -31,11 +32,14 @@ class TRecBuf {
   }
   // A byte string of capacity `cap` at off: a length byte, then cap bytes. A length beyond the
   // capacity (a damaged record) is cut to the capacity.
-  std::string Str(size_t off, size_t cap) const {
+  std::string Str(size_t off, size_t cap) const { return std::string(Vista(off, cap)); }
+  // The same text in place, for readers that assign it into a string they keep (no allocation
+  // when its room suffices).
+  std::string_view Vista(size_t off, size_t cap) const {
     const char* p = At(off, cap + 1);
     size_t n = static_cast<uint8_t>(p[0]);
     if (n > cap) n = cap;
-    return std::string(p + 1, n);
+    return std::string_view(p + 1, n);
   }
   // A character (a status byte such as 'N', 'A', 'R').
   char Chr(size_t off) const { return At(off, 1)[0]; }

@@ -238,7 +238,7 @@ void LeggiRecordTabella(const TRecBuf& b, R& r, const CampoRecord<R> (&t)[N]) {
         case TipoCampo::Car: *static_cast<char*>(p) = b.Chr(o); break;
         case TipoCampo::F32: *static_cast<float*>(p) = qorec::Entro(std::bit_cast<float>(b.U32(o)), c); break;
         case TipoCampo::F64: *static_cast<double*>(p) = qorec::Entro(b.F64(o), c); break;
-        case TipoCampo::Testo: *static_cast<std::string*>(p) = b.Str(o, c.Capacita); break;
+        case TipoCampo::Testo: static_cast<std::string*>(p)->assign(b.Vista(o, c.Capacita)); break;
         case TipoCampo::Riservato: break;
       }
     }

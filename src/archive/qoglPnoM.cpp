@@ -349,7 +349,12 @@ std::string_view TVistaMovMag::CodArt() const {
 }
 char TVistaMovMag::Stato() const { return p_[kCampiMovMag[qoglPnoM::kStato].Offset]; }
 
-void TVistaMovMag::Leggi(RecMovMag& m) const { LeggiMovimentoRecord(TRecBuf(std::string(p_, DIM_MOV_MAG)), m); }
+void TVistaMovMag::Leggi(RecMovMag& m) const {
+  // One buffer per thread: a walk over a journal allocates nothing per movement.
+  thread_local TRecBuf b(DIM_MOV_MAG);
+  b.Bytes().assign(p_, DIM_MOV_MAG);
+  LeggiMovimentoRecord(b, m);
+}
 
 bool TLettorePnotaMag::Apri(int anno, bool quantita) {
   Chiudi();

@@ -1,6 +1,7 @@
 #include "statistics/qoStatMag.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 #include "archive/qoParSys.h"
@@ -35,7 +36,15 @@ void AccodaMaiuscolo(std::string& k, const std::string& t) {
   size_t a = 0, b = t.size();
   while (a < b && static_cast<unsigned char>(t[a]) <= ' ') ++a;
   while (b > a && static_cast<unsigned char>(t[b - 1]) <= ' ') --b;
-  for (size_t i = a; i < b; ++i) k += MaiuscoloCarattere(t[i]);
+  // The upper case of every byte looked up at once: the key is built for each movement read.
+  static const std::array<char, 256> maiuscole = [] {
+    std::array<char, 256> m{};
+    for (int c = 0; c < 256; ++c) m[static_cast<size_t>(c)] = MaiuscoloCarattere(static_cast<char>(c));
+    return m;
+  }();
+  const size_t inizio = k.size();
+  k.resize(inizio + (b - a));
+  for (size_t i = a; i < b; ++i) k[inizio + i - a] = maiuscole[static_cast<unsigned char>(t[i])];
 }
 
 // The client key into k, built in place: one buffer serves the whole reading.
@@ -60,8 +69,9 @@ void CategoriaRaggruppamento(int g, const RecMovMag& m, int& tipo, int& numero) 
   }
 }
 
-// The key text of the text groupings, before trimming and upper-casing.
-std::string TestoChiave(int g, const RecMovMag& m, bool codice) {
+// The key text of the text groupings, before trimming and upper-casing: the movement's own
+// field, or the category text built into `spazio`.
+const std::string& TestoChiave(int g, const RecMovMag& m, bool codice, std::string& spazio) {
   switch (g) {
     case 1: return m.Citta;
     case 2: return m.Prov;
@@ -72,8 +82,9 @@ std::string TestoChiave(int g, const RecMovMag& m, bool codice) {
     default: {
       int tipo = 0, n = 0;
       CategoriaRaggruppamento(g, m, tipo, n);
-      if (n < 1 || n > kMaxCategorie) return "";
-      return codice ? FormattaCategoriaNumeroNome(tipo, n, 0) : LeggiNomeCategoria(tipo, n, 1);
+      if (n < 1 || n > kMaxCategorie) spazio.clear();
+      else spazio = codice ? FormattaCategoriaNumeroNome(tipo, n, 0) : LeggiNomeCategoria(tipo, n, 1);
+      return spazio;
     }
   }
 }
@@ -130,7 +141,7 @@ void Accumula(const ParametriAnalisiMag& p, const std::array<std::vector<int>, 7
   const bool periodo = RaggruppamentoPeriodoMag(g);
   const bool ricarico = p.Misura == maRicarico;
   IndiceChiavi indice;
-  std::string ultimoGrezzo;
+  std::string ultimoGrezzo, spazio;
   int ultimoSlot = 0;
   PerOgniMovimentoMag(st.Lista, [&](RecMovAnalisiMag& n) {
     n.Slot = 0;
@@ -152,7 +163,7 @@ void Accumula(const ParametriAnalisiMag& p, const std::array<std::vector<int>, 7
       voce.Valore += v;
     } else {
       // Movements of one client follow each other: the same text finds the same slot.
-      std::string grezzo = TestoChiave(g, m, p.EtichetteCodice);
+      const std::string& grezzo = TestoChiave(g, m, p.EtichetteCodice, spazio);
       if (p.DivisiPerAnno) {
         st.AnnoMinimo = std::min<int>(st.AnnoMinimo, m.Anno);
         st.AnnoMassimo = std::max<int>(st.AnnoMassimo, m.Anno);
@@ -163,7 +174,7 @@ void Accumula(const ParametriAnalisiMag& p, const std::array<std::vector<int>, 7
         std::string k = TogliSpazi(grezzo);
         k = k.empty() ? "- ALTRO" : Maiuscolo(k);
         slot = indice.Slot(k);
-        ultimoGrezzo = std::move(grezzo);
+        ultimoGrezzo = grezzo;
         ultimoSlot = slot;
       }
       if (slot == 0) return;
@@ -237,13 +248,13 @@ void AggiungiMovimentoAnalisiMag(const RecMovMag& m) {
   static std::string chiave;
   qoStatMag::ChiaveCliente(m, chiave);
   ListaMovimentiMag& l = st.Lista;
-  auto it = l.Chiavi.lower_bound(chiave);
-  const bool primo = it == l.Chiavi.end() || it->first != chiave;
+  auto it = l.Indice.find(chiave);
+  const bool primo = it == l.Indice.end();
   if (primo) {
     ++st.Clienti;
-    it = l.Chiavi.emplace_hint(it, chiave, std::vector<int32_t>{});
+    it = l.Indice.emplace(chiave, &l.Chiavi[chiave]).first;
   }
-  it->second.push_back(static_cast<int32_t>(l.Nodi.size()));
+  it->second->push_back(static_cast<int32_t>(l.Nodi.size()));
   RecMovAnalisiMag& n = l.Nodi.emplace_back();
   n.Mov = m;
   n.PrimoCliente = primo;
@@ -254,6 +265,11 @@ void CaricaMovimentiMagazzino(const ParametriAnalisiMag& p) {
   st.Movimenti = st.Clienti = 0;
   const ParametriFatturato& s = p.Selezione;
   const int32_t per1 = ChiaveData(s.GiornoPer1, s.MesePer1, 2000), per2 = ChiaveData(s.GiornoPer2, s.MesePer2, 2000);
+  // One place for every movement of the years, taken at once: growing year by year would move
+  // the movements already read and touch fresh memory for each copy.
+  int64_t record = 0;
+  for (int y = p.AnnoDa; y <= p.AnnoA; ++y) record += std::max<int64_t>(0, FileSize(PercorsoPnotaMag(y, false)) / DIM_MOV_MAG);
+  st.Lista.Nodi.reserve(st.Lista.Nodi.size() + static_cast<size_t>(record));
   RecMovMag m;
   for (int y = p.AnnoDa; y <= p.AnnoA; ++y) {
     AggiornaTestoAttesa("Elaboro anno " + std::to_string(y) + " - " + Cartelle.CartellaPnotaMag);
@@ -264,8 +280,6 @@ void CaricaMovimentiMagazzino(const ParametriAnalisiMag& p) {
       MostraErrore("File Prima Nota anno " + FormattaDueCifre(y) + " non trovato");
       continue;
     }
-    // One place for every movement of the file, taken at once.
-    st.Lista.Nodi.reserve(st.Lista.Nodi.size() + static_cast<size_t>(std::max<int64_t>(0, StatoPnotaMag.File.Size())));
     const char* dati = nullptr;
     size_t n = 0;
     while (l.Prossimo(dati, n))
@@ -329,7 +343,7 @@ bool EseguiAnalisiMagazzino(const ParametriAnalisiMag& pp) {
   }
   TabellaAnalisi.FuoriTabellaSegnalato = false;
   st.CostoTotale = 0;
-  st.Lista.clear();
+  st.Lista.Svuota();
   try {
     CaricaMovimentiMagazzino(p);
     if (!p.SecondaCartella.empty()) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/qoglPnoM.h"
@@ -28,18 +29,40 @@ struct RecMovAnalisiMag {
 struct ListaMovimentiMag {
   std::vector<RecMovAnalisiMag> Nodi;
   std::map<std::string, std::vector<int32_t>> Chiavi;
+  // Each key's places found by hashing: one lookup per movement instead of a walk of the tree.
+  std::unordered_map<std::string, std::vector<int32_t>*> Indice;
+  // Everything given back (the window closes).
   void clear() {
     Nodi.clear();
     Nodi.shrink_to_fit();
     Chiavi.clear();
+    Indice.clear();
+  }
+  // Emptied for the next reading, its room kept: a reading as large as the last touches no
+  // fresh memory.
+  void Svuota() {
+    Nodi.clear();
+    Chiavi.clear();
+    Indice.clear();
   }
   size_t size() const { return Nodi.size(); }
 };
 // Each node of the list in its order.
 template <class F>
 void PerOgniMovimentoMag(ListaMovimentiMag& l, F&& f) {
-  for (auto& [chiave, posti] : l.Chiavi)
-    for (auto it = posti.rbegin(); it != posti.rend(); ++it) f(l.Nodi[static_cast<size_t>(*it)]);
+  // The nodes of a key lie scattered in the order read: each is asked for a few steps ahead so
+  // that a long list does not wait on memory at every node.
+  constexpr size_t kAvanti = 8;
+  for (auto& [chiave, posti] : l.Chiavi) {
+    const size_t n = posti.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (i + kAvanti < n) {
+        const char* p = reinterpret_cast<const char*>(&l.Nodi[static_cast<size_t>(posti[n - 1 - i - kAvanti])]);
+        for (size_t o = 0; o < sizeof(RecMovAnalisiMag); o += 64) __builtin_prefetch(p + o);
+      }
+      f(l.Nodi[static_cast<size_t>(posti[n - 1 - i])]);
+    }
+  }
 }
 
 constexpr int RAGGRUPPAMENTI_MAG = 21;
