@@ -562,8 +562,8 @@ bool AggiungiRicevuteDocumento(TFormRiba& f, int32_t progressivo, int& riga) {
     d[12] = deb.Cab;
     d[13] = banca;
     d[14] = std::to_string(progressivo) + FormattaDueCifre(t.AnnoDoc % 100) + FormattaDueCifre(indice);
-    f.StringGrid_Dett.SetRowCells(riga, d);
-    const std::vector<std::string> s{std::to_string(riga),
+    f.StringGrid_Dett.SetRowCells(riga, std::move(d));
+    std::vector<std::string> s{std::to_string(riga),
                                      data,
                                      NumeroNonZero(importo) ? FormattaNumero(formato, false, importo) : std::string(),
                                      riferimento,
@@ -579,7 +579,7 @@ bool AggiungiRicevuteDocumento(TFormRiba& f, int32_t progressivo, int& riga) {
                                      LeggiNumeroDocumento(),
                                      FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc),
                                      deb.Codice};
-    f.StringGrid1_st.SetRowCells(riga, s);
+    f.StringGrid1_st.SetRowCells(riga, std::move(s));
     ++riga;
   } while (TestoNonVuoto(date));
   return true;
@@ -707,6 +707,7 @@ bool CreaFileRiBa(TFormRiba& f) {
   RicalcolaTotaleRiBa(f);
   RecDatiFileRiBa d;
   const TStringGrid& g = f.StringGrid_Dett;
+  d.Righe.reserve(static_cast<size_t>(UltimaRicevutaRiBa(f)));
   for (int r = 1; r < g.RowCount; ++r)
     if (TestoNonVuoto(g.Cells(2, r))) d.Righe.push_back(g.Rows(r));
   for (int r = 1; r <= kRigheBancaRiBa && r < f.StringGrid_Dati.RowCount; ++r)

@@ -233,6 +233,9 @@ std::string DataBreve(const std::string& testo) {
   return FormattaDueCifre(g) + FormattaDueCifre(m) + FormattaDueCifre(a % 100);
 }
 
+// TestoBancaRiBa into a string kept from one receipt to the next (no new buffer per cell).
+void TestoBanca(const std::string& testo, std::string& r);
+
 // The records being built (ScriviCampoRecord's state). The texts of the bank data and of each
 // receipt are made ASCII once, not once per field.
 class Composizione {
@@ -246,7 +249,11 @@ class Composizione {
 
   // The receipt whose records follow; its tax code as written.
   void Ricevuta(const std::vector<std::string>& riga, const std::string& codiceFiscale) {
-    for (size_t c = 0; c < riga_.size(); ++c) riga_[c] = c < riga.size() ? TestoBancaRiBa(riga[c]) : std::string();
+    for (size_t c = 0; c < riga_.size(); ++c)
+      if (c < riga.size())
+        TestoBanca(riga[c], riga_[c]);
+      else
+        riga_[c].clear();
     data_ = DataBreve(Cella(riga, 1));
     codiceFiscale_ = TestoBancaRiBa(codiceFiscale);
   }
@@ -358,6 +365,12 @@ void ControllaBloccanti(const RecDatiFileRiBa& d, const std::vector<const std::v
 
 std::string TestoBancaRiBa(const std::string& testo) {
   std::string r;
+  qoRiBaCbi::TestoBanca(testo, r);
+  return r;
+}
+
+void qoRiBaCbi::TestoBanca(const std::string& testo, std::string& r) {
+  r.clear();
   r.reserve(testo.size());
   for (const char ch : testo) {
     const unsigned char c = static_cast<unsigned char>(ch);
@@ -384,7 +397,6 @@ std::string TestoBancaRiBa(const std::string& testo) {
       r += ch;
     }
   }
-  return r;
 }
 
 std::string CodiceFiscaleRiBa(const std::string& testo, bool& valido) {
@@ -400,10 +412,17 @@ std::string CodiceFiscaleRiBa(const std::string& testo, bool& valido) {
 RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati) {
   namespace q = qoRiBaCbi;
   RecEsitoFileRiBa esito;
-  RecDatiFileRiBa d = dati;
+  // Everything but the receipts, which are read where they are: a copy of them all would cost
+  // more than the records themselves.
+  RecDatiFileRiBa d;
+  d.Banca = dati.Banca;
   d.Banca.resize(kRigheBancaRiBa + 1);
+  d.DataCreazione = dati.DataCreazione;
+  d.NomeSupporto = dati.NomeSupporto;
+  d.NoObbligatori = dati.NoObbligatori;
+  d.NoNumerici = dati.NoNumerici;
   std::vector<const std::vector<std::string>*> ricevute;
-  for (const std::vector<std::string>& r : d.Righe)
+  for (const std::vector<std::string>& r : dati.Righe)
     if (TestoNonVuoto(q::Cella(r, 2))) {
       ricevute.push_back(&r);
       esito.TotaleCentesimi += q::Centesimi(q::Cella(r, 2));

@@ -164,6 +164,18 @@ void TStringGrid::SetRowCells(int r, const std::vector<std::string>& values) {
   Changed();
 }
 
+void TStringGrid::SetRowCells(int r, std::vector<std::string>&& values) {
+  CheckCell(0, r, ColCount.v_, RowCount.v_);
+  for (int c = 0; c < ColCount.v_; ++c) {
+    std::string& cella = CellRef(c, r);
+    if (c < static_cast<int>(values.size()))
+      cella = std::move(values[static_cast<size_t>(c)]);
+    else
+      cella.clear();
+  }
+  Changed();
+}
+
 void TStringGrid::MoveRows(int first, const std::vector<int>& order) {
   const int n = static_cast<int>(order.size());
   if (n == 0) return;

@@ -65,6 +65,8 @@ class TStringGrid : public TWinControl {
   // All cells of a row, read or replaced at once.
   std::vector<std::string> Rows(int r) const;
   void SetRowCells(int r, const std::vector<std::string>& values);
+  // The same with the texts moved in: a long list filled row by row copies no text.
+  void SetRowCells(int r, std::vector<std::string>&& values);
   // Every cell at once, column by column ([col][row]), moved in: ColCount becomes the number of
   // columns and RowCount the longest one's length (shorter ones read empty below). A long list
   // filled this way costs no copy of its texts.
