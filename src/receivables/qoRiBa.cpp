@@ -235,10 +235,16 @@ constexpr RigaFinestra<F> kControlli[] = {
 };
 
 // Grids sized for row `riga` at least (row 0 is the headings): receipts beyond the first rows
-// get room a hundred rows at a time, never lost.
+// get room, never lost.
 void DimensionaGriglie(TFormRiba& f, int riga) {
   for (TStringGrid* g : {&f.StringGrid_Dett, &f.StringGrid1_st})
     if (g->RowCount <= riga) g->RowCount = riga + std::max(100, riga / 2);
+}
+
+// Exactly riga + 1 rows at least: the estimate of a long list, no extra half.
+void RiservaGriglie(TFormRiba& f, int riga) {
+  for (TStringGrid* g : {&f.StringGrid_Dett, &f.StringGrid1_st})
+    if (g->RowCount <= riga) g->RowCount = riga + 1;
 }
 
 }  // namespace qoRiBa
@@ -469,10 +475,28 @@ void CaricaRicevuteDocumenti(TFormRiba& f) {
     g->SetRowCells(0, titoli);
   }
   int riga = 1;
-  while (TestoNonVuoto(resto)) {
-    const size_t p = resto.find('-');
-    const std::string voce = TogliSpazi(p == std::string::npos ? resto : resto.substr(0, p));
-    resto = p == std::string::npos ? std::string() : TogliSpazi(resto.substr(p + 1));
+  const int documenti = trattini + 1;
+  int letti = 0;
+  size_t inizio = 0;
+  // Blank as TestoVuoto takes it: control characters and spaces.
+  auto restaTesto = [&] {
+    return std::any_of(resto.begin() + static_cast<std::ptrdiff_t>(inizio), resto.end(),
+                       [](char c) { return static_cast<unsigned char>(c) > 32; });
+  };
+  while (restaTesto()) {
+    // Near the end of the rows, room for the documents left at the rate seen so far: the grids
+    // grow once or twice for a long list, not a hundred rows at a time.
+    const int righe = f.StringGrid_Dett.RowCount;
+    if (letti > 0 && riga + 100 >= righe) {
+      const int64_t stima = riga + static_cast<int64_t>(riga - 1) * (documenti - letti) / letti + 100;
+      qoRiBa::RiservaGriglie(f, static_cast<int>(std::min<int64_t>(stima, std::max(righe, 1 << 24))));
+    }
+    ++letti;
+    // Read from a moving start: cutting the rest off each time would copy a long list once per
+    // document.
+    const size_t p = resto.find('-', inizio);
+    const std::string voce = TogliSpazi(resto.substr(inizio, p == std::string::npos ? std::string::npos : p - inizio));
+    inizio = p == std::string::npos ? resto.size() : p + 1;
     std::string numero, anno;
     LeggiRiferimentoDoc(voce, numero, anno);
     const int64_t a = qoRiBa::Intero(anno);
@@ -529,8 +553,11 @@ bool AggiungiRicevuteDocumento(TFormRiba& f, int32_t progressivo, int& riga) {
   const double importoRata = TestoVuoto(rata) ? totale : RateScadenze.ImportoRata;
   if (TestoVuoto(rata) || TestoVuoto(date)) rate = 1;
   const RecDebitoreRiBa deb = LeggiDatiDebitore();
+  const std::string numeroDoc = LeggiNumeroDocumento();
+  const std::string dataDoc = FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
+  const std::string anno = FormattaDueCifre(t.AnnoDoc % 100);
   const std::string riferimento =
-      TogliSpazi(t.NomeDocumento) + " N." + LeggiNumeroDocumento() + " del " + FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc);
+      TogliSpazi(t.NomeDocumento) + " N." + numeroDoc + " del " + dataDoc;
   const std::string codiceFiscale = TestoNonVuoto(t.CodiceFiscale) ? t.CodiceFiscale : t.PartitaIva;
   const std::string banca = Maiuscolo(deb.Nome).rfind("BANCA ", 0) == 0 ? "B" : " ";
   int indice = 0;
@@ -561,7 +588,7 @@ bool AggiungiRicevuteDocumento(TFormRiba& f, int32_t progressivo, int& riga) {
     d[11] = deb.Abi;
     d[12] = deb.Cab;
     d[13] = banca;
-    d[14] = std::to_string(progressivo) + FormattaDueCifre(t.AnnoDoc % 100) + FormattaDueCifre(indice);
+    d[14] = std::to_string(progressivo) + anno + FormattaDueCifre(indice);
     f.StringGrid_Dett.SetRowCells(riga, std::move(d));
     std::vector<std::string> s{std::to_string(riga),
                                      data,
@@ -576,8 +603,8 @@ bool AggiungiRicevuteDocumento(TFormRiba& f, int32_t progressivo, int& riga) {
                                      deb.Banca,
                                      deb.Abi,
                                      deb.Cab,
-                                     LeggiNumeroDocumento(),
-                                     FormattaData(t.GiornoDoc, t.MeseDoc, t.AnnoDoc),
+                                     numeroDoc,
+                                     dataDoc,
                                      deb.Codice};
     f.StringGrid1_st.SetRowCells(riga, std::move(s));
     ++riga;

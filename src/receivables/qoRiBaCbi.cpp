@@ -351,13 +351,14 @@ void ControllaBloccanti(const RecDatiFileRiBa& d, const std::vector<const std::v
     esito.Bloccanti.push_back("ABI Banca Ricevente [" + TogliSpazi(d.Banca[5]) + "] diverso dal Ricevente [" +
                               TogliSpazi(d.Banca[2]) + "] dei Dati Banca");
   for (const std::vector<std::string>* r : ricevute) {
-    const std::string n = " nella Ri.Ba. N. " + TogliSpazi(Cella(*r, 0)) + " (" + TogliSpazi(Cella(*r, 5)) + ")";
+    // The receipt's name is made only for a report (most receipts have none).
+    auto n = [r] { return " nella Ri.Ba. N. " + TogliSpazi(Cella(*r, 0)) + " (" + TogliSpazi(Cella(*r, 5)) + ")"; };
     if (DataBreve(Cella(*r, 1)).empty())
-      esito.Bloccanti.push_back("Data pagamento errata [" + Cella(*r, 1) + "]" + n);
+      esito.Bloccanti.push_back("Data pagamento errata [" + Cella(*r, 1) + "]" + n());
     if (FissaLunghezzaZeri(TogliSpazi(Cella(*r, 11)), 5) == "00000")
-      esito.Bloccanti.push_back("Codice ABI del debitore mancante" + n);
+      esito.Bloccanti.push_back("Codice ABI del debitore mancante" + n());
     if (FissaLunghezzaZeri(TogliSpazi(Cella(*r, 12)), 5) == "00000")
-      esito.Bloccanti.push_back("Codice CAB del debitore mancante" + n);
+      esito.Bloccanti.push_back("Codice CAB del debitore mancante" + n());
   }
 }
 
@@ -370,6 +371,14 @@ std::string TestoBancaRiBa(const std::string& testo) {
 }
 
 void qoRiBaCbi::TestoBanca(const std::string& testo, std::string& r) {
+  // Most texts are plain ASCII already: copied whole.
+  if (std::none_of(testo.begin(), testo.end(), [](char ch) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        return c < 32 || c >= 127 || c == '~';
+      })) {
+    r.assign(testo);
+    return;
+  }
   r.clear();
   r.reserve(testo.size());
   for (const char ch : testo) {
