@@ -488,8 +488,8 @@ void CaricaRicevuteDocumenti(TFormRiba& f) {
     // grow once or twice for a long list, not a hundred rows at a time.
     const int righe = f.StringGrid_Dett.RowCount;
     if (letti > 0 && riga + 100 >= righe) {
-      const int64_t stima = riga + static_cast<int64_t>(riga - 1) * (documenti - letti) / letti + 100;
-      qoRiBa::RiservaGriglie(f, static_cast<int>(std::min<int64_t>(stima, std::max(righe, 1 << 24))));
+      const int64_t stima = riga + static_cast<int64_t>(riga - 1) * (documenti - letti) / letti;
+      if (stima >= righe) qoRiBa::RiservaGriglie(f, static_cast<int>(std::min<int64_t>(stima + 100, 1 << 24)));
     }
     ++letti;
     // Read from a moving start: cutting the rest off each time would copy a long list once per

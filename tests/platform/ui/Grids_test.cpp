@@ -109,6 +109,19 @@ TEST(Grid, EveryCellGoesInAtOnce) {
   EXPECT_EQ(t.eventi, "");
 }
 
+// A row moved in reads as one copied in: missing values blank the cells on the right.
+TEST(Grid, ARowMovedInReplacesTheWholeRow) {
+  Griglia t;
+  TStringGrid& g = t.g;
+  g.ColCount = 3;
+  g.SetRowCells(1, std::vector<std::string>{"vecchio", "vecchio", "vecchio"});
+  std::vector<std::string> riga{"un testo piu' lungo di un buffer corto", "b"};
+  g.SetRowCells(1, std::move(riga));
+  EXPECT_EQ(g.Rows(1), (std::vector<std::string>{"un testo piu' lungo di un buffer corto", "b", ""}));
+  EXPECT_EQ(g.Rows(2), (std::vector<std::string>{"", "", ""}));
+  EXPECT_THROW(g.SetRowCells(g.RowCount, std::vector<std::string>{"x"}), std::out_of_range);
+}
+
 TEST(Grid, AColumnGivenAsOneTextReadsAndWritesAsCells) {
   Griglia t;
   TStringGrid& g = t.g;
