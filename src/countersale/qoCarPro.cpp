@@ -428,6 +428,8 @@ TFormCarPro::TFormCarPro() : TForm("TFormCarPro") {
   });
   TabellaDescrizioni1->ShortCut = ShortCut('T', scCtrl);
   SceltaListino1 = Modifica1->Add("Scelta Listino", Evento(this, &TFormCarPro::Button_ListinoClick));
+  AssegnaTotale1 = Modifica1->Add("Assegna il totale uguale a ...", [this](TObject*) { AssegnaTotaleCarico(*this); });
+  AssegnaTotale1->ShortCut = ShortCut('U', scCtrl);
   SceltaListino1->ShortCut = VK_F9;
   TrovaDuplicato1 = Modifica1->Add("Trova Articolo Duplicato", [this](TObject*) {
     const int n = ContaRigheCarico(*this);

@@ -254,6 +254,21 @@ void ConfermaCellaCarico(TFormCarPro& f) {
   AggiornaPannelloCarico(f);
 }
 
+void AssegnaTotaleCarico(TFormCarPro& f) {
+  CalcolaTotaliCarico(f);
+  int modo = !f.CheckBox_Importo.Checked ? 0 : f.RadioButton_Costo.Checked ? 2 : 1;
+  GrigliaTotale d{.Griglia = f.JvSg,
+                  .Righe = ContaRigheCarico(f),
+                  .FormatoPrezzo = ParametriSys.FormatoCosti,
+                  .IvaCompresa = ParametriSys.CostiIvaCompresaOk,
+                  .Reso = false,
+                  .ModoCambioImporto = modo,
+                  .Totali = f.Totali};
+  AssegnaTotaleCelle(d);
+  CalcolaTotaliCarico(f);
+  AggiornaPannelloCarico(f);
+}
+
 void CalcolaTotaliCarico(TFormCarPro& f) {
   bool errore = false;
   RecTotaliVendita& t = f.Totali;

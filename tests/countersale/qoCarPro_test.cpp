@@ -29,6 +29,9 @@
 #include "platform/ui/Dialogs.h"
 #include "common/qolibNum.h"
 #include "common/qolibNumLeggi.h"
+#include "countersale/qoVenPrz.h"
+#include "documents/qofattm3.h"
+#include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
 #include "countersale/qoCarProAgg.h"
 #include "countersale/qoCarProForm.h"
@@ -214,6 +217,55 @@ TEST_F(CarProTest, TotalsTakeVatOutOfCostsAndTheWarningFollowsTheLastCost) {
       EXPECT_EQ(f.Label_TitoloCosto.Color == clFuchsia, a.magenta);
     });
   }
+}
+
+// "Assegna il totale uguale a ..." reaches the typed total through the costs, with costs that
+// include VAT too, and leaves the operator's amount mode as it was.
+TEST_F(CarProTest, AssigningATotalChangesTheCosts) {
+  struct Caso {
+    bool ivaCompresa;
+    const char* iva;
+    bool soloRiga;
+    double voluto;
+    double costo1;  // what line 1 (cost 10) becomes
+    double costo2;  // what line 2 (cost 20) becomes
+  } casi[] = {
+      {false, "0", false, 45, 15, 30},
+      {false, "0", true, 40, 20, 20},  // only the current line, line 1
+      {true, "22", false, 60, 20, 40},
+  };
+  for (const Caso& c : casi) {
+    ParametriSys.CostiIvaCompresaOk = c.ivaCompresa;
+    ImpostaSemeVendita(7);
+    int chiamate = 0;
+    ServiziEntrata.ChiediTotaleDocumento = [&](const std::string& titolo, const std::string&, double& totale,
+                                               bool& solo, bool& prezzo, bool, bool, bool) {
+      ++chiamate;
+      EXPECT_EQ(titolo, "Assegna Totale");
+      EXPECT_NEAR(totale, 30, 1e-9) << "the total shown is offered";
+      totale = c.voluto;
+      solo = c.soloRiga;
+      prezzo = true;
+      return true;
+    };
+    Apri(0, [&](TFormCarPro& f) {
+      Riga(f, 1, "A1", "1", "10,00", c.iva);
+      Riga(f, 2, "A2", "1", "20,00", c.iva);
+      f.JvSg.Row = 1;
+      CalcolaTotaliCarico(f);
+      ASSERT_NE(f.AssegnaTotale1, nullptr);
+      EXPECT_EQ(f.AssegnaTotale1->ShortCut, ShortCut('U', scCtrl));
+      f.AssegnaTotale1->Click();
+      const RecTotaliVendita& t = f.Totali;
+      EXPECT_NEAR(t.TotImponibile + t.TotImposta + t.TotEsente, c.voluto, 0.005) << c.voluto;
+      EXPECT_NEAR(LeggiNumeroOZero(f.JvSg.Cells(ccCosto, 1), ParametriSys.FormatoCosti), c.costo1, 0.005) << c.voluto;
+      EXPECT_NEAR(LeggiNumeroOZero(f.JvSg.Cells(ccCosto, 2), ParametriSys.FormatoCosti), c.costo2, 0.005) << c.voluto;
+      EXPECT_FALSE(f.CheckBox_Importo.Checked) << "the amount mode is the operator's";
+    });
+    EXPECT_EQ(chiamate, 1);
+  }
+  ParametriSys.CostiIvaCompresaOk = false;
+  EXPECT_TRUE(Messaggi().empty());
 }
 
 // Posting rows A to D all ticked on accounts 04 to 07; the frame lives as long as the test.
