@@ -400,6 +400,8 @@ TFormCarPro::TFormCarPro() : TForm("TFormCarPro") {
   ProduzioneAutomatica1 =
       Articoli1->Add("Produzione Automatica", [this](TObject*) { ConsegnaProduzioneCarico(*this, true); });
   ProduzioneAutomatica1->ShortCut = ShortCut(VK_F2, scCtrl);
+  AggiornaDati1 = Articoli1->Add("Aggiorna i Dati del dettaglio", [this](TObject*) { AggiornaDatiCarico(*this); });
+  AggiornaDati1->ShortCut = ShortCut('D', scCtrl);
   Modifica1 = MainMenu1.Items.Add("&Modifica");
   CancellaRiga1 = Modifica1->Add("Cancella riga", Evento(this, &TFormCarPro::Button_CancellaClick));
   AzzeraTutto1 = Modifica1->Add("Azzera tutto", Evento(this, &TFormCarPro::Button_AzzeraClick));

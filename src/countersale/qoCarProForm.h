@@ -26,7 +26,7 @@ class TFormCarPro : public TForm {
   TMenuItem *InvertiQuantita1 = nullptr, *ModificaColonna1 = nullptr, *TabellaDescrizioni1 = nullptr,
             *Nuovo1 = nullptr, *ModificaArticoli1 = nullptr;
   TMenuItem *Modifica1 = nullptr, *CancellaRiga1 = nullptr, *AzzeraTutto1 = nullptr, *SceltaListino1 = nullptr,
-            *TrovaDuplicato1 = nullptr, *AssegnaTotale1 = nullptr;
+            *TrovaDuplicato1 = nullptr, *AssegnaTotale1 = nullptr, *AggiornaDati1 = nullptr;
 
   // ---- the commands along the top
   TPanel Panel_Comandi{this};

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -31,6 +32,8 @@
 #include "common/qolibNumLeggi.h"
 #include "countersale/qoVenPrz.h"
 #include "documents/qofattm3.h"
+#include "documents/qopAggDetForm.h"
+#include "masterdata/qoCateg.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
 #include "countersale/qoCarProAgg.h"
@@ -266,6 +269,48 @@ TEST_F(CarProTest, AssigningATotalChangesTheCosts) {
   }
   ParametriSys.CostiIvaCompresaOk = false;
   EXPECT_TRUE(Messaggi().empty());
+}
+
+// "Aggiorna i Dati del dettaglio" offers no purchase cost (the price is the cost) and takes again
+// only what was ticked, only for codes the archive has.
+TEST_F(CarProTest, RefreshingLinesTakesTheChosenDataOfKnownItems) {
+  struct Caso {
+    std::vector<int> spuntate;  // entries ticked
+    const char* descrizione;    // what line 1 (A1, typed "Vecchia" at 9) then shows
+    double costo;
+  } casi[] = {
+      {{2}, "Vecchia", 1.5},  // "Prezzo": the last cost by list 7
+      {{0}, "Articolo uno", 9},
+      {{0, 2}, "Articolo uno", 1.5},
+  };
+  for (const Caso& c : casi) {
+    std::vector<std::string> voci;
+    Script<TFormpAggDet>([&](TFormpAggDet& d) {
+      for (int i = 0; i < d.CheckListBox1.Items.Count(); ++i) {
+        voci.push_back(d.CheckListBox1.Items[i]);
+        d.CheckListBox1.Checked(i) = std::find(c.spuntate.begin(), c.spuntate.end(), i) != c.spuntate.end();
+      }
+      d.ButtonAggiorna.Click();
+    });
+    Apri(0, [&](TFormCarPro& f) {
+      Riga(f, 1, "A1", "2", "9");
+      f.JvSg.Cells(ccDescrizione, 1) = "Vecchia";
+      Riga(f, 2, "X9", "1", "5");
+      ASSERT_NE(f.AggiornaDati1, nullptr);
+      EXPECT_EQ(f.AggiornaDati1->ShortCut, ShortCut('D', scCtrl));
+      f.AggiornaDati1->Click();
+      EXPECT_EQ(f.JvSg.Cells(ccDescrizione, 1), c.descrizione);
+      EXPECT_NEAR(LeggiNumeroOZero(f.JvSg.Cells(ccCosto, 1), ParametriSys.FormatoCosti), c.costo, 1e-9);
+      EXPECT_NEAR(LeggiNumeroOZero(f.JvSg.Cells(ccImporto, 1), ParametriSys.FormatoImporti), 2 * c.costo, 0.005)
+          << "the amount follows";
+      EXPECT_EQ(f.JvSg.Cells(ccQuantita, 1), "2") << "quantity not ticked";
+      EXPECT_NEAR(LeggiNumeroOZero(f.JvSg.Cells(ccCosto, 2), ParametriSys.FormatoCosti), 5, 1e-9)
+          << "a code not in the archive keeps its cost";
+    });
+    ASSERT_EQ(voci.size(), 10u);
+    EXPECT_EQ(voci[2], "Prezzo");
+    EXPECT_EQ(voci[9], LeggiTitoloCategoria(5)) << "no \"Costo di Acquisto\"";
+  }
 }
 
 // Posting rows A to D all ticked on accounts 04 to 07; the frame lives as long as the test.
