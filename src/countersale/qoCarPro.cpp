@@ -366,6 +366,7 @@ constexpr RigaFinestra<F> kControlli[] = {
 }  // namespace qoCarPro
 
 TFormCarPro::TFormCarPro() : TForm("TFormCarPro") {
+  Cornice.Collega(*this, PostoCornice::Centrato, false);
   Menu = &MainMenu1;
   DisponiFinestra(*this, qoCarPro::kFinestra, qoCarPro::kControlli);
   Carico1 = MainMenu1.Items.Add("&Carico");

@@ -1,5 +1,6 @@
 #pragma once
 // The goods loading window (tests reach its controls here).
+#include "common/qoCornice.h"
 #include <string>
 
 #include "countersale/qoVenPrz.h"
@@ -13,6 +14,7 @@
 
 class TFormCarPro : public TForm {
  public:
+  TCorniceDialogo Cornice;  // the window's place between runs
   TFormCarPro();
 
   // ---- the menus (their items are made by the constructor)

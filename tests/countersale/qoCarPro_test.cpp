@@ -313,6 +313,18 @@ TEST_F(CarProTest, RefreshingLinesTakesTheChosenDataOfKnownItems) {
   }
 }
 
+// The window opens where it was left the last time.
+TEST_F(CarProTest, TheWindowKeepsItsPlaceBetweenRuns) {
+  TRect prima, dopo;
+  Apri(0, [&](TFormCarPro& f) {
+    EXPECT_NE(f.BoundsRect(), Bounds(5, 6, 900, 600));
+    f.SetBounds(5, 6, 900, 600);
+    prima = f.BoundsRect();
+  });
+  Apri(1, [&](TFormCarPro& f) { dopo = f.BoundsRect(); });
+  EXPECT_EQ(dopo, prima);
+}
+
 // Posting rows A to D all ticked on accounts 04 to 07; the frame lives as long as the test.
 void FrameFinto(TPanel& frame) {
   ServiziFramePnco.CreaFrameDatPnco = [&frame](TWinControl&) -> TControl* { return &frame; };
