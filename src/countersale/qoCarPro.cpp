@@ -464,6 +464,18 @@ int ContaRigheCarico(const TFormCarPro& f) {
   return 0;
 }
 
+void AbilitaComandiCarico(TFormCarPro& f) {
+  const bool righe = ContaRigheCarico(f) > 0;
+  for (TMenuItem* m : {f.CopiaSu1, f.AggiungiSu1, f.Sospendi1, f.AssegnaTotale1, f.Etichette1, f.Stampa1,
+                       f.AggiornaMagazzino1, f.AggiornaEsci1, f.InvertiQuantita1, f.ModificaColonna1,
+                       f.SceltaMagazzini1, f.Sposta1, f.CancellaRiga1, f.AzzeraTutto1, f.ProduzioneManuale1,
+                       f.ProduzioneAutomatica1, f.AggiornaDati1})
+    if (m) m->Enabled = righe;
+  for (TButton* b : {&f.Button_Aggiorna, &f.Button_AggEsci, &f.Button_Sposta, &f.Button_Stampa, &f.Button_Cancella,
+                     &f.Button_Azzera, &f.Button_Sospendi})
+    b->Enabled = righe;
+}
+
 void RigheDaGrigliaCarico(TFormCarPro& f, bool soloMarcate) {
   const TStringGrid& g = f.JvSg;
   const int n = ContaRigheCarico(f);

@@ -333,6 +333,7 @@ void CalcolaTotaliCarico(TFormCarPro& f) {
   f.Edit12.Text = ArrotondaFormatta(imponibile, fmt, true);
   f.Edit13.Text = ArrotondaFormatta(imposta, fmt, true);
   f.Edit7.Text = ArrotondaFormatta(tot, fmt, true);
+  AbilitaComandiCarico(f);
 }
 
 void AggiornaPannelloCarico(TFormCarPro& f) {

@@ -85,6 +85,8 @@ class CarProTest : public qortest::BancoTest {
     f.JvSg.Cells(ccQuantita, r) = quantita;
     f.JvSg.Cells(ccCosto, r) = costo;
     f.JvSg.Cells(ccIva, r) = iva;
+    // As a typed cell does: the commands that need lines follow.
+    AbilitaComandiCarico(f);
   }
   static std::vector<RecMovMag> Movimenti() {
     const std::string b = qortest::ReadFileBytes(PercorsoPnotaMag(2025, false));
@@ -311,6 +313,31 @@ TEST_F(CarProTest, RefreshingLinesTakesTheChosenDataOfKnownItems) {
     EXPECT_EQ(voci[2], "Prezzo");
     EXPECT_EQ(voci[9], LeggiTitoloCategoria(5)) << "no \"Costo di Acquisto\"";
   }
+}
+
+// The commands that work on lines are enabled only while the loading has one.
+TEST_F(CarProTest, LineCommandsFollowTheLineCount) {
+  Apri(0, [](TFormCarPro& f) {
+    auto abilitati = [&f]() {
+      std::vector<bool> v;
+      for (TMenuItem* m : {f.AggiornaMagazzino1, f.AggiornaEsci1, f.Stampa1, f.Sospendi1, f.AssegnaTotale1,
+                           f.AggiornaDati1, f.CancellaRiga1, f.AzzeraTutto1, f.CopiaSu1, f.InvertiQuantita1})
+        v.push_back(m->Enabled);
+      for (TButton* b : {&f.Button_Aggiorna, &f.Button_AggEsci, &f.Button_Stampa, &f.Button_Sospendi, &f.Button_Azzera})
+        v.push_back(b->Enabled);
+      return v;
+    };
+    const std::vector<bool> tutti(15, true), nessuno(15, false);
+    EXPECT_EQ(abilitati(), nessuno) << "an empty loading";
+    EXPECT_TRUE(f.Ricerca1->Enabled) << "searching needs no line";
+    Riga(f, 3, "A1", "1", "2");
+    CalcolaTotaliCarico(f);
+    EXPECT_EQ(abilitati(), tutti) << "a line, even below empty rows";
+    Riga(f, 3, "", "", "", "");
+    f.JvSg.Cells(ccDescrizione, 3) = "";
+    CalcolaTotaliCarico(f);
+    EXPECT_EQ(abilitati(), nessuno) << "the line taken away";
+  });
 }
 
 // The window opens where it was left the last time.
