@@ -366,6 +366,7 @@ constexpr RigaFinestra<F> kControlli[] = {
 }  // namespace qoCarPro
 
 TFormCarPro::TFormCarPro() : TForm("TFormCarPro") {
+  Cornice.Collega(*this, PostoCornice::Centrato, false);
   Menu = &MainMenu1;
   DisponiFinestra(*this, qoCarPro::kFinestra, qoCarPro::kControlli);
   Carico1 = MainMenu1.Items.Add("&Carico");
@@ -400,6 +401,8 @@ TFormCarPro::TFormCarPro() : TForm("TFormCarPro") {
   ProduzioneAutomatica1 =
       Articoli1->Add("Produzione Automatica", [this](TObject*) { ConsegnaProduzioneCarico(*this, true); });
   ProduzioneAutomatica1->ShortCut = ShortCut(VK_F2, scCtrl);
+  AggiornaDati1 = Articoli1->Add("Aggiorna i Dati del dettaglio", [this](TObject*) { AggiornaDatiCarico(*this); });
+  AggiornaDati1->ShortCut = ShortCut('D', scCtrl);
   Modifica1 = MainMenu1.Items.Add("&Modifica");
   CancellaRiga1 = Modifica1->Add("Cancella riga", Evento(this, &TFormCarPro::Button_CancellaClick));
   AzzeraTutto1 = Modifica1->Add("Azzera tutto", Evento(this, &TFormCarPro::Button_AzzeraClick));
@@ -428,6 +431,8 @@ TFormCarPro::TFormCarPro() : TForm("TFormCarPro") {
   });
   TabellaDescrizioni1->ShortCut = ShortCut('T', scCtrl);
   SceltaListino1 = Modifica1->Add("Scelta Listino", Evento(this, &TFormCarPro::Button_ListinoClick));
+  AssegnaTotale1 = Modifica1->Add("Assegna il totale uguale a ...", [this](TObject*) { AssegnaTotaleCarico(*this); });
+  AssegnaTotale1->ShortCut = ShortCut('U', scCtrl);
   SceltaListino1->ShortCut = VK_F9;
   TrovaDuplicato1 = Modifica1->Add("Trova Articolo Duplicato", [this](TObject*) {
     const int n = ContaRigheCarico(*this);
@@ -457,6 +462,18 @@ int ContaRigheCarico(const TFormCarPro& f) {
   for (int r = f.JvSg.RowCount - 1; r >= 1; --r)
     if (!qoCarPro::RigaVuota(f.JvSg, r)) return r;
   return 0;
+}
+
+void AbilitaComandiCarico(TFormCarPro& f) {
+  const bool righe = ContaRigheCarico(f) > 0;
+  for (TMenuItem* m : {f.CopiaSu1, f.AggiungiSu1, f.Sospendi1, f.AssegnaTotale1, f.Etichette1, f.Stampa1,
+                       f.AggiornaMagazzino1, f.AggiornaEsci1, f.InvertiQuantita1, f.ModificaColonna1,
+                       f.SceltaMagazzini1, f.Sposta1, f.CancellaRiga1, f.AzzeraTutto1, f.ProduzioneManuale1,
+                       f.ProduzioneAutomatica1, f.AggiornaDati1})
+    if (m) m->Enabled = righe;
+  for (TButton* b : {&f.Button_Aggiorna, &f.Button_AggEsci, &f.Button_Sposta, &f.Button_Stampa, &f.Button_Cancella,
+                     &f.Button_Azzera, &f.Button_Sospendi})
+    b->Enabled = righe;
 }
 
 void RigheDaGrigliaCarico(TFormCarPro& f, bool soloMarcate) {

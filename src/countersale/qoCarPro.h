@@ -35,6 +35,9 @@ std::string PercorsoSospensioneCarico(int modo);
 
 // The number of the last grid row with a code or a description (0 for no lines).
 int ContaRigheCarico(const TFormCarPro& f);
+// The commands that need lines enabled exactly when the loading has one; run whenever the totals
+// count the lines.
+void AbilitaComandiCarico(TFormCarPro& f);
 // The grid's lines into the current line list: with soloMarcate and a row marked in "Copia" only
 // the marked rows; price the cost of column 5, cost the price times the discount factor. Codes not
 // in the archive are told together ("Articoli non in archivio:[-A-B]"), bad numbers once.

@@ -1,5 +1,6 @@
 #pragma once
 // The goods loading window (tests reach its controls here).
+#include "common/qoCornice.h"
 #include <string>
 
 #include "countersale/qoVenPrz.h"
@@ -13,6 +14,7 @@
 
 class TFormCarPro : public TForm {
  public:
+  TCorniceDialogo Cornice;  // the window's place between runs
   TFormCarPro();
 
   // ---- the menus (their items are made by the constructor)
@@ -26,7 +28,7 @@ class TFormCarPro : public TForm {
   TMenuItem *InvertiQuantita1 = nullptr, *ModificaColonna1 = nullptr, *TabellaDescrizioni1 = nullptr,
             *Nuovo1 = nullptr, *ModificaArticoli1 = nullptr;
   TMenuItem *Modifica1 = nullptr, *CancellaRiga1 = nullptr, *AzzeraTutto1 = nullptr, *SceltaListino1 = nullptr,
-            *TrovaDuplicato1 = nullptr;
+            *TrovaDuplicato1 = nullptr, *AssegnaTotale1 = nullptr, *AggiornaDati1 = nullptr;
 
   // ---- the commands along the top
   TPanel Panel_Comandi{this};

@@ -20,6 +20,8 @@
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenPrz.h"
 #include "documents/qoPrezziRiga.h"
+#include "documents/qopAggDet.h"
+#include "archive/qoParUltVendite.h"
 #include "masterdata/qoCateg.h"
 #include "archive/qoArcFileOp.h"
 #include "archive/qoServAnag.h"
@@ -93,15 +95,26 @@ std::string ScontoInizialeCarico(const TFormCarPro& f, const ELEM* e) {
   }
 }
 
+namespace qoCarProPrz {
+namespace {
+
+// The quantity of a new row: the item's default (field 62), else the parameters' one.
+std::string QuantitaNuovaRiga(const ELEM* e) {
+  const std::string q = CampoArticolo(e, 62);
+  return !TestoVuoto(q) ? RiformattaNumero(q, ParametriSys.FormatoQuantita, true)
+                        : FormattaNumero(ParametriSys.FormatoQuantita, true, ParametriDettaglio.QtaIniziale);
+}
+
+}  // namespace
+}  // namespace qoCarProPrz
+
 int RiempiRigaArticoloCarico(TFormCarPro& f, int r, const ELEM* e) {
   TStringGrid& g = f.JvSg;
   AllungaGrigliaCarico(f, r);
   const bool esistente =
       !TestoVuoto(qoCarProPrz::Cella(f, ccCodice, r)) && !TestoVuoto(qoCarProPrz::Cella(f, ccDescrizione, r));
   if (!esistente || f.CheckBox_AggQta.Checked) {
-    const std::string q = CampoArticolo(e, 62);
-    g.Cells(ccQuantita, r) = !TestoVuoto(q) ? RiformattaNumero(q, ParametriSys.FormatoQuantita, true)
-                                            : FormattaNumero(ParametriSys.FormatoQuantita, true, ParametriDettaglio.QtaIniziale);
+    g.Cells(ccQuantita, r) = qoCarProPrz::QuantitaNuovaRiga(e);
     g.Cells(ccSconto, r) = ScontoInizialeCarico(f, e);
   }
   g.Cells(ccCodice, r) = CampoArticolo(e, 1);
@@ -254,6 +267,47 @@ void ConfermaCellaCarico(TFormCarPro& f) {
   AggiornaPannelloCarico(f);
 }
 
+void AggiornaDatiCarico(TFormCarPro& f) {
+  const int n = ContaRigheCarico(f);
+  if (n == 0 || !ArchArticoli) return;
+  // The choice is the kept preference of the detail and counter sale windows.
+  std::string& scelta = UltFattm3.Fattm3Val11;
+  if (!ScegliDatiDaAggiornare(VociDatiDaAggiornare(false), scelta)) return;
+  auto si = [&scelta](size_t i) { return i >= scelta.size() || scelta[i] == 'S'; };
+  TStringGrid& g = f.JvSg;
+  constexpr int kCampi[4] = {16, 17, 18, 19};
+  constexpr int kTipi[4] = {6, 3, 4, 5};
+  for (int r = 1; r <= n; ++r) {
+    const ELEM* e = qoCarProPrz::ArticoloRiga(f, r);
+    if (!e) continue;
+    if (si(0)) g.Cells(ccDescrizione, r) = CampoArticolo(e, 3);
+    if (si(1)) g.Cells(ccQuantita, r) = qoCarProPrz::QuantitaNuovaRiga(e);
+    if (si(2)) g.Cells(ccCosto, r) = RiformattaNumero(CostoArticolo(f, e, true), ParametriSys.FormatoCosti, true);
+    if (si(3)) g.Cells(ccSconto, r) = ScontoInizialeCarico(f, e);
+    if (si(4)) g.Cells(ccIva, r) = RiformattaNumero(CampoArticolo(e, 5), OpzioniComuni.FormatoPercentuali, true);
+    if (si(5)) g.Cells(ccUnita, r) = CampoArticolo(e, 4);
+    for (int k = 0; k < 4; ++k)
+      if (si(6 + static_cast<size_t>(k))) g.Cells(ccCatMerce + k, r) = qoCarProPrz::CategoriaArticolo(e, kCampi[k], kTipi[k]);
+  }
+  CalcolaTotaliCarico(f);
+  AggiornaPannelloCarico(f);
+}
+
+void AssegnaTotaleCarico(TFormCarPro& f) {
+  CalcolaTotaliCarico(f);
+  int modo = !f.CheckBox_Importo.Checked ? 0 : f.RadioButton_Costo.Checked ? 2 : 1;
+  GrigliaTotale d{.Griglia = f.JvSg,
+                  .Righe = ContaRigheCarico(f),
+                  .FormatoPrezzo = ParametriSys.FormatoCosti,
+                  .IvaCompresa = ParametriSys.CostiIvaCompresaOk,
+                  .Reso = false,
+                  .ModoCambioImporto = modo,
+                  .Totali = f.Totali};
+  AssegnaTotaleCelle(d);
+  CalcolaTotaliCarico(f);
+  AggiornaPannelloCarico(f);
+}
+
 void CalcolaTotaliCarico(TFormCarPro& f) {
   bool errore = false;
   RecTotaliVendita& t = f.Totali;
@@ -279,6 +333,7 @@ void CalcolaTotaliCarico(TFormCarPro& f) {
   f.Edit12.Text = ArrotondaFormatta(imponibile, fmt, true);
   f.Edit13.Text = ArrotondaFormatta(imposta, fmt, true);
   f.Edit7.Text = ArrotondaFormatta(tot, fmt, true);
+  AbilitaComandiCarico(f);
 }
 
 void AggiornaPannelloCarico(TFormCarPro& f) {

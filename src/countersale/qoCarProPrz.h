@@ -38,6 +38,12 @@ void ConfermaCellaCarico(TFormCarPro& f);
 // Every amount again and the totals (no return sign), shown on "Totali" and copied into "imp.",
 // "iva", "tot." of "Dati".
 void CalcolaTotaliCarico(TFormCarPro& f);
+// "Assegna il totale uguale a ...": the counter sale's routine on the loading's costs (the line
+// with the highest cost takes what is left).
+void AssegnaTotaleCarico(TFormCarPro& f);
+// "Aggiorna i Dati del dettaglio": the data chosen taken again from the archive for every line
+// whose code it has (the price being the cost by the window's list); then amounts and panel.
+void AggiornaDatiCarico(TFormCarPro& f);
 // The item panel of the current row: its mark "3", prices, cost labels (magenta when the
 // discounted cost rises above the last cost by more than PercAumentoCosti), stock.
 void AggiornaPannelloCarico(TFormCarPro& f);

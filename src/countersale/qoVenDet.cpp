@@ -273,6 +273,10 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Button_Euro>("Euro", 430, 50, 60, 25)
         .Suggerisce("Converte gli importi in Euro")
         .Clic<&F::Button_EuroClick>(),
+    Ctrl<&F::Label_Magazzini2>(nullptr, 8, 176, 280, 13)
+        .Con([](TLabel& l) { l.AutoSize = false; })
+        .Suggerisce("Quantità dei magazzini: clic per scegliere i magazzini")
+        .Clic<&F::Label_MagazziniClick>(),
     Casella<&F::CheckBox_Foto>("Foto", 300, 130, 60).Clic<&F::CheckBox_FotoClick>(),
     Ctrl<&F::Panel_Foto>(nullptr, 448, 122, 240, 94).Nascosta().Con([](TPanel& p) { p.BevelOuter = bvNone; }),
     Ctrl<&F::FrameVsFt>().Allinea(alClient),

@@ -98,6 +98,7 @@ class TFormVenDet : public TForm {
   TFrameVsFt FrameVsFt{&Panel_Foto};
   TButton Button_Listino{&TabSheet_Totali};  // "Listino applicato" / "Fascia sconto appl."
   TLabel Label_Listino{&TabSheet_Totali};    // the applied list's name
+  TLabel Label_Magazzini2{&TabSheet_Totali};  // each warehouse's quantity, as on "Info"
   TGroupBox GroupBox_Analisi{&TabSheet_Totali};  // " Analisi Vendite ": the current row's item categories
   TLabel Label_CatArt1{&GroupBox_Analisi}, Label_CatArt2{&GroupBox_Analisi}, Label_CatArt3{&GroupBox_Analisi},
       Label_CatArt4{&GroupBox_Analisi};

@@ -246,27 +246,25 @@ namespace {
 
 std::mt19937 Generatore;
 
-// The sale's total as shown: the sum of the rounded parts.
-double TotaleMostrato() {
+// The total as shown: the sum of the rounded parts.
+double TotaleMostrato(const RecTotaliVendita& t) {
   const int fmt = ParametriSys.FormatoImporti;
-  const RecTotaliVendita& t = TotaliVendita;
   return ArrotondaNumero(fmt, t.TotImponibile) + ArrotondaNumero(fmt, t.TotImposta) + ArrotondaNumero(fmt, t.TotEsente);
 }
 
 // The totals again, silently; the difference to the wanted total.
-double Differenza(TFormVenDet& f, double voluto, bool& errore) {
-  SommaTotaliCelle(f.JvSg, ContaRigheVendita(f), LeggiDecimaliPrezzo(), ParametriSys.PrezziIvaCompresaOk,
-                   f.Panel_Reso.Visible && f.CheckBox_Reso.Checked, TotaliVendita, errore);
-  return voluto - TotaleMostrato();
+double Differenza(GrigliaTotale& d, double voluto, bool& errore) {
+  SommaTotaliCelle(d.Griglia, d.Righe, d.FormatoPrezzo, d.IvaCompresa, d.Reso, d.Totali, errore);
+  return voluto - TotaleMostrato(d.Totali);
 }
 
 // Up to `giri` rounds on row r: its amount takes the difference and the line follows.
-double CorreggiRiga(TFormVenDet& f, int r, int giri, double voluto, double differenza, bool& errore) {
+double CorreggiRiga(GrigliaTotale& d, int r, int giri, double voluto, double differenza, bool& errore) {
   for (int i = 0; i < giri && !NumeroZero(differenza); ++i) {
-    const double importo = LeggiNumero(Cella(f, cvImporto, r), LeggiDecimaliImporti(), errore);
-    f.JvSg.Cells(cvImporto, r) = FormattaNumero(LeggiDecimaliImporti(), true, importo + differenza);
-    RicalcolaCelleDaImporto(f.JvSg, r, f.ModoCambioImporto, LeggiDecimaliPrezzo(), errore);
-    differenza = Differenza(f, voluto, errore);
+    const double importo = LeggiNumero(d.Griglia.Cells(cvImporto, r), LeggiDecimaliImporti(), errore);
+    d.Griglia.Cells(cvImporto, r) = FormattaNumero(LeggiDecimaliImporti(), true, importo + differenza);
+    RicalcolaCelleDaImporto(d.Griglia, r, d.ModoCambioImporto, d.FormatoPrezzo, errore);
+    differenza = Differenza(d, voluto, errore);
   }
   return differenza;
 }
@@ -276,68 +274,81 @@ double CorreggiRiga(TFormVenDet& f, int r, int giri, double voluto, double diffe
 
 void ImpostaSemeVendita(uint32_t seme) { qoVenPrz::Generatore.seed(seme); }
 
-bool RigaCorreggibileVendita(const TFormVenDet& f, int r) {
-  if (TestoVuoto(qoVenPrz::Cella(f, cvQuantita, r))) return false;
-  const std::string sconto = qoVenPrz::Cella(f, cvSconto, r);
+bool RigaCorreggibileCelle(const TStringGrid& g, int r) {
+  if (TestoVuoto(g.Cells(cvQuantita, r))) return false;
+  const std::string sconto = g.Cells(cvSconto, r);
   if (TestoVuoto(sconto)) return true;
-  return (1 - CalcolaFattoreScontoTesto(qoVenPrz::Cella(f, cvDescrizione, r), sconto)) * 100 < 100;
+  return (1 - CalcolaFattoreScontoTesto(g.Cells(cvDescrizione, r), sconto)) * 100 < 100;
 }
 
-void AssegnaTotaleVendita(TFormVenDet& f) {
+bool RigaCorreggibileVendita(const TFormVenDet& f, int r) { return RigaCorreggibileCelle(f.JvSg, r); }
+
+void AssegnaTotaleCelle(GrigliaTotale& d) {
   bool errore = false;
-  CalcolaTotaliVendita(f);
-  const int n = ContaRigheVendita(f);
+  const int n = d.Righe;
+  TStringGrid& g = d.Griglia;
+  SommaTotaliCelle(g, n, d.FormatoPrezzo, d.IvaCompresa, d.Reso, d.Totali, errore);
   if (n == 0 || !ServiziEntrata.ChiediTotaleDocumento) return;
-  const int attuale = f.JvSg.Row;
-  const bool attualeCorreggibile = attuale >= 1 && attuale <= n && RigaCorreggibileVendita(f, attuale);
-  double voluto = qoVenPrz::TotaleMostrato();
+  const int attuale = g.Row;
+  const bool attualeCorreggibile = attuale >= 1 && attuale <= n && RigaCorreggibileCelle(g, attuale);
+  double voluto = qoVenPrz::TotaleMostrato(d.Totali);
   bool soloRiga = false;
-  bool perPrezzo = f.ModoCambioImporto != 1;
+  bool perPrezzo = d.ModoCambioImporto != 1;
   if (!ServiziEntrata.ChiediTotaleDocumento("Assegna Totale", "Importo Totale", voluto, soloRiga, perPrezzo,
                                             attualeCorreggibile, n > 1, false))
     return;
-  double differenza = voluto - qoVenPrz::TotaleMostrato();
+  double differenza = voluto - qoVenPrz::TotaleMostrato(d.Totali);
   if (NumeroZero(differenza)) return;
-  const int modo = f.ModoCambioImporto;
-  f.ModoCambioImporto = perPrezzo ? 2 : 1;
+  const int modo = d.ModoCambioImporto;
+  d.ModoCambioImporto = perPrezzo ? 2 : 1;
   if (n == 1) soloRiga = true;
   int bersaglio = soloRiga ? (n == 1 ? 1 : attuale) : 0;
   if (!soloRiga) {
     // The changeable line with the highest price; every changeable line first takes its share.
     double massimo = 0;
     for (int r = 1; r <= n; ++r) {
-      if (!RigaCorreggibileVendita(f, r)) continue;
-      const double p = LeggiNumero(qoVenPrz::Cella(f, cvPrezzo, r), LeggiDecimaliPrezzo(), errore);
+      if (!RigaCorreggibileCelle(g, r)) continue;
+      const double p = LeggiNumero(g.Cells(cvPrezzo, r), d.FormatoPrezzo, errore);
       if (p > massimo) {
         massimo = p;
         bersaglio = r;
       }
     }
     if (bersaglio == 0) bersaglio = 1;
-    const double totale = qoVenPrz::TotaleMostrato();
+    const double totale = qoVenPrz::TotaleMostrato(d.Totali);
     for (int r = 1; r <= n; ++r) {
-      if (!RigaCorreggibileVendita(f, r)) continue;
-      const double importo = LeggiNumero(qoVenPrz::Cella(f, cvImporto, r), LeggiDecimaliImporti(), errore);
-      f.JvSg.Cells(cvImporto, r) =
-          FormattaNumero(LeggiDecimaliImporti(), true, importo + differenza * Dividi(importo, totale));
-      RicalcolaCelleDaImporto(f.JvSg, r, f.ModoCambioImporto, LeggiDecimaliPrezzo(), errore);
+      if (!RigaCorreggibileCelle(g, r)) continue;
+      const double importo = LeggiNumero(g.Cells(cvImporto, r), LeggiDecimaliImporti(), errore);
+      g.Cells(cvImporto, r) = FormattaNumero(LeggiDecimaliImporti(), true, importo + differenza * Dividi(importo, totale));
+      RicalcolaCelleDaImporto(g, r, d.ModoCambioImporto, d.FormatoPrezzo, errore);
     }
-    differenza = qoVenPrz::Differenza(f, voluto, errore);
+    differenza = qoVenPrz::Differenza(d, voluto, errore);
   }
   // A line that may not change (no quantity, a whole discount) is left alone.
-  if (RigaCorreggibileVendita(f, bersaglio))
-    differenza = qoVenPrz::CorreggiRiga(f, bersaglio, 9, voluto, differenza, errore);
+  if (RigaCorreggibileCelle(g, bersaglio)) differenza = qoVenPrz::CorreggiRiga(d, bersaglio, 9, voluto, differenza, errore);
   if (!soloRiga && !NumeroZero(differenza) && n > 1) {
     // What rounding leaves goes to lines taken at random.
     std::uniform_int_distribution<int> riga(1, n);
     const int tentativi = std::clamp(n, 3, 15);
     for (int i = 0; i < tentativi && !NumeroZero(differenza); ++i) {
       const int r = riga(qoVenPrz::Generatore);
-      if (RigaCorreggibileVendita(f, r)) differenza = qoVenPrz::CorreggiRiga(f, r, 3, voluto, differenza, errore);
+      if (RigaCorreggibileCelle(g, r)) differenza = qoVenPrz::CorreggiRiga(d, r, 3, voluto, differenza, errore);
     }
   }
-  f.ModoCambioImporto = modo;
+  d.ModoCambioImporto = modo;
   SegnalaDatiErrati(errore, "");
+}
+
+void AssegnaTotaleVendita(TFormVenDet& f) {
+  CalcolaTotaliVendita(f);
+  GrigliaTotale d{.Griglia = f.JvSg,
+                  .Righe = ContaRigheVendita(f),
+                  .FormatoPrezzo = LeggiDecimaliPrezzo(),
+                  .IvaCompresa = ParametriSys.PrezziIvaCompresaOk,
+                  .Reso = f.Panel_Reso.Visible && f.CheckBox_Reso.Checked,
+                  .ModoCambioImporto = f.ModoCambioImporto,
+                  .Totali = TotaliVendita};
+  AssegnaTotaleCelle(d);
   CalcolaTotaliVendita(f);
 }
 

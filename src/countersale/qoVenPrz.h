@@ -58,6 +58,19 @@ bool RigaCorreggibileVendita(const TFormVenDet& f, int r);
 // prices or the discounts of the lines (only the current line when asked); what rounding leaves
 // goes to lines taken at random (ImpostaSemeVendita fixes their order).
 void AssegnaTotaleVendita(TFormVenDet& f);
+// The same on any grid with the counter sale's columns: its lines 1 to Righe, prices read with
+// FormatoPrezzo, the totals kept in Totali (left as the lines now make them).
+struct GrigliaTotale {
+  TStringGrid& Griglia;
+  int Righe = 0;
+  int FormatoPrezzo = 0;
+  bool IvaCompresa = false;
+  bool Reso = false;
+  int& ModoCambioImporto;
+  RecTotaliVendita& Totali;
+};
+bool RigaCorreggibileCelle(const TStringGrid& g, int r);
+void AssegnaTotaleCelle(GrigliaTotale& d);
 void ImpostaSemeVendita(uint32_t seme);
 // "Scelta Listino" / "Listino applicato": the list (or, with bands, the band) chosen in the
 // price-list window becomes the current one; when asked (lines and no bands), every line whose

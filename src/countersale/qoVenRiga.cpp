@@ -152,6 +152,7 @@ void MostraInfoArticolo(TFormVenDet& f, int r, const ELEM* e) {
   MostraPrezziInfo(f, r);
   f.Label_Pezzi.Caption = CampoConNome(e, 42);
   f.Label_Magazzini.Caption = e ? TestoMagazziniArticolo(e) : "";
+  f.Label_Magazzini2.Caption = f.Label_Magazzini.Caption;
   // The photo beside the totals, with an item and "Foto" ticked.
   ELEM* foto = f.CheckBox_Foto.Visible && f.CheckBox_Foto.Checked ? const_cast<ELEM*>(e) : nullptr;
   f.Panel_Foto.Visible = foto != nullptr;

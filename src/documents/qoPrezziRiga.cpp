@@ -530,10 +530,10 @@ void CreaTuttiDaRighe(bool silenzioso, bool chiedi) {
 // ---------------------------------------------------------------------------------------------
 // Refreshing lines from the items
 
-std::string VociDatiDaAggiornare() {
+std::string VociDatiDaAggiornare(bool conCosto) {
   std::string voci = "Descrizione Articolo|Quantità di default|Prezzo|Sconti|Aliquota IVA|Unità di Misura";
   for (int k = 0; k < 4; ++k) voci += "|" + LeggiTitoloCategoria(kTipiCategorie[k]);
-  return voci + "|Costo di Acquisto";
+  return conCosto ? voci + "|Costo di Acquisto" : voci;
 }
 
 void AggiornaRigheDaArticoli() {

@@ -99,8 +99,9 @@ void CreaArticoliNuoviRighe(TStringGrid& g, const std::vector<int>& nuove, const
 void CreaTuttiDaRighe(bool silenzioso, bool chiedi);
 void AggiornaRigheDaArticoli();
 // The entries of "Aggiorna Dettaglio", "|"-separated: description, default quantity, price,
-// discounts, VAT, unit, the titles of item category kinds 6, 3, 4 and 5, purchase cost.
-std::string VociDatiDaAggiornare();
+// discounts, VAT, unit, the titles of item category kinds 6, 3, 4 and 5, purchase cost (left out
+// without conCosto: the goods loading's price is the cost).
+std::string VociDatiDaAggiornare(bool conCosto = true);
 void AggiornaColonnaCosti();
 void AggiornaPrezziQuantita();
 // Rows primaRiga to ultimaRiga with an item take again the price and discount the client's personal

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -28,6 +29,11 @@
 #include "common/qoScNfil.h"
 #include "platform/ui/Dialogs.h"
 #include "common/qolibNum.h"
+#include "common/qolibNumLeggi.h"
+#include "countersale/qoVenPrz.h"
+#include "documents/qofattm3.h"
+#include "documents/qopAggDetForm.h"
+#include "masterdata/qoCateg.h"
 #include "common/qolibNumLeggi.h"
 #include "common/qolibPath.h"
 #include "countersale/qoCarProAgg.h"
@@ -79,6 +85,8 @@ class CarProTest : public qortest::BancoTest {
     f.JvSg.Cells(ccQuantita, r) = quantita;
     f.JvSg.Cells(ccCosto, r) = costo;
     f.JvSg.Cells(ccIva, r) = iva;
+    // As a typed cell does: the commands that need lines follow.
+    AbilitaComandiCarico(f);
   }
   static std::vector<RecMovMag> Movimenti() {
     const std::string b = qortest::ReadFileBytes(PercorsoPnotaMag(2025, false));
@@ -214,6 +222,134 @@ TEST_F(CarProTest, TotalsTakeVatOutOfCostsAndTheWarningFollowsTheLastCost) {
       EXPECT_EQ(f.Label_TitoloCosto.Color == clFuchsia, a.magenta);
     });
   }
+}
+
+// "Assegna il totale uguale a ..." reaches the typed total through the costs, with costs that
+// include VAT too, and leaves the operator's amount mode as it was.
+TEST_F(CarProTest, AssigningATotalChangesTheCosts) {
+  struct Caso {
+    bool ivaCompresa;
+    const char* iva;
+    bool soloRiga;
+    double voluto;
+    double costo1;  // what line 1 (cost 10) becomes
+    double costo2;  // what line 2 (cost 20) becomes
+  } casi[] = {
+      {false, "0", false, 45, 15, 30},
+      {false, "0", true, 40, 20, 20},  // only the current line, line 1
+      {true, "22", false, 60, 20, 40},
+  };
+  for (const Caso& c : casi) {
+    ParametriSys.CostiIvaCompresaOk = c.ivaCompresa;
+    ImpostaSemeVendita(7);
+    int chiamate = 0;
+    ServiziEntrata.ChiediTotaleDocumento = [&](const std::string& titolo, const std::string&, double& totale,
+                                               bool& solo, bool& prezzo, bool, bool, bool) {
+      ++chiamate;
+      EXPECT_EQ(titolo, "Assegna Totale");
+      EXPECT_NEAR(totale, 30, 1e-9) << "the total shown is offered";
+      totale = c.voluto;
+      solo = c.soloRiga;
+      prezzo = true;
+      return true;
+    };
+    Apri(0, [&](TFormCarPro& f) {
+      Riga(f, 1, "A1", "1", "10,00", c.iva);
+      Riga(f, 2, "A2", "1", "20,00", c.iva);
+      f.JvSg.Row = 1;
+      CalcolaTotaliCarico(f);
+      ASSERT_NE(f.AssegnaTotale1, nullptr);
+      EXPECT_EQ(f.AssegnaTotale1->ShortCut, ShortCut('U', scCtrl));
+      f.AssegnaTotale1->Click();
+      const RecTotaliVendita& t = f.Totali;
+      EXPECT_NEAR(t.TotImponibile + t.TotImposta + t.TotEsente, c.voluto, 0.005) << c.voluto;
+      EXPECT_NEAR(LeggiNumeroOZero(f.JvSg.Cells(ccCosto, 1), ParametriSys.FormatoCosti), c.costo1, 0.005) << c.voluto;
+      EXPECT_NEAR(LeggiNumeroOZero(f.JvSg.Cells(ccCosto, 2), ParametriSys.FormatoCosti), c.costo2, 0.005) << c.voluto;
+      EXPECT_FALSE(f.CheckBox_Importo.Checked) << "the amount mode is the operator's";
+    });
+    EXPECT_EQ(chiamate, 1);
+  }
+  ParametriSys.CostiIvaCompresaOk = false;
+  EXPECT_TRUE(Messaggi().empty());
+}
+
+// "Aggiorna i Dati del dettaglio" offers no purchase cost (the price is the cost) and takes again
+// only what was ticked, only for codes the archive has.
+TEST_F(CarProTest, RefreshingLinesTakesTheChosenDataOfKnownItems) {
+  struct Caso {
+    std::vector<int> spuntate;  // entries ticked
+    const char* descrizione;    // what line 1 (A1, typed "Vecchia" at 9) then shows
+    double costo;
+  } casi[] = {
+      {{2}, "Vecchia", 1.5},  // "Prezzo": the last cost by list 7
+      {{0}, "Articolo uno", 9},
+      {{0, 2}, "Articolo uno", 1.5},
+  };
+  for (const Caso& c : casi) {
+    std::vector<std::string> voci;
+    Script<TFormpAggDet>([&](TFormpAggDet& d) {
+      for (int i = 0; i < d.CheckListBox1.Items.Count(); ++i) {
+        voci.push_back(d.CheckListBox1.Items[i]);
+        d.CheckListBox1.Checked(i) = std::find(c.spuntate.begin(), c.spuntate.end(), i) != c.spuntate.end();
+      }
+      d.ButtonAggiorna.Click();
+    });
+    Apri(0, [&](TFormCarPro& f) {
+      Riga(f, 1, "A1", "2", "9");
+      f.JvSg.Cells(ccDescrizione, 1) = "Vecchia";
+      Riga(f, 2, "X9", "1", "5");
+      ASSERT_NE(f.AggiornaDati1, nullptr);
+      EXPECT_EQ(f.AggiornaDati1->ShortCut, ShortCut('D', scCtrl));
+      f.AggiornaDati1->Click();
+      EXPECT_EQ(f.JvSg.Cells(ccDescrizione, 1), c.descrizione);
+      EXPECT_NEAR(LeggiNumeroOZero(f.JvSg.Cells(ccCosto, 1), ParametriSys.FormatoCosti), c.costo, 1e-9);
+      EXPECT_NEAR(LeggiNumeroOZero(f.JvSg.Cells(ccImporto, 1), ParametriSys.FormatoImporti), 2 * c.costo, 0.005)
+          << "the amount follows";
+      EXPECT_EQ(f.JvSg.Cells(ccQuantita, 1), "2") << "quantity not ticked";
+      EXPECT_NEAR(LeggiNumeroOZero(f.JvSg.Cells(ccCosto, 2), ParametriSys.FormatoCosti), 5, 1e-9)
+          << "a code not in the archive keeps its cost";
+    });
+    ASSERT_EQ(voci.size(), 10u);
+    EXPECT_EQ(voci[2], "Prezzo");
+    EXPECT_EQ(voci[9], LeggiTitoloCategoria(5)) << "no \"Costo di Acquisto\"";
+  }
+}
+
+// The commands that work on lines are enabled only while the loading has one.
+TEST_F(CarProTest, LineCommandsFollowTheLineCount) {
+  Apri(0, [](TFormCarPro& f) {
+    auto abilitati = [&f]() {
+      std::vector<bool> v;
+      for (TMenuItem* m : {f.AggiornaMagazzino1, f.AggiornaEsci1, f.Stampa1, f.Sospendi1, f.AssegnaTotale1,
+                           f.AggiornaDati1, f.CancellaRiga1, f.AzzeraTutto1, f.CopiaSu1, f.InvertiQuantita1})
+        v.push_back(m->Enabled);
+      for (TButton* b : {&f.Button_Aggiorna, &f.Button_AggEsci, &f.Button_Stampa, &f.Button_Sospendi, &f.Button_Azzera})
+        v.push_back(b->Enabled);
+      return v;
+    };
+    const std::vector<bool> tutti(15, true), nessuno(15, false);
+    EXPECT_EQ(abilitati(), nessuno) << "an empty loading";
+    EXPECT_TRUE(f.Ricerca1->Enabled) << "searching needs no line";
+    Riga(f, 3, "A1", "1", "2");
+    CalcolaTotaliCarico(f);
+    EXPECT_EQ(abilitati(), tutti) << "a line, even below empty rows";
+    Riga(f, 3, "", "", "", "");
+    f.JvSg.Cells(ccDescrizione, 3) = "";
+    CalcolaTotaliCarico(f);
+    EXPECT_EQ(abilitati(), nessuno) << "the line taken away";
+  });
+}
+
+// The window opens where it was left the last time.
+TEST_F(CarProTest, TheWindowKeepsItsPlaceBetweenRuns) {
+  TRect prima, dopo;
+  Apri(0, [&](TFormCarPro& f) {
+    EXPECT_NE(f.BoundsRect(), Bounds(5, 6, 900, 600));
+    f.SetBounds(5, 6, 900, 600);
+    prima = f.BoundsRect();
+  });
+  Apri(1, [&](TFormCarPro& f) { dopo = f.BoundsRect(); });
+  EXPECT_EQ(dopo, prima);
 }
 
 // Posting rows A to D all ticked on accounts 04 to 07; the frame lives as long as the test.

@@ -433,7 +433,7 @@ TEST_F(VenRigaTest, APriceNotAboveTheCostIsToldOnce) {
   EXPECT_EQ(avvisi, 1);
 }
 
-// With two warehouses "Info" shows each one's quantity: the fields that follow "Quantità Attuale".
+// With two warehouses "Info" and "Totali" show each one's quantity: the fields that follow "Quantità Attuale".
 TEST_F(VenRigaTest, TheWarehousesQuantitiesFollowTheCurrentQuantity) {
   const int primo = TrovaCampoDef(ArchArticoli, 22);
   ASSERT_GT(primo, 0);
@@ -449,11 +449,15 @@ TEST_F(VenRigaTest, TheWarehousesQuantitiesFollowTheCurrentQuantity) {
   Apri([](TFormVenDet& f) {
     Riga(f, "M1", "1");
     EXPECT_EQ(std::string(f.Label_Magazzini.Caption), "") << "one warehouse";
+    EXPECT_EQ(std::string(f.Label_Magazzini2.Caption), "") << "one warehouse";
   });
   ArchArticoli->DAT.NumMagazzini = 2;
   Apri([](TFormVenDet& f) {
     Riga(f, "M1", "1");
     EXPECT_EQ(std::string(f.Label_Magazzini.Caption), "(4/0)");
+    EXPECT_EQ(std::string(f.Label_Magazzini2.Caption), "(4/0)") << "the label of \"Totali\"";
+    Riga(f, "", "");
+    EXPECT_EQ(std::string(f.Label_Magazzini2.Caption), "") << "an empty code clears both";
   });
   ArchArticoli->DAT.NumMagazzini = 0;
 }
