@@ -3,6 +3,9 @@
 #include "cashjournal/qpricerc.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -201,14 +204,28 @@ struct Risultato {
   // The date text of the card in hand after its day ("/03/2024"), when dates are written day first.
   std::string CodaData;
   int MeseCoda = 0, AnnoCoda = 0;
-  // The text of each amount met so far: amounts repeat (rents, fees, prices), balances do not.
-  std::unordered_map<double, std::string> Importi;
+  // The texts of the amounts met lately: amounts repeat (rents, fees, prices), balances do not.
+  // One place per amount, chosen by its bits, the text beside them: a lookup touches one line
+  // of memory, where a hash map's bucket and node cost two misses.
+  struct VoceImporto {
+    uint64_t Bit = 0;
+    bool Usata = false;
+    std::string Testo;
+  };
+  static constexpr int kBitImporti = 12;
+  std::vector<VoceImporto> Importi = std::vector<VoceImporto>(size_t{1} << kBitImporti);
 };
 
 const std::string& TestoImporto(Risultato& ris, double x) {
-  auto [it, nuovo] = ris.Importi.try_emplace(x);
-  if (nuovo) it->second = Importo(x);
-  return it->second;
+  uint64_t bit;
+  std::memcpy(&bit, &x, sizeof bit);
+  Risultato::VoceImporto& v = ris.Importi[(bit * 0x9E3779B97F4A7C15ull) >> (64 - Risultato::kBitImporti)];
+  if (!v.Usata || v.Bit != bit) {
+    v.Testo = Importo(x);
+    v.Bit = bit;
+    v.Usata = true;
+  }
+  return v.Testo;
 }
 
 // Room for n more rows, growing at least twofold, so the columns are not moved card by card.
@@ -421,14 +438,16 @@ void CercaMovimenti(TFormpRicerc& f) {
 void CalcolaTotaliRicerca(TFormpRicerc& f) {
   const int n = StatoRicercaPn.Trovate;
   const int fmt = ParametriSys.FormatoImportiPnota;
+  // Cells read through the const grid: in place, not a copy of each text.
+  const TStringGrid& g = f.JvSg;
   double entrate = 0, uscite = 0;
   bool errato = false;
   for (int r = 1; r <= n; ++r) {
     bool e = false;
-    entrate += qpricerc::NumeroCella(f.JvSg.Cells(crEntrate, r), fmt, e);
+    entrate += qpricerc::NumeroCella(g.Cells(crEntrate, r), fmt, e);
     errato = errato || e;
     e = false;
-    uscite += qpricerc::NumeroCella(f.JvSg.Cells(crUscite, r), fmt, e);
+    uscite += qpricerc::NumeroCella(g.Cells(crUscite, r), fmt, e);
     errato = errato || e;
   }
   if (errato) MostraErrore("Importo errato");
@@ -458,17 +477,18 @@ void CalcolaSaldoMedio(TFormpRicerc& f) {
     return;
   }
   const int fmt = ParametriSys.FormatoImportiPnota;
-  int32_t prima = qpricerc::DataCompattaCella(f.JvSg.Cells(crData, 1));
+  const TStringGrid& griglia = f.JvSg;  // cells read in place
+  int32_t prima = qpricerc::DataCompattaCella(griglia.Cells(crData, 1));
   bool errore = false;
-  double saldoPrima = qpricerc::NumeroCella(f.JvSg.Cells(crSaldo, 1), fmt, errore);
+  double saldoPrima = qpricerc::NumeroCella(griglia.Cells(crSaldo, 1), fmt, errore);
   double giorni = 0, peso = 0;
   for (int r = 2; r <= n; ++r) {
-    const int32_t d = qpricerc::DataCompattaCella(f.JvSg.Cells(crData, r));
+    const int32_t d = qpricerc::DataCompattaCella(griglia.Cells(crData, r));
     const int g = ContaGiorniCompatte(prima, d);
     giorni += g;
     peso += g * saldoPrima;
     prima = d;
-    saldoPrima = qpricerc::NumeroCella(f.JvSg.Cells(crSaldo, r), fmt, errore);
+    saldoPrima = qpricerc::NumeroCella(griglia.Cells(crSaldo, r), fmt, errore);
   }
   std::string testo = "Saldo medio " + FormattaNumero(fmt, false, Dividi(peso, giorni));
   std::string hint = "Saldo medio calcolato su " + FormattaNumero(0, false, giorni) + " giorni";

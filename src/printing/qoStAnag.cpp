@@ -258,6 +258,14 @@ void ComponiAnagraficaFile(const TStringGrid& g, const RecStatoStAnag& s, const 
     std::memcpy(posto(t.size()), t.data(), t.size());
     n += t.size();
   };
+  // The qualifier (none or one character) and a short delimiter are stored by hand: a call to
+  // copy one or two bytes, three times a cell, cost more than the cell's own characters.
+  const char qc = q.empty() ? '\0' : q[0];
+  const size_t nq = q.size();
+  const bool dopoCorto = dopoCampo.size() <= 2;
+  const char d0 = dopoCampo.size() > 0 ? dopoCampo[0] : '\0';
+  const char d1 = dopoCampo.size() > 1 ? dopoCampo[1] : '\0';
+  const size_t nd = dopoCampo.size();
   std::string cella;
   for (int r = s.NomiCampoOk ? 0 : 1; r <= ultimaRiga; ++r) {
     for (int k = 1; k < interlinea; ++k) aggiungi("\r\n");
@@ -270,9 +278,9 @@ void ComponiAnagraficaFile(const TStringGrid& g, const RecStatoStAnag& s, const 
         const int w = c < static_cast<int>(larghezze.size()) ? larghezze[static_cast<size_t>(c)] : 0;
         aggiungi(AllineaSinistra(TogliSpazi(cella), w));
       } else {
-        char* p = posto(2 * v.size() + 2 * q.size());
-        std::memcpy(p, q.data(), q.size());
-        p += q.size();
+        char* p = posto(2 * v.size() + 4);
+        *p = qc;
+        p += nq;
         for (const char ch : v) {
           switch (trattamento[static_cast<unsigned char>(ch)]) {
             case 0: *p++ = ch; break;
@@ -280,8 +288,15 @@ void ComponiAnagraficaFile(const TStringGrid& g, const RecStatoStAnag& s, const 
             default: *p++ = ch, *p++ = ch; break;
           }
         }
-        std::memcpy(p, q.data(), q.size());
-        p += q.size();
+        *p = qc;
+        p += nq;
+        if (dopoCorto) {
+          p[0] = d0;
+          p[1] = d1;
+          p += nd;
+          n = static_cast<size_t>(p - out.data());
+          continue;
+        }
         n = static_cast<size_t>(p - out.data());
       }
       aggiungi(dopoCampo);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -53,32 +54,67 @@ bool ScriviEsportazione(const TStringGrid& g, const OpzioniEsportazione& o, cons
         larghezze[i] = std::max(larghezze[i], static_cast<int>(g.Cells(colonne[i], r).size()));
   TQorTextFile t;
   bool ok = t.CreateAside(file);
-  std::string riga, testo;
-  riga.reserve(256);
+  // Rows are made in place in a buffer kept larger than what is in it and written some 64 KB at a
+  // time: a few byte-sized appends and a search per cell cost more than the cell's own bytes.
+  constexpr size_t kPezzo = size_t{1} << 16;
+  const char ac = apice.empty() ? '\0' : apice[0];
+  const size_t na = apice.size();
+  const char sc = sep.empty() ? '\0' : sep[0];
+  const size_t ns = sep.empty() ? 0 : 1;
+  std::string buf(2 * kPezzo, '\0'), testo;
+  size_t n = 0;
+  const auto posto = [&buf, &n](size_t k) {
+    if (n + k > buf.size()) buf.resize(std::max(2 * buf.size(), n + k));
+    return buf.data() + n;
+  };
+  const auto scrivi = [&]() {
+    buf.resize(n);
+    ok = t.Write(buf);
+    buf.resize(2 * kPezzo);
+    n = 0;
+  };
   for (int r = primaRiga; ok && r < g.RowCount; ++r) {
-    riga.clear();
     for (size_t i = 0; i < colonne.size(); ++i) {
-      const size_t inizio = riga.size();
+      const std::string* cella = &g.Cells(colonne[i], r);
       if (o.LarghezzaFissa) {
-        testo = TogliSpazi(g.Cells(colonne[i], r));
+        testo = TogliSpazi(*cella);
         if (sostituito) std::replace(testo.begin(), testo.end(), sostituito, ' ');
-        riga += AllineaSinistra(testo, larghezze[i]);
-      } else {
-        const std::string& cella = g.Cells(colonne[i], r);
-        if (!apice.empty()) riga += apice;
-        riga += cella;
-        if (!apice.empty()) riga += apice;
-        if (sostituito && cella.find(sostituito) != std::string::npos)
-          std::replace(riga.begin() + static_cast<std::ptrdiff_t>(inizio), riga.end(), sostituito, ' ');
+        testo = AllineaSinistra(testo, larghezze[i]);
+        cella = &testo;
       }
-      if (invio)
-        riga += "\r\n";
-      else if (!sep.empty())
-        riga += sep[0];
+      const size_t lung = cella->size();
+      char* p = posto(lung + 4);
+      *p = ac;
+      p += na;
+      if (sostituito && !o.LarghezzaFissa) {
+        // Copied and mended in one pass, without a branch per byte.
+        const char* d = cella->data();
+        for (size_t k = 0; k < lung; ++k) p[k] = d[k] == sostituito ? ' ' : d[k];
+      } else {
+        std::memcpy(p, cella->data(), lung);
+      }
+      p += lung;
+      *p = ac;
+      p += na;
+      if (invio) {
+        p[0] = '\r';
+        p[1] = '\n';
+        p += 2;
+      } else {
+        *p = sc;
+        p += ns;
+      }
+      n = static_cast<size_t>(p - buf.data());
     }
-    if (!invio) riga += "\r\n";
-    ok = t.Write(riga);
+    if (!invio) {
+      char* p = posto(2);
+      p[0] = '\r';
+      p[1] = '\n';
+      n += 2;
+    }
+    if (n >= kPezzo) scrivi();
   }
+  if (ok && n > 0) scrivi();
   ok = ok && t.Commit();
   if (!ok) {
     if (t.IsOpen()) t.Close();

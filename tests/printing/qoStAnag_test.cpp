@@ -175,6 +175,8 @@ TEST_F(FileAnagraficaTest, ALongListAndADelimiterHoldingTheQualifier) {
   } casi[] = {
       {"molte righe", 40000, ";", "Articolo \"A\";1", "\"Articolo \"\"A\"\" 1\""},
       {"delimitatore con il qualificatore", 3, "\"|", "a\"b|c", "\"a b c\""},
+      {"delimitatore lungo", 3, "<;>", "a<;>b", "\"a   b\""},
+      {"nessun delimitatore", 3, "", "a;\"b", "\"a;\"\"b\""},
   };
   for (const Caso& c : casi) {
     std::vector<std::vector<std::string>> righe = {{"N.", "Descrizione"}};

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,39 @@ TEST_F(Esportazione, LayoutsAndDelimiters) {
   o.Colonne = {true, false, true};
   ASSERT_TRUE(ScriviEsportazione(g, o, dir + "due.txt"));
   EXPECT_EQ(qortest::ReadFileBytes(dir + "due.txt"), "A1;10;\r\nB;2.500;\r\n");
+}
+
+// A grid far longer than the pieces the file is written in: every row whole, in order, the
+// delimiter inside values made a blank, with quotes and with one line per field.
+TEST_F(Esportazione, ALongGridIsWrittenWhole) {
+  TStringGrid h;
+  h.ColCount = 3;
+  h.RowCount = 20001;
+  h.SetRowCells(0, {"a", "b", "c"});
+  for (int r = 1; r < h.RowCount; ++r)
+    h.SetRowCells(r, {std::to_string(r), "Voce; lunga di prova numero " + std::to_string(r), r % 7 ? "x;y" : ""});
+  struct Caso {
+    int delimitatore, apici;
+  } casi[] = {{3, 0}, {3, 2}, {kDelimitatoreInvio, 1}};
+  for (const Caso& c : casi) {
+    OpzioniEsportazione o = Op(c.delimitatore, c.apici);
+    const std::string q = c.apici == 2 ? "\"" : c.apici == 1 ? "'" : "";
+    const std::string dopo = c.delimitatore == kDelimitatoreInvio ? "\r\n" : ";";
+    std::string atteso;
+    for (int r = 1; r < h.RowCount; ++r) {
+      for (int k = 0; k < 3; ++k) {
+        std::string v = h.Cells(k, r);
+        if (c.delimitatore == 3) std::replace(v.begin(), v.end(), ';', ' ');
+        atteso += q + v + q + dopo;
+      }
+      if (c.delimitatore != kDelimitatoreInvio) atteso += "\r\n";
+    }
+    ASSERT_TRUE(ScriviEsportazione(h, o, dir + "lunga.txt"));
+    const std::string t = qortest::ReadFileBytes(dir + "lunga.txt");
+    EXPECT_GT(t.size(), size_t{1} << 19);
+    EXPECT_EQ(t.size(), atteso.size()) << c.delimitatore;
+    EXPECT_TRUE(t == atteso) << c.delimitatore;
+  }
 }
 
 TEST_F(Esportazione, OnlyColumnsUpToTheHundredthAreExported) {
