@@ -246,6 +246,11 @@ void ComponiAnagraficaFile(const TStringGrid& g, const RecStatoStAnag& s, const 
   std::vector<int> colonne;
   for (int c = 0; c < g.ColCount && c < static_cast<int>(scelta.size()); ++c)
     if (scelta[static_cast<size_t>(c)] == 'S') colonne.push_back(c);
+  // Ordinary columns are read straight from their cells: a call per cell was a good part of a long list.
+  std::vector<const std::vector<std::string>*> dirette;
+  for (int c : colonne) dirette.push_back(g.CelleColonna(c));
+  const size_t righeGriglia = static_cast<size_t>(std::max(0, static_cast<int>(g.RowCount)));
+  const std::string vuota;
   // The text is written in place into a buffer kept larger than what is in it, and handed on
   // each time it passes kPezzo.
   std::string out(kPezzo + (1 << 16), '\0');
@@ -269,8 +274,11 @@ void ComponiAnagraficaFile(const TStringGrid& g, const RecStatoStAnag& s, const 
   std::string cella;
   for (int r = s.NomiCampoOk ? 0 : 1; r <= ultimaRiga; ++r) {
     for (int k = 1; k < interlinea; ++k) aggiungi("\r\n");
-    for (int c : colonne) {
-      const std::string& v = g.Cells(c, r);
+    for (size_t k = 0; k < colonne.size(); ++k) {
+      const int c = colonne[k];
+      const std::vector<std::string>* d = dirette[k];
+      const size_t rr = static_cast<size_t>(r);
+      const std::string& v = !d ? g.Cells(c, r) : rr < righeGriglia && rr < d->size() ? (*d)[rr] : vuota;
       if (fisso) {
         cella.assign(v);
         for (char& ch : cella)

@@ -88,6 +88,12 @@ const std::string& TStringGrid::GetCell(int c, int r) const {
   return CellRef(c, r);
 }
 
+const std::vector<std::string>* TStringGrid::CelleColonna(int c) const {
+  if (c < 0 || c >= ColCount.v_ || c >= static_cast<int>(cells_.size())) return nullptr;
+  if (c < static_cast<int>(textCols_.size()) && textCols_[c]) return nullptr;
+  return &cells_[c];
+}
+
 std::string& TStringGrid::CellRef(int c, int r) const {
   TextColumn* t = c < static_cast<int>(textCols_.size()) ? textCols_[c].get() : nullptr;
   if (!t) return cells_[c][r];

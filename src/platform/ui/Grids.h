@@ -61,6 +61,9 @@ class TStringGrid : public TWinControl {
   // Cells outside the grid read as empty; writing outside it throws.
   CellProp Cells(int c, int r) { return CellProp(this, c, r); }
   const std::string& Cells(int c, int r) const { return GetCell(c, r); }
+  // Column c's cells by row, for a long read without a call per cell: rows at or beyond RowCount
+  // or the vector's end read as empty. Null for a column given as one text, or outside the grid.
+  const std::vector<std::string>* CelleColonna(int c) const;
   void ClearCells();
   // All cells of a row, read or replaced at once.
   std::vector<std::string> Rows(int r) const;

@@ -280,3 +280,22 @@ TEST(Grid, ARowOrColumnDraggedByItsFixedCellTakesItsCellsAlong) {
 }
 
 }  // namespace
+
+// A column read straight from its cells gives what Cells gives; a column held as one text, or one
+// outside the grid, has no cells to give.
+TEST(Grid, AColumnReadWholeMatchesItsCells) {
+  Griglia t;
+  TStringGrid& g = t.g;
+  g.ColCount = 3;
+  g.RowCount = 3;
+  g.Cells(0, 1) = "uno";
+  g.Cells(0, 2) = "due";
+  g.SetColText(1, "ab", {1, 2});
+  const std::vector<std::string>* c0 = g.CelleColonna(0);
+  ASSERT_NE(c0, nullptr);
+  for (int r = 0; r < g.RowCount; ++r)
+    EXPECT_EQ(static_cast<size_t>(r) < c0->size() ? (*c0)[static_cast<size_t>(r)] : std::string(), g.Cells(0, r));
+  EXPECT_EQ(g.CelleColonna(1), nullptr);
+  EXPECT_EQ(g.CelleColonna(3), nullptr);
+  EXPECT_EQ(g.CelleColonna(-1), nullptr);
+}
