@@ -40,6 +40,7 @@
 #include "countersale/qoCarProPrz.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenCat.h"
+#include "countersale/qoVenDet.h"
 #include "countersale/qoVenPrz.h"
 #include "documents/qofattm3Info.h"
 #include "documents/qoCelleRiga.h"
@@ -70,7 +71,6 @@ struct RecStatoCarPro {
 };
 RecStatoCarPro Stato;
 
-constexpr int kMaxCategorieCliente = 250;
 
 constexpr ColonneRiga kColonne{.Codice = ccCodice, .Descrizione = ccDescrizione, .Quantita = ccQuantita,
                                .Sconto = ccSconto, .Prezzo = ccCosto, .Importo = ccImporto, .Iva = ccIva,
@@ -110,16 +110,7 @@ void SvuotaRiga(TStringGrid& g, int r) {
 std::array<TComboBox*, 3> ListeCategorie(TFormCarPro& f) { return {&f.ComboBox5, &f.ComboBox6, &f.ComboBox7}; }
 
 void CaricaListeCategorie(TFormCarPro& f) {
-  const std::array<TLabel*, 3> titoli{&f.Label54, &f.Label55, &f.Label56};
-  const auto liste = ListeCategorie(f);
-  for (int k = 0; k < 3; ++k) {
-    titoli[k]->Caption = LeggiTitoloCategoria(k);
-    TComboBox& c = *liste[k];
-    c.Items.Clear();
-    for (int n = 1; n <= kMaxCategorieCliente; ++n)
-      if (!TestoVuoto(Categorie.Nomi[static_cast<size_t>(k)][static_cast<size_t>(n)]))
-        c.Items.Add(FormattaCategoriaNumeroNome(k, n, 0));
-  }
+  CaricaListeCategorieCliente({&f.Label54, &f.Label55, &f.Label56}, {&f.ComboBox5, &f.ComboBox6, &f.ComboBox7});
 }
 
 }  // namespace

@@ -490,22 +490,24 @@ void SvuotaRiga(TStringGrid& g, int r) {
 std::array<TComboBox*, 3> ListeCategorie(TFormVenDet& f) { return {&f.ComboBox5, &f.ComboBox6, &f.ComboBox7}; }
 
 void CaricaListeCategorie(TFormVenDet& f) {
-  const std::array<TLabel*, 3> titoli{&f.Label_Cat1, &f.Label_Cat2, &f.Label_Cat3};
-  const auto liste = ListeCategorie(f);
-  for (int k = 0; k < 3; ++k) {
-    titoli[k]->Caption = LeggiTitoloCategoria(k);
-    TComboBox& c = *liste[k];
-    c.Items.Clear();
-    for (int n = 1; n <= kMaxCategorieCliente; ++n)
-      if (!TestoVuoto(Categorie.Nomi[static_cast<size_t>(k)][static_cast<size_t>(n)]))
-        c.Items.Add(FormattaCategoriaNumeroNome(k, n, 0));
-  }
+  CaricaListeCategorieCliente({&f.Label_Cat1, &f.Label_Cat2, &f.Label_Cat3}, {&f.ComboBox5, &f.ComboBox6, &f.ComboBox7});
 }
 
 int CategoriaScelta(const TComboBox& c) { return ConvertiNumeroCategoria(c.Text); }
 
 }  // namespace
 }  // namespace qoVenDet
+
+void CaricaListeCategorieCliente(TLabel* const (&titoli)[3], TComboBox* const (&liste)[3]) {
+  for (int k = 0; k < 3; ++k) {
+    titoli[k]->Caption = LeggiTitoloCategoria(k);
+    TComboBox& c = *liste[k];
+    c.Items.Clear();
+    for (int n = 1; n <= qoVenDet::kMaxCategorieCliente; ++n)
+      if (!TestoVuoto(Categorie.Nomi[static_cast<size_t>(k)][static_cast<size_t>(n)]))
+        c.Items.Add(FormattaCategoriaNumeroNome(k, n, 0));
+  }
+}
 
 int ContaRigheVendita(const TFormVenDet& f) {
   for (int r = f.JvSg.RowCount - 1; r >= 1; --r)

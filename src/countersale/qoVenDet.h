@@ -23,6 +23,12 @@ enum ColonnaVendita : int {
 constexpr int kRigheLibereVendita = 201;  // empty rows below the lines
 constexpr int kRigheAggiunteVendita = 150;  // rows added when lines come within 15 rows of the end
 
+class TComboBox;
+class TLabel;
+// The three client-category lists with their kinds' titles and named categories (the counter
+// sale and the goods loading).
+void CaricaListeCategorieCliente(TLabel* const (&titoli)[3], TComboBox* const (&liste)[3]);
+
 struct ColonneRiga;
 // The grid's columns for the row conversions shared with the document lines.
 const ColonneRiga& ColonneVendita();
