@@ -22,7 +22,6 @@
 #include "common/qoDomand.h"
 #include "common/qoGlobal.h"
 #include "common/qoLarCol.h"
-#include "common/qoNonDisp.h"
 #include "common/qoServizi.h"
 #include "common/qoTabell.h"
 #include "common/qoUtilGr.h"
@@ -761,8 +760,7 @@ void TFormVenDet::Button_TabClick(TObject*) {
 
 // The posting comes with its own unit; until then the command says so.
 void TFormVenDet::Button_AggiornaClick(TObject*) { AggiornaMagazzinoVendita(*this); }
-// Suspended sales come with their own unit; until then the command says so.
-void TFormVenDet::Button_SospendiClick(TObject*) { FunzioneNonDisponibile(); }
+void TFormVenDet::Button_SospendiClick(TObject*) { ComandoSospendi(); }
 
 void TFormVenDet::Button_ParametriClick(TObject*) {
   ApriParametriDettaglio(true);
@@ -779,7 +777,7 @@ void TFormVenDet::Button_DefaultLarghClick(TObject*) {
   ImpostaLarghezzeColonne();
 }
 
-void TFormVenDet::Button_EsciClick(TObject*) { Close(); }
+void TFormVenDet::Button_EsciClick(TObject*) { ComandoEsci(); }
 
 void TFormVenDet::Button_InvertiClick(TObject*) { InvertiQuantitaVendita(*this); }
 void TFormVenDet::Button_ListinoClick(TObject*) { SceltaListinoVendita(*this); }

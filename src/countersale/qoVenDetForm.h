@@ -168,6 +168,18 @@ class TFormVenDet : public TForm {
   std::string UltimoCodiceNota;     // the item whose notes were last shown (once per item)
   std::string UltimoAvvisoQuantita;  // the item last warned of as missing stock
 
+  // ---- commands whose work lives in the sale's own units (suspension, line files, import,
+  // production, printing); menus, tool and touch buttons all call these
+  void ComandoSospendi();                   // "Sospendi": ask for suspension and close
+  void ComandoEsci();                       // "&Esci": close without suspension
+  void ComandoCopiaRighe(bool aggiungi);    // "Copia tutte le righe su" / "Aggiungi tutte le righe su"
+  void ComandoIncollaRighe();               // "Incolla da"
+  void ComandoImportaDati();                // "Importa Dati"
+  void ComandoParametriImporta();           // "Parametri Importa Dati"
+  void ComandoProduzione(bool automatica);  // "Produzione Manuale" / "Produzione Automatica"
+  void ComandoStampa();                     // "&Stampa": layout or text print, never posts
+  void ComandoStampaEtichette();            // "Stampa Etichette"
+
   void ScriviTitoli();
   void ImpostaLarghezzeColonne();
   void ImpostaModo();
