@@ -57,22 +57,9 @@ const char* PaginaArchivio(int tipo) {
 
 struct TabelleAnagrStat {
   using F = TFormAnagrStat;
-  static constexpr RigaFinestra<F> kControlli[] = {
-      Ctrl<&F::ToolBar1>().Allinea(alTop, 40).Con([](TToolBar& t) {
-        t.ShowCaptions = true;
-        t.ButtonWidth = 56;
-        t.ButtonHeight = 36;
-      }),
-      Ctrl<&F::ToolButton_Barre>("Barre").Suggerisce("Grafico a barre").Clic<&F::BarreClick>(),
-      Ctrl<&F::ToolButton_Circolare>("Torta").Suggerisce("Grafico circolare").Clic<&F::CircolareClick>(),
-      Ctrl<&F::ToolButton_Lineare>("Linee").Suggerisce("Grafico lineare").Clic<&F::LineareClick>(),
-      Ctrl<&F::ToolButton_Orizzontale>("Orizz.").Suggerisce("Grafico Orizzontale").Clic<&F::OrizzontaleClick>(),
-      Ctrl<&F::ToolButton_Volumetrico>("Volume").Suggerisce("Grafico volumetrico").Clic<&F::VolumetricoClick>(),
-      Ctrl<&F::ToolButton_Punti>("Punti").Suggerisce("Grafico a punti").Clic<&F::PuntiClick>(),
-      Ctrl<&F::ToolButton_MultiBarre>("Multi B.").Suggerisce("Grafico multiplo a barre").Clic<&F::MultiBarreClick>(),
-      Ctrl<&F::ToolButton_MultiLinee>("Multi L.").Suggerisce("Grafico multiplo lineare").Clic<&F::MultiLineeClick>(),
-      Ctrl<&F::ToolButton_Stampa>("Stampa").Suggerisce("Stampa dati analisi").Clic<&F::StampaClick>(),
-      Ctrl<&F::ToolButton_Ordina>("Ordina").Suggerisce("Ordina dati").Clic<&F::OrdinaClick>(),
+  static constexpr auto kControlli = UnisciRighe(
+      RigheBarraGrafici<F, &F::StampaClick, &F::OrdinaClick>(),
+      std::to_array<RigaFinestra<F>>({
       Ctrl<&F::ToolButton_Esci>("Esci").Suggerisce("Chiude la finestra").Clic<&F::EsciClick>(),
       Ctrl<&F::PageControl1>().Allinea(alTop, 214),
       Ctrl<&F::TabSheet1>("  Dati      "),
@@ -141,7 +128,7 @@ struct TabelleAnagrStat {
           .Suggerisce("Memorizza la configurazione dei parametri utilizzati nella finestra")
           .Clic<&F::MemorizzaClick>(),
       Ctrl<&F::BitBtn2>("Chiudi", 560, 10, 90, 28).Ancora(akRight | akTop),
-  };
+  }));
 };
 
 TFormAnagrStat::TFormAnagrStat(RecArchivio* archivio) : TForm("TFormAnagrStat"), Archivio(archivio) {

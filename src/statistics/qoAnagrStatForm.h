@@ -8,6 +8,7 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "statistics/qoBarraGrafici.h"
 #include "statistics/qoAnagrStat.h"
 
 struct RecArchivio;
@@ -16,11 +17,8 @@ class TFormAnagrStat : public TForm {
  public:
   explicit TFormAnagrStat(RecArchivio* archivio = nullptr);
 
-  TToolBar ToolBar1{this};
-  TToolButton ToolButton_Barre{&ToolBar1}, ToolButton_Circolare{&ToolBar1}, ToolButton_Lineare{&ToolBar1},
-      ToolButton_Orizzontale{&ToolBar1}, ToolButton_Volumetrico{&ToolBar1}, ToolButton_Punti{&ToolBar1},
-      ToolButton_MultiBarre{&ToolBar1}, ToolButton_MultiLinee{&ToolBar1}, ToolButton_Stampa{&ToolBar1},
-      ToolButton_Ordina{&ToolBar1}, ToolButton_Esci{&ToolBar1};
+  QO_BARRA_GRAFICI
+  TToolButton ToolButton_Esci{&ToolBar1};
   TPageControl PageControl1{this};
   TTabSheet TabSheet1{&PageControl1};  // "  Dati      "
   TTabSheet TabSheet2{&PageControl1};  // "Filtri"
@@ -97,14 +95,6 @@ class TFormAnagrStat : public TForm {
   void EscludiClick(TObject*) { Escludi(); }
   void MemorizzaClick(TObject*);
   void CaricaClick(TObject*);
-  void BarreClick(TObject*) { Grafico(0); }
-  void CircolareClick(TObject*) { Grafico(1); }
-  void LineareClick(TObject*) { Grafico(2); }
-  void OrizzontaleClick(TObject*) { Grafico(3); }
-  void VolumetricoClick(TObject*) { Grafico(4); }
-  void PuntiClick(TObject*) { Grafico(5); }
-  void MultiBarreClick(TObject*) { Grafico(6); }
-  void MultiLineeClick(TObject*) { Grafico(7); }
   void StampaClick(TObject*) { Stampa(); }
   void EsciClick(TObject*) { ModalResult = mrCancel; }
   void GrigliaDblClick(TObject*);

@@ -79,22 +79,9 @@ constexpr int kTipi[7] = {0, 1, 2, 3, 4, 5, 6};
 
 struct TabelleStatFatt {
   using F = TFormvStatisFatt;
-  static constexpr RigaFinestra<F> kControlli[] = {
-      Ctrl<&F::ToolBar1>().Allinea(alTop, 40).Con([](TToolBar& t) {
-        t.ShowCaptions = true;
-        t.ButtonWidth = 56;
-        t.ButtonHeight = 36;
-      }),
-      Ctrl<&F::ToolButton_Barre>("Barre").Suggerisce("Grafico a barre").Clic<&F::BarreClick>(),
-      Ctrl<&F::ToolButton_Circolare>("Torta").Suggerisce("Grafico circolare").Clic<&F::CircolareClick>(),
-      Ctrl<&F::ToolButton_Lineare>("Linee").Suggerisce("Grafico lineare").Clic<&F::LineareClick>(),
-      Ctrl<&F::ToolButton_Orizzontale>("Orizz.").Suggerisce("Grafico Orizzontale").Clic<&F::OrizzontaleClick>(),
-      Ctrl<&F::ToolButton_Volumetrico>("Volume").Suggerisce("Grafico volumetrico").Clic<&F::VolumetricoClick>(),
-      Ctrl<&F::ToolButton_Punti>("Punti").Suggerisce("Grafico a punti").Clic<&F::PuntiClick>(),
-      Ctrl<&F::ToolButton_MultiBarre>("Multi B.").Suggerisce("Grafico multiplo a barre").Clic<&F::MultiBarreClick>(),
-      Ctrl<&F::ToolButton_MultiLinee>("Multi L.").Suggerisce("Grafico multiplo lineare").Clic<&F::MultiLineeClick>(),
-      Ctrl<&F::ToolButton_Stampa>("Stampa").Suggerisce("Stampa dati analisi").Clic<&F::StampaClick>(),
-      Ctrl<&F::ToolButton_Ordina>("Ordina").Suggerisce("Ordina dati").Clic<&F::OrdinaClick>(),
+  static constexpr auto kControlli = UnisciRighe(
+      RigheBarraGrafici<F, &F::StampaClick, &F::OrdinaClick>(),
+      std::to_array<RigaFinestra<F>>({
       Ctrl<&F::ToolButton_Calcolatrice>("Calc.").Suggerisce("Visualizza la calcolatrice").Clic<&F::CalcolatriceClick>(),
       Ctrl<&F::ToolButton_Chiudi>("Chiudi").Suggerisce("Chiude la finestra").Clic<&F::ChiudiClick>(),
       Ctrl<&F::PageControl1>().Allinea(alTop, 236),
@@ -246,7 +233,7 @@ struct TabelleStatFatt {
       Ctrl<&F::Label17>(nullptr, 268, 26, 300, 13),
       Ctrl<&F::BitBtn1>("?", 620, 10, 32, 28),
       Ctrl<&F::BitBtn2>("Chiudi", 660, 10, 90, 28).Ancora(akRight | akTop),
-  };
+  }));
 };
 #undef QO_GRUPPO_CAT
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "statistics/qoBarraGrafici.h"
 #include "statistics/qoStatFattForm.h"
 #include "statistics/qoStatMag.h"
 
@@ -18,11 +19,8 @@ class TFormvStatis : public TForm {
  public:
   TFormvStatis();
 
-  TToolBar ToolBar1{this};
-  TToolButton ToolButton_Barre{&ToolBar1}, ToolButton_Circolare{&ToolBar1}, ToolButton_Lineare{&ToolBar1},
-      ToolButton_Orizzontale{&ToolBar1}, ToolButton_Volumetrico{&ToolBar1}, ToolButton_Punti{&ToolBar1},
-      ToolButton_MultiBarre{&ToolBar1}, ToolButton_MultiLinee{&ToolBar1}, ToolButton_Stampa{&ToolBar1},
-      ToolButton_Ordina{&ToolBar1}, ToolButton_Calcolatrice{&ToolBar1}, ToolButton_Chiudi{&ToolBar1};
+  QO_BARRA_GRAFICI
+  TToolButton ToolButton_Calcolatrice{&ToolBar1}, ToolButton_Chiudi{&ToolBar1};
   TPageControl PageControl1{this};
   TTabSheet TabSheet1{&PageControl1};  // "  Dati      "
   TTabSheet TabSheet4{&PageControl1};  // "Filtri         "
@@ -158,14 +156,6 @@ class TFormvStatis : public TForm {
   void ElaboraClick(TObject*) { Elabora(); }
   void OrdinaClick(TObject*);
   void EscludiClick(TObject*);
-  void BarreClick(TObject*) { Grafico(0); }
-  void CircolareClick(TObject*) { Grafico(1); }
-  void LineareClick(TObject*) { Grafico(2); }
-  void OrizzontaleClick(TObject*) { Grafico(3); }
-  void VolumetricoClick(TObject*) { Grafico(4); }
-  void PuntiClick(TObject*) { Grafico(5); }
-  void MultiBarreClick(TObject*) { Grafico(6); }
-  void MultiLineeClick(TObject*) { Grafico(7); }
   void StampaClick(TObject*) { Stampa(); }
   void CalcolatriceClick(TObject*);
   void ChiudiClick(TObject*) { ModalResult = mrCancel; }

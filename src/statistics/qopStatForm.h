@@ -9,18 +9,15 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "statistics/qoBarraGrafici.h"
 #include "statistics/qopStat.h"
 
 class TFormpStat : public TForm {
  public:
   TFormpStat();
 
-  TToolBar ToolBar1{this};
-  // The eight charts, the printout, sorting and the movement codes.
-  TToolButton ToolButton_Barre{&ToolBar1}, ToolButton_Circolare{&ToolBar1}, ToolButton_Lineare{&ToolBar1},
-      ToolButton_Orizzontale{&ToolBar1}, ToolButton_Volumetrico{&ToolBar1}, ToolButton_Punti{&ToolBar1},
-      ToolButton_MultiBarre{&ToolBar1}, ToolButton_MultiLinee{&ToolBar1}, ToolButton_Stampa{&ToolBar1},
-      ToolButton_Ordina{&ToolBar1}, ToolButton_Codici{&ToolBar1};
+  QO_BARRA_GRAFICI
+  TToolButton ToolButton_Codici{&ToolBar1};
   TPageControl PageControl1{this};
   TTabSheet TabSheet1{&PageControl1};  // "  Dati      "
   TTabSheet TabSheet2{&PageControl1};  // "  Filtri       "
@@ -109,14 +106,6 @@ class TFormpStat : public TForm {
   void OrdinaClick(TObject*) { Ordina(); }
   void EscludiClick(TObject*) { Escludi(); }
   void MemorizzaClick(TObject*);
-  void BarreClick(TObject*) { Grafico(0); }
-  void CircolareClick(TObject*) { Grafico(1); }
-  void LineareClick(TObject*) { Grafico(2); }
-  void OrizzontaleClick(TObject*) { Grafico(3); }
-  void VolumetricoClick(TObject*) { Grafico(4); }
-  void PuntiClick(TObject*) { Grafico(5); }
-  void MultiBarreClick(TObject*) { Grafico(6); }
-  void MultiLineeClick(TObject*) { Grafico(7); }
   void StampaClick(TObject*) { Stampa(); }
   void CodiciClick(TObject*);
   void CaricaClick(TObject*);

@@ -197,12 +197,22 @@ TEST_F(AnalisiArchivio, WindowRunsFromTheSearchAndChartsTheMeans) {
     f.RadioGroup3.ItemIndex = mgValoriMedi;
     ASSERT_TRUE(f.ScriviGraficoArchivio(true));
     punti = f.PuntiPerSerieArchivio();
+    // The chart bar: each button opens its own kind of chart.
+    for (TToolButton* b : {&f.ToolButton_Barre, &f.ToolButton_Circolare, &f.ToolButton_Lineare,
+                           &f.ToolButton_Orizzontale, &f.ToolButton_Volumetrico, &f.ToolButton_Punti,
+                           &f.ToolButton_MultiBarre, &f.ToolButton_MultiLinee})
+      b->Click();
     f.BitBtn2.Click();
   });
   ApriAnalisiArchivio(a);
   EXPECT_EQ(titolo, LeggiNomeElemento(a) + " da analizzare");
   EXPECT_EQ(ModalDriver::ShownOf("TFormAnagrStat").size(), 1u);
   EXPECT_EQ(punti, 3);
+  std::vector<std::string> grafici;
+  for (const auto& r : ModalDriver::Shown())
+    if (r.FormClass.rfind("TFormG", 0) == 0) grafici.push_back(r.FormClass);
+  EXPECT_EQ(grafici, (std::vector<std::string>{"TFormGbar", "TFormGcir", "TFormGlin", "TFormGorz", "TFormGvol",
+                                               "TFormGpun", "TFormGtot", "TFormGtli"}));
   const auto righe = qortest::ReadLines(PercorsoDatiGrafico());
   ASSERT_EQ(righe.size(), 1u + 12u);
   EXPECT_EQ(righe[1], "Roma");
