@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "archive/qoDatPwo.h"
@@ -300,16 +301,7 @@ int TFormAnagrStat::PuntiPerSerieArchivio() const {
 
 void TFormAnagrStat::Grafico(int quale) {
   if (!ScriviGraficoArchivio(quale >= 6)) return;
-  switch (quale) {
-    case 0: MostraGraficoBarre(); break;
-    case 1: MostraGraficoCircolare(); break;
-    case 2: MostraGraficoLineare(); break;
-    case 3: MostraGraficoOrizzontale(); break;
-    case 4: MostraGraficoVolumetrico(); break;
-    case 5: MostraGraficoPunti(); break;
-    case 6: MostraGraficoMultiBarre(PuntiPerSerieArchivio()); break;
-    default: MostraGraficoMultiLinee(PuntiPerSerieArchivio()); break;
-  }
+  MostraGraficoAnalisi(quale, quale >= 6 ? PuntiPerSerieArchivio() : 0);
 }
 
 void TFormAnagrStat::Stampa() {
@@ -335,18 +327,7 @@ bool TFormAnagrStat::SalvaConfigurazione(const std::string& nome) const {
                 static_cast<int>(SpinEdit2.Value), static_cast<int>(SpinEdit3.Value),
                 static_cast<int>(SpinEdit4.Value), static_cast<int>(SpinEdit5.Value)})
     r.push_back(std::to_string(v));
-  for (int i = 0; i < 90; ++i) r.push_back("");
-  r.push_back(qoAnagrStatForm::kFine);
-  // Written aside and put in place whole: a failed write leaves the old file as it was.
-  TQorTextFile t;
-  bool ok = t.CreateAside(nome);
-  for (size_t i = 0; ok && i < r.size(); ++i) ok = t.WriteLine(r[i]);
-  ok = ok && t.Commit();
-  if (!ok) {
-    if (t.IsOpen()) t.Close();
-    MostraErrore("Impossibile scrivere il file: " + nome);
-  }
-  return ok;
+  return SalvaRigheConfigurazione(nome, std::move(r), 90, qoAnagrStatForm::kFine);
 }
 
 void TFormAnagrStat::CaricaConfigurazione(const std::string& nome) {

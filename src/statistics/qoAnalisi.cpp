@@ -314,3 +314,31 @@ bool ScriviGraficoTabella(const DatiGraficoAnalisi& d, const OpzioniGraficoAnali
   }
   return scritti > 0;
 }
+
+void MostraGraficoAnalisi(int quale, int puntiPerSerie) {
+  switch (quale) {
+    case 0: MostraGraficoBarre(); break;
+    case 1: MostraGraficoCircolare(); break;
+    case 2: MostraGraficoLineare(); break;
+    case 3: MostraGraficoOrizzontale(); break;
+    case 4: MostraGraficoVolumetrico(); break;
+    case 5: MostraGraficoPunti(); break;
+    case 6: MostraGraficoMultiBarre(puntiPerSerie); break;
+    default: MostraGraficoMultiLinee(puntiPerSerie); break;
+  }
+}
+
+bool SalvaRigheConfigurazione(const std::string& nome, std::vector<std::string> righe, int vuote,
+                              const std::string& marcatore) {
+  righe.insert(righe.end(), static_cast<size_t>(std::max(0, vuote)), std::string());
+  righe.push_back(marcatore);
+  TQorTextFile t;
+  bool ok = t.CreateAside(nome);
+  for (size_t i = 0; ok && i < righe.size(); ++i) ok = t.WriteLine(righe[i]);
+  ok = ok && t.Commit();
+  if (!ok) {
+    if (t.IsOpen()) t.Close();
+    MostraErrore("Impossibile scrivere il file: " + nome);
+  }
+  return ok;
+}

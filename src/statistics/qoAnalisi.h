@@ -122,3 +122,13 @@ struct DatiGraficoAnalisi {
 // written is named in an Italian error. True when a point was written; puntiPerSerie gets what
 // the multi-series window is to be given.
 bool ScriviGraficoTabella(const DatiGraficoAnalisi& d, const OpzioniGraficoAnalisi& o, int& puntiPerSerie);
+
+// Shows the chart of kind quale of "DGrafico.Tmp": 0 bars, 1 pie, 2 lines, 3 horizontal bars,
+// 4 volume, 5 points, 6 and 7 the multi-series bars and lines with puntiPerSerie points each.
+void MostraGraficoAnalisi(int quale, int puntiPerSerie);
+
+// Writes an analysis window's configuration file: its lines, then vuote blank lines kept for later
+// settings, then the closing marker. Written aside and put in place whole; a failure is named in
+// an Italian error and leaves the old file as it was.
+bool SalvaRigheConfigurazione(const std::string& nome, std::vector<std::string> righe, int vuote,
+                              const std::string& marcatore);

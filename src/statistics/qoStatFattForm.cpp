@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "archive/qoDatPwo.h"
@@ -580,16 +581,7 @@ int TFormvStatisFatt::PuntiPerSerieFatturato() const {
 
 void TFormvStatisFatt::Grafico(int quale) {
   if (!ScriviGraficoFatturato(quale >= 6)) return;
-  switch (quale) {
-    case 0: MostraGraficoBarre(); break;
-    case 1: MostraGraficoCircolare(); break;
-    case 2: MostraGraficoLineare(); break;
-    case 3: MostraGraficoOrizzontale(); break;
-    case 4: MostraGraficoVolumetrico(); break;
-    case 5: MostraGraficoPunti(); break;
-    case 6: MostraGraficoMultiBarre(PuntiPerSerieFatturato()); break;
-    default: MostraGraficoMultiLinee(PuntiPerSerieFatturato()); break;
-  }
+  MostraGraficoAnalisi(quale, quale >= 6 ? PuntiPerSerieFatturato() : 0);
 }
 
 void TFormvStatisFatt::Stampa() {
@@ -661,17 +653,7 @@ bool TFormvStatisFatt::SalvaConfigurazioneFatturato(const std::string& nome) con
   for (const TRadioButton* b : Radio(*this)) r.push_back(b->Checked ? "1" : "0");
   for (const TRadioGroup* g : GruppiRadio(*this)) r.push_back(std::to_string(static_cast<int>(g->ItemIndex)));
   for (const TSpinEdit* s : Spin(*this)) r.push_back(std::to_string(static_cast<int>(s->Value)));
-  for (int i = 0; i < 60; ++i) r.push_back("");
-  r.push_back(kFine);
-  TQorTextFile t;
-  bool ok = t.CreateAside(nome);
-  for (size_t i = 0; ok && i < r.size(); ++i) ok = t.WriteLine(r[i]);
-  ok = ok && t.Commit();
-  if (!ok) {
-    if (t.IsOpen()) t.Close();
-    MostraErrore("Impossibile scrivere il file: " + nome);
-  }
-  return ok;
+  return SalvaRigheConfigurazione(nome, std::move(r), 60, kFine);
 }
 
 void TFormvStatisFatt::CaricaConfigurazioneFatturato(const std::string& nome) {

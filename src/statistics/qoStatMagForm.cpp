@@ -1,6 +1,7 @@
 #include "statistics/qoStatMagForm.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "archive/qoDatPwo.h"
@@ -613,16 +614,7 @@ int TFormvStatis::PuntiPerSerieMag() const {
 
 void TFormvStatis::Grafico(int quale) {
   if (!ScriviGraficoMag(quale >= 6)) return;
-  switch (quale) {
-    case 0: MostraGraficoBarre(); break;
-    case 1: MostraGraficoCircolare(); break;
-    case 2: MostraGraficoLineare(); break;
-    case 3: MostraGraficoOrizzontale(); break;
-    case 4: MostraGraficoVolumetrico(); break;
-    case 5: MostraGraficoPunti(); break;
-    case 6: MostraGraficoMultiBarre(PuntiPerSerieMag()); break;
-    default: MostraGraficoMultiLinee(PuntiPerSerieMag()); break;
-  }
+  MostraGraficoAnalisi(quale, quale >= 6 ? PuntiPerSerieMag() : 0);
 }
 
 void TFormvStatis::Stampa() {
@@ -693,17 +685,7 @@ bool TFormvStatis::SalvaConfigurazioneMag(const std::string& nome) const {
   for (const TRadioButton* b : Radio(*this)) r.push_back(b->Checked ? "1" : "0");
   for (const TRadioGroup* g : GruppiRadio(*this)) r.push_back(std::to_string(static_cast<int>(g->ItemIndex)));
   for (const TSpinEdit* s : Spin(*this)) r.push_back(std::to_string(static_cast<int>(s->Value)));
-  for (int i = 0; i < 90; ++i) r.push_back("");
-  r.push_back(MarcatoreConfigurazione);
-  TQorTextFile t;
-  bool ok = t.CreateAside(nome);
-  for (size_t i = 0; ok && i < r.size(); ++i) ok = t.WriteLine(r[i]);
-  ok = ok && t.Commit();
-  if (!ok) {
-    if (t.IsOpen()) t.Close();
-    MostraErrore("Impossibile scrivere il file: " + nome);
-  }
-  return ok;
+  return SalvaRigheConfigurazione(nome, std::move(r), 90, MarcatoreConfigurazione);
 }
 
 void TFormvStatis::CaricaConfigurazioneMag(const std::string& nome) {

@@ -1,6 +1,7 @@
 #include "statistics/qoVariazForm.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "archive/qoParSys.h"
 #include "archive/qoParUltContab.h"
@@ -450,17 +451,7 @@ void TFormVariazione::Stampa() {
 
 bool TFormVariazione::SalvaConfigurazione(const std::string& nome) const {
   std::vector<std::string> r = RigheConfigurazione();
-  for (int i = 0; i < 120; ++i) r.push_back("");
-  r.push_back(MarcatoreConfigurazione);
-  TQorTextFile t;
-  bool ok = t.CreateAside(nome);
-  for (size_t i = 0; ok && i < r.size(); ++i) ok = t.WriteLine(r[i]);
-  ok = ok && t.Commit();
-  if (!ok) {
-    if (t.IsOpen()) t.Close();
-    MostraErrore("Impossibile scrivere il file: " + nome);
-  }
-  return ok;
+  return SalvaRigheConfigurazione(nome, std::move(r), 120, MarcatoreConfigurazione);
 }
 
 bool TFormVariazione::CaricaConfigurazione(const std::string& nome) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "archive/qoDatPwo.h"
 #include "archive/qoParSys.h"
@@ -435,16 +436,7 @@ int TFormpStat::PuntiPerSerieAnalisi() const {
 void TFormpStat::Grafico(int quale) {
   const bool multi = quale >= 6;
   if (!ScriviGraficoAnalisi(multi)) return;
-  switch (quale) {
-    case 0: MostraGraficoBarre(); break;
-    case 1: MostraGraficoCircolare(); break;
-    case 2: MostraGraficoLineare(); break;
-    case 3: MostraGraficoOrizzontale(); break;
-    case 4: MostraGraficoVolumetrico(); break;
-    case 5: MostraGraficoPunti(); break;
-    case 6: MostraGraficoMultiBarre(PuntiPerSerieAnalisi()); break;
-    default: MostraGraficoMultiLinee(PuntiPerSerieAnalisi()); break;
-  }
+  MostraGraficoAnalisi(quale, quale >= 6 ? PuntiPerSerieAnalisi() : 0);
 }
 
 void TFormpStat::Stampa() {
@@ -480,17 +472,7 @@ bool TFormpStat::SalvaConfigurazione(const std::string& nome) const {
                 static_cast<int>(SpinEdit_m2.Value), static_cast<int>(SpinEdit1.Value),
                 static_cast<int>(SpinEdit2.Value)})
     r.push_back(std::to_string(v));
-  for (int i = 0; i < 90; ++i) r.push_back("");
-  r.push_back(qopStatForm::kFine);
-  TQorTextFile t;
-  bool ok = t.CreateAside(nome);
-  for (size_t i = 0; ok && i < r.size(); ++i) ok = t.WriteLine(r[i]);
-  ok = ok && t.Commit();
-  if (!ok) {
-    if (t.IsOpen()) t.Close();
-    MostraErrore("Impossibile scrivere il file: " + nome);
-  }
-  return ok;
+  return SalvaRigheConfigurazione(nome, std::move(r), 90, qopStatForm::kFine);
 }
 
 void TFormpStat::CaricaConfigurazione(const std::string& nome) {
