@@ -12,26 +12,6 @@
 #include "common/qolibTxt.h"
 #include "platform/ui/Layout.h"
 
-namespace qoVarFattForm {
-namespace {
-
-std::vector<std::string> Campi(const std::string& testo) {
-  std::vector<std::string> v;
-  size_t i = 0;
-  while (i < testo.size()) {
-    const size_t j = testo.find('|', i);
-    if (j == std::string::npos) break;
-    v.push_back(testo.substr(i, j - i));
-    i = j + 1;
-  }
-  return v;
-}
-
-std::string SN(bool b) { return b ? "S" : "N"; }
-
-}  // namespace
-}  // namespace qoVarFattForm
-
 struct TabelleVarFatt {
   using F = TFormvRpFatt;
   static constexpr RigaFinestra<F> kControlli[] = {
@@ -75,15 +55,11 @@ void TFormvRpFatt::PreparaVariazioneFatturato() {
   RecSessioneVariazioneFatt& s = SessioneVariazioneFatt;
   CodiceArrotondamento = s.Codice;
   FlagColonne = s.FlagColonne;
-  const std::vector<std::string> c = qoVarFattForm::Campi(UltRiepil.RpFattVal1);
+  const std::vector<std::string> c = CampiPreferenza(UltRiepil.RpFattVal1);
   if (c.size() >= 19) {
     bool errore = false;
-    auto anno = [&](const std::string& t, int ultimo) {
-      const int a = LeggiIntero(t, errore);
-      return a == 0 ? ultimo : a;
-    };
-    SpinEdit_aa1.Value = anno(c[0], s.AnnoDa);
-    SpinEdit_aa2.Value = anno(c[1], s.AnnoA);
+    SpinEdit_aa1.Value = AnnoPreferenza(c[0], s.AnnoDa, errore);
+    SpinEdit_aa2.Value = AnnoPreferenza(c[1], s.AnnoA, errore);
     RadioGroup2.ItemIndex = LimitaIndice(LeggiIntero(c[2], errore), MISURE_VARIAZIONE_FATT);
     for (int i = 0; i < NUM_BOLLETTARI; ++i) ImpostaSerie(i, c[3 + i] == "S");
     CheckBox_med.Checked = c[9] == "S";
@@ -137,7 +113,6 @@ void TFormvRpFatt::MemorizzaParametriFatturato() {
   s.AnnoA = SpinEdit_aa2.Value;
   s.Codice = CodiceArrotondamento;
   s.FlagColonne = FlagColonne;
-  using qoVarFattForm::SN;
   std::string t = std::to_string(static_cast<int>(SpinEdit_aa1.Value)) + "|" +
                   std::to_string(static_cast<int>(SpinEdit_aa2.Value)) + "|" +
                   std::to_string(static_cast<int>(RadioGroup2.ItemIndex)) + "|";

@@ -12,26 +12,6 @@
 #include "common/qolibTxt.h"
 #include "platform/ui/Layout.h"
 
-namespace qoVarVendForm {
-namespace {
-
-std::vector<std::string> Campi(const std::string& testo) {
-  std::vector<std::string> v;
-  size_t i = 0;
-  while (i < testo.size()) {
-    const size_t j = testo.find('|', i);
-    if (j == std::string::npos) break;
-    v.push_back(testo.substr(i, j - i));
-    i = j + 1;
-  }
-  return v;
-}
-
-std::string SN(bool b) { return b ? "S" : "N"; }
-
-}  // namespace
-}  // namespace qoVarVendForm
-
 struct TabelleVarVend {
   using F = TFormvRpVend;
   static constexpr RigaFinestra<F> kControlli[] = {
@@ -97,15 +77,11 @@ void TFormvRpVend::PreparaVariazioneVendite() {
   RecSessioneVariazioneVend& s = SessioneVariazioneVend;
   CodiceArrotondamento = s.Codice;
   FlagColonne = s.FlagColonne;
-  const std::vector<std::string> c = qoVarVendForm::Campi(UltRiepil.RpVendVal1);
+  const std::vector<std::string> c = CampiPreferenza(UltRiepil.RpVendVal1);
   if (c.size() >= 17) {
     bool errore = false;
-    auto anno = [&](const std::string& t, int ultimo) {
-      const int a = LeggiIntero(t, errore);
-      return a == 0 ? ultimo : a;
-    };
-    SpinEdit_aa1.Value = anno(c[0], s.AnnoDa);
-    SpinEdit_aa2.Value = anno(c[1], s.AnnoA);
+    SpinEdit_aa1.Value = AnnoPreferenza(c[0], s.AnnoDa, errore);
+    SpinEdit_aa2.Value = AnnoPreferenza(c[1], s.AnnoA, errore);
     RadioGroup1.ItemIndex = LimitaIndice(LeggiIntero(c[2], errore), MISURE_VARIAZIONE_VEND);
     const bool vendite = c[15] == "S";
     RadioButton1.Checked = vendite;
@@ -164,7 +140,6 @@ void TFormvRpVend::MemorizzaParametriVendite() {
   s.AnnoA = SpinEdit_aa2.Value;
   s.Codice = CodiceArrotondamento;
   s.FlagColonne = FlagColonne;
-  using qoVarVendForm::SN;
   std::string t = std::to_string(static_cast<int>(SpinEdit_aa1.Value)) + "|" +
                   std::to_string(static_cast<int>(SpinEdit_aa2.Value)) + "|" +
                   std::to_string(static_cast<int>(RadioGroup1.ItemIndex)) + "|";

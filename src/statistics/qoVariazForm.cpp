@@ -434,6 +434,23 @@ std::string TFormVariazione::ParteCategorieTitolo() const {
   return s;
 }
 
+std::vector<std::string> TFormVariazione::CampiPreferenza(const std::string& testo) {
+  std::vector<std::string> v;
+  size_t i = 0;
+  while (i < testo.size()) {
+    const size_t j = testo.find('|', i);
+    if (j == std::string::npos) break;
+    v.push_back(testo.substr(i, j - i));
+    i = j + 1;
+  }
+  return v;
+}
+
+int TFormVariazione::AnnoPreferenza(const std::string& t, int ultimo, bool& errore) {
+  const int a = LeggiIntero(t, errore);
+  return a == 0 ? ultimo : a;
+}
+
 std::string TFormVariazione::PiedeStampa() const { return std::string(Label5.Caption) + " " + std::string(Label16.Caption); }
 
 void TFormVariazione::Stampa() {

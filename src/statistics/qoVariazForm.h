@@ -147,6 +147,11 @@ class TFormVariazione : public TForm {
   virtual void AggiornaOpzioniProprie() {}
   virtual std::string PiedeStampa() const;
   int NumeroStampa = 35;
+  // The remembered choices of a window: one text of fields each closed by "|", flags "S"/"N", a
+  // year 0 standing for the last one used.
+  static std::vector<std::string> CampiPreferenza(const std::string& testo);
+  static std::string SN(bool b) { return b ? "S" : "N"; }
+  static int AnnoPreferenza(const std::string& t, int ultimo, bool& errore);
   // Opening: categories, amounts, period defaults.
   void PreparaComune();
   void SvuotaTabelle();
