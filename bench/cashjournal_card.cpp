@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CartellaBench.h"
 #include "archive/qoParUltContab.h"
 #include "archive/qoglPnot.h"
 #include "cashjournal/qpscheda.h"
@@ -24,7 +25,7 @@ constexpr int kMovimenti = 5000;
 
 std::string Cartella() {
   static const std::string c = [] {
-    std::string d = "/tmp/bench-scheda-" + std::to_string(getpid()) + "/";
+    std::string d = CartellaBench("scheda");
     std::filesystem::create_directories(d);
     ImpostaCartellaProgramma(d);
     Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = Cartelle.CartellaPrimaNota = d;

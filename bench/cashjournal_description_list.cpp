@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "CartellaBench.h"
 #include "cashjournal/qoTabP_N.h"
 #include "common/qoCartProg.h"
 #include "common/qoGlobal.h"
@@ -20,7 +21,7 @@ constexpr int kRecord = 20000, kTipi = 2000;
 
 std::string Elenco() {
   static const std::string percorso = [] {
-    const std::string d = "/tmp/bench-elenco-" + std::to_string(getpid()) + "/";
+    const std::string d = CartellaBench("elenco");
     std::filesystem::create_directories(d);
     ImpostaCartellaProgramma(d);
     Cartelle.CartellaDocumenti = d;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CartellaBench.h"
 #include "archive/qoParUltContab.h"
 #include "archive/qoglPnot.h"
 #include "cashjournal/qpmoddaa.h"
@@ -25,7 +26,7 @@ constexpr int kPrimoAnno = 2015;
 
 void Prepara() {
   static const bool fatto = [] {
-    std::string d = "/tmp/bench-modrapida-" + std::to_string(getpid()) + "/";
+    std::string d = CartellaBench("modrapida");
     std::filesystem::create_directories(d);
     ImpostaCartellaProgramma(d);
     Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = Cartelle.CartellaPrimaNota = d;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CartellaBench.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoArcStr.h"
@@ -29,7 +30,7 @@ namespace {
 
 std::string Cartella() {
   static int giro = 0;
-  const std::string d = "/tmp/bench-entrata-" + std::to_string(getpid()) + "-" + std::to_string(++giro) + "/";
+  const std::string d = CartellaBench("entrata") + std::to_string(++giro) + "/";
   std::filesystem::create_directories(d);
   return d;
 }

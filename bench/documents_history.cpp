@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CartellaBench.h"
 #include "archive/qoDocFile.h"
 #include "archive/qoRecBuf.h"
 #include "documents/qoDttSto.h"
@@ -22,7 +23,7 @@ constexpr int kDocumenti = 2000;  // 100 saved lines each, spread over the whole
 
 std::string File() {
   static const std::string p = [] {
-    const std::string d = "/tmp/bench-storico-" + std::to_string(getpid()) + "/";
+    const std::string d = CartellaBench("storico");
     std::filesystem::create_directories(d);
     const std::string f = d + "FT24A1.DSV";
     TQorFile out;

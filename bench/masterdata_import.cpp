@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "CartellaBench.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
@@ -23,7 +24,7 @@ namespace {
 
 std::string Cartella() {
   static const std::string c = [] {
-    std::string d = "/tmp/bench-importa-" + std::to_string(getpid()) + "/";
+    std::string d = CartellaBench("importa");
     std::filesystem::create_directories(d);
     ImpostaCartellaProgramma(d);
     Cartelle.CartellaServer = Cartelle.CartellaArchivi = d;

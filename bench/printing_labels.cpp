@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "CartellaBench.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoglArch.h"
 #include "common/qoGlobal.h"
@@ -30,7 +31,7 @@ struct Prova {
   std::string dir;
   RecArchivio archivio;
   Prova() {
-    dir = "/tmp/bench-etichette-" + std::to_string(getpid()) + "/";
+    dir = CartellaBench("etichette");
     ForceDirectories(dir + "stampe");
     Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = dir;
     SetPrintHeadless(true);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CartellaBench.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
@@ -23,7 +24,7 @@ struct Prova {
   std::string scelta = "SSSSSS";
   RecStatoStAnag stato;
   Prova() {
-    dir = "/tmp/bench-liste-" + std::to_string(getpid()) + "/";
+    dir = CartellaBench("liste");
     ForceDirectories(dir);
     std::vector<std::vector<std::string>> colonne(6);
     const char* titoli[] = {"N.", "Codice", "Descrizione", "Prezzo", "Quantità", "Fornitore"};

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "CartellaBench.h"
 #include "archive/qoglRighe.h"
 #include "common/qoGlobal.h"
 #include "platform/gfx/Canvas.h"
@@ -26,7 +27,7 @@ constexpr int kPagine = 100;
 
 std::string Cartella() {
   static std::string dir = [] {
-    std::string d = "/tmp/bench-render-" + std::to_string(getpid()) + "/";
+    std::string d = CartellaBench("render");
     std::system(("mkdir -p " + d).c_str());
     TBitmap b(300, 120);
     TCanvas& c = b.Canvas();

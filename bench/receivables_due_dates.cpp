@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CartellaBench.h"
 #include "archive/qoglScad.h"
 #include "common/qoGlobal.h"
 #include "common/qolibDate.h"
@@ -25,7 +26,7 @@ void Prepara() {
   static bool fatto = false;
   if (fatto) return;
   fatto = true;
-  const std::string d = "/tmp/bench-scadenze-" + std::to_string(getpid()) + "/";
+  const std::string d = CartellaBench("scadenze");
   std::filesystem::create_directories(d);
   Cartelle.CartellaScadenze = d;
   SetClock(EncodeDate(2024, 6, 14));

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CartellaBench.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglDoc.h"
 #include "archive/qoglFatt.h"
@@ -28,7 +29,7 @@ void Prepara() {
   static bool fatto = false;
   if (fatto) return;
   fatto = true;
-  const std::string d = "/tmp/bench-riba-" + std::to_string(getpid()) + "/";
+  const std::string d = CartellaBench("riba");
   std::filesystem::create_directories(d + "Archivi");
   ImpostaCartellaProgramma(d);
   for (const char* n : {"RiBaDati.txt", "RiBaDett.txt"}) CopyFile(std::string(QOR_RESOURCES_DIR) + "/" + n, d + n);

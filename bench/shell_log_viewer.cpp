@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CartellaBench.h"
 #include "platform/os/QorFile.h"
 #include "shell/qoVisLogForm.h"
 
@@ -15,7 +16,7 @@ constexpr int kRighe = 200000;
 
 const std::string& FileLog() {
   static const std::string nome = [] {
-    const std::string d = "/tmp/bench-vislog-" + std::to_string(getpid()) + "/";
+    const std::string d = CartellaBench("vislog");
     std::filesystem::create_directories(d);
     std::string testo;
     for (int i = 1; i <= kRighe; ++i)

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "CartellaBench.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
@@ -27,7 +28,7 @@ const char* const kNome = "STRUTT";
 
 std::string Cartella() {
   static const std::string c = [] {
-    std::string d = "/tmp/bench-struttura-" + std::to_string(getpid()) + "/";
+    std::string d = CartellaBench("struttura");
     std::filesystem::create_directories(d);
     ImpostaCartellaProgramma(d);
     CartelleProgramma.CartellaProgramma = d;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CartellaBench.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglDoc.h"
@@ -37,7 +38,7 @@ void Prepara() {
   static bool fatto = false;
   if (fatto) return;
   fatto = true;
-  const std::string cartella = "/tmp/bench-rpdett-" + std::to_string(getpid()) + "/";
+  const std::string cartella = CartellaBench("rpdett");
   std::filesystem::create_directories(cartella);
   Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = cartella;
   Corrente();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CartellaBench.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoTestDoc.h"
 #include "archive/qoglDoc.h"
@@ -36,7 +37,7 @@ void Prepara() {
   static bool fatto = false;
   if (fatto) return;
   fatto = true;
-  const std::string cartella = "/tmp/bench-rpordn-" + std::to_string(getpid()) + "/";
+  const std::string cartella = CartellaBench("rpordn");
   std::filesystem::create_directories(cartella);
   Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = cartella;
   Corrente();

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CartellaBench.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
@@ -52,7 +53,7 @@ void Esegui(sqlite3* db, const char* sql) {
 Dati& Prepara() {
   static Dati d = [] {
     Dati r;
-    r.cartella = "/tmp/bench-inventario-" + std::to_string(getpid()) + "/";
+    r.cartella = CartellaBench("inventario");
     std::filesystem::create_directories(r.cartella);
     ImpostaCartellaProgramma(r.cartella);
     Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag =

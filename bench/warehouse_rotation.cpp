@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "CartellaBench.h"
 #include "archive/qoArcCar.h"
 #include "archive/qoArcEle.h"
 #include "archive/qoArcRec.h"
@@ -43,7 +44,7 @@ void Esegui(sqlite3* db, const char* sql) {
 
 std::string Cartella() {
   static const std::string c = [] {
-    const std::string r = "/tmp/bench-rotazione-" + std::to_string(getpid()) + "/";
+    const std::string r = CartellaBench("rotazione");
     std::filesystem::create_directories(r);
     ImpostaCartellaProgramma(r);
     Cartelle.CartellaServer = Cartelle.CartellaArchivi = Cartelle.CartellaDocumenti = Cartelle.CartellaPnotaMag = r;

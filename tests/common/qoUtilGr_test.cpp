@@ -222,6 +222,7 @@ TEST_F(UtilGrTest, AFolderThatCannotBeShownIsToldWithItsPath) {
   const std::string pathPrima = path ? path : "", displayPrima = display ? display : "";
   setenv("DISPLAY", ":97", 1);
   setenv("PATH", bin.c_str(), 1);
+  SetShellOpenRecording(false);  // the stand-in xdg-open on PATH answers
   struct Caso {
     const char* xdgOpen;  // the script, or none
     bool cartella;

@@ -29,8 +29,8 @@ class EditorTest : public qortest::ArchiviTest {
     DatiUnione.NomiCampi = "|Ragione Sociale|Indirizzo||";
     DatiUnione.NomiCampiSottolineati = "|Ragione_Sociale|Indirizzo||";
     DatiUnione.ValoriCampi = "|Rossi Srl|Via Po 1||";
+    ResetPrinter();  // a fresh printer follows the display: headless after it
     SetPrintHeadless(true);
-    ResetPrinter();
   }
   // A model in the archives folder.
   std::string Modello(const std::string& nome, const TRichDocument& d) {

@@ -152,28 +152,25 @@ TEST_F(PrincipaleTest, PagesAndSideBarAreKeptInThePreferences) {
   EXPECT_EQ(UltPgm.IconeMenu3, std::string(16, 'S'));
 }
 
-// An archive descriptor with some predefined fields: {predefined number, table name}.
-struct ArchivioFinto {
-  RecArchivio a;
-  ArchivioFinto(Tarchivio tipo, std::initializer_list<std::pair<int, const char*>> campi) {
-    a.TipoArc7 = tipo;
-    for (auto [d, tab] : campi) {
-      ++a.Arita;
-      a.DAT.CorrCampiDef[static_cast<size_t>(d)] = a.Arita;
-      a.DatiCampi[static_cast<size_t>(a.Arita)].NomeCampo = "Campo";
-      a.DatiCampi[static_cast<size_t>(a.Arita)].NFTAB = tab;
-    }
+// A new archive descriptor with some predefined fields: {predefined number, table name}. Handed
+// to the archive globals, which own it: the state's reset frees it however the test ends.
+RecArchivio* ArchivioFinto(Tarchivio tipo, std::initializer_list<std::pair<int, const char*>> campi) {
+  auto* a = new RecArchivio;
+  a->TipoArc7 = tipo;
+  for (auto [d, tab] : campi) {
+    ++a->Arita;
+    a->DAT.CorrCampiDef[static_cast<size_t>(d)] = a->Arita;
+    a->DatiCampi[static_cast<size_t>(a->Arita)].NomeCampo = "Campo";
+    a->DatiCampi[static_cast<size_t>(a->Arita)].NFTAB = tab;
   }
-};
+  return a;
+}
 
 // Items that only make sense with a field, a code table or a setting show only with it.
 TEST_F(PrincipaleTest, MenuItemsShowWithTheFieldsTablesAndSettingsTheyNeed) {
-  ArchivioFinto art(AArticoli78, {{11, "ScVend"}, {16, ""}, {47, ""}});
-  ArchivioFinto cli(AClienti7, {{21, "Listini"}, {41, ""}});
-  ArchivioFinto forn(AFornitori7, {{41, ""}});
-  ArchArticoli = &art.a;
-  ArchClienti = &cli.a;
-  ArchFornitori = &forn.a;
+  ArchArticoli = ArchivioFinto(AArticoli78, {{11, "ScVend"}, {16, ""}, {47, ""}});
+  ArchClienti = ArchivioFinto(AClienti7, {{21, "Listini"}, {41, ""}});
+  ArchFornitori = ArchivioFinto(AFornitori7, {{41, ""}});
   ParametriSys.GestImpegnatoOk = true;
   ParametriSys.AggiornaAnagDaEstC = 2;
   TForm1 f;
@@ -222,7 +219,6 @@ TEST_F(PrincipaleTest, MenuItemsShowWithTheFieldsTablesAndSettingsTheyNeed) {
   f.Voce("Help/Avvia Teleassistenza")->Click();
   ASSERT_EQ(ShellOpenRequests().size(), 1u);
   EXPECT_EQ(ShellOpenRequests()[0], CreaPercorsoTeleassistenza());
-  ArchArticoli = ArchClienti = ArchFornitori = nullptr;
 }
 
 // The accounts of the cash journal come from the cash journal's own list; without it the box is

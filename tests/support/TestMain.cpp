@@ -3,6 +3,9 @@
 #include "common/qoMessagg.h"
 #include "common/qoServizi.h"
 #include "common/qoTabell.h"
+#include "platform/gfx/Printers.h"
+#include "platform/os/Mail.h"
+#include "platform/os/Process.h"
 #include "support/TestEnv.h"
 
 namespace {
@@ -10,12 +13,27 @@ namespace {
 class SvuotaServizi : public ::testing::EmptyTestEventListener {
   void OnTestEnd(const ::testing::TestInfo&) override { AzzeraServizi(); }
 };
+
+// Every test starts away from the machine's desktop and printers, display or not: what the
+// program would open or mail is recorded, print jobs stay in the print folder. A test before may
+// have put the printer back to its automatic rule (ResetPrinter), which follows DISPLAY. Tests of
+// the real hand-over switch these off themselves.
+class LontanoDalDesktop : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    SetPrintHeadless(true);
+    SetShellOpenRecording(true);
+    ClearShellOpenRequests();
+    SetMailRecording(true);
+    ClearMailRequests();
+  }
+};
 }  // namespace
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   qortest::InitTestEnvironment();
   ::testing::UnitTest::GetInstance()->listeners().Append(new SvuotaServizi);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new LontanoDalDesktop);
   const int esito = RUN_ALL_TESTS();
   // The resident code-table window and the progress window live for the run; freed here, before
   // the static application and backend that their controls tell of their end go away (the order

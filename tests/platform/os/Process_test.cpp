@@ -89,6 +89,7 @@ class ShellOpenTest : public ::testing::Test {
   void SetUp() override {
     Save("DISPLAY", display_);
     Save("WAYLAND_DISPLAY", wayland_);
+    SetShellOpenRecording(false);  // the display rule itself is under test
     ClearShellOpenRequests();
   }
   void TearDown() override {

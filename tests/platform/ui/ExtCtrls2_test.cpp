@@ -190,8 +190,8 @@ TEST(Clipboard, PictureAndTextReplaceEachOther) {
 }
 
 TEST(RichEdit, PrintsThroughThePrinter) {
+  ResetPrinter();  // a fresh printer follows the display: headless after it
   SetPrintHeadless(true);
-  ResetPrinter();
   TForm f("TFormProva");
   TRichEdit r{&f};
   for (int i = 0; i < 120; ++i) r.Lines.Add("Riga " + std::to_string(i));
