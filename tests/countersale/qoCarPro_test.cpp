@@ -244,9 +244,11 @@ TEST_F(CarProTest, AssigningATotalChangesTheCosts) {
     ImpostaSemeVendita(7);
     int chiamate = 0;
     ServiziEntrata.ChiediTotaleDocumento = [&](const std::string& titolo, const std::string&, double& totale,
-                                               bool& solo, bool& prezzo, bool, bool, bool) {
+                                               bool& solo, bool& prezzo, bool, bool, bool,
+                                               const std::string& voce) {
       ++chiamate;
       EXPECT_EQ(titolo, "Assegna Totale");
+      EXPECT_EQ(voce, "il Costo") << "a loading changes its costs";
       EXPECT_NEAR(totale, 30, 1e-9) << "the total shown is offered";
       totale = c.voluto;
       solo = c.soloRiga;
