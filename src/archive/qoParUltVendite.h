@@ -76,7 +76,7 @@ struct RecUltimaCarPro {
   int CarProVal12 = 1;  // [412] value remembered by the goods-loading window
   // [479] goods loading: what a typed amount recomputes, 0 nothing, 1 "lo Sconto", 2 "il Costo"
   int CarProModoImporto = 0;
-  int CarProMagazzino = 0;  // [480] goods loading: the window's active warehouse (0 none)
+  int CarProMagazzino = 0;  // [480] goods loading: the window's active warehouse (LeggiCodiceMagazzinoAttivo)
 };
 extern RecUltimaCarPro UltCarPro;
 

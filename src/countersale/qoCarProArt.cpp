@@ -94,11 +94,11 @@ void CreaArticoliMancantiCarico(TFormCarPro& f, bool silenzioso, bool crea) {
 
 void NuovoLottoCarico(TFormCarPro& f) {
   if (!ArchArticoli || ParametriSys.ProduzioneDisattivaOk) return;
-  const int32_t quanti = ArchArticoli->NUM_EL_ARCH;
+  // The item window saves the new lot at the end of the archive's list.
   const ELEM* prima = qoCarProArt::UltimoArticolo();
   ModificaElementi(ArchArticoli, ModoElemLotto);
   ELEM* nuovo = qoCarProArt::UltimoArticolo();
-  if (!nuovo || nuovo == prima || ArchArticoli->NUM_EL_ARCH <= quanti) return;
+  if (!nuovo || nuovo == prima) return;
   qoCarProArt::InserisciNuovo(f, nuovo);
 }
 
