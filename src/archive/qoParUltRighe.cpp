@@ -36,7 +36,7 @@ constexpr RigaRecord<Globali> BollettarioPredefinito() {
   return RigheAccesso<Globali>(&SeriePredefinita<K>, 0, 0, TipoRiga::Intero);
 }
 
-// Lines 2 to 470.
+// Lines 2 to 480.
 constexpr RigaRecord<Globali> kRigheUltima[] = {
     /*   2 */ Riga<&UltCalc, &RecUltimaCalc::CalcScientificaOk>(),
     /*   3 */ Riga<&UltVenDet, &RecUltimaVenDet::VenDetNuovoClienteOk>(),
@@ -409,9 +409,19 @@ constexpr RigaRecord<Globali> kRigheUltima[] = {
     /* 468 */ RigaVuota<Globali>(),  // the counter sale's, free
     /* 469 */ Riga<&UltScadenze, &RecUltimaScadenze::ScScadUltimoCodice>(),
     /* 470 */ Riga<&UltScadenze, &RecUltimaScadenze::ScScadUltimoArchivio>(),
+    /* 471 */ RigaVuota<Globali>(),  // 471 to 478 allotted to the counter sale
+    /* 472 */ RigaVuota<Globali>(),
+    /* 473 */ RigaVuota<Globali>(),
+    /* 474 */ RigaVuota<Globali>(),
+    /* 475 */ RigaVuota<Globali>(),
+    /* 476 */ RigaVuota<Globali>(),
+    /* 477 */ RigaVuota<Globali>(),
+    /* 478 */ RigaVuota<Globali>(),
+    /* 479 */ Riga<&UltCarPro, &RecUltimaCarPro::CarProModoImporto>(),
+    /* 480 */ Riga<&UltCarPro, &RecUltimaCarPro::CarProMagazzino>(),
 };
 
-static_assert(ContaRighe(kRigheUltima) == 469);
+static_assert(ContaRighe(kRigheUltima) == 479);
 
 }  // namespace qoParUltRighe
 

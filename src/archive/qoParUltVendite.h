@@ -74,6 +74,9 @@ struct RecUltimaCarPro {
   int CarProVal10 = 1;  // [256] value remembered by the goods-loading window
   bool CarProVal11 = false;  // [270] value remembered by the goods-loading window
   int CarProVal12 = 1;  // [412] value remembered by the goods-loading window
+  // [479] goods loading: what a typed amount recomputes, 0 nothing, 1 "lo Sconto", 2 "il Costo"
+  int CarProModoImporto = 0;
+  int CarProMagazzino = 0;  // [480] goods loading: the window's active warehouse (LeggiCodiceMagazzinoAttivo)
 };
 extern RecUltimaCarPro UltCarPro;
 

@@ -36,6 +36,7 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "countersale/qoCarProAgg.h"
+#include "countersale/qoCarProArt.h"
 #include "countersale/qoCarProForm.h"
 #include "countersale/qoCarProPrz.h"
 #include "countersale/qoSysDet.h"
@@ -64,9 +65,6 @@ namespace {
 
 struct RecStatoCarPro {
   TFormCarPro* Finestra = nullptr;
-  // Kept for the run: the amount-change mode and the window's warehouse have no preference line.
-  int ModoImporto = 0;
-  int Magazzino = 0;
   bool RiportaCodice = true;  // "Riporta il codice articolo digitato in inserimento", for the run
 };
 RecStatoCarPro Stato;
@@ -124,6 +122,8 @@ QOR_AZZERAMENTO(kAzzeraStato, AzzeraStatoCaricoProdotti);
 
 TFormCarPro* FinestraCarico() { return qoCarPro::Stato.Finestra; }
 
+ColonneRiga ColonneCarico() { return qoCarPro::Colonne(); }
+
 std::string PercorsoSospensioneCarico(int modo) {
   static constexpr const char* kNomi[3] = {"AppUscCp.tmp", "AppUscIv.tmp", "AppUscSM.tmp"};
   return UnisciPercorso(CartelleProgramma.CartellaProgramma, kNomi[std::clamp(modo, 0, 2)]);
@@ -147,9 +147,10 @@ template <auto M>
 constexpr RigaControllo<M> Casella(const char* caption, int left, int top, int width) {
   return Ctrl<M>(caption, left, top, width, 17);
 }
+// A tool of the command bar: row 0 the loading as a whole, row 1 the lines and items.
 template <auto M>
-constexpr RigaControllo<M> Bottone(const char* caption, int left, int width) {
-  return Ctrl<M>(caption, left, 8, width, 25);
+constexpr RigaControllo<M> Bottone(const char* caption, int left, int width, int riga = 0) {
+  return Ctrl<M>(caption, left, 6 + 30 * riga, width, 25);
 }
 template <auto M>
 constexpr RigaControllo<M> Totale(const char* caption, int top) {
@@ -169,6 +170,32 @@ constexpr RigaControllo<M> ListaCategorie(int top) {
     c.DropDownCount = 16;
   });
 }
+// Row k of " Analisi Vendite ": the kind's title (a click opens its categories) and its list.
+template <auto M>
+constexpr RigaControllo<M> TitoloCategoria(int k) {
+  return Ctrl<M>(nullptr, 10, 18 + 42 * k, 234, 13)
+      .Con([](TLabel& l) {
+        l.AutoSize = false;
+        l.Cursor = crHandPoint;
+      })
+      .Suggerisce("Clic per modificare le categorie")
+      .template Clic<&F::Label_CatArtClick>();
+}
+template <auto M>
+constexpr RigaControllo<M> ListaArticolo(int k) {
+  return Ctrl<M>(nullptr, 10, 32 + 42 * k, 234, 21)
+      .Con([](TComboBox& c) {
+        c.Style = csDropDownList;
+        c.DropDownCount = 16;
+      })
+      .template Al<&TComboBox::OnSelect, &F::ComboBox_CatArtSelect>();
+}
+// An option of "Parametri" with its help note.
+template <auto M>
+constexpr RigaControllo<M> Opzione(const char* caption, int left, int top, int width, int nota) {
+  return Ctrl<M>(caption, left, top, width, 17).ConNota(nota).template Al<&TControl::OnMouseMove, &F::OpzioneMouseMove>();
+}
+
 template <auto M>
 constexpr RigaControllo<M> PrezzoInfo(int k) {
   return Ctrl<M>(nullptr, 60 + 100 * k, 32, 92, 13)
@@ -191,19 +218,29 @@ constexpr RigaControllo<M> ValoreInfo(int left, int top, int width) {
 constexpr DatiFinestra kFinestra{.Nome = "FormCarPro", .Caption = "Carico Prodotti", .Larghezza = kLarghezza,
                                  .Altezza = kAltezza, .Posizione = poScreenCenter, .AnteprimaTasti = true};
 constexpr RigaFinestra<F> kControlli[] = {
-    Ctrl<&F::Panel_Comandi>().Allinea(alTop, 41),
+    Ctrl<&F::Panel_Comandi>().Allinea(alTop, 66),
     Bottone<&F::Button_Aggiorna>("Aggiorna", 8, 70).Suggerisce("Aggiorna il magazzino").Clic<&F::Button_AggiornaClick>(),
     Bottone<&F::Button_AggEsci>("Agg.Esci", 82, 70).Clic<&F::Button_AggEsciClick>(),
     Bottone<&F::Button_Sposta>("Sposta", 156, 62).Clic<&F::Button_SpostaClick>(),
     Bottone<&F::Button_Stampa>("Stampa", 222, 62).Clic<&F::Button_StampaClick>(),
-    Bottone<&F::Button_Cancella>("Cancella", 288, 66).Clic<&F::Button_CancellaClick>(),
-    Bottone<&F::Button_Azzera>("Azzera", 358, 62).Clic<&F::Button_AzzeraClick>(),
-    Bottone<&F::Button_Sospendi>("Sospendi", 424, 70).Clic<&F::Button_SospendiClick>(),
-    Bottone<&F::Button_Parametri>("&Parametri", 498, 74).Clic<&F::Button_ParametriClick>(),
-    Bottone<&F::Button_SalvaLargh>("Salva Largh. Colonne", 576, 130).Clic<&F::Button_SalvaLarghClick>(),
-    Bottone<&F::Button_DefaultLargh>("Default Largh. Colonne", 710, 140).Clic<&F::Button_DefaultLarghClick>(),
-    Ctrl<&F::Label_Magazzino>(nullptr, 854, 14, 70, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    Bottone<&F::Button_Etc>("Etc", 288, 44).Suggerisce("Stampa Etichette"),
+    Bottone<&F::Button_Sospendi>("Sospendi", 336, 70).Clic<&F::Button_SospendiClick>(),
+    Bottone<&F::Button_Copia>("Copia", 410, 56).Suggerisce("Copia tutte le righe su"),
+    Bottone<&F::Button_Incolla>("Incolla", 470, 60).Suggerisce("Incolla da"),
+    Bottone<&F::Button_Parametri>("&Parametri", 534, 74).Clic<&F::Button_ParametriClick>(),
+    Bottone<&F::Button_SalvaLargh>("Salva Largh. Colonne", 612, 130).Clic<&F::Button_SalvaLarghClick>(),
+    Bottone<&F::Button_DefaultLargh>("Default Largh. Colonne", 746, 140).Clic<&F::Button_DefaultLarghClick>(),
     Bottone<&F::Button_Esci>(" Esci ", 928, 64).Ancora(akTop | akRight).Clic<&F::Button_EsciClick>(),
+    Bottone<&F::Button_Cancella>("Cancella", 8, 66, 1).Clic<&F::Button_CancellaClick>(),
+    Bottone<&F::Button_Azzera>("Azzera", 78, 62, 1).Clic<&F::Button_AzzeraClick>(),
+    Bottone<&F::Button_Tab>("Tab", 144, 44, 1).Suggerisce("Tabella delle Descrizioni"),
+    Bottone<&F::Button_Ricerca>("Ricerca", 192, 62, 1).Suggerisce("Ricerca articoli"),
+    Bottone<&F::Button_Rapida>("Rapida", 258, 60, 1).Suggerisce("Ricerca Rapida"),
+    Bottone<&F::Button_Altro>("Altro", 322, 52, 1).Suggerisce("Ricerca su altro Archivio"),
+    Bottone<&F::Button_Tot>("Tot", 378, 44, 1).Suggerisce("Assegna il totale uguale a ..."),
+    Bottone<&F::Button_Analisi>("Analisi", 426, 60, 1).Suggerisce("Analisi P. Nota"),
+    Bottone<&F::Button_Calc>("Calc", 490, 48, 1).Suggerisce("Calcolatrice"),
+    Ctrl<&F::Label_Magazzino>(nullptr, 612, 42, 300, 13).Con([](TLabel& l) { l.AutoSize = false; }),
 
     Ctrl<&F::PageControl1>().Allinea(alBottom, 250),
     Ctrl<&F::TabSheet_Dati>("Dati"),
@@ -255,11 +292,11 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Button_Lire>("Lire", 72, 8, 60, 25).Suggerisce("Converte gli importi in Lire").Clic<&F::Button_LireClick>(),
     Ctrl<&F::Button_Euro>("Euro", 138, 8, 60, 25).Suggerisce("Converte gli importi in Euro").Clic<&F::Button_EuroClick>(),
     Ctrl<&F::GroupBox_Cat>(" Servono solo per la Prima Nota Mag.", 8, 44, 400, 110),
-    Etichetta<&F::Label54>(nullptr, 10, 20, 140),
+    Etichetta<&F::Label54>(nullptr, 10, 20, 140).Clic<&F::Label_CatCliClick>(),
     ListaCategorie<&F::ComboBox5>(20),
-    Etichetta<&F::Label55>(nullptr, 10, 48, 140),
+    Etichetta<&F::Label55>(nullptr, 10, 48, 140).Clic<&F::Label_CatCliClick>(),
     ListaCategorie<&F::ComboBox6>(48),
-    Etichetta<&F::Label56>(nullptr, 10, 76, 140),
+    Etichetta<&F::Label56>(nullptr, 10, 76, 140).Clic<&F::Label_CatCliClick>(),
     ListaCategorie<&F::ComboBox7>(76),
 
     // ---- "Totali"
@@ -280,6 +317,15 @@ constexpr RigaFinestra<F> kControlli[] = {
     }),
     Ctrl<&F::Button_Listino>("Listino applicato", 300, 16, 140, 25).Clic<&F::Button_ListinoClick>(),
     Ctrl<&F::Label_Listino>(nullptr, 448, 22, 240, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::GroupBox_Analisi>(" Analisi Vendite ", 700, 4, 254, 190).Nascosta(),
+    TitoloCategoria<&F::Label_CatArt1>(0),
+    ListaArticolo<&F::ComboBox_CatArt1>(0),
+    TitoloCategoria<&F::Label_CatArt2>(1),
+    ListaArticolo<&F::ComboBox_CatArt2>(1),
+    TitoloCategoria<&F::Label_CatArt3>(2),
+    ListaArticolo<&F::ComboBox_CatArt3>(2),
+    TitoloCategoria<&F::Label_CatArt4>(3),
+    ListaArticolo<&F::ComboBox_CatArt4>(3),
 
     // ---- "Info"
     Ctrl<&F::Label_InfoArticolo>(nullptr, 8, 8, 600, 13).Con([](TLabel& l) { l.AutoSize = false; }),
@@ -322,21 +368,25 @@ constexpr RigaFinestra<F> kControlli[] = {
 
     // ---- "Parametri"
     Ctrl<&F::GroupBox_Ricerca>(" Nella Ricerca ... ", 8, 8, 320, 100),
-    Casella<&F::CheckBox_AggQta>("Nella sostituzione di un art. aggiorna Q.tà e Sc.%", 10, 20, 300),
-    Casella<&F::CheckBox_RicDescr>("Consenti la ricerca con parte della descrizione ", 10, 44, 300),
-    Casella<&F::CheckBox_RicCod>("Consenti la ricerca con parte del codice articolo", 10, 68, 300),
+    Opzione<&F::CheckBox_AggQta>("Nella sostituzione di un art. aggiorna Q.tà e Sc.%", 10, 20, 300, 4),
+    Opzione<&F::CheckBox_RicDescr>("Consenti la ricerca con parte della descrizione ", 10, 44, 300, 2),
+    Opzione<&F::CheckBox_RicCod>("Consenti la ricerca con parte del codice articolo", 10, 68, 300, 1),
     Ctrl<&F::GroupBox_Digita>(" Nella Digitazione ... ", 336, 8, 330, 100),
-    Casella<&F::CheckBox_StFor>("Nella stampa riportare anche i dati del Fornitore", 10, 20, 310),
-    Casella<&F::CheckBox_InsNuovo>("Inserisci un nuovo articolo se il codice digitato non esiste", 10, 44, 310)
+    Opzione<&F::CheckBox_StFor>("Nella stampa riportare anche i dati del Fornitore", 10, 20, 310, 16),
+    Opzione<&F::CheckBox_InsNuovo>("Inserisci un nuovo articolo se il codice digitato non esiste", 10, 44, 310, 8)
         .Clic<&F::CheckBoxVisibilitaClick>(),
-    Casella<&F::CheckBox_Riporta>("Riporta il codice articolo digitato in inserimento", 26, 68, 294),
+    Opzione<&F::CheckBox_Riporta>("Riporta il codice articolo digitato in inserimento", 26, 68, 294, 9),
     Ctrl<&F::GroupBox_Aggiorna>(" Aggiornare ... ", 674, 8, 310, 130),
-    Casella<&F::CheckBox_Pn>("I conti di Prima Nota Contabile", 10, 20, 290).Clic<&F::CheckBoxVisibilitaClick>(),
-    Casella<&F::CheckBox_QtaAtt>("Il campo Quantità Attuale dell’anagrafica", 10, 44, 290),
-    Casella<&F::CheckBox_Importo>("Quando si modifica l'importo ricalcolare ... ", 10, 68, 290)
+    Opzione<&F::CheckBox_Pn>("I conti di Prima Nota Contabile", 10, 20, 290, 15).Clic<&F::CheckBoxVisibilitaClick>(),
+    Opzione<&F::CheckBox_QtaAtt>("Il campo Quantità Attuale dell’anagrafica", 10, 44, 290, 14),
+    Opzione<&F::CheckBox_Importo>("Quando si modifica l'importo ricalcolare ... ", 10, 68, 290, 13)
         .Clic<&F::CheckBoxVisibilitaClick>(),
     Ctrl<&F::RadioButton_Sconto>("lo Sconto", 26, 92, 100, 17),
     Ctrl<&F::RadioButton_Costo>("il Costo", 136, 92, 100, 17),
+    Ctrl<&F::RichEdit1p>(nullptr, 8, 116, 658, 96).Con([](TRichEdit& e) {
+      e.ReadOnly = true;
+      e.Color = clInfoBk;
+    }),
 
     // ---- the lines
     Ctrl<&F::JvSg>()
@@ -438,6 +488,14 @@ TFormCarPro::TFormCarPro() : TForm("TFormCarPro") {
     }
     MostraMessaggio("Nessun Articolo Duplicato");
   });
+  AggiungiComandiArticoliCarico(*this);
+  // The tools run their menu items (whose enabling they share).
+  const std::pair<TButton*, TMenuItem*> strumenti[] = {
+      {&Button_Etc, Etichette1},       {&Button_Copia, CopiaSu1},        {&Button_Incolla, IncollaDa1},
+      {&Button_Tab, TabellaDescrizioni1}, {&Button_Ricerca, Ricerca1},   {&Button_Rapida, RicercaRapida1},
+      {&Button_Altro, RicercaAltro1},  {&Button_Tot, AssegnaTotale1},    {&Button_Analisi, AnalisiPnota1},
+      {&Button_Calc, Calcolatrice1}};
+  for (const auto& [b, m] : strumenti) b->OnClick = [m](TObject*) { m->Click(); };
   Guida1 = MainMenu1.Items.Add("&Help")->Add("Visualizza", [](TObject*) {
     static constexpr const char* kPagine[3] = {"acquisti\\carico_prodotti.html", "magazzino\\carico_inventario.html",
                                                "magazzino\\sposta_merce.html"};
@@ -460,10 +518,11 @@ void AbilitaComandiCarico(TFormCarPro& f) {
   for (TMenuItem* m : {f.CopiaSu1, f.AggiungiSu1, f.Sospendi1, f.AssegnaTotale1, f.Etichette1, f.Stampa1,
                        f.AggiornaMagazzino1, f.AggiornaEsci1, f.InvertiQuantita1, f.ModificaColonna1,
                        f.SceltaMagazzini1, f.Sposta1, f.CancellaRiga1, f.AzzeraTutto1, f.ProduzioneManuale1,
-                       f.ProduzioneAutomatica1, f.AggiornaDati1})
+                       f.ProduzioneAutomatica1, f.AggiornaDati1, f.CatalogoFoto1, f.CreaTuttiSuccessione1,
+                       f.CreaTuttiAutomatico1})
     if (m) m->Enabled = righe;
   for (TButton* b : {&f.Button_Aggiorna, &f.Button_AggEsci, &f.Button_Sposta, &f.Button_Stampa, &f.Button_Cancella,
-                     &f.Button_Azzera, &f.Button_Sospendi})
+                     &f.Button_Azzera, &f.Button_Sospendi, &f.Button_Etc, &f.Button_Copia, &f.Button_Tot})
     b->Enabled = righe;
 }
 
@@ -644,6 +703,7 @@ void TFormCarPro::AggiornaVisibilita() {
   RicercaAltro1->Visible = ArchiviAggiuntiviAttivi();
   ProduzioneManuale1->Visible = ProduzioneAutomatica1->Visible = !ParametriSys.ProduzioneDisattivaOk;
   RicercaRapida1->Visible = ArchArticoli && ArchArticoli->DAT.GestRicercaRapidaOk;
+  MostraComandiArticoliCarico(*this);
   GroupBox_Cat.Visible = m != 2;
   Label_Converti.Visible = Button_Lire.Visible = Button_Euro.Visible = ParametriSys.ComandiConversioneOk;
   const bool pnota = m == 0 && CheckBox_Pn.Checked && FramePnota;
@@ -687,9 +747,10 @@ void PreparaModoCarico(TFormCarPro& f) {
   f.CheckBox_InsNuovo.Checked = UltCarPro.CarProInsNuovoOk;
   f.CheckBox_Riporta.Checked = Stato.RiportaCodice;
   f.CheckBox_QtaAtt.Checked = true;
-  f.CheckBox_Importo.Checked = Stato.ModoImporto != 0;
-  f.RadioButton_Sconto.Checked = Stato.ModoImporto != 2;
-  f.RadioButton_Costo.Checked = Stato.ModoImporto == 2;
+  const int modoImporto = UltCarPro.CarProModoImporto;
+  f.CheckBox_Importo.Checked = modoImporto == 1 || modoImporto == 2;
+  f.RadioButton_Sconto.Checked = modoImporto != 2;
+  f.RadioButton_Costo.Checked = modoImporto == 2;
   f.CheckBox_Cs.Checked = UltCostoPari.CostoPariOk;
   f.Edit_Cs.Text = UltCostoPari.CostoPariValore;
   f.CheckBox5.Checked = false;
@@ -699,7 +760,7 @@ void PreparaModoCarico(TFormCarPro& f) {
     ServiziFramePnco.InizioFrameDatPnco(*f.FramePnota, UltCarPro.CarProVal6, UltCarPro.CarProVal6, true, false);
   f.DateTimePicker1.Date = Date();
   f.DateTimePicker2.Date = f.DateTimePicker1.Date();
-  if (NumeroMagazzini() > 1) ImpostaMagazzinoAttivo(Stato.Magazzino);
+  if (NumeroMagazzini() > 1) ImpostaMagazzinoAttivo(UltCarPro.CarProMagazzino);
   f.MostraMagazzino();
   f.ScriviTitoli();
   f.JvSg.Row = 1;
@@ -984,7 +1045,7 @@ void ApriCaricoProdotti(int modo) {
   UltInsRighe.RicercaParteCodiceOk = f->CheckBox_RicCod.Checked;
   u.CarProInsNuovoOk = f->CheckBox_InsNuovo.Checked;
   qoCarPro::Stato.RiportaCodice = f->CheckBox_Riporta.Checked;
-  qoCarPro::Stato.ModoImporto = !f->CheckBox_Importo.Checked ? 0 : f->RadioButton_Costo.Checked ? 2 : 1;
+  u.CarProModoImporto = !f->CheckBox_Importo.Checked ? 0 : f->RadioButton_Costo.Checked ? 2 : 1;
   if (ModoCarico == 0) {
     u.CarProVal5 = f->CheckBox_StFor.Checked;
     u.CarProContiPnotaOk = f->CheckBox_Pn.Checked;
@@ -997,7 +1058,7 @@ void ApriCaricoProdotti(int modo) {
     UltCostoPari.CostoPariOk = f->CheckBox_Cs.Checked;
     UltCostoPari.CostoPariValore = f->Edit_Cs.Text;
   }
-  if (NumeroMagazzini() > 1) qoCarPro::Stato.Magazzino = LeggiCodiceMagazzinoAttivo();
+  if (NumeroMagazzini() > 1) u.CarProMagazzino = LeggiCodiceMagazzinoAttivo();
   SalvaParametriDettaglio(false);
   RipristinaContoAttivo(conto);
   qoCarPro::Stato.Finestra = nullptr;

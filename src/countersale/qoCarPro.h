@@ -12,6 +12,7 @@
 #include <string>
 
 class TFormCarPro;
+struct ColonneRiga;
 
 enum ColonnaCarico : int {
   ccNumero = 0, ccCodice = 1, ccDescrizione = 2, ccQuantita = 3, ccSconto = 4, ccCosto = 5, ccImporto = 6,
@@ -33,6 +34,8 @@ TFormCarPro* FinestraCarico();
 // "AppUscSM.tmp" (the counter sale's "AppUscSm.tmp" is another file: work files keep their case).
 std::string PercorsoSospensioneCarico(int modo);
 
+// The grid's columns for the line routines shared with the counter sale (costs with FormatoCosti).
+ColonneRiga ColonneCarico();
 // The number of the last grid row with a code or a description (0 for no lines).
 int ContaRigheCarico(const TFormCarPro& f);
 // The commands that need lines enabled exactly when the loading has one; run whenever the totals

@@ -29,9 +29,27 @@ class TFormCarPro : public TForm {
             *Nuovo1 = nullptr, *ModificaArticoli1 = nullptr;
   TMenuItem *Modifica1 = nullptr, *CancellaRiga1 = nullptr, *AzzeraTutto1 = nullptr, *SceltaListino1 = nullptr,
             *TrovaDuplicato1 = nullptr, *AssegnaTotale1 = nullptr, *AggiornaDati1 = nullptr;
+  // Items and their creation, photos, categories, analysis (qoCarProArt).
+  TMenuItem *CreaInserisci1 = nullptr, *CreaDatiRiga1 = nullptr, *CreaTuttiSuccessione1 = nullptr,
+            *CreaTuttiAutomatico1 = nullptr, *NuovoLotto1 = nullptr;
+  TMenuItem *VisualizzaArticolo1 = nullptr, *VisualizzaFoto1 = nullptr, *CatalogoFoto1 = nullptr,
+            *GraficoDistinta1 = nullptr, *QtaDisponibile1 = nullptr, *ApriAltro1 = nullptr;
+  TMenuItem *Categorie1 = nullptr;
+  TMenuItem* CategorieArticoli1[4] = {};  // "Tipo Artc", "Cod Artc 1" to "Cod Artc 3"
+  TMenuItem *AnalisiPnota1 = nullptr, *Calcolatrice1 = nullptr, *MagazzinoAttivo1 = nullptr;
 
-  // ---- the commands along the top
+  // ---- the commands along the top, in two rows
   TPanel Panel_Comandi{this};
+  TButton Button_Etc{&Panel_Comandi};        // "Etc" (labels)
+  TButton Button_Copia{&Panel_Comandi};      // "Copia"
+  TButton Button_Incolla{&Panel_Comandi};    // "Incolla"
+  TButton Button_Tab{&Panel_Comandi};        // "Tab" (descriptions table)
+  TButton Button_Ricerca{&Panel_Comandi};    // "Ricerca"
+  TButton Button_Rapida{&Panel_Comandi};     // "Rapida"
+  TButton Button_Altro{&Panel_Comandi};      // "Altro" (the other archive)
+  TButton Button_Tot{&Panel_Comandi};        // "Tot" (assign the total)
+  TButton Button_Analisi{&Panel_Comandi};    // "Analisi" (warehouse journal)
+  TButton Button_Calc{&Panel_Comandi};       // "Calc"
   TButton Button_Aggiorna{&Panel_Comandi};   // "Aggiorna"
   TButton Button_AggEsci{&Panel_Comandi};    // "Agg.Esci"
   TButton Button_Sposta{&Panel_Comandi};     // "Sposta" (moves, several warehouses)
@@ -101,6 +119,12 @@ class TFormCarPro : public TForm {
   TLabel Label_Lire{&GroupBox_Totali};
   TButton Button_Listino{&TabSheet_Totali};  // "Listino applicato" / "Fascia sconto appl."
   TLabel Label_Listino{&TabSheet_Totali};    // the applied list's name
+  // " Analisi Vendite ": the current line's item categories (kinds 6, 3, 4, 5), shown with an item
+  TGroupBox GroupBox_Analisi{&TabSheet_Totali};
+  TLabel Label_CatArt1{&GroupBox_Analisi}, Label_CatArt2{&GroupBox_Analisi}, Label_CatArt3{&GroupBox_Analisi},
+      Label_CatArt4{&GroupBox_Analisi};
+  TComboBox ComboBox_CatArt1{&GroupBox_Analisi}, ComboBox_CatArt2{&GroupBox_Analisi},
+      ComboBox_CatArt3{&GroupBox_Analisi}, ComboBox_CatArt4{&GroupBox_Analisi};
 
   // "Info": the current line's item
   TLabel Label_InfoArticolo{&TabSheet_Info};
@@ -136,6 +160,7 @@ class TFormCarPro : public TForm {
   TCheckBox CheckBox_QtaAtt{&GroupBox_Aggiorna};  // "Il campo Quantità Attuale dell’anagrafica"
   TCheckBox CheckBox_Importo{&GroupBox_Aggiorna};  // "Quando si modifica l'importo ricalcolare ... "
   TRadioButton RadioButton_Sconto{&GroupBox_Aggiorna}, RadioButton_Costo{&GroupBox_Aggiorna};
+  TRichEdit RichEdit1p{&TabSheet_Parametri};  // the note of the option under the mouse
 
   // ---- the lines
   TStringGrid JvSg{this};
@@ -150,6 +175,7 @@ class TFormCarPro : public TForm {
   RecTotaliVendita Totali;            // the loading's totals (ConversioniLire the Euro-Lire count)
   std::string UltimoCodiceNota;       // the item whose notes were last shown
   std::string CodiciInseriti;         // codes put into rows, each followed by a bar
+  int VersioneCategorieViste = -1;    // the categories' version the lists were built from
 
   void ScriviTitoli();
   void ImpostaLarghezzeColonne();
@@ -182,4 +208,9 @@ class TFormCarPro : public TForm {
   void Button_EuroClick(TObject*);
   void Button_ListinoClick(TObject*);
   void Label_PrezzoDblClick(TObject* Sender);
+  // qoCarProArt
+  void Label_CatArtClick(TObject* Sender);
+  void ComboBox_CatArtSelect(TObject* Sender);
+  void Label_CatCliClick(TObject* Sender);
+  void OpzioneMouseMove(TObject* Sender, TShiftState, int, int);
 };

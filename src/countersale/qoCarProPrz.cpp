@@ -16,6 +16,7 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "countersale/qoCarPro.h"
+#include "countersale/qoCarProArt.h"
 #include "countersale/qoCarProForm.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenPrz.h"
@@ -171,9 +172,7 @@ void CercaCodiceDigitatoCarico(TFormCarPro& f, const std::string& testo) {
       return;
     }
   }
-  if (f.CheckBox_InsNuovo.Checked && !offerti &&
-      CreaArticoloCodice(f.CheckBox_Riporta.Checked ? codice : std::string()))
-    InserisciArticoliSceltiCarico(f);
+  if (f.CheckBox_InsNuovo.Checked && !offerti) CreaEInserisciCarico(f, codice);
 }
 
 void CercaArticoloCarico(TFormCarPro& f, bool rapida) {
@@ -302,7 +301,8 @@ void AssegnaTotaleCarico(TFormCarPro& f) {
                   .IvaCompresa = ParametriSys.CostiIvaCompresaOk,
                   .Reso = false,
                   .ModoCambioImporto = modo,
-                  .Totali = f.Totali};
+                  .Totali = f.Totali,
+                  .VocePrezzo = "il Costo"};
   AssegnaTotaleCelle(d);
   CalcolaTotaliCarico(f);
   AggiornaPannelloCarico(f);
@@ -389,6 +389,7 @@ void AggiornaPannelloCarico(TFormCarPro& f) {
   const TColor sfondo = aumento ? clFuchsia : clWindow;
   f.Label_TitoloCosto.Color = f.Label_Costo.Color = sfondo;
   f.Label_TitoloCosto.Transparent = f.Label_Costo.Transparent = !aumento;
+  AggiornaComandiArticoloCarico(f, r, e);
 }
 
 void MostraListinoCarico(TFormCarPro& f) {

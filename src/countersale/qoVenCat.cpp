@@ -17,11 +17,11 @@ namespace {
 constexpr std::array<int, 4> kTipi{6, 3, 4, 5};
 constexpr std::array<int, 4> kColonne{cvCatMerce, cvCatA, cvCatB, cvCatC};
 
-std::array<TLabel*, 4> Titoli(TFormVenDet& f) {
-  return {&f.Label_CatArt1, &f.Label_CatArt2, &f.Label_CatArt3, &f.Label_CatArt4};
-}
-std::array<TComboBox*, 4> Liste(TFormVenDet& f) {
-  return {&f.ComboBox_CatArt1, &f.ComboBox_CatArt2, &f.ComboBox_CatArt3, &f.ComboBox_CatArt4};
+CategorieRiga Gruppo(TFormVenDet& f) {
+  return {{&f.Label_CatArt1, &f.Label_CatArt2, &f.Label_CatArt3, &f.Label_CatArt4},
+          {&f.ComboBox_CatArt1, &f.ComboBox_CatArt2, &f.ComboBox_CatArt3, &f.ComboBox_CatArt4},
+          f.JvSg,
+          f.VersioneCategorieViste};
 }
 
 }  // namespace
@@ -40,55 +40,61 @@ void MostraCategoriaLista(TComboBox& c, int n) {
   c.ItemIndex = c.Items.Count() - 1;
 }
 
-void CaricaCategorieArticoli(TFormVenDet& f) {
-  const auto titoli = qoVenCat::Titoli(f);
-  const auto liste = qoVenCat::Liste(f);
+void CaricaCategorieArticoli(const CategorieRiga& g) {
   for (size_t k = 0; k < 4; ++k) {
     const int tipo = qoVenCat::kTipi[k];
-    titoli[k]->Caption = LeggiTitoloCategoria(tipo);
-    TComboBox& c = *liste[k];
+    g.Titoli[k]->Caption = LeggiTitoloCategoria(tipo);
+    TComboBox& c = *g.Liste[k];
     c.Items.Clear();
     for (int n = 1; n <= kMaxCategorie; ++n)
       if (!TestoVuoto(Categorie.Nomi[static_cast<size_t>(tipo)][static_cast<size_t>(n)]))
         c.Items.Add(FormattaCategoriaNumeroNome(tipo, n, 0));
   }
-  f.VersioneCategorieViste = Categorie.VersioneCategorie;
-  MostraCategorieRiga(f);
+  g.VersioneViste = Categorie.VersioneCategorie;
+  MostraCategorieRiga(g);
 }
 
-void MostraCategorieRiga(TFormVenDet& f) {
-  const int r = f.JvSg.Row;
-  const auto liste = qoVenCat::Liste(f);
+void MostraCategorieRiga(const CategorieRiga& g) {
+  const int r = g.Griglia.Row;
   for (size_t k = 0; k < 4; ++k)
-    MostraCategoriaLista(*liste[k], r >= 1 ? ConvertiNumeroCategoria(f.JvSg.Cells(qoVenCat::kColonne[k], r)) : 0);
+    MostraCategoriaLista(*g.Liste[k], r >= 1 ? ConvertiNumeroCategoria(g.Griglia.Cells(qoVenCat::kColonne[k], r)) : 0);
 }
 
-void ScegliCategoriaRiga(TFormVenDet& f, int k) {
-  const int r = f.JvSg.Row;
+void ScegliCategoriaRiga(const CategorieRiga& g, int k) {
+  const int r = g.Griglia.Row;
   if (r < 1 || k < 0 || k > 3) return;
   const size_t i = static_cast<size_t>(k);
-  const int n = ConvertiNumeroCategoria(qoVenCat::Liste(f)[i]->Text);
-  f.JvSg.Cells(qoVenCat::kColonne[i], r) = n > 0 ? FormattaCategoria(qoVenCat::kTipi[i], n) : std::string();
+  const int n = ConvertiNumeroCategoria(g.Liste[i]->Text);
+  g.Griglia.Cells(qoVenCat::kColonne[i], r) = n > 0 ? FormattaCategoria(qoVenCat::kTipi[i], n) : std::string();
 }
 
-void ModificaCategorieArticoli(TFormVenDet& f, int k) {
-  if (k < 0 || k > 3 || !ApriCategorie) return;
+bool ModificaCategorieArticoli(const CategorieRiga& g, int k) {
+  if (k < 0 || k > 3 || !ApriCategorie) return false;
   ApriCategorie(qoVenCat::kTipi[static_cast<size_t>(k)]);
-  if (Categorie.VersioneCategorie != f.VersioneCategorieViste) {
-    f.ScriviTitoli();
-    CaricaCategorieArticoli(f);
-  }
-  MostraCategorieRiga(f);
+  const bool cambiate = Categorie.VersioneCategorie != g.VersioneViste;
+  if (cambiate) CaricaCategorieArticoli(g);
+  MostraCategorieRiga(g);
+  return cambiate;
+}
+
+void CaricaCategorieArticoli(TFormVenDet& f) { CaricaCategorieArticoli(qoVenCat::Gruppo(f)); }
+
+void MostraCategorieRiga(TFormVenDet& f) { MostraCategorieRiga(qoVenCat::Gruppo(f)); }
+
+void ScegliCategoriaRiga(TFormVenDet& f, int k) { ScegliCategoriaRiga(qoVenCat::Gruppo(f), k); }
+
+void ModificaCategorieArticoli(TFormVenDet& f, int k) {
+  if (ModificaCategorieArticoli(qoVenCat::Gruppo(f), k)) f.ScriviTitoli();
 }
 
 void TFormVenDet::Label_CatArtClick(TObject* Sender) {
-  const auto titoli = qoVenCat::Titoli(*this);
+  const auto titoli = qoVenCat::Gruppo(*this).Titoli;
   for (size_t k = 0; k < 4; ++k)
     if (Sender == titoli[k]) ModificaCategorieArticoli(*this, static_cast<int>(k));
 }
 
 void TFormVenDet::ComboBox_CatArtSelect(TObject* Sender) {
-  const auto liste = qoVenCat::Liste(*this);
+  const auto liste = qoVenCat::Gruppo(*this).Liste;
   for (size_t k = 0; k < 4; ++k)
     if (Sender == liste[k]) ScegliCategoriaRiga(*this, static_cast<int>(k));
 }

@@ -232,10 +232,12 @@ void ConfermaCella(TFormVenDet& f, bool avanza) {
   }
 }
 
+int CampoPrezzoCreazione(int listino, bool bande) {
+  return bande ? 6 : listino >= 1 && listino <= 5 ? 5 + listino : listino == 7 ? 28 : 6;
+}
+
 void CreaArticoloDaRiga(TFormVenDet& f, int r, bool silenzioso) {
-  const int listino = ListinoCorrente;
-  const bool bande = ParametriDettaglio.TipoSconto == 3;
-  const int campoPrezzo = bande ? 6 : listino >= 1 && listino <= 5 ? 5 + listino : listino == 7 ? 28 : 6;
+  const int campoPrezzo = CampoPrezzoCreazione(ListinoCorrente, ParametriDettaglio.TipoSconto == 3);
   CreaArticoloDaCelle(f.JvSg, r, ColonneVendita(), campoPrezzo, 11, f.CostiVisibili, silenzioso);
 }
 

@@ -26,6 +26,9 @@ void CreaArticoloDigitato(TFormVenDet& f, const std::string& testo);
 // "Crea con Dati riga": the new-element window preset from row r (the price into the current
 // list's field: 1-5 "Prezzo 1"-"Prezzo 5", 7 "Costo Ultimo", else "Prezzo 1").
 void CreaArticoloDaRiga(TFormVenDet& f, int r, bool silenzioso);
+// The item field a row's price (or a loading's cost) goes to when an item is created from it:
+// by the list, 1-5 fields 6-10, 7 field 28; other lists and discount bands field 6.
+int CampoPrezzoCreazione(int listino, bool bande);
 // "New" in column 0 of the lines whose code is not in the archive; with crea, after "Confermi la
 // creazione di N art.", each one's item (shown in turn, or silent).
 void CreaArticoliNuovi(TFormVenDet& f, bool silenzioso, bool crea);

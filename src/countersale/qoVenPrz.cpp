@@ -295,7 +295,7 @@ void AssegnaTotaleCelle(GrigliaTotale& d) {
   bool soloRiga = false;
   bool perPrezzo = d.ModoCambioImporto != 1;
   if (!ServiziEntrata.ChiediTotaleDocumento("Assegna Totale", "Importo Totale", voluto, soloRiga, perPrezzo,
-                                            attualeCorreggibile, n > 1, false))
+                                            attualeCorreggibile, n > 1, false, d.VocePrezzo))
     return;
   double differenza = voluto - qoVenPrz::TotaleMostrato(d.Totali);
   if (NumeroZero(differenza)) return;

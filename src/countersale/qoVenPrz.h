@@ -59,7 +59,8 @@ bool RigaCorreggibileVendita(const TFormVenDet& f, int r);
 // goes to lines taken at random (ImpostaSemeVendita fixes their order).
 void AssegnaTotaleVendita(TFormVenDet& f);
 // The same on any grid with the counter sale's columns: its lines 1 to Righe, prices read with
-// FormatoPrezzo, the totals kept in Totali (left as the lines now make them).
+// FormatoPrezzo, the totals kept in Totali (left as the lines now make them); the total dialog
+// names the unit amount VocePrezzo.
 struct GrigliaTotale {
   TStringGrid& Griglia;
   int Righe = 0;
@@ -68,6 +69,7 @@ struct GrigliaTotale {
   bool Reso = false;
   int& ModoCambioImporto;
   RecTotaliVendita& Totali;
+  const char* VocePrezzo = "il prezzo";
 };
 bool RigaCorreggibileCelle(const TStringGrid& g, int r);
 void AssegnaTotaleCelle(GrigliaTotale& d);

@@ -334,13 +334,14 @@ void VisualizzaFotoVendita(TFormVenDet& f) {
     FunzioneNonDisponibile();
 }
 
-void CatalogoFotoVendita(TFormVenDet& f) {
+void CatalogoFotoVendita(TFormVenDet& f) { CatalogoFotoRighe(f.JvSg, ContaRigheVendita(f), cvCodice); }
+
+void CatalogoFotoRighe(const TStringGrid& g, int righe, int colonna) {
   if (!ArchArticoli) return;
   ImpostaValidoSel(ArchArticoli->PE, false);
   bool alcuno = false;
-  const int n = ContaRigheVendita(f);
-  for (int r = 1; r <= n; ++r) {
-    const std::string codice = TogliSpazi(f.JvSg.Cells(cvCodice, r));
+  for (int r = 1; r <= righe; ++r) {
+    const std::string codice = TogliSpazi(g.Cells(colonna, r));
     if (ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1)) {
       e->ValidoSel = true;
       alcuno = true;

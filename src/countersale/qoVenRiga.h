@@ -12,6 +12,7 @@
 #include "platform/gfx/GfxTypes.h"
 
 class TFormVenDet;
+class TStringGrid;
 
 // Refreshes the panel from the current row (the row above when the cursor stands in column 1 of
 // an empty row) and writes that row's mark.
@@ -26,6 +27,8 @@ void VisualizzaArticoloVendita(TFormVenDet& f);
 void VisualizzaFotoVendita(TFormVenDet& f);
 // The photo catalogue of the lines' items.
 void CatalogoFotoVendita(TFormVenDet& f);
+// The photo catalogue of the items of a grid's lines 1 to righe (their codes in column colonna).
+void CatalogoFotoRighe(const TStringGrid& g, int righe, int colonna);
 // "Analisi Documento" on the lines, titled "Analisi " + the window's caption.
 void AnalisiCostiVendita(TFormVenDet& f);
 void GraficoDistintaVendita(TFormVenDet& f);

@@ -130,8 +130,10 @@ void TFormLegTot::ButtonOkClick(TObject*) {
 }
 
 bool ChiediTotaleDocumento(const std::string& titolo, const std::string& etichetta, double& totale,
-                           bool& soloRigaAttuale, bool& perPrezzo, bool sceltaRiga, bool piuRighe, bool centesimo) {
+                           bool& soloRigaAttuale, bool& perPrezzo, bool sceltaRiga, bool piuRighe, bool centesimo,
+                           const std::string& vocePrezzo) {
   TFormLegTot f;
+  f.RadioGroupModifica.Items.Put(qoLegTot::kLegTotPrezzo, vocePrezzo);
   f.TotaleBase = totale;
   f.TotaleIniziale = totale;
   f.Caption = titolo;

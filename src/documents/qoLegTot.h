@@ -13,7 +13,9 @@ void AzzeraStatoLegTot();
 // True on "OK": totale becomes the typed total, soloRigaAttuale tells whether only the current
 // line is to change, perPrezzo whether by price (in: the detail window's choice, false when it
 // recomputes the discount). sceltaRiga: the current line may be chosen; piuRighe: the document
-// has several lines (otherwise the line group is hidden); centesimo: the one-cent rounding note.
-// On "Annulla" every output is left as it was.
+// has several lines (otherwise the line group is hidden); centesimo: the one-cent rounding note;
+// vocePrezzo: what the first choice of " Modifica ... " calls the unit amount (a loading changes
+// costs). On "Annulla" every output is left as it was.
 bool ChiediTotaleDocumento(const std::string& titolo, const std::string& etichetta, double& totale,
-                           bool& soloRigaAttuale, bool& perPrezzo, bool sceltaRiga, bool piuRighe, bool centesimo);
+                           bool& soloRigaAttuale, bool& perPrezzo, bool sceltaRiga, bool piuRighe, bool centesimo,
+                           const std::string& vocePrezzo = "il prezzo");

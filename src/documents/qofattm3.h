@@ -94,9 +94,9 @@ struct RecServiziEntrata {
   Servizio<void(TipoDocumento tipo)> CaricaParametriTipo{"CaricaParametriTipo"};
   // Export dialog: true when confirmed; the current context is then the target.
   Servizio<bool(const std::string& guida)> ApriEsportaDocumento{"ApriEsportaDocumento"};
-  // Total dialog: true on "OK".
+  // Total dialog: true on "OK"; vocePrezzo names the unit amount to change ("il prezzo").
   Servizio<bool(const std::string& titolo, const std::string& etichetta, double& totale, bool& soloRigaAttuale,
-                     bool& perPrezzo, bool sceltaRiga, bool piuRighe, bool centesimo)>
+                     bool& perPrezzo, bool sceltaRiga, bool piuRighe, bool centesimo, const std::string& vocePrezzo)>
       ChiediTotaleDocumento{"ChiediTotaleDocumento"};
   // Print step: mode 1 the print window, 4 straight to the e-invoice.
   Servizio<void(TipoDocumento tipo, int32_t progressivo, int modo)> StampaDocumentoNumero{"StampaDocumentoNumero"};

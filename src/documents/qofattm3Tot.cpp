@@ -305,7 +305,7 @@ void AssegnaTotaleDocumento() {
   bool perPrezzo = f.OpzioneRicalcolo() != ricalcolaSconto;
   if (!ServiziEntrata.ChiediTotaleDocumento ||
       !ServiziEntrata.ChiediTotaleDocumento("Assegna Totale Documento", "Totale Documento", obiettivo, soloRiga, perPrezzo,
-                                            attualeCorreggibile, n > 1, f.CheckBoxCentesimo.Checked))
+                                            attualeCorreggibile, n > 1, f.CheckBoxCentesimo.Checked, "il prezzo"))
     return;
   if (n == 1 && RigaCorreggibile(1)) soloRiga = true;
   differenza = obiettivo - TestataDoc.TotaleDocumento;

@@ -10,11 +10,22 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "archive/qoDatPwo.h"
+#include "archive/qoMagazz.h"
+#include "archive/qoServMag.h"
+#include "common/qoServTab.h"
+#include "common/qoUtilGr.h"
+#include "common/qolibTxt.h"
+#include "countersale/qoCarProArt.h"
+#include "documents/qofattm3Info.h"
+#include "masterdata/qoRicerCond.h"
+#include "masterdata/qoinseri.h"
+#include "platform/os/QorFile.h"
 #include "archive/qoServAnag.h"
 #include "archive/qoMagazzForm.h"
 #include "archive/qoParSys.h"
@@ -69,6 +80,10 @@ class CarProTest : public qortest::BancoTest {
     qortest::AggiungiElementoProva(ArchArticoli, {{1, "A2"}, {3, "Articolo due"}, {28, "10,00"}});
     UltCarPro.CarProVal1 = 12;
     UltCarPro.CarProContiPnotaOk = false;
+  }
+  void TearDown() override {
+    LiberaFinestraElemento();  // the element window is resident: freed before the program ends
+    BancoTest::TearDown();
   }
   static void Apri(int modo, const std::function<void(TFormCarPro&)>& fn) {
     Script<TFormCarPro>([fn](TFormCarPro& f) {
@@ -244,9 +259,11 @@ TEST_F(CarProTest, AssigningATotalChangesTheCosts) {
     ImpostaSemeVendita(7);
     int chiamate = 0;
     ServiziEntrata.ChiediTotaleDocumento = [&](const std::string& titolo, const std::string&, double& totale,
-                                               bool& solo, bool& prezzo, bool, bool, bool) {
+                                               bool& solo, bool& prezzo, bool, bool, bool,
+                                               const std::string& voce) {
       ++chiamate;
       EXPECT_EQ(titolo, "Assegna Totale");
+      EXPECT_EQ(voce, "il Costo") << "a loading changes its costs";
       EXPECT_NEAR(totale, 30, 1e-9) << "the total shown is offered";
       totale = c.voluto;
       solo = c.soloRiga;
@@ -815,6 +832,295 @@ TEST_F(CarProTest, TheDescriptionsTableFillsTheCurrentRow) {
     });
     f.TabellaDescrizioni1->Click();
     EXPECT_EQ(std::string(f.JvSg.Cells(ccDescrizione, 1)), "TRASPORTO");
+  });
+}
+
+}  // namespace
+}  // namespace qoCarPro_test
+
+namespace qoCarPro_test {
+namespace {
+
+// The fields preset for a new item, by number.
+std::map<int, std::string> Preimpostati() {
+  std::map<int, std::string> m;
+  std::string campi = CampiPreimpostati.Campi, valori = CampiPreimpostati.Valori, offset = CampiPreimpostati.Offset;
+  while (!campi.empty()) {
+    const std::string c = EstraiCampo(campi), v = EstraiCampo(valori), k = EstraiCampo(offset);
+    if (k.empty() || k == "0") m[std::stoi(c)] = v;
+  }
+  return m;
+}
+
+TEST_F(CarProTest, AnItemCreatedFromALineTakesItsCostByTheListAndThePurchaseDiscount) {
+  struct Caso {
+    int listino;
+    int tipoSconto;
+    int campoCosto;
+  } casi[] = {
+      {7, 0, 28},  // the last cost
+      {2, 0, 7},   // "Prezzo 2"
+      {6, 0, 6},   // no list: "Prezzo 1"
+      {2, 3, 6},   // bands: "Prezzo 1"
+  };
+  for (const Caso& c : casi) {
+    ParametriDettaglio.TipoSconto = c.tipoSconto;
+    std::map<int, std::string> campi;
+    Apri(0, [&](TFormCarPro& f) {
+      ParametriDettaglio.TipoSconto = c.tipoSconto;
+      f.ListinoCarico = c.listino;
+      Riga(f, 1, "N1", "2", "4,50");
+      f.JvSg.Cells(ccSconto, 1) = "10";
+      f.JvSg.Row = 2;
+      AggiornaPannelloCarico(f);
+      EXPECT_FALSE(f.CreaDatiRiga1->Enabled) << "an empty row creates nothing";
+      f.JvSg.Row = 1;
+      AggiornaPannelloCarico(f);
+      EXPECT_EQ(f.CreaDatiRiga1->Caption, "Crea \"N1\"");
+      ASSERT_TRUE(f.CreaDatiRiga1->Enabled);
+      EXPECT_EQ(f.CreaDatiRiga1->ShortCut, VK_F10);
+      ModalDriver::Script("TFormInser", [&](TForm&) { campi = Preimpostati(); });
+      f.CreaDatiRiga1->Click();
+    });
+    EXPECT_EQ(campi[1], "N1") << c.listino;
+    EXPECT_EQ(campi[3], "Riga N1");
+    EXPECT_EQ(campi[c.campoCosto], "4,50") << c.listino;
+    EXPECT_EQ(campi[61], "10") << "the purchase discounts";
+    EXPECT_EQ(campi.count(11), 0u) << "not the sale discounts";
+    if (c.campoCosto != 28) EXPECT_EQ(campi.count(28), 0u) << "no separate cost: " << c.listino;
+  }
+  ParametriDettaglio.TipoSconto = 0;
+}
+
+TEST_F(CarProTest, MissingItemsAreMarkedAndCreatedAllTogether) {
+  std::vector<std::map<int, std::string>> mostrati;
+  Apri(0, [&](TFormCarPro& f) {
+    f.ListinoCarico = 7;
+    Riga(f, 1, "N1", "1", "2,00");
+    Riga(f, 2, "A1", "1", "1,50");
+    Riga(f, 3, "N2", "1", "3,00");
+    ASSERT_TRUE(f.CreaTuttiSuccessione1->Enabled);
+    EXPECT_EQ(f.CreaTuttiSuccessione1->ShortCut, ShortCut(VK_F6, scCtrl));
+    EXPECT_EQ(f.CreaTuttiAutomatico1->ShortCut, ShortCut(VK_F10, scCtrl));
+    // Refused: the rows are marked and nothing opens.
+    qortest::Rispondi(false);
+    f.CreaTuttiSuccessione1->Click();
+    const TStringGrid& g = f.JvSg;
+    EXPECT_EQ(g.Cells(ccNumero, 1) + g.Cells(ccNumero, 2) + g.Cells(ccNumero, 3), "New2New");
+    EXPECT_TRUE(ModalDriver::ShownOf("TFormInser").empty());
+    // In turn: each new row's item window, preset from its row.
+    qortest::Rispondi(true);
+    ModalDriver::Script("TFormInser", [&](TForm&) { mostrati.push_back(Preimpostati()); }, 2);
+    f.CreaTuttiSuccessione1->Click();
+  });
+  EXPECT_TRUE(Mostrato("Confermi la creazione di 2 art."));
+  ASSERT_EQ(mostrati.size(), 2u);
+  EXPECT_EQ(mostrati[0][1], "N1");
+  EXPECT_EQ(mostrati[0][28], "2,00");
+  EXPECT_EQ(mostrati[1][1], "N2");
+  EXPECT_EQ(mostrati[1][28], "3,00");
+}
+
+TEST_F(CarProTest, AutomaticCreationSavesTheMissingItemsWithTheirCost) {
+  Apri(0, [&](TFormCarPro& f) {
+    f.ListinoCarico = 7;
+    Riga(f, 1, "N1", "1", "2,00");
+    Riga(f, 2, "A1", "1", "1,50");
+    qortest::Rispondi(true);
+    f.CreaTuttiAutomatico1->Click();
+    EXPECT_TRUE(ModalDriver::ShownOf("TFormInser").empty()) << "silent";
+    f.JvSg.Row = 1;
+    AggiornaPannelloCarico(f);
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccMarca, 1)), "") << "the row's item exists now";
+  });
+  ELEM* e = CercaArticolo("N1", 1);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(CampoArticolo(e, 3), "Riga N1");
+  EXPECT_EQ(RiformattaNumero(CampoArticolo(e, 28), ParametriSys.FormatoCosti, true),
+            RiformattaNumero("2", ParametriSys.FormatoCosti, true));
+}
+
+TEST_F(CarProTest, ANewProductionLotFillsTheCurrentRow) {
+  ELEM* nuovo = nullptr;
+  std::string titolo;
+  ApriRicerca = [&](RecArchivio* a, const std::string& t, bool, bool, bool, bool, bool, bool) {
+    titolo = t;
+    // The item window saves the new lot at the end of the list.
+    nuovo = qortest::AggiungiElementoProva(a, {{1, "A1+L7"}, {3, "Articolo uno lotto 7"}, {28, "1,5"}});
+    a->PElemtr = nullptr;
+    return true;
+  };
+  Apri(0, [&](TFormCarPro& f) {
+    ASSERT_TRUE(f.NuovoLotto1->Visible);
+    EXPECT_EQ(f.NuovoLotto1->ShortCut, ShortCut('L', scCtrl));
+    f.JvSg.Row = 1;
+    f.NuovoLotto1->Click();
+    EXPECT_EQ(titolo, "Articolo precedente lotto");
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCodice, 1)), "A1+L7");
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCosto, 1)), RiformattaNumero("1,5", ParametriSys.FormatoCosti, true));
+  });
+  ASSERT_NE(nuovo, nullptr);
+  // Production switched off: the command is not there.
+  ParametriSys.ProduzioneDisattivaOk = true;
+  Apri(0, [](TFormCarPro& f) {
+    EXPECT_FALSE(f.NuovoLotto1->Visible);
+    EXPECT_FALSE(f.GraficoDistinta1->Visible);
+  });
+  ParametriSys.ProduzioneDisattivaOk = false;
+}
+
+TEST_F(CarProTest, PhotoOfTheCurrentItemAndCatalogueOfTheLines) {
+  std::vector<std::string> foto;
+  bool esiste = true;
+  ServiziInfoDettaglio.MostraFotoArticolo = [&](const std::string& codice) {
+    foto.push_back(codice);
+    return esiste;
+  };
+  std::vector<std::string> catalogo;
+  MostraCatalogoFoto = [&](RecArchivio* a, bool) {
+    for (ELEM* e = a->PE; e; e = e->Psucc)
+      if (e->ValidoSel) catalogo.push_back(CampoArticolo(e, 1));
+    return false;
+  };
+  Apri(0, [&](TFormCarPro& f) {
+    EXPECT_FALSE(f.CatalogoFoto1->Enabled) << "no lines";
+    Riga(f, 1, "A1", "1", "1");
+    Riga(f, 2, "X9", "1", "1");
+    Riga(f, 3, "A2", "1", "1");
+    f.JvSg.Row = 2;
+    AggiornaPannelloCarico(f);
+    EXPECT_FALSE(f.VisualizzaFoto1->Enabled) << "a code not in the archive";
+    f.JvSg.Row = 1;
+    AggiornaPannelloCarico(f);
+    ASSERT_TRUE(f.VisualizzaFoto1->Enabled);
+    f.VisualizzaFoto1->Click();
+    EXPECT_TRUE(f.VisualizzaFoto1->Enabled);
+    // An item without a photo: the command turns itself off until the line changes.
+    esiste = false;
+    f.VisualizzaFoto1->Click();
+    EXPECT_FALSE(f.VisualizzaFoto1->Enabled);
+    f.JvSg.Row = 3;
+    AggiornaPannelloCarico(f);
+    EXPECT_TRUE(f.VisualizzaFoto1->Enabled);
+    f.CatalogoFoto1->Click();
+  });
+  EXPECT_EQ(foto, (std::vector<std::string>{"A1", "A1"}));
+  EXPECT_EQ(catalogo, (std::vector<std::string>{"A1", "A2"}));
+}
+
+TEST_F(CarProTest, CategoryEditorsAndTheListsOfTheCurrentLine) {
+  std::vector<int> aperti;
+  ApriCategorie = [&](int tipo) {
+    aperti.push_back(tipo);
+    Categorie.Nomi[static_cast<size_t>(tipo)][2] = "Nuova " + std::to_string(tipo);
+    ++Categorie.VersioneCategorie;
+  };
+  Apri(0, [&](TFormCarPro& f) {
+    const int tipi[4] = {6, 3, 4, 5};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(f.CategorieArticoli1[k]->Caption, LeggiTitoloCategoria(tipi[k])) << k;
+    Riga(f, 1, "A1", "1", "1");
+    Riga(f, 2, "X9", "1", "1");
+    f.JvSg.Row = 2;
+    AggiornaPannelloCarico(f);
+    EXPECT_FALSE(f.GroupBox_Analisi.Visible) << "no item";
+    f.JvSg.Row = 1;
+    AggiornaPannelloCarico(f);
+    EXPECT_TRUE(f.GroupBox_Analisi.Visible);
+    // From the menu (item kinds), the titles of " Analisi Vendite " and the captions of "Vari".
+    f.CategorieArticoli1[1]->Click();
+    f.Label_CatArt4.Click();
+    f.Label55.Click();
+    EXPECT_EQ(aperti, (std::vector<int>{3, 5, 1}));
+    // The lists took the new names; choosing one writes the line's category.
+    TComboBox& lista = f.ComboBox_CatArt2;
+    ASSERT_GT(lista.Items.Count(), 0);
+    lista.ItemIndex = lista.Items.Count() - 1;
+    lista.OnSelect(&lista);
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCatA, 1)), FormattaCategoria(3, 2));
+    bool trovata = false;
+    for (int i = 0; i < f.ComboBox6.Items.Count(); ++i) trovata |= f.ComboBox6.Items[i].find("Nuova 1") != std::string::npos;
+    EXPECT_TRUE(trovata) << "the client list of kind 1 was built again";
+  });
+}
+
+TEST_F(CarProTest, TheOptionUnderTheMouseShowsItsNote) {
+  ForceDirectories(dati + "Help");
+  const std::string nota = dati + "Help/FormCarPro08.rtf";
+  qortest::WriteFileBytes(nota, "{\\rtf1 Nuovo articolo}");
+  OpzioniGriglie.NoteAiutoOk = true;
+  Apri(0, [&](TFormCarPro& f) {
+    struct Caso {
+      TCheckBox* casella;
+      int pagina;
+    } casi[] = {{&f.CheckBox_RicCod, 1}, {&f.CheckBox_RicDescr, 2}, {&f.CheckBox_AggQta, 4},
+                {&f.CheckBox_InsNuovo, 8}, {&f.CheckBox_Riporta, 9}, {&f.CheckBox_Importo, 13},
+                {&f.CheckBox_QtaAtt, 14}, {&f.CheckBox_Pn, 15}, {&f.CheckBox_StFor, 16}};
+    for (const Caso& c : casi) {
+      EXPECT_EQ(c.casella->Tag, c.pagina) << c.casella->Caption;
+      c.casella->OnMouseMove(c.casella, TShiftState{}, 1, 1);
+      EXPECT_EQ(NotaAiuto.PaginaNotaAiuto, c.pagina);
+      EXPECT_EQ(NotaAiuto.FileNotaAiuto, c.pagina == 8 ? nota : std::string()) << c.pagina;
+    }
+  });
+}
+
+TEST_F(CarProTest, TheAmountModeAndTheWarehouseAreKeptForTheNextRun) {
+  ArchArticoli->DAT.NumMagazzini = 2;
+  Apri(0, [](TFormCarPro& f) {
+    f.CheckBox_Importo.Checked = true;
+    f.RadioButton_Costo.Checked = true;
+    ImpostaMagazzinoAttivo(1001);  // the second, switched off
+  });
+  EXPECT_EQ(UltCarPro.CarProModoImporto, 2);
+  EXPECT_EQ(UltCarPro.CarProMagazzino, 1001);
+  ImpostaMagazzinoAttivo(0);
+  Apri(0, [](TFormCarPro& f) {
+    EXPECT_TRUE(f.CheckBox_Importo.Checked);
+    EXPECT_TRUE(f.RadioButton_Costo.Checked);
+    EXPECT_EQ(LeggiCodiceMagazzinoAttivo(), 1001);
+    f.CheckBox_Importo.Checked = false;
+  });
+  EXPECT_EQ(UltCarPro.CarProModoImporto, 0);
+  ArchArticoli->DAT.NumMagazzini = 0;
+}
+
+TEST_F(CarProTest, EveryToolRunsItsCommand) {
+  std::vector<std::string> ricerche;
+  ApriRicerca = [&](RecArchivio*, const std::string& t, bool, bool, bool, bool, bool, bool rapida) {
+    ricerche.push_back(t + (rapida ? " (rapida)" : ""));
+    return false;
+  };
+  std::vector<std::string> analisi;
+  ApriRicercaPnotaMag = [&](const std::string& codice, const std::string& nome, bool) {
+    analisi.push_back(codice + "/" + nome);
+  };
+  Apri(0, [&](TFormCarPro& f) {
+    EXPECT_FALSE(f.Button_Tot.Enabled) << "no lines";
+    EXPECT_FALSE(f.Button_Etc.Enabled);
+    EXPECT_FALSE(f.Button_Copia.Enabled);
+    EXPECT_TRUE(f.Button_Analisi.Visible);
+    Riga(f, 1, "A1", "1", "1");
+    EXPECT_TRUE(f.Button_Tot.Enabled);
+    f.JvSg.Row = 1;
+    f.Edit5.Text = "ROSSI";
+    f.Button_Analisi.Click();
+    f.Button_Ricerca.Click();
+    int chiamate = 0;
+    ServiziEntrata.ChiediTotaleDocumento = [&](const std::string&, const std::string&, double&, bool&, bool&, bool,
+                                               bool, bool, const std::string&) { return ++chiamate, false; };
+    f.Button_Tot.Click();
+    EXPECT_EQ(chiamate, 1);
+    Script<TFormTabell>([](TFormTabell& t) { t.Close(); });
+    f.Button_Tab.Click();
+    EXPECT_EQ(ModalDriver::ShownOf("TFormTabell").size(), 1u);
+  });
+  EXPECT_EQ(analisi, std::vector<std::string>{"A1/ROSSI"});
+  EXPECT_EQ(ricerche, std::vector<std::string>{"Articolo da inserire"});
+  // Without the journal search the command and its tool are not there.
+  ApriRicercaPnotaMag = nullptr;
+  Apri(0, [](TFormCarPro& f) {
+    EXPECT_FALSE(f.Button_Analisi.Visible);
+    EXPECT_FALSE(f.AnalisiPnota1->Visible);
   });
 }
 

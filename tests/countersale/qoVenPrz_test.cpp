@@ -353,8 +353,9 @@ TEST_F(VenPrzTest, ThePriceTableWindowOpensOnTheItemsOrTheLastTable) {
 // The total dialog answers with a wanted total and the choices given.
 void Risponde(double voluto, bool soloRiga, bool perPrezzo, int* chiamate = nullptr) {
   ServiziEntrata.ChiediTotaleDocumento = [=](const std::string& titolo, const std::string& etichetta, double& totale,
-                                             bool& solo, bool& prezzo, bool, bool, bool) {
+                                             bool& solo, bool& prezzo, bool, bool, bool, const std::string& voce) {
     EXPECT_EQ(titolo, "Assegna Totale");
+    EXPECT_EQ(voce, "il prezzo");
     EXPECT_EQ(etichetta, "Importo Totale");
     if (chiamate) ++*chiamate;
     totale = voluto;

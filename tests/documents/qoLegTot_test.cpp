@@ -93,6 +93,7 @@ TEST_F(LegTotTest, OpensOnTheCallersTextsAndChoices) {
         EXPECT_TRUE(f.LabelCentesimo.Visible);
         EXPECT_EQ(f.RadioGroupModifica.ItemIndex, 1) << "the window recomputes the discount";
         EXPECT_EQ(f.RadioGroupRighe.Caption, " Modifica solo ... ");
+        EXPECT_EQ(f.RadioGroupModifica.Items[0], "il prezzo");
         f.ButtonOk.Click();
       },
       false, true);
@@ -104,6 +105,14 @@ TEST_F(LegTotTest, OpensOnTheCallersTextsAndChoices) {
     EXPECT_FALSE(f.LabelCentesimo.Visible);
     EXPECT_EQ(f.RadioGroupModifica.ItemIndex, 0);
   });
+  // A loading changes costs: the caller names the unit amount.
+  qortest::Script<TFormLegTot>([](TFormLegTot& f) {
+    EXPECT_EQ(f.RadioGroupModifica.Items[0], "il Costo");
+    EXPECT_EQ(f.RadioGroupModifica.Items[1], "lo sconto");
+  });
+  double totale = 10;
+  bool soloRiga = false, perPrezzo = true;
+  ChiediTotaleDocumento("T", "E", totale, soloRiga, perPrezzo, true, true, false, "il Costo");
 }
 
 TEST_F(LegTotTest, CalculatorSetsANewBaseAndRipristinaBringsBackTheInitialTotal) {

@@ -252,8 +252,10 @@ class AssegnaTotaleTest : public TotaliTest {
   // The dialog answers with the given total and choices.
   void Rispondi(double totale, bool soloRiga, bool perPrezzo) {
     ServiziEntrata.ChiediTotaleDocumento = [=, this](const std::string& titolo, const std::string& etichetta, double& t,
-                                                     bool& solo, bool& prezzo, bool, bool, bool) {
+                                                     bool& solo, bool& prezzo, bool, bool, bool,
+                                                     const std::string& voce) {
       EXPECT_EQ(titolo, "Assegna Totale Documento");
+      EXPECT_EQ(voce, "il prezzo");
       EXPECT_EQ(etichetta, "Totale Documento");
       proposto = t;
       t = totale;
@@ -314,7 +316,7 @@ TEST_F(AssegnaTotaleTest, NotOfferedWithoutTheCompleteTotalOrWhenLocked) {
   Righe({{"Merce", "1", "", "100", "22"}});
   int chiamate = 0;
   ServiziEntrata.ChiediTotaleDocumento = [&](const std::string&, const std::string&, double&, bool&, bool&, bool, bool,
-                                             bool) { return ++chiamate, false; };
+                                             bool, const std::string&) { return ++chiamate, false; };
   F().CheckBoxTotaleCompleto.Checked = false;
   AssegnaTotaleDocumento();
   F().CheckBoxTotaleCompleto.Checked = true;

@@ -28,7 +28,7 @@ TEST_F(ResidentiTest, TheResidentWindowsRegisterTheirHooksAndTakeThemAway) {
   double totale = 10;
   bool soloRiga = false, perPrezzo = true;
   EXPECT_FALSE(ServiziEntrata.ChiediTotaleDocumento("Assegna Totale Documento", "Totale Documento", totale, soloRiga,
-                                                    perPrezzo, true, true, false));
+                                                    perPrezzo, true, true, false, "il prezzo"));
   EXPECT_EQ(ModalDriver::ShownOf("TFormLegTot").size(), 1u);
   LiberaFinestreResidenti();
   EXPECT_FALSE(ServiziEntrata.ChiediTotaleDocumento);
