@@ -1,6 +1,6 @@
 #pragma once
 // The preferences of this workstation, "qoultima.dat" in the program folder: the working options and
-// the last-used values of the windows, one value a line in a fixed order (470 lines). Each line sets
+// the last-used values of the windows, one value a line in a fixed order (471 lines). Each line sets
 // one field of the structs of qoParUltVendite.h, qoParUltContab.h, qoParUltMagaz.h, qoParUltStampe.h
 // and qoParUltProgramma.h, grouped by the window they belong to, with the line number in brackets
 // beside the field; the order of the lines is the table of qoParUltRighe.cpp. AzzeraParametriUltima
@@ -19,7 +19,7 @@
 #include "archive/qoParUltStampe.h"
 #include "archive/qoParUltVendite.h"
 
-constexpr int NUM_RIGHE_ULTIMA = 470;
+constexpr int NUM_RIGHE_ULTIMA = 471;
 // Written as line 1. A file whose line 1 reads 0 turns every single-series flag off after reading;
 // one whose line 1 reads 1 turns them all on (files of older versions).
 constexpr int VERSIONE_ULTIMA = 33;

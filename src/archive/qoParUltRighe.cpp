@@ -36,7 +36,7 @@ constexpr RigaRecord<Globali> BollettarioPredefinito() {
   return RigheAccesso<Globali>(&SeriePredefinita<K>, 0, 0, TipoRiga::Intero);
 }
 
-// Lines 2 to 470.
+// Lines 2 to 471.
 constexpr RigaRecord<Globali> kRigheUltima[] = {
     /*   2 */ Riga<&UltCalc, &RecUltimaCalc::CalcScientificaOk>(),
     /*   3 */ Riga<&UltVenDet, &RecUltimaVenDet::VenDetNuovoClienteOk>(),
@@ -409,9 +409,10 @@ constexpr RigaRecord<Globali> kRigheUltima[] = {
     /* 468 */ RigaVuota<Globali>(),  // the counter sale's, free
     /* 469 */ Riga<&UltScadenze, &RecUltimaScadenze::ScScadUltimoCodice>(),
     /* 470 */ Riga<&UltScadenze, &RecUltimaScadenze::ScScadUltimoArchivio>(),
+    /* 471 */ Riga<&UltVenDet, &RecUltimaVenDet::VenDetColonneStampa>(),
 };
 
-static_assert(ContaRighe(kRigheUltima) == 469);
+static_assert(ContaRighe(kRigheUltima) == 470);
 
 }  // namespace qoParUltRighe
 

@@ -132,6 +132,7 @@ TEST_F(ParUltTest, FixtureReadsIntoItsFieldsAndIsWrittenBackUnchanged) {
   EXPECT_EQ(UltVenDet.VenDetModoImporto, 467);
   EXPECT_EQ(UltScadenze.ScScadUltimoCodice, "0005");                            // 469
   EXPECT_EQ(UltScadenze.ScScadUltimoArchivio, "Fornitori");                     // 470
+  EXPECT_EQ(UltVenDet.VenDetColonneStampa, "SSNSSSSSN");                        // 471
 
   // Reserved lines included, a save gives the same file back.
   ASSERT_TRUE(SalvaParametriUltima());
