@@ -409,7 +409,7 @@ constexpr RigaRecord<Globali> kRigheUltima[] = {
     /* 468 */ RigaVuota<Globali>(),  // the counter sale's, free
     /* 469 */ Riga<&UltScadenze, &RecUltimaScadenze::ScScadUltimoCodice>(),
     /* 470 */ Riga<&UltScadenze, &RecUltimaScadenze::ScScadUltimoArchivio>(),
-    /* 471 */ RigaVuota<Globali>(),  // 471 to 478 allotted to the counter sale
+    /* 471 */ Riga<&UltVenDet, &RecUltimaVenDet::VenDetColonneStampa>(),  // 472 to 478 the counter sale's
     /* 472 */ RigaVuota<Globali>(),
     /* 473 */ RigaVuota<Globali>(),
     /* 474 */ RigaVuota<Globali>(),

@@ -47,6 +47,8 @@ struct RecUltimaVenDet {
   bool VenDetAggMagOk = false;  // [463] counter sale: "Aggiorna il Magazzino durante la stampa"
   // [467] counter sale: what a typed amount recomputes, 0 nothing, 1 "lo Sconto", 2 "il Prezzo"
   int VenDetModoImporto = 0;
+  // [471] counter sale: the text print's column flags, "S" or "N" per grid column ("" all of 0 to 8)
+  std::string VenDetColonneStampa;
 };
 extern RecUltimaVenDet UltVenDet;
 

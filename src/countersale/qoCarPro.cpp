@@ -39,6 +39,7 @@
 #include "countersale/qoCarProArt.h"
 #include "countersale/qoCarProForm.h"
 #include "countersale/qoCarProPrz.h"
+#include "countersale/qoRigheBanco.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenCat.h"
 #include "countersale/qoVenDet.h"
@@ -614,18 +615,16 @@ void StampaEtichetteCarico(TFormCarPro& f) {
 
 void SalvaRigheCarico(TFormCarPro& f, bool accoda) {
   if (ContaRigheCarico(f) == 0) return;
-  if (!ChiediNomeFile("Salvare su...", "Salva", "", Cartelle.CartellaDocumenti, "Laa", "Lista Articoli|*.Laa", "", true))
-    return;
+  const std::string nome = ChiediListaArticoli(true);
+  if (nome.empty()) return;
   RigheDaGrigliaCarico(f, true);
-  SalvaListaRighe(SceltaFile.NomeFileScelto, accoda);
+  ScriviListaBanco(nome, accoda);
   SvuotaRighe();
 }
 
 void IncollaRigheCarico(TFormCarPro& f) {
-  if (!ChiediNomeFile("Incollare da...", "Incolla", "", Cartelle.CartellaDocumenti, "Laa", "Lista Articoli|*.Laa", "",
-                      false))
-    return;
-  const std::string nome = SceltaFile.NomeFileScelto;
+  const std::string nome = ChiediListaArticoli(false);
+  if (nome.empty()) return;
   qoCarPro::AccodaRigheGriglia(f, [&nome] { CaricaListaRighe(nome); });
 }
 
@@ -770,15 +769,10 @@ void PreparaModoCarico(TFormCarPro& f) {
 // A suspended loading of the mode back into the grid; its file is deleted.
 void RiprendiSospeso(TFormCarPro& f) {
   const std::string percorso = PercorsoSospensioneCarico(ModoCarico);
-  if (!FileExists(percorso)) return;
   SvuotaRighe();
-  if (!CaricaListaRighe(percorso)) {
-    SvuotaRighe();
-    return;
-  }
+  if (!RiprendiListaSospesa(percorso)) return;
   GrigliaDaRigheCarico(f);
   SvuotaRighe();
-  DeleteFile(percorso);
   // Codes missing from the archive are marked "New".
   const int n = ContaRigheCarico(f);
   for (int r = 1; r <= n; ++r) {
@@ -952,11 +946,9 @@ void TFormCarPro::FormCloseQuery(TObject*, bool& CanClose) {
   if (SospensioneRichiesta) {
     RigheDaGrigliaCarico(*this, true);
     MarcaRiferimentiRighe(false);
-    const int64_t attesi = static_cast<int64_t>(ContaRighe()) * DIM_RIGA_LISTA;
-    SalvaListaRighe(percorso, false);
-    SvuotaRighe();
     // Lines not in the file whole (a full disk, a line the file cannot hold) stay in the window.
-    CanClose = FileSize(percorso) == attesi;
+    CanClose = ScriviListaBanco(percorso, false);
+    SvuotaRighe();
     if (!CanClose) {
       SospensioneRichiesta = false;
       MostraErrore("Carico non sospeso: le righe non sono state salvate in " + percorso + " e restano nella finestra.");

@@ -23,6 +23,7 @@
 #include "countersale/qoCarPro.h"
 #include "countersale/qoCarProForm.h"
 #include "countersale/qoCarProPrz.h"
+#include "countersale/qoRigheBanco.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenAgg.h"
 #include "documents/qoContAcq.h"
@@ -163,20 +164,13 @@ bool MagazziniCarico(TFormCarPro& f, bool spostare) {
 
 bool ConsegnaProduzioneCarico(TFormCarPro& f, bool automatica) {
   const int n = ContaRigheCarico(f);
-  const std::string percorso = PercorsoDisLavTmp();
-  TQorTextFile file;
-  bool ok = file.CreateAside(percorso);
-  for (int r = 1; ok && r <= n; ++r) {
-    const TStringGrid& g = f.JvSg;
-    const std::string righe[9] = {g.Cells(ccCodice, r), g.Cells(ccDescrizione, r), CambiaSegnoTesto(g.Cells(ccQuantita, r)),
-                                  g.Cells(ccCatMerce, r), g.Cells(ccCatA, r), g.Cells(ccCatB, r), g.Cells(ccCatC, r),
-                                  "", ""};
-    for (const std::string& t : righe)
-      if (!(ok = file.WriteLine(t))) break;
-  }
-  ok = ok && file.Commit();
+  const TStringGrid& g = f.JvSg;
+  std::vector<std::string> righe;
+  for (int r = 1; r <= n; ++r)
+    righe.insert(righe.end(), {g.Cells(ccCodice, r), g.Cells(ccDescrizione, r), CambiaSegnoTesto(g.Cells(ccQuantita, r)),
+                               g.Cells(ccCatMerce, r), g.Cells(ccCatA, r), g.Cells(ccCatB, r), g.Cells(ccCatC, r), "", ""});
   // A work list not written whole is named and production does not start on it.
-  if (!ControllaIoScrittura(percorso) || !ok) return false;
+  if (!ScriviFileProduzione(righe)) return false;
   if (ServiziEntrata.ApriProduzione) ServiziEntrata.ApriProduzione(!automatica);
   AggiornaPannelloCarico(f);
   return true;
@@ -184,35 +178,23 @@ bool ConsegnaProduzioneCarico(TFormCarPro& f, bool automatica) {
 
 void StampaCarico(TFormCarPro& f) {
   CalcolaTotaliCarico(f);
-  const int n = ContaRigheCarico(f);
-  std::string flag;
   int anno = 0, mese = 0, giorno = 0;
   DecodeDate(f.DateTimePicker1.Date(), anno, mese, giorno);
-  CopiaGrigliaAnteprima(f.JvSg);
-  do {
-    PulisciAnteprima();
-    const int copie = std::max(1, ParametriDettaglio.NumCopie);
-    for (int i = 0; i < ParametriDettaglio.RigheIniziali; ++i) AggiungiRigaAnteprima("");
-    for (int c = 0; c < copie; ++c) {
-      AggiungiRigaAnteprima(f.Caption);
-      AggiungiRigaAnteprima("");
-      AggiungiRigaAnteprima(std::string(f.Label_Num.Caption) + " " + NumeroCaricoTesto(f) + " del " +
-                            FormattaData(giorno, mese, anno));
-      AggiungiRigaAnteprima("");
-      if (f.CheckBox_StFor.Checked) {
-        AggiungiRigaAnteprima("Fornitore: " + std::string(f.Edit5.Text));
-        AggiungiRigaAnteprima(std::string(11, ' ') + std::string(f.Edit3.Text) + " " + std::string(f.Edit1.Text) + " " +
-                              std::string(f.Edit2.Text));
-        AggiungiRigaAnteprima(" ");
-        AggiungiRigaAnteprima(" ");
-      }
-      ScriviGrigliaAnteprima(f.JvSg, 1, ccUnita, 0, n, n, {ccCodice, ccDescrizione, ccUnita}, flag);
-      for (int k = n; k < ParametriDettaglio.LunghMinStampa; ++k) AggiungiRigaAnteprima("");
-      AggiungiLineaAnteprima();
-      AggiungiRigaAnteprima(" ");
-      AggiungiRigaAnteprima("Totale: " + std::string(f.Label_ValTotale.Caption));
-      if (c + 1 < copie)
-        for (int k = 0; k < 6; ++k) AggiungiRigaAnteprima("");
-    }
-  } while (!MostraAnteprima(f.JvSg, 1, ccUnita, flag, false));
+  std::string flag;
+  TestoStampaBanco t;
+  t.Titolo = f.Caption;
+  t.Numero = std::string(f.Label_Num.Caption) + " " + NumeroCaricoTesto(f) + " del " + FormattaData(giorno, mese, anno);
+  if (f.CheckBox_StFor.Checked)
+    t.Controparte = {"Fornitore: " + std::string(f.Edit5.Text),
+                     std::string(11, ' ') + std::string(f.Edit3.Text) + " " + std::string(f.Edit1.Text) + " " +
+                         std::string(f.Edit2.Text),
+                     " ", " "};
+  t.Griglia = &f.JvSg;
+  t.UltimaColonna = ccUnita;
+  t.ColonneTesto = {ccCodice, ccDescrizione, ccUnita};
+  t.Righe = ContaRigheCarico(f);
+  t.SpazioDopoRiga = true;
+  t.Totale = f.Label_ValTotale.Caption;
+  t.FlagColonne = &flag;
+  StampaTestoBanco(t);
 }

@@ -36,6 +36,8 @@
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenIns.h"
 #include "countersale/qoVenPrz.h"
+#include "countersale/qoVenSosp.h"
+#include "countersale/qoVenStampa.h"
 #include "documents/qoCelleRiga.h"
 #include "documents/qoContAcq.h"
 #include "masterdata/qoAggCap.h"
@@ -176,6 +178,28 @@ constexpr RigaControllo<M> ValoreInfo(int top) {
 template <auto M>
 constexpr RigaControllo<M> Tasto(const char* caption, int i, int colonne = 1) {
   return Ctrl<M>(caption, 8 + 68 * (i % 10), 8 + 44 * (i / 10), 68 * colonne - 4, 40);
+}
+
+// The layout choices of "Stampa": k's choice, and the name with its two buttons in one place.
+template <auto M>
+constexpr RigaControllo<M> ModuloStampa(const char* caption, int k) {
+  return Casella<M>(caption, 12 + 100 * k, 22, 90).template Clic<&F::RadioButton_ModuloClick>();
+}
+template <auto M>
+constexpr RigaControllo<M> NomeModulo() {
+  return Ctrl<M>(nullptr, 12, 50, 220, 21);
+}
+template <auto M>
+constexpr RigaControllo<M> SfogliaModulo() {
+  return Ctrl<M>("Sfoglia ...", 240, 49, 100, 23)
+      .Suggerisce("Consente di scegliere un diverso modulo di stampa")
+      .template Clic<&F::Button_SfogliaClick>();
+}
+template <auto M>
+constexpr RigaControllo<M> ModificaModulo() {
+  return Ctrl<M>("Modifica", 348, 49, 100, 23)
+      .Suggerisce("Consente di modificare il modulo di stampa")
+      .template Clic<&F::Button_ModificaClick>();
 }
 
 constexpr DatiFinestra kFinestra{.Nome = "FormVenDet", .Caption = "Vendita al Dettaglio", .Larghezza = kLarghezza,
@@ -395,6 +419,29 @@ constexpr RigaFinestra<F> kControlli[] = {
         .Clic<&F::Label_MagazziniClick>(),
     Ctrl<&F::Label_Restano>("Restano ", 396, 56, 56, 13).Nascosta(),
     Ctrl<&F::Label_ValRestano>(nullptr, 456, 56, 140, 13).Nascosta().Con([](TLabel& l) { l.AutoSize = false; }),
+
+    // ---- "Stampa": only the chosen layout's name, "Sfoglia ..." and "Modifica" show
+    Ctrl<&F::TabSheet_Stampa>("Stampa"),
+    Ctrl<&F::GroupBox_Stampa>(" Stampa ", 8, 8, 470, 196),
+    ModuloStampa<&F::RadioButton_Modulo1>("Modulo 1", 0),
+    ModuloStampa<&F::RadioButton_Modulo2>("Modulo 2", 1),
+    ModuloStampa<&F::RadioButton_Modulo3>("Modulo 3", 2),
+    NomeModulo<&F::Edit_Modulo1>(),
+    NomeModulo<&F::Edit_Modulo2>().Condivide<&F::Edit_Modulo1>(),
+    NomeModulo<&F::Edit_Modulo3>().Condivide<&F::Edit_Modulo1>(),
+    SfogliaModulo<&F::Button_Sfoglia1>(),
+    SfogliaModulo<&F::Button_Sfoglia2>().Condivide<&F::Button_Sfoglia1>(),
+    SfogliaModulo<&F::Button_Sfoglia3>().Condivide<&F::Button_Sfoglia1>(),
+    ModificaModulo<&F::Button_Modifica1>(),
+    ModificaModulo<&F::Button_Modifica2>().Condivide<&F::Button_Modifica1>(),
+    ModificaModulo<&F::Button_Modifica3>().Condivide<&F::Button_Modifica1>(),
+    Ctrl<&F::Button_Anteprima>("Anteprima", 12, 86, 110, 25).Clic<&F::Button_AnteprimaClick>(),
+    Ctrl<&F::Button_StampaModulo>("Stampa", 130, 86, 110, 25).Clic<&F::Button_StampaModuloClick>(),
+    Ctrl<&F::Button_Pdf>("-> PDF", 248, 86, 110, 25).Suggerisce("Crea un documento PDF ").Clic<&F::Button_PdfClick>(),
+    Casella<&F::CheckBox_AggMag>("Aggiorna il Magazzino durante la stampa", 12, 126, 300)
+        .Suggerisce("Indica se aggiornare automaticamente il magazzino quando si effettua la stampa"),
+    Casella<&F::CheckBox_StCliente>("St. dati cliente", 12, 154, 150),
+    Casella<&F::CheckBox_StModulo>("St. su modulo", 170, 154, 150),
 
     // ---- the lines
     Ctrl<&F::JvSg>()
@@ -785,8 +832,12 @@ void TFormVenDet::Button_LireClick(TObject*) { ConvertiPrezziVendita(*this, true
 void TFormVenDet::Button_EuroClick(TObject*) { ConvertiPrezziVendita(*this, false); }
 
 void TFormVenDet::FormCloseQuery(TObject*, bool& CanClose) {
-  // A sale of blank rows has no lines; a suspension keeps the lines aside.
-  CanClose = ContaRigheVendita(*this) == 0 || SospensioneRichiesta || ChiediSiNo("Confermi uscita senza aggiornare");
+  // A suspension keeps the lines aside (or stays open with them); a sale of blank rows has no lines.
+  if (SospensioneRichiesta) {
+    CanClose = SospendiVendita(*this);
+    return;
+  }
+  CanClose = ContaRigheVendita(*this) == 0 || ChiediSiNo("Confermi uscita senza aggiornare");
 }
 
 void TFormVenDet::FormClose(TObject*, TCloseAction&) {
@@ -868,6 +919,8 @@ void ApriVenditaDettaglio(bool vendita) {
   f->Panel_Reso.Visible = vendita;
   MostraListinoVendita(*f);
   CalcolaTotaliVendita(*f);
+  CaricaOpzioniStampaVendita(*f);
+  RiprendiVenditaSospesa(*f);
   f->PageControl1.ActivePage = UltVenDet.VenDetVal5 ? &f->TabSheet_Info : &f->TabSheet_Totali;
   f->ShowModal();
 
@@ -879,6 +932,7 @@ void ApriVenditaDettaglio(bool vendita) {
   qoVenDet::Stato.Data = f->DateTimePicker1.Date;
   if (f->FramePnota && ServiziFramePnco.FineFrameDatPnco) ServiziFramePnco.FineFrameDatPnco(*f->FramePnota, u.VenDetVal4);
   if (vendita) u.VenDetContiPnotaOk = f->CheckBox_Pn.Checked;
+  SalvaOpzioniStampaVendita(*f);
   if (!vendita) {
     u.VenDetPrezzoPariOk = f->CheckBox_PrezzoPari.Checked;
     u.VenDetValorePrezzo = f->Edit_Prezzo.Text;

@@ -4,6 +4,7 @@
 
 #include "archive/qoglPnot.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ExtCtrls2.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/Grids.h"
@@ -150,6 +151,25 @@ class TFormVenDet : public TForm {
   TButton TastoIndietro{&TabSheet_Tastierino};  // "Cancella l’ultimo carattere"
   TButton TastoCancella{&TabSheet_Tastierino};  // "Cancella il dato nella cella attiva"
   TButton TastoInvio{&TabSheet_Tastierino};     // "Invio": confirms the cell as Enter does
+  // "Stampa": the three print layouts (only the chosen one's name, "Sfoglia ..." and "Modifica"
+  // show), the layout print's targets and the print options
+  TTabSheet TabSheet_Stampa{&PageControl1};
+  TGroupBox GroupBox_Stampa{&TabSheet_Stampa};  // " Stampa "
+  TRadioButton RadioButton_Modulo1{&GroupBox_Stampa}, RadioButton_Modulo2{&GroupBox_Stampa},
+      RadioButton_Modulo3{&GroupBox_Stampa};
+  TEdit Edit_Modulo1{&GroupBox_Stampa}, Edit_Modulo2{&GroupBox_Stampa}, Edit_Modulo3{&GroupBox_Stampa};
+  TButton Button_Sfoglia1{&GroupBox_Stampa}, Button_Sfoglia2{&GroupBox_Stampa}, Button_Sfoglia3{&GroupBox_Stampa};
+  TButton Button_Modifica1{&GroupBox_Stampa}, Button_Modifica2{&GroupBox_Stampa}, Button_Modifica3{&GroupBox_Stampa};
+  TButton Button_Anteprima{&GroupBox_Stampa};  // "Anteprima"
+  TButton Button_StampaModulo{&GroupBox_Stampa};  // "Stampa": the layout print, then the posting when ticked
+  TButton Button_Pdf{&GroupBox_Stampa};  // "-> PDF"
+  TCheckBox CheckBox_AggMag{&GroupBox_Stampa};  // "Aggiorna il Magazzino durante la stampa"
+  TCheckBox CheckBox_StCliente{&GroupBox_Stampa};  // "St. dati cliente"
+  TCheckBox CheckBox_StModulo{&GroupBox_Stampa};  // "St. su modulo"
+  TPrintDialog PrintDialog1{this};
+  TOpenDialog OpenDialog1{this};  // the file to import
+  std::string ColonneStampa;  // the text print's column flags ("S"/"N" per column)
+
   // ---- the lines
   TStringGrid JvSg{this};
 
@@ -179,6 +199,17 @@ class TFormVenDet : public TForm {
   void ComandoProduzione(bool automatica);  // "Produzione Manuale" / "Produzione Automatica"
   void ComandoStampa();                     // "&Stampa": layout or text print, never posts
   void ComandoStampaEtichette();            // "Stampa Etichette"
+
+  // The "Stampa" tab: the chosen layout (0 to 2), its name, and the tab's handlers.
+  int ModuloScelto() const;
+  std::string NomeModulo() const;
+  void MostraModulo();
+  void RadioButton_ModuloClick(TObject*);
+  void Button_SfogliaClick(TObject* Sender);
+  void Button_ModificaClick(TObject* Sender);
+  void Button_AnteprimaClick(TObject*);
+  void Button_StampaModuloClick(TObject*);
+  void Button_PdfClick(TObject*);
 
   void ScriviTitoli();
   void ImpostaLarghezzeColonne();

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "archive/qoglFatt.h"
 #include "platform/gfx/GfxTypes.h"
@@ -208,6 +209,9 @@ bool IncollaRigheDaLista();
 bool StoricoRigheDettaglio();
 // The production hand-over file "NfDisLav.tmp" in the program folder (one per station).
 std::string PercorsoDisLavTmp();
+// Writes it anew with these text lines (nine per line handed over); a file not written whole is
+// told by the file layer and left as it was. False on a write error.
+bool ScriviFileProduzione(const std::vector<std::string>& righe);
 // Writes it anew: nine lines per used row (purchase quantities negated). False on a write error.
 bool ScriviConsegnaProduzione();
 // "Produzione Manuale" / "Produzione Automatica".

@@ -1,6 +1,7 @@
 // The detail window's own commands: the keys of the lines grid, the row commands, the sort, the
 // lock and the external serial-number program.
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "archive/qoParDoc.h"
@@ -424,12 +425,20 @@ bool StoricoRigheDettaglio() {
 
 std::string PercorsoDisLavTmp() { return CartelleProgramma.CartellaProgramma + "NfDisLav.tmp"; }
 
+bool ScriviFileProduzione(const std::vector<std::string>& righe) {
+  const std::string percorso = PercorsoDisLavTmp();
+  TQorTextFile file;
+  bool ok = file.CreateAside(percorso);
+  for (size_t i = 0; ok && i < righe.size(); ++i) ok = file.WriteLine(righe[i]);
+  ok = ok && file.Commit();
+  return ControllaIoScrittura(percorso) && ok;
+}
+
 bool ScriviConsegnaProduzione() {
   const int n = ContaRigheUsate();
   const bool acquisto = !DocumentoVendita();
-  TQorTextFile file;
-  bool ok = file.CreateAside(PercorsoDisLavTmp());
-  for (int r = 1; ok && r <= n; ++r) {
+  std::vector<std::string> righe;
+  for (int r = 1; r <= n; ++r) {
     for (int c : {colCodice, colDescrizione, colQuantita, colUnita, colCatMerce, colCatA, colCatB, colCatC, colDistinta}) {
       std::string v = TogliControlloESpazi(CellaDett(c, r));
       if (c == colQuantita && acquisto && !v.empty()) {
@@ -437,13 +446,10 @@ bool ScriviConsegnaProduzione() {
         const double q = LeggiNumero(v, ParametriSys.FormatoQuantita, errore);
         v = FormattaNumero(ParametriSys.FormatoQuantita, true, -q);
       }
-      ok = file.WriteLine(v);
-      if (!ok) break;
+      righe.push_back(std::move(v));
     }
   }
-  ok = ok && file.Commit();
-  if (!ControllaIoScrittura(PercorsoDisLavTmp()) || !ok) return false;
-  return true;
+  return ScriviFileProduzione(righe);
 }
 
 void AvviaProduzioneDettaglio(bool automatica) {

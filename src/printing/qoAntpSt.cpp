@@ -1,4 +1,6 @@
 #include "printing/qoAntpSt.h"
+
+#include "printing/qomodpdpStampa.h"
 #include "common/qoServizi.h"
 
 #include <algorithm>
@@ -196,7 +198,7 @@ bool SalvaImmagineAnteprima(int bitPerPixel) {
   TSaveDialog d;
   d.Filter = qoAntpSt::kFiltroImmagini;
   d.InitialDir = LeggiCartellaPdf();
-  d.FileName = AnteprimaImmagine.NomeFile;
+  d.FileName = AnteprimaImmagine.NomeFile.empty() ? StampaModelloStato.NomeDocAnteprima : AnteprimaImmagine.NomeFile;
   if (!d.Execute()) return false;
   AnteprimaImmagine.NomeFile = d.FileName;
   const std::string nome = ImpostaEstensione(d.FileName, "bmp");

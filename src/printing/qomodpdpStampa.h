@@ -20,6 +20,7 @@ struct RecStampaModello {
   bool DifferenzaIvaOk = false;  // DifferenzaIva is not zero
   int NumeroCopie = 1;           // printer passes
   std::string NomeFilePdf;       // the PDF to write, set by the caller before a PDF print
+  std::string NomeDocAnteprima;  // the previewed document's name, proposed when its picture is saved
 };
 extern RecStampaModello StampaModelloStato;
 

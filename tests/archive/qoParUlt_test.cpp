@@ -134,6 +134,7 @@ TEST_F(ParUltTest, FixtureReadsIntoItsFieldsAndIsWrittenBackUnchanged) {
   EXPECT_EQ(UltScadenze.ScScadUltimoArchivio, "Fornitori");                     // 470
   EXPECT_EQ(UltCarPro.CarProModoImporto, 479);
   EXPECT_EQ(UltCarPro.CarProMagazzino, 480);
+  EXPECT_EQ(UltVenDet.VenDetColonneStampa, "SSNSSSSSN");                        // 471
 
   // Reserved lines included, a save gives the same file back.
   ASSERT_TRUE(SalvaParametriUltima());

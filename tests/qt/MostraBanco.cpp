@@ -1,7 +1,7 @@
 // Shows the counter sale and its parameters on a real display, closed by a timer, so that
 // QOR_SCREENSHOT_DIR keeps a picture of each: "parametri" the sale's parameters, "carico" the
 // loading's, "vendita" the sale window with a few lines on the page "Dati " (also kept as
-// TFormVenDet-righe.png, then its pages "Tastierino", "Totali" and "Info" as TFormVenDet-<page>.png),
+// TFormVenDet-righe.png, then its pages "Tastierino", "Totali", "Info" and "Stampa" as TFormVenDet-<page>.png),
 // "scarico" the unloading window, "scontrino" the fiscal receipt of three lines (then, with its
 // commands shown after a print to the exchange folder, TFormRegCas-istruzioni.png).
 // "aggiorna" posts the three lines with "Aggiorna" and then opens the month card of account 04,
@@ -120,7 +120,10 @@ int main(int argc, char** argv) {
       AggiornaRigaCorrente(*f);
     } else if (passo == 4) {
       guarda::SalvaImmagine(*f, "TFormVenDet-info.png");
-    } else if (passo == 5)
+      f->PageControl1.ActivePage = &f->TabSheet_Stampa;
+    } else if (passo == 5) {
+      guarda::SalvaImmagine(*f, "TFormVenDet-stampa.png");
+    } else if (passo == 6)
       for (int r = 1; r <= 3; ++r) g.Cells(cvCodice, r) = g.Cells(cvDescrizione, r) = "";
     ++passo;
   };

@@ -1,0 +1,302 @@
+// Printing a counter sale: the text print's copies, blank lines and client, the layout print's
+// header by byte position, which print posts and which never does, the preview's and the PDF's
+// names, labels, and the tab "Stampa" with its remembered choices.
+#include "countersale/qoVenStampa.h"
+
+#include "countersale/BancoProva.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "archive/qoParSys.h"
+#include "archive/qoParUltVendite.h"
+#include "archive/qoRecBuf.h"
+#include "archive/qoTestDoc.h"
+#include "archive/qoglPnoM.h"
+#include "archive/qoglRighe.h"
+#include "common/qoAntStForm.h"
+#include "common/qoCartProg.h"
+#include "common/qoImpost.h"
+#include "common/qolibPath.h"
+#include "countersale/qoSysDet.h"
+#include "countersale/qoVenDet.h"
+#include "countersale/qoVenDetForm.h"
+#include "documents/qoSysFatStampa.h"
+#include "platform/os/Clock.h"
+#include "platform/os/QorFile.h"
+#include "platform/ui/Dialogs.h"
+#include "printing/qomodpdpStampa.h"
+#include "support/ArchiviDistribuiti.h"
+#include "support/ArchivioProva.h"
+#include "support/Finestre.h"
+#include "support/TestEnv.h"
+
+namespace qoVenStampa_test {
+namespace {
+
+using qortest::Domande;
+using qortest::Script;
+
+const std::string kMargine = "  ";
+
+class VenStampaTest : public qortest::BancoTest {
+ protected:
+  void SetUp() override {
+    BancoTest::SetUp();
+    ImpostaCartellaProgramma(dati);
+    Cartelle.CartellaPnotaMag = dati;
+    for (const char* c : {"A1", "A2"})
+      qortest::AggiungiElementoProva(ArchArticoli, {{1, c}, {3, std::string("Articolo ") + c}});
+    UltVenDet.VenDetNumero = 12;
+    UltVenDet.VenDetContiPnotaOk = false;
+    UltVenDet.VenDetNome = "ROSSI MARIO";
+    UltVenDet.VenDetInd = "VIA ROMA 1";
+    UltVenDet.VenDetCap = "20100";
+    UltVenDet.VenDetCitta = "MILANO";
+    UltVenDet.VenDetProv = "MI";
+    UltVenDet.VenDetZona = "NORD";
+  }
+  // A layout that prints: the shipped invoice layout under the first module's name.
+  void ModuloDisponibile() {
+    ASSERT_TRUE(CopyFile(qortest::CartellaArchiviDistribuiti() + "Fattura Def.Pdp", dati + "Buono1.Pdp"));
+  }
+  static void Apri(const std::function<void(TFormVenDet&)>& fn) {
+    Script<TFormVenDet>([fn](TFormVenDet& f) {
+      fn(f);
+      for (int r = 1; r < f.JvSg.RowCount(); ++r) f.JvSg.Cells(cvCodice, r) = f.JvSg.Cells(cvDescrizione, r) = "";
+      if (f.ModalResult == mrNone) f.ModalResult = mrCancel;
+    });
+    ApriVenditaDettaglio(true);
+  }
+  static void Righe(TFormVenDet& f, int n) {
+    for (int r = 1; r <= n; ++r) {
+      f.JvSg.Cells(cvCodice, r) = r % 2 ? "A1" : "A2";
+      f.JvSg.Cells(cvDescrizione, r) = "Riga " + std::to_string(r);
+      f.JvSg.Cells(cvQuantita, r) = "1";
+      f.JvSg.Cells(cvPrezzo, r) = "10,00";
+      f.JvSg.Cells(cvIva, r) = "22";
+    }
+  }
+  // The text print as the preview got it, one text a line (the preview's margin and trailing blanks
+  // taken off; its texts are in the printer's single-byte code).
+  static std::vector<std::string> TestoStampato(TFormVenDet& f) {
+    std::string testo;
+    Script<TFormAnteprimaSt>([&testo](TFormAnteprimaSt& a) {
+      testo = a.Editor.Text();
+      a.ModalResult = mrCancel;
+    });
+    StampaVenditaTesto(f);
+    std::vector<std::string> righe;
+    std::string riga;
+    for (char c : testo) {
+      if (c == '\r') continue;
+      if (c == '\n') {
+        righe.push_back(riga);
+        riga.clear();
+      } else {
+        riga += c;
+      }
+    }
+    if (!riga.empty()) righe.push_back(riga);
+    for (std::string& r : righe) {
+      const size_t fine = r.find_last_not_of(' ');
+      r = fine == std::string::npos ? "" : r.substr(0, fine + 1);
+      if (r.rfind(kMargine, 0) == 0) r.erase(0, kMargine.size());
+    }
+    return righe;
+  }
+  static size_t Conta(const std::vector<std::string>& v, const std::string& inizio) {
+    size_t n = 0;
+    for (const std::string& s : v) n += s.rfind(inizio, 0) == 0;
+    return n;
+  }
+  static size_t MovimentiScritti() {
+    const int64_t d = FileSize(PercorsoPnotaMag(2025, false));
+    return d <= DIM_MOV_MAG ? 0 : static_cast<size_t>(d / DIM_MOV_MAG - 1);
+  }
+};
+
+TEST_F(VenStampaTest, TheTextPrintBeginsWithItsBlankLinesAndSeparatesTheCopies) {
+  Apri([](TFormVenDet& f) {
+    ParametriDettaglio.NumCopie = 2;
+    ParametriDettaglio.RigheIniziali = 3;
+    f.CheckBox_StCliente.Checked = false;
+    Righe(f, 2);
+    const std::vector<std::string> t = TestoStampato(f);
+    ASSERT_GE(t.size(), 5u);
+    EXPECT_EQ(t[0], "");
+    EXPECT_EQ(t[1], "");
+    EXPECT_EQ(t[2], "");
+    EXPECT_EQ(t[3], std::string(f.Caption));
+    EXPECT_EQ(t[4], "");
+    EXPECT_EQ(t[5], "N\xB0  12 del 14/05/2025 - ROSSI MARIO - MILANO");
+    EXPECT_EQ(Conta(t, "N\xB0  12"), 2u) << "two copies";
+    size_t totale = 0;
+    while (totale < t.size() && t[totale].rfind("Totale: ", 0) != 0) ++totale;
+    ASSERT_LT(totale + 7, t.size());
+    EXPECT_EQ(t[totale], "Totale: " + std::string(f.Label_ValTotale.Caption));
+    for (size_t k = 1; k <= 6; ++k) EXPECT_EQ(t[totale + k], "") << k;
+    EXPECT_EQ(t[totale + 7], std::string(f.Caption)) << "the second copy after six blank lines";
+    EXPECT_EQ(Conta(t, "Cliente: "), 0u);
+  });
+}
+
+TEST_F(VenStampaTest, ShortSalesAreFilledUpToTheMinimumLengthAndTheClientIsAsked) {
+  struct Caso {
+    int righe;
+    bool cliente;
+    size_t vuote;
+  } casi[] = {{4, true, 6}, {12, false, 0}};
+  for (const Caso& c : casi) {
+    Apri([&c](TFormVenDet& f) {
+      ParametriDettaglio.LunghMinStampa = 10;
+      f.CheckBox_StCliente.Checked = c.cliente;
+      Righe(f, c.righe);
+      const std::vector<std::string> t = TestoStampato(f);
+      size_t totale = 0;
+      while (totale < t.size() && t[totale].rfind("Totale: ", 0) != 0) ++totale;
+      ASSERT_LT(totale, t.size());
+      ASSERT_GE(totale, 1u);
+      EXPECT_NE(t[totale - 1].find("___"), std::string::npos) << "a ruler above the total";
+      EXPECT_EQ(t[totale - 1].find_first_not_of(" _"), std::string::npos);
+      size_t vuote = 0;
+      for (size_t i = totale - 1; i > 0 && t[i - 1].empty(); --i) ++vuote;
+      EXPECT_EQ(vuote, c.vuote) << c.righe << " lines";
+      EXPECT_EQ(Conta(t, "Cliente: ROSSI MARIO"), c.cliente ? 1u : 0u);
+      EXPECT_EQ(Conta(t, std::string(9, ' ') + "20100 MILANO MI"), c.cliente ? 1u : 0u);
+      EXPECT_EQ(t[totale], "Totale: " + std::string(f.Label_ValTotale.Caption));
+    });
+  }
+}
+
+TEST_F(VenStampaTest, TheLayoutPrintFillsTheHeaderAtItsPositions) {
+  Apri([](TFormVenDet& f) {
+    Righe(f, 2);
+    f.Edit6.Text = "VIA VERDI 2";
+    StampaVenditaModello(f, true, false);
+    TRecBuf b(DIM_TESTATA_DOC);
+    ScriviTestataRecord(TestataDoc, b);
+    EXPECT_EQ(b.Str(0, 45), "ROSSI MARIO");
+    EXPECT_EQ(b.Str(138, 35), "VIA VERDI 2");
+    EXPECT_EQ(b.Str(174, 35), "20100 MILANO MI");
+    EXPECT_EQ(b.Str(92, 45), "NORD");
+    EXPECT_EQ(b.I32(282), 12);
+    EXPECT_EQ(b.Str(2807, 10), "12");
+    EXPECT_EQ(b.U16(313), 14);
+    EXPECT_EQ(b.U16(315), 5);
+    EXPECT_EQ(b.U16(317), 2025);
+    EXPECT_GT(b.F64(548), 0);
+    EXPECT_NEAR(b.F64(572), b.F64(548) + b.F64(556) + b.F64(444), 1e-9);
+    EXPECT_EQ(ContaRighe(), 0) << "the line list is given back empty";
+  });
+}
+
+TEST_F(VenStampaTest, OnlyTheTabsPrintPostsAndOnlyAfterAPrint) {
+  struct Caso {
+    const char* nome;
+    bool tab, aggiorna, conferma, modulo;
+    size_t dialoghi;
+    bool registrata;
+  } casi[] = {
+      {"\"&Stampa\" on the layout", false, true, true, true, 1, false},
+      {"the tab's \"Stampa\", ticked", true, true, true, true, 1, true},
+      {"the tab's \"Stampa\", not ticked", true, false, true, true, 1, false},
+      {"print dialog cancelled", true, true, false, true, 1, false},
+      {"layout missing", true, true, true, false, 1, false},
+  };
+  for (const Caso& c : casi) {
+    DeleteFile(dati + "Buono1.Pdp");
+    if (c.modulo) ModuloDisponibile();
+    const size_t prima = MovimentiScritti();
+    ModalDriver::Reset();
+    Apri([&c](TFormVenDet& f) {
+      f.CheckBox_StModulo.Checked = true;
+      f.CheckBox_AggMag.Checked = c.aggiorna;
+      Righe(f, 2);
+      ModalDriver::ScriptDialog("TPrintDialog", [&c](TCommonDialog&) { return c.conferma; });
+      if (c.tab)
+        f.Button_StampaModulo.Click();
+      else
+        f.ComandoStampa();
+    });
+    EXPECT_EQ(ModalDriver::ShownOf("TPrintDialog").size(), c.dialoghi) << c.nome;
+    EXPECT_EQ(MovimentiScritti() > prima, c.registrata) << c.nome;
+  }
+}
+
+TEST_F(VenStampaTest, PreviewAndPdfAreNamedAfterTheSale) {
+  ModuloDisponibile();
+  OpzioniDialoghi.DialoghiFileWindowsOk = true;
+  std::string proposto;
+  const std::string pdf = dati + "buono.pdf";
+  Apri([&](TFormVenDet& f) {
+    Righe(f, 2);
+    f.DateTimePicker1.Date = EncodeDate(2024, 3, 9);
+    ModalDriver::Reset();
+    f.Button_Anteprima.Click();
+    EXPECT_EQ(StampaModelloStato.NomeDocAnteprima, "Buono 12-24");
+    EXPECT_EQ(ModalDriver::ShownOf("TFormAntpSt").size(), 1u);
+    ModalDriver::ScriptDialog("TSaveDialog", [&](TCommonDialog& cd) {
+      auto& d = dynamic_cast<TSaveDialog&>(cd);
+      proposto = d.FileName;
+      d.FileName = pdf;
+      return true;
+    });
+    f.Button_Pdf.Click();
+  });
+  // Proposed as "N. 12 " + the name; the dialog shows it as a file name may read.
+  EXPECT_EQ(proposto, PulisciNomeFile("N. 12 ROSSI MARIO"));
+  EXPECT_EQ(proposto, "N 12 ROSSI MARIO");
+  EXPECT_TRUE(FileExists(pdf));
+  ASSERT_FALSE(Domande().empty());
+  EXPECT_NE(Domande().back().find("buono.pdf"), std::string::npos) << Domande().back();
+}
+
+TEST_F(VenStampaTest, LabelsTakeTheSalesLines) {
+  std::vector<std::string> codici;
+  ServiziStampaDoc.ApriStampaEtichette = [&codici](RecArchivio*, int, int, int, int) {
+    for (RecRigaDoc* r = ListaRigheDoc.PrimaRigaDoc; r; r = r->Psucc) codici.push_back(r->Riga.Codice);
+  };
+  Apri([](TFormVenDet& f) {
+    Righe(f, 3);
+    f.ComandoStampaEtichette();
+  });
+  EXPECT_EQ(codici, (std::vector<std::string>{"A1", "A2", "A1"}));
+}
+
+TEST_F(VenStampaTest, TheTabShowsTheChosenLayoutAndRemembersItsChoices) {
+  UltVenDet.VenDetModulo = 1;
+  UltVenDet.VenDetBuono2 = "Secondo";
+  UltVenDet.VenDetAggMagOk = true;
+  UltVenDet.VenDetSuModuloOk = false;
+  std::string numero;
+  ServiziStampaDoc.ScegliModelloStampa = [&numero](bool, const std::string&, const std::string& n) {
+    numero = n;
+    return std::string("Terzo");
+  };
+  Apri([](TFormVenDet& f) {
+    EXPECT_TRUE(f.RadioButton_Modulo2.Checked);
+    EXPECT_EQ(std::string(f.Edit_Modulo2.Text), "Secondo");
+    EXPECT_TRUE(f.Edit_Modulo2.Visible && f.Button_Sfoglia2.Visible && f.Button_Modifica2.Visible);
+    EXPECT_FALSE(f.Edit_Modulo1.Visible || f.Button_Sfoglia1.Visible || f.Edit_Modulo3.Visible);
+    EXPECT_TRUE(f.CheckBox_AggMag.Checked);
+    EXPECT_FALSE(f.CheckBox_StModulo.Checked);
+    f.RadioButton_Modulo3.Checked = true;
+    EXPECT_TRUE(f.Edit_Modulo3.Visible);
+    EXPECT_FALSE(f.Edit_Modulo2.Visible);
+    f.Button_Sfoglia3.Click();
+    EXPECT_EQ(f.NomeModulo(), "Terzo");
+    f.CheckBox_StModulo.Checked = true;
+  });
+  EXPECT_EQ(numero, "3");
+  EXPECT_EQ(UltVenDet.VenDetModulo, 2);
+  EXPECT_EQ(UltVenDet.VenDetBuono3, "Terzo");
+  EXPECT_EQ(UltVenDet.VenDetBuono2, "Secondo");
+  EXPECT_TRUE(UltVenDet.VenDetSuModuloOk);
+}
+
+}  // namespace
+}  // namespace qoVenStampa_test
