@@ -79,6 +79,7 @@ void CaricaOpzioniVendita(TFormVenDet& f) {
   f.RadioButton_Sconto.Checked = f.ModoCambioImporto == 1;
   f.Riempimento = false;
   qoVenTouch::AggiornaVisibilitaOpzioni(f);
+  NotaAiuto.PaginaNotaAiuto = -1;  // the first box pointed at loads its note
 }
 
 void TFormVenDet::OpzioneClick(TObject* Sender) {
