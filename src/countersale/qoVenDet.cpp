@@ -201,7 +201,10 @@ constexpr RigaControllo<M> Opzione(const char* caption, int top, int width, int 
 // Key i of the keypad: ten columns, two rows; a key may span columns.
 template <auto M>
 constexpr RigaControllo<M> Tasto(const char* caption, int i, int colonne = 1) {
-  return Ctrl<M>(caption, 8 + 68 * (i % 10), 8 + 44 * (i / 10), 68 * colonne - 4, 40);
+  return Ctrl<M>(caption, 8 + 68 * (i % 10), 8 + 44 * (i / 10), 68 * colonne - 4, 40).Con([](TButton& b) {
+    b.Font.Size = 14;
+    b.Font.Style = fsBold;
+  });
 }
 
 constexpr DatiFinestra kFinestra{.Nome = "FormVenDet", .Caption = "Vendita al Dettaglio", .Larghezza = kLarghezza,
@@ -732,6 +735,7 @@ void TFormVenDet::AggiornaVisibilitaUsa() {
 
 void TFormVenDet::MostraMagazzino() {
   Label_Magazzino.Caption = NumeroMagazzini() > 0 ? FormattaMagazzinoAttivo() : std::string();
+  Label_Mag.Visible = NumeroMagazzini() > 0;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,14 +12,18 @@
 
 #include "archive/qoParSys.h"
 #include "archive/qoParUltVendite.h"
+#include "archive/qoRecBuf.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglPnoM.h"
 #include "common/qoCartProg.h"
 #include "common/qoImpost.h"
 #include "common/qoUtilGr.h"
+#include "common/qolibNumLeggi.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenTouch.h"
+#include "documents/qoPrezziRiga.h"
 #include "documents/qopAggDetForm.h"
 #include "masterdata/qoinseri.h"
 #include "platform/os/QorFile.h"
@@ -495,6 +499,45 @@ TEST_F(VenCmdTest, TheBoxUnderTheMouseShowsItsHelpNote) {
       EXPECT_NE(std::string(f.RichEdit_Nota.Text).find(testo), std::string::npos) << testo;
     }
   });
+}
+
+// A new operator at the touch counter: the code and the quantity on the keypad, "Scarica" posts.
+// The item's stock follows "Il campo Quantità Attuale dell’anagrafica", ticked at each opening.
+TEST_F(VenCmdTest, ASaleTypedOnTheKeypadAloneIsPosted) {
+  Cartelle.CartellaPnotaMag = dati;
+  UltVenDet.VenDetContiPnotaOk = false;
+  ParametriDettaglio.DigitaDescrizione = false;
+  ArchArticoli->DAT.GestRicercaRapidaOk = true;
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "770"}, {3, "Chiodi"}, {6, "2"}, {5, "22"}, {22, "10"}});
+  for (bool giacenza : {true, false}) {
+    SCOPED_TRACE(giacenza);
+    const double prima = LeggiNumeroOZero(CampoArticolo(CercaArticolo("770", 1), 22), ParametriSys.FormatoQuantita);
+    Apri(true, [giacenza](TFormVenDet& f) {
+      if (!giacenza) f.CheckBox_QtaAtt.Click();
+      f.PageControl1.SelectPage(f.TabSheet_Touch.PageIndex());
+      f.JvSg.SelectCell(cvCodice, 1);
+      f.JvSgClick(nullptr);
+      for (TButton* t : {&f.Tasto7, &f.Tasto7, &f.Tasto0, &f.TastoInvio}) t->Click();
+      EXPECT_EQ(f.JvSg.Cells(cvDescrizione, 1), "Chiodi");
+      f.JvSg.SelectCell(cvQuantita, 1);
+      f.JvSgClick(nullptr);
+      ASSERT_EQ(f.PageControl1.ActivePage(), &f.TabSheet_Tastierino);
+      for (TButton* t : {&f.Tasto3, &f.TastoInvio}) t->Click();
+      ASSERT_EQ(f.PageControl1.ActivePage(), &f.TabSheet_Touch);
+      EXPECT_TRUE(f.Touch_Scarica.Enabled);
+      f.Touch_Scarica.Click();
+      EXPECT_EQ(ContaRigheVendita(f), 0) << "posted: an empty grid for the next sale";
+    });
+    const std::string b = qortest::ReadFileBytes(PercorsoPnotaMag(2025, false));
+    ASSERT_GE(b.size(), 2 * DIM_MOV_MAG);
+    RecMovMag m;
+    LeggiMovimentoRecord(TRecBuf(b.substr(b.size() - DIM_MOV_MAG, DIM_MOV_MAG)), m);
+    EXPECT_EQ(m.CodArt, "770");
+    EXPECT_NEAR(m.Qta, 3, 1e-9);
+    const double dopo = LeggiNumeroOZero(CampoArticolo(CercaArticolo("770", 1), 22), ParametriSys.FormatoQuantita);
+    EXPECT_NEAR(dopo, giacenza ? prima - 3 : prima, 1e-9) << "the item's stock follows the box";
+  }
+  ArchArticoli->DAT.GestRicercaRapidaOk = false;
 }
 
 }  // namespace
