@@ -363,7 +363,7 @@ void MostraComandiVendita(TFormVenDet& f) {
   f.PrezziQuantita1->Visible = f.TabellaPrezzi1->Visible = ParametriSys.TabellaPrezziQtaOk;
   f.ProduzioneManuale1->Visible = f.ProduzioneAutomatica1->Visible = f.GraficoDistinta1->Visible = produzione;
   f.DistintaBase1->Visible = produzione && ParametriSys.DistintaBaseDocOk;
-  f.MultiMagazzino1->Visible = multi;
+  f.MultiMagazzino1->Visible = f.Label_Magazzini.Visible = f.Label_Magazzini2.Visible = multi;
   f.SceltaMagazzini1->Caption = multi ? "Scelta Magazzini da Scaricare" : "Scelta Magazzini";
   // The categories' editors carry their kinds' titles.
   const std::pair<TMenuItem*, int> categorie[] = {{f.TipoArtc1, 6},   {f.CodArtc1, 3},    {f.CodArtc2, 4},

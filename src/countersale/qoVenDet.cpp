@@ -230,7 +230,7 @@ constexpr RigaFinestra<F> kControlli[] = {
     Strumento<&F::Button_Calc>("Calc", 2, 1),
     Strumento<&F::Button_Tot>("Tot", 3, 1),
     Strumento<&F::Button_DB>("D.B.", 4, 1),
-    Ctrl<&F::Button_Parametri>("&Parametri", 356, 35, 90, 25).Clic<&F::Button_ParametriClick>(),
+    Ctrl<&F::Button_Parametri>("&Parametri", 356, 35, 90, 25),
     Ctrl<&F::Button_SalvaLargh>("Salva Largh. Colonne", 452, 35, 140, 25).Clic<&F::Button_SalvaLarghClick>(),
     Ctrl<&F::Button_DefaultLargh>("Default Largh. Colonne", 598, 35, 150, 25).Clic<&F::Button_DefaultLarghClick>(),
     Ctrl<&F::Label_Mag>("Mag.", 760, 41, 30, 13)

@@ -15,6 +15,7 @@
 #include "archive/qoRecBuf.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglPnoM.h"
+#include "common/HelpHtmlForm.h"
 #include "common/qoCartProg.h"
 #include "common/qoImpost.h"
 #include "common/qoUtilGr.h"
@@ -240,19 +241,34 @@ TEST_F(VenCmdTest, CommandsThatNeedLinesFollowTheLineCount) {
 }
 
 TEST_F(VenCmdTest, ReceiptInSaleModeOnlyAndWarehousesOnlyWhenSeveral) {
+  const std::string manuale = CartelleProgramma.CartellaProgramma + "Manuale/";
+  for (const char* pagina : {"vendite/vendita_dettaglio.html", "magazzino/scarica_merce.html"}) {
+    ForceDirectories(ExtractFilePath(manuale + pagina));
+    qortest::WriteFileBytes(manuale + pagina, "<html></html>");
+  }
   for (bool vendita : {true, false}) {
     SCOPED_TRACE(vendita);
-    Apri(vendita, [vendita](TFormVenDet& f) {
+    Apri(vendita, [vendita, &manuale](TFormVenDet& f) {
       EXPECT_EQ(f.StampaScontrino1->Visible, vendita);
       EXPECT_EQ(f.Button_Scontrino.Visible, vendita);
       EXPECT_EQ(f.Touch_Scontrino.Visible, vendita);
       EXPECT_FALSE(f.MultiMagazzino1->Visible) << "one warehouse";
+      EXPECT_FALSE(f.Label_Magazzini.Visible);
+      EXPECT_FALSE(f.Label_Magazzini2.Visible);
       EXPECT_EQ(f.SceltaMagazzini1->Caption, "Scelta Magazzini");
+      // The help page of the mode.
+      std::string visto;
+      ModalDriver::Script("TFormHelpHtml",
+                          [&visto](TForm& h) { visto = dynamic_cast<TFormHelpHtml&>(h).WebBrowser1.LocationURL(); });
+      f.Guida1->Click();
+      EXPECT_EQ(visto, manuale + (vendita ? "vendite/vendita_dettaglio.html" : "magazzino/scarica_merce.html"));
     });
   }
   ArchArticoli->DAT.NumMagazzini = 2;
   Apri(true, [](TFormVenDet& f) {
     EXPECT_TRUE(f.MultiMagazzino1->Visible);
+    EXPECT_TRUE(f.Label_Magazzini.Visible);
+    EXPECT_TRUE(f.Label_Magazzini2.Visible);
     EXPECT_EQ(f.SceltaMagazzini1->Caption, "Scelta Magazzini da Scaricare");
   });
   ArchArticoli->DAT.NumMagazzini = 0;
