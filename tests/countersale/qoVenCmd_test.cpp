@@ -13,10 +13,14 @@
 #include "archive/qoParSys.h"
 #include "archive/qoParUltVendite.h"
 #include "archive/qoRecBuf.h"
+#include "archive/qoServMag.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglPnoM.h"
 #include "common/HelpHtmlForm.h"
+#include "common/qoCalcolForm.h"
 #include "common/qoCartProg.h"
+#include "common/qoModColForm.h"
+#include "common/qoServTab.h"
 #include "common/qoImpost.h"
 #include "common/qoUtilGr.h"
 #include "common/qolibNumLeggi.h"
@@ -25,6 +29,7 @@
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenTouch.h"
 #include "documents/qoPrezziRiga.h"
+#include "masterdata/qoCateg.h"
 #include "documents/qopAggDetForm.h"
 #include "masterdata/qoinseri.h"
 #include "platform/os/QorFile.h"
@@ -360,6 +365,60 @@ TEST_F(VenCmdTest, AzzeraAsksFromTheMenuAndNotFromTheTouchButton) {
     EXPECT_EQ(ContaRigheVendita(f), 0);
     EXPECT_EQ(qortest::Domande().size(), domande) << "the touch button asks nothing";
   });
+}
+
+TEST_F(VenCmdTest, QuickColumnChangeAndCalculatorRecomputeTheAmounts) {
+  Apri(true, [](TFormVenDet& f) {
+    Digita(f, 1, "A1");
+    Digita(f, 2, "A2");
+    f.JvSg.Cells(cvQuantita, 1) = "2";
+    f.JvSg.Cells(cvQuantita, 2) = "3";
+    CalcolaTotaliVendita(f);
+    f.JvSg.SelectCell(cvQuantita, 1);
+    qortest::Script<TFormModCol>([](TFormModCol& d) {
+      d.ComboBox_Operazione.Select(2);  // "*"
+      d.Edit_Numero.Text = "3";
+      d.BitBtn1.Click();
+    });
+    f.ModificaColonna1->Click();
+    EXPECT_EQ(LeggiNumeroOZero(f.JvSg.Cells(cvQuantita, 2), ParametriSys.FormatoQuantita), 9);
+    EXPECT_EQ(LeggiNumeroOZero(f.JvSg.Cells(cvImporto, 1), ParametriSys.FormatoImportiDoc), 12) << "6 x 2,00";
+    EXPECT_EQ(LeggiNumeroOZero(f.JvSg.Cells(cvImporto, 2), ParametriSys.FormatoImportiDoc), 27) << "9 x 3,00";
+    // The calculator starts from a number cell and its result replaces it.
+    f.JvSg.Cells(cvQuantita, 1) = "2*5";
+    f.JvSg.SelectCell(cvQuantita, 1);
+    qortest::Script<TFormCalc>([](TFormCalc& c) { c.BitBtn2.Click(); });
+    f.Calcolatrice1->Click();
+    EXPECT_EQ(f.JvSg.Cells(cvQuantita, 1), "10");
+    EXPECT_EQ(LeggiNumeroOZero(f.JvSg.Cells(cvImporto, 1), ParametriSys.FormatoImportiDoc), 20);
+  });
+}
+
+TEST_F(VenCmdTest, CategoryEditorsAndTheJournalSearchGetTheirKindsAndTheRow) {
+  std::vector<int> tipi;
+  ApriCategorie = [&tipi](int tipo) { tipi.push_back(tipo); };
+  std::vector<std::string> ricerche;
+  ApriRicercaPnotaMag = [&ricerche](const std::string& codice, const std::string& nome, bool) {
+    ricerche.push_back(codice + "|" + nome);
+  };
+  Apri(true, [&](TFormVenDet& f) {
+    const std::pair<TMenuItem*, int> voci[] = {{f.TipoArtc1, 6},   {f.CodArtc1, 3},    {f.CodArtc2, 4},
+                                               {f.CodArtc3, 5},    {f.CodCliente1, 0}, {f.CodCliente2, 1},
+                                               {f.CodCliente3, 2}};
+    for (auto [voce, tipo] : voci) {
+      SCOPED_TRACE(tipo);
+      EXPECT_EQ(voce->Caption, LeggiTitoloCategoria(tipo)) << "captioned by the kind's title";
+      voce->Click();
+      ASSERT_FALSE(tipi.empty());
+      EXPECT_EQ(tipi.back(), tipo);
+    }
+    Digita(f, 1, "A1");
+    f.JvSg.SelectCell(cvQuantita, 1);
+    f.Button_Analisi.Click();
+    f.JvSg.SelectCell(cvCodice, 3);
+    f.AnalisiPnota1->Click();
+  });
+  EXPECT_EQ(ricerche, (std::vector<std::string>{"A1|Vendita al dettaglio", "|Vendita al dettaglio"}));
 }
 
 TEST_F(VenCmdTest, KeypadQuantityReplacesDescriptionAppends) {
