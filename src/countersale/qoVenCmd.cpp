@@ -10,6 +10,7 @@
 #include "archive/qoParSys.h"
 #include "archive/qoServMag.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
 #include "archive/qoglTot.h"
 #include "documents/qofattm3Info.h"
 #include "common/HelpHtml.h"

@@ -15,6 +15,7 @@
 #include "archive/qoRecBuf.h"
 #include "archive/qoServMag.h"
 #include "archive/qoglArch.h"
+#include "archive/qoglArtDoc.h"
 #include "archive/qoglPnoM.h"
 #include "common/HelpHtmlForm.h"
 #include "common/qoCalcolForm.h"
@@ -27,6 +28,7 @@
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
+#include "countersale/qoVenPrz.h"
 #include "countersale/qoVenTouch.h"
 #include "documents/qoPrezziRiga.h"
 #include "masterdata/qoCateg.h"
@@ -222,8 +224,12 @@ TEST_F(VenCmdTest, CommandsThatNeedLinesFollowTheLineCount) {
         if (!c.Righe) continue;
         SCOPED_TRACE(c.Menu + " " + quando);
         EXPECT_EQ(c.Voce->Enabled, attese);
-        if (c.Strumento) EXPECT_EQ(c.Strumento->Enabled, attese);
-        if (c.Tocco) EXPECT_EQ(c.Tocco->Enabled, attese);
+        if (c.Strumento) {
+          EXPECT_EQ(c.Strumento->Enabled, attese);
+        }
+        if (c.Tocco) {
+          EXPECT_EQ(c.Tocco->Enabled, attese);
+        }
       }
     };
     controlla(false, "empty sale");
