@@ -87,7 +87,7 @@ bool AggiornaVendita(TFormVenDet& f) {
   a.Zona = f.Edit4.Text;
   a.Citta = f.Edit1.Text;
   a.NuovoCliente = f.CheckBox1.Checked ? 1 : 0;
-  a.AggiornaGiacenza = true;  // "Il campo Quantità Attuale dell'anagrafica", ticked at every opening
+  a.AggiornaGiacenza = f.CheckBox_QtaAtt.Checked;  // "Il campo Quantità Attuale dell’anagrafica"
   a.ScriviGiornale = true;
   a.Negativo = ModoVendita && f.CheckBox_Reso.Checked;  // a return loads the goods back
   a.PrimaRegistrazione = true;

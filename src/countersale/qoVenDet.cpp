@@ -32,6 +32,8 @@
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenCat.h"
 #include "countersale/qoVenAgg.h"
+#include "countersale/qoVenCmd.h"
+#include "countersale/qoVenTouch.h"
 #include "countersale/qoVenRiga.h"
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenIns.h"
@@ -174,10 +176,37 @@ constexpr RigaControllo<M> ValoreInfo(int top) {
   });
 }
 
+// Tool button i of row riga along the top: each runs its menu item (tied when the menus are made).
+template <auto M>
+constexpr RigaControllo<M> Strumento(const char* caption, int i, int riga) {
+  return Ctrl<M>(caption, 8 + 68 * i, 6 + 29 * riga, 64, 25);
+}
+
+// Touch button i: three columns in the panel (placed again by the page's width when it shows).
+template <auto M>
+constexpr RigaControllo<M> BottoneTouch(const char* caption, int i) {
+  return Ctrl<M>(caption, 4 + 192 * (i % 3), 4 + 100 * (i / 3), 184, 92).Con([](TButton& b) {
+    b.Font.Size = 14;
+    b.Font.Style = fsBold;
+  });
+}
+
+// An option box of "Parametri" in its group; nota is the page of its help note.
+template <auto M>
+constexpr RigaControllo<M> Opzione(const char* caption, int top, int width, int nota) {
+  return Ctrl<M>(caption, 10, top, width, 17)
+      .ConNota(nota)
+      .template Clic<&F::OpzioneClick>()
+      .template Al<&TControl::OnMouseMove, &F::OpzioneMouseMove>();
+}
+
 // Key i of the keypad: ten columns, two rows; a key may span columns.
 template <auto M>
 constexpr RigaControllo<M> Tasto(const char* caption, int i, int colonne = 1) {
-  return Ctrl<M>(caption, 8 + 68 * (i % 10), 8 + 44 * (i / 10), 68 * colonne - 4, 40);
+  return Ctrl<M>(caption, 8 + 68 * (i % 10), 8 + 44 * (i / 10), 68 * colonne - 4, 40).Con([](TButton& b) {
+    b.Font.Size = 14;
+    b.Font.Style = fsBold;
+  });
 }
 
 // The layout choices of "Stampa": k's choice, and the name with its two buttons in one place.
@@ -205,16 +234,36 @@ constexpr RigaControllo<M> ModificaModulo() {
 constexpr DatiFinestra kFinestra{.Nome = "FormVenDet", .Caption = "Vendita al Dettaglio", .Larghezza = kLarghezza,
                                  .Altezza = kAltezza, .Posizione = poScreenCenter, .AnteprimaTasti = true};
 constexpr RigaFinestra<F> kControlli[] = {
-    Ctrl<&F::Panel_Comandi>().Allinea(alTop, 41),
-    Bottone<&F::Button_Aggiorna>("Aggiorna Magazzino", 8, 130)
-        .Suggerisce("Aggiorna il magazzino e la prima nota con le righe della vendita")
-        .Clic<&F::Button_AggiornaClick>(),
-    Bottone<&F::Button_Sospendi>("Sospendi", 146, 90).Clic<&F::Button_SospendiClick>(),
-    Bottone<&F::Button_Parametri>("&Parametri", 244, 90).Clic<&F::Button_ParametriClick>(),
-    Bottone<&F::Button_SalvaLargh>("Salva Largh. Colonne", 342, 140).Clic<&F::Button_SalvaLarghClick>(),
-    Bottone<&F::Button_DefaultLargh>("Default Largh. Colonne", 490, 150).Clic<&F::Button_DefaultLarghClick>(),
-    Ctrl<&F::Label_Magazzino>(nullptr, 652, 14, 240, 13).Con([](TLabel& l) { l.AutoSize = false; }),
-    Bottone<&F::Button_Esci>("Esci", 904, 88).Ancora(akTop | akRight).Clic<&F::Button_EsciClick>(),
+    Ctrl<&F::Panel_Comandi>().Allinea(alTop, 66),
+    Strumento<&F::Button_Scontrino>("Scontrino", 0, 0),
+    Strumento<&F::Button_Stampa>("Stampa", 1, 0),
+    Strumento<&F::Button_Etc>("Etc", 2, 0),
+    Strumento<&F::Button_Aggiorna>("Aggiorna", 3, 0)
+        .Suggerisce("Aggiorna il magazzino e la prima nota con le righe della vendita"),
+    Strumento<&F::Button_AggEsci>("Agg.Esci", 4, 0),
+    Strumento<&F::Button_Sospendi>("Sospendi", 5, 0),
+    Strumento<&F::Button_Copia>("Copia", 6, 0),
+    Strumento<&F::Button_Incolla>("Incolla", 7, 0),
+    Strumento<&F::Button_Cancella>("Cancella", 8, 0),
+    Strumento<&F::Button_Azzera>("Azzera", 9, 0),
+    Strumento<&F::Button_TabDescr>("Tab", 10, 0),
+    Strumento<&F::Button_Ricerca>("Ricerca", 11, 0),
+    Strumento<&F::Button_Rapida>("Rapida", 12, 0),
+    Strumento<&F::Button_Costi>("Costi", 0, 1),
+    Strumento<&F::Button_Analisi>("Analisi", 1, 1),
+    Strumento<&F::Button_Calc>("Calc", 2, 1),
+    Strumento<&F::Button_Tot>("Tot", 3, 1),
+    Strumento<&F::Button_DB>("D.B.", 4, 1),
+    Ctrl<&F::Button_Parametri>("&Parametri", 356, 35, 90, 25),
+    Ctrl<&F::Button_SalvaLargh>("Salva Largh. Colonne", 452, 35, 140, 25).Clic<&F::Button_SalvaLarghClick>(),
+    Ctrl<&F::Button_DefaultLargh>("Default Largh. Colonne", 598, 35, 150, 25).Clic<&F::Button_DefaultLarghClick>(),
+    Ctrl<&F::Label_Mag>("Mag.", 760, 41, 30, 13)
+        .Suggerisce("Scelta Magazzino Attivo")
+        .Clic<&F::Label_MagClick>(),
+    Ctrl<&F::Label_Magazzino>(nullptr, 794, 41, 196, 13)
+        .Con([](TLabel& l) { l.AutoSize = false; })
+        .Clic<&F::Label_MagClick>(),
+    Ctrl<&F::Button_Esci>("Esci", 904, 6, 88, 25).Ancora(akTop | akRight),
 
     Ctrl<&F::PageControl1>().Allinea(alBottom, 250),
     Ctrl<&F::TabSheet_Dati>("Dati "),
@@ -222,6 +271,8 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::TabSheet_Info>("Info"),
     Ctrl<&F::TabSheet_Pnota>("Prima Nota"),
     Ctrl<&F::TabSheet_Tastierino>("Tastierino"),
+    Ctrl<&F::TabSheet_Touch>("Touch-screen"),
+    Ctrl<&F::TabSheet_Parametri>("Parametri"),
 
     // ---- "Dati "
     Etichetta<&F::Label_Rif>("Nome", 8, 8, 44),
@@ -259,7 +310,6 @@ constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Label_Dati>("Dati del Cliente utilizzati per la prima nota magazzino", 8, 124, 400, 13),
     Ctrl<&F::Panel_Reso>(nullptr, 8, 146, 130, 27),
     Casella<&F::CheckBox_Reso>("Reso Merce", 8, 5, 110).Clic<&F::CheckBox_ResoClick>(),
-    Casella<&F::CheckBox_Pn>("I conti di Prima Nota Contabile", 150, 151, 240).Clic<&F::CheckBox_PnClick>(),
     Ctrl<&F::GroupBox_Usa>(" Utilizzare ... ", 600, 118, 384, 98),
     Casella<&F::CheckBox_PrezzoPari>("il prezzo pari a", 10, 22, 150).Clic<&F::CheckBox_UsaClick>(),
     Ctrl<&F::Edit_Prezzo>(nullptr, 170, 20, 90, 21).Al<&TWinControl::OnExit, &F::Edit_PrezzoExit>(),
@@ -333,6 +383,48 @@ constexpr RigaFinestra<F> kControlli[] = {
     Tasto<&F::TastoIndietro>("<-", 16).Suggerisce("Cancella l’ultimo carattere").Clic<&F::TastoIndietroClick>(),
     Tasto<&F::TastoCancella>("C", 17).Suggerisce("Cancella il dato nella cella attiva").Clic<&F::TastoCancellaClick>(),
     Tasto<&F::TastoInvio>("Invio", 18, 2).Clic<&F::TastoInvioClick>(),
+
+    // ---- "Touch-screen": the buttons' places follow the page's width when it shows
+    Ctrl<&F::Panel_Touch>(nullptr, 8, 8, 580, 204).Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    BottoneTouch<&F::Touch_Scarica>("Scarica", 0),
+    BottoneTouch<&F::Touch_Scontrino>("Scontrino", 1),
+    BottoneTouch<&F::Touch_CancellaRiga>("Cancella Riga", 2),
+    BottoneTouch<&F::Touch_Azzera>("Azzera", 3),
+    BottoneTouch<&F::Touch_Ricerca>("Ricerca", 4),
+    Ctrl<&F::Label_TotaleTouch>("Totale", 620, 40, 120, 24).Con([](TLabel& l) {
+      l.Font.Size = 14;
+      l.Font.Style = fsBold;
+    }),
+    Ctrl<&F::Label_ValTotaleTouch>(nullptr, 620, 80, 360, 40).Con([](TLabel& l) {
+      l.AutoSize = false;
+      l.Alignment = taRightJustify;
+      l.Font.Size = 24;
+      l.Font.Style = fsBold;
+      l.Font.Color = clRed;
+    }),
+
+    // ---- "Parametri": each box's Tag is the page of its help note
+    Ctrl<&F::GroupBox_Digita>(" Nella Digitazione ... ", 8, 4, 380, 62),
+    Opzione<&F::CheckBox_InsNuovo>("Inserisci un nuovo articolo se il codice digitato non esiste", 18, 360, 1),
+    Opzione<&F::CheckBox_Riporta>("Riporta il codice articolo digitato in inserimento", 38, 360, 2),
+    Ctrl<&F::GroupBox_Ricerca>(" Nella Ricerca ... ", 8, 70, 380, 100),
+    Opzione<&F::CheckBox_AggQta>("Nella sostituzione di un art. aggiorna Q.tà e Sc.%", 18, 360, 3),
+    Opzione<&F::CheckBox_QtaPositiva>("Ricerca solo gli articoli con quantità > 0", 38, 360, 4),
+    Opzione<&F::CheckBox_RicDescr>("Consenti la ricerca con parte della descrizione ", 58, 360, 5),
+    Opzione<&F::CheckBox_RicCod>("Consenti la ricerca con parte del codice articolo", 78, 360, 6),
+    Ctrl<&F::GroupBox_Aggiorna>(" Aggiornare ... ", 396, 4, 330, 166),
+    Opzione<&F::CheckBox_Importo>("Quando si modifica l'importo ricalcolare ... ", 18, 310, 7),
+    Ctrl<&F::RadioButton_Prezzo>("il Prezzo", 30, 38, 120, 17)
+        .ConNota(8)
+        .Clic<&F::OpzioneClick>()
+        .Al<&TControl::OnMouseMove, &F::OpzioneMouseMove>(),
+    Ctrl<&F::RadioButton_Sconto>("lo Sconto", 160, 38, 120, 17)
+        .ConNota(9)
+        .Clic<&F::OpzioneClick>()
+        .Al<&TControl::OnMouseMove, &F::OpzioneMouseMove>(),
+    Opzione<&F::CheckBox_QtaAtt>("Il campo Quantità Attuale dell’anagrafica", 62, 310, 10),
+    Opzione<&F::CheckBox_Pn>("I conti di Prima Nota Contabile", 86, 310, 11),
+    Ctrl<&F::RichEdit_Nota>(nullptr, 734, 8, 250, 162).Con([](TRichEdit& r) { r.ReadOnly = true; }),
 
     // ---- "Info"
     Ctrl<&F::Label_InfoArticolo>(nullptr, 8, 8, 600, 13).Con([](TLabel& l) {
@@ -465,52 +557,13 @@ constexpr RigaFinestra<F> kControlli[] = {
 TFormVenDet::TFormVenDet() : TForm("TFormVenDet") {
   Menu = &MainMenu1;
   DisponiFinestra(*this, qoVenDet::kFinestra, qoVenDet::kControlli);
-  Vendita1 = MainMenu1.Items.Add("&Vendita");
   FrameVsFt.OnVisFoto = [this](TObject*) {
     if (CheckBox_Foto.Checked != FrameVsFt.CheckBox_VisFoto.Checked) CheckBox_Foto.Checked = FrameVsFt.CheckBox_VisFoto.Checked;
   };
-  StampaScontrino1 = Vendita1->Add("Stampa Scontrino", [this](TObject*) { ScontrinoVendita(*this, false); });
-  StampaScontrino1->ShortCut = VK_F11;
-  AggiornaMagazzino1 = Vendita1->Add("&Aggiorna Magazzino", Evento(this, &TFormVenDet::Button_AggiornaClick));
-  AggiornaMagazzino1->ShortCut = VK_F8;
-  AggiornaEsci1 = Vendita1->Add("Aggiorna ed Esci", [this](TObject*) {
-    if (AggiornaMagazzinoVendita(*this)) Close();
-  });
-  Articoli1 = MainMenu1.Items.Add("&Articoli");
-  Ricerca1 = Articoli1->Add("&Ricerca", [this](TObject*) { CercaArticoloVendita(*this, false); });
-  RicercaRapida1 = Articoli1->Add("Ricerca Rapida", [this](TObject*) { CercaArticoloVendita(*this, true); });
-  Articoli1->AddSeparator();
-  CreaInserisci1 = Articoli1->Add("&Crea e inserisci", [this](TObject*) { CreaArticoloDigitato(*this, ""); });
-  CreaDatiRiga1 = Articoli1->Add("Crea con Dati riga", [this](TObject*) { CreaArticoloDaRiga(*this, JvSg.Row, false); });
-  CreaTuttiSuccessione1 =
-      Articoli1->Add("Crea tutti in Successione", [this](TObject*) { CreaArticoliNuovi(*this, false, true); });
-  CreaTuttiAutomatico1 =
-      Articoli1->Add("Crea tutti in Modo Automatico", [this](TObject*) { CreaArticoliNuovi(*this, true, true); });
-  Articoli1->AddSeparator();
-  AggiornaDati1 = Articoli1->Add("Aggiorna i Dati del dettaglio", [this](TObject*) { AggiornaDatiRighe(*this); });
-  AggiornaDati1->ShortCut = ShortCut('D', scCtrl);
-  SceltaListino1 = Articoli1->Add("Scelta Listino", [this](TObject*) { SceltaListinoVendita(*this); });
-  PrezziQuantita1 = Articoli1->Add("Aggiorna Prezzi x Quantità", [this](TObject*) { RiprezzaRigheVendita(*this); });
-  PrezziQuantita1->ShortCut = ShortCut('P', scCtrl);
-  TabellaPrezzi1 = Articoli1->Add("Tabella Prezzi x Quantità", [this](TObject*) { TabellaPrezziVendita(*this); });
-  Articoli1->AddSeparator();
-  VisualizzaArticolo1 = Articoli1->Add("Visualizza Articolo", [this](TObject*) { VisualizzaArticoloVendita(*this); });
-  VisualizzaArticolo1->ShortCut = VK_F7;
-  VisualizzaFoto1 = Articoli1->Add("Visualizza Foto", [this](TObject*) { VisualizzaFotoVendita(*this); });
-  CatalogoFoto1 = Articoli1->Add("Catalogo Foto", [this](TObject*) { CatalogoFotoVendita(*this); });
-  AnalisiCosti1 = Articoli1->Add("Analisi dei Costi", [this](TObject*) { AnalisiCostiVendita(*this); });
-  DistintaBase1 = Articoli1->Add("Distinta Base", [this](TObject*) { DistintaBaseVendita(*this); });
-  GraficoDistinta1 = Articoli1->Add("Grafico Esplosione D.B.", [this](TObject*) { GraficoDistintaVendita(*this); });
-  MultiMagazzino1 = MainMenu1.Items.Add("Multi-Magazzino");
-  SceltaMagazzini1 = MultiMagazzino1->Add("Scelta Magazzini da Scaricare", [this](TObject*) { MagazziniRigheVendita(*this, false); });
-  SceltaMagazzini1->ShortCut = ShortCut('M', scCtrl);
-  SpostaMerce1 = MultiMagazzino1->Add("Sposta Merce fra Magazzini", [this](TObject*) { MagazziniRigheVendita(*this, true); });
-  Modifica1 = MainMenu1.Items.Add("&Modifica");
-  AssegnaTotale1 = Modifica1->Add("Assegna il totale uguale a ...", [this](TObject*) { AssegnaTotaleVendita(*this); });
-  InvertiQuantita1 = Modifica1->Add("Inverti Quantità", [this](TObject*) { InvertiQuantitaVendita(*this); });
-  ConvertiLire1 = Modifica1->Add("Converte gli importi in Lire", [this](TObject*) { ConvertiPrezziVendita(*this, true); });
-  ConvertiEuro1 = Modifica1->Add("Converte gli importi in Euro", [this](TObject*) { ConvertiPrezziVendita(*this, false); });
-  CancellaRiga1 = Modifica1->Add("Cancella riga", [this](TObject*) { CancellaRigaVendita(*this); });
+  CreaComandiVendita(*this);
+  for (TTabSheet* t : {&TabSheet_Dati, &TabSheet_Totali, &TabSheet_Info, &TabSheet_Pnota, &TabSheet_Tastierino,
+                       &TabSheet_Touch, &TabSheet_Parametri})
+    t->OnShow = Evento(this, &TFormVenDet::PageControl1Change);
   OnCloseQuery = Evento(this, &TFormVenDet::FormCloseQuery);
   OnClose = Evento(this, &TFormVenDet::FormClose);
 }
@@ -601,6 +654,7 @@ void GrigliaDaRighe(TFormVenDet& f) {
   qoVenDet::CaricaListeCategorie(f);
   CaricaCategorieArticoli(f);
   f.CaricaDatiDefault();
+  AbilitaComandiVendita(f);
 }
 
 void AllungaGrigliaVendita(TFormVenDet& f, int riga) {
@@ -670,12 +724,8 @@ void TFormVenDet::ImpostaModo() {
     c->Visible = v;
   Button_RicPers.Visible = v && ArchiviAggiuntiviAttivi();
   Label_Converti.Visible = Button_Lire.Visible = Button_Euro.Visible = ParametriSys.ComandiConversioneOk;
-  ConvertiLire1->Visible = ConvertiEuro1->Visible = ParametriSys.ComandiConversioneOk;
-  PrezziQuantita1->Visible = TabellaPrezzi1->Visible = ParametriSys.TabellaPrezziQtaOk;
   GroupBox_Usa.Visible = !v;
-  if (AnalisiCosti1) AnalisiCosti1->Visible = CostiVisibili;
-  if (MultiMagazzino1) MultiMagazzino1->Visible = NumeroMagazzini() > 1;
-  if (StampaScontrino1) StampaScontrino1->Visible = v;  // no receipt for an unloading
+  MostraComandiVendita(*this);
   // The posting rows: the stored rows are both the rows and their default, as a counter sale.
   if (!FramePnota && ServiziFramePnco.CreaFrameDatPnco) FramePnota = ServiziFramePnco.CreaFrameDatPnco(TabSheet_Pnota);
   if (FramePnota && ServiziFramePnco.InizioFrameDatPnco)
@@ -690,7 +740,8 @@ void TFormVenDet::ImpostaModo() {
   Riempimento = false;
   AggiornaVisibilitaUsa();
   TabSheet_Pnota.TabVisible = v && CheckBox_Pn.Checked && FramePnota;
-  TabSheet_Tastierino.TabVisible = ArchArticoli && ArchArticoli->DAT.GestRicercaRapidaOk;
+  TabSheet_Tastierino.TabVisible = TabSheet_Touch.TabVisible = ArchArticoli && ArchArticoli->DAT.GestRicercaRapidaOk;
+  CaricaOpzioniVendita(*this);
   // The window's active warehouse.
   ImpostaMagazzinoAttivo(UltVenDet.VenDetVal9);
   MostraMagazzino();
@@ -731,6 +782,7 @@ void TFormVenDet::AggiornaVisibilitaUsa() {
 
 void TFormVenDet::MostraMagazzino() {
   Label_Magazzino.Caption = NumeroMagazzini() > 0 ? FormattaMagazzinoAttivo() : std::string();
+  Label_Mag.Visible = NumeroMagazzini() > 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -805,9 +857,6 @@ void TFormVenDet::Button_TabClick(TObject*) {
   if (valore != std::string(ComboBox_Rif.Text)) ImpostaNome(valore);
 }
 
-// The posting comes with its own unit; until then the command says so.
-void TFormVenDet::Button_AggiornaClick(TObject*) { AggiornaMagazzinoVendita(*this); }
-void TFormVenDet::Button_SospendiClick(TObject*) { ComandoSospendi(); }
 
 void TFormVenDet::Button_ParametriClick(TObject*) {
   ApriParametriDettaglio(true);
@@ -824,7 +873,6 @@ void TFormVenDet::Button_DefaultLarghClick(TObject*) {
   ImpostaLarghezzeColonne();
 }
 
-void TFormVenDet::Button_EsciClick(TObject*) { ComandoEsci(); }
 
 void TFormVenDet::Button_InvertiClick(TObject*) { InvertiQuantitaVendita(*this); }
 void TFormVenDet::Button_ListinoClick(TObject*) { SceltaListinoVendita(*this); }
@@ -841,6 +889,7 @@ void TFormVenDet::FormCloseQuery(TObject*, bool& CanClose) {
 }
 
 void TFormVenDet::FormClose(TObject*, TCloseAction&) {
+  LasciaAspettoTouch(*this);
   if (NumeroMagazzini() > 1) UltVenDet.VenDetVal9 = LeggiCodiceMagazzinoAttivo();
 }
 
@@ -908,11 +957,11 @@ void ApriVenditaDettaglio(bool vendita) {
   f->NumListino = ParametriDettaglio.NumListino;
   f->ColonnaFine = ParametriDettaglio.ColonnaFinale;
   f->ImpostaLarghezzeColonne();
+  // A mode outside the three known ones (a damaged preference line) recomputes nothing.
+  f->ModoCambioImporto = UltVenDet.VenDetModoImporto >= 0 && UltVenDet.VenDetModoImporto <= 2 ? UltVenDet.VenDetModoImporto : 0;
   f->ImpostaModo();
   ColoriEtichetteVendita(*f);
   f->CheckBox_Foto.Visible = ArchArticoli && ArchArticoli->DAT.GestFotoOk;
-  // A mode outside the three known ones (a damaged preference line) recomputes nothing.
-  f->ModoCambioImporto = UltVenDet.VenDetModoImporto >= 0 && UltVenDet.VenDetModoImporto <= 2 ? UltVenDet.VenDetModoImporto : 0;
   ListinoCorrente = f->NumListino;
   TotaliVendita = RecTotaliVendita{};
   GrigliaDaRighe(*f);
@@ -922,6 +971,8 @@ void ApriVenditaDettaglio(bool vendita) {
   CaricaOpzioniStampaVendita(*f);
   RiprendiVenditaSospesa(*f);
   f->PageControl1.ActivePage = UltVenDet.VenDetVal5 ? &f->TabSheet_Info : &f->TabSheet_Totali;
+  ImpostaAspettoJvGriglia(f->JvSg);
+  RicordaAspettoGriglia(*f);
   f->ShowModal();
 
   // What the window leaves for the next sale.

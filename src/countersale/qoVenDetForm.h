@@ -28,16 +28,40 @@ class TFormVenDet : public TForm {
   TMenuItem *MultiMagazzino1 = nullptr, *SceltaMagazzini1 = nullptr, *SpostaMerce1 = nullptr;
   TMenuItem *Modifica1 = nullptr, *AssegnaTotale1 = nullptr, *InvertiQuantita1 = nullptr, *ConvertiLire1 = nullptr, *ConvertiEuro1 = nullptr,
             *CancellaRiga1 = nullptr;
+  // The rest of the command table (qoVenCmd builds every item, tool and touch button of a row).
+  TMenuItem *ImportaDati1 = nullptr, *ParametriImporta1 = nullptr, *Stampa1 = nullptr, *Etichette1 = nullptr,
+            *Sospendi1 = nullptr, *Esci1 = nullptr, *CopiaSu1 = nullptr, *AggiungiSu1 = nullptr, *IncollaDa1 = nullptr;
+  TMenuItem *AzzeraTutto1 = nullptr, *ModificaColonna1 = nullptr, *TabellaDescrizioni1 = nullptr,
+            *TrovaDuplicato1 = nullptr;
+  TMenuItem *Anagrafica1 = nullptr, *Nuovo1 = nullptr, *ModificaArticoli1 = nullptr, *VisualizzaAnagrafica1 = nullptr,
+            *QtaDisponibile1 = nullptr;
+  // The category editors, captioned by their kinds' titles
+  TMenuItem *TipoArtc1 = nullptr, *CodArtc1 = nullptr, *CodArtc2 = nullptr, *CodArtc3 = nullptr,
+            *CodCliente1 = nullptr, *CodCliente2 = nullptr, *CodCliente3 = nullptr;
+  TMenuItem *Strumenti1 = nullptr, *AnalisiPnota1 = nullptr, *Calcolatrice1 = nullptr, *Parametri1 = nullptr;
+  TMenuItem *Produzione1 = nullptr, *ProduzioneManuale1 = nullptr, *ProduzioneAutomatica1 = nullptr;
+  TMenuItem *MagazzinoAttivo1 = nullptr, *Guida1 = nullptr;
+  // The grid's popup menu.
+  TPopupMenu PopupMenu1{this};
+  TMenuItem *DigitaFino1 = nullptr, *VisModAnagrafica1 = nullptr, *PopupDistinta1 = nullptr,
+            *PopupCopiaSu1 = nullptr, *PopupAggiungiSu1 = nullptr, *PopupIncollaDa1 = nullptr;
 
-  // ---- the commands along the top
+  // ---- the tool buttons along the top: each runs its menu item
   TPanel Panel_Comandi{this};
-  TButton Button_Aggiorna{&Panel_Comandi};   // "Aggiorna Magazzino"
+  TButton Button_Scontrino{&Panel_Comandi}, Button_Stampa{&Panel_Comandi}, Button_Etc{&Panel_Comandi};
+  TButton Button_Aggiorna{&Panel_Comandi};   // "Aggiorna"
+  TButton Button_AggEsci{&Panel_Comandi};    // "Agg.Esci"
   TButton Button_Sospendi{&Panel_Comandi};   // "Sospendi"
+  TButton Button_Copia{&Panel_Comandi}, Button_Incolla{&Panel_Comandi}, Button_Cancella{&Panel_Comandi},
+      Button_Azzera{&Panel_Comandi}, Button_TabDescr{&Panel_Comandi}, Button_Ricerca{&Panel_Comandi},
+      Button_Rapida{&Panel_Comandi}, Button_Costi{&Panel_Comandi}, Button_Analisi{&Panel_Comandi},
+      Button_Calc{&Panel_Comandi}, Button_Tot{&Panel_Comandi}, Button_DB{&Panel_Comandi};
   TButton Button_Parametri{&Panel_Comandi};  // "&Parametri"
   TButton Button_SalvaLargh{&Panel_Comandi};    // "Salva Largh. Colonne"
   TButton Button_DefaultLargh{&Panel_Comandi};  // "Default Largh. Colonne"
   TButton Button_Esci{&Panel_Comandi};       // "Esci"
-  TLabel Label_Magazzino{&Panel_Comandi};    // "Attivo: " + the window's active warehouse
+  TLabel Label_Mag{&Panel_Comandi};          // "Mag.": a click chooses the active warehouse
+  TLabel Label_Magazzino{&Panel_Comandi};    // the window's active warehouse
 
   // ---- the pages below the lines
   TPageControl PageControl1{this};
@@ -46,6 +70,8 @@ class TFormVenDet : public TForm {
   TTabSheet TabSheet_Info{&PageControl1};    // "Info"
   TTabSheet TabSheet_Pnota{&PageControl1};   // "Prima Nota"
   TTabSheet TabSheet_Tastierino{&PageControl1};  // "Tastierino": the keypad (with the quick search)
+  TTabSheet TabSheet_Touch{&PageControl1};       // "Touch-screen" (with the quick search)
+  TTabSheet TabSheet_Parametri{&PageControl1};   // "Parametri": the options of line entry
 
   // "Dati ": the sale's data
   TLabel Label_Rif{&TabSheet_Dati};  // "Nome" / "Rif."
@@ -74,7 +100,6 @@ class TFormVenDet : public TForm {
   TLabel Label_Dati{&TabSheet_Dati};    // "Dati del Cliente utilizzati per la prima nota magazzino"
   TPanel Panel_Reso{&TabSheet_Dati};
   TCheckBox CheckBox_Reso{&Panel_Reso};  // "Reso Merce"
-  TCheckBox CheckBox_Pn{&TabSheet_Dati};  // "I conti di Prima Nota Contabile"
   TGroupBox GroupBox_Usa{&TabSheet_Dati};  // " Utilizzare ... " (unloading)
   TCheckBox CheckBox_PrezzoPari{&GroupBox_Usa};  // "il prezzo pari a"
   TEdit Edit_Prezzo{&GroupBox_Usa};
@@ -170,6 +195,25 @@ class TFormVenDet : public TForm {
   TOpenDialog OpenDialog1{this};  // the file to import
   std::string ColonneStampa;  // the text print's column flags ("S"/"N" per column)
 
+  // "Touch-screen": the five counter buttons in a panel 60 % of the page wide, and the total
+  TPanel Panel_Touch{&TabSheet_Touch};
+  TButton Touch_Scarica{&Panel_Touch}, Touch_Scontrino{&Panel_Touch}, Touch_CancellaRiga{&Panel_Touch},
+      Touch_Azzera{&Panel_Touch}, Touch_Ricerca{&Panel_Touch};
+  TLabel Label_TotaleTouch{&TabSheet_Touch};  // "Totale"
+  TLabel Label_ValTotaleTouch{&TabSheet_Touch};
+
+  // "Parametri": option boxes kept in the preferences; the note of the box under the mouse
+  TGroupBox GroupBox_Digita{&TabSheet_Parametri};  // " Nella Digitazione ... "
+  TCheckBox CheckBox_InsNuovo{&GroupBox_Digita}, CheckBox_Riporta{&GroupBox_Digita};
+  TGroupBox GroupBox_Ricerca{&TabSheet_Parametri};  // " Nella Ricerca ... "
+  TCheckBox CheckBox_AggQta{&GroupBox_Ricerca}, CheckBox_QtaPositiva{&GroupBox_Ricerca},
+      CheckBox_RicDescr{&GroupBox_Ricerca}, CheckBox_RicCod{&GroupBox_Ricerca};
+  TGroupBox GroupBox_Aggiorna{&TabSheet_Parametri};  // " Aggiornare ... "
+  TCheckBox CheckBox_Importo{&GroupBox_Aggiorna};   // "Quando si modifica l'importo ricalcolare ... "
+  TRadioButton RadioButton_Prezzo{&GroupBox_Aggiorna}, RadioButton_Sconto{&GroupBox_Aggiorna};
+  TCheckBox CheckBox_QtaAtt{&GroupBox_Aggiorna};    // "Il campo Quantità Attuale dell’anagrafica"
+  TCheckBox CheckBox_Pn{&GroupBox_Aggiorna};        // "I conti di Prima Nota Contabile" (sale only)
+  TRichEdit RichEdit_Nota{&TabSheet_Parametri};
   // ---- the lines
   TStringGrid JvSg{this};
 
@@ -187,6 +231,9 @@ class TFormVenDet : public TForm {
   int RigaPannello = 0;             // the row the item panel last showed
   std::string UltimoCodiceNota;     // the item whose notes were last shown (once per item)
   std::string UltimoAvvisoQuantita;  // the item last warned of as missing stock
+  bool ModoTouch = false;           // the page "Touch-screen" gave the grid its touch look
+  int AltezzaRigaGriglia = 0;       // the grid's own row height and font size, given back
+  int FontGriglia = 0;              //   when another page shows
 
   // ---- commands whose work lives in the sale's own units (suspension, line files, import,
   // production, printing); menus, tool and touch buttons all call these
@@ -232,6 +279,11 @@ class TFormVenDet : public TForm {
   void TastoIndietroClick(TObject*);
   void TastoCancellaClick(TObject*);
   void TastoInvioClick(TObject*);
+  void PageControl1Change(TObject*);
+  void PopupMenu1Popup(TObject*);
+  void Label_MagClick(TObject*);
+  void OpzioneClick(TObject* Sender);
+  void OpzioneMouseMove(TObject* Sender, TShiftState, int, int);
   void JvSgKeyDown(TObject*, uint16_t& Key, TShiftState Shift);
   void JvSgDrawCell(TObject*, int ACol, int ARow, TRect Rect, TGridDrawState State);
   void ComboBox_RifChange(TObject*);
@@ -245,12 +297,9 @@ class TFormVenDet : public TForm {
   void Button_RicCliClick(TObject*);
   void Button_RicPersClick(TObject*);
   void Button_TabClick(TObject*);
-  void Button_AggiornaClick(TObject*);
-  void Button_SospendiClick(TObject*);
   void Button_ParametriClick(TObject*);
   void Button_SalvaLarghClick(TObject*);
   void Button_DefaultLarghClick(TObject*);
-  void Button_EsciClick(TObject*);
   void Button_InvertiClick(TObject*);
   void Button_ListinoClick(TObject*);
   void Button_LireClick(TObject*);

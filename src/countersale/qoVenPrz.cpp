@@ -15,6 +15,7 @@
 #include "common/qolibNumLeggi.h"
 #include "common/qolibTxt.h"
 #include "countersale/qoSysDet.h"
+#include "countersale/qoVenCmd.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
 #include "masterdata/qoListSc.h"
@@ -177,6 +178,7 @@ void SommaTotaliCelle(TStringGrid& g, int n, int fmtPrezzo, bool ivaCompresa, bo
 }
 
 void CalcolaTotaliVendita(TFormVenDet& f) {
+  AbilitaComandiVendita(f);  // the lines are counted here: the commands that need them follow
   bool errore = false;
   SommaTotaliCelle(f.JvSg, ContaRigheVendita(f), LeggiDecimaliPrezzo(), ParametriSys.PrezziIvaCompresaOk,
                    f.Panel_Reso.Visible && f.CheckBox_Reso.Checked, TotaliVendita, errore);
@@ -190,7 +192,7 @@ void CalcolaTotaliVendita(TFormVenDet& f) {
   f.Label_ValEsente.Caption = ArrotondaFormatta(esente, fmt, false);
   f.Label_ValSconto.Caption = ArrotondaFormatta(sconto, fmt, false);
   const double totale = imponibile + imposta + esente;
-  f.Label_ValTotale.Caption = FormattaNumero(fmt, false, totale);
+  f.Label_ValTotale.Caption = f.Label_ValTotaleTouch.Caption = FormattaNumero(fmt, false, totale);
   f.Label_Lire.Visible = ParametriSys.ComandiConversioneOk;
   f.Label_Lire.Caption = NumeroNonZero(totale)
                              ? "(Lire " + FormattaNumero(ParametriSys.FormatoImportiEuro, false, ConvertiInLire(totale)) + ")"

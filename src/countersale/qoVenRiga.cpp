@@ -12,6 +12,7 @@
 #include "common/qolibTxt.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenAgg.h"
+#include "countersale/qoVenCmd.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenPrz.h"
@@ -284,8 +285,10 @@ void AggiornaRigaVendita(TFormVenDet& f, int r) {
   qoVenRiga::MostraPrezziRiga(f, r, e);
   qoVenRiga::MostraInfoArticolo(f, r, e);
   if (codice.empty()) marca.clear();
-  for (TMenuItem* m : {f.VisualizzaArticolo1, f.VisualizzaFoto1, f.GraficoDistinta1, f.DistintaBase1})
+  for (TMenuItem* m : {f.VisualizzaArticolo1, f.VisualizzaAnagrafica1, f.VisualizzaFoto1, f.GraficoDistinta1})
     if (m) m->Enabled = e != nullptr;
+  if (f.DistintaBase1) f.DistintaBase1->Enabled = e != nullptr && !codice.empty();
+  if (f.CreaDatiRiga1) AggiornaComandiRiga(f, r);
   if (std::string(g.Cells(cvMarca, r)) != marca) {
     g.Cells(cvMarca, r) = marca;
     g.Invalidate();

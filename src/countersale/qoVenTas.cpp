@@ -1,6 +1,6 @@
 // The keypad of the counter sale ("Tastierino"): keys type into the current cell, the first key
 // after a cell is chosen replaces it (the description always takes keys at its end), "Invio"
-// confirms the cell as Enter does.
+// confirms the cell as Enter does and, at the touch counter, goes on to the first free line.
 #include <string>
 
 #include "archive/qoglArch.h"
@@ -22,6 +22,9 @@ bool CellaValida(const TStringGrid& g) { return g.Row >= 1 && g.Row < g.RowCount
 
 void TFormVenDet::JvSgClick(TObject*) {
   PrimoTasto = true;
+  // At the touch counter the numbers are typed on the keypad.
+  if (ModoTouch && JvSg.Col >= cvQuantita && JvSg.Col <= cvIva && TabSheet_Tastierino.TabVisible)
+    PageControl1.ActivePage = &TabSheet_Tastierino;
   // With a large archive a click on the same row refreshes nothing (the lookups cost).
   if (ArchArticoli && ArchArticoli->NUM_EL_ARCH > 1499 && JvSg.Row == RigaPannello) return;
   MostraCategorieRiga(*this);
@@ -60,5 +63,14 @@ void TFormVenDet::TastoCancellaClick(TObject*) {
 
 void TFormVenDet::TastoInvioClick(TObject*) {
   if (!qoVenTas::CellaValida(JvSg)) return;
+  const bool touch = ModoTouch;
   ConfermaCella(*this, true);
+  if (!touch) return;
+  // Touch mode: on to the next line's code, back on the touch page.
+  const int libera = ContaRigheVendita(*this) + 1;
+  AllungaGrigliaVendita(*this, libera);
+  JvSg.Row = libera;
+  JvSg.Col = cvCodice;
+  PrimoTasto = true;
+  if (TabSheet_Touch.TabVisible) PageControl1.ActivePage = &TabSheet_Touch;
 }

@@ -31,6 +31,7 @@
 #include "common/qolibPath.h"
 #include "countersale/qoRegCas.h"
 #include "countersale/qoRegCasForm.h"
+#include "countersale/qoVenCmd.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenIns.h"
@@ -87,6 +88,7 @@ class VenAggTest : public qortest::BancoTest {
     f.JvSg.Cells(cvQuantita, r) = quantita;
     f.JvSg.Cells(cvPrezzo, r) = prezzo;
     f.JvSg.Cells(cvIva, r) = "22";
+    AbilitaComandiVendita(f);  // counted as typing counts them
   }
   static std::vector<RecMovMag> Movimenti() {
     const std::string b = qortest::ReadFileBytes(PercorsoPnotaMag(2025, false));

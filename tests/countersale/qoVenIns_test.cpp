@@ -15,6 +15,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "countersale/qoSysDet.h"
+#include "countersale/qoVenCmd.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
 #include "countersale/qoVenPrz.h"
@@ -284,6 +285,7 @@ TEST_F(VenInsTest, RefreshingLinesTakesOnlyTheChosenDataOfKnownItems) {
   f->JvSg.Cells(cvCodice, 2) = "ZZ";
   f->JvSg.Cells(cvDescrizione, 2) = "Sconosciuto";
   f->JvSg.Cells(cvPrezzo, 2) = "4";
+  AbilitaComandiVendita(*f);  // counted as typing counts them
   std::vector<std::string> voci;
   // Only "Prezzo" (the third entry) ticked.
   qortest::Script<TFormpAggDet>([&](TFormpAggDet& d) {

@@ -16,6 +16,7 @@
 #include "common/qolibNum.h"
 #include "common/qolibTxt.h"
 #include "countersale/qoSysDet.h"
+#include "countersale/qoVenCmd.h"
 #include "countersale/qoVenDet.h"
 #include "countersale/qoVenDetForm.h"
 #include "archive/qoArcCar.h"
@@ -48,6 +49,7 @@ class VenPrzTest : public qortest::BancoTest {
     f.JvSg.Cells(cvPrezzo, r) = p;
     f.JvSg.Cells(cvSconto, r) = sc;
     f.JvSg.Cells(cvIva, r) = iva;
+    AbilitaComandiVendita(f);  // counted as typing counts them
   }
 };
 

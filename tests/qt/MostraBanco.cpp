@@ -1,7 +1,8 @@
 // Shows the counter sale and its parameters on a real display, closed by a timer, so that
 // QOR_SCREENSHOT_DIR keeps a picture of each: "parametri" the sale's parameters, "carico" the
 // loading's, "vendita" the sale window with a few lines on the page "Dati " (also kept as
-// TFormVenDet-righe.png, then its pages "Tastierino", "Totali", "Info" and "Stampa" as TFormVenDet-<page>.png),
+// TFormVenDet-righe.png, then its pages "Tastierino", "Totali", "Info", "Stampa", "Touch-screen" and
+// "Parametri" as TFormVenDet-<page>.png),
 // "scarico" the unloading window, "scontrino" the fiscal receipt of three lines (then, with its
 // commands shown after a print to the exchange folder, TFormRegCas-istruzioni.png).
 // "aggiorna" posts the three lines with "Aggiorna" and then opens the month card of account 04,
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
   // The posting rows of "Prima Nota", as the program registers them at start.
   RegistraServiziFrameDatPnco();
   TTimer chiudi;
-  guarda::ChiudiUltimaFinestra(chiudi, 6000);
+  guarda::ChiudiUltimaFinestra(chiudi, 8000);
   // The sale's lines are typed once the window shows, kept in a picture and cleared again, so
   // that closing asks nothing.
   TTimer righe;
@@ -123,7 +124,14 @@ int main(int argc, char** argv) {
       f->PageControl1.ActivePage = &f->TabSheet_Stampa;
     } else if (passo == 5) {
       guarda::SalvaImmagine(*f, "TFormVenDet-stampa.png");
-    } else if (passo == 6)
+      f->TabSheet_Touch.TabVisible = true;
+      f->PageControl1.ActivePage = &f->TabSheet_Touch;
+    } else if (passo == 6) {
+      guarda::SalvaImmagine(*f, "TFormVenDet-touch.png");
+      f->PageControl1.ActivePage = &f->TabSheet_Parametri;
+    } else if (passo == 7) {
+      guarda::SalvaImmagine(*f, "TFormVenDet-parametri.png");
+    } else if (passo == 8)
       for (int r = 1; r <= 3; ++r) g.Cells(cvCodice, r) = g.Cells(cvDescrizione, r) = "";
     ++passo;
   };
