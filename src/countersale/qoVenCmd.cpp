@@ -58,8 +58,6 @@ struct RigaComando {
 
 constexpr TShortCut Ctrl(uint16_t k) { return static_cast<TShortCut>(k | scCtrl); }
 
-void Nulla(F&) {}
-
 // ---- commands that live here
 
 void TabellaDescrizioni(F& f) {
@@ -374,8 +372,6 @@ void MostraComandiVendita(TFormVenDet& f) {
     const std::string titolo = LeggiTitoloCategoria(tipo);
     if (!TestoVuoto(titolo)) voce->Caption = titolo;
   }
-  // The cost analysis has a second tool button of its own name.
-  f.Button_Costi.Visible = f.CostiVisibili;
   qoVenCmd::SeguiVoci(f);
 }
 

@@ -337,6 +337,7 @@ TEST_F(VenCmdTest, DigitaFinoAChangesTheEndColumnUntilTheWindowCloses) {
 TEST_F(VenCmdTest, CreaNamesTheRowsCode) {
   UltVenDet.VenDetInsNuovoOk = false;  // an unknown code stays as typed
   Apri(true, [](TFormVenDet& f) {
+    EXPECT_FALSE(f.CreaDatiRiga1->Enabled) << "an empty sale";
     Digita(f, 1, "ZZ9");
     f.JvSg.SelectCell(cvCodice, 1);
     f.JvSgClick(nullptr);
