@@ -263,6 +263,11 @@ TEST_F(VenCmdTest, ReceiptInSaleModeOnlyAndWarehousesOnlyWhenSeveral) {
       EXPECT_EQ(f.StampaScontrino1->Visible, vendita);
       EXPECT_EQ(f.Button_Scontrino.Visible, vendita);
       EXPECT_EQ(f.Touch_Scontrino.Visible, vendita);
+      // What is hidden leaves no gap among the tool and touch buttons.
+      EXPECT_EQ(f.Button_Stampa.Left, vendita ? f.Button_Scontrino.Left + f.Button_Scontrino.Width + 4 : 8);
+      f.TabSheet_Touch.TabVisible = true;
+      f.PageControl1.ActivePage = &f.TabSheet_Touch;
+      EXPECT_EQ(f.Touch_CancellaRiga.Top == f.Touch_Azzera.Top, !vendita);
       EXPECT_FALSE(f.MultiMagazzino1->Visible) << "one warehouse";
       EXPECT_FALSE(f.Label_Magazzini.Visible);
       EXPECT_FALSE(f.Label_Magazzini2.Visible);
