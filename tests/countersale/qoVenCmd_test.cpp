@@ -22,6 +22,7 @@
 #include "common/qoCartProg.h"
 #include "common/qoModColForm.h"
 #include "common/qoServTab.h"
+#include "common/qoTabellForm.h"
 #include "common/qoImpost.h"
 #include "common/qoUtilGr.h"
 #include "common/qolibNumLeggi.h"
@@ -431,6 +432,25 @@ TEST_F(VenCmdTest, CategoryEditorsAndTheJournalSearchGetTheirKindsAndTheRow) {
     f.AnalisiPnota1->Click();
   });
   EXPECT_EQ(ricerche, (std::vector<std::string>{"A1|Vendita al dettaglio", "|Vendita al dettaglio"}));
+}
+
+TEST_F(VenCmdTest, CtrlTPicksTheDescriptionFromTheTable) {
+  qortest::WriteFileBytes(Cartelle.CartellaArchivi + "DescDoc.tab", "TRASPORTO\r\nTrasporto a cura del mittente\r\n");
+  Apri(true, [](TFormVenDet& f) {
+    Digita(f, 1, "A1");
+    f.JvSg.SelectCell(cvDescrizione, 1);
+    Script<TFormTabell>([](TFormTabell& t) {
+      EXPECT_NE(t.Caption.find("delle descrizioni"), std::string::npos) << t.Caption;
+      t.StringGrid1_Vis.Row = 1;
+      t.BitBtn_Ok.Click();
+    });
+    EXPECT_TRUE(f.MainMenu1.IsShortCut('T', ssCtrl));
+    EXPECT_EQ(f.JvSg.Cells(cvDescrizione, 1), "TRASPORTO");
+    // Closed without a choice, the description stays.
+    Script<TFormTabell>([](TFormTabell& t) { t.ModalResult = mrCancel; });
+    f.Button_TabDescr.Click();
+    EXPECT_EQ(f.JvSg.Cells(cvDescrizione, 1), "TRASPORTO");
+  });
 }
 
 TEST_F(VenCmdTest, KeypadQuantityReplacesDescriptionAppends) {
