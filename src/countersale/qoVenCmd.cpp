@@ -58,8 +58,6 @@ struct RigaComando {
 
 constexpr TShortCut Ctrl(uint16_t k) { return static_cast<TShortCut>(k | scCtrl); }
 
-void Nulla(F&) {}
-
 // ---- commands that live here
 
 void TabellaDescrizioni(F& f) {
@@ -349,6 +347,24 @@ void SeguiVoci(F& f) {
   }
 }
 
+// The shown tool buttons of each row stand side by side, the hidden ones leave no gap.
+void DisponiStrumenti(F& f) {
+  const std::initializer_list<TControl*> righe[] = {
+      {&f.Button_Scontrino, &f.Button_Stampa, &f.Button_Etc, &f.Button_Aggiorna, &f.Button_AggEsci, &f.Button_Sospendi,
+       &f.Button_Copia, &f.Button_Incolla, &f.Button_Cancella, &f.Button_Azzera, &f.Button_TabDescr, &f.Button_Ricerca,
+       &f.Button_Rapida},
+      {&f.Button_Costi, &f.Button_Analisi, &f.Button_Calc, &f.Button_Tot, &f.Button_DB, &f.Button_Parametri,
+       &f.Button_SalvaLargh, &f.Button_DefaultLargh, &f.Label_Mag, &f.Label_Magazzino}};
+  for (const auto& riga : righe) {
+    int x = 8;
+    for (TControl* c : riga) {
+      if (!c->Visible) continue;
+      c->Left = x;
+      x += c->Width + (dynamic_cast<TButton*>(c) ? 4 : 6);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qoVenCmd
 
@@ -374,9 +390,8 @@ void MostraComandiVendita(TFormVenDet& f) {
     const std::string titolo = LeggiTitoloCategoria(tipo);
     if (!TestoVuoto(titolo)) voce->Caption = titolo;
   }
-  // The cost analysis has a second tool button of its own name.
-  f.Button_Costi.Visible = f.CostiVisibili;
   qoVenCmd::SeguiVoci(f);
+  qoVenCmd::DisponiStrumenti(f);
 }
 
 int AbilitaComandiVendita(TFormVenDet& f) {

@@ -654,7 +654,7 @@ void GrigliaDaRighe(TFormVenDet& f) {
   qoVenDet::CaricaListeCategorie(f);
   CaricaCategorieArticoli(f);
   f.CaricaDatiDefault();
-  AbilitaComandiVendita(f);
+  AggiornaComandiRiga(f, 1);
 }
 
 void AllungaGrigliaVendita(TFormVenDet& f, int riga) {

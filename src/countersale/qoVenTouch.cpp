@@ -57,8 +57,12 @@ void DisponiTouch(F& f) {
   f.Panel_Touch.SetBounds(8, 8, larghezza, altezza);
   TButton* bottoni[] = {&f.Touch_Scarica, &f.Touch_Scontrino, &f.Touch_CancellaRiga, &f.Touch_Azzera, &f.Touch_Ricerca};
   const int w = (larghezza - 8) / 3, h = (altezza - 8) / 2;
-  for (int i = 0; i < 5; ++i)
-    bottoni[i]->SetBounds(4 + w * (i % 3), 4 + h * (i / 3), w - 6, h - 6);
+  int i = 0;  // the shown ones, without gaps (no receipt in the unloading)
+  for (TButton* b : bottoni)
+    if (b->Visible) {
+      b->SetBounds(4 + w * (i % 3), 4 + h * (i / 3), w - 6, h - 6);
+      ++i;
+    }
   const int destra = 8 + larghezza + 16;
   const int resto = std::max(120, f.TabSheet_Touch.ClientWidth() - destra - 8);
   f.Label_TotaleTouch.SetBounds(destra, 40, resto, 24);

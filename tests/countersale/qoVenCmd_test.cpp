@@ -22,6 +22,7 @@
 #include "common/qoCartProg.h"
 #include "common/qoModColForm.h"
 #include "common/qoServTab.h"
+#include "common/qoTabellForm.h"
 #include "common/qoImpost.h"
 #include "common/qoUtilGr.h"
 #include "common/qolibNumLeggi.h"
@@ -263,6 +264,11 @@ TEST_F(VenCmdTest, ReceiptInSaleModeOnlyAndWarehousesOnlyWhenSeveral) {
       EXPECT_EQ(f.StampaScontrino1->Visible, vendita);
       EXPECT_EQ(f.Button_Scontrino.Visible, vendita);
       EXPECT_EQ(f.Touch_Scontrino.Visible, vendita);
+      // What is hidden leaves no gap among the tool and touch buttons.
+      EXPECT_EQ(f.Button_Stampa.Left, vendita ? f.Button_Scontrino.Left + f.Button_Scontrino.Width + 4 : 8);
+      f.TabSheet_Touch.TabVisible = true;
+      f.PageControl1.ActivePage = &f.TabSheet_Touch;
+      EXPECT_EQ(f.Touch_CancellaRiga.Top == f.Touch_Azzera.Top, !vendita);
       EXPECT_FALSE(f.MultiMagazzino1->Visible) << "one warehouse";
       EXPECT_FALSE(f.Label_Magazzini.Visible);
       EXPECT_FALSE(f.Label_Magazzini2.Visible);
@@ -337,6 +343,7 @@ TEST_F(VenCmdTest, DigitaFinoAChangesTheEndColumnUntilTheWindowCloses) {
 TEST_F(VenCmdTest, CreaNamesTheRowsCode) {
   UltVenDet.VenDetInsNuovoOk = false;  // an unknown code stays as typed
   Apri(true, [](TFormVenDet& f) {
+    EXPECT_FALSE(f.CreaDatiRiga1->Enabled) << "an empty sale";
     Digita(f, 1, "ZZ9");
     f.JvSg.SelectCell(cvCodice, 1);
     f.JvSgClick(nullptr);
@@ -425,6 +432,25 @@ TEST_F(VenCmdTest, CategoryEditorsAndTheJournalSearchGetTheirKindsAndTheRow) {
     f.AnalisiPnota1->Click();
   });
   EXPECT_EQ(ricerche, (std::vector<std::string>{"A1|Vendita al dettaglio", "|Vendita al dettaglio"}));
+}
+
+TEST_F(VenCmdTest, CtrlTPicksTheDescriptionFromTheTable) {
+  qortest::WriteFileBytes(Cartelle.CartellaArchivi + "DescDoc.tab", "TRASPORTO\r\nTrasporto a cura del mittente\r\n");
+  Apri(true, [](TFormVenDet& f) {
+    Digita(f, 1, "A1");
+    f.JvSg.SelectCell(cvDescrizione, 1);
+    Script<TFormTabell>([](TFormTabell& t) {
+      EXPECT_NE(t.Caption.find("delle descrizioni"), std::string::npos) << t.Caption;
+      t.StringGrid1_Vis.Row = 1;
+      t.BitBtn_Ok.Click();
+    });
+    EXPECT_TRUE(f.MainMenu1.IsShortCut('T', ssCtrl));
+    EXPECT_EQ(f.JvSg.Cells(cvDescrizione, 1), "TRASPORTO");
+    // Closed without a choice, the description stays.
+    Script<TFormTabell>([](TFormTabell& t) { t.ModalResult = mrCancel; });
+    f.Button_TabDescr.Click();
+    EXPECT_EQ(f.JvSg.Cells(cvDescrizione, 1), "TRASPORTO");
+  });
 }
 
 TEST_F(VenCmdTest, KeypadQuantityReplacesDescriptionAppends) {
