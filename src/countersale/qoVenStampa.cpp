@@ -10,7 +10,6 @@
 #include "archive/qoglRighe.h"
 #include "common/qoGlobal.h"
 #include "common/qoImpost.h"
-#include "common/qoNonDisp.h"
 #include "common/qoScNfil.h"
 #include "common/qoUtilGr.h"
 #include "common/qolibDate.h"
@@ -130,15 +129,7 @@ void StampaVendita(TFormVenDet& f) {
 }
 
 void StampaEtichetteVendita(TFormVenDet& f) {
-  if (!ServiziStampaDoc.ApriStampaEtichette) {
-    FunzioneNonDisponibile();
-    return;
-  }
-  AzzeraTestata();
-  RigheDaGriglia(f, false);
-  // Print mode, no search, the current line list, no header tab.
-  ServiziStampaDoc.ApriStampaEtichette(ArchArticoli, 1, 0, 1, 0);
-  SvuotaRighe();
+  StampaEtichetteBanco([&f] { RigheDaGriglia(f, false); });
 }
 
 void CaricaOpzioniStampaVendita(TFormVenDet& f) {

@@ -30,7 +30,6 @@
 namespace qoVenSosp_test {
 namespace {
 
-using qortest::Domande;
 using qortest::Script;
 
 class VenSospTest : public qortest::BancoTest {
@@ -65,11 +64,6 @@ class VenSospTest : public qortest::BancoTest {
     std::vector<std::string> v;
     for (int r = 1; r <= ContaRigheVendita(f); ++r) v.push_back(f.JvSg.Cells(cvCodice, r));
     return v;
-  }
-  static bool Mostrato(const std::string& parte) {
-    for (const std::string& d : Domande())
-      if (d.find(parte) != std::string::npos) return true;
-    return false;
   }
 };
 
@@ -209,17 +203,7 @@ TEST_F(VenSospTest, ProductionGetsNineCleanTextLinesALine) {
     });
     EXPECT_EQ(chiamate, 1);
     EXPECT_EQ(manuale, c.manualeAtteso);
-    std::vector<std::string> righe;
-    std::string riga;
-    for (char ch : qortest::ReadFileBytes(PercorsoDisLavTmp())) {
-      if (ch == '\r') continue;
-      if (ch == '\n') {
-        righe.push_back(riga);
-        riga.clear();
-      } else {
-        riga += ch;
-      }
-    }
+    const std::vector<std::string> righe = RigheTesto(qortest::ReadFileBytes(PercorsoDisLavTmp()));
     EXPECT_EQ(righe, (std::vector<std::string>{"A1", "Riga A1", "1", "3-Frutta", "", "", "", "", "",  //
                                                 "A2", "RigaA2", "-2", "", "", "", "", "", ""}));
   }

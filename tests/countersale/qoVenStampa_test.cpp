@@ -89,18 +89,7 @@ class VenStampaTest : public qortest::BancoTest {
       a.ModalResult = mrCancel;
     });
     StampaVenditaTesto(f);
-    std::vector<std::string> righe;
-    std::string riga;
-    for (char c : testo) {
-      if (c == '\r') continue;
-      if (c == '\n') {
-        righe.push_back(riga);
-        riga.clear();
-      } else {
-        riga += c;
-      }
-    }
-    if (!riga.empty()) righe.push_back(riga);
+    std::vector<std::string> righe = RigheTesto(testo);
     for (std::string& r : righe) {
       const size_t fine = r.find_last_not_of(' ');
       r = fine == std::string::npos ? "" : r.substr(0, fine + 1);
