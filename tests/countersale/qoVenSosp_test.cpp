@@ -14,6 +14,7 @@
 
 #include "archive/qoDocFile.h"
 #include "archive/qoParSys.h"
+#include "archive/qoParUltVendite.h"
 #include "archive/qoglRighe.h"
 #include "common/qoCartProg.h"
 #include "common/qoImpost.h"
@@ -180,6 +181,21 @@ TEST_F(VenSospTest, ItemListsAreRewrittenAppendedAndPastedAfterTheLines) {
     EXPECT_EQ(FileSize(lista), 8 * DIM_RIGA_LISTA) << "appending adds the five lines";
   });
   EXPECT_EQ(titoli, (std::vector<std::string>{"Salvare su...", "Salvare su...", "Incollare da...", "Salvare su..."}));
+}
+
+TEST_F(VenSospTest, ImportedLinesFollowTheSalesOwn) {
+  const std::string file = dati + "import.txt";
+  qortest::WriteFileBytes(file, "A3;7\r\nA1;2\r\n");
+  UltDocumenti.ImpDatVal1 = file;
+  UltDocumenti.ImpDatVal2 = false;  // the kept file, no dialog
+  UltDocumenti.ImpDatVal3 = 3;      // code; quantity
+  Apri(true, [](TFormVenDet& f) {
+    Righe(f, {"A2"});
+    f.ComandoImportaDati();
+    EXPECT_EQ(Codici(f), (std::vector<std::string>{"A2", "A3", "A1"}));
+    EXPECT_EQ(f.JvSg.Cells(cvDescrizione, 2), "Articolo A3") << "completed from the archive";
+    EXPECT_EQ(f.JvSg.Cells(cvQuantita, 2), "7");
+  });
 }
 
 TEST_F(VenSospTest, ProductionGetsNineCleanTextLinesALine) {

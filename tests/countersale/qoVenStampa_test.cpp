@@ -161,6 +161,18 @@ TEST_F(VenStampaTest, ShortSalesAreFilledUpToTheMinimumLengthAndTheClientIsAsked
   }
 }
 
+TEST_F(VenStampaTest, TheTextPrintWritesTheColumnsItsFlagsChoose) {
+  UltVenDet.VenDetColonneStampa = "NSS";  // code and description only
+  Apri([](TFormVenDet& f) {
+    Righe(f, 1);
+    const std::vector<std::string> t = TestoStampato(f);
+    EXPECT_EQ(Conta(t, "A1"), 1u);
+    for (const std::string& r : t) EXPECT_EQ(r.find("10,00"), std::string::npos) << r;
+    f.ColonneStampa = "SSSSSS";
+  });
+  EXPECT_EQ(UltVenDet.VenDetColonneStampa, "SSSSSS") << "kept for the next sale";
+}
+
 TEST_F(VenStampaTest, TheLayoutPrintFillsTheHeaderAtItsPositions) {
   Apri([](TFormVenDet& f) {
     Righe(f, 2);
