@@ -136,20 +136,34 @@ TEST_F(VenSospTest, AFileThatCannotBeReadOpensAnEmptySaleAndStays) {
   EXPECT_EQ(qortest::ReadFileBytes(percorso), guasto);
 }
 
-TEST_F(VenSospTest, ASuspensionTheDiskCannotTakeKeepsTheLines) {
+TEST_F(VenSospTest, ASuspensionTheFileCannotTakeKeepsTheLines) {
   const std::string percorso = PercorsoProgramma("AppUscVd.tmp");
-  Apri(true, [](TFormVenDet& f) {
-    Righe(f, {"A1", "A2"});
-    {
-      FileSizeLimit pieno(100);  // two records do not fit
-      f.ComandoSospendi();
-    }
-    EXPECT_EQ(f.ModalResult, mrNone) << "the window stays open";
-    EXPECT_FALSE(f.SospensioneRichiesta);
-    EXPECT_EQ(ContaRigheVendita(f), 2);
-  });
-  EXPECT_TRUE(Mostrato("Vendita non sospesa"));
-  EXPECT_FALSE(FileExists(percorso));
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> codici;
+    bool senzaDescrizione;
+    rlim_t limite;
+  } casi[] = {
+      {"a full disk", {"A1", "A2"}, false, 100},  // two records do not fit
+      // A list of one line without description is never written: the line would be lost.
+      {"one line without a description", {"X9"}, true, RLIM_INFINITY},
+  };
+  for (const Caso& c : casi) {
+    ModalDriver::Reset();
+    Apri(true, [&c](TFormVenDet& f) {
+      Righe(f, c.codici);
+      if (c.senzaDescrizione) f.JvSg.Cells(cvDescrizione, 1) = "";
+      {
+        FileSizeLimit pieno(c.limite);
+        f.ComandoSospendi();
+      }
+      EXPECT_EQ(f.ModalResult, mrNone) << c.nome << ": the window stays open";
+      EXPECT_FALSE(f.SospensioneRichiesta);
+      EXPECT_EQ(ContaRigheVendita(f), static_cast<int>(c.codici.size())) << c.nome;
+    });
+    EXPECT_TRUE(Mostrato("Vendita non sospesa")) << c.nome;
+    EXPECT_FALSE(FileExists(percorso)) << c.nome;
+  }
 }
 
 TEST_F(VenSospTest, ItemListsAreRewrittenAppendedAndPastedAfterTheLines) {
