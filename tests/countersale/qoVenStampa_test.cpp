@@ -299,5 +299,41 @@ TEST_F(VenStampaTest, TheTabShowsTheChosenLayoutAndRemembersItsChoices) {
   EXPECT_TRUE(UltVenDet.VenDetSuModuloOk);
 }
 
+// As a new user would: a sale typed on the keypad alone, suspended, resumed, made a PDF and
+// posted from the tab "Stampa".
+TEST_F(VenStampaTest, AKeypadSaleSuspendedResumedPrintedToPdfAndPosted) {
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "770"}, {3, "Penna rossa"}, {6, "2,00"}, {5, "22"}});
+  ModuloDisponibile();
+  OpzioniDialoghi.DialoghiFileWindowsOk = true;
+  const std::string pdf = dati + "vendita.pdf";
+  Apri([](TFormVenDet& f) {
+    ParametriDettaglio.DigitaDescrizione = false;
+    f.JvSg.SelectCell(cvCodice, 1);
+    for (TButton* t : {&f.Tasto7, &f.Tasto7, &f.Tasto0, &f.TastoInvio}) t->Click();
+    ASSERT_EQ(f.JvSg.Cells(cvDescrizione, 1), "Penna rossa");
+    f.JvSg.SelectCell(cvQuantita, 1);
+    for (TButton* t : {&f.Tasto3, &f.TastoInvio}) t->Click();
+    EXPECT_EQ(f.JvSg.Cells(cvQuantita, 1), "3");
+    f.ComandoSospendi();
+  });
+  Apri([&pdf](TFormVenDet& f) {
+    ASSERT_EQ(ContaRigheVendita(f), 1);
+    EXPECT_EQ(f.JvSg.Cells(cvQuantita, 1), "3");
+    ModalDriver::ScriptDialog("TSaveDialog", [&pdf](TCommonDialog& d) {
+      dynamic_cast<TSaveDialog&>(d).FileName = pdf;
+      return true;
+    });
+    f.Button_Pdf.Click();
+    EXPECT_EQ(MovimentiScritti(), 0u) << "a PDF posts nothing";
+    f.CheckBox_AggMag.Checked = true;
+    ModalDriver::ScriptDialog("TPrintDialog", [](TCommonDialog&) { return true; });
+    f.Button_StampaModulo.Click();
+    EXPECT_EQ(ContaRigheVendita(f), 0) << "posted: an empty grid for the next sale";
+  });
+  EXPECT_TRUE(FileExists(pdf));
+  EXPECT_EQ(MovimentiScritti(), 1u);
+  EXPECT_FALSE(FileExists(PercorsoProgramma("AppUscVd.tmp")));
+}
+
 }  // namespace
 }  // namespace qoVenStampa_test
