@@ -15,6 +15,7 @@
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
+#include "common/qolibTxt.h"
 #include "countersale/qoRigheBanco.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenAgg.h"
@@ -33,7 +34,11 @@ namespace {
 
 std::string NumeroTesto(const TFormVenDet& f) { return NumeroVenditaTesto(f.SpinEdit1.Value); }
 
-std::string Modello(const TFormVenDet& f) { return ImpostaEstensione(f.NomeModulo(), "Pdp"); }
+// The chosen layout's file; none for a blank name (the print driver tells it is not defined).
+std::string Modello(const TFormVenDet& f) {
+  const std::string nome = f.NomeModulo();
+  return TestoVuoto(nome) ? std::string() : ImpostaEstensione(nome, "Pdp");
+}
 
 }  // namespace
 }  // namespace qoVenStampa

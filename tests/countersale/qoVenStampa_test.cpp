@@ -199,14 +199,15 @@ TEST_F(VenStampaTest, OnlyTheTabsPrintPostsAndOnlyAfterAPrint) {
   struct Caso {
     const char* nome;
     bool tab, aggiorna, conferma, modulo;
-    size_t dialoghi;
+    const char* nomeModulo;
     bool registrata;
   } casi[] = {
-      {"\"&Stampa\" on the layout", false, true, true, true, 1, false},
-      {"the tab's \"Stampa\", ticked", true, true, true, true, 1, true},
-      {"the tab's \"Stampa\", not ticked", true, false, true, true, 1, false},
-      {"print dialog cancelled", true, true, false, true, 1, false},
-      {"layout missing", true, true, true, false, 1, false},
+      {"\"&Stampa\" on the layout", false, true, true, true, "Buono1", false},
+      {"the tab's \"Stampa\", ticked", true, true, true, true, "Buono1", true},
+      {"the tab's \"Stampa\", not ticked", true, false, true, true, "Buono1", false},
+      {"print dialog cancelled", true, true, false, true, "Buono1", false},
+      {"layout missing", true, true, true, false, "Buono1", false},
+      {"no layout named", true, true, true, true, " ", false},
   };
   for (const Caso& c : casi) {
     DeleteFile(dati + "Buono1.Pdp");
@@ -214,6 +215,7 @@ TEST_F(VenStampaTest, OnlyTheTabsPrintPostsAndOnlyAfterAPrint) {
     const size_t prima = MovimentiScritti();
     ModalDriver::Reset();
     Apri([&c](TFormVenDet& f) {
+      f.Edit_Modulo1.Text = c.nomeModulo;
       f.CheckBox_StModulo.Checked = true;
       f.CheckBox_AggMag.Checked = c.aggiorna;
       Righe(f, 2);
@@ -223,9 +225,10 @@ TEST_F(VenStampaTest, OnlyTheTabsPrintPostsAndOnlyAfterAPrint) {
       else
         f.ComandoStampa();
     });
-    EXPECT_EQ(ModalDriver::ShownOf("TPrintDialog").size(), c.dialoghi) << c.nome;
+    EXPECT_EQ(ModalDriver::ShownOf("TPrintDialog").size(), 1u) << c.nome;
     EXPECT_EQ(MovimentiScritti() > prima, c.registrata) << c.nome;
   }
+  EXPECT_TRUE(Mostrato("File parametri documento non definito"));
 }
 
 TEST_F(VenStampaTest, PreviewAndPdfAreNamedAfterTheSale) {
