@@ -602,15 +602,7 @@ void AccodaRigheGriglia(TFormCarPro& f, const std::function<void()>& leggi) {
 }  // namespace qoCarPro
 
 void StampaEtichetteCarico(TFormCarPro& f) {
-  if (!ServiziStampaDoc.ApriStampaEtichette) {
-    FunzioneNonDisponibile();
-    return;
-  }
-  AzzeraTestata();
-  RigheDaGrigliaCarico(f, false);
-  // Print mode, no search, the current line list, no header tab.
-  ServiziStampaDoc.ApriStampaEtichette(ArchArticoli, 1, 0, 1, 0);
-  SvuotaRighe();
+  StampaEtichetteBanco([&f] { RigheDaGrigliaCarico(f, false); });
 }
 
 void SalvaRigheCarico(TFormCarPro& f, bool accoda) {

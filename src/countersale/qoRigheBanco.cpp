@@ -4,12 +4,16 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "archive/qoTestDoc.h"
+#include "archive/qoglArch.h"
 #include "archive/qoglRighe.h"
 #include "archive/qoDocFile.h"
 #include "common/qoAntSt.h"
 #include "common/qoGlobal.h"
+#include "common/qoNonDisp.h"
 #include "common/qoScNfil.h"
 #include "countersale/qoSysDet.h"
+#include "documents/qoSysFatStampa.h"
 #include "platform/os/QorFile.h"
 
 bool ScriviListaBanco(const std::string& percorso, bool accoda) {
@@ -43,6 +47,18 @@ std::string ChiediListaArticoli(bool salva) {
                       Cartelle.CartellaDocumenti, "Laa", "Lista Articoli|*.Laa", "", salva))
     return "";
   return SceltaFile.NomeFileScelto;
+}
+
+void StampaEtichetteBanco(const std::function<void()>& riempi) {
+  if (!ServiziStampaDoc.ApriStampaEtichette) {
+    FunzioneNonDisponibile();
+    return;
+  }
+  AzzeraTestata();
+  riempi();
+  // Print mode, no search, the current line list, no header tab.
+  ServiziStampaDoc.ApriStampaEtichette(ArchArticoli, 1, 0, 1, 0);
+  SvuotaRighe();
 }
 
 void StampaTestoBanco(TestoStampaBanco& t) {

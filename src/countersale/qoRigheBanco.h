@@ -7,6 +7,7 @@
 // A list file is complete or the caller is told: the lines written are checked against the file's
 // size, so a full disk or a line the file cannot hold (one line without a description is never
 // written) keeps the lines where they were.
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,10 @@ bool RiprendiListaSospesa(const std::string& percorso);
 // The name of an item list in the documents folder: "Salvare su..." (salva) or "Incollare da...".
 // Empty when cancelled.
 std::string ChiediListaArticoli(bool salva);
+
+// "Stampa Etichette": the label window on the lines riempi puts into the current line list, with
+// an empty document header; the list is emptied afterwards.
+void StampaEtichetteBanco(const std::function<void()>& riempi);
 
 // The text print of the lines: for each of the parameters' copies (at least one; the parameters'
 // blank lines once before the first) the title, the number line, the counterpart's lines, the

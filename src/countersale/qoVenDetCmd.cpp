@@ -14,8 +14,8 @@
 namespace qoVenDetCmd {
 namespace {
 
+// A layout's name with its two buttons.
 struct ControlliModulo {
-  TRadioButton* Scelta;
   TEdit* Nome;
   TButton* Sfoglia;
   TButton* Modifica;
@@ -23,9 +23,9 @@ struct ControlliModulo {
 
 ControlliModulo Modulo(TFormVenDet& f, int k) {
   switch (k) {
-    case 1: return {&f.RadioButton_Modulo2, &f.Edit_Modulo2, &f.Button_Sfoglia2, &f.Button_Modifica2};
-    case 2: return {&f.RadioButton_Modulo3, &f.Edit_Modulo3, &f.Button_Sfoglia3, &f.Button_Modifica3};
-    default: return {&f.RadioButton_Modulo1, &f.Edit_Modulo1, &f.Button_Sfoglia1, &f.Button_Modifica1};
+    case 1: return {&f.Edit_Modulo2, &f.Button_Sfoglia2, &f.Button_Modifica2};
+    case 2: return {&f.Edit_Modulo3, &f.Button_Sfoglia3, &f.Button_Modifica3};
+    default: return {&f.Edit_Modulo1, &f.Button_Sfoglia1, &f.Button_Modifica1};
   }
 }
 

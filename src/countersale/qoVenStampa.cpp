@@ -10,12 +10,12 @@
 #include "archive/qoglRighe.h"
 #include "common/qoGlobal.h"
 #include "common/qoImpost.h"
-#include "common/qoNonDisp.h"
 #include "common/qoScNfil.h"
 #include "common/qoUtilGr.h"
 #include "common/qolibDate.h"
 #include "common/qolibNum.h"
 #include "common/qolibPath.h"
+#include "common/qolibTxt.h"
 #include "countersale/qoRigheBanco.h"
 #include "countersale/qoSysDet.h"
 #include "countersale/qoVenAgg.h"
@@ -34,7 +34,11 @@ namespace {
 
 std::string NumeroTesto(const TFormVenDet& f) { return NumeroVenditaTesto(f.SpinEdit1.Value); }
 
-std::string Modello(const TFormVenDet& f) { return ImpostaEstensione(f.NomeModulo(), "Pdp"); }
+// The chosen layout's file; none for a blank name (the print driver tells it is not defined).
+std::string Modello(const TFormVenDet& f) {
+  const std::string nome = f.NomeModulo();
+  return TestoVuoto(nome) ? std::string() : ImpostaEstensione(nome, "Pdp");
+}
 
 }  // namespace
 }  // namespace qoVenStampa
@@ -130,15 +134,7 @@ void StampaVendita(TFormVenDet& f) {
 }
 
 void StampaEtichetteVendita(TFormVenDet& f) {
-  if (!ServiziStampaDoc.ApriStampaEtichette) {
-    FunzioneNonDisponibile();
-    return;
-  }
-  AzzeraTestata();
-  RigheDaGriglia(f, false);
-  // Print mode, no search, the current line list, no header tab.
-  ServiziStampaDoc.ApriStampaEtichette(ArchArticoli, 1, 0, 1, 0);
-  SvuotaRighe();
+  StampaEtichetteBanco([&f] { RigheDaGriglia(f, false); });
 }
 
 void CaricaOpzioniStampaVendita(TFormVenDet& f) {

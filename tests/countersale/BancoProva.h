@@ -27,6 +27,28 @@ class BancoTest : public ArchiviDistribuitiTest {
     ResetClock();
     ArchiviDistribuitiTest::TearDown();
   }
+  // Whether a message or question shown so far holds the text.
+  static bool Mostrato(const std::string& parte) {
+    for (const std::string& d : Messaggi())
+      if (d.find(parte) != std::string::npos) return true;
+    return false;
+  }
+  // A text file's or editor's text as its lines (line ends "\r\n" or "\n").
+  static std::vector<std::string> RigheTesto(const std::string& testo) {
+    std::vector<std::string> righe;
+    std::string riga;
+    for (char c : testo) {
+      if (c == '\r') continue;
+      if (c == '\n') {
+        righe.push_back(riga);
+        riga.clear();
+      } else {
+        riga += c;
+      }
+    }
+    if (!riga.empty()) righe.push_back(riga);
+    return righe;
+  }
   // The texts of the message and question boxes shown so far.
   static std::vector<std::string> Messaggi() {
     std::vector<std::string> t;

@@ -14,6 +14,7 @@
 
 #include "archive/qoDocFile.h"
 #include "archive/qoParSys.h"
+#include "archive/qoParUltVendite.h"
 #include "archive/qoglRighe.h"
 #include "common/qoCartProg.h"
 #include "common/qoImpost.h"
@@ -30,7 +31,6 @@
 namespace qoVenSosp_test {
 namespace {
 
-using qortest::Domande;
 using qortest::Script;
 
 class VenSospTest : public qortest::BancoTest {
@@ -65,11 +65,6 @@ class VenSospTest : public qortest::BancoTest {
     std::vector<std::string> v;
     for (int r = 1; r <= ContaRigheVendita(f); ++r) v.push_back(f.JvSg.Cells(cvCodice, r));
     return v;
-  }
-  static bool Mostrato(const std::string& parte) {
-    for (const std::string& d : Domande())
-      if (d.find(parte) != std::string::npos) return true;
-    return false;
   }
 };
 
@@ -141,20 +136,34 @@ TEST_F(VenSospTest, AFileThatCannotBeReadOpensAnEmptySaleAndStays) {
   EXPECT_EQ(qortest::ReadFileBytes(percorso), guasto);
 }
 
-TEST_F(VenSospTest, ASuspensionTheDiskCannotTakeKeepsTheLines) {
+TEST_F(VenSospTest, ASuspensionTheFileCannotTakeKeepsTheLines) {
   const std::string percorso = PercorsoProgramma("AppUscVd.tmp");
-  Apri(true, [](TFormVenDet& f) {
-    Righe(f, {"A1", "A2"});
-    {
-      FileSizeLimit pieno(100);  // two records do not fit
-      f.ComandoSospendi();
-    }
-    EXPECT_EQ(f.ModalResult, mrNone) << "the window stays open";
-    EXPECT_FALSE(f.SospensioneRichiesta);
-    EXPECT_EQ(ContaRigheVendita(f), 2);
-  });
-  EXPECT_TRUE(Mostrato("Vendita non sospesa"));
-  EXPECT_FALSE(FileExists(percorso));
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> codici;
+    bool senzaDescrizione;
+    rlim_t limite;
+  } casi[] = {
+      {"a full disk", {"A1", "A2"}, false, 100},  // two records do not fit
+      // A list of one line without description is never written: the line would be lost.
+      {"one line without a description", {"X9"}, true, RLIM_INFINITY},
+  };
+  for (const Caso& c : casi) {
+    ModalDriver::Reset();
+    Apri(true, [&c](TFormVenDet& f) {
+      Righe(f, c.codici);
+      if (c.senzaDescrizione) f.JvSg.Cells(cvDescrizione, 1) = "";
+      {
+        FileSizeLimit pieno(c.limite);
+        f.ComandoSospendi();
+      }
+      EXPECT_EQ(f.ModalResult, mrNone) << c.nome << ": the window stays open";
+      EXPECT_FALSE(f.SospensioneRichiesta);
+      EXPECT_EQ(ContaRigheVendita(f), static_cast<int>(c.codici.size())) << c.nome;
+    });
+    EXPECT_TRUE(Mostrato("Vendita non sospesa")) << c.nome;
+    EXPECT_FALSE(FileExists(percorso)) << c.nome;
+  }
 }
 
 TEST_F(VenSospTest, ItemListsAreRewrittenAppendedAndPastedAfterTheLines) {
@@ -188,6 +197,21 @@ TEST_F(VenSospTest, ItemListsAreRewrittenAppendedAndPastedAfterTheLines) {
   EXPECT_EQ(titoli, (std::vector<std::string>{"Salvare su...", "Salvare su...", "Incollare da...", "Salvare su..."}));
 }
 
+TEST_F(VenSospTest, ImportedLinesFollowTheSalesOwn) {
+  const std::string file = dati + "import.txt";
+  qortest::WriteFileBytes(file, "A3;7\r\nA1;2\r\n");
+  UltDocumenti.ImpDatVal1 = file;
+  UltDocumenti.ImpDatVal2 = false;  // the kept file, no dialog
+  UltDocumenti.ImpDatVal3 = 3;      // code; quantity
+  Apri(true, [](TFormVenDet& f) {
+    Righe(f, {"A2"});
+    f.ComandoImportaDati();
+    EXPECT_EQ(Codici(f), (std::vector<std::string>{"A2", "A3", "A1"}));
+    EXPECT_EQ(f.JvSg.Cells(cvDescrizione, 2), "Articolo A3") << "completed from the archive";
+    EXPECT_EQ(f.JvSg.Cells(cvQuantita, 2), "7");
+  });
+}
+
 TEST_F(VenSospTest, ProductionGetsNineCleanTextLinesALine) {
   struct Caso {
     bool automatica, manualeAtteso;
@@ -209,17 +233,7 @@ TEST_F(VenSospTest, ProductionGetsNineCleanTextLinesALine) {
     });
     EXPECT_EQ(chiamate, 1);
     EXPECT_EQ(manuale, c.manualeAtteso);
-    std::vector<std::string> righe;
-    std::string riga;
-    for (char ch : qortest::ReadFileBytes(PercorsoDisLavTmp())) {
-      if (ch == '\r') continue;
-      if (ch == '\n') {
-        righe.push_back(riga);
-        riga.clear();
-      } else {
-        riga += ch;
-      }
-    }
+    const std::vector<std::string> righe = RigheTesto(qortest::ReadFileBytes(PercorsoDisLavTmp()));
     EXPECT_EQ(righe, (std::vector<std::string>{"A1", "Riga A1", "1", "3-Frutta", "", "", "", "", "",  //
                                                 "A2", "RigaA2", "-2", "", "", "", "", "", ""}));
   }

@@ -89,18 +89,7 @@ class VenStampaTest : public qortest::BancoTest {
       a.ModalResult = mrCancel;
     });
     StampaVenditaTesto(f);
-    std::vector<std::string> righe;
-    std::string riga;
-    for (char c : testo) {
-      if (c == '\r') continue;
-      if (c == '\n') {
-        righe.push_back(riga);
-        riga.clear();
-      } else {
-        riga += c;
-      }
-    }
-    if (!riga.empty()) righe.push_back(riga);
+    std::vector<std::string> righe = RigheTesto(testo);
     for (std::string& r : righe) {
       const size_t fine = r.find_last_not_of(' ');
       r = fine == std::string::npos ? "" : r.substr(0, fine + 1);
@@ -172,6 +161,18 @@ TEST_F(VenStampaTest, ShortSalesAreFilledUpToTheMinimumLengthAndTheClientIsAsked
   }
 }
 
+TEST_F(VenStampaTest, TheTextPrintWritesTheColumnsItsFlagsChoose) {
+  UltVenDet.VenDetColonneStampa = "NSS";  // code and description only
+  Apri([](TFormVenDet& f) {
+    Righe(f, 1);
+    const std::vector<std::string> t = TestoStampato(f);
+    EXPECT_EQ(Conta(t, "A1"), 1u);
+    for (const std::string& r : t) EXPECT_EQ(r.find("10,00"), std::string::npos) << r;
+    f.ColonneStampa = "SSSSSS";
+  });
+  EXPECT_EQ(UltVenDet.VenDetColonneStampa, "SSSSSS") << "kept for the next sale";
+}
+
 TEST_F(VenStampaTest, TheLayoutPrintFillsTheHeaderAtItsPositions) {
   Apri([](TFormVenDet& f) {
     Righe(f, 2);
@@ -198,14 +199,15 @@ TEST_F(VenStampaTest, OnlyTheTabsPrintPostsAndOnlyAfterAPrint) {
   struct Caso {
     const char* nome;
     bool tab, aggiorna, conferma, modulo;
-    size_t dialoghi;
+    const char* nomeModulo;
     bool registrata;
   } casi[] = {
-      {"\"&Stampa\" on the layout", false, true, true, true, 1, false},
-      {"the tab's \"Stampa\", ticked", true, true, true, true, 1, true},
-      {"the tab's \"Stampa\", not ticked", true, false, true, true, 1, false},
-      {"print dialog cancelled", true, true, false, true, 1, false},
-      {"layout missing", true, true, true, false, 1, false},
+      {"\"&Stampa\" on the layout", false, true, true, true, "Buono1", false},
+      {"the tab's \"Stampa\", ticked", true, true, true, true, "Buono1", true},
+      {"the tab's \"Stampa\", not ticked", true, false, true, true, "Buono1", false},
+      {"print dialog cancelled", true, true, false, true, "Buono1", false},
+      {"layout missing", true, true, true, false, "Buono1", false},
+      {"no layout named", true, true, true, true, " ", false},
   };
   for (const Caso& c : casi) {
     DeleteFile(dati + "Buono1.Pdp");
@@ -213,6 +215,7 @@ TEST_F(VenStampaTest, OnlyTheTabsPrintPostsAndOnlyAfterAPrint) {
     const size_t prima = MovimentiScritti();
     ModalDriver::Reset();
     Apri([&c](TFormVenDet& f) {
+      f.Edit_Modulo1.Text = c.nomeModulo;
       f.CheckBox_StModulo.Checked = true;
       f.CheckBox_AggMag.Checked = c.aggiorna;
       Righe(f, 2);
@@ -222,9 +225,10 @@ TEST_F(VenStampaTest, OnlyTheTabsPrintPostsAndOnlyAfterAPrint) {
       else
         f.ComandoStampa();
     });
-    EXPECT_EQ(ModalDriver::ShownOf("TPrintDialog").size(), c.dialoghi) << c.nome;
+    EXPECT_EQ(ModalDriver::ShownOf("TPrintDialog").size(), 1u) << c.nome;
     EXPECT_EQ(MovimentiScritti() > prima, c.registrata) << c.nome;
   }
+  EXPECT_TRUE(Mostrato("File parametri documento non definito"));
 }
 
 TEST_F(VenStampaTest, PreviewAndPdfAreNamedAfterTheSale) {
@@ -296,6 +300,42 @@ TEST_F(VenStampaTest, TheTabShowsTheChosenLayoutAndRemembersItsChoices) {
   EXPECT_EQ(UltVenDet.VenDetBuono3, "Terzo");
   EXPECT_EQ(UltVenDet.VenDetBuono2, "Secondo");
   EXPECT_TRUE(UltVenDet.VenDetSuModuloOk);
+}
+
+// As a new user would: a sale typed on the keypad alone, suspended, resumed, made a PDF and
+// posted from the tab "Stampa".
+TEST_F(VenStampaTest, AKeypadSaleSuspendedResumedPrintedToPdfAndPosted) {
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "770"}, {3, "Penna rossa"}, {6, "2,00"}, {5, "22"}});
+  ModuloDisponibile();
+  OpzioniDialoghi.DialoghiFileWindowsOk = true;
+  const std::string pdf = dati + "vendita.pdf";
+  Apri([](TFormVenDet& f) {
+    ParametriDettaglio.DigitaDescrizione = false;
+    f.JvSg.SelectCell(cvCodice, 1);
+    for (TButton* t : {&f.Tasto7, &f.Tasto7, &f.Tasto0, &f.TastoInvio}) t->Click();
+    ASSERT_EQ(f.JvSg.Cells(cvDescrizione, 1), "Penna rossa");
+    f.JvSg.SelectCell(cvQuantita, 1);
+    for (TButton* t : {&f.Tasto3, &f.TastoInvio}) t->Click();
+    EXPECT_EQ(f.JvSg.Cells(cvQuantita, 1), "3");
+    f.ComandoSospendi();
+  });
+  Apri([&pdf](TFormVenDet& f) {
+    ASSERT_EQ(ContaRigheVendita(f), 1);
+    EXPECT_EQ(f.JvSg.Cells(cvQuantita, 1), "3");
+    ModalDriver::ScriptDialog("TSaveDialog", [&pdf](TCommonDialog& d) {
+      dynamic_cast<TSaveDialog&>(d).FileName = pdf;
+      return true;
+    });
+    f.Button_Pdf.Click();
+    EXPECT_EQ(MovimentiScritti(), 0u) << "a PDF posts nothing";
+    f.CheckBox_AggMag.Checked = true;
+    ModalDriver::ScriptDialog("TPrintDialog", [](TCommonDialog&) { return true; });
+    f.Button_StampaModulo.Click();
+    EXPECT_EQ(ContaRigheVendita(f), 0) << "posted: an empty grid for the next sale";
+  });
+  EXPECT_TRUE(FileExists(pdf));
+  EXPECT_EQ(MovimentiScritti(), 1u);
+  EXPECT_FALSE(FileExists(PercorsoProgramma("AppUscVd.tmp")));
 }
 
 }  // namespace
