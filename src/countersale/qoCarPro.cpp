@@ -173,7 +173,7 @@ constexpr RigaControllo<M> ListaCategorie(int top) {
 // Row k of " Analisi Vendite ": the kind's title (a click opens its categories) and its list.
 template <auto M>
 constexpr RigaControllo<M> TitoloCategoria(int k) {
-  return Ctrl<M>(nullptr, 10, 18 + 42 * k, 234, 13)
+  return Ctrl<M>(nullptr, 10, 24 + 42 * k, 234, 13)
       .Con([](TLabel& l) {
         l.AutoSize = false;
         l.Cursor = crHandPoint;
@@ -183,7 +183,7 @@ constexpr RigaControllo<M> TitoloCategoria(int k) {
 }
 template <auto M>
 constexpr RigaControllo<M> ListaArticolo(int k) {
-  return Ctrl<M>(nullptr, 10, 32 + 42 * k, 234, 21)
+  return Ctrl<M>(nullptr, 10, 38 + 42 * k, 234, 21)
       .Con([](TComboBox& c) {
         c.Style = csDropDownList;
         c.DropDownCount = 16;
@@ -219,27 +219,29 @@ constexpr DatiFinestra kFinestra{.Nome = "FormCarPro", .Caption = "Carico Prodot
                                  .Altezza = kAltezza, .Posizione = poScreenCenter, .AnteprimaTasti = true};
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Panel_Comandi>().Allinea(alTop, 66),
+    // Tools that come and go by the settings stand last in their row, so no hole opens among the
+    // others; "Sposta" takes the place of "Aggiorna", which a move between warehouses hides.
     Bottone<&F::Button_Aggiorna>("Aggiorna", 8, 70).Suggerisce("Aggiorna il magazzino").Clic<&F::Button_AggiornaClick>(),
+    Bottone<&F::Button_Sposta>("Sposta", 8, 70).Condivide<&F::Button_Aggiorna>().Clic<&F::Button_SpostaClick>(),
     Bottone<&F::Button_AggEsci>("Agg.Esci", 82, 70).Clic<&F::Button_AggEsciClick>(),
-    Bottone<&F::Button_Sposta>("Sposta", 156, 62).Clic<&F::Button_SpostaClick>(),
-    Bottone<&F::Button_Stampa>("Stampa", 222, 62).Clic<&F::Button_StampaClick>(),
-    Bottone<&F::Button_Etc>("Etc", 288, 44).Suggerisce("Stampa Etichette"),
-    Bottone<&F::Button_Sospendi>("Sospendi", 336, 70).Clic<&F::Button_SospendiClick>(),
-    Bottone<&F::Button_Copia>("Copia", 410, 56).Suggerisce("Copia tutte le righe su"),
-    Bottone<&F::Button_Incolla>("Incolla", 470, 60).Suggerisce("Incolla da"),
-    Bottone<&F::Button_Parametri>("&Parametri", 534, 74).Clic<&F::Button_ParametriClick>(),
-    Bottone<&F::Button_SalvaLargh>("Salva Largh. Colonne", 612, 130).Clic<&F::Button_SalvaLarghClick>(),
-    Bottone<&F::Button_DefaultLargh>("Default Largh. Colonne", 746, 140).Clic<&F::Button_DefaultLarghClick>(),
+    Bottone<&F::Button_Stampa>("Stampa", 156, 62).Clic<&F::Button_StampaClick>(),
+    Bottone<&F::Button_Etc>("Etc", 222, 44).Suggerisce("Stampa Etichette"),
+    Bottone<&F::Button_Sospendi>("Sospendi", 270, 70).Clic<&F::Button_SospendiClick>(),
+    Bottone<&F::Button_Copia>("Copia", 344, 56).Suggerisce("Copia tutte le righe su"),
+    Bottone<&F::Button_Incolla>("Incolla", 404, 60).Suggerisce("Incolla da"),
+    Bottone<&F::Button_Parametri>("&Parametri", 468, 74).Clic<&F::Button_ParametriClick>(),
+    Bottone<&F::Button_SalvaLargh>("Salva Largh. Colonne", 546, 130).Clic<&F::Button_SalvaLarghClick>(),
+    Bottone<&F::Button_DefaultLargh>("Default Largh. Colonne", 680, 140).Clic<&F::Button_DefaultLarghClick>(),
     Bottone<&F::Button_Esci>(" Esci ", 928, 64).Ancora(akTop | akRight).Clic<&F::Button_EsciClick>(),
     Bottone<&F::Button_Cancella>("Cancella", 8, 66, 1).Clic<&F::Button_CancellaClick>(),
     Bottone<&F::Button_Azzera>("Azzera", 78, 62, 1).Clic<&F::Button_AzzeraClick>(),
     Bottone<&F::Button_Tab>("Tab", 144, 44, 1).Suggerisce("Tabella delle Descrizioni"),
     Bottone<&F::Button_Ricerca>("Ricerca", 192, 62, 1).Suggerisce("Ricerca articoli"),
-    Bottone<&F::Button_Rapida>("Rapida", 258, 60, 1).Suggerisce("Ricerca Rapida"),
-    Bottone<&F::Button_Altro>("Altro", 322, 52, 1).Suggerisce("Ricerca su altro Archivio"),
-    Bottone<&F::Button_Tot>("Tot", 378, 44, 1).Suggerisce("Assegna il totale uguale a ..."),
-    Bottone<&F::Button_Analisi>("Analisi", 426, 60, 1).Suggerisce("Analisi P. Nota"),
-    Bottone<&F::Button_Calc>("Calc", 490, 48, 1).Suggerisce("Calcolatrice"),
+    Bottone<&F::Button_Tot>("Tot", 258, 44, 1).Suggerisce("Assegna il totale uguale a ..."),
+    Bottone<&F::Button_Calc>("Calc", 306, 48, 1).Suggerisce("Calcolatrice"),
+    Bottone<&F::Button_Rapida>("Rapida", 358, 60, 1).Suggerisce("Ricerca Rapida"),
+    Bottone<&F::Button_Altro>("Altro", 422, 52, 1).Suggerisce("Ricerca su altro Archivio"),
+    Bottone<&F::Button_Analisi>("Analisi", 478, 60, 1).Suggerisce("Analisi P. Nota"),
     Ctrl<&F::Label_Magazzino>(nullptr, 612, 42, 300, 13).Con([](TLabel& l) { l.AutoSize = false; }),
 
     Ctrl<&F::PageControl1>().Allinea(alBottom, 250),
@@ -317,7 +319,7 @@ constexpr RigaFinestra<F> kControlli[] = {
     }),
     Ctrl<&F::Button_Listino>("Listino applicato", 300, 16, 140, 25).Clic<&F::Button_ListinoClick>(),
     Ctrl<&F::Label_Listino>(nullptr, 448, 22, 240, 13).Con([](TLabel& l) { l.AutoSize = false; }),
-    Ctrl<&F::GroupBox_Analisi>(" Analisi Vendite ", 700, 4, 254, 190).Nascosta(),
+    Ctrl<&F::GroupBox_Analisi>(" Analisi Vendite ", 700, 4, 254, 196).Nascosta(),
     TitoloCategoria<&F::Label_CatArt1>(0),
     ListaArticolo<&F::ComboBox_CatArt1>(0),
     TitoloCategoria<&F::Label_CatArt2>(1),
