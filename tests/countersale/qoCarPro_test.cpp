@@ -17,6 +17,7 @@
 
 #include "archive/qoDatPwo.h"
 #include "archive/qoMagazz.h"
+#include "archive/qoglPnot.h"
 #include "archive/qoServMag.h"
 #include "common/qoServTab.h"
 #include "common/qoUtilGr.h"
@@ -1122,6 +1123,70 @@ TEST_F(CarProTest, EveryToolRunsItsCommand) {
     EXPECT_FALSE(f.Button_Analisi.Visible);
     EXPECT_FALSE(f.AnalisiPnota1->Visible);
   });
+}
+
+}  // namespace
+}  // namespace qoCarPro_test
+
+namespace qoCarPro_test {
+namespace {
+
+// As a new user: two items typed with their quantities for supplier ROSSI, paid at once, posted
+// and closed; then the stock of each item and the month cards of the accounts are looked at.
+TEST_F(CarProTest, ANewUserLoadsTwoItemsAndFindsThemInStockAndOnTheMonthCards) {
+  TPanel frame;
+  FrameFinto(frame);
+  UltCarPro.CarProContiPnotaOk = true;
+  const double prima1 = LeggiNumeroOZero(CampoArticolo(CercaArticolo("A1", 1), 22), ParametriSys.FormatoQuantita);
+  const double prima2 = LeggiNumeroOZero(CampoArticolo(CercaArticolo("A2", 1), 22), ParametriSys.FormatoQuantita);
+  std::string totale;
+  Apri(0, [&](TFormCarPro& f) {
+    f.Edit5.Text = "ROSSI";
+    for (auto [r, codice, quantita] : {std::tuple{1, "A1", "10"}, std::tuple{2, "A2", "3"}}) {
+      f.JvSg.Row = r;
+      f.JvSg.Col = ccCodice;
+      f.JvSg.Cells(ccCodice, r) = codice;
+      uint16_t invio = VK_RETURN;
+      f.JvSgKeyDown(&f.JvSg, invio, {});
+      f.JvSg.Col = ccQuantita;
+      f.JvSg.Cells(ccQuantita, r) = quantita;
+      invio = VK_RETURN;
+      f.JvSgKeyDown(&f.JvSg, invio, {});
+      f.JvSg.Col = ccIva;
+      f.JvSg.Cells(ccIva, r) = "22";
+      invio = VK_RETURN;
+      f.JvSgKeyDown(&f.JvSg, invio, {});
+    }
+    f.CheckBox5.Checked = true;  // "Fornitura pagata"
+    totale = f.Edit7.Text;
+    f.Button_AggEsci.Click();
+  });
+  // 10 at 1,50 and 3 at 10,00 with VAT 22: 45 + 9,90.
+  EXPECT_EQ(totale, FormattaNumero(ParametriSys.FormatoImporti, true, 54.9));
+  EXPECT_NEAR(LeggiNumeroOZero(CampoArticolo(CercaArticolo("A1", 1), 22), ParametriSys.FormatoQuantita), prima1 + 10, 1e-9);
+  EXPECT_NEAR(LeggiNumeroOZero(CampoArticolo(CercaArticolo("A2", 1), 22), ParametriSys.FormatoQuantita), prima2 + 3, 1e-9);
+  // The May card of each ticked account: taxable (04), VAT (05), total (06), paid (07).
+  struct Caso {
+    const char* conto;
+    const char* annotazione;
+    double importo;
+  } casi[] = {{"04", "Carico 12 ROSSI (Imp)", 45},
+              {"05", "Carico 12 ROSSI ***IVA***", 9.9},
+              {"06", "Carico 12 ROSSI (Tot)", 54.9},
+              {"07", "Carico 12 ROSSI (Pag)", 54.9}};
+  for (const Caso& c : casi) {
+    const std::string scheda = dati + "M05000" + c.conto + ".25";
+    ASSERT_GT(CaricaScheda(scheda, true), 0) << scheda;
+    bool trovato = false;
+    for (const RecMovPnota& m : PrimaNota.ListaMovPnota)
+      if (m.Annotazione.find(c.annotazione) != std::string::npos) {
+        trovato = true;
+        EXPECT_NEAR(m.Importo, c.importo, 1e-9) << c.conto;
+        EXPECT_EQ(m.Giorno * 100 + m.Mese, 1405) << c.conto;
+      }
+    EXPECT_TRUE(trovato) << c.conto << " " << c.annotazione;
+  }
+  LiberaScheda();
 }
 
 }  // namespace
