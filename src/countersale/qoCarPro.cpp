@@ -363,10 +363,14 @@ constexpr RigaFinestra<F> kControlli[] = {
     ValoreInfo<&F::Label_ValInfo2>(414, 176, 430),
     Ctrl<&F::Label_Fornitori>("Fornitori:", 8, 200, 110, 13),
     ValoreInfo<&F::Label_ValFornitori>(122, 200, 720),
-    Ctrl<&F::Label_Quantita>("Quantità", 8, 104, 110, 13),
-    ValoreInfo<&F::Label_ValQuantita>(122, 104, 120),
-    Ctrl<&F::Label_Scorta>("Scorta minima", 260, 104, 84, 13),
-    ValoreInfo<&F::Label_ValScorta>(348, 104, 100),
+    Ctrl<&F::Label_Quantita>("Quantità", 8, 104, 110, 13)
+        .Suggerisce("Quantità in magazzino")
+        .Clic<&F::Label_QuantitaClick>(),
+    ValoreInfo<&F::Label_ValQuantita>(122, 104, 250)
+        .Suggerisce("Quantità in magazzino")
+        .Clic<&F::Label_QuantitaClick>(),
+    Ctrl<&F::Label_Scorta>("Scorta minima", 380, 104, 84, 13),
+    ValoreInfo<&F::Label_ValScorta>(468, 104, 100),
 
     // ---- "Parametri"
     Ctrl<&F::GroupBox_Ricerca>(" Nella Ricerca ... ", 8, 8, 320, 100),
@@ -401,6 +405,7 @@ constexpr RigaFinestra<F> kControlli[] = {
           g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
         })
         .Al<&TStringGrid::OnKeyDown, &F::JvSgKeyDown>()
+        .Al<&TControl::OnDblClick, &F::JvSgDblClick>()
         .Clic<&F::JvSgClick>()
         .Al<&TStringGrid::OnDrawCell, &F::JvSgDrawCell>(),
 };

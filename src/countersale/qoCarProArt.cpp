@@ -11,6 +11,8 @@
 #include "archive/qoMagazz.h"
 #include "archive/qoParSys.h"
 #include "archive/qoServMag.h"
+#include "archive/qoTabArc.h"
+#include "documents/qoImpDat.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglArtDoc.h"
 #include "common/qoCalcol.h"
@@ -222,6 +224,23 @@ void AggiungiComandiArticoliCarico(TFormCarPro& f) {
     if (ScegliMagazzinoAttivo()) p->MostraMagazzino();
   });
 
+  f.ParametriImporta1 = f.Carico1->Add("Parametri Importa Dati", [](TObject*) { ApriParametriImportazione(); });
+
+  // The grid's popup: the current item's card, and the column typing stops at.
+  f.VisModAnagrafica1 = f.PopupMenu1.Items.Add("Vis./Mod. Anagrafica", [p](TObject*) { qoCarProArt::VisualizzaArticolo(*p); });
+  f.DigitaFino1 = f.PopupMenu1.Items.Add("Digita fino a ...", [p](TObject*) {
+    if (p->JvSg.Col < ccCodice) return;
+    p->ColonnaFine = p->JvSg.Col;
+    p->ScriviTitoli();
+  });
+  f.PopupMenu1.OnPopup = [p](TObject*) {
+    // The title without the end-of-typing mark.
+    std::string titolo = static_cast<const TStringGrid&>(p->JvSg).Cells(p->JvSg.Col, 0);
+    if (!titolo.empty() && titolo[0] == '*') titolo.erase(0, 1);
+    p->DigitaFino1->Caption = "Digita fino a \"" + titolo + "\"";
+  };
+  f.JvSg.PopupMenu = &f.PopupMenu1;
+
   // The category editors of the lines' item kinds, named after them.
   f.Categorie1 = f.MainMenu1.Items.Add("Categorie");
   static constexpr const char* kVoci[4] = {"Tipo Artc", "Cod Artc 1", "Cod Artc 2", "Cod Artc 3"};
@@ -250,7 +269,8 @@ void AggiornaComandiArticoloCarico(TFormCarPro& f, int r, const ELEM* e) {
   const bool riga = r >= 1 && (!codice.empty() || !TestoVuoto(f.JvSg.Cells(ccDescrizione, r)));
   f.CreaDatiRiga1->Caption = "Crea \"" + codice + "\"";
   f.CreaDatiRiga1->Enabled = riga;
-  for (TMenuItem* m : {f.VisualizzaArticolo1, f.VisualizzaFoto1, f.GraficoDistinta1, f.QtaDisponibile1})
+  for (TMenuItem* m : {f.VisualizzaArticolo1, f.VisualizzaFoto1, f.GraficoDistinta1, f.QtaDisponibile1,
+                       f.VisModAnagrafica1})
     m->Enabled = e != nullptr;
   f.GroupBox_Analisi.Visible = e != nullptr;
   const CategorieRiga categorie = CategorieCarico(f);
@@ -280,6 +300,19 @@ void TFormCarPro::Label_CatCliClick(TObject* Sender) {
   for (size_t k = 0; k < 3; ++k)
     if (Sender == titoli[k]) ModificaCategorieClienteCarico(*this, static_cast<int>(k));
 }
+
+void TFormCarPro::JvSgDblClick(TObject*) {
+  const int c = JvSg.Col, r = JvSg.Row;
+  if (r < 1) return;
+  if (c == ccIva) {
+    JvSg.Cells(ccIva, r) = ScegliCodiceIva(JvSg.Cells(ccIva, r));
+    CalcolaTotaliCarico(*this);
+    return;
+  }
+  if (TestoVuoto(JvSg.Cells(ccCodice, r))) CercaArticoloCarico(*this, ArchArticoli && ArchArticoli->DAT.GestRicercaRapidaOk);
+}
+
+void TFormCarPro::Label_QuantitaClick(TObject*) { qoCarProArt::QuantitaDisponibile(*this); }
 
 void TFormCarPro::OpzioneMouseMove(TObject* Sender, TShiftState, int, int) {
   // The note of the option under the mouse: its Tag is the note's page.

@@ -36,7 +36,11 @@ class TFormCarPro : public TForm {
             *GraficoDistinta1 = nullptr, *QtaDisponibile1 = nullptr, *ApriAltro1 = nullptr;
   TMenuItem *Categorie1 = nullptr;
   TMenuItem* CategorieArticoli1[4] = {};  // "Tipo Artc", "Cod Artc 1" to "Cod Artc 3"
-  TMenuItem *AnalisiPnota1 = nullptr, *Calcolatrice1 = nullptr, *MagazzinoAttivo1 = nullptr;
+  TMenuItem *AnalisiPnota1 = nullptr, *Calcolatrice1 = nullptr, *MagazzinoAttivo1 = nullptr,
+            *ParametriImporta1 = nullptr;
+  // The grid's popup: "Vis./Mod. Anagrafica", "Digita fino a ..."
+  TPopupMenu PopupMenu1{this};
+  TMenuItem *VisModAnagrafica1 = nullptr, *DigitaFino1 = nullptr;
 
   // ---- the commands along the top, in two rows
   TPanel Panel_Comandi{this};
@@ -213,4 +217,6 @@ class TFormCarPro : public TForm {
   void ComboBox_CatArtSelect(TObject* Sender);
   void Label_CatCliClick(TObject* Sender);
   void OpzioneMouseMove(TObject* Sender, TShiftState, int, int);
+  void JvSgDblClick(TObject*);
+  void Label_QuantitaClick(TObject*);
 };

@@ -25,6 +25,9 @@
 #include "archive/qoParUltVendite.h"
 #include "masterdata/qoCateg.h"
 #include "archive/qoArcFileOp.h"
+#include "archive/qoArcVal.h"
+#include "documents/qofattm3Info.h"
+#include "masterdata/qoArNote.h"
 #include "archive/qoServAnag.h"
 #include "common/qoDomand.h"
 #include "masterdata/qoListSc.h"
@@ -338,11 +341,28 @@ void CalcolaTotaliCarico(TFormCarPro& f) {
 
 void AggiornaPannelloCarico(TFormCarPro& f) {
   TStringGrid& g = f.JvSg;
-  const int r = g.Row;
+  const int corrente = g.Row;
+  int r = corrente;
   if (r < 1) return;
+  // The first empty row, entered on its code, shows the line above.
+  if (g.Col == ccCodice && r > 1 && TestoVuoto(qoCarProPrz::Cella(f, ccCodice, r)) &&
+      TestoVuoto(qoCarProPrz::Cella(f, ccDescrizione, r)))
+    --r;
   const std::string codice = TogliSpazi(qoCarProPrz::Cella(f, ccCodice, r));
   const ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
   g.Cells(ccMarca, r) = !codice.empty() && !e ? "3" : "";
+  if (!codice.empty() && !e)
+    AvvisaArticoloMancante(codice, TogliSpazi(qoCarProPrz::Cella(f, ccDescrizione, r)), ParametriDettaglio.SegnalaGiacenza);
+  if (e && ArchArticoli) {
+    // The notes marked for the loading, once until another item's notes are shown.
+    const int campoNote = ArchArticoli->DAT.NcNote;
+    const std::string nota = campoNote > 0 ? CampoArticolo(e, campoNote) : std::string();
+    if (!nota.empty() && ControllaNotaDocumento('C', nota) && codice != f.UltimoCodiceNota) {
+      f.UltimoCodiceNota = codice;
+      std::string risultato = nota;
+      MostraNoteElemento(CampoArticolo(e, 3), nota, ArchArticoli, risultato, true, e->CodiceInt);
+    }
+  }
   const std::array<TLabel*, 5> prezzi{&f.Label_Prezzo1, &f.Label_Prezzo2, &f.Label_Prezzo3, &f.Label_Prezzo4,
                                       &f.Label_Prezzo5};
   for (int k = 0; k < 5; ++k) prezzi[static_cast<size_t>(k)]->Caption = e ? CampoArticolo(e, 6 + k) : std::string();
@@ -377,8 +397,16 @@ void AggiornaPannelloCarico(TFormCarPro& f) {
   f.Label_Info2.Caption = nomeCampo(45);
   f.Label_ValInfo2.Caption = campo(45);
   f.Label_ValFornitori.Caption = campo(23);
-  f.Label_ValQuantita.Caption = e ? CampoArticolo(e, 22) : std::string();
-  f.Label_ValScorta.Caption = e ? CampoArticolo(e, 12) : std::string();
+  std::string quantita, disponibile;
+  if (e) {
+    quantita = TestoVuoto(CampoArticolo(e, 22)) ? "0" : CampoArticolo(e, 22);
+    if (ParametriSys.GestImpegnatoOk && ServiziInfoDettaglio.FormattaQtaDisponibile)
+      disponibile = ServiziInfoDettaglio.FormattaQtaDisponibile(e);
+  }
+  f.Label_ValQuantita.Caption = quantita + disponibile;
+  f.Label_Quantita.Hint = f.Label_ValQuantita.Hint =
+      disponibile.empty() ? "Quantità in magazzino" : "Quantità in magazzino e quantità disponibile";
+  f.Label_ValScorta.Caption = e ? (TestoVuoto(CampoArticolo(e, 12)) ? "0" : CampoArticolo(e, 12)) : std::string();
   // A cost rising above the last cost by more than the allowed percentage is shown in magenta.
   bool aumento = false;
   if (e) {
@@ -389,7 +417,7 @@ void AggiornaPannelloCarico(TFormCarPro& f) {
   const TColor sfondo = aumento ? clFuchsia : clWindow;
   f.Label_TitoloCosto.Color = f.Label_Costo.Color = sfondo;
   f.Label_TitoloCosto.Transparent = f.Label_Costo.Transparent = !aumento;
-  AggiornaComandiArticoloCarico(f, r, e);
+  AggiornaComandiArticoloCarico(f, corrente, e);
 }
 
 void MostraListinoCarico(TFormCarPro& f) {

@@ -17,6 +17,7 @@
 
 #include "archive/qoDatPwo.h"
 #include "archive/qoMagazz.h"
+#include "archive/qoParDoc.h"
 #include "archive/qoglPnot.h"
 #include "archive/qoServMag.h"
 #include "common/qoServTab.h"
@@ -1187,6 +1188,116 @@ TEST_F(CarProTest, ANewUserLoadsTwoItemsAndFindsThemInStockAndOnTheMonthCards) {
     EXPECT_TRUE(trovato) << c.conto << " " << c.annotazione;
   }
   LiberaScheda();
+}
+
+}  // namespace
+}  // namespace qoCarPro_test
+
+namespace qoCarPro_test {
+namespace {
+
+TEST_F(CarProTest, TheLoadingNotesOncePerItemAndAMissingItemByTheLoadingsSwitch) {
+  ArchArticoli->DAT.NcNote = 45;  // the items' "Info" field holds their notes
+  ArchArticoli->DAT.TpVisMessNote = 2;
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "N1"}, {3, "Con nota"}, {45, "#C fragile"}});
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "N2"}, {3, "Altra"}, {45, "#T da ordinare"}});
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "N3"}, {3, "Vendite"}, {45, "#V solo vendite"}});
+  for (bool segnala : {false, true}) {
+    ModalDriver::Reset();
+    Apri(0, [&](TFormCarPro& f) {
+      ParametriDettaglio.SegnalaGiacenza = segnala;
+      // The documents' own switch does not count here.
+      ParametriDocumento.SegnalaGiacenza = !segnala;
+      for (auto [r, codice] : {std::pair{1, "N1"}, {2, "N1"}, {3, "N3"}, {4, "N2"}, {5, "N1"}, {6, "X9"}}) {
+        Riga(f, r, codice, "1", "1");
+        f.JvSg.Row = r;
+        f.JvSg.Col = ccQuantita;
+        AggiornaPannelloCarico(f);
+      }
+    });
+    int fragile = 0, ordinare = 0, vendite = 0, mancante = 0;
+    for (const std::string& d : Domande()) {
+      fragile += d.find("fragile") != std::string::npos;
+      ordinare += d.find("da ordinare") != std::string::npos;
+      vendite += d.find("solo vendite") != std::string::npos;
+      mancante += d.find("L’articolo (X9 Riga X9 ) non è in anagrafica") != std::string::npos;
+    }
+    EXPECT_EQ(fragile, 2) << "again only after another item's notes";
+    EXPECT_EQ(ordinare, 1) << "\"#T\" is for every kind";
+    EXPECT_EQ(vendite, 0) << "notes for the sales only";
+    EXPECT_EQ(mancante > 0, segnala) << "told at each look at the line, by the loading's own switch";
+  }
+  ParametriDocumento.SegnalaGiacenza = false;
+}
+
+TEST_F(CarProTest, TheStockOfInfoWithTheAvailableQuantity) {
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "Q1"}, {3, "Con giacenza"}, {22, "12"}, {12, "4"}});
+  std::vector<std::string> riepiloghi;
+  ServiziInfoDettaglio.FormattaQtaDisponibile = [](const ELEM*) { return std::string(" (+1 -2 =11)"); };
+  ServiziInfoDettaglio.MostraQtaDisponibile = [&](const ELEM* e) { riepiloghi.push_back(CampoArticolo(e, 1)); };
+  struct Caso {
+    bool gestita;
+    const char* codice;
+    const char* quantita;
+    const char* scorta;
+    const char* suggerimento;
+    size_t riepiloghi;
+  } casi[] = {
+      {true, "Q1", "12 (+1 -2 =11)", "4", "Quantità in magazzino e quantità disponibile", 1},
+      {false, "Q1", "12", "4", "Quantità in magazzino", 0},
+      {false, "A1", "0", "0", "Quantità in magazzino", 0},  // blank fields read 0
+  };
+  for (const Caso& c : casi) {
+    riepiloghi.clear();
+    ParametriSys.GestImpegnatoOk = c.gestita;
+    Apri(0, [&](TFormCarPro& f) {
+      Riga(f, 1, c.codice, "1", "1");
+      f.JvSg.Row = 1;
+      AggiornaPannelloCarico(f);
+      EXPECT_EQ(f.Label_ValQuantita.Caption, c.quantita);
+      EXPECT_EQ(f.Label_ValScorta.Caption, c.scorta);
+      EXPECT_EQ(f.Label_ValQuantita.Hint, c.suggerimento);
+      f.Label_ValQuantita.Click();
+    });
+    EXPECT_EQ(riepiloghi.size(), c.riepiloghi) << c.codice;
+  }
+  ParametriSys.GestImpegnatoOk = false;
+}
+
+TEST_F(CarProTest, ThePopupSetsTheEndColumnAndADoubleClickSearches) {
+  std::vector<std::string> ricerche;
+  ApriRicerca = [&](RecArchivio*, const std::string& t, bool, bool, bool, bool, bool, bool) {
+    ricerche.push_back(t);
+    return false;
+  };
+  Apri(0, [&](TFormCarPro& f) {
+    ASSERT_EQ(f.JvSg.PopupMenu, &f.PopupMenu1);
+    f.JvSg.Col = ccQuantita;
+    f.PopupMenu1.Popup(0, 0);
+    EXPECT_EQ(f.DigitaFino1->Caption, "Digita fino a \"Quantità\"");
+    f.DigitaFino1->Click();
+    EXPECT_EQ(f.ColonnaFine, ccQuantita);
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccQuantita, 0)), "*Quantità");
+    // Enter on the quantity now goes to the next row.
+    Riga(f, 1, "A1", "1", "1");
+    f.JvSg.Row = 1;
+    f.JvSg.Col = ccQuantita;
+    uint16_t invio = VK_RETURN;
+    f.JvSgKeyDown(&f.JvSg, invio, {});
+    EXPECT_EQ(f.JvSg.Row, 2);
+    EXPECT_EQ(f.JvSg.Col, ccCodice);
+    // The caption names the column without its mark.
+    f.JvSg.Col = ccQuantita;
+    f.PopupMenu1.Popup(0, 0);
+    EXPECT_EQ(f.DigitaFino1->Caption, "Digita fino a \"Quantità\"");
+    // A double click on a row without a code searches the items; on a line it does not.
+    f.JvSg.Row = 1;
+    f.JvSg.Col = ccDescrizione;
+    f.JvSg.OnDblClick(&f.JvSg);
+    f.JvSg.Row = 2;
+    f.JvSg.OnDblClick(&f.JvSg);
+  });
+  EXPECT_EQ(ricerche, std::vector<std::string>{"Articolo da inserire"});
 }
 
 }  // namespace
