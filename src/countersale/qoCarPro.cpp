@@ -319,6 +319,13 @@ constexpr RigaFinestra<F> kControlli[] = {
     }),
     Ctrl<&F::Button_Listino>("Listino applicato", 300, 16, 140, 25).Clic<&F::Button_ListinoClick>(),
     Ctrl<&F::Label_Listino>(nullptr, 448, 22, 240, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    Casella<&F::CheckBox_Foto>("Foto", 300, 52, 60).Clic<&F::CheckBox_FotoClick>(),
+    Ctrl<&F::Panel_Foto>(nullptr, 440, 44, 254, 168).Nascosta().Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Ctrl<&F::FrameVsFt>().Allinea(alClient),
+    Ctrl<&F::Label_Magazzini>(nullptr, 12, 180, 276, 13)
+        .Con([](TLabel& l) { l.AutoSize = false; })
+        .Suggerisce("Quantità dei magazzini: clic per scegliere i magazzini")
+        .Clic<&F::Label_MagazziniClick>(),
     Ctrl<&F::GroupBox_Analisi>(" Analisi Vendite ", 700, 4, 254, 196).Nascosta(),
     TitoloCategoria<&F::Label_CatArt1>(0),
     ListaArticolo<&F::ComboBox_CatArt1>(0),
@@ -1042,6 +1049,7 @@ void ApriCaricoProdotti(int modo) {
   AggiornaPannelloCarico(*f);
   f->AggiornaVisibilita();
   f->PageControl1.ActivePage = UltCarPro.CarProVal11 ? &f->TabSheet_Info : &f->TabSheet_Totali;
+  MostraFotoCarico(*f);
   f->ShowModal();
 
   // What the window leaves for the next loading.
@@ -1053,6 +1061,7 @@ void ApriCaricoProdotti(int modo) {
   u.CarProInsNuovoOk = f->CheckBox_InsNuovo.Checked;
   qoCarPro::Stato.RiportaCodice = f->CheckBox_Riporta.Checked;
   u.CarProModoImporto = !f->CheckBox_Importo.Checked ? 0 : f->RadioButton_Costo.Checked ? 2 : 1;
+  if (f->CheckBox_Foto.Visible) u.CarProFotoOk = f->CheckBox_Foto.Checked;
   if (ModoCarico == 0) {
     u.CarProVal5 = f->CheckBox_StFor.Checked;
     u.CarProContiPnotaOk = f->CheckBox_Pn.Checked;

@@ -9,6 +9,7 @@
 #include "archive/qoArcFileOp.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoMagazz.h"
+#include "archive/qoParUltVendite.h"
 #include "archive/qoParSys.h"
 #include "archive/qoServMag.h"
 #include "archive/qoTabArc.h"
@@ -22,6 +23,7 @@
 #include "common/qoUtilGr.h"
 #include "common/qolibTxt.h"
 #include "countersale/qoCarPro.h"
+#include "countersale/qoCarProAgg.h"
 #include "countersale/qoCarProForm.h"
 #include "countersale/qoCarProPrz.h"
 #include "countersale/qoSysDet.h"
@@ -248,6 +250,18 @@ void AggiungiComandiArticoliCarico(TFormCarPro& f) {
     f.CategorieArticoli1[k] = f.Categorie1->Add(kVoci[k], [p, k](TObject*) { ModificaCategorieArticoliCarico(*p, k); });
 }
 
+void MostraFotoCarico(TFormCarPro& f) {
+  f.CheckBox_Foto.Visible = ArchArticoli && ArchArticoli->DAT.GestFotoOk;
+  f.CheckBox_Foto.OnClick = nullptr;
+  f.CheckBox_Foto.Checked = UltCarPro.CarProFotoOk;
+  f.CheckBox_Foto.OnClick = Evento(&f, &TFormCarPro::CheckBox_FotoClick);
+  f.FrameVsFt.OnVisFoto = [p = &f](TObject*) {
+    if (p->CheckBox_Foto.Checked != p->FrameVsFt.CheckBox_VisFoto.Checked)
+      p->CheckBox_Foto.Checked = p->FrameVsFt.CheckBox_VisFoto.Checked;
+  };
+  AggiornaPannelloCarico(f);
+}
+
 void MostraComandiArticoliCarico(TFormCarPro& f) {
   static constexpr int kTipi[4] = {6, 3, 4, 5};
   for (int k = 0; k < 4; ++k)
@@ -273,6 +287,15 @@ void AggiornaComandiArticoloCarico(TFormCarPro& f, int r, const ELEM* e) {
                        f.VisModAnagrafica1})
     m->Enabled = e != nullptr;
   f.GroupBox_Analisi.Visible = e != nullptr;
+  // The photo beside the totals, with an item and "Foto" ticked.
+  ELEM* foto = f.CheckBox_Foto.Visible && f.CheckBox_Foto.Checked ? const_cast<ELEM*>(e) : nullptr;
+  f.Panel_Foto.Visible = foto != nullptr;
+  if (foto) {
+    f.FrameVsFt.CheckBox_VisFoto.Checked = true;
+    f.FrameVsFt.LeggiFoto(ArchArticoli, foto, true);
+  }
+  f.Label_Magazzini.Visible = NumeroMagazzini() > 1;
+  f.Label_Magazzini.Caption = e && NumeroMagazzini() > 1 ? TestoMagazziniArticolo(e) : std::string();
   const CategorieRiga categorie = CategorieCarico(f);
   if (f.VersioneCategorieViste != Categorie.VersioneCategorie) {
     CaricaCategorieArticoli(categorie);
@@ -313,6 +336,15 @@ void TFormCarPro::JvSgDblClick(TObject*) {
 }
 
 void TFormCarPro::Label_QuantitaClick(TObject*) { qoCarProArt::QuantitaDisponibile(*this); }
+
+void TFormCarPro::CheckBox_FotoClick(TObject*) {
+  if (FrameVsFt.CheckBox_VisFoto.Checked != CheckBox_Foto.Checked) FrameVsFt.CheckBox_VisFoto.Checked = CheckBox_Foto.Checked;
+  AggiornaPannelloCarico(*this);
+}
+
+void TFormCarPro::Label_MagazziniClick(TObject*) {
+  if (ModoCarico != 2 && ContaRigheCarico(*this) > 0) MagazziniCarico(*this, false);
+}
 
 void TFormCarPro::OpzioneMouseMove(TObject* Sender, TShiftState, int, int) {
   // The note of the option under the mouse: its Tag is the note's page.

@@ -11,6 +11,7 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "masterdata/qoVsFt.h"
 
 class TFormCarPro : public TForm {
  public:
@@ -123,6 +124,12 @@ class TFormCarPro : public TForm {
   TLabel Label_Lire{&GroupBox_Totali};
   TButton Button_Listino{&TabSheet_Totali};  // "Listino applicato" / "Fascia sconto appl."
   TLabel Label_Listino{&TabSheet_Totali};    // the applied list's name
+  // The current item's photo, with "Foto" (only when the items archive keeps photos)
+  TCheckBox CheckBox_Foto{&TabSheet_Totali};
+  TPanel Panel_Foto{&TabSheet_Totali};
+  TFrameVsFt FrameVsFt{&Panel_Foto};
+  // The current item's quantities by warehouse (several warehouses); a click chooses the lines'
+  TLabel Label_Magazzini{&TabSheet_Totali};
   // " Analisi Vendite ": the current line's item categories (kinds 6, 3, 4, 5), shown with an item
   TGroupBox GroupBox_Analisi{&TabSheet_Totali};
   TLabel Label_CatArt1{&GroupBox_Analisi}, Label_CatArt2{&GroupBox_Analisi}, Label_CatArt3{&GroupBox_Analisi},
@@ -219,4 +226,6 @@ class TFormCarPro : public TForm {
   void OpzioneMouseMove(TObject* Sender, TShiftState, int, int);
   void JvSgDblClick(TObject*);
   void Label_QuantitaClick(TObject*);
+  void CheckBox_FotoClick(TObject*);
+  void Label_MagazziniClick(TObject*);
 };

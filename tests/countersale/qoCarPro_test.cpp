@@ -1302,3 +1302,60 @@ TEST_F(CarProTest, ThePopupSetsTheEndColumnAndADoubleClickSearches) {
 
 }  // namespace
 }  // namespace qoCarPro_test
+
+namespace qoCarPro_test {
+namespace {
+
+TEST_F(CarProTest, ThePhotoOfTheCurrentItemByTheFotoBoxKeptBetweenRuns) {
+  ArchArticoli->DAT.GestFotoOk = true;
+  UltCarPro.CarProFotoOk = true;
+  Apri(0, [](TFormCarPro& f) {
+    ASSERT_TRUE(f.CheckBox_Foto.Visible);
+    EXPECT_TRUE(f.CheckBox_Foto.Checked);
+    Riga(f, 1, "A1", "1", "1");
+    Riga(f, 2, "X9", "1", "1");
+    f.JvSg.Row = 1;
+    AggiornaPannelloCarico(f);
+    EXPECT_TRUE(f.Panel_Foto.Visible);
+    f.JvSg.Row = 2;
+    AggiornaPannelloCarico(f);
+    EXPECT_FALSE(f.Panel_Foto.Visible) << "no item, no photo";
+    f.JvSg.Row = 1;
+    f.CheckBox_Foto.Checked = false;
+    f.CheckBox_Foto.OnClick(&f.CheckBox_Foto);
+    EXPECT_FALSE(f.Panel_Foto.Visible);
+  });
+  EXPECT_FALSE(UltCarPro.CarProFotoOk);
+  // An archive without photos: no box, no photo, and the kept choice stays.
+  ArchArticoli->DAT.GestFotoOk = false;
+  UltCarPro.CarProFotoOk = true;
+  Apri(0, [](TFormCarPro& f) {
+    EXPECT_FALSE(f.CheckBox_Foto.Visible);
+    Riga(f, 1, "A1", "1", "1");
+    f.JvSg.Row = 1;
+    AggiornaPannelloCarico(f);
+    EXPECT_FALSE(f.Panel_Foto.Visible);
+  });
+  EXPECT_TRUE(UltCarPro.CarProFotoOk);
+}
+
+TEST_F(CarProTest, TheWarehouseQuantitiesOpenTheChoiceOfTheLinesWarehouses) {
+  ArchArticoli->DAT.NumMagazzini = 2;
+  Apri(0, [](TFormCarPro& f) {
+    Riga(f, 1, "A1", "1", "1");
+    f.JvSg.Row = 1;
+    AggiornaPannelloCarico(f);
+    EXPECT_TRUE(f.Label_Magazzini.Visible);
+    Script<TFormMagazz>([](TFormMagazz& m) {
+      m.StringGrid1.Cells(m.ColonnaScarico(), 1) = "2";
+      m.BitBtn1.Click();
+    });
+    f.Label_Magazzini.Click();
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCatC, 1)), "2");
+  });
+  ArchArticoli->DAT.NumMagazzini = 0;
+  Apri(0, [](TFormCarPro& f) { EXPECT_FALSE(f.Label_Magazzini.Visible); });
+}
+
+}  // namespace
+}  // namespace qoCarPro_test
