@@ -338,6 +338,16 @@ constexpr RigaFinestra<F> kControlli[] = {
 
     // ---- "Info"
     Ctrl<&F::Label_InfoArticolo>(nullptr, 8, 8, 600, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::Label_CostiIva>("Costi IVA esclusa", 620, 8, 150, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::Label_TotaleInfo>("Totale:", 780, 8, 48, 13),
+    ValoreInfo<&F::Label_ValTotaleInfo>(830, 8, 160),
+    Ctrl<&F::Label_PrezziIva>("esclusa", 560, 32, 60, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::Label_CuIva>("C.u. + IVA", 640, 32, 70, 13).Nascosta(),
+    ValoreInfo<&F::Label_ValCuIva>(714, 32, 100).Nascosta(),
+    Ctrl<&F::Label_CostoIva>("Costo IVA compresa", 460, 56, 120, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    ValoreInfo<&F::Label_ValCostoIva>(584, 56, 90),
+    Ctrl<&F::Label_ImportoIva>("Importo IVA compresa", 690, 56, 130, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    ValoreInfo<&F::Label_ValImportoIva>(824, 56, 100),
     Ctrl<&F::Label_Prezzi>("Prezzi:", 8, 32, 48, 13),
     PrezzoInfo<&F::Label_Prezzo1>(0),
     PrezzoInfo<&F::Label_Prezzo2>(1),

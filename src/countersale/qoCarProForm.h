@@ -158,6 +158,13 @@ class TFormCarPro : public TForm {
   TLabel Label_Info2{&TabSheet_Info}, Label_ValInfo2{&TabSheet_Info};        // field 45 by its name
   TLabel Label_Fornitori{&TabSheet_Info}, Label_ValFornitori{&TabSheet_Info};  // "Fornitori:"
   TLabel Label_Quantita{&TabSheet_Info}, Label_ValQuantita{&TabSheet_Info};
+  // The loading's totals as a sum, and the line's cost and amount the other way round for VAT
+  TLabel Label_TotaleInfo{&TabSheet_Info}, Label_ValTotaleInfo{&TabSheet_Info};  // "Totale:"
+  TLabel Label_CostiIva{&TabSheet_Info};  // "Costi IVA compresa" / "Costi IVA esclusa"
+  TLabel Label_PrezziIva{&TabSheet_Info};  // "compresa" / "esclusa": the sale prices
+  TLabel Label_CostoIva{&TabSheet_Info}, Label_ValCostoIva{&TabSheet_Info};
+  TLabel Label_ImportoIva{&TabSheet_Info}, Label_ValImportoIva{&TabSheet_Info};
+  TLabel Label_CuIva{&TabSheet_Info}, Label_ValCuIva{&TabSheet_Info};  // "C.u. + IVA"
   TLabel Label_Scorta{&TabSheet_Info}, Label_ValScorta{&TabSheet_Info};
 
   // "Parametri": the options

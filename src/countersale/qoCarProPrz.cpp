@@ -28,6 +28,7 @@
 #include "archive/qoArcVal.h"
 #include "documents/qofattm3Info.h"
 #include "masterdata/qoArNote.h"
+#include "platform/gfx/Canvas.h"
 #include "archive/qoServAnag.h"
 #include "common/qoDomand.h"
 #include "masterdata/qoListSc.h"
@@ -327,6 +328,8 @@ void CalcolaTotaliCarico(TFormCarPro& f) {
   f.Label_ScontoTot.Visible = f.Label_ValSconto.Visible = NumeroNonZero(sconto);
   const double totale = imponibile + imposta + esente;
   f.Label_ValTotale.Caption = FormattaNumero(fmt, false, totale);
+  f.Label_ValTotaleInfo.Caption =
+      ComponiSomma(f.Label_ValImponibile.Caption, f.Label_ValImposta.Caption, f.Label_ValTotale.Caption);
   f.Label_Lire.Visible = ParametriSys.ComandiConversioneOk;
   f.Label_Lire.Caption = NumeroNonZero(totale)
                              ? "(Lire " + FormattaNumero(ParametriSys.FormatoImportiEuro, false, ConvertiInLire(totale)) + ")"
@@ -396,7 +399,34 @@ void AggiornaPannelloCarico(TFormCarPro& f) {
   f.Label_ValInfo1.Caption = campo(42);
   f.Label_Info2.Caption = nomeCampo(45);
   f.Label_ValInfo2.Caption = campo(45);
-  f.Label_ValFornitori.Caption = campo(23);
+  std::string fornitori = TogliSpazi(campo(23));
+  if (!fornitori.empty()) {
+    TCanvas misura;
+    misura.Font = f.Label_ValFornitori.Font;
+    fornitori = AccorciaFornitori(fornitori, f.Label_ValFornitori.Width,
+                                  [&misura](const std::string& t) { return misura.TextWidth(t); });
+  }
+  f.Label_ValFornitori.Caption = fornitori;
+  // The line the other way round for VAT: costs with VAT show it taken out, and the reverse.
+  {
+    const bool compresi = ParametriSys.CostiIvaCompresaOk;
+    const double q = LeggiNumeroOZero(qoCarProPrz::Cella(f, ccQuantita, r), ParametriSys.FormatoQuantita);
+    const double importo = LeggiNumeroOZero(qoCarProPrz::Cella(f, ccImporto, r), ParametriSys.FormatoImportiDoc);
+    const double iva = CalcolaFattoreIva(LeggiNumeroOZero(qoCarProPrz::Cella(f, ccIva, r), OpzioniComuni.FormatoPercentuali));
+    f.Label_CostiIva.Caption = compresi ? "Costi IVA compresa" : "Costi IVA esclusa";
+    f.Label_CostoIva.Caption = compresi ? "Costo IVA esclusa" : "Costo IVA compresa";
+    f.Label_ImportoIva.Caption = compresi ? "Importo IVA esclusa" : "Importo IVA compresa";
+    const double altro = compresi ? Dividi(importo, iva) : importo * iva;
+    f.Label_ValCostoIva.Caption = e ? FormattaNumero(ParametriSys.FormatoCosti, false, Dividi(altro, q)) : std::string();
+    f.Label_ValImportoIva.Caption = e ? FormattaNumero(ParametriSys.FormatoImportiDoc, false, altro) : std::string();
+    f.Label_PrezziIva.Caption = ParametriSys.PrezziIvaCompresaOk ? "compresa" : "esclusa";
+    const bool cuIva = ParametriSys.PrezziIvaCompresaOk && !compresi;
+    f.Label_CuIva.Visible = f.Label_ValCuIva.Visible = cuIva;
+    f.Label_ValCuIva.Caption =
+        cuIva && e ? FormattaNumero(ParametriSys.FormatoCosti, false,
+                                    LeggiNumeroOZero(CampoArticolo(e, 28), ParametriSys.FormatoCosti) * iva)
+                   : std::string();
+  }
   std::string quantita, disponibile;
   if (e) {
     quantita = TestoVuoto(CampoArticolo(e, 22)) ? "0" : CampoArticolo(e, 22);

@@ -1359,3 +1359,49 @@ TEST_F(CarProTest, TheWarehouseQuantitiesOpenTheChoiceOfTheLinesWarehouses) {
 
 }  // namespace
 }  // namespace qoCarPro_test
+
+namespace qoCarPro_test {
+namespace {
+
+TEST_F(CarProTest, InfoShowsTheLineTheOtherWayRoundForVatAndTheTotalAsASum) {
+  struct Caso {
+    bool costiIva, prezziIva;
+    const char* costo;  // quantity 2, VAT 22
+    const char* titoloCosto;
+    double altroCosto;
+    const char* titoloImporto;
+    double altroImporto;
+    const char* prezzi;
+    bool cuIva;
+  } casi[] = {
+      {true, false, "122", "Costo IVA esclusa", 100, "Importo IVA esclusa", 200, "esclusa", false},
+      {false, true, "100", "Costo IVA compresa", 122, "Importo IVA compresa", 244, "compresa", true},
+      {false, false, "100", "Costo IVA compresa", 122, "Importo IVA compresa", 244, "esclusa", false},
+  };
+  for (const Caso& c : casi) {
+    ParametriSys.CostiIvaCompresaOk = c.costiIva;
+    ParametriSys.PrezziIvaCompresaOk = c.prezziIva;
+    Apri(0, [&](TFormCarPro& f) {
+      Riga(f, 1, "A1", "2", c.costo);
+      f.JvSg.Row = 1;
+      CalcolaTotaliCarico(f);
+      AggiornaPannelloCarico(f);
+      EXPECT_EQ(f.Label_CostiIva.Caption, c.costiIva ? "Costi IVA compresa" : "Costi IVA esclusa");
+      EXPECT_EQ(f.Label_CostoIva.Caption, c.titoloCosto);
+      EXPECT_EQ(f.Label_ValCostoIva.Caption, FormattaNumero(ParametriSys.FormatoCosti, false, c.altroCosto));
+      EXPECT_EQ(f.Label_ImportoIva.Caption, c.titoloImporto);
+      EXPECT_EQ(f.Label_ValImportoIva.Caption, FormattaNumero(ParametriSys.FormatoImportiDoc, false, c.altroImporto));
+      EXPECT_EQ(f.Label_PrezziIva.Caption, c.prezzi);
+      EXPECT_EQ(f.Label_CuIva.Visible, c.cuIva);
+      // The last cost 1,5 with its VAT.
+      if (c.cuIva) EXPECT_EQ(f.Label_ValCuIva.Caption, FormattaNumero(ParametriSys.FormatoCosti, false, 1.83));
+      const std::string totale = FormattaNumero(ParametriSys.FormatoImporti, false, 244);
+      EXPECT_NE(std::string(f.Label_ValTotaleInfo.Caption).find("= " + totale), std::string::npos)
+          << f.Label_ValTotaleInfo.Caption;
+    });
+  }
+  ParametriSys.CostiIvaCompresaOk = ParametriSys.PrezziIvaCompresaOk = false;
+}
+
+}  // namespace
+}  // namespace qoCarPro_test
