@@ -242,7 +242,10 @@ constexpr RigaFinestra<F> kControlli[] = {
     Bottone<&F::Button_Rapida>("Rapida", 358, 60, 1).Suggerisce("Ricerca Rapida"),
     Bottone<&F::Button_Altro>("Altro", 422, 52, 1).Suggerisce("Ricerca su altro Archivio"),
     Bottone<&F::Button_Analisi>("Analisi", 478, 60, 1).Suggerisce("Analisi P. Nota"),
-    Ctrl<&F::Label_Magazzino>(nullptr, 612, 42, 300, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::Label_Magazzino>(nullptr, 612, 42, 300, 13)
+        .Con([](TLabel& l) { l.AutoSize = false; })
+        .Suggerisce("Scelta Magazzino Attivo")
+        .Clic<&F::Label_MagazzinoClick>(),
 
     Ctrl<&F::PageControl1>().Allinea(alBottom, 250),
     Ctrl<&F::TabSheet_Dati>("Dati"),

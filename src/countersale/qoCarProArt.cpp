@@ -342,6 +342,8 @@ void TFormCarPro::CheckBox_FotoClick(TObject*) {
   AggiornaPannelloCarico(*this);
 }
 
+void TFormCarPro::Label_MagazzinoClick(TObject*) { MagazzinoAttivo1->Click(); }
+
 void TFormCarPro::Label_MagazziniClick(TObject*) {
   if (ModoCarico != 2 && ContaRigheCarico(*this) > 0) MagazziniCarico(*this, false);
 }

@@ -235,4 +235,5 @@ class TFormCarPro : public TForm {
   void Label_QuantitaClick(TObject*);
   void CheckBox_FotoClick(TObject*);
   void Label_MagazziniClick(TObject*);
+  void Label_MagazzinoClick(TObject*);
 };

@@ -139,7 +139,15 @@ int RiempiRigaArticoloCarico(TFormCarPro& f, int r, const ELEM* e) {
   bool errore = false;
   CalcolaImportoCelle(g, r, ParametriSys.FormatoCosti, errore);
   SegnalaDatiErrati(errore, "");
-  return r + 1;
+  // The item's further description lines, on the following rows without a description.
+  int prossima = r + 1;
+  const int righeDescrizione = ArchArticoli ? ArchArticoli->DAT.NumDescrDoc : 1;
+  for (int k = 1; k < righeDescrizione && prossima < g.RowCount; ++k, ++prossima) {
+    const std::string riga = RigaDescrizioneArticolo(e, k);
+    if (riga.empty() || !TestoVuoto(qoCarProPrz::Cella(f, ccDescrizione, prossima))) break;
+    g.Cells(ccDescrizione, prossima) = riga;
+  }
+  return prossima;
 }
 
 void InserisciArticoliSceltiCarico(TFormCarPro& f) {

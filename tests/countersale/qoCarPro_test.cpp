@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "archive/qoDatPwo.h"
+#include "archive/qoArcVal.h"
 #include "archive/qoMagazz.h"
 #include "archive/qoParDoc.h"
 #include "archive/qoglPnot.h"
@@ -1401,6 +1402,38 @@ TEST_F(CarProTest, InfoShowsTheLineTheOtherWayRoundForVatAndTheTotalAsASum) {
     });
   }
   ParametriSys.CostiIvaCompresaOk = ParametriSys.PrezziIvaCompresaOk = false;
+}
+
+}  // namespace
+}  // namespace qoCarPro_test
+
+namespace qoCarPro_test {
+namespace {
+
+TEST_F(CarProTest, AnItemWithThreeDescriptionLinesFillsTheNextBlankRows) {
+  ArchArticoli->DAT.NumDescrDoc = 3;
+  ELEM* d3 = qortest::AggiungiElementoProva(ArchArticoli, {{1, "D3"}, {3, "Viti"}, {28, "1"}});
+  const int campo = TrovaCampoDef(ArchArticoli, 3);
+  ASSERT_GT(campo, 0);
+  ASSERT_LE(campo + 2, ArchArticoli->Arita);
+  ASSERT_TRUE(ScriviCampoElemento(ArchArticoli, d3, campo + 1, "acciaio"));
+  ASSERT_TRUE(ScriviCampoElemento(ArchArticoli, d3, campo + 2, "zn"));
+  for (const std::string occupata3 : {"", "mia"}) {
+    Apri(0, [&](TFormCarPro& f) {
+      f.JvSg.Cells(ccDescrizione, 3) = occupata3;
+      f.JvSg.Row = 1;
+      f.JvSg.Col = ccCodice;
+      f.JvSg.Cells(ccCodice, 1) = "D3";
+      ConfermaCellaCarico(f);
+      const TStringGrid& g = f.JvSg;
+      EXPECT_EQ(g.Cells(ccDescrizione, 1), "Viti");
+      EXPECT_EQ(g.Cells(ccDescrizione, 2), "acciaio");
+      EXPECT_EQ(g.Cells(ccDescrizione, 3), occupata3.empty() ? "zn" : "mia") << "a filled row is kept";
+      EXPECT_EQ(g.Cells(ccCodice, 2), "") << "the description rows have no code";
+      EXPECT_EQ(g.Cells(ccDescrizione, 4), "");
+    });
+  }
+  ArchArticoli->DAT.NumDescrDoc = 1;
 }
 
 }  // namespace
