@@ -440,8 +440,10 @@ TFormCarPro::TFormCarPro() : TForm("TFormCarPro") {
   Carico1 = MainMenu1.Items.Add("&Carico");
   AggiornaMagazzino1 = Carico1->Add("&Aggiorna Magazzino", Evento(this, &TFormCarPro::Button_AggiornaClick));
   AggiornaEsci1 = Carico1->Add("Aggiorna ed Esci", Evento(this, &TFormCarPro::Button_AggEsciClick));
-  Sposta1 = Carico1->Add("Sposta Merce fra Magazzini", Evento(this, &TFormCarPro::Button_SpostaClick));
-  SceltaMagazzini1 = Carico1->Add("Scelta Magazzini da Caricare", [this](TObject*) { MagazziniCarico(*this, false); });
+  // The warehouse commands have a menu of their own, shown only with several warehouses.
+  MultiMagazzino1 = MainMenu1.Items.Add("Multi-Magazzino");
+  Sposta1 = MultiMagazzino1->Add("Sposta Merce fra Magazzini", Evento(this, &TFormCarPro::Button_SpostaClick));
+  SceltaMagazzini1 = MultiMagazzino1->Add("Scelta Magazzini da Caricare", [this](TObject*) { MagazziniCarico(*this, false); });
   SceltaMagazzini1->ShortCut = ShortCut('M', scCtrl);
   Stampa1 = Carico1->Add("&Stampa", Evento(this, &TFormCarPro::Button_StampaClick));
   Stampa1->ShortCut = VK_F4;

@@ -222,7 +222,7 @@ void AggiungiComandiArticoliCarico(TFormCarPro& f) {
   f.ApriAltro1 = a->Add("Apri altro Archivio", [](TObject*) { ApriArchivioContatti(); });
   f.AnalisiPnota1 = a->Add("&Analisi P. Nota", [p](TObject*) { qoCarProArt::AnalisiPnota(*p); });
   f.Calcolatrice1 = a->Add("&Calcolatrice", [](TObject*) { MostraCalcolatrice("", false); });
-  f.MagazzinoAttivo1 = a->Add("Scelta Magazzino Attivo", [p](TObject*) {
+  f.MagazzinoAttivo1 = f.MultiMagazzino1->Add("Scelta Magazzino Attivo", [p](TObject*) {
     if (ScegliMagazzinoAttivo()) p->MostraMagazzino();
   });
 
@@ -274,7 +274,7 @@ void MostraComandiArticoliCarico(TFormCarPro& f) {
   f.Button_Altro.Visible = f.ApriAltro1->Visible = altri;
   const bool analisi = static_cast<bool>(ApriRicercaPnotaMag);
   f.Button_Analisi.Visible = f.AnalisiPnota1->Visible = analisi;
-  f.MagazzinoAttivo1->Visible = NumeroMagazzini() > 1;
+  f.MultiMagazzino1->Visible = f.MagazzinoAttivo1->Visible = NumeroMagazzini() > 1;
   f.QtaDisponibile1->Visible = ParametriSys.GestImpegnatoOk;
 }
 

@@ -22,7 +22,7 @@ class TFormCarPro : public TForm {
   TMainMenu MainMenu1{this};
   TMenuItem *Carico1 = nullptr, *AggiornaMagazzino1 = nullptr, *AggiornaEsci1 = nullptr, *Sposta1 = nullptr,
             *SceltaMagazzini1 = nullptr, *Stampa1 = nullptr, *Sospendi1 = nullptr, *Esci1 = nullptr;
-  TMenuItem *Etichette1 = nullptr, *Guida1 = nullptr;
+  TMenuItem *Etichette1 = nullptr, *Guida1 = nullptr, *MultiMagazzino1 = nullptr;
   TMenuItem *CopiaSu1 = nullptr, *AggiungiSu1 = nullptr, *IncollaDa1 = nullptr, *ImportaDati1 = nullptr;
   TMenuItem *ProduzioneManuale1 = nullptr, *ProduzioneAutomatica1 = nullptr;
   TMenuItem *Articoli1 = nullptr, *Ricerca1 = nullptr, *RicercaRapida1 = nullptr, *RicercaAltro1 = nullptr;

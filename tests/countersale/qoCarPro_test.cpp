@@ -1353,9 +1353,14 @@ TEST_F(CarProTest, TheWarehouseQuantitiesOpenTheChoiceOfTheLinesWarehouses) {
     });
     f.Label_Magazzini.Click();
     EXPECT_EQ(std::string(f.JvSg.Cells(ccCatC, 1)), "2");
+    EXPECT_TRUE(f.MultiMagazzino1->Visible);
+    EXPECT_EQ(f.MainMenu1.Items.Find("Multi-Magazzino"), f.MultiMagazzino1);
   });
   ArchArticoli->DAT.NumMagazzini = 0;
-  Apri(0, [](TFormCarPro& f) { EXPECT_FALSE(f.Label_Magazzini.Visible); });
+  Apri(0, [](TFormCarPro& f) {
+    EXPECT_FALSE(f.Label_Magazzini.Visible);
+    EXPECT_FALSE(f.MultiMagazzino1->Visible);
+  });
 }
 
 }  // namespace
