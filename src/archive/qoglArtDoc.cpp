@@ -310,7 +310,11 @@ void AvvisaQuantitaMancante(const std::string& codice) {
 }
 
 void AvvisaArticoloMancante(const std::string& codice, const std::string& descrizione) {
-  if (!ParametriDocumento.SegnalaGiacenza || !TestoNonVuoto(codice) || !TestoNonVuoto(descrizione)) return;
+  AvvisaArticoloMancante(codice, descrizione, ParametriDocumento.SegnalaGiacenza);
+}
+
+void AvvisaArticoloMancante(const std::string& codice, const std::string& descrizione, bool segnala) {
+  if (!segnala || !TestoNonVuoto(codice) || !TestoNonVuoto(descrizione)) return;
   MostraAttenzione("L’articolo (" + codice + " " + descrizione + " " + ") non è in anagrafica");
 }
 

@@ -54,6 +54,8 @@ void RaccogliDatiDestinatario();
 // Warnings (each once per item or key)
 void AvvisaQuantitaMancante(const std::string& codice);
 void AvvisaArticoloMancante(const std::string& codice, const std::string& descrizione);
+// The same by the caller's own switch (the counter sale's and the loading's parameters have theirs).
+void AvvisaArticoloMancante(const std::string& codice, const std::string& descrizione, bool segnala);
 void ControllaPrezzoCosto(const std::string& codice, const std::string& prezzo, const std::string& costo,
                           const std::string& iva, bool controlla, std::string& ricarico);
 void AvvisaScaricoDifferita();

@@ -174,7 +174,7 @@ constexpr RigaControllo<M> ListaCategorie(int top) {
 // Row k of " Analisi Vendite ": the kind's title (a click opens its categories) and its list.
 template <auto M>
 constexpr RigaControllo<M> TitoloCategoria(int k) {
-  return Ctrl<M>(nullptr, 10, 18 + 42 * k, 234, 13)
+  return Ctrl<M>(nullptr, 10, 24 + 42 * k, 234, 13)
       .Con([](TLabel& l) {
         l.AutoSize = false;
         l.Cursor = crHandPoint;
@@ -184,7 +184,7 @@ constexpr RigaControllo<M> TitoloCategoria(int k) {
 }
 template <auto M>
 constexpr RigaControllo<M> ListaArticolo(int k) {
-  return Ctrl<M>(nullptr, 10, 32 + 42 * k, 234, 21)
+  return Ctrl<M>(nullptr, 10, 38 + 42 * k, 234, 21)
       .Con([](TComboBox& c) {
         c.Style = csDropDownList;
         c.DropDownCount = 16;
@@ -220,28 +220,33 @@ constexpr DatiFinestra kFinestra{.Nome = "FormCarPro", .Caption = "Carico Prodot
                                  .Altezza = kAltezza, .Posizione = poScreenCenter, .AnteprimaTasti = true};
 constexpr RigaFinestra<F> kControlli[] = {
     Ctrl<&F::Panel_Comandi>().Allinea(alTop, 66),
+    // Tools that come and go by the settings stand last in their row, so no hole opens among the
+    // others; "Sposta" takes the place of "Aggiorna", which a move between warehouses hides.
     Bottone<&F::Button_Aggiorna>("Aggiorna", 8, 70).Suggerisce("Aggiorna il magazzino").Clic<&F::Button_AggiornaClick>(),
+    Bottone<&F::Button_Sposta>("Sposta", 8, 70).Condivide<&F::Button_Aggiorna>().Clic<&F::Button_SpostaClick>(),
     Bottone<&F::Button_AggEsci>("Agg.Esci", 82, 70).Clic<&F::Button_AggEsciClick>(),
-    Bottone<&F::Button_Sposta>("Sposta", 156, 62).Clic<&F::Button_SpostaClick>(),
-    Bottone<&F::Button_Stampa>("Stampa", 222, 62).Clic<&F::Button_StampaClick>(),
-    Bottone<&F::Button_Etc>("Etc", 288, 44).Suggerisce("Stampa Etichette"),
-    Bottone<&F::Button_Sospendi>("Sospendi", 336, 70).Clic<&F::Button_SospendiClick>(),
-    Bottone<&F::Button_Copia>("Copia", 410, 56).Suggerisce("Copia tutte le righe su"),
-    Bottone<&F::Button_Incolla>("Incolla", 470, 60).Suggerisce("Incolla da"),
-    Bottone<&F::Button_Parametri>("&Parametri", 534, 74).Clic<&F::Button_ParametriClick>(),
-    Bottone<&F::Button_SalvaLargh>("Salva Largh. Colonne", 612, 130).Clic<&F::Button_SalvaLarghClick>(),
-    Bottone<&F::Button_DefaultLargh>("Default Largh. Colonne", 746, 140).Clic<&F::Button_DefaultLarghClick>(),
+    Bottone<&F::Button_Stampa>("Stampa", 156, 62).Clic<&F::Button_StampaClick>(),
+    Bottone<&F::Button_Etc>("Etc", 222, 44).Suggerisce("Stampa Etichette"),
+    Bottone<&F::Button_Sospendi>("Sospendi", 270, 70).Clic<&F::Button_SospendiClick>(),
+    Bottone<&F::Button_Copia>("Copia", 344, 56).Suggerisce("Copia tutte le righe su"),
+    Bottone<&F::Button_Incolla>("Incolla", 404, 60).Suggerisce("Incolla da"),
+    Bottone<&F::Button_Parametri>("&Parametri", 468, 74).Clic<&F::Button_ParametriClick>(),
+    Bottone<&F::Button_SalvaLargh>("Salva Largh. Colonne", 546, 130).Clic<&F::Button_SalvaLarghClick>(),
+    Bottone<&F::Button_DefaultLargh>("Default Largh. Colonne", 680, 140).Clic<&F::Button_DefaultLarghClick>(),
     Bottone<&F::Button_Esci>(" Esci ", 928, 64).Ancora(akTop | akRight).Clic<&F::Button_EsciClick>(),
     Bottone<&F::Button_Cancella>("Cancella", 8, 66, 1).Clic<&F::Button_CancellaClick>(),
     Bottone<&F::Button_Azzera>("Azzera", 78, 62, 1).Clic<&F::Button_AzzeraClick>(),
     Bottone<&F::Button_Tab>("Tab", 144, 44, 1).Suggerisce("Tabella delle Descrizioni"),
     Bottone<&F::Button_Ricerca>("Ricerca", 192, 62, 1).Suggerisce("Ricerca articoli"),
-    Bottone<&F::Button_Rapida>("Rapida", 258, 60, 1).Suggerisce("Ricerca Rapida"),
-    Bottone<&F::Button_Altro>("Altro", 322, 52, 1).Suggerisce("Ricerca su altro Archivio"),
-    Bottone<&F::Button_Tot>("Tot", 378, 44, 1).Suggerisce("Assegna il totale uguale a ..."),
-    Bottone<&F::Button_Analisi>("Analisi", 426, 60, 1).Suggerisce("Analisi P. Nota"),
-    Bottone<&F::Button_Calc>("Calc", 490, 48, 1).Suggerisce("Calcolatrice"),
-    Ctrl<&F::Label_Magazzino>(nullptr, 612, 42, 300, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    Bottone<&F::Button_Tot>("Tot", 258, 44, 1).Suggerisce("Assegna il totale uguale a ..."),
+    Bottone<&F::Button_Calc>("Calc", 306, 48, 1).Suggerisce("Calcolatrice"),
+    Bottone<&F::Button_Rapida>("Rapida", 358, 60, 1).Suggerisce("Ricerca Rapida"),
+    Bottone<&F::Button_Altro>("Altro", 422, 52, 1).Suggerisce("Ricerca su altro Archivio"),
+    Bottone<&F::Button_Analisi>("Analisi", 478, 60, 1).Suggerisce("Analisi P. Nota"),
+    Ctrl<&F::Label_Magazzino>(nullptr, 612, 42, 300, 13)
+        .Con([](TLabel& l) { l.AutoSize = false; })
+        .Suggerisce("Scelta Magazzino Attivo")
+        .Clic<&F::Label_MagazzinoClick>(),
 
     Ctrl<&F::PageControl1>().Allinea(alBottom, 250),
     Ctrl<&F::TabSheet_Dati>("Dati"),
@@ -318,7 +323,14 @@ constexpr RigaFinestra<F> kControlli[] = {
     }),
     Ctrl<&F::Button_Listino>("Listino applicato", 300, 16, 140, 25).Clic<&F::Button_ListinoClick>(),
     Ctrl<&F::Label_Listino>(nullptr, 448, 22, 240, 13).Con([](TLabel& l) { l.AutoSize = false; }),
-    Ctrl<&F::GroupBox_Analisi>(" Analisi Vendite ", 700, 4, 254, 190).Nascosta(),
+    Casella<&F::CheckBox_Foto>("Foto", 300, 52, 60).Clic<&F::CheckBox_FotoClick>(),
+    Ctrl<&F::Panel_Foto>(nullptr, 440, 44, 254, 168).Nascosta().Con([](TPanel& p) { p.BevelOuter = bvNone; }),
+    Ctrl<&F::FrameVsFt>().Allinea(alClient),
+    Ctrl<&F::Label_Magazzini>(nullptr, 12, 180, 276, 13)
+        .Con([](TLabel& l) { l.AutoSize = false; })
+        .Suggerisce("Quantità dei magazzini: clic per scegliere i magazzini")
+        .Clic<&F::Label_MagazziniClick>(),
+    Ctrl<&F::GroupBox_Analisi>(" Analisi Vendite ", 700, 4, 254, 196).Nascosta(),
     TitoloCategoria<&F::Label_CatArt1>(0),
     ListaArticolo<&F::ComboBox_CatArt1>(0),
     TitoloCategoria<&F::Label_CatArt2>(1),
@@ -330,6 +342,16 @@ constexpr RigaFinestra<F> kControlli[] = {
 
     // ---- "Info"
     Ctrl<&F::Label_InfoArticolo>(nullptr, 8, 8, 600, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::Label_CostiIva>("Costi IVA esclusa", 620, 8, 150, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::Label_TotaleInfo>("Totale:", 780, 8, 48, 13),
+    ValoreInfo<&F::Label_ValTotaleInfo>(830, 8, 160),
+    Ctrl<&F::Label_PrezziIva>("esclusa", 560, 32, 60, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    Ctrl<&F::Label_CuIva>("C.u. + IVA", 640, 32, 70, 13).Nascosta(),
+    ValoreInfo<&F::Label_ValCuIva>(714, 32, 100).Nascosta(),
+    Ctrl<&F::Label_CostoIva>("Costo IVA compresa", 460, 56, 120, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    ValoreInfo<&F::Label_ValCostoIva>(584, 56, 90),
+    Ctrl<&F::Label_ImportoIva>("Importo IVA compresa", 690, 56, 130, 13).Con([](TLabel& l) { l.AutoSize = false; }),
+    ValoreInfo<&F::Label_ValImportoIva>(824, 56, 100),
     Ctrl<&F::Label_Prezzi>("Prezzi:", 8, 32, 48, 13),
     PrezzoInfo<&F::Label_Prezzo1>(0),
     PrezzoInfo<&F::Label_Prezzo2>(1),
@@ -362,10 +384,14 @@ constexpr RigaFinestra<F> kControlli[] = {
     ValoreInfo<&F::Label_ValInfo2>(414, 176, 430),
     Ctrl<&F::Label_Fornitori>("Fornitori:", 8, 200, 110, 13),
     ValoreInfo<&F::Label_ValFornitori>(122, 200, 720),
-    Ctrl<&F::Label_Quantita>("Quantità", 8, 104, 110, 13),
-    ValoreInfo<&F::Label_ValQuantita>(122, 104, 120),
-    Ctrl<&F::Label_Scorta>("Scorta minima", 260, 104, 84, 13),
-    ValoreInfo<&F::Label_ValScorta>(348, 104, 100),
+    Ctrl<&F::Label_Quantita>("Quantità", 8, 104, 110, 13)
+        .Suggerisce("Quantità in magazzino")
+        .Clic<&F::Label_QuantitaClick>(),
+    ValoreInfo<&F::Label_ValQuantita>(122, 104, 250)
+        .Suggerisce("Quantità in magazzino")
+        .Clic<&F::Label_QuantitaClick>(),
+    Ctrl<&F::Label_Scorta>("Scorta minima", 380, 104, 84, 13),
+    ValoreInfo<&F::Label_ValScorta>(468, 104, 100),
 
     // ---- "Parametri"
     Ctrl<&F::GroupBox_Ricerca>(" Nella Ricerca ... ", 8, 8, 320, 100),
@@ -400,6 +426,7 @@ constexpr RigaFinestra<F> kControlli[] = {
           g.Options = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goColSizing | goEditing | goTabs;
         })
         .Al<&TStringGrid::OnKeyDown, &F::JvSgKeyDown>()
+        .Al<&TControl::OnDblClick, &F::JvSgDblClick>()
         .Clic<&F::JvSgClick>()
         .Al<&TStringGrid::OnDrawCell, &F::JvSgDrawCell>(),
 };
@@ -414,8 +441,10 @@ TFormCarPro::TFormCarPro() : TForm("TFormCarPro") {
   Carico1 = MainMenu1.Items.Add("&Carico");
   AggiornaMagazzino1 = Carico1->Add("&Aggiorna Magazzino", Evento(this, &TFormCarPro::Button_AggiornaClick));
   AggiornaEsci1 = Carico1->Add("Aggiorna ed Esci", Evento(this, &TFormCarPro::Button_AggEsciClick));
-  Sposta1 = Carico1->Add("Sposta Merce fra Magazzini", Evento(this, &TFormCarPro::Button_SpostaClick));
-  SceltaMagazzini1 = Carico1->Add("Scelta Magazzini da Caricare", [this](TObject*) { MagazziniCarico(*this, false); });
+  // The warehouse commands have a menu of their own, shown only with several warehouses.
+  MultiMagazzino1 = MainMenu1.Items.Add("Multi-Magazzino");
+  Sposta1 = MultiMagazzino1->Add("Sposta Merce fra Magazzini", Evento(this, &TFormCarPro::Button_SpostaClick));
+  SceltaMagazzini1 = MultiMagazzino1->Add("Scelta Magazzini da Caricare", [this](TObject*) { MagazziniCarico(*this, false); });
   SceltaMagazzini1->ShortCut = ShortCut('M', scCtrl);
   Stampa1 = Carico1->Add("&Stampa", Evento(this, &TFormCarPro::Button_StampaClick));
   Stampa1->ShortCut = VK_F4;
@@ -1019,6 +1048,7 @@ void ApriCaricoProdotti(int modo) {
   AggiornaPannelloCarico(*f);
   f->AggiornaVisibilita();
   f->PageControl1.ActivePage = UltCarPro.CarProVal11 ? &f->TabSheet_Info : &f->TabSheet_Totali;
+  MostraFotoCarico(*f);
   f->ShowModal();
 
   // What the window leaves for the next loading.
@@ -1030,6 +1060,7 @@ void ApriCaricoProdotti(int modo) {
   u.CarProInsNuovoOk = f->CheckBox_InsNuovo.Checked;
   qoCarPro::Stato.RiportaCodice = f->CheckBox_Riporta.Checked;
   u.CarProModoImporto = !f->CheckBox_Importo.Checked ? 0 : f->RadioButton_Costo.Checked ? 2 : 1;
+  if (f->CheckBox_Foto.Visible) u.CarProFotoOk = f->CheckBox_Foto.Checked;
   if (ModoCarico == 0) {
     u.CarProVal5 = f->CheckBox_StFor.Checked;
     u.CarProContiPnotaOk = f->CheckBox_Pn.Checked;

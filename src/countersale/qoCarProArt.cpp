@@ -9,8 +9,11 @@
 #include "archive/qoArcFileOp.h"
 #include "archive/qoArcRec.h"
 #include "archive/qoMagazz.h"
+#include "archive/qoParUltVendite.h"
 #include "archive/qoParSys.h"
 #include "archive/qoServMag.h"
+#include "archive/qoTabArc.h"
+#include "documents/qoImpDat.h"
 #include "archive/qoglArch.h"
 #include "archive/qoglArtDoc.h"
 #include "common/qoCalcol.h"
@@ -20,6 +23,7 @@
 #include "common/qoUtilGr.h"
 #include "common/qolibTxt.h"
 #include "countersale/qoCarPro.h"
+#include "countersale/qoCarProAgg.h"
 #include "countersale/qoCarProForm.h"
 #include "countersale/qoCarProPrz.h"
 #include "countersale/qoSysDet.h"
@@ -218,15 +222,44 @@ void AggiungiComandiArticoliCarico(TFormCarPro& f) {
   f.ApriAltro1 = a->Add("Apri altro Archivio", [](TObject*) { ApriArchivioContatti(); });
   f.AnalisiPnota1 = a->Add("&Analisi P. Nota", [p](TObject*) { qoCarProArt::AnalisiPnota(*p); });
   f.Calcolatrice1 = a->Add("&Calcolatrice", [](TObject*) { MostraCalcolatrice("", false); });
-  f.MagazzinoAttivo1 = a->Add("Scelta Magazzino Attivo", [p](TObject*) {
+  f.MagazzinoAttivo1 = f.MultiMagazzino1->Add("Scelta Magazzino Attivo", [p](TObject*) {
     if (ScegliMagazzinoAttivo()) p->MostraMagazzino();
   });
+
+  f.ParametriImporta1 = f.Carico1->Add("Parametri Importa Dati", [](TObject*) { ApriParametriImportazione(); });
+
+  // The grid's popup: the current item's card, and the column typing stops at.
+  f.VisModAnagrafica1 = f.PopupMenu1.Items.Add("Vis./Mod. Anagrafica", [p](TObject*) { qoCarProArt::VisualizzaArticolo(*p); });
+  f.DigitaFino1 = f.PopupMenu1.Items.Add("Digita fino a ...", [p](TObject*) {
+    if (p->JvSg.Col < ccCodice) return;
+    p->ColonnaFine = p->JvSg.Col;
+    p->ScriviTitoli();
+  });
+  f.PopupMenu1.OnPopup = [p](TObject*) {
+    // The title without the end-of-typing mark.
+    std::string titolo = static_cast<const TStringGrid&>(p->JvSg).Cells(p->JvSg.Col, 0);
+    if (!titolo.empty() && titolo[0] == '*') titolo.erase(0, 1);
+    p->DigitaFino1->Caption = "Digita fino a \"" + titolo + "\"";
+  };
+  f.JvSg.PopupMenu = &f.PopupMenu1;
 
   // The category editors of the lines' item kinds, named after them.
   f.Categorie1 = f.MainMenu1.Items.Add("Categorie");
   static constexpr const char* kVoci[4] = {"Tipo Artc", "Cod Artc 1", "Cod Artc 2", "Cod Artc 3"};
   for (int k = 0; k < 4; ++k)
     f.CategorieArticoli1[k] = f.Categorie1->Add(kVoci[k], [p, k](TObject*) { ModificaCategorieArticoliCarico(*p, k); });
+}
+
+void MostraFotoCarico(TFormCarPro& f) {
+  f.CheckBox_Foto.Visible = ArchArticoli && ArchArticoli->DAT.GestFotoOk;
+  f.CheckBox_Foto.OnClick = nullptr;
+  f.CheckBox_Foto.Checked = UltCarPro.CarProFotoOk;
+  f.CheckBox_Foto.OnClick = Evento(&f, &TFormCarPro::CheckBox_FotoClick);
+  f.FrameVsFt.OnVisFoto = [p = &f](TObject*) {
+    if (p->CheckBox_Foto.Checked != p->FrameVsFt.CheckBox_VisFoto.Checked)
+      p->CheckBox_Foto.Checked = p->FrameVsFt.CheckBox_VisFoto.Checked;
+  };
+  AggiornaPannelloCarico(f);
 }
 
 void MostraComandiArticoliCarico(TFormCarPro& f) {
@@ -241,7 +274,7 @@ void MostraComandiArticoliCarico(TFormCarPro& f) {
   f.Button_Altro.Visible = f.ApriAltro1->Visible = altri;
   const bool analisi = static_cast<bool>(ApriRicercaPnotaMag);
   f.Button_Analisi.Visible = f.AnalisiPnota1->Visible = analisi;
-  f.MagazzinoAttivo1->Visible = NumeroMagazzini() > 1;
+  f.MultiMagazzino1->Visible = f.MagazzinoAttivo1->Visible = NumeroMagazzini() > 1;
   f.QtaDisponibile1->Visible = ParametriSys.GestImpegnatoOk;
 }
 
@@ -250,9 +283,19 @@ void AggiornaComandiArticoloCarico(TFormCarPro& f, int r, const ELEM* e) {
   const bool riga = r >= 1 && (!codice.empty() || !TestoVuoto(f.JvSg.Cells(ccDescrizione, r)));
   f.CreaDatiRiga1->Caption = "Crea \"" + codice + "\"";
   f.CreaDatiRiga1->Enabled = riga;
-  for (TMenuItem* m : {f.VisualizzaArticolo1, f.VisualizzaFoto1, f.GraficoDistinta1, f.QtaDisponibile1})
+  for (TMenuItem* m : {f.VisualizzaArticolo1, f.VisualizzaFoto1, f.GraficoDistinta1, f.QtaDisponibile1,
+                       f.VisModAnagrafica1})
     m->Enabled = e != nullptr;
   f.GroupBox_Analisi.Visible = e != nullptr;
+  // The photo beside the totals, with an item and "Foto" ticked.
+  ELEM* foto = f.CheckBox_Foto.Visible && f.CheckBox_Foto.Checked ? const_cast<ELEM*>(e) : nullptr;
+  f.Panel_Foto.Visible = foto != nullptr;
+  if (foto) {
+    f.FrameVsFt.CheckBox_VisFoto.Checked = true;
+    f.FrameVsFt.LeggiFoto(ArchArticoli, foto, true);
+  }
+  f.Label_Magazzini.Visible = NumeroMagazzini() > 1;
+  f.Label_Magazzini.Caption = e && NumeroMagazzini() > 1 ? TestoMagazziniArticolo(e) : std::string();
   const CategorieRiga categorie = CategorieCarico(f);
   if (f.VersioneCategorieViste != Categorie.VersioneCategorie) {
     CaricaCategorieArticoli(categorie);
@@ -279,6 +322,30 @@ void TFormCarPro::Label_CatCliClick(TObject* Sender) {
   const std::array<TLabel*, 3> titoli{&Label54, &Label55, &Label56};
   for (size_t k = 0; k < 3; ++k)
     if (Sender == titoli[k]) ModificaCategorieClienteCarico(*this, static_cast<int>(k));
+}
+
+void TFormCarPro::JvSgDblClick(TObject*) {
+  const int c = JvSg.Col, r = JvSg.Row;
+  if (r < 1) return;
+  if (c == ccIva) {
+    JvSg.Cells(ccIva, r) = ScegliCodiceIva(JvSg.Cells(ccIva, r));
+    CalcolaTotaliCarico(*this);
+    return;
+  }
+  if (TestoVuoto(JvSg.Cells(ccCodice, r))) CercaArticoloCarico(*this, ArchArticoli && ArchArticoli->DAT.GestRicercaRapidaOk);
+}
+
+void TFormCarPro::Label_QuantitaClick(TObject*) { qoCarProArt::QuantitaDisponibile(*this); }
+
+void TFormCarPro::CheckBox_FotoClick(TObject*) {
+  if (FrameVsFt.CheckBox_VisFoto.Checked != CheckBox_Foto.Checked) FrameVsFt.CheckBox_VisFoto.Checked = CheckBox_Foto.Checked;
+  AggiornaPannelloCarico(*this);
+}
+
+void TFormCarPro::Label_MagazzinoClick(TObject*) { MagazzinoAttivo1->Click(); }
+
+void TFormCarPro::Label_MagazziniClick(TObject*) {
+  if (ModoCarico != 2 && ContaRigheCarico(*this) > 0) MagazziniCarico(*this, false);
 }
 
 void TFormCarPro::OpzioneMouseMove(TObject* Sender, TShiftState, int, int) {

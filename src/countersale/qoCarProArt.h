@@ -17,6 +17,9 @@ void AggiungiComandiArticoliCarico(TFormCarPro& f);
 // "Crea \"code\"" and enabled when row r has a code or a description; the commands that need an
 // item and the group " Analisi Vendite " only with item e.
 void AggiornaComandiArticoloCarico(TFormCarPro& f, int r, const ELEM* e);
+// "Foto" shown when the items archive keeps photos, ticked as left; the panel then shows the
+// current item's photo.
+void MostraFotoCarico(TFormCarPro& f);
 // The window's commands shown by its settings: quick search, other archive, production, analysis.
 void MostraComandiArticoliCarico(TFormCarPro& f);
 

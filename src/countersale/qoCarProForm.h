@@ -11,6 +11,7 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "masterdata/qoVsFt.h"
 
 class TFormCarPro : public TForm {
  public:
@@ -21,7 +22,7 @@ class TFormCarPro : public TForm {
   TMainMenu MainMenu1{this};
   TMenuItem *Carico1 = nullptr, *AggiornaMagazzino1 = nullptr, *AggiornaEsci1 = nullptr, *Sposta1 = nullptr,
             *SceltaMagazzini1 = nullptr, *Stampa1 = nullptr, *Sospendi1 = nullptr, *Esci1 = nullptr;
-  TMenuItem *Etichette1 = nullptr, *Guida1 = nullptr;
+  TMenuItem *Etichette1 = nullptr, *Guida1 = nullptr, *MultiMagazzino1 = nullptr;
   TMenuItem *CopiaSu1 = nullptr, *AggiungiSu1 = nullptr, *IncollaDa1 = nullptr, *ImportaDati1 = nullptr;
   TMenuItem *ProduzioneManuale1 = nullptr, *ProduzioneAutomatica1 = nullptr;
   TMenuItem *Articoli1 = nullptr, *Ricerca1 = nullptr, *RicercaRapida1 = nullptr, *RicercaAltro1 = nullptr;
@@ -36,7 +37,11 @@ class TFormCarPro : public TForm {
             *GraficoDistinta1 = nullptr, *QtaDisponibile1 = nullptr, *ApriAltro1 = nullptr;
   TMenuItem *Categorie1 = nullptr;
   TMenuItem* CategorieArticoli1[4] = {};  // "Tipo Artc", "Cod Artc 1" to "Cod Artc 3"
-  TMenuItem *AnalisiPnota1 = nullptr, *Calcolatrice1 = nullptr, *MagazzinoAttivo1 = nullptr;
+  TMenuItem *AnalisiPnota1 = nullptr, *Calcolatrice1 = nullptr, *MagazzinoAttivo1 = nullptr,
+            *ParametriImporta1 = nullptr;
+  // The grid's popup: "Vis./Mod. Anagrafica", "Digita fino a ..."
+  TPopupMenu PopupMenu1{this};
+  TMenuItem *VisModAnagrafica1 = nullptr, *DigitaFino1 = nullptr;
 
   // ---- the commands along the top, in two rows
   TPanel Panel_Comandi{this};
@@ -119,6 +124,12 @@ class TFormCarPro : public TForm {
   TLabel Label_Lire{&GroupBox_Totali};
   TButton Button_Listino{&TabSheet_Totali};  // "Listino applicato" / "Fascia sconto appl."
   TLabel Label_Listino{&TabSheet_Totali};    // the applied list's name
+  // The current item's photo, with "Foto" (only when the items archive keeps photos)
+  TCheckBox CheckBox_Foto{&TabSheet_Totali};
+  TPanel Panel_Foto{&TabSheet_Totali};
+  TFrameVsFt FrameVsFt{&Panel_Foto};
+  // The current item's quantities by warehouse (several warehouses); a click chooses the lines'
+  TLabel Label_Magazzini{&TabSheet_Totali};
   // " Analisi Vendite ": the current line's item categories (kinds 6, 3, 4, 5), shown with an item
   TGroupBox GroupBox_Analisi{&TabSheet_Totali};
   TLabel Label_CatArt1{&GroupBox_Analisi}, Label_CatArt2{&GroupBox_Analisi}, Label_CatArt3{&GroupBox_Analisi},
@@ -147,6 +158,13 @@ class TFormCarPro : public TForm {
   TLabel Label_Info2{&TabSheet_Info}, Label_ValInfo2{&TabSheet_Info};        // field 45 by its name
   TLabel Label_Fornitori{&TabSheet_Info}, Label_ValFornitori{&TabSheet_Info};  // "Fornitori:"
   TLabel Label_Quantita{&TabSheet_Info}, Label_ValQuantita{&TabSheet_Info};
+  // The loading's totals as a sum, and the line's cost and amount the other way round for VAT
+  TLabel Label_TotaleInfo{&TabSheet_Info}, Label_ValTotaleInfo{&TabSheet_Info};  // "Totale:"
+  TLabel Label_CostiIva{&TabSheet_Info};  // "Costi IVA compresa" / "Costi IVA esclusa"
+  TLabel Label_PrezziIva{&TabSheet_Info};  // "compresa" / "esclusa": the sale prices
+  TLabel Label_CostoIva{&TabSheet_Info}, Label_ValCostoIva{&TabSheet_Info};
+  TLabel Label_ImportoIva{&TabSheet_Info}, Label_ValImportoIva{&TabSheet_Info};
+  TLabel Label_CuIva{&TabSheet_Info}, Label_ValCuIva{&TabSheet_Info};  // "C.u. + IVA"
   TLabel Label_Scorta{&TabSheet_Info}, Label_ValScorta{&TabSheet_Info};
 
   // "Parametri": the options
@@ -213,4 +231,9 @@ class TFormCarPro : public TForm {
   void ComboBox_CatArtSelect(TObject* Sender);
   void Label_CatCliClick(TObject* Sender);
   void OpzioneMouseMove(TObject* Sender, TShiftState, int, int);
+  void JvSgDblClick(TObject*);
+  void Label_QuantitaClick(TObject*);
+  void CheckBox_FotoClick(TObject*);
+  void Label_MagazziniClick(TObject*);
+  void Label_MagazzinoClick(TObject*);
 };

@@ -25,6 +25,10 @@
 #include "archive/qoParUltVendite.h"
 #include "masterdata/qoCateg.h"
 #include "archive/qoArcFileOp.h"
+#include "archive/qoArcVal.h"
+#include "documents/qofattm3Info.h"
+#include "masterdata/qoArNote.h"
+#include "platform/gfx/Canvas.h"
 #include "archive/qoServAnag.h"
 #include "common/qoDomand.h"
 #include "masterdata/qoListSc.h"
@@ -135,7 +139,15 @@ int RiempiRigaArticoloCarico(TFormCarPro& f, int r, const ELEM* e) {
   bool errore = false;
   CalcolaImportoCelle(g, r, ParametriSys.FormatoCosti, errore);
   SegnalaDatiErrati(errore, "");
-  return r + 1;
+  // The item's further description lines, on the following rows without a description.
+  int prossima = r + 1;
+  const int righeDescrizione = ArchArticoli ? ArchArticoli->DAT.NumDescrDoc : 1;
+  for (int k = 1; k < righeDescrizione && prossima < g.RowCount; ++k, ++prossima) {
+    const std::string riga = RigaDescrizioneArticolo(e, k);
+    if (riga.empty() || !TestoVuoto(qoCarProPrz::Cella(f, ccDescrizione, prossima))) break;
+    g.Cells(ccDescrizione, prossima) = riga;
+  }
+  return prossima;
 }
 
 void InserisciArticoliSceltiCarico(TFormCarPro& f) {
@@ -324,6 +336,8 @@ void CalcolaTotaliCarico(TFormCarPro& f) {
   f.Label_ScontoTot.Visible = f.Label_ValSconto.Visible = NumeroNonZero(sconto);
   const double totale = imponibile + imposta + esente;
   f.Label_ValTotale.Caption = FormattaNumero(fmt, false, totale);
+  f.Label_ValTotaleInfo.Caption =
+      ComponiSomma(f.Label_ValImponibile.Caption, f.Label_ValImposta.Caption, f.Label_ValTotale.Caption);
   f.Label_Lire.Visible = ParametriSys.ComandiConversioneOk;
   f.Label_Lire.Caption = NumeroNonZero(totale)
                              ? "(Lire " + FormattaNumero(ParametriSys.FormatoImportiEuro, false, ConvertiInLire(totale)) + ")"
@@ -338,11 +352,28 @@ void CalcolaTotaliCarico(TFormCarPro& f) {
 
 void AggiornaPannelloCarico(TFormCarPro& f) {
   TStringGrid& g = f.JvSg;
-  const int r = g.Row;
+  const int corrente = g.Row;
+  int r = corrente;
   if (r < 1) return;
+  // The first empty row, entered on its code, shows the line above.
+  if (g.Col == ccCodice && r > 1 && TestoVuoto(qoCarProPrz::Cella(f, ccCodice, r)) &&
+      TestoVuoto(qoCarProPrz::Cella(f, ccDescrizione, r)))
+    --r;
   const std::string codice = TogliSpazi(qoCarProPrz::Cella(f, ccCodice, r));
   const ELEM* e = codice.empty() ? nullptr : CercaArticolo(codice, 1);
   g.Cells(ccMarca, r) = !codice.empty() && !e ? "3" : "";
+  if (!codice.empty() && !e)
+    AvvisaArticoloMancante(codice, TogliSpazi(qoCarProPrz::Cella(f, ccDescrizione, r)), ParametriDettaglio.SegnalaGiacenza);
+  if (e && ArchArticoli) {
+    // The notes marked for the loading, once until another item's notes are shown.
+    const int campoNote = ArchArticoli->DAT.NcNote;
+    const std::string nota = campoNote > 0 ? CampoArticolo(e, campoNote) : std::string();
+    if (!nota.empty() && ControllaNotaDocumento('C', nota) && codice != f.UltimoCodiceNota) {
+      f.UltimoCodiceNota = codice;
+      std::string risultato = nota;
+      MostraNoteElemento(CampoArticolo(e, 3), nota, ArchArticoli, risultato, true, e->CodiceInt);
+    }
+  }
   const std::array<TLabel*, 5> prezzi{&f.Label_Prezzo1, &f.Label_Prezzo2, &f.Label_Prezzo3, &f.Label_Prezzo4,
                                       &f.Label_Prezzo5};
   for (int k = 0; k < 5; ++k) prezzi[static_cast<size_t>(k)]->Caption = e ? CampoArticolo(e, 6 + k) : std::string();
@@ -376,9 +407,44 @@ void AggiornaPannelloCarico(TFormCarPro& f) {
   f.Label_ValInfo1.Caption = campo(42);
   f.Label_Info2.Caption = nomeCampo(45);
   f.Label_ValInfo2.Caption = campo(45);
-  f.Label_ValFornitori.Caption = campo(23);
-  f.Label_ValQuantita.Caption = e ? CampoArticolo(e, 22) : std::string();
-  f.Label_ValScorta.Caption = e ? CampoArticolo(e, 12) : std::string();
+  std::string fornitori = TogliSpazi(campo(23));
+  if (!fornitori.empty()) {
+    TCanvas misura;
+    misura.Font = f.Label_ValFornitori.Font;
+    fornitori = AccorciaFornitori(fornitori, f.Label_ValFornitori.Width,
+                                  [&misura](const std::string& t) { return misura.TextWidth(t); });
+  }
+  f.Label_ValFornitori.Caption = fornitori;
+  // The line the other way round for VAT: costs with VAT show it taken out, and the reverse.
+  {
+    const bool compresi = ParametriSys.CostiIvaCompresaOk;
+    const double q = LeggiNumeroOZero(qoCarProPrz::Cella(f, ccQuantita, r), ParametriSys.FormatoQuantita);
+    const double importo = LeggiNumeroOZero(qoCarProPrz::Cella(f, ccImporto, r), ParametriSys.FormatoImportiDoc);
+    const double iva = CalcolaFattoreIva(LeggiNumeroOZero(qoCarProPrz::Cella(f, ccIva, r), OpzioniComuni.FormatoPercentuali));
+    f.Label_CostiIva.Caption = compresi ? "Costi IVA compresa" : "Costi IVA esclusa";
+    f.Label_CostoIva.Caption = compresi ? "Costo IVA esclusa" : "Costo IVA compresa";
+    f.Label_ImportoIva.Caption = compresi ? "Importo IVA esclusa" : "Importo IVA compresa";
+    const double altro = compresi ? Dividi(importo, iva) : importo * iva;
+    f.Label_ValCostoIva.Caption = e ? FormattaNumero(ParametriSys.FormatoCosti, false, Dividi(altro, q)) : std::string();
+    f.Label_ValImportoIva.Caption = e ? FormattaNumero(ParametriSys.FormatoImportiDoc, false, altro) : std::string();
+    f.Label_PrezziIva.Caption = ParametriSys.PrezziIvaCompresaOk ? "compresa" : "esclusa";
+    const bool cuIva = ParametriSys.PrezziIvaCompresaOk && !compresi;
+    f.Label_CuIva.Visible = f.Label_ValCuIva.Visible = cuIva;
+    f.Label_ValCuIva.Caption =
+        cuIva && e ? FormattaNumero(ParametriSys.FormatoCosti, false,
+                                    LeggiNumeroOZero(CampoArticolo(e, 28), ParametriSys.FormatoCosti) * iva)
+                   : std::string();
+  }
+  std::string quantita, disponibile;
+  if (e) {
+    quantita = TestoVuoto(CampoArticolo(e, 22)) ? "0" : CampoArticolo(e, 22);
+    if (ParametriSys.GestImpegnatoOk && ServiziInfoDettaglio.FormattaQtaDisponibile)
+      disponibile = ServiziInfoDettaglio.FormattaQtaDisponibile(e);
+  }
+  f.Label_ValQuantita.Caption = quantita + disponibile;
+  f.Label_Quantita.Hint = f.Label_ValQuantita.Hint =
+      disponibile.empty() ? "Quantità in magazzino" : "Quantità in magazzino e quantità disponibile";
+  f.Label_ValScorta.Caption = e ? (TestoVuoto(CampoArticolo(e, 12)) ? "0" : CampoArticolo(e, 12)) : std::string();
   // A cost rising above the last cost by more than the allowed percentage is shown in magenta.
   bool aumento = false;
   if (e) {
@@ -389,7 +455,7 @@ void AggiornaPannelloCarico(TFormCarPro& f) {
   const TColor sfondo = aumento ? clFuchsia : clWindow;
   f.Label_TitoloCosto.Color = f.Label_Costo.Color = sfondo;
   f.Label_TitoloCosto.Transparent = f.Label_Costo.Transparent = !aumento;
-  AggiornaComandiArticoloCarico(f, r, e);
+  AggiornaComandiArticoloCarico(f, corrente, e);
 }
 
 void MostraListinoCarico(TFormCarPro& f) {

@@ -16,7 +16,10 @@
 #include <vector>
 
 #include "archive/qoDatPwo.h"
+#include "archive/qoArcVal.h"
 #include "archive/qoMagazz.h"
+#include "archive/qoParDoc.h"
+#include "archive/qoglPnot.h"
 #include "archive/qoServMag.h"
 #include "common/qoServTab.h"
 #include "common/qoUtilGr.h"
@@ -1122,6 +1125,320 @@ TEST_F(CarProTest, EveryToolRunsItsCommand) {
     EXPECT_FALSE(f.Button_Analisi.Visible);
     EXPECT_FALSE(f.AnalisiPnota1->Visible);
   });
+}
+
+}  // namespace
+}  // namespace qoCarPro_test
+
+namespace qoCarPro_test {
+namespace {
+
+// As a new user: two items typed with their quantities for supplier ROSSI, paid at once, posted
+// and closed; then the stock of each item and the month cards of the accounts are looked at.
+TEST_F(CarProTest, ANewUserLoadsTwoItemsAndFindsThemInStockAndOnTheMonthCards) {
+  TPanel frame;
+  FrameFinto(frame);
+  UltCarPro.CarProContiPnotaOk = true;
+  const double prima1 = LeggiNumeroOZero(CampoArticolo(CercaArticolo("A1", 1), 22), ParametriSys.FormatoQuantita);
+  const double prima2 = LeggiNumeroOZero(CampoArticolo(CercaArticolo("A2", 1), 22), ParametriSys.FormatoQuantita);
+  std::string totale;
+  Apri(0, [&](TFormCarPro& f) {
+    f.Edit5.Text = "ROSSI";
+    for (auto [r, codice, quantita] : {std::tuple{1, "A1", "10"}, std::tuple{2, "A2", "3"}}) {
+      f.JvSg.Row = r;
+      f.JvSg.Col = ccCodice;
+      f.JvSg.Cells(ccCodice, r) = codice;
+      uint16_t invio = VK_RETURN;
+      f.JvSgKeyDown(&f.JvSg, invio, {});
+      f.JvSg.Col = ccQuantita;
+      f.JvSg.Cells(ccQuantita, r) = quantita;
+      invio = VK_RETURN;
+      f.JvSgKeyDown(&f.JvSg, invio, {});
+      f.JvSg.Col = ccIva;
+      f.JvSg.Cells(ccIva, r) = "22";
+      invio = VK_RETURN;
+      f.JvSgKeyDown(&f.JvSg, invio, {});
+    }
+    f.CheckBox5.Checked = true;  // "Fornitura pagata"
+    totale = f.Edit7.Text;
+    f.Button_AggEsci.Click();
+  });
+  // 10 at 1,50 and 3 at 10,00 with VAT 22: 45 + 9,90.
+  EXPECT_EQ(totale, FormattaNumero(ParametriSys.FormatoImporti, true, 54.9));
+  EXPECT_NEAR(LeggiNumeroOZero(CampoArticolo(CercaArticolo("A1", 1), 22), ParametriSys.FormatoQuantita), prima1 + 10, 1e-9);
+  EXPECT_NEAR(LeggiNumeroOZero(CampoArticolo(CercaArticolo("A2", 1), 22), ParametriSys.FormatoQuantita), prima2 + 3, 1e-9);
+  // The May card of each ticked account: taxable (04), VAT (05), total (06), paid (07).
+  struct Caso {
+    const char* conto;
+    const char* annotazione;
+    double importo;
+  } casi[] = {{"04", "Carico 12 ROSSI (Imp)", 45},
+              {"05", "Carico 12 ROSSI ***IVA***", 9.9},
+              {"06", "Carico 12 ROSSI (Tot)", 54.9},
+              {"07", "Carico 12 ROSSI (Pag)", 54.9}};
+  for (const Caso& c : casi) {
+    const std::string scheda = dati + "M05000" + c.conto + ".25";
+    ASSERT_GT(CaricaScheda(scheda, true), 0) << scheda;
+    bool trovato = false;
+    for (const RecMovPnota& m : PrimaNota.ListaMovPnota)
+      if (m.Annotazione.find(c.annotazione) != std::string::npos) {
+        trovato = true;
+        EXPECT_NEAR(m.Importo, c.importo, 1e-9) << c.conto;
+        EXPECT_EQ(m.Giorno * 100 + m.Mese, 1405) << c.conto;
+      }
+    EXPECT_TRUE(trovato) << c.conto << " " << c.annotazione;
+  }
+  LiberaScheda();
+}
+
+}  // namespace
+}  // namespace qoCarPro_test
+
+namespace qoCarPro_test {
+namespace {
+
+TEST_F(CarProTest, TheLoadingNotesOncePerItemAndAMissingItemByTheLoadingsSwitch) {
+  ArchArticoli->DAT.NcNote = 45;  // the items' "Info" field holds their notes
+  ArchArticoli->DAT.TpVisMessNote = 2;
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "N1"}, {3, "Con nota"}, {45, "#C fragile"}});
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "N2"}, {3, "Altra"}, {45, "#T da ordinare"}});
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "N3"}, {3, "Vendite"}, {45, "#V solo vendite"}});
+  for (bool segnala : {false, true}) {
+    ModalDriver::Reset();
+    Apri(0, [&](TFormCarPro& f) {
+      ParametriDettaglio.SegnalaGiacenza = segnala;
+      // The documents' own switch does not count here.
+      ParametriDocumento.SegnalaGiacenza = !segnala;
+      for (auto [r, codice] : {std::pair{1, "N1"}, {2, "N1"}, {3, "N3"}, {4, "N2"}, {5, "N1"}, {6, "X9"}}) {
+        Riga(f, r, codice, "1", "1");
+        f.JvSg.Row = r;
+        f.JvSg.Col = ccQuantita;
+        AggiornaPannelloCarico(f);
+      }
+    });
+    int fragile = 0, ordinare = 0, vendite = 0, mancante = 0;
+    for (const std::string& d : Domande()) {
+      fragile += d.find("fragile") != std::string::npos;
+      ordinare += d.find("da ordinare") != std::string::npos;
+      vendite += d.find("solo vendite") != std::string::npos;
+      mancante += d.find("L’articolo (X9 Riga X9 ) non è in anagrafica") != std::string::npos;
+    }
+    EXPECT_EQ(fragile, 2) << "again only after another item's notes";
+    EXPECT_EQ(ordinare, 1) << "\"#T\" is for every kind";
+    EXPECT_EQ(vendite, 0) << "notes for the sales only";
+    EXPECT_EQ(mancante > 0, segnala) << "told at each look at the line, by the loading's own switch";
+  }
+  ParametriDocumento.SegnalaGiacenza = false;
+}
+
+TEST_F(CarProTest, TheStockOfInfoWithTheAvailableQuantity) {
+  qortest::AggiungiElementoProva(ArchArticoli, {{1, "Q1"}, {3, "Con giacenza"}, {22, "12"}, {12, "4"}});
+  std::vector<std::string> riepiloghi;
+  ServiziInfoDettaglio.FormattaQtaDisponibile = [](const ELEM*) { return std::string(" (+1 -2 =11)"); };
+  ServiziInfoDettaglio.MostraQtaDisponibile = [&](const ELEM* e) { riepiloghi.push_back(CampoArticolo(e, 1)); };
+  struct Caso {
+    bool gestita;
+    const char* codice;
+    const char* quantita;
+    const char* scorta;
+    const char* suggerimento;
+    size_t riepiloghi;
+  } casi[] = {
+      {true, "Q1", "12 (+1 -2 =11)", "4", "Quantità in magazzino e quantità disponibile", 1},
+      {false, "Q1", "12", "4", "Quantità in magazzino", 0},
+      {false, "A1", "0", "0", "Quantità in magazzino", 0},  // blank fields read 0
+  };
+  for (const Caso& c : casi) {
+    riepiloghi.clear();
+    ParametriSys.GestImpegnatoOk = c.gestita;
+    Apri(0, [&](TFormCarPro& f) {
+      Riga(f, 1, c.codice, "1", "1");
+      f.JvSg.Row = 1;
+      AggiornaPannelloCarico(f);
+      EXPECT_EQ(f.Label_ValQuantita.Caption, c.quantita);
+      EXPECT_EQ(f.Label_ValScorta.Caption, c.scorta);
+      EXPECT_EQ(f.Label_ValQuantita.Hint, c.suggerimento);
+      f.Label_ValQuantita.Click();
+    });
+    EXPECT_EQ(riepiloghi.size(), c.riepiloghi) << c.codice;
+  }
+  ParametriSys.GestImpegnatoOk = false;
+}
+
+TEST_F(CarProTest, ThePopupSetsTheEndColumnAndADoubleClickSearches) {
+  std::vector<std::string> ricerche;
+  ApriRicerca = [&](RecArchivio*, const std::string& t, bool, bool, bool, bool, bool, bool) {
+    ricerche.push_back(t);
+    return false;
+  };
+  Apri(0, [&](TFormCarPro& f) {
+    ASSERT_EQ(f.JvSg.PopupMenu, &f.PopupMenu1);
+    f.JvSg.Col = ccQuantita;
+    f.PopupMenu1.Popup(0, 0);
+    EXPECT_EQ(f.DigitaFino1->Caption, "Digita fino a \"Quantità\"");
+    f.DigitaFino1->Click();
+    EXPECT_EQ(f.ColonnaFine, ccQuantita);
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccQuantita, 0)), "*Quantità");
+    // Enter on the quantity now goes to the next row.
+    Riga(f, 1, "A1", "1", "1");
+    f.JvSg.Row = 1;
+    f.JvSg.Col = ccQuantita;
+    uint16_t invio = VK_RETURN;
+    f.JvSgKeyDown(&f.JvSg, invio, {});
+    EXPECT_EQ(f.JvSg.Row, 2);
+    EXPECT_EQ(f.JvSg.Col, ccCodice);
+    // The caption names the column without its mark.
+    f.JvSg.Col = ccQuantita;
+    f.PopupMenu1.Popup(0, 0);
+    EXPECT_EQ(f.DigitaFino1->Caption, "Digita fino a \"Quantità\"");
+    // A double click on a row without a code searches the items; on a line it does not.
+    f.JvSg.Row = 1;
+    f.JvSg.Col = ccDescrizione;
+    f.JvSg.OnDblClick(&f.JvSg);
+    f.JvSg.Row = 2;
+    f.JvSg.OnDblClick(&f.JvSg);
+  });
+  EXPECT_EQ(ricerche, std::vector<std::string>{"Articolo da inserire"});
+}
+
+}  // namespace
+}  // namespace qoCarPro_test
+
+namespace qoCarPro_test {
+namespace {
+
+TEST_F(CarProTest, ThePhotoOfTheCurrentItemByTheFotoBoxKeptBetweenRuns) {
+  ArchArticoli->DAT.GestFotoOk = true;
+  UltCarPro.CarProFotoOk = true;
+  Apri(0, [](TFormCarPro& f) {
+    ASSERT_TRUE(f.CheckBox_Foto.Visible);
+    EXPECT_TRUE(f.CheckBox_Foto.Checked);
+    Riga(f, 1, "A1", "1", "1");
+    Riga(f, 2, "X9", "1", "1");
+    f.JvSg.Row = 1;
+    AggiornaPannelloCarico(f);
+    EXPECT_TRUE(f.Panel_Foto.Visible);
+    f.JvSg.Row = 2;
+    AggiornaPannelloCarico(f);
+    EXPECT_FALSE(f.Panel_Foto.Visible) << "no item, no photo";
+    f.JvSg.Row = 1;
+    f.CheckBox_Foto.Checked = false;
+    f.CheckBox_Foto.OnClick(&f.CheckBox_Foto);
+    EXPECT_FALSE(f.Panel_Foto.Visible);
+  });
+  EXPECT_FALSE(UltCarPro.CarProFotoOk);
+  // An archive without photos: no box, no photo, and the kept choice stays.
+  ArchArticoli->DAT.GestFotoOk = false;
+  UltCarPro.CarProFotoOk = true;
+  Apri(0, [](TFormCarPro& f) {
+    EXPECT_FALSE(f.CheckBox_Foto.Visible);
+    Riga(f, 1, "A1", "1", "1");
+    f.JvSg.Row = 1;
+    AggiornaPannelloCarico(f);
+    EXPECT_FALSE(f.Panel_Foto.Visible);
+  });
+  EXPECT_TRUE(UltCarPro.CarProFotoOk);
+}
+
+TEST_F(CarProTest, TheWarehouseQuantitiesOpenTheChoiceOfTheLinesWarehouses) {
+  ArchArticoli->DAT.NumMagazzini = 2;
+  Apri(0, [](TFormCarPro& f) {
+    Riga(f, 1, "A1", "1", "1");
+    f.JvSg.Row = 1;
+    AggiornaPannelloCarico(f);
+    EXPECT_TRUE(f.Label_Magazzini.Visible);
+    Script<TFormMagazz>([](TFormMagazz& m) {
+      m.StringGrid1.Cells(m.ColonnaScarico(), 1) = "2";
+      m.BitBtn1.Click();
+    });
+    f.Label_Magazzini.Click();
+    EXPECT_EQ(std::string(f.JvSg.Cells(ccCatC, 1)), "2");
+    EXPECT_TRUE(f.MultiMagazzino1->Visible);
+    EXPECT_EQ(f.MainMenu1.Items.Find("Multi-Magazzino"), f.MultiMagazzino1);
+  });
+  ArchArticoli->DAT.NumMagazzini = 0;
+  Apri(0, [](TFormCarPro& f) {
+    EXPECT_FALSE(f.Label_Magazzini.Visible);
+    EXPECT_FALSE(f.MultiMagazzino1->Visible);
+  });
+}
+
+}  // namespace
+}  // namespace qoCarPro_test
+
+namespace qoCarPro_test {
+namespace {
+
+TEST_F(CarProTest, InfoShowsTheLineTheOtherWayRoundForVatAndTheTotalAsASum) {
+  struct Caso {
+    bool costiIva, prezziIva;
+    const char* costo;  // quantity 2, VAT 22
+    const char* titoloCosto;
+    double altroCosto;
+    const char* titoloImporto;
+    double altroImporto;
+    const char* prezzi;
+    bool cuIva;
+  } casi[] = {
+      {true, false, "122", "Costo IVA esclusa", 100, "Importo IVA esclusa", 200, "esclusa", false},
+      {false, true, "100", "Costo IVA compresa", 122, "Importo IVA compresa", 244, "compresa", true},
+      {false, false, "100", "Costo IVA compresa", 122, "Importo IVA compresa", 244, "esclusa", false},
+  };
+  for (const Caso& c : casi) {
+    ParametriSys.CostiIvaCompresaOk = c.costiIva;
+    ParametriSys.PrezziIvaCompresaOk = c.prezziIva;
+    Apri(0, [&](TFormCarPro& f) {
+      Riga(f, 1, "A1", "2", c.costo);
+      f.JvSg.Row = 1;
+      CalcolaTotaliCarico(f);
+      AggiornaPannelloCarico(f);
+      EXPECT_EQ(f.Label_CostiIva.Caption, c.costiIva ? "Costi IVA compresa" : "Costi IVA esclusa");
+      EXPECT_EQ(f.Label_CostoIva.Caption, c.titoloCosto);
+      EXPECT_EQ(f.Label_ValCostoIva.Caption, FormattaNumero(ParametriSys.FormatoCosti, false, c.altroCosto));
+      EXPECT_EQ(f.Label_ImportoIva.Caption, c.titoloImporto);
+      EXPECT_EQ(f.Label_ValImportoIva.Caption, FormattaNumero(ParametriSys.FormatoImportiDoc, false, c.altroImporto));
+      EXPECT_EQ(f.Label_PrezziIva.Caption, c.prezzi);
+      EXPECT_EQ(f.Label_CuIva.Visible, c.cuIva);
+      // The last cost 1,5 with its VAT.
+      if (c.cuIva) EXPECT_EQ(f.Label_ValCuIva.Caption, FormattaNumero(ParametriSys.FormatoCosti, false, 1.83));
+      const std::string totale = FormattaNumero(ParametriSys.FormatoImporti, false, 244);
+      EXPECT_NE(std::string(f.Label_ValTotaleInfo.Caption).find("= " + totale), std::string::npos)
+          << f.Label_ValTotaleInfo.Caption;
+    });
+  }
+  ParametriSys.CostiIvaCompresaOk = ParametriSys.PrezziIvaCompresaOk = false;
+}
+
+}  // namespace
+}  // namespace qoCarPro_test
+
+namespace qoCarPro_test {
+namespace {
+
+TEST_F(CarProTest, AnItemWithThreeDescriptionLinesFillsTheNextBlankRows) {
+  ArchArticoli->DAT.NumDescrDoc = 3;
+  ELEM* d3 = qortest::AggiungiElementoProva(ArchArticoli, {{1, "D3"}, {3, "Viti"}, {28, "1"}});
+  const int campo = TrovaCampoDef(ArchArticoli, 3);
+  ASSERT_GT(campo, 0);
+  ASSERT_LE(campo + 2, ArchArticoli->Arita);
+  ASSERT_TRUE(ScriviCampoElemento(ArchArticoli, d3, campo + 1, "acciaio"));
+  ASSERT_TRUE(ScriviCampoElemento(ArchArticoli, d3, campo + 2, "zn"));
+  for (const std::string occupata3 : {"", "mia"}) {
+    Apri(0, [&](TFormCarPro& f) {
+      f.JvSg.Cells(ccDescrizione, 3) = occupata3;
+      f.JvSg.Row = 1;
+      f.JvSg.Col = ccCodice;
+      f.JvSg.Cells(ccCodice, 1) = "D3";
+      ConfermaCellaCarico(f);
+      const TStringGrid& g = f.JvSg;
+      EXPECT_EQ(g.Cells(ccDescrizione, 1), "Viti");
+      EXPECT_EQ(g.Cells(ccDescrizione, 2), "acciaio");
+      EXPECT_EQ(g.Cells(ccDescrizione, 3), occupata3.empty() ? "zn" : "mia") << "a filled row is kept";
+      EXPECT_EQ(g.Cells(ccCodice, 2), "") << "the description rows have no code";
+      EXPECT_EQ(g.Cells(ccDescrizione, 4), "");
+    });
+  }
+  ArchArticoli->DAT.NumDescrDoc = 1;
 }
 
 }  // namespace

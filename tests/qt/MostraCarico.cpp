@@ -11,10 +11,16 @@
 #include "countersale/qoCarPro.h"
 #include "countersale/qoCarProForm.h"
 #include "countersale/qoCarProPrz.h"
+#include "documents/qoPrezziRiga.h"
 #include "guarda/Guarda.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 #include "support/ArchiviDistribuiti.h"
+
+namespace qoMostraBanco {
+// The counter sale's look: an item with every panel field filled.
+void ArticoloCompleto(const std::string& codice);
+}  // namespace qoMostraBanco
 
 int main(int argc, char** argv) {
   guarda::Avvio avvio(argc, argv, "qorvane_mostra_carico", "0|1|2");
@@ -44,8 +50,11 @@ int main(int argc, char** argv) {
                                                          {&f->TabSheet_Info, "info"},
                                                          {&f->TabSheet_Parametri, "parametri"}};
     if (passo == 0) {
-      const char* codici[] = {"A001", "B010"};
-      const char* descrizioni[] = {"Penne a sfera blu", "Risma carta 80 g"};
+      // The first line an item of the archive (its panel and categories shown), the second one
+      // not there (marked).
+      qoMostraBanco::ArticoloCompleto("A001");
+      std::string codici[] = {"A001", "B010"};
+      std::string descrizioni[] = {"Penne a sfera blu", "Risma carta 80 g"};
       for (int r = 0; r < 2; ++r) {
         g.Cells(ccCodice, r + 1) = codici[r];
         g.Cells(ccDescrizione, r + 1) = descrizioni[r];
