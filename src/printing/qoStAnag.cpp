@@ -1,6 +1,7 @@
 #include "printing/qoStAnag.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <numeric>
@@ -271,6 +272,56 @@ void ComponiAnagraficaFile(const TStringGrid& g, const RecStatoStAnag& s, const 
   const char d0 = dopoCampo.size() > 0 ? dopoCampo[0] : '\0';
   const char d1 = dopoCampo.size() > 1 ? dopoCampo[1] : '\0';
   const size_t nd = dopoCampo.size();
+  constexpr size_t kAvanti = 16;  // rows
+  // A value is read eight characters at a time: a word with none of the characters to treat is
+  // copied whole, which is nearly every word of a list. The test of a word takes one mask per
+  // character to treat; past four of them every character is looked up.
+  std::vector<uint64_t> speciali;
+  for (int c = 0; c < 256; ++c)
+    if (trattamento[c] != 0) speciali.push_back(0x0101010101010101ULL * static_cast<unsigned>(c));
+  const bool aParole = speciali.size() <= 4;
+  // Fewer than four: the first repeated (none: a zero byte, only ever a needless slow word).
+  speciali.resize(4, speciali.empty() ? 0 : speciali[0]);
+  const uint64_t s0 = speciali[0], s1 = speciali[1], s2 = speciali[2], s3 = speciali[3];
+  const auto haZero = [](uint64_t x) { return ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) != 0; };
+  const auto parolaPulita = [&](uint64_t w) {
+    return !(haZero(w ^ s0) || haZero(w ^ s1) || haZero(w ^ s2) || haZero(w ^ s3));
+  };
+  const auto trattaCarattere = [&trattamento](char ch, char* p) {
+    switch (trattamento[static_cast<unsigned char>(ch)]) {
+      case 0: *p++ = ch; break;
+      case 1: *p++ = ' '; break;
+      default: *p++ = ch, *p++ = ch; break;
+    }
+    return p;
+  };
+  // The value v[0..n) treated into p (room for 2n characters); the end of what was written.
+  const auto Tratta = [&](const char* v, size_t n, char* p) {
+    size_t i = 0;
+    if (aParole && n >= 8) {
+      uint64_t w;
+      for (; i + 8 <= n; i += 8) {
+        std::memcpy(&w, v + i, 8);
+        if (parolaPulita(w)) {
+          std::memcpy(p, &w, 8);
+          p += 8;
+        } else {
+          for (size_t k = 0; k < 8; ++k) p = trattaCarattere(v[i + k], p);
+        }
+      }
+      // The last characters: the word ending with the value, when it is clean, over the part
+      // of it already written (those characters were clean too, so they went out unchanged).
+      if (i < n) {
+        std::memcpy(&w, v + n - 8, 8);
+        if (parolaPulita(w)) {
+          std::memcpy(p - (8 - (n - i)), &w, 8);
+          return p + (n - i);
+        }
+      }
+    }
+    for (; i < n; ++i) p = trattaCarattere(v[i], p);
+    return p;
+  };
   std::string cella;
   for (int r = s.NomiCampoOk ? 0 : 1; r <= ultimaRiga; ++r) {
     for (int k = 1; k < interlinea; ++k) aggiungi("\r\n");
@@ -279,6 +330,12 @@ void ComponiAnagraficaFile(const TStringGrid& g, const RecStatoStAnag& s, const 
       const std::vector<std::string>* d = dirette[k];
       const size_t rr = static_cast<size_t>(r);
       const std::string& v = !d ? g.Cells(c, r) : rr < righeGriglia && rr < d->size() ? (*d)[rr] : vuota;
+      // The cells of the rows ahead are asked of memory now, so they are there when their turn
+      // comes: the strings and their texts, read once each, left the loop waiting on memory.
+      if (d && rr + kAvanti < d->size()) {
+        __builtin_prefetch(&(*d)[rr + kAvanti]);
+        __builtin_prefetch((*d)[rr + kAvanti / 4].data());
+      }
       if (fisso) {
         cella.assign(v);
         for (char& ch : cella)
@@ -289,13 +346,7 @@ void ComponiAnagraficaFile(const TStringGrid& g, const RecStatoStAnag& s, const 
         char* p = posto(2 * v.size() + 4);
         *p = qc;
         p += nq;
-        for (const char ch : v) {
-          switch (trattamento[static_cast<unsigned char>(ch)]) {
-            case 0: *p++ = ch; break;
-            case 1: *p++ = ' '; break;
-            default: *p++ = ch, *p++ = ch; break;
-          }
-        }
+        p = Tratta(v.data(), v.size(), p);
         *p = qc;
         p += nq;
         if (dopoCorto) {

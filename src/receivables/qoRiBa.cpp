@@ -733,10 +733,7 @@ bool SalvaDatiBanca(TFormRiba& f) {
 bool CreaFileRiBa(TFormRiba& f) {
   RicalcolaTotaleRiBa(f);
   RecDatiFileRiBa d;
-  const TStringGrid& g = f.StringGrid_Dett;
-  d.Righe.reserve(static_cast<size_t>(UltimaRicevutaRiBa(f)));
-  for (int r = 1; r < g.RowCount; ++r)
-    if (TestoNonVuoto(g.Cells(2, r))) d.Righe.push_back(g.Rows(r));
+  d.Griglia = &f.StringGrid_Dett;
   for (int r = 1; r <= kRigheBancaRiBa && r < f.StringGrid_Dati.RowCount; ++r)
     d.Banca[static_cast<size_t>(r)] = f.StringGrid_Dati.Cells(1, r);
   d.DataCreazione = qoRiBa::DataTesto(f.DateTimePicker_DataOggi.Date);

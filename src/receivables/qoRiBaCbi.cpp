@@ -17,6 +17,7 @@
 #include "common/qolibPath.h"
 #include "common/qolibTxt.h"
 #include "platform/os/QorFile.h"
+#include "platform/ui/Grids.h"
 
 namespace qoRiBaCbi {
 
@@ -209,6 +210,14 @@ const std::string& Cella(const std::vector<std::string>& riga, int c) {
   return c < static_cast<int>(riga.size()) ? riga[static_cast<size_t>(c)] : vuota;
 }
 
+// A receipt to write: its cells where they are (the caller's rows or the window's grid), and its
+// due date as written.
+struct Ricevuta {
+  std::array<const std::string*, kColonneRiBa> Celle;
+  std::string Data;
+  const std::string& operator[](int c) const { return *Celle[static_cast<size_t>(c)]; }
+};
+
 // ddmmyy of a date text; "000000" (padded by the writer) when it is no date. The common
 // "dd/mm/yyyy" is read here; any other spelling through the general date reader.
 std::string DataBreve(const std::string& testo) {
@@ -230,11 +239,28 @@ std::string DataBreve(const std::string& testo) {
   }
   // A day past the month's end would be taken by the bank as another date, or refused.
   if (m < 1 || m > 12 || g < 1 || g > GiorniMese(m, a)) return {};
-  return FormattaDueCifre(g) + FormattaDueCifre(m) + FormattaDueCifre(a % 100);
+  // Two digits each, as FormattaDueCifre gives them (nothing above zero: "00").
+  std::string r(6, '0');
+  const int parti[] = {g, m, a % 100};
+  for (size_t i = 0; i < 3; ++i)
+    if (parti[i] > 0) r[2 * i] = static_cast<char>('0' + parti[i] / 10 % 10), r[2 * i + 1] = static_cast<char>('0' + parti[i] % 10);
+  return r;
 }
 
 // TestoBancaRiBa into a string kept from one receipt to the next (no new buffer per cell).
 void TestoBanca(const std::string& testo, std::string& r);
+
+// A text as the bank takes it: the text itself when it is plain already (most are), else its
+// rewriting into r.
+std::string_view VistaBanca(const std::string& testo, std::string& r) {
+  if (std::none_of(testo.begin(), testo.end(), [](char ch) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        return c < 32 || c >= 127 || c == '~';
+      }))
+    return testo;
+  TestoBanca(testo, r);
+  return r;
+}
 
 // The records being built (ScriviCampoRecord's state). The texts of the bank data and of each
 // receipt are made ASCII once, not once per field.
@@ -245,21 +271,18 @@ class Composizione {
     supporto_ = TestoBancaRiBa(dati.NomeSupporto);
     creazione_ = DataBreve(dati.DataCreazione);
     dataBanca_ = DataBreve(dati.Banca[13]);
+    for (size_t k = 0; k < std::size(kRicevuta); ++k) PreparaModello(kRicevuta[k], modelli_[k]);
   }
 
   // The receipt whose records follow; its tax code as written.
-  void Ricevuta(const std::vector<std::string>& riga, const std::string& codiceFiscale) {
-    for (size_t c = 0; c < riga_.size(); ++c)
-      if (c < riga.size())
-        TestoBanca(riga[c], riga_[c]);
-      else
-        riga_[c].clear();
-    data_ = DataBreve(Cella(riga, 1));
+  void Ricevuta(const qoRiBaCbi::Ricevuta& r, const std::string& codiceFiscale) {
+    for (size_t c = 0; c < riga_.size(); ++c) riga_[c] = VistaBanca(*r.Celle[c], righe_[c]);
+    data_ = r.Data;
     codiceFiscale_ = TestoBancaRiBa(codiceFiscale);
   }
 
   void Scrivi(const TipoRecord& tipo) {
-    record_ = &esito_.Record.emplace_back(kLunghezzaRecordRiBa, ' ');
+    record_ = esito_.Record.Aggiungi();
     nome_ = tipo.Nome;
     prossima_ = 1;
     std::string numero;
@@ -271,7 +294,76 @@ class Composizione {
         prossima_ = c.A + 1;
   }
 
+  // The k-th record of the receipt: its model, and over it the fields that change from one
+  // receipt to the next, as Scrivi would have placed them.
+  void ScriviRicevuta(size_t k) {
+    const Modello& m = modelli_[k];
+    record_ = esito_.Record.Aggiungi();
+    std::copy(m.Base.begin(), m.Base.end(), record_);
+    nome_ = kRicevuta[k].Nome;
+    std::string numero;
+    for (const Passo& p : m.Passi) {
+      const Campo& c = *p.Campo;
+      prossima_ = p.Prossima;
+      ScriviCampoRecord(c.Da, c.A, c.Tipo == ' ' ? std::string_view() : Valore(c, numero), c.Nome, c.Tipo == 'N',
+                        c.Obbligatorio);
+    }
+    prossima_ = m.Fine;
+  }
+
  private:
+  // A field written again for each receipt, and where the previous field of its table ended.
+  struct Passo {
+    const qoRiBaCbi::Campo* Campo;
+    int Prossima;
+  };
+  // A receipt record with the fields that are the same for every receipt in place (they report
+  // nothing), and the others to write over it in order.
+  struct Modello {
+    std::array<char, kLunghezzaRecordRiBa> Base;
+    std::vector<Passo> Passi;
+    int Fine = 1;
+  };
+
+  static bool DellaRicevuta(const Campo& c) {
+    return c.Da_ == Fonte::Dettaglio || c.Da_ == Fonte::DataDett || c.Da_ == Fonte::CodFisc;
+  }
+
+  // Each field placed once as Scrivi places it. Those of the receipt, and any that reports or
+  // that another field could overwrite (tables out of order), stay to be written per receipt.
+  void PreparaModello(const TipoRecord& tipo, Modello& m) {
+    std::string prova(TRecordRiBa::kPasso, ' ');
+    record_ = prova.data();
+    nome_ = tipo.Nome;
+    prossima_ = 1;
+    bool inOrdine = true;
+    for (const Campo& c : tipo.Campi) inOrdine = inOrdine && c.Da == prossima_ && c.A >= c.Da, prossima_ = c.A + 1;
+    prossima_ = 1;
+    std::string numero;
+    for (const Campo& c : tipo.Campi) {
+      const int prima = prossima_;
+      if (c.Tipo == ' ' && c.Da == prossima_) {
+        prossima_ = c.A + 1;
+        continue;
+      }
+      bool perRicevuta = !inOrdine || DellaRicevuta(c);
+      if (!perRicevuta) {
+        const size_t segnalazioni = esito_.Segnalazioni.size();
+        ScriviCampoRecord(c.Da, c.A, c.Tipo == ' ' ? std::string_view() : Valore(c, numero), c.Nome, c.Tipo == 'N',
+                          c.Obbligatorio);
+        perRicevuta = esito_.Segnalazioni.size() != segnalazioni;
+        esito_.Segnalazioni.resize(segnalazioni);
+      }
+      if (perRicevuta) {
+        m.Passi.push_back({&c, prima});
+        prossima_ = c.A + 1;
+      }
+    }
+    m.Fine = prossima_;
+    std::copy_n(prova.begin(), kLunghezzaRecordRiBa, m.Base.begin());
+    record_ = nullptr;
+  }
+
   // A piece of a longer value (its own width), or the whole value (the checks see what does not fit).
   static std::string_view Pezzo(std::string_view testo, const Campo& c) {
     if (c.Inizio == 0) return testo;
@@ -311,7 +403,7 @@ class Composizione {
     prossima_ = a + 1;
     if (da < 1 || a > kLunghezzaRecordRiBa || a < da) return;
     const size_t larghezza = static_cast<size_t>(a - da + 1);
-    char* posto = record_->data() + (da - 1);
+    char* posto = record_ + (da - 1);
     if (obbligatorio && *nome && Spoglia(valore).empty() && !dati_.NoObbligatori)
       Segnala(std::string(nome) + " campo obbligatorio [" + nome_ + "]");
     if (!numerico) {
@@ -335,30 +427,35 @@ class Composizione {
   const RecDatiFileRiBa& dati_;
   RecEsitoFileRiBa& esito_;
   std::array<std::string, kRigheBancaRiBa + 1> banca_;
-  std::array<std::string, kColonneRiBa> riga_;
-  std::string supporto_, creazione_, dataBanca_, data_, codiceFiscale_;
-  std::string* record_ = nullptr;
+  std::array<std::string_view, kColonneRiBa> riga_;
+  std::array<std::string, kColonneRiBa> righe_;  // the receipt's texts that had to be rewritten
+  std::array<Modello, std::size(kRicevuta)> modelli_;
+  std::string supporto_, creazione_, dataBanca_, codiceFiscale_;
+  std::string_view data_;
+  char* record_ = nullptr;
   const char* nome_ = "";
   int prossima_ = 1;
 };
 
+// A debtor's bank code that is missing: blank, or zeros only in the five digits the file takes.
+bool CodiceMancante(const std::string& testo) {
+  const std::string t = TogliSpazi(testo);
+  return t.size() >= 5 ? t.compare(0, 5, "00000") == 0 : std::all_of(t.begin(), t.end(), [](char c) { return c == '0'; });
+}
+
 // What stops the file: the bank refuses it whole.
-void ControllaBloccanti(const RecDatiFileRiBa& d, const std::vector<const std::vector<std::string>*>& ricevute,
-                        RecEsitoFileRiBa& esito) {
+void ControllaBloccanti(const RecDatiFileRiBa& d, const std::vector<Ricevuta>& ricevute, RecEsitoFileRiBa& esito) {
   const std::string ricevente = FissaLunghezzaZeri(TogliSpazi(d.Banca[2]), 5);
   const std::string assuntrice = FissaLunghezzaZeri(TogliSpazi(d.Banca[5]), 5);
   if (assuntrice != ricevente)
     esito.Bloccanti.push_back("ABI Banca Ricevente [" + TogliSpazi(d.Banca[5]) + "] diverso dal Ricevente [" +
                               TogliSpazi(d.Banca[2]) + "] dei Dati Banca");
-  for (const std::vector<std::string>* r : ricevute) {
+  for (const Ricevuta& r : ricevute) {
     // The receipt's name is made only for a report (most receipts have none).
-    auto n = [r] { return " nella Ri.Ba. N. " + TogliSpazi(Cella(*r, 0)) + " (" + TogliSpazi(Cella(*r, 5)) + ")"; };
-    if (DataBreve(Cella(*r, 1)).empty())
-      esito.Bloccanti.push_back("Data pagamento errata [" + Cella(*r, 1) + "]" + n());
-    if (FissaLunghezzaZeri(TogliSpazi(Cella(*r, 11)), 5) == "00000")
-      esito.Bloccanti.push_back("Codice ABI del debitore mancante" + n());
-    if (FissaLunghezzaZeri(TogliSpazi(Cella(*r, 12)), 5) == "00000")
-      esito.Bloccanti.push_back("Codice CAB del debitore mancante" + n());
+    auto n = [&r] { return " nella Ri.Ba. N. " + TogliSpazi(r[0]) + " (" + TogliSpazi(r[5]) + ")"; };
+    if (r.Data.empty()) esito.Bloccanti.push_back("Data pagamento errata [" + r[1] + "]" + n());
+    if (CodiceMancante(r[11])) esito.Bloccanti.push_back("Codice ABI del debitore mancante" + n());
+    if (CodiceMancante(r[12])) esito.Bloccanti.push_back("Codice CAB del debitore mancante" + n());
   }
 }
 
@@ -420,6 +517,7 @@ std::string CodiceFiscaleRiBa(const std::string& testo, bool& valido) {
 
 RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati) {
   namespace q = qoRiBaCbi;
+  static const std::string vuota;
   RecEsitoFileRiBa esito;
   // Everything but the receipts, which are read where they are: a copy of them all would cost
   // more than the records themselves.
@@ -430,25 +528,37 @@ RecEsitoFileRiBa ComponiFileRiBa(const RecDatiFileRiBa& dati) {
   d.NomeSupporto = dati.NomeSupporto;
   d.NoObbligatori = dati.NoObbligatori;
   d.NoNumerici = dati.NoNumerici;
-  std::vector<const std::vector<std::string>*> ricevute;
-  for (const std::vector<std::string>& r : dati.Righe)
-    if (TestoNonVuoto(q::Cella(r, 2))) {
-      ricevute.push_back(&r);
-      esito.TotaleCentesimi += q::Centesimi(q::Cella(r, 2));
-    }
+  std::vector<q::Ricevuta> ricevute;
+  const auto aggiungi = [&](auto cella) {
+    const std::string& importo = cella(2);
+    if (!TestoNonVuoto(importo)) return;
+    q::Ricevuta& r = ricevute.emplace_back();
+    for (int c = 0; c < kColonneRiBa; ++c) r.Celle[static_cast<size_t>(c)] = &cella(c);
+    r.Data = q::DataBreve(r[1]);
+    esito.TotaleCentesimi += q::Centesimi(importo);
+  };
+  if (dati.Griglia) {
+    const TStringGrid& g = *dati.Griglia;
+    ricevute.reserve(static_cast<size_t>(std::max(0, g.RowCount - 1)));
+    for (int r = 1; r < g.RowCount; ++r) aggiungi([&g, r](int c) -> const std::string& { return g.Cells(c, r); });
+  } else {
+    ricevute.reserve(dati.Righe.size());
+    for (const std::vector<std::string>& r : dati.Righe)
+      aggiungi([&r](int c) -> const std::string& { return q::Cella(r, c); });
+  }
   esito.NumeroRicevute = static_cast<int32_t>(ricevute.size());
   q::ControllaBloccanti(d, ricevute, esito);
   q::Composizione c(d, esito);
   esito.Record.reserve(ricevute.size() * 7 + 2);
   c.Scrivi(q::kTesta);
-  for (const std::vector<std::string>* r : ricevute) {
+  for (const q::Ricevuta& r : ricevute) {
     bool valido = true;
-    const std::string cf = CodiceFiscaleRiBa(q::Cella(*r, 6), valido);
+    const std::string cf = CodiceFiscaleRiBa(r[6], valido);
     if (!valido && !cf.empty())
       esito.Segnalazioni.push_back("Codice fiscale o Partita IVA errato [" + cf + "] nella Ri.Ba. N. " +
-                                   TogliSpazi(q::Cella(*r, 0)) + " [30]");
-    c.Ricevuta(*r, cf);
-    for (const q::TipoRecord& t : q::kRicevuta) c.Scrivi(t);
+                                   TogliSpazi(r[0]) + " [30]");
+    c.Ricevuta(r, cf);
+    for (size_t k = 0; k < std::size(q::kRicevuta); ++k) c.ScriviRicevuta(k);
   }
   c.Scrivi(q::kCoda);
   return esito;
@@ -471,13 +581,9 @@ bool ScriviFileRiBa(const std::string& percorso, const RecDatiFileRiBa& dati) {
     return false;
   }
   MostraAttesa("Stampa Record IB");
-  TQorTextFile f;
-  bool ok = f.CreateAside(percorso);
-  if (ok) {
-    for (const std::string& r : esito.Record)
-      if (!(ok = f.WriteLine(r))) break;
-    ok = ok && f.Commit();
-  }
+  TFileAside f;
+  const std::string& testo = esito.Record.Testo();
+  const bool ok = f.Create(percorso) && f.Write(testo.data(), testo.size()) && f.Commit();
   SetIOResult(ok ? 0 : (f.LastError() ? f.LastError() : ioDiskFull));
   ControllaIoScrittura("CreaFileRiBa");
   ChiudiAttesa();

@@ -17,9 +17,12 @@
 // are rewritten ("à" as "a'", other bytes above 127, "~" and control characters as a blank), the
 // others stop the file before it is created. The file is written aside and put in place only
 // whole, so a crash or a full disk never leaves half a file under the name the bank takes.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class TStringGrid;
 
 // Columns of the receipt rows (the window's detail grid) and rows of the bank data.
 inline constexpr int kColonneRiBa = 20;
@@ -31,6 +34,8 @@ struct RecDatiFileRiBa {
   // The receipt rows, columns 0 to 19, in the grid's order; rows with a blank amount (column 2)
   // are skipped.
   std::vector<std::vector<std::string>> Righe;
+  // Or the window's grid, whose rows 1.. are read where they are (Righe is then not read).
+  const TStringGrid* Griglia = nullptr;
   // Bank data: index 1 to 14 (0 unused).
   std::vector<std::string> Banca = std::vector<std::string>(kRigheBancaRiBa + 1);
   std::string DataCreazione;  // date text
@@ -39,10 +44,30 @@ struct RecDatiFileRiBa {
   bool NoNumerici = false;     // "Escludere il controllo sui campi numerici"
 };
 
+// The records of a file, kept as the file's text: each followed by CR LF, one after another.
+class TRecordRiBa {
+ public:
+  static constexpr size_t kPasso = kLunghezzaRecordRiBa + 2;
+  size_t size() const { return testo_.size() / kPasso; }
+  bool empty() const { return testo_.empty(); }
+  std::string operator[](size_t i) const { return testo_.substr(i * kPasso, kLunghezzaRecordRiBa); }  // without CR LF
+  std::string back() const { return (*this)[size() - 1]; }
+  const std::string& Testo() const { return testo_; }
+  void reserve(size_t record) { testo_.reserve(record * kPasso); }
+  // A blank record added at the end: its first character, valid until the next one is added.
+  char* Aggiungi() {
+    testo_.append(kLunghezzaRecordRiBa, ' ').append("\r\n");
+    return testo_.data() + testo_.size() - kPasso;
+  }
+
+ private:
+  std::string testo_;
+};
+
 // The records built, the reports of the field checks (the file is still written) and those that
 // stop the file.
 struct RecEsitoFileRiBa {
-  std::vector<std::string> Record;  // without line ends
+  TRecordRiBa Record;
   std::vector<std::string> Segnalazioni;
   std::vector<std::string> Bloccanti;
   int32_t NumeroRicevute = 0;

@@ -198,6 +198,38 @@ TEST_F(FileAnagraficaTest, ALongListAndADelimiterHoldingTheQualifier) {
   }
 }
 
+// Values are treated eight characters at a time: a character to treat at either end of a word,
+// a value ending inside a word, and more characters to treat than a word is tested for.
+TEST_F(FileAnagraficaTest, EveryCharacterOfALongValueIsTreatedWhereverItFalls) {
+  using namespace std::string_literals;
+  struct Caso {
+    int qualificatore, delimitatore;
+    std::string altro, valore, atteso;
+  } casi[] = {
+      {2, kDelPuntoVirgola, "", "ABCDEFG", "\"ABCDEFG\";"},
+      {2, kDelPuntoVirgola, "", "ABCDEFGH", "\"ABCDEFGH\";"},
+      {2, kDelPuntoVirgola, "", "ABCDEFGHI", "\"ABCDEFGHI\";"},
+      {2, kDelPuntoVirgola, "", "ABCDEFG\"", "\"ABCDEFG\"\"\";"},
+      {2, kDelPuntoVirgola, "", "\"BCDEFGHIJ", "\"\"\"BCDEFGHIJ\";"},
+      {2, kDelPuntoVirgola, "", "ABCDEFGHIJ\"", "\"ABCDEFGHIJ\"\"\";"},
+      {2, kDelPuntoVirgola, "", "ABCDEFGH;IJKLMNOP", "\"ABCDEFGH IJKLMNOP\";"},
+      {2, kDelPuntoVirgola, "", "ABCDEFGHIJKLMNO;", "\"ABCDEFGHIJKLMNO \";"},
+      {2, kDelPuntoVirgola, "", "A\"B\"C\"D\"E", "\"A\"\"B\"\"C\"\"D\"\"E\";"},
+      {2, kDelPuntoVirgola, "", "\xe0\xe8\xe9" "ABCDEFGH\"", "\"\xe0\xe8\xe9" "ABCDEFGH\"\"\";"},
+      {1, kDelAltro, "<;>|!", "AB<CD;EF>GH|IJ!KL'MN\"", "'AB CD EF GH IJ KL''MN\"'<;>|!"},
+      {0, kDelNiente, "", "AB\0CDEFGHIJ"s, "AB\0CDEFGHIJ"s},
+  };
+  for (const Caso& c : casi) {
+    Griglia({{"N.", "Valore"}, {"1", c.valore}});
+    RecStatoStAnag s;
+    s.Qualificatore = c.qualificatore;
+    s.Delimitatore = c.delimitatore;
+    s.AltroDelimitatore = c.altro;
+    s.NomiCampoOk = false;
+    EXPECT_EQ(Testo(s, "NS", {0, 0}), c.atteso + "\r\n") << c.valore;
+  }
+}
+
 TEST_F(FileAnagraficaTest, FixedWidthOfAFieldPadsToItsLengthThenTheDelimiter) {
   auto a = Articoli({{"A1", "Vite"}, {"B2", "Bullone lungo"}});
   RiempiGrigliaAnagrafica(g, a.get());

@@ -8,6 +8,7 @@
 #include "common/qoCartProg.h"
 #include "platform/os/QorFile.h"
 #include "platform/ui/Forms.h"
+#include "platform/ui/Grids.h"
 #include "receivables/qoRiBaCbi.h"
 #include "support/Finestre.h"
 #include "support/Processi.h"
@@ -187,6 +188,47 @@ TEST_F(RiBaCbiTest, FieldReports) {
   EXPECT_EQ(Colonne(ComponiFileRiBa(d).Record[4], 41, 45), "A1234");
   d.Banca[12] = "123456789012";
   EXPECT_EQ(Colonne(ComponiFileRiBa(d).Record[6], 56, 65), "1234567890");
+}
+
+// Bank data go into every receipt's records, and so do their reports, in record order among the
+// receipt's own; the window's grid, read where it is, gives the same as the rows handed over.
+TEST_F(RiBaCbiTest, BankDataAndTheirReportsComeWithEveryReceipt) {
+  RecDatiFileRiBa d = Dati({Ricevuta("1", "100"), Ricevuta("2", "200")});
+  d.Banca[14] = "";
+  d.Banca[12] = "12a";
+  d.Righe[1][8] = "A1234";
+  const Righe attese = {"Descrizione del creditore campo obbligatorio [20]",
+                        "(12a) sul campo numerico Numero autorizzazione [51]",
+                        "Descrizione del creditore campo obbligatorio [20]",
+                        "(A1234) sul campo numerico CAP [40]",
+                        "(12a) sul campo numerico Numero autorizzazione [51]"};
+  TStringGrid g;
+  g.ColCount = kColonneRiBa + 2;
+  g.RowCount = 5;  // a blank row after the receipts, as in the window
+  for (int r = 0; r < 2; ++r) g.SetRowCells(r + 1, d.Righe[static_cast<size_t>(r)]);
+  g.Cells(kColonneRiBa, 1) = "oltre";
+  for (const bool griglia : {false, true}) {
+    SCOPED_TRACE(griglia ? "grid" : "rows");
+    RecDatiFileRiBa dd = d;
+    if (griglia) {
+      dd.Righe.clear();
+      dd.Griglia = &g;
+    }
+    const RecEsitoFileRiBa e = ComponiFileRiBa(dd);
+    EXPECT_EQ(e.Segnalazioni, attese);
+    ASSERT_EQ(e.Record.size(), 16u);
+    EXPECT_EQ(e.Record.Testo().size(), 16u * 122);
+    for (const size_t r : {6u, 13u}) {
+      EXPECT_EQ(Colonne(e.Record[r], 2, 3), "51");
+      EXPECT_EQ(Colonne(e.Record[r], 56, 65), "000000012a");
+      EXPECT_EQ(Colonne(e.Record[r], 21, 40), "Ditta Creditrice    ");
+    }
+    EXPECT_EQ(Colonne(e.Record[1], 48, 57), "0306901600");
+    EXPECT_EQ(Colonne(e.Record[8], 48, 57), "0306901600");
+    EXPECT_EQ(Colonne(e.Record[8], 4, 10), "0000002");
+    EXPECT_EQ(Colonne(e.Record[11], 41, 45), "A1234");
+    EXPECT_EQ(Colonne(e.Record[4], 41, 45), "20100");
+  }
 }
 
 // What the bank refuses whole: no file, an earlier one left as it was, whatever the check boxes.

@@ -725,6 +725,7 @@ bool TFileAside::Create(const std::string& target) {
     if (fd >= 0) {
       fd_ = fd;
       tmp_ = tmp;
+      written_ = handed_ = 0;
       return true;
     }
     if (errno != EEXIST) return Fail(ErrorForPath(errno, target, true));
@@ -735,8 +736,15 @@ bool TFileAside::Create(const std::string& target) {
 bool TFileAside::Write(const void* data, size_t bytes) {
   Begin(this);
   if (fd_ < 0) return Fail(ioFileNotOpen);
-  if (WriteAll(fd_, static_cast<const char*>(data), bytes)) return true;
-  return Fail(IoErrorFromErrno(errno, true));
+  if (!WriteAll(fd_, static_cast<const char*>(data), bytes)) return Fail(IoErrorFromErrno(errno, true));
+  written_ += static_cast<int64_t>(bytes);
+  // A long file is handed to the disk while the rest is still being made, so the flush before the
+  // rename waits only for the last piece. Best effort: the flush in Commit still checks it all.
+  if (written_ - handed_ >= kHandOver) {
+    sync_file_range(fd_, handed_, written_ - handed_, SYNC_FILE_RANGE_WRITE);
+    handed_ = written_;
+  }
+  return true;
 }
 
 bool TFileAside::Commit(int mode, bool replace) {

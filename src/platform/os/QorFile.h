@@ -167,8 +167,11 @@ class TFileAside {
  private:
   bool Fail(int code);
 
+  static constexpr int64_t kHandOver = 1 << 20;  // bytes written before the disk is asked to take them
+
   int fd_ = -1;
   int lastError_ = 0;
+  int64_t written_ = 0, handed_ = 0;  // bytes written, and of those already handed to the disk
   std::string target_, tmp_;  // as the system takes them
 };
 
