@@ -190,10 +190,26 @@ std::string TForm::RecordText() const {
 
 // ---------------------------------------------------------------- TApplication, TScreen
 
-static TApplication g_application;
-static TScreen g_screen;
-TApplication* Application = &g_application;
-TScreen* Screen = &g_screen;
+namespace Forms {
+
+// An object made at start and never destroyed. The application, the screen and the headless
+// backend are told of every form's and control's end; windows kept in statics of other units may
+// go at exit after this unit's statics (their order across units is not fixed), and must still
+// find them whole.
+template <class T>
+union Perenne {
+  T oggetto;
+  Perenne() : oggetto() {}
+  ~Perenne() {}
+};
+
+Perenne<TApplication> g_application;
+Perenne<TScreen> g_screen;
+
+}  // namespace Forms
+
+TApplication* Application = &Forms::g_application.oggetto;
+TScreen* Screen = &Forms::g_screen.oggetto;
 
 void TApplication::HandleException(std::exception_ptr e) {
   std::string msg;
@@ -332,9 +348,9 @@ class THeadlessBackend : public TUiBackend {
   }
 };
 
-THeadlessBackend g_headless;
-TUiBackend* g_backend = &g_headless;
+Forms::Perenne<THeadlessBackend> g_headless;
+TUiBackend* g_backend = &g_headless.oggetto;
 }  // namespace
 
 TUiBackend& UiBackend() { return *g_backend; }
-void SetUiBackend(TUiBackend* b) { g_backend = b ? b : &g_headless; }
+void SetUiBackend(TUiBackend* b) { g_backend = b ? b : &g_headless.oggetto; }

@@ -1,3 +1,8 @@
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <memory>
+
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Graphics.h"
 #include "platform/ui/ComCtrls.h"
@@ -487,4 +492,24 @@ TEST(ToolBar, ButtonsWithCaptionsAreWideEnoughForTheWidestOne) {
   tb.ShowCaptions = false;
   tb.Realign();
   EXPECT_EQ(nuovo.Width, 30);
+}
+
+namespace {
+// A window held by a static of its own unit, as the program keeps its resident windows: made
+// before the application in the order of statics, it goes after it at exit.
+std::unique_ptr<TFormProva> FinestraResidente;
+}  // namespace
+
+// A resident window that nobody freed ends at exit after the application, the screen and the
+// headless backend; what it tells them at its end must still find them whole.
+TEST(FormsDeathTest, AResidentWindowLeftToTheExitEndsCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: its exit touches nothing of ours
+  EXPECT_EXIT(
+      {
+        FinestraResidente = std::make_unique<TFormProva>();
+        FinestraResidente->Show();
+        Application->HintControl = &FinestraResidente->Nome;
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), ::testing::Not(::testing::HasSubstr("runtime error")));
 }
