@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -34,6 +35,10 @@ void InitTestEnvironment() {
   g_root = d;
   InstallaGestoreEccezioni();
   SetPrintHeadless(true);  // never send a test page to a real printer
+  // The print layer's own folder for job files (and Qt's runtime folder) under the scratch root:
+  // headless jobs stay there and go with it.
+  const std::string runtime = g_root + "/run";
+  if (mkdir(runtime.c_str(), 0700) == 0) setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
   // The scratch root goes away with the run unless asked to keep it.
   if (!std::getenv("QOR_KEEP_TEST_FILES")) {
     static struct Cleanup {
