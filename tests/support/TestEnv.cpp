@@ -20,6 +20,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -104,8 +105,31 @@ void QorTest::SetUp() {
   ImpostaCartellaProgramma(dir);
 }
 
+namespace TestEnv {
+
+// Whether p lies in the calling thread's stack.
+bool SulloStack(const void* p) {
+  pthread_attr_t a;
+  if (pthread_getattr_np(pthread_self(), &a) != 0) return false;
+  void* base = nullptr;
+  size_t dim = 0;
+  const bool ok = pthread_attr_getstack(&a, &base, &dim) == 0;
+  pthread_attr_destroy(&a);
+  const auto* b = static_cast<const char*>(base);
+  return ok && static_cast<const char*>(p) >= b && static_cast<const char*>(p) < b + dim;
+}
+
+}  // namespace TestEnv
+
 void QorTest::TearDown() {
   EXPECT_EQ(ModalDriver::PendingScripts(), 0) << "finestre attese e non mostrate";
+  // A test may lend the archive globals a descriptor of its own frame; stopped by an assertion
+  // before it took it back, the state's reset would free the frame. Taken back here and told.
+  for (RecArchivio** a : {&ArchArticoli, &ArchClienti, &ArchFornitori, &ArchPersonale})
+    if (*a && TestEnv::SulloStack(*a)) {
+      ADD_FAILURE() << "descrittore d'archivio del test lasciato nei globali";
+      *a = nullptr;
+    }
   ModalDriver::Reset();
   ResetClock();
   AzzeraStatoProgramma();
